@@ -1,0 +1,43 @@
+#include "MessageSink.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace vl {
+namespace {
+
+int ShowModalBox(const MessageRequest& r) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    return QMessageBox::Ok;  // no widgets in this process: nothing can be shown
+  }
+  const auto buttons = r.buttons ? QMessageBox::StandardButtons(r.buttons) : QMessageBox::Ok;
+  switch (r.kind) {
+    case MessageKind::Warning:
+      return QMessageBox::warning(r.parent, r.title, r.text, buttons);
+    case MessageKind::Information:
+      return QMessageBox::information(r.parent, r.title, r.text, buttons);
+    case MessageKind::Question:
+      return QMessageBox::question(r.parent, r.title, r.text, buttons);
+  }
+  return QMessageBox::Ok;
+}
+
+MessageSink& CurrentSink() {
+  static MessageSink sink;  // empty: the modal default
+  return sink;
+}
+
+}  // namespace
+
+MessageSink SetMessageSink(MessageSink sink) {
+  MessageSink previous = std::move(CurrentSink());
+  CurrentSink() = std::move(sink);
+  return previous;
+}
+
+int ShowMessage(const MessageRequest& request) {
+  const MessageSink& sink = CurrentSink();
+  return sink ? sink(request) : ShowModalBox(request);
+}
+
+}  // namespace vl

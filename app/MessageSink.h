@@ -1,0 +1,32 @@
+#pragma once
+// One door for every message box raised from non-GUI code (the logger's CatchException,
+// the vector functions, the collections' confirmations).  The default sink shows a modal
+// QMessageBox; tests and batch runs install their own sink so nothing blocks off screen.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace vl {
+
+enum class MessageKind { Warning, Information, Question };
+
+struct MessageRequest {
+  MessageKind kind = MessageKind::Warning;
+  QWidget* parent = nullptr;
+  QString title;
+  QString text;
+  int buttons = 0;        // QMessageBox::StandardButtons, 0 for a plain Ok
+};
+
+// Returns the pressed QMessageBox::StandardButton.
+using MessageSink = std::function<int(const MessageRequest&)>;
+
+// Installs a sink and returns the one it replaces; an empty sink restores the default.
+MessageSink SetMessageSink(MessageSink sink);
+
+// Routes a request through the current sink.
+int ShowMessage(const MessageRequest& request);
+
+}  // namespace vl

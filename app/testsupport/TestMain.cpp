@@ -1,0 +1,66 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <memory>
+
+#ifdef VL_WITH_VTK
+#include <QSurfaceFormat>
+#include <QVTKOpenGLNativeWidget.h>
+#endif
+
+namespace vltest {
+namespace {
+
+std::unique_ptr<QApplication> g_app;
+std::unique_ptr<QTemporaryDir> g_dataDir;
+
+// The QApplication must die before main() returns: destroying it during static
+// destruction crashes inside Qt.
+struct QtEnvironment : ::testing::Environment {
+  void TearDown() override { g_app.reset(); }
+};
+
+}  // namespace
+
+QApplication* App() {
+  if (!g_app) {
+    static int argc = 1;
+    static char name[] = "vl_tests";
+    static char* argv[] = {name, nullptr};
+#ifdef VL_WITH_VTK
+    QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
+#endif
+    g_app = std::make_unique<QApplication>(argc, argv);
+  }
+  return g_app.get();
+}
+
+QString DataFolder() { return g_dataDir->path() + "/"; }
+
+MessageRecorder::MessageRecorder(int answer) : answer_(answer) {
+  previous_ = vl::SetMessageSink([this](const vl::MessageRequest& r) {
+    messages_.push_back(r);
+    return answer_;
+  });
+}
+
+MessageRecorder::~MessageRecorder() { vl::SetMessageSink(std::move(previous_)); }
+
+}  // namespace vltest
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Every test process writes its settings and logs into a folder of its own.
+  vltest::g_dataDir = std::make_unique<QTemporaryDir>();
+  qputenv("VARNOLITH_DATA_DIR", vltest::g_dataDir->path().toUtf8());
+  // No test may ever wait on a modal box: unless a test records them, boxes are dropped.
+  vl::SetMessageSink([](const vl::MessageRequest&) { return int(QMessageBox::Ok); });
+  ::testing::AddGlobalTestEnvironment(new vltest::QtEnvironment);
+  const int rc = RUN_ALL_TESTS();
+  vltest::g_dataDir.reset();
+  return rc;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Shared helpers of the unit tests: a lazily created QApplication (test listing needs no
+// display), a private data folder per test process, and a recorder for message boxes.
+
+#include "MessageSink.h"
+
+#include <QString>
+#include <vector>
+
+class QApplication;
+
+namespace vltest {
+
+// The one QApplication of the test process, created on first use and destroyed by the
+// test environment before static destruction.
+QApplication* App();
+
+// The private data folder the test process runs in (VARNOLITH_DATA_DIR points at it).
+QString DataFolder();
+
+// Records every message box instead of showing it; answers with `answer`.
+class MessageRecorder {
+ public:
+  explicit MessageRecorder(int answer = 0x00000400 /* QMessageBox::Ok */);
+  ~MessageRecorder();
+  MessageRecorder(const MessageRecorder&) = delete;
+  MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+  const std::vector<vl::MessageRequest>& Messages() const { return messages_; }
+  void Clear() { messages_.clear(); }
+  void SetAnswer(int answer) { answer_ = answer; }
+
+ private:
+  std::vector<vl::MessageRequest> messages_;
+  int answer_;
+  vl::MessageSink previous_;
+};
+
+}  // namespace vltest

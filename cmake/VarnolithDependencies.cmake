@@ -1,0 +1,24 @@
+# Every dependency comes from Debian 12's packages (see varnolith.sh for the list).
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTORCC ON)
+set(CMAKE_AUTOUIC ON)
+
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets OpenGL Xml PrintSupport Concurrent Network Svg Test LinguistTools)
+find_package(DCMTK REQUIRED CONFIG)
+find_package(TBB REQUIRED CONFIG)
+find_package(ZLIB REQUIRED)
+
+find_package(VTK 9.1 REQUIRED COMPONENTS CommonCore CommonDataModel CommonMath CommonTransforms
+    FiltersCore FiltersGeneral FiltersSources FiltersModeling ImagingCore ImagingGeneral ImagingStencil
+    IOImage IOGeometry InteractionStyle InteractionWidgets RenderingCore RenderingOpenGL2 RenderingVolume
+    RenderingVolumeOpenGL2 RenderingFreeType RenderingAnnotation RenderingImage GUISupportQt)
+set(VL_VTK_LIBS VTK::CommonCore VTK::CommonDataModel VTK::CommonMath VTK::CommonTransforms
+    VTK::FiltersCore VTK::FiltersGeneral VTK::FiltersSources VTK::FiltersModeling VTK::ImagingCore
+    VTK::ImagingGeneral VTK::ImagingStencil VTK::IOImage VTK::IOGeometry VTK::InteractionStyle
+    VTK::InteractionWidgets VTK::RenderingCore VTK::RenderingOpenGL2 VTK::RenderingVolume
+    VTK::RenderingVolumeOpenGL2 VTK::RenderingFreeType VTK::RenderingAnnotation VTK::RenderingImage
+    VTK::GUISupportQt)
+
+if(VL_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()

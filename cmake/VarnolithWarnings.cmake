@@ -1,0 +1,8 @@
+# Warnings on for our own code; third-party headers come in as SYSTEM includes.
+add_library(vl_warnings INTERFACE)
+target_compile_options(vl_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+
+if(VL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test through CTest:
+#   1. the Release build: widget tests on Qt's offscreen platform, OpenGL tests under Xvfb;
+#   2. the sanitizer build (clang, ASan + UBSan) of the parsers' tests and the fuzz corpora.
+source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
+vl_install_packages
+
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+XVFB=(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp")
+
+vl_configure_and_build "$VL_ROOT/build" -DCMAKE_BUILD_TYPE=Release -DVL_BUILD_TESTS=ON
+(cd "$VL_ROOT/build" && "${XVFB[@]}" ctest --output-on-failure -j "$VL_JOBS" --timeout 600)
+
+vl_configure_and_build "$VL_ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVL_SANITIZE=ON -DVL_FUZZ=ON -DVL_BUILD_TESTS=ON
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$VL_ROOT/cmake/lsan.supp"
+(cd "$VL_ROOT/build-sanitize" && "${XVFB[@]}" ctest --output-on-failure -j "$VL_JOBS" --timeout 900)
