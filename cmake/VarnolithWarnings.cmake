@@ -5,4 +5,8 @@ target_compile_options(vl_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-unuse
 if(VL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  if(VL_FUZZ)
+    # Coverage feedback from the libraries the fuzz targets call, not only from the targets.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
 endif()
