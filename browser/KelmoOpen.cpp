@@ -1,0 +1,201 @@
+#include "KelmoOpen.h"
+
+#include "DataFolder.h"
+#include "FileSystem.h"
+#include "GlobalSettings.h"
+#include "TLoader.h"
+#include "TProgressSplash.h"
+#include "TSimpleLogger.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSettings>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kCreateStlStartOption = 32;
+
+// The file list names one DICOM file per line; line ends of either kind are dropped and empty
+// lines skipped.
+QStringList ReadLines(QFile& file) {
+  QStringList lines;
+  while (!file.atEnd()) {
+    QByteArray line = file.readLine();
+    line.replace('\n', QByteArray()).replace('\r', QByteArray());
+    if (!line.isEmpty()) {
+      lines << QString::fromUtf8(line);
+    }
+  }
+  return lines;
+}
+
+bool HasGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+}  // namespace
+
+KelmoOpen::KelmoOpen(QWidget* parent)
+    : QMainWindow(parent), applicationFolder_(AppDataFolder()), loader_(std::make_unique<TLoader>(this)) {
+  SetApplicationFolder(applicationFolder_);
+  GlobalSettingsOpen();
+  settings_ = std::make_unique<QSettings>(applicationFolder_ + "options.ini", QSettings::IniFormat);
+}
+
+KelmoOpen::~KelmoOpen() = default;
+
+QString KelmoOpen::DatabaseFolder() {
+  const QString data = AppDataFolder();
+  QSettings databaseSet(data + "database.set", QSettings::IniFormat);
+  QString folder = databaseSet.value("DataBase/Path").toString();
+  if (folder.isEmpty()) {
+    folder = "../KelmoView40-DB/";
+  }
+  if (QDir::isRelativePath(folder)) {
+    folder = data + folder;  // a relative path lies beside the data folder's contents
+  }
+  return QDir::cleanPath(folder) + '/';
+}
+
+void KelmoOpen::SetupDataFolders() {
+  const QString data = AppDataFolder();
+  if (!CreatePrivateFolder(data)) {
+    GlobalLog("KelmoOpen::SetupDataFolders: can't create the data folder " + data);
+  }
+  {
+    QSettings databaseSet(data + "database.set", QSettings::IniFormat);
+    if (!databaseSet.contains("DataBase/Path")) {
+      databaseSet.setValue("DataBase/Path", DatabaseFolder());
+    }
+  }
+  const QString database = DatabaseFolder();
+  for (const QString& folder : {database, database + "Storage/", data + "stldb/"}) {
+    if (!CreatePrivateFolder(folder)) {
+      GlobalLog("KelmoOpen::SetupDataFolders: can't create " + folder);
+    }
+  }
+}
+
+QStringList KelmoOpen::ReadListFile(const QString& listFile, bool createStl) const {
+  QFile file(listFile);
+  if (!file.open(QIODevice::ReadOnly)) {
+    GlobalLog("KelmoOpen::OpenDicomFromCommandLine: can't read the list file " + listFile);
+    return {};
+  }
+  QStringList files;
+  for (const QString& path : ReadLines(file)) {
+    if (createStl) {
+      // A surface is built only from axial image files, never from a DICOMDIR.
+      if (QFileInfo(path).fileName().contains("dicomdir", Qt::CaseInsensitive)) {
+        continue;
+      }
+      if (dicomFilter_ && !dicomFilter_(path)) {
+        continue;
+      }
+    }
+    files << path;
+  }
+  return files;
+}
+
+void KelmoOpen::OpenDicomFromCommandLine(const QString& listFile, const QString& secondListFile,
+                                         bool createStl) {
+  std::unique_ptr<TProgressSplash> splash;
+  if (HasGui()) {
+    splash = std::make_unique<TProgressSplash>("Loading DICOM data...");
+    splash->show();
+    splash->SetProgress(0);
+  }
+  if (createStl && !dicomFilter_) {
+    GlobalLog("KelmoOpen::OpenDicomFromCommandLine: DICOM reading is not available yet, "
+              "the files are not checked for an axial orientation");
+  }
+  firstFileList_ = ReadListFile(listFile, createStl);
+  secondFileList_.clear();
+  if (!secondListFile.isEmpty()) {
+    secondFileList_ = ReadListFile(secondListFile, false);
+  }
+  GlobalLog(QString("KelmoOpen::OpenDicomFromCommandLine: %1 + %2 files")
+                .arg(firstFileList_.size())
+                .arg(secondFileList_.size()));
+  if (splash) {
+    splash->SetProgress(100);
+  }
+}
+
+void KelmoOpen::SortFileListByDicomOrder() {
+  // Sort key: the instance number left-padded with "0" to 7 characters, "__", the path.
+  std::vector<std::pair<QString, QString>> keyed;
+  keyed.reserve(size_t(firstFileList_.size()));
+  for (const QString& path : std::as_const(firstFileList_)) {
+    const QString number = instanceNumber_ ? instanceNumber_(path).trimmed() : QString();
+    keyed.emplace_back(number.rightJustified(7, '0') + "__" + path, path);
+  }
+  std::sort(keyed.begin(), keyed.end());
+  firstFileList_.clear();
+  for (const auto& entry : keyed) {
+    firstFileList_ << entry.second;
+  }
+}
+
+void KelmoOpen::SetProjectPath(const QString& path) { loader_->projectPath = path; }
+
+void KelmoOpen::SetCreateStlOutput(const QString& path) {
+  createStl_ = true;
+  loader_->projectPath = path;
+  startOptions_ = kCreateStlStartOption;
+}
+
+void KelmoOpen::ImportDicomFilesDialog() {
+  GlobalLog("KelmoOpen::ImportDicomFilesDialog: the DICOM import is not available yet");
+}
+
+void KelmoOpen::BurnFromCommandLine() {
+  GlobalLog(QString("KelmoOpen::BurnFromCommandLine: patient CDs are not available yet (%1 files)")
+                .arg(firstFileList_.size()));
+}
+
+void KelmoOpen::ImportFileListFromTemp() {
+  GlobalLog(QString("KelmoOpen::ImportFileListFromTemp: patient CD folders are not available yet "
+                    "(%1 files, target %2)")
+                .arg(firstFileList_.size())
+                .arg(cdTargetFolder_));
+}
+
+void KelmoOpen::projectPressed(const QString& projectFile, const QString& folder, int mode) {
+  GlobalLog(QString("KelmoOpen::projectPressed %1 in %2, mode %3: the planner is not built yet")
+                .arg(projectFile, folder)
+                .arg(mode));
+}
+
+void KelmoOpen::ConnectAssetCloud() {
+  GlobalLog("KelmoOpen::ConnectAssetCloud: the cloud client is not available yet");
+}
+
+bool KelmoOpen::IsAnotherInstanceRunning() {
+  // A lock file rather than a named shared memory segment: the kernel drops the lock's flock and
+  // the owner's PID dies with a crashed process, so a crash never makes every later start think it
+  // is the second one (a System V segment would outlive the crash).
+  if (instanceLock_ && instanceLock_->isLocked()) {
+    return false;
+  }
+  CreatePrivateFolder(applicationFolder_);
+  auto lock = std::make_unique<QLockFile>(applicationFolder_ + "varnolith_instance.lock");
+  // The first instance holds the lock for its whole life: never let age alone make it stale.
+  lock->setStaleLockTime(0);
+  if (lock->tryLock(0)) {
+    instanceLock_ = std::move(lock);
+    return false;
+  }
+  if (lock->error() != QLockFile::LockFailedError) {
+    // Undecided (e.g. a read-only folder): behave as a second instance, which keeps the shared
+    // temporary folder instead of clearing it.
+    GlobalLog("KelmoOpen::IsAnotherInstanceRunning: can't create the instance lock in " + applicationFolder_);
+  }
+  return true;
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The study browser window's base: the state and operations that the program's main body and the
+// planner start use (command-line modes, file lists, the data folders, the second-instance test).
+//
+// Built so far: the data folders, the command-line file lists (reading, DICOM order), the
+// second-instance lock and the browser's own settings object.  Not built yet, and only logged when
+// called: the cloud client (ConnectAssetCloud), patient CDs (BurnFromCommandLine,
+// ImportFileListFromTemp), the DICOM import dialog and wizard (ImportDicomFilesDialog) and opening
+// projects from the browser (projectPressed).
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QLockFile;
+class QSettings;
+class TLoader;
+
+class KelmoOpen : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Answers whether a DICOM file is one the create-STL run can use (it opens as DICOM with an axial
+  // orientation).  Installed by the DICOM reading; until then every file passes.
+  using DicomFileFilter = std::function<bool(const QString& path)>;
+  // Reads the instance number of a DICOM file as text (empty when it has none).
+  using InstanceNumberReader = std::function<QString(const QString& path)>;
+
+  explicit KelmoOpen(QWidget* parent = nullptr);
+  ~KelmoOpen() override;
+
+  // Creates the per-user data folder, the study database folder (DataBase/Path in database.set,
+  // default "../KelmoView40-DB/" beside the data folder) with its Storage folder and the STL
+  // library folder, all owner-only.  Runs before any window exists.
+  static void SetupDataFolders();
+  // The study database folder as database.set names it, ending in "/".
+  static QString DatabaseFolder();
+
+  // --- command-line operations ---
+  void OpenDicomFromCommandLine(const QString& listFile, const QString& secondListFile, bool createStl);
+  void SortFileListByDicomOrder();
+  void SetProjectPath(const QString& path);
+  void SetCreateStlOutput(const QString& path);
+  void ImportDicomFilesDialog();
+  void BurnFromCommandLine();
+  void ImportFileListFromTemp();
+  void projectPressed(const QString& projectFile, const QString& folder, int mode);
+  void ConnectAssetCloud();
+  // False for the first running instance of the program (which then holds the lock until it ends),
+  // true when another live instance holds it.
+  bool IsAnotherInstanceRunning();
+
+  // --- state the main body and the loader use ---
+  QSettings* Settings() const { return settings_.get(); }
+  QString ApplicationFolder() const { return applicationFolder_; }
+  TLoader* Loader() const { return loader_.get(); }
+
+  bool IsOneShot() const { return oneShot_; }
+  void SetOneShot(bool oneShot) { oneShot_ = oneShot; }
+  QString TargetFolderText() const { return targetFolderText_; }
+  void SetTargetFolderText(const QString& text) { targetFolderText_ = text; }
+  bool BurnFlag() const { return burn_; }
+  void SetBurnFlag(bool burn) { burn_ = burn; }
+  QString CdTargetFolder() const { return cdTargetFolder_; }
+  void SetCdTargetFolder(const QString& folder) { cdTargetFolder_ = folder; }
+  bool OrderFilesFlag() const { return orderFiles_; }
+  void SetOrderFilesFlag(bool order) { orderFiles_ = order; }
+  bool CreateStlFlag() const { return createStl_; }
+  void SetCreateStlFlag(bool createStl) { createStl_ = createStl; }
+  QString StartFolder() const { return startFolder_; }
+  void SetStartFolder(const QString& folder) { startFolder_ = folder; }
+  // The start options of the studies table, handed to the planner by the loader.
+  int StartOptions() const { return startOptions_; }
+  void SetStartOptions(int options) { startOptions_ = options; }
+
+  const QStringList& FirstFileList() const { return firstFileList_; }
+  const QStringList& SecondFileList() const { return secondFileList_; }
+  void SetFirstFileList(const QStringList& files) { firstFileList_ = files; }
+
+  // Hooks for the DICOM reading, which lives in the volume library.
+  void SetDicomFileFilter(DicomFileFilter filter) { dicomFilter_ = std::move(filter); }
+  void SetInstanceNumberReader(InstanceNumberReader reader) { instanceNumber_ = std::move(reader); }
+
+ private:
+  QStringList ReadListFile(const QString& listFile, bool createStl) const;
+
+  QString applicationFolder_;
+  std::unique_ptr<QSettings> settings_;
+  std::unique_ptr<TLoader> loader_;
+  std::unique_ptr<QLockFile> instanceLock_;
+
+  bool oneShot_ = false;
+  QString targetFolderText_;
+  bool burn_ = false;
+  QString cdTargetFolder_;
+  bool orderFiles_ = false;
+  bool createStl_ = false;
+  QString startFolder_;
+  int startOptions_ = 0;
+  QStringList firstFileList_;
+  QStringList secondFileList_;
+
+  DicomFileFilter dicomFilter_;
+  InstanceNumberReader instanceNumber_;
+};
