@@ -1,0 +1,103 @@
+#pragma once
+// TPlannerServices: what the planning objects and their collections ask of the planner's main
+// window and its layout manager.
+//
+// The scene sits below the main window (planner/ui), so it cannot call TfrmMainForm directly.
+// The main window implements this interface and installs itself with SetPlannerServices when it
+// is built; until then (and in tests that install nothing) a silent stand-in answers: no layout
+// manager, no windows, nothing handled, every notification dropped.
+//
+// Every operation runs on the GUI thread.  Objects are passed by pointer and never owned.
+//
+// @sa TObject3D, TObject3DCollection
+
+#include <QFont>
+#include <QString>
+
+class QWidget;
+class TObject3D;
+class TPresenterWindow;
+class TUndoObject;
+
+class TPlannerServices {
+ public:
+  virtual ~TPlannerServices() = default;
+
+  // ---- main window ---------------------------------------------------------------------------
+  // The main window as the parent of message boxes; null without one.
+  virtual QWidget* GetMainWindow() = 0;
+
+  // Opens an undo step for the object with a short text ("Delete Object") and returns its index;
+  // flag 1 says the object is created by this step.
+  virtual int StartUndoOperation(TUndoObject* object, const QString& text, int flag) = 0;
+  // Closes the undo step with that index; itemSetChanged 1 also runs OnChangeItemCount(0).
+  virtual void EndUndoOperation(int index, int itemSetChanged) = 0;
+  // Drops the undo steps of a destroyed object (none: only refresh the undo and redo buttons).
+  virtual void UpdateUndoInformation(TUndoObject* object) = 0;
+
+  // Where the items hand their status hints.  The main window shows nothing with them.
+  virtual void ShowStatusMessage(QString text) = 0;
+
+  // Rebuilds the object lists, pick list and implant tables after items were added or removed.
+  virtual void OnChangeItemCount(int flag) = 0;
+  // Refreshes the tables, info panel and 3D highlight after the selection changed.
+  virtual void onSelectionChange() = 0;
+
+  // The main window's fonts: the overlay font (info boxes take its family when a view's text-size
+  // override is on, and for superscripts), the view text font (info-box font of the items) and
+  // the label font (tooth-marker labels).
+  virtual QFont GetOverlayFont() = 0;
+  virtual QFont GetViewTextFont() = 0;
+  virtual QFont GetLabelFont() = 0;
+
+  // The mouse-handled flag: set to 1 by a collection that took a mouse move, read back by the
+  // collections offered the same move afterwards.
+  virtual int GetMouseHandled() = 0;
+  virtual void SetMouseHandled(int flag) = 0;
+
+  // The list of item names the main window offers for picking.
+  virtual void AddItemName(const QString& name) = 0;
+  virtual void RemoveItemName(const QString& name) = 0;
+  virtual void ClearItemNames() = 0;
+
+  // Bookmarks of the views stored under an item's name (through the layout manager).
+  virtual void AddBookmarkForItem(const QString& name) = 0;
+  virtual void RemoveBookmarkOfItem(const QString& name) = 0;
+
+  // Clears every reference the main window and its layout manager keep to an object that is
+  // being deleted: the current object, the layout manager's two object references and, for an
+  // implant, the reference to its main mesh.
+  virtual void ForgetObject(TObject3D* object) = 0;
+
+  // The progress splash's percentage while a project is saved.
+  virtual void SetProgress(int percent) = 0;
+
+  // Requests a render of the main window's render window (GetRenderWindow), when it has one.
+  virtual void RequestRenderWindowRender() = 0;
+
+  // ---- layout manager ------------------------------------------------------------------------
+  virtual bool HasLayoutManager() = 0;
+  // The current layout type (TLayoutType); 0 without a layout manager.
+  virtual int GetLayoutType() = 0;
+  // The first visible presenter window of that type (0 axial, 2 sagittal, 3 3D, 4 panoramic,
+  // ...), or with includeHidden 1 any window of that type; null when there is none.
+  virtual TPresenterWindow* GetPresenterWindow(int windowType, int includeHidden) = 0;
+  // The 3D presenter window; null without one.
+  virtual TPresenterWindow* Get3DPresenterWindow() = 0;
+  // Redraws that presenter window, or with null every visible presenter window.
+  virtual void Draw(TPresenterWindow* window) = 0;
+  // Refreshes every visible presenter window.
+  virtual void RefreshVisibleWindows() = 0;
+  // The 3D presenter window closes the tool panel it shows (the measurement toolbar); nothing
+  // when it shows none.
+  virtual void CloseToolPanel(TPresenterWindow* window) = 0;
+  // When the 3D presenter window holds a 3D presenter, requests a render of its render window.
+  virtual void Request3DPresenterRender() = 0;
+};
+
+// The installed services; a silent stand-in while none is installed.  Never null.
+TPlannerServices& PlannerServices();
+
+// Installs the services (null uninstalls) and returns the one it replaces.  The caller keeps
+// ownership and uninstalls before destroying it.
+TPlannerServices* SetPlannerServices(TPlannerServices* services);

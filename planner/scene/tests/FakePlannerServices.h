@@ -1,0 +1,92 @@
+#pragma once
+// A main window for the scene tests: records what the objects and collections ask of it and
+// answers from its own settings.  Installed for its lifetime.
+
+#include "TPlannerServices.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <vector>
+
+class TPresenterWindow;
+
+namespace scenetest {
+
+class FakePlannerServices : public TPlannerServices {
+ public:
+  FakePlannerServices() { previous = SetPlannerServices(this); }
+  ~FakePlannerServices() override { SetPlannerServices(previous); }
+  FakePlannerServices(const FakePlannerServices&) = delete;
+  FakePlannerServices& operator=(const FakePlannerServices&) = delete;
+
+  // ---- settings ------------------------------------------------------------------------------
+  bool hasLayoutManager = true;
+  int layoutType = 0;
+  std::map<int, TPresenterWindow*> windows;  // by image type
+  TPresenterWindow* window3D = nullptr;
+  QFont overlayFont{"Sans", 11};
+
+  // ---- records -------------------------------------------------------------------------------
+  int mouseHandled = 0;
+  int selectionChanges = 0;
+  int itemCountChanges = 0;
+  int undoInformationWithoutObject = 0;
+  std::vector<TUndoObject*> undoInformationObjects;
+  QStringList status;
+  QStringList removedNames;
+  QStringList removedBookmarks;
+  int clearedNames = 0;
+  std::vector<TObject3D*> forgotten;
+  std::vector<TPresenterWindow*> draws;  // null: every window
+  std::vector<TPresenterWindow*> closedToolPanels;
+  int refreshes = 0;
+  int renderWindowRenders = 0;
+  int presenter3DRenders = 0;
+  std::vector<int> progress;
+
+  QWidget* GetMainWindow() override { return nullptr; }
+  int StartUndoOperation(TUndoObject*, const QString&, int) override { return 0; }
+  void EndUndoOperation(int, int) override {}
+  void UpdateUndoInformation(TUndoObject* object) override {
+    if (object) {
+      undoInformationObjects.push_back(object);
+    } else {
+      ++undoInformationWithoutObject;
+    }
+  }
+  void ShowStatusMessage(QString text) override { status << text; }
+  void OnChangeItemCount(int) override { ++itemCountChanges; }
+  void onSelectionChange() override { ++selectionChanges; }
+  QFont GetOverlayFont() override { return overlayFont; }
+  QFont GetViewTextFont() override { return overlayFont; }
+  QFont GetLabelFont() override { return overlayFont; }
+  int GetMouseHandled() override { return mouseHandled; }
+  void SetMouseHandled(int flag) override { mouseHandled = flag; }
+  void AddItemName(const QString&) override {}
+  void RemoveItemName(const QString& name) override { removedNames << name; }
+  void ClearItemNames() override { ++clearedNames; }
+  void AddBookmarkForItem(const QString&) override {}
+  void RemoveBookmarkOfItem(const QString& name) override { removedBookmarks << name; }
+  void ForgetObject(TObject3D* object) override { forgotten.push_back(object); }
+  void SetProgress(int percent) override { progress.push_back(percent); }
+  void RequestRenderWindowRender() override { ++renderWindowRenders; }
+  bool HasLayoutManager() override { return hasLayoutManager; }
+  int GetLayoutType() override { return layoutType; }
+  TPresenterWindow* GetPresenterWindow(int type, int) override {
+    const auto found = windows.find(type);
+    return found == windows.end() ? nullptr : found->second;
+  }
+  TPresenterWindow* Get3DPresenterWindow() override { return window3D; }
+  void Draw(TPresenterWindow* window) override { draws.push_back(window); }
+  void RefreshVisibleWindows() override { ++refreshes; }
+  void CloseToolPanel(TPresenterWindow* window) override { closedToolPanels.push_back(window); }
+  void Request3DPresenterRender() override { ++presenter3DRenders; }
+
+ private:
+  TPlannerServices* previous = nullptr;
+};
+
+}  // namespace scenetest
