@@ -1,0 +1,65 @@
+#include "DicomIdentity.h"
+
+#include "DicomAttributes.h"
+#include "DicomNesting.h"
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+
+#include <QFile>
+
+namespace {
+
+using vl::dicom::Scope;
+
+// Values are UTF-8 after a successful conversion of the data set; where the conversion could
+// not be done (an unknown character set), bytes that are not UTF-8 are taken as Latin-1.
+QString ToQString(const std::string& value) {
+  const QByteArray bytes = QByteArray::fromStdString(value);
+  const QString text = QString::fromUtf8(bytes);
+  if (!text.contains(QChar::ReplacementCharacter)) return text;
+  return QString::fromLatin1(bytes);
+}
+
+}  // namespace
+
+int ReadDicomFileIdentity(const QString& path, StudyRowTexts& study, SeriesRowTexts& series, ImageRowTexts& image) {
+  if (path.isEmpty()) return 0;
+  const QByteArray fileName = QFile::encodeName(path);
+  std::string error;
+  if (!vl::dicom::CheckDicomNesting(fileName.constData(), error)) return 0;
+  DcmFileFormat file;
+  if (file.loadFile(fileName.constData(), EXS_Unknown, EGL_noChange, 4096, ERM_autoDetect).bad()) return 0;
+  DcmDataset& d = *file.getDataset();
+  d.convertToUTF8();  // best effort; see ToQString
+
+  const auto text = [&d](const DcmTagKey& tag, Scope scope = Scope::Nested) {
+    return ToQString(vl::dicom::Text(d, tag, scope));
+  };
+
+  study.patientId = text(DCM_PatientID);
+  study.patientName = text(DCM_PatientName);
+  study.patientSex = text(DCM_PatientSex);
+  study.patientBirthDate = text(DCM_PatientBirthDate);
+  study.studyInstanceUid = text(DCM_StudyInstanceUID, Scope::TopLevel);
+  study.studyId = text(DCM_StudyID, Scope::TopLevel);
+  study.studyDescription = text(DCM_StudyDescription);
+  study.modality = text(DCM_Modality);
+  study.institutionName = text(DCM_InstitutionName);
+  study.referringPhysicianName = text(DCM_ReferringPhysicianName);
+  study.studyDate = text(DCM_StudyDate);
+
+  // Series that share a UID but differ in number are filed apart.
+  series.seriesIdentity = text(DCM_SeriesInstanceUID, Scope::TopLevel) + text(DCM_SeriesNumber, Scope::TopLevel);
+  series.seriesDescription = text(DCM_SeriesDescription);
+  series.modality = text(DCM_Modality);
+  series.seriesDate = text(DCM_SeriesDate);
+  series.spacingBetweenSlices = text(DCM_SpacingBetweenSlices);
+  series.sliceThickness = text(DCM_SliceThickness);
+  series.numberOfFrames = text(DCM_NumberOfFrames);
+
+  image.instanceNumber = text(DCM_InstanceNumber);
+  image.imageComments = text(DCM_ImageComments);
+  return 1;
+}

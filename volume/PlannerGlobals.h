@@ -1,0 +1,21 @@
+#pragma once
+// The planner's process-wide values that the volume model reads or writes.  They live here
+// rather than in the planner because the volume library sits below it.
+
+class TRawData;
+class T3DEngine;
+
+// The planner's current volume; null while no planner runs.
+extern TRawData* xRawDataGlobal;
+
+// The planner's 3D engine record; null until the 3D view has made one.
+extern T3DEngine* x3DEngineGlobal;
+
+// How the planner's create entry was asked to load its volume; set before the volume is built.
+// kPlannerLoadProject means a saved planning project, whose voxels are already ordered and
+// oriented: the volume then skips slice ordering and reorientation.
+extern int PlannerLoadMode;
+constexpr int kPlannerLoadProject = 4;
+
+// 2 while a volume filter runs, 0 otherwise.
+extern int PlannerProcessingState;
