@@ -18,6 +18,8 @@ int ShowModalBox(const MessageRequest& r) {
       return QMessageBox::information(r.parent, r.title, r.text, buttons);
     case MessageKind::Question:
       return QMessageBox::question(r.parent, r.title, r.text, buttons);
+    case MessageKind::Critical:
+      return QMessageBox::critical(r.parent, r.title, r.text, buttons);
   }
   return QMessageBox::Ok;
 }

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace vl {
 
-enum class MessageKind { Warning, Information, Question };
+enum class MessageKind { Warning, Information, Question, Critical };
 
 struct MessageRequest {
   MessageKind kind = MessageKind::Warning;

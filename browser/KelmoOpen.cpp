@@ -1,6 +1,7 @@
 #include "KelmoOpen.h"
 
 #include "DataFolder.h"
+#include "DicomFile.h"
 #include "FileSystem.h"
 #include "GlobalSettings.h"
 #include "TLoader.h"
@@ -15,6 +16,8 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -38,16 +41,56 @@ QStringList ReadLines(QFile& file) {
 
 bool HasGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
+// Opens the file with OpenDicomFile into a record of its own (the record is large); null when it
+// does not open.  The file is closed again at once: only the attributes are wanted.
+std::unique_ptr<ImageDicomData> ReadDicomAttributes(const QString& path) {
+  auto data = std::make_unique<ImageDicomData>();
+  ClearImageDicomData(*data);
+  char error[kDicomErrorTextSize] = {};
+  const bool opened = OpenDicomFile(QFile::encodeName(path).constData(), *data, error, sizeof error) == 1;
+  CloseDicomFile();
+  data->pixelData = nullptr;
+  return opened ? std::move(data) : nullptr;
+}
+
+bool IsZero(double value) { return std::fabs(value) < 1e-6; }
+
 }  // namespace
 
 KelmoOpen::KelmoOpen(QWidget* parent)
-    : QMainWindow(parent), applicationFolder_(AppDataFolder()), loader_(std::make_unique<TLoader>(this)) {
+    : QMainWindow(parent),
+      applicationFolder_(AppDataFolder()),
+      loader_(std::make_unique<TLoader>(this)),
+      dicomFilter_(&KelmoOpen::IsAxialDicomFile),
+      instanceNumber_(&KelmoOpen::ReadInstanceNumber) {
   SetApplicationFolder(applicationFolder_);
   GlobalSettingsOpen();
   settings_ = std::make_unique<QSettings>(applicationFolder_ + "options.ini", QSettings::IniFormat);
 }
 
 KelmoOpen::~KelmoOpen() = default;
+
+void KelmoOpen::ReopenSettings() {
+  settings_.reset();
+  settings_ = std::make_unique<QSettings>(applicationFolder_ + "options.ini", QSettings::IniFormat);
+  SetApplicationFolder(applicationFolder_);
+  GlobalSettingsOpen();
+}
+
+void KelmoOpen::SetTablesEnabled(bool /*enabled*/) {}
+
+bool KelmoOpen::IsAxialDicomFile(const QString& path) {
+  const auto data = ReadDicomAttributes(path);
+  if (!data) return false;
+  const double* row = data->imageOrientation;
+  const double* column = data->imageOrientation + 3;
+  return IsZero(row[1]) && IsZero(row[2]) && IsZero(column[0]) && IsZero(column[2]);
+}
+
+QString KelmoOpen::ReadInstanceNumber(const QString& path) {
+  const auto data = ReadDicomAttributes(path);
+  return data ? QString::fromUtf8(data->instanceNumberText).trimmed() : QString();
+}
 
 QString KelmoOpen::DatabaseFolder() {
   const QString data = AppDataFolder();
@@ -110,10 +153,6 @@ void KelmoOpen::OpenDicomFromCommandLine(const QString& listFile, const QString&
     splash = std::make_unique<TProgressSplash>("Loading DICOM data...");
     splash->show();
     splash->SetProgress(0);
-  }
-  if (createStl && !dicomFilter_) {
-    GlobalLog("KelmoOpen::OpenDicomFromCommandLine: DICOM reading is not available yet, "
-              "the files are not checked for an axial orientation");
   }
   firstFileList_ = ReadListFile(listFile, createStl);
   secondFileList_.clear();

@@ -2,8 +2,9 @@
 // The study browser window's base: the state and operations that the program's main body and the
 // planner start use (command-line modes, file lists, the data folders, the second-instance test).
 //
-// Built so far: the data folders, the command-line file lists (reading, DICOM order), the
-// second-instance lock and the browser's own settings object.  Not built yet, and only logged when
+// Built so far: the data folders, the command-line file lists (reading, DICOM order, the axial
+// check of a create-STL run, both on the DICOM reading), the second-instance lock and the
+// browser's own settings object.  Not built yet, and only logged when
 // called: the cloud client (ConnectAssetCloud), patient CDs (BurnFromCommandLine,
 // ImportFileListFromTemp), the DICOM import dialog and wizard (ImportDicomFilesDialog) and opening
 // projects from the browser (projectPressed).
@@ -23,9 +24,10 @@ class KelmoOpen : public QMainWindow {
   Q_OBJECT
  public:
   // Answers whether a DICOM file is one the create-STL run can use (it opens as DICOM with an axial
-  // orientation).  Installed by the DICOM reading; until then every file passes.
+  // orientation).  The constructor installs IsAxialDicomFile.
   using DicomFileFilter = std::function<bool(const QString& path)>;
-  // Reads the instance number of a DICOM file as text (empty when it has none).
+  // Reads the instance number of a DICOM file as text (empty when it has none).  The constructor
+  // installs ReadInstanceNumber.
   using InstanceNumberReader = std::function<QString(const QString& path)>;
 
   explicit KelmoOpen(QWidget* parent = nullptr);
@@ -37,6 +39,12 @@ class KelmoOpen : public QMainWindow {
   static void SetupDataFolders();
   // The study database folder as database.set names it, ending in "/".
   static QString DatabaseFolder();
+
+  // The DICOM hooks' defaults, on OpenDicomFile: the file opens as DICOM and its rows run along x
+  // and its columns along y (no y or z in the row direction, no x or z in the column direction);
+  // the file's Instance Number text, trimmed (empty when the file does not open).
+  static bool IsAxialDicomFile(const QString& path);
+  static QString ReadInstanceNumber(const QString& path);
 
   // --- command-line operations ---
   void OpenDicomFromCommandLine(const QString& listFile, const QString& secondListFile, bool createStl);
@@ -54,6 +62,12 @@ class KelmoOpen : public QMainWindow {
 
   // --- state the main body and the loader use ---
   QSettings* Settings() const { return settings_.get(); }
+  // After a planner run: a new settings object on options.ini (so values the planner wrote are
+  // read from now on), and the global settings, which the planner closed, opened again on the
+  // browser's folder.
+  void ReopenSettings();
+  // The loader disables the browser's tables while it reads and enables them again afterwards.
+  virtual void SetTablesEnabled(bool enabled);
   QString ApplicationFolder() const { return applicationFolder_; }
   TLoader* Loader() const { return loader_.get(); }
 

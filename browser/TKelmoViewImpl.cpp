@@ -111,4 +111,6 @@ void TKelmoViewImpl::FillStudiesTable() {
   GlobalLog("TKelmoViewImpl::CompleteFirstShow: the study database is not available yet");
 }
 
+void TKelmoViewImpl::SetTablesEnabled(bool enabled) { studiesTable_->setEnabled(enabled); }
+
 QString TKelmoViewImpl::StatusText() const { return status_->text(); }

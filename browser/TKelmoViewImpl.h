@@ -24,6 +24,8 @@ class TKelmoViewImpl : public KelmoOpen {
   void CompleteFirstShow();
 
   QTableWidget* StudiesTable() const { return studiesTable_; }
+  // The studies table (the series and projects tables are not built yet).
+  void SetTablesEnabled(bool enabled) override;
   QString StatusText() const;
 
   // The one browser window of the process (null outside its interactive life); every part of the

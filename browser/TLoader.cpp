@@ -1,13 +1,131 @@
 #include "TLoader.h"
 
-#include "GlobalSettings.h"
+#include "CXml.h"
+#include "DataFolder.h"
+#include "DicomFile.h"
+#include "DicomSeriesReader.h"
+#include "ErrorReporting.h"
+#include "ImageDicomData.h"
 #include "KelmoOpen.h"
+#include "MessageSink.h"
+#include "TDllLoader.h"
 #include "TProgressSplash.h"
 #include "TSimpleLogger.h"
+#include "VoxelFile.h"
 
-TLoader::TLoader(KelmoOpen* browser) : QObject(nullptr), browser_(browser) {}
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QSettings>
+#include <QWidget>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kDefaultMaxSlices = 800;
+constexpr int kDefaultReductionFactor = 2;
+
+void ShowBox(vl::MessageKind kind, const QString& title, const QString& text) {
+  vl::MessageRequest r;
+  r.kind = kind;
+  r.title = title;
+  r.text = text;
+  r.buttons = QMessageBox::Ok;
+  vl::ShowMessage(r);
+}
+
+QString Tr(const char* text) { return QCoreApplication::translate("TLoader", text); }
+
+QString Text(const char* value) { return QString::fromUtf8(value); }
+
+// The wait cursor from the start of a load until the planner starts or the load ends.
+class WaitCursor {
+ public:
+  WaitCursor() : active_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+    if (active_) QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~WaitCursor() { Restore(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+  void Restore() {
+    if (active_) QApplication::restoreOverrideCursor();
+    active_ = false;
+  }
+
+ private:
+  bool active_;
+};
+
+QString OpenErrorText(const QString& path, const QString& error) {
+  return Tr("Error opening file: ") + path + Tr("! Please restart the application!\n") + error;
+}
+
+}  // namespace
+
+TLoader::TLoader(KelmoOpen* browser) : QObject(nullptr), browser_(browser) {
+  dllLoader = std::make_unique<TDllLoader>(*this);
+  ReadVolumeDefaults();
+}
 
 TLoader::~TLoader() = default;
+
+void TLoader::ReadVolumeDefaults() {
+  const QSettings options(AppDataFolder() + "options.ini", QSettings::IniFormat);
+  maxSlices = options.value("Volume/MaxSlices", kDefaultMaxSlices).toInt();
+  reductionFactor = options.value("Volume/XYFusionReductionFactor", kDefaultReductionFactor).toInt();
+  // Values that would divide by zero (or turn the volume inside out) fall back to the defaults.
+  if (maxSlices < 1) maxSlices = kDefaultMaxSlices;
+  if (reductionFactor < 1) reductionFactor = 1;
+  const int defaultWindow = options.value("DefaultWindow", -1).toInt();
+  windowFromSettings = defaultWindow != -1;
+  if (windowFromSettings) {
+    windowWidth = defaultWindow;
+    windowLevel = options.value("DefaultLevel", -1).toInt();
+  }
+}
+
+void TLoader::ResetDicomData(ImageDicomData& data) { ClearImageDicomData(data); }
+
+void TLoader::ReadSeriesInfo(const ImageDicomData& data, int /*sliceStep*/, int reduction) {
+  // Pixel Spacing gives the distance between rows (y) first, then between columns (x).
+  if (data.pixelSpacing[1] != 0) spacing[0] = reduction * data.pixelSpacing[1];
+  if (data.pixelSpacing[0] != 0) spacing[1] = data.pixelSpacing[0] * reduction;
+  patientName = Text(data.patientName);
+  dateOfBirth = Text(data.patientBirthDateText);
+  seriesDescription = Text(data.seriesDescription);
+  patientId = Text(data.patientId);
+  studyUid = Text(data.studyInstanceUid);
+  studyDescription = Text(data.studyDescription);
+  modality = "Image Modality:" + Text(data.modality);
+  institution = Text(data.institutionName);
+  referringPhysician = Text(data.referringPhysicianName);
+  exposure.clear();
+  // The date of the series (of the study when the series has none); never a date left over from
+  // the series read before.
+  const DicomDateParts& date = data.seriesDate.year > 0 ? data.seriesDate : data.studyDate;
+  studyDate = date.year > 0 ? QString("%1/%2/%3").arg(date.year).arg(date.month).arg(date.day) : QString();
+  studyKeyDate = studyDate;
+}
+
+QString TLoader::ExposureText(const ImageDicomData& data) {
+  QString text;
+  if (data.kvp >= 0) text += QString("%1kV ").arg(data.kvp, 2, 'f', 0);
+  const QString current = Text(data.tubeCurrentText).trimmed();
+  if (!current.isEmpty()) text += current + "mA ";
+  bool isNumber = false;
+  const double exposureTime = Text(data.exposureTimeText).trimmed().toDouble(&isNumber);
+  if (isNumber) text += QString("%1s").arg(exposureTime / 1000.0, 2, 'f', 2);
+  if (data.doseAreaProduct >= 0) {
+    text += '\n' + Tr("DAP") + QString::fromUtf8(" =%1mGy.cm\u00b2").arg(data.doseAreaProduct, 2, 'f', 0);
+  }
+  return text;
+}
 
 void TLoader::RunForBrowser() {
   const QString text = browser_->TargetFolderText();
@@ -30,29 +148,51 @@ void TLoader::RunBatchPasses() {
 }
 
 int TLoader::PlannerStartFlags() const {
-  int flags = browser_->StartOptions();
-  if (ReadSettingInt("MainSettings", "StartInDentalWizard", 0) == 1) {
-    flags += 0x10;
-  }
+  const int options = browser_ ? browser_->StartOptions() : 0;
+  int flags = options;
+  const int wizardDefault = (options & 1) ? 1 : 0;
+  const QSettings* settings = browser_ ? browser_->Settings() : nullptr;
+  const int wizard = settings ? settings->value("MainSettings/StartInDentalWizard", wizardDefault).toInt() : wizardDefault;
+  if (wizard == 1) flags += kPlannerFlagStartInDentalWizard;
   return flags;
 }
 
-void TLoader::Run() {
-  busy = 1;
-  const QString what = fileList.isEmpty() ? "project " + projectPath
-                                          : QString::number(fileList.size()) + " files";
-  GlobalLog(QString("TLoader::Run mode %1, %2, flags %3: the planner is not built yet, nothing is loaded")
-                .arg(mode)
-                .arg(what)
-                .arg(PlannerStartFlags()));
-  emit updateProgress(QString(), 100.0);
-  ReleaseVolumeBuffer();
-  volumeKind = 1;
+void TLoader::SetTablesEnabled(bool enabled) {
+  if (browser_) browser_->SetTablesEnabled(enabled);
+}
+
+void TLoader::ReplaceCurrentStream() {
+  const int slot = std::clamp(mode, 1, 3) - 1;
+  volumeStreams[size_t(slot)] = std::make_unique<VolumeStream>();
+  currentStream = volumeStreams[size_t(slot)].get();
+  voxels = nullptr;
+}
+
+std::int16_t* TLoader::SizeCurrentStream(std::size_t count, bool zeroed) {
+  if (!currentStream) ReplaceCurrentStream();
+  currentStream->memory.reset();
+  currentStream->count = 0;
+  voxels = nullptr;
+  std::int16_t* memory = count > 0 ? new (std::nothrow) std::int16_t[count] : nullptr;
+  if (!memory) {
+    ShowBox(vl::MessageKind::Critical, Tr("Out of memory!"), Tr("Memory allocation failed!\nPlease restart the Application."));
+    return nullptr;
+  }
+  if (zeroed) std::memset(memory, 0, count * sizeof(std::int16_t));
+  currentStream->memory.reset(memory);
+  currentStream->count = count;
+  voxels = memory;
+  return memory;
 }
 
 void TLoader::ReleaseVolumeBuffer() {
-  voxels.reset();
-  modeVolumes = {};
+  if (currentStream) {
+    for (auto& stream : volumeStreams) {
+      if (stream.get() == currentStream) stream.reset();
+    }
+    currentStream = nullptr;
+  }
+  voxels = nullptr;
   busy = 0;
 }
 
@@ -60,4 +200,282 @@ void TLoader::ConnectProgress(TProgressSplash* splash) {
   if (splash) {
     connect(this, &TLoader::updateProgress, splash, &TProgressSplash::setValueSlot);
   }
+}
+
+int TLoader::FailedEnding() {
+  fileList.clear();
+  // The memory of a load that did not reach the planner is not kept.
+  ReleaseVolumeBuffer();
+  SetTablesEnabled(true);
+  GlobalLog("TLoader::Run: the load failed");
+  return 0;
+}
+
+int TLoader::Run() {
+  GlobalLog(QString("TLoader::Run mode %1, %2 files, project \"%3\"").arg(mode).arg(fileList.size()).arg(projectPath));
+  abortRequested = 0;
+  patientName.clear();
+  patientId.clear();
+  studyDescription.clear();
+  modality.clear();
+  SetTablesEnabled(false);
+  WaitCursor cursor;
+  direction = {1, 0, 0, 0, 1, 0, 0, 0, -1};
+  QWidget* host = QApplication::activeWindow();
+  if (!host && browser_ && browser_->isVisible()) host = browser_;
+
+  ReplaceCurrentStream();
+  busy = 1;
+  const int count = int(fileList.size());
+  const int step = count > maxSlices ? count / maxSlices + 1 : 1;
+  const int reduction = mode == 1 ? 1 : std::max(1, reductionFactor);
+
+  // What was read decides the direction of the slice stack.
+  bool stackFromPositions = false;
+  if (count > 0) {
+    auto probe = std::make_unique<ImageDicomData>();
+    ResetDicomData(*probe);
+    char error[kDicomErrorTextSize] = {};
+    const QString& first = fileList.first();
+    const bool opened = OpenDicomFile(QFile::encodeName(first).constData(), *probe, error, sizeof error) == 1;
+    const bool multiFrame = opened && probe->pixelData == nullptr && probe->numberOfFrames > 0;
+    CloseDicomFile();
+    probe->pixelData = nullptr;
+    const LoadResult loaded =
+        multiFrame ? LoadMultiFrameFile(first, *probe, reduction) : LoadSingleFrameSeries(count, step, reduction);
+    if (loaded == LoadResult::Failed) return FailedEnding();
+    stackFromPositions = !multiFrame;
+  } else if (!projectPath.isEmpty()) {
+    if (LoadProject() == LoadResult::Failed) return FailedEnding();
+  }
+
+  emit updateProgress(Tr("Generating Volume"), 100.0);
+  if (stackFromPositions && dims[2] > 0 && slicePositions.size() == 3 * size_t(dims[2])) {
+    const size_t n = size_t(dims[2]);
+    for (size_t c = 0; c < 3; ++c) direction[6 + c] = slicePositions[c * n + n - 1] - slicePositions[c * n];
+  }
+  cursor.Restore();
+  const int flags = PlannerStartFlags();
+  GlobalLog(QString("TLoader::Run: %1 x %2 x %3 voxels, starting the planner with flags %4")
+                .arg(dims[0])
+                .arg(dims[1])
+                .arg(dims[2])
+                .arg(flags));
+  dllLoader->StartViewer(host, flags);
+
+  const QString applicationFolder = browser_ ? browser_->ApplicationFolder() : AppDataFolder();
+  emit updateDiskSpace(applicationFolder);
+  emit updateProjectsTable();
+  SetTablesEnabled(true);
+  // The planner may have written options.ini and has closed the global settings.
+  if (browser_) browser_->ReopenSettings();
+  GlobalLog("TLoader::Run: the planner has returned");
+  return 1;
+}
+
+TLoader::LoadResult TLoader::LoadSingleFrameSeries(int count, int step, int reduction) {
+  vl::DicomSeriesReader::Request request;
+  request.files = fileList;
+  request.step = step;
+  request.reduction = reduction;
+  request.windowFromFiles = !windowFromSettings;
+  request.allocate = [this](size_t voxelCount) { return SizeCurrentStream(voxelCount, false); };
+  request.progress = [this, count, step](int slicesDone, int /*sliceCount*/) {
+    // Percent of the files, as reading them one by one would report it.
+    const long long files = std::min<long long>(count, static_cast<long long>(slicesDone) * step);
+    emit updateProgress(Tr("3D - press ESC to abort"), double(files * 100 / std::max(count, 1)));
+    QCoreApplication::processEvents();  // where Escape is seen
+    return abortRequested == 0;
+  };
+  const vl::DicomSeriesReader::Result result = vl::DicomSeriesReader::Read(request);
+
+  for (const auto warning : result.warnings) {
+    switch (warning) {
+      case vl::DicomSeriesReader::Warning::PixelSizeDiffers:
+        ShowBox(vl::MessageKind::Warning, Tr("Warning"), Tr("Images have different pixel size. Image might be scaled."));
+        break;
+      case vl::DicomSeriesReader::Warning::DimensionsDiffer:
+        ShowBox(vl::MessageKind::Warning, Tr("Warning"),
+                Tr("Images have different dimensions! Program may become unstable."));
+        break;
+    }
+  }
+  using Status = vl::DicomSeriesReader::Status;
+  switch (result.status) {
+    case Status::Ok:
+      break;
+    case Status::Aborted:
+      emit updateDiskSpace(browser_ ? browser_->ApplicationFolder() : AppDataFolder());
+      return LoadResult::Failed;
+    case Status::OpenFailed:
+      ShowBox(vl::MessageKind::Critical, Tr("Warning"), OpenErrorText(result.failedPath, result.errorText));
+      return LoadResult::Failed;
+    case Status::Not16Bit:
+      ShowBox(vl::MessageKind::Critical, Tr("Warning"), Tr("Only 16bit files supported!"));
+      return LoadResult::Failed;
+    case Status::OutOfMemory:
+      ShowBox(vl::MessageKind::Warning, Tr("Warning"),
+              Tr("Error loading series - not enough memory! Please restart the Application and try again."));
+      return LoadResult::Failed;
+    case Status::CopyFailed:
+      ShowBox(vl::MessageKind::Critical, Tr("Error!"),
+              reduction == 1 ? Tr("Error loading image to memory (1). Please contact technical support.")
+                             : Tr("Error loading image to memory (2). Please contact technical support."));
+      return LoadResult::Failed;
+  }
+  if (!result.firstSlice || result.voxels != voxels) {
+    ShowBox(vl::MessageKind::Critical, Tr("Error!"), Tr("Error loading image to memory (1). Please contact technical support."));
+    return LoadResult::Failed;
+  }
+
+  spacing = {1.0, 1.0, 1.0};
+  ReadSeriesInfo(*result.firstSlice, step, reduction);
+  exposure = ExposureText(*result.firstSlice);
+  // The reader's pixel size has the reduction and the pixel-size rule over every file applied.
+  spacing[0] = result.spacing[0];
+  spacing[1] = result.spacing[1];
+  for (int i = 0; i < 3; ++i) {
+    dims[size_t(i)] = result.dims[i];
+    direction[size_t(i)] = result.rowDirection[i];
+    direction[size_t(3 + i)] = result.columnDirection[i];
+  }
+  slicePositions = result.slicePositions;
+  if (result.windowRead) {
+    windowWidth = result.windowWidth;
+    windowLevel = result.windowLevel;
+  }
+  return LoadResult::Loaded;
+}
+
+TLoader::LoadResult TLoader::LoadMultiFrameFile(const QString& path, const ImageDicomData& data, int reduction) {
+  const int frames = data.numberOfFrames;
+  const int columns = data.columns;
+  const int rows = data.rows;
+  const size_t frameVoxels = size_t(columns) * size_t(rows);
+  if (!SizeCurrentStream(frameVoxels * size_t(frames), true)) {
+    ShowBox(vl::MessageKind::Warning, Tr("Warning"),
+            Tr("Error loading series - not enough memory! Please restart the Application and try again."));
+    return LoadResult::Failed;
+  }
+  char error[kDicomErrorTextSize] = {};
+  const int decoded = GetMultiFrameImage(QFile::encodeName(path).constData(), voxels, frames,
+                                         static_cast<int32_t>(frameVoxels * 2), error, -1, sizeof error);
+  if (decoded != 1) {
+    // A volume of frames that were not decoded is never handed on.
+    ShowBox(vl::MessageKind::Critical, Tr("Warning"), OpenErrorText(path, Text(error)));
+    return LoadResult::Failed;
+  }
+  // Further volumes are thinned like single-frame files: every R-th pixel of every R-th row.
+  // In place: no pixel is written before it has been read.
+  const int width = columns / reduction;
+  const int height = rows / reduction;
+  if (reduction > 1) {
+    size_t out = 0;
+    for (int f = 0; f < frames; ++f) {
+      const std::int16_t* frame = voxels + size_t(f) * frameVoxels;
+      for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) voxels[out++] = frame[size_t(r) * reduction * columns + size_t(c) * reduction];
+      }
+    }
+  }
+  dims = {width, height, frames};
+  spacing = {1.0, 1.0, 1.0};
+  windowWidth = static_cast<int>(data.windowWidth);
+  windowLevel = static_cast<int>(data.windowCenter);
+  ReadSeriesInfo(data, 1, reduction);
+  exposure = ExposureText(data);
+
+  slicePositions.assign(3 * size_t(frames), 0.0);
+  double row[3], column[3], normal[3];
+  for (int i = 0; i < 3; ++i) {
+    row[i] = data.imageOrientation[i];
+    column[i] = data.imageOrientation[3 + i];
+  }
+  normal[0] = row[1] * column[2] - row[2] * column[1];
+  normal[1] = row[2] * column[0] - row[0] * column[2];
+  normal[2] = row[0] * column[1] - row[1] * column[0];
+  const double length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+  if (length > 1e-5) {
+    for (double& v : normal) v /= length;
+  }
+  for (int i = 0; i < 3; ++i) {
+    direction[size_t(i)] = row[i];
+    direction[size_t(3 + i)] = column[i];
+    direction[size_t(6 + i)] = -normal[i];
+  }
+  const size_t n = size_t(frames);
+  if (data.framePositionCount == frames && frames <= kMaxDicomFrames) {
+    // The per-frame table has the same x, y, z block layout, each block numberOfFrames long.
+    std::copy(data.framePositions, data.framePositions + 3 * n, slicePositions.begin());
+    // The stack runs the way its frames' positions run (frames may go either way along the
+    // normal); a direction against them would mirror the volume and move it by its length.
+    if (n > 1) {
+      for (size_t c = 0; c < 3; ++c) direction[6 + c] = slicePositions[c * n + n - 1] - slicePositions[c * n];
+    }
+  } else {
+    const double thickness = data.sliceThickness != 0 ? data.sliceThickness : 1.0;
+    for (size_t k = 0; k < n; ++k) {
+      for (size_t c = 0; c < 3; ++c) slicePositions[c * n + k] = data.imagePosition[c] - double(k) * thickness * normal[c];
+    }
+  }
+  return LoadResult::Loaded;
+}
+
+TLoader::LoadResult TLoader::LoadProject() {
+  const QString storePath = projectPath + ".pr";
+  projectStore = std::make_unique<CXml>();
+  if (projectStore->LoadFromFile(storePath) != 0) {
+    CatchException(Tr("Error loading project file: ") + storePath);
+    return LoadResult::Failed;
+  }
+  // The header must give a volume this loader can hold; a damaged one never reaches the planner
+  // with the dimensions of the volume read before.
+  int d[3] = {0, 0, 0};
+  double mm[3] = {0, 0, 0};
+  double offset[3] = {0, 0, 0};
+  bool headerValid = true;
+  for (int i = 0; i < 3; ++i) {
+    headerValid = headerValid && projectStore->GetIntData(QString("DIM_%1").arg(i), d[i]) == 0 && d[i] >= 1;
+    headerValid = headerValid && projectStore->GetDoubleData(QString("MM_%1").arg(i), mm[i]) == 0 &&
+                  std::isfinite(mm[i]) && mm[i] > 0;
+    projectStore->GetDoubleData(QString("OFFSET_%1").arg(i), offset[i]);  // absent: 0
+  }
+  const long long count = static_cast<long long>(d[0]) * d[1] * d[2];
+  if (!headerValid || count > INT_MAX) {
+    const std::runtime_error reason("The volume header (DIM_0..2, MM_0..2) is missing or invalid.");
+    CatchException(Tr("Error loading project file: ") + storePath, &reason);
+    return LoadResult::Failed;
+  }
+  dims = {d[0], d[1], d[2]};
+  spacing = {mm[0], mm[1], mm[2]};
+
+  ReplaceCurrentStream();
+  if (!SizeCurrentStream(size_t(count), true)) return LoadResult::Failed;
+  const QString voxelPath = projectPath + ".prinfo";
+  QFile voxelFile(voxelPath);
+  if (!voxelFile.open(QIODevice::ReadOnly)) {
+    ShowBox(vl::MessageKind::Warning, Tr("Error!"), Tr("Can not open file") + voxelPath + "!");
+    return LoadResult::Failed;
+  }
+  // A short file leaves the rest of the volume 0; loading goes on after the message.
+  const qint64 available = std::min<qint64>(count, voxelFile.size() / qint64(sizeof(std::int16_t)));
+  const bool read = ReadVoxels(voxelFile, voxels, available);
+  if (!read || available < count) {
+    ShowBox(vl::MessageKind::Warning, Tr("Error!"), Tr("Error reading data from file ") + voxelPath + "!");
+  }
+
+  const size_t n = size_t(d[2]);
+  slicePositions.assign(3 * n, 0.0);
+  for (size_t k = 0; k < n; ++k) {
+    slicePositions[k] = offset[0];
+    slicePositions[n + k] = offset[1];
+    slicePositions[2 * n + k] = double(k) * mm[2] + offset[2];
+  }
+  int value = 0;
+  if (projectStore->GetIntData("WW", value) == 0) windowWidth = value;
+  if (projectStore->GetIntData("WL", value) == 0) windowLevel = value;
+  // The stack of a project always runs along +z.
+  for (size_t c = 0; c < 3; ++c) direction[6 + c] = c == 2 ? 1.0 : 0.0;
+  projectPath += ".pr";
+  return LoadResult::Loaded;
 }

@@ -1,29 +1,48 @@
 #pragma once
-// The browser's loader: gathers one series (or a planning project) into a volume buffer with its
-// geometry and patient texts and starts the planner on it through the planner-module function
-// table.
+// The browser's loader, the one road from the study browser into the planner: reads a DICOM
+// series (single-frame files, or one multi-frame file) or a saved planning project into one
+// buffer of signed 16-bit voxels with its dimensions, voxel size, per-slice positions,
+// orientation, window and patient texts, and starts the planner on it through the planner-module
+// function table (TDllLoader::StartViewer).  The browser is hidden while the planner runs.
 //
-// Built so far: the loader's record and the command-line entry points that fill it
-// (RunForBrowser, RunBatchPasses) and the progress signal.  The planner is not built yet: Run logs
-// that and returns without loading anything.
+// Callers fill the input fields, then call Run.  The series' files are read from the last entry
+// of the list towards the first (slice 0 is the last file); with more files than maxSlices only
+// every step-th file is read (step = count / maxSlices + 1).  Modes 2 and 3 (further volumes) are
+// reduced in x and y by reductionFactor.
+//
+// Voxel memory: one buffer per load mode (volumeStreams), sized once before the first pixel is
+// copied; voxels points into the current one.  The planner releases it through
+// TDllLoader::ReleaseVolumeBuffer once it has its own copy.  (VolumeStream stands where the
+// browser's memory stream will; only Run and ReleaseVolumeBuffer touch it.)
+//
+// Not built yet: the study database's start options and tables (the browser's stand-ins answer
+// for them), the Escape key handlers that set abortRequested, and the sub-series choice.
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class CXml;
 class KelmoOpen;
+class QWidget;
+class TDllLoader;
 class TProgressSplash;
+struct ImageDicomData;
 
 class TLoader : public QObject {
   Q_OBJECT
  public:
-  // Signed 16-bit voxels, slice after slice.
-  using VoxelBuffer = std::vector<std::int16_t>;
+  // The voxel memory of one load: signed 16-bit voxels, x fastest, then row, then slice.
+  struct VolumeStream {
+    std::unique_ptr<std::int16_t[]> memory;
+    std::size_t count = 0;  // voxels
+  };
 
   explicit TLoader(KelmoOpen* browser);
   ~TLoader() override;
@@ -34,40 +53,81 @@ class TLoader : public QObject {
   // The browser's first file list in mode 2, then its second file list in mode 3.
   void RunBatchPasses();
   // Loads the file list (or the project) and runs the planner on it until the planner closes.
-  void Run();
-  // Drops the volume buffer and clears the busy flag.
+  // 1 when the planner was started and has returned, 0 when the load failed or was aborted
+  // (after its message; the file list is emptied, the tables enabled again).
+  int Run();
+  // Drops the current voxel buffer and the volume slot of the current mode, clears busy.
   void ReleaseVolumeBuffer();
   // Sends this loader's progress to the splash.
   void ConnectProgress(TProgressSplash* splash);
 
+  // Volume/MaxSlices, Volume/XYFusionReductionFactor, DefaultWindow and DefaultLevel of the
+  // per-user options.ini; read once, when the loader is made.
+  void ReadVolumeDefaults();
+  // The record as the loader wants it before every OpenDicomFile.
+  static void ResetDicomData(ImageDicomData& data);
+  // The pixel size (times the reduction) and the texts of the series, from its first slice.
+  void ReadSeriesInfo(const ImageDicomData& data, int sliceStep, int reduction);
+  // Tube voltage, current, exposure time and dose-area product of the series as one text.
+  static QString ExposureText(const ImageDicomData& data);
+
   // The flags handed to the planner: the start options of the studies table, with 0x10 added when
-  // MainSettings/StartInDentalWizard is 1.
+  // MainSettings/StartInDentalWizard is 1 (its default is 1 when bit 1 of the options is set).
   int PlannerStartFlags() const;
 
-  // --- the loader's record, read by the planner start ---
-  std::shared_ptr<VoxelBuffer> voxels;           // the buffer's holder
-  std::array<std::shared_ptr<VoxelBuffer>, 3> modeVolumes;  // one volume per mode 1..3
-  std::array<int, 3> dims{0, 0, 0};              // the third is the slice count
-  std::array<double, 3> spacing{1, 1, 1};        // mm
-  std::array<double, 9> direction{1, 0, 0, 0, 1, 0, 0, 0, 1};
-  std::vector<double> slicePositions;            // all x, then all y, then all z
+  KelmoOpen* Browser() const { return browser_; }
+
+  // --- input, set by the callers before Run ---
+  QStringList fileList;   // the series' files, full paths
+  QString projectPath;    // a planning project without ".pr" (".pr" is appended once read)
+  QString targetFolder;   // where the planner saves its projects; ends with "/"
+  int mode = 1;           // 1 the main volume, 2 and 3 further volumes
+  int volumeKind = 1;     // 1 a volume, 2 a 3D object file without one
+  QString objectFilePath; // volume kind 2
+  int commandLine = 0;    // 1 for a start from the command line
+  int abortRequested = 0; // set by Escape while files are read
+
+  // --- settings (ReadVolumeDefaults) ---
+  int maxSlices = 800;
+  int reductionFactor = 2;
+  bool windowFromSettings = false;
+
+  // --- output, read by the planner start ---
+  std::int16_t* voxels = nullptr;                           // into currentStream
+  std::array<std::unique_ptr<VolumeStream>, 3> volumeStreams;  // one per mode 1..3
+  VolumeStream* currentStream = nullptr;
+  std::array<int, 3> dims{0, 0, 0};        // columns, rows, slices
+  std::array<double, 3> spacing{1, 1, 1};  // mm
+  // Row direction, column direction and the direction of the slice stack, 3 values each.
+  std::array<double, 9> direction{1, 0, 0, 0, 1, 0, 0, 0, -1};
+  std::vector<double> slicePositions;      // all x, then all y, then all z
+  std::array<double, 3> objectPosition{0, 0, 0};  // the single position of a kind-2 start
   int windowWidth = 0;
   int windowLevel = 0;
-  int volumeKind = 1;                            // 1 a volume, 2 a 3D object file without one
-  QString objectFilePath;                        // volume kind 2
-  int mode = 1;                                  // 1, 2 or 3
-  int busy = 0;                                  // 1 from Run until the buffer is released
-  int commandLine = 0;                           // 1 after RunForBrowser
-  QString projectPath;                           // without extension
-  QString targetFolder;
-  QStringList fileList;                          // the series being loaded
+  int busy = 0;                            // 1 from Run until the buffer is released
+  std::unique_ptr<CXml> projectStore;      // the .pr store of the last opened project
+  std::unique_ptr<TDllLoader> dllLoader;
 
-  QString patientName, patientId, dateOfBirth, referringPhysician, institution;
+  QString patientName, patientId, dateOfBirth, referringPhysician, institution, studyUid;
   QString studyDescription, studyDate, seriesDescription, modality, exposure, studyKeyDate;
 
  signals:
   void updateProgress(QString text, double value);
+  void updateDiskSpace(QString path);
+  void updateProjectsTable();
 
  private:
+  enum class LoadResult { Loaded, Failed };
+  LoadResult LoadSingleFrameSeries(int count, int step, int reduction);
+  LoadResult LoadMultiFrameFile(const QString& path, const ImageDicomData& probe, int reduction);
+  LoadResult LoadProject();
+  // A fresh, empty stream in the slot of the current mode; the old one is freed.
+  void ReplaceCurrentStream();
+  // Sizes the current stream to `count` voxels (zeroed when asked; the series reader writes
+  // every voxel itself) and points voxels at it; null when the memory is not there.
+  std::int16_t* SizeCurrentStream(std::size_t count, bool zeroed);
+  int FailedEnding();
+  void SetTablesEnabled(bool enabled);
+
   KelmoOpen* browser_;
 };

@@ -166,6 +166,7 @@ class CommandLineRun : public ::testing::Test {
 
 TEST_F(CommandLineRun, SeriesFromListOrdersByInstanceNumber) {
   const QString list = WriteList("series.txt", {"/s/IM_b", "/s/IM_c", "/s/IM_a"});
+  vltest::MessageRecorder boxes;
   Run({list, dir_.path(), "-orderfiles"});
 
   EXPECT_TRUE(browser_->IsOneShot());
@@ -176,8 +177,12 @@ TEST_F(CommandLineRun, SeriesFromListOrdersByInstanceNumber) {
   EXPECT_EQ(loader.targetFolder, dir_.path() + "/");
   EXPECT_EQ(loader.commandLine, 1);
   EXPECT_EQ(loader.mode, 1);
-  EXPECT_EQ(loader.fileList, browser_->FirstFileList());
   EXPECT_EQ(loader.busy, 0);
+  // The loader read the ordered list from its last entry; the files do not exist, so the load
+  // ended there and emptied its list.
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_TRUE(boxes.Messages()[0].text.startsWith("Error opening file: /s/IM_c!")) << boxes.Messages()[0].text.toStdString();
+  EXPECT_TRUE(loader.fileList.isEmpty());
 
   // Without "-orderfiles" the list keeps its order.
   Run({list, dir_.path()});
@@ -210,12 +215,16 @@ TEST_F(CommandLineRun, CreateStlWithPlaceholdersAsksForFilesInstead) {
 TEST_F(CommandLineRun, BatchAndCdModes) {
   const QString first = WriteList("first.txt", {"/s/1", "/s/2"});
   const QString second = WriteList("second.txt", {QString::fromUtf8("/s/\xc3\xa4/3")});
+  vltest::MessageRecorder boxes;
   Run({first, second, dir_.path()});
   EXPECT_EQ(browser_->FirstFileList(), QStringList({"/s/1", "/s/2"}));
   EXPECT_EQ(browser_->SecondFileList(), QStringList({QString::fromUtf8("/s/\xc3\xa4/3")}));
   EXPECT_EQ(browser_->TargetFolderText(), dir_.path());
   EXPECT_EQ(browser_->Loader()->mode, 3);  // the second pass ran last
-  EXPECT_EQ(browser_->Loader()->fileList, browser_->SecondFileList());
+  // Each pass read its own list (from the last entry) and stopped at the missing file.
+  ASSERT_EQ(boxes.Messages().size(), 2u);
+  EXPECT_TRUE(boxes.Messages()[0].text.startsWith("Error opening file: /s/2!"));
+  EXPECT_TRUE(boxes.Messages()[1].text.startsWith(QString::fromUtf8("Error opening file: /s/\xc3\xa4/3!")));
 
   Run({first, "-burn"});
   EXPECT_TRUE(browser_->BurnFlag());
@@ -252,7 +261,7 @@ TEST(SortFileListByDicomOrder, PadsInstanceNumbersAndFallsBackToThePath) {
   vltest::App();
   TKelmoViewImpl browser(nullptr, 0);
   browser.SetFirstFileList({"/b", "/a", "/c"});
-  browser.SortFileListByDicomOrder();  // no reader yet: the paths decide
+  browser.SortFileListByDicomOrder();  // the files do not open: the paths decide
   EXPECT_EQ(browser.FirstFileList(), QStringList({"/a", "/b", "/c"}));
 
   const QMap<QString, QString> numbers = {{"/a", "2"}, {"/b", "2"}, {"/c", "1"}, {"/d", "12"}};

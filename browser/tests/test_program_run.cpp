@@ -1,5 +1,9 @@
 // The built program as a child process, in its one-shot modes: it must end with 0 without an
 // event loop (a loop would run into the time-out) and record its command line in options.ini.
+// Modes that start the planner read a generated series; the planner closes itself through its
+// test seam (VARNOLITH_TEST_AUTOCLOSE_MS).
+
+#include "GeneratedSeries.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +33,7 @@ ProgramRun RunProgram(const QStringList& args, const QString& dataFolder) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("VARNOLITH_DATA_DIR", dataFolder);
   env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("VARNOLITH_TEST_AUTOCLOSE_MS", "300");
   program.setProcessEnvironment(env);
   program.setProcessChannelMode(QProcess::MergedChannels);
   program.start(VL_VARNOLITH_EXE, args);
@@ -62,22 +67,29 @@ class ProgramRunTest : public ::testing::Test {
     QFile f(list_);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("/s/IM1\n/s/IM2\n");
+    ASSERT_TRUE(series_.ok) << series_.error;
+    seriesList_ = series_.WriteList("series list.txt");
+    ASSERT_FALSE(seriesList_.isEmpty());
   }
   QTemporaryDir dir_;
   QString data_;
-  QString list_;
+  QString list_;  // files that do not exist
+  vltest::browser::GeneratedSeries series_{vltest::browser::SmallSeries()};
+  QString seriesList_;
 };
 
 TEST_F(ProgramRunTest, OneShotModesEndWithZeroAndRecordTheCommandLine) {
   struct Case {
     QStringList args;
-    const char* logged;  // what the mode leaves in the browser log
+    const char* log;     // the browser's logOpen.txt, or the planner's log.txt once it ran
+    const char* logged;  // what the mode leaves in that log
   };
   const Case cases[] = {
-      {{list_, "-burn"}, "BurnFromCommandLine"},
-      {{list_, "-burntofolder", "-folder", dir_.path()}, "ImportFileListFromTemp"},
-      {{list_, list_, dir_.path()}, "TLoader::Run mode 3"},
-      {{list_, dir_.path() + "/out.stl", "-createstl"}, "TLoader::Run mode 1"},
+      {{list_, "-burn"}, "logOpen.txt", "BurnFromCommandLine"},
+      {{list_, "-burntofolder", "-folder", dir_.path()}, "logOpen.txt", "ImportFileListFromTemp"},
+      // The second pass, a further volume reduced in x and y, ran last.
+      {{seriesList_, seriesList_, dir_.path()}, "log.txt", "LoadRawData End: 24 x 20 x 12 voxels"},
+      {{seriesList_, dir_.path() + "/out.stl", "-createstl"}, "logOpen.txt", "TLoader::Run mode 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -91,10 +103,30 @@ TEST_F(ProgramRunTest, OneShotModesEndWithZeroAndRecordTheCommandLine) {
       EXPECT_EQ(options.value(QString("MainSettings/argv%1").arg(i + 1)).toString(), c.args[i]);
     }
     EXPECT_EQ(options.value("MainSettings/VL_FOLDER", "absent").toString(), "");
-    const QByteArray log = ReadAll(data_ + "/logOpen.txt");
-    EXPECT_TRUE(log.contains(":: Program START\n")) << log.toStdString();
+    const QByteArray browserLog = ReadAll(data_ + "/logOpen.txt");
+    EXPECT_TRUE(browserLog.contains(":: Program START\n")) << browserLog.toStdString();
+    const QByteArray log = ReadAll(data_ + "/" + c.log);
     EXPECT_TRUE(log.contains(c.logged)) << log.toStdString();
   }
+}
+
+TEST_F(ProgramRunTest, SeriesFromListRunsThePlannerUntilItCloses) {
+  const ProgramRun run = RunProgram({seriesList_, dir_.path()}, data_);
+  ASSERT_TRUE(run.finished) << run.output.toStdString();
+  EXPECT_EQ(run.status, QProcess::NormalExit) << run.output.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+
+  const QByteArray browserLog = ReadAll(data_ + "/logOpen.txt");
+  EXPECT_TRUE(browserLog.contains("TLoader::Run mode 1, 12 files")) << browserLog.toStdString();
+  EXPECT_TRUE(browserLog.contains("TLoader::Run: 48 x 40 x 12 voxels, starting the planner")) << browserLog.toStdString();
+  // The planner's log replaces the browser's from its start on.
+  const QByteArray log = ReadAll(data_ + "/log.txt");
+  for (const char* line : {":: Start xCreate", ":: TfrmMainForm::LoadRawData End: 48 x 40 x 12 voxels",
+                           ":: Finish xCreate\n", ":: xExec: closing the planner after 300 ms", ":: xExec End\n",
+                           ":: TDllLoader::StartViewer End\n", ":: TLoader::Run: the planner has returned\n"}) {
+    EXPECT_TRUE(log.contains(line)) << line << "\n" << log.toStdString();
+  }
+  EXPECT_FALSE(log.contains("Error")) << log.toStdString();
 }
 
 TEST_F(ProgramRunTest, SetsUpPrivateDataFolders) {

@@ -1,0 +1,467 @@
+// TLoader::Run on real files: a generated series (single-frame files, one multi-frame file, a
+// reduced further volume) and a saved project go through the real planner stand-in, whose run
+// closes itself at once; what the planner's volume holds is compared with the generator's voxels
+// in patient coordinates.  The failures of the load leave the browser usable.
+
+#include "GeneratedSeries.h"
+#include "TestSupport.h"
+
+#include "CXml.h"
+#include "ImageDicomData.h"
+#include "PlannerGlobals.h"
+#include "PlannerModule.h"
+#include "TDllLoader.h"
+#include "TKelmoViewImpl.h"
+#include "TLoader.h"
+#include "TRawData.h"
+#include "TfrmMainForm.h"
+#include "VoxelFile.h"
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcuid.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using vltest::browser::ExpectedValues;
+using vltest::browser::GeneratedSeries;
+using vltest::browser::SmallSeries;
+
+// What the planner had while it ran.
+struct PlannerView {
+  int createCalls = 0;
+  int level = 0, width = 0;
+  int dims[3] = {0, 0, 0};
+  double spacing[3] = {0, 0, 0};
+  std::vector<double> positions;  // the volume's sorted slice positions
+  std::vector<std::vector<double>> world;  // patient position of voxel (0, 0, k) per slice k
+  std::vector<short> voxels;
+  bool published = false;
+  bool loaderReleased = false;
+  bool browserHidden = false;
+  QString patientText;
+  QString title;
+  bool sliceShown = false;
+};
+
+PlannerView* g_view = nullptr;
+TLoader* g_loader = nullptr;
+QWidget* g_browser = nullptr;
+
+int CapturingCreate(const void* volume, const int* dims, const double* spacing, const double* direction,
+                    const double* positions, int level, int width, const char* text, PlannerReleaseCallback release,
+                    int flags, QWidget* host) {
+  ++g_view->createCalls;
+  g_view->level = level;
+  g_view->width = width;
+  return xCreate(volume, dims, spacing, direction, positions, level, width, text, release, flags, host);
+}
+
+void CapturingExec() {
+  PlannerView& v = *g_view;
+  const TRawData* raw = frmmainform->RawData();
+  v.published = xRawDataGlobal == raw && PlannerLoadMode == 0;
+  for (int i = 0; i < 3; ++i) {
+    v.dims[i] = raw->GetDims()[i];
+    v.spacing[i] = raw->GetSpacing()[i];
+  }
+  const int n = raw->GetSlicePositionCount();
+  v.positions.assign(raw->GetSlicePositions(), raw->GetSlicePositions() + 3 * n);
+  for (int k = 0; k < v.dims[2]; ++k) {
+    double voxel[3] = {0, 0, double(k)}, model[3], world[3];
+    raw->VoxelToModel(voxel, model);
+    raw->ModelToWorld(model, world);
+    v.world.push_back({world[0], world[1], world[2]});
+  }
+  v.voxels.assign(raw->GetVoxelBuffer(), raw->GetVoxelBuffer() + raw->GetVoxelCount());
+  v.loaderReleased = g_loader->voxels == nullptr && g_loader->busy == 0;
+  v.browserHidden = !g_browser->isVisible();
+  v.patientText = raw->GetText(TRawData::kPatientText);
+  v.title = frmmainform->windowTitle();
+  v.sliceShown = !frmmainform->SliceImage().isNull();
+  xExec();  // VARNOLITH_TEST_AUTOCLOSE_MS = 0: returns at once
+}
+
+class LoaderRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    qputenv(kAutoCloseVariable, "0");
+    browser_ = std::make_unique<TKelmoViewImpl>(nullptr, 0);
+    browser_->show();
+    browser_->CompleteFirstShow();
+    loader_ = browser_->Loader();
+    PlannerModuleTable table;
+    FillPlannerModuleTable(table);
+    table.fCreate = &CapturingCreate;
+    table.fExec = &CapturingExec;
+    loader_->dllLoader->Table() = table;
+    g_view = &view_;
+    g_loader = loader_;
+    g_browser = browser_.get();
+  }
+  void TearDown() override {
+    qunsetenv(kAutoCloseVariable);
+    g_view = nullptr;
+  }
+
+  int Run(const QStringList& files, int mode = 1) {
+    loader_->fileList = files;
+    loader_->mode = mode;
+    return loader_->Run();
+  }
+
+  void ExpectBrowserUsable() {
+    EXPECT_TRUE(browser_->isVisible());
+    EXPECT_TRUE(browser_->StudiesTable()->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(loader_->voxels, nullptr);
+    EXPECT_EQ(loader_->busy, 0);
+    EXPECT_EQ(frmmainform, nullptr);
+    EXPECT_EQ(xRawDataGlobal, nullptr);
+  }
+
+  PlannerView view_;
+  std::unique_ptr<TKelmoViewImpl> browser_;
+  TLoader* loader_ = nullptr;
+};
+
+TEST_F(LoaderRunTest, SeriesReachThePlannerInPatientCoordinates) {
+  struct Case {
+    const char* name;
+    bool multiFrame;
+    int mode;  // modes 2 and 3 are reduced by 2 in x and y
+  };
+  const Case cases[] = {
+      {"single-frame files", false, 1},
+      {"one multi-frame file", true, 1},
+      {"single-frame files, further volume", false, 2},
+      {"multi-frame file, further volume", true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view_ = PlannerView{};
+    vl::dicomgen::CbctSeriesOptions options = SmallSeries();
+    options.multiFrame = c.multiFrame;
+    GeneratedSeries series(options);
+    ASSERT_TRUE(series.ok) << series.error;
+    const int r = c.mode == 1 ? 1 : 2;
+    const auto& g = options.geometry;
+
+    ASSERT_EQ(Run(series.Files(), c.mode), 1);
+    ASSERT_EQ(view_.createCalls, 1);
+    EXPECT_TRUE(view_.published);
+    EXPECT_TRUE(view_.loaderReleased);  // the planner has its own copy
+    EXPECT_TRUE(view_.browserHidden);
+    EXPECT_TRUE(view_.sliceShown);
+    EXPECT_EQ(view_.level, 1200);
+    EXPECT_EQ(view_.width, 3000);
+    EXPECT_EQ(view_.patientText, "Phantom^Cbct\nVLPH0001\n19700101\nDoe^John");
+    EXPECT_TRUE(view_.title.contains("Phantom^Cbct"));
+
+    ASSERT_EQ(view_.dims[0], g.columns / r);
+    ASSERT_EQ(view_.dims[1], g.rows / r);
+    ASSERT_EQ(view_.dims[2], g.slices);
+    EXPECT_NEAR(view_.spacing[0], g.columnSpacing * r, 1e-9);
+    EXPECT_NEAR(view_.spacing[1], g.rowSpacing * r, 1e-9);
+    EXPECT_NEAR(view_.spacing[2], g.sliceSpacing, 1e-6);
+    // Slice k of the volume lies where the generator put slice k, and holds its voxels.
+    const int n = g.slices;
+    ASSERT_EQ(view_.positions.size(), size_t(3 * n));
+    ASSERT_EQ(view_.world.size(), size_t(n));
+    for (int k = 0; k < n; ++k) {
+      SCOPED_TRACE(k);
+      const auto p = g.Position(k);
+      EXPECT_NEAR(view_.positions[size_t(2 * n + k)], p.z, 1e-6);
+      EXPECT_NEAR(view_.world[size_t(k)][0], p.x, 1e-6);
+      EXPECT_NEAR(view_.world[size_t(k)][1], p.y, 1e-6);
+      EXPECT_NEAR(view_.world[size_t(k)][2], p.z, 1e-6);
+      const std::vector<int16_t> expected = ExpectedValues(options, k);
+      const int dx = view_.dims[0], dy = view_.dims[1];
+      int differing = 0;
+      for (int j = 0; j < dy; ++j) {
+        for (int i = 0; i < dx; ++i) {
+          const short got = view_.voxels[size_t(i + dx * (j + dy * k))];
+          differing += got != expected[size_t(i * r + g.columns * (j * r))];
+        }
+      }
+      EXPECT_EQ(differing, 0);
+    }
+    ExpectBrowserUsable();
+    EXPECT_EQ(loader_->fileList, series.Files());  // a successful run keeps its list
+  }
+}
+
+TEST_F(LoaderRunTest, EscapeWhileReadingEndsTheLoadQuietly) {
+  GeneratedSeries series(SmallSeries());
+  ASSERT_TRUE(series.ok) << series.error;
+  QStringList diskSpace;
+  QObject::connect(loader_, &TLoader::updateProgress, [this](const QString&, double) { loader_->abortRequested = 1; });
+  QObject::connect(loader_, &TLoader::updateDiskSpace, [&diskSpace](const QString& path) { diskSpace << path; });
+  vltest::MessageRecorder boxes;
+  EXPECT_EQ(Run(series.Files()), 0);
+  EXPECT_TRUE(boxes.Messages().empty());
+  EXPECT_EQ(view_.createCalls, 0);
+  EXPECT_EQ(diskSpace, QStringList({browser_->ApplicationFolder()}));
+  EXPECT_TRUE(loader_->fileList.isEmpty());
+  ExpectBrowserUsable();
+}
+
+TEST_F(LoaderRunTest, DentalWizardFlag) {
+  struct Case {
+    int options;
+    QVariant setting;  // MainSettings/StartInDentalWizard, invalid: absent
+    int flags;
+  };
+  const Case cases[] = {
+      {0, QVariant(), 0}, {1, QVariant(), 1 + 16}, {32, 1, 32 + 16}, {1, 0, 1}, {0, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    browser_->SetStartOptions(c.options);
+    if (c.setting.isValid()) {
+      browser_->Settings()->setValue("MainSettings/StartInDentalWizard", c.setting);
+    } else {
+      browser_->Settings()->remove("MainSettings/StartInDentalWizard");
+    }
+    EXPECT_EQ(loader_->PlannerStartFlags(), c.flags);
+  }
+  browser_->Settings()->remove("MainSettings/StartInDentalWizard");
+}
+
+TEST(LoaderSeriesInfo, ExposureTextAndDates) {
+  auto data = std::make_unique<ImageDicomData>();
+  ClearImageDicomData(*data);
+  data->kvp = 90;
+  std::strcpy(data->tubeCurrentText, "8");
+  std::strcpy(data->exposureTimeText, "5400");
+  data->doseAreaProduct = 523.7;
+  EXPECT_EQ(TLoader::ExposureText(*data), QString::fromUtf8("90kV 8mA 5.40s\nDAP =524mGy.cm\u00b2"));
+  data->kvp = -1;  // absent
+  data->tubeCurrentText[0] = 0;
+  std::strcpy(data->exposureTimeText, "n/a");
+  data->doseAreaProduct = -1;
+  EXPECT_EQ(TLoader::ExposureText(*data), "");
+
+  vltest::App();
+  TKelmoViewImpl browser(nullptr, 0);
+  TLoader& loader = *browser.Loader();
+  data->seriesDate = {2019, 8, 22};
+  data->studyDate = {2018, 1, 2};
+  data->pixelSpacing[0] = 0.4;  // between rows
+  data->pixelSpacing[1] = 0.3;  // between columns
+  std::strcpy(data->modality, "CT");
+  loader.ReadSeriesInfo(*data, 1, 2);
+  EXPECT_EQ(loader.studyDate, "2019/8/22");
+  EXPECT_EQ(loader.modality, "Image Modality:CT");
+  EXPECT_DOUBLE_EQ(loader.spacing[0], 0.6);
+  EXPECT_DOUBLE_EQ(loader.spacing[1], 0.8);
+  data->seriesDate = {0, 0, 0};
+  loader.ReadSeriesInfo(*data, 1, 1);
+  EXPECT_EQ(loader.studyDate, "2018/1/2");  // the study's date, never the last series'
+  data->studyDate = {0, 0, 0};
+  loader.ReadSeriesInfo(*data, 1, 1);
+  EXPECT_EQ(loader.studyDate, "");
+}
+
+TEST(BrowserDicomHooks, AxialCheckAndInstanceNumbersReadTheFiles) {
+  vl::dicomgen::CbctSeriesOptions tiltedOptions = SmallSeries();
+  tiltedOptions.geometry.tiltDegrees = 20;
+  vl::dicomgen::CbctSeriesOptions axialOptions = SmallSeries();
+  axialOptions.shuffleFileNames = true;  // the names say nothing of the order
+  GeneratedSeries axial(axialOptions);
+  GeneratedSeries tilted(tiltedOptions);
+  ASSERT_TRUE(axial.ok && tilted.ok);
+  EXPECT_TRUE(KelmoOpen::IsAxialDicomFile(axial.Files()[3]));
+  EXPECT_FALSE(KelmoOpen::IsAxialDicomFile(tilted.Files()[3]));
+  EXPECT_FALSE(KelmoOpen::IsAxialDicomFile(axial.dir.path() + "/missing.dcm"));
+  EXPECT_EQ(KelmoOpen::ReadInstanceNumber(axial.Files()[3]), "4");
+  EXPECT_EQ(KelmoOpen::ReadInstanceNumber(axial.dir.path() + "/missing.dcm"), "");
+
+  // The browser sorts by them (10 after 9, not after 1), not by the names.
+  vltest::App();
+  TKelmoViewImpl browser(nullptr, 0);
+  QStringList reversed = axial.Files();
+  std::reverse(reversed.begin(), reversed.end());
+  browser.SetFirstFileList(reversed);
+  browser.SortFileListByDicomOrder();
+  EXPECT_EQ(browser.FirstFileList(), axial.Files());
+}
+
+// A minimal 8-bit image.
+bool Write8BitFile(const QString& path) {
+  DcmFileFormat file;
+  DcmDataset& d = *file.getDataset();
+  char uid[100];
+  d.putAndInsertString(DCM_SOPClassUID, UID_CTImageStorage);
+  d.putAndInsertString(DCM_SOPInstanceUID, dcmGenerateUniqueIdentifier(uid));
+  d.putAndInsertString(DCM_Modality, "CT");
+  d.putAndInsertUint16(DCM_SamplesPerPixel, 1);
+  d.putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
+  d.putAndInsertUint16(DCM_Rows, 4);
+  d.putAndInsertUint16(DCM_Columns, 4);
+  d.putAndInsertUint16(DCM_BitsAllocated, 8);
+  d.putAndInsertUint16(DCM_BitsStored, 8);
+  d.putAndInsertUint16(DCM_HighBit, 7);
+  d.putAndInsertUint16(DCM_PixelRepresentation, 0);
+  d.putAndInsertString(DCM_ImagePositionPatient, "0\\0\\0");
+  const Uint8 pixels[16] = {};
+  d.putAndInsertUint8Array(DCM_PixelData, pixels, 16);
+  return file.saveFile(QFile::encodeName(path).constData(), EXS_LittleEndianExplicit).good();
+}
+
+TEST_F(LoaderRunTest, FailedLoadsLeaveTheBrowserUsable) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString eightBit = dir.path() + "/8bit.dcm";
+  ASSERT_TRUE(Write8BitFile(eightBit));
+  const QString missing = dir.path() + "/missing.dcm";
+  const QString badProject = dir.path() + "/broken";
+  {
+    QFile f(badProject + ".pr");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<P>\r\n   <V len=99>3</V>\r\n</P>\r\n");  // a length past the end
+  }
+  struct Case {
+    const char* name;
+    QStringList files;
+    QString project;
+    vl::MessageKind kind;
+    QString title;
+    QString text;  // the start of the message
+  };
+  const Case cases[] = {
+      {"8-bit file", {eightBit, eightBit}, "", vl::MessageKind::Critical, "Warning", "Only 16bit files supported!"},
+      {"missing file", {eightBit, missing}, "", vl::MessageKind::Critical, "Warning",
+       "Error opening file: " + missing + "! Please restart the application!\n"},
+      {"project store that cannot be loaded", {}, badProject, vl::MessageKind::Warning, "Error",
+       "Error loading project file: " + badProject + ".pr"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vltest::MessageRecorder boxes;
+    view_ = PlannerView{};
+    loader_->projectPath = c.project;
+    EXPECT_EQ(Run(c.files), 0);
+    EXPECT_EQ(view_.createCalls, 0);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Messages()[0].kind, c.kind);
+    EXPECT_EQ(boxes.Messages()[0].title, c.title);
+    EXPECT_TRUE(boxes.Messages()[0].text.startsWith(c.text)) << boxes.Messages()[0].text.toStdString();
+    EXPECT_TRUE(loader_->fileList.isEmpty());
+    ExpectBrowserUsable();
+  }
+}
+
+// A saved project: the header of the .pr store and the raw voxels of the .prinfo file.
+class ProjectRunTest : public LoaderRunTest {
+ protected:
+  static constexpr int kDims[3] = {6, 5, 4};
+
+  void WriteProject(bool withHeader, qint64 voxelsWritten) {
+    ASSERT_TRUE(dir_.isValid());
+    path_ = dir_.path() + "/case 1/plan";
+    ASSERT_TRUE(QDir().mkpath(dir_.path() + "/case 1"));
+    CXml store;
+    if (withHeader) {
+      for (int i = 0; i < 3; ++i) {
+        store.SetIntData(QString("DIM_%1").arg(i), kDims[i]);
+        store.SetDoubleData(QString("MM_%1").arg(i), 0.25 * (i + 1));
+      }
+    }
+    store.SetDoubleData(QString("OFFSET_0"), -10.5);
+    store.SetDoubleData(QString("OFFSET_2"), 30.0);
+    store.SetIntData("WW", 2500);
+    store.SetIntData("WL", 700);
+    ASSERT_EQ(store.SaveToFile(path_ + ".pr"), 1);
+    voxels_.resize(size_t(kDims[0] * kDims[1] * kDims[2]));
+    for (size_t i = 0; i < voxels_.size(); ++i) voxels_[i] = short(i * 7 - 50);
+    ASSERT_TRUE(WriteVoxelFile(path_ + ".prinfo", voxels_.data(), voxelsWritten));
+  }
+
+  QTemporaryDir dir_;
+  QString path_;
+  std::vector<short> voxels_;
+};
+
+TEST_F(ProjectRunTest, ProjectReachesThePlanner) {
+  WriteProject(true, kDims[0] * kDims[1] * kDims[2]);
+  loader_->projectPath = path_;
+  vltest::MessageRecorder boxes;
+  ASSERT_EQ(Run({}), 1);
+  EXPECT_TRUE(boxes.Messages().empty());
+  ASSERT_EQ(view_.createCalls, 1);
+  EXPECT_EQ(view_.level, 700);
+  EXPECT_EQ(view_.width, 2500);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(view_.dims[i], kDims[i]);
+    EXPECT_DOUBLE_EQ(view_.spacing[i], 0.25 * (i + 1));
+  }
+  for (int k = 0; k < kDims[2]; ++k) {
+    EXPECT_DOUBLE_EQ(view_.world[size_t(k)][0], -10.5);
+    EXPECT_DOUBLE_EQ(view_.world[size_t(k)][1], 0.0);
+    EXPECT_DOUBLE_EQ(view_.world[size_t(k)][2], 30.0 + 0.75 * k);
+  }
+  EXPECT_EQ(view_.voxels, voxels_);
+  EXPECT_EQ(loader_->projectPath, path_ + ".pr");
+  ExpectBrowserUsable();
+}
+
+TEST_F(ProjectRunTest, ShortVoxelFileLoadsWithZerosAfterItsMessage) {
+  const qint64 half = kDims[0] * kDims[1] * kDims[2] / 2;
+  WriteProject(true, half);
+  loader_->projectPath = path_;
+  vltest::MessageRecorder boxes;
+  ASSERT_EQ(Run({}), 1);
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].text, "Error reading data from file " + path_ + ".prinfo!");
+  ASSERT_EQ(view_.voxels.size(), voxels_.size());
+  EXPECT_TRUE(std::equal(voxels_.begin(), voxels_.begin() + half, view_.voxels.begin()));
+  EXPECT_TRUE(std::all_of(view_.voxels.begin() + half, view_.voxels.end(), [](short v) { return v == 0; }));
+}
+
+TEST_F(ProjectRunTest, ProjectWithoutVolumeHeaderOrVoxelFileIsRefused) {
+  struct Case {
+    const char* name;
+    bool header;
+    bool voxelFile;
+    QString text;
+  };
+  const Case cases[] = {
+      {"no header", false, true, "Error loading project file: "},
+      {"no voxel file", true, false, "Can not open file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view_ = PlannerView{};
+    WriteProject(c.header, kDims[0] * kDims[1] * kDims[2]);
+    if (!c.voxelFile) {
+      ASSERT_TRUE(QFile::remove(path_ + ".prinfo"));
+    }
+    loader_->projectPath = path_;
+    vltest::MessageRecorder boxes;
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(view_.createCalls, 0);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_TRUE(boxes.Messages()[0].text.startsWith(c.text)) << boxes.Messages()[0].text.toStdString();
+    ExpectBrowserUsable();
+  }
+}
+
+}  // namespace
