@@ -3,6 +3,7 @@
 add_custom_target(vl_resources ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/Resources ${CMAKE_BINARY_DIR}/Resources
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/Resources-VL ${CMAKE_BINARY_DIR}/Resources-VL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/language
   COMMENT "Laying out resources")
 
 file(GLOB VL_TS_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/language/*.ts)

@@ -1,8 +1,8 @@
 #include "DicomDump.h"
 
 #include "DicomAttributes.h"
+#include "DicomLoad.h"
 #include "DicomKeyValueText.h"
-#include "DicomNesting.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -86,9 +86,8 @@ const DumpKey kFileKeys[] = {
 int ParseDicomFile(const char* path, char* text, int textSize) {
   if (path == nullptr || *path == '\0' || text == nullptr || textSize < 1) return 0;
   std::string error;
-  if (!vl::dicom::CheckDicomNesting(path, error)) return 0;
   DcmFileFormat file;
-  if (file.loadFile(path, EXS_Unknown, EGL_noChange, 4096, ERM_autoDetect).bad()) return 0;
+  if (!vl::dicom::LoadDicomFile(file, path, 4096, error)) return 0;
   DcmDataset& dataset = *file.getDataset();
 
   vl::dicom::DicomKeyValueText dump;

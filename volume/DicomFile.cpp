@@ -1,6 +1,7 @@
 #include "DicomFile.h"
 
 #include "DicomAttributes.h"
+#include "DicomLoad.h"
 #include "DicomCodecs.h"
 #include "DicomImageFile.h"
 #include "DicomImageLayout.h"
@@ -107,10 +108,10 @@ int GetMultiFrameImage(const char* fileName, int16_t* buffer, int32_t frameCount
 
   // The layout is checked on the attributes first, so a file that claims a huge image is refused
   // before DCMTK decompresses (and allocates) anything.
-  std::string nestingError;
-  if (!vl::dicom::CheckDicomNesting(fileName, nestingError)) return FailFrames(nestingError, errorText, errorTextSize);
+  std::string loadError;
   DcmFileFormat file;
-  if (file.loadFile(fileName, EXS_Unknown, EGL_noChange, kMaxReadLength, ERM_autoDetect).bad()) {
+  if (!vl::dicom::CheckDicomNesting(fileName, loadError)) return FailFrames(loadError, errorText, errorTextSize);
+  if (!vl::dicom::LoadDicomFile(file, fileName, kMaxReadLength, loadError)) {
     CatchException("Unrecognised multiframe image format.");
     return FailFrames("Error: the file cannot be read as DICOM", errorText, errorTextSize);
   }

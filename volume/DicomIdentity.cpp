@@ -1,7 +1,7 @@
 #include "DicomIdentity.h"
 
 #include "DicomAttributes.h"
-#include "DicomNesting.h"
+#include "DicomLoad.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -28,9 +28,8 @@ int ReadDicomFileIdentity(const QString& path, StudyRowTexts& study, SeriesRowTe
   if (path.isEmpty()) return 0;
   const QByteArray fileName = QFile::encodeName(path);
   std::string error;
-  if (!vl::dicom::CheckDicomNesting(fileName.constData(), error)) return 0;
   DcmFileFormat file;
-  if (file.loadFile(fileName.constData(), EXS_Unknown, EGL_noChange, 4096, ERM_autoDetect).bad()) return 0;
+  if (!vl::dicom::LoadDicomFile(file, fileName.constData(), 4096, error)) return 0;
   DcmDataset& d = *file.getDataset();
   d.convertToUTF8();  // best effort; see ToQString
 

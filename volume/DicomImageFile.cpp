@@ -1,9 +1,9 @@
 #include "DicomImageFile.h"
 
 #include "DicomAttributes.h"
+#include "DicomLoad.h"
 #include "DicomCodecs.h"
 #include "DicomImageLayout.h"
-#include "DicomNesting.h"
 #include "DicomRescale.h"
 
 #include <dcmtk/config/osconfig.h>
@@ -119,10 +119,9 @@ bool DicomImageFile::Open(const char* fileName, ImageDicomData& data, std::strin
   if (fileName == nullptr || *fileName == '\0') return Fail(error, "Error: invalid filename: <empty string>");
 
   Close();
-  if (!dicom::CheckDicomNesting(fileName, error)) return Fail(error, error);
   file_ = std::make_unique<DcmFileFormat>();
-  OFCondition status = file_->loadFile(fileName, EXS_Unknown, EGL_noChange, kMaxReadLength, ERM_autoDetect);
-  if (status.bad()) return Fail(error, status.text());
+  std::string loadError;
+  if (!dicom::LoadDicomFile(*file_, fileName, kMaxReadLength, loadError)) return Fail(error, loadError);
 
   DcmDataset& dataset = *file_->getDataset();
 
@@ -137,7 +136,7 @@ bool DicomImageFile::Open(const char* fileName, ImageDicomData& data, std::strin
   data.rows = layout.rows;
   FindUint16(dataset, DCM_SamplesPerPixel, Scope::TopLevel, data.samplesPerPixel);
 
-  status = dataset.chooseRepresentation(EXS_LittleEndianExplicit, nullptr);
+  OFCondition status = dataset.chooseRepresentation(EXS_LittleEndianExplicit, nullptr);
   if (status.bad()) return Fail(error, status.text());
   if (!dataset.canWriteXfer(EXS_LittleEndianExplicit)) return Fail(error, "Error: no conversion to transfer syntax");
   status = dataset.loadAllDataIntoMemory();

@@ -1,6 +1,7 @@
 #include "DicomSeriesReader.h"
 
 #include "DicomAttributes.h"
+#include "DicomLoad.h"
 #include "DicomCodecs.h"
 #include "DicomImageFile.h"
 #include "DicomRescale.h"
@@ -160,9 +161,10 @@ bool ReadHeader(const QByteArray& path, SliceHeader& header) {
   if (path.isEmpty()) return Fail(header, HeaderFailure::Open, "Error: invalid filename: <empty string>");
 
   header.file = std::make_unique<DcmFileFormat>();
-  const OFCondition status =
-      header.file->loadFile(path.constData(), EXS_Unknown, EGL_noChange, kMaxReadLength, ERM_autoDetect);
-  if (status.bad()) return Fail(header, HeaderFailure::Open, status.text());
+  std::string loadError;
+  if (!dicom::LoadDicomFile(*header.file, path.constData(), kMaxReadLength, loadError)) {
+    return Fail(header, HeaderFailure::Open, loadError);
+  }
   DcmDataset& dataset = *header.file->getDataset();
 
   const long frames = FrameCount(dataset);
@@ -412,9 +414,8 @@ void ReadWithDcmtk(const QByteArray& path, SliceHeader& h, int reduction, const 
                    const Rescale& rescale) {
   if (!h.file) {
     h.file = std::make_unique<DcmFileFormat>();
-    const OFCondition status =
-        h.file->loadFile(path.constData(), EXS_Unknown, EGL_noChange, kMaxReadLength, ERM_autoDetect);
-    if (status.bad()) throw std::runtime_error(status.text());
+    std::string loadError;
+    if (!dicom::LoadDicomFile(*h.file, path.constData(), kMaxReadLength, loadError)) throw std::runtime_error(loadError);
   }
   DcmDataset& dataset = *h.file->getDataset();
   OFCondition status = dataset.chooseRepresentation(EXS_LittleEndianExplicit, nullptr);
