@@ -15,6 +15,7 @@
 #include <QString>
 
 class QWidget;
+class TMeasurementPanel;
 class TObject3D;
 class TPresenterWindow;
 class TUndoObject;
@@ -93,6 +94,24 @@ class TPlannerServices {
   virtual void CloseToolPanel(TPresenterWindow* window) = 0;
   // When the 3D presenter window holds a 3D presenter, requests a render of its render window.
   virtual void Request3DPresenterRender() = 0;
+
+  // ---- for the 2D measurements -----------------------------------------------------------------
+  // These have defaults (a main window without the feature), so older implementations stay valid.
+
+  // The newest bookmark of the layout manager, when it holds any, takes the bookmark type
+  // (BOOK_TYPE; 1 marks the bookmark a finished 2D item stored of the views).
+  virtual void SetNewestBookmarkType(int /*bookType*/) {}
+  // The main window's display-mode flag; while it is set the distance measurement draws its ends
+  // without arrow heads.
+  virtual int GetDisplayMode() { return 0; }
+  // Opens the 2D measurement toolbar on the presenter window (the 3D one) and renders that
+  // window; nothing for null.
+  virtual void ShowMeasurementToolbar(TPresenterWindow* /*window*/, int /*flag*/) {}
+  // The main window's finishSculpting: cuts with the 2D collection's finished sculpting item as
+  // one undo step, then deletes that item.
+  virtual void FinishSculpting() {}
+  // The measurement panel of the volume tools (TMeasurementToolbox); null while there is none.
+  virtual TMeasurementPanel* GetMeasurementPanel() { return nullptr; }
 };
 
 // The installed services; a silent stand-in while none is installed.  Never null.

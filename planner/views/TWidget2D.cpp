@@ -409,6 +409,11 @@ void TWidget2D::mousePressEvent(QMouseEvent* event) {
     event->accept();
     return;
   }
+  DefaultMousePress(event);
+}
+
+void TWidget2D::DefaultMousePress(QMouseEvent* event) {
+  if (!event) return;
   if (event->button() == Qt::MiddleButton && presenter) {
     panning = true;
     panStart = event->pos();
@@ -448,6 +453,10 @@ void TWidget2D::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TWidget2D::wheelEvent(QWheelEvent* event) {
+  if (OfferToClients(this, [&](TWidget2DClient* c) { return c->MouseWheel(this, event); })) {
+    event->accept();
+    return;
+  }
   if (!presenter) return;
   const double notches = event->angleDelta().y() / 120.0;
   if (notches == 0) return;

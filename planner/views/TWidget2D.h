@@ -9,9 +9,9 @@
 // with world points in model coordinates; the view maps them to pixels along
 // world -> image (provider) -> screen (presenter).
 //
-// Mouse events are offered to the clients in the order they were added; the first that returns
-// true takes the event.  Events no client takes drive the view's navigation: the wheel zooms about
-// the cursor, a middle-button drag pans.
+// Mouse and wheel events are offered to the clients in the order they were added; the first that
+// returns true takes the event.  Events no client takes drive the view's navigation: the wheel
+// zooms about the cursor, a middle-button drag pans.
 //
 // @sa TPresenter2D, T2DProvider, TWidget2DClient, TPresenterWindow
 
@@ -129,6 +129,10 @@ class TWidget2D : public QWidget {
   void Draw(int flag);
   // Forgets the view's own hover and pick state (and ends a pan drag).
   void ClearMouseState();
+  // The view's own handling of a press that no client took: a middle-button press starts
+  // panning.  Public so that a client that hands a press back (the sculpting tools when they are
+  // done with it) gets the same navigation as an untouched press.
+  void DefaultMousePress(QMouseEvent* event);
   int GetHoverState() const { return hoverState; }
   int GetPickState() const { return pickState; }
 

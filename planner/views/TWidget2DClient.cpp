@@ -11,6 +11,7 @@ bool TWidget2DClient::MousePress(TWidget2D* /*widget*/, QMouseEvent* /*event*/) 
 bool TWidget2DClient::MouseMove(TWidget2D* /*widget*/, QMouseEvent* /*event*/) { return false; }
 bool TWidget2DClient::MouseRelease(TWidget2D* /*widget*/, QMouseEvent* /*event*/) { return false; }
 bool TWidget2DClient::MouseDoubleClick(TWidget2D* /*widget*/, QMouseEvent* /*event*/) { return false; }
+bool TWidget2DClient::MouseWheel(TWidget2D* /*widget*/, QWheelEvent* /*event*/) { return false; }
 bool TWidget2DClient::KeyPress(TWidget2D* /*widget*/, QKeyEvent* /*event*/) { return false; }
 void TWidget2DClient::DrawOverlays(TWidget2D* /*widget*/) {}
 

@@ -21,6 +21,7 @@
 
 class QKeyEvent;
 class QMouseEvent;
+class QWheelEvent;
 class TWidget2D;
 
 class TWidget2DClient {
@@ -35,6 +36,8 @@ class TWidget2DClient {
   virtual bool MouseMove(TWidget2D* widget, QMouseEvent* event);
   virtual bool MouseRelease(TWidget2D* widget, QMouseEvent* event);
   virtual bool MouseDoubleClick(TWidget2D* widget, QMouseEvent* event);
+  // A wheel turn no client takes zooms the view.
+  virtual bool MouseWheel(TWidget2D* widget, QWheelEvent* event);
   virtual bool KeyPress(TWidget2D* widget, QKeyEvent* event);
   // Draws the client's overlays into the view (its TBitmap, through the view's Draw* operations).
   virtual void DrawOverlays(TWidget2D* widget);

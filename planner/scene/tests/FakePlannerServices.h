@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+class TMeasurementPanel;
 class TPresenterWindow;
 
 namespace scenetest {
@@ -28,6 +29,8 @@ class FakePlannerServices : public TPlannerServices {
   std::map<int, TPresenterWindow*> windows;  // by image type
   TPresenterWindow* window3D = nullptr;
   QFont overlayFont{"Sans", 11};
+  int displayMode = 0;
+  TMeasurementPanel* measurementPanel = nullptr;
 
   // ---- records -------------------------------------------------------------------------------
   int mouseHandled = 0;
@@ -46,6 +49,11 @@ class FakePlannerServices : public TPlannerServices {
   int renderWindowRenders = 0;
   int presenter3DRenders = 0;
   std::vector<int> progress;
+  QStringList addedNames;
+  QStringList bookmarks;
+  std::vector<int> bookmarkTypes;
+  std::vector<TPresenterWindow*> measurementToolbars;
+  int finishSculptingCalls = 0;
 
   QWidget* GetMainWindow() override { return nullptr; }
   int StartUndoOperation(TUndoObject*, const QString&, int) override { return 0; }
@@ -65,10 +73,10 @@ class FakePlannerServices : public TPlannerServices {
   QFont GetLabelFont() override { return overlayFont; }
   int GetMouseHandled() override { return mouseHandled; }
   void SetMouseHandled(int flag) override { mouseHandled = flag; }
-  void AddItemName(const QString&) override {}
+  void AddItemName(const QString& name) override { addedNames << name; }
   void RemoveItemName(const QString& name) override { removedNames << name; }
   void ClearItemNames() override { ++clearedNames; }
-  void AddBookmarkForItem(const QString&) override {}
+  void AddBookmarkForItem(const QString& name) override { bookmarks << name; }
   void RemoveBookmarkOfItem(const QString& name) override { removedBookmarks << name; }
   void ForgetObject(TObject3D* object) override { forgotten.push_back(object); }
   void SetProgress(int percent) override { progress.push_back(percent); }
@@ -84,6 +92,13 @@ class FakePlannerServices : public TPlannerServices {
   void RefreshVisibleWindows() override { ++refreshes; }
   void CloseToolPanel(TPresenterWindow* window) override { closedToolPanels.push_back(window); }
   void Request3DPresenterRender() override { ++presenter3DRenders; }
+  void SetNewestBookmarkType(int type) override { bookmarkTypes.push_back(type); }
+  int GetDisplayMode() override { return displayMode; }
+  void ShowMeasurementToolbar(TPresenterWindow* window, int) override {
+    measurementToolbars.push_back(window);
+  }
+  void FinishSculpting() override { ++finishSculptingCalls; }
+  TMeasurementPanel* GetMeasurementPanel() override { return measurementPanel; }
 
  private:
   TPlannerServices* previous = nullptr;

@@ -1,0 +1,235 @@
+#include "TAngle.h"
+
+#include <QMouseEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "MeasurementFormat.h"
+#include "TImageType.h"
+#include "TInfoBox.h"
+#include "TPlannerServices.h"
+#include "TWidget2D.h"
+#include "VectorFunctions.h"
+
+namespace {
+
+constexpr double kHandleDiameter = 8;
+constexpr int kArcBox = 30;
+constexpr int kDashed = 2;
+
+// Counter-clockwise on the screen from pointing right: screen y grows downward.
+double ArmDirection(const double v[2], const double p[2]) {
+  return std::atan2(v[1] - p[1], p[0] - v[0]) * 180 / vl::kPi;
+}
+
+// Whole degrees as Qt's sixteenths, saturated far outside any real angle.
+int Sixteenths(double degrees) { return static_cast<int>(std::clamp(degrees, -1e6, 1e6) * 16); }
+
+}  // namespace
+
+TAngle::ScreenAngle TAngle::MeasureOnScreen(const double v[2], const double a[2],
+                                            const double b[2]) {
+  ScreenAngle angle;
+  angle.first = ArmDirection(v, a);
+  angle.second = ArmDirection(v, b);
+  angle.turn = angle.second - angle.first;
+  if (angle.turn < 0) angle.turn += 360;
+  angle.shown = angle.turn <= 180 ? angle.turn : 360 - angle.turn;
+  angle.arcStart = static_cast<int>(std::floor(angle.turn > 180 ? angle.second : angle.first));
+  return angle;
+}
+
+void TAngle::DrawAngleArcs(TWidget2D* widget, const double vertex[3], const double a[3],
+                           const double b[3], const QColor& colour, TInfoBox* box) {
+  if (!widget) return;
+  widget->ProjectToCPR(vertex);
+  double v[2];
+  double pa[2];
+  double pb[2];
+  widget->WorldToScreen(vertex, v);
+  widget->WorldToScreen(a, pa);
+  widget->WorldToScreen(b, pb);
+  const ScreenAngle angle = MeasureOnScreen(v, pa, pb);
+  if (box) box->SetLine(FormatDegrees(angle.shown), 0);
+
+  const int left = static_cast<int>(std::clamp(v[0] - kArcBox / 2, -1e9, 1e9));
+  const int top = static_cast<int>(std::clamp(v[1] - kArcBox / 2, -1e9, 1e9));
+  const int start = Sixteenths(angle.arcStart);
+  // The second arc covers the first, so half of it is drawn twice.
+  widget->DrawArc(left, top, kArcBox, kArcBox, start, Sixteenths(std::floor(angle.shown * 0.5)),
+                  colour);
+  widget->DrawArc(left, top, kArcBox, kArcBox, start, Sixteenths(std::floor(angle.shown)), colour);
+}
+
+QString TAngle::StatusText(int code) {
+  switch (code) {
+    case 0:
+      return QObject::tr("Idle");
+    case 1:
+      return QObject::tr("Moving Point");
+    case 2:
+      return QObject::tr("Click to move angle point");
+    case 3:
+      return QObject::tr("Moving Info");
+    case 4:
+      return QObject::tr("Click to move the Info position");
+    case kModePlacing:
+      return QObject::tr("Click to define the Side of the angle.");
+    default:
+      return QString();
+  }
+}
+
+TAngle::TAngle() {
+  type = _ANGLE;
+  pointCapacity = 3;
+  TAngle::Reset();
+}
+
+TAngle::~TAngle() = default;
+
+void TAngle::Reset() {
+  type = _ANGLE;
+  pointCapacity = 3;
+  TItem2D::Reset();
+  AllocateAllPoints();
+  placingPhase = 1;
+}
+
+void TAngle::StartDrawing() { interactionMode = kModeDrawing; }
+
+void TAngle::FinishDrawing() {
+  TItem2D::FinishDrawing();
+  emit angleFinish(static_cast<TObjectType>(type));
+}
+
+void TAngle::SetSelected(int value) {
+  TItem2D::SetSelected(value);
+  color = value ? QColor(Qt::yellow) : QColor(Qt::red);
+  Refresh(nullptr, 0);
+}
+
+void TAngle::ShowStatusText(int code) {
+  const QString text = StatusText(code);
+  if (!text.isEmpty()) PlannerServices().ShowStatusMessage(text);
+}
+
+void TAngle::Draw(TWidget2D* widget, TPresenterWindow*) {
+  if (!widget || pointCount < 3 || !IsShownIn(widget)) return;
+  const double* vertex = points[0].data();
+  const double* first = points[1].data();
+  const double* second = points[2].data();
+
+  DrawDisc(widget, vertex, kHandleDiameter, color);
+  DrawDisc(widget, first, kHandleDiameter, color);
+  widget->DrawThinLine(vertex, first, color);
+  widget->DrawThinLine(vertex, second, color);
+  DrawDisc(widget, second, kHandleDiameter, color);
+
+  if (tInfo) {
+    tInfo->SetFont(PlannerServices().GetViewTextFont());
+    double anchor[3];
+    tInfo->GetAnchor(anchor);
+    widget->DrawTranslucentLine(vertex, anchor, Qt::white, kDashed);
+    DrawAngleArcs(widget, vertex, first, second, color, tInfo.get());
+    tInfo->Draw(widget);
+  }
+}
+
+int TAngle::MousePress(QMouseEvent* event, TWidget2D* widget) {
+  double pos[2];
+  EventPosition(event, pos);
+  mousePosition[0] = dragStart[0] = pos[0];
+  mousePosition[1] = dragStart[1] = pos[1];
+
+  if (interactionMode == kModeDrawing) {
+    for (int i = 0; i < 3; ++i) SetPoint(pos, widget, i);
+    placingPhase = 1;
+    interactionMode = kModePlacing;
+    tInfo->SetAnchor(points[0].data());
+    RefreshIn(widget);
+    return 1;
+  }
+  if (interactionMode == kModePlacing && placingPhase == 1) {
+    SetPoint(pos, widget, 1);
+    SetPoint(pos, widget, 2);
+    placingPhase = 2;
+    tInfo->SetAnchor(points[0].data());
+    RefreshIn(widget);
+    return 1;
+  }
+  if (interactionMode == kModePlacing && placingPhase == 2) {
+    SetPoint(pos, widget, 2);
+    placingPhase = 3;
+    FinishDrawing();
+    RefreshIn(widget);
+    return 0;
+  }
+
+  const int pick = FindPoint(pos, widget);
+  if (pick == kInfoBoxHit) {
+    SetArrowCursor(widget);
+    interactionMode = kModeMoveInfo;
+    return 1;
+  }
+  if (pick >= 0) {
+    SetArrowCursor(widget);
+    interactionMode = kModeMovePoint;
+    activePoint = pick;
+    return 1;
+  }
+  interactionMode = kModeIdle;
+  return 0;
+}
+
+int TAngle::MouseMove(QMouseEvent* event, TWidget2D* widget) {
+  double pos[2];
+  EventPosition(event, pos);
+  mousePosition[0] = pos[0];
+  mousePosition[1] = pos[1];
+
+  if (interactionMode == kModePlacing) {
+    if (placingPhase >= 1 && placingPhase <= 2) SetPoint(pos, widget, placingPhase);
+    ShowStatusText(kModePlacing);
+    SetArrowCursor(widget);
+    RefreshIn(widget);
+    return 1;
+  }
+  if (interactionMode == kModeMovePoint) {
+    const double delta[2] = {pos[0] - dragStart[0], pos[1] - dragStart[1]};
+    MovePoint(delta, activePoint, widget);
+    dragStart[0] = pos[0];
+    dragStart[1] = pos[1];
+    SetArrowCursor(widget);
+    ShowStatusText(kModeMovePoint);
+    RefreshIn(widget);
+    return 1;
+  }
+  if (interactionMode == kModeMoveInfo) {
+    tInfo->MoveBy(static_cast<int>(dragStart[0] - pos[0]), static_cast<int>(dragStart[1] - pos[1]),
+                  widget);
+    dragStart[0] = std::round(pos[0]);
+    dragStart[1] = std::round(pos[1]);
+    ShowStatusText(kModeMoveInfo);
+    RefreshIn(widget);
+    return 1;
+  }
+
+  const int pick = FindPoint(pos, widget);
+  if (pick == kNoHit) {
+    ShowStatusText(0);
+    return 0;
+  }
+  SetArrowCursor(widget);
+  ShowStatusText(pick >= 0 ? 2 : 4);
+  return 1;
+}
+
+int TAngle::MouseUp(QMouseEvent*, TWidget2D*) {
+  if (interactionMode == kModeMovePoint || interactionMode == kModeMoveInfo) {
+    activePoint = -1;
+    interactionMode = kModeIdle;
+    return 0;
+  }
+  return interactionMode == kModePlacing ? 1 : 0;
+}
