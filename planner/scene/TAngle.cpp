@@ -1,6 +1,5 @@
 #include "TAngle.h"
 
-#include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -103,15 +102,10 @@ void TAngle::FinishDrawing() {
   emit angleFinish(static_cast<TObjectType>(type));
 }
 
-void TAngle::SetSelected(int value) {
-  TItem2D::SetSelected(value);
-  color = value ? QColor(Qt::yellow) : QColor(Qt::red);
-  Refresh(nullptr, 0);
-}
+void TAngle::SetSelected(int value) { SetSelectedInColour(value); }
 
 void TAngle::ShowStatusText(int code) {
-  const QString text = StatusText(code);
-  if (!text.isEmpty()) PlannerServices().ShowStatusMessage(text);
+  ShowStatusMessage(StatusText(code));
 }
 
 void TAngle::Draw(TWidget2D* widget, TPresenterWindow*) {
@@ -138,9 +132,7 @@ void TAngle::Draw(TWidget2D* widget, TPresenterWindow*) {
 
 int TAngle::MousePress(QMouseEvent* event, TWidget2D* widget) {
   double pos[2];
-  EventPosition(event, pos);
-  mousePosition[0] = dragStart[0] = pos[0];
-  mousePosition[1] = dragStart[1] = pos[1];
+  TakePressPosition(event, pos);
 
   if (interactionMode == kModeDrawing) {
     for (int i = 0; i < 3; ++i) SetPoint(pos, widget, i);
@@ -166,27 +158,12 @@ int TAngle::MousePress(QMouseEvent* event, TWidget2D* widget) {
     return 0;
   }
 
-  const int pick = FindPoint(pos, widget);
-  if (pick == kInfoBoxHit) {
-    SetArrowCursor(widget);
-    interactionMode = kModeMoveInfo;
-    return 1;
-  }
-  if (pick >= 0) {
-    SetArrowCursor(widget);
-    interactionMode = kModeMovePoint;
-    activePoint = pick;
-    return 1;
-  }
-  interactionMode = kModeIdle;
-  return 0;
+  return StartDrag(FindPoint(pos, widget), widget);
 }
 
 int TAngle::MouseMove(QMouseEvent* event, TWidget2D* widget) {
   double pos[2];
-  EventPosition(event, pos);
-  mousePosition[0] = pos[0];
-  mousePosition[1] = pos[1];
+  TakeMovePosition(event, pos);
 
   if (interactionMode == kModePlacing) {
     if (placingPhase >= 1 && placingPhase <= 2) SetPoint(pos, widget, placingPhase);
@@ -195,41 +172,9 @@ int TAngle::MouseMove(QMouseEvent* event, TWidget2D* widget) {
     RefreshIn(widget);
     return 1;
   }
-  if (interactionMode == kModeMovePoint) {
-    const double delta[2] = {pos[0] - dragStart[0], pos[1] - dragStart[1]};
-    MovePoint(delta, activePoint, widget);
-    dragStart[0] = pos[0];
-    dragStart[1] = pos[1];
-    SetArrowCursor(widget);
-    ShowStatusText(kModeMovePoint);
-    RefreshIn(widget);
-    return 1;
-  }
-  if (interactionMode == kModeMoveInfo) {
-    tInfo->MoveBy(static_cast<int>(dragStart[0] - pos[0]), static_cast<int>(dragStart[1] - pos[1]),
-                  widget);
-    dragStart[0] = std::round(pos[0]);
-    dragStart[1] = std::round(pos[1]);
-    ShowStatusText(kModeMoveInfo);
-    RefreshIn(widget);
-    return 1;
-  }
-
-  const int pick = FindPoint(pos, widget);
-  if (pick == kNoHit) {
-    ShowStatusText(0);
-    return 0;
-  }
-  SetArrowCursor(widget);
-  ShowStatusText(pick >= 0 ? 2 : 4);
-  return 1;
+  if (interactionMode == kModeMovePoint) return DragActivePoint(pos, widget);
+  if (interactionMode == kModeMoveInfo) return DragInfoBox(pos, widget);
+  return Hover(pos, widget);
 }
 
-int TAngle::MouseUp(QMouseEvent*, TWidget2D*) {
-  if (interactionMode == kModeMovePoint || interactionMode == kModeMoveInfo) {
-    activePoint = -1;
-    interactionMode = kModeIdle;
-    return 0;
-  }
-  return interactionMode == kModePlacing ? 1 : 0;
-}
+int TAngle::MouseUp(QMouseEvent*, TWidget2D*) { return EndDrag(); }

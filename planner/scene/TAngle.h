@@ -24,8 +24,6 @@ class TAngle : public TItem2D {
   Q_OBJECT
 
  public:
-  static constexpr int kModePlacing = 13;
-
   // The angle between two arms as seen on a screen (y growing downward), in degrees.
   struct ScreenAngle {
     double first = 0;   // direction of arm A: counter-clockwise from pointing right, -180..180

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
@@ -154,11 +153,7 @@ void TDistance::Draw(TWidget2D* widget, TPresenterWindow*) {
   }
 }
 
-void TDistance::SetSelected(int value) {
-  TItem2D::SetSelected(value);
-  color = value ? QColor(Qt::yellow) : QColor(Qt::red);
-  Refresh(nullptr, 0);
-}
+void TDistance::SetSelected(int value) { SetSelectedInColour(value); }
 
 void TDistance::ShowStatusText(int code) {
   QString text;
@@ -212,9 +207,7 @@ void TDistance::FinishDrawing() {
 
 int TDistance::MousePress(QMouseEvent* event, TWidget2D* widget) {
   double pos[2];
-  EventPosition(event, pos);
-  mousePosition[0] = dragStart[0] = pos[0];
-  mousePosition[1] = dragStart[1] = pos[1];
+  TakePressPosition(event, pos);
 
   if (interactionMode == kModeDrawing) {
     SetPoint(pos, widget, 0);
@@ -231,11 +224,6 @@ int TDistance::MousePress(QMouseEvent* event, TWidget2D* widget) {
   }
 
   const int pick = FindPoint(pos, widget);
-  if (pick == kInfoBoxHit) {
-    SetArrowCursor(widget);
-    interactionMode = kModeMoveInfo;
-    return 1;
-  }
   if (pick == kGraphHit) {
     SetArrowCursor(widget);
     interactionMode = kModeCursorInGraph;
@@ -250,38 +238,22 @@ int TDistance::MousePress(QMouseEvent* event, TWidget2D* widget) {
     RefreshIn(widget);
     return 1;
   }
-  if (pick >= 0) {
-    SetArrowCursor(widget);
-    interactionMode = kModeMovePoint;
-    activePoint = pick;
-    return 1;
-  }
-  interactionMode = kModeIdle;
-  return 0;
+  return StartDrag(pick, widget);
 }
 
 int TDistance::MouseMove(QMouseEvent* event, TWidget2D* widget) {
   double pos[2];
-  EventPosition(event, pos);
-  mousePosition[0] = pos[0];
-  mousePosition[1] = pos[1];
+  TakeMovePosition(event, pos);
 
   switch (interactionMode) {
-    case kModeMovePoint: {
-      const double delta[2] = {pos[0] - dragStart[0], pos[1] - dragStart[1]};
-      MovePoint(delta, activePoint, widget);
+    case kModeMovePoint:
+      MoveActivePoint(pos, widget);
       UpdateMeasurement();
       UpdateProfile(widget);
-      dragStart[0] = pos[0];
-      dragStart[1] = pos[1];
-      SetArrowCursor(widget);
       break;
-    }
     case kModeMoveInfo:
-      tInfo->MoveBy(static_cast<int>(dragStart[0] - pos[0]),
-                    static_cast<int>(dragStart[1] - pos[1]), widget);
-      dragStart[0] = pos[0];
-      dragStart[1] = pos[1];
+      // Unlike the angle's box, the distance's keeps the exact position as its drag start.
+      MoveInfoBox(pos, widget);
       SetArrowCursor(widget);
       break;
     case kModePlacingEnd:
@@ -300,44 +272,34 @@ int TDistance::MouseMove(QMouseEvent* event, TWidget2D* widget) {
       tInfo->GetGraph()->SetCursorFromX(static_cast<int>(pos[0]));
       SetArrowCursor(widget);
       break;
-    default: {
-      const int pick = FindPoint(pos, widget);
-      if (pick == kNoHit) {
-        ShowStatusText(0);
-        return 0;
-      }
-      if (pick >= 0) {
-        ShowStatusText(2);
-      } else if (pick == kInfoBoxHit) {
-        ShowStatusText(4);
-      } else if (pick == kGraphHit) {
-        ShowStatusText(5);
-      } else if (pick == kLineHit) {
-        ShowStatusText(6);
-      }
-      SetArrowCursor(widget);
-      return 1;
-    }
+    default:
+      return Hover(pos, widget);
   }
   ShowStatusText(interactionMode);
   RefreshIn(widget);
   return 1;
 }
 
-int TDistance::MouseUp(QMouseEvent*, TWidget2D*) {
-  switch (interactionMode) {
-    case kModeMovePoint:
-    case kModeMoveInfo:
-    case kModeCursorOnLine:
-    case kModeCursorInGraph:
-      activePoint = -1;
-      interactionMode = kModeIdle;
-      return 0;
-    case kModePlacingEnd:
-      return 1;
+int TDistance::MouseUp(QMouseEvent*, TWidget2D*) { return EndDrag(); }
+
+int TDistance::HoverStatus(int pick) const {
+  if (pick >= 0) return 2;
+  switch (pick) {
+    case kInfoBoxHit:
+      return 4;
+    case kGraphHit:
+      return 5;
+    case kLineHit:
+      return 6;
     default:
-      return 0;
+      return kNoHit;  // no text
   }
+}
+
+bool TDistance::IsDragging() const {
+  // The graph cursor's drags end like a point's.
+  return TItem2D::IsDragging() || interactionMode == kModeCursorOnLine ||
+         interactionMode == kModeCursorInGraph;
 }
 
 // ---- menu ---------------------------------------------------------------------------------------

@@ -30,7 +30,7 @@ class TDistance : public TItem2D {
   // Picks and modes of the graph.
   static constexpr int kLineHit = -4;
   static constexpr int kGraphHit = -3;
-  static constexpr int kModePlacingEnd = 13;
+  static constexpr int kModePlacingEnd = kModePlacing;
   static constexpr int kModeCursorOnLine = 20;
   static constexpr int kModeCursorInGraph = 21;
 
@@ -73,6 +73,12 @@ class TDistance : public TItem2D {
  public slots:
   // The TItem2D handling; then "showhugraph" shows or hides the graph and redraws.
   void popupTriggered(QAction* action) override;
+
+ protected:
+  // Also -3 (status 5) and -4 (status 6); another pick shows no text.
+  int HoverStatus(int pick) const override;
+  // Also the graph cursor's drags (modes 20 and 21).
+  bool IsDragging() const override;
 
  private:
   QAction* graphAction = nullptr;

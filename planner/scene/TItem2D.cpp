@@ -201,3 +201,102 @@ void TItem2D::DrawDisc(TWidget2D* widget, const double point[3], double diameter
   widget->WorldToScreen(point, screen);
   widget->GetBitmap()->DrawGradientCircle(screen[0], screen[1], diameter, colour, true);
 }
+
+void TItem2D::ShowStatusMessage(const QString& text) {
+  if (!text.isEmpty()) PlannerServices().ShowStatusMessage(text);
+}
+
+void TItem2D::SetSelectedInColour(int value) {
+  TItem2D::SetSelected(value);
+  color = value ? QColor(Qt::yellow) : QColor(Qt::red);
+  Refresh(nullptr, 0);
+}
+
+// ---- mouse steps of the measurements ------------------------------------------------------------
+
+void TItem2D::TakePressPosition(const QMouseEvent* event, double pos[2]) {
+  TakeMovePosition(event, pos);
+  dragStart[0] = pos[0];
+  dragStart[1] = pos[1];
+}
+
+void TItem2D::TakeMovePosition(const QMouseEvent* event, double pos[2]) {
+  EventPosition(event, pos);
+  mousePosition[0] = pos[0];
+  mousePosition[1] = pos[1];
+}
+
+int TItem2D::StartDrag(int pick, TWidget2D* widget) {
+  if (pick == kInfoBoxHit) {
+    SetArrowCursor(widget);
+    interactionMode = kModeMoveInfo;
+    return 1;
+  }
+  if (pick >= 0) {
+    SetArrowCursor(widget);
+    interactionMode = kModeMovePoint;
+    activePoint = pick;
+    return 1;
+  }
+  interactionMode = kModeIdle;
+  return 0;
+}
+
+void TItem2D::MoveActivePoint(const double pos[2], TWidget2D* widget) {
+  const double delta[2] = {pos[0] - dragStart[0], pos[1] - dragStart[1]};
+  MovePoint(delta, activePoint, widget);
+  dragStart[0] = pos[0];
+  dragStart[1] = pos[1];
+  SetArrowCursor(widget);
+}
+
+void TItem2D::MoveInfoBox(const double pos[2], TWidget2D* widget) {
+  if (tInfo) {
+    tInfo->MoveBy(static_cast<int>(dragStart[0] - pos[0]), static_cast<int>(dragStart[1] - pos[1]),
+                  widget);
+  }
+  dragStart[0] = pos[0];
+  dragStart[1] = pos[1];
+}
+
+int TItem2D::DragActivePoint(const double pos[2], TWidget2D* widget) {
+  MoveActivePoint(pos, widget);
+  ShowStatusText(kModeMovePoint);
+  RefreshIn(widget);
+  return 1;
+}
+
+int TItem2D::DragInfoBox(const double pos[2], TWidget2D* widget) {
+  MoveInfoBox(pos, widget);
+  dragStart[0] = std::round(pos[0]);
+  dragStart[1] = std::round(pos[1]);
+  ShowStatusText(kModeMoveInfo);
+  RefreshIn(widget);
+  return 1;
+}
+
+int TItem2D::Hover(const double pos[2], TWidget2D* widget) {
+  const int pick = FindPoint(pos, widget);
+  if (pick == kNoHit) {
+    ShowStatusText(0);
+    return 0;
+  }
+  SetArrowCursor(widget);
+  ShowStatusText(HoverStatus(pick));
+  return 1;
+}
+
+int TItem2D::HoverStatus(int pick) const { return pick >= 0 ? 2 : 4; }
+
+int TItem2D::EndDrag() {
+  if (IsDragging()) {
+    activePoint = -1;
+    interactionMode = kModeIdle;
+    return 0;
+  }
+  return interactionMode == kModePlacing ? 1 : 0;
+}
+
+bool TItem2D::IsDragging() const {
+  return interactionMode == kModeMovePoint || interactionMode == kModeMoveInfo;
+}

@@ -34,6 +34,9 @@ class TItem2D : public TObject3D {
   TItem2D();
   ~TItem2D() override;
 
+  // The mode of a measurement whose next press places a point while that point follows the mouse.
+  static constexpr int kModePlacing = 13;
+
   // ---- TObject3D operations --------------------------------------------------------------------
   // Stay on top 0, a points table of point-capacity entries (none in use), a new info box with
   // the line "(empty)", no owner widget.  Kind, capacity and the other fields stay.
@@ -86,6 +89,40 @@ class TItem2D : public TObject3D {
   // plane of its nearest curve sample).
   static void DrawDisc(TWidget2D* widget, const double point[3], double diameter,
                        const QColor& colour);
+  // Shows the text in the status bar; nothing for an empty text.
+  static void ShowStatusMessage(const QString& text);
+  // The selection colours of the measurements: yellow when selected, red when not; then redraws.
+  void SetSelectedInColour(int value);
+
+  // ---- mouse steps of the measurements --------------------------------------------------------
+  // The event's position, which becomes the current mouse position and, on a press, the drag
+  // start too.
+  void TakePressPosition(const QMouseEvent* event, double pos[2]);
+  void TakeMovePosition(const QMouseEvent* event, double pos[2]);
+  // A press that placed nothing, with what FindPoint picked there: the info box starts dragging
+  // the box (mode 3), a point dragging that point (mode 1), both with the arrow cursor and
+  // answering 1; anything else leaves the item idle and answers 0.
+  int StartDrag(int pick, TWidget2D* widget);
+  // The active point moves by the mouse's way since the drag start (MovePoint), the position
+  // becomes the drag start; arrow cursor.
+  void MoveActivePoint(const double pos[2], TWidget2D* widget);
+  // The info box follows the mouse (TInfoBox::MoveBy with drag start - position, in whole
+  // pixels); the position becomes the drag start.
+  void MoveInfoBox(const double pos[2], TWidget2D* widget);
+  // Whole drag steps of a move: MoveActivePoint, status 1, RefreshIn; and MoveInfoBox with the
+  // drag start rounded to whole pixels, status 3, RefreshIn.  Both answer 1.
+  int DragActivePoint(const double pos[2], TWidget2D* widget);
+  int DragInfoBox(const double pos[2], TWidget2D* widget);
+  // A move with nothing dragged: when nothing is picked, status 0 and 0; else the arrow cursor,
+  // the status HoverStatus gives for the pick, and 1.
+  int Hover(const double pos[2], TWidget2D* widget);
+  // The status code shown while hovering over a pick: 2 over a point, else 4 (the info box).
+  virtual int HoverStatus(int pick) const;
+  // A release: ends a drag (IsDragging; no active point, mode 0) and answers 0; while placing
+  // answers 1, otherwise 0.
+  int EndDrag();
+  // Whether the mode is a drag that a release ends: a point or the info box.
+  virtual bool IsDragging() const;
 
  private:
   QPointer<TWidget2D> ownerWidget;

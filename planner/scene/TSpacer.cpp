@@ -1,8 +1,6 @@
 #include "TSpacer.h"
 
-#include <QMouseEvent>
 #include <algorithm>
-#include <cmath>
 
 #include "ImageTypeNames.h"
 #include "MeasurementFormat.h"
@@ -60,15 +58,10 @@ void TSpacer::StartDrawing() { interactionMode = kModeDrawing; }
 
 void TSpacer::FinishDrawing() { TObject3D::FinishDrawing(); }
 
-void TSpacer::SetSelected(int value) {
-  TItem2D::SetSelected(value);
-  color = value ? QColor(Qt::yellow) : QColor(Qt::red);
-  Refresh(nullptr, 0);
-}
+void TSpacer::SetSelected(int value) { SetSelectedInColour(value); }
 
 void TSpacer::ShowStatusText(int code) {
-  const QString text = TAngle::StatusText(code);
-  if (!text.isEmpty()) PlannerServices().ShowStatusMessage(text);
+  ShowStatusMessage(TAngle::StatusText(code));
 }
 
 void TSpacer::UpdateMeasurement() {
@@ -153,9 +146,7 @@ void TSpacer::PlacePoint(const double pos[2], TWidget2D* widget, int index) {
 
 int TSpacer::MousePress(QMouseEvent* event, TWidget2D* widget) {
   double pos[2];
-  EventPosition(event, pos);
-  mousePosition[0] = dragStart[0] = pos[0];
-  mousePosition[1] = dragStart[1] = pos[1];
+  TakePressPosition(event, pos);
   TMeasurementPanel* panel = PlannerServices().GetMeasurementPanel();
   const int active = ActivePoint(panel);
 
@@ -202,22 +193,7 @@ int TSpacer::MousePress(QMouseEvent* event, TWidget2D* widget) {
     return 1;
   }
 
-  if (active == -1) {
-    const int pick = FindPoint(pos, widget);
-    if (pick == kInfoBoxHit) {
-      SetArrowCursor(widget);
-      interactionMode = kModeMoveInfo;
-      return 1;
-    }
-    if (pick >= 0) {
-      SetArrowCursor(widget);
-      interactionMode = kModeMovePoint;
-      activePoint = pick;
-      return 1;
-    }
-    interactionMode = kModeIdle;
-    return 0;
-  }
+  if (active == -1) return StartDrag(FindPoint(pos, widget), widget);
 
   // A point button is checked: that point moves here.
   PlacePoint(pos, widget, active);
@@ -231,9 +207,7 @@ int TSpacer::MousePress(QMouseEvent* event, TWidget2D* widget) {
 
 int TSpacer::MouseMove(QMouseEvent* event, TWidget2D* widget) {
   double pos[2];
-  EventPosition(event, pos);
-  mousePosition[0] = pos[0];
-  mousePosition[1] = pos[1];
+  TakeMovePosition(event, pos);
   const int active = ActivePoint(PlannerServices().GetMeasurementPanel());
 
   if (interactionMode == kModeDrawing && active != -1) {
@@ -262,41 +236,12 @@ int TSpacer::MouseMove(QMouseEvent* event, TWidget2D* widget) {
     return 1;
   }
   if (interactionMode == kModeMovePoint) {
-    const double delta[2] = {pos[0] - dragStart[0], pos[1] - dragStart[1]};
-    MovePoint(delta, activePoint, widget);
-    dragStart[0] = pos[0];
-    dragStart[1] = pos[1];
-    SetArrowCursor(widget);
-    ShowStatusText(kModeMovePoint);
-    RefreshIn(widget);
+    DragActivePoint(pos, widget);
     UpdatePanel();
     return 1;
   }
-  if (interactionMode == kModeMoveInfo) {
-    tInfo->MoveBy(static_cast<int>(dragStart[0] - pos[0]), static_cast<int>(dragStart[1] - pos[1]),
-                  widget);
-    dragStart[0] = std::round(pos[0]);
-    dragStart[1] = std::round(pos[1]);
-    ShowStatusText(kModeMoveInfo);
-    RefreshIn(widget);
-    return 1;
-  }
-
-  const int pick = FindPoint(pos, widget);
-  if (pick == kNoHit) {
-    ShowStatusText(0);
-    return 0;
-  }
-  SetArrowCursor(widget);
-  ShowStatusText(pick >= 0 ? 2 : 4);
-  return 1;
+  if (interactionMode == kModeMoveInfo) return DragInfoBox(pos, widget);
+  return Hover(pos, widget);
 }
 
-int TSpacer::MouseUp(QMouseEvent*, TWidget2D*) {
-  if (interactionMode == kModeMovePoint || interactionMode == kModeMoveInfo) {
-    activePoint = -1;
-    interactionMode = kModeIdle;
-    return 0;
-  }
-  return interactionMode == kModePlacing ? 1 : 0;
-}
+int TSpacer::MouseUp(QMouseEvent*, TWidget2D*) { return EndDrag(); }

@@ -31,8 +31,6 @@ class TSpacer : public TItem2D {
   Q_OBJECT
 
  public:
-  static constexpr int kModePlacing = 13;
-
   TSpacer();
   ~TSpacer() override;
 
