@@ -11,6 +11,7 @@ vl_install_packages
 vl_configure_and_build "$VL_ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVL_SANITIZE=ON -DVL_FUZZ=ON -DVL_BUILD_TESTS=OFF
 mkdir -p "$VL_ROOT/build-fuzz/artifacts"
+export LSAN_OPTIONS="suppressions=$VL_ROOT/cmake/lsan.supp"
 for corpus in "$VL_ROOT"/*/fuzz/corpus/fuzz_* "$VL_ROOT"/*/*/fuzz/corpus/fuzz_*; do
   [ -d "$corpus" ] || continue
   name=$(basename "$corpus")

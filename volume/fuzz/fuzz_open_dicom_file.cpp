@@ -4,19 +4,11 @@
 // the text dump of ParseDicomFile runs on the same bytes.
 #include "DicomDump.h"
 #include "DicomFile.h"
-#include "MessageSink.h"
-
-#include <dcmtk/config/osconfig.h>
-#include <dcmtk/oflog/oflog.h>
-
-#include <QByteArray>
-#include <QFile>
-#include <QTemporaryDir>
+#include "FuzzInput.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -26,31 +18,11 @@ namespace {
   std::abort();
 }
 
-const QByteArray& InputFile() {
-  static const auto dir = std::make_unique<QTemporaryDir>();
-  static const QByteArray path = QFile::encodeName(dir->filePath("input.dcm"));
-  return path;
-}
-
-void Setup() {
-  // DCMTK's warnings about damaged input would fill the terminal and slow the run down.
-  OFLog::configure(OFLogger::FATAL_LOG_LEVEL);
-  // The "Unrecognised multiframe image format." box must not need a GUI.
-  vl::SetMessageSink([](const vl::MessageRequest&) { return 0x00000400; });
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = (Setup(), true);
-  (void)ready;
   if (size > (size_t(1) << 22)) return 0;
-  {
-    QFile file(QString::fromLocal8Bit(InputFile()));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail("cannot write the input file");
-    file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-  }
-  const char* path = InputFile().constData();
+  const char* path = vlfuzz::WriteInput("input.dcm", data, size);
 
   ImageDicomData record;
   ClearImageDicomData(record);
