@@ -3,11 +3,22 @@
 #include "GlobalSettings.h"
 #include "MessageBoxes.h"
 #include "PlannerGlobals.h"
+#include "TImageType.h"
+#include "TItem2DCollection.h"
+#include "TMPRProvider.h"
+#include "TMeasurementPanel.h"
+#include "TPresenter2D.h"
+#include "TPresenterWindow.h"
 #include "TRawData.h"
 #include "TSimpleLogger.h"
+#include "TWidget2D.h"
 
+#include <QAction>
+#include <QActionGroup>
+#include <QEvent>
 #include <QLabel>
-#include <QPixmap>
+#include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,14 +38,59 @@ uchar WindowedGrey(int value, int width, int level) {
   return static_cast<uchar>(std::clamp(std::lround(grey), 0L, 255L));
 }
 
+// The view types of the pane, left to right.
+constexpr int kViewTypes[] = {AXIAL, CORONAL, SAGITTAL};
+
+// The sub kind of a spacer that measures a distance.
+constexpr int kSpacerDistance = 2;
+
 }  // namespace
+
+// The spacer places its points through the ruler panel's point buttons.  Until that panel
+// exists, the window keeps their state here in distance mode: the "Spacer" tool checks the
+// start-point button, a placed start checks the end-point button, a placed end checks none.
+class TfrmMainForm::SpacerPointButtons : public TMeasurementPanel {
+ public:
+  explicit SpacerPointButtons(TfrmMainForm& window) : window(window) {}
+
+  void Start() { activePoint = 0; }
+  void Stop() { activePoint = -1; }
+
+  int getActiveMode() override { return 1; }  // distance mode
+  int GetActivePoint() override { return activePoint; }
+  void SetResultTexts(const QString& distance, const QString& angle, const QString&,
+                      const QString&) override {
+    window.ShowSpacerResults(distance, angle);
+  }
+  void UpdatePoints(int flag, int index, const QString&) override {
+    // Index 1 would check the angle-point button, which distance mode does not show.
+    activePoint = (flag && index == -1) ? 0 : (flag && index == 0) ? 1 : -1;
+    if (activePoint == -1 && window.spacerAction_) window.spacerAction_->setChecked(false);
+    TItem2DCollection* items = window.tItem2DCollection.get();  // null while the window goes
+    if (!items || !items->UpdateSpacerPanel()) window.ShowSpacerResults(QString(), QString());
+  }
+
+ private:
+  TfrmMainForm& window;
+  int activePoint = -1;
+};
 
 TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent) {
   frmmainform = this;
+  overlayFont = QFont(font().family(), 11);
+  viewTextFont = overlayFont;
+  labelFont = overlayFont;
+  spacerButtons_ = std::make_unique<SpacerPointButtons>(*this);
+  tItem2DCollection = std::make_unique<TItem2DCollection>();
+  SetPlannerServices(this);
   BuildWindow();
 }
 
 TfrmMainForm::~TfrmMainForm() {
+  // The items go while the services still answer and the views and the volume still exist.
+  tItem2DCollection.reset();
+  TPlannerServices* replaced = SetPlannerServices(nullptr);
+  if (replaced != this) SetPlannerServices(replaced);  // someone else's services stay
   if (xRawDataGlobal == rawData_.get()) xRawDataGlobal = nullptr;
   rawData_.reset();
   if (frmmainform == this) frmmainform = nullptr;
@@ -50,19 +106,191 @@ void TfrmMainForm::BuildWindow() {
   patientLabel_->setObjectName("patientLabel");
   studyLabel_ = new QLabel(central);
   studyLabel_->setObjectName("studyLabel");
-  sliceLabel_ = new QLabel(central);
-  sliceLabel_->setObjectName("sliceLabel");
-  sliceLabel_->setAlignment(Qt::AlignCenter);
-  status_ = new QLabel(tr("The planner's views are not built yet: this is the middle axial slice of the volume."),
+  viewPane_ = new TPresenterWindow(central);
+  viewPane_->setObjectName("viewPane");
+  status_ = new QLabel(tr("The planner's layouts, 3D view, panels and projects are not built yet: "
+                          "measure in the slices with the toolbar."),
                        central);
   status_->setObjectName("statusLabel");
   status_->setWordWrap(true);
   layout->addWidget(patientLabel_);
   layout->addWidget(studyLabel_);
-  layout->addWidget(sliceLabel_, 1);
+  layout->addWidget(viewPane_, 1);
   layout->addWidget(status_);
   setCentralWidget(central);
+
+  // The views slice xRawDataGlobal at every update, so they show the volume once it is loaded.
+  for (int type : kViewTypes) {
+    TWidget2D* view = viewPane_->AddWidget2D(std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(type)));
+    view->AddClient(tItem2DCollection.get());
+    view->installEventFilter(this);
+  }
+  BuildMeasureToolbar();
 }
+
+void TfrmMainForm::BuildMeasureToolbar() {
+  measureBar_ = addToolBar(tr("Measure"));
+  measureBar_->setObjectName("measureToolbar");
+  auto* tools = new QActionGroup(measureBar_);
+  tools->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  distanceAction_ = measureBar_->addAction(tr("Distance"));
+  angleAction_ = measureBar_->addAction(tr("Angle"));
+  spacerAction_ = measureBar_->addAction(tr("Spacer"));
+  for (QAction* action : {distanceAction_, angleAction_, spacerAction_}) {
+    action->setCheckable(true);
+    tools->addAction(action);
+    connect(action, &QAction::toggled, this, [this, action](bool on) { StartMeasureTool(action, on); });
+  }
+  measureResult_ = new QLabel(measureBar_);
+  measureResult_->setObjectName("measureResult");
+  measureBar_->addWidget(measureResult_);
+  // A finished item ends its tool.  The signal comes while the collection is still handling the
+  // press, which goes on with its active item, so only the button goes up here.
+  const auto release = [this](QAction* action) {
+    itemFinishing_ = true;
+    action->setChecked(false);
+    itemFinishing_ = false;
+  };
+  connect(tItem2DCollection.get(), &TItem2DCollection::finishDistance, this,
+          [this, release] { release(distanceAction_); });
+  connect(tItem2DCollection.get(), &TItem2DCollection::finishAngle, this,
+          [this, release] { release(angleAction_); });
+}
+
+QAction* TfrmMainForm::GetMeasureAction(const QString& text) const {
+  for (QAction* action : {distanceAction_, angleAction_, spacerAction_})
+    if (action->text() == text) return action;
+  return nullptr;
+}
+
+void TfrmMainForm::StartMeasureTool(QAction* action, bool on) {
+  if (action == spacerAction_) {
+    if (!on) {
+      spacerButtons_->Stop();
+      return;
+    }
+    // Any tool in progress ends; the new spacer replaces an old one and takes the next presses.
+    tItem2DCollection->ClearMode();
+    spacerButtons_->Start();
+    tItem2DCollection->AddObject(_SPACER, kSpacerDistance);
+    return;
+  }
+  if (!on) {
+    // Unchecked by the user (or by another tool): creation ends.
+    const int mode = action == distanceAction_ ? TItem2DCollection::kModeDistance : TItem2DCollection::kModeAngle;
+    if (!itemFinishing_ && tItem2DCollection->GetMode() == mode) tItem2DCollection->ClearMode();
+    return;
+  }
+  // A spacer still placing points would take every press.
+  tItem2DCollection->ClearMode();
+  tItem2DCollection->SetMode(action == distanceAction_ ? TItem2DCollection::kModeDistance
+                                                       : TItem2DCollection::kModeAngle);
+}
+
+void TfrmMainForm::ShowSpacerResults(const QString& distance, const QString& angle) {
+  measureResult_->setText(angle.isEmpty() ? distance : distance + "  " + angle);
+}
+
+bool TfrmMainForm::eventFilter(QObject* watched, QEvent* event) {
+  // The pressed view becomes the pane's current view before the items see the press: a new item
+  // takes the current view as its own.
+  if (event->type() == QEvent::MouseButtonPress && viewPane_) {
+    for (int i = 0; i < viewPane_->GetWidget2DCount(); ++i)
+      if (viewPane_->GetWidget2DAt(i) == watched) viewPane_->SetCurrentIndex(i);
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The views have their final sizes only once the layouts have run.
+  if (!viewsFitted_) {
+    viewsFitted_ = true;
+    QTimer::singleShot(0, this, [this] { FitViews(); });
+  }
+}
+
+void TfrmMainForm::ShowVolumeInViews() {
+  for (int i = 0; i < viewPane_->GetWidget2DCount(); ++i) {
+    TWidget2D* view = viewPane_->GetWidget2DAt(i);
+    static_cast<TMPRProvider*>(view->GetProvider())->ResetPlane();
+    view->GetPresenter()->UpdateProvider();
+  }
+  FitViews();
+}
+
+void TfrmMainForm::FitViews() {
+  if (!rawData_) return;
+  for (int i = 0; i < viewPane_->GetWidget2DCount(); ++i) {
+    TWidget2D* view = viewPane_->GetWidget2DAt(i);
+    view->GetPresenter()->Resize(view->width(), view->height());
+    view->GetPresenter()->FitToView();
+    view->Draw(0);
+  }
+}
+
+// ---- services ---------------------------------------------------------------------------------
+
+// Undo steps are only counted until the undo manager exists: the index names the step, and
+// nothing can be undone yet.
+int TfrmMainForm::StartUndoOperation(TUndoObject*, const QString&, int) { return undoStepsOpened_++; }
+
+void TfrmMainForm::EndUndoOperation(int, int itemSetChanged) {
+  ++undoStepsClosed_;
+  if (itemSetChanged == 1) OnChangeItemCount(0);
+}
+
+// Without an undo manager there are neither steps to drop nor undo and redo buttons.
+void TfrmMainForm::UpdateUndoInformation(TUndoObject*) {}
+
+void TfrmMainForm::ShowStatusMessage(QString) {}
+
+// There are no object lists, pick list or implant tables yet: the views show the new item set.
+void TfrmMainForm::OnChangeItemCount(int) { RefreshVisibleWindows(); }
+
+void TfrmMainForm::onSelectionChange() { RefreshVisibleWindows(); }
+
+void TfrmMainForm::AddItemName(const QString& name) {
+  if (!name.isEmpty()) itemNames_ << name;
+}
+
+void TfrmMainForm::RemoveItemName(const QString& name) { itemNames_.removeAll(name); }
+
+// Bookmarks are kept by the layout manager, which does not exist yet.
+void TfrmMainForm::AddBookmarkForItem(const QString&) {}
+void TfrmMainForm::RemoveBookmarkOfItem(const QString&) {}
+
+// The window keeps no current object and no implant mesh yet.
+void TfrmMainForm::ForgetObject(TObject3D*) {}
+
+// Projects are not saved yet, so there is no saving progress to show.
+void TfrmMainForm::SetProgress(int) {}
+
+// There is no 3D view yet: nothing to render, no tool panel on it.
+void TfrmMainForm::RequestRenderWindowRender() {}
+void TfrmMainForm::CloseToolPanel(TPresenterWindow*) {}
+void TfrmMainForm::Request3DPresenterRender() {}
+
+TPresenterWindow* TfrmMainForm::GetPresenterWindow(int windowType, int includeHidden) {
+  if (!viewPane_ || (!includeHidden && !viewPane_->isVisible())) return nullptr;
+  for (int i = 0; i < viewPane_->GetWidget2DCount(); ++i)
+    if (viewPane_->GetWidget2DAt(i)->GetImageType() == windowType) return viewPane_;
+  return nullptr;
+}
+
+void TfrmMainForm::Draw(TPresenterWindow* window) {
+  if (window) {
+    window->Render(0, nullptr, 0);
+  } else {
+    RefreshVisibleWindows();
+  }
+}
+
+void TfrmMainForm::RefreshVisibleWindows() {
+  if (viewPane_ && viewPane_->isVisible()) viewPane_->Render(0, nullptr, 0);
+}
+
+TMeasurementPanel* TfrmMainForm::GetMeasurementPanel() { return spacerButtons_.get(); }
 
 QString TfrmMainForm::StatusText() const { return status_->text(); }
 
@@ -113,6 +341,7 @@ int TfrmMainForm::LoadRawData(const void* volume, const int* dims, const double*
   if (release) release(0);
 
   ShowMiddleSlice();
+  ShowVolumeInViews();
   GlobalLog(QString("TfrmMainForm::LoadRawData End: %1 x %2 x %3 voxels")
                 .arg(rawData_->GetDims()[0])
                 .arg(rawData_->GetDims()[1])
@@ -130,7 +359,6 @@ void TfrmMainForm::ShowMiddleSlice() {
     uchar* line = slice_.scanLine(j);
     for (int i = 0; i < d[0]; ++i) line[i] = WindowedGrey(rawData_->GetVoxel(i, j, k), width, level);
   }
-  sliceLabel_->setPixmap(QPixmap::fromImage(slice_));
 }
 
 void TfrmMainForm::SetFirstShowTexts(const QString& patient, const QString& study, const QString& targetFolder,

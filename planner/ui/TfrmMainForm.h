@@ -1,27 +1,36 @@
 #pragma once
 // The planner's main window, the single planning window of a planner run, reached through the
-// global frmmainform.  It owns the run's volume (TRawData, published in xRawDataGlobal).
+// global frmmainform.  It owns the run's volume (TRawData, published in xRawDataGlobal) and the
+// 2D item collection, and it is the planning objects' TPlannerServices while it lives.
 //
 // Built so far: the volume set-up from the host's voxels (LoadRawData), the patient and study
-// texts of the first show, and a first look at the volume: the middle axial slice, windowed by
-// the volume's window and level.  Not built yet: the layouts and their 2D and 3D views, the
-// toolbars, panels, planning objects and projects; the status line says so.
+// texts of the first show, one view pane with the axial, coronal and sagittal slice side by
+// side, and a measuring toolbar ("Distance", "Angle", "Spacer") whose tools draw 2D items in
+// those views.  Not built yet: the layouts and the layout manager, the 3D view, the other
+// toolbars and panels, the 3D planning objects and projects; the status line says so.  Until
+// the layout manager exists, the layout lookups of the services answer for the one pane.
 //
 // The destructor closes the global settings (the create entry opened them), so the next planner
 // start opens them again on its own folder.
-
 #include "PlannerModuleTable.h"
+#include "TPlannerServices.h"
 
+#include <QFont>
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
+class QAction;
 class QLabel;
+class QToolBar;
+class TItem2DCollection;
 class TRawData;
+class TWidget2D;
 
-class TfrmMainForm : public QMainWindow {
+class TfrmMainForm : public QMainWindow, public TPlannerServices {
   Q_OBJECT
  public:
   explicit TfrmMainForm(QWidget* parent = nullptr);
@@ -46,13 +55,68 @@ class TfrmMainForm : public QMainWindow {
   TRawData* RawData() const { return rawData_.get(); }
   QString TargetFolder() const { return targetFolder_; }
   QString ProjectPath() const { return projectPath_; }
-  // The middle axial slice as shown, 8-bit grey.
+  // The middle axial slice windowed by the volume's window, 8-bit grey.
   QImage SliceImage() const { return slice_; }
   QString StatusText() const;
 
+  // The view pane: axial, coronal and sagittal view (widgets 0, 1, 2).
+  TPresenterWindow* GetViewPane() const { return viewPane_; }
+  TItem2DCollection* GetItem2DCollection() const { return tItem2DCollection.get(); }
+  // The measuring tools of the toolbar, by their texts "Distance", "Angle" and "Spacer".
+  QAction* GetMeasureAction(const QString& text) const;
+  // Undo steps opened and closed so far (see StartUndoOperation).
+  int OpenedUndoSteps() const { return undoStepsOpened_; }
+  int ClosedUndoSteps() const { return undoStepsClosed_; }
+
+  // ---- TPlannerServices ----------------------------------------------------------------------
+  QWidget* GetMainWindow() override { return this; }
+  int StartUndoOperation(TUndoObject* object, const QString& text, int flag) override;
+  void EndUndoOperation(int index, int itemSetChanged) override;
+  void UpdateUndoInformation(TUndoObject* object) override;
+  // An empty stub: the texts are dropped.
+  void ShowStatusMessage(QString text) override;
+  void OnChangeItemCount(int flag) override;
+  void onSelectionChange() override;
+  QFont GetOverlayFont() override { return overlayFont; }
+  QFont GetViewTextFont() override { return viewTextFont; }
+  QFont GetLabelFont() override { return labelFont; }
+  int GetMouseHandled() override { return mouseHandled_; }
+  void SetMouseHandled(int flag) override { mouseHandled_ = flag; }
+  void AddItemName(const QString& name) override;
+  void RemoveItemName(const QString& name) override;
+  void ClearItemNames() override { itemNames_.clear(); }
+  QStringList ItemNames() const { return itemNames_; }
+  void AddBookmarkForItem(const QString& name) override;
+  void RemoveBookmarkOfItem(const QString& name) override;
+  void ForgetObject(TObject3D* object) override;
+  void SetProgress(int percent) override;
+  void RequestRenderWindowRender() override;
+  bool HasLayoutManager() override { return true; }
+  int GetLayoutType() override { return 0; }
+  TPresenterWindow* GetPresenterWindow(int windowType, int includeHidden) override;
+  TPresenterWindow* Get3DPresenterWindow() override { return nullptr; }
+  void Draw(TPresenterWindow* window) override;
+  void RefreshVisibleWindows() override;
+  void CloseToolPanel(TPresenterWindow* window) override;
+  void Request3DPresenterRender() override;
+  TMeasurementPanel* GetMeasurementPanel() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
  private:
+  class SpacerPointButtons;
+
   void BuildWindow();
+  void BuildMeasureToolbar();
+  // The three views on the loaded volume, each through its centre and fitted to its widget.
+  void ShowVolumeInViews();
+  void FitViews();
   void ShowMiddleSlice();
+  // The toolbar's tools: the action's tool starts (checked) or stops.
+  void StartMeasureTool(QAction* action, bool on);
+  void ShowSpacerResults(const QString& distance, const QString& angle);
 
   QString createText_;
   int startFlags_ = 0;
@@ -66,8 +130,29 @@ class TfrmMainForm : public QMainWindow {
   QImage slice_;
   QLabel* patientLabel_ = nullptr;
   QLabel* studyLabel_ = nullptr;
-  QLabel* sliceLabel_ = nullptr;
   QLabel* status_ = nullptr;
+  TPresenterWindow* viewPane_ = nullptr;
+  QToolBar* measureBar_ = nullptr;
+  QAction* distanceAction_ = nullptr;
+  QAction* angleAction_ = nullptr;
+  QAction* spacerAction_ = nullptr;
+  QLabel* measureResult_ = nullptr;
+  bool viewsFitted_ = false;
+  // While a finished item releases its tool's button.
+  bool itemFinishing_ = false;
+
+  // The main window's fonts (the overlay, view text and label fonts).
+  QFont overlayFont;
+  QFont viewTextFont;
+  QFont labelFont;
+  int mouseHandled_ = 0;
+  QStringList itemNames_;
+  int undoStepsOpened_ = 0;
+  int undoStepsClosed_ = 0;
+  // The point buttons the spacer asks for, until the ruler panel exists.
+  std::unique_ptr<SpacerPointButtons> spacerButtons_;
+  // The 2D items drawn in the views; goes before the views and the volume.
+  std::unique_ptr<TItem2DCollection> tItem2DCollection;
 };
 
 // The single planner main window; null while no planner runs.

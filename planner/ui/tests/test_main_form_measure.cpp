@@ -1,0 +1,205 @@
+// Measuring in the planner window made by the real create entry: the three slice views show the
+// volume, and the toolbar's "Distance" and "Spacer" tools draw measurements with the mouse whose
+// millimetres follow the volume's anisotropic voxel spacing.
+
+#include "DataFolder.h"
+#include "PlannerGlobals.h"
+#include "PlannerModule.h"
+#include "TDistance.h"
+#include "TImageType.h"
+#include "TInfoBox.h"
+#include "TItem2DCollection.h"
+#include "TMPRProvider.h"
+#include "TPresenter2D.h"
+#include "TPresenterWindow.h"
+#include "TRawData.h"
+#include "TSpacer.h"
+#include "TWidget2D.h"
+#include "TestSupport.h"
+#include "TfrmMainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Voxel = std::array<int, 3>;
+
+// A host volume of 24 x 20 x 12 voxels of 0.2 x 0.2 x 0.3 mm (one model unit 0.2 mm, one slice
+// 1.5 units) whose values span the window.
+struct SpacedHost {
+  static constexpr double kSpacing[3] = {0.2, 0.2, 0.3};
+  int dims[3] = {24, 20, 12};
+  double direction[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::vector<short> voxels;
+  std::vector<double> positions;
+
+  SpacedHost() {
+    for (int k = 0; k < dims[2]; ++k)
+      for (int j = 0; j < dims[1]; ++j)
+        for (int i = 0; i < dims[0]; ++i) voxels.push_back(short(-1000 + 37 * i + 53 * j + 101 * k));
+    positions.assign(size_t(3 * dims[2]), 0.0);
+    for (int k = 0; k < dims[2]; ++k) positions[size_t(2 * dims[2] + k)] = k * kSpacing[2];
+  }
+  int Create() {
+    return xCreate(voxels.data(), dims, kSpacing, direction, positions.data(), 500, 2000,
+                   AppDataFolder().toLocal8Bit().constData(), nullptr, 0, nullptr);
+  }
+  static std::array<double, 3> Model(const Voxel& v) {
+    return {v[0] * kSpacing[0] / 0.2, v[1] * kSpacing[1] / 0.2, v[2] * kSpacing[2] / 0.2};
+  }
+  static double Mm(const Voxel& a, const Voxel& b) {
+    double sum = 0;
+    for (int axis = 0; axis < 3; ++axis) sum += std::pow((a[axis] - b[axis]) * kSpacing[axis], 2);
+    return std::sqrt(sum);
+  }
+};
+
+class MainFormMeasure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    ASSERT_EQ(host.Create(), 1);
+    frmmainform->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frmmainform));
+    QApplication::processEvents();  // the views fit themselves once the window is laid out
+    pane = frmmainform->GetViewPane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetWidget2DCount(), 3);
+    axial = pane->GetWidget2DAt(0);
+  }
+  void TearDown() override { delete frmmainform; }
+
+  // The axial view through voxel (10, 10, 6) at 4 pixels per model unit, so that voxel centres
+  // fall on whole pixels.
+  void CentreAxialOnVoxel() {
+    const std::array<double, 3> origin = SpacedHost::Model({10, 10, 6});
+    axial->GetProvider()->SetOrigin(origin.data());
+    axial->GetPresenter()->SetZoom(0.25);
+    // The view's centre may fall between pixels: pan by that fraction.
+    double image[2], offset[2];
+    axial->GetPresenter()->WorldToImage(origin.data(), image);
+    axial->GetPresenter()->GetScreenOffset(offset);
+    axial->GetPresenter()->SetPan(image[0] + (offset[0] - std::floor(offset[0])) * 0.25,
+                                  image[1] + (offset[1] - std::floor(offset[1])) * 0.25);
+    axial->GetPresenter()->Render();
+    axial->Draw(0);
+  }
+  QPoint At(const Voxel& voxel) const {
+    const std::array<double, 3> world = SpacedHost::Model(voxel);
+    double s[2];
+    axial->WorldToScreen(world.data(), s);
+    EXPECT_NEAR(s[0], std::round(s[0]), 1e-6);
+    EXPECT_NEAR(s[1], std::round(s[1]), 1e-6);
+    return QPoint(int(std::lround(s[0])), int(std::lround(s[1])));
+  }
+  void Click(const QPoint& p) {
+    QTest::mousePress(axial, Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseRelease(axial, Qt::LeftButton, Qt::NoModifier, p);
+  }
+  void Hover(const QPoint& p) {
+    QMouseEvent move(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(axial, &move);
+  }
+
+  SpacedHost host;
+  TPresenterWindow* pane = nullptr;
+  TWidget2D* axial = nullptr;
+};
+
+TEST_F(MainFormMeasure, ThePaneShowsTheThreeSlicesAndTheWindowServesThePlanningObjects) {
+  EXPECT_EQ(&PlannerServices(), static_cast<TPlannerServices*>(frmmainform));
+  const int types[] = {AXIAL, CORONAL, SAGITTAL};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    TWidget2D* view = pane->GetWidget2DAt(i);
+    EXPECT_EQ(view->GetImageType(), types[i]);
+    EXPECT_TRUE(view->HasImage());
+    EXPECT_EQ(frmmainform->GetPresenterWindow(types[i], 0), pane);
+    const QImage shot = view->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    int lit = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) lit += qGray(shot.pixel(x, y)) > 0;
+    EXPECT_GT(lit, shot.width() * shot.height() / 10) << "the view shows no slice";
+  }
+  EXPECT_EQ(frmmainform->GetPresenterWindow(IMAGE_3D, 1), nullptr);
+
+  // The services go with the window.
+  delete frmmainform;
+  EXPECT_EQ(frmmainform, nullptr);
+  EXPECT_FALSE(PlannerServices().HasLayoutManager());
+}
+
+TEST_F(MainFormMeasure, DistanceToolMeasuresMillimetresInTheAxialView) {
+  CentreAxialOnVoxel();
+  TItem2DCollection* items = frmmainform->GetItem2DCollection();
+  QAction* tool = frmmainform->GetMeasureAction("Distance");
+  ASSERT_NE(tool, nullptr);
+  tool->trigger();
+  EXPECT_EQ(items->GetMode(), TItem2DCollection::kModeDistance);
+
+  const Voxel a{6, 4, 6}, b{15, 13, 6};
+  Click(At(a));
+  Hover(At(b));
+  Click(At(b));
+
+  ASSERT_EQ(items->GetCount(), 1);
+  auto* distance = qobject_cast<TDistance*>(items->GetItem(0));
+  ASSERT_NE(distance, nullptr);
+  const double mm = SpacedHost::Mm(a, b);  // 9 voxels of 0.2 mm each way
+  EXPECT_NEAR(distance->GetLengthMm(), mm, 1e-9);
+  EXPECT_EQ(distance->GetInfoBox()->GetLine(0), QString::number(mm, 'f', 1) + " mm");
+  // The pressed view owns the item (not the pane's middle view), so it shows there only.
+  EXPECT_EQ(distance->GetOwnerWidget(), axial);
+  EXPECT_EQ(distance->IsShownIn(axial), 1);
+  EXPECT_EQ(distance->IsShownIn(pane->GetWidget2DAt(1)), 0);
+  // Finished: the tool is done and the window lists the item.
+  EXPECT_EQ(items->GetMode(), 0);
+  EXPECT_FALSE(tool->isChecked());
+  EXPECT_EQ(frmmainform->ItemNames(), QStringList{"Distance 1"});
+  EXPECT_EQ(frmmainform->OpenedUndoSteps(), frmmainform->ClosedUndoSteps());
+}
+
+TEST_F(MainFormMeasure, SpacerToolPlacesStartAndEndWithTwoPresses) {
+  CentreAxialOnVoxel();
+  QAction* tool = frmmainform->GetMeasureAction("Spacer");
+  ASSERT_NE(tool, nullptr);
+  tool->trigger();
+  TSpacer* spacer = frmmainform->GetItem2DCollection()->GetSpacer();
+  ASSERT_NE(spacer, nullptr);
+
+  const Voxel a{4, 12, 6}, b{13, 7, 6};
+  Click(At(a));
+  EXPECT_TRUE(tool->isChecked());  // the end point is next
+  Hover(At(b));
+  Click(At(b));
+
+  const QString text = QString::number(SpacedHost::Mm(a, b), 'f', 1) + " mm";
+  EXPECT_EQ(spacer->GetDistanceBox()->GetLine(0), text);
+  EXPECT_FALSE(tool->isChecked());
+  const auto* result = frmmainform->findChild<QLabel*>("measureResult");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->text(), text);
+
+  // A distance after the spacer: the spacer no longer takes the presses.
+  frmmainform->GetMeasureAction("Distance")->trigger();
+  Click(At({2, 2, 6}));
+  Hover(At({2, 8, 6}));
+  Click(At({2, 8, 6}));
+  auto* distance = qobject_cast<TDistance*>(frmmainform->GetItem2DCollection()->FindItemByName("Distance 1"));
+  ASSERT_NE(distance, nullptr);
+  EXPECT_NEAR(distance->GetLengthMm(), 6 * 0.2, 1e-9);
+  EXPECT_EQ(spacer->GetDistanceBox()->GetLine(0), text);
+}
+
+}  // namespace
