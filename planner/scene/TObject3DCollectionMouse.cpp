@@ -111,6 +111,7 @@ TObject3D* TObject3DCollection::StartSculpting(QMouseEvent* event, TWidget2D* wi
     item->StartDrawing();
     if (kind == _SCULPTING_BRUSH) item->MousePress(event, widget);
   }
+  widget->DefaultMousePress(event);
   widget->setFocus();
   return activeItem;
 }
