@@ -112,6 +112,11 @@ class TPlannerServices {
   virtual void FinishSculpting() {}
   // The measurement panel of the volume tools (TMeasurementToolbox); null while there is none.
   virtual TMeasurementPanel* GetMeasurementPanel() { return nullptr; }
+
+  // ---- for the 3D items ------------------------------------------------------------------------
+  // The main window's 3D item collection leaves its creation mode: it deletes every item that is
+  // not complete and finishes every item still being drawn.  Nothing without a collection.
+  virtual void ClearItem3DCollectionMode() {}
 };
 
 // The installed services; a silent stand-in while none is installed.  Never null.
