@@ -6,12 +6,7 @@
 #include <QMessageBox>
 
 void ShowErrorMessage(const QString& text) {
-  vl::MessageRequest r;
-  r.kind = vl::MessageKind::Warning;
-  r.title = QCoreApplication::translate("Messages", "Error");
-  r.text = text;
-  r.buttons = QMessageBox::Ok;
-  vl::ShowMessage(r);
+  vl::ShowOkMessage(vl::MessageKind::Warning, QCoreApplication::translate("Messages", "Error"), text);
 }
 
 void ShowInformationMessage(const QString& text, QWidget* parent) {

@@ -42,4 +42,13 @@ int ShowMessage(const MessageRequest& request) {
   return sink ? sink(request) : ShowModalBox(request);
 }
 
+int ShowOkMessage(MessageKind kind, const QString& title, const QString& text) {
+  MessageRequest r;
+  r.kind = kind;
+  r.title = title;
+  r.text = text;
+  r.buttons = QMessageBox::Ok;
+  return ShowMessage(r);
+}
+
 }  // namespace vl

@@ -29,4 +29,7 @@ MessageSink SetMessageSink(MessageSink sink);
 // Routes a request through the current sink.
 int ShowMessage(const MessageRequest& request);
 
+// A box of the given kind without parent, with one Ok button.
+int ShowOkMessage(MessageKind kind, const QString& title, const QString& text);
+
 }  // namespace vl

@@ -14,12 +14,8 @@ namespace {
 // The normalisation warnings use a warning-style box titled "Information"; they report a
 // caller's degenerate input and the caller carries on with the vector unchanged.
 void ShowNormalizeWarning(const char* text) {
-  vl::MessageRequest r;
-  r.kind = vl::MessageKind::Warning;
-  r.title = QCoreApplication::translate("Messages", "Information");
-  r.text = QCoreApplication::translate("Messages", text);
-  r.buttons = QMessageBox::Ok;
-  vl::ShowMessage(r);
+  vl::ShowOkMessage(vl::MessageKind::Warning, QCoreApplication::translate("Messages", "Information"),
+                    QCoreApplication::translate("Messages", text));
 }
 
 }  // namespace

@@ -61,15 +61,6 @@ constexpr int kHostShowDelayMs = 150;
 // Numbered copies of saved images: more than this many of one name in one folder is not a run.
 constexpr int kMaxNumberedCopies = 100000;
 
-void ShowBox(vl::MessageKind kind, const QString& title, const QString& text) {
-  vl::MessageRequest r;
-  r.kind = kind;
-  r.title = title;
-  r.text = text;
-  r.buttons = QMessageBox::Ok;
-  vl::ShowMessage(r);
-}
-
 // Runs one call into the planner; an exception stops at this boundary and is reported.
 template <class Call>
 bool Guarded(const char* what, Call&& call) {
@@ -146,7 +137,7 @@ void TDllLoader::RefuseTooLongText(const QString& what, const QString& text) {
                               .arg(kPlannerTextBufferSize - 1)
                               .arg(text);
   GlobalLog("TDllLoader::StartViewer: " + message);
-  ShowBox(vl::MessageKind::Warning, tr("Error"), message);
+  vl::ShowOkMessage(vl::MessageKind::Warning, tr("Error"), message);
 }
 
 void TDllLoader::ShowHostAgain(QWidget* host, const QRect& geometry) {
@@ -190,7 +181,7 @@ void TDllLoader::StartViewer(QWidget* hostWindow, int flags, int /*unused*/) {
   const QPointer<QWidget> host(hostWindow);
   const QRect geometry = host ? host->geometry() : QRect();
   if (!table_.fCreate) {
-    ShowBox(vl::MessageKind::Critical, tr("Critical error!"), tr("Unable to load image viewer! Exiting."));
+    vl::ShowOkMessage(vl::MessageKind::Critical, tr("Critical error!"), tr("Unable to load image viewer! Exiting."));
     ReleaseVolumeBuffer(0);
     return;
   }
@@ -319,7 +310,7 @@ void TDllLoader::timerEvent(QTimerEvent* event) {
   if (table_.fHide) {
     table_.fHide();
   } else {
-    ShowBox(vl::MessageKind::Information, tr("Delete callback fail"), tr("fHide is NULL"));
+    vl::ShowOkMessage(vl::MessageKind::Information, tr("Delete callback fail"), tr("fHide is NULL"));
   }
   killTimer(event->timerId());
 }

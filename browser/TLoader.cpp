@@ -31,15 +31,6 @@ namespace {
 constexpr int kDefaultMaxSlices = 800;
 constexpr int kDefaultReductionFactor = 2;
 
-void ShowBox(vl::MessageKind kind, const QString& title, const QString& text) {
-  vl::MessageRequest r;
-  r.kind = kind;
-  r.title = title;
-  r.text = text;
-  r.buttons = QMessageBox::Ok;
-  vl::ShowMessage(r);
-}
-
 QString Tr(const char* text) { return QCoreApplication::translate("TLoader", text); }
 
 QString Text(const char* value) { return QString::fromUtf8(value); }
@@ -175,7 +166,7 @@ std::int16_t* TLoader::SizeCurrentStream(std::size_t count, bool zeroed) {
   voxels = nullptr;
   std::int16_t* memory = count > 0 ? new (std::nothrow) std::int16_t[count] : nullptr;
   if (!memory) {
-    ShowBox(vl::MessageKind::Critical, Tr("Out of memory!"), Tr("Memory allocation failed!\nPlease restart the Application."));
+    vl::ShowOkMessage(vl::MessageKind::Critical, Tr("Out of memory!"), Tr("Memory allocation failed!\nPlease restart the Application."));
     return nullptr;
   }
   if (zeroed) std::memset(memory, 0, count * sizeof(std::int16_t));
@@ -292,10 +283,10 @@ TLoader::LoadResult TLoader::LoadSingleFrameSeries(int count, int step, int redu
   for (const auto warning : result.warnings) {
     switch (warning) {
       case vl::DicomSeriesReader::Warning::PixelSizeDiffers:
-        ShowBox(vl::MessageKind::Warning, Tr("Warning"), Tr("Images have different pixel size. Image might be scaled."));
+        vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Warning"), Tr("Images have different pixel size. Image might be scaled."));
         break;
       case vl::DicomSeriesReader::Warning::DimensionsDiffer:
-        ShowBox(vl::MessageKind::Warning, Tr("Warning"),
+        vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Warning"),
                 Tr("Images have different dimensions! Program may become unstable."));
         break;
     }
@@ -308,23 +299,23 @@ TLoader::LoadResult TLoader::LoadSingleFrameSeries(int count, int step, int redu
       emit updateDiskSpace(browser_ ? browser_->ApplicationFolder() : AppDataFolder());
       return LoadResult::Failed;
     case Status::OpenFailed:
-      ShowBox(vl::MessageKind::Critical, Tr("Warning"), OpenErrorText(result.failedPath, result.errorText));
+      vl::ShowOkMessage(vl::MessageKind::Critical, Tr("Warning"), OpenErrorText(result.failedPath, result.errorText));
       return LoadResult::Failed;
     case Status::Not16Bit:
-      ShowBox(vl::MessageKind::Critical, Tr("Warning"), Tr("Only 16bit files supported!"));
+      vl::ShowOkMessage(vl::MessageKind::Critical, Tr("Warning"), Tr("Only 16bit files supported!"));
       return LoadResult::Failed;
     case Status::OutOfMemory:
-      ShowBox(vl::MessageKind::Warning, Tr("Warning"),
+      vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Warning"),
               Tr("Error loading series - not enough memory! Please restart the Application and try again."));
       return LoadResult::Failed;
     case Status::CopyFailed:
-      ShowBox(vl::MessageKind::Critical, Tr("Error!"),
+      vl::ShowOkMessage(vl::MessageKind::Critical, Tr("Error!"),
               reduction == 1 ? Tr("Error loading image to memory (1). Please contact technical support.")
                              : Tr("Error loading image to memory (2). Please contact technical support."));
       return LoadResult::Failed;
   }
   if (!result.firstSlice || result.voxels != voxels) {
-    ShowBox(vl::MessageKind::Critical, Tr("Error!"), Tr("Error loading image to memory (1). Please contact technical support."));
+    vl::ShowOkMessage(vl::MessageKind::Critical, Tr("Error!"), Tr("Error loading image to memory (1). Please contact technical support."));
     return LoadResult::Failed;
   }
 
@@ -353,7 +344,7 @@ TLoader::LoadResult TLoader::LoadMultiFrameFile(const QString& path, const Image
   const int rows = data.rows;
   const size_t frameVoxels = size_t(columns) * size_t(rows);
   if (!SizeCurrentStream(frameVoxels * size_t(frames), true)) {
-    ShowBox(vl::MessageKind::Warning, Tr("Warning"),
+    vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Warning"),
             Tr("Error loading series - not enough memory! Please restart the Application and try again."));
     return LoadResult::Failed;
   }
@@ -362,7 +353,7 @@ TLoader::LoadResult TLoader::LoadMultiFrameFile(const QString& path, const Image
                                          static_cast<int32_t>(frameVoxels * 2), error, -1, sizeof error);
   if (decoded != 1) {
     // A volume of frames that were not decoded is never handed on.
-    ShowBox(vl::MessageKind::Critical, Tr("Warning"), OpenErrorText(path, Text(error)));
+    vl::ShowOkMessage(vl::MessageKind::Critical, Tr("Warning"), OpenErrorText(path, Text(error)));
     return LoadResult::Failed;
   }
   // Further volumes are thinned like single-frame files: every R-th pixel of every R-th row.
@@ -454,14 +445,14 @@ TLoader::LoadResult TLoader::LoadProject() {
   const QString voxelPath = projectPath + ".prinfo";
   QFile voxelFile(voxelPath);
   if (!voxelFile.open(QIODevice::ReadOnly)) {
-    ShowBox(vl::MessageKind::Warning, Tr("Error!"), Tr("Can not open file") + voxelPath + "!");
+    vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Error!"), Tr("Can not open file") + voxelPath + "!");
     return LoadResult::Failed;
   }
   // A short file leaves the rest of the volume 0; loading goes on after the message.
   const qint64 available = std::min<qint64>(count, voxelFile.size() / qint64(sizeof(std::int16_t)));
   const bool read = ReadVoxels(voxelFile, voxels, available);
   if (!read || available < count) {
-    ShowBox(vl::MessageKind::Warning, Tr("Error!"), Tr("Error reading data from file ") + voxelPath + "!");
+    vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Error!"), Tr("Error reading data from file ") + voxelPath + "!");
   }
 
   const size_t n = size_t(d[2]);

@@ -10,9 +10,6 @@
 
 namespace vl::dicom {
 
-namespace {
-
-// Number of Frames: 1 when absent or empty; 0 when not a usable count.
 long ReadFrameCount(DcmItem& item) {
   std::string text;
   if (!FindText(item, DCM_NumberOfFrames, Scope::TopLevel, text)) return 1;
@@ -25,8 +22,6 @@ long ReadFrameCount(DcmItem& item) {
   if (errno != 0 || end == trimmed.c_str() || *end != '\0' || frames < 1 || frames > 65535) return 0;
   return frames;
 }
-
-}  // namespace
 
 bool ReadImageLayout(DcmItem& dataset, DicomImageLayout& layout, std::string& error) {
   layout = DicomImageLayout{};

@@ -31,4 +31,7 @@ constexpr uint64_t kMaxImageBytes = (uint64_t{1} << 31) - 1;
 // zero size, or more pixel bytes than the limits above.
 bool ReadImageLayout(DcmItem& dataset, DicomImageLayout& layout, std::string& error);
 
+// Number of Frames at the top level: 1 when absent or empty, 0 when not a usable count.
+long ReadFrameCount(DcmItem& item);
+
 }  // namespace vl::dicom

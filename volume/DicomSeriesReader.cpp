@@ -1,6 +1,7 @@
 #include "DicomSeriesReader.h"
 
 #include "DicomAttributes.h"
+#include "DicomImageLayout.h"
 #include "DicomLoad.h"
 #include "DicomCodecs.h"
 #include "DicomImageFile.h"
@@ -108,21 +109,6 @@ struct SliceHeader {
   std::unique_ptr<DcmFileFormat> file;
 };
 
-// Number of Frames at the top level as the file reader reads it: 1 when absent or empty, 0 when
-// not a usable count.
-long FrameCount(DcmItem& item) {
-  std::string text;
-  if (!FindText(item, DCM_NumberOfFrames, Scope::TopLevel, text)) return 1;
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return 1;
-  const std::string trimmed = text.substr(first, text.find_last_not_of(' ') - first + 1);
-  errno = 0;
-  char* end = nullptr;
-  const long frames = std::strtol(trimmed.c_str(), &end, 10);
-  if (errno != 0 || end == trimmed.c_str() || *end != '\0' || frames < 1 || frames > 65535) return 0;
-  return frames;
-}
-
 bool Fail(SliceHeader& header, HeaderFailure failure, std::string error) {
   header.failure = failure;
   header.error = std::move(error);
@@ -167,7 +153,7 @@ bool ReadHeader(const QByteArray& path, SliceHeader& header) {
   }
   DcmDataset& dataset = *header.file->getDataset();
 
-  const long frames = FrameCount(dataset);
+  const long frames = dicom::ReadFrameCount(dataset);
   if (frames < 1) return Fail(header, HeaderFailure::Open, "Error: invalid number of frames");
   if (frames > kMaxDicomFrames) return Fail(header, HeaderFailure::Open, "Error: too many frames");
   FindUint16(dataset, DCM_Columns, Scope::TopLevel, header.columns);
