@@ -117,6 +117,9 @@ class TPlannerServices {
   // The main window's 3D item collection leaves its creation mode: it deletes every item that is
   // not complete and finishes every item still being drawn.  Nothing without a collection.
   virtual void ClearItem3DCollectionMode() {}
+  // True when either of the main window's upper-jaw and lower-jaw buttons is checked; the
+  // panoramic curve adds points only then.  False without a main window.
+  virtual bool IsJawChosen() { return false; }
 };
 
 // The installed services; a silent stand-in while none is installed.  Never null.

@@ -1,6 +1,7 @@
 #include "TCurveSource.h"
 
 #include "CXml.h"
+#include "RotationFunctions.h"
 #include "TSimpleLogger.h"
 
 #include <algorithm>
@@ -251,5 +252,14 @@ void TCurveSource::SaveState(CXml& store, const QString& prefix) const {
     store.SetDoubleArrayData(prefix + QStringLiteral("NORMAL") + number, normals[i].data(), 3);
     store.SetDoubleArrayData(prefix + QStringLiteral("TANGENT") + number, tangents[i].data(), 3);
     store.SetDoubleArrayData(prefix + QStringLiteral("BINORMAL") + number, binormals[i].data(), 3);
+  }
+}
+
+void TCurveSource::RotateBinormals(double angle) {
+  for (int i = 0; i < sampleCount; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    double axis[3] = {tangents[at][0], tangents[at][1], tangents[at][2]};
+    double matrix[3][4];
+    if (AxisRotationMatrix(axis, angle, matrix)) RotateVectorByMatrix(binormals[at].data(), matrix);
   }
 }

@@ -61,6 +61,9 @@ class TCurveSource {
 
   // Count and the four arrays of another curve.
   void CopyFrom(const TCurveSource& other);
+  // Turns every sample's binormal about the sample's tangent by angle (radians); the panoramic
+  // curve tilts its frames this way.
+  void RotateBinormals(double angle);
 
   // Index of the sample nearest to p by squared distance (the first one on ties); -1 without
   // samples.

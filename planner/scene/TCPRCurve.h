@@ -1,0 +1,134 @@
+#pragma once
+// TCPRCurve: the panoramic curve.  The user clicks control points along the dental arch in an
+// axial view; the input curve (one sample per control point, TCurveSource::SetSimpleSpline) is
+// handed to the panoramic provider of the curve's own view, which resamples it into the columns
+// of the panoramic image.
+//
+// Beside the points it keeps the axial plane it was drawn in (the owner plane), the jaw (1 or -1
+// as the callers set it, 0 while not chosen), a buccolingual offset of the control points along
+// the normals of the curve as it was after the last edit (at most 10 mm either way), a tilt
+// angle of the panoramic surface and the cross-section position.  After a load every panoramic
+// curve is hidden until the application shows one.
+//
+// The provider is reached only through TPanoramicSink; without one the curve has no resampled
+// curve (GetSampleCount 0, curve-line picks find nothing) and draws its input curve.
+//
+// @sa TCurve3D, TPanoramicSink, TCurveSource
+
+#include "TCurve3D.h"
+
+#include <memory>
+
+class TPanoramicSink;
+class TWidget2D;
+
+class TCPRCurve : public TCurve3D {
+ public:
+  // Sub types: path tracker and custom curves, dental curves drawn in an axial view, airway.
+  static constexpr int kSubTypeCustom = 24;
+  static constexpr int kSubTypeDental = 25;
+  static constexpr int kSubTypeAirway = 26;
+  // The offset stops this many millimetres from the curve of the last edit.
+  static constexpr double kOffsetLimitMm = 10.0;
+
+  TCPRCurve();
+  ~TCPRCurve() override;
+
+  // ---- TObject3D operations --------------------------------------------------------------------
+  int RestoreUndoState(int undoIndex) override;
+  // Kind 9 (_CPR_CURVE), no points, offset, angle and cross-section indices 0, empty curves,
+  // owner plane not defined, jaw 0.
+  void Reset() override;
+  void Draw(TWidget2D* widget, TPresenterWindow* window = nullptr) override;
+  // Both cross-section indices to the middle of the reference resampled curve.
+  void GeometryChanged(int value) override;
+  int DeletePointAtMouse(QMouseEvent* event, TWidget2D* widget) override;
+  int IsDrawnIn(TWidget2D* widget) override;
+  // The curve keys; the owner plane when defined; always the jaw ("Maxiilla_0_Mandibla::").
+  void SaveToXML(CXml* store, const QString& prefix) override;
+  // The curve keys; a dental curve's owner plane when all four vectors are there; the jaw (1
+  // when missing).  Hidden and unmodified afterwards.
+  void LoadFromXML(CXml* store, const QString& prefix) override;
+  void ShowStatusText(int mode) override;
+  int FindPoint(const double pos[2], TWidget2D* widget) override;
+  void FinishDrawing() override;
+  int MousePress(QMouseEvent* event, TWidget2D* widget) override;
+  int MouseMove(QMouseEvent* event, TWidget2D* widget) override;
+  int MouseUp(QMouseEvent* event, TWidget2D* widget) override;
+  bool AppendPoint(const double pos[2], TWidget2D* widget) override;
+
+  // Inserts where the press meets the sampled curve (TCurve3D), then rebuilds and takes the
+  // reference copies.  A curve of 500 points shows "Too many points in polygon." and stays.
+  virtual bool InsertPointOnCurve(const double pos[2], TWidget2D* widget,
+                                  const double (*samples)[3], int count);
+
+  // ---- own operations --------------------------------------------------------------------------
+  // Input spline, hand it to the sink, tilt the binormals by the angle, let the sink resample
+  // (fit the view when flag is 0), take the resampled curve again.
+  void RebuildCurve(int flag);
+  // The input curve through the control points; a dental curve always runs towards larger x.
+  void CrateInputSpline();
+  // With more than one input sample: reference copies of the input and resampled curves, then
+  // GeometryChanged.
+  void UpdateReferenceCurves();
+
+  void SetOwnView(TWidget2D* widget) { ownView = widget; }
+  TWidget2D* GetOwnView() const { return ownView; }
+  // The own view's panoramic provider (not owned; null: none).
+  void SetPanoramicSink(TPanoramicSink* sink);
+  TPanoramicSink* GetPanoramicSink() const { return panoramicSink; }
+  void DetachFromProvider();
+
+  void CaptureOwnerPlane(TWidget2D* widget);
+  void RestoreOwnerPlane(TWidget2D* widget);
+  void GetOwnerNormal(double out[3]) const;
+  bool IsOwnerPlaneDefined() const { return ownerPlaneDefined != 0; }
+
+  int GetJaw() const { return jaw; }
+  void SetJaw(int value) { jaw = value; }
+  double GetAngle() const { return angle; }
+  void SetAngle(double radians) { angle = radians; }
+  int GetAngleDegrees() const;
+  double GetOffset() const { return offset; }
+  void ResetOffset();
+  // Moves the control points by step (model units) along the reference normals; 0 when the offset
+  // already sits at the limit in that direction.
+  int ShiftOffset(double step);
+  double GetCPRHeight() const;
+  // Clamped to [a quarter of, all of] the volume's height; stored in the sink and as "CPRHeight".
+  void SetCPRHeight(double heightMm);
+
+  void SetCrossSectionIndex(int index);
+  int GetCrossSectionIndex() const { return crossSectionIndex; }
+  void GetCurrentSample(double out[3]);
+  int GetSampleCount() const;
+  double GetPanoramicWidthMm() const;
+
+  const TCurveSource& GetInputCurve() const { return *inputCurve; }
+  const TCurveSource& GetReferenceInputCurve() const { return *referenceInput; }
+  const TCurveSource* GetResampledCurve() const { return resampled; }
+
+ private:
+  const double (*ResampledPoints() const)[3];
+  // Adds a point where the release is (modes 10 and 23), inside its undo step.
+  void AddPointAt(const double pos[2], TWidget2D* widget, const QString& undoText);
+  static TWidget2D* ViewOfType(int imageType);
+
+  int jaw = 0;
+  double offset = 0;
+  std::unique_ptr<TCurveSource> inputCurve;
+  std::unique_ptr<TCurveSource> referenceInput;
+  std::unique_ptr<TCurveSource> referenceResampled;
+  int referenceCrossSectionIndex = 0;
+  double angle = 0;
+  double ownerOrigin[3] = {0, 0, 0};
+  double ownerNormal[3] = {0, 0, 0};
+  double ownerT[3] = {0, 0, 0};
+  double ownerS[3] = {0, 0, 0};
+  int ownerPlaneDefined = 0;
+  TWidget2D* ownView = nullptr;
+  int crossSectionIndex = 0;
+  const TCurveSource* resampled = nullptr;
+  TPanoramicSink* panoramicSink = nullptr;
+  int undoStep = -1;
+};
