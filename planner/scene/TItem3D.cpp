@@ -53,15 +53,8 @@ void TItem3D::ConnectToViews() {
 }
 
 bool TItem3D::AllocatePoint() {
-  if (pointCount >= kMaxPoints) return false;
-  const size_t index = static_cast<size_t>(pointCount);
-  if (index < points.size()) {
-    points[index] = {0, 0, 0};
-  } else {
-    points.push_back({0, 0, 0});
-  }
-  ++pointCount;
-  return true;
+  // Whatever capacity a subclass sets, a 3D item never holds more than 500 points.
+  return pointCount < kMaxPoints && TObject3D::AllocatePoint();
 }
 
 void TItem3D::SetPoint(const double pos[2], TWidget2D* widget, int index) {

@@ -40,4 +40,15 @@ std::vector<uint16_t> StoredSlice(const CbctSeriesOptions& options, int slice) {
   return values;
 }
 
+std::vector<int16_t> RescaledSlice(const CbctSeriesOptions& options, int slice) {
+  const std::vector<uint16_t> stored = StoredSlice(options, slice);
+  std::vector<int16_t> values(stored.size());
+  for (size_t i = 0; i < stored.size(); ++i) {
+    const double scaled =
+        options.rescaleSlope != 0 ? std::trunc(stored[i] * options.rescaleSlope) : stored[i];
+    values[i] = static_cast<int16_t>(std::trunc(scaled + options.rescaleIntercept));
+  }
+  return values;
+}
+
 }  // namespace vl::dicomgen

@@ -48,4 +48,8 @@ struct CbctSeriesOptions {
 // Stored values of one slice, row by row (columns x rows), exactly as written to the file.
 std::vector<uint16_t> StoredSlice(const CbctSeriesOptions& options, int slice);
 
+// The values a DICOM reader gives for that slice: the stored value times the slope (truncated)
+// plus the intercept, truncated (every value of the phantom stays in the 16-bit range).
+std::vector<int16_t> RescaledSlice(const CbctSeriesOptions& options, int slice);
+
 }  // namespace vl::dicomgen

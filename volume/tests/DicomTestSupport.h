@@ -221,13 +221,7 @@ inline vl::dicomgen::CbctSeriesOptions SmallSeries() {
 // The values OpenDicomFile gives for a stored slice: truncated stored x slope, plus the
 // intercept (all values of the phantom stay in the 16-bit range).
 inline std::vector<int16_t> ExpectedValues(const vl::dicomgen::CbctSeriesOptions& o, int slice) {
-  const std::vector<uint16_t> stored = vl::dicomgen::StoredSlice(o, slice);
-  std::vector<int16_t> values(stored.size());
-  for (size_t i = 0; i < stored.size(); ++i) {
-    const double scaled = o.rescaleSlope != 0 ? std::trunc(stored[i] * o.rescaleSlope) : stored[i];
-    values[i] = static_cast<int16_t>(std::trunc(scaled + o.rescaleIntercept));
-  }
-  return values;
+  return vl::dicomgen::RescaledSlice(o, slice);
 }
 
 }  // namespace vltest::dicom
