@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test through CTest:
 #   1. the Release build: widget tests on Qt's offscreen platform, OpenGL tests under Xvfb;
-#   2. the sanitizer build (clang, ASan + UBSan) of the parsers' tests and the fuzz corpora.
+#   2. the sanitizer build (clang, ASan + UBSan) of the parsers' tests and the fuzz corpora;
+#   3. the thread-sanitizer build (clang) of the planner libraries, running their thread tests
+#      (every test whose suite name ends in "Threads").
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 vl_install_packages
 
@@ -17,3 +19,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$VL_ROOT/cmake/lsan.supp"
 (cd "$VL_ROOT/build-sanitize" && "${XVFB[@]}" ctest --output-on-failure -j "$VL_JOBS" --timeout 900)
+
+vl_configure_and_build "$VL_ROOT/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVL_TSAN=ON -DVL_BUILD_TESTS=ON
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$VL_ROOT/cmake/tsan.supp"
+(cd "$VL_ROOT/build-tsan" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$VL_JOBS" \
+  --timeout 900 -R 'Threads\.')

@@ -1,0 +1,92 @@
+// The kit buttons: the kit look a dialog relies on and the hit test of the button base.
+
+#include "TVLButton.h"
+#include "TestSupport.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const char* const kKitStyle =
+    "TVLButton {color: white; background-color: transparent; border: 1px solid #646464; "
+    "padding-left: 3px; }TVLButton::icon{subcontrol-origin: content;subcontrol-position: "
+    "right;spacing: 3px;}TVLButton:hover{color: white; background-color: transparent; border: 1px "
+    "solid #a0a0a0; }TVLButton:pressed{color: white; background-color: transparent; border: 1px "
+    "solid #a0a0a0; }TVLButton:checked {color: white; background-color: transparent; border: 1px "
+    "solid #FF8C3C; }TVLButton:disabled {color: white; background-color: transparent; border: 1px "
+    "solid rgba(100, 100, 100, 50%); }TVLButton:!enabled {color: white; background-color: "
+    "transparent; border: 1px solid rgba(100, 100, 100, 50%); }TVLButton::menu-indicator {image: "
+    "url(); }TVLButton QToolTip {color: black; }";
+
+TEST(VLButton, ConstructionAndApplyStyleGiveTheKitLook) {
+  vltest::App();
+  const QSize screen = QGuiApplication::screens().first()->geometry().size();
+  // 45 x 25 on a 1920 x 1080 screen, scaled with the first screen.
+  const QSize icon(static_cast<int>(std::floor(screen.width() * 45.0 / 1920 + 0.5)),
+                   static_cast<int>(std::floor(screen.height() * 25.0 / 1080 + 0.5)));
+
+  QWidget parent;
+  TVLButton kit(&parent);
+  QPushButton plain(&parent);
+  plain.setStyleSheet("QPushButton { color: red; }");
+  plain.setContentsMargins(4, 4, 4, 4);
+  TVLButton::ApplyStyle(&plain);
+  TVLButton::ApplyStyle(nullptr);
+
+  for (QAbstractButton* button :
+       {static_cast<QAbstractButton*>(&kit), static_cast<QAbstractButton*>(&plain)}) {
+    SCOPED_TRACE(button->metaObject()->className());
+    EXPECT_EQ(button->styleSheet(), kKitStyle);
+    EXPECT_EQ(button->iconSize(), icon);
+    EXPECT_EQ(button->contentsMargins(), QMargins(0, 0, 0, 0));
+    EXPECT_EQ(button->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    EXPECT_EQ(button->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+  }
+  EXPECT_FALSE(kit.dialogButton || kit.smallIcon || kit.imageText || kit.noDisabledCover ||
+               kit.solidDisabledCover || kit.gradientDisabledCover);
+
+  kit.SetText("Apply", Qt::ToolButtonTextOnly);
+  EXPECT_EQ(kit.text(), "Apply");
+  EXPECT_EQ(kit.GetCaption(), "Apply");
+  EXPECT_EQ(kit.toolButtonStyle(), Qt::ToolButtonTextOnly);
+
+  // A kit button is clickable like any button.
+  QSignalSpy clicked(&kit, &QAbstractButton::clicked);
+  kit.click();
+  EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(VLButton, ContainsPointRoundsToWholePixelsAndIncludesTheEdges) {
+  vltest::App();
+  QWidget parent;
+  TButton button(&parent);
+  button.setGeometry(10, 0, 20, 10);
+  QSignalSpy right(&button, &TButton::rightButtonSignal);
+  const struct {
+    double x, y;
+    bool inside;
+  } cases[] = {{9.6, 0.4, true},
+               {9.4, 0.0, false},
+               {29.4, 9.4, true},
+               {29.6, 5.0, false},
+               {15.0, -0.6, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    EXPECT_EQ(button.ContainsPoint(QPointF(c.x, c.y)), c.inside);
+  }
+  QTest::mousePress(&button, Qt::RightButton);
+  QTest::mouseRelease(&button, Qt::RightButton);
+  QTest::mousePress(&button, Qt::LeftButton);
+  QTest::mouseRelease(&button, Qt::LeftButton);
+  EXPECT_EQ(right.count(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// TImplantVTK: the mesh of an implant or of any other placed object that comes from a surface
+// file (abutments, pins, imported scans), or the generic cylinder shown when no file is given.
+//
+// Object-space convention (what the implant object relies on when it places the mesh with
+// SetPosition, AlignAxis and GetAxis):
+//  - units are model units (millimetres / the volume's smallest voxel spacing; millimetres when
+//    no volume is loaded);
+//  - the implant axis is the object-space z axis, pointing from the apex towards the top
+//    (platform / connection); GetAxis gives it as the primary direction, and the object-space
+//    x axis as the secondary direction (the base's defaults (0, 0, 1) and (1, 0, 0));
+//  - the centre of the top (platform) lies at the object-space origin: the mesh spans
+//    z from -GetLength() (the apex) to 0, centred on the z axis;
+//  - so SetPosition(p) puts the platform centre at the world point p, and AlignAxis(d, s) turns
+//    the mesh about that point until its axis runs along d (apex -> platform).
+// LoadSTL brings a file mesh into this convention (the centre of its bounding box top moves to
+// the origin) unless told to keep the file's coordinates; BuildGeneric builds it directly.
+
+#include "TPolyObjectVTK.h"
+
+#include <QString>
+
+class TImplantVTK : public TPolyObjectVTK {
+  Q_OBJECT
+
+ public:
+  explicit TImplantVTK(vtkRenderer* renderer);
+  ~TImplantVTK() override;
+
+  // Reads a binary or ASCII STL file in millimetres.  On success the mesh (in model units, in the
+  // convention above unless keepFileCoordinates) replaces the current one and the result is true.
+  // A missing, unreadable, corrupt or empty file gives false and the reason in *error (when given)
+  // and leaves the current mesh and file name unchanged.
+  bool LoadSTL(const QString& fileName, QString* error, bool keepFileCoordinates = false);
+  // The generic implant: a closed cylinder of the diameter from z = -length to z = 0 (model
+  // units), 128 segments.  Values that are not positive give an empty mesh.
+  void BuildGeneric(double diameter, double length);
+  // Shows a copy of the mesh (object space, model units, taken as it is).  Null empties it.
+  void SetPolyData(vtkPolyData* mesh);
+  // The file of the last successful LoadSTL; empty for a generic or given mesh.
+  QString GetFileName() const { return fileName; }
+  bool IsGeneric() const { return generic; }
+  // Extent of the mesh along the object-space z axis (the generic implant's length).
+  double GetLength();
+  // The radius at the coronal (1) or apical (0) end: the generic implant's radius; for a mesh
+  // half of its x extent, whatever the end.
+  double GetRadius(int coronal);
+
+ private:
+  QString fileName;
+  bool generic = false;
+  double genericRadius = 0;
+  double genericLength = 0;
+};

@@ -1,0 +1,204 @@
+#pragma once
+// TPolyObjectVTK: base of the planner's mesh objects that VTK draws in the 3D view and that are
+// cut into the 2D views (implant meshes and their parts, tubes, safety zones).
+//
+// It holds one actor with its mapper, the object's placement (the actor's position, orientation
+// and origin), colour and material, two reference directions in object space (its axis), the
+// lazily built search structures (OBB tree, closed-surface state) and a small cache of the
+// object's sections with 2D slice planes.
+//
+// The mesh is whatever is connected to the mapper's input; GetPolyData brings it up to date and
+// returns it in object space (the actor's matrix places it in the world).  Subclasses give the
+// mapper its input through SetMesh (a finished mesh) or SetMeshConnection (a pipeline end).
+//
+// Threads: everything runs on the object's own (GUI) thread except ComputeSliceCut, GetSliceCut
+// and FillCut, which may run on a worker thread (one thread per object at a time).  They never
+// touch the actor, the mapper, the renderer or a widget on a worker: the object keeps a private
+// copy of its object-space mesh and of the actor's matrix, refreshed on the GUI thread whenever
+// the mesh or the placement changes through this class, and whenever GetPolyData, PrepareSliceCut,
+// DrawCut or ComputeSliceCut run on the GUI thread.  A caller that moves the actor directly
+// (GetActor()->Set...) calls PrepareSliceCut on the GUI thread before handing the object to a
+// worker.
+
+#include "TUndoObject.h"
+
+#include <QColor>
+
+#include <vtkSmartPointer.h>
+#include <vtkType.h>
+#include <vtkWeakPointer.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QImage;
+class TWidget2D;
+class vtkActor;
+class vtkAlgorithmOutput;
+class vtkOBBTree;
+class vtkPolyData;
+class vtkPolyDataMapper;
+class vtkRenderer;
+
+// What FillCut needs of a 2D view, taken on the GUI thread so that the filling itself can run on
+// a worker: the view's slice plane (world/model coordinates) and the affine map from world points
+// to the provider's image pixels (pixel (u, v) has its centre at (u, v)).
+struct TCutImageFrame {
+  bool valid = false;      // false without an image or in a panoramic view (nothing is filled)
+  double planeOrigin[3] = {0, 0, 0};
+  double planeNormal[3] = {0, 0, 1};
+  double image0[2] = {0, 0};           // image position of the world origin
+  double imagePerWorld[3][2] = {};     // image change per world unit along x, y and z
+
+  void WorldToImage(const double world[3], double image[2]) const;
+};
+
+class TPolyObjectVTK : public TUndoObject {
+  Q_OBJECT
+
+ public:
+  ~TPolyObjectVTK() override;  // removes its actor from its renderer
+
+  // Called (on the GUI thread) whenever a cut cache is dropped because the object moved or its
+  // mesh changed, so that the main window can schedule a render of its 3D view.  The planner
+  // installs it; without one nothing is notified.  Returns the handler it replaces.
+  using RenderRequestHandler = std::function<void()>;
+  static RenderRequestHandler SetRenderRequestHandler(RenderRequestHandler handler);
+
+  vtkActor* GetActor() const;
+  vtkPolyDataMapper* GetMapper() const;
+  vtkRenderer* GetRenderer() const;  // may be null (objects made without a 3D view)
+
+  // The object-space mesh: the mapper's input, brought up to date.  Never null (an object
+  // without a mesh gives an empty one).  GUI thread only.
+  virtual vtkPolyData* GetPolyData();
+  vtkIdType GetNumberOfCells();
+
+  // ---- placement -------------------------------------------------------------------------------
+  // The object-space axis directions mapped through the linear part of the actor's matrix.
+  virtual void GetAxis(double primary[3], double secondary[3]);
+  // Turns the actor about its position so that its axis points along the given world directions:
+  // first the primary onto the target primary (180 degrees about the secondary when they are
+  // opposite), then about the new primary until the secondary matches the target secondary as
+  // far as it can (its component across the primary).
+  virtual void AlignAxis(const double primary[3], const double secondary[3]);
+  // The object-space reference directions (defaults (0, 0, 1) and (1, 0, 0)).
+  void SetAxis(const double primary[3], const double secondary[3]);
+  void GetPosition(double out[3]) const;
+  void SetPosition(const double position[3]);
+  // Rotates by angle degrees about the world direction (x, y, z) through the world point centre
+  // (about the actor's position when centre is null).  The object never jumps: only the rotation
+  // is applied, whatever the actor's origin.
+  void RotateWXYZ(double angle, double x, double y, double z, const double* centre);
+
+  // ---- appearance ------------------------------------------------------------------------------
+  virtual void SetColor(double r, double g, double b);
+  void SetColor(const QColor& colour);
+  // Each component times 255, truncated; alpha 255.
+  QColor GetColor() const;
+  int IsVisible() const;
+  void SetVisible(int visible);
+  // The opacity times 100, truncated: SetOpacityPercent(29) reads back as 28 (0.29 * 100 lies
+  // just below 29).  Callers rely on this value for their section alpha.
+  int GetOpacityPercent() const;
+  void SetOpacityPercent(int percent);
+  void SetMaterial(double ambient, double diffuse, double specular, double specularPower);
+
+  // ---- search structures -----------------------------------------------------------------------
+  // Built on first use on the object-space mesh (automatic level, tolerance 0); dropped when the
+  // mesh changes.
+  vtkOBBTree* GetOBBTree();
+  void ReleaseOBBTree();
+  // 1 when the mesh is a closed surface (no boundary and no non-manifold edges), else 0.
+  // Computed once per mesh and kept until the mesh changes.
+  int IsClosed();
+  // 1 when the two meshes, each in its current placement, touch or cross; 0 otherwise and for
+  // invalid input (reported through CatchException).  A mesh lying wholly inside the other
+  // without crossing its surface does not count as touching.
+  int Collides(TPolyObjectVTK* other);
+
+  // ---- 2D sections -----------------------------------------------------------------------------
+  void InvalidateCutCache();  // drops cached 2D cuts (the object moved or changed)
+  void ResetCutCache();       // same, the name the tube owners use
+  void DropSliceCache();      // same, without asking for a render
+  // GUI thread: brings the worker copy of the mesh and of the actor's matrix up to date (drops
+  // the cut cache when either changed).
+  void PrepareSliceCut();
+  // Cuts the placed mesh with the world plane (origin, normal) into polylines in world
+  // coordinates; a plane equal to a cached one (same normal, origin on the same plane) reuses its
+  // cut.  Up to seven planes are cached per object.  May run on a worker thread.
+  void ComputeSliceCut(const double origin[3], const double normal[3]);
+  // The world-coordinate polylines of the last ComputeSliceCut; null when that cut was empty or
+  // before the first.  Valid until the next ComputeSliceCut or cache drop on this object.
+  vtkPolyData* GetSliceCut() const;
+  // Draws the cut with the widget's slice plane (computed when not cached) as outlines, in the
+  // widget's overlay pass.  GUI thread.  Draws nothing in a panoramic view or without an image.
+  void DrawCut(TWidget2D* widget, const QColor& colour, int penWidth);
+  // The frame FillCut needs of a widget (GUI thread; invalid without an image or in a panoramic
+  // view).
+  static TCutImageFrame GetCutImageFrame(TWidget2D* widget);
+  // Fills the closed loops of the cut with the widget's slice plane (computed when not cached)
+  // into the ARGB32 overlay image (image pixels, the widget's GetOverlayImage), even-odd, so a
+  // hollow part shows as a ring.  With its own QPainter; thread-safe (painting into one overlay
+  // from several threads is serialised).  The widget overload reads the widget's frame (const
+  // calls of an up-to-date provider); the frame overload touches no widget at all.
+  void FillCut(TWidget2D* widget, QImage* overlay, const QColor& colour);
+  void FillCut(const TCutImageFrame& frame, QImage* overlay, const QColor& colour);
+
+ protected:
+  explicit TPolyObjectVTK(vtkRenderer* renderer);  // adds the actor when renderer is not null
+
+  // The mapper shows this mesh (not copied; the object keeps a reference).  Null shows an empty
+  // mesh.  Drops the OBB tree, the closed state and the cut cache.
+  void SetMesh(vtkPolyData* mesh);
+  // The mapper shows the output of this pipeline end; same effects as SetMesh.
+  void SetMeshConnection(vtkAlgorithmOutput* output);
+  // Tell the base that the mesh changed in place (same pipeline, new content).
+  void MeshChanged();
+  // Adds the actor to the renderer (when there is one and it lacks it) / removes it.
+  void AttachActor();
+  void DetachActor();
+
+ private:
+  struct CutEntry {
+    double origin[3];
+    double normal[3];
+    vtkSmartPointer<vtkPolyData> cut;  // null when the plane misses the mesh
+  };
+  // What a worker cuts: an object-space copy of the mesh and the actor's matrix.
+  struct CutSource {
+    vtkSmartPointer<vtkPolyData> mesh;
+    std::array<double, 16> matrix;
+  };
+
+  bool OnOwnerThread() const;
+  void DropDerivedState();  // OBB tree, closed state, cut cache
+  void RefreshCutSource();  // GUI thread
+  void ClearCutCache(bool requestRender);
+  // The cut with that plane, from the cache or computed (and cached).  Null when empty.
+  vtkSmartPointer<vtkPolyData> FindOrComputeCut(const double origin[3], const double normal[3]);
+  // Rotates the actor by the angle about the world direction through the world point.
+  void RotateAboutWorldPoint(double angle, const double axis[3], const double centre[3]);
+
+  vtkSmartPointer<vtkActor> actor;
+  vtkSmartPointer<vtkPolyDataMapper> mapper;
+  vtkWeakPointer<vtkRenderer> renderer;
+  vtkSmartPointer<vtkPolyData> emptyMesh;
+  vtkSmartPointer<vtkOBBTree> obbTree;
+  double axisPrimary[3] = {0, 0, 1};
+  double axisSecondary[3] = {1, 0, 0};
+  int closedState = -1;
+
+  // The mesh the derived state (OBB tree, closed state, worker copy) was made for.
+  vtkPolyData* stateMesh = nullptr;
+  vtkMTimeType stateMeshTime = 0;
+
+  mutable std::mutex cutMutex;  // guards everything below
+  std::shared_ptr<const CutSource> cutSource;
+  std::vector<CutEntry> cutCache;  // at most kCutCacheSize, oldest first
+  vtkSmartPointer<vtkPolyData> lastCut;
+  static constexpr size_t kCutCacheSize = 7;
+};

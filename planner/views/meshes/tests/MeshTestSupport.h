@@ -1,0 +1,56 @@
+#pragma once
+// Small meshes and helpers shared by the mesh object tests.
+
+#include "TImplantVTK.h"
+
+#include <vtkActor.h>
+#include <vtkCubeSource.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+#include <vtkTriangleFilter.h>
+
+#include <memory>
+
+namespace meshtest {
+
+// A triangulated axis-aligned cube of the edge length, centred on the origin.
+inline vtkSmartPointer<vtkPolyData> Cube(double edge = 1.0) {
+  vtkNew<vtkCubeSource> cube;
+  cube->SetXLength(edge);
+  cube->SetYLength(edge);
+  cube->SetZLength(edge);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(cube->GetOutputPort());
+  triangles->Update();
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->DeepCopy(triangles->GetOutput());
+  return mesh;
+}
+
+// A mesh object (without renderer) showing the mesh at the position.
+inline std::unique_ptr<TImplantVTK> Object(vtkPolyData* mesh, double x = 0, double y = 0, double z = 0) {
+  auto object = std::make_unique<TImplantVTK>(nullptr);
+  object->SetPolyData(mesh);
+  const double p[3] = {x, y, z};
+  object->SetPosition(p);
+  return object;
+}
+
+// The generic implant cylinder (platform at the object origin, apex at -length along z).
+inline std::unique_ptr<TImplantVTK> Cylinder(double diameter, double length) {
+  auto object = std::make_unique<TImplantVTK>(nullptr);
+  object->BuildGeneric(diameter, length);
+  return object;
+}
+
+// World coordinates of an object-space point under the actor's current matrix.
+inline void ToWorld(TPolyObjectVTK* object, const double p[3], double out[3]) {
+  const double in[4] = {p[0], p[1], p[2], 1};
+  double w[4];
+  object->GetActor()->GetMatrix()->MultiplyPoint(in, w);
+  for (int i = 0; i < 3; ++i) out[i] = w[i];
+}
+
+}  // namespace meshtest
