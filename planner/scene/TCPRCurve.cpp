@@ -7,6 +7,7 @@
 #include "TCurveSource.h"
 #include "TImageType.h"
 #include "TInfoBox.h"
+#include "TItem3DCollection.h"
 #include "TObjectType.h"
 #include "TPanoramicSink.h"
 #include "TPlannerServices.h"
@@ -148,6 +149,14 @@ void TCPRCurve::RebuildCurve(int flag) {
     resampled = nullptr;
   }
   UpdateLength();
+  DropDependentSliceCuts();
+}
+
+void TCPRCurve::DropDependentSliceCuts() {
+  // Implants and nerves cache their cuts of the panoramic surface, which followed the curve.
+  if (TItem3DCollection* collection = PlannerServices().GetItem3DCollection()) {
+    collection->DropSliceCuts();
+  }
 }
 
 void TCPRCurve::UpdateReferenceCurves() {
@@ -159,6 +168,28 @@ void TCPRCurve::UpdateReferenceCurves() {
     referenceResampled->SetSimpleSpline(0, nullptr, nullptr);
   }
   GeometryChanged(0);
+}
+
+void TCPRCurve::SetPointsFromVoxels(const int* x, const int* y, const int* z, int count) {
+  if (!xRawDataGlobal) return;
+  if (!x || !y || !z || count < 0) count = 0;
+  ClearPoints();
+  // A longer path keeps evenly spread voxels, so the curve still runs its whole length.
+  const int kept = std::min(count, kMaxPoints);
+  for (int i = 0; i < kept; ++i) {
+    const int source =
+        count <= kMaxPoints
+            ? i
+            : static_cast<int>(std::lround(double(i) * (count - 1) / (kept - 1)));
+    const double voxel[3] = {double(x[source]), double(y[source]), double(z[source])};
+    double model[3];
+    xRawDataGlobal->VoxelToModel(voxel, model);
+    points[static_cast<size_t>(i)] = {model[0], model[1], model[2]};
+  }
+  pointCount = kept;
+  FinishDrawing();
+  RebuildCurve(0);
+  if (inputCurve->GetSampleCount() >= 2) UpdateReferenceCurves();
 }
 
 void TCPRCurve::SetPanoramicSink(TPanoramicSink* sink) {
@@ -193,6 +224,7 @@ int TCPRCurve::GetAngleDegrees() const {
 }
 
 int TCPRCurve::ShiftOffset(double step) {
+  DropDependentSliceCuts();
   if (pointCount <= 1) return 1;
   if (!xRawDataGlobal) return 0;
   const double limit = kOffsetLimitMm / xRawDataGlobal->GetMinSpacing();
@@ -218,6 +250,7 @@ void TCPRCurve::ResetOffset() {
     Refresh(nullptr, 0);
     return;
   }
+  DropDependentSliceCuts();
   offset = 0;
   const int n = std::min(pointCount, referenceInput->GetSampleCount());
   const TCurveSource::Vec3* p = referenceInput->GetSamplePoints();
@@ -422,14 +455,41 @@ int TCPRCurve::MouseMove(QMouseEvent* event, TWidget2D* widget) {
     if (tInfo) tInfo->MoveBy(static_cast<int>(dragStart[0] - pos[0]), static_cast<int>(dragStart[1] - pos[1]), widget);
     dragStart[0] = std::round(pos[0]);
     dragStart[1] = std::round(pos[1]);
+    ShowStatusText(kModeMoveInfo);
     Refresh(widget, 0);
     return 1;
   }
+  Hover(pos, widget);
   if (IsDrawing()) {
     ShowStatusText(kModeDrawing);
     return 1;
   }
   return 0;
+}
+
+void TCPRCurve::Hover(const double pos[2], TWidget2D* widget) {
+  if (tInfo && tInfo->HitTest(pos[0], pos[1], widget)) {
+    ShowStatusText(kModeMoveInfo);
+    return;
+  }
+  if (!enabled) return;
+  const int previous = activePoint;
+  // The control points themselves, not the input curve's samples: a dental curve drawn from
+  // right to left has its input curve reversed, whose index would name the mirrored point.
+  const auto* controls = reinterpret_cast<const double(*)[3]>(points.data());
+  const int control = FindListPoint(pos, widget, controls, pointCount, 0);
+  const auto* samples = ResampledPoints();
+  if (control >= 0) {
+    activePoint = control;
+    ShowStatusText(kModeMovePoint);
+  } else if (samples && FindListPoint(pos, widget, samples, resampled->GetSampleCount(), 0) >= 0) {
+    activePoint = kInfoBoxHit;  // the line shows highlighted
+    ShowStatusText(kModeHoverLine);
+  } else {
+    activePoint = -1;
+    widget->setCursor(Qt::ArrowCursor);
+  }
+  if (activePoint != previous) Refresh(widget, 0);
 }
 
 void TCPRCurve::AddPointAt(const double pos[2], TWidget2D* widget, const QString& undoText) {
@@ -451,14 +511,19 @@ int TCPRCurve::MouseUp(QMouseEvent* event, TWidget2D* widget) {
   if (!event || !widget || !IsDrawnIn(widget)) return 0;
   const double pos[2] = {event->localPos().x(), event->localPos().y()};
   switch (interactionMode) {
+    case kModeIdle:
+      widget->setCursor(Qt::ArrowCursor);
+      return 0;
     case kModeMovePoint:
       PlannerServices().EndUndoOperation(undoStep, 0);
       activePoint = -1;
       interactionMode = IsDrawing() ? kModeDrawing : kModeIdle;
+      widget->setCursor(Qt::ArrowCursor);
       return IsDrawing() ? 1 : 0;
     case kModeMoveInfo:
       activePoint = -1;
       interactionMode = IsDrawing() ? kModeDrawing : kModeIdle;
+      widget->setCursor(Qt::ArrowCursor);
       return 0;
     case kModeInsertOnLine:
       AddPointAt(pos, widget, "Insert CPR Point");
@@ -472,6 +537,7 @@ int TCPRCurve::MouseUp(QMouseEvent* event, TWidget2D* widget) {
           return 1;
         }
         AddPointAt(pos, widget, "Add CPR Point");
+        widget->setCursor(Qt::ArrowCursor);
         return 1;
       }
       if (event->button() == Qt::RightButton && pointCount > 0) {

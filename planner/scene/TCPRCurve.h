@@ -64,13 +64,20 @@ class TCPRCurve : public TCurve3D {
 
   // ---- own operations --------------------------------------------------------------------------
   // Input spline, hand it to the sink, tilt the binormals by the angle, let the sink resample
-  // (fit the view when flag is 0), take the resampled curve again.
+  // (fit the view when flag is 0), take the resampled curve again; the 3D items drop their cuts
+  // of the panoramic surface.
   void RebuildCurve(int flag);
   // The input curve through the control points; a dental curve always runs towards larger x.
   void CrateInputSpline();
   // With more than one input sample: reference copies of the input and resampled curves, then
   // GeometryChanged.
   void UpdateReferenceCurves();
+  // The curve through voxel positions (the path tracker's centre line): the points are replaced
+  // by the voxels in model coordinates, drawing ends and the curve is rebuilt with its reference
+  // copies.  A path longer than 500 voxels keeps 500 of them evenly spread along it, its first and
+  // last voxel included.  Null arrays or a negative count give an empty curve; without a volume
+  // nothing changes.
+  void SetPointsFromVoxels(const int* x, const int* y, const int* z, int count);
 
   void SetOwnView(TWidget2D* widget) { ownView = widget; }
   TWidget2D* GetOwnView() const { return ownView; }
@@ -112,7 +119,12 @@ class TCPRCurve : public TCurve3D {
   const double (*ResampledPoints() const)[3];
   // Adds a point where the release is (modes 10 and 23), inside its undo step.
   void AddPointAt(const double pos[2], TWidget2D* widget, const QString& undoText);
+  // The hover highlight: a control point under the mouse becomes the active point, the curve
+  // line under it makes the active point -2 (drawn green); the view redraws when that changed.
+  void Hover(const double pos[2], TWidget2D* widget);
   static TWidget2D* ViewOfType(int imageType);
+  // The main window's 3D items drop their cached cuts of the panoramic surface.
+  static void DropDependentSliceCuts();
 
   int jaw = 0;
   double offset = 0;

@@ -6,7 +6,14 @@
 // this interface that forwards to its buttons; the item only stores the buttons' option and
 // resets their step.  An item without buttons holds none, and the calls do nothing.
 //
+// Items that follow the mouse with their buttons (the multi-object selection) also ask whether
+// the buttons are on, their step, the view they are attached to, whether the mouse is in their
+// area, and show or close them.  These have defaults that describe buttons that never show, so
+// an implementation that only forwards the option and the step stays valid.
+//
 // @sa TItem3D
+
+class TWidget2D;
 
 class TNaviButtonsControl {
  public:
@@ -16,4 +23,23 @@ class TNaviButtonsControl {
   virtual void SetOption(int option) = 0;
   // The step by which one click moves or turns the object.
   virtual void SetStep(double step) = 0;
+
+  // ---- following the mouse -------------------------------------------------------------------
+  // Whether the buttons are switched on (the 3D collection's navigation-buttons option).
+  virtual bool IsEnabled() const { return false; }
+  // The step of one arrow click, in millimetres.
+  virtual double GetStep() const { return 0.02; }
+  // The view the buttons are attached to (shown in); null while they are attached to none.
+  virtual TWidget2D* GetView() const { return nullptr; }
+  virtual void SetView(TWidget2D* /*view*/) {}
+  // Whether the mouse position lies in the buttons' area laid out around the centre (both in
+  // the view's pixels); the area grows while the buttons are shown.
+  virtual bool HitTest(const double /*mouse*/[2], const double /*centre*/[2], TWidget2D* /*view*/) {
+    return false;
+  }
+  // The shown flag.  MarkHidden only clears it; Close also closes the button widgets.
+  virtual bool IsShown() const { return false; }
+  virtual void SetShown(bool /*shown*/) {}
+  virtual void MarkHidden() { SetShown(false); }
+  virtual void Close() { SetShown(false); }
 };

@@ -15,7 +15,10 @@
 #include <QString>
 
 class QWidget;
+class TImplant;
+class TItem3DCollection;
 class TMeasurementPanel;
+class TRenderWindow;
 class TObject3D;
 class TPresenterWindow;
 class TUndoObject;
@@ -120,6 +123,60 @@ class TPlannerServices {
   // True when either of the main window's upper-jaw and lower-jaw buttons is checked; the
   // panoramic curve adds points only then.  False without a main window.
   virtual bool IsJawChosen() { return false; }
+
+  // ---- for the 3D item collection and its items ------------------------------------------------
+  // The main window's 3D item collection; null without one.
+  virtual TItem3DCollection* GetItem3DCollection() { return nullptr; }
+  // The render window of the main window's 3D view; null without one.
+  virtual TRenderWindow* GetRenderWindow() { return nullptr; }
+  // Sets the layout manager's layout type (TLayoutType); nothing without a layout manager.
+  virtual void SetLayoutType(int /*layoutType*/) {}
+  // Raised by the 3D collection for the whole warning recount.
+  virtual void SetInCheck(int /*flag*/) {}
+  // True when the main window's lower-jaw button is checked.
+  virtual bool IsLowerJawButtonOn() { return false; }
+  // The layout manager's jaw question: 1 lower jaw chosen, -1 upper jaw, 0 not asked.
+  virtual int GetJawAnswer() { return 0; }
+  // Hides the panoramic shape indicator of the main window.
+  virtual void HidePanoramicShapeIndicator() {}
+  // The main window's nerve reset (the nerve-editing layout's own deletion).
+  virtual void ResetNerve(bool /*flag*/) {}
+  // Creates an implant for the name through the collection's CreateImplant and gives it the
+  // implant library's model for that name; null when the library gives none.
+  virtual TImplant* SetImplantFromLibrary(const QString& /*name*/) { return nullptr; }
+  // Switches the implant modification handles on or off (which: 0 implants, 1 pins).
+  virtual void ModifyImplants(bool /*on*/, bool /*redraw*/, int /*which*/) {}
+  // Increases the main window's implant counter.
+  virtual void IncreaseImplantCounter() {}
+  // Resets the main toolbar's tool state (after a placement ended).
+  virtual void ResetToolState() {}
+  // Tells the 3D view about a new or changed object.
+  virtual void Notify3DView(TObject3D* /*object*/) {}
+  // The 3D view's interaction tool mode; hides the 3D view's marker.
+  virtual void Set3DToolMode(int /*mode*/) {}
+  virtual void Hide3DMarker() {}
+  // The 3D camera's direction of projection into out; false without a 3D view.
+  virtual bool GetCameraDirection(double /*out*/[3]) { return false; }
+  // Resets the 3D camera's clipping range.
+  virtual void ResetCameraClippingRange() {}
+  // The layout manager's thin-slab display.
+  virtual void SetThinSlabDisplay(bool /*on*/) {}
+  // The implant planning panel: refreshes and returns its visible page, selects an object's
+  // rows, refreshes one object's row.
+  virtual void RefreshImplantTable() {}
+  virtual void SelectObjectRows(TObject3D* /*object*/) {}
+  virtual void UpdateObjectRow(TObject3D* /*object*/) {}
+  // The nerve wizard: its step distance (mm), whether points advance automatically, whether the
+  // nerve side is shaded in the panoramic view, and the coordinate-system control re-centred on
+  // an object.
+  virtual int GetNerveStepDistance() { return 0; }
+  virtual bool IsAutoAdvanceOn() { return false; }
+  virtual bool IsNerveSideShadingOn() { return false; }
+  virtual void CenterCoordinateSystemOn(TObject3D* /*object*/) {}
+  // A button of the layout manager's toolbar shown checked while the tooth dialog runs.
+  virtual void SetToothLibraryButtonChecked(bool /*checked*/) {}
+  // The main window's branded-guide start-up mode.
+  virtual bool IsBrandedGuideMode() { return false; }
 };
 
 // The installed services; a silent stand-in while none is installed.  Never null.

@@ -99,6 +99,9 @@ class FakePlannerServices : public TPlannerServices {
   }
   void FinishSculpting() override { ++finishSculptingCalls; }
   TMeasurementPanel* GetMeasurementPanel() override { return measurementPanel; }
+  // The main window's 3D render window (not owned); null: none.
+  TRenderWindow* renderWindow = nullptr;
+  TRenderWindow* GetRenderWindow() override { return renderWindow; }
 
  private:
   TPlannerServices* previous = nullptr;

@@ -4,8 +4,10 @@
 #include "Item2DTestSupport.h"
 #include "TCPRCurve.h"
 #include "TCurveSource.h"
+#include "TPanoramicSink.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -25,6 +27,36 @@ class TestCPRCurve : public TCPRCurve {
     while (pointCount <= index) AllocatePoint();
     points[static_cast<size_t>(index)] = p;
   }
+};
+
+// A panoramic provider stand-in: resamples the input curve every quarter model unit along its
+// straight segments.
+class DenseSink : public TPanoramicSink {
+ public:
+  void DetachInput() override { input = nullptr; }
+  void SetInputCurve(const TCurveSource* curve) override { input = curve; }
+  void UpdateImage(int) override {
+    std::vector<double> dense;
+    const int n = input ? input->GetSampleCount() : 0;
+    const TCurveSource::Vec3* p = n ? input->GetSamplePoints() : nullptr;
+    for (int i = 0; i + 1 < n; ++i) {
+      const double length = std::sqrt(std::pow(p[i + 1][0] - p[i][0], 2) +
+                                      std::pow(p[i + 1][1] - p[i][1], 2) +
+                                      std::pow(p[i + 1][2] - p[i][2], 2));
+      const int steps = std::max(1, static_cast<int>(length / 0.25));
+      for (int s = 0; s < steps; ++s) {
+        for (size_t c = 0; c < 3; ++c) dense.push_back(p[i][c] + (p[i + 1][c] - p[i][c]) * s / steps);
+      }
+    }
+    if (n > 0) dense.insert(dense.end(), p[n - 1].begin(), p[n - 1].end());
+    resampled.SetSimpleSpline(static_cast<int>(dense.size() / 3), dense.data(), nullptr);
+  }
+  const TCurveSource* GetResampledCurve() const override { return &resampled; }
+  double GetImageHeightMm() const override { return 50; }
+  void SetImageHeightMm(double) override {}
+
+  const TCurveSource* input = nullptr;
+  TCurveSource resampled;
 };
 
 double Dot(const TCurveSource::Vec3& a, const std::array<double, 3>& b) {
@@ -188,6 +220,80 @@ TEST_F(CPRCurveTest, AFullCurveSaysSoAndStaysAsItIs) {
   EXPECT_EQ(curve.GetPointCount(), TItem3D::kMaxPoints);
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(messages.Messages()[0].text, "Too many points in polygon.");
+}
+
+TEST_F(CPRCurveTest, VoxelPathBecomesAFinishedCurveInModelCoordinates) {
+  TCPRCurve curve;
+  curve.SetSubType(TCPRCurve::kSubTypeCustom);
+  curve.StartDrawing();
+  const int x[] = {3, 5, 9, 12};
+  const int y[] = {4, 4, 6, 20};
+  const int z[] = {1, 2, 2, 7};
+  curve.SetPointsFromVoxels(x, y, z, 4);
+  ASSERT_EQ(curve.GetPointCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    scenetest::ExpectPoint(scenetest::Point(&curve, i), volume.Model({x[i], y[i], z[i]}));
+  }
+  EXPECT_EQ(curve.IsDrawing(), 0);
+  EXPECT_EQ(curve.GetInputCurve().GetSampleCount(), 4);
+  EXPECT_EQ(curve.GetReferenceInputCurve().GetSampleCount(), 4);
+
+  // A longer path keeps 500 voxels spread evenly along it, both ends included.
+  const int count = 1001;
+  std::vector<int> along(count), zero(count, 0);
+  for (int i = 0; i < count; ++i) along[size_t(i)] = i;
+  curve.SetPointsFromVoxels(along.data(), zero.data(), zero.data(), count);
+  ASSERT_EQ(curve.GetPointCount(), TItem3D::kMaxPoints);
+  for (const int k : {0, 1, 250, 498, 499}) {
+    SCOPED_TRACE(k);
+    const int voxel = static_cast<int>(std::lround(k * 1000.0 / 499));
+    scenetest::ExpectPoint(scenetest::Point(&curve, k), volume.Model({voxel, 0, 0}));
+  }
+
+  curve.SetPointsFromVoxels(nullptr, y, z, 4);
+  EXPECT_EQ(curve.GetPointCount(), 0);
+  EXPECT_EQ(curve.GetInputCurve().GetSampleCount(), 0);
+}
+
+TEST_F(CPRCurveTest, HoverHighlightsThePointOrTheLineUnderTheMouse) {
+  const std::array<std::array<double, 3>, 3> arch{{{0, 10, 9}, {10, 16, 9}, {20, 10, 9}}};
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "drawn right to left" : "drawn left to right");
+    DenseSink sink;
+    TestCPRCurve curve;
+    curve.SetSubType(TCPRCurve::kSubTypeDental);
+    curve.SetOwnView(pane.widget);
+    curve.SetPanoramicSink(&sink);
+    for (int i = 0; i < 3; ++i) curve.Put(i, arch[size_t(rightToLeft ? 2 - i : i)]);
+    curve.RebuildCurve(0);
+    ASSERT_GT(curve.GetSampleCount(), 50);
+
+    const auto hover = [&](const std::array<double, 3>& at) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(pane.At(at)), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+      return curve.MouseMove(&move, pane.widget);
+    };
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      services.status.clear();
+      EXPECT_EQ(hover(scenetest::Point(&curve, i)), 0);
+      EXPECT_EQ(curve.GetActivePoint(), i);  // the point under the mouse, in either direction
+      EXPECT_EQ(services.status.size(), 1);
+    }
+    EXPECT_EQ(hover({5, 13, 9}), 0);  // halfway between the first two points
+    EXPECT_EQ(curve.GetActivePoint(), -2);
+
+    pane.widget->setCursor(Qt::CrossCursor);
+    EXPECT_EQ(hover({5, 25, 9}), 0);
+    EXPECT_EQ(curve.GetActivePoint(), -1);
+    EXPECT_EQ(pane.widget->cursor().shape(), Qt::ArrowCursor);
+
+    // While drawing the move is taken.
+    curve.StartDrawing();
+    EXPECT_EQ(hover({5, 25, 9}), 1);
+    curve.DetachFromProvider();
+  }
 }
 
 }  // namespace

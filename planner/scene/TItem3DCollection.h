@@ -1,0 +1,268 @@
+#pragma once
+// TItem3DCollection: the planner's collection of 3D planning items: implants and every other
+// placed mesh (fixation pins, library teeth, the tray handle, scans and imported models), nerve
+// canals, panoramic curves, tooth markers, the multi-object selection, the sphere probe, the fly
+// camera and the thin slabs.  The main window owns exactly one; views, toolbars and panels reach
+// it through the main window (TPlannerServices::GetItem3DCollection).
+//
+// Its work is split over a few files:
+//   TItem3DCollection.cpp          construction, creation by kind, panoramic curves, lookups
+//   TItem3DCollectionDisplay.cpp   bulk display operations and DrawAll (implant cuts on threads)
+//   TItem3DCollectionChecks.cpp    the warning recount: collisions, nerves, orientation
+//   TItem3DCollectionMouse.cpp     mouse dispatch and confirmed deletion
+//   TItem3DCollectionPlacement.cpp implants, pins, teeth and the tray handle placed at a point
+//   TItem3DCollectionTeeth.cpp     the tooth selection dialog
+//
+// Object kinds (TObjectType): 7 nerve, 8 implant, 9 panoramic curve, 12 fly camera, 13 thin slab,
+// 27 tooth marker, 29/30 surface models, 32 library tooth or tray part, 33 model, 35 selection,
+// 37 sphere probe.  A "real implant" is kind 8, not deleted, IMPLANT_TYPE 0.
+//
+// @sa TObject3DCollection, TImplant, TNerve, TCPRCurve, TObject3DSelection
+
+#include "TObject3DCollection.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QDialog;
+class QImage;
+class TCPRCurve;
+class TCurveSource;
+class TImplant;
+class TNerve;
+class TObject3DSelection;
+class TToothMarker;
+class TToothSelectionForm;
+class TVLMaxillaMandible;
+class TWidget2D;
+class vtkActor;
+
+class TItem3DCollection : public TObject3DCollection {
+  Q_OBJECT
+
+ public:
+  // Interaction modes of the 3D collection (what the next click creates).
+  static constexpr int kModeCPRCurve = 5;
+  static constexpr int kModeNerve = 6;
+  static constexpr int kModeImplant = 7;
+  static constexpr int kModeThinSlab = 8;
+  static constexpr int kModeFlyCamera = 9;
+  static constexpr int kModeTooth = 11;
+  static constexpr int kModePin = 13;
+
+  TItem3DCollection();
+  ~TItem3DCollection() override;
+
+  // ---- overrides of TObject3DCollection --------------------------------------------------------
+  void SetMode(int mode) override;
+  void LoadFromXML(CXml* store, QString prefix) override;
+  bool SelectItem(TObject3D* item, int mode) override;
+  void ClearMode() override;  // the refresh: DeleteInvalidItems, items leave editing, base
+  TObject3D* AddObject(TObjectType type, int subType) override;
+  TObject3DCollection* ItemMouseMove(QMouseEvent* event, TWidget2D* widget) override;
+  TObject3DCollection* ItemMousePress(QMouseEvent* event, TWidget2D* widget, int flag) override;
+  TObject3DCollection* ItemMouseUp(QMouseEvent* event, TWidget2D* widget, int flag) override;
+  void DrawAll(TWidget2D* widget) override;
+  // New virtual: deletes the item at the index without force; a library tooth takes its tooth
+  // marker along; a deletion reruns the warning recount.  Whether the item was deleted.
+  virtual bool DeleteItemAndRecheck(int index);
+  // Base deletion; an item that goes for good (forced, or a kind not kept for undo) first drops
+  // out of the collection's own references (main implant, selection object, draw list).
+  bool DeleteItemIndex(int index, int forceDelete) override;
+
+  // ---- construction and naming -----------------------------------------------------------------
+  // The base name when no item has it, else base + 1, 2, ... (the first free one).
+  void SetUniqueName(TObject3D* item, const QString& base);
+
+  // ---- creation --------------------------------------------------------------------------------
+  TCPRCurve* CreateCPRCurve(const QString& name);
+  TImplant* CreateImplant(int implantType, bool makeActive);
+  TToothMarker* CreateToothMarker();
+  TCPRCurve* AutoCreateCPR(TWidget2D* view);
+
+  // ---- panoramic curves ------------------------------------------------------------------------
+  TCPRCurve* GetCurrentCPR() const;
+  const TCurveSource* GetCurrentCPRSource() const;
+  // (0, length in mm); (0, 0) without a current curve.
+  void GetCurrentCPRLengthRange(double out[2]) const;
+  bool IsCurrentCPRMaxilla() const;
+  void SetCurrentCPR(TCPRCurve* curve);
+  void HideCPRCurves();
+  int DeleteCurrentCPR(bool selectNext);
+  void DeleteIfIncomplete(TObject3D* item);
+  void DeleteInvalidItems();
+
+  // ---- lookups and counters --------------------------------------------------------------------
+  TToothMarker* FindToothMarker(const QString& name) const;
+  TNerve* FindNerveByActor(vtkActor* actor) const;
+  TImplant* FindImplantByPart(vtkActor* actor, int* part) const;
+  TImplant* GetViewAlignedImplant(int clear);
+  TNerve* GetWizardNerve() const;
+  TNerve* ActivateWizardNerve();
+  int IsActiveThinSlabEditing() const;
+  bool HasMainImplant() const { return mainImplantSet; }
+  bool HasGuideParts() const;
+  bool HasModelTools() const;
+  bool HasSleeves() const;
+  int CountImplantMeshes(bool pins) const;
+  int CountItems(int type, bool alsoSubType) const;
+  int CountModels(bool visibleOnly) const;
+  bool FindNeighbourImplants(TImplant* implant, TImplant** nearest, TImplant** opposite) const;
+  int FindImplantNearPoint(const double point[3], double origin[3], double up[3]) const;
+
+  // ---- selection -------------------------------------------------------------------------------
+  void ToggleInSelection(TObject3D* object);
+  void ClearSelection();
+  // The selection object (kind 35) of the item table, added by AddObject(35, 0) (every project
+  // load adds one); null while the table holds none.
+  TObject3DSelection* GetSelectionObject() const;
+
+  // ---- implant checks and warnings -------------------------------------------------------------
+  // movedImplant: the implant being dragged (its tests run without message boxes) or null.
+  void CheckCollisions(TImplant* movedImplant, int noRedraw);
+  void UpdateSecurityZones(bool remove);
+  void SetMaxOrientationDeviation(double degrees);
+  double GetMaxOrientationDeviation() const { return maxOrientationDeviation; }
+  void SetMainImplant(TImplant* implant);
+  TImplant* GetMainImplant() const { return mainImplant; }
+  double GetOrientationDeviation(TImplant* implant);
+  void GetDefaultImplantDirection(double out[3]);
+  bool IsOrientationWithinLimit(double degrees) const;
+  void CheckOrientationOnRelease(TImplant* implant);
+  bool AllImplantsHaveToothNumbers() const;
+  void WarnOldSurgicalGuide();
+
+  // ---- display operations ----------------------------------------------------------------------
+  void SaveVisibility();
+  void RestoreVisibility();
+  void ShowImplantsOnly(bool visible, bool parts);
+  void SetImplantsAndNervesVisible(bool visible);
+  void SetToothMarkersVisible(bool visible);
+  void SetToothMarkers(bool show);
+  void SetModelColorMaps(bool on);
+  void ShowSleeves(bool build);
+  void ShowGuideParts(bool build, bool second);
+  void ShowModelTools(bool build, bool second);
+  void EnableTeeth(bool on);
+  void DisableTeeth();
+  void EnableImplantsOrPins(bool on, bool pins);
+  void SetShadingMode(bool flat);
+  void SetWireframeMode(bool on);
+  void SetCPRThinSlab(int mode);
+  void SetMPRThinSlabs(bool on);
+  void SetNerveStepDistance(int distance);
+  void SetNerveDiameter(double diameter);
+  void SetBoneAnalysis(bool on);
+  int GetBoneAnalysis() const { return boneAnalysis; }
+  void UpdateBoneDensityParams();
+  void SetGenericImplantDiameter(double diameter);
+  void ShiftImplants(const double offset[3]);
+  void DropImplantScreenshots();
+  void DropSliceCuts();
+  void SetNaviButtonsOption(int value);
+  void SetReportSettings(const double first[2], const double second[2], const double third[2],
+                         const double integers[2], const QString& text, const QColor& colour);
+  static bool LessByNameNumber(const TObject3D* a, const TObject3D* b);
+  static bool LessByName(const TObject3D* a, const TObject3D* b);
+  int AskGuideExportKind();
+
+  // ---- mouse dispatch, placement and deletion --------------------------------------------------
+  TObject3DCollection* DeleteWithConfirmation(TObject3D* item, QMouseEvent* event,
+                                              TWidget2D* view);
+  // A null direction means the default implant direction.
+  TImplant* AddImplantAtPoint(const double point[3], const double* direction);
+  TImplant* AddPinAtPoint(const double point[3]);
+  TImplant* AddToothAtPoint(const double* point, const QString& name, bool offsetPoint,
+                            bool markerOnly);
+  TImplant* AddTrayHandle(const double point[3], int withRetention);
+  void StoreImplantOrigins();
+  void MoveSelectedImplants(const double offset[3]);
+
+  // ---- tooth selection dialog ------------------------------------------------------------------
+  void ShowToothSelectionDialog();
+  QDialog* GetToothDialog() const;
+  TVLMaxillaMandible* GetToothChart() const;
+  QStringList GetSelectedTeeth() const { return selectedTeeth; }
+
+  // ---- state read by the main window and tests -------------------------------------------------
+  bool IsPlacementPending() const { return placementPending; }
+  void GetPlacementStart(double out[2]) const;
+  int GetSkippedReleases() const { return skippedReleases; }
+  bool IsLoading() const { return loading; }
+  QString GetNextName() const { return nextName; }
+  int GetCurvesCreated() const { return curvesCreated; }
+  int GetImplantCounter() const { return implantCounter; }
+  void GetImplantShift(double out[3]) const;
+  // vtkMultiThreader runs of the last DrawAll (0: everything on the GUI thread).
+  int GetLastDrawThreadRuns() const { return lastDrawThreadRuns; }
+
+ public slots:
+  void acceptToothSelectionDlg();
+
+ private:
+  // The DrawAll work: slice cuts of the draw list's share [begin, end) on one thread; the filled
+  // cuts of that share into the thread's own image.
+  void CutRange(int begin, int end);
+  void FillRange(int begin, int end, QImage* buffer);
+  void DrawOverlayOnSurface(TWidget2D* view);
+  void DrawPlacementGuide(TWidget2D* view);
+  // Creation by kind (null when the table is full).
+  TNerve* CreateNerve();
+  TObject3D* FindOrCreateFlyCamera();
+  TObject3D* FindOrCreateThinSlab(int subType);
+  void LinkToPanoramicView(TCPRCurve* curve, TWidget2D* view);
+  // Whether the item is (still) in the table; compares the address only.
+  bool Holds(const TObject3D* item) const;
+  // A real implant: kind 8, not deleted, IMPLANT_TYPE 0; else null.
+  static TImplant* AsRealImplant(TObject3D* item);
+  // A fixation pin: its mesh file names one, or it has the pin sub kind.
+  static bool IsPin(TImplant* implant);
+  TImplant* FirstRealImplant() const;
+  // The tooth dialog, built with the collection and destroyed with it.
+  void BuildToothDialog();
+  void DestroyToothDialog();
+  // After a real implant was deleted from a view: a silent warning recount and a redraw.
+  void RecheckAfterDeletion(TImplant* deleted);
+
+  int curvesCreated = 0;
+  int nerveCounter = 0;
+  int implantCounter = 0;
+  double defaultImplantDirection[3] = {0, 0, 1};
+  bool mainImplantSet = false;
+  double placementStart[2] = {0, 0};
+  bool placementPending = false;
+  TImplant* mainImplant = nullptr;
+  double maxOrientationDeviation = 10.0;
+  int boneAnalysis = 0;
+  int skippedReleases = 0;
+  double reportSizes[2] = {100.0, 100.0};
+  int reportIntegers[2] = {0, 0};
+  QString reportText;
+  QColor reportColour;
+  QString nextName;
+  QStringList selectedTeeth;
+  // Parented to the main window, which may destroy it first.
+  QPointer<QDialog> toothDialog;
+  std::unique_ptr<TToothSelectionForm> toothDialogForm;
+  std::unique_ptr<TVLMaxillaMandible> toothChart;
+  double implantShift[3] = {0, 0, 0};
+  bool loading = false;
+  std::vector<TImplant*> drawList;
+  TWidget2D* drawTarget = nullptr;
+  // Owned by the item table once added (AddObject(35, 0)); null until then.
+  TObject3DSelection* selectionObject = nullptr;
+  // Set while ClearMode runs (a curve that finishes there calls it again) and while
+  // SetCurrentCPR puts the other curves away (which is no end of the creation): ClearMode then
+  // does nothing.
+  bool refreshing = false;
+  int lastDrawThreadRuns = 0;
+  // Clears the main implant when that implant is destroyed (a load, a forced deletion), so the
+  // reference never points at a dead object.
+  QMetaObject::Connection mainImplantWatch;
+};

@@ -1,0 +1,294 @@
+// TItem3DCollection: the warning recount (implant collisions, nerve distances, orientation
+// against the main implant), the orientation reference itself and the implant-level questions
+// the collection owns (tooth numbers, the old surgical guide).
+
+#include "TItem3DCollection.h"
+
+#include "ConfirmDialog.h"
+#include "GlobalSettings.h"
+#include "MessageBoxes.h"
+#include "TCPRCurve.h"
+#include "TImplant.h"
+#include "TImplantVTK.h"
+#include "TNerve.h"
+#include "TPlannerServices.h"
+#include "TSimpleLogger.h"
+#include "VectorFunctions.h"
+
+#include <QMessageBox>
+#include <QVariant>
+
+#include <cmath>
+
+namespace {
+
+const char* const kGuideName = "Surgical Guide";
+const char* const kGuideAskedProperty = "guideWarningAsked";
+
+// A real implant: kind 8, not deleted, IMPLANT_TYPE 0.  Only real implants take part in the
+// checks; registration scans, library teeth and the tray handle (IMPLANT_TYPE 1) never do.
+TImplant* RealImplantOf(TObject3D* item) {
+  if (!item || item->GetType() != _IMPLANT || item->IsDeleted()) return nullptr;
+  auto* implant = dynamic_cast<TImplant*>(item);
+  return implant && implant->GetImplantType() == 0 ? implant : nullptr;
+}
+
+// A pin is recognised by its mesh file; the sub kind covers a pin whose mesh file was missing
+// and that was given a generic mesh instead.
+bool IsPin(TImplant* implant) {
+  return implant->IsFixationPin() || implant->GetSubType() == _FIXATION_PIN;
+}
+
+// The direction made unit length into out; false, out untouched, for a missing direction or
+// one too short (or not finite) to have one.
+bool UnitCopy(const double* in, double out[3]) {
+  if (!in) return false;
+  const double length = Norm(in);
+  if (!(length > 1e-9) || !std::isfinite(length)) return false;
+  PointScale(in, 1.0 / length, out);
+  return true;
+}
+
+// The axis of the implant's mesh (its primary axis in world space); the implant's own axis
+// direction when it has no mesh.
+void MeshAxis(TImplant* implant, double out[3]) {
+  if (TImplantVTK* mesh = implant->GetImplantMesh()) {
+    double secondary[3];
+    mesh->GetAxis(out, secondary);
+  } else {
+    implant->GetAxisDirection(out);
+  }
+}
+
+// The reference direction while no main implant is set: up for the lower jaw and when no jaw is
+// chosen, down for the upper jaw.
+void JawDirection(const TItem3DCollection& collection, double out[3]) {
+  int jaw = 1;
+  if (const TCPRCurve* curve = collection.GetCurrentCPR()) {
+    if (curve->GetJaw() != 0) jaw = curve->GetJaw() > 0 ? 1 : -1;
+  }
+  out[0] = 0;
+  out[1] = 0;
+  out[2] = jaw;
+}
+
+// Counts every warning again; showMessages lets the implant tests raise their boxes.  Returns the
+// count (cleared warnings included, so a warning that disappears still asks for a redraw).
+int RecountWarnings(TItem3DCollection& collection, bool showMessages) {
+  TPlannerServices& services = PlannerServices();
+  services.SetInCheck(1);
+
+  TObject3D* security = collection.FindItemOfType(_MODEL);
+  if (!security) security = collection.FindItemOfType(_PROSTHESIS);
+
+  const int count = collection.GetCount();
+  int warnings = 0;
+
+  // Reset pass: every warning shown before goes, and counts.
+  for (int i = 0; i < count; ++i) {
+    TObject3D* item = collection.GetItem(i);
+    if (TImplant* implant = RealImplantOf(item)) {
+      warnings += implant->ResetSleeveColor() ? 1 : 0;
+    } else if (item->GetType() == _NERVE && item->IsVisible() && !item->IsDeleted()) {
+      if (auto* nerve = dynamic_cast<TNerve*>(item)) warnings += nerve->ResetWarning() ? 1 : 0;
+    }
+  }
+
+  const int showMessage = showMessages ? 1 : 0;
+  const bool mainSet = collection.HasMainImplant() && collection.GetMainImplant();
+  const double limit = collection.GetMaxOrientationDeviation();
+
+  // Test pass: each real implant against the security object, the visible nerves, every later
+  // real implant (so each pair once) and the orientation reference.
+  for (int j = 0; j < count; ++j) {
+    TImplant* implant = RealImplantOf(collection.GetItem(j));
+    if (!implant) continue;
+    if (security && security != implant) {
+      warnings += implant->CheckCollision(security, showMessage);
+    }
+    if (ReadSettingInt("Implant", "Enable_Nerve_Warning", 1) != 0) {
+      for (int k = 0; k < count; ++k) {
+        TObject3D* item = collection.GetItem(k);
+        if (item->GetType() != _NERVE || !item->IsVisible() || item->IsDeleted()) continue;
+        if (auto* nerve = dynamic_cast<TNerve*>(item)) {
+          warnings += implant->CheckNerveDistance(nerve, showMessage);
+        }
+      }
+    }
+    for (int k = j + 1; k < count; ++k) {
+      if (TImplant* other = RealImplantOf(collection.GetItem(k))) {
+        warnings += implant->CheckCollision(other, showMessage);
+      }
+    }
+    if (!IsPin(implant) && mainSet) {
+      const double degrees = RadToDeg(collection.GetOrientationDeviation(implant));
+      if (degrees > limit) {
+        implant->SetCollisionStatus(implant->GetCollisionStatus() | 64);
+        implant->UpdateCollisionColor(implant->GetCollisionColor());
+        ++warnings;
+      }
+    }
+  }
+
+  services.SetInCheck(0);
+  return warnings;
+}
+
+}  // namespace
+
+// ---- the recount ---------------------------------------------------------------------------------
+
+void TItem3DCollection::CheckCollisions(TImplant* movedImplant, int noRedraw) {
+  // The implant being dragged is checked silently: a box in the middle of a drag would steal it.
+  const int warnings = RecountWarnings(*this, movedImplant == nullptr);
+  if (warnings != 0 && !noRedraw) PlannerServices().Draw(nullptr);
+}
+
+void TItem3DCollection::UpdateSecurityZones(bool remove) {
+  for (int i = 0; i < GetCount(); ++i) {
+    if (TImplant* implant = RealImplantOf(GetItem(i))) {
+      if (remove) {
+        implant->RemoveExtraMesh();
+      } else {
+        implant->UpdateSecurityZone();
+      }
+    }
+  }
+  if (remove) return;
+  if (RecountWarnings(*this, true) != 0) PlannerServices().Draw(nullptr);
+}
+
+// ---- orientation ---------------------------------------------------------------------------------
+
+void TItem3DCollection::SetMaxOrientationDeviation(double degrees) {
+  if (!std::isfinite(degrees)) {
+    // A limit that is not a number would silence every orientation warning without a trace.
+    GlobalLog("SetMaxOrientationDeviation: ignored a limit that is not a number");
+    return;
+  }
+  maxOrientationDeviation = degrees;
+  for (int i = 0; i < GetCount(); ++i) {
+    TObject3D* item = GetItem(i);
+    if (item->GetType() != _IMPLANT) continue;
+    auto* implant = dynamic_cast<TImplant*>(item);
+    if (!implant) continue;
+    implant->ArmOrientationCheck(true);
+    if (implant->IsSelected()) implant->Show3DIndicator(1);
+  }
+  RecountWarnings(*this, true);
+  PlannerServices().Draw(nullptr);
+}
+
+void TItem3DCollection::SetMainImplant(TImplant* implant) {
+  // Only an implant of this collection can be the reference.
+  if (implant && IndexOf(implant) < 0) implant = nullptr;
+
+  if (implant) {
+    double axis[3] = {0, 0, 0};
+    MeshAxis(implant, axis);
+    if (UnitCopy(axis, defaultImplantDirection)) {
+      // A previous reference other than this one loses its mark, or two implants would show
+      // orange.
+      if (mainImplant && mainImplant != implant) mainImplant->SetMainMark(false);
+      if (mainImplant != implant) {
+        disconnect(mainImplantWatch);
+        mainImplantWatch = connect(implant, &QObject::destroyed, this, [this] {
+          mainImplant = nullptr;
+          mainImplantSet = false;
+        });
+      }
+      mainImplantSet = true;
+      mainImplant = implant;
+      implant->SetMainMark(true);
+    } else {
+      GlobalLog("SetMainImplant: the implant has no axis; the reference is unchanged");
+    }
+  } else {
+    JawDirection(*this, defaultImplantDirection);
+    mainImplantSet = false;
+    if (mainImplant) mainImplant->SetMainMark(false);
+    mainImplant = nullptr;
+    disconnect(mainImplantWatch);
+  }
+  CheckCollisions(nullptr, 0);
+  PlannerServices().Draw(nullptr);
+}
+
+double TItem3DCollection::GetOrientationDeviation(TImplant* implant) {
+  if (!implant) return 0.0;
+  double u[3] = {0, 0, 0};
+  double v[3] = {0, 0, 0};
+  if (mainImplantSet && mainImplant) {
+    mainImplant->GetAxisDirection(u);
+    implant->GetAxisDirection(v);
+  } else {
+    MeshAxis(implant, u);
+    GetDefaultImplantDirection(v);
+  }
+  double a[3];
+  double b[3];
+  if (!UnitCopy(v, a) || !UnitCopy(u, b)) return 0.0;
+  const double angle = std::fabs(VectorAngle(a, b));
+  // Axes are lines, not arrows: anti-parallel implants are parallel.
+  return angle > vl::kHalfPi ? vl::kPi - angle : angle;
+}
+
+void TItem3DCollection::GetDefaultImplantDirection(double out[3]) {
+  if (!mainImplantSet) JawDirection(*this, defaultImplantDirection);
+  PointCopy(defaultImplantDirection, out);
+}
+
+bool TItem3DCollection::IsOrientationWithinLimit(double degrees) const {
+  return !(mainImplantSet && degrees > maxOrientationDeviation);
+}
+
+void TItem3DCollection::CheckOrientationOnRelease(TImplant* implant) {
+  if (!implant || !mainImplantSet || !implant->IsOrientationCheckArmed()) return;
+  if (std::fabs(GetOrientationDeviation(implant)) <= DegToRad(maxOrientationDeviation)) return;
+  const QString limit = QString::number(maxOrientationDeviation, 'f', 0);
+  ShowInformationMessage(tr("Implant orientation differs by more then ") +
+                             tr("%0 degrees").replace("%0", limit),
+                         nullptr);
+  implant->ArmOrientationCheck(false);
+}
+
+// ---- other questions -----------------------------------------------------------------------------
+
+bool TItem3DCollection::AllImplantsHaveToothNumbers() const {
+  // Only real implants stand in a tooth position: a registration scan kept as kind 8 has none.
+  for (int i = 0; i < GetCount(); ++i) {
+    TImplant* implant = RealImplantOf(GetItem(i));
+    if (implant && !IsPin(implant) && implant->GetToothNumber() == 0) return false;
+  }
+  return true;
+}
+
+void TItem3DCollection::WarnOldSurgicalGuide() {
+  if (loading) return;
+  TObject3D* guide = nullptr;
+  for (int i = 0; i < GetCount() && !guide; ++i) {
+    TObject3D* item = GetItem(i);
+    if (item->GetType() == _MESH_OBJECT && !item->IsDeleted() && item->GetName() == kGuideName) {
+      guide = item;
+    }
+  }
+  if (!guide) return;
+
+  // The question is asked once per guide object.
+  auto* implant = dynamic_cast<TImplant*>(guide);
+  if (implant ? implant->IsGuideWarningAsked() : guide->property(kGuideAskedProperty).toBool()) {
+    return;
+  }
+  if (implant) {
+    implant->SetGuideWarningAsked(true);
+  } else {
+    guide->setProperty(kGuideAskedProperty, true);
+  }
+
+  TPlannerServices& services = PlannerServices();
+  const int answer = ShowConfirmDialog(
+      services.GetMainWindow(), tr("Warning"),
+      tr("Surgical Guide made with old settings already exists! Do you want to delete it?"),
+      QMessageBox::Yes | QMessageBox::No);
+  if (answer == QMessageBox::Yes) DeleteItem(kGuideName, 1);
+}

@@ -1,0 +1,218 @@
+// TImplant: construction, identity, the implant mesh's file, visibility and the shared messages.
+
+#include "TImplant.h"
+
+#include "ErrorReporting.h"
+#include "GlobalSettings.h"
+#include "ImplantMath.h"
+#include "MessageSink.h"
+#include "TCurveVTK.h"
+#include "TImplantCollisionZoneVTK.h"
+#include "TImplantVTK.h"
+#include "TObjectType.h"
+#include "TPlannerServices.h"
+#include "TRenderWindow.h"
+#include "TSimpleLogger.h"
+#include "xMarker.h"
+
+#include <QImage>
+#include <QMessageBox>
+
+using implantmath::MmToModel;
+
+const QColor TImplant::kWarningColour(242, 170, 67);
+
+namespace {
+
+const QColor kDefaultImplantColour(0, 255, 0);
+const QColor kDefaultPartColour(255, 170, 0);
+const QColor kDefaultReportColour(255, 0, 255);
+
+}  // namespace
+
+TImplant::TImplant() {
+  TImplant::Reset();
+}
+
+TImplant::~TImplant() {
+  // The parts built around the implant mesh go first (safety zone, sleeves, model tool, guide
+  // part), then the marker, the implant mesh and the file parts; each mesh takes its actor out
+  // of the renderer.
+  parts[kSafetyZone].reset();
+  parts[kSleeve].reset();
+  parts[kSleeveShape].reset();
+  parts[kModelTool].reset();
+  parts[kGuide].reset();
+  toothMarker.reset();
+  body.reset();
+  for (int slot = 0; slot < kFilePartCount; ++slot) parts[slot].reset();
+  for (auto& tube : centerlines) tube.reset();
+}
+
+void TImplant::Reset() {
+  TItem3D::Reset();
+  type = _IMPLANT;
+  modelName = "Custom";
+  for (double& size : reportSizes) size = 100;
+  reportIntegers[0] = reportIntegers[1] = 100;
+  reportText.clear();
+  reportColour = kDefaultReportColour;
+  boneDensityFlag = 0;
+
+  partColours[kAbutment] = ReadSettingColor("Implant", "Abutment_Color", kDefaultPartColour);
+  const QColor cap = ReadSettingColor("Implant", "HealingCap_Color", kDefaultPartColour);
+  partColours[kHealingCap] = cap;
+  partColours[kScanAbutment] = cap;
+  partColours[kSecondaryAbutment] = cap;
+  partColours[kAnalog] = QColor();  // the analogue keeps the colour its file brings
+  partColours[kSleeve] = ReadSettingColor("Sleeves", "Color", QColor(0, 170, 0));
+  partColours[kSleeveShape] = partColours[kSleeve];
+  partColours[kGuide] = ReadSettingColor("Guides", "Color", QColor(0, 170, 255));
+  partColours[kModelTool] = ReadSettingColor("ModelTools", "Color", QColor(0, 0, 255));
+  partColours[kSafetyZone] =
+      ReadSettingColor("Implant", "Security_Zone_Color", QColor(170, 255, 127));
+
+  SetColor(ReadSettingColor("Implant", "Color", kDefaultImplantColour));
+}
+
+// ---- identity ------------------------------------------------------------------------------------
+
+void TImplant::SetToothPosition(const QString& text) {
+  toothPosition = text;
+  if (toothMarker) toothMarker->SetText(toothPosition.isEmpty() ? name : toothPosition);
+}
+
+void TImplant::SetModelName(const QString& value) {
+  modelName = value.isEmpty() ? QString("Custom") : value;
+}
+
+QString TImplant::GetSTLFileName() const {
+  return body ? body->GetFileName() : stlFileName;
+}
+
+int TImplant::SetSTLFileName(const QString& fileName) {
+  GlobalLog("SetSTLFileName START " + fileName);
+  stlFileName = fileName;
+  int result = 1;
+  if (body) {
+    double origin[3];
+    BodyCentre(origin);
+    GlobalLog("SetSTLFileName " + fileName);
+    QString error;
+    // A surface object takes the placement its file gives it.
+    const bool surface = implantType != 0;
+    if (!body->LoadSTL(fileName, &error, surface)) {
+      result = 0;
+      CatchException(tr("Error loading object ") + fileName + (error.isEmpty() ? "" : "\n" + error));
+    } else {
+      // The mesh keeps its placement, so an implant keeps its platform point (the origin moves
+      // by half the length difference); a surface object goes back to its file's frame.
+      if (surface) {
+        const double zero[3] = {0, 0, 0};
+        body->SetPosition(zero);
+      }
+      BodyCentre(origin);
+      SetPosition(origin);
+      SetColor(implantColor);
+      DropScreenshot();
+      CreateSafetyZone();
+    }
+  }
+  GlobalLog("SetSTLFileName END " + fileName);
+  if (!result) stlFileName.clear();
+  return result;
+}
+
+bool TImplant::IsFixationPin() const {
+  return body && body->GetFileName().contains("fixation_pin");
+}
+
+void TImplant::SetGenericMesh(double diameterMm, double lengthMm) {
+  const double diameter = MmToModel(diameterMm);
+  const double length = MmToModel(lengthMm);
+  stlFileName.clear();
+  if (!body) {
+    body = std::make_unique<TImplantVTK>(PlacementRenderer());
+    body->BuildGeneric(diameter, length);
+    const double up[3] = {0, 0, 1}, second[3] = {0, 1, 0};
+    body->AlignAxis(up, second);
+  } else {
+    body->BuildGeneric(diameter, length);
+  }
+  double origin[3];
+  BodyCentre(origin);
+  if (implantType == 0) CreateSafetyZone();
+  SetPosition(origin);
+  ApplyPartColours(color);
+  DropScreenshot();
+}
+
+// ---- flags and cached state ------------------------------------------------------------------------
+
+void TImplant::SetScreenshot(const QImage& image) { screenshot = std::make_unique<QImage>(image); }
+
+void TImplant::DropScreenshot() { screenshot.reset(); }
+
+void TImplant::GetStoredOrigin(double out[3]) const {
+  for (int i = 0; i < 3; ++i) out[i] = storedOrigin[i];
+}
+
+void TImplant::SetStoredOrigin(const double p[3]) {
+  for (int i = 0; i < 3; ++i) storedOrigin[i] = p[i];
+}
+
+// ---- TObject3D operations ----------------------------------------------------------------------------
+
+QColor TImplant::GetColor() { return implantColor; }
+
+void TImplant::SetVisible(int value) {
+  TItem3D::SetVisible(value);
+  if (body) body->SetVisible(value);
+  if (parts[kSafetyZone]) parts[kSafetyZone]->SetVisible(value);
+  UpdateCenterlineTubes();
+  RequestRender();
+}
+
+void TImplant::MarkDeleted() {
+  TItem3D::MarkDeleted();
+  for (auto& part : parts) {
+    if (part) part->SetVisible(0);
+  }
+  if (toothMarker) toothMarker->SetVisible(0);
+  centerlineVisible = 0;
+  UpdateCenterlineTubes();
+}
+
+// ---- shared helpers ------------------------------------------------------------------------------------
+
+void TImplant::ReportMissingMesh(const char* operation) {
+  vl::MessageRequest box;
+  box.kind = vl::MessageKind::Critical;
+  box.title = tr("Critical!");
+  box.text = tr("Critical error! Please contact technical support. Error: implantHandle is NULL in "
+                "%1.")
+                 .arg(QString::fromLatin1(operation));
+  box.buttons = QMessageBox::Ok;
+  vl::ShowMessage(box);
+}
+
+void TImplant::ShowWarning(const QString& text) {
+  vl::MessageRequest box;
+  box.kind = vl::MessageKind::Warning;
+  box.parent = PlannerServices().GetMainWindow();
+  box.title = tr("Warning");
+  box.text = text;
+  box.buttons = QMessageBox::Ok;
+  vl::ShowMessage(box);
+}
+
+vtkRenderer* TImplant::PlacementRenderer() {
+  if (!renderer) {
+    if (TRenderWindow* window = PlannerServices().GetRenderWindow()) {
+      renderer = window->GetRenderer();
+    }
+  }
+  return renderer;
+}
+
+void TImplant::RequestRender() { PlannerServices().RequestRenderWindowRender(); }

@@ -1,0 +1,466 @@
+#pragma once
+// TImplant: the planning object of kind 8 that stands for everything in the plan shown as a
+// placed surface mesh with attached parts: implants from the library, parametric implants,
+// fixation pins (file name containing "fixation_pin") and surface objects (IMPLANT_TYPE 1:
+// registration scans, library teeth, the tray handle, imported models).
+//
+// The object owns its implant mesh (TImplantVTK, "implantHandle" in messages) and up to ten
+// part meshes that follow it as rigid bodies: abutment, healing cap (also the secondary scan
+// abutment), model analogue, scan abutment, secondary abutment, sleeve, sleeve shape, guide part,
+// model tool and the safety zone.  Every part is rebuilt from scratch when its file or its
+// parameters change and re-placed, never rebuilt, when the implant moves (SetPosition).
+//
+// Geometry (model units throughout; millimetres only where a name says Mm or the comment says
+// so):
+//  - origin (GetOrigin, SetPosition, the ORIGIN key): the centre of the implant body.  The
+//    implant mesh keeps its platform at its object-space origin (TImplantVTK), so the mesh's
+//    actor position is the platform point and the origin lies half the length below it;
+//  - first axis (NORMAL): from the apex towards the platform (coronal end); second axis (VIEWUP)
+//    perpendicular to it;
+//  - platform point: origin + first axis x length / 2;
+//  - every part is aligned to the implant's two axes and placed on the first axis at a distance
+//    from the connection point (platform point - implant connection height along the axis).
+//
+// Warnings (TImplantChecks.cpp, TImplantNerve.cpp): CheckCollision and CheckNerveDistance are
+// mesh-against-mesh contact tests; the distances are built into the meshes (the safety zone is
+// wider and longer than the implant by "Security_Zone_Size", the nerve's warning tube has the
+// nerve radius plus the warning distance).  The collection's recount resets every implant
+// (ResetSleeveColor) and then runs the tests; the warned flag carries one pass of memory so
+// that a lasting contact shows its warning box only once.  An implant wholly inside another
+// counts as touching (a containment test backs the contact test).
+//
+// Slice cuts (TImplantDrawing.cpp): ComputeSliceCuts and FillSliceCuts run on worker threads of
+// the collection's DrawAll, one implant per thread at a time.  They touch only this implant's
+// own meshes and plain data (the part colours are kept in plain fields for them); the view is
+// read only through its const plane getters (TWidget2D::GetOrigin / GetNormal copy the
+// provider's plain plane values, which nothing changes while DrawAll blocks the GUI thread) and
+// by TPolyObjectVTK::FillCut's own thread-safe mapping.  DrawSliceOutlines runs on the GUI
+// thread.
+//
+// Left for later work on the implant (state is kept where callers already set it): the context
+// menu, mouse handling and 2D decorations, dialogs, the report and screenshots, bone density
+// (CreateBoneDensitySectors records its flag and answers 0), the CAD module, the guide-tool
+// library (ApplySleeveByName and ApplyModelToolByName record the name), the sleeve depth probe
+// and automatic drill length, OFF conversion, scaling and registration matrices, undo
+// snapshots.
+//
+// @sa TItem3D, TImplantVTK, TImplantCollisionZoneVTK, TItem3DCollection, TNerve
+
+#include "TItem3D.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QImage;
+class TCurveVTK;
+class TNerve;
+class TPolyObjectVTK;
+class TImplantVTK;
+class TWidget2D;
+class vtkActor;
+class vtkRenderer;
+class xMarker;
+
+class TImplant : public TItem3D {
+  Q_OBJECT
+
+ public:
+  // Part slots.  The first five are the file-based parts; the order is the drawing order of the
+  // section outlines (the implant body is drawn last).
+  enum PartSlot : int {
+    kAbutment = 0,
+    kHealingCap,
+    kAnalog,
+    kScanAbutment,
+    kSecondaryAbutment,
+    kSleeveShape,
+    kGuide,
+    kModelTool,
+    kSafetyZone,
+    kSleeve,
+    kPartCount
+  };
+  static constexpr int kFilePartCount = 5;
+
+  // FindPart answers.
+  static constexpr int kPickNone = 0;
+  static constexpr int kPickBody = 1;
+  static constexpr int kPickCenterline = 2;
+  static constexpr int kPickAbutment = 3;
+  static constexpr int kPickScanAbutment = 4;
+  static constexpr int kPickSleeve = 5;
+  static constexpr int kPickSafetyZone = 6;
+  static constexpr int kPickSecondaryAbutment = 7;
+
+  // Bits of the collision status.
+  static constexpr int kStatusReset = 1;
+  static constexpr int kStatusTouch = 2;
+  static constexpr int kStatusTooNear = 4;
+  static constexpr int kStatusSleeves = 8;
+  static constexpr int kStatusNerve = 16;
+  static constexpr int kStatusSleeveModel = 32;
+  static constexpr int kStatusOrientation = 64;
+
+  // Interaction state while the second placement point is dragged.
+  static constexpr int kModePlacing = 13;
+
+  // The colour of the parallel reference (main implant) and of the tooth marker.
+  static const QColor kWarningColour;
+
+  TImplant();
+  ~TImplant() override;
+
+  // ---- TObject3D operations --------------------------------------------------------------------
+  // Kind 8, the colour from "Implant"/"Color" (default green) through SetColor, report defaults.
+  void Reset() override;
+  // The implant colour: what the implant returns to after a warning (not the colour shown).
+  QColor GetColor() override;
+  // Stores the implant colour, shows it (or the warning colour while the warning flag is set)
+  // and drops the cached screenshot.
+  void SetColor(const QColor& colour) override;
+  // Base behaviour; the implant mesh and the safety zone follow, the other parts keep theirs.
+  void SetVisible(int value) override;
+  // Deleted mark, hidden, every part hidden, no centerline.
+  void MarkDeleted() override;
+  // The base keys, then the implant's keys (only when it has an implant mesh).  See
+  // TImplantPersistence.cpp.
+  void SaveToXML(CXml* store, const QString& prefix) override;
+  void LoadFromXML(CXml* store, const QString& prefix) override;
+
+  // ---- identity and flags ----------------------------------------------------------------------
+  // IMPLANT_TYPE: 0 implant or pin, 1 other placed mesh.
+  int GetImplantType() const { return implantType; }
+  void SetImplantType(int value) { implantType = value; }
+  // 0 for none.
+  int GetToothNumber() const { return toothNumber; }
+  void SetToothNumber(int value) { toothNumber = value; }
+  // TOOTH_POSITION, shown as the implant's name in tables and exports.
+  QString GetToothPosition() const { return toothPosition; }
+  void SetToothPosition(const QString& text);
+  QString GetSleeveName() const { return sleeveName; }
+  void SetSleeveName(const QString& value) { sleeveName = value; }
+  QString GetGuideName() const { return guideName; }
+  void SetGuideName(const QString& value) { guideName = value; }
+  QString GetModelToolName() const { return modelToolName; }
+  void SetModelToolName(const QString& value) { modelToolName = value; }
+  // MODEL_NAME; an empty name is stored as "Custom".
+  QString GetModelName() const { return modelName; }
+  void SetModelName(const QString& value);
+  QString GetManufacturerName() const { return manufacturerName; }
+  void SetManufacturerName(const QString& value) { manufacturerName = value; }
+  // IMPLANT_ORIGINAL_NAME: the catalogue size text ("4.1 x 10mm").
+  QString GetOriginalName() const { return originalName; }
+  void SetOriginalName(const QString& value) { originalName = value; }
+  QStringList GetSameManufacturerImplants() const { return sameManufacturer; }
+  void SetSameManufacturerImplants(const QStringList& list) { sameManufacturer = list; }
+  bool IsNamed() const { return named; }
+  void SetNamed(bool value) { named = value; }
+
+  // The implant mesh's file name when the mesh exists, else the stored name.
+  QString GetSTLFileName() const;
+  // Stores the name and, when the implant mesh exists, reloads it: an implant keeps its platform
+  // point, a surface object its position; the colour, the screenshot and the safety zone follow.
+  // 1 on success; 0 when the file cannot be loaded (reported; the stored name becomes empty and
+  // the mesh keeps what the loader left in it).
+  int SetSTLFileName(const QString& fileName);
+
+  // The warning bits of the last pass (kStatus*); 1 after a reset.
+  int GetCollisionStatus() const { return collisionStatus; }
+  void SetCollisionStatus(int value) { collisionStatus = value; }
+  // 1 while an implant or nerve test of the current pass flagged the implant (TItem3D's mark).
+  int GetCollisionFlag() const { return GetWarning(); }
+  // 1 when the implant was flagged in the previous pass: no warning box for it again.
+  int GetWarnedFlag() const { return warnedFlag; }
+  // 1 while a sleeve test of the current pass flagged the implant.
+  int GetSleeveCollisionFlag() const { return sleeveCollisionFlag; }
+  // 1 while the implant is the parallel reference (main implant) shown in the warning colour.
+  int GetWarningFlag() const { return warningFlag; }
+  bool IsOrientationCheckArmed() const { return orientationArmed; }
+  void ArmOrientationCheck(bool on) { orientationArmed = on; }
+  bool IsGuideWarningAsked() const { return guideWarningAsked; }
+  void SetGuideWarningAsked(bool on) { guideWarningAsked = on; }
+  bool IsViewAligned() const { return viewAligned; }
+  void SetViewAligned(bool on) { viewAligned = on; }
+  // The cached screenshot of the report; dropped whenever size, file or colour change.
+  bool HasScreenshot() const { return static_cast<bool>(screenshot); }
+  void SetScreenshot(const QImage& image);
+  void DropScreenshot();
+  void GetStoredOrigin(double out[3]) const;
+  void SetStoredOrigin(const double p[3]);
+  // IMPLANT_ORIGINAL_COLOR.
+  QColor GetImplantColor() const { return implantColor; }
+  // Null before placement.
+  TImplantVTK* GetImplantMesh() const { return body.get(); }
+  // A parametric implant of that diameter and length in millimetres: the mesh is created (axis
+  // +z, platform at the model origin) when there is none, else rebuilt keeping its platform
+  // point; the STL file name is cleared and the safety zone rebuilt.
+  void SetGenericMesh(double diameterMm, double lengthMm);
+  // The implant mesh exists and its file name contains "fixation_pin".
+  bool IsFixationPin() const;
+  // The renderer the meshes are shown in; null uses the main render window's at placement.
+  void SetRenderer(vtkRenderer* value) { renderer = value; }
+  vtkRenderer* GetRenderer() const { return renderer; }
+  // Interaction mode (13 while the second placement point is dragged).
+  int GetInteractionState() const { return interactionMode; }
+
+  // ---- warnings (TImplantChecks.cpp) -----------------------------------------------------------
+  // `other` is another implant or the collision model (kind 29 or 30, an implant-like object).
+  // 1 when this test flagged something (both coloured and flagged); the box "Implant Collision
+  // Detected!" or "Implants are too near!" only with showMessage and neither implant warned.
+  int CheckCollision(TObject3D* other, int showMessage);
+  // 1 when the implant mesh touches the nerve's warning tube; implant and nerve coloured.
+  int CheckNerveDistance(TNerve* nerve, int showMessage);
+  // Start of a pass: clears flags and colours; 1 when the implant was flagged before.
+  int ResetSleeveColor();
+  // Shows the implant in the colour (the warning colour while the warning flag is set).
+  void UpdateCollisionColor(const QColor& colour);
+  // The main-implant mark: on shows the warning colour, off restores the implant colour.
+  void SetMainMark(bool on);
+  void SetWarningFlag(int on);
+  // Rebuilds the safety zone from the "Implant" settings Security_Zone_Visible, _Size (mm,
+  // default 1.5), _Color and _Transparency; RemoveExtraMesh deletes it.
+  void UpdateSecurityZone();
+  void CreateSafetyZone();
+  void RemoveExtraMesh();
+
+  // ---- geometry (TImplantGeometry.cpp) ---------------------------------------------------------
+  // The origin; without a mesh a "Critical!" box and out unchanged.
+  void GetOrigin(double out[3]);
+  // The first axis (apex to platform); without a mesh out is unchanged.
+  void GetAxisDirection(double out[3]);
+  // The first and second axis; without a mesh a "Critical!" box and outputs unchanged.
+  void GetDirections(double first[3], double second[3], double tangent[3]);
+  // The first axis, reversed for a pin (sub kind 31) pointing towards -x and for every other
+  // object pointing towards +z.
+  void GetUpDirection(double out[3]);
+  // The platform point (origin + axis x length / 2); without a mesh out is unchanged.
+  void GetPlatformPoint(double out[3]);
+  // Widget pixels of the stored origin (sub kind 33) or the origin; out unchanged otherwise.
+  void GetScreenPosition(double out[2], TWidget2D* view);
+  // Creates the implant mesh (from the STL file, or parametric when the name is empty) and
+  // places it with the axes normal (first) and up (second, made perpendicular).  length (model
+  // units) is the span the implant fills; < 0 takes the mesh's own length (10 mm for a
+  // parametric implant).  A file that cannot be loaded is reported and a parametric implant
+  // takes its place.  Null vectors keep a surface object as loaded; for an implant they mean
+  // +z and a perpendicular.
+  void SetImplantOrientation(const double* point, const double* normal, const double* up,
+                             double length = -1.0);
+  // The origin at the point, the first axis along the direction (the second axis kept as close
+  // to the old one as possible); creates the implant mesh when there is none.
+  void PlaceAlong(const double point[3], const double direction[3]);
+  // Moves the implant to a new origin keeping its orientation and re-places every part.
+  void SetPosition(const double point[3]);
+  // Sets the implant's rotation about its own first axis to the angle (degrees, absolute: the
+  // mesh turns by the difference to the previous angle); the parts turn along.
+  void RotateAboutAxis(double angleDegrees);
+  double GetRotation() const { return rotationAngle; }
+  // Turns the implant about the axis `normal` through `centre` by the angle from (from - centre)
+  // to (to - centre) (the selection's rotation drag).
+  void RotateImplantToDirections(const double from[3], const double to[3], const double normal[3],
+                                 const double centre[3]);
+  // Moves origin and mesh by -MmToModel(distance) x direction; with update the slice caches are
+  // dropped and the 3D collection recounts the warnings silently for this implant.
+  void ShiftAlong(const double direction[3], double distanceMm, int update);
+  // Stored normal, view-up and origin := the mesh's axes and origin.
+  void UpdateDirections();
+  // Implant length in millimetres: from the catalogue size name for an implant with an STL file
+  // when it names one, else the mesh length; 0 without mesh.
+  double GetImplantLength();
+  // 2 x the coronal radius in millimetres; 0 without mesh.
+  double GetImplantDiameter();
+
+  // ---- 2D drawing (TImplantDrawing.cpp) --------------------------------------------------------
+  // The implant's own drawing in a view: the section outlines in the axial view, which gets no
+  // section overlay from the collection.  Other views show the sections through the collection.
+  void Draw(TWidget2D* widget, TPresenterWindow* window = nullptr) override;
+  // Slice cuts of the implant mesh and every part for the view's plane (worker thread).
+  void ComputeSliceCuts(TWidget2D* view);
+  void ComputeSliceCuts(const double origin[3], const double normal[3]);
+  // The filled cuts into the overlay image (worker thread; own QPainter per mesh).
+  void FillSliceCuts(TWidget2D* view, QImage* overlay);
+  // The section outlines in the part colours (GUI thread).
+  void DrawSliceOutlines(TWidget2D* view);
+  // Drops the cached cuts of every mesh and requests a 3D render.
+  void DropSliceCaches();
+  // kPick* code of the part that owns the actor; 0 without implant mesh.
+  int FindPart(vtkActor* actor);
+
+  // ---- parts (TImplantParts.cpp) ---------------------------------------------------------------
+  // The guide-tool library is not linked in yet: the names are recorded (and saved) only.
+  void ApplySleeveByName(const QString& name);
+  void ApplyDefaultSleeve();
+  void ApplyModelToolByName(const QString& name);
+  void ApplyDefaultModelTool();
+  // Sleeve data (millimetres): outer and inner diameter, length, offset above the connection
+  // point, extra drill reduction, available drill lengths (";" separated, non-positive dropped).
+  void SetSleeveParameters(double outerMm, double innerMm, double lengthMm, double offsetMm,
+                           const QString& drillLengths, double reductionMm);
+  // File parts: the name is stored and the part rebuilt (an empty name deletes it).
+  void SetPartSTLFile(int slot, const QString& fileName);
+  QString GetPartSTLFile(int slot) const;
+  void SetPartColor(int slot, const QColor& colour);
+  QColor GetPartColor(int slot) const;
+  TPolyObjectVTK* GetPart(int slot) const;
+  // Visibility of the parts: nothing without the mesh; the getters answer 0 without it.
+  void SetAnalogVisible(int visible);
+  void SetScanAbutmentVisible(int visible);
+  void SetHealingCapVisible(int visible);
+  void SetAbutmentVisible(int visible);
+  void SetSecondaryAbutmentVisible(int visible);
+  void SetCenterlineVisible(int visible);
+  int IsAnalogVisible() const;
+  int IsScanAbutmentVisible() const;
+  int IsHealingCapVisible() const;
+  int IsAbutmentVisible() const;
+  int IsSecondaryAbutmentVisible() const;
+  int IsCenterlineVisible() const { return centerlineVisible; }
+  int IsSleeveVisible() const;
+  // Removes the sleeve and sleeve shape and, with build, makes them again (added to the renderer
+  // with addToRenderer).  Nothing without the implant mesh.
+  void UpdateSleeve(int build, int addToRenderer);
+  void UpdateGuidePart(int build, int second, void* unused);
+  void UpdateModelTool(int build, int second);
+  TPolyObjectVTK* GetGuideObject() const;
+  TPolyObjectVTK* GetModelToolObject() const;
+  TPolyObjectVTK* GetSleeveObject() const;
+  TPolyObjectVTK* GetSleeveShapeObject() const;
+  TPolyObjectVTK* GetSecurityZoneObject() const;
+  // The two centerline tubes (only in a renderer); null otherwise.
+  TCurveVTK* GetCenterlineObject(int which) const;
+  // Stores the drill length (model units); a non-zero one derives the sleeve offset from drill
+  // length, implant length and sleeve length; with flag the existing sleeve parts are rebuilt.
+  void SetDrillLength(double length, int flag);
+  double GetDrillLength() const { return drillLength; }
+  double GetSleeveOffset() const { return sleeveOffset; }
+  double GetSleeveLength() const { return sleeveLength; }
+  QList<double> GetSleeveDrillLengths() const { return drillLengths; }
+  // Connection heights in millimetres (stored in model units).
+  void SetImplantConnectionHeight(double mm);
+  double GetImplantConnectionHeight() const;
+  // Rebuilds a parametric implant (no STL file) with the diameter in millimetres.
+  void SetGenericDiameter(double diameterMm);
+  void SetReportSettings(const double a[2], const double b[2], const double c[2], const int ints[2],
+                         const QString& text, const QColor& colour);
+  QString GetReportText() const { return reportText; }
+  QColor GetReportColor() const { return reportColour; }
+  // The 3D view's value label for this implant (state only until the 3D view offers it).
+  void Show3DIndicator(int flag) { indicatorShown = flag; }
+  int Is3DIndicatorShown() const { return indicatorShown; }
+  // The tooth-number marker at the platform point showing the tooth position (the name while
+  // that is empty), in the main render window when there is one: flag 1 creates or shows it,
+  // 0 removes it.
+  void SetToothMarker(int flag);
+  bool HasToothMarker() const { return static_cast<bool>(toothMarker); }
+  xMarker* GetToothMarker() const { return toothMarker.get(); }
+  // Bone density is not built yet: the flag is recorded and the density is 0.
+  double CreateBoneDensitySectors(int flag);
+  int GetBoneDensityFlag() const { return boneDensityFlag; }
+  void UpdateBoneDensity() {}
+  void UpdateBoneDensityParams() {}
+  // Per-vertex colours of a model mesh (the mapper's scalar colouring).
+  void ShowVertexColors(int on);
+  int IsShowingVertexColors() const { return vertexColours; }
+
+ private:
+  // The shared failure of operations that need the implant mesh.
+  static void ReportMissingMesh(const char* operation);
+  // A modal warning box titled "Warning" with the main window as parent.
+  static void ShowWarning(const QString& text);
+  // The centre of the implant body (the origin); the implant mesh itself sits at the platform.
+  // Needs the mesh.
+  void BodyCentre(double out[3]);
+  // The renderer for new meshes: the own one, else the main render window's.
+  vtkRenderer* PlacementRenderer();
+  // Colours the implant mesh and the abutment-type parts (the others keep their own colours).
+  void ApplyPartColours(const QColor& colour);
+  // Builds the file part of the slot from its file (nothing for pins and surface objects).
+  void BuildFilePart(int slot);
+  // Deletes the part of the slot.
+  void DropPart(int slot);
+  // Aligns the part to the implant axes and sets its position for the current origin.
+  void PlacePart(int slot, const double a1[3], const double a2[3], const double platform[3]);
+  // Rebuilds the centerline tubes (only when the implant is shown in a renderer).
+  void UpdateCenterlineTubes();
+  void RequestRender();
+  // The meshes whose sections show in the 2D views, with their colours, in drawing order (the
+  // implant body last).  Reads plain fields only, so the worker threads may call it.
+  struct SectionEntry;
+  std::vector<SectionEntry> SectionEntries() const;
+
+  // Meshes.
+  std::unique_ptr<TImplantVTK> body;
+  std::array<std::unique_ptr<TPolyObjectVTK>, kPartCount> parts;
+  // Colours of the parts, kept in plain fields so that the worker threads can read them.
+  std::array<QColor, kPartCount> partColours;
+  std::array<QString, kFilePartCount> partFiles;
+  std::array<std::unique_ptr<TCurveVTK>, 2> centerlines;
+  vtkRenderer* renderer = nullptr;
+
+  // Identity.
+  int implantType = 0;
+  int toothNumber = 0;
+  QString toothPosition;
+  QString sleeveName;
+  QString guideName;
+  QString modelToolName;
+  QString stlFileName;
+  QString modelName;
+  QString manufacturerName;
+  QString originalName;
+  QStringList sameManufacturer;
+  bool named = false;
+
+  // Warnings.
+  int collisionStatus = kStatusReset;
+  int warnedFlag = 0;
+  int sleeveCollisionFlag = 0;
+  int warningFlag = 0;
+  bool orientationArmed = true;
+  bool guideWarningAsked = false;
+  bool viewAligned = false;
+  QColor implantColor;
+  double safetyZoneSize = 0;
+
+  // Placement.
+  double storedOrigin[3] = {0, 0, 0};
+  double storedNormal[3] = {0, 0, 1};
+  double storedViewUp[3] = {0, 1, 0};
+  double rotationPivot[3] = {0, 0, 0};
+  double rotationAngle = 0;
+  double implantConnectionHeight = 0;
+
+  // Sleeve, guide part and model tool (model units unless said otherwise).
+  double drillLength = 0;
+  double sleeveOuterRadius = 20;
+  double sleeveInnerRadius = 15;
+  double sleeveLength = 20;
+  double sleeveOffset = 40;
+  double sleeveReductionMm = 0;
+  QList<double> drillLengths;
+  double guidePartLength = 35;
+  double guideSupportRadius = 30;
+  int guidePartMode = 0;
+  double modelSupportRadius = 20;
+  double modelTopLength = 25;
+  int modelToolMode = 0;
+
+  // Display state.
+  int centerlineVisible = 1;
+  int indicatorShown = 0;
+  std::unique_ptr<xMarker> toothMarker;
+  int boneDensityFlag = 0;
+  int vertexColours = 0;
+  std::unique_ptr<QImage> screenshot;
+
+  // Report.
+  double reportSizes[6] = {100, 100, 100, 100, 100, 100};
+  int reportIntegers[2] = {100, 100};
+  QString reportText;
+  QColor reportColour;
+};

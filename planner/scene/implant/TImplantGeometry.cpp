@@ -1,0 +1,365 @@
+// TImplant: where the implant is: creating and orienting its mesh, reading origin and axes,
+// moving and turning it, and placing every part along the implant axis.
+
+#include "TImplant.h"
+
+#include "ImplantMath.h"
+#include "MessageSink.h"
+#include "TImplantVTK.h"
+#include "TObjectType.h"
+#include "TItem3DCollection.h"
+#include "TPlannerServices.h"
+#include "TWidget2D.h"
+#include "xMarker.h"
+
+#include <QLocale>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+#include <cmath>
+
+using implantmath::Along;
+using implantmath::Cross;
+using implantmath::Dot;
+using implantmath::MmToModel;
+using implantmath::ModelToMm;
+using implantmath::Normalise;
+using implantmath::Perpendicular;
+using implantmath::RotateAbout;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Parametric implants placed without a length, and their diameter.
+constexpr double kDefaultLengthMm = 10.0;
+constexpr double kDefaultDiameterMm = 4.0;
+
+bool SameDirection(const double a[3], const double b[3]) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(a[i] - b[i]) > 1e-6) return false;
+  }
+  return true;
+}
+
+// The length a catalogue size text names after its " x " ("4.1 x 10mm" gives 10); 0 when it
+// names none.
+double LengthFromSizeName(const QString& sizeName) {
+  const int cross = sizeName.indexOf(" x ", 0, Qt::CaseInsensitive);
+  if (cross < 0) return 0;
+  const QRegularExpression number(R"(^\s*([0-9]+(?:[.,][0-9]+)?))");
+  const QRegularExpressionMatch match = number.match(sizeName.mid(cross + 3));
+  if (!match.hasMatch()) return 0;
+  bool ok = false;
+  const double value = QLocale::c().toDouble(match.captured(1).replace(',', '.'), &ok);
+  return ok && value > 0 ? value : 0;
+}
+
+}  // namespace
+
+// ---- reading ---------------------------------------------------------------------------------------
+
+void TImplant::BodyCentre(double out[3]) {
+  double platform[3], a1[3], a2[3];
+  body->GetPosition(platform);
+  body->GetAxis(a1, a2);
+  Normalise(a1);
+  Along(platform, a1, -body->GetLength() / 2, out);
+}
+
+void TImplant::GetOrigin(double out[3]) {
+  if (!body) {
+    ReportMissingMesh("GetOrigin");
+    return;
+  }
+  BodyCentre(out);
+}
+
+void TImplant::GetAxisDirection(double out[3]) {
+  if (!body) return;
+  double a1[3], a2[3];
+  body->GetAxis(a1, a2);
+  Normalise(a1);
+  for (int i = 0; i < 3; ++i) out[i] = a1[i];
+}
+
+void TImplant::GetDirections(double first[3], double second[3], double tangent[3]) {
+  if (!body) {
+    ReportMissingMesh("GetDirections");
+    return;
+  }
+  body->GetAxis(first, second);
+  Normalise(first);
+  Normalise(second);
+  Cross(first, second, tangent);
+  if (std::sqrt(Dot(tangent, tangent)) > 1e-5) Normalise(tangent);
+}
+
+void TImplant::GetUpDirection(double out[3]) {
+  if (!body) {
+    ReportMissingMesh("GetUpDirection");
+    return;
+  }
+  double a1[3], a2[3];
+  body->GetAxis(a1, a2);
+  Normalise(a1);
+  // A pin never points towards -x, every other object never towards +z.
+  const bool reverse = subType == _FIXATION_PIN ? a1[0] < 0 : a1[2] > 0;
+  for (int i = 0; i < 3; ++i) out[i] = reverse ? -a1[i] : a1[i];
+}
+
+void TImplant::GetPlatformPoint(double out[3]) {
+  if (body) body->GetPosition(out);
+}
+
+void TImplant::GetScreenPosition(double out[2], TWidget2D* view) {
+  if (!view) return;
+  double point[3];
+  if (subType == _MESH_OBJECT) {
+    GetStoredOrigin(point);
+  } else if (body) {
+    BodyCentre(point);
+  } else {
+    return;
+  }
+  view->ProjectToCPR(point);
+  view->WorldToScreen(point, out);
+}
+
+double TImplant::GetImplantLength() {
+  if (!body) return 0;
+  if (!stlFileName.isEmpty()) {
+    const double named = LengthFromSizeName(originalName);
+    if (named > 0) return named;
+  }
+  return ModelToMm(body->GetLength());
+}
+
+double TImplant::GetImplantDiameter() {
+  return body ? ModelToMm(2 * body->GetRadius(1)) : 0;
+}
+
+// ---- placement ------------------------------------------------------------------------------------------
+
+void TImplant::SetImplantOrientation(const double* point, const double* normal, const double* up,
+                                     double length) {
+  vtkRenderer* target3D = PlacementRenderer();
+  const bool vectorsGiven = point && normal && up;
+
+  // The axes: a unit normal and the up vector made perpendicular to it.
+  double n[3] = {0, 0, 1};
+  if (normal) {
+    for (int i = 0; i < 3; ++i) n[i] = normal[i];
+    if (!Normalise(n)) {
+      n[0] = n[1] = 0;
+      n[2] = 1;
+    }
+  }
+  double u[3];
+  Perpendicular(n, up, u);
+  double target[3] = {0, 0, 0};
+  if (point && std::isfinite(point[0]) && std::isfinite(point[1]) && std::isfinite(point[2])) {
+    for (int i = 0; i < 3; ++i) target[i] = point[i];
+  }
+  const double requested[3] = {target[0], target[1], target[2]};
+
+  auto mesh = std::make_unique<TImplantVTK>(target3D);
+  bool loaded = false;
+  if (!stlFileName.isEmpty()) {
+    QString error;
+    // A surface object placed without vectors stays where its file puts it.
+    const bool keepFileCoordinates = implantType != 0 && !vectorsGiven;
+    loaded = mesh->LoadSTL(stlFileName, &error, keepFileCoordinates);
+    if (!loaded) {
+      // The object stays usable as a parametric implant; the user learns why.
+      vl::ShowOkMessage(vl::MessageKind::Warning, tr("Error"),
+                        tr("Error loading object ") + stlFileName +
+                            (error.isEmpty() ? QString() : "\n" + error));
+      stlFileName.clear();
+    }
+  }
+
+  if (loaded && implantType != 0) {
+    // A surface object keeps its loaded placement unless the caller gives all three vectors.
+    if (vectorsGiven) {
+      mesh->AlignAxis(n, u);
+    } else {
+      // The mesh's frame stays the file's: the actor stays at the model origin.
+      target[0] = target[1] = 0;
+      target[2] = -mesh->GetLength() / 2;
+    }
+  } else if (loaded) {
+    const double meshLength = mesh->GetLength();
+    const double span = length < 0 ? meshLength : length;
+    // A mesh longer than the span centres the surplus; pins grow the other way.
+    const double d = (meshLength - span) / 2 - implantConnectionHeight;
+    mesh->AlignAxis(n, u);
+    const bool pin = mesh->GetFileName().contains("fixation_pin");
+    Along(target, n, pin ? d : -d, target);
+  } else {
+    const double span = length > 0 ? length : MmToModel(kDefaultLengthMm);
+    mesh->BuildGeneric(MmToModel(kDefaultDiameterMm), span);
+    mesh->AlignAxis(n, u);
+    double a1[3], a2[3];
+    mesh->GetAxis(a1, a2);
+    Normalise(a1);
+    if (!SameDirection(a1, n) || !SameDirection(a2, u)) {
+      vl::ShowOkMessage(vl::MessageKind::Warning, tr("Error"), tr("SetImplantOrientation Error"));
+    }
+  }
+
+  body = std::move(mesh);
+  if (implantType == 0) CreateSafetyZone();
+  SetPosition(target);
+  // The pivot of later rotations is the requested point (the centre when none was given).
+  if (point) {
+    for (int i = 0; i < 3; ++i) rotationPivot[i] = requested[i];
+  } else {
+    BodyCentre(rotationPivot);
+  }
+  rotationAngle = 0;
+  SetColor(implantColor);
+  for (int slot = 0; slot < kFilePartCount; ++slot) BuildFilePart(slot);
+  UpdateCenterlineTubes();
+}
+
+void TImplant::PlaceAlong(const double point[3], const double direction[3]) {
+  if (!body) {
+    SetImplantOrientation(point, direction, nullptr);
+    return;
+  }
+  double n[3] = {direction[0], direction[1], direction[2]};
+  if (!Normalise(n)) return;
+  double a1[3], a2[3], u[3];
+  body->GetAxis(a1, a2);
+  Perpendicular(n, a2, u);
+  body->AlignAxis(n, u);
+  for (int i = 0; i < 3; ++i) rotationPivot[i] = point[i];
+  SetPosition(point);
+}
+
+void TImplant::SetPosition(const double point[3]) {
+  SetModified(1);
+  if (!body) {
+    ReportMissingMesh("SetPosition");
+    return;
+  }
+  double a1[3], a2[3], platform[3];
+  body->GetAxis(a1, a2);
+  Normalise(a1);
+  Perpendicular(a1, a2, a2);
+  // The mesh sits at its platform, half the length above the origin.
+  Along(point, a1, body->GetLength() / 2, platform);
+  body->SetPosition(platform);
+  for (int slot = 0; slot < kPartCount; ++slot) {
+    if (parts[slot]) PlacePart(slot, a1, a2, platform);
+  }
+  if (toothMarker) toothMarker->SetPosition(platform);
+  UpdateCenterlineTubes();
+  RequestRender();
+}
+
+void TImplant::PlacePart(int slot, const double a1[3], const double a2[3],
+                         const double platform[3]) {
+  TPolyObjectVTK* part = parts[slot].get();
+  part->AlignAxis(a1, a2);
+  double position[3];
+  if (slot == kSafetyZone) {
+    // The zone is drawn in the implant mesh's own frame: it stands where the mesh stands.
+    part->SetPosition(platform);
+    return;
+  }
+  // Distances along the axis are measured from the connection point (the platform less the
+  // implant connection height).  File parts keep the platform frame of their files; the sleeve,
+  // guide part and model tool meshes are centred on their own origin.
+  double connection[3];
+  Along(platform, a1, -implantConnectionHeight, connection);
+  const double partLength = static_cast<TImplantVTK*>(part)->GetLength();
+  double distance = 0;
+  switch (slot) {
+    case kSleeve:
+    case kSleeveShape:
+      distance = sleeveOffset + partLength / 2;
+      break;
+    case kGuide:
+    case kModelTool:
+      distance = partLength / 2;
+      break;
+    default:  // the file parts
+      break;
+  }
+  Along(connection, a1, distance, position);
+  part->SetPosition(position);
+}
+
+// ---- moving and turning -----------------------------------------------------------------------------
+
+void TImplant::RotateAboutAxis(double angleDegrees) {
+  if (!body) return;
+  double origin[3], a1[3], a2[3], turned[3];
+  BodyCentre(origin);
+  body->GetAxis(a1, a2);
+  Normalise(a1);
+  Perpendicular(a1, a2, a2);
+  RotateAbout(a2, a1, (angleDegrees - rotationAngle) * kPi / 180.0, turned);
+  body->AlignAxis(a1, turned);
+  rotationAngle = angleDegrees;
+  SetPosition(origin);
+}
+
+void TImplant::RotateImplantToDirections(const double from[3], const double to[3],
+                                         const double normal[3], const double centre[3]) {
+  if (!body) return;
+  double n[3] = {normal[0], normal[1], normal[2]};
+  if (!Normalise(n)) return;
+  double v1[3], v2[3];
+  for (int i = 0; i < 3; ++i) {
+    v1[i] = from[i] - centre[i];
+    v2[i] = to[i] - centre[i];
+  }
+  double c[3];
+  Cross(v1, v2, c);
+  const double angle = std::atan2(Dot(c, n), Dot(v1, v2) - Dot(v1, n) * Dot(v2, n));
+  if (!std::isfinite(angle) || std::fabs(angle) < 1e-12) return;
+
+  double origin[3], a1[3], a2[3];
+  BodyCentre(origin);
+  body->GetAxis(a1, a2);
+  double r[3], p[3];
+  for (int i = 0; i < 3; ++i) {
+    r[i] = origin[i] - centre[i];
+    p[i] = rotationPivot[i] - centre[i];
+  }
+  double na1[3], na2[3], nr[3], np[3];
+  RotateAbout(a1, n, angle, na1);
+  RotateAbout(a2, n, angle, na2);
+  RotateAbout(r, n, angle, nr);
+  RotateAbout(p, n, angle, np);
+  body->AlignAxis(na1, na2);
+  for (int i = 0; i < 3; ++i) {
+    origin[i] = centre[i] + nr[i];
+    rotationPivot[i] = centre[i] + np[i];
+  }
+  SetPosition(origin);
+}
+
+void TImplant::ShiftAlong(const double direction[3], double distanceMm, int update) {
+  if (!body) return;
+  const double s = MmToModel(distanceMm);
+  double origin[3];
+  BodyCentre(origin);
+  Along(origin, direction, -s, origin);
+  Along(rotationPivot, direction, -s, rotationPivot);
+  SetPosition(origin);
+  if (update) {
+    DropSliceCaches();
+    if (TItem3DCollection* collection = PlannerServices().GetItem3DCollection()) {
+      collection->CheckCollisions(this, 0);
+    }
+  }
+}
+
+void TImplant::UpdateDirections() {
+  if (!body) return;
+  body->GetAxis(storedNormal, storedViewUp);
+  BodyCentre(storedOrigin);
+}
