@@ -5,8 +5,11 @@
 #include "PlannerGlobals.h"
 #include "TImageType.h"
 #include "TItem2DCollection.h"
+#include "TItem3DCollection.h"
+#include "TItem3DViewClient.h"
 #include "TMPRProvider.h"
 #include "TMeasurementPanel.h"
+#include "TPolyObjectVTK.h"
 #include "TPresenter2D.h"
 #include "TPresenterWindow.h"
 #include "TRawData.h"
@@ -83,12 +86,21 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent) {
   spacerButtons_ = std::make_unique<SpacerPointButtons>(*this);
   tItem2DCollection = std::make_unique<TItem2DCollection>();
   SetPlannerServices(this);
+  // The planning objects' meshes ask for a 3D render when their sections change.
+  TPolyObjectVTK::SetRenderRequestHandler([this] { RequestRenderWindowRender(); });
+  tItem3DCollection = std::make_unique<TItem3DCollection>();
+  // A new plan has its multi-object selection from the start (a loaded project brings its own).
+  tItem3DCollection->AddObject(_SELECTION, 0);
+  item3DClient_ = std::make_unique<TItem3DViewClient>(*tItem3DCollection);
   BuildWindow();
 }
 
 TfrmMainForm::~TfrmMainForm() {
   // The items go while the services still answer and the views and the volume still exist.
+  item3DClient_.reset();
+  tItem3DCollection.reset();
   tItem2DCollection.reset();
+  TPolyObjectVTK::SetRenderRequestHandler(nullptr);
   TPlannerServices* replaced = SetPlannerServices(nullptr);
   if (replaced != this) SetPlannerServices(replaced);  // someone else's services stay
   if (xRawDataGlobal == rawData_.get()) xRawDataGlobal = nullptr;
@@ -109,7 +121,7 @@ void TfrmMainForm::BuildWindow() {
   viewPane_ = new TPresenterWindow(central);
   viewPane_->setObjectName("viewPane");
   status_ = new QLabel(tr("The planner's layouts, 3D view, panels and projects are not built yet: "
-                          "measure in the slices with the toolbar."),
+                          "measure and plan in the slices with the toolbars."),
                        central);
   status_->setObjectName("statusLabel");
   status_->setWordWrap(true);
@@ -123,9 +135,11 @@ void TfrmMainForm::BuildWindow() {
   for (int type : kViewTypes) {
     TWidget2D* view = viewPane_->AddWidget2D(std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(type)));
     view->AddClient(tItem2DCollection.get());
+    view->AddClient(item3DClient_.get());
     view->installEventFilter(this);
   }
   BuildMeasureToolbar();
+  BuildPlanToolbar();
 }
 
 void TfrmMainForm::BuildMeasureToolbar() {

@@ -5,10 +5,12 @@
 //
 // Built so far: the volume set-up from the host's voxels (LoadRawData), the patient and study
 // texts of the first show, one view pane with the axial, coronal and sagittal slice side by
-// side, and a measuring toolbar ("Distance", "Angle", "Spacer") whose tools draw 2D items in
-// those views.  Not built yet: the layouts and the layout manager, the 3D view, the other
-// toolbars and panels, the 3D planning objects and projects; the status line says so.  Until
-// the layout manager exists, the layout lookups of the services answer for the one pane.
+// side, a measuring toolbar ("Distance", "Angle", "Spacer") whose tools draw 2D items in those
+// views, and a planning toolbar (jaw buttons, nerve, implant, fixation pin, tooth library) whose
+// tools place the 3D items of the 3D item collection in those views.  Not built yet: the layouts
+// and the layout manager, the 3D view, the other toolbars and panels, the implant library and
+// projects; the status line says so.  Until the layout manager exists, the layout lookups of the
+// services answer for the one pane.
 //
 // The destructor closes the global settings (the create entry opened them), so the next planner
 // start opens them again on its own folder.
@@ -27,6 +29,8 @@ class QAction;
 class QLabel;
 class QToolBar;
 class TItem2DCollection;
+class TItem3DCollection;
+class TItem3DViewClient;
 class TRawData;
 class TWidget2D;
 
@@ -62,6 +66,9 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices {
   // The view pane: axial, coronal and sagittal view (widgets 0, 1, 2).
   TPresenterWindow* GetViewPane() const { return viewPane_; }
   TItem2DCollection* GetItem2DCollection() const { return tItem2DCollection.get(); }
+  // The planning toolbar's tools by their texts: "Upper Jaw", "Lower Jaw", "Nerve", "Implant",
+  // "Fixation Pin", "Tooth Library".
+  QAction* GetPlanAction(const QString& text) const;
   // The measuring tools of the toolbar, by their texts "Distance", "Angle" and "Spacer".
   QAction* GetMeasureAction(const QString& text) const;
   // Undo steps opened and closed so far (see StartUndoOperation).
@@ -100,6 +107,13 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices {
   void CloseToolPanel(TPresenterWindow* window) override;
   void Request3DPresenterRender() override;
   TMeasurementPanel* GetMeasurementPanel() override;
+  // The 3D item side (TfrmMainFormPlanning.cpp).
+  void ClearItem3DCollectionMode() override;
+  bool IsJawChosen() override;
+  TItem3DCollection* GetItem3DCollection() override { return tItem3DCollection.get(); }
+  bool IsLowerJawButtonOn() override;
+  TImplant* SetImplantFromLibrary(const QString& name) override;
+  void ResetToolState() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -110,6 +124,9 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices {
 
   void BuildWindow();
   void BuildMeasureToolbar();
+  void BuildPlanToolbar();
+  // The planning toolbar's tool: the 3D item collection's creation mode starts or ends.
+  void StartPlanTool(QAction* action, bool on);
   // The three views on the loaded volume, each through its centre and fitted to its widget.
   void ShowVolumeInViews();
   void FitViews();
@@ -137,6 +154,15 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices {
   QAction* angleAction_ = nullptr;
   QAction* spacerAction_ = nullptr;
   QLabel* measureResult_ = nullptr;
+  QToolBar* planBar_ = nullptr;
+  QAction* upperJawAction_ = nullptr;
+  QAction* lowerJawAction_ = nullptr;
+  QAction* nerveAction_ = nullptr;
+  QAction* implantAction_ = nullptr;
+  QAction* pinAction_ = nullptr;
+  QAction* toothAction_ = nullptr;
+  // While a finished placement releases its tool's button.
+  bool planToolFinishing_ = false;
   bool viewsFitted_ = false;
   // While a finished item releases its tool's button.
   bool itemFinishing_ = false;
@@ -153,6 +179,11 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices {
   std::unique_ptr<SpacerPointButtons> spacerButtons_;
   // The 2D items drawn in the views; goes before the views and the volume.
   std::unique_ptr<TItem2DCollection> tItem2DCollection;
+  // The 3D items: made once the services answer (its tooth dialog is a child of this window),
+  // gone before them.
+  std::unique_ptr<TItem3DCollection> tItem3DCollection;
+  // Offers the views' mouse events and overlay pass to the 3D item collection.
+  std::unique_ptr<TItem3DViewClient> item3DClient_;
 };
 
 // The single planner main window; null while no planner runs.

@@ -1,0 +1,117 @@
+// The main window's side of the 3D planning items: the planning toolbar and the services the 3D
+// item collection and its items ask of the window.
+
+#include "TfrmMainForm.h"
+
+#include "TImplant.h"
+#include "TItem2DCollection.h"
+#include "TItem3DCollection.h"
+#include "TSimpleLogger.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+// Until the implant library exists, every implant placed from the toolbar is a parametric one of
+// this size (millimetres).
+constexpr double kDefaultImplantDiameterMm = 4.0;
+constexpr double kDefaultImplantLengthMm = 10.0;
+
+}  // namespace
+
+void TfrmMainForm::BuildPlanToolbar() {
+  planBar_ = addToolBar(tr("Plan"));
+  planBar_->setObjectName("planToolbar");
+
+  // The panoramic curve and the implants ask which jaw is planned.
+  auto* jaws = new QActionGroup(planBar_);
+  jaws->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  upperJawAction_ = planBar_->addAction(tr("Upper Jaw"));
+  lowerJawAction_ = planBar_->addAction(tr("Lower Jaw"));
+  for (QAction* action : {upperJawAction_, lowerJawAction_}) {
+    action->setCheckable(true);
+    jaws->addAction(action);
+  }
+  planBar_->addSeparator();
+
+  auto* tools = new QActionGroup(planBar_);
+  tools->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  nerveAction_ = planBar_->addAction(tr("Nerve"));
+  implantAction_ = planBar_->addAction(tr("Implant"));
+  pinAction_ = planBar_->addAction(tr("Fixation Pin"));
+  for (QAction* action : {nerveAction_, implantAction_, pinAction_}) {
+    action->setCheckable(true);
+    tools->addAction(action);
+    connect(action, &QAction::toggled, this, [this, action](bool on) { StartPlanTool(action, on); });
+  }
+  toothAction_ = planBar_->addAction(tr("Tooth Library"));
+  connect(toothAction_, &QAction::triggered, this, [this] {
+    for (QAction* action : {nerveAction_, implantAction_, pinAction_}) action->setChecked(false);
+    tItem3DCollection->ShowToothSelectionDialog();
+  });
+}
+
+QAction* TfrmMainForm::GetPlanAction(const QString& text) const {
+  for (QAction* action :
+       {upperJawAction_, lowerJawAction_, nerveAction_, implantAction_, pinAction_, toothAction_})
+    if (action && action->text() == text) return action;
+  return nullptr;
+}
+
+void TfrmMainForm::StartPlanTool(QAction* action, bool on) {
+  const int mode = action == nerveAction_     ? TItem3DCollection::kModeNerve
+                   : action == implantAction_ ? TItem3DCollection::kModeImplant
+                                              : TItem3DCollection::kModePin;
+  if (!on) {
+    if (planToolFinishing_) return;
+    if (tItem3DCollection->GetMode() == mode) {
+      ClearItem3DCollectionMode();
+      tItem3DCollection->SetMode(0);
+    }
+    return;
+  }
+  // A 2D tool in progress would take the presses first.
+  tItem2DCollection->ClearMode();
+  for (QAction* measure : {distanceAction_, angleAction_, spacerAction_}) measure->setChecked(false);
+  ClearItem3DCollectionMode();
+  tItem3DCollection->SetMode(mode);
+}
+
+// A placement ended: its tool's button goes up.  The collection is still inside the press that
+// placed the object, so its mode is cleared once that press has been handled.
+void TfrmMainForm::ResetToolState() {
+  planToolFinishing_ = true;
+  for (QAction* action : {implantAction_, pinAction_})
+    if (action) action->setChecked(false);
+  planToolFinishing_ = false;
+  QTimer::singleShot(0, this, [this] {
+    if (!tItem3DCollection) return;
+    const int mode = tItem3DCollection->GetMode();
+    if (mode == TItem3DCollection::kModeImplant || mode == TItem3DCollection::kModePin)
+      tItem3DCollection->SetMode(0);
+  });
+}
+
+// Leaving a creation mode: incomplete items go, items still being drawn are finished.
+void TfrmMainForm::ClearItem3DCollectionMode() {
+  if (tItem3DCollection) tItem3DCollection->ClearMode();
+}
+
+bool TfrmMainForm::IsJawChosen() {
+  return (upperJawAction_ && upperJawAction_->isChecked()) ||
+         (lowerJawAction_ && lowerJawAction_->isChecked());
+}
+
+bool TfrmMainForm::IsLowerJawButtonOn() { return lowerJawAction_ && lowerJawAction_->isChecked(); }
+
+// There is no implant library yet: every name gets the parametric default implant.
+TImplant* TfrmMainForm::SetImplantFromLibrary(const QString& name) {
+  if (!tItem3DCollection) return nullptr;
+  GlobalLog(QString("SetImplantFromLibrary %1: parametric default implant").arg(name));
+  TImplant* implant = tItem3DCollection->CreateImplant(0, true);
+  if (implant) implant->SetGenericMesh(kDefaultImplantDiameterMm, kDefaultImplantLengthMm);
+  return implant;
+}

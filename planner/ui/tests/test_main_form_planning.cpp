@@ -1,0 +1,177 @@
+// Planning in the planner window made by the real create entry: the planning toolbar's tools put
+// 3D items of the window's 3D item collection into the slice views with the mouse, and the views
+// show them.
+
+#include "DataFolder.h"
+#include "PlannerModule.h"
+#include "TImplant.h"
+#include "TItem3DCollection.h"
+#include "TNerve.h"
+#include "TPresenter2D.h"
+#include "TPresenterWindow.h"
+#include "TWidget2D.h"
+#include "TestSupport.h"
+#include "TfrmMainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A host volume of 40 x 40 x 30 voxels of 0.5 mm: one model unit is half a millimetre.
+struct CubeHost {
+  static constexpr double kSpacing[3] = {0.5, 0.5, 0.5};
+  int dims[3] = {40, 40, 30};
+  double direction[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::vector<short> voxels;
+  std::vector<double> positions;
+
+  CubeHost() {
+    voxels.assign(size_t(dims[0]) * dims[1] * dims[2], 0);
+    for (size_t i = 0; i < voxels.size(); ++i) voxels[i] = short(-500 + int(i % 97) * 10);
+    positions.assign(size_t(3 * dims[2]), 0.0);
+    for (int k = 0; k < dims[2]; ++k) positions[size_t(2 * dims[2] + k)] = k * kSpacing[2];
+  }
+  int Create() {
+    return xCreate(voxels.data(), dims, kSpacing, direction, positions.data(), 500, 2000,
+                   AppDataFolder().toLocal8Bit().constData(), nullptr, 0, nullptr);
+  }
+};
+
+// Pixels that differ between two grabs of one view.
+int ChangedPixels(const QImage& before, const QImage& after) {
+  if (before.size() != after.size()) return -1;
+  int changed = 0;
+  for (int y = 0; y < before.height(); ++y)
+    for (int x = 0; x < before.width(); ++x) changed += before.pixel(x, y) != after.pixel(x, y);
+  return changed;
+}
+
+class MainFormPlanning : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    ASSERT_EQ(host.Create(), 1);
+    frmmainform->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frmmainform));
+    QApplication::processEvents();
+    pane = frmmainform->GetViewPane();
+    ASSERT_NE(pane, nullptr);
+    items = frmmainform->GetItem3DCollection();
+    ASSERT_NE(items, nullptr);
+  }
+  void TearDown() override { delete frmmainform; }
+
+  TWidget2D* View(int index) const { return pane->GetWidget2DAt(index); }
+  // The widget pixel under a model point in a view.
+  static QPoint At(TWidget2D* view, const double world[3]) {
+    double s[2];
+    view->WorldToScreen(world, s);
+    return QPoint(int(std::lround(s[0])), int(std::lround(s[1])));
+  }
+  static void Click(TWidget2D* view, const QPoint& p, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mousePress(view, button, Qt::NoModifier, p);
+    QTest::mouseRelease(view, button, Qt::NoModifier, p);
+  }
+
+  CubeHost host;
+  TPresenterWindow* pane = nullptr;
+  TItem3DCollection* items = nullptr;
+};
+
+TEST_F(MainFormPlanning, JawButtonsAnswerTheItemsQuestions) {
+  EXPECT_EQ(&PlannerServices(), static_cast<TPlannerServices*>(frmmainform));
+  EXPECT_EQ(PlannerServices().GetItem3DCollection(), items);
+  EXPECT_FALSE(PlannerServices().IsJawChosen());
+  frmmainform->GetPlanAction("Lower Jaw")->trigger();
+  EXPECT_TRUE(PlannerServices().IsJawChosen());
+  EXPECT_TRUE(PlannerServices().IsLowerJawButtonOn());
+  frmmainform->GetPlanAction("Upper Jaw")->trigger();  // the jaws exclude each other
+  EXPECT_TRUE(PlannerServices().IsJawChosen());
+  EXPECT_FALSE(PlannerServices().IsLowerJawButtonOn());
+}
+
+TEST_F(MainFormPlanning, ImplantToolPlacesAnImplantThatEveryViewCuts) {
+  TWidget2D* axial = View(0);
+  TWidget2D* coronal = View(1);
+  const QImage axialBefore = axial->grab().toImage();
+  const QImage coronalBefore = coronal->grab().toImage();
+
+  QAction* tool = frmmainform->GetPlanAction("Implant");
+  ASSERT_NE(tool, nullptr);
+  tool->trigger();
+  EXPECT_EQ(items->GetMode(), TItem3DCollection::kModeImplant);
+
+  // One click in the axial view places the implant at the point under it.
+  double centre[3];
+  axial->GetOrigin(centre);
+  Click(axial, At(axial, centre));
+  QApplication::processEvents();
+
+  auto* implant = dynamic_cast<TImplant*>(items->FindItemOfType(_IMPLANT));
+  ASSERT_NE(implant, nullptr);
+  EXPECT_EQ(implant->GetImplantType(), 0);
+  double origin[3];
+  implant->GetOrigin(origin);
+  double underClick[3];
+  const QPoint p = At(axial, centre);
+  axial->ScreenToWorld(p.x(), p.y(), underClick);
+  for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(origin[axis], underClick[axis], 1e-6) << axis;
+  // No jaw chosen: the implant points up.
+  double direction[3];
+  implant->GetAxisDirection(direction);
+  EXPECT_NEAR(std::fabs(direction[2]), 1.0, 1e-9);
+  // The placement ended the tool.
+  EXPECT_FALSE(tool->isChecked());
+  EXPECT_EQ(items->GetMode(), 0);
+
+  // Both views show the implant's cut where they showed the slice before.
+  pane->Render(0, nullptr, 0);
+  QApplication::processEvents();
+  EXPECT_GT(ChangedPixels(axialBefore, axial->grab().toImage()), 20);
+  EXPECT_GT(ChangedPixels(coronalBefore, coronal->grab().toImage()), 20);
+}
+
+TEST_F(MainFormPlanning, NerveToolDrawsANerveAndEndingTheToolFinishesIt) {
+  TWidget2D* axial = View(0);
+  QAction* tool = frmmainform->GetPlanAction("Nerve");
+  ASSERT_NE(tool, nullptr);
+  tool->trigger();
+  EXPECT_EQ(items->GetMode(), TItem3DCollection::kModeNerve);
+
+  double centre[3];
+  axial->GetOrigin(centre);
+  const QPoint c = At(axial, centre);
+  for (int dx : {-30, 0, 30}) Click(axial, c + QPoint(dx, 10));
+  auto* nerve = dynamic_cast<TNerve*>(items->FindItemOfType(_NERVE));
+  ASSERT_NE(nerve, nullptr);
+  EXPECT_EQ(nerve->GetPointCount(), 3);
+  EXPECT_EQ(nerve->IsDrawing(), 1);
+
+  tool->trigger();  // unchecked: the nerve is finished and kept
+  EXPECT_EQ(items->GetMode(), 0);
+  EXPECT_EQ(nerve->IsDrawing(), 0);
+  EXPECT_EQ(items->FindItemOfType(_NERVE), nerve);
+}
+
+TEST_F(MainFormPlanning, ASingleNervePointIsDroppedWhenTheToolEnds) {
+  TWidget2D* axial = View(0);
+  QAction* tool = frmmainform->GetPlanAction("Nerve");
+  tool->trigger();
+  double centre[3];
+  axial->GetOrigin(centre);
+  Click(axial, At(axial, centre));
+  ASSERT_NE(items->FindItemOfType(_NERVE), nullptr);
+  tool->trigger();
+  EXPECT_EQ(items->FindItemOfType(_NERVE), nullptr);
+}
+
+}  // namespace
