@@ -9,10 +9,14 @@
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkCommand.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace {
@@ -173,3 +177,64 @@ void TRenderWindow::RenderProgressive(bool nonAbortable) {
   // not part of this window yet, so the high-quality frame comes straight away.
   DoRenderHighQuality(nonAbortable);
 }
+
+// ---- camera and coordinates -------------------------------------------------------------------
+
+void TRenderWindow::GetWindowSize(int out[2]) const {
+  if (renderWindow) {
+    const int* size = renderWindow->GetSize();
+    if (size && size[0] > 0 && size[1] > 0) {
+      out[0] = size[0];
+      out[1] = size[1];
+      return;
+    }
+  }
+  out[0] = windowSize[0];
+  out[1] = windowSize[1];
+}
+
+void TRenderWindow::SetWindowSize(int width, int height) {
+  windowSize[0] = std::max(width, 1);
+  windowSize[1] = std::max(height, 1);
+}
+
+// The inverse of the camera's view transform at the window's aspect: the same conversion the
+// renderer does through its window, also without one.
+void TRenderWindow::DisplayToWorldPoint(double x, double y, double z, double out[3]) const {
+  int size[2];
+  GetWindowSize(size);
+  vtkCamera* camera = renderer->GetActiveCamera();
+  const double aspect = double(size[0]) / double(size[1]);
+  vtkNew<vtkMatrix4x4> inverse;
+  inverse->DeepCopy(camera->GetCompositeProjectionTransformMatrix(aspect, 0, 1));
+  inverse->Invert();
+  const double view[4] = {2.0 * x / size[0] - 1.0, 2.0 * y / size[1] - 1.0, z, 1.0};
+  double world[4];
+  inverse->MultiplyPoint(view, world);
+  const double w = std::fabs(world[3]) > 1e-300 ? world[3] : 1.0;
+  for (int i = 0; i < 3; ++i) out[i] = world[i] / w;
+}
+
+double TRenderWindow::DisplayToWorldLength(int n, int) const {
+  double a[3], b[3];
+  DisplayToWorldPoint(0, 0, 0, a);
+  DisplayToWorldPoint(n, n, 0, b);
+  return std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
+                   (b[2] - a[2]) * (b[2] - a[2]));
+}
+
+void TRenderWindow::GetCameraDirection(double out[3]) const {
+  renderer->GetActiveCamera()->GetDirectionOfProjection(out);
+}
+
+void TRenderWindow::GetCameraPosition(double out[3]) const {
+  renderer->GetActiveCamera()->GetPosition(out);
+}
+
+void TRenderWindow::GetCameraVector(double out[3]) const {
+  renderer->GetActiveCamera()->GetViewUp(out);
+}
+
+void TRenderWindow::ResetCameraClippingRange() { renderer->ResetCameraClippingRange(); }
+
+void TRenderWindow::UpdateVolume(int) { RequestRender(1); }

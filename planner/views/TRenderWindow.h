@@ -81,6 +81,25 @@ class TRenderWindow : public TUndoObject {
   // Whether a merged render is scheduled.
   bool IsRenderPending() const { return renderPending; }
 
+  // ---- camera and coordinates -----------------------------------------------------------------
+  // The world point (model coordinates) under a display position (pixels, y counting upward;
+  // z the depth in 0..1) at the current camera.  The window size comes from the attached window,
+  // else from SetWindowSize (tests and off-screen use).
+  void DisplayToWorldPoint(double x, double y, double z, double out[3]) const;
+  // The world distance between the world points under the display positions (0, 0) and (n, n).
+  double DisplayToWorldLength(int n, int unused = 0) const;
+  // The active camera's viewing direction (unit vector), its position and its view-up vector.
+  void GetCameraDirection(double out[3]) const;
+  void GetCameraPosition(double out[3]) const;
+  void GetCameraVector(double out[3]) const;
+  // Width and height in pixels of the attached window, else of SetWindowSize.
+  void GetWindowSize(int out[2]) const;
+  void SetWindowSize(int width, int height);
+  void ResetCameraClippingRange();
+  // The voxels changed: the volume display refreshes (a render request until the 3D view's
+  // volume rendering exists).
+  void UpdateVolume(int flag);
+
   double GetLowRenderQuality() const { return lowRenderQuality; }
   double GetHighRenderQuality() const { return highRenderQuality; }
   double GetFlyRenderQuality() const { return flyRenderQuality; }
@@ -107,4 +126,5 @@ class TRenderWindow : public TUndoObject {
   int frameCount = 0;
   bool renderPending = false;
   bool inRender = false;
+  int windowSize[2] = {300, 300};
 };

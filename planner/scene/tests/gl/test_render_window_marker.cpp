@@ -17,6 +17,10 @@
 #include <vtkRenderer.h>
 #include <vtkTextActor.h>
 
+#include <array>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 constexpr int kWidth = 300;
@@ -133,6 +137,45 @@ TEST_F(RenderWindowTest, RestoringAMarkerRendersItsWindow) {
   const int slot = marker.SaveUndoState(0);
   EXPECT_EQ(marker.RestoreUndoState(slot), 1);
   EXPECT_EQ(renderWindow.GetFrameCount(), 1);
+}
+
+// Display-to-world conversion without a window (given size) agrees with the renderer's own
+// conversion through an attached window, in parallel and perspective projection.
+TEST_F(RenderWindowTest, DisplayToWorldMatchesTheRendererWithAndWithoutWindow) {
+  for (bool parallel : {true, false}) {
+    SCOPED_TRACE(parallel);
+    LookDownZ();
+    renderWindow.GetRenderer()->GetActiveCamera()->SetParallelProjection(parallel);
+    renderWindow.SetWindowSize(kWidth, kHeight);
+    const double display[][3] = {{0, 0, 0}, {150, 100, 0.5}, {299, 17, 0.25}, {3, 199, 0.9}};
+    std::vector<std::array<double, 3>> alone;
+    for (const auto& d : display) {
+      std::array<double, 3> w{};
+      renderWindow.DisplayToWorldPoint(d[0], d[1], d[2], w.data());
+      alone.push_back(w);
+    }
+    renderWindow.SetVTKRenderWindow(window);
+    vtkRenderer* renderer = renderWindow.GetRenderer();
+    for (size_t i = 0; i < alone.size(); ++i) {
+      renderer->SetDisplayPoint(display[i][0], display[i][1], display[i][2]);
+      renderer->DisplayToWorld();
+      double world[4];
+      renderer->GetWorldPoint(world);
+      for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(alone[i][size_t(axis)], world[axis] / world[3], 1e-6) << i << " " << axis;
+    }
+    if (parallel) {
+      EXPECT_NEAR(renderWindow.DisplayToWorldLength(4), std::sqrt(8.0), 1e-9);
+    }
+    double direction[3];
+    renderWindow.GetCameraDirection(direction);
+    EXPECT_NEAR(direction[2], -1.0, 1e-12);
+    int size[2];
+    renderWindow.GetWindowSize(size);
+    EXPECT_EQ(size[0], kWidth);
+    EXPECT_EQ(size[1], kHeight);
+    renderWindow.SetVTKRenderWindow(nullptr);
+  }
 }
 
 }  // namespace
