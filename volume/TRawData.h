@@ -24,6 +24,9 @@
 // the settings "Override_DefaultWL", "DefaultWW", "DefaultWL".  A null buffer makes an empty
 // shell whose owner fills it (AllocateOwnBuffer, SetScalarRange, BuildImageData).
 //
+// Voxel edits (sculpting through a one-byte-per-voxel mask, the median and sharpen filters,
+// trimming to a box) change the voxels in place; see the editing section below.
+//
 // Undo snapshots are whole copies of the voxels in files of a private temporary folder of this
 // volume (owner-only), one per ring slot, plus the copy from before the first edit.
 //
@@ -35,12 +38,15 @@
 #include <QString>
 #include <vtkSmartPointer.h>
 
+#include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class CXml;
 class QTemporaryDir;
+class TSculptSurface;
 class vtkImageData;
 class vtkImageReslice;
 
@@ -135,6 +141,8 @@ class TRawData : public TUndoObject {
   // ---- state and texts --------------------------------------------------------------------
   void SetModified(int value) { modified = value; }
   int IsModified() const { return modified; }
+  // Whether the copy of the voxels from before the first edit is on disk (undo snapshots).
+  bool IsFirstCopySaved() const { return firstCopySaved; }
   unsigned GetDataSetKind() const { return dataSetKind; }
   void SetDataSetKind(unsigned kind) { dataSetKind = kind; }
   const QString& GetText(TextIndex index) const;
@@ -197,6 +205,93 @@ class TRawData : public TUndoObject {
   // moves to state 3.
   void ReleaseHostBuffer();
 
+  // ---- voxel editing (TRawDataEditing.cpp) ------------------------------------------------
+  // Sculpting removes voxels by giving them a value (the cut gives scalarLow) through the sculpt
+  // mask, one byte per voxel in buffer order (1 = marked): PrepareSculptMask, then the rays of
+  // the cut are marked (MarkSculptRay, or PrepareSculptRay and MarkSculptRays), then
+  // ApplySculptMask writes and frees the mask.  The mask exists only between the two.
+
+  // Allocates (when there is none) and clears the mask: 1, or 0 after "Not enough memory for
+  // sculpting!" (titled "Warning").
+  [[nodiscard]] int PrepareSculptMask();
+  bool HasSculptMask() const { return sculptMask != nullptr; }
+  // The mask byte of voxel (i, j, k), 0 without a mask.  No bounds check.
+  unsigned char GetSculptMaskByte(int i, int j, int k) const;
+  // Frees the mask without writing any voxel (a cut that failed half-way).
+  void DropSculptMask();
+
+  // One sculpting ray ready to be marked: the line through a voxel point along a direction
+  // whose largest component lies on the dominant axis a.  At step g of that axis the two other
+  // voxel coordinates (the lower-numbered first) are g * slope + intercept, with
+  // slope = direction[other] / direction[a]; steps first <= g < last are walked.
+  struct SculptRay {
+    double intercept[2] = {0, 0};
+    int first = 0;
+    int last = 0;
+  };
+  // Prepares the ray through the voxel point: the whole dominant axis, or with a sculpt object
+  // the part of the ray beyond the surface as seen from the camera; the range is narrowed to the
+  // steps near the volume (which marks nothing more or less).  False (nothing to walk) when
+  // component <= 1e-6, a value is not finite or the ray misses the volume.  Thread-safe (reads
+  // only; the surface is searched with the structure of threadIndex).
+  bool PrepareSculptRay(const double point[3], const double direction[3], int axis,
+                        double component, int threadIndex, SculptRay& ray) const;
+  // Marks the steps g of each ray with firstStep <= g < lastStep (within the ray's own range).
+  // A visited voxel (u, v) (u, v the other two coordinates, truncated; a step that leaves the
+  // volume is skipped) is marked with neighbours on the positive side, by thickness t:
+  //   1: (u, v), (u + 1, v), (u, v + 1);   2: the block u .. u + 2, v .. v + 2;
+  //   any other value: u from u to below min(dim_u - 1, u + t + 1), v likewise;
+  // never beyond the volume.  Marks only set bytes to 1 (relaxed atomic byte stores), so any
+  // number of threads may mark at the same time; calls with disjoint step ranges even touch
+  // disjoint bytes.  Nothing without a mask.
+  void MarkSculptRays(const SculptRay* rays, std::size_t count, double thickness,
+                      const double direction[3], int axis, int firstStep, int lastStep);
+  // PrepareSculptRay and MarkSculptRays for one ray over its whole range.  point, direction:
+  // voxel units; axis, component: the direction's dominant axis and the absolute value of its
+  // component there.  Thread-safe as MarkSculptRays.
+  void MarkSculptRay(const double point[3], double thickness, const double direction[3], int axis,
+                     double component, int threadIndex);
+  // Writes value into every marked voxel (inverted: every unmarked one), frees the mask and sets
+  // modified.  Nothing without a mask.
+  void ApplySculptMask(bool invert, short value);
+
+  // The surface that limits the sculpting rays (not owned); null: whole rays.
+  void SetSculptObject(TSculptSurface* surface) { sculptObject = surface; }
+  TSculptSurface* GetSculptObject() const { return sculptObject; }
+
+  // Gives every voxel whose model coordinates lie outside the box scalarLow; box: x from, to,
+  // y from, to, z from, to in model coordinates (closed ranges).  False, with the sculpting
+  // memory warning, when the mask cannot be allocated; nothing changes then.
+  bool CutOutsideBox(const double box[6]);
+
+  // Replaces the voxels by their median over n x n x n neighbours (VTK's vtkImageMedian3D; at
+  // the border over the neighbours that exist).  False, with "Not enough memory for filtering."
+  // through CatchException, when the filter fails; the voxels stay then.  n < 1 changes nothing.
+  bool MedianFilter(int n);
+  // v = trunc(v + amount * (v - median 3 x 3 x 3 of v)), limited to the 16-bit range.  Same
+  // failure handling; a non-finite amount changes nothing.
+  bool SharpenFilter(double amount);
+
+  // Crops the volume to the box lower (included) .. upper (excluded), voxel indices; the voxels
+  // on the box's six faces become scalarLow.  The implants are shifted by -(lower * spacing /
+  // minSpacing) through the implant-shift handler, the offset moves by lower * spacing, the
+  // first copy no longer counts as saved.  1 after cropping; 0 when the box is not a non-empty
+  // box inside the volume (nothing changes) or, after "Not enough memory for saving project
+  // file! Disable Trim Mode and try again!" (titled "Error"), when the memory is not there:
+  // then too nothing changes, implants and offset included.
+  [[nodiscard]] int TrimToBox(const int lower[3], const int upper[3]);
+
+  // Called by TrimToBox with the model-coordinate shift the implants need to keep their place
+  // in the anatomy; the main window installs one that shifts the implants of its 3D collection.
+  using ImplantShiftHandler = std::function<void(const double shift[3])>;
+  void SetImplantShiftHandler(ImplantShiftHandler handler);
+
+  // Asked with the byte count before every allocation of an edit (mask, cropped buffer, filter
+  // result); false makes that allocation fail as if the memory were not there.  Without one
+  // every allocation is tried.  For tests and memory budgets.
+  using AllocationGuard = std::function<bool(std::size_t bytes)>;
+  void SetAllocationGuard(AllocationGuard guard);
+
  signals:
   // The voxels changed outside an edit the main window drove (undo restore, original data):
   // refresh every volume view.
@@ -219,7 +314,15 @@ class TRawData : public TUndoObject {
   QString SnapshotPath(const QString& name);
   void VoxelsChanged();
   void RotateByAxes(const int from[3], const bool flip[3]);
+  // Editing helpers (TRawDataEditing.cpp).
+  bool EditAllocationAllowed(std::size_t bytes) const;
+  bool RunMedian(int n, const std::function<void(const short* median)>& apply);
 
+  // The mask comes from calloc: fresh zero pages need no clearing pass.
+  struct FreeMask {
+    void operator()(unsigned char* mask) const noexcept { std::free(mask); }
+  };
+  std::unique_ptr<unsigned char[], FreeMask> sculptMask;
   int modified = 0;
   int customSpacingSet = 0;
   QString undoFileNames[kUndoRingSize];
@@ -232,6 +335,7 @@ class TRawData : public TUndoObject {
   int slicePositionCount = 0;
   vtkSmartPointer<vtkImageReslice> reslice;
   std::unique_ptr<short[]> ownBuffer;
+  TSculptSurface* sculptObject = nullptr;
   bool firstCopySaved = false;
   int bufferState = kHostBuffer;
   unsigned dataSetKind = 0;
@@ -253,4 +357,6 @@ class TRawData : public TUndoObject {
   int boneHU = 1000;
   std::unique_ptr<QTemporaryDir> undoFolder;
   std::function<void(int)> hostRelease;
+  ImplantShiftHandler implantShift;
+  AllocationGuard allocationGuard;
 };
