@@ -7,6 +7,8 @@ find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets OpenGL Xml PrintSuppo
 find_package(DCMTK REQUIRED CONFIG)
 find_package(TBB REQUIRED CONFIG)
 find_package(ZLIB REQUIRED)
+# Header-only; CGAL::CGAL brings GMP, MPFR and -frounding-math.  Only the mesh boolean uses it.
+find_package(CGAL 5.5 REQUIRED)
 
 find_package(VTK 9.1 REQUIRED COMPONENTS CommonCore CommonDataModel CommonMath CommonTransforms
     FiltersCore FiltersGeneral FiltersSources FiltersModeling ImagingCore ImagingGeneral ImagingStencil

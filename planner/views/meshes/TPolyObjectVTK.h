@@ -10,6 +10,7 @@
 // The mesh is whatever is connected to the mapper's input; GetPolyData brings it up to date and
 // returns it in object space (the actor's matrix places it in the world).  Subclasses give the
 // mapper its input through SetMesh (a finished mesh) or SetMeshConnection (a pipeline end).
+// BooleanWith and CutWithPolygon edit the mesh itself and show their result through SetMesh.
 //
 // Threads: everything runs on the object's own (GUI) thread except ComputeSliceCut, GetSliceCut
 // and FillCut, which may run on a worker thread (one thread per object at a time).  They never
@@ -40,6 +41,7 @@ class vtkActor;
 class vtkAlgorithmOutput;
 class vtkOBBTree;
 class vtkPolyData;
+class vtkPoints;
 class vtkPolyDataMapper;
 class vtkRenderer;
 
@@ -119,6 +121,27 @@ class TPolyObjectVTK : public TUndoObject {
   // invalid input (reported through CatchException).  A mesh lying wholly inside the other
   // without crossing its surface does not count as touching.
   int Collides(TPolyObjectVTK* other);
+  // True when a feature-edge pass finds no boundary edge (edges shared by more than two faces
+  // do not count, unlike IsClosed).  Computed afresh on every call.  A mesh without polygons is
+  // not closed.
+  bool IsSurfaceClosed();
+
+  // ---- mesh editing ----------------------------------------------------------------------------
+  // Subtracts the other object's mesh from this one, each in its current placement (mesh
+  // boolean operation 2, A minus B, TMeshBoolean): the result, cleaned and with normals, becomes
+  // this object's mesh in its own object space (the actor keeps its matrix).  Logs
+  // "BinaryOperation START" and "BinaryOperation END".  Both meshes must be closed and free of
+  // self-intersections.  On failure (also a null or non-invertible placement) the mesh stays as
+  // it was, the reason is logged, and only the object's first failure is reported ("Some guide
+  // extrusions were not created."); false.
+  bool BooleanWith(TPolyObjectVTK* other);
+  // Cuts away the part of the mesh inside the prism that the polygon (three or more points in
+  // this object's coordinates) sweeps along its own normal.  keepWholeCells 0: cells on the
+  // polygon are split, so the cut follows its sides exactly (within the cells at its corners
+  // the interpolated distance rounds them a little); 1: only whole cells outside it remain
+  // (texture coordinates survive).  False, mesh untouched, for fewer than three points, a
+  // polygon without area or a mesh without polygons.  The result may be empty.
+  bool CutWithPolygon(int keepWholeCells, vtkPoints* polygon);
 
   // ---- 2D sections -----------------------------------------------------------------------------
   void InvalidateCutCache();  // drops cached 2D cuts (the object moved or changed)
@@ -191,6 +214,7 @@ class TPolyObjectVTK : public TUndoObject {
   double axisPrimary[3] = {0, 0, 1};
   double axisSecondary[3] = {1, 0, 0};
   int closedState = -1;
+  bool booleanFailed = false;  // a failed BooleanWith was reported
 
   // The mesh the derived state (OBB tree, closed state, worker copy) was made for.
   vtkPolyData* stateMesh = nullptr;

@@ -1,0 +1,241 @@
+#include "TMeshBoolean.h"
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Polygon_mesh_processing/orient_polygon_soup.h>
+#include <CGAL/Polygon_mesh_processing/orientation.h>
+#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
+#include <CGAL/Polygon_mesh_processing/repair_degeneracies.h>
+#include <CGAL/Polygon_mesh_processing/repair_polygon_soup.h>
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
+#include <CGAL/Surface_mesh.h>
+#include <CGAL/boost/graph/helpers.h>
+
+#include <vtkCellArray.h>
+#include <vtkCellArrayIterator.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkTriangleFilter.h>
+
+#include <cmath>
+#include <exception>
+#include <new>
+#include <vector>
+
+namespace {
+
+namespace PMP = CGAL::Polygon_mesh_processing;
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Point = Kernel::Point_3;
+using Mesh = CGAL::Surface_mesh<Point>;
+using Polygon = std::vector<std::size_t>;
+
+// The mesh as an oriented CGAL surface, or why it is not a usable operand.
+struct Operand {
+  Mesh mesh;
+  bool closed = false;
+  bool selfIntersecting = false;
+  bool boundsVolume = false;
+  std::string problem;  // empty when the mesh bounds a volume
+};
+
+// Triangles of the polygons and strips (the input is not touched: the triangle filter works on
+// a shallow copy, and only when some cell is not a triangle already).
+vtkSmartPointer<vtkPolyData> Triangles(vtkPolyData* input) {
+  vtkCellArray* polys = input->GetPolys();
+  const bool onlyTriangles = input->GetNumberOfStrips() == 0 &&
+                             (input->GetNumberOfPolys() == 0 || (polys && polys->IsHomogeneous() == 3));
+  auto copy = vtkSmartPointer<vtkPolyData>::New();
+  copy->ShallowCopy(input);
+  if (onlyTriangles) return copy;
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputData(copy);
+  triangles->PassVertsOff();
+  triangles->PassLinesOff();
+  triangles->Update();
+  auto result = vtkSmartPointer<vtkPolyData>::New();
+  result->ShallowCopy(triangles->GetOutput());
+  return result;
+}
+
+// Reads the triangles as a polygon soup; false (with the reason) for non-finite coordinates.
+bool ReadSoup(vtkPolyData* input, std::vector<Point>& points, std::vector<Polygon>& polygons,
+              std::string& problem) {
+  vtkSmartPointer<vtkPolyData> mesh = Triangles(input);
+  const vtkIdType pointCount = mesh->GetNumberOfPoints();
+  points.reserve(static_cast<std::size_t>(pointCount));
+  for (vtkIdType i = 0; i < pointCount; ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+      problem = "has invalid coordinates";
+      return false;
+    }
+    points.emplace_back(p[0], p[1], p[2]);
+  }
+  vtkCellArray* polys = mesh->GetPolys();
+  if (!polys) return true;
+  polygons.reserve(static_cast<std::size_t>(polys->GetNumberOfCells()));
+  auto cells = vtk::TakeSmartPointer(polys->NewIterator());
+  for (cells->GoToFirstCell(); !cells->IsDoneWithTraversal(); cells->GoToNextCell()) {
+    vtkIdType count = 0;
+    const vtkIdType* ids = nullptr;
+    cells->GetCurrentCell(count, ids);
+    if (count != 3) continue;  // what the triangle filter could not triangulate
+    Polygon triangle(3);
+    bool inside = true;
+    for (int k = 0; k < 3; ++k) {
+      inside = inside && ids[k] >= 0 && ids[k] < pointCount;
+      triangle[static_cast<std::size_t>(k)] = static_cast<std::size_t>(ids[k]);
+    }
+    if (inside) polygons.push_back(std::move(triangle));
+  }
+  return true;
+}
+
+// Builds the operand; `problem` stays empty when it bounds a volume (then oriented outwards).
+// With `inspectAll` the closed and self-intersection states are found even when an earlier
+// test already failed.
+void BuildOperand(vtkPolyData* input, Operand& operand, bool inspectAll) {
+  if (!input) {
+    operand.problem = "is missing";
+    return;
+  }
+  std::vector<Point> points;
+  std::vector<Polygon> polygons;
+  if (!ReadSoup(input, points, polygons, operand.problem)) return;
+  // Equal points become one, faces with repeated corners and repeated faces go, and the faces
+  // turn to agree on their orientation (a non-manifold corner is split).
+  PMP::repair_polygon_soup(points, polygons);
+  if (polygons.empty()) {
+    operand.problem = "is empty";
+    return;
+  }
+  PMP::orient_polygon_soup(points, polygons);
+  if (!PMP::is_polygon_soup_a_polygon_mesh(polygons)) {
+    operand.problem = "is not a surface";
+    return;
+  }
+  Mesh& mesh = operand.mesh;
+  PMP::polygon_soup_to_polygon_mesh(points, polygons, mesh);
+  // Faces of zero area (collinear corners) are collapsed; any left count as self-intersections.
+  PMP::remove_degenerate_faces(mesh);
+  mesh.collect_garbage();
+  if (mesh.number_of_faces() == 0) {
+    operand.problem = "is empty";
+    return;
+  }
+  operand.closed = CGAL::is_closed(mesh);
+  if (!operand.closed) operand.problem = "is not closed";
+  if (!operand.closed && !inspectAll) return;
+  operand.selfIntersecting = PMP::does_self_intersect(mesh);
+  if (operand.selfIntersecting && operand.problem.empty()) operand.problem = "intersects itself";
+  if (!operand.problem.empty()) return;
+  // Nested parts turn to alternate (a hollow part's inner wall faces inwards), all facing out
+  // of the enclosed volume.
+  PMP::orient_to_bound_a_volume(mesh);
+  operand.boundsVolume = PMP::does_bound_a_volume(mesh);
+  if (!operand.boundsVolume) operand.problem = "does not bound a volume";
+}
+
+vtkSmartPointer<vtkPolyData> ToPolyData(Mesh& mesh) {
+  mesh.collect_garbage();
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToDouble();
+  points->SetNumberOfPoints(static_cast<vtkIdType>(mesh.number_of_vertices()));
+  for (Mesh::Vertex_index v : mesh.vertices()) {
+    const Point& p = mesh.point(v);
+    points->SetPoint(static_cast<vtkIdType>(static_cast<std::size_t>(v)), p.x(), p.y(), p.z());
+  }
+  vtkNew<vtkCellArray> triangles;
+  triangles->AllocateExact(static_cast<vtkIdType>(mesh.number_of_faces()),
+                           3 * static_cast<vtkIdType>(mesh.number_of_faces()));
+  for (Mesh::Face_index f : mesh.faces()) {
+    vtkIdType ids[3];
+    int k = 0;
+    for (Mesh::Vertex_index v : CGAL::vertices_around_face(mesh.halfedge(f), mesh)) {
+      if (k < 3) ids[k] = static_cast<vtkIdType>(static_cast<std::size_t>(v));
+      ++k;
+    }
+    if (k == 3) triangles->InsertNextCell(3, ids);
+  }
+  auto result = vtkSmartPointer<vtkPolyData>::New();
+  result->SetPoints(points);
+  result->SetPolys(triangles);
+  return result;
+}
+
+TMeshBoolean::Result Failure(const std::string& message) {
+  TMeshBoolean::Result result;
+  result.message = message;
+  return result;
+}
+
+}  // namespace
+
+TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int operation) {
+  if (operation != kUnion && operation != kIntersection && operation != kDifference)
+    return Failure("Unknown boolean operation " + std::to_string(operation) + ".");
+  try {
+    Operand first, second;
+    BuildOperand(a, first, false);
+    if (!first.problem.empty()) return Failure("The first mesh " + first.problem + ".");
+    BuildOperand(b, second, false);
+    if (!second.problem.empty()) return Failure("The second mesh " + second.problem + ".");
+
+    Mesh out;
+    // Both operands are private copies: the corefinement may refine them in place.
+    const auto checked = PMP::parameters::throw_on_self_intersection(true);
+    bool manifold = false;
+    switch (operation) {
+      case kUnion:
+        manifold = PMP::corefine_and_compute_union(first.mesh, second.mesh, out, checked);
+        break;
+      case kIntersection:
+        manifold = PMP::corefine_and_compute_intersection(first.mesh, second.mesh, out, checked);
+        break;
+      default:
+        manifold = PMP::corefine_and_compute_difference(first.mesh, second.mesh, out, checked);
+        break;
+    }
+    if (!manifold) return Failure("The result would not be a manifold surface.");
+    // The new corners are exact until they are rounded to doubles; corners that lay a rounding
+    // error apart then coincide, and the slivers between them go.
+    PMP::remove_degenerate_faces(out);
+    Result result;
+    result.ok = true;
+    result.mesh = ToPolyData(out);
+    return result;
+  } catch (const PMP::Corefinement::Self_intersection_exception&) {
+    return Failure("The meshes intersect themselves where they meet.");
+  } catch (const std::bad_alloc&) {
+    return Failure("Not enough memory for the boolean operation.");
+  } catch (const std::exception& error) {
+    return Failure(std::string("The boolean operation failed: ") + error.what());
+  } catch (...) {
+    return Failure("The boolean operation failed.");
+  }
+}
+
+TMeshBoolean::SurfaceInfo TMeshBoolean::Inspect(vtkPolyData* mesh) {
+  SurfaceInfo info;
+  try {
+    Operand operand;
+    BuildOperand(mesh, operand, true);
+    info.faces = static_cast<long long>(operand.mesh.number_of_faces());
+    info.closed = operand.closed;
+    info.selfIntersecting = operand.selfIntersecting;
+    info.boundsVolume = operand.boundsVolume;
+    if (info.boundsVolume) info.volume = CGAL::to_double(PMP::volume(operand.mesh));
+    if (!operand.problem.empty()) info.message = "The mesh " + operand.problem + ".";
+  } catch (const std::exception& error) {
+    info = SurfaceInfo();
+    info.message = std::string("The mesh could not be inspected: ") + error.what();
+  } catch (...) {
+    info = SurfaceInfo();
+    info.message = "The mesh could not be inspected.";
+  }
+  return info;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// TMeshBoolean: the boolean operations of two closed triangle meshes (union, intersection,
+// difference) and the check of a mesh as an operand, on plain vtkPolyData in and out.
+//
+// Method: the operands are read as polygon soups (polygons and triangle strips, triangulated;
+// vertices and lines are ignored), duplicate points are merged, degenerate and repeated faces
+// dropped, faces of zero area collapsed, the faces oriented consistently and turned into CGAL
+// surface meshes.  Each operand must then be closed and free of self-intersections (a
+// degenerate face counts as one); it is oriented to bound a volume (nested parts alternate, so
+// a hollow part's inner wall faces inwards) and the two are corefined (CGAL's Polygon Mesh
+// Processing: exact predicates, the new corners computed exactly and rounded to doubles at the
+// end).  The result is the closed surface of the combined volume: a
+// new mesh of triangles with double points, oriented outwards, without slivers that the
+// rounding left at zero area.  The inputs are never changed.
+//
+// @warning Rounding can leave a result that touches itself where the operands met in nearly
+// coincident corners; it is still closed, but a later operation on it fails ("intersects
+// itself").  Cost: the checks and the corefinement take about a second per 500 000 triangles.
+// All of the program's CGAL code sits in the one translation unit behind this header, because
+// CGAL compiles slowly (about a minute and 2 GB of memory for that file alone).
+//
+// Failure never throws: the result says why ("The first mesh is not closed.", ...), and a
+// failed operation gives no mesh.  Touching operands (a shared face or edge) are handled; an
+// operation whose result would not be a manifold surface fails.
+//
+// Threads: the functions keep no state; separate calls may run on separate threads as long as
+// no other thread changes their input meshes meanwhile.
+//
+// @sa TPolyObjectVTK::BooleanWith
+
+#include <vtkSmartPointer.h>
+
+#include <string>
+
+class vtkPolyData;
+
+class TMeshBoolean {
+ public:
+  // The operation codes callers store and pass on.
+  enum Operation : int { kUnion = 0, kIntersection = 1, kDifference = 2 };
+
+  struct Result {
+    bool ok = false;
+    std::string message;                // why it failed; empty on success
+    vtkSmartPointer<vtkPolyData> mesh;  // the result (possibly empty); null on failure
+  };
+
+  // What a mesh is as a boolean operand (after the same clean-up the operations do).
+  struct SurfaceInfo {
+    long long faces = 0;          // triangles after the clean-up
+    bool closed = false;          // no border edge
+    bool selfIntersecting = false;
+    bool boundsVolume = false;    // closed and no self-intersection (then oriented to bound it)
+    double volume = 0;            // enclosed volume when it bounds one, else 0
+    std::string message;          // why it is not a valid operand; empty when it is one
+  };
+
+  // a op b; kDifference is a minus b.  Null or empty operands, an unknown operation code and
+  // operands that are not valid (see SurfaceInfo) fail.
+  static Result Compute(vtkPolyData* a, vtkPolyData* b, int operation);
+
+  static SurfaceInfo Inspect(vtkPolyData* mesh);
+};
