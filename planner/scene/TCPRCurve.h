@@ -19,6 +19,7 @@
 
 #include <memory>
 
+class QProgressBar;
 class TPanoramicSink;
 class TWidget2D;
 
@@ -114,6 +115,33 @@ class TCPRCurve : public TCurve3D {
   const TCurveSource& GetInputCurve() const { return *inputCurve; }
   const TCurveSource& GetReferenceInputCurve() const { return *referenceInput; }
   const TCurveSource* GetResampledCurve() const { return resampled; }
+
+  // ---- exports and report records (TCPRCurveExport.cpp) ----------------------------------------
+  // The coordinate file of the resampled curve: "Number of Points <N>", then per sample its
+  // patient millimetres x y z, each fixed with one decimal right-aligned in at least 6 characters,
+  // every line ended by CR LF.  Without a resampled curve only the header (N = 0).  A file that
+  // cannot be written is reported with its name and gives false; an existing file then stays.
+  bool ExportCPRCoordinates(const QString& fileName);
+  // One cross-section report image per position start, start + step, ... below end (positions
+  // are sample indices of the resampled curve, their floor taken), through a temporary 100 x 100
+  // cross-section presenter fitted to the field of view (millimetres; null keeps the fit), each
+  // image's position stored in millimetres; the progress bar advances by the step per position.
+  // Positions outside the curve write nothing; a step that is not positive (or more than 100000
+  // positions) is reported and writes nothing.  Returns the images written.
+  int ExportCrossSectionImages(CXml* store, const QString& imagesPrefix,
+                               const QString& objectsPrefix, double start, double end, double step,
+                               const double* fieldOfView, QProgressBar* progressBar,
+                               int progressStep);
+  // The own (panoramic) view's report image with the offset in millimetres as its position;
+  // false without an own view.
+  bool SavePanoramicImage(CXml* store, const QString& imagesPrefix, const QString& objectsPrefix);
+  // The report image of the view the curve was drawn in (axial for a dental curve, sagittal for
+  // an airway curve); for other curves, or without that view, "Curve owner was not defined for
+  // this dental curve." is reported and false returned.
+  bool SaveOwnerViewImage(CXml* store, const QString& imagesPrefix, const QString& objectsPrefix);
+  // Appends the curve's report record (type 9, name, owner image number, then the resampled
+  // curve's samples: "SPLINE_POINT_COUNT" and per sample point, normal, tangent and binormal).
+  void SaveReportRecord(CXml* store, const QString& objectsPrefix, int imageNumber);
 
  private:
   const double (*ResampledPoints() const)[3];

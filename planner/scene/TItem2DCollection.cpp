@@ -4,9 +4,12 @@
 #include <memory>
 
 #include "TAngle.h"
+#include "TBrushPoly.h"
+#include "TCPRShapeIndicator.h"
 #include "TDistance.h"
 #include "TItem2D.h"
 #include "TPlannerServices.h"
+#include "TPolygon.h"
 #include "TSimpleLogger.h"
 #include "TSpacer.h"
 
@@ -73,6 +76,27 @@ TObject3D* TItem2DCollection::AddObject(TObjectType type, int subType) {
       item = std::move(angle);
       break;
     }
+    case _POLYGON: {
+      auto polygon = std::make_unique<TPolygon>();
+      connect(polygon.get(), &TPolygon::polyFinish, this, &TItem2DCollection::ItemFinish);
+      item = std::move(polygon);
+      break;
+    }
+    case _SCULPTING_POLYGON:
+    case _SCULPTING_BRUSH: {
+      // Both become sculpting polygons (kind 19); the brush paints its area instead.
+      std::unique_ptr<TPolygon> polygon;
+      if (type == _SCULPTING_BRUSH) {
+        polygon = std::make_unique<TBrushPoly>();
+      } else {
+        polygon = std::make_unique<TPolygon>();
+      }
+      polygon->SetSculpting(1);
+      polygon->SetName(tr("Sculpting"));
+      connect(polygon.get(), &TPolygon::sculptingFinish, this, &TItem2DCollection::ItemFinish);
+      item = std::move(polygon);
+      break;
+    }
     case _SPACER: {
       // There is one spacer: a new one replaces the old.
       DeleteItem("Spacer", 0);
@@ -83,9 +107,14 @@ TObject3D* TItem2DCollection::AddObject(TObjectType type, int subType) {
       listed = false;
       break;
     }
+    case _CPR_SHAPE_INDICATOR:
+      // A tool of the panoramic view rather than a measurement: not offered for picking.
+      item = std::make_unique<TCPRShapeIndicator>();
+      listed = false;
+      break;
     default:
-      // Annotations, polygons, the sculpting items and the shape indicator are made by classes
-      // this collection does not have; any other kind is not a 2D item.
+      // Annotations are made by a class this collection does not have; any other kind is not a
+      // 2D item.
       if (loading) ++unknownKinds;
       return nullptr;
   }

@@ -12,6 +12,7 @@
 //   TItem3DCollectionMouse.cpp     mouse dispatch and confirmed deletion
 //   TItem3DCollectionPlacement.cpp implants, pins, teeth and the tray handle placed at a point
 //   TItem3DCollectionTeeth.cpp     the tooth selection dialog
+//   TItem3DCollectionSculpt.cpp    cutting mesh objects with the sculpting polygon
 //
 // Object kinds (TObjectType): 7 nerve, 8 implant, 9 panoramic curve, 12 fly camera, 13 thin slab,
 // 27 tooth marker, 29/30 surface models, 32 library tooth or tray part, 33 model, 35 selection,
@@ -32,6 +33,7 @@
 
 class QDialog;
 class QImage;
+class QPolygonF;
 class TCPRCurve;
 class TCurveSource;
 class TImplant;
@@ -183,6 +185,16 @@ class TItem3DCollection : public TObject3DCollection {
   TImplant* AddTrayHandle(const double point[3], int withRetention);
   void StoreImplantOrigins();
   void MoveSelectedImplants(const double offset[3]);
+
+  // ---- sculpting cut ----------------------------------------------------------------------------
+  // Cuts every visible item of sub kind 33 that is not of kind 32 (implants and placed meshes,
+  // not library teeth or the tray handle) along the prism the polygon sweeps in the 3D view's
+  // viewing direction: the polygon in pixels of the 3D view (x right, y down), three or more
+  // points.  A closed mesh loses the prism by a mesh boolean (through the temporary model
+  // "sculpt_test"), an open one the part inside the polygon.  Each object whose cut succeeded
+  // is written to a new STL file in the data folder's "tmp/sculpt/" and reloaded from it, each
+  // in its own undo step "Cut Scan"; its world placement stays.  Nothing without the 3D view.
+  void CutObjectsWithSculptingPolygon(const QPolygonF& polygon);
 
   // ---- tooth selection dialog ------------------------------------------------------------------
   void ShowToothSelectionDialog();

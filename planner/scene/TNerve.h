@@ -32,6 +32,7 @@
 #include <memory>
 
 class QAction;
+class TPresenter2D;
 class TCurveVTK;
 class TKochanekSpline;
 
@@ -122,6 +123,12 @@ class TNerve : public TCurve3D {
   int GetAdvanceStep() const { return advanceStep; }
   // The band the view shades for this nerve (view pixels); empty when it shades none.
   QRect GetSideBand(TWidget2D* widget);
+  // Appends the nerve's report record (type 7, name, owner image number) and, when the tube meets
+  // the presenter's slice plane, its outline there in the presenter's image coordinates under
+  // record + "EDGE_" (TNerveReport.cpp).  A panoramic presenter gets the record without edges
+  // until its curved surface can be cut.
+  void SaveReportRecord(CXml* store, const QString& objectsPrefix, TPresenter2D* presenter,
+                        int imageNumber);
 
  public slots:
   // The base handling; "Edit Nerve" then switches to the nerve-editing layout and puts the nerve

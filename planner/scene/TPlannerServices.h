@@ -14,12 +14,14 @@
 #include <QFont>
 #include <QString>
 
+class CXml;
 class QWidget;
 class TImplant;
 class TItem3DCollection;
 class TMeasurementPanel;
 class TRenderWindow;
 class TObject3D;
+class TPresenter2D;
 class TPresenterWindow;
 class TUndoObject;
 
@@ -113,6 +115,11 @@ class TPlannerServices {
   // The main window's finishSculpting: cuts with the 2D collection's finished sculpting item as
   // one undo step, then deletes that item.
   virtual void FinishSculpting() {}
+  // The main window's cancelSculpting: ends sculpting and deletes the 2D collection's sculpting
+  // item (which may be the caller).
+  virtual void CancelSculpting() {}
+  // The brush size of the sculpting tool box in pixels.
+  virtual int GetBrushSize() { return 30; }
   // The measurement panel of the volume tools (TMeasurementToolbox); null while there is none.
   virtual TMeasurementPanel* GetMeasurementPanel() { return nullptr; }
 
@@ -177,6 +184,16 @@ class TPlannerServices {
   virtual void SetToothLibraryButtonChecked(bool /*checked*/) {}
   // The main window's branded-guide start-up mode.
   virtual bool IsBrandedGuideMode() { return false; }
+
+  // ---- for the report export -------------------------------------------------------------------
+  // One report picture of a 2D presenter (a view's own or a temporary one): the presenter appends
+  // its image under the images prefix (raising "<imagesPrefix>IMAGE_COUNT"), then the 3D item
+  // collection writes the report objects of that image (number IMAGE_COUNT - 1) under the objects
+  // prefix.  False when nothing was written (no report export in this main window).
+  virtual bool SaveReportImage(TPresenter2D* /*presenter*/, CXml* /*store*/,
+                               const QString& /*imagesPrefix*/, const QString& /*objectsPrefix*/) {
+    return false;
+  }
 };
 
 // The installed services; a silent stand-in while none is installed.  Never null.

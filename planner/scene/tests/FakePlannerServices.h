@@ -3,12 +3,15 @@
 // answers from its own settings.  Installed for its lifetime.
 
 #include "TPlannerServices.h"
+#include "TUndoObject.h"
 
 #include <QFont>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 class TMeasurementPanel;
@@ -54,10 +57,21 @@ class FakePlannerServices : public TPlannerServices {
   std::vector<int> bookmarkTypes;
   std::vector<TPresenterWindow*> measurementToolbars;
   int finishSculptingCalls = 0;
+  // Undo steps: the object and text of each start, the index and flag of each end.  With
+  // snapshotOnUndoStart a start takes the object's snapshot, as the main window does, and
+  // returns its index (else 0).
+  std::vector<std::pair<TUndoObject*, QString>> undoStarts;
+  std::vector<std::pair<int, int>> undoEnds;
+  bool snapshotOnUndoStart = false;
 
   QWidget* GetMainWindow() override { return nullptr; }
-  int StartUndoOperation(TUndoObject*, const QString&, int) override { return 0; }
-  void EndUndoOperation(int, int) override {}
+  int StartUndoOperation(TUndoObject* object, const QString& text, int flag) override {
+    undoStarts.push_back({object, text});
+    return snapshotOnUndoStart && object ? object->SaveUndoState(flag) : 0;
+  }
+  void EndUndoOperation(int index, int itemSetChanged) override {
+    undoEnds.push_back({index, itemSetChanged});
+  }
   void UpdateUndoInformation(TUndoObject* object) override {
     if (object) {
       undoInformationObjects.push_back(object);
@@ -98,10 +112,30 @@ class FakePlannerServices : public TPlannerServices {
     measurementToolbars.push_back(window);
   }
   void FinishSculpting() override { ++finishSculptingCalls; }
+  int cancelSculptingCalls = 0;
+  // Runs inside CancelSculpting, as the main window deletes the sculpting item there.
+  std::function<void()> onCancelSculpting;
+  void CancelSculpting() override {
+    ++cancelSculptingCalls;
+    if (onCancelSculpting) onCancelSculpting();
+  }
+  int brushSize = 30;
+  int GetBrushSize() override { return brushSize; }
   TMeasurementPanel* GetMeasurementPanel() override { return measurementPanel; }
   // The main window's 3D render window (not owned); null: none.
   TRenderWindow* renderWindow = nullptr;
   TRenderWindow* GetRenderWindow() override { return renderWindow; }
+  // The main window's 3D item collection (not owned); null: none.
+  TItem3DCollection* item3DCollection = nullptr;
+  TItem3DCollection* GetItem3DCollection() override { return item3DCollection; }
+  // Report pictures asked for, in order; the hook (when set) answers and may write the store.
+  std::vector<TPresenter2D*> reportPresenters;
+  std::function<bool(TPresenter2D*, CXml*, const QString&, const QString&)> onReportImage;
+  bool SaveReportImage(TPresenter2D* presenter, CXml* store, const QString& imagesPrefix,
+                       const QString& objectsPrefix) override {
+    reportPresenters.push_back(presenter);
+    return onReportImage ? onReportImage(presenter, store, imagesPrefix, objectsPrefix) : true;
+  }
 
  private:
   TPlannerServices* previous = nullptr;
