@@ -149,8 +149,9 @@ void TfrmMainForm::BuildMeasureToolbar() {
   tools->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   distanceAction_ = measureBar_->addAction(tr("Distance"));
   angleAction_ = measureBar_->addAction(tr("Angle"));
+  areaAction_ = measureBar_->addAction(tr("Area"));
   spacerAction_ = measureBar_->addAction(tr("Spacer"));
-  for (QAction* action : {distanceAction_, angleAction_, spacerAction_}) {
+  for (QAction* action : {distanceAction_, angleAction_, areaAction_, spacerAction_}) {
     action->setCheckable(true);
     tools->addAction(action);
     connect(action, &QAction::toggled, this, [this, action](bool on) { StartMeasureTool(action, on); });
@@ -169,12 +170,20 @@ void TfrmMainForm::BuildMeasureToolbar() {
           [this, release] { release(distanceAction_); });
   connect(tItem2DCollection.get(), &TItem2DCollection::finishAngle, this,
           [this, release] { release(angleAction_); });
+  connect(tItem2DCollection.get(), &TItem2DCollection::finishPoly, this,
+          [this, release] { release(areaAction_); });
 }
 
 QAction* TfrmMainForm::GetMeasureAction(const QString& text) const {
-  for (QAction* action : {distanceAction_, angleAction_, spacerAction_})
+  for (QAction* action : {distanceAction_, angleAction_, areaAction_, spacerAction_})
     if (action->text() == text) return action;
   return nullptr;
+}
+
+int TfrmMainForm::ModeOfTool(const QAction* action) const {
+  if (action == distanceAction_) return TItem2DCollection::kModeDistance;
+  if (action == angleAction_) return TItem2DCollection::kModeAngle;
+  return TItem2DCollection::kModePolygon;
 }
 
 void TfrmMainForm::StartMeasureTool(QAction* action, bool on) {
@@ -191,14 +200,13 @@ void TfrmMainForm::StartMeasureTool(QAction* action, bool on) {
   }
   if (!on) {
     // Unchecked by the user (or by another tool): creation ends.
-    const int mode = action == distanceAction_ ? TItem2DCollection::kModeDistance : TItem2DCollection::kModeAngle;
+    const int mode = ModeOfTool(action);
     if (!itemFinishing_ && tItem2DCollection->GetMode() == mode) tItem2DCollection->ClearMode();
     return;
   }
   // A spacer still placing points would take every press.
   tItem2DCollection->ClearMode();
-  tItem2DCollection->SetMode(action == distanceAction_ ? TItem2DCollection::kModeDistance
-                                                       : TItem2DCollection::kModeAngle);
+  tItem2DCollection->SetMode(ModeOfTool(action));
 }
 
 void TfrmMainForm::ShowSpacerResults(const QString& distance, const QString& angle) {
@@ -349,6 +357,10 @@ int TfrmMainForm::LoadRawData(const void* volume, const int* dims, const double*
   }
   // When the volume moves to memory of its own (re-ordered slices), the copy can go.
   rawData_->SetHostBufferRelease([this](int) { voxels_.reset(); });
+  // Cropping the volume moves the implants along, so they keep their place in the anatomy.
+  rawData_->SetImplantShiftHandler([this](const double shift[3]) {
+    if (tItem3DCollection) tItem3DCollection->ShiftImplants(shift);
+  });
   rawData_->ReleaseHostBuffer();
   xRawDataGlobal = rawData_.get();
   // The voxels are the planner's own now: the host may free its buffer.

@@ -69,7 +69,7 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices {
   // The planning toolbar's tools by their texts: "Upper Jaw", "Lower Jaw", "Nerve", "Implant",
   // "Fixation Pin", "Tooth Library".
   QAction* GetPlanAction(const QString& text) const;
-  // The measuring tools of the toolbar, by their texts "Distance", "Angle" and "Spacer".
+  // The measuring tools of the toolbar, by their texts "Distance", "Angle", "Area" and "Spacer".
   QAction* GetMeasureAction(const QString& text) const;
   // Undo steps opened and closed so far (see StartUndoOperation).
   int OpenedUndoSteps() const { return undoStepsOpened_; }
@@ -114,6 +114,10 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices {
   bool IsLowerJawButtonOn() override;
   TImplant* SetImplantFromLibrary(const QString& name) override;
   void ResetToolState() override;
+  // The sculpting item of the 2D collection: finishing cuts the volume under it and the models
+  // with it as one step each, then deletes it; cancelling deletes it.
+  void FinishSculpting() override;
+  void CancelSculpting() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -133,6 +137,8 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices {
   void ShowMiddleSlice();
   // The toolbar's tools: the action's tool starts (checked) or stops.
   void StartMeasureTool(QAction* action, bool on);
+  // The 2D collection's creation mode of a measuring tool other than the spacer.
+  int ModeOfTool(const QAction* action) const;
   void ShowSpacerResults(const QString& distance, const QString& angle);
 
   QString createText_;
@@ -153,6 +159,7 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices {
   QAction* distanceAction_ = nullptr;
   QAction* angleAction_ = nullptr;
   QAction* spacerAction_ = nullptr;
+  QAction* areaAction_ = nullptr;
   QLabel* measureResult_ = nullptr;
   QToolBar* planBar_ = nullptr;
   QAction* upperJawAction_ = nullptr;

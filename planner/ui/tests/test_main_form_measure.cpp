@@ -13,6 +13,7 @@
 #include "TPresenter2D.h"
 #include "TPresenterWindow.h"
 #include "TRawData.h"
+#include "TPolygon.h"
 #include "TSpacer.h"
 #include "TWidget2D.h"
 #include "TestSupport.h"
@@ -200,6 +201,30 @@ TEST_F(MainFormMeasure, SpacerToolPlacesStartAndEndWithTwoPresses) {
   ASSERT_NE(distance, nullptr);
   EXPECT_NEAR(distance->GetLengthMm(), 6 * 0.2, 1e-9);
   EXPECT_EQ(spacer->GetDistanceBox()->GetLine(0), text);
+}
+
+TEST_F(MainFormMeasure, AreaToolMeasuresAPolygonAndAMiddleClickFinishesIt) {
+  CentreAxialOnVoxel();
+  QAction* tool = frmmainform->GetMeasureAction("Area");
+  ASSERT_NE(tool, nullptr);
+  tool->trigger();
+  EXPECT_EQ(frmmainform->GetItem2DCollection()->GetMode(), TItem2DCollection::kModePolygon);
+
+  // A rectangle of 10 x 6 voxels of 0.2 mm: 2.0 x 1.2 mm.
+  for (const Voxel& corner : {Voxel{4, 6, 6}, Voxel{14, 6, 6}, Voxel{14, 12, 6}, Voxel{4, 12, 6}}) {
+    Hover(At(corner));
+    Click(At(corner));
+  }
+  QTest::mousePress(axial, Qt::MiddleButton, Qt::NoModifier, At({4, 12, 6}));
+  QTest::mouseRelease(axial, Qt::MiddleButton, Qt::NoModifier, At({4, 12, 6}));
+
+  auto* polygon = qobject_cast<TPolygon*>(frmmainform->GetItem2DCollection()->FindItemOfType(_POLYGON));
+  ASSERT_NE(polygon, nullptr);
+  EXPECT_EQ(polygon->GetPointCount(), 4);
+  EXPECT_NEAR(polygon->GetArea(), 2.0 * 1.2, 1e-6);
+  EXPECT_GT(polygon->GetPixelCount(), 0);
+  EXPECT_FALSE(tool->isChecked());
+  EXPECT_EQ(frmmainform->GetItem2DCollection()->GetMode(), 0);
 }
 
 }  // namespace
