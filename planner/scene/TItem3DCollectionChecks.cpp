@@ -3,6 +3,7 @@
 // the collection owns (tooth numbers, the old surgical guide).
 
 #include "TItem3DCollection.h"
+#include "UnitDirection.h"
 
 #include "ConfirmDialog.h"
 #include "GlobalSettings.h"
@@ -37,16 +38,6 @@ TImplant* RealImplantOf(TObject3D* item) {
 // and that was given a generic mesh instead.
 bool IsPin(TImplant* implant) {
   return implant->IsFixationPin() || implant->GetSubType() == _FIXATION_PIN;
-}
-
-// The direction made unit length into out; false, out untouched, for a missing direction or
-// one too short (or not finite) to have one.
-bool UnitCopy(const double* in, double out[3]) {
-  if (!in) return false;
-  const double length = Norm(in);
-  if (!(length > 1e-9) || !std::isfinite(length)) return false;
-  PointScale(in, 1.0 / length, out);
-  return true;
 }
 
 // The axis of the implant's mesh (its primary axis in world space); the implant's own axis

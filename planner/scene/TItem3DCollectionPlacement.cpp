@@ -2,6 +2,7 @@
 // point, and the dragging of the selected implants in the 3D view.
 
 #include "TItem3DCollection.h"
+#include "UnitDirection.h"
 
 #include "GlobalSettings.h"
 #include "ResourcePaths.h"
@@ -36,16 +37,6 @@ constexpr double kHandleLengthMm = 25.0;
 // Marks the implants whose origin StoreImplantOrigins took, so that a drag never moves an
 // implant selected after the drag started from a stale origin.
 const char* const kOriginStoredProperty = "originStored";
-
-// The direction made unit length into out; false, out untouched, for a missing direction or
-// one too short (or not finite) to have one.
-bool UnitCopy(const double* in, double out[3]) {
-  if (!in) return false;
-  const double length = Norm(in);
-  if (!(length > 1e-9) || !std::isfinite(length)) return false;
-  PointScale(in, 1.0 / length, out);
-  return true;
-}
 
 bool IsFinitePoint(const double* p) {
   return p && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
