@@ -516,14 +516,10 @@ int TCPRCurve::MouseUp(QMouseEvent* event, TWidget2D* widget) {
       return 0;
     case kModeMovePoint:
       PlannerServices().EndUndoOperation(undoStep, 0);
-      activePoint = -1;
-      interactionMode = IsDrawing() ? kModeDrawing : kModeIdle;
-      widget->setCursor(Qt::ArrowCursor);
+      EndDrag(widget);
       return IsDrawing() ? 1 : 0;
     case kModeMoveInfo:
-      activePoint = -1;
-      interactionMode = IsDrawing() ? kModeDrawing : kModeIdle;
-      widget->setCursor(Qt::ArrowCursor);
+      EndDrag(widget);
       return 0;
     case kModeInsertOnLine:
       AddPointAt(pos, widget, "Insert CPR Point");

@@ -232,3 +232,9 @@ int TCurve3D::GetActivePoint(double out[3]) const {
   for (int c = 0; c < 3; ++c) out[c] = point[static_cast<size_t>(c)];
   return 1;
 }
+
+void TCurve3D::EndDrag(TWidget2D* widget) {
+  activePoint = -1;
+  interactionMode = IsDrawing() ? kModeDrawing : kModeIdle;
+  if (widget) widget->setCursor(Qt::ArrowCursor);
+}

@@ -85,6 +85,8 @@ class TCurve3D : public TItem3D {
                           int count);
   // The summed length of the curve source's samples (model units); 0 without a source.
   void UpdateLength();
+  // Ends a point or info-box drag: no active point, back to drawing (or idle), arrow cursor.
+  void EndDrag(TWidget2D* widget);
 
   // The active point into out: 1 when there is one, else 0.
   int GetActivePoint(double out[3]) const;

@@ -155,14 +155,10 @@ int TNerve::MouseUp(QMouseEvent* event, TWidget2D* widget) {
       return 0;
     case kModeMovePoint:
       PlannerServices().EndUndoOperation(undoStep, 0);
-      activePoint = -1;
-      interactionMode = IsDrawing() ? kModeDrawing : kModeIdle;
-      widget->setCursor(Qt::ArrowCursor);
+      EndDrag(widget);
       return 1;
     case kModeMoveInfo:
-      activePoint = -1;
-      interactionMode = IsDrawing() ? kModeDrawing : kModeIdle;
-      widget->setCursor(Qt::ArrowCursor);
+      EndDrag(widget);
       return 0;
     case kModeInsertOnLine:
       if (AddPointAt(pos, widget, "Insert Nerve Point")) {
