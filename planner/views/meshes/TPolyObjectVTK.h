@@ -30,6 +30,7 @@
 #include <vtkWeakPointer.h>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,8 @@ class QImage;
 class TWidget2D;
 class vtkActor;
 class vtkAlgorithmOutput;
+class vtkCellLocator;
+class vtkGenericCell;
 class vtkOBBTree;
 class vtkPolyData;
 class vtkPoints;
@@ -126,6 +129,26 @@ class TPolyObjectVTK : public TUndoObject {
   // not closed.
   bool IsSurfaceClosed();
 
+  // ---- segment search for worker threads -------------------------------------------------------
+  // One cell locator per worker thread (indices 0 .. threadCount - 1) on a copy of the placed
+  // mesh (its polygons and strips, in world/model coordinates), taken now: later moves or mesh
+  // edits do not reach the locators until they are built again.  GUI thread, while no worker
+  // intersects.  False (and no locators) for threadCount outside 1 .. kMaxSculptThreads or a
+  // mesh without polygons.
+  static constexpr int kMaxSculptThreads = 1024;
+  bool BuildSculptLocators(int threadCount);
+  // Frees the locators.  GUI thread, while no worker intersects.
+  void ReleaseSculptLocators();
+  int GetSculptLocatorCount() const { return static_cast<int>(sculptLocators.size()); }
+  // Intersects the segment from a to b (world/model coordinates) with the placed mesh through
+  // the locator of the thread index (tolerance 0.001).  Nonzero on a hit, *t the hit nearest to
+  // a as a parameter along the segment (0 at a, 1 at b); 0 and *t 0 without a hit (also for a
+  // segment of zero length or with non-finite points).  Without a locator for the index it
+  // reports "Locators not nitialised" through CatchException, once until the locators are built
+  // or released again (a cut asks for every ray), from a worker thread on the object's thread.
+  // Safe from several threads at once as long as each passes its own index.
+  int IntersectSegment(const double a[3], const double b[3], double* t, int thread) const;
+
   // ---- mesh editing ----------------------------------------------------------------------------
   // Subtracts the other object's mesh from this one, each in its current placement (mesh
   // boolean operation 2, A minus B, TMeshBoolean): the result, cleaned and with normals, becomes
@@ -197,7 +220,14 @@ class TPolyObjectVTK : public TUndoObject {
     std::array<double, 16> matrix;
   };
 
+  // The search state of one worker thread.
+  struct SculptLocator {
+    vtkSmartPointer<vtkCellLocator> locator;
+    vtkSmartPointer<vtkGenericCell> cell;
+  };
+
   bool OnOwnerThread() const;
+  void ReportMissingLocators() const;
   void DropDerivedState();  // OBB tree, closed state, cut cache
   void RefreshCutSource();  // GUI thread
   void ClearCutCache(bool requestRender);
@@ -225,4 +255,9 @@ class TPolyObjectVTK : public TUndoObject {
   std::vector<CutEntry> cutCache;  // at most kCutCacheSize, oldest first
   vtkSmartPointer<vtkPolyData> lastCut;
   static constexpr size_t kCutCacheSize = 7;
+
+  // Built and released on the GUI thread only; read by the workers in between.
+  vtkSmartPointer<vtkPolyData> sculptMesh;  // the placed copy the locators search
+  std::vector<SculptLocator> sculptLocators;
+  mutable std::atomic<bool> locatorsReported{false};
 };
