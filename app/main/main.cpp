@@ -7,6 +7,7 @@
 #include "ResourcePaths.h"
 #include "TCommandLine.h"
 #include "TKelmoViewImpl.h"
+#include "xvtkOutputWindow.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
   // VTK views need their surface format before the application object exists.
   QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
   QApplication app(argc, argv);
+  // Every VTK message from here on is logged and reported by the planner's sink.
+  xvtkOutputWindow::Install();
   app.setStyle(new QProxyStyle());  // the platform's own style; the application takes ownership
   InstallFontSubstitutes();
   app.setWindowIcon(QIcon(ResourceFolder() + "icon.png"));
