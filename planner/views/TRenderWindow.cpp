@@ -63,8 +63,8 @@ void TRenderWindow::SetVTKRenderWindow(vtkRenderWindow* window) {
   renderWindow = window;
   renderWindow->PointSmoothingOn();
   renderWindow->LineSmoothingOn();
-  renderWindow->SetDoubleBuffer(0);
-  renderWindow->SetSwapBuffers(0);
+  // Double buffering and swapping stay as VTK sets them: VTK 9 hands a frame to the Qt widget
+  // only when the window swaps its buffers.
   renderWindow->SetMultiSamples(0);
   renderWindow->SetAlphaBitPlanes(1);
   if (ReadSettingInt("", "Stereo_Mode", 0) != 0) {

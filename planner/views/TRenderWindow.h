@@ -17,7 +17,7 @@
 //
 // The renderer: black background, backing store, depth peeling (at most 200 peels, occlusion
 // ratio 0.1) for transparent meshes, parallel projection.  An attached window gets point and line
-// smoothing, no double buffer, no buffer swapping, no multisampling, alpha bit planes and, when
+// smoothing, no multisampling, alpha bit planes and, when
 // the ungrouped setting "Stereo_Mode" is not 0, red/blue anaglyph stereo.
 //
 // @warning GUI thread only.  The window is kept alive (VTK reference) while it is attached.

@@ -55,7 +55,7 @@ TEST_F(RenderWindowTest, AttachingMovesTheRendererAndSetsTheWindowUp) {
   renderWindow.SetVTKRenderWindow(window);  // twice changes nothing
   EXPECT_EQ(window->GetRenderers()->GetNumberOfItems(), 1);
   EXPECT_EQ(renderWindow.GetRenderer()->GetRenderWindow(), window.Get());
-  EXPECT_EQ(window->GetSwapBuffers(), 0);
+  EXPECT_EQ(window->GetSwapBuffers(), 1);  // VTK 9 presents a frame to Qt only on a swap
   EXPECT_EQ(window->GetMultiSamples(), 0);
 
   renderWindow.SetVTKRenderWindow(nullptr);
