@@ -1,0 +1,157 @@
+// The plane reformat (TMPRProvider) of a 512 x 512 x 400 volume cut by an oblique plane, against
+// a bare vtkImageReslice of the same plane, extent and sampling (nearest voxel, background = the
+// volume's scalar low) on the same voxels in the same run.  Each iteration recomputes both images
+// from scratch.  Counter `ratio` is ours / reference of the median times (`ours_ms`,
+// `reference_ms`); `mismatch` is the share of pixels whose values differ (rounding ties only).
+//
+// Two runs: the reference as VTK runs it by default (all threads), and restricted to one thread,
+// which compares the per-pixel cost alone (the provider samples on one thread).
+
+#include <vtkSMPTools.h>  // before the Qt headers: TBB uses the name `emit`
+
+#include "TMPRProvider.h"
+#include "TRawData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vtkImageData.h>
+#include <vtkImageReslice.h>
+#include <vtkMultiThreader.h>
+#include <vtkNew.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kDims[3] = {512, 512, 400};
+constexpr double kSpacing[3] = {0.3, 0.3, 0.3};
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]));
+}
+
+// The volume and the oblique plane through its centre, made once.
+struct Fixture {
+  Fixture() {
+    const size_t count = size_t(kDims[0]) * kDims[1] * kDims[2];
+    voxels.reset(new short[count]);
+    vtkSMPTools::For(0, kDims[2], [&](int k0, int k1) {
+      for (int k = k0; k < k1; ++k) {
+        short* slice = voxels.get() + size_t(k) * kDims[0] * kDims[1];
+        for (int j = 0; j < kDims[1]; ++j)
+          for (int i = 0; i < kDims[0]; ++i) slice[j * kDims[0] + i] = short((i * 7 + j * 13 + k * 29) % 3000 - 1000);
+      }
+    });
+    positions.assign(3 * kDims[2], 0.0);
+    for (int k = 0; k < kDims[2]; ++k) positions[2 * kDims[2] + k] = k * kSpacing[2];
+    volume = std::make_unique<TRawData>(voxels.get(), kDims, kSpacing, orientation, positions.data(), 500, 2000);
+
+    // An orthonormal frame tilted against all three volume axes.
+    const double n[3] = {0.6, 0, 0.8};
+    const double x[3] = {0.8 * 0.28, 0.96, -0.6 * 0.28};
+    const double y[3] = {-0.8 * 0.96, 0.28, 0.6 * 0.96};
+    std::copy(n, n + 3, normal);
+    std::copy(x, x + 3, xAxis);
+    std::copy(y, y + 3, yAxis);
+    for (int i = 0; i < 3; ++i) origin[i] = (kDims[i] - 1) * kSpacing[i] / volume->GetMinSpacing() / 2;
+  }
+
+  static Fixture& Get() {
+    static Fixture fixture;
+    return fixture;
+  }
+
+  std::unique_ptr<short[]> voxels;
+  std::vector<double> positions;
+  double orientation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::unique_ptr<TRawData> volume;
+  double origin[3];
+  double normal[3];
+  double xAxis[3];
+  double yAxis[3];
+};
+
+void RunReslice(benchmark::State& state, bool oneThreadReference) {
+  Fixture& f = Fixture::Get();
+  TMPRProvider provider(CROSS_SECTION, f.volume.get());
+  provider.SetPlane(f.origin, f.normal, f.xAxis, f.yAxis);
+  const int width = provider.GetImageWidth(), height = provider.GetImageHeight();
+
+  // The reference: the same plane in the reslice axes, the provider's pixel (0, 0) as output
+  // origin, one model unit per pixel over the voxels wrapped in model coordinates.
+  const double zero[2] = {0, 0};
+  double corner[3];
+  provider.ImageToWorld(zero, corner);
+  const double d[3] = {corner[0] - f.origin[0], corner[1] - f.origin[1], corner[2] - f.origin[2]};
+  vtkNew<vtkImageReslice> reslice;
+  reslice->SetInputData(f.volume->GetImageData());
+  reslice->SetResliceAxesDirectionCosines(f.xAxis, f.yAxis, f.normal);
+  reslice->SetResliceAxesOrigin(f.origin);
+  reslice->SetInterpolationModeToNearestNeighbor();
+  reslice->SetOutputDimensionality(2);
+  reslice->SetOutputSpacing(1, 1, 1);
+  reslice->SetOutputOrigin(d[0] * f.xAxis[0] + d[1] * f.xAxis[1] + d[2] * f.xAxis[2],
+                           d[0] * f.yAxis[0] + d[1] * f.yAxis[1] + d[2] * f.yAxis[2], 0);
+  reslice->SetOutputExtent(0, width - 1, 0, height - 1, 0, 0);
+  reslice->SetBackgroundLevel(f.volume->GetScalarLow());
+  if (oneThreadReference) {
+    reslice->SetEnableSMP(false);
+    reslice->SetNumberOfThreads(1);
+  }
+
+  std::vector<double> ours, reference;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    provider.Modified();
+    const short* values = provider.GetImageValues();
+    const double o = Seconds(t0, Clock::now());
+    benchmark::DoNotOptimize(values);
+
+    t0 = Clock::now();
+    reslice->Modified();
+    reslice->Update();
+    const double r = Seconds(t0, Clock::now());
+
+    ours.push_back(o);
+    reference.push_back(r);
+    state.SetIterationTime(o);
+  }
+
+  const short* values = provider.GetImageValues();
+  const auto* expected = static_cast<const short*>(reslice->GetOutput()->GetScalarPointer());
+  long differ = 0;
+  if (!values || !expected) {
+    state.SkipWithError("no image");
+  } else {
+    for (size_t i = 0, n = size_t(width) * height; i < n; ++i) differ += values[i] != expected[i];
+  }
+  state.counters["ours_ms"] = 1000.0 * Median(ours);
+  state.counters["reference_ms"] = 1000.0 * Median(reference);
+  state.counters["ratio"] = Median(ours) / Median(reference);
+  state.counters["mismatch"] = double(differ) / (double(width) * height);
+  state.counters["width"] = width;
+  state.counters["height"] = height;
+  state.counters["threads"] = oneThreadReference ? 1 : vtkMultiThreader::GetGlobalDefaultNumberOfThreads();
+}
+
+void BM_MPRResliceOblique(benchmark::State& state) { RunReslice(state, false); }
+void BM_MPRResliceObliqueOneThread(benchmark::State& state) { RunReslice(state, true); }
+
+BENCHMARK(BM_MPRResliceOblique)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_MPRResliceObliqueOneThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+
+}  // namespace
+
+BENCHMARK_MAIN();
