@@ -4,6 +4,8 @@
 // occasional stall on one iteration should not decide the result.
 #include "CXml.h"
 
+#include "BenchTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -25,11 +27,8 @@ constexpr int kBigValueBytes = 200 * 1000 * 1000;
 constexpr int kGroups = 100;
 constexpr int kTagsPerGroup = 100;
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
+using benchtiming::Clock;
+using benchtiming::Seconds;
 
 // The store, its file, and a buffer of the same size for the reference, made once.
 struct Fixture {

@@ -12,6 +12,8 @@
 #include "TMPRProvider.h"
 #include "TRawData.h"
 
+#include "BenchTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vtkImageData.h>
@@ -30,17 +32,9 @@ namespace {
 constexpr int kDims[3] = {512, 512, 400};
 constexpr double kSpacing[3] = {0.3, 0.3, 0.3};
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]));
-}
+using benchtiming::Clock;
+using benchtiming::Median;
+using benchtiming::Seconds;
 
 // The volume and the oblique plane through its centre, made once.
 struct Fixture {

@@ -13,6 +13,8 @@
 #include "TRawData.h"
 #include "TRenderWindow.h"
 
+#include "BenchTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vtkCamera.h>
@@ -37,17 +39,9 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr double kRadius = 300;
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]));
-}
+using benchtiming::Clock;
+using benchtiming::Median;
+using benchtiming::Seconds;
 
 // The volume, a pristine copy of its voxels and the 3D view, made once.
 struct Fixture {

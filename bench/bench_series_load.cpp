@@ -14,6 +14,8 @@
 #include <itkImage.h>
 #include <itkImageSeriesReader.h>
 
+#include "BenchTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -37,15 +39,9 @@ using ItkVolume = itk::Image<int16_t, 3>;
 
 constexpr int kColumns = 512, kRows = 512, kSlices = 400;
 
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]));
-}
+using benchtiming::Clock;
+using benchtiming::Median;
+using benchtiming::Seconds;
 
 // The generated series in its cache folder, written on first use; the list is in slice order.
 struct Series {

@@ -1,0 +1,23 @@
+#pragma once
+// Timing helpers the benchmarks share: each times its own code and its reference by hand (so
+// both see the same warm data) and reports medians.
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace benchtiming {
+
+using Clock = std::chrono::steady_clock;
+
+inline double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]));
+}
+
+}  // namespace benchtiming
