@@ -215,15 +215,15 @@ void TRenderWindow::DisplayToWorldPoint(double x, double y, double z, double out
   for (int i = 0; i < 3; ++i) out[i] = world[i] / w;
 }
 
-double TRenderWindow::DisplayToWorldLength(int n, int) const {
+double TRenderWindow::DisplayDiagonalToWorld(int pixels) const {
   double a[3], b[3];
   DisplayToWorldPoint(0, 0, 0, a);
-  DisplayToWorldPoint(n, n, 0, b);
+  DisplayToWorldPoint(pixels, pixels, 0, b);
   return std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
                    (b[2] - a[2]) * (b[2] - a[2]));
 }
 
-void TRenderWindow::GetCameraDirection(double out[3]) const {
+void TRenderWindow::GetDirectionOfProjection(double out[3]) const {
   renderer->GetActiveCamera()->GetDirectionOfProjection(out);
 }
 
@@ -231,10 +231,18 @@ void TRenderWindow::GetCameraPosition(double out[3]) const {
   renderer->GetActiveCamera()->GetPosition(out);
 }
 
-void TRenderWindow::GetCameraVector(double out[3]) const {
+void TRenderWindow::GetCameraViewUp(double out[3]) const {
   renderer->GetActiveCamera()->GetViewUp(out);
 }
 
 void TRenderWindow::ResetCameraClippingRange() { renderer->ResetCameraClippingRange(); }
 
 void TRenderWindow::UpdateVolume(int) { RequestRender(1); }
+
+// ---- undo and fly timer (filled in with the display-state ring and fly navigation) -----------
+
+int TRenderWindow::SaveUndoState(int objectCreated) { return TUndoObject::SaveUndoState(objectCreated); }
+
+int TRenderWindow::RestoreUndoState(int undoIndex) { return TUndoObject::RestoreUndoState(undoIndex); }
+
+void TRenderWindow::OnFlyTimer() {}

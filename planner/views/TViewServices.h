@@ -1,0 +1,57 @@
+#pragma once
+// TViewServices: what the views (render windows, slice providers) ask of the planner's main
+// window and its layout manager.
+//
+// The views sit below the planning objects and the main window, so they cannot call
+// TfrmMainForm.  The main window implements this interface and installs itself with
+// SetViewServices; until then (and in tests that install nothing) a silent stand-in answers:
+// no 3D render window, layout 0, no panoramic view, every notification dropped.
+//
+// GUI thread only.  Objects are passed by pointer and never owned.
+//
+// @sa TPlannerServices (the same for the planning objects)
+
+class TRenderWindow;
+
+class TViewServices {
+ public:
+  virtual ~TViewServices() = default;
+
+  // Whether the CAD module exists (its view layout is built): render windows then no longer
+  // raise their view-changed flag.
+  virtual bool IsCadModuleCreated() { return false; }
+  // The render window of the layout's 3D view; null without one.
+  virtual TRenderWindow* GetRenderWindow() { return nullptr; }
+  // The layout manager's current layout type (0 without a layout manager).
+  virtual int GetLayoutType() { return 0; }
+  // Whether the current layout is a panoramic layout, shows a panoramic view at all, or is one
+  // of the implant layouts.
+  virtual bool IsPanoramicLayout() { return false; }
+  virtual bool HasCPRView() { return false; }
+  virtual bool IsImplantLayout() { return false; }
+  // Size in pixels of the main window's layout area (logged with viewport regions).
+  virtual void GetLayoutAreaSize(int out[2]) { out[0] = out[1] = 0; }
+  // The extra pixels the slab renderer's off-screen window is made larger than the slab image.
+  virtual int GetRenderMargin() { return 0; }
+  // The value of the main window's cross-section angle slider (degrees).
+  virtual double GetCrossSectionAngle() { return 0.0; }
+
+  // A render of a 3D render window starts (VTK's StartEvent).
+  virtual void OnRenderStart(TRenderWindow* /*window*/) {}
+  // The thin slab of a render window changed: the visible implants are clipped again.
+  virtual void UpdateImplantSlabClipping() {}
+  // The 3D view's transfer function changed: the volume options tool box refreshes itself.
+  virtual void RefreshVolumeOptions() {}
+  // A slab thickness changed: the cached slice outlines of implants, pins and nerves are dropped.
+  virtual void DropCachedSliceOutlines() {}
+  // A fly-timer tick in a layout with a panoramic view: the active coordinate-system control
+  // moves the camera one step along the panoramic curve.
+  virtual void FlyStepAlongCurve() {}
+  // Hands a scout mode to the 3D view of the layout (undo of a render window's display state).
+  virtual void Set3DViewScoutMode(int /*mode*/) {}
+};
+
+// The installed services; the silent stand-in when none is installed.  Never null.
+TViewServices& ViewServices();
+// Installs the main window's services (null restores the stand-in).  The caller keeps ownership.
+void SetViewServices(TViewServices* services);
