@@ -20,10 +20,16 @@ cmake --build "$BUILD_DIR" -j "$VL_JOBS" --target "${benches[@]}"
 
 mkdir -p "$RESULTS"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+# Benchmarks that render through OpenGL need an X server: without one they run under Xvfb.
+gl_benches=" bench_slab "
 status=0
 for name in "${benches[@]}"; do
   echo "== $name"
-  if ! "$BUILD_DIR/bin/$name" --benchmark_out="$RESULTS/$name.json" --benchmark_out_format=json "$@"; then
+  runner=()
+  if [[ "$gl_benches" == *" $name "* && -z "${DISPLAY:-}" ]]; then
+    runner=(xvfb-run -a -s "-screen 0 1920x1080x24")
+  fi
+  if ! "${runner[@]}" "$BUILD_DIR/bin/$name" --benchmark_out="$RESULTS/$name.json" --benchmark_out_format=json "$@"; then
     echo "$name failed" >&2
     status=1
   fi

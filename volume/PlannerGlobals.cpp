@@ -3,4 +3,5 @@
 TRawData* xRawDataGlobal = nullptr;
 T3DEngine* x3DEngineGlobal = nullptr;
 int PlannerLoadMode = 0;
+int VolumeMode = 0;
 int PlannerProcessingState = 0;

@@ -17,5 +17,11 @@ extern T3DEngine* x3DEngineGlobal;
 extern int PlannerLoadMode;
 constexpr int kPlannerLoadProject = 4;
 
+// How the planner was started as far as the volume display is concerned; kVolumeModeNoVolume
+// when it was started without a volume (the 3D views then add no volume to their renderers).
+// Not the load mode above: a saved project shows its volume like any other.
+extern int VolumeMode;
+constexpr int kVolumeModeNoVolume = 4;
+
 // 2 while a volume filter runs, 0 otherwise.
 extern int PlannerProcessingState;

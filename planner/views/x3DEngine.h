@@ -70,12 +70,19 @@ class x3DEngine : public T3DEngine, public xvtkOutputWindow::TGpuMapperStatus {
   // Renders size = (w, h) pixels of the slab 2 * halfThickness thick centred on the focal point
   // into rgb (w * h * 3 bytes, rows bottom-up) and returns the GPU-for-2D setting in force
   // afterwards (0 after a GPU failure).  The camera is parallel with the given scale.
+  // A VTK message while the GPU mapper renders drops it for good (GPU for 2D and the
+  // volume-rendering mode become 0) and the frame is rendered again on the CPU; a message during
+  // a CPU render is the sink's to show.  When the slab uses the CPU mapper the 3D views share, the
+  // mapper gets its clipping planes, blend mode and cropping back afterwards.  A size below 1 or
+  // a null pointer renders nothing and leaves rgb; a volume without image or a camera on its
+  // focal point fills rgb with the black background.
   int RenderSlab(const int* size, double parallelScale, const double* position,
                  const double* focalPoint, const double* viewUp, const double* halfThickness,
                  unsigned char* rgb, unsigned margin);
 
   // ---- histogram ---------------------------------------------------------------------------------
-  // Counts every 8th voxel into 64 bins over the open range (range low, range high); only once.
+  // Counts every 8th voxel into 64 bins over the open range (range low, range high): value v goes
+  // to bin (int)(63 / (high - low) * (v - low)), so the last bin stays empty.  Only once.
   void ComputeHistogram();
   // The 64 bin counts; null before ComputeHistogram.
   const int* GetHistogram() const;
@@ -83,6 +90,9 @@ class x3DEngine : public T3DEngine, public xvtkOutputWindow::TGpuMapperStatus {
   int GetHistogramMinimum() const { return histogramMinimum; }
   int GetRangeLow() const { return rangeLow; }
   int GetRangeHigh() const { return rangeHigh; }
+  // The intensity range of the transfer functions (-1024, 3071 unless widened); an empty range
+  // leaves every histogram bin 0.
+  void SetRange(int low, int high);
 
   // ---- state shared with the 3D views ----------------------------------------------------------
   // 1 or 3: the GPU ray caster may be used; 0: CPU only (after a GPU failure).
@@ -115,6 +125,8 @@ class x3DEngine : public T3DEngine, public xvtkOutputWindow::TGpuMapperStatus {
   void SetVolumeInputData(vtkImageData* image) override;
 
  private:
+  // RenderSlabOnce's answer when the GPU mapper failed and the frame must be rendered again.
+  static constexpr int kGpuFailed = -1;
   int RenderSlabOnce(const int* size, double parallelScale, const double* position,
                      const double* focalPoint, const double* viewUp, double halfThickness,
                      unsigned char* rgb, unsigned margin);
