@@ -2,18 +2,34 @@
 
 #include "GlobalSettings.h"
 #include "MessageSink.h"
+#include "TCubeIndicator.h"
+#include "TSimpleLogger.h"
+#include "TViewServices.h"
+#include "VectorFunctions.h"
+#include "VtkActivityState.h"
+#include "x3DEngine.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QString>
 #include <QTimer>
 
+#include <vtkAxisActor2D.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkCommand.h>
+#include <vtkCoordinate.h>
+#include <vtkGPUVolumeRayCastMapper.h>
+#include <vtkInteractorStyleFlight.h>
+#include <vtkInteractorStyleTrackballCamera.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkProperty2D.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
+#include <vtkVolume.h>
+#include <vtkVolumeMapper.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,11 +38,19 @@
 namespace {
 
 const char* const kQualityGroup = "Volume";
+constexpr int kFlyTimerInterval = 50;  // ms
+constexpr double kMinViewAngle = 5.0;
+constexpr double kMaxViewAngle = 150.0;
+constexpr double kFlightAcceleration = 4.0;
+// The reticle's strokes run from 20 to 40 pixels off the centre.
+constexpr double kReticleGap = 20.0;
+constexpr double kReticleEnd = 40.0;
 
 }  // namespace
 
 TRenderWindow::TRenderWindow(QObject* parent) {
   setParent(parent);
+  scoutMode = ReadSettingInt(kQualityGroup, "ScoutMode", 0);
   ReloadQualitySettings();
 
   renderer = vtkSmartPointer<vtkRenderer>::New();
@@ -37,21 +61,61 @@ TRenderWindow::TRenderWindow(QObject* parent) {
   renderer->SetOcclusionRatio(0.1);
   renderer->GetActiveCamera()->ParallelProjectionOn();
 
+  flyTimer.setInterval(kFlyTimerInterval);
+  connect(&flyTimer, &QTimer::timeout, this, &TRenderWindow::OnFlyTimer);
+
+  trackballStyle = vtkSmartPointer<vtkInteractorStyleTrackballCamera>::New();
+  flightStyle = vtkSmartPointer<vtkInteractorStyleFlight>::New();
+  flightStyle->SetMotionAccelerationFactor(kFlightAcceleration);
+
+  CreatePickers();
+
   abortCheckCommand = vtkSmartPointer<vtkCallbackCommand>::New();
   abortCheckCommand->SetCallback(&TRenderWindow::OnAbortCheck);
   abortCheckCommand->SetClientData(this);
+  startCommand = vtkSmartPointer<vtkCallbackCommand>::New();
+  startCommand->SetCallback(&TRenderWindow::OnRenderStartEvent);
+  startCommand->SetClientData(this);
+
+  ResetClippingBox();
+  bestFitDistance = -1.0;
 }
 
-TRenderWindow::~TRenderWindow() { DetachWindow(); }
+TRenderWindow::~TRenderWindow() {
+  flyTimer.stop();
+  renderPending = false;
+  RemoveScouts();
+  if (HasThinSlab()) SetThinSlab(false, nullptr, nullptr, nullptr, slabThickness);
+  // The GPU caster's textures belong to the window's context: release them while it is attached.
+  if (gpuMapper) {
+    if (renderWindow) gpuMapper->ReleaseGraphicsResources(renderWindow);
+    if (volume && volume->GetMapper() == gpuMapper.Get()) volume->SetMapper(nullptr);
+    gpuMapper = nullptr;
+  }
+  RemoveVolume();
+  currentMapper = nullptr;
+  mapperHold = nullptr;
+  for (auto& stroke : reticle) {
+    if (stroke) renderer->RemoveViewProp(stroke);
+    stroke = nullptr;
+  }
+  DetachWindow();
+}
 
 vtkRenderer* TRenderWindow::GetRenderer() const { return renderer; }
 
 vtkRenderWindow* TRenderWindow::GetVTKRenderWindow() const { return renderWindow; }
 
+vtkRenderWindowInteractor* TRenderWindow::GetInteractor() const {
+  return renderWindow ? renderWindow->GetInteractor() : nullptr;
+}
+
 void TRenderWindow::DetachWindow() {
   if (!renderWindow) return;
   renderWindow->RemoveObserver(abortCheckTag);
+  renderWindow->RemoveObserver(startTag);
   abortCheckTag = 0;
+  startTag = 0;
   renderWindow->RemoveRenderer(renderer);
   renderWindow = nullptr;
 }
@@ -73,6 +137,7 @@ void TRenderWindow::SetVTKRenderWindow(vtkRenderWindow* window) {
   }
   renderWindow->AddRenderer(renderer);
   abortCheckTag = renderWindow->AddObserver(vtkCommand::AbortCheckEvent, abortCheckCommand);
+  startTag = renderWindow->AddObserver(vtkCommand::StartEvent, startCommand);
 }
 
 void TRenderWindow::ReloadQualitySettings() {
@@ -89,6 +154,14 @@ void TRenderWindow::OnAbortCheck(vtkObject*, unsigned long, void* clientData, vo
   if (window && !self->nonAbortableRender && window->GetEventPending()) window->SetAbortRender(1);
 }
 
+void TRenderWindow::OnRenderStartEvent(vtkObject*, unsigned long, void* clientData, void*) {
+  auto* self = static_cast<TRenderWindow*>(clientData);
+  // The CPU mapper is shared with the slab renderer, which leaves its own planes, blend mode and
+  // cropping on it: every frame of this view (also the interactor's own) reasserts this view's.
+  if (self->currentMapper && !self->IsGpuMapper()) self->ApplyVolumeClipping();
+  ViewServices().OnRenderStart(self);
+}
+
 void TRenderWindow::SetUpdateRates(double interactive, double still) {
   if (!renderWindow) return;
   renderWindow->SetDesiredUpdateRate(still);
@@ -99,6 +172,8 @@ void TRenderWindow::SetUpdateRates(double interactive, double still) {
 }
 
 bool TRenderWindow::RequestRender(int value) {
+  // The CAD module's layout takes the views over: its own renders follow its camera.
+  if (ViewServices().IsCadModuleCreated()) return true;
   ++renderCount;
   viewChanged = value;
   if (renderWindow && !renderPending) {
@@ -119,12 +194,28 @@ void TRenderWindow::RenderNow(bool nonAbortable) {
   if (!renderWindow || inRender) return;
   // This frame also answers a request still waiting for the event loop.
   renderPending = false;
+  // A thin slab moves its planes with the camera: the clipping range must hold the whole slab.
+  if (HasThinSlab()) renderer->ResetCameraClippingRange();
   nonAbortableRender = nonAbortable ? 1 : 0;
+  SetVtkActivityState(kVtkRendering);
   inRender = true;
   try {
-    renderWindow->Render();
+    if (IsGpuMapper() && !gpuMapperChecked && gpuMapper->GetInput()) {
+      // A GPU caster that fails on its first frame is given up for good; the frame is drawn
+      // again on the CPU.
+      if (!RenderFirstGpuFrame()) {
+        FallBackToCpuMapper();
+        renderWindow->Render();
+      }
+    } else {
+      renderWindow->Render();
+    }
     ++frameCount;
-  } catch (const std::exception&) {
+    if (viewChanged) {
+      UpdateCubeIndicator();
+      if (HasThinSlab() && !ViewServices().IsPanoramicLayout()) RealignThinSlabToCamera();
+    }
+  } catch (...) {
     inRender = false;
     // The view-changed flag stays set: the next render that succeeds still follows the camera.
     vl::ShowOkMessage(
@@ -136,6 +227,7 @@ void TRenderWindow::RenderNow(bool nonAbortable) {
   }
   inRender = false;
   viewChanged = 0;
+  SetVtkActivityState(kVtkIdle);
 }
 
 void TRenderWindow::Render(bool nonAbortable) {
@@ -173,12 +265,87 @@ void TRenderWindow::RenderInteractive() {
 
 void TRenderWindow::RenderProgressive(bool nonAbortable) {
   ++renderCount;
-  // The quick interactive frame only pays off while a volume is shown; the volume pipeline is
-  // not part of this window yet, so the high-quality frame comes straight away.
+  // A full-quality frame of the volume takes long except on the GPU (mode 1): a quick
+  // interactive frame shows first.
+  const x3DEngine* engine = x3DEngine::Global();
+  const int mode = engine ? engine->GetVolumeRenderingMode() : 0;
+  if (IsVolumeVisible() && mode != 1) DoRenderInteractive();
   DoRenderHighQuality(nonAbortable);
 }
 
+void TRenderWindow::FollowCamera() {
+  UpdateCubeIndicator();
+  if (HasThinSlab() && !ViewServices().IsPanoramicLayout()) RealignThinSlabToCamera();
+}
+
 // ---- camera and coordinates -------------------------------------------------------------------
+
+void TRenderWindow::SetCameraPosition(const double point[3]) {
+  renderer->GetActiveCamera()->SetPosition(point[0], point[1], point[2]);
+  RequestRender(1);
+}
+
+void TRenderWindow::SetCameraFocalPoint(const double point[3]) {
+  renderer->GetActiveCamera()->SetFocalPoint(point[0], point[1], point[2]);
+  RequestRender(1);
+}
+
+void TRenderWindow::SetCameraViewUp(const double vector[3], bool orthogonalize) {
+  vtkCamera* camera = renderer->GetActiveCamera();
+  camera->SetViewUp(vector[0], vector[1], vector[2]);
+  if (orthogonalize) camera->OrthogonalizeViewUp();
+  RequestRender(1);
+}
+
+void TRenderWindow::SetParallelScale(double scale) {
+  renderer->GetActiveCamera()->SetParallelScale(scale);
+  RequestRender(1);
+}
+
+void TRenderWindow::SetViewAngle(double degrees) {
+  renderer->GetActiveCamera()->SetViewAngle(std::clamp(degrees, kMinViewAngle, kMaxViewAngle));
+  RequestRender(1);
+}
+
+void TRenderWindow::GetCameraFocalPoint(double out[3]) const {
+  renderer->GetActiveCamera()->GetFocalPoint(out);
+}
+
+void TRenderWindow::GetViewPlaneNormal(double out[3]) const {
+  renderer->GetActiveCamera()->GetViewPlaneNormal(out);
+}
+
+void TRenderWindow::GetCameraRight(double out[3]) const {
+  double up[3], normal[3];
+  GetCameraViewUp(up);
+  GetViewPlaneNormal(normal);
+  CrossNormalized(up, normal, out);
+}
+
+double TRenderWindow::GetCameraDistance() const { return renderer->GetActiveCamera()->GetDistance(); }
+
+double TRenderWindow::GetParallelScale() const {
+  return renderer->GetActiveCamera()->GetParallelScale();
+}
+
+double TRenderWindow::GetViewAngle() const { return renderer->GetActiveCamera()->GetViewAngle(); }
+
+bool TRenderWindow::IsParallelProjection() const {
+  return renderer->GetActiveCamera()->GetParallelProjection() != 0;
+}
+
+void TRenderWindow::ResetCamera() { renderer->ResetCamera(); }
+
+void TRenderWindow::SetBackgroundColors(double r1, double g1, double b1, double r2, double g2,
+                                        double b2) {
+  renderer->SetBackground(r1, g1, b1);
+  renderer->SetBackground2(r2, g2, b2);
+  renderer->GradientBackgroundOn();
+}
+
+void TRenderWindow::GetBackgroundColor(double& r, double& g, double& b) const {
+  renderer->GetBackground(r, g, b);
+}
 
 void TRenderWindow::GetWindowSize(int out[2]) const {
   if (renderWindow) {
@@ -237,12 +404,190 @@ void TRenderWindow::GetCameraViewUp(double out[3]) const {
 
 void TRenderWindow::ResetCameraClippingRange() { renderer->ResetCameraClippingRange(); }
 
-void TRenderWindow::UpdateVolume(int) { RequestRender(1); }
+// ---- fly navigation ---------------------------------------------------------------------------
 
-// ---- undo and fly timer (filled in with the display-state ring and fly navigation) -----------
+void TRenderWindow::SetFlyMode(bool on) {
+  renderer->GetActiveCamera()->SetParallelProjection(on ? 0 : 1);
+  vtkRenderWindowInteractor* interactor = GetInteractor();
+  if (on) {
+    if (interactor) interactor->SetInteractorStyle(flightStyle);
+    if (savedFlyStep < 0.0) savedFlyStep = flightStyle->GetMotionStepSize();
+    ShowReticle(true);
+    ResetCameraClippingRange();
+    // One simulated click starts the flight style's motion, so the first timer ticks move the
+    // camera without waiting for the user's first press.
+    int timerId = flyTimer.timerId();
+    if (interactor) {
+      interactor->InvokeEvent(vtkCommand::LeftButtonPressEvent, nullptr);
+      interactor->InvokeEvent(vtkCommand::TimerEvent, &timerId);
+    }
+    SetScoutMode(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
+                 nullptr, nullptr);
+    RenderInteractive();
+    if (interactor) interactor->InvokeEvent(vtkCommand::LeftButtonReleaseEvent, nullptr);
+  } else {
+    flyTimer.stop();
+    ResetCamera();
+    if (interactor) interactor->SetInteractorStyle(trackballStyle);
+    ResetCameraClippingRange();
+    ShowReticle(false);
+  }
+}
 
-int TRenderWindow::SaveUndoState(int objectCreated) { return TUndoObject::SaveUndoState(objectCreated); }
+bool TRenderWindow::IsFlyMode() const { return !IsParallelProjection(); }
 
-int TRenderWindow::RestoreUndoState(int undoIndex) { return TUndoObject::RestoreUndoState(undoIndex); }
+void TRenderWindow::SetFlyTimerActive(bool active) {
+  if (active) {
+    flyTimer.start(kFlyTimerInterval);
+  } else {
+    flyTimer.stop();
+  }
+}
 
-void TRenderWindow::OnFlyTimer() {}
+void TRenderWindow::SetFlightMotionDisabled(bool disabled) {
+  flightStyle->SetDisableMotion(disabled ? 1 : 0);
+}
+
+vtkInteractorStyleTrackballCamera* TRenderWindow::GetTrackballStyle() const {
+  return trackballStyle;
+}
+
+vtkInteractorStyleFlight* TRenderWindow::GetFlightStyle() const { return flightStyle; }
+
+void TRenderWindow::OnFlyTimer() {
+  // In a layout with a panoramic view the camera flies along the arch instead.
+  if (ViewServices().HasCPRView()) {
+    ViewServices().FlyStepAlongCurve();
+    return;
+  }
+  if (QGuiApplication::mouseButtons() == Qt::NoButton) return;
+  if (vtkRenderWindowInteractor* interactor = GetInteractor()) {
+    int timerId = flyTimer.timerId();
+    interactor->InvokeEvent(vtkCommand::TimerEvent, &timerId);
+  }
+  RequestRender(1);
+  RenderInteractive();
+}
+
+// ---- viewport region, orientation indicator, reticle -------------------------------------------
+
+void TRenderWindow::SetViewportRegion(double centerX, double centerY, int left, int top, int width,
+                                      int height) {
+  vtkCamera* camera = renderer->GetActiveCamera();
+  if (width < 1) {
+    camera->SetWindowCenter(centerX, centerY);
+    return;
+  }
+  int size[2];
+  GetWindowSize(size);
+  const double w = size[0];
+  const double h = size[1];
+  const double offsetX = -(((width * 0.5 + left) / w) - 0.5) * 2.0;
+  const double offsetY = (((height * 0.5 + top) / h) - 0.5) * 2.0;
+  camera->SetWindowCenter(offsetX, offsetY);
+  int area[2] = {0, 0};
+  ViewServices().GetLayoutAreaSize(area);
+  GlobalLog(QString("left:%1  top:%2width:%3height:%4globalwidth:%5globalheight:%6")
+                .arg(left)
+                .arg(top)
+                .arg(width)
+                .arg(height)
+                .arg(area[0])
+                .arg(area[1]));
+  GlobalLog(QString("offsetX:%1  offsetY:%2")
+                .arg(QString::number(offsetX, 'g', 6), QString::number(offsetY, 'g', 6)));
+  GlobalLog(QString("renderwindowW:%1  rednderwindowH:%2").arg(size[0]).arg(size[1]));
+  viewportRegion[0] = left;
+  viewportRegion[1] = top;
+  viewportRegion[2] = width;
+  viewportRegion[3] = height;
+  PlaceCubeIndicator(left, top, width, height);
+}
+
+void TRenderWindow::GetViewportRegion(int out[4]) const {
+  std::copy(viewportRegion, viewportRegion + 4, out);
+}
+
+void TRenderWindow::SetCubeIndicator(TCubeIndicator* indicator) { cubeIndicator = indicator; }
+
+TCubeIndicator* TRenderWindow::GetCubeIndicator() const { return cubeIndicator; }
+
+void TRenderWindow::PlaceCubeIndicator(int left, int top, int /*width*/, int height) {
+  if (!cubeIndicator) return;
+  cubeIndicator->move(left, top + height - TCubeIndicator::kSize);
+}
+
+void TRenderWindow::UpdateCubeIndicator() {
+  if (!cubeIndicator) return;
+  double direction[3], up[3];
+  GetDirectionOfProjection(direction);
+  GetCameraViewUp(up);
+  cubeIndicator->SetCameraDirection(direction, up);
+}
+
+void TRenderWindow::CreateReticle() {
+  for (auto& stroke : reticle) {
+    if (stroke) continue;
+    stroke = vtkSmartPointer<vtkAxisActor2D>::New();
+    stroke->GetProperty()->SetColor(1, 0, 0);
+    stroke->LabelVisibilityOff();
+    stroke->TickVisibilityOff();
+    stroke->TitleVisibilityOff();
+    stroke->GetPositionCoordinate()->SetCoordinateSystemToNormalizedViewport();
+    stroke->GetPosition2Coordinate()->SetCoordinateSystemToNormalizedViewport();
+    stroke->SetVisibility(0);
+    renderer->AddViewProp(stroke);
+  }
+  PlaceReticle();
+}
+
+void TRenderWindow::PlaceReticle() {
+  if (!reticle[0]) return;
+  int size[2];
+  GetWindowSize(size);
+  const double w = size[0];
+  const double h = size[1];
+  // Above, below, left, right of the centre: from the gap's edge outwards.
+  const double ends[4][4] = {
+      {0.5, 0.5 + kReticleGap / h, 0.5, 0.5 + kReticleEnd / h},
+      {0.5, 0.5 - kReticleGap / h, 0.5, 0.5 - kReticleEnd / h},
+      {0.5 - kReticleGap / w, 0.5, 0.5 - kReticleEnd / w, 0.5},
+      {0.5 + kReticleGap / w, 0.5, 0.5 + kReticleEnd / w, 0.5},
+  };
+  for (size_t i = 0; i < reticle.size(); ++i) {
+    reticle[i]->GetPositionCoordinate()->SetValue(ends[i][0], ends[i][1]);
+    reticle[i]->GetPosition2Coordinate()->SetValue(ends[i][2], ends[i][3]);
+  }
+}
+
+void TRenderWindow::ShowReticle(bool visible) {
+  if (!reticle[0]) return;
+  PlaceReticle();
+  for (auto& stroke : reticle) stroke->SetVisibility(visible ? 1 : 0);
+}
+
+bool TRenderWindow::IsReticleVisible() const {
+  return reticle[0] && reticle[0]->GetVisibility() != 0;
+}
+
+// ---- undo ---------------------------------------------------------------------------------------
+
+int TRenderWindow::SaveUndoState(int objectCreated) {
+  TUndoObject::SaveUndoState(objectCreated);
+  TCameraUndoRecord& record = cameraUndo[static_cast<size_t>(undoIndex)];
+  record.volumeVisible = IsVolumeVisible() ? 1 : 0;
+  record.volumeOpacity = GetVolumeOpacity();
+  record.scoutMode = scoutMode;
+  return undoIndex;
+}
+
+int TRenderWindow::RestoreUndoState(int index) {
+  if (index < 0 || index >= kUndoSlots) return -1;
+  const TCameraUndoRecord& record = cameraUndo[static_cast<size_t>(index)];
+  SetVolumeVisible(record.volumeVisible);
+  SetVolumeOpacity(record.volumeOpacity);
+  RequestRender(1);
+  ViewServices().Set3DViewScoutMode(record.scoutMode);
+  RenderProgressive(false);
+  return 1;
+}

@@ -54,6 +54,7 @@ class vtkPolyDataMapper;
 class vtkProp;
 class vtkRenderWindow;
 class vtkRenderer;
+class vtkRenderWindowInteractor;
 class vtkVolume;
 class vtkVolumeMapper;
 class vtkVolumeProperty;
@@ -298,6 +299,8 @@ class TRenderWindow : public TUndoObject {
                            void* callData);
   static void OnRenderStartEvent(vtkObject* caller, unsigned long eventId, void* clientData,
                                  void* callData);
+  void CreateReticle();
+  vtkRenderWindowInteractor* GetInteractor() const;
 
   struct TCameraUndoRecord {
     int volumeVisible = 0;
@@ -335,6 +338,18 @@ class TRenderWindow : public TUndoObject {
 
   // ---- volume rendering ----
   void CreateVolumeIfMissing();
+  // The engine's CPU mapper, or one of this window's when there is no engine (or it gives none).
+  vtkVolumeMapper* AcquireCpuMapper(bool recreate);
+  // Gives up the GPU ray caster for good: the engine's mode becomes 0, the CPU mapper takes over.
+  void FallBackToCpuMapper();
+  // The first frame of a new GPU mapper runs with the engine's failure status at -1, so that a
+  // VTK message during it marks the GPU path as failed; false after such a failure.
+  bool RenderFirstGpuFrame();
+  void ApplyVolumeOpacityShader();
+  vtkSmartPointer<vtkVolumeMapper> localCpuMapper;  // without an engine
+  vtkSmartPointer<vtkVolumeMapper> mapperHold;      // keeps currentMapper alive
+  bool gpuMapperChecked = false;
+  double opacityThreshold = 0.0001;
   vtkSmartPointer<vtkGPUVolumeRayCastMapper> gpuMapper;
   std::vector<TTransferPoint> transferPoints;
   int clippingBoxEnabled = 0;
