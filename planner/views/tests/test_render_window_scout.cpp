@@ -1,0 +1,506 @@
+// Scout planes and the thin slab of the render window, without a display: which scout objects
+// exist and show in which mode and layout, their colours and rectangles, and the geometry of
+// the slab planes and markers.
+
+#include "GlobalSettings.h"
+#include "TRenderWindow.h"
+#include "TScoutPlane.h"
+#include "TSlabMarker.h"
+#include "TViewServices.h"
+#include "TestSupport.h"
+#include "ViewTestVolume.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+
+#include <vtkActor.h>
+#include <vtkBillboardTextActor3D.h>
+#include <vtkCamera.h>
+#include <vtkImagePlaneWidget.h>
+#include <vtkLineSource.h>
+#include <vtkMapper.h>
+#include <vtkNew.h>
+#include <vtkPlane.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkPropCollection.h>
+#include <vtkProperty.h>
+#include <vtkRenderer.h>
+#include <vtkSphereSource.h>
+#include <vtkWorldPointPicker.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+
+namespace {
+
+class FakeViewServices : public TViewServices {
+ public:
+  double GetCrossSectionAngle() override { return angle; }
+  bool IsImplantLayout() override { return implantLayout; }
+  void UpdateImplantSlabClipping() override { ++slabClippingUpdates; }
+
+  double angle = 0.0;
+  bool implantLayout = false;
+  int slabClippingUpdates = 0;
+};
+
+void ExpectPoint(const double* actual, double x, double y, double z, double tolerance = 1e-9) {
+  EXPECT_NEAR(actual[0], x, tolerance);
+  EXPECT_NEAR(actual[1], y, tolerance);
+  EXPECT_NEAR(actual[2], z, tolerance);
+}
+
+void ExpectColour(const TScoutPlane* plane, double r, double g, double b) {
+  double colour[3];
+  plane->GetColour(colour);
+  ExpectPoint(colour, r, g, b);
+  double outline[3];
+  plane->GetOutlineActor(0)->GetProperty()->GetColor(outline);
+  ExpectPoint(outline, r, g, b);
+}
+
+// Every view prop of the renderer, to see what the scouts leave behind.
+std::set<vtkProp*> Props(vtkRenderer* renderer) {
+  std::set<vtkProp*> props;
+  vtkPropCollection* all = renderer->GetViewProps();
+  all->InitTraversal();
+  while (vtkProp* prop = all->GetNextProp()) props.insert(prop);
+  return props;
+}
+
+// The text of the first billboard label shown in the renderer ("" without one).
+QString ShownLabel(vtkRenderer* renderer) {
+  for (vtkProp* prop : Props(renderer)) {
+    auto* label = vtkBillboardTextActor3D::SafeDownCast(prop);
+    if (label && label->GetVisibility() && label->GetInput()) {
+      return QString::fromUtf8(label->GetInput());
+    }
+  }
+  return QString();
+}
+
+// A top-level setting for the life of the object, with the settings open.
+class ScopedSetting {
+ public:
+  ScopedSetting(const QString& key, int value) : key(key) {
+    GlobalSettingsOpen();
+    WriteSettingInt("", key, value);
+  }
+  ~ScopedSetting() {
+    GlobalSettings()->remove(key);
+    CloseGlobalSettings();
+  }
+  ScopedSetting(const ScopedSetting&) = delete;
+  ScopedSetting& operator=(const ScopedSetting&) = delete;
+
+ private:
+  QString key;
+};
+
+class RenderWindowScoutTest : public ::testing::Test {
+ protected:
+  RenderWindowScoutTest() {
+    vltest::App();
+    SetViewServices(&services);
+    // The MPR cross in the middle of the generated volume (model extent 24 x 20 x 18).
+    centre[0] = 10.3;
+    centre[1] = 9.6;
+    centre[2] = 8.1;
+  }
+  ~RenderWindowScoutTest() override { SetViewServices(nullptr); }
+
+  void SetMprScouts(int mode) {
+    window.SetScoutMode(mode, centre, x, y, x, z, y, z, 0, nullptr, nullptr, nullptr);
+  }
+  void SetPanoramicScouts(int mode, const double* halfHeight) {
+    const double curve[6] = {0, 0, 0, 10, 10, 0};
+    window.SetScoutMode(mode, centre, x, y, x, z, y, z, 2, curve, halfHeight, crossCentre);
+  }
+  bool AnyScoutLeft() const {
+    for (int i = 0; i < 3; ++i) {
+      if (window.GetScoutObject(i) || window.GetScoutLineActor(i)) return true;
+    }
+    return false;
+  }
+
+  vltest::ViewVolume volume;
+  FakeViewServices services;
+  TRenderWindow window;
+  double centre[3];
+  const double crossCentre[3] = {12.0, 5.0, 9.0};
+  const double x[3] = {1, 0, 0};
+  const double y[3] = {0, 1, 0};
+  const double z[3] = {0, 0, 1};
+};
+
+TEST_F(RenderWindowScoutTest, MprScoutsShowOutlinesColoursAndIntersectionLines) {
+  const std::set<vtkProp*> before = Props(window.GetRenderer());
+  SetMprScouts(1);
+  EXPECT_EQ(window.GetScoutMode(), 1);
+  EXPECT_FALSE(window.IsPanoramicScout());
+
+  const double colours[3][3] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const TScoutPlane* plane = window.GetScoutObject(i);
+    ASSERT_NE(plane, nullptr);
+    ExpectColour(plane, colours[i][0], colours[i][1], colours[i][2]);
+    EXPECT_TRUE(plane->IsOutlineVisible());
+    EXPECT_FALSE(plane->IsSliceOn());
+    double c[3];
+    plane->GetCenter(c);
+    ExpectPoint(c, centre[0], centre[1], centre[2]);
+    ASSERT_NE(window.GetScoutLineActor(i), nullptr);
+    EXPECT_TRUE(window.GetScoutLineActor(i)->GetVisibility());
+  }
+
+  // Line 0 is the crossing of the axial and coronal planes: the x axis through the centre, from
+  // face to face of the volume (within one voxel, the growth step).
+  auto* source = vtkLineSource::SafeDownCast(
+      window.GetScoutLineActor(0)->GetMapper()->GetInputAlgorithm());
+  ASSERT_NE(source, nullptr);
+  const double* a = source->GetPoint1();
+  const double* b = source->GetPoint2();
+  EXPECT_NEAR(a[1], centre[1], 1e-9);
+  EXPECT_NEAR(a[2], centre[2], 1e-9);
+  EXPECT_NEAR(b[1], centre[1], 1e-9);
+  EXPECT_NEAR(b[2], centre[2], 1e-9);
+  EXPECT_NEAR(std::min(a[0], b[0]), 0.0, 1.0);
+  EXPECT_NEAR(std::max(a[0], b[0]), 24.0, 1.0);
+
+  // Scout surfaces: the outlines go; without a display the slice is wanted but not enabled.
+  SetMprScouts(2);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(window.GetScoutObject(i)->IsOutlineVisible());
+    EXPECT_TRUE(window.GetScoutObject(i)->IsSliceOn());
+  }
+
+  // Mode 0 removes everything the scouts put into the renderer.
+  SetMprScouts(0);
+  EXPECT_FALSE(AnyScoutLeft());
+  EXPECT_EQ(Props(window.GetRenderer()), before);
+}
+
+TEST_F(RenderWindowScoutTest, ImplantLayoutsMakeTheSlicesInteractive) {
+  for (bool implantLayout : {false, true}) {
+    SCOPED_TRACE(implantLayout);
+    services.implantLayout = implantLayout;
+    SetMprScouts(2);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(window.GetScoutObject(i)->IsSliceInteractive(), implantLayout);
+  }
+}
+
+TEST_F(RenderWindowScoutTest, FlyModeRemovesTheScoutsInEveryMode) {
+  const std::set<vtkProp*> before = Props(window.GetRenderer());
+  SetMprScouts(1);
+  ASSERT_TRUE(AnyScoutLeft());
+  window.SetFlyMode(true);
+  EXPECT_FALSE(AnyScoutLeft());
+  EXPECT_EQ(window.GetScoutMode(), 0);
+
+  // A perspective camera (fly mode) shows no scouts, whatever mode is asked.
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    SetMprScouts(mode);
+    EXPECT_EQ(window.GetScoutMode(), mode);
+    EXPECT_FALSE(AnyScoutLeft());
+    SetPanoramicScouts(mode, nullptr);
+    EXPECT_FALSE(AnyScoutLeft());
+    EXPECT_FALSE(window.IsPanoramicScout());
+  }
+  EXPECT_TRUE(ShownLabel(window.GetRenderer()).isEmpty());
+  window.SetFlyMode(false);
+  EXPECT_EQ(Props(window.GetRenderer()), before);
+}
+
+TEST_F(RenderWindowScoutTest, PanoramicScoutShowsOnlyTheCrossSectionWithItsAngle) {
+  const double halfHeight[3] = {0, 0, 6.5};
+  struct Case {
+    double angle;
+    double colour[3];
+    const char* label;
+  };
+  const Case cases[] = {{12.46, {246 / 255.0, 170 / 255.0, 51 / 255.0}, "12.5\u00B0"},
+                        {-3.0, {246 / 255.0, 170 / 255.0, 51 / 255.0}, "-3.0\u00B0"},
+                        {0.0, {1, 1, 1}, "0.0\u00B0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    services.angle = c.angle;
+    SetPanoramicScouts(1, halfHeight);
+    EXPECT_TRUE(window.IsPanoramicScout());
+
+    const TScoutPlane* cross = window.GetScoutObject(2);
+    ExpectColour(cross, c.colour[0], c.colour[1], c.colour[2]);
+    EXPECT_TRUE(cross->IsOutlineVisible());
+    EXPECT_FALSE(window.GetScoutObject(0)->IsOutlineVisible());  // "Show_Axial_Scout_Plane" 0
+    EXPECT_FALSE(window.GetScoutObject(1)->IsOutlineVisible());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(window.GetScoutLineActor(i)->GetVisibility());
+
+    // The cross-section spans the half height about its own centre.
+    double corners[4][3], centreOut[3];
+    cross->GetCorners(corners);
+    cross->GetCenter(centreOut);
+    ExpectPoint(centreOut, crossCentre[0], crossCentre[1], crossCentre[2]);
+    ExpectPoint(corners[0], crossCentre[0], crossCentre[1] - 6.5, crossCentre[2] - 6.5);
+    ExpectPoint(corners[2], crossCentre[0], crossCentre[1] + 6.5, crossCentre[2] + 6.5);
+    EXPECT_EQ(ShownLabel(window.GetRenderer()), QString::fromUtf8(c.label));
+  }
+
+  // The axial plane may be shown on request, but never interactive.
+  services.implantLayout = true;
+  {
+    ScopedSetting showAxial("Show_Axial_Scout_Plane", 1);
+    SetPanoramicScouts(1, halfHeight);
+    EXPECT_TRUE(window.GetScoutObject(0)->IsOutlineVisible());
+    SetPanoramicScouts(2, halfHeight);
+    EXPECT_TRUE(window.GetScoutObject(0)->IsSliceOn());
+    EXPECT_FALSE(window.GetScoutObject(0)->IsSliceInteractive());
+    EXPECT_TRUE(window.GetScoutObject(2)->IsSliceInteractive());
+  }
+
+  // Back to the MPR layout: plane 1 and the lines return, the label goes.
+  SetMprScouts(1);
+  EXPECT_FALSE(window.IsPanoramicScout());
+  EXPECT_TRUE(window.GetScoutObject(1)->IsOutlineVisible());
+  EXPECT_TRUE(window.GetScoutLineActor(0)->GetVisibility());
+  EXPECT_TRUE(ShownLabel(window.GetRenderer()).isEmpty());
+}
+
+// ---- the scout plane on its own -----------------------------------------------------------------
+
+class ScoutPlaneTest : public ::testing::Test {
+ protected:
+  ScoutPlaneTest() { vltest::App(); }
+
+  vltest::ViewVolume volume;  // model extent 24 x 20 x 18
+  vtkNew<vtkRenderer> renderer;
+};
+
+TEST_F(ScoutPlaneTest, GrowsInVoxelStepsInsideTheVolumeOrSpansTheHalfSize) {
+  TScoutPlane plane(renderer);
+  const double size[2] = {24, 18};
+  const double white[3] = {1, 1, 1};
+  plane.SetSizeAndColor(size, white);
+  const double u[3] = {2, 0, 0};  // not normalised on purpose
+  const double v[3] = {0, 0, 1};
+  double corners[4][3];
+
+  // Grown: x in steps of 1 (0.2 mm voxels), z in steps of 1.5 (0.3 mm slices), never outside.
+  const double centre[3] = {10.3, 4.0, 8.0};
+  plane.Place(1, centre, u, v, -1.0);
+  plane.GetCorners(corners);
+  ExpectPoint(corners[0], 0.3, 4.0, 0.5);
+  ExpectPoint(corners[2], 23.3, 4.0, 17.0);  // 8 + 6 * 1.5 = 17 < 18
+
+  // A given half size spans it exactly along both normalised axes.
+  plane.Place(1, centre, u, v, 3.0);
+  plane.GetCorners(corners);
+  ExpectPoint(corners[0], 7.3, 4.0, 5.0);
+  ExpectPoint(corners[1], 13.3, 4.0, 5.0);
+  ExpectPoint(corners[2], 13.3, 4.0, 11.0);
+  ExpectPoint(corners[3], 7.3, 4.0, 11.0);
+
+  // A centre outside the volume keeps the plane's size about it.
+  const double outside[3] = {-50, 4, 8};
+  plane.Place(1, outside, u, v, -1.0);
+  plane.GetCorners(corners);
+  ExpectPoint(corners[0], -62, 4, -1);
+  ExpectPoint(corners[2], -38, 4, 17);
+}
+
+TEST_F(ScoutPlaneTest, NotANumberInAnAxisIsReportedAndLeavesThePlace) {
+  vltest::MessageRecorder messages;
+  TScoutPlane plane(renderer);
+  const double centre[3] = {5, 5, 5};
+  const double u[3] = {1, 0, 0};
+  const double v[3] = {0, 1, 0};
+  plane.Place(1, centre, u, v, 2.0);
+  double before[4][3];
+  plane.GetCorners(before);
+
+  const double bad[3] = {0, std::nan(""), 1};
+  plane.Place(2, centre, bad, v, 2.0);
+  plane.Place(2, centre, u, bad, 2.0);
+  ASSERT_EQ(messages.Messages().size(), 2u);
+  EXPECT_TRUE(messages.Messages()[0].text.contains("NAN in Scout Directions"));
+  double after[4][3];
+  plane.GetCorners(after);
+  for (int c = 0; c < 4; ++c) ExpectPoint(after[c], before[c][0], before[c][1], before[c][2]);
+  EXPECT_EQ(plane.GetMode(), 1);
+}
+
+TEST_F(ScoutPlaneTest, ShowFollowsTheModeAndDestructionCleansTheRenderer) {
+  const int propsBefore = renderer->GetViewProps()->GetNumberOfItems();
+  {
+    TScoutPlane plane(renderer);
+    EXPECT_EQ(renderer->GetViewProps()->GetNumberOfItems(), propsBefore + 4);
+    const double centre[3] = {5, 5, 5};
+    const double u[3] = {1, 0, 0};
+    const double v[3] = {0, 1, 0};
+    struct Case {
+      int mode;
+      bool visible;
+      bool outline;
+      bool slice;
+    };
+    for (const Case& c : {Case{1, true, true, false}, Case{1, false, false, false},
+                          Case{2, true, false, true}, Case{2, false, false, false},
+                          Case{0, true, false, false}}) {
+      SCOPED_TRACE(c.mode * 10 + c.visible);
+      plane.Place(c.mode, centre, u, v, 2.0);
+      plane.Show(c.visible, true);
+      EXPECT_EQ(plane.IsOutlineVisible(), c.outline);
+      EXPECT_EQ(plane.IsSliceOn(), c.slice);
+      EXPECT_FALSE(plane.GetPlaneWidget()->GetEnabled());  // no interactor to enable it on
+    }
+  }
+  EXPECT_EQ(renderer->GetViewProps()->GetNumberOfItems(), propsBefore);
+}
+
+// ---- thin slab ----------------------------------------------------------------------------------
+
+class RenderWindowSlabTest : public RenderWindowScoutTest {
+ protected:
+  void ExpectPlane(int i, const double* normal, const double* origin) {
+    SCOPED_TRACE(i);
+    vtkPlane* plane = window.GetSlabPlane(i);
+    ASSERT_NE(plane, nullptr);
+    ExpectPoint(plane->GetNormal(), normal[0], normal[1], normal[2]);
+    ExpectPoint(plane->GetOrigin(), origin[0], origin[1], origin[2]);
+  }
+  // The props of the world-point picker's pick list.
+  std::set<vtkProp*> PickList() {
+    std::set<vtkProp*> props;
+    vtkPropCollection* list = window.GetWorldPointPicker()->GetPickList();
+    list->InitTraversal();
+    while (vtkProp* prop = list->GetNextProp()) props.insert(prop);
+    return props;
+  }
+
+  const double slabCentre[3] = {10, 8, 6};
+  const double normal[3] = {0, 0, 1};
+  const double up[3] = {0, 1, 0};
+};
+
+TEST_F(RenderWindowSlabTest, PlanesMarkersAndCameraOfANewSlab) {
+  window.GetRenderer()->GetActiveCamera()->SetDistance(50.0);
+  const double distance = window.GetRenderer()->GetActiveCamera()->GetDistance();
+  EXPECT_FALSE(window.HasThinSlab());
+  window.SetThinSlab(true, slabCentre, normal, up, 0.0);
+  ASSERT_TRUE(window.HasThinSlab());
+  EXPECT_EQ(window.GetSlabThickness(), 20.0);  // a thickness of 0 keeps the one there is
+  EXPECT_EQ(services.slabClippingUpdates, 1);
+
+  const double far[3] = {10, 8, -14}, minusN[3] = {0, 0, -1};
+  ExpectPlane(0, normal, far);
+  ExpectPlane(1, minusN, slabCentre);
+  // m = n x up = (-1, 0, 0): a band 200 units wide across the view.
+  const double m[3] = {-1, 0, 0}, minusM[3] = {1, 0, 0};
+  const double left[3] = {110, 8, 6}, right[3] = {-90, 8, 6};
+  ExpectPlane(2, m, left);
+  ExpectPlane(3, minusM, right);
+  double n[3], nearOrigin[3], farOrigin[3];
+  window.GetSlabPlanes(n, nearOrigin, farOrigin);
+  ExpectPoint(n, 0, 0, 1);
+  ExpectPoint(nearOrigin, 10, 8, 6);
+  ExpectPoint(farOrigin, 10, 8, -14);
+
+  vtkCamera* camera = window.GetRenderer()->GetActiveCamera();
+  ExpectPoint(camera->GetFocalPoint(), 10, 8, 6);
+  ExpectPoint(camera->GetPosition(), 10, 8, 6 + distance);
+  ExpectPoint(camera->GetViewUp(), 0, 1, 0);
+
+  // The markers: A (sphere) at the near face, B hidden at the far face with its cone 4 mm high
+  // (20 model units of 0.2 mm) centred 2 mm beyond the far face.  Their actors are picked by the
+  // world-point picker.
+  const std::set<vtkProp*> picks = PickList();
+  std::set<int> which;
+  vtkActor* cone = nullptr;
+  for (vtkProp* prop : picks) {
+    which.insert(window.WhichSlabMarker(prop));
+    if (window.WhichSlabMarker(prop) == 4) cone = vtkActor::SafeDownCast(prop);
+  }
+  EXPECT_EQ(which, (std::set<int>{1, 3, 4}));
+  ASSERT_NE(cone, nullptr);
+  EXPECT_TRUE(cone->GetVisibility());
+  double bounds[6];
+  cone->GetBounds(bounds);
+  EXPECT_NEAR(0.5 * (bounds[4] + bounds[5]), -14 - 10, 1e-6);
+  EXPECT_NEAR(bounds[5] - bounds[4], 20, 1e-6);
+  for (vtkProp* prop : picks) {
+    auto* actor = vtkActor::SafeDownCast(prop);
+    if (window.WhichSlabMarker(prop) == 1) {
+      EXPECT_TRUE(actor->GetVisibility());
+      ExpectPoint(actor->GetPosition(), 10, 8, 6);
+    }
+    if (window.WhichSlabMarker(prop) == 3) {
+      EXPECT_FALSE(actor->GetVisibility());
+      ExpectPoint(actor->GetPosition(), 10, 8, -14);
+    }
+  }
+  vtkNew<vtkActor> stranger;
+  EXPECT_EQ(window.WhichSlabMarker(stranger), 0);
+  EXPECT_EQ(window.WhichSlabMarker(nullptr), 0);
+
+  // Off: planes and markers go, the pick list is empty, the implants are clipped again.
+  window.SetThinSlab(false, nullptr, nullptr, nullptr, -1);
+  EXPECT_FALSE(window.HasThinSlab());
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(window.GetSlabPlane(i), nullptr);
+  EXPECT_TRUE(PickList().empty());
+  EXPECT_EQ(services.slabClippingUpdates, 2);
+  n[0] = 7;
+  window.GetSlabPlanes(n, nearOrigin, farOrigin);  // nothing without a slab
+  EXPECT_EQ(n[0], 7);
+}
+
+TEST_F(RenderWindowSlabTest, RebuildsFromItsOwnPlanesAndFollowsTheCamera) {
+  // Nothing to build a slab from: no slab appears.
+  window.SetThinSlab(true, nullptr, nullptr, nullptr, -1);
+  EXPECT_FALSE(window.HasThinSlab());
+
+  window.SetThinSlab(true, slabCentre, normal, up, 7.5);
+  EXPECT_EQ(window.GetSlabThickness(), 7.5);
+  vtkCamera* camera = window.GetRenderer()->GetActiveCamera();
+  double position[3], focal[3];
+  camera->GetPosition(position);
+  camera->GetFocalPoint(focal);
+
+  // Without centre and normal the slab is rebuilt from its near origin and far normal; a new
+  // thickness moves only the far face; the camera stays.
+  const double far[3] = {10, 8, 6 - 7.5}, minusN[3] = {0, 0, -1};
+  window.SetThinSlab(true, nullptr, nullptr, nullptr, -1);
+  ExpectPlane(0, normal, far);
+  ExpectPlane(1, minusN, slabCentre);
+  window.SetThinSlab(true, nullptr, nullptr, nullptr, 3.0);
+  const double nearerFar[3] = {10, 8, 3};
+  ExpectPlane(0, normal, nearerFar);
+  ExpectPlane(1, minusN, slabCentre);
+  ExpectPoint(camera->GetPosition(), position[0], position[1], position[2]);
+  ExpectPoint(camera->GetFocalPoint(), focal[0], focal[1], focal[2]);
+
+  // The planes alone move without the camera.
+  const double otherCentre[3] = {1, 2, 3}, otherNormal[3] = {1, 0, 0};
+  window.SetThinSlabPlanes(otherCentre, otherNormal, up);
+  const double otherFar[3] = {-2, 2, 3}, minusX[3] = {-1, 0, 0};
+  ExpectPlane(0, otherNormal, otherFar);
+  ExpectPlane(1, minusX, otherCentre);
+  ExpectPoint(camera->GetPosition(), position[0], position[1], position[2]);
+
+  // A camera move: the slab follows with the thickness it has.
+  camera->SetFocalPoint(4, 4, 4);
+  camera->SetPosition(4, 4 - 30, 4);
+  camera->SetViewUp(0, 0, 1);
+  window.FollowCamera();
+  const double towardsCamera[3] = {0, -1, 0}, awayFromCamera[3] = {0, 1, 0};
+  const double followedFar[3] = {4, 7, 4}, followedNear[3] = {4, 4, 4};
+  ExpectPlane(0, towardsCamera, followedFar);
+  ExpectPlane(1, awayFromCamera, followedNear);
+  const double lateral[3] = {-1, 0, 0};  // (0, -1, 0) x (0, 0, 1)
+  const double lateralOrigin[3] = {104, 4, 4};
+  ExpectPlane(2, lateral, lateralOrigin);
+}
+
+}  // namespace
