@@ -1,11 +1,9 @@
 // The plane reformat (TMPRProvider) of a 512 x 512 x 400 volume cut by an oblique plane, against
-// a bare vtkImageReslice of the same plane, extent and sampling (nearest voxel, background = the
+// a bare vtkImageReslice of the same plane, extent and sampling (trilinear, background = the
 // volume's scalar low) on the same voxels in the same run.  Each iteration recomputes both images
-// from scratch.  Counter `ratio` is ours / reference of the median times (`ours_ms`,
-// `reference_ms`); `mismatch` is the share of pixels whose values differ (rounding ties only).
-//
-// Two runs: the reference as VTK runs it by default (all threads), and restricted to one thread,
-// which compares the per-pixel cost alone (the provider samples on one thread).
+// from scratch (the provider: the volume image marked modified, then SetProvider; the reference:
+// Modified and Update).  Counter `ratio` is ours / reference of the median times (`ours_ms`,
+// `reference_ms`); `mismatch` is the share of pixels whose values differ (expected 0).
 
 #include <vtkSMPTools.h>  // before the Qt headers: TBB uses the name `emit`
 
@@ -77,39 +75,31 @@ struct Fixture {
   double yAxis[3];
 };
 
-void RunReslice(benchmark::State& state, bool oneThreadReference) {
+void BM_MPRResliceOblique(benchmark::State& state) {
   Fixture& f = Fixture::Get();
-  TMPRProvider provider(CROSS_SECTION, f.volume.get());
-  provider.SetPlane(f.origin, f.normal, f.xAxis, f.yAxis);
-  const int width = provider.GetImageWidth(), height = provider.GetImageHeight();
+  TMPRProvider provider(f.volume.get(), CROSS_SECTION);
+  provider.SetFrame(f.origin, f.normal, f.yAxis, f.xAxis);
+  provider.SetProvider();
+  const int width = provider.GetWidth(), height = provider.GetHeight();
 
-  // The reference: the same plane in the reslice axes, the provider's pixel (0, 0) as output
-  // origin, one model unit per pixel over the voxels wrapped in model coordinates.
-  const double zero[2] = {0, 0};
-  double corner[3];
-  provider.ImageToWorld(zero, corner);
-  const double d[3] = {corner[0] - f.origin[0], corner[1] - f.origin[1], corner[2] - f.origin[2]};
+  // The reference: the same plane through the same (inside) origin, the reslicer's defaults for
+  // the extent, one model unit per pixel over the voxels wrapped in model coordinates.
   vtkNew<vtkImageReslice> reslice;
   reslice->SetInputData(f.volume->GetImageData());
   reslice->SetResliceAxesDirectionCosines(f.xAxis, f.yAxis, f.normal);
   reslice->SetResliceAxesOrigin(f.origin);
-  reslice->SetInterpolationModeToNearestNeighbor();
+  reslice->SetInterpolationModeToLinear();
   reslice->SetOutputDimensionality(2);
   reslice->SetOutputSpacing(1, 1, 1);
-  reslice->SetOutputOrigin(d[0] * f.xAxis[0] + d[1] * f.xAxis[1] + d[2] * f.xAxis[2],
-                           d[0] * f.yAxis[0] + d[1] * f.yAxis[1] + d[2] * f.yAxis[2], 0);
-  reslice->SetOutputExtent(0, width - 1, 0, height - 1, 0, 0);
+  reslice->AutoCropOutputOn();
   reslice->SetBackgroundLevel(f.volume->GetScalarLow());
-  if (oneThreadReference) {
-    reslice->SetEnableSMP(false);
-    reslice->SetNumberOfThreads(1);
-  }
 
   std::vector<double> ours, reference;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    provider.Modified();
-    const short* values = provider.GetImageValues();
+    f.volume->GetImageData()->Modified();
+    provider.SetProvider();
+    const short* values = provider.GetImageData();
     const double o = Seconds(t0, Clock::now());
     benchmark::DoNotOptimize(values);
 
@@ -123,11 +113,13 @@ void RunReslice(benchmark::State& state, bool oneThreadReference) {
     state.SetIterationTime(o);
   }
 
-  const short* values = provider.GetImageValues();
+  const short* values = provider.GetImageData();
   const auto* expected = static_cast<const short*>(reslice->GetOutput()->GetScalarPointer());
+  int dims[3];
+  reslice->GetOutput()->GetDimensions(dims);
   long differ = 0;
-  if (!values || !expected) {
-    state.SkipWithError("no image");
+  if (!values || !expected || dims[0] != width || dims[1] != height) {
+    state.SkipWithError("no image or different extents");
   } else {
     for (size_t i = 0, n = size_t(width) * height; i < n; ++i) differ += values[i] != expected[i];
   }
@@ -137,14 +129,10 @@ void RunReslice(benchmark::State& state, bool oneThreadReference) {
   state.counters["mismatch"] = double(differ) / (double(width) * height);
   state.counters["width"] = width;
   state.counters["height"] = height;
-  state.counters["threads"] = oneThreadReference ? 1 : vtkMultiThreader::GetGlobalDefaultNumberOfThreads();
+  state.counters["threads"] = vtkMultiThreader::GetGlobalDefaultNumberOfThreads();
 }
 
-void BM_MPRResliceOblique(benchmark::State& state) { RunReslice(state, false); }
-void BM_MPRResliceObliqueOneThread(benchmark::State& state) { RunReslice(state, true); }
-
 BENCHMARK(BM_MPRResliceOblique)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
-BENCHMARK(BM_MPRResliceObliqueOneThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 }  // namespace
 

@@ -89,7 +89,7 @@ int TCPRCurve::ExportCrossSectionImages(CXml* store, const QString& imagesPrefix
                                         const QString& objectsPrefix, double start, double end,
                                         double step, const double* fieldOfView,
                                         QProgressBar* progressBar, int progressStep) {
-  auto presenter = std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(CROSS_SECTION));
+  auto presenter = std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(nullptr, CROSS_SECTION));
   presenter->Resize(kCrossSectionPixels, kCrossSectionPixels);
   T2DProvider* provider = presenter->GetProvider();
   provider->SetImageType(CROSS_SECTION);
@@ -124,13 +124,14 @@ int TCPRCurve::ExportCrossSectionImages(CXml* store, const QString& imagesPrefix
       OrientNormalPair(normal, tangent);
       // The cross-section plane: across the curve, its image x along the curve normal and its
       // image y downwards.
-      provider->SetPlane(point, tangent, normal, minusBinormal);
+      provider->SetFrame(point, tangent, minusBinormal, normal);
       presenter->UpdateProvider();
       presenter->Render();
       if (fieldOfView) presenter->SetFieldOfView(*fieldOfView);
       provider->SetOrigin(point);
+      provider->SetProvider();
       presenter->CenterOnPoint(1);
-      provider->SetPositionMm(ModelToMm(position));
+      provider->SetDistanceFromStart(ModelToMm(position));
       if (services.SaveReportImage(presenter.get(), store, imagesPrefix, objectsPrefix)) ++written;
     }
     AdvanceProgress(progressBar, progressStep);
@@ -141,7 +142,7 @@ int TCPRCurve::ExportCrossSectionImages(CXml* store, const QString& imagesPrefix
 bool TCPRCurve::SavePanoramicImage(CXml* store, const QString& imagesPrefix,
                                    const QString& objectsPrefix) {
   if (!store || !ownView || !ownView->GetPresenter()) return false;
-  ownView->GetProvider()->SetPositionMm(ModelToMm(offset));
+  ownView->GetProvider()->SetDistanceFromStart(ModelToMm(offset));
   return PlannerServices().SaveReportImage(ownView->GetPresenter(), store, imagesPrefix,
                                            objectsPrefix);
 }

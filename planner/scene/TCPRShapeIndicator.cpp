@@ -107,8 +107,8 @@ void TCPRShapeIndicator::PlaceCentre(const double* imagePoint) {
                              PlannerServices().GetMainWindow());
       return;
     }
-    centre[0] = provider->GetImageWidth() / 2;
-    centre[1] = provider->GetImageHeight() / 2;
+    centre[0] = provider->GetWidth() / 2;
+    centre[1] = provider->GetHeight() / 2;
   }
   // Image coordinates, not a world point: no view maps them.
   points[0] = {centre[0], centre[1], 0};

@@ -82,7 +82,7 @@ void TItem3D::SaveEdgesToXML(vtkPolyData* lines, TPresenter2D* presenter, CXml* 
       double a[3], b[3];
       lines->GetPoint(ids[0], a);
       lines->GetPoint(ids[1], b);
-      provider->SelectNearestSample(b);
+      provider->SnapToCurve(b);
       double imageB[2], imageA[2];
       provider->WorldToImage(b, imageB);
       provider->WorldToImage(a, imageA);

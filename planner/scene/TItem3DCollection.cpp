@@ -278,8 +278,8 @@ TCPRCurve* TItem3DCollection::AutoCreateCPR(TWidget2D* view) {
   TCPRCurve* curve = CreateCPRCurve("Auto-created");
   if (!curve) return nullptr;
   T2DProvider* provider = view->GetProvider();
-  const int w = provider ? provider->GetImageWidth() : 0;
-  const int h = provider ? provider->GetImageHeight() : 0;
+  const int w = provider ? provider->GetWidth() : 0;
+  const int h = provider ? provider->GetHeight() : 0;
   const int image[3][2] = {{w / 4, 3 * h / 4}, {w / 2, h / 3}, {3 * w / 4, 3 * h / 4}};
   for (const auto& p : image) {
     const double pixel[2] = {static_cast<double>(p[0]), static_cast<double>(p[1])};

@@ -477,7 +477,7 @@ void TItem3DCollection::DrawAll(TWidget2D* view) {
 
   // The workers read the view's plane and image geometry and the meshes' worker copies: bring
   // them up to date here, so that the threads only read.
-  if (T2DProvider* provider = view->GetProvider()) provider->Update();
+  if (T2DProvider* provider = view->GetProvider()) provider->SetProvider();
   for (TImplant* implant : drawList) {
     implant->GetImplantMesh()->PrepareSliceCut();
     for (int slot = 0; slot < TImplant::kPartCount; ++slot) {

@@ -229,7 +229,7 @@ QRect TNerve::GetSideBand(TWidget2D* widget) {
   TPresenter2D* presenter = widget->GetPresenter();
   T2DProvider* provider = widget->GetProvider();
   if (!presenter || !provider) return QRect();
-  const double image[2] = {double(provider->GetImageWidth() / 2), 0};
+  const double image[2] = {double(provider->GetWidth() / 2), 0};
   double screen[2];
   presenter->ImageToScreen(image, screen);
   const int c = static_cast<int>(screen[0]);

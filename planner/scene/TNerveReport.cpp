@@ -49,8 +49,10 @@ void TNerve::SaveReportRecord(CXml* store, const QString& objectsPrefix, TPresen
   T2DProvider* provider = presenter->GetProvider();
   double origin[3];
   double normal[3];
-  provider->GetOrigin(origin);
-  provider->GetNormal(normal);
+  for (int i = 0; i < 3; ++i) {
+    origin[i] = provider->GetOrigin()[i];
+    normal[i] = provider->GetNormal()[i];
+  }
   tube->ComputeSliceCut(origin, normal);
   vtkPolyData* outline = tube->GetSliceCut();
   if (outline && outline->GetNumberOfLines() > 0) {

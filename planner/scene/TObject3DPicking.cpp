@@ -51,7 +51,7 @@ int TObject3D::IsWithinPickDistance(const double a[2], const double b[2]) {
 int TObject3D::IsPointAt(const double point[3], const double pos[2], TWidget2D* widget) {
   double screen[2] = {point[0], point[1]};
   if (widget) {
-    if (T2DProvider* provider = widget->GetProvider()) provider->SelectNearestSample(point);
+    if (T2DProvider* provider = widget->GetProvider()) provider->SnapToCurve(point);
     widget->WorldToScreen(point, screen);
   }
   return IsWithinPickDistance(screen, pos);

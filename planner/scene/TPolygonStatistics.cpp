@@ -108,7 +108,10 @@ void TPolygon::ComputeStatistics() {
                         std::isfinite(box.width()) && std::isfinite(box.height());
     if (finite && (box.width() + 1) * (box.height() + 1) <= kMaxCandidatePixels) {
       ForEachPixelInside(imagePolygon, [&](double column, double row) {
-        values.Add(provider->GetValueAt(column, row));
+        // Pixels of the outline outside the image answer the sentinel volume maximum + 1.
+        const double pixel[2] = {column, row};
+        const double value = provider->GetPixelValue(pixel);
+        if (value <= provider->GetVolumeMaximum()) values.Add(value);
       });
     } else {
       GlobalLog("TPolygon::ComputeStatistics outline too large or not finite in " + name);

@@ -133,7 +133,7 @@ void TfrmMainForm::BuildWindow() {
 
   // The views slice xRawDataGlobal at every update, so they show the volume once it is loaded.
   for (int type : kViewTypes) {
-    TWidget2D* view = viewPane_->AddWidget2D(std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(type)));
+    TWidget2D* view = viewPane_->AddWidget2D(std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(nullptr, type)));
     view->AddClient(tItem2DCollection.get());
     view->AddClient(item3DClient_.get());
     view->installEventFilter(this);

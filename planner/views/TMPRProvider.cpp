@@ -1,48 +1,73 @@
 #include "TMPRProvider.h"
 
+#include "CXml.h"
+#include "ErrorReporting.h"
+#include "GlobalSettings.h"
+#include "MessageBoxes.h"
+#include "PlaneFunctions.h"
 #include "PlannerGlobals.h"
+#include "RotationFunctions.h"
+#include "TMPRReslice.h"
 #include "TRawData.h"
+#include "TRenderWindow.h"
+#include "TViewServices.h"
+#include "VectorFunctions.h"
+#include "x3DEngine.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <vtkRenderWindow.h>
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
-// Larger images than this per side are cut: a plane far outside a huge anisotropic box must not
-// ask for gigabytes.
-constexpr int kMaxImageSide = 8192;
-
-double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-bool UsableVolume(const TRawData* volume) {
-  if (!volume || !volume->GetVoxelBuffer()) return false;
-  const int* dims = volume->GetDims();
-  const double* sp = volume->GetSpacing();
-  for (int i = 0; i < 3; ++i)
-    if (dims[i] <= 0 || !(sp[i] > 0)) return false;
-  return true;
+void Copy3(const double* from, double* to) {
+  to[0] = from[0];
+  to[1] = from[1];
+  to[2] = from[2];
 }
 
-// Pixel count along an axis for a span of projections (pixel centres one unit apart).
-int PixelCount(double span) {
-  if (!std::isfinite(span) || span < 0) return 0;
-  const double n = std::floor(span + 1e-6) + 1;
-  return static_cast<int>(std::min<double>(n, kMaxImageSide));
+// The layout whose slab renderings use twice the low quality value.
+constexpr int kDoubleQualityLayout = 15;
+
+// Fills an RGB32 image from RGB bytes whose rows run bottom-up.
+void FillFromBottomUpRGB(QImage& target, const unsigned char* rgb, int w, int h) {
+  for (int i = 0; i < h; ++i) {
+    const unsigned char* row = rgb + static_cast<size_t>(h - 1 - i) * static_cast<size_t>(w) * 3;
+    auto* line = reinterpret_cast<QRgb*>(target.scanLine(i));
+    for (int x = 0; x < w; ++x)
+      line[x] = 0xFF000000u | (static_cast<QRgb>(row[3 * x]) << 16) |
+                (static_cast<QRgb>(row[3 * x + 1]) << 8) | row[3 * x + 2];
+  }
+}
+
+[[noreturn]] void ReportNoMemory(const char* what) {
+  CatchException(QCoreApplication::translate(
+      "TMPRProvider", "Not enough memory! Please save your work because program may become unstable."));
+  throw std::runtime_error(what);
 }
 
 }  // namespace
 
-TMPRProvider::TMPRProvider(int imageType, TRawData* volume)
-    : T2DProvider(imageType), fixedVolume(volume) {
+TMPRProvider::TMPRProvider(TRawData* volumeArg, int imageType) : T2DProvider(volumeArg) {
+  SetImageType(imageType);
   ResetPlane();
+  const TRawData* v = GetVolume();
+  thickness = v ? v->DirectionStepLength(normal) : 1.0;
+  filterMode = FILTER_MPR;
+  reslice = std::make_unique<TMPRReslice>(GetVolume());
+  TMPRProvider::SetProvider();
+  highlightMode = 0;
 }
 
 TMPRProvider::~TMPRProvider() = default;
 
-TRawData* TMPRProvider::GetVolume() const { return fixedVolume ? fixedVolume : xRawDataGlobal; }
-
 void TMPRProvider::ResetPlane() {
-  double n[3] = {0, 0, 1}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+  double n[3] = {0, 0, 1}, y[3] = {0, 1, 0}, x[3] = {1, 0, 0};
   if (GetImageType() == CORONAL) {
     n[1] = 1;
     n[2] = 0;
@@ -57,143 +82,314 @@ void TMPRProvider::ResetPlane() {
     y[2] = -1;
   }
   double centre[3] = {0, 0, 0};
-  const TRawData* volume = GetVolume();
-  if (UsableVolume(volume)) {
-    const double minSpacing = volume->GetMinSpacing();
-    for (int i = 0; i < 3; ++i)
-      centre[i] = (volume->GetDims()[i] - 1) * volume->GetSpacing()[i] / minSpacing / 2;
+  if (const TRawData* v = GetVolume()) {
+    v->GetModelExtent(centre);
+    PointScale(centre, 0.5);
   }
-  T2DProvider::SetPlane(centre, n, x, y);
-  planeSet = false;
-  geometryValid = false;
+  SetFrame(centre, n, y, x);
+  origin2D[0] = origin2D[1] = origin2D[2] = 0;
+  StoreReferenceFrame();
 }
 
-void TMPRProvider::SetPlane(const double newOrigin[3], const double newNormal[3],
-                            const double newXAxis[3], const double newYAxis[3]) {
-  T2DProvider::SetPlane(newOrigin, newNormal, newXAxis, newYAxis);
-  planeSet = true;
-  geometryValid = false;
+TMPRReslice& TMPRProvider::Reslicer() {
+  if (!reslice || reslice->GetVolume() != GetVolume()) reslice = std::make_unique<TMPRReslice>(GetVolume());
+  return *reslice;
 }
 
-void TMPRProvider::SetOrigin(const double newOrigin[3]) {
-  T2DProvider::SetOrigin(newOrigin);
-  planeSet = true;
-  geometryValid = false;
+void TMPRProvider::Reset() {
+  ResetPlane();
+  const TRawData* v = GetVolume();
+  thickness = v ? v->DirectionStepLength(normal) : 1.0;
+  filterMode = FILTER_MPR;
+  reslice = std::make_unique<TMPRReslice>(GetVolume());
+  SetProvider();
 }
 
-void TMPRProvider::UpdateGeometry() {
-  const TRawData* volume = GetVolume();
-  bool changed = volume != computedVolume;
-  if (volume) {
-    for (int i = 0; i < 3; ++i)
-      changed = changed || volume->GetDims()[i] != computedDims[i] ||
-                volume->GetSpacing()[i] != computedSpacing[i];
-  }
-  if (changed) {
-    computedVolume = volume;
-    for (int i = 0; i < 3; ++i) {
-      computedDims[i] = volume ? volume->GetDims()[i] : 0;
-      computedSpacing[i] = volume ? volume->GetSpacing()[i] : 0;
-    }
-    // A view that was never given a plane follows the new volume's centre.
-    if (!planeSet) ResetPlane();
-    geometryValid = false;
-    modified = true;
-  }
-  if (geometryValid) return;
-  geometryValid = true;
-  modified = true;
-  if (!UsableVolume(volume)) {
-    width = height = 0;
-    uStart = vStart = 0;
+short* TMPRProvider::GetImageData() {
+  imageData = reslice ? reslice->GetScalars() : nullptr;
+  return imageData;
+}
+
+void TMPRProvider::SetRenderCamera(double scale, const double centre[3]) {
+  renderScale = scale;
+  Copy3(centre, renderCentre);
+}
+
+void TMPRProvider::SetFilterModeMPR() { filterMode = FILTER_MPR; }
+
+void TMPRProvider::SetFilterModeMIP() { filterMode = FILTER_MIP; }
+
+void TMPRProvider::SetFilterModeSCT() {
+  filterMode = FILTER_SCT;
+  StoreReferenceFrame();
+}
+
+void TMPRProvider::StoreFilterMode(int mode) {
+  filterMode = mode;
+  if (mode != FILTER_CAPMIP) return;
+  TMPRReslice& reslicer = Reslicer();
+  reslicer.SetSlabMax();
+  reslicer.SetSlabSlices(static_cast<int>(thickness));
+  ComputeSlice();
+}
+
+void TMPRProvider::SaveState(CXml& store, const QString& prefix) { T2DProvider::SaveState(store, prefix); }
+
+void TMPRProvider::LoadState(const CXml& store, const QString& prefix) {
+  T2DProvider::LoadState(store, prefix);
+  store.GetDoubleArrayData(prefix + QStringLiteral("SCOUT_N"), referenceNormal, 3);
+  store.GetDoubleArrayData(prefix + QStringLiteral("SCOUT_S"), referenceYAxis, 3);
+  store.GetDoubleArrayData(prefix + QStringLiteral("SCOUT_T"), referenceXAxis, 3);
+}
+
+double TMPRProvider::GetPixelValue(const double pos[2]) {
+  if (IsSlabFilter()) GetImageData();
+  return T2DProvider::GetPixelValue(pos);
+}
+
+void TMPRProvider::Refresh() { SetProvider(); }
+
+void TMPRProvider::SetProvider() {
+  // Only the slab renderings need the global slab renderer; the reslice works without it.
+  const bool needsEngine = IsSlabFilter() && filterMode != FILTER_CAP;
+  if (needsEngine && !x3DEngine::Global()) {
+    ShowInformationMessage(QStringLiteral("SetProvider::Error. x3DEngineGlobal not defined."));
     return;
   }
-  // Projections of the eight corners of the box of voxel centres onto the image axes.
-  const double minSpacing = volume->GetMinSpacing();
-  double top[3];
-  for (int i = 0; i < 3; ++i) top[i] = (volume->GetDims()[i] - 1) * volume->GetSpacing()[i] / minSpacing;
-  double uMin = 1e300, uMax = -1e300, vMin = 1e300, vMax = -1e300;
-  for (int c = 0; c < 8; ++c) {
-    const double corner[3] = {(c & 1) ? top[0] : 0.0, (c & 2) ? top[1] : 0.0, (c & 4) ? top[2] : 0.0};
-    const double d[3] = {corner[0] - origin[0], corner[1] - origin[1], corner[2] - origin[2]};
-    const double u = Dot(d, xAxis), v = Dot(d, yAxis);
-    uMin = std::min(uMin, u);
-    uMax = std::max(uMax, u);
-    vMin = std::min(vMin, v);
-    vMax = std::max(vMax, v);
+  ComputeSlice();
+}
+
+void TMPRProvider::ComputeSlice() {
+  TRawData* v = GetVolume();
+  if (!v) {
+    width = height = 0;
+    imageData = nullptr;
+    return;
   }
-  uStart = uMin;
-  vStart = vMin;
-  width = PixelCount(uMax - uMin);
-  height = PixelCount(vMax - vMin);
+  double c[3];
+  Copy3(origin, c);
+  v->ClampModelPoint(c);
+  double offset[3];
+  PointSub(c, origin, offset);
+  if (!v->GetImageData()) {
+    origin2D[0] = 100;
+    origin2D[1] = 200;
+    return;
+  }
+  const bool scout = IsFilterSCT();
+  double* n = scout ? referenceNormal : normal;
+  double* y = scout ? referenceYAxis : yAxis;
+  double* x = scout ? referenceXAxis : xAxis;
+  // The reslicer takes the axes as its pixel steps: a zero, parallel or not-a-number frame would
+  // have it size the image from meaningless bounds, and a short axis would make it huge.
+  if (!IsUsableFrame(n, y, x) || !std::isfinite(origin[0]) || !std::isfinite(origin[1]) ||
+      !std::isfinite(origin[2])) {
+    width = height = 0;
+    imageData = nullptr;
+    return;
+  }
+  for (double* axis : {n, y, x})
+    if (std::fabs(Norm(axis) - 1) > 1e-9) Normalize(axis);
+  int dims[3] = {0, 0, 0};
+  double outputOrigin[3] = {0, 0, 0};
+  imageData = Reslicer().Reslice(c, x, y, n, dims, outputOrigin);
+  width = imageData ? dims[0] : 0;
+  height = imageData ? dims[1] : 0;
+  // The reslice's pixel (u, v) lies at c + x (o.x + u) + y (o.y + v); seen from the origin the
+  // in-plane part of the clamping offset adds to the 2D origin (the normal part only moves the
+  // slice back into the volume).
+  origin2D[0] = outputOrigin[0] + Dot(x, offset);
+  origin2D[1] = outputOrigin[1] + Dot(y, offset);
+  origin2D[2] = outputOrigin[2];
 }
 
-void TMPRProvider::Update() {
-  UpdateGeometry();
-  if (modified) ComputeImage();
+void TMPRProvider::ClampToVolume(const double point[3], double out[3]) const {
+  double extent[3] = {0, 0, 0};
+  if (const TRawData* v = GetVolume()) v->GetModelExtent(extent);
+  for (int k = 0; k < 3; ++k) out[k] = std::min(std::max(point[k], 0.0), extent[k]);
 }
 
-void TMPRProvider::ComputeImage() {
-  modified = false;
-  values.assign(static_cast<size_t>(width) * height, 0);
-  const TRawData* volume = GetVolume();
-  if (values.empty() || !UsableVolume(volume)) return;
-  const short background = static_cast<short>(volume->GetScalarLow());
-  const int* dims = volume->GetDims();
-  const double minSpacing = volume->GetMinSpacing();
-  // Voxel steps per model unit along each axis.
-  double toVoxel[3];
-  for (int i = 0; i < 3; ++i) toVoxel[i] = minSpacing / volume->GetSpacing()[i];
-  for (int v = 0; v < height; ++v) {
-    short* row = values.data() + static_cast<size_t>(v) * width;
-    for (int u = 0; u < width; ++u) {
-      int index[3];
-      bool inside = true;
-      for (int i = 0; i < 3; ++i) {
-        const double model = origin[i] + (uStart + u) * xAxis[i] + (vStart + v) * yAxis[i];
-        const double voxel = std::floor(model * toVoxel[i] + 0.5);
-        inside = inside && voxel >= 0 && voxel < dims[i];
-        index[i] = inside ? static_cast<int>(voxel) : 0;
-      }
-      row[u] = inside ? volume->GetVoxel(index[0], index[1], index[2]) : background;
+void TMPRProvider::SetOrigin(const double point[3]) {
+  if (!std::isfinite(point[0]) || !std::isfinite(point[1]) || !std::isfinite(point[2])) return;
+  double c[3];
+  ClampToVolume(point, c);
+  double onPlane[3];
+  ProjectPointOnPlane(c, onPlane, normal, origin);
+  double d[3];
+  PointSub(onPlane, origin, d);
+  double ab[2] = {0, 0};
+  SolveLinear2x2(xAxis, yAxis, d, ab);
+  Copy3(c, origin);
+  origin2D[0] -= ab[0];
+  origin2D[1] -= ab[1];
+}
+
+void TMPRProvider::ImageToWorld(const double in[2], double out[3]) {
+  const double a = origin2D[0] + in[0];
+  const double b = origin2D[1] + in[1];
+  for (int k = 0; k < 3; ++k) out[k] = origin[k] + xAxis[k] * a + yAxis[k] * b;
+}
+
+void TMPRProvider::WorldToImage(const double point[3], double out[2]) {
+  double onPlane[3];
+  ProjectPointOnPlane(point, onPlane, normal, origin);
+  double d[3];
+  PointSub(onPlane, origin, d);
+  double ab[2] = {0, 0};
+  SolveLinear2x2(xAxis, yAxis, d, ab);
+  out[0] = ab[0] - origin2D[0];
+  out[1] = ab[1] - origin2D[1];
+}
+
+void TMPRProvider::RotateFrameAbout(T2DProvider* other, double angle) {
+  if (other) RotateFrame(angle, other->GetNormal());
+}
+
+void TMPRProvider::RotateFrame(double angle, const double axis[3]) {
+  double a[3];
+  Copy3(axis, a);
+  if (Norm(a) < 1e-6) return;
+  double m[3][4];
+  if (!AxisRotationMatrix(a, angle, m)) return;
+  RotateVectorByMatrix(normal, m);
+  RotateVectorByMatrix(yAxis, m);
+  RotateVectorByMatrix(xAxis, m);
+}
+
+void TMPRProvider::SetHighlight(int mode, const int* range) {
+  highlightMode = mode;
+  if (range) {
+    highlightLow = range[0];
+    highlightHigh = range[1];
+  }
+}
+
+void TMPRProvider::FilterChanged(int store) {
+  if (store) StoreReferenceFrame();
+}
+
+// ---- images ------------------------------------------------------------------------------------------
+
+bool TMPRProvider::HighlightAt(int value, std::vector<signed char>& opacityCache) const {
+  if (highlightMode == 1) return highlightLow <= value && value <= highlightHigh;
+  if (highlightMode != 3) return false;
+  const TRenderWindow* window = ViewServices().GetRenderWindow();
+  if (!window) return false;
+  // The opacity function is asked once per raw value, not once per pixel.
+  if (opacityCache.empty()) opacityCache.assign(65536, -1);
+  signed char& cached = opacityCache[static_cast<size_t>(value + 32768)];
+  if (cached < 0) cached = window->GetOpacityAt(value) > 0.001 ? 1 : 0;
+  return cached == 1;
+}
+
+QImage* TMPRProvider::GetMPRImage() {
+  // A zero window would divide by zero; it shows as the narrowest window, a threshold.
+  const double windowWidth = std::max(1.0, static_cast<double>(windowHigh - windowLow));
+  const double scale = 255.0 / windowWidth;
+  const short* data = GetImageData();
+  if (!data || width <= 0 || height <= 0) return nullptr;
+  if (!image || image->width() != width || image->height() != height) {
+    image.reset();
+    image = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
+    if (image->width() != width) ReportNoMemory("Can not allocate GetMPRImage() - not enough memory!");
+  }
+  std::vector<signed char> opacityCache;
+  for (int y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
+    if (!line) ReportNoMemory("Can not allocate GetMPRImage() scanline - not enough memory!");
+    const short* row = data + static_cast<size_t>(y) * static_cast<size_t>(width);
+    for (int x = 0; x < width; ++x) {
+      const int v = row[x];
+      int g;
+      if (v < windowLow)
+        g = 0;
+      else if (v > windowHigh)
+        g = 255;
+      else
+        g = static_cast<int>((v - windowLow) * scale);
+      if (highlightMode != 0 && HighlightAt(v, opacityCache))
+        line[x] = qRgba((g + 255) / 2, g / 2, g / 2, 255);
+      else
+        line[x] = qRgba(g, g, g, 255);
     }
   }
+  return image.get();
 }
 
-int TMPRProvider::GetImageWidth() {
-  UpdateGeometry();
-  return width;
+QImage* TMPRProvider::CaptureRenderWindow() {
+  image.reset();
+  TRenderWindow* window = ViewServices().GetRenderWindow();
+  if (!window) return nullptr;
+  int size[2] = {0, 0};
+  window->GetWindowSize(size);
+  if (size[0] <= 0 || size[1] <= 0) return nullptr;
+  window->RenderHighQuality();
+  vtkRenderWindow* vtkWindow = window->GetVTKRenderWindow();
+  if (!vtkWindow) return nullptr;
+  // The read-back covers the VTK window's own size, which is what the buffer must hold.
+  const int* pixels = vtkWindow->GetSize();
+  if (!pixels || pixels[0] <= 0 || pixels[1] <= 0) return nullptr;
+  const int w = pixels[0], h = pixels[1];
+  std::vector<unsigned char> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+  TRenderWindow::ReadPixels(vtkWindow, rgb.data());
+  image = std::make_unique<QImage>(w, h, QImage::Format_RGB32);
+  if (image->width() != w) {
+    image.reset();
+    return nullptr;
+  }
+  FillFromBottomUpRGB(*image, rgb.data(), w, h);
+  return image.get();
 }
 
-int TMPRProvider::GetImageHeight() {
-  UpdateGeometry();
-  return height;
+void TMPRProvider::RenderSlab() {
+  const size_t bytes =
+      static_cast<size_t>(std::max(0, renderSize[0])) * static_cast<size_t>(std::max(0, renderSize[1])) * 3;
+  if (rgbBuffer.size() != bytes) rgbBuffer.assign(bytes, 0);
+  x3DEngine* engine = x3DEngine::Global();
+  if (!engine || bytes == 0) {
+    std::fill(rgbBuffer.begin(), rgbBuffer.end(), static_cast<unsigned char>(0));
+    return;
+  }
+  double quality;
+  if (interactive) {
+    quality = ReadSettingDouble(QStringLiteral("Volume"), QStringLiteral("LowRender2DQuality"), 10);
+    if (ViewServices().GetLayoutType() == kDoubleQualityLayout) quality *= 2;
+  } else {
+    quality = ReadSettingDouble(QStringLiteral("Volume"), QStringLiteral("HighRender2DQuality"), 1);
+  }
+  const double halfThickness = thickness * 0.5;
+  int mode = x3DEngine::kSlabComposite;
+  if (filterMode == FILTER_MIP || filterMode == FILTER_SCT)
+    mode = x3DEngine::kSlabMaximum;
+  else if (filterMode == FILTER_MIN)
+    mode = x3DEngine::kSlabMinimum;
+  // The camera looks along the image frame's normal from five thicknesses in front of the plane
+  // (behind it in scout mode).
+  const double sign = IsFilterSCT() ? 1.0 : -1.0;
+  double position[3], viewUp[3];
+  for (int k = 0; k < 3; ++k) {
+    position[k] = renderCentre[k] - (10 * halfThickness) * sign * normal[k];
+    viewUp[k] = -yAxis[k];
+  }
+  engine->InitSlabRenderer();
+  const int window[3] = {windowLow, windowHigh, 100};
+  engine->ConfigureSlab(window, mode, quality);
+  const int margin = std::max(0, ViewServices().GetRenderMargin());
+  engine->RenderSlab(renderSize, renderScale * 0.5, position, renderCentre, viewUp, &halfThickness,
+                     rgbBuffer.data(), static_cast<unsigned>(margin));
 }
 
-const short* TMPRProvider::GetImageValues() {
-  Update();
-  return values.empty() ? nullptr : values.data();
-}
-
-double TMPRProvider::GetValueAt(double x, double y) {
-  Update();
-  const TRawData* volume = GetVolume();
-  const double background = UsableVolume(volume) ? volume->GetScalarLow() : 0.0;
-  if (!std::isfinite(x) || !std::isfinite(y)) return background;
-  const double u = std::floor(x + 0.5), v = std::floor(y + 0.5);
-  if (u < 0 || v < 0 || u >= width || v >= height) return background;
-  return values[static_cast<size_t>(v) * width + static_cast<size_t>(u)];
-}
-
-void TMPRProvider::WorldToImage(const double world[3], double image[2]) {
-  UpdateGeometry();
-  const double d[3] = {world[0] - origin[0], world[1] - origin[1], world[2] - origin[2]};
-  image[0] = Dot(d, xAxis) - uStart;
-  image[1] = Dot(d, yAxis) - vStart;
-}
-
-void TMPRProvider::ImageToWorld(const double image[2], double world[3]) {
-  UpdateGeometry();
-  const double u = image[0] + uStart, v = image[1] + vStart;
-  for (int i = 0; i < 3; ++i) world[i] = origin[i] + u * xAxis[i] + v * yAxis[i];
+QImage* TMPRProvider::GetImage() {
+  if (filterMode == FILTER_MPR || filterMode == FILTER_CAPMIP) return GetMPRImage();
+  if (filterMode == FILTER_CAP) return CaptureRenderWindow();
+  if (image && (image->width() != renderSize[0] || image->height() != renderSize[1])) {
+    image.reset();
+    rgbBuffer.clear();
+  }
+  if (renderSize[0] <= 0 || renderSize[1] <= 0) return nullptr;
+  if (!image) image = std::make_unique<QImage>(renderSize[0], renderSize[1], QImage::Format_RGB32);
+  if (image->width() != renderSize[0]) ReportNoMemory("Can not allocate GetMPRImage() - not enough memory!");
+  RenderSlab();
+  FillFromBottomUpRGB(*image, rgbBuffer.data(), renderSize[0], renderSize[1]);
+  return image.get();
 }

@@ -1,77 +1,110 @@
 #pragma once
-// TMPRProvider: the plane reformat of the planner's volume, the image of the axial, coronal,
-// sagittal and cross-section views.
+// TMPRProvider: the slice provider of the axial, coronal, sagittal and cross-section views and
+// of every other plane view.
 //
-// The image is the cut of the plane through the volume's model box, sampled at one pixel per
-// model unit (minSpacing millimetres) along the plane's x and y axes, nearest voxel.  Its extent
-// is the projection of the volume's model box onto the two axes: pixel (0, 0) sits at the
-// smallest projections, so the image always shows the whole cut, for axis-aligned and oblique
-// planes alike.  Pixels whose point lies outside the volume hold the background value (the
-// volume's scalar-range low).
+// It makes its image in one of three ways, chosen by the filter mode:
+//   - MPR and CAPMIP: a reslice of the volume by the plane (TMPRReslice, trilinear, one pixel
+//     per model unit; CAPMIP with a maximum slab over (int) thickness slices), windowed into an
+//     RGB32 image by GetMPRImage, which can tint chosen values red;
+//   - CAP: a picture of the 3D view (CaptureRenderWindow);
+//   - MIP, RAY, MIN, SCT and TMP1-TMP4: a slab rendering of the global slab renderer
+//     (x3DEngine::Global()), read back as RGB (RenderSlab).
 //
-// For an axis-aligned view of voxel spacing (sx, sy, sz) the axial image is dimX x dimY pixels
-// when sx = sy = minSpacing: pixel (i, j) is voxel (i, j, k) of the slice through the origin, and
-// its world point is (i, j, k * sz / minSpacing).
+// Pixel geometry.  SetProvider reslices the plane through the origin clamped to the volume's last
+// voxel centres.  The image covers the projection of the volume's box of voxel centres onto the
+// plane's axes; pixel (u, v) is the model point
+//     origin + X axis * (origin2D.x + u) + Y axis * (origin2D.y + v)
+// projected onto the resliced plane, so ImageToWorld and WorldToImage are exact inverses on the
+// plane and agree with the sampled points.  Outside the volume the image holds the volume's
+// scalar minimum.
 //
-// Default planes, through the centre of the volume:
-//   AXIAL          normal (0, 0, 1), x (1, 0, 0), y (0, 1, 0)
-//   CORONAL        normal (0, 1, 0), x (1, 0, 0), y (0, 0, -1)   (top of the image = high z)
-//   SAGITTAL       normal (1, 0, 0), x (0, 1, 0), y (0, 0, -1)
-//   other types    as AXIAL until SetPlane is called
+// Construction puts the frame of the image type (axial: normal z, X x, Y y; coronal: normal y,
+// X x, Y -z; sagittal: normal x, X y, Y -z; others as axial) through the centre of the volume
+// (half its model extent) and reslices at once.  SetFrame and SetOrigin only store: the caller
+// calls SetProvider (the presenters do before drawing).
 //
-// The volume is the one given at construction or, without one, the planner's global volume
-// xRawDataGlobal read at every Update (a provider outlives a volume change this way).  Without a
-// volume the image is empty (0 x 0) and every value the background 0.
+// The slab modes need the global slab renderer: SetProvider in such a mode without one shows the
+// information box "SetProvider::Error. x3DEngineGlobal not defined." and computes nothing.  The
+// plain reslice does not need it.
 //
-// @warning Nearest-voxel sampling: an oblique slice shows voxel steps.
+// @sa T2DProvider, TMPRReslice, x3DEngine
 
 #include "T2DProvider.h"
 
+#include <memory>
 #include <vector>
 
-class TRawData;
+class TMPRReslice;
 
 class TMPRProvider : public T2DProvider {
  public:
-  explicit TMPRProvider(int imageType, TRawData* volume = nullptr);
+  explicit TMPRProvider(TRawData* volume = nullptr, int imageType = AXIAL);
   ~TMPRProvider() override;
 
-  // The volume sliced: the given one, else xRawDataGlobal (may be null).
-  TRawData* GetVolume() const override;
+  // ---- replaced virtual operations --------------------------------------------------------------
+  void Reset() override;
+  short* GetImageData() override;
+  void SetRenderCamera(double scale, const double centre[3]) override;
+  void SetFilterModeMPR() override;
+  void SetFilterModeMIP() override;
+  void SetFilterModeSCT() override;
+  void StoreFilterMode(int mode) override;
+  void SaveState(CXml& store, const QString& prefix) override;
+  // The base's keys, then "SCOUT_N", "SCOUT_S", "SCOUT_T" into the reference normal, Y and X axis.
+  void LoadState(const CXml& store, const QString& prefix) override;
+  double GetPixelValue(const double pos[2]) override;
+  void Refresh() override;
+  void SetProvider() override;
+  // Clamps the point to the volume, moves the origin there and shifts origin2D by the in-plane
+  // part of the move, so every world point keeps its image position.  No reslice.
+  void SetOrigin(const double point[3]) override;
+  // MPR and CAPMIP: GetMPRImage; CAP: CaptureRenderWindow; others: the slab rendering.
+  QImage* GetImage() override;
+  void RotateFrameAbout(T2DProvider* other, double angle) override;
+  // Rotates the three axes about the axis by the angle (radians); an axis shorter than 1e-6
+  // leaves the frame.
+  void RotateFrame(double angle, const double axis[3]) override;
+  void WorldToImage(const double point[3], double out[2]) override;
+  void ImageToWorld(const double in[2], double out[3]) override;
 
-  // Puts the default plane of the image type through the centre of the volume.
+  // ---- non-virtual operations -----------------------------------------------------------------
+  // The windowed RGB32 image of the reslice: 0 below the window, 255 above, else
+  // (int)((v - low) * 255 / width); highlighted values tinted red ((g + 255) / 2, g / 2, g / 2).
+  // Null without an image.  Throws std::runtime_error when the image cannot be allocated.
+  QImage* GetMPRImage();
+  // Reslices at the current frame (the reference frame in SCT mode).  Axes that are not unit
+  // vectors are normalised first; a zero, parallel or not-a-number frame gives no image.
+  void ComputeSlice();
+  // Renders the slab into the RGB buffer (render size, rows bottom-up); black without a slab
+  // renderer.
+  void RenderSlab();
+  // A picture of the 3D view at its window size; null without a 3D render window.
+  QImage* CaptureRenderWindow();
+  // 0 none, 1 the raw range [range[0], range[1]], 3 the values visible in the 3D view.
+  void SetHighlight(int mode, const int* range);
+  int GetHighlightMode() const { return highlightMode; }
+  // Each coordinate clamped to [0, model extent of that axis].
+  void ClampToVolume(const double point[3], double out[3]) const;
+  void FilterChanged(int store);
+
+  // Puts the default frame of the image type through the volume's centre (as the constructor).
   void ResetPlane();
-
-  void Update() override;
-  int GetImageWidth() override;
-  int GetImageHeight() override;
-  const short* GetImageValues() override;
-  double GetValueAt(double x, double y) override;
-
-  void SetPlane(const double origin[3], const double normal[3], const double xAxis[3],
-                const double yAxis[3]) override;
-  void SetOrigin(const double origin[3]) override;
-  void WorldToImage(const double world[3], double image[2]) override;
-  void ImageToWorld(const double image[2], double world[3]) override;
+  TMPRReslice* GetReslicer() const { return reslice.get(); }
+  const std::vector<unsigned char>& GetRGBBuffer() const { return rgbBuffer; }
+  double GetRenderScale() const { return renderScale; }
+  const double* GetRenderCentre() const { return renderCentre; }
 
  private:
-  // Recomputes the image extent (and marks the values out of date) when the plane or the volume
-  // geometry changed.
-  void UpdateGeometry();
-  void ComputeImage();
+  // A reslicer on the current volume (a new one when the volume changed).
+  TMPRReslice& Reslicer();
+  bool HighlightAt(int value, std::vector<signed char>& opacityCache) const;
 
-  TRawData* fixedVolume = nullptr;
-  // What the current image was computed from.
-  const TRawData* computedVolume = nullptr;
-  int computedDims[3] = {0, 0, 0};
-  double computedSpacing[3] = {0, 0, 0};
-  bool planeSet = false;
-  // Projections of the volume box onto the axes, relative to the origin: image pixel (u, v) is
-  // at origin + (uStart + u) * xAxis + (vStart + v) * yAxis.
-  double uStart = 0;
-  double vStart = 0;
-  int width = 0;
-  int height = 0;
-  bool geometryValid = false;
-  std::vector<short> values;
+  std::unique_ptr<TMPRReslice> reslice;
+  std::unique_ptr<QImage> image;
+  std::vector<unsigned char> rgbBuffer;
+  int highlightMode = 0;
+  int highlightLow = 0;
+  int highlightHigh = -1;
+  double renderCentre[3] = {0, 0, 0};
+  double renderScale = 0;
 };

@@ -71,8 +71,8 @@ void TPresenter2D::PanByScreen(double dx, double dy) {
 
 void TPresenter2D::FitToView() {
   if (provider && viewWidth > 0 && viewHeight > 0) {
-    const int w = provider->GetImageWidth();
-    const int h = provider->GetImageHeight();
+    const int w = provider->GetWidth();
+    const int h = provider->GetHeight();
     if (w > 0 && h > 0) {
       SetZoom(std::max(static_cast<double>(w) / viewWidth, static_cast<double>(h) / viewHeight));
       SetPan((w - 1) / 2.0, (h - 1) / 2.0);
@@ -92,7 +92,8 @@ void TPresenter2D::SetFieldOfView(double sizeMm) {
 void TPresenter2D::CenterOnPoint(int flag) {
   if (provider) {
     double origin[3], image[2], screen[2];
-    provider->GetOrigin(origin);
+    const double* current = provider->GetOrigin();
+    for (int i = 0; i < 3; ++i) origin[i] = current[i];
     provider->WorldToImage(origin, image);
     ImageToScreen(image, screen);
     const bool outside = screen[0] < 0 || screen[1] < 0 || screen[0] >= viewWidth || screen[1] >= viewHeight;
@@ -147,11 +148,13 @@ double TPresenter2D::GetValueAtScreen(double x, double y) const {
   const double screen[2] = {x, y};
   double image[2];
   ScreenToImage(screen, image);
-  return provider->GetValueAt(std::round(image[0]), image[1]);
+  // The pixel a screen position shows is the one its image position rounds to.
+  const double pixel[2] = {std::round(image[0]), std::round(image[1])};
+  return provider->GetPixelValue(pixel);
 }
 
 void TPresenter2D::UpdateProvider() {
-  if (provider) provider->Update();
+  if (provider) provider->SetProvider();
 }
 
 const TWindowLevelMap& TPresenter2D::WindowMap() {
@@ -176,10 +179,10 @@ void TPresenter2D::Render() {
   if (screenImage.width() != viewWidth || screenImage.height() != viewHeight)
     screenImage = QImage(viewWidth, viewHeight, QImage::Format_ARGB32);
   screenImage.fill(qRgb(0, 0, 0));
-  const short* values = provider ? provider->GetImageValues() : nullptr;
+  const short* values = provider ? provider->GetImageData() : nullptr;
   if (!values) return;
-  const int w = provider->GetImageWidth();
-  const int h = provider->GetImageHeight();
+  const int w = provider->GetWidth();
+  const int h = provider->GetHeight();
   const TWindowLevelMap& map = WindowMap();
   const int step = lowResolution ? 2 : 1;
   // The image column of every screen column, then row by row.
@@ -203,10 +206,10 @@ void TPresenter2D::Render() {
 }
 
 QImage TPresenter2D::GetWindowedImage() {
-  const short* values = provider ? provider->GetImageValues() : nullptr;
+  const short* values = provider ? provider->GetImageData() : nullptr;
   if (!values) return QImage();
-  const int w = provider->GetImageWidth();
-  const int h = provider->GetImageHeight();
+  const int w = provider->GetWidth();
+  const int h = provider->GetHeight();
   const TWindowLevelMap& map = WindowMap();
   QImage image(w, h, QImage::Format_ARGB32);
   for (int y = 0; y < h; ++y) {

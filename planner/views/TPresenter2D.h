@@ -72,11 +72,12 @@ class TPresenter2D {
   void ImageToWorld(const double image[2], double world[3]) const;
   void WorldToScreen(const double world[3], double screen[2]) const;
   void ScreenToWorld(const double screen[2], double world[3]) const;
-  // The provider's grey value (HU for CT) at the image position of the pixel, x rounded.
+  // The provider's grey value (HU for CT) of the image pixel shown at the screen position (the
+  // image position rounded); outside the image the provider's sentinel, volume maximum + 1.
   double GetValueAtScreen(double x, double y) const;
 
   // ---- image --------------------------------------------------------------------------------
-  // Brings the provider's image up to date.
+  // Brings the provider's image up to date (SetProvider; an unchanged plane is not resliced).
   void UpdateProvider();
   // Rebuilds the view-sized windowed image (updating the provider first).
   virtual void Render();

@@ -116,25 +116,25 @@ void TWidget2D::WorldToScreen(const double world[3], double screen[2]) const {
 
 void TWidget2D::GetOrigin(double out[3]) const {
   static const double kZero[3] = {0, 0, 0};
-  if (const T2DProvider* provider = GetProvider()) provider->GetOrigin(out);
+  if (const T2DProvider* provider = GetProvider()) CopyPoint(provider->GetOrigin(), out);
   else CopyPoint(kZero, out);
 }
 
 void TWidget2D::GetNormal(double out[3]) const {
   static const double kZ[3] = {0, 0, 1};
-  if (const T2DProvider* provider = GetProvider()) provider->GetNormal(out);
+  if (const T2DProvider* provider = GetProvider()) CopyPoint(provider->GetNormal(), out);
   else CopyPoint(kZ, out);
 }
 
 void TWidget2D::GetXAxis(double out[3]) const {
   static const double kX[3] = {1, 0, 0};
-  if (const T2DProvider* provider = GetProvider()) provider->GetXAxis(out);
+  if (const T2DProvider* provider = GetProvider()) CopyPoint(provider->GetXAxis(), out);
   else CopyPoint(kX, out);
 }
 
 void TWidget2D::GetYAxis(double out[3]) const {
   static const double kY[3] = {0, 1, 0};
-  if (const T2DProvider* provider = GetProvider()) provider->GetYAxis(out);
+  if (const T2DProvider* provider = GetProvider()) CopyPoint(provider->GetYAxis(), out);
   else CopyPoint(kY, out);
 }
 
@@ -142,7 +142,27 @@ void TWidget2D::SetSlicePlane(const double origin[3], const double normal[3], co
                               const double yAxis[3]) {
   T2DProvider* provider = GetProvider();
   if (!provider) return;
-  provider->SetPlane(origin, normal, xAxis, yAxis);
+  // A degenerate frame keeps the current axes rather than making every mapping NaN.
+  double n[3], x[3], y[3];
+  CopyPoint(normal, n);
+  CopyPoint(xAxis, x);
+  CopyPoint(yAxis, y);
+  double* axes[3] = {n, x, y};
+  const double* current[3] = {provider->GetFrameNormal(), provider->GetFrameXAxis(), provider->GetFrameYAxis()};
+  for (int i = 0; i < 3; ++i) {
+    double* v = axes[i];
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length > 1e-12 && std::isfinite(length)) {
+      for (int k = 0; k < 3; ++k) v[k] /= length;
+    } else {
+      CopyPoint(current[i], v);
+    }
+  }
+  double o[3];
+  CopyPoint(provider->GetOrigin(), o);
+  for (int k = 0; k < 3; ++k)
+    if (std::isfinite(origin[k])) o[k] = origin[k];
+  provider->SetFrame(o, n, y, x);
   presenter->UpdateProvider();
   presenter->CenterOnPoint(1);
   Draw(0);
@@ -150,7 +170,7 @@ void TWidget2D::SetSlicePlane(const double origin[3], const double normal[3], co
 
 void TWidget2D::ProjectToCPR(const double world[3]) {
   if (GetImageType() != CPR) return;
-  if (T2DProvider* provider = GetProvider()) provider->SelectNearestSample(world);
+  if (T2DProvider* provider = GetProvider()) provider->SnapToCurve(world);
 }
 
 void TWidget2D::SelectCPRSampleAt(double x, double y) {
@@ -240,9 +260,9 @@ void TWidget2D::DrawThinLine(const double a[3], const double b[3], const QColor&
   if (!bitmap) return;
   T2DProvider* provider = GetProvider();
   double pa[2], pb[2];
-  if (provider) provider->SelectNearestSample(a);
+  if (provider) provider->SnapToCurve(a);
   WorldToScreen(a, pa);
-  if (provider) provider->SelectNearestSample(b);
+  if (provider) provider->SnapToCurve(b);
   WorldToScreen(b, pb);
   bitmap->DrawLine(pa[0], pa[1], pb[0], pb[1], colour, true, 1.0, Qt::SolidLine);
 }
@@ -297,8 +317,8 @@ int TWidget2D::TextWidth(const QString& text) const {
 void TWidget2D::PrepareOverlayImage() {
   T2DProvider* provider = GetProvider();
   if (!provider) return;
-  const int w = provider->GetImageWidth() + 1;
-  const int h = provider->GetImageHeight() + 1;
+  const int w = provider->GetWidth() + 1;
+  const int h = provider->GetHeight() + 1;
   if (!overlayImage || overlayImage->width() != w || overlayImage->height() != h)
     overlayImage = std::make_unique<QImage>(w, h, QImage::Format_ARGB32);
   overlayImage->fill(0);

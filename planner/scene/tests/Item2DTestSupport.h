@@ -85,7 +85,7 @@ class MeasurePane {
     window = std::make_unique<TPresenterWindow>();
     window->resize(kWidth, kHeight);
     widget = window->AddWidget2D(
-        std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(imageType, volume)));
+        std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(volume, imageType)));
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     widget->GetProvider()->SetOrigin(origin.data());

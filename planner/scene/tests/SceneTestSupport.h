@@ -78,7 +78,7 @@ class ViewPane {
     window = std::make_unique<TPresenterWindow>();
     window->resize(kWidth, kHeight);
     widget = window->AddWidget2D(
-        std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(imageType, volume)));
+        std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(volume, imageType)));
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const double origin[3] = {10, 10, 4};

@@ -423,8 +423,8 @@ TEST_F(ShapeIndicatorTest, TheMainWindowsSwitchMakesOneIndicatorInTheAxialView) 
   EXPECT_TRUE(services.addedNames.isEmpty());  // not offered for picking
   // Centred in the axial image: integer halves of its size.
   T2DProvider* provider = pane.widget->GetProvider();
-  EXPECT_EQ(first->GetCentre()[0], provider->GetImageWidth() / 2);
-  EXPECT_EQ(first->GetCentre()[1], provider->GetImageHeight() / 2);
+  EXPECT_EQ(first->GetCentre()[0], provider->GetWidth() / 2);
+  EXPECT_EQ(first->GetCentre()[1], provider->GetHeight() / 2);
 
   TCPRShapeIndicator* second = TCPRShapeIndicator::Switch(&items, true);
   ASSERT_NE(second, nullptr);

@@ -9,6 +9,7 @@
 #include "TNerve.h"
 #include "TPanoramicSink.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -86,11 +87,11 @@ class CurveExportTest : public ::testing::Test {
                                     const QString& objects) {
       Picture p{presenter, presenter->GetImageType(), {}, {}, {}, {}, 0, 0, 0, images, objects};
       T2DProvider* provider = presenter->GetProvider();
-      provider->GetOrigin(p.origin.data());
-      provider->GetNormal(p.normal.data());
-      provider->GetXAxis(p.xAxis.data());
-      provider->GetYAxis(p.yAxis.data());
-      p.positionMm = provider->GetPositionMm();
+      std::copy(provider->GetOrigin(), provider->GetOrigin() + 3, p.origin.data());
+      std::copy(provider->GetNormal(), provider->GetNormal() + 3, p.normal.data());
+      std::copy(provider->GetXAxis(), provider->GetXAxis() + 3, p.xAxis.data());
+      std::copy(provider->GetYAxis(), provider->GetYAxis() + 3, p.yAxis.data());
+      p.positionMm = provider->GetDistanceFromStart();
       p.zoom = presenter->GetZoom();
       p.viewWidth = presenter->GetViewWidth();
       pictures.push_back(p);
@@ -357,7 +358,7 @@ TEST_F(CurveExportTest, NerveRecordHoldsTheTubeOutlineInTheImagePlane) {
   nerve.RebuildTubes();
 
   auto presenterAt = [this](int imageType, double z) {
-    auto provider = std::make_unique<TMPRProvider>(imageType, volume->Get());
+    auto provider = std::make_unique<TMPRProvider>(volume->Get(), imageType);
     const Vec origin{16, 14, z};
     provider->SetOrigin(origin.data());
     return std::make_unique<TPresenter2D>(std::move(provider));

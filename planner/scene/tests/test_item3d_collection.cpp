@@ -557,8 +557,8 @@ TEST_F(Item3DCollectionTest, AutoCreatedCurveThroughThreeImagePoints) {
   EXPECT_EQ(curve->GetName(), "Auto-created");
   ASSERT_EQ(curve->GetPointCount(), 3);
   T2DProvider* provider = axial->GetProvider();
-  const int w = provider->GetImageWidth();
-  const int h = provider->GetImageHeight();
+  const int w = provider->GetWidth();
+  const int h = provider->GetHeight();
   const double image[3][2] = {{double(w / 4), double(3 * h / 4)},
                               {double(w / 2), double(h / 3)},
                               {double(3 * w / 4), double(3 * h / 4)}};

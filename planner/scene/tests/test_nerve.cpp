@@ -262,7 +262,7 @@ TEST_F(NerveTest, PickOnTheSplineAnswersPointCountPlusSample) {
 TEST_F(NerveTest, EditingLayoutShadesTheNervesSideOfThePanoramicView) {
   MeasurePane panoramic(volume.Get(), CPR, volume.Model({10, 10, 6}));
   TWidget2D* view = panoramic.widget;
-  const double middleColumn[2] = {double(view->GetProvider()->GetImageWidth() / 2), 0};
+  const double middleColumn[2] = {double(view->GetProvider()->GetWidth() / 2), 0};
   double middle[2];
   view->GetPresenter()->ImageToScreen(middleColumn, middle);
   const int c = static_cast<int>(middle[0]);

@@ -27,7 +27,7 @@ using scenetest::WithApp;
 class RecordingProvider : public TMPRProvider {
  public:
   using TMPRProvider::TMPRProvider;
-  int SelectNearestSample(const double point[3]) override {
+  int SnapToCurve(const double* point) override {
     selected.push_back({point[0], point[1], point[2]});
     return -1;
   }
@@ -41,7 +41,7 @@ class Pane {
   Pane(TRawData* volume, int imageType, const std::array<double, 3>& origin) {
     window = std::make_unique<TPresenterWindow>();
     window->resize(200, 160);
-    auto recording = std::make_unique<RecordingProvider>(imageType, volume);
+    auto recording = std::make_unique<RecordingProvider>(volume, imageType);
     provider = recording.get();
     widget = window->AddWidget2D(std::make_unique<TPresenter2D>(std::move(recording)));
     window->show();

@@ -1,15 +1,18 @@
 // The plane reformat against a closed form: on a linear ramp v(i, j, k) = a*i + b*j + c*k + d with
-// anisotropic voxels, every pixel of an axial, coronal, sagittal and oblique slice must hold the
-// ramp at the voxel its model point falls in (nearest voxel, the provider's sampling), and the
-// background where that point lies outside the volume.  Every pixel of the image is checked, so a
-// wrong extent, a shifted pixel origin, a swapped axis or a wrong spacing shows at once.
+// anisotropic voxels, trilinear sampling is exact, so every pixel of an axial, coronal, sagittal
+// and oblique slice must hold the ramp at its model point (rounded to the 16-bit output), and the
+// background (the volume minimum) where that point lies outside the volume.  Every pixel of the
+// image is checked, so a wrong extent, a shifted pixel origin, a swapped axis or a wrong spacing
+// shows at once.  The reslicer's slab modes are checked on the same ramp.
 
 #include "TMPRProvider.h"
+#include "TMPRReslice.h"
 #include "TRawData.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -48,23 +51,23 @@ class RampVolume {
   std::unique_ptr<TRawData> volume;
 };
 
-enum class Expect { kInside, kOutside, kTie };
+enum class Expect { kInside, kOutside, kEdge };
 
-// The value a pixel at a model point must hold.  A voxel coordinate on a rounding tie (half way
-// between two voxel centres, or half a voxel beyond the edge) may go either way in floating point
-// and is not judged.
-Expect ClosedForm(const double model[3], int* value) {
-  int index[3];
+// The ramp at a model point, continuous in the voxel coordinates.  Like vtkImageReslice (border
+// on) the volume reaches half a voxel beyond its outer voxel centres, where the value of the face
+// is kept; points within 1e-6 voxels of that border may fall either way and are not judged.
+Expect ClosedForm(const double model[3], double* value) {
+  double voxel[3];
   bool inside = true;
   for (int a = 0; a < 3; ++a) {
-    const double voxel = model[a] / RampVolume::kStep[a];
-    const double frac = voxel - std::floor(voxel);
-    if (std::fabs(frac - 0.5) < 1e-6) return Expect::kTie;
-    index[a] = static_cast<int>(std::floor(voxel + 0.5));
-    inside = inside && index[a] >= 0 && index[a] < RampVolume::kDims[a];
+    voxel[a] = model[a] / RampVolume::kStep[a];
+    const double top = RampVolume::kDims[a] - 1;
+    if (std::fabs(voxel[a] + 0.5) < 1e-6 || std::fabs(voxel[a] - top - 0.5) < 1e-6) return Expect::kEdge;
+    inside = inside && voxel[a] > -0.5 && voxel[a] < top + 0.5;
+    voxel[a] = std::min(std::max(voxel[a], 0.0), top);
   }
   if (!inside) return Expect::kOutside;
-  *value = RampVolume::Value(index[0], index[1], index[2]);
+  *value = RampVolume::kA * voxel[0] + RampVolume::kB * voxel[1] + RampVolume::kC * voxel[2] + RampVolume::kD;
   return Expect::kInside;
 }
 
@@ -79,19 +82,20 @@ struct PlaneCase {
   int height;
 };
 
-TEST(TMPRProviderClosedForm, EveryPixelOfASliceHoldsTheRampAtItsVoxel) {
+TEST(TMPRProviderClosedForm, EveryPixelOfASliceHoldsTheRampAtItsPoint) {
   RampVolume ramp;
   TRawData* volume = ramp.Get();
   ASSERT_EQ(volume->GetMinSpacing(), 0.25);
   const int low = volume->GetScalarLow();
   ASSERT_EQ(low, RampVolume::Value(0, RampVolume::kDims[1] - 1, 0));
   const double third = 1.0 / 3.0;
-  // Model extent of voxel centres: 29 x 50 x 20.8 units.  The axial (z = 8.9: voxel 5.56), coronal
-  // (voxel 6.3) and sagittal (voxel 17.2) planes lie between voxel centres.
+  // Model extent of voxel centres: 29 x 50 x 20.8 units; the reslicer rounds a span to whole
+  // pixels (20.8 -> 21, so 22 rows, the last one just outside).  The axial (z = 8.9: voxel 5.56),
+  // coronal (voxel 6.3) and sagittal (voxel 17.2) planes lie between voxel centres.
   const PlaneCase cases[] = {
       {"axial", AXIAL, {3.3, 7.1, 8.9}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, 30, 51},
-      {"coronal", CORONAL, {14.5, 12.6, 10.4}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}, 30, 21},
-      {"sagittal", SAGITTAL, {17.2, 25, 10.4}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}, 51, 21},
+      {"coronal", CORONAL, {14.5, 12.6, 10.4}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}, 30, 22},
+      {"sagittal", SAGITTAL, {17.2, 25, 10.4}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}, 51, 22},
       {"oblique", CROSS_SECTION,
        {14.5, 25, 10.4},
        {third, 2 * third, 2 * third},
@@ -107,16 +111,17 @@ TEST(TMPRProviderClosedForm, EveryPixelOfASliceHoldsTheRampAtItsVoxel) {
   };
   for (const PlaneCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TMPRProvider provider(c.type, volume);
-    provider.SetPlane(c.origin, c.normal, c.xAxis, c.yAxis);
-    const int width = provider.GetImageWidth(), height = provider.GetImageHeight();
+    TMPRProvider provider(volume, c.type);
+    provider.SetFrame(c.origin, c.normal, c.yAxis, c.xAxis);
+    provider.SetProvider();
+    const int width = provider.GetWidth(), height = provider.GetHeight();
     if (c.width > 0) {
       EXPECT_EQ(width, c.width);
       EXPECT_EQ(height, c.height);
     }
-    const short* values = provider.GetImageValues();
+    const short* values = provider.GetImageData();
     ASSERT_NE(values, nullptr);
-    int inside = 0, outside = 0, ties = 0, wrong = 0;
+    int inside = 0, outside = 0, wrong = 0;
     for (int v = 0; v < height; ++v) {
       for (int u = 0; u < width; ++u) {
         const double image[2] = {double(u), double(v)};
@@ -124,33 +129,28 @@ TEST(TMPRProviderClosedForm, EveryPixelOfASliceHoldsTheRampAtItsVoxel) {
         provider.ImageToWorld(image, model);
         // The pixel lies on the plane.
         const double d[3] = {model[0] - c.origin[0], model[1] - c.origin[1], model[2] - c.origin[2]};
-        double n[3];
-        provider.GetNormal(n);
+        const double* n = provider.GetNormal();
         ASSERT_NEAR(d[0] * n[0] + d[1] * n[1] + d[2] * n[2], 0, 1e-9);
-        int expected = 0;
+        double expected = 0;
         const Expect e = ClosedForm(model, &expected);
-        if (e == Expect::kTie) {
-          ++ties;
-          continue;
-        }
+        if (e == Expect::kEdge) continue;
         if (e == Expect::kOutside) expected = low;
         (e == Expect::kInside ? inside : outside) += 1;
         const int got = values[static_cast<size_t>(v) * width + u];
-        if (got != expected && ++wrong <= 5)
+        // The 16-bit output rounds the exact value.
+        if (std::fabs(got - expected) > 0.5 + 1e-6 && ++wrong <= 5)
           ADD_FAILURE() << "pixel (" << u << ", " << v << ") at model (" << model[0] << ", " << model[1] << ", "
                         << model[2] << "): " << got << ", expected " << expected;
-        // The value lookup agrees with the image at the pixel centre and just off it.
-        if (u % 7 == 0 && v % 5 == 0) {
-          EXPECT_EQ(provider.GetValueAt(u + 0.3, v - 0.3), got);
+        // The value lookup agrees with the image anywhere inside the pixel's square.
+        if (u % 7 == 0 && v % 5 == 0 && u < width - 1 && v < height - 1) {
+          const double within[2] = {u + 0.3, v + 0.7};
+          EXPECT_EQ(provider.GetPixelValue(within), got);
         }
       }
     }
     EXPECT_EQ(wrong, 0);
-    // Most pixels are judged (ties: pixels half way between voxel centres, every other row or
-    // column where a voxel spans two pixels), the slice really cuts the volume, and an oblique
-    // one shows the background around the cut too.
-    EXPECT_LE(ties, width * height * 2 / 3);
-    EXPECT_GT(inside, (width * height - ties) / (c.width > 0 ? 2 : 8));
+    // The slice really cuts the volume, and an oblique one shows the background around the cut.
+    EXPECT_GT(inside, width * height / (c.width > 0 ? 2 : 8));
     if (c.width == 0) {
       EXPECT_GT(outside, 0);
     }
@@ -161,15 +161,72 @@ TEST(TMPRProviderClosedForm, EveryPixelOfASliceHoldsTheRampAtItsVoxel) {
 // axial slice through voxel centres crosses one voxel per pixel in x and one per two pixels in y.
 TEST(TMPRProviderClosedForm, PixelStepIsOneModelUnitOnAnisotropicVoxels) {
   RampVolume ramp;
-  TMPRProvider provider(AXIAL, ramp.Get());
+  TMPRProvider provider(ramp.Get(), AXIAL);
   const double origin[3] = {0, 0, 4 * RampVolume::kStep[2]};  // through voxel centres k = 4
   const double n[3] = {0, 0, 1}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
-  provider.SetPlane(origin, n, x, y);
-  for (int v = 0; v < provider.GetImageHeight(); v += 2)
-    for (int u = 0; u < provider.GetImageWidth(); ++u) {
+  provider.SetFrame(origin, n, y, x);
+  provider.SetProvider();
+  for (int v = 0; v < provider.GetHeight(); v += 2)
+    for (int u = 0; u < provider.GetWidth(); ++u) {
       SCOPED_TRACE(testing::Message() << "pixel " << u << ", " << v);
-      ASSERT_EQ(provider.GetValueAt(u, v), RampVolume::Value(u, v / 2, 4));
+      const double pixel[2] = {double(u), double(v)};
+      ASSERT_EQ(provider.GetPixelValue(pixel), RampVolume::Value(u, v / 2, 4));
     }
+}
+
+// The slab of the reslicer on the ramp along k: three slices one model unit apart across the
+// plane.  On a ramp the maximum and the minimum are the two end slices, two model units apart,
+// and the mean is the middle slice, half way between them.  (VTK 9.1 puts the middle slice half a
+// unit below the plane; the relations hold wherever the slab sits.)
+TEST(TMPRResliceSlab, MaximumMinimumAndMeanOfARamp) {
+  RampVolume ramp;
+  TMPRReslice reslice(ramp.Get());
+  const double z = 6 * RampVolume::kStep[2];  // voxel k = 6, well inside
+  const double origin[3] = {0, 0, z}, n[3] = {0, 0, 1}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+  const double perUnit = RampVolume::kC / RampVolume::kStep[2];  // ramp change per model unit in z
+  auto sliceWith = [&](void (TMPRReslice::*mode)(), int slices) {
+    (reslice.*mode)();
+    reslice.SetSlabSlices(slices);
+    int dims[3];
+    double outputOrigin[3];
+    const short* values = reslice.Reslice(origin, x, y, n, dims, outputOrigin);
+    EXPECT_EQ(dims[0], 30);
+    EXPECT_EQ(dims[1], 51);
+    return values ? std::vector<short>(values, values + static_cast<size_t>(dims[0]) * dims[1]) : std::vector<short>();
+  };
+  const std::vector<short> plain = sliceWith(&TMPRReslice::SetSlabMax, 1);
+  const std::vector<short> maximum = sliceWith(&TMPRReslice::SetSlabMax, 3);
+  EXPECT_EQ(reslice.GetSlabSlices(), 3);
+  const std::vector<short> minimum = sliceWith(&TMPRReslice::SetSlabMin, 3);
+  const std::vector<short> mean = sliceWith(&TMPRReslice::SetSlabMean, 3);
+  ASSERT_EQ(plain.size(), 30u * 51u);
+  ASSERT_EQ(maximum.size(), plain.size());
+  ASSERT_EQ(minimum.size(), plain.size());
+  ASSERT_EQ(mean.size(), plain.size());
+  int wrong = 0;
+  for (int j = 0; j < 51; j += 2)
+    for (int i = 0; i < 30; ++i) {
+      const size_t at = static_cast<size_t>(j) * 30 + i;
+      wrong += plain[at] != RampVolume::Value(i, j / 2, 6);
+      wrong += std::fabs(maximum[at] - minimum[at] - 2 * perUnit) > 1 + 1e-6;
+      wrong += std::fabs(mean[at] - 0.5 * (maximum[at] + minimum[at])) > 1 + 1e-6;
+      wrong += std::fabs(mean[at] - plain[at]) > perUnit;  // the slab lies across the plane
+    }
+  EXPECT_EQ(wrong, 0);
+  // One slice is the plain slice again.
+  reslice.SetSlabSlices(0);
+  EXPECT_EQ(reslice.GetSlabSlices(), 1);
+}
+
+// Without a VTK image there is nothing to reslice.
+TEST(TMPRResliceSlab, NoVolumeGivesNoImage) {
+  TMPRReslice reslice(nullptr);
+  const double origin[3] = {0, 0, 0}, n[3] = {0, 0, 1}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+  int dims[3] = {7, 7, 7};
+  double outputOrigin[3] = {1, 1, 1};
+  EXPECT_EQ(reslice.Reslice(origin, x, y, n, dims, outputOrigin), nullptr);
+  EXPECT_EQ(dims[0], 0);
+  EXPECT_EQ(reslice.GetScalars(), nullptr);
 }
 
 }  // namespace

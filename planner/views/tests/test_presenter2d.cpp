@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "ViewTestVolume.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +17,7 @@ namespace {
 using vltest::ViewVolume;
 
 std::unique_ptr<TPresenter2D> MakePresenter(int type, int width, int height) {
-  auto presenter = std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(type));
+  auto presenter = std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(nullptr, type));
   presenter->Resize(width, height);
   return presenter;
 }
@@ -58,6 +59,7 @@ TEST(TPresenter2D, ValueAtScreenIsTheVoxelUnderThePixel) {
   double model[3];
   ViewVolume::Model(0, 0, 7, model);
   presenter->GetProvider()->SetOrigin(model);
+  presenter->UpdateProvider();  // a moved origin is resliced when the owner asks
   presenter->SetZoom(0.25);  // 4 screen pixels per voxel
   presenter->SetPan(12, 9);
   for (int i : {0, 5, 12, 23})
@@ -71,19 +73,21 @@ TEST(TPresenter2D, ValueAtScreenIsTheVoxelUnderThePixel) {
         EXPECT_EQ(presenter->GetValueAtScreen(screen[0] + d, screen[1] + d), ViewVolume::Value(i, j, 7));
       }
     }
-  // Off the image: the background value.
-  EXPECT_EQ(presenter->GetValueAtScreen(-500, -500), volume.Get()->GetScalarLow());
+  // Off the image: the provider's sentinel, the volume maximum + 1.
+  EXPECT_EQ(presenter->GetValueAtScreen(-500, -500), volume.Get()->GetScalarHigh() + 1);
 }
 
 TEST(TPresenter2D, FitFieldOfViewAndCentre) {
   ViewVolume volume;
   auto presenter = MakePresenter(CORONAL, 100, 40);
-  presenter->FitToView();  // image 24 x 17 in a 100 x 40 view: the height decides
-  EXPECT_NEAR(presenter->GetZoom(), 17.0 / 40.0, 1e-12);
+  // Image 24 x 18 (the reslicer rounds the 16.5 units of z up to 17 steps) in a 100 x 40 view:
+  // the height decides.
+  presenter->FitToView();
+  EXPECT_NEAR(presenter->GetZoom(), 18.0 / 40.0, 1e-12);
   double pan[2];
   presenter->GetPan(pan);
   EXPECT_NEAR(pan[0], 11.5, 1e-12);
-  EXPECT_NEAR(pan[1], 8.0, 1e-12);
+  EXPECT_NEAR(pan[1], 8.5, 1e-12);
   EXPECT_TRUE(presenter->HasImage());
 
   presenter->SetFieldOfView(10.0);  // 10 mm = 50 model units on the smaller (40 pixel) side
@@ -94,14 +98,16 @@ TEST(TPresenter2D, FitFieldOfViewAndCentre) {
   double origin[3], screen[2];
   presenter->SetPan(-1000, -1000);
   presenter->CenterOnPoint(0);  // out of view: centred
-  presenter->GetProvider()->GetOrigin(origin);
+  std::copy(presenter->GetProvider()->GetOrigin(), presenter->GetProvider()->GetOrigin() + 3, origin);
   presenter->WorldToScreen(origin, screen);
   EXPECT_NEAR(screen[0], 50, 1e-9);
   EXPECT_NEAR(screen[1], 20, 1e-9);
+  double originImage[2];
+  presenter->WorldToImage(origin, originImage);
   presenter->SetPan(pan[0] + 5, pan[1]);
   presenter->CenterOnPoint(0);  // in view: stays
   presenter->WorldToScreen(origin, screen);
-  EXPECT_NEAR(screen[0], 50 - 5 / presenter->GetZoom(), 1e-9);
+  EXPECT_NEAR(screen[0], 50 + (originImage[0] - pan[0] - 5) / presenter->GetZoom(), 1e-9);
 
   presenter->ZoomAt(0.5, 13, 31);  // the point under the cursor stays put
   const double cursor[2] = {13, 31};

@@ -16,7 +16,7 @@
 namespace {
 
 std::unique_ptr<TPresenter2D> Presenter(int type) {
-  return std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(type));
+  return std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(nullptr, type));
 }
 
 TEST(TPresenterWindow, CurrentWidgetFallsBackToTheMiddleOne) {

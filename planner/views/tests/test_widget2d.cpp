@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -35,7 +36,7 @@ std::unique_ptr<TWidget2D> MakeView(int type, const double origin[3], double zoo
   vltest::App();
   auto widget = std::make_unique<TWidget2D>();
   widget->resize(kViewWidth, kViewHeight);
-  widget->SetPresenter(std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(type)));
+  widget->SetPresenter(std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(nullptr, type)));
   widget->GetProvider()->SetOrigin(origin);
   widget->GetPresenter()->SetZoom(zoom);
   widget->GetPresenter()->SetPan(panX, panY);
@@ -121,10 +122,14 @@ TEST(TWidget2D, ShownPixelsAreTheWindowedVoxels) {
           model[0] = origin[0], model[1] = u, model[2] = 16.5 - v;
         }
         const int width = c.type == SAGITTAL ? 20 : 24;
-        const int height = c.type == AXIAL ? 20 : 17;
-        int index[3];
-        const bool inside = u >= 0 && v >= 0 && u < width && v < height && ViewVolume::VoxelOf(model, index);
-        const int grey = inside ? ViewVolume::Grey(ViewVolume::Value(index[0], index[1], index[2])) : 0;
+        const int height = c.type == AXIAL ? 20 : 18;
+        // Trilinear sampling of the linear test volume: the closed form at the model point,
+        // rounded; the bottom row (z = -0.5) lies within the half-voxel border and keeps the
+        // value of the bottom slice.
+        const bool inside = u >= 0 && v >= 0 && u < width && v < height;
+        const double k = std::min(std::max(model[2] / 1.5, 0.0), 11.0);
+        const int value = static_cast<int>(std::floor(-1000 + 37 * model[0] + 53 * model[1] + 101 * k + 0.5));
+        const int grey = inside ? ViewVolume::Grey(value) : 0;
         SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
         ASSERT_EQ(shot.pixel(x, y) & 0xFFFFFFu, qRgb(grey, grey, grey) & 0xFFFFFFu);
         ++(inside ? checked : outside);
@@ -320,6 +325,11 @@ TEST(TWidget2D, PlaneTextAndOverlayImageServices) {
   view->WorldToScreen(o, screen);  // recentred on the new origin
   EXPECT_NEAR(screen[0], kViewWidth / 2.0, 1e-9);
   EXPECT_NEAR(screen[1], kViewHeight / 2.0, 1e-9);
+  // A degenerate frame keeps the current axes instead of poisoning the mapping.
+  const double zero[3] = {0, 0, 0};
+  view->SetSlicePlane(o, zero, x, y);
+  view->GetNormal(got);
+  EXPECT_NEAR(got[2], 1, 1e-12);
   view->ProjectToCPR(o);  // nothing in a plane view
   view->SelectCPRSampleAt(1, 1);
 

@@ -41,7 +41,7 @@ class Widget2DHooks : public ::testing::Test {
  protected:
   Widget2DHooks() {
     view.resize(200, 160);
-    view.SetPresenter(std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(AXIAL)));
+    view.SetPresenter(std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(nullptr, AXIAL)));
     view.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
     view.AddClient(&client);

@@ -245,7 +245,7 @@ std::unique_ptr<TWidget2D> AxialView(double z, int type = AXIAL) {
   vltest::App();
   auto widget = std::make_unique<TWidget2D>();
   widget->resize(kViewWidth, kViewHeight);
-  widget->SetPresenter(std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(type)));
+  widget->SetPresenter(std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(nullptr, type)));
   const double origin[3] = {0, 0, z};
   widget->GetProvider()->SetOrigin(origin);
   widget->GetPresenter()->SetZoom(0.25);
