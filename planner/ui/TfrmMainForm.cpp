@@ -13,13 +13,16 @@
 #include "TPresenter2D.h"
 #include "TPresenterWindow.h"
 #include "TRawData.h"
+#include "TRenderWindow.h"
 #include "TSimpleLogger.h"
 #include "TWidget2D.h"
+#include "x3DEngine.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QEvent>
 #include <QLabel>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -86,6 +89,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent) {
   spacerButtons_ = std::make_unique<SpacerPointButtons>(*this);
   tItem2DCollection = std::make_unique<TItem2DCollection>();
   SetPlannerServices(this);
+  SetViewServices(this);
   // The planning objects' meshes ask for a 3D render when their sections change.
   TPolyObjectVTK::SetRenderRequestHandler([this] { RequestRenderWindowRender(); });
   tItem3DCollection = std::make_unique<TItem3DCollection>();
@@ -100,6 +104,8 @@ TfrmMainForm::~TfrmMainForm() {
   item3DClient_.reset();
   tItem3DCollection.reset();
   tItem2DCollection.reset();
+  Release3DView();
+  if (&ViewServices() == static_cast<TViewServices*>(this)) SetViewServices(nullptr);
   TPolyObjectVTK::SetRenderRequestHandler(nullptr);
   TPlannerServices* replaced = SetPlannerServices(nullptr);
   if (replaced != this) SetPlannerServices(replaced);  // someone else's services stay
@@ -120,14 +126,24 @@ void TfrmMainForm::BuildWindow() {
   studyLabel_->setObjectName("studyLabel");
   viewPane_ = new TPresenterWindow(central);
   viewPane_->setObjectName("viewPane");
-  status_ = new QLabel(tr("The planner's layouts, 3D view, panels and projects are not built yet: "
+  status_ = new QLabel(tr("The planner's layouts, 3D tools, panels and projects are not built yet: "
                           "measure and plan in the slices with the toolbars."),
                        central);
   status_->setObjectName("statusLabel");
   status_->setWordWrap(true);
   layout->addWidget(patientLabel_);
   layout->addWidget(studyLabel_);
-  layout->addWidget(viewPane_, 1);
+  // The slices above, the 3D view of the volume below.
+  auto* views = new QSplitter(Qt::Vertical, central);
+  views->setObjectName("viewSplitter");
+  views->addWidget(viewPane_);
+  views->addWidget(Build3DView(views));
+  views->setStretchFactor(0, 3);
+  views->setStretchFactor(1, 2);
+  views->setChildrenCollapsible(false);
+  // The pane has no size hint of its own: without sizes the splitter would give it nothing.
+  views->setSizes({450, 300});
+  layout->addWidget(views, 1);
   layout->addWidget(status_);
   setCentralWidget(central);
 
@@ -289,9 +305,7 @@ void TfrmMainForm::ForgetObject(TObject3D*) {}
 void TfrmMainForm::SetProgress(int) {}
 
 // There is no 3D view yet: nothing to render, no tool panel on it.
-void TfrmMainForm::RequestRenderWindowRender() {}
 void TfrmMainForm::CloseToolPanel(TPresenterWindow*) {}
-void TfrmMainForm::Request3DPresenterRender() {}
 
 TPresenterWindow* TfrmMainForm::GetPresenterWindow(int windowType, int includeHidden) {
   if (!viewPane_ || (!includeHidden && !viewPane_->isVisible())) return nullptr;
@@ -367,6 +381,8 @@ int TfrmMainForm::LoadRawData(const void* volume, const int* dims, const double*
   if (release) release(0);
 
   ShowMiddleSlice();
+  // The 3D view first: it makes the slab engine the slices' thick slabs are rendered by.
+  Show3DVolume();
   ShowVolumeInViews();
   GlobalLog(QString("TfrmMainForm::LoadRawData End: %1 x %2 x %3 voxels")
                 .arg(rawData_->GetDims()[0])

@@ -5,17 +5,18 @@
 //
 // Built so far: the volume set-up from the host's voxels (LoadRawData), the patient and study
 // texts of the first show, one view pane with the axial, coronal and sagittal slice side by
-// side, a measuring toolbar ("Distance", "Angle", "Spacer") whose tools draw 2D items in those
+// side with the 3D view of the volume below them, a measuring toolbar ("Distance", "Angle", "Spacer") whose tools draw 2D items in those
 // views, and a planning toolbar (jaw buttons, nerve, implant, fixation pin, tooth library) whose
 // tools place the 3D items of the 3D item collection in those views.  Not built yet: the layouts
-// and the layout manager, the 3D view, the other toolbars and panels, the implant library and
-// projects; the status line says so.  Until the layout manager exists, the layout lookups of the
+// and the layout manager, the 3D view's mouse navigation and tools, the other toolbars and
+// panels, the implant library and projects; the status line says so.  Until the layout manager exists, the layout lookups of the
 // services answer for the one pane.
 //
 // The destructor closes the global settings (the create entry opened them), so the next planner
 // start opens them again on its own folder.
 #include "PlannerModuleTable.h"
 #include "TPlannerServices.h"
+#include "TViewServices.h"
 
 #include <QFont>
 #include <QImage>
@@ -31,10 +32,13 @@ class QToolBar;
 class TItem2DCollection;
 class TItem3DCollection;
 class TItem3DViewClient;
+class QVTKWidget3;
 class TRawData;
+class TRenderWindow;
 class TWidget2D;
+class x3DEngine;
 
-class TfrmMainForm : public QMainWindow, public TPlannerServices {
+class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewServices {
   Q_OBJECT
  public:
   explicit TfrmMainForm(QWidget* parent = nullptr);
@@ -118,6 +122,10 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices {
   // with it as one step each, then deletes it; cancelling deletes it.
   void FinishSculpting() override;
   void CancelSculpting() override;
+  // The 3D view (TfrmMainForm3DView.cpp): its render window for the planning objects and views.
+  TRenderWindow* GetRenderWindow() override;
+  // The 3D view's widget; null where the display offers no OpenGL (the view shows a note then).
+  QVTKWidget3* Get3DViewWidget() const { return view3D_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -140,6 +148,11 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices {
   // The 2D collection's creation mode of a measuring tool other than the spacer.
   int ModeOfTool(const QAction* action) const;
   void ShowSpacerResults(const QString& distance, const QString& angle);
+  // The 3D view (TfrmMainForm3DView.cpp): its widget (or a note without OpenGL), the volume
+  // rendering of the loaded volume with the global slab engine, and their release.
+  QWidget* Build3DView(QWidget* parent);
+  void Show3DVolume();
+  void Release3DView();
 
   QString createText_;
   int startFlags_ = 0;
@@ -191,6 +204,12 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices {
   std::unique_ptr<TItem3DCollection> tItem3DCollection;
   // Offers the views' mouse events and overlay pass to the 3D item collection.
   std::unique_ptr<TItem3DViewClient> item3DClient_;
+  // The global slab engine (published in x3DEngineGlobal) and the 3D view's render window, which
+  // may share the engine's CPU ray caster: the render window goes first.
+  std::unique_ptr<x3DEngine> engine_;
+  std::unique_ptr<TRenderWindow> renderWindow_;
+  QVTKWidget3* view3D_ = nullptr;
+  bool volumeInitialised_ = false;
 };
 
 // The single planner main window; null while no planner runs.

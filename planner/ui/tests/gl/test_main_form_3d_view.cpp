@@ -1,0 +1,98 @@
+// The planner window's 3D view under a real X server: the volume handed to the create entry is
+// ray cast below the slices, bone where it lies and the background elsewhere, and the window
+// made the slab engine its views share.
+#include "DataFolder.h"
+#include "PlannerGlobals.h"
+#include "PlannerModule.h"
+#include "QVTKWidget3.h"
+#include "TRenderWindow.h"
+#include "TestSupport.h"
+#include "TfrmMainForm.h"
+#include "x3DEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <vtkRenderWindow.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 40;
+constexpr double kSpacing[3] = {0.5, 0.5, 0.5};
+constexpr short kAir = -1000;
+constexpr short kBone = 1800;
+
+// A block of bone in the half of the volume with the smaller x, air elsewhere.
+struct BoneBlockHost {
+  int dims[3] = {kSize, kSize, kSize};
+  double direction[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::vector<short> voxels;
+  std::vector<double> positions;
+
+  BoneBlockHost() {
+    for (int k = 0; k < kSize; ++k)
+      for (int j = 0; j < kSize; ++j)
+        for (int i = 0; i < kSize; ++i) {
+          const bool bone = i >= 4 && i < 16 && j >= 10 && j < 30 && k >= 10 && k < 30;
+          voxels.push_back(bone ? kBone : kAir);
+        }
+    positions.assign(size_t(3 * kSize), 0.0);
+    for (int k = 0; k < kSize; ++k) positions[size_t(2 * kSize + k)] = k * kSpacing[2];
+  }
+  int Create() {
+    return xCreate(voxels.data(), dims, kSpacing, direction, positions.data(), 400, 2000,
+                   AppDataFolder().toLocal8Bit().constData(), nullptr, 0, nullptr);
+  }
+};
+
+// Grey of the rendered pixel under a world point (model coordinates).
+int GreyAt(TRenderWindow& view, const std::vector<unsigned char>& rgb, int width,
+           const double world[3]) {
+  double display[3];
+  view.WorldPointToDisplay(world, display);
+  const int x = int(std::lround(display[0])), y = int(std::lround(display[1]));
+  const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 3;
+  return (rgb[at] + rgb[at + 1] + rgb[at + 2]) / 3;
+}
+
+}  // namespace
+
+TEST(MainForm3DView, ShowsTheBoneOfTheLoadedVolume) {
+  vltest::App();
+  BoneBlockHost host;
+  ASSERT_EQ(host.Create(), 1);
+  frmmainform->resize(1000, 900);
+  frmmainform->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frmmainform));
+  QApplication::processEvents();
+
+  // The window made the engine the slices' thick slabs and the 3D view share.
+  ASSERT_NE(x3DEngine::Global(), nullptr);
+  TRenderWindow* view = frmmainform->GetRenderWindow();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(frmmainform->Get3DViewWidget(), nullptr);
+  ASSERT_TRUE(view->IsVolumeVisible());
+
+  view->RenderHighQuality(true);
+  int pixels[2];
+  view->GetWindowSize(pixels);
+  ASSERT_GT(pixels[0], 50);
+  ASSERT_GT(pixels[1], 50);
+  std::vector<unsigned char> rgb(static_cast<size_t>(pixels[0]) * static_cast<size_t>(pixels[1]) * 3);
+  TRenderWindow::ReadPixels(view->GetVTKRenderWindow(), rgb.data());
+
+  // Seen from the front with the head up: the bone block's middle is bright, the air beside it
+  // and the corner of the view dark.
+  const double bone[3] = {10, 20, 20}, air[3] = {30, 20, 20};
+  EXPECT_GT(GreyAt(*view, rgb, pixels[0], bone), 80);
+  EXPECT_LT(GreyAt(*view, rgb, pixels[0], air), 20);
+  EXPECT_LT((rgb[0] + rgb[1] + rgb[2]) / 3, 20);
+
+  delete frmmainform;
+  EXPECT_EQ(x3DEngineGlobal, nullptr);
+}
