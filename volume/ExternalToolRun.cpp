@@ -1,11 +1,16 @@
 #include "ExternalToolRun.h"
 
+#include <algorithm>
+
 #include <QProcess>
 
 namespace {
 
 // Keeps a failure report short: the tail of the tool's error output.
 constexpr int kMaxReportedBytes = 2000;
+// A busy machine can take a while to start a process; the caller's time-out is about the tool's
+// run.  A missing program fails at once, so the grace costs nothing there.
+constexpr int kStartGraceMs = 10000;
 
 }  // namespace
 
@@ -17,7 +22,7 @@ ToolRunResult RunExternalTool(const QString& program, const QStringList& argumen
   process.setProcessChannelMode(QProcess::SeparateChannels);
   process.setStandardInputFile(QProcess::nullDevice());
   process.start(QIODevice::ReadOnly);
-  if (!process.waitForStarted(timeoutMs)) {
+  if (!process.waitForStarted(std::max(timeoutMs, kStartGraceMs))) {
     if (details) *details = process.errorString();
     return ToolRunResult::NotStarted;
   }

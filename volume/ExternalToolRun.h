@@ -7,7 +7,8 @@
 
 enum class ToolRunResult {
   Finished,    // exited normally with code 0
-  NotStarted,  // could not be started within the time-out (missing, not executable)
+  NotStarted,  // could not be started (missing, not executable, or not running within the
+               // longer of the time-out and 10 s)
   Failed,      // crashed or exited with a code other than 0
   TimedOut     // still running after the time-out; it has been killed
 };
