@@ -43,6 +43,9 @@ void TKochanekSpline::SetInputPoints(int n, const double* points, const double* 
   if (n >= 2 && std::isfinite(wanted)) {
     count = wanted >= kMaxSamples ? kMaxSamples : static_cast<int>(wanted);
   }
+  // One sample has no parameter step (its spacing divides by count - 1): such a short curve is
+  // treated as empty, like one shorter than two units.
+  if (count < 2) count = 0;
   AllocateSamples(count);
   ComputeSamplesAndFrames();
 }
@@ -54,7 +57,7 @@ bool TKochanekSpline::Evaluate(double t, double out[3]) const {
 }
 
 void TKochanekSpline::ComputeSample(int i, Vec3& out) {
-  // A single sample sits on the first control point instead of dividing by zero.
+  // SetInputPoints never makes a single sample; should one exist, it sits on the first point.
   const double step =
       sampleCount > 1 ? static_cast<double>(inputCount - 1) / (sampleCount - 1) : 0.0;
   Evaluate(step * i, out.data());

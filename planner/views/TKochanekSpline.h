@@ -7,8 +7,8 @@
 // SetInputPoints resamples: one sample per two model units of control-polygon length
 // ((int)(length * 0.5)), spaced evenly in the parameter (not in arc length), first sample on the
 // first control point, last on the last; then the frames are computed (TCurveSource::
-// ComputeSamplesAndFrames).  A polygon shorter than 2 units, or fewer than 2 points, gives no
-// samples; a polygon of 2 to 4 units gives one sample, on the first point.
+// ComputeSamplesAndFrames).  A polygon shorter than 4 units (which would give fewer than two
+// samples, one sample having no parameter step), or fewer than 2 points, gives no samples.
 //
 // @warning Non-finite control points give no samples; the sample count is capped at kMaxSamples.
 // @sa TCurveSource

@@ -7,6 +7,7 @@
 #include "PlaneFunctions.h"
 #include "PlannerGlobals.h"
 #include "RotationFunctions.h"
+#include "TGreyWindow.h"
 #include "TMPRReslice.h"
 #include "TRawData.h"
 #include "TRenderWindow.h"
@@ -283,31 +284,24 @@ bool TMPRProvider::HighlightAt(int value, std::vector<signed char>& opacityCache
 }
 
 QImage* TMPRProvider::GetMPRImage() {
-  // A zero window would divide by zero; it shows as the narrowest window, a threshold.
-  const double windowWidth = std::max(1.0, static_cast<double>(windowHigh - windowLow));
-  const double scale = 255.0 / windowWidth;
+  const TGreyWindow window(windowLow, windowHigh);
   const short* data = GetImageData();
   if (!data || width <= 0 || height <= 0) return nullptr;
-  if (!image || image->width() != width || image->height() != height) {
-    image.reset();
-    image = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
-    if (image->width() != width) ReportNoMemory("Can not allocate GetMPRImage() - not enough memory!");
-  }
+  if (!TGreyWindow::FitImage(image, width, height))
+    ReportNoMemory("Can not allocate GetMPRImage() - not enough memory!");
   std::vector<signed char> opacityCache;
   for (int y = 0; y < height; ++y) {
     auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
     if (!line) ReportNoMemory("Can not allocate GetMPRImage() scanline - not enough memory!");
     const short* row = data + static_cast<size_t>(y) * static_cast<size_t>(width);
+    if (highlightMode == 0) {
+      window.GreyRow(row, width, line);
+      continue;
+    }
     for (int x = 0; x < width; ++x) {
       const int v = row[x];
-      int g;
-      if (v < windowLow)
-        g = 0;
-      else if (v > windowHigh)
-        g = 255;
-      else
-        g = static_cast<int>((v - windowLow) * scale);
-      if (highlightMode != 0 && HighlightAt(v, opacityCache))
+      const int g = window.Grey(v);
+      if (HighlightAt(v, opacityCache))
         line[x] = qRgba((g + 255) / 2, g / 2, g / 2, 255);
       else
         line[x] = qRgba(g, g, g, 255);

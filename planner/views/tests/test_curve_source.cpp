@@ -204,7 +204,9 @@ TEST(TKochanekSpline, SampleCountIsHalfThePolygonLength) {
     double length;
     int samples;
   };
-  const Case cases[] = {{9.9, 4}, {1.9, 0}, {2.0, 1}, {3.0, 1}, {4.0, 2}};
+  // Below 4 units the count would be 0 or 1; a single sample has no parameter step, so such a
+  // curve is empty.
+  const Case cases[] = {{9.9, 4}, {1.9, 0}, {2.0, 0}, {3.9, 0}, {4.0, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE("length " + std::to_string(c.length));
     const double pts[] = {1, 2, 3, 1, 2 + c.length, 3};

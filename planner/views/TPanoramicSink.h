@@ -1,12 +1,13 @@
 #pragma once
-// TPanoramicSink: what the panoramic curve asks of the provider of its panoramic view.
+// TPanoramicSink: what the panoramic curve of the planning objects asks of the provider of its
+// panoramic view.
 //
-// The panoramic provider lives with the views and reslices the curve it is handed; the scene only
-// needs these few operations of it, so the provider implements this interface and the curve is
-// given it together with its own view (TCPRCurve::SetPanoramicSink).  A curve without a sink keeps
+// The panoramic provider (TCPRProvider) reslices the curve it is handed.  The planning objects
+// sit above the views and need only these few operations of it, so the provider implements this
+// interface and the curve is given it together with its own view.  A curve without a sink keeps
 // its input curve and draws it, but has no resampled curve.
 //
-// @sa TCPRCurve, TCurveSource
+// @sa TCPRProvider, TCurveSource
 
 class TCurveSource;
 
