@@ -68,8 +68,8 @@ void TInfoBox::SetFont(const QFont& value) {
 }
 
 void TInfoBox::ApplyLineFont(TWidget2D* widget) const {
-  if (widget->GetTextSizeOverrideOn() && widget->textSizeOverride >= 1) {
-    widget->SetFont(OverlayFamilyFont(widget->textSizeOverride / 12));
+  if (widget->IsReportMode() && widget->GetReportScale() >= 1) {
+    widget->SetFont(OverlayFamilyFont(widget->GetReportScale() / 12));
   } else {
     widget->SetFont(font);
   }

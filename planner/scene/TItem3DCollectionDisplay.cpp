@@ -592,5 +592,5 @@ void TItem3DCollection::DrawPlacementGuide(TWidget2D* view) {
   view->ScreenToWorld(mouse[0], mouse[1], end);
   view->DrawCircle(start, 4.0, green, QColor(), true);
   // The head points at the first click: the direction the new implant will take.
-  view->DrawArrow(end, start, green);
+  view->DrawArrow(start, end, green);
 }

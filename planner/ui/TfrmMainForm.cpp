@@ -7,10 +7,12 @@
 #include "TItem2DCollection.h"
 #include "TItem3DCollection.h"
 #include "TItem3DViewClient.h"
+#include "TMPRPresenter.h"
 #include "TMPRProvider.h"
 #include "TMeasurementPanel.h"
 #include "TPolyObjectVTK.h"
 #include "TPresenter2D.h"
+#include "TPresenter3D.h"
 #include "TPresenterWindow.h"
 #include "TRawData.h"
 #include "TRenderWindow.h"
@@ -149,7 +151,9 @@ void TfrmMainForm::BuildWindow() {
 
   // The views slice xRawDataGlobal at every update, so they show the volume once it is loaded.
   for (int type : kViewTypes) {
-    TWidget2D* view = viewPane_->AddWidget2D(std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(nullptr, type)));
+    auto presenter = std::make_unique<TMPRPresenter>(type, nullptr);
+    presenter->SetImageType(type);
+    TWidget2D* view = viewPane_->AddWidget2D(std::move(presenter));
     view->AddClient(tItem2DCollection.get());
     view->AddClient(item3DClient_.get());
     view->installEventFilter(this);

@@ -33,6 +33,7 @@ class TItem2DCollection;
 class TItem3DCollection;
 class TItem3DViewClient;
 class QVTKWidget3;
+class TPresenter3D;
 class TRawData;
 class TRenderWindow;
 class TWidget2D;
@@ -124,6 +125,15 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   void CancelSculpting() override;
   // The 3D view (TfrmMainForm3DView.cpp): its render window for the planning objects and views.
   TRenderWindow* GetRenderWindow() override;
+  // The same window as the 3D view's presenter (templates, camera presets, markers, pictures).
+  TPresenter3D* Get3DPresenter() const { return renderWindow_.get(); }
+  // ---- TViewServices of the 3D view -------------------------------------------------------------
+  // The orientation of the 3D item collection's view-aligned implant (its mesh's matrix).
+  bool GetViewAlignedOrientation(double matrix[16]) override;
+  // Markers of the 3D view are the planning objects' markers (xMarker).
+  std::unique_ptr<TViewMarker> CreateViewMarker(TRenderWindow* owner, const double* position,
+                                                const QString& text, const QColor& colour,
+                                                double radius) override;
   // The 3D view's widget; null where the display offers no OpenGL (the view shows a note then).
   QVTKWidget3* Get3DViewWidget() const { return view3D_; }
 
@@ -204,10 +214,10 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   std::unique_ptr<TItem3DCollection> tItem3DCollection;
   // Offers the views' mouse events and overlay pass to the 3D item collection.
   std::unique_ptr<TItem3DViewClient> item3DClient_;
-  // The global slab engine (published in x3DEngineGlobal) and the 3D view's render window, which
-  // may share the engine's CPU ray caster: the render window goes first.
+  // The global slab engine (published in x3DEngineGlobal) and the 3D view's presenter, its render
+  // window, which may share the engine's CPU ray caster: the render window goes first.
   std::unique_ptr<x3DEngine> engine_;
-  std::unique_ptr<TRenderWindow> renderWindow_;
+  std::unique_ptr<TPresenter3D> renderWindow_;
   QVTKWidget3* view3D_ = nullptr;
   bool volumeInitialised_ = false;
 };

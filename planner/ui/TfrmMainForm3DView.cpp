@@ -1,22 +1,28 @@
-// The main window's 3D view: the render window with the volume rendering, the global slab
-// engine, and the views' services the main window answers.
+// The main window's 3D view: the 3D presenter (its render window) with the volume rendering,
+// the global slab engine, and the views' services the main window answers.
 #include "TfrmMainForm.h"
 
 #include "ErrorReporting.h"
 #include "PlannerGlobals.h"
 #include "QVTKWidget3.h"
+#include "TImplant.h"
+#include "TImplantVTK.h"
+#include "TItem3DCollection.h"
+#include "TPresenter3D.h"
 #include "TRawData.h"
-#include "TRenderWindow.h"
+#include "TSimpleLogger.h"
+#include "xMarker.h"
 #include "x3DEngine.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QOpenGLContext>
 
+#include <vtkActor.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkMatrix4x4.h>
 
 #include <exception>
-#include <vector>
 
 namespace {
 
@@ -29,20 +35,26 @@ bool OpenGLViewPossible() {
   return context.create();
 }
 
-// Until the volume-rendering templates exist: air transparent, soft tissue faint, bone opaque
-// and ivory.
-std::vector<TTransferPoint> DefaultBoneTransfer() {
-  return {{-1024, 0.0, 0.0, 0.0, 0.0},
-          {250, 0.0, 0.55, 0.25, 0.15},
-          {600, 0.45, 0.9, 0.82, 0.7},
-          {1500, 0.85, 1.0, 0.98, 0.94},
-          {3071, 1.0, 1.0, 1.0, 1.0}};
-}
+// The planning objects' marker as the views' marker.
+class PlannerViewMarker : public TViewMarker {
+ public:
+  explicit PlannerViewMarker(std::unique_ptr<xMarker> held) : marker(std::move(held)) {}
+  void SetPosition(const double point[3]) override { marker->SetPosition(point); }
+  void SetColor(const QColor& colour) override { marker->SetColor(colour); }
+  void SetLabelColor(const QColor& colour) override { marker->SetLabelColor(colour); }
+  void SetRadius(double radius) override { marker->SetRadius(radius); }
+  void SetText(const QString& text) override { marker->SetText(text); }
+  void SetVisible(int visible) override { marker->SetVisible(visible); }
+  int GetVisible() const override { return marker->GetVisible(); }
+
+ private:
+  std::unique_ptr<xMarker> marker;
+};
 
 }  // namespace
 
 QWidget* TfrmMainForm::Build3DView(QWidget* parent) {
-  renderWindow_ = std::make_unique<TRenderWindow>();
+  renderWindow_ = std::make_unique<TPresenter3D>(rawData_.get());
   if (!OpenGLViewPossible()) {
     auto* note = new QLabel(tr("The 3D view needs OpenGL, which this display does not offer."), parent);
     note->setObjectName("view3DNote");
@@ -67,25 +79,27 @@ void TfrmMainForm::Show3DVolume() {
     }
   }
   if (!renderWindow_) return;
-  // The render window was made before the volume: its crop box takes the volume's extent now.
+  // The render window was made before the volume: the presenter centres on it and its crop box
+  // takes the volume's extent now.
+  renderWindow_->SetRawVolume(rawData_.get());
   renderWindow_->ResetClippingBox();
   if (!volumeInitialised_) {
-    renderWindow_->InitVolume();
+    // The volume pipeline with the default template.  A data folder without templates (a first
+    // start: nothing copies the shipped ones in yet) starts with the built-in ramp and only a log
+    // line: the presenter's warning box would stop an unattended start.
+    if (!TPresenter3D::DefaultTemplatePath().isEmpty()) {
+      renderWindow_->InitVolumeTemplates(true);
+    } else {
+      GlobalLog("No volume templates below the data folder: the 3D view uses its built-in ramp");
+      renderWindow_->InitVolume();
+      renderWindow_->ApplyDefaultTransferFunction();
+    }
     volumeInitialised_ = true;
   } else {
     renderWindow_->RecreateVolumeMapper(true);
   }
-  renderWindow_->SetTransferFunction(DefaultBoneTransfer());
-  renderWindow_->SetShadingMode(1, nullptr);
-  // Looking at the face: the camera in front of the volume, the head upright.
-  double extent[3];
-  rawData_->GetModelExtent(extent);
-  const double centre[3] = {extent[0] / 2, extent[1] / 2, extent[2] / 2};
-  const double position[3] = {centre[0], centre[1] - 4 * extent[1], centre[2]};
-  const double up[3] = {0, 0, 1};
-  renderWindow_->SetCameraFocalPoint(centre);
-  renderWindow_->SetCameraPosition(position);
-  renderWindow_->SetCameraViewUp(up, true);
+  // Looking at the face: the frontal preset, then the whole volume fitted into the view.
+  renderWindow_->SetFrontalView(1, false);
   renderWindow_->ResetCamera();
   renderWindow_->RenderHighQuality();
 }
@@ -98,6 +112,25 @@ void TfrmMainForm::Release3DView() {
 }
 
 TRenderWindow* TfrmMainForm::GetRenderWindow() { return renderWindow_.get(); }
+
+bool TfrmMainForm::GetViewAlignedOrientation(double matrix[16]) {
+  TImplant* implant = tItem3DCollection ? tItem3DCollection->GetViewAlignedImplant(0) : nullptr;
+  TImplantVTK* mesh = implant ? implant->GetImplantMesh() : nullptr;
+  vtkActor* actor = mesh ? mesh->GetActor() : nullptr;
+  if (!actor) return false;
+  vtkMatrix4x4* placement = actor->GetUserMatrix() ? actor->GetUserMatrix() : actor->GetMatrix();
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) matrix[4 * r + c] = placement->GetElement(r, c);
+  return true;
+}
+
+std::unique_ptr<TViewMarker> TfrmMainForm::CreateViewMarker(TRenderWindow* owner,
+                                                           const double* position,
+                                                           const QString& text,
+                                                           const QColor& colour, double radius) {
+  return std::make_unique<PlannerViewMarker>(
+      std::make_unique<xMarker>(owner, position, text, colour, radius));
+}
 
 void TfrmMainForm::RequestRenderWindowRender() {
   if (renderWindow_) renderWindow_->RequestRender(1);

@@ -11,6 +11,11 @@
 //
 // @sa TPlannerServices (the same for the planning objects)
 
+#include "TViewMarker.h"
+
+#include <memory>
+
+class QPixmap;
 class TRenderWindow;
 
 class TViewServices {
@@ -49,6 +54,23 @@ class TViewServices {
   virtual void FlyStepAlongCurve() {}
   // Hands a scout mode to the 3D view of the layout (undo of a render window's display state).
   virtual void Set3DViewScoutMode(int /*mode*/) {}
+
+  // The 4 x 4 orientation matrix (row by row) of the implant the 3D view is aligned to; false
+  // when no implant is marked so.
+  virtual bool GetViewAlignedOrientation(double /*matrix*/[16]) { return false; }
+  // The main window's volume-template button shows the current template's thumbnail.
+  virtual void ShowVolumeTemplateIcon(const QPixmap& /*thumbnail*/) {}
+  // Whether the layout's 3D pane currently shows an overlay 2D widget instead of the 3D view.
+  virtual bool Is3DPaneOverlayShown() { return false; }
+  // A new marker in `owner`'s scene (position null: placed later), or null when markers cannot
+  // be made; the caller owns it.
+  virtual std::unique_ptr<TViewMarker> CreateViewMarker(TRenderWindow* /*owner*/,
+                                                        const double* /*position*/,
+                                                        const QString& /*text*/,
+                                                        const QColor& /*colour*/,
+                                                        double /*radius*/) {
+    return nullptr;
+  }
 };
 
 // The installed services; the silent stand-in when none is installed.  Never null.

@@ -14,6 +14,8 @@ bool TWidget2DClient::MouseDoubleClick(TWidget2D* /*widget*/, QMouseEvent* /*eve
 bool TWidget2DClient::MouseWheel(TWidget2D* /*widget*/, QWheelEvent* /*event*/) { return false; }
 bool TWidget2DClient::KeyPress(TWidget2D* /*widget*/, QKeyEvent* /*event*/) { return false; }
 void TWidget2DClient::DrawOverlays(TWidget2D* /*widget*/) {}
+void TWidget2DClient::SaveReportObjects(TWidget2D* /*widget*/, CXml* /*store*/, const QString& /*objectPrefix*/,
+                                        int /*index*/) {}
 
 std::vector<TWidget2D*> TWidget2DClient::Widgets() const {
   std::vector<TWidget2D*> live;

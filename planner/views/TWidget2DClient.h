@@ -16,9 +16,11 @@
 // model point under them.
 
 #include <QPointer>
+#include <QString>
 
 #include <vector>
 
+class CXml;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
@@ -41,6 +43,9 @@ class TWidget2DClient {
   virtual bool KeyPress(TWidget2D* widget, QKeyEvent* event);
   // Draws the client's overlays into the view (its TBitmap, through the view's Draw* operations).
   virtual void DrawOverlays(TWidget2D* widget);
+  // The view saved its report image number `index` under its image prefix: the client saves what
+  // it shows in the view for that report image under objectPrefix.
+  virtual void SaveReportObjects(TWidget2D* widget, CXml* store, const QString& objectPrefix, int index);
 
   // The views this client is registered with (live ones only).
   std::vector<TWidget2D*> Widgets() const;

@@ -1,7 +1,9 @@
 // The 2D view widget: what it shows, how it hands mouse events and overlay passes to its clients,
 // and the pick helpers.
 
+#include "CXml.h"
 #include "MessageSink.h"
+#include "TGreyWindow.h"
 #include "TMPRProvider.h"
 #include "TPresenter2D.h"
 #include "TWidget2D.h"
@@ -92,6 +94,14 @@ class RecordingClient : public TWidget2DClient {
   std::string takes;
 };
 
+// The places of the rulers and orientation letters, which cover the slice where they are drawn.
+bool IsAnnotated(int x, int y) {
+  const bool ruler = y > kViewHeight - 45 && x < 80;
+  const bool vertical = std::abs(x - kViewWidth / 2) < 15 && (y < 20 || y > kViewHeight - 20);
+  const bool horizontal = std::abs(y - kViewHeight / 2) < 15 && (x < 20 || x > kViewWidth - 20);
+  return ruler || vertical || horizontal;
+}
+
 TEST(TWidget2D, ShownPixelsAreTheWindowedVoxels) {
   ViewVolume volume;
   struct Case {
@@ -102,15 +112,16 @@ TEST(TWidget2D, ShownPixelsAreTheWindowedVoxels) {
     SCOPED_TRACE(testing::Message() << "type " << c.type);
     double origin[3];
     ViewVolume::Model(c.fixed[0], c.fixed[1], c.fixed[2], origin);
-    // 0.4 image pixels per screen pixel never lands on a rounding tie.
-    auto view = MakeView(c.type, origin, 0.4, 10, 8);
+    // One image pixel per screen pixel, image point (10, 8) at the view centre: image pixel
+    // (u, v) is screen pixel (u + 90, v + 72).
+    auto view = MakeView(c.type, origin, 1.0, 10, 8);
     const QImage shot = view->grab().toImage();
     ASSERT_EQ(shot.size(), QSize(kViewWidth, kViewHeight));
+    const TGreyWindow window(view->GetProvider()->GetWindowLow(), view->GetProvider()->GetWindowHigh());
     int checked = 0, outside = 0;
-    for (int y = 0; y < kViewHeight; y += 3)
-      for (int x = 0; x < kViewWidth; x += 3) {
-        const double u = std::floor((x - 100) * 0.4 + 10 + 0.5);
-        const double v = std::floor((y - 80) * 0.4 + 8 + 0.5);
+    for (int y = 0; y < kViewHeight; ++y)
+      for (int x = 0; x < kViewWidth; ++x) {
+        const int u = x - 90, v = y - 72;
         // The model point of image pixel (u, v), written out per view (top of coronal and
         // sagittal images = the top slice, z = 16.5).
         double model[3];
@@ -123,19 +134,20 @@ TEST(TWidget2D, ShownPixelsAreTheWindowedVoxels) {
         }
         const int width = c.type == SAGITTAL ? 20 : 24;
         const int height = c.type == AXIAL ? 20 : 18;
+        const bool inside = u >= 0 && v >= 0 && u < width && v < height;
+        if (!inside && IsAnnotated(x, y)) continue;
         // Trilinear sampling of the linear test volume: the closed form at the model point,
         // rounded; the bottom row (z = -0.5) lies within the half-voxel border and keeps the
         // value of the bottom slice.
-        const bool inside = u >= 0 && v >= 0 && u < width && v < height;
         const double k = std::min(std::max(model[2] / 1.5, 0.0), 11.0);
         const int value = static_cast<int>(std::floor(-1000 + 37 * model[0] + 53 * model[1] + 101 * k + 0.5));
-        const int grey = inside ? ViewVolume::Grey(value) : 0;
+        const int grey = inside ? window.Grey(value) : 0;
         SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
         ASSERT_EQ(shot.pixel(x, y) & 0xFFFFFFu, qRgb(grey, grey, grey) & 0xFFFFFFu);
         ++(inside ? checked : outside);
       }
-    EXPECT_GT(checked, 200);
-    EXPECT_GT(outside, 50);
+    EXPECT_EQ(checked, (c.type == SAGITTAL ? 20 : 24) * (c.type == AXIAL ? 20 : 18));
+    EXPECT_GT(outside, 20000);
   }
 }
 
@@ -271,9 +283,13 @@ TEST(TWidget2D, OverlayPassDrawsClientsInOrderOverTheSlice) {
   EXPECT_EQ(QColor(shot.pixel(static_cast<int>(s[0]), static_cast<int>(s[1]))), QColor(Qt::red));
   view->WorldToScreen(right, s);
   EXPECT_EQ(QColor(shot.pixel(static_cast<int>(s[0]), static_cast<int>(s[1]))), QColor(Qt::blue));
+  // Off the lines the (smoothly magnified) slice shows through.
   view->WorldToScreen(off, s);
+  const QColor slice(shot.pixel(static_cast<int>(s[0]), static_cast<int>(s[1])));
+  EXPECT_EQ(slice.red(), slice.green());
+  EXPECT_EQ(slice.red(), slice.blue());
   const int g = ViewVolume::Grey(ViewVolume::Value(6, 14, 2));
-  EXPECT_EQ(QColor(shot.pixel(static_cast<int>(s[0]), static_cast<int>(s[1]))), QColor(g, g, g));
+  EXPECT_NEAR(slice.red(), g, 10);
 }
 
 TEST(TWidget2D, UnclaimedWheelZoomsAboutTheCursorAndMiddleDragPans) {
@@ -290,9 +306,11 @@ TEST(TWidget2D, UnclaimedWheelZoomsAboutTheCursorAndMiddleDragPans) {
   QApplication::sendEvent(view.get(), &wheel);
   EXPECT_LT(view->GetPresenter()->GetZoom(), zoom);
   double after[2];
+  // The source rectangle starts on a whole image pixel: the point stays within one of them.
+  const double pixel = 1.0 / view->GetPresenter()->GetZoom();
   view->WorldToScreen(before, after);
-  EXPECT_NEAR(after[0], cursor.x(), 1e-9);
-  EXPECT_NEAR(after[1], cursor.y(), 1e-9);
+  EXPECT_NEAR(after[0], cursor.x(), pixel);
+  EXPECT_NEAR(after[1], cursor.y(), pixel);
 
   double grabbed[3];
   view->ScreenToWorld(50, 50, grabbed);
@@ -300,8 +318,8 @@ TEST(TWidget2D, UnclaimedWheelZoomsAboutTheCursorAndMiddleDragPans) {
   MoveMouse(view.get(), QPoint(80, 65), Qt::MiddleButton);
   QTest::mouseRelease(view.get(), Qt::MiddleButton, Qt::NoModifier, QPoint(80, 65));
   view->WorldToScreen(grabbed, after);  // the grabbed point followed the mouse
-  EXPECT_NEAR(after[0], 80, 1e-9);
-  EXPECT_NEAR(after[1], 65, 1e-9);
+  EXPECT_NEAR(after[0], 80, pixel);
+  EXPECT_NEAR(after[1], 65, pixel);
 }
 
 TEST(TWidget2D, PlaneTextAndOverlayImageServices) {
@@ -312,7 +330,7 @@ TEST(TWidget2D, PlaneTextAndOverlayImageServices) {
   EXPECT_EQ(view->GetImageType(), CORONAL);
   EXPECT_EQ(view->GetProviderImageType(), CORONAL);
   EXPECT_TRUE(view->HasImage());
-  EXPECT_EQ(view->textSizeOverride, 180);
+  EXPECT_EQ(view->GetReportScale(), 180);
   EXPECT_EQ(view->GetTextSizeOverrideOn(), 0);
 
   const double o[3] = {5, 6, 7}, n[3] = {0, 0, 2}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
@@ -322,9 +340,17 @@ TEST(TWidget2D, PlaneTextAndOverlayImageServices) {
   EXPECT_NEAR(got[2], 1, 1e-12);
   view->GetOrigin(got);
   EXPECT_NEAR(got[2], 7, 1e-12);
-  view->WorldToScreen(o, screen);  // recentred on the new origin
-  EXPECT_NEAR(screen[0], kViewWidth / 2.0, 1e-9);
-  EXPECT_NEAR(screen[1], kViewHeight / 2.0, 1e-9);
+  // The view follows the plane's origin: a move along the normal keeps it in its place.
+  EXPECT_NEAR(view->GetPresenter()->GetCurrentPoint()[2], 7, 1e-12);
+  view->WorldToScreen(o, screen);
+  const double deeper[3] = {5, 6, 9};
+  view->SetFrame(deeper, n, y, x);
+  double moved[2];
+  view->WorldToScreen(deeper, moved);
+  EXPECT_NEAR(moved[0], screen[0], 1e-9);
+  EXPECT_NEAR(moved[1], screen[1], 1e-9);
+  view->GetOrigin(got);
+  EXPECT_NEAR(got[2], 9, 1e-12);
   // A degenerate frame keeps the current axes instead of poisoning the mapping.
   const double zero[3] = {0, 0, 0};
   view->SetSlicePlane(o, zero, x, y);
@@ -353,6 +379,57 @@ TEST(TWidget2D, PlaneTextAndOverlayImageServices) {
   EXPECT_EQ(w[0], 3);
   EXPECT_EQ(bare.GetImageType(), 0);
   EXPECT_FALSE(bare.HasImage());
+}
+
+// Records the report objects it is asked to save.
+class ReportClient : public TWidget2DClient {
+ public:
+  void SaveReportObjects(TWidget2D* widget, CXml* store, const QString& prefix, int index) override {
+    saved.push_back({widget, store, prefix, index});
+  }
+  struct Call {
+    TWidget2D* widget;
+    CXml* store;
+    QString prefix;
+    int index;
+  };
+  std::vector<Call> saved;
+};
+
+TEST(TWidget2D, ReportImagesAreNumberedAndTheClientsSaveTheirObjects) {
+  ViewVolume volume;
+  double origin[3];
+  ViewVolume::Model(3, 4, 5, origin);
+  auto view = MakeView(CORONAL, origin);
+  ReportClient client;
+  view->AddClient(&client);
+  CXml store;
+  view->SaveReportImages(&store, "REPORT::", "OBJECTS::");
+  view->SaveReportImages(&store, "REPORT::", "OBJECTS::");
+  int count = 0;
+  store.GetIntData(QStringLiteral("REPORT::IMAGE_COUNT"), count);
+  EXPECT_EQ(count, 2);
+  QString type;
+  store.GetStringData(QStringLiteral("REPORT::IMAGE_1::IMAGE_TYPE"), type);
+  EXPECT_EQ(type, "CORONAL");
+  ASSERT_EQ(client.saved.size(), 2u);
+  EXPECT_EQ(client.saved[0].index, 0);
+  EXPECT_EQ(client.saved[1].index, 1);
+  EXPECT_EQ(client.saved[1].prefix, "OBJECTS::");
+  EXPECT_EQ(client.saved[1].widget, view.get());
+  EXPECT_EQ(client.saved[1].store, &store);
+
+  // Without presenter (or store) nothing is written and no client is asked.
+  TWidget2D bare;
+  bare.AddClient(&client);
+  CXml empty;
+  bare.SaveReportImages(&empty, "REPORT::", "OBJECTS::");
+  bare.SaveReportImages(nullptr, "REPORT::", "OBJECTS::");
+  view->SaveReportImages(nullptr, "REPORT::", "OBJECTS::");
+  EXPECT_EQ(client.saved.size(), 2u);
+  int untouched = 77;
+  empty.GetIntData(QStringLiteral("REPORT::IMAGE_COUNT"), untouched);
+  EXPECT_EQ(untouched, 77);
 }
 
 TEST(ViewPointFunctions, NearMeansUnderEightPixelsInXAndY) {

@@ -93,10 +93,13 @@ TEST_F(Widget2DHooks, APressHandedBackPansLikeAnUntakenOne) {
   EXPECT_NEAR(after[0], 50, 1e-9);
   EXPECT_NEAR(after[1], 50, 1e-9);
 
+  // The view starts on a whole image pixel: the point follows to within one of them.
   client.handsBack = true;
   Drag(after);
-  EXPECT_NEAR(after[0], 80, 1e-9);
-  EXPECT_NEAR(after[1], 65, 1e-9);
+  const double pixel = 1.0 / view.GetPresenter()->GetZoom();
+  EXPECT_NEAR(after[0], 80, pixel);
+  EXPECT_NEAR(after[1], 65, pixel);
+  EXPECT_GT(after[0], 70);  // it did move
 }
 
 }  // namespace

@@ -65,7 +65,11 @@ int GreyAt(TRenderWindow& view, const std::vector<unsigned char>& rgb, int width
 TEST(MainForm3DView, ShowsTheBoneOfTheLoadedVolume) {
   vltest::App();
   BoneBlockHost host;
+  // No volume templates in the fresh data folder: the 3D view renders with its built-in ramp,
+  // without a box that would stop an unattended start.
+  vltest::MessageRecorder messages;
   ASSERT_EQ(host.Create(), 1);
+  EXPECT_TRUE(messages.Messages().empty());
   frmmainform->resize(1000, 900);
   frmmainform->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frmmainform));
@@ -86,11 +90,21 @@ TEST(MainForm3DView, ShowsTheBoneOfTheLoadedVolume) {
   std::vector<unsigned char> rgb(static_cast<size_t>(pixels[0]) * static_cast<size_t>(pixels[1]) * 3);
   TRenderWindow::ReadPixels(view->GetVTKRenderWindow(), rgb.data());
 
-  // Seen from the front with the head up: the bone block's middle is bright, the air beside it
-  // and the corner of the view dark.
+  // Seen from the front with the head up (the camera on the -y side): the bone block's middle
+  // is bright; the air beside it shows the background, a gradient from black at the bottom
+  // that changes only from row to row, as at the left edge of the view on the same row; the
+  // bottom corner is dark.
+  double focal[3], position[3];
+  view->GetCameraFocalPoint(focal);
+  view->GetCameraPosition(position);
+  EXPECT_LT(position[1], focal[1]);
   const double bone[3] = {10, 20, 20}, air[3] = {30, 20, 20};
-  EXPECT_GT(GreyAt(*view, rgb, pixels[0], bone), 80);
-  EXPECT_LT(GreyAt(*view, rgb, pixels[0], air), 20);
+  double display[3];
+  view->WorldPointToDisplay(air, display);
+  const size_t edge = size_t(std::lround(display[1])) * size_t(pixels[0]) * 3;
+  const int background = (rgb[edge] + rgb[edge + 1] + rgb[edge + 2]) / 3;
+  EXPECT_GT(GreyAt(*view, rgb, pixels[0], bone), background + 60);
+  EXPECT_NEAR(GreyAt(*view, rgb, pixels[0], air), background, 8);
   EXPECT_LT((rgb[0] + rgb[1] + rgb[2]) / 3, 20);
 
   delete frmmainform;
