@@ -3,6 +3,8 @@
 #include "GlobalSettings.h"
 #include "MessageBoxes.h"
 #include "PlannerGlobals.h"
+#include "TCPRPresenter.h"
+#include "TCPRProvider.h"
 #include "TImageType.h"
 #include "TItem2DCollection.h"
 #include "TItem3DCollection.h"
@@ -128,6 +130,8 @@ void TfrmMainForm::BuildWindow() {
   studyLabel_->setObjectName("studyLabel");
   viewPane_ = new TPresenterWindow(central);
   viewPane_->setObjectName("viewPane");
+  panoramicPane_ = new TPresenterWindow(central);
+  panoramicPane_->setObjectName("panoramicPane");
   status_ = new QLabel(tr("The planner's layouts, 3D tools, panels and projects are not built yet: "
                           "measure and plan in the slices with the toolbars."),
                        central);
@@ -135,11 +139,17 @@ void TfrmMainForm::BuildWindow() {
   status_->setWordWrap(true);
   layout->addWidget(patientLabel_);
   layout->addWidget(studyLabel_);
-  // The slices above, the 3D view of the volume below.
+  // The slices above; below them the panorama beside the 3D view of the volume.
   auto* views = new QSplitter(Qt::Vertical, central);
   views->setObjectName("viewSplitter");
   views->addWidget(viewPane_);
-  views->addWidget(Build3DView(views));
+  auto* lower = new QSplitter(Qt::Horizontal, views);
+  lower->setObjectName("lowerViewSplitter");
+  lower->addWidget(panoramicPane_);
+  lower->addWidget(Build3DView(lower));
+  lower->setChildrenCollapsible(false);
+  lower->setSizes({500, 500});
+  views->addWidget(lower);
   views->setStretchFactor(0, 3);
   views->setStretchFactor(1, 2);
   views->setChildrenCollapsible(false);
@@ -157,6 +167,22 @@ void TfrmMainForm::BuildWindow() {
     view->AddClient(tItem2DCollection.get());
     view->AddClient(item3DClient_.get());
     view->installEventFilter(this);
+  }
+  // The panorama along the current panoramic curve; empty until a curve has two points.
+  auto panoramicPresenter = std::make_unique<TCPRPresenter>(CPR, nullptr);
+  TCPRProvider* panorama = panoramicPresenter->GetCPRProvider();
+  TWidget2D* panoramic = panoramicPane_->AddWidget2D(std::move(panoramicPresenter));
+  panoramic->AddClient(tItem2DCollection.get());
+  panoramic->AddClient(item3DClient_.get());
+  // A re-sampled panorama is shown at once; a new curve's panorama is fitted into the view.
+  if (panorama) {
+    panorama->SetImageUpdateHandler([panoramic](int fit) {
+      if (fit) {
+        panoramic->GetPresenter()->Resize(panoramic->width(), panoramic->height());
+        panoramic->GetPresenter()->FitToView();
+      }
+      panoramic->Draw(0);
+    });
   }
   BuildMeasureToolbar();
   BuildPlanToolbar();
@@ -258,6 +284,8 @@ void TfrmMainForm::ShowVolumeInViews() {
     static_cast<TMPRProvider*>(view->GetProvider())->ResetPlane();
     view->GetPresenter()->UpdateProvider();
   }
+  // The panoramic view was made before the volume: it takes the volume's window now.
+  if (TWidget2D* panoramic = panoramicPane_->GetWidget2DAt(0)) panoramic->GetProvider()->ResetWindow();
   FitViews();
 }
 
@@ -312,9 +340,11 @@ void TfrmMainForm::SetProgress(int) {}
 void TfrmMainForm::CloseToolPanel(TPresenterWindow*) {}
 
 TPresenterWindow* TfrmMainForm::GetPresenterWindow(int windowType, int includeHidden) {
-  if (!viewPane_ || (!includeHidden && !viewPane_->isVisible())) return nullptr;
-  for (int i = 0; i < viewPane_->GetWidget2DCount(); ++i)
-    if (viewPane_->GetWidget2DAt(i)->GetImageType() == windowType) return viewPane_;
+  for (TPresenterWindow* pane : {viewPane_, panoramicPane_}) {
+    if (!pane || (!includeHidden && !pane->isVisible())) continue;
+    for (int i = 0; i < pane->GetWidget2DCount(); ++i)
+      if (pane->GetWidget2DAt(i)->GetImageType() == windowType) return pane;
+  }
   return nullptr;
 }
 
@@ -328,6 +358,7 @@ void TfrmMainForm::Draw(TPresenterWindow* window) {
 
 void TfrmMainForm::RefreshVisibleWindows() {
   if (viewPane_ && viewPane_->isVisible()) viewPane_->Render(0, nullptr, 0);
+  if (panoramicPane_ && panoramicPane_->isVisible()) panoramicPane_->Render(0, nullptr, 0);
 }
 
 TMeasurementPanel* TfrmMainForm::GetMeasurementPanel() { return spacerButtons_.get(); }

@@ -70,9 +70,11 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
 
   // The view pane: axial, coronal and sagittal view (widgets 0, 1, 2).
   TPresenterWindow* GetViewPane() const { return viewPane_; }
+  // The panoramic pane: one panoramic view (widget 0).
+  TPresenterWindow* GetPanoramicPane() const { return panoramicPane_; }
   TItem2DCollection* GetItem2DCollection() const { return tItem2DCollection.get(); }
-  // The planning toolbar's tools by their texts: "Upper Jaw", "Lower Jaw", "Nerve", "Implant",
-  // "Fixation Pin", "Tooth Library".
+  // The planning toolbar's tools by their texts: "Upper Jaw", "Lower Jaw", "Panoramic Curve",
+  // "Nerve", "Implant", "Fixation Pin", "Tooth Library".
   QAction* GetPlanAction(const QString& text) const;
   // The measuring tools of the toolbar, by their texts "Distance", "Angle", "Area" and "Spacer".
   QAction* GetMeasureAction(const QString& text) const;
@@ -149,6 +151,8 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   void BuildPlanToolbar();
   // The planning toolbar's tool: the 3D item collection's creation mode starts or ends.
   void StartPlanTool(QAction* action, bool on);
+  // The panoramic curve tool: a new curve of the chosen jaw is drawn point by point in the slices.
+  void StartPanoramicCurveTool(bool on);
   // The three views on the loaded volume, each through its centre and fitted to its widget.
   void ShowVolumeInViews();
   void FitViews();
@@ -178,6 +182,8 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   QLabel* studyLabel_ = nullptr;
   QLabel* status_ = nullptr;
   TPresenterWindow* viewPane_ = nullptr;
+  // The panoramic view: one widget on the current panoramic curve.
+  TPresenterWindow* panoramicPane_ = nullptr;
   QToolBar* measureBar_ = nullptr;
   QAction* distanceAction_ = nullptr;
   QAction* angleAction_ = nullptr;
@@ -191,6 +197,7 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   QAction* implantAction_ = nullptr;
   QAction* pinAction_ = nullptr;
   QAction* toothAction_ = nullptr;
+  QAction* curveAction_ = nullptr;
   // While a finished placement releases its tool's button.
   bool planToolFinishing_ = false;
   bool viewsFitted_ = false;

@@ -36,6 +36,9 @@ void TfrmMainForm::BuildPlanToolbar() {
     jaws->addAction(action);
   }
   planBar_->addSeparator();
+  curveAction_ = planBar_->addAction(tr("Panoramic Curve"));
+  curveAction_->setCheckable(true);
+  connect(curveAction_, &QAction::toggled, this, [this](bool on) { StartPanoramicCurveTool(on); });
 
   auto* tools = new QActionGroup(planBar_);
   tools->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -56,9 +59,26 @@ void TfrmMainForm::BuildPlanToolbar() {
 
 QAction* TfrmMainForm::GetPlanAction(const QString& text) const {
   for (QAction* action :
-       {upperJawAction_, lowerJawAction_, nerveAction_, implantAction_, pinAction_, toothAction_})
+       {upperJawAction_, lowerJawAction_, curveAction_, nerveAction_, implantAction_, pinAction_, toothAction_})
     if (action && action->text() == text) return action;
   return nullptr;
+}
+
+void TfrmMainForm::StartPanoramicCurveTool(bool on) {
+  if (!on) {
+    if (tItem3DCollection->GetMode() == TItem3DCollection::kModeCPRCurve) {
+      ClearItem3DCollectionMode();
+      tItem3DCollection->SetMode(0);
+    }
+    return;
+  }
+  tItem2DCollection->ClearMode();
+  for (QAction* action : {distanceAction_, angleAction_, spacerAction_, nerveAction_, implantAction_, pinAction_})
+    action->setChecked(false);
+  ClearItem3DCollectionMode();
+  // The curve's points go into the slices; each point re-samples the panorama.
+  tItem3DCollection->CreateCPRCurve(IsLowerJawButtonOn() ? "Mandible_CPR" : "Maxilla_CPR");
+  tItem3DCollection->SetMode(TItem3DCollection::kModeCPRCurve);
 }
 
 void TfrmMainForm::StartPlanTool(QAction* action, bool on) {
@@ -75,7 +95,7 @@ void TfrmMainForm::StartPlanTool(QAction* action, bool on) {
   }
   // A 2D tool in progress would take the presses first.
   tItem2DCollection->ClearMode();
-  for (QAction* measure : {distanceAction_, angleAction_, spacerAction_}) measure->setChecked(false);
+  for (QAction* other : {distanceAction_, angleAction_, spacerAction_, curveAction_}) other->setChecked(false);
   ClearItem3DCollectionMode();
   tItem3DCollection->SetMode(mode);
 }

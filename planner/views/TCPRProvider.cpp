@@ -168,7 +168,9 @@ void TCPRProvider::Refresh() {
 
 void TCPRProvider::SetProvider() {
   if (!GetVolume()) {
-    CatchException(QStringLiteral("SetProvider::Error. tRawData not defined."));
+    // A panoramic view is made with its window, before any volume: without a curve there is
+    // nothing to resample and nothing to report.
+    if (curve) CatchException(QStringLiteral("SetProvider::Error. tRawData not defined."));
     return;
   }
   Rebuild();
