@@ -19,7 +19,7 @@ class GeneratedVolume {
   using ValueOf = std::function<short(int i, int j, int k)>;
 
   GeneratedVolume(const std::array<int, 3>& dims, const std::array<double, 3>& spacing,
-                  const ValueOf& value, bool makeGlobal = false)
+                  const ValueOf& value, bool makeGlobal = false, int windowLevel = 500)
       : global(makeGlobal) {
     voxels.resize(static_cast<std::size_t>(dims[0]) * dims[1] * dims[2]);
     for (int k = 0; k < dims[2]; ++k)
@@ -30,7 +30,7 @@ class GeneratedVolume {
     positions.assign(3 * static_cast<std::size_t>(dims[2]), 0.0);
     for (int k = 0; k < dims[2]; ++k) positions[2 * dims[2] + k] = k * spacing[2];
     volume = std::make_unique<TRawData>(voxels.data(), dims.data(), spacing.data(), orientation,
-                                        positions.data(), 500, 2000);
+                                        positions.data(), windowLevel, 2000);
     if (global) xRawDataGlobal = volume.get();
   }
   ~GeneratedVolume() {

@@ -3,12 +3,10 @@
 // voxel), air everywhere except where the caller's value function says otherwise.  Installed as
 // the planner's global volume for the life of the object.
 
-#include "PlannerGlobals.h"
-#include "TRawData.h"
+#include "GeneratedVolume.h"
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace vltest {
 
@@ -19,20 +17,7 @@ class RenderWindowVolume {
 
   // value(i, j, k) gives each voxel of a size^3 volume.
   RenderWindowVolume(int size, const std::function<short(int, int, int)>& value)
-      : voxels(static_cast<size_t>(size) * size * size) {
-    const int dims[3] = {size, size, size};
-    for (int k = 0; k < size; ++k)
-      for (int j = 0; j < size; ++j)
-        for (int i = 0; i < size; ++i)
-          voxels[static_cast<size_t>(i) + size * (j + static_cast<size_t>(size) * k)] =
-              value(i, j, k);
-    positions.assign(static_cast<size_t>(3 * size), 0.0);
-    for (int k = 0; k < size; ++k) positions[static_cast<size_t>(2 * size + k)] = k;
-    const double spacing[3] = {1.0, 1.0, 1.0};
-    volume = std::make_unique<TRawData>(voxels.data(), dims, spacing, orientation,
-                                        positions.data(), 400, 2000);
-    xRawDataGlobal = volume.get();
-  }
+      : generated({size, size, size}, {1.0, 1.0, 1.0}, value, true, 400) {}
   // A bone ball of the given radius (voxels) in the middle of an air cube.
   static std::unique_ptr<RenderWindowVolume> Ball(int size, double radius) {
     const double c = (size - 1) / 2.0;
@@ -41,17 +26,11 @@ class RenderWindowVolume {
       return d2 <= radius * radius ? kBone : kAir;
     });
   }
-  ~RenderWindowVolume() { xRawDataGlobal = nullptr; }
-  RenderWindowVolume(const RenderWindowVolume&) = delete;
-  RenderWindowVolume& operator=(const RenderWindowVolume&) = delete;
 
-  TRawData* Get() const { return volume.get(); }
+  TRawData* Get() const { return generated.Get(); }
 
  private:
-  std::vector<short> voxels;
-  std::vector<double> positions;
-  double orientation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  std::unique_ptr<TRawData> volume;
+  GeneratedVolume generated;
 };
 
 }  // namespace vltest
