@@ -408,7 +408,7 @@ TEST(TCPRSampler, TemplateModesReadTheirPointsOrReportAMissingTemplate) {
 // ---- threads
 // ------------------------------------------------------------------------------------------
 
-TEST(TCPRSampler, EveryThreadCountGivesTheSameImage) {
+TEST(TCPRSamplerThreads, EveryThreadCountGivesTheSameImage) {
   RampVolume volume;
   std::vector<double> points;
   std::vector<double> directions;
