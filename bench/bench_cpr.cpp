@@ -16,13 +16,14 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "BenchVolume.h"
 #include "TCPRSampler.h"
 #include "TFilterMode.h"
 
 namespace {
 
-constexpr int kDims[3] = {512, 512, 400};
-constexpr double kSpacing[3] = {0.3, 0.3, 0.3};
+using benchvolume::kDims;
+using benchvolume::kSpacing;
 constexpr int kBackground = -1000;
 constexpr int kColumns = 600;
 constexpr int kHalfRows = 125;  // 251 rows
@@ -50,22 +51,9 @@ int Trilinear(const short* v, double x, double y, double z) {
 }
 
 struct Fixture {
-  Fixture() {
-    const size_t count = size_t(kDims[0]) * kDims[1] * kDims[2];
-    voxels.reset(new short[count]);
-    std::vector<std::thread> workers;
-    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
-    for (int t = 0; t < threads; ++t) {
-      workers.emplace_back([this, t, threads] {
-        for (int k = t; k < kDims[2]; k += threads) {
-          short* slice = voxels.get() + size_t(k) * kDims[0] * kDims[1];
-          for (int j = 0; j < kDims[1]; ++j)
-            for (int i = 0; i < kDims[0]; ++i) slice[j * kDims[0] + i] = short((i * 7 + j * 13 + k * 29) % 3000 - 1000);
-        }
-      });
-    }
-    for (auto& w : workers) w.join();
-
+  Fixture()
+      : data([](int i, int j, int k) { return short((i * 7 + j * 13 + k * 29) % 3000 - 1000); }, 500,
+             2000, false) {
     // A parabolic arch in the axial plane through the middle of the volume (voxel positions),
     // scaled about its centre so that it is 599.5 steps of 0.3 mm long: 600 columns.
     const int n = 15;
@@ -75,7 +63,7 @@ struct Fixture {
       directions.insert(directions.end(), {0.05 * s, -0.1, 1});
     }
     TCPRSampler probe;
-    probe.SetVolume(voxels.get(), kDims, kSpacing);
+    probe.SetVolume(data.Voxels(), kDims, kSpacing);
     probe.FitSplines(n, points.data(), directions.data());
     const double length = probe.BuildArcLengthTable(0.3 / 10);
     const double scale = (kColumns - 0.5) * 0.3 / length;
@@ -90,13 +78,13 @@ struct Fixture {
     return fixture;
   }
 
-  std::unique_ptr<short[]> voxels;
+  benchvolume::Volume data;
   std::vector<double> points;
   std::vector<double> directions;
 };
 
 void Configure(TCPRSampler& sampler, const Fixture& f) {
-  sampler.SetVolume(f.voxels.get(), kDims, kSpacing);
+  sampler.SetVolume(f.data.Voxels(), kDims, kSpacing);
   sampler.SetScalarRange(-1000, 1999);
   sampler.SetMode(FILTER_MIP);
   sampler.SetThickness(2 * kSlabLast * 0.3 + 0.1);
@@ -151,7 +139,7 @@ void BM_CPRPanoramaSlabMax(benchmark::State& state) {
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
       workers.emplace_back([&, t] {
-        const short* v = f.voxels.get();
+        const short* v = f.data.Voxels();
         for (int c = columns * t / threads; c < columns * (t + 1) / threads; ++c) {
           const double* b = &base[3 * c];
           const double* r = &rowStep[3 * c];

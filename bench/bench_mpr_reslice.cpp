@@ -5,12 +5,12 @@
 // Modified and Update).  Counter `ratio` is ours / reference of the median times (`ours_ms`,
 // `reference_ms`); `mismatch` is the share of pixels whose values differ (expected 0).
 
-#include <vtkSMPTools.h>  // before the Qt headers: TBB uses the name `emit`
 
 #include "TMPRProvider.h"
 #include "TRawData.h"
 
 #include "BenchTiming.h"
+#include "BenchVolume.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int kDims[3] = {512, 512, 400};
-constexpr double kSpacing[3] = {0.3, 0.3, 0.3};
+using benchvolume::kDims;
+using benchvolume::kSpacing;
 
 using benchtiming::Clock;
 using benchtiming::Median;
@@ -36,20 +36,10 @@ using benchtiming::Seconds;
 
 // The volume and the oblique plane through its centre, made once.
 struct Fixture {
-  Fixture() {
-    const size_t count = size_t(kDims[0]) * kDims[1] * kDims[2];
-    voxels.reset(new short[count]);
-    vtkSMPTools::For(0, kDims[2], [&](int k0, int k1) {
-      for (int k = k0; k < k1; ++k) {
-        short* slice = voxels.get() + size_t(k) * kDims[0] * kDims[1];
-        for (int j = 0; j < kDims[1]; ++j)
-          for (int i = 0; i < kDims[0]; ++i) slice[j * kDims[0] + i] = short((i * 7 + j * 13 + k * 29) % 3000 - 1000);
-      }
-    });
-    positions.assign(3 * kDims[2], 0.0);
-    for (int k = 0; k < kDims[2]; ++k) positions[2 * kDims[2] + k] = k * kSpacing[2];
-    volume = std::make_unique<TRawData>(voxels.get(), kDims, kSpacing, orientation, positions.data(), 500, 2000);
-
+  Fixture()
+      : data([](int i, int j, int k) { return short((i * 7 + j * 13 + k * 29) % 3000 - 1000); }, 500,
+             2000) {
+    TRawData* volume = data.Model();
     // An orthonormal frame tilted against all three volume axes.
     const double n[3] = {0.6, 0, 0.8};
     const double x[3] = {0.8 * 0.28, 0.96, -0.6 * 0.28};
@@ -65,10 +55,7 @@ struct Fixture {
     return fixture;
   }
 
-  std::unique_ptr<short[]> voxels;
-  std::vector<double> positions;
-  double orientation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  std::unique_ptr<TRawData> volume;
+  benchvolume::Volume data;
   double origin[3];
   double normal[3];
   double xAxis[3];
@@ -77,7 +64,7 @@ struct Fixture {
 
 void BM_MPRResliceOblique(benchmark::State& state) {
   Fixture& f = Fixture::Get();
-  TMPRProvider provider(f.volume.get(), CROSS_SECTION);
+  TMPRProvider provider(f.data.Model(), CROSS_SECTION);
   provider.SetFrame(f.origin, f.normal, f.yAxis, f.xAxis);
   provider.SetProvider();
   const int width = provider.GetWidth(), height = provider.GetHeight();
@@ -85,19 +72,19 @@ void BM_MPRResliceOblique(benchmark::State& state) {
   // The reference: the same plane through the same (inside) origin, the reslicer's defaults for
   // the extent, one model unit per pixel over the voxels wrapped in model coordinates.
   vtkNew<vtkImageReslice> reslice;
-  reslice->SetInputData(f.volume->GetImageData());
+  reslice->SetInputData(f.data.Model()->GetImageData());
   reslice->SetResliceAxesDirectionCosines(f.xAxis, f.yAxis, f.normal);
   reslice->SetResliceAxesOrigin(f.origin);
   reslice->SetInterpolationModeToLinear();
   reslice->SetOutputDimensionality(2);
   reslice->SetOutputSpacing(1, 1, 1);
   reslice->AutoCropOutputOn();
-  reslice->SetBackgroundLevel(f.volume->GetScalarLow());
+  reslice->SetBackgroundLevel(f.data.Model()->GetScalarLow());
 
   std::vector<double> ours, reference;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    f.volume->GetImageData()->Modified();
+    f.data.Model()->GetImageData()->Modified();
     provider.SetProvider();
     const short* values = provider.GetImageData();
     const double o = Seconds(t0, Clock::now());

@@ -11,12 +11,12 @@
 //
 // Needs an X server (the engine renders off screen through OpenGL): run under xvfb-run.
 
-#include <vtkSMPTools.h>  // before the Qt headers: TBB uses the name `emit`
 
 #include "TRawData.h"
 #include "x3DEngine.h"
 
 #include "BenchTiming.h"
+#include "BenchVolume.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,8 +33,8 @@
 
 namespace {
 
-constexpr int kDims[3] = {512, 512, 400};
-constexpr double kSpacing[3] = {0.3, 0.3, 0.3};
+using benchvolume::kDims;
+using benchvolume::kSpacing;
 constexpr int kWindow[3] = {-1000, 2000, 100};
 constexpr int kSlabSlices = 20;
 
@@ -45,32 +45,17 @@ using benchtiming::Seconds;
 // A smooth volume (a slow wave across the slices plus a ramp along z) so that ray samples
 // between voxels and reslice samples on them see nearly the same values.
 struct Fixture {
-  Fixture() {
-    const size_t count = size_t(kDims[0]) * kDims[1] * kDims[2];
-    voxels.reset(new short[count]);
-    vtkSMPTools::For(0, kDims[2], [&](int k0, int k1) {
-      for (int k = k0; k < k1; ++k) {
-        short* slice = voxels.get() + size_t(k) * kDims[0] * kDims[1];
-        for (int j = 0; j < kDims[1]; ++j)
-          for (int i = 0; i < kDims[0]; ++i)
-            slice[j * kDims[0] + i] =
-                short(900 * std::sin(i / 23.0 + k / 31.0) * std::cos(j / 29.0) + 2 * k + 300);
-      }
-    });
-    positions.assign(3 * kDims[2], 0.0);
-    for (int k = 0; k < kDims[2]; ++k) positions[2 * kDims[2] + k] = k * kSpacing[2];
-    volume = std::make_unique<TRawData>(voxels.get(), kDims, kSpacing, orientation, positions.data(), 500, 3000);
-  }
+  Fixture()
+      : data([](int i, int j, int k) {
+          return short(900 * std::sin(i / 23.0 + k / 31.0) * std::cos(j / 29.0) + 2 * k + 300);
+        }, 500, 3000) {}
 
   static Fixture& Get() {
     static Fixture fixture;
     return fixture;
   }
 
-  std::unique_ptr<short[]> voxels;
-  std::vector<double> positions;
-  double orientation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  std::unique_ptr<TRawData> volume;
+  benchvolume::Volume data;
 };
 
 int Grey(double value) {
@@ -88,7 +73,7 @@ void RunSlab(benchmark::State& state, const double normal[3], const double xAxis
   // on voxels; model units equal voxels here (isotropic spacing).
   const double centre[3] = {(kDims[0] - 1) / 2.0, (kDims[1] - 1) / 2.0, (kDims[2] - 1) / 2.0};
 
-  x3DEngine engine(f.volume.get());
+  x3DEngine engine(f.data.Model());
   engine.SetGpuFor2D(gpuFor2D);
   engine.InitSlabRenderer();
   engine.ConfigureSlab(kWindow, x3DEngine::kSlabMaximum, 1.0);  // still-frame quality
@@ -103,7 +88,7 @@ void RunSlab(benchmark::State& state, const double normal[3], const double xAxis
   // The reference: the same plane through the same centre, pixel (i, j) at
   // centre + (i - (w - 1) / 2) xAxis + (j - (h - 1) / 2) yAxis, as the camera's pixel centres.
   vtkNew<vtkImageReslice> reslice;
-  reslice->SetInputData(f.volume->GetImageData());
+  reslice->SetInputData(f.data.Model()->GetImageData());
   reslice->SetResliceAxesDirectionCosines(xAxis, yAxis, normal);
   reslice->SetResliceAxesOrigin(centre[0], centre[1], centre[2]);
   reslice->SetInterpolationModeToLinear();
