@@ -15,8 +15,11 @@
 
 #include <memory>
 
+class QMenu;
 class QPixmap;
+class QPoint;
 class TRenderWindow;
+class TWidget2D;
 
 class TViewServices {
  public:
@@ -71,6 +74,44 @@ class TViewServices {
                                                         double /*radius*/) {
     return nullptr;
   }
+
+  // ---- input of the 2D views -------------------------------------------------------------------
+  // The main window's option `MainSettings`/`WLOnMiddleButton`: the middle button adjusts window
+  // and level (and the right button alone pans).
+  virtual int GetWLOnMiddleButton() { return 0; }
+  // The view menu of the pane toolbar of `view` (owned by the toolbar), null without one.
+  virtual QMenu* GetViewContextMenu(TWidget2D* /*view*/) { return nullptr; }
+  // Whether the 3D item collection has an object kind armed for creation (a right click then
+  // opens no menu).
+  virtual bool IsObjectCreationArmed() { return false; }
+  // The mouse entered a 2D view.
+  virtual void OnViewEnter(TWidget2D* /*view*/) {}
+  // The main window's undo (Escape, Control+Z in a 2D view).
+  virtual void Undo() {}
+  // Shift and wheel: the brush size of the volume tools grows by the step (a picture of the 3D
+  // view), the nerve diameter grows by the step (layout 17).
+  virtual void ChangeBrushSize(int /*step*/) {}
+  virtual void ChangeNerveDiameter(double /*step*/) {}
+  // The control collection's active coordinate-system control drops its own drag (a pan took
+  // over the press), enters its rotation mode at a widget position (Control held in layouts 9
+  // and 10) or leaves it and redraws (Control released in layout 10).
+  virtual void DropActiveControlDrag() {}
+  virtual void BeginControlRotation(TWidget2D* /*view*/, const QPoint& /*position*/) {}
+  virtual void EndControlRotation(TWidget2D* /*view*/, const QPoint& /*position*/) {}
+  // Whether the contrast control (type 6) of the control collection is active.
+  virtual bool IsContrastControlActive() { return false; }
+  // The selected 3D item leaves its rotation mode at a widget position and redraws (layout 19).
+  virtual void EndItemRotation(TWidget2D* /*view*/, const QPoint& /*position*/) {}
+  // The selected item of the 3D item collection for the view's keys: 0 none (or blocked), 1 an
+  // implant (type 8 or sub type 33), 2 another item.
+  virtual int GetSelectedItemKind() { return 0; }
+  // The selected implant's position and up direction (model coordinates); false without one.
+  virtual bool GetSelectedImplantFrame(double /*position*/[3], double /*up*/[3]) { return false; }
+  // The selected implant's position becomes `position`; it refreshes its parts, collision state
+  // and the collection's warnings, and redraws.
+  virtual void MoveSelectedImplant(const double /*position*/[3]) {}
+  // The selected implant turns by `degrees` about `axis` with the turning mode, and redraws.
+  virtual void TurnSelectedImplant(double /*degrees*/, const double /*axis*/[3], int /*mode*/) {}
 };
 
 // The installed services; the silent stand-in when none is installed.  Never null.

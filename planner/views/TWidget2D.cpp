@@ -14,20 +14,13 @@
 #include "TWidget2DClient.h"
 
 #include <QImage>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
-
-// Wheel zoom per notch (120 eighths of a degree).
-constexpr double kWheelZoomStep = 1.1;
 
 void CopyPoint(const double* from, double* to) {
   for (int i = 0; i < 3; ++i) to[i] = from[i];
@@ -478,102 +471,3 @@ void TWidget2D::CaptureImage(QImage& out) const {
   painter.drawPixmap(0, 0, *bitmap);
 }
 
-void TWidget2D::ClearMouseState() {
-  hoverState = 0;
-  pickState = 0;
-  panning = false;
-}
-
-// ---- mouse and keys -------------------------------------------------------------------------------
-
-namespace {
-
-// Offers the event to the clients in order until one takes it.  A handler may remove clients or
-// even close the view (a layout change): removed clients are skipped, and a view that went
-// counts as having taken the event so that nothing touches it afterwards.
-template <class Handler>
-bool OfferToClients(TWidget2D* view, Handler handler) {
-  const QPointer<TWidget2D> alive(view);
-  const std::vector<TWidget2DClient*> order = view->Clients();
-  for (TWidget2DClient* client : order) {
-    if (!alive) return true;
-    const auto& current = view->Clients();
-    if (std::find(current.begin(), current.end(), client) == current.end()) continue;
-    if (handler(client)) return true;
-  }
-  return !alive;
-}
-
-}  // namespace
-
-void TWidget2D::mousePressEvent(QMouseEvent* event) {
-  pickState = 1;
-  if (OfferToClients(this, [&](TWidget2DClient* c) { return c->MousePress(this, event); })) {
-    event->accept();
-    return;
-  }
-  DefaultMousePress(event);
-}
-
-void TWidget2D::DefaultMousePress(QMouseEvent* event) {
-  if (!event) return;
-  if (event->button() == Qt::MiddleButton && presenter) {
-    panning = true;
-    panStart = event->pos();
-  }
-  event->accept();
-}
-
-void TWidget2D::mouseMoveEvent(QMouseEvent* event) {
-  hoverState = 1;
-  if (OfferToClients(this, [&](TWidget2DClient* c) { return c->MouseMove(this, event); })) {
-    event->accept();
-    return;
-  }
-  if (panning && presenter) {
-    const QPoint delta = event->pos() - panStart;
-    panStart = event->pos();
-    presenter->PanByScreen(delta.x(), delta.y());
-    Draw(0);
-  }
-  event->accept();
-}
-
-void TWidget2D::mouseReleaseEvent(QMouseEvent* event) {
-  pickState = 0;
-  if (OfferToClients(this, [&](TWidget2DClient* c) { return c->MouseRelease(this, event); })) {
-    event->accept();
-    return;
-  }
-  if (event->button() == Qt::MiddleButton) panning = false;
-  event->accept();
-}
-
-void TWidget2D::mouseDoubleClickEvent(QMouseEvent* event) {
-  // Not QWidget's default, which would offer the click again as a press.
-  OfferToClients(this, [&](TWidget2DClient* c) { return c->MouseDoubleClick(this, event); });
-  event->accept();
-}
-
-void TWidget2D::wheelEvent(QWheelEvent* event) {
-  if (OfferToClients(this, [&](TWidget2DClient* c) { return c->MouseWheel(this, event); })) {
-    event->accept();
-    return;
-  }
-  if (!presenter) return;
-  const double notches = event->angleDelta().y() / 120.0;
-  if (notches == 0) return;
-  const QPointF pos = event->position();
-  // Wheel forward magnifies: fewer image pixels per screen pixel.
-  presenter->ZoomAt(std::pow(kWheelZoomStep, -notches), pos.x(), pos.y());
-  Draw(0);
-  event->accept();
-}
-
-void TWidget2D::keyPressEvent(QKeyEvent* event) {
-  if (OfferToClients(this, [&](TWidget2DClient* c) { return c->KeyPress(this, event); })) {
-    event->accept();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}

@@ -15,9 +15,14 @@
 // operations below (TWidget2DDrawing.cpp), during the overlay pass, with world points in model
 // coordinates; the view maps them to pixels along world -> image (provider) -> screen (presenter).
 //
-// Mouse and wheel events are offered to the clients in the order they were added; the first that
-// returns true takes the event.  Events no client takes drive the view's navigation: the wheel
-// zooms about the cursor, a middle-button drag pans.
+// Input (TWidget2DInput.cpp): the view itself handles only navigation.  Both buttons, Alt with
+// the left button, or (with the window-level-on-middle option) the right button alone pan; the
+// wheel zooms about the point under the mouse; a right click that did not move opens the pane's
+// view menu; keys nudge and turn the selected implant.  Every other press, move, release, double
+// click and modified wheel turn is offered to the clients in the order they were added (the first
+// that returns true takes it).  A middle-button press no client takes pans, or adjusts window and
+// level when that option is on.  Pan and zoom act on every widget of the parent pane together, and
+// the end of a drag renders them again at full quality.
 //
 // A widget of zero size is safe to use: its surface is empty and every drawing operation draws
 // nothing.  A widget without presenter shows a black frame; its view operations do nothing.
@@ -298,18 +303,37 @@ class TWidget2D : public QWidget {
   // Composes the whole frame in the drawing surface and schedules the blit.  Calls made while
   // the overlay pass runs only schedule another pass.  The flag is passed on unchanged.
   void Draw(int flag);
-  // Forgets the view's own hover and pick state (and ends a pan drag).
+  // Forgets the view's own hover and pick state and the held buttons (and ends a pan drag).
   void ClearMouseState();
-  // The view's own handling of a press that no client took: a middle-button press starts
-  // panning.  Public so that a client that hands a press back (the sculpting tools when they are
-  // done with it) gets the same navigation as an untouched press.
+  // Forgets the held buttons and the right press; planning objects call it when they take over a
+  // press.
+  void ResetMouseState();
+  // The view's own handling of a press that no client took: with both buttons held (or the right
+  // button alone when the middle button does window and level) a pan starts; a middle-button
+  // press pans or, with that option, adjusts window and level.  Public so that a client that
+  // hands a press back (the sculpting tools when they are done with it) gets the same navigation
+  // as an untouched press.
   void DefaultMousePress(QMouseEvent* event);
   int GetHoverState() const { return hoverState; }
   int GetPickState() const { return pickState; }
+  // One wheel-zoom step of this widget about the image point under the event (the pane calls it
+  // for each of its widgets): the view centre eases towards that point as the zoom grows.
+  void WheelZoom(QWheelEvent* event);
+  // One drag-zoom step with the vertical move since the last event (zoom-drag state).
+  void DragZoom(QMouseEvent* event);
+  // The zoom anchor in image pixels.
+  void GetAnchor(double out[2]) const {
+    out[0] = anchor[0];
+    out[1] = anchor[1];
+  }
 
  signals:
   // After every overlay pass.
   void drawn();
+  // At the end of every mouse move, with the event and the widget.
+  void mouseMove(QMouseEvent* mouse, TWidget2D* image);
+  // When the mouse leaves the widget.
+  void mouseLeave(QEvent* event, TWidget2D* image);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -320,6 +344,9 @@ class TWidget2D : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void enterEvent(QEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   friend class TWidget2DClient;
@@ -342,6 +369,17 @@ class TWidget2D : public QWidget {
   void MapProjected(const double world[3], double screen[2]);
   // Maps after a snap in every view type.
   void MapSnapped(const double world[3], double screen[2]);
+  // Input helpers (TWidget2DInput.cpp).
+  // The widgets of the parent pane, or this one alone when the parent is no pane.
+  std::vector<TWidget2D*> PaneWidgets();
+  // Interactive (low) quality for the drag; full quality again at its end.
+  void BeginDrag();
+  void PanPane(int dx, int dy);
+  void EndPaneGesture();
+  // The shared zoom step of WheelZoom and DragZoom.
+  void ZoomStep();
+  // The implant keys; true when the key acted on an implant.
+  bool HandleImplantKey(QKeyEvent* event);
 
   int dragState = 0;
   QColor frameColour{246, 170, 51, 255};
@@ -363,8 +401,23 @@ class TWidget2D : public QWidget {
   QFont itemFont;
   int hoverState = 0;
   int pickState = 0;
-  bool panning = false;
-  QPoint panStart;
+  // Mouse state of the navigation (TWidget2DInput.cpp).
+  QPoint lastPos;
+  QPoint currentPos;
+  QPoint pressPos;
+  int moved = 0;
+  bool rightPress = false;
+  int leftDown = 0;
+  int rightDown = 0;
+  // A pan or window-level drag of the middle button (ends when that button is released).
+  bool middlePan = false;
+  bool middleWindowing = false;
+  // The zoom gesture: limit and travel of the anchor easing, the view centre's offset from the
+  // anchor at its start and the centre handed to the presenter (image pixels).
+  double zoomLimit = 0;
+  double zoomTravel = 0;
+  double anchorOffset[2] = {0, 0};
+  double viewCentre[2] = {0, 0};
   bool drawing = false;
   bool needsDraw = true;
   // The presenter came before the widget had a size: fit it at the first resize.

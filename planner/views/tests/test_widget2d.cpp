@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -306,11 +307,12 @@ TEST(TWidget2D, UnclaimedWheelZoomsAboutTheCursorAndMiddleDragPans) {
   QApplication::sendEvent(view.get(), &wheel);
   EXPECT_LT(view->GetPresenter()->GetZoom(), zoom);
   double after[2];
-  // The source rectangle starts on a whole image pixel: the point stays within one of them.
+  // The view eases towards the point and the mouse is moved onto it (to the whole pixel).
   const double pixel = 1.0 / view->GetPresenter()->GetZoom();
+  const QPoint mouse = view->mapFromGlobal(QCursor::pos());
   view->WorldToScreen(before, after);
-  EXPECT_NEAR(after[0], cursor.x(), pixel);
-  EXPECT_NEAR(after[1], cursor.y(), pixel);
+  EXPECT_NEAR(after[0], mouse.x(), 1.0);
+  EXPECT_NEAR(after[1], mouse.y(), 1.0);
 
   double grabbed[3];
   view->ScreenToWorld(50, 50, grabbed);
