@@ -34,6 +34,7 @@ class TItem3DCollection;
 class TItem3DViewClient;
 class QVTKWidget3;
 class TPresenter3D;
+class TWidget3D;
 class TRawData;
 class TRenderWindow;
 class TWidget2D;
@@ -127,8 +128,10 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   void CancelSculpting() override;
   // The 3D view (TfrmMainForm3DView.cpp): its render window for the planning objects and views.
   TRenderWindow* GetRenderWindow() override;
+  // The views' option of the middle button: window and level instead of panning.
+  int GetWLOnMiddleButton() override;
   // The same window as the 3D view's presenter (templates, camera presets, markers, pictures).
-  TPresenter3D* Get3DPresenter() const { return renderWindow_.get(); }
+  TPresenter3D* Get3DPresenter() const { return presenter3D_; }
   // ---- TViewServices of the 3D view -------------------------------------------------------------
   // The orientation of the 3D item collection's view-aligned implant (its mesh's matrix).
   bool GetViewAlignedOrientation(double matrix[16]) override;
@@ -137,7 +140,8 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
                                                 const QString& text, const QColor& colour,
                                                 double radius) override;
   // The 3D view's widget; null where the display offers no OpenGL (the view shows a note then).
-  QVTKWidget3* Get3DViewWidget() const { return view3D_; }
+  QVTKWidget3* Get3DViewWidget() const;
+  TWidget3D* Get3DView() const { return view3D_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -222,10 +226,12 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // Offers the views' mouse events and overlay pass to the 3D item collection.
   std::unique_ptr<TItem3DViewClient> item3DClient_;
   // The global slab engine (published in x3DEngineGlobal) and the 3D view's presenter, its render
-  // window, which may share the engine's CPU ray caster: the render window goes first.
+  // window, which may share the engine's CPU ray caster: the render window goes first.  The 3D
+  // view owns its presenter; without OpenGL the main window keeps one of its own (renderWindow_).
   std::unique_ptr<x3DEngine> engine_;
   std::unique_ptr<TPresenter3D> renderWindow_;
-  QVTKWidget3* view3D_ = nullptr;
+  TPresenter3D* presenter3D_ = nullptr;
+  TWidget3D* view3D_ = nullptr;
   bool volumeInitialised_ = false;
 };
 

@@ -2,6 +2,8 @@
 // the global slab engine, and the views' services the main window answers.
 #include "TfrmMainForm.h"
 
+#include "GlobalSettings.h"
+
 #include "ErrorReporting.h"
 #include "PlannerGlobals.h"
 #include "QVTKWidget3.h"
@@ -11,6 +13,7 @@
 #include "TPresenter3D.h"
 #include "TRawData.h"
 #include "TSimpleLogger.h"
+#include "TWidget3D.h"
 #include "xMarker.h"
 #include "x3DEngine.h"
 
@@ -54,18 +57,20 @@ class PlannerViewMarker : public TViewMarker {
 }  // namespace
 
 QWidget* TfrmMainForm::Build3DView(QWidget* parent) {
-  renderWindow_ = std::make_unique<TPresenter3D>(rawData_.get());
   if (!OpenGLViewPossible()) {
+    renderWindow_ = std::make_unique<TPresenter3D>(rawData_.get());
+    presenter3D_ = renderWindow_.get();
     auto* note = new QLabel(tr("The 3D view needs OpenGL, which this display does not offer."), parent);
     note->setObjectName("view3DNote");
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
     return note;
   }
-  view3D_ = new QVTKWidget3(parent);
+  view3D_ = new TWidget3D(parent, Qt::WindowFlags(), 3);
   view3D_->setObjectName("view3D");
   view3D_->setMinimumSize(200, 200);
-  renderWindow_->SetVTKRenderWindow(view3D_->GetRenderWindow());
+  presenter3D_ = view3D_->GetPresenter();
+  presenter3D_->SetRawVolume(rawData_.get());
   return view3D_;
 }
 
@@ -78,40 +83,44 @@ void TfrmMainForm::Show3DVolume() {
       CatchException(tr("Error initilizing 3D engine!"), &error);
     }
   }
-  if (!renderWindow_) return;
+  if (!presenter3D_) return;
   // The render window was made before the volume: the presenter centres on it and its crop box
   // takes the volume's extent now.
-  renderWindow_->SetRawVolume(rawData_.get());
-  renderWindow_->ResetClippingBox();
+  presenter3D_->SetRawVolume(rawData_.get());
+  presenter3D_->ResetClippingBox();
   if (!volumeInitialised_) {
     // The volume pipeline with the default template.  A data folder without templates (a first
     // start: nothing copies the shipped ones in yet) starts with the built-in ramp and only a log
     // line: the presenter's warning box would stop an unattended start.
     if (!TPresenter3D::DefaultTemplatePath().isEmpty()) {
-      renderWindow_->InitVolumeTemplates(true);
+      presenter3D_->InitVolumeTemplates(true);
     } else {
       GlobalLog("No volume templates below the data folder: the 3D view uses its built-in ramp");
-      renderWindow_->InitVolume();
-      renderWindow_->ApplyDefaultTransferFunction();
+      presenter3D_->InitVolume();
+      presenter3D_->ApplyDefaultTransferFunction();
     }
     volumeInitialised_ = true;
   } else {
-    renderWindow_->RecreateVolumeMapper(true);
+    presenter3D_->RecreateVolumeMapper(true);
   }
   // Looking at the face: the frontal preset, then the whole volume fitted into the view.
-  renderWindow_->SetFrontalView(1, false);
-  renderWindow_->ResetCamera();
-  renderWindow_->RenderHighQuality();
+  presenter3D_->SetFrontalView(1, false);
+  presenter3D_->ResetCamera();
+  presenter3D_->RenderHighQuality();
 }
 
 void TfrmMainForm::Release3DView() {
   // The render window's mappers go before the engine whose CPU mapper they may share.
+  presenter3D_ = nullptr;
+  if (view3D_) view3D_->ReleasePresenter();
   renderWindow_.reset();
   if (x3DEngineGlobal == engine_.get()) x3DEngineGlobal = nullptr;
   engine_.reset();
 }
 
-TRenderWindow* TfrmMainForm::GetRenderWindow() { return renderWindow_.get(); }
+TRenderWindow* TfrmMainForm::GetRenderWindow() { return presenter3D_; }
+
+QVTKWidget3* TfrmMainForm::Get3DViewWidget() const { return view3D_; }
 
 bool TfrmMainForm::GetViewAlignedOrientation(double matrix[16]) {
   TImplant* implant = tItem3DCollection ? tItem3DCollection->GetViewAlignedImplant(0) : nullptr;
@@ -133,9 +142,11 @@ std::unique_ptr<TViewMarker> TfrmMainForm::CreateViewMarker(TRenderWindow* owner
 }
 
 void TfrmMainForm::RequestRenderWindowRender() {
-  if (renderWindow_) renderWindow_->RequestRender(1);
+  if (presenter3D_) presenter3D_->RequestRender(1);
 }
 
 void TfrmMainForm::Request3DPresenterRender() {
-  if (renderWindow_) renderWindow_->RequestRender(1);
+  if (presenter3D_) presenter3D_->RequestRender(1);
 }
+
+int TfrmMainForm::GetWLOnMiddleButton() { return ReadSettingInt("MainSettings", "WLOnMiddleButton", 0); }
