@@ -2,9 +2,8 @@
 // the global slab engine, and the views' services the main window answers.
 #include "TfrmMainForm.h"
 
-#include "GlobalSettings.h"
-
 #include "ErrorReporting.h"
+#include "GlobalSettings.h"
 #include "PlannerGlobals.h"
 #include "QVTKWidget3.h"
 #include "TImplant.h"
