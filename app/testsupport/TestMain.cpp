@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QThread>
 #include <memory>
 
 #ifdef VL_WITH_VTK
@@ -40,6 +42,15 @@ QApplication* App() {
 }
 
 QString DataFolder() { return g_dataDir->path() + "/"; }
+
+bool ProcessUntil(const std::function<bool()>& done, int rounds) {
+  for (int i = 0; i < rounds; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (done()) return true;
+    QThread::msleep(2);
+  }
+  return false;
+}
 
 MessageRecorder::MessageRecorder(int answer) : answer_(answer) {
   previous_ = vl::SetMessageSink([this](const vl::MessageRequest& r) {

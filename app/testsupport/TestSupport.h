@@ -5,6 +5,7 @@
 #include "MessageSink.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QApplication;
@@ -17,6 +18,10 @@ QApplication* App();
 
 // The private data folder the test process runs in (VARNOLITH_DATA_DIR points at it).
 QString DataFolder();
+
+// Runs the event loop (2 ms pauses between rounds) until `done` answers true; false when it
+// never does within `rounds` rounds.
+bool ProcessUntil(const std::function<bool()>& done, int rounds = 2000);
 
 // Records every message box instead of showing it; answers with `answer`.
 class MessageRecorder {

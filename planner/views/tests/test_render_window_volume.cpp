@@ -7,6 +7,7 @@
 #include "TViewServices.h"
 #include "TestSupport.h"
 #include "x3DEngine.h"
+#include "TransferPointMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -23,21 +24,13 @@
 
 namespace {
 
+using vltest::Point;
+
 class CountingServices : public TViewServices {
  public:
   void RefreshVolumeOptions() override { ++refreshes; }
   int refreshes = 0;
 };
-
-TTransferPoint Point(int intensity, double alpha, double r, double g, double b) {
-  TTransferPoint p;
-  p.intensity = intensity;
-  p.alpha = alpha;
-  p.red = r;
-  p.green = g;
-  p.blue = b;
-  return p;
-}
 
 // Air to bone: transparent dark red below 200, opaque white from 1200.
 std::vector<TTransferPoint> BoneCurve() {

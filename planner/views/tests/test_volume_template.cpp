@@ -8,6 +8,7 @@
 #include "TViewServices.h"
 #include "TVolumeTemplate.h"
 #include "TestSupport.h"
+#include "TransferPointMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,7 @@
 
 namespace {
 
-TTransferPoint Point(int intensity, double alpha, double r, double g, double b) {
-  TTransferPoint p;
-  p.intensity = intensity;
-  p.alpha = alpha;
-  p.red = r;
-  p.green = g;
-  p.blue = b;
-  return p;
-}
+using vltest::Point;
 
 // Values that only survive a text round trip with all 15 significant digits.
 std::vector<TTransferPoint> AwkwardCurve() {

@@ -9,6 +9,7 @@
 #include "TViewServices.h"
 #include "TestSupport.h"
 #include "xvtkOutputWindow.h"
+#include "../TransferPointMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -26,18 +27,12 @@
 
 namespace {
 
+using vltest::Point;
+
 constexpr int kSize = 200;
 constexpr int kVolumeSize = 48;
 constexpr double kBallRadius = 12.0;
 constexpr double kCentre = (kVolumeSize - 1) / 2.0;
-
-TTransferPoint Point(int intensity, double alpha, double grey) {
-  TTransferPoint p;
-  p.intensity = intensity;
-  p.alpha = alpha;
-  p.red = p.green = p.blue = grey;
-  return p;
-}
 
 bool IsWhite(const QColor& c) { return c.red() > 180 && c.green() > 180 && c.blue() > 180; }
 bool IsBlue(const QColor& c) { return c.blue() > 200 && c.red() < 40 && c.green() < 40; }

@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "x3DEngine.h"
 #include "xvtkOutputWindow.h"
+#include "../TransferPointMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -26,19 +27,13 @@
 
 namespace {
 
+using vltest::Point;
+
 class ThreeDViewServices : public TViewServices {
  public:
   TRenderWindow* GetRenderWindow() override { return window; }
   TRenderWindow* window = nullptr;
 };
-
-TTransferPoint Point(int intensity, double alpha, double grey) {
-  TTransferPoint p;
-  p.intensity = intensity;
-  p.alpha = alpha;
-  p.red = p.green = p.blue = grey;
-  return p;
-}
 
 TEST(TMPRProviderCapture, CapModeIsThePictureOfThe3DView) {
   vltest::App();

@@ -69,8 +69,10 @@ TEST_F(ProviderSlabTest, MaximumAndMinimumSlabsShowTheRampAtTheirEnds) {
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->size(), QSize(kSize, kSize));
     const double grey = 255.0 * c.value / (63 * kSlope);
-    // Ray casting samples about one voxel apart (4 grey levels) plus 8-bit rounding.
-    for (const QPoint p : {QPoint(32, 31), QPoint(20, 19)}) {
+    // Ray casting samples about one voxel apart (4 grey levels) plus 8-bit rounding.  The ray
+    // caster may cast rays up to 10 pixels apart when a frame ran slowly (a busy machine) and
+    // blend between them, so the pixels checked lie more than 10 pixels inside the volume.
+    for (const QPoint p : {QPoint(32, 31), QPoint(28, 36)}) {
       const QRgb rgb = image->pixel(p);
       EXPECT_NEAR(qRed(rgb), grey, 6) << p.x() << "," << p.y();
       EXPECT_EQ(qRed(rgb), qGreen(rgb));

@@ -34,6 +34,8 @@
 
 namespace {
 
+using vltest::ProcessUntil;
+
 // Counts the events of one VTK object by event id.
 class EventCounter {
  public:
@@ -55,15 +57,6 @@ class EventCounter {
 };
 
 // Runs the event loop until `done` holds (true) or a generous number of turns passed (false).
-bool ProcessUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 2000; ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (done()) return true;
-    QThread::msleep(2);
-  }
-  return false;
-}
-
 // Lets pending paints and timers run out.
 void Settle() {
   for (int i = 0; i < 30; ++i) {

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "x3DEngine.h"
 #include "xvtkOutputWindow.h"
+#include "../TransferPointMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -28,28 +29,15 @@
 
 namespace {
 
+using vltest::Point;
+
+using vltest::ProcessUntil;
+
 class StartCounter : public TViewServices {
  public:
   void OnRenderStart(TRenderWindow*) override { ++starts; }
   int starts = 0;
 };
-
-bool ProcessUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 2000; ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (done()) return true;
-    QThread::msleep(2);
-  }
-  return false;
-}
-
-TTransferPoint Point(int intensity, double alpha, double grey) {
-  TTransferPoint p;
-  p.intensity = intensity;
-  p.alpha = alpha;
-  p.red = p.green = p.blue = grey;
-  return p;
-}
 
 class RenderWindowWidgetTest : public ::testing::Test {
  protected:

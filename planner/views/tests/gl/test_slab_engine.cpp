@@ -110,8 +110,10 @@ TEST_P(SlabEngineTest, MaximumAndMinimumSlabsShowTheRampAtTheSlabEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " z " << c.z << " h " << c.halfThickness);
     EXPECT_EQ(Render(c.mode, c.z, c.halfThickness), GetParam());
+    // The ray caster may cast rays up to 10 pixels apart after a slow frame (a busy machine) and
+    // blend between them: the pixels checked lie more than 10 pixels inside the volume.
     ExpectGrey(32, 32, Grey(c.value));
-    ExpectGrey(20, 44, Grey(c.value));
+    ExpectGrey(28, 36, Grey(c.value));
     // Beside the volume the rays miss it: the black background.
     EXPECT_EQ(Pixel(3, 3), (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(Pixel(60, 32), (std::array<int, 3>{0, 0, 0}));

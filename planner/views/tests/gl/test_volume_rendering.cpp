@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "x3DEngine.h"
 #include "xvtkOutputWindow.h"
+#include "../TransferPointMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -35,19 +36,13 @@
 
 namespace {
 
+using vltest::Point;
+
 constexpr int kSize = 200;
 constexpr int kVolumeSize = 48;
 constexpr double kBallRadius = 12.0;
 // The volume's centre in model units; 10/3 pixels per unit with the camera below.
 constexpr double kCentre = (kVolumeSize - 1) / 2.0;
-
-TTransferPoint Point(int intensity, double alpha, double grey) {
-  TTransferPoint p;
-  p.intensity = intensity;
-  p.alpha = alpha;
-  p.red = p.green = p.blue = grey;
-  return p;
-}
 
 // Black transparent air, white opaque bone.
 std::vector<TTransferPoint> BoneCurve() {

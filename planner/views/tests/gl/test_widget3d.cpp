@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "x3DEngine.h"
 #include "xvtkOutputWindow.h"
+#include "../TransferPointMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -34,25 +35,12 @@
 
 namespace {
 
+using vltest::Point;
+
+using vltest::ProcessUntil;
+
 constexpr int kSize = 32;
 constexpr int kWidgetSize = 200;
-
-bool ProcessUntil(const std::function<bool()>& done, int rounds = 2000) {
-  for (int i = 0; i < rounds; ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (done()) return true;
-    QThread::msleep(2);
-  }
-  return false;
-}
-
-TTransferPoint Point(int intensity, double alpha, double grey) {
-  TTransferPoint p;
-  p.intensity = intensity;
-  p.alpha = alpha;
-  p.red = p.green = p.blue = grey;
-  return p;
-}
 
 // Bone in a block left of the volume's centre (x 2..11), air elsewhere: a rotation or a pan
 // moves it on screen.
