@@ -287,6 +287,7 @@ void TfrmMainForm::ShowVolumeInViews() {
   // The panoramic view was made before the volume: it takes the volume's window now.
   if (TWidget2D* panoramic = panoramicPane_->GetWidget2DAt(0)) panoramic->GetProvider()->ResetWindow();
   FitViews();
+  Update3DScouts();
 }
 
 void TfrmMainForm::FitViews() {

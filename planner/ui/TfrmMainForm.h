@@ -170,6 +170,8 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // rendering of the loaded volume with the global slab engine, and their release.
   QWidget* Build3DView(QWidget* parent);
   void Show3DVolume();
+  // The slice planes of the three views drawn in the 3D view (setting "ScoutMode").
+  void Update3DScouts();
   void Release3DView();
 
   QString createText_;

@@ -6,12 +6,15 @@
 #include "GlobalSettings.h"
 #include "PlannerGlobals.h"
 #include "QVTKWidget3.h"
+#include "T2DProvider.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
 #include "TPresenter3D.h"
+#include "TPresenterWindow.h"
 #include "TRawData.h"
 #include "TSimpleLogger.h"
+#include "TWidget2D.h"
 #include "TWidget3D.h"
 #include "xMarker.h"
 #include "x3DEngine.h"
@@ -149,3 +152,18 @@ void TfrmMainForm::Request3DPresenterRender() {
 }
 
 int TfrmMainForm::GetWLOnMiddleButton() { return ReadSettingInt("MainSettings", "WLOnMiddleButton", 0); }
+
+// The slice planes of the axial, coronal and sagittal views in the 3D view, as the setting
+// "ScoutMode" of group "Volume" asks (0 none, 1 outlines, 2 textured slices).
+void TfrmMainForm::Update3DScouts() {
+  TRenderWindow* view = GetRenderWindow();
+  if (!view || !rawData_ || !viewPane_ || viewPane_->GetWidget2DCount() < 3) return;
+  const int mode = ReadSettingInt("Volume", "ScoutMode", 0);
+  const T2DProvider* axial = viewPane_->GetWidget2DAt(0)->GetProvider();
+  const T2DProvider* coronal = viewPane_->GetWidget2DAt(1)->GetProvider();
+  const T2DProvider* sagittal = viewPane_->GetWidget2DAt(2)->GetProvider();
+  if (!axial || !coronal || !sagittal) return;
+  view->SetScoutMode(mode, axial->GetOrigin(), axial->GetXAxis(), axial->GetYAxis(), coronal->GetXAxis(),
+                     coronal->GetYAxis(), sagittal->GetXAxis(), sagittal->GetYAxis(), 0, nullptr, nullptr,
+                     nullptr);
+}

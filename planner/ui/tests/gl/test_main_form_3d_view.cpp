@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
 #include <QTest>
 
 #include <vtkRenderWindow.h>
@@ -68,6 +69,11 @@ TEST(MainForm3DView, ShowsTheBoneOfTheLoadedVolume) {
   // No volume templates in the fresh data folder: the 3D view renders with its built-in ramp,
   // without a box that would stop an unattended start.
   vltest::MessageRecorder messages;
+  // The slices' planes show as outlines in the 3D view.
+  {
+    QSettings options(AppDataFolder() + "options.ini", QSettings::IniFormat);
+    options.setValue("Volume/ScoutMode", 1);
+  }
   ASSERT_EQ(host.Create(), 1);
   EXPECT_TRUE(messages.Messages().empty());
   frmmainform->resize(1000, 900);
@@ -81,6 +87,8 @@ TEST(MainForm3DView, ShowsTheBoneOfTheLoadedVolume) {
   ASSERT_NE(view, nullptr);
   ASSERT_NE(frmmainform->Get3DViewWidget(), nullptr);
   ASSERT_TRUE(view->IsVolumeVisible());
+  EXPECT_EQ(view->GetScoutMode(), 1);
+  for (int i = 0; i < 3; ++i) EXPECT_NE(view->GetScoutObject(i), nullptr) << "scout plane " << i;
 
   view->RenderHighQuality(true);
   int pixels[2];
@@ -98,7 +106,7 @@ TEST(MainForm3DView, ShowsTheBoneOfTheLoadedVolume) {
   view->GetCameraFocalPoint(focal);
   view->GetCameraPosition(position);
   EXPECT_LT(position[1], focal[1]);
-  const double bone[3] = {10, 20, 20}, air[3] = {30, 20, 20};
+  const double bone[3] = {10, 20, 15}, air[3] = {30, 20, 15};  // off the scout lines
   double display[3];
   view->WorldPointToDisplay(air, display);
   const size_t edge = size_t(std::lround(display[1])) * size_t(pixels[0]) * 3;
