@@ -2,6 +2,8 @@
 // Timing helpers the benchmarks share: each times its own code and its reference by hand (so
 // both see the same warm data) and reports medians.
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -18,6 +20,15 @@ inline double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const size_t n = v.size();
   return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]));
+}
+
+// The counters every benchmark reports: the medians of both runs in milliseconds and their ratio
+// (ours / reference).
+inline void ReportRatio(benchmark::State& state, const std::vector<double>& ours,
+                        const std::vector<double>& reference) {
+  state.counters["ours_ms"] = 1000.0 * Median(ours);
+  state.counters["reference_ms"] = 1000.0 * Median(reference);
+  state.counters["ratio"] = Median(ours) / Median(reference);
 }
 
 }  // namespace benchtiming

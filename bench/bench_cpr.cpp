@@ -183,9 +183,7 @@ void BM_CPRPanoramaSlabMax(benchmark::State& state) {
   const short* values = sampler.GetImage();
   long differ = 0;
   for (size_t i = 0, count = size_t(rows) * columns; i < count; ++i) differ += values[i] != expected[i];
-  state.counters["ours_ms"] = 1000.0 * Median(ours);
-  state.counters["reference_ms"] = 1000.0 * Median(theirs);
-  state.counters["ratio"] = Median(ours) / Median(theirs);
+  benchtiming::ReportRatio(state, ours, theirs);
   state.counters["mismatch"] = double(differ) / (double(rows) * columns);
   state.counters["columns"] = columns;
   state.counters["rows"] = rows;

@@ -86,17 +86,9 @@ std::unique_ptr<char[]> PlainRead(const QString& path, qint64 size) {
   return buffer;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]));
-}
-
 void Report(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& reference,
             qint64 bytes) {
-  state.counters["ours_ms"] = 1000.0 * Median(ours);
-  state.counters["reference_ms"] = 1000.0 * Median(reference);
-  state.counters["ratio"] = Median(ours) / Median(reference);
+  benchtiming::ReportRatio(state, ours, reference);
   state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
 }
 

@@ -110,9 +110,7 @@ void BM_MPRResliceOblique(benchmark::State& state) {
   } else {
     for (size_t i = 0, n = size_t(width) * height; i < n; ++i) differ += values[i] != expected[i];
   }
-  state.counters["ours_ms"] = 1000.0 * Median(ours);
-  state.counters["reference_ms"] = 1000.0 * Median(reference);
-  state.counters["ratio"] = Median(ours) / Median(reference);
+  benchtiming::ReportRatio(state, ours, reference);
   state.counters["mismatch"] = double(differ) / (double(width) * height);
   state.counters["width"] = width;
   state.counters["height"] = height;

@@ -160,9 +160,7 @@ void RunCut(benchmark::State& state, const SculptSelection& selected) {
     reference.push_back(r);
     state.SetIterationTime(o);
   }
-  state.counters["ours_ms"] = 1000.0 * Median(ours);
-  state.counters["reference_ms"] = 1000.0 * Median(reference);
-  state.counters["ratio"] = Median(ours) / Median(reference);
+  benchtiming::ReportRatio(state, ours, reference);
   state.counters["cut_ratio"] = referenceCut ? double(oursCut) / double(referenceCut) : 0.0;
   state.counters["threads"] = vtkMultiThreader::GetGlobalDefaultNumberOfThreads();
 }

@@ -128,9 +128,7 @@ void RunSlab(benchmark::State& state, const double normal[3], const double xAxis
       diff += std::abs(int(rgb[(size_t(j) * width + i) * 3]) - Grey(expected[size_t(j) * width + i]));
       ++compared;
     }
-  state.counters["ours_ms"] = 1000.0 * Median(ours);
-  state.counters["reference_ms"] = 1000.0 * Median(reference);
-  state.counters["ratio"] = Median(ours) / Median(reference);
+  benchtiming::ReportRatio(state, ours, reference);
   state.counters["grey_diff"] = diff / double(compared);
   state.counters["gpu_for_2d"] = engine.GetGpuFor2D();
   state.counters["threads"] = vtkMultiThreader::GetGlobalDefaultNumberOfThreads();
