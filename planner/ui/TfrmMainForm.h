@@ -27,6 +27,8 @@
 #include <memory>
 
 class QAction;
+class QMouseEvent;
+struct TWidget3DPress;
 class QLabel;
 class QToolBar;
 class TItem2DCollection;
@@ -143,6 +145,18 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   QVTKWidget3* Get3DViewWidget() const;
   TWidget3D* Get3DView() const { return view3D_; }
 
+  // ---- panes (2D panes, the 3D pane) --------------------------------------------------------------
+  // [panes section: public]
+  // [3D pane section: public]
+  // ---- the 3D view's planning objects (TfrmMainFormScene3D.cpp) -----------------------------------
+  // [scene section: public]
+  // ---- the 3D view's keys and context menu (TfrmMainForm3DMenu.cpp) -------------------------------
+  // [input section: public]
+  // ---- the control collection (TfrmMainFormControls.cpp) ----------------------------------------
+  // [controls section: public]
+  // ---- volume and curve menus (TfrmMainFormVolumeMenu.cpp) ----------------------------------------
+  // [volume menu section: public]
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -173,6 +187,30 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // The slice planes of the three views drawn in the 3D view (setting "ScoutMode").
   void Update3DScouts();
   void Release3DView();
+
+  // The 3D view's hooks (TfrmMainForm3DHooks.cpp): a press, drag, hover or release goes first to
+  // the tool modes of the 3D view (sculpting, 3D measurement; TfrmMainForm3DTools.cpp), then to
+  // the planning objects (pick, grab, move, rotate, scale; TfrmMainFormScene3D.cpp); a right click
+  // opens the context menu (TfrmMainForm3DMenu.cpp).
+  void Install3DViewHooks();
+  bool Tool3DPress(const TWidget3DPress& press);
+  bool Tool3DDrag(QMouseEvent* event);
+  void Tool3DHover(QMouseEvent* event);
+  bool Tool3DRelease(QMouseEvent* event);
+  bool Object3DPress(const TWidget3DPress& press);
+  bool Object3DMiddleCommand(const TWidget3DPress& press);
+  bool Object3DDrag(QMouseEvent* event);
+  void Object3DHover(QMouseEvent* event);
+  bool Object3DRelease(QMouseEvent* event);
+  void Object3DDoubleClick(const TWidget3DPress& press);
+  void Show3DContextMenu(const TWidget3DPress& press);
+
+  // [panes section: private]
+  // [3D pane section: private]
+  // [scene section: private]
+  // [input section: private]
+  // [controls section: private]
+  // [volume menu section: private]
 
   QString createText_;
   int startFlags_ = 0;

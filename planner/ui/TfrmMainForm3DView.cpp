@@ -73,6 +73,7 @@ QWidget* TfrmMainForm::Build3DView(QWidget* parent) {
   view3D_->setMinimumSize(200, 200);
   presenter3D_ = view3D_->GetPresenter();
   presenter3D_->SetRawVolume(rawData_.get());
+  Install3DViewHooks();
   return view3D_;
 }
 

@@ -3,27 +3,191 @@
 #include "T2DProvider.h"
 #include "TPresenter2D.h"
 #include "TWidget2D.h"
+#include "TWidget3D.h"
 
-#include <QHBoxLayout>
+#include <QImage>
+#include <QPainter>
+#include <QResizeEvent>
 
-TPresenterWindow::TPresenterWindow(QWidget* parent) : QWidget(parent), layout(new QHBoxLayout(this)) {
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(1);
+TPresenterWindow::TPresenterWindow(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
+  setStyleSheet("QWidget { background-color: transparent; }");
 }
 
-TPresenterWindow::~TPresenterWindow() = default;
+TPresenterWindow::~TPresenterWindow() {
+  // The widgets, toolbars and the cube are Qt children: only the pointers go.
+  widgets.fill(nullptr);
+  cubeIndicator = nullptr;
+}
+
+// ---- the pane interface ---------------------------------------------------------------------------
+
+void TPresenterWindow::UpdateToolbars() {}
+
+bool TPresenterWindow::InitPane(int, TRawData*) { return false; }
+
+void TPresenterWindow::ShowOverlayWidget() {}
+
+void TPresenterWindow::HideToolbars() {
+  if (sideToolbar) {
+    sideToolbar->hide();
+    toolbarsHidden = 1;
+  }
+  if (topToolbar) topToolbar->hide();
+  ResizePane(width(), height());
+}
+
+void TPresenterWindow::ShowFinishToolbar(int, bool) {}
+
+QWidget* TPresenterWindow::GetCentralWidget() const {
+  if (activeIndex != -1) return GetWidget(activeIndex);
+  return GetWidget(widgetCount / 2);
+}
+
+QWidget* TPresenterWindow::GetActiveWidget() const {
+  return activeIndex == -1 ? nullptr : GetWidget(activeIndex);
+}
+
+QWidget* TPresenterWindow::GetWidget(int index) const {
+  if (index < 0 || index >= kSlotCount) return nullptr;
+  return widgets[size_t(index)];
+}
+
+int TPresenterWindow::IndexOfWidget(QWidget* widget) const {
+  for (int i = 0; i < widgetCount && i < kSlotCount; ++i)
+    if (widgets[size_t(i)] == widget) return i;
+  return -1;
+}
+
+void TPresenterWindow::GetCentralOrigin(double out[3]) const {
+  out[0] = out[1] = out[2] = 0.0;
+  auto* widget = qobject_cast<TWidget2D*>(GetWidget(widgetCount / 2));
+  T2DProvider* provider = widget ? widget->GetProvider() : nullptr;
+  if (!provider) return;
+  const double* origin = provider->GetOrigin();
+  for (int i = 0; i < 3; ++i) out[i] = origin[i];
+}
+
+void TPresenterWindow::GetCentralNormal(double out[3]) const {
+  out[0] = out[1] = out[2] = 0.0;
+  auto* widget = qobject_cast<TWidget2D*>(GetWidget(widgetCount / 2));
+  T2DProvider* provider = widget ? widget->GetProvider() : nullptr;
+  if (!provider) return;
+  const double* normal = provider->GetNormal();
+  for (int i = 0; i < 3; ++i) out[i] = normal[i];
+}
+
+void TPresenterWindow::SetPlane(const double*, const double*, const double*, const double*) {}
+
+void TPresenterWindow::PropagateImageType() {}
+
+QString TPresenterWindow::GetGridText() const {
+  return QString::number(columns) + "x" + QString::number(rows);
+}
+
+void TPresenterWindow::SaveReportImages(const QString&) {}
+
+void TPresenterWindow::ZoomStep(int) {}
+
+void TPresenterWindow::PanStep(int, int) {}
+
+void TPresenterWindow::RotateStep(int) {}
+
+QImage* TPresenterWindow::CaptureImage(QImage*) { return nullptr; }
+
+void TPresenterWindow::LayoutWidgets() {
+  const int left = GetLeftMargin();
+  const int cw = (width() - left) / std::max(1, columns);
+  const int ch = height() / std::max(1, rows);
+  if (QWidget* view3D = widgets[k3DSlot]) view3D->setGeometry(left, 0, cw, ch);
+  int x = left;
+  int y = 0;
+  int column = 0;
+  for (int i = 0; i < widgetCount && i < kMaxGridWidgets + 1; ++i) {
+    QWidget* widget = widgets[size_t(i)];
+    if (widget) {
+      int cx = x;
+      int cy = y;
+      int cwi = cw;
+      int chi = ch;
+      if (i > 0) {
+        // A one-pixel gap before every widget after the first: above it in a single column of
+        // three or more rows, to its left otherwise.
+        if (columns == 1 && rows >= 3) {
+          ++cy;
+          --chi;
+        } else {
+          ++cx;
+          --cwi;
+        }
+      }
+      if (auto* view = qobject_cast<TWidget2D*>(widget)) view->SetGeometry(cx, cy, cwi, chi);
+      widget->setGeometry(cx, cy, cwi, chi);
+    }
+    if (++column >= columns) {
+      column = 0;
+      x = left;
+      y += ch;
+    } else {
+      x += cw;
+    }
+  }
+}
+
+void TPresenterWindow::ResizePane(int, int) {
+  if (sideToolbar) sideToolbar->setGeometry(0, 0, kSideToolbarWidth, height());
+  LayoutWidgets();
+}
+
+// ---- non-virtual -----------------------------------------------------------------------------------
+
+int TPresenterWindow::GetImageType() const {
+  if (auto* view3D = qobject_cast<TWidget3D*>(widgets[k3DSlot])) return view3D->GetImageType();
+  auto* central = qobject_cast<TWidget2D*>(GetCentralWidget());
+  if (TWidget2D* current = GetActiveWidget2D()) central = current;
+  return central && central->GetPresenter() ? central->GetImageType() : 0;
+}
+
+int TPresenterWindow::GetLeftMargin() const {
+  if (!sideToolbar || !sideToolbarEnabled) return 0;
+  if (!toolbarsHidden) return kSideToolbarWidth;
+  QWidget* overlay = (activeIndex != -1 && activeIndex != 0) ? GetWidget(activeIndex) : nullptr;
+  return overlay && overlay->isVisible() ? kSideToolbarWidth : 0;
+}
+
+QRect TPresenterWindow::GetContentRect() const {
+  return QRect(QPoint(GetLeftMargin(), 0), QPoint(width() - 1, height() - 1));
+}
+
+void TPresenterWindow::SetPaneColour(const QColor& colour) {
+  paneColour = colour;
+  update();
+}
+
+void TPresenterWindow::SavePaneBookmark(CXml*, const QString&, const TPaneBookmark&) {}
+
+void TPresenterWindow::LoadPaneBookmark(CXml*, const QString&, TPaneBookmark&) {}
+
+void TPresenterWindow::ParkCubeIndicator() {}
+
+// ---- the main window's row of views -----------------------------------------------------------------
 
 TWidget2D* TPresenterWindow::AddWidget2D(std::unique_ptr<TPresenter2D> presenter) {
+  const int index = GetWidget2DCount();
+  if (index >= kMaxGridWidgets) return nullptr;
   auto* widget = new TWidget2D(this);
-  layout->addWidget(widget);
-  widgets.push_back(widget);
+  widgets[size_t(index)] = widget;
+  widgetCount = index + 1;
+  columns = widgetCount;
+  rows = 1;
   widget->SetPresenter(std::move(presenter));
+  widget->show();
+  LayoutWidgets();
   return widget;
 }
 
 TWidget2D* TPresenterWindow::GetWidget2DAt(int index) const {
-  if (index < 0 || index >= GetWidget2DCount()) return nullptr;
-  return widgets[static_cast<size_t>(index)];
+  if (index < 0 || index >= GetWidget2DCount() || index >= kMaxGridWidgets) return nullptr;
+  return qobject_cast<TWidget2D*>(widgets[size_t(index)]);
 }
 
 void TPresenterWindow::SetCurrentIndex(int index) {
@@ -32,30 +196,26 @@ void TPresenterWindow::SetCurrentIndex(int index) {
 
 TWidget2D* TPresenterWindow::GetWidget2D() const {
   if (TWidget2D* active = GetActiveWidget2D()) return active;
-  if (widgets.empty()) return nullptr;
-  return widgets[widgets.size() / 2];
+  if (GetWidget2DCount() == 0) return nullptr;
+  return GetWidget2DAt(widgetCount / 2);
 }
 
 TWidget2D* TPresenterWindow::GetActiveWidget2D() const { return GetWidget2DAt(currentIndex); }
-
-int TPresenterWindow::GetImageType() const {
-  const TWidget2D* widget = GetWidget2D();
-  return widget ? widget->GetImageType() : 0;
-}
 
 void TPresenterWindow::Render(int mode, TWidget2D* widget, int /*value*/) {
   if (widget && mode != 0) {
     widget->Draw(mode);
   } else {
-    for (TWidget2D* w : widgets)
-      if (w->GetPresenter()) w->Draw(mode);
+    for (int i = 0; i < GetWidget2DCount(); ++i)
+      if (TWidget2D* w = GetWidget2DAt(i); w && w->GetPresenter()) w->Draw(mode);
   }
   update();
 }
 
 void TPresenterWindow::RenderFullQuality() {
-  for (TWidget2D* widget : widgets) {
-    TPresenter2D* presenter = widget->GetPresenter();
+  for (int i = 0; i < GetWidget2DCount(); ++i) {
+    TWidget2D* widget = GetWidget2DAt(i);
+    TPresenter2D* presenter = widget ? widget->GetPresenter() : nullptr;
     if (!presenter || presenter->GetProvider()->GetImageType() == CPR) continue;
     presenter->UpdateProvider();
     presenter->Render();
@@ -64,10 +224,23 @@ void TPresenterWindow::RenderFullQuality() {
 }
 
 void TPresenterWindow::SetLowResolution(bool on) {
-  for (TWidget2D* widget : widgets)
-    if (TPresenter2D* presenter = widget->GetPresenter()) presenter->SetLowResolution(on);
+  for (int i = 0; i < GetWidget2DCount(); ++i)
+    if (TWidget2D* w = GetWidget2DAt(i); w && w->GetPresenter()) w->GetPresenter()->SetLowResolution(on);
 }
 
 void TPresenterWindow::UpdateWidgets() {
-  for (TWidget2D* widget : widgets) widget->Draw(0);
+  for (int i = 0; i < GetWidget2DCount(); ++i)
+    if (TWidget2D* w = GetWidget2DAt(i)) w->Draw(0);
+}
+
+// ---- widget events ---------------------------------------------------------------------------------
+
+void TPresenterWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::black);
+}
+
+void TPresenterWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ResizePane(event->size().width(), event->size().height());
 }

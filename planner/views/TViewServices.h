@@ -112,6 +112,15 @@ class TViewServices {
   virtual void MoveSelectedImplant(const double /*position*/[3]) {}
   // The selected implant turns by `degrees` about `axis` with the turning mode, and redraws.
   virtual void TurnSelectedImplant(double /*degrees*/, const double /*axis*/[3], int /*mode*/) {}
+
+  // ---- the 3D view's scene: planning objects, layouts, volume refresh -------------------------------
+  // [scene section]
+
+  // ---- the 3D view's wheel, keys and context menu ---------------------------------------------------
+  // [input section]
+
+  // ---- the control collection -------------------------------------------------------------------
+  // [controls section]
 };
 
 // The installed services; the silent stand-in when none is installed.  Never null.

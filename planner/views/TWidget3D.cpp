@@ -39,6 +39,8 @@ TWidget3D::TWidget3D(QWidget* parent, Qt::WindowFlags flags, int type)
   rightReleaseTag = style->AddObserver(vtkCommand::RightButtonReleaseEvent, ignore, 0.0f);
 
   connect(&highResTimer, &QTimer::timeout, this, &TWidget3D::HighResTimeOut);
+  InitCropBox();
+  InitContextMenu();
 }
 
 TWidget3D::~TWidget3D() { ReleasePresenter(); }
@@ -46,6 +48,7 @@ TWidget3D::~TWidget3D() { ReleasePresenter(); }
 void TWidget3D::ReleasePresenter() {
   highResTimer.stop();
   if (!tPresenter3D) return;
+  ReleaseCropBox();
   vtkInteractorStyleTrackballCamera* style = tPresenter3D->GetTrackballStyle();
   style->RemoveObserver(rightPressTag);
   style->RemoveObserver(rightReleaseTag);

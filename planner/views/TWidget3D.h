@@ -124,6 +124,13 @@ class TWidget3D : public QVTKWidget3 {
   // The world point at display depth 0 under a widget position.
   void WorldAt(const QPoint& position, double world[3]) const;
 
+  // ---- volume crop box (TWidget3DCropBox.cpp) -----------------------------------------------------
+  // [crop box section: declarations of the crop box and the orientation indicator go here]
+
+  // ---- scene operations: selection, handles, implant distances, markers, screenshots, scouts -----
+  // (TWidget3DScene.cpp, TWidget3DSlots.cpp)
+  // [scene section: declarations go here]
+
   bool GetClippingMode() const { return clippingMode; }
   bool GetWireframeMode() const { return wireframeMode; }
   bool GetShadingMode() const { return shadingMode; }
@@ -140,6 +147,9 @@ class TWidget3D : public QVTKWidget3 {
   void SetOrientation();
 
  protected:
+  // ---- wheel, keys, pointer feedback and context menu (TWidget3DKeys.cpp, TWidget3DMenu.cpp) -----
+  // [input section: wheelEvent, keyPressEvent, keyReleaseEvent and the menu go here]
+
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -149,6 +159,15 @@ class TWidget3D : public QVTKWidget3 {
   void paintGL() override;
 
  private:
+  // Set-up and release of the crop box (TWidget3DCropBox.cpp) and of the context menu
+  // (TWidget3DMenu.cpp); called by the constructor and ReleasePresenter.
+  void InitCropBox();
+  void ReleaseCropBox();
+  void InitContextMenu();
+  // [crop box section: private members]
+  // [input section: private members]
+  // [scene section: private members]
+
   // The interactor of the presenter's window while it is enabled; null otherwise.
   vtkRenderWindowInteractor* ActiveInteractor() const;
   // Sets the interactor's event information from the event (position, Control, Shift).
