@@ -154,6 +154,8 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // [input section: public]
   // ---- the control collection (TfrmMainFormControls.cpp) ----------------------------------------
   // [controls section: public]
+  // ---- the 3D view's crop box (TfrmMainFormCropBox.cpp) --------------------------------------------
+  // [crop box section: public]
   // ---- volume and curve menus (TfrmMainFormVolumeMenu.cpp) ----------------------------------------
   // [volume menu section: public]
 
@@ -210,6 +212,7 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // [scene section: private]
   // [input section: private]
   // [controls section: private]
+  // [crop box section: private]
   // [volume menu section: private]
 
   QString createText_;

@@ -21,22 +21,7 @@ TPresenterWindow::~TPresenterWindow() {
 
 // ---- the pane interface ---------------------------------------------------------------------------
 
-void TPresenterWindow::UpdateToolbars() {}
-
 bool TPresenterWindow::InitPane(int, TRawData*) { return false; }
-
-void TPresenterWindow::ShowOverlayWidget() {}
-
-void TPresenterWindow::HideToolbars() {
-  if (sideToolbar) {
-    sideToolbar->hide();
-    toolbarsHidden = 1;
-  }
-  if (topToolbar) topToolbar->hide();
-  ResizePane(width(), height());
-}
-
-void TPresenterWindow::ShowFinishToolbar(int, bool) {}
 
 QWidget* TPresenterWindow::GetCentralWidget() const {
   if (activeIndex != -1) return GetWidget(activeIndex);
