@@ -1,7 +1,9 @@
 #include "TPresenterWindow.h"
 
+#include "CXml.h"
 #include "T2DProvider.h"
 #include "TPresenter2D.h"
+#include "TPresenter3D.h"
 #include "TWidget2D.h"
 #include "TWidget3D.h"
 
@@ -63,13 +65,22 @@ void TPresenterWindow::GetCentralNormal(double out[3]) const {
 
 void TPresenterWindow::SetPlane(const double*, const double*, const double*, const double*) {}
 
-void TPresenterWindow::PropagateImageType() {}
+void TPresenterWindow::PropagateImageType() {
+  const int type = GetImageType();
+  for (int i = 1; i < widgetCount && i < kMaxGridWidgets; ++i)
+    if (auto* widget = qobject_cast<TWidget2D*>(widgets[size_t(i)])) widget->SetImageType(type);
+}
 
 QString TPresenterWindow::GetGridText() const {
   return QString::number(columns) + "x" + QString::number(rows);
 }
 
-void TPresenterWindow::SaveReportImages(const QString&) {}
+void TPresenterWindow::SaveReportImages(const QString& prefix) {
+  auto* central = qobject_cast<TWidget2D*>(GetCentralWidget());
+  if (!central || !reportStore) return;
+  central->SaveReportImages(reportStore, prefix + QStringLiteral("IMAGES::"),
+                            prefix + QStringLiteral("OBJECTS::"));
+}
 
 void TPresenterWindow::ZoomStep(int) {}
 
@@ -87,7 +98,7 @@ void TPresenterWindow::LayoutWidgets() {
   int x = left;
   int y = 0;
   int column = 0;
-  for (int i = 0; i < widgetCount && i < kMaxGridWidgets + 1; ++i) {
+  for (int i = 0; i < widgetCount && i < kMaxGridWidgets; ++i) {
     QWidget* widget = widgets[size_t(i)];
     if (widget) {
       int cx = x;
@@ -148,11 +159,29 @@ void TPresenterWindow::SetPaneColour(const QColor& colour) {
   update();
 }
 
-void TPresenterWindow::SavePaneBookmark(CXml*, const QString&, const TPaneBookmark&) {}
+void TPresenterWindow::SavePaneBookmark(CXml* store, const QString& prefix, const TPaneBookmark& record) {
+  if (!store) return;
+  store->SetIntData(prefix + QStringLiteral("STATEID"), record.id);
+  store->SetIntData(prefix + QStringLiteral("COLUMNS"), record.columns);
+  store->SetIntData(prefix + QStringLiteral("ROWS"), record.rows);
+}
 
-void TPresenterWindow::LoadPaneBookmark(CXml*, const QString&, TPaneBookmark&) {}
+bool TPresenterWindow::LoadPaneBookmark(CXml* store, const QString& prefix, TPaneBookmark& record) {
+  if (!store) return false;
+  // CXml answers 0 on success.
+  const bool id = store->GetIntData(prefix + QStringLiteral("STATEID"), record.id) == 0;
+  const bool columns = store->GetIntData(prefix + QStringLiteral("COLUMNS"), record.columns) == 0;
+  const bool rows = store->GetIntData(prefix + QStringLiteral("ROWS"), record.rows) == 0;
+  for (double& coordinate : record.point) coordinate = 0.0;
+  record.hasPoint = false;
+  return id && columns && rows;
+}
 
-void TPresenterWindow::ParkCubeIndicator() {}
+void TPresenterWindow::ParkCubeIndicator() {
+  auto* view3D = qobject_cast<TWidget3D*>(widgets[k3DSlot]);
+  if (TPresenter3D* renderWindow = view3D ? view3D->GetPresenter() : nullptr)
+    renderWindow->PlaceCubeIndicator(-1, -1, -1, -1);
+}
 
 // ---- the main window's row of views -----------------------------------------------------------------
 
@@ -180,6 +209,11 @@ void TPresenterWindow::SetCurrentIndex(int index) {
 }
 
 TWidget2D* TPresenterWindow::GetWidget2D() const {
+  // While a 2D picture lies over the view, the items drawn there belong to it.
+  if (activeIndex != -1) {
+    auto* overlay = qobject_cast<TWidget2D*>(GetWidget(activeIndex));
+    if (overlay && !overlay->isHidden()) return overlay;
+  }
   if (TWidget2D* active = GetActiveWidget2D()) return active;
   if (GetWidget2DCount() == 0) return nullptr;
   return GetWidget2DAt(widgetCount / 2);

@@ -35,12 +35,14 @@ class TPresenter2D;
 class TRawData;
 class TWidget2D;
 
-// A pane bookmark: the grid it was taken with and the central view's origin.
+// A pane bookmark: the grid it was taken with and the central view's origin.  The origin is not
+// stored, so a loaded record has none (hasPoint false) and going to it keeps the views' places.
 struct TPaneBookmark {
   int id = 0;
   int columns = 1;
   int rows = 1;
   double point[3] = {0.0, 0.0, 0.0};  // not stored
+  bool hasPoint = false;
 };
 
 class TPresenterWindow : public QWidget {
@@ -97,8 +99,11 @@ class TPresenterWindow : public QWidget {
   virtual void PropagateImageType();
   // Columns "x" rows, for example "3x2".
   virtual QString GetGridText() const;
+  // The central widget's report images and objects into the report store (SetReportStore)
+  // under prefix + "IMAGES::" and prefix + "OBJECTS::"; nothing without a store.
   virtual void SaveReportImages(const QString& prefix);
-  virtual void ExportImage(const QString& /*fileName*/) {}
+  // Writes the pane's picture to the file; the base has none to write (false).
+  virtual bool ExportImage(const QString& /*fileName*/) { return false; }
   virtual void ZoomStep(int out);
   virtual void PanStep(int vertical, int steps);
   virtual void RotateStep(int steps);
@@ -115,9 +120,15 @@ class TPresenterWindow : public QWidget {
   int GetLeftMargin() const;
   QColor GetPaneColour() const { return paneColour; }
   void SetPaneColour(const QColor& colour);
-  // Writes prefix + "STATEID", "COLUMNS", "ROWS"; reads them back into `record`.
+  // Writes prefix + "STATEID", "COLUMNS", "ROWS"; reads them back into `record` (its point
+  // becomes zero; a missing key keeps the record's value).  LoadPaneBookmark is true when all
+  // three keys were read; nothing happens without a store.
   static void SavePaneBookmark(CXml* store, const QString& prefix, const TPaneBookmark& record);
-  static void LoadPaneBookmark(CXml* store, const QString& prefix, TPaneBookmark& record);
+  static bool LoadPaneBookmark(CXml* store, const QString& prefix, TPaneBookmark& record);
+  // The report data store the panes write their report pictures into (not owned; null: none).
+  // The report code sets it while a report is saved.
+  void SetReportStore(CXml* store) { reportStore = store; }
+  CXml* GetReportStore() const { return reportStore; }
   void SetSideToolbarEnabled(bool on) { sideToolbarEnabled = on; }
   bool HasOverlayWidget() const { return activeIndex != -1; }
   // Puts the 3D widget's orientation cube out of sight.
@@ -138,7 +149,8 @@ class TPresenterWindow : public QWidget {
   // The view the user works in: -1 for none; an index outside the grid counts as none.
   void SetCurrentIndex(int index);
   int GetCurrentIndex() const { return currentIndex; }
-  // The current view, else the central one; null for a pane without 2D widgets.
+  // The overlay picture while one is shown, else the current view, else the central one; null
+  // for a pane without 2D widgets.
   TWidget2D* GetWidget2D() const;
   // The current view, else null.
   TWidget2D* GetActiveWidget2D() const;
@@ -170,4 +182,5 @@ class TPresenterWindow : public QWidget {
   int finishKind = 0;
   // The view the user works in (the main window's row); -1 none.
   int currentIndex = -1;
+  CXml* reportStore = nullptr;
 };

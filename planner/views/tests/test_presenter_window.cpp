@@ -1,5 +1,6 @@
 // The 2D pane: current and middle widgets, image type, render fan-out.
 
+#include "CXml.h"
 #include "TMPRProvider.h"
 #include "TPresenter2D.h"
 #include "TPresenterWindow.h"
@@ -61,6 +62,52 @@ TEST(TPresenterWindow, RenderAndResolutionReachEveryWidget) {
     EXPECT_TRUE(pane.GetWidget2DAt(i)->HasImage());
     EXPECT_GT(pane.GetWidget2DAt(i)->width(), 0);
   }
+}
+
+TEST(TPresenterWindow, PaneBookmarkKeysRoundTripWithoutThePoint) {
+  CXml store;
+  TPaneBookmark saved;
+  saved.id = 12;
+  saved.columns = 5;
+  saved.rows = 2;
+  saved.point[0] = 3.5;
+  saved.hasPoint = true;
+  TPresenterWindow::SavePaneBookmark(&store, "B::", saved);
+  int value = 0;
+  ASSERT_EQ(store.GetIntData(QString("B::COLUMNS"), value), 0);
+  EXPECT_EQ(value, 5);
+
+  TPaneBookmark loaded;
+  loaded.point[0] = 9;
+  EXPECT_TRUE(TPresenterWindow::LoadPaneBookmark(&store, "B::", loaded));
+  EXPECT_EQ(loaded.id, 12);
+  EXPECT_EQ(loaded.columns, 5);
+  EXPECT_EQ(loaded.rows, 2);
+  EXPECT_EQ(loaded.point[0], 0.0);
+  EXPECT_FALSE(loaded.hasPoint);
+
+  TPaneBookmark missing;
+  EXPECT_FALSE(TPresenterWindow::LoadPaneBookmark(&store, "OTHER::", missing));
+  EXPECT_FALSE(TPresenterWindow::LoadPaneBookmark(nullptr, "B::", missing));
+  EXPECT_EQ(missing.columns, 1);
+}
+
+TEST(TPresenterWindow, ReportImagesGoToTheReportStoreOnly) {
+  vltest::App();
+  vltest::ViewVolume volume;
+  TPresenterWindow pane;
+  pane.resize(300, 100);
+  for (int type : {AXIAL, CORONAL, SAGITTAL}) pane.AddWidget2D(Presenter(type));
+  pane.SaveReportImages(QString());  // no store: nothing, no crash
+  pane.ParkCubeIndicator();          // no 3D view: nothing
+  CXml store;
+  pane.SetReportStore(&store);
+  pane.SaveReportImages(QString());
+  pane.SaveReportImages(QString());
+  int count = 0;
+  ASSERT_EQ(store.GetIntData(QString("IMAGES::IMAGE_COUNT"), count), 0);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(pane.GetGridText(), "3x1");
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#include "TToolbar.h"
+
+#include <QBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+
+TToolbar::TToolbar(QWidget* parent, Qt::WindowFlags flags, Qt::Orientation orientation)
+    : QWidget(parent, flags) {
+  box = new QBoxLayout(orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom,
+                          this);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(1);
+  box->setAlignment(orientation == Qt::Horizontal ? Qt::AlignLeft : Qt::AlignTop);
+}
+
+TToolbar::~TToolbar() = default;
+
+QToolButton* TToolbar::AddButton(const QString& text, bool checkable) {
+  auto* button = new QToolButton(this);
+  button->setText(text);
+  button->setToolTip(text);
+  button->setCheckable(checkable);
+  button->setMinimumSize(kButtonSize, kButtonSize);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  box->addWidget(button);
+  adjustSize();
+  return button;
+}
+
+QToolButton* TToolbar::FindButton(const QString& text) const {
+  for (QToolButton* button : findChildren<QToolButton*>())
+    if (button->text() == text) return button;
+  return nullptr;
+}
+
+void TToolbar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::black);
+}
+
+void TToolbar::mousePressEvent(QMouseEvent* event) { event->accept(); }
