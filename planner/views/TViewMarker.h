@@ -26,4 +26,7 @@ class TViewMarker {
   virtual void SetText(const QString& text) = 0;
   virtual void SetVisible(int visible) = 0;
   virtual int GetVisible() const = 0;
+  // The label follows the marker's point on screen again (after the camera moved).  Markers
+  // without a label that depends on the camera keep the default, which does nothing.
+  virtual void Refresh() {}
 };

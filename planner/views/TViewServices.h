@@ -16,6 +16,8 @@
 #include <memory>
 
 class QMenu;
+class QObject;
+class TObject3D;
 class QPixmap;
 class QPoint;
 class TRenderWindow;
@@ -115,12 +117,110 @@ class TViewServices {
 
   // ---- the 3D view's scene: planning objects, layouts, volume refresh -------------------------------
   // [scene section]
+  // The views hand planning objects on as forward-declared pointers; only the main window looks
+  // into them.  The QObject of an object (null for null), for guards against destroyed objects.
+  virtual QObject* ObjectGuard(TObject3D* /*object*/) { return nullptr; }
+  // Whether the 3D view may select the object: not the guide object, and an object of sub type 33
+  // only in layouts 31 and 33.
+  virtual bool IsSelectableIn3D(TObject3D* /*object*/) { return false; }
+  // The 3D item collection selects the object (add: the others stay selected) and the cross
+  // sections centre on it.
+  virtual void SelectSceneObject(TObject3D* /*object*/, int /*add*/) {}
+  // Whether the object is an enabled implant (kind 8); its 3D value label then shows.
+  virtual bool IsEnabledImplant(TObject3D* /*object*/) { return false; }
+  // The implant's rotation handles: 0 the object has no mesh; 1 it gets none (not enabled, sub
+  // type 33); 2 the handle points with the angle label and its colour.
+  virtual int GetImplantHandles(TObject3D* /*implant*/, double /*first*/[3], double /*second*/[3],
+                                QString& /*label*/, QColor& /*colour*/) {
+    return 0;
+  }
+  // The implant-distance lines of the implant (null: the collection's selected implant), two
+  // points each: 0 centre to the nearest implant's centre, 1 the same for the second-nearest, 2
+  // and 3 their first axis ends.  A bit per line made; -1 without an implant.
+  virtual int GetImplantDistanceLines(TObject3D* /*implant*/, double /*lines*/[4][6]) { return -1; }
+  // A distance line shown in the window's scene; the caller owns it.
+  class ViewDistance {
+   public:
+    virtual ~ViewDistance() = default;
+    // Follows the camera.
+    virtual void Update() = 0;
+  };
+  virtual std::unique_ptr<ViewDistance> CreateViewDistance(TRenderWindow* /*owner*/,
+                                                           const double /*first*/[3],
+                                                           const double /*second*/[3]) {
+    return nullptr;
+  }
+  // A registration marker (as CreateViewMarker) and whether undo marked it deleted.
+  virtual std::unique_ptr<TViewMarker> CreateRegistrationMarker(TRenderWindow* /*owner*/,
+                                                                const double* /*position*/,
+                                                                const QString& /*text*/,
+                                                                const QColor& /*colour*/,
+                                                                double /*radius*/) {
+    return nullptr;
+  }
+  virtual bool IsViewMarkerDeleted(const TViewMarker* /*marker*/) { return false; }
+  // Every view redraws; the pick list refreshes.
+  virtual void RedrawAllViews() {}
+  virtual void RefreshPickList() {}
+  // The volume's voxels changed (mirrored, turned, reloaded): the 2D views slice it again and
+  // the 3D views render it again.  flag 0: everything.
+  virtual void RefreshVolumeViews(int /*flag*/) {}
+  // The slices' planes in the window's scene with the scout mode (0 none, 1 lines, 2 surfaces);
+  // with a dental panoramic curve of several points (any curve in a vessel analysis) the third
+  // plane is the curve's cross-section, as high as the panoramic image.  And the main window's
+  // scout buttons showing the mode.
+  virtual void ApplyScoutMode(TRenderWindow* /*window*/, int /*mode*/) {}
+  virtual void SetScoutButtons(int /*mode*/) {}
+  // The 3D item collection's meshes as wireframes or surfaces, flat or smooth.
+  virtual void SetSceneWireframe(bool /*on*/) {}
+  virtual void SetSceneShading(bool /*on*/) {}
+  // The layout manager switches to the layout (with sleeve editing for the sleeves).
+  virtual void SwitchLayout(int /*type*/, bool /*sleeveEditing*/) {}
 
   // ---- the 3D view's wheel, keys and context menu ---------------------------------------------------
   // [input section]
+  // The main window's commands in the 3D view's context menu.
+  enum class T3DMenuCommand {
+    ResetViewOrientation,  // no implant aligns the view, the camera looks at the face
+    CutScanWizard,         // "Sculpt DICOM Data"
+    SurgicalGuideWizard,   // "Create/Modify Surgical Guide"
+    TrayWizard             // "Create/Modify Tray"
+  };
+  // Whether the command can run now; the menu shows the others disabled.
+  virtual bool Is3DMenuCommandAvailable(T3DMenuCommand /*command*/) { return false; }
+  virtual void Run3DMenuCommand(T3DMenuCommand /*command*/) {}
+  // Whether the current panoramic curve is one of the upper jaw (the menu then offers no nerve).
+  virtual bool IsCurrentPanoramicCurveMaxilla() { return false; }
+  // The volume tool of the 3D view: 0 none, 1 cylinder, 2..4 brushes, 5 slot.
+  virtual int GetVolumeToolMode() { return 0; }
+  // The sculpting panel: 0 closed, 1 open for the volume, 2 open cutting objects with the brush.
+  virtual int GetSculptingState() { return 0; }
+  // The sizes the wheel steps in the 3D view's tool panels.
+  enum class T3DToolSize {
+    VolumeToolDepth,     // cylinder and slot depth
+    VolumeToolAngle,     // cylinder and slot angle, degrees
+    VolumeToolDiameter,  // cylinder and slot diameter
+    VolumeToolBrush,     // brush of the volume tools 2..4
+    TrayToolSize,        // the tray tool (layout 33)
+    SculptBrush          // the sculpting brush, pixels
+  };
+  // The size's current value; false while the panel that holds it does not exist.
+  virtual bool Get3DToolSize(T3DToolSize /*size*/, double& /*value*/) { return false; }
+  virtual void Set3DToolSize(T3DToolSize /*size*/, double /*value*/) {}
+  // The active coordinate system when it is the dental coordinate frame: it steps along the
+  // panoramic curve (direction -1, 0 or +1 times its step), or its cross sections tilt by the
+  // degrees.  False when the active coordinate system is another one (nothing changed).
+  virtual bool StepDentalFrame(int /*direction*/) { return false; }
+  virtual bool TiltDentalFrame(double /*degrees*/) { return false; }
 
   // ---- the control collection -------------------------------------------------------------------
   // [controls section]
+  // The planes of the coordinate system that the control collection hands out for `view` (the
+  // asking 2D or 3D view, whose parent is its pane; null for no particular view): for plane p
+  // (0 axial, 1 coronal or tangential, 2 sagittal or cross section) points[3p] is its origin,
+  // points[3p + 1] its unit normal and points[3p + 2] its unit Y axis, in model coordinates.
+  // False (points untouched) when no coordinate system is active or it has no planes yet.
+  virtual bool GetCoordinateSystemFrame(class QWidget* /*view*/, double /*points*/[9][3]) { return false; }
 };
 
 // The installed services; the silent stand-in when none is installed.  Never null.

@@ -23,18 +23,28 @@
 // @sa TPresenter3D, TRenderWindow, QVTKWidget3
 
 #include "QVTKWidget3.h"
+#include "TViewMarker.h"
+#include "TViewServices.h"
 
+#include <QColor>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
+
+#include <vtkSmartPointer.h>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMouseEvent;
+class TObject3D;
+class TPolyObjectVTK;
 class TPresenter3D;
+class vtkLeaderActor2D;
 class vtkProp;
 class vtkRenderWindowInteractor;
 
@@ -126,10 +136,122 @@ class TWidget3D : public QVTKWidget3 {
 
   // ---- volume crop box (TWidget3DCropBox.cpp) -----------------------------------------------------
   // [crop box section: declarations of the crop box and the orientation indicator go here]
+  // The box is a vtkBoxWidget2 whose six faces are dragged one at a time by their cones; the
+  // volume rendering is cropped to it.  The calls below do nothing in a view without presenter.
+  // Places the box on the bounds of the volume's image data again (the cropping itself changes
+  // only when a face is dragged).
+  void ResetCropBox();
+  // Switch the box widget on and off; the cropping stays in force while it is hidden.
+  void ShowCropBox();
+  void HideCropBox();
+  bool IsCropBoxShown() const;
+  class vtkBoxWidget2* GetCropBoxWidget() const { return boxWidget; }
+  class vtkBoxRepresentation2* GetCropBoxRepresentation() const;
+  // Whether a cone of the shown box is under the widget position.
+  bool IsCropBoxHandleAt(const QPoint& position) const;
+  // A left press over a cone of the shown box goes to the box as a VTK left press (the following
+  // moves and the release then drag that face); true when the box took it.  The press handler
+  // offers every left press here before anything else.
+  bool PressCropBox(QMouseEvent* event);
+  // The work of the box's InteractionEvent: the box is clamped to the volume (a face dragged past
+  // the volume, or past its opposite face, snaps back), the render window crops to it and the
+  // view renders.
+  void ApplyCropBox();
 
   // ---- scene operations: selection, handles, implant distances, markers, screenshots, scouts -----
   // (TWidget3DScene.cpp, TWidget3DSlots.cpp)
   // [scene section: declarations go here]
+  // The registration markers a view holds at most.
+  static constexpr int kMaxMarkers = 16;
+  // The magnification of SaveScreenshot: the picture is this many times the view's size.
+  static constexpr int kScreenshotMagnification = 6;
+
+  // The planning object under the pointer or being moved, the implant whose handles show, and
+  // the handle under the pointer (0 none, 1 the coronal, 2 the apical one).  The objects belong
+  // to the collections: a destroyed one reads as null.
+  TObject3D* GetPickedObject() const;
+  TObject3D* GetSelectedImplant() const;
+  void SetPickedObject(TObject3D* object);
+  int GetGrabbedHandle() const { return grabbedHandle; }
+  void SetGrabbedHandle(int handle) { grabbedHandle = handle; }
+  // The handle points and label of the last ShowImplantHandles (false while none show).
+  bool GetImplantHandles(double first[3], double second[3]) const;
+  QString GetHandleLabel() const { return handleLabel; }
+  QColor GetHandleLabelColour() const { return handleLabelColour; }
+
+  // Logs, picks the object and, for an object the view may select, selects it in the 3D item
+  // collection (add: keep the other selections), centres the cross sections on it and renders;
+  // an enabled implant then shows its handles, anything else hides them.
+  void SelectObjectIn3D(TObject3D* object, int add);
+  // The rotation handles and the angle label of the implant (see TViewServices::GetImplantHandles).
+  void ShowImplantHandles(TObject3D* implant);
+  // The lines to the nearest and second-nearest implants (null: the selected implant).
+  void ShowImplantDistances(TObject3D* object);
+  void ClearImplantDistances();
+  // The ends of implant distance i (0..3) while it exists.
+  bool GetImplantDistance(int index, double first[3], double second[3]) const;
+  // Forgets the selected implant and the grabbed handle; the handles hide.
+  void ClearImplantSelection();
+  // 0 hidden, 1 scout lines, 2 scout surfaces (TViewServices::ApplyScoutMode); the main window's
+  // scout buttons follow.  A planner started without volume display shows no scouts.
+  void SetScoutMode(int mode);
+  // The contour drawn on a model by the 3D tool modes; only its existence is kept so far.
+  void SetSelectionCurve(bool create);
+  bool HasSelectionCurve() const { return selectionCurve; }
+
+  // Registration markers.  AddMarker refuses a marker beyond kMaxMarkers (false).
+  bool AddMarker(const double point[3], const QString& text = QString());
+  void ClearMarkers();
+  void RemoveLastMarker();
+  // Markers not deleted for undo, and the n-th of them (null outside).
+  int MarkerCount() const;
+  TViewMarker* GetMarker(int n) const;
+  void SetMarkerRadius(double radius);
+  // The shown registration markers' labels and the implant distances follow the camera, and the
+  // view renders.
+  void UpdateOverlays();
+
+  // The view rendered at kScreenshotMagnification times its size into a PNG file; false (and a
+  // warning naming the file) when it could not be written.
+  bool SaveScreenshot(const QString& path);
+  // The 2D line of the tooth scaling, from and to in normalised viewport coordinates, the arrow
+  // at `to`; RemoveLeaderLine takes it out of the renderer.
+  void ShowLeaderLine(const double from[2], const double to[2]);
+  void RemoveLeaderLine();
+  bool HasLeaderLine() const;
+  // The sleeve annotation is not built yet; kept for the callers.
+  void DeleteSleeveAnnotation() {}
+
+  // The meshes of a surface view (image type 6); they belong to the window that shows them.
+  void AddSurfaceObject(TPolyObjectVTK* object);
+  void ClearSurfaceObjects() { surfaceObjects.clear(); }
+
+ public Q_SLOTS:
+  void SetWireframeMode(bool state);
+  void SetShadingMode(bool state);
+  void SetClippingMode(bool state);
+  // Reloads the voxels as loaded (the volume's original copy).
+  void LoadOriginalDicomData(bool state = false);
+  // Mirrors: FlipX the rows (y index), FlipY the voxels of every row (x), FlipZ the slices.
+  void FlipX(bool state = false);
+  void FlipY(bool state = false);
+  void FlipZ(bool state = false);
+  // 90-degree turns of the voxel block; the C variants turn the other way.
+  void RotateX(bool state = false);
+  void RotateXC(bool state = false);
+  void RotateY(bool state = false);
+  void RotateYC(bool state = false);
+  void RotateZ(bool state = false);
+  void RotateZC(bool state = false);
+  // The editing layouts: implants (9), sleeves (9 with sleeve editing), nerve (17), panoramic
+  // curve (16), panoramic layer (15).
+  void EditImplants();
+  void EditSleeves();
+  void EditNerve();
+  void EditCPR();
+  void PanoPlane();
+
+ public:
 
   bool GetClippingMode() const { return clippingMode; }
   bool GetWireframeMode() const { return wireframeMode; }
@@ -140,15 +262,41 @@ class TWidget3D : public QVTKWidget3 {
 
  public Q_SLOTS:
   void HighResTimeOut();
-  void SetWireframeMode(bool state) { wireframeMode = state; }
-  void SetShadingMode(bool state) { shadingMode = state; }
-  void SetClippingMode(bool state) { clippingMode = state; }
   void SetClippingModeInteractive(bool state) { interactiveClipping = state; }
   void SetOrientation();
 
  protected:
   // ---- wheel, keys, pointer feedback and context menu (TWidget3DKeys.cpp, TWidget3DMenu.cpp) -----
   // [input section: wheelEvent, keyPressEvent, keyReleaseEvent and the menu go here]
+ public:
+  // The wheel's zoom factors in parallel projection (the parallel scale is divided by them) and
+  // its view-angle step in perspective (fly) projection, with the angle's limits.
+  static constexpr double kWheelZoomIn = 1.15;
+  static constexpr double kWheelZoomOut = 0.85;
+  static constexpr double kWheelAngleStep = 15.0;
+  static constexpr double kMinViewAngle = 5.0;
+  static constexpr double kMaxViewAngle = 150.0;
+  // Pointer feedback: what a click at the event's position would do.  The view hides its marker;
+  // outside surface views the planner's hover hook then sets cursors, highlights and previews.
+  // Called for moves without buttons and, with a made-up move at the pointer, after the wheel or
+  // a Shift/Control key changed a tool's preview.
+  void Hover(QMouseEvent* event);
+  // Rebuilds the context menu for the current view and layout and runs it at the position.
+  void ShowContextMenu(const QPoint& globalPosition);
+  // The menu as the last ShowContextMenu built it (tests look at its actions).
+  class QMenu* GetContextMenu() const { return contextMenu; }
+  // The tool tip of the menu entries the main window cannot run yet (shown disabled).
+  static QString NotAvailableText();
+
+ protected:
+  // The wheel without modifiers zooms (parallel projection) or turns the view angle (fly mode);
+  // with Control or Shift it steps the size of the active tool (TViewServices::Get3DToolSize),
+  // or walks and tilts the dental frame in the implant layouts while the scouts show.
+  void wheelEvent(QWheelEvent* event) override;
+  // Escape and Control+Z undo (TViewServices::Undo); Shift and Control pressed or let go redraw
+  // the volume tool's preview at the pointer.
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
 
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -165,8 +313,49 @@ class TWidget3D : public QVTKWidget3 {
   void ReleaseCropBox();
   void InitContextMenu();
   // [crop box section: private members]
+  static void OnCropBoxInteraction(class vtkObject* caller, unsigned long event, void* clientData,
+                                   void* callData);
+  // The volume the box is placed on: the presenter's, else the planner's global one (a surface
+  // view has none of its own).
+  class TRawData* CropVolume() const;
+  void MarkCropBoxChanged();
+  class vtkBoxWidget2* boxWidget = nullptr;
+  unsigned long cropObserverTag = 0;
   // [input section: private members]
+  // The view's own part of the pointer feedback (mouseMoveEvent calls it before the hover hook).
+  void HoverFeedback(QMouseEvent* event);
+  // A move at the pointer's current position with the buttons now held and `modifiers`.
+  void HoverAtPointer(Qt::KeyboardModifiers modifiers);
+  // The wheel's rows with Control or Shift; true when the view renders afterwards.
+  bool WheelTools(int delta, Qt::KeyboardModifiers modifiers);
+  // A menu entry that asks the main window for `command` (disabled when it cannot run yet).
+  QAction* AddServiceAction(const QString& text, TViewServices::T3DMenuCommand command,
+                            const QString& icon = QString());
+  // A camera preset entry: action `preset` of SetOrientation.
+  void AddPresetAction(const QString& text, int preset, const QString& icon);
+  // The entries of the menu for the current view and layout.
+  void FillContextMenu();
+  class QMenu* contextMenu = nullptr;
   // [scene section: private members]
+  // The volume changed its voxels: the main window refreshes its views.
+  void VolumeChanged();
+  // The clipping of the surface objects at the focal plane (state false removes it).
+  void ClipSurfaceObjects(bool state);
+  std::vector<TPolyObjectVTK*> surfaceObjects;
+  TObject3D* pickedObject = nullptr;
+  QPointer<QObject> pickedGuard;
+  TObject3D* selectedImplant = nullptr;
+  QPointer<QObject> selectedGuard;
+  int grabbedHandle = 0;
+  bool handlesShown = false;
+  double handlePoints[2][3] = {{0, 0, 0}, {0, 0, 0}};
+  QString handleLabel;
+  QColor handleLabelColour;
+  std::array<std::unique_ptr<TViewServices::ViewDistance>, 4> implantDistances;
+  double distanceLines[4][6] = {};
+  std::vector<std::unique_ptr<TViewMarker>> markers;
+  vtkSmartPointer<vtkLeaderActor2D> leaderLine;
+  bool selectionCurve = false;
 
   // The interactor of the presenter's window while it is enabled; null otherwise.
   vtkRenderWindowInteractor* ActiveInteractor() const;

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QMouseEvent>
 
+#include <vtkBoxWidget2.h>
 #include <vtkCommand.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
@@ -80,6 +81,8 @@ TWidget3DPress TWidget3D::PickAt(QMouseEvent* event) {
 void TWidget3D::mousePressEvent(QMouseEvent* event) {
   // A view whose presenter is gone has nothing to pick or to move.
   if (!tPresenter3D) return;
+  // A left press on a face handle of the shown crop box drags that face and nothing else.
+  if (event->button() == Qt::LeftButton && PressCropBox(event)) return;
   const Qt::MouseButton button = event->button();
   const Qt::MouseButtons buttons = event->buttons();
   pressX = event->pos().x();
@@ -134,7 +137,12 @@ bool TWidget3D::SendCameraPress(QMouseEvent* event) {
     // Ignored by the trackball style: the left button is kept for objects.
     interactor->InvokeEvent(vtkCommand::RightButtonPressEvent, nullptr);
   } else if (button == Qt::RightButton) {
+    // The rotation's VTK left press would make the shown crop box grab the face under the
+    // pointer: the box sits this press out, and so never takes the drag that follows.
+    const bool pauseBox = boxWidget && IsCropBoxHandleAt(event->pos());
+    if (pauseBox) boxWidget->ProcessEventsOff();
     interactor->InvokeEvent(vtkCommand::LeftButtonPressEvent, nullptr);
+    if (pauseBox) boxWidget->ProcessEventsOn();
   } else {
     return false;
   }
@@ -184,6 +192,7 @@ void TWidget3D::mouseMoveEvent(QMouseEvent* event) {
           UpdateAfterInteraction();
         }
       } else {
+        HoverFeedback(event);
         if (hooks.hover) hooks.hover(event);
         if (tPresenter3D->IsRenderPending()) tPresenter3D->RenderInteractive();
       }

@@ -138,12 +138,9 @@ TEST_F(Presenter3DViewTest, TemplatesDecideWhetherTheBoneShows) {
 }
 
 TEST_F(Presenter3DViewTest, CompositePictureCarriesTheCubeUnlessAnOverlayShows) {
+  // The indicator is a 3D view of its own: a red background tells its picture apart.
   TCubeIndicator cube;
-  cube.resize(TCubeIndicator::kSize, TCubeIndicator::kSize);
-  QPalette palette = cube.palette();
-  palette.setColor(QPalette::Window, Qt::red);
-  cube.setPalette(palette);
-  cube.setAutoFillBackground(true);
+  cube.GetPresenter()->SetBackgroundColors(1, 0, 0, 1, 0, 0);
   presenter->SetCubeIndicator(&cube);
   presenter->RenderHighQuality(true);
 
