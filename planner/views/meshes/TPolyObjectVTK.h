@@ -12,6 +12,13 @@
 // mapper its input through SetMesh (a finished mesh) or SetMeshConnection (a pipeline end).
 // BooleanWith and CutWithPolygon edit the mesh itself and show their result through SetMesh.
 //
+// Sources by purpose: TPolyObjectVTK.cpp (construction, mesh, appearance), ...Material (display
+// state, vertex colours, turn about an axis), ...Placement (axis, position, rotation), ...Search
+// (OBB tree, closedness, collision), ...SculptLocators, ...Editing (boolean, polygon cut),
+// ...CutCache (plane cuts for workers and the overlay fill), ...SliceContour (sections with plane,
+// slab and panoramic views and their seven-entry cache), ...Sections (drawing them into a 2D view,
+// the slice mask), ...Undo (the shell volume's undo ring).
+//
 // Threads: everything runs on the object's own (GUI) thread except ComputeSliceCut, GetSliceCut
 // and FillCut, which may run on a worker thread (one thread per object at a time).  They never
 // touch the actor, the mapper, the renderer or a widget on a worker: the object keeps a private
@@ -25,19 +32,25 @@
 
 #include <QColor>
 
+#include <vtkImageData.h>
 #include <vtkSmartPointer.h>
 #include <vtkType.h>
 #include <vtkWeakPointer.h>
 
+#include <QPointF>
+
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 class QImage;
+class TCurveSource;
 class TWidget2D;
+class vtkImageData;
 class vtkActor;
 class vtkAlgorithmOutput;
 class vtkCellLocator;
@@ -81,6 +94,9 @@ class TPolyObjectVTK : public TUndoObject {
   // without a mesh gives an empty one).  GUI thread only.
   virtual vtkPolyData* GetPolyData();
   vtkIdType GetNumberOfCells();
+  // The algorithm whose output the mapper shows, brought up to date; null when the mapper shows a
+  // finished mesh (SetMesh) rather than a pipeline end.
+  virtual class vtkPolyDataAlgorithm* GetPolyDataAlgorithm();
 
   // ---- placement -------------------------------------------------------------------------------
   // The object-space axis directions mapped through the linear part of the actor's matrix.
@@ -98,12 +114,16 @@ class TPolyObjectVTK : public TUndoObject {
   // (about the actor's position when centre is null).  The object never jumps: only the rotation
   // is applied, whatever the actor's origin.
   void RotateWXYZ(double angle, double x, double y, double z, const double* centre);
+  // Rotates by angle degrees about the world direction through the world point centre (the
+  // actor turns, its position swings about centre).  A position at the centre stays put.
+  void RotateAboutAxis(double angle, const double axis[3], const double centre[3]);
 
   // ---- appearance ------------------------------------------------------------------------------
   virtual void SetColor(double r, double g, double b);
   void SetColor(const QColor& colour);
   // Each component times 255, truncated; alpha 255.
   QColor GetColor() const;
+  void GetColor(double& r, double& g, double& b) const;
   int IsVisible() const;
   void SetVisible(int visible);
   // The opacity times 100, truncated: SetOpacityPercent(29) reads back as 28 (0.29 * 100 lies
@@ -111,6 +131,13 @@ class TPolyObjectVTK : public TUndoObject {
   int GetOpacityPercent() const;
   void SetOpacityPercent(int percent);
   void SetMaterial(double ambient, double diffuse, double specular, double specularPower);
+  // Material and colour for the owning item's display state (its selected flag and its second
+  // display flag): plain (0, 0, 1, 1) when neither is set; with a flag set (0.3, 0.3, 1, 1), or
+  // in layout 31 (0, 0, 1, 1) with the colour turned to (255, 192, 1), written back into colour.
+  void ApplyStateColor(QColor& colour, int stateA, int stateB);
+  // Per-vertex colours (the point array "Colors") on or off.  Off restores the plain material
+  // unless keepMaterial is set or scalars were not shown.
+  void ShowVertexColors(int on, int keepMaterial);
 
   // ---- search structures -----------------------------------------------------------------------
   // Built on first use on the object-space mesh (automatic level, tolerance 0); dropped when the
@@ -166,6 +193,72 @@ class TPolyObjectVTK : public TUndoObject {
   // polygon without area or a mesh without polygons.  The result may be empty.
   bool CutWithPolygon(int keepWholeCells, vtkPoints* polygon);
 
+  // ---- shell volume and its undo ring -----------------------------------------------------------
+  // The distance volume of a guide or tray shell (doubles, object space) carried by this object;
+  // null for every other object.  Setting one keeps a copy of its values as generated and as the
+  // working copy.
+  void SetShellVolume(vtkImageData* volume);
+  vtkImageData* GetShellVolume() const { return shellVolume; }
+  const std::vector<double>& GetGeneratedDistances() const { return generatedDistances; }
+  const std::vector<double>& GetWorkingDistances() const { return workingDistances; }
+  // Replaces the working copy with the volume's current values.
+  void TakeWorkingDistances();
+  // Advances the ring (0..9) and copies the shell volume's values into the new slot (nothing to
+  // copy without a shell volume); returns the slot.
+  int SaveUndoState(int objectCreated) override;
+  // Copies the slot back into the shell volume, refreshes the working copy and calls the shell
+  // restore handler.  1 when restored; 0 (volume untouched) for a slot out of range, never saved,
+  // or saved for a volume of other dimensions.
+  int RestoreUndoState(int index) override;
+  // Called after a restore so that the main window rebuilds the shell surface and renders.
+  using ShellRestoreHandler = std::function<void(TPolyObjectVTK*)>;
+  static ShellRestoreHandler SetShellRestoreHandler(ShellRestoreHandler handler);
+
+  // ---- sections with the 2D views ----------------------------------------------------------------
+  // The section of the placed mesh with a view, in world/model coordinates, kept in a cache of
+  // seven entries (valid until the entry is overwritten or the cache dropped; draw it at once).
+  // Plane view: origin and normal of the view plane, curve null.  thickness -1 (no slab) cuts
+  // the outline as lines; a slab thickness > 0 gives the polygons between the two slab faces.
+  // Panoramic view: origin and normal null, curve the view's sampled curve; a slab gives the
+  // whole placed mesh, no slab the cut with the curved surface.  Null when empty, for a curve
+  // of fewer than three samples, or on failure.  GUI thread.
+  vtkPolyData* GetSliceContour(const double* origin, const double* normal, double thickness,
+                               const TCurveSource* curve);
+  static constexpr int kContourCacheSize = 7;
+  // The entry that matches the keys, or -1.  first null and signature not 0: the panoramic entry.
+  int FindContourCacheEntry(const double* first, const double* second, double halfThickness,
+                            double signature) const;
+  // Stores a copy of the section (null: an empty cut) with its keys; returns the slot.  At most
+  // one panoramic entry is kept and plane entries never evict it.
+  int StoreContourCacheEntry(vtkPolyData* section, const double* first, const double* second,
+                             double halfThickness, double signature);
+  // Sum of |x| + 2|y| + 10|z| over the curve's samples.
+  static double CurveSignature(const TCurveSource& curve);
+
+  // The section with the widget's view (GetSliceContour with the view's plane or panoramic
+  // curve and its slab thickness); null without an image.
+  vtkPolyData* GetViewSection(TWidget2D* widget);
+  // Draws the section in colour; colour's alpha becomes the opacity percent (255 with opaque).
+  // 1 when there was a section.
+  int DrawSection(TWidget2D* widget, QColor& colour, int width, int opaque);
+  // Rasterises the section's polygon outlines into the slice mask (widget pixels inside the
+  // presenter's target rectangle).  1 when there was a section.
+  int BuildSliceMask(TWidget2D* widget, int value);
+  // Stamps the marked pixels opaquely in colour into the widget's overlay image.  Returns 1.
+  int ApplySliceMask(TWidget2D* widget, const QColor& colour);
+  // One line of the mask between two widget positions (16.16 fixed-point steps).
+  void MaskLine(const double a[2], const double b[2], int value);
+  void ReleaseCPRSegments();
+  void ReleaseSliceMask();
+  // The panoramic image points of the section (see TWidget2D::DrawSegments).
+  const std::vector<QPointF>& GetCPRSegments() const { return cprSegments; }
+  int GetCPRSegmentCount() const { return static_cast<int>(cprSegments.size()); }
+  bool AreCPRSegmentsPolylines() const { return cprSegmentsArePolylines; }
+  int GetSliceMaskColumns() const { return static_cast<int>(sliceMask.size()); }
+  int GetSliceMaskRows() const { return sliceMaskRows; }
+  // The mask entry at widget pixel (x, y); 0 outside the mask.
+  int GetSliceMaskValue(int x, int y) const;
+
   // ---- 2D sections -----------------------------------------------------------------------------
   void InvalidateCutCache();  // drops cached 2D cuts (the object moved or changed)
   void ResetCutCache();       // same, the name the tube owners use
@@ -209,6 +302,14 @@ class TPolyObjectVTK : public TUndoObject {
   void DetachActor();
 
  private:
+  struct ContourEntry {
+    bool used = false;  // false until stored and after every drop: never matches
+    double first[3] = {-1, -1, -1};
+    double second[3] = {-1, -1, -1};
+    double halfThickness = -1;
+    double signature = -1;
+    vtkSmartPointer<vtkPolyData> section;  // null for an empty cut
+  };
   struct CutEntry {
     double origin[3];
     double normal[3];
@@ -235,6 +336,12 @@ class TPolyObjectVTK : public TUndoObject {
   vtkSmartPointer<vtkPolyData> FindOrComputeCut(const double origin[3], const double normal[3]);
   // Rotates the actor by the angle about the world direction through the world point.
   void RotateAboutWorldPoint(double angle, const double axis[3], const double centre[3]);
+  void ClearContourCache();  // under cutMutex
+  vtkSmartPointer<vtkPolyData> ComputePlaneContour(const CutSource& source, const double origin[3],
+                                                   const double normal[3], double halfThickness);
+  vtkSmartPointer<vtkPolyData> ComputeCurveContour(const CutSource& source, const TCurveSource& curve,
+                                                   double halfThickness);
+  void ProjectSectionToPanorama(vtkPolyData* section, TWidget2D* widget);
 
   vtkSmartPointer<vtkActor> actor;
   vtkSmartPointer<vtkPolyDataMapper> mapper;
@@ -255,6 +362,30 @@ class TPolyObjectVTK : public TUndoObject {
   std::vector<CutEntry> cutCache;  // at most kCutCacheSize, oldest first
   vtkSmartPointer<vtkPolyData> lastCut;
   static constexpr size_t kCutCacheSize = 7;
+
+  std::array<ContourEntry, kContourCacheSize> contourCache;
+  int contourNext = 0;
+  bool emptyCutReported = false;  // "cutterFilter input empty" shown for this mesh
+
+  std::vector<QPointF> cprSegments;
+  bool cprSegmentsArePolylines = false;
+  // The section and panoramic provider the segments were projected from, and the section's
+  // modification time then: a new cut or another view projects again.
+  const vtkPolyData* cprSection = nullptr;
+  vtkMTimeType cprSectionTime = 0;
+  const void* cprProvider = nullptr;
+  std::vector<std::vector<std::uint8_t>> sliceMask;  // columns of sliceMaskRows entries
+  int sliceMaskRows = 0;
+
+  vtkSmartPointer<vtkImageData> shellVolume;
+  std::vector<double> generatedDistances;
+  std::vector<double> workingDistances;
+  struct UndoVolume {
+    std::array<int, 3> dimensions{{0, 0, 0}};
+    std::vector<double> values;
+    bool saved = false;
+  };
+  std::array<UndoVolume, kUndoRingSize> undoVolumes;
 
   // Built and released on the GUI thread only; read by the workers in between.
   vtkSmartPointer<vtkPolyData> sculptMesh;  // the placed copy the locators search
