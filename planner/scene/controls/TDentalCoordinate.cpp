@@ -1,0 +1,280 @@
+// TDentalCoordinate: state, view binding and the frame on the curve.
+
+#include "TDentalCoordinate.h"
+
+#include "ErrorReporting.h"
+#include "GlobalSettings.h"
+#include "PlannerGlobals.h"
+#include "TCPRCurve.h"
+#include "TCPRProvider.h"
+#include "TCurveSource.h"
+#include "TImageType.h"
+#include "TItem3DCollection.h"
+#include "TObjectType.h"
+#include "TPlannerServices.h"
+#include "TPresenterWindow2D.h"
+#include "TRawData.h"
+#include "TWidget2D.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+bool Finite3(const double p[3]) { return p && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
+
+TWidget2D* FirstWidgetOf(TPresenterWindow* window) {
+  return window && window->GetWidget2DCount() > 0 ? window->GetWidget2DAt(0) : nullptr;
+}
+
+}  // namespace
+
+TDentalCoordinate::TDentalCoordinate() { TDentalCoordinate::Reset(); }
+
+// The controls on the panorama are the frame's: they go with it.
+TDentalCoordinate::~TDentalCoordinate() { DeleteCPRControls(); }
+
+void TDentalCoordinate::Reset() {
+  TCoordinateSystem::Reset();
+  type = _DENTAL_CONTROL;
+  name = "DentalControl";
+  // The controls stay children of the panoramic view, which deletes them.
+  panoramicView = nullptr;
+  crossSectionView = nullptr;
+  tangentialView = nullptr;
+  axialView = nullptr;
+  leftButton = rightButton = upperLeftButton = upperRightButton = nullptr;
+  positionField = angleField = nullptr;
+  panoStep = 1.0;
+  angle = 0;
+  tilt = 0;
+  resetPan = ReadSettingInt(QString(), QStringLiteral("ResetCrosssectionPan"), 1);
+  flyDirection = 1;
+  const double step = ReadSettingDouble(QString(), QStringLiteral("CPRFlyStep"), 5.0);
+  flyStep = std::isfinite(step) && step > 0 ? step : 5.0;
+  stepping = false;
+  currentIndex = 0;
+}
+
+// ---- binding ------------------------------------------------------------------------------------
+
+void TDentalCoordinate::ConnectToViews() {
+  TPlannerServices& services = PlannerServices();
+  const int layout = GetLayoutType();
+  ClearViews();
+  if (layout == 7 || layout == 8) {
+    for (int windowType : {AXIAL, SAGITTAL, CPR})
+      if (TPresenterWindow* window = services.GetPresenterWindow(windowType, 0)) AddView(window);
+    crossSectionView = FirstWidgetOf(services.GetPresenterWindow(AXIAL, 1));
+    axialView = FirstWidgetOf(services.GetPresenterWindow(SAGITTAL, 1));
+  } else {
+    const struct {
+      int windowType;
+      int includeHidden;
+    } order[] = {{AXIAL, 1}, {CORONAL, 1}, {SAGITTAL, 0}, {CPR, 1}};
+    for (const auto& entry : order)
+      if (TPresenterWindow* window = services.GetPresenterWindow(entry.windowType, entry.includeHidden))
+        AddView(window);
+    tangentialView = FirstWidgetOf(services.GetPresenterWindow(SAGITTAL, 1));
+    crossSectionView = FirstWidgetOf(services.GetPresenterWindow(CORONAL, 1));
+    axialView = FirstWidgetOf(services.GetPresenterWindow(AXIAL, 1));
+  }
+  if (TPresenterWindow* window3D = services.Get3DPresenterWindow())
+    if (window3D->isVisible()) AddView(window3D);
+  panoramicView = FirstWidgetOf(services.GetPresenterWindow(CPR, 1));
+  reportedUnbound = false;
+  CreateCPRControls();
+}
+
+void TDentalCoordinate::BindViews(TWidget2D* panoramic, TWidget2D* crossSection, TWidget2D* tangential,
+                                  TWidget2D* axial) {
+  ClearViews();
+  for (TWidget2D* widget : {axial, crossSection, tangential, panoramic}) {
+    TPresenterWindow* window = WindowOf(widget);
+    if (window && !HasView(window)) AddView(window);
+  }
+  panoramicView = panoramic;
+  crossSectionView = crossSection;
+  tangentialView = tangential;
+  axialView = axial;
+  reportedUnbound = false;
+  CreateCPRControls();
+}
+
+void TDentalCoordinate::SetCurveQuery(CurveQuery query) { curveQuery = std::move(query); }
+
+TDentalCoordinate::CurveAccess TDentalCoordinate::Curve() const {
+  if (curveQuery) return curveQuery();
+  CurveAccess access;
+  if (TItem3DCollection* items = PlannerServices().GetItem3DCollection()) {
+    access.curve = items->GetCurrentCPR();
+    access.samples = items->GetCurrentCPRSource();
+  }
+  return access;
+}
+
+const TCurveSource* TDentalCoordinate::Samples() const {
+  const TCurveSource* samples = Curve().samples;
+  return samples && samples->GetSampleCount() > 0 ? samples : nullptr;
+}
+
+int TDentalCoordinate::GetCurrentIndex() const {
+  const CurveAccess access = Curve();
+  const int index = access.curve ? access.curve->GetCrossSectionIndex() : currentIndex;
+  return access.samples ? access.samples->ClampSampleIndex(index) : index;
+}
+
+void TDentalCoordinate::SetCurrentIndex(int index) {
+  currentIndex = index;
+  if (TCPRCurve* curve = Curve().curve) curve->SetCrossSectionIndex(index);
+}
+
+TPresenterWindow2D* TDentalCoordinate::CrossSectionPane() const {
+  return crossSectionView ? qobject_cast<TPresenterWindow2D*>(WindowOf(crossSectionView)) : nullptr;
+}
+
+TWidget2D* TDentalCoordinate::CentralSection() const {
+  if (TPresenterWindow2D* pane = CrossSectionPane()) {
+    const std::vector<TWidget2D*> grid = pane->GridWidgets();
+    if (!grid.empty()) return grid[grid.size() / 2];
+  }
+  return crossSectionView;
+}
+
+bool TDentalCoordinate::PanoramicHasImage() const { return panoramicView && panoramicView->HasImage(); }
+
+int TDentalCoordinate::FindPoint(const double[2], TWidget2D*) { return -1; }
+
+// ---- the frame on the curve -----------------------------------------------------------------------
+
+int TDentalCoordinate::GetCurveFrame(double point[3], double normal[3], double minusBinormal[3],
+                                     double tangent[3], int index) const {
+  const TCurveSource* samples = Samples();
+  if (!samples) return 0;
+  const int i = index == -1 ? GetCurrentIndex() : index;
+  return samples->GetSampleFrame(point, normal, minusBinormal, tangent, i) ? 1 : 0;
+}
+
+int TDentalCoordinate::GetAngleSign(int jaw, double, int index) const {
+  double normal[3];
+  if (!GetCurveFrame(nullptr, normal, nullptr, nullptr, index)) return 1;
+  // The side of the arch: r = (N.z, 0, -N.x) points up where N points to -x.
+  const double length = std::hypot(normal[2], normal[0]);
+  int side = 0;
+  if (length > 1e-5) side = -normal[0] / length > 0 ? -1 : 1;
+  return (jaw == 1 || jaw == -1) && jaw == side ? -1 : 1;
+}
+
+bool TDentalCoordinate::GetCrossSectionAxes(double normal[3], double yAxis[3]) const {
+  TWidget2D* section = CentralSection();
+  if (!section) return false;
+  if (normal) section->GetNormal(normal);
+  if (yAxis) section->GetYAxis(yAxis);
+  return true;
+}
+
+void TDentalCoordinate::SyncPanoramicColumn() {
+  if (!Samples() || !panoramicView) return;
+  if (auto* provider = dynamic_cast<TCPRProvider*>(panoramicView->GetProvider()))
+    provider->SetCurrentColumn(GetCurrentIndex());
+}
+
+void TDentalCoordinate::PlaceSections(const double point[3], double sectionAngle, double sectionTilt,
+                                      bool resetPanFlag) {
+  TPresenterWindow2D* pane = CrossSectionPane();
+  const TCurveSource* samples = Samples();
+  if (!pane || !samples) return;
+  const int index = samples->FindNearestSample(point);
+  double tangent[3];
+  if (!samples->GetSampleFrame(nullptr, nullptr, nullptr, tangent, index)) return;
+  // The strip follows the curve from the point; the sections get the full frames of their
+  // samples, turned by the angle about the curve normal and tilted about the section's Y axis.
+  pane->SetStripCurve(samples);
+  pane->SetCurrentPoint(point);
+  pane->PlaceCrossSections(sectionAngle, sectionTilt, point, tangent, 0, resetPanFlag);
+}
+
+void TDentalCoordinate::UpdateCrossSections(int index, bool) {
+  double point[3];
+  if (!GetCurveFrame(point, nullptr, nullptr, nullptr, index)) return;
+  SetCurrentIndex(index);
+  if (GetLayoutType() == kLayoutCustomPanoramic) return;
+  // Implants that follow the cross sections are not looked up yet: the sections stand at the sample.
+  if (crossSectionView)
+    PlaceSections(point, angle, tilt, resetPan != 0 || GetLayoutType() == kLayoutStraightSections);
+  // The panorama renders again when it takes the point, which may make another column current.
+  if (panoramicView && PanoramicHasImage()) panoramicView->SetOrigin(point);
+  SyncPanoramicColumn();
+  if (axialView) axialView->SetOrigin(point);
+  UpdateCPRFields();
+}
+
+void TDentalCoordinate::SetPosition(const double point[3], TWidget2D* sender) {
+  if (!Finite3(point)) return;
+  resetPan = 0;
+  TWidget2D* panoramic = panoramicView;
+  if (!sender) sender = panoramic;
+  if (sender && sender == panoramic && !PanoramicHasImage()) return;
+  const int layout = GetLayoutType();
+  const TCurveSource* samples = Samples();
+  if (layout == kLayoutNoPosition || !samples) return;
+
+  double clamped[3] = {point[0], point[1], point[2]};
+  if (xRawDataGlobal) xRawDataGlobal->ClampToModelExtent(clamped);
+  TCoordinateSystem::SetCentre(clamped);
+  const int index = samples->FindNearestSample(clamped);
+  double sample[3];
+  if (!samples->GetSampleFrame(sample, nullptr, nullptr, nullptr, index)) return;
+
+  if (layout == kLayoutStraightSections) {
+    if (crossSectionView) crossSectionView->SetOrigin(clamped);
+    if (PanoramicHasImage()) panoramic->SetOrigin(clamped);
+    PlaceSections(sample, 0, 0, true);
+    SetCurrentIndex(index);
+    SyncPanoramicColumn();
+    UpdateCPRFields();
+    return;
+  }
+
+  const bool fromSections = sender && (sender == crossSectionView || sender == tangentialView);
+  if (fromSections) {
+    // A click in a section keeps the sections where they are: the other views go through it.
+    for (TWidget2D* view : {panoramic, axialView.data(), tangentialView.data()})
+      if (view && view != sender && view->HasImage()) view->SetOrigin(clamped);
+  } else {
+    SetCurrentIndex(index);
+    PlaceSections(sample, angle, tilt, false);
+    if (PanoramicHasImage()) panoramic->SetOrigin(clamped);
+    if (axialView && axialView != sender) axialView->SetOrigin(clamped);
+  }
+  SyncPanoramicColumn();
+  RefreshReceivers(sender);
+  // Last: a redraw of the panorama may render it again, which may make another column current.
+  SyncPanoramicColumn();
+  UpdateCPRFields();
+}
+
+void TDentalCoordinate::RefreshReceivers(TWidget2D* except) {
+  for (TWidget2D* view : {panoramicView.data(), axialView.data(), tangentialView.data()})
+    if (view && view != except && view->HasImage()) view->Draw(0);
+}
+
+bool TDentalCoordinate::GetOriginAndOrientation(double points[kFramePoints][3]) {
+  if (!axialView || !crossSectionView) {
+    if (!reportedUnbound) CatchException(QStringLiteral("Dental Coordinate System is not initialised properly!"));
+    reportedUnbound = true;
+    return false;
+  }
+  TWidget2D* section = CentralSection();
+  TWidget2D* planes[3] = {axialView, section, section};
+  for (int p = 0; p < 3; ++p) {
+    planes[p]->GetOrigin(points[3 * p]);
+    if (xRawDataGlobal) xRawDataGlobal->ClampToModelExtent(points[3 * p]);
+    planes[p]->GetNormal(points[3 * p + 1]);
+    planes[p]->GetYAxis(points[3 * p + 2]);
+  }
+  return true;
+}

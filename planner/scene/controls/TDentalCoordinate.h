@@ -1,0 +1,231 @@
+#pragma once
+// TDentalCoordinate: the panoramic coordinate frame, the coordinate system of the layouts that
+// show a panoramic view.  It keeps one position on the current panoramic curve (a sample index,
+// which is also the panoramic image's column), a cross-section angle and a tilt, and from them
+// places the cross-section pane's sections, the tangential and the axial view, and keeps the
+// panoramic view's current column in step.
+//
+// Frame of a curve sample i: the sample position P, the curve normal N (horizontal, across the
+// arch), the negated binormal -B and the tangent T.  The cross sections stand across the curve
+// at P: their planes contain N and -B, their normal is along T (turned by the angle about N and
+// tilted by the tilt).
+//
+// Views: the frame binds a panoramic view, a cross-section view (the widget of the cross-section
+// pane), a tangential view and an axial view; any of them may be missing, and every operation
+// that needs a missing one returns without change.  ConnectToViews binds them from the planner's
+// windows by layout type; BindViews binds them directly (the main window's fixed panes, tests).
+//
+// Curve: by default the current panoramic curve of the planner's 3D item collection; the curve
+// query replaces that (tests, or an owner that knows its curve).  When the query gives a
+// TCPRCurve, the current index is also stored in it (its cross-section index) and its jaw is used.
+//
+// Angle convention: the stored angle lies in [-45°, 45°] (SetCrossSectionAngle folds and limits
+// it); the angle shown and typed by the user is the stored one times GetAngleSign for the curve's
+// jaw, so the same user value turns the section the same anatomical way on both halves of the arch.
+//
+// On the panoramic view the frame places two step buttons, a position field (millimetres along
+// the curve) and an angle field (degrees).  A text in the angle field that is not a number is
+// refused with a message and the angle stays.
+//
+// @sa TCoordinateSystem, TControl3DCollection, TPresenterWindow2D::PlaceCrossSections
+
+#include "TCoordinateSystem.h"
+#include "TWidget2D.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+#include <QToolButton>
+
+#include <functional>
+
+class TCPRCurve;
+class TCurveSource;
+class TPresenterWindow2D;
+
+class TDentalCoordinate : public TCoordinateSystem {
+  Q_OBJECT
+
+ public:
+  // Layout types the frame tells apart.
+  static constexpr int kLayoutCustomPanoramic = 6;
+  static constexpr int kLayoutImplant = 9;
+  static constexpr int kLayoutColouredViews = 10;
+  static constexpr int kLayoutNoPosition = 16;
+  static constexpr int kLayoutStraightSections = 17;
+  static constexpr int kLayoutPanoramicOrigin = 20;
+  // Limits of the stored cross-section angle and of the tilt (radians).
+  static constexpr double kMaxCrossSectionAngle = 0.7853981633974483;  // 45 degrees
+  static constexpr double kMaxTilt = 1.5533430342749532;               // 89 degrees
+
+  // What the frame needs of the current panoramic curve: its samples (one per panoramic column)
+  // and, when it is a planning curve, the curve object (current index, jaw, offset).
+  struct CurveAccess {
+    const TCurveSource* samples = nullptr;
+    TCPRCurve* curve = nullptr;
+  };
+  using CurveQuery = std::function<CurveAccess()>;
+
+  TDentalCoordinate();
+  ~TDentalCoordinate() override;
+
+  // Kind 10; forgets the bound views and on-view controls (they stay children of the panoramic
+  // view), pan step 1 mm, angle and tilt 0, fly direction 1; re-reads "ResetCrosssectionPan"
+  // (default 1) and "CPRFlyStep" (default 5).
+  void Reset() override;
+  // A disabled frame also hides its controls on the panorama.
+  void SetEnabled(int value) override;
+
+  // ---- binding (TDentalCoordinate.cpp) --------------------------------------------------------
+  // Binds the views from the planner's windows by layout type (airway layouts 7 and 8: the axial
+  // widget serves as cross-section view and the sagittal one as axial view), then makes the
+  // on-view controls anew on the panoramic view.
+  void ConnectToViews() override;
+  // Binds the views directly (any may be null); the panes of the non-null ones become the
+  // receivers, then the on-view controls are made anew on the panoramic view.
+  void BindViews(TWidget2D* panoramic, TWidget2D* crossSection, TWidget2D* tangential, TWidget2D* axial);
+  TWidget2D* GetPanoramicView() const { return panoramicView; }
+  TWidget2D* GetCrossSectionView() const { return crossSectionView; }
+  TWidget2D* GetTangentialView() const { return tangentialView; }
+  TWidget2D* GetAxialView() const { return axialView; }
+  // Null restores the default query (the planner's current panoramic curve).
+  void SetCurveQuery(CurveQuery query);
+
+  // ---- the frame on the curve (TDentalCoordinate.cpp) -----------------------------------------
+  // The cross sections and the views at sample index: the index becomes current, the cross-section
+  // pane's sections are placed across the curve there (turned by the angle, tilted by the tilt),
+  // the panoramic and axial views take the sample position.  Nothing without a curve or for an
+  // index outside it; in the custom panoramic layout only the index changes.
+  void UpdateCrossSections(int index, bool noImplantFollow);
+  // Moves the frame to the sample nearest to the point (clamped to the volume first); sender null
+  // means the panoramic view.  Non-finite points and a panoramic sender without image are refused.
+  void SetPosition(const double point[3], TWidget2D* sender) override;
+  // -1 when jaw is 1 or -1 and equals the side of the curve normal at the index (-1 where the
+  // normal points to -x), else 1; 1 without a curve.  Index -1: the current index.
+  int GetAngleSign(int jaw, double angle, int index) const;
+  // The sample frame of the index (-1: the current index); 0 without a curve or for an index
+  // outside it (outputs untouched), else 1.  Any output may be null.
+  int GetCurveFrame(double point[3], double normal[3], double minusBinormal[3], double tangent[3],
+                    int index) const;
+  // The middle cross section's normal and Y axis; false without a cross-section view.
+  bool GetCrossSectionAxes(double normal[3], double yAxis[3]) const;
+  // The panoramic provider's current column follows the current index.
+  void SyncPanoramicColumn();
+  // Plane 0: the axial view; planes 1 and 2: the middle cross section (origins clamped to the
+  // volume).  Without those views "Dental Coordinate System is not initialised properly!" is
+  // reported and false returned.
+  bool GetOriginAndOrientation(double points[kFramePoints][3]) override;
+  int GetCurrentIndex() const;
+  int FindPoint(const double pos[2], TWidget2D* widget) override;
+
+  // ---- movement (TDentalCoordinateMovement.cpp) -----------------------------------------------
+  // The stored angle of a requested one: beyond ±90° it folds back by 180° keeping its side,
+  // then it is limited to ±45°.  Non-finite: 0.
+  static double FoldCrossSectionAngle(double angle);
+  // The tilt limited to ±89° keeping its sign.  Non-finite: 0.
+  static double LimitTilt(double tilt);
+  // For the panoramic view: the stored angle becomes the folded and limited one and the sections
+  // are placed again; for other views the cross's rotation of the other views.
+  void SetCrossSectionAngle(double angle, TWidget2D* widget) override;
+  // An angle as the user sees it (radians): times the side sign of the curve's jaw, then as
+  // SetCrossSectionAngle for the panoramic view.
+  void SetDisplayAngle(double radians);
+  // Limited to ±89°; false when it equals the current tilt (nothing changes).
+  bool SetTiltAngle(double radians);
+  // For a panoramic widget: the frame moves along the curve by the millimetres (following no
+  // implant).  Other widgets are ignored.
+  void StepAlongCurve(double mm, TWidget2D* widget);
+  // The curve moves across the arch by the model units (within its offset limit) and the sections
+  // follow; nothing with a curve of fewer than two samples.
+  void ShiftCurve(double amount);
+  // One fly step: the fly direction times the fly step in columns from the current index.
+  void FlyStep();
+  // Angle and tilt 0; the sections stand across the curve again at the current index.
+  void ResetCoordinates(int flag) override;
+
+  double GetAngle() const { return angle; }
+  double GetPanoStep() const { return panoStep; }
+  // Steps that are not positive and finite are refused.
+  void SetPanoStep(double mm);
+  double GetFlyStep() const { return flyStep; }
+  int GetFlyDirection() const { return flyDirection; }
+  void SetFlyDirection(int direction) { flyDirection = direction < 0 ? -1 : 1; }
+  int GetResetPan() const { return resetPan; }
+
+  // ---- drawing, input and on-view controls (TDentalCoordinateInput.cpp) -----------------------
+  // The current column in the panoramic view (a vertical line) and the cross-section trace in
+  // the axial view.
+  void Draw(TWidget2D* widget, TPresenterWindow* window = nullptr) override;
+  // A left press in the panoramic view places the frame at the release, like a press in a slice
+  // (the cross's handling); every press first brings the panoramic column in step.
+  int MousePress(QMouseEvent* event, TWidget2D* widget) override;
+  // The cross's release (placing the frame), then the panoramic column in step again: the
+  // release redraws the panorama, whose rendering resamples it.
+  int MouseUp(QMouseEvent* event, TWidget2D* widget) override;
+  // Ctrl: one pan step along the curve per notch (the sign counts); Shift on the cross-section
+  // view: the tilt changes by one degree per notch.  1 when it acted.
+  int MouseWheel(QWheelEvent* event, TWidget2D* widget) override;
+  // Hides the six on-view controls.
+  virtual void HideCPRButtons();
+  // Puts the step buttons and the two fields over and under the cross-section trace in the
+  // panoramic view and shows them.
+  void PlaceCPRButtons(TWidget2D* panoramicWidget, TWidget2D* crossWidget);
+  // "<angle>°" (the shown angle, one decimal) and "<position>mm"; both empty without a curve.
+  void UpdateCPRFields();
+  // The angle field's text as degrees (a trailing degree sign allowed, the C decimal point).
+  // False, with a message and the angle unchanged, for a text that is not a number.
+  bool ApplyAngleText(const QString& text);
+  QLineEdit* GetAngleField() const { return angleField; }
+  QLineEdit* GetPositionField() const { return positionField; }
+  QToolButton* GetLeftButton() const { return leftButton; }
+  QToolButton* GetRightButton() const { return rightButton; }
+
+ public slots:
+  void leftCPRButtonClicked();
+  void rightCPRButtonClicked();
+  void upperRightCPRButtonClicked() {}
+  void upperLeftCPRButtonClicked() {}
+  // The angle field was edited.
+  void upperMiddleCPRButtonClicked();
+
+ private:
+  // ---- helpers shared by the three parts --------------------------------------------------------
+  CurveAccess Curve() const;
+  // Samples of the current curve; null without a curve or without samples.
+  const TCurveSource* Samples() const;
+  void SetCurrentIndex(int index);
+  TPresenterWindow2D* CrossSectionPane() const;
+  // The middle section of the cross-section pane's grid (the bound view without a grid).
+  TWidget2D* CentralSection() const;
+  // The cross-section pane's sections across the curve at the point.
+  void PlaceSections(const double point[3], double sectionAngle, double sectionTilt, bool resetPanFlag);
+  // A panoramic view is bound and shows an image.
+  bool PanoramicHasImage() const;
+  void DeleteCPRControls();
+  void CreateCPRControls();
+  void RefreshReceivers(TWidget2D* except);
+
+  int flyDirection = 1;
+  double flyStep = 5.0;
+  QPointer<TWidget2D> panoramicView;
+  QPointer<TWidget2D> crossSectionView;
+  QPointer<TWidget2D> tangentialView;
+  QPointer<TWidget2D> axialView;
+  double angle = 0;
+  QPointer<QToolButton> leftButton;
+  QPointer<QToolButton> rightButton;
+  QPointer<QToolButton> upperLeftButton;
+  QPointer<QToolButton> upperRightButton;
+  QPointer<QLineEdit> positionField;
+  QPointer<QLineEdit> angleField;
+  double panoStep = 1.0;
+  int resetPan = 1;
+  bool stepping = false;
+  // The current index without a planning curve to hold it.
+  int currentIndex = 0;
+  // The angle field is being answered (a message box takes the focus and ends the edit again).
+  bool answeringAngleField = false;
+  // The unbound frame is reported once per binding, not at every render that asks for it.
+  bool reportedUnbound = false;
+  CurveQuery curveQuery;
+};

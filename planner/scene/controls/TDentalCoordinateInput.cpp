@@ -1,0 +1,280 @@
+// TDentalCoordinate: drawing, the wheel and the buttons and fields on the panoramic view.
+
+#include "TDentalCoordinate.h"
+
+#include "MessageSink.h"
+#include "TButton.h"
+#include "TCPRCurve.h"
+#include "TCPRProvider.h"
+#include "TCurveSource.h"
+#include "TImageType.h"
+#include "TPresenter2D.h"
+#include "TPresenterWindow.h"
+#include "TRawData.h"
+#include "TWidget2D.h"
+#include "PlannerGlobals.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QIcon>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+const QChar kDegree(0x00B0);
+
+const char* const kFieldStyle =
+    "QWidget { color: white; background-color: rgba(0, 0, 0, 92%); }"
+    "QLineEdit {border-style: outset;border-width: 1px; border-radius: 5px; border-color: gray;}";
+const char* const kButtonStyle =
+    "QToolButton { border-style: outset; border-width: 1px; border-radius: 5px; border-color: gray; }";
+
+// One decimal in a field of at least three characters, C locale.
+QString Formatted(double value) { return QStringLiteral("%1").arg(value, 3, 'f', 1, QLatin1Char(' ')); }
+
+TButton* NewStepButton(QWidget* parent, const char* iconFile) {
+  auto* button = new TButton(parent);
+  button->setIcon(QIcon(QCoreApplication::applicationDirPath() + QLatin1String(iconFile)));
+  button->setIconSize(QSize(30, 30));
+  button->setStyleSheet(QLatin1String(kButtonStyle));
+  button->hide();
+  return button;
+}
+
+QLineEdit* NewField(QWidget* parent) {
+  auto* field = new QLineEdit(parent);
+  field->setStyleSheet(QLatin1String(kFieldStyle));
+  field->hide();
+  return field;
+}
+
+}  // namespace
+
+// ---- on-view controls ------------------------------------------------------------------------------
+
+void TDentalCoordinate::DeleteCPRControls() {
+  for (QWidget* control : std::initializer_list<QWidget*>{leftButton, rightButton, upperLeftButton,
+                                                          upperRightButton, positionField, angleField})
+    delete control;
+}
+
+void TDentalCoordinate::CreateCPRControls() {
+  DeleteCPRControls();
+  if (!panoramicView) return;
+  TButton* right = NewStepButton(panoramicView, "/../Resources/right30-trans-up.png");
+  TButton* left = NewStepButton(panoramicView, "/../Resources/left30-trans-up.png");
+  positionField = NewField(panoramicView);
+  positionField->setObjectName(QStringLiteral("cprPositionField"));
+  positionField->setReadOnly(true);
+  TButton* upperRight = NewStepButton(panoramicView, "/../Resources/right30-trans-up.png");
+  TButton* upperLeft = NewStepButton(panoramicView, "/../Resources/left30-trans-up.png");
+  angleField = NewField(panoramicView);
+  angleField->setObjectName(QStringLiteral("cprAngleField"));
+  angleField->setAlignment(Qt::AlignCenter);
+  right->setObjectName(QStringLiteral("cprRightButton"));
+  left->setObjectName(QStringLiteral("cprLeftButton"));
+  rightButton = right;
+  leftButton = left;
+  upperRightButton = upperRight;
+  upperLeftButton = upperLeft;
+  connect(right, &QToolButton::clicked, this, &TDentalCoordinate::rightCPRButtonClicked);
+  connect(left, &QToolButton::clicked, this, &TDentalCoordinate::leftCPRButtonClicked);
+  connect(upperRight, &QToolButton::clicked, this, &TDentalCoordinate::upperRightCPRButtonClicked);
+  connect(upperLeft, &QToolButton::clicked, this, &TDentalCoordinate::upperLeftCPRButtonClicked);
+  connect(angleField.data(), &QLineEdit::editingFinished, this, &TDentalCoordinate::upperMiddleCPRButtonClicked);
+  UpdateCPRFields();
+}
+
+void TDentalCoordinate::SetEnabled(int value) {
+  TCoordinateSystem::SetEnabled(value);
+  if (!value) HideCPRButtons();
+}
+
+void TDentalCoordinate::HideCPRButtons() {
+  for (QWidget* control : std::initializer_list<QWidget*>{leftButton, rightButton, upperLeftButton,
+                                                          upperRightButton, positionField, angleField})
+    if (control) control->hide();
+}
+
+void TDentalCoordinate::UpdateCPRFields() {
+  if (!positionField || !angleField) return;
+  const CurveAccess access = Curve();
+  if (!access.samples || access.samples->GetSampleCount() == 0) {
+    positionField->clear();
+    if (!angleField->hasFocus()) angleField->clear();
+    return;
+  }
+  const int jaw = access.curve ? access.curve->GetJaw() : 0;
+  const double shown = angle * 180.0 / kPi * GetAngleSign(jaw, angle, -1);
+  // The field being typed in keeps the user's text.
+  if (!angleField->hasFocus()) angleField->setText(Formatted(shown) + kDegree);
+  const double mm = xRawDataGlobal ? xRawDataGlobal->ModelToMm(GetCurrentIndex()) : GetCurrentIndex();
+  positionField->setText(Formatted(mm) + QStringLiteral("mm"));
+}
+
+void TDentalCoordinate::PlaceCPRButtons(TWidget2D* panoramicWidget, TWidget2D* crossWidget) {
+  if (!panoramicWidget || !crossWidget || panoramicWidget != panoramicView || !leftButton || !rightButton ||
+      !positionField || !angleField || !PanoramicHasImage())
+    return;
+  auto* provider = dynamic_cast<TCPRProvider*>(panoramicWidget->GetProvider());
+  TPresenter2D* presenter = panoramicWidget->GetPresenter();
+  if (!provider || !presenter || provider->GetHeight() <= 0) return;
+  SyncPanoramicColumn();
+  // The cross section cuts the panorama along the current column.
+  const double top[2] = {double(GetCurrentIndex()), 0.0};
+  double screen[2];
+  presenter->ImageToScreen(top, screen);
+  const int x = static_cast<int>(screen[0]);
+  const int bottom = panoramicWidget->height() + 40 - leftButton->height() - 40;
+  leftButton->setGeometry(x - 56, bottom, 30, 30);
+  positionField->setGeometry(x - 25, bottom, 50, 30);
+  rightButton->setGeometry(x + 26, bottom, 30, 30);
+  upperLeftButton->setGeometry(x - 56, 0, 30, 30);
+  angleField->setGeometry(x - 25, 0, 50, 30);
+  upperRightButton->setGeometry(x + 26, 0, 30, 30);
+  UpdateCPRFields();
+  for (QWidget* shown : std::initializer_list<QWidget*>{leftButton, rightButton, positionField, angleField})
+    shown->show();
+  panoramicWidget->update();
+}
+
+bool TDentalCoordinate::ApplyAngleText(const QString& text) {
+  QString number = text.trimmed();
+  if (number.endsWith(kDegree)) number.chop(1);
+  bool ok = false;
+  // Only the C decimal point is a number here: "12,5" is refused, not read as 12 or 125.
+  const double degrees = QLocale::c().toDouble(number.trimmed(), &ok);
+  if (!ok || !std::isfinite(degrees)) {
+    if (!answeringAngleField) {
+      answeringAngleField = true;
+      vl::ShowOkMessage(vl::MessageKind::Warning, QStringLiteral("Angle"),
+                        QStringLiteral("\"%1\" is not an angle in degrees (use a point as decimal sign, "
+                                       "for example 12.5). The angle stays as it was.")
+                            .arg(text));
+      answeringAngleField = false;
+    }
+    if (angleField) {
+      angleField->clearFocus();
+      UpdateCPRFields();
+    }
+    return false;
+  }
+  const CurveAccess access = Curve();
+  int jaw = access.curve ? access.curve->GetJaw() : 0;
+  if (jaw != 1 && jaw != -1) jaw = 0;
+  const double radians = degrees * kPi / 180.0;
+  angle = radians * GetAngleSign(jaw, radians, -1);
+  if (access.samples && access.samples->GetSampleCount() > 0) UpdateCrossSections(GetCurrentIndex(), false);
+  return true;
+}
+
+void TDentalCoordinate::upperMiddleCPRButtonClicked() {
+  if (!angleField || answeringAngleField) return;
+  angleField->releaseKeyboard();
+  angleField->releaseMouse();
+  ApplyAngleText(angleField->text());
+}
+
+void TDentalCoordinate::leftCPRButtonClicked() {
+  StepAlongCurve(-panoStep, panoramicView);
+  if (leftButton && leftButton->isVisible())
+    QCursor::setPos(leftButton->mapToGlobal(leftButton->rect().center()));
+}
+
+void TDentalCoordinate::rightCPRButtonClicked() {
+  StepAlongCurve(panoStep, panoramicView);
+  if (rightButton && rightButton->isVisible())
+    QCursor::setPos(rightButton->mapToGlobal(rightButton->rect().center()));
+}
+
+// ---- drawing and input -------------------------------------------------------------------------------
+
+void TDentalCoordinate::Draw(TWidget2D* widget, TPresenterWindow*) {
+  if (!IsDrawnIn(widget) || !widget->HasImage() || !HasView(WindowOf(widget))) return;
+  const TCurveSource* samples = Samples();
+  if (!samples) return;
+  if (widget == panoramicView) {
+    TPresenter2D* presenter = widget->GetPresenter();
+    if (!presenter) return;
+    SyncPanoramicColumn();
+    const double column[2] = {double(GetCurrentIndex()), 0.0};
+    double screen[2];
+    presenter->ImageToScreen(column, screen);
+    const QColor colour = crossSectionView ? crossSectionView->GetFrameColour() : QColor(Qt::blue);
+    widget->DrawScreenLine(screen[0], 0, screen[0], widget->height(), colour, 1);
+    // The buttons step the cross sections: only while they are shown.
+    if (crossSectionView && crossSectionView->isVisible() && crossSectionView->HasImage())
+      PlaceCPRButtons(widget, crossSectionView);
+    return;
+  }
+  if (widget == axialView && crossSectionView) {
+    // The trace of the cross section in the axial view, as long as the section is wide.
+    double point[3], own[3], other[3];
+    if (!GetCurveFrame(point, nullptr, nullptr, nullptr, -1)) return;
+    widget->GetNormal(own);
+    CentralSection()->GetNormal(other);
+    double d[3] = {own[1] * other[2] - own[2] * other[1], own[2] * other[0] - own[0] * other[2],
+                   own[0] * other[1] - own[1] * other[0]};
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(length > 1e-9)) return;
+    double half = 50;
+    if (TPresenter2D* presenter = crossSectionView->GetPresenter()) {
+      double size[2] = {0, 0};
+      presenter->GetSourceSize(size);
+      if (size[0] > 0) half = size[0] / 2;
+    }
+    double a[3], b[3];
+    for (int i = 0; i < 3; ++i) {
+      a[i] = point[i] - half * d[i] / length;
+      b[i] = point[i] + half * d[i] / length;
+    }
+    widget->DrawLine(a, b, crossSectionView->GetFrameColour(), 1);
+  }
+}
+
+int TDentalCoordinate::MousePress(QMouseEvent* event, TWidget2D* widget) {
+  SyncPanoramicColumn();
+  if (!event || !widget || widget != panoramicView || !PanoramicHasImage())
+    return TCoordinateSystem::MousePress(event, widget);
+  if (event->buttons() != Qt::LeftButton ||
+      event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier))
+    return 0;
+  dragStart[0] = mousePosition[0] = event->localPos().x();
+  dragStart[1] = mousePosition[1] = event->localPos().y();
+  dragMode = kDragPlace;
+  interactionMode = kDragPlace;
+  return 1;
+}
+
+int TDentalCoordinate::MouseUp(QMouseEvent* event, TWidget2D* widget) {
+  const int taken = TCoordinateSystem::MouseUp(event, widget);
+  SyncPanoramicColumn();
+  return taken;
+}
+
+int TDentalCoordinate::MouseWheel(QWheelEvent* event, TWidget2D* widget) {
+  if (!event || !widget || !IsEnabled()) return 0;
+  const int steps = event->angleDelta().y() / 120;
+  if (steps == 0) return 0;
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  if (modifiers & Qt::ControlModifier) {
+    // Along the curve: the panorama itself or the cross sections step by the pan step.
+    if (widget == panoramicView || WindowOf(widget) == WindowOf(crossSectionView)) {
+      if (!PanoramicHasImage()) return 0;
+      StepAlongCurve((steps > 0 ? 1 : -1) * panoStep, panoramicView);
+      return 1;
+    }
+    return TCoordinateSystem::MouseWheel(event, widget);
+  }
+  if ((modifiers & Qt::ShiftModifier) && crossSectionView && WindowOf(widget) == WindowOf(crossSectionView)) {
+    const double degrees = tilt * 180.0 / kPi + steps;
+    return SetTiltAngle(degrees * kPi / 180.0) ? 1 : 0;
+  }
+  return 0;
+}

@@ -1,0 +1,371 @@
+// The panoramic coordinate frame on a known arch: where it puts the cross sections, the axial
+// and the panoramic view, how its angle and tilt are limited, how it steps, and its on-view fields.
+
+#include "SceneTestSupport.h"
+#include "TCPRProvider.h"
+#include "TCurveSource.h"
+#include "TDentalCoordinate.h"
+#include "TImageType.h"
+#include "TPresenterWindow2D.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+double Deg(double degrees) { return degrees * kPi / 180.0; }
+
+double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Length(const double a[3]) { return std::sqrt(Dot(a, a)); }
+
+// A dental arch in the axial plane z = 8 of the test volume (40 x 30 x 20 model units).
+std::unique_ptr<TCurveSource> ArchCurve() {
+  std::vector<double> points;
+  for (int i = 0; i <= 8; ++i) {
+    const double x = 4 + 4.0 * i;
+    points.insert(points.end(), {x, 25 - 0.06 * (x - 20) * (x - 20), 8});
+  }
+  auto curve = std::make_unique<TCurveSource>();
+  curve->SetSimpleSpline(9, points.data(), nullptr);
+  return curve;
+}
+
+std::unique_ptr<TPresenterWindow2D> Pane(TRawData* volume, int type) {
+  auto pane = std::make_unique<TPresenterWindow2D>();
+  pane->resize(240, 200);
+  pane->InitPane(type, volume);
+  pane->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+  return pane;
+}
+
+class DentalFrame : public ::testing::Test {
+ protected:
+  DentalFrame() {
+    panoramic = Pane(volume.Get(), CPR);
+    sections = Pane(volume.Get(), CORONAL);
+    axial = Pane(volume.Get(), AXIAL);
+    auto* provider = dynamic_cast<TCPRProvider*>(Panoramic()->GetProvider());
+    provider->SetInputCurve(arch.get());
+    provider->UpdateImage(1);
+    samples = provider->GetResampledCurve();
+    for (TWidget2D* view : {Panoramic(), Section(), Axial()}) view->Render();
+    frame.SetCurveQuery([this] { return TDentalCoordinate::CurveAccess{samples, nullptr}; });
+    frame.BindViews(Panoramic(), Section(), nullptr, Axial());
+    frame.SetEnabled(1);
+  }
+
+  TWidget2D* Panoramic() const { return panoramic->GetWidget2DAt(0); }
+  TWidget2D* Section() const { return sections->GetWidget2DAt(0); }
+  TWidget2D* Axial() const { return axial->GetWidget2DAt(0); }
+  int Column() const { return dynamic_cast<TCPRProvider*>(Panoramic()->GetProvider())->GetCurrentColumn(); }
+
+  // Every section of the pane stands across the curve: origin on a sample, orthonormal axes,
+  // X axis along the curve normal, normal turned from the tangent by the angle about that normal.
+  void ExpectSectionsAcrossCurve(double angle) const {
+    for (TWidget2D* view : sections->GridWidgets()) {
+      double origin[3], normal[3], yAxis[3], xAxis[3];
+      view->GetOrigin(origin);
+      view->GetNormal(normal);
+      view->GetYAxis(yAxis);
+      view->GetXAxis(xAxis);
+      const int i = samples->FindNearestSample(origin);
+      double p[3], n[3], t[3];
+      ASSERT_TRUE(samples->GetSampleFrame(p, n, nullptr, t, i));
+      double d[3] = {origin[0] - p[0], origin[1] - p[1], origin[2] - p[2]};
+      EXPECT_LT(Length(d), 1e-6) << "section origin off the curve";
+      EXPECT_NEAR(Length(normal), 1, 1e-9);
+      EXPECT_NEAR(Length(yAxis), 1, 1e-9);
+      EXPECT_NEAR(Length(xAxis), 1, 1e-9);
+      EXPECT_NEAR(Dot(normal, yAxis), 0, 1e-9);
+      EXPECT_NEAR(Dot(normal, xAxis), 0, 1e-9);
+      EXPECT_NEAR(Dot(xAxis, yAxis), 0, 1e-9);
+      EXPECT_NEAR(std::fabs(Dot(xAxis, n)), 1, 1e-6) << "the section turns about the curve normal";
+      EXPECT_NEAR(std::fabs(Dot(normal, t)), std::cos(angle), 1e-6);
+    }
+  }
+
+  scenetest::WithApp app;
+  scenetest::FakePlannerServices services;
+  scenetest::TestVolume volume;
+  std::unique_ptr<TCurveSource> arch = ArchCurve();
+  std::unique_ptr<TPresenterWindow2D> panoramic, sections, axial;
+  const TCurveSource* samples = nullptr;
+  TDentalCoordinate frame;
+};
+
+TEST_F(DentalFrame, ConnectToViewsBindsTheWindowsOfTheLayout) {
+  auto sagittal = Pane(volume.Get(), SAGITTAL);
+  services.windows = {{AXIAL, axial.get()}, {CORONAL, sections.get()}, {SAGITTAL, sagittal.get()}, {CPR, panoramic.get()}};
+  const struct {
+    int layout;
+    TWidget2D* crossSection;
+    TWidget2D* axialView;
+  } cases[] = {{4, Section(), Axial()}, {9, Section(), Axial()}, {7, Axial(), sagittal->GetWidget2DAt(0)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    TDentalCoordinate bound;
+    bound.SetLayoutType(c.layout);
+    bound.ConnectToViews();
+    EXPECT_EQ(bound.GetPanoramicView(), Panoramic());
+    EXPECT_EQ(bound.GetCrossSectionView(), c.crossSection);
+    EXPECT_EQ(bound.GetAxialView(), c.axialView);
+    EXPECT_TRUE(bound.HasView(panoramic.get()));
+    EXPECT_NE(bound.GetAngleField(), nullptr);
+  }
+}
+
+TEST_F(DentalFrame, CrossSectionsStandAcrossTheCurveAtTheIndex) {
+  ASSERT_NE(samples, nullptr);
+  const int count = samples->GetSampleCount();
+  ASSERT_GT(count, 20);
+  sections->CreateCrossSections(3, 1);
+  for (int index : {2, count / 4, count / 2, count - 3}) {
+    SCOPED_TRACE(index);
+    frame.UpdateCrossSections(index, false);
+    EXPECT_EQ(frame.GetCurrentIndex(), index);
+    EXPECT_EQ(Column(), index);
+    double p[3];
+    ASSERT_TRUE(frame.GetCurveFrame(p, nullptr, nullptr, nullptr, -1));
+    ExpectSectionsAcrossCurve(0);
+    // The middle section is at the sample itself, and the axial slice passes through it.
+    double middle[3], axialOrigin[3], axialNormal[3];
+    sections->GridWidgets()[1]->GetOrigin(middle);
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(middle[a], p[a], 1e-6);
+    Axial()->GetOrigin(axialOrigin);
+    Axial()->GetNormal(axialNormal);
+    const double off[3] = {axialOrigin[0] - p[0], axialOrigin[1] - p[1], axialOrigin[2] - p[2]};
+    EXPECT_NEAR(Dot(off, axialNormal), 0, 1e-6);
+  }
+}
+
+TEST_F(DentalFrame, TheFrameOfTheViewsIsTheAxialSliceAndTheCrossSection) {
+  frame.UpdateCrossSections(samples->GetSampleCount() / 3, false);
+  double points[TControl3D::kFramePoints][3];
+  ASSERT_TRUE(frame.GetOriginAndOrientation(points));
+  double sectionNormal[3], sectionY[3];
+  ASSERT_TRUE(frame.GetCrossSectionAxes(sectionNormal, sectionY));
+  double p[3];
+  frame.GetCurveFrame(p, nullptr, nullptr, nullptr, -1);
+  for (int plane : {1, 2}) {
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_NEAR(points[3 * plane][a], p[a], 1e-6);
+      EXPECT_NEAR(points[3 * plane + 1][a], sectionNormal[a], 1e-12);
+      EXPECT_NEAR(points[3 * plane + 2][a], sectionY[a], 1e-12);
+    }
+  }
+  EXPECT_NEAR(std::fabs(points[1][2]), 1, 1e-9);  // the axial normal
+
+  // Unbound, the frame has no planes; it says so once, not at every render that asks.
+  vltest::MessageRecorder messages;
+  TDentalCoordinate unbound;
+  EXPECT_FALSE(unbound.GetOriginAndOrientation(points));
+  EXPECT_FALSE(unbound.GetOriginAndOrientation(points));
+  EXPECT_EQ(messages.Messages().size(), 1u);
+}
+
+TEST_F(DentalFrame, SetPositionGoesToTheNearestSampleOfTheClampedPointAndStopsResettingThePan) {
+  frame.UpdateCrossSections(3, false);
+  EXPECT_NE(frame.GetResetPan(), 0);
+  const struct {
+    double point[3];
+  } cases[] = {{{20, 24, 8}}, {{5, 10, 8}}, {{500, -300, 8}}, {{-1e6, 40, -50}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.point[0]);
+    frame.SetPosition(c.point, Axial());
+    double clamped[3] = {c.point[0], c.point[1], c.point[2]};
+    volume.Get()->ClampToModelExtent(clamped);
+    EXPECT_EQ(frame.GetCurrentIndex(), samples->FindNearestSample(clamped));
+    EXPECT_EQ(Column(), frame.GetCurrentIndex());
+    ExpectSectionsAcrossCurve(0);
+  }
+  EXPECT_EQ(frame.GetResetPan(), 0);
+  const int before = frame.GetCurrentIndex();
+  const double bad[3] = {NAN, 1, 1};
+  frame.SetPosition(bad, Axial());
+  EXPECT_EQ(frame.GetCurrentIndex(), before);
+}
+
+TEST_F(DentalFrame, AngleSignFollowsTheSideOfTheArchAndTheJaw) {
+  // The side: -1 where the curve normal points to -x.  The sign is -1 where the jaw is that side.
+  int left = -1, right = -1;
+  for (int i = 0; i < samples->GetSampleCount(); ++i) {
+    double n[3];
+    samples->GetSampleFrame(nullptr, n, nullptr, nullptr, i);
+    if (n[0] < -0.2 && left < 0) left = i;
+    if (n[0] > 0.2 && right < 0) right = i;
+  }
+  ASSERT_GE(left, 0);
+  ASSERT_GE(right, 0);
+  const struct {
+    int jaw;
+    int index;
+    int sign;
+  } cases[] = {{1, left, 1}, {1, right, -1}, {-1, left, -1}, {-1, right, 1}, {0, left, 1}, {0, right, 1}, {3, left, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "jaw " << c.jaw << " index " << c.index);
+    EXPECT_EQ(frame.GetAngleSign(c.jaw, 0.3, c.index), c.sign);
+  }
+  TDentalCoordinate noCurve;
+  noCurve.SetCurveQuery([] { return TDentalCoordinate::CurveAccess{}; });
+  EXPECT_EQ(noCurve.GetAngleSign(1, 0, -1), 1);
+}
+
+TEST_F(DentalFrame, AngleAndTiltAreFoldedAndLimited) {
+  const struct {
+    double requested, stored;
+  } angles[] = {{100, -45}, {30, 30}, {-30, -30}, {-100, 45}, {45, 45}, {60, 45}, {-89, -45}, {180, 0}, {0, 0}};
+  for (const auto& c : angles) {
+    SCOPED_TRACE(c.requested);
+    EXPECT_NEAR(TDentalCoordinate::FoldCrossSectionAngle(Deg(c.requested)), Deg(c.stored), 1e-12);
+  }
+  EXPECT_EQ(TDentalCoordinate::FoldCrossSectionAngle(NAN), 0);
+  const struct {
+    double requested, stored;
+  } tilts[] = {{95, 89}, {-95, -89}, {89, 89}, {30, 30}, {-10, -10}};
+  for (const auto& c : tilts) {
+    SCOPED_TRACE(c.requested);
+    EXPECT_NEAR(TDentalCoordinate::LimitTilt(Deg(c.requested)), Deg(c.stored), 1e-12);
+  }
+}
+
+TEST_F(DentalFrame, TheAngleTurnsTheSectionsAboutTheCurveNormal) {
+  frame.UpdateCrossSections(samples->GetSampleCount() / 2, false);
+  frame.SetCrossSectionAngle(Deg(30), Panoramic());
+  EXPECT_NEAR(frame.GetAngle(), Deg(30), 1e-12);
+  ExpectSectionsAcrossCurve(Deg(30));
+  frame.SetCrossSectionAngle(Deg(100), Panoramic());
+  EXPECT_NEAR(frame.GetAngle(), Deg(-45), 1e-12);
+  ExpectSectionsAcrossCurve(Deg(45));
+  // The tilt: limited, and the same tilt again changes nothing.
+  EXPECT_TRUE(frame.SetTiltAngle(Deg(95)));
+  EXPECT_NEAR(frame.GetTilt(), Deg(89), 1e-12);
+  EXPECT_FALSE(frame.SetTiltAngle(Deg(95)));
+  // The reset stands the sections straight across the curve again, where they were.
+  const int index = frame.GetCurrentIndex();
+  frame.ResetCoordinates(1);
+  EXPECT_EQ(frame.GetAngle(), 0);
+  EXPECT_EQ(frame.GetTilt(), 0);
+  EXPECT_EQ(frame.GetCurrentIndex(), index);
+  ExpectSectionsAcrossCurve(0);
+}
+
+TEST_F(DentalFrame, StepsAlongTheCurveInMillimetresAndFlySteps) {
+  // One model unit is 0.5 mm here: a 1 mm step is two columns.
+  frame.UpdateCrossSections(10, false);
+  const struct {
+    double mm;
+    int index;
+  } steps[] = {{1.0, 12}, {2.5, 17}, {-3.0, 11}, {-100, 0}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.mm);
+    frame.StepAlongCurve(s.mm, Panoramic());
+    EXPECT_EQ(frame.GetCurrentIndex(), s.index);
+    EXPECT_EQ(Column(), s.index);
+  }
+  frame.StepAlongCurve(1.0, Axial());  // only the panorama steps along the curve
+  EXPECT_EQ(frame.GetCurrentIndex(), 0);
+
+  frame.UpdateCrossSections(20, false);
+  frame.SetFlyDirection(-1);
+  frame.FlyStep();
+  EXPECT_EQ(frame.GetCurrentIndex(), 20 - static_cast<int>(frame.GetFlyStep()));
+  ExpectSectionsAcrossCurve(0);
+}
+
+TEST_F(DentalFrame, FieldsShowPositionAndAngleAndTheStepButtonsMoveByThePanStep) {
+  frame.UpdateCrossSections(24, false);
+  ASSERT_NE(frame.GetPositionField(), nullptr);
+  EXPECT_EQ(frame.GetPositionField()->text(), QStringLiteral("12.0mm"));
+  frame.rightCPRButtonClicked();
+  EXPECT_EQ(frame.GetPositionField()->text(), QStringLiteral("13.0mm"));
+  frame.leftCPRButtonClicked();
+  frame.leftCPRButtonClicked();
+  EXPECT_EQ(frame.GetPositionField()->text(), QStringLiteral("11.0mm"));
+  // Shown over and under the current column, hidden with the frame.
+  frame.PlaceCPRButtons(Panoramic(), Section());
+  for (QWidget* control : std::initializer_list<QWidget*>{frame.GetLeftButton(), frame.GetRightButton(),
+                                                          frame.GetPositionField(), frame.GetAngleField()})
+    EXPECT_TRUE(control->isVisible());
+  EXPECT_LT(frame.GetAngleField()->y(), frame.GetPositionField()->y());
+  frame.SetEnabled(0);
+  EXPECT_FALSE(frame.GetLeftButton()->isVisible());
+  EXPECT_FALSE(frame.GetAngleField()->isVisible());
+  frame.SetEnabled(1);
+  frame.SetCrossSectionAngle(Deg(5), Panoramic());
+  const QString shown = frame.GetAngleField()->text();
+  const int sign = frame.GetAngleSign(0, 0, -1);
+  EXPECT_EQ(shown, (sign > 0 ? QStringLiteral("5.0") : QStringLiteral("-5.0")) + QChar(0x00B0));
+}
+
+TEST_F(DentalFrame, TheAngleFieldTakesDegreesAndRefusesWhatIsNoNumber) {
+  frame.UpdateCrossSections(samples->GetSampleCount() / 2, false);
+  vltest::MessageRecorder messages;
+  const struct {
+    const char* text;
+    bool taken;
+    double degrees;  // the stored angle afterwards
+  } cases[] = {{"12.5", true, 12.5}, {"-7\u00B0", true, -7}, {" 20.0\u00B0 ", true, 20},
+               {"12,5", false, 20},  {"abc", false, 20},    {"", false, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    messages.Clear();
+    EXPECT_EQ(frame.ApplyAngleText(QString::fromUtf8(c.text)), c.taken);
+    EXPECT_NEAR(frame.GetAngle(), Deg(c.degrees), 1e-12);
+    EXPECT_EQ(messages.Messages().size(), c.taken ? 0u : 1u);
+  }
+  // A refused text leaves the field showing the angle that was kept.
+  EXPECT_EQ(frame.GetAngleField()->text(), QStringLiteral("20.0") + QChar(0x00B0));
+  ExpectSectionsAcrossCurve(Deg(20));
+}
+
+TEST_F(DentalFrame, AClickInThePanoramaMovesTheFrameToThatColumn) {
+  frame.UpdateCrossSections(5, false);
+  const int target = samples->GetSampleCount() / 2 + 7;
+  const int rows = Panoramic()->GetProvider()->GetHeight();
+  const double image[2] = {double(target), double(rows / 2)};
+  double screen[2];
+  Panoramic()->GetPresenter()->ImageToScreen(image, screen);
+  const QPointF at(screen[0], screen[1]);
+  QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  ASSERT_EQ(frame.MousePress(&press, Panoramic()), 1);
+  ASSERT_EQ(frame.MouseUp(&release, Panoramic()), 1);
+  EXPECT_NEAR(frame.GetCurrentIndex(), target, 1);
+  EXPECT_EQ(Column(), frame.GetCurrentIndex());
+  ExpectSectionsAcrossCurve(0);
+  // Modified presses belong to the view.
+  QMouseEvent controlPress(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(frame.MousePress(&controlPress, Panoramic()), 0);
+}
+
+TEST_F(DentalFrame, WheelStepsAlongTheCurveWithControlAndTiltsWithShift) {
+  frame.UpdateCrossSections(10, false);
+  auto wheel = [](int delta, Qt::KeyboardModifiers modifiers) {
+    return QWheelEvent(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                       Qt::NoScrollPhase, false);
+  };
+  QWheelEvent half = wheel(60, Qt::ControlModifier);
+  EXPECT_EQ(frame.MouseWheel(&half, Panoramic()), 0);
+  EXPECT_EQ(frame.GetCurrentIndex(), 10);
+  QWheelEvent down = wheel(-120, Qt::ControlModifier);
+  EXPECT_EQ(frame.MouseWheel(&down, Section()), 1);
+  EXPECT_EQ(frame.GetCurrentIndex(), 8);
+
+  frame.SetTiltAngle(Deg(88));
+  QWheelEvent up = wheel(360, Qt::ShiftModifier);
+  EXPECT_EQ(frame.MouseWheel(&up, Section()), 1);
+  EXPECT_NEAR(frame.GetTilt(), Deg(89), 1e-12);
+  EXPECT_EQ(frame.MouseWheel(&up, Section()), 0);  // already at the limit
+}
+
+}  // namespace
