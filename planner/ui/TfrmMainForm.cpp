@@ -1,5 +1,7 @@
 #include "TfrmMainForm.h"
 
+#include "CPRPanels.h"
+
 #include "GlobalSettings.h"
 #include "MessageBoxes.h"
 #include "PlannerGlobals.h"
@@ -16,6 +18,7 @@
 #include "TPresenter2D.h"
 #include "TPresenter3D.h"
 #include "TPresenterWindow.h"
+#include "TPresenterWindow2D.h"
 #include "TRawData.h"
 #include "TRenderWindow.h"
 #include "TSimpleLogger.h"
@@ -101,6 +104,8 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent) {
   tItem3DCollection->AddObject(_SELECTION, 0);
   item3DClient_ = std::make_unique<TItem3DViewClient>(*tItem3DCollection);
   BuildWindow();
+  BuildControlCollection();
+  AttachCPRPanels(*this);
 }
 
 TfrmMainForm::~TfrmMainForm() {
@@ -128,10 +133,12 @@ void TfrmMainForm::BuildWindow() {
   patientLabel_->setObjectName("patientLabel");
   studyLabel_ = new QLabel(central);
   studyLabel_->setObjectName("studyLabel");
-  viewPane_ = new TPresenterWindow(central);
+  // The slices are one 2D pane in row form; the panorama is a 2D pane of its own.
+  viewPane_ = new TPresenterWindow2D(central);
   viewPane_->setObjectName("viewPane");
-  panoramicPane_ = new TPresenterWindow(central);
-  panoramicPane_->setObjectName("panoramicPane");
+  auto* panoramicPane = new TPresenterWindow2D(central);
+  panoramicPane->setObjectName("panoramicPane");
+  panoramicPane_ = panoramicPane;
   status_ = new QLabel(tr("The planner's layouts, 3D tools, panels and projects are not built yet: "
                           "measure and plan in the slices with the toolbars."),
                        central);
@@ -146,9 +153,16 @@ void TfrmMainForm::BuildWindow() {
   auto* lower = new QSplitter(Qt::Horizontal, views);
   lower->setObjectName("lowerViewSplitter");
   lower->addWidget(panoramicPane_);
+  // The cross sections along the panoramic curve, hidden until a grid is chosen.
+  crossSectionPane_ = new TPresenterWindow2D(lower);
+  crossSectionPane_->setObjectName("crossSectionPane");
+  crossSectionPane_->hide();
+  lower->addWidget(crossSectionPane_);
   lower->addWidget(Build3DView(lower));
   lower->setChildrenCollapsible(false);
-  lower->setSizes({500, 500});
+  // One size per child: a missing one would count as 0 and squeeze the 3D view.  The hidden
+  // cross-section pane takes its share only once shown.
+  lower->setSizes({500, 500, 500});
   views->addWidget(lower);
   views->setStretchFactor(0, 3);
   views->setStretchFactor(1, 2);
@@ -168,24 +182,43 @@ void TfrmMainForm::BuildWindow() {
     view->AddClient(item3DClient_.get());
     view->installEventFilter(this);
   }
-  // The panorama along the current panoramic curve; empty until a curve has two points.
-  auto panoramicPresenter = std::make_unique<TCPRPresenter>(CPR, nullptr);
-  TCPRProvider* panorama = panoramicPresenter->GetCPRProvider();
-  TWidget2D* panoramic = panoramicPane_->AddWidget2D(std::move(panoramicPresenter));
+  // The panorama along the current panoramic curve; empty until a curve has two points.  The
+  // widget follows the planner's global volume.
+  panoramicPane->InitPane(CPR, nullptr);
+  TWidget2D* panoramic = panoramicPane_->GetWidget2DAt(0);
+  auto* panoramicPresenter = dynamic_cast<TCPRPresenter*>(panoramic->GetPresenter());
+  TCPRProvider* panorama = panoramicPresenter ? panoramicPresenter->GetCPRProvider() : nullptr;
   panoramic->AddClient(tItem2DCollection.get());
   panoramic->AddClient(item3DClient_.get());
-  // A re-sampled panorama is shown at once; a new curve's panorama is fitted into the view.
+  // A re-sampled panorama is shown at once; a new curve's panorama is fitted into the view, and
+  // a shown cross-section grid moves along with the curve.
   if (panorama) {
-    panorama->SetImageUpdateHandler([panoramic](int fit) {
+    panorama->SetImageUpdateHandler([this, panoramic](int fit) {
       if (fit) {
         panoramic->GetPresenter()->Resize(panoramic->width(), panoramic->height());
         panoramic->GetPresenter()->FitToView();
       }
       panoramic->Draw(0);
+      if (crossSectionPane_ && crossSectionPane_->isVisible()) PlaceCrossSectionsOnCurve();
     });
   }
+  // The cross sections start as one coronal view; the grid comes with the user's choice.
+  crossSectionPane_->InitPane(CORONAL, nullptr);
+  if (TWidget2D* section = crossSectionPane_->GetWidget2DAt(0)) {
+    section->AddClient(tItem2DCollection.get());
+    section->AddClient(item3DClient_.get());
+  }
+  crossSectionPane_->SetPanoramicCurveQuery(
+      [this] { return tItem3DCollection ? tItem3DCollection->GetCurrentCPRSource() : nullptr; });
+  // Items drawn in a section that goes take the pane's remaining view.
+  connect(crossSectionPane_, &TPresenterWindow2D::crossSectionsCleared, this, [this](TPresenterWindow2D* pane) {
+    if (tItem2DCollection) tItem2DCollection->UpdateOwnerWidgets(pane);
+  });
   BuildMeasureToolbar();
   BuildPlanToolbar();
+  BuildCropBoxAction();
+  BuildCrossSectionChoice();
+  BuildVolumeMenus();
 }
 
 void TfrmMainForm::BuildMeasureToolbar() {
@@ -286,6 +319,12 @@ void TfrmMainForm::ShowVolumeInViews() {
   }
   // The panoramic view was made before the volume: it takes the volume's window now.
   if (TWidget2D* panoramic = panoramicPane_->GetWidget2DAt(0)) panoramic->GetProvider()->ResetWindow();
+  // So was the cross-section pane's view: through the volume's centre, in its window.
+  if (TWidget2D* section = crossSectionPane_->GetWidget2DAt(0)) {
+    if (auto* plane = dynamic_cast<TMPRProvider*>(section->GetProvider())) plane->ResetPlane();
+    section->GetProvider()->ResetWindow();
+    section->GetPresenter()->UpdateProvider();
+  }
   FitViews();
   Update3DScouts();
 }
@@ -298,6 +337,7 @@ void TfrmMainForm::FitViews() {
     view->GetPresenter()->FitToView();
     view->Draw(0);
   }
+  if (crossSectionPane_->isVisible()) crossSectionPane_->FitViews();
 }
 
 // ---- services ---------------------------------------------------------------------------------
@@ -341,7 +381,7 @@ void TfrmMainForm::SetProgress(int) {}
 void TfrmMainForm::CloseToolPanel(TPresenterWindow*) {}
 
 TPresenterWindow* TfrmMainForm::GetPresenterWindow(int windowType, int includeHidden) {
-  for (TPresenterWindow* pane : {viewPane_, panoramicPane_}) {
+  for (TPresenterWindow* pane : {viewPane_, panoramicPane_, static_cast<TPresenterWindow*>(crossSectionPane_)}) {
     if (!pane || (!includeHidden && !pane->isVisible())) continue;
     for (int i = 0; i < pane->GetWidget2DCount(); ++i)
       if (pane->GetWidget2DAt(i)->GetImageType() == windowType) return pane;
@@ -360,6 +400,7 @@ void TfrmMainForm::Draw(TPresenterWindow* window) {
 void TfrmMainForm::RefreshVisibleWindows() {
   if (viewPane_ && viewPane_->isVisible()) viewPane_->Render(0, nullptr, 0);
   if (panoramicPane_ && panoramicPane_->isVisible()) panoramicPane_->Render(0, nullptr, 0);
+  if (crossSectionPane_ && crossSectionPane_->isVisible()) crossSectionPane_->Render(0, nullptr, 0);
 }
 
 TMeasurementPanel* TfrmMainForm::GetMeasurementPanel() { return spacerButtons_.get(); }

@@ -21,10 +21,17 @@
 #include <QFont>
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <vtkProp.h>
+#include <vtkSmartPointer.h>
+
+#include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QMouseEvent;
@@ -41,6 +48,10 @@ class TRawData;
 class TRenderWindow;
 class TWidget2D;
 class x3DEngine;
+class TImplant;
+class TObject3D;
+class TViewMarker;
+class xMarker;
 
 class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewServices {
   Q_OBJECT
@@ -111,7 +122,7 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   bool HasLayoutManager() override { return true; }
   int GetLayoutType() override { return 0; }
   TPresenterWindow* GetPresenterWindow(int windowType, int includeHidden) override;
-  TPresenterWindow* Get3DPresenterWindow() override { return nullptr; }
+  TPresenterWindow* Get3DPresenterWindow() override;
   void Draw(TPresenterWindow* window) override;
   void RefreshVisibleWindows() override;
   void CloseToolPanel(TPresenterWindow* window) override;
@@ -147,17 +158,159 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
 
   // ---- panes (2D panes, the 3D pane) --------------------------------------------------------------
   // [panes section: public]
+  // The slices (viewPane_) are a 2D pane in row form, the panorama a 2D pane of type 4.  The
+  // cross-section pane (TfrmMainFormCrossSections.cpp) is hidden until the user picks a grid from
+  // the "Cross Sections" choice; its sections lie along the current panoramic curve (or, without
+  // one, side by side along the coronal view's normal).
+  class TPresenterWindow2D* GetCrossSectionPane() const { return crossSectionPane_; }
+  // columns x rows sections ("1x1", "3x1", "5x1", "3x2", "5x2"); 0 x 0 ("Off") hides the pane.
+  void ShowCrossSections(int columns, int rows);
+  // The choices by their texts ("Off", "1x1", "3x1", ...); null for another text.
+  QAction* GetCrossSectionAction(const QString& text) const;
   // [3D pane section: public]
+  // The 3D pane (TfrmMainForm3DView.cpp): the 3D view in its pane, which lays a picture of the
+  // view over it for drawing on the scene (sculpting).  Null where the display offers no OpenGL.
+  class TPresenterWindow3D* Get3DPane() const { return pane3D_; }
+  bool Is3DPaneOverlayShown() override;
+  // What the panes ask of the window through its meta-object: the kind of 2D item being drawn
+  // (4 for a polygon, also the sculpting outline and brush; 0 none) and the current panoramic
+  // curve (-1 none, 0 locked, 1 enabled for editing).
+  Q_INVOKABLE int GetDrawingItemKind();
+  Q_INVOKABLE int GetCurrentCurveState();
+  // Sculpting (TfrmMainFormSculpting.cpp): the tools "Sculpting" and "Sculpting Brush" of the
+  // sculpting toolbar; null for other texts.
+  QAction* GetSculptAction(const QString& text) const;
+  // The picture of the 3D view is laid over the pane and the 2D collection's sculpting mode (10
+  // polygon, 12 brush) starts on it, with the finish toolbar.  False without a 3D view or volume.
+  bool StartSculpting(int mode);
+  // Whether the sculpting picture is up.
+  bool IsSculpting() const;
+ public Q_SLOTS:
+  // The finish toolbar of polygons: finishes the polygon being drawn (the sculpting outline or
+  // brush: FinishSculpting) or drops it (the sculpting one: CancelSculpting).
+  void FinishPoly();
+  void CancelPoly();
+  // The finish toolbar of panoramic curves: the curve being drawn is finished.
+  void FinishCPRCurve();
+
+ public:
   // ---- the 3D view's planning objects (TfrmMainFormScene3D.cpp) -----------------------------------
   // [scene section: public]
+  // TViewServices of the 3D view's planning objects.
+  QObject* ObjectGuard(TObject3D* object) override;
+  bool IsSelectableIn3D(TObject3D* object) override;
+  void SelectSceneObject(TObject3D* object, int add) override;
+  bool IsEnabledImplant(TObject3D* object) override;
+  // Handles beyond both ends of the implant's axis, a quarter of its length out; the label is
+  // the angle to the main implant while one is set.
+  int GetImplantHandles(TObject3D* implant, double first[3], double second[3], QString& label,
+                        QColor& colour) override;
+  int GetImplantDistanceLines(TObject3D* implant, double lines[4][6]) override;
+  std::unique_ptr<ViewDistance> CreateViewDistance(TRenderWindow* owner, const double first[3],
+                                                   const double second[3]) override;
+  std::unique_ptr<TViewMarker> CreateRegistrationMarker(TRenderWindow* owner, const double* position,
+                                                        const QString& text, const QColor& colour,
+                                                        double radius) override;
+  bool IsViewMarkerDeleted(const TViewMarker* marker) override;
+  void RedrawAllViews() override;
+  // The slices of the 2D views and the 3D view's volume follow the changed voxels.
+  void RefreshVolumeViews(int flag) override;
+  void ApplyScoutMode(TRenderWindow* window, int mode) override;
+  void SetScoutButtons(int mode) override;
+  void SetSceneWireframe(bool on) override;
+  void SetSceneShading(bool on) override;
+  // The checkable scout actions: 1 "Scout Lines", 2 "Scout Surfaces"; they switch the 3D view's
+  // scout mode.  Null for other modes.
+  QAction* GetScoutAction(int mode);
+  // The planning marker behind a registration marker of the 3D view (null for other markers).
+  xMarker* RegistrationMarkerOf(const TViewMarker* marker) const;
+  // Until the undo manager exists the last object step of the 3D view ("Move Object", "Rotate
+  // Object") is kept: this puts the object back where the step found it.  False when there is
+  // no step or its object is gone.
+  bool UndoLastObjectStep();
+  // The meshes of the 3D item collection (implants, pins, teeth, models and their parts) become
+  // pickable in the 3D view (the prop pick list of its render window); other entries stay.
+  void RefreshPickList() override;
+  // A new or changed object of the 3D item collection: pickable from now on, rendered.
+  void Notify3DView(TObject3D* object) override;
   // ---- the 3D view's keys and context menu (TfrmMainForm3DMenu.cpp) -------------------------------
   // [input section: public]
+  // The main window's entries of the 3D view's menu: the view reset runs; the cut-scan,
+  // surgical-guide and tray wizards are not built yet and show disabled.
+  bool Is3DMenuCommandAvailable(T3DMenuCommand command) override;
+  void Run3DMenuCommand(T3DMenuCommand command) override;
+  bool IsCurrentPanoramicCurveMaxilla() override;
+  // resetViewOrientation: no implant aligns the 3D view any more, the camera looks at the face
+  // and the view renders at full quality.
+  void ResetViewOrientation();
   // ---- the control collection (TfrmMainFormControls.cpp) ----------------------------------------
   // [controls section: public]
+  // The view controls; made with the window, never saved into a project.
+  class TControl3DCollection* GetControl3DCollection() const { return tControl3DCollection.get(); }
+  // Registers the control collection with a 2D view: its release (and the moves of a control
+  // that is dragging) before every other client, its press, hover, default press and move,
+  // double click, modified wheel and overlays after them.
+  void AttachControlsToView(TWidget2D* view);
+  void DropActiveControlDrag() override;
+  void BeginControlRotation(TWidget2D* view, const QPoint& position) override;
+  void EndControlRotation(TWidget2D* view, const QPoint& position) override;
+  bool IsContrastControlActive() override;
+  bool GetCoordinateSystemFrame(QWidget* view, double points[9][3]) override;
+  // The panoramic frame (the control of kind 10), bound to the panorama, the cross-section pane
+  // and the axial slice; null without a collection.
+  class TDentalCoordinate* GetDentalFrame() const;
+  // When the panoramic frame is the active coordinate system: it steps along the curve by its
+  // pan step (the sign of direction), or tilts its cross sections by the degrees.
+  bool StepDentalFrame(int direction) override;
+  bool TiltDentalFrame(double degrees) override;
   // ---- the 3D view's crop box (TfrmMainFormCropBox.cpp) --------------------------------------------
   // [crop box section: public]
+  // Adds the checkable "Crop Box" action to the planning toolbar (call once after the toolbar
+  // and the 3D view exist; later calls do nothing).  Checked, the 3D view's crop box shows (on
+  // the volume's bounds unless the volume is already cropped); unchecked, it hides and the
+  // cropping stays.  Disabled when there is no 3D view.
+  void BuildCropBoxAction();
+  QAction* GetCropBoxAction() const { return cropBoxAction_; }
+  // Shows or hides the crop box of the 3D view (Get3DView()); nothing without the view.
+  void SetCropBoxShown(bool on);
   // ---- volume and curve menus (TfrmMainFormVolumeMenu.cpp) ----------------------------------------
   // [volume menu section: public]
+  // The commands of the "Volume" and "Panorama" menus and of the 3D view's measurement, by their
+  // texts: "Median Filter", "Sharpen Filter", "Cut Outside Box", "Trim to Box", "Shape Indicator",
+  // "Export Curve Coordinates...", "Export Cross Sections...", "3D Measurement", "3D Angle",
+  // "Clear 3D Measurement".  Null for any other text.
+  QAction* GetVolumeMenuAction(const QString& text) const;
+  // Voxel edits of the loaded volume, each one undo step under a wait cursor; the volume views
+  // follow afterwards.  False (with the volume's own message, or one saying why) when nothing was
+  // changed.  The two box commands work on the 3D view's crop box (TRenderWindow::GetClippingBox),
+  // once it is switched on and smaller than the volume; trimming keeps the voxels inside the
+  // closed box (as the cut does) and asks first when planned objects it does not move exist.
+  bool ApplyMedianFilter(int kernelSize);
+  bool ApplySharpenFilter(double amount);
+  bool CutVolumeOutsideCropBox();
+  bool TrimVolumeToCropBox();
+  // After an edit of the voxels: with 0 the slices stay where they are and show the new voxels;
+  // with 1 (the volume's size and place changed: trimming) everything starts over through
+  // RefreshVolumeViews (slices through the middle, the crop box around the whole volume).
+  void RefreshEditedVolume(int geometryChanged);
+  // The panoramic shape indicator of the axial view: 1 makes a new one (an old one goes), 0
+  // deletes it.  The indicator is null while none is shown.
+  void EnableCPShapeIndicator(int flag);
+  class TCPRShapeIndicator* GetCPRShapeIndicator() const;
+  void HidePanoramicShapeIndicator() override;
+  // The current panoramic curve's coordinate file; false (reported) without a curve or when the
+  // file cannot be written.
+  bool ExportPanoramicCurveCoordinates(const QString& path);
+  // A report store file ("IMAGES::", "OBJECTS::") with the panorama and the cross sections along
+  // the current panoramic curve, stepMm apart, each image with the report records of the curve
+  // and the nerves; false (reported) without a curve or when the file cannot be written.
+  bool ExportCrossSectionReport(const QString& path, double stepMm = 1.0);
+  // A presenter's report image under the images prefix, then the records of the panoramic curve
+  // (panoramic images) and of every nerve for that image under the objects prefix.
+  bool SaveReportImage(TPresenter2D* presenter, CXml* store, const QString& imagesPrefix,
+                       const QString& objectsPrefix) override;
+  // The 3D view's distance (or angle) measurement; null while there is none.
+  class T3DMeasurement* Get3DMeasurement() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -208,12 +361,104 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   void Show3DContextMenu(const TWidget3DPress& press);
 
   // [panes section: private]
+  void BuildCrossSectionChoice();
+  // The sections of the grid placed again along the current curve (or the straight strip).
+  void PlaceCrossSectionsOnCurve();
+  class TPresenterWindow2D* crossSectionPane_ = nullptr;
+  QToolBar* crossSectionBar_ = nullptr;
+  std::vector<QAction*> crossSectionActions_;
   // [3D pane section: private]
+  // The sculpting toolbar (called by Build3DView once the pane exists).
+  void BuildSculptingToolbar();
+  // Sculpting ends: the mode, the finish toolbar and the picture go, the tools are released.
+  void EndSculpting();
+  class TPresenterWindow3D* pane3D_ = nullptr;
+  QToolBar* sculptBar_ = nullptr;
+  QAction* sculptAction_ = nullptr;
+  QAction* brushAction_ = nullptr;
+  // While EndSculpting releases the tools' buttons.
+  bool sculptEnding_ = false;
   // [scene section: private]
+  // The object drags of the 3D view (TfrmMainFormScene3D.cpp).
+  void GrabObject3D(TImplant* object, const TWidget3DPress& press);
+  void MoveObject3D(TImplant* object, QMouseEvent* event);
+  void RotateObject3D(TImplant* object, QMouseEvent* event, int handle);
+  // Opens the drag's undo step on its first move and keeps the object's pose for the undo.
+  void OpenObjectStep(TImplant* object, const QString& text);
+  TImplant* GrabbedObject3D() const;
+  // The axial, coronal and sagittal slices through the object's origin.
+  void CentreSlicesOn(TObject3D* object);
+  // The setting "MainSettings"/"IsVesselAnalysis" (a vessel analysis: the scouts follow any
+  // panoramic curve), read on first use; -1 until then.
+  bool IsVesselAnalysis();
+  int vesselAnalysis_ = -1;
+  // The layout of the scan matching, whose scouts never follow a panoramic curve, and the two
+  // implant layouts, where a double click opens the implant's editing.
+  static constexpr int kLayoutMatching = 19;
+  static constexpr int kLayoutImplants = 9;
+  static constexpr int kLayoutImplantsColoured = 10;
+  // The layout manager's sleeve-editing flag (set by the "Edit Sleeves" switch); off until the
+  // layout manager keeps it.
+  bool IsSleeveEditing() const { return false; }
+  QPointer<QObject> grabbed3D_;
+  double grabOrigin3D_[3] = {0, 0, 0};
+  double grabLastWorld3D_[3] = {0, 0, 0};
+  double grabDistance3D_ = 0;
+  // The origins at the press of the multi-selection's members moved with the grabbed implant.
+  std::vector<std::pair<QPointer<QObject>, std::array<double, 3>>> grabGroup3D_;
+  int objectUndo3D_ = -1;
+  QPointer<QObject> objectStep3D_;
+  double objectStepOrigin3D_[3] = {0, 0, 0};
+  double objectStepAxis3D_[3] = {0, 0, 1};
+  QAction* scoutLinesAction_ = nullptr;
+  QAction* scoutSurfacesAction_ = nullptr;
+  // What the 3D view's Control+middle clicks hid, last one last: an object with the part hidden
+  // (1 the object, 2 centre line, 3 abutment, 4 scan abutment, 5 sleeve), or the volume (null, 0).
+  std::vector<std::pair<QPointer<QObject>, int>> hidden3D_;
+  // Shows the last hidden part again; false when there is none left.
+  bool ShowLastHidden3D();
+  // The actors RefreshPickList put into the pick list, and the item count it saw.
+  std::vector<vtkSmartPointer<vtkProp>> objectPickProps_;
+  int pickListItemCount_ = -1;
   // [input section: private]
+  // The deletion an object's menu in the 3D view asked for, after the user confirmed it.
+  void ConfirmDeletion(class TObject3D* item);
   // [controls section: private]
+  class ControlViewClient;
+  // The collection and its view clients are defined with the controls' part of the window.
+  struct ControlsDeleter {
+    void operator()(TControl3DCollection* collection) const;
+    void operator()(ControlViewClient* client) const;
+  };
+  // Makes the collection with its twelve controls, attaches them to the slice and panorama panes
+  // (the plane layout: the cursor cross is the coordinate system) and registers it with every 2D
+  // view that the planning items are registered with.
+  void BuildControlCollection();
+  // Binds the panoramic frame to the window's panes (again only when they changed).
+  class TDentalCoordinate* BindDentalFrame();
+  // The bound frame when it is enabled and the coordinate system; else null.
+  class TDentalCoordinate* ActiveDentalFrame();
+  // The active panoramic frame places the cross-section grid at its position on the curve; false
+  // (nothing done) when it is not active or there is no curve of two samples.
+  bool DriveCrossSectionsWithDentalFrame();
+  // The collection goes after its clients.
+  std::unique_ptr<TControl3DCollection, ControlsDeleter> tControl3DCollection;
+  std::unique_ptr<ControlViewClient, ControlsDeleter> controlsFirst_;
+  std::unique_ptr<ControlViewClient, ControlsDeleter> controlsLast_;
   // [crop box section: private]
+  QAction* cropBoxAction_ = nullptr;
   // [volume menu section: private]
+  // Builds the "Volume" and "Panorama" menus and the 3D measurement actions (end of BuildWindow).
+  void BuildVolumeMenus();
+  // The 3D measurement mode: the actions switch it; a picked point extends the measurement.
+  void Start3DMeasurement(bool on);
+  void Add3DMeasurementPoint(const double point[3]);
+  void Clear3DMeasurement();
+  struct VolumeMenuState;
+  struct VolumeMenuStateDeleter {
+    void operator()(VolumeMenuState* state) const;
+  };
+  std::unique_ptr<VolumeMenuState, VolumeMenuStateDeleter> volumeMenu_;
 
   QString createText_;
   int startFlags_ = 0;

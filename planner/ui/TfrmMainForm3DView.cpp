@@ -1,17 +1,23 @@
-// The main window's 3D view: the 3D presenter (its render window) with the volume rendering,
-// the global slab engine, and the views' services the main window answers.
+// The main window's 3D view: the 3D pane with its view and the 3D presenter (its render window)
+// with the volume rendering, the global slab engine, and the views' services the main window
+// answers.
 #include "TfrmMainForm.h"
 
 #include "ErrorReporting.h"
 #include "GlobalSettings.h"
 #include "PlannerGlobals.h"
+#include "PlannerViewMarker.h"
 #include "QVTKWidget3.h"
 #include "T2DProvider.h"
+#include "TCPRCurve.h"
+#include "TImageType.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
+#include "TItem2DCollection.h"
 #include "TItem3DCollection.h"
+#include "TObjectType.h"
 #include "TPresenter3D.h"
-#include "TPresenterWindow.h"
+#include "TPresenterWindow3D.h"
 #include "TRawData.h"
 #include "TSimpleLogger.h"
 #include "TWidget2D.h"
@@ -19,6 +25,7 @@
 #include "xMarker.h"
 #include "x3DEngine.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QOpenGLContext>
@@ -40,22 +47,6 @@ bool OpenGLViewPossible() {
   return context.create();
 }
 
-// The planning objects' marker as the views' marker.
-class PlannerViewMarker : public TViewMarker {
- public:
-  explicit PlannerViewMarker(std::unique_ptr<xMarker> held) : marker(std::move(held)) {}
-  void SetPosition(const double point[3]) override { marker->SetPosition(point); }
-  void SetColor(const QColor& colour) override { marker->SetColor(colour); }
-  void SetLabelColor(const QColor& colour) override { marker->SetLabelColor(colour); }
-  void SetRadius(double radius) override { marker->SetRadius(radius); }
-  void SetText(const QString& text) override { marker->SetText(text); }
-  void SetVisible(int visible) override { marker->SetVisible(visible); }
-  int GetVisible() const override { return marker->GetVisible(); }
-
- private:
-  std::unique_ptr<xMarker> marker;
-};
-
 }  // namespace
 
 QWidget* TfrmMainForm::Build3DView(QWidget* parent) {
@@ -68,13 +59,18 @@ QWidget* TfrmMainForm::Build3DView(QWidget* parent) {
     note->setWordWrap(true);
     return note;
   }
-  view3D_ = new TWidget3D(parent, Qt::WindowFlags(), 3);
-  view3D_->setObjectName("view3D");
-  view3D_->setMinimumSize(200, 200);
+  // The pane holds the view (and lays the picture of the view over it for sculpting).
+  pane3D_ = new TPresenterWindow3D(parent);
+  pane3D_->setObjectName("pane3D");
+  pane3D_->setMinimumSize(200, 200);
+  pane3D_->InitPane(IMAGE_3D, rawData_.get());
+  view3D_ = pane3D_->GetView3D();
   presenter3D_ = view3D_->GetPresenter();
   presenter3D_->SetRawVolume(rawData_.get());
+  pane3D_->CreateCubeIndicator();
   Install3DViewHooks();
-  return view3D_;
+  BuildSculptingToolbar();
+  return pane3D_;
 }
 
 void TfrmMainForm::Show3DVolume() {
@@ -122,6 +118,34 @@ void TfrmMainForm::Release3DView() {
 }
 
 TRenderWindow* TfrmMainForm::GetRenderWindow() { return presenter3D_; }
+
+TPresenterWindow* TfrmMainForm::Get3DPresenterWindow() { return pane3D_; }
+
+bool TfrmMainForm::Is3DPaneOverlayShown() { return pane3D_ && pane3D_->HasOverlayWidget(); }
+
+int TfrmMainForm::GetDrawingItemKind() {
+  if (!tItem2DCollection) return 0;
+  // Sculpting counts from its start, before the first point: its finish toolbar offers "Cancel"
+  // from then on.
+  const int mode = tItem2DCollection->GetMode();
+  if (mode == TObject3DCollection::kModeSculptingPolygon || mode == TObject3DCollection::kModeSculptingBrush)
+    return _POLYGON;
+  TObject3D* item = tItem2DCollection->GetActiveItem();
+  if (!item || !item->IsDrawing()) return 0;
+  // The sculpting outline and brush are polygons too.
+  return item->GetType() == _SCULPTING_POLYGON ? int(_POLYGON) : int(item->GetType());
+}
+
+int TfrmMainForm::GetCurrentCurveState() {
+  TCPRCurve* curve = tItem3DCollection ? tItem3DCollection->GetCurrentCPR() : nullptr;
+  if (!curve) return -1;
+  return curve->IsEnabled() ? 1 : 0;
+}
+
+void TfrmMainForm::FinishCPRCurve() {
+  // Releasing the curve tool finishes the curve being drawn.
+  if (curveAction_) curveAction_->setChecked(false);
+}
 
 QVTKWidget3* TfrmMainForm::Get3DViewWidget() const { return view3D_; }
 

@@ -1,6 +1,6 @@
 // The planner window's panoramic curve tool: points clicked into the axial slice make a panoramic
 // curve, and the panoramic view shows the volume resampled along it.
-#include "DataFolder.h"
+#include "PlannerHost.h"
 #include "PlannerGlobals.h"
 #include "PlannerModule.h"
 #include "T2DProvider.h"
@@ -24,37 +24,23 @@
 namespace {
 
 // A volume whose grey values rise along x and y, so any panorama through it shows structure.
-struct RampHost {
-  static constexpr double kSpacing[3] = {0.5, 0.5, 0.5};
-  int dims[3] = {40, 40, 24};
-  double direction[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  std::vector<short> voxels;
-  std::vector<double> positions;
-
-  RampHost() {
-    for (int k = 0; k < dims[2]; ++k)
-      for (int j = 0; j < dims[1]; ++j)
-        for (int i = 0; i < dims[0]; ++i) voxels.push_back(short(-500 + 40 * i + 20 * j + 5 * k));
-    positions.assign(size_t(3 * dims[2]), 0.0);
-    for (int k = 0; k < dims[2]; ++k) positions[size_t(2 * dims[2] + k)] = k * kSpacing[2];
-  }
-  int Create() {
-    return xCreate(voxels.data(), dims, kSpacing, direction, positions.data(), 700, 2400,
-                   AppDataFolder().toLocal8Bit().constData(), nullptr, 0, nullptr);
-  }
-};
+vltest::PlannerHost RampHost() {
+  vltest::PlannerHost host(40, 40, 24, 0.5, [](int i, int j, int k) {
+    return -500 + 40 * i + 20 * j + 5 * k;
+  });
+  host.windowLevel = 700;
+  host.windowWidth = 2400;
+  return host;
+}
 
 }  // namespace
 
 TEST(MainFormPanorama, ClickedCurvePointsMakeThePanorama) {
   vltest::App();
   vltest::MessageRecorder boxes;
-  RampHost host;
+  vltest::PlannerHost host = RampHost();
   ASSERT_EQ(host.Create(), 1);
-  frmmainform->resize(1200, 900);
-  frmmainform->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(frmmainform));
-  QApplication::processEvents();
+  ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
 
   TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
   ASSERT_EQ(axial->GetImageType(), AXIAL);

@@ -1,7 +1,7 @@
 // The planner window's 3D view under a real X server: the volume handed to the create entry is
 // ray cast below the slices, bone where it lies and the background elsewhere, and the window
 // made the slab engine its views share.
-#include "DataFolder.h"
+#include "../PlannerHost.h"
 #include "PlannerGlobals.h"
 #include "PlannerModule.h"
 #include "QVTKWidget3.h"
@@ -24,32 +24,15 @@
 namespace {
 
 constexpr int kSize = 40;
-constexpr double kSpacing[3] = {0.5, 0.5, 0.5};
 constexpr short kAir = -1000;
 constexpr short kBone = 1800;
 
 // A block of bone in the half of the volume with the smaller x, air elsewhere.
-struct BoneBlockHost {
-  int dims[3] = {kSize, kSize, kSize};
-  double direction[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  std::vector<short> voxels;
-  std::vector<double> positions;
-
-  BoneBlockHost() {
-    for (int k = 0; k < kSize; ++k)
-      for (int j = 0; j < kSize; ++j)
-        for (int i = 0; i < kSize; ++i) {
-          const bool bone = i >= 4 && i < 16 && j >= 10 && j < 30 && k >= 10 && k < 30;
-          voxels.push_back(bone ? kBone : kAir);
-        }
-    positions.assign(size_t(3 * kSize), 0.0);
-    for (int k = 0; k < kSize; ++k) positions[size_t(2 * kSize + k)] = k * kSpacing[2];
-  }
-  int Create() {
-    return xCreate(voxels.data(), dims, kSpacing, direction, positions.data(), 400, 2000,
-                   AppDataFolder().toLocal8Bit().constData(), nullptr, 0, nullptr);
-  }
-};
+vltest::PlannerHost BoneBlockHost() {
+  return vltest::PlannerHost(kSize, kSize, kSize, 0.5, [](int i, int j, int k) {
+    return (i >= 4 && i < 16 && j >= 10 && j < 30 && k >= 10 && k < 30) ? kBone : kAir;
+  });
+}
 
 // Grey of the rendered pixel under a world point (model coordinates).
 int GreyAt(TRenderWindow& view, const std::vector<unsigned char>& rgb, int width,
@@ -65,7 +48,7 @@ int GreyAt(TRenderWindow& view, const std::vector<unsigned char>& rgb, int width
 
 TEST(MainForm3DView, ShowsTheBoneOfTheLoadedVolume) {
   vltest::App();
-  BoneBlockHost host;
+  vltest::PlannerHost host = BoneBlockHost();
   // No volume templates in the fresh data folder: the 3D view renders with its built-in ramp,
   // without a box that would stop an unattended start.
   vltest::MessageRecorder messages;
@@ -76,10 +59,7 @@ TEST(MainForm3DView, ShowsTheBoneOfTheLoadedVolume) {
   }
   ASSERT_EQ(host.Create(), 1);
   EXPECT_TRUE(messages.Messages().empty());
-  frmmainform->resize(1000, 900);
-  frmmainform->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(frmmainform));
-  QApplication::processEvents();
+  ASSERT_TRUE(vltest::ShowPlanner(1000, 900));
 
   // The window made the engine the slices' thick slabs and the 3D view share.
   ASSERT_NE(x3DEngine::Global(), nullptr);

@@ -1,0 +1,57 @@
+#pragma once
+// A volume handed to the planner's create entry the way a host hands one over: voxels with x
+// fastest, an identity direction and the slices' positions along z.  Planner-window tests build
+// one, call Create (which makes the global main window) and show the window with ShowPlanner.
+
+#include "DataFolder.h"
+#include "PlannerModule.h"
+#include "TfrmMainForm.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <cstddef>
+#include <vector>
+
+namespace vltest {
+
+struct PlannerHost {
+  int dims[3] = {0, 0, 0};
+  double spacing[3] = {0.5, 0.5, 0.5};
+  double direction[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::vector<short> voxels;
+  std::vector<double> positions;
+  int windowLevel = 400;
+  int windowWidth = 2000;
+
+  // voxel(i, j, k) gives the value of every voxel.
+  template <class VoxelValue>
+  PlannerHost(int nx, int ny, int nz, double isotropicSpacing, VoxelValue voxel)
+      : dims{nx, ny, nz}, spacing{isotropicSpacing, isotropicSpacing, isotropicSpacing} {
+    voxels.reserve(size_t(nx) * size_t(ny) * size_t(nz));
+    for (int k = 0; k < nz; ++k)
+      for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) voxels.push_back(short(voxel(i, j, k)));
+    positions.assign(size_t(3 * nz), 0.0);
+    for (int k = 0; k < nz; ++k) positions[size_t(2 * nz + k)] = k * spacing[2];
+  }
+
+  // 1 when the planner window was made (frmmainform), as the create entry answers.
+  int Create() {
+    return xCreate(voxels.data(), dims, spacing, direction, positions.data(), windowLevel,
+                   windowWidth, AppDataFolder().toLocal8Bit().constData(), nullptr, 0, nullptr);
+  }
+};
+
+// The planner window at the size, shown and exposed, its pending events handled; false when the
+// window system never exposed it.
+inline bool ShowPlanner(int width, int height) {
+  if (!frmmainform) return false;
+  frmmainform->resize(width, height);
+  frmmainform->show();
+  if (!QTest::qWaitForWindowExposed(frmmainform)) return false;
+  QApplication::processEvents();
+  return true;
+}
+
+}  // namespace vltest

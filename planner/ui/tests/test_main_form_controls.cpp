@@ -1,0 +1,142 @@
+// The planner window's view controls: the window holds its control collection with the cursor
+// cross as the coordinate system of its plane views, and the mouse of a 2D view reaches the
+// controls after the planning items: a click places the cross, Control and the right button drag
+// window and level.
+#include "PlannerHost.h"
+#include "PlannerGlobals.h"
+#include "PlannerModule.h"
+#include "TControl3DCollection.h"
+#include "TCoordinateSystem.h"
+#include "TImageType.h"
+#include "TItem2DCollection.h"
+#include "TPresenterWindow.h"
+#include "TWidget2D.h"
+#include "TestSupport.h"
+#include "TfrmMainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+// 32 x 28 x 16 voxels of 0.5 mm whose values rise along every axis.
+vltest::PlannerHost ControlsHost() {
+  vltest::PlannerHost host(32, 28, 16, 0.5, [](int i, int j, int k) {
+    return -400 + 30 * i + 20 * j + 10 * k;
+  });
+  host.windowLevel = 500;
+  host.windowWidth = 2000;
+  return host;
+}
+
+class MainFormControls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    ASSERT_EQ(host.Create(), 1);
+    frmmainform->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frmmainform));
+    QApplication::processEvents();
+    controls = frmmainform->GetControl3DCollection();
+    ASSERT_NE(controls, nullptr);
+    TPresenterWindow* pane = frmmainform->GetViewPane();
+    axial = pane->GetWidget2DAt(0);
+    coronal = pane->GetWidget2DAt(1);
+    sagittal = pane->GetWidget2DAt(2);
+  }
+  void TearDown() override { delete frmmainform; }
+
+  vltest::PlannerHost host = ControlsHost();
+  TControl3DCollection* controls = nullptr;
+  TWidget2D* axial = nullptr;
+  TWidget2D* coronal = nullptr;
+  TWidget2D* sagittal = nullptr;
+};
+
+TEST_F(MainFormControls, TheWindowHoldsItsControlsWithTheCrossAsCoordinateSystem) {
+  ASSERT_EQ(controls->GetCount(), 12);
+  EXPECT_EQ(controls->GetItem(0)->GetName(), "CursorCross1");
+  EXPECT_EQ(controls->GetItem(11)->GetName(), "CPRCrossSectionIndicator12");
+  TControl3D* cross = controls->GetControl(_CURSOR_CROSS);
+  EXPECT_EQ(controls->GetCoordinateSystem(axial), cross);
+  for (int i = 1; i < controls->GetCount(); ++i) EXPECT_EQ(controls->GetItem(i)->IsEnabled(), 0) << i;
+
+  // The views (the 3D view among them) read the cross's planes through the window.
+  double points[9][3] = {};
+  ASSERT_TRUE(frmmainform->GetCoordinateSystemFrame(nullptr, points));
+  double centre[3];
+  cross->GetCentre(centre);
+  // 32 x 28 x 16 voxels: the middle is (16, 14, 8) in model units.
+  for (int p : {0, 3, 6}) {
+    EXPECT_DOUBLE_EQ(points[p][0], 16);
+    EXPECT_DOUBLE_EQ(points[p][1], 14);
+    EXPECT_DOUBLE_EQ(points[p][2], 8);
+  }
+  double normal[3];
+  sagittal->GetNormal(normal);
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(points[7][i], normal[i]);
+
+  // With no coordinate system there is no frame, and nothing takes the mouse.
+  cross->SetEnabled(0);
+  points[0][0] = -1;
+  EXPECT_FALSE(frmmainform->GetCoordinateSystemFrame(axial, points));
+  EXPECT_EQ(points[0][0], -1);
+  cross->SetEnabled(1);
+}
+
+TEST_F(MainFormControls, AClickInAViewPlacesTheCrossAfterTheItemsHadTheirTurn) {
+  const QPoint at(axial->width() / 2 + 7, axial->height() / 2 - 5);
+  double clicked[3];
+  axial->ScreenToWorld(at.x(), at.y(), clicked);
+  QTest::mousePress(axial, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(controls->GetActiveItem(), controls->GetControl(_CURSOR_CROSS));
+  QTest::mouseRelease(axial, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(controls->GetActiveItem(), nullptr);
+  double origin[3];
+  coronal->GetOrigin(origin);
+  EXPECT_NEAR(origin[1], clicked[1], 1e-9);
+  sagittal->GetOrigin(origin);
+  EXPECT_NEAR(origin[0], clicked[0], 1e-9);
+
+  // A measuring tool's press is the 2D items': the cross stays where it is.
+  frmmainform->GetMeasureAction("Distance")->setChecked(true);
+  const QPoint elsewhere = at + QPoint(-20, 15);
+  QTest::mousePress(axial, Qt::LeftButton, Qt::NoModifier, elsewhere);
+  QTest::mouseRelease(axial, Qt::LeftButton, Qt::NoModifier, elsewhere);
+  EXPECT_EQ(controls->GetActiveItem(), nullptr);
+  coronal->GetOrigin(origin);
+  EXPECT_NEAR(origin[1], clicked[1], 1e-9);
+  frmmainform->GetMeasureAction("Distance")->setChecked(false);
+}
+
+TEST_F(MainFormControls, ControlAndTheRightButtonDragWindowAndLevel) {
+  double width0, level0;
+  axial->GetWindowLevel(width0, level0);
+  const QPoint at(40, 40);
+  QTest::mousePress(axial, Qt::RightButton, Qt::ControlModifier, at);
+  TControl3D* contrast = controls->GetControl(_CONTRAST_CONTROL);
+  EXPECT_EQ(controls->GetActiveItem(), contrast);
+  EXPECT_EQ(contrast->IsEnabled(), 1);
+  EXPECT_TRUE(frmmainform->IsContrastControlActive());
+  // Offscreen, QTest's moves do not reach the view: the move is sent to it.
+  QMouseEvent move(QEvent::MouseMove, QPointF(50, 30), Qt::NoButton, Qt::RightButton, Qt::ControlModifier);
+  QApplication::sendEvent(axial, &move);
+  for (TWidget2D* view : {axial, coronal, sagittal}) {
+    double width, level;
+    view->GetWindowLevel(width, level);
+    EXPECT_NEAR(width, width0 + 60, 1) << view->GetImageType();
+    EXPECT_NEAR(level, level0 - 30, 1) << view->GetImageType();
+  }
+  QTest::mouseRelease(axial, Qt::RightButton, Qt::ControlModifier, QPoint(50, 30));
+  EXPECT_EQ(controls->GetActiveItem(), nullptr);
+  EXPECT_EQ(contrast->IsEnabled(), 0) << "enabled for that drag only";
+  EXPECT_FALSE(frmmainform->IsContrastControlActive());
+}
+
+}  // namespace
