@@ -25,4 +25,9 @@ void TCPRPresenter::Init() {
   ReplaceProvider(std::make_unique<TCPRProvider>(nullptr));
 }
 
+void TCPRPresenter::UpdateProvider() {
+  if (TCPRProvider* provider = GetCPRProvider()) provider->Refresh();
+  TPresenter2D::UpdateProvider();
+}
+
 void TCPRPresenter::SaveImage(CXml* store, const QString& prefix) { TPresenter2D::SaveImage(store, prefix); }

@@ -19,6 +19,9 @@ class TCPRPresenter : public TPresenter2D {
   // Replaces the provider by a new one (zoom and preview zoom back to 1).
   void Init() override;
   void SaveImage(CXml* store, const QString& prefix) override;
+  // Resamples the panorama even when its inputs look unchanged (voxels edited in place); a plain
+  // Render resamples only when they changed.  The current column stays.
+  void UpdateProvider() override;
 
   TCPRProvider* GetCPRProvider() const;
 };

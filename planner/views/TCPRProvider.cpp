@@ -79,6 +79,7 @@ void TCPRProvider::SetImageHeightMm(double heightMm) {
 
 void TCPRProvider::Reset() {
   image.reset();
+  resampleRequested = false;
   currentColumn = 0;
   cursorPoint[0] = cursorPoint[1] = cursorPoint[2] = 0;
   ClearColumns();
@@ -94,6 +95,7 @@ void TCPRProvider::ClearImageSize() {
 
 void TCPRProvider::ClearColumns() {
   columns.Clear();
+  sampledInputs.reset();
   const TRawData* v = GetVolume();
   sampler = std::make_unique<TCPRSampler>(v ? v->GetScalarLow() : 0);
   currentColumn = 0;
@@ -160,9 +162,7 @@ double TCPRProvider::GetPixelValue(const double pos[2]) {
   return data[row * static_cast<size_t>(width) + column];
 }
 
-void TCPRProvider::Refresh() {
-  // Every SetProvider hands the curve to a new sampler, so there is no stale input to drop.
-}
+void TCPRProvider::Refresh() { resampleRequested = true; }
 
 // ---- the curve ---------------------------------------------------------------------------------------
 
@@ -173,7 +173,46 @@ void TCPRProvider::SetProvider() {
     if (curve) CatchException(QStringLiteral("SetProvider::Error. tRawData not defined."));
     return;
   }
+  if (!resampleRequested && HasColumns() && sampledInputs && *sampledInputs == CurrentInputs()) {
+    // Nothing to resample; a base operation (a bookmark, SetFrame) may have replaced the frame.
+    SetCurrentColumn(currentColumn);
+    return;
+  }
   Rebuild();
+}
+
+bool TCPRProvider::Inputs::operator==(const Inputs& other) const {
+  return volume == other.volume && voxels == other.voxels && std::equal(dims, dims + 3, other.dims) &&
+         std::equal(spacing, spacing + 3, other.spacing) && scalarLow == other.scalarLow &&
+         scalarHigh == other.scalarHigh && heightMm == other.heightMm && mode == other.mode &&
+         thickness == other.thickness && curve == other.curve;
+}
+
+TCPRProvider::Inputs TCPRProvider::CurrentInputs() const {
+  Inputs in;
+  const TRawData* v = GetVolume();
+  if (v) {
+    in.volume = v;
+    in.voxels = v->GetVoxelBuffer();
+    if (const int* d = v->GetDims()) std::copy(d, d + 3, in.dims);
+    if (const double* s = v->GetSpacing()) std::copy(s, s + 3, in.spacing);
+    in.scalarLow = v->GetScalarLow();
+    in.scalarHigh = v->GetScalarHigh();
+  }
+  in.heightMm = cprHeight;
+  in.mode = filterMode;
+  in.thickness = filterMode == FILTER_MPR ? -1.0 : thickness;
+  const int n = curve ? curve->GetSampleCount() : 0;
+  if (n > 0) {
+    const TCurveSource::Vec3* samples = curve->GetSamplePoints();
+    const TCurveSource::Vec3* binormals = curve->GetBinormals();
+    in.curve.reserve(6 * static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      in.curve.insert(in.curve.end(), samples[i].begin(), samples[i].end());
+      in.curve.insert(in.curve.end(), binormals[i].begin(), binormals[i].end());
+    }
+  }
+  return in;
 }
 
 void TCPRProvider::SetCurveSource(TCurveSource* source) { SetInputCurve(source); }
@@ -193,12 +232,17 @@ void TCPRProvider::SetInputCurve(const TCurveSource* source) {
 void TCPRProvider::Rebuild() {
   TRawData* v = GetVolume();
   const int n = curve ? curve->GetSampleCount() : 0;
+  resampleRequested = false;
   // Without voxels or a curve of two samples there is nothing to sample: no image and no columns,
   // so nothing keeps following a curve that is gone.
   if (!v || !v->GetVoxelBuffer() || n < 2) {
     ClearColumns();
     return;
   }
+  const int previousCount = GetColumnCount();
+  const int previousColumn = currentColumn;
+  Inputs inputs = CurrentInputs();
+  const bool curveChanged = !sampledInputs || sampledInputs->curve != inputs.curve;
   std::vector<double> points(3 * static_cast<size_t>(n));
   std::vector<double> directions(3 * static_cast<size_t>(n));
   const TCurveSource::Vec3* samples = curve->GetSamplePoints();
@@ -217,6 +261,7 @@ void TCPRProvider::Rebuild() {
   sampler->SetThickness(filterMode == FILTER_MPR ? -1.0 : v->ModelToMm(thickness));
   sampler->SetMode(filterMode);
   sampler->LoadTransferFunction();
+  ++resampleCount;
   if (!sampler->Resample(cprHeight * 0.5, -1, kArcLengthDivisor, 1, 0)) return;
 
   int rows = 0, cols = 0;
@@ -253,7 +298,14 @@ void TCPRProvider::Rebuild() {
   imageData = const_cast<short*>(data);
   width = cols;
   height = rows;
-  SetOrigin(columns.Point(cols / 2).data());
+  sampledInputs = std::make_unique<Inputs>(std::move(inputs));
+  if (previousCount <= 0) {
+    SetOrigin(columns.Point(cols / 2).data());
+    return;
+  }
+  // A redraw or a new filter must not lose the column the user works at; a shorter curve clamps it.
+  SetCurrentColumn(std::min(std::max(previousColumn, 0), cols - 1));
+  if (curveChanged) Copy3(cursorPoint, origin);
 }
 
 int TCPRProvider::GetColumnCount() const { return columns.GetSampleCount(); }

@@ -10,6 +10,14 @@
 // curve point, tangent (towards the curve start, i.e. towards column 0), binormal (up in the
 // image, towards row 0) and normal = binormal x tangent (across the panoramic surface).
 //
+// Resampling is the slow part, and every render of the view asks for the image (SetProvider), so
+// the provider resamples only when an input of the panorama changed since the last resampling: the
+// curve's sample points or binormals, the height, the filter mode (and the thickness outside MPR),
+// the volume (buffer, size, spacing, scalar range).  Rebuild resamples at once, and after Refresh
+// (voxels edited in place) the next SetProvider resamples whatever the inputs.  A resampling keeps the current column: the same index when the
+// column count stayed, clamped to the last column when the curve got shorter; only the first image
+// of a curve starts at the middle column.
+//
 // One column is current.  The image frame is that column's frame: normal, X axis = its tangent,
 // Y axis = its binormal, and the cursor point is its curve point.  The reference frame keeps the
 // curve's mean axes (reference X axis = mean tangent, reference Y axis = -mean binormal; curves of
@@ -43,6 +51,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TCPRSampler;
 
@@ -69,8 +78,10 @@ class TCPRProvider : public T2DProvider, public TPanoramicSink {
   // The base's keys, then "RAW_DATA": the raw image as it lies in memory (binary, not scrambled).
   void SaveState(CXml& store, const QString& prefix) override;
   double GetPixelValue(const double pos[2]) override;
+  // The next SetProvider resamples even when no input changed (the voxels were edited in place).
   void Refresh() override;
-  // Resamples along the curve (Rebuild) and makes the middle column current.
+  // Resamples along the curve (Rebuild) when an input changed since the last resampling; otherwise
+  // the image stays and the current column's frame is applied again (the origin stays).
   void SetProvider() override;
   // Keeps the curve (not owned; null forgets it); with three samples or more the reference axes
   // become its mean axes.
@@ -115,9 +126,13 @@ class TCPRProvider : public T2DProvider, public TPanoramicSink {
   bool IsInsideImage(const double pos[2]) const;
   // The windowed RGB32 image of the raw image (no highlight); null without one.
   QImage* GetGreyImage();
-  // Resamples along the curve and makes the middle column current; without a usable curve or
-  // volume the image and the columns are cleared.
+  // Resamples along the curve now.  The current column stays (clamped to the new column count);
+  // without columns before, the middle column becomes current and the origin.  When the curve
+  // itself changed the origin becomes the current column's point, otherwise it stays.  Without a
+  // usable curve or volume the image and the columns are cleared.
   void Rebuild();
+  // How many times the volume was resampled along the curve since construction.
+  int GetResampleCount() const { return resampleCount; }
 
   int GetColumnCount() const;
   // The column step of the last resampling (mm); 0 without columns.
@@ -155,7 +170,25 @@ class TCPRProvider : public T2DProvider, public TPanoramicSink {
   double cursorPoint[3] = {0, 0, 0};
   // The column frames; one object for the provider's life, so the curve's pointer to it stays.
   ColumnCurve columns;
-  // Input points handed to the sampler at the last Rebuild (0 after Refresh).
-  int inputCount = 0;
+  // Everything the panorama is resampled from; equal inputs give an equal image.
+  struct Inputs {
+    const TRawData* volume = nullptr;
+    const short* voxels = nullptr;
+    int dims[3] = {0, 0, 0};
+    double spacing[3] = {0, 0, 0};
+    int scalarLow = 0, scalarHigh = 0;
+    double heightMm = 0;
+    int mode = 0;
+    double thickness = 0;  // -1 in MPR, where it does not matter
+    // Per curve sample: point, then binormal.
+    std::vector<double> curve;
+    bool operator==(const Inputs& other) const;
+  };
+  Inputs CurrentInputs() const;
+  // The inputs of the image on hand; unset without one.
+  std::unique_ptr<Inputs> sampledInputs;
+  // Set by Refresh: the next SetProvider resamples whatever the inputs.
+  bool resampleRequested = false;
+  int resampleCount = 0;
   ImageUpdateHandler imageUpdated;
 };

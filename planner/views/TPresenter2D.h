@@ -182,7 +182,9 @@ class TPresenter2D {
   const double* GetCurrentPointImage() const { return currentPointImage; }
 
   // ---- provider pass-through ----------------------------------------------------------------------------
-  void UpdateProvider();
+  // An explicit request to recompute the image (the volume or the frame changed): the provider's
+  // SetProvider.
+  virtual void UpdateProvider();
   void SetFilterMode(int mode, double thickness);
   void SetThickness(double thickness);
   double GetSliceStep();
