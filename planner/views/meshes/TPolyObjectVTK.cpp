@@ -2,6 +2,7 @@
 
 #include "TPolyObjectVTK.h"
 #include "TPolyObjectVTKInternal.h"
+#include "TViewServices.h"
 
 #include <QThread>
 
@@ -9,6 +10,7 @@
 #include <vtkAlgorithm.h>
 #include <vtkAlgorithmOutput.h>
 #include <vtkCellLocator.h>
+#include <vtkCellPicker.h>
 #include <vtkGenericCell.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -18,6 +20,7 @@
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
 #include <vtkRenderer.h>
+#include <vtkTransform.h>
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +50,11 @@ TPolyObjectVTK::TPolyObjectVTK(vtkRenderer* renderer_) : renderer(renderer_) {
   AttachActor();
 }
 
-TPolyObjectVTK::~TPolyObjectVTK() { DetachActor(); }
+TPolyObjectVTK::~TPolyObjectVTK() {
+  // The picker would otherwise keep finding cells of a mesh that is gone.
+  if (pickLocator && pickLocatorPicker) pickLocatorPicker->RemoveLocator(pickLocator);
+  DetachActor();
+}
 
 void TPolyObjectVTK::AttachActor() {
   if (renderer && !renderer->HasViewProp(actor)) renderer->AddActor(actor);
@@ -150,13 +157,38 @@ void TPolyObjectVTK::GetColor(double& r, double& g, double& b) const {
 
 int TPolyObjectVTK::IsVisible() const { return actor->GetVisibility() ? 1 : 0; }
 
-void TPolyObjectVTK::SetVisible(int visible) { actor->SetVisibility(visible ? 1 : 0); }
+namespace {
+
+TPolyObjectVTK::DisplaySync& InstalledDisplaySync() {
+  static TPolyObjectVTK::DisplaySync sync;
+  return sync;
+}
+
+}  // namespace
+
+TPolyObjectVTK::DisplaySync TPolyObjectVTK::SetDisplaySync(DisplaySync sync) {
+  return std::exchange(InstalledDisplaySync(), std::move(sync));
+}
+
+void TPolyObjectVTK::SetVisible(int visible, QObject* sender) {
+  actor->SetVisibility(visible ? 1 : 0);
+  if (!ViewServices().IsCadModuleCreated()) return;
+  // A copy: the sync may install another one while it runs.
+  const auto notify = InstalledDisplaySync().visibility;
+  if (notify) notify(this, visible, sender);
+}
 
 int TPolyObjectVTK::GetOpacityPercent() const {
   return static_cast<int>(actor->GetProperty()->GetOpacity() * 100.0);
 }
 
-void TPolyObjectVTK::SetOpacityPercent(int percent) { actor->GetProperty()->SetOpacity(percent / 100.0); }
+void TPolyObjectVTK::SetOpacityPercent(int percent, QObject* sender) {
+  const double opacity = percent / 100.0;
+  actor->GetProperty()->SetOpacity(opacity);
+  if (!ViewServices().IsCadModuleCreated()) return;
+  const auto notify = InstalledDisplaySync().opacity;
+  if (notify) notify(this, opacity, sender);
+}
 
 void TPolyObjectVTK::SetMaterial(double ambient, double diffuse, double specular, double specularPower) {
   vtkProperty* property = actor->GetProperty();

@@ -17,7 +17,8 @@
 // (OBB tree, closedness, collision), ...SculptLocators, ...Editing (boolean, polygon cut),
 // ...CutCache (plane cuts for workers and the overlay fill), ...SliceContour (sections with plane,
 // slab and panoramic views and their seven-entry cache), ...Sections (drawing them into a 2D view,
-// the slice mask), ...Undo (the shell volume's undo ring).
+// the slice mask), ...Undo (the shell volume's undo ring), ...Picking (model transforms, the
+// 3D view's pick locator).
 //
 // Threads: everything runs on the object's own (GUI) thread except ComputeSliceCut, GetSliceCut
 // and FillCut, which may run on a worker thread (one thread per object at a time).  They never
@@ -60,6 +61,9 @@ class vtkPolyData;
 class vtkPoints;
 class vtkPolyDataMapper;
 class vtkRenderer;
+class vtkTransform;
+class vtkMatrix4x4;
+class vtkCellPicker;
 
 // What FillCut needs of a 2D view, taken on the GUI thread so that the filling itself can run on
 // a worker: the view's slice plane (world/model coordinates) and the affine map from world points
@@ -125,11 +129,24 @@ class TPolyObjectVTK : public TUndoObject {
   QColor GetColor() const;
   void GetColor(double& r, double& g, double& b) const;
   int IsVisible() const;
-  void SetVisible(int visible);
+  // Sets the actor's visibility and, while the CAD module exists and has installed its display
+  // sync, passes the new state on with the sender, so that the module can ignore a change that
+  // it made itself.
+  void SetVisible(int visible, QObject* sender = nullptr);
   // The opacity times 100, truncated: SetOpacityPercent(29) reads back as 28 (0.29 * 100 lies
   // just below 29).  Callers rely on this value for their section alpha.
   int GetOpacityPercent() const;
-  void SetOpacityPercent(int percent);
+  // Sets the opacity to percent / 100 (VTK clamps it to 0..1) and passes the opacity on like
+  // SetVisible.
+  void SetOpacityPercent(int percent, QObject* sender = nullptr);
+  // What the CAD module installs to follow the planner objects' visibility and opacity.  Called
+  // on the GUI thread only while ViewServices().IsCadModuleCreated(); empty members are skipped.
+  // Returns the sync it replaces.
+  struct DisplaySync {
+    std::function<void(TPolyObjectVTK* object, int visible, QObject* sender)> visibility;
+    std::function<void(TPolyObjectVTK* object, double opacity, QObject* sender)> opacity;
+  };
+  static DisplaySync SetDisplaySync(DisplaySync sync);
   void SetMaterial(double ambient, double diffuse, double specular, double specularPower);
   // Material and colour for the owning item's display state (its selected flag and its second
   // display flag): plain (0, 0, 1, 1) when neither is set; with a flag set (0.3, 0.3, 1, 1), or
@@ -149,12 +166,29 @@ class TPolyObjectVTK : public TUndoObject {
   int IsClosed();
   // 1 when the two meshes, each in its current placement, touch or cross; 0 otherwise and for
   // invalid input (reported through CatchException).  A mesh lying wholly inside the other
-  // without crossing its surface does not count as touching.
+  // without crossing its surface does not count as touching.  The search walks the two
+  // objects' own OBB trees (GetOBBTree; they stay built for the next test) with the relative
+  // placement, and stops at the first pair of touching triangles.
   int Collides(TPolyObjectVTK* other);
   // True when a feature-edge pass finds no boundary edge (edges shared by more than two faces
   // do not count, unlike IsClosed).  Computed afresh on every call.  A mesh without polygons is
   // not closed.
   bool IsSurfaceClosed();
+
+  // ---- model transforms and picking -----------------------------------------------------------
+  // Builds, once, modelToWorld as a copy of the actor's current matrix and worldToModel as its
+  // inverse.  They are not refreshed when the actor moves later (the shell volume's object stays
+  // put while its shell is edited).  False, and nothing built, while the matrix is not
+  // invertible; a later call tries again.
+  bool BuildModelTransforms();
+  vtkTransform* GetWorldToModel() const;  // null before the build
+  vtkTransform* GetModelToWorld() const;
+  // The cell locator (cached cell bounds, at most four levels) on the object-space mesh that the
+  // 3D view's cell picker uses for this object: built and handed to the picker of the main
+  // window's render window on the first call, rebuilt on the current mesh on later calls.  The
+  // destructor takes it back out of that picker.
+  void BuildPickLocator();
+  vtkCellLocator* GetPickLocator() const;
 
   // ---- segment search for worker threads -------------------------------------------------------
   // One cell locator per worker thread (indices 0 .. threadCount - 1) on a copy of the placed
@@ -330,6 +364,10 @@ class TPolyObjectVTK : public TUndoObject {
   bool OnOwnerThread() const;
   void ReportMissingLocators() const;
   void DropDerivedState();  // OBB tree, closed state, cut cache
+  // True when a triangle of mesh A touches one of mesh B moved by bToA into A's space, searched
+  // through the two meshes' OBB trees; stops at the first contact.
+  static bool FirstContact(vtkOBBTree* treeA, vtkPolyData* meshA, vtkOBBTree* treeB, vtkPolyData* meshB,
+                           vtkMatrix4x4* bToA);
   void RefreshCutSource();  // GUI thread
   void ClearCutCache(bool requestRender);
   // The cut with that plane, from the cache or computed (and cached).  Null when empty.
@@ -351,6 +389,10 @@ class TPolyObjectVTK : public TUndoObject {
   double axisPrimary[3] = {0, 0, 1};
   double axisSecondary[3] = {1, 0, 0};
   int closedState = -1;
+  vtkSmartPointer<vtkTransform> worldToModel;
+  vtkSmartPointer<vtkTransform> modelToWorld;
+  vtkSmartPointer<vtkCellLocator> pickLocator;
+  vtkWeakPointer<vtkCellPicker> pickLocatorPicker;  // the picker that holds pickLocator
   bool booleanFailed = false;  // a failed BooleanWith was reported
 
   // The mesh the derived state (OBB tree, closed state, worker copy) was made for.
