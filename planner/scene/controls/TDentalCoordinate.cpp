@@ -4,6 +4,8 @@
 
 #include "ErrorReporting.h"
 #include "GlobalSettings.h"
+#include "PlaneFunctions.h"
+#include "RotationFunctions.h"
 #include "PlannerGlobals.h"
 #include "TCPRCurve.h"
 #include "TCPRProvider.h"
@@ -20,6 +22,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -245,7 +248,11 @@ void TDentalCoordinate::SetPosition(const double point[3], TWidget2D* sender) {
     for (TWidget2D* view : {panoramic, axialView.data(), tangentialView.data()})
       if (view && view != sender && view->HasImage()) view->SetOrigin(clamped);
   } else {
-    SetCurrentIndex(index);
+    // From the axial or the panoramic view the section goes through the point where it meets the
+    // curve, not merely to the sample nearest to the point.
+    const int crossing = CrossingIndex(clamped, index);
+    if (crossing != index) samples->GetSampleFrame(sample, nullptr, nullptr, nullptr, crossing);
+    SetCurrentIndex(crossing);
     PlaceSections(sample, angle, tilt, false);
     if (PanoramicHasImage()) panoramic->SetOrigin(clamped);
     if (axialView && axialView != sender) axialView->SetOrigin(clamped);
@@ -255,6 +262,42 @@ void TDentalCoordinate::SetPosition(const double point[3], TWidget2D* sender) {
   // Last: a redraw of the panorama may render it again, which may make another column current.
   SyncPanoramicColumn();
   UpdateCPRFields();
+}
+
+int TDentalCoordinate::CrossingIndex(const double point[3], int nearest) const {
+  const TCurveSource* samples = Samples();
+  const int count = samples ? samples->GetSampleCount() : 0;
+  if (count < 3 || nearest < 0 || nearest >= count) return nearest;
+  // The section through the point: the plane that holds the curve normal and the binormal turned
+  // by the angle about that normal.  Above or below the curve, with a turned section, it meets the
+  // curve away from the sample under the point.
+  double axis[3] = {samples->GetNormals()[nearest][0], samples->GetNormals()[nearest][1],
+                    samples->GetNormals()[nearest][2]};
+  double rotation[3][4];
+  // The matrix turns clockwise for a positive angle; the sections turn the other way.
+  if (!AxisRotationMatrix(axis, -angle, rotation)) return nearest;
+  double direction[3];
+  if (RotateVectorByMatrixTo(samples->GetBinormals()[nearest].data(), rotation, direction) <= 0) return nearest;
+  std::unique_ptr<double[][3]> points(new double[count][3]);
+  for (int i = 0; i < count; ++i)
+    for (int k = 0; k < 3; ++k) points[i][k] = samples->GetSamplePoints()[i][k];
+  double crossing[3];
+  const int index = NearestPolylineCrossing(direction, point, points.get(), count, crossing);
+  if (index < 0) return nearest;
+  if (index == 0 && nearest != 0) {
+    // 0 also means "no crossing": then only a crossing in the first chord makes it the start.
+    double chord[3];
+    for (int k = 0; k < 3; ++k) chord[k] = points[2][k] - points[0][k];
+    double along = 0, before = 0, after = 0;
+    for (int k = 0; k < 3; ++k) along += chord[k] * direction[k];
+    for (int k = 0; k < 3; ++k) chord[k] -= along * direction[k];
+    for (int k = 0; k < 3; ++k) {
+      before += (points[0][k] - point[k]) * chord[k];
+      after += (points[2][k] - point[k]) * chord[k];
+    }
+    if (before * after > 0) return nearest;
+  }
+  return index;
 }
 
 void TDentalCoordinate::RefreshReceivers(TWidget2D* except) {

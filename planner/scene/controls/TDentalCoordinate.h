@@ -33,6 +33,7 @@
 #include "TWidget2D.h"
 
 #include <QLineEdit>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QToolButton>
@@ -97,8 +98,9 @@ class TDentalCoordinate : public TCoordinateSystem {
   // the panoramic and axial views take the sample position.  Nothing without a curve or for an
   // index outside it; in the custom panoramic layout only the index changes.
   void UpdateCrossSections(int index, bool noImplantFollow);
-  // Moves the frame to the sample nearest to the point (clamped to the volume first); sender null
-  // means the panoramic view.  Non-finite points and a panoramic sender without image are refused.
+  // Moves the frame to the point (clamped to the volume first); sender null means the panoramic
+  // view.  From the axial or panoramic view the sections go to where the section through the
+  // point meets the curve; from a section the other views go through the point.  Non-finite points and a panoramic sender without image are refused.
   void SetPosition(const double point[3], TWidget2D* sender) override;
   // -1 when jaw is 1 or -1 and equals the side of the curve normal at the index (-1 where the
   // normal points to -x), else 1; 1 without a curve.  Index -1: the current index.
@@ -140,6 +142,18 @@ class TDentalCoordinate : public TCoordinateSystem {
   void ShiftCurve(double amount);
   // One fly step: the fly direction times the fly step in columns from the current index.
   void FlyStep();
+  // A drag that turns the cross section.  In the panoramic view the section's trace turns about
+  // the current column's centre to point at the mouse (straight up: angle 0); in another view
+  // the other views turn by the angle between from and to about the view's origin.
+  void RotateByDrag(const QPointF& from, const QPointF& to, TWidget2D* widget);
+  // A column picked in the cross-section view: the frame moves to that panoramic column.  Other
+  // widgets (and a panorama without image) are ignored; false then.
+  bool MoveToColumn(int column, TWidget2D* widget);
+  // Moves the slice of the widget's pane by the distance (model units) along its normal: every
+  // receiver pane takes the moved point as its current point, except (outside the custom
+  // panoramic layout) the cross-section pane, whose sections stay where the frame put them.
+  // False without a widget, its pane or a finite distance.
+  bool MoveSlice(double distance, TWidget2D* widget);
   // Angle and tilt 0; the sections stand across the curve again at the current index.
   void ResetCoordinates(int flag) override;
 
@@ -182,6 +196,9 @@ class TDentalCoordinate : public TCoordinateSystem {
 
  public slots:
   void leftCPRButtonClicked();
+  // The modal "Pano Step" dialog; on OK its value (1 to 100 mm) becomes the pan step.  Returns
+  // whether the step was taken.
+  bool middleCPRButtonClicked();
   void rightCPRButtonClicked();
   void upperRightCPRButtonClicked() {}
   void upperLeftCPRButtonClicked() {}
@@ -204,6 +221,9 @@ class TDentalCoordinate : public TCoordinateSystem {
   void DeleteCPRControls();
   void CreateCPRControls();
   void RefreshReceivers(TWidget2D* except);
+  // The sample where the section through the point (turned by the angle) meets the curve; the
+  // nearest sample where it meets it nowhere.
+  int CrossingIndex(const double point[3], int nearest) const;
 
   int flyDirection = 1;
   double flyStep = 5.0;

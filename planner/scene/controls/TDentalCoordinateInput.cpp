@@ -2,6 +2,8 @@
 
 #include "TDentalCoordinate.h"
 
+#include "TPanoStepDialog.h"
+
 #include "MessageSink.h"
 #include "TButton.h"
 #include "TCPRCurve.h"
@@ -179,6 +181,13 @@ void TDentalCoordinate::upperMiddleCPRButtonClicked() {
   angleField->releaseKeyboard();
   angleField->releaseMouse();
   ApplyAngleText(angleField->text());
+}
+
+bool TDentalCoordinate::middleCPRButtonClicked() {
+  TPanoStepDialog dialog(panoStep, panoramicView ? panoramicView->window() : nullptr);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  SetPanoStep(dialog.Value());
+  return true;
 }
 
 void TDentalCoordinate::leftCPRButtonClicked() {

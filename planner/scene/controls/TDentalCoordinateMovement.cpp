@@ -7,10 +7,12 @@
 #include "TCurveSource.h"
 #include "TImageType.h"
 #include "TPresenter2D.h"
+#include "TPresenterWindow.h"
 #include "TPresenterWindow2D.h"
 #include "TRawData.h"
 #include "TWidget2D.h"
 #include "T2DProvider.h"
+#include "VectorFunctions.h"
 
 #include <cmath>
 
@@ -18,7 +20,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double Sign(double value) { return value < 0 ? -1.0 : 1.0; }
+double SignOf(double value) { return value < 0 ? -1.0 : 1.0; }
 
 }  // namespace
 
@@ -26,14 +28,14 @@ double TDentalCoordinate::FoldCrossSectionAngle(double value) {
   if (!std::isfinite(value)) return 0;
   // A section turned beyond a right angle shows the same plane as its supplement, seen from the
   // other side.
-  if (std::fabs(value) > kPi / 2) value = (std::fabs(value) - kPi) * Sign(value);
-  if (std::fabs(value) > kMaxCrossSectionAngle) value = Sign(value) * kMaxCrossSectionAngle;
+  if (std::fabs(value) > kPi / 2) value = (std::fabs(value) - kPi) * SignOf(value);
+  if (std::fabs(value) > kMaxCrossSectionAngle) value = SignOf(value) * kMaxCrossSectionAngle;
   return value;
 }
 
 double TDentalCoordinate::LimitTilt(double value) {
   if (!std::isfinite(value)) return 0;
-  return std::fabs(value) > kMaxTilt ? Sign(value) * kMaxTilt : value;
+  return std::fabs(value) > kMaxTilt ? SignOf(value) * kMaxTilt : value;
 }
 
 void TDentalCoordinate::SetCrossSectionAngle(double value, TWidget2D* widget) {
@@ -129,6 +131,63 @@ void TDentalCoordinate::FlyStep() {
   SetCurrentIndex(index);
   SyncPanoramicColumn();
   UpdateCPRFields();
+}
+
+void TDentalCoordinate::RotateByDrag(const QPointF& from, const QPointF& to, TWidget2D* widget) {
+  if (!widget || !std::isfinite(to.x()) || !std::isfinite(to.y())) return;
+  if (widget == panoramicView) {
+    if (GetLayoutType() == kLayoutCustomPanoramic || !PanoramicHasImage() || !widget->GetPresenter()) return;
+    SyncPanoramicColumn();
+    const int rows = widget->GetProvider() ? widget->GetProvider()->GetHeight() : 0;
+    const double image[2] = {double(GetCurrentIndex()), double(rows / 2)};
+    double centre[2];
+    widget->GetPresenter()->ImageToScreen(image, centre);
+    const double dx = centre[0] - to.x(), dy = centre[1] - to.y();
+    if (std::hypot(dx, dy) < 1) return;  // on the centre the direction is undefined
+    SetCrossSectionAngle(-std::atan2(dx, dy), widget);
+    return;
+  }
+  if (!std::isfinite(from.x()) || !std::isfinite(from.y())) return;
+  double origin[3], normal[3], a[3], b[3];
+  widget->GetOrigin(origin);
+  widget->GetNormal(normal);
+  widget->ScreenToWorld(from.x(), from.y(), a);
+  widget->ScreenToWorld(to.x(), to.y(), b);
+  const double turn = ::GetAngle(a, b, origin, normal);
+  if (std::isfinite(turn)) SetCrossSectionAngle(turn, widget);
+}
+
+bool TDentalCoordinate::MoveToColumn(int column, TWidget2D* widget) {
+  if (!widget || widget != crossSectionView.data() || !PanoramicHasImage()) return false;
+  T2DProvider* provider = panoramicView->GetProvider();
+  TPresenter2D* presenter = panoramicView->GetPresenter();
+  const TCurveSource* samples = Samples();
+  if (!provider || !presenter || !samples) return false;
+  const int clampedColumn = samples->ClampSampleIndex(column);
+  const double image[2] = {double(clampedColumn), double(provider->GetHeight() / 2)};
+  double world[3];
+  presenter->ImageToWorld(image, world);
+  SetPosition(world, panoramicView);
+  return true;
+}
+
+bool TDentalCoordinate::MoveSlice(double distance, TWidget2D* widget) {
+  TPresenterWindow* pane = WindowOf(widget);
+  if (!pane || !std::isfinite(distance)) return false;
+  auto* central = qobject_cast<TWidget2D*>(pane->GetCentralWidget());
+  if (!central) central = widget;
+  double origin[3], normal[3];
+  central->GetOrigin(origin);
+  central->GetNormal(normal);
+  const double point[3] = {origin[0] + distance * normal[0], origin[1] + distance * normal[1],
+                           origin[2] + distance * normal[2]};
+  const bool customPanoramic = GetLayoutType() == kLayoutCustomPanoramic;
+  for (TPresenterWindow* receiver : GetViews()) {
+    if (!receiver || (!customPanoramic && receiver->GetImageType() == CORONAL)) continue;
+    receiver->SetCurrentPoint(point);
+    if (receiver == pane) receiver->RefreshViews();
+  }
+  return true;
 }
 
 void TDentalCoordinate::ResetCoordinates(int flag) {

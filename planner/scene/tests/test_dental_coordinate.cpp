@@ -2,6 +2,7 @@
 // and the panoramic view, how its angle and tilt are limited, how it steps, and its on-view fields.
 
 #include "SceneTestSupport.h"
+#include "TCPRCurve.h"
 #include "TCPRProvider.h"
 #include "TCurveSource.h"
 #include "TDentalCoordinate.h"
@@ -15,6 +16,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -193,6 +196,156 @@ TEST_F(DentalFrame, SetPositionGoesToTheNearestSampleOfTheClampedPointAndStopsRe
   const double bad[3] = {NAN, 1, 1};
   frame.SetPosition(bad, Axial());
   EXPECT_EQ(frame.GetCurrentIndex(), before);
+}
+
+TEST_F(DentalFrame, FromTheAxialOrPanoramicViewTheTurnedSectionGoesThroughThePoint) {
+  // A point above the curve: a section turned by 30 degrees meets the curve h tan 30 away from
+  // the sample under the point, so moving to that sample would miss the point by that much.
+  const int count = samples->GetSampleCount();
+  const struct {
+    const char* name;
+    TWidget2D* sender;
+    double degrees;
+    double height;
+    int index;
+  } cases[] = {{"panoramic, up", Panoramic(), 30, 8, count / 2},
+               {"panoramic, down", Panoramic(), -30, -6, count / 3},
+               {"axial", Axial(), 25, 7, 2 * count / 3},
+               {"straight", Axial(), 0, 8, count / 2 + 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame.UpdateCrossSections(count / 4, false);
+    frame.SetCrossSectionAngle(Deg(c.degrees), Panoramic());
+    double p[3];
+    ASSERT_TRUE(samples->GetSampleFrame(p, nullptr, nullptr, nullptr, c.index));
+    const double point[3] = {p[0], p[1], p[2] + c.height};
+    frame.SetPosition(point, c.sender);
+    double origin[3], normal[3];
+    ASSERT_TRUE(frame.GetCrossSectionAxes(normal, nullptr));
+    Section()->GetOrigin(origin);
+    const double offset[3] = {point[0] - origin[0], point[1] - origin[1], point[2] - origin[2]};
+    // Within about one sample (one model unit) of the point.
+    EXPECT_LT(std::fabs(Dot(offset, normal)), 1.0);
+    EXPECT_EQ(Column(), frame.GetCurrentIndex());
+    EXPECT_NEAR(frame.GetAngle(), Deg(c.degrees), 1e-12);
+    if (c.degrees == 0) EXPECT_NEAR(frame.GetCurrentIndex(), c.index, 1);
+    else EXPECT_GT(std::abs(frame.GetCurrentIndex() - c.index), 2) << "the section moved along the curve";
+  }
+}
+
+TEST_F(DentalFrame, DraggingInThePanoramaTurnsTheSectionTowardsTheMouse) {
+  const int index = samples->GetSampleCount() / 2;
+  frame.UpdateCrossSections(index, false);
+  const int rows = Panoramic()->GetProvider()->GetHeight();
+  const double image[2] = {double(index), double(rows / 2)};
+  double centre[2];
+  Panoramic()->GetPresenter()->ImageToScreen(image, centre);
+  const QPointF from(centre[0], centre[1] - 40);
+  // Screen y runs down: straight up is 0, up and to the right turns one way, up and to the left
+  // the other; beyond 45 degrees the turn is limited; the centre itself turns nothing.
+  const struct {
+    double dx, dy, degrees;
+  } cases[] = {{0, -40, 0}, {20, -20 * std::sqrt(3.0), 30}, {-20, -20 * std::sqrt(3.0), -30},
+               {40, -10, 45}, {0.2, 0.2, 45}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    frame.RotateByDrag(from, QPointF(centre[0] + c.dx, centre[1] + c.dy), Panoramic());
+    EXPECT_NEAR(frame.GetAngle(), Deg(c.degrees), 1e-6);
+    ExpectSectionsAcrossCurve(Deg(c.degrees));
+    EXPECT_EQ(frame.GetCurrentIndex(), index);
+  }
+  // The custom panoramic layout does not turn from the panorama.
+  frame.SetLayoutType(TDentalCoordinate::kLayoutCustomPanoramic);
+  frame.RotateByDrag(from, QPointF(centre[0] + 20, centre[1] - 20), Panoramic());
+  EXPECT_NEAR(frame.GetAngle(), Deg(45), 1e-6);
+}
+
+TEST_F(DentalFrame, APickedColumnInTheSectionMovesTheFrameThere) {
+  frame.UpdateCrossSections(4, false);
+  const int count = samples->GetSampleCount();
+  for (int column : {count / 3, count - 5, count + 50, -7}) {
+    SCOPED_TRACE(column);
+    EXPECT_TRUE(frame.MoveToColumn(column, Section()));
+    const int expected = std::min(std::max(column, 0), count - 1);
+    EXPECT_NEAR(frame.GetCurrentIndex(), expected, 1);
+    EXPECT_EQ(Column(), frame.GetCurrentIndex());
+    ExpectSectionsAcrossCurve(0);
+  }
+  const int before = frame.GetCurrentIndex();
+  EXPECT_FALSE(frame.MoveToColumn(count / 2, Axial()));
+  EXPECT_FALSE(frame.MoveToColumn(count / 2, nullptr));
+  EXPECT_EQ(frame.GetCurrentIndex(), before);
+}
+
+TEST_F(DentalFrame, MovingTheAxialSliceLeavesTheCrossSectionsWhereTheyAre) {
+  frame.UpdateCrossSections(samples->GetSampleCount() / 2, false);
+  double axialBefore[3], sectionBefore[3], normal[3];
+  Axial()->GetOrigin(axialBefore);
+  Axial()->GetNormal(normal);
+  Section()->GetOrigin(sectionBefore);
+  for (double distance : {3.0, -5.0}) {
+    SCOPED_TRACE(distance);
+    Axial()->GetOrigin(axialBefore);
+    EXPECT_TRUE(frame.MoveSlice(distance, Axial()));
+    double axialAfter[3], sectionAfter[3];
+    Axial()->GetOrigin(axialAfter);
+    Section()->GetOrigin(sectionAfter);
+    const double moved[3] = {axialAfter[0] - axialBefore[0], axialAfter[1] - axialBefore[1],
+                             axialAfter[2] - axialBefore[2]};
+    EXPECT_NEAR(Dot(moved, normal), distance, 1e-6);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(sectionAfter[k], sectionBefore[k], 1e-9);
+  }
+  EXPECT_FALSE(frame.MoveSlice(NAN, Axial()));
+  EXPECT_FALSE(frame.MoveSlice(1, nullptr));
+}
+
+// A planning curve whose control points the test sets.
+class ArchPlanningCurve : public TCPRCurve {
+ public:
+  void Put(int index, const std::array<double, 3>& p) {
+    while (pointCount <= index) AllocatePoint();
+    points[static_cast<size_t>(index)] = p;
+  }
+};
+
+TEST_F(DentalFrame, ShiftingTheCurveMovesTheSectionsAcrossTheArchWithinTheLimit) {
+  auto* provider = dynamic_cast<TCPRProvider*>(Panoramic()->GetProvider());
+  ArchPlanningCurve curve;
+  curve.SetSubType(TCPRCurve::kSubTypeDental);
+  curve.SetOwnView(Axial());
+  curve.SetPanoramicSink(provider);
+  for (int i = 0; i <= 8; ++i) {
+    const double x = 4 + 4.0 * i;
+    curve.Put(i, {x, 25 - 0.06 * (x - 20) * (x - 20), 8});
+  }
+  curve.RebuildCurve(1);
+  curve.UpdateReferenceCurves();
+  frame.SetCurveQuery([&] { return TDentalCoordinate::CurveAccess{provider->GetResampledCurve(), &curve}; });
+  samples = provider->GetResampledCurve();
+  ASSERT_GT(samples->GetSampleCount(), 20);
+  const int index = samples->GetSampleCount() / 2;
+  frame.UpdateCrossSections(index, false);
+  double before[3], normal[3];
+  ASSERT_TRUE(frame.GetCurveFrame(before, normal, nullptr, nullptr, -1));
+
+  const double limit = TCPRCurve::kOffsetLimitMm / volume.Get()->GetMinSpacing();
+  const struct {
+    double amount;
+    double offset;  // of the curve afterwards
+  } cases[] = {{3, 3}, {-1, 2}, {1000, limit}, {1, limit}, {NAN, limit}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    frame.ShiftCurve(c.amount);
+    samples = provider->GetResampledCurve();
+    EXPECT_NEAR(curve.GetOffset(), c.offset, 1e-9);
+    ExpectSectionsAcrossCurve(0);
+    EXPECT_EQ(Column(), frame.GetCurrentIndex());
+    // The middle section went across the arch by the offset, staying at the same place along it.
+    double origin[3];
+    Section()->GetOrigin(origin);
+    const double moved[3] = {origin[0] - before[0], origin[1] - before[1], origin[2] - before[2]};
+    EXPECT_NEAR(std::fabs(Dot(moved, normal)), c.offset, 0.6);
+  }
 }
 
 TEST_F(DentalFrame, AngleSignFollowsTheSideOfTheArchAndTheJaw) {
