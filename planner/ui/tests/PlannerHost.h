@@ -5,11 +5,14 @@
 
 #include "DataFolder.h"
 #include "PlannerModule.h"
+#include "TWidget2D.h"
 #include "TfrmMainForm.h"
 
 #include <QApplication>
 #include <QTest>
 
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -52,6 +55,20 @@ inline bool ShowPlanner(int width, int height) {
   if (!QTest::qWaitForWindowExposed(frmmainform)) return false;
   QApplication::processEvents();
   return true;
+}
+
+// A left click (press and release) into the 2D view at the pixel showing each model point, in
+// order; then the pending events are handled.
+template <class Points>
+void ClickModelPoints(TWidget2D* view, const Points& points) {
+  for (const auto& point : points) {
+    double screen[2];
+    view->WorldToScreen(point.data(), screen);
+    const QPoint at(int(std::lround(screen[0])), int(std::lround(screen[1])));
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
+  }
+  QApplication::processEvents();
 }
 
 }  // namespace vltest

@@ -4,17 +4,17 @@
 
 #include "../../scene/tests/Item2DTestSupport.h"
 #include "CPRPanels.h"
+#include "CXml.h"
 #include "PlannerGlobals.h"
 #include "PlannerHost.h"
-#include "TSorbNavi.h"
-#include "TfrmMainForm.h"
-#include "CXml.h"
 #include "TCPRCurve.h"
 #include "TCPRShapeFile.h"
 #include "TCPRShapeIndicator.h"
 #include "TCPRToolBox.h"
 #include "TItem2DCollection.h"
 #include "TItem3DCollection.h"
+#include "TSorbNavi.h"
+#include "TfrmMainForm.h"
 
 #include <QComboBox>
 #include <QDockWidget>

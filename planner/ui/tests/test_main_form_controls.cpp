@@ -2,8 +2,8 @@
 // cross as the coordinate system of its plane views, and the mouse of a 2D view reaches the
 // controls after the planning items: a click places the cross, Control and the right button drag
 // window and level.
-#include "PlannerHost.h"
 #include "PlannerGlobals.h"
+#include "PlannerHost.h"
 #include "PlannerModule.h"
 #include "TControl3DCollection.h"
 #include "TCoordinateSystem.h"

@@ -1,8 +1,8 @@
 // The planner window's cross-section grid: after a panoramic curve is drawn in the axial slice,
 // the "Cross Sections" choice shows a grid of sections standing across the curve around its
 // middle, and "Off" puts the pane away again.
-#include "PlannerHost.h"
 #include "PlannerGlobals.h"
+#include "PlannerHost.h"
 #include "PlannerModule.h"
 #include "TCurveSource.h"
 #include "TImageType.h"
@@ -58,14 +58,7 @@ TEST(MainFormCrossSections, GridStandsAcrossTheDrawnCurve) {
   frmmainform->GetPlanAction("Upper Jaw")->setChecked(true);
   frmmainform->GetPlanAction("Panoramic Curve")->setChecked(true);
   const std::array<std::array<double, 3>, 3> arch = {{{6, 30, 12}, {20, 8, 12}, {34, 30, 12}}};
-  for (const auto& point : arch) {
-    double screen[2];
-    axial->WorldToScreen(point.data(), screen);
-    const QPoint at(int(std::lround(screen[0])), int(std::lround(screen[1])));
-    QTest::mousePress(axial, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseRelease(axial, Qt::LeftButton, Qt::NoModifier, at);
-  }
-  QApplication::processEvents();
+  vltest::ClickModelPoints(axial, arch);
   const TCurveSource* curve = frmmainform->GetItem3DCollection()->GetCurrentCPRSource();
   ASSERT_NE(curve, nullptr);
   ASSERT_GT(curve->GetSampleCount(), 20);

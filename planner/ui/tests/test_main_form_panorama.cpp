@@ -1,7 +1,7 @@
 // The planner window's panoramic curve tool: points clicked into the axial slice make a panoramic
 // curve, and the panoramic view shows the volume resampled along it.
-#include "PlannerHost.h"
 #include "PlannerGlobals.h"
+#include "PlannerHost.h"
 #include "PlannerModule.h"
 #include "T2DProvider.h"
 #include "TImageType.h"
@@ -56,14 +56,7 @@ TEST(MainFormPanorama, ClickedCurvePointsMakeThePanorama) {
 
   // An arch through the middle of the axial slice (model units: one unit is 0.5 mm).
   const std::array<std::array<double, 3>, 3> arch = {{{6, 30, 12}, {20, 8, 12}, {34, 30, 12}}};
-  for (const auto& point : arch) {
-    double screen[2];
-    axial->WorldToScreen(point.data(), screen);
-    const QPoint at(int(std::lround(screen[0])), int(std::lround(screen[1])));
-    QTest::mousePress(axial, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseRelease(axial, Qt::LeftButton, Qt::NoModifier, at);
-  }
-  QApplication::processEvents();
+  vltest::ClickModelPoints(axial, arch);
 
   // The panorama spans the arch (about 55 model units of curve, one column per unit).
   T2DProvider* provider = panoramic->GetProvider();

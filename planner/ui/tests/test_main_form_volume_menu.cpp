@@ -4,6 +4,7 @@
 #include "CXml.h"
 #include "DataFolder.h"
 #include "PlannerGlobals.h"
+#include "PlannerHost.h"
 #include "PlannerModule.h"
 #include "T2DProvider.h"
 #include "TCPRCurve.h"
@@ -234,14 +235,7 @@ TEST(MainFormVolumeMenu, CurveExportsWriteTheirFilesOrSayWhyNot) {
   TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
   ASSERT_EQ(axial->GetImageType(), AXIAL);
   const std::array<std::array<double, 3>, 3> arch = {{{6, 30, 12}, {20, 8, 12}, {34, 30, 12}}};
-  for (const auto& point : arch) {
-    double screen[2];
-    axial->WorldToScreen(point.data(), screen);
-    const QPoint at(int(std::lround(screen[0])), int(std::lround(screen[1])));
-    QTest::mousePress(axial, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseRelease(axial, Qt::LeftButton, Qt::NoModifier, at);
-  }
-  QApplication::processEvents();
+  vltest::ClickModelPoints(axial, arch);
   TCPRCurve* curve = frmmainform->GetItem3DCollection()->GetCurrentCPR();
   ASSERT_NE(curve, nullptr);
   const int samples = curve->GetSampleCount();

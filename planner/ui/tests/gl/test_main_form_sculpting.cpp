@@ -4,9 +4,9 @@
 // whole depth of the volume and takes the picture away again; "Cancel" cuts nothing.
 
 #include "../PlannerHost.h"
-#include "TCubeIndicator.h"
 #include "PlannerGlobals.h"
 #include "PlannerModule.h"
+#include "TCubeIndicator.h"
 #include "TFinishToolbar.h"
 #include "TItem2DCollection.h"
 #include "TObjectType.h"
