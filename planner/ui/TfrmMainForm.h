@@ -4,13 +4,17 @@
 // 2D item collection, and it is the planning objects' TPlannerServices while it lives.
 //
 // Built so far: the volume set-up from the host's voxels (LoadRawData), the patient and study
-// texts of the first show, one view pane with the axial, coronal and sagittal slice side by
-// side with the 3D view of the volume below them, a measuring toolbar ("Distance", "Angle", "Spacer") whose tools draw 2D items in those
-// views, and a planning toolbar (jaw buttons, nerve, implant, fixation pin, tooth library) whose
-// tools place the 3D items of the 3D item collection in those views.  Not built yet: the layouts
-// and the layout manager, the 3D view's mouse navigation and tools, the other toolbars and
-// panels, the implant library and projects; the status line says so.  Until the layout manager exists, the layout lookups of the
-// services answer for the one pane.
+// texts of the first show, panes of its own making (the axial, coronal and sagittal slices in a
+// row, the panorama, a cross-section grid and the 3D pane with the 3D view), the measuring,
+// planning and sculpting toolbars, the "Volume", "Panorama" and "Measure 3D" menus, the control
+// collection and the panoramic panels.  The window's files: TfrmMainForm3DView.cpp (the 3D
+// pane), TfrmMainForm3DHooks.cpp (what the 3D view's mouse handlers ask of the tools and objects),
+// TfrmMainFormScene3D.cpp, TfrmMainForm3DTools.cpp, TfrmMainForm3DMenu.cpp, TfrmMainFormCropBox.cpp,
+// TfrmMainFormSculpting.cpp, TfrmMainFormPlanning.cpp, TfrmMainFormControls.cpp,
+// TfrmMainFormCrossSections.cpp, TfrmMainFormVolumeMenu.cpp, TfrmMainFormCPRPanels.cpp.
+// Not built yet: the layouts and the layout manager, the undo manager, the implant library and
+// projects; until the layout manager exists, the layout lookups of the services answer for these
+// panes.
 //
 // The destructor closes the global settings (the create entry opened them), so the next planner
 // start opens them again on its own folder.
@@ -157,7 +161,6 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   TWidget3D* Get3DView() const { return view3D_; }
 
   // ---- panes (2D panes, the 3D pane) --------------------------------------------------------------
-  // [panes section: public]
   // The slices (viewPane_) are a 2D pane in row form, the panorama a 2D pane of type 4.  The
   // cross-section pane (TfrmMainFormCrossSections.cpp) is hidden until the user picks a grid from
   // the "Cross Sections" choice; its sections lie along the current panoramic curve (or, without
@@ -167,7 +170,6 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   void ShowCrossSections(int columns, int rows);
   // The choices by their texts ("Off", "1x1", "3x1", ...); null for another text.
   QAction* GetCrossSectionAction(const QString& text) const;
-  // [3D pane section: public]
   // The 3D pane (TfrmMainForm3DView.cpp): the 3D view in its pane, which lays a picture of the
   // view over it for drawing on the scene (sculpting).  Null where the display offers no OpenGL.
   class TPresenterWindow3D* Get3DPane() const { return pane3D_; }
@@ -195,7 +197,6 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
 
  public:
   // ---- the 3D view's planning objects (TfrmMainFormScene3D.cpp) -----------------------------------
-  // [scene section: public]
   // TViewServices of the 3D view's planning objects.
   QObject* ObjectGuard(TObject3D* object) override;
   bool IsSelectableIn3D(TObject3D* object) override;
@@ -234,7 +235,6 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // A new or changed object of the 3D item collection: pickable from now on, rendered.
   void Notify3DView(TObject3D* object) override;
   // ---- the 3D view's keys and context menu (TfrmMainForm3DMenu.cpp) -------------------------------
-  // [input section: public]
   // The main window's entries of the 3D view's menu: the view reset runs; the cut-scan,
   // surgical-guide and tray wizards are not built yet and show disabled.
   bool Is3DMenuCommandAvailable(T3DMenuCommand command) override;
@@ -244,7 +244,6 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // and the view renders at full quality.
   void ResetViewOrientation();
   // ---- the control collection (TfrmMainFormControls.cpp) ----------------------------------------
-  // [controls section: public]
   // The view controls; made with the window, never saved into a project.
   class TControl3DCollection* GetControl3DCollection() const { return tControl3DCollection.get(); }
   // Registers the control collection with a 2D view: its release (and the moves of a control
@@ -264,7 +263,6 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   bool StepDentalFrame(int direction) override;
   bool TiltDentalFrame(double degrees) override;
   // ---- the 3D view's crop box (TfrmMainFormCropBox.cpp) --------------------------------------------
-  // [crop box section: public]
   // Adds the checkable "Crop Box" action to the planning toolbar (call once after the toolbar
   // and the 3D view exist; later calls do nothing).  Checked, the 3D view's crop box shows (on
   // the volume's bounds unless the volume is already cropped); unchecked, it hides and the
@@ -274,7 +272,6 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // Shows or hides the crop box of the 3D view (Get3DView()); nothing without the view.
   void SetCropBoxShown(bool on);
   // ---- volume and curve menus (TfrmMainFormVolumeMenu.cpp) ----------------------------------------
-  // [volume menu section: public]
   // The commands of the "Volume" and "Panorama" menus and of the 3D view's measurement, by their
   // texts: "Median Filter", "Sharpen Filter", "Cut Outside Box", "Trim to Box", "Shape Indicator",
   // "Export Curve Coordinates...", "Export Cross Sections...", "3D Measurement", "3D Angle",
@@ -360,14 +357,12 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   void Object3DDoubleClick(const TWidget3DPress& press);
   void Show3DContextMenu(const TWidget3DPress& press);
 
-  // [panes section: private]
   void BuildCrossSectionChoice();
   // The sections of the grid placed again along the current curve (or the straight strip).
   void PlaceCrossSectionsOnCurve();
   class TPresenterWindow2D* crossSectionPane_ = nullptr;
   QToolBar* crossSectionBar_ = nullptr;
   std::vector<QAction*> crossSectionActions_;
-  // [3D pane section: private]
   // The sculpting toolbar (called by Build3DView once the pane exists).
   void BuildSculptingToolbar();
   // Sculpting ends: the mode, the finish toolbar and the picture go, the tools are released.
@@ -378,7 +373,6 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   QAction* brushAction_ = nullptr;
   // While EndSculpting releases the tools' buttons.
   bool sculptEnding_ = false;
-  // [scene section: private]
   // The object drags of the 3D view (TfrmMainFormScene3D.cpp).
   void GrabObject3D(TImplant* object, const TWidget3DPress& press);
   void MoveObject3D(TImplant* object, QMouseEvent* event);
@@ -420,10 +414,8 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // The actors RefreshPickList put into the pick list, and the item count it saw.
   std::vector<vtkSmartPointer<vtkProp>> objectPickProps_;
   int pickListItemCount_ = -1;
-  // [input section: private]
   // The deletion an object's menu in the 3D view asked for, after the user confirmed it.
   void ConfirmDeletion(class TObject3D* item);
-  // [controls section: private]
   class ControlViewClient;
   // The collection and its view clients are defined with the controls' part of the window.
   struct ControlsDeleter {
@@ -445,9 +437,7 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   std::unique_ptr<TControl3DCollection, ControlsDeleter> tControl3DCollection;
   std::unique_ptr<ControlViewClient, ControlsDeleter> controlsFirst_;
   std::unique_ptr<ControlViewClient, ControlsDeleter> controlsLast_;
-  // [crop box section: private]
   QAction* cropBoxAction_ = nullptr;
-  // [volume menu section: private]
   // Builds the "Volume" and "Panorama" menus and the 3D measurement actions (end of BuildWindow).
   void BuildVolumeMenus();
   // The 3D measurement mode: the actions switch it; a picked point extends the measurement.

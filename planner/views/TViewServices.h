@@ -116,7 +116,6 @@ class TViewServices {
   virtual void TurnSelectedImplant(double /*degrees*/, const double /*axis*/[3], int /*mode*/) {}
 
   // ---- the 3D view's scene: planning objects, layouts, volume refresh -------------------------------
-  // [scene section]
   // The views hand planning objects on as forward-declared pointers; only the main window looks
   // into them.  The QObject of an object (null for null), for guards against destroyed objects.
   virtual QObject* ObjectGuard(TObject3D* /*object*/) { return nullptr; }
@@ -178,7 +177,6 @@ class TViewServices {
   virtual void SwitchLayout(int /*type*/, bool /*sleeveEditing*/) {}
 
   // ---- the 3D view's wheel, keys and context menu ---------------------------------------------------
-  // [input section]
   // The main window's commands in the 3D view's context menu.
   enum class T3DMenuCommand {
     ResetViewOrientation,  // no implant aligns the view, the camera looks at the face
@@ -214,7 +212,6 @@ class TViewServices {
   virtual bool TiltDentalFrame(double /*degrees*/) { return false; }
 
   // ---- the control collection -------------------------------------------------------------------
-  // [controls section]
   // The planes of the coordinate system that the control collection hands out for `view` (the
   // asking 2D or 3D view, whose parent is its pane; null for no particular view): for plane p
   // (0 axial, 1 coronal or tangential, 2 sagittal or cross section) points[3p] is its origin,

@@ -135,7 +135,6 @@ class TWidget3D : public QVTKWidget3 {
   void WorldAt(const QPoint& position, double world[3]) const;
 
   // ---- volume crop box (TWidget3DCropBox.cpp) -----------------------------------------------------
-  // [crop box section: declarations of the crop box and the orientation indicator go here]
   // The box is a vtkBoxWidget2 whose six faces are dragged one at a time by their cones; the
   // volume rendering is cropped to it.  The calls below do nothing in a view without presenter.
   // Places the box on the bounds of the volume's image data again (the cropping itself changes
@@ -160,7 +159,6 @@ class TWidget3D : public QVTKWidget3 {
 
   // ---- scene operations: selection, handles, implant distances, markers, screenshots, scouts -----
   // (TWidget3DScene.cpp, TWidget3DSlots.cpp)
-  // [scene section: declarations go here]
   // The registration markers a view holds at most.
   static constexpr int kMaxMarkers = 16;
   // The magnification of SaveScreenshot: the picture is this many times the view's size.
@@ -267,7 +265,6 @@ class TWidget3D : public QVTKWidget3 {
 
  protected:
   // ---- wheel, keys, pointer feedback and context menu (TWidget3DKeys.cpp, TWidget3DMenu.cpp) -----
-  // [input section: wheelEvent, keyPressEvent, keyReleaseEvent and the menu go here]
  public:
   // The wheel's zoom factors in parallel projection (the parallel scale is divided by them) and
   // its view-angle step in perspective (fly) projection, with the angle's limits.
@@ -312,7 +309,6 @@ class TWidget3D : public QVTKWidget3 {
   void InitCropBox();
   void ReleaseCropBox();
   void InitContextMenu();
-  // [crop box section: private members]
   static void OnCropBoxInteraction(class vtkObject* caller, unsigned long event, void* clientData,
                                    void* callData);
   // The volume the box is placed on: the presenter's, else the planner's global one (a surface
@@ -321,7 +317,6 @@ class TWidget3D : public QVTKWidget3 {
   void MarkCropBoxChanged();
   class vtkBoxWidget2* boxWidget = nullptr;
   unsigned long cropObserverTag = 0;
-  // [input section: private members]
   // The view's own part of the pointer feedback (mouseMoveEvent calls it before the hover hook).
   void HoverFeedback(QMouseEvent* event);
   // A move at the pointer's current position with the buttons now held and `modifiers`.
@@ -336,7 +331,6 @@ class TWidget3D : public QVTKWidget3 {
   // The entries of the menu for the current view and layout.
   void FillContextMenu();
   class QMenu* contextMenu = nullptr;
-  // [scene section: private members]
   // The volume changed its voxels: the main window refreshes its views.
   void VolumeChanged();
   // The clipping of the surface objects at the focal plane (state false removes it).
