@@ -46,6 +46,16 @@ struct PlannerHost {
   }
 };
 
+// A 40 x 40 x 24 volume of 0.5 mm voxels whose grey values rise along every axis, so any slice,
+// panorama or section through it shows structure.
+inline PlannerHost RampPlannerHost() {
+  PlannerHost host(40, 40, 24, 0.5,
+                   [](int i, int j, int k) { return -500 + 40 * i + 20 * j + 5 * k; });
+  host.windowLevel = 700;
+  host.windowWidth = 2400;
+  return host;
+}
+
 // The planner window at the size, shown and exposed, its pending events handled; false when the
 // window system never exposed it.
 inline bool ShowPlanner(int width, int height) {

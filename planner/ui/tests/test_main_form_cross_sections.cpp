@@ -24,16 +24,6 @@
 
 namespace {
 
-// A volume whose grey values rise along x and y, so every section shows structure.
-vltest::PlannerHost RampHost() {
-  vltest::PlannerHost host(40, 40, 24, 0.5, [](int i, int j, int k) {
-    return -500 + 40 * i + 20 * j + 5 * k;
-  });
-  host.windowLevel = 700;
-  host.windowWidth = 2400;
-  return host;
-}
-
 double Distance(const double a[3], const double b[3]) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
@@ -43,7 +33,7 @@ double Distance(const double a[3], const double b[3]) {
 TEST(MainFormCrossSections, GridStandsAcrossTheDrawnCurve) {
   vltest::App();
   vltest::MessageRecorder boxes;
-  vltest::PlannerHost host = RampHost();
+  vltest::PlannerHost host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
   ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
 

@@ -45,11 +45,7 @@ int SampleOf(const TCurveSource* curve, TWidget2D* view) {
 TEST(MainFormDentalFrame, TheFrameDrivesTheCrossSectionsAndTheViewKeys) {
   vltest::App();
   vltest::MessageRecorder boxes;
-  vltest::PlannerHost host(40, 40, 24, 0.5, [](int i, int j, int k) {
-    return -500 + 40 * i + 20 * j + 5 * k;
-  });
-  host.windowLevel = 700;
-  host.windowWidth = 2400;
+  vltest::PlannerHost host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
   ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
 

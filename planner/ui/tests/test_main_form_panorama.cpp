@@ -21,24 +21,10 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-
-// A volume whose grey values rise along x and y, so any panorama through it shows structure.
-vltest::PlannerHost RampHost() {
-  vltest::PlannerHost host(40, 40, 24, 0.5, [](int i, int j, int k) {
-    return -500 + 40 * i + 20 * j + 5 * k;
-  });
-  host.windowLevel = 700;
-  host.windowWidth = 2400;
-  return host;
-}
-
-}  // namespace
-
 TEST(MainFormPanorama, ClickedCurvePointsMakeThePanorama) {
   vltest::App();
   vltest::MessageRecorder boxes;
-  vltest::PlannerHost host = RampHost();
+  vltest::PlannerHost host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
   ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
 

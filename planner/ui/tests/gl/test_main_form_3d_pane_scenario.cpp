@@ -3,7 +3,7 @@
 // the crop box; after every step the test looks at what the view shows.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "../PlannerHost.h"
+#include "Planner3DViewTest.h"
 #include "PlannerModule.h"
 #include "TImplant.h"
 #include "TItem3DCollection.h"
@@ -80,18 +80,11 @@ double Angle(const double a[3], const double b[3]) {
   return std::acos(std::max(-1.0, std::min(1.0, dot))) * 180.0 / M_PI;
 }
 
-class MainForm3DPaneScenario : public ::testing::Test {
+class MainForm3DPaneScenario : public vltest::Planner3DViewTest {
  protected:
   void SetUp() override {
-    vltest::App();
-    ASSERT_EQ(host.Create(), 1);
-    ASSERT_TRUE(vltest::ShowPlanner(1000, 900));
-    view = frmmainform->Get3DView();
-    ASSERT_NE(view, nullptr);
-    presenter = view->GetPresenter();
-    ASSERT_NE(presenter, nullptr);
-    items = frmmainform->GetItem3DCollection();
-    ASSERT_NE(items, nullptr);
+    OpenPlanner(host, 1000, 900);
+    if (HasFatalFailure()) return;
     // The frontal preset, fitted to the volume: the bone block left of the centre.
     view->ApplyCameraPreset(4);
   }
@@ -128,9 +121,6 @@ class MainForm3DPaneScenario : public ::testing::Test {
   }
 
   vltest::PlannerHost host = BoneBlockHost();
-  TWidget3D* view = nullptr;
-  TPresenter3D* presenter = nullptr;
-  TItem3DCollection* items = nullptr;
 };
 
 }  // namespace

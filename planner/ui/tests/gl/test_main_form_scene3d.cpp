@@ -4,7 +4,7 @@
 // mode and the volume's mirrors and turns reach the slices.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "../PlannerHost.h"
+#include "Planner3DViewTest.h"
 #include "PlannerModule.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
@@ -52,18 +52,10 @@ double Distance(const double a[3], const double b[3]) {
                    (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-class MainFormScene3D : public ::testing::Test {
+class MainFormScene3D : public vltest::Planner3DViewTest {
  protected:
   void SetUp() override {
-    vltest::App();
-    ASSERT_EQ(host.Create(), 1);
-    ASSERT_TRUE(vltest::ShowPlanner(1000, 900));
-    view = frmmainform->Get3DView();
-    ASSERT_NE(view, nullptr);
-    presenter = view->GetPresenter();
-    ASSERT_NE(presenter, nullptr);
-    items = frmmainform->GetItem3DCollection();
-    ASSERT_NE(items, nullptr);
+    OpenPlanner(host, 1000, 900);
   }
   void TearDown() override { delete frmmainform; }
 
@@ -92,9 +84,6 @@ class MainFormScene3D : public ::testing::Test {
   }
 
   vltest::PlannerHost host = BoneBlockHost();
-  TWidget3D* view = nullptr;
-  TPresenter3D* presenter = nullptr;
-  TItem3DCollection* items = nullptr;
 };
 
 const double kUp[3] = {0, 0, 1};

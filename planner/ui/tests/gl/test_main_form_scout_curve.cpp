@@ -2,7 +2,7 @@
 // curve's cross-section, as high as the panoramic image, for a dental curve (or any curve in a
 // vessel analysis); a planner without volume display shows no scouts; the registration markers'
 // labels follow the camera.
-#include "../PlannerHost.h"
+#include "Planner3DViewTest.h"
 #include "PlannerGlobals.h"
 #include "PlannerModule.h"
 #include "TCPRCurve.h"
@@ -52,18 +52,10 @@ void SetVesselAnalysis(bool on) {
   }
 }
 
-class MainFormScoutCurve : public ::testing::Test {
+class MainFormScoutCurve : public vltest::Planner3DViewTest {
  protected:
   void Open() {
-    vltest::App();
-    ASSERT_EQ(host.Create(), 1);
-    ASSERT_TRUE(vltest::ShowPlanner(900, 700));
-    view = frmmainform->Get3DView();
-    ASSERT_NE(view, nullptr);
-    presenter = view->GetPresenter();
-    ASSERT_NE(presenter, nullptr);
-    items = frmmainform->GetItem3DCollection();
-    ASSERT_NE(items, nullptr);
+    OpenPlanner(host, 900, 700);
   }
   void TearDown() override {
     delete frmmainform;
@@ -89,9 +81,6 @@ class MainFormScoutCurve : public ::testing::Test {
   }
 
   vltest::PlannerHost host = BoneHost();
-  TWidget3D* view = nullptr;
-  TPresenter3D* presenter = nullptr;
-  TItem3DCollection* items = nullptr;
 };
 
 }  // namespace
