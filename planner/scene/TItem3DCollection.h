@@ -183,6 +183,11 @@ class TItem3DCollection : public TObject3DCollection {
   TImplant* AddToothAtPoint(const double* point, const QString& name, bool offsetPoint,
                             bool markerOnly);
   TImplant* AddTrayHandle(const double point[3], int withRetention);
+  // Among the shown implants that follow the cross sections, the one whose origin is nearest to
+  // the point: 0 when there is none, 1 for an implant, 2 for a fixation pin, with its origin and
+  // axis.  The section normal is passed for the caller's frame; nearness is by the origin alone.
+  int FindFollowingImplant(const double point[3], const double normal[3], double origin[3],
+                           double axis[3]);
   void StoreImplantOrigins();
   void MoveSelectedImplants(const double offset[3]);
 

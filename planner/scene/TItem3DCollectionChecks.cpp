@@ -283,3 +283,29 @@ void TItem3DCollection::WarnOldSurgicalGuide() {
       QMessageBox::Yes | QMessageBox::No);
   if (answer == QMessageBox::Yes) DeleteItem(kGuideName, 1);
 }
+
+int TItem3DCollection::FindFollowingImplant(const double point[3], const double* /*normal*/,
+                                            double origin[3], double axis[3]) {
+  TImplant* nearest = nullptr;
+  double best = 0;
+  // Every implant takes part, the first of the collection included.
+  for (int i = 0; i < GetCount(); ++i) {
+    TImplant* implant = RealImplantOf(GetItem(i));
+    if (!implant || !implant->IsVisible() || !implant->GetFollowCrossSections() ||
+        !implant->GetImplantMesh())
+      continue;
+    double position[3];
+    implant->GetOrigin(position);
+    double distance = 0;
+    for (int k = 0; k < 3; ++k) distance += (position[k] - point[k]) * (position[k] - point[k]);
+    if (!std::isfinite(distance)) continue;
+    if (!nearest || distance < best) {
+      nearest = implant;
+      best = distance;
+    }
+  }
+  if (!nearest) return 0;
+  nearest->GetOrigin(origin);
+  nearest->GetAxisDirection(axis);
+  return IsPin(nearest) ? 2 : 1;
+}

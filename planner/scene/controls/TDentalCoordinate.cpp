@@ -17,6 +17,7 @@
 #include "TPresenterWindow2D.h"
 #include "TRawData.h"
 #include "TWidget2D.h"
+#include "VectorFunctions.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -200,19 +201,108 @@ void TDentalCoordinate::PlaceSections(const double point[3], double sectionAngle
   pane->PlaceCrossSections(sectionAngle, sectionTilt, point, tangent, 0, resetPanFlag);
 }
 
-void TDentalCoordinate::UpdateCrossSections(int index, bool) {
+int TDentalCoordinate::FindFollowingImplant(const double point[3], double origin[3], double axis[3]) const {
+  TItem3DCollection* items = PlannerServices().GetItem3DCollection();
+  if (!items || !crossSectionView) return 0;
+  double normal[3];
+  crossSectionView->GetNormal(normal);
+  double e[3], f[3];
+  const int found = items->FindFollowingImplant(point, normal, e, f);
+  if (found == 0 || !Finite3(e) || !Finite3(f)) return 0;
+  const double length = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+  if (length < 1e-9) return 0;
+  for (int k = 0; k < 3; ++k) {
+    origin[k] = e[k];
+    axis[k] = f[k] / length;
+  }
+  return found;
+}
+
+void TDentalCoordinate::ApplyImplantPlanes(const double origin[3], const double axis[3], int kind,
+                                           bool pinFrame) {
+  const double y0[3] = {0, 1, 0};
+  const double z0[3] = {0, 0, 1};
+  if (kind == 2 && pinFrame) {
+    // A pin seen from the side: the axial view stands across the y axis, upright.
+    double a[3];
+    a[0] = axis[1] * y0[2] - axis[2] * y0[1];
+    a[1] = axis[2] * y0[0] - axis[0] * y0[2];
+    a[2] = axis[0] * y0[1] - axis[1] * y0[0];
+    if (std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]) < 1e-6)
+      for (int k = 0; k < 3; ++k) a[k] = z0[k];
+    if (a[0] * z0[0] + a[1] * z0[1] + a[2] * z0[2] < 0)
+      for (double& v : a) v = -v;
+    const double length = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    for (double& value : a) value /= length;
+    double b[3], c1[3], c2[3];
+    b[0] = y0[1] * a[2] - y0[2] * a[1];
+    b[1] = y0[2] * a[0] - y0[0] * a[2];
+    b[2] = y0[0] * a[1] - y0[1] * a[0];
+    CrossNormalized(axis, y0, c1);
+    CrossNormalized(c1, axis, c2);
+    if (axialView) axialView->SetFrame(origin, a, y0, b);
+    if (tangentialView) tangentialView->SetFrame(origin, axis, c1, c2);
+    return;
+  }
+  if (!crossSectionView) return;
+  double n[3], u[3], w[3], v[3], w2[3];
+  crossSectionView->GetNormal(n);
+  CrossNormalized(axis, n, u);
+  CrossNormalized(n, u, w);
+  if (tangentialView) tangentialView->SetFrame(origin, u, w, n);
+  CrossNormalized(axis, y0, v);
+  CrossNormalized(v, axis, w2);
+  if (axialView) axialView->SetFrame(origin, axis, w2, v);
+}
+
+void TDentalCoordinate::UpdateCrossSections(int index, bool noImplantFollow) {
   double point[3];
   if (!GetCurveFrame(point, nullptr, nullptr, nullptr, index)) return;
   SetCurrentIndex(index);
-  if (GetLayoutType() == kLayoutCustomPanoramic) return;
-  // Implants that follow the cross sections are not looked up yet: the sections stand at the sample.
-  if (crossSectionView)
-    PlaceSections(point, angle, tilt, resetPan != 0 || GetLayoutType() == kLayoutStraightSections);
+  const int layout = GetLayoutType();
+  if (layout == kLayoutCustomPanoramic) return;
+  double origin[3] = {point[0], point[1], point[2]};
+  double axis[3] = {0, 0, 1};
+  int follow = 0;
+  if (crossSectionView) {
+    // An implant that follows the cross sections takes them over when they reach it: they turn
+    // about its axis through its origin.
+    if (!noImplantFollow) follow = FindFollowingImplant(point, origin, axis);
+    const bool resetPanFlag = resetPan != 0 || layout == kLayoutStraightSections;
+    if (follow != 0) {
+      PlaceSectionsOnImplant(point, origin, axis, follow, resetPanFlag);
+    } else {
+      PlaceSections(point, angle, tilt, resetPanFlag);
+    }
+  }
   // The panorama renders again when it takes the point, which may make another column current.
   if (panoramicView && PanoramicHasImage()) panoramicView->SetOrigin(point);
   SyncPanoramicColumn();
   if (axialView) axialView->SetOrigin(point);
+  if (layout == kLayoutColouredViews) {
+    if (follow != 0) {
+      ApplyImplantPlanes(origin, axis, follow, false);
+    } else if (crossSectionView && tangentialView) {
+      // No implant: the tangential view looks along the section's X axis.
+      angle = 0;
+      double n[3], y[3], x[3];
+      crossSectionView->GetNormal(n);
+      crossSectionView->GetYAxis(y);
+      crossSectionView->GetXAxis(x);
+      tangentialView->SetFrame(point, x, y, n);
+    }
+  }
   UpdateCPRFields();
+}
+
+void TDentalCoordinate::PlaceSectionsOnImplant(const double point[3], const double origin[3],
+                                               const double axis[3], int kind, bool resetPanFlag) {
+  TPresenterWindow2D* pane = CrossSectionPane();
+  const TCurveSource* samples = Samples();
+  if (!pane || !samples) return;
+  pane->SetStripCurve(samples);
+  pane->SetCurrentPoint(point);
+  pane->PlaceCrossSections(angle, tilt, origin, axis, kind, resetPanFlag);
 }
 
 void TDentalCoordinate::SetPosition(const double point[3], TWidget2D* sender) {
@@ -250,12 +340,33 @@ void TDentalCoordinate::SetPosition(const double point[3], TWidget2D* sender) {
   } else {
     // From the axial or the panoramic view the section goes through the point where it meets the
     // curve, not merely to the sample nearest to the point.
+    const double nearestSample[3] = {sample[0], sample[1], sample[2]};
     const int crossing = CrossingIndex(clamped, index);
     if (crossing != index) samples->GetSampleFrame(sample, nullptr, nullptr, nullptr, crossing);
     SetCurrentIndex(crossing);
-    PlaceSections(sample, angle, tilt, false);
+    // In the implant layouts an implant that follows the sections turns them about its axis.
+    double origin[3], axis[3];
+    const bool implantLayout = layout == kLayoutImplant || layout == kLayoutColouredViews;
+    const int follow = implantLayout ? FindFollowingImplant(nearestSample, origin, axis) : 0;
+    if (follow != 0) {
+      PlaceSectionsOnImplant(sample, origin, axis, follow, false);
+    } else {
+      PlaceSections(sample, angle, tilt, false);
+    }
     if (PanoramicHasImage()) panoramic->SetOrigin(clamped);
     if (axialView && axialView != sender) axialView->SetOrigin(clamped);
+    if (layout == kLayoutColouredViews) {
+      if (follow != 0) {
+        ApplyImplantPlanes(origin, axis, follow, true);
+      } else if (crossSectionView && tangentialView) {
+        angle = 0;
+        double n[3], y[3], x[3];
+        crossSectionView->GetNormal(n);
+        crossSectionView->GetYAxis(y);
+        crossSectionView->GetXAxis(x);
+        tangentialView->SetFrame(clamped, x, y, n);
+      }
+    }
   }
   SyncPanoramicColumn();
   RefreshReceivers(sender);
@@ -298,6 +409,47 @@ int TDentalCoordinate::CrossingIndex(const double point[3], int nearest) const {
     if (before * after > 0) return nearest;
   }
   return index;
+}
+
+int TDentalCoordinate::GetReceiverWidgets(std::vector<TWidget2D*>& out, TWidget2D* sender) const {
+  out.clear();
+  const int layout = GetLayoutType();
+  const bool limited = layout == kLayoutCustomPanoramic || layout == kLayoutPanoramicOrigin || layout == 21;
+  for (TPresenterWindow* pane : GetViews()) {
+    if (!pane) continue;
+    bool holdsSender = false;
+    for (int i = 0; i < pane->GetWidget2DCount(); ++i) holdsSender |= pane->GetWidget2DAt(i) == sender;
+    if (holdsSender) continue;
+    for (int i = 0; i < pane->GetWidget2DCount(); ++i) {
+      TWidget2D* widget = pane->GetWidget2DAt(i);
+      if (!widget) continue;
+      const int type = widget->GetImageType();
+      if (type == IMAGE_3D || type == CPR || (!limited && type == SAGITTAL)) continue;
+      if (limited && out.size() == 2) return 3;  // a third one: the caller's views are not as expected
+      out.push_back(widget);
+    }
+  }
+  return static_cast<int>(out.size());
+}
+
+int TDentalCoordinate::GetReceiverIndices(std::vector<int>& out, TWidget2D* sender) const {
+  out.clear();
+  const std::vector<TPresenterWindow*> panes = GetViews();
+  for (int index = 0; index < static_cast<int>(panes.size()); ++index) {
+    TPresenterWindow* pane = panes[index];
+    if (!pane) continue;
+    TWidget2D* first = nullptr;
+    bool holdsSender = false;
+    for (int i = 0; i < pane->GetWidget2DCount(); ++i) {
+      holdsSender |= pane->GetWidget2DAt(i) == sender;
+      if (!first) first = pane->GetWidget2DAt(i);
+    }
+    if (holdsSender || !first) continue;
+    const int type = first->GetImageType();
+    if (type == IMAGE_3D || type == SAGITTAL || first->GetFilterMode() == 4) continue;
+    out.push_back(index);
+  }
+  return static_cast<int>(out.size());
 }
 
 void TDentalCoordinate::RefreshReceivers(TWidget2D* except) {

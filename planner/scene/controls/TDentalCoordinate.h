@@ -39,6 +39,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <vector>
 
 class TCPRCurve;
 class TCurveSource;
@@ -118,6 +119,13 @@ class TDentalCoordinate : public TCoordinateSystem {
   // reported and false returned.
   bool GetOriginAndOrientation(double points[kFramePoints][3]) override;
   int GetCurrentIndex() const;
+  // The 2D widgets the frame moves besides the sender's pane: neither 3D nor panoramic, and in the
+  // layouts other than 6, 20 and 21 not sagittal either; in those three at most two (a third one
+  // makes the result 3).  Returns the count.
+  int GetReceiverWidgets(std::vector<TWidget2D*>& out, TWidget2D* sender) const;
+  // The indices of the receiver panes without the sender whose view is neither 3D nor sagittal
+  // and not a surface capture (filter mode 4).
+  int GetReceiverIndices(std::vector<int>& out, TWidget2D* sender) const;
   int FindPoint(const double pos[2], TWidget2D* widget) override;
 
   // ---- movement (TDentalCoordinateMovement.cpp) -----------------------------------------------
@@ -216,6 +224,16 @@ class TDentalCoordinate : public TCoordinateSystem {
   TWidget2D* CentralSection() const;
   // The cross-section pane's sections across the curve at the point.
   void PlaceSections(const double point[3], double sectionAngle, double sectionTilt, bool resetPanFlag);
+  // The nearest implant that follows the cross sections (TItem3DCollection::FindFollowingImplant):
+  // 0 none, 1 an implant, 2 a fixation pin, with its origin and unit axis.
+  int FindFollowingImplant(const double point[3], double origin[3], double axis[3]) const;
+  // The pane's sections (current point at the sample) turned about the implant's axis through
+  // its origin.
+  void PlaceSectionsOnImplant(const double point[3], const double origin[3], const double axis[3],
+                              int kind, bool resetPanFlag);
+  // The tangential and axial views along and across the implant's axis (layout 10); a pin placed
+  // from a view gets the pin's own frame.
+  void ApplyImplantPlanes(const double origin[3], const double axis[3], int kind, bool pinFrame);
   // A panoramic view is bound and shows an image.
   bool PanoramicHasImage() const;
   void DeleteCPRControls();

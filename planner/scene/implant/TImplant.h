@@ -181,6 +181,9 @@ class TImplant : public TItem3D {
   int GetSleeveCollisionFlag() const { return sleeveCollisionFlag; }
   // 1 while the implant is the parallel reference (main implant) shown in the warning colour.
   int GetWarningFlag() const { return warningFlag; }
+  // Whether the cross sections of the panoramic frame turn with this implant when they reach it.
+  int GetFollowCrossSections() const { return followCrossSections; }
+  void SetFollowCrossSections(int value) { followCrossSections = value != 0 ? 1 : 0; }
   bool IsOrientationCheckArmed() const { return orientationArmed; }
   void ArmOrientationCheck(bool on) { orientationArmed = on; }
   bool IsGuideWarningAsked() const { return guideWarningAsked; }
@@ -421,6 +424,7 @@ class TImplant : public TItem3D {
   int warnedFlag = 0;
   int sleeveCollisionFlag = 0;
   int warningFlag = 0;
+  int followCrossSections = 0;
   bool orientationArmed = true;
   bool guideWarningAsked = false;
   bool viewAligned = false;

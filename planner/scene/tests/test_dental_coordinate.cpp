@@ -7,6 +7,8 @@
 #include "TCurveSource.h"
 #include "TDentalCoordinate.h"
 #include "TImageType.h"
+#include "TImplant.h"
+#include "TItem3DCollection.h"
 #include "TPresenterWindow2D.h"
 
 #include <QLineEdit>
@@ -519,6 +521,77 @@ TEST_F(DentalFrame, WheelStepsAlongTheCurveWithControlAndTiltsWithShift) {
   EXPECT_EQ(frame.MouseWheel(&up, Section()), 1);
   EXPECT_NEAR(frame.GetTilt(), Deg(89), 1e-12);
   EXPECT_EQ(frame.MouseWheel(&up, Section()), 0);  // already at the limit
+}
+
+TEST_F(DentalFrame, AFollowingImplantTurnsTheSectionsAboutItsAxis) {
+  sections->CreateCrossSections(3, 1);
+  const int index = samples->GetSampleCount() / 2;
+  double p[3], n[3];
+  ASSERT_TRUE(frame.GetCurveFrame(p, n, nullptr, nullptr, index));
+  // An implant a little off the curve, tilted towards the curve normal.
+  TItem3DCollection items;
+  services.item3DCollection = &items;
+  TImplant* implant = items.CreateImplant(0, false);
+  ASSERT_NE(implant, nullptr);
+  implant->SetGenericMesh(3.0, 8.0);
+  const double at[3] = {p[0] + 1.0, p[1], p[2]};
+  double tilted[3] = {0.3 * n[0], 0.3 * n[1], 1.0};
+  const double length = Length(tilted);
+  for (double& v : tilted) v /= length;
+  implant->PlaceAlong(at, tilted);
+
+  const struct {
+    int follows;
+    bool noFollow;
+    bool atImplant;
+  } cases[] = {{0, false, false}, {1, true, false}, {1, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.follows << c.noFollow);
+    implant->SetFollowCrossSections(c.follows);
+    frame.UpdateCrossSections(index, c.noFollow);
+    double origin[3], normal[3], implantOrigin[3], axis[3];
+    TWidget2D* middle = sections->GridWidgets()[1];
+    middle->GetOrigin(origin);
+    middle->GetNormal(normal);
+    implant->GetOrigin(implantOrigin);
+    implant->GetAxisDirection(axis);
+    const double* expected = c.atImplant ? implantOrigin : p;
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(origin[a], expected[a], 1e-6);
+    // Following, the section contains the implant's axis.
+    if (c.atImplant) {
+      EXPECT_NEAR(Dot(normal, axis), 0, 1e-6);
+    }
+  }
+  services.item3DCollection = nullptr;
+}
+
+TEST_F(DentalFrame, ReceiversAreThePlaneViewsOutsideTheSendersPane) {
+  auto sagittal = Pane(volume.Get(), SAGITTAL);
+  frame.AddView(sagittal.get());
+  const struct {
+    int layout;
+    TWidget2D* sender;
+    std::vector<TWidget2D*> widgets;
+  } cases[] = {{9, Axial(), {Section()}},
+               {9, Section(), {Axial()}},
+               {6, Axial(), {Section(), sagittal->GetWidget2DAt(0)}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    frame.SetLayoutType(c.layout);
+    std::vector<TWidget2D*> widgets;
+    EXPECT_EQ(frame.GetReceiverWidgets(widgets, c.sender), static_cast<int>(c.widgets.size()));
+    EXPECT_EQ(widgets, c.widgets);
+  }
+  // Indices skip the sender's pane and the sagittal one.
+  frame.SetLayoutType(9);
+  std::vector<int> indices;
+  frame.GetReceiverIndices(indices, Axial());
+  for (int i : indices) {
+    TWidget2D* first = frame.GetViews()[i]->GetWidget2DAt(0);
+    EXPECT_NE(first, Axial());
+    EXPECT_NE(first->GetImageType(), SAGITTAL);
+  }
+  EXPECT_FALSE(indices.empty());
 }
 
 }  // namespace

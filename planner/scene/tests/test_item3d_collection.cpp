@@ -721,4 +721,36 @@ TEST_F(Item3DCollectionTest, LoadingReplacesEveryItem) {
   EXPECT_EQ(collection.GetCurrentCPR(), nullptr);
 }
 
+TEST_F(Item3DCollectionTest, TheNearestShownFollowingImplantTakesTheCrossSections) {
+  double origin[3], axis[3];
+  const double point[3] = {10, 10, 8};
+  const double normal[3] = {1, 0, 0};
+  EXPECT_EQ(collection.FindFollowingImplant(point, normal, origin, axis), 0);  // none at all
+
+  // The first implant of the collection counts too.
+  TImplant* first = Implant({11, 10, 8});
+  TImplant* far = Implant({20, 10, 8});
+  TImplant* pin = Implant({30, 10, 8});
+  pin->SetSubType(_FIXATION_PIN);
+  EXPECT_EQ(collection.FindFollowingImplant(point, normal, origin, axis), 0) << "none follows";
+  for (TImplant* implant : {first, far, pin}) implant->SetFollowCrossSections(1);
+  const struct {
+    std::array<double, 3> at;
+    TImplant* hidden;
+    int expected;
+    double x;
+  } cases[] = {{{10, 10, 8}, nullptr, 1, 11},
+               {{19, 10, 8}, nullptr, 1, 20},
+               {{29, 10, 8}, nullptr, 2, 30},
+               {{10, 10, 8}, first, 1, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    for (TImplant* implant : {first, far, pin}) implant->SetVisible(implant == c.hidden ? 0 : 1);
+    ASSERT_EQ(collection.FindFollowingImplant(c.at.data(), normal, origin, axis), c.expected);
+    EXPECT_NEAR(origin[0], c.x, 1e-6);
+    EXPECT_NEAR(std::fabs(axis[2]), 1, 1e-6);
+  }
+}
+
+
 }  // namespace
