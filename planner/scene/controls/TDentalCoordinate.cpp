@@ -10,6 +10,7 @@
 #include "TCPRCurve.h"
 #include "TCPRProvider.h"
 #include "TCurveSource.h"
+#include "TFlyCamera.h"
 #include "TImageType.h"
 #include "TItem3DCollection.h"
 #include "TObjectType.h"
@@ -370,6 +371,16 @@ void TDentalCoordinate::SetPosition(const double point[3], TWidget2D* sender) {
   }
   SyncPanoramicColumn();
   RefreshReceivers(sender);
+  // A flying 3D camera travels with the frame, looking at the point along the curve.
+  if (TItem3DCollection* items = PlannerServices().GetItem3DCollection()) {
+    auto* camera = dynamic_cast<TFlyCamera*>(items->FindItemOfType(_FLY_CAMERA));
+    double tangent[3];
+    if (camera && camera->IsEnabled() &&
+        samples->GetSampleFrame(nullptr, nullptr, nullptr, tangent, GetCurrentIndex())) {
+      for (double& value : tangent) value *= flyDirection;
+      camera->PlaceAt(clamped, tangent);
+    }
+  }
   // Last: a redraw of the panorama may render it again, which may make another column current.
   SyncPanoramicColumn();
   UpdateCPRFields();

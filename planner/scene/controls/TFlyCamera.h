@@ -7,8 +7,8 @@
 // Point 0 is the camera position, point 1 the target point (model units); the camera itself
 // belongs to the 3D render window.
 //
-// This is the control's early form: construction and the state the collection sets.  It draws
-// nothing and does not move the camera yet.
+// This is the control's early form: construction, the state the collection sets, and PlaceAt,
+// with which the panoramic frame carries the 3D camera along the curve.  It draws nothing yet.
 //
 // @sa TThinslab, TItem3DCollection
 
@@ -30,6 +30,10 @@ class TFlyCamera : public TObject3D {
 
   // The view of a running two-click placement, or null.
   TWidget2D* GetPlacementView() const;
+  // The 3D view's camera keeps its distance d to its focal point, moves to point + d x direction
+  // and looks at the point; the view renders at interactive quality.  Nothing without a 3D view,
+  // for a non-finite point or a direction of no length.
+  void PlaceAt(const double point[3], const double direction[3]);
 
  private:
   QPointer<TWidget2D> placementView;

@@ -9,7 +9,9 @@
 #include "TImageType.h"
 #include "TImplant.h"
 #include "TItem3DCollection.h"
+#include "TObjectType.h"
 #include "TPresenterWindow2D.h"
+#include "TRenderWindow.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -592,6 +594,40 @@ TEST_F(DentalFrame, ReceiversAreThePlaneViewsOutsideTheSendersPane) {
     EXPECT_NE(first->GetImageType(), SAGITTAL);
   }
   EXPECT_FALSE(indices.empty());
+}
+
+TEST_F(DentalFrame, AFlyingCameraTravelsWithTheFrameAndKeepsItsDistance) {
+  TItem3DCollection items;
+  TRenderWindow view;
+  services.item3DCollection = &items;
+  services.renderWindow = &view;
+  const double focal[3] = {20, 15, 8};
+  const double start[3] = {20, 15, 58};
+  view.SetCameraFocalPoint(focal);
+  view.SetCameraPosition(start);
+  TObject3D* camera = items.AddObject(_FLY_CAMERA, 0);
+  ASSERT_NE(camera, nullptr);
+  const int index = samples->GetSampleCount() / 3;
+  double p[3], t[3];
+  ASSERT_TRUE(frame.GetCurveFrame(p, nullptr, nullptr, t, index));
+
+  for (int enabled : {0, 1}) {
+    SCOPED_TRACE(enabled);
+    camera->SetEnabled(enabled);
+    frame.SetPosition(p, Panoramic());
+    double now[3], position[3];
+    view.GetCameraFocalPoint(now);
+    view.GetCameraPosition(position);
+    const double* expected = enabled ? p : focal;
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(now[a], expected[a], 1e-6);
+    EXPECT_NEAR(view.GetCameraDistance(), 50, 1e-6);
+    if (enabled) {
+      double along[3] = {position[0] - p[0], position[1] - p[1], position[2] - p[2]};
+      EXPECT_NEAR(std::fabs(Dot(along, t)) / Length(along), 1, 1e-6) << "looks along the curve";
+    }
+  }
+  services.item3DCollection = nullptr;
+  services.renderWindow = nullptr;
 }
 
 }  // namespace
