@@ -184,9 +184,26 @@ class TDentalCoordinate : public TCoordinateSystem {
   // The cross's release (placing the frame), then the panoramic column in step again: the
   // release redraws the panorama, whose rendering resamples it.
   int MouseUp(QMouseEvent* event, TWidget2D* widget) override;
+  // A drag of a grabbed scout line (layout 10) slides the views' common point along it.
+  int MouseMove(QMouseEvent* event, TWidget2D* widget) override;
   // Ctrl: one pan step along the curve per notch (the sign counts); Shift on the cross-section
   // view: the tilt changes by one degree per notch.  1 when it acted.
   int MouseWheel(QWheelEvent* event, TWidget2D* widget) override;
+  // ---- scout lines (TDentalCoordinateScout.cpp) -------------------------------------------------
+  static constexpr int kDragAlongLine = 16;
+  // The trace of view `of`'s plane in view `in`, in `in`'s widget pixels, clipped to the widget;
+  // false when the planes are parallel or a view is missing.
+  bool GetScoutSegment(TWidget2D* of, TWidget2D* in, double a[2], double b[2]) const;
+  // In layouts 9 and 10: the view whose scout line lies within 8 pixels of the point in the
+  // widget (the axial view itself for a point on the panoramic curve there), null otherwise.
+  // Sets the active line (0 none, 1 the cross section's, 2 the tangential view's, 3 the axial
+  // view's) and whether it changed.
+  TWidget2D* HitScoutLine(const double point[2], TWidget2D* widget);
+  int GetActiveLine() const { return activeLine; }
+  bool HasActiveLineChanged() const { return activeLineChanged; }
+  // Layout 10: the widget's origin slides with the pointer along the grabbed line, and the cross
+  // section, axial and tangential views go through the new point.
+  void MoveAlongLine(const double point[2], TWidget2D* widget);
   // Hides the six on-view controls.
   virtual void HideCPRButtons();
   // Puts the step buttons and the two fields over and under the cross-section trace in the
@@ -243,6 +260,18 @@ class TDentalCoordinate : public TCoordinateSystem {
   // nearest sample where it meets it nowhere.
   int CrossingIndex(const double point[3], int nearest) const;
 
+  // The scout line of view `of` drawn in view `in` in `of`'s frame colour.
+  void DrawScoutLine(TWidget2D* of, TWidget2D* in, int width);
+  void DrawPanoramicColumn(TWidget2D* widget, bool crossLine);
+  void DrawCustomPanoramic(TWidget2D* widget);
+  void DrawColouredViews(TWidget2D* widget);
+  void DrawAxialTrace(TWidget2D* widget);
+
+  int activeLine = 0;
+  bool activeLineChanged = false;
+  double lineDirection[2] = {1, 0};
+  // "Invalid receiver count in TCoordinateSystem" is shown once until the count is right again.
+  bool reportedReceiverCount = false;
   int flyDirection = 1;
   double flyStep = 5.0;
   QPointer<TWidget2D> panoramicView;

@@ -204,51 +204,29 @@ void TDentalCoordinate::rightCPRButtonClicked() {
 
 // ---- drawing and input -------------------------------------------------------------------------------
 
-void TDentalCoordinate::Draw(TWidget2D* widget, TPresenterWindow*) {
-  if (!IsDrawnIn(widget) || !widget->HasImage() || !HasView(WindowOf(widget))) return;
-  const TCurveSource* samples = Samples();
-  if (!samples) return;
-  if (widget == panoramicView) {
-    TPresenter2D* presenter = widget->GetPresenter();
-    if (!presenter) return;
-    SyncPanoramicColumn();
-    const double column[2] = {double(GetCurrentIndex()), 0.0};
-    double screen[2];
-    presenter->ImageToScreen(column, screen);
-    const QColor colour = crossSectionView ? crossSectionView->GetFrameColour() : QColor(Qt::blue);
-    widget->DrawScreenLine(screen[0], 0, screen[0], widget->height(), colour, 1);
-    // The buttons step the cross sections: only while they are shown.
-    if (crossSectionView && crossSectionView->isVisible() && crossSectionView->HasImage())
-      PlaceCPRButtons(widget, crossSectionView);
-    return;
-  }
-  if (widget == axialView && crossSectionView) {
-    // The trace of the cross section in the axial view, as long as the section is wide.
-    double point[3], own[3], other[3];
-    if (!GetCurveFrame(point, nullptr, nullptr, nullptr, -1)) return;
-    widget->GetNormal(own);
-    CentralSection()->GetNormal(other);
-    double d[3] = {own[1] * other[2] - own[2] * other[1], own[2] * other[0] - own[0] * other[2],
-                   own[0] * other[1] - own[1] * other[0]};
-    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    if (!(length > 1e-9)) return;
-    double half = 50;
-    if (TPresenter2D* presenter = crossSectionView->GetPresenter()) {
-      double size[2] = {0, 0};
-      presenter->GetSourceSize(size);
-      if (size[0] > 0) half = size[0] / 2;
-    }
-    double a[3], b[3];
-    for (int i = 0; i < 3; ++i) {
-      a[i] = point[i] - half * d[i] / length;
-      b[i] = point[i] + half * d[i] / length;
-    }
-    widget->DrawLine(a, b, crossSectionView->GetFrameColour(), 1);
-  }
-}
-
 int TDentalCoordinate::MousePress(QMouseEvent* event, TWidget2D* widget) {
   SyncPanoramicColumn();
+  if (event && widget && widget != panoramicView && event->buttons() == Qt::LeftButton &&
+      !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier))) {
+    const double point[2] = {event->localPos().x(), event->localPos().y()};
+    TWidget2D* line = HitScoutLine(point, widget);
+    if (activeLineChanged) widget->Draw(0);
+    if (line && line != widget && activeLine != 0 && GetLayoutType() == kLayoutColouredViews) {
+      // The grabbed line slides the views across it.
+      double a[2], b[2];
+      if (GetScoutSegment(line, widget, a, b)) {
+        const double dx = b[0] - a[0], dy = b[1] - a[1];
+        const double length = std::sqrt(dx * dx + dy * dy);
+        lineDirection[0] = dx / length;
+        lineDirection[1] = dy / length;
+        dragStart[0] = mousePosition[0] = point[0];
+        dragStart[1] = mousePosition[1] = point[1];
+        dragMode = kDragAlongLine;
+        interactionMode = kDragAlongLine;
+        return 1;
+      }
+    }
+  }
   if (!event || !widget || widget != panoramicView || !PanoramicHasImage())
     return TCoordinateSystem::MousePress(event, widget);
   if (event->buttons() != Qt::LeftButton ||
@@ -261,7 +239,23 @@ int TDentalCoordinate::MousePress(QMouseEvent* event, TWidget2D* widget) {
   return 1;
 }
 
+int TDentalCoordinate::MouseMove(QMouseEvent* event, TWidget2D* widget) {
+  if (event && widget && dragMode == kDragAlongLine) {
+    const double point[2] = {event->localPos().x(), event->localPos().y()};
+    MoveAlongLine(point, widget);
+    mousePosition[0] = point[0];
+    mousePosition[1] = point[1];
+    return 1;
+  }
+  return TCoordinateSystem::MouseMove(event, widget);
+}
+
 int TDentalCoordinate::MouseUp(QMouseEvent* event, TWidget2D* widget) {
+  if (dragMode == kDragAlongLine) {
+    ClearDrag();
+    RefreshReceivers(nullptr);
+    return 1;
+  }
   const int taken = TCoordinateSystem::MouseUp(event, widget);
   SyncPanoramicColumn();
   return taken;

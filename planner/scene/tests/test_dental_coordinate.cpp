@@ -2,6 +2,8 @@
 // and the panoramic view, how its angle and tilt are limited, how it steps, and its on-view fields.
 
 #include "SceneTestSupport.h"
+#include "TestSupport.h"
+#include "TBitmap.h"
 #include "TCPRCurve.h"
 #include "TCPRProvider.h"
 #include "TCurveSource.h"
@@ -13,6 +15,7 @@
 #include "TPresenterWindow2D.h"
 #include "TRenderWindow.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -628,6 +631,99 @@ TEST_F(DentalFrame, AFlyingCameraTravelsWithTheFrameAndKeepsItsDistance) {
   }
   services.item3DCollection = nullptr;
   services.renderWindow = nullptr;
+}
+
+// Layout 10: every view shows the traces of the other two planes; a press near one grabs it and
+// draws it three pixels wide.
+TEST_F(DentalFrame, ScoutLinesAreDrawnAndGrabbedInTheColouredViewsLayout) {
+  auto tangentialPane = Pane(volume.Get(), SAGITTAL);
+  TWidget2D* tangential = tangentialPane->GetWidget2DAt(0);
+  tangential->Render();
+  frame.BindViews(Panoramic(), Section(), tangential, Axial());
+  frame.SetLayoutType(10);
+  const int index = samples->GetSampleCount() / 2;
+  frame.UpdateCrossSections(index, false);
+  double p[3], centre[2], a[2], b[2];
+  ASSERT_TRUE(frame.GetCurveFrame(p, nullptr, nullptr, nullptr, index));
+  Axial()->WorldToScreen(p, centre);
+  ASSERT_TRUE(frame.GetScoutSegment(tangential, Axial(), a, b));
+  const double dx = b[0] - a[0], dy = b[1] - a[1];
+  const double length = std::hypot(dx, dy);
+  const double along[2] = {dx / length, dy / length};
+  const double across[2] = {-along[1], along[0]};
+  // Away from where the cross section's trace crosses it.
+  auto At = [&](double forward, double side) {
+    return std::array<double, 2>{centre[0] + forward * along[0] + side * across[0],
+                                 centre[1] + forward * along[1] + side * across[1]};
+  };
+
+  const struct {
+    TWidget2D* view;
+    std::array<double, 2> point;
+    TWidget2D* expected;
+    int line;
+  } cases[] = {{Axial(), At(30, 3), tangential, 2},
+               {Axial(), At(30, 30), nullptr, 0},
+               {Panoramic(), {-50, -50}, nullptr, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(frame.HitScoutLine(c.point.data(), c.view), c.expected);
+    EXPECT_EQ(frame.GetActiveLine(), c.line);
+  }
+  // Grabbed, the tangential trace is three pixels wide in the axial view: count the pixels the
+  // frame changes along a stretch of it.
+  auto CountLinePixels = [&]() {
+    Axial()->Draw(0);
+    const QImage before = Axial()->GetBitmap()->toImage().convertToFormat(QImage::Format_ARGB32);
+    frame.Draw(Axial());
+    const QImage after = Axial()->GetBitmap()->toImage().convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int forward = 20; forward <= 40; ++forward) {
+      for (int side = -4; side <= 4; ++side) {
+        const auto point = At(forward, side);
+        const QPoint at(int(std::lround(point[0])), int(std::lround(point[1])));
+        const QColor was = before.pixelColor(at), now = after.pixelColor(at);
+        if (std::abs(was.red() - now.red()) + std::abs(was.green() - now.green()) +
+                std::abs(was.blue() - now.blue()) > 60)
+          ++count;
+      }
+    }
+    return count;
+  };
+  ASSERT_EQ(frame.HitScoutLine(At(30, 3).data(), Axial()), tangential);
+  const int wide = CountLinePixels();
+  ASSERT_EQ(frame.HitScoutLine(At(30, 30).data(), Axial()), nullptr);
+  const int thin = CountLinePixels();
+  EXPECT_GT(thin, 0);
+  EXPECT_GE(wide, 2 * thin);
+}
+
+TEST_F(DentalFrame, TheCustomPanoramicLayoutNeedsExactlyTwoReceiversAndSaysSoOnce) {
+  vltest::MessageRecorder recorder;
+  frame.SetLayoutType(6);
+  auto extra = Pane(volume.Get(), CORONAL);
+  auto another = Pane(volume.Get(), SAGITTAL);
+  frame.AddView(extra.get());
+  frame.AddView(another.get());
+  // The axial view's receivers are the section, the extra and the other pane: three.
+  for (int draw = 0; draw < 3; ++draw) frame.Draw(Axial());
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(recorder.Messages()[0].text, "Invalid receiver count in TCoordinateSystem");
+  // The panorama marks the frame with a green column and a red row.
+  Panoramic()->Draw(0);
+  frame.Draw(Panoramic());
+  const QImage image = Panoramic()->GetBitmap()->toImage().convertToFormat(QImage::Format_ARGB32);
+  int green = 0, red = 0;
+  for (int x = 0; x < image.width(); ++x) {
+    const QColor c = image.pixelColor(x, image.height() / 4);
+    if (c.green() > c.red() + 60 && c.green() > c.blue() + 60) ++green;
+  }
+  for (int y = 0; y < image.height(); ++y) {
+    const QColor c = image.pixelColor(image.width() / 8, y);
+    if (c.red() > c.green() + 60 && c.red() > c.blue() + 60) ++red;
+  }
+  EXPECT_GE(green, 1);
+  EXPECT_GE(red, 1);
 }
 
 }  // namespace
