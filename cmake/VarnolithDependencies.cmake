@@ -24,3 +24,7 @@ set(VL_VTK_LIBS VTK::CommonCore VTK::CommonDataModel VTK::CommonMath VTK::Common
 if(VL_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
+
+# Clipper (polygon offsets of the guide border); pkg-config only, no CMake config.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(CLIPPER REQUIRED IMPORTED_TARGET polyclipping)
