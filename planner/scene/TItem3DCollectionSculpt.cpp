@@ -4,10 +4,11 @@
 // viewing direction, moved back by half the prism length s (the sum of the mesh's three
 // extents, at least the length of its bounding-box diagonal), so the prism of length s along
 // the viewing direction reaches through the whole object whatever the direction.  A closed
-// mesh loses that prism by the mesh boolean (TPolyObjectVTK::BooleanWith, with the prism as the
-// temporary model "sculpt_test"); an open mesh is cut by the polygon itself in its own
-// coordinates (TPolyObjectVTK::CutWithPolygon).  Each object that was cut is then written to a
-// new STL file (millimetres) and reloaded from it as its mesh file, inside its own undo step.
+// mesh loses that prism by the mesh boolean (TPolyObjectVTK::BinaryOperation, with the prism as
+// the temporary model "sculpt_test"); an open mesh is cut by the polygon itself in its own
+// coordinates (TPolyObjectVTK::CutByLoop).  Each object that was cut is then written to a new
+// STL file (millimetres) and reloaded from it as its mesh file, inside its own undo step; an
+// object whose cut failed (reported by the boolean) keeps its mesh and gets no undo step.
 
 #include "TItem3DCollection.h"
 
@@ -300,15 +301,15 @@ void TItem3DCollection::CutObjectsWithSculptingPolygon(const QPolygonF& polygon)
       const double along[3] = {size * direction[0], size * direction[1], size * direction[2]};
       vtkSmartPointer<vtkPolyData> prism = BuildPrism(base, along);
       if (TImplant* tool = AddToolModel(*this, prism)) {
-        changed = mesh->BooleanWith(tool->GetImplantMesh());
+        changed = mesh->BinaryOperation(tool->GetImplantMesh());
       } else {
         TImplantVTK standalone(nullptr);
         standalone.SetPolyData(prism);
-        changed = mesh->BooleanWith(&standalone);
+        changed = mesh->BinaryOperation(&standalone);
       }
       DeleteItem(kToolName, 1);
     } else {
-      changed = mesh->CutWithPolygon(0, loop);
+      changed = mesh->CutByLoop(loop);
     }
     GlobalLog("CutObjectsWithSculptingPolygon after cutting");
     // A cut that leaves nothing would write a file no mesh can be loaded from: the object

@@ -22,6 +22,11 @@ class QPixmap;
 class QPoint;
 class TRenderWindow;
 class TWidget2D;
+class TPolyObjectVTK;
+class vtkActor;
+class vtkPolyData;
+class QColor;
+class QString;
 
 class TViewServices {
  public:
@@ -218,6 +223,44 @@ class TViewServices {
   // points[3p + 1] its unit normal and points[3p + 2] its unit Y axis, in model coordinates.
   // False (points untouched) when no coordinate system is active or it has no planes yet.
   virtual bool GetCoordinateSystemFrame(class QWidget* /*view*/, double /*points*/[9][3]) { return false; }
+
+  // ---- guide and tray shells, scan edits --------------------------------------------------------
+  // The main window's side of the shell and scan operations of the mesh objects (TPolyObjectVTK).
+  // Mesh objects are those of planning items (their mesh).
+  // The main window's shell volume object (the scan mesh that carries the shell volume) and its
+  // undercut item's mesh (the shell's visible surface); null when there is none.
+  virtual TPolyObjectVTK* GetShellVolumeObject() { return nullptr; }
+  virtual void SetShellVolumeObject(TPolyObjectVTK* /*object*/) {}
+  virtual TPolyObjectVTK* GetUndercutItemMesh() { return nullptr; }
+  // Makes the planning item whose mesh this is the undercut item (null: none) and gives the item
+  // the colour.
+  virtual void SetUndercutItem(TPolyObjectVTK* /*mesh*/) {}
+  virtual void SetItemColor(TPolyObjectVTK* /*mesh*/, const QColor& /*colour*/) {}
+  // Adds a new planning object (a placed mesh) named `name` that shows a copy of `mesh` placed with
+  // the matrix of `placement` (null: identity), coloured, visible or hidden; returns its mesh
+  // object, or null when it could not be added.
+  virtual TPolyObjectVTK* AddPolyDataObject(vtkPolyData* /*mesh*/, const QString& /*name*/,
+                                            const QColor& /*colour*/, vtkActor* /*placement*/,
+                                            const QString& /*secondName*/, bool /*visible*/) {
+    return nullptr;
+  }
+  // The mesh of the planning item named `name` (the first of that name), null without one.
+  virtual TPolyObjectVTK* FindObjectMesh(const QString& /*name*/) { return nullptr; }
+  // Deletes every planning item named `name` without asking (type -1: any type); how many went.
+  virtual int DeleteObjectsByName(const QString& /*name*/, int /*type*/) { return 0; }
+  // Millimetres to model units on the planner's volume (one model unit is the smallest spacing).
+  virtual double MmToModel(double millimetres) { return millimetres; }
+  // The layout manager's undercut orientation (made when missing) and insertion direction, world
+  // unit vectors; false without them.
+  virtual bool GetUndercutOrientation(double /*direction*/[3]) { return false; }
+  virtual bool GetInsertionDirection(double /*direction*/[3]) { return false; }
+  // The sleeve supports and openings of every implant on the shell (surgical-guide generation).
+  virtual void MergeGuides(TPolyObjectVTK* /*shell*/) {}
+  virtual void ExtrudeGuideTops(TPolyObjectVTK* /*shell*/) {}
+  // Moving implants then asks "Moving implants will delete existing guide.".
+  virtual void SetGuideLock(bool /*on*/) {}
+  // The undercut panel's colour check box.
+  virtual bool IsUndercutColoringOn() { return false; }
 };
 
 // The installed services; the silent stand-in when none is installed.  Never null.

@@ -300,7 +300,7 @@ TEST_F(SculptTest, PolygonWithoutAreaCutsNothing) {
   EXPECT_TRUE(recorder.Messages().empty());
 }
 
-TEST_F(SculptTest, FailedBooleanIsReportedOnceAndLeavesTheModel) {
+TEST_F(SculptTest, EachFailedBooleanIsReportedAndLeavesTheModel) {
   // Two overlapping boxes in one file: closed, but through itself.
   vtkNew<vtkAppendPolyData> append;
   append->AddInputData(BoxMm(0, 20, 0, 10, 0, 6));
@@ -317,8 +317,9 @@ TEST_F(SculptTest, FailedBooleanIsReportedOnceAndLeavesTheModel) {
   int reports = 0;
   for (const auto& message : recorder.Messages())
     reports += message.text == "Some guide extrusions were not created." ? 1 : 0;
-  EXPECT_EQ(reports, 1);
-  EXPECT_EQ(recorder.Messages().size(), 1u);
+  // Each failed cut is reported: a silent second failure would look like a cut.
+  EXPECT_EQ(reports, 2);
+  EXPECT_EQ(recorder.Messages().size(), 2u);
   EXPECT_EQ(broken->GetImplantMesh()->GetPolyData(), brokenMesh);
   EXPECT_EQ(broken->GetSTLFileName(), brokenFile);
   // The other model is cut both times; the broken one gets no undo step.

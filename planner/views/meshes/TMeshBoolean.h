@@ -26,7 +26,7 @@
 // Threads: the functions keep no state; separate calls may run on separate threads as long as
 // no other thread changes their input meshes meanwhile.
 //
-// @sa TPolyObjectVTK::BooleanWith
+// @sa TPolyObjectVTK::BinaryOperation, RunCarveBoolean
 
 #include <vtkSmartPointer.h>
 

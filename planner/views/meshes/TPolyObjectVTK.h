@@ -10,7 +10,8 @@
 // The mesh is whatever is connected to the mapper's input; GetPolyData brings it up to date and
 // returns it in object space (the actor's matrix places it in the world).  Subclasses give the
 // mapper its input through SetMesh (a finished mesh) or SetMeshConnection (a pipeline end).
-// BooleanWith and CutWithPolygon edit the mesh itself and show their result through SetMesh.
+// BinaryOperation, CutByLoop and FinishSculpting edit the mesh itself and show their result
+// through SetMesh.
 //
 // Sources by purpose: TPolyObjectVTK.cpp (construction, mesh, appearance), ...Material (display
 // state, vertex colours, turn about an axis), ...Placement (axis, position, rotation), ...Search
@@ -64,6 +65,8 @@ class vtkRenderer;
 class vtkTransform;
 class vtkMatrix4x4;
 class vtkCellPicker;
+class vtkDataArray;
+class vtkDoubleArray;
 
 // What FillCut needs of a 2D view, taken on the GUI thread so that the filling itself can run on
 // a worker: the view's slice plane (world/model coordinates) and the affine map from world points
@@ -211,21 +214,8 @@ class TPolyObjectVTK : public TUndoObject {
   int IntersectSegment(const double a[3], const double b[3], double* t, int thread) const;
 
   // ---- mesh editing ----------------------------------------------------------------------------
-  // Subtracts the other object's mesh from this one, each in its current placement (mesh
-  // boolean operation 2, A minus B, TMeshBoolean): the result, cleaned and with normals, becomes
-  // this object's mesh in its own object space (the actor keeps its matrix).  Logs
-  // "BinaryOperation START" and "BinaryOperation END".  Both meshes must be closed and free of
-  // self-intersections.  On failure (also a null or non-invertible placement) the mesh stays as
-  // it was, the reason is logged, and only the object's first failure is reported ("Some guide
-  // extrusions were not created."); false.
-  bool BooleanWith(TPolyObjectVTK* other);
-  // Cuts away the part of the mesh inside the prism that the polygon (three or more points in
-  // this object's coordinates) sweeps along its own normal.  keepWholeCells 0: cells on the
-  // polygon are split, so the cut follows its sides exactly (within the cells at its corners
-  // the interpolated distance rounds them a little); 1: only whole cells outside it remain
-  // (texture coordinates survive).  False, mesh untouched, for fewer than three points, a
-  // polygon without area or a mesh without polygons.  The result may be empty.
-  bool CutWithPolygon(int keepWholeCells, vtkPoints* polygon);
+  // The edits of the mesh itself (boolean subtraction, loop cut, sculpt removal, base extrusion)
+  // are in the scan edits below.
 
   // ---- shell volume and its undo ring -----------------------------------------------------------
   // The distance volume of a guide or tray shell (doubles, object space) carried by this object;
@@ -292,6 +282,142 @@ class TPolyObjectVTK : public TUndoObject {
   int GetSliceMaskRows() const { return sliceMaskRows; }
   // The mask entry at widget pixel (x, y); 0 outside the mask.
   int GetSliceMaskValue(int x, int y) const;
+
+  // ==== scan edits, sculpt labels, guide region, guide and tray shells ============================
+  // The shell volume's voxel geometry: cell size per axis = extent / dimension, voxel (i, j, k)
+  // centred at the minimum bound + (index + 0.5) x cell size, linear index i + nx j + nx ny k.
+  // After generation its values are distances from the scan folded about the middle m of the
+  // inner and outer offsets: a value at most outerOffset is material, a larger one empty space.
+
+  // ---- mesh edits of a scan (TPolyObjectVTKEditing.cpp)
+  // This mesh minus the tool's, each in its placement (mesh boolean operation 2, A minus B,
+  // RunCarveBoolean): the result, cleaned and with point and cell normals, becomes this object's
+  // mesh in its own object space (the actor keeps its matrix).  Logs "BinaryOperation START" and
+  // "BinaryOperation END".  Both meshes must be closed and free of self-intersections.  Every
+  // failure (also a null tool or a non-invertible placement) leaves the mesh as it was, logs the
+  // reason and reports "Some guide extrusions were not created." through CatchException; false:
+  // the caller then records no undo step for the cut.
+  bool BinaryOperation(TPolyObjectVTK* tool);
+  // Cuts away the part of the mesh inside the prism that the loop (three or more points in this
+  // object's coordinates) sweeps along its own normal.  Untextured: cells on the loop are split,
+  // so the cut follows the loop exactly (within the cells at its corners the interpolated
+  // distance rounds it a little).  Textured (the actor has a texture): only whole cells wholly
+  // outside the loop remain, so texture coordinates survive.  False, mesh untouched, for fewer
+  // than three points, a loop without area or with non-finite points, or a mesh without
+  // polygons.  The result may be empty.
+  bool CutByLoop(vtkPoints* loop);
+  // Removes the cells whose points are all painted for removal (sculpt label 255; the points
+  // stay, so the labels keep fitting); returns how many cells went.  0, mesh untouched, without
+  // labels that fit the mesh.
+  int FinishSculpting();
+  // Closes an open scan onto the base plane (both in world coordinates): every rim edge gets a
+  // side-wall quad down to its projection on the plane, and the open base is filled.  Adds the
+  // solid as the planning object "model_object" (white, placed like this object) through
+  // ViewServices().AddPolyDataObject and reports "Surface not closed!" when the object of that
+  // name is not closed.  The new object's mesh; null (nothing added) for an empty mesh, a zero or
+  // non-finite direction, or when the services could not add it.
+  TPolyObjectVTK* ExtrudeToBasePlane(const double direction[3], const double basePoint[3]);
+  // Points of the target's boundary edges take the point normal of the nearest reference point.
+  // Other points are untouched; nothing happens when either mesh has no point normals.  Returns 1.
+  static int CopyBoundaryNormals(vtkPolyData* target, vtkPolyData* reference);
+  // The normalised sum of the mesh's cell normals; a zero sum (or no cell normals) shows
+  // "Normalize: zero vector!" and gives (0, 0, 0).
+  static void AverageCellNormal(double out[3], vtkPolyData* mesh);
+
+  // ---- sculpt labels, cut locators, mesh copy (TPolyObjectVTKSculptLabels.cpp,
+  // TPolyObjectVTKSculptLocators.cpp)
+  // Label types: 1 selected (255, 192, 1), 2 second selection (254, 0, 0), other none (0, 0, 0).
+  // The labels are the point array "Colors" (one tuple per mesh point; only the first component
+  // is read back).  Labels made for another point count are replaced by fresh, empty ones on the
+  // next marking or reset.
+  // Labels every point closer than the radius to the centre (object space) with the type's
+  // colour, shows the labels as vertex colours and turns the object gray (160, 160, 164).
+  void MarkSculptSphere(const double centre[3], double radius, int type);
+  // Every label (0, 0, 0); the colour is kept.
+  void ResetSculptLabels();
+  // Unlabelled points become type 1, every other point unlabelled; nothing without labels that
+  // fit the mesh.
+  void InvertSculptLabels();
+  // Points of type 1 (first component 255) or 2 (254); 0 for other types or without labels.
+  int CountSculptLabels(int type) const;
+  vtkDataArray* GetSculptLabels() const;  // null before the first marking or reset
+  // One cell locator per VTK default thread on the placed mesh, built once (BuildSculptLocators
+  // with that count; nothing when locators exist).  GUI thread, before the workers start.
+  void BuildCutLocators();
+  // IntersectSegment through the locator of the thread index.
+  int IntersectWithLocator(const double p1[3], const double p2[3], double* t, int index) const;
+  // Keeps a deep copy of the current mesh (GetExtrusionCopy).
+  void StoreMeshCopy();
+  vtkPolyData* GetExtrusionCopy() const;
+  // The mesh's bounding-box extents (0 for an empty mesh).
+  void GetSize(double extents[3]);
+  void GetMaterial(double& ambient, double& diffuse, double& specular, double& specularPower) const;
+
+  // ---- the guide region cut from selected points (TPolyObjectVTKRegionCut.cpp)
+  // Lays a geodesic loop through the mesh points (click order), keeps the enclosed part grown by
+  // the margin band as the guide footprint and adds the hidden planning objects "border" and
+  // "insertion_border".  Lengths in model units.  False, nothing changed, when no loop or border
+  // could be made (also for a point id off the mesh, or a loop shorter than max(21, points)).
+  // flipNormals flips the normals computed for the mesh (the border walls rise along them).
+  bool CutSelectedRegion(const std::vector<vtkIdType>& selectedPointIds, double borderSize,
+                         double borderOffset, bool flipNormals);
+  vtkPolyData* GetGuideFootprint() const;
+  void SetNarrowMargin(int on);
+  int GetNarrowMargin() const;
+
+  // ---- guide and tray shell generation (TPolyObjectVTKShellGeneration.cpp,
+  // TPolyObjectVTKBorderShape.cpp)
+  // Lengths in model units.  False (message shown, nothing changed) when the volume cannot be
+  // made.
+  bool GenerateOffsetSurface(double offset, double occlusion, double perimeter);
+  // Where the border-shape flood fill starts; an index of (-1, -1, -1) is "not set" and is
+  // replaced by the computed seed.
+  struct TBorderSeed {
+    double position[3] = {0, 0, 0};
+    int index[3] = {-1, -1, -1};
+  };
+  // False, volume unchanged and a message shown, when no seed exists.
+  bool ApplyBorderShape(TPolyObjectVTK* border, int keepNormals, TBorderSeed& seed);
+  void ReimposeModelClearance();
+
+  // ---- sleeve supports, openings, slot cuts (TPolyObjectVTKSleeves.cpp)
+  void AddSleeveSupport(const double P[3], double d[3], double length, double radius, int isPin);
+  void CutCylinder(const double P[3], double d[3], double radius);
+  void CutBox(const double P[3], double d[3], const double u[3], double depth, double width,
+              double length);
+
+  // ---- shell voxel tools (TPolyObjectVTKShellTools.cpp)
+  // values: nx ny nz doubles to march through (the working copy or the live values).
+  int PickShellSurface(int x, int y, double hit[3], const double* values, double* normal = nullptr);
+  void SmoothShellRegion(const double centre[3], double radius, int strength);
+  void SaveWorkingDistances();
+  void RestoreWorkingDistances();
+  bool HasWorkingDistances() const { return !workingDistances.empty(); }
+  void MergeHandleIntoShell(TPolyObjectVTK* handle, int invert);
+
+  // ---- shell surface rebuild and undercut colouring
+  // (TPolyObjectVTKShellSurface.cpp)
+  void RebuildShellSurface(TPolyObjectVTK* shell, int full);
+  void UpdateShellDisplay(TPolyObjectVTK* shell, int full);
+  vtkDoubleArray* GetOffsetValues() const;
+
+  // The shell's state, shared by the shell operations above (public: the main window and the 3D
+  // view's tools read and set it).
+  struct TEditedRegion {
+    double bounds[6] = {0, 0, 0, 0, 0, 0};  // xmin, xmax, ymin, ymax, zmin, zmax
+    int indexBounds[6] = {0, -1, 0, -1, 0, -1};
+  };
+  double innerOffset = 0;
+  double outerOffset = 0;
+  double capDistance = 0;
+  bool normalsFlipped = false;
+  TEditedRegion editedRegion;
+  // Applied to the iso-surface in the undercut layout; null there means identity.
+  vtkSmartPointer<vtkTransform> undercutTransform;
+  // Per-voxel offsets sampled by the undercut colouring (same geometry as the shell volume).
+  vtkSmartPointer<vtkImageData> offsetImage;
+  // Set by the 3D view while a cylinder or slot step is being recorded.
+  int volumeToolStep = 0;
 
   // ---- 2D sections -----------------------------------------------------------------------------
   void InvalidateCutCache();  // drops cached 2D cuts (the object moved or changed)
@@ -393,7 +519,6 @@ class TPolyObjectVTK : public TUndoObject {
   vtkSmartPointer<vtkTransform> modelToWorld;
   vtkSmartPointer<vtkCellLocator> pickLocator;
   vtkWeakPointer<vtkCellPicker> pickLocatorPicker;  // the picker that holds pickLocator
-  bool booleanFailed = false;  // a failed BooleanWith was reported
 
   // The mesh the derived state (OBB tree, closed state, worker copy) was made for.
   vtkPolyData* stateMesh = nullptr;
@@ -433,4 +558,39 @@ class TPolyObjectVTK : public TUndoObject {
   vtkSmartPointer<vtkPolyData> sculptMesh;  // the placed copy the locators search
   std::vector<SculptLocator> sculptLocators;
   mutable std::atomic<bool> locatorsReported{false};
+  // Per-point sculpt labels ("Colors", three components); null before the first marking.
+  vtkSmartPointer<class vtkUnsignedCharArray> sculptLabels;
+  // The stored mesh copy (StoreMeshCopy); also the scratch copy of the base extrusion, cleared
+  // when the extrusion ends.
+  vtkSmartPointer<vtkPolyData> extrusionCopy;
+  // The guide footprint of the last region cut (null before the first).
+  vtkSmartPointer<vtkPolyData> guideFootprint;
+  // Set: the footprint's margin band is 1 mm instead of 10 mm.
+  int narrowMargin = 0;
+  // The last generation's distance-field filter and shell smoothing, kept until the next one.
+  vtkSmartPointer<class xImplicitModeller> implicitModeller;
+  vtkSmartPointer<class vtkImageGaussianSmooth> shellSmoothing;
+  // The shell surface's filters (TPolyObjectVTKShellSurface.cpp): the extraction, its box and the
+  // edited sub-volume live as long as the object; the contour and placement filters are replaced
+  // on every rebuild.
+  vtkSmartPointer<class vtkExtractPolyDataGeometry> surfaceExtract;
+  vtkSmartPointer<class vtkBox> editBox;
+  vtkSmartPointer<vtkImageData> editSubVolume;
+  vtkSmartPointer<class vtkMarchingCubes> surfaceContour;
+  vtkSmartPointer<class vtkTransformPolyDataFilter> surfacePlacement;
+  vtkSmartPointer<class vtkCleanPolyData> surfaceClean;
+  vtkSmartPointer<class vtkAppendPolyData> surfaceAppend;
+  vtkSmartPointer<class vtkPolyDataNormals> surfaceNormals;
+  vtkSmartPointer<class vtkImageInterpolator> offsetInterpolator;
+  vtkSmartPointer<vtkDoubleArray> offsetValues;
+  // The offsets sampled when the shell has no offset image of its own (its generated distances).
+  vtkSmartPointer<vtkImageData> distanceOffsetImage;
+  // Partial rebuild: grows the shell's edited box, cuts it out of the current surface and copies
+  // its voxels into editSubVolume.  False when there is nothing to re-contour.
+  bool PrepareEditedBox(TPolyObjectVTK* shell, int layout);
+  // Undercut colouring of the iso-surface (on or off by the main window's option).
+  void ColourByOffset(TPolyObjectVTK* shell, vtkPolyData* isoSurface);
+  void RemoveOffsetColouring();
+  vtkImageData* OffsetImageOf(TPolyObjectVTK* shell);
 };
+

@@ -9,11 +9,13 @@
 #include <vtkAlgorithm.h>
 #include <vtkCellLocator.h>
 #include <vtkGenericCell.h>
+#include <vtkMultiThreader.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -106,4 +108,17 @@ int TPolyObjectVTK::IntersectSegment(const double a[3], const double b[3], doubl
   }
   if (t) *t = hitT;
   return 1;
+}
+
+// ---- cut locators of the volume cut ----------------------------------------------------------------
+// The volume's row cutter asks through these: one locator per VTK default thread, built once
+// (until released) on the same face copy the sculpting surface uses.
+
+void TPolyObjectVTK::BuildCutLocators() {
+  if (!sculptLocators.empty()) return;
+  BuildSculptLocators(std::clamp(vtkMultiThreader::GetGlobalDefaultNumberOfThreads(), 1, kMaxSculptThreads));
+}
+
+int TPolyObjectVTK::IntersectWithLocator(const double p1[3], const double p2[3], double* t, int index) const {
+  return IntersectSegment(p1, p2, t, index);
 }

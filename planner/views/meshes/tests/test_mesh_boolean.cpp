@@ -20,6 +20,7 @@
 #include <vtkPolyDataMapper.h>
 #include <vtkReverseSense.h>
 #include <vtkSphereSource.h>
+#include <vtkTexture.h>
 #include <vtkTriangleFilter.h>
 
 #include <array>
@@ -270,7 +271,7 @@ TEST(TMeshBoolean, InspectReportsClosednessSelfIntersectionAndOutwardVolume) {
 
 // ---- TPolyObjectVTK editing -------------------------------------------------------------------------
 
-TEST(TPolyObjectVTKEditing, BooleanWithSubtractsThePlacedToolInObjectSpace) {
+TEST(TPolyObjectVTKEditing, BinaryOperationSubtractsThePlacedToolInObjectSpace) {
   // A 4 x 2 x 2 box turned 90 degrees about z and moved: in the world it spans x 9..11,
   // y -2..2, z -1..1.  The tool, a cube of 3 placed at (10, 2.5, 0), takes the world part
   // y > 1 (it reaches beyond the box on the other sides, so no faces lie flush).
@@ -283,7 +284,7 @@ TEST(TPolyObjectVTKEditing, BooleanWithSubtractsThePlacedToolInObjectSpace) {
   before->DeepCopy(box->GetActor()->GetMatrix());
 
   vltest::MessageRecorder messages;
-  ASSERT_TRUE(box->BooleanWith(tool.get()));
+  ASSERT_TRUE(box->BinaryOperation(tool.get()));
   EXPECT_TRUE(messages.Messages().empty());
   vtkPolyData* mesh = box->GetPolyData();
   EXPECT_NEAR(VtkVolume(mesh), 12.0, 1e-9);
@@ -302,7 +303,7 @@ TEST(TPolyObjectVTKEditing, BooleanWithSubtractsThePlacedToolInObjectSpace) {
   EXPECT_NEAR(VtkVolume(tool->GetPolyData()), 27.0, 1e-12);
 }
 
-TEST(TPolyObjectVTKEditing, FailedBooleanKeepsTheMeshAndIsReportedOncePerObject) {
+TEST(TPolyObjectVTKEditing, EveryFailedBooleanKeepsTheMeshAndIsReported) {
   auto first = Object(Cube(2));
   auto second = Object(Cube(2));
   auto openTool = Object(WithoutLastFaces(Cube(1), 2), 1, 0, 0);
@@ -311,26 +312,26 @@ TEST(TPolyObjectVTKEditing, FailedBooleanKeepsTheMeshAndIsReportedOncePerObject)
   const vtkIdType cells = before->GetNumberOfCells();
 
   vltest::MessageRecorder messages;
-  EXPECT_FALSE(first->BooleanWith(openTool.get()));
-  EXPECT_FALSE(first->BooleanWith(crossingTool.get()));
-  EXPECT_FALSE(first->BooleanWith(nullptr));
-  EXPECT_EQ(CountMessages(messages, "Some guide extrusions were not created."), 1);
-  EXPECT_EQ(messages.Messages().size(), 1u);
+  EXPECT_FALSE(first->BinaryOperation(openTool.get()));
+  EXPECT_FALSE(first->BinaryOperation(crossingTool.get()));
+  EXPECT_FALSE(first->BinaryOperation(nullptr));
+  EXPECT_EQ(CountMessages(messages, "Some guide extrusions were not created."), 3);
+  EXPECT_EQ(messages.Messages().size(), 3u);
   EXPECT_EQ(first->GetPolyData(), before);
   EXPECT_EQ(first->GetNumberOfCells(), cells);
 
-  // Another object reports its own first failure; an open object as the first operand fails too.
+  // An open object as the first operand fails too.
   auto openObject = Object(WithoutLastFaces(Cube(2), 1));
-  EXPECT_FALSE(second->BooleanWith(openTool.get()));
-  EXPECT_FALSE(openObject->BooleanWith(second.get()));
-  EXPECT_EQ(CountMessages(messages, "Some guide extrusions were not created."), 3);
+  EXPECT_FALSE(second->BinaryOperation(openTool.get()));
+  EXPECT_FALSE(openObject->BinaryOperation(second.get()));
+  EXPECT_EQ(CountMessages(messages, "Some guide extrusions were not created."), 5);
 
   // A failure does not block later valid operations.
-  EXPECT_TRUE(first->BooleanWith(Object(Cube(2), 1, 0, 0).get()));
+  EXPECT_TRUE(first->BinaryOperation(Object(Cube(2), 1, 0, 0).get()));
   EXPECT_NEAR(VtkVolume(first->GetPolyData()), 4.0, 1e-9);
 }
 
-TEST(TPolyObjectVTKEditing, CutWithPolygonRemovesThePrismOfTheLoop) {
+TEST(TPolyObjectVTKEditing, CutByLoopRemovesThePrismOfTheLoop) {
   // An open 10 x 10 sheet of 1 x 1 squares in z = 0, tilted loops included.
   auto sheet = [] {
     vtkNew<vtkPlaneSource> plane;
@@ -352,7 +353,7 @@ TEST(TPolyObjectVTKEditing, CutWithPolygonRemovesThePrismOfTheLoop) {
   // Cells on the loop are split: along its sides the cut is exact, within a cell of its corners
   // the interpolated distance rounds them a little.
   auto split = sheet();
-  ASSERT_TRUE(split->CutWithPolygon(0, square));
+  ASSERT_TRUE(split->CutByLoop(square));
   vtkPolyData* cut = split->GetPolyData();
   EXPECT_NEAR(VtkArea(cut), 100.0 - 16.0, 0.5);
   for (vtkIdType i = 0; i < cut->GetNumberOfPoints(); ++i) {
@@ -365,10 +366,12 @@ TEST(TPolyObjectVTKEditing, CutWithPolygonRemovesThePrismOfTheLoop) {
   }
   EXPECT_FALSE(split->IsSurfaceClosed());
 
-  // Whole cells only: no triangle is split (every corner is a grid point) and every one left lies
-  // wholly outside the loop; the triangles the loop crosses go with those inside.
+  // A textured mesh keeps whole cells only: no triangle is split (every corner is a grid point)
+  // and every one left lies wholly outside the loop; the triangles the loop crosses go with
+  // those inside.
   auto whole = sheet();
-  ASSERT_TRUE(whole->CutWithPolygon(1, square));
+  whole->GetActor()->SetTexture(vtkNew<vtkTexture>());
+  ASSERT_TRUE(whole->CutByLoop(square));
   vtkPolyData* kept = whole->GetPolyData();
   const double keptArea = VtkArea(kept);
   EXPECT_GE(keptArea, 100.0 - 25.0 - 1e-9);
@@ -394,13 +397,14 @@ TEST(TPolyObjectVTKEditing, CutWithPolygonRemovesThePrismOfTheLoop) {
   for (const auto& bad : {loop({{1, 1, 0}, {2, 2, 0}}), loop({{1, 1, 0}, {2, 2, 0}, {3, 3, 0}})}) {
     auto untouched = sheet();
     vtkPolyData* before = untouched->GetPolyData();
-    EXPECT_FALSE(untouched->CutWithPolygon(0, bad));
+    EXPECT_FALSE(untouched->CutByLoop(bad));
     EXPECT_EQ(untouched->GetPolyData(), before);
   }
-  EXPECT_FALSE(sheet()->CutWithPolygon(0, nullptr));
+  EXPECT_FALSE(sheet()->CutByLoop(nullptr));
+  EXPECT_FALSE(Object(vtkSmartPointer<vtkPolyData>::New())->CutByLoop(square));  // empty mesh
   // A loop around everything leaves nothing.
   auto all = sheet();
-  ASSERT_TRUE(all->CutWithPolygon(0, loop({{-1, -1, 0}, {11, -1, 0}, {11, 11, 0}, {-1, 11, 0}})));
+  ASSERT_TRUE(all->CutByLoop(loop({{-1, -1, 0}, {11, -1, 0}, {11, 11, 0}, {-1, 11, 0}})));
   EXPECT_EQ(all->GetNumberOfCells(), 0);
 }
 

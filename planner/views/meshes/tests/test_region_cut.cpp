@@ -1,0 +1,217 @@
+// The guide region cut on a dome-shaped scan: the footprint is the part the selected points
+// enclose grown by the margin band, whichever side of the loop is larger and whichever way the
+// points were clicked; the border objects are replaced on every cut; bad selections change
+// nothing.
+
+#include "MeshTestSupport.h"
+#include "TViewServices.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QString>
+
+#include <vtkCellArray.h>
+#include <vtkCellCenters.h>
+#include <vtkCleanPolyData.h>
+#include <vtkIdList.h>
+#include <vtkKdTreePointLocator.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkSphereSource.h>
+#include <vtkTriangleFilter.h>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr double kRadius = 10.0;
+// Model units per millimetre of the fake volume: the 10 mm margin is 2 units, 11.5 degrees of
+// the dome.
+constexpr double kModelPerMm = 0.2;
+
+// The main window's side as the region cut sees it: counts the live objects per name.
+class FakeServices : public TViewServices {
+ public:
+  double MmToModel(double mm) override { return mm * kModelPerMm; }
+  TPolyObjectVTK* AddPolyDataObject(vtkPolyData* mesh, const QString& name, const QColor& colour,
+                                    vtkActor* placement, const QString&, bool visible) override {
+    ++live[name];
+    ++added;
+    lastPoints[name] = mesh ? mesh->GetNumberOfPoints() : -1;
+    last[name] = vtkSmartPointer<vtkPolyData>::New();
+    if (mesh) last[name]->DeepCopy(mesh);
+    EXPECT_EQ(colour, QColor(255, 255, 255));
+    EXPECT_NE(placement, nullptr);
+    EXPECT_FALSE(visible);
+    return nullptr;
+  }
+  int DeleteObjectsByName(const QString& name, int) override {
+    const int count = live[name];
+    live[name] = 0;
+    return count;
+  }
+  bool GetInsertionDirection(double direction[3]) override {
+    direction[0] = 0;
+    direction[1] = 0;
+    direction[2] = 1;
+    return true;
+  }
+  std::map<QString, int> live;
+  std::map<QString, vtkIdType> lastPoints;
+  std::map<QString, vtkSmartPointer<vtkPolyData>> last;
+  int added = 0;
+};
+
+class RegionCut : public testing::Test {
+ protected:
+  void SetUp() override { Build(0.0); }
+  // The dome, with a hole around the top (the cells within the polar angle, degrees, when it is
+  // above 0).
+  void Build(double holeDegrees) {
+    SetViewServices(&services);
+    vtkNew<vtkSphereSource> dome;
+    dome->SetRadius(kRadius);
+    dome->SetThetaResolution(96);
+    dome->SetPhiResolution(61);
+    dome->SetStartPhi(0);
+    dome->SetEndPhi(90);
+    vtkNew<vtkTriangleFilter> triangles;
+    triangles->SetInputConnection(dome->GetOutputPort());
+    triangles->Update();
+    mesh = vtkSmartPointer<vtkPolyData>::New();
+    mesh->DeepCopy(triangles->GetOutput());
+    if (holeDegrees > 0) {
+      vtkNew<vtkCellArray> kept;
+      vtkNew<vtkIdList> ids;
+      // Whole rings of cells go, so the hole's edge is a clean circle.
+      for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
+        mesh->GetCellPoints(c, ids);
+        bool inside = true;
+        for (vtkIdType i = 0; i < ids->GetNumberOfIds(); ++i) {
+          double p[3];
+          mesh->GetPoint(ids->GetId(i), p);
+          inside = inside && vtkMath::DegreesFromRadians(std::acos(p[2] / vtkMath::Norm(p))) < holeDegrees;
+        }
+        if (!inside) kept->InsertNextCell(ids);
+      }
+      mesh->SetPolys(kept);
+      vtkNew<vtkCleanPolyData> clean;
+      clean->SetInputData(mesh);
+      clean->Update();
+      mesh->DeepCopy(clean->GetOutput());
+    }
+    scan = meshtest::Object(mesh);
+    locator = vtkSmartPointer<vtkKdTreePointLocator>::New();
+    locator->SetDataSet(mesh);
+    locator->BuildLocator();
+  }
+  void TearDown() override { SetViewServices(nullptr); }
+
+  // The mesh points nearest eight points around the ring at the polar angle (degrees), counter-
+  // clockwise seen from above unless reversed.
+  std::vector<vtkIdType> Ring(double polarDegrees, bool reversed) const {
+    std::vector<vtkIdType> ids;
+    const double polar = vtkMath::RadiansFromDegrees(polarDegrees);
+    for (int i = 0; i < 8; ++i) {
+      const double a = 2 * vtkMath::Pi() * (reversed ? 8 - i : i) / 8 + 0.1;
+      const double p[3] = {kRadius * std::sin(polar) * std::cos(a), kRadius * std::sin(polar) * std::sin(a),
+                           kRadius * std::cos(polar)};
+      ids.push_back(locator->FindClosestPoint(p));
+    }
+    return ids;
+  }
+
+  // The polar angles (degrees) of the footprint's cell centres: smallest and largest.
+  static void PolarRange(vtkPolyData* footprint, double& lowest, double& highest) {
+    vtkNew<vtkCellCenters> centres;
+    centres->SetInputData(footprint);
+    centres->Update();
+    lowest = 180;
+    highest = 0;
+    for (vtkIdType c = 0; c < centres->GetOutput()->GetNumberOfPoints(); ++c) {
+      double p[3];
+      centres->GetOutput()->GetPoint(c, p);
+      const double polar = vtkMath::DegreesFromRadians(std::acos(p[2] / vtkMath::Norm(p)));
+      lowest = std::min(lowest, polar);
+      highest = std::max(highest, polar);
+    }
+  }
+
+  FakeServices services;
+  vtkSmartPointer<vtkPolyData> mesh;
+  std::unique_ptr<TImplantVTK> scan;
+  vtkSmartPointer<vtkKdTreePointLocator> locator;
+};
+
+// A ring around the top (the smaller part) and one near the rim (the top is the larger part),
+// clicked either way round: the footprint is always the top cap inside the ring plus the margin
+// of about 11.5 degrees, never the part outside.
+TEST_F(RegionCut, FootprintIsTheEnclosedPartPlusTheMargin) {
+  const double margin = vtkMath::DegreesFromRadians(10 * kModelPerMm / kRadius);
+  for (double ring : {30.0, 65.0}) {
+    for (bool reversed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "ring " << ring << (reversed ? " clockwise" : " counter-clockwise"));
+      ASSERT_TRUE(scan->CutSelectedRegion(Ring(ring, reversed), 2.0, 0.5, false));
+      vtkPolyData* footprint = scan->GetGuideFootprint();
+      ASSERT_NE(footprint, nullptr);
+      double lowest = 0, highest = 0;
+      PolarRange(footprint, lowest, highest);
+      EXPECT_LT(lowest, 3.0);                        // the top is in it
+      EXPECT_GT(highest, ring + 0.5 * margin);       // so is the margin band
+      EXPECT_LT(highest, ring + margin + 4.0);       // but not the rest of the dome
+    }
+  }
+}
+
+// A hole inside the region does not become the border: the border strip starts on the ring.
+TEST_F(RegionCut, HoleInsideIsNoBorder) {
+  Build(8.0);
+  ASSERT_TRUE(scan->CutSelectedRegion(Ring(30, false), 2.0, 0.5, false));
+  vtkPolyData* strip = services.last["border"];
+  ASSERT_NE(strip, nullptr);
+  ASSERT_GT(strip->GetNumberOfPoints(), 0);
+  for (vtkIdType i = 0; i < strip->GetNumberOfPoints(); i += 2) {  // the strip's lower edge
+    double p[3];
+    strip->GetPoint(i, p);
+    EXPECT_NEAR(vtkMath::DegreesFromRadians(std::acos(p[2] / vtkMath::Norm(p))), 30.0, 4.0);
+  }
+  double lowest = 0, highest = 0;
+  PolarRange(scan->GetGuideFootprint(), lowest, highest);
+  EXPECT_GT(lowest, 7.0);  // the hole stays a hole
+}
+
+TEST_F(RegionCut, SecondCutReplacesTheBorderObjects) {
+  for (int run = 0; run < 2; ++run) ASSERT_TRUE(scan->CutSelectedRegion(Ring(35, false), 2.0, 0.5, true));
+  EXPECT_EQ(services.added, 4);
+  EXPECT_EQ(services.live["border"], 1);
+  EXPECT_EQ(services.live["insertion_border"], 1);
+  EXPECT_GT(services.lastPoints["border"], 0);
+  EXPECT_GT(services.lastPoints["insertion_border"], 0);
+}
+
+// Three neighbouring points (a loop far shorter than 21 points), ids off the mesh, a narrow
+// margin: nothing or only the margin changes.
+TEST_F(RegionCut, BadSelectionsChangeNothing) {
+  const vtkIdType top = locator->FindClosestPoint(std::array<double, 3>{0, 0, kRadius}.data());
+  const std::vector<vtkIdType> close = {top, top + 1, top + 2};
+  EXPECT_FALSE(scan->CutSelectedRegion(close, 2.0, 0.5, false));
+  EXPECT_FALSE(scan->CutSelectedRegion({0, 1, mesh->GetNumberOfPoints()}, 2.0, 0.5, false));
+  EXPECT_FALSE(scan->CutSelectedRegion({-1, 1, 2}, 2.0, 0.5, false));
+  EXPECT_EQ(scan->GetGuideFootprint(), nullptr);
+  EXPECT_EQ(services.added, 0);
+  EXPECT_EQ(mesh->GetNumberOfPoints(), scan->GetPolyData()->GetNumberOfPoints());
+
+  // The narrow margin (1 mm) keeps the footprint close to the ring.
+  scan->SetNarrowMargin(1);
+  EXPECT_EQ(scan->GetNarrowMargin(), 1);
+  ASSERT_TRUE(scan->CutSelectedRegion(Ring(30, false), 2.0, 0.5, false));
+  double lowest = 0, highest = 0;
+  PolarRange(scan->GetGuideFootprint(), lowest, highest);
+  EXPECT_LT(highest, 30.0 + 4.0);
+}
+
+}  // namespace
