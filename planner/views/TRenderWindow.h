@@ -26,6 +26,7 @@
 
 #include "TUndoObject.h"
 
+#include <QString>
 #include <QTimer>
 
 #include <vtkBoundingBox.h>
@@ -284,6 +285,27 @@ class TRenderWindow : public TUndoObject {
   void DisplayToWorldPoint(double x, double y, double z, double out[3]) const;
   double DisplayToWorldLength(int n, int unused = 0) const { return DisplayDiagonalToWorld(n); }
 
+  // ---- surface generation (TRenderWindowSurface.cpp) ---------------------------------------------
+  // The iso-surface of the volume at `threshold` after reducing it by the per-axis factors, written
+  // as an STL file; returns its path.  Throws std::runtime_error with the message on failure.
+  // The mesh is written in millimetres to the batch output path when one is set, else to the
+  // first free "<data folder>tmp/<i>generate_surface.stl".  In batch STL mode the marker file
+  // (SurfaceMarkerFile.h) is written too when at least seven marker points are set.
+  QString GenerateSurface(double threshold, const int* reduction);
+  void ReleaseSurfaceObjects();
+  // The batch STL mode of the next generations (the main window's STL-module flag, its output
+  // path and the marker points its marker detection found).
+  void SetSurfaceBatchMode(bool stlModule, const QString& outputPath,
+                           const std::vector<std::array<double, 3>>& markerPoints);
+  // Steps of GenerateSurface before the file: resamples the volume by 1 / reduction per axis and
+  // extracts the iso-surface at the threshold (model coordinates).  The mesh belongs to the
+  // surface objects and lives until ReleaseSurfaceObjects.  Throws like GenerateSurface.
+  class vtkPolyData* BuildIsoSurface(double threshold, const int* reduction);
+  // The threshold of the last generation (truncated), -1 before the first one.
+  int GetLastSurfaceThreshold() const { return lastSurfaceThreshold; }
+  // Triangles in the last file GenerateSurface wrote (0: an empty mesh, a valid empty STL).
+  long long GetLastSurfaceTriangleCount() const { return lastSurfaceTriangles; }
+
  public slots:
   void OnFlyTimer();
 
@@ -383,4 +405,11 @@ class TRenderWindow : public TUndoObject {
   vtkSmartPointer<vtkCellPicker> cellPicker;
   vtkSmartPointer<vtkWorldPointPicker> worldPointPicker;
   vtkSmartPointer<vtkPointPicker> pointPicker;
+  vtkSmartPointer<class vtkImageResample> surfaceResample;
+  vtkSmartPointer<class vtkFlyingEdges3D> surfaceContour;
+  int lastSurfaceThreshold = -1;
+  long long lastSurfaceTriangles = 0;
+  bool surfaceStlModule = false;
+  QString surfaceOutputPath;
+  std::vector<std::array<double, 3>> surfaceMarkerPoints;
 };

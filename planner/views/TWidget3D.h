@@ -33,6 +33,7 @@
 #include <QTimer>
 
 #include <vtkSmartPointer.h>
+#include <vtkType.h>
 
 #include <array>
 #include <functional>
@@ -193,9 +194,19 @@ class TWidget3D : public QVTKWidget3 {
   // 0 hidden, 1 scout lines, 2 scout surfaces (TViewServices::ApplyScoutMode); the main window's
   // scout buttons follow.  A planner started without volume display shows no scouts.
   void SetScoutMode(int mode);
-  // The contour drawn on a model by the 3D tool modes; only its existence is kept so far.
+  // The contour drawn on a model by the 3D tool modes (TSelectionCurve3D): false deletes it, true
+  // makes a new, empty one (an old one goes) on the view's renderer.
   void SetSelectionCurve(bool create);
   bool HasSelectionCurve() const { return selectionCurve; }
+  // The curve while one exists, else null.
+  class TSelectionCurve3D* GetSelectionCurve() const { return selectionCurveObject.get(); }
+  // The selection curve's picked points: mesh point ids and cell ids in click order, and the mesh
+  // object they were picked on (empty, null without a curve or points).
+  std::vector<vtkIdType> GetSelectionPointIds() const;
+  std::vector<vtkIdType> GetSelectionCellIds() const;
+  TPolyObjectVTK* GetSelectionMesh() const;
+  // The world radius of the curve's spheres: this many pixels of the view at the time of making.
+  static constexpr int kSelectionPointPixels = 5;
 
   // Registration markers.  AddMarker refuses a marker beyond kMaxMarkers (false).
   bool AddMarker(const double point[3], const QString& text = QString());
@@ -350,6 +361,11 @@ class TWidget3D : public QVTKWidget3 {
   std::vector<std::unique_ptr<TViewMarker>> markers;
   vtkSmartPointer<vtkLeaderActor2D> leaderLine;
   bool selectionCurve = false;
+  // The curve holds the renderer it draws in, so it may outlive the presenter.
+  struct SelectionCurveDeleter {
+    void operator()(class TSelectionCurve3D* curve) const;
+  };
+  std::unique_ptr<class TSelectionCurve3D, SelectionCurveDeleter> selectionCurveObject;
 
   // The interactor of the presenter's window while it is enabled; null otherwise.
   vtkRenderWindowInteractor* ActiveInteractor() const;

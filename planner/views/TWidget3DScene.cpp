@@ -167,8 +167,6 @@ void TWidget3D::SetScoutMode(int mode) {
   services.SetScoutButtons(mode);
 }
 
-void TWidget3D::SetSelectionCurve(bool create) { selectionCurve = create; }
-
 // ---- registration markers ------------------------------------------------------------------------
 
 bool TWidget3D::AddMarker(const double point[3], const QString& text) {
