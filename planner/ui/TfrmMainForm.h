@@ -56,6 +56,7 @@ class TImplant;
 class TObject3D;
 class TViewMarker;
 class xMarker;
+class TPolyObjectVTK;
 
 class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewServices {
   Q_OBJECT
@@ -124,7 +125,10 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   void SetProgress(int percent) override;
   void RequestRenderWindowRender() override;
   bool HasLayoutManager() override { return true; }
-  int GetLayoutType() override { return 0; }
+  // The layout manager's layout type; a stand-in value until the layout manager exists (tests and
+  // the guide commands set it).
+  int GetLayoutType() override { return layoutType_; }
+  void SetLayoutTypeStandIn(int type) { layoutType_ = type; }
   TPresenterWindow* GetPresenterWindow(int windowType, int includeHidden) override;
   TPresenterWindow* Get3DPresenterWindow() override;
   void Draw(TPresenterWindow* window) override;
@@ -309,6 +313,159 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // The 3D view's distance (or angle) measurement; null while there is none.
   class T3DMeasurement* Get3DMeasurement() const;
 
+  // ==== guide and tray shells, scan edits, surface generation, 3D tool modes ======================
+  // ---- the shell and scan services of the mesh objects (TfrmMainFormShellServices.cpp) ------------
+  // The shell volume object and the undercut item are guarded: once their object is destroyed
+  // they read null.  The undercut item is the planning item whose mesh was handed over (or, for
+  // a mesh of no item, that mesh itself).
+  TPolyObjectVTK* GetShellVolumeObject() override;
+  void SetShellVolumeObject(TPolyObjectVTK* object) override;
+  TPolyObjectVTK* GetUndercutItemMesh() override;
+  void SetUndercutItem(TPolyObjectVTK* mesh) override;
+  void SetItemColor(TPolyObjectVTK* mesh, const QColor& colour) override;
+  // A new placed-mesh object (kind 8, sub kind 33) of the 3D item collection showing a copy of
+  // the mesh; null without a collection or mesh, or when the collection is full (reported).
+  TPolyObjectVTK* AddPolyDataObject(vtkPolyData* mesh, const QString& name, const QColor& colour,
+                                    vtkActor* placement, const QString& secondName,
+                                    bool visible) override;
+  // Items kept for undo (marked deleted) are skipped.
+  TPolyObjectVTK* FindObjectMesh(const QString& name) override;
+  // type matches the item's kind or its sub kind; -1 any.
+  int DeleteObjectsByName(const QString& name, int type) override;
+  double MmToModel(double millimetres) override;
+  // Stand-ins until the layout manager exists: world directions, (0, 0, 1) until set; a zero or
+  // non-finite direction reads as missing (false).
+  bool GetUndercutOrientation(double direction[3]) override;
+  bool GetInsertionDirection(double direction[3]) override;
+  void SetUndercutOrientationStandIn(const double direction[3]);
+  void SetInsertionDirectionStandIn(const double direction[3]);
+  // The 3D item collection keeps no guide lock yet: the window keeps it.
+  void SetGuideLock(bool on) override { guideLock_ = on; }
+  bool IsGuideLocked() const { return guideLock_; }
+  // The undercut panel's colour check box (a stand-in flag until the panel exists).
+  bool IsUndercutColoringOn() override { return undercutColoring_; }
+ public Q_SLOTS:
+  // The colour check box: the flag follows and the undercut item's surface is rebuilt in full
+  // (only while a shell volume object exists).
+  void ShowColorDifference(bool on);
+
+ public:
+  // ---- surgical guide generation, sleeve supports and openings (TfrmMainFormGuide.cpp) -------------
+  // The sleeve supports (MergeGuides) and the sleeve openings (ExtrudeGuideTops) of every implant
+  // not deleted, written into the shell volume of `shell` (the scan's mesh carrying it).
+  void MergeGuides(TPolyObjectVTK* shell) override;
+  void ExtrudeGuideTops(TPolyObjectVTK* shell) override;
+  // Generates the guide shell around the scan's mesh (TPolyObjectVTK::GenerateOffsetSurface) with
+  // the three lengths in millimetres, then stores them as "Guide_Offset", "Guide_Perimeter" and
+  // "Guide_Occlusion" of "MainSettings".  False (a message was shown, the previous shell kept)
+  // when no shell could be made; the lengths are stored only after a shell was made.
+  bool GenerateGuide(TPolyObjectVTK* scan, double offsetMm, double occlusionMm, double perimeterMm);
+ public Q_SLOTS:
+  // The same on the scan: the current shell volume object, else the selected placed mesh.
+  bool GenerateGuide(double offsetMm, double occlusionMm, double perimeterMm);
+
+ public:
+  // ---- the guide region cut and the last region (TfrmMainFormGuideRegion.cpp) ----------------------
+  // The settings group of the last region cut: "PointCount", "PointID<i>", "cellIDs<i>" and the
+  // scan the points belong to, "ScanName" (its item's name) and "ScanPointCount".
+  static constexpr const char* kLastRegionGroup = "LastRegion";
+ public Q_SLOTS:
+  // Cuts the guide region of the scan that the 3D view's selection points lie on (sizes in
+  // millimetres): the footprint and the hidden objects "border" and "insertion_border"
+  // (TPolyObjectVTK::CutSelectedRegion).  Without selected points the last region's points are
+  // used again, but only on the scan they were picked on.  Stores the selection as the last
+  // region, renders and clears the selection.  1 when the region was cut; 0 after a message
+  // (fewer than three points, points of another scan, no region could be cut), scan unchanged.
+  int CutSelectedRegion(double border_size, double border_offset);
+
+ public:
+  // ---- the tray handle merged into the tray (TfrmMainFormTrayHandle.cpp) ---------------------------
+ public Q_SLOTS:
+  // Fuses the planning item "tray_handle" into the tray shell (undo step "Create Tray Handle"),
+  // re-imposes the clearance around the scan, deletes the handle item and rebuilds the shell's
+  // surface.  Without a shell or a handle a message says so and nothing changes.
+  void MergeTrayHandle();
+
+ public:
+  // ---- the brush sculpting of a mesh (TfrmMainFormScanEdits.cpp) -----------------------------------
+  // The mesh the sculpting brush paints on (null: none, also once the mesh is destroyed).
+  // Finishing removes the painted cells in one undo step "Cut Scan" (no step when nothing is
+  // painted), cancelling clears the labels, inverting swaps painted and unpainted points; each
+  // renders the 3D view.
+  void SetSculptTarget(TPolyObjectVTK* mesh);
+  TPolyObjectVTK* GetSculptTarget() const;
+  void FinishObjectSculpting();
+  void CancelObjectSculpting();
+  void InvertObjectSculpting();
+  // ---- surface generation and its import (TfrmMainFormSurface.cpp) ---------------------------------
+  // The threshold presets of the surface command: bone (the volume's bone value, setting
+  // "BoneHU"), face (skin against air) and gingiva (soft tissue against air).
+  enum class SurfacePreset { Bone, Face, Gingiva };
+  double SurfacePresetThreshold(SurfacePreset preset) const;
+  // Quality 3 (high) keeps every voxel (1, 1, 1); 2 (middle) halves x and y (2, 2, 1); 1 (low)
+  // and any other value halve every axis (2, 2, 2).
+  static void SurfaceReduction(int quality, int reduction[3]);
+  // The "generate surface" command: the render window writes the iso-surface at the threshold
+  // as an STL file (batch STL mode: to the create entry's output path, with the marker file),
+  // which becomes a planning object (type and sub type 33) named `name` in the surface colour;
+  // then the views are redrawn.  The new object, or null after the reason was shown (no volume,
+  // no surface at that threshold, a failed generation or import).
+  TImplant* GenerateSurface(double threshold, int quality, const QString& name);
+  TImplant* GenerateSurface(SurfacePreset preset, int quality);
+  // Imports an STL file (millimetres) as a surface object that keeps the file's placement.  With
+  // readMarkers (the surface of a batch run) the batch marker file is read back into
+  // GetImportedSurfaceMarkers and then removed.  Null after the reason was shown.
+  TImplant* ImportSurfaceFile(const QString& path, const QString& name, bool readMarkers);
+  // Stand-in for the layout manager's marker detection at the surface threshold: the marker
+  // points (model coordinates) a batch STL run writes into the marker file.
+  void SetSurfaceMarkerPointsStandIn(const std::vector<std::array<double, 3>>& points);
+  // The threshold and markers (world millimetres) the last import read back; empty without.
+  double GetImportedSurfaceThreshold() const { return importedSurfaceThreshold_; }
+  const std::vector<std::array<double, 3>>& GetImportedSurfaceMarkers() const {
+    return importedSurfaceMarkers_;
+  }
+  // The object the last generation made (null when none or deleted).
+  TImplant* GetGeneratedSurfaceObject() const;
+  void SetSurfaceColor(const QColor& colour) { surfaceColour_ = colour; }
+  // ---- the 3D view's tool modes (TfrmMainForm3DToolModes*.cpp) -------------------------------------
+  // The panels that switch the 3D view's tools on (stand-in state until the panels exist).
+  class T3DToolPanels& Get3DToolPanels();
+  // The volume tool: 2..4 by the brush buttons in layouts 27, 28 and 34 while a shell volume
+  // object exists; 1 (cylinder) or 5 (slot) by their buttons while that object also holds its
+  // working copy; else 0.
+  int GetVolumeToolMode() override;
+  // 2 while the sculpting panel cuts objects with its brush, 1 while the volume is sculpted, 0.
+  int GetSculptingState() override;
+  bool Get3DToolSize(T3DToolSize size, double& value) override;
+  void Set3DToolSize(T3DToolSize size, double value) override;
+  bool IsObjectBrushCutting();
+  // Layout 33 with one of the tray panel's two tool buttons checked.
+  bool IsTrayToolActive();
+  // The smoothing after a cylinder (mode 1) or slot (mode 5) cut of diameter and depth (mm):
+  // the radius in mm, the strength in percent into `strength`.
+  static double VolumeToolSmoothingRadius(int mode, double diameterMm, double depthMm,
+                                          int* strength);
+  // The texts of the undo steps the tool modes opened, oldest first.
+  QStringList Get3DToolUndoTexts() const { return toolUndoTexts3D_; }
+  // The volume tool's preview is shown, at this point (shell object coordinates).
+  bool IsVolumeToolPreviewShown() const { return previewShown3D_; }
+  void GetVolumeToolPoint(double point[3]) const;
+  // The tools' marker (brush and voxel-brush previews, green, with its outer sphere); null until
+  // first shown.  Its outer sphere radius (world units) and whether it shows.
+  TViewMarker* Get3DToolMarker() const { return toolMarker3D_.get(); }
+  double Get3DToolMarkerRadius() const { return toolMarkerRadius3D_; }
+  bool Is3DToolMarkerShown() const;
+  // The point and text of the placement preview (the 3D view's marker) while it shows.
+  QString GetPlacementPreviewText() const { return placementText3D_; }
+  bool IsPlacementPreviewShown() const;
+  // The tray handle was placed by a click (layout 34); the tools forget it when a new handle is
+  // wanted.
+  int IsTrayHandlePlaced() const { return trayHandlePlaced3D_; }
+  void ResetTrayHandle() { trayHandlePlaced3D_ = 0; }
+  // A double click on a contour of three points or more asked for the guide generation
+  // (layout 28); counted until the guide generation is reachable from here.
+  int GetContourGuideRequests() const { return contourGuideRequests3D_; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -491,6 +648,74 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   QFont viewTextFont;
   QFont labelFont;
   int mouseHandled_ = 0;
+  int layoutType_ = 0;
+  QPointer<QObject> shellVolumeObject_;  // a TPolyObjectVTK
+  QPointer<QObject> undercutItem_;       // a TImplant, or a bare TPolyObjectVTK
+  double undercutOrientation_[3] = {0, 0, 1};
+  double insertionDirection_[3] = {0, 0, 1};
+  bool guideLock_ = false;
+  bool undercutColoring_ = false;
+  // The mesh the sculpting brush paints on; clears itself when the mesh goes.
+  QPointer<TPolyObjectVTK> sculptTarget_;
+  std::vector<std::array<double, 3>> surfaceMarkerPoints_;
+  double importedSurfaceThreshold_ = 0.0;
+  std::vector<std::array<double, 3>> importedSurfaceMarkers_;
+  QPointer<QObject> generatedSurface_;
+  QColor surfaceColour_{255, 255, 255};
+  // The tool modes' side of the 3D view's hooks (TfrmMainForm3DToolModes.cpp); each answers
+  // whether it took the event.
+  bool ToolMode3DPress(const TWidget3DPress& press);
+  bool ToolMode3DMiddle(const TWidget3DPress& press);
+  bool ToolMode3DDrag(QMouseEvent* event);
+  void ToolMode3DHover(QMouseEvent* event);
+  bool ToolMode3DRelease(QMouseEvent* event);
+  bool ToolMode3DRightClick(const TWidget3DPress& press);
+  bool ToolMode3DDoubleClick(const TWidget3DPress& press);
+  int StartToolUndo3D(class TUndoObject* object, const QString& text, int flag);
+  // The mesh object of a picked actor (scene objects, the shell objects); null for none.
+  TPolyObjectVTK* MeshOfProp3D(vtkProp* prop);
+  // A prop (kind 0) or cell (kind 1) pick at a widget position; the result of TRenderWindow::Pick.
+  int Pick3DAt(const QPoint& position, int kind, double point[3], vtkProp** prop);
+  double ModelUnits3D(double millimetres);
+  void ShowToolMarker3D(const double* point, double outerRadius);
+  // Voxel tools (TfrmMainForm3DToolModesVoxel.cpp).
+  void VoxelToolHover(QMouseEvent* event, int mode);
+  bool VoxelToolPress(const TWidget3DPress& press, int mode);
+  void VoxelToolRelease(int mode);
+  // Brush on meshes (TfrmMainForm3DToolModesBrush.cpp): marker, and with `paint` the labels.
+  bool MeshBrushStep(const QPoint& position, Qt::KeyboardModifiers modifiers, bool paint);
+  // Selection curve (TfrmMainForm3DToolModesCurve.cpp).
+  void CurveHover(QMouseEvent* event);
+  bool CurvePress(const TWidget3DPress& press);
+  bool CurveDrag(QMouseEvent* event);
+  bool CurveRightClick(const TWidget3DPress& press);
+  // Placement and registration markers (TfrmMainForm3DToolModesPlacement.cpp).
+  bool PlacementHover(QMouseEvent* event);
+  bool PlacementRelease(QMouseEvent* event);
+  bool RegistrationMarkerPress(const TWidget3DPress& press);
+  // A left click placing nothing in the implant and matching layouts moves the sections' centre
+  // to the volume or model point under it.
+  void PositionSectionsByClick(QMouseEvent* event);
+  // Layout 27 with the tray panel's use-as-model button: the clicked object becomes the model.
+  bool UseAsModelPress(const TWidget3DPress& press);
+  // The export's pick request (state 2): the clicked object is the answer, the request ends.
+  bool PickRequestPress(const TWidget3DPress& press);
+  // Tray handle (TfrmMainForm3DToolModesTray.cpp).
+  void TrayHandleHover(QMouseEvent* event);
+  bool TrayHandlePress(const TWidget3DPress& press);
+  class T3DToolPanels* toolPanels3D_ = nullptr;
+  QStringList toolUndoTexts3D_;
+  int volumeToolUndo3D_ = -1;
+  bool previewShown3D_ = false;
+  double toolPoint3D_[3] = {0, 0, 0};
+  int contourPoint3D_ = -1;
+  int contourUndo3D_ = -1;
+  std::unique_ptr<TViewMarker> toolMarker3D_;
+  double toolMarkerRadius3D_ = 0;
+  double placementPoint3D_[3] = {0, 0, 0};
+  QString placementText3D_;
+  int trayHandlePlaced3D_ = 0;
+  int contourGuideRequests3D_ = 0;
   QStringList itemNames_;
   int undoStepsOpened_ = 0;
   int undoStepsClosed_ = 0;

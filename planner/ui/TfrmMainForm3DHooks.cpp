@@ -1,6 +1,6 @@
 // The 3D view's hooks: what the view's handlers do with the planner's tools and objects.  The tool
-// modes come first (a sculpting stroke or a measurement point must not also grab an object), then
-// the planning objects; whatever neither takes goes on to the camera.
+// modes come first (a sculpting stroke, a contour point or a measurement point must not also grab
+// an object), then the planning objects; whatever neither takes goes on to the camera.
 
 #include "TfrmMainForm.h"
 
@@ -11,14 +11,31 @@
 void TfrmMainForm::Install3DViewHooks() {
   if (!view3D_) return;
   TWidget3D::Hooks& hooks = view3D_->hooks;
-  hooks.press = [this](const TWidget3DPress& press) { return Tool3DPress(press) || Object3DPress(press); };
-  hooks.middleCommand = [this](const TWidget3DPress& press) { return Object3DMiddleCommand(press); };
-  hooks.drag = [this](QMouseEvent* event) { return Tool3DDrag(event) || Object3DDrag(event); };
+  hooks.press = [this](const TWidget3DPress& press) {
+    return ToolMode3DPress(press) || Tool3DPress(press) || Object3DPress(press);
+  };
+  hooks.middleCommand = [this](const TWidget3DPress& press) {
+    return ToolMode3DMiddle(press) || Object3DMiddleCommand(press);
+  };
+  hooks.drag = [this](QMouseEvent* event) {
+    return ToolMode3DDrag(event) || Tool3DDrag(event) || Object3DDrag(event);
+  };
   hooks.hover = [this](QMouseEvent* event) {
+    ToolMode3DHover(event);
     Tool3DHover(event);
     Object3DHover(event);
   };
-  hooks.release = [this](QMouseEvent* event) { return Tool3DRelease(event) || Object3DRelease(event); };
-  hooks.rightClick = [this](const TWidget3DPress& press) { Show3DContextMenu(press); };
-  hooks.doubleClick = [this](const TWidget3DPress& press) { Object3DDoubleClick(press); };
+  hooks.release = [this](QMouseEvent* event) {
+    // Every hook closes what its press opened, whoever takes the release.
+    const bool tool = ToolMode3DRelease(event);
+    const bool measurement = Tool3DRelease(event);
+    const bool object = Object3DRelease(event);
+    return tool || measurement || object;
+  };
+  hooks.rightClick = [this](const TWidget3DPress& press) {
+    if (!ToolMode3DRightClick(press)) Show3DContextMenu(press);
+  };
+  hooks.doubleClick = [this](const TWidget3DPress& press) {
+    if (!ToolMode3DDoubleClick(press)) Object3DDoubleClick(press);
+  };
 }

@@ -7,6 +7,7 @@
 #include "CXml.h"
 #include "ConfirmDialog.h"
 #include "ErrorReporting.h"
+#include "GlobalSettings.h"
 #include "MessageBoxes.h"
 #include "T2DProvider.h"
 #include "T3DMeasurement.h"
@@ -136,6 +137,10 @@ void TfrmMainForm::BuildVolumeMenus() {
   connect(s.sharpen, &QAction::triggered, this, [this] { ApplySharpenFilter(kSharpenAmount); });
   connect(s.cutOutside, &QAction::triggered, this, [this] { CutVolumeOutsideCropBox(); });
   connect(s.trim, &QAction::triggered, this, [this] { TrimVolumeToCropBox(); });
+  s.volumeMenu->addSeparator();
+  connect(s.volumeMenu->addAction(tr("Generate Surface")), &QAction::triggered, this, [this] {
+    GenerateSurface(SurfacePreset::Bone, ReadSettingInt("Generate_Surface", "Quality", 1));
+  });
 
   s.panoramaMenu = menuBar()->addMenu(tr("Panorama"));
   s.panoramaMenu->setObjectName("panoramaMenu");

@@ -1,0 +1,127 @@
+// The main window's side of the surgical-guide generation: the generate command with its stored
+// lengths, and the per-implant sleeve supports and sleeve openings written into the shell.
+
+#include "GlobalSettings.h"
+#include "MessageSink.h"
+#include "TImplant.h"
+#include "TImplantVTK.h"
+#include "TItem3DCollection.h"
+#include "TPolyObjectVTK.h"
+#include "TRenderWindow.h"
+#include "TfrmMainForm.h"
+
+#include <vtkActor.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// A guide part in the shell's object space: its outer end (the end of its cylinder opposite to
+// its axis direction), its unit axis, its height and radius.
+struct GuidePartFrame {
+  double end[3];
+  double axis[3];
+  double height;
+  double radius;
+};
+
+bool FrameOf(TPolyObjectVTK* part, TPolyObjectVTK* shell, GuidePartFrame& frame) {
+  vtkPolyData* mesh = part->GetPolyData();
+  if (!mesh || mesh->GetNumberOfPoints() == 0) return false;
+  double b[6];
+  mesh->GetBounds(b);
+  frame.height = b[5] - b[4];
+  frame.radius = std::max(b[1] - b[0], b[3] - b[2]) / 2;
+  // The part's cylinder stands along its object z axis.
+  const double centre[4] = {(b[0] + b[1]) / 2, (b[2] + b[3]) / 2, (b[4] + b[5]) / 2, 1};
+  const double axisObject[4] = {0, 0, 1, 0};
+  double centreWorld[4], axisWorld[4];
+  vtkMatrix4x4* placement = part->GetActor()->GetMatrix();
+  placement->MultiplyPoint(centre, centreWorld);
+  placement->MultiplyPoint(axisObject, axisWorld);
+  const double length = std::sqrt(axisWorld[0] * axisWorld[0] + axisWorld[1] * axisWorld[1] + axisWorld[2] * axisWorld[2]);
+  if (!(length > 0) || !std::isfinite(length)) return false;
+  // Into the shell's object space (point and vector).
+  vtkNew<vtkMatrix4x4> toShell;
+  vtkMatrix4x4::Invert(shell->GetActor()->GetMatrix(), toShell);
+  double endWorld[4], end[4], axis[4];
+  for (int i = 0; i < 3; ++i) endWorld[i] = centreWorld[i] - axisWorld[i] / length * frame.height / 2;
+  endWorld[3] = 1;
+  const double direction[4] = {axisWorld[0] / length, axisWorld[1] / length, axisWorld[2] / length, 0};
+  toShell->MultiplyPoint(endWorld, end);
+  toShell->MultiplyPoint(direction, axis);
+  const double axisLength = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+  if (!(axisLength > 0)) return false;
+  for (int i = 0; i < 3; ++i) {
+    frame.end[i] = end[i];
+    frame.axis[i] = axis[i] / axisLength;
+  }
+  return true;
+}
+
+// Calls `visit` with every implant not deleted that has a guide part, its part's frame in the
+// shell's space.
+void ForEachGuidePart(TItem3DCollection* items, TPolyObjectVTK* shell,
+                             const std::function<void(TImplant*, GuidePartFrame&)>& visit) {
+  for (int i = 0; i < items->GetCount(); ++i) {
+    auto* implant = dynamic_cast<TImplant*>(items->GetItem(i));
+    if (!implant || implant->IsDeleted()) continue;
+    TPolyObjectVTK* part = implant->GetGuideObject();
+    GuidePartFrame frame;
+    if (!part || !FrameOf(part, shell, frame)) continue;
+    visit(implant, frame);
+  }
+}
+
+}  // namespace
+
+void TfrmMainForm::MergeGuides(TPolyObjectVTK* shell) {
+  TItem3DCollection* items = tItem3DCollection.get();
+  if (!items || !shell) return;
+  items->ShowGuideParts(true, false);
+  if (TRenderWindow* view = GetRenderWindow()) view->Render();
+  ForEachGuidePart(items, shell, [shell](TImplant* implant, GuidePartFrame& frame) {
+    shell->AddSleeveSupport(frame.end, frame.axis, 2 * frame.height, frame.radius,
+                            implant->IsFixationPin() ? 1 : 0);
+  });
+}
+
+void TfrmMainForm::ExtrudeGuideTops(TPolyObjectVTK* shell) {
+  TItem3DCollection* items = tItem3DCollection.get();
+  if (!items || !shell) return;
+  items->ShowGuideParts(true, false);
+  if (TRenderWindow* view = GetRenderWindow()) view->Render();
+  ForEachGuidePart(items, shell, [shell](TImplant*, GuidePartFrame& frame) {
+    shell->CutCylinder(frame.end, frame.axis, 1.15 * frame.radius);
+  });
+  items->ShowGuideParts(false, false);
+  if (TRenderWindow* view = GetRenderWindow()) view->Render();
+}
+
+bool TfrmMainForm::GenerateGuide(TPolyObjectVTK* scan, double offsetMm, double occlusionMm, double perimeterMm) {
+  if (!scan) {
+    vl::ShowOkMessage(vl::MessageKind::Warning, "Surgical Guide", "Select the scan to build the guide on.");
+    return false;
+  }
+  if (!scan->GenerateOffsetSurface(MmToModel(offsetMm), MmToModel(occlusionMm), MmToModel(perimeterMm)))
+    return false;
+  WriteSettingDouble("MainSettings", "Guide_Offset", offsetMm);
+  WriteSettingDouble("MainSettings", "Guide_Perimeter", perimeterMm);
+  WriteSettingDouble("MainSettings", "Guide_Occlusion", occlusionMm);
+  return true;
+}
+
+bool TfrmMainForm::GenerateGuide(double offsetMm, double occlusionMm, double perimeterMm) {
+  TPolyObjectVTK* scan = GetShellVolumeObject();
+  if (!scan && tItem3DCollection) {
+    auto* selected = dynamic_cast<TImplant*>(tItem3DCollection->FindSelectedItem(0, 0));
+    // A placed mesh (a scan), not a planned implant.
+    if (selected && selected->GetImplantType() != 0) scan = selected->GetImplantMesh();
+  }
+  return GenerateGuide(scan, offsetMm, occlusionMm, perimeterMm);
+}

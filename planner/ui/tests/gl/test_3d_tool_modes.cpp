@@ -1,0 +1,542 @@
+// The tool modes of the planner window's 3D view under a real X server: the cylinder's preview
+// cut into a shell volume and its removal when the pointer leaves the shell, the kept cut with
+// its undo step, the voxel brush's marker and step, the brushes on meshes (tray tool labels,
+// object brush and its finish), the contour drawn on a model (add, move, delete, the 257th
+// point, the double click), the tray handle, the pick request and the use-as-model button, the
+// sections centred by a click, the registration markers of the matching layout and the library
+// tooth placed at the preview marker.
+
+#include "Planner3DViewTest.h"
+#include "T3DToolPanels.h"
+#include "TControl3DCollection.h"
+#include "TCoordinateSystem.h"
+#include "TImplant.h"
+#include "TImplantVTK.h"
+#include "TItem3DCollection.h"
+#include "TPresenter3D.h"
+#include "TSelectionCurve3D.h"
+#include "TWidget3D.h"
+#include "TfrmMainForm.h"
+#include "xMarker.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkDoubleArray.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkPlaneSource.h>
+#include <vtkPointData.h>
+#include <vtkProperty.h>
+#include <vtkRenderer.h>
+#include <vtkTriangleFilter.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 40;
+// The contour's model: a flat square above the volume, facing the camera.
+constexpr double kPlaneZ = 50.0;
+
+// Bone in x 8..31, y 8..31, z 10..29 (voxel = model unit), air elsewhere.
+vltest::PlannerHost BoneBlockHost() {
+  return vltest::PlannerHost(kSize, kSize, kSize, 0.5, [](int i, int j, int k) {
+    return i >= 8 && i < 32 && j >= 8 && j < 32 && k >= 10 && k < 30 ? 1800 : -1000;
+  });
+}
+
+class ToolModes3D : public vltest::Planner3DViewTest {
+ protected:
+  void SetUp() override {
+    OpenPlanner(host, 900, 700);
+    if (HasFatalFailure()) return;
+    form = frmmainform;
+    // The camera looks straight down the z axis at the middle of the volume.
+    vtkCamera* camera = presenter->GetRenderer()->GetActiveCamera();
+    camera->ParallelProjectionOn();
+    camera->SetFocalPoint(20, 20, 20);
+    camera->SetPosition(20, 20, 400);
+    camera->SetViewUp(0, 1, 0);
+    camera->SetParallelScale(30);
+    presenter->GetRenderer()->ResetCameraClippingRange();
+    presenter->Render();
+  }
+  void TearDown() override {
+    if (view) view->SetSelectionCurve(false);
+    mesh.reset();
+    shell.reset();
+    delete frmmainform;
+  }
+
+  // The widget position showing a world point.
+  QPoint At(double x, double y, double z) const {
+    const double world[3] = {x, y, z};
+    double display[3];
+    presenter->WorldPointToDisplay(world, display);
+    int size[2];
+    presenter->GetWindowSize(size);
+    const double ratio = view->devicePixelRatioF();
+    return QPoint(int(std::lround(display[0] / ratio)),
+                  int(std::lround((size[1] - 1 - display[1]) / ratio)));
+  }
+  void Send(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons,
+            Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, buttons, modifiers);
+    QApplication::sendEvent(view, &event);
+  }
+  void Move(const QPoint& at) { Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); }
+  void Click(const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
+    Send(QEvent::MouseButtonPress, at, button, button);
+    Send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+  }
+
+  // The contour's model: a 30 x 30 square at kPlaneZ, the window's undercut item.
+  bool MakeModel() {
+    vtkNew<vtkPlaneSource> plane;
+    plane->SetOrigin(5, 5, kPlaneZ);
+    plane->SetPoint1(35, 5, kPlaneZ);
+    plane->SetPoint2(5, 35, kPlaneZ);
+    plane->SetResolution(15, 15);
+    vtkNew<vtkTriangleFilter> triangles;
+    triangles->SetInputConnection(plane->GetOutputPort());
+    triangles->Update();
+    mesh = std::make_unique<TImplantVTK>(presenter->GetRenderer());
+    mesh->SetPolyData(triangles->GetOutput());
+    form->SetUndercutItem(mesh.get());
+    presenter->Render();
+    return form->GetUndercutItemMesh() == mesh.get();
+  }
+
+  // A shell of 20 x 20 x 20 unit voxels over x, y 10..30, z 0..20 in the world: material
+  // (-5) below z = 10, empty (5) above; its surface (outer offset 1) is the plane z = 10.
+  bool MakeShell() {
+    vtkNew<vtkImageData> volume;
+    volume->SetDimensions(20, 20, 20);
+    volume->SetSpacing(20.0 / 19.0, 20.0 / 19.0, 20.0 / 19.0);
+    volume->SetOrigin(10, 10, 0);
+    vtkNew<vtkDoubleArray> values;
+    values->SetNumberOfTuples(20 * 20 * 20);
+    for (int k = 0; k < 20; ++k)
+      for (int j = 0; j < 20; ++j)
+        for (int i = 0; i < 20; ++i) values->SetValue(i + 20 * (j + 20 * k), k < 10 ? -5.0 : 5.0);
+    volume->GetPointData()->SetScalars(values);
+    shell = std::make_unique<TImplantVTK>(nullptr);
+    shell->outerOffset = 1.0;
+    shell->innerOffset = 0.5;
+    shell->SetShellVolume(volume);
+    form->SetShellVolumeObject(shell.get());
+    return form->GetShellVolumeObject() == shell.get();
+  }
+  std::vector<double> ShellValues() const {
+    vtkDataArray* scalars = shell->GetShellVolume()->GetPointData()->GetScalars();
+    std::vector<double> out(size_t(scalars->GetNumberOfTuples()));
+    for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i) out[size_t(i)] = scalars->GetTuple1(i);
+    return out;
+  }
+
+  vltest::PlannerHost host = BoneBlockHost();
+  TfrmMainForm* form = nullptr;
+  std::unique_ptr<TImplantVTK> mesh;
+  std::unique_ptr<TImplantVTK> shell;
+};
+
+TEST(VolumeToolSmoothing, RadiusAndStrengthFollowDiameterAndDepth) {
+  struct Case {
+    int mode;
+    double diameter, depth, radius;
+    int strength;
+  };
+  const Case cases[] = {
+      {1, 2.0, 10.0, 13.0, 50},   // the depth rules: 1.3 t
+      {1, 9.0, 1.0, 5.0, 50},     // the diameter rules: d / 1.8
+      {5, 3.5, 1.0, 3.0, 100},    // 3 d / 3.5
+      {5, 1.0, 10.0, 11.0, 100},  // 1.1 t
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " d " << c.diameter << " t " << c.depth);
+    int strength = 0;
+    EXPECT_NEAR(TfrmMainForm::VolumeToolSmoothingRadius(c.mode, c.diameter, c.depth, &strength),
+                c.radius, 1e-9);
+    EXPECT_EQ(strength, c.strength);
+  }
+}
+
+TEST_F(ToolModes3D, VolumeToolModeFollowsLayoutButtonsAndShell) {
+  ASSERT_FALSE(HasFatalFailure());
+  T3DToolPanels& panels = form->Get3DToolPanels();
+  form->SetLayoutTypeStandIn(28);
+  panels.SetVolumeToolButton(3);
+  EXPECT_EQ(form->GetVolumeToolMode(), 0) << "no shell volume object";
+  ASSERT_TRUE(MakeShell());
+  struct Case {
+    int layout, button, mode;
+  };
+  const Case cases[] = {{28, 3, 3}, {27, 2, 2}, {34, 4, 4}, {28, 1, 1}, {28, 5, 5},
+                        {14, 3, 0}, {33, 1, 0}, {28, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "layout " << c.layout << " button " << c.button);
+    form->SetLayoutTypeStandIn(c.layout);
+    panels.SetVolumeToolButton(c.button);
+    EXPECT_EQ(form->GetVolumeToolMode(), c.mode);
+  }
+  // The wheel's sizes are the panels' sliders.
+  form->Set3DToolSize(TViewServices::T3DToolSize::VolumeToolDiameter, 4.5);
+  double value = 0;
+  ASSERT_TRUE(form->Get3DToolSize(TViewServices::T3DToolSize::VolumeToolDiameter, value));
+  EXPECT_EQ(value, 4.5);
+  EXPECT_EQ(panels.diameterMm, 4.5);
+}
+
+TEST_F(ToolModes3D, CylinderPreviewIsUndoneOffTheShellAndKeptByAClick) {
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(MakeShell());
+  form->SetLayoutTypeStandIn(28);
+  form->Get3DToolPanels().SetVolumeToolButton(1);
+  ASSERT_EQ(form->GetVolumeToolMode(), 1);
+  const std::vector<double> original = ShellValues();
+  const QPoint onShell = At(20, 20, 10);
+  const QPoint offShell = QPoint(3, 3);
+
+  Move(onShell);
+  EXPECT_TRUE(form->IsVolumeToolPreviewShown());
+  EXPECT_NE(ShellValues(), original) << "the preview cuts into the shell";
+  double point[3];
+  form->GetVolumeToolPoint(point);
+  // The cylinder starts the depth (3 mm = 6 units) inside the surface.
+  EXPECT_NEAR(point[2], 10.0 - 6.0, 1.1);
+
+  Move(offShell);
+  EXPECT_FALSE(form->IsVolumeToolPreviewShown());
+  EXPECT_EQ(ShellValues(), original) << "leaving the shell gives the voxels back";
+
+  // A click off the shell cuts nothing and records nothing.
+  const QStringList before = form->Get3DToolUndoTexts();
+  Click(offShell);
+  EXPECT_EQ(form->Get3DToolUndoTexts(), before);
+  EXPECT_EQ(ShellValues(), original);
+
+  // A click on the shell keeps the cut in one closed step; the next preview starts from it.
+  Move(onShell);
+  const std::vector<double> previewed = ShellValues();
+  Click(onShell);
+  ASSERT_FALSE(form->Get3DToolUndoTexts().isEmpty());
+  EXPECT_EQ(form->Get3DToolUndoTexts().last(), "Cylinder/Slot");
+  EXPECT_EQ(form->OpenedUndoSteps(), form->ClosedUndoSteps());
+  EXPECT_EQ(shell->volumeToolStep, 0);
+  EXPECT_NE(ShellValues(), original);
+  EXPECT_EQ(shell->GetWorkingDistances(), ShellValues()) << "the kept cut is the working copy";
+  Move(offShell);
+  EXPECT_NE(ShellValues(), original) << "a kept cut stays when the pointer leaves";
+}
+
+TEST_F(ToolModes3D, VoxelBrushShowsItsReachAndBracketsTheStroke) {
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(MakeShell());
+  form->SetLayoutTypeStandIn(34);
+  T3DToolPanels& panels = form->Get3DToolPanels();
+  panels.SetVolumeToolButton(2);
+  panels.brushMm = 3.0;
+  Move(At(20, 20, 10));
+  ASSERT_TRUE(form->Is3DToolMarkerShown());
+  EXPECT_NEAR(form->Get3DToolMarkerRadius(), 3.0, 1e-9) << "half of 3 mm in half-mm units";
+  const int opened = form->OpenedUndoSteps();
+  Click(At(20, 20, 10));
+  EXPECT_EQ(form->OpenedUndoSteps(), opened + 1);
+  EXPECT_EQ(form->ClosedUndoSteps(), form->OpenedUndoSteps());
+  EXPECT_EQ(form->Get3DToolUndoTexts().last(), "Use Volume Tool");
+  Move(QPoint(3, 3));
+  EXPECT_FALSE(form->Is3DToolMarkerShown());
+}
+
+TEST_F(ToolModes3D, ContourPointsAreAddedMovedAndDeleted) {
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(MakeModel());
+  form->SetLayoutTypeStandIn(28);
+  view->SetSelectionCurve(true);
+  TSelectionCurve3D* curve = view->GetSelectionCurve();
+  ASSERT_NE(curve, nullptr);
+
+  const double corners[3][2] = {{10, 10}, {30, 10}, {20, 30}};
+  for (const auto& c : corners) Click(At(c[0], c[1], kPlaneZ));
+  ASSERT_EQ(curve->PointCount(), 3);
+  EXPECT_EQ(form->Get3DToolUndoTexts(), QStringList({"Add Contour Point", "Add Contour Point",
+                                                     "Add Contour Point"}));
+  EXPECT_EQ(view->GetSelectionMesh(), mesh.get());
+  for (vtkIdType id : view->GetSelectionPointIds()) EXPECT_GE(id, 0);
+  EXPECT_EQ(view->GetSelectionCellIds().size(), 3u);
+  EXPECT_TRUE(form->Get3DToolPanels().contourConfirmEnabled);
+  EXPECT_NEAR(curve->GetPoint(1).position[0], 30.0, 1.0);
+
+  // The point under the pointer is highlighted, and only while the pointer is on it.
+  Move(At(10, 10, kPlaneZ));
+  EXPECT_EQ(curve->GetHighlighted(), 0);
+  EXPECT_EQ(curve->GetPointColour(0), QColor(Qt::green));
+  Move(At(20, 20, kPlaneZ));
+  EXPECT_EQ(curve->GetHighlighted(), -1);
+  EXPECT_EQ(curve->GetPointColour(0), QColor(246, 170, 51));
+
+  // A drag moves the point in one step.
+  const int opened = form->OpenedUndoSteps();
+  Send(QEvent::MouseButtonPress, At(30, 10, kPlaneZ), Qt::LeftButton, Qt::LeftButton);
+  Send(QEvent::MouseMove, At(30, 15, kPlaneZ), Qt::NoButton, Qt::LeftButton);
+  Send(QEvent::MouseMove, At(30, 20, kPlaneZ), Qt::NoButton, Qt::LeftButton);
+  Send(QEvent::MouseButtonRelease, At(30, 20, kPlaneZ), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(curve->PointCount(), 3);
+  EXPECT_NEAR(curve->GetPoint(1).position[1], 20.0, 1.0);
+  EXPECT_EQ(form->OpenedUndoSteps(), opened + 1);
+  EXPECT_EQ(form->ClosedUndoSteps(), form->OpenedUndoSteps());
+  EXPECT_EQ(form->Get3DToolUndoTexts().last(), "Move Contour Point");
+
+  // A right click on bare surface deletes the last point, one on a point deletes that one.
+  Click(At(20, 20, kPlaneZ), Qt::RightButton);
+  ASSERT_EQ(curve->PointCount(), 2);
+  EXPECT_EQ(form->Get3DToolUndoTexts().last(), "Delete Contour Point");
+  EXPECT_NEAR(curve->GetPoint(1).position[1], 20.0, 1.0);
+  Click(At(10, 10, kPlaneZ), Qt::RightButton);
+  ASSERT_EQ(curve->PointCount(), 1);
+  EXPECT_NEAR(curve->GetPoint(0).position[0], 30.0, 1.0);
+}
+
+TEST_F(ToolModes3D, AFullContourIgnoresMorePointsAndADoubleClickAsksForTheGuide) {
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(MakeModel());
+  form->SetLayoutTypeStandIn(28);
+  view->SetSelectionCurve(true);
+  TSelectionCurve3D* curve = view->GetSelectionCurve();
+  ASSERT_NE(curve, nullptr);
+  Click(At(10, 10, kPlaneZ));
+  Click(At(30, 10, kPlaneZ));
+  Send(QEvent::MouseButtonDblClick, At(30, 10, kPlaneZ), Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(form->GetContourGuideRequests(), 0) << "two points are no outline";
+  Click(At(20, 30, kPlaneZ));
+  Send(QEvent::MouseButtonDblClick, At(20, 30, kPlaneZ), Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(form->GetContourGuideRequests(), 1);
+
+  const TSelectionCurve3D::Point first = curve->GetPoint(0);
+  while (curve->PointCount() < TSelectionCurve3D::kMaxPoints) {
+    ASSERT_TRUE(curve->AddPoint(first.position.data(), first.pointId, first.cellId, mesh.get()));
+  }
+  const QStringList texts = form->Get3DToolUndoTexts();
+  Click(At(25, 25, kPlaneZ));
+  EXPECT_EQ(curve->PointCount(), TSelectionCurve3D::kMaxPoints);
+  EXPECT_EQ(form->Get3DToolUndoTexts(), texts) << "the 257th point opens no step";
+}
+
+TEST_F(ToolModes3D, TrayBrushLabelsTheModelsPointsByButtonAndShift) {
+  ASSERT_FALSE(HasFatalFailure());
+  vtkNew<vtkPlaneSource> plane;
+  plane->SetOrigin(5, 5, kPlaneZ);
+  plane->SetPoint1(35, 5, kPlaneZ);
+  plane->SetPoint2(5, 35, kPlaneZ);
+  plane->SetResolution(30, 30);
+  plane->Update();
+  TPolyObjectVTK* model = form->AddPolyDataObject(plane->GetOutput(), "model", QColor(Qt::white),
+                                                  nullptr, QString(), true);
+  if (!model) GTEST_SKIP() << "no placed-mesh objects in this build";
+  form->RefreshPickList();
+  form->SetLayoutTypeStandIn(33);
+  T3DToolPanels& panels = form->Get3DToolPanels();
+  panels.traySizeMm = 2.0;  // a brush of 1 mm radius: 2 units of the half-mm voxels
+
+  struct Case {
+    const char* name;
+    bool first, second;
+    Qt::KeyboardModifiers modifiers;
+    int type;
+  };
+  const Case cases[] = {{"first button", true, false, Qt::NoModifier, 1},
+                        {"second button", false, true, Qt::NoModifier, 2},
+                        {"Shift clears", true, false, Qt::ShiftModifier, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    panels.trayToolButtons = {{c.first, c.second}};
+    ASSERT_TRUE(form->IsTrayToolActive());
+    Move(At(20, 20, kPlaneZ));
+    EXPECT_TRUE(form->Is3DToolMarkerShown());
+    EXPECT_NEAR(form->Get3DToolMarkerRadius(), 2.0, 1e-9);
+    auto labelled = [&]() {
+      return c.type == 0 ? model->CountSculptLabels(1) + model->CountSculptLabels(2)
+                         : model->CountSculptLabels(c.type);
+    };
+    const int before = labelled();
+    Send(QEvent::MouseButtonPress, At(20, 20, kPlaneZ), Qt::LeftButton, Qt::LeftButton, c.modifiers);
+    Send(QEvent::MouseMove, At(22, 20, kPlaneZ), Qt::NoButton, Qt::LeftButton, c.modifiers);
+    Send(QEvent::MouseButtonRelease, At(22, 20, kPlaneZ), Qt::LeftButton, Qt::NoButton, c.modifiers);
+    if (c.type == 0) {
+      EXPECT_LT(labelled(), before);
+    } else {
+      EXPECT_GT(labelled(), before);
+    }
+  }
+  panels.trayToolButtons = {{false, false}};
+  EXPECT_FALSE(form->IsTrayToolActive());
+}
+
+TEST_F(ToolModes3D, ObjectBrushPicksTheTargetAndAMiddleClickFinishes) {
+  ASSERT_FALSE(HasFatalFailure());
+  vtkNew<vtkPlaneSource> plane;
+  plane->SetOrigin(5, 5, kPlaneZ);
+  plane->SetPoint1(35, 5, kPlaneZ);
+  plane->SetPoint2(5, 35, kPlaneZ);
+  plane->SetResolution(30, 30);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(plane->GetOutputPort());
+  triangles->Update();
+  TPolyObjectVTK* model = form->AddPolyDataObject(triangles->GetOutput(), "scan",
+                                                  QColor(Qt::white), nullptr, QString(), true);
+  if (!model) GTEST_SKIP() << "no placed-mesh objects in this build";
+  form->RefreshPickList();
+  form->SetLayoutTypeStandIn(14);
+  form->Get3DToolPanels().objectBrushCutting = true;
+  form->Get3DToolPanels().sculptBrushMm = 4.0;
+  EXPECT_EQ(form->GetSculptingState(), 2);
+  const vtkIdType cells = model->GetNumberOfCells();
+  Click(At(20, 20, kPlaneZ));
+  EXPECT_GT(model->CountSculptLabels(1), 0);
+  EXPECT_EQ(form->GetSculptTarget(), model);
+  Click(At(20, 20, kPlaneZ), Qt::MiddleButton);
+  EXPECT_LT(model->GetNumberOfCells(), cells) << "the painted cells are cut away";
+  EXPECT_FALSE(form->Is3DToolMarkerShown());
+}
+
+TEST_F(ToolModes3D, AClickInTheImplantLayoutCentresTheSectionsOnTheVolume) {
+  ASSERT_FALSE(HasFatalFailure());
+  form->SetLayoutTypeStandIn(9);
+  TCoordinateSystem* system = form->GetControl3DCollection()->GetCoordinateSystem(view);
+  if (!system) GTEST_SKIP() << "no coordinate system for the 3D view";
+  Click(At(20, 22, 29));
+  double centre[3];
+  system->GetCentre(centre);
+  EXPECT_NEAR(centre[0], 20.0, 1.0);
+  EXPECT_NEAR(centre[1], 22.0, 1.0);
+  EXPECT_GT(centre[2], 24.0) << "the top of the bone, as seen from above";
+
+  // A drag is no click: the centre stays.
+  Send(QEvent::MouseButtonPress, At(12, 12, 29), Qt::LeftButton, Qt::LeftButton);
+  Send(QEvent::MouseMove, At(14, 12, 29), Qt::NoButton, Qt::LeftButton);
+  Send(QEvent::MouseButtonRelease, At(14, 12, 29), Qt::LeftButton, Qt::NoButton);
+  double after[3];
+  system->GetCentre(after);
+  EXPECT_NEAR(after[0], centre[0], 1e-9);
+}
+
+TEST_F(ToolModes3D, PickRequestAndUseAsModelTakeTheClickedObject) {
+  ASSERT_FALSE(HasFatalFailure());
+  vtkNew<vtkPlaneSource> plane;
+  plane->SetOrigin(5, 5, kPlaneZ);
+  plane->SetPoint1(35, 5, kPlaneZ);
+  plane->SetPoint2(5, 35, kPlaneZ);
+  plane->Update();
+  TPolyObjectVTK* model = form->AddPolyDataObject(plane->GetOutput(), "scan", QColor(Qt::white),
+                                                  nullptr, QString(), true);
+  if (!model) GTEST_SKIP() << "no placed-mesh objects in this build";
+  form->RefreshPickList();
+  T3DToolPanels& panels = form->Get3DToolPanels();
+
+  // The export's pick request: the clicked object answers it and the request ends.
+  panels.pickRequestState = 2;
+  Click(At(20, 20, kPlaneZ));
+  EXPECT_EQ(panels.pickRequestState, 0);
+  EXPECT_EQ(panels.GetPickRequestAnswer(), items->FindItemByName("scan"));
+
+  form->SetLayoutTypeStandIn(27);
+  panels.trayUseAsModel = true;
+  Click(At(20, 20, kPlaneZ));
+  EXPECT_EQ(form->GetUndercutItemMesh(), model);
+  EXPECT_FALSE(form->Get3DToolPanels().trayUseAsModel) << "the button is released";
+}
+
+TEST_F(ToolModes3D, TrayHandleFollowsThePointerUntilAClickPlacesIt) {
+  ASSERT_FALSE(HasFatalFailure());
+  vtkNew<vtkPlaneSource> plane;
+  plane->SetOrigin(5, 5, kPlaneZ);
+  plane->SetPoint1(35, 5, kPlaneZ);
+  plane->SetPoint2(5, 35, kPlaneZ);
+  plane->Update();
+  if (!form->AddPolyDataObject(plane->GetOutput(), "scan", QColor(Qt::white), nullptr, QString(),
+                               true)) {
+    GTEST_SKIP() << "no placed-mesh objects in this build";
+  }
+  form->RefreshPickList();
+  form->SetLayoutTypeStandIn(34);
+  T3DToolPanels& panels = form->Get3DToolPanels();
+  Move(At(20, 20, kPlaneZ));
+  EXPECT_EQ(items->FindItemByName("tray_handle"), nullptr) << "no handle button checked";
+  panels.trayHandleButtons = {{true, false}};
+  Move(At(20, 20, kPlaneZ));
+  auto* handle = dynamic_cast<TImplant*>(items->FindItemByName("tray_handle"));
+  ASSERT_NE(handle, nullptr);
+  double first[3];
+  handle->GetOrigin(first);
+  EXPECT_GT(first[2], kPlaneZ) << "lifted off the surface toward the viewer";
+  Move(At(14, 20, kPlaneZ));
+  double second[3];
+  handle->GetOrigin(second);
+  EXPECT_NEAR(second[0] - first[0], -6.0, 1.0);
+  EXPECT_NEAR(second[2], first[2], 1.0) << "the pick looks past the handle itself";
+
+  Click(At(14, 20, kPlaneZ));
+  EXPECT_EQ(form->IsTrayHandlePlaced(), 1);
+  EXPECT_TRUE(panels.trayConfirmEnabled);
+  Move(At(24, 20, kPlaneZ));
+  double placed[3];
+  handle->GetOrigin(placed);
+  EXPECT_NEAR(placed[0], second[0], 1e-9) << "a placed handle stays";
+}
+
+TEST_F(ToolModes3D, RegistrationMarkersTakeTheColourTableAndStopAtSixteen) {
+  ASSERT_FALSE(HasFatalFailure());
+  form->SetLayoutTypeStandIn(19);
+  const QColor expected[] = {Qt::blue, Qt::green, Qt::yellow, Qt::cyan};
+  for (int n = 0; n < 17; ++n) Click(At(12 + n, 20, 29));
+  ASSERT_EQ(view->MarkerCount(), 16) << "the 17th marker is refused";
+  EXPECT_EQ(form->Get3DToolUndoTexts().count("Add Marker"), 16);
+  for (int n = 0; n < 4; ++n) {
+    SCOPED_TRACE(n);
+    xMarker* marker = form->RegistrationMarkerOf(view->GetMarker(n));
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->GetText(), QString::number(n + 1));
+    double rgb[3];
+    marker->GetActor()->GetProperty()->GetColor(rgb);
+    EXPECT_EQ(QColor::fromRgbF(rgb[0], rgb[1], rgb[2]), expected[n]);
+  }
+  // With the matching panel's check box checked a click adds nothing.
+  view->ClearMarkers();
+  form->Get3DToolPanels().matchingCheckBox = true;
+  Click(At(20, 20, 29));
+  EXPECT_EQ(view->MarkerCount(), 0);
+}
+
+TEST_F(ToolModes3D, TheLastPendingToothIsPlacedAtThePreviewAndTheListClears) {
+  ASSERT_FALSE(HasFatalFailure());
+  items->SetMode(TItem3DCollection::kModeTooth);
+  items->SetPendingNames(QStringList({"11"}));
+  items->SetPendingIndex(0);
+  const int count = items->GetCount();
+  Move(At(20, 20, 29));
+  ASSERT_TRUE(form->IsPlacementPreviewShown());
+  EXPECT_EQ(form->GetPlacementPreviewText(), "11");
+  Click(At(20, 20, 29));
+  EXPECT_EQ(items->GetCount(), count + 2) << "the tooth and its tooth marker";
+  EXPECT_NE(items->FindItemByName("11"), nullptr);
+  EXPECT_TRUE(items->GetPendingNames().isEmpty());
+  EXPECT_FALSE(form->IsPlacementPreviewShown());
+
+  items->SetMode(TItem3DCollection::kModeImplant);
+  items->SetPendingNames(QStringList({"A4012"}));
+  Move(At(20, 20, 29));
+  EXPECT_EQ(form->GetPlacementPreviewText(), "Click to Add Implant: A4012");
+  items->SetMode(TItem3DCollection::kModePin);
+  Move(At(20, 20, 29));
+  EXPECT_EQ(form->GetPlacementPreviewText(), "Click to Add Pin");
+  items->SetMode(0);
+}
+
+}  // namespace

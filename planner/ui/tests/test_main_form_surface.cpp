@@ -1,0 +1,151 @@
+// The planner window's surface command: a bone ball in the volume becomes a surface object where
+// the ball is; a threshold no voxel reaches adds nothing and says so; a batch STL run writes its
+// file and the marker file for the importing instance, whose import reads the markers back.
+
+#include "DataFolder.h"
+#include "PlannerHost.h"
+#include "PlannerModuleTable.h"
+#include "SurfaceMarkerFile.h"
+#include "TImplant.h"
+#include "TImplantVTK.h"
+#include "TItem3DCollection.h"
+#include "TObjectType.h"
+#include "TRawData.h"
+#include "TestSupport.h"
+#include "TfrmMainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <vtkActor.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 40;
+constexpr double kSpacing = 0.5;
+constexpr double kRadiusMm = 6.0;
+
+// A ball whose values reach the bone value (setting "BoneHU", 1000) on a sphere of kRadiusMm
+// around the volume's centre, rising inwards.
+vltest::PlannerHost BallHost() {
+  const double c = (kSize - 1) * kSpacing / 2.0;
+  vltest::PlannerHost host(kSize, kSize, kSize, kSpacing, [c](int i, int j, int k) {
+    const double d = std::sqrt(std::pow(i * kSpacing - c, 2) + std::pow(j * kSpacing - c, 2) +
+                               std::pow(k * kSpacing - c, 2));
+    return std::clamp(1000.0 + 200.0 * (kRadiusMm - d), -1000.0, 3000.0);
+  });
+  return host;
+}
+
+int SurfaceObjects(TItem3DCollection* collection) {
+  int count = 0;
+  for (int i = 0; i < collection->GetCount(); ++i) {
+    TObject3D* item = collection->GetItem(i);
+    if (!item->IsDeleted() && item->GetSubType() == _MESH_OBJECT) ++count;
+  }
+  return count;
+}
+
+class MainFormSurface : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    QDir(AppDataFolder() + "tmp/").removeRecursively();
+    host = std::make_unique<vltest::PlannerHost>(BallHost());
+    ASSERT_EQ(host->Create(), 1);
+    ASSERT_TRUE(vltest::ShowPlanner(1000, 800));
+    window = frmmainform;
+    collection = window->GetItem3DCollection();
+    ASSERT_NE(collection, nullptr);
+  }
+  void TearDown() override {
+    delete frmmainform;
+    QDir(AppDataFolder() + "tmp/").removeRecursively();
+  }
+  std::unique_ptr<vltest::PlannerHost> host;
+  TfrmMainForm* window = nullptr;
+  TItem3DCollection* collection = nullptr;
+  vltest::MessageRecorder messages;
+};
+
+TEST_F(MainFormSurface, BoneSurfaceBecomesObjectWhereTheBallIs) {
+  EXPECT_DOUBLE_EQ(window->SurfacePresetThreshold(TfrmMainForm::SurfacePreset::Bone), 1000.0);
+  for (int quality : {3, 1}) {
+    SCOPED_TRACE(quality);
+    TImplant* object = window->GenerateSurface(TfrmMainForm::SurfacePreset::Bone, quality);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(window->GetGeneratedSurfaceObject(), object);
+    EXPECT_EQ(object->GetType(), _MESH_OBJECT);
+    EXPECT_EQ(object->GetSubType(), _MESH_OBJECT);
+    EXPECT_EQ(object->GetName(), "Bone");
+    EXPECT_EQ(object->IsEnabled(), 0);
+    ASSERT_NE(object->GetImplantMesh(), nullptr);
+    EXPECT_FALSE(object->GetImplantMesh()->IsGeneric());
+    // Model units are voxels here (isotropic 0.5 mm): the ball's centre and radius in voxels.
+    double bounds[6];
+    object->GetImplantMesh()->GetActor()->GetBounds(bounds);
+    const double centre = (kSize - 1) / 2.0, radius = kRadiusMm / kSpacing;
+    const double tolerance = quality == 3 ? 0.3 : 0.8;
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_NEAR(bounds[2 * a], centre - radius, tolerance);
+      EXPECT_NEAR(bounds[2 * a + 1], centre + radius, tolerance);
+    }
+  }
+  EXPECT_EQ(SurfaceObjects(collection), 2);
+  EXPECT_TRUE(QFileInfo::exists(AppDataFolder() + "tmp/1generate_surface.stl"));
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(MainFormSurface, ThresholdAboveEveryVoxelAddsNothingAndSaysSo) {
+  EXPECT_EQ(window->GenerateSurface(5000.0, 3, "Bone"), nullptr);
+  EXPECT_EQ(SurfaceObjects(collection), 0);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_TRUE(messages.Messages()[0].text.contains("No surface"));
+  EXPECT_FALSE(QFileInfo::exists(AppDataFolder() + "tmp/0generate_surface.stl"));
+}
+
+TEST_F(MainFormSurface, BatchRunWritesFilesAndImportReadsMarkersBack) {
+  const QString output = vltest::DataFolder() + "/createstl_output.stl";
+  QFile::remove(output);
+  window->SetCreateText(output, kPlannerFlagCreateStl);
+  std::vector<std::array<double, 3>> points;
+  for (int i = 0; i < 8; ++i) points.push_back({2.0 * i, 3.0, 1.0 + i});
+  window->SetSurfaceMarkerPointsStandIn(points);
+
+  EXPECT_EQ(window->GenerateSurface(1000.0, 2, "Bone"), nullptr);  // the file is for another instance
+  EXPECT_TRUE(QFileInfo::exists(output));
+  EXPECT_TRUE(QFileInfo::exists(SurfaceMarkerFilePath()));
+  EXPECT_EQ(SurfaceObjects(collection), 0);
+
+  TImplant* object = window->ImportSurfaceFile(output, "Prosthesis", true);
+  ASSERT_NE(object, nullptr);
+  EXPECT_DOUBLE_EQ(window->GetImportedSurfaceThreshold(), 1000.0);
+  ASSERT_EQ(window->GetImportedSurfaceMarkers().size(), points.size());
+  double world[3];
+  window->RawData()->ModelToWorld(points[5].data(), world);
+  for (int a = 0; a < 3; ++a) EXPECT_NEAR(window->GetImportedSurfaceMarkers()[5][a], world[a], 1e-3);
+  EXPECT_FALSE(QFileInfo::exists(SurfaceMarkerFilePath()));  // used up by the import
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(MainFormSurface, ImportOfABadFileAddsNothing) {
+  const QString bad = vltest::DataFolder() + "/not_a_mesh.stl";
+  QFile file(bad);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("solid nothing\nendsolid nothing\n");
+  file.close();
+  EXPECT_EQ(window->ImportSurfaceFile(bad, "Face", false), nullptr);
+  EXPECT_EQ(SurfaceObjects(collection), 0);
+  EXPECT_FALSE(messages.Messages().empty());
+}
+
+}  // namespace
