@@ -121,6 +121,12 @@ class TNerve : public TCurve3D {
 
   // How far (model units) the coordinate-system control moves on after the last added point.
   int GetAdvanceStep() const { return advanceStep; }
+  // The selected (active) point of the nerve; false when none is selected.
+  bool GetSelectedPoint(double out[3]) const { return GetActivePoint(out) != 0; }
+  // How many panoramic samples the cross sections centred on a selected point are moved along
+  // the curve (towards the curve's start for a left nerve, towards its end for a right one).
+  int GetIndexOffset() const { return indexOffset; }
+  void SetIndexOffset(int samples) { indexOffset = samples; }
   // The band the view shades for this nerve (view pixels); empty when it shades none.
   QRect GetSideBand(TWidget2D* widget);
   // Appends the nerve's report record (type 7, name, owner image number) and, when the tube meets
@@ -152,6 +158,7 @@ class TNerve : public TCurve3D {
   std::unique_ptr<TCurveVTK> tube;
   std::unique_ptr<TCurveVTK> warningTube;
   int advanceStep = 0;
+  int indexOffset = 0;
   double stepDistance = 0;
   double radius = kDefaultRadius;
   int warnedMark = 0;

@@ -465,6 +465,9 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // A double click on a contour of three points or more asked for the guide generation
   // (layout 28); counted until the guide generation is reachable from here.
   int GetContourGuideRequests() const { return contourGuideRequests3D_; }
+  // The thin slab handle being dragged (1 and 3 move the slab along the curve, 2 and 4 change its
+  // thickness), 0 none.
+  int GetThinSlabHandle() const { return thinSlabHandle3D_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -687,6 +690,11 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // Selection curve (TfrmMainForm3DToolModesCurve.cpp).
   void CurveHover(QMouseEvent* event);
   bool CurvePress(const TWidget3DPress& press);
+  // The thin slab's handles in the 3D view (TfrmMainForm3DToolModesSlab.cpp).
+  bool SlabHandleHover(QMouseEvent* event);
+  bool SlabHandlePress(const TWidget3DPress& press);
+  bool SlabHandleDrag(QMouseEvent* event);
+  bool SlabHandleRelease(QMouseEvent* event);
   bool CurveDrag(QMouseEvent* event);
   bool CurveRightClick(const TWidget3DPress& press);
   // Placement and registration markers (TfrmMainForm3DToolModesPlacement.cpp).
@@ -716,6 +724,9 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   QString placementText3D_;
   int trayHandlePlaced3D_ = 0;
   int contourGuideRequests3D_ = 0;
+  int thinSlabHandle3D_ = 0;
+  double slabPressWorld3D_[3] = {0, 0, 0};
+  double slabPressPick3D_[3] = {0, 0, 0};
   QStringList itemNames_;
   int undoStepsOpened_ = 0;
   int undoStepsClosed_ = 0;

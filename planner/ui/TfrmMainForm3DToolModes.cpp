@@ -2,7 +2,8 @@
 // a double click, and what they share (the panels' state, the tool marker, picks, undo steps).
 // The tools themselves: TfrmMainForm3DToolModesVoxel.cpp (cylinder, slot and brushes on the
 // shell volume), ...Brush.cpp (brush on meshes), ...Curve.cpp (the contour on a model),
-// ...Placement.cpp (implants, pins, teeth, registration markers), ...Tray.cpp (tray handle).
+// ...Placement.cpp (implants, pins, teeth, registration markers), ...Tray.cpp (tray handle),
+// ...Slab.cpp (the thin slab's handles).
 
 #include "TfrmMainForm.h"
 
@@ -196,6 +197,7 @@ bool TfrmMainForm::ToolMode3DPress(const TWidget3DPress& press) {
   if (press.button == Qt::LeftButton && layout == kLayoutTrayDesign && UseAsModelPress(press))
     return true;
   if (left && layout == kLayoutMatching && RegistrationMarkerPress(press)) return true;
+  if (left && SlabHandlePress(press)) return true;
   if (left && (IsObjectBrushCutting() || IsTrayToolActive()) && press.picked && press.prop &&
       MeshBrushStep(press.position, press.modifiers, true)) {
     return true;
@@ -225,6 +227,7 @@ bool TfrmMainForm::ToolMode3DMiddle(const TWidget3DPress& press) {
 
 bool TfrmMainForm::ToolMode3DDrag(QMouseEvent* event) {
   if (!view3D_ || !view3D_->GetPresenter() || event->buttons() != Qt::LeftButton) return false;
+  if (SlabHandleDrag(event)) return true;
   if (IsObjectBrushCutting() || IsTrayToolActive()) {
     MeshBrushStep(event->pos(), event->modifiers(), true);
     return true;
@@ -241,6 +244,7 @@ bool TfrmMainForm::ToolMode3DDrag(QMouseEvent* event) {
 void TfrmMainForm::ToolMode3DHover(QMouseEvent* event) {
   if (!view3D_ || !view3D_->GetPresenter()) return;
   if (PlacementHover(event)) return;
+  if (SlabHandleHover(event)) return;
   if (Get3DToolPanels().pickRequestState == 2) {
     // The arrow says a click here answers the export's question.
     double point[3];
@@ -284,6 +288,7 @@ bool TfrmMainForm::ToolMode3DRelease(QMouseEvent* event) {
     contourUndo3D_ = -1;
   }
   if (!view3D_ || !view3D_->GetPresenter()) return false;
+  if (SlabHandleRelease(event)) return true;
   if (const int tool = GetVolumeToolMode(); tool > 0) {
     if (event->button() != Qt::LeftButton || event->buttons() != Qt::NoButton) return false;
     VoxelToolRelease(tool);

@@ -44,6 +44,7 @@
 class TCPRCurve;
 class TCurveSource;
 class TPresenterWindow2D;
+class TThinslab;
 
 class TDentalCoordinate : public TCoordinateSystem {
   Q_OBJECT
@@ -164,6 +165,21 @@ class TDentalCoordinate : public TCoordinateSystem {
   bool MoveSlice(double distance, TWidget2D* widget);
   // Angle and tilt 0; the sections stand across the curve again at the current index.
   void ResetCoordinates(int flag) override;
+  // Centres the cross sections on a planning object (widget null: the panoramic view).  An implant
+  // or tooth (kinds 8, 32): on its crossing with the curve, or on its origin when it follows the
+  // cross sections (the section then turns to its axis) or is a fixation pin; a tooth marker on
+  // its nearest sample; a nerve with a selected point on that point's nearest sample moved by the
+  // nerve's index offset (back for a left nerve).  A null object is reported.
+  void SetCenter(TObject3D* object, TWidget2D* widget);
+  // The fly step's point: the 3D fly camera is placed 50 model units along the curve before it,
+  // looking at it, and the 3D view flies; then the frame moves there.
+  void FlyStepWithCamera();
+  // The thin slab's handles in the 3D view (only with an enabled thin slab): the frame moves to
+  // the sample nearest the panoramic view's origin plus the offset; the slab's thickness changes
+  // by the offset's component along the panoramic view's normal (reversed in the slab's second
+  // mode).  The anchor (the pressed point) is not needed.
+  void DragAlongCurveFrom3D(const double offset[3]);
+  void ChangeThinslabThickenss(const double offset[3], const double anchor[3]);
 
   double GetAngle() const { return angle; }
   double GetPanoStep() const { return panoStep; }
@@ -251,6 +267,10 @@ class TDentalCoordinate : public TCoordinateSystem {
   // The tangential and axial views along and across the implant's axis (layout 10); a pin placed
   // from a view gets the pin's own frame.
   void ApplyImplantPlanes(const double origin[3], const double axis[3], int kind, bool pinFrame);
+  // The enabled thin slab of the 3D item collection (kind 13), or null.
+  TThinslab* EnabledThinSlab() const;
+  // The cross-section pane centres on its current point and its views follow it.
+  void CentreSectionPane();
   // A panoramic view is bound and shows an image.
   bool PanoramicHasImage() const;
   void DeleteCPRControls();

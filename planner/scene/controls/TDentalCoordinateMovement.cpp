@@ -13,8 +13,23 @@
 #include "TWidget2D.h"
 #include "T2DProvider.h"
 #include "VectorFunctions.h"
+#include "ErrorReporting.h"
+#include "MessageBoxes.h"
+#include "PlaneFunctions.h"
+#include "TFlyCamera.h"
+#include "TImplant.h"
+#include "TItem3DCollection.h"
+#include "TNerve.h"
+#include "TObjectType.h"
+#include "TPlannerServices.h"
+#include "TRenderWindow.h"
+#include "TSimpleLogger.h"
+#include "TThinslab.h"
+#include "TToothMarker.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -211,4 +226,154 @@ void TDentalCoordinate::ResetCoordinates(int flag) {
 
 void TDentalCoordinate::SetPanoStep(double mm) {
   if (std::isfinite(mm) && mm > 0) panoStep = mm;
+}
+
+// ---- centring on objects, the fly camera and the thin slab's handles ---------------------------------
+
+void TDentalCoordinate::CentreSectionPane() {
+  if (TPresenterWindow2D* pane = CrossSectionPane()) pane->CenterOnCurrentPoint(true);
+}
+
+void TDentalCoordinate::SetCenter(TObject3D* object, TWidget2D* widget) {
+  GlobalLog("SetCenterTDentalCoordinate 1");
+  if (!object) {
+    CatchException(QStringLiteral("TDentalCoordinate::SetCenter Sender=NULL error!!!"));
+    return;
+  }
+  const TCurveSource* samples = Samples();
+  const int count = samples ? samples->GetSampleCount() : 0;
+  if (count < 1) return;
+  const int type = object->GetType();
+  if (type == _IMPLANT || type == _TOOTH) {
+    auto* implant = dynamic_cast<TImplant*>(object);
+    if (!implant || !implant->GetImplantMesh()) return;
+    double origin[3], axis[3];
+    implant->GetOrigin(origin);
+    implant->GetAxisDirection(axis);
+    GlobalLog("SetCenterTDentalCoordinate 3");
+    const int i = samples->FindNearestSample(origin);
+    double sample[3], normal[3], minusB[3], tangent[3];
+    if (i < 0 || !samples->GetSampleFrame(sample, normal, minusB, tangent, i)) return;
+    double projected[3];
+    ProjectDirectionOnPlane(origin, axis, normal, origin, projected);
+    double centre[3] = {origin[0], origin[1], origin[2]};
+    if (implant->GetSubType() != _FIXATION_PIN) {
+      std::unique_ptr<double[][3]> points(new double[count][3]);
+      for (int k = 0; k < count; ++k)
+        for (int a = 0; a < 3; ++a) points[k][a] = samples->GetSamplePoints()[k][a];
+      // An implant standing across the curve's up direction is found where the curve crosses
+      // the plane along the up direction; a tilted one along its own projected axis.
+      const bool upright = std::fabs(Dot(axis, minusB)) < 0.2;
+      NearestPolylineCrossing(upright ? minusB : projected, origin, points.get(), count, centre);
+      if (upright) angle = 0;
+      if (implant->GetFollowCrossSections()) {
+        angle = -SignedVectorAngle(minusB, projected, normal);
+        for (int a = 0; a < 3; ++a) centre[a] = origin[a];
+      } else if (!implant->IsSelected()) {
+        angle = 0;
+      }
+      // Beyond a right angle the section turns the short way round (the opposite sign of the
+      // angle setter's fold, and no 45-degree limit here).
+      if (std::fabs(angle) > kPi / 2) angle = (std::fabs(angle) - kPi) * -(angle > 0 ? 1.0 : -1.0);
+    }
+    GlobalLog("SetCenterTDentalCoordinate setcenter 1");
+    SetPosition(centre, widget);
+    GlobalLog("SetCenterTDentalCoordinate setcenter 2");
+    if (TPresenterWindow2D* pane = CrossSectionPane()) pane->RefreshViews();
+  } else if (type == _TOOTH_MARKER) {
+    auto* marker = dynamic_cast<TToothMarker*>(object);
+    if (!marker) return;
+    double position[3], sample[3];
+    marker->GetPosition(position);
+    const int i = samples->FindNearestSample(position);
+    if (i < 0 || !samples->GetSampleFrame(sample, nullptr, nullptr, nullptr, i)) return;
+    SetPosition(sample, panoramicView);
+    CentreSectionPane();
+  } else if (type == _NERVE) {
+    auto* nerve = dynamic_cast<TNerve*>(object);
+    double point[3], sample[3];
+    if (!nerve || !nerve->GetSelectedPoint(point)) return;
+    int i = samples->FindNearestSample(point);
+    if (i < 0) return;
+    if (nerve->GetSubType() == _LEFT_NERVE) i -= nerve->GetIndexOffset();
+    if (nerve->GetSubType() == _RIGHT_NERVE) i += nerve->GetIndexOffset();
+    i = std::max(0, std::min(count - 1, i));
+    if (!samples->GetSampleFrame(sample, nullptr, nullptr, nullptr, i)) return;
+    SetPosition(sample, panoramicView);
+    CentreSectionPane();
+  }
+  GlobalLog("SetCenterTDentalCoordinate END");
+}
+
+void TDentalCoordinate::FlyStepWithCamera() {
+  const TCurveSource* samples = Samples();
+  if (!samples || samples->GetSampleCount() < 2 || !PanoramicHasImage()) return;
+  TPresenter2D* presenter = panoramicView->GetPresenter();
+  if (!presenter) return;
+  double size[2] = {0, 0};
+  presenter->GetSourceSize(size);
+  const double image[2] = {double(flyDirection * flyStep + GetCurrentIndex()), double(int(size[1]) / 2)};
+  double world[3];
+  presenter->ImageToWorld(image, world);
+  if (xRawDataGlobal) xRawDataGlobal->ClampToModelExtent(world);
+  double tangent[3];
+  if (!samples->GetSampleFrame(nullptr, nullptr, nullptr, tangent, samples->FindNearestSample(world))) return;
+  if (TItem3DCollection* items = PlannerServices().GetItem3DCollection()) {
+    if (auto* camera = dynamic_cast<TFlyCamera*>(items->FindItemOfType(_FLY_CAMERA))) {
+      double position[3];
+      for (int k = 0; k < 3; ++k) position[k] = world[k] + 50.0 * tangent[k];
+      camera->PlaceCamera(world, position);
+    }
+  }
+  SetPosition(world, panoramicView);
+  RefreshReceivers(nullptr);
+}
+
+TThinslab* TDentalCoordinate::EnabledThinSlab() const {
+  TItem3DCollection* items = PlannerServices().GetItem3DCollection();
+  auto* slab = items ? dynamic_cast<TThinslab*>(items->FindItemOfType(_THIN_SLAB)) : nullptr;
+  return slab && slab->IsEnabled() ? slab : nullptr;
+}
+
+void TDentalCoordinate::DragAlongCurveFrom3D(const double offset[3]) {
+  const TCurveSource* samples = Samples();
+  if (!EnabledThinSlab() || !samples || !panoramicView || !offset) return;
+  double point[3];
+  panoramicView->GetOrigin(point);
+  for (int k = 0; k < 3; ++k) point[k] += offset[k];
+  if (!std::isfinite(point[0] + point[1] + point[2])) return;
+  const int i = samples->FindNearestSample(point);
+  double sample[3];
+  if (i < 0 || !samples->GetSampleFrame(sample, nullptr, nullptr, nullptr, i)) return;
+  SetCurrentIndex(i);
+  const int layout = GetLayoutType();
+  if (layout != kLayoutCustomPanoramic) {
+    PlaceSections(sample, angle, tilt, resetPan != 0 || layout == kLayoutStraightSections);
+    if (PanoramicHasImage()) panoramicView->SetOrigin(sample);
+    if (axialView) axialView->SetOrigin(sample);
+    SyncPanoramicColumn();
+  }
+  UpdateCPRFields();
+  if (TItem3DCollection* items = PlannerServices().GetItem3DCollection()) items->DeselectAll();
+  RefreshReceivers(nullptr);
+}
+
+void TDentalCoordinate::ChangeThinslabThickenss(const double offset[3], const double /*anchor*/[3]) {
+  TThinslab* slab = EnabledThinSlab();
+  if (!slab || !offset) return;
+  if (!Samples()) {
+    ShowInformationMessage(QStringLiteral("ChangeThinslabThickenss::curve == NULL"));
+    return;
+  }
+  TRenderWindow* window = PlannerServices().GetRenderWindow();
+  if (!window || !panoramicView) return;
+  double normal[3];
+  panoramicView->GetNormal(normal);
+  double along = Dot(offset, normal);
+  if (slab->GetSecondMode() >= 1) along = -along;
+  const double thickness = std::fabs(window->GetSlabThickness() + along);
+  if (!std::isfinite(thickness) || thickness <= 1e-6) return;
+  window->SetThinSlab(true, nullptr, nullptr, nullptr, thickness);
+  window->RenderInteractive();
+  RefreshReceivers(nullptr);
 }

@@ -42,3 +42,14 @@ void TFlyCamera::PlaceAt(const double point[3], const double direction[3]) {
   window->SetCameraPosition(position);
   window->RenderInteractive();
 }
+
+void TFlyCamera::PlaceCamera(const double focal[3], const double position[3]) {
+  TRenderWindow* window = PlannerServices().GetRenderWindow();
+  if (!window || !focal || !position) return;
+  if (!std::isfinite(focal[0] + focal[1] + focal[2] + position[0] + position[1] + position[2])) return;
+  window->SetCameraFocalPoint(focal);
+  window->SetCameraPosition(position);
+  SetEnabled(1);
+  window->SetFlyMode(true);
+  window->RenderInteractive();
+}

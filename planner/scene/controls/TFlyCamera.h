@@ -34,6 +34,9 @@ class TFlyCamera : public TObject3D {
   // and looks at the point; the view renders at interactive quality.  Nothing without a 3D view,
   // for a non-finite point or a direction of no length.
   void PlaceAt(const double point[3], const double direction[3]);
+  // The 3D view's camera looks from position at focal; the control is enabled and the 3D view
+  // flies.
+  void PlaceCamera(const double focal[3], const double position[3]);
 
  private:
   QPointer<TWidget2D> placementView;

@@ -11,6 +11,7 @@
 #include "TImageType.h"
 #include "TImplant.h"
 #include "TItem3DCollection.h"
+#include "TNerve.h"
 #include "TObjectType.h"
 #include "TPresenterWindow2D.h"
 #include "TRenderWindow.h"
@@ -724,6 +725,114 @@ TEST_F(DentalFrame, TheCustomPanoramicLayoutNeedsExactlyTwoReceiversAndSaysSoOnc
   }
   EXPECT_GE(green, 1);
   EXPECT_GE(red, 1);
+}
+
+// A nerve whose selected point a test can set.
+class SelectableNerve : public TNerve {
+ public:
+  void SelectAt(const double point[3]) {
+    while (pointCount < 1) ASSERT_TRUE(AllocatePoint());
+    points[0] = {point[0], point[1], point[2]};
+    activePoint = 0;
+  }
+};
+
+TEST_F(DentalFrame, CentringOnAnImplantTurnsTheSectionsToAFollowingImplantsAxis) {
+  sections->CreateCrossSections(3, 1);
+  TItem3DCollection items;
+  services.item3DCollection = &items;
+  const int index = samples->GetSampleCount() / 2;
+  double p[3], n[3], t[3];
+  ASSERT_TRUE(frame.GetCurveFrame(p, n, nullptr, t, index));
+  TImplant* implant = items.CreateImplant(0, false);
+  ASSERT_NE(implant, nullptr);
+  implant->SetGenericMesh(3.0, 8.0);
+
+  // The implant leans by the angle along the curve (its axis in the plane of tangent and up).
+  const struct {
+    double degrees;
+    int follows;
+  } cases[] = {{0, 1}, {20, 1}, {-30, 1}, {20, 0}};
+  double previous = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.degrees << " follows " << c.follows);
+    const double a = Deg(c.degrees);
+    double axis[3] = {std::sin(a) * t[0], std::sin(a) * t[1], std::cos(a)};
+    const double length = Length(axis);
+    for (double& v : axis) v /= length;
+    const double at[3] = {p[0] + 0.5 * n[0], p[1] + 0.5 * n[1], p[2] + 2};
+    implant->PlaceAlong(at, axis);
+    implant->SetFollowCrossSections(c.follows);
+    frame.SetCenter(implant, nullptr);
+    if (c.follows) {
+      EXPECT_NEAR(std::fabs(frame.GetAngle()), std::fabs(a), 1e-3);
+      if (c.degrees != 0 && previous != 0) {
+        EXPECT_LT(frame.GetAngle() * previous, 0) << "the sign follows the lean";
+      }
+      if (c.degrees != 0) previous = frame.GetAngle();
+    } else {
+      EXPECT_EQ(frame.GetAngle(), 0) << "a section that does not follow stands across the curve";
+    }
+    EXPECT_NEAR(frame.GetCurrentIndex(), index, 2) << "the frame goes to the implant";
+  }
+  services.item3DCollection = nullptr;
+}
+
+TEST_F(DentalFrame, CentringOnANerveMovesByItsIndexOffsetAndANullObjectIsReported) {
+  const int count = samples->GetSampleCount();
+  double p3[3];
+  ASSERT_TRUE(frame.GetCurveFrame(p3, nullptr, nullptr, nullptr, 3));
+  const struct {
+    int subType;
+    int offset;
+    int expected;
+  } cases[] = {{22, 10, 0}, {23, 10, 13}, {22, 0, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.subType);
+    SelectableNerve nerve;
+    nerve.SetSubType(c.subType);
+    nerve.SetIndexOffset(c.offset);
+    nerve.SelectAt(p3);
+    frame.SetCenter(&nerve, nullptr);
+    EXPECT_EQ(frame.GetCurrentIndex(), std::min(c.expected, count - 1));
+  }
+  vltest::MessageRecorder recorder;
+  frame.SetCenter(nullptr, nullptr);
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(recorder.Messages()[0].text, "TDentalCoordinate::SetCenter Sender=NULL error!!!");
+}
+
+TEST_F(DentalFrame, TheThinSlabHandlesMoveTheFrameAndChangeTheThickness) {
+  TItem3DCollection items;
+  TRenderWindow view;
+  services.item3DCollection = &items;
+  services.renderWindow = &view;
+  frame.UpdateCrossSections(samples->GetSampleCount() / 4, false);
+  const double offset[3] = {6, 0, 0};
+  // Without an enabled thin slab the handles do nothing.
+  const int before = frame.GetCurrentIndex();
+  frame.DragAlongCurveFrom3D(offset);
+  EXPECT_EQ(frame.GetCurrentIndex(), before);
+
+  TObject3D* slab = items.AddObject(_THIN_SLAB, 0);
+  ASSERT_NE(slab, nullptr);
+  slab->SetEnabled(1);
+  double origin[3];
+  Panoramic()->GetOrigin(origin);
+  const double moved[3] = {origin[0] + offset[0], origin[1] + offset[1], origin[2] + offset[2]};
+  frame.DragAlongCurveFrom3D(offset);
+  EXPECT_EQ(frame.GetCurrentIndex(), samples->FindNearestSample(moved));
+  EXPECT_NE(frame.GetCurrentIndex(), before);
+
+  const double centre[3] = {20, 15, 8}, normal[3] = {0, 1, 0}, up[3] = {0, 0, 1};
+  view.SetThinSlab(true, centre, normal, up, 10);
+  double panoramicNormal[3];
+  Panoramic()->GetNormal(panoramicNormal);
+  const double step[3] = {2 * panoramicNormal[0], 2 * panoramicNormal[1], 2 * panoramicNormal[2]};
+  frame.ChangeThinslabThickenss(step, centre);
+  EXPECT_NEAR(view.GetSlabThickness(), 12, 1e-9);
+  services.item3DCollection = nullptr;
+  services.renderWindow = nullptr;
 }
 
 }  // namespace
