@@ -12,6 +12,8 @@
 #include "TWidget3D.h"
 #include "TfrmMainForm.h"
 
+#include "BusyCursor.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QSettings>
@@ -21,22 +23,6 @@
 #include <vector>
 
 namespace {
-
-// Shows the busy cursor while it lives (only where a GUI application runs).
-class BusyCursor {
- public:
-  BusyCursor() : active(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (active) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  }
-  ~BusyCursor() {
-    if (active) QApplication::restoreOverrideCursor();
-  }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-
- private:
-  bool active;
-};
 
 // The name of the planning item whose mesh this is; empty for a mesh of no item.
 QString ItemNameOf(TItem3DCollection* items, TPolyObjectVTK* mesh) {

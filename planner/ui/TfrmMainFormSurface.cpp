@@ -4,6 +4,8 @@
 
 #include "TfrmMainForm.h"
 
+#include "BusyCursor.h"
+
 #include "ErrorReporting.h"
 #include "GlobalSettings.h"
 #include "MessageBoxes.h"
@@ -33,21 +35,6 @@ constexpr double kFaceThreshold = -500.0;
 constexpr double kGingivaThreshold = -300.0;
 constexpr int kDefaultBoneValue = 1000;
 const char* const kSettingsGroup = "Generate_Surface";
-
-class BusyCursor {
- public:
-  BusyCursor() : active(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (active) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  }
-  ~BusyCursor() {
-    if (active) QApplication::restoreOverrideCursor();
-  }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-
- private:
-  bool active;
-};
 
 // The pipeline's own out-of-memory reports (and the allocator's) get the memory warning; any
 // other failure says what went wrong.

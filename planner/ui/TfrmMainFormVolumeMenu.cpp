@@ -4,6 +4,8 @@
 
 #include "TfrmMainForm.h"
 
+#include "BusyCursor.h"
+
 #include "CXml.h"
 #include "ConfirmDialog.h"
 #include "ErrorReporting.h"
@@ -59,22 +61,6 @@ const char* const kReportObjects = "OBJECTS::";
 // Object kinds whose place trimming does not carry along.
 constexpr int kKindsMovedByTrim[] = {_NERVE, _IMPLANT, 29, 30, 31, 32, 33};
 
-// The wait cursor while an edit runs (only where there is a GUI).
-class WaitCursor {
- public:
-  WaitCursor() : active(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (active) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  }
-  ~WaitCursor() {
-    if (active) QApplication::restoreOverrideCursor();
-  }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  bool active;
-};
-
 // One voxel edit as an undo step on the volume.  The edit reports its own failures; an exception
 // is reported here.  The views follow only a changed volume.
 bool RunVolumeEdit(TfrmMainForm& window, TRawData* volume, const QString& undoText,
@@ -84,7 +70,7 @@ bool RunVolumeEdit(TfrmMainForm& window, TRawData* volume, const QString& undoTe
     return false;
   }
   GlobalLog("Volume edit: " + undoText);
-  const WaitCursor wait;
+  const BusyCursor wait;
   const int undo = window.StartUndoOperation(volume, undoText, 0);
   bool changed = false;
   try {
@@ -340,7 +326,7 @@ bool TfrmMainForm::ExportCrossSectionReport(const QString& path, double stepMm) 
     return false;
   }
   if (!(stepMm > 0) || !std::isfinite(stepMm)) stepMm = kCrossSectionStepMm;
-  const WaitCursor wait;
+  const BusyCursor wait;
   CXml store;
   store.SetIntData(QString(kReportImages) + "IMAGE_COUNT", 0);
   store.SetIntData(QString(kReportObjects) + "OBJECTS_COUNT", 0);

@@ -280,20 +280,24 @@ void TDentalCoordinate::UpdateCrossSections(int index, bool noImplantFollow) {
   if (panoramicView && PanoramicHasImage()) panoramicView->SetOrigin(point);
   SyncPanoramicColumn();
   if (axialView) axialView->SetOrigin(point);
-  if (layout == kLayoutColouredViews) {
-    if (follow != 0) {
-      ApplyImplantPlanes(origin, axis, follow, false);
-    } else if (crossSectionView && tangentialView) {
-      // No implant: the tangential view looks along the section's X axis.
-      angle = 0;
-      double n[3], y[3], x[3];
-      crossSectionView->GetNormal(n);
-      crossSectionView->GetYAxis(y);
-      crossSectionView->GetXAxis(x);
-      tangentialView->SetFrame(point, x, y, n);
-    }
-  }
+  if (layout == kLayoutColouredViews) ApplyColouredViewPlanes(point, origin, axis, follow, false);
   UpdateCPRFields();
+}
+
+void TDentalCoordinate::ApplyColouredViewPlanes(const double point[3], const double origin[3],
+                                                const double axis[3], int follow, bool pinFrame) {
+  if (follow != 0) {
+    ApplyImplantPlanes(origin, axis, follow, pinFrame);
+    return;
+  }
+  if (!crossSectionView || !tangentialView) return;
+  // No implant: the section stands straight and the tangential view looks along its X axis.
+  angle = 0;
+  double n[3], y[3], x[3];
+  crossSectionView->GetNormal(n);
+  crossSectionView->GetYAxis(y);
+  crossSectionView->GetXAxis(x);
+  tangentialView->SetFrame(point, x, y, n);
 }
 
 void TDentalCoordinate::PlaceSectionsOnImplant(const double point[3], const double origin[3],
@@ -356,18 +360,7 @@ void TDentalCoordinate::SetPosition(const double point[3], TWidget2D* sender) {
     }
     if (PanoramicHasImage()) panoramic->SetOrigin(clamped);
     if (axialView && axialView != sender) axialView->SetOrigin(clamped);
-    if (layout == kLayoutColouredViews) {
-      if (follow != 0) {
-        ApplyImplantPlanes(origin, axis, follow, true);
-      } else if (crossSectionView && tangentialView) {
-        angle = 0;
-        double n[3], y[3], x[3];
-        crossSectionView->GetNormal(n);
-        crossSectionView->GetYAxis(y);
-        crossSectionView->GetXAxis(x);
-        tangentialView->SetFrame(clamped, x, y, n);
-      }
-    }
+    if (layout == kLayoutColouredViews) ApplyColouredViewPlanes(clamped, origin, axis, follow, true);
   }
   SyncPanoramicColumn();
   RefreshReceivers(sender);

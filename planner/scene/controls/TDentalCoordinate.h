@@ -267,6 +267,10 @@ class TDentalCoordinate : public TCoordinateSystem {
   // The tangential and axial views along and across the implant's axis (layout 10); a pin placed
   // from a view gets the pin's own frame.
   void ApplyImplantPlanes(const double origin[3], const double axis[3], int kind, bool pinFrame);
+  // Layout 10: the implant's planes (follow 1 or 2), else the tangential view along the section
+  // through the point.
+  void ApplyColouredViewPlanes(const double point[3], const double origin[3], const double axis[3],
+                               int follow, bool pinFrame);
   // The enabled thin slab of the 3D item collection (kind 13), or null.
   TThinslab* EnabledThinSlab() const;
   // The cross-section pane centres on its current point and its views follow it.

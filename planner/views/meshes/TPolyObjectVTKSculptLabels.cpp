@@ -28,6 +28,17 @@ void LabelColour(int type, unsigned char out[3]) {
   }
 }
 
+// Labels of a mesh of n points: a fresh, empty array when there are none or they were made for
+// another point count.
+void FitLabels(vtkSmartPointer<vtkUnsignedCharArray>& labels, vtkIdType n) {
+  if (labels && labels->GetNumberOfTuples() == n) return;
+  labels = vtkSmartPointer<vtkUnsignedCharArray>::New();
+  labels->SetName(kLabelArray);
+  labels->SetNumberOfComponents(3);
+  labels->SetNumberOfTuples(n);
+  labels->FillValue(0);
+}
+
 }  // namespace
 
 // ---- sculpt labels ---------------------------------------------------------------------------------
@@ -37,14 +48,7 @@ void LabelColour(int type, unsigned char out[3]) {
 void TPolyObjectVTK::MarkSculptSphere(const double centre[3], double radius, int type) {
   vtkPolyData* mesh = GetPolyData();
   const vtkIdType n = mesh->GetNumberOfPoints();
-  if (sculptLabels && sculptLabels->GetNumberOfTuples() != n) sculptLabels = nullptr;
-  if (!sculptLabels) {
-    sculptLabels = vtkSmartPointer<vtkUnsignedCharArray>::New();
-    sculptLabels->SetName(kLabelArray);
-    sculptLabels->SetNumberOfComponents(3);
-    sculptLabels->SetNumberOfTuples(n);
-    sculptLabels->FillValue(0);
-  }
+  FitLabels(sculptLabels, n);
   mesh->GetPointData()->SetScalars(sculptLabels);
   mapper->ScalarVisibilityOn();
 
@@ -71,13 +75,7 @@ void TPolyObjectVTK::MarkSculptSphere(const double centre[3], double radius, int
 void TPolyObjectVTK::ResetSculptLabels() {
   vtkPolyData* mesh = GetPolyData();
   const vtkIdType n = mesh->GetNumberOfPoints();
-  if (sculptLabels && sculptLabels->GetNumberOfTuples() != n) sculptLabels = nullptr;
-  if (!sculptLabels) {
-    sculptLabels = vtkSmartPointer<vtkUnsignedCharArray>::New();
-    sculptLabels->SetName(kLabelArray);
-    sculptLabels->SetNumberOfComponents(3);
-    sculptLabels->SetNumberOfTuples(n);
-  }
+  FitLabels(sculptLabels, n);
   sculptLabels->FillValue(0);
   sculptLabels->Modified();
   mesh->GetPointData()->Modified();

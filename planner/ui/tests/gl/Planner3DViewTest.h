@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
+
+#include <cmath>
+
 namespace vltest {
 
 class Planner3DViewTest : public ::testing::Test {
@@ -25,6 +29,21 @@ class Planner3DViewTest : public ::testing::Test {
     ASSERT_NE(presenter, nullptr);
     items = frmmainform->GetItem3DCollection();
     ASSERT_NE(items, nullptr);
+  }
+
+  // The widget position of a world point in the 3D view.
+  QPoint At(const double world[3]) const {
+    double display[3];
+    presenter->WorldPointToDisplay(world, display);
+    int size[2];
+    presenter->GetWindowSize(size);
+    const double ratio = view->devicePixelRatioF();
+    return QPoint(int(std::lround(display[0] / ratio)),
+                  int(std::lround((size[1] - 1 - display[1]) / ratio)));
+  }
+  QPoint At(double x, double y, double z) const {
+    const double world[3] = {x, y, z};
+    return At(world);
   }
 
   TWidget3D* view = nullptr;

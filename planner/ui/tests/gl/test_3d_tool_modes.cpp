@@ -75,17 +75,6 @@ class ToolModes3D : public vltest::Planner3DViewTest {
     delete frmmainform;
   }
 
-  // The widget position showing a world point.
-  QPoint At(double x, double y, double z) const {
-    const double world[3] = {x, y, z};
-    double display[3];
-    presenter->WorldPointToDisplay(world, display);
-    int size[2];
-    presenter->GetWindowSize(size);
-    const double ratio = view->devicePixelRatioF();
-    return QPoint(int(std::lround(display[0] / ratio)),
-                  int(std::lround((size[1] - 1 - display[1]) / ratio)));
-  }
   void Send(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons,
             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, buttons, modifiers);

@@ -95,16 +95,6 @@ class MainForm3DPaneScenario : public vltest::Planner3DViewTest {
     QApplication::processEvents();
     return Frame{view->grabFramebuffer()};
   }
-  // The widget position of a world point.
-  QPoint At(const double world[3]) const {
-    double display[3];
-    presenter->WorldPointToDisplay(world, display);
-    int size[2];
-    presenter->GetWindowSize(size);
-    const double ratio = view->devicePixelRatioF();
-    return QPoint(int(std::lround(display[0] / ratio)),
-                  int(std::lround((size[1] - 1 - display[1]) / ratio)));
-  }
   // A drag with real mouse events, in steps.
   void Drag(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& from,
             const QPoint& to) {

@@ -63,16 +63,6 @@ class MainFormScene3D : public vltest::Planner3DViewTest {
     const double point[3] = {x, y, z};
     return items->AddImplantAtPoint(point, axis);
   }
-  // The widget position of a world point in the 3D view.
-  QPoint At(const double world[3]) const {
-    double display[3];
-    presenter->WorldPointToDisplay(world, display);
-    int size[2];
-    presenter->GetWindowSize(size);
-    const double ratio = view->devicePixelRatioF();
-    return QPoint(int(std::lround(display[0] / ratio)),
-                  int(std::lround((size[1] - 1 - display[1]) / ratio)));
-  }
   void Drag(const QPoint& from, const QPoint& to) {
     QTest::mouseMove(view, from);
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
