@@ -32,6 +32,15 @@ class T3DToolPanels : public QObject {
   double diameterMm = 2.0;
   double brushMm = 2.0;
 
+  // ---- guide panel (layout 28) -------------------------------------------------------------------
+  // The lengths of the surgical guide in millimetres: clearance from the scan, thickness over the
+  // occlusal side and around the perimeter, the border's width and its distance from the region.
+  double guideOffsetMm = 0.1;
+  double guideOcclusionMm = 2.0;
+  double guidePerimeterMm = 2.0;
+  double guideBorderSizeMm = 2.0;
+  double guideBorderOffsetMm = 0.5;
+
   // ---- tray panel --------------------------------------------------------------------------------
   // Layout 33: the two tool buttons of the tray panel (first: mark, second: second selection).
   std::array<bool, 2> trayToolButtons{{false, false}};

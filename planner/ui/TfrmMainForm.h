@@ -363,6 +363,11 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
  public Q_SLOTS:
   // The same on the scan: the current shell volume object, else the selected placed mesh.
   bool GenerateGuide(double offsetMm, double occlusionMm, double perimeterMm);
+  // The guide from the contour drawn on the scan (a double click in the surgical-guide layout):
+  // an existing "Surgical Guide" is replaced only when the user agrees, the region is cut from the
+  // contour (CutSelectedRegion, which says when there is none), and the guide is generated on the
+  // undercut item's mesh (else the contour's mesh) with the guide panel's lengths.
+  bool GenerateGuideFromRegion();
 
  public:
   // ---- the guide region cut and the last region (TfrmMainFormGuideRegion.cpp) ----------------------

@@ -315,8 +315,10 @@ bool TfrmMainForm::ToolMode3DDoubleClick(const TWidget3DPress&) {
   if (layout != kLayoutGuide && layout != kLayoutCreateTray) return false;
   const std::vector<vtkIdType> points = view3D_->GetSelectionPointIds();
   if (points.size() < 3) return false;
-  // The guide generation and the tray panel's generation run from here once they exist; until
-  // then the request is counted.
-  if (layout == kLayoutGuide) ++contourGuideRequests3D_;
+  // The tray panel's generation runs from here once it exists.
+  if (layout == kLayoutGuide) {
+    ++contourGuideRequests3D_;
+    GenerateGuideFromRegion();
+  }
   return true;
 }

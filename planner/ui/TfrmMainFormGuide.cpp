@@ -9,6 +9,11 @@
 #include "TPolyObjectVTK.h"
 #include "TRenderWindow.h"
 #include "TfrmMainForm.h"
+#include "T3DToolPanels.h"
+#include "TSimpleLogger.h"
+#include "TWidget3D.h"
+
+#include <QMessageBox>
 
 #include <vtkActor.h>
 #include <vtkMatrix4x4.h>
@@ -124,4 +129,26 @@ bool TfrmMainForm::GenerateGuide(double offsetMm, double occlusionMm, double per
     if (selected && selected->GetImplantType() != 0) scan = selected->GetImplantMesh();
   }
   return GenerateGuide(scan, offsetMm, occlusionMm, perimeterMm);
+}
+
+bool TfrmMainForm::GenerateGuideFromRegion() {
+  const QString guideName = QStringLiteral("Surgical Guide");
+  if (FindObjectMesh(guideName)) {
+    vl::MessageRequest question;
+    question.kind = vl::MessageKind::Question;
+    question.parent = this;
+    question.title = guideName;
+    question.text = QStringLiteral("Surgical Guide already exists! Do you want to delete the old one?");
+    question.buttons = int(QMessageBox::Yes | QMessageBox::No);
+    if (vl::ShowMessage(question) != int(QMessageBox::Yes)) return false;
+    DeleteObjectsByName(guideName, -1);
+  }
+  // The contour's mesh, taken before the cut uses up the contour.
+  TPolyObjectVTK* contourMesh = view3D_ ? view3D_->GetSelectionMesh() : nullptr;
+  const T3DToolPanels& panels = Get3DToolPanels();
+  if (!CutSelectedRegion(panels.guideBorderSizeMm, panels.guideBorderOffsetMm)) return false;
+  TPolyObjectVTK* scan = GetUndercutItemMesh();
+  if (!scan) scan = contourMesh;
+  GlobalLog("GenerateGuide GenerateOffsetSurface");
+  return GenerateGuide(scan, panels.guideOffsetMm, panels.guideOcclusionMm, panels.guidePerimeterMm);
 }
