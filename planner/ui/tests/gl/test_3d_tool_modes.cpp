@@ -293,7 +293,7 @@ TEST_F(ToolModes3D, ContourPointsAreAddedMovedAndDeleted) {
   EXPECT_NEAR(curve->GetPoint(0).position[0], 30.0, 1.0);
 }
 
-TEST_F(ToolModes3D, AFullContourIgnoresMorePointsAndADoubleClickAsksForTheGuide) {
+TEST_F(ToolModes3D, AFullContourIgnoresMorePointsAndADoubleClickCutsTheGuideRegion) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(MakeModel());
   form->SetLayoutTypeStandIn(28);
@@ -305,8 +305,20 @@ TEST_F(ToolModes3D, AFullContourIgnoresMorePointsAndADoubleClickAsksForTheGuide)
   Send(QEvent::MouseButtonDblClick, At(30, 10, kPlaneZ), Qt::LeftButton, Qt::LeftButton);
   EXPECT_EQ(form->GetContourGuideRequests(), 0) << "two points are no outline";
   Click(At(20, 30, kPlaneZ));
-  Send(QEvent::MouseButtonDblClick, At(20, 30, kPlaneZ), Qt::LeftButton, Qt::LeftButton);
-  EXPECT_EQ(form->GetContourGuideRequests(), 1);
+  {
+    // Three points: the double click cuts the region from them (or says why it cannot) and uses
+    // the contour up.
+    vltest::MessageRecorder recorder;
+    Send(QEvent::MouseButtonDblClick, At(20, 30, kPlaneZ), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(form->GetContourGuideRequests(), 1);
+    EXPECT_FALSE(view->HasSelectionCurve());
+    EXPECT_TRUE(mesh->GetGuideFootprint() != nullptr || !recorder.Messages().empty());
+  }
+  view->SetSelectionCurve(true);
+  curve = view->GetSelectionCurve();
+  ASSERT_NE(curve, nullptr);
+  Click(At(10, 10, kPlaneZ));
+  ASSERT_EQ(curve->PointCount(), 1);
 
   const TSelectionCurve3D::Point first = curve->GetPoint(0);
   while (curve->PointCount() < TSelectionCurve3D::kMaxPoints) {
