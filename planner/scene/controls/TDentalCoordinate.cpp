@@ -18,6 +18,9 @@
 #include "TPresenterWindow2D.h"
 #include "TRawData.h"
 #include "TWidget2D.h"
+#include "TRenderWindow.h"
+#include "TPresenter3D.h"
+#include "TThinslab.h"
 #include "VectorFunctions.h"
 
 #include <QLineEdit>
@@ -323,6 +326,17 @@ void TDentalCoordinate::SetPosition(const double point[3], TWidget2D* sender) {
   double clamped[3] = {point[0], point[1], point[2]};
   if (xRawDataGlobal) xRawDataGlobal->ClampToModelExtent(clamped);
   TCoordinateSystem::SetCentre(clamped);
+  TThinslab* slab = EnabledThinSlab();
+  if (slab && slab->IsAttached() && sender != panoramic && layout != kLayoutStraightSections) {
+    // A slab attached to the 3D camera keeps its orientation: the views go through the point and
+    // the slab is centred on it.
+    for (TWidget2D* view : {crossSectionView.data(), axialView.data(), tangentialView.data()})
+      if (view && view->HasImage()) view->SetOrigin(clamped);
+    if (TRenderWindow* window = PlannerServices().GetRenderWindow())
+      window->SetThinSlab(true, clamped, nullptr, nullptr, -1);
+    UpdateCPRFields();
+    return;
+  }
   const int index = samples->FindNearestSample(clamped);
   double sample[3];
   if (!samples->GetSampleFrame(sample, nullptr, nullptr, nullptr, index)) return;
@@ -374,9 +388,47 @@ void TDentalCoordinate::SetPosition(const double point[3], TWidget2D* sender) {
       camera->PlaceAt(clamped, tangent);
     }
   }
+  FollowWithThinSlab(clamped, sender);
   // Last: a redraw of the panorama may render it again, which may make another column current.
   SyncPanoramicColumn();
   UpdateCPRFields();
+}
+
+void TDentalCoordinate::HighResTimeOut() {
+  TWidget2D* section = CentralSection();
+  TRenderWindow* window = PlannerServices().GetRenderWindow();
+  if (EnabledThinSlab() && section && window) {
+    double origin[3], normal[3], yAxis[3], viewUp[3];
+    section->GetOrigin(origin);
+    section->GetNormal(normal);
+    section->GetYAxis(yAxis);
+    for (int k = 0; k < 3; ++k) viewUp[k] = -yAxis[k];
+    window->SetThinSlabPlanes(origin, normal, viewUp);
+    window->SetThinSlab(true, origin, nullptr, nullptr, -1);
+  }
+  TCoordinateSystem::HighResTimeOut();
+}
+
+void TDentalCoordinate::FollowWithThinSlab(const double point[3], TWidget2D* sender) {
+  TThinslab* slab = EnabledThinSlab();
+  TRenderWindow* window = PlannerServices().GetRenderWindow();
+  if (!slab || !window) return;
+  if (sender != panoramicView && slab->IsAttached()) {
+    window->SetThinSlab(true, point, nullptr, nullptr, -1);
+    return;
+  }
+  TWidget2D* section = CentralSection();
+  if (!section) return;
+  // The slab stands in the cross section: its planes through the section's origin along its
+  // normal, the section's up as the slab's up, and the 3D camera looks at the section.
+  double origin[3], normal[3], yAxis[3], viewUp[3];
+  section->GetOrigin(origin);
+  section->GetNormal(normal);
+  section->GetYAxis(yAxis);
+  for (int k = 0; k < 3; ++k) viewUp[k] = -yAxis[k];
+  window->SetThinSlabPlanes(origin, normal, viewUp);
+  window->SetThinSlab(true, origin, normal, viewUp, -1);
+  if (auto* presenter = dynamic_cast<TPresenter3D*>(window)) presenter->LookAt(origin, normal, viewUp);
 }
 
 int TDentalCoordinate::CrossingIndex(const double point[3], int nearest) const {

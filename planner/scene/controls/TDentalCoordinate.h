@@ -78,6 +78,9 @@ class TDentalCoordinate : public TCoordinateSystem {
   void Reset() override;
   // A disabled frame also hides its controls on the panorama.
   void SetEnabled(int value) override;
+  // After interactive changes: an enabled thin slab stands in the cross section again (keeping
+  // its thickness), then the views render at full quality.
+  void HighResTimeOut() override;
 
   // ---- binding (TDentalCoordinate.cpp) --------------------------------------------------------
   // Binds the views from the planner's windows by layout type (airway layouts 7 and 8: the axial
@@ -271,6 +274,10 @@ class TDentalCoordinate : public TCoordinateSystem {
   // through the point.
   void ApplyColouredViewPlanes(const double point[3], const double origin[3], const double axis[3],
                                int follow, bool pinFrame);
+  // The 3D view's thin slab follows the frame: an attached slab is only centred on the point
+  // (unless the panorama moved the frame), otherwise it stands in the cross section and the 3D
+  // camera looks at the section.
+  void FollowWithThinSlab(const double point[3], TWidget2D* sender);
   // The enabled thin slab of the 3D item collection (kind 13), or null.
   TThinslab* EnabledThinSlab() const;
   // The cross-section pane centres on its current point and its views follow it.

@@ -46,6 +46,9 @@ class TThinslab : public TObject3D {
 
   // Whether following the panoramic frame also re-aims the 3D camera (from the settings).
   int GetResetCameraOnFollow() const { return resetCameraOnFollow; }
+  // Attached to the 3D camera (its second mode, free orientation): the panoramic frame then only
+  // re-centres the slab and never turns it.
+  bool IsAttached() const { return secondMode != 0; }
   // The view of a running two-click placement, or null.
   TWidget2D* GetPlacementView() const;
 

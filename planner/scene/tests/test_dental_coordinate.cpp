@@ -15,6 +15,7 @@
 #include "TObjectType.h"
 #include "TPresenterWindow2D.h"
 #include "TRenderWindow.h"
+#include "TThinslab.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -831,6 +832,48 @@ TEST_F(DentalFrame, TheThinSlabHandlesMoveTheFrameAndChangeTheThickness) {
   const double step[3] = {2 * panoramicNormal[0], 2 * panoramicNormal[1], 2 * panoramicNormal[2]};
   frame.ChangeThinslabThickenss(step, centre);
   EXPECT_NEAR(view.GetSlabThickness(), 12, 1e-9);
+  services.item3DCollection = nullptr;
+  services.renderWindow = nullptr;
+}
+
+TEST_F(DentalFrame, TheThinSlabStandsInTheSectionOrFollowsOnlyThePointWhenAttached) {
+  TItem3DCollection items;
+  TRenderWindow view;
+  services.item3DCollection = &items;
+  services.renderWindow = &view;
+  auto* slab = dynamic_cast<TThinslab*>(items.AddObject(_THIN_SLAB, 0));
+  ASSERT_NE(slab, nullptr);
+  slab->SetEnabled(1);
+  const double start[3] = {20, 15, 8}, startNormal[3] = {0, 0, 1}, up[3] = {0, 1, 0};
+  view.SetThinSlab(true, start, startNormal, up, 6);
+
+  // Moved from the panorama, the slab stands in the cross section and the camera looks at it.
+  const int index = samples->GetSampleCount() / 3;
+  double p[3];
+  ASSERT_TRUE(frame.GetCurveFrame(p, nullptr, nullptr, nullptr, index));
+  frame.SetPosition(p, Panoramic());
+  double sectionOrigin[3], sectionNormal[3], normal[3], nearOrigin[3], farOrigin[3], focal[3];
+  Section()->GetOrigin(sectionOrigin);
+  Section()->GetNormal(sectionNormal);
+  view.GetSlabPlanes(normal, nearOrigin, farOrigin);
+  EXPECT_NEAR(std::fabs(Dot(normal, sectionNormal)), 1, 1e-6);
+  const double offset[3] = {nearOrigin[0] - sectionOrigin[0], nearOrigin[1] - sectionOrigin[1],
+                            nearOrigin[2] - sectionOrigin[2]};
+  EXPECT_NEAR(Dot(offset, sectionNormal), 0, 1e-6) << "the slab's face goes through the section";
+  EXPECT_NEAR(view.GetSlabThickness(), 6, 1e-9);
+  view.GetCameraFocalPoint(focal);
+  for (int a = 0; a < 3; ++a) EXPECT_NEAR(focal[a], sectionOrigin[a], 1e-6);
+
+  // Attached to the camera, a click in the axial view only centres it on the point.
+  slab->SetSecondMode(1);
+  double before[3];
+  view.GetSlabPlanes(before, nearOrigin, farOrigin);
+  const double point[3] = {p[0] + 1, p[1], p[2]};
+  frame.SetPosition(point, Axial());
+  view.GetSlabPlanes(normal, nearOrigin, farOrigin);
+  for (int a = 0; a < 3; ++a) EXPECT_NEAR(normal[a], before[a], 1e-9);
+  const double moved[3] = {nearOrigin[0] - point[0], nearOrigin[1] - point[1], nearOrigin[2] - point[2]};
+  EXPECT_NEAR(Dot(moved, normal), 0, 1e-6) << "the slab's face goes through the point";
   services.item3DCollection = nullptr;
   services.renderWindow = nullptr;
 }
