@@ -351,6 +351,11 @@ void TDentalCoordinate::SetPosition(const double point[3], TWidget2D* sender) {
     return;
   }
 
+  if (curveHit && sender == axialView && layout == kLayoutColouredViews) {
+    // Dragged along the curve: the frame stays on it, and the selection goes.
+    if (TItem3DCollection* items = PlannerServices().GetItem3DCollection()) items->DeselectAll();
+    for (int k = 0; k < 3; ++k) clamped[k] = sample[k];
+  }
   const bool fromSections = sender && (sender == crossSectionView || sender == tangentialView);
   if (fromSections) {
     // A click in a section keeps the sections where they are: the other views go through it.

@@ -205,9 +205,14 @@ class TDentalCoordinate : public TCoordinateSystem {
   int MouseUp(QMouseEvent* event, TWidget2D* widget) override;
   // A drag of a grabbed scout line (layout 10) slides the views' common point along it.
   int MouseMove(QMouseEvent* event, TWidget2D* widget) override;
-  // Ctrl: one pan step along the curve per notch (the sign counts); Shift on the cross-section
-  // view: the tilt changes by one degree per notch.  1 when it acted.
+  // Ctrl: ScrollBy the notches; Shift on the cross-section view: the tilt changes by one degree
+  // per notch.  1 when it acted.
   int MouseWheel(QWheelEvent* event, TWidget2D* widget) override;
+  // Scrolling a view by wheel steps: in the panorama the curve moves across the arch by that many
+  // model units; the cross sections step along the curve by the pan step, the axial view moves
+  // its slice by one voxel step; other views (and every view of the custom panoramic layout) step
+  // their slice as the cursor cross does.  False when nothing moved.
+  bool ScrollBy(int steps, TWidget2D* widget, QWheelEvent* event = nullptr);
   // ---- scout lines (TDentalCoordinateScout.cpp) -------------------------------------------------
   static constexpr int kDragAlongLine = 16;
   // The trace of view `of`'s plane in view `in`, in `in`'s widget pixels, clipped to the widget;
@@ -219,6 +224,7 @@ class TDentalCoordinate : public TCoordinateSystem {
   // view's) and whether it changed.
   TWidget2D* HitScoutLine(const double point[2], TWidget2D* widget);
   int GetActiveLine() const { return activeLine; }
+  bool IsCurveHit() const { return curveHit; }
   bool HasActiveLineChanged() const { return activeLineChanged; }
   // Layout 10: the widget's origin slides with the pointer along the grabbed line, and the cross
   // section, axial and tangential views go through the new point.
@@ -300,6 +306,8 @@ class TDentalCoordinate : public TCoordinateSystem {
 
   int activeLine = 0;
   bool activeLineChanged = false;
+  // A press in the axial view of layout 10 fell on the panoramic curve.
+  bool curveHit = false;
   double lineDirection[2] = {1, 0};
   // "Invalid receiver count in TCoordinateSystem" is shown once until the count is right again.
   bool reportedReceiverCount = false;

@@ -211,6 +211,8 @@ int TDentalCoordinate::MousePress(QMouseEvent* event, TWidget2D* widget) {
     const double point[2] = {event->localPos().x(), event->localPos().y()};
     TWidget2D* line = HitScoutLine(point, widget);
     if (activeLineChanged) widget->Draw(0);
+    // A press on the panoramic curve in the axial view drags the frame along the curve.
+    curveHit = line == widget && widget == axialView && GetLayoutType() == kLayoutColouredViews;
     if (line && line != widget && activeLine != 0 && GetLayoutType() == kLayoutColouredViews) {
       // The grabbed line slides the views across it.
       double a[2], b[2];
@@ -261,20 +263,41 @@ int TDentalCoordinate::MouseUp(QMouseEvent* event, TWidget2D* widget) {
   return taken;
 }
 
+bool TDentalCoordinate::ScrollBy(int steps, TWidget2D* widget, QWheelEvent* event) {
+  if (!IsEnabled() || !widget || steps == 0) return false;
+  const int sign = steps > 0 ? 1 : -1;
+  const bool customPanoramic = GetLayoutType() == kLayoutCustomPanoramic;
+  if (widget == panoramicView) {
+    // In the panorama the wheel moves the curve itself across the arch, a model unit a step.
+    if (!PanoramicHasImage()) return false;
+    const TCurveSource* samples = Samples();
+    if (!samples || samples->GetSampleCount() < 2) return false;
+    ShiftCurve(steps);
+    StartTimer();
+    return true;
+  }
+  if (!customPanoramic) {
+    if (WindowOf(widget) == WindowOf(crossSectionView)) {
+      // The cross sections step along the curve by the pan step.
+      if (!PanoramicHasImage()) return false;
+      StepAlongCurve(sign * panoStep, panoramicView);
+      return true;
+    }
+    if (widget == axialView && xRawDataGlobal) {
+      double normal[3];
+      widget->GetNormal(normal);
+      return MoveSlice(sign * xRawDataGlobal->DirectionStepLength(normal), widget);
+    }
+  }
+  return event && TCoordinateSystem::MouseWheel(event, widget) != 0;
+}
+
 int TDentalCoordinate::MouseWheel(QWheelEvent* event, TWidget2D* widget) {
   if (!event || !widget || !IsEnabled()) return 0;
   const int steps = event->angleDelta().y() / 120;
   if (steps == 0) return 0;
   const Qt::KeyboardModifiers modifiers = event->modifiers();
-  if (modifiers & Qt::ControlModifier) {
-    // Along the curve: the panorama itself or the cross sections step by the pan step.
-    if (widget == panoramicView || WindowOf(widget) == WindowOf(crossSectionView)) {
-      if (!PanoramicHasImage()) return 0;
-      StepAlongCurve((steps > 0 ? 1 : -1) * panoStep, panoramicView);
-      return 1;
-    }
-    return TCoordinateSystem::MouseWheel(event, widget);
-  }
+  if (modifiers & Qt::ControlModifier) return ScrollBy(steps, widget, event) ? 1 : 0;
   if ((modifiers & Qt::ShiftModifier) && crossSectionView && WindowOf(widget) == WindowOf(crossSectionView)) {
     const double degrees = tilt * 180.0 / kPi + steps;
     return SetTiltAngle(degrees * kPi / 180.0) ? 1 : 0;

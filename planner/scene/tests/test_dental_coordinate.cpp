@@ -14,6 +14,7 @@
 #include "TNerve.h"
 #include "TObjectType.h"
 #include "TPresenterWindow2D.h"
+#include "TRawData.h"
 #include "TRenderWindow.h"
 #include "TThinslab.h"
 
@@ -522,6 +523,14 @@ TEST_F(DentalFrame, WheelStepsAlongTheCurveWithControlAndTiltsWithShift) {
   QWheelEvent down = wheel(-120, Qt::ControlModifier);
   EXPECT_EQ(frame.MouseWheel(&down, Section()), 1);
   EXPECT_EQ(frame.GetCurrentIndex(), 8);
+  // In the axial view the slice moves by a voxel step along its normal.
+  double before[3], after[3], normal[3];
+  Axial()->GetOrigin(before);
+  Axial()->GetNormal(normal);
+  EXPECT_EQ(frame.MouseWheel(&down, Axial()), 1);
+  Axial()->GetOrigin(after);
+  const double moved[3] = {after[0] - before[0], after[1] - before[1], after[2] - before[2]};
+  EXPECT_NEAR(std::fabs(Dot(moved, normal)), volume.Get()->DirectionStepLength(normal), 1e-6);
 
   frame.SetTiltAngle(Deg(88));
   QWheelEvent up = wheel(360, Qt::ShiftModifier);
