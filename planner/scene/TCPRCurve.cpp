@@ -551,3 +551,16 @@ int TCPRCurve::MouseUp(QMouseEvent* event, TWidget2D* widget) {
       return 0;
   }
 }
+
+void TCPRCurve::SetStoredPlane(const double origin[3], const double normal[3], const double yAxis[3],
+                               const double xAxis[3]) {
+  const double* parts[4] = {origin, normal, yAxis, xAxis};
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k < 3; ++k) storedPlane[i][k] = parts[i][k];
+  hasStoredPlane = true;
+}
+
+void TCPRCurve::ApplyStoredPlane(TWidget2D* widget) const {
+  if (!hasStoredPlane || !widget) return;
+  widget->SetFrame(storedPlane[0], storedPlane[1], storedPlane[2], storedPlane[3]);
+}

@@ -94,6 +94,16 @@ class TCPRCurve : public TCurve3D {
 
   int GetJaw() const { return jaw; }
   void SetJaw(int value) { jaw = value; }
+  // The axial plane stored with the curve (the plane its points were drawn in), which the
+  // panoramic frame gives the axial view back in its coloured-views layout and on a reset.
+  void SetStoredPlane(const double origin[3], const double normal[3], const double yAxis[3],
+                      const double xAxis[3]);
+  bool HasStoredPlane() const { return hasStoredPlane; }
+  // Sets the stored plane on the widget; nothing without one.
+  void ApplyStoredPlane(TWidget2D* widget) const;
+  // The turn of the curve's cross sections about the vertical (radians).
+  void SetDirectionAngle(double radians) { directionAngle = radians; }
+  double GetDirectionAngle() const { return directionAngle; }
   double GetAngle() const { return angle; }
   void SetAngle(double radians) { angle = radians; }
   int GetAngleDegrees() const;
@@ -171,4 +181,7 @@ class TCPRCurve : public TCurve3D {
   const TCurveSource* resampled = nullptr;
   TPanoramicSink* panoramicSink = nullptr;
   int undoStep = -1;
+  bool hasStoredPlane = false;
+  double storedPlane[4][3] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}};  // origin, normal, Y, X
+  double directionAngle = 0;
 };

@@ -283,7 +283,13 @@ void TDentalCoordinate::UpdateCrossSections(int index, bool noImplantFollow) {
   if (panoramicView && PanoramicHasImage()) panoramicView->SetOrigin(point);
   SyncPanoramicColumn();
   if (axialView) axialView->SetOrigin(point);
-  if (layout == kLayoutColouredViews) ApplyColouredViewPlanes(point, origin, axis, follow, false);
+  if (layout == kLayoutColouredViews) {
+    if (follow == 0) {
+      if (TCPRCurve* curve = Curve().curve) curve->ApplyStoredPlane(axialView);
+      if (axialView) axialView->SetOrigin(point);
+    }
+    ApplyColouredViewPlanes(point, origin, axis, follow, false);
+  }
   UpdateCPRFields();
 }
 
@@ -355,6 +361,7 @@ void TDentalCoordinate::SetPosition(const double point[3], TWidget2D* sender) {
     // Dragged along the curve: the frame stays on it, and the selection goes.
     if (TItem3DCollection* items = PlannerServices().GetItem3DCollection()) items->DeselectAll();
     for (int k = 0; k < 3; ++k) clamped[k] = sample[k];
+    if (TCPRCurve* curve = Curve().curve) curve->ApplyStoredPlane(axialView);
   }
   const bool fromSections = sender && (sender == crossSectionView || sender == tangentialView);
   if (fromSections) {

@@ -299,6 +299,8 @@ class TDentalCoordinate : public TCoordinateSystem {
 
   // The scout line of view `of` drawn in view `in` in `of`'s frame colour.
   void DrawScoutLine(TWidget2D* of, TWidget2D* in, int width);
+  // What the frame draws into the view by layout (Draw adds the cursor disc).
+  void DrawFrame(TWidget2D* widget, TPresenterWindow* window);
   void DrawPanoramicColumn(TWidget2D* widget, bool crossLine);
   void DrawCustomPanoramic(TWidget2D* widget);
   void DrawColouredViews(TWidget2D* widget);

@@ -212,6 +212,10 @@ void TDentalCoordinate::ResetCoordinates(int flag) {
   const CurveAccess access = Curve();
   const int layout = GetLayoutType();
   if (access.samples && access.samples->GetSampleCount() > 1 && layout != kLayoutCustomPanoramic) {
+    if (access.curve) {
+      access.curve->ApplyStoredPlane(axialView);
+      access.curve->SetDirectionAngle(0);
+    }
     if (layout == kLayoutPanoramicOrigin && PanoramicHasImage()) {
       double origin[3];
       panoramicView->GetOrigin(origin);

@@ -5,6 +5,8 @@
 
 #include "Geometry2D.h"
 #include "MessageBoxes.h"
+#include "T2DProvider.h"
+#include "TBitmap.h"
 #include "TCPRCurve.h"
 #include "TCurveSource.h"
 #include "TImageType.h"
@@ -147,7 +149,21 @@ void TDentalCoordinate::DrawColouredViews(TWidget2D* widget) {
   for (int line : shown) DrawScoutLine(lines[line], widget, 1);
 }
 
-void TDentalCoordinate::Draw(TWidget2D* widget, TPresenterWindow*) {
+void TDentalCoordinate::Draw(TWidget2D* widget, TPresenterWindow* window) {
+  DrawFrame(widget, window);
+  // Turning, or over the centre: the view's cursor point shows as a disc in the frame's colour.
+  if ((interactionMode == 7 || interactionMode == 8) && IsDrawnIn(widget) && widget->HasImage()) {
+    const T2DProvider* provider = widget->GetProvider();
+    const double* cursor = provider ? provider->GetCursorPoint() : nullptr;
+    if (cursor && widget->GetBitmap()) {
+      double screen[2];
+      widget->WorldToScreen(cursor, screen);
+      widget->GetBitmap()->DrawGradientCircle(screen[0], screen[1], 10, GetColor(), true);
+    }
+  }
+}
+
+void TDentalCoordinate::DrawFrame(TWidget2D* widget, TPresenterWindow*) {
   if (!IsDrawnIn(widget) || !widget->HasImage() || !HasView(WindowOf(widget))) return;
   const TCurveSource* samples = Samples();
   if (!samples) return;

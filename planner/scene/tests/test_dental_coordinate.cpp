@@ -3,6 +3,7 @@
 
 #include "SceneTestSupport.h"
 #include "TestSupport.h"
+#include "T2DProvider.h"
 #include "TBitmap.h"
 #include "TCPRCurve.h"
 #include "TCPRProvider.h"
@@ -885,6 +886,51 @@ TEST_F(DentalFrame, TheThinSlabStandsInTheSectionOrFollowsOnlyThePointWhenAttach
   EXPECT_NEAR(Dot(moved, normal), 0, 1e-6) << "the slab's face goes through the point";
   services.item3DCollection = nullptr;
   services.renderWindow = nullptr;
+}
+
+TEST_F(DentalFrame, TheCurvesStoredAxialPlaneReturnsInTheColouredViewsLayoutAndOnReset) {
+  TCPRCurve curve;
+  frame.SetCurveQuery([&] { return TDentalCoordinate::CurveAccess{samples, &curve}; });
+  const double origin[3] = {20, 15, 8}, normal[3] = {0, 0.6, 0.8}, yAxis[3] = {0, 0.8, -0.6},
+               xAxis[3] = {1, 0, 0};
+  curve.SetStoredPlane(origin, normal, yAxis, xAxis);
+  curve.SetDirectionAngle(0.3);
+  const struct {
+    int layout;
+    bool reset;
+  } cases[] = {{10, false}, {9, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    const double flat[3] = {0, 0, 1}, up[3] = {0, 1, 0}, right[3] = {1, 0, 0};
+    Axial()->SetFrame(origin, flat, up, right);
+    frame.SetLayoutType(c.layout);
+    if (c.reset) {
+      frame.ResetCoordinates(0);
+      EXPECT_EQ(curve.GetDirectionAngle(), 0);
+    } else {
+      frame.UpdateCrossSections(samples->GetSampleCount() / 2, false);
+    }
+    double shown[3];
+    Axial()->GetNormal(shown);
+    EXPECT_NEAR(Dot(shown, normal), 1, 1e-6);
+  }
+}
+
+TEST_F(DentalFrame, TurningShowsTheCursorPointAsADisc) {
+  frame.UpdateCrossSections(samples->GetSampleCount() / 2, false);
+  Axial()->Draw(0);
+  const QImage before = Axial()->GetBitmap()->toImage().convertToFormat(QImage::Format_ARGB32);
+  frame.EnterRotationMode(QPoint(10, 10), Axial());
+  Axial()->Draw(0);
+  frame.Draw(Axial());
+  const QImage after = Axial()->GetBitmap()->toImage().convertToFormat(QImage::Format_ARGB32);
+  const double* cursor = Axial()->GetProvider()->GetCursorPoint();
+  ASSERT_NE(cursor, nullptr);
+  double screen[2];
+  Axial()->WorldToScreen(cursor, screen);
+  const QPoint at(int(std::lround(screen[0])), int(std::lround(screen[1])));
+  EXPECT_NE(before.pixelColor(at), after.pixelColor(at));
+  frame.LeaveRotationMode(QPoint(10, 10), Axial());
 }
 
 }  // namespace
