@@ -15,6 +15,7 @@
 #include "TItem3DCollection.h"
 #include "TObjectType.h"
 #include "TPlannerServices.h"
+#include "TPresenterWindow.h"
 #include "TPresenterWindow2D.h"
 #include "TRawData.h"
 #include "TWidget2D.h"
@@ -386,7 +387,13 @@ void TDentalCoordinate::SetPosition(const double point[3], TWidget2D* sender) {
     }
     if (PanoramicHasImage()) panoramic->SetOrigin(clamped);
     if (axialView && axialView != sender) axialView->SetOrigin(clamped);
-    if (layout == kLayoutColouredViews) ApplyColouredViewPlanes(clamped, origin, axis, follow, true);
+    if (layout == kLayoutColouredViews) {
+      ApplyColouredViewPlanes(clamped, origin, axis, follow, true);
+      // The other panes centre on their views' new point.
+      TPresenterWindow* senderPane = sender ? WindowOf(sender) : nullptr;
+      for (TPresenterWindow* pane : GetViews())
+        if (pane && pane != senderPane) pane->CenterOnCurrentPoint(true);
+    }
   }
   SyncPanoramicColumn();
   RefreshReceivers(sender);
