@@ -87,6 +87,14 @@ TObject3D* TControl3DCollection::AddObject(TObjectType type, int subType) {
   added->SetName(prefix + QString::number(number));
   if (type == _CURSOR_CROSS || type == _CLIPPING_PLANES) added->SetSubType(subType);
   added->SetEnabled(0);
+  if (auto* frame = qobject_cast<TDentalCoordinate*>(added)) {
+    // The cross-section indicator keeps the frame's tilt, and every control sees the change.
+    connect(frame, &TDentalCoordinate::tiltChanged, this, [this](double tilt) {
+      if (TControl3D* indicator = GetControl(_CPR_CROSS_SECTION_INDICATOR)) indicator->SetTilt(tilt);
+      SetDragModeAll(9);
+      SetDragModeAll(0);
+    });
+  }
   return added;
 }
 

@@ -533,6 +533,25 @@ void TDentalCoordinate::RefreshReceivers(TWidget2D* except) {
 }
 
 bool TDentalCoordinate::GetOriginAndOrientation(double points[kFramePoints][3]) {
+  const std::vector<TPresenterWindow*> receivers = GetViews();
+  if (GetLayoutType() == kLayoutCustomPanoramic && receivers.size() >= 3) {
+    // The custom panoramic layout: the central views of the first three receivers.
+    TWidget2D* planes[3] = {nullptr, nullptr, nullptr};
+    for (int p = 0; p < 3; ++p) {
+      TPresenterWindow* pane = receivers[static_cast<size_t>(p)];
+      TWidget2D* central = pane ? qobject_cast<TWidget2D*>(pane->GetCentralWidget()) : nullptr;
+      planes[p] = central ? central : (pane ? pane->GetWidget2D() : nullptr);
+    }
+    if (planes[0] && planes[1] && planes[2]) {
+      for (int p = 0; p < 3; ++p) {
+        planes[p]->GetOrigin(points[3 * p]);
+        if (xRawDataGlobal) xRawDataGlobal->ClampToModelExtent(points[3 * p]);
+        planes[p]->GetNormal(points[3 * p + 1]);
+        planes[p]->GetYAxis(points[3 * p + 2]);
+      }
+      return true;
+    }
+  }
   if (!axialView || !crossSectionView) {
     if (!reportedUnbound) CatchException(QStringLiteral("Dental Coordinate System is not initialised properly!"));
     reportedUnbound = true;

@@ -244,6 +244,10 @@ class TDentalCoordinate : public TCoordinateSystem {
   QToolButton* GetLeftButton() const { return leftButton; }
   QToolButton* GetRightButton() const { return rightButton; }
 
+ signals:
+  // The tilt changed (radians): the control collection hands it to the cross-section indicator.
+  void tiltChanged(double tilt);
+
  public slots:
   void leftCPRButtonClicked();
   // The modal "Pano Step" dialog; on OK its value (1 to 100 mm) becomes the pan step.  Returns

@@ -85,6 +85,7 @@ bool TDentalCoordinate::SetTiltAngle(double radians) {
   const double limited = LimitTilt(radians);
   if (limited == tilt) return false;
   tilt = limited;
+  emit tiltChanged(tilt);
   const TCurveSource* samples = Samples();
   if (samples && samples->GetSampleCount() > 1) {
     TPresenterWindow2D* pane = CrossSectionPane();

@@ -17,6 +17,7 @@
 
 #include <QRect>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -129,8 +130,37 @@ void TDentalCoordinate::DrawCustomPanoramic(TWidget2D* widget) {
     return;
   }
   reportedReceiverCount = false;
-  for (TWidget2D* receiver : receivers)
-    if (receiver->GetFilterMode() != 4) DrawScoutLine(receiver, widget, 1);
+  // Each trace with its two rotation handles, a sixth of its length from either end.
+  std::vector<std::array<double, 4>> traces;
+  for (TWidget2D* receiver : receivers) {
+    double a[2], b[2];
+    if (receiver->GetFilterMode() == 4 || !GetScoutSegment(receiver, widget, a, b)) continue;
+    const QColor colour = receiver->GetFrameColour();
+    widget->DrawScreenLine(a[0], a[1], b[0], b[1], colour, 1);
+    if (TBitmap* bitmap = widget->GetBitmap()) {
+      for (double at : {1.0 / 6, 5.0 / 6})
+        bitmap->DrawCircle(a[0] + at * (b[0] - a[0]), a[1] + at * (b[1] - a[1]), 8, colour, colour, true, 1.0);
+    }
+    traces.push_back({a[0], a[1], b[0], b[1]});
+  }
+  // Display mode 3: short ticks across both traces where they meet, the frame's centre.
+  if (GetDisplayMode() != 3 || traces.size() != 2) return;
+  const auto& s = traces[0];
+  const auto& t = traces[1];
+  const double d1[2] = {s[2] - s[0], s[3] - s[1]}, d2[2] = {t[2] - t[0], t[3] - t[1]};
+  const double det = d1[0] * d2[1] - d1[1] * d2[0];
+  if (std::fabs(det) < 1e-9) return;
+  const double u = ((t[0] - s[0]) * d2[1] - (t[1] - s[1]) * d2[0]) / det;
+  const double cx = s[0] + u * d1[0], cy = s[1] + u * d1[1];
+  for (const double* d : {d1, d2}) {
+    const double length = std::hypot(d[0], d[1]);
+    if (length < 1e-9) continue;
+    const double nx = -d[1] / length * 5, ny = d[0] / length * 5;
+    for (double along : {-12.0, 12.0}) {
+      const double px = cx + along * d[0] / length, py = cy + along * d[1] / length;
+      widget->DrawScreenLine(px - nx, py - ny, px + nx, py + ny, GetColor(), 1);
+    }
+  }
 }
 
 void TDentalCoordinate::DrawColouredViews(TWidget2D* widget) {

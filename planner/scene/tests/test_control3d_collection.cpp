@@ -88,6 +88,17 @@ TEST_F(ControlCollection, TheMainWindowsTwelveControlsInOrder) {
   EXPECT_EQ(collection.GetMouseTarget(nullptr), nullptr);
 }
 
+TEST_F(ControlCollection, TheCrossSectionIndicatorKeepsThePanoramicFramesTilt) {
+  AddTheTwelve(collection);
+  auto* frame = qobject_cast<TDentalCoordinate*>(collection.GetControl(_DENTAL_CONTROL));
+  TControl3D* indicator = collection.GetControl(_CPR_CROSS_SECTION_INDICATOR);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(indicator, nullptr);
+  ASSERT_TRUE(frame->SetTiltAngle(0.2));
+  EXPECT_DOUBLE_EQ(indicator->GetTilt(), 0.2);
+  EXPECT_FALSE(frame->SetTiltAngle(0.2)) << "no change, nothing to hand on";
+}
+
 TEST_F(ControlCollection, SwitchesFlipTheirControls) {
   AddTheTwelve(collection);
   TControl3D* cross = collection.GetControl(_CURSOR_CROSS);

@@ -933,4 +933,42 @@ TEST_F(DentalFrame, TurningShowsTheCursorPointAsADisc) {
   frame.LeaveRotationMode(QPoint(10, 10), Axial());
 }
 
+TEST_F(DentalFrame, TheCustomPanoramicLayoutsFrameIsItsFirstThreeReceivers) {
+  auto sagittal = Pane(volume.Get(), SAGITTAL);
+  services.windows = {{AXIAL, axial.get()}, {CORONAL, sections.get()}, {SAGITTAL, sagittal.get()}, {CPR, panoramic.get()}};
+  frame.SetLayoutType(6);
+  frame.ConnectToViews();
+  double points[TControl3D::kFramePoints][3];
+  ASSERT_TRUE(frame.GetOriginAndOrientation(points));
+  TWidget2D* expected[3] = {Axial(), Section(), sagittal->GetWidget2DAt(0)};
+  for (int p = 0; p < 3; ++p) {
+    SCOPED_TRACE(p);
+    double normal[3];
+    expected[p]->GetNormal(normal);
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(points[3 * p + 1][a], normal[a], 1e-12);
+  }
+}
+
+TEST_F(DentalFrame, TheCustomPanoramicLayoutDrawsBothReceiversTracesWithHandles) {
+  vltest::MessageRecorder recorder;
+  auto sagittal = Pane(volume.Get(), SAGITTAL);
+  sagittal->GetWidget2DAt(0)->Render();
+  frame.AddView(sagittal.get());
+  frame.SetLayoutType(6);
+  Axial()->Draw(0);
+  const QImage before = Axial()->GetBitmap()->toImage().convertToFormat(QImage::Format_ARGB32);
+  frame.Draw(Axial());
+  const QImage after = Axial()->GetBitmap()->toImage().convertToFormat(QImage::Format_ARGB32);
+  EXPECT_TRUE(recorder.Messages().empty());
+  for (TWidget2D* receiver : {Section(), sagittal->GetWidget2DAt(0)}) {
+    double a[2], b[2];
+    ASSERT_TRUE(frame.GetScoutSegment(receiver, Axial(), a, b));
+    // The handle a sixth along the trace, and a point on the trace between the handles.
+    for (double at : {1.0 / 6, 0.4}) {
+      const QPoint p(int(std::lround(a[0] + at * (b[0] - a[0]))), int(std::lround(a[1] + at * (b[1] - a[1]))));
+      EXPECT_NE(before.pixelColor(p), after.pixelColor(p)) << at;
+    }
+  }
+}
+
 }  // namespace
