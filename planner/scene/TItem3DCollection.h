@@ -44,6 +44,8 @@ class TToothSelectionForm;
 class TVLMaxillaMandible;
 class TWidget2D;
 class vtkActor;
+class vtkMatrix4x4;
+class TPolyObjectVTK;
 
 class TItem3DCollection : public TObject3DCollection {
   Q_OBJECT
@@ -200,6 +202,15 @@ class TItem3DCollection : public TObject3DCollection {
   // is written to a new STL file in the data folder's "tmp/sculpt/" and reloaded from it, each
   // in its own undo step "Cut Scan"; its world placement stays.  Nothing without the 3D view.
   void CutObjectsWithSculptingPolygon(const QPolygonF& polygon);
+
+  // ---- export ----------------------------------------------------------------------------------
+  // Writes the mesh, placed by the actor's matrix (the mesh's own actor when null), in the
+  // coordinate system of the reference (the inverse of a reference object's actor matrix; null:
+  // world) and in millimetres, to the file as "stl" (binary), "obj" or "ply" (case ignored).
+  // The file is written beside the target and renamed over it: a failed export leaves no partial
+  // file and an existing one as it was.  False with an error message on any failure.
+  bool ExportToTempFile(TPolyObjectVTK* mesh, vtkActor* placement, vtkMatrix4x4* reference,
+                        const QString& file, const QString& format);
 
   // ---- tooth selection dialog ------------------------------------------------------------------
   void ShowToothSelectionDialog();

@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <array>
 
@@ -64,14 +65,27 @@ class T3DToolPanels : public QObject {
   bool objectBrushCutting = false;
   double sculptBrushMm = 10.0;
 
+  // ---- measurement toolbox ---------------------------------------------------------------------
+  // Open or not; its active mode (2: implant distances) and its checked point button (-1 none).
+  bool measurementToolboxOpen = false;
+  int measurementMode = 1;
+  int measurementActivePoint = -1;
+
   // ---- pick request of the object export ------------------------------------------------------
   // 2 while the export waits for the reference object to be clicked; 0 otherwise.  The click
   // ends the request (0) and leaves the object as the answer.
   int pickRequestState = 0;
   QObject* GetPickRequestAnswer() const { return pickRequestAnswer; }
   void SetPickRequestAnswer(QObject* object) { pickRequestAnswer = object; }
+  // The export waiting for the reference: its file, its format ("stl", "obj", "ply") and the
+  // object it writes (a TImplant; the request does nothing once that object is gone).
+  QString pickRequestFile;
+  QString pickRequestFormat;
+  QObject* GetPickRequestExported() const { return pickRequestExported; }
+  void SetPickRequestExported(QObject* object) { pickRequestExported = object; }
 
  private:
   int volumeToolButton = 0;
   QPointer<QObject> pickRequestAnswer;
+  QPointer<QObject> pickRequestExported;
 };

@@ -473,6 +473,17 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // The thin slab handle being dragged (1 and 3 move the slab along the curve, 2 and 4 change its
   // thickness), 0 none.
   int GetThinSlabHandle() const { return thinSlabHandle3D_; }
+  // The measurement toolbox's measurements in the 3D view (TfrmMainForm3DToolModesMeasure.cpp).
+  // Point `index` (0..2) of the current measurement (made first when missing) goes to the point
+  // with the label; type 1 clears the measurement instead.
+  void SetMeasurementPoint(const double point[3], int type, int index, const QString& label);
+  // The label given with point `index` of the current measurement (empty when none).
+  QString GetMeasurementPointLabel(int index) const;
+  // The handle being dragged (-1 none), the implant distance it belongs to (-1: the current
+  // measurement) and the label the next point gets ("Volume" or the object's name).
+  int GetMeasurementPoint3D() const { return measurementPoint3D_; }
+  int GetActiveMeasurement3D() const { return activeMeasurement3D_; }
+  QString GetMeasurementPointLabel3D() const { return pointLabel3D_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -700,6 +711,14 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   bool SlabHandlePress(const TWidget3DPress& press);
   bool SlabHandleDrag(QMouseEvent* event);
   bool SlabHandleRelease(QMouseEvent* event);
+  // Pick requests (TfrmMainForm3DToolModesPick.cpp): the export's reference object (state 2)
+  // and the matching panel's use-transformation-from button in layout 19.
+  bool PickRequestTake(const TWidget3DPress& press);
+  bool UseTransformationFromPress(const TWidget3DPress& press);
+  // The current scan (the undercut item's mesh, else the selected placed mesh) takes the
+  // object's registration transformation: in this form the object's whole actor matrix.
+  // False when there is no scan or no object.
+  bool STLRegistrationUseTransformationFrom(TObject3D* object);
   bool CurveDrag(QMouseEvent* event);
   bool CurveRightClick(const TWidget3DPress& press);
   // Placement and registration markers (TfrmMainForm3DToolModesPlacement.cpp).
@@ -711,7 +730,8 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   void PositionSectionsByClick(QMouseEvent* event);
   // Layout 27 with the tray panel's use-as-model button: the clicked object becomes the model.
   bool UseAsModelPress(const TWidget3DPress& press);
-  // The export's pick request (state 2): the clicked object is the answer, the request ends.
+  // The pick requests: the export's (state 2; the clicked object is the answer and the reference
+  // of the pending export) and the matching layout's use-transformation-from button.
   bool PickRequestPress(const TWidget3DPress& press);
   // Tray handle (TfrmMainForm3DToolModesTray.cpp).
   void TrayHandleHover(QMouseEvent* event);
@@ -730,6 +750,18 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   int trayHandlePlaced3D_ = 0;
   int contourGuideRequests3D_ = 0;
   int thinSlabHandle3D_ = 0;
+  // The measurement toolbox's part of the tool modes (TfrmMainForm3DToolModesMeasure.cpp).
+  bool MeasurementPress(const TWidget3DPress& press);
+  bool MeasurementDrag(QMouseEvent* event);
+  bool MeasurementHover(QMouseEvent* event);
+  // The handle (0..2) of the current measurement under the widget position, -1 none.
+  int MeasurementHandleAt(const QPoint& position);
+  // "Volume" without an actor, else the name of the object the actor belongs to.
+  QString MeasurementLabelOf(vtkProp* prop);
+  int measurementPoint3D_ = -1;
+  int activeMeasurement3D_ = -1;
+  QString pointLabel3D_;
+  QString measurementLabels3D_[3];
   double slabPressWorld3D_[3] = {0, 0, 0};
   double slabPressPick3D_[3] = {0, 0, 0};
   QStringList itemNames_;

@@ -3,7 +3,7 @@
 // The tools themselves: TfrmMainForm3DToolModesVoxel.cpp (cylinder, slot and brushes on the
 // shell volume), ...Brush.cpp (brush on meshes), ...Curve.cpp (the contour on a model),
 // ...Placement.cpp (implants, pins, teeth, registration markers), ...Tray.cpp (tray handle),
-// ...Slab.cpp (the thin slab's handles).
+// ...Slab.cpp (the thin slab's handles), ...Measure.cpp (the measurement toolbox's points).
 
 #include "TfrmMainForm.h"
 
@@ -173,15 +173,7 @@ bool TfrmMainForm::Is3DToolMarkerShown() const {
 }
 
 bool TfrmMainForm::PickRequestPress(const TWidget3DPress& press) {
-  T3DToolPanels& panels = Get3DToolPanels();
-  if (panels.pickRequestState != 2 || !press.prop || !tItem3DCollection) return false;
-  TImplant* object =
-      tItem3DCollection->FindImplantByPart(vtkActor::SafeDownCast(press.prop), nullptr);
-  if (!object || object->IsDeleted()) return false;
-  panels.SetPickRequestAnswer(object);
-  panels.pickRequestState = 0;
-  view3D_->unsetCursor();
-  return true;
+  return PickRequestTake(press) || UseTransformationFromPress(press);
 }
 
 // ---- dispatch ------------------------------------------------------------------------------------
@@ -198,6 +190,7 @@ bool TfrmMainForm::ToolMode3DPress(const TWidget3DPress& press) {
     return true;
   if (left && layout == kLayoutMatching && RegistrationMarkerPress(press)) return true;
   if (left && SlabHandlePress(press)) return true;
+  if (MeasurementPress(press)) return true;
   if (left && (IsObjectBrushCutting() || IsTrayToolActive()) && press.picked && press.prop &&
       MeshBrushStep(press.position, press.modifiers, true)) {
     return true;
@@ -228,6 +221,7 @@ bool TfrmMainForm::ToolMode3DMiddle(const TWidget3DPress& press) {
 bool TfrmMainForm::ToolMode3DDrag(QMouseEvent* event) {
   if (!view3D_ || !view3D_->GetPresenter() || event->buttons() != Qt::LeftButton) return false;
   if (SlabHandleDrag(event)) return true;
+  if (MeasurementDrag(event)) return true;
   if (IsObjectBrushCutting() || IsTrayToolActive()) {
     MeshBrushStep(event->pos(), event->modifiers(), true);
     return true;
@@ -245,6 +239,7 @@ void TfrmMainForm::ToolMode3DHover(QMouseEvent* event) {
   if (!view3D_ || !view3D_->GetPresenter()) return;
   if (PlacementHover(event)) return;
   if (SlabHandleHover(event)) return;
+  if (MeasurementHover(event)) return;
   if (Get3DToolPanels().pickRequestState == 2) {
     // The arrow says a click here answers the export's question.
     double point[3];
@@ -283,6 +278,8 @@ void TfrmMainForm::ToolMode3DHover(QMouseEvent* event) {
 
 bool TfrmMainForm::ToolMode3DRelease(QMouseEvent* event) {
   contourPoint3D_ = -1;
+  measurementPoint3D_ = -1;
+  activeMeasurement3D_ = -1;
   if (contourUndo3D_ >= 0) {
     EndUndoOperation(contourUndo3D_, 0);
     contourUndo3D_ = -1;

@@ -11,6 +11,7 @@
 
 #include "T2DProvider.h"
 #include "T3DMeasurement.h"
+#include "T3DMeasurementActors.h"
 #include "TImplant.h"
 #include "TCurveVTK.h"
 #include "TImplantVTK.h"
@@ -126,6 +127,16 @@ class ImplantDistance : public TViewServices::ViewDistance {
     measurement->SetPoint(second, 1);
   }
   void Update() override { measurement->UpdateView(); }
+  vtkProp* GetHandle(int index) const override {
+    return measurement->GetActors()->GetSphereActor(index);
+  }
+  bool HasProp(vtkProp* prop) const override {
+    T3DMeasurementActors* actors = measurement->GetActors();
+    return prop && (actors->FindPointActor(prop) >= 0 || actors->GetDistanceLineActor() == prop);
+  }
+  void SetHandlePoint(int index, const double point[3]) override {
+    measurement->SetPoint(point, index);
+  }
 
  private:
   vtkSmartPointer<vtkRenderer> keep;

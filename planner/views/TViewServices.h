@@ -148,6 +148,12 @@ class TViewServices {
     virtual ~ViewDistance() = default;
     // Follows the camera.
     virtual void Update() = 0;
+    // The sphere actor of handle `index` (0..2) while it shows, else null; and whether the prop is
+    // one of the distance's actors (handles, line).
+    virtual class vtkProp* GetHandle(int /*index*/) const { return nullptr; }
+    virtual bool HasProp(class vtkProp* /*prop*/) const { return false; }
+    // Moves handle `index` of the distance to the point.
+    virtual void SetHandlePoint(int /*index*/, const double /*point*/[3]) {}
   };
   virtual std::unique_ptr<ViewDistance> CreateViewDistance(TRenderWindow* /*owner*/,
                                                            const double /*first*/[3],

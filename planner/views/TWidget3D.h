@@ -189,6 +189,10 @@ class TWidget3D : public QVTKWidget3 {
   void ClearImplantDistances();
   // The ends of implant distance i (0..3) while it exists.
   bool GetImplantDistance(int index, double first[3], double second[3]) const;
+  // Implant distance i (0..3) itself while it exists (its handles), else null.
+  TViewServices::ViewDistance* GetImplantDistanceObject(int index) const {
+    return index >= 0 && index < 4 ? implantDistances[size_t(index)].get() : nullptr;
+  }
   // Forgets the selected implant and the grabbed handle; the handles hide.
   void ClearImplantSelection();
   // 0 hidden, 1 scout lines, 2 scout surfaces (TViewServices::ApplyScoutMode); the main window's

@@ -1,0 +1,230 @@
+// The measurement toolbox's points in the planner window's 3D view under a real X server: a click
+// puts the toolbox's active point on the volume ("Volume") or on a model (its name), nothing
+// happens without the toolbox or without an active point, and a point sphere pressed and dragged
+// moves that point.
+
+#include "Planner3DViewTest.h"
+#include "T3DMeasurement.h"
+#include "T3DMeasurementActors.h"
+#include "T3DToolPanels.h"
+#include "TImplant.h"
+#include "TfrmMainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <vtkCamera.h>
+#include <vtkNew.h>
+#include <vtkPlaneSource.h>
+#include <vtkProp.h>
+#include <vtkRenderer.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kSize = 40;
+// The model: a strip above the left part of the volume, facing the camera.
+constexpr double kPlaneZ = 50.0;
+
+// Bone in x, y 8..31, z 10..29 (voxel = model unit), air elsewhere.
+vltest::PlannerHost BoneBlockHost() {
+  return vltest::PlannerHost(kSize, kSize, kSize, 0.5, [](int i, int j, int k) {
+    return i >= 8 && i < 32 && j >= 8 && j < 32 && k >= 10 && k < 30 ? 1800 : -1000;
+  });
+}
+
+double Distance(const double* a, const double* b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                   (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+class MeasureTool3D : public vltest::Planner3DViewTest {
+ protected:
+  void SetUp() override {
+    OpenPlanner(host, 900, 700);
+    if (HasFatalFailure()) return;
+    form = frmmainform;
+    // The camera looks straight down the z axis at the middle of the volume.
+    vtkCamera* camera = presenter->GetRenderer()->GetActiveCamera();
+    camera->ParallelProjectionOn();
+    camera->SetFocalPoint(20, 20, 20);
+    camera->SetPosition(20, 20, 400);
+    camera->SetViewUp(0, 1, 0);
+    camera->SetParallelScale(30);
+    presenter->GetRenderer()->ResetCameraClippingRange();
+    presenter->Render();
+  }
+  void TearDown() override { delete frmmainform; }
+
+  void Send(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+  }
+  void Click(const QPoint& at) {
+    Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  }
+  // What the view itself picks under a widget position.
+  bool PickAt(const QPoint& at, double point[3]) {
+    int x = 0, y = 0;
+    view->WidgetToDisplay(at, x, y);
+    vtkProp* prop = nullptr;
+    return presenter->Pick(x, y, point, &prop, 0) > 0;
+  }
+  // The model "scan" over x 5..15, y 5..35; false when this build places no meshes.
+  bool MakeModel() {
+    vtkNew<vtkPlaneSource> plane;
+    plane->SetOrigin(5, 5, kPlaneZ);
+    plane->SetPoint1(15, 5, kPlaneZ);
+    plane->SetPoint2(5, 35, kPlaneZ);
+    plane->Update();
+    if (!form->AddPolyDataObject(plane->GetOutput(), "scan", QColor(Qt::white), nullptr, QString(),
+                                 true)) {
+      return false;
+    }
+    form->RefreshPickList();
+    presenter->Render();
+    return true;
+  }
+
+  vltest::PlannerHost host = BoneBlockHost();
+  TfrmMainForm* form = nullptr;
+};
+
+TEST_F(MeasureTool3D, AClickPutsTheActivePointOnTheVolumeOrTheModel) {
+  ASSERT_FALSE(HasFatalFailure());
+  if (!MakeModel()) GTEST_SKIP() << "no placed-mesh objects in this build";
+  const double onVolume[3] = {25, 20, 29};
+  const double onModel[3] = {10, 20, kPlaneZ};
+  struct Case {
+    const char* name;
+    bool open;
+    int activePoint;
+    const double* spot;
+    const char* label;  // null: no point is set
+  };
+  const Case cases[] = {
+      {"volume, start point", true, 0, onVolume, "Volume"},
+      {"model, end point", true, 1, onModel, "scan"},
+      {"angle point on the model", true, 2, onModel, "scan"},
+      {"toolbox closed", false, 0, onVolume, nullptr},
+      {"no active point", true, -1, onVolume, nullptr},
+  };
+  T3DToolPanels& panels = form->Get3DToolPanels();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->SetMeasurementPoint(nullptr, 1, 0, QString());
+    ASSERT_EQ(form->Get3DMeasurement(), nullptr);
+    panels.measurementToolboxOpen = c.open;
+    panels.measurementMode = 1;
+    panels.measurementActivePoint = c.activePoint;
+    const QPoint at = At(c.spot);
+    double expected[3];
+    ASSERT_TRUE(PickAt(at, expected));
+    Click(at);
+    QApplication::processEvents();
+    T3DMeasurement* measurement = form->Get3DMeasurement();
+    if (!c.label) {
+      EXPECT_EQ(measurement, nullptr);
+      continue;
+    }
+    ASSERT_NE(measurement, nullptr);
+    T3DMeasurementActors* actors = measurement->GetActors();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(actors->IsPointSet(i), i == c.activePoint) << i;
+    EXPECT_LT(Distance(actors->GetPoint(c.activePoint), expected), 1e-6);
+    EXPECT_NEAR(actors->GetPoint(c.activePoint)[2], c.spot[2], 1.5);
+    EXPECT_EQ(form->GetMeasurementPointLabel(c.activePoint), QString(c.label));
+  }
+}
+
+TEST_F(MeasureTool3D, APressedPointSphereIsDraggedAndHoverShowsTheMarker) {
+  ASSERT_FALSE(HasFatalFailure());
+  if (!MakeModel()) GTEST_SKIP() << "no placed-mesh objects in this build";
+  T3DToolPanels& panels = form->Get3DToolPanels();
+  panels.measurementToolboxOpen = true;
+  panels.measurementActivePoint = 0;
+  Click(At(10, 20, kPlaneZ));
+  panels.measurementActivePoint = 1;
+  Click(At(25, 12, 29));
+  T3DMeasurement* measurement = form->Get3DMeasurement();
+  ASSERT_NE(measurement, nullptr);
+  T3DMeasurementActors* actors = measurement->GetActors();
+  ASSERT_TRUE(actors->IsPointSet(0) && actors->IsPointSet(1));
+  const double start[3] = {actors->GetPoint(0)[0], actors->GetPoint(0)[1], actors->GetPoint(0)[2]};
+
+  // The toolbox's active point stays 1: the press on sphere 0 drags it instead of placing 1.
+  const QPoint grab = At(actors->GetPoint(0));
+  const QPoint drop = At(25, 28, 29);
+  double dropped[3];
+  ASSERT_TRUE(PickAt(drop, dropped));
+  Send(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(form->GetMeasurementPoint3D(), 0);
+  for (const QPoint& at : {(grab + drop) / 2, drop}) {
+    Send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+  }
+  Send(QEvent::MouseButtonRelease, drop, Qt::LeftButton, Qt::NoButton);
+  QApplication::processEvents();
+  ASSERT_EQ(form->Get3DMeasurement(), measurement);
+  EXPECT_EQ(form->GetMeasurementPoint3D(), -1);
+  EXPECT_LT(Distance(actors->GetPoint(0), dropped), 1e-6);
+  EXPECT_GT(Distance(actors->GetPoint(0), start), 5.0);
+  EXPECT_EQ(form->GetMeasurementPointLabel(0), QString("Volume")) << "the label follows the drop";
+  EXPECT_NEAR(actors->GetPoint(1)[1], 12.0, 1.5) << "the other point stays";
+
+  // Hovering with an active point: a green marker at the hit point, the label of what is hit.
+  Send(QEvent::MouseMove, At(10, 30, kPlaneZ), Qt::NoButton, Qt::NoButton);
+  EXPECT_TRUE(presenter->IsMarkerVisible());
+  EXPECT_EQ(form->GetMeasurementPointLabel3D(), QString("scan"));
+  // Over a point sphere the arrow shows.
+  Send(QEvent::MouseMove, At(actors->GetPoint(1)), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(MeasureTool3D, ImplantDistanceModeSelectsThePressedImplantAndItsLinesFollowIt) {
+  ASSERT_FALSE(HasFatalFailure());
+  const double up[3] = {0, 0, 1};
+  const double placeA[3] = {16, 20, 20};
+  const double placeB[3] = {24, 20, 20};
+  TImplant* a = items->AddImplantAtPoint(placeA, up);
+  TImplant* b = items->AddImplantAtPoint(placeB, up);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  form->RefreshPickList();
+  presenter->Render();
+  T3DToolPanels& panels = form->Get3DToolPanels();
+  panels.measurementToolboxOpen = true;
+  panels.measurementMode = 2;
+  panels.measurementActivePoint = 0;
+
+  double centre[3];
+  a->GetOrigin(centre);
+  const QPoint grab = At(centre);
+  double hit[3];
+  ASSERT_TRUE(PickAt(grab, hit));
+  Send(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_TRUE(a->IsSelected());
+  EXPECT_EQ(form->GetMeasurementPoint3D(), -1);
+  double first[3], second[3];
+  ASSERT_TRUE(view->GetImplantDistance(0, first, second));
+  EXPECT_LT(Distance(first, centre), 1e-6);
+  EXPECT_EQ(form->Get3DMeasurement(), nullptr) << "no toolbox point is placed in this mode";
+
+  // The implant dragged toward -y: the centre line starts at its new centre.
+  const QPoint drop = At(centre[0], centre[1] - 6, centre[2]);
+  for (const QPoint& at : {(grab + drop) / 2, drop}) {
+    Send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+  }
+  Send(QEvent::MouseButtonRelease, drop, Qt::LeftButton, Qt::NoButton);
+  QApplication::processEvents();
+  double moved[3];
+  a->GetOrigin(moved);
+  EXPECT_LT(moved[1], centre[1] - 3.0);
+  ASSERT_TRUE(view->GetImplantDistance(0, first, second));
+  EXPECT_LT(Distance(first, moved), 1e-6);
+}
+
+}  // namespace
