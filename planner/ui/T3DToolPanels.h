@@ -46,6 +46,14 @@ class T3DToolPanels : public QObject {
   // Layout 33: the two tool buttons of the tray panel (first: mark, second: second selection).
   std::array<bool, 2> trayToolButtons{{false, false}};
   double traySizeMm = 4.0;
+  // The lengths of the impression tray in millimetres, as the guide's: the space left for the
+  // impression material, the thickness over the occlusal side and around the perimeter, the
+  // border's width and its distance from the outlined region.
+  double trayOffsetMm = 2.0;
+  double trayOcclusionMm = 2.5;
+  double trayPerimeterMm = 2.5;
+  double trayBorderSizeMm = 2.0;
+  double trayBorderOffsetMm = 0.5;
   // Layout 34: the two handle buttons (first: the tray handle model, second: the retention).
   std::array<bool, 2> trayHandleButtons{{false, false}};
   // Layout 27: the use-as-model button.

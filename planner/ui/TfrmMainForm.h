@@ -368,6 +368,11 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // contour (CutSelectedRegion, which says when there is none), and the guide is generated on the
   // undercut item's mesh (else the contour's mesh) with the guide panel's lengths.
   bool GenerateGuideFromRegion();
+  // The impression tray from the contour drawn on the model (a double click in the create-tray
+  // layout), as the guide: an existing "Tray" is replaced only when the user agrees, the region
+  // is cut from the contour and the shell is generated with the tray panel's lengths.  The
+  // tray creation panel's generate command comes here.
+  bool GenerateTrayFromRegion();
 
  public:
   // ---- the guide region cut and the last region (TfrmMainFormGuideRegion.cpp) ----------------------
@@ -468,7 +473,7 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   int IsTrayHandlePlaced() const { return trayHandlePlaced3D_; }
   void ResetTrayHandle() { trayHandlePlaced3D_ = 0; }
   // A double click on a contour of three points or more asked for the guide generation
-  // (layout 28); counted until the guide generation is reachable from here.
+  // (layout 28) or the tray's (layout 33).
   int GetContourGuideRequests() const { return contourGuideRequests3D_; }
   // The thin slab handle being dragged (1 and 3 move the slab along the curve, 2 and 4 change its
   // thickness), 0 none.
@@ -491,6 +496,13 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
 
  private:
   class SpacerPointButtons;
+
+  // The shared start of the guide and tray generation from the contour: asks before an existing
+  // shell item of that name is replaced, then cuts the region.  The scan to build the shell on
+  // (the undercut item's mesh, else the contour's mesh), null when the user declined or the cut
+  // failed.
+  TPolyObjectVTK* CutRegionForShell(const QString& shellName, double borderSizeMm,
+                                    double borderOffsetMm);
 
   void BuildWindow();
   void BuildMeasureToolbar();

@@ -312,10 +312,11 @@ bool TfrmMainForm::ToolMode3DDoubleClick(const TWidget3DPress&) {
   if (layout != kLayoutGuide && layout != kLayoutCreateTray) return false;
   const std::vector<vtkIdType> points = view3D_->GetSelectionPointIds();
   if (points.size() < 3) return false;
-  // The tray panel's generation runs from here once it exists.
+  ++contourGuideRequests3D_;
   if (layout == kLayoutGuide) {
-    ++contourGuideRequests3D_;
     GenerateGuideFromRegion();
+  } else {
+    GenerateTrayFromRegion();
   }
   return true;
 }

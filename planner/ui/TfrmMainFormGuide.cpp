@@ -131,24 +131,41 @@ bool TfrmMainForm::GenerateGuide(double offsetMm, double occlusionMm, double per
   return GenerateGuide(scan, offsetMm, occlusionMm, perimeterMm);
 }
 
-bool TfrmMainForm::GenerateGuideFromRegion() {
-  const QString guideName = QStringLiteral("Surgical Guide");
-  if (FindObjectMesh(guideName)) {
+TPolyObjectVTK* TfrmMainForm::CutRegionForShell(const QString& shellName, double borderSizeMm,
+                                                double borderOffsetMm) {
+  if (FindObjectMesh(shellName)) {
     vl::MessageRequest question;
     question.kind = vl::MessageKind::Question;
     question.parent = this;
-    question.title = guideName;
-    question.text = QStringLiteral("Surgical Guide already exists! Do you want to delete the old one?");
+    question.title = shellName;
+    question.text = QStringLiteral("%1 already exists! Do you want to delete the old one?").arg(shellName);
     question.buttons = int(QMessageBox::Yes | QMessageBox::No);
-    if (vl::ShowMessage(question) != int(QMessageBox::Yes)) return false;
-    DeleteObjectsByName(guideName, -1);
+    if (vl::ShowMessage(question) != int(QMessageBox::Yes)) return nullptr;
+    DeleteObjectsByName(shellName, -1);
   }
   // The contour's mesh, taken before the cut uses up the contour.
   TPolyObjectVTK* contourMesh = view3D_ ? view3D_->GetSelectionMesh() : nullptr;
-  const T3DToolPanels& panels = Get3DToolPanels();
-  if (!CutSelectedRegion(panels.guideBorderSizeMm, panels.guideBorderOffsetMm)) return false;
+  if (!CutSelectedRegion(borderSizeMm, borderOffsetMm)) return nullptr;
   TPolyObjectVTK* scan = GetUndercutItemMesh();
-  if (!scan) scan = contourMesh;
+  return scan ? scan : contourMesh;
+}
+
+bool TfrmMainForm::GenerateGuideFromRegion() {
+  const T3DToolPanels& panels = Get3DToolPanels();
+  TPolyObjectVTK* scan = CutRegionForShell(QStringLiteral("Surgical Guide"), panels.guideBorderSizeMm,
+                                           panels.guideBorderOffsetMm);
+  if (!scan) return false;
   GlobalLog("GenerateGuide GenerateOffsetSurface");
   return GenerateGuide(scan, panels.guideOffsetMm, panels.guideOcclusionMm, panels.guidePerimeterMm);
+}
+
+bool TfrmMainForm::GenerateTrayFromRegion() {
+  const T3DToolPanels& panels = Get3DToolPanels();
+  TPolyObjectVTK* scan = CutRegionForShell(QStringLiteral("Tray"), panels.trayBorderSizeMm,
+                                           panels.trayBorderOffsetMm);
+  if (!scan) return false;
+  GlobalLog("GenerateTray GenerateOffsetSurface");
+  // The guide's lengths in the settings stay the guide's: the tray keeps its own panel values.
+  return scan->GenerateOffsetSurface(MmToModel(panels.trayOffsetMm), MmToModel(panels.trayOcclusionMm),
+                                     MmToModel(panels.trayPerimeterMm));
 }

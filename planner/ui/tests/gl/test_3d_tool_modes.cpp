@@ -2,7 +2,7 @@
 // cut into a shell volume and its removal when the pointer leaves the shell, the kept cut with
 // its undo step, the voxel brush's marker and step, the brushes on meshes (tray tool labels,
 // object brush and its finish), the contour drawn on a model (add, move, delete, the 257th
-// point, the double click), the tray handle, the pick request and the use-as-model button, the
+// point, the double click generating the guide or the tray), the tray handle, the pick request and the use-as-model button, the
 // sections centred by a click, the registration markers of the matching layout and the library
 // tooth placed at the preview marker.
 
@@ -35,6 +35,7 @@
 #include <vtkRenderer.h>
 #include <vtkTriangleFilter.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -328,6 +329,30 @@ TEST_F(ToolModes3D, AFullContourIgnoresMorePointsAndADoubleClickCutsTheGuideRegi
   Click(At(25, 25, kPlaneZ));
   EXPECT_EQ(curve->PointCount(), TSelectionCurve3D::kMaxPoints);
   EXPECT_EQ(form->Get3DToolUndoTexts(), texts) << "the 257th point opens no step";
+}
+
+TEST_F(ToolModes3D, ADoubleClickInTheTrayLayoutGeneratesTheTrayShell) {
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(MakeModel());
+  form->SetLayoutTypeStandIn(33);
+  view->SetSelectionCurve(true);
+  for (const auto& p : {std::array<double, 2>{8, 8}, {32, 8}, {32, 32}, {8, 32}}) {
+    Click(At(p[0], p[1], kPlaneZ));
+  }
+  ASSERT_EQ(view->GetSelectionCurve()->PointCount(), 4);
+  vltest::MessageRecorder recorder;
+  Send(QEvent::MouseButtonDblClick, At(8, 32, kPlaneZ), Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(form->GetContourGuideRequests(), 1);
+  EXPECT_FALSE(view->HasSelectionCurve()) << "the region cut uses the contour up";
+  // The model's shell is the tray's: its clearance and outer surface are the tray panel's.
+  const T3DToolPanels& panels = form->Get3DToolPanels();
+  ASSERT_TRUE(recorder.Messages().empty()) << recorder.Messages().front().text.toStdString();
+  ASSERT_EQ(form->GetShellVolumeObject(), mesh.get());
+  EXPECT_NEAR(mesh->innerOffset, form->MmToModel(panels.trayOffsetMm), 1e-9);
+  EXPECT_NEAR(mesh->outerOffset, form->MmToModel(panels.trayOffsetMm + panels.trayPerimeterMm), 1e-9);
+  ASSERT_NE(form->GetUndercutItemMesh(), nullptr);
+  EXPECT_GT(form->GetUndercutItemMesh()->GetPolyData()->GetNumberOfCells(), 0);
+  EXPECT_EQ(form->FindObjectMesh("Tray"), form->GetUndercutItemMesh()) << "shown as the tray";
 }
 
 TEST_F(ToolModes3D, TrayBrushLabelsTheModelsPointsByButtonAndShift) {
