@@ -2,9 +2,9 @@
 // cut into a shell volume and its removal when the pointer leaves the shell, the kept cut with
 // its undo step, the voxel brush's marker and step, the brushes on meshes (tray tool labels,
 // object brush and its finish), the contour drawn on a model (add, move, delete, the 257th
-// point, the double click generating the guide or the tray), the tray handle, the pick request and the use-as-model button, the
-// sections centred by a click, the registration markers of the matching layout and the library
-// tooth placed at the preview marker.
+// point, the double click generating the guide or the tray), the tray handle, the pick request
+// and the use-as-model button, the sections centred by a click, the registration markers of the
+// matching layout and the library tooth placed at the preview marker.
 
 #include "Planner3DViewTest.h"
 #include "T3DToolPanels.h"
