@@ -3,6 +3,7 @@
 
 #include "GlobalSettings.h"
 #include "MessageSink.h"
+#include "TGuideVTK.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
@@ -35,33 +36,19 @@ struct GuidePartFrame {
   double radius;
 };
 
-bool FrameOf(TPolyObjectVTK* part, TPolyObjectVTK* shell, GuidePartFrame& frame) {
-  vtkPolyData* mesh = part->GetPolyData();
-  if (!mesh || mesh->GetNumberOfPoints() == 0) return false;
-  double b[6];
-  mesh->GetBounds(b);
-  frame.height = b[5] - b[4];
-  frame.radius = std::max(b[1] - b[0], b[3] - b[2]) / 2;
-  // The part's cylinder stands along its object z axis.
-  const double centre[4] = {(b[0] + b[1]) / 2, (b[2] + b[3]) / 2, (b[4] + b[5]) / 2, 1};
-  const double axisObject[4] = {0, 0, 1, 0};
-  double centreWorld[4], axisWorld[4];
-  vtkMatrix4x4* placement = part->GetActor()->GetMatrix();
-  placement->MultiplyPoint(centre, centreWorld);
-  placement->MultiplyPoint(axisObject, axisWorld);
-  const double length = std::sqrt(axisWorld[0] * axisWorld[0] + axisWorld[1] * axisWorld[1] + axisWorld[2] * axisWorld[2]);
-  if (!(length > 0) || !std::isfinite(length)) return false;
+bool FrameOf(TGuideVTK* part, TPolyObjectVTK* shell, GuidePartFrame& frame) {
+  double endWorld[4], axisWorld[4];
+  if (!part->GetSupport(endWorld, axisWorld, frame.height, frame.radius)) return false;
+  endWorld[3] = 1;
+  axisWorld[3] = 0;
   // Into the shell's object space (point and vector).
   vtkNew<vtkMatrix4x4> toShell;
   vtkMatrix4x4::Invert(shell->GetActor()->GetMatrix(), toShell);
-  double endWorld[4], end[4], axis[4];
-  for (int i = 0; i < 3; ++i) endWorld[i] = centreWorld[i] - axisWorld[i] / length * frame.height / 2;
-  endWorld[3] = 1;
-  const double direction[4] = {axisWorld[0] / length, axisWorld[1] / length, axisWorld[2] / length, 0};
+  double end[4], axis[4];
   toShell->MultiplyPoint(endWorld, end);
-  toShell->MultiplyPoint(direction, axis);
+  toShell->MultiplyPoint(axisWorld, axis);
   const double axisLength = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
-  if (!(axisLength > 0)) return false;
+  if (!(axisLength > 0) || !std::isfinite(axisLength)) return false;
   for (int i = 0; i < 3; ++i) {
     frame.end[i] = end[i];
     frame.axis[i] = axis[i] / axisLength;
@@ -72,14 +59,14 @@ bool FrameOf(TPolyObjectVTK* part, TPolyObjectVTK* shell, GuidePartFrame& frame)
 // Calls `visit` with every implant not deleted that has a guide part, its part's frame in the
 // shell's space.
 void ForEachGuidePart(TItem3DCollection* items, TPolyObjectVTK* shell,
-                             const std::function<void(TImplant*, GuidePartFrame&)>& visit) {
+                      const std::function<void(TImplant*, TGuideVTK*, GuidePartFrame&)>& visit) {
   for (int i = 0; i < items->GetCount(); ++i) {
     auto* implant = dynamic_cast<TImplant*>(items->GetItem(i));
     if (!implant || implant->IsDeleted()) continue;
-    TPolyObjectVTK* part = implant->GetGuideObject();
+    auto* part = dynamic_cast<TGuideVTK*>(implant->GetGuideObject());
     GuidePartFrame frame;
     if (!part || !FrameOf(part, shell, frame)) continue;
-    visit(implant, frame);
+    visit(implant, part, frame);
   }
 }
 
@@ -90,9 +77,10 @@ void TfrmMainForm::MergeGuides(TPolyObjectVTK* shell) {
   if (!items || !shell) return;
   items->ShowGuideParts(true, false);
   if (TRenderWindow* view = GetRenderWindow()) view->Render();
-  ForEachGuidePart(items, shell, [shell](TImplant* implant, GuidePartFrame& frame) {
+  ForEachGuidePart(items, shell, [shell](TImplant* implant, TGuideVTK* part, GuidePartFrame& frame) {
     shell->AddSleeveSupport(frame.end, frame.axis, 2 * frame.height, frame.radius,
                             implant->IsFixationPin() ? 1 : 0);
+    part->SetShellEndPoint(frame.end);
   });
 }
 
@@ -101,7 +89,7 @@ void TfrmMainForm::ExtrudeGuideTops(TPolyObjectVTK* shell) {
   if (!items || !shell) return;
   items->ShowGuideParts(true, false);
   if (TRenderWindow* view = GetRenderWindow()) view->Render();
-  ForEachGuidePart(items, shell, [shell](TImplant*, GuidePartFrame& frame) {
+  ForEachGuidePart(items, shell, [shell](TImplant*, TGuideVTK*, GuidePartFrame& frame) {
     shell->CutCylinder(frame.end, frame.axis, 1.15 * frame.radius);
   });
   items->ShowGuideParts(false, false);

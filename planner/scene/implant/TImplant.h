@@ -329,6 +329,7 @@ class TImplant : public TItem3D {
   void UpdateSleeve(int build, int addToRenderer);
   void UpdateGuidePart(int build, int second, void* unused);
   void UpdateModelTool(int build, int second);
+  // The guide part (a TGuideVTK: the support cylinder the surgical guide holds), null when none.
   TPolyObjectVTK* GetGuideObject() const;
   TPolyObjectVTK* GetModelToolObject() const;
   TPolyObjectVTK* GetSleeveObject() const;

@@ -7,6 +7,7 @@
 #include "GlobalSettings.h"
 #include "ImplantMath.h"
 #include "TCurveVTK.h"
+#include "TGuideVTK.h"
 #include "TImplantVTK.h"
 #include "TObjectType.h"
 #include "TPlannerServices.h"
@@ -252,7 +253,7 @@ void TImplant::UpdateGuidePart(int build, int second, void* /*unused*/) {
           : ReadSettingDouble("Guides", "IMPLANT_SLEEVE_SUPPORT_DIAMETER", 10);
   guidePartLength = MmToModel(pin ? 40 : 30);
   guideSupportRadius = MmToModel(supportMm / 2);
-  auto guide = std::make_unique<TImplantVTK>(PlacementRenderer());
+  auto guide = std::make_unique<TGuideVTK>(PlacementRenderer());
   guide->SetPolyData(MakeTube(sleeveOuterRadius, guideSupportRadius, guidePartLength));
   guide->SetVisible(build);
   parts[kGuide] = std::move(guide);
