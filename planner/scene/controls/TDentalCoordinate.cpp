@@ -413,16 +413,28 @@ void TDentalCoordinate::SetPosition(const double point[3], TWidget2D* sender) {
   UpdateCPRFields();
 }
 
+namespace {
+
+// The slab's planes through the section's origin along its normal, the section's up (its y axis
+// points down the screen) as the slab's up; the frame is handed back for the caller's next step.
+void PlaceSlabInSection(TWidget2D* section, TRenderWindow* window, double origin[3], double normal[3],
+                        double viewUp[3]) {
+  double yAxis[3];
+  section->GetOrigin(origin);
+  section->GetNormal(normal);
+  section->GetYAxis(yAxis);
+  for (int k = 0; k < 3; ++k) viewUp[k] = -yAxis[k];
+  window->SetThinSlabPlanes(origin, normal, viewUp);
+}
+
+}  // namespace
+
 void TDentalCoordinate::HighResTimeOut() {
   TWidget2D* section = CentralSection();
   TRenderWindow* window = PlannerServices().GetRenderWindow();
   if (EnabledThinSlab() && section && window) {
-    double origin[3], normal[3], yAxis[3], viewUp[3];
-    section->GetOrigin(origin);
-    section->GetNormal(normal);
-    section->GetYAxis(yAxis);
-    for (int k = 0; k < 3; ++k) viewUp[k] = -yAxis[k];
-    window->SetThinSlabPlanes(origin, normal, viewUp);
+    double origin[3], normal[3], viewUp[3];
+    PlaceSlabInSection(section, window, origin, normal, viewUp);
     window->SetThinSlab(true, origin, nullptr, nullptr, -1);
   }
   TCoordinateSystem::HighResTimeOut();
@@ -440,12 +452,8 @@ void TDentalCoordinate::FollowWithThinSlab(const double point[3], TWidget2D* sen
   if (!section) return;
   // The slab stands in the cross section: its planes through the section's origin along its
   // normal, the section's up as the slab's up, and the 3D camera looks at the section.
-  double origin[3], normal[3], yAxis[3], viewUp[3];
-  section->GetOrigin(origin);
-  section->GetNormal(normal);
-  section->GetYAxis(yAxis);
-  for (int k = 0; k < 3; ++k) viewUp[k] = -yAxis[k];
-  window->SetThinSlabPlanes(origin, normal, viewUp);
+  double origin[3], normal[3], viewUp[3];
+  PlaceSlabInSection(section, window, origin, normal, viewUp);
   window->SetThinSlab(true, origin, normal, viewUp, -1);
   if (auto* presenter = dynamic_cast<TPresenter3D*>(window)) presenter->LookAt(origin, normal, viewUp);
 }
