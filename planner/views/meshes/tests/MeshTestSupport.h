@@ -4,6 +4,8 @@
 #include "TImplantVTK.h"
 
 #include <vtkActor.h>
+#include <vtkAlgorithm.h>
+#include <vtkCleanPolyData.h>
 #include <vtkCubeSource.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -15,18 +17,30 @@
 
 namespace meshtest {
 
+// The source's output as triangles, copied out of the pipeline; with `mergePoints` the points
+// that coincide (a cube source repeats each corner per face) become one, so the mesh is closed.
+inline vtkSmartPointer<vtkPolyData> Triangulated(vtkAlgorithm* source, bool mergePoints = false) {
+  vtkNew<vtkCleanPolyData> merge;
+  vtkNew<vtkTriangleFilter> triangles;
+  if (mergePoints) {
+    merge->SetInputConnection(source->GetOutputPort());
+    triangles->SetInputConnection(merge->GetOutputPort());
+  } else {
+    triangles->SetInputConnection(source->GetOutputPort());
+  }
+  triangles->Update();
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->DeepCopy(triangles->GetOutput());
+  return mesh;
+}
+
 // A triangulated axis-aligned cube of the edge length, centred on the origin.
 inline vtkSmartPointer<vtkPolyData> Cube(double edge = 1.0) {
   vtkNew<vtkCubeSource> cube;
   cube->SetXLength(edge);
   cube->SetYLength(edge);
   cube->SetZLength(edge);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cube->GetOutputPort());
-  triangles->Update();
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->DeepCopy(triangles->GetOutput());
-  return mesh;
+  return Triangulated(cube);
 }
 
 // A mesh object (without renderer) showing the mesh at the position.

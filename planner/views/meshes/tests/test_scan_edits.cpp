@@ -13,7 +13,6 @@
 
 #include <vtkCellArray.h>
 #include <vtkCellData.h>
-#include <vtkCleanPolyData.h>
 #include <vtkCubeSource.h>
 #include <vtkDataArray.h>
 #include <vtkDoubleArray.h>
@@ -26,7 +25,6 @@
 #include <vtkPoints.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
-#include <vtkTriangleFilter.h>
 
 #include <algorithm>
 #include <array>
@@ -51,14 +49,7 @@ vtkSmartPointer<vtkPolyData> ClosedCube(double edge) {
   cube->SetXLength(edge);
   cube->SetYLength(edge);
   cube->SetZLength(edge);
-  vtkNew<vtkCleanPolyData> merge;
-  merge->SetInputConnection(cube->GetOutputPort());
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(merge->GetOutputPort());
-  triangles->Update();
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->DeepCopy(triangles->GetOutput());
-  return mesh;
+  return meshtest::Triangulated(cube, true);
 }
 
 // The open grid of size x size unit squares in z = 0 (points at integer x, y), triangulated.
@@ -68,11 +59,7 @@ vtkSmartPointer<vtkPolyData> Grid(int size) {
   plane->SetPoint1(size, 0, 0);
   plane->SetPoint2(0, size, 0);
   plane->SetResolution(size, size);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(plane->GetOutputPort());
-  triangles->Update();
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->DeepCopy(triangles->GetOutput());
+  auto mesh = meshtest::Triangulated(plane);
   mesh->GetPointData()->Initialize();
   return mesh;
 }

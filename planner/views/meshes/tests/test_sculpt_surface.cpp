@@ -37,12 +37,7 @@ vtkSmartPointer<vtkPolyData> Rectangle(double x0, double x1, double y0, double y
   plane->SetPoint1(x1, y0, 0);
   plane->SetPoint2(x0, y1, 0);
   plane->SetResolution(5, 4);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(plane->GetOutputPort());
-  triangles->Update();
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->DeepCopy(triangles->GetOutput());
-  return mesh;
+  return meshtest::Triangulated(plane);
 }
 
 struct SegmentCase {

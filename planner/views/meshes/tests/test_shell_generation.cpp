@@ -16,7 +16,6 @@
 #include <vtkPointData.h>
 #include <vtkReverseSense.h>
 #include <vtkSphereSource.h>
-#include <vtkTriangleFilter.h>
 
 #include <QString>
 
@@ -107,12 +106,7 @@ vtkSmartPointer<vtkPolyData> Strip(double xPlane) {
   plane->SetPoint1(xPlane, 45, -5);
   plane->SetPoint2(xPlane, -5, 45);
   plane->SetResolution(50, 50);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(plane->GetOutputPort());
-  triangles->Update();
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->DeepCopy(triangles->GetOutput());
-  return mesh;
+  return meshtest::Triangulated(plane);
 }
 
 }  // namespace
