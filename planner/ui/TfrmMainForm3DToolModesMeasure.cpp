@@ -52,6 +52,19 @@ vtkProp* PickAmong(TWidget3D* view, const QPoint& position, std::initializer_lis
   return path ? path->GetFirstNode()->GetViewProp() : nullptr;
 }
 
+// The number of the distance's handle under the display position, -1 when none is.  The handles
+// are not in the view's pick list, so they are picked among themselves.
+int DistanceHandleAt(TWidget3D* view, const QPoint& position,
+                     const TViewServices::ViewDistance* distance) {
+  if (!distance) return -1;
+  vtkProp* hit = PickAmong(view, position,
+                           {distance->GetHandle(0), distance->GetHandle(1), distance->GetHandle(2)});
+  for (int handle = 0; hit && handle < kHandles; ++handle) {
+    if (distance->GetHandle(handle) == hit) return handle;
+  }
+  return -1;
+}
+
 }  // namespace
 
 // ---- the window's side -------------------------------------------------------------------------
@@ -124,16 +137,12 @@ bool TfrmMainForm::MeasurementPress(const TWidget3DPress& press) {
       return true;
     }
     for (int number : kDistanceOrder) {
-      TViewServices::ViewDistance* distance = view3D_->GetImplantDistanceObject(number - 1);
-      if (!distance) continue;
-      vtkProp* hit = PickAmong(view3D_, press.position,
-                               {distance->GetHandle(0), distance->GetHandle(1), distance->GetHandle(2)});
-      for (int handle = 0; hit && handle < kHandles; ++handle) {
-        if (distance->GetHandle(handle) != hit) continue;
-        measurementPoint3D_ = handle;
-        activeMeasurement3D_ = number - 1;
-        return true;
-      }
+      const int handle =
+          DistanceHandleAt(view3D_, press.position, view3D_->GetImplantDistanceObject(number - 1));
+      if (handle < 0) continue;
+      measurementPoint3D_ = handle;
+      activeMeasurement3D_ = number - 1;
+      return true;
     }
     return false;
   }
@@ -193,9 +202,9 @@ bool TfrmMainForm::MeasurementHover(QMouseEvent* event) {
   vtkProp* prop = nullptr;
   const bool hit = Pick3DAt(event->pos(), 0, point, &prop) > 0;
   bool overHandle = MeasurementHandleAt(event->pos()) >= 0;
-  for (int i = 0; i < 4 && !overHandle && hit && prop; ++i) {
-    TViewServices::ViewDistance* distance = view3D_->GetImplantDistanceObject(i);
-    overHandle = distance && distance->HasProp(prop);
+  // The distances' handles are not in the pick list: the hit above never is one of them.
+  for (int i = 0; i < 4 && !overHandle; ++i) {
+    overHandle = DistanceHandleAt(view3D_, event->pos(), view3D_->GetImplantDistanceObject(i)) >= 0;
   }
   if (overHandle) view3D_->setCursor(Qt::ArrowCursor);
   if (panels.measurementMode != kImplantDistanceMode && panels.measurementActivePoint >= 0 &&

@@ -137,6 +137,13 @@ class ImplantDistance : public TViewServices::ViewDistance {
   void SetHandlePoint(int index, const double point[3]) override {
     measurement->SetPoint(point, index);
   }
+  bool GetHandlePoint(int index, double point[3]) const override {
+    T3DMeasurementActors* actors = measurement->GetActors();
+    if (!actors->IsPointSet(index)) return false;
+    const double* at = actors->GetPoint(index);
+    for (int c = 0; c < 3; ++c) point[c] = at[c];
+    return true;
+  }
 
  private:
   vtkSmartPointer<vtkRenderer> keep;

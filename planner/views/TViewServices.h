@@ -154,6 +154,8 @@ class TViewServices {
     virtual bool HasProp(class vtkProp* /*prop*/) const { return false; }
     // Moves handle `index` of the distance to the point.
     virtual void SetHandlePoint(int /*index*/, const double /*point*/[3]) {}
+    // Where handle `index` is now (after drags); false when the distance does not say.
+    virtual bool GetHandlePoint(int /*index*/, double /*point*/[3]) const { return false; }
   };
   virtual std::unique_ptr<ViewDistance> CreateViewDistance(TRenderWindow* /*owner*/,
                                                            const double /*first*/[3],

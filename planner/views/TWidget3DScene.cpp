@@ -145,6 +145,10 @@ bool TWidget3D::GetImplantDistance(int index, double first[3], double second[3])
     first[c] = distanceLines[index][c];
     second[c] = distanceLines[index][c + 3];
   }
+  // A dragged handle moved its end away from the line it was made from.
+  const TViewServices::ViewDistance& distance = *implantDistances[size_t(index)];
+  distance.GetHandlePoint(0, first);
+  distance.GetHandlePoint(1, second);
   return true;
 }
 

@@ -1,13 +1,15 @@
 // The measurement toolbox's points in the planner window's 3D view under a real X server: a click
 // puts the toolbox's active point on the volume ("Volume") or on a model (its name), nothing
 // happens without the toolbox or without an active point, and a point sphere pressed and dragged
-// moves that point.
+// moves that point.  In the implant-distance mode a press selects an implant and shows its lines,
+// and a press on a line's handle drags that end onto another object.
 
 #include "Planner3DViewTest.h"
 #include "T3DMeasurement.h"
 #include "T3DMeasurementActors.h"
 #include "T3DToolPanels.h"
 #include "TImplant.h"
+#include "TViewServices.h"
 #include "TfrmMainForm.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,15 @@ vltest::PlannerHost BoneBlockHost() {
 double Distance(const double* a, const double* b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                    (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// Where an implant distance shows its end: the centre of that handle's sphere.
+bool HandleCentre(const TViewServices::ViewDistance* line, int handle, double centre[3]) {
+  vtkProp* sphere = line ? line->GetHandle(handle) : nullptr;
+  const double* bounds = sphere ? sphere->GetBounds() : nullptr;
+  if (!bounds) return false;
+  for (int i = 0; i < 3; ++i) centre[i] = (bounds[2 * i] + bounds[2 * i + 1]) / 2;
+  return true;
 }
 
 class MeasureTool3D : public vltest::Planner3DViewTest {
@@ -225,6 +236,100 @@ TEST_F(MeasureTool3D, ImplantDistanceModeSelectsThePressedImplantAndItsLinesFoll
   EXPECT_LT(moved[1], centre[1] - 3.0);
   ASSERT_TRUE(view->GetImplantDistance(0, first, second));
   EXPECT_LT(Distance(first, moved), 1e-6);
+}
+
+TEST_F(MeasureTool3D, ADistanceHandleIsDraggedOntoAnotherImplantAndNotIntoAir) {
+  ASSERT_FALSE(HasFatalFailure());
+  // Seen from the front the implants stand side by side, their platforms on top.
+  vtkCamera* camera = presenter->GetRenderer()->GetActiveCamera();
+  camera->SetFocalPoint(20, 20, 20);
+  camera->SetPosition(20, -400, 20);
+  camera->SetViewUp(0, 0, 1);
+  presenter->GetRenderer()->ResetCameraClippingRange();
+  const double up[3] = {0, 0, 1};
+  const double places[3][3] = {{12, 20, 20}, {20, 20, 20}, {30, 20, 20}};
+  TImplant* implants[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    implants[i] = items->AddImplantAtPoint(places[i], up);
+    ASSERT_NE(implants[i], nullptr) << i;
+    // The prosthetic axis tube rises over the platform and would take a press on its handle.
+    implants[i]->SetCenterlineVisible(0);
+  }
+  TImplant* a = implants[0];
+  TImplant* b = implants[1];
+  form->RefreshPickList();
+  presenter->Render();
+  T3DToolPanels& panels = form->Get3DToolPanels();
+  panels.measurementToolboxOpen = true;
+  panels.measurementMode = 2;
+
+  // Selecting A draws its lines: 1 and 2 to the centres of B and C, 3 and 4 between platforms.
+  Click(At(places[0]));
+  ASSERT_TRUE(a->IsSelected());
+  double platformA[3], platformB[3], platformC[3], unused[3];
+  ASSERT_TRUE(view->GetImplantDistance(2, platformA, platformB));
+  ASSERT_TRUE(view->GetImplantDistance(3, unused, platformC));
+  EXPECT_GT(platformB[2], places[1][2] + 1.0) << "the platform lies above the centre";
+
+  // The drop spot on C's front, the bone between B and C, and an empty spot beside the volume,
+  // as the view picks them now.
+  const QPoint onC = At(places[2][0], places[2][1], places[2][2] + 4);
+  const QPoint onBone = At(25, 20, 12);
+  const QPoint air = At(45, 20, 20);
+  double dropped[3], bone[3];
+  ASSERT_TRUE(PickAt(onC, dropped));
+  ASSERT_NEAR(dropped[0], places[2][0], 1.0);
+  ASSERT_LT(dropped[1], places[2][1]) << "on the side facing the viewer";
+  ASSERT_TRUE(PickAt(onBone, bone));
+  ASSERT_NEAR(bone[1], 8.0, 1.5) << "the bone's front face";
+  ASSERT_FALSE(PickAt(air, unused));
+
+  // B's platform handle (handle 1 of line 3), pressed on its top half above B's body: nothing
+  // is picked there, so the press grabs the handle instead of selecting B.
+  const QPoint grab = At(platformB) + QPoint(0, -2);
+  ASSERT_FALSE(PickAt(grab, unused));
+  Send(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(form->GetMeasurementPoint3D(), 1);
+  EXPECT_EQ(form->GetActiveMeasurement3D(), 2);
+  EXPECT_TRUE(a->IsSelected());
+  EXPECT_FALSE(b->IsSelected());
+
+  // Dragged onto C: that end sits on C's surface; a second step on the same spot finds C again,
+  // not the handle's own sphere now drawn there.  Over the bare volume or the air (no object)
+  // the end stays put.
+  TViewServices::ViewDistance* line = view->GetImplantDistanceObject(2);
+  ASSERT_NE(line, nullptr);
+  for (const QPoint& at : {(grab + onC) / 2, onC, onC}) {
+    Send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+  }
+  double end[3];
+  ASSERT_TRUE(HandleCentre(line, 1, end));
+  EXPECT_LT(Distance(end, dropped), 1e-3);
+  ASSERT_TRUE(HandleCentre(line, 0, end));
+  EXPECT_LT(Distance(end, platformA), 1e-3) << "the other end stays";
+  double first[3], second[3];
+  ASSERT_TRUE(view->GetImplantDistance(2, first, second));
+  EXPECT_LT(Distance(second, dropped), 1e-3) << "the view reports the dragged end";
+  EXPECT_LT(Distance(first, platformA), 1e-3);
+  for (const QPoint& at : {onBone, air}) {
+    Send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+    ASSERT_EQ(view->GetImplantDistanceObject(2), line);
+    ASSERT_TRUE(HandleCentre(line, 1, end));
+    EXPECT_LT(Distance(end, dropped), 1e-3) << (at == air ? "air" : "bone");
+  }
+  Send(QEvent::MouseButtonRelease, air, Qt::LeftButton, Qt::NoButton);
+  QApplication::processEvents();
+  EXPECT_EQ(form->GetMeasurementPoint3D(), -1);
+  EXPECT_EQ(form->GetActiveMeasurement3D(), -1);
+  ASSERT_TRUE(HandleCentre(view->GetImplantDistanceObject(3), 1, end));
+  EXPECT_LT(Distance(end, platformC), 1e-3) << "line 4 keeps its ends";
+
+  // Hovering: the arrow over a handle of any line, none over the air.
+  Send(QEvent::MouseMove, At(platformC) + QPoint(0, -2), Qt::NoButton, Qt::NoButton);
+  EXPECT_TRUE(view->testAttribute(Qt::WA_SetCursor));
+  EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+  Send(QEvent::MouseMove, air, Qt::NoButton, Qt::NoButton);
+  EXPECT_FALSE(view->testAttribute(Qt::WA_SetCursor));
 }
 
 }  // namespace
