@@ -11,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPoint>
+
+#include <vtkCamera.h>
+#include <vtkRenderer.h>
 
 #include <cmath>
 
@@ -44,6 +49,31 @@ class Planner3DViewTest : public ::testing::Test {
   QPoint At(double x, double y, double z) const {
     const double world[3] = {x, y, z};
     return At(world);
+  }
+
+  // A parallel camera looking straight down the z axis at the point, `halfHeight` world units
+  // shown above and below it.
+  void LookDownZ(double x, double y, double z, double halfHeight) {
+    vtkCamera* camera = presenter->GetRenderer()->GetActiveCamera();
+    camera->ParallelProjectionOn();
+    camera->SetFocalPoint(x, y, z);
+    camera->SetPosition(x, y, z + 380);
+    camera->SetViewUp(0, 1, 0);
+    camera->SetParallelScale(halfHeight);
+    presenter->GetRenderer()->ResetCameraClippingRange();
+    presenter->Render();
+  }
+
+  // Mouse events sent straight to the 3D view.
+  void Send(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons,
+            Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, buttons, modifiers);
+    QApplication::sendEvent(view, &event);
+  }
+  void Move(const QPoint& at) { Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); }
+  void Click(const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
+    Send(QEvent::MouseButtonPress, at, button, button);
+    Send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
   }
 
   TWidget3D* view = nullptr;

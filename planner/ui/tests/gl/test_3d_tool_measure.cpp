@@ -59,26 +59,10 @@ class MeasureTool3D : public vltest::Planner3DViewTest {
     if (HasFatalFailure()) return;
     form = frmmainform;
     // The camera looks straight down the z axis at the middle of the volume.
-    vtkCamera* camera = presenter->GetRenderer()->GetActiveCamera();
-    camera->ParallelProjectionOn();
-    camera->SetFocalPoint(20, 20, 20);
-    camera->SetPosition(20, 20, 400);
-    camera->SetViewUp(0, 1, 0);
-    camera->SetParallelScale(30);
-    presenter->GetRenderer()->ResetCameraClippingRange();
-    presenter->Render();
+    LookDownZ(20, 20, 20, 30);
   }
   void TearDown() override { delete frmmainform; }
 
-  void Send(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(view, &event);
-  }
-  void Click(const QPoint& at) {
-    Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-  }
   // What the view itself picks under a widget position.
   bool PickAt(const QPoint& at, double point[3]) {
     int x = 0, y = 0;

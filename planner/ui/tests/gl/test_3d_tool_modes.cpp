@@ -60,14 +60,7 @@ class ToolModes3D : public vltest::Planner3DViewTest {
     if (HasFatalFailure()) return;
     form = frmmainform;
     // The camera looks straight down the z axis at the middle of the volume.
-    vtkCamera* camera = presenter->GetRenderer()->GetActiveCamera();
-    camera->ParallelProjectionOn();
-    camera->SetFocalPoint(20, 20, 20);
-    camera->SetPosition(20, 20, 400);
-    camera->SetViewUp(0, 1, 0);
-    camera->SetParallelScale(30);
-    presenter->GetRenderer()->ResetCameraClippingRange();
-    presenter->Render();
+    LookDownZ(20, 20, 20, 30);
   }
   void TearDown() override {
     if (view) view->SetSelectionCurve(false);
@@ -76,16 +69,6 @@ class ToolModes3D : public vltest::Planner3DViewTest {
     delete frmmainform;
   }
 
-  void Send(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons,
-            Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, buttons, modifiers);
-    QApplication::sendEvent(view, &event);
-  }
-  void Move(const QPoint& at) { Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); }
-  void Click(const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
-    Send(QEvent::MouseButtonPress, at, button, button);
-    Send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
-  }
 
   // The contour's model: a 30 x 30 square at kPlaneZ, the window's undercut item.
   bool MakeModel() {

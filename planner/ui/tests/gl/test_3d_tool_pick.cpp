@@ -42,13 +42,8 @@ class Pick3D : public vltest::Planner3DViewTest {
     OpenPlanner(host, 900, 700);
     if (HasFatalFailure()) return;
     form = frmmainform;
-    vtkCamera* camera = presenter->GetRenderer()->GetActiveCamera();
-    camera->ParallelProjectionOn();
-    camera->SetFocalPoint(20, 20, 20);
-    camera->SetPosition(20, 20, 400);
-    camera->SetViewUp(0, 1, 0);
-    camera->SetParallelScale(30);
-    presenter->GetRenderer()->ResetCameraClippingRange();
+    // The camera looks straight down the z axis at the middle of the volume.
+    LookDownZ(20, 20, 20, 30);
   }
   void TearDown() override { delete frmmainform; }
 
@@ -73,14 +68,6 @@ class Pick3D : public vltest::Planner3DViewTest {
     form->RefreshPickList();
     presenter->Render();
     return true;
-  }
-  void Click(const QPoint& at) {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(view->mapToGlobal(at)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(view->mapToGlobal(at)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &release);
   }
 
   vltest::PlannerHost host{kSize, kSize, kSize, 0.5, [](int, int, int) { return -1000; }};
