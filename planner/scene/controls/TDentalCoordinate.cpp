@@ -540,6 +540,21 @@ void TDentalCoordinate::RefreshReceivers(TWidget2D* except) {
     if (view && view != except && view->HasImage()) view->Draw(0);
 }
 
+namespace {
+
+// Three points of the frame per view: its origin (held inside the volume), its normal and its
+// y axis.
+void PlanesOf(TWidget2D* const planes[3], double points[][3]) {
+  for (int p = 0; p < 3; ++p) {
+    planes[p]->GetOrigin(points[3 * p]);
+    if (xRawDataGlobal) xRawDataGlobal->ClampToModelExtent(points[3 * p]);
+    planes[p]->GetNormal(points[3 * p + 1]);
+    planes[p]->GetYAxis(points[3 * p + 2]);
+  }
+}
+
+}  // namespace
+
 bool TDentalCoordinate::GetOriginAndOrientation(double points[kFramePoints][3]) {
   const std::vector<TPresenterWindow*> receivers = GetViews();
   if (GetLayoutType() == kLayoutCustomPanoramic && receivers.size() >= 3) {
@@ -551,12 +566,7 @@ bool TDentalCoordinate::GetOriginAndOrientation(double points[kFramePoints][3]) 
       planes[p] = central ? central : (pane ? pane->GetWidget2D() : nullptr);
     }
     if (planes[0] && planes[1] && planes[2]) {
-      for (int p = 0; p < 3; ++p) {
-        planes[p]->GetOrigin(points[3 * p]);
-        if (xRawDataGlobal) xRawDataGlobal->ClampToModelExtent(points[3 * p]);
-        planes[p]->GetNormal(points[3 * p + 1]);
-        planes[p]->GetYAxis(points[3 * p + 2]);
-      }
+      PlanesOf(planes, points);
       return true;
     }
   }
@@ -566,12 +576,7 @@ bool TDentalCoordinate::GetOriginAndOrientation(double points[kFramePoints][3]) 
     return false;
   }
   TWidget2D* section = CentralSection();
-  TWidget2D* planes[3] = {axialView, section, section};
-  for (int p = 0; p < 3; ++p) {
-    planes[p]->GetOrigin(points[3 * p]);
-    if (xRawDataGlobal) xRawDataGlobal->ClampToModelExtent(points[3 * p]);
-    planes[p]->GetNormal(points[3 * p + 1]);
-    planes[p]->GetYAxis(points[3 * p + 2]);
-  }
+  TWidget2D* const planes[3] = {axialView, section, section};
+  PlanesOf(planes, points);
   return true;
 }
