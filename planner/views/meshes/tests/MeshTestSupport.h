@@ -7,10 +7,15 @@
 #include <vtkAlgorithm.h>
 #include <vtkCleanPolyData.h>
 #include <vtkCubeSource.h>
+#include <vtkCutter.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkPlane.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
+#include <vtkStripper.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
 #include <vtkTriangleFilter.h>
 
 #include <memory>
@@ -41,6 +46,31 @@ inline vtkSmartPointer<vtkPolyData> Cube(double edge = 1.0) {
   cube->SetYLength(edge);
   cube->SetZLength(edge);
   return Triangulated(cube);
+}
+
+// VTK's own section of the placed object through the plane, made independently of the object's
+// section code: the mesh placed by a transform filter, cut in world space, the segments strung
+// into polylines (joined across their ends too with `joinSegments`).
+inline vtkSmartPointer<vtkPolyData> ReferenceCut(TPolyObjectVTK* object, const double origin[3],
+                                                 const double normal[3], bool joinSegments = false) {
+  vtkNew<vtkTransform> transform;
+  transform->SetMatrix(object->GetActor()->GetMatrix());
+  vtkNew<vtkTransformPolyDataFilter> place;
+  place->SetInputData(object->GetPolyData());
+  place->SetTransform(transform);
+  vtkNew<vtkPlane> plane;
+  plane->SetOrigin(origin[0], origin[1], origin[2]);
+  plane->SetNormal(normal[0], normal[1], normal[2]);
+  vtkNew<vtkCutter> cutter;
+  cutter->SetInputConnection(place->GetOutputPort());
+  cutter->SetCutFunction(plane);
+  vtkNew<vtkStripper> stripper;
+  stripper->SetInputConnection(cutter->GetOutputPort());
+  stripper->SetJoinContiguousSegments(joinSegments);
+  stripper->Update();
+  auto out = vtkSmartPointer<vtkPolyData>::New();
+  out->DeepCopy(stripper->GetOutput());
+  return out;
 }
 
 // A mesh object (without renderer) showing the mesh at the position.

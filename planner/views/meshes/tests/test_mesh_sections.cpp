@@ -17,14 +17,9 @@
 
 #include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
-#include <vtkCutter.h>
 #include <vtkIdList.h>
 #include <vtkMath.h>
-#include <vtkPlane.h>
 #include <vtkPoints.h>
-#include <vtkStripper.h>
-#include <vtkTransform.h>
-#include <vtkTransformPolyDataFilter.h>
 
 #include <array>
 #include <cmath>
@@ -69,27 +64,6 @@ std::vector<std::vector<std::array<double, 3>>> Polylines(vtkPolyData* cut) {
   return result;
 }
 
-// The same cut made independently: the mesh placed by a transform filter, cut in world space.
-vtkSmartPointer<vtkPolyData> ReferenceCut(TPolyObjectVTK* object, const double origin[3], const double normal[3]) {
-  vtkNew<vtkTransform> transform;
-  transform->SetMatrix(object->GetActor()->GetMatrix());
-  vtkNew<vtkTransformPolyDataFilter> place;
-  place->SetInputData(object->GetPolyData());
-  place->SetTransform(transform);
-  vtkNew<vtkPlane> plane;
-  plane->SetOrigin(origin[0], origin[1], origin[2]);
-  plane->SetNormal(normal[0], normal[1], normal[2]);
-  vtkNew<vtkCutter> cutter;
-  cutter->SetInputConnection(place->GetOutputPort());
-  cutter->SetCutFunction(plane);
-  vtkNew<vtkStripper> stripper;
-  stripper->SetInputConnection(cutter->GetOutputPort());
-  stripper->Update();
-  auto out = vtkSmartPointer<vtkPolyData>::New();
-  out->DeepCopy(stripper->GetOutput());
-  return out;
-}
-
 }  // namespace
 
 TEST(TPolyObjectVTKSection, AxialCutOfAPlacedCylinderIsACircle) {
@@ -113,7 +87,7 @@ TEST(TPolyObjectVTKSection, AxialCutOfAPlacedCylinderIsACircle) {
     EXPECT_LE(r, radius + 1e-9);
   }
   // The independent pipeline finds the same points.
-  vtkSmartPointer<vtkPolyData> reference = ReferenceCut(cylinder.get(), origin, normal);
+  vtkSmartPointer<vtkPolyData> reference = meshtest::ReferenceCut(cylinder.get(), origin, normal);
   ASSERT_EQ(reference->GetNumberOfPoints(), cut->GetNumberOfPoints());
   double b1[6], b2[6];
   cut->GetBounds(b1);

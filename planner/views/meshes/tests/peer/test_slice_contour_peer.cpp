@@ -7,12 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <vtkCutter.h>
 #include <vtkMassProperties.h>
-#include <vtkPlane.h>
-#include <vtkStripper.h>
-#include <vtkTransform.h>
-#include <vtkTransformPolyDataFilter.h>
 
 #include <algorithm>
 #include <vector>
@@ -33,27 +28,6 @@ double Length(vtkPolyData* lines) {
       total += std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
     }
   return total;
-}
-
-vtkSmartPointer<vtkPolyData> VtkCut(TPolyObjectVTK* object, const double origin[3], const double normal[3]) {
-  vtkNew<vtkTransform> transform;
-  transform->SetMatrix(object->GetActor()->GetMatrix());
-  vtkNew<vtkTransformPolyDataFilter> place;
-  place->SetInputData(object->GetPolyData());
-  place->SetTransform(transform);
-  vtkNew<vtkPlane> plane;
-  plane->SetOrigin(origin[0], origin[1], origin[2]);
-  plane->SetNormal(normal[0], normal[1], normal[2]);
-  vtkNew<vtkCutter> cutter;
-  cutter->SetInputConnection(place->GetOutputPort());
-  cutter->SetCutFunction(plane);
-  vtkNew<vtkStripper> stripper;
-  stripper->SetInputConnection(cutter->GetOutputPort());
-  stripper->JoinContiguousSegmentsOn();
-  stripper->Update();
-  auto out = vtkSmartPointer<vtkPolyData>::New();
-  out->DeepCopy(stripper->GetOutput());
-  return out;
 }
 
 }  // namespace
@@ -77,7 +51,7 @@ TEST(TPolyObjectVTKSliceContourPeer, PlaneCutsOfAClosedMeshAreClosedLoopsLikeVtk
                               centre[2] + c.offset * c.normal[2]};
     vtkPolyData* ours = object->GetSliceContour(origin, c.normal, -1, nullptr);
     ASSERT_NE(ours, nullptr);
-    vtkSmartPointer<vtkPolyData> reference = VtkCut(object.get(), origin, c.normal);
+    vtkSmartPointer<vtkPolyData> reference = meshtest::ReferenceCut(object.get(), origin, c.normal, true);
     const meshtest::LineSummary s = meshtest::Summarise(ours, centre);
     EXPECT_EQ(s.lines, 1);
     EXPECT_EQ(s.closed, 1);
@@ -103,7 +77,7 @@ TEST(TPolyObjectVTKSliceContourPeer, StraightPanoramicCurveCutsLikeItsPlane) {
   vtkPolyData* ours = object->GetSliceContour(nullptr, nullptr, -1, curve.get());
   ASSERT_NE(ours, nullptr);
   const double origin[3] = {12, 20, 30}, normal[3] = {1, 0, 0};
-  vtkSmartPointer<vtkPolyData> reference = VtkCut(object.get(), origin, normal);
+  vtkSmartPointer<vtkPolyData> reference = meshtest::ReferenceCut(object.get(), origin, normal, true);
   EXPECT_EQ(ours->GetNumberOfPoints(), reference->GetNumberOfPoints());
   EXPECT_NEAR(Length(ours), Length(reference), 1e-6 * Length(reference));
   const double centre[3] = {12, 20, 30};
