@@ -193,17 +193,31 @@ TEST(ShellGeneration, ShellSurfacesLieAtTheOffsetsAroundASphereScan) {
 
 TEST(ShellGeneration, FailureShowsAMessageAndKeepsThePreviousShell) {
   vltest::App();
+  enum class Scan { Empty, Sphere, Vast };
   struct Case {
     const char* name;
-    bool emptyMesh;
+    Scan scan;
     double occlusion;
   };
-  const Case cases[] = {{"scan without a mesh", true, 2}, {"zero occlusion thickness", false, 0}};
+  // A flat scan kilometres wide would need a grid of some 10^13 voxels at the fixed count
+  // along z: refused before anything is allocated, as an allocation that failed would be.
+  const Case cases[] = {{"scan without a mesh", Scan::Empty, 2},
+                        {"zero occlusion thickness", Scan::Sphere, 0},
+                        {"scan too wide for a voxel grid", Scan::Vast, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     vltest::MessageRecorder recorder;
     ShellServices services;
-    auto scan = c.emptyMesh ? meshtest::Object(vtkNew<vtkPolyData>().GetPointer()) : meshtest::Object(SphereScan());
+    vtkSmartPointer<vtkPolyData> mesh = vtkSmartPointer<vtkPolyData>::New();
+    if (c.scan == Scan::Sphere) mesh = SphereScan();
+    if (c.scan == Scan::Vast) {
+      vtkNew<vtkPlaneSource> plane;
+      plane->SetOrigin(0, 0, 0);
+      plane->SetPoint1(1e6, 0, 0);
+      plane->SetPoint2(0, 1e6, 0);
+      mesh = meshtest::Triangulated(plane);
+    }
+    auto scan = meshtest::Object(mesh);
     vtkSmartPointer<vtkImageData> previous = Volume(4, 3.0);
     scan->SetShellVolume(previous);
     scan->innerOffset = 7;
@@ -211,6 +225,7 @@ TEST(ShellGeneration, FailureShowsAMessageAndKeepsThePreviousShell) {
     EXPECT_FALSE(scan->GenerateOffsetSurface(1, c.occlusion, 2));
     ASSERT_EQ(recorder.Messages().size(), 1u);
     EXPECT_TRUE(recorder.Messages()[0].text.contains("could not be generated"));
+    if (c.scan == Scan::Vast) EXPECT_TRUE(recorder.Messages()[0].text.contains("voxel grid"));
     EXPECT_EQ(scan->GetShellVolume(), previous.Get());
     EXPECT_EQ(scan->GetGeneratedDistances().size(), 64u);
     EXPECT_DOUBLE_EQ(scan->innerOffset, 7);
