@@ -225,7 +225,9 @@ TEST(ShellGeneration, FailureShowsAMessageAndKeepsThePreviousShell) {
     EXPECT_FALSE(scan->GenerateOffsetSurface(1, c.occlusion, 2));
     ASSERT_EQ(recorder.Messages().size(), 1u);
     EXPECT_TRUE(recorder.Messages()[0].text.contains("could not be generated"));
-    if (c.scan == Scan::Vast) EXPECT_TRUE(recorder.Messages()[0].text.contains("voxel grid"));
+    if (c.scan == Scan::Vast) {
+      EXPECT_TRUE(recorder.Messages()[0].text.contains("voxel grid"));
+    }
     EXPECT_EQ(scan->GetShellVolume(), previous.Get());
     EXPECT_EQ(scan->GetGeneratedDistances().size(), 64u);
     EXPECT_DOUBLE_EQ(scan->innerOffset, 7);
