@@ -52,6 +52,10 @@ bool ProcessUntil(const std::function<bool()>& done, int rounds) {
   return false;
 }
 
+void Settle(int rounds) {
+  ProcessUntil([] { return false; }, rounds);
+}
+
 MessageRecorder::MessageRecorder(int answer) : answer_(answer) {
   previous_ = vl::SetMessageSink([this](const vl::MessageRequest& r) {
     messages_.push_back(r);

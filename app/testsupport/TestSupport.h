@@ -22,6 +22,9 @@ QString DataFolder();
 // Runs the event loop (2 ms pauses between rounds) until `done` answers true; false when it
 // never does within `rounds` rounds.
 bool ProcessUntil(const std::function<bool()>& done, int rounds = 2000);
+// Runs the event loop for `rounds` rounds (2 ms pauses between them): lets queued paints,
+// deferred renders and timers of a shown window settle.
+void Settle(int rounds = 20);
 
 // Records every message box instead of showing it; answers with `answer`.
 class MessageRecorder {

@@ -13,7 +13,6 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QThread>
 #include <QWheelEvent>
 
 #include <vtkActor.h>
@@ -58,13 +57,6 @@ class EventCounter {
 
 // Runs the event loop until `done` holds (true) or a generous number of turns passed (false).
 // Lets pending paints and timers run out.
-void Settle() {
-  for (int i = 0; i < 30; ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QThread::msleep(2);
-  }
-}
-
 bool IsRed(const QColor& c) { return c.red() > 180 && c.green() < 70 && c.blue() < 70; }
 bool IsBlue(const QColor& c) { return c.blue() > 180 && c.red() < 70 && c.green() < 70; }
 
@@ -95,7 +87,7 @@ class QVTKWidget3Test : public ::testing::Test {
   void ShowAndSettle() {
     widget->show();
     ASSERT_TRUE(ProcessUntil([this] { return Renders() > 0 && !widget->isRenderDeferred(); }));
-    Settle();
+    vltest::Settle(30);
   }
 
   int Renders() const { return renders.Count(vtkCommand::StartEvent); }
@@ -129,12 +121,12 @@ TEST_P(QVTKWidget3PaintTest, ShowsTheSceneAndThenStaysIdle) {
   ShowAndSettle();
   ExpectSphereShown();
   const int shown = Renders();
-  Settle();
+  vltest::Settle(30);
   EXPECT_EQ(Renders(), shown);
   // The last frame is kept: a repaint (expose) shows it without rendering.
   EXPECT_TRUE(widget->hasCachedImage());
   widget->update();
-  Settle();
+  vltest::Settle(30);
   EXPECT_EQ(Renders(), shown);
   ExpectSphereShown();
 }
@@ -148,7 +140,7 @@ TEST_F(QVTKWidget3Test, ViewRenderReachesTheScreen) {
   const int before = Renders();
   view->RequestRender();
   ASSERT_TRUE(ProcessUntil([&] { return Renders() > before; }));
-  Settle();
+  vltest::Settle(30);
   EXPECT_EQ(Renders(), before + 1);
   const QImage image = widget->grabFramebuffer();
   const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
@@ -169,7 +161,7 @@ TEST_F(QVTKWidget3Test, ImageCacheDecidesWhetherARepaintRenders) {
   EXPECT_EQ(dirty, 1);
   int before = Renders();
   widget->update();
-  Settle();
+  vltest::Settle(30);
   EXPECT_EQ(Renders(), before + 1);
   EXPECT_EQ(clean, 1);
   EXPECT_TRUE(widget->hasCachedImage());
@@ -187,7 +179,7 @@ TEST_F(QVTKWidget3Test, ImageCacheDecidesWhetherARepaintRenders) {
   for (int i = 0; i < 2; ++i) {
     before = Renders();
     widget->update();
-    Settle();
+    vltest::Settle(30);
     EXPECT_EQ(Renders(), before + 1);
     EXPECT_FALSE(widget->hasCachedImage());
   }
@@ -197,7 +189,7 @@ TEST_F(QVTKWidget3Test, ImageCacheDecidesWhetherARepaintRenders) {
   widget->setMaxRenderRateForImageCache(QVTKWidget3::kDefaultMaxRenderRateForImageCache);
   before = Renders();
   widget->update();
-  Settle();
+  vltest::Settle(30);
   EXPECT_EQ(Renders(), before + 1);
   ASSERT_TRUE(widget->hasCachedImage());
   dirty = 0;
@@ -207,10 +199,10 @@ TEST_F(QVTKWidget3Test, ImageCacheDecidesWhetherARepaintRenders) {
   // A resize drops it too.
   widget->setAutomaticImageCacheEnabled(true);
   widget->update();
-  Settle();
+  vltest::Settle(30);
   ASSERT_TRUE(widget->hasCachedImage());
   widget->resize(260, 210);
-  Settle();
+  vltest::Settle(30);
   EXPECT_EQ(dirty, 2);
   ExpectSphereShown();
 }
@@ -225,7 +217,7 @@ TEST_F(QVTKWidget3Test, DeferredRequestsOfOneTurnMergeIntoOneRender) {
   EXPECT_TRUE(widget->isRenderDeferred());
   EXPECT_EQ(Renders(), before);
   ASSERT_TRUE(ProcessUntil([this] { return !widget->isRenderDeferred(); }));
-  Settle();
+  vltest::Settle(30);
   EXPECT_EQ(Renders(), before + 1);
 
   // A render that finishes first answers the waiting request.
@@ -233,7 +225,7 @@ TEST_F(QVTKWidget3Test, DeferredRequestsOfOneTurnMergeIntoOneRender) {
   widget->deferRender();
   view->Render();
   EXPECT_FALSE(widget->isRenderDeferred());
-  Settle();
+  vltest::Settle(30);
   EXPECT_EQ(Renders(), before + 1);
 }
 
@@ -314,15 +306,15 @@ TEST_F(QVTKWidget3Test, AttachingWindows) {
   EXPECT_FALSE(other->HasObserver(vtkCommand::WindowFrameEvent));
   EXPECT_FALSE(other->HasObserver(vtkCommand::EndEvent));
   widget->update();
-  Settle();
+  vltest::Settle(30);
   widget->deferRender();
-  Settle();
+  vltest::Settle(30);
 
   // Back on the view's window, the scene shows again.
   widget->SetRenderWindow(own);
-  Settle();
+  vltest::Settle(30);
   view->RequestRender();
-  Settle();
+  vltest::Settle(30);
   ExpectSphereShown();
 }
 
@@ -334,6 +326,6 @@ TEST_F(QVTKWidget3Test, ViewOutlivesTheWidget) {
   EXPECT_FALSE(window->HasObserver(vtkCommand::WindowFrameEvent));
   view->Render();
   view->RequestRender();
-  Settle();
+  vltest::Settle(30);
   SUCCEED();
 }

@@ -12,9 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QTest>
-#include <QThread>
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -88,13 +86,6 @@ std::vector<TTransferPoint> AllTransparent() {
   return {{-1000, 0.0, 0, 0, 0}, {3000, 0.0, 1, 1, 1}};
 }
 
-void Settle() {
-  for (int i = 0; i < 20; ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QThread::msleep(2);
-  }
-}
-
 class RenderWindowPickTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -106,7 +97,7 @@ class RenderWindowPickTest : public ::testing::Test {
     view->GetRenderer()->SetBackground(0, 0, 1);
     widget->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
-    Settle();
+    vltest::Settle();
     int size[2];
     view->GetWindowSize(size);
     ASSERT_EQ(size[0], kWindowPixels);

@@ -11,9 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QTest>
-#include <QThread>
 
 #include <vtkCamera.h>
 #include <vtkGenericOpenGLRenderWindow.h>
@@ -39,13 +37,6 @@ class FakeServices : public TViewServices {
   TRenderWindow* GetRenderWindow() override { return window; }
 };
 
-void Settle() {
-  for (int i = 0; i < 20; ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QThread::msleep(2);
-  }
-}
-
 class ShellSurfacePickTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,7 +47,7 @@ class ShellSurfacePickTest : public ::testing::Test {
     view->SetVTKRenderWindow(widget->GetRenderWindow());
     widget->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
-    Settle();
+    vltest::Settle();
     services.window = view.get();
     SetViewServices(&services);
 
