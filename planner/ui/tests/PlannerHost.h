@@ -8,6 +8,7 @@
 #include "TWidget2D.h"
 #include "TfrmMainForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTest>
 
@@ -79,6 +80,18 @@ void ClickModelPoints(TWidget2D* view, const Points& points) {
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
   }
   QApplication::processEvents();
+}
+
+// The arch the window tests draw as the panoramic curve in the ramp volume: three model points
+// (one unit is 0.5 mm) across its axial slice at z = 12, the apex in the middle.
+inline const std::array<std::array<double, 3>, 3> kRampArch = {{{6, 30, 12}, {20, 8, 12}, {34, 30, 12}}};
+
+// The arch drawn as the upper jaw's panoramic curve: both planning tools switched on, its points
+// clicked into the view (the axial slice).
+inline void DrawRampArch(TWidget2D* axial) {
+  frmmainform->GetPlanAction("Upper Jaw")->setChecked(true);
+  frmmainform->GetPlanAction("Panoramic Curve")->setChecked(true);
+  ClickModelPoints(axial, kRampArch);
 }
 
 }  // namespace vltest

@@ -50,10 +50,7 @@ TEST(MainFormDentalFrame, TheFrameDrivesTheCrossSectionsAndTheViewKeys) {
   ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
 
   TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
-  frmmainform->GetPlanAction("Upper Jaw")->setChecked(true);
-  frmmainform->GetPlanAction("Panoramic Curve")->setChecked(true);
-  const std::array<std::array<double, 3>, 3> arch = {{{6, 30, 12}, {20, 8, 12}, {34, 30, 12}}};
-  vltest::ClickModelPoints(axial, arch);
+  vltest::DrawRampArch(axial);
   const TCurveSource* curve = frmmainform->GetItem3DCollection()->GetCurrentCPRSource();
   ASSERT_NE(curve, nullptr);
   ASSERT_GT(curve->GetSampleCount(), 20);

@@ -41,8 +41,7 @@ TEST(MainFormPanorama, ClickedCurvePointsMakeThePanorama) {
   EXPECT_EQ(frmmainform->GetItem3DCollection()->GetMode(), TItem3DCollection::kModeCPRCurve);
 
   // An arch through the middle of the axial slice (model units: one unit is 0.5 mm).
-  const std::array<std::array<double, 3>, 3> arch = {{{6, 30, 12}, {20, 8, 12}, {34, 30, 12}}};
-  vltest::ClickModelPoints(axial, arch);
+  vltest::ClickModelPoints(axial, vltest::kRampArch);
 
   // The panorama spans the arch (about 55 model units of curve, one column per unit).
   T2DProvider* provider = panoramic->GetProvider();

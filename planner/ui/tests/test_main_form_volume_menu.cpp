@@ -234,8 +234,7 @@ TEST(MainFormVolumeMenu, CurveExportsWriteTheirFilesOrSayWhyNot) {
   frmmainform->GetPlanAction("Panoramic Curve")->setChecked(true);
   TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
   ASSERT_EQ(axial->GetImageType(), AXIAL);
-  const std::array<std::array<double, 3>, 3> arch = {{{6, 30, 12}, {20, 8, 12}, {34, 30, 12}}};
-  vltest::ClickModelPoints(axial, arch);
+  vltest::ClickModelPoints(axial, vltest::kRampArch);
   TCPRCurve* curve = frmmainform->GetItem3DCollection()->GetCurrentCPR();
   ASSERT_NE(curve, nullptr);
   const int samples = curve->GetSampleCount();
