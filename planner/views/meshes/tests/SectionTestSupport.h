@@ -3,6 +3,14 @@
 
 #include "MeshTestSupport.h"
 #include "TCurveSource.h"
+#include "TMPRProvider.h"
+#include "TPresenter2D.h"
+#include "TWidget2D.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
 
 #include <vtkCellArray.h>
 #include <vtkIdList.h>
@@ -13,6 +21,23 @@
 #include <vector>
 
 namespace meshtest {
+
+// A shown 200 x 160 view of the test volume (axial through z unless told), 4 screen pixels per
+// image pixel, drawn once.
+inline std::unique_ptr<TWidget2D> PlaneView(double z, int type = AXIAL) {
+  vltest::App();
+  auto widget = std::make_unique<TWidget2D>();
+  widget->resize(200, 160);
+  widget->SetPresenter(std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(nullptr, type)));
+  const double origin[3] = {0, 0, z};
+  widget->GetProvider()->SetOrigin(origin);
+  widget->GetPresenter()->SetZoom(0.25);
+  widget->GetPresenter()->SetPan(12, 10);
+  widget->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
+  widget->Draw(0);
+  return widget;
+}
 
 // A closed triangulated sphere of the radius about the object origin.
 inline vtkSmartPointer<vtkPolyData> Sphere(double radius, int resolution = 64) {

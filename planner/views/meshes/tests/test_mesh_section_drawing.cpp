@@ -24,22 +24,6 @@ namespace {
 
 using vltest::ViewVolume;
 
-// An axial view of the test volume through z, 4 screen pixels per image pixel.
-std::unique_ptr<TWidget2D> AxialView(double z) {
-  vltest::App();
-  auto widget = std::make_unique<TWidget2D>();
-  widget->resize(200, 160);
-  widget->SetPresenter(std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(nullptr, AXIAL)));
-  const double origin[3] = {0, 0, z};
-  widget->GetProvider()->SetOrigin(origin);
-  widget->GetPresenter()->SetZoom(0.25);
-  widget->GetPresenter()->SetPan(12, 10);
-  widget->show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
-  widget->Draw(0);
-  return widget;
-}
-
 // A drawn pixel of the section (magenta, also where smoothing blends it into the grey slice).
 bool IsSectionPixel(const QColor& c) { return c.red() - c.green() > 60 && c.blue() - c.green() > 60; }
 
@@ -47,7 +31,7 @@ bool IsSectionPixel(const QColor& c) { return c.red() - c.green() > 60 && c.blue
 
 TEST(TPolyObjectVTKSectionDrawing, SphereCutThroughItsCentreIsACircleOfItsRadiusOnTheView) {
   ViewVolume volume;
-  auto view = AxialView(6);
+  auto view = meshtest::PlaneView(6);
   auto sphere = meshtest::Object(meshtest::Sphere(6, 96), 12, 10, 6);
   QColor colour(255, 0, 255);
   ASSERT_EQ(sphere->DrawSection(view.get(), colour, 2, 1), 1);
@@ -82,7 +66,7 @@ TEST(TPolyObjectVTKSectionDrawing, SphereCutThroughItsCentreIsACircleOfItsRadius
 
 TEST(TPolyObjectVTKSectionDrawing, SectionAlphaFollowsOpacityAndViewsWithoutImageDrawNothing) {
   ViewVolume volume;
-  auto view = AxialView(6);
+  auto view = meshtest::PlaneView(6);
   TWidget2D bare;
   auto sphere = meshtest::Object(meshtest::Sphere(6), 12, 10, 6);
   struct Case {
@@ -103,7 +87,7 @@ TEST(TPolyObjectVTKSectionDrawing, SectionAlphaFollowsOpacityAndViewsWithoutImag
 
 TEST(TPolyObjectVTKSectionDrawing, MaskLinesAreDigitalLinesInsideTheMask) {
   ViewVolume volume;
-  auto view = AxialView(6);
+  auto view = meshtest::PlaneView(6);
   auto sphere = meshtest::Object(meshtest::Sphere(6), 12, 10, 6);
   // A thin plane's section is lines: the mask is made, sized to the target rectangle, and empty.
   ASSERT_EQ(sphere->BuildSliceMask(view.get(), 1), 1);
@@ -154,7 +138,7 @@ TEST(TPolyObjectVTKSectionDrawing, MaskLinesAreDigitalLinesInsideTheMask) {
 
 TEST(TPolyObjectVTKSectionDrawing, SlabViewMasksTheOutlinesOfTheSlabPartInsideTheTarget) {
   ViewVolume volume;
-  auto view = AxialView(6);
+  auto view = meshtest::PlaneView(6);
   // A slab (the provider's thickness, one slice) about z = 6.  Without the slab renderer the
   // view keeps its plane image, so the target rectangle is that image's 24 x 20 pixels at the
   // widget's top left.

@@ -2,7 +2,7 @@
 // and drawing / filling the section into a 2D view.
 
 #include "../../tests/ViewTestVolume.h"
-#include "MeshTestSupport.h"
+#include "SectionTestSupport.h"
 #include "TCurveVTK.h"
 #include "TMPRProvider.h"
 #include "TPresenter2D.h"
@@ -211,25 +211,6 @@ TEST(TPolyObjectVTKSectionThreads, WorkerThreadCutsMatchSerialCuts) {
 
 namespace {
 
-constexpr int kViewWidth = 200;
-constexpr int kViewHeight = 160;
-
-// An axial view of the test volume through z, 4 screen pixels per image pixel.
-std::unique_ptr<TWidget2D> AxialView(double z, int type = AXIAL) {
-  vltest::App();
-  auto widget = std::make_unique<TWidget2D>();
-  widget->resize(kViewWidth, kViewHeight);
-  widget->SetPresenter(std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(nullptr, type)));
-  const double origin[3] = {0, 0, z};
-  widget->GetProvider()->SetOrigin(origin);
-  widget->GetPresenter()->SetZoom(0.25);
-  widget->GetPresenter()->SetPan(12, 10);
-  widget->show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
-  widget->Draw(0);
-  return widget;
-}
-
 // Distance of an overlay pixel's centre (image coordinates) from the world point in the plane.
 double PixelDistance(TWidget2D* view, int u, int v, const double centre[3]) {
   double c[2];
@@ -241,7 +222,7 @@ double PixelDistance(TWidget2D* view, int u, int v, const double centre[3]) {
 
 TEST(TPolyObjectVTKSection, FillCutStampsTheSectionIntoTheOverlay) {
   ViewVolume volume;
-  auto view = AxialView(6);
+  auto view = meshtest::PlaneView(6);
   // A hollow part: an outer and an inner cylinder around the same axis, 15 model units long.
   auto outer = meshtest::Cylinder(16, 15);
   auto inner = meshtest::Cylinder(6, 15);
@@ -284,7 +265,7 @@ TEST(TPolyObjectVTKSection, FillCutStampsTheSectionIntoTheOverlay) {
 
 TEST(TPolyObjectVTKSection, DrawCutOutlinesTheSectionOnTheView) {
   ViewVolume volume;
-  auto view = AxialView(6);
+  auto view = meshtest::PlaneView(6);
   auto cylinder = meshtest::Cylinder(12, 15);
   const double position[3] = {12, 10, 14};
   cylinder->SetPosition(position);
@@ -302,7 +283,7 @@ TEST(TPolyObjectVTKSection, DrawCutOutlinesTheSectionOnTheView) {
 
 TEST(TPolyObjectVTKSection, PanoramicViewsAndViewsWithoutImageGetNothing) {
   ViewVolume volume;
-  auto panoramic = AxialView(6, CPR);
+  auto panoramic = meshtest::PlaneView(6, CPR);
   auto cylinder = meshtest::Cylinder(12, 15);
   const double position[3] = {12, 10, 14};
   cylinder->SetPosition(position);
