@@ -3,15 +3,8 @@
 // clicks, fly mode and the delayed full-quality render.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "../RenderWindowTestVolume.h"
-#include "PlannerGlobals.h"
-#include "TPresenter3D.h"
 #include "TViewServices.h"
-#include "TWidget3D.h"
-#include "TestSupport.h"
-#include "x3DEngine.h"
-#include "xvtkOutputWindow.h"
-#include "../TransferPointMaker.h"
+#include "Widget3DTest.h"
 
 #include <gtest/gtest.h>
 
@@ -78,40 +71,15 @@ struct CameraState {
   double scale;
 };
 
-class Widget3DTest : public ::testing::Test {
+class Widget3DTest : public vltest::Widget3DTest {
  protected:
   Widget3DTest() {
-    vltest::App();
-    xvtkOutputWindow::Install();
-    volume = std::make_unique<vltest::RenderWindowVolume>(kSize, BlockValue);
-    engine = std::make_unique<x3DEngine>(volume->Get());
-    x3DEngineGlobal = engine.get();
-    widget = std::make_unique<TWidget3D>();
-    widget->resize(kWidgetSize, kWidgetSize);
-    widget->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
-    presenter = widget->GetPresenter();
-    presenter->InitVolume();
-    presenter->SetTransferFunction(
-        {Point(-1024, 0, 0), Point(300, 0, 0), Point(900, 1, 1), Point(3071, 1, 1)});
-    // A black background: only the bone is bright.
-    presenter->SetBackgroundColors(0, 0, 0, 0, 0, 0);
+    OpenWidget(kSize, BlockValue, kWidgetSize);
     ResetView();
   }
-  ~Widget3DTest() override {
-    widget.reset();
-    x3DEngineGlobal = nullptr;
-  }
 
-  void ResetView() {
-    vtkCamera* camera = presenter->GetRenderer()->GetActiveCamera();
-    camera->SetFocalPoint(15.5, 15.5, 15.5);
-    camera->SetPosition(15.5, 15.5, 200);
-    camera->SetViewUp(0, 1, 0);
-    camera->SetParallelScale(20);
-    presenter->ResetCameraClippingRange();
-    presenter->RenderHighQuality(true);
-  }
+  void ResetView() { LookDownZ(15.5, 20); }
+
   CameraState Camera() const {
     CameraState s;
     presenter->GetDirectionOfProjection(s.dop);
@@ -131,10 +99,6 @@ class Widget3DTest : public ::testing::Test {
     return QPoint(int(std::lround(display[0])), kWidgetSize - 1 - int(std::lround(display[1])));
   }
 
-  std::unique_ptr<vltest::RenderWindowVolume> volume;
-  std::unique_ptr<x3DEngine> engine;
-  std::unique_ptr<TWidget3D> widget;
-  TPresenter3D* presenter = nullptr;
 };
 
 const QPoint kCentre(kWidgetSize / 2, kWidgetSize / 2);

@@ -2,15 +2,8 @@
 // the box widget's own VTK event handling, the cropping of the rendered volume, faces dragged
 // past the volume, the press that reaches the box, and a view without presenter.
 
-#include "../RenderWindowTestVolume.h"
-#include "../TransferPointMaker.h"
-#include "PlannerGlobals.h"
-#include "TPresenter3D.h"
-#include "TWidget3D.h"
-#include "TestSupport.h"
+#include "Widget3DTest.h"
 #include "vtkBoxRepresentation2.h"
-#include "x3DEngine.h"
-#include "xvtkOutputWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -45,39 +38,15 @@ short AllBone(int, int, int) { return vltest::RenderWindowVolume::kBone; }
 
 bool Bright(const QColor& colour) { return colour.green() > 60; }
 
-class CropBoxTest : public ::testing::Test {
+class CropBoxTest : public vltest::Widget3DTest {
  protected:
   CropBoxTest() {
-    vltest::App();
-    xvtkOutputWindow::Install();
-    volume = std::make_unique<vltest::RenderWindowVolume>(kSize, AllBone);
-    engine = std::make_unique<x3DEngine>(volume->Get());
-    x3DEngineGlobal = engine.get();
-    widget = std::make_unique<TWidget3D>();
-    widget->resize(kWidgetSize, kWidgetSize);
-    widget->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
-    presenter = widget->GetPresenter();
-    presenter->InitVolume();
-    presenter->SetTransferFunction(
-        {Point(-1024, 0, 0), Point(300, 0, 0), Point(900, 1, 1), Point(3071, 1, 1)});
-    presenter->SetBackgroundColors(0, 0, 0, 0, 0, 0);
+    OpenWidget(kSize, AllBone, kWidgetSize);
     // Looking down the z axis at the whole volume.
-    vtkCamera* camera = presenter->GetRenderer()->GetActiveCamera();
-    camera->SetFocalPoint(15.5, 15.5, 15.5);
-    camera->SetPosition(15.5, 15.5, 200);
-    camera->SetViewUp(0, 1, 0);
-    camera->SetParallelScale(20);
-    presenter->ResetCameraClippingRange();
-    presenter->RenderHighQuality(true);
+    LookDownZ(15.5, 20);
     widget->ShowCropBox();
     presenter->RenderHighQuality(true);
   }
-  ~CropBoxTest() override {
-    widget.reset();
-    x3DEngineGlobal = nullptr;
-  }
-
   vtkBoxRepresentation2* Box() const { return widget->GetCropBoxRepresentation(); }
 
   // Display pixel (VTK, origin bottom left) of a world point.
@@ -118,10 +87,6 @@ class CropBoxTest : public ::testing::Test {
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], expected[i], tolerance) << "bound " << i;
   }
 
-  std::unique_ptr<vltest::RenderWindowVolume> volume;
-  std::unique_ptr<x3DEngine> engine;
-  std::unique_ptr<TWidget3D> widget;
-  TPresenter3D* presenter = nullptr;
 };
 
 const double kVolumeBounds[6] = {0, kLast, 0, kLast, 0, kLast};
