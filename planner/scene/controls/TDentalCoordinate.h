@@ -294,6 +294,9 @@ class TDentalCoordinate : public TCoordinateSystem {
   void CentreSectionPane();
   // A panoramic view is bound and shows an image.
   bool PanoramicHasImage() const;
+  // The panoramic image's middle row (its height / 2, integer division): the row on which the
+  // curve itself lies.  Not the widget's middle, which depends on the zoom and the pane's size.
+  int PanoramicMiddleRow() const;
   void DeleteCPRControls();
   void CreateCPRControls();
   void RefreshReceivers(TWidget2D* except);

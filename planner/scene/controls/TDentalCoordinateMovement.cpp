@@ -154,8 +154,7 @@ void TDentalCoordinate::RotateByDrag(const QPointF& from, const QPointF& to, TWi
   if (widget == panoramicView) {
     if (GetLayoutType() == kLayoutCustomPanoramic || !PanoramicHasImage() || !widget->GetPresenter()) return;
     SyncPanoramicColumn();
-    const int rows = widget->GetProvider() ? widget->GetProvider()->GetHeight() : 0;
-    const double image[2] = {double(GetCurrentIndex()), double(rows / 2)};
+    const double image[2] = {double(GetCurrentIndex()), double(PanoramicMiddleRow())};
     double centre[2];
     widget->GetPresenter()->ImageToScreen(image, centre);
     const double dx = centre[0] - to.x(), dy = centre[1] - to.y();
@@ -180,7 +179,7 @@ bool TDentalCoordinate::MoveToColumn(int column, TWidget2D* widget) {
   const TCurveSource* samples = Samples();
   if (!provider || !presenter || !samples) return false;
   const int clampedColumn = samples->ClampSampleIndex(column);
-  const double image[2] = {double(clampedColumn), double(provider->GetHeight() / 2)};
+  const double image[2] = {double(clampedColumn), double(PanoramicMiddleRow())};
   double world[3];
   presenter->ImageToWorld(image, world);
   SetPosition(world, panoramicView);
@@ -315,9 +314,7 @@ void TDentalCoordinate::FlyStepWithCamera() {
   if (!samples || samples->GetSampleCount() < 2 || !PanoramicHasImage()) return;
   TPresenter2D* presenter = panoramicView->GetPresenter();
   if (!presenter) return;
-  double size[2] = {0, 0};
-  presenter->GetSourceSize(size);
-  const double image[2] = {double(flyDirection * flyStep + GetCurrentIndex()), double(int(size[1]) / 2)};
+  const double image[2] = {double(flyDirection * flyStep + GetCurrentIndex()), double(PanoramicMiddleRow())};
   double world[3];
   presenter->ImageToWorld(image, world);
   if (xRawDataGlobal) xRawDataGlobal->ClampToModelExtent(world);
