@@ -95,8 +95,24 @@ bool TDentalCoordinate::SetTiltAngle(double radians) {
       pane->SetInteractive(0);
       pane->RefreshViews();
     }
+    StartFullQualityTimers();
   }
   return true;
+}
+
+void TDentalCoordinate::StartFullQualityTimers() {
+  TPlannerServices& services = PlannerServices();
+  if (!services.Get3DPresenterWindow()) return;
+  StartTimer();
+  services.Start3DViewHighQualityTimer();
+}
+
+void TDentalCoordinate::CentreReceivers() {
+  for (TPresenterWindow* pane : GetViews()) {
+    if (!pane || pane->GetImageType() == IMAGE_3D) continue;
+    pane->CenterOnCurrentPoint(true);
+    pane->FollowCurrentPoint();
+  }
 }
 
 void TDentalCoordinate::StepAlongCurve(double mm, TWidget2D* widget) {
@@ -120,6 +136,10 @@ void TDentalCoordinate::StepAlongCurve(double mm, TWidget2D* widget) {
   SetCurrentIndex(index);
   SyncPanoramicColumn();
   UpdateCPRFields();
+  // Stepping through the panorama, the user follows the sections from pane to pane: each keeps
+  // its new point in view.
+  if (panoramicView && panoramicView->isVisible()) CentreReceivers();
+  StartFullQualityTimers();
 }
 
 void TDentalCoordinate::ShiftCurve(double amount) {
@@ -133,6 +153,7 @@ void TDentalCoordinate::ShiftCurve(double amount) {
   } else {
     UpdateCrossSections(GetCurrentIndex(), false);
   }
+  emit offsetChanged(access.curve->GetOffset());
   if (panoramicView) panoramicView->Draw(0);
 }
 
@@ -207,8 +228,12 @@ bool TDentalCoordinate::MoveSlice(double distance, TWidget2D* widget) {
 
 void TDentalCoordinate::ResetCoordinates(int flag) {
   angle = 0;
+  const bool tilted = tilt != 0;
   tilt = 0;
+  if (tilted) emit tiltChanged(tilt);
   if (panoramicView) panoramicView->SetExtraValue(0);
+  // The pane's tilt slider goes back to 0 with the tilt.
+  if (TPresenterWindow2D* pane = CrossSectionPane()) pane->resetImplantLayoutSlider();
   const CurveAccess access = Curve();
   const int layout = GetLayoutType();
   if (access.samples && access.samples->GetSampleCount() > 1 && layout != kLayoutCustomPanoramic) {

@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -344,12 +345,18 @@ TEST_F(DentalFrame, ShiftingTheCurveMovesTheSectionsAcrossTheArchWithinTheLimit)
   const struct {
     double amount;
     double offset;  // of the curve afterwards
-  } cases[] = {{3, 3}, {-1, 2}, {1000, limit}, {1, limit}, {NAN, limit}};
+    bool announced;  // the offset slider is told
+  } cases[] = {{3, 3, true}, {-1, 2, true}, {1000, limit, true}, {1, limit, false}, {NAN, limit, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.amount);
+    QSignalSpy offsets(&frame, &TDentalCoordinate::offsetChanged);
     frame.ShiftCurve(c.amount);
     samples = provider->GetResampledCurve();
     EXPECT_NEAR(curve.GetOffset(), c.offset, 1e-9);
+    ASSERT_EQ(offsets.count(), c.announced ? 1 : 0);
+    if (c.announced) {
+      EXPECT_NEAR(offsets.at(0).at(0).toDouble(), c.offset, 1e-9);
+    }
     ExpectSectionsAcrossCurve(0);
     EXPECT_EQ(Column(), frame.GetCurrentIndex());
     // The middle section went across the arch by the offset, staying at the same place along it.
@@ -1088,6 +1095,49 @@ TEST_F(DentalFrame, StepsAlongTheCurveFollowNoImplant) {
   sections->GridWidgets()[1]->GetOrigin(origin);
   for (int a = 0; a < 3; ++a) EXPECT_NEAR(origin[a], implantOrigin[a], 1e-6);
   services.item3DCollection = nullptr;
+}
+
+// What the main window's sliders and the 3D view need of a move: the tilt is announced, a step
+// keeps every pane's new point in view, the reset takes the pane's tilt slider back to 0, and with
+// a 3D view the full-quality renders follow on their timers.
+TEST_F(DentalFrame, MovesTellTheSlidersCentreThePanesAndStartTheTimers) {
+  QSignalSpy tilts(&frame, &TDentalCoordinate::tiltChanged);
+  frame.SetTiltAngle(Deg(10));
+  ASSERT_EQ(tilts.count(), 1);
+  EXPECT_NEAR(tilts.at(0).at(0).toDouble(), Deg(10), 1e-12);
+  EXPECT_FALSE(frame.IsTimerActive()) << "no 3D view: no timers";
+  EXPECT_EQ(services.highQualityTimerStarts, 0);
+
+  TPresenterWindow view3D;
+  services.window3D = &view3D;
+  frame.SetTiltAngle(Deg(20));
+  EXPECT_TRUE(frame.IsTimerActive());
+  EXPECT_EQ(services.highQualityTimerStarts, 1);
+  frame.SetTiltAngle(Deg(20));  // unchanged: nothing
+  EXPECT_EQ(services.highQualityTimerStarts, 1);
+
+  // The axial view panned far away: after a step it shows the frame's new point in its middle.
+  frame.UpdateCrossSections(samples->GetSampleCount() / 2, false);
+  Axial()->PanBy(300, 0);
+  frame.StepAlongCurve(1.0, Panoramic());
+  double origin[3], screen[2];
+  Axial()->GetOrigin(origin);
+  Axial()->WorldToScreen(origin, screen);
+  // Centred to the image pixel (the pan moves whole pixels).
+  const double pixel = 1.0 / Axial()->GetPresenter()->GetZoom() + 1.0;
+  EXPECT_NEAR(screen[0], Axial()->width() / 2.0, pixel);
+  EXPECT_NEAR(screen[1], Axial()->height() / 2.0, pixel);
+  EXPECT_EQ(services.highQualityTimerStarts, 2);
+
+  QSignalSpy slider(sections.get(), &TPresenterWindow2D::implantLayoutSliderValue);
+  tilts.clear();
+  frame.ResetCoordinates(0);
+  EXPECT_EQ(frame.GetTilt(), 0);
+  ASSERT_EQ(slider.count(), 1);
+  EXPECT_EQ(slider.at(0).at(0).toInt(), 0);
+  ASSERT_EQ(tilts.count(), 1);
+  EXPECT_EQ(tilts.at(0).at(0).toDouble(), 0);
+  services.window3D = nullptr;
 }
 
 }  // namespace
