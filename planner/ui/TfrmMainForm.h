@@ -267,7 +267,8 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   bool StepDentalFrame(int direction) override;
   bool TiltDentalFrame(double degrees) override;
   // ---- the panoramic frame's sliders (TfrmMainFormFrameSliders.cpp) ------------------------------
-  // The offset and tilt sliders in the window's "Panoramic Frame" toolbar.  Moving one makes the
+  // The offset and tilt sliders in the "Panoramic frame" panel (opened from the "Panorama" menu,
+  // docked under the panes).  Moving one makes the
   // panoramic frame the coordinate system (when a curve of two samples exists) and moves it; the
   // frame's own changes (wheel, keys, reset) show in them without feeding back.
   class TPanoramicFrameSliders* GetPanoramicFrameSliders() const { return frameSliders_; }

@@ -1,6 +1,7 @@
 // TfrmMainForm: the panoramic frame's offset and tilt sliders.  The window has no slider panels
-// of its own layouts yet; the two sliders sit in a toolbar under the panes, and the frame and the
-// cross-section pane keep them in step with what the wheel, the keys and a reset do.
+// of its own layouts yet; the two sliders sit in a panel under the panes that the "Panorama" menu
+// opens, and the frame and the cross-section pane keep them in step with what the wheel, the keys
+// and a reset do.
 
 #include "TfrmMainForm.h"
 
@@ -14,7 +15,10 @@
 #include "TRawData.h"
 #include "TWidget3D.h"
 
-#include <QToolBar>
+#include <QAction>
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <cmath>
 
@@ -27,13 +31,21 @@ int RoundedDegrees(double radians) { return static_cast<int>(std::lround(radians
 }  // namespace
 
 void TfrmMainForm::BuildPanoramicFrameSliders() {
-  auto* bar = new QToolBar(tr("Panoramic Frame"), this);
-  bar->setObjectName(QStringLiteral("panoramicFrameToolbar"));
-  addToolBar(Qt::BottomToolBarArea, bar);
-  frameSliders_ = new TPanoramicFrameSliders(bar);
+  // Closed at the start, so the panes keep their sizes until the user wants the sliders.
+  auto* dock = new QDockWidget(tr("Panoramic frame"), this);
+  dock->setObjectName(QStringLiteral("panoramicFrameDock"));
+  frameSliders_ = new TPanoramicFrameSliders(dock);
   frameSliders_->setToolTip(tr("Offset of the panoramic curve across the arch and tilt of the cross sections"));
   frameSliders_->SetMillimetresPerUnit([this] { return rawData_ ? rawData_->ModelToMm(1.0) : 0.0; });
-  bar->addWidget(frameSliders_);
+  dock->setWidget(frameSliders_);
+  addDockWidget(Qt::BottomDockWidgetArea, dock);
+  dock->hide();
+  for (QAction* entry : menuBar()->actions()) {
+    if (entry->menu() && entry->text() == tr("Panorama")) {
+      entry->menu()->addAction(dock->toggleViewAction());
+      break;
+    }
+  }
   connect(frameSliders_, &TPanoramicFrameSliders::offsetMoved, this, &TfrmMainForm::offsetSettingsSliderChanged);
   connect(frameSliders_, &TPanoramicFrameSliders::tiltMoved, this, &TfrmMainForm::implantLayoutSliderChanged);
 

@@ -22,6 +22,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSlider>
 #include <QTest>
 
@@ -99,7 +101,7 @@ TEST(MainFormDentalFrame, TheFrameDrivesTheCrossSectionsAndTheViewKeys) {
   delete frmmainform;
 }
 
-// The "Panoramic Frame" toolbar's sliders: without a curve they say why and stay at 0; with one
+// The "Panoramic frame" panel's sliders: without a curve they say why and stay at 0; with one
 // they make the frame the coordinate system, tilt its cross sections and move the curve across the
 // arch, and they show what the frame's other controls do without moving it again.
 TEST(MainFormDentalFrame, TheSlidersTiltTheSectionsAndMoveTheCurve) {
@@ -110,6 +112,16 @@ TEST(MainFormDentalFrame, TheSlidersTiltTheSectionsAndMoveTheCurve) {
   ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
   TPanoramicFrameSliders* sliders = frmmainform->GetPanoramicFrameSliders();
   ASSERT_NE(sliders, nullptr);
+  EXPECT_FALSE(sliders->isVisible()) << "closed until asked for";
+  // The "Panorama" menu opens the panel.
+  QAction* open = nullptr;
+  for (QAction* entry : frmmainform->menuBar()->actions())
+    if (entry->menu() && entry->text() == "Panorama")
+      for (QAction* action : entry->menu()->actions())
+        if (action->text() == "Panoramic frame") open = action;
+  ASSERT_NE(open, nullptr);
+  open->trigger();
+  QApplication::processEvents();
   EXPECT_TRUE(sliders->isVisible());
   TDentalCoordinate* frame = frmmainform->GetDentalFrame();
   ASSERT_NE(frame, nullptr);
