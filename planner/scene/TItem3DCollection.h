@@ -110,7 +110,9 @@ class TItem3DCollection : public TObject3DCollection {
   TNerve* GetWizardNerve() const;
   TNerve* ActivateWizardNerve();
   int IsActiveThinSlabEditing() const;
-  bool HasMainImplant() const { return mainImplantSet; }
+  // The orientation reference exists and is not deleted: an implant deleted for undo stays alive
+  // (an undo brings it back as the reference) but is no reference meanwhile.
+  bool HasMainImplant() const;
   bool HasGuideParts() const;
   bool HasModelTools() const;
   bool HasSleeves() const;
@@ -134,7 +136,8 @@ class TItem3DCollection : public TObject3DCollection {
   void SetMaxOrientationDeviation(double degrees);
   double GetMaxOrientationDeviation() const { return maxOrientationDeviation; }
   void SetMainImplant(TImplant* implant);
-  TImplant* GetMainImplant() const { return mainImplant; }
+  // Null while HasMainImplant is false.
+  TImplant* GetMainImplant() const;
   double GetOrientationDeviation(TImplant* implant);
   void GetDefaultImplantDirection(double out[3]);
   bool IsOrientationWithinLimit(double degrees) const;
@@ -265,6 +268,8 @@ class TItem3DCollection : public TObject3DCollection {
   bool mainImplantSet = false;
   double placementStart[2] = {0, 0};
   bool placementPending = false;
+  // The view of the first placement click: placementStart is in its pixels.
+  QPointer<QObject> placementView;
   TImplant* mainImplant = nullptr;
   double maxOrientationDeviation = 10.0;
   int boneAnalysis = 0;

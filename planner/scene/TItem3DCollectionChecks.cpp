@@ -205,11 +205,17 @@ void TItem3DCollection::SetMainImplant(TImplant* implant) {
   PlannerServices().Draw(nullptr);
 }
 
+bool TItem3DCollection::HasMainImplant() const {
+  return mainImplantSet && mainImplant && !mainImplant->IsDeleted();
+}
+
+TImplant* TItem3DCollection::GetMainImplant() const { return HasMainImplant() ? mainImplant : nullptr; }
+
 double TItem3DCollection::GetOrientationDeviation(TImplant* implant) {
   if (!implant) return 0.0;
   double u[3] = {0, 0, 0};
   double v[3] = {0, 0, 0};
-  if (mainImplantSet && mainImplant) {
+  if (HasMainImplant()) {
     mainImplant->GetAxisDirection(u);
     implant->GetAxisDirection(v);
   } else {
@@ -225,16 +231,22 @@ double TItem3DCollection::GetOrientationDeviation(TImplant* implant) {
 }
 
 void TItem3DCollection::GetDefaultImplantDirection(double out[3]) {
+  if (mainImplantSet && !HasMainImplant()) {
+    // The reference is deleted for undo: new implants follow the jaw, and the reference's axis is
+    // kept for when an undo brings it back.
+    JawDirection(*this, out);
+    return;
+  }
   if (!mainImplantSet) JawDirection(*this, defaultImplantDirection);
   PointCopy(defaultImplantDirection, out);
 }
 
 bool TItem3DCollection::IsOrientationWithinLimit(double degrees) const {
-  return !(mainImplantSet && degrees > maxOrientationDeviation);
+  return !(HasMainImplant() && degrees > maxOrientationDeviation);
 }
 
 void TItem3DCollection::CheckOrientationOnRelease(TImplant* implant) {
-  if (!implant || !mainImplantSet || !implant->IsOrientationCheckArmed()) return;
+  if (!implant || !HasMainImplant() || !implant->IsOrientationCheckArmed()) return;
   if (std::fabs(GetOrientationDeviation(implant)) <= DegToRad(maxOrientationDeviation)) return;
   const QString limit = QString::number(maxOrientationDeviation, 'f', 0);
   ShowInformationMessage(tr("Implant orientation differs by more then ") +

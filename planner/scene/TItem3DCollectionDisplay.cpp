@@ -560,7 +560,10 @@ void TItem3DCollection::DrawAll(TWidget2D* view) {
 
   TObject3DCollection::DrawAll(view);
 
-  if (IsPreviewDrawing() && placementPending) DrawPlacementGuide(view);
+  // The guide follows the mouse in the view under it, when that view took the first click: the
+  // other views of its pane show other sections, and the start is in the first view's pixels.
+  if (IsPreviewDrawing() && placementPending && view == GetPreviewWidget() && placementView == view)
+    DrawPlacementGuide(view);
 }
 
 void TItem3DCollection::DrawOverlayOnSurface(TWidget2D* view) {

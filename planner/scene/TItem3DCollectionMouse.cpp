@@ -135,6 +135,7 @@ TObject3DCollection* TItem3DCollection::ItemMousePress(QMouseEvent* event, TWidg
       if (!placementPending) {
         placementStart[0] = event->localPos().x();
         placementStart[1] = event->localPos().y();
+        placementView = widget;
         placementPending = true;
         return this;
       }
@@ -145,7 +146,10 @@ TObject3DCollection* TItem3DCollection::ItemMousePress(QMouseEvent* event, TWidg
       }
       double start[3];
       double current[3];
-      widget->ScreenToWorld(placementStart[0], placementStart[1], start);
+      // The start is in the pixels of the view that took the first click, which may be another
+      // view of the pane than this one.
+      auto* startView = qobject_cast<TWidget2D*>(placementView.data());
+      (startView ? startView : widget)->ScreenToWorld(placementStart[0], placementStart[1], start);
       WorldAt(event, widget, current);
       double direction[3];
       PointSub(start, current, direction);

@@ -150,6 +150,9 @@ class TObject3DCollection : public QObject {
   QFont GetFont() const { return font; }
   int IsPreviewDrawing() const { return previewDrawing; }
   void GetPreviewPosition(double out[2]) const;
+  // The view under the moving mouse while its pane is redrawn for the preview (null otherwise):
+  // a pane may hold several views, and only this one shows what follows the mouse.
+  const TWidget2D* GetPreviewWidget() const { return previewDrawing ? previewWidget : nullptr; }
 
  public slots:
   // The finish signal of the items; the base does nothing with it.
@@ -179,4 +182,6 @@ class TObject3DCollection : public QObject {
   int modified = 0;
   double previewPosition[2] = {0, 0};
   int previewDrawing = 0;
+  // Only set while previewDrawing is raised (the redraw runs inside the mouse move).
+  const TWidget2D* previewWidget = nullptr;
 };

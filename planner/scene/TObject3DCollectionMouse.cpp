@@ -35,6 +35,7 @@ TObject3D* TObject3DCollection::FindItemAt(QMouseEvent* event, TWidget2D* widget
 
 TObject3DCollection* TObject3DCollection::ItemMouseMove(QMouseEvent* event, TWidget2D* widget) {
   previewDrawing = 0;
+  previewWidget = nullptr;
   if (activeItem) return activeItem->MouseMove(event, widget) ? this : nullptr;
 
   TPlannerServices& services = PlannerServices();
@@ -57,8 +58,10 @@ TObject3DCollection* TObject3DCollection::ItemMouseMove(QMouseEvent* event, TWid
     RoundedPosition(event, previewPosition);
     services.Draw(nullptr);
     previewDrawing = 1;
+    previewWidget = widget;
     services.Draw(WindowOf(widget));
     previewDrawing = 0;
+    previewWidget = nullptr;
   } else if (mode == 0 && event->buttons() != Qt::LeftButton) {
     TPresenterWindow* window = WindowOf(widget);
     for (const auto& item : items) {

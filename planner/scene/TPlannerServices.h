@@ -162,6 +162,9 @@ class TPlannerServices {
   // The 3D view's interaction tool mode; hides the 3D view's marker.
   virtual void Set3DToolMode(int /*mode*/) {}
   virtual void Hide3DMarker() {}
+  // (Re)starts the 3D view's delayed full-quality render (one second after the last call), after
+  // interactive changes that the view shows at low quality; nothing without a 3D view.
+  virtual void Start3DViewHighQualityTimer() {}
   // The 3D camera's direction of projection into out; false without a 3D view.
   virtual bool GetCameraDirection(double /*out*/[3]) { return false; }
   // Resets the 3D camera's clipping range.

@@ -40,13 +40,6 @@ void TSphereIndicator::Reset() {
   centre[0] = centre[1] = centre[2] = 0;
   radius = kInitialRadius;
   minimumRadius = kMinimumRadius;
-  // Without a volume the radius cannot grow beyond where it starts.
-  maximumRadius = kInitialRadius;
-  if (const TRawData* volume = xRawDataGlobal) {
-    double extent[3];
-    volume->GetModelExtent(extent);
-    maximumRadius = MaxAbsComponent(extent, nullptr) / 2;
-  }
   busy = 0;
   mean = minimumValue = maximumValue = standardDeviation = 0;
   insideCount = 0;
@@ -55,6 +48,15 @@ void TSphereIndicator::Reset() {
   tInfo = std::make_unique<TInfoBox>();
   tInfo->SetLineCount(kInfoLines);
   tInfo->SetLine("Sphere Indicator", 0);
+}
+
+double TSphereIndicator::GetMaximumRadius() const {
+  // Without a volume the radius cannot grow beyond where it starts.
+  const TRawData* volume = xRawDataGlobal;
+  if (!volume) return kInitialRadius;
+  double extent[3];
+  volume->GetModelExtent(extent);
+  return MaxAbsComponent(extent, nullptr) / 2;
 }
 
 void TSphereIndicator::UpdateMeasurement() {
@@ -205,6 +207,7 @@ int TSphereIndicator::FindPoint(const double pos[2], TWidget2D* widget) {
 }
 
 int TSphereIndicator::MousePress(QMouseEvent* event, TWidget2D* widget) {
+  if (!event) return 0;
   const double pos[2] = {event->localPos().x(), event->localPos().y()};
   dragStart[0] = mousePosition[0] = pos[0];
   dragStart[1] = mousePosition[1] = pos[1];
@@ -221,6 +224,7 @@ int TSphereIndicator::MousePress(QMouseEvent* event, TWidget2D* widget) {
 }
 
 int TSphereIndicator::MouseMove(QMouseEvent* event, TWidget2D* widget) {
+  if (!event) return 0;
   mousePosition[0] = event->localPos().x();
   mousePosition[1] = event->localPos().y();
   if (!widget) return 0;
@@ -229,6 +233,7 @@ int TSphereIndicator::MouseMove(QMouseEvent* event, TWidget2D* widget) {
     widget->ScreenToWorld(mousePosition[0], mousePosition[1], world);
     widget->GetOrigin(origin);
     const double d = Distance(world, origin);
+    const double maximumRadius = GetMaximumRadius();
     radius = d > maximumRadius ? maximumRadius : std::max(d, minimumRadius);
     ShowStatusText(kModeResize);
     widget->setCursor(Qt::SizeAllCursor);

@@ -48,6 +48,7 @@ class TSphereIndicator : public TItem3D {
   void ShowStatusText(int mode) override;
   // -1 while disabled; 1 on the resize handle, 2 on the info box, else -1.
   int FindPoint(const double pos[2], TWidget2D* widget) override;
+  // Without an event nothing is claimed.
   int MousePress(QMouseEvent* event, TWidget2D* widget) override;
   int MouseMove(QMouseEvent* event, TWidget2D* widget) override;
   // Ends a resize with new statistics; never claims the event.
@@ -63,7 +64,9 @@ class TSphereIndicator : public TItem3D {
   double GetRadius() const { return radius; }
   void SetRadius(double value) { radius = value; }
   double GetMinimumRadius() const { return minimumRadius; }
-  double GetMaximumRadius() const { return maximumRadius; }
+  // Half the largest model extent of the planner's current volume (30 without one): the probe
+  // is often made before a volume is loaded, and another volume may replace the first.
+  double GetMaximumRadius() const;
   const double* GetCentre() const { return centre; }
   double GetMean() const { return mean; }
   double GetMinimumValue() const { return minimumValue; }
@@ -80,7 +83,6 @@ class TSphereIndicator : public TItem3D {
   double centre[3] = {0, 0, 0};
   double radius = kInitialRadius;
   double minimumRadius = kMinimumRadius;
-  double maximumRadius = kInitialRadius;
   int busy = 0;
   double mean = 0;
   double minimumValue = 0;

@@ -105,6 +105,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent) {
   item3DClient_ = std::make_unique<TItem3DViewClient>(*tItem3DCollection);
   BuildWindow();
   BuildControlCollection();
+  BuildPanoramicFrameSliders();
   AttachCPRPanels(*this);
 }
 

@@ -266,6 +266,29 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // pan step (the sign of direction), or tilts its cross sections by the degrees.
   bool StepDentalFrame(int direction) override;
   bool TiltDentalFrame(double degrees) override;
+  // ---- the panoramic frame's sliders (TfrmMainFormFrameSliders.cpp) ------------------------------
+  // The offset and tilt sliders in the "Panoramic frame" panel (opened from the "Panorama" menu,
+  // docked under the panes).  Moving one makes the
+  // panoramic frame the coordinate system (when a curve of two samples exists) and moves it; the
+  // frame's own changes (wheel, keys, reset) show in them without feeding back.
+  class TPanoramicFrameSliders* GetPanoramicFrameSliders() const { return frameSliders_; }
+  void Start3DViewHighQualityTimer() override;
+ public Q_SLOTS:
+  // The curve's offset becomes the value (model units); without a curve the slider returns to 0
+  // and its note says why.
+  void offsetSettingsSliderChanged(int value);
+  // The cross sections' tilt becomes the value (degrees, limited to 89); the sections redraw
+  // when it changed.
+  void implantLayoutSliderChanged(int value);
+
+ private:
+  void BuildPanoramicFrameSliders();
+  // The frame as the coordinate system, bound, with a current curve of two samples; else null
+  // (the sliders' note then says why).
+  class TDentalCoordinate* FrameForSliders();
+  class TPanoramicFrameSliders* frameSliders_ = nullptr;
+
+ public:
   // ---- the 3D view's crop box (TfrmMainFormCropBox.cpp) --------------------------------------------
   // Adds the checkable "Crop Box" action to the planning toolbar (call once after the toolbar
   // and the 3D view exist; later calls do nothing).  Checked, the 3D view's crop box shows (on

@@ -212,7 +212,8 @@ class TWidget3D : public QVTKWidget3 {
   // The world radius of the curve's spheres: this many pixels of the view at the time of making.
   static constexpr int kSelectionPointPixels = 5;
 
-  // Registration markers.  AddMarker refuses a marker beyond kMaxMarkers (false).
+  // Registration markers.  AddMarker refuses a marker beyond kMaxMarkers live ones (MarkerCount:
+  // markers deleted for undo do not count) with false.
   bool AddMarker(const double point[3], const QString& text = QString());
   void ClearMarkers();
   void RemoveLastMarker();

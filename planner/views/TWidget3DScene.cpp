@@ -174,7 +174,9 @@ void TWidget3D::SetScoutMode(int mode) {
 // ---- registration markers ------------------------------------------------------------------------
 
 bool TWidget3D::AddMarker(const double point[3], const QString& text) {
-  if (!tPresenter3D || int(markers.size()) >= kMaxMarkers) return false;
+  // Markers deleted for undo stay in the list (a redo brings them back) but do not count: the
+  // limit is the one the user sees, as the registration's press checks it.
+  if (!tPresenter3D || MarkerCount() >= kMaxMarkers) return false;
   std::unique_ptr<TViewMarker> marker = ViewServices().CreateRegistrationMarker(
       tPresenter3D.get(), point, text, kMarkerColour, kMarkerRadius);
   if (!marker) return false;

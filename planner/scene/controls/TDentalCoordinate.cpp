@@ -8,6 +8,7 @@
 #include "RotationFunctions.h"
 #include "PlannerGlobals.h"
 #include "TCPRCurve.h"
+#include "T2DProvider.h"
 #include "TCPRProvider.h"
 #include "TCurveSource.h"
 #include "TFlyCamera.h"
@@ -20,6 +21,7 @@
 #include "TRawData.h"
 #include "TWidget2D.h"
 #include "TRenderWindow.h"
+#include "TPresenter2D.h"
 #include "TPresenter3D.h"
 #include "TThinslab.h"
 #include "VectorFunctions.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -154,6 +157,16 @@ TWidget2D* TDentalCoordinate::CentralSection() const {
 }
 
 bool TDentalCoordinate::PanoramicHasImage() const { return panoramicView && panoramicView->HasImage(); }
+
+int TDentalCoordinate::PanoramicMiddleRow() const {
+  if (!panoramicView) return 0;
+  int rows = 0;
+  if (const T2DProvider* provider = panoramicView->GetProvider()) rows = provider->GetHeight();
+  if (rows <= 0)
+    if (const TPresenter2D* presenter = panoramicView->GetPresenter())
+      rows = static_cast<int>(presenter->GetImageRect().height());
+  return std::max(rows, 0) / 2;
+}
 
 int TDentalCoordinate::FindPoint(const double[2], TWidget2D*) { return -1; }
 
@@ -379,7 +392,8 @@ void TDentalCoordinate::SetPosition(const double point[3], TWidget2D* sender) {
     // In the implant layouts an implant that follows the sections turns them about its axis.
     double origin[3], axis[3];
     const bool implantLayout = layout == kLayoutImplant || layout == kLayoutColouredViews;
-    const int follow = implantLayout ? FindFollowingImplant(nearestSample, origin, axis) : 0;
+    // A step along the curve passes implants by: only placing the frame on one follows it.
+    const int follow = implantLayout && !stepping ? FindFollowingImplant(nearestSample, origin, axis) : 0;
     if (follow != 0) {
       PlaceSectionsOnImplant(sample, origin, axis, follow, false);
     } else {

@@ -144,13 +144,17 @@ class TDentalCoordinate : public TCoordinateSystem {
   // An angle as the user sees it (radians): times the side sign of the curve's jaw, then as
   // SetCrossSectionAngle for the panoramic view.
   void SetDisplayAngle(double radians);
-  // Limited to ±89°; false when it equals the current tilt (nothing changes).
+  // Limited to ±89°; false when it equals the current tilt (nothing changes).  Announced through
+  // tiltChanged (the tilt slider shows it); with a 3D view the views come back at full quality
+  // after the frame's timer and the 3D view's.
   bool SetTiltAngle(double radians);
   // For a panoramic widget: the frame moves along the curve by the millimetres (following no
-  // implant).  Other widgets are ignored.
+  // implant).  Other widgets are ignored.  While the panorama is shown every receiver pane then
+  // centres on its current point and follows it; with a 3D view the timers start as for the tilt.
   void StepAlongCurve(double mm, TWidget2D* widget);
   // The curve moves across the arch by the model units (within its offset limit) and the sections
-  // follow; nothing with a curve of fewer than two samples.
+  // follow; the new offset is announced through offsetChanged.  Nothing with a curve of fewer
+  // than two samples.
   void ShiftCurve(double amount);
   // One fly step: the fly direction times the fly step in columns from the current index.
   void FlyStep();
@@ -166,7 +170,8 @@ class TDentalCoordinate : public TCoordinateSystem {
   // panoramic layout) the cross-section pane, whose sections stay where the frame put them.
   // False without a widget, its pane or a finite distance.
   bool MoveSlice(double distance, TWidget2D* widget);
-  // Angle and tilt 0; the sections stand across the curve again at the current index.
+  // Angle and tilt 0, the cross-section pane's tilt slider back to 0; the sections stand across
+  // the curve again at the current index.
   void ResetCoordinates(int flag) override;
   // Centres the cross sections on a planning object (widget null: the panoramic view).  An implant
   // or tooth (kinds 8, 32): on its crossing with the curve, or on its origin when it follows the
@@ -245,8 +250,11 @@ class TDentalCoordinate : public TCoordinateSystem {
   QToolButton* GetRightButton() const { return rightButton; }
 
  signals:
-  // The tilt changed (radians): the control collection hands it to the cross-section indicator.
+  // The tilt changed (radians): the control collection hands it to the cross-section indicator,
+  // the main window's tilt slider shows it.
   void tiltChanged(double tilt);
+  // ShiftCurve moved the current curve: its offset across the arch now (model units).
+  void offsetChanged(double offset);
 
  public slots:
   void leftCPRButtonClicked();
@@ -292,8 +300,16 @@ class TDentalCoordinate : public TCoordinateSystem {
   TThinslab* EnabledThinSlab() const;
   // The cross-section pane centres on its current point and its views follow it.
   void CentreSectionPane();
+  // Every receiver pane but the 3D one centres on its current point and follows it.
+  void CentreReceivers();
+  // After an interactive change: with a 3D view, the frame's full-quality timer and the 3D view's
+  // delayed full-quality render start.
+  void StartFullQualityTimers();
   // A panoramic view is bound and shows an image.
   bool PanoramicHasImage() const;
+  // The panoramic image's middle row (its height / 2, integer division): the row on which the
+  // curve itself lies.  Not the widget's middle, which depends on the zoom and the pane's size.
+  int PanoramicMiddleRow() const;
   void DeleteCPRControls();
   void CreateCPRControls();
   void RefreshReceivers(TWidget2D* except);

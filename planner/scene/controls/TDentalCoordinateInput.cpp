@@ -216,9 +216,12 @@ int TDentalCoordinate::MousePress(QMouseEvent* event, TWidget2D* widget) {
     if (line && line != widget && activeLine != 0 && GetLayoutType() == kLayoutColouredViews) {
       // The grabbed line slides the views across it.
       double a[2], b[2];
-      if (GetScoutSegment(line, widget, a, b)) {
-        const double dx = b[0] - a[0], dy = b[1] - a[1];
-        const double length = std::sqrt(dx * dx + dy * dy);
+      const bool segment = GetScoutSegment(line, widget, a, b);
+      const double dx = segment ? b[0] - a[0] : 0, dy = segment ? b[1] - a[1] : 0;
+      const double length = std::sqrt(dx * dx + dy * dy);
+      // A view squeezed to a pixel clips the line to a point: it has no direction to drag along,
+      // so the press is left to the other handlers.
+      if (length > 1e-9) {
         lineDirection[0] = dx / length;
         lineDirection[1] = dy / length;
         dragStart[0] = mousePosition[0] = point[0];

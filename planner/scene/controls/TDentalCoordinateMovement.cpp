@@ -95,8 +95,24 @@ bool TDentalCoordinate::SetTiltAngle(double radians) {
       pane->SetInteractive(0);
       pane->RefreshViews();
     }
+    StartFullQualityTimers();
   }
   return true;
+}
+
+void TDentalCoordinate::StartFullQualityTimers() {
+  TPlannerServices& services = PlannerServices();
+  if (!services.Get3DPresenterWindow()) return;
+  StartTimer();
+  services.Start3DViewHighQualityTimer();
+}
+
+void TDentalCoordinate::CentreReceivers() {
+  for (TPresenterWindow* pane : GetViews()) {
+    if (!pane || pane->GetImageType() == IMAGE_3D) continue;
+    pane->CenterOnCurrentPoint(true);
+    pane->FollowCurrentPoint();
+  }
 }
 
 void TDentalCoordinate::StepAlongCurve(double mm, TWidget2D* widget) {
@@ -120,6 +136,10 @@ void TDentalCoordinate::StepAlongCurve(double mm, TWidget2D* widget) {
   SetCurrentIndex(index);
   SyncPanoramicColumn();
   UpdateCPRFields();
+  // Stepping through the panorama, the user follows the sections from pane to pane: each keeps
+  // its new point in view.
+  if (panoramicView && panoramicView->isVisible()) CentreReceivers();
+  StartFullQualityTimers();
 }
 
 void TDentalCoordinate::ShiftCurve(double amount) {
@@ -133,6 +153,7 @@ void TDentalCoordinate::ShiftCurve(double amount) {
   } else {
     UpdateCrossSections(GetCurrentIndex(), false);
   }
+  emit offsetChanged(access.curve->GetOffset());
   if (panoramicView) panoramicView->Draw(0);
 }
 
@@ -154,8 +175,7 @@ void TDentalCoordinate::RotateByDrag(const QPointF& from, const QPointF& to, TWi
   if (widget == panoramicView) {
     if (GetLayoutType() == kLayoutCustomPanoramic || !PanoramicHasImage() || !widget->GetPresenter()) return;
     SyncPanoramicColumn();
-    const int rows = widget->GetProvider() ? widget->GetProvider()->GetHeight() : 0;
-    const double image[2] = {double(GetCurrentIndex()), double(rows / 2)};
+    const double image[2] = {double(GetCurrentIndex()), double(PanoramicMiddleRow())};
     double centre[2];
     widget->GetPresenter()->ImageToScreen(image, centre);
     const double dx = centre[0] - to.x(), dy = centre[1] - to.y();
@@ -180,7 +200,7 @@ bool TDentalCoordinate::MoveToColumn(int column, TWidget2D* widget) {
   const TCurveSource* samples = Samples();
   if (!provider || !presenter || !samples) return false;
   const int clampedColumn = samples->ClampSampleIndex(column);
-  const double image[2] = {double(clampedColumn), double(provider->GetHeight() / 2)};
+  const double image[2] = {double(clampedColumn), double(PanoramicMiddleRow())};
   double world[3];
   presenter->ImageToWorld(image, world);
   SetPosition(world, panoramicView);
@@ -208,8 +228,12 @@ bool TDentalCoordinate::MoveSlice(double distance, TWidget2D* widget) {
 
 void TDentalCoordinate::ResetCoordinates(int flag) {
   angle = 0;
+  const bool tilted = tilt != 0;
   tilt = 0;
+  if (tilted) emit tiltChanged(tilt);
   if (panoramicView) panoramicView->SetExtraValue(0);
+  // The pane's tilt slider goes back to 0 with the tilt.
+  if (TPresenterWindow2D* pane = CrossSectionPane()) pane->resetImplantLayoutSlider();
   const CurveAccess access = Curve();
   const int layout = GetLayoutType();
   if (access.samples && access.samples->GetSampleCount() > 1 && layout != kLayoutCustomPanoramic) {
@@ -315,9 +339,7 @@ void TDentalCoordinate::FlyStepWithCamera() {
   if (!samples || samples->GetSampleCount() < 2 || !PanoramicHasImage()) return;
   TPresenter2D* presenter = panoramicView->GetPresenter();
   if (!presenter) return;
-  double size[2] = {0, 0};
-  presenter->GetSourceSize(size);
-  const double image[2] = {double(flyDirection * flyStep + GetCurrentIndex()), double(int(size[1]) / 2)};
+  const double image[2] = {double(flyDirection * flyStep + GetCurrentIndex()), double(PanoramicMiddleRow())};
   double world[3];
   presenter->ImageToWorld(image, world);
   if (xRawDataGlobal) xRawDataGlobal->ClampToModelExtent(world);

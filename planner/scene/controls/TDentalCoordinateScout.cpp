@@ -71,9 +71,7 @@ void TDentalCoordinate::DrawPanoramicColumn(TWidget2D* widget, bool crossLine) {
   TPresenter2D* presenter = widget->GetPresenter();
   if (!presenter) return;
   SyncPanoramicColumn();
-  double size[2] = {0, 0};
-  presenter->GetSourceSize(size);
-  const double column[2] = {double(GetCurrentIndex()), double(int(size[1]) / 2)};
+  const double column[2] = {double(GetCurrentIndex()), double(PanoramicMiddleRow())};
   double screen[2];
   presenter->ImageToScreen(column, screen);
   if (crossLine) {

@@ -102,6 +102,8 @@ class FakePlannerServices : public TPlannerServices {
     return found == windows.end() ? nullptr : found->second;
   }
   TPresenterWindow* Get3DPresenterWindow() override { return window3D; }
+  int highQualityTimerStarts = 0;
+  void Start3DViewHighQualityTimer() override { ++highQualityTimerStarts; }
   void Draw(TPresenterWindow* window) override { draws.push_back(window); }
   void RefreshVisibleWindows() override { ++refreshes; }
   void CloseToolPanel(TPresenterWindow* window) override { closedToolPanels.push_back(window); }

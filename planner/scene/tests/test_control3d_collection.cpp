@@ -94,9 +94,16 @@ TEST_F(ControlCollection, TheCrossSectionIndicatorKeepsThePanoramicFramesTilt) {
   TControl3D* indicator = collection.GetControl(_CPR_CROSS_SECTION_INDICATOR);
   ASSERT_NE(frame, nullptr);
   ASSERT_NE(indicator, nullptr);
+  // A control in the middle of a drag drops it when the sections tilt under it.
+  indicator->SetEnabled(1);
+  indicator->SetDragMode(4);
   ASSERT_TRUE(frame->SetTiltAngle(0.2));
   EXPECT_DOUBLE_EQ(indicator->GetTilt(), 0.2);
+  EXPECT_EQ(indicator->GetDragMode(), 0);
   EXPECT_FALSE(frame->SetTiltAngle(0.2)) << "no change, nothing to hand on";
+  // The frame's reset takes the indicator's tilt back as well.
+  frame->ResetCoordinates(0);
+  EXPECT_DOUBLE_EQ(indicator->GetTilt(), 0);
 }
 
 TEST_F(ControlCollection, SwitchesFlipTheirControls) {

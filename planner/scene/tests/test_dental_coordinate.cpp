@@ -14,6 +14,7 @@
 #include "TItem3DCollection.h"
 #include "TNerve.h"
 #include "TObjectType.h"
+#include "TPresenter2D.h"
 #include "TPresenterWindow2D.h"
 #include "TRawData.h"
 #include "TRenderWindow.h"
@@ -22,6 +23,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -343,12 +345,18 @@ TEST_F(DentalFrame, ShiftingTheCurveMovesTheSectionsAcrossTheArchWithinTheLimit)
   const struct {
     double amount;
     double offset;  // of the curve afterwards
-  } cases[] = {{3, 3}, {-1, 2}, {1000, limit}, {1, limit}, {NAN, limit}};
+    bool announced;  // the offset slider is told
+  } cases[] = {{3, 3, true}, {-1, 2, true}, {1000, limit, true}, {1, limit, false}, {NAN, limit, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.amount);
+    QSignalSpy offsets(&frame, &TDentalCoordinate::offsetChanged);
     frame.ShiftCurve(c.amount);
     samples = provider->GetResampledCurve();
     EXPECT_NEAR(curve.GetOffset(), c.offset, 1e-9);
+    ASSERT_EQ(offsets.count(), c.announced ? 1 : 0);
+    if (c.announced) {
+      EXPECT_NEAR(offsets.at(0).at(0).toDouble(), c.offset, 1e-9);
+    }
     ExpectSectionsAcrossCurve(0);
     EXPECT_EQ(Column(), frame.GetCurrentIndex());
     // The middle section went across the arch by the offset, staying at the same place along it.
@@ -969,6 +977,167 @@ TEST_F(DentalFrame, TheCustomPanoramicLayoutDrawsBothReceiversTracesWithHandles)
       EXPECT_NE(before.pixelColor(p), after.pixelColor(p)) << at;
     }
   }
+}
+
+// The panorama's curve runs along its image's middle row.  Zoomed so that the widget shows a
+// band of other height than the image, the custom layout's red line and the fly camera's aim
+// still lie on the curve.
+TEST_F(DentalFrame, TheMiddleRowIsTheImagesNotTheWidgets) {
+  TPresenter2D* presenter = Panoramic()->GetPresenter();
+  presenter->SetZoom(0.5);
+  Panoramic()->Render();
+  const int rows = Panoramic()->GetProvider()->GetHeight();
+  double band[2];
+  presenter->GetSourceSize(band);
+  ASSERT_GT(rows, 0);
+  ASSERT_GT(std::fabs(band[1] - rows), 10) << "the fixture must tell the two heights apart";
+  const int index = samples->GetSampleCount() / 3;
+  frame.SetLayoutType(6);
+  frame.UpdateCrossSections(index, false);
+  double p[3];
+  ASSERT_TRUE(frame.GetCurveFrame(p, nullptr, nullptr, nullptr, index));
+
+  // The red row of the custom panoramic layout, found in the drawn pixels.
+  Panoramic()->Draw(0);
+  frame.Draw(Panoramic());
+  const QImage image = Panoramic()->GetBitmap()->toImage().convertToFormat(QImage::Format_ARGB32);
+  int red = -1;
+  for (int y = 0; y < image.height() && red < 0; ++y) {
+    const QColor c = image.pixelColor(image.width() / 8, y);
+    if (c.red() > c.green() + 60 && c.red() > c.blue() + 60) red = y;
+  }
+  ASSERT_GE(red, 0);
+  double column[2];
+  Panoramic()->WorldToScreen(p, column);
+  double onLine[3];
+  Panoramic()->ScreenToWorld(column[0], red, onLine);
+  const double off[3] = {onLine[0] - p[0], onLine[1] - p[1], onLine[2] - p[2]};
+  EXPECT_LT(Length(off), 2.5) << "the red line crosses the curve's sample";
+
+  // The fly step's point with the camera is on the curve too.
+  TItem3DCollection items;
+  TRenderWindow view;
+  services.item3DCollection = &items;
+  services.renderWindow = &view;
+  ASSERT_NE(items.AddObject(_FLY_CAMERA, 0), nullptr);
+  frame.SetLayoutType(9);
+  frame.UpdateCrossSections(index, false);
+  frame.FlyStepWithCamera();
+  double focal[3], sample[3];
+  view.GetCameraFocalPoint(focal);
+  ASSERT_TRUE(samples->GetSampleFrame(sample, nullptr, nullptr, nullptr, samples->FindNearestSample(focal)));
+  const double miss[3] = {focal[0] - sample[0], focal[1] - sample[1], focal[2] - sample[2]};
+  EXPECT_LT(Length(miss), 1.0) << "the camera aims at the curve";
+  services.item3DCollection = nullptr;
+  services.renderWindow = nullptr;
+}
+
+// A view squeezed to one pixel clips every trace to a point: a press on it starts no drag
+// along the line (whose direction would be 0 / 0).
+TEST_F(DentalFrame, APressOnATraceClippedToAPointStartsNoLineDrag) {
+  auto tangentialPane = Pane(volume.Get(), SAGITTAL);
+  TWidget2D* tangential = tangentialPane->GetWidget2DAt(0);
+  tangential->Render();
+  frame.BindViews(Panoramic(), Section(), tangential, Axial());
+  frame.SetLayoutType(10);
+  frame.UpdateCrossSections(samples->GetSampleCount() / 2, false);
+  Axial()->resize(1, 1);
+  ASSERT_EQ(Axial()->width(), 1);
+  double a[2] = {0, 0}, b[2] = {0, 0};
+  bool clipped = false;
+  for (TWidget2D* line : {Section(), tangential}) clipped |= frame.GetScoutSegment(line, Axial(), a, b);
+  ASSERT_TRUE(clipped) << "an axis-aligned trace still clips, to a point";
+  EXPECT_EQ(a[0], b[0]);
+  EXPECT_EQ(a[1], b[1]);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(a[0], a[1]), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  frame.MousePress(&press, Axial());
+  EXPECT_NE(frame.GetDragMode(), TDentalCoordinate::kDragAlongLine);
+  QMouseEvent move(QEvent::MouseMove, QPointF(0, 0), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  frame.MouseMove(&move, Axial());
+  double origin[3];
+  Section()->GetOrigin(origin);
+  EXPECT_TRUE(std::isfinite(origin[0] + origin[1] + origin[2]));
+}
+
+// Steps along the curve pass a following implant by; placing the frame on it follows it.
+TEST_F(DentalFrame, StepsAlongTheCurveFollowNoImplant) {
+  sections->CreateCrossSections(3, 1);
+  frame.SetLayoutType(9);
+  const int index = samples->GetSampleCount() / 2;
+  double p[3], n[3];
+  ASSERT_TRUE(frame.GetCurveFrame(p, n, nullptr, nullptr, index));
+  TItem3DCollection items;
+  services.item3DCollection = &items;
+  TImplant* implant = items.CreateImplant(0, false);
+  ASSERT_NE(implant, nullptr);
+  implant->SetGenericMesh(3.0, 8.0);
+  const double at[3] = {p[0] + 1.0, p[1], p[2]};
+  double tilted[3] = {0.3 * n[0], 0.3 * n[1], 1.0};
+  const double length = Length(tilted);
+  for (double& v : tilted) v /= length;
+  implant->PlaceAlong(at, tilted);
+  implant->SetFollowCrossSections(1);
+
+  const int columns = static_cast<int>(std::lround(volume.Get()->MmToModel(1.0)));
+  frame.UpdateCrossSections(index - columns, true);
+  frame.StepAlongCurve(1.0, Panoramic());
+  ASSERT_EQ(frame.GetCurrentIndex(), index);
+  double origin[3];
+  sections->GridWidgets()[1]->GetOrigin(origin);
+  for (int a = 0; a < 3; ++a) EXPECT_NEAR(origin[a], p[a], 1e-6) << "at the sample, not the implant";
+  ExpectSectionsAcrossCurve(0);
+
+  // Placed there from the panorama, the sections follow the implant.
+  frame.SetPosition(p, Panoramic());
+  double implantOrigin[3];
+  implant->GetOrigin(implantOrigin);
+  sections->GridWidgets()[1]->GetOrigin(origin);
+  for (int a = 0; a < 3; ++a) EXPECT_NEAR(origin[a], implantOrigin[a], 1e-6);
+  services.item3DCollection = nullptr;
+}
+
+// What the main window's sliders and the 3D view need of a move: the tilt is announced, a step
+// keeps every pane's new point in view, the reset takes the pane's tilt slider back to 0, and with
+// a 3D view the full-quality renders follow on their timers.
+TEST_F(DentalFrame, MovesTellTheSlidersCentreThePanesAndStartTheTimers) {
+  QSignalSpy tilts(&frame, &TDentalCoordinate::tiltChanged);
+  frame.SetTiltAngle(Deg(10));
+  ASSERT_EQ(tilts.count(), 1);
+  EXPECT_NEAR(tilts.at(0).at(0).toDouble(), Deg(10), 1e-12);
+  EXPECT_FALSE(frame.IsTimerActive()) << "no 3D view: no timers";
+  EXPECT_EQ(services.highQualityTimerStarts, 0);
+
+  TPresenterWindow view3D;
+  services.window3D = &view3D;
+  frame.SetTiltAngle(Deg(20));
+  EXPECT_TRUE(frame.IsTimerActive());
+  EXPECT_EQ(services.highQualityTimerStarts, 1);
+  frame.SetTiltAngle(Deg(20));  // unchanged: nothing
+  EXPECT_EQ(services.highQualityTimerStarts, 1);
+
+  // The axial view panned far away: after a step it shows the frame's new point in its middle.
+  frame.UpdateCrossSections(samples->GetSampleCount() / 2, false);
+  Axial()->PanBy(300, 0);
+  frame.StepAlongCurve(1.0, Panoramic());
+  double origin[3], screen[2];
+  Axial()->GetOrigin(origin);
+  Axial()->WorldToScreen(origin, screen);
+  // Centred to the image pixel (the pan moves whole pixels).
+  const double pixel = 1.0 / Axial()->GetPresenter()->GetZoom() + 1.0;
+  EXPECT_NEAR(screen[0], Axial()->width() / 2.0, pixel);
+  EXPECT_NEAR(screen[1], Axial()->height() / 2.0, pixel);
+  EXPECT_EQ(services.highQualityTimerStarts, 2);
+
+  QSignalSpy slider(sections.get(), &TPresenterWindow2D::implantLayoutSliderValue);
+  tilts.clear();
+  frame.ResetCoordinates(0);
+  EXPECT_EQ(frame.GetTilt(), 0);
+  ASSERT_EQ(slider.count(), 1);
+  EXPECT_EQ(slider.at(0).at(0).toInt(), 0);
+  ASSERT_EQ(tilts.count(), 1);
+  EXPECT_EQ(tilts.at(0).at(0).toDouble(), 0);
+  services.window3D = nullptr;
 }
 
 }  // namespace

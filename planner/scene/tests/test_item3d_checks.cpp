@@ -265,6 +265,37 @@ TEST_F(Item3DChecksTest, MainImplantIsTheReferenceAndItsMarkMoves) {
   EXPECT_EQ(b->GetWarningFlag(), 0);
 }
 
+// An implant deleted for undo stays alive but is hidden: it is no orientation reference, so
+// tilted implants get no warning, no message on release and new implants follow the jaw.
+TEST_F(Item3DChecksTest, AMainImplantDeletedForUndoIsNoReference) {
+  TImplant* main = At(10, kDown);
+  collection.SetMainImplant(main);
+  collection.SetMaxOrientationDeviation(5);
+  const auto tilt = Tilted(30);
+  TImplant* tilted = At(60, tilt.data());
+  collection.CheckCollisions(nullptr, 0);
+  ASSERT_NE(tilted->GetCollisionStatus() & 64, 0) << "warned while the reference lives";
+  double jaw[3];
+  collection.SetMainImplant(nullptr);
+  collection.GetDefaultImplantDirection(jaw);
+  collection.SetMainImplant(main);
+
+  collection.DeleteItemByPointer(main);
+  ASSERT_TRUE(main->IsDeleted());
+  EXPECT_FALSE(collection.HasMainImplant());
+  EXPECT_EQ(collection.GetMainImplant(), nullptr);
+  collection.CheckCollisions(nullptr, 0);
+  EXPECT_EQ(tilted->GetCollisionStatus() & 64, 0);
+  EXPECT_TRUE(collection.IsOrientationWithinLimit(89));
+  recorder.Clear();
+  tilted->ArmOrientationCheck(true);
+  collection.CheckOrientationOnRelease(tilted);
+  EXPECT_TRUE(recorder.Messages().empty());
+  double direction[3];
+  collection.GetDefaultImplantDirection(direction);
+  for (int a = 0; a < 3; ++a) EXPECT_NEAR(direction[a], jaw[a], 1e-12) << "the jaw's, not the deleted one's";
+}
+
 TEST_F(Item3DChecksTest, DefaultDirectionFollowsTheJawOfTheCurrentCurve) {
   double direction[3];
   collection.GetDefaultImplantDirection(direction);

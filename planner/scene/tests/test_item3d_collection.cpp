@@ -332,10 +332,10 @@ TEST_F(Item3DCollectionTest, ItemsThatGoForGoodLeaveNoReferenceBehind) {
   TImplant* main = Implant({6, 12, 8});
   collection.SetMainImplant(main);
   ASSERT_EQ(collection.GetMainImplant(), main);
-  // Kept for undo: still the reference.
+  // Kept for undo, and for good: no longer the reference either way.
   collection.DeleteItemByPointer(main);
-  EXPECT_EQ(collection.GetMainImplant(), main);
-  // Destroyed: no longer.
+  EXPECT_EQ(collection.GetMainImplant(), nullptr);
+  EXPECT_FALSE(collection.HasMainImplant());
   collection.DeleteItemWithForce(main, 1);
   EXPECT_EQ(collection.GetMainImplant(), nullptr);
   EXPECT_FALSE(collection.HasMainImplant());

@@ -349,4 +349,48 @@ TEST_F(Item3DDisplayTest, PendingPlacementGuideFollowsTheMouseInItsViewOnly) {
   EXPECT_FALSE(collection.IsPlacementPending());
 }
 
+// The views of a cross-section grid share one pane, which the mouse move redraws as a whole: the
+// guide shows only in the view under the mouse, and only when that view took the first click.
+TEST_F(Item3DDisplayTest, PendingPlacementGuideStaysInItsViewOfASharedPane) {
+  services.drawWindows = true;
+  scenetest::MeasurePane& pane = *scene.panes.at(CORONAL);
+  TWidget2D* first = pane.widget;
+  TWidget2D* second = pane.window->AddWidget2D(
+      std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(scene.volume.Get(), CORONAL)));
+  ASSERT_NE(second, nullptr);
+  second->GetProvider()->SetOrigin(scenetest::Item3DScene::kCentre.data());
+  second->GetPresenter()->SetZoom(0.25);
+  for (TWidget2D* view : {first, second}) {
+    double image[2];
+    view->GetPresenter()->WorldToImage(scenetest::Item3DScene::kCentre.data(), image);
+    view->GetPresenter()->SetPan(image[0], image[1]);
+    view->GetPresenter()->Render();
+    view->Draw(0);
+  }
+  ASSERT_GE(first->width(), 90);
+  ASSERT_GE(second->width(), 90);
+
+  collection.SetMode(TItem3DCollection::kModeImplant);
+  const QPointF start(10, 50);
+  const QPointF mouse(80, 50);
+  const QPoint middle = ((start + mouse) / 2).toPoint();
+  QMouseEvent press(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  collection.ItemMousePress(&press, first, 0);
+  ASSERT_TRUE(collection.IsPlacementPending());
+
+  const struct {
+    const char* what;
+    TWidget2D* under;
+    bool firstShows;
+  } cases[] = {{"mouse over the first view", first, true}, {"mouse over the other view", second, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QMouseEvent move(QEvent::MouseMove, mouse, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    services.mouseHandled = 0;
+    collection.ItemMouseMove(&move, c.under);
+    EXPECT_EQ(Greenish(first->GetBitmap()->toImage(), middle), c.firstShows);
+    EXPECT_FALSE(Greenish(second->GetBitmap()->toImage(), middle)) << "the other view of the pane";
+  }
+}
+
 }  // namespace

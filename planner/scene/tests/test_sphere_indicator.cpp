@@ -220,9 +220,14 @@ TEST_F(SphereInViewTest, PicksItsHandleAndInfoBox) {
 }
 
 TEST_F(SphereInViewTest, DraggingTheHandleKeepsTheRadiusInItsBounds) {
+  // Without an event (a synthetic call) nothing is claimed and nothing changes.
+  EXPECT_EQ(probe.MousePress(nullptr, pane.widget), 0);
+  EXPECT_EQ(probe.GetInteractionMode(), TObject3D::kModeIdle);
   const auto handle = HandlePixel();
   QMouseEvent press = Event(QEvent::MouseButtonPress, handle);
   ASSERT_EQ(probe.MousePress(&press, pane.widget), 1);
+  EXPECT_EQ(probe.MouseMove(nullptr, pane.widget), 0);
+  EXPECT_DOUBLE_EQ(probe.GetRadius(), 10.0);
   EXPECT_EQ(probe.GetInteractionMode(), TSphereIndicator::kModeResize);
   EXPECT_EQ(services.status.last(), "Drag to resize the Probe tool area.");
 
@@ -257,6 +262,31 @@ TEST_F(SphereInViewTest, DrawingAfterTheSliceMovedRecomputes) {
   for (int c = 0; c < 3; ++c) EXPECT_DOUBLE_EQ(probe.GetCentre()[c], moved[c]);
   EXPECT_NEAR(probe.GetMean(), Ramp(20, 24, 12), 1e-9);
   EXPECT_EQ(probe.GetInfoBox()->GetLine(2), "Average:" + QString("%1").arg(probe.GetMean(), 6, 'f', 1));
+}
+
+// The probe is made with the planner, before any volume: its drag bound is the volume's once
+// one is loaded, not the bound it had when it was made.
+TEST_F(SphereIndicatorTest, RadiusBoundFollowsAVolumeLoadedAfterTheProbe) {
+  TSphereIndicator probe;
+  EXPECT_DOUBLE_EQ(probe.GetMaximumRadius(), TSphereIndicator::kInitialRadius);
+  ProbeVolume volume(Ramp);
+  EXPECT_DOUBLE_EQ(probe.GetMaximumRadius(), 24.0);
+
+  const auto origin = ProbeVolume::Model(24.5, 24.5, 12.5);
+  scenetest::MeasurePane pane(volume.Get(), AXIAL, origin);
+  probe.SetRadius(10);
+  probe.SetEnabled(1);
+  probe.PlaceAt(origin.data(), pane.widget);
+  double y[3], handle[3], pixel[2];
+  pane.widget->GetYAxis(y);
+  for (int c = 0; c < 3; ++c) handle[c] = origin[c] + 10 * y[c];
+  pane.widget->WorldToScreen(handle, pixel);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(pixel[0], pixel[1]), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  ASSERT_EQ(probe.MousePress(&press, pane.widget), 1);
+  QMouseEvent far(QEvent::MouseMove, QPointF(0, 0), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  ASSERT_EQ(probe.MouseMove(&far, pane.widget), 1);
+  EXPECT_DOUBLE_EQ(probe.GetRadius(), 24.0);
 }
 
 TEST_F(SphereIndicatorTest, ProjectKeysRoundTrip) {

@@ -1,14 +1,16 @@
 // The planner window's panoramic frame: once it is the coordinate system, the cross-section grid
-// stands across the drawn curve at the frame's position, and the 3D view's step and tilt keys
-// move and tilt it.
+// stands across the drawn curve at the frame's position, the 3D view's step and tilt keys move and
+// tilt it, and the offset and tilt sliders move it and follow it.
 #include "PlannerGlobals.h"
 #include "PlannerHost.h"
 #include "PlannerModule.h"
+#include "TCPRCurve.h"
 #include "TControl3DCollection.h"
 #include "TCurveSource.h"
 #include "TDentalCoordinate.h"
 #include "TImageType.h"
 #include "TItem3DCollection.h"
+#include "TPanoramicFrameSliders.h"
 #include "TPresenterWindow2D.h"
 #include "TRawData.h"
 #include "TWidget2D.h"
@@ -19,10 +21,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -88,6 +96,90 @@ TEST(MainFormDentalFrame, TheFrameDrivesTheCrossSectionsAndTheViewKeys) {
   // Tilting is limited to 89 degrees.
   ASSERT_TRUE(frmmainform->TiltDentalFrame(95));
   EXPECT_NEAR(frame->GetTilt(), 89 * kPi / 180, 1e-12);
+  EXPECT_TRUE(boxes.Messages().empty());
+
+  delete frmmainform;
+}
+
+// The "Panoramic frame" panel's sliders: without a curve they say why and stay at 0; with one
+// they make the frame the coordinate system, tilt its cross sections and move the curve across the
+// arch, and they show what the frame's other controls do without moving it again.
+TEST(MainFormDentalFrame, TheSlidersTiltTheSectionsAndMoveTheCurve) {
+  vltest::App();
+  vltest::MessageRecorder boxes;
+  vltest::PlannerHost host = vltest::RampPlannerHost();
+  ASSERT_EQ(host.Create(), 1);
+  ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
+  TPanoramicFrameSliders* sliders = frmmainform->GetPanoramicFrameSliders();
+  ASSERT_NE(sliders, nullptr);
+  EXPECT_FALSE(sliders->isVisible()) << "closed until asked for";
+  // The "Panorama" menu opens the panel.
+  QAction* open = nullptr;
+  for (QAction* entry : frmmainform->menuBar()->actions())
+    if (entry->menu() && entry->text() == "Panorama")
+      for (QAction* action : entry->menu()->actions())
+        if (action->text() == "Panoramic frame") open = action;
+  ASSERT_NE(open, nullptr);
+  open->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(sliders->isVisible());
+  TDentalCoordinate* frame = frmmainform->GetDentalFrame();
+  ASSERT_NE(frame, nullptr);
+  TControl3DCollection* controls = frmmainform->GetControl3DCollection();
+
+  // No curve yet: the slider goes back and the note says what is missing.
+  sliders->GetTiltSlider()->setValue(10);
+  EXPECT_EQ(sliders->GetTilt(), 0);
+  EXPECT_FALSE(sliders->GetNote().isEmpty());
+  EXPECT_NE(controls->GetCoordinateSystem(nullptr), frame);
+
+  TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
+  vltest::DrawRampArch(axial);
+  const TCurveSource* curve = frmmainform->GetItem3DCollection()->GetCurrentCPRSource();
+  ASSERT_NE(curve, nullptr);
+  ASSERT_GT(curve->GetSampleCount(), 20);
+  frmmainform->GetCrossSectionAction("3x1")->trigger();
+  QApplication::processEvents();
+  TWidget2D* middle = frmmainform->GetCrossSectionPane()->GetWidget2DAt(1);
+  ASSERT_NE(middle, nullptr);
+
+  sliders->GetTiltSlider()->setValue(15);
+  EXPECT_TRUE(sliders->GetNote().isEmpty());
+  EXPECT_EQ(controls->GetCoordinateSystem(nullptr), frame) << "the sliders move the panoramic frame";
+  EXPECT_NEAR(frame->GetTilt(), 15 * kPi / 180, 1e-12);
+  double tangent[3], normal[3];
+  curve->GetSampleFrame(nullptr, nullptr, nullptr, tangent, frame->GetCurrentIndex());
+  middle->GetNormal(normal);
+  EXPECT_NEAR(std::fabs(Dot(normal, tangent)), std::cos(15 * kPi / 180), 1e-3) << "the section tilted";
+
+  TCPRCurve* planning = frmmainform->GetItem3DCollection()->GetCurrentCPR();
+  ASSERT_NE(planning, nullptr);
+  std::vector<std::array<double, 3>> unshifted;
+  for (int i = 0; i < curve->GetSampleCount(); ++i) {
+    std::array<double, 3> p{};
+    curve->GetSampleFrame(p.data(), nullptr, nullptr, nullptr, i);
+    unshifted.push_back(p);
+  }
+  sliders->GetOffsetSlider()->setValue(4);
+  EXPECT_NEAR(planning->GetOffset(), 4, 1e-9);
+  // The middle section stands on the shifted curve, four model units off the drawn one.
+  EXPECT_EQ(SampleOf(curve, middle), frame->GetCurrentIndex());
+  double after[3];
+  middle->GetOrigin(after);
+  double nearest = 1e9;
+  for (const auto& p : unshifted)
+    nearest = std::min(nearest, std::hypot(after[0] - p[0], after[1] - p[1], after[2] - p[2]));
+  EXPECT_NEAR(nearest, 4, 0.6) << "the section went across the arch";
+  EXPECT_EQ(sliders->GetOffsetValue()->text(), QStringLiteral("2.0 mm"));
+
+  // The frame's other controls: the 3D view's tilt key, the panorama's wheel, the reset.
+  ASSERT_TRUE(frmmainform->TiltDentalFrame(5));
+  EXPECT_EQ(sliders->GetTilt(), 20);
+  frame->ShiftCurve(-1);
+  EXPECT_EQ(sliders->GetOffset(), 3);
+  controls->ResetCoordinates();
+  EXPECT_EQ(sliders->GetTilt(), 0);
+  EXPECT_EQ(frame->GetTilt(), 0);
   EXPECT_TRUE(boxes.Messages().empty());
 
   delete frmmainform;

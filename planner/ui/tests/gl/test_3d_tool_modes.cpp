@@ -516,6 +516,21 @@ TEST_F(ToolModes3D, RegistrationMarkersTakeTheColourTableAndStopAtSixteen) {
     marker->GetActor()->GetProperty()->GetColor(rgb);
     EXPECT_EQ(QColor::fromRgbF(rgb[0], rgb[1], rgb[2]), expected[n]);
   }
+  // The last marker undone: the next click takes its place (the limit counts live markers), and
+  // the one after is refused again.
+  xMarker* last = form->RegistrationMarkerOf(view->GetMarker(15));
+  ASSERT_NE(last, nullptr);
+  last->RestoreUndoState(last->SaveUndoState(1));
+  ASSERT_EQ(view->MarkerCount(), 15);
+  Click(At(25.5, 20, 29));
+  EXPECT_EQ(view->MarkerCount(), 16);
+  EXPECT_EQ(form->Get3DToolUndoTexts().count("Add Marker"), 17);
+  xMarker* replacement = form->RegistrationMarkerOf(view->GetMarker(15));
+  ASSERT_NE(replacement, nullptr);
+  EXPECT_NE(replacement, last);
+  EXPECT_EQ(replacement->GetText(), QString::number(16));
+  Click(At(26.5, 20, 29));
+  EXPECT_EQ(view->MarkerCount(), 16);
   // With the matching panel's check box checked a click adds nothing.
   view->ClearMarkers();
   form->Get3DToolPanels().matchingCheckBox = true;

@@ -159,11 +159,19 @@ TEST_F(Widget3DSceneTest, MarkersStopAtSixteenAndSkipDeletedOnes) {
   EXPECT_EQ(widget->GetMarker(TWidget3D::kMaxMarkers - 3), services.markers.back());
   EXPECT_EQ(widget->GetMarker(TWidget3D::kMaxMarkers - 2), nullptr);
   EXPECT_EQ(widget->GetMarker(-1), nullptr);
+  // The limit counts the live markers: two more fit in, as the registration's press expects.
+  for (double x : {100.0, 101.0}) {
+    const double point[3] = {x, 0.0, 0.0};
+    EXPECT_TRUE(widget->AddMarker(point)) << x;
+  }
+  EXPECT_FALSE(widget->AddMarker(extra));
+  EXPECT_EQ(widget->MarkerCount(), TWidget3D::kMaxMarkers);
+  EXPECT_EQ(widget->GetMarker(TWidget3D::kMaxMarkers - 1), services.markers.back());
 
   widget->SetMarkerRadius(2.5);
   EXPECT_DOUBLE_EQ(services.markers[5]->radius, 2.5);
   widget->RemoveLastMarker();
-  EXPECT_EQ(widget->MarkerCount(), TWidget3D::kMaxMarkers - 3);
+  EXPECT_EQ(widget->MarkerCount(), TWidget3D::kMaxMarkers - 1);
   widget->ClearMarkers();
   EXPECT_EQ(widget->MarkerCount(), 0);
   EXPECT_EQ(widget->GetMarker(0), nullptr);
