@@ -168,11 +168,11 @@ class TPolyObjectVTK : public TUndoObject {
   // 1 when the mesh is a closed surface (no boundary and no non-manifold edges), else 0.
   // Computed once per mesh and kept until the mesh changes.
   int IsClosed();
-  // 1 when the two meshes, each in its current placement, touch or cross; 0 otherwise and for
-  // invalid input (reported through CatchException).  A mesh lying wholly inside the other
-  // without crossing its surface does not count as touching.  The search walks the two
-  // objects' own OBB trees (GetOBBTree; they stay built for the next test) with the relative
-  // placement, and stops at the first pair of touching triangles.
+  // 1 when the two meshes, each in its current placement, touch or cross (faces lying on each
+  // other within rounding touch); 0 otherwise and for invalid input (reported through
+  // CatchException).  A mesh wholly inside the other without crossing its surface does not
+  // touch.  The search walks the two objects' own OBB trees (GetOBBTree; they stay built for
+  // the next test) with the relative placement, and stops at the first touching triangles.
   int Collides(TPolyObjectVTK* other);
   // True when a feature-edge pass finds no boundary edge (edges shared by more than two faces
   // do not count, unlike IsClosed).  Computed afresh on every call.  A mesh without polygons is

@@ -95,6 +95,8 @@ TEST_F(ImplantCollisionPeer, TheTouchTestAgreesWithCGALsDoIntersect) {
       {"tilted, passing above the platform", {14, 10, 34}, {1, 0, 1}, 20, 0, false},
       {"end to end, overlapping by 0.1", {10, 10, 29.9}, {0, 0, 1}, 20, 0, true},
       {"end to end, 0.1 apart", {10, 10, 30.1}, {0, 0, 1}, 20, 0, false},
+      {"end to end, touching", {10, 10, 30}, {0, 0, 1}, 20, 0, true},
+      {"side by side, touching along a line", {18, 10, 10}, {0, 0, 1}, 20, 0, true},
       {"thin and short, wholly inside", {10, 10, 10}, {0, 0, 1}, 10, 1.0, true},
       {"thin, inside but poking out of the apex", {10, 10, 2}, {0, 0, 1}, 10, 1.0, true},
       {"thin and short, beside it", {16, 10, 10}, {0, 0, 1}, 10, 1.0, false},
