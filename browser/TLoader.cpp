@@ -8,6 +8,7 @@
 #include "ImageDicomData.h"
 #include "KelmoOpen.h"
 #include "MessageSink.h"
+#include "ProjectHeader.h"
 #include "TDllLoader.h"
 #include "TProgressSplash.h"
 #include "TSimpleLogger.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -421,22 +423,17 @@ TLoader::LoadResult TLoader::LoadProject() {
   }
   // The header must give a volume this loader can hold; a damaged one never reaches the planner
   // with the dimensions of the volume read before.
-  int d[3] = {0, 0, 0};
-  double mm[3] = {0, 0, 0};
-  double offset[3] = {0, 0, 0};
-  bool headerValid = true;
-  for (int i = 0; i < 3; ++i) {
-    headerValid = headerValid && projectStore->GetIntData(QString("DIM_%1").arg(i), d[i]) == 0 && d[i] >= 1;
-    headerValid = headerValid && projectStore->GetDoubleData(QString("MM_%1").arg(i), mm[i]) == 0 &&
-                  std::isfinite(mm[i]) && mm[i] > 0;
-    projectStore->GetDoubleData(QString("OFFSET_%1").arg(i), offset[i]);  // absent: 0
-  }
-  const long long count = static_cast<long long>(d[0]) * d[1] * d[2];
-  if (!headerValid || count > INT_MAX) {
-    const std::runtime_error reason("The volume header (DIM_0..2, MM_0..2) is missing or invalid.");
+  QString headerError;
+  const std::optional<TProjectHeader> header = ReadProjectHeader(*projectStore, &headerError);
+  if (!header) {
+    const std::runtime_error reason(headerError.toStdString());
     CatchException(Tr("Error loading project file: ") + storePath, &reason);
     return LoadResult::Failed;
   }
+  const int d[3] = {header->dims[0], header->dims[1], header->dims[2]};
+  const double mm[3] = {header->spacing[0], header->spacing[1], header->spacing[2]};
+  const double offset[3] = {header->offset[0], header->offset[1], header->offset[2]};
+  const long long count = header->VoxelCount();
   dims = {d[0], d[1], d[2]};
   spacing = {mm[0], mm[1], mm[2]};
 
@@ -462,9 +459,8 @@ TLoader::LoadResult TLoader::LoadProject() {
     slicePositions[n + k] = offset[1];
     slicePositions[2 * n + k] = double(k) * mm[2] + offset[2];
   }
-  int value = 0;
-  if (projectStore->GetIntData("WW", value) == 0) windowWidth = value;
-  if (projectStore->GetIntData("WL", value) == 0) windowLevel = value;
+  if (header->windowWidth) windowWidth = *header->windowWidth;
+  if (header->windowLevel) windowLevel = *header->windowLevel;
   // The stack of a project always runs along +z.
   for (size_t c = 0; c < 3; ++c) direction[6 + c] = c == 2 ? 1.0 : 0.0;
   projectPath += ".pr";

@@ -1,6 +1,7 @@
 // TRawData: project header keys, the raw voxel file and the undo snapshots.
 
 #include "CXml.h"
+#include "ProjectHeader.h"
 #include "VolumeTestData.h"
 #include "VoxelFile.h"
 
@@ -12,6 +13,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <array>
+#include <vector>
+
 using vltest::HostVolume;
 using vltest::MessageTexts;
 
@@ -20,6 +24,69 @@ namespace {
 QString StoredText(const CXml& store, const char* key) {
   const CXml* tag = store.FindTag(key);
   return tag && tag->HasValue() ? QString::fromUtf8(tag->Value(), tag->Length()) : QString("<missing>");
+}
+
+// What a loader reads back: a written header, and the damaged ones it must refuse (with the
+// reason) instead of giving the planner a volume it cannot hold or place.
+TEST(ProjectHeader, ReadBackGivesTheWrittenVolumeAndRefusesDamagedHeaders) {
+  const int dims[3] = {512, 480, 400};
+  const double sp[3] = {0.2, 0.25, 0.3};
+  TRawData v(nullptr, dims, sp, nullptr, nullptr, 0, 0);
+  const double offset[3] = {-51.2, -60, 10};
+  v.SetOffset(offset);
+  v.SetWindow(2500, -300);
+  CXml written;
+  v.WriteProjectHeader(written);
+  QString reason;
+  const auto header = ReadProjectHeader(written, &reason);
+  ASSERT_TRUE(header) << reason.toStdString();
+  EXPECT_EQ(header->dims, (std::array<int, 3>{{512, 480, 400}}));
+  EXPECT_EQ(header->spacing, (std::array<double, 3>{{0.2, 0.25, 0.3}}));
+  EXPECT_EQ(header->offset, (std::array<double, 3>{{-51.2, -60, 10}}));
+  EXPECT_EQ(header->windowWidth, 2500);
+  EXPECT_EQ(header->windowLevel, -300);
+
+  const QString invalid = "The volume header (DIM_0..2, MM_0..2) is missing or invalid.";
+  const QString badPosition = "The volume header's position (OFFSET_0..2) is invalid.";
+  struct Case {
+    const char* name;
+    const char* key;
+    const char* text;  // null: the key removed
+    QString reason;    // empty: read
+  };
+  const std::vector<Case> cases = {
+      {"no offsets read 0", "OFFSET_1", nullptr, QString()},
+      {"no window", "WW", nullptr, QString()},
+      {"no dimension", "DIM_2", nullptr, invalid},
+      {"zero dimension", "DIM_0", "0", invalid},
+      {"text dimension", "DIM_1", "many", invalid},
+      {"negative voxel size", "MM_0", "-0.2", invalid},
+      {"voxel size not a number", "MM_2", "nan", invalid},
+      {"more voxels than an int counts", "DIM_0", "20000", invalid},
+      {"position not a number", "OFFSET_0", "nan", badPosition},
+      {"position infinite", "OFFSET_2", "-inf", badPosition},
+      {"far edge beyond the doubles", "MM_2", "1e307", badPosition},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CXml store;
+    v.WriteProjectHeader(store);
+    if (c.text) {
+      store.SetStringData(c.key, c.text);
+    } else {
+      CXml::DeleteNode(store.FindTag(c.key));
+    }
+    reason = "unset";
+    const auto read = ReadProjectHeader(store, &reason);
+    EXPECT_EQ(read.has_value(), c.reason.isEmpty());
+    if (!c.reason.isEmpty()) {
+      EXPECT_EQ(reason, c.reason);
+    } else if (QString(c.key) == "OFFSET_1") {
+      EXPECT_EQ(read->offset[1], 0);
+    } else if (QString(c.key) == "WW") {
+      EXPECT_FALSE(read->windowWidth.has_value());
+    }
+  }
 }
 
 TEST(ProjectHeader, KeysRoundTripThroughTheStore) {

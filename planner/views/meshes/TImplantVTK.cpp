@@ -1,20 +1,17 @@
 #include "TImplantVTK.h"
 
 #include "PlannerGlobals.h"
+#include "StlFile.h"
 #include "TRawData.h"
 #include "TRingSurface.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <vtkCallbackCommand.h>
-#include <vtkCommand.h>
-#include <vtkExecutive.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataNormals.h>
-#include <vtkSTLReader.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 
@@ -23,34 +20,6 @@
 namespace {
 
 constexpr int kGenericSegments = 128;
-
-// Keeps the first error text (else the last warning text) of the VTK objects it observes instead
-// of letting VTK print it.
-class VtkMessageCatcher {
- public:
-  VtkMessageCatcher() {
-    callback->SetClientData(this);
-    callback->SetCallback([](vtkObject*, unsigned long event, void* clientData, void* callData) {
-      auto* self = static_cast<VtkMessageCatcher*>(clientData);
-      const QString text = callData ? QString::fromUtf8(static_cast<const char*>(callData)).trimmed() : QString();
-      if (event == vtkCommand::ErrorEvent) {
-        if (!self->error) self->message = text;
-        self->error = true;
-      } else if (!self->error) {
-        self->message = text;
-      }
-    });
-  }
-  void Observe(vtkObject* object) {
-    object->AddObserver(vtkCommand::ErrorEvent, callback);
-    object->AddObserver(vtkCommand::WarningEvent, callback);
-  }
-  bool error = false;
-  QString message;
-
- private:
-  vtkNew<vtkCallbackCommand> callback;
-};
 
 double ModelUnitsPerMm() {
   if (xRawDataGlobal && xRawDataGlobal->GetMinSpacing() > 0) return xRawDataGlobal->MmToModel(1.0);
@@ -73,27 +42,11 @@ bool TImplantVTK::LoadSTL(const QString& name, QString* error, bool keepFileCoor
   const QFileInfo info(name);
   if (name.isEmpty() || !info.exists() || !info.isFile())
     return fail("STLFileName does not exist: " + name);
-  if (!info.isReadable() || info.size() == 0)
-    return fail("Loading Object failed: " + name + "\n\n" + "The file is empty or cannot be read.");
-
-  VtkMessageCatcher catcher;
-  vtkNew<vtkSTLReader> reader;
-  catcher.Observe(reader);
-  catcher.Observe(reader->GetExecutive());
-  const QByteArray path = QFile::encodeName(name);
-  reader->SetFileName(path.constData());
-  reader->Update();
-  vtkPolyData* raw = reader->GetOutput();
-  const bool empty = !raw || raw->GetNumberOfPoints() == 0 || raw->GetNumberOfPolys() == 0;
-  if (empty || catcher.error) {
-    QString reason = catcher.message;
-    if (reason.isEmpty()) reason = "The file holds no triangles.";
-    return fail("Loading Object failed: " + name + "\n\n" + reason);
-  }
+  QString reason;
+  const vtkSmartPointer<vtkPolyData> raw = ReadStlFile(name, &reason);
+  if (!raw) return fail("Loading Object failed: " + name + "\n\n" + reason);
   double bounds[6];
   raw->GetBounds(bounds);
-  for (double b : bounds)
-    if (!std::isfinite(b)) return fail("Loading Object failed: " + name + "\n\n" + "The file holds invalid coordinates.");
 
   // Millimetres to model units; then the top centre to the origin.
   const double scale = ModelUnitsPerMm();

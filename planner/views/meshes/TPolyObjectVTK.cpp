@@ -46,6 +46,7 @@ TPolyObjectVTK::TPolyObjectVTK(vtkRenderer* renderer_) : renderer(renderer_) {
   source->mesh = vtkSmartPointer<vtkPolyData>::New();
   vtkNew<vtkMatrix4x4> identity;
   MatrixToArray(identity, source->matrix);
+  cutMatrix = source->matrix;
   cutSource = std::move(source);
   AttachActor();
 }
@@ -87,8 +88,7 @@ void TPolyObjectVTK::SetMeshConnection(vtkAlgorithmOutput* output) {
 
 void TPolyObjectVTK::MeshChanged() {
   DropDerivedState();
-  stateMesh = nullptr;  // forces a fresh worker copy
-  RefreshCutSource();
+  stateMesh = nullptr;  // the next GetPolyData drops what was made for the old mesh
   InvalidateCutCache();
 }
 
@@ -101,18 +101,12 @@ vtkPolyData* TPolyObjectVTK::GetPolyData() {
     DropDerivedState();
     stateMesh = mesh;
     stateMeshTime = mesh->GetMTime();
-    // The worker copy: cells and bounds are built here so that the workers only read it.
-    auto copy = vtkSmartPointer<vtkPolyData>::New();
-    copy->DeepCopy(mesh);
-    copy->BuildCells();
-    double bounds[6];
-    copy->GetBounds(bounds);
-    auto source = std::make_shared<CutSource>();
-    source->mesh = copy;
+    // No copy here: a brush step or a voxel-tool preview changes the mesh on every step, and only
+    // a cut handed to a worker needs one (RefreshCutSource makes it then).
+    workerCopyStale = true;
     {
       std::lock_guard<std::mutex> lock(cutMutex);
-      source->matrix = cutSource->matrix;
-      cutSource = std::move(source);
+      cutSourceCurrent = false;
       cutCache.clear();
       lastCut = nullptr;
       ClearContourCache();

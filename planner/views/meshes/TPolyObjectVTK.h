@@ -23,12 +23,13 @@
 //
 // Threads: everything runs on the object's own (GUI) thread except ComputeSliceCut, GetSliceCut
 // and FillCut, which may run on a worker thread (one thread per object at a time).  They never
-// touch the actor, the mapper, the renderer or a widget on a worker: the object keeps a private
-// copy of its object-space mesh and of the actor's matrix, refreshed on the GUI thread whenever
-// the mesh or the placement changes through this class, and whenever GetPolyData, PrepareSliceCut,
-// DrawCut or ComputeSliceCut run on the GUI thread.  A caller that moves the actor directly
-// (GetActor()->Set...) calls PrepareSliceCut on the GUI thread before handing the object to a
-// worker.
+// touch the actor, the mapper, the renderer or a widget on a worker: a worker cuts a private copy
+// of the object-space mesh and of the actor's matrix, which PrepareSliceCut, ComputeSliceCut and
+// FillCut bring up to date on the GUI thread.  The GUI thread calls PrepareSliceCut before it
+// hands the object to a worker; edits after that do not reach the worker until the next one.
+// Edits themselves copy nothing (a brush step or a voxel-tool preview changes the mesh on every
+// step), and DrawCut and GetSliceContour, which draw at once on the GUI thread, cut the mesh
+// itself.
 
 #include "TUndoObject.h"
 
@@ -167,11 +168,11 @@ class TPolyObjectVTK : public TUndoObject {
   // 1 when the mesh is a closed surface (no boundary and no non-manifold edges), else 0.
   // Computed once per mesh and kept until the mesh changes.
   int IsClosed();
-  // 1 when the two meshes, each in its current placement, touch or cross; 0 otherwise and for
-  // invalid input (reported through CatchException).  A mesh lying wholly inside the other
-  // without crossing its surface does not count as touching.  The search walks the two
-  // objects' own OBB trees (GetOBBTree; they stay built for the next test) with the relative
-  // placement, and stops at the first pair of touching triangles.
+  // 1 when the two meshes, each in its current placement, touch or cross (faces lying on each
+  // other within rounding touch); 0 otherwise and for invalid input (reported through
+  // CatchException).  A mesh wholly inside the other without crossing its surface does not
+  // touch.  The search walks the two objects' own OBB trees (GetOBBTree; they stay built for
+  // the next test) with the relative placement, and stops at the first touching triangles.
   int Collides(TPolyObjectVTK* other);
   // True when a feature-edge pass finds no boundary edge (edges shared by more than two faces
   // do not count, unlike IsClosed).  Computed afresh on every call.  A mesh without polygons is
@@ -423,8 +424,9 @@ class TPolyObjectVTK : public TUndoObject {
   void InvalidateCutCache();  // drops cached 2D cuts (the object moved or changed)
   void ResetCutCache();       // same, the name the tube owners use
   void DropSliceCache();      // same, without asking for a render
-  // GUI thread: brings the worker copy of the mesh and of the actor's matrix up to date (drops
-  // the cut cache when either changed).
+  // GUI thread: brings the worker copy of the mesh and of the actor's matrix up to date (copies
+  // the mesh only when it changed since the last copy; drops the cut cache when the mesh or the
+  // placement changed).  Call it before handing the object to a worker.
   void PrepareSliceCut();
   // Cuts the placed mesh with the world plane (origin, normal) into polylines in world
   // coordinates; a plane equal to a cached one (same normal, origin on the same plane) reuses its
@@ -494,7 +496,14 @@ class TPolyObjectVTK : public TUndoObject {
   // through the two meshes' OBB trees; stops at the first contact.
   static bool FirstContact(vtkOBBTree* treeA, vtkPolyData* meshA, vtkOBBTree* treeB, vtkPolyData* meshB,
                            vtkMatrix4x4* bToA);
-  void RefreshCutSource();  // GUI thread
+  // GUI thread: notices a changed mesh or placement (drops the caches), copies nothing.
+  void SyncCutState();
+  // GUI thread: SyncCutState, then makes the worker copy current (a deep copy only when the mesh
+  // changed since the last one).
+  void RefreshCutSource();
+  // GUI thread, after SyncCutState: the worker copy when it is current, else the mesh itself
+  // with the current matrix (cut at once, never handed to a worker).
+  std::shared_ptr<const CutSource> CurrentCutSource();
   void ClearCutCache(bool requestRender);
   // The cut with that plane, from the cache or computed (and cached).  Null when empty.
   vtkSmartPointer<vtkPolyData> FindOrComputeCut(const double origin[3], const double normal[3]);
@@ -520,12 +529,19 @@ class TPolyObjectVTK : public TUndoObject {
   vtkSmartPointer<vtkCellLocator> pickLocator;
   vtkWeakPointer<vtkCellPicker> pickLocatorPicker;  // the picker that holds pickLocator
 
-  // The mesh the derived state (OBB tree, closed state, worker copy) was made for.
+  // The mesh the derived state (OBB tree, closed state, cut caches) was made for.
   vtkPolyData* stateMesh = nullptr;
   vtkMTimeType stateMeshTime = 0;
 
+  // The worker copy is older than the mesh (GUI thread only).
+  bool workerCopyStale = true;
+
   mutable std::mutex cutMutex;  // guards everything below
   std::shared_ptr<const CutSource> cutSource;
+  // The actor's matrix the cached cuts were made with, and whether cutSource holds the mesh and
+  // that matrix (a worker caches its cuts only then).
+  std::array<double, 16> cutMatrix{};
+  bool cutSourceCurrent = false;
   std::vector<CutEntry> cutCache;  // at most kCutCacheSize, oldest first
   vtkSmartPointer<vtkPolyData> lastCut;
   static constexpr size_t kCutCacheSize = 7;

@@ -127,7 +127,7 @@ void TPolyObjectVTK::ClearCutCache(bool requestRender) {
 }
 
 void TPolyObjectVTK::InvalidateCutCache() {
-  if (OnOwnerThread()) RefreshCutSource();
+  if (OnOwnerThread()) SyncCutState();
   ClearCutCache(true);
 }
 
@@ -137,31 +137,72 @@ void TPolyObjectVTK::DropSliceCache() { ClearCutCache(false); }
 
 void TPolyObjectVTK::PrepareSliceCut() { RefreshCutSource(); }
 
-void TPolyObjectVTK::RefreshCutSource() {
-  GetPolyData();  // refreshes the worker mesh when the mesh changed
+void TPolyObjectVTK::SyncCutState() {
+  GetPolyData();  // drops the caches when the mesh changed
   std::array<double, 16> matrix;
   MatrixToArray(actor->GetMatrix(), matrix);
   std::lock_guard<std::mutex> lock(cutMutex);
-  if (cutSource->matrix == matrix) return;
-  auto source = std::make_shared<CutSource>();
-  source->mesh = cutSource->mesh;
-  source->matrix = matrix;
-  cutSource = std::move(source);
+  if (cutMatrix == matrix) return;
+  cutMatrix = matrix;
+  cutSourceCurrent = false;
   cutCache.clear();
   lastCut = nullptr;
   ClearContourCache();
 }
 
+void TPolyObjectVTK::RefreshCutSource() {
+  SyncCutState();
+  {
+    std::lock_guard<std::mutex> lock(cutMutex);
+    if (cutSourceCurrent) return;
+  }
+  auto source = std::make_shared<CutSource>();
+  if (workerCopyStale) {
+    // Cells and bounds are built here so that the workers only read the copy.
+    auto copy = vtkSmartPointer<vtkPolyData>::New();
+    copy->DeepCopy(GetPolyData());
+    copy->BuildCells();
+    double bounds[6];
+    copy->GetBounds(bounds);
+    source->mesh = copy;
+  } else {
+    std::lock_guard<std::mutex> lock(cutMutex);
+    source->mesh = cutSource->mesh;
+  }
+  std::lock_guard<std::mutex> lock(cutMutex);
+  source->matrix = cutMatrix;
+  cutSource = std::move(source);
+  cutSourceCurrent = true;
+  workerCopyStale = false;
+  // The cached cuts stay: they were made for the same mesh and placement.
+}
+
+std::shared_ptr<const TPolyObjectVTK::CutSource> TPolyObjectVTK::CurrentCutSource() {
+  {
+    std::lock_guard<std::mutex> lock(cutMutex);
+    if (cutSourceCurrent) return cutSource;
+  }
+  auto live = std::make_shared<CutSource>();
+  live->mesh = GetPolyData();
+  std::lock_guard<std::mutex> lock(cutMutex);
+  live->matrix = cutMatrix;
+  return live;
+}
+
 vtkSmartPointer<vtkPolyData> TPolyObjectVTK::FindOrComputeCut(const double origin[3], const double normal[3]) {
   double n[3] = {normal[0], normal[1], normal[2]};
   if (!NormalizeVector(n)) return nullptr;
+  // The GUI thread cuts the mesh itself when no current copy exists (nothing edits it meanwhile);
+  // a worker cuts the copy of the last hand-over and keeps its cut only while that is current.
+  const bool owner = OnOwnerThread();
   std::shared_ptr<const CutSource> source;
   {
     std::lock_guard<std::mutex> lock(cutMutex);
     for (const CutEntry& entry : cutCache)
       if (SamePlane(origin, n, entry.origin, entry.normal)) return entry.cut;
-    source = cutSource;
+    if (!owner) source = cutSource;
   }
+  if (owner) source = CurrentCutSource();
   vtkSmartPointer<vtkPolyData> cut;
   try {
     cut = CutPlacedMesh(source->mesh, source->matrix, origin, n);
@@ -169,8 +210,8 @@ vtkSmartPointer<vtkPolyData> TPolyObjectVTK::FindOrComputeCut(const double origi
     cut = nullptr;
   }
   std::lock_guard<std::mutex> lock(cutMutex);
-  // A cut of a mesh or placement that changed meanwhile is not cached.
-  if (source == cutSource) {
+  // A worker's cut of a mesh or placement that changed meanwhile is not cached.
+  if (owner || (source == cutSource && cutSourceCurrent)) {
     if (cutCache.size() >= kCutCacheSize) cutCache.erase(cutCache.begin());
     CutEntry entry;
     for (int i = 0; i < 3; ++i) {
@@ -197,7 +238,7 @@ vtkPolyData* TPolyObjectVTK::GetSliceCut() const {
 
 void TPolyObjectVTK::DrawCut(TWidget2D* widget, const QColor& colour, int penWidth) {
   if (!widget || !widget->HasImage() || widget->GetImageType() == CPR) return;
-  RefreshCutSource();
+  SyncCutState();  // drawn at once on the GUI thread: the mesh itself is cut, no copy needed
   double origin[3], normal[3];
   widget->GetOrigin(origin);
   widget->GetNormal(normal);

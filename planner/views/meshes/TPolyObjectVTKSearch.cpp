@@ -14,6 +14,7 @@
 #include <vtkPolyData.h>
 #include <vtkTriangle.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -154,7 +155,17 @@ int TPolyObjectVTK::Collides(TPolyObjectVTK* other) {
   vtkMatrix4x4::Multiply4x4(worldToThis, other->actor->GetMatrix(), otherToThis);
   vtkOBBTree* treeA = GetOBBTree();
   vtkOBBTree* treeB = other->GetOBBTree();
-  return FirstContact(treeA, mesh, treeB, target, otherToThis) ? 1 : 0;
+  // Boxes that only touch must still be searched (an implant standing exactly on another's
+  // platform): the walk separates boxes by this tree's tolerance, kept 0 for everything else.
+  double a[6], b[6];
+  mesh->GetBounds(a);
+  target->GetBounds(b);
+  const double size = std::max(std::hypot(a[1] - a[0], a[3] - a[2], a[5] - a[4]),
+                               std::hypot(b[1] - b[0], b[3] - b[2], b[5] - b[4]));
+  treeA->SetTolerance(1e-9 * size);
+  const bool contact = FirstContact(treeA, mesh, treeB, target, otherToThis);
+  treeA->SetTolerance(0);
+  return contact ? 1 : 0;
 }
 
 bool TPolyObjectVTK::IsSurfaceClosed() {

@@ -193,7 +193,7 @@ vtkPolyData* TPolyObjectVTK::GetSliceContour(const double* origin, const double*
                                              const TCurveSource* curve) {
   const double c = thickness / 2;
   try {
-    RefreshCutSource();
+    SyncCutState();  // GUI thread, drawn at once: no worker copy needed
     if (curve) {
       if (curve->GetSampleCount() < 3) return nullptr;
       const double signature = CurveSignature(*curve);
@@ -205,8 +205,8 @@ vtkPolyData* TPolyObjectVTK::GetSliceContour(const double* origin, const double*
         std::lock_guard<std::mutex> lock(cutMutex);
         const int hit = FindContourCacheEntry(position, orientation, c, signature);
         if (hit >= 0) return contourCache[static_cast<size_t>(hit)].section;
-        source = cutSource;
       }
+      source = CurrentCutSource();
       vtkSmartPointer<vtkPolyData> section = ComputeCurveContour(*source, *curve, c);
       std::lock_guard<std::mutex> lock(cutMutex);
       const int slot = StoreContourCacheEntry(section, position, orientation, c, signature);
@@ -222,8 +222,8 @@ vtkPolyData* TPolyObjectVTK::GetSliceContour(const double* origin, const double*
       std::lock_guard<std::mutex> lock(cutMutex);
       const int hit = FindContourCacheEntry(origin, n, c, -1);
       if (hit >= 0) return contourCache[static_cast<size_t>(hit)].section;
-      source = cutSource;
     }
+    source = CurrentCutSource();
     vtkSmartPointer<vtkPolyData> section = ComputePlaneContour(*source, origin, n, c);
     std::lock_guard<std::mutex> lock(cutMutex);
     const int slot = StoreContourCacheEntry(section, origin, n, c, -1);

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -227,6 +228,9 @@ TEST(TImplantVTK, BadFilesGiveAnErrorAndKeepTheMesh) {
       {"garbage", Write(dir, "garbage.stl", QByteArray(300, '\x7f')), "Loading Object failed: "},
       {"broken ascii", Write(dir, "broken.stl", brokenAscii), "Loading Object failed: "},
       {"truncated binary", Write(dir, "short.stl", BinarySTL(1000000, 0).append(20, '\1')), "Loading Object failed: "},
+      // Four triangles under a header announcing 1.8 billion: refused before anything is
+      // allocated for them (the reader would ask for some 60 GB).
+      {"count beyond the file", Write(dir, "count.stl", BinarySTL(1800000000u, 4)), "Loading Object failed: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,6 +240,10 @@ TEST(TImplantVTK, BadFilesGiveAnErrorAndKeepTheMesh) {
     QString error;
     EXPECT_FALSE(implant.LoadSTL(c.path, &error));
     EXPECT_TRUE(error.startsWith(c.start)) << error.toStdString();
+    if (std::string(c.name) == "count beyond the file") {
+      EXPECT_TRUE(error.endsWith("its header announces 1800000000 triangles, the file holds at most 4."))
+          << error.toStdString();
+    }
     EXPECT_TRUE(implant.IsGeneric());
     EXPECT_EQ(implant.GetNumberOfCells(), cells);
     EXPECT_DOUBLE_EQ(implant.GetLength(), 9);

@@ -193,6 +193,8 @@ TEST(TPolyObjectVTKSectionThreads, WorkerThreadCutsMatchSerialCuts) {
       serial[i]->ComputeSliceCut(origin, n);
       expected[i].push_back(Polylines(serial[i]->GetSliceCut()));
     }
+  // Handed to the workers as the item collection does: the copies they cut are made here.
+  for (auto& object : threaded) object->PrepareSliceCut();
   std::vector<std::thread> workers;
   for (size_t i = 0; i < threaded.size(); ++i)
     workers.emplace_back([&, i] {
@@ -207,6 +209,53 @@ TEST(TPolyObjectVTKSectionThreads, WorkerThreadCutsMatchSerialCuts) {
     EXPECT_FALSE(expected[i][0].empty());
     EXPECT_EQ(got[i], expected[i]);
   }
+}
+
+// An edit in place (points moved, the mesh marked modified, as the brush and the voxel tools
+// do) reaches the GUI thread's cuts at once, and a worker only through the next hand-over: the
+// worker keeps cutting the copy of the last one meanwhile, never the mesh being edited.
+TEST(TPolyObjectVTKSectionThreads, WorkersCutTheHandedOverCopyAndTheGUISeesEditsAtOnce) {
+  auto cylinder = meshtest::Cylinder(4, 10);  // radius 2, z from -10 to 0
+  const double origin[3] = {0, 0, -5}, normal[3] = {0, 0, 1};
+  auto workerRadius = [&] {
+    double radius = -1;
+    std::thread worker([&] {
+      cylinder->ComputeSliceCut(origin, normal);
+      vtkPolyData* cut = cylinder->GetSliceCut();
+      if (!cut) return;
+      double b[6];
+      cut->GetBounds(b);
+      radius = (b[1] - b[0]) / 2;
+    });
+    worker.join();
+    return radius;
+  };
+  auto guiRadius = [&] {
+    vtkPolyData* section = cylinder->GetSliceContour(origin, normal, -1, nullptr);
+    if (!section) return -1.0;
+    double b[6];
+    section->GetBounds(b);
+    return (b[1] - b[0]) / 2;
+  };
+  cylinder->PrepareSliceCut();
+  EXPECT_NEAR(workerRadius(), 2, 0.01);
+  EXPECT_NEAR(guiRadius(), 2, 0.01);
+
+  // The mesh widened to twice its size in x and y, in place.
+  vtkPolyData* mesh = cylinder->GetPolyData();
+  vtkPoints* points = mesh->GetPoints();
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
+    double p[3];
+    points->GetPoint(i, p);
+    points->SetPoint(i, 2 * p[0], 2 * p[1], p[2]);
+  }
+  points->Modified();
+  mesh->Modified();
+  EXPECT_NEAR(guiRadius(), 4, 0.01);
+  cylinder->DropSliceCache();
+  EXPECT_NEAR(workerRadius(), 2, 0.01);  // the copy of the last hand-over
+  cylinder->PrepareSliceCut();
+  EXPECT_NEAR(workerRadius(), 4, 0.01);
 }
 
 namespace {
