@@ -1,5 +1,50 @@
 # Helpers that keep each area's CMakeLists.txt short.
 
+# Precompiled headers.  Most of a translation unit's compile time here goes to parsing the
+# standard library, Qt, VTK and (in tests) GoogleTest headers, the same ones in almost every
+# file; each library and test binary parses them once into a precompiled header instead.  Only
+# external headers go in, so a change to our own headers never rebuilds a precompiled header,
+# and only with GCC, whose precompiled headers ccache caches across clones.
+option(VL_PCH "Precompile the common standard library, Qt, VTK and GoogleTest headers" ON)
+set(VL_PCH_STD <algorithm> <array> <cmath> <functional> <map> <memory> <string> <vector>)
+set(VL_PCH_QT <QObject> <QString> <QWidget> <QImage> <QPainter> <QPixmap> <QMouseEvent> <QAction>
+    <QSettings>)
+# Data-model headers only: a rendering header in a file that did not include one would pull in
+# VTK's module auto-initialisation, and with it link dependencies the library never had.
+set(VL_PCH_VTK <vtkSmartPointer.h> <vtkNew.h> <vtkPolyData.h> <vtkImageData.h> <vtkPoints.h>
+    <vtkCellArray.h> <vtkMatrix4x4.h> <vtkMath.h>)
+set(VL_PCH_TEST <gtest/gtest.h>)
+
+# vl_precompile(<target> [VTK] [TEST])
+function(vl_precompile target)
+  cmake_parse_arguments(A "VTK;TEST" "" "" ${ARGN})
+  if(NOT VL_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  set(headers ${VL_PCH_STD} ${VL_PCH_QT})
+  if(A_VTK)
+    list(APPEND headers ${VL_PCH_VTK})
+  endif()
+  if(A_TEST)
+    list(APPEND headers ${VL_PCH_TEST})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+  # Files built on CGAL, ITK or TBB (also through VTK's SMP tools) keep their own include
+  # order: Qt's keyword macros (foreach, emit, signals) must not stand before those headers.
+  get_target_property(sources ${target} SOURCES)
+  foreach(src ${sources})
+    if(src MATCHES "\\.cpp$")
+      if(NOT IS_ABSOLUTE ${src})
+        set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+      endif()
+      file(STRINGS ${src} foreign REGEX "#include [<\"](CGAL/|itk|tbb/|oneapi/|vtkSMP)" LIMIT_COUNT 1)
+      if(foreign)
+        set_source_files_properties(${src} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # vl_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [VTK])
 function(vl_add_library name)
   cmake_parse_arguments(A "VTK" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
@@ -23,6 +68,9 @@ function(vl_add_library name)
   endif()
   if(A_VTK)
     vtk_module_autoinit(TARGETS ${name} MODULES ${VL_VTK_LIBS})
+    vl_precompile(${name} VTK)
+  else()
+    vl_precompile(${name})
   endif()
 endfunction()
 
@@ -36,6 +84,11 @@ function(vl_add_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE vl_warnings ${A_LIBS} GTest::gtest GTest::gmock vl_test_main)
   target_compile_definitions(${name} PRIVATE VL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # Test code is mostly GoogleTest's macros around calls into the optimised libraries: -O1
+  # compiles it in about two thirds of the time -O3 takes, and runs it about as fast.
+  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+  # Every test binary links the test main, which brings Qt's test module and VTK's widgets.
+  vl_precompile(${name} VTK TEST)
   # gtest_discover_tests splits property values at semicolons, so each property carries one
   # value: the offscreen platform for widget tests, at most one label (e.g. peer).
   set(props)
@@ -115,6 +168,19 @@ function(vl_add_area name)
     target_include_directories(${name} PUBLIC ${dir}/${sub})
   endforeach()
 
+  if(VL_TSAN)
+    # The thread-sanitizer tree runs only the thread tests (suites ending in "Threads"): it
+    # builds just the files that hold them, none of the OpenGL tests.
+    set(thread_tests)
+    foreach(t ${tests})
+      file(STRINGS ${t} hit REGEX "^TEST(_F)?\\([A-Za-z0-9_]*Threads," LIMIT_COUNT 1)
+      if(hit)
+        list(APPEND thread_tests ${t})
+      endif()
+    endforeach()
+    set(tests ${thread_tests})
+    set(gltests)
+  endif()
   if(tests)
     vl_add_test(${name}_tests SOURCES ${tests} LIBS ${name} ${A_TEST_LIBS})
   endif()
