@@ -5,9 +5,11 @@
 #include "DicomFile.h"
 #include "DicomSeriesReader.h"
 #include "ErrorReporting.h"
+#include "GlobalSettings.h"
 #include "ImageDicomData.h"
 #include "KelmoOpen.h"
 #include "MessageSink.h"
+#include "PlannerGlobals.h"
 #include "TDllLoader.h"
 #include "TProgressSplash.h"
 #include "TSimpleLogger.h"
@@ -190,6 +192,8 @@ void TLoader::ReleaseVolumeBuffer() {
 void TLoader::ConnectProgress(TProgressSplash* splash) {
   if (splash) {
     connect(this, &TLoader::updateProgress, splash, &TProgressSplash::setValueSlot);
+    // The splash must not stay on screen beside the planner.
+    connect(dllLoader.get(), &TDllLoader::plannerShown, splash, &TProgressSplash::Finish);
   }
 }
 
@@ -212,7 +216,11 @@ int TLoader::Run() {
   SetTablesEnabled(false);
   WaitCursor cursor;
   direction = {1, 0, 0, 0, 1, 0, 0, 0, -1};
+  // The window to hide while the planner runs and to give back afterwards: normally the browser.
+  // A progress splash never counts (some window systems make it the active window): it would be
+  // shown again after the planner, and its own owner decides when it goes.
   QWidget* host = QApplication::activeWindow();
+  if (host && host->windowType() == Qt::SplashScreen) host = nullptr;
   if (!host && browser_ && browser_->isVisible()) host = browser_;
 
   ReplaceCurrentStream();
@@ -223,6 +231,7 @@ int TLoader::Run() {
 
   // What was read decides the direction of the slice stack.
   bool stackFromPositions = false;
+  bool fromProject = false;
   if (count > 0) {
     auto probe = std::make_unique<ImageDicomData>();
     ResetDicomData(*probe);
@@ -238,6 +247,7 @@ int TLoader::Run() {
     stackFromPositions = !multiFrame;
   } else if (!projectPath.isEmpty()) {
     if (LoadProject() == LoadResult::Failed) return FailedEnding();
+    fromProject = true;
   }
 
   emit updateProgress(Tr("Generating Volume"), 100.0);
@@ -252,6 +262,9 @@ int TLoader::Run() {
                 .arg(dims[1])
                 .arg(dims[2])
                 .arg(flags));
+  // The planner takes a project's volume as it was saved (its slices in order, its offset kept);
+  // a series it orders itself.  Written before every start, so no earlier run's answer is left.
+  WriteSettingInt(QString(), kOpenedFromProjectKey, fromProject ? 1 : 0);
   dllLoader->StartViewer(host, flags);
 
   const QString applicationFolder = browser_ ? browser_->ApplicationFolder() : AppDataFolder();
@@ -260,6 +273,7 @@ int TLoader::Run() {
   SetTablesEnabled(true);
   // The planner may have written options.ini and has closed the global settings.
   if (browser_) browser_->ReopenSettings();
+  if (fromProject) WriteSettingInt(QString(), kOpenedFromProjectKey, 0);
   GlobalLog("TLoader::Run: the planner has returned");
   return 1;
 }

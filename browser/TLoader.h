@@ -58,7 +58,7 @@ class TLoader : public QObject {
   int Run();
   // Drops the current voxel buffer and the volume slot of the current mode, clears busy.
   void ReleaseVolumeBuffer();
-  // Sends this loader's progress to the splash.
+  // Sends this loader's progress to the splash, and closes it once the planner's window shows.
   void ConnectProgress(TProgressSplash* splash);
 
   // Volume/MaxSlices, Volume/XYFusionReductionFactor, DefaultWindow and DefaultLevel of the

@@ -406,7 +406,9 @@ TEST_F(StartViewerTest, OpenProjectRequestGoesToTheBrowserWithModeFour) {
   EXPECT_EQ(loader_->dllLoader->OnOpenProjectRequest(nullptr), 1);
   QFile log(AppDataFolder() + "logOpen.txt");
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(log.readAll().contains("KelmoOpen::projectPressed plan.pr in /cases/doe, jane, mode 4"));
+  const QByteArray logged = log.readAll();
+  EXPECT_TRUE(logged.contains("KelmoOpen::projectPressed plan.pr in /cases/doe, jane, mode 4"));
+  EXPECT_FALSE(logged.contains("planner is not built")) << logged.toStdString();
   EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
 }
 
