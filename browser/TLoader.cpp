@@ -166,13 +166,14 @@ std::int16_t* TLoader::SizeCurrentStream(std::size_t count, bool zeroed) {
   currentStream->memory.reset();
   currentStream->count = 0;
   voxels = nullptr;
-  std::int16_t* memory = count > 0 ? new (std::nothrow) std::int16_t[count] : nullptr;
+  vl::VolumeMemory::Buffer buffer = vl::VolumeMemory::Acquire(count);
+  std::int16_t* memory = buffer.get();
   if (!memory) {
     vl::ShowOkMessage(vl::MessageKind::Critical, Tr("Out of memory!"), Tr("Memory allocation failed!\nPlease restart the Application."));
     return nullptr;
   }
   if (zeroed) std::memset(memory, 0, count * sizeof(std::int16_t));
-  currentStream->memory.reset(memory);
+  currentStream->memory = std::move(buffer);
   currentStream->count = count;
   voxels = memory;
   return memory;
@@ -199,7 +200,8 @@ void TLoader::ConnectProgress(TProgressSplash* splash) {
 
 int TLoader::FailedEnding() {
   fileList.clear();
-  // The memory of a load that did not reach the planner is not kept.
+  // A load that did not reach the planner gives its buffer back (VolumeMemory keeps it for the
+  // next load).
   ReleaseVolumeBuffer();
   SetTablesEnabled(true);
   GlobalLog("TLoader::Run: the load failed");

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,7 +155,8 @@ class StartViewerTest : public ::testing::Test {
     auto& slot = loader_->volumeStreams[size_t(mode - 1)];
     slot = std::make_unique<TLoader::VolumeStream>();
     slot->count = 24;
-    slot->memory.reset(new std::int16_t[24]());
+    slot->memory = vl::VolumeMemory::Acquire(24);
+    std::fill_n(slot->memory.get(), 24, std::int16_t(0));
     loader_->currentStream = slot.get();
     loader_->voxels = slot->memory.get();
     loader_->busy = 1;
