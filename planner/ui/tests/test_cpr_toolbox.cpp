@@ -5,6 +5,7 @@
 #include "../../scene/tests/Item2DTestSupport.h"
 #include "CPRPanels.h"
 #include "CXml.h"
+#include "DataFolder.h"
 #include "FileDialogFolder.h"
 #include "GlobalSettings.h"
 #include "PlannerGlobals.h"
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSlider>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -326,6 +328,7 @@ TEST_F(CPRToolBoxTest, DamagedShapeFilesAreRefusedAndChangeNothing) {
 // A start with a folder keeps it in MainSettings/VL_FOLDER: the panel's file dialogs open there,
 // otherwise in their own folders.
 TEST_F(CPRToolBoxTest, FileDialogsStartInTheFolderOfAFolderStart) {
+  SetApplicationFolder(vltest::DataFolder());
   GlobalSettingsOpen();
   struct Case {
     const char* name;
@@ -356,6 +359,7 @@ TEST_F(CPRToolBoxTest, FileDialogsStartInTheFolderOfAFolderStart) {
   // Without a folder start every dialog keeps its own folder.
   WriteSettingString("MainSettings", "VL_FOLDER", QString());
   EXPECT_EQ(FileDialogStartFolder("/own/folder"), "/own/folder");
+  GlobalSettings()->remove("MainSettings/VL_FOLDER");
 }
 
 TEST_F(CPRToolBoxTest, ManualAndAutoMakeCurves) {
