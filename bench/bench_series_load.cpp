@@ -1,14 +1,17 @@
 // Loading a CBCT series of 512 x 512 x 400 16-bit images (uncompressed, and a JPEG-lossless copy)
 // into one volume with DicomSeriesReader, against ITK's ImageSeriesReader (GDCM) on the same files
-// and against a plain single-thread read of the same bytes, all in the same run.  Counters (median
-// times per iteration): `ratio` = ours / plain read, `ratio_itk` = ours / ITK; for context
-// `ours_1t_ms` (our reader on one thread) and `plain_touched_ms` (the plain read into a buffer
+// and against a plain single-thread read of the same bytes, all in the same run.  Our reader takes
+// its memory as the loader does (VolumeMemory: the buffer of the volume read before, when it
+// fits).  Counters (median times per iteration): `ratio` = ours / plain read, `ratio_itk` = ours /
+// ITK; for context `ours_1t_ms` (our reader on one thread), `ours_fresh_ms` (our reader into a
+// fresh buffer, as a first load in a process) and `plain_touched_ms` (the plain read into a buffer
 // whose pages were touched before, so without the page faults of fresh memory).
 //
 // The series are generated once and kept in <temp>/varnolith-bench-data (about 300 MB); delete the
 // folder to write them again.  Times assume a warm page cache (the first iteration warms it).
 #include "CbctSeriesWriter.h"
 #include "DicomSeriesReader.h"
+#include "VolumeMemory.h"
 
 #include <itkGDCMImageIO.h>
 #include <itkImage.h>
@@ -105,15 +108,26 @@ const Series& GetSeries(bool jpeg) {
   return jpeg ? compressed : plain;
 }
 
-// Our reader into a fresh buffer, as the loader gives it one.
-std::unique_ptr<int16_t[]> ReadOurs(const Series& s, int threads, DicomSeriesReader::Result* out = nullptr) {
-  std::unique_ptr<int16_t[]> volume;
+// The volume our reader filled, in the loader's memory or in a fresh buffer.
+struct OurVolume {
+  vl::VolumeMemory::Buffer loaderMemory;
+  std::unique_ptr<int16_t[]> fresh;
+  const int16_t* get() const { return loaderMemory ? loaderMemory.get() : fresh.get(); }
+};
+
+// Our reader into memory as the loader gives it (or into a fresh buffer).
+OurVolume ReadOurs(const Series& s, int threads, bool freshMemory = false, DicomSeriesReader::Result* out = nullptr) {
+  OurVolume volume;
   DicomSeriesReader::Request request;
   request.files = s.files;
   request.threads = threads;
-  request.allocate = [&](size_t count) {
-    volume.reset(new int16_t[count]);
-    return volume.get();
+  request.allocate = [&](size_t count) -> int16_t* {
+    if (freshMemory) {
+      volume.fresh.reset(new int16_t[count]);
+      return volume.fresh.get();
+    }
+    volume.loaderMemory = vl::VolumeMemory::Acquire(count);
+    return volume.loaderMemory.get();
   };
   DicomSeriesReader::Result result = DicomSeriesReader::Read(request);
   if (result.status != DicomSeriesReader::Status::Ok) {
@@ -176,7 +190,7 @@ void BM_SeriesLoad(benchmark::State& state) {
 
   // For context: the plain read without the page faults of a fresh buffer.
   std::vector<char> touched(size_t(s.bytes), 1);
-  std::vector<double> ours, oursOneThread, plain, plainTouched, itkTimes;
+  std::vector<double> ours, oursOneThread, oursFresh, plain, plainTouched, itkTimes;
   int turn = 0;
   for (auto _ : state) {
     double o = 0;
@@ -210,6 +224,11 @@ void BM_SeriesLoad(benchmark::State& state) {
       auto volume = ReadOurs(s, 1);
       oursOneThread.push_back(Seconds(t0, Clock::now()));
     }
+    if (!jpeg) {
+      const auto t0 = Clock::now();
+      auto volume = ReadOurs(s, 0, true);
+      oursFresh.push_back(Seconds(t0, Clock::now()));
+    }
     {
       const auto t0 = Clock::now();
       PlainRead(s, touched.data());
@@ -224,6 +243,7 @@ void BM_SeriesLoad(benchmark::State& state) {
   state.counters["plain_touched_ms"] = 1000.0 * Median(plainTouched);
   state.counters["itk_ms"] = 1000.0 * Median(itkTimes);
   if (!jpeg) state.counters["ours_1t_ms"] = 1000.0 * Median(oursOneThread);
+  if (!jpeg) state.counters["ours_fresh_ms"] = 1000.0 * Median(oursFresh);
   state.counters["ratio"] = Median(ours) / Median(plain);
   state.counters["ratio_itk"] = Median(ours) / Median(itkTimes);
   state.SetBytesProcessed(int64_t(state.iterations()) * kColumns * kRows * kSlices * 2);

@@ -1,7 +1,7 @@
 #include "KelmoOpen.h"
 
 #include "DataFolder.h"
-#include "DicomFile.h"
+#include "DicomIdentity.h"
 #include "FileSystem.h"
 #include "GlobalSettings.h"
 #include "TLoader.h"
@@ -41,18 +41,6 @@ QStringList ReadLines(QFile& file) {
 
 bool HasGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
-// Opens the file with OpenDicomFile into a record of its own (the record is large); null when it
-// does not open.  The file is closed again at once: only the attributes are wanted.
-std::unique_ptr<ImageDicomData> ReadDicomAttributes(const QString& path) {
-  auto data = std::make_unique<ImageDicomData>();
-  ClearImageDicomData(*data);
-  char error[kDicomErrorTextSize] = {};
-  const bool opened = OpenDicomFile(QFile::encodeName(path).constData(), *data, error, sizeof error) == 1;
-  CloseDicomFile();
-  data->pixelData = nullptr;
-  return opened ? std::move(data) : nullptr;
-}
-
 bool IsZero(double value) { return std::fabs(value) < 1e-6; }
 
 }  // namespace
@@ -80,16 +68,17 @@ void KelmoOpen::ReopenSettings() {
 void KelmoOpen::SetTablesEnabled(bool /*enabled*/) {}
 
 bool KelmoOpen::IsAxialDicomFile(const QString& path) {
-  const auto data = ReadDicomAttributes(path);
-  if (!data) return false;
-  const double* row = data->imageOrientation;
-  const double* column = data->imageOrientation + 3;
+  // The header alone answers: a whole series is checked before it is read, so no pixel is decoded.
+  DicomImageIdentity identity;
+  if (ReadDicomImageIdentity(path, identity) != 1) return false;
+  const double* row = identity.orientation;
+  const double* column = identity.orientation + 3;
   return IsZero(row[1]) && IsZero(row[2]) && IsZero(column[0]) && IsZero(column[2]);
 }
 
 QString KelmoOpen::ReadInstanceNumber(const QString& path) {
-  const auto data = ReadDicomAttributes(path);
-  return data ? QString::fromUtf8(data->instanceNumberText).trimmed() : QString();
+  DicomImageIdentity identity;
+  return ReadDicomImageIdentity(path, identity) == 1 ? identity.instanceNumber : QString();
 }
 
 QString KelmoOpen::DatabaseFolder() {
@@ -207,7 +196,8 @@ void KelmoOpen::ImportFileListFromTemp() {
 }
 
 void KelmoOpen::projectPressed(const QString& projectFile, const QString& folder, int mode) {
-  GlobalLog(QString("KelmoOpen::projectPressed %1 in %2, mode %3: the planner is not built yet")
+  GlobalLog(QString("KelmoOpen::projectPressed %1 in %2, mode %3: the browser's projects table is not "
+                    "built yet, so the project is not opened from here (the command line opens it)")
                 .arg(projectFile, folder)
                 .arg(mode));
 }

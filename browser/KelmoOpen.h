@@ -40,7 +40,8 @@ class KelmoOpen : public QMainWindow {
   // The study database folder as database.set names it, ending in "/".
   static QString DatabaseFolder();
 
-  // The DICOM hooks' defaults, on OpenDicomFile: the file opens as DICOM and its rows run along x
+  // The DICOM hooks' defaults, from the file's header only (ReadDicomImageIdentity; the answers
+  // are those of OpenDicomFile's record): the file opens as a DICOM image and its rows run along x
   // and its columns along y (no y or z in the row direction, no x or z in the column direction);
   // the file's Instance Number text, trimmed (empty when the file does not open).
   static bool IsAxialDicomFile(const QString& path);

@@ -237,6 +237,7 @@ void TDllLoader::StartViewer(QWidget* hostWindow, int flags, int /*unused*/) {
       table_.fShowForTheFirstTime(Utf16(patient), Utf16(study), Utf16(target), Utf16(record), Utf16(project));
     });
   }
+  emit plannerShown();
   if (loader_.mode != 2) {
     if ((loader_.mode == 1 || loader_.mode == 3) && !project.isEmpty() && table_.fOpenProjectFile) {
       const QByteArray path = project.toUtf8();

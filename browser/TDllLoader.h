@@ -16,6 +16,8 @@
 // buffer of kPlannerTextBufferSize bytes; a longer text is never cut into a wrong path: the run
 // is refused with a message, the volume released and the browser left as it was.
 //
+// Once the planner's window shows, plannerShown is emitted: the load's progress splash goes then.
+//
 // @warning One planner run at a time, on the GUI thread.
 
 #include "PlannerModuleTable.h"
@@ -72,6 +74,11 @@ class TDllLoader : public QObject {
   static QString MakeStudyKey(const QString& patientName, const QString& dateText);
   // The first free path folder + "/" + n + name, n = 0, 1, ...; empty when none is found.
   static QString NumberedCopyPath(const QString& folder, const QString& name);
+
+ signals:
+  // The planner's window has been shown (right after the first show); the loading is over for
+  // whatever showed its progress.
+  void plannerShown();
 
  protected:
   // Closes the planner (slot 2) and stops the timer; an empty close slot is reported.

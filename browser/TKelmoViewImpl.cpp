@@ -91,8 +91,10 @@ void TKelmoViewImpl::BuildWindow() {
   status_ = new QLabel(central);
   status_->setObjectName("statusLabel");
   status_->setWordWrap(true);
-  status_->setText(tr("Not built yet: the study database, DICOM import, the planner, patient CDs "
-                      "and the cloud STL library. The studies table stays empty."));
+  status_->setText(tr("Not built yet: the study database with its tables, DICOM import, patient CDs "
+                      "and the cloud STL library. The studies table stays empty. A series or project "
+                      "opens in the planner from the command line: a list file of DICOM files and a "
+                      "folder, or a project file (.pr) and a folder."));
   layout->addWidget(status_);
 
   setCentralWidget(central);

@@ -5,9 +5,11 @@
 #include "DicomFile.h"
 #include "DicomSeriesReader.h"
 #include "ErrorReporting.h"
+#include "GlobalSettings.h"
 #include "ImageDicomData.h"
 #include "KelmoOpen.h"
 #include "MessageSink.h"
+#include "PlannerGlobals.h"
 #include "ProjectHeader.h"
 #include "TDllLoader.h"
 #include "TProgressSplash.h"
@@ -166,13 +168,14 @@ std::int16_t* TLoader::SizeCurrentStream(std::size_t count, bool zeroed) {
   currentStream->memory.reset();
   currentStream->count = 0;
   voxels = nullptr;
-  std::int16_t* memory = count > 0 ? new (std::nothrow) std::int16_t[count] : nullptr;
+  vl::VolumeMemory::Buffer buffer = vl::VolumeMemory::Acquire(count);
+  std::int16_t* memory = buffer.get();
   if (!memory) {
     vl::ShowOkMessage(vl::MessageKind::Critical, Tr("Out of memory!"), Tr("Memory allocation failed!\nPlease restart the Application."));
     return nullptr;
   }
   if (zeroed) std::memset(memory, 0, count * sizeof(std::int16_t));
-  currentStream->memory.reset(memory);
+  currentStream->memory = std::move(buffer);
   currentStream->count = count;
   voxels = memory;
   return memory;
@@ -192,12 +195,15 @@ void TLoader::ReleaseVolumeBuffer() {
 void TLoader::ConnectProgress(TProgressSplash* splash) {
   if (splash) {
     connect(this, &TLoader::updateProgress, splash, &TProgressSplash::setValueSlot);
+    // The splash must not stay on screen beside the planner.
+    connect(dllLoader.get(), &TDllLoader::plannerShown, splash, &TProgressSplash::Finish);
   }
 }
 
 int TLoader::FailedEnding() {
   fileList.clear();
-  // The memory of a load that did not reach the planner is not kept.
+  // A load that did not reach the planner gives its buffer back (VolumeMemory keeps it for the
+  // next load).
   ReleaseVolumeBuffer();
   SetTablesEnabled(true);
   GlobalLog("TLoader::Run: the load failed");
@@ -214,7 +220,11 @@ int TLoader::Run() {
   SetTablesEnabled(false);
   WaitCursor cursor;
   direction = {1, 0, 0, 0, 1, 0, 0, 0, -1};
+  // The window to hide while the planner runs and to give back afterwards: normally the browser.
+  // A progress splash never counts (some window systems make it the active window): it would be
+  // shown again after the planner, and its own owner decides when it goes.
   QWidget* host = QApplication::activeWindow();
+  if (host && host->windowType() == Qt::SplashScreen) host = nullptr;
   if (!host && browser_ && browser_->isVisible()) host = browser_;
 
   ReplaceCurrentStream();
@@ -225,6 +235,7 @@ int TLoader::Run() {
 
   // What was read decides the direction of the slice stack.
   bool stackFromPositions = false;
+  bool fromProject = false;
   if (count > 0) {
     auto probe = std::make_unique<ImageDicomData>();
     ResetDicomData(*probe);
@@ -240,6 +251,7 @@ int TLoader::Run() {
     stackFromPositions = !multiFrame;
   } else if (!projectPath.isEmpty()) {
     if (LoadProject() == LoadResult::Failed) return FailedEnding();
+    fromProject = true;
   }
 
   emit updateProgress(Tr("Generating Volume"), 100.0);
@@ -254,6 +266,9 @@ int TLoader::Run() {
                 .arg(dims[1])
                 .arg(dims[2])
                 .arg(flags));
+  // The planner takes a project's volume as it was saved (its slices in order, its offset kept);
+  // a series it orders itself.  Written before every start, so no earlier run's answer is left.
+  WriteSettingInt(QString(), kOpenedFromProjectKey, fromProject ? 1 : 0);
   dllLoader->StartViewer(host, flags);
 
   const QString applicationFolder = browser_ ? browser_->ApplicationFolder() : AppDataFolder();
@@ -262,6 +277,7 @@ int TLoader::Run() {
   SetTablesEnabled(true);
   // The planner may have written options.ini and has closed the global settings.
   if (browser_) browser_->ReopenSettings();
+  if (fromProject) WriteSettingInt(QString(), kOpenedFromProjectKey, 0);
   GlobalLog("TLoader::Run: the planner has returned");
   return 1;
 }

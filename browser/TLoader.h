@@ -11,12 +11,15 @@
 // reduced in x and y by reductionFactor.
 //
 // Voxel memory: one buffer per load mode (volumeStreams), sized once before the first pixel is
-// copied; voxels points into the current one.  The planner releases it through
+// copied; voxels points into the current one.  The buffers come from vl::VolumeMemory, which keeps
+// a released volume's memory for the next load (touched memory reads much faster than fresh).  The planner releases it through
 // TDllLoader::ReleaseVolumeBuffer once it has its own copy.  (VolumeStream stands where the
 // browser's memory stream will; only Run and ReleaseVolumeBuffer touch it.)
 //
 // Not built yet: the study database's start options and tables (the browser's stand-ins answer
 // for them), the Escape key handlers that set abortRequested, and the sub-series choice.
+
+#include "VolumeMemory.h"
 
 #include <QObject>
 #include <QString>
@@ -40,7 +43,7 @@ class TLoader : public QObject {
  public:
   // The voxel memory of one load: signed 16-bit voxels, x fastest, then row, then slice.
   struct VolumeStream {
-    std::unique_ptr<std::int16_t[]> memory;
+    vl::VolumeMemory::Buffer memory;  // kept for the next volume when released
     std::size_t count = 0;  // voxels
   };
 
@@ -58,7 +61,7 @@ class TLoader : public QObject {
   int Run();
   // Drops the current voxel buffer and the volume slot of the current mode, clears busy.
   void ReleaseVolumeBuffer();
-  // Sends this loader's progress to the splash.
+  // Sends this loader's progress to the splash, and closes it once the planner's window shows.
   void ConnectProgress(TProgressSplash* splash);
 
   // Volume/MaxSlices, Volume/XYFusionReductionFactor, DefaultWindow and DefaultLevel of the

@@ -499,6 +499,26 @@ void AdviseLargePages(void* buffer, size_t bytes) {
 #endif
 }
 
+// Maps the whole pages of [begin, begin + bytes) in one call instead of one page fault per page
+// at the first write.  First touches of fresh memory are most of what a read into it costs, and
+// a fault per page is dear (above all on virtual machines, where a populated range costs a tenth
+// of the faults).  Only advice: a kernel without it (before Linux 5.14), memory that is mapped
+// already or a failed attempt leave the copy to fault page by page as before.
+void MapPagesNow(void* begin, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  static const uintptr_t page = [] {
+    const long size = ::sysconf(_SC_PAGESIZE);
+    return size > 0 ? static_cast<uintptr_t>(size) : uintptr_t{4096};
+  }();
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(begin) + bytes) & ~(page - 1);
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+  (void)begin;
+  (void)bytes;
+#endif
+}
+
 int TruncToInt(double value) {
   if (!(value > static_cast<double>(INT_MIN) - 1.0 && value < static_cast<double>(INT_MAX) + 1.0)) return 0;
   return static_cast<int>(std::trunc(value));
@@ -586,6 +606,9 @@ DicomSeriesReader::Result DicomSeriesReader::ReadSeries(const Request& request) 
     const auto readSlice = [&](int k) {
       SliceHeader& h = headers[k];
       try {
+        // The slice's memory is mapped in one go, by the thread that fills it, while the other
+        // threads parse their headers.
+        if (voxels != nullptr) MapPagesNow(voxels + sliceVoxels * static_cast<size_t>(k), sliceVoxels * sizeof(int16_t));
         if (k > 0) ReadHeaderSafely(paths[k], h);
         if (h.failure == HeaderFailure::None && voxels != nullptr) {
           SliceTarget target{reinterpret_cast<uint16_t*>(voxels) + sliceVoxels * static_cast<size_t>(k),

@@ -17,6 +17,13 @@ extern T3DEngine* x3DEngineGlobal;
 extern int PlannerLoadMode;
 constexpr int kPlannerLoadProject = 4;
 
+// The setting (no group) by which the host tells the planner that the volume it hands over is a
+// saved planning project's: 1 for a project, 0 for a series.  The study browser's loader writes it
+// before every planner start; the volume also keeps a project's x/y offset by it.
+constexpr const char* kOpenedFromProjectKey = "Opened_From_Project";
+// The load mode that setting asks for: kPlannerLoadProject or 0.
+int LoadModeFromSettings();
+
 // How the planner was started as far as the volume display is concerned; kVolumeModeNoVolume
 // when it was started without a volume (the 3D views then add no volume to their renderers).
 // Not the load mode above: a saved project shows its volume like any other.

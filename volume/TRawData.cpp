@@ -64,6 +64,10 @@ TRawData::TRawData(short* hostBuffer, const int dimsIn[3], const double spacingI
       if (PlannerLoadMode != kPlannerLoadProject) {
         const std::vector<double> fileOrder = slicePositions;
         OrderSlices(fileOrder.data());
+      } else {
+        // A project's slices are in order already; its first position is the offset it was saved
+        // with, kept whole (also its x and y when patient x/y are ignored for series).
+        for (int i = 0; i < 3; ++i) offset[i] = slicePositions[static_cast<size_t>(i) * dims[2]];
       }
       BuildImageData(0, nullptr);
       double range[2];

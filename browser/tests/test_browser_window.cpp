@@ -36,7 +36,11 @@ TEST(BrowserWindow, ShowsTheDarkThemeAndAnEmptyStudiesTable) {
   EXPECT_EQ(table->rowCount(), 0);
   EXPECT_EQ(HeaderTexts(*table), QStringList({"Patient name", "Patient ID", "Birth date", "Study date",
                                               "Description", "Modality"}));
-  EXPECT_TRUE(window.StatusText().contains("Not built yet")) << window.StatusText().toStdString();
+  // The status names only what is missing (the planner is there) and how a series reaches it.
+  const QString missing = window.StatusText().section('.', 0, 0);
+  EXPECT_TRUE(missing.startsWith("Not built yet: the study database")) << missing.toStdString();
+  EXPECT_FALSE(missing.contains("planner")) << missing.toStdString();
+  EXPECT_TRUE(window.StatusText().contains("command line")) << window.StatusText().toStdString();
 
   const QImage shot = window.grab().toImage();
   ASSERT_FALSE(shot.isNull());

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,7 +155,8 @@ class StartViewerTest : public ::testing::Test {
     auto& slot = loader_->volumeStreams[size_t(mode - 1)];
     slot = std::make_unique<TLoader::VolumeStream>();
     slot->count = 24;
-    slot->memory.reset(new std::int16_t[24]());
+    slot->memory = vl::VolumeMemory::Acquire(24);
+    std::fill_n(slot->memory.get(), 24, std::int16_t(0));
     loader_->currentStream = slot.get();
     loader_->voxels = slot->memory.get();
     loader_->busy = 1;
@@ -406,7 +408,9 @@ TEST_F(StartViewerTest, OpenProjectRequestGoesToTheBrowserWithModeFour) {
   EXPECT_EQ(loader_->dllLoader->OnOpenProjectRequest(nullptr), 1);
   QFile log(AppDataFolder() + "logOpen.txt");
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(log.readAll().contains("KelmoOpen::projectPressed plan.pr in /cases/doe, jane, mode 4"));
+  const QByteArray logged = log.readAll();
+  EXPECT_TRUE(logged.contains("KelmoOpen::projectPressed plan.pr in /cases/doe, jane, mode 4"));
+  EXPECT_FALSE(logged.contains("planner is not built")) << logged.toStdString();
   EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
 }
 

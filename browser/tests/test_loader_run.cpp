@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include "CXml.h"
+#include "GlobalSettings.h"
 #include "ImageDicomData.h"
 #include "PlannerGlobals.h"
 #include "PlannerModule.h"
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +55,8 @@ struct PlannerView {
   std::vector<std::vector<double>> world;  // patient position of voxel (0, 0, k) per slice k
   std::vector<short> voxels;
   bool published = false;
+  int loadMode = -1;
+  double offset[3] = {0, 0, 0};
   bool loaderReleased = false;
   bool browserHidden = false;
   QString patientText;
@@ -61,6 +65,8 @@ struct PlannerView {
 };
 
 PlannerView* g_view = nullptr;
+// Runs inside the planner's run when set (e.g. to save the volume as a project).
+std::function<void(const TRawData&)> g_duringRun;
 TLoader* g_loader = nullptr;
 QWidget* g_browser = nullptr;
 
@@ -76,7 +82,10 @@ int CapturingCreate(const void* volume, const int* dims, const double* spacing, 
 void CapturingExec() {
   PlannerView& v = *g_view;
   const TRawData* raw = frmmainform->RawData();
-  v.published = xRawDataGlobal == raw && PlannerLoadMode == 0;
+  v.published = xRawDataGlobal == raw;
+  v.loadMode = PlannerLoadMode;
+  for (int i = 0; i < 3; ++i) v.offset[i] = raw->GetOffset()[i];
+  if (g_duringRun) g_duringRun(*raw);
   for (int i = 0; i < 3; ++i) {
     v.dims[i] = raw->GetDims()[i];
     v.spacing[i] = raw->GetSpacing()[i];
@@ -167,6 +176,7 @@ TEST_F(LoaderRunTest, SeriesReachThePlannerInPatientCoordinates) {
     ASSERT_EQ(Run(series.Files(), c.mode), 1);
     ASSERT_EQ(view_.createCalls, 1);
     EXPECT_TRUE(view_.published);
+    EXPECT_EQ(view_.loadMode, 0);  // a series is put in order
     EXPECT_TRUE(view_.loaderReleased);  // the planner has its own copy
     EXPECT_TRUE(view_.browserHidden);
     EXPECT_TRUE(view_.sliceShown);
@@ -419,8 +429,64 @@ TEST_F(ProjectRunTest, ProjectReachesThePlanner) {
     EXPECT_DOUBLE_EQ(view_.world[size_t(k)][2], 30.0 + 0.75 * k);
   }
   EXPECT_EQ(view_.voxels, voxels_);
+  EXPECT_EQ(view_.loadMode, kPlannerLoadProject);  // taken as it was saved
   EXPECT_EQ(loader_->projectPath, path_ + ".pr");
+  EXPECT_EQ(ReadSettingInt(QString(), kOpenedFromProjectKey, -1), 0);  // only for that run
   ExpectBrowserUsable();
+}
+
+// "Ignore_XY_PatientCoords" drops the patient x/y of a series, but a project keeps the offset it
+// was saved with: the project's positions must not be treated as a series' again.
+TEST_F(ProjectRunTest, ReopenedProjectKeepsItsOffsetWhenPatientXYIsIgnored) {
+  GeneratedSeries series(SmallSeries());
+  ASSERT_TRUE(series.ok) << series.error;
+  const auto& g = series.options.geometry;
+  ASSERT_TRUE(dir_.isValid());
+  path_ = dir_.path() + "/saved";
+
+  // Opened with patient x/y, then saved as a project the way the planner saves its volume.
+  WriteSettingInt(QString(), "Ignore_XY_PatientCoords", 0);
+  g_duringRun = [this](const TRawData& raw) {
+    CXml store;
+    raw.WriteProjectHeader(store);
+    ASSERT_EQ(store.SaveToFile(path_ + ".pr"), 1);
+    ASSERT_TRUE(raw.WriteVoxelFile(path_ + ".prinfo"));
+  };
+  ASSERT_EQ(Run(series.Files()), 1);
+  g_duringRun = nullptr;
+  const PlannerView saved = view_;
+  EXPECT_NEAR(saved.offset[0], g.Position(0).x, 1e-6);
+  EXPECT_NEAR(saved.offset[1], g.Position(0).y, 1e-6);
+  ASSERT_NE(saved.offset[0], 0.0);
+  ASSERT_NE(saved.offset[1], 0.0);
+
+  WriteSettingInt(QString(), "Ignore_XY_PatientCoords", 1);
+  struct Case {
+    const char* name;
+    bool project;
+  };
+  for (const Case c : {Case{"the saved project", true}, Case{"the series again", false}}) {
+    SCOPED_TRACE(c.name);
+    view_ = PlannerView{};
+    loader_->projectPath = c.project ? path_ : QString();
+    vltest::MessageRecorder boxes;
+    ASSERT_EQ(Run(c.project ? QStringList() : series.Files()), 1);
+    EXPECT_TRUE(boxes.Messages().empty());
+    if (c.project) {
+      for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(view_.offset[i], saved.offset[i]) << i;
+      EXPECT_EQ(view_.voxels, saved.voxels);
+      ASSERT_EQ(view_.world.size(), saved.world.size());
+      for (size_t k = 0; k < view_.world.size(); ++k) {
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(view_.world[k][size_t(i)], saved.world[k][size_t(i)], 1e-6);
+      }
+    } else {
+      // A series still loses its patient x/y.
+      EXPECT_EQ(view_.offset[0], 0.0);
+      EXPECT_EQ(view_.offset[1], 0.0);
+      EXPECT_NEAR(view_.offset[2], saved.offset[2], 1e-6);
+    }
+  }
+  WriteSettingInt(QString(), "Ignore_XY_PatientCoords", 0);
 }
 
 TEST_F(ProjectRunTest, ShortVoxelFileLoadsWithZerosAfterItsMessage) {

@@ -107,6 +107,10 @@ TEST_F(ProgramRunTest, OneShotModesEndWithZeroAndRecordTheCommandLine) {
     EXPECT_TRUE(browserLog.contains(":: Program START\n")) << browserLog.toStdString();
     const QByteArray log = ReadAll(data_ + "/" + c.log);
     EXPECT_TRUE(log.contains(c.logged)) << log.toStdString();
+    if (c.args.last() == "-createstl") {
+      // The planner wrote the bone surface of the series to the output path and ended by itself.
+      EXPECT_GT(QFileInfo(c.args[1]).size(), 84) << ReadAll(data_ + "/log.txt").toStdString();
+    }
   }
 }
 

@@ -38,6 +38,20 @@ void StartAutoClose(TfrmMainForm& window) {
   QTimer::singleShot(ms, &window, &QWidget::close);
 }
 
+// A create-STL run has nobody to choose a threshold: once the window shows, the bone surface at
+// the volume's bone value (with the remembered quality, as the Volume menu's "Generate Surface"
+// makes it) is written to the run's output path, and the window closes, so the process that
+// started this one finds the file when this one ends.  A surface that cannot be made has shown
+// its reason; the window closes all the same and no file is left.
+void StartSurfaceExport(TfrmMainForm& window) {
+  if ((window.StartFlags() & kPlannerFlagCreateStl) == 0) return;
+  QTimer::singleShot(0, &window, [&window] {
+    GlobalLog("xExec: writing the bone surface to " + window.DataFolderText());
+    window.GenerateSurface(TfrmMainForm::SurfacePreset::Bone, ReadSettingInt("Generate_Surface", "Quality", 1));
+    window.close();
+  });
+}
+
 }  // namespace
 
 void FillPlannerModuleTable(PlannerModuleTable& table) {
@@ -95,6 +109,7 @@ void xExec() {
     if (!frmmainform) return;
     GlobalLog("xExec Start");
     frmmainform->show();
+    StartSurfaceExport(*frmmainform);
     StartAutoClose(*frmmainform);
     while (frmmainform && frmmainform->isVisible()) {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

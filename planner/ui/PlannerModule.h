@@ -6,7 +6,9 @@
 // folder with flag 0x01, else in the per-user data folder), starts the planner log log.txt and
 // builds the main window TfrmMainForm with its volume; xShowForTheFirstTime gives it the patient,
 // study and series texts and shows it; the setters register the host callbacks; xExec shows the
-// main window and runs events until it is hidden, then deletes it.  Exceptions never leave an
+// main window and runs events until it is hidden, then deletes it.  In a create-STL run (flag
+// 0x20, the text is the output path) xExec writes the bone surface to that path as soon as the
+// window shows and closes the window.  Exceptions never leave an
 // entry point: they are reported (CatchException) and the entry answers as failed.
 //
 // Test seam: when the environment variable VARNOLITH_TEST_AUTOCLOSE_MS holds a number of

@@ -1,6 +1,7 @@
 #include "TCPRToolBox.h"
 
 #include "ErrorReporting.h"
+#include "FileDialogFolder.h"
 #include "TCPRCurve.h"
 #include "TCPRShapeFile.h"
 #include "TCPRShapeIndicator.h"
@@ -136,7 +137,7 @@ TCPRShapeIndicator* TCPRToolBox::EnsureShapeIndicator() {
 
 void TCPRToolBox::saveCPRShapeData() {
   const QString path =
-      QFileDialog::getSaveFileName(this, Tr("Save shape data"), QDir::homePath() + "/Desktop",
+      QFileDialog::getSaveFileName(this, Tr("Save shape data"), FileDialogStartFolder(QDir::homePath() + "/Desktop"),
                                    "XML (*.xml)");
   // A cancelled dialog writes nothing.
   if (path.isEmpty()) return;
@@ -169,7 +170,7 @@ bool TCPRToolBox::SaveShapeTo(const QString& path) {
 
 void TCPRToolBox::loadCPRShapeData() {
   const QString path =
-      QFileDialog::getOpenFileName(this, Tr("Save shape data"), QString(), "XML (*.xml)");
+      QFileDialog::getOpenFileName(this, Tr("Save shape data"), FileDialogStartFolder(QString()), "XML (*.xml)");
   if (path.isEmpty()) return;
   LoadShapeFrom(path);
 }

@@ -2,6 +2,9 @@
 
 #include "ResourcePaths.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
 
@@ -22,9 +25,23 @@ QPixmap SplashPixmap() {
   return pixmap;
 }
 
+// A window the user must see and answer: every dialog, and any other modal window.
+bool IsDialogWindow(const QObject* object) {
+  if (!object->isWidgetType()) return false;
+  const auto* widget = static_cast<const QWidget*>(object);
+  return widget->isWindow() && (qobject_cast<const QDialog*>(widget) != nullptr || widget->isModal());
+}
+
 }  // namespace
 
-TProgressSplash::TProgressSplash(const QString& text) : QSplashScreen(SplashPixmap()), text_(text) {}
+TProgressSplash::TProgressSplash(const QString& text) : QSplashScreen(SplashPixmap()), text_(text) {
+  // Every window's show passes here, so a box opened anywhere during the load is seen.
+  if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+}
+
+TProgressSplash::~TProgressSplash() {
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+}
 
 void TProgressSplash::SetProgress(double percent) {
   progress_ = qBound(0.0, percent, 100.0);
@@ -43,7 +60,27 @@ void TProgressSplash::setValueSlot(QString text, double value) {
   SetProgress(value);
 }
 
+void TProgressSplash::Finish() {
+  finished_ = true;
+  steppedAside_ = false;
+  close();
+}
+
+bool TProgressSplash::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched != this && !finished_ && isVisible() && IsDialogWindow(watched)) {
+    steppedAside_ = true;
+    hide();
+  }
+  return QSplashScreen::eventFilter(watched, event);
+}
+
 void TProgressSplash::Refresh() {
+  if (finished_) return;
+  if (steppedAside_) {
+    if (QApplication::activeModalWidget() != nullptr) return;  // the box is still open
+    steppedAside_ = false;
+    show();
+  }
   raise();
   repaint();
 }

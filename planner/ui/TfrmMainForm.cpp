@@ -417,8 +417,9 @@ int TfrmMainForm::LoadRawData(const void* volume, const int* dims, const double*
                               const double* positions, int windowLevel, int windowWidth,
                               PlannerReleaseCallback release) {
   GlobalLog("TfrmMainForm::LoadRawData Start");
-  // A series volume: the slices are put in order and reoriented.
-  PlannerLoadMode = 0;
+  // A series volume has its slices put in order and reoriented; a saved project's (as the host
+  // says through the settings) is taken as it was saved.
+  PlannerLoadMode = LoadModeFromSettings();
   if (!volume || !dims || dims[2] < 2) {
     ShowErrorMessage(tr("Series must contain more then one image!"));
     return 0;

@@ -9,6 +9,7 @@
 #include "CXml.h"
 #include "ConfirmDialog.h"
 #include "ErrorReporting.h"
+#include "FileDialogFolder.h"
 #include "GlobalSettings.h"
 #include "MessageBoxes.h"
 #include "T2DProvider.h"
@@ -144,7 +145,7 @@ void TfrmMainForm::BuildVolumeMenus() {
       return;
     }
     const QString path = QFileDialog::getSaveFileName(this, tr("Export Curve Coordinates"),
-                                                      targetFolder_, tr("Text files (*.txt)"));
+                                                      FileDialogStartFolder(targetFolder_), tr("Text files (*.txt)"));
     if (!path.isEmpty()) ExportPanoramicCurveCoordinates(path);
   });
   connect(s.exportCrossSections, &QAction::triggered, this, [this] {
@@ -153,7 +154,7 @@ void TfrmMainForm::BuildVolumeMenus() {
       return;
     }
     const QString path = QFileDialog::getSaveFileName(this, tr("Export Cross Sections"),
-                                                      targetFolder_, tr("Report data (*.xml)"));
+                                                      FileDialogStartFolder(targetFolder_), tr("Report data (*.xml)"));
     if (!path.isEmpty()) ExportCrossSectionReport(path, kCrossSectionStepMm);
   });
 

@@ -5,6 +5,9 @@
 #include "../../scene/tests/Item2DTestSupport.h"
 #include "CPRPanels.h"
 #include "CXml.h"
+#include "DataFolder.h"
+#include "FileDialogFolder.h"
+#include "GlobalSettings.h"
 #include "PlannerGlobals.h"
 #include "PlannerHost.h"
 #include "TCPRCurve.h"
@@ -16,15 +19,20 @@
 #include "TSorbNavi.h"
 #include "TfrmMainForm.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSlider>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -315,6 +323,43 @@ TEST_F(CPRToolBoxTest, DamagedShapeFilesAreRefusedAndChangeNothing) {
   EXPECT_FALSE(toolBox->LoadShapeFrom(dir.filePath("does-not-exist.xml")));
   EXPECT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(items3D.GetCount(), itemsBefore);
+}
+
+// A start with a folder keeps it in MainSettings/VL_FOLDER: the panel's file dialogs open there,
+// otherwise in their own folders.
+TEST_F(CPRToolBoxTest, FileDialogsStartInTheFolderOfAFolderStart) {
+  SetApplicationFolder(vltest::DataFolder());
+  GlobalSettingsOpen();
+  struct Case {
+    const char* name;
+    void (TCPRToolBox::*open)();
+  };
+  // A folder of its own per dialog, so no dialog's memory of the last folder can pass for it.
+  for (const Case c : {Case{"save", &TCPRToolBox::saveCPRShapeData}, Case{"load", &TCPRToolBox::loadCPRShapeData}}) {
+    SCOPED_TRACE(c.name);
+    const QString startFolder = QDir(dir.path()).absoluteFilePath(c.name);
+    ASSERT_TRUE(QDir().mkpath(startFolder));
+    WriteSettingString("MainSettings", "VL_FOLDER", startFolder);
+    // The real dialog: a timer notes the folder it opened in and cancels it.
+    QString shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&shown] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog || !dialog->isVisible()) continue;
+        shown = dialog->directory().absolutePath();
+        dialog->reject();
+      }
+    });
+    answer.start(5);
+    (toolBox.get()->*c.open)();
+    EXPECT_EQ(shown, startFolder);
+  }
+  EXPECT_TRUE(messages.Messages().empty());  // cancelled: nothing written or read
+  // Without a folder start every dialog keeps its own folder.
+  WriteSettingString("MainSettings", "VL_FOLDER", QString());
+  EXPECT_EQ(FileDialogStartFolder("/own/folder"), "/own/folder");
+  GlobalSettings()->remove("MainSettings/VL_FOLDER");
 }
 
 TEST_F(CPRToolBoxTest, ManualAndAutoMakeCurves) {

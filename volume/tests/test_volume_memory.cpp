@@ -1,0 +1,57 @@
+// The volume memory keeper: a released buffer is handed out again to a volume that fits, a larger
+// request gets fresh memory and frees the kept buffer, only the last released buffer is kept, and
+// trimming frees it.
+
+#include "VolumeMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using vl::VolumeMemory;
+
+TEST(VolumeMemory, ReleasedBufferIsHandedOutAgainToAVolumeThatFits) {
+  VolumeMemory::Trim();
+  EXPECT_EQ(VolumeMemory::Acquire(0), nullptr);
+  struct Case {
+    const char* name;
+    size_t count;
+    bool same;  // the kept buffer comes back (a larger volume frees it and gets fresh memory)
+  };
+  for (const Case c : {Case{"equal", 1000, true}, Case{"smaller", 600, true}, Case{"larger", 1001, false}}) {
+    SCOPED_TRACE(c.name);
+    VolumeMemory::Trim();
+    VolumeMemory::Buffer first = VolumeMemory::Acquire(1000);
+    ASSERT_NE(first, nullptr);
+    std::fill_n(first.get(), 1000, int16_t(7));
+    const int16_t* address = first.get();
+    EXPECT_EQ(VolumeMemory::KeptCount(), 0u);
+    first.reset();
+    EXPECT_EQ(VolumeMemory::KeptCount(), 1000u);
+
+    VolumeMemory::Buffer again = VolumeMemory::Acquire(c.count);
+    ASSERT_NE(again, nullptr);
+    if (c.same) {
+      EXPECT_EQ(again.get(), address);
+    }
+    EXPECT_EQ(VolumeMemory::KeptCount(), 0u);  // handed out, or freed for the larger volume
+    std::fill_n(again.get(), c.count, int16_t(-3));  // every voxel writable
+    again.reset();
+    EXPECT_EQ(VolumeMemory::KeptCount(), c.same ? 1000u : c.count);
+  }
+
+  // Only the buffer released last is kept.
+  VolumeMemory::Trim();
+  VolumeMemory::Buffer a = VolumeMemory::Acquire(5);
+  VolumeMemory::Buffer b = VolumeMemory::Acquire(6);
+  a.reset();
+  EXPECT_EQ(VolumeMemory::KeptCount(), 5u);
+  b.reset();
+  EXPECT_EQ(VolumeMemory::KeptCount(), 6u);
+  VolumeMemory::Trim();
+  EXPECT_EQ(VolumeMemory::KeptCount(), 0u);
+}
+
+}  // namespace
