@@ -106,8 +106,19 @@ void TMPRProvider::Reset() {
   SetProvider();
 }
 
+bool TMPRProvider::BufferMatchesSize() const {
+  if (!reslice) return false;
+  int w = 0, h = 0;
+  reslice->GetOutputSize(w, h);
+  return w == width && h == height && w > 0 && h > 0;
+}
+
 short* TMPRProvider::GetImageData() {
-  imageData = reslice ? reslice->GetScalars() : nullptr;
+  // A loaded image record (LoadState) brings a frame and an image size of its own while the
+  // buffer is still the last reslice's: slice again at the loaded frame, and hand out nothing
+  // should the buffer still not have the size every reader indexes it with.
+  if (reslice && reslice->GetScalars() && !BufferMatchesSize()) ComputeSlice();
+  imageData = BufferMatchesSize() ? reslice->GetScalars() : nullptr;
   return imageData;
 }
 
@@ -144,7 +155,8 @@ void TMPRProvider::LoadState(const CXml& store, const QString& prefix) {
 }
 
 double TMPRProvider::GetPixelValue(const double pos[2]) {
-  if (IsSlabFilter()) GetImageData();
+  // The buffer is fetched (and checked against the size) before the base indexes it.
+  GetImageData();
   return T2DProvider::GetPixelValue(pos);
 }
 
