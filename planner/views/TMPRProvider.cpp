@@ -11,6 +11,7 @@
 #include "TMPRReslice.h"
 #include "TRawData.h"
 #include "TRenderWindow.h"
+#include "TSimpleLogger.h"
 #include "TViewServices.h"
 #include "VectorFunctions.h"
 #include "x3DEngine.h"
@@ -46,9 +47,9 @@ void FillFromBottomUpRGB(QImage& target, const unsigned char* rgb, int w, int h)
   }
 }
 
+// The caller tells the user: a view's frame does so once, not at every paint that fails again.
 [[noreturn]] void ReportNoMemory(const char* what) {
-  CatchException(QCoreApplication::translate(
-      "TMPRProvider", "Not enough memory! Please save your work because program may become unstable."));
+  GlobalLog(QStringLiteral("TMPRProvider: ") + QLatin1String(what));
   throw std::runtime_error(what);
 }
 
