@@ -357,10 +357,7 @@ void TfrmMainForm::EndUndoOperation(int, int itemSetChanged) {
 // Without an undo manager there are neither steps to drop nor undo and redo buttons.
 void TfrmMainForm::UpdateUndoInformation(TUndoObject*) {}
 
-void TfrmMainForm::ShowStatusMessage(QString text) {
-  // The tools' hints (what a click does, what is missing) go to the window's status line.
-  if (status_ && !text.isEmpty()) status_->setText(text);
-}
+void TfrmMainForm::ShowStatusMessage(QString) {}
 
 // There are no object lists, pick list or implant tables yet: the views show the new item set.
 void TfrmMainForm::OnChangeItemCount(int) { RefreshVisibleWindows(); }

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QActionGroup>
 #include <QTimer>
 #include <QToolBar>
@@ -85,7 +86,8 @@ void TfrmMainForm::StartPanoramicCurveTool(bool on) {
   tItem3DCollection->CreateCPRCurve(IsLowerJawButtonOn() ? "Mandible_CPR" : "Maxilla_CPR");
   tItem3DCollection->SetMode(TItem3DCollection::kModeCPRCurve);
   // Points are taken only once a jaw is chosen: say so before the first click is refused.
-  if (!IsJawChosen()) ShowStatusMessage(QCoreApplication::translate("TCPRCurve", "Please select Upper/Lower jaw"));
+  if (!IsJawChosen() && status_)
+    status_->setText(QCoreApplication::translate("TCPRCurve", "Please select Upper/Lower jaw"));
 }
 
 // The curve tool pressed before a jaw made a curve of no jaw the user chose: a curve without
