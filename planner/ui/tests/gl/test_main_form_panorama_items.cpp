@@ -1,6 +1,6 @@
 // Planning items in the panorama, under a real X server: an implant standing on the panoramic
 // curve shows in the panoramic view as its section with the curved surface, and in a slab of the
-// panorama as the part of it inside the slab; a nerve along the arch shows as well.
+// panorama as the part of it inside the slab; one far from the curve does not show.
 #include "../PlannerHost.h"
 #include "PlannerGlobals.h"
 #include "T2DProvider.h"
