@@ -5,6 +5,7 @@
 #include <vtkType.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <thread>
@@ -205,18 +206,20 @@ bool Render(vtkImageData* image, const Camera& camera, int mode, int windowLow, 
   job.greyScale = 255.0 / (job.high - job.low);
   job.rgb = rgb;
 
-  const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::max(1, h));
-  if (threads == 1) {
-    job.Rows(0, h);
-    return true;
-  }
+  // Blocks of rows handed out one at a time: a thread that the system holds back leaves its
+  // share to the others instead of holding up the frame.
+  constexpr int kRowsPerBlock = 8;
+  const int blocks = (h + kRowsPerBlock - 1) / kRowsPerBlock;
+  const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, blocks);
+  std::atomic<int> next{0};
+  auto work = [&job, &next, blocks, h] {
+    for (int b = next.fetch_add(1); b < blocks; b = next.fetch_add(1))
+      job.Rows(b * kRowsPerBlock, std::min(h, (b + 1) * kRowsPerBlock));
+  };
   std::vector<std::thread> workers;
-  workers.reserve(static_cast<size_t>(threads));
-  for (int t = 0; t < threads; ++t) {
-    const int first = static_cast<int>(static_cast<long long>(h) * t / threads);
-    const int end = static_cast<int>(static_cast<long long>(h) * (t + 1) / threads);
-    workers.emplace_back([&job, first, end] { job.Rows(first, end); });
-  }
+  workers.reserve(static_cast<size_t>(threads > 1 ? threads - 1 : 0));
+  for (int t = 1; t < threads; ++t) workers.emplace_back(work);
+  work();  // the calling thread takes blocks too
   for (std::thread& worker : workers) worker.join();
   return true;
 }

@@ -14,7 +14,7 @@
 //
 // World coordinates are the image's: continuous index = (world - origin) / spacing.  Samples
 // that fall on voxel centres along axis-aligned rays read the voxels without interpolation.
-// The rows are split over the hardware threads.
+// Blocks of rows are shared out over the hardware threads (the caller's among them).
 //
 // @sa x3DEngine::RenderSlab
 
