@@ -1,6 +1,6 @@
 // A 20-unit maximum-intensity slab of a 512 x 512 x 400 volume rendered by the slab engine
-// (x3DEngine::RenderSlab on the CPU ray caster, as the plane views do with "USE_GPU_FOR_2D" 0;
-// one more run on the GPU ray caster for comparison),
+// (x3DEngine::RenderSlab's CPU path, as the plane views do with "USE_GPU_FOR_2D" 0: the direct
+// projection of maximum and minimum slabs; one more run on the GPU ray caster for comparison),
 // 512 x 512 pixels, one model unit per pixel, against vtkImageReslice's slab mode (maximum over
 // 20 slices one unit apart, linear interpolation, VTK's default threads) on the same plane and
 // voxels in the same run.  Each iteration renders (and reads back) or reslices afresh.

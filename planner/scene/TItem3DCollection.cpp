@@ -64,6 +64,19 @@ bool Creatable(int type, int subType) {
 
 TWidget2D* WidgetOf(TPresenterWindow* window) { return window ? window->GetWidget2D() : nullptr; }
 
+// The view of the image type in the pane: its central view when that is of the type, else the
+// first such view.  A pane may show the axial, coronal and sagittal views side by side, whose
+// central view is then the coronal one: the axial plane must not be taken from it or put on it.
+TWidget2D* WidgetOf(TPresenterWindow* window, int imageType) {
+  TWidget2D* central = WidgetOf(window);
+  if (!central || central->GetImageType() == imageType) return central;
+  for (int i = 0; i < window->GetWidget2DCount(); ++i) {
+    TWidget2D* view = window->GetWidget2DAt(i);
+    if (view && view->GetImageType() == imageType) return view;
+  }
+  return nullptr;
+}
+
 double Distance(const double a[3], const double b[3]) {
   const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
   return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
@@ -233,7 +246,7 @@ TCPRCurve* TItem3DCollection::CreateCPRCurve(const QString& name) {
   if (!services.HasLayoutManager()) return curve;
   curve->SetOwnerLayout(services.GetLayoutType());
   // Without an axial window the curve has no stored plane and leaves the axial view alone.
-  if (TWidget2D* axial = WidgetOf(services.GetPresenterWindow(AXIAL, 1))) {
+  if (TWidget2D* axial = WidgetOf(services.GetPresenterWindow(AXIAL, 1), AXIAL)) {
     curve->CaptureOwnerPlane(axial);
   }
   ++curvesCreated;
@@ -356,7 +369,7 @@ void TItem3DCollection::SetCurrentCPR(TCPRCurve* curve) {
   curve->RebuildCurve(0);
   curve->UpdateReferenceCurves();
   if (curve->GetSubType() == TCPRCurve::kSubTypeDental) {
-    curve->RestoreOwnerPlane(WidgetOf(services.GetPresenterWindow(AXIAL, 1)));
+    curve->RestoreOwnerPlane(WidgetOf(services.GetPresenterWindow(AXIAL, 1), AXIAL));
   }
 }
 

@@ -246,7 +246,7 @@ void TNerve::Draw(TWidget2D* widget, TPresenterWindow*) {
     if (enabled) {
       for (int i = 0; i < pointCount; ++i) DrawMarker(widget, i, panoramic);
     }
-    if (tube) tube->DrawCut(widget, activePoint == kInfoBoxHit ? QColor(Qt::green) : color, 2);
+    if (tube) tube->DrawViewCut(widget, activePoint == kInfoBoxHit ? QColor(Qt::green) : color, 2);
   }
   if (tInfo && IsInfoVisible()) {
     tInfo->Draw(widget);

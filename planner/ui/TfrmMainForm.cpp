@@ -316,6 +316,9 @@ void TfrmMainForm::ShowVolumeInViews() {
   for (int i = 0; i < viewPane_->GetWidget2DCount(); ++i) {
     TWidget2D* view = viewPane_->GetWidget2DAt(i);
     static_cast<TMPRProvider*>(view->GetProvider())->ResetPlane();
+    // Made before the volume, the slices' window was empty (a threshold at 0): they take the
+    // volume's window, as the panorama and the cross sections below do.
+    view->GetProvider()->ResetWindow();
     view->GetPresenter()->UpdateProvider();
   }
   // The panoramic view was made before the volume: it takes the volume's window now.

@@ -198,6 +198,12 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   void CancelPoly();
   // The finish toolbar of panoramic curves: the curve being drawn is finished.
   void FinishCPRCurve();
+  // Its "Cancel": the curve being drawn is dropped, the curve shown before it (if any) comes
+  // back and the curve tool ends.  A finished curve is left as it is.
+  void CancelCPRCurve();
+
+ private:
+  void JawChosenWhileDrawingCurve();
 
  public:
   // ---- the 3D view's planning objects (TfrmMainFormScene3D.cpp) -----------------------------------

@@ -3,12 +3,15 @@
 
 #include "TfrmMainForm.h"
 
+#include "TCPRCurve.h"
 #include "TImplant.h"
 #include "TItem2DCollection.h"
 #include "TItem3DCollection.h"
 #include "TSimpleLogger.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QActionGroup>
 #include <QTimer>
 #include <QToolBar>
@@ -34,6 +37,9 @@ void TfrmMainForm::BuildPlanToolbar() {
   for (QAction* action : {upperJawAction_, lowerJawAction_}) {
     action->setCheckable(true);
     jaws->addAction(action);
+    connect(action, &QAction::toggled, this, [this](bool on) {
+      if (on) JawChosenWhileDrawingCurve();
+    });
   }
   planBar_->addSeparator();
   curveAction_ = planBar_->addAction(tr("Panoramic Curve"));
@@ -79,6 +85,17 @@ void TfrmMainForm::StartPanoramicCurveTool(bool on) {
   // The curve's points go into the slices; each point re-samples the panorama.
   tItem3DCollection->CreateCPRCurve(IsLowerJawButtonOn() ? "Mandible_CPR" : "Maxilla_CPR");
   tItem3DCollection->SetMode(TItem3DCollection::kModeCPRCurve);
+  // Points are taken only once a jaw is chosen: say so before the first click is refused.
+  if (!IsJawChosen() && status_)
+    status_->setText(QCoreApplication::translate("TCPRCurve", "Please select Upper/Lower jaw"));
+}
+
+// The curve tool pressed before a jaw made a curve of no jaw the user chose: a curve without
+// points yet starts again for the jaw chosen now (its name and implant direction follow the jaw).
+void TfrmMainForm::JawChosenWhileDrawingCurve() {
+  if (!curveAction_ || !curveAction_->isChecked() || !tItem3DCollection) return;
+  TCPRCurve* curve = tItem3DCollection->GetCurrentCPR();
+  if (curve && curve->IsDrawing() && curve->GetPointCount() == 0) StartPanoramicCurveTool(true);
 }
 
 void TfrmMainForm::StartPlanTool(QAction* action, bool on) {
@@ -134,4 +151,20 @@ TImplant* TfrmMainForm::SetImplantFromLibrary(const QString& name) {
   TImplant* implant = tItem3DCollection->CreateImplant(0, true);
   if (implant) implant->SetGenericMesh(kDefaultImplantDiameterMm, kDefaultImplantLengthMm);
   return implant;
+}
+
+void TfrmMainForm::CancelCPRCurve() {
+  if (!tItem3DCollection) return;
+  TCPRCurve* curve = tItem3DCollection->GetCurrentCPR();
+  if (curve && curve->IsDrawing()) {
+    // The panorama forgets the dropped curve's samples before the curve goes.
+    curve->DetachFromProvider();
+    tItem3DCollection->DeleteItemByPointer(curve);
+    // Starting the curve put the previous one away: it is the current one again.
+    if (auto* previous = dynamic_cast<TCPRCurve*>(tItem3DCollection->FindItemOfType(_CPR_CURVE)))
+      tItem3DCollection->SetCurrentCPR(previous);
+  }
+  // Releasing the tool ends the creation mode; nothing is left being drawn to finish.
+  if (curveAction_) curveAction_->setChecked(false);
+  RefreshVisibleWindows();
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -118,6 +119,13 @@ void T2DProvider::LoadBookmarks(const CXml& store, const QString& prefix) {
   int count = 0;
   if (store.GetIntData(prefix + QStringLiteral("PROVIDER::BOOKMARKS_COUNT"), count) != 0) return;
   for (int i = 0; i < count; ++i) {
+    // Records are written one after the other: a record with none of its keys means the count
+    // is damaged (it may claim millions), and reading on would only pile up empty records.
+    static const char* const kRecordKeys[] = {"STATEID", "ORIGIN", "Z_AXIS", "Y_AXIS", "X_AXIS",
+                                              "WINDOW_LEVEL_WIDTH", "FILTER_TYPE", "MIP_THICKENSS"};
+    if (std::none_of(std::begin(kRecordKeys), std::end(kRecordKeys),
+                     [&](const char* name) { return store.HasTag(BookmarkKey(prefix, i, name)); }))
+      break;
     auto mark = std::make_unique<TProviderBookmark>();
     store.GetIntData(BookmarkKey(prefix, i, "STATEID"), mark->stateId);
     store.GetDoubleArrayData(BookmarkKey(prefix, i, "ORIGIN"), mark->origin, 3);

@@ -3,6 +3,18 @@
 #include <QImage>
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+TGreyWindow::AllocationGuard& Guard() {
+  static TGreyWindow::AllocationGuard guard;
+  return guard;
+}
+
+}  // namespace
+
+void TGreyWindow::SetAllocationGuard(AllocationGuard guard) { Guard() = std::move(guard); }
 
 TGreyWindow::TGreyWindow(int lowValue, int highValue)
     : low(lowValue),
@@ -24,6 +36,8 @@ bool TGreyWindow::FitImage(std::unique_ptr<QImage>& image, int width, int height
   }
   if (image && image->width() == width && image->height() == height) return true;
   image.reset();
+  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  if (Guard() && !Guard()(bytes)) return false;
   image = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
   // QImage answers a null image of size 0 x 0 when the memory is not there.
   if (image->width() != width || image->height() != height) {

@@ -12,6 +12,8 @@
 
 #include <QRgb>
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 
 class QImage;
@@ -32,6 +34,12 @@ class TGreyWindow {
   // Makes image a width x height RGB32 image, keeping it when it already has that size.  False
   // (image reset) when it cannot be allocated or the size is not positive.
   static bool FitImage(std::unique_ptr<QImage>& image, int width, int height);
+
+  // Asked with the byte count before FitImage allocates an image; false makes the allocation
+  // fail as if the memory were not there.  Without one every allocation is tried.  For tests
+  // and memory budgets; GUI thread only.
+  using AllocationGuard = std::function<bool(std::size_t bytes)>;
+  static void SetAllocationGuard(AllocationGuard guard);
 
  private:
   int low;

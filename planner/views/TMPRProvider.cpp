@@ -11,6 +11,7 @@
 #include "TMPRReslice.h"
 #include "TRawData.h"
 #include "TRenderWindow.h"
+#include "TSimpleLogger.h"
 #include "TViewServices.h"
 #include "VectorFunctions.h"
 #include "x3DEngine.h"
@@ -46,9 +47,9 @@ void FillFromBottomUpRGB(QImage& target, const unsigned char* rgb, int w, int h)
   }
 }
 
+// The caller tells the user: a view's frame does so once, not at every paint that fails again.
 [[noreturn]] void ReportNoMemory(const char* what) {
-  CatchException(QCoreApplication::translate(
-      "TMPRProvider", "Not enough memory! Please save your work because program may become unstable."));
+  GlobalLog(QStringLiteral("TMPRProvider: ") + QLatin1String(what));
   throw std::runtime_error(what);
 }
 
@@ -106,8 +107,19 @@ void TMPRProvider::Reset() {
   SetProvider();
 }
 
+bool TMPRProvider::BufferMatchesSize() const {
+  if (!reslice) return false;
+  int w = 0, h = 0;
+  reslice->GetOutputSize(w, h);
+  return w == width && h == height && w > 0 && h > 0;
+}
+
 short* TMPRProvider::GetImageData() {
-  imageData = reslice ? reslice->GetScalars() : nullptr;
+  // A loaded image record (LoadState) brings a frame and an image size of its own while the
+  // buffer is still the last reslice's: slice again at the loaded frame, and hand out nothing
+  // should the buffer still not have the size every reader indexes it with.
+  if (reslice && reslice->GetScalars() && !BufferMatchesSize()) ComputeSlice();
+  imageData = BufferMatchesSize() ? reslice->GetScalars() : nullptr;
   return imageData;
 }
 
@@ -144,7 +156,8 @@ void TMPRProvider::LoadState(const CXml& store, const QString& prefix) {
 }
 
 double TMPRProvider::GetPixelValue(const double pos[2]) {
-  if (IsSlabFilter()) GetImageData();
+  // The buffer is fetched (and checked against the size) before the base indexes it.
+  GetImageData();
   return T2DProvider::GetPixelValue(pos);
 }
 

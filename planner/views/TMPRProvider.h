@@ -97,6 +97,8 @@ class TMPRProvider : public T2DProvider {
  private:
   // A reslicer on the current volume (a new one when the volume changed).
   TMPRReslice& Reslicer();
+  // The last reslice holds width x height values (false without one).
+  bool BufferMatchesSize() const;
   bool HighlightAt(int value, std::vector<signed char>& opacityCache) const;
 
   std::unique_ptr<TMPRReslice> reslice;

@@ -33,6 +33,15 @@ short* TMPRReslice::GetScalars() const {
   return static_cast<short*>(output->GetScalarPointer());
 }
 
+void TMPRReslice::GetOutputSize(int& width, int& height) const {
+  width = height = 0;
+  if (!GetScalars()) return;
+  int dims[3] = {0, 0, 0};
+  reslice->GetOutput()->GetDimensions(dims);
+  width = dims[0];
+  height = dims[1];
+}
+
 short* TMPRReslice::Reslice(const double origin[3], const double xAxis[3], const double yAxis[3],
                             const double normal[3], int dims[3], double outputOrigin[3]) {
   vtkImageData* image = volume ? volume->GetImageData() : nullptr;

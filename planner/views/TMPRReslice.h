@@ -29,6 +29,8 @@ class TMPRReslice {
 
   // The 16-bit scalars of the last output; null before the first Reslice or without an image.
   short* GetScalars() const;
+  // Width and height of the last output (0, 0 when there is none).
+  void GetOutputSize(int& width, int& height) const;
   // Reslices the plane through `origin` with the given axes (rows x axis, y axis, normal of the
   // reslice matrix).  dims receives the output dimensions (width, height, 1) and outputOrigin the
   // output origin in the plane's coordinates.  Null (dims 0) when the volume has no VTK image.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <exception>
 #include <vector>
 
 namespace {
@@ -219,7 +220,14 @@ void TPresenter2D::Render() {
   // GetImage itself (and needs the camera PrepareProvider gives it).
   if (!provider->IsSlabFilter()) provider->SetProvider();
   PrepareProvider();
-  image = provider->GetImage();
+  // An image that cannot be allocated leaves the view empty; the caller may go on (a paint,
+  // a mouse handler), and the widget's frame tells the user.
+  try {
+    image = provider->GetImage();
+  } catch (const std::exception&) {
+    image = nullptr;
+    imageFailed = true;
+  }
   if (image && !image->isNull()) imageRect = QRectF(0, 0, image->width(), image->height());
   if (image && image->isNull()) image = nullptr;
   UpdateRects();

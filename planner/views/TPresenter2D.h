@@ -114,6 +114,13 @@ class TPresenter2D {
   TRawData* GetVolume() const;
   // The provider's current image (owned by the provider); null before Render or without one.
   QImage* GetImage() const { return image; }
+  // Whether the last Render could not make the image (memory): the view shows nothing and
+  // reports it.  Reading clears it.
+  bool TakeImageFailure() {
+    const bool failed = imageFailed;
+    imageFailed = false;
+    return failed;
+  }
 
   // ---- coordinates ----------------------------------------------------------------------------------
   void ImageToScreen(const double in[2], double out[2]) const;
@@ -275,6 +282,7 @@ class TPresenter2D {
   int imageType = 0;
   std::unique_ptr<T2DProvider> provider;
   QImage* image = nullptr;
+  bool imageFailed = false;
   QColor colour{255, 0, 0, 255};
   double zoom = 1.0;
   double previewZoom = 1.0;

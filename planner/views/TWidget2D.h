@@ -355,6 +355,11 @@ class TWidget2D : public QWidget {
   // Fits the presenter now, or at the first real size when the widget has none yet.
   void FitPresenter();
   void ComposeFrame();
+  // The frame's image and overlays; ComposeFrame catches what they throw.
+  void ComposeFrameContent();
+  // Tells the user once (after the paint) that a frame could not be made; again only after a
+  // frame succeeded in between.
+  void ReportImageFailureOnce();
   // The base layer: black, the image, the millimetre scale, the focus frame.
   void DrawImage();
   void DrawOrientationLetters(const QString& letters);
@@ -420,6 +425,8 @@ class TWidget2D : public QWidget {
   double viewCentre[2] = {0, 0};
   bool drawing = false;
   bool needsDraw = true;
+  // A frame failed for want of memory and the user was told; cleared by a frame with an image.
+  bool imageFailureReported = false;
   // The presenter came before the widget had a size: fit it at the first resize.
   bool fitPending = false;
 };

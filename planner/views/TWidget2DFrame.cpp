@@ -2,20 +2,25 @@
 
 #include "TWidget2D.h"
 
+#include "ErrorReporting.h"
 #include "T2DProvider.h"
 #include "TBitmap.h"
 #include "TPresenter2D.h"
 #include "TRawData.h"
 #include "TRuler.h"
+#include "TSimpleLogger.h"
 #include "TViewServices.h"
 #include "TWidget2DClient.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -87,6 +92,34 @@ void TWidget2D::Draw(int /*flag*/) {
 void TWidget2D::ComposeFrame() {
   drawing = true;
   needsDraw = false;
+  bool failed = false;
+  try {
+    ComposeFrameContent();
+  } catch (const std::exception& error) {
+    // Memory ran out while the frame was made: it shows nothing (black) rather than ending
+    // the program from inside a paint.
+    GlobalLog(QStringLiteral("TWidget2D::ComposeFrame: ") + QString::fromUtf8(error.what()));
+    failed = true;
+    if (bitmap && bitmap->Active()) bitmap->FillRect(0, 0, bitmap->width(), bitmap->height(), Qt::black);
+  }
+  if (presenter && presenter->TakeImageFailure()) failed = true;
+  else if (!failed && presenter && presenter->GetImage()) imageFailureReported = false;
+  if (failed) ReportImageFailureOnce();
+  drawing = false;
+  emit drawn();
+}
+
+void TWidget2D::ReportImageFailureOnce() {
+  if (imageFailureReported) return;
+  imageFailureReported = true;
+  // Told after the paint: a message box must not run its own event loop inside one.
+  QTimer::singleShot(0, this, [] {
+    CatchException(QCoreApplication::translate(
+        "TWidget2D", "Not enough memory! Please save your work because program may become unstable."));
+  });
+}
+
+void TWidget2D::ComposeFrameContent() {
   EnsureBitmap();
   if (bitmap->Active()) {
     DrawImage();
@@ -115,8 +148,6 @@ void TWidget2D::ComposeFrame() {
       }
     }
   }
-  drawing = false;
-  emit drawn();
 }
 
 void TWidget2D::DrawImage() {
@@ -295,7 +326,8 @@ void TWidget2D::DrawFocusFrame() {
 void TWidget2D::paintEvent(QPaintEvent* /*event*/) {
   if (needsDraw || !bitmap || bitmap->width() != width() || bitmap->height() != height()) ComposeFrame();
   QPainter painter(this);
-  painter.drawPixmap(0, 0, *bitmap);
+  if (bitmap) painter.drawPixmap(0, 0, *bitmap);
+  else painter.fillRect(rect(), Qt::black);  // not even the surface could be made
 }
 
 void TWidget2D::resizeEvent(QResizeEvent* event) {

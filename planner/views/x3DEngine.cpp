@@ -3,6 +3,7 @@
 #include "GlobalSettings.h"
 #include "PlannerGlobals.h"
 #include "TRawData.h"
+#include "TSlabProjection.h"
 #include "VtkActivityState.h"
 
 #include <vtkCamera.h>
@@ -182,6 +183,21 @@ int x3DEngine::RenderSlab(const int* size, double parallelScale, const double* p
     // background rather than stale pixels.
     std::memset(rgb, 0, static_cast<size_t>(size[0]) * size[1] * 3);
     return gpuFor2D;
+  }
+  // On the CPU a maximum or minimum slab is a plain projection: computed directly it needs no
+  // off-screen render and read-back through (here software) OpenGL.
+  if (directSlabProjection && gpuFor2D == 0 && (renderMode == kSlabMaximum || renderMode == kSlabMinimum)) {
+    TSlabProjection::Camera camera;
+    camera.size[0] = size[0];
+    camera.size[1] = size[1];
+    camera.margin = margin;
+    camera.parallelScale = parallelScale;
+    std::copy(position, position + 3, camera.position);
+    std::copy(focalPoint, focalPoint + 3, camera.focalPoint);
+    std::copy(viewUp, viewUp + 3, camera.viewUp);
+    camera.halfThickness = *halfThickness;
+    const int mode = renderMode == kSlabMaximum ? TSlabProjection::kMaximum : TSlabProjection::kMinimum;
+    if (TSlabProjection::Render(GetVolumeImage(), camera, mode, windowLow, windowHigh, rgb)) return gpuFor2D;
   }
   const int result = RenderSlabOnce(size, parallelScale, position, focalPoint, viewUp,
                                     *halfThickness, rgb, margin);

@@ -101,6 +101,11 @@ class x3DEngine : public T3DEngine, public xvtkOutputWindow::TGpuMapperStatus {
   // "USE_GPU_FOR_2D": 0 CPU slab mapper, else GPU (3: with a fixed sample distance).
   int GetGpuFor2D() const { return gpuFor2D; }
   void SetGpuFor2D(int value) { gpuFor2D = value; }
+  // With the CPU slab path ("USE_GPU_FOR_2D" 0), maximum and minimum slabs are projected
+  // directly (TSlabProjection) instead of ray cast through the off-screen window; on by
+  // default.  Off: every slab goes through the CPU ray caster.
+  void SetDirectSlabProjection(bool on) { directSlabProjection = on; }
+  bool IsDirectSlabProjection() const { return directSlabProjection; }
   // The process's one CPU ray-cast mapper, created on first use with the volume's image as input.
   vtkFixedPointVolumeRayCastMapper* GetCPUMapper(bool create = true);
   // Deletes the CPU mapper (the next GetCPUMapper makes a new one); a renderer holding it keeps
@@ -134,6 +139,7 @@ class x3DEngine : public T3DEngine, public xvtkOutputWindow::TGpuMapperStatus {
   vtkImageData* GetVolumeImage() const;
 
   TRawData* fixedVolume = nullptr;
+  bool directSlabProjection = true;
   int gpuSlabMapperUsed = 0;
   int windowLow = 0;
   int windowHigh = 0;

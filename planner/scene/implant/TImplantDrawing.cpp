@@ -54,7 +54,8 @@ std::vector<TImplant::SectionEntry> TImplant::SectionEntries() const {
 }
 
 void TImplant::ComputeSliceCuts(TWidget2D* view) {
-  if (!view) return;
+  // A panorama or slab shows the sections of its own (DrawSliceOutlines), not a plane cut.
+  if (!view || TPolyObjectVTK::NeedsViewSection(view)) return;
   double origin[3], normal[3];
   view->GetOrigin(origin);
   view->GetNormal(normal);
@@ -69,7 +70,7 @@ void TImplant::ComputeSliceCuts(const double origin[3], const double normal[3]) 
 }
 
 void TImplant::FillSliceCuts(TWidget2D* view, QImage* overlay) {
-  if (!view || !overlay || !visible) return;
+  if (!view || !overlay || !visible || TPolyObjectVTK::NeedsViewSection(view)) return;
   for (const SectionEntry& entry : SectionEntries()) {
     QColor colour = entry.colour;
     colour.setAlpha(std::min(colour.alpha(), kFillAlpha));
@@ -81,7 +82,7 @@ void TImplant::DrawSliceOutlines(TWidget2D* view) {
   if (!view || !visible) return;
   // Selected implants and pins draw width 3, selected surface objects of kind 8 width 2.
   const int penWidth = selected && (type == _TOOTH || subType != _MESH_OBJECT) ? 3 : 2;
-  for (const SectionEntry& entry : SectionEntries()) entry.mesh->DrawCut(view, entry.colour, penWidth);
+  for (const SectionEntry& entry : SectionEntries()) entry.mesh->DrawViewCut(view, entry.colour, penWidth);
 }
 
 void TImplant::Draw(TWidget2D* widget, TPresenterWindow*) {

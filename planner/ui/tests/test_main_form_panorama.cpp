@@ -4,6 +4,8 @@
 #include "PlannerHost.h"
 #include "PlannerModule.h"
 #include "T2DProvider.h"
+#include "TCPRCurve.h"
+#include "TPresenter2D.h"
 #include "TImageType.h"
 #include "TItem3DCollection.h"
 #include "TPresenterWindow.h"
@@ -15,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include <array>
@@ -60,6 +63,132 @@ TEST(MainFormPanorama, ClickedCurvePointsMakeThePanorama) {
   for (int y = 0; y < shot.height(); ++y)
     for (int x = 0; x < shot.width(); ++x) lit += qGray(shot.pixel(x, y)) > 30;
   EXPECT_GT(lit, shot.width() * shot.height() / 10) << "the panoramic view shows no panorama";
+  EXPECT_TRUE(boxes.Messages().empty());
+
+  delete frmmainform;
+}
+
+// The curve tool before a jaw is chosen: the first click says what is missing and adds nothing;
+// once a jaw is chosen the same clicks draw the curve.
+TEST(MainFormPanorama, CurveToolWithoutAJawAsksForOne) {
+  vltest::App();
+  vltest::MessageRecorder boxes;
+  vltest::PlannerHost host = vltest::RampPlannerHost();
+  ASSERT_EQ(host.Create(), 1);
+  ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
+  TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
+
+  frmmainform->GetPlanAction("Panoramic Curve")->setChecked(true);
+  const QLabel* status = frmmainform->findChild<QLabel*>("statusLabel");
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->text(), "Please select Upper/Lower jaw");
+  vltest::ClickModelPoints(axial, std::vector<std::array<double, 3>>{vltest::kRampArch[0]});
+  ASSERT_FALSE(boxes.Messages().empty()) << "nothing told the user to choose a jaw";
+  EXPECT_EQ(boxes.Messages().front().text, "Please select Upper/Lower jaw");
+  TCPRCurve* curve = frmmainform->GetItem3DCollection()->GetCurrentCPR();
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->GetPointCount(), 0);
+
+  boxes.Clear();
+  frmmainform->GetPlanAction("Lower Jaw")->setChecked(true);
+  vltest::ClickModelPoints(axial, vltest::kRampArch);
+  curve = frmmainform->GetItem3DCollection()->GetCurrentCPR();
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->GetPointCount(), 3);
+  EXPECT_EQ(curve->GetJaw(), 1);  // the lower jaw, chosen after the tool
+  EXPECT_EQ(curve->GetName(), "Mandible_CPR");
+  EXPECT_GT(frmmainform->GetPanoramicPane()->GetWidget2DAt(0)->GetProvider()->GetWidth(), 40);
+  EXPECT_TRUE(boxes.Messages().empty());
+
+  delete frmmainform;
+}
+
+
+// Starting the curve tool and clicking the curve's points leaves every slice view where it was:
+// the axial view keeps its plane, and the coronal view beside it (the pane's middle view) is
+// neither put on the axial plane nor moved out of its place.
+TEST(MainFormPanorama, SliceViewsStayPutWhileTheCurveIsDrawn) {
+  vltest::App();
+  vltest::MessageRecorder boxes;
+  vltest::PlannerHost host = vltest::RampPlannerHost();
+  ASSERT_EQ(host.Create(), 1);
+  ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
+  TPresenterWindow* pane = frmmainform->GetViewPane();
+  ASSERT_EQ(pane->GetWidget2DCount(), 3);
+  struct Placement {
+    QRect source, target;
+    double normal[3];
+  };
+  auto placements = [&] {
+    std::vector<Placement> all;
+    for (int i = 0; i < 3; ++i) {
+      TWidget2D* view = pane->GetWidget2DAt(i);
+      Placement p;
+      view->GetPresenter()->GetDrawRects(p.source, p.target);
+      view->GetNormal(p.normal);
+      all.push_back(p);
+    }
+    return all;
+  };
+  const std::vector<Placement> before = placements();
+  vltest::DrawRampArch(pane->GetWidget2DAt(0));
+  ASSERT_EQ(frmmainform->GetItem3DCollection()->GetCurrentCPR()->GetPointCount(), 3);
+  const std::vector<Placement> after = placements();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(after[i].source, before[i].source);
+    EXPECT_EQ(after[i].target, before[i].target);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(after[i].normal[k], before[i].normal[k]);
+  }
+  delete frmmainform;
+}
+
+// The finish toolbar's "Cancel" while a curve is drawn drops that curve: the curve shown before
+// it comes back with its panorama, the tool is released and nothing is left being drawn.  A
+// first curve cancelled leaves no curve and an empty panorama.
+TEST(MainFormPanorama, CancelDropsTheCurveBeingDrawn) {
+  vltest::App();
+  vltest::MessageRecorder boxes;
+  vltest::PlannerHost host = vltest::RampPlannerHost();
+  ASSERT_EQ(host.Create(), 1);
+  ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
+  TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
+  T2DProvider* panorama = frmmainform->GetPanoramicPane()->GetWidget2DAt(0)->GetProvider();
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  QAction* tool = frmmainform->GetPlanAction("Panoramic Curve");
+
+  // A first curve, cancelled half way through: nothing remains.
+  frmmainform->GetPlanAction("Upper Jaw")->setChecked(true);
+  tool->setChecked(true);
+  vltest::ClickModelPoints(axial, std::vector<std::array<double, 3>>{vltest::kRampArch[0], vltest::kRampArch[1]});
+  ASSERT_NE(items->GetCurrentCPR(), nullptr);
+  ASSERT_EQ(items->GetCurrentCPR()->GetPointCount(), 2);
+  // The slot the finish toolbar's cancel button calls.
+  ASSERT_TRUE(QMetaObject::invokeMethod(frmmainform, "CancelCPRCurve"));
+  EXPECT_EQ(items->GetCurrentCPR(), nullptr);
+  EXPECT_EQ(items->FindItemOfType(_CPR_CURVE), nullptr);
+  EXPECT_FALSE(tool->isChecked());
+  EXPECT_EQ(items->GetMode(), 0);
+  EXPECT_EQ(panorama->GetImageData(), nullptr);
+
+  // A finished curve, then a second one cancelled: the first is back.
+  tool->setChecked(true);
+  vltest::ClickModelPoints(axial, vltest::kRampArch);
+  frmmainform->FinishCPRCurve();
+  TCPRCurve* first = items->GetCurrentCPR();
+  ASSERT_NE(first, nullptr);
+  ASSERT_FALSE(first->IsDrawing());
+  const int width = panorama->GetWidth();
+  ASSERT_GT(width, 40);
+  tool->setChecked(true);
+  ASSERT_NE(items->GetCurrentCPR(), first);
+  vltest::ClickModelPoints(axial, std::vector<std::array<double, 3>>{vltest::kRampArch[2]});
+  ASSERT_TRUE(QMetaObject::invokeMethod(frmmainform, "CancelCPRCurve"));
+  EXPECT_EQ(items->GetCurrentCPR(), first);
+  EXPECT_EQ(first->GetPointCount(), 3);
+  EXPECT_FALSE(tool->isChecked());
+  EXPECT_EQ(panorama->GetWidth(), width);
+  EXPECT_NE(panorama->GetImageData(), nullptr);
   EXPECT_TRUE(boxes.Messages().empty());
 
   delete frmmainform;

@@ -448,6 +448,12 @@ class TPolyObjectVTK : public TUndoObject {
   // calls of an up-to-date provider); the frame overload touches no widget at all.
   void FillCut(TWidget2D* widget, QImage* overlay, const QColor& colour);
   void FillCut(const TCutImageFrame& frame, QImage* overlay, const QColor& colour);
+  // Whether the widget shows more than one plane: the panorama (the curved surface) or a slab.
+  // The plane cutter cannot say what such a view shows; the view sections (DrawSection) can.
+  static bool NeedsViewSection(const TWidget2D* widget);
+  // The mesh as the widget shows it, as outlines: its view section (curve cut, slab polygons)
+  // in a panoramic or slab view, else the plane cut (DrawCut).  GUI thread.
+  void DrawViewCut(TWidget2D* widget, const QColor& colour, int penWidth);
 
  protected:
   explicit TPolyObjectVTK(vtkRenderer* renderer);  // adds the actor when renderer is not null

@@ -3,6 +3,7 @@
 #include "TPolyObjectVTK.h"
 #include "TPolyObjectVTKInternal.h"
 
+#include "TFilterMode.h"
 #include "TImageType.h"
 #include "TPresenter2D.h"
 #include "TWidget2D.h"
@@ -255,6 +256,19 @@ void TPolyObjectVTK::DrawCut(TWidget2D* widget, const QColor& colour, int penWid
       widget->DrawLine(a, b, colour, penWidth);
     }
   }
+}
+
+bool TPolyObjectVTK::NeedsViewSection(const TWidget2D* widget) {
+  return widget && (widget->GetImageType() == CPR || widget->GetFilterMode() != FILTER_MPR);
+}
+
+void TPolyObjectVTK::DrawViewCut(TWidget2D* widget, const QColor& colour, int penWidth) {
+  if (!NeedsViewSection(widget)) {
+    DrawCut(widget, colour, penWidth);
+    return;
+  }
+  QColor sectionColour = colour;
+  DrawSection(widget, sectionColour, penWidth, 1);
 }
 
 TCutImageFrame TPolyObjectVTK::GetCutImageFrame(TWidget2D* widget) {

@@ -178,6 +178,28 @@ TEST(T2DProviderBookmarks, DamagedRecordsAreSkippedAndKeepAWindow) {
   EXPECT_EQ(provider.GetFrameYAxis()[1], 1);
 }
 
+// A count far beyond the records present (a damaged or hostile project) ends at the first record
+// with none of its keys: the loop must not run two billion times, and a record after the gap is
+// not taken as part of the list.
+TEST(T2DProviderBookmarks, ACountBeyondTheRecordsStopsAtTheFirstMissingRecord) {
+  ViewVolume volume;
+  CXml store;
+  store.SetIntData(QString("PROVIDER::BOOKMARKS_COUNT"), 2000000000);
+  for (int i : {0, 1, 3}) {
+    const QString key = QString("PROVIDER::BOOKMARK_%1::").arg(i);
+    store.SetIntData(key + "STATEID", 10 + i);
+    store.SetDoubleArrayData(key + "Z_AXIS", kZ, 3);
+    store.SetDoubleArrayData(key + "Y_AXIS", kY, 3);
+    store.SetDoubleArrayData(key + "X_AXIS", kX, 3);
+  }
+  T2DProvider provider(nullptr);
+  provider.LoadBookmarks(store, "");
+  ASSERT_EQ(provider.GetBookmarkCount(), 2);
+  EXPECT_EQ(provider.GetBookmark(0).stateId, 10);
+  EXPECT_EQ(provider.GetBookmark(1).stateId, 11);
+  EXPECT_EQ(provider.FindBookmark(13), 2);  // record 3, after the gap, is not read
+}
+
 TEST(T2DProviderFilter, ThicknessAndModeFollowTheSlabRules) {
   // Axial: one step along z is 1.5 model units (0.3 mm), so a slab needs 3 units; the volume is
   // 18 units deep.

@@ -319,6 +319,52 @@ TEST(TMPRProviderState, LoadStateReadsTheScoutFrame) {
   EXPECT_EQ(loaded.GetNormal()[1], 1);  // scout mode answers the reference frame
 }
 
+// A loaded image record brings another frame and image size than the last reslice: the image
+// readers must never index the old buffer with the new size.  The provider slices again at the
+// loaded frame, so its pixels are the saved view's; a size that no reslice gives (a damaged
+// record) leaves the readers with the resliced image's own size.
+TEST(TMPRProviderState, LoadedImageSizeNeverIndexesTheOldBuffer) {
+  ViewVolume volume;
+  TMPRProvider coronal(nullptr, CORONAL);
+  ASSERT_GT(coronal.GetWidth() * coronal.GetHeight(), 0);
+  CXml store;
+  coronal.SaveState(store, "");
+  CXml damaged;
+  coronal.SaveState(damaged, "");
+  const int huge[2] = {5000, 5000};
+  damaged.SetIntArrayData(QString("IMAGE_DIMENSION"), huge, 2);
+
+  for (CXml* record : {&store, &damaged}) {
+    SCOPED_TRACE(record == &store ? "saved record" : "damaged size");
+    TMPRProvider axial(nullptr, AXIAL);
+    ASSERT_NE(axial.GetWidth() * axial.GetHeight(), coronal.GetWidth() * coronal.GetHeight());
+    axial.LoadState(*record, "");
+    ASSERT_NE(axial.GetImageData(), nullptr);
+    int w = 0, h = 0;
+    axial.GetReslicer()->GetOutputSize(w, h);
+    EXPECT_EQ(axial.GetWidth(), w);
+    EXPECT_EQ(axial.GetHeight(), h);
+    EXPECT_EQ(w, coronal.GetWidth());
+    EXPECT_EQ(h, coronal.GetHeight());
+    // Every pixel is the saved coronal view's.
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const double p[2] = {double(x), double(y)};
+        ASSERT_EQ(axial.GetPixelValue(p), coronal.GetPixelValue(p)) << x << ", " << y;
+      }
+    const double outside[2] = {4999, 4999};
+    EXPECT_EQ(axial.GetPixelValue(outside), axial.GetVolumeMaximum() + 1.0);
+    int lo = 0, hi = 0, clo = 0, chi = 0;
+    axial.GetImageMinMax(lo, hi);
+    coronal.GetImageMinMax(clo, chi);
+    EXPECT_EQ(lo, clo);
+    EXPECT_EQ(hi, chi);
+    QImage* image = axial.GetMPRImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), QSize(w, h));
+  }
+}
+
 TEST(TMPRProviderState, SliceGeometryAndRangeForTheSeriesExport) {
   ViewVolume volume;
   TMPRProvider provider(nullptr, CORONAL);

@@ -434,6 +434,40 @@ TEST(TWidget2D, ReportImagesAreNumberedAndTheClientsSaveTheirObjects) {
   EXPECT_EQ(untouched, 77);
 }
 
+// An image the memory cannot hold: the view stays black instead of throwing out of its paint,
+// the user is told once however often it repaints, and the slice shows once memory is there.
+TEST(TWidget2D, AnImageThatCannotBeAllocatedShowsNothingAndIsReportedOnce) {
+  ViewVolume volume;
+  vltest::MessageRecorder boxes;
+  struct GuardOff {
+    ~GuardOff() { TGreyWindow::SetAllocationGuard(nullptr); }
+  } restore;
+  TGreyWindow::SetAllocationGuard([](std::size_t) { return false; });
+  const double origin[3] = {0, 0, 3};
+  std::unique_ptr<TWidget2D> view = MakeView(AXIAL, origin);
+  auto litPixels = [&] {
+    const QImage shot = view->grab().toImage();
+    int lit = 0;
+    for (int y = 20; y < shot.height() - 30; ++y)
+      for (int x = 20; x < shot.width() - 20; ++x) lit += qGray(shot.pixel(x, y)) > 40;
+    return lit;
+  };
+  for (int paint = 0; paint < 3; ++paint) {
+    view->Draw(0);
+    QApplication::processEvents();
+    EXPECT_EQ(litPixels(), 0) << paint;
+  }
+  QApplication::processEvents();
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].text, "Not enough memory! Please save your work because program may become unstable.");
+
+  TGreyWindow::SetAllocationGuard(nullptr);
+  view->Draw(0);
+  QApplication::processEvents();
+  EXPECT_GT(litPixels(), 1000);
+  EXPECT_EQ(boxes.Messages().size(), 1u);
+}
+
 TEST(ViewPointFunctions, NearMeansUnderEightPixelsInXAndY) {
   ViewVolume volume;
   double origin[3];

@@ -102,6 +102,7 @@ class LayoutServices : public TViewServices {
 };
 
 TEST_F(ProviderSlabTest, QualityFollowsTheDragTheLayoutAndTheSettings) {
+  engine->SetDirectSlabProjection(false);  // the quality is the ray caster's
   GlobalSettingsOpen();
   // Written with decimal commas, as some installations have them.
   WriteSettingString("Volume", "LowRender2DQuality", "2,5");

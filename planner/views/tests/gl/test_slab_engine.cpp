@@ -254,6 +254,7 @@ class ThreeDView {
 };
 
 TEST_P(SlabEngineCpuTest, SharedCpuMapperKeepsTheThreeDViewsSettings) {
+  engine->SetDirectSlabProjection(false);  // the ray caster's own path
   // The 3D view's side of the shared mapper: its own clipping plane, composite, cropping on.
   vtkFixedPointVolumeRayCastMapper* mapper = engine->GetCPUMapper();
   ASSERT_NE(mapper, nullptr);
@@ -300,6 +301,7 @@ void WarnAlways(vtkObject*, unsigned long, void* count, void*) {
 }
 
 TEST_P(SlabEngineCpuTest, VtkMessageDuringACpuRenderIsShownAndNotRetried) {
+  engine->SetDirectSlabProjection(false);  // the ray caster's own path
   int renders = 0;
   vtkNew<vtkCallbackCommand> warn;
   warn->SetCallback(WarnAlways);
