@@ -501,6 +501,7 @@ bool TfrmMainForm::Object3DDrag(QMouseEvent* event) {
   if (!view3D_ || !view3D_->GetPresenter() || event->buttons() != Qt::LeftButton) return false;
   TImplant* object = GrabbedObject3D();
   if (!object || !object->IsEnabled()) return false;
+  if (ToothToolDrag3D(object, event)) return true;
   const Qt::KeyboardModifiers modifiers = event->modifiers();
   const bool control = modifiers & Qt::ControlModifier;
   const int handle = view3D_->GetGrabbedHandle();

@@ -135,6 +135,8 @@ class TWidget3D : public QVTKWidget3 {
 
   // ---- press state ----------------------------------------------------------------------------
   const TWidget3DPress& GetLastPress() const { return lastPress; }
+  // The pointer's position at the last mouse event before the one being handled (widget pixels).
+  QPoint GetLastPosition() const { return QPoint(lastX, lastY); }
   bool IsCameraDragged() const { return cameraDragState != 0; }
   // Widget pixels to VTK display pixels (origin bottom left).
   void WidgetToDisplay(const QPoint& position, int& x, int& y) const;
