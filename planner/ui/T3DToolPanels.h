@@ -65,9 +65,11 @@ class T3DToolPanels : public QObject {
 
   // ---- tooth tools (layouts 31, 33, 34) ----------------------------------------------------------
   // The tool panel's buttons for dragging a tooth: rotate (with tilt: about the screen's
-  // horizontal, with turn: about the tooth's own axis), and for moves: in plane (nothing along
-  // the tooth's axis), along axis (only along it) and group (the selection moves along).
+  // horizontal, with turn: about the tooth's own axis), scale (as Shift: the drag scales the
+  // tooth), and for moves: in plane (nothing along the tooth's axis), along axis (only along it)
+  // and group (the selection moves along).
   bool toothRotate = false;
+  bool toothScale = false;
   bool toothTilt = false;
   bool toothTurn = false;
   bool toothInPlane = false;

@@ -685,6 +685,11 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // when the options took the drag step.
   void BuildToothToolbar();
   bool ToothToolDrag3D(class TImplant* object, QMouseEvent* event);
+  // A scaling drag step of the grabbed tooth; at the release the scale is applied (one undo step
+  // "Scale Tooth") and the leader line goes: true when a scaling drag ended.
+  void ScaleTooth3D(class TImplant* tooth, QMouseEvent* event);
+  bool FinishToothScaling3D();
+  bool toothScaling3D_ = false;
   QToolBar* toothBar_ = nullptr;
   QMenu* orientationMenu_ = nullptr;
   QAction* probeAction_ = nullptr;

@@ -1,13 +1,19 @@
 // The tooth layouts' drag options in the 3D view: the tool panel's rotate button turns a tooth
 // with the pointer's motion (tilt: about the screen's horizontal, turn: about the tooth's own
-// axis, neither: toward the pointer), and its move buttons keep a move in the plane across the
-// tooth's axis, along that axis only, or take the whole selection along.  The "Tooth Tools"
-// toolbar holds the buttons.
+// axis, neither: toward the pointer), its scale button (or Shift) stretches the tooth along the
+// drag, and its move buttons keep a move in the plane across the tooth's axis, along that axis
+// only, or take the whole selection along.  The "Tooth Tools" toolbar holds the buttons.
+//
+// Scaling: a leader line runs from the tooth's origin to the pointer; the pointer's distance
+// from the origin (in the plane facing the viewer) beyond the distance at the grab stretches the
+// tooth by 1 % a model unit along the drag's direction (and across it, facing the viewer, with
+// Shift alone).  The release applies the scale to the mesh as the undo step "Scale Tooth".
 
 #include "TfrmMainForm.h"
 
 #include "T3DToolPanels.h"
 #include "TImplant.h"
+#include "TImplantVTK.h"
 #include "TItem3DCollection.h"
 #include "TObjectType.h"
 #include "TPresenter3D.h"
@@ -27,6 +33,8 @@ constexpr int kLayoutFreeformTray = 34;
 // A pixel of pointer motion turns the tooth by this many radians.
 constexpr double kRadiansPerPixel = 0.01;
 constexpr int kCollisionNoRedraw = 1;
+// The tooth grows by this fraction for each model unit the pointer moves beyond the grab.
+constexpr double kScalePerUnit = 0.01;
 
 double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -86,6 +94,7 @@ void TfrmMainForm::BuildToothToolbar() {
       {QT_TR_NOOP("Rotate"), &T3DToolPanels::toothRotate},
       {QT_TR_NOOP("Tilt"), &T3DToolPanels::toothTilt},
       {QT_TR_NOOP("Turn"), &T3DToolPanels::toothTurn},
+      {QT_TR_NOOP("Scale"), &T3DToolPanels::toothScale},
       {QT_TR_NOOP("In Plane"), &T3DToolPanels::toothInPlane},
       {QT_TR_NOOP("Along Axis"), &T3DToolPanels::toothAlongAxis},
       {QT_TR_NOOP("Group"), &T3DToolPanels::toothGroup},
@@ -141,6 +150,11 @@ bool TfrmMainForm::ToothToolDrag3D(TImplant* object, QMouseEvent* event) {
     }
   }
 
+  if (tooth && toothLayout && handle == 0 && (shift || panels.toothScale)) {
+    ScaleTooth3D(object, event);
+    return true;
+  }
+
   // The tooth layouts' move options.
   if (!tooth || !toothLayout || handle != 0 || shift ||
       !(panels.toothInPlane || panels.toothAlongAxis || panels.toothGroup)) {
@@ -170,5 +184,74 @@ bool TfrmMainForm::ToothToolDrag3D(TImplant* object, QMouseEvent* event) {
   }
   tItem3DCollection->CheckCollisions(object, kCollisionNoRedraw);
   view3D_->GetPresenter()->RenderInteractive();
+  return true;
+}
+
+void TfrmMainForm::ScaleTooth3D(TImplant* tooth, QMouseEvent* event) {
+  TImplantVTK* mesh = tooth->GetImplantMesh();
+  TPresenter3D* presenter = view3D_->GetPresenter();
+  if (!mesh || !presenter) return;
+  double p[3], normal[3], origin[3], projected[3], toward[3];
+  view3D_->WorldAt(event->pos(), p);
+  presenter->GetViewPlaneNormal(normal);
+  if (!Unit(normal)) return;
+  tooth->GetOrigin(origin);
+  // The origin in the plane through the last grab point that faces the viewer.
+  const double off = Dot(origin, normal) - Dot(grabLastWorld3D_, normal);
+  for (int i = 0; i < 3; ++i) {
+    projected[i] = origin[i] - off * normal[i];
+    toward[i] = p[i] - projected[i];
+  }
+  const double reach = std::sqrt(Dot(toward, toward));
+  if (!Unit(toward)) return;
+  for (int i = 0; i < 3; ++i) grabLastWorld3D_[i] = projected[i] + grabDistance3D_ * toward[i];
+  const double stretch = reach - grabDistance3D_;
+
+  double direction[3] = {toward[0], toward[1], toward[2]};
+  const T3DToolPanels& panels = Get3DToolPanels();
+  double axisOrigin[3], axis[3];
+  if ((panels.toothInPlane || panels.toothAlongAxis) && ToothAxis(tooth, axisOrigin, axis)) {
+    if (panels.toothAlongAxis) {
+      for (int i = 0; i < 3; ++i) direction[i] = axis[i];
+    } else {
+      const double along = Dot(direction, axis);
+      for (int i = 0; i < 3; ++i) direction[i] -= along * axis[i];
+      if (!Unit(direction)) return;
+    }
+  }
+  mesh->SetScaleFrame(direction, normal);
+  double scale[3];
+  tooth->GetScale(scale);
+  scale[0] = 1.0 + kScalePerUnit * stretch;
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  if ((modifiers & Qt::ShiftModifier) && !(modifiers & Qt::ControlModifier)) scale[1] = scale[0];
+  tooth->SetScale(scale);
+  toothScaling3D_ = true;
+
+  // The leader line from the tooth's origin to the pointer, in viewport fractions.
+  int size[2];
+  presenter->GetWindowSize(size);
+  if (size[0] > 0 && size[1] > 0) {
+    double display[3];
+    presenter->WorldPointToDisplay(origin, display);
+    const double from[2] = {display[0] / size[0], display[1] / size[1]};
+    int x = 0, y = 0;
+    view3D_->WidgetToDisplay(event->pos(), x, y);
+    const double to[2] = {double(x) / size[0], double(y) / size[1]};
+    view3D_->ShowLeaderLine(from, to);
+  }
+  presenter->RenderInteractive();
+}
+
+bool TfrmMainForm::FinishToothScaling3D() {
+  if (!toothScaling3D_) return false;
+  toothScaling3D_ = false;
+  if (view3D_) view3D_->RemoveLeaderLine();
+  TImplant* tooth = GrabbedObject3D();
+  if (!tooth || !tooth->GetImplantMesh()) return false;
+  const int step = StartUndoOperation(tooth, "Scale Tooth", 0);
+  tooth->GetImplantMesh()->ApplyScale();
+  EndUndoOperation(step, 0);
+  RefreshVisibleWindows();
   return true;
 }

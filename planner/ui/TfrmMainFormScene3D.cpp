@@ -593,6 +593,8 @@ void TfrmMainForm::Object3DHover(QMouseEvent* event) {
 }
 
 bool TfrmMainForm::Object3DRelease(QMouseEvent* event) {
+  // A scaling drag applies its scale before the grab is let go.
+  if (event->button() == Qt::LeftButton) FinishToothScaling3D();
   if (objectUndo3D_ >= 0) {
     EndUndoOperation(objectUndo3D_, 0);
     objectUndo3D_ = -1;

@@ -7,6 +7,7 @@
 #include "Planner3DViewTest.h"
 #include "PlannerModule.h"
 #include "TImplant.h"
+#include "TImplantVTK.h"
 #include "TItem2DCollection.h"
 #include "TItem3DCollection.h"
 #include "TObjectType.h"
@@ -235,5 +236,59 @@ TEST_F(MainFormToolEntries3D, ToothToolsTurnAndMoveTheToothByTheirOptions) {
       EXPECT_GT(std::fabs(moved[1] - point[1]), 1.0);
     }
   }
+  frmmainform->SetLayoutTypeStandIn(0);
+}
+
+// The tooth layout's scaling: with "Scale" checked a drag away from the tooth's origin stretches
+// it along the drag by 1 % a model unit beyond the grab's distance, with a leader line from the
+// origin while the drag lasts; the release applies the scale to the mesh as one "Scale Tooth"
+// step and the tooth keeps its origin.
+TEST_F(MainFormToolEntries3D, ToothScalingStretchesTheToothAlongTheDrag) {
+  const double point[3] = {20, 20, 20};
+  TImplant* tooth = items->AddToothAtPoint(point, "11", false, false);
+  ASSERT_NE(tooth, nullptr);
+  LookDownZ(20, 20, 20, 20);
+  const double alongX[3] = {1, 0, 0};
+  tooth->PlaceAlong(point, alongX);
+  tooth->UpdateDirections();
+  presenter->RenderHighQuality(true);
+  frmmainform->SetLayoutTypeStandIn(31);
+  QAction* scale = frmmainform->GetToolEntryAction("Scale");
+  ASSERT_NE(scale, nullptr);
+  scale->setChecked(true);
+  const double length = tooth->GetImplantMesh()->GetLength();
+  ASSERT_GT(length, 0.0);
+  const int opened = frmmainform->OpenedUndoSteps();
+
+  const QPoint from = At(22, 20, 20);
+  const QPoint to = from + QPoint(40, 0);
+  QTest::mouseMove(view, from);
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+  for (int step = 1; step <= 4; ++step) QTest::mouseMove(view, from + (to - from) * step / 4);
+  EXPECT_TRUE(view->HasLeaderLine());
+  double during[3];
+  tooth->GetScale(during);
+  EXPECT_GT(during[0], 1.0);
+  EXPECT_DOUBLE_EQ(during[1], 1.0);
+  EXPECT_EQ(frmmainform->OpenedUndoSteps(), opened);  // no move step
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+  QApplication::processEvents();
+
+  // The pointer's reach beyond the grab distance, in the plane facing the viewer.
+  double grab[3], reach[3];
+  view->WorldAt(from, grab);
+  view->WorldAt(to, reach);
+  const double stretch = std::hypot(reach[0] - 20, reach[1] - 20) - std::hypot(grab[0] - 20, grab[1] - 20);
+  ASSERT_GT(stretch, 2.0);
+  EXPECT_NEAR(tooth->GetImplantMesh()->GetLength() / length, 1.0 + 0.01 * stretch, 1e-6);
+  double after[3], origin[3];
+  tooth->GetScale(after);
+  for (double f : after) EXPECT_DOUBLE_EQ(f, 1.0);  // applied
+  tooth->GetOrigin(origin);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(origin[i], point[i], 1e-6);
+  EXPECT_FALSE(view->HasLeaderLine());
+  EXPECT_EQ(frmmainform->OpenedUndoSteps(), opened + 1);
+  EXPECT_EQ(frmmainform->ClosedUndoSteps(), frmmainform->OpenedUndoSteps());
+  scale->setChecked(false);
   frmmainform->SetLayoutTypeStandIn(0);
 }
