@@ -63,7 +63,7 @@ class T3DToolPanels : public QObject {
   // The two confirm controls of the guide and tray panels a contour of three points enables.
   bool contourConfirmEnabled = false;
 
-  // ---- tooth tools (layouts 31, 33, 34) ----------------------------------------------------------
+  // ---- tooth tools (layouts 31, 33, 34) ------------------------------------------------------
   // The tool panel's buttons for dragging a tooth: rotate (with tilt: about the screen's
   // horizontal, with turn: about the tooth's own axis), scale (as Shift: the drag scales the
   // tooth), and for moves: in plane (nothing along the tooth's axis), along axis (only along it)

@@ -105,7 +105,8 @@ void TfrmMainForm::BuildToothToolbar() {
     action->setChecked(panels.*button.state);
     toolEntryActions_.push_back(action);
     const auto state = button.state;
-    connect(action, &QAction::toggled, this, [this, state](bool on) { Get3DToolPanels().*state = on; });
+    connect(action, &QAction::toggled, this,
+            [this, state](bool on) { Get3DToolPanels().*state = on; });
   }
 }
 

@@ -112,8 +112,10 @@ void TfrmMainForm::EnableProbeTool(bool on) {
   if (on) {
     // The probe starts around the axial view's slice origin and shows its statistics there.
     TWidget2D* widget = nullptr;
-    for (int i = 0; viewPane_ && i < viewPane_->GetWidget2DCount() && !widget; ++i)
-      if (viewPane_->GetWidget2DAt(i)->GetImageType() == AXIAL) widget = viewPane_->GetWidget2DAt(i);
+    for (int i = 0; viewPane_ && i < viewPane_->GetWidget2DCount() && !widget; ++i) {
+      TWidget2D* view = viewPane_->GetWidget2DAt(i);
+      if (view->GetImageType() == AXIAL) widget = view;
+    }
     if (widget && widget->HasImage()) {
       double origin[3];
       widget->GetOrigin(origin);
@@ -166,7 +168,8 @@ void TfrmMainForm::ObjectCursor3D(QMouseEvent* event) {
   if (view3D_->GetImageType() == kSurfaceView || !IsObjectCursorFree3D()) return;
   double point[3];
   vtkProp* prop = nullptr;
-  vtkActor* actor = Pick3DAt(event->pos(), 0, point, &prop) > 0 ? vtkActor::SafeDownCast(prop) : nullptr;
+  vtkActor* actor =
+      Pick3DAt(event->pos(), 0, point, &prop) > 0 ? vtkActor::SafeDownCast(prop) : nullptr;
   TImplant* object = actor ? tItem3DCollection->FindImplantByPart(actor, nullptr) : nullptr;
   if (object && (object->IsDeleted() || !object->GetImplantMesh())) object = nullptr;
   TNerve* nerve = actor && !object ? tItem3DCollection->FindNerveByActor(actor) : nullptr;

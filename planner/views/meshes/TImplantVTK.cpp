@@ -175,7 +175,9 @@ double TImplantVTK::GetRadius(int /*coronal*/) {
 
 namespace {
 
-double Dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Dot3(const double a[3], const double b[3]) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 bool Normalised(double v[3]) {
   const double length = std::sqrt(Dot3(v, v));
@@ -191,12 +193,12 @@ void TImplantVTK::SetScaleFrame(const double direction[3], const double viewNorm
   vtkNew<vtkMatrix4x4> toObject;
   vtkMatrix4x4::Invert(GetActor()->GetMatrix(), toObject);
   double axes[2][3];
-  for (int i = 0; i < 3; ++i) {
-    axes[0][i] = toObject->GetElement(i, 0) * direction[0] + toObject->GetElement(i, 1) * direction[1] +
-                 toObject->GetElement(i, 2) * direction[2];
-    axes[1][i] = toObject->GetElement(i, 0) * viewNormal[0] +
-                 toObject->GetElement(i, 1) * viewNormal[1] + toObject->GetElement(i, 2) * viewNormal[2];
-  }
+  const double* given[2] = {direction, viewNormal};
+  for (int k = 0; k < 2; ++k)
+    for (int i = 0; i < 3; ++i) {
+      axes[k][i] = 0.0;
+      for (int j = 0; j < 3; ++j) axes[k][i] += toObject->GetElement(i, j) * given[k][j];
+    }
   if (!Normalised(axes[0])) return;
   const double along = Dot3(axes[1], axes[0]);
   for (int i = 0; i < 3; ++i) axes[1][i] -= along * axes[0][i];

@@ -278,7 +278,8 @@ TEST_F(MainFormToolEntries3D, ToothScalingStretchesTheToothAlongTheDrag) {
   double grab[3], reach[3];
   view->WorldAt(from, grab);
   view->WorldAt(to, reach);
-  const double stretch = std::hypot(reach[0] - 20, reach[1] - 20) - std::hypot(grab[0] - 20, grab[1] - 20);
+  const double stretch =
+      std::hypot(reach[0] - 20, reach[1] - 20) - std::hypot(grab[0] - 20, grab[1] - 20);
   ASSERT_GT(stretch, 2.0);
   EXPECT_NEAR(tooth->GetImplantMesh()->GetLength() / length, 1.0 + 0.01 * stretch, 1e-6);
   double after[3], origin[3];
