@@ -246,6 +246,14 @@ class TRawData : public TUndoObject {
   // disjoint bytes.  Nothing without a mask.
   void MarkSculptRays(const SculptRay* rays, std::size_t count, double thickness,
                       const double direction[3], int axis, int firstStep, int lastStep);
+  // The cut without a mask: as MarkSculptRays, but every visited voxel (and its neighbours by
+  // the thickness) gets `value` straight away.  The voxels visited are exactly those the mask
+  // would mark; calls with disjoint step ranges touch disjoint voxels.  Nothing without voxels.
+  // EndSculptCut marks the volume modified and its image changed, as ApplySculptMask does.
+  void CutSculptRays(const SculptRay* rays, std::size_t count, double thickness,
+                     const double direction[3], int axis, int firstStep, int lastStep,
+                     short value);
+  void EndSculptCut();
   // PrepareSculptRay and MarkSculptRays for one ray over its whole range.  point, direction:
   // voxel units; axis, component: the direction's dominant axis and the absolute value of its
   // component there.  Thread-safe as MarkSculptRays.

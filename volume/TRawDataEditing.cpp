@@ -61,12 +61,6 @@ void OtherAxes(int axis, int& first, int& second) {
   second = axis == 2 ? 1 : 2;
 }
 
-// A mark only ever sets a byte to 1; several workers may set the same byte.  Relaxed atomic
-// stores make that free of data races at the cost of a plain store.
-inline void MarkByte(unsigned char* byte) {
-  __atomic_store_n(byte, static_cast<unsigned char>(1), __ATOMIC_RELAXED);
-}
-
 // count bytes of zeros (at least one).  Fresh memory from calloc is cleared already, and pages the
 // marks never touch are never touched.  A large block asks for huge pages: the first touch of a
 // 100 MB mask then costs about fifty page faults instead of twenty-five thousand (a quarter of
@@ -220,9 +214,12 @@ bool TRawData::PrepareSculptRay(const double point[3], const double direction[3]
 
 namespace {
 
-// The mask and geometry one MarkSculptRays call walks with.
+// The target and geometry one walk of the rays goes with: the mask (marks of 1) or the voxels
+// themselves (the cut's value).
+template <class T>
 struct MarkFrame {
-  unsigned char* mask;
+  T* mask;
+  T value;
   double slope0, slope1;
   int du, dv;
   long su, sv, sg;
@@ -230,14 +227,21 @@ struct MarkFrame {
   int stepLow, stepHigh;
 };
 
+// A visited element only ever gets the one value; several workers may write the same element.
+// Relaxed atomic stores make that free of data races at the cost of a plain store.
+template <class T>
+inline void Put(T* at, T value) {
+  __atomic_store_n(at, value, __ATOMIC_RELAXED);
+}
+
 // Rays walked together, step by step: neighbouring rays mark the same few mask lines at one step.
 // (One ray after the other would visit one line per slice, and slices lie a power of two apart:
 // those lines compete for the same cache sets.)
-constexpr std::size_t kRayGroup = 128;
+constexpr std::size_t kRayGroup = 1024;
 
 // The walk of the rays, with the neighbour rule fixed at compile time (the innermost loop).
-template <Stencil::Kind kKind>
-void WalkRays(const TRawData::SculptRay* rays, std::size_t count, const MarkFrame& f) {
+template <Stencil::Kind kKind, class T>
+void WalkRays(const TRawData::SculptRay* rays, std::size_t count, const MarkFrame<T>& f) {
   for (std::size_t r0 = 0; r0 < count; r0 += kRayGroup) {
     const std::size_t r1 = std::min(count, r0 + kRayGroup);
     int gFirst = f.stepHigh;
@@ -249,7 +253,7 @@ void WalkRays(const TRawData::SculptRay* rays, std::size_t count, const MarkFram
     gFirst = std::max(gFirst, f.stepLow);
     gLast = std::min(gLast, f.stepHigh);
     for (int g = gFirst; g < gLast; ++g) {
-      unsigned char* const plane = f.mask + g * f.sg;
+      T* const plane = f.mask + g * f.sg;
       const double along0 = g * f.slope0;
       const double along1 = g * f.slope1;
       for (std::size_t r = r0; r < r1; ++r) {
@@ -261,11 +265,11 @@ void WalkRays(const TRawData::SculptRay* rays, std::size_t count, const MarkFram
         if (!(uf >= 0.0 && uf < f.du && vf >= 0.0 && vf < f.dv)) continue;
         const int u = static_cast<int>(uf);
         const int v = static_cast<int>(vf);
-        unsigned char* at = plane + u * f.su + v * f.sv;
+        T* at = plane + u * f.su + v * f.sv;
         if constexpr (kKind == Stencil::kThin) {
-          MarkByte(at);
-          if (u < f.du - 1) MarkByte(at + f.su);
-          if (v < f.dv - 1) MarkByte(at + f.sv);
+          Put(at, f.value);
+          if (u < f.du - 1) Put(at + f.su, f.value);
+          if (v < f.dv - 1) Put(at + f.sv, f.value);
         } else {
           // kThree: u .. u + 2 inside the volume; kBlock: below min(dim - 1, u + t + 1), so the
           // last index of an axis is never reached.
@@ -274,7 +278,7 @@ void WalkRays(const TRawData::SculptRay* rays, std::size_t count, const MarkFram
           const int nv =
               kKind == Stencil::kThree ? std::min(3, f.dv - v) : std::min(f.span, f.dv - 1 - v);
           for (int b = 0; b < nv; ++b) {
-            for (int a = 0; a < nu; ++a) MarkByte(at + a * f.su + b * f.sv);
+            for (int a = 0; a < nu; ++a) Put(at + a * f.su + b * f.sv, f.value);
           }
         }
       }
@@ -284,9 +288,15 @@ void WalkRays(const TRawData::SculptRay* rays, std::size_t count, const MarkFram
 
 }  // namespace
 
-void TRawData::MarkSculptRays(const SculptRay* rays, std::size_t count, double thickness,
-                              const double direction[3], int axis, int firstStep, int lastStep) {
-  if (!sculptMask || !rays || axis < 0 || axis > 2 || !AllFinite(direction, 3) ||
+namespace {
+
+// Walks the rays over the steps firstStep <= g < lastStep, writing `value` into `target` (the
+// mask or the voxels, laid out as the volume) at every visited element and its neighbours.
+template <class T>
+void WalkSculptRays(T* target, T value, const int dims[3], int sliceSize,
+                    const TRawData::SculptRay* rays, std::size_t count, double thickness,
+                    const double direction[3], int axis, int firstStep, int lastStep) {
+  if (!target || !rays || axis < 0 || axis > 2 || !AllFinite(direction, 3) ||
       !(std::fabs(direction[axis]) > kMinComponent)) {
     return;
   }
@@ -294,17 +304,18 @@ void TRawData::MarkSculptRays(const SculptRay* rays, std::size_t count, double t
   OtherAxes(axis, o0, o1);
   const long stride[3] = {1, dims[0], sliceSize};
   const Stencil stencil(thickness);
-  const MarkFrame frame = {sculptMask.get(),
-                           direction[o0] / direction[axis],
-                           direction[o1] / direction[axis],
-                           dims[o0],
-                           dims[o1],
-                           stride[o0],
-                           stride[o1],
-                           stride[axis],
-                           stencil.span,
-                           std::max(firstStep, 0),
-                           std::min(lastStep, dims[axis])};
+  const MarkFrame<T> frame = {target,
+                              value,
+                              direction[o0] / direction[axis],
+                              direction[o1] / direction[axis],
+                              dims[o0],
+                              dims[o1],
+                              stride[o0],
+                              stride[o1],
+                              stride[axis],
+                              stencil.span,
+                              std::max(firstStep, 0),
+                              std::min(lastStep, dims[axis])};
   switch (stencil.kind) {
     case Stencil::kThin:
       WalkRays<Stencil::kThin>(rays, count, frame);
@@ -316,6 +327,27 @@ void TRawData::MarkSculptRays(const SculptRay* rays, std::size_t count, double t
       WalkRays<Stencil::kBlock>(rays, count, frame);
       break;
   }
+}
+
+}  // namespace
+
+void TRawData::MarkSculptRays(const SculptRay* rays, std::size_t count, double thickness,
+                              const double direction[3], int axis, int firstStep, int lastStep) {
+  WalkSculptRays<unsigned char>(sculptMask.get(), 1, dims, sliceSize, rays, count, thickness,
+                                direction, axis, firstStep, lastStep);
+}
+
+void TRawData::CutSculptRays(const SculptRay* rays, std::size_t count, double thickness,
+                             const double direction[3], int axis, int firstStep, int lastStep,
+                             short value) {
+  if (!buffer || voxelCount <= 0) return;
+  WalkSculptRays<short>(buffer, value, dims, sliceSize, rays, count, thickness, direction, axis,
+                        firstStep, lastStep);
+}
+
+void TRawData::EndSculptCut() {
+  modified = 1;
+  VoxelsChanged();
 }
 
 void TRawData::MarkSculptRay(const double point[3], double thickness, const double direction[3],

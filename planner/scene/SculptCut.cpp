@@ -43,7 +43,8 @@ struct CutJob {
   bool byRows = true;
   double component = 0;
   double thickness = 1;
-  bool marking = false;  // false: test pixels and prepare rays; true: mark
+  bool marking = false;  // false: test pixels and prepare rays; true: cut
+  short value = 0;       // what the cut voxels get
   std::atomic<int> nextLine{0};
   std::vector<std::vector<TRawData::SculptRay>> rays;  // per worker
   std::vector<std::exception_ptr> errors;              // per worker
@@ -84,8 +85,8 @@ void MarkRays(CutJob& job, int worker, int workers) {
   // Each worker walks every ray over its own steps: the marks of different steps never share a
   // mask byte.
   for (const auto& rays : job.rays) {
-    job.volume->MarkSculptRays(rays.data(), rays.size(), job.thickness, job.direction, job.axis,
-                               first, last);
+    job.volume->CutSculptRays(rays.data(), rays.size(), job.thickness, job.direction, job.axis,
+                              first, last, job.value);
   }
 }
 
@@ -127,9 +128,7 @@ SculptCutResult SculptCut(TRawData& volume, const TRenderWindow& view,
   if (!volume.GetVoxelBuffer() || volume.GetVoxelCount() <= 0 || !isSelected) {
     return SculptCutResult::kNothingSelected;
   }
-  if (!volume.PrepareSculptMask()) return SculptCutResult::kNoMask;
-
-  try {
+  {
     CutJob job;
     job.volume = &volume;
     job.isSelected = &isSelected;
@@ -148,10 +147,7 @@ SculptCutResult SculptCut(TRawData& volume, const TRenderWindow& view,
     view.GetCameraDirection(direction);
     volume.ModelToVoxel(direction, job.direction);
     const double length = Norm(job.direction);
-    if (!(length > 1e-12) || !std::isfinite(length)) {
-      volume.DropSculptMask();
-      return SculptCutResult::kNothingSelected;
-    }
+    if (!(length > 1e-12) || !std::isfinite(length)) return SculptCutResult::kNothingSelected;
     for (double& c : job.direction) c /= length;
     job.component = MaxAbsComponent(job.direction, &job.axis);
 
@@ -183,16 +179,12 @@ SculptCutResult SculptCut(TRawData& volume, const TRenderWindow& view,
     RunWorkers(job, workers);
     const bool anySelected = std::any_of(job.rays.begin(), job.rays.end(),
                                          [](const auto& rays) { return !rays.empty(); });
-    if (!anySelected) {
-      volume.DropSculptMask();
-      return SculptCutResult::kNothingSelected;
-    }
+    if (!anySelected) return SculptCutResult::kNothingSelected;
+    // The voxels change only now, once every ray is ready: a failure above left them as they were.
     job.marking = true;
+    job.value = LowestValue(volume);
     RunWorkers(job, workers);
-  } catch (...) {
-    volume.DropSculptMask();
-    throw;
   }
-  volume.ApplySculptMask(false, LowestValue(volume));
+  volume.EndSculptCut();
   return SculptCutResult::kCut;
 }

@@ -5,7 +5,8 @@
 // y downward), for example the inside of a sculpting polygon.  No widgets, no undo: the caller
 // (TPolygon::CutVolume) brackets it.
 //
-// The method, on the volume's sculpt mask (TRawData::PrepareSculptMask .. ApplySculptMask):
+// The method (the voxels the volume's sculpt mask would mark, written straight away with
+// TRawData::CutSculptRays, so that the cut needs neither the mask's memory nor its passes):
 //  - ray thickness: ceil of the world length of one pixel, the world distance between the points
 //    under display (0, 0) and (1, 0);
 //  - ray direction: the camera's viewing direction in voxel units, normalised; its largest
@@ -14,9 +15,9 @@
 //  - workers (vtkMultiThreader) first test the pixels and prepare the rays of the selected ones
 //    (pixel rows or columns handed out in small chunks, whichever runs along the mask's
 //    contiguous axis), each worker with its own thread index (the sculpt object's search
-//    structure, TSculptSurface); then each worker marks one block of steps along the dominant
-//    axis for all rays (the marks of different steps never share a mask byte);
-//  - the marked voxels get scalarLow and the mask is freed.
+//    structure, TSculptSurface); then, once every ray is ready, each worker cuts one block of
+//    steps along the dominant axis for all rays (different steps never share a voxel): the
+//    visited voxels get scalarLow.
 // The display-to-world map at one depth is affine in (x, y) (also in perspective), so the world
 // points of all pixels come from three conversions instead of one per pixel.
 //
@@ -33,7 +34,8 @@ class TRenderWindow;
 enum class SculptCutResult {
   kCut,              // the selected voxels were cut (the volume is modified)
   kNothingSelected,  // no selected pixel whose ray meets the volume: nothing changed
-  kNoMask            // the mask could not be allocated ("Not enough memory for sculpting!")
+  kNoMask            // the mask could not be allocated ("Not enough memory for sculpting!");
+                     // the cut itself needs no mask and does not answer this
 };
 
 // Whether the pixel (x, y) of the view (Qt coordinates, y downward) is selected.  Thread-safe.
@@ -41,6 +43,6 @@ using SculptSelection = std::function<bool(int x, int y)>;
 
 // Cuts the volume under the selected pixels of the view.  threadCount 0 takes vtkMultiThreader's
 // default (the number of processors).  Throws what the workers throw (std::bad_alloc when the ray
-// lists do not fit); the mask is freed and the voxels are unchanged then.
+// lists do not fit); the voxels are unchanged then.
 SculptCutResult SculptCut(TRawData& volume, const TRenderWindow& view,
                           const SculptSelection& isSelected, int threadCount = 0);

@@ -426,8 +426,7 @@ TCPRShapeIndicator* TCPRShapeIndicator::Switch(TItem2DCollection* collection, bo
     if (!collection->DeleteItemWithForce(old, 1)) break;
   }
   if (!on) return nullptr;
-  auto* indicator =
-      qobject_cast<TCPRShapeIndicator*>(collection->AddObject(_CPR_SHAPE_INDICATOR, 0));
+  TCPRShapeIndicator* indicator = collection->AddCPRShapeIndicator();
   if (!indicator) return nullptr;
   indicator->AddView(PlannerServices().GetPresenterWindow(AXIAL, 0));
   indicator->PlaceCentre(nullptr);

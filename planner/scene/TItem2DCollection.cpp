@@ -58,6 +58,12 @@ QString TItem2DCollection::WordOf(int type) const {
   }
 }
 
+TCPRShapeIndicator* TItem2DCollection::AddCPRShapeIndicator() {
+  auto* indicator = qobject_cast<TCPRShapeIndicator*>(AddObject(_CPR_SHAPE_INDICATOR, 0));
+  if (indicator) indicator->SetStayOnTop(1);
+  return indicator;
+}
+
 TObject3D* TItem2DCollection::AddObject(TObjectType type, int subType) {
   GlobalLog("TControl3DCollection::AddObject " + QString::number(type) + ", " +
             QString::number(subType));

@@ -56,6 +56,9 @@ class TItem2DCollection : public TObject3DCollection, public TWidget2DClient {
   // or when the collection is full.  The spacer (39) replaces any item named "Spacer", takes the
   // sub kind, starts drawing and becomes the active item.
   TObject3D* AddObject(TObjectType type, int subType) override;
+  // A new panoramic shape indicator (kind 18), shown on top of every view: the user lays the arch
+  // shape over whatever slice the axial view shows.  Null when the collection is full.
+  class TCPRShapeIndicator* AddCPRShapeIndicator();
   // The base dispatch; else, in a creation mode, the mode's hint in the status line.
   TObject3DCollection* ItemMouseMove(QMouseEvent* event, TWidget2D* widget) override;
   // Picks, offers the right-click deletion, hands the press to the active item or creates one in

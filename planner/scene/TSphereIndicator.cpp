@@ -164,7 +164,8 @@ void TSphereIndicator::HandlePoint(TWidget2D* widget, double out[3]) const {
 }
 
 void TSphereIndicator::Draw(TWidget2D* widget, TPresenterWindow*) {
-  if (!widget || !enabled) return;
+  // A view without an image has no slice for the sphere (its origin would move the probe).
+  if (!widget || !enabled || !widget->HasImage()) return;
   double origin[3];
   widget->GetOrigin(origin);
   if (Distance(origin, centre) > kOriginTolerance) ComputeStatistics(widget);

@@ -63,6 +63,19 @@ class T3DToolPanels : public QObject {
   // The two confirm controls of the guide and tray panels a contour of three points enables.
   bool contourConfirmEnabled = false;
 
+  // ---- tooth tools (layouts 31, 33, 34) ------------------------------------------------------
+  // The tool panel's buttons for dragging a tooth: rotate (with tilt: about the screen's
+  // horizontal, with turn: about the tooth's own axis), scale (as Shift: the drag scales the
+  // tooth), and for moves: in plane (nothing along the tooth's axis), along axis (only along it)
+  // and group (the selection moves along).
+  bool toothRotate = false;
+  bool toothScale = false;
+  bool toothTilt = false;
+  bool toothTurn = false;
+  bool toothInPlane = false;
+  bool toothAlongAxis = false;
+  bool toothGroup = false;
+
   // ---- matching panel (layout 19) ---------------------------------------------------------------
   bool matchingCheckBox = false;
   bool useTransformationFrom = false;

@@ -54,31 +54,43 @@ uchar WindowedGrey(int value, int width, int level) {
 // The view types of the pane, left to right.
 constexpr int kViewTypes[] = {AXIAL, CORONAL, SAGITTAL};
 
-// The sub kind of a spacer that measures a distance.
+// The sub kinds of a spacer that measures a distance, and a distance and an angle.
 constexpr int kSpacerDistance = 2;
+constexpr int kSpacerAngle = 3;
 
 }  // namespace
 
 // The spacer places its points through the ruler panel's point buttons.  Until that panel
-// exists, the window keeps their state here in distance mode: the "Spacer" tool checks the
-// start-point button, a placed start checks the end-point button, a placed end checks none.
+// exists, the window keeps their state here: the "Spacer" tool (distance mode) or the "Spacer
+// Angle" tool (angle mode) checks the start-point button, a placed start checks the end-point
+// button; in angle mode a placed end checks the angle-point button; the last point checks none.
 class TfrmMainForm::SpacerPointButtons : public TMeasurementPanel {
  public:
   explicit SpacerPointButtons(TfrmMainForm& window) : window(window) {}
 
-  void Start() { activePoint = 0; }
+  void Start(bool angle) {
+    angleMode = angle;
+    activePoint = 0;
+  }
   void Stop() { activePoint = -1; }
 
-  int getActiveMode() override { return 1; }  // distance mode
+  int getActiveMode() override { return angleMode ? 0 : 1; }
   int GetActivePoint() override { return activePoint; }
   void SetResultTexts(const QString& distance, const QString& angle, const QString&,
                       const QString&) override {
     window.ShowSpacerResults(distance, angle);
   }
   void UpdatePoints(int flag, int index, const QString&) override {
-    // Index 1 would check the angle-point button, which distance mode does not show.
-    activePoint = (flag && index == -1) ? 0 : (flag && index == 0) ? 1 : -1;
-    if (activePoint == -1 && window.spacerAction_) window.spacerAction_->setChecked(false);
+    // Index 1 checks the angle-point button, which only angle mode shows.
+    activePoint = !flag              ? -1
+                  : index == -1      ? 0
+                  : index == 0       ? 1
+                  : index == 1 && angleMode ? 2
+                                     : -1;
+    if (activePoint == -1) {
+      for (QAction* tool : {window.spacerAction_, window.spacerAngleAction_})
+        if (tool) tool->setChecked(false);
+    }
     TItem2DCollection* items = window.tItem2DCollection.get();  // null while the window goes
     if (!items || !items->UpdateSpacerPanel()) window.ShowSpacerResults(QString(), QString());
   }
@@ -86,6 +98,7 @@ class TfrmMainForm::SpacerPointButtons : public TMeasurementPanel {
  private:
   TfrmMainForm& window;
   int activePoint = -1;
+  bool angleMode = false;
 };
 
 TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent) {
@@ -220,6 +233,7 @@ void TfrmMainForm::BuildWindow() {
   BuildCropBoxAction();
   BuildCrossSectionChoice();
   BuildVolumeMenus();
+  BuildToolEntries();
 }
 
 void TfrmMainForm::BuildMeasureToolbar() {
@@ -231,7 +245,9 @@ void TfrmMainForm::BuildMeasureToolbar() {
   angleAction_ = measureBar_->addAction(tr("Angle"));
   areaAction_ = measureBar_->addAction(tr("Area"));
   spacerAction_ = measureBar_->addAction(tr("Spacer"));
-  for (QAction* action : {distanceAction_, angleAction_, areaAction_, spacerAction_}) {
+  spacerAngleAction_ = measureBar_->addAction(tr("Spacer Angle"));
+  for (QAction* action :
+       {distanceAction_, angleAction_, areaAction_, spacerAction_, spacerAngleAction_}) {
     action->setCheckable(true);
     tools->addAction(action);
     connect(action, &QAction::toggled, this, [this, action](bool on) { StartMeasureTool(action, on); });
@@ -255,7 +271,8 @@ void TfrmMainForm::BuildMeasureToolbar() {
 }
 
 QAction* TfrmMainForm::GetMeasureAction(const QString& text) const {
-  for (QAction* action : {distanceAction_, angleAction_, areaAction_, spacerAction_})
+  for (QAction* action :
+       {distanceAction_, angleAction_, areaAction_, spacerAction_, spacerAngleAction_})
     if (action->text() == text) return action;
   return nullptr;
 }
@@ -267,15 +284,18 @@ int TfrmMainForm::ModeOfTool(const QAction* action) const {
 }
 
 void TfrmMainForm::StartMeasureTool(QAction* action, bool on) {
-  if (action == spacerAction_) {
+  if (action == spacerAction_ || action == spacerAngleAction_) {
     if (!on) {
-      spacerButtons_->Stop();
+      // The other spacer tool taking over keeps its own points.
+      QAction* other = action == spacerAction_ ? spacerAngleAction_ : spacerAction_;
+      if (!other->isChecked()) spacerButtons_->Stop();
       return;
     }
     // Any tool in progress ends; the new spacer replaces an old one and takes the next presses.
     tItem2DCollection->ClearMode();
-    spacerButtons_->Start();
-    tItem2DCollection->AddObject(_SPACER, kSpacerDistance);
+    const bool angle = action == spacerAngleAction_;
+    spacerButtons_->Start(angle);
+    tItem2DCollection->AddObject(_SPACER, angle ? kSpacerAngle : kSpacerDistance);
     return;
   }
   if (!on) {

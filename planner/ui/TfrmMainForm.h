@@ -38,6 +38,7 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 class QMouseEvent;
 struct TWidget3DPress;
 class QLabel;
@@ -323,6 +324,24 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // with 1 (the volume's size and place changed: trimming) everything starts over through
   // RefreshVolumeViews (slices through the middle, the crop box around the whole volume).
   void RefreshEditedVolume(int geometryChanged);
+  // ---- ways in to tools of the views and the scene (TfrmMainFormToolEntries.cpp) ----------------
+  // The "Change Orientation" menu ("Flip X", "Flip Y", "Flip Z", "Rotate Axial 90 +", "Rotate
+  // Axial 90 -", "Rotate Coronal 90 +", "Rotate Coronal 90 -", "Rotate Sagittal 90 +", "Rotate
+  // Sagittal 90 -": the 3D view's mirrors and turns of the volume), the measuring toolbar's
+  // "Probe Tool" and the sculpting toolbar's "Invert"; GetToolEntryAction finds them by text.
+  void BuildToolEntries();
+  QAction* GetToolEntryAction(const QString& text) const;
+  // The sphere probe of the 3D collection (made on first use): on, it is enabled and placed at
+  // the axial view's slice origin; off, disabled.  The views redraw.
+  void EnableProbeTool(bool on);
+  class TSphereIndicator* GetProbe() const;
+  // The scan's brush selection turns over, or else the sculpting selection of the volume keeps
+  // its outside instead of its inside (and back); nothing without either.
+  void inverSculpting();
+  // The 3D view's pointer feedback over objects while no tool sets its own cursor: the arrow
+  // over an enabled planned object or a nerve (not in the project-manager layout), otherwise the
+  // cursor is unset (but over a crop-box handle).
+  void ObjectCursor3D(QMouseEvent* event);
   // The panoramic shape indicator of the axial view: 1 makes a new one (an old one goes), 0
   // deletes it.  The indicator is null while none is shown.
   void EnableCPShapeIndicator(int flag);
@@ -687,6 +706,23 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   QAction* distanceAction_ = nullptr;
   QAction* angleAction_ = nullptr;
   QAction* spacerAction_ = nullptr;
+  QAction* spacerAngleAction_ = nullptr;
+  // TfrmMainFormToolEntries.cpp
+  bool IsObjectCursorFree3D();
+  // TfrmMainForm3DToothTools.cpp: the "Tooth Tools" toolbar ("Rotate", "Tilt", "Turn", "In
+  // Plane", "Along Axis", "Group") and the drag of the grabbed object under its options; true
+  // when the options took the drag step.
+  void BuildToothToolbar();
+  bool ToothToolDrag3D(class TImplant* object, QMouseEvent* event);
+  // A scaling drag step of the grabbed tooth; at the release the scale is applied (one undo step
+  // "Scale Tooth") and the leader line goes: true when a scaling drag ended.
+  void ScaleTooth3D(class TImplant* tooth, QMouseEvent* event);
+  bool FinishToothScaling3D();
+  bool toothScaling3D_ = false;
+  QToolBar* toothBar_ = nullptr;
+  QMenu* orientationMenu_ = nullptr;
+  QAction* probeAction_ = nullptr;
+  std::vector<QAction*> toolEntryActions_;
   QAction* areaAction_ = nullptr;
   QLabel* measureResult_ = nullptr;
   QToolBar* planBar_ = nullptr;

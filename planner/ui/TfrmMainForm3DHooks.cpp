@@ -21,6 +21,8 @@ void TfrmMainForm::Install3DViewHooks() {
     return ToolMode3DDrag(event) || Tool3DDrag(event) || Object3DDrag(event);
   };
   hooks.hover = [this](QMouseEvent* event) {
+    // The objects' arrow first: a tool's own cursor replaces it.
+    ObjectCursor3D(event);
     ToolMode3DHover(event);
     Tool3DHover(event);
     Object3DHover(event);

@@ -79,7 +79,8 @@ void TfrmMainForm::StartPanoramicCurveTool(bool on) {
     return;
   }
   tItem2DCollection->ClearMode();
-  for (QAction* action : {distanceAction_, angleAction_, spacerAction_, nerveAction_, implantAction_, pinAction_})
+  for (QAction* action : {distanceAction_, angleAction_, spacerAction_, spacerAngleAction_,
+                          nerveAction_, implantAction_, pinAction_})
     action->setChecked(false);
   ClearItem3DCollectionMode();
   // The curve's points go into the slices; each point re-samples the panorama.
@@ -112,7 +113,9 @@ void TfrmMainForm::StartPlanTool(QAction* action, bool on) {
   }
   // A 2D tool in progress would take the presses first.
   tItem2DCollection->ClearMode();
-  for (QAction* other : {distanceAction_, angleAction_, spacerAction_, curveAction_}) other->setChecked(false);
+  for (QAction* other :
+       {distanceAction_, angleAction_, spacerAction_, spacerAngleAction_, curveAction_})
+    other->setChecked(false);
   ClearItem3DCollectionMode();
   tItem3DCollection->SetMode(mode);
 }

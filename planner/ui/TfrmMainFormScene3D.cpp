@@ -501,6 +501,7 @@ bool TfrmMainForm::Object3DDrag(QMouseEvent* event) {
   if (!view3D_ || !view3D_->GetPresenter() || event->buttons() != Qt::LeftButton) return false;
   TImplant* object = GrabbedObject3D();
   if (!object || !object->IsEnabled()) return false;
+  if (ToothToolDrag3D(object, event)) return true;
   const Qt::KeyboardModifiers modifiers = event->modifiers();
   const bool control = modifiers & Qt::ControlModifier;
   const int handle = view3D_->GetGrabbedHandle();
@@ -592,6 +593,8 @@ void TfrmMainForm::Object3DHover(QMouseEvent* event) {
 }
 
 bool TfrmMainForm::Object3DRelease(QMouseEvent* event) {
+  // A scaling drag applies its scale before the grab is let go.
+  if (event->button() == Qt::LeftButton) FinishToothScaling3D();
   if (objectUndo3D_ >= 0) {
     EndUndoOperation(objectUndo3D_, 0);
     objectUndo3D_ = -1;

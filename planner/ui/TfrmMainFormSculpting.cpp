@@ -91,7 +91,8 @@ bool TfrmMainForm::StartSculpting(int mode) {
   if (!IsSculptingMode(mode) || !pane3D_ || !pane3D_->GetPresenter3D() || !rawData_) return false;
   // Another outline or brush of an earlier start goes; so do the measuring tools in progress.
   if (TPolygon* old = SculptingItem(tItem2DCollection.get())) tItem2DCollection->DeleteItemByPointer(old);
-  for (QAction* action : {distanceAction_, angleAction_, areaAction_, spacerAction_})
+  for (QAction* action :
+       {distanceAction_, angleAction_, areaAction_, spacerAction_, spacerAngleAction_})
     if (action) action->setChecked(false);
   tItem2DCollection->ClearMode();
 

@@ -200,7 +200,7 @@ void TRenderWindow::RenderNow(bool nonAbortable) {
   SetVtkActivityState(kVtkRendering);
   inRender = true;
   try {
-    if (IsGpuMapper() && !gpuMapperChecked && gpuMapper->GetInput()) {
+    if (IsGpuMapper() && !gpuMapperChecked && gpuMapper->GetInput() && IsVolumeDrawn()) {
       // A GPU caster that fails on its first frame is given up for good; the frame is drawn
       // again on the CPU.
       if (!RenderFirstGpuFrame()) {

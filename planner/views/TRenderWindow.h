@@ -364,9 +364,13 @@ class TRenderWindow : public TUndoObject {
   vtkVolumeMapper* AcquireCpuMapper(bool recreate);
   // Gives up the GPU ray caster for good: the engine's mode becomes 0, the CPU mapper takes over.
   void FallBackToCpuMapper();
-  // The first frame of a new GPU mapper runs with the engine's failure status at -1, so that a
-  // VTK message during it marks the GPU path as failed; false after such a failure.
+  // The first frame of a new GPU mapper that draws the volume runs with the engine's failure
+  // status at -1, so that a VTK message during it marks the GPU path as failed; false after such
+  // a failure.  While the volume is hidden no frame is the GPU's test: it renders nothing, and the
+  // check waits for the first frame that shows the volume.
   bool RenderFirstGpuFrame();
+  // Whether the next frame ray casts the volume (it exists, is visible and in the renderer).
+  bool IsVolumeDrawn() const;
   void ApplyVolumeOpacityShader();
   vtkSmartPointer<vtkVolumeMapper> localCpuMapper;  // without an engine
   vtkSmartPointer<vtkVolumeMapper> mapperHold;      // keeps currentMapper alive

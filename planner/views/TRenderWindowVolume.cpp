@@ -198,7 +198,9 @@ bool TRenderWindow::RenderFirstGpuFrame() {
   x3DEngine* engine = x3DEngine::Global();
   // Without voxels the frame would only report the missing input, not a failing GPU.
   if (!engine || !renderWindow || !gpuMapper || !gpuMapper->GetInput()) return true;
-  const bool shows = volume && volume->GetVisibility() && renderer->HasViewProp(volume);
+  // A frame without the volume never runs the caster: a message during it says nothing about
+  // the GPU, and must not cost the process its GPU rendering.
+  if (!IsVolumeDrawn()) return true;
   const int abortable = nonAbortableRender;
   nonAbortableRender = 1;  // pending input must not cut the test frame short
   engine->SetGpuMapperStatus(-1);
@@ -211,8 +213,12 @@ bool TRenderWindow::RenderFirstGpuFrame() {
   const bool failed = engine->GetGpuMapperStatus() == 1;
   if (failed) return false;
   engine->SetGpuMapperStatus(0);
-  if (shows) gpuMapperChecked = true;
+  gpuMapperChecked = true;
   return true;
+}
+
+bool TRenderWindow::IsVolumeDrawn() const {
+  return volume && volume->GetVisibility() && renderer && renderer->HasViewProp(volume);
 }
 
 void TRenderWindow::FallBackToCpuMapper() {

@@ -2,6 +2,7 @@
 
 #include "PlannerGlobals.h"
 #include "TPresenter3D.h"
+#include "TViewAnnotation.h"
 
 #include <QAction>
 
@@ -48,6 +49,7 @@ TWidget3D::~TWidget3D() { ReleasePresenter(); }
 void TWidget3D::ReleasePresenter() {
   highResTimer.stop();
   if (!tPresenter3D) return;
+  DeleteSleeveAnnotation();
   ReleaseCropBox();
   vtkInteractorStyleTrackballCamera* style = tPresenter3D->GetTrackballStyle();
   style->RemoveObserver(rightPressTag);
@@ -166,4 +168,22 @@ void TWidget3D::resizeEvent(QResizeEvent* event) {
 void TWidget3D::paintGL() {
   firstPaintPending = 0;
   QVTKWidget3::paintGL();
+}
+
+// ---- sleeve annotation --------------------------------------------------------------------------
+
+void TWidget3D::SetSleeveAnnotation(std::unique_ptr<TViewAnnotation> annotation) {
+  DeleteSleeveAnnotation();
+  if (!annotation || !tPresenter3D) return;
+  annotation->AddToRenderer(tPresenter3D->GetRenderer());
+  sleeveAnnotation = std::move(annotation);
+  tPresenter3D->RequestRender(1);
+}
+
+void TWidget3D::DeleteSleeveAnnotation() {
+  if (!sleeveAnnotation) return;
+  // Out of the renderer first: the annotation's props must not outlive it there.
+  if (tPresenter3D) sleeveAnnotation->RemoveFromRenderer(tPresenter3D->GetRenderer());
+  sleeveAnnotation.reset();
+  if (tPresenter3D) tPresenter3D->RequestRender(1);
 }

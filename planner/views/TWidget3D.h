@@ -23,6 +23,7 @@
 // @sa TPresenter3D, TRenderWindow, QVTKWidget3
 
 #include "QVTKWidget3.h"
+#include "TViewAnnotation.h"
 #include "TViewMarker.h"
 #include "TViewServices.h"
 
@@ -117,6 +118,11 @@ class TWidget3D : public QVTKWidget3 {
   // The volume's transfer window widens by 4/3 dx and its level rises by 4/3 dy (the contrast
   // drag in the 3D view).
   void ShiftVolumeTransfer(int dx, int dy);
+  // Control and the right button pressed on the shown volume (not on an object) start the window
+  // drag: each move shifts the volume's transfer window by the pointer's motion since the last
+  // event (right widens, down raises the level; ShiftVolumeTransfer) and renders interactively;
+  // the full-quality frame follows a second after the release.  The camera sees none of it.
+  bool IsContrastDragged() const { return contrastDrag; }
   // The object-manipulation mode of the 3D toolbar; the implant handles hide.
   void SetToolMode(int mode);
 
@@ -129,6 +135,8 @@ class TWidget3D : public QVTKWidget3 {
 
   // ---- press state ----------------------------------------------------------------------------
   const TWidget3DPress& GetLastPress() const { return lastPress; }
+  // The pointer's position at the last mouse event before the one being handled (widget pixels).
+  QPoint GetLastPosition() const { return QPoint(lastX, lastY); }
   bool IsCameraDragged() const { return cameraDragState != 0; }
   // Widget pixels to VTK display pixels (origin bottom left).
   void WidgetToDisplay(const QPoint& position, int& x, int& y) const;
@@ -233,8 +241,13 @@ class TWidget3D : public QVTKWidget3 {
   void ShowLeaderLine(const double from[2], const double to[2]);
   void RemoveLeaderLine();
   bool HasLeaderLine() const;
-  // The sleeve annotation is not built yet; kept for the callers.
-  void DeleteSleeveAnnotation() {}
+  // The view holds one sleeve annotation at a time (a planning object's drawing, such as the
+  // dimensioned cut of an implant's guide sleeve).  Setting one deletes the one shown before and
+  // adds the new one to the renderer; DeleteSleeveAnnotation takes it out and deletes it.  Both
+  // ask for a render.  A view without presenter deletes a new annotation at once.
+  void SetSleeveAnnotation(std::unique_ptr<TViewAnnotation> annotation);
+  TViewAnnotation* GetSleeveAnnotation() const { return sleeveAnnotation.get(); }
+  void DeleteSleeveAnnotation();
 
   // The meshes of a surface view (image type 6); they belong to the window that shows them.
   void AddSurfaceObject(TPolyObjectVTK* object);
@@ -352,6 +365,7 @@ class TWidget3D : public QVTKWidget3 {
   // The clipping of the surface objects at the focal plane (state false removes it).
   void ClipSurfaceObjects(bool state);
   std::vector<TPolyObjectVTK*> surfaceObjects;
+  std::unique_ptr<TViewAnnotation> sleeveAnnotation;
   TObject3D* pickedObject = nullptr;
   QPointer<QObject> pickedGuard;
   TObject3D* selectedImplant = nullptr;
@@ -378,6 +392,12 @@ class TWidget3D : public QVTKWidget3 {
   void SetEventInformation(vtkRenderWindowInteractor* interactor, const QMouseEvent* event) const;
   // The camera events of a press; false when the view has no interactor.
   bool SendCameraPress(QMouseEvent* event);
+  // Whether the event is one of the window drag: Control alone with the right button alone, the
+  // volume shown.
+  bool IsContrastPress(const QMouseEvent* event) const;
+  // A move of the window drag; false when no window drag is under way.
+  bool ContrastDrag(QMouseEvent* event);
+  bool contrastDrag = false;
   // The view's own middle-button commands.
   void RunMiddleCommand(const TWidget3DPress& press);
   TWidget3DPress PickAt(QMouseEvent* event);

@@ -19,6 +19,10 @@ namespace {
 
 constexpr double kOpaqueVolumeLimit = 0.6;
 constexpr double kTransparentVolume = 0.5;
+// The modifiers that tell the window drag (Control alone) from the camera's dolly (Control and
+// Shift) and the Alt pan.
+constexpr Qt::KeyboardModifiers kContrastModifiers =
+    Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
 
 }  // namespace
 
@@ -104,15 +108,37 @@ void TWidget3D::mousePressEvent(QMouseEvent* event) {
     lastPress.globalPosition = event->globalPos();
   }
 
+  contrastDrag = false;
   if (buttons == Qt::MiddleButton) {
     if (!(hooks.middleCommand && hooks.middleCommand(lastPress))) RunMiddleCommand(lastPress);
   } else if (!(hooks.press && hooks.press(lastPress))) {
-    if (SendCameraPress(event)) UpdateAfterInteraction();
+    // Control and the right button on anything but an object (the hook grabs objects) drag the
+    // volume's window and level instead of the camera.
+    if (IsContrastPress(event)) {
+      contrastDrag = true;
+    } else if (SendCameraPress(event)) {
+      UpdateAfterInteraction();
+    }
   }
 
   rightPressed = button == Qt::RightButton;
   lastX = event->pos().x();
   lastY = event->pos().y();
+}
+
+bool TWidget3D::IsContrastPress(const QMouseEvent* event) const {
+  return event->buttons() == Qt::RightButton &&
+         (event->modifiers() & kContrastModifiers) == Qt::ControlModifier && tPresenter3D &&
+         tPresenter3D->IsVolumeVisible();
+}
+
+bool TWidget3D::ContrastDrag(QMouseEvent* event) {
+  if (!contrastDrag) return false;
+  if (!IsContrastPress(event)) return true;  // Control let go: the drag pauses, the camera waits
+  ShiftVolumeTransfer(event->pos().x() - lastX, event->pos().y() - lastY);
+  tPresenter3D->RequestRender(1);
+  RenderAfterChange(false);
+  return true;
 }
 
 bool TWidget3D::SendCameraPress(QMouseEvent* event) {
@@ -180,7 +206,9 @@ void TWidget3D::mouseMoveEvent(QMouseEvent* event) {
     const Qt::MouseButtons buttons = event->buttons();
     // With the middle button the base already handed the move to the camera.
     if (!(buttons & Qt::MiddleButton)) {
-      if (buttons != Qt::NoButton) {
+      if (ContrastDrag(event)) {
+        // The volume's window followed the pointer; nothing else sees the move.
+      } else if (buttons != Qt::NoButton) {
         tPresenter3D->ApplyVolumeClipping();
         highResTimer.stop();
         const bool taken = hooks.drag && hooks.drag(event);
@@ -219,6 +247,8 @@ void TWidget3D::mouseReleaseEvent(QMouseEvent* event) {
   }
 
   const bool taken = hooks.release && hooks.release(event);
+  // The window drag ends with its button; the still frame follows as after any drag.
+  if (contrastDrag && button == Qt::RightButton) contrastDrag = false;
 
   const bool click = std::abs(event->pos().x() - pressX) <= 1 &&
                      std::abs(event->pos().y() - pressY) <= 1;

@@ -259,6 +259,11 @@ class TImplant : public TItem3D {
   void PlaceAlong(const double point[3], const double direction[3]);
   // Moves the implant to a new origin keeping its orientation and re-places every part.
   void SetPosition(const double point[3]);
+  // The implant mesh's scale factors along its scale frame (TImplantVTK::SetScale): the mesh is
+  // shown scaled, the implant stays at its origin (its parts are re-placed) and the implant
+  // table follows.  GetScale gives (1, 1, 1) without a mesh.
+  void SetScale(const double scale[3]);
+  void GetScale(double scale[3]) const;
   // Sets the implant's rotation about its own first axis to the angle (degrees, absolute: the
   // mesh turns by the difference to the previous angle); the parts turn along.
   void RotateAboutAxis(double angleDegrees);

@@ -258,6 +258,27 @@ void TImplant::SetPosition(const double point[3]) {
   RequestRender();
 }
 
+void TImplant::SetScale(const double scale[3]) {
+  if (!body) {
+    ReportMissingMesh("SetScale");
+    return;
+  }
+  double origin[3];
+  GetOrigin(origin);
+  body->SetScale(scale);
+  // A new length moves the platform: the implant keeps its origin.
+  SetPosition(origin);
+  PlannerServices().RefreshImplantTable();
+}
+
+void TImplant::GetScale(double scale[3]) const {
+  if (body) {
+    body->GetScale(scale);
+  } else {
+    scale[0] = scale[1] = scale[2] = 1.0;
+  }
+}
+
 void TImplant::PlacePart(int slot, const double a1[3], const double a2[3],
                          const double platform[3]) {
   TPolyObjectVTK* part = parts[slot].get();

@@ -420,6 +420,7 @@ TEST_F(ShapeIndicatorTest, TheMainWindowsSwitchMakesOneIndicatorInTheAxialView) 
   EXPECT_EQ(first->GetType(), _CPR_SHAPE_INDICATOR);
   EXPECT_TRUE(first->HasView(pane.window.get()));
   EXPECT_EQ(first->IsShownIn(pane.widget), 1);
+  EXPECT_EQ(first->IsStayOnTop(), 1);  // on top of every view
   EXPECT_TRUE(services.addedNames.isEmpty());  // not offered for picking
   // Centred in the axial image: integer halves of its size.
   T2DProvider* provider = pane.widget->GetProvider();

@@ -294,7 +294,7 @@ TEST(SculptCut, SinglePixelCutsOneRayOfTheGivenThickness) {
   }
 }
 
-TEST(SculptCut, NothingSelectedOrNoMemoryLeavesTheVolume) {
+TEST(SculptCut, NothingSelectedLeavesTheVolumeAndNoMaskIsNeeded) {
   CutVolume volume;
   View view(kDownZ);
   vltest::MessageRecorder recorder;
@@ -305,14 +305,15 @@ TEST(SculptCut, NothingSelectedOrNoMemoryLeavesTheVolume) {
   EXPECT_FALSE(volume.Get().HasSculptMask());
   EXPECT_TRUE(recorder.Messages().empty());
 
+  // The cut writes the voxels straight away: it needs no mask, so refused allocations of the
+  // volume's size do not stop it, and no warning comes.
   volume.Get().SetAllocationGuard([](std::size_t) { return false; });
   EXPECT_EQ(SculptCut(volume.Get(), view.window, [](int, int) { return true; }),
-            SculptCutResult::kNoMask);
-  EXPECT_TRUE(volume.Unchanged());
-  EXPECT_EQ(volume.Get().IsModified(), 0);
-  ASSERT_EQ(recorder.Messages().size(), 1u);
-  EXPECT_EQ(recorder.Messages()[0].title, "Warning");
-  EXPECT_EQ(recorder.Messages()[0].text, "Not enough memory for sculpting!");
+            SculptCutResult::kCut);
+  EXPECT_FALSE(volume.Unchanged());
+  EXPECT_EQ(volume.Get().IsModified(), 1);
+  EXPECT_FALSE(volume.Get().HasSculptMask());
+  EXPECT_TRUE(recorder.Messages().empty());
 }
 
 // ---- on worker threads --------------------------------------------------------------------------
@@ -491,15 +492,15 @@ TEST_F(PolygonCutVolume, FailureIsReportedAndTheStepClosed) {
   EXPECT_TRUE(recorder.Messages()[0].text.startsWith("Sculpting error - CutPolygon!"));
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
-  // No memory for the mask: the volume's warning, nothing cut, the step closed all the same.
+  // Large allocations refused: the cut needs none (it writes the voxels straight away), so it
+  // still cuts, without a warning, in its one step.
   recorder.Clear();
   volume.Get().SetAllocationGuard([](std::size_t bytes) { return bytes < 1000; });
   polygon.area = [](int, int) { return true; };
   polygon.CutVolume();
-  EXPECT_TRUE(volume.Unchanged());
+  EXPECT_FALSE(volume.Unchanged());
   EXPECT_EQ(services.undoEnds.size(), 2u);
-  ASSERT_EQ(recorder.Messages().size(), 1u);
-  EXPECT_EQ(recorder.Messages()[0].text, "Not enough memory for sculpting!");
+  EXPECT_TRUE(recorder.Messages().empty());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "TPresenterWindow.h"
 #include "TRawData.h"
 #include "TPolygon.h"
+#include "TMeasurementPanel.h"
 #include "TSpacer.h"
 #include "TWidget2D.h"
 #include "TestSupport.h"
@@ -201,6 +202,43 @@ TEST_F(MainFormMeasure, SpacerToolPlacesStartAndEndWithTwoPresses) {
   ASSERT_NE(distance, nullptr);
   EXPECT_NEAR(distance->GetLengthMm(), 6 * 0.2, 1e-9);
   EXPECT_EQ(spacer->GetDistanceBox()->GetLine(0), text);
+}
+
+// The angle mode of the spacer: start, end, then the vertex, each with one press; the panel's
+// result shows the distance of start and end and the angle at the vertex.
+TEST_F(MainFormMeasure, SpacerAngleToolPlacesStartEndAndVertex) {
+  CentreAxialOnVoxel();
+  QAction* tool = frmmainform->GetMeasureAction("Spacer Angle");
+  ASSERT_NE(tool, nullptr);
+  tool->trigger();
+  TSpacer* spacer = frmmainform->GetItem2DCollection()->GetSpacer();
+  ASSERT_NE(spacer, nullptr);
+  EXPECT_EQ(spacer->GetSubType(), 3);
+  EXPECT_EQ(frmmainform->GetMeasurementPanel()->getActiveMode(), 0);
+
+  const Voxel a{4, 12, 6}, b{12, 4, 6}, vertex{4, 4, 6};
+  Click(At(a));
+  EXPECT_TRUE(tool->isChecked());  // the end point is next
+  Hover(At(b));
+  Click(At(b));
+  EXPECT_TRUE(tool->isChecked());  // then the vertex
+  EXPECT_EQ(frmmainform->GetMeasurementPanel()->GetActivePoint(), 2);
+  Hover(At(vertex));
+  Click(At(vertex));
+  EXPECT_FALSE(tool->isChecked());
+  EXPECT_EQ(spacer->GetPlacedCount(), 3);
+
+  const QString distance = QString::number(SpacedHost::Mm(a, b), 'f', 1) + " mm";
+  EXPECT_EQ(spacer->GetDistanceBox()->GetLine(0), distance);
+  const auto* result = frmmainform->findChild<QLabel*>("measureResult");
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(result->text().startsWith(distance)) << qPrintable(result->text());
+  EXPECT_TRUE(result->text().contains("90")) << qPrintable(result->text());
+  // The plain spacer tool makes a distance spacer again.
+  frmmainform->GetMeasureAction("Spacer")->trigger();
+  ASSERT_NE(frmmainform->GetItem2DCollection()->GetSpacer(), nullptr);
+  EXPECT_EQ(frmmainform->GetItem2DCollection()->GetSpacer()->GetSubType(), 2);
+  EXPECT_EQ(frmmainform->GetMeasurementPanel()->getActiveMode(), 1);
 }
 
 TEST_F(MainFormMeasure, AreaToolMeasuresAPolygonAndAMiddleClickFinishesIt) {

@@ -299,6 +299,9 @@ TEST(MainFormVolumeMenu, ShapeIndicatorFollowsItsButton) {
   ASSERT_NE(indicator, nullptr);
   EXPECT_EQ(items->FindItemOfType(_CPR_SHAPE_INDICATOR), indicator);
   EXPECT_TRUE(indicator->IsShownIn(axial));
+  // Made on top of every view: the coronal view shows it too.
+  EXPECT_EQ(indicator->IsStayOnTop(), 1);
+  EXPECT_TRUE(indicator->IsShownIn(frmmainform->GetViewPane()->GetWidget2DAt(1)));
   const T2DProvider* image = axial->GetProvider();
   EXPECT_DOUBLE_EQ(indicator->GetCentre()[0], image->GetWidth() / 2);
   EXPECT_DOUBLE_EQ(indicator->GetCentre()[1], image->GetHeight() / 2);

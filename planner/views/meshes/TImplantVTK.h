@@ -20,6 +20,8 @@
 
 #include <QString>
 
+#include <vtkSmartPointer.h>
+
 class TImplantVTK : public TPolyObjectVTK {
   Q_OBJECT
 
@@ -46,9 +48,30 @@ class TImplantVTK : public TPolyObjectVTK {
   // half of its x extent, whatever the end.
   double GetRadius(int coronal);
 
+  // ---- scaling along a direction (the tooth scaling drag) ------------------------------------
+  // The axes the scale factors act along, given in world directions: x along `direction`, y
+  // along the view-plane normal made perpendicular to it, z across both.  Taken into the
+  // object's own space with its current placement.
+  void SetScaleFrame(const double direction[3], const double viewNormal[3]);
+  // Shows the mesh as loaded (or as last applied) scaled by the factors along the frame's axes,
+  // about the object's origin.  Factors must be finite and positive; others are refused.
+  void SetScale(const double scale[3]);
+  void GetScale(double scale[3]) const;
+  // The shown scaled mesh becomes the mesh; the factors return to 1.
+  void ApplyScale();
+
  private:
+  // A new mesh: no scaling shown or applied.
+  void ForgetScale();
   QString fileName;
   bool generic = false;
   double genericRadius = 0;
   double genericLength = 0;
+  // The mesh before the scaling being shown (null while the factors are 1), the factors and the
+  // frame's axes in object space (rows).
+  vtkSmartPointer<vtkPolyData> unscaledMesh;
+  double scaleFactors[3] = {1, 1, 1};
+  double scaleFrame[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  // A scaled mesh is measured by its bounds, also when it began as the generic implant.
+  bool reshaped = false;
 };

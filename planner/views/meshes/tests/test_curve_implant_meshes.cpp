@@ -17,6 +17,7 @@
 #include <vtkPoints.h>
 #include <vtkRenderer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -167,6 +168,53 @@ TEST(TImplantVTK, GenericCylinderFollowsTheObjectSpaceConvention) {
   implant.BuildGeneric(0, 12);
   EXPECT_EQ(implant.GetNumberOfCells(), 0);
   EXPECT_EQ(implant.GetLength(), 0);
+}
+
+// Scaling along a world direction: the frame is taken into object space with the placement,
+// the shown mesh stretches about the object's origin, factors that are not positive are refused,
+// and applying keeps the shape with the factors back at 1.
+TEST(TImplantVTK, ScalingStretchesAlongTheFrameAndIsApplied) {
+  TImplantVTK implant(nullptr);
+  implant.BuildGeneric(4, 12);
+  // The axis (object z) along world y.
+  const double position[3] = {5, 5, 5}, direction[3] = {0, 1, 0}, side[3] = {1, 0, 0};
+  implant.SetPosition(position);
+  implant.AlignAxis(direction, side);
+  const double worldAxis[3] = {0, 1, 0}, viewNormal[3] = {0, 0, 1};
+  implant.SetScaleFrame(worldAxis, viewNormal);
+  const double stretch[3] = {1.5, 1, 1};
+  implant.SetScale(stretch);
+  EXPECT_NEAR(implant.GetLength(), 18, 1e-9);  // along the axis
+  EXPECT_NEAR(implant.GetRadius(1), 2, 1e-9);  // across it unchanged
+  double scale[3];
+  implant.GetScale(scale);
+  EXPECT_DOUBLE_EQ(scale[0], 1.5);
+  for (const double bad : {0.0, -1.0, std::nan("")}) {
+    const double refused[3] = {bad, 1, 1};
+    implant.SetScale(refused);
+    EXPECT_NEAR(implant.GetLength(), 18, 1e-9);
+  }
+  // A new factor is taken from the unscaled mesh, not on top of the shown one.
+  const double less[3] = {0.5, 1, 1};
+  implant.SetScale(less);
+  EXPECT_NEAR(implant.GetLength(), 6, 1e-9);
+  implant.ApplyScale();
+  implant.GetScale(scale);
+  EXPECT_DOUBLE_EQ(scale[0], 1.0);
+  EXPECT_NEAR(implant.GetLength(), 6, 1e-9);
+  // Across: the view normal's factor widens the implant facing the viewer (object y after the
+  // placement maps world z to an object axis across the implant).
+  const double wider[3] = {1, 2, 1};
+  implant.SetScale(wider);
+  double bounds[6];
+  implant.GetPolyData()->GetBounds(bounds);
+  EXPECT_NEAR(implant.GetLength(), 6, 1e-9);
+  EXPECT_NEAR(std::max(bounds[1] - bounds[0], bounds[3] - bounds[2]), 8, 1e-9);
+  // A new mesh forgets the scaling.
+  implant.BuildGeneric(4, 12);
+  EXPECT_DOUBLE_EQ(implant.GetLength(), 12);
+  implant.GetScale(scale);
+  EXPECT_DOUBLE_EQ(scale[1], 1.0);
 }
 
 TEST(TImplantVTK, LoadsBinaryAndAsciiSTLIntoModelUnits) {

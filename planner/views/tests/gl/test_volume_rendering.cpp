@@ -258,3 +258,45 @@ TEST_F(VolumeRenderingTest, SharedCpuMapperIsDrawnWithTheViewsState) {
   EXPECT_EQ(mapper->GetBlendMode(), vtkVolumeMapper::COMPOSITE_BLEND);
   ExpectBallOnBackground();
 }
+
+// While the volume is hidden no frame runs the GPU caster, so no frame is its test: a message
+// during such frames (here one VTK raises in ordinary use) must not give the GPU up.  The first
+// frame that shows the volume is the test, and only it.
+TEST_F(VolumeRenderingTest, MessagesWhileTheVolumeIsHiddenKeepTheGpu) {
+  UseEngine();
+  vltest::MessageRecorder boxes;
+  view = std::make_unique<TRenderWindow>();
+  view->InitVolume();
+  view->SetTransferFunction(BoneCurve());
+  view->SetVolumeVisible(0);
+  vtkNew<vtkCallbackCommand> talking;
+  talking->SetCallback([](vtkObject*, unsigned long, void*, void*) {
+    vtkGenericWarningMacro("vtkOpenGLTexture: a texture was released");
+  });
+  const unsigned long tag = window->AddObserver(vtkCommand::StartEvent, talking);
+  view->SetVTKRenderWindow(window);
+  view->GetRenderer()->SetBackground(0, 0, 1);
+  vtkCamera* camera = view->GetRenderer()->GetActiveCamera();
+  camera->SetFocalPoint(kCentre, kCentre, kCentre);
+  camera->SetPosition(kCentre, kCentre, kCentre + 200);
+  camera->SetViewUp(0, 1, 0);
+  camera->SetParallelScale(30);
+  view->GetRenderer()->ResetCameraClippingRange();
+  for (int i = 0; i < 3; ++i) Render();
+  EXPECT_TRUE(view->IsGpuMapper());
+  EXPECT_EQ(engine->GetVolumeRenderingMode(), 1);
+  EXPECT_EQ(engine->GetGpuMapperStatus(), 0);
+  EXPECT_TRUE(boxes.Messages().empty());
+  window->RemoveObserver(tag);
+
+  // Shown again, the volume's first frame is the GPU's test and passes ...
+  view->SetVolumeVisible(1);
+  Render();
+  ASSERT_TRUE(view->IsGpuMapper());
+  ExpectBallOnBackground();
+  // ... and a message after it is only the sink's matter.
+  window->AddObserver(vtkCommand::StartEvent, talking);
+  Render();
+  EXPECT_TRUE(view->IsGpuMapper());
+  EXPECT_EQ(engine->GetVolumeRenderingMode(), 1);
+}

@@ -116,11 +116,13 @@ TEST_F(Widget3DTest, ButtonsMapOntoTheCamera) {
     Qt::KeyboardModifiers modifiers;
     QPoint drag;
     Effect effect;
+    bool volumeHidden = false;
   };
   const Case cases[] = {
       {"right rotates", {Qt::RightButton}, Qt::NoModifier, {40, 0}, kRotate},
       {"shift+right pans", {Qt::RightButton}, Qt::ShiftModifier, {40, 0}, kPan},
-      {"ctrl+right spins", {Qt::RightButton}, Qt::ControlModifier, {40, 40}, kSpin},
+      // Only without the volume: on the shown volume Control and right drag its window.
+      {"ctrl+right spins", {Qt::RightButton}, Qt::ControlModifier, {40, 40}, kSpin, true},
       {"ctrl+shift+right zooms", {Qt::RightButton}, Qt::ControlModifier | Qt::ShiftModifier,
        {0, -30}, kZoom},
       {"left alone leaves the camera", {Qt::LeftButton}, Qt::NoModifier, {40, 0}, kNone},
@@ -136,6 +138,7 @@ TEST_F(Widget3DTest, ButtonsMapOntoTheCamera) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetView();
+    presenter->SetVolumeVisible(c.volumeHidden ? 0 : 1);
     const CameraState before = Camera();
     for (Qt::MouseButton b : c.buttons) QTest::mousePress(widget.get(), b, c.modifiers, start);
     QTest::mouseMove(widget.get(), start + c.drag / 2);
@@ -149,6 +152,7 @@ TEST_F(Widget3DTest, ButtonsMapOntoTheCamera) {
     const double zoomed = std::abs(after.scale - before.scale);
     const double rolled =
         vtkMath::DegreesFromRadians(vtkMath::AngleBetweenVectors(before.up, after.up));
+    presenter->SetVolumeVisible(1);
     if (c.effect == kRotate) {
       EXPECT_GT(turned, 1.0);
     } else {
@@ -428,4 +432,46 @@ TEST_F(Widget3DTest, CameraPresetsFollowTheSendingAction) {
   const CameraState after = Camera();
   EXPECT_LT(vtkMath::AngleBetweenVectors(before.dop, after.dop), 1e-9);
   EXPECT_GT(std::abs(after.scale - before.scale), 1e-6);  // fitted to the scene
+}
+
+// Control and the right button on the shown volume drag its window and level: each move adds
+// 4/3 of the pointer's motion since the last one to the width (right) and the level (down); the
+// camera stays, the bone's brightness follows, and the full-quality frame comes after the
+// release.  With the volume hidden the same drag spins the camera (see above).
+TEST_F(Widget3DTest, ControlRightDragShiftsTheVolumeWindow) {
+  int width = 0, level = 0;
+  presenter->GetTransferWindow(&width, &level);
+  ASSERT_EQ(width, 600);
+  ASSERT_EQ(level, 600);
+  EXPECT_DOUBLE_EQ(presenter->GetOpacityAt(920), 1.0);
+  const CameraState camera = Camera();
+  const int renders = widget->GetHighResRenderCount();
+  const QPoint start(140, 40);
+  QTest::mousePress(widget.get(), Qt::RightButton, Qt::ControlModifier, start);
+  EXPECT_TRUE(widget->IsContrastDragged());
+  for (int step = 1; step <= 5; ++step)
+    QTest::mouseEvent(QTest::MouseMove, widget.get(), Qt::NoButton, Qt::ControlModifier,
+                      start + QPoint(6 * step, 3 * step));
+  presenter->GetTransferWindow(&width, &level);
+  EXPECT_EQ(width, 600 + 5 * 8);
+  EXPECT_EQ(level, 600 + 5 * 4);
+  QTest::mouseRelease(widget.get(), Qt::RightButton, Qt::ControlModifier, start + QPoint(30, 15));
+  EXPECT_FALSE(widget->IsContrastDragged());
+  EXPECT_TRUE(widget->IsHighResTimerActive());
+  const CameraState after = Camera();
+  EXPECT_LT(vtkMath::AngleBetweenVectors(camera.dop, after.dop), 1e-9);
+  EXPECT_LT(vtkMath::AngleBetweenVectors(camera.up, after.up), 1e-9);
+  // The curve moved with the window: 920 was fully opaque and is not any more.
+  EXPECT_LT(presenter->GetOpacityAt(920), 0.99);
+  EXPECT_GT(BrightCentroid(Picture()).count, 100);
+  ASSERT_TRUE(ProcessUntil([this, renders] { return widget->GetHighResRenderCount() > renders; }));
+
+  // Back the other way (left and up) the window narrows and the level falls again.
+  QTest::mousePress(widget.get(), Qt::RightButton, Qt::ControlModifier, start);
+  QTest::mouseEvent(QTest::MouseMove, widget.get(), Qt::NoButton, Qt::ControlModifier,
+                    start - QPoint(30, 15));
+  QTest::mouseRelease(widget.get(), Qt::RightButton, Qt::ControlModifier, start - QPoint(30, 15));
+  presenter->GetTransferWindow(&width, &level);
+  EXPECT_EQ(width, 600);
+  EXPECT_EQ(level, 600);
 }

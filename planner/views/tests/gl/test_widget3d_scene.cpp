@@ -6,6 +6,7 @@
 #include "TPresenter3D.h"
 #include "TImplantVTK.h"
 #include "TRawData.h"
+#include "TViewAnnotation.h"
 #include "TViewServices.h"
 #include "TWidget3D.h"
 #include "TestSupport.h"
@@ -23,6 +24,7 @@
 
 #include <vtkActor.h>
 #include <vtkActor2DCollection.h>
+#include <vtkNew.h>
 #include <vtkPlane.h>
 #include <vtkPlaneCollection.h>
 #include <vtkPolyDataMapper.h>
@@ -270,6 +272,49 @@ TEST_F(Widget3DSceneTest, LeaderLineComesAndGoes) {
   widget->RemoveLeaderLine();
   EXPECT_FALSE(widget->HasLeaderLine());
   EXPECT_EQ(renderer->GetActors2D()->GetNumberOfItems(), before);
+}
+
+// A sleeve annotation stand-in: one actor, and a count of the live annotations.
+class CountedAnnotation : public TViewAnnotation {
+ public:
+  explicit CountedAnnotation(int& alive) : alive(alive) { ++alive; }
+  ~CountedAnnotation() override { --alive; }
+  void AddToRenderer(vtkRenderer* renderer) override { renderer->AddActor(actor); }
+  void RemoveFromRenderer(vtkRenderer* renderer) override { renderer->RemoveActor(actor); }
+  vtkNew<vtkActor> actor;
+
+ private:
+  int& alive;
+};
+
+// The view holds one sleeve annotation: a new one replaces the shown one, DeleteSleeveAnnotation
+// takes it out of the scene and deletes it, and the view's end deletes the last one.
+TEST_F(Widget3DSceneTest, SleeveAnnotationIsHeldOneAtATimeAndDeleted) {
+  vtkRenderer* renderer = widget->GetPresenter()->GetRenderer();
+  int alive = 0;
+  auto first = std::make_unique<CountedAnnotation>(alive);
+  vtkActor* firstActor = first->actor;
+  widget->SetSleeveAnnotation(std::move(first));
+  EXPECT_TRUE(renderer->HasViewProp(firstActor));
+  auto second = std::make_unique<CountedAnnotation>(alive);
+  vtkActor* secondActor = second->actor;
+  widget->SetSleeveAnnotation(std::move(second));
+  EXPECT_EQ(alive, 1);
+  EXPECT_TRUE(renderer->HasViewProp(secondActor));
+  EXPECT_TRUE(widget->GetPresenter()->IsRenderPending());
+
+  widget->DeleteSleeveAnnotation();
+  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(widget->GetSleeveAnnotation(), nullptr);
+  EXPECT_FALSE(renderer->HasViewProp(secondActor));
+  widget->DeleteSleeveAnnotation();  // nothing left: nothing happens
+
+  widget->SetSleeveAnnotation(std::make_unique<CountedAnnotation>(alive));
+  widget->ReleasePresenter();
+  EXPECT_EQ(alive, 0);
+  // Without presenter a new annotation has nowhere to show.
+  widget->SetSleeveAnnotation(std::make_unique<CountedAnnotation>(alive));
+  EXPECT_EQ(alive, 0);
 }
 
 // Each slot changes the voxels as its TRawData operation does, and the planner refreshes its
