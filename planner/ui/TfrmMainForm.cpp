@@ -153,8 +153,8 @@ void TfrmMainForm::BuildWindow() {
   auto* panoramicPane = new TPresenterWindow2D(central);
   panoramicPane->setObjectName("panoramicPane");
   panoramicPane_ = panoramicPane;
-  status_ = new QLabel(tr("The planner's layouts, 3D tools, panels and projects are not built yet: "
-                          "measure and plan in the slices with the toolbars."),
+  status_ = new QLabel(tr("The planner's layouts, wizard panels, undo and project saving are not built "
+                          "yet: measure and plan in the views with the toolbars and menus."),
                        central);
   status_->setObjectName("statusLabel");
   status_->setWordWrap(true);
