@@ -48,7 +48,10 @@ QString ValueText(const QVariant& value) {
 
 void GlobalSettingsOpen() {
   if (!g_settings) {
-    g_settings = new QSettings(ApplicationFolder() + "options.ini", QSettings::IniFormat);
+    // Before any application folder is known the settings live in the data folder: a relative
+    // "options.ini" would land in whatever folder the process was started from.
+    const QString folder = ApplicationFolder().isEmpty() ? AppDataFolder() : ApplicationFolder();
+    g_settings = new QSettings(folder + "options.ini", QSettings::IniFormat);
   }
 }
 

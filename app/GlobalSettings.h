@@ -6,7 +6,8 @@
 // is empty (a top-level key).  Colours are three integer keys <key>_red, <key>_green, <key>_blue.
 //
 // The object is closed at start; GlobalSettingsOpen opens it on the application folder of that
-// moment (DataFolder.h) and keeps it, even if the folder changes, until CloseGlobalSettings.
+// moment (DataFolder.h; the data folder while none was set) and keeps it, even if the folder
+// changes, until CloseGlobalSettings.
 // While it is closed the read functions answer their default and the write functions do nothing.
 // All callers are on the GUI thread.
 

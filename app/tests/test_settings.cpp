@@ -167,6 +167,27 @@ TEST_F(GlobalSettingsTest, SecondOpenKeepsTheFirstFileUntilClosed) {
   EXPECT_TRUE(QFileInfo::exists(other.path() + "/options.ini"));
 }
 
+// Settings opened before the program named its folder go to the data folder, never into the
+// folder the process was started from.
+TEST(GlobalSettingsBeforeAFolder, GoToTheDataFolderNotTheWorkingFolder) {
+  const QString savedFolder = ApplicationFolder();
+  QTemporaryDir data, work;
+  const QByteArray savedData = qgetenv("VARNOLITH_DATA_DIR");
+  qputenv("VARNOLITH_DATA_DIR", data.path().toUtf8());
+  const QString savedWork = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(work.path()));
+  CloseGlobalSettings();
+  SetApplicationFolder(QString());
+  GlobalSettingsOpen();
+  WriteSettingInt("MainSettings", "Where", 3);
+  CloseGlobalSettings();
+  QDir::setCurrent(savedWork);
+  qputenv("VARNOLITH_DATA_DIR", savedData);
+  SetApplicationFolder(savedFolder);
+  EXPECT_TRUE(QFileInfo::exists(data.path() + "/options.ini"));
+  EXPECT_FALSE(QFileInfo::exists(work.path() + "/options.ini"));
+}
+
 TEST(DataFolder, FollowsTheOverrideAndAlwaysEndsWithSlash) {
   const QByteArray saved = qgetenv("VARNOLITH_DATA_DIR");
   qputenv("VARNOLITH_DATA_DIR", "/some/where");
