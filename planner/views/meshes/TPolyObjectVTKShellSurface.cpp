@@ -40,7 +40,6 @@
 namespace {
 
 constexpr int kUndercutLayout = 27;
-constexpr int kGuideLayout = 28;
 constexpr int kTrayLayout = 33;
 constexpr int kTrayLayout2 = 34;
 constexpr int kVolumeToolCylinder = 1;
