@@ -26,6 +26,7 @@
 //
 // @sa TItem2D, TCPRCurve, TItem2DCollection
 
+#include "TCPRShapeKinds.h"
 #include "TItem2D.h"
 
 #include <vector>
@@ -39,13 +40,13 @@ class TCPRShapeIndicator : public TItem2D {
   // Mouse state while the centre is dragged.
   static constexpr int kModeMoveCentre = 18;
   // Shape types.
-  static constexpr int kMandible = 0;
-  static constexpr int kMaxilla = 1;
-  static constexpr int kCustom = 2;
+  static constexpr int kMandible = vl::cpr_shape::kMandible;
+  static constexpr int kMaxilla = vl::cpr_shape::kMaxilla;
+  static constexpr int kCustom = vl::cpr_shape::kCustom;
   // Hit tolerance around the centre, image units, each way (limits excluded).
   static constexpr double kHitTolerance = 8.0;
-  static constexpr double kDefaultWidth = 100.0;
-  static constexpr double kDefaultHeight = 120.0;
+  static constexpr double kDefaultWidth = vl::cpr_shape::kDefaultWidth;
+  static constexpr double kDefaultHeight = vl::cpr_shape::kDefaultHeight;
   // The most shape points a stored shape may give: a panoramic curve holds no more.
   static constexpr int kMaxShapePoints = 500;
 

@@ -1,7 +1,9 @@
+// The shape file's reading and writing; built on its own (with CXml) for the fuzz target.  The
+// bridge to the indicator is in TCPRShapeFileIndicator.cpp.
 #include "TCPRShapeFile.h"
 
 #include "CXml.h"
-#include "TCPRShapeIndicator.h"
+#include "TCPRShapeKinds.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,8 +15,6 @@
 namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("TCPRShapeFile", text); }
-
-QString PointKey(int index) { return "POINT_" + QString::number(index); }
 
 // Exactly two finite numbers separated by blanks.  Stricter than the store's own array reading,
 // which takes text that is no number as 0.
@@ -33,11 +33,13 @@ bool ReadPair(const CXml& store, const QString& key, double out[2]) {
 
 }  // namespace
 
+QString TCPRShapeFile::PointKey(int index) { return "POINT_" + QString::number(index); }
+
 QString TCPRShapeFile::TypeName(int type) {
   switch (type) {
-    case TCPRShapeIndicator::kMandible:
+    case vl::cpr_shape::kMandible:
       return "MANDIBLE";
-    case TCPRShapeIndicator::kMaxilla:
+    case vl::cpr_shape::kMaxilla:
       return "MAXILLA";
     default:
       return "CUSTOM";
@@ -45,44 +47,15 @@ QString TCPRShapeFile::TypeName(int type) {
 }
 
 int TCPRShapeFile::TypeFromName(const QString& name) {
-  if (name == "MANDIBLE") return TCPRShapeIndicator::kMandible;
-  if (name == "MAXILLA") return TCPRShapeIndicator::kMaxilla;
-  return TCPRShapeIndicator::kCustom;
-}
-
-TCPRShapeFile TCPRShapeFile::FromIndicator(const TCPRShapeIndicator& indicator) {
-  TCPRShapeFile shape;
-  shape.width = indicator.GetWidth();
-  shape.height = indicator.GetHeight();
-  shape.scale = indicator.GetScale();
-  shape.type = indicator.GetShapeType();
-  const double* centre = indicator.GetCentre();
-  shape.origin = std::array<double, 2>{centre ? centre[0] : 0.0, centre ? centre[1] : 0.0};
-  for (int i = 0; i < indicator.GetShapePointCount(); ++i) {
-    const double* p = indicator.GetShapePoint(i);
-    shape.points.push_back({p[0], p[1]});
-  }
-  return shape;
-}
-
-void TCPRShapeFile::ApplyTo(TCPRShapeIndicator& indicator) const {
-  CXml store;
-  if (width) store.SetDoubleData("WIDTH", *width);
-  if (height) store.SetDoubleData("HEIGHT", *height);
-  if (scale) store.SetDoubleData("SCALE", *scale);
-  store.SetStringData("TYPE", TypeName(type));
-  if (origin) store.SetDoubleArrayData("ORIGINAL", origin->data(), 2);
-  store.SetIntData("POINTNUM", static_cast<int>(points.size()));
-  for (size_t i = 0; i < points.size(); ++i) {
-    store.SetDoubleArrayData(PointKey(static_cast<int>(i)), points[i].data(), 2);
-  }
-  indicator.LoadFromXML(&store, QString());
+  if (name == "MANDIBLE") return vl::cpr_shape::kMandible;
+  if (name == "MAXILLA") return vl::cpr_shape::kMaxilla;
+  return vl::cpr_shape::kCustom;
 }
 
 QByteArray TCPRShapeFile::ToBytes() const {
   CXml store;
-  store.SetDoubleData("WIDTH", width.value_or(TCPRShapeIndicator::kDefaultWidth));
-  store.SetDoubleData("HEIGHT", height.value_or(TCPRShapeIndicator::kDefaultHeight));
+  store.SetDoubleData("WIDTH", width.value_or(vl::cpr_shape::kDefaultWidth));
+  store.SetDoubleData("HEIGHT", height.value_or(vl::cpr_shape::kDefaultHeight));
   store.SetDoubleData("SCALE", scale.value_or(1.0));
   store.SetStringData("TYPE", TypeName(type));
   const std::array<double, 2> at = origin.value_or(std::array<double, 2>{0.0, 0.0});

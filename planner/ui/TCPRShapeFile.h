@@ -58,4 +58,6 @@ class TCPRShapeFile {
 
   static QString TypeName(int type);
   static int TypeFromName(const QString& name);
+  // The key of point <index>: "POINT_<index>".
+  static QString PointKey(int index);
 };
