@@ -12,6 +12,7 @@
 #include "PlannerGlobals.h"
 #include "T2DProvider.h"
 #include "TBitmap.h"
+#include "TFilterMode.h"
 #include "TImageType.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
@@ -506,7 +507,9 @@ void TItem3DCollection::DrawAll(TWidget2D* view) {
     CutRange(0, 1);
   }
 
-  if (view->GetProviderImageType() != 0 && count > 0) {
+  // The axial view outlines its implants itself, except in a slab, which shows them filled.
+  const bool overlayPass = view->GetProviderImageType() != 0 || view->GetFilterMode() != FILTER_MPR;
+  if (overlayPass && count > 0) {
     view->PrepareOverlayImage();
     QImage* overlay = view->GetOverlayImage();
     if (overlay) {
@@ -543,6 +546,15 @@ void TItem3DCollection::DrawAll(TWidget2D* view) {
         QPainter painter(overlay);
         for (const QImage& buffer : buffers) {
           if (!buffer.isNull()) painter.drawImage(0, 0, buffer);
+        }
+      }
+      // A slab shows the implants' sections filled, stamped over the plane fills, in collection
+      // order.
+      if (view->GetFilterMode() != FILTER_MPR) {
+        for (const auto& item : items) {
+          auto* implant = dynamic_cast<TImplant*>(item.get());
+          if (implant && std::find(drawList.begin(), drawList.end(), implant) != drawList.end())
+            implant->PaintSlabSections(view);
         }
       }
       DrawOverlayOnSurface(view);

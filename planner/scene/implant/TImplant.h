@@ -294,6 +294,9 @@ class TImplant : public TItem3D {
   void FillSliceCuts(TWidget2D* view, QImage* overlay);
   // The section outlines in the part colours (GUI thread).
   void DrawSliceOutlines(TWidget2D* view);
+  // In a view that renders a slab (plane or panoramic): the sections of the implant and its parts
+  // stamped opaquely into the view's overlay image, each in its part colour (GUI thread).
+  void PaintSlabSections(TWidget2D* view);
   // Drops the cached cuts of every mesh and requests a 3D render.
   void DropSliceCaches();
   // kPick* code of the part that owns the actor; 0 without implant mesh.
@@ -401,6 +404,7 @@ class TImplant : public TItem3D {
   // implant body last).  Reads plain fields only, so the worker threads may call it.
   struct SectionEntry;
   std::vector<SectionEntry> SectionEntries() const;
+  std::vector<SectionEntry> SlabSectionEntries() const;
 
   // Meshes.
   std::unique_ptr<TImplantVTK> body;

@@ -5,11 +5,13 @@
 // implant per thread at a time.  They read only this implant's meshes (whose cuts work on their
 // own copies of mesh and placement) and plain fields (colours, flags), and the view only through
 // its const plane getters and FillCut's const mapping; nothing writes these while DrawAll blocks
-// the GUI thread.  DrawSliceOutlines runs on the GUI thread.
+// the GUI thread.  DrawSliceOutlines and PaintSlabSections run on the GUI thread: the sections
+// of a slab or panoramic view come from each mesh's own section cache, which is not shared.
 
 #include "TImplant.h"
 
 #include "TCurveVTK.h"
+#include "TFilterMode.h"
 #include "TImplantVTK.h"
 #include "TObjectType.h"
 #include "TWidget2D.h"
@@ -78,6 +80,37 @@ void TImplant::FillSliceCuts(TWidget2D* view, QImage* overlay) {
   }
 }
 
+std::vector<TImplant::SectionEntry> TImplant::SlabSectionEntries() const {
+  // The parts that show filled in a slab, in painting order: the body last, so it wins where
+  // its section overlaps a part's.  The sleeve shape and the safety zone are only outlined; the
+  // healing cap, analogue, scan parts, guide part and model tool show even when hidden in 3D.
+  static constexpr PartSlot kOrder[] = {kAbutment, kHealingCap, kAnalog, kScanAbutment, kSecondaryAbutment,
+                                        kSleeve,   kGuide,      kModelTool};
+  std::vector<SectionEntry> entries;
+  for (PartSlot slot : kOrder) {
+    TPolyObjectVTK* part = parts[slot].get();
+    if (!part) continue;
+    if ((slot == kAbutment || slot == kSleeve) && !part->IsVisible()) continue;
+    QColor colour = partColours[slot].isValid() ? partColours[slot] : part->GetColor();
+    colour.setAlpha(255);
+    entries.push_back({part, colour});
+  }
+  if (body) {
+    QColor colour = color;
+    colour.setAlpha(255);
+    entries.push_back({body.get(), colour});
+  }
+  return entries;
+}
+
+void TImplant::PaintSlabSections(TWidget2D* view) {
+  if (!view || !visible || view->GetFilterMode() == FILTER_MPR) return;
+  for (const SectionEntry& entry : SlabSectionEntries()) {
+    if (entry.mesh->BuildSliceMask(view, 1)) entry.mesh->ApplySliceMask(view, entry.colour);
+    entry.mesh->ReleaseSliceMask();  // a view-sized grid per part: not kept between redraws
+  }
+}
+
 void TImplant::DrawSliceOutlines(TWidget2D* view) {
   if (!view || !visible) return;
   // Selected implants and pins draw width 3, selected surface objects of kind 8 width 2.
@@ -86,7 +119,9 @@ void TImplant::DrawSliceOutlines(TWidget2D* view) {
 }
 
 void TImplant::Draw(TWidget2D* widget, TPresenterWindow*) {
-  if (!widget || !visible || !body || widget->GetProviderImageType() != 0) return;
+  // Other views, and an axial slab, get their sections from the collection's overlay pass.
+  if (!widget || !visible || !body || widget->GetProviderImageType() != 0 || widget->GetFilterMode() != FILTER_MPR)
+    return;
   ComputeSliceCuts(widget);  // cached by the collection's pass for this plane
   DrawSliceOutlines(widget);
 }

@@ -1,6 +1,6 @@
 // Planning items in the panorama, under a real X server: an implant standing on the panoramic
 // curve shows in the panoramic view as its section with the curved surface, and in a slab of the
-// panorama as the part of it inside the slab; one far from the curve does not show.
+// panorama as the part of it inside the slab, filled; one far from the curve does not show.
 #include "../PlannerHost.h"
 #include "PlannerGlobals.h"
 #include "T2DProvider.h"
@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QRect>
 
 #include <cstdlib>
 
@@ -31,6 +32,22 @@ int ColouredPixels(const QImage& shot) {
       coloured += std::abs(r - g) > 40 || std::abs(g - b) > 40 || std::abs(r - b) > 40;
     }
   return coloured;
+}
+
+// The bounding box of the opaque pixels of an overlay image.
+QRect OpaqueArea(const QImage& overlay) {
+  QRect area;
+  for (int y = 0; y < overlay.height(); ++y)
+    for (int x = 0; x < overlay.width(); ++x)
+      if (qAlpha(overlay.pixel(x, y)) == 255) area |= QRect(x, y, 1, 1);
+  return area;
+}
+
+double OpaqueFraction(const QImage& overlay, const QRect& area) {
+  int opaque = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) opaque += qAlpha(overlay.pixel(x, y)) == 255;
+  return area.isEmpty() ? 0.0 : static_cast<double>(opaque) / (area.width() * area.height());
 }
 
 QImage Shot(TWidget2D* view) {
@@ -69,6 +86,25 @@ TEST(MainFormPanoramaItems, AnImplantOnTheCurveShowsInThePanoramaAndItsSlab) {
   ASSERT_NE(panoramic->GetFilterMode(), FILTER_MPR);
   const QImage slab = Shot(panoramic);
   EXPECT_GT(ColouredPixels(slab), 30) << "the implant does not show in the panoramic slab";
+  // There its section is filled, not only outlined: the overlay that the view lays over the slab
+  // holds the implant opaquely over most of the area its section spans.
+  panoramic->PrepareOverlayImage();
+  implant->PaintSlabSections(panoramic);
+  const QRect filled = OpaqueArea(*panoramic->GetOverlayImage());
+  ASSERT_GT(filled.width(), 2);
+  ASSERT_GT(filled.height(), 10);
+  EXPECT_GT(OpaqueFraction(*panoramic->GetOverlayImage(), filled), 0.6);
+
+  // An axial slab through the implant stamps its section through the same pass; seen along its
+  // axis, the implant's part within the slab is an open tube, so what shows is its rim.
+  axial->SetFilterMode(FILTER_MIP, 8.0);
+  EXPECT_GT(ColouredPixels(Shot(axial)), 30) << "the implant does not show in the axial slab";
+  axial->PrepareOverlayImage();
+  implant->PaintSlabSections(axial);
+  const QRect rim = OpaqueArea(*axial->GetOverlayImage());
+  EXPECT_GT(rim.width(), 2);
+  EXPECT_GT(rim.height(), 2);
+  axial->SetFilterMode(FILTER_MPR, 0.0);
 
   // Taken away from the curve (far behind it), the implant leaves the plain panorama.
   panoramic->SetFilterMode(FILTER_MPR, 0.0);
