@@ -7,7 +7,10 @@
 // fresh memory from VolumeMemory, as the first load in a process gets it), `ours_fresh_new_ms`
 // (the same into a plain `new[]` buffer), `fresh_ratio` = ours_fresh_ms / plain_touched_ms, and
 // `plain_touched_ms` (the plain read into a buffer whose pages were touched before, so without the
-// page faults of fresh memory).
+// page faults of fresh memory).  The two fresh reads differ in where their pages come from: right
+// after VolumeMemory freed its buffer the kernel hands the same, just freed pages out again, while
+// the plain buffer that follows gets pages from the free pool, which on a virtual machine may have
+// to come from the host first; that, not the reader, makes ours_fresh_new_ms the larger one.
 //
 // The series are generated once and kept in <temp>/varnolith-bench-data (about 300 MB); delete the
 // folder to write them again.  Times assume a warm page cache (the first iteration warms it).

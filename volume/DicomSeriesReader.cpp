@@ -519,19 +519,6 @@ void MapPagesNow(void* begin, size_t bytes) {
 #endif
 }
 
-// Maps the 2 MiB blocks of the volume that start in the slice [first, first + count), up to the
-// volume's end, so that each large page is faulted once: mapping every slice's own range would
-// let the threads of the slices sharing a large page each clear one and throw all but one away.
-void MapLargePagesStartingIn(int16_t* voxels, size_t volumeCount, size_t first, size_t count) {
-  constexpr uintptr_t kLarge = uintptr_t{2} << 20;
-  const uintptr_t sliceBegin = reinterpret_cast<uintptr_t>(voxels + first);
-  const uintptr_t begin = (sliceBegin + kLarge - 1) & ~(kLarge - 1);
-  const uintptr_t end = std::min((reinterpret_cast<uintptr_t>(voxels + first + count) + kLarge - 1) & ~(kLarge - 1),
-                                 reinterpret_cast<uintptr_t>(voxels + volumeCount));
-  if (first == 0 && begin > sliceBegin) MapPagesNow(voxels, begin - sliceBegin);  // the volume's unaligned head
-  if (end > begin) MapPagesNow(reinterpret_cast<void*>(begin), end - begin);
-}
-
 int TruncToInt(double value) {
   if (!(value > static_cast<double>(INT_MIN) - 1.0 && value < static_cast<double>(INT_MAX) + 1.0)) return 0;
   return static_cast<int>(std::trunc(value));
@@ -620,8 +607,8 @@ DicomSeriesReader::Result DicomSeriesReader::ReadSeries(const Request& request) 
       SliceHeader& h = headers[k];
       try {
         // The slice's memory is mapped in one go, by the thread that fills it, while the other
-        // threads parse their headers (a large page once, by the slice it starts in).
-        if (voxels != nullptr) MapLargePagesStartingIn(voxels, voxelCount, sliceVoxels * static_cast<size_t>(k), sliceVoxels);
+        // threads parse their headers.
+        if (voxels != nullptr) MapPagesNow(voxels + sliceVoxels * static_cast<size_t>(k), sliceVoxels * sizeof(int16_t));
         if (k > 0) ReadHeaderSafely(paths[k], h);
         if (h.failure == HeaderFailure::None && voxels != nullptr) {
           SliceTarget target{reinterpret_cast<uint16_t*>(voxels) + sliceVoxels * static_cast<size_t>(k),

@@ -10,18 +10,9 @@
 namespace vl {
 namespace {
 
-constexpr size_t kLargePage = size_t{2} << 20;
-
-// A buffer's mapping: where it starts, how long it is, and how many voxels were asked for.
-struct Mapping {
-  void* start = nullptr;
-  size_t bytes = 0;
-  size_t count = 0;
-};
-
 struct Keeper {
   std::mutex mutex;
-  std::map<const int16_t*, Mapping> mappings;  // every buffer handed out or kept, by its address
+  std::map<const int16_t*, size_t> sizes;  // every buffer handed out or kept, by its address
   int16_t* kept = nullptr;
   size_t keptCount = 0;
 };
@@ -31,59 +22,24 @@ Keeper& TheKeeper() {
   return keeper;
 }
 
-// Fresh memory for `bytes`, or a null start.  A volume of at least one large page is mapped on
-// large-page boundaries and asks for large pages: its first touch then takes one page fault per
-// 2 MiB instead of one per 4 KiB, and the faults are most of what a read into fresh memory costs.
-// Where the kernel gives no large pages the mapping is an ordinary one.
-Mapping MapFresh(size_t bytes) {
-  Mapping mapping;
-  if (bytes < kLargePage) {
-    void* start = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (start == MAP_FAILED) return mapping;
-    mapping.start = start;
-    mapping.bytes = bytes;
-    return mapping;
-  }
-  if (bytes > SIZE_MAX - 2 * kLargePage) return mapping;
-  const size_t length = (bytes + kLargePage - 1) & ~(kLargePage - 1);
-  const size_t reserved = length + kLargePage;
-  void* raw = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) return mapping;
-  const uintptr_t rawBegin = reinterpret_cast<uintptr_t>(raw);
-  const uintptr_t begin = (rawBegin + kLargePage - 1) & ~uintptr_t{kLargePage - 1};
-  // The unaligned head and tail go back at once.
-  if (begin > rawBegin) ::munmap(raw, begin - rawBegin);
-  const uintptr_t end = begin + length;
-  if (rawBegin + reserved > end) ::munmap(reinterpret_cast<void*>(end), rawBegin + reserved - end);
-#ifdef MADV_HUGEPAGE
-  ::madvise(reinterpret_cast<void*>(begin), length, MADV_HUGEPAGE);  // only advice
-#endif
-  mapping.start = reinterpret_cast<void*>(begin);
-  mapping.bytes = length;
-  return mapping;
-}
-
 // The kernel may take the pages back when it needs them; until then they stay mapped.
-void MarkFree(const Mapping& mapping) {
+void MarkFree(int16_t* voxels, size_t count) {
 #ifdef MADV_FREE
-  if (mapping.start != nullptr && mapping.bytes > 0) ::madvise(mapping.start, mapping.bytes, MADV_FREE);
+  constexpr uintptr_t kPage = 4096;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(voxels) + kPage - 1) & ~(kPage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(voxels + count)) & ~(kPage - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_FREE);
 #else
-  (void)mapping;
+  (void)voxels;
+  (void)count;
 #endif
-}
-
-// Unmaps a buffer and forgets it; the caller holds the mutex.
-void Unmap(Keeper& keeper, int16_t* voxels) {
-  const auto found = keeper.mappings.find(voxels);
-  if (found == keeper.mappings.end()) return;
-  ::munmap(found->second.start, found->second.bytes);
-  keeper.mappings.erase(found);
 }
 
 // Frees the kept buffer; the caller holds the mutex.
 void DropKept(Keeper& keeper) {
   if (!keeper.kept) return;
-  Unmap(keeper, keeper.kept);
+  keeper.sizes.erase(keeper.kept);
+  delete[] keeper.kept;
   keeper.kept = nullptr;
   keeper.keptCount = 0;
 }
@@ -94,17 +50,16 @@ void VolumeMemory::Release::operator()(int16_t* voxels) const {
   if (!voxels) return;
   Keeper& keeper = TheKeeper();
   const std::lock_guard<std::mutex> lock(keeper.mutex);
-  const auto found = keeper.mappings.find(voxels);
-  if (found == keeper.mappings.end()) return;  // not ours
+  const auto found = keeper.sizes.find(voxels);
+  const size_t count = found != keeper.sizes.end() ? found->second : 0;
   DropKept(keeper);
   keeper.kept = voxels;
-  keeper.keptCount = found->second.count;
-  MarkFree(found->second);
+  keeper.keptCount = count;
+  MarkFree(voxels, count);
 }
 
 VolumeMemory::Buffer VolumeMemory::Acquire(size_t count) {
   if (count == 0) return Buffer();
-  if (count > SIZE_MAX / sizeof(int16_t)) return Buffer();
   Keeper& keeper = TheKeeper();
   const std::lock_guard<std::mutex> lock(keeper.mutex);
   if (keeper.kept && keeper.keptCount >= count) {
@@ -115,14 +70,18 @@ VolumeMemory::Buffer VolumeMemory::Acquire(size_t count) {
   }
   // Too small, or none: the new volume gets fresh memory, without the old buffer beside it.
   DropKept(keeper);
-  Mapping mapping = MapFresh(count * sizeof(int16_t));
-  if (mapping.start == nullptr) return Buffer();
-  mapping.count = count;
-  auto* voxels = static_cast<int16_t*>(mapping.start);
+  // A count past what an array may hold throws even from the nothrow form.
+  int16_t* voxels = nullptr;
   try {
-    keeper.mappings.emplace(voxels, mapping);
+    voxels = new (std::nothrow) int16_t[count];
   } catch (const std::bad_alloc&) {
-    ::munmap(mapping.start, mapping.bytes);
+    return Buffer();
+  }
+  if (!voxels) return Buffer();
+  try {
+    keeper.sizes[voxels] = count;
+  } catch (const std::bad_alloc&) {
+    delete[] voxels;
     return Buffer();
   }
   return Buffer(voxels);

@@ -3,9 +3,7 @@
 // kernel (and on a virtual machine its host as well) must find, zero and map every page, which
 // costs more than reading a whole series into memory that was touched before.  So the buffer of
 // the volume read last is not given back to the system when its volume goes: it is kept and
-// handed out again to the next volume that fits into it.  Fresh memory for a volume is mapped on
-// large-page boundaries with the advice to back it by large pages, so that a first touch costs
-// one fault per 2 MiB rather than per 4 KiB where the kernel has them (ordinary pages otherwise).
+// handed out again to the next volume that fits into it.
 //
 // At most one buffer is kept; a request larger than it frees it first.  The kept buffer is marked
 // as free for the kernel to take back under memory pressure (its pages then come back fresh), so

@@ -1,7 +1,6 @@
 // The volume memory keeper: a released buffer is handed out again to a volume that fits, a larger
 // request gets fresh memory and frees the kept buffer, only the last released buffer is kept, and
-// trimming frees it; memory that is not there gives null, and a volume's memory starts on a large
-// page.
+// trimming frees it; memory that is not there gives null.
 
 #include "VolumeMemory.h"
 
@@ -68,20 +67,6 @@ TEST(VolumeMemory, SizesThatCannotBeMappedGiveNull) {
   EXPECT_EQ(VolumeMemory::KeptCount(), 0u);
   VolumeMemory::Buffer after = VolumeMemory::Acquire(100);
   EXPECT_NE(after, nullptr);
-}
-
-TEST(VolumeMemory, AVolumeOfLargePagesStartsOnALargePageAndIsWritableToItsEnd) {
-  VolumeMemory::Trim();
-  constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
-  const size_t count = 5 * 512 * 512 + 17;  // more than one large page, not a whole number of them
-  VolumeMemory::Buffer buffer = VolumeMemory::Acquire(count);
-  ASSERT_NE(buffer, nullptr);
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(buffer.get()) % kLargePage, 0u);
-  std::fill_n(buffer.get(), count, int16_t(5));
-  EXPECT_EQ(buffer[count - 1], 5);
-  buffer.reset();
-  EXPECT_EQ(VolumeMemory::KeptCount(), count);
-  VolumeMemory::Trim();
 }
 
 }  // namespace
