@@ -3,9 +3,14 @@
 // and against a plain single-thread read of the same bytes, all in the same run.  Our reader takes
 // its memory as the loader does (VolumeMemory: the buffer of the volume read before, when it
 // fits).  Counters (median times per iteration): `ratio` = ours / plain read, `ratio_itk` = ours /
-// ITK; for context `ours_1t_ms` (our reader on one thread), `ours_fresh_ms` (our reader into a
-// fresh buffer, as a first load in a process) and `plain_touched_ms` (the plain read into a buffer
-// whose pages were touched before, so without the page faults of fresh memory).
+// ITK; for context `ours_1t_ms` (our reader on one thread), `ours_fresh_ms` (our reader into
+// fresh memory from VolumeMemory, as the first load in a process gets it), `ours_fresh_new_ms`
+// (the same into a plain `new[]` buffer), `fresh_ratio` = ours_fresh_ms / plain_touched_ms, and
+// `plain_touched_ms` (the plain read into a buffer whose pages were touched before, so without the
+// page faults of fresh memory).  The two fresh reads differ in where their pages come from: right
+// after VolumeMemory freed its buffer the kernel hands the same, just freed pages out again, while
+// the plain buffer that follows gets pages from the free pool, which on a virtual machine may have
+// to come from the host first; that, not the reader, makes ours_fresh_new_ms the larger one.
 //
 // The series are generated once and kept in <temp>/varnolith-bench-data (about 300 MB); delete the
 // folder to write them again.  Times assume a warm page cache (the first iteration warms it).
@@ -190,7 +195,7 @@ void BM_SeriesLoad(benchmark::State& state) {
 
   // For context: the plain read without the page faults of a fresh buffer.
   std::vector<char> touched(size_t(s.bytes), 1);
-  std::vector<double> ours, oursOneThread, oursFresh, plain, plainTouched, itkTimes;
+  std::vector<double> ours, oursOneThread, oursFresh, oursFreshNew, plain, plainTouched, itkTimes;
   int turn = 0;
   for (auto _ : state) {
     double o = 0;
@@ -225,9 +230,15 @@ void BM_SeriesLoad(benchmark::State& state) {
       oursOneThread.push_back(Seconds(t0, Clock::now()));
     }
     if (!jpeg) {
+      vl::VolumeMemory::Trim();  // nothing kept: the loader's memory is fresh, as on a first load
+      const auto t0 = Clock::now();
+      auto volume = ReadOurs(s, 0);
+      oursFresh.push_back(Seconds(t0, Clock::now()));
+    }
+    if (!jpeg) {
       const auto t0 = Clock::now();
       auto volume = ReadOurs(s, 0, true);
-      oursFresh.push_back(Seconds(t0, Clock::now()));
+      oursFreshNew.push_back(Seconds(t0, Clock::now()));
     }
     {
       const auto t0 = Clock::now();
@@ -244,6 +255,8 @@ void BM_SeriesLoad(benchmark::State& state) {
   state.counters["itk_ms"] = 1000.0 * Median(itkTimes);
   if (!jpeg) state.counters["ours_1t_ms"] = 1000.0 * Median(oursOneThread);
   if (!jpeg) state.counters["ours_fresh_ms"] = 1000.0 * Median(oursFresh);
+  if (!jpeg) state.counters["ours_fresh_new_ms"] = 1000.0 * Median(oursFreshNew);
+  if (!jpeg) state.counters["fresh_ratio"] = Median(oursFresh) / Median(plainTouched);
   state.counters["ratio"] = Median(ours) / Median(plain);
   state.counters["ratio_itk"] = Median(ours) / Median(itkTimes);
   state.SetBytesProcessed(int64_t(state.iterations()) * kColumns * kRows * kSlices * 2);

@@ -70,7 +70,13 @@ VolumeMemory::Buffer VolumeMemory::Acquire(size_t count) {
   }
   // Too small, or none: the new volume gets fresh memory, without the old buffer beside it.
   DropKept(keeper);
-  int16_t* voxels = new (std::nothrow) int16_t[count];
+  // A count past what an array may hold throws even from the nothrow form.
+  int16_t* voxels = nullptr;
+  try {
+    voxels = new (std::nothrow) int16_t[count];
+  } catch (const std::bad_alloc&) {
+    return Buffer();
+  }
   if (!voxels) return Buffer();
   try {
     keeper.sizes[voxels] = count;

@@ -1,12 +1,13 @@
 // The volume memory keeper: a released buffer is handed out again to a volume that fits, a larger
 // request gets fresh memory and frees the kept buffer, only the last released buffer is kept, and
-// trimming frees it.
+// trimming frees it; memory that is not there gives null.
 
 #include "VolumeMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -52,6 +53,20 @@ TEST(VolumeMemory, ReleasedBufferIsHandedOutAgainToAVolumeThatFits) {
   EXPECT_EQ(VolumeMemory::KeptCount(), 6u);
   VolumeMemory::Trim();
   EXPECT_EQ(VolumeMemory::KeptCount(), 0u);
+}
+
+TEST(VolumeMemory, SizesThatCannotBeMappedGiveNull) {
+  VolumeMemory::Trim();
+  VolumeMemory::Acquire(100).reset();
+  ASSERT_EQ(VolumeMemory::KeptCount(), 100u);
+  for (const size_t count : {SIZE_MAX, SIZE_MAX / 2, SIZE_MAX / 4}) {
+    SCOPED_TRACE(count);
+    EXPECT_EQ(VolumeMemory::Acquire(count), nullptr);
+  }
+  // A larger request frees the kept buffer first, even when its own memory is not there.
+  EXPECT_EQ(VolumeMemory::KeptCount(), 0u);
+  VolumeMemory::Buffer after = VolumeMemory::Acquire(100);
+  EXPECT_NE(after, nullptr);
 }
 
 }  // namespace
