@@ -57,6 +57,14 @@ inline PlannerHost RampPlannerHost() {
   return host;
 }
 
+// A 40-voxel cube of 0.5 mm voxels (a voxel is a model unit) with a block of bone (1800) in
+// x 4..15, y 10..29, z 10..29 and air (-1000) elsewhere: the 3D view tests' scene.
+inline PlannerHost BoneBlockHost() {
+  return PlannerHost(40, 40, 40, 0.5, [](int i, int j, int k) -> short {
+    return i >= 4 && i < 16 && j >= 10 && j < 30 && k >= 10 && k < 30 ? 1800 : -1000;
+  });
+}
+
 // The planner window at the size, shown and exposed, its pending events handled; false when the
 // window system never exposed it.
 inline bool ShowPlanner(int width, int height) {

@@ -23,17 +23,6 @@
 
 namespace {
 
-constexpr int kSize = 40;
-constexpr short kAir = -1000;
-constexpr short kBone = 1800;
-
-// A block of bone in the half of the volume with the smaller x, air elsewhere.
-vltest::PlannerHost BoneBlockHost() {
-  return vltest::PlannerHost(kSize, kSize, kSize, 0.5, [](int i, int j, int k) {
-    return (i >= 4 && i < 16 && j >= 10 && j < 30 && k >= 10 && k < 30) ? kBone : kAir;
-  });
-}
-
 // Grey of the rendered pixel under a world point (model coordinates).
 int GreyAt(TRenderWindow& view, const std::vector<unsigned char>& rgb, int width,
            const double world[3]) {
@@ -48,7 +37,7 @@ int GreyAt(TRenderWindow& view, const std::vector<unsigned char>& rgb, int width
 
 TEST(MainForm3DView, ShowsTheBoneOfTheLoadedVolume) {
   vltest::App();
-  vltest::PlannerHost host = BoneBlockHost();
+  vltest::PlannerHost host = vltest::BoneBlockHost();
   // No volume templates in the fresh data folder: the 3D view renders with its built-in ramp,
   // without a box that would stop an unattended start.
   vltest::MessageRecorder messages;

@@ -27,15 +27,6 @@
 
 namespace {
 
-constexpr int kSize = 40;
-
-// A block of bone (x 4..15, y 10..29, z 10..29), air around it.
-vltest::PlannerHost BoneBlockHost() {
-  return vltest::PlannerHost(kSize, kSize, kSize, 0.5, [](int i, int j, int k) {
-    return (i >= 4 && i < 16 && j >= 10 && j < 30 && k >= 10 && k < 30) ? 1800 : -1000;
-  });
-}
-
 double Distance(const double* a, const double* b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                    (a[2] - b[2]) * (a[2] - b[2]));
@@ -46,7 +37,7 @@ double Distance(const double* a, const double* b) {
 TEST(MainFormMeasure3D, TwoClicksOnTheVolumeMeasureTheirDistance) {
   vltest::App();
   vltest::MessageRecorder messages;
-  vltest::PlannerHost host = BoneBlockHost();
+  vltest::PlannerHost host = vltest::BoneBlockHost();
   ASSERT_EQ(host.Create(), 1);
   ASSERT_TRUE(vltest::ShowPlanner(1000, 900));
   TWidget3D* widget = frmmainform->Get3DView();

@@ -34,19 +34,6 @@
 
 namespace {
 
-constexpr int kSize = 40;
-constexpr short kAir = -1000;
-constexpr short kBone = 1800;
-
-// Bone in x 4..15, y 10..29, z 10..29 (voxel = model unit), air elsewhere.
-bool IsBone(int i, int j, int k) { return i >= 4 && i < 16 && j >= 10 && j < 30 && k >= 10 && k < 30; }
-
-vltest::PlannerHost BoneBlockHost() {
-  return vltest::PlannerHost(kSize, kSize, kSize, 0.5, [](int i, int j, int k) {
-    return IsBone(i, j, k) ? kBone : kAir;
-  });
-}
-
 double Distance(const double a[3], const double b[3]) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                    (a[2] - b[2]) * (a[2] - b[2]));
@@ -73,7 +60,7 @@ class MainFormScene3D : public vltest::Planner3DViewTest {
     QApplication::processEvents();
   }
 
-  vltest::PlannerHost host = BoneBlockHost();
+  vltest::PlannerHost host = vltest::BoneBlockHost();
 };
 
 const double kUp[3] = {0, 0, 1};

@@ -29,23 +29,12 @@
 
 namespace {
 
-constexpr int kSize = 40;
-constexpr short kAir = -1000;
-constexpr short kBone = 1800;
-
-// Bone in x 4..15, y 10..29, z 10..29 (voxel = model unit), air elsewhere.
-vltest::PlannerHost BoneBlockHost() {
-  return vltest::PlannerHost(kSize, kSize, kSize, 0.5, [](int i, int j, int k) {
-    return i >= 4 && i < 16 && j >= 10 && j < 30 && k >= 10 && k < 30 ? kBone : kAir;
-  });
-}
-
 class MainFormToolEntries3D : public vltest::Planner3DViewTest {
  protected:
   void SetUp() override { OpenPlanner(host, 1000, 900); }
   void TearDown() override { delete frmmainform; }
 
-  vltest::PlannerHost host = BoneBlockHost();
+  vltest::PlannerHost host = vltest::BoneBlockHost();
 };
 
 const double kUp[3] = {0, 0, 1};
