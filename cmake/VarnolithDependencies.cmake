@@ -4,6 +4,11 @@ set(CMAKE_AUTORCC ON)
 set(CMAKE_AUTOUIC ON)
 
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets OpenGL Xml PrintSupport Concurrent Network Svg Test LinguistTools)
+# Qt's test module puts the absolute build folder into every test's defines (for QFINDTESTDATA,
+# which no test uses): without it the compiler cache also serves clones in other folders.
+get_target_property(vl_qt_test_defines Qt5::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER vl_qt_test_defines EXCLUDE REGEX "^QT_TESTCASE_BUILDDIR=")
+set_property(TARGET Qt5::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS ${vl_qt_test_defines})
 find_package(DCMTK REQUIRED CONFIG)
 find_package(TBB REQUIRED CONFIG)
 find_package(ZLIB REQUIRED)

@@ -97,7 +97,6 @@ function(vl_add_test name)
   cmake_parse_arguments(A "GL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE vl_warnings ${A_LIBS} GTest::gtest GTest::gmock vl_test_main)
-  target_compile_definitions(${name} PRIVATE VL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # Test code is mostly GoogleTest's macros around calls into the optimised libraries: -O1
   # compiles it in about two thirds of the time -O3 takes, and runs it about as fast.
   target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
