@@ -70,7 +70,9 @@ VolumeMemory::Buffer VolumeMemory::Acquire(size_t count) {
   }
   // Too small, or none: the new volume gets fresh memory, without the old buffer beside it.
   DropKept(keeper);
-  // A count past what an array may hold throws even from the nothrow form.
+  // No array may be larger than the address difference type holds; asked anyway, the nothrow
+  // form still throws, and a sanitizer's allocator stops the process.
+  if (count > static_cast<size_t>(PTRDIFF_MAX) / sizeof(int16_t)) return Buffer();
   int16_t* voxels = nullptr;
   try {
     voxels = new (std::nothrow) int16_t[count];

@@ -55,11 +55,28 @@ TEST(VolumeMemory, ReleasedBufferIsHandedOutAgainToAVolumeThatFits) {
   EXPECT_EQ(VolumeMemory::KeptCount(), 0u);
 }
 
+// AddressSanitizer's allocator stops the process on a request beyond its limit instead of
+// failing it, so under it only the counts no array may hold (refused before any allocator is
+// asked) are tried.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VL_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VL_UNDER_ASAN 1
+#endif
+
 TEST(VolumeMemory, SizesThatCannotBeMappedGiveNull) {
   VolumeMemory::Trim();
   VolumeMemory::Acquire(100).reset();
   ASSERT_EQ(VolumeMemory::KeptCount(), 100u);
-  for (const size_t count : {SIZE_MAX, SIZE_MAX / 2, SIZE_MAX / 4}) {
+#ifdef VL_UNDER_ASAN
+  const std::initializer_list<size_t> counts = {SIZE_MAX, SIZE_MAX / 2};
+#else
+  const std::initializer_list<size_t> counts = {SIZE_MAX, SIZE_MAX / 2, SIZE_MAX / 4};
+#endif
+  for (const size_t count : counts) {
     SCOPED_TRACE(count);
     EXPECT_EQ(VolumeMemory::Acquire(count), nullptr);
   }
