@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 
 #include <array>
@@ -93,6 +94,14 @@ void ClickModelPoints(TWidget2D* view, const Points& points) {
 // The arch the window tests draw as the panoramic curve in the ramp volume: three model points
 // (one unit is 0.5 mm) across its axial slice at z = 12, the apex in the middle.
 inline const std::array<std::array<double, 3>, 3> kRampArch = {{{6, 30, 12}, {20, 8, 12}, {34, 30, 12}}};
+
+// The grey value the view shows at a world point (model coordinates).
+inline int ShownGreyAt(TWidget2D* view, const double world[3]) {
+  double screen[2];
+  view->WorldToScreen(world, screen);
+  const QImage image = view->grab().toImage();
+  return image.pixelColor(int(std::lround(screen[0])), int(std::lround(screen[1]))).value();
+}
 
 // The arch drawn as the upper jaw's panoramic curve: both planning tools switched on, its points
 // clicked into the view (the axial slice).

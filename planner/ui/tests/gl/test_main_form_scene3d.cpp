@@ -259,12 +259,7 @@ TEST_F(MainFormScene3D, RegistrationMarkersDeletedByUndoAreSkipped) {
 TEST_F(MainFormScene3D, FlipsAndTurnsReachTheSlices) {
   TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
   ASSERT_NE(axial, nullptr);
-  auto grey = [axial](const double world[3]) {
-    double screen[2];
-    axial->WorldToScreen(world, screen);
-    const QImage image = axial->grab().toImage();
-    return image.pixelColor(int(std::lround(screen[0])), int(std::lround(screen[1]))).value();
-  };
+  auto grey = [axial](const double world[3]) { return vltest::ShownGreyAt(axial, world); };
   struct Case {
     const char* name;
     void (TWidget3D::*slot)(bool);
