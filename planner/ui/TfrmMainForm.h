@@ -881,6 +881,8 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   void AttachControlsToLayoutViews();
   // The view host changed its size: the layout manager re-arranges its windows.
   bool LayoutHostEvent(QObject* watched, QEvent* event);
+  // The sculpting toolbar's "Invert" (TfrmMainFormToolEntries.cpp), once that toolbar exists.
+  void BuildSculptingInvertAction();
 };
 
 // The single planner main window; null while no planner runs.
