@@ -1,7 +1,9 @@
 // The window arrangement of the layout manager and its refresh after a resize.
 #include "TLayoutManager.h"
 
+#include "TImageType.h"
 #include "TPresenterWindow.h"
+#include "TWidget2D.h"
 
 #include <QWidget>
 
@@ -45,6 +47,12 @@ void TLayoutManager::ArrangeWindows() {
 
 void TLayoutManager::OnMainWindowResized(const QRect& /*geometry*/) {
   ArrangeWindows();
+  // The visible 2D views take their new sizes before the one redraw.
+  for (TPresenterWindow* window : presenterWindows) {
+    if (!window->isVisible() || WindowImageType(window) == IMAGE_3D) continue;
+    for (int i = 0; i < window->GetWidget2DCount(); ++i)
+      if (TWidget2D* view = window->GetWidget2DAt(i)) view->UpdatePresenter();
+  }
   Draw();
 }
 
