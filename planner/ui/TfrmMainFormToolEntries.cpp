@@ -80,12 +80,16 @@ void TfrmMainForm::BuildToolEntries() {
     connect(probeAction_, &QAction::toggled, this, [this](bool on) { EnableProbeTool(on); });
   }
   BuildToothToolbar();
-  if (sculptBar_) {
-    QAction* invert = sculptBar_->addAction(tr("Invert"));
-    invert->setToolTip(tr("Keep the inside or the outside of the sculpting selection"));
-    toolEntryActions_.push_back(invert);
-    connect(invert, &QAction::triggered, this, [this] { inverSculpting(); });
-  }
+  BuildSculptingInvertAction();
+}
+
+void TfrmMainForm::BuildSculptingInvertAction() {
+  // The sculpting toolbar comes with the 3D view; the entry is added once.
+  if (!sculptBar_ || GetToolEntryAction(tr("Invert"))) return;
+  QAction* invert = sculptBar_->addAction(tr("Invert"));
+  invert->setToolTip(tr("Keep the inside or the outside of the sculpting selection"));
+  toolEntryActions_.push_back(invert);
+  connect(invert, &QAction::triggered, this, [this] { inverSculpting(); });
 }
 
 QAction* TfrmMainForm::GetToolEntryAction(const QString& text) const {
@@ -111,11 +115,7 @@ void TfrmMainForm::EnableProbeTool(bool on) {
   probe->SetEnabled(on ? 1 : 0);
   if (on) {
     // The probe starts around the axial view's slice origin and shows its statistics there.
-    TWidget2D* widget = nullptr;
-    for (int i = 0; viewPane_ && i < viewPane_->GetWidget2DCount() && !widget; ++i) {
-      TWidget2D* view = viewPane_->GetWidget2DAt(i);
-      if (view->GetImageType() == AXIAL) widget = view;
-    }
+    TWidget2D* widget = GetSliceView(AXIAL);
     if (widget && widget->HasImage()) {
       double origin[3];
       widget->GetOrigin(origin);
