@@ -868,6 +868,19 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // InitLayout makes it).
   struct Ui_TfrmMainFormClass* ui = nullptr;
   class TLayoutManager* tLayoutManager = nullptr;
+
+  // ---- window arrangement ----
+  // True while the layout manager re-arranges the windows after a resize; refreshes wait for it.
+  bool arrangingWindows = false;
+
+ public Q_SLOTS:
+  // A double-click on the 3D panel's title maximises the 3D view (connect) or does nothing.
+  void connectlbl3DTop();
+  void disconnectlbl3DTop();
+  // The superposition view's title: in the scan registration it toggles the half-screen
+  // arrangement, elsewhere it maximises the view.
+  void connectlblSuperpositionTop(bool isStlRegistration = false);
+  void disconnectlblSuperpositionTop();
 };
 
 // The single planner main window; null while no planner runs.

@@ -2,6 +2,7 @@
 
 #include "ScaleToScreen.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vl::layout {
@@ -184,10 +185,11 @@ TWizardFrame ArrangeWizardFrame(const TWorkRect& work, const TScreenScale& s, co
   TWorkRect r = work;
   // The fixed frame keeps its 10-pixel left and top margins and the 20-pixel width reduction
   // unscaled; the strip's height, the gap and the reserve are scaled in both.
+  const int stripHeight = std::min(s.sy(90), spec.stripMaxHeight);
   if (spec.scaled)
-    f.strip = TruncRect(s.sx(10), s.sy(10), r.width - s.sx(20), s.sy(90));
+    f.strip = TruncRect(s.sx(10), s.sy(10), r.width - s.sx(20), stripHeight);
   else
-    f.strip = TruncRect(10, 10, r.width - 20, s.sy(90));
+    f.strip = TruncRect(10, 10, r.width - 20, stripHeight);
   r.top += f.strip.bottom() + spec.gap;
   r.height -= f.strip.height() + s.sy(30);
   const int sideWidth = s.sx(240);

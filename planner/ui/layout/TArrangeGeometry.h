@@ -86,6 +86,9 @@ struct TWizardFrameSpec {
   bool scaled = false;  // strip and side panel margins scaled; else the unscaled 10-pixel margins
   int gap = 0;          // below the strip
   int reserve = 0;      // width taken off W besides the side panel
+  // The strip's maximum height: the pass fixes the strip at the viewer toolbar's 88 pixels, so a
+  // taller scaled strip is cut to it and the frame below follows the strip it really got.
+  int stripMaxHeight = 16777215;
 };
 
 // The frame of a wizard or CAD layout type: scaled in 14, 19, 30 and 31, gap sy(10) (10 in 16 and

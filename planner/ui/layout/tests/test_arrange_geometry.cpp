@@ -224,6 +224,19 @@ TEST(ArrangeGeometry, WizardFrameOnBothScreens) {
   }
 }
 
+// The strip is fixed at the viewer toolbar's 88 pixels: the frame follows the strip it really got,
+// so only the gap and the bottom reserve grow with the screen.
+TEST(ArrangeGeometry, WizardFrameFollowsTheStripsFixedHeight) {
+  for (const TScreenScale& screen : {kFullHD, kUHD}) {
+    const int k = screen.width / 1920;
+    TWizardFrameSpec spec = WizardFrameSpecFor(_WIZARD_FINISH, screen);
+    spec.stripMaxHeight = 88;
+    const TWizardFrame f = ArrangeWizardFrame(StartWorkRect({1900, 1000}), screen, spec);
+    EXPECT_EQ(f.strip, QRect(10, 10, 1880, 88));
+    EXPECT_EQ(f.sidePanel, QRect(10, 97 + 10 * k, 240 * k, 1000 - 88 - 30 * k));
+  }
+}
+
 // The step panels, the CAD wizard widget and the buttons double their scaled sizes on the doubled
 // screen.
 TEST(ArrangeGeometry, StepPanelsAndButtonsScaleWithTheScreen) {
