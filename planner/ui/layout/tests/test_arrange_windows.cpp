@@ -186,6 +186,28 @@ TEST_P(ArrangeWindowsTest, CADWizardLayoutGivesTheFrameAndHidesThe3DWindow) {
   EXPECT_TRUE(ui->pnlSettings->isVisible());
 }
 
+// The CAD wizard widget of the layout goes below the side panel's top, its scaled size doubling on
+// the doubled screen.
+TEST_P(ArrangeWindowsTest, CADWizardWidgetSitsInTheSidePanelsColumn) {
+  const int k = Scale();
+  Arrange(_CAD_DENTURE);  // the pass's resets fix the strip's height first
+  vl::layout::TArrangePass pass{*manager, *ui, ui->pnlParent, ui->pnlParent->size(),
+                                vl::layout::TScreenScale::Primary(), vl::layout::StartWorkRect(ui->pnlParent->size()),
+                                0};
+  vl::layout::TCADPlacementContext context{pass, pass.work};
+  QWidget wizard(frmmainform);
+  vl::layout::PlaceCADWizardPanel(context, &wizard);
+  const int top = 97 + 10 * k;
+  EXPECT_EQ(wizard.parentWidget(), ui->pnlParent);
+  EXPECT_EQ(wizard.geometry(), QRect(10 + 10 * k, top + 40 * k, 220 * k, 700 * k));
+  EXPECT_EQ(wizard.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+  EXPECT_TRUE(wizard.isVisible());
+  // The placement updated the pass's work rectangle to what the side panel leaves.
+  EXPECT_DOUBLE_EQ(pass.work.left, 10 + 240 * k - 1 + 10 * k);
+  EXPECT_DOUBLE_EQ(pass.work.width, kCentralWidth - 270 * k);
+  wizard.setParent(nullptr);
+}
+
 TEST_P(ArrangeWindowsTest, DockedImplantTableSitsAboveItsHostOrHides) {
   manager->implantTableDocked = 1;
   Arrange(_LAYOUT_MPR);
