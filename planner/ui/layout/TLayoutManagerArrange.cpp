@@ -198,8 +198,12 @@ void TLayoutManager::ArrangeWindows() {
   GlobalLog("KelmoCAD " + QString::number(currentLayoutType));
   ArrangeCADView(pass);
 
-  // 8. The branch of the layout type.
+  // 8. The branch of the layout type.  The divider between the surface step's two views belongs
+  // to that step alone.
   const int type = currentLayoutType;
+  if (type != _WIZARD_GENERATE_SURFACE)
+    if (QWidget* divider = parentWidget->findChild<QWidget*>(kSurfaceDividerName, Qt::FindDirectChildrenOnly))
+      divider->hide();
   if (vl::layout::IsCADWizardLayout(type)) {
     TCADPlacementContext context{pass, pass.work};
     PlaceCADWizardPanel(context, TArrangedWidgets::CADWizard(parentWidget, type));
