@@ -171,31 +171,31 @@ TWorkRect CutViewerFrame(const TWorkRect& work, const QRect& strip, const QRect&
   return r;
 }
 
-TWizardFrameSpec WizardFrameSpecFor(TLayoutType type, const TScreenScale& s) {
-  TWizardFrameSpec spec;
-  spec.scaled = type == _WIZARD_DENTAL_VOLUME || type == _WIZARD_STL_REGISTRATION ||
+TWizardFrameStyle WizardFrameStyleFor(TLayoutType type, const TScreenScale& s) {
+  TWizardFrameStyle style;
+  style.scaled = type == _WIZARD_DENTAL_VOLUME || type == _WIZARD_STL_REGISTRATION ||
                 type == _WIZARD_CUT_SCAN || type == _WIZARD_TEETH_LIBRARY;
-  spec.gap = (type == _WIZARD_DENTAL_EDIT_CPR || type == _WIZARD_DENTAL_NERVE) ? 10 : s.sy(10);
-  spec.reserve = type == _WIZARD_DENTAL_PANORAMIC ? s.sx(40) : s.sx(30);
-  return spec;
+  style.gap = (type == _WIZARD_DENTAL_EDIT_CPR || type == _WIZARD_DENTAL_NERVE) ? 10 : s.sy(10);
+  style.reserve = type == _WIZARD_DENTAL_PANORAMIC ? s.sx(40) : s.sx(30);
+  return style;
 }
 
-TWizardFrame ArrangeWizardFrame(const TWorkRect& work, const TScreenScale& s, const TWizardFrameSpec& spec) {
+TWizardFrame ArrangeWizardFrame(const TWorkRect& work, const TScreenScale& s, const TWizardFrameStyle& style) {
   TWizardFrame f;
   TWorkRect r = work;
   // The fixed frame keeps its 10-pixel left and top margins and the 20-pixel width reduction
   // unscaled; the strip's height, the gap and the reserve are scaled in both.
-  const int stripHeight = std::min(s.sy(90), spec.stripMaxHeight);
-  if (spec.scaled)
+  const int stripHeight = std::min(s.sy(90), style.stripMaxHeight);
+  if (style.scaled)
     f.strip = TruncRect(s.sx(10), s.sy(10), r.width - s.sx(20), stripHeight);
   else
     f.strip = TruncRect(10, 10, r.width - 20, stripHeight);
-  r.top += f.strip.bottom() + spec.gap;
+  r.top += f.strip.bottom() + style.gap;
   r.height -= f.strip.height() + s.sy(30);
   const int sideWidth = s.sx(240);
-  f.sidePanel = TruncRect(spec.scaled ? s.sx(10) : 10, r.top, sideWidth, r.height);
+  f.sidePanel = TruncRect(style.scaled ? s.sx(10) : 10, r.top, sideWidth, r.height);
   r.left = f.sidePanel.right() + s.sx(10);
-  r.width -= f.sidePanel.width() + spec.reserve;
+  r.width -= f.sidePanel.width() + style.reserve;
   f.work = r;
   return f;
 }

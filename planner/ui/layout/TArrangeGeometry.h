@@ -82,7 +82,7 @@ TWorkRect CutViewerFrame(const TWorkRect& work, const QRect& strip, const QRect&
 
 // ---- the wizard frame (14 to 17, 19, 22, 26 to 52) ----------------------------------------------
 
-struct TWizardFrameSpec {
+struct TWizardFrameStyle {
   bool scaled = false;  // strip and side panel margins scaled; else the unscaled 10-pixel margins
   int gap = 0;          // below the strip
   int reserve = 0;      // width taken off W besides the side panel
@@ -93,7 +93,7 @@ struct TWizardFrameSpec {
 
 // The frame of a wizard or CAD layout type: scaled in 14, 19, 30 and 31, gap sy(10) (10 in 16 and
 // 17), reserve sx(30) (sx(40) in 15).
-TWizardFrameSpec WizardFrameSpecFor(TLayoutType type, const TScreenScale& scale);
+TWizardFrameStyle WizardFrameStyleFor(TLayoutType type, const TScreenScale& scale);
 
 struct TWizardFrame {
   QRect strip;      // pnlVLToolbar
@@ -102,7 +102,7 @@ struct TWizardFrame {
 };
 
 TWizardFrame ArrangeWizardFrame(const TWorkRect& work, const TScreenScale& scale,
-                                const TWizardFrameSpec& spec);
+                                const TWizardFrameStyle& style);
 
 // Where the 3D camera centres: a rectangle of the work area and a fallback centre in normalised
 // screen coordinates (-1 .. 1), used while the view has no size yet.

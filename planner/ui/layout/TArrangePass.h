@@ -40,9 +40,9 @@ struct TArrangePass {
   TPresenterWindow* Window(int position) const;
 };
 
-// The frame spec of a wizard or CAD layout type on the pass's screen, with the strip's height
+// The frame style of a wizard or CAD layout type on the pass's screen, with the strip's height
 // limited to what the strip widget accepts.
-TWizardFrameSpec FrameSpec(const TArrangePass& pass, int layoutType);
+TWizardFrameStyle FrameStyle(const TArrangePass& pass, int layoutType);
 
 // ---- widget helpers ---------------------------------------------------------------------------------
 // Takes the widget out of any layout and makes it a child of the central area (keeping it where

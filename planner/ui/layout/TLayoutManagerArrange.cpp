@@ -25,10 +25,10 @@ TPresenterWindow* TArrangePass::Window(int position) const {
                                                                        : nullptr;
 }
 
-TWizardFrameSpec FrameSpec(const TArrangePass& pass, int layoutType) {
-  TWizardFrameSpec spec = WizardFrameSpecFor(layoutType, pass.screen);
-  if (pass.ui.pnlVLToolbar) spec.stripMaxHeight = pass.ui.pnlVLToolbar->maximumHeight();
-  return spec;
+TWizardFrameStyle FrameStyle(const TArrangePass& pass, int layoutType) {
+  TWizardFrameStyle style = WizardFrameStyleFor(layoutType, pass.screen);
+  if (pass.ui.pnlVLToolbar) style.stripMaxHeight = pass.ui.pnlVLToolbar->maximumHeight();
+  return style;
 }
 
 void FreeIntoCentral(const TArrangePass& pass, QWidget* widget) {

@@ -21,7 +21,7 @@ void PlaceCADWizardPanel(TCADPlacementContext& context, QWidget* wizard) {
 
   // 1. to 3. The fixed frame: strip and side panel keep their unscaled 10-pixel margins.
   if (ui.vlInfoTitle) ui.vlInfoTitle->setText(TLayoutManager::tr("WIZARD"));
-  const TWizardFrame frame = ArrangeWizardFrame(context.work, s, FrameSpec(pass, m.currentLayoutType));
+  const TWizardFrame frame = ArrangeWizardFrame(context.work, s, FrameStyle(pass, m.currentLayoutType));
   PlaceFree(pass, ui.pnlVLToolbar, frame.strip);
   PlaceFree(pass, ui.pnlVLWizardToolbar, frame.sidePanel);
   context.work = frame.work;

@@ -38,7 +38,7 @@ void ArrangeRegistrationLayout(TArrangePass& pass) {
     ui.wizardExplanationLbl->setText(TLayoutManager::tr("Mode: Matching"));
     ui.wizardExplanationLbl->show();
   }
-  const TWizardFrame frame = ArrangeWizardFrame(pass.work, pass.screen, FrameSpec(pass, _WIZARD_STL_REGISTRATION));
+  const TWizardFrame frame = ArrangeWizardFrame(pass.work, pass.screen, FrameStyle(pass, _WIZARD_STL_REGISTRATION));
   PlaceFree(pass, ui.pnlVLToolbar, frame.strip);
   PlaceFree(pass, ui.pnlVLWizardToolbar, frame.sidePanel);
   pass.work = frame.work;
@@ -115,7 +115,7 @@ void ArrangeSurfaceLayout(TArrangePass& pass) {
   Ui_TfrmMainFormClass& ui = pass.ui;
   m.SizeViewButtons();
   if (ui.vlInfoTitle) ui.vlInfoTitle->setText(TLayoutManager::tr("WIZARD"));
-  const TWizardFrame frame = ArrangeWizardFrame(pass.work, pass.screen, FrameSpec(pass, _WIZARD_GENERATE_SURFACE));
+  const TWizardFrame frame = ArrangeWizardFrame(pass.work, pass.screen, FrameStyle(pass, _WIZARD_GENERATE_SURFACE));
   PlaceFree(pass, ui.pnlVLToolbar, frame.strip);
   PlaceFree(pass, ui.pnlVLWizardToolbar, frame.sidePanel);
   pass.work = frame.work;

@@ -318,7 +318,7 @@ void ArrangeWizardLayout(TArrangePass& pass) {
   if (ui.vlInfoTitle) ui.vlInfoTitle->setText(TLayoutManager::tr("WIZARD"));
   if (const char* text = StepText(m, type); text && ui.wizardExplanationLbl)
     ui.wizardExplanationLbl->setText(TLayoutManager::tr(text));
-  const TWizardFrame frame = ArrangeWizardFrame(pass.work, pass.screen, FrameSpec(pass, type));
+  const TWizardFrame frame = ArrangeWizardFrame(pass.work, pass.screen, FrameStyle(pass, type));
   PlaceFree(pass, ui.pnlVLToolbar, frame.strip);
   PlaceFree(pass, ui.pnlVLWizardToolbar, frame.sidePanel);
   pass.work = frame.work;

@@ -171,7 +171,7 @@ TEST(ArrangeGeometry, ViewerFrameCutsStripAndSidePanel) {
   EXPECT_DOUBLE_EQ(r.height, 912);
 }
 
-TEST(ArrangeGeometry, WizardFrameSpecsPerType) {
+TEST(ArrangeGeometry, WizardFrameStylesPerType) {
   struct Case {
     TLayoutType type;
     bool scaled;
@@ -187,10 +187,10 @@ TEST(ArrangeGeometry, WizardFrameSpecsPerType) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    const TWizardFrameSpec spec = WizardFrameSpecFor(c.type, kUHD);
-    EXPECT_EQ(spec.scaled, c.scaled);
-    EXPECT_EQ(spec.gap, c.gap);
-    EXPECT_EQ(spec.reserve, c.reserve);
+    const TWizardFrameStyle style = WizardFrameStyleFor(c.type, kUHD);
+    EXPECT_EQ(style.scaled, c.scaled);
+    EXPECT_EQ(style.gap, c.gap);
+    EXPECT_EQ(style.reserve, c.reserve);
   }
 }
 
@@ -214,7 +214,7 @@ TEST(ArrangeGeometry, WizardFrameOnBothScreens) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screen.width << " type " << c.type);
-    const TWizardFrame f = ArrangeWizardFrame(StartWorkRect(c.central), c.screen, WizardFrameSpecFor(c.type, c.screen));
+    const TWizardFrame f = ArrangeWizardFrame(StartWorkRect(c.central), c.screen, WizardFrameStyleFor(c.type, c.screen));
     EXPECT_EQ(f.strip, c.strip);
     EXPECT_EQ(f.sidePanel, c.side);
     EXPECT_DOUBLE_EQ(f.work.left, c.work.left);
@@ -229,9 +229,9 @@ TEST(ArrangeGeometry, WizardFrameOnBothScreens) {
 TEST(ArrangeGeometry, WizardFrameFollowsTheStripsFixedHeight) {
   for (const TScreenScale& screen : {kFullHD, kUHD}) {
     const int k = screen.width / 1920;
-    TWizardFrameSpec spec = WizardFrameSpecFor(_WIZARD_FINISH, screen);
-    spec.stripMaxHeight = 88;
-    const TWizardFrame f = ArrangeWizardFrame(StartWorkRect({1900, 1000}), screen, spec);
+    TWizardFrameStyle style = WizardFrameStyleFor(_WIZARD_FINISH, screen);
+    style.stripMaxHeight = 88;
+    const TWizardFrame f = ArrangeWizardFrame(StartWorkRect({1900, 1000}), screen, style);
     EXPECT_EQ(f.strip, QRect(10, 10, 1880, 88));
     EXPECT_EQ(f.sidePanel, QRect(10, 97 + 10 * k, 240 * k, 1000 - 88 - 30 * k));
   }
@@ -240,8 +240,8 @@ TEST(ArrangeGeometry, WizardFrameFollowsTheStripsFixedHeight) {
 // The step panels, the CAD wizard widget and the buttons double their scaled sizes on the doubled
 // screen.
 TEST(ArrangeGeometry, StepPanelsAndButtonsScaleWithTheScreen) {
-  const TWizardFrame hd = ArrangeWizardFrame(StartWorkRect({1900, 1000}), kFullHD, WizardFrameSpecFor(35, kFullHD));
-  const TWizardFrame uhd = ArrangeWizardFrame(StartWorkRect({3800, 2000}), kUHD, WizardFrameSpecFor(35, kUHD));
+  const TWizardFrame hd = ArrangeWizardFrame(StartWorkRect({1900, 1000}), kFullHD, WizardFrameStyleFor(35, kFullHD));
+  const TWizardFrame uhd = ArrangeWizardFrame(StartWorkRect({3800, 2000}), kUHD, WizardFrameStyleFor(35, kUHD));
 
   EXPECT_EQ(CADWizardPanelRect(hd.sidePanel, hd.work.top, kFullHD), QRect(20, 149, 220, 700));
   EXPECT_EQ(CADWizardPanelRect(uhd.sidePanel, uhd.work.top, kUHD), QRect(30, 289, 440, 1400));
