@@ -307,6 +307,9 @@ void ShowWizard3DPanel(TArrangePass& pass, bool showWindow) {
   SetWindowColour(window3D, Qt::transparent);
   PlaceOver(pass.ui.vl3DPnlInner, window3D);
   if (showWindow) SetShown(window3D, true);
+  // The view runs under the side panel (its centre is moved right of it); the side panel and its
+  // step panels stay on top.
+  if (window3D && pass.ui.pnlVLWizardToolbar) window3D->stackUnder(pass.ui.pnlVLWizardToolbar);
 }
 
 void ArrangeWizardLayout(TArrangePass& pass) {
