@@ -883,6 +883,20 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   bool LayoutHostEvent(QObject* watched, QEvent* event);
   // The sculpting toolbar's "Invert" (TfrmMainFormToolEntries.cpp), once that toolbar exists.
   void BuildSculptingInvertAction();
+
+  // ---- window arrangement ----
+ public:
+  // True while the layout manager re-arranges the windows after a resize; refreshes wait for it.
+  bool arrangingWindows = false;
+
+ public Q_SLOTS:
+  // A double-click on the 3D panel's title maximises the 3D view (connect) or does nothing.
+  void connectlbl3DTop();
+  void disconnectlbl3DTop();
+  // The superposition view's title: in the scan registration it toggles the half-screen
+  // arrangement, elsewhere it maximises the view.
+  void connectlblSuperpositionTop(bool isStlRegistration = false);
+  void disconnectlblSuperpositionTop();
 };
 
 // The single planner main window; null while no planner runs.

@@ -1,58 +1,238 @@
-// The window arrangement of the layout manager and its refresh after a resize.
+// The window arrangement of the layout manager: the frame of the pass (the work rectangle, the
+// screen, the resets every layout shares, the CAD view, the tail) and the refresh after a resize.
+// The branches of the layout types are in the other TLayoutManagerArrange*.cpp files.
 #include "TLayoutManager.h"
 
-#include "TImageType.h"
+#include "GlobalSettings.h"
+#include "TArrangePass.h"
 #include "TPresenterWindow.h"
+#include "TPresenterWindow3D.h"
+#include "TSimpleLogger.h"
 #include "TWidget2D.h"
+#include "TfrmMainForm.h"
+#include "Ui_TfrmMainFormClass.h"
+#include "xKelmoCAD.h"
 
+#include <QBoxLayout>
+#include <QLayout>
 #include <QWidget>
 
-#include <algorithm>
-#include <vector>
+namespace vl::layout {
+
+TPresenterWindow* TArrangePass::Window(int position) const {
+  const auto& windows = manager.presenterWindows;
+  return position >= 0 && position < static_cast<int>(windows.size()) ? windows[static_cast<size_t>(position)]
+                                                                       : nullptr;
+}
+
+TWizardFrameStyle FrameStyle(const TArrangePass& pass, int layoutType) {
+  TWizardFrameStyle style = WizardFrameStyleFor(layoutType, pass.screen);
+  if (pass.ui.pnlVLToolbar) style.stripMaxHeight = pass.ui.pnlVLToolbar->maximumHeight();
+  return style;
+}
+
+void FreeIntoCentral(const TArrangePass& pass, QWidget* widget) {
+  if (!widget || !pass.central) return;
+  if (QWidget* parent = widget->parentWidget()) {
+    if (QLayout* layout = parent->layout()) layout->removeWidget(widget);
+    if (parent != pass.central) {
+      // Panels of the main window itself sit beside the central area, not inside it.
+      const QPoint topLeft = pass.central->isAncestorOf(parent)
+                                 ? parent->mapTo(pass.central, widget->pos())
+                                 : pass.central->mapFromGlobal(parent->mapToGlobal(widget->pos()));
+      const QRect inCentral(topLeft, widget->size());
+      const bool shown = !widget->isHidden();
+      widget->setParent(pass.central);
+      widget->setGeometry(inCentral);
+      widget->setVisible(shown);
+    }
+  }
+}
+
+void PlaceFree(const TArrangePass& pass, QWidget* widget, const QRect& rect) {
+  if (!widget) return;
+  FreeIntoCentral(pass, widget);
+  widget->setGeometry(rect);
+}
+
+void ShowRaise(QWidget* widget) {
+  if (!widget) return;
+  widget->show();
+  widget->raise();
+}
+
+void SetShown(QWidget* widget, bool shown) {
+  if (widget) widget->setVisible(shown);
+}
+
+void LayOutNow(QWidget* widget) {
+  if (!widget) return;
+  if (QLayout* layout = widget->layout()) {
+    layout->activate();
+    layout->setGeometry(widget->rect());
+  }
+}
+
+void PlaceOver(QWidget* container, QWidget* window) {
+  if (!container || !window) return;
+  LayOutNow(container->parentWidget());
+  TLayoutManager::PlaceWindowOverContainer(container, window);
+}
+
+void SetWindowColour(TPresenterWindow* window, const QColor& colour) {
+  if (window) window->SetPaneColour(colour);
+}
+
+void AddToSettings(const TArrangePass& pass, QWidget* widget) {
+  QWidget* settings = pass.ui.pnlSettings;
+  if (!widget || !settings) return;
+  if (widget->parentWidget() != settings) {
+    if (QWidget* parent = widget->parentWidget())
+      if (QLayout* layout = parent->layout()) layout->removeWidget(widget);
+    widget->setParent(settings);
+  }
+  if (auto* box = qobject_cast<QBoxLayout*>(settings->layout()))
+    if (box->indexOf(widget) < 0) box->addWidget(widget);
+}
+
+}  // namespace vl::layout
+
+using namespace vl::layout;
 
 namespace {
 
-// Places the windows side by side in the row from `left` to `right` at the given top and height.
-void PlaceRow(const std::vector<QWidget*>& row, int left, int right, int top, int height) {
-  if (row.empty()) return;
-  const int count = static_cast<int>(row.size());
-  const int width = std::max(1, (right - left) / count);
-  for (int i = 0; i < count; ++i) {
-    row[static_cast<std::size_t>(i)]->setGeometry(left + i * width, top, i + 1 == count ? right - left - i * width : width,
-                                                  height);
-    row[static_cast<std::size_t>(i)]->show();
+// Step 3: what every layout resets before its branch.
+void SharedResets(TArrangePass& pass) {
+  Ui_TfrmMainFormClass& ui = pass.ui;
+  SetShown(ui.showHideVolume3DWidget, false);
+  if (ui.showHideVolume3D && pass.manager.show3DForCPRLayouts != 0) {
+    ui.showHideVolume3D->setCheckable(true);
+    ui.showHideVolume3D->setChecked(true);
   }
+  if (frmmainform) frmmainform->connectlbl3DTop();
+  for (QWidget* panel : {ui.contrastSettingsPnl, ui.exampleSettingsPnl})
+    if (panel) panel->setMaximumWidth(200);
+  SetShown(ui.lbl3DTop, false);
+  for (QWidget* w : std::initializer_list<QWidget*>{ui.label_26, ui.lower2DViewLine})
+    if (w) w->raise();
+  SetShown(ui.line_2, false);
+  for (QWidget* w : std::initializer_list<QWidget*>{ui.label_33, ui.spBottomLine, ui.label_36})
+    if (w) w->raise();
+  SetShown(ui.label_22, false);
+  SetShown(ui.upperLine2DViewSlides, false);
+  if (ui.pnlVLToolbar) ui.pnlVLToolbar->setFixedHeight(88);
+  if (QWidget* toolbar = TArrangedWidgets::ViewerToolbar(frmmainform)) toolbar->setFixedHeight(88);
+  if (ui.pnlVLWizardToolbar && ui.pnlVLWizardToolbar->parentWidget())
+    ui.pnlVLWizardToolbar->parentWidget()->setStyleSheet("QWidget { background-color: transparent;}");
+  if (ui.pnlSettings) {
+    ui.pnlSettings->setMinimumHeight(0);
+    ui.pnlSettings->setMaximumHeight(16777215);
+  }
+}
+
+// Step 7: the CAD layouts show the CAD view over the whole central area instead of the 3D window.
+void ArrangeCADView(TArrangePass& pass) {
+  TPresenterWindow* window3D = pass.Window(3);
+  if (xKelmoCAD::GetToolCategory(pass.manager.currentLayoutType) != 0) {
+    SetShown(window3D, false);
+    xKelmoCAD& cad = xKelmoCAD::Instance();
+    if (cad.IsCreated()) {
+      if (xViewLayout* views = cad.GetViewLayout())
+        views->SetViewport(0, 0, pass.centralSize.width(), pass.centralSize.height());
+      cad.PlaceFloatingPanels();
+    }
+  } else {
+    SetShown(window3D, true);
+  }
+}
+
+// The visible window of an image type, as the look-up of the manager restricted to visible ones.
+TPresenterWindow* VisibleWindowOfType(const TLayoutManager& manager, int imageType) {
+  return manager.GetPresenterWindow(imageType, false);
+}
+
+// Step 9: the docked implant table above its host, and the 3D window's orientation cube.
+void Tail(TArrangePass& pass, int tableHeight) {
+  TLayoutManager& m = pass.manager;
+  QWidget* table = pass.ui.pnlObjectToolbar;
+  if (m.implantTableDocked) {
+    QWidget* host = m.fullScreenWindow;
+    if (!host) host = VisibleWindowOfType(m, 3);
+    if (!host) host = VisibleWindowOfType(m, 0);
+    if (!host) {
+      SetShown(table, false);
+      return;
+    }
+    const TDockedTable docked = DockImplantTable(host->geometry(), tableHeight);
+    host->setGeometry(docked.host);
+    PlaceFree(pass, table, docked.table);
+    SetShown(table, true);
+  }
+  if (auto* window3D = qobject_cast<TPresenterWindow3D*>(pass.Window(3)))
+    if (!window3D->isHidden() && !window3D->GetCubeIndicator()) window3D->CreateCubeIndicator();
 }
 
 }  // namespace
 
 void TLayoutManager::ArrangeWindows() {
-  // A plain arrangement for every layout type: the three slices above, the panorama, the other
-  // panes of the view host (the cross sections while shown) and the 3D view below.
-  if (!parentWidget || presenterWindows.size() < 5) return;
-  const int width = parentWidget->width();
-  const int height = parentWidget->height();
-  const int upper = height * 3 / 5;
-  std::vector<QWidget*> top{presenterWindows[0], presenterWindows[1], presenterWindows[2]};
-  std::vector<QWidget*> bottom{presenterWindows[4]};
-  for (QWidget* child : parentWidget->findChildren<TPresenterWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
-    const bool managed = std::find(presenterWindows.begin(), presenterWindows.end(), child) != presenterWindows.end();
-    if (!managed && child->isVisible()) bottom.push_back(child);
+  if (!frmmainform || !frmmainform->ui || !parentWidget || presenterWindows.size() < 5) return;
+  Ui_TfrmMainFormClass& ui = *frmmainform->ui;
+
+  // 1. and 2. The screen, the implant table's height and the work rectangle.
+  const int tableHeight = ReadSettingInt("GUISettings", "ImplantTableHeight", 236);
+  const QSize central = parentWidget->geometry().size();
+  TArrangePass pass{*this, ui, parentWidget, central, TScreenScale::Primary(), StartWorkRect(central),
+                    QuarterHeight(central)};
+  measurementChangeEnabled = 1;
+
+  // 3. to 5.
+  SharedResets(pass);
+  SetupCrossSectionSwitchButtons(pass);
+  if (ui.lblSuperpositionTop)
+    ui.lblSuperpositionTop->setText(TLayoutManager::tr("SUPERPOSITION CONTROL VIEW"));
+  if (QWidget* toolbar = TArrangedWidgets::ViewerToolbar(frmmainform)) toolbar->lower();
+  if (ui.pnlVLToolbar) ui.pnlVLToolbar->lower();
+  if (QWidget* group = TArrangedWidgets::ToolbarGroupContainer(frmmainform)) group->raise();
+
+  // 6. and 7.
+  GlobalLog("KelmoCAD " + QString::number(currentLayoutType));
+  ArrangeCADView(pass);
+
+  // 8. The branch of the layout type.  The divider between the surface step's two views belongs
+  // to that step alone.
+  const int type = currentLayoutType;
+  if (type != _WIZARD_GENERATE_SURFACE)
+    if (QWidget* divider = parentWidget->findChild<QWidget*>(kSurfaceDividerName, Qt::FindDirectChildrenOnly))
+      divider->hide();
+  if (vl::layout::IsCADWizardLayout(type)) {
+    TCADPlacementContext context{pass, pass.work};
+    PlaceCADWizardPanel(context, TArrangedWidgets::CADWizard(parentWidget, type));
+  } else if (type == _WIZARD_STL_REGISTRATION) {
+    ArrangeRegistrationLayout(pass);
+  } else if (type == _WIZARD_GENERATE_SURFACE) {
+    ArrangeSurfaceLayout(pass);
+  } else if ((type >= _WIZARD_DENTAL_VOLUME && type <= _WIZARD_DENTAL_NERVE) ||
+             (type >= _WIZARD_FINISH && type <= _WIZARD_CREATE_TRAY)) {
+    ArrangeWizardLayout(pass);
+  } else {
+    ArrangeViewingLayout(pass);
   }
-  bottom.push_back(presenterWindows[3]);
-  for (std::size_t i = 5; i < presenterWindows.size(); ++i) presenterWindows[i]->hide();
-  PlaceRow(top, 0, width, 0, upper);
-  PlaceRow(bottom, 0, width, upper, height - upper);
+
+  // 9.
+  Tail(pass, tableHeight);
 }
 
 void TLayoutManager::OnMainWindowResized(const QRect& /*geometry*/) {
+  // The sizes come from the widgets themselves; the flag keeps refreshes out while the windows
+  // move, and is cleared again whatever the caller set before.
+  if (frmmainform) frmmainform->arrangingWindows = true;
   ArrangeWindows();
-  // The visible 2D views take their new sizes before the one redraw.
   for (TPresenterWindow* window : presenterWindows) {
-    if (!window->isVisible() || WindowImageType(window) == IMAGE_3D) continue;
+    if (!window || window->isHidden() || WindowImageType(window) == 3) continue;
     for (int i = 0; i < window->GetWidget2DCount(); ++i)
       if (TWidget2D* view = window->GetWidget2DAt(i)) view->UpdatePresenter();
   }
+  if (frmmainform) frmmainform->arrangingWindows = false;
   Draw();
 }
 
@@ -66,6 +246,3 @@ void TLayoutManager::PlaceWindowOverContainer(QWidget* container, QWidget* windo
   const QPoint bottomRight = parent ? parent->mapToParent(frame.bottomRight()) : frame.bottomRight();
   window->setGeometry(QRect(topLeft, bottomRight));
 }
-
-void TLayoutManager::SizeViewButtons() {}
-void TLayoutManager::PlaceViewerToolbarGroup() {}

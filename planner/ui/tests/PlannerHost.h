@@ -85,6 +85,25 @@ inline bool ShowPlanner(int width, int height) {
   return true;
 }
 
+// Arranges the layout that shows every view at once (the custom-curve panoramic layout with the
+// 3D view: the three slices, the 3D view and the panorama) for tests of commands that work in
+// all of them; the first layout of a new window shows only some.
+inline void ArrangeAllViews() {
+  if (!frmmainform || !frmmainform->tLayoutManager) return;
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  manager->currentLayoutType = _LAYOUT_CUSTOM_CPR;
+  manager->show3DForCPRLayouts = 1;
+  manager->ArrangeWindows();
+  QApplication::processEvents();
+}
+
+// ShowPlanner, then ArrangeAllViews.
+inline bool ShowPlannerWithAllViews(int width, int height) {
+  if (!ShowPlanner(width, height)) return false;
+  ArrangeAllViews();
+  return true;
+}
+
 // A left click (press and release) into the 2D view at the pixel showing each model point, in
 // order; then the pending events are handled.
 template <class Points>

@@ -385,7 +385,7 @@ TEST(CPRPanelsOfTheMainWindow, AttachedOnceAndWorkingOnTheWindow) {
   vltest::MessageRecorder boxes;
   vltest::PlannerHost host(40, 40, 24, 0.5, [](int i, int j, int k) { return i + j + k; });
   ASSERT_EQ(host.Create(), 1);
-  ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
+  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
   TfrmMainForm& window = *frmmainform;
   EXPECT_NE(FindCPRToolBox(window), nullptr);
   AttachCPRPanels(window);

@@ -35,7 +35,7 @@ TEST(MainFormCrossSections, GridStandsAcrossTheDrawnCurve) {
   vltest::MessageRecorder boxes;
   vltest::PlannerHost host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
-  ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
+  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
 
   TPresenterWindow2D* pane = frmmainform->GetCrossSectionPane();
   ASSERT_NE(pane, nullptr);

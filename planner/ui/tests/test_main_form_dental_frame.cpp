@@ -55,7 +55,7 @@ TEST(MainFormDentalFrame, TheFrameDrivesTheCrossSectionsAndTheViewKeys) {
   vltest::MessageRecorder boxes;
   vltest::PlannerHost host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
-  ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
+  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
 
   TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
   vltest::DrawRampArch(axial);
@@ -109,7 +109,7 @@ TEST(MainFormDentalFrame, TheSlidersTiltTheSectionsAndMoveTheCurve) {
   vltest::MessageRecorder boxes;
   vltest::PlannerHost host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
-  ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
+  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
   TPanoramicFrameSliders* sliders = frmmainform->GetPanoramicFrameSliders();
   ASSERT_NE(sliders, nullptr);
   EXPECT_FALSE(sliders->isVisible()) << "closed until asked for";

@@ -17,6 +17,7 @@
 #include "TMeasurementPanel.h"
 #include "TSpacer.h"
 #include "TWidget2D.h"
+#include "PlannerHost.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
 
@@ -74,6 +75,7 @@ class MainFormMeasure : public ::testing::Test {
     frmmainform->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frmmainform));
     QApplication::processEvents();  // the views fit themselves once the window is laid out
+    vltest::ArrangeAllViews();
     views = frmmainform->SliceViews();
     ASSERT_EQ(views.size(), 3u);
     axial = views[0];

@@ -29,7 +29,7 @@ TEST(MainFormPanorama, ClickedCurvePointsMakeThePanorama) {
   vltest::MessageRecorder boxes;
   vltest::PlannerHost host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
-  ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
+  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
 
   TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
   ASSERT_EQ(axial->GetImageType(), AXIAL);
@@ -77,7 +77,7 @@ TEST(MainFormPanorama, CurveToolWithoutAJawAsksForOne) {
   vltest::MessageRecorder boxes;
   vltest::PlannerHost host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
-  ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
+  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
   TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
 
   frmmainform->GetPlanAction("Panoramic Curve")->setChecked(true);
@@ -114,7 +114,7 @@ TEST(MainFormPanorama, SliceViewsStayPutWhileTheCurveIsDrawn) {
   vltest::MessageRecorder boxes;
   vltest::PlannerHost host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
-  ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
+  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
   const std::vector<TWidget2D*> views = frmmainform->SliceViews();
   ASSERT_EQ(views.size(), 3u);
   struct Placement {
@@ -153,7 +153,7 @@ TEST(MainFormPanorama, CancelDropsTheCurveBeingDrawn) {
   vltest::MessageRecorder boxes;
   vltest::PlannerHost host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
-  ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
+  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
   TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
   T2DProvider* panorama = frmmainform->GetPanoramicPane()->GetWidget2DAt(0)->GetProvider();
   TItem3DCollection* items = frmmainform->GetItem3DCollection();

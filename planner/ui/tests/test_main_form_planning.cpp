@@ -10,6 +10,7 @@
 #include "TPresenter2D.h"
 #include "TPresenterWindow.h"
 #include "TWidget2D.h"
+#include "PlannerHost.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
 
@@ -63,6 +64,7 @@ class MainFormPlanning : public ::testing::Test {
     frmmainform->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frmmainform));
     QApplication::processEvents();
+    vltest::ArrangeAllViews();
     views = frmmainform->SliceViews();
     ASSERT_EQ(views.size(), 3u);
     items = frmmainform->GetItem3DCollection();

@@ -56,6 +56,7 @@ class VolumeWindow {
     frmmainform->show();
     shown = QTest::qWaitForWindowExposed(frmmainform);
     QApplication::processEvents();
+    vltest::ArrangeAllViews();
   }
   ~VolumeWindow() { delete frmmainform; }
   VolumeWindow(const VolumeWindow&) = delete;

@@ -28,10 +28,13 @@ TEST(MainFormInitLayout, TheFirstShowMakesTheLayoutsOnce) {
   const std::vector<TWidget2D*> views = frmmainform->SliceViews();
   ASSERT_EQ(views.size(), 3u);
   for (TWidget2D* view : views) EXPECT_TRUE(view->HasImage()) << view->GetImageType();
-  // The first layout is the default one; the layouts' panels wait hidden for the arrangement.
+  // The first layout is the default one, the volume step of the dental wizard: it shows the 3D
+  // panel and the side panel; the other panels wait hidden.
   EXPECT_EQ(manager->currentLayoutType, _WIZARD_DENTAL_VOLUME);
   EXPECT_FALSE(manager->switchingLayout);
-  for (QWidget* panel : frmmainform->ui->LayoutPanels()) EXPECT_TRUE(panel->isHidden()) << panel->objectName().toStdString();
+  const Ui_TfrmMainFormClass& ui = *frmmainform->ui;
+  for (QWidget* panel : ui.LayoutPanels())
+    EXPECT_EQ(panel->isHidden(), panel != ui.vl3DPnl && panel != ui.pnlVLWizardToolbar) << panel->objectName().toStdString();
   delete frmmainform;
 }
 

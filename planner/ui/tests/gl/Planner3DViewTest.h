@@ -27,7 +27,7 @@ class Planner3DViewTest : public ::testing::Test {
   void OpenPlanner(PlannerHost& host, int width, int height) {
     App();
     ASSERT_EQ(host.Create(), 1);
-    ASSERT_TRUE(ShowPlanner(width, height));
+    ASSERT_TRUE(ShowPlannerWithAllViews(width, height));
     view = frmmainform->Get3DView();
     ASSERT_NE(view, nullptr);
     presenter = view->GetPresenter();

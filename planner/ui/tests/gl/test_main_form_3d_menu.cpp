@@ -42,7 +42,7 @@ TEST(MainForm3DMenu, RightClickOpensTheViewMenuWhoseResetLooksAtTheFace) {
   vltest::PlannerHost host = BallHost();
   vltest::MessageRecorder messages;
   ASSERT_EQ(host.Create(), 1);
-  ASSERT_TRUE(vltest::ShowPlanner(1000, 900));
+  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1000, 900));
   TWidget3D* view = frmmainform->Get3DView();
   ASSERT_NE(view, nullptr);
   TPresenter3D* presenter = view->GetPresenter();
@@ -95,7 +95,7 @@ TEST(MainForm3DMenu, RightClickOnAnImplantOpensItsOwnMenu) {
   vltest::PlannerHost host = BallHost();
   vltest::MessageRecorder messages(0x00010000 /* QMessageBox::No */);
   ASSERT_EQ(host.Create(), 1);
-  ASSERT_TRUE(vltest::ShowPlanner(1000, 900));
+  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1000, 900));
   TWidget3D* view = frmmainform->Get3DView();
   ASSERT_NE(view, nullptr);
   TPresenter3D* presenter = view->GetPresenter();

@@ -61,7 +61,7 @@ TEST(MainFormPanoramaItems, AnImplantOnTheCurveShowsInThePanoramaAndItsSlab) {
   vltest::MessageRecorder boxes;
   vltest::PlannerHost host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
-  ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
+  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
   TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
   TWidget2D* panoramic = frmmainform->GetPanoramicPane()->GetWidget2DAt(0);
   vltest::DrawRampArch(axial);

@@ -1,0 +1,122 @@
+// The widgets the window arrangement places but other parts of the main window make, found where
+// those parts put them: by their class, by the object name of the form built into them, or by the
+// names the viewer toolbar gives its button group.
+#include "TArrangePass.h"
+
+#include "TLayoutType.h"
+
+#include <QApplication>
+#include <QVariant>
+
+#include <algorithm>
+#include <QFrame>
+#include <QWidget>
+
+namespace vl::layout {
+
+namespace {
+
+// The direct child of `root` whose class is `className`.
+QWidget* ChildOfClass(QWidget* root, const char* className) {
+  if (!root) return nullptr;
+  for (QWidget* child : root->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (qstrcmp(child->metaObject()->className(), className) == 0) return child;
+  return nullptr;
+}
+
+// The host of a sub-form: the parent of the form's first widget, found by its object name.
+QWidget* HostOfForm(QWidget* root, const char* formWidget) {
+  if (!root) return nullptr;
+  QWidget* inner = root->findChild<QWidget*>(QString::fromLatin1(formWidget));
+  return inner ? inner->parentWidget() : nullptr;
+}
+
+QWidget* Named(QWidget* root, const char* name) {
+  return root ? root->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
+}
+
+}  // namespace
+
+std::vector<QWidget*> TArrangedWidgets::ViewTitlePanels(QWidget* central) {
+  std::vector<QWidget*> panels;
+  if (!central) return panels;
+  // Raising a panel reorders its parent's children, so the creation order is remembered on each
+  // panel the first time a pass sees it (before any pass has raised one).
+  static const char* const kOrder = "vlViewTitleOrder";
+  int next = 0;
+  for (QWidget* child : central->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (child->findChild<QWidget*>(QStringLiteral("labelBorderPnl"), Qt::FindDirectChildrenOnly)) {
+      panels.push_back(child);
+      if (child->property(kOrder).isValid()) next = std::max(next, child->property(kOrder).toInt() + 1);
+    }
+  for (QWidget* panel : panels)
+    if (!panel->property(kOrder).isValid()) panel->setProperty(kOrder, next++);
+  std::stable_sort(panels.begin(), panels.end(), [](const QWidget* a, const QWidget* b) {
+    return a->property(kOrder).toInt() < b->property(kOrder).toInt();
+  });
+  return panels;
+}
+
+QWidget* TArrangedWidgets::ViewTitleFrame(QWidget* panel) {
+  return panel ? panel->findChild<QWidget*>(QStringLiteral("labelBorderPnl"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QWidget* TArrangedWidgets::UndercutPanel(QWidget* mainWindow) { return HostOfForm(mainWindow, "modelUndercutPnl"); }
+QWidget* TArrangedWidgets::GuidePanel(QWidget* mainWindow) { return HostOfForm(mainWindow, "modelBitesplintPnl"); }
+QWidget* TArrangedWidgets::MatchingPanel(QWidget* mainWindow) { return HostOfForm(mainWindow, "matchingPnl"); }
+
+const char* TArrangedWidgets::CADWizardClass(int layoutType) {
+  static const char* const classes[] = {
+      "TProjectSetupWizard",     "TEditObjectWizard",        "TReconstructionSetupWizard",
+      "TCrownBridgeWizard",      "TILProvisionalWizard",     "TCustomAbutmentWizard",
+      "TWaxupBridgeWizard",      "TScanAbutmentWizard",      "TCrownBridgeWaxupWizard",
+      "TScanAbutmentWaxupWizard", "TCrownBridgeMockupWizard", "TEggShellWizard",
+      "TDentureWizard",          "TDigitalWaxupWizard",      "TBarCustomAbutmentWizard",
+      "TBarScanAbutmentWizard",  "TEggShellWaxupWizard",     "TInlayOnlayWizard",
+  };
+  if (!IsCADWizardLayout(layoutType)) return nullptr;
+  return classes[layoutType - _CAD_PROJECT_SETUP];
+}
+
+QWidget* TArrangedWidgets::CADWizard(QWidget* central, int layoutType) {
+  const char* className = CADWizardClass(layoutType);
+  return className ? ChildOfClass(central, className) : nullptr;
+}
+
+QWidget* TArrangedWidgets::ToolbarGroupContainer(QWidget* mainWindow) {
+  return Named(mainWindow, kToolbarGroupContainerName);
+}
+QWidget* TArrangedWidgets::ToolbarGroupFirst(QWidget* mainWindow) { return Named(mainWindow, kToolbarGroupFirstName); }
+QWidget* TArrangedWidgets::ToolbarGroupSecond(QWidget* mainWindow) {
+  return Named(mainWindow, kToolbarGroupSecondName);
+}
+
+QWidget* TArrangedWidgets::ViewerToolbar(QWidget* mainWindow) {
+  if (!mainWindow) return nullptr;
+  for (QWidget* child : mainWindow->findChildren<QWidget*>())
+    if (child->inherits("TVLViewerToolbar")) return child;
+  return nullptr;
+}
+
+QWidget* TArrangedWidgets::SculptingWidget(QWidget* mainWindow) {
+  // The main window keeps its sculpting widget without a Qt parent until a layout adopts it.
+  if (mainWindow)
+    for (QWidget* child : mainWindow->findChildren<QWidget*>())
+      if (child->inherits("TSculptingWidget")) return child;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->inherits("TSculptingWidget")) return top;
+  return nullptr;
+}
+
+QWidget* TArrangedWidgets::SurfaceDivider(QWidget* central) {
+  if (!central) return nullptr;
+  if (QWidget* divider = central->findChild<QWidget*>(QString::fromLatin1(kSurfaceDividerName),
+                                                      Qt::FindDirectChildrenOnly))
+    return divider;
+  auto* divider = new QWidget(central);
+  divider->setObjectName(QString::fromLatin1(kSurfaceDividerName));
+  divider->hide();
+  return divider;
+}
+
+}  // namespace vl::layout

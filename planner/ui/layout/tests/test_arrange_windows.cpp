@@ -1,0 +1,246 @@
+// ArrangeWindows on the real main window: the presenter windows and the form's panels get the
+// layout's rectangles and visibility, on a 1920 x 1080 screen and on one twice its size, and the
+// resize refresh re-arranges for the new size.
+
+#include "../../tests/PlannerHost.h"
+#include "ScaleToScreen.h"
+#include "TArrangePass.h"
+#include "TFreeModellation.h"
+#include "TLayoutManager.h"
+#include "TPresenterWindow.h"
+#include "TestSupport.h"
+#include "Ui_TLabelBorderPanel.h"
+#include "Ui_TfrmMainFormClass.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+
+#include <memory>
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QRect& r, std::ostream* os) {
+  *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
+}
+QT_END_NAMESPACE
+
+namespace {
+
+constexpr int kCentralWidth = 1600;
+constexpr int kCentralHeight = 900;
+
+class ArrangeWindowsTest : public ::testing::TestWithParam<QSize> {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    SetPrimaryScreenSizeOverride(GetParam());
+    host = std::make_unique<vltest::PlannerHost>(vltest::RampPlannerHost());
+    ASSERT_EQ(host->Create(), 1);
+    ui = frmmainform->ui;
+    if (!ui->pnlParent) ui->setupUi(frmmainform);
+    if (!frmmainform->tLayoutManager) {
+      frmmainform->tLayoutManager = new TLayoutManager();
+      frmmainform->tLayoutManager->Init(ui->pnlParent);
+    }
+    manager = frmmainform->tLayoutManager;
+    ui->pnlParent->setFixedSize(kCentralWidth, kCentralHeight);
+    ASSERT_TRUE(vltest::ShowPlanner(kCentralWidth + 100, kCentralHeight + 100));
+    ASSERT_EQ(ui->pnlParent->size(), QSize(kCentralWidth, kCentralHeight));
+  }
+  void TearDown() override {
+    delete frmmainform;
+    SetPrimaryScreenSizeOverride(QSize());
+  }
+
+  // The screen is twice the design screen in the second run.
+  int Scale() const { return GetParam().width() / 1920; }
+  QWidget* Window(int position) const { return manager->presenterWindows[static_cast<size_t>(position)]; }
+  void Arrange(int type) {
+    manager->currentLayoutType = type;
+    manager->ArrangeWindows();
+    QApplication::processEvents();
+  }
+
+  std::unique_ptr<vltest::PlannerHost> host;
+  Ui_TfrmMainFormClass* ui = nullptr;
+  TLayoutManager* manager = nullptr;
+};
+
+TEST_P(ArrangeWindowsTest, ViewingLayoutsPlaceAndShowTheirWindows) {
+  struct Case {
+    int type;
+    bool show3D;
+    std::vector<std::pair<int, QRect>> shown;
+    std::vector<int> hidden;
+  } const cases[] = {
+      // MPR: the 3D window the CAD-view step shows has no place here and is hidden again.
+      {_LAYOUT_MPR, false, {{0, {0, 0, 800, 900}}, {1, {800, 0, 800, 450}}, {2, {800, 450, 800, 450}}}, {3}},
+      {_LAYOUT_DENTAL_CPR, true,
+       {{3, {0, 0, 800, 450}}, {1, {800, 0, 800, 450}}, {0, {0, 450, 800, 450}}, {4, {800, 450, 800, 450}}},
+       {}},
+      {_LAYOUT_CUSTOM_CPR, false,
+       {{0, {0, 0, 800, 675}}, {1, {800, 0, 800, 337}}, {2, {800, 337, 800, 337}}, {4, {0, 675, 1600, 225}}},
+       {3}},
+      {_LAYOUT_CEPHALOMETRY, false,
+       {{2, {0, 0, 533, 900}}, {0, {533, 0, 533, 450}}, {3, {533, 450, 533, 450}}, {1, {1066, 0, 533, 900}}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type);
+    for (QWidget* w : manager->presenterWindows) w->hide();
+    manager->show3DForCPRLayouts = c.show3D ? 1 : 0;
+    Arrange(c.type);
+    for (const auto& [position, rect] : c.shown) {
+      EXPECT_EQ(Window(position)->geometry(), rect) << "window " << position;
+      EXPECT_TRUE(Window(position)->isVisible()) << "window " << position;
+    }
+    for (const int position : c.hidden) EXPECT_FALSE(Window(position)->isVisible()) << "window " << position;
+    // The viewing layouts never leave the tool strip standing over the views.
+    EXPECT_FALSE(ui->pnlVLToolbar->isVisible());
+  }
+}
+
+// The finish page: the fixed frame (unscaled 10-pixel margins, scaled strip height and side panel
+// width), the 3D view over the whole central area behind the side panel, the page in the settings
+// column.
+TEST_P(ArrangeWindowsTest, WizardFrameWithThe3DPanel) {
+  const int k = Scale();
+  Arrange(_WIZARD_FINISH);
+  // The strip keeps the viewer toolbar's fixed 88 pixels on every screen.
+  EXPECT_EQ(ui->pnlVLToolbar->geometry(), QRect(10, 10, kCentralWidth - 20, 88));
+  EXPECT_FALSE(ui->pnlVLToolbar->isVisible());  // a place holder for the viewer toolbar's buttons
+  const int top = 97 + 10 * k;
+  EXPECT_EQ(ui->pnlVLWizardToolbar->geometry(), QRect(10, top, 240 * k, kCentralHeight - 88 - 30 * k));
+  EXPECT_TRUE(ui->pnlVLWizardToolbar->isVisible());
+  EXPECT_EQ(ui->vl3DPnl->geometry(), QRect(0, 0, kCentralWidth, kCentralHeight));
+  EXPECT_TRUE(ui->vl3DPnl->isVisible());
+  const QRect frame(ui->vl3DPnl->mapToParent(ui->vl3DPnlInner->geometry().topLeft()), ui->vl3DPnlInner->size());
+  EXPECT_EQ(Window(3)->geometry(), frame);
+  EXPECT_TRUE(Window(3)->isVisible());
+  EXPECT_FALSE(Window(0)->isVisible());
+  EXPECT_FALSE(Window(1)->isVisible());
+  EXPECT_TRUE(ui->finishPnl->isVisible());
+  EXPECT_EQ(ui->finishPnl->parentWidget(), ui->pnlSettings);
+  EXPECT_EQ(ui->wizardExplanationLbl->text(), "Mode: Project manager");
+  EXPECT_EQ(ui->vlInfoTitle->text(), "WIZARD");
+}
+
+// The guide's block-out step: its panels scale once with the screen, and the CAD view replaces the
+// 3D window.
+TEST_P(ArrangeWindowsTest, UndercutStepPanelsAndTheHidden3DWindow) {
+  const int k = Scale();
+  Arrange(_WIZARD_CREATE_UNDERCUT);
+  const int top = 97 + 10 * k;
+  EXPECT_EQ(manager->freeModellation->geometry().size(), QSize(220 * k, 190 * k));
+  EXPECT_TRUE(manager->freeModellation->isVisible());
+  EXPECT_EQ(ui->freeModellationPnl->parentWidget(), ui->pnlParent);
+  EXPECT_EQ(ui->freeModellationPnl->geometry(),
+            QRect(10 + 10 * k, manager->freeModellation->geometry().bottom() + 5 * k, 220 * k, 100 * k));
+  EXPECT_GT(ui->freeModellationPnl->geometry().top(), top);
+  EXPECT_FALSE(Window(3)->isVisible());
+  EXPECT_TRUE(ui->showOffsetDistanceLegend->isVisible());
+  EXPECT_EQ(ui->wizardExplanationLbl->text(), "Mode: Surgical guide/block out");
+}
+
+// The pano-layer step lays the three slice windows over the frames of the view-title panels.
+TEST_P(ArrangeWindowsTest, DentalPanoramicStepFillsTheViewTitlePanels) {
+  std::vector<std::unique_ptr<Ui_TLabelBorderPanel>> forms;
+  for (int i = 0; i < 7; ++i) {
+    auto* panel = new QWidget(ui->pnlParent);
+    forms.push_back(std::make_unique<Ui_TLabelBorderPanel>());
+    forms.back()->setupUi(panel);
+    panel->hide();
+  }
+  const int k = Scale();
+  Arrange(_WIZARD_DENTAL_PANORAMIC);
+  const std::vector<QWidget*> panels = vl::layout::TArrangedWidgets::ViewTitlePanels(ui->pnlParent);
+  ASSERT_EQ(panels.size(), 7u);
+  for (size_t i = 0; i < panels.size(); ++i) EXPECT_EQ(panels[i], forms[i]->labelBorderPnl->parentWidget()) << i;
+  // Work rectangle: fixed frame with a reserve of sx(40).
+  const double L = 10 + 240 * k - 1 + 10 * k;
+  const double T = 97 + 10 * k;
+  const double W = kCentralWidth - (240 * k + 40 * k);
+  const double H = kCentralHeight - 88 - 30 * k;
+  EXPECT_EQ(panels[0]->geometry(), QRect(int(L), int(T), int(W / 2), int(H / 2 - 5)));
+  EXPECT_EQ(panels[2]->geometry(), QRect(int(L + W / 2 + 10), int(T), int(W / 2), int(H)));
+  for (int p = 0; p < 3; ++p) {
+    QWidget* panel = panels[p == 0 ? 2 : p == 1 ? 0 : 1];
+    QWidget* frame = forms[p == 0 ? 2 : p == 1 ? 0 : 1]->labelBorderPnl;
+    SCOPED_TRACE(p);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(Window(p)->geometry(), QRect(panel->mapToParent(frame->geometry().topLeft()), frame->size()));
+    EXPECT_TRUE(Window(p)->isVisible());
+  }
+  // The 3D view stays alive off every screen.
+  EXPECT_EQ(Window(3)->geometry(), QRect(13000, 13000, 100, 100));
+  EXPECT_FALSE(panels[3]->isVisible());
+}
+
+TEST_P(ArrangeWindowsTest, CADWizardLayoutGivesTheFrameAndHidesThe3DWindow) {
+  const int k = Scale();
+  Arrange(_CAD_CROWN_BRIDGE);
+  EXPECT_FALSE(Window(3)->isVisible());
+  EXPECT_EQ(ui->pnlVLWizardToolbar->geometry(), QRect(10, 97 + 10 * k, 240 * k, kCentralHeight - 88 - 30 * k));
+  EXPECT_TRUE(ui->pnlSettings->isVisible());
+}
+
+// The CAD wizard widget of the layout goes below the side panel's top, its scaled size doubling on
+// the doubled screen.
+TEST_P(ArrangeWindowsTest, CADWizardWidgetSitsInTheSidePanelsColumn) {
+  const int k = Scale();
+  Arrange(_CAD_DENTURE);  // the pass's resets fix the strip's height first
+  vl::layout::TArrangePass pass{*manager, *ui, ui->pnlParent, ui->pnlParent->size(),
+                                vl::layout::TScreenScale::Primary(), vl::layout::StartWorkRect(ui->pnlParent->size()),
+                                0};
+  vl::layout::TCADPlacementContext context{pass, pass.work};
+  QWidget wizard(frmmainform);
+  vl::layout::PlaceCADWizardPanel(context, &wizard);
+  const int top = 97 + 10 * k;
+  EXPECT_EQ(wizard.parentWidget(), ui->pnlParent);
+  EXPECT_EQ(wizard.geometry(), QRect(10 + 10 * k, top + 40 * k, 220 * k, 700 * k));
+  EXPECT_EQ(wizard.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+  EXPECT_TRUE(wizard.isVisible());
+  // The placement updated the pass's work rectangle to what the side panel leaves.
+  EXPECT_DOUBLE_EQ(pass.work.left, 10 + 240 * k - 1 + 10 * k);
+  EXPECT_DOUBLE_EQ(pass.work.width, kCentralWidth - 270 * k);
+  wizard.setParent(nullptr);
+}
+
+TEST_P(ArrangeWindowsTest, DockedImplantTableSitsAboveItsHostOrHides) {
+  manager->implantTableDocked = 1;
+  Arrange(_LAYOUT_MPR);
+  // The axial window is the host while no 3D window shows: it gives up its top 236 pixels.
+  EXPECT_EQ(Window(0)->geometry(), QRect(0, 236, 800, 900 - 236));
+  EXPECT_EQ(ui->pnlObjectToolbar->geometry(), QRect(0, 0, 800, 236));
+  EXPECT_TRUE(ui->pnlObjectToolbar->isVisible());
+  // No visible host: the table hides.
+  Arrange(_WIZARD_TEETH);
+  for (QWidget* w : manager->presenterWindows) w->hide();
+  manager->ArrangeWindows();
+  // The CAD-view step shows the 3D window again for a layout outside the CAD module, so it hosts.
+  EXPECT_TRUE(ui->pnlObjectToolbar->isVisible());
+  manager->currentLayoutType = _CAD_PROJECT_SETUP;
+  for (QWidget* w : manager->presenterWindows) w->hide();
+  manager->ArrangeWindows();
+  EXPECT_FALSE(ui->pnlObjectToolbar->isVisible());
+}
+
+TEST_P(ArrangeWindowsTest, ResizeRearrangesAndClearsTheArrangingFlag) {
+  Arrange(_LAYOUT_MPR);
+  ui->pnlParent->setFixedSize(1200, 700);
+  QApplication::processEvents();
+  frmmainform->arrangingWindows = true;
+  manager->OnMainWindowResized(ui->pnlParent->geometry());
+  EXPECT_FALSE(frmmainform->arrangingWindows);
+  EXPECT_EQ(Window(0)->geometry(), QRect(0, 0, 600, 700));
+  EXPECT_EQ(Window(2)->geometry(), QRect(600, 350, 600, 350));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ArrangeWindowsTest, ::testing::Values(QSize(1920, 1080), QSize(3840, 2160)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                           return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
+
+}  // namespace
