@@ -861,6 +861,13 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   TPresenter3D* presenter3D_ = nullptr;
   TWidget3D* view3D_ = nullptr;
   bool volumeInitialised_ = false;
+
+ public:
+  // ---- layout manager and generated form ----
+  // The generated widget tree of the window (owned) and the layout manager (owned; null until
+  // InitLayout makes it).
+  struct Ui_TfrmMainFormClass* ui = nullptr;
+  class TLayoutManager* tLayoutManager = nullptr;
 };
 
 // The single planner main window; null while no planner runs.
