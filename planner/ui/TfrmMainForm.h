@@ -915,6 +915,9 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // The host widget of view-title panel 0 to 6; null outside.
   QWidget* GetViewTitlePanel(int index) const;
   QLabel* GetViewTitle(int index) const;
+  // The captions of the wizard panels (view titles, Next and Back, the panorama's height
+  // buttons) in the current language; part of the window's re-translation.
+  void RetranslateWizardPanelTexts();
   TProjectSetupWizard* projectSetupWizard = nullptr;
   TEditObjectWizard* editObjectWizard = nullptr;
   TReconstructionSetupWizard* reconstructionSetupWizard = nullptr;
@@ -949,6 +952,7 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   void CreateCADWizards();
   void DressWizardBar(const QString& kitFolder);
   void DressUndoButtons();
+  void DressPanoramicHeightButtons();
   struct WizardPanelsDeleter {
     void operator()(struct Ui_TLabelBorderPanel* form) const;
     void operator()(TSculptingWidget* widget) const;

@@ -35,12 +35,14 @@ void TfrmMainForm::PrepareWizardLayouts() {
   connect(ui->backVLBtn, &QAbstractButton::clicked, this, [this](bool) { WizardBack(); });
   // Replaces the form's style sheet: white becomes the text colour of every panel.
   if (ui->centralWidget) ui->centralWidget->setStyleSheet(QStringLiteral("color: white"));
+  DressPanoramicHeightButtons();
   const QString kitFolder = ResourceVLFolder();
   BuildViewTitlePanels();
   ApplyWizardTitleFont();
   CreateCADWizards();
   DressWizardBar(kitFolder);
   DressUndoButtons();
+  RetranslateWizardPanelTexts();
 }
 
 void TfrmMainForm::DressWizardBar(const QString& kitFolder) {

@@ -13,16 +13,12 @@
 #include <initializer_list>
 
 void TfrmMainForm::BuildViewTitlePanels() {
-  const char* captions[kViewTitlePanelCount] = {
-      QT_TR_NOOP("FRONT VIEW"), QT_TR_NOOP("SIDE VIEW"),     QT_TR_NOOP("BOTTOM VIEW"), QT_TR_NOOP("BOTTOM VIEW"),
-      QT_TR_NOOP("PANORAMA VIEW"), QT_TR_NOOP("BOTTOM VIEW"), QT_TR_NOOP("2D VIEW")};
   for (int i = 0; i < kViewTitlePanelCount; ++i) {
     auto* host = new QWidget(ui->pnlParent);
     viewTitlePanels[i] = host;
     viewTitlePanelForms[i].reset(new Ui_TLabelBorderPanel);
     viewTitlePanelForms[i]->setupUi(host);
     QLabel* title = viewTitlePanelForms[i]->title;
-    title->setText(tr(captions[i]));
     title->setToolTip(tr("Double Click to Change Layout"));
     if (auto* clickable = qobject_cast<TClickableLabel*>(title)) {
       connect(clickable, &TClickableLabel::doubleClicked, this, &TfrmMainForm::FullScreenDoubleClick);
