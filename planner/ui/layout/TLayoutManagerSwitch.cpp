@@ -131,9 +131,7 @@ QWidget* TLayoutManager::CADWizardWidget(int type) const {
   return frmmainform ? frmmainform->GetCADWizardWidget(type) : nullptr;
 }
 
-// The orthogonal views of layout 10 and the tray and guide-tool panel reads come with the implant
-// layouts' arrangement and the guide panels.
-void TLayoutManager::ArrangeOrthoViews(bool /*stacked*/) {}
+// The tray and guide-tool panel reads come with those panels.
 bool TLayoutManager::IsTrayDrawingActive() const { return false; }
 bool TLayoutManager::IsGuideToolOptionChecked() const { return false; }
 

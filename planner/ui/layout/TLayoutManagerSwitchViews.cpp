@@ -4,6 +4,7 @@
 
 #include "TfrmMainForm.h"
 #include "TLayoutType.h"
+#include "Ui_TfrmMainFormClass.h"
 
 #include "GlobalSettings.h"
 
@@ -17,13 +18,26 @@
 #include "TPresenterWindow3D.h"
 #include "TWidget3D.h"
 
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // Size of each cross-section view and the distance between neighbouring sections (mm).
 double CrossSectionSize() { return ReadSettingDouble(QString(), QStringLiteral("CrossSectionSize"), 40.0); }
 double CrossSectionSpacing() { return ReadSettingDouble(QString(), QStringLiteral("CrossSectionSpacing"), 1.0); }
+
+// A height designed for a 1080-pixel-high screen, scaled to the primary screen's height and
+// rounded half away from zero.
+int ScaleHeightToScreen(int height) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int screenHeight = screen ? screen->geometry().height() : 1080;
+  return static_cast<int>(std::lround(height * static_cast<double>(screenHeight) / 1080.0));
+}
 
 }  // namespace
 
@@ -148,5 +162,51 @@ void TLayoutManager::SetTrimMode() {
   for (TPresenterWindow* window : presenterWindows) {
     auto* pane = dynamic_cast<TPresenterWindow2D*>(window);
     if (pane && pane->isVisible()) pane->FitToWindowLarger();
+  }
+}
+
+void TLayoutManager::ArrangeOrthoViews(bool stacked) {
+  if (presenterWindows.size() < 3) return;
+  // The three plane views share the coronal pane's place, stretched over the slides panel.
+  QRect area = presenterWindows[1]->geometry();
+  Ui_TfrmMainFormClass* ui = frmmainform ? frmmainform->ui : nullptr;
+  if (ui && ui->pnlVL2DSlides) {
+    const QRect slides = ui->pnlVL2DSlides->geometry();
+    if (stacked) {
+      area.setHeight(slides.y() + slides.height() - ScaleHeightToScreen(55) - area.y());
+    } else {
+      area.setWidth(slides.x() + slides.width() - area.x());
+    }
+  }
+  const int third = (stacked ? area.height() : area.width()) / 3;
+  TPresenterWindow* order[3] = {presenterWindows[2], presenterWindows[1], presenterWindows[0]};
+  for (int i = 0; i < 3; ++i) {
+    if (stacked) {
+      order[i]->setGeometry(area.x(), area.y() + i * third, area.width(), third);
+    } else {
+      order[i]->setGeometry(area.x() + i * third, area.y(), third, area.height());
+    }
+  }
+  const QString line = stacked
+      ? QStringLiteral("QLabel { color: transparent; background-color: transparent; border-bottom: 1px solid white; }")
+      : QStringLiteral("QLabel { color: transparent; background-color: transparent; border-left: 1px solid white; }");
+  for (int i = 0; i < 2; ++i) {
+    QLabel* label = crossSectionLabels[size_t(i)];
+    if (!label) continue;
+    label->setStyleSheet(line);
+    if (stacked) {
+      label->setGeometry(area.x(), area.y() + (i + 1) * third - 1, area.width(), 1);
+    } else {
+      label->setGeometry(area.x() + (i + 1) * third, area.y(), 1, area.height());
+    }
+    label->show();
+    label->raise();
+  }
+  if (!stacked && crossSectionLabels[2]) crossSectionLabels[2]->hide();
+  presenterWindows[0]->show();
+  presenterWindows[0]->raise();
+  for (TPresenterWindow* window : order) {
+    if (auto* pane = dynamic_cast<TPresenterWindow2D*>(window)) pane->ZoomToMillimetres(CrossSectionSize());
+    window->RefreshViews();
   }
 }

@@ -17,8 +17,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMessageBox>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 namespace {
 
@@ -198,6 +202,85 @@ TEST_F(LayoutSwitchTest, SculptingPanelLivesOnlyInTheSculptingSteps) {
   EXPECT_EQ(frmmainform->GetSculptingWidget(), panel) << "made once";
   ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
   EXPECT_EQ(frmmainform->GetSculptingWidget(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutSwitchTest, CrossSectionGridFollowsTheLayout) {
+  // Implant layout: 1 x crossSectionCount, turned when the section pane is maximised.
+  manager->crossSectionCount = 5;
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  TPresenterWindow* pane = manager->GetPresenterWindow(CORONAL, true);
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->GetColumns(), 1);
+  EXPECT_EQ(pane->GetRows(), 5);
+  EXPECT_FALSE(manager->firstLayoutPending);
+
+  WriteSettingInt("LayoutSettings", "Layout_FullScreen_9", CORONAL);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  EXPECT_EQ(pane->GetWidgetCount(), 1) << "leaving clears the sections";
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  EXPECT_EQ(manager->fullScreenWindow, pane);
+  EXPECT_EQ(pane->GetColumns(), 5);
+  EXPECT_EQ(pane->GetRows(), 1);
+  WriteSettingInt("LayoutSettings", "Layout_FullScreen_9", -1);
+
+  ASSERT_EQ(manager->SetLayoutType(_WIZARD_SORBELIX_PINS, false), 1);
+  EXPECT_EQ(pane->GetColumns(), 3);
+  EXPECT_EQ(pane->GetRows(), 1);
+}
+
+TEST_F(LayoutSwitchTest, OrthogonalViewsShareTheCoronalPlace) {
+  Ui_TfrmMainFormClass* ui = frmmainform->ui;
+  manager->presenterWindows[1]->setGeometry(100, 50, 600, 300);
+  ui->pnlVL2DSlides->setGeometry(100, 400, 900, 356);
+  const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+  const int bottom = 756 - int(std::lround(55.0 * screenHeight / 1080.0));
+  struct Case {
+    bool stacked;
+    QRect parts[3];  // positions 2, 1, 0
+  };
+  const int h = (bottom - 50) / 3, w = 900 / 3;
+  const Case cases[] = {
+      {true, {QRect(100, 50, 600, h), QRect(100, 50 + h, 600, h), QRect(100, 50 + 2 * h, 600, h)}},
+      {false, {QRect(100, 50, w, 300), QRect(100 + w, 50, w, 300), QRect(100 + 2 * w, 50, w, 300)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stacked);
+    manager->presenterWindows[1]->setGeometry(100, 50, 600, 300);
+    manager->ArrangeOrthoViews(c.stacked);
+    EXPECT_EQ(manager->presenterWindows[2]->geometry(), c.parts[0]);
+    EXPECT_EQ(manager->presenterWindows[1]->geometry(), c.parts[1]);
+    EXPECT_EQ(manager->presenterWindows[0]->geometry(), c.parts[2]);
+    EXPECT_TRUE(manager->crossSectionLabels[0]->styleSheet().contains(c.stacked ? "border-bottom" : "border-left"));
+    EXPECT_FALSE(manager->crossSectionLabels[0]->isHidden());
+    EXPECT_FALSE(manager->crossSectionLabels[1]->isHidden());
+    if (!c.stacked) EXPECT_TRUE(manager->crossSectionLabels[2]->isHidden());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutSwitchTest, MaximisingAndEnlargingAWindow) {
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  TPresenterWindow* sagittal = manager->presenterWindows[2];
+  manager->ToggleFullScreen(sagittal);
+  EXPECT_EQ(manager->fullScreenWindow, sagittal);
+  manager->ToggleFullScreen(sagittal);
+  EXPECT_EQ(manager->fullScreenWindow, nullptr);
+
+  manager->ToggleFullScreen(sagittal);
+  manager->SetEnlargedWindow(sagittal);
+  EXPECT_EQ(manager->fullScreenWindow, nullptr);
+  EXPECT_TRUE(manager->enlargedArrangement);
+  EXPECT_EQ(manager->presenterWindows[0], sagittal);
+  manager->SetEnlargedWindow(nullptr);
+  EXPECT_FALSE(manager->enlargedArrangement);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(TLayoutManager::WindowImageType(manager->presenterWindows[size_t(i)]), i);
 }
 
 }  // namespace
