@@ -902,6 +902,8 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // else the first model scan, prosthesis scan or imported surface); false when there is none.
   bool CheckScanSource();
   QObject* GetGuideSourceObject() const { return guideSourceObject.data(); }
+  // Shows or hides the 3D panel's buttons (`visible`) and their tools (`showTools`).
+  void Set3DButtonsVisibility(int visible, int showTools);
   // Applies the dental wizard's chosen volume template to the 3D view.
   void Wizard3DVolumeTemplateClick();
   // The floating sculpting panel of the sculpting steps (no parent, owned here); null when none.

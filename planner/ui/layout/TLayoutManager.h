@@ -35,6 +35,7 @@
 #include <vtkSmartPointer.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -275,7 +276,7 @@ class TLayoutManager : public QObject {
   void LeaveLayout(int old, int type, bool keepFullScreen, bool oldWasWizard);
   void LeaveObjectToolPanel(int type);
   void EnterLayout(int old, int type, bool keepFullScreen);
-  void FinishSwitch();
+  void FinishSwitch(const std::function<void()>& restoreCursor);
   void RestoreAfterFailedSwitch(int old);
   bool SwitchCADModule(int type);
   void AttachItemsToViews();

@@ -29,10 +29,13 @@ class SwitchingGuard {
     flag_ = true;
     if (cursor_) QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
   }
-  ~SwitchingGuard() { Release(); }
-  // Step 37 ends the switch itself before it draws.
-  void Release() {
-    flag_ = false;
+  ~SwitchingGuard() {
+    EndSwitching();
+    RestoreCursor();
+  }
+  // The switch ends before the last drawing; the cursor comes back after it.
+  void EndSwitching() { flag_ = false; }
+  void RestoreCursor() {
     if (cursor_) QApplication::restoreOverrideCursor();
     cursor_ = false;
   }
@@ -71,9 +74,8 @@ int TLayoutManager::SetLayoutType(int type, bool keepFullScreen, bool /*wizardSt
     const bool oldWasWizard = vl::layout::IsWizardLayout(old);
     LeaveLayout(old, type, keepFullScreen, oldWasWizard);
     EnterLayout(old, type, keepFullScreen);
-    // Step 37: the switch is over before the last drawing and the main window's follow-up.
-    guard.Release();
-    FinishSwitch();
+    guard.EndSwitching();
+    FinishSwitch([&guard] { guard.RestoreCursor(); });
   } catch (const std::exception& error) {
     // The switch stopped half-way (an unreadable registration source): say why and put the
     // previous layout back up, so the user keeps working where they were.

@@ -40,6 +40,7 @@ void TLayoutManager::EnterLayout(int old, int type, bool keepFullScreen) {
   ApplyScoutDisplay(type);
   SelectCoordinateControl(type);
   DressWizardButtons(type);
+  frmmainform->Set3DButtonsVisibility(1, 1);
   TItem3DCollection* items = frmmainform->GetItem3DCollection();
   if (items) items->ShowSleeves(false);
   if (frmmainform->ui && frmmainform->ui->nextVLBtn && type == _WIZARD_TOOTH_NUMBERS && items) {
@@ -75,10 +76,11 @@ void TLayoutManager::EnterLayout(int old, int type, bool keepFullScreen) {
   if (savedUserMatrix && userMatrix) savedUserMatrix->DeepCopy(userMatrix);
 }
 
-void TLayoutManager::FinishSwitch() {
+void TLayoutManager::FinishSwitch(const std::function<void()>& restoreCursor) {
   GlobalLog(QStringLiteral("TLayoutManager::SetLayoutType()->Draw"));
   Draw();
   frmmainform->OnChangeItemCount(1);
+  restoreCursor();
   GlobalLog(QStringLiteral("TLayoutManager::SetLayoutType()->AfterLayoutChange"));
   frmmainform->AfterLayoutChange();
 }
@@ -142,6 +144,7 @@ void TLayoutManager::SelectCoordinateControl(int type) {
 
 void TLayoutManager::SelectTMJControls(int type) {
   TControl3DCollection* controls = frmmainform->GetControl3DCollection();
+  // The TMJ layout's own cursor cross carries the sub type of its second slab (28).
   TControl3D* tmjCross = controls ? controls->GetControl(_CURSOR_CROSS, _SECOND_THIN_SLAB) : nullptr;
   if (type == _LAYOUT_TMJ) {
     ResetFilters();

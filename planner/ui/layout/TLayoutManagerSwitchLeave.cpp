@@ -29,10 +29,7 @@ void TLayoutManager::DropImplantImages() {
   TItem3DCollection* items = frmmainform ? frmmainform->GetItem3DCollection() : nullptr;
   if (!items) return;
   // An implant's cached picture belongs to the views of the layout it was drawn in.
-  for (int i = 0; i < items->GetCount(); ++i) {
-    TObject3D* item = items->GetItem(i);
-    if (item && item->GetType() == _IMPLANT && !item->IsDeleted()) item->GeometryChanged(1);
-  }
+  items->DropImplantScreenshots();
 }
 
 void TLayoutManager::LeaveLayout(int old, int type, bool keepFullScreen, bool oldWasWizard) {
