@@ -262,6 +262,8 @@ class TLayoutManager : public QObject {
 
   // ---- layout switching: the steps of SetLayoutType (TLayoutManagerSwitch*.cpp) ----
  public:
+  // The style rule that leaves the Next button's caption room before its trailing icon.
+  static constexpr const char* kNextButtonPadding = "TVLButton#nextVLBtn { padding-left: 45px; }";
   // The CAD workflow wizard of a layout type 35 to 52; null for other types.
   QWidget* CADWizardWidget(int type) const;
   // The selected-implant panel rebuilt for the implant (TLayoutManagerImplantPanel.cpp).

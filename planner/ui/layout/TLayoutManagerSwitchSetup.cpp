@@ -337,4 +337,6 @@ void TLayoutManager::DressWizardButtons(int type) {
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->ApplyStyle();
   }
+  // The kit style replaced the sheet: the caption keeps its room before the trailing icon.
+  if (next->HasTrailingIcon()) next->setStyleSheet(next->styleSheet() + kNextButtonPadding);
 }

@@ -56,7 +56,7 @@ void TfrmMainForm::DressWizardBar(const QString& kitFolder) {
   next->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   next->ApplyStyle();
   next->SetTextWithTrailingIcon(tr("Next"), kitFolder + QStringLiteral("next.png"));
-  next->setStyleSheet(next->styleSheet() + QStringLiteral("TVLButton#nextVLBtn { padding-left: 45px; }"));
+  next->setStyleSheet(next->styleSheet() + TLayoutManager::kNextButtonPadding);
   next->setFixedWidth(ScaleWidthToScreen(107));
 }
 

@@ -195,6 +195,7 @@ TEST_F(LayoutSwitchTest, DentalPanoramicEditWithoutCurveMakesAManualOneWithoutJa
 }
 
 TEST_F(LayoutSwitchTest, SculptingPanelLivesOnlyInTheSculptingSteps) {
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
   ASSERT_EQ(manager->SetLayoutType(_WIZARD_DENTAL_VOLUME, false), 1);
   const TSculptingWidget* panel = frmmainform->GetSculptingWidget();
   ASSERT_NE(panel, nullptr);

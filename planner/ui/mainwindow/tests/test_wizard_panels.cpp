@@ -30,6 +30,11 @@ TEST_F(WizardPanels, StyleAndWizardBarFollowTheScreen) {
   EXPECT_EQ(ui->nextVLBtn->text(), "Next");
   EXPECT_TRUE(ui->nextVLBtn->HasTrailingIcon());
   EXPECT_TRUE(ui->nextVLBtn->styleSheet().endsWith("TVLButton#nextVLBtn { padding-left: 45px; }"));
+  // The Apply face has no trailing icon and so no room for one; Next gets it back.
+  ASSERT_EQ(manager->SetLayoutType(_WIZARD_GENERATE_SURFACE, false), 1);
+  EXPECT_FALSE(ui->nextVLBtn->styleSheet().contains("padding-left: 45px"));
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  EXPECT_TRUE(ui->nextVLBtn->styleSheet().endsWith("TVLButton#nextVLBtn { padding-left: 45px; }"));
   EXPECT_EQ(ui->backVLBtn->GetIconName(), "back.png");
   EXPECT_EQ(ui->undoBtn->GetIconName(), "undo.png");
   EXPECT_EQ(ui->redoBtn->GetIconName(), "redo.png");
