@@ -66,8 +66,7 @@ void TfrmMainForm::DressUndoButtons() {
     button->raise();
     button->ApplyStyle();
   }
-  connect(ui->undoBtn, SIGNAL(clicked()), this, SLOT(undoBtnClicked()));
-  connect(ui->redoBtn, SIGNAL(clicked()), this, SLOT(redoBtnClicked()));
+  // Their clicks are connected with the undo list's commands, once, where those live.
 }
 
 void TfrmMainForm::WizardNext() {

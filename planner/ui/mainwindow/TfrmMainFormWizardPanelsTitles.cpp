@@ -15,6 +15,8 @@
 void TfrmMainForm::BuildViewTitlePanels() {
   for (int i = 0; i < kViewTitlePanelCount; ++i) {
     auto* host = new QWidget(ui->pnlParent);
+    // Hidden until a layout lays it over its view.
+    host->hide();
     viewTitlePanels[i] = host;
     viewTitlePanelForms[i].reset(new Ui_TLabelBorderPanel);
     viewTitlePanelForms[i]->setupUi(host);

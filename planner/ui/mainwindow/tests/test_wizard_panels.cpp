@@ -51,6 +51,7 @@ TEST_F(WizardPanels, ViewTitlesShareOneFont) {
     EXPECT_EQ(title->toolTip(), "Double Click to Change Layout");
     EXPECT_EQ(title->font().pointSize(), 9);
     EXPECT_EQ(frmmainform->GetViewTitlePanel(i)->parentWidget(), frmmainform->ui->pnlParent);
+    EXPECT_TRUE(frmmainform->GetViewTitlePanel(i)->isHidden()) << "shown only by the layouts that need it";
   }
   Ui_TfrmMainFormClass* ui = frmmainform->ui;
   const QFont font = frmmainform->GetViewTitle(0)->font();
