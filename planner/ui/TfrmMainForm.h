@@ -901,6 +901,8 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   void AttachControlsToLayoutViews();
   // The view host changed its size: the layout manager re-arranges its windows.
   bool LayoutHostEvent(QObject* watched, QEvent* event);
+  // The sculpting toolbar's "Invert" (TfrmMainFormToolEntries.cpp), once that toolbar exists.
+  void BuildSculptingInvertAction();
 
   // ---- layout switching and wizard panels ----
  public:

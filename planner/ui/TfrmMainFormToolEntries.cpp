@@ -80,12 +80,16 @@ void TfrmMainForm::BuildToolEntries() {
     connect(probeAction_, &QAction::toggled, this, [this](bool on) { EnableProbeTool(on); });
   }
   BuildToothToolbar();
-  if (sculptBar_) {
-    QAction* invert = sculptBar_->addAction(tr("Invert"));
-    invert->setToolTip(tr("Keep the inside or the outside of the sculpting selection"));
-    toolEntryActions_.push_back(invert);
-    connect(invert, &QAction::triggered, this, [this] { inverSculpting(); });
-  }
+  BuildSculptingInvertAction();
+}
+
+void TfrmMainForm::BuildSculptingInvertAction() {
+  // The sculpting toolbar comes with the 3D view; the entry is added once.
+  if (!sculptBar_ || GetToolEntryAction(tr("Invert"))) return;
+  QAction* invert = sculptBar_->addAction(tr("Invert"));
+  invert->setToolTip(tr("Keep the inside or the outside of the sculpting selection"));
+  toolEntryActions_.push_back(invert);
+  connect(invert, &QAction::triggered, this, [this] { inverSculpting(); });
 }
 
 QAction* TfrmMainForm::GetToolEntryAction(const QString& text) const {

@@ -151,6 +151,8 @@ TLayoutManager::~TLayoutManager() {
   if (implantLayoutType == _LAYOUT_IMPLANT_ORTHO) WriteSettingInt(kLayoutGroup, kImplantLayoutKey, 1);
   // The marker objects belong to the 3D item collection; only the vector is the manager's.
   sorbelixMarkers.reset();
+  // The layout's panels are reset as when a layout is left.
+  SetPanelsVisible(false);
 }
 
 void TLayoutManager::Init(QWidget* parent) {

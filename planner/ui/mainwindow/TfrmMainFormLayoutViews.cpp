@@ -18,8 +18,10 @@
 #include "TPresenterWindow2D.h"
 #include "TSimpleLogger.h"
 #include "TWidget2D.h"
+#include "TWidget3D.h"
 #include "Ui_TfrmMainFormClass.h"
 
+#include <QAction>
 #include <QEvent>
 
 namespace {
@@ -99,6 +101,9 @@ void TfrmMainForm::AttachLayoutViews() {
     }
   }
   Build3DView();
+  // What needs the 3D view: the crop box switch and the sculpting toolbar's entries.
+  if (cropBoxAction_) cropBoxAction_->setEnabled(Get3DView() && Get3DView()->GetPresenter());
+  BuildSculptingInvertAction();
   AttachControlsToLayoutViews();
   // A volume loaded before the layouts existed shows now.
   if (rawData_) {

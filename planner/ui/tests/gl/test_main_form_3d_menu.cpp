@@ -69,7 +69,9 @@ TEST(MainForm3DMenu, RightClickOpensTheViewMenuWhoseResetLooksAtTheFace) {
   // A corner of the view: air, no planning object.
   QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, QPoint(8, 8));
   ASSERT_TRUE(shown);
-  ASSERT_EQ(texts, (QStringList{"Reset View Orientation", "Wireframe Mode"}));
+  // The planner opens in the dental wizard's first step, whose menu also offers the flips.
+  ASSERT_EQ(frmmainform->GetLayoutType(), _WIZARD_DENTAL_VOLUME);
+  ASSERT_EQ(texts, (QStringList{"Reset View Orientation", "Wireframe Mode", "", "Flip Z", "Flip X", "Flip Y"}));
   EXPECT_TRUE(enabled[0]);
 
   for (QAction* action : view->GetContextMenu()->actions())

@@ -267,8 +267,8 @@ TEST_F(MainFormScene3D, FlipsAndTurnsReachTheSlices) {
     double bright[3];  // bone after the slot (air before)
   };
   const Case cases[] = {
-      // Columns mirrored: x 4..15 becomes x 24..35.
-      {"FlipY", &TWidget3D::FlipY, &TWidget3D::FlipY, {30, 20, 20}},
+      // Columns mirrored: x 4..15 becomes x 24..35 (read off the cursor cross's lines at 20).
+      {"FlipY", &TWidget3D::FlipY, &TWidget3D::FlipY, {30, 14, 20}},
       // Turned about z: the new (x, y) takes the old (y, 39 - x): bone at x 10..29, y 4..15.
       {"RotateZ", &TWidget3D::RotateZ, &TWidget3D::RotateZC, {25, 8, 20}},
   };

@@ -53,8 +53,8 @@ TEST_F(MainFormToolEntries3D, OrientationMenuTurnsAndMirrorsTheVolume) {
     double bright[3];  // bone after the entry (air before)
   };
   const Case cases[] = {
-      // Columns mirrored: x 4..15 becomes x 24..35.
-      {"Flip Y", "Flip Y", {30, 20, 20}},
+      // Columns mirrored: x 4..15 becomes x 24..35 (read off the cursor cross's lines at 20).
+      {"Flip Y", "Flip Y", {30, 14, 20}},
       // Turned about z: bone at x 10..29, y 4..15.
       {"Rotate Axial 90 +", "Rotate Axial 90 -", {25, 8, 20}},
   };
