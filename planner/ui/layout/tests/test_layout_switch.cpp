@@ -285,3 +285,30 @@ TEST_F(LayoutSwitchTest, MaximisingAndEnlargingAWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutSwitchTest, ChangedPanoramaOptionRebuildsTheLayoutOnTheNextSelection) {
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_DENTAL_CPR, false), 1);
+  const int shown = manager->show3DForCPRLayouts;
+  manager->SetShow3DForCPR(shown, false);
+  EXPECT_EQ(manager->currentLayoutType, _LAYOUT_DENTAL_CPR) << "the same value changes nothing";
+  manager->SetShow3DForCPR(shown ? 0 : 1, true);
+  EXPECT_EQ(manager->currentLayoutType, _LAYOUT_DENTAL_CPR) << "kept on request";
+  manager->SetShow3DForCPR(shown, false);
+  EXPECT_EQ(manager->currentLayoutType, _LAYOUT_REBUILD);
+  EXPECT_EQ(manager->SetLayoutType(_LAYOUT_DENTAL_CPR, false), 1) << "rebuilt, not ignored";
+}
+
+TEST_F(LayoutSwitchTest, CrossSectionsForTheCurrentLayoutGoToTheImplantLayout) {
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_3D, false), 1);
+  manager->ToggleFullScreen(manager->GetPresenterWindow(CORONAL, true));
+  manager->ShowCrossSectionsForCurrentLayout();
+  EXPECT_EQ(manager->currentLayoutType, _LAYOUT_IMPLANT_SLIDES);
+  TPresenterWindow* pane = manager->GetPresenterWindow(CORONAL, true);
+  EXPECT_EQ(manager->fullScreenWindow, pane) << "the maximised window is kept";
+  EXPECT_EQ(pane->GetColumns(), manager->crossSectionCount);
+  EXPECT_EQ(pane->GetRows(), 1);
+}
+
+}  // namespace
