@@ -58,6 +58,26 @@ class TObject3D;
 class TViewMarker;
 class xMarker;
 class TPolyObjectVTK;
+class TSculptingWidget;
+struct Ui_TLabelBorderPanel;
+class TBarCustomAbutmentWizard;
+class TBarScanAbutmentWizard;
+class TCrownBridgeMockupWizard;
+class TCrownBridgeWaxupWizard;
+class TCrownBridgeWizard;
+class TCustomAbutmentWizard;
+class TDentureWizard;
+class TDigitalWaxupWizard;
+class TEditObjectWizard;
+class TEggShellWaxupWizard;
+class TEggShellWizard;
+class TILProvisionalWizard;
+class TInlayOnlayWizard;
+class TProjectSetupWizard;
+class TReconstructionSetupWizard;
+class TScanAbutmentWaxupWizard;
+class TScanAbutmentWizard;
+class TWaxupBridgeWizard;
 
 class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewServices {
   Q_OBJECT
@@ -897,6 +917,81 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // arrangement, elsewhere it maximises the view.
   void connectlblSuperpositionTop(bool isStlRegistration = false);
   void disconnectlblSuperpositionTop();
+  // ---- layout switching and wizard panels ----
+ public:
+  // The follow-up of every layout switch: the collections attach their items to the windows now
+  // shown and the 3D view's marker goes.
+  void AfterLayoutChange();
+  // The model mode of the item collections and the volume (1 while a model is being made); kept
+  // here until they have one of their own.
+  void SetModelMode(int value);
+  int GetModelMode() const { return modelMode_; }
+  // Chooses the scan the guide, tray and model steps work on (the source kept while it exists,
+  // else the first model scan, prosthesis scan or imported surface); false when there is none.
+  bool CheckScanSource();
+  QObject* GetGuideSourceObject() const { return guideSourceObject.data(); }
+  // Shows or hides the 3D panel's buttons (`visible`) and their tools (`showTools`).
+  void Set3DButtonsVisibility(int visible, int showTools);
+  // Applies the dental wizard's chosen volume template to the 3D view.
+  void Wizard3DVolumeTemplateClick();
+  // The floating sculpting panel of the sculpting steps (no parent, owned here); null when none.
+  TSculptingWidget* GetSculptingWidget() const { return sculptingWidget_.get(); }
+  TSculptingWidget* EnsureSculptingWidget();
+  void DeleteSculptingWidget();
+  // The CAD workflow wizard of a layout type 35 to 52 (null for other types or before
+  // PrepareWizardLayouts).
+  QWidget* GetCADWizardWidget(int layoutType) const;
+  static constexpr int kViewTitlePanelCount = 7;
+  // The host widget of view-title panel 0 to 6; null outside.
+  QWidget* GetViewTitlePanel(int index) const;
+  QLabel* GetViewTitle(int index) const;
+  // The captions of the wizard panels (view titles, Next and Back, the panorama's height
+  // buttons) in the current language; part of the window's re-translation.
+  void RetranslateWizardPanelTexts();
+  TProjectSetupWizard* projectSetupWizard = nullptr;
+  TEditObjectWizard* editObjectWizard = nullptr;
+  TReconstructionSetupWizard* reconstructionSetupWizard = nullptr;
+  TCrownBridgeWizard* crownBridgeWizard = nullptr;
+  TILProvisionalWizard* ilProvisionalWizard = nullptr;
+  TCustomAbutmentWizard* customAbutmentWizard = nullptr;
+  TWaxupBridgeWizard* waxupBridgeWizard = nullptr;
+  TScanAbutmentWizard* scanAbutmentWizard = nullptr;
+  TCrownBridgeWaxupWizard* crownBridgeWaxupWizard = nullptr;
+  TScanAbutmentWaxupWizard* scanAbutmentWaxupWizard = nullptr;
+  TCrownBridgeMockupWizard* crownBridgeMockupWizard = nullptr;
+  TEggShellWizard* eggShellWizard = nullptr;
+  TDentureWizard* dentureWizard = nullptr;
+  TDigitalWaxupWizard* digitalWaxupWizard = nullptr;
+  TBarCustomAbutmentWizard* barCustomAbutmentWizard = nullptr;
+  TBarScanAbutmentWizard* barScanAbutmentWizard = nullptr;
+  TEggShellWaxupWizard* eggShellWaxupWizard = nullptr;
+  TInlayOnlayWizard* inlayOnlayWizard = nullptr;
+ public Q_SLOTS:
+  // Turns the form's widgets into working panels (once, from the layout initialisation): the
+  // wizard bar, the view-title panels, the title font, the CAD wizards, Back, Next, Undo, Redo.
+  void PrepareWizardLayouts();
+  // The wizard bar's Next and Back: the layout manager's wizard steps.
+  void WizardNext();
+  void WizardBack();
+  // A double click on a view title.
+  void FullScreenDoubleClick();
+
+ private:
+  void BuildViewTitlePanels();
+  void ApplyWizardTitleFont();
+  void CreateCADWizards();
+  void DressWizardBar(const QString& kitFolder);
+  void DressUndoButtons();
+  void DressPanoramicHeightButtons();
+  struct WizardPanelsDeleter {
+    void operator()(struct Ui_TLabelBorderPanel* form) const;
+    void operator()(TSculptingWidget* widget) const;
+  };
+  std::array<QWidget*, kViewTitlePanelCount> viewTitlePanels{};
+  std::array<std::unique_ptr<Ui_TLabelBorderPanel, WizardPanelsDeleter>, kViewTitlePanelCount> viewTitlePanelForms;
+  QPointer<QObject> guideSourceObject;
+  std::unique_ptr<TSculptingWidget, WizardPanelsDeleter> sculptingWidget_;
+  int modelMode_ = 0;
 };
 
 // The single planner main window; null while no planner runs.

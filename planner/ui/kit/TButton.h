@@ -33,6 +33,12 @@ class TButton : public QToolButton {
   static QString DefaultStyleSheet();
 
   QString GetIconName() const { return iconName; }
+
+  // ---- icons of the kit folder ----
+  // The icon read from the kit folder (ResourceVLFolder) followed by the file name, which is kept
+  // as the icon name.  The state images of stateVariants (checked, hover, disabled) are not
+  // drawn yet: every state shows the one image.
+  void SetIcon(const QString& fileName, bool stateVariants);
   QColor GetColor() const { return color; }
 
  signals:

@@ -39,6 +39,12 @@ class TVLButton : public TButton {
   void SetText(const QString& text, Qt::ToolButtonStyle style) override;
 
   QString GetImageName() const { return imageName; }
+
+  // ---- caption with the icon after it (the wizard bar's Next) ----
+  // The caption with the icon drawn after it, at the right edge; an empty text switches back to
+  // the usual icon-before-caption face (the icon is then left to the caller).
+  void SetTextWithTrailingIcon(const QString& text, const QString& iconFile);
+  bool HasTrailingIcon() const { return trailingIcon; }
   QString GetCaption() const { return caption; }
 
   // Paint-mode switches, all false at construction.
@@ -52,4 +58,5 @@ class TVLButton : public TButton {
  protected:
   QString imageName;
   QString caption;
+  bool trailingIcon = false;
 };

@@ -35,6 +35,7 @@
 #include <vtkSmartPointer.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,7 @@ class TCreateModelWidget;
 class TCreateTrayWidget;
 class TFreeModellation;
 class TImplant;
+class TImplantVTK;
 class TObject3D;
 class TOrientationWidget;
 class TPresenterWindow;
@@ -257,6 +259,49 @@ class TLayoutManager : public QObject {
  private:
   void BuildPanels();
   void ConnectPanelButtons();
+
+  // ---- layout switching: the steps of SetLayoutType (TLayoutManagerSwitch*.cpp) ----
+ public:
+  // The style rule that leaves the Next button's caption room before its trailing icon.
+  static constexpr const char* kNextButtonPadding = "TVLButton#nextVLBtn { padding-left: 45px; }";
+  // The CAD workflow wizard of a layout type 35 to 52; null for other types.
+  QWidget* CADWizardWidget(int type) const;
+  // The selected-implant panel rebuilt for the implant (TLayoutManagerImplantPanel.cpp).
+  void UpdateImplantPanel(TImplant* implant);
+  // Closes the floating object tool panel (TLayoutManagerFloatingWidgets.cpp).
+  void CloseImplantOptions();
+  // Enables or disables the free-modelling tools of the guide and tray steps
+  // (TLayoutManagerGuideWorkflow.cpp).
+  void SetModellingToolsEnabled(bool on);
+
+ private:
+  void DropImplantImages();
+  void AskToSaveCADProject(int type);
+  void LeaveLayout(int old, int type, bool keepFullScreen, bool oldWasWizard);
+  void LeaveObjectToolPanel(int type);
+  void EnterLayout(int old, int type, bool keepFullScreen);
+  void FinishSwitch(const std::function<void()>& restoreCursor);
+  void RestoreAfterFailedSwitch(int old);
+  bool SwitchCADModule(int type);
+  void AttachItemsToViews();
+  void ApplyScoutDisplay(int type);
+  void SelectCoordinateControl(int type);
+  void SelectTMJControls(int type);
+  void FocusViews(int old, int type);
+  void DressWizardButtons(int type);
+  bool SetUpLayoutType(int old, int type, bool cadWasActive);
+  void SetUpGuideStep(int type, bool cadWasActive);
+  void SetUpDentalPanoramic();
+  void SetUpDentalEditCPR();
+  void SetUpDentalNerve();
+  void AskTreatRegion(int type);
+  void UpdateSculptingWidget(int type);
+  void RearrangeAfterWindowChange(bool followUp);
+  struct SwitchDeleter {
+    void operator()(TImplantVTK* mesh) const;
+  };
+  // The scan of the registration layout, shown in registrationView.
+  std::unique_ptr<TImplantVTK, SwitchDeleter> registrationMesh;
 };
 
 // Whether the main window's layout manager shows an airways layout (7 or 8); false without one.

@@ -1,42 +1,144 @@
-// The layout switch and the wizard steps of the layout manager.
+// TLayoutManager: the layout switch itself (SetLayoutType) and its short entries.  The switch
+// leaves the old layout (TLayoutManagerSwitchLeave.cpp), sets up the new one
+// (TLayoutManagerSwitchEnter.cpp, TLayoutManagerSwitchSetup.cpp) and lets ArrangeWindows place
+// the windows and panels.
 #include "TLayoutManager.h"
 
-int TLayoutManager::SetLayoutType(int type, bool /*keepFullScreen*/, bool /*wizardStep*/) {
-  if (type == currentLayoutType) return 0;
-  currentLayoutType = type;
-  switchingLayout = false;
-  ArrangeWindows();
-  Draw();
+#include "TfrmMainForm.h"
+#include "TLayoutType.h"
+#include "xKelmoCAD.h"
+
+#include "ErrorReporting.h"
+#include "MessageSink.h"
+#include "TSimpleLogger.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+
+#include <exception>
+
+namespace {
+
+// Holds `switchingLayout` and the busy cursor over the switch, and gives both back however the
+// switch ends: an error mid-switch must not leave the 3D view deaf or the cursor busy.
+class SwitchingGuard {
+ public:
+  explicit SwitchingGuard(bool& flag)
+      : flag_(flag), cursor_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+    flag_ = true;
+    if (cursor_) QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+  }
+  ~SwitchingGuard() {
+    EndSwitching();
+    RestoreCursor();
+  }
+  // The switch ends before the last drawing; the cursor comes back after it.
+  void EndSwitching() { flag_ = false; }
+  void RestoreCursor() {
+    if (cursor_) QApplication::restoreOverrideCursor();
+    cursor_ = false;
+  }
+  SwitchingGuard(const SwitchingGuard&) = delete;
+  SwitchingGuard& operator=(const SwitchingGuard&) = delete;
+
+ private:
+  bool& flag_;
+  bool cursor_;
+};
+
+}  // namespace
+
+int TLayoutManager::SetLayoutType(int type, bool keepFullScreen, bool /*wizardStep*/) {
+  const int old = currentLayoutType;
+  GlobalLog(QStringLiteral("TLayoutManager::SetLayoutType()->Start from:%1   to:%2").arg(old).arg(type));
+  if (vl::layout::IsImplantLayout(type)) implantLayoutType = type;
+  if (vl::layout::IsImplantLayout(type) || vl::layout::IsImplantLayout(old)) DropImplantImages();
+  if (type == old) {
+    // Re-selecting a CAD wizard brings its panel back; nothing else changes.
+    if (QWidget* wizard = CADWizardWidget(type)) {
+      wizard->hide();
+      wizard->show();
+    }
+    return 0;
+  }
+  if (type == _WIZARD_STL_REGISTRATION && currentScanFile.isEmpty()) {
+    // Nothing to register: back where the side trip started, or to the default layout.
+    const int target = sideTripActive ? returnLayoutType : GetDefaultLayoutType();
+    return target == _WIZARD_STL_REGISTRATION || target == old ? 0 : SetLayoutType(target, false);
+  }
+  AskToSaveCADProject(type);
+
+  try {
+    SwitchingGuard guard(switchingLayout);
+    const bool oldWasWizard = vl::layout::IsWizardLayout(old);
+    LeaveLayout(old, type, keepFullScreen, oldWasWizard);
+    EnterLayout(old, type, keepFullScreen);
+    guard.EndSwitching();
+    FinishSwitch([&guard] { guard.RestoreCursor(); });
+  } catch (const std::exception& error) {
+    // The switch stopped half-way (an unreadable registration source): say why and put the
+    // previous layout back up, so the user keeps working where they were.
+    CatchException(QString::fromUtf8(error.what()));
+    GlobalLog(QStringLiteral("TLayoutManager::SetLayoutType()->Failed, back to:%1").arg(old));
+    RestoreAfterFailedSwitch(old);
+    return 0;
+  }
+  GlobalLog(QStringLiteral("TLayoutManager::SetLayoutType()->End"));
   return 1;
+}
+
+void TLayoutManager::RestoreAfterFailedSwitch(int old) {
+  currentScanFile.clear();
+  if (old < _LAYOUT_3D || old == currentLayoutType) {
+    currentLayoutType = old;
+    return;
+  }
+  // The old layout is rebuilt as a fresh switch (its windows were already hidden).
+  currentLayoutType = _LAYOUT_REBUILD;
+  SetLayoutType(old, false);
 }
 
 void TLayoutManager::StartSideWizard(int type) {
   if (currentLayoutType == _WIZARD_TEETH) outerReturnLayoutType = returnLayoutType;
   returnLayoutType = currentLayoutType;
   sideTripActive = true;
-  SetLayoutType(type);
+  SetLayoutType(type, false);
 }
 
 void TLayoutManager::Set3DLayout() { SetLayoutType(_LAYOUT_3D, false); }
+
 void TLayoutManager::SetMPRLayout() { SetLayoutType(_LAYOUT_MPR, false); }
+
 void TLayoutManager::SetDrawPanoramicLayout() { SetLayoutType(_LAYOUT_DRAW_PANORAMIC, false); }
-void TLayoutManager::SetShow3DForCPR(int /*value*/, bool /*keepLayout*/) {}
-void TLayoutManager::ToggleFullScreen(TPresenterWindow* /*window*/) {}
-void TLayoutManager::SetEnlargedWindow(TPresenterWindow* /*window*/) {}
-void TLayoutManager::ShowCrossSections(TPresenterWindow2D* /*window*/, int /*columns*/, int /*rows*/) {}
-void TLayoutManager::ShowCrossSectionsForCurrentLayout() {}
-void TLayoutManager::ApplyCrossSectionSize() {}
-void TLayoutManager::ArrangeOrthoViews(bool /*stacked*/) {}
-void TLayoutManager::SetPanelsVisible(bool /*visible*/) {}
-void TLayoutManager::ResetFilters() {}
-void TLayoutManager::RestoreWindowOrder() {}
-void TLayoutManager::ReapplyDisplayModes() {}
-void TLayoutManager::CreateTMJGroup() {}
-void TLayoutManager::StartRegistrationViews() {}
-void TLayoutManager::EndRegistrationViews() {}
-void TLayoutManager::SetTrimMode() {}
+
+void TLayoutManager::SetShow3DForCPR(int value, bool keepLayout) {
+  if (value == show3DForCPRLayouts) return;
+  show3DForCPRLayouts = value;
+  if (!keepLayout) currentLayoutType = _LAYOUT_REBUILD;
+}
+
+void TLayoutManager::AskToSaveCADProject(int type) {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  if (xKelmoCAD::GetToolCategory(type) != 0 || !cad.IsCreated() || cad.GetCADMode() != 3) return;
+  vl::MessageRequest request;
+  request.kind = vl::MessageKind::Question;
+  request.title = QObject::tr("Save CAD Project?");
+  request.text = QObject::tr("Do you want to save the changes before exiting the CAD module?");
+  request.buttons = QMessageBox::Yes | QMessageBox::No;
+  if (vl::ShowMessage(request) == QMessageBox::Yes) cad.SaveCurrentProject();
+}
+
+QWidget* TLayoutManager::CADWizardWidget(int type) const {
+  return frmmainform ? frmmainform->GetCADWizardWidget(type) : nullptr;
+}
+
+// The tray and guide-tool panel reads come with those panels.
 bool TLayoutManager::IsTrayDrawingActive() const { return false; }
 bool TLayoutManager::IsGuideToolOptionChecked() const { return false; }
+
+// The wizard steps decide by the current layout what must hold and which layout follows; until
+// they exist the wizard bar's buttons change nothing.
 void TLayoutManager::WizardNext(int /*argument*/) {}
 void TLayoutManager::WizardBack() {}
 void TLayoutManager::WizardExit(bool /*switchLayout*/) {}

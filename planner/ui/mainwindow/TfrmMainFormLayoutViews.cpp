@@ -58,6 +58,7 @@ int TfrmMainForm::InitLayout() {
   GlobalLog("InitLayout()->tControl3DCollection->EnableCursorCross()");
   if (tControl3DCollection) tControl3DCollection->EnableCursorCross();
   GlobalLog("InitLayout()->PrepareWizardLayouts()");
+  PrepareWizardLayouts();
   GlobalLog("InitLayout()->SetLayoutType(tLayoutManager->GetDefaultLayoutType())");
   if (StartFlags() & kSurfaceExportRun) {
     tLayoutManager->StartSideWizard(_WIZARD_GENERATE_SURFACE);

@@ -5,6 +5,7 @@
 #include "PlannerGlobals.h"
 #include "PlannerModule.h"
 #include "QVTKWidget3.h"
+#include "TLayoutManager.h"
 #include "TRenderWindow.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
@@ -49,6 +50,10 @@ TEST(MainForm3DView, ShowsTheBoneOfTheLoadedVolume) {
   ASSERT_EQ(host.Create(), 1);
   EXPECT_TRUE(messages.Messages().empty());
   ASSERT_TRUE(vltest::ShowPlanner(1000, 900));
+  // The first layout (the dental wizard's volume step) hides the scouts; the 3D layout shows
+  // them as the setting says.
+  ASSERT_NE(frmmainform->tLayoutManager, nullptr);
+  frmmainform->tLayoutManager->SetLayoutType(_LAYOUT_3D);
 
   // The window made the engine the slices' thick slabs and the 3D view share.
   ASSERT_NE(x3DEngine::Global(), nullptr);

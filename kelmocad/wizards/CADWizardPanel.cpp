@@ -1,0 +1,21 @@
+#include "CADWizardPanel.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace vl::cad {
+
+QLabel* BuildWizardPanel(QWidget* panel, const char* className, const char* title) {
+  panel->setObjectName(QString::fromLatin1(className));
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(4, 4, 4, 4);
+  auto* label = new QLabel(QCoreApplication::translate(className, title), panel);
+  label->setObjectName(QStringLiteral("wizardTitle"));
+  layout->addWidget(label);
+  layout->addStretch(1);
+  panel->hide();
+  return label;
+}
+
+}  // namespace vl::cad

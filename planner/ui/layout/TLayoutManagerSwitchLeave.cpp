@@ -1,0 +1,173 @@
+// TLayoutManager: leaving a layout (steps 7 to 18 of the switch) and the panel and window resets
+// the switch shares with its callers (SetPanelsVisible, ResetFilters, RestoreWindowOrder).
+#include "TLayoutManager.h"
+
+#include "TfrmMainForm.h"
+#include "TLayoutType.h"
+#include "Ui_TfrmMainFormClass.h"
+
+#include "TControl3DCollection.h"
+#include "TImageType.h"
+#include "TItem3DCollection.h"
+#include "TObject3D.h"
+#include "TObjectType.h"
+#include "TPresenterWindow2D.h"
+#include "TPresenterWindow3D.h"
+
+#include "TCreateModelWidget.h"
+#include "TCreateTrayWidget.h"
+#include "TOrientationWidget.h"
+#include "TThreeDWidget.h"
+#include "TVLSelectToothWidget.h"
+#include "TNerve.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+void TLayoutManager::DropImplantImages() {
+  TItem3DCollection* items = frmmainform ? frmmainform->GetItem3DCollection() : nullptr;
+  if (!items) return;
+  // An implant's cached picture belongs to the views of the layout it was drawn in.
+  items->DropImplantScreenshots();
+}
+
+void TLayoutManager::LeaveLayout(int old, int type, bool keepFullScreen, bool oldWasWizard) {
+  using vl::layout::IsImplantLayout;
+  if (!keepFullScreen) fullScreenWindow = nullptr;
+  for (TPresenterWindow* window : presenterWindows) {
+    const int imageType = WindowImageType(window);
+    if (imageType != IMAGE_3D && imageType != CPR) window->ClearCrossSections();
+  }
+  TControl3DCollection* controls = frmmainform->GetControl3DCollection();
+  if (controls) {
+    controls->EnableCPRCrossSectionIndicator(false);
+    controls->EnableCrossSectionIndicator(false);
+  }
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  if (!(IsImplantLayout(old) && IsImplantLayout(type) && !sleeveStage)) {
+    frmmainform->ModifyImplants(false, false, 0);
+    frmmainform->ModifyImplants(false, false, 1);
+    if (items) items->SetMPRThinSlabs(false);
+  }
+  if (items) items->SetMode(0);
+  // The undo list of the old layout is cleared here once the main window keeps one.
+  if (old == _LAYOUT_CEPHALOMETRY) ResetFilters();
+  if (old == _WIZARD_DENTAL_NERVE && items) {
+    items->DeleteInvalidItems();
+    if (TObject3D* nerve = items->GetWizardNerve()) nerve->SetEnabled(0);
+  }
+  if (items) {
+    // Library teeth only take the mouse in the teeth-library step.
+    if (type == _WIZARD_TEETH_LIBRARY) {
+      items->EnableTeeth(true);
+    } else {
+      for (int i = 0; i < items->GetCount(); ++i) {
+        TObject3D* item = items->GetItem(i);
+        if (item && item->GetType() == _TOOTH) item->SetEnabled(0);
+      }
+    }
+  }
+
+  currentLayoutType = type;
+  if (type == _LAYOUT_TMJ) CreateTMJGroup();
+  if (type == _WIZARD_STL_REGISTRATION) {
+    StartRegistrationViews();
+  } else {
+    EndRegistrationViews();
+    currentScanFile.clear();
+  }
+  LeaveObjectToolPanel(type);
+  if (items) {
+    if (IsImplantLayout(type) && !IsImplantLayout(old)) {
+      if (TObject3D* slab = items->FindItemOfType(_THIN_SLAB)) slab->SetEnabled(0);
+    }
+    if (TObject3D* camera = items->FindItemOfType(_FLY_CAMERA)) camera->SetEnabled(0);
+  }
+  SetPanelsVisible(false);
+  if (oldWasWizard && !firstLayoutPending) {
+    ResetFilters();
+    if (items) items->SetMPRThinSlabs(false);
+  }
+  RestoreWindowOrder();
+}
+
+void TLayoutManager::LeaveObjectToolPanel(int type) {
+  const bool hidingLayout = type == _LAYOUT_AIRWAYS || type == _WIZARD_AIRWAYS ||
+                            (type >= _LAYOUT_TMJ && type <= _WIZARD_TEETH) || type == _WIZARD_GENERATE_SURFACE;
+  const bool ownPanelLayout = type == _WIZARD_SORBELIX_MARKERS || type == _WIZARD_SORBELIX_PINS;
+  if (!hidingLayout && !ownPanelLayout) {
+    if (objectToolbarHiddenByLayout) {
+      objectToolbarHiddenByLayout = false;
+      if (type != _LAYOUT_IMPLANT_SLIDES) CloseImplantOptions();
+    }
+    return;
+  }
+  if (ownPanelLayout) {
+    CloseImplantOptions();
+    return;
+  }
+  if (objectToolbarVisible) {
+    CloseImplantOptions();
+    objectToolbarHiddenByLayout = true;
+  } else {
+    objectToolbarHiddenByLayout = false;
+  }
+}
+
+void TLayoutManager::SetPanelsVisible(bool visible) {
+  Ui_TfrmMainFormClass* ui = frmmainform ? frmmainform->ui : nullptr;
+  if (ui) {
+    QWidget* panels[] = {ui->pnlVLToolbar, ui->pnlVLWizardToolbar, ui->pnlSettings, ui->pnlVL2DSlides,
+                         ui->vl2DPnl, ui->vl3DPnl, ui->implantPreviewOuterPnl, ui->fullScreen2DSlidesPnl,
+                         ui->sectionSettingsNormalPnl, ui->superpositionControlViewPnl,
+                         ui->refAndMatchingScan3DPnl, ui->selectPanoBrightnessPnl, ui->selectPanoContrastPnl,
+                         ui->finishPnl, ui->wizardExplanationLbl, ui->freeModellationPnl};
+    for (QWidget* panel : panels) {
+      if (panel) panel->setVisible(visible);
+    }
+    // Never part of a layout's first look: the layout's own steps show them.
+    QWidget* alwaysHidden[] = {ui->freeModellationPnl, ui->sculptingBtn, ui->showHideVolume3DWidget,
+                               ui->vl3DPnlButtons, ui->hideCPRBtn, ui->showCSBtn, ui->hideCSBtn};
+    for (QWidget* widget : alwaysHidden) {
+      if (widget) widget->hide();
+    }
+  }
+  QWidget* own[] = {selectToothWidget, teethLibraryHost, createModelWidget, createTrayWidget,
+                    threeDWidget, orientationWidget};
+  for (QWidget* widget : own) {
+    if (widget) widget->setVisible(visible);
+  }
+  for (QLabel* label : crossSectionLabels) {
+    if (label) label->setVisible(visible);
+  }
+  for (int type = _CAD_PROJECT_SETUP; type <= _CAD_INLAY_ONLAY; ++type) {
+    if (QWidget* wizard = CADWizardWidget(type)) wizard->setVisible(visible);
+  }
+  const bool with3D = currentLayoutType >= _WIZARD_DENTAL_PANORAMIC && currentLayoutType <= _WIZARD_DENTAL_NERVE;
+  for (TPresenterWindow* window : presenterWindows) {
+    if (WindowImageType(window) == IMAGE_3D && !with3D) continue;
+    window->setVisible(visible);
+  }
+}
+
+void TLayoutManager::ResetFilters() {
+  for (TPresenterWindow* window : presenterWindows) {
+    if (WindowImageType(window) == CPR) continue;
+    if (auto* pane = dynamic_cast<TPresenterWindow2D*>(window)) pane->SetFilterMode(0, 0.0);
+  }
+}
+
+void TLayoutManager::RestoreWindowOrder() {
+  // Only the first group: the TMJ group keeps its own order behind it.
+  const int count = layoutGroupStart >= 0 ? std::min<int>(layoutGroupStart, presenterWindows.size())
+                                          : static_cast<int>(presenterWindows.size());
+  for (int imageType = AXIAL; imageType <= CPR && imageType < count; ++imageType) {
+    for (int i = 0; i < count; ++i) {
+      if (WindowImageType(presenterWindows[i]) == imageType) {
+        if (i != imageType) std::swap(presenterWindows[i], presenterWindows[imageType]);
+        break;
+      }
+    }
+  }
+}

@@ -1,0 +1,342 @@
+// TLayoutManager: what each layout type sets up when it is entered (step 29 of the switch): its
+// panoramic curve, nerve, frames, filters and wizard buttons.
+#include "TLayoutManager.h"
+
+#include "TfrmMainForm.h"
+#include "TLayoutType.h"
+#include "Ui_TfrmMainFormClass.h"
+#include "xKelmoCAD.h"
+
+#include "GlobalSettings.h"
+#include "MessageSink.h"
+#include "ResourcePaths.h"
+
+#include "TCPRCurve.h"
+#include "TControl3DCollection.h"
+#include "TCoordinateSystem.h"
+#include "TImageType.h"
+#include "TItem3DCollection.h"
+#include "TNerve.h"
+#include "TObjectType.h"
+#include "TPresenterWindow2D.h"
+#include "TRawData.h"
+#include "TVLButton.h"
+#include "TModalRunner.h"
+
+#include <QAbstractButton>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+TItem3DCollection* Items() { return frmmainform->GetItem3DCollection(); }
+
+void SetChecked(QAbstractButton* button, bool on) {
+  if (button) button->setChecked(on);
+}
+
+// The panoramic curve of the sub type (not deleted); null.
+TCPRCurve* CurveOfSubType(int subType) {
+  TItem3DCollection* items = Items();
+  return items ? dynamic_cast<TCPRCurve*>(items->FindItemOfKind(_CPR_CURVE, subType)) : nullptr;
+}
+
+// Makes the curve current, ends its editing and tells it the layout.
+void TakeCurve(TCPRCurve* curve, int type) {
+  if (!curve) return;
+  Items()->SetCurrentCPR(curve);
+  curve->FinishDrawing();
+  curve->SetOwnerLayout(type);
+}
+
+void SetFrameColours(TLayoutManager& manager) {
+  const QColor colours[] = {Qt::yellow, QColor(0, 150, 255), Qt::red};
+  for (int imageType : {AXIAL, CORONAL, SAGITTAL}) {
+    if (auto* pane = dynamic_cast<TPresenterWindow2D*>(manager.GetPresenterWindow(imageType, true))) {
+      pane->SetPaneColour(colours[imageType]);
+    }
+  }
+}
+
+void FitAndMode4(TLayoutManager& manager, std::initializer_list<int> imageTypes) {
+  for (int imageType : imageTypes) {
+    if (TPresenterWindow* pane = manager.GetPresenterWindow(imageType, true)) pane->FitViews();
+  }
+}
+
+void ResliceWithCursorCross() {
+  TControl3DCollection* controls = frmmainform->GetControl3DCollection();
+  if (!controls) return;
+  if (auto* cross = dynamic_cast<TCoordinateSystem*>(controls->GetControl(_CURSOR_CROSS))) cross->RefreshReceivers();
+}
+
+}  // namespace
+
+bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
+  using vl::layout::IsImplantLayout;
+  TItem3DCollection* items = Items();
+  Ui_TfrmMainFormClass* ui = frmmainform->ui;
+  if (!items) return true;
+  switch (type) {
+    case _LAYOUT_CEPHALOMETRY:
+      ResliceWithCursorCross();
+      FitAndMode4(*this, {SAGITTAL, CORONAL});
+      break;
+    case _LAYOUT_IMPLANT_SLIDES:
+    case _LAYOUT_IMPLANT_ORTHO:
+      if (!IsImplantLayout(old)) frmmainform->Wizard3DVolumeTemplateClick();
+      if (old != _LAYOUT_REBUILD) TakeCurve(CurveOfSubType(_DENTAL_CPR_CURVE), type);
+      if (type == _LAYOUT_IMPLANT_ORTHO) SetFrameColours(*this);
+      if (IsImplantLayout(old) && ui && ui->addImplantBtn && ui->addImplantBtn->isChecked()) {
+        items->SetMode(TObject3DCollection::kModeImplantPlacement);
+      }
+      if (!IsImplantLayout(old)) frmmainform->ModifyImplants(false, false, 0);
+      if (sleeveStage) {
+        UpdateImplantPanel(nullptr);
+        items->ShowSleeves(true);
+        items->CheckCollisions(nullptr, 0);
+      }
+      break;
+    case _LAYOUT_DENTAL_CPR:
+    case _WIZARD_SORBELIX_MARKERS:
+      ResetFilters();
+      if (TCPRCurve* curve = CurveOfSubType(_DENTAL_CPR_CURVE)) items->SetCurrentCPR(curve);
+      break;
+    case _LAYOUT_AIRWAYS:
+      ResetFilters();
+      if (TCPRCurve* curve = CurveOfSubType(_SAGITTAL_CPR_CURVE)) {
+        TakeCurve(curve, type);
+      } else if (TCPRCurve* created = items->CreateCPRCurve(QStringLiteral("AirWays"))) {
+        created->SetSubType(_SAGITTAL_CPR_CURVE);
+        items->SetMode(5);
+      }
+      break;
+    case _WIZARD_AIRWAYS:
+      ResetFilters();
+      if (TCPRCurve* created = items->CreateCPRCurve(QStringLiteral("AirWays_Wizard"))) {
+        created->SetSubType(_SAGITTAL_CPR_CURVE);
+      }
+      items->SetMode(5);
+      FitAndMode4(*this, {AXIAL});
+      frmmainform->EnableCPShapeIndicator(0);
+      break;
+    case _WIZARD_DENTAL_VOLUME:
+      frmmainform->Wizard3DVolumeTemplateClick();
+      if (ui && ui->backVLBtn) ui->backVLBtn->setEnabled(false);
+      break;
+    case _WIZARD_DENTAL_PANORAMIC:
+      SetUpDentalPanoramic();
+      return false;
+    case _WIZARD_DENTAL_EDIT_CPR:
+      SetUpDentalEditCPR();
+      break;
+    case _WIZARD_DENTAL_NERVE:
+      SetUpDentalNerve();
+      break;
+    case _WIZARD_TEETH:
+      items->SetToothMarkersVisible(true);
+      AskTreatRegion(type);
+      break;
+    case _WIZARD_STL_REGISTRATION:
+      items->ShowImplantsOnly(true, true);
+      SetFrameColours(*this);
+      frmmainform->Wizard3DVolumeTemplateClick();
+      break;
+    case _WIZARD_GENERATE_SURFACE:
+      frmmainform->Wizard3DVolumeTemplateClick();
+      break;
+    case _WIZARD_FINISH:
+      finishReached = true;
+      frmmainform->ModifyImplants(false, false, 0);
+      // Only the implants stay in sight.
+      items->SaveVisibility();
+      items->ShowImplantsOnly(true, false);
+      if (ui && ui->nextVLBtn) ui->nextVLBtn->setEnabled(false);
+      if (ui && ui->exportAsGroupBtn) {
+        ui->exportAsGroupBtn->setEnabled(items->FindItemByName(QStringLiteral("Surgical Guide")) != nullptr);
+      }
+      if (ui && ui->showHideVolume3DWidget) ui->showHideVolume3DWidget->hide();
+      break;
+    case _WIZARD_CREATE_UNDERCUT:
+    case _WIZARD_CREATE_GUIDE:
+    case _WIZARD_CREATE_TRAY:
+      SetUpGuideStep(type, cadWasActive);
+      break;
+    case _WIZARD_CREATE_MODEL:
+      items->ShowImplantsOnly(true, true);
+      frmmainform->SetModelMode(1);
+      frmmainform->Wizard3DVolumeTemplateClick();
+      if (frmmainform->CheckScanSource()) items->SetImplantsAndNervesVisible(false);
+      break;
+    case _WIZARD_DESIGN_TRAY: {
+      xKelmoCAD& cad = xKelmoCAD::Instance();
+      delete cad.SetTool(0);
+      cad.SetUndercutLabelMode(0);
+      cad.SetVolumeLabelMode(true);
+      cad.ClearUndo();
+      for (int tool : {34, 37, 38}) cad.SetToolState(tool, 0);
+      cad.SelectObjectsOfKind(26);
+      cad.ShowObjectsOfKind(26);
+      if (!cad.HasObjectOfKind(28)) delete cad.SetTool(36);
+      break;
+    }
+    default:
+      break;
+  }
+  return true;
+}
+
+void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  if (type == _WIZARD_CREATE_UNDERCUT) cad.Log(QStringLiteral("Start Undercut %1").arg(cadWasActive ? 1 : 0));
+  if (cadWasActive) {
+    if (type == _WIZARD_CREATE_UNDERCUT) {
+      delete cad.SetTool(0);
+      cad.ClearUndo();
+      cad.RemoveObjectsOfKind(trayMode ? 28 : 27);
+      if (trayMode) cad.SetVolumeLabelMode(false);
+      for (int tool : {34, 37, 38}) cad.SetToolState(tool, 0);
+      cad.SelectObjectsOfKind(trayMode ? 26 : 25);
+      cad.ShowObjectsOfKind(trayMode ? 26 : 25);
+      SetModellingToolsEnabled(true);
+    } else if (type == _WIZARD_CREATE_GUIDE) {
+      cad.SetUndercutLabelMode(0);
+      cad.ClearUndo();
+      delete cad.SetTool(35);
+      SetModellingToolsEnabled(false);
+    } else {
+      cad.SetVolumeLabelMode(false);
+      frmmainform->Wizard3DVolumeTemplateClick();
+      SetModellingToolsEnabled(true);
+    }
+    return;
+  }
+  // The CAD module starts on the scan the guide or tray is built on.
+  const bool source = frmmainform->CheckScanSource();
+  if (type == _WIZARD_CREATE_UNDERCUT) {
+    if (source) delete cad.SetTool(trayMode ? 32 : 31);
+    SetModellingToolsEnabled(false);
+    return;
+  }
+  if (source) SetModellingToolsEnabled(true);
+}
+
+void TLayoutManager::SetUpDentalPanoramic() {
+  TItem3DCollection* items = Items();
+  for (int subType : {_LEFT_NERVE, _RIGHT_NERVE}) {
+    if (TObject3D* nerve = items->FindItemOfKind(_NERVE, subType)) items->DeleteItemByPointer(nerve);
+  }
+  if (items->GetCurrentCPR() && items->DeleteCurrentCPR(true) == 1) {
+    vl::ShowOkMessage(vl::MessageKind::Information, QStringLiteral("Information"),
+                      QObject::tr("Warninig: Next CPR curve Selected."));
+  }
+  items->SetImplantsAndNervesVisible(false);
+  items->DeleteInvalidItems();
+  TControl3DCollection* controls = frmmainform->GetControl3DCollection();
+  TRawData* volume = frmmainform->RawData();
+  if (controls && volume) {
+    if (auto* cross = dynamic_cast<TCoordinateSystem*>(controls->GetControl(_CURSOR_CROSS))) {
+      double extent[3] = {0, 0, 0};
+      volume->GetModelExtent(extent);
+      const double centre[3] = {extent[0] / 2, extent[1] / 2, extent[2] / 2};
+      cross->MoveCenterTo(centre);
+      cross->RefreshReceivers();
+    }
+  }
+  FitAndMode4(*this, {AXIAL, SAGITTAL, CORONAL});
+  frmmainform->DeleteSculptingWidget();
+}
+
+void TLayoutManager::SetUpDentalEditCPR() {
+  TItem3DCollection* items = Items();
+  Ui_TfrmMainFormClass* ui = frmmainform->ui;
+  TCPRCurve* curve = items->GetCurrentCPR();
+  if (curve) {
+    if (TPresenterWindow* cpr = GetPresenterWindow(CPR, true)) cpr->FitViews();
+    curve->StartDrawing();
+  } else {
+    curve = items->CreateCPRCurve(QStringLiteral("manual"));
+  }
+  items->SetMode(5);
+  FitAndMode4(*this, {AXIAL});
+  frmmainform->EnableCPShapeIndicator(0);
+  if (ui) {
+    SetChecked(ui->btnDrawAuto, false);
+    SetChecked(ui->btnDrawManual, true);
+  }
+  if (!curve) return;
+  curve->SetEnabled(1);
+  const int jaw = curve->GetJaw();
+  if (jaw == 1 || jaw == -1) {
+    wizardJaw = jaw == 1 ? 1 : 0;
+  } else {
+    curve->SetJaw(0);
+    wizardJaw = -1;
+  }
+  if (ui) {
+    SetChecked(ui->btnMandible, wizardJaw == 1);
+    SetChecked(ui->btnMaxilla, wizardJaw == 0);
+  }
+}
+
+void TLayoutManager::SetUpDentalNerve() {
+  TItem3DCollection* items = Items();
+  Ui_TfrmMainFormClass* ui = frmmainform->ui;
+  TObject3D* right = items->FindItemOfKind(_NERVE, _RIGHT_NERVE);
+  TObject3D* left = items->FindItemOfKind(_NERVE, _LEFT_NERVE);
+  TObject3D* nerve = (right && (right->IsEnabled() || !left)) || !left ? right : left;
+  if (!right && !nerve) {
+    if (TObject3D* created = items->AddObject(_NERVE, _RIGHT_NERVE)) items->SetActiveItem(created);
+  } else if (nerve) {
+    nerve->SetEnabled(1);
+    nerve->StartDrawing();
+    items->SetActiveItem(nerve);
+  }
+  const bool leftChosen = nerve && nerve == left;
+  if (ui) {
+    SetChecked(ui->btnRightNerve, !leftChosen);
+    SetChecked(ui->btnLeftNerve, leftChosen);
+  }
+}
+
+void TLayoutManager::AskTreatRegion(int type) {
+  if (!sideTripActive || type == returnLayoutType || treatRegion != -1) return;
+  QMessageBox box(QMessageBox::Question, QObject::tr("Orientation"),
+                  QObject::tr("Please select the region to treat."), QMessageBox::NoButton, frmmainform);
+  QPushButton* mandible = box.addButton(QObject::tr("Mandible"), QMessageBox::AcceptRole);
+  box.addButton(QObject::tr("Maxilla"), QMessageBox::RejectRole);
+  TModalRunner::ExecDialog(box);
+  treatRegion = box.clickedButton() == mandible ? 1 : 0;
+}
+
+void TLayoutManager::DressWizardButtons(int type) {
+  Ui_TfrmMainFormClass* ui = frmmainform->ui;
+  if (!ui || !ui->nextVLBtn || !ui->backVLBtn) return;
+  const QString kit = ResourceVLFolder();
+  const bool applyFace = type == _WIZARD_STL_REGISTRATION || type == _WIZARD_GENERATE_SURFACE ||
+                         type == _WIZARD_CUT_SCAN || type == _WIZARD_TEETH_LIBRARY;
+  TVLButton* next = ui->nextVLBtn;
+  TVLButton* back = ui->backVLBtn;
+  next->setEnabled(true);
+  back->setEnabled(true);
+  if (applyFace) {
+    next->SetTextWithTrailingIcon(QString(), QString());
+    next->SetText(QObject::tr("Apply"), Qt::ToolButtonTextBesideIcon);
+    next->SetIcon(QStringLiteral("ok.png"), true);
+    back->SetText(QObject::tr("Cancel"), Qt::ToolButtonTextBesideIcon);
+    back->SetIcon(QStringLiteral("cancel.png"), true);
+  } else {
+    next->SetText(QString(), Qt::ToolButtonTextBesideIcon);
+    next->SetTextWithTrailingIcon(QObject::tr("Next"), kit + QStringLiteral("next.png"));
+    back->SetText(QObject::tr("Back"), Qt::ToolButtonTextBesideIcon);
+    back->SetIcon(QStringLiteral("back.png"), true);
+  }
+  for (TVLButton* button : {next, back}) {
+    button->setToolTip(QString());
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->ApplyStyle();
+  }
+  // The kit style replaced the sheet: the caption keeps its room before the trailing icon.
+  if (next->HasTrailingIcon()) next->setStyleSheet(next->styleSheet() + kNextButtonPadding);
+}

@@ -1,0 +1,134 @@
+// The layout switch with real 3D views under an X server: every layout type is entered and left
+// with the 3D view taking part; the registration layout shows the scan file in its own 3D view
+// at the file's coordinates and takes the view down again; the TMJ group's 3D view renders.
+#include "../LayoutSwitchHost.h"
+
+#include "TImageType.h"
+#include "TPresenter3D.h"
+#include "TPresenterWindow3D.h"
+#include "TRenderWindow.h"
+#include "TWidget3D.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <vtkActor.h>
+#include <vtkActorCollection.h>
+#include <vtkRenderer.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using LayoutSwitchViews = vltest::LayoutSwitchTest;
+
+// An ASCII STL of the axis-aligned box from `low` to `high` (millimetres), twelve triangles.
+QByteArray BoxStl(const double low[3], const double high[3]) {
+  const double x[2] = {low[0], high[0]}, y[2] = {low[1], high[1]}, z[2] = {low[2], high[2]};
+  auto corner = [&](int i) {
+    return QString("%1 %2 %3").arg(x[i & 1]).arg(y[(i >> 1) & 1]).arg(z[(i >> 2) & 1]);
+  };
+  const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+  QString text = "solid box\n";
+  for (const auto& face : faces) {
+    const int triangles[2][3] = {{face[0], face[1], face[2]}, {face[0], face[2], face[3]}};
+    for (const auto& tri : triangles) {
+      text += " facet normal 0 0 0\n  outer loop\n";
+      for (int v : tri) text += "   vertex " + corner(v) + "\n";
+      text += "  endloop\n endfacet\n";
+    }
+  }
+  text += "endsolid box\n";
+  return text.toLatin1();
+}
+
+int Grey(const std::vector<unsigned char>& rgb, int width, int x, int y) {
+  const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 3;
+  return (rgb[at] + rgb[at + 1] + rgb[at + 2]) / 3;
+}
+
+TEST_F(LayoutSwitchViews, EveryLayoutTypeSwitchesWithThe3DView) {
+  ASSERT_NE(frmmainform->Get3DView(), nullptr) << "a real 3D view";
+  vltest::MessageRecorder boxes(QMessageBox::No);
+  for (int type = _LAYOUT_3D; type <= kLayoutTypeLast; ++type) {
+    if ((type >= 23 && type <= 25) || type == _WIZARD_STL_REGISTRATION) continue;
+    SCOPED_TRACE(type);
+    manager->SetLayoutType(type == _LAYOUT_MPR ? _LAYOUT_3D : _LAYOUT_MPR, false);
+    EXPECT_EQ(manager->SetLayoutType(type, false), 1);
+    EXPECT_FALSE(manager->switchingLayout);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+  EXPECT_EQ(manager->SetLayoutType(_LAYOUT_3D, false), 1);
+  EXPECT_FALSE(manager->switchingLayout);
+}
+
+TEST_F(LayoutSwitchViews, RegistrationShowsTheScanInItsOwnView) {
+  QTemporaryDir folder;
+  const QString file = folder.filePath("scan.stl");
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(BoxStl(low, high));
+  }
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  manager->currentScanFile = file;
+  ASSERT_EQ(manager->SetLayoutType(_WIZARD_STL_REGISTRATION, false), 1);
+  EXPECT_FALSE(manager->switchingLayout);
+  auto* view = dynamic_cast<TPresenterWindow3D*>(manager->registrationView);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(manager->matchingView, manager->GetPresenterWindow(IMAGE_3D, true));
+  TPresenter3D* presenter = view->GetPresenter3D();
+  ASSERT_NE(presenter, nullptr);
+  vtkRenderer* renderer = presenter->GetRenderer();
+  ASSERT_NE(renderer, nullptr);
+
+  // The scan keeps its file's place: millimetres in model units of 0.5 mm.
+  vtkActor* scan = nullptr;
+  vtkActorCollection* actors = renderer->GetActors();
+  actors->InitTraversal();
+  while (vtkActor* actor = actors->GetNextActor()) {
+    const double* b = actor->GetBounds();
+    if (b && std::abs(b[0] - 4) < 1e-6 && std::abs(b[1] - 16) < 1e-6) scan = actor;
+  }
+  ASSERT_NE(scan, nullptr);
+  const double* bounds = scan->GetBounds();
+  EXPECT_NEAR(bounds[2], 6, 1e-6);
+  EXPECT_NEAR(bounds[3], 18, 1e-6);
+  EXPECT_NEAR(bounds[4], 8, 1e-6);
+  EXPECT_NEAR(bounds[5], 20, 1e-6);
+
+  // It is drawn: looking at it, the middle of the view differs from the corner.
+  view->setGeometry(0, 0, 200, 200);
+  vltest::Settle();
+  renderer->ResetCamera(bounds);
+  presenter->Render(true);
+  int size[2];
+  presenter->GetWindowSize(size);
+  ASSERT_GT(size[0], 50);
+  std::vector<unsigned char> rgb(size_t(size[0]) * size_t(size[1]) * 3);
+  TRenderWindow::ReadPixels(presenter->GetVTKRenderWindow(), rgb.data());
+  EXPECT_GT(std::abs(Grey(rgb, size[0], size[0] / 2, size[1] / 2) - Grey(rgb, size[0], 2, 2)), 20);
+
+  // Leaving the layout takes the view down and forgets the file.
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  EXPECT_EQ(manager->registrationView, nullptr);
+  EXPECT_EQ(manager->matchingView, nullptr);
+  EXPECT_TRUE(manager->currentScanFile.isEmpty());
+}
+
+TEST_F(LayoutSwitchViews, TMJGroupHasItsOwn3DView) {
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_TMJ, false), 1);
+  auto* group3D = dynamic_cast<TPresenterWindow3D*>(manager->GetLayoutWindow(3));
+  ASSERT_NE(group3D, nullptr);
+  ASSERT_NE(group3D->GetView3D(), nullptr);
+  EXPECT_NE(group3D, manager->GetPresenterWindow(IMAGE_3D, true)) << "not the main 3D window";
+  EXPECT_EQ(group3D->parentWidget(), manager->parentWidget);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// TfrmMainForm::PrepareWizardLayouts: turns the generated form's widgets into working panels,
+// in a fixed order (a later step reads or overrides what an earlier one set).  The pages of the
+// wizards (panoramic curve and nerves, surface generation, finish, registration, the guide and
+// undercut panels, the view sliders) join this order with their commands.
+#include "TfrmMainForm.h"
+
+#include "TLayoutManager.h"
+#include "Ui_TfrmMainFormClass.h"
+
+#include "ResourcePaths.h"
+#include "TVLButton.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+// A width designed for a 1920-pixel-wide screen, scaled to the primary screen's width and
+// rounded half away from zero.
+int ScaleWidthToScreen(int width) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int screenWidth = screen ? screen->geometry().width() : 1920;
+  return static_cast<int>(std::lround(width * static_cast<double>(screenWidth) / 1920.0));
+}
+
+}  // namespace
+
+void TfrmMainForm::PrepareWizardLayouts() {
+  if (!ui) return;
+  // The wizard bar.
+  connect(ui->nextVLBtn, &QAbstractButton::clicked, this, [this](bool) { WizardNext(); });
+  connect(ui->backVLBtn, &QAbstractButton::clicked, this, [this](bool) { WizardBack(); });
+  // Replaces the form's style sheet: white becomes the text colour of every panel.
+  if (ui->centralWidget) ui->centralWidget->setStyleSheet(QStringLiteral("color: white"));
+  DressPanoramicHeightButtons();
+  const QString kitFolder = ResourceVLFolder();
+  BuildViewTitlePanels();
+  ApplyWizardTitleFont();
+  CreateCADWizards();
+  DressWizardBar(kitFolder);
+  DressUndoButtons();
+  RetranslateWizardPanelTexts();
+}
+
+void TfrmMainForm::DressWizardBar(const QString& kitFolder) {
+  TVLButton* back = ui->backVLBtn;
+  back->SetIcon(QStringLiteral("back.png"), true);
+  back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  back->ApplyStyle();
+  back->setFixedWidth(ScaleWidthToScreen(108));
+
+  TVLButton* next = ui->nextVLBtn;
+  next->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  next->ApplyStyle();
+  next->SetTextWithTrailingIcon(tr("Next"), kitFolder + QStringLiteral("next.png"));
+  next->setStyleSheet(next->styleSheet() + TLayoutManager::kNextButtonPadding);
+  next->setFixedWidth(ScaleWidthToScreen(107));
+}
+
+void TfrmMainForm::DressUndoButtons() {
+  for (TVLButton* button : {ui->undoBtn, ui->redoBtn}) {
+    button->SetIcon(button == ui->undoBtn ? QStringLiteral("undo.png") : QStringLiteral("redo.png"), false);
+    button->raise();
+    button->ApplyStyle();
+  }
+  // Their clicks are connected with the undo list's commands, once, where those live.
+}
+
+void TfrmMainForm::WizardNext() {
+  if (tLayoutManager) tLayoutManager->WizardNext();
+}
+
+void TfrmMainForm::WizardBack() {
+  if (tLayoutManager) tLayoutManager->WizardBack();
+}
+
+void TfrmMainForm::FullScreenDoubleClick() {
+  // Maximising the view under a title comes with the view commands; the title only reports it.
+}
