@@ -1,0 +1,8 @@
+#include "TClickableLabel.h"
+
+#include <QMouseEvent>
+
+void TClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
+  QLabel::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->pos())) emit clicked();
+}

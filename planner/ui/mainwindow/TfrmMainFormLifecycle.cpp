@@ -1,0 +1,131 @@
+// The main window's construction, first show and destruction.
+//
+// The constructor runs, in order: the base and the start flags; the window's icon, style, state
+// (maximised, full screen, no title-bar buttons) and the run's flags (ConstructLifecycleFirst);
+// the report data and the fonts; the collections, the views and the view controls (the
+// constructor in TfrmMainForm.cpp); then the settings and mode switches, the main toolbar, the
+// viewer toolbar, the size of the first screen, the toolbar connections, the undo buttons' texts
+// and the implant preview and information window (ConstructLifecycleLast).
+
+#include "TfrmMainForm.h"
+
+#include "DataFolder.h"
+#include "GlobalSettings.h"
+#include "PlannerModuleTable.h"
+#include "TImplantInformation.h"
+#include "TImplantPreview.h"
+#include "TItem2DCollection.h"
+#include "TItem3DCollection.h"
+#include "TMainToolbar.h"
+#include "TReportData.h"
+#include "TSimpleLogger.h"
+#include "TVLViewerToolbar.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+
+// The planner's mode switches, read from the settings when the main window is built.
+int vesselAnalysisMode = 0;
+int sorbelixMode = 0;
+int freeFormMode = 0;
+
+namespace {
+
+// The viewer toolbar's widgets the main window darkens, and the ones it takes over.
+constexpr int kDarkenedViewerWidgets[] = {4, 26};
+constexpr int kWindowViewerWidgets[] = {4, 26, 33};
+
+}  // namespace
+
+void TfrmMainForm::ConstructLifecycleFirst() {
+  setWindowIcon(QIcon(ApplicationFolder() + "icon.png"));
+  setStyleSheet(
+      "TfrmMainForm { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #f0f0f0, stop: 1 "
+      "#323232);}");
+  setWindowState(windowState() | Qt::WindowMaximized | Qt::WindowFullScreen);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint);
+  spareChild = new QWidget(this);
+  startInDentalWizard = (startFlags & kPlannerFlagStartInDentalWizard) != 0;
+  GlobalLog(startInDentalWizard ? "Start in Zavoda Zuzeza set to TRUE" : "Start in Zavoda Zuzeza set to FALSE");
+  delete tReportData;
+  tReportData = new TReportData();
+  LoadFonts();
+}
+
+void TfrmMainForm::ConstructLifecycleLast() {
+  WriteSettingInt("MainSettings", "CurrentGroupButtonShowAll", 0);
+  vesselAnalysisMode = ReadSettingInt("MainSettings", "IsVesselAnalysis", 0) == 1 ? 1 : 0;
+  sorbelixMode = ReadSettingInt("MainSettings", "SorbelixMode", 0);
+  freeFormMode = ReadSettingInt("MainSettings", "FreeFormMode", 0);
+
+  mainToolbar = new TMainToolbar("Main Toolbar", startFlags, this);
+  mainToolbar->hide();
+  viewerToolbar = new TVLViewerToolbar(this, 0);
+  for (int index : kDarkenedViewerWidgets)
+    viewerToolbar->GetWidget(index)->setStyleSheet("background-color: rgba(0, 0, 0, 92%);");
+  SizeToFirstScreen();
+  viewerToolbar->lower();
+  for (int index : kWindowViewerWidgets) {
+    QWidget* widget = viewerToolbar->GetWidget(index);
+    widget->setParent(this);
+    widget->hide();
+  }
+
+  connect(mainToolbar, &TMainToolbar::toolbarMovedSignal, this, &TfrmMainForm::toolbarMovedSlot);
+  TItem2DCollection* items = tItem2DCollection.get();
+  connect(items, &TItem2DCollection::finishAnnotation, mainToolbar, &TMainToolbar::annotationFinish);
+  connect(items, &TItem2DCollection::finishDistance, mainToolbar, &TMainToolbar::distanceFinish);
+  connect(items, &TItem2DCollection::finishAngle, mainToolbar, &TMainToolbar::angleFinish);
+  connect(items, &TItem2DCollection::finishPoly, mainToolbar, &TMainToolbar::polyFinish);
+  connect(items, &TItem2DCollection::finishSculpting, mainToolbar, &TMainToolbar::sculptingFinish);
+
+  UpdateUndoInformation(nullptr);
+
+  implantPreview = new TImplantPreview(this, 0);
+  implantPreview->hide();
+  implantInformation = new TImplantInformation(this, 0);
+  implantInformation->hide();
+}
+
+void TfrmMainForm::SizeToFirstScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->geometry();
+  const int w = area.width();
+  const int h = area.height();
+  viewerToolbar->SetArea(QRect(QPoint(20, 80), QPoint(w - 61, h - 71)));
+  setGeometry(0, 0, w, h);
+  setFixedSize(w, h);
+}
+
+void TfrmMainForm::ShowForTheFirstTime() {
+  inFirstShow = true;
+  GlobalLog("ShowForTheFirstTime->Begin");
+  show();
+  GlobalLog("ShowForTheFirstTime->InitLayout");
+  InitLayout();
+  GlobalLog("ShowForTheFirstTime->End");
+  if (mainToolbar) mainToolbar->contrastButtonPressed(false);
+  frameBorderWidth = (frameGeometry().width() - rect().width()) / 2;
+  OnChangeItemCount(0);
+  inFirstShow = false;
+  if (tItem3DCollection) tItem3DCollection->CheckCollisions(nullptr, 0);
+}
+
+void TfrmMainForm::DestroyLifecycleFirst() {
+  closingDown = true;
+  if (mainToolbar) {
+    WriteSettingInt("MainSettings", "ToolBarOrientation", mainToolbar->Orientation());
+    if (startFlags != kPlannerFlagCreateStl) mainToolbar->removeAddedTools();
+  }
+  delete tReportData;
+  tReportData = nullptr;
+}
+
+void TfrmMainForm::DestroyLifecycleLast() { GlobalLog("Program END"); }
+
+void TfrmMainForm::SetCreateText(const QString& text, int flags) {
+  startFlags = flags;
+  if (flags & kPlannerFlagCreateStl) surfaceOutputPath = text;
+}
