@@ -18,6 +18,7 @@
 //
 // The destructor closes the global settings (the create entry opened them), so the next planner
 // start opens them again on its own folder.
+#include "IxKelmoCADEvents.h"
 #include "PlannerModuleTable.h"
 #include "TPlannerServices.h"
 #include "TViewServices.h"
@@ -63,7 +64,11 @@ class TViewMarker;
 class xMarker;
 class TPolyObjectVTK;
 
-class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewServices {
+class TfrmMainForm : public QMainWindow,
+                     public TPlannerServices,
+                     public TViewServices,
+                     public IxKelmoCADToolChangeEvent,
+                     public IxKelmoCADUndoChangeEvent {
   Q_OBJECT
  public:
   // The start flags of the create entry (kPlannerFlag...); see the lifecycle block at the end.
@@ -847,6 +852,13 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   TWidget3D* view3D_ = nullptr;
   bool volumeInitialised_ = false;
 
+ public:
+  // ---- layout manager and generated form ----
+  // The generated widget tree of the window (owned) and the layout manager (owned; null until
+  // InitLayout makes it).
+  struct Ui_TfrmMainFormClass* ui = nullptr;
+  class TLayoutManager* tLayoutManager = nullptr;
+
   // ---- lifecycle: entry table, construction, first show, keys, close, fonts ----
   // (mainwindow/TfrmMainFormLifecycle*.cpp)
  public:
@@ -883,6 +895,14 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   int SaveProjectFile();
   // Whether the 3D items, the 2D items or the volume hold changes not saved yet.
   bool HasUnsavedChanges() const;
+  // The CAD module's listeners: a tool switch goes to the CAD tool handler; a change of the CAD
+  // undo list refreshes the undo buttons.
+  void OnKelmoCADToolChanged(int toolId) override;
+  void OnKelmoCADUndoChanged() override;
+
+  int StartFlags() const { return startFlags; }
+  // Whether the generated form has been built (setupUi).
+  bool HasGeneratedForm() const;
 
   int startFlags = 0;
   bool startInDentalWizard = false;
@@ -910,6 +930,9 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   class TImplantPreview* implantPreview = nullptr;
   class TImplantInformation* implantInformation = nullptr;
   std::unique_ptr<QStringList> itemNames;
+  // The registration form on its host (a child of the window); the form record is owned.
+  QWidget* matchingHost = nullptr;
+  struct Ui_matchingWizardFrm* matchingForm = nullptr;
 
  public Q_SLOTS:
   void languageChanged();
@@ -941,6 +964,9 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   void ConstructLifecycleLast();
   // The window sized to the first screen, the viewer toolbar's area inside it.
   void SizeToFirstScreen();
+  // The viewer toolbar's group, the implant preview and the information icon placed in the
+  // generated form (once it is built).
+  void PlaceInGeneratedForm();
   // The destructor's steps before the collections go, and its last ones.
   void DestroyLifecycleFirst();
   void DestroyLifecycleLast();

@@ -11,15 +11,21 @@
 
 #include "DataFolder.h"
 #include "GlobalSettings.h"
+#include "PlannerGlobals.h"
 #include "PlannerModuleTable.h"
 #include "TImplantInformation.h"
 #include "TImplantPreview.h"
 #include "TItem2DCollection.h"
 #include "TItem3DCollection.h"
+#include "TLayoutManager.h"
+#include "TLayoutType.h"
 #include "TMainToolbar.h"
 #include "TReportData.h"
 #include "TSimpleLogger.h"
 #include "TVLViewerToolbar.h"
+#include "Ui_TfrmMainFormClass.h"
+#include "Ui_matchingWizardFrm.h"
+#include "xKelmoCAD.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -39,6 +45,10 @@ constexpr int kWindowViewerWidgets[] = {4, 26, 33};
 }  // namespace
 
 void TfrmMainForm::ConstructLifecycleFirst() {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  cad.SetProjectPath(QString(), QString());
+  cad.AddToolChangeListener(this);
+  cad.AddUndoChangeListener(this);
   setWindowIcon(QIcon(ApplicationFolder() + "icon.png"));
   setStyleSheet(
       "TfrmMainForm { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #f0f0f0, stop: 1 "
@@ -66,6 +76,10 @@ void TfrmMainForm::ConstructLifecycleLast() {
     viewerToolbar->GetWidget(index)->setStyleSheet("background-color: rgba(0, 0, 0, 92%);");
   SizeToFirstScreen();
   viewerToolbar->lower();
+  matchingHost = new QWidget(this);
+  matchingHost->hide();
+  matchingForm = new Ui_matchingWizardFrm();
+  matchingForm->setupUi(matchingHost);
   for (int index : kWindowViewerWidgets) {
     QWidget* widget = viewerToolbar->GetWidget(index);
     widget->setParent(this);
@@ -86,6 +100,7 @@ void TfrmMainForm::ConstructLifecycleLast() {
   implantPreview->hide();
   implantInformation = new TImplantInformation(this, 0);
   implantInformation->hide();
+  PlaceInGeneratedForm();
 }
 
 void TfrmMainForm::SizeToFirstScreen() {
@@ -114,6 +129,10 @@ void TfrmMainForm::ShowForTheFirstTime() {
 }
 
 void TfrmMainForm::DestroyLifecycleFirst() {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  if (cad.IsCreated()) cad.StopModule();
+  cad.RemoveUndoChangeListener(this);
+  cad.RemoveToolChangeListener(this);
   closingDown = true;
   if (mainToolbar) {
     WriteSettingInt("MainSettings", "ToolBarOrientation", mainToolbar->Orientation());
@@ -121,6 +140,8 @@ void TfrmMainForm::DestroyLifecycleFirst() {
   }
   delete tReportData;
   tReportData = nullptr;
+  delete matchingForm;
+  matchingForm = nullptr;
 }
 
 void TfrmMainForm::DestroyLifecycleLast() { GlobalLog("Program END"); }
@@ -128,4 +149,21 @@ void TfrmMainForm::DestroyLifecycleLast() { GlobalLog("Program END"); }
 void TfrmMainForm::SetCreateText(const QString& text, int flags) {
   startFlags = flags;
   if (flags & kPlannerFlagCreateStl) surfaceOutputPath = text;
+}
+
+// The CAD tool panels of the main window come with the CAD module's tools.
+void TfrmMainForm::OnKelmoCADToolChanged(int /*toolId*/) {}
+
+void TfrmMainForm::OnKelmoCADUndoChanged() { UpdateUndoInformation(nullptr); }
+
+void TfrmMainForm::LayOutFinishPageAfterFirstShow() {
+  // The finish page of a run without a volume was laid out while the window was still hidden.
+  if (VolumeMode != kVolumeModeNoVolume || !tLayoutManager) return;
+  if (tLayoutManager->GetLayoutType() != _WIZARD_FINISH) return;
+  tLayoutManager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES);
+  tLayoutManager->SetLayoutType(_WIZARD_FINISH);
+}
+
+void TfrmMainForm::ArrangeForNewSize() {
+  if (tLayoutManager && HasGeneratedForm()) tLayoutManager->OnMainWindowResized(ui->pnlParent->geometry());
 }

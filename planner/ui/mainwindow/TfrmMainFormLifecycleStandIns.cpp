@@ -1,6 +1,6 @@
-// What the lifecycle calls of the layout manager, the undo list and the project files until
-// those are merged in: the layouts are the window's own panes, nothing is undone, and a project
-// cannot be saved yet (so a close with changes asks and, on Yes, stays open).
+// What the lifecycle calls of the layouts, the undo list and the project files until those are
+// merged in: the layouts are the window's own panes, nothing is redone, and a project cannot be
+// saved yet (so a close with changes asks and, on Yes, stays open).
 
 #include "TfrmMainForm.h"
 
@@ -12,10 +12,6 @@ int TfrmMainForm::InitLayout() {
   GlobalLog("InitLayout()->End");
   return 1;
 }
-
-void TfrmMainForm::LayOutFinishPageAfterFirstShow() {}
-
-void TfrmMainForm::ArrangeForNewSize() {}
 
 void TfrmMainForm::Redo() {}
 

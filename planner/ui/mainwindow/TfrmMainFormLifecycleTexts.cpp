@@ -1,4 +1,4 @@
-// The main window's fonts, item names, re-translation and the slots that do nothing.
+// The main window's fonts, item names and the slots that do nothing.
 
 #include "TfrmMainForm.h"
 
@@ -32,12 +32,6 @@ void TfrmMainForm::RememberItemName(const QString& name) {
 void TfrmMainForm::ClearItemNames() {
   if (itemNames) itemNames->clear();
 }
-
-int TfrmMainForm::IsJawSelected() { return IsJawChosen() ? 1 : 0; }
-
-void TfrmMainForm::languageChanged() { retranslateText(); }
-
-void TfrmMainForm::retranslateText() {}
 
 // The toolbar's place is remembered when the window goes.
 void TfrmMainForm::toolbarMovedSlot() {}

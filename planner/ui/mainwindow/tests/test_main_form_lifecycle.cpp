@@ -9,7 +9,10 @@
 #include "TItem2DCollection.h"
 #include "TMainToolbar.h"
 #include "TReportData.h"
+#include "TVLButton.h"
 #include "TVLViewerToolbar.h"
+#include "Ui_TfrmMainFormClass.h"
+#include "Ui_matchingWizardFrm.h"
 #include "TfrmMainForm.h"
 #include "TestSupport.h"
 
@@ -17,6 +20,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
@@ -250,6 +254,42 @@ TEST_F(MainFormLifecycle, ItemNamesAreMadeOnTheFirstNameThatIsNotEmpty) {
   EXPECT_EQ(w.ItemNames(), QStringList({"Angle 1"}));
   w.ClearItemNames();
   EXPECT_TRUE(w.ItemNames().isEmpty());
+}
+
+TEST_F(MainFormLifecycle, RetranslationCaptionsTheFormAndTheZoomButtonsSayWhatTheyDo) {
+  ASSERT_EQ(CreatePlanner(), 1);
+  TfrmMainForm& w = *frmmainform;
+  // A generated form built on a window of its own stands in for the window's.
+  QMainWindow host;
+  Ui_TfrmMainFormClass form;
+  form.setupUi(&host);
+  Ui_TfrmMainFormClass* own = w.ui;
+  w.ui = &form;
+  form.btnPlus->setText("");
+  form.btnMinus->setText("");
+  w.languageChanged();
+  struct Case {
+    TVLButton* button;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {form.btnPlus, "Zoom in"},           {form.btnMinus, "Zoom out"},
+      {form.btnMaxilla, "Upper jaw"},      {form.btnRightReset, "Reset Right Nerve"},
+      {form.nextVLBtn, "Next"},            {form.backVLBtn, "Back"},
+      {form.btnThinSlab, "Sectional View"}, {w.matchingForm->bestFitBtn, "Best Fit"},
+      {w.matchingForm->btnDeleteMarkerLeft, "Delete Marker Left"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(c.button->text(), c.caption);
+    EXPECT_EQ(c.button->GetCaption(), c.caption);
+    EXPECT_EQ(c.button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+  }
+  // The jaw is chosen by the form's jaw buttons.
+  EXPECT_EQ(w.IsJawSelected(), 0);
+  form.btnMandible->setChecked(true);
+  EXPECT_EQ(w.IsJawSelected(), 1);
+  w.ui = own;
 }
 
 }  // namespace
