@@ -6,7 +6,7 @@
 // the planner's classes and the planner nothing of the browser's.  Only plain functions, plain
 // values and texts cross: 8-bit texts are NUL-terminated UTF-8 (the local 8-bit encoding here),
 // UTF-16 texts are NUL-terminated.  The planner fills a table with FillPlannerModuleTable
-// (planner/ui/PlannerModule.h); the browser's TDllLoader drives one planner run through it.
+// (planner/ui/mainwindow/PlannerModule.h); the browser's TDllLoader drives one planner run through it.
 //
 // The planner calls back into the host through three plain functions it is given: the release of
 // the host's voxel buffer (with the create call), the images-saved callback and the

@@ -899,6 +899,11 @@ class TfrmMainForm : public QMainWindow,
   // undo list refreshes the undo buttons.
   void OnKelmoCADToolChanged(int toolId) override;
   void OnKelmoCADUndoChanged() override;
+  // The enabled planes of the CAD module's set on the 3D view's meshes (scans, implants and pins
+  // with their parts, nerve tubes) and volume; only while the window is visible.  The changed
+  // plane alone is taken off and put back (when enabled); without one all are applied.
+  void ApplyAllClippingPlanes(class xClippingPlanes& planes);
+  void ApplyChangedClippingPlane(class xClippingPlanes& planes, class xClippingPlane* plane);
 
   int StartFlags() const { return startFlags; }
   // Whether the generated form has been built (setupUi).

@@ -5,7 +5,10 @@
 #include "GlobalSettings.h"
 #include "PlannerModule.h"
 #include "TImplantInformation.h"
+#include "TImplant.h"
 #include "TImplantPreview.h"
+#include "TImplantVTK.h"
+#include "TItem3DCollection.h"
 #include "TItem2DCollection.h"
 #include "TMainToolbar.h"
 #include "TReportData.h"
@@ -13,6 +16,8 @@
 #include "TVLViewerToolbar.h"
 #include "Ui_TfrmMainFormClass.h"
 #include "Ui_matchingWizardFrm.h"
+#include "xClippingPlanes.h"
+#include "TObjectType.h"
 #include "TfrmMainForm.h"
 #include "TestSupport.h"
 
@@ -25,6 +30,9 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
+
+#include <vtkPlaneCollection.h>
+#include <vtkPolyDataMapper.h>
 
 #include <vector>
 
@@ -290,6 +298,44 @@ TEST_F(MainFormLifecycle, RetranslationCaptionsTheFormAndTheZoomButtonsSayWhatTh
   form.btnMandible->setChecked(true);
   EXPECT_EQ(w.IsJawSelected(), 1);
   w.ui = own;
+}
+
+TEST_F(MainFormLifecycle, ClippingPlanesCutTheImplantsWhileTheWindowShows) {
+  ASSERT_EQ(CreatePlanner(), 1);
+  TfrmMainForm& w = *frmmainform;
+  auto* implant = dynamic_cast<TImplant*>(w.GetItem3DCollection()->AddObject(_IMPLANT, 0));
+  ASSERT_NE(implant, nullptr);
+  implant->SetGenericMesh(4.0, 10.0);
+  auto* hidden = dynamic_cast<TImplant*>(w.GetItem3DCollection()->AddObject(_IMPLANT, 0));
+  hidden->SetGenericMesh(4.0, 10.0);
+  hidden->SetVisible(0);
+  vtkPolyDataMapper* mapper = implant->GetImplantMesh()->GetMapper();
+  const auto planesOn = [](vtkPolyDataMapper* m) {
+    return m->GetClippingPlanes() ? m->GetClippingPlanes()->GetNumberOfItems() : 0;
+  };
+
+  xClippingPlanes planes;
+  xClippingPlane* first = planes.Add();
+  xClippingPlane* second = planes.Add();
+  first->SetEnabled(true);
+  w.ApplyAllClippingPlanes(planes);
+  EXPECT_EQ(planesOn(mapper), 0);  // the window is not shown yet
+  w.show();
+  w.ApplyAllClippingPlanes(planes);
+  EXPECT_EQ(planesOn(mapper), 1);
+  EXPECT_EQ(planesOn(hidden->GetImplantMesh()->GetMapper()), 0);
+  // One plane switched on is put on, one switched off taken off; the others stay.
+  second->SetEnabled(true);
+  w.ApplyChangedClippingPlane(planes, second);
+  EXPECT_EQ(planesOn(mapper), 2);
+  first->SetEnabled(false);
+  w.ApplyChangedClippingPlane(planes, first);
+  EXPECT_EQ(planesOn(mapper), 1);
+  EXPECT_EQ(mapper->GetClippingPlanes()->GetItem(0), second->GetPlane());
+  // Without a plane every enabled one is applied again.
+  first->SetEnabled(true);
+  w.ApplyChangedClippingPlane(planes, nullptr);
+  EXPECT_EQ(planesOn(mapper), 2);
 }
 
 }  // namespace
