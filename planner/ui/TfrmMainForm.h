@@ -903,6 +903,9 @@ class TfrmMainForm : public QMainWindow,
   // with their parts, nerve tubes) and volume; only while the window is visible.  The changed
   // plane alone is taken off and put back (when enabled); without one all are applied.
   void ApplyAllClippingPlanes(class xClippingPlanes& planes);
+  // The colour-difference button takes the state; the range of the CAD module's first undercut
+  // volume against its model is shown on the two visualisation buttons.
+  void ShowColourDifference(bool on);
   void ApplyChangedClippingPlane(class xClippingPlanes& planes, class xClippingPlane* plane);
 
   int StartFlags() const { return startFlags; }

@@ -101,3 +101,10 @@ void TfrmMainForm::retranslateText() {
   Caption(ui->selectRefImplantBtn, tr("Select Reference Implant"));
   Caption(ui->btnThinSlab, tr("Sectional View"));
 }
+
+void TfrmMainForm::ShowColourDifference(bool on) {
+  if (!HasGeneratedForm() || !ui->btnShowColorDifference) return;
+  ui->btnShowColorDifference->setChecked(on);
+  // The range is measured on the CAD module's first undercut volume (guide or tray) against its
+  // model; the module holds none yet, so the visualisation buttons keep what they show.
+}

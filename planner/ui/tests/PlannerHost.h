@@ -66,10 +66,19 @@ inline PlannerHost BoneBlockHost() {
   });
 }
 
+// The planner window fills the first screen at a fixed size from its construction on; a test
+// that wants a size of its own frees it first.
+inline void FreePlannerSize() {
+  frmmainform->setWindowState(Qt::WindowNoState);
+  frmmainform->setMinimumSize(0, 0);
+  frmmainform->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
 // The planner window at the size, shown and exposed, its pending events handled; false when the
 // window system never exposed it.
 inline bool ShowPlanner(int width, int height) {
   if (!frmmainform) return false;
+  FreePlannerSize();
   frmmainform->resize(width, height);
   frmmainform->show();
   if (!QTest::qWaitForWindowExposed(frmmainform)) return false;
