@@ -34,6 +34,7 @@
 #include <vtkPlaneCollection.h>
 #include <vtkPolyDataMapper.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -171,10 +172,14 @@ TEST_F(MainFormLifecycle, FontsComeFromTheSettings) {
     GlobalSettings()->remove(QString("Font/") + key);
 }
 
-// The window whose undo steps are counted.
+// The window whose undo steps are counted (whatever the services' Undo answers).
 class UndoCountingWindow : public TfrmMainForm {
  public:
-  void Undo() override { ++undos; }
+  using UndoResult = decltype(std::declval<TViewServices&>().Undo());
+  UndoResult Undo() override {
+    ++undos;
+    return UndoResult();
+  }
   int undos = 0;
 };
 
