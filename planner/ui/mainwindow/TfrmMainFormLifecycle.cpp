@@ -119,7 +119,8 @@ void TfrmMainForm::ShowForTheFirstTime() {
   GlobalLog("ShowForTheFirstTime->Begin");
   show();
   GlobalLog("ShowForTheFirstTime->InitLayout");
-  InitLayout();
+  // Showing the window may have made the layouts already.
+  if (!tLayoutManager) InitLayout();
   GlobalLog("ShowForTheFirstTime->End");
   if (mainToolbar) mainToolbar->contrastButtonPressed(false);
   frameBorderWidth = (frameGeometry().width() - rect().width()) / 2;

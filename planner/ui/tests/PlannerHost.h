@@ -5,6 +5,8 @@
 
 #include "DataFolder.h"
 #include "PlannerModule.h"
+#include "TImageType.h"
+#include "TLayoutManager.h"
 #include "TWidget2D.h"
 #include "TfrmMainForm.h"
 
@@ -72,6 +74,12 @@ inline void FreePlannerSize() {
   frmmainform->setWindowState(Qt::WindowNoState);
   frmmainform->setMinimumSize(0, 0);
   frmmainform->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+// Makes `type` the layout manager's current layout type without a switch, for commands that only
+// ask which layout is shown.  Needs the layouts (the window shown once).
+inline void SetShownLayoutType(int type) {
+  if (frmmainform && frmmainform->tLayoutManager) frmmainform->tLayoutManager->currentLayoutType = type;
 }
 
 // The planner window at the size, shown and exposed, its pending events handled; false when the

@@ -46,7 +46,7 @@ TEST_F(MainFormToolEntries, ProbeToolPlacesTheProbeAtTheAxialOriginAndSwitchesIt
   ASSERT_NE(frmmainform->GetProbe(), nullptr);
   EXPECT_EQ(frmmainform->GetProbe()->IsEnabled(), 0);
 
-  TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
+  TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
   double origin[3];
   axial->GetOrigin(origin);
   probeTool->setChecked(true);
