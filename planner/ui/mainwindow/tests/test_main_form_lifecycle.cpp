@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -100,10 +101,17 @@ TEST_F(MainFormLifecycle, ConstructionBuildsTheToolbarsPreviewAndReportAndFillsT
   EXPECT_EQ(w.spareChild->parent(), &w);
   ASSERT_NE(w.implantInformation, nullptr);
   EXPECT_TRUE(w.implantInformation->isHidden());
-  w.implantInformation->showImplantInfo();
-  EXPECT_TRUE(w.implantInformation->isVisible());
   ASSERT_NE(w.implantPreview, nullptr);
   EXPECT_FALSE(w.implantPreview->HasImplant());
+  // The generated form holds the preview, the viewer toolbar's group and the information icon,
+  // whose click opens the information window.
+  ASSERT_TRUE(w.HasGeneratedForm());
+  EXPECT_EQ(w.implantPreview->parentWidget(), w.ui->implantPreviewPnl);
+  EXPECT_GE(w.ui->implantPreviewLayout->indexOf(w.implantPreview), 0);
+  EXPECT_GE(w.ui->pnlParentLayout->indexOf(w.viewerToolbar->GetWidget(12)), 0);
+  w.implantInformation->hide();
+  QTest::mouseClick(w.ui->implantInfoLbl, Qt::LeftButton);
+  EXPECT_TRUE(w.implantInformation->isVisible());
   EXPECT_NE(tReportData, nullptr);
   EXPECT_EQ(w.backgroundColour, QColor(Qt::white));
   EXPECT_FALSE(w.startInDentalWizard);
