@@ -221,6 +221,10 @@ TEST_F(PlannerModuleTest, OneVoxelMeansNoVolumeAndTheBufferIsTheObjectPath) {
   EXPECT_EQ(raw->GetVoxel(0, 0, 0), 0);
   for (int a = 0; a < 3; ++a) EXPECT_DOUBLE_EQ(raw->GetSpacing()[a], 0.2);
   EXPECT_EQ(g_releases, 1);
+  // The first show lays out a window without a volume as well.
+  EXPECT_EQ(xShowForTheFirstTime(u"DOE", u"", u"/cases/", u"PATIENT_NAME=DOE", u""), 1);
+  EXPECT_TRUE(frmmainform->firstShown);
+  EXPECT_NE(frmmainform->tLayoutManager, nullptr);
   delete frmmainform;
   VolumeMode = 0;
 }
