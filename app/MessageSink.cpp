@@ -11,15 +11,16 @@ int ShowModalBox(const MessageRequest& r) {
     return QMessageBox::Ok;  // no widgets in this process: nothing can be shown
   }
   const auto buttons = r.buttons ? QMessageBox::StandardButtons(r.buttons) : QMessageBox::Ok;
+  const auto defaultButton = QMessageBox::StandardButton(r.defaultButton);
   switch (r.kind) {
     case MessageKind::Warning:
-      return QMessageBox::warning(r.parent, r.title, r.text, buttons);
+      return QMessageBox::warning(r.parent, r.title, r.text, buttons, defaultButton);
     case MessageKind::Information:
-      return QMessageBox::information(r.parent, r.title, r.text, buttons);
+      return QMessageBox::information(r.parent, r.title, r.text, buttons, defaultButton);
     case MessageKind::Question:
-      return QMessageBox::question(r.parent, r.title, r.text, buttons);
+      return QMessageBox::question(r.parent, r.title, r.text, buttons, defaultButton);
     case MessageKind::Critical:
-      return QMessageBox::critical(r.parent, r.title, r.text, buttons);
+      return QMessageBox::critical(r.parent, r.title, r.text, buttons, defaultButton);
   }
   return QMessageBox::Ok;
 }

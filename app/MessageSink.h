@@ -18,6 +18,7 @@ struct MessageRequest {
   QString title;
   QString text;
   int buttons = 0;        // QMessageBox::StandardButtons, 0 for a plain Ok
+  int defaultButton = 0;  // the QMessageBox::StandardButton Enter presses, 0 for the box's choice
 };
 
 // Returns the pressed QMessageBox::StandardButton.

@@ -239,9 +239,12 @@ void TDllLoader::StartViewer(QWidget* hostWindow, int flags, int /*unused*/) {
   }
   emit plannerShown();
   if (loader_.mode != 2) {
-    if ((loader_.mode == 1 || loader_.mode == 3) && !project.isEmpty() && table_.fOpenProjectFile) {
+    // The planner opened the project at the first show; it is only told the path (and whether
+    // the file exists).
+    if ((loader_.mode == 1 || loader_.mode == 3) && !project.isEmpty() && table_.fNotifyProjectPath) {
       const QByteArray path = project.toUtf8();
-      Guarded("open project", [&] { table_.fOpenProjectFile(path.constData(), 0); });
+      const int exists = QFileInfo::exists(project) ? 1 : 0;
+      Guarded("project path", [&] { table_.fNotifyProjectPath(path.constData(), exists); });
     }
     if (table_.fSetHostContext) table_.fSetHostContext(&HostContext);
     if (table_.fSetImageCallback) table_.fSetImageCallback(&HostImagesSaved);

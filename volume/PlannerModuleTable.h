@@ -6,7 +6,7 @@
 // the planner's classes and the planner nothing of the browser's.  Only plain functions, plain
 // values and texts cross: 8-bit texts are NUL-terminated UTF-8 (the local 8-bit encoding here),
 // UTF-16 texts are NUL-terminated.  The planner fills a table with FillPlannerModuleTable
-// (planner/ui/PlannerModule.h); the browser's TDllLoader drives one planner run through it.
+// (planner/ui/mainwindow/PlannerModule.h); the browser's TDllLoader drives one planner run through it.
 //
 // The planner calls back into the host through three plain functions it is given: the release of
 // the host's voxel buffer (with the create call), the images-saved callback and the
@@ -38,10 +38,12 @@ constexpr char kPlannerTextSeparator = '\x1f';
 
 struct PlannerModuleTable {
   // 0: builds the planner on a volume.  volume: dims[0] * dims[1] * dims[2] signed 16-bit voxels
-  // (x fastest), or for a run without a volume the object file's path as UTF-8 text;
+  // (x fastest), or, with dims 1 x 1 x 1 (a run without a volume), the object file's path as
+  // UTF-8 text;
   // dims: 3 ints; spacing: 3 doubles (mm); direction: row, column and slice-stack direction,
-  // 3 doubles each; positions: the per-slice positions, all x, then all y, then all z;
-  // text: the data folder, or the output path of a create-STL run (flag 0x20), at most
+  // 3 doubles each, or null for {1, 0, 0, 0, 1, 0, 0, 0, -1}; positions: the per-slice
+  // positions, all x, then all y, then all z (never null);
+  // text: read only in a create-STL run (flag 0x20), where it is the output path, at most
   // kPlannerTextBufferSize - 1 bytes; release: called once the planner no longer needs the
   // voxels; host: the window the host hides during the run.  Answers 1 on success, 0 on failure
   // (after the planner has shown its reason).
@@ -49,16 +51,20 @@ struct PlannerModuleTable {
                  const double* positions, int windowLevel, int windowWidth, const char* text,
                  PlannerReleaseCallback release, int flags, QWidget* host) = nullptr;
   // 1: shows the planner and runs its events until its main window is hidden, then deletes it.
-  void (*fExec)() = nullptr;
-  // 2: closes the planner's main window.
-  void (*fHide)() = nullptr;
-  // 3: x, y, width, height of the planner's main window.
-  void (*fSetGeometry)(int x, int y, int width, int height) = nullptr;
-  // 4: the first show: patient text, study text, target folder, patient record, project path.
-  void (*fShowForTheFirstTime)(const char16_t* patient, const char16_t* study, const char16_t* targetFolder,
-                               const char16_t* patientRecord, const char16_t* projectPath) = nullptr;
-  // 5: a project to open (8-bit path, flag); answers 1.
-  int (*fOpenProjectFile)(const char* path, int flag) = nullptr;
+  // Answers 1, also after a reported failure.
+  int (*fExec)() = nullptr;
+  // 2: closes the planner's main window (its close handling may keep it open).  Answers 1, or 0
+  // after a reported failure.
+  int (*fHide)() = nullptr;
+  // 3: x, y, width, height of the planner's main window.  Answers 1, or 0 after a reported failure.
+  int (*fSetGeometry)(int x, int y, int width, int height) = nullptr;
+  // 4: the first show: patient text, study text, projects folder, DICOM text (eleven key=value
+  // lines), project path (empty for a plain series).  Answers 1.
+  int (*fShowForTheFirstTime)(const char16_t* patient, const char16_t* study, const char16_t* projectsFolder,
+                              const char16_t* dicomText, const char16_t* projectPath) = nullptr;
+  // 5: tells the planner the project path the host opened with (8-bit path, flag: the file
+  // exists); answers 1 and does nothing else.
+  int (*fNotifyProjectPath)(const char* path, int flag) = nullptr;
   // 6: never used.
   void (*fReserved1)() = nullptr;
   // 7: never called; answers 0.

@@ -42,7 +42,8 @@ struct FakePlanner {
   bool voxelsHeldInExec = true;
   bool quitOnCloseInExec = true;
   QString patient, study, target, record, project;
-  std::string openedProject;
+  std::string notifiedProject;
+  int notifiedExists = -1;
   PlannerTextCallback imageCallback = nullptr;
   PlannerTextCallback sendProject = nullptr;
   PlannerHostFunction hostContext = nullptr;
@@ -69,14 +70,18 @@ int FakeCreate(const void* volume, const int* dims, const double*, const double*
   if (f.releaseInCreate && f.createAnswer) release(0);
   return f.createAnswer;
 }
-void FakeExec() {
+int FakeExec() {
   Record("exec");
   g_fake->voxelsHeldInExec = g_fake->loader->voxels != nullptr;
   g_fake->quitOnCloseInExec = QGuiApplication::quitOnLastWindowClosed();
   if (g_fake->imageCallback && !g_fake->imageTextInExec.isEmpty()) g_fake->imageCallback(g_fake->imageTextInExec.constData());
+  return 1;
 }
-void FakeHide() { Record("hide"); }
-void FakeShow(const char16_t* patient, const char16_t* study, const char16_t* target, const char16_t* record,
+int FakeHide() {
+  Record("hide");
+  return 1;
+}
+int FakeShow(const char16_t* patient, const char16_t* study, const char16_t* target, const char16_t* record,
               const char16_t* project) {
   Record("show");
   g_fake->patient = QString::fromUtf16(patient);
@@ -84,10 +89,12 @@ void FakeShow(const char16_t* patient, const char16_t* study, const char16_t* ta
   g_fake->target = QString::fromUtf16(target);
   g_fake->record = QString::fromUtf16(record);
   g_fake->project = QString::fromUtf16(project);
+  return 1;
 }
-int FakeOpenProject(const char* path, int) {
-  Record("openProject");
-  g_fake->openedProject = path;
+int FakeNotifyProjectPath(const char* path, int exists) {
+  Record("projectPath");
+  g_fake->notifiedProject = path;
+  g_fake->notifiedExists = exists;
   return 1;
 }
 int FakeHostContext(PlannerHostFunction f) {
@@ -112,7 +119,7 @@ PlannerModuleTable FakeTable() {
   t.fExec = &FakeExec;
   t.fHide = &FakeHide;
   t.fShowForTheFirstTime = &FakeShow;
-  t.fOpenProjectFile = &FakeOpenProject;
+  t.fNotifyProjectPath = &FakeNotifyProjectPath;
   t.fSetHostContext = &FakeHostContext;
   t.fSetImageCallback = &FakeImageCallback;
   t.fSetSendProjectCallback = &FakeSendProject;
@@ -237,22 +244,33 @@ TEST_F(StartViewerTest, CallbacksAndProjectPerMode) {
     Calls calls;
   };
   const Case cases[] = {
-      {1, {"create", "show", "openProject", "hostContext", "imageCallback", "sendProject", "exec"}},
+      {1, {"create", "show", "projectPath", "hostContext", "imageCallback", "sendProject", "exec"}},
       {2, {"create", "show", "sendProject", "exec"}},  // the first batch pass
-      {3, {"create", "show", "openProject", "hostContext", "imageCallback", "sendProject", "exec"}},
+      {3, {"create", "show", "projectPath", "hostContext", "imageCallback", "sendProject", "exec"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     fake_.calls.clear();
-    fake_.openedProject.clear();
+    fake_.notifiedProject.clear();
+    fake_.notifiedExists = -1;
     LoadVolume(c.mode);
     loader_->projectPath = "/cases/doe/plan.pr";
     Start();
     EXPECT_EQ(fake_.calls, c.calls);
-    EXPECT_EQ(fake_.openedProject, c.mode == 2 ? "" : "/cases/doe/plan.pr");
+    EXPECT_EQ(fake_.notifiedProject, c.mode == 2 ? "" : "/cases/doe/plan.pr");
+    EXPECT_EQ(fake_.notifiedExists, c.mode == 2 ? -1 : 0);  // no such file
     EXPECT_EQ(fake_.project, "/cases/doe/plan.pr");
     ExpectVolumeReleasedAndBrowserBack();
   }
+  // A project file that exists is notified as one.
+  QTemporaryDir folder;
+  const QString existing = folder.filePath("plan.pr");
+  QFile(existing).open(QIODevice::WriteOnly);
+  LoadVolume(1);
+  loader_->projectPath = existing;
+  Start();
+  EXPECT_EQ(fake_.notifiedProject, existing.toStdString());
+  EXPECT_EQ(fake_.notifiedExists, 1);
   // Without a project path slot 5 is not called.
   fake_.calls.clear();
   LoadVolume(1);

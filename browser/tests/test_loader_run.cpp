@@ -79,7 +79,7 @@ int CapturingCreate(const void* volume, const int* dims, const double* spacing, 
   return xCreate(volume, dims, spacing, direction, positions, level, width, text, release, flags, host);
 }
 
-void CapturingExec() {
+int CapturingExec() {
   PlannerView& v = *g_view;
   const TRawData* raw = frmmainform->RawData();
   v.published = xRawDataGlobal == raw;
@@ -104,7 +104,7 @@ void CapturingExec() {
   v.patientText = raw->GetText(TRawData::kPatientText);
   v.title = frmmainform->windowTitle();
   v.sliceShown = !frmmainform->SliceImage().isNull();
-  xExec();  // VARNOLITH_TEST_AUTOCLOSE_MS = 0: returns at once
+  return xExec();  // VARNOLITH_TEST_AUTOCLOSE_MS = 0: returns at once
 }
 
 class LoaderRunTest : public ::testing::Test {

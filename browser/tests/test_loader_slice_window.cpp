@@ -47,7 +47,7 @@ struct SliceViews {
 
 SliceViews* g_views = nullptr;
 
-void CapturingExec() {
+int CapturingExec() {
   SliceViews& v = *g_views;
   const std::vector<TWidget2D*> views = frmmainform->SliceViews();
   for (size_t t = 0; t < 3 && t < views.size(); ++t) views[t]->GetWindowLevel(v.windows[t][0], v.windows[t][1]);
@@ -79,7 +79,7 @@ void CapturingExec() {
       v.slice = index[2];
       v.voxel[size_t(y) * size_t(v.axial.width()) + size_t(x)] = index[0] + kSize * index[1];
     }
-  xExec();  // VARNOLITH_TEST_AUTOCLOSE_MS = 0: returns at once
+  return xExec();  // VARNOLITH_TEST_AUTOCLOSE_MS = 0: returns at once
 }
 
 TEST(LoaderSliceWindow, SlicesShowTheFilesWindowAsDcmtkWindowsThem) {

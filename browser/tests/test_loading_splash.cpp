@@ -107,11 +107,11 @@ struct PlannerStart {
 };
 PlannerStart* g_start = nullptr;
 
-void ObservingExec() {
+int ObservingExec() {
   g_start->ran = true;
   g_start->windowVisible = frmmainform && frmmainform->isVisible();
   g_start->splashVisible = AnySplashVisible();
-  xExec();  // closes at once (VARNOLITH_TEST_AUTOCLOSE_MS = 0)
+  return xExec();  // closes at once (VARNOLITH_TEST_AUTOCLOSE_MS = 0)
 }
 
 TEST(LoadingSplash, SeriesFromTheCommandLineBoxesComeToTheFrontAndTheSplashGoesWithThePlanner) {

@@ -103,9 +103,11 @@ class TfrmMainForm::SpacerPointButtons : public TMeasurementPanel {
   bool angleMode = false;
 };
 
-TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent) {
+TfrmMainForm::TfrmMainForm(int startFlags, QWidget* parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags), startFlags(startFlags) {
   frmmainform = this;
   ui = new Ui_TfrmMainFormClass();
+  ConstructLifecycleFirst();
   overlayFont = QFont(font().family(), 11);
   viewTextFont = overlayFont;
   labelFont = overlayFont;
@@ -123,9 +125,11 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent) {
   BuildControlCollection();
   BuildPanoramicFrameSliders();
   AttachCPRPanels(*this);
+  ConstructLifecycleLast();
 }
 
 TfrmMainForm::~TfrmMainForm() {
+  DestroyLifecycleFirst();
   // The items go while the services still answer and the views and the volume still exist.
   item3DClient_.reset();
   tItem3DCollection.reset();
@@ -144,6 +148,7 @@ TfrmMainForm::~TfrmMainForm() {
   rawData_.reset();
   if (frmmainform == this) frmmainform = nullptr;
   CloseGlobalSettings();
+  DestroyLifecycleLast();
 }
 
 void TfrmMainForm::BuildWindow() {
@@ -348,11 +353,9 @@ void TfrmMainForm::OnChangeItemCount(int) { RefreshVisibleWindows(); }
 
 void TfrmMainForm::onSelectionChange() { RefreshVisibleWindows(); }
 
-void TfrmMainForm::AddItemName(const QString& name) {
-  if (!name.isEmpty()) itemNames_ << name;
+void TfrmMainForm::RemoveItemName(const QString& name) {
+  if (itemNames) itemNames->removeAll(name);
 }
-
-void TfrmMainForm::RemoveItemName(const QString& name) { itemNames_.removeAll(name); }
 
 // Bookmarks are kept by the layout manager, which does not exist yet.
 void TfrmMainForm::AddBookmarkForItem(const QString&) {}
@@ -397,68 +400,6 @@ TMeasurementPanel* TfrmMainForm::GetMeasurementPanel() { return spacerButtons_.g
 
 QString TfrmMainForm::StatusText() const { return status_->text(); }
 
-void TfrmMainForm::SetCreateText(const QString& text, int flags) {
-  createText_ = text;
-  startFlags_ = flags;
-}
-
-int TfrmMainForm::LoadRawData(const void* volume, const int* dims, const double* spacing, const double* direction,
-                              const double* positions, int windowLevel, int windowWidth,
-                              PlannerReleaseCallback release) {
-  GlobalLog("TfrmMainForm::LoadRawData Start");
-  // A series volume has its slices put in order and reoriented; a saved project's (as the host
-  // says through the settings) is taken as it was saved.
-  PlannerLoadMode = LoadModeFromSettings();
-  if (!volume || !dims || dims[2] < 2) {
-    ShowErrorMessage(tr("Series must contain more then one image!"));
-    return 0;
-  }
-  if (!positions) {
-    ShowErrorMessage(tr("Position vector missing!"));
-    return 0;
-  }
-  const long long count = static_cast<long long>(dims[0]) * dims[1] * dims[2];
-  const bool spacingValid = spacing && std::isfinite(spacing[0]) && std::isfinite(spacing[1]) &&
-                            std::isfinite(spacing[2]) && spacing[0] > 0 && spacing[1] > 0 && spacing[2] > 0;
-  if (dims[0] < 1 || dims[1] < 1 || count > INT_MAX || !spacingValid) {
-    ShowErrorMessage(tr("Strange voxel dimensions!"));
-    return 0;
-  }
-  voxels_.reset(new (std::nothrow) short[size_t(count)]);
-  if (!voxels_) {
-    ShowErrorMessage(tr("Not enough memory for the volume!"));
-    return 0;
-  }
-  std::memcpy(voxels_.get(), volume, size_t(count) * sizeof(short));
-  if (direction) std::copy(direction, direction + 9, orientation_);
-
-  rawData_ = std::make_unique<TRawData>(voxels_.get(), dims, spacing, orientation_, positions, windowLevel, windowWidth);
-  if (!rawData_->GetImageData() || rawData_->GetVoxelCount() <= 0) {
-    rawData_.reset();  // the volume has shown its reason
-    return 0;
-  }
-  // When the volume moves to memory of its own (re-ordered slices), the copy can go.
-  rawData_->SetHostBufferRelease([this](int) { voxels_.reset(); });
-  // Cropping the volume moves the implants along, so they keep their place in the anatomy.
-  rawData_->SetImplantShiftHandler([this](const double shift[3]) {
-    if (tItem3DCollection) tItem3DCollection->ShiftImplants(shift);
-  });
-  rawData_->ReleaseHostBuffer();
-  xRawDataGlobal = rawData_.get();
-  // The voxels are the planner's own now: the host may free its buffer.
-  if (release) release(0);
-
-  ShowMiddleSlice();
-  // The 3D view first: it makes the slab engine the slices' thick slabs are rendered by.
-  Show3DVolume();
-  ShowVolumeInViews();
-  GlobalLog(QString("TfrmMainForm::LoadRawData End: %1 x %2 x %3 voxels")
-                .arg(rawData_->GetDims()[0])
-                .arg(rawData_->GetDims()[1])
-                .arg(rawData_->GetDims()[2]));
-  return 1;
-}
-
 void TfrmMainForm::ShowMiddleSlice() {
   const int* d = rawData_->GetDims();
   const int k = d[2] / 2;
@@ -469,21 +410,4 @@ void TfrmMainForm::ShowMiddleSlice() {
     uchar* line = slice_.scanLine(j);
     for (int i = 0; i < d[0]; ++i) line[i] = WindowedGrey(rawData_->GetVoxel(i, j, k), width, level);
   }
-}
-
-void TfrmMainForm::SetFirstShowTexts(const QString& patient, const QString& study, const QString& targetFolder,
-                                     const QString& patientRecord, const QString& projectPath) {
-  targetFolder_ = targetFolder;
-  projectPath_ = projectPath;
-  if (rawData_) {
-    rawData_->SetText(TRawData::kPatientText, patient);
-    rawData_->SetText(TRawData::kSeriesText, study);
-    rawData_->SetText(TRawData::kDicomText, patientRecord);
-  }
-  patientLabel_->setText(patient);
-  studyLabel_->setText(study);
-  const QString name = patient.section('\n', 0, 0);
-  setWindowTitle(name.isEmpty() ? tr("Varnolith Planner") : tr("Varnolith Planner - %1").arg(name));
-  // The first show builds the layouts.
-  if (!tLayoutManager) InitLayout();
 }

@@ -18,10 +18,12 @@
 //
 // The destructor closes the global settings (the create entry opened them), so the next planner
 // start opens them again on its own folder.
+#include "IxKelmoCADEvents.h"
 #include "PlannerModuleTable.h"
 #include "TPlannerServices.h"
 #include "TViewServices.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QMainWindow>
@@ -38,6 +40,9 @@
 #include <vector>
 
 class QAction;
+class QCloseEvent;
+class QKeyEvent;
+class QResizeEvent;
 class QMenu;
 class QMouseEvent;
 struct TWidget3DPress;
@@ -79,31 +84,21 @@ class TScanAbutmentWaxupWizard;
 class TScanAbutmentWizard;
 class TWaxupBridgeWizard;
 
-class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewServices {
+class TfrmMainForm : public QMainWindow,
+                     public TPlannerServices,
+                     public TViewServices,
+                     public IxKelmoCADToolChangeEvent,
+                     public IxKelmoCADUndoChangeEvent {
   Q_OBJECT
  public:
-  explicit TfrmMainForm(QWidget* parent = nullptr);
+  // The start flags of the create entry (kPlannerFlag...); see the lifecycle block at the end.
+  explicit TfrmMainForm(int startFlags = 0, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
   ~TfrmMainForm() override;
 
-  // The create entry's text: the data folder, or with flag 0x20 the STL output path.
+  // The create entry's flags and, with flag 0x20, its text as the STL output path.
   void SetCreateText(const QString& text, int flags);
-  QString DataFolderText() const { return createText_; }
-  int StartFlags() const { return startFlags_; }
-
-  // Builds the volume from the host's voxels (copied: the host's buffer is released through
-  // `release` once the copy exists) and publishes it in xRawDataGlobal.  1 on success; 0 after
-  // the reason was shown: "Series must contain more then one image!", "Position vector missing!",
-  // "Strange voxel dimensions!", or a volume that could not be built.
-  int LoadRawData(const void* volume, const int* dims, const double* spacing, const double* direction,
-                  const double* positions, int windowLevel, int windowWidth, PlannerReleaseCallback release);
-
-  // The texts of the first show: stored with the volume; the window title names the patient.
-  void SetFirstShowTexts(const QString& patient, const QString& study, const QString& targetFolder,
-                         const QString& patientRecord, const QString& projectPath);
 
   TRawData* RawData() const { return rawData_.get(); }
-  QString TargetFolder() const { return targetFolder_; }
-  QString ProjectPath() const { return projectPath_; }
   // The middle axial slice windowed by the volume's window, 8-bit grey.
   QImage SliceImage() const { return slice_; }
   QString StatusText() const;
@@ -139,10 +134,10 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   QFont GetLabelFont() override { return labelFont; }
   int GetMouseHandled() override { return mouseHandled_; }
   void SetMouseHandled(int flag) override { mouseHandled_ = flag; }
-  void AddItemName(const QString& name) override;
+  void AddItemName(const QString& name) override { RememberItemName(name); }
   void RemoveItemName(const QString& name) override;
-  void ClearItemNames() override { itemNames_.clear(); }
-  QStringList ItemNames() const { return itemNames_; }
+  void ClearItemNames() override;
+  QStringList ItemNames() const { return itemNames ? *itemNames : QStringList(); }
   void AddBookmarkForItem(const QString& name) override;
   void RemoveBookmarkOfItem(const QString& name) override;
   void ForgetObject(TObject3D* object) override;
@@ -708,10 +703,6 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   };
   std::unique_ptr<VolumeMenuState, VolumeMenuStateDeleter> volumeMenu_;
 
-  QString createText_;
-  int startFlags_ = 0;
-  QString targetFolder_;
-  QString projectPath_;
   // The planner's own copy of the voxels and orientation, which the volume works on; the volume
   // goes before them.
   std::unique_ptr<short[]> voxels_;
@@ -861,7 +852,6 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   QString measurementLabels3D_[3];
   double slabPressWorld3D_[3] = {0, 0, 0};
   double slabPressPick3D_[3] = {0, 0, 0};
-  QStringList itemNames_;
   int undoStepsOpened_ = 0;
   int undoStepsClosed_ = 0;
   // The point buttons the spacer asks for, until the ruler panel exists.
@@ -992,7 +982,132 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   QPointer<QObject> guideSourceObject;
   std::unique_ptr<TSculptingWidget, WizardPanelsDeleter> sculptingWidget_;
   int modelMode_ = 0;
+
+
+  // ---- lifecycle: entry table, construction, first show, keys, close, fonts ----
+  // (mainwindow/TfrmMainFormLifecycle*.cpp)
+ public:
+  // The volume set-up of the create entry: mode 1 builds the volume on a copy of the host's
+  // voxels; mode 4 (no volume) reads `volume` as the 8-bit path of the object to plan on
+  // (hostObjectPath) and builds a volume of one placeholder voxel of 0.2 mm.  Publishes it in
+  // xRawDataGlobal, sets VolumeMode and makes the 3D engine.  1 on success; 0 after the reason
+  // was shown ("Strange voxel dimensions!", "Not enough memory for the volume!", or the volume's).
+  int LoadRawData(const void* volume, const int* dims, const double* spacing, const double* direction,
+                  const double* positions, int windowLevel, int windowWidth, int mode);
+  // Cuts the eleven key=value lines of the host's DICOM text (by position) into the volume's
+  // seven patient strings and the study ID, and hands them to the report data.
+  void SetPatientTexts(const QString& dicomText);
+  // The volume's patient name (empty without a volume).
+  QString PatientName() const;
+  // The first show: shows the window and builds the layouts (InitLayout).
+  void ShowForTheFirstTime();
+  // After the first show of a run without a volume that ended on the finish page: the page is
+  // laid out again now that the window is visible.
+  void LayOutFinishPageAfterFirstShow();
+  // The layout manager takes the new geometry of the window's panel (after the first show).
+  void ArrangeForNewSize();
+  // The four text fonts from the settings group "Font".
+  void LoadFonts();
+  // Appends a non-empty name to the item names (the list is made on first use).
+  void RememberItemName(const QString& name);
+  // 1 when the upper or lower jaw is chosen.
+  int IsJawSelected();
+  // Redoes the undo list's next step (the key Y); the keys Escape and Control+Z undo through the
+  // views' Undo of TViewServices.
+  void Redo();
+  // Saves the planning project; 1 saved, 0 not.
+  int SaveProjectFile();
+  // Whether the 3D items, the 2D items or the volume hold changes not saved yet.
+  bool HasUnsavedChanges() const;
+  // The CAD module's listeners: a tool switch goes to the CAD tool handler; a change of the CAD
+  // undo list refreshes the undo buttons.
+  void OnKelmoCADToolChanged(int toolId) override;
+  void OnKelmoCADUndoChanged() override;
+  // The enabled planes of the CAD module's set on the 3D view's meshes (scans, implants and pins
+  // with their parts, nerve tubes) and volume; only while the window is visible.  The changed
+  // plane alone is taken off and put back (when enabled); without one all are applied.
+  void ApplyAllClippingPlanes(class xClippingPlanes& planes);
+  // The colour-difference button takes the state; the range of the CAD module's first undercut
+  // volume against its model is shown on the two visualisation buttons.
+  void ShowColourDifference(bool on);
+  void ApplyChangedClippingPlane(class xClippingPlanes& planes, class xClippingPlane* plane);
+
+  int StartFlags() const { return startFlags; }
+  // Whether the generated form has been built (setupUi).
+  bool HasGeneratedForm() const;
+
+  int startFlags = 0;
+  bool startInDentalWizard = false;
+  QString surfaceOutputPath;
+  QString projectPath;
+  QString projectFileName;
+  QString projectsFolder;
+  QString hostObjectPath;
+  QString studyId;
+  short placeholderVoxel = 0;
+  bool inFirstShow = false;
+  bool firstShown = false;
+  bool closingDown = false;
+  int frameBorderWidth = 0;
+  QColor backgroundColour{Qt::white};
+  QFont fontSmall;
+  QFont fontMedium;
+  QFont fontMeasurement;
+  QFont fontLarge;
+  QString volumeTemplateNames[5] = {"X-Ray", "Bones", "Soft Tissues", "Teeth", "Default"};
+  QWidget* spareChild = nullptr;
+  class TMainToolbar* mainToolbar = nullptr;
+  class TVLViewerToolbar* viewerToolbar = nullptr;
+  class TImplantPreview* implantPreview = nullptr;
+  class TImplantInformation* implantInformation = nullptr;
+  std::unique_ptr<QStringList> itemNames;
+  // The registration form on its host (a child of the window); the form record is owned.
+  QWidget* matchingHost = nullptr;
+  struct Ui_matchingWizardFrm* matchingForm = nullptr;
+
+ public Q_SLOTS:
+  void languageChanged();
+  void retranslateText();
+  void toolbarMovedSlot();
+  // Slots kept for the forms' connections; they do nothing.
+  void ShowGenerateSurface(int);
+  void screenSht3DClicked();
+  void cprPlusBtnClicked();
+  void cprMinusBtnClicked();
+  void cprMPRBtnClicked();
+  void cprThickBtnClicked();
+  void csMPRBtnClicked();
+  void csThickBtnClicked();
+  void csSpacingBtnClicked();
+  void WizardAddNervePointClick(int);
+  void BitesplintCancelBtnClick();
+  void WizardSTLTransparencySliderMoved(int);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // The constructor's steps before and after the collections, views and controls (the order is
+  // in TfrmMainFormLifecycle.cpp).
+  void ConstructLifecycleFirst();
+  void ConstructLifecycleLast();
+  // The window sized to the first screen, the viewer toolbar's area inside it.
+  void SizeToFirstScreen();
+  // The viewer toolbar's group, the implant preview and the information icon placed in the
+  // generated form (once it is built).
+  void PlaceInGeneratedForm();
+  // The destructor's steps before the collections go, and its last ones.
+  void DestroyLifecycleFirst();
+  void DestroyLifecycleLast();
 };
 
 // The single planner main window; null while no planner runs.
 extern TfrmMainForm* frmmainform;
+
+// The planner's mode switches, read from the group "MainSettings" when the main window is built:
+// IsVesselAnalysis equal to 1, SorbelixMode, FreeFormMode (all 0 by default).
+extern int vesselAnalysisMode;
+extern int sorbelixMode;
+extern int freeFormMode;

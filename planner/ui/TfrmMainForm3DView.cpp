@@ -70,7 +70,8 @@ void TfrmMainForm::Show3DVolume() {
       engine_ = std::make_unique<x3DEngine>();
       x3DEngineGlobal = engine_.get();
     } catch (const std::exception& error) {
-      CatchException(tr("Error initilizing 3D engine!"), &error);
+      GlobalLog(QString("3D engine: ") + error.what());
+      CatchException(tr("Error initilizing 3D engine!"));
     }
   }
   if (!presenter3D_) return;

@@ -87,8 +87,8 @@ TImplant* TfrmMainForm::GenerateSurface(double threshold, int quality, const QSt
   }
   int reduction[3];
   SurfaceReduction(quality, reduction);
-  const bool batch = (startFlags_ & kPlannerFlagCreateStl) != 0;
-  view->SetSurfaceBatchMode(batch, batch ? createText_ : QString(), surfaceMarkerPoints_);
+  const bool batch = (startFlags & kPlannerFlagCreateStl) != 0;
+  view->SetSurfaceBatchMode(batch, batch ? surfaceOutputPath : QString(), surfaceMarkerPoints_);
 
   TImplant* object = nullptr;
   {

@@ -145,7 +145,7 @@ void TfrmMainForm::BuildVolumeMenus() {
       return;
     }
     const QString path = QFileDialog::getSaveFileName(this, tr("Export Curve Coordinates"),
-                                                      FileDialogStartFolder(targetFolder_), tr("Text files (*.txt)"));
+                                                      FileDialogStartFolder(projectsFolder), tr("Text files (*.txt)"));
     if (!path.isEmpty()) ExportPanoramicCurveCoordinates(path);
   });
   connect(s.exportCrossSections, &QAction::triggered, this, [this] {
@@ -154,7 +154,7 @@ void TfrmMainForm::BuildVolumeMenus() {
       return;
     }
     const QString path = QFileDialog::getSaveFileName(this, tr("Export Cross Sections"),
-                                                      FileDialogStartFolder(targetFolder_), tr("Report data (*.xml)"));
+                                                      FileDialogStartFolder(projectsFolder), tr("Report data (*.xml)"));
     if (!path.isEmpty()) ExportCrossSectionReport(path, kCrossSectionStepMm);
   });
 

@@ -68,6 +68,14 @@ inline PlannerHost BoneBlockHost() {
   });
 }
 
+// The planner window fills the first screen at a fixed size from its construction on; a test
+// that wants a size of its own frees it first.
+inline void FreePlannerSize() {
+  frmmainform->setWindowState(Qt::WindowNoState);
+  frmmainform->setMinimumSize(0, 0);
+  frmmainform->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
 // Makes `type` the layout manager's current layout type without a switch, for commands that only
 // ask which layout is shown.  Needs the layouts (the window shown once).
 inline void SetShownLayoutType(int type) {
@@ -78,6 +86,7 @@ inline void SetShownLayoutType(int type) {
 // window system never exposed it.
 inline bool ShowPlanner(int width, int height) {
   if (!frmmainform) return false;
+  FreePlannerSize();
   frmmainform->resize(width, height);
   frmmainform->show();
   if (!QTest::qWaitForWindowExposed(frmmainform)) return false;

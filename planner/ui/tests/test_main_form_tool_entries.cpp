@@ -42,7 +42,9 @@ TEST_F(MainFormToolEntries, ProbeToolPlacesTheProbeAtTheAxialOriginAndSwitchesIt
   QAction* probeTool = frmmainform->GetToolEntryAction("Probe Tool");
   ASSERT_NE(probeTool, nullptr);
   EXPECT_TRUE(probeTool->isCheckable());
-  EXPECT_EQ(frmmainform->GetProbe(), nullptr);
+  // The create entry adds the probe, switched off.
+  ASSERT_NE(frmmainform->GetProbe(), nullptr);
+  EXPECT_EQ(frmmainform->GetProbe()->IsEnabled(), 0);
 
   TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
   double origin[3];

@@ -52,6 +52,7 @@ class VolumeWindow {
     created = xCreate(voxels.data(), dims, kSpacing, direction, positions.data(), 700, 2400,
                       AppDataFolder().toLocal8Bit().constData(), nullptr, 0, nullptr);
     if (created != 1) return;
+    vltest::FreePlannerSize();
     frmmainform->resize(1200, 900);
     frmmainform->show();
     shown = QTest::qWaitForWindowExposed(frmmainform);

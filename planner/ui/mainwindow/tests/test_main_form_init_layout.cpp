@@ -16,7 +16,7 @@ TEST(MainFormInitLayout, TheFirstShowMakesTheLayoutsOnce) {
   EXPECT_EQ(frmmainform->GetSliceView(AXIAL), nullptr);
   EXPECT_EQ(frmmainform->GetLayoutType(), 0);
 
-  frmmainform->SetFirstShowTexts("Doe^Jane", "CBCT", QString(), QString(), QString());
+  frmmainform->ShowForTheFirstTime();
   TLayoutManager* manager = frmmainform->tLayoutManager;
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->presenterWindows.size(), 5u);

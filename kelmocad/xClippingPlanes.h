@@ -1,0 +1,34 @@
+#pragma once
+// xClippingPlanes: the CAD module's set of clipping planes.  Whoever applies the planes registers
+// two callbacks: one for a change of the set as a whole, one for a change of a single plane.
+//
+// @warning GUI thread only.
+
+#include "xClippingPlane.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class xClippingPlanes {
+ public:
+  using SetChanged = std::function<void(xClippingPlanes& planes)>;
+  using PlaneChanged = std::function<void(xClippingPlanes& planes, xClippingPlane* plane)>;
+
+  // A new plane, disabled, at the end of the set.
+  xClippingPlane* Add();
+  int Count() const { return int(planes.size()); }
+  // The plane at the index; null outside the set.
+  xClippingPlane* Get(int index) const;
+
+  void SetSetChangedCallback(SetChanged callback) { setChanged = std::move(callback); }
+  void SetPlaneChangedCallback(PlaneChanged callback) { planeChanged = std::move(callback); }
+  // Tell the registered callback (when there is one).
+  void NotifySetChanged();
+  void NotifyPlaneChanged(xClippingPlane* plane);
+
+ private:
+  std::vector<std::unique_ptr<xClippingPlane>> planes;
+  SetChanged setChanged;
+  PlaneChanged planeChanged;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// TReportData: the implant report's data container.  The main window makes the one instance at
+// construction (published in tReportData) and deletes it at destruction; the report exporters
+// write below its two prefixes into its store.
+//
+// Built so far: the prefixes, the patient-info flag and the patient information under "INFO::".
+
+#include "CXml.h"
+
+#include <QString>
+
+class TReportData {
+ public:
+  TReportData();
+
+  // Writes the patient and study texts as INFO::PATIENT_NAME, PATIENT_ID, PATIENT_DOB,
+  // STUDY_NAME, STUDY_DATE, INSTITUTION_NAME and REF_PHYSICIAN and keeps the command-line flag.
+  void SetPatientInfo(const QString& name, const QString& id, const QString& birthDate, const QString& studyId,
+                      const QString& studyDate, const QString& institution, const QString& referringPhysician,
+                      bool commandLine);
+
+  QString imagePrefix;
+  QString objectPrefix;
+  // 1 when the planner was started from the command line, as SetPatientInfo was told.
+  int patientInfoFlag = 0;
+  CXml store;
+};
+
+// The planner's one report data container; null while no main window exists.
+extern TReportData* tReportData;

@@ -1,0 +1,23 @@
+#include "TMainToolbar.h"
+
+#include <QMenu>
+
+TMainToolbar::TMainToolbar(const QString& name, int startFlags, QWidget* parent)
+    : QToolBar(name, parent), startFlags_(startFlags), contrastMenu_(new QMenu(this)) {
+  setObjectName(name);
+  connect(this, &QToolBar::topLevelChanged, this, &TMainToolbar::toolbarMovedSignal);
+  connect(this, &QToolBar::orientationChanged, this, &TMainToolbar::toolbarMovedSignal);
+}
+
+void TMainToolbar::contrastButtonPressed(bool show) {
+  contrastMenu_->clear();
+  if (show) contrastMenu_->popup(mapToGlobal(rect().bottomLeft()));
+}
+
+void TMainToolbar::removeAddedTools() {}
+
+void TMainToolbar::annotationFinish() {}
+void TMainToolbar::distanceFinish() {}
+void TMainToolbar::angleFinish() {}
+void TMainToolbar::polyFinish() {}
+void TMainToolbar::sculptingFinish() {}

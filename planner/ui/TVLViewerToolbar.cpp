@@ -1,0 +1,37 @@
+#include "TVLViewerToolbar.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(parent) {
+  setObjectName("viewerToolbar");
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  for (int i = 0; i < kWidgetCount; ++i) {
+    auto* widget = new QWidget(this);
+    widget->setObjectName(QString("viewerToolbarWidget%1").arg(i));
+    widgets_.push_back(widget);
+  }
+  const auto button = [this, layout](const char* name, const QString& text) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(name);
+    b->setText(text);
+    layout->addWidget(b);
+    return b;
+  };
+  btnGroups = button("btnGroups", tr("Groups"));
+  btnMatching = button("btnMatching", tr("Matching"));
+  btnMeasuring = button("btnMeasuring", tr("Measuring"));
+  btnSave = button("btnSave", tr("Save"));
+  btnClose = button("btnClose", tr("Close"));
+  layout->addStretch(1);
+}
+
+QWidget* TVLViewerToolbar::GetWidget(int index) const {
+  return index >= 0 && index < int(widgets_.size()) ? widgets_[size_t(index)] : nullptr;
+}
+
+void TVLViewerToolbar::SetArea(const QRect& area) {
+  area_ = area;
+  setGeometry(area);
+}

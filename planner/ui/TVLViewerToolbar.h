@@ -1,0 +1,40 @@
+#pragma once
+// TVLViewerToolbar: the planner's mode toolbar.  Its widgets are reached by index (the main
+// window styles, moves and hides some of them by their numbers) and it is placed inside an area
+// of the main window.
+//
+// Built so far: the indexed widgets (plain panels), the form's buttons btnGroups, btnMatching,
+// btnMeasuring, btnSave and btnClose, and the area.
+
+#include <QRect>
+#include <QWidget>
+
+#include <vector>
+
+class QToolButton;
+
+class TVLViewerToolbar : public QWidget {
+  Q_OBJECT
+ public:
+  // The number of indexed widgets.
+  static constexpr int kWidgetCount = 34;
+
+  TVLViewerToolbar(QWidget* parent, int flag);
+
+  // The widget of that index; null outside 0 .. kWidgetCount - 1.
+  QWidget* GetWidget(int index) const;
+  int GetWidgetCount() const { return int(widgets_.size()); }
+  // The area of the main window the toolbar lives in; the toolbar takes its geometry.
+  void SetArea(const QRect& area);
+  QRect Area() const { return area_; }
+
+  QToolButton* btnGroups = nullptr;
+  QToolButton* btnMatching = nullptr;
+  QToolButton* btnMeasuring = nullptr;
+  QToolButton* btnSave = nullptr;
+  QToolButton* btnClose = nullptr;
+
+ private:
+  std::vector<QWidget*> widgets_;
+  QRect area_;
+};

@@ -1,0 +1,110 @@
+// The main window's parts that live in its generated form: the toolbars and the implant preview
+// placed in it, and the translated captions.
+
+#include "TfrmMainForm.h"
+
+#include "DataFolder.h"
+#include "TClickableLabel.h"
+#include "TImplantInformation.h"
+#include "TImplantPreview.h"
+#include "TVLButton.h"
+#include "TVLViewerToolbar.h"
+#include "Ui_TfrmMainFormClass.h"
+#include "Ui_matchingWizardFrm.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace {
+
+// The viewer toolbar's group that stays in the flow of the view host.
+constexpr int kParentViewerWidget = 12;
+
+void Caption(TVLButton* button, const QString& text) {
+  if (button) button->SetText(text, Qt::ToolButtonTextUnderIcon);
+}
+
+}  // namespace
+
+bool TfrmMainForm::HasGeneratedForm() const { return ui && ui->centralWidget; }
+
+void TfrmMainForm::PlaceInGeneratedForm() {
+  if (!HasGeneratedForm()) return;
+  if (ui->pnlVLToolbar) {
+    ui->pnlVLToolbar->lower();
+    ui->pnlVLToolbar->setContentsMargins(0, 0, 0, 0);
+    if (QLayout* layout = ui->pnlVLToolbar->layout()) layout->setContentsMargins(0, 0, 0, 0);
+  }
+  if (ui->pnlParentLayout && viewerToolbar) ui->pnlParentLayout->addWidget(viewerToolbar->GetWidget(kParentViewerWidget));
+  if (ui->verticalLayout) ui->verticalLayout->setContentsMargins(0, 0, 0, 0);
+  if (ui->implantPreviewPnl && ui->implantPreviewLayout && implantPreview) {
+    implantPreview->setParent(ui->implantPreviewPnl);
+    ui->implantPreviewLayout->addWidget(implantPreview);
+    implantPreview->show();
+  }
+  if (ui->implantInfoLbl && implantInformation) {
+    ui->implantInfoLbl->setPixmap(QPixmap(QCoreApplication::applicationDirPath() + "/../Resources-VL/18px/More-16px.png"));
+    connect(ui->implantInfoLbl, &TClickableLabel::clicked, implantInformation, &TImplantInformation::showImplantInfo);
+  }
+}
+
+int TfrmMainForm::IsJawSelected() {
+  if (HasGeneratedForm()) {
+    return (ui->btnMaxilla && ui->btnMaxilla->isChecked()) || (ui->btnMandible && ui->btnMandible->isChecked()) ? 1 : 0;
+  }
+  return IsJawChosen() ? 1 : 0;
+}
+
+void TfrmMainForm::languageChanged() {
+  if (HasGeneratedForm()) ui->retranslateUi(this);
+  if (matchingForm && matchingForm->matchingPnl) matchingForm->retranslateUi(matchingHost);
+  retranslateText();
+}
+
+void TfrmMainForm::retranslateText() {
+  if (matchingForm && matchingForm->matchingPnl) {
+    Caption(matchingForm->bestFitBtn, tr("Best Fit"));
+    Caption(matchingForm->btnRegisterPoints, tr("Fit Points"));
+    Caption(matchingForm->btnDeleteMarkerRight, tr("Delete Marker Right"));
+    Caption(matchingForm->btnDeleteMarkerLeft, tr("Delete Marker Left"));
+  }
+  if (!HasGeneratedForm()) return;
+  Caption(ui->btnMaxilla, tr("Upper jaw"));
+  Caption(ui->btnMandible, tr("Lower jaw"));
+  Caption(ui->btnDrawManual, tr("Manual"));
+  Caption(ui->btnDrawAuto, tr("Auto"));
+  Caption(ui->btnCPRReset, tr("Reset"));
+  // The plus button enlarges and the minus button shrinks, whatever older captions said.
+  Caption(ui->btnPlus, tr("Zoom in"));
+  Caption(ui->btnMinus, tr("Zoom out"));
+  Caption(ui->btnLeftNerve, tr("Add Left Nerve"));
+  Caption(ui->btnRightNerve, tr("Add Right Nerve"));
+  Caption(ui->btnNerveStep, tr("Move To Next Point"));
+  Caption(ui->btnLeftReset, tr("Cancel nerve"));
+  Caption(ui->btnRightReset, tr("Reset Right Nerve"));
+  Caption(ui->btnGenerateSurface, tr("Generate Surface"));
+  Caption(ui->sendProjectBtn, tr("Send project to dentist"));
+  Caption(ui->continueBtn, tr("Continue working"));
+  Caption(ui->createReportBtn, tr("Create implant report as PDF"));
+  Caption(ui->exportToSTLBtn, tr("Export into STL file"));
+  Caption(ui->exportAsGroupBtn, tr("Export producing tool groups"));
+  Caption(ui->exportAsSeparateBtn, tr("Export producing tools"));
+  Caption(ui->changeMeasurementBtn, tr("Click here for change measurement"));
+  Caption(ui->nextVLBtn, tr("Next"));
+  Caption(ui->backVLBtn, tr("Back"));
+  Caption(ui->addImplantBtn, tr("Add implant"));
+  Caption(ui->modifyImplantBtn, tr("Edit implant/pin"));
+  Caption(ui->btnBoneAnalysis, tr("Bone Analysis"));
+  Caption(ui->selectRefImplantBtn, tr("Select Reference Implant"));
+  Caption(ui->btnThinSlab, tr("Sectional View"));
+}
+
+void TfrmMainForm::ShowColourDifference(bool on) {
+  if (!HasGeneratedForm() || !ui->btnShowColorDifference) return;
+  ui->btnShowColorDifference->setChecked(on);
+  // The range is measured on the CAD module's first undercut volume (guide or tray) against its
+  // model; the module holds none yet, so the visualisation buttons keep what they show.
+}
