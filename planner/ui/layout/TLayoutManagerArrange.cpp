@@ -18,9 +18,10 @@ void PlaceRow(const std::vector<QWidget*>& row, int left, int right, int top, in
   const int count = static_cast<int>(row.size());
   const int width = std::max(1, (right - left) / count);
   for (int i = 0; i < count; ++i) {
-    row[static_cast<std::size_t>(i)]->setGeometry(left + i * width, top, i + 1 == count ? right - left - i * width : width,
-                                                  height);
-    row[static_cast<std::size_t>(i)]->show();
+    QWidget* window = row[static_cast<std::size_t>(i)];
+    // The last window takes what the division leaves.
+    window->setGeometry(left + i * width, top, i + 1 == count ? right - left - i * width : width, height);
+    window->show();
   }
 }
 

@@ -31,7 +31,8 @@ TEST(MainFormInitLayout, TheFirstShowMakesTheLayoutsOnce) {
   // The first layout is the default one; the layouts' panels wait hidden for the arrangement.
   EXPECT_EQ(manager->currentLayoutType, _WIZARD_DENTAL_VOLUME);
   EXPECT_FALSE(manager->switchingLayout);
-  for (QWidget* panel : frmmainform->ui->LayoutPanels()) EXPECT_TRUE(panel->isHidden()) << panel->objectName().toStdString();
+  for (QWidget* panel : frmmainform->ui->LayoutPanels())
+    EXPECT_TRUE(panel->isHidden()) << panel->objectName().toStdString();
   delete frmmainform;
 }
 
