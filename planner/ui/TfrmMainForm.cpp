@@ -161,7 +161,7 @@ void TfrmMainForm::BuildWindow() {
   patientLabel_->setObjectName("patientLabel");
   studyLabel_ = new QLabel(ui->centralWidget);
   studyLabel_->setObjectName("studyLabel");
-  status_ = new QLabel(tr("The planner's layouts, wizard panels, undo and project saving are not built "
+  status_ = new QLabel(tr("The planner's layout switching, wizard panels, undo and project saving are not built "
                           "yet: measure and plan in the views with the toolbars and menus."),
                        ui->centralWidget);
   status_->setObjectName("statusLabel");
@@ -371,7 +371,8 @@ void TfrmMainForm::SetProgress(int) {}
 void TfrmMainForm::CloseToolPanel(TPresenterWindow*) {}
 
 TPresenterWindow* TfrmMainForm::GetPresenterWindow(int windowType, int includeHidden) {
-  TPresenterWindow* window = tLayoutManager ? tLayoutManager->GetPresenterWindow(windowType, includeHidden != 0) : nullptr;
+  TPresenterWindow* window =
+      tLayoutManager ? tLayoutManager->GetPresenterWindow(windowType, includeHidden != 0) : nullptr;
   // A 3D window without its view (no OpenGL on this display) serves nobody.
   if (auto* window3D = qobject_cast<TPresenterWindow3D*>(window); window3D && !window3D->GetView3D()) return nullptr;
   return window;

@@ -1,5 +1,6 @@
 #pragma once
-// Ui_TLabelBorderPanel: the label-border form: a framed panel with its title label (the view titles of the wizard pages).
+// Ui_TLabelBorderPanel: the label-border form: a framed panel with its title label (the view
+// titles of the wizard pages).
 // A plain form structure; the widgets belong to the host through Qt parenthood.  The first widget
 // fills the host; the others are its children, one below the other.
 

@@ -642,5 +642,6 @@ void Ui_TfrmMainFormClass::retranslateUi(QMainWindow* window) {
 }
 
 QList<QWidget*> Ui_TfrmMainFormClass::LayoutPanels() const {
-  return {vl3DPnl, vl2DPnl, pnlVL2DSlides, superpositionControlViewPnl, refAndMatchingScan3DPnl, pnlVLToolbar, pnlObjectToolbar, pnlVLWizardToolbar};
+  return {vl3DPnl,      vl2DPnl,          pnlVL2DSlides, superpositionControlViewPnl, refAndMatchingScan3DPnl,
+          pnlVLToolbar, pnlObjectToolbar, pnlVLWizardToolbar};
 }

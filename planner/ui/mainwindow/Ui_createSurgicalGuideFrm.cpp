@@ -41,7 +41,8 @@ void Ui_createSurgicalGuideFrm::setupUi(QWidget* host) {
 void Ui_createSurgicalGuideFrm::retranslateUi(QWidget* host) {
   host->setWindowTitle(QCoreApplication::translate("createSurgicalGuideFrm", "Form"));
   btnSelectGuideSource->setText(QCoreApplication::translate("createSurgicalGuideFrm", "Select guide source"));
-  insertDirectionFromViewBtn->setText(QCoreApplication::translate("createSurgicalGuideFrm", "Insert direction from view"));
+  insertDirectionFromViewBtn->setText(
+      QCoreApplication::translate("createSurgicalGuideFrm", "Insert direction from view"));
   modelBitesplintApplyBtn->setText(QCoreApplication::translate("createSurgicalGuideFrm", "Apply"));
   modelBitesplintCancelBtn->setText(QCoreApplication::translate("createSurgicalGuideFrm", "Cancel"));
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Ui_createSurgicalGuideFrm: the surgical-guide form on its host widget: the guide panel with its setting panels (empty so far) and its buttons.
+// Ui_createSurgicalGuideFrm: the surgical-guide form on its host widget: the guide panel with its
+// setting panels (empty so far) and its buttons.
 // A plain form structure; the widgets belong to the host through Qt parenthood.  The first widget
 // fills the host; the others are its children, one below the other.
 

@@ -1,5 +1,6 @@
 #pragma once
-// Ui_matchingWizardFrm: the registration (matching) form on its host widget: best fit, fit points, the two marker deletions and the last matching.
+// Ui_matchingWizardFrm: the registration (matching) form on its host widget: best fit, fit points,
+// the two marker deletions and the last matching.
 // A plain form structure; the widgets belong to the host through Qt parenthood.  The first widget
 // fills the host; the others are its children, one below the other.
 

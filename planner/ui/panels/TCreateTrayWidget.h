@@ -14,7 +14,10 @@ class TCreateTrayWidget : public QWidget {
 
   // Hands the panel's tray settings to the CAD tool; nothing to hand over yet.
   void ApplyTraySettings() {}
-  QToolButton* GetDrawButton(int index) const { return index == 0 ? drawButton : index == 1 ? drawHandleButton : nullptr; }
+  // Drawing button 0 (the outline) or 1 (the handle); null for another index.
+  QToolButton* GetDrawButton(int index) const {
+    return index == 0 ? drawButton : index == 1 ? drawHandleButton : nullptr;
+  }
   QToolButton* GetResetButton() const { return resetButton; }
   // Whether one of the two drawing buttons is checked.
   bool IsDrawing() const;

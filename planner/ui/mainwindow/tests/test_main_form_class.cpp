@@ -95,9 +95,9 @@ TEST(MainFormClass, SubFormsBuildOnTheirHosts) {
   QWidget host;
   Ui_matchingWizardFrm matching;
   matching.setupUi(&host);
-  for (QWidget* w : {static_cast<QWidget*>(matching.bestFitBtn), static_cast<QWidget*>(matching.btnRegisterPoints),
-                     static_cast<QWidget*>(matching.btnDeleteMarkerLeft), static_cast<QWidget*>(matching.btnDeleteMarkerRight),
-                     static_cast<QWidget*>(matching.btnUseLastMatching)})
+  for (QWidget* w : std::initializer_list<QWidget*>{matching.bestFitBtn, matching.btnRegisterPoints,
+                                                   matching.btnDeleteMarkerLeft, matching.btnDeleteMarkerRight,
+                                                   matching.btnUseLastMatching})
     EXPECT_EQ(w->parentWidget(), matching.matchingPnl);
   EXPECT_EQ(matching.bestFitBtn->text(), "Best Fit");
   EXPECT_EQ(matching.btnRegisterPoints->text(), "Fit Points");
