@@ -177,6 +177,15 @@ QAbstractButton* TfrmMainForm::UndoButton(const char* name) const {
 void TfrmMainForm::UpdateUndoInformation(TUndoObject* object) {
   // Entries never outlive their object, whoever undoes at the moment.
   if (object) DropUndoRecordsOf(object);
+  // The buttons of the form call Undo and Redo from the first refresh that finds them on.
+  for (const char* name : {"undoBtn", "redoBtn"}) {
+    if (QAbstractButton* button = UndoButton(name)) {
+      const bool undo = name[0] == 'u';
+      connect(button, &QAbstractButton::clicked, this,
+              undo ? &TfrmMainForm::undoBtnClicked : &TfrmMainForm::redoBtnClicked,
+              Qt::UniqueConnection);
+    }
+  }
   if (CadUndoActive()) {
     ShowCadUndoState();
     return;

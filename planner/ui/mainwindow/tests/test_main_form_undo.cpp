@@ -1,6 +1,8 @@
 // The main window's undo brackets: the list of ten steps, Undo and Redo with their buttons, the
 // failures they report, the steps of destroyed objects and the stack of hidden objects.
 #include "../../tests/PlannerHost.h"
+#include "TImplant.h"
+#include "TItem3DCollection.h"
 #include "TRenderWindow.h"
 #include "TUndoObject.h"
 #include "TestSupport.h"
@@ -293,4 +295,60 @@ TEST(MainFormUndo, HiddenVolumeComesBackOnceAsAStep) {
   // The shown volume is a step like any other.
   form.Undo();
   EXPECT_FALSE(view->IsVolumeVisible());
+}
+
+// Hidden parts of an implant come back as "Show Object" steps, most recently hidden first; the
+// buttons of the form run Undo and Redo.
+TEST(MainFormUndo, HiddenImplantPartsComeBackAsStepsTheButtonsUndo) {
+  UndoWindow window;
+  ASSERT_TRUE(window.Ready());
+  TfrmMainForm& form = window.Form();
+  const double centre[3] = {20, 20, 12};
+  TImplant* implant = form.GetItem3DCollection()->AddImplantAtPoint(centre, nullptr);
+  ASSERT_NE(implant, nullptr);
+  ASSERT_EQ(implant->IsVisible(), 1);
+  ASSERT_EQ(implant->IsCenterlineVisible(), 1);
+
+  struct Hide {
+    int part;
+    std::function<int()> shown;
+    std::function<void()> hide;
+  };
+  const std::vector<Hide> hides = {
+      {TImplant::kPickBody, [&] { return implant->IsVisible(); }, [&] { implant->SetVisible(0); }},
+      {TImplant::kPickCenterline, [&] { return implant->IsCenterlineVisible(); },
+       [&] { implant->SetCenterlineVisible(0); }},
+  };
+  for (const Hide& h : hides) {
+    const int step = form.StartUndoOperation(implant, "Hide Object", 0);
+    h.hide();
+    form.EndUndoOperation(step, 0);
+    form.HideObject(implant, "Hide Object", h.part);
+  }
+  for (auto it = hides.rbegin(); it != hides.rend(); ++it) {
+    SCOPED_TRACE(it->part);
+    EXPECT_EQ(it->shown(), 0);
+    EXPECT_EQ(form.ShowLastHiddenObject(), 1);
+    EXPECT_EQ(it->shown(), 1);
+    EXPECT_EQ(form.UndoText(form.UndoIndex()), "Show Object");
+  }
+  EXPECT_EQ(form.ShowLastHiddenObject(), 0);
+
+  // The undo button takes back the last "Show Object" (the centre line hides again), redo shows
+  // it again.
+  window.Button("undoBtn")->click();
+  EXPECT_EQ(implant->IsCenterlineVisible(), 0);
+  EXPECT_EQ(window.Button("redoBtn")->toolTip(), "Redo Show Object");
+  window.Button("redoBtn")->click();
+  EXPECT_EQ(implant->IsCenterlineVisible(), 1);
+
+  // An unknown hide text or part: the entry goes, nothing is shown; an unknown part still
+  // records its step.
+  form.HideObject(implant, "Hide Something", 1);
+  EXPECT_EQ(form.ShowLastHiddenObject(), 0);
+  const int steps = form.UndoCount();
+  form.HideObject(implant, "Hide Object", 9);
+  EXPECT_EQ(form.ShowLastHiddenObject(), 1);
+  EXPECT_EQ(form.UndoCount(), steps + 1);
+  EXPECT_EQ(form.HiddenObjectCount(), 0);
 }
