@@ -334,13 +334,14 @@ TEST(MainFormUndo, HiddenImplantPartsComeBackAsStepsTheButtonsUndo) {
   }
   EXPECT_EQ(form.ShowLastHiddenObject(), 0);
 
-  // The undo button takes back the last "Show Object" (the centre line hides again), redo shows
-  // it again.
+  // The undo button takes back the last "Show Object" (the implant, hidden first, hides again),
+  // the redo button shows it again.
   window.Button("undoBtn")->click();
-  EXPECT_EQ(implant->IsCenterlineVisible(), 0);
+  EXPECT_EQ(implant->IsVisible(), 0);
+  EXPECT_EQ(implant->IsCenterlineVisible(), 1);
   EXPECT_EQ(window.Button("redoBtn")->toolTip(), "Redo Show Object");
   window.Button("redoBtn")->click();
-  EXPECT_EQ(implant->IsCenterlineVisible(), 1);
+  EXPECT_EQ(implant->IsVisible(), 1);
 
   // An unknown hide text or part: the entry goes, nothing is shown; an unknown part still
   // records its step.
