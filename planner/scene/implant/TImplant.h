@@ -133,9 +133,10 @@ class TImplant : public TItem3D {
   // TImplantPersistence.cpp.
   void SaveToXML(CXml* store, const QString& prefix) override;
   void LoadFromXML(CXml* store, const QString& prefix) override;
-  // Undo snapshot (TImplantUndo.cpp): the base's deleted mark and visibility, the pose (origin,
-  // the two axes, the rotation about the first axis, the scale), the stored directions and the
-  // shown parts (the sleeve rebuilt when it was there).  Restoring re-places every part.
+  // Undo snapshot (TImplantUndo.cpp): the base's deleted mark and visibility, the pose (the
+  // implant mesh's placement, the rotation about the first axis), the stored directions and the
+  // shown parts (the sleeve rebuilt when it was there).  Restoring re-places every part.  The
+  // mesh's own shape (a scale already applied to it) is not part of it.
   int SaveUndoState(int objectCreated) override;
   int RestoreUndoState(int index) override;
 
@@ -488,7 +489,6 @@ class TImplant : public TItem3D {
     // The implant mesh's placement (position, orientation, origin and scale of its actor) kept
     // in a prop of its own, so that it comes back exactly and the saved axes with it.
     vtkSmartPointer<vtkActor> bodyPose;
-    double scale[3] = {1, 1, 1};
     double rotationAngle = 0;
     double rotationPivot[3] = {0, 0, 0};
     double storedOrigin[3] = {0, 0, 0};

@@ -26,7 +26,6 @@ int TImplant::SaveUndoState(int objectCreated) {
   if (body) {
     snapshot.bodyPose = vtkSmartPointer<vtkActor>::New();
     snapshot.bodyPose->vtkProp3D::ShallowCopy(body->GetActor());
-    body->GetScale(snapshot.scale);
   }
   snapshot.rotationAngle = rotationAngle;
   std::copy(rotationPivot, rotationPivot + 3, snapshot.rotationPivot);
@@ -48,9 +47,6 @@ int TImplant::RestoreUndoState(int index) {
   if (!snapshot.saved) return -1;
 
   if (snapshot.bodyPose && body) {
-    double scale[3];
-    body->GetScale(scale);
-    if (!std::equal(scale, scale + 3, snapshot.scale)) body->SetScale(snapshot.scale);
     // Only the placement: the actor's visibility, picking and drag flags stay as they are.
     vtkActor* actor = body->GetActor();
     const int visible = actor->GetVisibility();
