@@ -12,9 +12,9 @@
 // TfrmMainFormScene3D.cpp, TfrmMainForm3DTools.cpp, TfrmMainForm3DMenu.cpp, TfrmMainFormCropBox.cpp,
 // TfrmMainFormSculpting.cpp, TfrmMainFormPlanning.cpp, TfrmMainFormControls.cpp,
 // TfrmMainFormCrossSections.cpp, TfrmMainFormVolumeMenu.cpp, TfrmMainFormCPRPanels.cpp.
-// Not built yet: the layouts and the layout manager, the undo manager, the implant library and
-// projects; until the layout manager exists, the layout lookups of the services answer for these
-// panes.
+// The undo brackets, Undo and Redo and the hidden objects are in mainwindow/TfrmMainFormUndo*.cpp.
+// Not built yet: the layouts and the layout manager, the implant library and projects; until
+// the layout manager exists, the layout lookups of the services answer for these panes.
 //
 // The destructor closes the global settings (the create entry opened them), so the next planner
 // start opens them again on its own folder.
