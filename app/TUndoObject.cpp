@@ -28,8 +28,16 @@ TUndoObject::~TUndoObject() {
 }
 
 int TUndoObject::SaveUndoState(int /*objectCreated*/) {
+  // GUI thread only, like every undo operation: a plain counter suffices.
+  static quint64 lastStamp = 0;
   undoIndex = (undoIndex + 1) % kUndoRingSize;
+  undoStamps[static_cast<size_t>(undoIndex)] = ++lastStamp;
   return -1;
+}
+
+quint64 TUndoObject::GetUndoStamp(int index) const {
+  if (index < 0 || index >= kUndoRingSize) return 0;
+  return undoStamps[static_cast<size_t>(index)];
 }
 
 int TUndoObject::RestoreUndoState(int /*undoIndex*/) { return -1; }

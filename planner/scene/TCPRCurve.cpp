@@ -493,7 +493,8 @@ void TCPRCurve::Hover(const double pos[2], TWidget2D* widget) {
 }
 
 void TCPRCurve::AddPointAt(const double pos[2], TWidget2D* widget, const QString& undoText) {
-  const int step = PlannerServices().StartUndoOperation(this, undoText, 0);
+  // The first point makes the curve: before it there was none (undo takes it away).
+  const int step = PlannerServices().StartUndoOperation(this, undoText, pointCount == 0 ? 1 : 0);
   const auto* samples = ResampledPoints();
   InsertPointOnCurve(pos, widget, samples, samples ? resampled->GetSampleCount() : 0);
   activePoint = pointCount == 1 ? 0

@@ -37,6 +37,8 @@ int TCurve3D::RestoreUndoState(int index) {
   if (index < 0 || index >= kUndoRingSize) return -1;
   const Snapshot& snapshot = snapshots[static_cast<size_t>(index)];
   if (!snapshot.saved) return -1;
+  // The deleted mark and visibility: the step that drew the first point made the curve.
+  TItem3D::RestoreUndoState(index);
   std::copy(snapshot.points.begin(), snapshot.points.end(), points.begin());
   pointCount = snapshot.count;
   return 1;

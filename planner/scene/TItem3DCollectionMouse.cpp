@@ -73,8 +73,10 @@ TObject3DCollection* TItem3DCollection::ItemMousePress(QMouseEvent* event, TWidg
     if (type != _CPR_CURVE && type != _NERVE) {
       if (Asks(tr("Do you want to delete this Object?"))) {
         TObject3D* doomed = activeItem;
+        // The closing snapshot records the object as gone (objectCreated 1), so a redo deletes
+        // it again; it is taken before the deletion, which may destroy the object.
         const int undo = services.StartUndoOperation(doomed, "Delete Object", 0);
-        services.EndUndoOperation(undo, 0);
+        services.EndUndoOperation(undo, 1);
         const bool implant = IsRealImplant(doomed);
         DeleteItemByPointer(doomed);
         activeItem = nullptr;

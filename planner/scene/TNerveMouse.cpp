@@ -126,7 +126,8 @@ bool TNerve::AddPointAt(const double pos[2], TWidget2D* widget, const QString& u
                            PlannerServices().GetMainWindow());
     return false;
   }
-  undoStep = PlannerServices().StartUndoOperation(this, undoText, 0);
+  // The first point makes the nerve: before it there was none (undo takes it away).
+  undoStep = PlannerServices().StartUndoOperation(this, undoText, pointCount == 0 ? 1 : 0);
   if (!InsertPointOnCurve(pos, widget, SplineSamples(), SplineSampleCount())) {
     PlannerServices().EndUndoOperation(undoStep, 0);
     return false;

@@ -22,8 +22,9 @@
 // subclasses extend SaveToXML/LoadFromXML with their own keys.  Subclass constructors set the
 // point capacity, kind and name and then call their Reset.
 //
-// Undo: the deleted mark and the snapshot ring come from TUndoObject; the base keeps no
-// snapshots of its own (subclasses that do override SaveUndoState/RestoreUndoState).
+// Undo: the deleted mark and the snapshot ring come from TUndoObject; the base's snapshot holds
+// the deleted mark and the visibility, so that a step that added or removed an object is undone
+// and redone.  Subclasses with more state extend SaveUndoState/RestoreUndoState.
 //
 // @sa TObject3DCollection, TInfoBox, TPlannerServices
 
@@ -201,6 +202,16 @@ class TObject3D : public TUndoObject {
   // subclasses with meshes hide those too.
   virtual void MarkDeleted();
 
+  // ---- undo snapshots (TObject3DUndo.cpp) ----------------------------------------------------
+  // Stores the deleted mark and the visibility in the next ring slot and returns the slot.  With
+  // objectCreated the step creates the object: the snapshot records it as not there yet
+  // (deleted, hidden).
+  int SaveUndoState(int objectCreated) override;
+  // Brings the deleted mark and the visibility of that slot back: a deleted object is marked
+  // deleted again (MarkDeleted), one that was there comes back shown as it was.  1, or -1 for a
+  // slot outside the ring or never saved.
+  int RestoreUndoState(int index) override;
+
   // ---- non-virtual ---------------------------------------------------------------------------
   QString GetName() const { return name; }
   // The current 2D widget of the first view whose image type equals the argument; null.
@@ -288,6 +299,12 @@ class TObject3D : public TUndoObject {
   std::vector<QPointer<TPresenterWindow>> views;
 
  private:
+  struct PresenceSnapshot {
+    bool saved = false;
+    int deleted = 0;
+    int visible = 0;
+  };
+  std::array<PresenceSnapshot, kUndoRingSize> presenceSnapshots{};
   // The base menu actions, made once and re-inserted every time the menu is built.
   QAction* deleteAction = nullptr;
   QAction* editNerveAction = nullptr;

@@ -9,7 +9,7 @@ class TNoPlannerServices final : public TPlannerServices {
  public:
   QWidget* GetMainWindow() override { return nullptr; }
   int StartUndoOperation(TUndoObject*, const QString&, int) override { return -1; }
-  void EndUndoOperation(int, int) override {}
+  int EndUndoOperation(int, int) override { return 0; }
   void UpdateUndoInformation(TUndoObject*) override {}
   void ShowStatusMessage(QString) override {}
   void OnChangeItemCount(int) override {}

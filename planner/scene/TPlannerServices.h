@@ -34,10 +34,13 @@ class TPlannerServices {
   virtual QWidget* GetMainWindow() = 0;
 
   // Opens an undo step for the object with a short text ("Delete Object") and returns its index;
-  // flag 1 says the object is created by this step.
+  // flag 1 says the object is created by this step: its "before" snapshot records it as not there
+  // yet (undo takes it away).
   virtual int StartUndoOperation(TUndoObject* object, const QString& text, int flag) = 0;
-  // Closes the undo step with that index; itemSetChanged 1 also runs OnChangeItemCount(0).
-  virtual void EndUndoOperation(int index, int itemSetChanged) = 0;
+  // Closes the undo step with that index; itemSetChanged 1 says the step removes the object: its
+  // "after" snapshot records it as gone (redo takes it away again), and OnChangeItemCount(0) runs.
+  // 1 when the step was closed, 0 for an index that names no open step.
+  virtual int EndUndoOperation(int index, int itemSetChanged) = 0;
   // Drops the undo steps of a destroyed object (none: only refresh the undo and redo buttons).
   virtual void UpdateUndoInformation(TUndoObject* object) = 0;
 

@@ -334,18 +334,6 @@ void TfrmMainForm::FitViews() {
 
 // ---- services ---------------------------------------------------------------------------------
 
-// Undo steps are only counted until the undo manager exists: the index names the step, and
-// nothing can be undone yet.
-int TfrmMainForm::StartUndoOperation(TUndoObject*, const QString&, int) { return undoStepsOpened_++; }
-
-void TfrmMainForm::EndUndoOperation(int, int itemSetChanged) {
-  ++undoStepsClosed_;
-  if (itemSetChanged == 1) OnChangeItemCount(0);
-}
-
-// Without an undo manager there are neither steps to drop nor undo and redo buttons.
-void TfrmMainForm::UpdateUndoInformation(TUndoObject*) {}
-
 void TfrmMainForm::ShowStatusMessage(QString) {}
 
 // There are no object lists, pick list or implant tables yet: the views show the new item set.

@@ -14,13 +14,16 @@
 // TfrmMainForm3DMenu.cpp, TfrmMainFormCropBox.cpp, TfrmMainFormSculpting.cpp,
 // TfrmMainFormPlanning.cpp, TfrmMainFormControls.cpp, TfrmMainFormCrossSections.cpp,
 // TfrmMainFormVolumeMenu.cpp, TfrmMainFormCPRPanels.cpp, mainwindow/TfrmMainFormLayoutViews.cpp
-// (the layouts).  Not built yet: the undo manager, the implant library and projects.
+// (the layouts), mainwindow/TfrmMainFormUndo*.cpp (the undo brackets, Undo and Redo, the hidden
+// objects), mainwindow/TfrmMainFormLifecycle*.cpp (construction, first show, keys, close).  Not
+// built yet: the implant library.
 //
 // The destructor closes the global settings (the create entry opened them), so the next planner
 // start opens them again on its own folder.
 #include "IxKelmoCADEvents.h"
 #include "PlannerModuleTable.h"
 #include "TPlannerServices.h"
+#include "TUndoRecord.h"
 #include "TViewServices.h"
 
 #include <QColor>
@@ -35,6 +38,7 @@
 #include <vtkSmartPointer.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -116,14 +120,15 @@ class TfrmMainForm : public QMainWindow,
   QAction* GetPlanAction(const QString& text) const;
   // The measuring tools of the toolbar, by their texts "Distance", "Angle", "Area" and "Spacer".
   QAction* GetMeasureAction(const QString& text) const;
-  // Undo steps opened and closed so far (see StartUndoOperation).
+  // Undo brackets opened and closed so far over the window's life (see StartUndoOperation).
   int OpenedUndoSteps() const { return undoStepsOpened_; }
   int ClosedUndoSteps() const { return undoStepsClosed_; }
 
   // ---- TPlannerServices ----------------------------------------------------------------------
   QWidget* GetMainWindow() override { return this; }
-  int StartUndoOperation(TUndoObject* object, const QString& text, int flag) override;
-  void EndUndoOperation(int index, int itemSetChanged) override;
+  // The undo brackets (mainwindow/TfrmMainFormUndo.cpp).
+  int StartUndoOperation(TUndoObject* object, const QString& text, int objectCreated) override;
+  int EndUndoOperation(int index, int objectCreated) override;
   void UpdateUndoInformation(TUndoObject* object) override;
   // An empty stub: the texts are dropped.
   void ShowStatusMessage(QString text) override;
@@ -252,9 +257,9 @@ class TfrmMainForm : public QMainWindow,
   QAction* GetScoutAction(int mode);
   // The planning marker behind a registration marker of the 3D view (null for other markers).
   xMarker* RegistrationMarkerOf(const TViewMarker* marker) const;
-  // Until the undo manager exists the last object step of the 3D view ("Move Object", "Rotate
-  // Object") is kept: this puts the object back where the step found it.  False when there is
-  // no step or its object is gone.
+  // Undoes the 3D view's last object step ("Move Object", "Rotate Object") when it is the step
+  // Undo would revert now (mainwindow/TfrmMainFormUndoHidden.cpp).  False when there is no such
+  // step, its object is gone or a later step came after it.
   bool UndoLastObjectStep();
   // The meshes of the 3D item collection (implants, pins, teeth, models and their parts) become
   // pickable in the 3D view (the prop pick list of its render window); other entries stay.
@@ -655,15 +660,8 @@ class TfrmMainForm : public QMainWindow,
   std::vector<std::pair<QPointer<QObject>, std::array<double, 3>>> grabGroup3D_;
   int objectUndo3D_ = -1;
   QPointer<QObject> objectStep3D_;
-  double objectStepOrigin3D_[3] = {0, 0, 0};
-  double objectStepAxis3D_[3] = {0, 0, 1};
   QAction* scoutLinesAction_ = nullptr;
   QAction* scoutSurfacesAction_ = nullptr;
-  // What the 3D view's Control+middle clicks hid, last one last: an object with the part hidden
-  // (1 the object, 2 centre line, 3 abutment, 4 scan abutment, 5 sleeve), or the volume (null, 0).
-  std::vector<std::pair<QPointer<QObject>, int>> hidden3D_;
-  // Shows the last hidden part again; false when there is none left.
-  bool ShowLastHidden3D();
   // The actors RefreshPickList put into the pick list, and the item count it saw.
   std::vector<vtkSmartPointer<vtkProp>> objectPickProps_;
   int pickListItemCount_ = -1;
@@ -1012,9 +1010,6 @@ class TfrmMainForm : public QMainWindow,
   void RememberItemName(const QString& name);
   // 1 when the upper or lower jaw is chosen.
   int IsJawSelected();
-  // Redoes the undo list's next step (the key Y); the keys Escape and Control+Z undo through the
-  // views' Undo of TViewServices.
-  void Redo();
   // Saves the planning project; 1 saved, 0 not.
   int SaveProjectFile();
   // Whether the 3D items, the 2D items or the volume hold changes not saved yet.
@@ -1101,6 +1096,64 @@ class TfrmMainForm : public QMainWindow,
   // The destructor's steps before the collections go, and its last ones.
   void DestroyLifecycleFirst();
   void DestroyLifecycleLast();
+
+  // ---- undo brackets (mainwindow/TfrmMainFormUndo*.cpp) ----
+ public:
+  // The most undo steps kept.
+  static constexpr int kUndoListLimit = 10;
+  // Without the CAD module (which then undoes itself): reverts the step at undoIndex to its
+  // "before" snapshot.  1 when an older step remains.  Also the views' undo (Escape, Control+Z).
+  int Undo() override;
+  // Without the CAD module: brings the step after undoIndex to its "after" snapshot.
+  void Redo();
+  // Drops every undo step (not the hidden objects).
+  void ClearUndoStack();
+  // Pushes a hide entry: the object (the caller hid it in its own step), "Hide Object" with the
+  // hidden part (1 object, 2 centre line, 3 abutment, 4 scan abutment, 5 sleeve), "Hide DICOM
+  // Image" or "Hide Scout Image" with part 0.  Most recent first.
+  void HideObject(TUndoObject* object, const QString& text, int subObject = -1);
+  // Shows the most recently hidden object again as an undo step "Show Object", "Show DICOM
+  // Image" or "Show Scout Image"; the entry is gone either way.  1 when something was shown.
+  int ShowLastHiddenObject();
+  // The undo list as it stands, for the panels and tests.
+  int UndoCount() const { return static_cast<int>(undoList.size()); }
+  int UndoIndex() const { return undoIndex; }
+  QString UndoText(int index) const;
+  int HiddenObjectCount() const { return static_cast<int>(hiddenObjects.size()); }
+ public Q_SLOTS:
+  void undoBtnClicked();
+  void redoBtnClicked();
+
+ private:
+  // Whether the CAD module exists and takes Undo and Redo over (TfrmMainFormUndoCad.cpp), and its
+  // side of the undo and redo buttons.
+  bool CadUndoActive() const;
+  void CadUndo();
+  void CadRedo();
+  void ShowCadUndoState();
+  // The undo and redo buttons by object name ("undoBtn", "redoBtn"); null while none exists.
+  class QAbstractButton* UndoButton(const char* name) const;
+  // Restores one snapshot of the entry and refreshes what shows it; false when the snapshot is
+  // missing, reused by a later save or the object refused it.
+  bool RestoreUndoSnapshot(const TUndoRecord& record, int slot, quint64 stamp);
+  // Removes the undo and hide entries of a destroyed object.
+  void DropUndoRecordsOf(TUndoObject* object);
+  std::vector<std::unique_ptr<TUndoRecord>> undoList;
+  int undoIndex = -1;
+  std::vector<std::unique_ptr<TUndoRecord>> hiddenObjects;
+  // Routes the destruction of every undo object to UpdateUndoInformation while the window's
+  // members live; the last member, so it goes first.
+  class UndoHandlerGuard {
+   public:
+    explicit UndoHandlerGuard(TfrmMainForm* form);
+    ~UndoHandlerGuard();
+    UndoHandlerGuard(const UndoHandlerGuard&) = delete;
+    UndoHandlerGuard& operator=(const UndoHandlerGuard&) = delete;
+
+   private:
+    std::function<void(TUndoObject*)> previous;
+  };
+  UndoHandlerGuard undoHandlerGuard_{this};
 };
 
 // The single planner main window; null while no planner runs.

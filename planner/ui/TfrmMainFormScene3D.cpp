@@ -403,27 +403,11 @@ void TfrmMainForm::Notify3DView(TObject3D*) {
 
 // ---- undo of the object steps --------------------------------------------------------------------
 
+// The implant's snapshot keeps its pose, so the step's undo needs nothing more here.
 void TfrmMainForm::OpenObjectStep(TImplant* object, const QString& text) {
   if (objectUndo3D_ >= 0) return;
   objectUndo3D_ = StartUndoOperation(object, text, 0);
   objectStep3D_ = object;
-  double half[3];
-  AxisOf(object, objectStepOrigin3D_, half);
-  for (int i = 0; i < 3; ++i) objectStepAxis3D_[i] = half[i];
-  Unit(objectStepAxis3D_);
-}
-
-bool TfrmMainForm::UndoLastObjectStep() {
-  TImplant* object = PlacedImplant(qobject_cast<TObject3D*>(objectStep3D_.data()));
-  objectStep3D_.clear();
-  if (!object) return false;
-  object->PlaceAlong(objectStepOrigin3D_, objectStepAxis3D_);
-  object->UpdateDirections();
-  if (tItem3DCollection) tItem3DCollection->CheckCollisions(object, kCollisionNoRedraw);
-  if (view3D_ && view3D_->GetSelectedImplant() == object) view3D_->ShowImplantHandles(object);
-  RefreshVisibleWindows();
-  if (presenter3D_) presenter3D_->RenderHighQuality();
-  return true;
 }
 
 // ---- the mouse ---------------------------------------------------------------------------------
@@ -649,7 +633,7 @@ bool TfrmMainForm::Object3DMiddleCommand(const TWidget3DPress& press) {
   const bool control = modifiers & Qt::ControlModifier;
   const bool shift = modifiers & Qt::ShiftModifier;
   if (control && shift) {
-    if (ShowLastHidden3D()) RedrawAllViews();
+    if (ShowLastHiddenObject()) RedrawAllViews();
     return true;
   }
   if (!press.picked) return true;
@@ -671,39 +655,19 @@ bool TfrmMainForm::Object3DMiddleCommand(const TWidget3DPress& press) {
   }
   if (!control) return false;
   if (object) {
-    const int step = StartUndoOperation(object, "Hide Object", 0);
+    const int step = StartUndoOperation(object, tr("Hide Object"), 0);
     SetPartVisible(object, part, 0);
     EndUndoOperation(step, 0);
-    hidden3D_.emplace_back(QPointer<QObject>(object), part);
+    HideObject(object, tr("Hide Object"), part);
   } else {
-    const int step = StartUndoOperation(presenter, "Hide DICOM Image", 0);
+    const int step = StartUndoOperation(presenter, tr("Hide DICOM Image"), 0);
     presenter->SetVolumeVisible(0);
     EndUndoOperation(step, 0);
-    hidden3D_.emplace_back(QPointer<QObject>(), 0);
+    HideObject(presenter, tr("Hide DICOM Image"), 0);
   }
   OnChangeItemCount(0);
   presenter->RenderProgressive();
   return true;
-}
-
-bool TfrmMainForm::ShowLastHidden3D() {
-  while (!hidden3D_.empty()) {
-    const auto entry = hidden3D_.back();
-    hidden3D_.pop_back();
-    if (entry.second == 0) {
-      if (!presenter3D_) continue;
-      presenter3D_->SetVolumeVisible(1);
-      presenter3D_->RenderProgressive();
-      return true;
-    }
-    // An object destroyed since has nothing to show.
-    TImplant* object = PlacedImplant(qobject_cast<TObject3D*>(entry.first.data()));
-    if (!object) continue;
-    SetPartVisible(object, entry.second, 1);
-    if (presenter3D_) presenter3D_->RenderProgressive();
-    return true;
-  }
-  return false;
 }
 
 void TfrmMainForm::Object3DDoubleClick(const TWidget3DPress& press) {

@@ -123,7 +123,8 @@ TImplant* TfrmMainForm::GenerateSurface(double threshold, int quality, const QSt
     object = ImportSurfaceFile(path, "Surface_Generation", false);
     if (!object) return nullptr;
     object->SetColor(surfaceColour_);
-    EndUndoOperation(StartUndoOperation(object, "Generate Surface", 1), 1);
+    // Created by this step: not there before it, there after it.
+    EndUndoOperation(StartUndoOperation(object, "Generate Surface", 1), 0);
     object->SetName(name);
     object->SetEnabled(0);
     generatedSurface_ = object;

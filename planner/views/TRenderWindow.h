@@ -79,7 +79,7 @@ class TRenderWindow : public TUndoObject {
   static constexpr double kDefaultLowQuality = 10.0;
   static constexpr double kDefaultHighQuality = 0.1;
   static constexpr double kDefaultFlyQuality = 5.0;
-  static constexpr int kUndoSlots = 10;
+  static constexpr int kUndoSlots = kUndoRingSize;
 
   explicit TRenderWindow(QObject* parent = nullptr);
   ~TRenderWindow() override;

@@ -93,8 +93,8 @@ class TViewServices {
   virtual bool IsObjectCreationArmed() { return false; }
   // The mouse entered a 2D view.
   virtual void OnViewEnter(TWidget2D* /*view*/) {}
-  // The main window's undo (Escape, Control+Z in a 2D view).
-  virtual void Undo() {}
+  // The main window's undo (Escape, Control+Z in a 2D view); 1 when an older step remains.
+  virtual int Undo() { return 0; }
   // Shift and wheel: the brush size of the volume tools grows by the step (a picture of the 3D
   // view), the nerve diameter grows by the step (layout 17).
   virtual void ChangeBrushSize(int /*step*/) {}

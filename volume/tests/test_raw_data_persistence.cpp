@@ -181,15 +181,16 @@ struct UndoVolume {
   void Fill(short value) { std::fill(h.voxels.begin(), h.voxels.end(), value); }
 };
 
-TEST(UndoSnapshots, RingOfTenPlusTheOriginal) {
+TEST(UndoSnapshots, RingOfSnapshotsPlusTheOriginal) {
+  constexpr int ring = TUndoObject::kUndoRingSize;
   UndoVolume u;
   std::vector<int> used;
-  for (short s = 1; s <= 11; ++s) {
+  for (short s = 1; s <= ring + 1; ++s) {
     u.Fill(s);
     used.push_back(u.v->SaveUndoState(0));
   }
   EXPECT_EQ(used.front(), 0);
-  EXPECT_EQ(used[9], 9);
+  EXPECT_EQ(used[ring - 1], ring - 1);
   EXPECT_EQ(used.back(), 0);
 
   // The snapshots live in a private folder of this volume, not under fixed names in /tmp.
@@ -208,7 +209,7 @@ TEST(UndoSnapshots, RingOfTenPlusTheOriginal) {
   EXPECT_EQ(u.v->RestoreUndoState(5), 1);
   EXPECT_EQ(u.h.voxels, Same(6));
   EXPECT_EQ(u.v->RestoreUndoState(0), 1);
-  EXPECT_EQ(u.h.voxels, Same(11));  // the eleventh overwrote the first
+  EXPECT_EQ(u.h.voxels, Same(ring + 1));  // the save after a full ring overwrote the first
   EXPECT_EQ(refresh.count(), 2);
   EXPECT_EQ(render.count(), 2);
 

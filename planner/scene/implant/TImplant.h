@@ -41,8 +41,7 @@
 // menu, mouse handling and 2D decorations, dialogs, the report and screenshots, bone density
 // (CreateBoneDensitySectors records its flag and answers 0), the CAD module, the guide-tool
 // library (ApplySleeveByName and ApplyModelToolByName record the name), the sleeve depth probe
-// and automatic drill length, OFF conversion, scaling and registration matrices, undo
-// snapshots.
+// and automatic drill length, OFF conversion, scaling and registration matrices.
 //
 // @sa TItem3D, TImplantVTK, TImplantCollisionZoneVTK, TItem3DCollection, TNerve
 
@@ -52,6 +51,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <vtkSmartPointer.h>
 
 #include <array>
 #include <memory>
@@ -132,6 +133,12 @@ class TImplant : public TItem3D {
   // TImplantPersistence.cpp.
   void SaveToXML(CXml* store, const QString& prefix) override;
   void LoadFromXML(CXml* store, const QString& prefix) override;
+  // Undo snapshot (TImplantUndo.cpp): the base's deleted mark and visibility, the pose (the
+  // implant mesh's placement, the rotation about the first axis), the stored directions and the
+  // shown parts (the sleeve rebuilt when it was there).  Restoring re-places every part.  The
+  // mesh's own shape (a scale already applied to it) is not part of it.
+  int SaveUndoState(int objectCreated) override;
+  int RestoreUndoState(int index) override;
 
   // ---- identity and flags ----------------------------------------------------------------------
   // IMPLANT_TYPE: 0 implant or pin, 1 other placed mesh.
@@ -395,6 +402,8 @@ class TImplant : public TItem3D {
   void BuildFilePart(int slot);
   // Deletes the part of the slot.
   void DropPart(int slot);
+  // Every part, the tooth marker and the centerline placed again where the implant mesh stands.
+  void PlacePartsAtBody();
   // Aligns the part to the implant axes and sets its position for the current origin.
   void PlacePart(int slot, const double a1[3], const double a2[3], const double platform[3]);
   // Rebuilds the centerline tubes (only when the implant is shown in a renderer).
@@ -471,6 +480,25 @@ class TImplant : public TItem3D {
   int boneDensityFlag = 0;
   int vertexColours = 0;
   std::unique_ptr<QImage> screenshot;
+
+  // Undo snapshots, one per ring slot.
+  struct PoseSnapshot {
+    bool saved = false;
+    int deleted = 0;
+    int visible = 0;
+    // The implant mesh's placement (position, orientation, origin and scale of its actor) kept
+    // in a prop of its own, so that it comes back exactly and the saved axes with it.
+    vtkSmartPointer<vtkActor> bodyPose;
+    double rotationAngle = 0;
+    double rotationPivot[3] = {0, 0, 0};
+    double storedOrigin[3] = {0, 0, 0};
+    double storedNormal[3] = {0, 0, 1};
+    double storedViewUp[3] = {0, 1, 0};
+    int centerlineVisible = 0;
+    std::array<int, kPartCount> partShown{};
+    bool sleeveBuilt = false;
+  };
+  std::array<PoseSnapshot, kUndoRingSize> poseSnapshots{};
 
   // Report.
   double reportSizes[6] = {100, 100, 100, 100, 100, 100};

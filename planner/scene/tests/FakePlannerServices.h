@@ -69,8 +69,9 @@ class FakePlannerServices : public TPlannerServices {
     undoStarts.push_back({object, text});
     return snapshotOnUndoStart && object ? object->SaveUndoState(flag) : 0;
   }
-  void EndUndoOperation(int index, int itemSetChanged) override {
+  int EndUndoOperation(int index, int itemSetChanged) override {
     undoEnds.push_back({index, itemSetChanged});
+    return 1;
   }
   void UpdateUndoInformation(TUndoObject* object) override {
     if (object) {

@@ -100,13 +100,15 @@ class SculptServices : public item3dtest::Services {
     steps.push_back({object, text, implant ? implant->GetSTLFileName() : QString(), QString()});
     return item3dtest::Services::StartUndoOperation(object, text, flag);
   }
-  void EndUndoOperation(int index, int) override {
-    ASSERT_GE(index, 0);
-    ASSERT_LT(index, static_cast<int>(steps.size()));
+  int EndUndoOperation(int index, int) override {
+    EXPECT_GE(index, 0);
+    EXPECT_LT(index, static_cast<int>(steps.size()));
+    if (index < 0 || index >= static_cast<int>(steps.size())) return 0;
     Step& step = steps[static_cast<size_t>(index)];
     auto* implant = qobject_cast<TImplant*>(step.object);
     step.fileAtEnd = implant ? implant->GetSTLFileName() : QString();
     step.closed = true;
+    return 1;
   }
 };
 

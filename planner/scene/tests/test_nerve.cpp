@@ -27,7 +27,10 @@ class NerveServices : public scenetest::FakePlannerServices {
     undoTexts << text;
     return ++opened;
   }
-  void EndUndoOperation(int index, int) override { closed.push_back(index); }
+  int EndUndoOperation(int index, int) override {
+    closed.push_back(index);
+    return 1;
+  }
   bool IsAutoAdvanceOn() override { return autoAdvance; }
   bool IsNerveSideShadingOn() override { return shading; }
   void CenterCoordinateSystemOn(TObject3D* object) override {

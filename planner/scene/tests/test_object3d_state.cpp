@@ -201,13 +201,31 @@ TEST_F(ObjectState, MarkDeletedHidesAndDeselects) {
   EXPECT_EQ(object.IsSelected(), 0);
 }
 
-TEST_F(ObjectState, UndoRingAdvancesWithoutSnapshots) {
+// The snapshot of every object: its deleted mark and visibility, so that adding (created: not
+// there before) and deleting an object are undone and redone.
+TEST_F(ObjectState, UndoSnapshotKeepsTheDeletedMarkAndVisibility) {
   TestItem item;
-  EXPECT_EQ(item.SaveUndoState(1), -1);
-  EXPECT_EQ(item.GetUndoIndex(), 0);
-  for (int i = 0; i < 10; ++i) item.SaveUndoState(0);
-  EXPECT_EQ(item.GetUndoIndex(), 0);
-  EXPECT_EQ(item.RestoreUndoState(0), -1);
+  EXPECT_EQ(item.RestoreUndoState(0), -1);  // never saved
+  EXPECT_EQ(item.RestoreUndoState(TUndoObject::kUndoRingSize), -1);
+  item.SetVisible(1);
+  const int created = item.SaveUndoState(1);
+  const int shown = item.SaveUndoState(0);
+  EXPECT_EQ(created, 0);
+  EXPECT_EQ(shown, 1);
+  item.MarkDeleted();
+  const int gone = item.SaveUndoState(0);
+
+  EXPECT_EQ(item.RestoreUndoState(shown), 1);
+  EXPECT_EQ(item.IsDeleted(), 0);
+  EXPECT_EQ(item.IsVisible(), 1);
+  EXPECT_EQ(item.RestoreUndoState(created), 1);
+  EXPECT_EQ(item.IsDeleted(), 1);
+  EXPECT_EQ(item.IsVisible(), 0);
+  EXPECT_EQ(item.RestoreUndoState(shown), 1);
+  EXPECT_EQ(item.RestoreUndoState(gone), 1);
+  EXPECT_EQ(item.IsDeleted(), 1);
+  for (int i = 0; i < TUndoObject::kUndoRingSize - 3; ++i) item.SaveUndoState(0);
+  EXPECT_EQ(item.GetUndoIndex(), TUndoObject::kUndoRingSize - 1);
 }
 
 TEST_F(ObjectState, DestructionTellsTheMainWindowTwice) {

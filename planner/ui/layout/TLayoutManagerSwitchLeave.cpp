@@ -51,7 +51,7 @@ void TLayoutManager::LeaveLayout(int old, int type, bool keepFullScreen, bool ol
     if (items) items->SetMPRThinSlabs(false);
   }
   if (items) items->SetMode(0);
-  // The undo list of the old layout is cleared here once the main window keeps one.
+  frmmainform->ClearUndoStack();
   if (old == _LAYOUT_CEPHALOMETRY) ResetFilters();
   if (old == _WIZARD_DENTAL_NERVE && items) {
     items->DeleteInvalidItems();

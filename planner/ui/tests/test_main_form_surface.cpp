@@ -105,6 +105,20 @@ TEST_F(MainFormSurface, BoneSurfaceBecomesObjectWhereTheBallIs) {
   EXPECT_TRUE(messages.Messages().empty());
 }
 
+// The generated surface is one undo step: undo takes it away, redo brings it back.
+TEST_F(MainFormSurface, GeneratedSurfaceIsUndoneAndRedone) {
+  TImplant* object = window->GenerateSurface(TfrmMainForm::SurfacePreset::Bone, 1);
+  ASSERT_NE(object, nullptr);
+  ASSERT_EQ(window->UndoText(window->UndoIndex()), "Generate Surface");
+  window->Undo();
+  EXPECT_EQ(object->IsDeleted(), 1);
+  EXPECT_EQ(object->IsVisible(), 0);
+  window->Redo();
+  EXPECT_EQ(object->IsDeleted(), 0);
+  EXPECT_EQ(object->IsVisible(), 1);
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
 TEST_F(MainFormSurface, ThresholdAboveEveryVoxelAddsNothingAndSaysSo) {
   EXPECT_EQ(window->GenerateSurface(5000.0, 3, "Bone"), nullptr);
   EXPECT_EQ(SurfaceObjects(collection), 0);

@@ -40,7 +40,10 @@ class FakeServices : public TViewServices {
   int GetWLOnMiddleButton() override { return windowOnMiddle; }
   QMenu* GetViewContextMenu(TWidget2D*) override { return menu; }
   bool IsObjectCreationArmed() override { return creationArmed; }
-  void Undo() override { ++undos; }
+  int Undo() override {
+    ++undos;
+    return 0;
+  }
   void ChangeNerveDiameter(double step) override { nerveSteps.push_back(step); }
   int GetSelectedItemKind() override { return selectedKind; }
   bool GetSelectedImplantFrame(double position[3], double up[3]) override {

@@ -124,7 +124,8 @@ TEST(TPolyObjectVTKState, RotateAboutAxisTurnsTheObjectRigidlyAboutTheLine) {
   EXPECT_TRUE(messages.Messages().empty());
 }
 
-TEST(TPolyObjectVTKState, UndoRingKeepsTenShellVolumes) {
+TEST(TPolyObjectVTKState, UndoRingKeepsAShellVolumePerSlot) {
+  constexpr int ring = TUndoObject::kUndoRingSize;
   vltest::App();
   auto object = meshtest::Object(meshtest::Cube());
   // Without a shell volume the ring still advances and nothing can be restored.
@@ -135,24 +136,25 @@ TEST(TPolyObjectVTKState, UndoRingKeepsTenShellVolumes) {
   object->SetShellVolume(volume);
   int restored = 0;
   auto previous = TPolyObjectVTK::SetShellRestoreHandler([&](TPolyObjectVTK*) { ++restored; });
-  // Eleven saves use slots 1..9, 0, 1 (the first save above took slot 0); the last overwrites
-  // the copy of value 1.
-  std::vector<int> ringSlots;
-  for (int n = 1; n <= 11; ++n) {
+  // A ring and one more saves use slots 1 .. ring - 1, 0, 1 (the first save above took slot 0);
+  // the last overwrites the copy of value 1.
+  std::vector<int> ringSlots, expected;
+  for (int n = 1; n <= ring + 1; ++n) {
     Set(volume, 5, n);
     ringSlots.push_back(object->SaveUndoState(0));
+    expected.push_back(n % ring);
   }
-  EXPECT_EQ(ringSlots, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1}));
+  EXPECT_EQ(ringSlots, expected);
   ASSERT_EQ(object->RestoreUndoState(4), 1);
   EXPECT_EQ(At(volume, 5), 4.0);
   EXPECT_EQ(object->GetWorkingDistances()[5], 4.0);
   EXPECT_EQ(object->GetGeneratedDistances()[5], 0.0);
   ASSERT_EQ(object->RestoreUndoState(1), 1);
-  EXPECT_EQ(At(volume, 5), 11.0);
+  EXPECT_EQ(At(volume, 5), double(ring + 1));
   EXPECT_EQ(restored, 2);
 
   // Slots out of range and copies of a volume of another size leave the volume alone.
-  for (int bad : {-1, 10}) EXPECT_EQ(object->RestoreUndoState(bad), 0);
+  for (int bad : {-1, ring}) EXPECT_EQ(object->RestoreUndoState(bad), 0);
   auto bigger = Volume(5, 3, 2, 7.0);
   object->SetShellVolume(bigger);
   EXPECT_EQ(object->RestoreUndoState(4), 0);

@@ -71,7 +71,10 @@ class FakeServices : public TViewServices {
   std::vector<Command> commands;
 
   int GetLayoutType() override { return layout; }
-  void Undo() override { ++undos; }
+  int Undo() override {
+    ++undos;
+    return 0;
+  }
   int GetVolumeToolMode() override { return toolMode; }
   int GetSculptingState() override { return sculpting; }
   bool IsCurrentPanoramicCurveMaxilla() override { return maxilla; }
