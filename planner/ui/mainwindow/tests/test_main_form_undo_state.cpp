@@ -80,7 +80,7 @@ class MainFormUndoState : public ::testing::Test {
     QApplication::processEvents();
     items = frmmainform->GetItem3DCollection();
     ASSERT_NE(items, nullptr);
-    axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
+    axial = frmmainform->GetSliceView(0);
     ASSERT_NE(axial, nullptr);
     states.push_back(Capture());
   }
