@@ -85,7 +85,7 @@ bool PlainSave(Fixture& f) {
 }
 
 bool ProjectSave(Fixture& f, int& lastProgress) {
-  const TProjectFileSet set(f.dir.path(), "ours");
+  TProjectFileSet set(f.dir.path(), "ours");
   return set.Write(reinterpret_cast<const char*>(f.voxels.get()), kVoxelBytes, f.store, &f.items,
                    [&lastProgress](int percent) { lastProgress = percent; }, nullptr);
 }

@@ -19,6 +19,7 @@
 #include "TPresenter3D.h"
 #include "TPresenterWindow.h"
 #include "TPresenterWindow2D.h"
+#include "TProgressSplash.h"
 #include "TRawData.h"
 #include "TRenderWindow.h"
 #include "TSimpleLogger.h"
@@ -399,7 +400,10 @@ void TfrmMainForm::RemoveBookmarkOfItem(const QString&) {}
 void TfrmMainForm::ForgetObject(TObject3D*) {}
 
 // Projects are not saved yet, so there is no saving progress to show.
-void TfrmMainForm::SetProgress(int) {}
+// The collections advance the project splash while a project is written.
+void TfrmMainForm::SetProgress(int percent) {
+  if (projectSplash_) projectSplash_->SetProgress(percent);
+}
 
 // There is no 3D view yet: nothing to render, no tool panel on it.
 void TfrmMainForm::CloseToolPanel(TPresenterWindow*) {}

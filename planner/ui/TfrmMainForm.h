@@ -37,6 +37,7 @@
 #include <utility>
 #include <vector>
 
+class CXml;
 class QAction;
 class QMenu;
 class QMouseEvent;
@@ -861,6 +862,57 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   TPresenter3D* presenter3D_ = nullptr;
   TWidget3D* view3D_ = nullptr;
   bool volumeInitialised_ = false;
+
+  // ---- projects (TfrmMainFormProject*.cpp) ----
+ public:
+  // Writes the project `name` into projectsFolder: the ".pr" store, the ".prinfo" voxels and the
+  // ".stlinfo" items (TProjectFileSet).  1 when written; 0 when the user kept an existing
+  // project or a file could not be written (the old files then stay and the reason was shown).
+  int WriteProjectFiles(const QString& name);
+  // The voxel file alone, in ten chunks advancing the splash.  1 when written, 0 after showing
+  // why not (an existing file then stays).
+  int WriteVoxelFile(const char* bytes, qint64 byteCount, const QString& path);
+  // The folder projects are saved in (ends in "/") and the name of the current project.
+  QString projectsFolder;
+  QString projectFileName;
+  // The ".pr" path of the last project written; empty before the first save.
+  QString LastSavedProject() const { return lastSavedProject_; }
+  // Whether the collections or the volume hold changes not saved yet.
+  bool IsProjectModified() const;
+  // The folder of the planner's data ("3D_Templates", "patientinfo.xml"), ending in "/".
+  QString PlannerDataFolder() const;
+ public Q_SLOTS:
+  // Reads the project at the ".pr" path into this window.  1 when read; 0 after a message when
+  // the store cannot be loaded (nothing of the window changes then).
+  int LoadProjectFile(QString fname);
+  // Opens the project the host handed over (projectPath) when the file exists: 1; otherwise
+  // prepares the default dental templates: 0.
+  int LoadProjectFile();
+  // The save button: asks for the name (and without a volume for the folder), writes the
+  // project, marks everything saved and notes the date in patientinfo.xml.  1 saved, 0 not.
+  int SaveProjectFile();
+  // Offers to save changes, then hands the saved ".pr" path to the host.  1 handed over, 0 not.
+  int sendProjectToDentist();
+  void CopyDefaultDentalTemplates();
+
+ private:
+  // The sections other parts of the window own (TfrmMainFormProjectSections.cpp): the guide-tool
+  // families, the layout manager's bookmarks and matrices, the guide and tray sources, the DICOM
+  // text, the CAD module's project pair and the send button.
+  void SaveProjectToolSection(CXml& store);
+  void LoadProjectToolSection(CXml& store);
+  void SaveProjectLayoutSections(CXml& store);
+  void LoadProjectLayoutSections(CXml& store);
+  void LoadProjectSourceObjects(CXml& store);
+  void PassProjectDicomText(const QString& text);
+  void OpenProjectInCad(const class TProjectFileSet& files);
+  void SaveProjectInCad(const QString& name);
+  QWidget* SendProjectButton() const;
+  void MarkProjectSaved();
+  QString lastSavedProject_;
+  // The splash while a project is written (owned by WriteProjectFiles), so the voxel file and the
+  // collections' writers can advance it; null otherwise.
+  class TProgressSplash* projectSplash_ = nullptr;
 };
 
 // The single planner main window; null while no planner runs.

@@ -148,18 +148,24 @@ bool TProjectFileSet::WriteLastModified(const QString& dataFolder, const QDate& 
   return info.status() == QSettings::NoError;
 }
 
-bool TProjectFileSet::Write(const char* voxels, qint64 voxelBytes, const CXml& store, const CXml* items,
-                            const Progress& progress, QString* error) const {
-  QString reason;
-  const auto fail = [&](const QString& text) {
-    if (error) *error = text;
-    return false;
-  };
-  TProjectVoxelFile voxelFile(VoxelPath());
+bool TProjectFileSet::WriteVoxels(const char* voxels, qint64 voxelBytes, const Progress& progress, QString* error) {
+  voxelFile_ = std::make_unique<TProjectVoxelFile>(VoxelPath());
   const auto afterChunk = [&progress](qint64, int percent) {
     if (progress) progress(percent);
   };
-  if (!voxelFile.Write(voxels, voxelBytes, afterChunk)) return fail(voxelFile.ErrorText());
+  if (voxelFile_->Write(voxels, voxelBytes, afterChunk)) return true;
+  if (error) *error = voxelFile_->ErrorText();
+  voxelFile_.reset();
+  return false;
+}
+
+bool TProjectFileSet::WriteStores(const CXml& store, const CXml* items, QString* error) {
+  QString reason;
+  const auto fail = [&](const QString& text) {
+    if (error) *error = text;
+    voxelFile_.reset();
+    return false;
+  };
   std::unique_ptr<ReplacingFile> itemFile;
   if (items) {
     itemFile = StageStore(*items, ItemsPath(), &reason);
@@ -169,8 +175,14 @@ bool TProjectFileSet::Write(const char* voxels, qint64 voxelBytes, const CXml& s
   if (!storeFile) return fail(reason);
   // Everything is on disk in temporary files: now the renames, the store last, so a reader that
   // finds the new store finds the voxels and items that belong to it.
-  if (!voxelFile.Commit()) return fail(voxelFile.ErrorText());
+  if (voxelFile_ && !voxelFile_->Commit()) return fail(voxelFile_->ErrorText());
+  voxelFile_.reset();
   if (itemFile && !itemFile->Commit()) return fail(Tr("Can not write project file") + " " + ItemsPath());
   if (!storeFile->Commit()) return fail(Tr("Can not write project file") + " " + StorePath());
   return true;
+}
+
+bool TProjectFileSet::Write(const char* voxels, qint64 voxelBytes, const CXml& store, const CXml* items,
+                            const Progress& progress, QString* error) {
+  return WriteVoxels(voxels, voxelBytes, progress, error) && WriteStores(store, items, error);
 }

@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class CXml;
 
@@ -66,12 +67,19 @@ class TProjectFileSet {
   // ---- writing ---------------------------------------------------------------------------------
   // Progress of the voxel file, in percent after each chunk.
   using Progress = std::function<void(int percent)>;
-  // Writes the voxel file, then the ".stlinfo" store (when `items` is given) and the ".pr"
-  // store, each into a temporary file, and renames all three into place once every one was
-  // written.  False with *error set when any of them fails; the old files then stay.
+  // Writes the voxel file into a temporary file (nothing is replaced yet).  False with *error set
+  // when it cannot be written.
+  bool WriteVoxels(const char* voxels, qint64 voxelBytes, const Progress& progress, QString* error);
+  // Writes the ".stlinfo" store (when `items` is given) and the ".pr" store into temporary files,
+  // then renames the voxel file (when WriteVoxels ran), the items and the store into place, the
+  // store last.  False with *error set when any of them fails; the old files then stay.
+  bool WriteStores(const CXml& store, const CXml* items, QString* error);
+  // Both in one call.
   bool Write(const char* voxels, qint64 voxelBytes, const CXml& store, const CXml* items,
-             const Progress& progress, QString* error) const;
+             const Progress& progress, QString* error);
 
+ private:
+  std::unique_ptr<TProjectVoxelFile> voxelFile_;
  private:
   QString folder_;
   QString name_;

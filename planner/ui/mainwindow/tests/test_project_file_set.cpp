@@ -59,7 +59,7 @@ struct Project {
 TEST(ProjectFileSet, WritesAllThreeFilesWithProgress) {
   QTemporaryDir dir;
   Project p;
-  const TProjectFileSet set(dir.path(), "plan");
+  TProjectFileSet set(dir.path(), "plan");
   std::vector<int> progress;
   QString error;
   ASSERT_TRUE(set.Write(p.voxels.data(), qint64(p.voxels.size()), p.store, &p.items,
@@ -123,7 +123,7 @@ TEST_F(ProjectFileSetFailure, FullDiskKeepsTheOldProject) {
 }
 
 TEST_F(ProjectFileSetFailure, MissingFolderWritesNothing) {
-  const TProjectFileSet nowhere(dir_.filePath("plan.pr") + "/sub", "plan");  // a file, not a folder
+  TProjectFileSet nowhere(dir_.filePath("plan.pr") + "/sub", "plan");  // a file, not a folder
   QString error;
   EXPECT_FALSE(nowhere.Write(p_.voxels.data(), 10, p_.store, nullptr, {}, &error));
   EXPECT_FALSE(error.isEmpty());
