@@ -11,6 +11,7 @@
 #include "TItem2DCollection.h"
 #include "TItem3DCollection.h"
 #include "TItem3DViewClient.h"
+#include "TLayoutManager.h"
 #include "TMPRPresenter.h"
 #include "TMPRProvider.h"
 #include "TMeasurementPanel.h"
@@ -24,6 +25,7 @@
 #include "TRenderWindow.h"
 #include "TSimpleLogger.h"
 #include "TWidget2D.h"
+#include "Ui_TfrmMainFormClass.h"
 #include "x3DEngine.h"
 
 #include <QAction>
@@ -104,6 +106,7 @@ class TfrmMainForm::SpacerPointButtons : public TMeasurementPanel {
 
 TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent) {
   frmmainform = this;
+  ui = new Ui_TfrmMainFormClass();
   overlayFont = QFont(font().family(), 11);
   viewTextFont = overlayFont;
   labelFont = overlayFont;
@@ -129,6 +132,11 @@ TfrmMainForm::~TfrmMainForm() {
   tItem3DCollection.reset();
   tItem2DCollection.reset();
   Release3DView();
+  // The manager writes its settings on the way out; its windows and panels go with this window.
+  delete tLayoutManager;
+  tLayoutManager = nullptr;
+  delete ui;
+  ui = nullptr;
   if (&ViewServices() == static_cast<TViewServices*>(this)) SetViewServices(nullptr);
   TPolyObjectVTK::SetRenderRequestHandler(nullptr);
   TPlannerServices* replaced = SetPlannerServices(nullptr);

@@ -863,6 +863,13 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   TWidget3D* view3D_ = nullptr;
   bool volumeInitialised_ = false;
 
+ public:
+  // ---- layout manager and generated form ----
+  // The generated widget tree of the window (owned) and the layout manager (owned; null until
+  // InitLayout makes it).
+  struct Ui_TfrmMainFormClass* ui = nullptr;
+  class TLayoutManager* tLayoutManager = nullptr;
+
   // ---- projects (TfrmMainFormProject*.cpp) ----
  public:
   // Writes the project `name` into projectsFolder: the ".pr" store, the ".prinfo" voxels and the

@@ -1,0 +1,118 @@
+#pragma once
+// xKelmoCAD: the CAD module as the planner sees it, one instance per program (Instance).
+//
+// The module's views, document and tools are not built yet: the module never runs.  IsCreated is
+// false, every query answers "nothing" (no tool, no undo step, no object of a kind, CAD mode 0)
+// and every command does nothing.  What the planner hands over is kept all the same, so callers
+// work against the final interface: the tool-change and undo-change listeners, the project folder
+// and name, the parent widget of the CAD views.
+//
+// The CAD object kinds: 25 guide undercut, 26 tray undercut, 27 surgical guide, 28 tray.
+//
+// @warning GUI thread only.
+
+#include "IxKelmoCADEvents.h"
+#include "xViewLayout.h"
+
+#include <QColor>
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+class xKelmoCAD {
+ public:
+  static xKelmoCAD& Instance();
+
+  xKelmoCAD(const xKelmoCAD&) = delete;
+  xKelmoCAD& operator=(const xKelmoCAD&) = delete;
+
+  // ---- the module ---------------------------------------------------------------------------------
+  // True once the module has been started (its view layout exists); never so far.
+  bool IsCreated() const { return created; }
+  // The CAD tool category of a planner layout type: 1 for the guide and tray steps 27, 28, 33
+  // and 34, 3 for the CAD wizards 35 to 52, else 0.
+  static int GetToolCategory(int layoutType);
+  // Starts the module in the parent widget for the main window.  Not available yet: only the
+  // parent is remembered.
+  void StartModule(QWidget* parent, QWidget* mainWindow);
+  void StopModule();
+  // The parent widget of the CAD views (the planner's view host); null until told.
+  void SetParentWidget(QWidget* parent) { parentWidget = parent; }
+  QWidget* GetParentWidget() const { return parentWidget; }
+  // The category the CAD document is in; 0 without a document.
+  int GetCADMode() const { return 0; }
+  void Log(const QString& text) const;
+
+  // ---- tools --------------------------------------------------------------------------------------
+  // Selects the tool; returns the previous tool's widget, which the caller deletes (null here).
+  QWidget* SetTool(int toolId);
+  int GetCurrentToolId() const { return 0; }
+  QWidget* GetActiveToolWidget() const { return nullptr; }
+  void SetToolState(int toolId, int state) {}
+
+  // ---- undo -----------------------------------------------------------------------------------------
+  bool CanUndo() const { return false; }
+  bool CanRedo() const { return false; }
+  void Undo() {}
+  void Redo() {}
+  QString GetUndoText() const { return {}; }
+  QString GetRedoText() const { return {}; }
+  void ClearUndo() {}
+
+  // ---- listeners ------------------------------------------------------------------------------------
+  // Adding a listener twice keeps one entry; removing an unknown one does nothing.
+  void AddToolChangeListener(IxKelmoCADToolChangeEvent* listener);
+  void RemoveToolChangeListener(IxKelmoCADToolChangeEvent* listener);
+  void AddUndoChangeListener(IxKelmoCADUndoChangeEvent* listener);
+  void RemoveUndoChangeListener(IxKelmoCADUndoChangeEvent* listener);
+  const std::vector<IxKelmoCADToolChangeEvent*>& ToolChangeListeners() const { return toolListeners; }
+  const std::vector<IxKelmoCADUndoChangeEvent*>& UndoChangeListeners() const { return undoListeners; }
+  // Calls every registered listener (what the module does after a tool switch or an undo change).
+  void NotifyToolChanged(int toolId) const;
+  void NotifyUndoChanged() const;
+
+  // ---- objects of a kind ------------------------------------------------------------------------------
+  bool HasObjectOfKind(int kind) const { return false; }
+  void SelectObjectsOfKind(int kind) {}
+  void ShowObjectsOfKind(int kind) {}
+  void RemoveObjectsOfKind(int kind) {}
+  void SetObjectsOfKindVisible(int kind, bool visible, bool flag) {}
+  void SetVolumeLabelMode(bool on) {}
+  void SetUndercutLabelMode(int mode) {}
+  void UpdateSurgicalGuide() {}
+  void UpdateTray() {}
+  void OnSleeveOffsetChanged() {}
+  void SetSleeveSupportDiameters(int pinSleeves) {}
+  void SetPropertyRange(int propertyId, double value, double minimum, double maximum, double step) {}
+
+  // ---- project -----------------------------------------------------------------------------------------
+  // Remembers the folder and name as the CAD project path and saves the CAD document there; with
+  // no document there is nothing to write.
+  void SaveProject(const QString& folder, const QString& name);
+  // Only remembers the folder and name; the module opens that project when it is entered.
+  void SetProjectPath(const QString& folder, const QString& name);
+  void SaveCurrentProject() {}
+  QString GetProjectFolder() const { return projectFolder; }
+  QString GetProjectName() const { return projectName; }
+
+  // ---- views ---------------------------------------------------------------------------------------------
+  void SetViewOrientation(int preset) {}
+  void SetBackgroundColors(const QColor& top, const QColor& bottom) {}
+  void PlaceFloatingPanels() {}
+  void CenterCameraOnRect(double centreX, double centreY, int left, int top, int width, int height) {}
+  // The CAD view layout; it exists (and is placed) only while the module runs.
+  xViewLayout* GetViewLayout() { return created ? &viewLayout : nullptr; }
+
+ private:
+  xKelmoCAD() = default;
+
+  bool created = false;
+  QWidget* parentWidget = nullptr;
+  xViewLayout viewLayout;
+  QString projectFolder;
+  QString projectName;
+  std::vector<IxKelmoCADToolChangeEvent*> toolListeners;
+  std::vector<IxKelmoCADUndoChangeEvent*> undoListeners;
+};

@@ -1,0 +1,261 @@
+#pragma once
+// TLayoutManager: decides which views and panels of the planner's main window are shown.  The
+// main window owns exactly one (tLayoutManager), made by its layout initialisation, which calls
+// Init with the view host (the form's pnlParent) and then selects the first layout.
+//
+// It keeps the current layout type (TLayoutType.h: viewing layouts, the planner's wizard steps and
+// the CAD wizards are all layout types), the presenter windows in one ordered list, the wizard
+// bookkeeping, the panels and sub-forms the layouts show, the view matrices and a few values of
+// the registration workflows.
+//
+// presenterWindows after Init: 0 axial, 1 coronal, 2 sagittal (TPresenterWindow2D), 3 the 3D
+// window (TPresenterWindow3D), 4 the panorama (TPresenterWindow2D, hidden).  The TMJ layout
+// appends a second group of three 2D windows and a 3D window once (layoutGroupStart); the
+// enlarged arrangement swaps the chosen window into position 0.
+//
+// Files: TLayoutManager.cpp (data, construction, Init, look-ups, drawing, predicates),
+// TLayoutManagerSwitch*.cpp (the layout switch and the wizard steps),
+// TLayoutManagerArrange*.cpp (the window arrangement and the resize refresh).
+//
+// Ownership: panels, sub-forms and presenter windows have the main window or parentWidget as Qt
+// parent, so Qt deletes them with the main window; the manager frees only its own data.
+//
+// @warning GUI thread only; the constructor needs the global frmmainform.
+
+#include "TBookmark.h"
+#include "TLayoutType.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <vtkSmartPointer.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QWidget;
+class TCreateModelWidget;
+class TCreateTrayWidget;
+class TFreeModellation;
+class TImplant;
+class TObject3D;
+class TOrientationWidget;
+class TPresenterWindow;
+class TPresenterWindow2D;
+class TPresenterWindow3D;
+class TRenderWindow;
+class TSleeveLibrary;
+class TTabContentGuides;
+class TTabContentModels;
+class TTabContentSleeves;
+class TThreeDWidget;
+class TVLMaxillaMandible;
+class TVLSelectToothWidget;
+class TWidget2D;
+class vtkMatrix4x4;
+struct Ui_guideToolsForm;
+struct Ui_teethLibraryFrm;
+
+class TLayoutManager : public QObject {
+  Q_OBJECT
+
+ public:
+  // Creates the panels with the main window (frmmainform) as parent and reads the layout
+  // settings; the presenter windows come with Init.
+  TLayoutManager();
+  // Writes the implant layout back to the settings and frees the manager's own data.
+  ~TLayoutManager() override;
+
+  TLayoutManager(const TLayoutManager&) = delete;
+  TLayoutManager& operator=(const TLayoutManager&) = delete;
+
+  // Creates the five presenter windows inside `parent` (which becomes parentWidget); once.
+  void Init(QWidget* parent);
+
+  // ---- layout type ----------------------------------------------------------------------------------
+  // implantLayoutType when the 3D item collection holds a panoramic curve that is not deleted,
+  // else the first step of the dental wizard (14).
+  int GetDefaultLayoutType() const;
+  bool HasCPRView() const { return vl::layout::HasCPRView(currentLayoutType); }
+  bool IsPanoramicLayout() const { return vl::layout::IsPanoramicLayout(currentLayoutType); }
+  // Of the given type; of the current type when `type` is 0.
+  bool IsImplantLayout(int type = 0) const;
+  bool IsWizardLayout() const { return vl::layout::IsWizardLayout(currentLayoutType); }
+  bool HasFullScreenWindow() const { return fullScreenWindow != nullptr; }
+  int GetLayoutType() const { return currentLayoutType; }
+
+  // ---- window look-up (presenterWindows from the front) ----------------------------------------------
+  // The first window of the image type that is visible, or any such window with includeHidden;
+  // null when none matches.
+  TPresenterWindow* GetPresenterWindow(int imageType, bool includeHidden) const;
+  // The current 2D view of the window of the image type (hidden ones included), or null.
+  TWidget2D* GetWidget2D(int imageType) const;
+  // The visible 3D window once the main window has been shown for the first time, else the 3D
+  // window even while hidden.
+  TPresenterWindow* Get3DPresenterWindow() const;
+  // The render window of the 3D view of the 3D window found with the flag, or null.
+  TRenderWindow* GetRenderWindow(bool includeHidden) const;
+  // Window `position` (0 to 3) of the TMJ layout's second group; null for other positions and
+  // while that group does not exist.
+  TPresenterWindow* GetLayoutWindow(int position) const;
+  int GetCreatedBookmarkCount() const { return bookmarkCount; }
+  // The image type a window stands for: 3 for a 3D window (also one whose view could not be
+  // made), else the image type of its 2D presenter.
+  static int WindowImageType(const TPresenterWindow* window);
+
+  // ---- drawing ------------------------------------------------------------------------------------------
+  // With a view, redraws only that view; without, every visible presenter window in list order.
+  void Draw(TWidget2D* view = nullptr);
+  // Draw while the 3D render windows skip their render updates (slice-only changes); the flag is
+  // only touched while the CAD module does not exist.
+  void QuickDraw(TWidget2D* view = nullptr);
+  // Refreshes every visible presenter window.
+  void RefreshVisibleWindows();
+  // Every visible 2D window re-reads its views' slices (panoramic views excepted).
+  void ReloadSlices();
+  // Enables the free-modelling tool buttons.
+  void EnableModellingTools();
+
+  // ---- layout switching (TLayoutManagerSwitch*.cpp) --------------------------------------------------------
+  // 1 when a switch was made, 0 when the type equals the current one.  keepFullScreen keeps the
+  // maximised window; wizardStep marks a switch made by a wizard's Next, Back or Exit.
+  int SetLayoutType(int type, bool keepFullScreen = false, bool wizardStep = false);
+  // Remembers where to return (returnLayoutType) and switches to `type`.
+  void StartSideWizard(int type);
+  void Set3DLayout();
+  void SetMPRLayout();
+  void SetDrawPanoramicLayout();
+  void SetShow3DForCPR(int value, bool keepLayout);
+  void ToggleFullScreen(TPresenterWindow* window);
+  void SetEnlargedWindow(TPresenterWindow* window);
+  void ShowCrossSections(TPresenterWindow2D* window, int columns, int rows);
+  void ShowCrossSectionsForCurrentLayout();
+  void ApplyCrossSectionSize();
+  void ArrangeOrthoViews(bool stacked);
+  void SetPanelsVisible(bool visible);
+  void ResetFilters();
+  void RestoreWindowOrder();
+  void ReapplyDisplayModes();
+  void CreateTMJGroup();
+  void StartRegistrationViews();
+  void EndRegistrationViews();
+  void SetTrimMode();
+  bool IsTrayDrawingActive() const;
+  bool IsGuideToolOptionChecked() const;
+  bool IsPanoramicPanelShown() const { return panoramicPanelShown; }
+  bool IsCrossSectionPanelShown() const { return crossSectionPanelShown; }
+  bool IsCrossSectionPanelExpanded() const { return crossSectionPanelExpanded; }
+  // The wizard bar's buttons: Next (the argument goes to the reconstruction wizards), Back,
+  // Exit (switching the layout afterwards when `switchLayout`), the tutorial.
+  void WizardNext(int argument = 0);
+  void WizardBack();
+  void WizardExit(bool switchLayout = true);
+  void WizardTutorial();
+
+  // ---- window arrangement (TLayoutManagerArrange*.cpp) --------------------------------------------------
+  // Places every presenter window and layout panel for currentLayoutType.
+  void ArrangeWindows();
+  // The main window was resized: arrange, update the visible 2D views, draw.  The geometry is not
+  // read; the arrangement takes its sizes from the widgets.
+  void OnMainWindowResized(const QRect& geometry);
+  // The window gets the container's rectangle in the coordinates of the container's grandparent.
+  static void PlaceWindowOverContainer(QWidget* container, QWidget* window);
+  void SizeViewButtons();
+  void PlaceViewerToolbarGroup();
+
+  // ---- data, in declaration order ------------------------------------------------------------------------
+  int currentLayoutType = _LAYOUT_NONE;
+  int implantLayoutType = _LAYOUT_IMPLANT_SLIDES;
+  int returnLayoutType = _WIZARD_DENTAL_VOLUME;
+  int outerReturnLayoutType = _WIZARD_DENTAL_VOLUME;
+  TPresenterWindow* fullScreenWindow = nullptr;
+  int crossSectionCount = 3;
+  int bookmarkCount = 0;
+  double stlOffset[3] = {0.0, 0.0, 0.0};
+  // The branded guide-marker registration: the markers (the vector is the manager's, its objects
+  // are not) and their auxiliary objects.
+  std::unique_ptr<std::vector<TObject3D*>> sorbelixMarkers;
+  QList<TObject3D*> sorbelixImplants;
+  QList<TObject3D*> sorbelixSleeves;
+  QList<TObject3D*> sorbelixPins;
+  QList<TObject3D*> sorbelixPieces;
+  QList<TObject3D*> sorbelixSlopeParts;
+  bool enlargedArrangement = false;
+  int show3DForCPRLayouts = 1;
+  int objectToolbarVisible = 0;
+  int layoutGroupStart = -1;
+  bool sideTripActive = false;
+  bool objectToolbarHiddenByLayout = false;
+  int treatRegion = -1;
+  int wizardJaw = -1;
+  QWidget* teethLibraryHost = nullptr;
+  // The collapsible panels: panorama shown, cross sections shown, cross sections expanded,
+  // matching panel shown.
+  bool panoramicPanelShown = true;
+  bool crossSectionPanelShown = true;
+  bool crossSectionPanelExpanded = false;
+  bool matchingPanelShown = true;
+  TVLSelectToothWidget* selectToothWidget = nullptr;
+  QWidget* selectToothInner = nullptr;
+  TObject3D* registrationReference = nullptr;
+  bool sleeveStage = false;
+  bool finishReached = false;
+  int undercutReturnLayoutType = _LAYOUT_NONE;
+  bool trayMode = false;
+  vtkSmartPointer<vtkMatrix4x4> actorMatrix;
+  vtkSmartPointer<vtkMatrix4x4> userMatrix;
+  vtkSmartPointer<vtkMatrix4x4> savedUserMatrix;
+  int reportAfterNaming = 0;
+  bool switchingLayout = true;
+  TObject3D* undercutObject = nullptr;
+  double undercutDirection[3] = {0.0, 0.0, 0.0};
+  double undercutPoint[3] = {0.0, 0.0, 0.0};
+  std::unique_ptr<TVLMaxillaMandible> maxillaMandible;
+  // The labels over the cross sections.
+  std::array<QLabel*, 3> crossSectionLabels{};
+  TThreeDWidget* threeDWidget = nullptr;
+  TOrientationWidget* orientationWidget = nullptr;
+  TFreeModellation* freeModellation = nullptr;
+  // The registration (matching) workflow: the scan being registered, the two views, its file,
+  // the files still to register and the picked point pairs.
+  TObject3D* currentScan = nullptr;
+  TPresenterWindow* registrationView = nullptr;
+  TPresenterWindow* matchingView = nullptr;
+  QString currentScanFile;
+  QStringList pendingScanFiles;
+  std::vector<std::array<double, 3>> registrationPoints;
+  QList<TLayoutBookmark> bookmarks;
+  bool firstLayoutPending = false;
+  bool matchingPanelState = false;
+  std::unique_ptr<Ui_teethLibraryFrm> teethLibraryUi;
+  QWidget* sleevePanel = nullptr;
+  std::unique_ptr<Ui_guideToolsForm> guideToolsUi;
+  TImplant* namingImplant = nullptr;
+  TTabContentSleeves* tabContentSleeves = nullptr;
+  TTabContentGuides* tabContentGuides = nullptr;
+  TTabContentModels* tabContentModels = nullptr;
+  TSleeveLibrary* sleeveLibrary = nullptr;
+  QWidget* parentWidget = nullptr;
+  std::vector<TPresenterWindow*> presenterWindows;
+  TCreateModelWidget* createModelWidget = nullptr;
+  TCreateTrayWidget* createTrayWidget = nullptr;
+
+  // ---- read by the window arrangement ----------------------------------------------------------------------
+  // The implant table strip is docked above a view.
+  int implantTableDocked = 0;
+  // Set at the start of every arrangement; the implant layouts clear it in the sleeve stage.
+  unsigned char measurementChangeEnabled = 1;
+
+ private:
+  void BuildPanels();
+  void ConnectPanelButtons();
+};
+
+// Whether the main window's layout manager shows an airways layout (7 or 8); false without one.
+bool IsAirwaysLayout();

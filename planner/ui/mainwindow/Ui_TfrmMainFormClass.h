@@ -1,0 +1,193 @@
+#pragma once
+// Ui_TfrmMainFormClass: the main window's widget tree, a plain form structure of pointers (the
+// widgets belong to the window through Qt parenthood; the structure itself to the window).
+//
+// The window's central widget holds, in `verticalLayout`, the view host `pnlParent`.  The layout
+// manager creates its presenter windows inside `pnlParent`; every panel a layout may show is a
+// direct child of `pnlParent` as well and starts hidden, so the window arrangement shows it and
+// places it with absolute geometries.  The views of a panel are laid over its empty inner frame
+// (`vl3DPnlInner`, `vl2DPnlInner`, `pnlVL2DSlidesInner`, `superpositionControlViewPnlInner`),
+// which sits one level below the panel.
+//
+// The side panel `pnlVLWizardToolbar` holds the panel title, the step text, the settings column
+// `pnlSettings` with the wizard pages, the undo and redo buttons and the Back and Next buttons.
+//
+// Every widget carries its member name as its object name; texts come from retranslateUi.
+
+#include "TClickableLabel.h"
+#include "TVLButton.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QList>
+#include <QWidget>
+
+class QBoxLayout;
+class QHBoxLayout;
+class QMainWindow;
+class QVBoxLayout;
+
+struct Ui_TfrmMainFormClass {
+  QWidget* centralWidget = nullptr;
+  QVBoxLayout* verticalLayout = nullptr;
+  // The view host: the layout manager's presenter windows and the layouts' panels.  Its layout
+  // holds widgets that stay in the flow (the viewer toolbar's group); the panels are free.
+  QWidget* pnlParent = nullptr;
+  QVBoxLayout* pnlParentLayout = nullptr;
+  QHBoxLayout* horizontalLayout_34 = nullptr;
+  QHBoxLayout* implantPreviewLayout = nullptr;
+
+  QWidget* vl3DPnl = nullptr;
+  TClickableLabel* lbl3DTop = nullptr;
+  QWidget* vl3DPnlInner = nullptr;
+  QWidget* vl3DPnlButtons = nullptr;
+  TVLButton* headFrontBtn = nullptr;
+  TVLButton* headBackBtn = nullptr;
+  TVLButton* headLeftBtn = nullptr;
+  TVLButton* headRightBtn = nullptr;
+  TVLButton* headTopBtn = nullptr;
+  TVLButton* headBottomBtn = nullptr;
+  TVLButton* xRayBtn = nullptr;
+  TVLButton* bonesBtn = nullptr;
+  TVLButton* softTissueBtn = nullptr;
+  TVLButton* teethBtn = nullptr;
+  TVLButton* scout3DBtn = nullptr;
+  TVLButton* scout3DBtnPlane = nullptr;
+  TVLButton* sculptingBtn = nullptr;
+  QWidget* showHideVolume3DWidget = nullptr;
+  TVLButton* showHideVolume3D = nullptr;
+  QWidget* vl2DPnl = nullptr;
+  TClickableLabel* lblCPRTop = nullptr;
+  QFrame* upper2DViewLine = nullptr;
+  QWidget* vl2DPnlInner = nullptr;
+  QWidget* vl2DPnlButtons = nullptr;
+  TVLButton* cprPlusBtn = nullptr;
+  TVLButton* cprMinusBtn = nullptr;
+  TVLButton* cprMPRBtn = nullptr;
+  TVLButton* cprThickBtn = nullptr;
+  TVLButton* hideCPRBtn = nullptr;
+  QFrame* lower2DViewLine = nullptr;
+  QWidget* pnlVL2DSlides = nullptr;
+  TClickableLabel* lblCrossTop = nullptr;
+  QFrame* upperLine2DViewSlides = nullptr;
+  QWidget* pnlVL2DSlidesInner = nullptr;
+  QWidget* pnlVL2DSlidesButtons = nullptr;
+  TVLButton* csMPRBtn = nullptr;
+  TVLButton* csSpacingBtn = nullptr;
+  TVLButton* csThickBtn = nullptr;
+  TVLButton* switchViewBtn = nullptr;
+  TVLButton* switchView2Btn = nullptr;
+  TVLButton* switchView3Btn = nullptr;
+  TVLButton* showCSBtn = nullptr;
+  TVLButton* hideCSBtn = nullptr;
+  QWidget* fullScreen2DSlidesPnl = nullptr;
+  TVLButton* csMPRBtnFullScreen = nullptr;
+  TVLButton* csSpacingBtnFullScreen = nullptr;
+  TVLButton* csThickBtnFullScreen = nullptr;
+  TVLButton* switchViewLowerBtn = nullptr;
+  TVLButton* switchView2LowerBtn = nullptr;
+  TVLButton* switchView3LowerBtn = nullptr;
+  QWidget* sectionSettingsFullPnl = nullptr;
+  QLabel* label_26 = nullptr;
+  QFrame* lowerLine2DViewSlides = nullptr;
+  QWidget* superpositionControlViewPnl = nullptr;
+  TClickableLabel* lblSuperpositionTop = nullptr;
+  QFrame* superpositionControlViewLineUpper = nullptr;
+  QWidget* superpositionControlViewPnlInner = nullptr;
+  QFrame* superpositionControlViewLineLower = nullptr;
+  QWidget* superPosButtons = nullptr;
+  QWidget* superPosButtonsInner = nullptr;
+  TVLButton* hideMatchingDownBtn = nullptr;
+  TVLButton* hideMatchingUpBtn = nullptr;
+  QFrame* spBottomLine = nullptr;
+  QWidget* refAndMatchingScan3DPnl = nullptr;
+  QLabel* refAndMatchLbl = nullptr;
+  QWidget* pnlVLToolbar = nullptr;
+  QWidget* pnlObjectToolbar = nullptr;
+  QWidget* pnlVLWizardToolbar = nullptr;
+  QLabel* vlInfoTitle = nullptr;
+  QLabel* wizardExplanationLbl = nullptr;
+  QWidget* pnlSettings = nullptr;
+  QLabel* settings3DLabel = nullptr;
+  QWidget* contrastSettingsPnl = nullptr;
+  QWidget* exampleSettingsPnl = nullptr;
+  QLabel* selectPanoLbl = nullptr;
+  QWidget* selectPanoBrightnessPnl = nullptr;
+  QWidget* selectPanoContrastPnl = nullptr;
+  QWidget* pnlWizardDrawCPR = nullptr;
+  QLabel* label_18 = nullptr;
+  TVLButton* btnMaxilla = nullptr;
+  TVLButton* btnMandible = nullptr;
+  TVLButton* btnDrawManual = nullptr;
+  TVLButton* btnDrawAuto = nullptr;
+  TVLButton* btnCPRReset = nullptr;
+  TVLButton* btnPlus = nullptr;
+  TVLButton* btnMinus = nullptr;
+  QWidget* pnlWizardDrawNervesOuter = nullptr;
+  QLabel* label_22 = nullptr;
+  TVLButton* btnLeftNerve = nullptr;
+  TVLButton* btnRightNerve = nullptr;
+  TVLButton* btnNerveStep = nullptr;
+  TVLButton* btnLeftReset = nullptr;
+  TVLButton* btnRightReset = nullptr;
+  QWidget* generateSrfcPnl = nullptr;
+  TVLButton* btnGenerateSurface = nullptr;
+  QWidget* additionalSculptingPnl = nullptr;
+  TVLButton* btnAdditionalSculpting = nullptr;
+  QWidget* freeModellationPnl = nullptr;
+  QWidget* specialModePnl = nullptr;
+  QLabel* specialModeLbl = nullptr;
+  QWidget* specialModeButtonsPnl = nullptr;
+  TVLButton* specialModeLeft = nullptr;
+  TVLButton* specialModeRight = nullptr;
+  QLabel* showOffsetDistanceLegend = nullptr;
+  TVLButton* btnShowColorDifference = nullptr;
+  TVLButton* visualizationLeftBtn = nullptr;
+  TVLButton* visualizationRightBtn = nullptr;
+  QWidget* finishPnl = nullptr;
+  QLabel* label_33 = nullptr;
+  TVLButton* sendProjectBtn = nullptr;
+  TVLButton* continueBtn = nullptr;
+  TVLButton* createReportBtn = nullptr;
+  TVLButton* exportToSTLBtn = nullptr;
+  TVLButton* exportAsGroupBtn = nullptr;
+  TVLButton* exportAsSeparateBtn = nullptr;
+  TVLButton* middleBtn = nullptr;
+  TVLButton* btnCreateModel = nullptr;
+  QWidget* sectionSettingsNormalPnl = nullptr;
+  QLabel* label_36 = nullptr;
+  QWidget* implantPreviewOuterPnl = nullptr;
+  QLabel* selectedImplantLbl = nullptr;
+  QWidget* implantPreviewPnl = nullptr;
+  QLabel* companyTitle = nullptr;
+  QLabel* companyLbl = nullptr;
+  QLabel* implantTitle = nullptr;
+  QLabel* implantLbl = nullptr;
+  QLabel* sizeTitle = nullptr;
+  QLabel* measurementLbl = nullptr;
+  TClickableLabel* implantInfoLbl = nullptr;
+  QWidget* changeMeasurementPnl = nullptr;
+  TVLButton* changeMeasurementBtn = nullptr;
+  QWidget* abutmentRotationWidget = nullptr;
+  QWidget* addModifyImplantPnl = nullptr;
+  TVLButton* addImplantBtn = nullptr;
+  TVLButton* modifyImplantBtn = nullptr;
+  TVLButton* addPinBtn = nullptr;
+  TVLButton* editPinBtn = nullptr;
+  TVLButton* selectRefImplantBtn = nullptr;
+  TVLButton* btnBoneAnalysis = nullptr;
+  TVLButton* btnThinSlab = nullptr;
+  QFrame* line_2 = nullptr;
+  QWidget* undoRedoWidget = nullptr;
+  TVLButton* undoBtn = nullptr;
+  TVLButton* redoBtn = nullptr;
+  QWidget* backNextWidget = nullptr;
+  TVLButton* backVLBtn = nullptr;
+  TVLButton* nextVLBtn = nullptr;
+
+  void setupUi(QMainWindow* window);
+  void retranslateUi(QMainWindow* window);
+  // Every panel of pnlParent that a layout may show (its direct children built here), in
+  // creation order.
+  QList<QWidget*> LayoutPanels() const;
+};
