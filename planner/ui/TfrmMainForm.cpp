@@ -401,8 +401,6 @@ void TfrmMainForm::AddItemName(const QString& name) {
 void TfrmMainForm::RemoveItemName(const QString& name) { itemNames_.removeAll(name); }
 
 // Bookmarks are kept by the layout manager, which does not exist yet.
-void TfrmMainForm::AddBookmarkForItem(const QString&) {}
-void TfrmMainForm::RemoveBookmarkOfItem(const QString&) {}
 
 // The window keeps no current object and no implant mesh yet.
 void TfrmMainForm::ForgetObject(TObject3D*) {}

@@ -902,6 +902,19 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   int sendProjectToDentist();
   void CopyDefaultDentalTemplates();
 
+ public:
+  // ---- bookmarks (TfrmMainFormBookmarks.cpp) ----
+  // The bookmark menu and the 2D items that bookmark themselves: forwarded to the layout
+  // manager; applying a bookmark redraws every view.  0 without a layout manager.
+  int AddBookmark(const QString& name);
+  int ApplyBookmark(const QString& name);
+  // The collections delete an item's bookmark with the item (and the bookmark menu deletes one).
+  void DeleteBookmarkOfObject(const QString& name);
+  // The scans the guide and tray workflows work on; saved by name with the project
+  // (UNDERCUT_SOURCE, TRAY_SOURCE).
+  QPointer<TObject3D> guideSourceObject;
+  QPointer<TObject3D> traySourceObject;
+
  private:
   // The sections other parts of the window own (TfrmMainFormProjectSections.cpp): the guide-tool
   // families, the layout manager's bookmarks and matrices, the guide and tray sources, the DICOM

@@ -9,6 +9,7 @@
 #include "PlannerModule.h"
 #include "TItem2DCollection.h"
 #include "TItem3DCollection.h"
+#include "TLayoutManager.h"
 #include "TProjectDialogs.h"
 #include "TProjectFileSet.h"
 #include "TRawData.h"
@@ -39,7 +40,8 @@ void TfrmMainForm::MarkProjectSaved() {
 }
 
 int TfrmMainForm::SaveProjectFile() {
-  if (IsUnfinishedCadTask(GetLayoutType())) {
+  const int layoutType = tLayoutManager ? tLayoutManager->currentLayoutType : GetLayoutType();
+  if (IsUnfinishedCadTask(layoutType)) {
     vl::ShowOkMessage(vl::MessageKind::Warning, tr("Warning"),
                       tr("Please Finish the current task before saving Project file."));
     return 0;
