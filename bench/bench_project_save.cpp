@@ -10,9 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -44,7 +44,12 @@ struct Fixture {
     for (int i = 0; i < 3; ++i) store.SetDoubleData(QStringLiteral("OFFSET_%1").arg(i), -75.0);
     QImage shot(1920, 1080, QImage::Format_RGB32);
     shot.fill(Qt::darkGray);
-    store.SetPixmapData(QStringLiteral("PROJECT_SCREENSHOT"), QPixmap::fromImage(shot));
+    // The screenshot's BMP bytes, as the store keeps a pixmap (no GUI application here).
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    shot.save(&buffer, "BMP");
+    store.SetBinaryData(QStringLiteral("PROJECT_SCREENSHOT"), bmp.constData(), bmp.size());
     for (int i = 0; i < 50; ++i) {
       const QString p = QStringLiteral("COLLECTION_2D::OBJECT_%1::").arg(i);
       store.SetIntData(p + "TYPE", 3);
@@ -115,7 +120,7 @@ void BM_ProjectSave(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * kVoxelBytes);
 }
 
-BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 }  // namespace
 
