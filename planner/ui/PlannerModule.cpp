@@ -158,7 +158,18 @@ void xShowForTheFirstTime(const char16_t* patient, const char16_t* study, const 
   }
 }
 
-int xOpenProjectFile(const char* /*path*/, int /*flag*/) { return 1; }
+// The host names the project it handed over at the first show; the window opens it (once, however
+// many times it is asked).
+int xOpenProjectFile(const char* /*path*/, int /*flag*/) {
+  try {
+    if (frmmainform) frmmainform->LoadProjectFile();
+  } catch (const std::exception& e) {
+    ReportException("Error opening the project!", &e);
+  } catch (...) {
+    ReportException("Error opening the project!", nullptr);
+  }
+  return 1;
+}
 
 int xReserved() { return 0; }
 

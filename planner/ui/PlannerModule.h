@@ -39,7 +39,8 @@ void xSetGeometry(int x, int y, int width, int height);
 // Slot 4: stores the texts with the volume, sets the window title and shows the main window.
 void xShowForTheFirstTime(const char16_t* patient, const char16_t* study, const char16_t* targetFolder,
                           const char16_t* patientRecord, const char16_t* projectPath);
-// Slot 5: answers 1 and does nothing else.
+// Slot 5: the main window opens the project handed over at the first show (LoadProjectFile);
+// answers 1.
 int xOpenProjectFile(const char* path, int flag);
 // Slot 7: answers 0.
 int xReserved();

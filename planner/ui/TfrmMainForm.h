@@ -892,8 +892,9 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // Reads the project at the ".pr" path into this window.  1 when read; 0 after a message when
   // the store cannot be loaded (nothing of the window changes then).
   int LoadProjectFile(QString fname);
-  // Opens the project the host handed over (projectPath) when the file exists: 1; otherwise
-  // prepares the default dental templates: 0.
+  // Opens the project the host handed over (projectPath) when the file exists, once however often
+  // it is called: 1, or 0 when it cannot be read; otherwise prepares the default dental
+  // templates: 0.
   int LoadProjectFile();
   // The save button: asks for the name (and without a volume for the folder), writes the
   // project, marks everything saved and notes the date in patientinfo.xml.  1 saved, 0 not.
@@ -930,6 +931,7 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   QWidget* SendProjectButton() const;
   void MarkProjectSaved();
   QString lastSavedProject_;
+  QString openedProject_;  // the handed-over project once LoadProjectFile() has read it
   // The splash while a project is written (owned by WriteProjectFiles), so the voxel file and the
   // collections' writers can advance it; null otherwise.
   class TProgressSplash* projectSplash_ = nullptr;

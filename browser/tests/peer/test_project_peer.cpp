@@ -94,7 +94,6 @@ QString DumpValue(const QString& file, const char* tag) {
 struct RunResult {
   std::vector<short> voxels;
   QStringList implants;
-  int loaded = -1;
 };
 
 RunResult* g_result = nullptr;
@@ -223,11 +222,11 @@ TEST_F(ProjectPeer, SavedSeriesMatchesPydicomAndDcmdumpAndReopens) {
                  info});
   EXPECT_EQ(QString::fromUtf8(lastModified).trimmed(), QDate::currentDate().toString("MM/dd/yyyy"));
 
-  // Reopened by the loader as a project: the same voxels, and the planner reads the same items.
-  g_duringRun = [&folder] { g_result->loaded = frmmainform->LoadProjectFile(folder + "peer.pr"); };
+  // Reopened by the loader as a project (the road of "<project>.pr <folder>"): the same voxels,
+  // and the planner has read the same items before it runs.
+  g_duringRun = nullptr;
   loader_->projectPath = folder + "peer";
   ASSERT_EQ(Run({}), 1);
-  EXPECT_EQ(result_.loaded, 1);
   EXPECT_TRUE(result_.voxels == saved.voxels);
   EXPECT_EQ(result_.implants, saved.implants);
 }

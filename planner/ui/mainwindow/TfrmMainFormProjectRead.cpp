@@ -75,7 +75,13 @@ int TfrmMainForm::LoadProjectFile(QString fname) {
 }
 
 int TfrmMainForm::LoadProjectFile() {
-  if (!projectPath_.isEmpty() && QFileInfo(projectPath_).isFile()) return LoadProjectFile(projectPath_);
+  if (!projectPath_.isEmpty() && QFileInfo(projectPath_).isFile()) {
+    // The layout initialisation and the host's notice both open the handed-over project; the
+    // second must not add its items again.
+    if (openedProject_ == projectPath_) return 1;
+    openedProject_ = projectPath_;
+    return LoadProjectFile(projectPath_);
+  }
   projectFileName.clear();
   if ((startFlags_ & kPlannerFlagCreateStl) == 0) CopyDefaultDentalTemplates();
   return 0;

@@ -353,6 +353,7 @@ TEST_F(MainFormProjectBadInput, NoArgumentOpensTheHandedOverProjectOrPreparesTem
   vltest::MessageRecorder boxes;
   frmmainform->SetFirstShowTexts("p", "s", dir_.path() + "/Projects/", "", Project("plan", ".pr"));
   EXPECT_EQ(frmmainform->LoadProjectFile(), 1);
+  EXPECT_EQ(xOpenProjectFile("ignored", 0), 1);  // the host's notice opens it too, but only once
   EXPECT_EQ(ItemNames(), QStringList{"Implant"});
   frmmainform->SetFirstShowTexts("p", "s", dir_.path(), "", Project("none", ".pr"));
   frmmainform->projectFileName = "old";
