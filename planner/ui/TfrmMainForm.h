@@ -902,8 +902,18 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // Offers to save changes, then hands the saved ".pr" path to the host.  1 handed over, 0 not.
   int sendProjectToDentist();
   void CopyDefaultDentalTemplates();
+  // The panoramic shape templates (TfrmMainFormProjectTemplates.cpp): a missing file is reported
+  // ("No templates found. ..."); loading makes a new panoramic curve in the template's shape.
+  void LoadCPRShapeData(QString shapeXMLfilename);
+  void SaveCPRShapeData(QString shapeXMLfilename);
+  void saveCPRasMaxillaTemplateSlot();
+  void saveCPRasMandibleTemplateSlot();
 
  public:
+  // The 3D render window with the dental template of the name and the background colour, for
+  // the report pictures; null without a 3D view.
+  TRenderWindow* ApplyDentalVolumeTemplate(const QString& name, const QColor& colour);
+
   // ---- bookmarks (TfrmMainFormBookmarks.cpp) ----
   // The bookmark menu and the 2D items that bookmark themselves: forwarded to the layout
   // manager; applying a bookmark redraws every view.  0 without a layout manager.

@@ -44,6 +44,8 @@ class MainFormProject : public ::testing::Test {
     vltest::App();
     ASSERT_TRUE(dir_.isValid());
     data_ = frmData();
+    // The fake templates must not outlive the test: other tests' 3D views read this folder.
+    ownTemplates_ = !QDir(data_ + "3D_Templates").exists();
     for (const QString& name : TProjectFileSet::DentalTemplateNames()) {
       const QString path = TProjectFileSet::DentalTemplatePath(data_, name);
       QDir().mkpath(QFileInfo(path).absolutePath());
@@ -70,6 +72,7 @@ class MainFormProject : public ::testing::Test {
     xSetSendProjectCallback(nullptr);
     SetProjectDialogs(previous_);
     delete frmmainform;
+    if (ownTemplates_) QDir(data_ + "3D_Templates").removeRecursively();
   }
   static QString frmData() {
     QString folder = AppDataFolder();
@@ -96,6 +99,7 @@ class MainFormProject : public ::testing::Test {
 
   QTemporaryDir dir_;
   QString data_;
+  bool ownTemplates_ = false;
   vltest::PlannerHost host_ = vltest::RampPlannerHost();
   TProjectDialogs previous_;
   QString typedName_ = "plan";

@@ -1,0 +1,85 @@
+// TfrmMainForm: the dental volume templates of report pictures and the panoramic shape templates
+// of the two jaws.
+
+#include "TfrmMainForm.h"
+
+#include "ErrorReporting.h"
+#include "MessageBoxes.h"
+#include "TCPRCurve.h"
+#include "TCPRShapeFile.h"
+#include "TCPRShapeIndicator.h"
+#include "TImageType.h"
+#include "TItem2DCollection.h"
+#include "TItem3DCollection.h"
+#include "TLayoutManager.h"
+#include "TPresenter3D.h"
+#include "TProjectFileSet.h"
+#include "TSimpleLogger.h"
+
+#include <QColor>
+#include <QFileInfo>
+
+TRenderWindow* TfrmMainForm::ApplyDentalVolumeTemplate(const QString& name, const QColor& colour) {
+  TRenderWindow* window = tLayoutManager ? tLayoutManager->GetRenderWindow(true) : nullptr;
+  if (!window) window = GetRenderWindow();
+  if (!window) return nullptr;
+  window->SetBackgroundColors(colour.red() / 255.0, colour.green() / 255.0, colour.blue() / 255.0, 0.75, 0.75, 0.75);
+  if (auto* presenter = dynamic_cast<TPresenter3D*>(window)) {
+    presenter->LoadVolumeTemplate(TProjectFileSet::DentalTemplatePath(PlannerDataFolder(), name));
+  }
+  return window;
+}
+
+void TfrmMainForm::SaveCPRShapeData(QString shapeXMLfilename) {
+  GlobalLog("START::SaveCPRShapeData");
+  if (!tItem2DCollection) return;
+  // A new indicator (the old one goes) on the axial window, filled from the current curve.
+  GlobalLog("SaveCPRShapeData->new indicator");
+  TCPRShapeIndicator* indicator = TCPRShapeIndicator::Switch(tItem2DCollection.get(), true);
+  if (!indicator) return;
+  GlobalLog("SaveCPRShapeData->InputFormCurrentCPR");
+  indicator->InputFormCurrentCPR();
+  // A file of fewer than two points could never be loaded again: nothing is written.
+  if (indicator->GetShapePointCount() < 2) {
+    CatchException(tr("Not enough curve points for Pano"));
+    return;
+  }
+  GlobalLog("SaveCPRShapeData->write " + shapeXMLfilename);
+  QString error;
+  if (!TCPRShapeFile::FromIndicator(*indicator).Write(shapeXMLfilename, &error)) {
+    CatchException(error);
+    return;
+  }
+  GlobalLog("END::SaveCPRShapeData");
+}
+
+void TfrmMainForm::saveCPRasMaxillaTemplateSlot() {
+  SaveCPRShapeData(PlannerDataFolder() + "3D_Templates" + "/Maxilla.xml");
+}
+
+void TfrmMainForm::saveCPRasMandibleTemplateSlot() {
+  SaveCPRShapeData(PlannerDataFolder() + "3D_Templates" + "/Mandible.xml");
+}
+
+void TfrmMainForm::LoadCPRShapeData(QString shapeXMLfilename) {
+  if (shapeXMLfilename.isEmpty()) return;
+  if (!QFileInfo::exists(shapeXMLfilename)) {
+    ShowInformationMessage(tr("No templates found. Please contact support for help."));
+    return;
+  }
+  // The whole file is checked before the layout, the curves or the indicator change.
+  TCPRShapeFile shape;
+  QString error;
+  if (!shape.Read(shapeXMLfilename, &error)) {
+    CatchException(error);
+    return;
+  }
+  if (!GetPresenterWindow(CPR, 0) && tLayoutManager) tLayoutManager->SetLayoutType(_LAYOUT_DRAW_PANORAMIC);
+  TCPRCurve* curve = tItem3DCollection ? tItem3DCollection->CreateCPRCurve(shapeXMLfilename) : nullptr;
+  if (curve && tItem3DCollection->GetCurrentCPR() != curve) tItem3DCollection->SetCurrentCPR(curve);
+  EnableCPShapeIndicator(1);
+  TCPRShapeIndicator* indicator = GetCPRShapeIndicator();
+  if (!indicator) return;
+  shape.ApplyTo(*indicator);
+  if (indicator->ApplyShape() && curve && curve->IsDrawing()) curve->FinishDrawing();
+}
