@@ -38,10 +38,12 @@ void TfrmMainForm::SaveCPRShapeData(QString shapeXMLfilename) {
   TCPRShapeIndicator* indicator = TCPRShapeIndicator::Switch(tItem2DCollection.get(), true);
   if (!indicator) return;
   GlobalLog("SaveCPRShapeData->InputFormCurrentCPR");
+  // Without a curve or an axial view the indicator says so itself and keeps its old shape.
+  const bool indicatorReports = !tItem3DCollection || !tItem3DCollection->GetCurrentCPR() || !GetPresenterWindow(AXIAL, 0);
   indicator->InputFormCurrentCPR();
   // A file of fewer than two points could never be loaded again: nothing is written.
   if (indicator->GetShapePointCount() < 2) {
-    CatchException(tr("Not enough curve points for Pano"));
+    if (!indicatorReports) CatchException(tr("Not enough curve points for Pano"));
     return;
   }
   GlobalLog("SaveCPRShapeData->write " + shapeXMLfilename);

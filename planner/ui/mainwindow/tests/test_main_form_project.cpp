@@ -4,6 +4,8 @@
 #include "../../tests/PlannerHost.h"
 
 #include "CXml.h"
+#include "TCPRCurve.h"
+#include "TCPRShapeFile.h"
 #include "PlannerGlobals.h"
 #include "TImplant.h"
 #include "TItem3DCollection.h"
@@ -22,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -277,6 +280,46 @@ TEST_F(MainFormProject, HandOverSendsAnExistingProjectAsUtf8) {
     EXPECT_EQ(g_sent.size(), c.sent);
     EXPECT_EQ(frmmainform->IsProjectModified(), c.modifiedAfter);
   }
+}
+
+TEST_F(MainFormProject, PanoramicShapeTemplatesLoadAndSave) {
+  ASSERT_TRUE(vltest::ShowPlanner(1200, 800));
+  vltest::MessageRecorder boxes;
+  frmmainform->LoadCPRShapeData(QString());  // no name: nothing at all
+  EXPECT_TRUE(boxes.Messages().empty());
+  frmmainform->LoadCPRShapeData(dir_.path() + "/none.xml");
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].text, "No templates found. Please contact support for help.");
+  EXPECT_EQ(frmmainform->GetItem3DCollection()->GetCurrentCPR(), nullptr);
+
+  // Saving without a curve writes no template that could never be loaded.
+  boxes.Clear();
+  frmmainform->saveCPRasMandibleTemplateSlot();
+  EXPECT_FALSE(QFile::exists(data_ + "3D_Templates/Mandible.xml"));
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+
+  TCPRShapeFile arch;
+  arch.width = 30;
+  arch.height = 20;
+  arch.scale = 1.0;
+  arch.type = 1;
+  arch.origin = std::array<double, 2>{20, 20};
+  arch.points = {{0.1, 0.9}, {0.3, 0.3}, {0.5, 0.1}, {0.7, 0.3}, {0.9, 0.9}};
+  const QString path = dir_.path() + "/arch.xml";
+  QString error;
+  ASSERT_TRUE(arch.Write(path, &error)) << error.toStdString();
+  boxes.Clear();
+  frmmainform->LoadCPRShapeData(path);
+  EXPECT_TRUE(boxes.Messages().empty());
+  TCPRCurve* curve = frmmainform->GetItem3DCollection()->GetCurrentCPR();
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->GetName(), path);
+  EXPECT_EQ(curve->GetPointCount(), 5);
+
+  frmmainform->saveCPRasMaxillaTemplateSlot();
+  TCPRShapeFile back;
+  ASSERT_TRUE(back.Read(data_ + "3D_Templates/Maxilla.xml", &error)) << error.toStdString();
+  EXPECT_EQ(back.points.size(), 5u);
 }
 
 class MainFormProjectBadInput : public MainFormProject {
