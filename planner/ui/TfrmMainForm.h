@@ -908,6 +908,9 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   void SaveCPRShapeData(QString shapeXMLfilename);
   void saveCPRasMaxillaTemplateSlot();
   void saveCPRasMandibleTemplateSlot();
+  // The guide and undercut tools' CAD properties to their default values and limits, when the
+  // CAD document exists.
+  void LoadDefaultValues();
 
  public:
   // The 3D render window with the dental template of the name and the background colour, for

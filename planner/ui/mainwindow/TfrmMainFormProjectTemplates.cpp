@@ -15,6 +15,7 @@
 #include "TPresenter3D.h"
 #include "TProjectFileSet.h"
 #include "TSimpleLogger.h"
+#include "xKelmoCAD.h"
 
 #include <QColor>
 #include <QFileInfo>
@@ -84,4 +85,20 @@ void TfrmMainForm::LoadCPRShapeData(QString shapeXMLfilename) {
   if (!indicator) return;
   shape.ApplyTo(*indicator);
   if (indicator->ApplyShape() && curve && curve->IsDrawing()) curve->FinishDrawing();
+}
+
+// The CAD tool properties of the guide and undercut tools start from these values and limits
+// (the "Pin sleeve support" slider follows with the wizard panels).
+void TfrmMainForm::LoadDefaultValues() {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  if (cad.GetCADMode() == 0) return;  // no CAD document: nothing to set
+  struct Default {
+    int id;
+    double value, minimum, maximum, step;
+  };
+  static constexpr Default kDefaults[] = {
+      {16, 0, 0, 30, 0.5},  {19, 0, 0, 10, 1},    {17, 0.1, 0, 3, 0.1}, {15, 0.1, 0, 1, 0.1},
+      {18, 0.6, 0, 6, 0.1}, {20, 0.1, 0, 5, 0.1}, {21, 2, 1, 8, 0.1},   {22, 3, 1, 8, 0.1},
+  };
+  for (const Default& d : kDefaults) cad.SetPropertyRange(d.id, d.value, d.minimum, d.maximum, d.step);
 }
