@@ -477,7 +477,9 @@ TEST_F(ProjectRunTest, ReopenedProjectKeepsItsOffsetWhenPatientXYIsIgnored) {
     vltest::MessageRecorder boxes;
     ASSERT_EQ(Run(c.project ? QStringList() : series.Files()), 1);
     ASSERT_EQ(boxes.Messages().size(), c.project ? 1u : 0u);
-    if (c.project) EXPECT_TRUE(IsOldProjectWarning(boxes.Messages()[0]));
+    if (c.project) {
+      EXPECT_TRUE(IsOldProjectWarning(boxes.Messages()[0]));
+    }
     if (c.project) {
       for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(view_.offset[i], saved.offset[i]) << i;
       EXPECT_EQ(view_.voxels, saved.voxels);

@@ -49,12 +49,11 @@ SliceViews* g_views = nullptr;
 
 void CapturingExec() {
   SliceViews& v = *g_views;
-  TPresenterWindow* pane = frmmainform->GetViewPane();
-  for (int t = 0; t < 3 && t < pane->GetWidget2DCount(); ++t)
-    pane->GetWidget2DAt(t)->GetWindowLevel(v.windows[t][0], v.windows[t][1]);
+  const std::vector<TWidget2D*> views = frmmainform->SliceViews();
+  for (size_t t = 0; t < 3 && t < views.size(); ++t) views[t]->GetWindowLevel(v.windows[t][0], v.windows[t][1]);
   // The axial view starts half way between two slices; one slice down it cuts the voxels
   // themselves, whose windowing DCMTK can be asked for.
-  TWidget2D* axial = pane->GetWidget2DAt(0);
+  TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
   T2DProvider* provider = axial->GetProvider();
   const TRawData* volume = frmmainform->RawData();
   const double onSlice[3] = {0, 0, double(kSlices / 2)};

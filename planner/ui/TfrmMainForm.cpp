@@ -20,6 +20,7 @@
 #include "TPresenter3D.h"
 #include "TPresenterWindow.h"
 #include "TPresenterWindow2D.h"
+#include "TPresenterWindow3D.h"
 #include "TProgressSplash.h"
 #include "TRawData.h"
 #include "TRenderWindow.h"
@@ -55,7 +56,6 @@ uchar WindowedGrey(int value, int width, int level) {
 }
 
 // The view types of the pane, left to right.
-constexpr int kViewTypes[] = {AXIAL, CORONAL, SAGITTAL};
 
 // The sub kinds of a spacer that measures a distance, and a distance and an angle.
 constexpr int kSpacerDistance = 2;
@@ -148,82 +148,33 @@ TfrmMainForm::~TfrmMainForm() {
 }
 
 void TfrmMainForm::BuildWindow() {
-  setWindowTitle(tr("Varnolith Planner"));
   resize(1024, 768);
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  patientLabel_ = new QLabel(central);
+  // The generated form: the view host pnlParent, where the layout manager puts its windows
+  // (InitLayout), between the patient texts and the status line.
+  ui->setupUi(this);
+  setWindowTitle(tr("Varnolith Planner"));
+  patientLabel_ = new QLabel(ui->centralWidget);
   patientLabel_->setObjectName("patientLabel");
-  studyLabel_ = new QLabel(central);
+  studyLabel_ = new QLabel(ui->centralWidget);
   studyLabel_->setObjectName("studyLabel");
-  // The slices are one 2D pane in row form; the panorama is a 2D pane of its own.
-  viewPane_ = new TPresenterWindow2D(central);
-  viewPane_->setObjectName("viewPane");
-  auto* panoramicPane = new TPresenterWindow2D(central);
-  panoramicPane->setObjectName("panoramicPane");
-  panoramicPane_ = panoramicPane;
   status_ = new QLabel(tr("The planner's layouts, wizard panels, undo and project saving are not built "
                           "yet: measure and plan in the views with the toolbars and menus."),
-                       central);
+                       ui->centralWidget);
   status_->setObjectName("statusLabel");
   status_->setWordWrap(true);
-  layout->addWidget(patientLabel_);
-  layout->addWidget(studyLabel_);
-  // The slices above; below them the panorama beside the 3D view of the volume.
-  auto* views = new QSplitter(Qt::Vertical, central);
-  views->setObjectName("viewSplitter");
-  views->addWidget(viewPane_);
-  auto* lower = new QSplitter(Qt::Horizontal, views);
-  lower->setObjectName("lowerViewSplitter");
-  lower->addWidget(panoramicPane_);
-  // The cross sections along the panoramic curve, hidden until a grid is chosen.
-  crossSectionPane_ = new TPresenterWindow2D(lower);
+  ui->verticalLayout->insertWidget(0, patientLabel_);
+  ui->verticalLayout->insertWidget(1, studyLabel_);
+  ui->verticalLayout->addWidget(status_);
+  // The cross sections along the panoramic curve, hidden until a grid is chosen; the window
+  // arrangement places the pane beside the panorama.
+  crossSectionPane_ = new TPresenterWindow2D(ui->pnlParent);
   crossSectionPane_->setObjectName("crossSectionPane");
   crossSectionPane_->hide();
-  lower->addWidget(crossSectionPane_);
-  lower->addWidget(Build3DView(lower));
-  lower->setChildrenCollapsible(false);
-  // One size per child: a missing one would count as 0 and squeeze the 3D view.  The hidden
-  // cross-section pane takes its share only once shown.
-  lower->setSizes({500, 500, 500});
-  views->addWidget(lower);
-  views->setStretchFactor(0, 3);
-  views->setStretchFactor(1, 2);
-  views->setChildrenCollapsible(false);
-  // The pane has no size hint of its own: without sizes the splitter would give it nothing.
-  views->setSizes({450, 300});
-  layout->addWidget(views, 1);
-  layout->addWidget(status_);
-  setCentralWidget(central);
-
-  // The views slice xRawDataGlobal at every update, so they show the volume once it is loaded.
-  for (int type : kViewTypes) {
-    auto presenter = std::make_unique<TMPRPresenter>(type, nullptr);
-    presenter->SetImageType(type);
-    TWidget2D* view = viewPane_->AddWidget2D(std::move(presenter));
-    view->AddClient(tItem2DCollection.get());
-    view->AddClient(item3DClient_.get());
-    view->installEventFilter(this);
-  }
-  // The panorama along the current panoramic curve; empty until a curve has two points.  The
-  // widget follows the planner's global volume.
-  panoramicPane->InitPane(CPR, nullptr);
-  TWidget2D* panoramic = panoramicPane_->GetWidget2DAt(0);
-  auto* panoramicPresenter = dynamic_cast<TCPRPresenter*>(panoramic->GetPresenter());
-  TCPRProvider* panorama = panoramicPresenter ? panoramicPresenter->GetCPRProvider() : nullptr;
-  panoramic->AddClient(tItem2DCollection.get());
-  panoramic->AddClient(item3DClient_.get());
-  // A re-sampled panorama is shown at once; a new curve's panorama is fitted into the view, and
-  // a shown cross-section grid moves along with the curve.
-  if (panorama) {
-    panorama->SetImageUpdateHandler([this, panoramic](int fit) {
-      if (fit) {
-        panoramic->GetPresenter()->Resize(panoramic->width(), panoramic->height());
-        panoramic->GetPresenter()->FitToView();
-      }
-      panoramic->Draw(0);
-      if (crossSectionPane_ && crossSectionPane_->isVisible()) PlaceCrossSectionsOnCurve();
-    });
+  // Without OpenGL the render window is the window's own from the start, so the planning objects
+  // have their 3D side before the layouts exist.
+  if (!TLayoutManager::Has3DViewSupport()) {
+    renderWindow_ = std::make_unique<TPresenter3D>(rawData_.get());
+    presenter3D_ = renderWindow_.get();
   }
   // The cross sections start as one coronal view; the grid comes with the user's choice.
   crossSectionPane_->InitPane(CORONAL, nullptr);
@@ -325,15 +276,18 @@ void TfrmMainForm::ShowSpacerResults(const QString& distance, const QString& ang
 bool TfrmMainForm::eventFilter(QObject* watched, QEvent* event) {
   // The pressed view becomes the pane's current view before the items see the press: a new item
   // takes the current view as its own.
-  if (event->type() == QEvent::MouseButtonPress && viewPane_) {
-    for (int i = 0; i < viewPane_->GetWidget2DCount(); ++i)
-      if (viewPane_->GetWidget2DAt(i) == watched) viewPane_->SetCurrentIndex(i);
+  LayoutHostEvent(watched, event);
+  if (event->type() == QEvent::MouseButtonPress) {
+    for (TWidget2D* view : SliceViews())
+      if (view == watched)
+        if (auto* pane = qobject_cast<TPresenterWindow*>(view->parentWidget())) pane->SetCurrentIndex(0);
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  if (!tLayoutManager) InitLayout();
   // The views have their final sizes only once the layouts have run.
   if (!viewsFitted_) {
     viewsFitted_ = true;
@@ -342,8 +296,9 @@ void TfrmMainForm::showEvent(QShowEvent* event) {
 }
 
 void TfrmMainForm::ShowVolumeInViews() {
-  for (int i = 0; i < viewPane_->GetWidget2DCount(); ++i) {
-    TWidget2D* view = viewPane_->GetWidget2DAt(i);
+  // Before the layouts exist there are no views yet: InitLayout shows the volume in them.
+  if (!tLayoutManager) return;
+  for (TWidget2D* view : SliceViews()) {
     static_cast<TMPRProvider*>(view->GetProvider())->ResetPlane();
     // Made before the volume, the slices' window was empty (a threshold at 0): they take the
     // volume's window, as the panorama and the cross sections below do.
@@ -351,7 +306,8 @@ void TfrmMainForm::ShowVolumeInViews() {
     view->GetPresenter()->UpdateProvider();
   }
   // The panoramic view was made before the volume: it takes the volume's window now.
-  if (TWidget2D* panoramic = panoramicPane_->GetWidget2DAt(0)) panoramic->GetProvider()->ResetWindow();
+  if (TWidget2D* panoramic = panoramicPane_ ? panoramicPane_->GetWidget2DAt(0) : nullptr)
+    panoramic->GetProvider()->ResetWindow();
   // So was the cross-section pane's view: through the volume's centre, in its window.
   if (TWidget2D* section = crossSectionPane_->GetWidget2DAt(0)) {
     if (auto* plane = dynamic_cast<TMPRProvider*>(section->GetProvider())) plane->ResetPlane();
@@ -364,8 +320,7 @@ void TfrmMainForm::ShowVolumeInViews() {
 
 void TfrmMainForm::FitViews() {
   if (!rawData_) return;
-  for (int i = 0; i < viewPane_->GetWidget2DCount(); ++i) {
-    TWidget2D* view = viewPane_->GetWidget2DAt(i);
+  for (TWidget2D* view : SliceViews()) {
     view->GetPresenter()->Resize(view->width(), view->height());
     view->GetPresenter()->FitToView();
     view->Draw(0);
@@ -415,12 +370,10 @@ void TfrmMainForm::SetProgress(int percent) {
 void TfrmMainForm::CloseToolPanel(TPresenterWindow*) {}
 
 TPresenterWindow* TfrmMainForm::GetPresenterWindow(int windowType, int includeHidden) {
-  for (TPresenterWindow* pane : {viewPane_, panoramicPane_, static_cast<TPresenterWindow*>(crossSectionPane_)}) {
-    if (!pane || (!includeHidden && !pane->isVisible())) continue;
-    for (int i = 0; i < pane->GetWidget2DCount(); ++i)
-      if (pane->GetWidget2DAt(i)->GetImageType() == windowType) return pane;
-  }
-  return nullptr;
+  TPresenterWindow* window = tLayoutManager ? tLayoutManager->GetPresenterWindow(windowType, includeHidden != 0) : nullptr;
+  // A 3D window without its view (no OpenGL on this display) serves nobody.
+  if (auto* window3D = qobject_cast<TPresenterWindow3D*>(window); window3D && !window3D->GetView3D()) return nullptr;
+  return window;
 }
 
 void TfrmMainForm::Draw(TPresenterWindow* window) {
@@ -432,10 +385,15 @@ void TfrmMainForm::Draw(TPresenterWindow* window) {
 }
 
 void TfrmMainForm::RefreshVisibleWindows() {
-  if (viewPane_ && viewPane_->isVisible()) viewPane_->Render(0, nullptr, 0);
-  if (panoramicPane_ && panoramicPane_->isVisible()) panoramicPane_->Render(0, nullptr, 0);
+  // The 2D windows redraw; the 3D view renders on its own requests.
+  if (tLayoutManager) {
+    for (TPresenterWindow* window : tLayoutManager->presenterWindows)
+      if (window->isVisible() && TLayoutManager::WindowImageType(window) != IMAGE_3D) window->Render(0, nullptr, 0);
+  }
   if (crossSectionPane_ && crossSectionPane_->isVisible()) crossSectionPane_->Render(0, nullptr, 0);
 }
+
+int TfrmMainForm::GetLayoutType() { return tLayoutManager ? tLayoutManager->currentLayoutType : 0; }
 
 TMeasurementPanel* TfrmMainForm::GetMeasurementPanel() { return spacerButtons_.get(); }
 
@@ -528,4 +486,6 @@ void TfrmMainForm::SetFirstShowTexts(const QString& patient, const QString& stud
   studyLabel_->setText(study);
   const QString name = patient.section('\n', 0, 0);
   setWindowTitle(name.isEmpty() ? tr("Varnolith Planner") : tr("Varnolith Planner - %1").arg(name));
+  // The first show builds the layouts.
+  if (!tLayoutManager) InitLayout();
 }

@@ -4,17 +4,17 @@
 // 2D item collection, and it is the planning objects' TPlannerServices while it lives.
 //
 // Built so far: the volume set-up from the host's voxels (LoadRawData), the patient and study
-// texts of the first show, panes of its own making (the axial, coronal and sagittal slices in a
-// row, the panorama, a cross-section grid and the 3D pane with the 3D view), the measuring,
-// planning and sculpting toolbars, the "Volume", "Panorama" and "Measure 3D" menus, the control
-// collection and the panoramic panels.  The window's files: TfrmMainForm3DView.cpp (the 3D
-// pane), TfrmMainForm3DHooks.cpp (what the 3D view's mouse handlers ask of the tools and objects),
-// TfrmMainFormScene3D.cpp, TfrmMainForm3DTools.cpp, TfrmMainForm3DMenu.cpp, TfrmMainFormCropBox.cpp,
-// TfrmMainFormSculpting.cpp, TfrmMainFormPlanning.cpp, TfrmMainFormControls.cpp,
-// TfrmMainFormCrossSections.cpp, TfrmMainFormVolumeMenu.cpp, TfrmMainFormCPRPanels.cpp.
-// Not built yet: the layouts and the layout manager, the undo manager, the implant library and
-// projects; until the layout manager exists, the layout lookups of the services answer for these
-// panes.
+// texts of the first show, the generated form (Ui_TfrmMainFormClass) with the view host pnlParent,
+// the layout manager made at the first show (InitLayout) with its windows (the axial, coronal and
+// sagittal slices, the panorama and the 3D pane with the 3D view), a cross-section grid pane of its
+// own, the measuring, planning and sculpting toolbars, the "Volume", "Panorama" and "Measure 3D"
+// menus, the control collection and the panoramic panels.  The window's files:
+// TfrmMainForm3DView.cpp (the 3D pane), TfrmMainForm3DHooks.cpp (what the 3D view's mouse handlers
+// ask of the tools and objects), TfrmMainFormScene3D.cpp, TfrmMainForm3DTools.cpp,
+// TfrmMainForm3DMenu.cpp, TfrmMainFormCropBox.cpp, TfrmMainFormSculpting.cpp,
+// TfrmMainFormPlanning.cpp, TfrmMainFormControls.cpp, TfrmMainFormCrossSections.cpp,
+// TfrmMainFormVolumeMenu.cpp, TfrmMainFormCPRPanels.cpp, mainwindow/TfrmMainFormLayoutViews.cpp
+// (the layouts).  Not built yet: the undo manager, the implant library and projects.
 //
 // The destructor closes the global settings (the create entry opened them), so the next planner
 // start opens them again on its own folder.
@@ -89,9 +89,12 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   QImage SliceImage() const { return slice_; }
   QString StatusText() const;
 
-  // The view pane: axial, coronal and sagittal view (widgets 0, 1, 2).
-  TPresenterWindow* GetViewPane() const { return viewPane_; }
-  // The panoramic pane: one panoramic view (widget 0).
+  // The slice view of the layout manager's window of the image type (AXIAL, CORONAL, SAGITTAL;
+  // hidden windows included); null before the layouts exist (InitLayout).
+  TWidget2D* GetSliceView(int imageType) const;
+  // The axial, coronal and sagittal views, those that exist, in this order.
+  std::vector<TWidget2D*> SliceViews() const;
+  // The panoramic pane (the layout manager's window 4): one panoramic view (widget 0).
   TPresenterWindow* GetPanoramicPane() const { return panoramicPane_; }
   TItem2DCollection* GetItem2DCollection() const { return tItem2DCollection.get(); }
   // The planning toolbar's tools by their texts: "Upper Jaw", "Lower Jaw", "Panoramic Curve",
@@ -127,10 +130,8 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   void SetProgress(int percent) override;
   void RequestRenderWindowRender() override;
   bool HasLayoutManager() override { return true; }
-  // The layout manager's layout type; a stand-in value until the layout manager exists (tests and
-  // the guide commands set it).
-  int GetLayoutType() override { return layoutType_; }
-  void SetLayoutTypeStandIn(int type) { layoutType_ = type; }
+  // The layout manager's current layout type; 0 before the layouts exist.
+  int GetLayoutType() override;
   TPresenterWindow* GetPresenterWindow(int windowType, int includeHidden) override;
   TPresenterWindow* Get3DPresenterWindow() override;
   void Draw(TPresenterWindow* window) override;
@@ -167,7 +168,7 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   TWidget3D* Get3DView() const { return view3D_; }
 
   // ---- panes (2D panes, the 3D pane) --------------------------------------------------------------
-  // The slices (viewPane_) are a 2D pane in row form, the panorama a 2D pane of type 4.  The
+  // The slices, the panorama and the 3D view are the layout manager's presenter windows.  The
   // cross-section pane (TfrmMainFormCrossSections.cpp) is hidden until the user picks a grid from
   // the "Cross Sections" choice; its sections lie along the current panoramic curve (or, without
   // one, side by side along the coronal view's normal).
@@ -569,9 +570,10 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // The 2D collection's creation mode of a measuring tool other than the spacer.
   int ModeOfTool(const QAction* action) const;
   void ShowSpacerResults(const QString& distance, const QString& angle);
-  // The 3D view (TfrmMainForm3DView.cpp): its widget (or a note without OpenGL), the volume
-  // rendering of the loaded volume with the global slab engine, and their release.
-  QWidget* Build3DView(QWidget* parent);
+  // The 3D view (TfrmMainForm3DView.cpp): the layout manager's 3D window with its view (without
+  // OpenGL a render window of the window's own), the volume rendering of the loaded volume with
+  // the global slab engine, and their release.  Build3DView runs with the layouts (InitLayout).
+  void Build3DView();
   void Show3DVolume();
   // The slice planes of the three views drawn in the 3D view (setting "ScoutMode").
   void Update3DScouts();
@@ -700,8 +702,7 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   QLabel* patientLabel_ = nullptr;
   QLabel* studyLabel_ = nullptr;
   QLabel* status_ = nullptr;
-  TPresenterWindow* viewPane_ = nullptr;
-  // The panoramic view: one widget on the current panoramic curve.
+  // The panoramic view (the layout manager's window 4): one widget on the current panoramic curve.
   TPresenterWindow* panoramicPane_ = nullptr;
   QToolBar* measureBar_ = nullptr;
   QAction* distanceAction_ = nullptr;
@@ -745,7 +746,6 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   QFont viewTextFont;
   QFont labelFont;
   int mouseHandled_ = 0;
-  int layoutType_ = 0;
   QPointer<QObject> shellVolumeObject_;  // a TPolyObjectVTK
   QPointer<QObject> undercutItem_;       // a TImplant, or a bare TPolyObjectVTK
   double undercutOrientation_[3] = {0, 0, 1};
@@ -869,6 +869,19 @@ class TfrmMainForm : public QMainWindow, public TPlannerServices, public TViewSe
   // InitLayout makes it).
   struct Ui_TfrmMainFormClass* ui = nullptr;
   class TLayoutManager* tLayoutManager = nullptr;
+  // Makes the layout manager on the form's view host, wires its windows into the window (views,
+  // 3D view, controls, the loaded volume) and selects the first layout; once, at the first show.
+  // Returns 1.
+  int InitLayout();
+
+ private:
+  // What the window does with the layout manager's new windows (TfrmMainFormLayoutViews.cpp).
+  void AttachLayoutViews();
+  // Every control works in the slices and the panorama; the views offer their mouse to the
+  // controls (TfrmMainFormControls.cpp).
+  void AttachControlsToLayoutViews();
+  // The view host changed its size: the layout manager re-arranges its windows.
+  bool LayoutHostEvent(QObject* watched, QEvent* event);
 
   // ---- projects (TfrmMainFormProject*.cpp) ----
  public:

@@ -8,6 +8,7 @@
 #include "TImplant.h"
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
+#include "TLayoutManager.h"
 #include "TPresenter3D.h"
 #include "TWidget3D.h"
 
@@ -84,7 +85,7 @@ bool TfrmMainForm::UseAsModelPress(const TWidget3DPress& press) {
   SetUndercutItem(object->GetImplantMesh());
   object->SetVisible(1);
   // The tray layout starts over on its new model.
-  SetLayoutTypeStandIn(27);
+  if (tLayoutManager) tLayoutManager->SetLayoutType(_WIZARD_CREATE_UNDERCUT);
   RedrawAllViews();
   return true;
 }

@@ -15,6 +15,7 @@
 #include "TImplantVTK.h"
 #include "TItem2DCollection.h"
 #include "TItem3DCollection.h"
+#include "TLayoutManager.h"
 #include "TObjectType.h"
 #include "TPresenter3D.h"
 #include "TPresenterWindow3D.h"
@@ -26,9 +27,8 @@
 #include "x3DEngine.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QOpenGLContext>
+#include <QVBoxLayout>
 
 #include <vtkActor.h>
 #include <vtkGenericOpenGLRenderWindow.h>
@@ -36,41 +36,32 @@
 
 #include <exception>
 
-namespace {
-
-// Platforms without a window system (the offscreen platform of batch runs) have no OpenGL
-// surface for the widget: the 3D view then shows a note instead.
-bool OpenGLViewPossible() {
-  const QString platform = QGuiApplication::platformName();
-  if (platform == "offscreen" || platform == "minimal") return false;
-  QOpenGLContext context;
-  return context.create();
-}
-
-}  // namespace
-
-QWidget* TfrmMainForm::Build3DView(QWidget* parent) {
-  if (!OpenGLViewPossible()) {
-    renderWindow_ = std::make_unique<TPresenter3D>(rawData_.get());
+void TfrmMainForm::Build3DView() {
+  auto* pane = tLayoutManager ? qobject_cast<TPresenterWindow3D*>(tLayoutManager->GetPresenterWindow(IMAGE_3D, true))
+                              : nullptr;
+  if (!pane || !pane->GetView3D()) {
+    // No OpenGL on this display: the render window still answers the planning objects.
+    if (!renderWindow_) renderWindow_ = std::make_unique<TPresenter3D>(rawData_.get());
     presenter3D_ = renderWindow_.get();
-    auto* note = new QLabel(tr("The 3D view needs OpenGL, which this display does not offer."), parent);
-    note->setObjectName("view3DNote");
-    note->setAlignment(Qt::AlignCenter);
-    note->setWordWrap(true);
-    return note;
+    if (pane) {
+      auto* note = new QLabel(tr("The 3D view needs OpenGL, which this display does not offer."), pane);
+      note->setObjectName("view3DNote");
+      note->setAlignment(Qt::AlignCenter);
+      note->setWordWrap(true);
+      auto* layout = new QVBoxLayout(pane);
+      layout->addWidget(note);
+    }
+    return;
   }
   // The pane holds the view (and lays the picture of the view over it for sculpting).
-  pane3D_ = new TPresenterWindow3D(parent);
+  pane3D_ = pane;
   pane3D_->setObjectName("pane3D");
-  pane3D_->setMinimumSize(200, 200);
-  pane3D_->InitPane(IMAGE_3D, rawData_.get());
   view3D_ = pane3D_->GetView3D();
   presenter3D_ = view3D_->GetPresenter();
   presenter3D_->SetRawVolume(rawData_.get());
   pane3D_->CreateCubeIndicator();
   Install3DViewHooks();
   BuildSculptingToolbar();
-  return pane3D_;
 }
 
 void TfrmMainForm::Show3DVolume() {
@@ -119,7 +110,11 @@ void TfrmMainForm::Release3DView() {
 
 TRenderWindow* TfrmMainForm::GetRenderWindow() { return presenter3D_; }
 
-TPresenterWindow* TfrmMainForm::Get3DPresenterWindow() { return pane3D_; }
+TPresenterWindow* TfrmMainForm::Get3DPresenterWindow() {
+  // Only a window with a 3D view counts (none where the display offers no OpenGL).
+  auto* window = tLayoutManager ? qobject_cast<TPresenterWindow3D*>(tLayoutManager->Get3DPresenterWindow()) : nullptr;
+  return window && window->GetView3D() ? window : nullptr;
+}
 
 bool TfrmMainForm::Is3DPaneOverlayShown() { return pane3D_ && pane3D_->HasOverlayWidget(); }
 
@@ -182,11 +177,12 @@ int TfrmMainForm::GetWLOnMiddleButton() { return ReadSettingInt("MainSettings", 
 // "ScoutMode" of group "Volume" asks (0 none, 1 outlines, 2 textured slices).
 void TfrmMainForm::Update3DScouts() {
   TRenderWindow* view = GetRenderWindow();
-  if (!view || !rawData_ || !viewPane_ || viewPane_->GetWidget2DCount() < 3) return;
+  const std::vector<TWidget2D*> slices = SliceViews();
+  if (!view || !rawData_ || slices.size() < 3) return;
   const int mode = ReadSettingInt("Volume", "ScoutMode", 0);
-  const T2DProvider* axial = viewPane_->GetWidget2DAt(0)->GetProvider();
-  const T2DProvider* coronal = viewPane_->GetWidget2DAt(1)->GetProvider();
-  const T2DProvider* sagittal = viewPane_->GetWidget2DAt(2)->GetProvider();
+  const T2DProvider* axial = slices[0]->GetProvider();
+  const T2DProvider* coronal = slices[1]->GetProvider();
+  const T2DProvider* sagittal = slices[2]->GetProvider();
   if (!axial || !coronal || !sagittal) return;
   view->SetScoutMode(mode, axial->GetOrigin(), axial->GetXAxis(), axial->GetYAxis(), coronal->GetXAxis(),
                      coronal->GetYAxis(), sagittal->GetXAxis(), sagittal->GetYAxis(), 0, nullptr, nullptr,

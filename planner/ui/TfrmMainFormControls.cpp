@@ -13,7 +13,9 @@
 #include "TControl3DCollection.h"
 #include "TCoordinateSystem.h"
 #include "TDentalCoordinate.h"
+#include "TImageType.h"
 #include "TItem2DCollection.h"
+#include "TLayoutManager.h"
 #include "TObjectType.h"
 #include "TPresenterWindow.h"
 #include "TPresenterWindow2D.h"
@@ -124,13 +126,20 @@ void TfrmMainForm::BuildControlCollection() {
 
   controlsFirst_.reset(new ControlViewClient(*this, ControlViewClient::Stage::kFirst));
   controlsLast_.reset(new ControlViewClient(*this, ControlViewClient::Stage::kLast));
-  // Until layouts exist the window shows one plane layout: every control works in the slices and
-  // the panorama, and the cursor cross is the coordinate system.
-  for (int i = 0; i < tControl3DCollection->GetCount(); ++i) {
-    TObject3D* control = tControl3DCollection->GetItem(i);
-    for (TPresenterWindow* pane : {viewPane_, panoramicPane_}) control->AddView(pane);
-  }
   tControl3DCollection->EnableCursorCross();
+  AttachControlsToLayoutViews();
+}
+
+void TfrmMainForm::AttachControlsToLayoutViews() {
+  // Every control works in the slices and the panorama of the layout manager (none before the
+  // layouts exist); the cursor cross is the coordinate system.
+  if (tLayoutManager) {
+    for (int i = 0; i < tControl3DCollection->GetCount(); ++i) {
+      TObject3D* control = tControl3DCollection->GetItem(i);
+      for (int type : {AXIAL, CORONAL, SAGITTAL, CPR})
+        if (TPresenterWindow* pane = tLayoutManager->GetPresenterWindow(type, true)) control->AddView(pane);
+    }
+  }
   BindDentalFrame();
   // Every view that offers its mouse to the planning items offers it to the controls too.
   const TWidget2DClient* items = tItem2DCollection.get();
@@ -209,7 +218,7 @@ TDentalCoordinate* TfrmMainForm::BindDentalFrame() {
   // tangential view.
   TWidget2D* panoramic = panoramicPane_ ? panoramicPane_->GetWidget2DAt(0) : nullptr;
   TWidget2D* section = crossSectionPane_ ? crossSectionPane_->GetWidget2DAt(0) : nullptr;
-  TWidget2D* axial = viewPane_ ? viewPane_->GetWidget2DAt(0) : nullptr;
+  TWidget2D* axial = GetSliceView(AXIAL);
   // Binding makes the frame's buttons on the panorama anew: only when something changed.
   if (frame->GetPanoramicView() != panoramic || frame->GetCrossSectionView() != section ||
       frame->GetAxialView() != axial)

@@ -7,6 +7,7 @@
 #include "TCrossSectionStrip.h"
 #include "TCurveSource.h"
 #include "TItem3DCollection.h"
+#include "TLayoutManager.h"
 #include "TPresenterWindow2D.h"
 #include "TRawData.h"
 #include "TWidget2D.h"
@@ -70,12 +71,15 @@ void TfrmMainForm::ShowCrossSections(int columns, int rows) {
   if (columns < 1 || rows < 1) {
     crossSectionPane_->ClearCrossSections();
     crossSectionPane_->hide();
+    if (tLayoutManager) tLayoutManager->ArrangeWindows();
     return;
   }
   // The grid first (a refused size keeps the old one), then the places of its sections.
   if (columns * rows == 1) crossSectionPane_->ClearCrossSections();
   else crossSectionPane_->CreateCrossSection(columns, rows);
   crossSectionPane_->show();
+  // The pane takes its place among the layout's windows before its sections are placed.
+  if (tLayoutManager) tLayoutManager->ArrangeWindows();
   PlaceCrossSectionsOnCurve();
   crossSectionPane_->FitViews();
   crossSectionPane_->UpdateViews(0, nullptr);

@@ -173,12 +173,11 @@ void TfrmMainForm::SelectSceneObject(TObject3D* object, int add) {
 
 void TfrmMainForm::CentreSlicesOn(TObject3D* object) {
   TImplant* implant = PlacedImplant(object);
-  if (!implant || !viewPane_) return;
+  if (!implant) return;
   double origin[3];
   implant->GetOrigin(origin);
-  for (int i = 0; i < viewPane_->GetWidget2DCount(); ++i) {
-    TWidget2D* view = viewPane_->GetWidget2DAt(i);
-    if (!view || !view->GetProvider()) continue;
+  for (TWidget2D* view : SliceViews()) {
+    if (!view->GetProvider()) continue;
     view->GetProvider()->SetOrigin(origin);
     view->GetPresenter()->UpdateProvider();
     view->Draw(0);
@@ -288,7 +287,7 @@ void TfrmMainForm::RefreshVolumeViews(int) {
   // A turn rebuilt the volume's image: the slab engine and the 3D view take the new one.
   if (engine_) engine_->SetVolumeInputData(rawData_->GetImageData());
   if (presenter3D_ && volumeInitialised_) presenter3D_->RecreateVolumeMapper(true);
-  if (viewPane_) ShowVolumeInViews();
+  if (tLayoutManager) ShowVolumeInViews();
   ShowMiddleSlice();
   if (presenter3D_) presenter3D_->RenderHighQuality();
 }
@@ -296,10 +295,11 @@ void TfrmMainForm::RefreshVolumeViews(int) {
 void TfrmMainForm::ApplyScoutMode(TRenderWindow* window, int mode) {
   // A planner started without volume display has no slices to show in the scene.
   if (VolumeMode == kVolumeModeNoVolume) return;
-  if (!window || !rawData_ || !viewPane_ || viewPane_->GetWidget2DCount() < 3) return;
-  const T2DProvider* axial = viewPane_->GetWidget2DAt(0)->GetProvider();
-  const T2DProvider* coronal = viewPane_->GetWidget2DAt(1)->GetProvider();
-  const T2DProvider* sagittal = viewPane_->GetWidget2DAt(2)->GetProvider();
+  const std::vector<TWidget2D*> slices = SliceViews();
+  if (!window || !rawData_ || slices.size() < 3) return;
+  const T2DProvider* axial = slices[0]->GetProvider();
+  const T2DProvider* coronal = slices[1]->GetProvider();
+  const T2DProvider* sagittal = slices[2]->GetProvider();
   if (!axial || !coronal || !sagittal) return;
 
   // With a panoramic curve the third scout is its cross-section: it spans the curve's height

@@ -111,11 +111,7 @@ void TfrmMainForm::EnableProbeTool(bool on) {
   probe->SetEnabled(on ? 1 : 0);
   if (on) {
     // The probe starts around the axial view's slice origin and shows its statistics there.
-    TWidget2D* widget = nullptr;
-    for (int i = 0; viewPane_ && i < viewPane_->GetWidget2DCount() && !widget; ++i) {
-      TWidget2D* view = viewPane_->GetWidget2DAt(i);
-      if (view->GetImageType() == AXIAL) widget = view;
-    }
+    TWidget2D* widget = GetSliceView(AXIAL);
     if (widget && widget->HasImage()) {
       double origin[3];
       widget->GetOrigin(origin);

@@ -257,8 +257,7 @@ void TfrmMainForm::RefreshEditedVolume(int geometryChanged) {
       presenter3D_->RecreateVolumeMapper(false);
       presenter3D_->RenderProgressive();
     }
-    for (int i = 0; viewPane_ && i < viewPane_->GetWidget2DCount(); ++i) {
-      TWidget2D* view = viewPane_->GetWidget2DAt(i);
+    for (TWidget2D* view : SliceViews()) {
       view->GetPresenter()->UpdateProvider();
       view->Draw(0);
     }
@@ -277,13 +276,8 @@ void TfrmMainForm::RefreshEditedVolume(int geometryChanged) {
 void TfrmMainForm::EnableCPShapeIndicator(int flag) {
   VolumeMenuState* s = volumeMenu_.get();
   if (!s || !tItem2DCollection) return;
-  // The indicator takes the pane's current view as its own and centres itself in it: the axial
-  // view is the pane's current one while the indicator is made.
-  const int current = viewPane_ ? viewPane_->GetCurrentIndex() : -1;
-  for (int i = 0; viewPane_ && i < viewPane_->GetWidget2DCount(); ++i)
-    if (viewPane_->GetWidget2DAt(i)->GetImageType() == AXIAL) viewPane_->SetCurrentIndex(i);
+  // The indicator takes the axial window's view as its own and centres itself in it.
   TCPRShapeIndicator* indicator = TCPRShapeIndicator::Switch(tItem2DCollection.get(), flag != 0);
-  if (viewPane_ && current >= 0) viewPane_->SetCurrentIndex(current);
   s->shapeIndicator = indicator;
   if (indicator) {
     // Deleted with its item (the 2D collection, the curve's deletion): the button goes up.

@@ -30,8 +30,10 @@
 #include "xKelmoCAD.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QToolButton>
 
 #include <vtkMatrix4x4.h>
@@ -57,6 +59,13 @@ void ConnectToMainWindowSlot(QAbstractButton* button, const char* slot) {
 }
 
 }  // namespace
+
+bool TLayoutManager::Has3DViewSupport() {
+  const QString platform = QGuiApplication::platformName();
+  if (platform == "offscreen" || platform == "minimal") return false;
+  QOpenGLContext context;
+  return context.create();
+}
 
 TLayoutManager::TLayoutManager() {
   // 1. Own data.
@@ -142,6 +151,8 @@ TLayoutManager::~TLayoutManager() {
   if (implantLayoutType == _LAYOUT_IMPLANT_ORTHO) WriteSettingInt(kLayoutGroup, kImplantLayoutKey, 1);
   // The marker objects belong to the 3D item collection; only the vector is the manager's.
   sorbelixMarkers.reset();
+  // The layout's panels are reset as when a layout is left.
+  SetPanelsVisible(false);
 }
 
 void TLayoutManager::Init(QWidget* parent) {
@@ -156,7 +167,11 @@ void TLayoutManager::Init(QWidget* parent) {
   GlobalLog("TLayoutManager::Init()->CreatePresenterWindow(_AXIAL)");
   for (int type : {AXIAL, CORONAL, SAGITTAL}) presenterWindows[type]->InitPane(type, nullptr);
   GlobalLog("TLayoutManager::Init()->CreatePresenterWindow(_3D)");
-  presenterWindows[IMAGE_3D]->InitPane(IMAGE_3D, nullptr);
+  // Without OpenGL the 3D window stays without its view (the main window shows a note in it).
+  if (Has3DViewSupport()) {
+    auto* window3D = static_cast<TPresenterWindow3D*>(presenterWindows[IMAGE_3D]);
+    window3D->InitPane(IMAGE_3D, nullptr);
+  }
   presenterWindows[CPR]->InitPane(CPR, nullptr);
 
   GlobalLog("TLayoutManager::Init()->UpdateToolbar");
@@ -224,7 +239,12 @@ void TLayoutManager::Draw(TWidget2D* view) {
     return;
   }
   for (TPresenterWindow* window : presenterWindows) {
-    if (window->isVisible()) window->Render(0, nullptr, 0);
+    if (!window->isVisible()) continue;
+    if (auto* window3D = qobject_cast<TPresenterWindow3D*>(window)) {
+      if (TPresenter3D* presenter = window3D->GetPresenter3D()) presenter->RequestRender();
+    } else {
+      window->Render(0, nullptr, 0);
+    }
   }
 }
 

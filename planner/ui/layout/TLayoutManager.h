@@ -109,6 +109,8 @@ class TLayoutManager : public QObject {
   // The image type a window stands for: 3 for a 3D window (also one whose view could not be
   // made), else the image type of its 2D presenter.
   static int WindowImageType(const TPresenterWindow* window);
+  // Whether this display can show a 3D view (an OpenGL context; not on the offscreen platform).
+  static bool Has3DViewSupport();
 
   // ---- drawing ------------------------------------------------------------------------------------------
   // With a view, redraws only that view; without, every visible presenter window in list order.

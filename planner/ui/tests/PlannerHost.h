@@ -5,6 +5,8 @@
 
 #include "DataFolder.h"
 #include "PlannerModule.h"
+#include "TImageType.h"
+#include "TLayoutManager.h"
 #include "TWidget2D.h"
 #include "TfrmMainForm.h"
 
@@ -64,6 +66,12 @@ inline PlannerHost BoneBlockHost() {
   return PlannerHost(40, 40, 40, 0.5, [](int i, int j, int k) -> short {
     return i >= 4 && i < 16 && j >= 10 && j < 30 && k >= 10 && k < 30 ? 1800 : -1000;
   });
+}
+
+// Makes `type` the layout manager's current layout type without a switch, for commands that only
+// ask which layout is shown.  Needs the layouts (the window shown once).
+inline void SetShownLayoutType(int type) {
+  if (frmmainform && frmmainform->tLayoutManager) frmmainform->tLayoutManager->currentLayoutType = type;
 }
 
 // The planner window at the size, shown and exposed, its pending events handled; false when the

@@ -45,10 +45,10 @@ class MainFormControls : public ::testing::Test {
     QApplication::processEvents();
     controls = frmmainform->GetControl3DCollection();
     ASSERT_NE(controls, nullptr);
-    TPresenterWindow* pane = frmmainform->GetViewPane();
-    axial = pane->GetWidget2DAt(0);
-    coronal = pane->GetWidget2DAt(1);
-    sagittal = pane->GetWidget2DAt(2);
+    axial = frmmainform->GetSliceView(AXIAL);
+    coronal = frmmainform->GetSliceView(CORONAL);
+    sagittal = frmmainform->GetSliceView(SAGITTAL);
+    ASSERT_TRUE(axial && coronal && sagittal);
   }
   void TearDown() override { delete frmmainform; }
 

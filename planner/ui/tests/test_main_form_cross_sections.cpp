@@ -44,7 +44,7 @@ TEST(MainFormCrossSections, GridStandsAcrossTheDrawnCurve) {
   EXPECT_EQ(qobject_cast<TPresenterWindow2D*>(frmmainform->GetPanoramicPane())->GetPaneImageType(), CPR);
 
   // The arch of the panoramic curve, clicked into the axial slice.
-  TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
+  TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
   vltest::DrawRampArch(axial);
   const TCurveSource* curve = frmmainform->GetItem3DCollection()->GetCurrentCPRSource();
   ASSERT_NE(curve, nullptr);

@@ -57,7 +57,7 @@ TEST(MainFormDentalFrame, TheFrameDrivesTheCrossSectionsAndTheViewKeys) {
   ASSERT_EQ(host.Create(), 1);
   ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
 
-  TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
+  TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
   vltest::DrawRampArch(axial);
   const TCurveSource* curve = frmmainform->GetItem3DCollection()->GetCurrentCPRSource();
   ASSERT_NE(curve, nullptr);
@@ -133,7 +133,7 @@ TEST(MainFormDentalFrame, TheSlidersTiltTheSectionsAndMoveTheCurve) {
   EXPECT_FALSE(sliders->GetNote().isEmpty());
   EXPECT_NE(controls->GetCoordinateSystem(nullptr), frame);
 
-  TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
+  TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
   vltest::DrawRampArch(axial);
   const TCurveSource* curve = frmmainform->GetItem3DCollection()->GetCurrentCPRSource();
   ASSERT_NE(curve, nullptr);

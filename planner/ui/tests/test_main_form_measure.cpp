@@ -74,10 +74,9 @@ class MainFormMeasure : public ::testing::Test {
     frmmainform->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frmmainform));
     QApplication::processEvents();  // the views fit themselves once the window is laid out
-    pane = frmmainform->GetViewPane();
-    ASSERT_NE(pane, nullptr);
-    ASSERT_EQ(pane->GetWidget2DCount(), 3);
-    axial = pane->GetWidget2DAt(0);
+    views = frmmainform->SliceViews();
+    ASSERT_EQ(views.size(), 3u);
+    axial = views[0];
   }
   void TearDown() override { delete frmmainform; }
 
@@ -114,7 +113,8 @@ class MainFormMeasure : public ::testing::Test {
   }
 
   SpacedHost host;
-  TPresenterWindow* pane = nullptr;
+  // The axial, coronal and sagittal views, each in its own window of the layout manager.
+  std::vector<TWidget2D*> views;
   TWidget2D* axial = nullptr;
 };
 
@@ -123,10 +123,10 @@ TEST_F(MainFormMeasure, ThePaneShowsTheThreeSlicesAndTheWindowServesThePlanningO
   const int types[] = {AXIAL, CORONAL, SAGITTAL};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    TWidget2D* view = pane->GetWidget2DAt(i);
+    TWidget2D* view = views[size_t(i)];
     EXPECT_EQ(view->GetImageType(), types[i]);
     EXPECT_TRUE(view->HasImage());
-    EXPECT_EQ(frmmainform->GetPresenterWindow(types[i], 0), pane);
+    EXPECT_EQ(frmmainform->GetPresenterWindow(types[i], 0), view->parentWidget());
     const QImage shot = view->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     int lit = 0;
@@ -164,7 +164,7 @@ TEST_F(MainFormMeasure, DistanceToolMeasuresMillimetresInTheAxialView) {
   // The pressed view owns the item (not the pane's middle view), so it shows there only.
   EXPECT_EQ(distance->GetOwnerWidget(), axial);
   EXPECT_EQ(distance->IsShownIn(axial), 1);
-  EXPECT_EQ(distance->IsShownIn(pane->GetWidget2DAt(1)), 0);
+  EXPECT_EQ(distance->IsShownIn(views[1]), 0);
   // Finished: the tool is done and the window lists the item.
   EXPECT_EQ(items->GetMode(), 0);
   EXPECT_FALSE(tool->isChecked());

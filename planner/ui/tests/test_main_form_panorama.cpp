@@ -31,7 +31,7 @@ TEST(MainFormPanorama, ClickedCurvePointsMakeThePanorama) {
   ASSERT_EQ(host.Create(), 1);
   ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
 
-  TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
+  TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
   ASSERT_EQ(axial->GetImageType(), AXIAL);
   ASSERT_NE(frmmainform->GetPanoramicPane(), nullptr);
   TWidget2D* panoramic = frmmainform->GetPanoramicPane()->GetWidget2DAt(0);
@@ -49,7 +49,9 @@ TEST(MainFormPanorama, ClickedCurvePointsMakeThePanorama) {
   // The panorama spans the arch (about 55 model units of curve, one column per unit).
   T2DProvider* provider = panoramic->GetProvider();
   EXPECT_GT(provider->GetWidth(), 40);
-  EXPECT_GT(provider->GetHeight(), 10);
+  // The panorama comes with the layouts, after the volume: its height is clamped to the volume's
+  // depth (12 mm here).
+  EXPECT_GT(provider->GetHeight(), 5);
   // Along the arch's middle row the values are the volume's: its apex (20, 8, 12) in the middle
   // column, its last point (34, 30, 12) in the last one.
   const double apex[2] = {provider->GetWidth() / 2.0, provider->GetHeight() / 2.0};
@@ -76,7 +78,7 @@ TEST(MainFormPanorama, CurveToolWithoutAJawAsksForOne) {
   vltest::PlannerHost host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
   ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
-  TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
+  TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
 
   frmmainform->GetPlanAction("Panoramic Curve")->setChecked(true);
   const QLabel* status = frmmainform->findChild<QLabel*>("statusLabel");
@@ -113,8 +115,8 @@ TEST(MainFormPanorama, SliceViewsStayPutWhileTheCurveIsDrawn) {
   vltest::PlannerHost host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
   ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
-  TPresenterWindow* pane = frmmainform->GetViewPane();
-  ASSERT_EQ(pane->GetWidget2DCount(), 3);
+  const std::vector<TWidget2D*> views = frmmainform->SliceViews();
+  ASSERT_EQ(views.size(), 3u);
   struct Placement {
     QRect source, target;
     double normal[3];
@@ -122,7 +124,7 @@ TEST(MainFormPanorama, SliceViewsStayPutWhileTheCurveIsDrawn) {
   auto placements = [&] {
     std::vector<Placement> all;
     for (int i = 0; i < 3; ++i) {
-      TWidget2D* view = pane->GetWidget2DAt(i);
+      TWidget2D* view = views[size_t(i)];
       Placement p;
       view->GetPresenter()->GetDrawRects(p.source, p.target);
       view->GetNormal(p.normal);
@@ -131,7 +133,7 @@ TEST(MainFormPanorama, SliceViewsStayPutWhileTheCurveIsDrawn) {
     return all;
   };
   const std::vector<Placement> before = placements();
-  vltest::DrawRampArch(pane->GetWidget2DAt(0));
+  vltest::DrawRampArch(views[0]);
   ASSERT_EQ(frmmainform->GetItem3DCollection()->GetCurrentCPR()->GetPointCount(), 3);
   const std::vector<Placement> after = placements();
   for (int i = 0; i < 3; ++i) {
@@ -152,7 +154,7 @@ TEST(MainFormPanorama, CancelDropsTheCurveBeingDrawn) {
   vltest::PlannerHost host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
   ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
-  TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
+  TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
   T2DProvider* panorama = frmmainform->GetPanoramicPane()->GetWidget2DAt(0)->GetProvider();
   TItem3DCollection* items = frmmainform->GetItem3DCollection();
   QAction* tool = frmmainform->GetPlanAction("Panoramic Curve");

@@ -63,14 +63,14 @@ class MainFormPlanning : public ::testing::Test {
     frmmainform->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frmmainform));
     QApplication::processEvents();
-    pane = frmmainform->GetViewPane();
-    ASSERT_NE(pane, nullptr);
+    views = frmmainform->SliceViews();
+    ASSERT_EQ(views.size(), 3u);
     items = frmmainform->GetItem3DCollection();
     ASSERT_NE(items, nullptr);
   }
   void TearDown() override { delete frmmainform; }
 
-  TWidget2D* View(int index) const { return pane->GetWidget2DAt(index); }
+  TWidget2D* View(int index) const { return views[size_t(index)]; }
   // The widget pixel under a model point in a view.
   static QPoint At(TWidget2D* view, const double world[3]) {
     double s[2];
@@ -83,7 +83,8 @@ class MainFormPlanning : public ::testing::Test {
   }
 
   CubeHost host;
-  TPresenterWindow* pane = nullptr;
+  // The axial, coronal and sagittal views.
+  std::vector<TWidget2D*> views;
   TItem3DCollection* items = nullptr;
 };
 
@@ -134,7 +135,7 @@ TEST_F(MainFormPlanning, ImplantToolPlacesAnImplantThatEveryViewCuts) {
   EXPECT_EQ(items->GetMode(), 0);
 
   // Both views show the implant's cut where they showed the slice before.
-  pane->Render(0, nullptr, 0);
+  frmmainform->RefreshVisibleWindows();
   QApplication::processEvents();
   EXPECT_GT(ChangedPixels(axialBefore, axial->grab().toImage()), 20);
   EXPECT_GT(ChangedPixels(coronalBefore, coronal->grab().toImage()), 20);

@@ -119,7 +119,8 @@ TEST_F(MainFormShellServices, StandInsAndConversions) {
 
 // The colour option rebuilds the undercut item's surface from the shell volume, coloured.
 TEST_F(MainFormShellServices, ColourOptionRecoloursTheUndercutSurface) {
-  frmmainform->SetLayoutTypeStandIn(27);
+  ASSERT_TRUE(vltest::ShowPlanner(800, 600));
+  vltest::SetShownLayoutType(27);
   vtkNew<vtkImageData> volume;
   volume->SetDimensions(21, 21, 21);
   volume->SetOrigin(-10, -10, -10);

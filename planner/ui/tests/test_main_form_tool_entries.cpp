@@ -44,7 +44,7 @@ TEST_F(MainFormToolEntries, ProbeToolPlacesTheProbeAtTheAxialOriginAndSwitchesIt
   EXPECT_TRUE(probeTool->isCheckable());
   EXPECT_EQ(frmmainform->GetProbe(), nullptr);
 
-  TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
+  TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
   double origin[3];
   axial->GetOrigin(origin);
   probeTool->setChecked(true);

@@ -232,7 +232,7 @@ TEST(MainFormVolumeMenu, CurveExportsWriteTheirFilesOrSayWhyNot) {
   // An arch clicked into the axial slice.
   frmmainform->GetPlanAction("Upper Jaw")->setChecked(true);
   frmmainform->GetPlanAction("Panoramic Curve")->setChecked(true);
-  TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
+  TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
   ASSERT_EQ(axial->GetImageType(), AXIAL);
   vltest::ClickModelPoints(axial, vltest::kRampArch);
   TCPRCurve* curve = frmmainform->GetItem3DCollection()->GetCurrentCPR();
@@ -292,7 +292,7 @@ TEST(MainFormVolumeMenu, ShapeIndicatorFollowsItsButton) {
   QAction* button = frmmainform->GetVolumeMenuAction("Shape Indicator");
   ASSERT_NE(button, nullptr);
   TItem2DCollection* items = frmmainform->GetItem2DCollection();
-  TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
+  TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
 
   button->setChecked(true);
   TCPRShapeIndicator* indicator = frmmainform->GetCPRShapeIndicator();
@@ -301,7 +301,7 @@ TEST(MainFormVolumeMenu, ShapeIndicatorFollowsItsButton) {
   EXPECT_TRUE(indicator->IsShownIn(axial));
   // Made on top of every view: the coronal view shows it too.
   EXPECT_EQ(indicator->IsStayOnTop(), 1);
-  EXPECT_TRUE(indicator->IsShownIn(frmmainform->GetViewPane()->GetWidget2DAt(1)));
+  EXPECT_TRUE(indicator->IsShownIn(frmmainform->GetSliceView(CORONAL)));
   const T2DProvider* image = axial->GetProvider();
   EXPECT_DOUBLE_EQ(indicator->GetCentre()[0], image->GetWidth() / 2);
   EXPECT_DOUBLE_EQ(indicator->GetCentre()[1], image->GetHeight() / 2);

@@ -23,13 +23,13 @@ class LayoutBookmarks : public ::testing::Test {
   void SetUp() override {
     vltest::App();
     ASSERT_EQ(host_.Create(), 1);
+    frmmainform->show();  // the first show makes the layout manager
     if (!frmmainform->tLayoutManager) {
       host_widget_ = new QWidget(frmmainform);
       frmmainform->tLayoutManager = new TLayoutManager();
       frmmainform->tLayoutManager->Init(host_widget_);
     }
     manager_ = frmmainform->tLayoutManager;
-    frmmainform->show();
     for (TPresenterWindow* window : manager_->presenterWindows) window->show();
   }
   void TearDown() override { delete frmmainform; }

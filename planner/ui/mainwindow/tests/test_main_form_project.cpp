@@ -9,6 +9,7 @@
 #include "PlannerGlobals.h"
 #include "TImplant.h"
 #include "TItem3DCollection.h"
+#include "TLayoutManager.h"
 #include "TProjectDialogs.h"
 #include "TProjectFileSet.h"
 #include "TRawData.h"
@@ -160,16 +161,19 @@ TEST_F(MainFormProject, SaveWritesTheFileSetAndReopensItsItems) {
 
 TEST_F(MainFormProject, SaveIsRefusedOrAbandonedWithoutTouchingAnything) {
   AddImplant("Implant");
+  ASSERT_TRUE(vltest::ShowPlanner(1200, 800));  // the first show makes the layout manager
+  ASSERT_NE(frmmainform->tLayoutManager, nullptr);
+  const int shown = frmmainform->tLayoutManager->currentLayoutType;
   vltest::MessageRecorder boxes;
   for (int layout : {27, 28, 33, 34}) {
-    frmmainform->SetLayoutTypeStandIn(layout);
+    frmmainform->tLayoutManager->currentLayoutType = layout;
     EXPECT_EQ(frmmainform->SaveProjectFile(), 0) << layout;
   }
   ASSERT_EQ(boxes.Messages().size(), 4u);
   EXPECT_EQ(boxes.Messages()[0].title, "Warning");
   EXPECT_EQ(boxes.Messages()[0].text, "Please Finish the current task before saving Project file.");
   EXPECT_TRUE(proposedNames_.isEmpty());
-  frmmainform->SetLayoutTypeStandIn(0);
+  frmmainform->tLayoutManager->currentLayoutType = shown;
 
   // Cancelled or empty names.
   typedName_ = QString();

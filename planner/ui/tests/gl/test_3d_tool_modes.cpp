@@ -144,7 +144,7 @@ TEST(VolumeToolSmoothing, RadiusAndStrengthFollowDiameterAndDepth) {
 TEST_F(ToolModes3D, VolumeToolModeFollowsLayoutButtonsAndShell) {
   ASSERT_FALSE(HasFatalFailure());
   T3DToolPanels& panels = form->Get3DToolPanels();
-  form->SetLayoutTypeStandIn(28);
+  vltest::SetShownLayoutType(28);
   panels.SetVolumeToolButton(3);
   EXPECT_EQ(form->GetVolumeToolMode(), 0) << "no shell volume object";
   ASSERT_TRUE(MakeShell());
@@ -155,7 +155,7 @@ TEST_F(ToolModes3D, VolumeToolModeFollowsLayoutButtonsAndShell) {
                         {14, 3, 0}, {33, 1, 0}, {28, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "layout " << c.layout << " button " << c.button);
-    form->SetLayoutTypeStandIn(c.layout);
+    vltest::SetShownLayoutType(c.layout);
     panels.SetVolumeToolButton(c.button);
     EXPECT_EQ(form->GetVolumeToolMode(), c.mode);
   }
@@ -170,7 +170,7 @@ TEST_F(ToolModes3D, VolumeToolModeFollowsLayoutButtonsAndShell) {
 TEST_F(ToolModes3D, CylinderPreviewIsUndoneOffTheShellAndKeptByAClick) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(MakeShell());
-  form->SetLayoutTypeStandIn(28);
+  vltest::SetShownLayoutType(28);
   form->Get3DToolPanels().SetVolumeToolButton(1);
   ASSERT_EQ(form->GetVolumeToolMode(), 1);
   const std::vector<double> original = ShellValues();
@@ -212,7 +212,7 @@ TEST_F(ToolModes3D, CylinderPreviewIsUndoneOffTheShellAndKeptByAClick) {
 TEST_F(ToolModes3D, VoxelBrushShowsItsReachAndBracketsTheStroke) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(MakeShell());
-  form->SetLayoutTypeStandIn(34);
+  vltest::SetShownLayoutType(34);
   T3DToolPanels& panels = form->Get3DToolPanels();
   panels.SetVolumeToolButton(2);
   panels.brushMm = 3.0;
@@ -231,7 +231,7 @@ TEST_F(ToolModes3D, VoxelBrushShowsItsReachAndBracketsTheStroke) {
 TEST_F(ToolModes3D, ContourPointsAreAddedMovedAndDeleted) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(MakeModel());
-  form->SetLayoutTypeStandIn(28);
+  vltest::SetShownLayoutType(28);
   view->SetSelectionCurve(true);
   TSelectionCurve3D* curve = view->GetSelectionCurve();
   ASSERT_NE(curve, nullptr);
@@ -280,7 +280,7 @@ TEST_F(ToolModes3D, ContourPointsAreAddedMovedAndDeleted) {
 TEST_F(ToolModes3D, AFullContourIgnoresMorePointsAndADoubleClickCutsTheGuideRegion) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(MakeModel());
-  form->SetLayoutTypeStandIn(28);
+  vltest::SetShownLayoutType(28);
   view->SetSelectionCurve(true);
   TSelectionCurve3D* curve = view->GetSelectionCurve();
   ASSERT_NE(curve, nullptr);
@@ -317,7 +317,7 @@ TEST_F(ToolModes3D, AFullContourIgnoresMorePointsAndADoubleClickCutsTheGuideRegi
 TEST_F(ToolModes3D, ADoubleClickInTheTrayLayoutGeneratesTheTrayShell) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(MakeModel());
-  form->SetLayoutTypeStandIn(33);
+  vltest::SetShownLayoutType(33);
   view->SetSelectionCurve(true);
   for (const auto& p : {std::array<double, 2>{8, 8}, {32, 8}, {32, 32}, {8, 32}}) {
     Click(At(p[0], p[1], kPlaneZ));
@@ -350,7 +350,7 @@ TEST_F(ToolModes3D, TrayBrushLabelsTheModelsPointsByButtonAndShift) {
                                                   nullptr, QString(), true);
   if (!model) GTEST_SKIP() << "no placed-mesh objects in this build";
   form->RefreshPickList();
-  form->SetLayoutTypeStandIn(33);
+  vltest::SetShownLayoutType(33);
   T3DToolPanels& panels = form->Get3DToolPanels();
   panels.traySizeMm = 2.0;  // a brush of 1 mm radius: 2 units of the half-mm voxels
 
@@ -402,7 +402,7 @@ TEST_F(ToolModes3D, ObjectBrushPicksTheTargetAndAMiddleClickFinishes) {
                                                   QColor(Qt::white), nullptr, QString(), true);
   if (!model) GTEST_SKIP() << "no placed-mesh objects in this build";
   form->RefreshPickList();
-  form->SetLayoutTypeStandIn(14);
+  vltest::SetShownLayoutType(14);
   form->Get3DToolPanels().objectBrushCutting = true;
   form->Get3DToolPanels().sculptBrushMm = 4.0;
   EXPECT_EQ(form->GetSculptingState(), 2);
@@ -417,7 +417,7 @@ TEST_F(ToolModes3D, ObjectBrushPicksTheTargetAndAMiddleClickFinishes) {
 
 TEST_F(ToolModes3D, AClickInTheImplantLayoutCentresTheSectionsOnTheVolume) {
   ASSERT_FALSE(HasFatalFailure());
-  form->SetLayoutTypeStandIn(9);
+  vltest::SetShownLayoutType(9);
   TCoordinateSystem* system = form->GetControl3DCollection()->GetCoordinateSystem(view);
   if (!system) GTEST_SKIP() << "no coordinate system for the 3D view";
   Click(At(20, 22, 29));
@@ -455,7 +455,7 @@ TEST_F(ToolModes3D, PickRequestAndUseAsModelTakeTheClickedObject) {
   EXPECT_EQ(panels.pickRequestState, 0);
   EXPECT_EQ(panels.GetPickRequestAnswer(), items->FindItemByName("scan"));
 
-  form->SetLayoutTypeStandIn(27);
+  vltest::SetShownLayoutType(27);
   panels.trayUseAsModel = true;
   Click(At(20, 20, kPlaneZ));
   EXPECT_EQ(form->GetUndercutItemMesh(), model);
@@ -474,7 +474,7 @@ TEST_F(ToolModes3D, TrayHandleFollowsThePointerUntilAClickPlacesIt) {
     GTEST_SKIP() << "no placed-mesh objects in this build";
   }
   form->RefreshPickList();
-  form->SetLayoutTypeStandIn(34);
+  vltest::SetShownLayoutType(34);
   T3DToolPanels& panels = form->Get3DToolPanels();
   Move(At(20, 20, kPlaneZ));
   EXPECT_EQ(items->FindItemByName("tray_handle"), nullptr) << "no handle button checked";
@@ -502,7 +502,7 @@ TEST_F(ToolModes3D, TrayHandleFollowsThePointerUntilAClickPlacesIt) {
 
 TEST_F(ToolModes3D, RegistrationMarkersTakeTheColourTableAndStopAtSixteen) {
   ASSERT_FALSE(HasFatalFailure());
-  form->SetLayoutTypeStandIn(19);
+  vltest::SetShownLayoutType(19);
   const QColor expected[] = {Qt::blue, Qt::green, Qt::yellow, Qt::cyan};
   for (int n = 0; n < 17; ++n) Click(At(12 + n, 20, 29));
   ASSERT_EQ(view->MarkerCount(), 16) << "the 17th marker is refused";

@@ -119,7 +119,7 @@ TEST_F(Pick3D, UseTransformationFromGivesTheClickedPlacementToTheScan) {
   ASSERT_FALSE(HasFatalFailure());
   if (!MakeObjects()) GTEST_SKIP() << "no placed-mesh objects in this build";
   form->SetUndercutItem(scan);
-  form->SetLayoutTypeStandIn(19);  // matching
+  vltest::SetShownLayoutType(19);  // matching
   T3DToolPanels& panels = form->Get3DToolPanels();
   panels.useTransformationFrom = true;
 

@@ -62,7 +62,7 @@ TEST(MainFormPanoramaItems, AnImplantOnTheCurveShowsInThePanoramaAndItsSlab) {
   vltest::PlannerHost host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
   ASSERT_TRUE(vltest::ShowPlanner(1200, 900));
-  TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
+  TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
   TWidget2D* panoramic = frmmainform->GetPanoramicPane()->GetWidget2DAt(0);
   vltest::DrawRampArch(axial);
   frmmainform->FinishCPRCurve();

@@ -257,7 +257,7 @@ TEST_F(MainFormScene3D, RegistrationMarkersDeletedByUndoAreSkipped) {
 
 // The slots change the voxels; the slices of the axial view show the change at once.
 TEST_F(MainFormScene3D, FlipsAndTurnsReachTheSlices) {
-  TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
+  TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
   ASSERT_NE(axial, nullptr);
   auto grey = [axial](const double world[3]) { return vltest::ShownGreyAt(axial, world); };
   struct Case {

@@ -44,7 +44,7 @@ const double kUp[3] = {0, 0, 1};
 // Each menu entry runs its turn or mirror on the volume and the slices show it; the opposite
 // entry (or the same mirror) brings the voxels back.
 TEST_F(MainFormToolEntries3D, OrientationMenuTurnsAndMirrorsTheVolume) {
-  TWidget2D* axial = frmmainform->GetViewPane()->GetWidget2DAt(0);
+  TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
   ASSERT_NE(axial, nullptr);
   auto grey = [axial](const double world[3]) { return vltest::ShownGreyAt(axial, world); };
   struct Case {
@@ -103,11 +103,11 @@ TEST_F(MainFormToolEntries3D, ArrowOverAnImplantOnlyWhereAPressTakesIt) {
   EXPECT_FALSE(view->testAttribute(Qt::WA_SetCursor));
   implant->SetEnabled(1);
 
-  frmmainform->SetLayoutTypeStandIn(26);
+  vltest::SetShownLayoutType(26);
   QTest::mouseMove(view, beside);
   QTest::mouseMove(view, on);
   EXPECT_FALSE(view->testAttribute(Qt::WA_SetCursor));
-  frmmainform->SetLayoutTypeStandIn(0);
+  vltest::SetShownLayoutType(0);
 }
 
 // The sculpting toolbar's "Invert" swaps the side of the outline that the cut keeps.
@@ -137,7 +137,7 @@ TEST_F(MainFormToolEntries3D, ToothToolsTurnAndMoveTheToothByTheirOptions) {
   const double alongX[3] = {1, 0, 0};
   LookDownZ(20, 20, 20, 20);
   presenter->RenderHighQuality(true);
-  frmmainform->SetLayoutTypeStandIn(31);
+  vltest::SetShownLayoutType(31);
   auto button = [](const char* text) {
     QAction* action = frmmainform->GetToolEntryAction(text);
     EXPECT_NE(action, nullptr) << text;
@@ -220,7 +220,7 @@ TEST_F(MainFormToolEntries3D, ToothToolsTurnAndMoveTheToothByTheirOptions) {
       EXPECT_GT(std::fabs(moved[1] - point[1]), 1.0);
     }
   }
-  frmmainform->SetLayoutTypeStandIn(0);
+  vltest::SetShownLayoutType(0);
 }
 
 // The tooth layout's scaling: with "Scale" checked a drag away from the tooth's origin stretches
@@ -236,7 +236,7 @@ TEST_F(MainFormToolEntries3D, ToothScalingStretchesTheToothAlongTheDrag) {
   tooth->PlaceAlong(point, alongX);
   tooth->UpdateDirections();
   presenter->RenderHighQuality(true);
-  frmmainform->SetLayoutTypeStandIn(31);
+  vltest::SetShownLayoutType(31);
   QAction* scale = frmmainform->GetToolEntryAction("Scale");
   ASSERT_NE(scale, nullptr);
   scale->setChecked(true);
@@ -275,5 +275,5 @@ TEST_F(MainFormToolEntries3D, ToothScalingStretchesTheToothAlongTheDrag) {
   EXPECT_EQ(frmmainform->OpenedUndoSteps(), opened + 1);
   EXPECT_EQ(frmmainform->ClosedUndoSteps(), frmmainform->OpenedUndoSteps());
   scale->setChecked(false);
-  frmmainform->SetLayoutTypeStandIn(0);
+  vltest::SetShownLayoutType(0);
 }

@@ -1,0 +1,77 @@
+// The CAD module as the planner sees it while it is not available: it answers "not running",
+// classifies the layout types and keeps what the planner hands it.
+#include "xKelmoCAD.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolListener : IxKelmoCADToolChangeEvent {
+  void OnKelmoCADToolChanged(int toolId) override {
+    ++calls;
+    lastTool = toolId;
+  }
+  int calls = 0;
+  int lastTool = -1;
+};
+
+struct UndoListener : IxKelmoCADUndoChangeEvent {
+  void OnKelmoCADUndoChanged() override { ++calls; }
+  int calls = 0;
+};
+
+}  // namespace
+
+TEST(KelmoCAD, ToolCategoryOfEveryLayoutType) {
+  for (int type = -1; type <= 60; ++type) {
+    SCOPED_TRACE(type);
+    int expected = 0;
+    if (type == 27 || type == 28 || type == 33 || type == 34) expected = 1;
+    if (type >= 35 && type <= 52) expected = 3;
+    EXPECT_EQ(xKelmoCAD::GetToolCategory(type), expected);
+  }
+}
+
+TEST(KelmoCAD, AnswersNotRunning) {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  EXPECT_EQ(&cad, &xKelmoCAD::Instance());
+  cad.StartModule(nullptr, nullptr);
+  EXPECT_FALSE(cad.IsCreated());
+  EXPECT_EQ(cad.GetViewLayout(), nullptr);
+  EXPECT_EQ(cad.SetTool(31), nullptr);
+  EXPECT_EQ(cad.GetCurrentToolId(), 0);
+  EXPECT_FALSE(cad.CanUndo());
+  EXPECT_FALSE(cad.CanRedo());
+  EXPECT_TRUE(cad.GetUndoText().isEmpty());
+  EXPECT_TRUE(cad.GetRedoText().isEmpty());
+  EXPECT_EQ(cad.GetCADMode(), 0);
+  for (int kind : {25, 26, 27, 28}) EXPECT_FALSE(cad.HasObjectOfKind(kind));
+}
+
+TEST(KelmoCAD, KeepsListenersOnceAndTheProjectPath) {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ToolListener tools;
+  UndoListener undo;
+  cad.AddToolChangeListener(&tools);
+  cad.AddToolChangeListener(&tools);
+  cad.AddUndoChangeListener(&undo);
+  cad.NotifyToolChanged(35);
+  cad.NotifyUndoChanged();
+  EXPECT_EQ(tools.calls, 1);
+  EXPECT_EQ(tools.lastTool, 35);
+  EXPECT_EQ(undo.calls, 1);
+  cad.RemoveToolChangeListener(&tools);
+  cad.RemoveUndoChangeListener(&undo);
+  cad.RemoveUndoChangeListener(&undo);
+  cad.NotifyToolChanged(0);
+  cad.NotifyUndoChanged();
+  EXPECT_EQ(tools.calls, 1);
+  EXPECT_EQ(undo.calls, 1);
+
+  cad.SetProjectPath("/data/projects", "case");
+  EXPECT_EQ(cad.GetProjectFolder(), "/data/projects");
+  EXPECT_EQ(cad.GetProjectName(), "case");
+  cad.SaveProject("/data/other", "case2");
+  EXPECT_EQ(cad.GetProjectFolder(), "/data/other");
+  EXPECT_EQ(cad.GetProjectName(), "case2");
+}
