@@ -11,6 +11,7 @@
 #include "TRawData.h"
 #include "TSimpleLogger.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -18,7 +19,9 @@ namespace {
 // The start flag of a run from a patient CD: the data folder is not ours to change there.
 constexpr int kPatientCdFlag = 0x01;
 
-void ShowLoadError(const QString& text) { vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Error"), text); }
+void ShowLoadError(const QString& text) {
+  vl::ShowOkMessage(vl::MessageKind::Warning, QCoreApplication::translate("TfrmMainForm", "Error"), text);
+}
 
 }  // namespace
 

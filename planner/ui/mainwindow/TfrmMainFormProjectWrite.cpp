@@ -54,7 +54,9 @@ class SaveSplash {
   std::unique_ptr<TProgressSplash> splash_;
 };
 
-void ShowWriteError(const QString& text) { vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Error!"), text); }
+void ShowWriteError(const QString& text) {
+  vl::ShowOkMessage(vl::MessageKind::Warning, QCoreApplication::translate("TfrmMainForm", "Error!"), text);
+}
 
 }  // namespace
 
