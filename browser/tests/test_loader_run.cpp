@@ -379,6 +379,10 @@ TEST_F(LoaderRunTest, FailedLoadsLeaveTheBrowserUsable) {
   }
 }
 
+// The planner's warning for a project without embedded dental templates (one written before
+// they were embedded, as the header-only projects below are).
+bool IsOldProjectWarning(const vl::MessageRequest& m) { return m.title == "Incompatible Project File"; }
+
 // A saved project: the header of the .pr store and the raw voxels of the .prinfo file.
 class ProjectRunTest : public LoaderRunTest {
  protected:
@@ -415,7 +419,8 @@ TEST_F(ProjectRunTest, ProjectReachesThePlanner) {
   loader_->projectPath = path_;
   vltest::MessageRecorder boxes;
   ASSERT_EQ(Run({}), 1);
-  EXPECT_TRUE(boxes.Messages().empty());
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_TRUE(IsOldProjectWarning(boxes.Messages()[0]));
   ASSERT_EQ(view_.createCalls, 1);
   EXPECT_EQ(view_.level, 700);
   EXPECT_EQ(view_.width, 2500);
@@ -471,7 +476,10 @@ TEST_F(ProjectRunTest, ReopenedProjectKeepsItsOffsetWhenPatientXYIsIgnored) {
     loader_->projectPath = c.project ? path_ : QString();
     vltest::MessageRecorder boxes;
     ASSERT_EQ(Run(c.project ? QStringList() : series.Files()), 1);
-    EXPECT_TRUE(boxes.Messages().empty());
+    ASSERT_EQ(boxes.Messages().size(), c.project ? 1u : 0u);
+    if (c.project) {
+      EXPECT_TRUE(IsOldProjectWarning(boxes.Messages()[0]));
+    }
     if (c.project) {
       for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(view_.offset[i], saved.offset[i]) << i;
       EXPECT_EQ(view_.voxels, saved.voxels);
@@ -495,8 +503,9 @@ TEST_F(ProjectRunTest, ShortVoxelFileLoadsWithZerosAfterItsMessage) {
   loader_->projectPath = path_;
   vltest::MessageRecorder boxes;
   ASSERT_EQ(Run({}), 1);
-  ASSERT_EQ(boxes.Messages().size(), 1u);
+  ASSERT_EQ(boxes.Messages().size(), 2u);
   EXPECT_EQ(boxes.Messages()[0].text, "Error reading data from file " + path_ + ".prinfo!");
+  EXPECT_TRUE(IsOldProjectWarning(boxes.Messages()[1]));
   ASSERT_EQ(view_.voxels.size(), voxels_.size());
   EXPECT_TRUE(std::equal(voxels_.begin(), voxels_.begin() + half, view_.voxels.begin()));
   EXPECT_TRUE(std::all_of(view_.voxels.begin() + half, view_.voxels.end(), [](short v) { return v == 0; }));

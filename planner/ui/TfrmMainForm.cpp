@@ -21,6 +21,7 @@
 #include "TPresenterWindow.h"
 #include "TPresenterWindow2D.h"
 #include "TPresenterWindow3D.h"
+#include "TProgressSplash.h"
 #include "TRawData.h"
 #include "TRenderWindow.h"
 #include "TSimpleLogger.h"
@@ -346,14 +347,15 @@ void TfrmMainForm::RemoveItemName(const QString& name) {
 }
 
 // Bookmarks are kept by the layout manager, which does not exist yet.
-void TfrmMainForm::AddBookmarkForItem(const QString&) {}
-void TfrmMainForm::RemoveBookmarkOfItem(const QString&) {}
 
 // The window keeps no current object and no implant mesh yet.
 void TfrmMainForm::ForgetObject(TObject3D*) {}
 
 // Projects are not saved yet, so there is no saving progress to show.
-void TfrmMainForm::SetProgress(int) {}
+// The collections advance the project splash while a project is written.
+void TfrmMainForm::SetProgress(int percent) {
+  if (projectSplash_) projectSplash_->SetProgress(percent);
+}
 
 // There is no 3D view yet: nothing to render, no tool panel on it.
 void TfrmMainForm::CloseToolPanel(TPresenterWindow*) {}

@@ -43,6 +43,7 @@
 #include <utility>
 #include <vector>
 
+class CXml;
 class QAction;
 class QCloseEvent;
 class QKeyEvent;
@@ -977,7 +978,6 @@ class TfrmMainForm : public QMainWindow,
   };
   std::array<QWidget*, kViewTitlePanelCount> viewTitlePanels{};
   std::array<std::unique_ptr<Ui_TLabelBorderPanel, WizardPanelsDeleter>, kViewTitlePanelCount> viewTitlePanelForms;
-  QPointer<QObject> guideSourceObject;
   std::unique_ptr<TSculptingWidget, WizardPanelsDeleter> sculptingWidget_;
   int modelMode_ = 0;
 
@@ -1010,10 +1010,6 @@ class TfrmMainForm : public QMainWindow,
   void RememberItemName(const QString& name);
   // 1 when the upper or lower jaw is chosen.
   int IsJawSelected();
-  // Saves the planning project; 1 saved, 0 not.
-  int SaveProjectFile();
-  // Whether the 3D items, the 2D items or the volume hold changes not saved yet.
-  bool HasUnsavedChanges() const;
   // The CAD module's listeners: a tool switch goes to the CAD tool handler; a change of the CAD
   // undo list refreshes the undo buttons.
   void OnKelmoCADToolChanged(int toolId) override;
@@ -1035,8 +1031,6 @@ class TfrmMainForm : public QMainWindow,
   bool startInDentalWizard = false;
   QString surfaceOutputPath;
   QString projectPath;
-  QString projectFileName;
-  QString projectsFolder;
   QString hostObjectPath;
   QString studyId;
   short placeholderVoxel = 0;
@@ -1154,6 +1148,85 @@ class TfrmMainForm : public QMainWindow,
     std::function<void(TUndoObject*)> previous;
   };
   UndoHandlerGuard undoHandlerGuard_{this};
+
+  // ---- projects (TfrmMainFormProject*.cpp) ----
+ public:
+  // Writes the project `name` into projectsFolder: the ".pr" store, the ".prinfo" voxels and the
+  // ".stlinfo" items (TProjectFileSet).  1 when written; 0 when the user kept an existing
+  // project or a file could not be written (the old files then stay and the reason was shown).
+  int WriteProjectFiles(const QString& name);
+  // The voxel file alone, in ten chunks advancing the splash.  1 when written, 0 after showing
+  // why not (an existing file then stays).
+  int WriteVoxelFile(const char* bytes, qint64 byteCount, const QString& path);
+  // The folder projects are saved in (ends in "/") and the name of the current project.
+  QString projectsFolder;
+  QString projectFileName;
+  // The ".pr" path of the last project written; empty before the first save.
+  QString LastSavedProject() const { return lastSavedProject_; }
+  // Whether the collections or the volume hold changes not saved yet.
+  bool IsProjectModified() const;
+  // The folder of the planner's data ("3D_Templates", "patientinfo.xml"), ending in "/".
+  QString PlannerDataFolder() const;
+ public Q_SLOTS:
+  // Reads the project at the ".pr" path into this window.  1 when read; 0 after a message when
+  // the store cannot be loaded (nothing of the window changes then).
+  int LoadProjectFile(QString fname);
+  // Opens the project the host handed over (projectPath) when the file exists, once however often
+  // it is called: 1, or 0 when it cannot be read; otherwise prepares the default dental
+  // templates: 0.
+  int LoadProjectFile();
+  // The save button: asks for the name (and without a volume for the folder), writes the
+  // project, marks everything saved and notes the date in patientinfo.xml.  1 saved, 0 not.
+  int SaveProjectFile();
+  // Offers to save changes, then hands the saved ".pr" path to the host.  1 handed over, 0 not.
+  int sendProjectToDentist();
+  void CopyDefaultDentalTemplates();
+  // The panoramic shape templates (TfrmMainFormProjectTemplates.cpp): a missing file is reported
+  // ("No templates found. ..."); loading makes a new panoramic curve in the template's shape.
+  void LoadCPRShapeData(QString shapeXMLfilename);
+  void SaveCPRShapeData(QString shapeXMLfilename);
+  void saveCPRasMaxillaTemplateSlot();
+  void saveCPRasMandibleTemplateSlot();
+  // The guide and undercut tools' CAD properties to their default values and limits, when the
+  // CAD document exists.
+  void LoadDefaultValues();
+
+ public:
+  // The 3D render window with the dental template of the name and the background colour, for
+  // the report pictures; null without a 3D view.
+  TRenderWindow* ApplyDentalVolumeTemplate(const QString& name, const QColor& colour);
+
+  // ---- bookmarks (TfrmMainFormBookmarks.cpp) ----
+  // The bookmark menu and the 2D items that bookmark themselves: forwarded to the layout
+  // manager; applying a bookmark redraws every view.  0 without a layout manager.
+  int AddBookmark(const QString& name);
+  int ApplyBookmark(const QString& name);
+  // The collections delete an item's bookmark with the item (and the bookmark menu deletes one).
+  void DeleteBookmarkOfObject(const QString& name);
+  // The scans the guide and tray workflows work on; saved by name with the project
+  // (UNDERCUT_SOURCE, TRAY_SOURCE).
+  QPointer<TObject3D> guideSourceObject;
+  QPointer<TObject3D> traySourceObject;
+
+ private:
+  // The sections other parts of the window own (TfrmMainFormProjectSections.cpp): the guide-tool
+  // families, the layout manager's bookmarks and matrices, the guide and tray sources, the DICOM
+  // text, the CAD module's project pair and the send button.
+  void SaveProjectToolSection(CXml& store);
+  void LoadProjectToolSection(CXml& store);
+  void SaveProjectLayoutSections(CXml& store);
+  void LoadProjectLayoutSections(CXml& store);
+  void LoadProjectSourceObjects(CXml& store);
+  void PassProjectDicomText(const QString& text);
+  void OpenProjectInCad(const class TProjectFileSet& files);
+  void SaveProjectInCad(const QString& name);
+  QWidget* SendProjectButton() const;
+  void MarkProjectSaved();
+  QString lastSavedProject_;
+  QString openedProject_;  // the handed-over project once LoadProjectFile() has read it
+  // The splash while a project is written (owned by WriteProjectFiles), so the voxel file and the
+  // collections' writers can advance it; null otherwise.
+  class TProgressSplash* projectSplash_ = nullptr;
 };
 
 // The single planner main window; null while no planner runs.

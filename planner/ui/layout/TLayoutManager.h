@@ -39,6 +39,7 @@
 #include <memory>
 #include <vector>
 
+class CXml;
 class QLabel;
 class QWidget;
 class TCreateModelWidget;
@@ -302,6 +303,34 @@ class TLayoutManager : public QObject {
   };
   // The scan of the registration layout, shown in registrationView.
   std::unique_ptr<TImplantVTK, SwitchDeleter> registrationMesh;
+  // ---- projects and bookmarks (TLayoutManagerBookmarks.cpp) ----
+ public:
+  // The manager's project sections.  Under prefix + "LAYOUT::": BOOKMARKS_COUNT and per record i
+  // BOOKMARK_<i>:: (SaveBookmarkToXML); under prefix + "WINDOWS::": WINDOWS_COUNT and per
+  // presenter window i its bookmark states under WINDOW_<i>::.  Reading a count larger than the
+  // records stored, or a record whose layout type is no layout (outside 0 to 52), is reported
+  // and reads only the sound records.
+  void SaveLayoutToXML(CXml* store, QString prefix);
+  void LoadLayoutFromXML(CXml* store, QString prefix);
+  // INDEXID, STATEID, LAYOUT_TYPE, BOOK_TYPE, ORIGIN, CPR_ANGLE; the reader keeps the record's
+  // value for a key the store lacks (LAYOUT_TYPE excepted: it reads as 0).
+  void SaveBookmarkToXML(const TLayoutBookmark& bookmark, CXml* store, QString prefix);
+  void LoadBookmarkFromXML(TLayoutBookmark& bookmark, CXml* store, QString prefix);
+  // prefix alone: userMatrix row by row; prefix + "Actor": actorMatrix; prefix + "STLOffset".
+  void SaveUserMatrixToXML(CXml* store, QString prefix);
+  void LoadUserMatrixFromXML(CXml* store, QString prefix);
+
+  // Stores the visible windows' view states under a bookmark of the name (asking before it
+  // replaces one of the same name, which keeps its number).  1 when stored, 0 when declined.
+  int AddBookmark(QString name);
+  // Goes to the bookmark of the name (switching to its layout first).  1 when found, else 0.
+  int ApplyBookmark(QString name);
+  // The index of the first record of the name, or the number of records when there is none.
+  int FindBookmarkIndex(QString name) const;
+  // The number (INDEXID) of the first record of the name, or -1.
+  int FindBookmarkId(QString name) const;
+  // Removes the first record of the name; every presenter window drops that number.
+  void DeleteBookmark(QString name);
 };
 
 // Whether the main window's layout manager shows an airways layout (7 or 8); false without one.

@@ -60,6 +60,8 @@ int TfrmMainForm::InitLayout() {
   GlobalLog("InitLayout()->PrepareWizardLayouts()");
   PrepareWizardLayouts();
   GlobalLog("InitLayout()->SetLayoutType(tLayoutManager->GetDefaultLayoutType())");
+  // The project the host handed over, or the default dental templates for a new plan.
+  LoadProjectFile();
   if (StartFlags() & kSurfaceExportRun) {
     tLayoutManager->StartSideWizard(_WIZARD_GENERATE_SURFACE);
   } else {

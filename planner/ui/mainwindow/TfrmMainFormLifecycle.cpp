@@ -30,6 +30,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QToolButton>
 
 // The planner's mode switches, read from the settings when the main window is built.
 int vesselAnalysisMode = 0;
@@ -93,6 +94,12 @@ void TfrmMainForm::ConstructLifecycleLast() {
   connect(items, &TItem2DCollection::finishAngle, mainToolbar, &TMainToolbar::angleFinish);
   connect(items, &TItem2DCollection::finishPoly, mainToolbar, &TMainToolbar::polyFinish);
   connect(items, &TItem2DCollection::finishSculpting, mainToolbar, &TMainToolbar::sculptingFinish);
+
+  // Saving and handing over the plan: the viewer toolbar's save button and the finish page's
+  // send button.
+  connect(viewerToolbar->btnSave, &QToolButton::clicked, this, [this] { SaveProjectFile(); });
+  if (ui->sendProjectBtn)
+    connect(ui->sendProjectBtn, &QAbstractButton::clicked, this, [this] { sendProjectToDentist(); });
 
   UpdateUndoInformation(nullptr);
 

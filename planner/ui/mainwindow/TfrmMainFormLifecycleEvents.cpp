@@ -38,13 +38,8 @@ void TfrmMainForm::resizeEvent(QResizeEvent* event) {
   arrangingWindows = false;
 }
 
-bool TfrmMainForm::HasUnsavedChanges() const {
-  return (tItem3DCollection && tItem3DCollection->IsModified()) ||
-         (tItem2DCollection && tItem2DCollection->IsModified()) || (rawData_ && rawData_->IsModified());
-}
-
 void TfrmMainForm::closeEvent(QCloseEvent* event) {
-  if (!HasUnsavedChanges()) {
+  if (!IsProjectModified()) {
     event->accept();
     return;
   }

@@ -1,0 +1,87 @@
+// TfrmMainForm: the project sections whose owners are other parts of the window.
+
+#include "TfrmMainForm.h"
+
+#include "CXml.h"
+#include "TItem3DCollection.h"
+#include "TLayoutManager.h"
+#include "TObject3D.h"
+#include "TProjectFileSet.h"
+#include "Ui_TfrmMainFormClass.h"
+#include "xKelmoCAD.h"
+
+#include <QDir>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+QString NameOf(const TObject3D* object) { return object ? object->GetName() : QString(); }
+
+// The first item of the name that is not deleted; null for an empty name.
+TObject3D* FindLiveItem(TItem3DCollection* items, const QString& name) {
+  if (!items || name.isEmpty()) return nullptr;
+  for (int i = 0; i < items->GetCount(); ++i) {
+    TObject3D* item = items->GetItem(i);
+    if (item && !item->IsDeleted() && item->GetName() == name) return item;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// The guide-tool families are saved by the main toolbar once it exists; a project without the
+// section reads as one that uses none.
+void TfrmMainForm::SaveProjectToolSection(CXml&) {}
+
+void TfrmMainForm::LoadProjectToolSection(CXml&) {}
+
+void TfrmMainForm::SaveProjectLayoutSections(CXml& store) {
+  if (tLayoutManager) {
+    tLayoutManager->SaveLayoutToXML(&store, QStringLiteral("BOOKMARKS::"));
+    tLayoutManager->SaveUserMatrixToXML(&store, QStringLiteral("USER_MATRIX::"));
+  }
+  store.SetIntData(QStringLiteral("FINISH_WIZARD_REACHED"), tLayoutManager && tLayoutManager->finishReached ? 1 : 0);
+  double direction[3] = {0, 0, 0};
+  GetUndercutOrientation(direction);
+  store.SetDoubleArrayData(QStringLiteral("UndercutOrientation"), direction, 3);
+  store.SetStringData(QStringLiteral("UNDERCUT_SOURCE"), NameOf(guideSourceObject.data()));
+  store.SetStringData(QStringLiteral("TRAY_SOURCE"), NameOf(traySourceObject.data()));
+}
+
+void TfrmMainForm::LoadProjectLayoutSections(CXml& store) {
+  if (tLayoutManager) {
+    tLayoutManager->LoadLayoutFromXML(&store, QStringLiteral("BOOKMARKS::"));
+    tLayoutManager->LoadUserMatrixFromXML(&store, QStringLiteral("USER_MATRIX::"));
+    int reached = 0;
+    if (store.GetIntData(QStringLiteral("FINISH_WIZARD_REACHED"), reached) == 0) tLayoutManager->finishReached = reached != 0;
+  }
+  double direction[3];
+  if (store.GetDoubleArrayData(QStringLiteral("UndercutOrientation"), direction, 3) == 0) {
+    SetUndercutOrientationStandIn(direction);
+    if (tLayoutManager) std::copy(direction, direction + 3, tLayoutManager->undercutDirection);
+  }
+}
+
+void TfrmMainForm::LoadProjectSourceObjects(CXml& store) {
+  QString name;
+  if (store.GetStringData(QStringLiteral("UNDERCUT_SOURCE"), name) == 0) {
+    if (TObject3D* found = FindLiveItem(tItem3DCollection.get(), name)) guideSourceObject = found;
+  }
+  if (store.GetStringData(QStringLiteral("TRAY_SOURCE"), name) == 0) {
+    if (TObject3D* found = FindLiveItem(tItem3DCollection.get(), name)) traySourceObject = found;
+  }
+}
+
+void TfrmMainForm::PassProjectDicomText(const QString&) {}
+
+void TfrmMainForm::OpenProjectInCad(const TProjectFileSet& files) {
+  xKelmoCAD::Instance().SetProjectPath(QDir(files.Folder()).absolutePath(), files.Name());
+}
+
+void TfrmMainForm::SaveProjectInCad(const QString& name) {
+  if (xKelmoCAD::Instance().IsCreated()) xKelmoCAD::Instance().SaveProject(projectsFolder, name);
+}
+
+QWidget* TfrmMainForm::SendProjectButton() const { return ui ? ui->sendProjectBtn : nullptr; }

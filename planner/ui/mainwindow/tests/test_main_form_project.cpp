@@ -1,0 +1,416 @@
+// The main window's project commands on a real planner window: save, reopen, overwrite question,
+// refusals, the hand-over to the browser and the reader's bad input.
+
+#include "../../tests/PlannerHost.h"
+
+#include "CXml.h"
+#include "TCPRCurve.h"
+#include "TCPRShapeFile.h"
+#include "PlannerGlobals.h"
+#include "TImplant.h"
+#include "TItem3DCollection.h"
+#include "TLayoutManager.h"
+#include "TProjectDialogs.h"
+#include "TProjectFileSet.h"
+#include "TRawData.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_sent;
+int RecordSend(const char* path) {
+  g_sent.emplace_back(path);
+  return 1;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class MainFormProject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    ASSERT_TRUE(dir_.isValid());
+    data_ = frmData();
+    // The fake templates must not outlive the test: other tests' 3D views read this folder.
+    ownTemplates_ = !QDir(data_ + "3D_Templates").exists();
+    for (const QString& name : TProjectFileSet::DentalTemplateNames()) {
+      const QString path = TProjectFileSet::DentalTemplatePath(data_, name);
+      QDir().mkpath(QFileInfo(path).absolutePath());
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(name.toUtf8() + " template");
+    }
+    QFile::remove(data_ + "patientinfo.xml");
+    ASSERT_EQ(host_.Create(), 1);
+    frmmainform->projectsFolder = dir_.path() + "/Projects/";
+    previous_ = SetProjectDialogs({[this](QWidget*, const QString& proposed, bool* ok) {
+                                     proposedNames_ << proposed;
+                                     *ok = !typedName_.isNull();
+                                     return typedName_;
+                                   },
+                                   [this](QWidget*, const QString& start) {
+                                     folderStarts_ << start;
+                                     return chosenFolder_;
+                                   }});
+    g_sent.clear();
+    xSetSendProjectCallback(&RecordSend);
+  }
+  void TearDown() override {
+    xSetSendProjectCallback(nullptr);
+    SetProjectDialogs(previous_);
+    delete frmmainform;
+    if (ownTemplates_) QDir(data_ + "3D_Templates").removeRecursively();
+  }
+  static QString frmData() {
+    QString folder = AppDataFolder();
+    return folder.endsWith('/') ? folder : folder + "/";
+  }
+
+  TImplant* AddImplant(const QString& name) {
+    TImplant* implant = frmmainform->GetItem3DCollection()->CreateImplant(0, false);
+    implant->SetName(name);
+    frmmainform->GetItem3DCollection()->SetModified(1);
+    return implant;
+  }
+  // The implants, by name.
+  QStringList ItemNames() const {
+    QStringList names;
+    TItem3DCollection* items = frmmainform->GetItem3DCollection();
+    for (int i = 0; i < items->GetCount(); ++i) {
+      TObject3D* item = items->GetItem(i);
+      if (!item->IsDeleted() && item->GetType() == _IMPLANT) names << item->GetName();
+    }
+    return names;
+  }
+  QString Project(const QString& name, const char* ext) const { return dir_.path() + "/Projects/" + name + ext; }
+
+  QTemporaryDir dir_;
+  QString data_;
+  bool ownTemplates_ = false;
+  vltest::PlannerHost host_ = vltest::RampPlannerHost();
+  TProjectDialogs previous_;
+  QString typedName_ = "plan";
+  QString chosenFolder_;
+  QStringList proposedNames_;
+  QStringList folderStarts_;
+};
+
+TEST_F(MainFormProject, SaveWritesTheFileSetAndReopensItsItems) {
+  AddImplant("Implant 36");
+  AddImplant("Implant 46");
+  typedName_ = "a/b:c";
+  vltest::MessageRecorder boxes;
+  ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+  EXPECT_TRUE(boxes.Messages().empty());
+  EXPECT_EQ(proposedNames_, QStringList{"project1"});
+  EXPECT_EQ(frmmainform->projectFileName, "a_b_c");
+  EXPECT_FALSE(frmmainform->IsProjectModified());
+  EXPECT_EQ(frmmainform->LastSavedProject(), Project("a_b_c", ".pr"));
+
+  // The voxels as they are in memory, little-endian, x fastest.
+  const TRawData* raw = frmmainform->RawData();
+  EXPECT_EQ(ReadAll(Project("a_b_c", ".prinfo")),
+            QByteArray(reinterpret_cast<const char*>(raw->GetVoxelBuffer()), raw->GetVoxelCount() * 2));
+  CXml store;
+  ASSERT_EQ(store.LoadFromFile(Project("a_b_c", ".pr")), 0);
+  int dim = 0;
+  EXPECT_EQ(store.GetIntData("DIM_0", dim), 0);
+  EXPECT_EQ(dim, 40);
+  EXPECT_TRUE(store.HasTag("PROJECT_SCREENSHOT"));
+  EXPECT_TRUE(store.HasTag("Default::FileStream"));
+  EXPECT_FALSE(store.HasTag("COLLECTION_3D"));  // the items live in the .stlinfo file
+  CXml items;
+  ASSERT_EQ(items.LoadFromFile(Project("a_b_c", ".stlinfo")), 0);
+  EXPECT_TRUE(items.HasTag("COLLECTION_3D::OBJECTS_COUNT"));
+  QSettings info(data_ + "patientinfo.xml", QSettings::IniFormat);
+  EXPECT_EQ(info.value("LAST_MODIFIED").toString(), QDate::currentDate().toString("MM/dd/yyyy"));
+
+  // The same name is proposed next time; a second save asks before it overwrites.
+  boxes.SetAnswer(QMessageBox::Yes);
+  typedName_ = "a_b_c";
+  ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+  EXPECT_EQ(proposedNames_.last(), "a_b_c");
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].text, "Do you want to overwrite old Project file?");
+
+  // A new window on the same volume reads the items back; the templates come from the project.
+  delete frmmainform;
+  QFile::remove(TProjectFileSet::DentalTemplatePath(data_, "Teeth"));
+  ASSERT_EQ(host_.Create(), 1);
+  EXPECT_EQ(frmmainform->LoadProjectFile(Project("a_b_c", ".pr")), 1);
+  EXPECT_EQ(ItemNames(), (QStringList{"Implant 36", "Implant 46"}));
+  EXPECT_EQ(ReadAll(TProjectFileSet::DentalTemplatePath(data_, "Teeth")), QByteArray("Teeth template"));
+}
+
+TEST_F(MainFormProject, SaveIsRefusedOrAbandonedWithoutTouchingAnything) {
+  AddImplant("Implant");
+  ASSERT_TRUE(vltest::ShowPlanner(1200, 800));  // the first show makes the layout manager
+  ASSERT_NE(frmmainform->tLayoutManager, nullptr);
+  const int shown = frmmainform->tLayoutManager->currentLayoutType;
+  vltest::MessageRecorder boxes;
+  for (int layout : {27, 28, 33, 34}) {
+    frmmainform->tLayoutManager->currentLayoutType = layout;
+    EXPECT_EQ(frmmainform->SaveProjectFile(), 0) << layout;
+  }
+  ASSERT_EQ(boxes.Messages().size(), 4u);
+  EXPECT_EQ(boxes.Messages()[0].title, "Warning");
+  EXPECT_EQ(boxes.Messages()[0].text, "Please Finish the current task before saving Project file.");
+  EXPECT_TRUE(proposedNames_.isEmpty());
+  frmmainform->tLayoutManager->currentLayoutType = shown;
+
+  // Cancelled or empty names.
+  typedName_ = QString();
+  EXPECT_EQ(frmmainform->SaveProjectFile(), 0);
+  typedName_ = "";
+  EXPECT_EQ(frmmainform->SaveProjectFile(), 0);
+  EXPECT_FALSE(QDir(dir_.path() + "/Projects").exists());
+  EXPECT_TRUE(frmmainform->IsProjectModified());
+}
+
+TEST_F(MainFormProject, DeclinedOverwriteAndUnwritableFilesKeepTheOldProject) {
+  AddImplant("Implant");
+  ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+  const QStringList files = {Project("plan", ".pr"), Project("plan", ".prinfo"), Project("plan", ".stlinfo")};
+  std::vector<QByteArray> before;
+  for (const QString& f : files) before.push_back(ReadAll(f));
+  QFile::remove(data_ + "patientinfo.xml");
+  AddImplant("Second");
+
+  struct Case {
+    const char* name;
+    int answer;
+    QString readOnly;  // a file of the old project made read-only
+    size_t messages;
+  };
+  const Case cases[] = {
+      {"the user keeps the old project", QMessageBox::No, QString(), 1},
+      {"the store cannot be replaced", QMessageBox::Yes, files[0], 2},
+      {"the voxel file cannot be replaced", QMessageBox::Yes, files[1], 2},
+      {"the item file cannot be replaced", QMessageBox::Yes, files[2], 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vltest::MessageRecorder boxes(c.answer);
+    if (!c.readOnly.isEmpty()) QFile::setPermissions(c.readOnly, QFileDevice::ReadOwner);
+    EXPECT_EQ(frmmainform->SaveProjectFile(), 0);
+    if (!c.readOnly.isEmpty()) QFile::setPermissions(c.readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_EQ(boxes.Messages().size(), c.messages);
+    if (c.messages == 2) {
+      EXPECT_EQ(boxes.Messages()[1].title, "Error!");
+      EXPECT_TRUE(boxes.Messages()[1].text.contains(c.readOnly)) << boxes.Messages()[1].text.toStdString();
+    }
+    EXPECT_TRUE(frmmainform->IsProjectModified());
+    EXPECT_FALSE(QFile::exists(data_ + "patientinfo.xml"));
+    for (int i = 0; i < files.size(); ++i) EXPECT_EQ(ReadAll(files[i]), before[size_t(i)]) << files[i].toStdString();
+    EXPECT_EQ(QDir(dir_.path() + "/Projects").entryList(QDir::Files).size(), 3);
+  }
+}
+
+TEST_F(MainFormProject, RegistrationExportWritesAReducedProjectWithoutAsking) {
+  AddImplant("Implant");
+  typedName_ = "scan_reg_x";
+  vltest::MessageRecorder boxes(QMessageBox::No);
+  ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+  ASSERT_EQ(frmmainform->SaveProjectFile(), 1);  // existing files: still no question
+  EXPECT_TRUE(boxes.Messages().empty());
+  EXPECT_TRUE(QFile::exists(Project("scan_reg_x", ".prinfo")));
+  EXPECT_FALSE(QFile::exists(Project("scan_reg_x", ".stlinfo")));
+  CXml store;
+  ASSERT_EQ(store.LoadFromFile(Project("scan_reg_x", ".pr")), 0);
+  EXPECT_TRUE(store.HasTag("DIM_2"));
+  EXPECT_FALSE(store.HasTag("X-Ray"));
+  EXPECT_FALSE(store.HasTag("COLLECTION_3D"));
+}
+
+TEST_F(MainFormProject, WithoutVolumeTheFolderIsAskedFromTheDesktop) {
+  const int oldMode = VolumeMode;
+  VolumeMode = kVolumeModeNoVolume;
+  chosenFolder_ = QString();
+  EXPECT_EQ(frmmainform->SaveProjectFile(), 0);  // folder dialog cancelled
+  ASSERT_EQ(folderStarts_.size(), 1);
+  EXPECT_TRUE(folderStarts_[0].endsWith("/")) << folderStarts_[0].toStdString();
+  EXPECT_EQ(folderStarts_[0], QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + "/");
+  chosenFolder_ = dir_.path() + "/chosen";
+  QDir().mkpath(chosenFolder_);
+  EXPECT_EQ(frmmainform->SaveProjectFile(), 1);
+  VolumeMode = oldMode;
+  EXPECT_EQ(frmmainform->projectsFolder, chosenFolder_ + "/");
+  EXPECT_TRUE(QFile::exists(chosenFolder_ + "/plan.pr"));
+}
+
+TEST_F(MainFormProject, HandOverSendsAnExistingProjectAsUtf8) {
+  frmmainform->projectsFolder = dir_.path() + "/Ωmega Zähne/";
+  // Never saved: there is nothing to hand over.
+  EXPECT_EQ(frmmainform->sendProjectToDentist(), 0);
+  EXPECT_TRUE(g_sent.empty());
+
+  ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+  EXPECT_EQ(frmmainform->sendProjectToDentist(), 1);
+  ASSERT_EQ(g_sent.size(), 1u);
+  EXPECT_EQ(QString::fromUtf8(g_sent[0].c_str()), dir_.path() + "/Ωmega Zähne/plan.pr");
+
+  // With changes: Cancel hands nothing over, No hands the saved project over unsaved, Yes saves.
+  AddImplant("Changed");
+  struct Case {
+    int answer;
+    int result;
+    size_t sent;
+    bool modifiedAfter;
+  };
+  const Case cases[] = {{QMessageBox::Cancel, 0, 1, true}, {QMessageBox::No, 1, 2, true}, {QMessageBox::Yes, 1, 3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    vltest::MessageRecorder boxes(c.answer);
+    EXPECT_EQ(frmmainform->sendProjectToDentist(), c.result);
+    ASSERT_FALSE(boxes.Messages().empty());
+    EXPECT_EQ(boxes.Messages()[0].title, "Save Project?");
+    EXPECT_EQ(g_sent.size(), c.sent);
+    EXPECT_EQ(frmmainform->IsProjectModified(), c.modifiedAfter);
+  }
+}
+
+TEST_F(MainFormProject, PanoramicShapeTemplatesLoadAndSave) {
+  ASSERT_TRUE(vltest::ShowPlanner(1200, 800));
+  vltest::MessageRecorder boxes;
+  frmmainform->LoadCPRShapeData(QString());  // no name: nothing at all
+  EXPECT_TRUE(boxes.Messages().empty());
+  frmmainform->LoadCPRShapeData(dir_.path() + "/none.xml");
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].text, "No templates found. Please contact support for help.");
+  EXPECT_EQ(frmmainform->GetItem3DCollection()->GetCurrentCPR(), nullptr);
+
+  // Saving without a curve writes no template that could never be loaded.
+  boxes.Clear();
+  frmmainform->saveCPRasMandibleTemplateSlot();
+  EXPECT_FALSE(QFile::exists(data_ + "3D_Templates/Mandible.xml"));
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+
+  TCPRShapeFile arch;
+  arch.width = 30;
+  arch.height = 20;
+  arch.scale = 1.0;
+  arch.type = 1;
+  arch.origin = std::array<double, 2>{20, 20};
+  arch.points = {{0.1, 0.9}, {0.3, 0.3}, {0.5, 0.1}, {0.7, 0.3}, {0.9, 0.9}};
+  const QString path = dir_.path() + "/arch.xml";
+  QString error;
+  ASSERT_TRUE(arch.Write(path, &error)) << error.toStdString();
+  boxes.Clear();
+  frmmainform->LoadCPRShapeData(path);
+  EXPECT_TRUE(boxes.Messages().empty());
+  TCPRCurve* curve = frmmainform->GetItem3DCollection()->GetCurrentCPR();
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->GetName(), path);
+  EXPECT_EQ(curve->GetPointCount(), 5);
+
+  frmmainform->saveCPRasMaxillaTemplateSlot();
+  TCPRShapeFile back;
+  ASSERT_TRUE(back.Read(data_ + "3D_Templates/Maxilla.xml", &error)) << error.toStdString();
+  EXPECT_EQ(back.points.size(), 5u);
+}
+
+class MainFormProjectBadInput : public MainFormProject {
+ protected:
+  void SaveOnce() {
+    AddImplant("Implant");
+    ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+    delete frmmainform;
+    for (const QString& name : TProjectFileSet::DentalTemplateNames()) {
+      QFile f(TProjectFileSet::DentalTemplatePath(data_, name));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("current");
+    }
+    ASSERT_EQ(host_.Create(), 1);
+  }
+  bool TemplatesUntouched() const {
+    for (const QString& name : TProjectFileSet::DentalTemplateNames()) {
+      if (ReadAll(TProjectFileSet::DentalTemplatePath(data_, name)) != "current") return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(MainFormProjectBadInput, RandomBytesAreReportedAndChangeNothing) {
+  SaveOnce();
+  QByteArray noise(4096, 0);
+  QRandomGenerator generator(19);
+  for (char& c : noise) c = char(generator.bounded(256));
+  for (const QByteArray& bytes : {noise, QByteArray("not a project"), QByteArray()}) {
+    QFile f(Project("plan", ".pr"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    vltest::MessageRecorder boxes;
+    EXPECT_EQ(frmmainform->LoadProjectFile(Project("plan", ".pr")), 0);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Messages()[0].text, "Can not load project file!\n" + Project("plan", ".pr"));
+    EXPECT_TRUE(ItemNames().isEmpty());
+    EXPECT_TRUE(TemplatesUntouched());
+  }
+}
+
+TEST_F(MainFormProjectBadInput, UnreadableItemFileLoadsNoItems) {
+  SaveOnce();
+  QFile f(Project("plan", ".stlinfo"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write("<COLLECTION_3D>\r\n<OBJECTS_COUNT len=999999>1");
+  f.close();
+  vltest::MessageRecorder boxes;
+  EXPECT_EQ(frmmainform->LoadProjectFile(Project("plan", ".pr")), 1);
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].title, "Error");
+  EXPECT_EQ(boxes.Messages()[0].text, "Can not load project file!");
+  EXPECT_TRUE(ItemNames().isEmpty());
+
+  // Without the file the items come from the store (a project written before the file existed).
+  QFile::remove(Project("plan", ".stlinfo"));
+  EXPECT_EQ(frmmainform->LoadProjectFile(Project("plan", ".pr")), 1);
+  EXPECT_TRUE(ItemNames().isEmpty());
+}
+
+TEST_F(MainFormProjectBadInput, MissingTemplateTagsWarnOnceAndExtractNothing) {
+  SaveOnce();
+  CXml store;
+  ASSERT_EQ(store.LoadFromFile(Project("plan", ".pr")), 0);
+  CXml::DeleteNode(store.FindTag("X-Ray"));
+  ASSERT_EQ(store.SaveToFile(Project("plan", ".pr")), 1);
+  vltest::MessageRecorder boxes;
+  EXPECT_EQ(frmmainform->LoadProjectFile(Project("plan", ".pr")), 1);
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].title, "Incompatible Project File");
+  EXPECT_TRUE(TemplatesUntouched());
+  EXPECT_EQ(ItemNames(), QStringList{"Implant"});  // the rest is read as usual
+}
+
+TEST_F(MainFormProjectBadInput, NoArgumentOpensTheHandedOverProjectOrPreparesTemplates) {
+  SaveOnce();
+  vltest::MessageRecorder boxes;
+  frmmainform->SetFirstShowTexts("p", "s", dir_.path() + "/Projects/", "", Project("plan", ".pr"));
+  EXPECT_EQ(frmmainform->LoadProjectFile(), 1);
+  EXPECT_EQ(xOpenProjectFile("ignored", 0), 1);  // the host's notice opens it too, but only once
+  EXPECT_EQ(ItemNames(), QStringList{"Implant"});
+  frmmainform->SetFirstShowTexts("p", "s", dir_.path(), "", Project("none", ".pr"));
+  frmmainform->projectFileName = "old";
+  EXPECT_EQ(frmmainform->LoadProjectFile(), 0);
+  EXPECT_TRUE(frmmainform->projectFileName.isEmpty());
+  EXPECT_TRUE(boxes.Messages().size() >= 1u);  // no wizard templates in the test's data folder
+}
+
+}  // namespace
