@@ -1205,7 +1205,7 @@ class TfrmMainForm : public QMainWindow,
   void DeleteBookmarkOfObject(const QString& name);
   // The scans the guide and tray workflows work on; saved by name with the project
   // (UNDERCUT_SOURCE, TRAY_SOURCE).
-  QPointer<TObject3D> guideSourceObject;
+  QPointer<QObject> guideSourceObject;
   QPointer<TObject3D> traySourceObject;
 
  private:

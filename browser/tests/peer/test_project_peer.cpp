@@ -99,7 +99,7 @@ struct RunResult {
 RunResult* g_result = nullptr;
 std::function<void()> g_duringRun;
 
-void RecordingExec() {
+int RecordingExec() {
   const TRawData* raw = frmmainform->RawData();
   if (g_duringRun) g_duringRun();
   g_result->voxels.assign(raw->GetVoxelBuffer(), raw->GetVoxelBuffer() + raw->GetVoxelCount());
@@ -108,7 +108,7 @@ void RecordingExec() {
     TObject3D* item = items->GetItem(i);
     if (!item->IsDeleted() && item->GetType() == _IMPLANT) g_result->implants << item->GetName();
   }
-  xExec();  // closes at once (VARNOLITH_TEST_AUTOCLOSE_MS = 0)
+  return xExec();  // closes at once (VARNOLITH_TEST_AUTOCLOSE_MS = 0)
 }
 
 class ProjectPeer : public ::testing::Test {

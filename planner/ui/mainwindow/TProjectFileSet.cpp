@@ -4,6 +4,7 @@
 #include "ErrorReporting.h"
 #include "MessageSink.h"
 #include "ReplacingFile.h"
+#include "TSimpleLogger.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,7 +76,13 @@ int TProjectFileSet::EmbedDentalTemplates(CXml& store, const QString& dataFolder
   int embedded = 0;
   for (const QString& name : DentalTemplateNames()) {
     const QString path = DentalTemplatePath(dataFolder, name);
-    // A missing file is reported once, by this message, not by the store's own reports too.
+    // An installation without dental templates has none to embed; the project then carries none
+    // and opens with the volume's own look.  A template that exists but cannot be read is
+    // reported once, by this message, not by the store's own reports too.
+    if (!QFileInfo::exists(path)) {
+      GlobalLog("EmbedDentalTemplates: no " + path);
+      continue;
+    }
     const bool readable = QFileInfo(path).isFile() && QFileInfo(path).isReadable();
     if (!readable || store.SetFileData(name, path) != 0) {
       CatchException(Tr("Error writing template:") + path);
@@ -112,6 +119,12 @@ void TProjectFileSet::CopyDefaultDentalTemplates(const QString& dataFolder) {
   copies.push_back({base + "/Wizard_Template_0.3dv", base + "/CT/Dental/Default.3dv", true});
 
   for (const Copy& copy : copies) {
+    // An installation without wizard templates has nothing to put in place: the dental templates
+    // it has (if any) stay as they are.
+    if (!QFileInfo::exists(copy.source)) {
+      GlobalLog("CopyDefaultDentalTemplates: no " + copy.source);
+      continue;
+    }
     QFile::remove(copy.target);
     // A private temporary file (owner read and write only, a name nobody can guess), so no other
     // user can read the template on its way or slip another file in its place.

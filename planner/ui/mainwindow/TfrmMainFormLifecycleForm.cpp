@@ -38,7 +38,13 @@ void TfrmMainForm::PlaceInGeneratedForm() {
     ui->pnlVLToolbar->setContentsMargins(0, 0, 0, 0);
     if (QLayout* layout = ui->pnlVLToolbar->layout()) layout->setContentsMargins(0, 0, 0, 0);
   }
-  if (ui->pnlParentLayout && viewerToolbar) ui->pnlParentLayout->addWidget(viewerToolbar->GetWidget(kParentViewerWidget));
+  if (ui->pnlParentLayout && viewerToolbar) {
+    // The viewer toolbar's backdrop fills the view host: it stays behind the layout's windows and
+    // panels, so it never takes their mouse.
+    QWidget* backdrop = viewerToolbar->GetWidget(kParentViewerWidget);
+    ui->pnlParentLayout->addWidget(backdrop);
+    backdrop->lower();
+  }
   if (ui->verticalLayout) ui->verticalLayout->setContentsMargins(0, 0, 0, 0);
   if (ui->implantPreviewPnl && ui->implantPreviewLayout && implantPreview) {
     implantPreview->setParent(ui->implantPreviewPnl);

@@ -46,7 +46,7 @@ void TfrmMainForm::SaveProjectLayoutSections(CXml& store) {
   double direction[3] = {0, 0, 0};
   GetUndercutOrientation(direction);
   store.SetDoubleArrayData(QStringLiteral("UndercutOrientation"), direction, 3);
-  store.SetStringData(QStringLiteral("UNDERCUT_SOURCE"), NameOf(guideSourceObject.data()));
+  store.SetStringData(QStringLiteral("UNDERCUT_SOURCE"), NameOf(qobject_cast<TObject3D*>(guideSourceObject.data())));
   store.SetStringData(QStringLiteral("TRAY_SOURCE"), NameOf(traySourceObject.data()));
 }
 

@@ -272,7 +272,8 @@ TEST_F(PlannerModuleTest, FirstShowSplitsTheDicomTextAndTitlesTheWindow) {
   EXPECT_EQ(raw->GetText(TRawData::kFurtherText), "DOE_20240315");
   EXPECT_EQ(frmmainform->studyId, "DOE_20240315");
   EXPECT_EQ(frmmainform->projectPath, "/cases/doe/Projects/plan.pr");
-  EXPECT_EQ(frmmainform->projectFileName, "plan.pr");
+  // The project named there does not exist, so the layouts started a new plan: no project name.
+  EXPECT_TRUE(frmmainform->projectFileName.isEmpty());
   EXPECT_EQ(frmmainform->projectsFolder, "/cases/doe/Projects/");
   ASSERT_NE(tReportData, nullptr);
   QString value;

@@ -18,6 +18,7 @@
 #include "Ui_matchingWizardFrm.h"
 #include "xClippingPlanes.h"
 #include "TObjectType.h"
+#include "TProjectDialogs.h"
 #include "TfrmMainForm.h"
 #include "TestSupport.h"
 
@@ -28,6 +29,8 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
@@ -222,22 +225,35 @@ TEST_F(MainFormLifecycle, CloseAsksOnlyAboutChangesAndKeepsTheWindowUnlessTheyAr
   EXPECT_TRUE(w.close());  // nothing changed: no question
   EXPECT_TRUE(boxes.Messages().empty());
 
+  // The save's name question: a name saves into a folder of the test's own, none declines.
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  w.projectsFolder = folder.path() + "/";
+  QString typedName;
+  const TProjectDialogs previous = SetProjectDialogs({[&](QWidget*, const QString&, bool* ok) {
+                                                        *ok = !typedName.isEmpty();
+                                                        return typedName;
+                                                      },
+                                                      {}});
   struct Case {
     const char* name;
     int answer;
+    const char* typedName;
     bool closes;
     size_t boxes;  // the question, and the save's reason when it could not save
   };
   const Case cases[] = {
-      {"Cancel", QMessageBox::Cancel, false, 1},
-      {"Escape", QMessageBox::Escape, false, 1},
-      {"Yes, the save fails", QMessageBox::Yes, false, 2},
-      {"No", QMessageBox::No, true, 1},
+      {"Cancel", QMessageBox::Cancel, "", false, 1},
+      {"Escape", QMessageBox::Escape, "", false, 1},
+      {"Yes, the save is declined", QMessageBox::Yes, "", false, 1},
+      {"Yes, saved", QMessageBox::Yes, "plan", true, 1},
+      {"No", QMessageBox::No, "", true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     w.show();
     w.GetItem2DCollection()->SetModified(1);
+    typedName = c.typedName;
     boxes.Clear();
     boxes.SetAnswer(c.answer);
     EXPECT_EQ(w.close(), c.closes);
@@ -250,6 +266,8 @@ TEST_F(MainFormLifecycle, CloseAsksOnlyAboutChangesAndKeepsTheWindowUnlessTheyAr
     EXPECT_EQ(question.defaultButton, int(QMessageBox::Cancel));
     EXPECT_EQ(question.kind, vl::MessageKind::Warning);
   }
+  EXPECT_TRUE(QFileInfo::exists(folder.path() + "/plan.pr"));
+  SetProjectDialogs(previous);
 }
 
 TEST_F(MainFormLifecycle, DestructorRemembersTheToolbarOrientationAndEndsTheLog) {

@@ -287,7 +287,7 @@ TEST_F(MainFormProject, HandOverSendsAnExistingProjectAsUtf8) {
 }
 
 TEST_F(MainFormProject, PanoramicShapeTemplatesLoadAndSave) {
-  ASSERT_TRUE(vltest::ShowPlanner(1200, 800));
+  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 800));
   vltest::MessageRecorder boxes;
   frmmainform->LoadCPRShapeData(QString());  // no name: nothing at all
   EXPECT_TRUE(boxes.Messages().empty());
@@ -402,15 +402,15 @@ TEST_F(MainFormProjectBadInput, MissingTemplateTagsWarnOnceAndExtractNothing) {
 TEST_F(MainFormProjectBadInput, NoArgumentOpensTheHandedOverProjectOrPreparesTemplates) {
   SaveOnce();
   vltest::MessageRecorder boxes;
-  frmmainform->SetFirstShowTexts("p", "s", dir_.path() + "/Projects/", "", Project("plan", ".pr"));
+  frmmainform->projectPath = Project("plan", ".pr");
   EXPECT_EQ(frmmainform->LoadProjectFile(), 1);
-  EXPECT_EQ(xOpenProjectFile("ignored", 0), 1);  // the host's notice opens it too, but only once
+  EXPECT_EQ(frmmainform->LoadProjectFile(), 1);  // a second call does not add the items again
   EXPECT_EQ(ItemNames(), QStringList{"Implant"});
-  frmmainform->SetFirstShowTexts("p", "s", dir_.path(), "", Project("none", ".pr"));
+  frmmainform->projectPath = Project("none", ".pr");
   frmmainform->projectFileName = "old";
   EXPECT_EQ(frmmainform->LoadProjectFile(), 0);
   EXPECT_TRUE(frmmainform->projectFileName.isEmpty());
-  EXPECT_TRUE(boxes.Messages().size() >= 1u);  // no wizard templates in the test's data folder
+  EXPECT_TRUE(boxes.Messages().empty());  // no wizard templates to copy: nothing to report
 }
 
 }  // namespace

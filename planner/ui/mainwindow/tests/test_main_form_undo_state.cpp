@@ -74,10 +74,7 @@ class MainFormUndoState : public ::testing::Test {
     vltest::App();
     host = std::make_unique<vltest::PlannerHost>(vltest::RampPlannerHost());
     ASSERT_EQ(host->Create(), 1);
-    frmmainform->resize(1200, 900);
-    frmmainform->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frmmainform));
-    QApplication::processEvents();
+    ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
     items = frmmainform->GetItem3DCollection();
     ASSERT_NE(items, nullptr);
     axial = frmmainform->GetSliceView(0);

@@ -155,15 +155,18 @@ TEST_F(DentalTemplates, EmbedAndExtractRoundTrip) {
   }
 }
 
-TEST_F(DentalTemplates, MissingTemplateIsReportedAndLeftOut) {
+TEST_F(DentalTemplates, MissingTemplateIsLeftOutAndAnUnreadableOneReported) {
   for (const QString& name : TProjectFileSet::DentalTemplateNames()) {
-    if (name != "Bones") WriteFile(Template(name), "t");
+    if (name != "Bones" && name != "Teeth") WriteFile(Template(name), "t");
   }
+  // "Teeth" is missing (an installation without it); "Bones" is there but is no file.
+  ASSERT_TRUE(QDir().mkpath(Template("Bones")));
   CXml store;
-  EXPECT_EQ(TProjectFileSet::EmbedDentalTemplates(store, data_), 4);
+  EXPECT_EQ(TProjectFileSet::EmbedDentalTemplates(store, data_), 3);
   ASSERT_EQ(boxes_.Messages().size(), 1u);
   EXPECT_EQ(boxes_.Messages()[0].text, "Error writing template:" + Template("Bones"));
   EXPECT_FALSE(store.HasTag("Bones"));
+  EXPECT_FALSE(store.HasTag("Teeth"));
 }
 
 TEST_F(DentalTemplates, ExtractionStopsAtTheFirstTagWithoutFile) {
@@ -198,14 +201,18 @@ TEST_F(DentalTemplates, DefaultCopiesArePrivateAndWritable) {
   EXPECT_TRUE(QDir(QDir::tempPath()).entryList({"tmpWizardKelmo*"}).isEmpty());
 }
 
-TEST_F(DentalTemplates, MissingWizardTemplatesAreReported) {
+TEST_F(DentalTemplates, MissingWizardTemplatesAreSkippedQuietly) {
+  // An installation without wizard templates: nothing to copy, nothing to complain about, and a
+  // dental template already in place stays.
+  QDir().mkpath(data_ + "3D_Templates/CT/Dental");
+  QFile kept(Template("Bones"));
+  ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+  kept.write("own bones");
+  kept.close();
   TProjectFileSet::CopyDefaultDentalTemplates(data_);
-  // Each of the four: the copy to the temporary file and the final copy; the default: both too.
-  ASSERT_EQ(boxes_.Messages().size(), 10u);
-  EXPECT_EQ(boxes_.Messages()[0].text, "Error copying file to tmp:" + data_ + "3D_Templates/Wizard_Template_0.3dv");
-  EXPECT_EQ(boxes_.Messages()[1].title, "Error copying");
-  EXPECT_EQ(boxes_.Messages()[1].text, "Error copying file:" + Template("X-Ray"));
-  EXPECT_EQ(boxes_.Messages()[9].text, "Error copying file:" + data_ + "3D_Templates/Wizard_Template_0.3dv");
+  EXPECT_TRUE(boxes_.Messages().empty());
+  EXPECT_EQ(ReadAll(Template("Bones")), "own bones");
+  EXPECT_FALSE(QFile::exists(Template("X-Ray")));
 }
 
 TEST(ProjectFileSetPatientInfo, LastModifiedKeepsTheBrowsersKeys) {

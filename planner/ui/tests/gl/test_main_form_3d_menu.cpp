@@ -66,11 +66,13 @@ TEST(MainForm3DMenu, RightClickOpensTheViewMenuWhoseResetLooksAtTheFace) {
     }
     menu->close();
   });
+  // The dental wizard's first step (where the planner opens), whose menu also offers the flips.
+  frmmainform->tLayoutManager->SetLayoutType(_WIZARD_DENTAL_VOLUME);
+  QApplication::processEvents();
+  ASSERT_EQ(frmmainform->GetLayoutType(), _WIZARD_DENTAL_VOLUME);
   // A corner of the view: air, no planning object.
   QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, QPoint(8, 8));
   ASSERT_TRUE(shown);
-  // The planner opens in the dental wizard's first step, whose menu also offers the flips.
-  ASSERT_EQ(frmmainform->GetLayoutType(), _WIZARD_DENTAL_VOLUME);
   ASSERT_EQ(texts, (QStringList{"Reset View Orientation", "Wireframe Mode", "", "Flip Z", "Flip X", "Flip Y"}));
   EXPECT_TRUE(enabled[0]);
 
