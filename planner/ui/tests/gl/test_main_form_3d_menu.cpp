@@ -48,6 +48,11 @@ TEST(MainForm3DMenu, RightClickOpensTheViewMenuWhoseResetLooksAtTheFace) {
   TPresenter3D* presenter = view->GetPresenter();
   ASSERT_NE(presenter, nullptr);
 
+  // The dental wizard's first step (where the planner opens), whose menu also offers the flips.
+  frmmainform->tLayoutManager->SetLayoutType(_WIZARD_DENTAL_VOLUME);
+  QApplication::processEvents();
+  ASSERT_EQ(frmmainform->GetLayoutType(), _WIZARD_DENTAL_VOLUME);
+
   // Where the reset must bring the camera: the frontal preset.
   presenter->SetFrontalView(1, true);
   double frontal[3];
@@ -66,10 +71,6 @@ TEST(MainForm3DMenu, RightClickOpensTheViewMenuWhoseResetLooksAtTheFace) {
     }
     menu->close();
   });
-  // The dental wizard's first step (where the planner opens), whose menu also offers the flips.
-  frmmainform->tLayoutManager->SetLayoutType(_WIZARD_DENTAL_VOLUME);
-  QApplication::processEvents();
-  ASSERT_EQ(frmmainform->GetLayoutType(), _WIZARD_DENTAL_VOLUME);
   // A corner of the view: air, no planning object.
   QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, QPoint(8, 8));
   ASSERT_TRUE(shown);
