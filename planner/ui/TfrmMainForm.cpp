@@ -162,8 +162,8 @@ void TfrmMainForm::BuildWindow() {
   patientLabel_->setObjectName("patientLabel");
   studyLabel_ = new QLabel(ui->centralWidget);
   studyLabel_->setObjectName("studyLabel");
-  status_ = new QLabel(tr("The planner's layout switching, wizard panels, undo and project saving are not built "
-                          "yet: measure and plan in the views with the toolbars and menus."),
+  status_ = new QLabel(tr("The wizard's step buttons, the implant library and the CAD module are not built yet: "
+                          "plan in the views with the toolbars and menus."),
                        ui->centralWidget);
   status_->setObjectName("statusLabel");
   status_->setWordWrap(true);
