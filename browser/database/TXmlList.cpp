@@ -1,5 +1,199 @@
 #include "TXmlList.h"
 
+#include <QHash>
+#include <QIODevice>
+#include <QXmlStreamReader>
+
+#include <functional>
+
+namespace {
+
+// Deeper documents are refused: nothing in a list nests more than four levels, and the tree is
+// walked recursively when written and destroyed.
+constexpr int kMaxDepth = 256;
+
+// Names repeat on every row; sharing one copy of each keeps a million rows small.
+class NameTable {
+ public:
+  QString Get(const QStringRef& name) {
+    for (const QString& known : names_)
+      if (known == name) return known;
+    names_.push_back(name.toString());
+    return names_.back();
+  }
+
+ private:
+  QVector<QString> names_;
+};
+
+bool IsXmlChar(uint c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Collects the UTF-8 bytes of the file and hands them to the device in large pieces.
+class Writer {
+ public:
+  explicit Writer(QIODevice& device) : device_(device) { buffer_.reserve(kChunk + 4096); }
+
+  void Raw(const char* text) { buffer_.append(text); }
+  void Raw(char c) { buffer_.append(c); }
+  void Indent(int depth) { buffer_.append(depth, ' '); }
+  void Eol() {
+    buffer_.append("\r\n", 2);
+    if (buffer_.size() >= kChunk) Flush();
+  }
+  enum class Mode { Content, Attribute, Verbatim };
+  // Unicode text as UTF-8, escaped for element content, for a quoted attribute value, or not at
+  // all (comments and processing instructions, whose text is never unescaped on reading).
+  // Characters that XML cannot carry at all (most control characters, lone surrogates) become
+  // U+FFFD: written as they are, they would make the whole list unreadable.
+  void Text(const QString& text, Mode mode) {
+    const bool attribute = mode == Mode::Attribute;
+    const bool escape = mode != Mode::Verbatim;
+    const QChar* p = text.constData();
+    const int n = text.size();
+    for (int i = 0; i < n; ++i) {
+      uint c = p[i].unicode();
+      if (c < 0x80 && c >= 0x20) {
+        switch (escape ? c : 0) {
+          case '&': buffer_.append("&amp;", 5); continue;
+          case '<': buffer_.append("&lt;", 4); continue;
+          case '>': buffer_.append("&gt;", 4); continue;
+          case '"':
+            if (attribute) {
+              buffer_.append("&quot;", 6);
+              continue;
+            }
+            break;
+          default: break;
+        }
+        buffer_.append(char(c));
+        continue;
+      }
+      if (c == '\r' && escape) {
+        buffer_.append("&#xd;", 5);
+        continue;
+      }
+      if (attribute && (c == '\n' || c == '\t')) {
+        buffer_.append(c == '\n' ? "&#xa;" : "&#x9;", 5);
+        continue;
+      }
+      if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode())) {
+        c = QChar::surrogateToUcs4(ushort(c), p[i + 1].unicode());
+        ++i;
+      } else if (QChar::isSurrogate(c) || !IsXmlChar(c)) {
+        c = 0xFFFD;
+      }
+      Utf8(c);
+    }
+  }
+  bool Flush() {
+    if (!buffer_.isEmpty() && ok_) ok_ = device_.write(buffer_) == buffer_.size();
+    buffer_.clear();
+    return ok_;
+  }
+
+ private:
+  static constexpr int kChunk = 1 << 20;
+
+  void Utf8(uint c) {
+    if (c < 0x80) {
+      buffer_.append(char(c));
+    } else if (c < 0x800) {
+      buffer_.append(char(0xC0 | (c >> 6)));
+      buffer_.append(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      buffer_.append(char(0xE0 | (c >> 12)));
+      buffer_.append(char(0x80 | ((c >> 6) & 0x3F)));
+      buffer_.append(char(0x80 | (c & 0x3F)));
+    } else {
+      buffer_.append(char(0xF0 | (c >> 18)));
+      buffer_.append(char(0x80 | ((c >> 12) & 0x3F)));
+      buffer_.append(char(0x80 | ((c >> 6) & 0x3F)));
+      buffer_.append(char(0x80 | (c & 0x3F)));
+    }
+  }
+
+  QIODevice& device_;
+  QByteArray buffer_;
+  bool ok_ = true;
+};
+
+bool HasText(const TXmlNode& node) {
+  for (const auto& child : node.children)
+    if (child->kind == TXmlNode::Kind::Text) return true;
+  return false;
+}
+
+// Elements one a line, indented by one space per level.  Inside an element that holds text the
+// layout would become part of the text, so there everything is written on one line.
+void WriteNode(Writer& out, const TXmlNode& node, int depth, bool flat) {
+  const auto begin = [&] {
+    if (!flat) out.Indent(depth);
+  };
+  const auto end = [&] {
+    if (!flat) out.Eol();
+  };
+  switch (node.kind) {
+    case TXmlNode::Kind::Text:
+      out.Text(node.text, Writer::Mode::Content);
+      return;
+    case TXmlNode::Kind::Comment:
+      begin();
+      out.Raw("<!--");
+      out.Text(node.text, Writer::Mode::Verbatim);
+      out.Raw("-->");
+      end();
+      return;
+    case TXmlNode::Kind::ProcessingInstruction:
+      begin();
+      out.Raw("<?");
+      out.Text(node.name, Writer::Mode::Verbatim);
+      if (!node.text.isEmpty()) {
+        out.Raw(' ');
+        out.Text(node.text, Writer::Mode::Verbatim);
+      }
+      out.Raw("?>");
+      end();
+      return;
+    case TXmlNode::Kind::Element: break;
+  }
+  begin();
+  out.Raw('<');
+  out.Text(node.name, Writer::Mode::Content);
+  for (const auto& attribute : node.attributes) {
+    out.Raw(' ');
+    out.Text(attribute.first, Writer::Mode::Content);
+    out.Raw("=\"");
+    out.Text(attribute.second, Writer::Mode::Attribute);
+    out.Raw('"');
+  }
+  if (node.children.empty()) {
+    out.Raw("/>");
+    end();
+    return;
+  }
+  out.Raw('>');
+  const bool inner = flat || HasText(node);
+  if (!inner) out.Eol();
+  for (const auto& child : node.children) WriteNode(out, *child, depth + 1, inner);
+  if (!inner) out.Indent(depth);
+  out.Raw("</");
+  out.Text(node.name, Writer::Mode::Content);
+  out.Raw('>');
+  end();
+}
+
+size_t HashOf(const QString values[3]) {
+  size_t h = qHash(values[0]);
+  h = h * 1000003u ^ qHash(values[1]);
+  h = h * 1000003u ^ qHash(values[2]);
+  return h;
+}
+
+}  // namespace
+
 const QString* TXmlNode::Find(const QString& attributeName) const {
   for (const auto& attribute : attributes)
     if (attribute.first == attributeName) return &attribute.second;
@@ -11,16 +205,123 @@ TXmlList::TXmlList(QString typeName) : typeName_(std::move(typeName)) { Clear();
 void TXmlList::Clear() {
   document_ = std::make_shared<TXmlNode>();
   rowData_ = nullptr;
+  index_.reset();
   loaded = false;
 }
 
-bool TXmlList::Parse(const QByteArray&, QString& error) {
-  error = QStringLiteral("not built yet");
-  return false;
+bool TXmlList::Parse(QIODevice& device, QString& error) {
+  Clear();
+  QXmlStreamReader reader(&device);
+  reader.setNamespaceProcessing(false);
+  NameTable names;
+  std::vector<TXmlNode*> open{document_.get()};
+  bool hasRoot = false;
+  auto addText = [&](const QStringRef& text) {
+    TXmlNode* parent = open.back();
+    if (!parent->children.empty() && parent->children.back()->kind == TXmlNode::Kind::Text) {
+      parent->children.back()->text += text;
+      return;
+    }
+    auto node = std::make_shared<TXmlNode>();
+    node->kind = TXmlNode::Kind::Text;
+    node->text = text.toString();
+    parent->children.push_back(std::move(node));
+  };
+  while (!reader.atEnd()) {
+    switch (reader.readNext()) {
+      case QXmlStreamReader::StartElement: {
+        if (int(open.size()) > kMaxDepth) {
+          reader.raiseError(QStringLiteral("elements nested too deeply"));
+          break;
+        }
+        auto node = std::make_shared<TXmlNode>();
+        node->name = names.Get(reader.qualifiedName());
+        const QXmlStreamAttributes attributes = reader.attributes();
+        node->attributes.reserve(attributes.size());
+        for (const QXmlStreamAttribute& attribute : attributes)
+          node->attributes.push_back({names.Get(attribute.qualifiedName()),
+                                      attribute.value().toString()});
+        if (!rowData_ && node->name == QLatin1String("ROWDATA")) rowData_ = node.get();
+        TXmlNode* raw = node.get();
+        open.back()->children.push_back(std::move(node));
+        open.push_back(raw);
+        hasRoot = true;
+        break;
+      }
+      case QXmlStreamReader::EndElement: open.pop_back(); break;
+      case QXmlStreamReader::Characters:
+        if (!reader.isWhitespace() && open.size() > 1) addText(reader.text());
+        break;
+      case QXmlStreamReader::Comment: {
+        auto node = std::make_shared<TXmlNode>();
+        node->kind = TXmlNode::Kind::Comment;
+        node->text = reader.text().toString();
+        open.back()->children.push_back(std::move(node));
+        break;
+      }
+      case QXmlStreamReader::ProcessingInstruction: {
+        auto node = std::make_shared<TXmlNode>();
+        node->kind = TXmlNode::Kind::ProcessingInstruction;
+        node->name = reader.processingInstructionTarget().toString();
+        node->text = reader.processingInstructionData().toString();
+        open.back()->children.push_back(std::move(node));
+        break;
+      }
+      default: break;
+    }
+  }
+  if (!reader.hasError() && !hasRoot) reader.raiseError(QStringLiteral("no root element"));
+  if (reader.hasError()) {
+    error = QStringLiteral("%1 (line %2, column %3)")
+                .arg(reader.errorString())
+                .arg(reader.lineNumber())
+                .arg(reader.columnNumber());
+    Clear();
+    return false;
+  }
+  return true;
 }
 
-QByteArray TXmlList::Serialize() const { return {}; }
+bool TXmlList::Serialize(QIODevice& device) const {
+  Writer out(device);
+  out.Raw(R"(<?xml version="1.0" encoding="UTF-8"?>)");
+  out.Eol();
+  for (const auto& node : document_->children) WriteNode(out, *node, 0, false);
+  return out.Flush();
+}
 
-std::vector<std::shared_ptr<TXmlNode>>* TXmlList::Rows() const {
-  return rowData_ ? &rowData_->children : nullptr;
+void TXmlList::AppendRow(std::shared_ptr<TXmlNode> row) {
+  if (index_) AddToIndex(*row);
+  rowData_->children.push_back(std::move(row));
+}
+
+void TXmlList::AddToIndex(const TXmlNode& row) const {
+  QString values[3];
+  for (int i = 0; i < 3; ++i) {
+    const QString* value = row.Find(indexNames_[i]);
+    if (value) values[i] = *value;
+  }
+  index_->emplace(HashOf(values), &row);
+}
+
+bool TXmlList::HasRowWith(const QString names[3], const QString values[3]) const {
+  if (!rowData_) return false;
+  if (!index_ || indexNames_[0] != names[0] || indexNames_[1] != names[1] ||
+      indexNames_[2] != names[2]) {
+    for (int i = 0; i < 3; ++i) indexNames_[i] = names[i];
+    index_ = std::make_unique<Index>();
+    index_->reserve(rowData_->children.size());
+    for (const auto& node : rowData_->children)
+      if (node->kind == TXmlNode::Kind::Element) AddToIndex(*node);
+  }
+  const auto range = index_->equal_range(HashOf(values));
+  for (auto it = range.first; it != range.second; ++it) {
+    bool same = true;
+    for (int i = 0; i < 3 && same; ++i) {
+      const QString* value = it->second->Find(names[i]);
+      same = value ? *value == values[i] : values[i].isEmpty();
+    }
+    if (same) return true;
+  }
+  return false;
 }
