@@ -65,6 +65,7 @@ TStudiesTable::TStudiesTable(QWidget* parent) : QTableWidget(parent) {
   header->setFixedHeight(20);
   header->setDefaultAlignment(Qt::AlignLeft);
   header->setDefaultSectionSize(180);
+  header->setMinimumSectionSize(20);  // the actions column narrows to 25 in import preview
   for (int c = 0; c < ColumnCount; ++c) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
   header->setSectionResizeMode(ColPatientId, QHeaderView::Fixed);
   header->setSectionResizeMode(ColDescription, QHeaderView::Stretch);
