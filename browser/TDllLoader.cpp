@@ -7,6 +7,7 @@
 #include "PlannerModule.h"
 #include "TLoader.h"
 #include "TSimpleLogger.h"
+#include "TStudiesTable.h"
 
 #include <QApplication>
 #include <QDir>
@@ -293,10 +294,11 @@ int TDllLoader::OnImagesSaved(const char* text) {
     }
     return 1;
   }
-  // The study database is not built yet: the image can't be added to the study as a
-  // "SavedImages" series.
-  GlobalLog("TDllLoader::OnImagesSaved: the study database is not available yet, " + parts.file +
-            " is not added to the study " + parts.key);
+  // From the browser the screenshot joins the study's "SavedImages" series as 0<name>, 1<name>...
+  TStudiesTable* studies = TStudiesTable::SavedImagesTable();
+  if (!studies || !studies->AddImageFile(parts.file, parts.key, "SavedImages", nullptr, true, true, QString())) {
+    GlobalLog("TDllLoader::OnImagesSaved: " + parts.file + " is not added to the study " + parts.key);
+  }
   return 1;
 }
 

@@ -1,0 +1,329 @@
+#include "TStudiesTable.h"
+
+#include "DataFolder.h"
+#include "KelmoOpen.h"
+#include "MyItemDelegate.h"
+#include "TButton.h"
+#include "TLoader.h"
+#include "TTableWidgetItemDate.h"
+#include "TTableWidgetItemName.h"
+#include "TXmlDatabase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSaveFile>
+#include <QSettings>
+
+namespace {
+
+TStudiesTable* g_savedImagesTable = nullptr;
+
+const char* const kFont = "Segoe UI Semibold";
+
+// The stored yyyyMMdd text (at least eight digits at the front) at 00:00 local time; invalid
+// when it is shorter or not made of digits.
+QDateTime StoredDate(const QString& text) {
+  if (text.size() < 8) return QDateTime();
+  for (int i = 0; i < 8; ++i) {
+    if (!text.at(i).isDigit()) return QDateTime();
+  }
+  const QDate date = QDate::fromString(text.mid(4, 2) + "/" + text.mid(6, 2) + "/" + text.left(4), "MM/dd/yyyy");
+  return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+}
+
+QString ApplicationDir() { return QCoreApplication::applicationDirPath(); }
+
+QString MenuStyleSheet() {
+  const QString background = "black", text = "white", selected = "gray", height = "25";
+  return "QMenu {icon-size: 25px; background: " + background + "; color: " + text +
+         "; border: 1px solid gray;}QMenu::separator { height: 2px; background: gray; margin-left: 5px; "
+         "margin-right: 3px; margin-down: 3px; margin-up: 3px;}QMenu::item::selected{height: " +
+         height + "px; background: " + selected + "; color: " + text + "}QMenu::item{height: " + height +
+         "px; background: " + background + "; color: " + text + "}";
+}
+
+}  // namespace
+
+TStudiesTable::TStudiesTable(QWidget* parent) : QTableWidget(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setSortingEnabled(true);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  timeFilter = QSettings(SettingsPath(), QSettings::IniFormat).value("DateTimeFilterValue", "any").toString();
+
+  setColumnCount(ColumnCount);
+  QHeaderView* header = horizontalHeader();
+  header->setHighlightSections(false);
+  header->setCascadingSectionResizes(true);
+  header->moveSection(10, 11);
+  header->moveSection(4, 0);
+  header->setFont(QFont(kFont));
+  header->setFixedHeight(20);
+  header->setDefaultAlignment(Qt::AlignLeft);
+  header->setDefaultSectionSize(180);
+  header->setMinimumSectionSize(20);  // the actions column narrows to 25 in import preview
+  for (int c = 0; c < ColumnCount; ++c) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(ColPatientId, QHeaderView::Fixed);
+  header->setSectionResizeMode(ColDescription, QHeaderView::Stretch);
+  header->setSectionResizeMode(ColActions, QHeaderView::Fixed);
+  header->setSectionResizeMode(ColStudyUid, QHeaderView::Fixed);
+  header->resizeSection(ColPatientId, 180);
+  header->resizeSection(ColStudyUid, 70);
+  setColumnHidden(ColStudyKey, true);
+  setColumnHidden(ColExamId, true);
+  verticalHeader()->hide();
+  setShowGrid(false);
+
+  contextMenu = new QMenu(this);
+  editAction = contextMenu->addAction(QCoreApplication::translate("QObject", "Edit study"));
+  deleteAction = contextMenu->addAction(QCoreApplication::translate("QObject", "Delete entry"));
+  connect(contextMenu, &QMenu::triggered, this, &TStudiesTable::rightMenuSelected);
+
+  const QString arrows = ApplicationDir() + "/../Resources-VL/";
+  header->setStyleSheet(
+      "QHeaderView::section { border-bottom: 1px solid white; border-top: none; margin-right: 10px; "
+      "border-right: none; padding-right: 0px; background-color: transparent; color: white;}"
+      "QHeaderView::down-arrow { subcontrol-position: right center; image: url(\"" +
+      arrows + "treeview-arrow-down.png\"); margin-right: 15px;}"
+               "QHeaderView::up-arrow { subcontrol-position: right center; image: url(\"" +
+      arrows + "treeview-arrow.png\"); margin-right: 15px;}");
+  SetHeaderLabels();
+  setItemDelegate(new MyItemDelegate(this));
+  setStyleSheet(
+      "QScrollBar:vertical { border: 1px solid #444444; background: #444444; width: 3px; margin: 0px 0px 0px 0px; }"
+      "QScrollBar::handle:vertical { background: #888888; min-height: 0px; }"
+      "QScrollBar::add-line:vertical { background: #888888; height: 0px; subcontrol-position: bottom; "
+      "subcontrol-origin: margin; }"
+      "QScrollBar::sub-line:vertical { background: #888888; height: 0px; subcontrol-position: top; "
+      "subcontrol-origin: margin; }"
+      "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: #444444; }");
+
+  RunLoader = [](TLoader& l) { l.Run(); };
+  if (!g_savedImagesTable) g_savedImagesTable = this;
+}
+
+TStudiesTable::~TStudiesTable() {
+  if (g_savedImagesTable == this) g_savedImagesTable = nullptr;
+  QSaveFile state(DataFolder() + "/state_studies.xlb");
+  if (state.open(QIODevice::WriteOnly)) {
+    state.write(horizontalHeader()->saveState().toBase64());
+    state.commit();
+  }
+}
+
+TStudiesTable* TStudiesTable::SavedImagesTable() { return g_savedImagesTable; }
+void TStudiesTable::SetSavedImagesTable(TStudiesTable* table) { g_savedImagesTable = table; }
+
+void TStudiesTable::SetSeriesTable(QTableWidget* table, std::function<void(const QString&)> refill) {
+  seriesTable_ = table;
+  refillSeries_ = std::move(refill);
+}
+
+QString TStudiesTable::DatabaseFolder() const {
+  QString folder = databaseFolder_.isEmpty() ? KelmoOpen::DatabaseFolder() : databaseFolder_;
+  while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+  return folder;
+}
+
+QString TStudiesTable::DataFolder() const {
+  QString folder = dataFolder_.isEmpty() ? AppDataFolder() : dataFolder_;
+  while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+  return folder;
+}
+
+QString TStudiesTable::SettingsPath() const { return DataFolder() + "/KelmoOpen.ini"; }
+
+void TStudiesTable::SetHeaderLabels() {
+  setHorizontalHeaderLabels({"Study ID our", tr("Patient name"), tr("Patient ID"), tr("Exam ID"), tr("Date"),
+                             tr("Description"), tr("Modality"), tr("Images"), tr("Ref. phy"), tr("DOB"), tr("Actions"),
+                             tr("Study ID")});
+  const int width = QFontMetrics(QApplication::font()).horizontalAdvance(tr("Actions"));
+  horizontalHeader()->resizeSection(ColActions, width + 15 > 75 ? width + 15 : 75);
+  update();
+}
+
+void TStudiesTable::FillFromDatabase() {
+  QList<StudyRecord> records;
+  if (database) database->ListStudies("*", records, false);
+  const int n = records.size();
+  setSortingEnabled(false);
+  setRowCount(n);
+  for (int i = 0; i < n; ++i) {
+    const StudyRecord& r = records.at(i);
+    setRowHidden(i, false);
+    SetTextCell(i, ColStudyKey, r.value("study_instance_UID"));
+    SetTextCell(i, ColPatientName, r.value("patient_name"));
+    SetTextCell(i, ColPatientId, r.value("patient_id_num"));
+    SetTextCell(i, ColExamId, r.value("study_accession_no"));
+    SetDateCell(i, ColDate, r.value("study_datetime"), true);
+    SetTextCell(i, ColDescription, r.value("study_description"));
+    SetTextCell(i, ColModality, r.value("study_modalities"));
+    SetTextCell(i, ColImages, r.value("images_count"));
+    SetTextCell(i, ColRefPhysician, r.value("study_ref_phy_name"));
+    SetDateCell(i, ColBirthDate, r.value("patient_dob"), false);
+    SetTextCell(i, ColStudyUid, r.value("study_instance_UID_real"));
+    SetActionsCell(i, r.value("study_instance_UID"));
+    setRowHeight(i, 20);
+    if (!RowPassesFilter(i)) setRowHidden(i, true);
+  }
+  if (n > 0) {
+    clearSelection();
+    setCurrentCell(n - 1, ColPatientName, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  setSortingEnabled(true);
+  QSettings settings(SettingsPath(), QSettings::IniFormat);
+  const int column = settings.value("StudiesTable/SortColumn", 0).toInt();
+  const int order = settings.value("StudiesTable/SortOrder", 0).toInt();
+  sortItems(column >= 0 && column < ColumnCount ? column : 0, order == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+  if (n > 0) emit selected(records.at(n - 1).value("study_instance_UID"));
+}
+
+bool TStudiesTable::RowPassesFilter(int row) const {
+  const auto* date = dynamic_cast<const TTableWidgetItemDateWithIcon*>(item(row, ColDate));
+  if (!date) return true;
+  if (timeFilter == "today") return date->dateTime.date() == QDate::currentDate();
+  if (timeFilter == "week") return date->ageClass == TTableWidgetItemDateWithIcon::Recent;
+  if (timeFilter == "month") return date->ageClass != TTableWidgetItemDateWithIcon::OlderThanMonth;
+  return true;
+}
+
+void TStudiesTable::SetTextCell(int row, int column, const QString& text) {
+  auto* cell = new TTableWidgetItemName(text);
+  cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled);
+  cell->setData(Qt::FontRole, QFont(kFont));
+  setItem(row, column, cell);
+}
+
+void TStudiesTable::SetDateCell(int row, int column, const QString& text, bool withAge) {
+  const QDateTime dateTime = StoredDate(text);
+  QTableWidgetItem* cell = withAge ? new TTableWidgetItemDateWithIcon(dateTime, true)
+                                   : new TTableWidgetItemDate(dateTime, true);
+  cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+  cell->setData(Qt::FontRole, QFont(kFont));
+  setItem(row, column, cell);
+}
+
+void TStudiesTable::SetActionsCell(int row, const QString& studyKey) {
+  auto* widget = new QWidget(this);
+  auto* layout = new QHBoxLayout(widget);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(5);
+  const QString icons = ApplicationDir() + "/../Resources-VL/opener/";
+  const char* const files[3] = {"16px-cd.png", "16px-edit.png", "16px-delete.png"};
+  const QString tips[3] = {tr("Create CD"), tr("Edit study"), tr("Delete study")};
+  const char* const names[3] = {"cdButton", "editButton", "deleteButton"};
+  TButton* buttons[3];
+  const QString rowText = QString::number(row);
+  for (int b = 0; b < 3; ++b) {
+    buttons[b] = new TButton(widget);
+    buttons[b]->setObjectName(names[b]);
+    buttons[b]->setIcon(QIcon(icons + files[b]));
+    buttons[b]->setIconSize(QSize(16, 16));
+    buttons[b]->setFixedSize(20, 20);
+    buttons[b]->setToolTip(tips[b]);
+    buttons[b]->setProperty("studyId", studyKey);
+    buttons[b]->setProperty("row", rowText);
+  }
+  // The menu belongs to the row's widget, so it goes with the row at the next fill.
+  auto* menu = new QMenu(widget);
+  menu->setProperty("row", rowText);
+  const struct {
+    QString text;
+    const char* key;
+  } entries[2] = {{tr("Write To CD"), "write_to_cd"}, {tr("Write To Folder"), "write_to_folder"}};
+  for (const auto& entry : entries) {
+    QAction* action = menu->addAction(entry.text);
+    action->setData(QString(entry.key));
+    action->setProperty("studyId", studyKey);
+    action->setProperty("row", rowText);
+  }
+  buttons[0]->setMenu(menu);
+  buttons[0]->setPopupMode(QToolButton::InstantPopup);
+  menu->setStyleSheet(MenuStyleSheet());
+  const bool portable = database && (database->flags & 1u);
+  buttons[0]->setEnabled(!portable);
+  buttons[2]->setEnabled(!portable);
+  if (importPreview) {
+    buttons[0]->hide();
+    buttons[1]->hide();
+    horizontalHeader()->resizeSection(ColActions, 25);
+  }
+  for (TButton* button : buttons) layout->addWidget(button);
+  setCellWidget(row, ColActions, widget);
+  connect(buttons[1], &QToolButton::clicked, this, &TStudiesTable::btnEditPressed);
+  connect(buttons[2], &QToolButton::clicked, this, &TStudiesTable::deleteBtnPressed);
+  connect(menu, &QMenu::triggered, this, &TStudiesTable::menuCDSelectedAction);
+}
+
+QString TStudiesTable::StudyKeyOfRow(int row) const {
+  const QTableWidgetItem* cell = row >= 0 ? item(row, ColStudyKey) : nullptr;
+  return cell ? cell->text() : QString();
+}
+
+int TStudiesTable::RowOfSender(const QObject* sender, const QString& studyKey) const {
+  if (!sender) return -1;
+  const QString rowText = sender->property("row").toString();
+  const QString key = studyKey.isEmpty() ? sender->property("studyId").toString() : studyKey;
+  for (int r = 0; r < rowCount(); ++r) {
+    const QWidget* cell = cellWidget(r, ColActions);
+    if (!cell) continue;
+    // Every button of the row carries the row index it was made for.
+    const auto children = cell->findChildren<TButton*>(QString(), Qt::FindDirectChildrenOnly);
+    for (const TButton* button : children) {
+      if (button->property("row").toString() == rowText && (key.isEmpty() || StudyKeyOfRow(r) == key)) return r;
+    }
+  }
+  return -1;
+}
+
+void TStudiesTable::SelectStudyRow(int row) {
+  if (row < 0 || row >= rowCount()) return;
+  setCurrentCell(row, ColPatientName, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TStudiesTable::SelectStudy(const QString& studyKey) {
+  if (studyKey.isEmpty()) return;
+  searchString.clear();
+  const QTableWidgetItem* header = horizontalHeaderItem(currentColumn());
+  emit searchColumn(header ? header->text() : QString());
+  emit searchSignal(QString());
+  emit selected(studyKey);
+}
+
+void TStudiesTable::SaveSortState() {
+  QSettings settings(SettingsPath(), QSettings::IniFormat);
+  settings.setValue("StudiesTable/SortColumn", horizontalHeader()->sortIndicatorSection());
+  settings.setValue("StudiesTable/SortOrder", horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder ? 1 : 0);
+}
+
+void TStudiesTable::btnEditPressed() {
+  const int row = RowOfSender(sender());
+  if (row != -1) {
+    setCurrentCell(row, ColPatientName);
+    editSelected();
+  }
+  if (sender()) emit editSignal(sender()->property("studyId").toString());
+}
+
+void TStudiesTable::deleteBtnPressed() {
+  if (sender()) emit deleteSignal(sender()->property("studyId").toString(), false);
+}
+
+void TStudiesTable::menuCDSelectedAction(QAction* action) {
+  if (!action) return;
+  const QString key = action->property("studyId").toString();
+  SelectStudyRow(RowOfSender(action, key));
+  emit menuCDSignal(action->data().toString(), key);
+}
+
+void TStudiesTable::menuCDSelectedButton() {
+  const QObject* button = sender();
+  if (!button) return;
+  const QString key = button->property("studyId").toString();
+  SelectStudyRow(RowOfSender(button, key));
+  emit menuCDSignal("write_to_folder", key);
+}
