@@ -53,6 +53,8 @@ void SetupHeader(QHeaderView* header) {
   header->setHighlightSections(false);
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header->setStretchLastSection(false);
+  // The actions column is 30 pixels in import preview, below the style's usual minimum.
+  header->setMinimumSectionSize(20);
 }
 
 bool SaveHeaderState(const QHeaderView* header, const QString& path) {

@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
@@ -107,11 +108,10 @@ class SeriesTableTest : public ::testing::Test {
 
     loader = std::make_unique<TLoader>(nullptr);
     table = MakeTable();
-    studies.setColumnCount(2);
-    studies.setRowCount(1);
-    studies.setItem(0, 1, new QTableWidgetItem("DOE^JOHN"));
-    studies.setCurrentCell(0, 1);
-    table->SetStudiesTable(&studies);
+    studies = std::make_unique<QTableWidget>(1, 2);
+    studies->setItem(0, 1, new QTableWidgetItem("DOE^JOHN"));
+    studies->setCurrentCell(0, 1);
+    table->SetStudiesTable(studies.get());
     table->FillFromDatabase(kStudy);
   }
 
@@ -162,7 +162,7 @@ class SeriesTableTest : public ::testing::Test {
   TXmlDatabase database;
   std::multimap<int, QString> byInstance;
   std::unique_ptr<TLoader> loader;
-  QTableWidget studies;
+  std::unique_ptr<QTableWidget> studies;
   std::unique_ptr<TSeriesTable> table;
   QList<QStringList> loads;
 };
@@ -397,6 +397,72 @@ TEST_F(SeriesTableTest, MarkListedSeriesNeedsTheWholeEntry) {
   EXPECT_TRUE(marked("MR2"));
   EXPECT_FALSE(marked("MR700"));
   EXPECT_FALSE(marked("SavedImages"));
+}
+
+TEST_F(SeriesTableTest, RightPressShowsTheMenuForTheSelectedRows) {
+  struct Case {
+    const char* name;
+    QStringList selectedRows;  // series keys, the last one pressed
+    QString shownSeries;       // the series the browser already previews
+    bool menuShown;
+    bool singleRowEntries;  // edit and browse visible
+  };
+  const Case cases[] = {
+      {"one row", {"MR2"}, "", true, true},
+      {"two rows", {"MR700", "MR2"}, "", true, false},
+      {"the row the browser shows", {"MR2"}, "MR2", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    table->clearSelection();
+    for (const QString& key : c.selectedRows) {
+      table->selectionModel()->select(table->model()->index(RowOf(key), TSeriesTable::ColDescription),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    table->shownSeriesKey = [&c] { return c.shownSeries; };
+    QSignalSpy selected(table.get(), &TSeriesTable::selected);
+    QSignalSpy patient(table.get(), &TSeriesTable::updatePatientInfo);
+    bool menuSeen = false;
+    bool editVisible = false;
+    bool browseVisible = false;
+    bool deleteVisible = false;
+    QTimer::singleShot(0, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        menuSeen = true;
+        editVisible = table->editAction->isVisible();
+        browseVisible = table->browseAction->isVisible();
+        deleteVisible = table->deleteAction->isVisible();
+        menu->close();
+      }
+    });
+    QTest::mousePress(table->viewport(), Qt::RightButton, Qt::ControlModifier, CellCentre(RowOf(c.selectedRows.last())));
+    QTest::mouseRelease(table->viewport(), Qt::RightButton, Qt::ControlModifier, CellCentre(RowOf(c.selectedRows.last())));
+    vltest::Settle(5);
+    EXPECT_EQ(menuSeen, c.menuShown);
+    EXPECT_EQ(selected.count(), c.menuShown ? 1 : 0);
+    ASSERT_EQ(patient.count(), 1) << "the patient text is shown in every case";
+    EXPECT_EQ(patient.at(0).at(0).toString(), "DOE^JOHN");
+    if (c.menuShown) {
+      EXPECT_EQ(editVisible, c.singleRowEntries);
+      EXPECT_EQ(browseVisible, c.singleRowEntries);
+      EXPECT_TRUE(deleteVisible);
+    }
+  }
+}
+
+TEST_F(SeriesTableTest, ImportPreviewListsAndDeletesButNeverOpens) {
+  table->importPreview = true;
+  table->FillFromDatabase(kStudy);
+  const int row = RowOf("MR700");
+  EXPECT_EQ(table->columnWidth(TSeriesTable::ColActions), 30);
+  const bool visible[4] = {false, false, false, true};
+  for (int b = 0; b < 4; ++b) EXPECT_EQ(Button(row, b)->isVisibleTo(table.get()), visible[b]) << b;
+  QSignalSpy selected(table.get(), &TSeriesTable::selected);
+  QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(row));
+  EXPECT_TRUE(loads.isEmpty());
+  EXPECT_GE(selected.count(), 1) << "a press only announces the series";
+  table->OpenCurrentSeries();
+  EXPECT_TRUE(loads.isEmpty());
 }
 
 TEST_F(SeriesTableTest, StateFileAndSortKeysAreWritten) {
