@@ -1,11 +1,16 @@
 #include "RenderDicomPreview.h"
 
+#include "DicomFile.h"
 #include "ImageDicomData.h"
 
+#include <QFile>
 #include <QImage>
+#include <QString>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -65,4 +70,50 @@ void RenderDicomPreview(const ImageDicomData& data, QImage& image) {
     }
   }
   image = std::move(picture);
+}
+
+bool LoadDicomPreview(const QString& path, int frame, QImage& image, QString& error) {
+  // The record holds thousands of frame positions: on the heap.
+  auto record = std::make_unique<ImageDicomData>();
+  ClearImageDicomData(*record);
+  const QByteArray name = QFile::encodeName(path);
+  char text[kDicomErrorTextSize] = {};
+  if (OpenDicomFile(name.constData(), *record, text, sizeof text) == 0) {
+    error = QString::fromLocal8Bit(text);
+    return false;
+  }
+  QImage picture;
+  if (record->numberOfFrames <= 1) {
+    if (frame != 0) {
+      CloseDicomFile();
+      error = QStringLiteral("Error: the image has no frame %1").arg(frame);
+      return false;
+    }
+    RenderDicomPreview(*record, picture);
+    CloseDicomFile();
+  } else {
+    CloseDicomFile();
+    // Multi-frame files are decoded one frame at a time, as signed values after the rescale.
+    const size_t pixels = size_t{record->columns} * record->rows;
+    std::vector<int16_t> values(pixels);
+    if (frame < 0 || frame >= record->numberOfFrames) {
+      error = QStringLiteral("Error: the image has no frame %1").arg(frame);
+      return false;
+    }
+    if (GetMultiFrameImage(name.constData(), values.data(), 1, static_cast<int32_t>(pixels * sizeof(int16_t)), text,
+                           frame, sizeof text) == 0) {
+      error = QString::fromLocal8Bit(text);
+      return false;
+    }
+    ImageDicomData& decoded = *record;
+    decoded.bitsAllocated = 16;
+    decoded.pixelData = reinterpret_cast<uint16_t*>(values.data());
+    RenderDicomPreview(decoded, picture);
+  }
+  if (picture.isNull()) {
+    error = QStringLiteral("Error: unsupported bits allocated (%1)").arg(record->bitsAllocated);
+    return false;
+  }
+  image = std::move(picture);
+  return true;
 }

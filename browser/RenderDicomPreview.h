@@ -17,8 +17,16 @@
 
 struct ImageDicomData;
 class QImage;
+class QString;
 
 void RenderDicomPreview(const ImageDicomData& data, QImage& image);
 
 // The grey level of one value under a window (the rule above, W and C already defaulted).
 int DicomPreviewGrey(double value, double windowCenter, double windowWidth);
+
+// Opens a DICOM file and draws one of its images: the only image of a single-frame file, frame
+// `frame` (counted from 0) of a multi-frame one.  The one preview path of the browser's series
+// preview and of the sub-series dialog.  False, with the reader's reason in error, when the file
+// does not open, the frame does not exist or cannot be decoded; image is then left as it was.
+// No file stays open afterwards.
+bool LoadDicomPreview(const QString& path, int frame, QImage& image, QString& error);

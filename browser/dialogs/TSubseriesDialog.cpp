@@ -1,12 +1,9 @@
 #include "TSubseriesDialog.h"
 
-#include "DicomFile.h"
-#include "ImageDicomData.h"
 #include "RenderDicomPreview.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -17,8 +14,6 @@
 #include <QSpacerItem>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-#include <memory>
 
 void Ui_Dialog::setupUi(QDialog* Dialog) {
   if (Dialog->objectName().isEmpty()) Dialog->setObjectName(QStringLiteral("Dialog"));
@@ -164,13 +159,10 @@ void TSubseriesDialog::itemDoubleClickedSlot(QTableWidgetItem* /*item*/) {
 
 void TSubseriesDialog::ShowPreview() {
   if (selectedRow < 0 || selectedRow >= middleFiles.size()) return;
-  const QString path = QDir(imageFolder).filePath(middleFiles.at(selectedRow));
-  auto record = std::make_unique<ImageDicomData>();
-  ClearImageDicomData(*record);
-  char error[kDicomErrorTextSize] = {};
-  if (OpenDicomFile(QFile::encodeName(path).constData(), *record, error, sizeof error) == 0) return;
   QImage picture;
-  RenderDicomPreview(*record, picture);
-  CloseDicomFile();
-  if (!picture.isNull()) ui.img->setPixmap(QPixmap::fromImage(picture));
+  QString error;
+  // A middle image that does not open leaves the previous picture; the choice stays possible.
+  if (LoadDicomPreview(QDir(imageFolder).filePath(middleFiles.at(selectedRow)), 0, picture, error)) {
+    ui.img->setPixmap(QPixmap::fromImage(picture));
+  }
 }

@@ -3,6 +3,7 @@
 
 #include "DicomFile.h"
 #include "DicomPeerSupport.h"
+#include "GeneratedSeries.h"
 #include "ImageDicomData.h"
 #include "RenderDicomPreview.h"
 
@@ -119,6 +120,53 @@ TEST(RenderDicomPreview, RealCtSliceMatchesDcmtk) {
     }
   }
   EXPECT_GT(brightest - darkest, 40);
+}
+
+TEST(LoadDicomPreview, FilesAndFrames) {
+  if (CtSmallPath().isEmpty()) GTEST_SKIP() << "python3-pydicom is not installed";
+  // A generated multi-frame series with a window of its own (1200 / 3000).
+  vl::dicomgen::CbctSeriesOptions options = vltest::browser::SmallSeries();
+  options.multiFrame = true;
+  const vltest::browser::GeneratedSeries series(options);
+  ASSERT_TRUE(series.ok) << series.error;
+  const QString multiFrame = series.Files().value(0);
+
+  struct Case {
+    const char* name;
+    QString path;
+    int frame;
+    bool ok;
+    QSize size;
+  };
+  const Case cases[] = {
+      {"single frame", CtSmallPath(), 0, true, QSize(128, 128)},
+      {"single frame has no frame 1", CtSmallPath(), 1, false, {}},
+      {"missing file", series.dir.filePath("missing.dcm"), 0, false, {}},
+      {"multi-frame, frame 5", multiFrame, 5, true, QSize(48, 40)},
+      {"multi-frame, last frame", multiFrame, 11, true, QSize(48, 40)},
+      {"multi-frame, past the last frame", multiFrame, 12, false, {}},
+      {"multi-frame, negative frame", multiFrame, -1, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage image(3, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QString error;
+    ASSERT_EQ(LoadDicomPreview(c.path, c.frame, image, error), c.ok) << error.toStdString();
+    if (!c.ok) {
+      EXPECT_FALSE(error.isEmpty());
+      EXPECT_EQ(image.pixel(1, 1), qRgb(255, 0, 0));  // the caller's picture stays
+      continue;
+    }
+    ASSERT_EQ(image.size(), c.size);
+    if (c.path != multiFrame) continue;
+    // Each pixel is the grey of the frame's rescaled value under the file's window.
+    const std::vector<int16_t> values = vltest::browser::ExpectedValues(options, c.frame);
+    ASSERT_EQ(values.size(), 48u * 40u);
+    for (int i = 0; i < 48 * 40; i += 37) {
+      EXPECT_EQ(qRed(image.pixel(i % 48, i / 48)), DicomPreviewGrey(values[static_cast<size_t>(i)], 1200, 3000)) << i;
+    }
+  }
 }
 
 }  // namespace
