@@ -1,10 +1,11 @@
 // TVLOpenerSettingsSlider: what a new row shows, which moves are announced and how, typing into
-// the value field, the maximum, and the caption.
+// the value field, the maximum, the caption, and where the shown row draws its handle.
 
 #include "TVLOpenerSettingsSlider.h"
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -130,6 +132,62 @@ TEST(TVLOpenerSettingsSlider, FormatValue) {
   const std::pair<double, const char*> cases[] = {{2.5, "3"},   {-2.5, "-2"}, {2.49, "2"},
                                                   {-0.4, "0"},  {1e12, "2147483647"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(TVLOpenerSettingsSlider::FormatValue(value), text) << value;
+}
+
+// The middle of the run of pixels of one colour on the slider's middle line, as a fraction of
+// the slider's width; -1 when the colour is not there.
+double HandleAt(const QImage& shot, const QRect& slider, QRgb colour) {
+  const int y = slider.center().y();
+  int first = -1, last = -1;
+  for (int x = slider.left(); x <= slider.right(); ++x) {
+    const QRgb p = shot.pixel(x, y);
+    if (std::abs(qRed(p) - qRed(colour)) <= 8 && std::abs(qGreen(p) - qGreen(colour)) <= 8 &&
+        std::abs(qBlue(p) - qBlue(colour)) <= 8) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  }
+  return first < 0 ? -1 : ((first + last) / 2.0 - slider.left()) / slider.width();
+}
+
+TEST(TVLOpenerSettingsSlider, ShownRowDrawsItsHandleWhereItsValueIs) {
+  vltest::App();
+  QWidget panel;
+  panel.setStyleSheet("background: #303030");
+  panel.resize(352, 40);
+  auto* row = new TVLOpenerSettingsSlider(&panel);
+  row->SetLabelText("Show slice");
+  row->setMaximum(20);
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  QSlider* slider = row->Form().settingsSlider;
+  const QRect sliderRect(slider->mapTo(&panel, QPoint(0, 0)), slider->size());
+  EXPECT_EQ(row->height(), 28);
+  EXPECT_EQ(slider->height(), 7);
+  EXPECT_EQ(row->Form().settingValue->width(), 40);
+
+  const QRgb orange = qRgb(0xff, 0x8c, 0x3c);
+  const QRgb groove = qRgb(0xc8, 0xc8, 0xc8);
+  struct Case {
+    double value;
+    double from;
+    double to;
+  };
+  const Case cases[] = {{0, 0.0, 0.1}, {10, 0.4, 0.6}, {20, 0.9, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    row->setValue(c.value);
+    const QImage shot = panel.grab().toImage();
+    const double at = HandleAt(shot, sliderRect, orange);
+    EXPECT_GE(at, c.from);
+    EXPECT_LE(at, c.to);
+    EXPECT_GE(HandleAt(shot, sliderRect, groove), 0) << "no grey groove";
+  }
+  // Disabled: the dark brown handle, no orange.
+  row->setEnabled(false);
+  const QImage disabled = panel.grab().toImage();
+  EXPECT_LT(HandleAt(disabled, sliderRect, orange), 0);
+  EXPECT_GE(HandleAt(disabled, sliderRect, qRgb(0x7b, 0x55, 0x1c)), 0.9);
 }
 
 }  // namespace
