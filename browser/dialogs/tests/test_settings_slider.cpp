@@ -62,14 +62,29 @@ TEST(TVLOpenerSettingsSlider, MovesAndWhatTheyAnnounce) {
   };
   const Case cases[] = {
       {"value rounds halves up", [](auto& r) { r.setValue(7.5); }, 8, "8", 8},
-      {"negative half rounds up", [](auto& r) { r.setMaximum(10); r.Form().settingsSlider->setMinimum(-10); r.setValue(-2.5); }, -2, "-2", -2},
+      {"negative half rounds up",
+       [](auto& r) {
+         r.Form().settingsSlider->setMinimum(-10);
+         r.setValue(-2.5);
+       },
+       -2, "-2", -2},
       {"same position is not announced", [](auto& r) { r.setValue(0.4); }, 0, "0", std::nullopt},
       {"beyond the maximum stops at it", [](auto& r) { r.setValue(500); }, 99, "99", 99},
       {"silent", [](auto& r) { r.setValueSilently(3); }, 3, "3", std::nullopt},
-      {"NaN counts as 0", [](auto& r) { r.setValueSilently(5); r.setValue(std::numeric_limits<double>::quiet_NaN()); }, 0, "0", 0},
+      {"NaN counts as 0",
+       [](auto& r) {
+         r.setValueSilently(5);
+         r.setValue(std::numeric_limits<double>::quiet_NaN());
+       },
+       0, "0", 0},
       {"typed with a decimal comma", type("12,6"), 13, "12,6", std::nullopt},
       {"typed with a decimal point", type(" 4.5 "), 5, " 4.5 ", std::nullopt},
-      {"typed text that is no number", [type](auto& r) { r.setValueSilently(6); type("abc")(r); }, 0, "abc", std::nullopt},
+      {"typed text that is no number",
+       [type](auto& r) {
+         r.setValueSilently(6);
+         type("abc")(r);
+       },
+       0, "abc", std::nullopt},
       {"maximum below the position", [](auto& r) { r.setValueSilently(9); r.setMaximum(4.4); }, 4, "4", 4},
       {"maximum above the position", [](auto& r) { r.setValueSilently(9); r.setMaximum(20.5); }, 9, "9", std::nullopt},
   };
