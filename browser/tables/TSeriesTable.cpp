@@ -22,7 +22,6 @@
 
 #include <memory>
 #include <set>
-#include <vector>
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "Ui_seriesSettingsDlg.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>

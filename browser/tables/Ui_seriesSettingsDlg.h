@@ -2,8 +2,6 @@
 // The form of the series edit dialog ("Edit DICOM Series"): five line edits for the descriptive
 // attributes of one series, with OK and Cancel.  Built anew on a fresh dialog for every edit.
 
-#include <QCoreApplication>
-
 class QDialog;
 class QFormLayout;
 class QHBoxLayout;

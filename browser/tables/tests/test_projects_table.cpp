@@ -279,6 +279,39 @@ TEST_F(ProjectsTableTest, HeaderStateIsReadBackAndAGarbageFileIsIgnored) {
   }
 }
 
+TEST_F(ProjectsTableTest, ImportPreviewOffersOnlyDeleteAndOpensNothing) {
+  table->importPreview = true;
+  Refill();
+  const int row = RowOf("b");
+  EXPECT_EQ(table->columnWidth(TProjectsTable::ColActions), 30);
+  const bool visible[4] = {false, false, false, true};
+  for (int b = 0; b < 4; ++b) EXPECT_EQ(Button(row, b)->isVisibleTo(table.get()), visible[b]) << b;
+  table->show();
+  QSignalSpy actions(table.get(), &TProjectsTable::projectAction);
+  QSignalSpy selected(table.get(), &TProjectsTable::projectSelected);
+  const QPoint centre = table->visualItemRect(table->item(row, TProjectsTable::ColName)).center();
+  QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+  EXPECT_EQ(actions.count(), 0);
+  EXPECT_GE(selected.count(), 1);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  Button(row, 0)->click();
+  EXPECT_EQ(actions.count(), 0);
+}
+
+TEST_F(ProjectsTableTest, UpAndDownMoveAndAnnounceTheProject) {
+  table->sortByColumn(TProjectsTable::ColName, Qt::AscendingOrder);
+  table->setCurrentCell(0, TProjectsTable::ColName);
+  const std::pair<Qt::Key, QString> steps[] = {{Qt::Key_Down, "b.pr"}, {Qt::Key_Down, "c.pr"}, {Qt::Key_Up, "b.pr"}};
+  for (const auto& [key, expected] : steps) {
+    QSignalSpy selected(table.get(), &TProjectsTable::projectSelected);
+    QTest::keyClick(table.get(), key);
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.at(0).at(0).toString(), expected);
+  }
+  QSettings info(data.path() + "/patientinfo.xml", QSettings::IniFormat);
+  EXPECT_EQ(info.value("PROJECT_NAME").toString(), "b");
+}
+
 TEST_F(ProjectsTableTest, AnEmptyTableIgnoresPointerAndKeys) {
   table->ClearProjects();
   QSignalSpy selected(table.get(), &TProjectsTable::projectSelected);

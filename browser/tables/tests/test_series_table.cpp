@@ -312,6 +312,18 @@ TEST_F(SeriesTableTest, EditGoesIntoTheRowTheDatabaseAndChangesSeriesIni) {
   EXPECT_FALSE(QFile::exists(dbFolder + "Storage/" + kStudy + "/MR2/changesSeries.ini"));
 }
 
+TEST_F(SeriesTableTest, AnEditThatCannotBeFiledIsReported) {
+  // The saved screenshots' series has no folder here: the database takes the edit, the edit
+  // file cannot be written, and the user is told so (no folder is made for it).
+  vltest::MessageRecorder messages;
+  AnswerEditDialog({{"commentTxt", "checked"}}, true);
+  table->btnEditClicked(Button(RowOf("SavedImages"), 2));
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_TRUE(messages.Messages()[0].text.contains("changesSeries.ini")) << messages.Messages()[0].text.toStdString();
+  EXPECT_FALSE(QDir(dbFolder + "Storage/" + kStudy + "/SavedImages").exists());
+  EXPECT_EQ(table->item(RowOf("SavedImages"), TSeriesTable::ColComment)->text(), "checked");
+}
+
 TEST_F(SeriesTableTest, RowButtonsActOnTheirOwnRowAfterSorting) {
   for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
     table->sortByColumn(TSeriesTable::ColDescription, order);
