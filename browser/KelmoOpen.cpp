@@ -4,7 +4,12 @@
 #include "DicomIdentity.h"
 #include "FileSystem.h"
 #include "GlobalSettings.h"
+#include "MessageSink.h"
 #include "TLoader.h"
+#include "TProjectsTable.h"
+#include "TSeriesTable.h"
+#include "TStudiesTable.h"
+#include "TXmlDatabase.h"
 #include "TProgressSplash.h"
 #include "TSimpleLogger.h"
 
@@ -54,9 +59,26 @@ KelmoOpen::KelmoOpen(QWidget* parent)
   SetApplicationFolder(applicationFolder_);
   GlobalSettingsOpen();
   settings_ = std::make_unique<QSettings>(applicationFolder_ + "options.ini", QSettings::IniFormat);
+  // The catalogue of imported studies.  A list that does not load is reported and never written
+  // back, so a damaged list is not replaced by an empty one.
+  databaseFolder_ = DatabaseFolder();
+  database_ = std::make_unique<TXmlDatabase>();
+  if (!database_->Load(databaseFolder_)) {
+    GlobalLog("KelmoOpen::KelmoOpen: the study database did not load: " + database_->LastError());
+    if (HasGui()) {
+      vl::ShowOkMessage(vl::MessageKind::Critical, tr("Study database"),
+                        tr("The study database in %1 could not be read: %2\nThe damaged list is left as it "
+                           "is and nothing is written to it.")
+                            .arg(databaseFolder_, database_->LastError()));
+    }
+  }
 }
 
-KelmoOpen::~KelmoOpen() = default;
+KelmoOpen::~KelmoOpen() {
+  if (studiesTable) studiesTable->SaveSortState();
+  if (seriesTable) seriesTable->SaveSortState();
+  if (projectsTable) projectsTable->SaveSortState();
+}
 
 void KelmoOpen::ReopenSettings() {
   settings_.reset();

@@ -4,10 +4,13 @@
 //
 // Built so far: the data folders, the command-line file lists (reading, DICOM order, the axial
 // check of a create-STL run, both on the DICOM reading), the second-instance lock and the
-// browser's own settings object.  Not built yet, and only logged when
-// called: the cloud client (ConnectAssetCloud), patient CDs (BurnFromCommandLine,
-// ImportFileListFromTemp), the DICOM import dialog and wizard (ImportDicomFilesDialog) and opening
-// projects from the browser (projectPressed).
+// browser's own settings object, the study database with what its tables ask of the window (the
+// study, series and project chain, the preview, deletions, opening series and projects) and a plain
+// folder import.  Not built yet, and only logged or reported when called: the cloud client
+// (ConnectAssetCloud), patient CDs (BurnFromCommandLine, ImportFileListFromTemp, cdMenuPressed),
+// ZIP exports and the DICOM import wizard (ImportDicomFilesDialog).
+
+#include "TProjectActions.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -16,9 +19,19 @@
 #include <functional>
 #include <memory>
 
+class QAction;
+class QImage;
+class QLabel;
 class QLockFile;
 class QSettings;
+class TButton;
 class TLoader;
+class TProjectsTable;
+class TScrollVLLabel;
+class TSeriesTable;
+class TStudiesTable;
+class TVLOpenerSettingsSlider;
+class TXmlDatabase;
 
 class KelmoOpen : public QMainWindow {
   Q_OBJECT
@@ -97,6 +110,72 @@ class KelmoOpen : public QMainWindow {
   // Hooks for the DICOM reading, which lives in the volume library.
   void SetDicomFileFilter(DicomFileFilter filter) { dicomFilter_ = std::move(filter); }
   void SetInstanceNumberReader(InstanceNumberReader reader) { instanceNumber_ = std::move(reader); }
+
+  // ---- study database, tables and preview ----
+  // The one study database of the browser, loaded from DatabaseFolder() by the constructor.
+  TXmlDatabase* XmlDatabase() const { return database_.get(); }
+  // The database folder this window works on (DatabaseFolder() at construction), ending in "/".
+  QString DatabaseFolderPath() const { return databaseFolder_; }
+  // "<database folder>Storage/<study>/<series>/".
+  QString SeriesFolderPath(const QString& studyKey, const QString& seriesKey) const;
+  // Files one DICOM file into the database: rows for a new study, series and image, the counts,
+  // the copy into "Storage/<study>/<series>/" (owner-only).  With `saveAndRefresh` the lists are
+  // saved and the studies table refilled.  False when the file is not imported (not DICOM, already
+  // there, or the copy failed; `error` says which).
+  bool ImportDicomFile(const QString& path, bool saveAndRefresh, QString* error = nullptr);
+  // Imports every file below the folder (sub-folders included) with a progress dialog; returns the
+  // number of new files.
+  int ImportFolderIntoDatabase(const QString& folder);
+
+  // Set by the window that places them (TKelmoViewImpl).
+  TStudiesTable* studiesTable = nullptr;
+  TSeriesTable* seriesTable = nullptr;
+  TProjectsTable* projectsTable = nullptr;
+  TScrollVLLabel* imgLbl = nullptr;
+  TVLOpenerSettingsSlider* sliceSlider = nullptr;
+  QLabel* previewTextDark = nullptr;
+  QLabel* previewTextLight = nullptr;
+  TButton* viewImageButton = nullptr;
+  QLabel* patientInfoLabel = nullptr;
+
+  QString currentStudyKey;
+  QString currentSeriesKey;
+  QString currentProjectName;
+  int previewSlice = 0;
+  bool showPatientNames = true;
+
+ public slots:
+  void cleanImage(const QString& studyKey);
+  void updateImage(const QString& studyKey, const QString& seriesKey, int slice = 0, bool force = false);
+  void sliderMove(int position);
+  void previewWheelMoved(int step);
+  void showImagePressed();
+  void updateProjectsTable(const QString& studyKey, const QString& seriesKey);
+  void updateProjectsTable();
+  void deleteStdPressed(const QString& studyKey, bool dontAsk);
+  void deleteSerPressed(const QString& studyKey, const QString& seriesKey);
+  void deleteSerPressedNoAsk(const QString& studyKey, const QString& seriesKey);
+  void openZipExpPressed(QAction* action, const QString& studyKey, const QString& seriesKey);
+  void cdMenuPressed(const QString& actionKey, const QString& studyKey);
+  void callSubSeriesSlot(const QString& studyKey, const QString& seriesKey);
+  void projectPressed(const QString& text, const QString& folder, TProjectActions action);
+  void projectSelectSlot(const QString& fileName, const QString& folder);
+  void updatePatientInfoSlot(const QString& text);
+  void showHidePatientNameClicked(bool show);
+  void updateProgressBar(const QString& text, double value);
+  void importMenuPressed(const QString& actionKey);
+
+ private:
+  void ShowPreviewPicture(const QImage& image);
+  void ClearPreview();
+  bool DeleteSeriesFiles(const QString& studyKey, const QString& seriesKey);
+  void subSerPressed();
+
+  std::unique_ptr<TXmlDatabase> database_;
+  QString databaseFolder_;
+  int previewImageCount_ = 0;
+  bool previewMultiFrame_ = false;
+  QStringList previewFiles_;
 
  private:
   QStringList ReadListFile(const QString& listFile, bool createStl) const;

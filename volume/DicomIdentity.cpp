@@ -56,6 +56,8 @@ int ReadDicomFileIdentity(const QString& path, StudyRowTexts& study, SeriesRowTe
   study.institutionName = text(DCM_InstitutionName);
   study.referringPhysicianName = text(DCM_ReferringPhysicianName);
   study.studyDate = text(DCM_StudyDate);
+  study.studyTime = text(DCM_StudyTime);
+  study.accessionNumber = text(DCM_AccessionNumber);
 
   // Series that share a UID but differ in number are filed apart.
   series.seriesIdentity = text(DCM_SeriesInstanceUID, Scope::TopLevel) + text(DCM_SeriesNumber, Scope::TopLevel);
@@ -65,9 +67,16 @@ int ReadDicomFileIdentity(const QString& path, StudyRowTexts& study, SeriesRowTe
   series.spacingBetweenSlices = text(DCM_SpacingBetweenSlices);
   series.sliceThickness = text(DCM_SliceThickness);
   series.numberOfFrames = text(DCM_NumberOfFrames);
+  series.seriesInstanceUid = text(DCM_SeriesInstanceUID, Scope::TopLevel);
+  series.seriesTime = text(DCM_SeriesTime);
+  series.bodyPartExamined = text(DCM_BodyPartExamined);
+  series.protocolName = text(DCM_ProtocolName);
 
   image.instanceNumber = text(DCM_InstanceNumber);
   image.imageComments = text(DCM_ImageComments);
+  image.imageType = text(DCM_ImageType);
+  image.contentDate = text(DCM_ContentDate);
+  image.contentTime = text(DCM_ContentTime);
   return 1;
 }
 

@@ -16,6 +16,8 @@ struct StudyRowTexts {
   QString institutionName;
   QString referringPhysicianName;
   QString studyDate;  // as stored
+  QString studyTime;  // as stored
+  QString accessionNumber;
 };
 
 struct SeriesRowTexts {
@@ -26,9 +28,16 @@ struct SeriesRowTexts {
   QString spacingBetweenSlices;
   QString sliceThickness;
   QString numberOfFrames;
+  QString seriesInstanceUid;  // the UID alone
+  QString seriesTime;
+  QString bodyPartExamined;
+  QString protocolName;
 };
 
 struct ImageRowTexts {
   QString instanceNumber;
   QString imageComments;
+  QString imageType;  // the value as stored, parts joined by "\\"
+  QString contentDate;
+  QString contentTime;
 };

@@ -13,6 +13,7 @@
 #include "PlannerModule.h"
 #include "TDllLoader.h"
 #include "TKelmoViewImpl.h"
+#include "TStudiesTable.h"
 #include "TLoader.h"
 #include "TRawData.h"
 #include "TfrmMainForm.h"
