@@ -43,12 +43,14 @@ QLineEdit { color: white; background: transparent; border: 1px solid white; min-
 QPushButton#importButton { color: white; background-color: #33373d; border: 1px solid #ff8c3c;
                            border-radius: 4px; padding: 6px 14px; }
 QPushButton#importButton:hover { background-color: #ff8c3c; color: black; }
-QTableWidget { background-color: #2b2e33; alternate-background-color: #30343a; color: #e6e6e6;
-               gridline-color: #3a3e45; border: 1px solid #3a3e45;
+QTableWidget { background-color: black; color: white; gridline-color: #3a3e45; border: none;
                selection-background-color: #ff8c3c; selection-color: #000000; }
-QHeaderView::section { background-color: #33373d; color: #e6e6e6; border: none;
-                       border-right: 1px solid #23252a; padding: 4px; }
-QTableCornerButton::section { background-color: #33373d; border: none; }
+QHeaderView { background-color: black; }
+QHeaderView::section { color: white; }
+QScrollBar:horizontal { height: 3px; border: 1px solid #444444; background: #444444; margin: 0px; }
+QScrollBar::handle:horizontal { background: #888888; min-width: 20px; }
+QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0px; }
+QTableCornerButton::section { background-color: black; border: none; }
 )";
 
 QLabel* PanelTitle(const QString& text, QWidget* parent) {
@@ -168,13 +170,12 @@ QWidget* TKelmoViewImpl::BuildPatientPanel(QWidget* parent) {
   layout->setContentsMargins(10, 0, 10, 10);
   layout->addWidget(PanelTitle(tr("PATIENT"), panel));
 
-  auto* filters = new QHBoxLayout;
-  filters->setSpacing(5);
   searchLineEdit_ = new QLineEdit(panel);
   searchLineEdit_->setObjectName("searchLineEdit");
   searchLineEdit_->setPlaceholderText(tr("Search"));
-  filters->addWidget(searchLineEdit_, 1);
-  filters->addSpacing(20);
+  layout->addWidget(searchLineEdit_);
+  auto* filters = new QHBoxLayout;
+  filters->setSpacing(5);
   anyTimeFilterBtn_ = FilterButton("anyTimeFilterBtn", tr("Any time"), QString(), panel);
   todayFilterBtn_ = FilterButton("todayFilterBtn", tr("Today"), "#6AE3DC", panel);
   weekFilterBtn_ = FilterButton("weekFilterBtn", tr("Week"), "#E39267", panel);
@@ -185,7 +186,7 @@ QWidget* TKelmoViewImpl::BuildPatientPanel(QWidget* parent) {
     filters->addWidget(button);
   }
   anyTimeFilterBtn_->setChecked(true);
-  filters->addSpacing(20);
+  filters->addSpacing(40);
   // The import-type buttons toggle among themselves and filter nothing yet.
   importTypeGroup_ = new QButtonGroup(this);
   const QList<QPair<QString, QString>> importTypes = {{"allImportTypeFilterBtn", tr("All")},
@@ -198,6 +199,7 @@ QWidget* TKelmoViewImpl::BuildPatientPanel(QWidget* parent) {
     filters->addWidget(button);
     if (type.first == "allImportTypeFilterBtn") button->setChecked(true);
   }
+  filters->addStretch(1);
   layout->addLayout(filters);
 
   studiesTable = new TStudiesTable(panel);
