@@ -255,6 +255,8 @@ void TItem3DCollection::CutObjectsWithSculptingPolygon(const QPolygonF& polygon)
   }
 
   std::vector<TImplant*> cut;
+  // Each cut object's mesh as it was before the cut, for its undo step.
+  std::vector<TImplantShape> uncut;
   for (TImplant* object : objects) {
     GlobalLog("CutObjectsWithSculptingPolygon for START:" + object->GetName());
     GlobalLog("CutObjectsWithSculptingPolygon for IsSurfaceClosed");
@@ -295,6 +297,7 @@ void TItem3DCollection::CutObjectsWithSculptingPolygon(const QPolygonF& polygon)
       loop->InsertNextPoint(local);
     }
     GlobalLog("CutObjectsWithSculptingPolygon before cutting");
+    TImplantShape before = mesh->KeepImplantShape();
     bool changed = false;
     if (closed) {
       GlobalLog("CutObjectsWithSculptingPolygon surface closed");
@@ -320,15 +323,25 @@ void TItem3DCollection::CutObjectsWithSculptingPolygon(const QPolygonF& polygon)
       if (!file.isEmpty()) ReloadInPlace(object, file, centre);
       changed = false;
     }
-    if (changed) cut.push_back(object);
+    if (changed) {
+      cut.push_back(object);
+      uncut.push_back(std::move(before));
+    }
     GlobalLog("CutObjectsWithSculptingPolygon for END");
   }
 
   for (TImplant* object : objects) {
     GlobalLog("save modified " + object->GetName());
     // An object whose cut failed keeps its file and gets no empty undo step.
-    if (std::find(cut.begin(), cut.end(), object) == cut.end()) continue;
+    const auto found = std::find(cut.begin(), cut.end(), object);
+    if (found == cut.end()) continue;
+    // The step's first snapshot must see the mesh as it was before the cut, so the cut is put
+    // aside while the step opens.
+    TImplantVTK* body = object->GetImplantMesh();
+    const TImplantShape after = body->KeepImplantShape();
+    body->ShowImplantShape(uncut[static_cast<size_t>(found - cut.begin())]);
     const int undo = services.StartUndoOperation(object, tr("Cut Scan"), 0);
+    body->ShowImplantShape(after);
     SaveModifiedMesh(object);
     services.EndUndoOperation(undo, 0);
   }

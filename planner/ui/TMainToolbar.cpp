@@ -1,9 +1,13 @@
 #include "TMainToolbar.h"
 
 #include <QMenu>
+#include <QSettings>
 
 TMainToolbar::TMainToolbar(const QString& name, int startFlags, QWidget* parent)
-    : QToolBar(name, parent), startFlags_(startFlags), contrastMenu_(new QMenu(this)) {
+    : QToolBar(name, parent),
+      startFlags_(startFlags),
+      contrastMenu_(new QMenu(this)),
+      fromProjectSuffix_(tr(" (from Project)")) {
   setObjectName(name);
   connect(this, &QToolBar::topLevelChanged, this, &TMainToolbar::toolbarMovedSignal);
   connect(this, &QToolBar::orientationChanged, this, &TMainToolbar::toolbarMovedSignal);
@@ -14,7 +18,7 @@ void TMainToolbar::contrastButtonPressed(bool show) {
   if (show) contrastMenu_->popup(mapToGlobal(rect().bottomLeft()));
 }
 
-void TMainToolbar::removeAddedTools() {}
+TMainToolbar::~TMainToolbar() = default;
 
 void TMainToolbar::annotationFinish() {}
 void TMainToolbar::distanceFinish() {}

@@ -3,12 +3,25 @@
 //
 // Built so far: its name, the start flags, its orientation (which the main window remembers in
 // the settings), the moved signal, the slots the 2D item collection's finished items reach, the
-// window/level preset menu (emptied and rebuilt; no presets are kept yet) and the removal of tools a
-// project added (there are no tool files yet, so there is nothing to remove).
+// window/level preset menu (emptied and rebuilt; no presets are kept yet), and the guide-tool
+// families a project carries (TMainToolbarTools.cpp).
+//
+// The guide-tool library is four INI files in the planner's data folder, one group per tool:
+// implant sleeves "sleeves.imp", pin sleeves "sleeves.pin", implant model tools "models.imp" and
+// pin model tools "models.pin".  A saved project carries a copy of every tool its implants use,
+// under a name of its own ("0_" + name + " (from Project)"), and the implants record those names;
+// opening the project adds the copies to the library, marked FromProject, and closing the
+// planner removes them again.
 
+#include <QStringList>
 #include <QToolBar>
 
+#include <memory>
+
+class CXml;
 class QMenu;
+class QSettings;
+class TImplant;
 
 class TMainToolbar : public QToolBar {
   Q_OBJECT
@@ -21,11 +34,34 @@ class TMainToolbar : public QToolBar {
   // The window/level preset menu (rebuilt by contrastButtonPressed).
   QMenu* ContrastMenu() const { return contrastMenu_; }
 
+  // ---- guide-tool library (TMainToolbarTools.cpp) ----
+  // The four library files, opened at the first use in the planner's data folder and kept.
+  QSettings* PinSleeveLibrary();
+  QSettings* PinModelLibrary();
+  QSettings* ImplantSleeveLibrary();
+  QSettings* ImplantModelLibrary();
+  // The implants (kind 8) of the 3D collection that use the tool, in collection order, with the
+  // use: 1 sleeve, 2 model tool, 3 guide.  True when there is at least one.
+  bool CollectToolUsers(const QString& name, QList<TImplant*>& users, QList<int>& kinds) const;
+  // The name a tool gets in a project: "0_" + name + suffix, or for a copy from a project the
+  // counter before its first "_" plus one, "_" and the rest.
+  QString ProjectToolName(const QString& name) const;
+  ~TMainToolbar() override;
+
  public Q_SLOTS:
   // Rebuilds the window/level preset menu and, with show, pops it up under the toolbar.
   void contrastButtonPressed(bool show);
-  // Removes the tools that a project added to the tool files.
+  // Removes the tools that a project added from the four tool files; removeAddedTool from one.
   void removeAddedTools();
+  void removeAddedTool(QSettings* currentIni);
+  // The four families under prefix ("TOOLS::" in a project) + "ImplantSleeves::",
+  // "PinSleeves::", "ImplantModels::", "PinModels::"; each used tool under its project name,
+  // which its implants take.
+  void saveSleevesGuidesModelsToXML(CXml* xml, QString prefix);
+  void saveToolToXML(CXml* xml, QString prefix, QStringList group, QSettings* currentIni);
+  // Reads the families back into the library files, each group marked FromProject.
+  void loadSleevesGuidesModelsFromXML(CXml* xml, QString prefix);
+  void loadToolFromXML(CXml* xml, QString prefix, QSettings* currentIni);
   void annotationFinish();
   void distanceFinish();
   void angleFinish();
@@ -39,4 +75,9 @@ class TMainToolbar : public QToolBar {
  private:
   int startFlags_;
   QMenu* contrastMenu_;
+  // ---- guide-tool library ----
+  QSettings* Library(std::unique_ptr<QSettings>& library, const char* file);
+  std::unique_ptr<QSettings> pinSleeves_, pinModels_, implantSleeves_, implantModels_;
+  // " (from Project)", translated once.
+  QString fromProjectSuffix_;
 };

@@ -1227,6 +1227,11 @@ class TfrmMainForm : public QMainWindow,
   // The splash while a project is written (owned by WriteProjectFiles), so the voxel file and the
   // collections' writers can advance it; null otherwise.
   class TProgressSplash* projectSplash_ = nullptr;
+
+  // ---- bookmarks of the panoramic frame (TfrmMainFormBookmarks.cpp) ----
+  // The panoramic frame when it is enabled, bound to a panoramic view and on a curve of at least
+  // two samples: a bookmark then keeps and gives back its position and cross-section angle.
+  class TDentalCoordinate* BookmarkFrame();
 };
 
 // The single planner main window; null while no planner runs.

@@ -250,7 +250,14 @@ bool TfrmMainForm::FinishToothScaling3D() {
   if (view3D_) view3D_->RemoveLeaderLine();
   TImplant* tooth = GrabbedObject3D();
   if (!tooth || !tooth->GetImplantMesh()) return false;
+  // The step's first snapshot must see the tooth as it was before the drag: the scaling shown is
+  // put aside (factors 1, the origin kept) while the step opens, then shown again and applied.
+  double scale[3];
+  tooth->GetScale(scale);
+  const double unscaled[3] = {1.0, 1.0, 1.0};
+  tooth->SetScale(unscaled);
   const int step = StartUndoOperation(tooth, "Scale Tooth", 0);
+  tooth->SetScale(scale);
   tooth->GetImplantMesh()->ApplyScale();
   EndUndoOperation(step, 0);
   RefreshVisibleWindows();

@@ -63,6 +63,7 @@ class TCurveVTK;
 class TNerve;
 class TPolyObjectVTK;
 class TImplantVTK;
+struct TImplantShape;
 class TWidget2D;
 class vtkActor;
 class vtkRenderer;
@@ -135,8 +136,9 @@ class TImplant : public TItem3D {
   void LoadFromXML(CXml* store, const QString& prefix) override;
   // Undo snapshot (TImplantUndo.cpp): the base's deleted mark and visibility, the pose (the
   // implant mesh's placement, the rotation about the first axis), the stored directions and the
-  // shown parts (the sleeve rebuilt when it was there).  Restoring re-places every part.  The
-  // mesh's own shape (a scale already applied to it) is not part of it.
+  // shown parts (the sleeve rebuilt when it was there), the implant mesh's shape and file (a cut
+  // or an applied scale) and the opacity of the mesh and its parts.  Restoring re-places every
+  // part.
   int SaveUndoState(int objectCreated) override;
   int RestoreUndoState(int index) override;
 
@@ -156,6 +158,15 @@ class TImplant : public TItem3D {
   void SetGuideName(const QString& value) { guideName = value; }
   QString GetModelToolName() const { return modelToolName; }
   void SetModelToolName(const QString& value) { modelToolName = value; }
+  // The names of the project's copies of the sleeve, model tool and guide (set when a project
+  // is saved and the library holds the tool; empty otherwise).  The project record stores them
+  // in place of the library names, which it stores when there is no copy.
+  QString GetProjectSleeveName() const { return projectSleeveName; }
+  void SetProjectSleeveName(const QString& value) { projectSleeveName = value; }
+  QString GetProjectModelToolName() const { return projectModelToolName; }
+  void SetProjectModelToolName(const QString& value) { projectModelToolName = value; }
+  QString GetProjectGuideName() const { return projectGuideName; }
+  void SetProjectGuideName(const QString& value) { projectGuideName = value; }
   // MODEL_NAME; an empty name is stored as "Custom".
   QString GetModelName() const { return modelName; }
   void SetModelName(const QString& value);
@@ -431,6 +442,9 @@ class TImplant : public TItem3D {
   QString sleeveName;
   QString guideName;
   QString modelToolName;
+  QString projectSleeveName;
+  QString projectModelToolName;
+  QString projectGuideName;
   QString stlFileName;
   QString modelName;
   QString manufacturerName;
@@ -497,6 +511,12 @@ class TImplant : public TItem3D {
     int centerlineVisible = 0;
     std::array<int, kPartCount> partShown{};
     bool sleeveBuilt = false;
+    // The mesh's shape (shared with the neighbouring slots while it does not change), the
+    // object's mesh file and the opacities of the implant mesh and of each part.
+    std::shared_ptr<const TImplantShape> bodyShape;
+    QString stlFileName;
+    double bodyOpacity = 1.0;
+    std::array<double, kPartCount> partOpacity{};
   };
   std::array<PoseSnapshot, kUndoRingSize> poseSnapshots{};
 

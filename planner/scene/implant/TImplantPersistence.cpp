@@ -124,11 +124,14 @@ void TImplant::SaveToXML(CXml* store, const QString& prefix) {
   store->SetStringData(prefix + "IMPLANT_ORIGINAL_NAME", originalName);
   store->SetColorData(prefix + "IMPLANT_ORIGINAL_COLOR::", implantColor);
   store->SetIntData(prefix + "IS_IMPLANT_NAMED", named ? 1 : 0);
-  store->SetStringData(prefix + "IMPLANT_SLEEVE_NAME", sleeveName);
+  // The project's copies of the tools when it carries them, else the library's names.
+  const auto stored = [](const QString& copy, const QString& own) { return copy.isEmpty() ? own : copy; };
+  store->SetStringData(prefix + "IMPLANT_SLEEVE_NAME", stored(projectSleeveName, sleeveName));
   // Readers skip IMPLANT_MODEL_NAME whenever IMPLANT_GUIDE_NAME is present, so an empty guide
   // name is not written: it would drop the model-tool name on the next load.
-  if (!guideName.isEmpty()) store->SetStringData(prefix + "IMPLANT_GUIDE_NAME", guideName);
-  store->SetStringData(prefix + "IMPLANT_MODEL_NAME", modelToolName);
+  const QString guide = stored(projectGuideName, guideName);
+  if (!guide.isEmpty()) store->SetStringData(prefix + "IMPLANT_GUIDE_NAME", guide);
+  store->SetStringData(prefix + "IMPLANT_MODEL_NAME", stored(projectModelToolName, modelToolName));
   store->SetDoubleData(prefix + "DRILL_LENGTH", drillLength);
   store->SetIntData(prefix + "SAME_MANUFACTURER_IMPLANTS_COUNT", sameManufacturer.size());
   for (int i = 0; i < sameManufacturer.size(); ++i) {

@@ -8,11 +8,26 @@
 #include "xMarker.h"
 
 #include <vtkActor.h>
+#include <vtkProperty.h>
 
 #include <algorithm>
 
 using implantmath::Normalise;
 using implantmath::Perpendicular;
+
+namespace {
+
+double OpacityOf(const TPolyObjectVTK* mesh) {
+  return mesh ? mesh->GetActor()->GetProperty()->GetOpacity() : 1.0;
+}
+
+void SetOpacityOf(TPolyObjectVTK* mesh, double opacity) {
+  if (!mesh || mesh->GetActor()->GetProperty()->GetOpacity() == opacity) return;
+  mesh->GetActor()->GetProperty()->SetOpacity(opacity);
+  mesh->GetActor()->Modified();
+}
+
+}  // namespace
 
 int TImplant::SaveUndoState(int objectCreated) {
   // The base keeps the deleted mark and visibility in its own table; the pose goes here.
@@ -38,6 +53,20 @@ int TImplant::SaveUndoState(int objectCreated) {
     snapshot.partShown[static_cast<size_t>(i)] = part ? part->IsVisible() : 0;
   }
   snapshot.sleeveBuilt = parts[kSleeve] != nullptr;
+  snapshot.stlFileName = stlFileName;
+  if (body) {
+    // The previous slot's shape is shared while the mesh is the same one.
+    TImplantShape shape = body->KeepImplantShape();
+    const PoseSnapshot& previous = poseSnapshots[static_cast<size_t>((slot + kUndoRingSize - 1) % kUndoRingSize)];
+    if (previous.bodyShape && previous.bodyShape->mesh == shape.mesh &&
+        previous.bodyShape->fileName == shape.fileName)
+      snapshot.bodyShape = previous.bodyShape;
+    else
+      snapshot.bodyShape = std::make_shared<const TImplantShape>(std::move(shape));
+  }
+  snapshot.bodyOpacity = OpacityOf(body.get());
+  for (int i = 0; i < kPartCount; ++i)
+    snapshot.partOpacity[static_cast<size_t>(i)] = OpacityOf(parts[static_cast<size_t>(i)].get());
   return slot;
 }
 
@@ -46,6 +75,9 @@ int TImplant::RestoreUndoState(int index) {
   const PoseSnapshot& snapshot = poseSnapshots[static_cast<size_t>(index)];
   if (!snapshot.saved) return -1;
 
+  // The shape first: the pose below places the mesh as it was then.
+  if (snapshot.bodyShape && body) body->ShowImplantShape(*snapshot.bodyShape);
+  stlFileName = snapshot.stlFileName;
   if (snapshot.bodyPose && body) {
     // Only the placement: the actor's visibility, picking and drag flags stay as they are.
     vtkActor* actor = body->GetActor();
@@ -82,6 +114,9 @@ int TImplant::RestoreUndoState(int index) {
     centerlineVisible = snapshot.centerlineVisible;
     UpdateCenterlineTubes();
   }
+  SetOpacityOf(body.get(), snapshot.bodyOpacity);
+  for (int i = 0; i < kPartCount; ++i)
+    SetOpacityOf(parts[static_cast<size_t>(i)].get(), snapshot.partOpacity[static_cast<size_t>(i)]);
   DropSliceCaches();
   RequestRender();
   return 1;

@@ -92,12 +92,16 @@ class SculptServices : public item3dtest::Services {
     QString fileAtStart;
     QString fileAtEnd;
     bool closed = false;
+    // The snapshots the main window would take when the step opens and closes.
+    int startSlot = -1;
+    int endSlot = -1;
   };
   std::vector<Step> steps;
 
   int StartUndoOperation(TUndoObject* object, const QString& text, int flag) override {
     auto* implant = qobject_cast<TImplant*>(object);
     steps.push_back({object, text, implant ? implant->GetSTLFileName() : QString(), QString()});
+    if (object) steps.back().startSlot = object->SaveUndoState(flag);
     return item3dtest::Services::StartUndoOperation(object, text, flag);
   }
   int EndUndoOperation(int index, int) override {
@@ -108,6 +112,7 @@ class SculptServices : public item3dtest::Services {
     auto* implant = qobject_cast<TImplant*>(step.object);
     step.fileAtEnd = implant ? implant->GetSTLFileName() : QString();
     step.closed = true;
+    if (step.object) step.endSlot = step.object->SaveUndoState(0);
     return 1;
   }
 };
@@ -253,6 +258,19 @@ TEST_F(SculptTest, CutsOnlyVisibleModelsWithOneUndoStepEachAndKeepsTheirPlace) {
     EXPECT_EQ(step.text, "Cut Scan");
     EXPECT_TRUE(step.closed);
     EXPECT_NE(step.fileAtStart, step.fileAtEnd);  // the step holds the file before and after
+  }
+  // Undo gives back each model's uncut mesh and file, Redo the cut ones.
+  const std::vector<std::pair<TImplant*, double>> uncut = {{first, 9600}, {second, 4800}};
+  for (size_t k = 0; k < uncut.size(); ++k) {
+    TImplant* object = uncut[k].first;
+    const SculptServices::Step& step = services.steps[k];
+    const double cutVolume = Volume(object->GetImplantMesh()->GetPolyData());
+    ASSERT_EQ(object->RestoreUndoState(step.startSlot), 1);
+    EXPECT_NEAR(Volume(object->GetImplantMesh()->GetPolyData()), uncut[k].second, 1e-3) << k;
+    EXPECT_EQ(object->GetSTLFileName(), step.fileAtStart);
+    ASSERT_EQ(object->RestoreUndoState(step.endSlot), 1);
+    EXPECT_NEAR(Volume(object->GetImplantMesh()->GetPolyData()), cutVolume, 1e-9) << k;
+    EXPECT_EQ(object->GetSTLFileName(), step.fileAtEnd);
   }
   // Each closed model was cut with its own temporary model, which went again.
   EXPECT_EQ(services.removedNames.count("sculpt_test"), 2);

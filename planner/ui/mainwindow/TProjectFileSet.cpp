@@ -103,6 +103,29 @@ bool TProjectFileSet::ExtractDentalTemplates(const CXml& store, const QString& d
   return true;
 }
 
+QString TProjectFileSet::ShippedTemplateFolder() {
+  return QCoreApplication::applicationDirPath() + "/../Resources-VL/3D_Templates/";
+}
+
+int TProjectFileSet::SeedWizardTemplates(const QString& dataFolder, const QString& shippedFolder) {
+  const QString base = dataFolder + "3D_Templates/";
+  int copied = 0;
+  for (int i = 0; i < 4; ++i) {
+    const QString name = "Wizard_Template_" + QString::number(i) + ".3dv";
+    const QString source = QDir(shippedFolder).filePath(name);
+    if (QFileInfo::exists(base + name) || !QFileInfo::exists(source)) continue;
+    QDir().mkpath(base);
+    if (QFile::copy(source, base + name)) {
+      // The installed file may be read-only; the user's copy is the user's to change.
+      QFile::setPermissions(base + name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+      ++copied;
+    } else {
+      GlobalLog("SeedWizardTemplates: cannot copy " + source + " to " + base);
+    }
+  }
+  return copied;
+}
+
 void TProjectFileSet::CopyDefaultDentalTemplates(const QString& dataFolder) {
   const QString base = dataFolder + "3D_Templates";
   QDir().mkpath(base + "/CT/Dental");

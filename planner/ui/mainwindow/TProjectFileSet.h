@@ -58,6 +58,11 @@ class TProjectFileSet {
   // ("X-Ray", "Bones", "Soft Tissues", "Teeth"), then "Wizard_Template_0.3dv" to "Default",
   // through a private temporary file.  Failures are reported; the other templates go on.
   static void CopyDefaultDentalTemplates(const QString& dataFolder);
+  // The wizard templates the installation ships: <program folder>/../Resources-VL/3D_Templates/.
+  static QString ShippedTemplateFolder();
+  // Copies each shipped "Wizard_Template_<i>.3dv" (i = 0..3) that dataFolder + "3D_Templates/"
+  // lacks; the user's own templates are never replaced.  Answers how many were copied.
+  static int SeedWizardTemplates(const QString& dataFolder, const QString& shippedFolder);
 
   // ---- patientinfo.xml -------------------------------------------------------------------------
   // Sets LAST_MODIFIED in dataFolder + "/patientinfo.xml" (an INI file; the browser's own keys

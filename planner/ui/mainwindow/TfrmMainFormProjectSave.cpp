@@ -110,5 +110,7 @@ int TfrmMainForm::sendProjectToDentist() {
 
 void TfrmMainForm::CopyDefaultDentalTemplates() {
   if ((startFlags & 0x01) != 0) return;  // a patient CD's data folder is not ours to change
+  // A fresh data folder takes the templates the installation ships.
+  TProjectFileSet::SeedWizardTemplates(PlannerDataFolder(), TProjectFileSet::ShippedTemplateFolder());
   TProjectFileSet::CopyDefaultDentalTemplates(PlannerDataFolder());
 }

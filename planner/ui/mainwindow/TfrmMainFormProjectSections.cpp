@@ -5,6 +5,7 @@
 #include "CXml.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
+#include "TMainToolbar.h"
 #include "TObject3D.h"
 #include "TProjectFileSet.h"
 #include "Ui_TfrmMainFormClass.h"
@@ -31,11 +32,15 @@ TObject3D* FindLiveItem(TItem3DCollection* items, const QString& name) {
 
 }  // namespace
 
-// The guide-tool families are saved by the main toolbar once it exists; a project without the
-// section reads as one that uses none.
-void TfrmMainForm::SaveProjectToolSection(CXml&) {}
+// The guide-tool families the implants use; a project without the section reads as one that
+// uses none.
+void TfrmMainForm::SaveProjectToolSection(CXml& store) {
+  if (mainToolbar) mainToolbar->saveSleevesGuidesModelsToXML(&store, QStringLiteral("TOOLS::"));
+}
 
-void TfrmMainForm::LoadProjectToolSection(CXml&) {}
+void TfrmMainForm::LoadProjectToolSection(CXml& store) {
+  if (mainToolbar) mainToolbar->loadSleevesGuidesModelsFromXML(&store, QStringLiteral("TOOLS::"));
+}
 
 void TfrmMainForm::SaveProjectLayoutSections(CXml& store) {
   if (tLayoutManager) {

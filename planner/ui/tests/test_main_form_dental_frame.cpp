@@ -10,6 +10,7 @@
 #include "TDentalCoordinate.h"
 #include "TImageType.h"
 #include "TItem3DCollection.h"
+#include "TLayoutManager.h"
 #include "TPanoramicFrameSliders.h"
 #include "TPresenterWindow2D.h"
 #include "TRawData.h"
@@ -182,5 +183,54 @@ TEST(MainFormDentalFrame, TheSlidersTiltTheSectionsAndMoveTheCurve) {
   EXPECT_EQ(frame->GetTilt(), 0);
   EXPECT_TRUE(boxes.Messages().empty());
 
+  delete frmmainform;
+}
+
+// A bookmark taken while the frame stands on the curve keeps the panoramic position and the
+// cross-section angle and takes the frame back there; one taken without the frame keeps (0,0,0)
+// and 0 and leaves the frame where it is.
+TEST(MainFormDentalFrame, BookmarksKeepAndGiveBackThePanoramicPosition) {
+  vltest::App();
+  vltest::MessageRecorder boxes;
+  vltest::PlannerHost host = vltest::RampPlannerHost();
+  ASSERT_EQ(host.Create(), 1);
+  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
+  ASSERT_NE(frmmainform->tLayoutManager, nullptr);
+  const QList<TLayoutBookmark>& bookmarks = frmmainform->tLayoutManager->bookmarks;
+  TDentalCoordinate* frame = frmmainform->GetDentalFrame();
+  ASSERT_NE(frame, nullptr);
+
+  // Before the frame is on: nothing of the panorama is kept.
+  ASSERT_EQ(frmmainform->AddBookmark("plain"), 1);
+  EXPECT_EQ(std::vector<double>(bookmarks.last().origin, bookmarks.last().origin + 3), std::vector<double>(3, 0.0));
+  EXPECT_EQ(bookmarks.last().cprAngle, 0.0);
+
+  vltest::DrawRampArch(frmmainform->GetSliceView(AXIAL));
+  frmmainform->GetControl3DCollection()->EnableDentalControl();
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(frmmainform->StepDentalFrame(1));
+  frame->SetDisplayAngle(0.3);
+  const int index = frame->GetCurrentIndex();
+  const double angle = frame->GetAngle();
+  ASSERT_NE(angle, 0.0);
+  double origin[3];
+  frame->GetPanoramicView()->GetOrigin(origin);
+  ASSERT_EQ(frmmainform->AddBookmark("arch"), 1);
+  EXPECT_EQ(std::vector<double>(bookmarks.last().origin, bookmarks.last().origin + 3),
+            std::vector<double>(origin, origin + 3));
+  EXPECT_EQ(bookmarks.last().cprAngle, angle);
+
+  // Moved and turned elsewhere, the bookmark takes the frame back.
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(frmmainform->StepDentalFrame(1));
+  frame->SetDisplayAngle(-0.2);
+  ASSERT_NE(frame->GetCurrentIndex(), index);
+  ASSERT_EQ(frmmainform->ApplyBookmark("arch"), 1);
+  EXPECT_EQ(frame->GetCurrentIndex(), index);
+  EXPECT_DOUBLE_EQ(frame->GetAngle(), angle);
+
+  // The bookmark without a position does not move the frame.
+  ASSERT_EQ(frmmainform->ApplyBookmark("plain"), 1);
+  EXPECT_EQ(frame->GetCurrentIndex(), index);
+  EXPECT_DOUBLE_EQ(frame->GetAngle(), angle);
+  EXPECT_TRUE(boxes.Messages().empty());
   delete frmmainform;
 }

@@ -216,6 +216,29 @@ void TImplantVTK::ApplyScale() {
   for (double& factor : scaleFactors) factor = 1.0;
 }
 
+TImplantShape TImplantVTK::KeepImplantShape() {
+  TImplantShape shape;
+  shape.mesh = KeepShape();
+  shape.fileName = fileName;
+  shape.generic = generic;
+  shape.genericRadius = genericRadius;
+  shape.genericLength = genericLength;
+  shape.reshaped = reshaped;
+  return shape;
+}
+
+void TImplantVTK::ShowImplantShape(const TImplantShape& shape) {
+  if (!shape.mesh) return;
+  unscaledMesh = nullptr;
+  for (double& factor : scaleFactors) factor = 1.0;
+  ShowShape(shape.mesh);
+  fileName = shape.fileName;
+  generic = shape.generic;
+  genericRadius = shape.genericRadius;
+  genericLength = shape.genericLength;
+  reshaped = shape.reshaped;
+}
+
 void TImplantVTK::ForgetScale() {
   ApplyScale();
   reshaped = false;

@@ -22,6 +22,17 @@
 
 #include <vtkSmartPointer.h>
 
+// The mesh of an implant object with its file name and how it is measured, as an undo snapshot
+// keeps it (the mesh is null for a pipeline mesh).
+struct TImplantShape {
+  vtkSmartPointer<vtkPolyData> mesh;
+  QString fileName;
+  bool generic = false;
+  double genericRadius = 0;
+  double genericLength = 0;
+  bool reshaped = false;
+};
+
 class TImplantVTK : public TPolyObjectVTK {
   Q_OBJECT
 
@@ -59,6 +70,11 @@ class TImplantVTK : public TPolyObjectVTK {
   void GetScale(double scale[3]) const;
   // The shown scaled mesh becomes the mesh; the factors return to 1.
   void ApplyScale();
+
+  // ---- the shape for undo --------------------------------------------------------------------
+  TImplantShape KeepImplantShape();
+  // Shows the kept shape again; a scaling being shown is dropped.
+  void ShowImplantShape(const TImplantShape& shape);
 
  private:
   // A new mesh: no scaling shown or applied.

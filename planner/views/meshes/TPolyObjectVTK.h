@@ -228,16 +228,25 @@ class TPolyObjectVTK : public TUndoObject {
   const std::vector<double>& GetWorkingDistances() const { return workingDistances; }
   // Replaces the working copy with the volume's current values.
   void TakeWorkingDistances();
-  // Advances the ring (0..9) and copies the shell volume's values into the new slot (nothing to
-  // copy without a shell volume); returns the slot.
+  // Advances the ring and keeps the mesh's shape, the actor's opacity and the shell volume's
+  // values (nothing of the volume without one) in the new slot; returns the slot.
   int SaveUndoState(int objectCreated) override;
-  // Copies the slot back into the shell volume, refreshes the working copy and calls the shell
-  // restore handler.  1 when restored; 0 (volume untouched) for a slot out of range, never saved,
-  // or saved for a volume of other dimensions.
+  // Gives back the slot's shape and opacity, then copies its values back into the shell volume,
+  // refreshes the working copy and calls the shell restore handler.  1 when restored; 0 (nothing
+  // touched) for a slot out of range or never saved, or when the object has a shell volume and
+  // the slot holds none or one of other dimensions.
   int RestoreUndoState(int index) override;
   // Called after a restore so that the main window rebuilds the shell surface and renders.
   using ShellRestoreHandler = std::function<void(TPolyObjectVTK*)>;
   static ShellRestoreHandler SetShellRestoreHandler(ShellRestoreHandler handler);
+
+  // ---- the mesh's shape for undo ------------------------------------------------------------------
+  // A copy of the mesh (points, cells and their data) as it is now, never changed afterwards.
+  // While the mesh is unchanged the previous copy is handed out again, so steps that only move or
+  // colour the object cost no copy.  Null for a mesh a pipeline makes (it follows its sources).
+  vtkSmartPointer<vtkPolyData> KeepShape();
+  // Shows a copy of a kept shape; nothing when the mesh still is that shape or shape is null.
+  void ShowShape(vtkPolyData* shape);
 
   // ---- sections with the 2D views ----------------------------------------------------------------
   // The section of the placed mesh with a view, in world/model coordinates, kept in a cache of
@@ -575,6 +584,17 @@ class TPolyObjectVTK : public TUndoObject {
     bool saved = false;
   };
   std::array<UndoVolume, kUndoRingSize> undoVolumes;
+  // The mesh's shape and the actor's opacity per ring slot (a shape is null for a pipeline mesh).
+  struct UndoLook {
+    vtkSmartPointer<vtkPolyData> shape;
+    double opacity = 1.0;
+    bool saved = false;
+  };
+  std::array<UndoLook, kUndoRingSize> undoLooks;
+  // The last kept shape, the mesh it was copied from and that mesh's modification time then.
+  vtkSmartPointer<vtkPolyData> keptShape;
+  const vtkPolyData* keptShapeOf = nullptr;
+  vtkMTimeType keptShapeTime = 0;
 
   // Built and released on the GUI thread only; read by the workers in between.
   vtkSmartPointer<vtkPolyData> sculptMesh;  // the placed copy the locators search

@@ -10,6 +10,7 @@
 #include "TImplant.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
+#include "TMainToolbar.h"
 #include "TProjectDialogs.h"
 #include "TProjectFileSet.h"
 #include "TRawData.h"
@@ -414,3 +415,135 @@ TEST_F(MainFormProjectBadInput, NoArgumentOpensTheHandedOverProjectOrPreparesTem
 }
 
 }  // namespace
+
+namespace {
+
+// The guide-tool library files of the planner's data folder, removed again by the test.
+class ToolLibrary {
+ public:
+  explicit ToolLibrary(const QString& folder) : folder_(folder) { Clear(); }
+  ~ToolLibrary() { Clear(); }
+  ToolLibrary(const ToolLibrary&) = delete;
+  ToolLibrary& operator=(const ToolLibrary&) = delete;
+  QString Path(const char* file) const { return folder_ + file; }
+  void Clear() const {
+    for (const char* file : {"sleeves.imp", "sleeves.pin", "models.imp", "models.pin"}) QFile::remove(Path(file));
+  }
+
+ private:
+  QString folder_;
+};
+
+QString Text(const CXml& store, const QString& key) {
+  QString text;
+  return store.GetStringData(key, text) == 0 ? text : QString("<absent>");
+}
+
+int Int(const CXml& store, const QString& key) {
+  int value = -1;
+  return store.GetIntData(key, value) == 0 ? value : -1;
+}
+
+}  // namespace
+
+// The guide tools the implants use travel with the project under names of their own; opening it
+// adds them to the library marked as project copies, and closing the planner removes them.
+TEST_F(MainFormProject, ToolSectionCarriesTheUsedToolsAndBringsThemBack) {
+  const QString folder = frmmainform->PlannerDataFolder();
+  ToolLibrary library(folder);
+  {
+    QSettings sleeves(library.Path("sleeves.imp"), QSettings::IniFormat);
+    sleeves.setValue("Acme__S1/dExtSleeve", 4.5);
+    sleeves.setValue("Acme__S1/dIntSleeve", 2.25);
+    sleeves.setValue("Acme__S1/drillLength", "10;12");
+    sleeves.setValue("Acme__Unused/dExtSleeve", 5.0);
+    QSettings models(library.Path("models.imp"), QSettings::IniFormat);
+    models.setValue("Seat/dModel", 3.0);
+  }
+  // Implants with a mesh: only those write their implant keys.
+  const double at[2][3] = {{20, 20, 12}, {24, 20, 12}};
+  TImplant* implant = frmmainform->GetItem3DCollection()->AddImplantAtPoint(at[0], nullptr);
+  TImplant* other = frmmainform->GetItem3DCollection()->AddImplantAtPoint(at[1], nullptr);
+  ASSERT_NE(implant, nullptr);
+  ASSERT_NE(other, nullptr);
+  implant->SetName("Implant 36");
+  implant->SetSleeveName("Acme__S1");
+  implant->SetModelToolName("Seat");
+  other->SetName("Implant 46");
+  other->SetSleeveName("Not in the library");
+  frmmainform->GetItem3DCollection()->SetModified(1);
+
+  ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+  CXml store;
+  ASSERT_EQ(store.LoadFromFile(Project("plan", ".pr")), 0);
+  const QString sleeves = "TOOLS::ImplantSleeves::";
+  EXPECT_EQ(Int(store, sleeves + "Elements"), 1);  // the unused sleeve stays out
+  EXPECT_EQ(Text(store, sleeves + "Group_0::Name"), "0_Acme__S1 (from Project)");
+  EXPECT_EQ(Int(store, sleeves + "Group_0::FromProject"), 1);
+  ASSERT_EQ(Int(store, sleeves + "Group_0::Elements"), 3);
+  QStringList elements;
+  for (int j = 0; j < 3; ++j) {
+    const QString element = sleeves + "Group_0::Element_" + QString::number(j) + "::";
+    elements << Text(store, element + "Name") + "=" + Text(store, element + "Value");
+  }
+  EXPECT_EQ(elements, (QStringList{"dExtSleeve=4.5", "dIntSleeve=2.25", "drillLength=10;12"}));
+  EXPECT_EQ(Text(store, "TOOLS::ImplantModels::Group_0::Name"), "0_Seat (from Project)");
+  for (const char* empty : {"TOOLS::PinSleeves::Elements", "TOOLS::PinModels::Elements"})
+    EXPECT_EQ(Int(store, empty), 0) << empty;
+  // The implants record the copies; one whose tool the library lacks keeps its own name.
+  CXml items;
+  ASSERT_EQ(items.LoadFromFile(Project("plan", ".stlinfo")), 0);
+  QStringList stored;
+  for (int i = 0; i < Int(items, "COLLECTION_3D::OBJECTS_COUNT"); ++i) {
+    const QString prefix = "COLLECTION_3D::OBJECT_" + QString::number(i) + "::";
+    if (Text(items, prefix + "OBJECT_NAME").startsWith("Implant"))
+    stored << Text(items, prefix + "IMPLANT_SLEEVE_NAME") + "|" + Text(items, prefix + "IMPLANT_MODEL_NAME");
+  }
+  EXPECT_TRUE(stored.contains("0_Acme__S1 (from Project)|0_Seat (from Project)")) << stored.join(", ").toStdString();
+  EXPECT_TRUE(stored.contains("Not in the library|")) << stored.join(", ").toStdString();
+
+  // Another workstation without the tools opens the project: the copies join its library.
+  delete frmmainform;
+  library.Clear();
+  ASSERT_EQ(host_.Create(), 1);
+  frmmainform->projectsFolder = dir_.path() + "/Projects/";
+  ASSERT_EQ(frmmainform->LoadProjectFile(Project("plan", ".pr")), 1);
+  {
+    QSettings copies(library.Path("sleeves.imp"), QSettings::IniFormat);
+    EXPECT_EQ(copies.childGroups(), QStringList{"0_Acme__S1 (from Project)"});
+    copies.beginGroup("0_Acme__S1 (from Project)");
+    EXPECT_EQ(copies.value("FromProject").toInt(), 1);
+    EXPECT_EQ(copies.value("dIntSleeve").toString(), "2.25");
+    EXPECT_EQ(copies.value("drillLength").toString(), "10;12");
+  }
+  auto* reopened = qobject_cast<TImplant*>(frmmainform->GetItem3DCollection()->FindItemByName("Implant 36"));
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->GetSleeveName(), "0_Acme__S1 (from Project)");
+
+  // Saved again, a copy's counter goes up.
+  ASSERT_EQ(frmmainform->WriteProjectFiles("again"), 1);
+  CXml again;
+  ASSERT_EQ(again.LoadFromFile(Project("again", ".pr")), 0);
+  EXPECT_EQ(Text(again, sleeves + "Group_0::Name"), "1_Acme__S1 (from Project)");
+
+  // Closing the planner takes the copies out of the library; the user's own tools stay.
+  QSettings(library.Path("sleeves.imp"), QSettings::IniFormat).setValue("Own__S9/dExtSleeve", 6.0);
+  delete frmmainform;
+  frmmainform = nullptr;
+  QSettings after(library.Path("sleeves.imp"), QSettings::IniFormat);
+  EXPECT_EQ(after.childGroups(), QStringList{"Own__S9"});
+  ASSERT_EQ(host_.Create(), 1);  // TearDown deletes a window
+}
+
+TEST(MainToolbarTools, ProjectNamesOfTools) {
+  vltest::App();
+  TMainToolbar toolbar("Main Toolbar", 0, nullptr);
+  const std::vector<std::pair<QString, QString>> cases = {
+      {"Acme__S1", "0_Acme__S1 (from Project)"},
+      {"0_Acme__S1 (from Project)", "1_Acme__S1 (from Project)"},
+      {"41_Seat (from Project)", "42_Seat (from Project)"},
+      {"Seat (from Project)", "1_Seat (from Project)"},      // no counter: counts as 0
+      {"ab_Seat (from Project)", "1_Seat (from Project)"},   // not a number before the "_"
+  };
+  for (const auto& c : cases) EXPECT_EQ(toolbar.ProjectToolName(c.first), c.second) << c.first.toStdString();
+}

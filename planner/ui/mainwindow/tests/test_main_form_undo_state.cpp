@@ -1,6 +1,7 @@
 // Undo and Redo bring the planning back as it was: after every edit the saved state of the
-// collections (their project store) and the volume's voxels are kept; undoing every step gives
-// back each earlier state in turn and redoing every step each later one.
+// collections (their project store), the volume's voxels and the project files written then
+// (".pr" without its screenshot, ".prinfo", ".stlinfo") are kept; undoing every step gives back
+// each earlier state in turn, byte for byte, and redoing every step each later one.
 #include "CXml.h"
 #include "../../tests/PlannerHost.h"
 #include "TImplant.h"
@@ -18,6 +19,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -27,29 +31,56 @@
 
 namespace {
 
-// What a project keeps of the planning: the collections' store and the voxels.
+// What a project keeps of the planning: the collections' store and the voxels, and the bytes of
+// the project files.
 struct PlanState {
   QByteArray items;
   std::vector<short> voxels;
+  QByteArray store, voxelFile, itemsFile;
   int undoIndex = -1;
   QString step;
 };
 
-PlanState Capture() {
+// Whether an item is open for editing follows the tool in use, not the plan's edits.
+QByteArray WithoutEditingMarks(const QByteArray& bytes) {
+  QList<QByteArray> lines = bytes.split('\n');
+  lines.erase(std::remove_if(lines.begin(), lines.end(),
+                             [](const QByteArray& line) { return line.contains("<ENABLED "); }),
+              lines.end());
+  return lines.join('\n');
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The project written into a folder of its own (no overwrite question), its ".pr" with the
+// window's picture taken out: that follows the screen, not the plan.
+void SaveProject(const QString& folder, PlanState& state) {
+  frmmainform->projectsFolder = folder;
+  ASSERT_EQ(frmmainform->WriteProjectFiles("plan"), 1);
+  CXml store;
+  ASSERT_EQ(store.LoadFromFile(folder + "plan.pr"), 0);
+  ASSERT_TRUE(store.HasTag("PROJECT_SCREENSHOT"));
+  store.SetStringData("PROJECT_SCREENSHOT", "");
+  store.SaveToData(state.store);
+  state.store = WithoutEditingMarks(state.store);
+  state.voxelFile = ReadAll(folder + "plan.prinfo");
+  state.itemsFile = WithoutEditingMarks(ReadAll(folder + "plan.stlinfo"));
+}
+
+PlanState Capture(const QString& folder) {
   PlanState state;
   CXml store;
   frmmainform->GetItem3DCollection()->SaveToXML(&store, "ITEMS3D::");
   frmmainform->GetItem2DCollection()->SaveToXML(&store, "ITEMS2D::");
   store.SaveToData(state.items);
-  // Whether an item is open for editing follows the tool in use, not the plan's edits.
-  QList<QByteArray> lines = state.items.split('\n');
-  lines.erase(std::remove_if(lines.begin(), lines.end(),
-                             [](const QByteArray& line) { return line.contains("<ENABLED "); }),
-              lines.end());
-  state.items = lines.join('\n');
+  state.items = WithoutEditingMarks(state.items);
   const TRawData& volume = *frmmainform->RawData();
   state.voxels.assign(volume.GetVoxelBuffer(), volume.GetVoxelBuffer() + volume.GetVoxelCount());
   state.undoIndex = frmmainform->UndoIndex();
+  SaveProject(folder, state);
   return state;
 }
 
@@ -79,7 +110,7 @@ class MainFormUndoState : public ::testing::Test {
     ASSERT_NE(items, nullptr);
     axial = frmmainform->GetSliceView(0);
     ASSERT_NE(axial, nullptr);
-    states.push_back(Capture());
+    states.push_back(Capture(NextFolder()));
   }
   void TearDown() override { delete frmmainform; }
 
@@ -106,7 +137,7 @@ class MainFormUndoState : public ::testing::Test {
     QApplication::processEvents();
     ASSERT_EQ(frmmainform->UndoIndex(), before + 1) << name.toStdString();
     ASSERT_EQ(frmmainform->ClosedUndoSteps(), closed + 1) << name.toStdString();
-    states.push_back(Capture());
+    states.push_back(Capture(NextFolder()));
     states.back().step = name;
   }
   // In a bracket as every editing command opens one.
@@ -116,6 +147,20 @@ class MainFormUndoState : public ::testing::Test {
     change();
     frmmainform->EndUndoOperation(index, created);
   }
+  QString NextFolder() {
+    const QString folder = projects.path() + "/" + QString::number(saves++) + "/";
+    QDir().mkpath(folder);
+    return folder;
+  }
+  static void ExpectSame(const PlanState& now, const PlanState& then) {
+    EXPECT_EQ(now.undoIndex, then.undoIndex);
+    EXPECT_TRUE(now.items == then.items) << FirstDifference(now.items, then.items).toStdString();
+    EXPECT_TRUE(now.voxels == then.voxels);
+    EXPECT_TRUE(now.store == then.store) << ".pr: " << FirstDifference(now.store, then.store).toStdString();
+    EXPECT_TRUE(now.voxelFile == then.voxelFile) << ".prinfo differs";
+    EXPECT_TRUE(now.itemsFile == then.itemsFile)
+        << ".stlinfo: " << FirstDifference(now.itemsFile, then.itemsFile).toStdString();
+  }
   // Undo every step, then redo every step: each state comes back in turn.
   void ExpectUndoThenRedoRestoreEveryState() {
     ASSERT_LE(frmmainform->UndoCount(), TfrmMainForm::kUndoListLimit);
@@ -123,22 +168,14 @@ class MainFormUndoState : public ::testing::Test {
     for (size_t k = states.size() - 1; k > 0; --k) {
       frmmainform->Undo();
       QApplication::processEvents();
-      const PlanState now = Capture();
       SCOPED_TRACE("undo of " + states[k].step.toStdString());
-      EXPECT_EQ(now.undoIndex, states[k - 1].undoIndex);
-      EXPECT_TRUE(now.items == states[k - 1].items)
-          << FirstDifference(now.items, states[k - 1].items).toStdString();
-      EXPECT_TRUE(now.voxels == states[k - 1].voxels);
+      ExpectSame(Capture(NextFolder()), states[k - 1]);
     }
     for (size_t k = 1; k < states.size(); ++k) {
       frmmainform->Redo();
       QApplication::processEvents();
-      const PlanState now = Capture();
       SCOPED_TRACE("redo of " + states[k].step.toStdString());
-      EXPECT_EQ(now.undoIndex, states[k].undoIndex);
-      EXPECT_TRUE(now.items == states[k].items)
-          << FirstDifference(now.items, states[k].items).toStdString();
-      EXPECT_TRUE(now.voxels == states[k].voxels);
+      ExpectSame(Capture(NextFolder()), states[k]);
     }
     EXPECT_TRUE(boxes.Messages().empty());
   }
@@ -147,6 +184,8 @@ class MainFormUndoState : public ::testing::Test {
   TItem3DCollection* items = nullptr;
   TWidget2D* axial = nullptr;
   std::vector<PlanState> states;
+  QTemporaryDir projects;
+  int saves = 0;
 };
 
 TEST_F(MainFormUndoState, CurveNerveImplantDeletionAndFilterComeBackStepByStep) {

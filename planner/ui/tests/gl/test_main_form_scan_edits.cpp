@@ -97,6 +97,16 @@ TEST_F(MainFormScanEdits, FinishCancelAndInvertWorkOnTheTarget) {
   EXPECT_EQ(mesh->CountSculptLabels(1), 0);
   EXPECT_GT(presenter->GetRenderCount(), renders);
 
+  // Undo gives the cut triangles back, Redo takes them again, and neither reports a fault.
+  {
+    vltest::MessageRecorder boxes;
+    form->Undo();
+    EXPECT_EQ(mesh->GetNumberOfCells(), 32);
+    form->Redo();
+    EXPECT_EQ(mesh->GetNumberOfCells(), kept);
+    EXPECT_TRUE(boxes.Messages().empty());
+  }
+
   // The target clears itself when its mesh goes; the slots then do nothing.
   mesh.reset();
   EXPECT_EQ(form->GetSculptTarget(), nullptr);

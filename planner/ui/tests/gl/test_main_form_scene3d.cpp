@@ -301,6 +301,15 @@ TEST_F(MainFormScene3D, MiddleClicksChangeTransparencyAndHideObjects) {
   EXPECT_DOUBLE_EQ(look->GetOpacity(), 0.5);
   QTest::mouseClick(view, Qt::MiddleButton, Qt::ShiftModifier, at);
   EXPECT_DOUBLE_EQ(look->GetOpacity(), 1.0);
+  // Each change is a step: Undo walks the opacity back, Redo forward.
+  frmmainform->Undo();
+  EXPECT_DOUBLE_EQ(look->GetOpacity(), 0.5);
+  frmmainform->Undo();
+  EXPECT_DOUBLE_EQ(look->GetOpacity(), 1.0);
+  frmmainform->Redo();
+  EXPECT_DOUBLE_EQ(look->GetOpacity(), 0.5);
+  frmmainform->Redo();
+  EXPECT_DOUBLE_EQ(look->GetOpacity(), 1.0);
 
   QTest::mouseClick(view, Qt::MiddleButton, Qt::ControlModifier, at);
   EXPECT_EQ(implant->IsVisible(), 0);

@@ -274,6 +274,15 @@ TEST_F(MainFormToolEntries3D, ToothScalingStretchesTheToothAlongTheDrag) {
   EXPECT_FALSE(view->HasLeaderLine());
   EXPECT_EQ(frmmainform->OpenedUndoSteps(), opened + 1);
   EXPECT_EQ(frmmainform->ClosedUndoSteps(), frmmainform->OpenedUndoSteps());
+
+  // Undo gives back the tooth as it was before the drag, Redo the stretched one.
+  const double stretched = tooth->GetImplantMesh()->GetLength();
+  vltest::MessageRecorder boxes;
+  frmmainform->Undo();
+  EXPECT_NEAR(tooth->GetImplantMesh()->GetLength(), length, 1e-9);
+  frmmainform->Redo();
+  EXPECT_NEAR(tooth->GetImplantMesh()->GetLength(), stretched, 1e-9);
+  EXPECT_TRUE(boxes.Messages().empty());
   scale->setChecked(false);
   vltest::SetShownLayoutType(0);
 }

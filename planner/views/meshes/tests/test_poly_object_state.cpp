@@ -14,7 +14,11 @@
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
 #include <vtkSphereSource.h>
+#include <vtkCubeSource.h>
 #include <vtkUnsignedCharArray.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -128,9 +132,9 @@ TEST(TPolyObjectVTKState, UndoRingKeepsAShellVolumePerSlot) {
   constexpr int ring = TUndoObject::kUndoRingSize;
   vltest::App();
   auto object = meshtest::Object(meshtest::Cube());
-  // Without a shell volume the ring still advances and nothing can be restored.
+  // Without a shell volume the ring still advances; the slot holds the shape and opacity only.
   EXPECT_EQ(object->SaveUndoState(0), 0);
-  EXPECT_EQ(object->RestoreUndoState(0), 0);
+  EXPECT_EQ(object->RestoreUndoState(0), 1);
 
   auto volume = Volume(4, 3, 2, 0.0);
   object->SetShellVolume(volume);
@@ -177,4 +181,74 @@ TEST(TPolyObjectVTKState, PolyDataAlgorithmIsThePipelineEndOrNull) {
   EXPECT_DOUBLE_EQ(r, 1.0);
   EXPECT_DOUBLE_EQ(g, 0.0);
   EXPECT_DOUBLE_EQ(b, 0.2);
+}
+
+// The mesh's shape and the actor's opacity come back with their slot, whatever edit replaced or
+// changed them; an unchanged mesh shares one kept copy, and a pipeline's mesh is never cut off
+// its sources.
+TEST(TPolyObjectVTKState, UndoRingGivesBackShapeAndOpacity) {
+  vltest::App();
+  struct Case {
+    const char* name;
+    std::function<void(TImplantVTK&)> edit;
+  };
+  const std::vector<Case> cases = {
+      {"mesh replaced", [](TImplantVTK& o) { o.SetPolyData(meshtest::Cube(3.0)); }},
+      {"points moved in place",
+       [](TImplantVTK& o) {
+         vtkPolyData* mesh = o.GetPolyData();
+         double p[3];
+         mesh->GetPoint(0, p);
+         p[0] += 5;
+         mesh->GetPoints()->SetPoint(0, p);
+         mesh->GetPoints()->Modified();
+       }},
+      {"opacity", [](TImplantVTK& o) { o.GetActor()->GetProperty()->SetOpacity(0.5); }},
+      {"scale applied",
+       [](TImplantVTK& o) {
+         const double direction[3] = {1, 0, 0}, normal[3] = {0, 0, 1}, scale[3] = {2, 1, 1};
+         o.SetScaleFrame(direction, normal);
+         o.SetScale(scale);
+         o.ApplyScale();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto object = meshtest::Object(meshtest::Cube());
+    double boundsBefore[6], boundsAfter[6], now[6];
+    object->GetPolyData()->GetBounds(boundsBefore);
+    const double opacityBefore = object->GetActor()->GetProperty()->GetOpacity();
+    const int before = object->SaveUndoState(0);
+    c.edit(*object);
+    object->GetPolyData()->GetBounds(boundsAfter);
+    const double opacityAfter = object->GetActor()->GetProperty()->GetOpacity();
+    const int after = object->SaveUndoState(0);
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_EQ(object->RestoreUndoState(before), 1);
+      object->GetPolyData()->GetBounds(now);
+      for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(now[i], boundsBefore[i]) << i;
+      EXPECT_DOUBLE_EQ(object->GetActor()->GetProperty()->GetOpacity(), opacityBefore);
+      ASSERT_EQ(object->RestoreUndoState(after), 1);
+      object->GetPolyData()->GetBounds(now);
+      for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(now[i], boundsAfter[i]) << i;
+      EXPECT_DOUBLE_EQ(object->GetActor()->GetProperty()->GetOpacity(), opacityAfter);
+    }
+  }
+
+  // Saves without an edit between them keep one copy.
+  auto object = meshtest::Object(meshtest::Cube());
+  EXPECT_EQ(object->KeepShape(), object->KeepShape());
+  EXPECT_NE(object->KeepShape().Get(), object->GetPolyData());  // a copy, not the live mesh
+
+  // A pipeline's mesh keeps no shape; restoring leaves the pipeline connected.
+  vtkNew<vtkCubeSource> source;
+  PipelineObject pipeline(source->GetOutputPort());
+  EXPECT_EQ(pipeline.KeepShape(), nullptr);
+  const int slot = pipeline.SaveUndoState(0);
+  source->SetXLength(4);
+  ASSERT_EQ(pipeline.RestoreUndoState(slot), 1);
+  EXPECT_EQ(pipeline.GetPolyDataAlgorithm(), source.Get());
+  double bounds[6];
+  pipeline.GetPolyData()->GetBounds(bounds);
+  EXPECT_DOUBLE_EQ(bounds[1] - bounds[0], 4.0);
 }
