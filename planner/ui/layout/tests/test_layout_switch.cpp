@@ -258,7 +258,9 @@ TEST_F(LayoutSwitchTest, OrthogonalViewsShareTheCoronalPlace) {
     EXPECT_TRUE(manager->crossSectionLabels[0]->styleSheet().contains(c.stacked ? "border-bottom" : "border-left"));
     EXPECT_FALSE(manager->crossSectionLabels[0]->isHidden());
     EXPECT_FALSE(manager->crossSectionLabels[1]->isHidden());
-    if (!c.stacked) EXPECT_TRUE(manager->crossSectionLabels[2]->isHidden());
+    if (!c.stacked) {
+      EXPECT_TRUE(manager->crossSectionLabels[2]->isHidden());
+    }
   }
 }
 

@@ -111,7 +111,7 @@ TEST_F(LayoutSwitchViews, RegistrationShowsTheScanInItsOwnView) {
   int size[2];
   presenter->GetWindowSize(size);
   ASSERT_GT(size[0], 50);
-  std::vector<unsigned char> rgb(size_t(size[0]) * size_t(size[1]) * 3);
+  std::vector<unsigned char> rgb(static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]) * 3);
   TRenderWindow::ReadPixels(presenter->GetVTKRenderWindow(), rgb.data());
   EXPECT_GT(std::abs(Grey(rgb, size[0], size[0] / 2, size[1] / 2) - Grey(rgb, size[0], 2, 2)), 20);
 
