@@ -339,8 +339,9 @@ TEST(StudiesTableFilter, TimeFiltersKeepTheirStudies) {
     QStringList shown;
   } cases[] = {{"any", {"today", "six", "seven", "monthPlusOne", "month", "forty", "future", "garbled"}},
                {"bogus", {"today", "six", "seven", "monthPlusOne", "month", "forty", "future", "garbled"}},
-               {"week", {"today", "six", "future"}},
-               {"month", {"today", "six", "seven", "monthPlusOne", "future"}},
+               // A date that cannot be read counts as recent: no filter but "today" hides it.
+               {"week", {"today", "six", "future", "garbled"}},
+               {"month", {"today", "six", "seven", "monthPlusOne", "future", "garbled"}},
                {"today", {"today"}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.filter);
