@@ -172,10 +172,11 @@ void TStudiesTable::FillFromDatabase() {
     modes.push_back(header->sectionResizeMode(c));
     if (modes.back() == QHeaderView::ResizeToContents) header->setSectionResizeMode(c, QHeaderView::Interactive);
   }
+  // Every row is made anew: the old rows go with their cells, buttons, menus and hidden state.
+  setRowCount(0);
   setRowCount(n);
   for (int i = 0; i < n; ++i) {
     const StudyRecord& r = records.at(i);
-    setRowHidden(i, false);
     SetTextCell(i, ColStudyKey, r.value("study_instance_UID"));
     SetTextCell(i, ColPatientName, r.value("patient_name"));
     SetTextCell(i, ColPatientId, r.value("patient_id_num"));
@@ -188,7 +189,6 @@ void TStudiesTable::FillFromDatabase() {
     SetDateCell(i, ColBirthDate, r.value("patient_dob"), false);
     SetTextCell(i, ColStudyUid, r.value("study_instance_UID_real"));
     item(i, ColStudyKey)->setData(FillRowRole, i);
-    removeCellWidget(i, ColActions);  // made again when the row comes into view
     setRowHeight(i, 20);
     if (!RowPassesFilter(i)) setRowHidden(i, true);
   }

@@ -389,4 +389,52 @@ TEST(StudiesTableFilter, EmptyDatabaseAndImportPreview) {
   EXPECT_EQ(table.columnWidth(TStudiesTable::ColActions), 25);
 }
 
+// Row buttons are made as rows come into view; scrolled-to and sorted rows still act on their own.
+TEST(StudiesTableLarge, RowsGetTheirButtonsInViewAndKeepTheirKeys) {
+  vltest::App();
+  QTemporaryDir dir;
+  TXmlDatabase db;
+  ASSERT_TRUE(db.Load(dir.path()));
+  constexpr int kRows = 300;
+  for (int i = 0; i < kRows; ++i) {
+    db.AddStudyRow({{"study_instance_UID", QString("key%1").arg(i, 3, 10, QChar('0'))},
+                    {"patient_name", QString("P%1").arg((i * 37) % kRows)},
+                    {"study_datetime", "20200101"}});
+  }
+  TStudiesTable table;
+  table.database = &db;
+  table.SetDataFolder(dir.path());
+  table.resize(900, 300);
+  table.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+  table.FillFromDatabase();
+  table.sortItems(TStudiesTable::ColPatientName, Qt::DescendingOrder);
+  vltest::Settle();
+  EXPECT_NE(table.cellWidget(0, TStudiesTable::ColActions), nullptr);
+  int made = 0;
+  for (int r = 0; r < kRows; ++r) made += table.cellWidget(r, TStudiesTable::ColActions) != nullptr;
+  EXPECT_LT(made, kRows / 3);  // only the rows that were in view
+
+  QSignalSpy deletes(&table, &TStudiesTable::deleteSignal);
+  for (const int row : {kRows - 1, kRows / 2, 0}) {
+    SCOPED_TRACE(row);
+    table.scrollToItem(table.item(row, TStudiesTable::ColPatientName));
+    vltest::Settle();
+    QWidget* cell = table.cellWidget(row, TStudiesTable::ColActions);
+    ASSERT_NE(cell, nullptr);
+    auto* del = cell->findChild<TButton*>("deleteButton");
+    ASSERT_NE(del, nullptr);
+    EXPECT_EQ(table.RowOfSender(del), row);
+    deletes.clear();
+    del->click();
+    ASSERT_EQ(deletes.size(), 1);
+    EXPECT_EQ(deletes[0][0].toString(), table.item(row, TStudiesTable::ColStudyKey)->text());
+  }
+  // A refill replaces every row's buttons.
+  table.FillFromDatabase();
+  vltest::Settle();
+  EXPECT_EQ(table.rowCount(), kRows);
+  EXPECT_LT(table.findChildren<TButton*>("deleteButton").size(), kRows / 3);
+}
+
 }  // namespace
