@@ -209,6 +209,48 @@ TEST_F(StudiesTableTest, RowButtonsActOnTheirOwnRowAfterSorting) {
   }
 }
 
+TEST_F(StudiesTableTest, PressesAnnounceOtherStudiesAndOfferTheMenuThere) {
+  table_->FillFromDatabase();
+  ASSERT_GE(table_->rowCount(), 2);
+  table_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(table_.get()));
+  const QString current = table_->item(0, 0)->text();
+  table_->CurrentStudyKey = [current] { return current; };
+  QSignalSpy selected(table_.get(), &TStudiesTable::selected);
+  QSignalSpy names(table_.get(), &TStudiesTable::patientInfo);
+  bool menuShown = false;
+  auto closeMenu = [&menuShown] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      menuShown = true;
+      popup->close();
+    }
+  };
+
+  // The browser's current study: the name goes to the patient panel, nothing else happens.
+  QTimer::singleShot(50, closeMenu);
+  QTest::mouseClick(table_->viewport(), Qt::RightButton, {}, CellCentre(*table_, 0, TStudiesTable::ColDescription));
+  vltest::Settle(40);
+  EXPECT_FALSE(menuShown);
+  EXPECT_EQ(selected.size(), 0);
+  ASSERT_EQ(names.size(), 1);
+  EXPECT_EQ(names[0][0].toString(), table_->item(0, TStudiesTable::ColPatientName)->text());
+
+  // Another row: announced, then the menu for one study.
+  QTimer::singleShot(50, closeMenu);
+  QTest::mouseClick(table_->viewport(), Qt::RightButton, {}, CellCentre(*table_, 1, TStudiesTable::ColDescription));
+  EXPECT_TRUE(menuShown);
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected[0][0].toString(), table_->item(1, 0)->text());
+  EXPECT_TRUE(table_->editAction->isVisible());
+  EXPECT_EQ(table_->deleteAction->text(), "Delete selected study");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  // While busy, presses are dropped.
+  table_->busy = true;
+  QTest::mouseClick(table_->viewport(), Qt::LeftButton, {}, CellCentre(*table_, 0, TStudiesTable::ColDescription));
+  EXPECT_EQ(table_->currentRow(), 1);
+}
+
 TEST_F(StudiesTableTest, ContextMenuDeletesOneOrAsksForSeveral) {
   table_->FillFromDatabase();
   ASSERT_GE(table_->rowCount(), 2);
