@@ -75,6 +75,10 @@ TStudiesTable::TStudiesTable(QWidget* parent) : QTableWidget(parent) {
   header->setDefaultAlignment(Qt::AlignLeft);
   header->setDefaultSectionSize(180);
   header->setMinimumSectionSize(20);  // the actions column narrows to 25 in import preview
+  // Columns sized to their contents measure the rows in view and 200 more, not a thousand: a
+  // practice's list of thousands of studies is sized in a fraction of the time, and names longer
+  // than every sampled one are rare enough to be elided.
+  header->setResizeContentsPrecision(200);
   for (int c = 0; c < ColumnCount; ++c) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
   header->setSectionResizeMode(ColPatientId, QHeaderView::Fixed);
   header->setSectionResizeMode(ColDescription, QHeaderView::Stretch);
@@ -197,11 +201,13 @@ void TStudiesTable::FillFromDatabase() {
     setCurrentCell(n - 1, ColPatientName, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
   for (int c = 0; c < ColumnCount; ++c) header->setSectionResizeMode(c, modes[static_cast<std::size_t>(c)]);
-  setSortingEnabled(true);
+  // The stored order goes on the header first, so that turning sorting on sorts once, by it.
   QSettings settings(SettingsPath(), QSettings::IniFormat);
   const int column = settings.value("StudiesTable/SortColumn", 0).toInt();
   const int order = settings.value("StudiesTable/SortOrder", 0).toInt();
-  sortItems(column >= 0 && column < ColumnCount ? column : 0, order == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+  header->setSortIndicator(column >= 0 && column < ColumnCount ? column : 0,
+                           order == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+  setSortingEnabled(true);
   EnsureActionsCells();
   if (n > 0) emit selected(records.at(n - 1).value("study_instance_UID"));
 }
