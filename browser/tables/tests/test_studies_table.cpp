@@ -133,6 +133,7 @@ TEST_F(StudiesTableTest, DoubleClickAndReturnLoadTheLargestSeriesInInstanceOrder
       EXPECT_TRUE(path.startsWith(fixture_.Folder() + "/Storage/" + study + "/")) << path.toStdString();
       EXPECT_EQ(QFileInfo(path).path(), QFileInfo(files[0]).path());  // one series
       const int number = studiesfixture::DumpedInstanceNumber(path);
+      EXPECT_GT(number, 0) << path.toStdString();  // dcmdump read it
       EXPECT_GE(number, previous) << path.toStdString();
       previous = number;
     }
