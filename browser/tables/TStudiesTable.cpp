@@ -11,12 +11,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSaveFile>
 #include <QSettings>
+#include <QStyle>
 
 #include <algorithm>
 #include <vector>
@@ -281,12 +283,16 @@ void TStudiesTable::SetActionsCell(int row, const QString& studyKey, int fillRow
   const char* const files[3] = {"16px-cd.png", "16px-edit.png", "16px-delete.png"};
   const QString tips[3] = {tr("Create CD"), tr("Edit study"), tr("Delete study")};
   const char* const names[3] = {"cdButton", "editButton", "deleteButton"};
+  const QStyle::StandardPixmap fallbacks[3] = {QStyle::SP_DriveCDIcon, QStyle::SP_FileDialogDetailedView,
+                                               QStyle::SP_TrashIcon};
   TButton* buttons[3];
   const QString rowText = QString::number(fillRow);
   for (int b = 0; b < 3; ++b) {
     buttons[b] = new TButton(widget);
     buttons[b]->setObjectName(names[b]);
-    buttons[b]->setIcon(QIcon(icons + files[b]));
+    // Without the program's own image the style's comparable icon stands in.
+    const QString file = icons + files[b];
+    buttons[b]->setIcon(QFileInfo::exists(file) ? QIcon(file) : style()->standardIcon(fallbacks[b]));
     buttons[b]->setIconSize(QSize(16, 16));
     buttons[b]->setFixedSize(20, 20);
     buttons[b]->setToolTip(tips[b]);
