@@ -11,12 +11,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSaveFile>
 #include <QSettings>
+#include <QStyle>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -24,15 +29,21 @@ TStudiesTable* g_savedImagesTable = nullptr;
 
 const char* const kFont = "Segoe UI Semibold";
 
-// The stored yyyyMMdd text (at least eight digits at the front) at 00:00 local time; invalid
-// when it is shorter or not made of digits.
+// The stored yyyyMMdd text (eight ASCII digits at the front) as the start of that day; invalid
+// when it is shorter, not made of digits or not a calendar date.  The day is kept as a wall-clock
+// time (no time zone): it shows, sorts and ages the same, and a fill of thousands of rows would
+// otherwise spend most of its time looking up the local time zone for every cell.
 QDateTime StoredDate(const QString& text) {
   if (text.size() < 8) return QDateTime();
+  int digits[8];
   for (int i = 0; i < 8; ++i) {
-    if (!text.at(i).isDigit()) return QDateTime();
+    const ushort c = text.at(i).unicode();
+    if (c < '0' || c > '9') return QDateTime();
+    digits[i] = c - '0';
   }
-  const QDate date = QDate::fromString(text.mid(4, 2) + "/" + text.mid(6, 2) + "/" + text.left(4), "MM/dd/yyyy");
-  return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+  const QDate date(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3], digits[4] * 10 + digits[5],
+                   digits[6] * 10 + digits[7]);
+  return date.isValid() ? QDateTime(date, QTime(0, 0), Qt::UTC) : QDateTime();
 }
 
 QString ApplicationDir() { return QCoreApplication::applicationDirPath(); }
@@ -66,6 +77,10 @@ TStudiesTable::TStudiesTable(QWidget* parent) : QTableWidget(parent) {
   header->setDefaultAlignment(Qt::AlignLeft);
   header->setDefaultSectionSize(180);
   header->setMinimumSectionSize(20);  // the actions column narrows to 25 in import preview
+  // Columns sized to their contents measure the rows in view and 200 more, not a thousand: a
+  // practice's list of thousands of studies is sized in a fraction of the time, and names longer
+  // than every sampled one are rare enough to be elided.
+  header->setResizeContentsPrecision(200);
   for (int c = 0; c < ColumnCount; ++c) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
   header->setSectionResizeMode(ColPatientId, QHeaderView::Fixed);
   header->setSectionResizeMode(ColDescription, QHeaderView::Stretch);
@@ -76,6 +91,9 @@ TStudiesTable::TStudiesTable(QWidget* parent) : QTableWidget(parent) {
   setColumnHidden(ColStudyKey, true);
   setColumnHidden(ColExamId, true);
   verticalHeader()->hide();
+  verticalHeader()->setMinimumSectionSize(20);
+  verticalHeader()->setDefaultSectionSize(20);
+  cellFont_ = QFont(kFont);
   setShowGrid(false);
 
   contextMenu = new QMenu(this);
@@ -150,11 +168,21 @@ void TStudiesTable::FillFromDatabase() {
   QList<StudyRecord> records;
   if (database) database->ListStudies("*", records, false);
   const int n = records.size();
+  fillNow_ = QDateTime::currentDateTime();  // one "now" for every age mark of this fill
   setSortingEnabled(false);
+  // Sizing columns to their contents after every new cell would cost more than the fill itself:
+  // the modes come back once the rows are in.
+  QHeaderView* header = horizontalHeader();
+  std::vector<QHeaderView::ResizeMode> modes;
+  for (int c = 0; c < ColumnCount; ++c) {
+    modes.push_back(header->sectionResizeMode(c));
+    if (modes.back() == QHeaderView::ResizeToContents) header->setSectionResizeMode(c, QHeaderView::Interactive);
+  }
+  // Every row is made anew: the old rows go with their cells, buttons, menus and hidden state.
+  setRowCount(0);
   setRowCount(n);
   for (int i = 0; i < n; ++i) {
     const StudyRecord& r = records.at(i);
-    setRowHidden(i, false);
     SetTextCell(i, ColStudyKey, r.value("study_instance_UID"));
     SetTextCell(i, ColPatientName, r.value("patient_name"));
     SetTextCell(i, ColPatientId, r.value("patient_id_num"));
@@ -166,7 +194,7 @@ void TStudiesTable::FillFromDatabase() {
     SetTextCell(i, ColRefPhysician, r.value("study_ref_phy_name"));
     SetDateCell(i, ColBirthDate, r.value("patient_dob"), false);
     SetTextCell(i, ColStudyUid, r.value("study_instance_UID_real"));
-    SetActionsCell(i, r.value("study_instance_UID"));
+    item(i, ColStudyKey)->setData(FillRowRole, i);
     setRowHeight(i, 20);
     if (!RowPassesFilter(i)) setRowHidden(i, true);
   }
@@ -174,12 +202,50 @@ void TStudiesTable::FillFromDatabase() {
     clearSelection();
     setCurrentCell(n - 1, ColPatientName, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
-  setSortingEnabled(true);
+  for (int c = 0; c < ColumnCount; ++c) header->setSectionResizeMode(c, modes[static_cast<std::size_t>(c)]);
+  // The stored order goes on the header first, so that turning sorting on sorts once, by it.
   QSettings settings(SettingsPath(), QSettings::IniFormat);
   const int column = settings.value("StudiesTable/SortColumn", 0).toInt();
   const int order = settings.value("StudiesTable/SortOrder", 0).toInt();
-  sortItems(column >= 0 && column < ColumnCount ? column : 0, order == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+  header->setSortIndicator(column >= 0 && column < ColumnCount ? column : 0,
+                           order == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+  setSortingEnabled(true);
+  EnsureActionsCells();
   if (n > 0) emit selected(records.at(n - 1).value("study_instance_UID"));
+}
+
+int TStudiesTable::FillRowOf(int row) const {
+  const QTableWidgetItem* key = row >= 0 ? item(row, ColStudyKey) : nullptr;
+  bool ok = false;
+  const int fillRow = key ? key->data(FillRowRole).toInt(&ok) : -1;
+  return ok ? fillRow : -1;
+}
+
+void TStudiesTable::EnsureActionsCells() {
+  if (makingCells_ || rowCount() == 0) return;
+  makingCells_ = true;
+  // A hidden table has no laid-out viewport yet: its own height stands for it.
+  const int height = std::max(viewport()->height(), this->height());
+  int first = rowAt(0);
+  int last = rowAt(height - 1);
+  if (first < 0) first = 0;
+  if (last < 0) last = rowCount() - 1;
+  for (int r = first; r <= last; ++r) {
+    if (isRowHidden(r) || cellWidget(r, ColActions)) continue;
+    const int fillRow = FillRowOf(r);
+    if (fillRow >= 0) SetActionsCell(r, StudyKeyOfRow(r), fillRow);
+  }
+  makingCells_ = false;
+}
+
+void TStudiesTable::scrollContentsBy(int dx, int dy) {
+  QTableWidget::scrollContentsBy(dx, dy);
+  EnsureActionsCells();
+}
+
+void TStudiesTable::updateGeometries() {
+  QTableWidget::updateGeometries();
+  EnsureActionsCells();
 }
 
 bool TStudiesTable::RowPassesFilter(int row) const {
@@ -194,20 +260,21 @@ bool TStudiesTable::RowPassesFilter(int row) const {
 void TStudiesTable::SetTextCell(int row, int column, const QString& text) {
   auto* cell = new TTableWidgetItemName(text);
   cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled);
-  cell->setData(Qt::FontRole, QFont(kFont));
+  cell->setData(Qt::FontRole, cellFont_);
   setItem(row, column, cell);
 }
 
 void TStudiesTable::SetDateCell(int row, int column, const QString& text, bool withAge) {
   const QDateTime dateTime = StoredDate(text);
-  QTableWidgetItem* cell = withAge ? new TTableWidgetItemDateWithIcon(dateTime, true)
+  if (withAge && !fillNow_.isValid()) fillNow_ = QDateTime::currentDateTime();
+  QTableWidgetItem* cell = withAge ? new TTableWidgetItemDateWithIcon(dateTime, true, fillNow_)
                                    : new TTableWidgetItemDate(dateTime, true);
   cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
-  cell->setData(Qt::FontRole, QFont(kFont));
+  cell->setData(Qt::FontRole, cellFont_);
   setItem(row, column, cell);
 }
 
-void TStudiesTable::SetActionsCell(int row, const QString& studyKey) {
+void TStudiesTable::SetActionsCell(int row, const QString& studyKey, int fillRow) {
   auto* widget = new QWidget(this);
   auto* layout = new QHBoxLayout(widget);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -216,12 +283,16 @@ void TStudiesTable::SetActionsCell(int row, const QString& studyKey) {
   const char* const files[3] = {"16px-cd.png", "16px-edit.png", "16px-delete.png"};
   const QString tips[3] = {tr("Create CD"), tr("Edit study"), tr("Delete study")};
   const char* const names[3] = {"cdButton", "editButton", "deleteButton"};
+  const QStyle::StandardPixmap fallbacks[3] = {QStyle::SP_DriveCDIcon, QStyle::SP_FileDialogDetailedView,
+                                               QStyle::SP_TrashIcon};
   TButton* buttons[3];
-  const QString rowText = QString::number(row);
+  const QString rowText = QString::number(fillRow);
   for (int b = 0; b < 3; ++b) {
     buttons[b] = new TButton(widget);
     buttons[b]->setObjectName(names[b]);
-    buttons[b]->setIcon(QIcon(icons + files[b]));
+    // Without the program's own image the style's comparable icon stands in.
+    const QString file = icons + files[b];
+    buttons[b]->setIcon(QFileInfo::exists(file) ? QIcon(file) : style()->standardIcon(fallbacks[b]));
     buttons[b]->setIconSize(QSize(16, 16));
     buttons[b]->setFixedSize(20, 20);
     buttons[b]->setToolTip(tips[b]);
@@ -268,14 +339,9 @@ int TStudiesTable::RowOfSender(const QObject* sender, const QString& studyKey) c
   if (!sender) return -1;
   const QString rowText = sender->property("row").toString();
   const QString key = studyKey.isEmpty() ? sender->property("studyId").toString() : studyKey;
+  // The row's buttons carry the row index of the fill, which its key cell keeps too.
   for (int r = 0; r < rowCount(); ++r) {
-    const QWidget* cell = cellWidget(r, ColActions);
-    if (!cell) continue;
-    // Every button of the row carries the row index it was made for.
-    const auto children = cell->findChildren<TButton*>(QString(), Qt::FindDirectChildrenOnly);
-    for (const TButton* button : children) {
-      if (button->property("row").toString() == rowText && (key.isEmpty() || StudyKeyOfRow(r) == key)) return r;
-    }
+    if (QString::number(FillRowOf(r)) == rowText && (key.isEmpty() || StudyKeyOfRow(r) == key)) return r;
   }
   return -1;
 }

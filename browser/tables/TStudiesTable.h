@@ -9,7 +9,9 @@
 //
 // Rows move when the user sorts: every row button and menu action carries the row index it was
 // made for ("row") and its study key ("studyId"), and RowOfSender finds the row the sender sits
-// in now.
+// in now.  A row's buttons are made when the row first comes into view (a practice database
+// holds thousands of studies, and four widgets per row would dominate the fill); the row index
+// of the fill is kept on the row's key cell for them.
 //
 // What the table needs from its owner is set after construction: `database`, the series table
 // with its refill (SetSeriesTable), the loader, the folders and the browser's current study key
@@ -24,10 +26,12 @@
 //
 // @warning GUI thread only.
 
+#include <QDateTime>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QTableWidget>
+#include <QVariant>
 
 #include <functional>
 
@@ -59,6 +63,8 @@ class TStudiesTable : public QTableWidget {
   // The series table's columns the table reads: the series key and the image count.
   static constexpr int SeriesKeyColumn = 3;
   static constexpr int SeriesImagesColumn = 5;
+  // On the key cell: the row index at fill time, which the row's buttons carry as "row".
+  static constexpr int FillRowRole = Qt::UserRole + 20;
 
   explicit TStudiesTable(QWidget* parent = nullptr);
   ~TStudiesTable() override;
@@ -136,11 +142,16 @@ class TStudiesTable : public QTableWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void updateGeometries() override;
 
  private:
   void SetTextCell(int row, int column, const QString& text);
   void SetDateCell(int row, int column, const QString& text, bool withAge);
-  void SetActionsCell(int row, const QString& studyKey);
+  void SetActionsCell(int row, const QString& studyKey, int fillRow);
+  // Makes the actions cells of the rows in view that have none yet.
+  void EnsureActionsCells();
+  int FillRowOf(int row) const;
   bool RowPassesFilter(int row) const;
   QString StudyKeyOfRow(int row) const;
   // The edit file beside the first series of the study; the dialog's values.
@@ -150,4 +161,7 @@ class TStudiesTable : public QTableWidget {
   std::function<void(const QString&)> refillSeries_;
   QString databaseFolder_;
   QString dataFolder_;
+  bool makingCells_ = false;
+  QVariant cellFont_;  // one font value shared by every cell
+  QDateTime fillNow_;
 };

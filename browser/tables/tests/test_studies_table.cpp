@@ -133,6 +133,7 @@ TEST_F(StudiesTableTest, DoubleClickAndReturnLoadTheLargestSeriesInInstanceOrder
       EXPECT_TRUE(path.startsWith(fixture_.Folder() + "/Storage/" + study + "/")) << path.toStdString();
       EXPECT_EQ(QFileInfo(path).path(), QFileInfo(files[0]).path());  // one series
       const int number = studiesfixture::DumpedInstanceNumber(path);
+      EXPECT_GT(number, 0) << path.toStdString();  // dcmdump read it
       EXPECT_GE(number, previous) << path.toStdString();
       previous = number;
     }
@@ -207,6 +208,48 @@ TEST_F(StudiesTableTest, RowButtonsActOnTheirOwnRowAfterSorting) {
     EXPECT_EQ(edits[0][0].toString(), key);
     EXPECT_EQ(table_->item(table_->currentRow(), TStudiesTable::ColStudyKey)->text(), key);
   }
+}
+
+TEST_F(StudiesTableTest, PressesAnnounceOtherStudiesAndOfferTheMenuThere) {
+  table_->FillFromDatabase();
+  ASSERT_GE(table_->rowCount(), 2);
+  table_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(table_.get()));
+  const QString current = table_->item(0, 0)->text();
+  table_->CurrentStudyKey = [current] { return current; };
+  QSignalSpy selected(table_.get(), &TStudiesTable::selected);
+  QSignalSpy names(table_.get(), &TStudiesTable::patientInfo);
+  bool menuShown = false;
+  auto closeMenu = [&menuShown] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      menuShown = true;
+      popup->close();
+    }
+  };
+
+  // The browser's current study: the name goes to the patient panel, nothing else happens.
+  QTimer::singleShot(50, closeMenu);
+  QTest::mouseClick(table_->viewport(), Qt::RightButton, {}, CellCentre(*table_, 0, TStudiesTable::ColDescription));
+  vltest::Settle(40);
+  EXPECT_FALSE(menuShown);
+  EXPECT_EQ(selected.size(), 0);
+  ASSERT_EQ(names.size(), 1);
+  EXPECT_EQ(names[0][0].toString(), table_->item(0, TStudiesTable::ColPatientName)->text());
+
+  // Another row: announced, then the menu for one study.
+  QTimer::singleShot(50, closeMenu);
+  QTest::mouseClick(table_->viewport(), Qt::RightButton, {}, CellCentre(*table_, 1, TStudiesTable::ColDescription));
+  EXPECT_TRUE(menuShown);
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected[0][0].toString(), table_->item(1, 0)->text());
+  EXPECT_TRUE(table_->editAction->isVisible());
+  EXPECT_EQ(table_->deleteAction->text(), "Delete selected study");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  // While busy, presses are dropped.
+  table_->busy = true;
+  QTest::mouseClick(table_->viewport(), Qt::LeftButton, {}, CellCentre(*table_, 0, TStudiesTable::ColDescription));
+  EXPECT_EQ(table_->currentRow(), 1);
 }
 
 TEST_F(StudiesTableTest, ContextMenuDeletesOneOrAsksForSeveral) {
@@ -339,8 +382,9 @@ TEST(StudiesTableFilter, TimeFiltersKeepTheirStudies) {
     QStringList shown;
   } cases[] = {{"any", {"today", "six", "seven", "monthPlusOne", "month", "forty", "future", "garbled"}},
                {"bogus", {"today", "six", "seven", "monthPlusOne", "month", "forty", "future", "garbled"}},
-               {"week", {"today", "six", "future"}},
-               {"month", {"today", "six", "seven", "monthPlusOne", "future"}},
+               // A date that cannot be read counts as recent: no filter but "today" hides it.
+               {"week", {"today", "six", "future", "garbled"}},
+               {"month", {"today", "six", "seven", "monthPlusOne", "future", "garbled"}},
                {"today", {"today"}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.filter);
@@ -386,6 +430,54 @@ TEST(StudiesTableFilter, EmptyDatabaseAndImportPreview) {
   EXPECT_FALSE(cell->findChild<TButton*>("deleteButton")->isHidden());
   EXPECT_FALSE(cell->findChild<TButton*>("deleteButton")->isEnabled());
   EXPECT_EQ(table.columnWidth(TStudiesTable::ColActions), 25);
+}
+
+// Row buttons are made as rows come into view; scrolled-to and sorted rows still act on their own.
+TEST(StudiesTableLarge, RowsGetTheirButtonsInViewAndKeepTheirKeys) {
+  vltest::App();
+  QTemporaryDir dir;
+  TXmlDatabase db;
+  ASSERT_TRUE(db.Load(dir.path()));
+  constexpr int kRows = 300;
+  for (int i = 0; i < kRows; ++i) {
+    db.AddStudyRow({{"study_instance_UID", QString("key%1").arg(i, 3, 10, QChar('0'))},
+                    {"patient_name", QString("P%1").arg((i * 37) % kRows)},
+                    {"study_datetime", "20200101"}});
+  }
+  TStudiesTable table;
+  table.database = &db;
+  table.SetDataFolder(dir.path());
+  table.resize(900, 300);
+  table.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+  table.FillFromDatabase();
+  table.sortItems(TStudiesTable::ColPatientName, Qt::DescendingOrder);
+  vltest::Settle();
+  EXPECT_NE(table.cellWidget(0, TStudiesTable::ColActions), nullptr);
+  int made = 0;
+  for (int r = 0; r < kRows; ++r) made += table.cellWidget(r, TStudiesTable::ColActions) != nullptr;
+  EXPECT_LT(made, kRows / 3);  // only the rows that were in view
+
+  QSignalSpy deletes(&table, &TStudiesTable::deleteSignal);
+  for (const int row : {kRows - 1, kRows / 2, 0}) {
+    SCOPED_TRACE(row);
+    table.scrollToItem(table.item(row, TStudiesTable::ColPatientName));
+    vltest::Settle();
+    QWidget* cell = table.cellWidget(row, TStudiesTable::ColActions);
+    ASSERT_NE(cell, nullptr);
+    auto* del = cell->findChild<TButton*>("deleteButton");
+    ASSERT_NE(del, nullptr);
+    EXPECT_EQ(table.RowOfSender(del), row);
+    deletes.clear();
+    del->click();
+    ASSERT_EQ(deletes.size(), 1);
+    EXPECT_EQ(deletes[0][0].toString(), table.item(row, TStudiesTable::ColStudyKey)->text());
+  }
+  // A refill replaces every row's buttons.
+  table.FillFromDatabase();
+  vltest::Settle();
+  EXPECT_EQ(table.rowCount(), kRows);
+  EXPECT_LT(table.findChildren<TButton*>("deleteButton").size(), kRows / 3);
 }
 
 }  // namespace

@@ -81,7 +81,12 @@ TEST(TableCells, OrderingOfNamesNumbersAndDates) {
     bool nameLess;
   } names[] = {{"abc", "ABD", true}, {"ABD", "abc", false}, {"A", "b", true},
                {"b", "A", false},    {"ab", "abc", true},   {"abc", "ABC", false},
-               {"\xC3\xA4", "\xC3\x84", false} /* ä vs Ä: equal after case mapping */};
+               {"\xC3\xA4", "\xC3\x84", false} /* ä vs Ä: equal after case mapping */,
+               {"stra\xC3\x9F" "e", "STRASSE", false} /* ß upper-cases to SS */,
+               {"STRASSE", "stra\xC3\x9F" "e", false},
+               {"zoe", "Zo\xC3\xAB", true} /* E before Ë */,
+               {"Zo\xC3\xAB", "zoe", false},
+               {"Zo\xC3\xAB", "zof", false} /* Ë (U+00CB) after F */};
   for (const auto& c : names) {
     SCOPED_TRACE(std::string(c.a) + " < " + c.b);
     EXPECT_EQ(TTableWidgetItemName(QString::fromUtf8(c.a)) < QTableWidgetItem(QString::fromUtf8(c.b)), c.nameLess);
