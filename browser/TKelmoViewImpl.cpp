@@ -309,6 +309,7 @@ void TKelmoViewImpl::ConnectTables() {
   connect(seriesTable, &TSeriesTable::callSubSeries, this, &KelmoOpen::callSubSeriesSlot);
   connect(studiesTable, &TStudiesTable::callSubSeries, this, &KelmoOpen::callSubSeriesSlot);
   connect(seriesTable, &TSeriesTable::updatePatientInfo, this, &KelmoOpen::updatePatientInfoSlot);
+  connect(studiesTable, &TStudiesTable::patientInfo, this, &KelmoOpen::updatePatientInfoSlot);
   connect(projectsTable, &TProjectsTable::projectAction, this,
           qOverload<const QString&, const QString&, TProjectActions>(&KelmoOpen::projectPressed));
   connect(projectsTable, &TProjectsTable::projectSelected, this, &KelmoOpen::projectSelectSlot);

@@ -1,5 +1,7 @@
 #include "TStudiesTable.h"
 
+#include "TableLook.h"
+
 #include "DataFolder.h"
 #include "KelmoOpen.h"
 #include "MyItemDelegate.h"
@@ -111,14 +113,7 @@ TStudiesTable::TStudiesTable(QWidget* parent) : QTableWidget(parent) {
       arrows + "treeview-arrow.png\"); margin-right: 15px;}");
   SetHeaderLabels();
   setItemDelegate(new MyItemDelegate(this));
-  setStyleSheet(
-      "QScrollBar:vertical { border: 1px solid #444444; background: #444444; width: 3px; margin: 0px 0px 0px 0px; }"
-      "QScrollBar::handle:vertical { background: #888888; min-height: 0px; }"
-      "QScrollBar::add-line:vertical { background: #888888; height: 0px; subcontrol-position: bottom; "
-      "subcontrol-origin: margin; }"
-      "QScrollBar::sub-line:vertical { background: #888888; height: 0px; subcontrol-position: top; "
-      "subcontrol-origin: margin; }"
-      "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: #444444; }");
+  setStyleSheet(vl::tables::ScrollBarStyleSheet());
 
   RunLoader = [](TLoader& l) { l.Run(); };
   if (!g_savedImagesTable) g_savedImagesTable = this;

@@ -122,15 +122,14 @@ TEST(BrowserWindow, ImportedSeriesFillsTheTablesAndThePreview) {
   ASSERT_EQ(window.seriesTable->rowCount(), 1);
   EXPECT_EQ(window.currentStudyKey, studies[0].value("study_instance_UID"));
   EXPECT_FALSE(window.currentSeriesKey.isEmpty());
-  ASSERT_NE(window.imgLbl->pixmap(), nullptr);
-  EXPECT_FALSE(window.imgLbl->pixmap()->isNull());
+  EXPECT_FALSE(window.imgLbl->pixmap(Qt::ReturnByValue).isNull());
   EXPECT_TRUE(window.sliceSlider->isVisible());
 
   // The slider steps through the slices: another slice, another picture.
-  const QImage first = window.imgLbl->pixmap()->toImage();
+  const QImage first = window.imgLbl->pixmap(Qt::ReturnByValue).toImage();
   window.sliceSlider->setValue(6);
   EXPECT_EQ(window.previewSlice, 6);
-  EXPECT_NE(window.imgLbl->pixmap()->toImage(), first);
+  EXPECT_NE(window.imgLbl->pixmap(Qt::ReturnByValue).toImage(), first);
 
   // Deleting the series without a question removes files and rows.
   const QString folder = window.SeriesFolderPath(window.currentStudyKey, window.currentSeriesKey);
@@ -138,7 +137,7 @@ TEST(BrowserWindow, ImportedSeriesFillsTheTablesAndThePreview) {
   window.deleteSerPressedNoAsk(window.currentStudyKey, window.currentSeriesKey);
   EXPECT_FALSE(QFileInfo::exists(folder));
   EXPECT_EQ(window.seriesTable->rowCount(), 0);
-  EXPECT_EQ(window.imgLbl->pixmap() ? window.imgLbl->pixmap()->isNull() : true, true);
+  EXPECT_TRUE(window.imgLbl->pixmap(Qt::ReturnByValue).isNull());
 }
 
 // Typing searches the studies table; the time filter buttons store their key.
