@@ -43,6 +43,12 @@ QApplication* App() {
 
 QString DataFolder() { return g_dataDir->path() + "/"; }
 
+DataFolderOverride::DataFolderOverride(const QString& folder) : saved_(qgetenv("VARNOLITH_DATA_DIR")) {
+  qputenv("VARNOLITH_DATA_DIR", folder.toUtf8());
+}
+
+DataFolderOverride::~DataFolderOverride() { qputenv("VARNOLITH_DATA_DIR", saved_); }
+
 bool ProcessUntil(const std::function<bool()>& done, int rounds) {
   for (int i = 0; i < rounds; ++i) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -4,6 +4,7 @@
 
 #include "MessageSink.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -25,6 +26,18 @@ bool ProcessUntil(const std::function<bool()>& done, int rounds = 2000);
 // Runs the event loop for `rounds` rounds (2 ms pauses between them): lets queued paints,
 // deferred renders and timers of a shown window settle.
 void Settle(int rounds = 20);
+
+// Points the data folder (VARNOLITH_DATA_DIR) at another folder for the life of the object.
+class DataFolderOverride {
+ public:
+  explicit DataFolderOverride(const QString& folder);
+  ~DataFolderOverride();
+  DataFolderOverride(const DataFolderOverride&) = delete;
+  DataFolderOverride& operator=(const DataFolderOverride&) = delete;
+
+ private:
+  QByteArray saved_;
+};
 
 // Records every message box instead of showing it; answers with `answer`.
 class MessageRecorder {

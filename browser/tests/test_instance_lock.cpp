@@ -19,24 +19,11 @@ namespace {
 
 constexpr char kChildFolderVariable[] = "VL_TEST_LOCK_CHILD_FOLDER";
 
-// Points the data folder at a private folder for the life of the object.
-class DataFolderOverride {
- public:
-  explicit DataFolderOverride(const QString& folder) : saved_(qgetenv("VARNOLITH_DATA_DIR")) {
-    qputenv("VARNOLITH_DATA_DIR", folder.toUtf8());
-  }
-  ~DataFolderOverride() { qputenv("VARNOLITH_DATA_DIR", saved_); }
-  DataFolderOverride(const DataFolderOverride&) = delete;
-  DataFolderOverride& operator=(const DataFolderOverride&) = delete;
-
- private:
-  QByteArray saved_;
-};
 
 TEST(InstanceLock, FirstHolderIsTheFirstInstanceUntilItGoes) {
   vltest::App();
   QTemporaryDir dir;
-  const DataFolderOverride data(dir.path());
+  const vltest::DataFolderOverride data(dir.path());
 
   auto first = std::make_unique<KelmoOpen>();
   KelmoOpen second;
@@ -54,7 +41,7 @@ TEST(InstanceLock, DISABLED_ChildHoldsTheLock) {
   const QString folder = qEnvironmentVariable(kChildFolderVariable);
   ASSERT_FALSE(folder.isEmpty());
   vltest::App();
-  const DataFolderOverride data(folder);
+  const vltest::DataFolderOverride data(folder);
   KelmoOpen instance;
   ASSERT_FALSE(instance.IsAnotherInstanceRunning());
   std::printf("LOCKED\n");
@@ -83,7 +70,7 @@ TEST(InstanceLock, LockOfAKilledInstanceDoesNotCount) {
   }
   ASSERT_TRUE(out.contains("LOCKED")) << out.toStdString() << child.readAllStandardError().toStdString();
 
-  const DataFolderOverride data(dir.path());
+  const vltest::DataFolderOverride data(dir.path());
   {
     KelmoOpen whileAlive;
     EXPECT_TRUE(whileAlive.IsAnotherInstanceRunning());

@@ -7,6 +7,7 @@
 #include "TLoader.h"
 #include "TSeriesTable.h"
 #include "TXmlDatabase.h"
+#include "PythonPeers.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,19 +50,6 @@ int DcmdumpInstanceNumber(const QString& path) {
   return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-// Runs Python's configparser on an INI file; the [General] section as a JSON object.
-QJsonObject ReadWithConfigParser(const QString& path) {
-  QProcess python;
-  python.start("python3", {"-c",
-                           "import configparser, json, sys\n"
-                           "c = configparser.ConfigParser(interpolation=None)\n"
-                           "c.optionxform = str\n"
-                           "c.read(sys.argv[1], encoding='utf-8')\n"
-                           "print(json.dumps(dict(c['General'])))\n",
-                           path});
-  if (!python.waitForFinished(20000) || python.exitCode() != 0) return {};
-  return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-}
 
 void AnswerEditDialog(const std::map<QString, QString>& texts, bool accept) {
   QTimer::singleShot(0, [texts, accept] {
@@ -302,7 +290,7 @@ TEST_F(SeriesTableTest, EditGoesIntoTheRowTheDatabaseAndChangesSeriesIni) {
   EXPECT_EQ(records[0].value("series_description"), "Sagittal");
 
   // changesSeries.ini as another program reads it.
-  const QJsonObject ini = ReadWithConfigParser(iniPath);
+  const QJsonObject ini = vltest::ReadIniWithConfigParser(iniPath);
   EXPECT_EQ(ini.value("series_description").toString(), "Zygoma survey");
   EXPECT_EQ(ini.value("series_comment").toString(), "second scan");
   EXPECT_EQ(ini.value("series_modality").toString(), "CT");

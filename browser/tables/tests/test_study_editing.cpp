@@ -7,6 +7,7 @@
 #include "TLoader.h"
 #include "TStudiesTable.h"
 #include "TTableWidgetItemDate.h"
+#include "PythonPeers.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,19 +27,6 @@ namespace {
 
 using studiesfixture::Database;
 
-// The [General] section of an INI file as Python's configparser reads it.
-QJsonObject ConfigParserRead(const QString& path) {
-  QProcess python;
-  python.start("python3", {"-c",
-                           "import configparser, json, sys\n"
-                           "c = configparser.ConfigParser(interpolation=None)\n"
-                           "c.optionxform = str\n"
-                           "c.read(sys.argv[1], encoding='utf-8')\n"
-                           "print(json.dumps(dict(c['General'])))\n",
-                           path});
-  python.waitForFinished(20000);
-  return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-}
 
 QByteArray FileBytes(const QString& path) {
   QFile f(path);
@@ -141,7 +129,7 @@ TEST_F(StudyEditingTest, AcceptedEditReachesDatabaseRowAndEditFile) {
     EXPECT_EQ(QFileInfo::exists(fixture_.Folder() + "/Storage/" + study_ + "/" + folder + "/changesStudy.ini"),
               folder == first);
   }
-  const QJsonObject ini = ConfigParserRead(fixture_.Folder() + "/Storage/" + study_ + "/" + first + "/changesStudy.ini");
+  const QJsonObject ini = vltest::ReadIniWithConfigParser(fixture_.Folder() + "/Storage/" + study_ + "/" + first + "/changesStudy.ini");
   ASSERT_EQ(ini.size(), 7);
   for (const auto& e : expected) {
     SCOPED_TRACE(e.key);

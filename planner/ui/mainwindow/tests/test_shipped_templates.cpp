@@ -24,19 +24,6 @@ QByteArray ReadAll(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The data folder of the process for as long as it lives.
-class DataFolderOverride {
- public:
-  explicit DataFolderOverride(const QString& folder) : saved_(qgetenv("VARNOLITH_DATA_DIR")) {
-    qputenv("VARNOLITH_DATA_DIR", folder.toUtf8());
-  }
-  ~DataFolderOverride() { qputenv("VARNOLITH_DATA_DIR", saved_); }
-  DataFolderOverride(const DataFolderOverride&) = delete;
-  DataFolderOverride& operator=(const DataFolderOverride&) = delete;
-
- private:
-  QByteArray saved_;
-};
 
 // A template as the 3D view reads it; its points rise in intensity across the CT range.
 void ExpectSensibleTemplate(const QString& path) {
@@ -63,7 +50,7 @@ TEST(ShippedTemplates, AFreshDataFolderTakesThemAndItsProjectsReopenQuietly) {
     ASSERT_TRUE(QFileInfo::exists(shipped + "Wizard_Template_" + QString::number(i) + ".3dv")) << "written by the build";
   QTemporaryDir fresh;
   ASSERT_TRUE(fresh.isValid());
-  DataFolderOverride folder(fresh.path());
+  vltest::DataFolderOverride folder(fresh.path());
   vltest::MessageRecorder boxes;
   vltest::PlannerHost host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
