@@ -1227,6 +1227,18 @@ class TfrmMainForm : public QMainWindow,
   // The splash while a project is written (owned by WriteProjectFiles), so the voxel file and the
   // collections' writers can advance it; null otherwise.
   class TProgressSplash* projectSplash_ = nullptr;
+
+  // ---- panoramic-layer sliders (TfrmMainFormPanoramicLayer.cpp) ----
+ public:
+  // The contrast and brightness sliders of the pano-layer step, made on first use in
+  // selectPanoContrastPnl and selectPanoBrightnessPnl over the volume's intensity range; the
+  // first slider holds the axial view's first contrast value (its window width), the second its
+  // second (the level).  Null without the form's panels.
+  class TVLSettingsSlider* GetPanoramicLayerSlider(int index);
+
+ private:
+  class TVLSettingsSlider* panoContrastSlider = nullptr;
+  class TVLSettingsSlider* panoBrightnessSlider = nullptr;
 };
 
 // The single planner main window; null while no planner runs.
