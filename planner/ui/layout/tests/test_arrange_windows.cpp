@@ -258,11 +258,14 @@ TEST_P(ArrangeWindowsTest, ThreeDButtonPanelSitsAtTheLowerRight) {
   QWidget* orientation = manager->orientationWidget;
   QWidget* settings = manager->threeDWidget;
   const int bottom = kCentralHeight - 10 * k;
-  EXPECT_EQ(orientation->geometry(), QRect(kCentralWidth - 250 * k, bottom - 40 * k, 240 * k, 40 * k));
+  // Both rows float in the main window, over the view area's lower right.
+  const QPoint area = ui->pnlParent->mapTo(frmmainform, QPoint(0, 0));
+  EXPECT_EQ(orientation->geometry(),
+            QRect(kCentralWidth - 250 * k, bottom - 40 * k, 240 * k, 40 * k).translated(area));
   EXPECT_TRUE(orientation->isVisible());
   EXPECT_TRUE(settings->isVisible());
-  EXPECT_EQ(settings->geometry().bottom(), bottom - 1);
-  EXPECT_EQ(settings->geometry().right(), kCentralWidth - 260 * k - 1);
+  EXPECT_EQ(settings->geometry().bottom(), area.y() + bottom - 1);
+  EXPECT_EQ(settings->geometry().right(), area.x() + kCentralWidth - 260 * k - 1);
   const auto buttonsOf = [](QWidget* row) {
     std::vector<QWidget*> buttons;
     for (int i = 0; row->layout() && i < row->layout()->count(); ++i)

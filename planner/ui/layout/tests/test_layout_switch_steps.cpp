@@ -9,6 +9,8 @@
 #include "TObjectType.h"
 #include "TSelectMatchingDialog.h"
 #include "TVLViewerToolbar.h"
+#include "TWidget2D.h"
+#include "TImageType.h"
 #include "TestSupport.h"
 #include "Ui_matchingWizardFrm.h"
 
@@ -133,6 +135,35 @@ TEST_F(LayoutSwitchSteps, MatchingChoiceIsOfferedOnlyWhenAnEarlierMatchingOrOthe
   EXPECT_TRUE(answer.selectOffered);
   EXPECT_TRUE(form->btnSelectObjectForTransformation->isEnabled());
   EXPECT_TRUE(form->btnSelectObjectForTransformation->isChecked());
+}
+
+// The steps that give slice views display mode 4: which views get it, and which keep the plain mode.
+TEST_F(LayoutSwitchSteps, DisplayModeFourGoesToTheStepsSliceViews) {
+  vltest::MessageRecorder boxes(QMessageBox::Ok);
+  struct Case {
+    int type;
+    bool axial, sagittal, coronal;
+  } const cases[] = {{_LAYOUT_CEPHALOMETRY, false, true, true},
+                     {_WIZARD_DENTAL_PANORAMIC, false, true, true},
+                     {_WIZARD_TRIM_VOLUME, true, true, true},
+                     {_LAYOUT_MPR, false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    manager->SetLayoutType(_LAYOUT_3D, false);
+    for (int imageType : {AXIAL, SAGITTAL, CORONAL}) {
+      ASSERT_NE(manager->GetWidget2D(imageType), nullptr);
+      manager->GetWidget2D(imageType)->SetDisplayMode(0, 0.0);
+    }
+    ASSERT_EQ(manager->SetLayoutType(c.type, false), 1);
+    EXPECT_EQ(manager->GetWidget2D(AXIAL)->GetDisplayMode(), c.axial ? 4 : 0);
+    EXPECT_EQ(manager->GetWidget2D(SAGITTAL)->GetDisplayMode(), c.sagittal ? 4 : 0);
+    EXPECT_EQ(manager->GetWidget2D(CORONAL)->GetDisplayMode(), c.coronal ? 4 : 0);
+  }
+  // Re-applying after a window change keeps each view's mode and value.
+  manager->GetWidget2D(SAGITTAL)->SetDisplayMode(4, 2.5);
+  manager->ReapplyDisplayModes();
+  EXPECT_EQ(manager->GetWidget2D(SAGITTAL)->GetDisplayMode(), 4);
+  EXPECT_DOUBLE_EQ(manager->GetWidget2D(SAGITTAL)->GetDisplayValue(), 2.5);
 }
 
 }  // namespace
