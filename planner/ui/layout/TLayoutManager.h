@@ -349,6 +349,10 @@ class TLayoutManager : public QObject {
   // matching applied and the next step, the object choice armed, the position kept, or back.
   // Returns the choice, -1 when nothing was asked.
   int OfferMatchingChoice();
+  // The registration page's buttons for the scan entering the step: best fit off until points are
+  // paired, point picking only for a scan matched anew (no keep-position mark), the last matching
+  // only when a scan object exists.
+  void UpdateRegistrationButtons();
 };
 
 // Whether the main window's layout manager shows an airways layout (7 or 8); false without one.

@@ -52,9 +52,13 @@ void TLayoutManager::StartRegistrationViews() {
     throw std::runtime_error("Invalid STL file!");
   }
   registrationMesh = std::move(mesh);
-  // An object matched before keeps its place: it is the active one again and no choice is asked.
-  keepPositionMark = registrationReference != nullptr;
-  if (registrationReference) registrationReference->SetEnabled(1);
+  // An object matched again keeps its place: it is the active one and no choice is asked.
+  keepPositionMark = currentScan != nullptr;
+  if (currentScan) {
+    currentScan->SetEnabled(1);
+    currentScan->SetSelected(1);
+  }
+  UpdateRegistrationButtons();
   if (presenter) presenter->Render();
   if (auto* reference = dynamic_cast<TPresenterWindow3D*>(matchingView)) {
     if (TPresenter3D* main = reference->GetPresenter3D()) main->Render();
@@ -100,6 +104,18 @@ int CountScanObjects(TItem3DCollection* items) {
 }
 
 }  // namespace
+
+void TLayoutManager::UpdateRegistrationButtons() {
+  Ui_matchingWizardFrm* form = frmmainform ? frmmainform->matchingForm : nullptr;
+  if (!form) return;
+  // Best fit waits for the point pairs; points are picked only for a scan matched anew; the last
+  // matching needs a scan it was made on.
+  if (form->bestFitBtn) form->bestFitBtn->setEnabled(false);
+  for (QWidget* button : {form->btnRegisterPoints, form->btnDeleteMarkerLeft, form->btnDeleteMarkerRight})
+    if (button) button->setEnabled(!keepPositionMark);
+  if (form->btnUseLastMatching)
+    form->btnUseLastMatching->setEnabled(CountScanObjects(frmmainform->GetItem3DCollection()) >= 1);
+}
 
 int TLayoutManager::OfferMatchingChoice() {
   // Only a single scan waiting for its matching gets the question.

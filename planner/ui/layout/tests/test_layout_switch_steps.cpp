@@ -166,4 +166,34 @@ TEST_F(LayoutSwitchSteps, DisplayModeFourGoesToTheStepsSliceViews) {
   EXPECT_DOUBLE_EQ(manager->GetWidget2D(SAGITTAL)->GetDisplayValue(), 2.5);
 }
 
+// The registration page's buttons for a scan matched anew or again, with and without scan objects.
+TEST_F(LayoutSwitchSteps, RegistrationButtonsFollowTheMarkAndTheScans) {
+  Ui_matchingWizardFrm* form = frmmainform->matchingForm;
+  ASSERT_NE(form, nullptr);
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  struct Case {
+    bool keep;
+    int scans;
+    bool points;
+    bool lastMatching;
+  } const cases[] = {{false, 0, true, false}, {true, 0, false, false}, {false, 1, true, true}, {true, 1, false, true}};
+  int made = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "keep " << c.keep << " scans " << c.scans);
+    for (; made < c.scans; ++made) {
+      TObject3D* scan = items->AddObject(_MESH_OBJECT, 0);
+      ASSERT_NE(scan, nullptr);
+      scan->SetType(_MESH_OBJECT);
+    }
+    form->bestFitBtn->setEnabled(true);
+    manager->keepPositionMark = c.keep;
+    manager->UpdateRegistrationButtons();
+    EXPECT_FALSE(form->bestFitBtn->isEnabled());
+    EXPECT_EQ(form->btnRegisterPoints->isEnabled(), c.points);
+    EXPECT_EQ(form->btnDeleteMarkerLeft->isEnabled(), c.points);
+    EXPECT_EQ(form->btnDeleteMarkerRight->isEnabled(), c.points);
+    EXPECT_EQ(form->btnUseLastMatching->isEnabled(), c.lastMatching);
+  }
+}
+
 }  // namespace
