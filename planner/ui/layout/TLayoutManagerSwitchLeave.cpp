@@ -133,8 +133,10 @@ void TLayoutManager::SetPanelsVisible(bool visible) {
       if (panel) panel->setVisible(visible);
     }
     // Never part of a layout's first look: the layout's own steps show them.
+    // The sculpting steps' panel floats over the views: left up, it covered the next layout's views.
     QWidget* alwaysHidden[] = {ui->freeModellationPnl, ui->sculptingBtn, ui->showHideVolume3DWidget,
-                               ui->vl3DPnlButtons, ui->hideCPRBtn, ui->showCSBtn, ui->hideCSBtn};
+                               ui->vl3DPnlButtons, ui->hideCPRBtn, ui->showCSBtn, ui->hideCSBtn,
+                               ui->additionalSculptingPnl};
     for (QWidget* widget : alwaysHidden) {
       if (widget) widget->hide();
     }

@@ -196,4 +196,20 @@ TEST_F(LayoutSwitchSteps, RegistrationButtonsFollowTheMarkAndTheScans) {
   }
 }
 
+// The sculpting steps' floating panel leaves with them.
+TEST_F(LayoutSwitchSteps, SculptingPanelShowsOnlyInTheSculptingSteps) {
+  QWidget* panel = frmmainform->ui->additionalSculptingPnl;
+  ASSERT_NE(panel, nullptr);
+  struct Case {
+    int type;
+    bool shown;
+  } const cases[] = {{_WIZARD_DENTAL_VOLUME, true}, {_LAYOUT_MPR, false}, {_WIZARD_CUT_SCAN, true},
+                     {_LAYOUT_3D, false},           {_WIZARD_DENTAL_VOLUME, true}, {_WIZARD_FINISH, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    manager->SetLayoutType(c.type, false);
+    EXPECT_EQ(panel->isVisible(), c.shown);
+  }
+}
+
 }  // namespace

@@ -127,6 +127,7 @@ TEST_F(LayoutScreenshots, FiveLayoutsShowTheirPanes) {
     const QImage shot = Shoot(_LAYOUT_MPR);
     for (int type : {AXIAL, CORONAL, SAGITTAL}) ExpectShowsData(shot, window(type), "slice");
     EXPECT_FALSE(window(IMAGE_3D)->isVisible());
+    EXPECT_FALSE(ui.additionalSculptingPnl->isVisible()) << "the sculpting step's panel left with it";
     // The axial slice takes the left half, the other two share the right half.
     EXPECT_GT(window(AXIAL)->height(), window(CORONAL)->height() * 3 / 2);
   }
