@@ -1,5 +1,8 @@
 #include "TMainToolbar.h"
 
+#include <QAction>
+#include <QSignalBlocker>
+
 #include <QMenu>
 #include <QSettings>
 
@@ -11,6 +14,26 @@ TMainToolbar::TMainToolbar(const QString& name, int startFlags, QWidget* parent)
   setObjectName(name);
   connect(this, &QToolBar::topLevelChanged, this, &TMainToolbar::toolbarMovedSignal);
   connect(this, &QToolBar::orientationChanged, this, &TMainToolbar::toolbarMovedSignal);
+  AddLayoutToggles();
+}
+
+void TMainToolbar::AddLayoutToggles() {
+  const auto toggle = [this](const QString& name, const QString& text) {
+    // Not on the toolbar yet: the view commands that act on them place them.
+    auto* action = new QAction(text, this);
+    action->setObjectName(name);
+    action->setCheckable(true);
+    return action;
+  };
+  show3DToggle_ = toggle(QStringLiteral("show3DToggle"), tr("3D View"));
+  objectToolbarToggle_ = toggle(QStringLiteral("objectToolbarToggle"), tr("Object Toolbar"));
+  clippingPlanesToggle_ = toggle(QStringLiteral("clippingPlanesToggle"), tr("Clipping Planes"));
+}
+
+void TMainToolbar::SetCheckedSilently(QAction* toggle, bool checked) {
+  if (!toggle) return;
+  const QSignalBlocker blocker(toggle);
+  toggle->setChecked(checked);
 }
 
 void TMainToolbar::contrastButtonPressed(bool show) {

@@ -80,4 +80,21 @@ class TMainToolbar : public QToolBar {
   std::unique_ptr<QSettings> pinSleeves_, pinModels_, implantSleeves_, implantModels_;
   // " (from Project)", translated once.
   QString fromProjectSuffix_;
+
+  // ---- layout toggles ----
+ public:
+  // Checkable entries that show a state the layout switch keeps in line: the 3D view shown, the
+  // object tool panel shown, the clipping planes on.  Their own commands come with the view
+  // commands; the switch sets their checked state without signals.
+  QAction* Show3DToggle() const { return show3DToggle_; }
+  QAction* ObjectToolbarToggle() const { return objectToolbarToggle_; }
+  QAction* ClippingPlanesToggle() const { return clippingPlanesToggle_; }
+  // Sets the entry's checked state with its signals blocked; a null entry is skipped.
+  static void SetCheckedSilently(QAction* toggle, bool checked);
+
+ private:
+  void AddLayoutToggles();
+  QAction* show3DToggle_ = nullptr;
+  QAction* objectToolbarToggle_ = nullptr;
+  QAction* clippingPlanesToggle_ = nullptr;
 };

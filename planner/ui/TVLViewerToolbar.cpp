@@ -1,10 +1,15 @@
 #include "TVLViewerToolbar.h"
 
+#include <QAction>
+
 #include <QHBoxLayout>
 #include <QToolButton>
 
 TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(parent) {
   setObjectName("viewerToolbar");
+  thinSlabAction_ = new QAction(tr("Thin Slab"), this);
+  thinSlabAction_->setObjectName("thinSlabAction");
+  thinSlabAction_->setCheckable(true);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   for (int i = 0; i < kWidgetCount; ++i) {

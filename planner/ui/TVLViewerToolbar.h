@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class QAction;
 class QToolButton;
 
 class TVLViewerToolbar : public QWidget {
@@ -37,4 +38,13 @@ class TVLViewerToolbar : public QWidget {
  private:
   std::vector<QWidget*> widgets_;
   QRect area_;
+
+  // ---- thin slab ----
+ public:
+  // The checkable thin-slab entry; a layout switch unchecks it (without signals) when it ends
+  // the thin slab.
+  QAction* ThinSlabAction() const { return thinSlabAction_; }
+
+ private:
+  QAction* thinSlabAction_ = nullptr;
 };

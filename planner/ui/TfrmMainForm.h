@@ -1232,6 +1232,17 @@ class TfrmMainForm : public QMainWindow,
   // The panoramic frame when it is enabled, bound to a panoramic view and on a curve of at least
   // two samples: a bookmark then keeps and gives back its position and cross-section angle.
   class TDentalCoordinate* BookmarkFrame();
+  // ---- panoramic-layer sliders (TfrmMainFormPanoramicLayer.cpp) ----
+ public:
+  // The contrast and brightness sliders of the pano-layer step, made on first use in
+  // selectPanoContrastPnl and selectPanoBrightnessPnl over the volume's intensity range; the
+  // first slider holds the axial view's first contrast value (its window width), the second its
+  // second (the level).  Null without the form's panels.
+  class TVLSettingsSlider* GetPanoramicLayerSlider(int index);
+
+ private:
+  class TVLSettingsSlider* panoContrastSlider = nullptr;
+  class TVLSettingsSlider* panoBrightnessSlider = nullptr;
 };
 
 // The single planner main window; null while no planner runs.

@@ -174,6 +174,7 @@ void TRenderWindow::SetUpdateRates(double interactive, double still) {
 bool TRenderWindow::RequestRender(int value) {
   // The CAD module's layout takes the views over: its own renders follow its camera.
   if (ViewServices().IsCadModuleCreated()) return true;
+  if (!renderUpdate) return false;
   ++renderCount;
   viewChanged = value;
   if (renderWindow && !renderPending) {

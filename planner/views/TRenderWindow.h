@@ -176,6 +176,17 @@ class TRenderWindow : public TUndoObject {
   // region of the window in which the scene is centred (left, top, width, height in pixels).
   void SetViewportRegion(double centerX, double centerY, int left, int top, int width, int height);
   void GetViewportRegion(int out[4]) const;
+  // The layouts' name for SetViewportRegion: the scene centre moves into the middle of the
+  // rectangle (pixels of this window, from its top left); width < 1 takes the fallback centre.
+  void SetViewCenterRect(double centerX, double centerY, int left, int top, int width, int height) {
+    SetViewportRegion(centerX, centerY, left, top, width, height);
+  }
+
+  // ---- render updates --------------------------------------------------------------------------
+  // While the flag is 0, RequestRender neither counts nor schedules a frame (the layout manager's
+  // quick redraw of slice-only changes clears it for its span); direct renders still run.
+  void SetRenderUpdate(int value) { renderUpdate = value; }
+  int GetRenderUpdate() const { return renderUpdate; }
   void SetCubeIndicator(TCubeIndicator* indicator);
   TCubeIndicator* GetCubeIndicator() const;
   // Places the indicator at (left, top + height - 55) of the given region; (-1, -1, -1, -1)
@@ -357,6 +368,7 @@ class TRenderWindow : public TUndoObject {
   bool renderPending = false;
   bool inRender = false;
   int windowSize[2] = {300, 300};
+  int renderUpdate = 1;
 
   // ---- volume rendering ----
   void CreateVolumeIfMissing();

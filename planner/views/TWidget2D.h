@@ -429,4 +429,20 @@ class TWidget2D : public QWidget {
   bool imageFailureReported = false;
   // The presenter came before the widget had a size: fit it at the first resize.
   bool fitPending = false;
+
+  // ---- display mode ----
+ public:
+  // The picture mode the layouts give a view (0 plain; 4 the dental wizard's and the trimming
+  // step's mode) with its value.  So far the view keeps the pair for the layouts to read and
+  // re-apply; the picture itself does not change with it yet.
+  void SetDisplayMode(int mode, double value) {
+    displayMode_ = mode;
+    displayValue_ = value;
+  }
+  int GetDisplayMode() const { return displayMode_; }
+  double GetDisplayValue() const { return displayValue_; }
+
+ private:
+  int displayMode_ = 0;
+  double displayValue_ = 0.0;
 };

@@ -271,3 +271,11 @@ void TVLMaxillaMandible::buttonClickedSlot(QAbstractButton* button) {
 }
 
 void TVLMaxillaMandible::removeToothNameFromImplant() { emit toothNameRemovalRequested(); }
+
+void TVLMaxillaMandible::UpdateToothButtons() {
+  const bool upper = jaw != 0;
+  const bool lower = jaw != 1;
+  if (maxillaWidget) maxillaWidget->setVisible(upper);
+  if (mandibleWidget) mandibleWidget->setVisible(lower);
+  RepaintChart();
+}

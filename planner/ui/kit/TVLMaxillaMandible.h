@@ -91,6 +91,14 @@ class TVLMaxillaMandible : public QObject {
   QButtonGroup* GetButtonGroup() const { return buttonGroup.get(); }
   bool IsMultipleSelection() const { return multipleSelection; }
 
+  // ---- the jaw shown ----------------------------------------------------------------------------
+  // The jaw whose teeth the chart offers: 1 the upper jaw, 0 the lower jaw, 2 (or any other value)
+  // both.  SetJaw stores it; UpdateToothButtons shows the jaw forms for it (nothing before the
+  // chart is built).
+  void SetJaw(int value) { jaw = value; }
+  int GetJaw() const { return jaw; }
+  void UpdateToothButtons();
+
  signals:
   // A click left a free tooth checked and picked.
   void toothSelected(const QString& label);
@@ -126,4 +134,5 @@ class TVLMaxillaMandible : public QObject {
   QPointer<QWidget> mandibleWidget;
   QPointer<QWidget> frameHost;
   QPointer<QVBoxLayout> frameLayout;
+  int jaw = 2;
 };

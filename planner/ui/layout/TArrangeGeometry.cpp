@@ -58,6 +58,9 @@ TViewGrid ArrangeViewGrid(TLayoutType type, const TWorkRect& r, const TViewGridO
   switch (type) {
     case _LAYOUT_3D:
       FourViews(grid, r, options.enlarged);
+      // The switch hides the slice windows before it arranges; the four-view layout must show
+      // them again, or three of its four places stay empty.
+      Show(grid, {0, 1, 2, 3});
       break;
     case _LAYOUT_MPR:
       if (options.enlarged) {
@@ -302,6 +305,13 @@ TViewCentre SurfaceViewCentre(const QSize& panel3D, const TScreenScale& s) {
   c.x = 0.5;
   c.y = 0.5;
   return c;
+}
+
+int ToothChartJaw(bool hasCurve, int curveJaw) {
+  if (!hasCurve) return 2;
+  if (curveJaw == -1) return 1;
+  if (curveJaw == 1) return 0;
+  return 2;
 }
 
 QRect CADWizardPanelRect(const QRect& sidePanel, double top, const TScreenScale& s) {

@@ -176,6 +176,10 @@ TSurfaceGeometry ArrangeSurface(const TWorkRect& work, const TScreenScale& scale
 // The 3D camera's centring on the 3D panel of type 22.
 TViewCentre SurfaceViewCentre(const QSize& panel3D, const TScreenScale& scale);
 
+// Type 29: the jaw the tooth chart offers for the current panoramic curve's jaw (-1 upper, 1
+// lower): 1 the upper jaw, 0 the lower jaw, 2 both (also without a curve).
+int ToothChartJaw(bool hasCurve, int curveJaw);
+
 // Types 35 to 52: the CAD wizard widget below the side panel's top.
 QRect CADWizardPanelRect(const QRect& sidePanel, double top, const TScreenScale& scale);
 

@@ -60,6 +60,13 @@ void PlaceOver(QWidget* container, QWidget* window);
 void SetWindowColour(TPresenterWindow* window, const QColor& colour);
 // Moves a widget of the form into the layout of a panel of the side column (pnlSettings).
 void AddToSettings(const TArrangePass& pass, QWidget* widget);
+// The 3D camera of a 3D window centres the scene in the rectangle (the window's pixels; a rectangle
+// without width takes the fallback centre).  Other windows and a 3D window without a view are
+// left alone.
+void CentreView3D(TPresenterWindow* window, const TViewCentre& centre);
+// A 3D window that a view grid gives a place of its own: the scene in the middle of the window and
+// the orientation cube in its lower left corner, whatever a wizard's centring left before.
+void CentreView3DInOwnWindow(TPresenterWindow* window);
 
 // ---- widgets other parts make ---------------------------------------------------------------------------
 struct TArrangedWidgets {

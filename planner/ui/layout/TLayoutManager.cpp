@@ -171,6 +171,8 @@ void TLayoutManager::Init(QWidget* parent) {
   if (Has3DViewSupport()) {
     auto* window3D = static_cast<TPresenterWindow3D*>(presenterWindows[IMAGE_3D]);
     window3D->InitPane(IMAGE_3D, nullptr);
+    // A point outside the viewport until a layout places the view.
+    if (TPresenter3D* presenter = window3D->GetPresenter3D()) presenter->SetViewCenterRect(2.0, 2.0, 0, 0, 0, 0);
   }
   presenterWindows[CPR]->InitPane(CPR, nullptr);
 
@@ -247,8 +249,6 @@ void TLayoutManager::Draw(TWidget2D* view) {
     }
   }
 }
-
-void TLayoutManager::QuickDraw(TWidget2D* view) { Draw(view); }
 
 void TLayoutManager::RefreshVisibleWindows() {
   for (TPresenterWindow* window : presenterWindows) {

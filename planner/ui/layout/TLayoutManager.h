@@ -331,6 +331,28 @@ class TLayoutManager : public QObject {
   int FindBookmarkId(QString name) const;
   // Removes the first record of the name; every presenter window drops that number.
   void DeleteBookmark(QString name);
+
+  // ---- 3D button panel (TLayoutManagerArrange3DButtons.cpp) ----
+ public:
+  // Puts the 3D view's buttons at the lower right of the free area of width x height: the
+  // volume-template and scout buttons into threeDWidget's row, the head buttons into the
+  // orientation widget (sx(250) from the right, sy(40) from the bottom), and shows both.
+  void Place3DButtonPanel(double width, double height);
+
+  // ---- registration entry (TLayoutManagerSwitchRegistration.cpp) ----
+ public:
+  // Set when the registration step starts with a registration object already placed: the object
+  // keeps its position and no matching choice is offered.
+  bool keepPositionMark = false;
+  // When the registration step starts with one scan waiting and an earlier matching or several
+  // scans exist, asks what to do with the scan (TSelectMatchingDialog) and does it: the last
+  // matching applied and the next step, the object choice armed, the position kept, or back.
+  // Returns the choice, -1 when nothing was asked.
+  int OfferMatchingChoice();
+  // The registration page's buttons for the scan entering the step: best fit off until points are
+  // paired, point picking only for a scan matched anew (no keep-position mark), the last matching
+  // only when a scan object exists.
+  void UpdateRegistrationButtons();
 };
 
 // Whether the main window's layout manager shows an airways layout (7 or 8); false without one.

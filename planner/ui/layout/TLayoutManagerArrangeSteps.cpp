@@ -101,6 +101,9 @@ void ArrangeRegistrationLayout(TArrangePass& pass) {
   }
   SetShown(ui.sculptingBtn, false);
 
+  // 8. The 3D view's scene in the middle of the reference scan's place.
+  CentreView3D(pass.Window(3), g.centre);
+
   // 9. Without the reference the slice windows go again.
   if (!referenceShown)
     for (int p = 0; p < 3; ++p) SetShown(pass.Window(p), false);
@@ -168,6 +171,7 @@ void ArrangeSurfaceLayout(TArrangePass& pass) {
   ShowRaise(ui.vl3DPnl);
   ShowRaise(ui.vl3DPnlInner);
   ShowRaise(window3D);
+  if (ui.vl3DPnl) CentreView3D(window3D, SurfaceViewCentre(ui.vl3DPnl->size(), pass.screen));
 }
 
 }  // namespace vl::layout

@@ -3,6 +3,7 @@
 #include "TLayoutManager.h"
 
 #include "TArrangePass.h"
+#include "TImageType.h"
 #include "TPresenterWindow.h"
 #include "TfrmMainForm.h"
 #include "Ui_TfrmMainFormClass.h"
@@ -64,6 +65,7 @@ void ArrangeViewingLayout(TArrangePass& pass) {
     placesWindows = true;
     window->setGeometry(*rect);
     if (grid.shown[static_cast<size_t>(position)]) window->show();
+    if (TLayoutManager::WindowImageType(window) == IMAGE_3D) CentreView3DInOwnWindow(window);
   }
   // The CAD view step shows the 3D window for every layout outside the CAD module; a grid that
   // has no place for it must not leave it visible at its previous place over the other views.

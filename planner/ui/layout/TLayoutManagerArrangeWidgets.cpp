@@ -4,6 +4,9 @@
 #include "TArrangePass.h"
 
 #include "TLayoutType.h"
+#include "TPresenter3D.h"
+#include "TPresenterWindow3D.h"
+#include "TWidget3D.h"
 
 #include <QApplication>
 #include <QVariant>
@@ -117,6 +120,35 @@ QWidget* TArrangedWidgets::SurfaceDivider(QWidget* central) {
   divider->setObjectName(QString::fromLatin1(kSurfaceDividerName));
   divider->hide();
   return divider;
+}
+
+namespace {
+
+TPresenter3D* Presenter3DOf(TPresenterWindow* window) {
+  auto* window3D = qobject_cast<TPresenterWindow3D*>(window);
+  return window3D ? window3D->GetPresenter3D() : nullptr;
+}
+
+}  // namespace
+
+void CentreView3D(TPresenterWindow* window, const TViewCentre& centre) {
+  TPresenter3D* presenter = Presenter3DOf(window);
+  if (!presenter) return;
+  presenter->SetViewCenterRect(centre.x, centre.y, static_cast<int>(centre.rect.x()),
+                               static_cast<int>(centre.rect.y()), static_cast<int>(centre.rect.width()),
+                               static_cast<int>(centre.rect.height()));
+}
+
+void CentreView3DInOwnWindow(TPresenterWindow* window) {
+  TPresenter3D* presenter = Presenter3DOf(window);
+  if (!presenter) return;
+  // The window centre itself (not a rectangle measured against a render size that may still be
+  // the previous layout's until the view is laid out).
+  presenter->SetViewCenterRect(0.0, 0.0, 0, 0, 0, 0);
+  auto* window3D = static_cast<TPresenterWindow3D*>(window);
+  const QWidget* view = window3D->GetView3D();
+  const int height = view ? view->height() : window->height();
+  presenter->PlaceCubeIndicator(0, 0, 0, height);
 }
 
 }  // namespace vl::layout

@@ -9,15 +9,23 @@
 #include "TCreateModelWidget.h"
 #include "TCreateTrayWidget.h"
 #include "TFreeModellation.h"
+#include "TImageType.h"
 #include "TPresenterWindow.h"
+#include "TPresenterWindow2D.h"
 #include "TSimpleLogger.h"
+#include "TCPRCurve.h"
+#include "TItem3DCollection.h"
+#include "TVLMaxillaMandible.h"
 #include "TVLSelectToothWidget.h"
+#include "TVLSettingsSlider.h"
 #include "TfrmMainForm.h"
 #include "Ui_TfrmMainFormClass.h"
 #include "xKelmoCAD.h"
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QPushButton>
 #include <QWidget>
 
 namespace vl::layout {
@@ -112,6 +120,14 @@ void DentalPanoramicStep(TArrangePass& pass) {
   ParkOffScreen(pass.Window(3));
   SetShown(ui.selectPanoBrightnessPnl, true);
   SetShown(ui.selectPanoContrastPnl, true);
+  // The sliders show the slice views' contrast as the axial view has it (also while hidden);
+  // taken without signals, so nothing goes back to the views.
+  if (auto* axial = qobject_cast<TPresenterWindow2D*>(m.GetPresenterWindow(AXIAL, true)); axial && frmmainform) {
+    double width = 0.0, level = 0.0;
+    axial->GetWindowLevel(width, level);
+    if (TVLSettingsSlider* first = frmmainform->GetPanoramicLayerSlider(0)) first->setValueSilently(qRound(width));
+    if (TVLSettingsSlider* second = frmmainform->GetPanoramicLayerSlider(1)) second->setValueSilently(qRound(level));
+  }
   SetShown(ui.pnlSettings, true);
   SetShown(ui.pnlVLToolbar, true);
   m.PlaceViewerToolbarGroup();
@@ -240,11 +256,38 @@ void ToothNumbersStep(TArrangePass& pass) {
   if (ui.nextVLBtn) ui.nextVLBtn->setEnabled(false);
   m.sleeveStage = false;
   SetShown(m.sleevePanel, false);
-  if (QWidget* chooser = m.selectToothWidget) {
+
+  // The chart offers the teeth of the jaw the panoramic curve was drawn on.
+  TVLMaxillaMandible* chart = m.maxillaMandible.get();
+  const TItem3DCollection* items = frmmainform ? frmmainform->GetItem3DCollection() : nullptr;
+  const TCPRCurve* curve = items ? items->GetCurrentCPR() : nullptr;
+  if (chart) {
+    chart->SetJaw(ToothChartJaw(curve != nullptr, curve ? curve->GetJaw() : 0));
+    // Refreshed with an empty tooth list: no tooth marked yet.
+    chart->ResetChart();
+    chart->MarkTeethOccupied(QStringList());
+  }
+  TVLSelectToothWidget* chooser = m.selectToothWidget;
+  if (chooser && chart) {
+    QPushButton* remove = chooser->GetRemoveButton();
+    remove->disconnect();
+    QObject::connect(remove, &QPushButton::clicked, chart, &TVLMaxillaMandible::removeToothNameFromImplant);
+  }
+  if (chooser) {
     // The chooser keeps its design size on every screen.
     PlaceFree(pass, chooser, QRect(10, 150, 240, 530));
     chooser->setFixedHeight(530);
-    ShowRaise(chooser);
+    if (chart) chart->UpdateToothButtons();
+  }
+  if (m.selectToothInner) m.selectToothInner->setMinimumHeight(405);
+  ShowRaise(chooser);
+  ShowRaise(m.selectToothInner);
+  if (chart) chart->UpdateToothButtons();
+  if (chooser) {
+    QWidget* bar = chooser->GetButtonBar();
+    if (QLayout* layout = chooser->layout()) layout->removeWidget(bar);
+    bar->setGeometry(50, 220, 145, 30);
+    bar->hide();
   }
   m.PlaceViewerToolbarGroup();
 }
@@ -297,6 +340,7 @@ void ShowWizard3DPanel(TArrangePass& pass, bool showWindow) {
   const QSize central = pass.centralSize;
   PlaceFree(pass, pass.ui.vl3DPnl, QRect(QPoint(0, 0), central));
   SetShown(pass.ui.vl3DPnl, true);
+  pass.manager.Place3DButtonPanel(central.width(), central.height() - pass.screen.sy(10));
   // The 3D camera looks at the middle of what the side panel leaves free; the CAD module centres
   // its camera the same way (and is made for it).
   const TViewCentre centre = WizardViewCentre(pass.work, pass.screen);
@@ -307,6 +351,8 @@ void ShowWizard3DPanel(TArrangePass& pass, bool showWindow) {
   SetWindowColour(window3D, Qt::transparent);
   PlaceOver(pass.ui.vl3DPnlInner, window3D);
   if (showWindow) SetShown(window3D, true);
+  // Centred once the window has its place, so the render window measures its new size.
+  CentreView3D(window3D, centre);
   // The view runs under the side panel (its centre is moved right of it); the side panel and its
   // step panels stay on top.
   if (window3D && pass.ui.pnlVLWizardToolbar) window3D->stackUnder(pass.ui.pnlVLWizardToolbar);

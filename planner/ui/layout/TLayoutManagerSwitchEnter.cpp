@@ -2,6 +2,7 @@
 // switch (step 37).  The set-up of each layout type is TLayoutManagerSwitchSetup.cpp.
 #include "TLayoutManager.h"
 
+#include "TMainToolbar.h"
 #include "TfrmMainForm.h"
 #include "TLayoutType.h"
 #include "Ui_TfrmMainFormClass.h"
@@ -74,6 +75,7 @@ void TLayoutManager::EnterLayout(int old, int type, bool keepFullScreen) {
   }
   RefreshVisibleWindows();
   if (savedUserMatrix && userMatrix) savedUserMatrix->DeepCopy(userMatrix);
+  if (type == _WIZARD_STL_REGISTRATION && !keepPositionMark) OfferMatchingChoice();
 }
 
 void TLayoutManager::FinishSwitch(const std::function<void()>& restoreCursor) {
@@ -166,6 +168,8 @@ void TLayoutManager::FocusViews(int old, int type) {
   // Not while the main window is still coming up: its first show focuses the views itself.
   if (type == _WIZARD_DENTAL_PANORAMIC || !frmmainform->isVisible()) return;
   if (old == _LAYOUT_REBUILD || (IsImplantLayout(old) && IsImplantLayout(type))) return;
+  // With the clipping planes on the user has placed the views; they stay where they are.
+  if (!frmmainform->mainToolbar || frmmainform->mainToolbar->ClippingPlanesToggle()->isChecked()) return;
   TControl3DCollection* controls = frmmainform->GetControl3DCollection();
   if (!controls) return;
   if (vl::layout::HasCPRView(type)) {

@@ -15,6 +15,8 @@
 #include "TPresenterWindow3D.h"
 
 #include "TCreateModelWidget.h"
+#include "TMainToolbar.h"
+#include "TVLViewerToolbar.h"
 #include "TCreateTrayWidget.h"
 #include "TOrientationWidget.h"
 #include "TThreeDWidget.h"
@@ -48,6 +50,8 @@ void TLayoutManager::LeaveLayout(int old, int type, bool keepFullScreen, bool ol
   if (!(IsImplantLayout(old) && IsImplantLayout(type) && !sleeveStage)) {
     frmmainform->ModifyImplants(false, false, 0);
     frmmainform->ModifyImplants(false, false, 1);
+    if (frmmainform->viewerToolbar)
+      TMainToolbar::SetCheckedSilently(frmmainform->viewerToolbar->ThinSlabAction(), false);
     if (items) items->SetMPRThinSlabs(false);
   }
   if (items) items->SetMode(0);
@@ -97,6 +101,8 @@ void TLayoutManager::LeaveObjectToolPanel(int type) {
                             (type >= _LAYOUT_TMJ && type <= _WIZARD_TEETH) || type == _WIZARD_GENERATE_SURFACE;
   const bool ownPanelLayout = type == _WIZARD_SORBELIX_MARKERS || type == _WIZARD_SORBELIX_PINS;
   if (!hidingLayout && !ownPanelLayout) {
+    if (frmmainform && frmmainform->mainToolbar)
+      TMainToolbar::SetCheckedSilently(frmmainform->mainToolbar->ObjectToolbarToggle(), false);
     if (objectToolbarHiddenByLayout) {
       objectToolbarHiddenByLayout = false;
       if (type != _LAYOUT_IMPLANT_SLIDES) CloseImplantOptions();
@@ -127,8 +133,10 @@ void TLayoutManager::SetPanelsVisible(bool visible) {
       if (panel) panel->setVisible(visible);
     }
     // Never part of a layout's first look: the layout's own steps show them.
+    // The sculpting steps' panel floats over the views: left up, it covered the next layout's views.
     QWidget* alwaysHidden[] = {ui->freeModellationPnl, ui->sculptingBtn, ui->showHideVolume3DWidget,
-                               ui->vl3DPnlButtons, ui->hideCPRBtn, ui->showCSBtn, ui->hideCSBtn};
+                               ui->vl3DPnlButtons, ui->hideCPRBtn, ui->showCSBtn, ui->hideCSBtn,
+                               ui->additionalSculptingPnl};
     for (QWidget* widget : alwaysHidden) {
       if (widget) widget->hide();
     }

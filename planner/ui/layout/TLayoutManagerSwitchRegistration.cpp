@@ -6,12 +6,20 @@
 #include "TLayoutType.h"
 
 #include "TImageType.h"
+#include "TItem3DCollection.h"
+#include "TObject3D.h"
+#include "TObjectType.h"
+#include "TSelectMatchingDialog.h"
+#include "Ui_matchingWizardFrm.h"
 #include "TImplantVTK.h"
 #include "TPresenter3D.h"
 #include "TPresenterWindow3D.h"
 #include "TWidget3D.h"
 
 #include <stdexcept>
+
+#include <vtkActor.h>
+#include <vtkMatrix4x4.h>
 
 namespace {
 
@@ -44,6 +52,13 @@ void TLayoutManager::StartRegistrationViews() {
     throw std::runtime_error("Invalid STL file!");
   }
   registrationMesh = std::move(mesh);
+  // An object matched again keeps its place: it is the active one and no choice is asked.
+  keepPositionMark = currentScan != nullptr;
+  if (currentScan) {
+    currentScan->SetEnabled(1);
+    currentScan->SetSelected(1);
+  }
+  UpdateRegistrationButtons();
   if (presenter) presenter->Render();
   if (auto* reference = dynamic_cast<TPresenterWindow3D*>(matchingView)) {
     if (TPresenter3D* main = reference->GetPresenter3D()) main->Render();
@@ -62,6 +77,77 @@ void TLayoutManager::EndRegistrationViews() {
   }
   matchingView = nullptr;
   registrationView = nullptr;
+  keepPositionMark = false;
 }
 
 void TLayoutManager::SwitchDeleter::operator()(TImplantVTK* mesh) const { delete mesh; }
+
+namespace {
+
+bool IsIdentity(vtkMatrix4x4* matrix) {
+  if (!matrix) return true;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      if (matrix->GetElement(r, c) != (r == c ? 1.0 : 0.0)) return false;
+  return true;
+}
+
+int CountScanObjects(TItem3DCollection* items) {
+  int count = 0;
+  for (int i = 0; items && i < items->GetCount(); ++i) {
+    TObject3D* item = items->GetItem(i);
+    if (!item || item->IsDeleted()) continue;
+    const int type = item->GetType();
+    if (type == _MODEL || type == _PROSTHESIS || type == _MESH_OBJECT) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+void TLayoutManager::UpdateRegistrationButtons() {
+  Ui_matchingWizardFrm* form = frmmainform ? frmmainform->matchingForm : nullptr;
+  if (!form) return;
+  // Best fit waits for the point pairs; points are picked only for a scan matched anew; the last
+  // matching needs a scan it was made on.
+  if (form->bestFitBtn) form->bestFitBtn->setEnabled(false);
+  for (QWidget* button : {form->btnRegisterPoints, form->btnDeleteMarkerLeft, form->btnDeleteMarkerRight})
+    if (button) button->setEnabled(!keepPositionMark);
+  if (form->btnUseLastMatching)
+    form->btnUseLastMatching->setEnabled(CountScanObjects(frmmainform->GetItem3DCollection()) >= 1);
+}
+
+int TLayoutManager::OfferMatchingChoice() {
+  // Only a single scan waiting for its matching gets the question.
+  if (pendingScanFiles.size() != 1) return -1;
+  const bool moved = !IsIdentity(userMatrix);
+  const bool severalScans = CountScanObjects(frmmainform ? frmmainform->GetItem3DCollection() : nullptr) >= 2;
+  if (!moved && !severalScans) return -1;
+  const int choice = TSelectMatchingDialog::Choose(moved, severalScans);
+  switch (choice) {
+    case TSelectMatchingDialog::kUseLastMatching:
+      if (registrationMesh && userMatrix) {
+        if (vtkActor* actor = registrationMesh->GetActor()) actor->SetUserMatrix(userMatrix);
+      }
+      WizardNext();
+      break;
+    case TSelectMatchingDialog::kSelectObject:
+      if (Ui_matchingWizardFrm* form = frmmainform ? frmmainform->matchingForm : nullptr) {
+        if (form->btnSelectObjectForTransformation) {
+          form->btnSelectObjectForTransformation->setEnabled(true);
+          form->btnSelectObjectForTransformation->setChecked(true);
+        }
+      }
+      break;
+    case TSelectMatchingDialog::kUseOriginalPosition:
+      // The scan was loaded at its file's coordinates; keeping them means no matching at all.
+      keepPositionMark = true;
+      break;
+    case TSelectMatchingDialog::kClosed:
+      WizardBack();
+      break;
+    default:  // rematch: the step starts from scratch
+      break;
+  }
+  return choice;
+}

@@ -2,6 +2,8 @@
 // panoramic curve, nerve, frames, filters and wizard buttons.
 #include "TLayoutManager.h"
 
+#include "TWidget2D.h"
+
 #include "TfrmMainForm.h"
 #include "TLayoutType.h"
 #include "Ui_TfrmMainFormClass.h"
@@ -62,6 +64,7 @@ void SetFrameColours(TLayoutManager& manager) {
 void FitAndMode4(TLayoutManager& manager, std::initializer_list<int> imageTypes) {
   for (int imageType : imageTypes) {
     if (TPresenterWindow* pane = manager.GetPresenterWindow(imageType, true)) pane->FitViews();
+    if (TWidget2D* view = manager.GetWidget2D(imageType)) view->SetDisplayMode(4, 0.0);
   }
 }
 
@@ -244,7 +247,8 @@ void TLayoutManager::SetUpDentalPanoramic() {
       cross->RefreshReceivers();
     }
   }
-  FitAndMode4(*this, {AXIAL, SAGITTAL, CORONAL});
+  if (TPresenterWindow* axial = GetPresenterWindow(AXIAL, true)) axial->FitViews();
+  FitAndMode4(*this, {SAGITTAL, CORONAL});
   frmmainform->DeleteSculptingWidget();
 }
 

@@ -2,6 +2,8 @@
 // maximised and enlarged window, the TMJ window group and the trimming set-up.
 #include "TLayoutManager.h"
 
+#include "TWidget2D.h"
+
 #include "TfrmMainForm.h"
 #include "TLayoutType.h"
 #include "Ui_TfrmMainFormClass.h"
@@ -97,9 +99,17 @@ void TLayoutManager::ApplyCrossSectionSize() {
 }
 
 void TLayoutManager::ReapplyDisplayModes() {
-  // The views recompute their pictures for the new window sizes on the next draw.
+  // The views recompute their pictures for the new window sizes on the next draw; a view with a
+  // display mode goes through the plain mode and back, so the mode is worked out anew.
   for (TPresenterWindow* window : presenterWindows) {
-    if (window->isVisible() && WindowImageType(window) != IMAGE_3D) window->RefreshViews();
+    if (!window->isVisible() || WindowImageType(window) == IMAGE_3D) continue;
+    if (TWidget2D* view = window->GetWidget2D(); view && view->GetDisplayMode() != 0) {
+      const int mode = view->GetDisplayMode();
+      const double value = view->GetDisplayValue();
+      view->SetDisplayMode(0, 0.0);
+      view->SetDisplayMode(mode, value);
+    }
+    window->RefreshViews();
   }
 }
 
@@ -163,6 +173,8 @@ void TLayoutManager::SetTrimMode() {
     auto* pane = dynamic_cast<TPresenterWindow2D*>(window);
     if (pane && pane->isVisible()) pane->FitToWindowLarger();
   }
+  for (int imageType : {AXIAL, SAGITTAL, CORONAL})
+    if (TWidget2D* view = GetWidget2D(imageType)) view->SetDisplayMode(4, 0.0);
 }
 
 void TLayoutManager::ArrangeOrthoViews(bool stacked) {

@@ -2,6 +2,9 @@
 // the state the switch sets on it (model mode, the sculpting panel).
 #include "TfrmMainForm.h"
 
+#include "TImageType.h"
+#include "TLayoutManager.h"
+#include "TMainToolbar.h"
 #include "TSculptingWidget.h"
 
 #include "TControl3DCollection.h"
@@ -11,6 +14,12 @@
 void TfrmMainForm::AfterLayoutChange() {
   if (tControl3DCollection) tControl3DCollection->ConnectAllToViews();
   if (tItem3DCollection) tItem3DCollection->ConnectAllToViews();
+  // The toolbar's toggles follow what the layout shows.
+  if (mainToolbar && tLayoutManager) {
+    TMainToolbar::SetCheckedSilently(mainToolbar->Show3DToggle(),
+                                     tLayoutManager->GetPresenterWindow(IMAGE_3D, false) != nullptr);
+    TMainToolbar::SetCheckedSilently(mainToolbar->ObjectToolbarToggle(), tLayoutManager->objectToolbarVisible != 0);
+  }
   if (presenter3D_) presenter3D_->HideMarkers();
 }
 

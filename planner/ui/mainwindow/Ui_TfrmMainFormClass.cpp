@@ -36,7 +36,8 @@ void Ui_TfrmMainFormClass::setupUi(QMainWindow* window) {
   vl3DPnlLayout->addWidget(lbl3DTop);
   vl3DPnlInner = new QWidget(vl3DPnl);
   vl3DPnlInner->setObjectName(QStringLiteral("vl3DPnlInner"));
-  vl3DPnlLayout->addWidget(vl3DPnlInner);
+  // The view's frame takes the panel's free height; the title and the button row keep theirs.
+  vl3DPnlLayout->addWidget(vl3DPnlInner, 1);
   vl3DPnlButtons = new QWidget(vl3DPnl);
   vl3DPnlButtons->setObjectName(QStringLiteral("vl3DPnlButtons"));
   vl3DPnlLayout->addWidget(vl3DPnlButtons);

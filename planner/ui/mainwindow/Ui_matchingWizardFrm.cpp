@@ -26,6 +26,11 @@ void Ui_matchingWizardFrm::setupUi(QWidget* host) {
   btnUseLastMatching = new TVLButton(matchingPnl);
   btnUseLastMatching->setObjectName(QStringLiteral("btnUseLastMatching"));
   panelLayout->addWidget(btnUseLastMatching);
+  btnSelectObjectForTransformation = new TVLButton(matchingPnl);
+  btnSelectObjectForTransformation->setObjectName(QStringLiteral("btnSelectObjectForTransformation"));
+  btnSelectObjectForTransformation->setCheckable(true);
+  btnSelectObjectForTransformation->setEnabled(false);
+  panelLayout->addWidget(btnSelectObjectForTransformation);
   retranslateUi(host);
 }
 
@@ -36,4 +41,6 @@ void Ui_matchingWizardFrm::retranslateUi(QWidget* host) {
   btnDeleteMarkerLeft->setText(QCoreApplication::translate("matchingWizardFrm", "Delete Marker Left"));
   btnDeleteMarkerRight->setText(QCoreApplication::translate("matchingWizardFrm", "Delete Marker Right"));
   btnUseLastMatching->setText(QCoreApplication::translate("matchingWizardFrm", "Use last matching"));
+  btnSelectObjectForTransformation->setText(
+      QCoreApplication::translate("matchingWizardFrm", "Select object for matching"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Ui_matchingWizardFrm: the registration (matching) form on its host widget: best fit, fit points,
-// the two marker deletions and the last matching.
+// the two marker deletions, the last matching and the choice of an object to match with.
 // A plain form structure; the widgets belong to the host through Qt parenthood.  The first widget
 // fills the host; the others are its children, one below the other.
 
@@ -20,6 +20,8 @@ struct Ui_matchingWizardFrm {
   TVLButton* btnDeleteMarkerLeft = nullptr;
   TVLButton* btnDeleteMarkerRight = nullptr;
   TVLButton* btnUseLastMatching = nullptr;
+  // Checked: a click on an object in the 3D view takes that object's matching.
+  TVLButton* btnSelectObjectForTransformation = nullptr;
 
   void setupUi(QWidget* host);
   void retranslateUi(QWidget* host);

@@ -1,7 +1,9 @@
 #pragma once
-// TThreeDWidget: the 3D settings panel beside the 3D view of the implant layouts (volume rendering and surfaces).
+// TThreeDWidget: the floating 3D-settings panel of the 3D view: a row of buttons (the volume
+// templates and the scout buttons, put there by the layout manager) at the lower right of the free
+// part of the view.
 //
-// So far the least panel: a plain widget the layout manager creates, shows and places.
+// So far the least panel: the button row and its placing.
 
 #include <QWidget>
 
@@ -9,5 +11,15 @@ class TThreeDWidget : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TThreeDWidget(QWidget* parent = nullptr) : QWidget(parent) { setObjectName("TThreeDWidget"); }
+  explicit TThreeDWidget(QWidget* parent = nullptr);
+
+  // The container of the button row (buttons are appended to its horizontal layout).
+  QWidget* GetButtonRow() const { return buttonRow; }
+  void AddButton(QWidget* button);
+  // Sizes itself to its buttons and sits at the bottom of the area of width x height, its right
+  // edge sx(10) left of the orientation buttons' place (which starts sx(250) from the right).
+  void PlaceFor(double width, double height);
+
+ private:
+  QWidget* buttonRow = nullptr;
 };

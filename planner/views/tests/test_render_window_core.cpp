@@ -143,6 +143,22 @@ TEST_F(RenderWindowCoreTest, WhileTheCadModuleExistsRequestsChangeNothing) {
   EXPECT_EQ(view->IsViewChanged(), 1);
 }
 
+TEST_F(RenderWindowCoreTest, RenderUpdatesPausedLetRequestsPassButNotDirectRenders) {
+  view->SetRenderUpdate(0);
+  const int before = view->GetRenderCount();
+  EXPECT_FALSE(view->RequestRender(1));
+  view->SetParallelScale(7.0);  // a setter's request passes too
+  EXPECT_EQ(view->GetRenderCount(), before);
+  EXPECT_EQ(view->IsViewChanged(), 0);
+  EXPECT_FALSE(view->IsRenderPending());
+  view->Render();  // asked for directly: still counted
+  EXPECT_EQ(view->GetRenderCount(), before + 1);
+  view->SetRenderUpdate(1);
+  EXPECT_FALSE(view->RequestRender(1));
+  EXPECT_EQ(view->GetRenderCount(), before + 2);
+  EXPECT_EQ(view->IsViewChanged(), 1);
+}
+
 TEST_F(RenderWindowCoreTest, ViewportRegionCentresTheSceneAndPlacesTheIndicator) {
   FakeIndicator indicator;
   indicator.move(7, 9);

@@ -8,6 +8,15 @@
 #include "TFreeModellation.h"
 #include "TLayoutManager.h"
 #include "TPresenterWindow.h"
+#include "TCPRCurve.h"
+#include "TImageType.h"
+#include "TItem3DCollection.h"
+#include "TOrientationWidget.h"
+#include "TPresenterWindow2D.h"
+#include "TThreeDWidget.h"
+#include "TVLMaxillaMandible.h"
+#include "TVLSelectToothWidget.h"
+#include "TVLSettingsSlider.h"
 #include "TestSupport.h"
 #include "Ui_TLabelBorderPanel.h"
 #include "Ui_TfrmMainFormClass.h"
@@ -16,6 +25,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QSignalSpy>
 
 #include <memory>
 #include <vector>
@@ -236,6 +248,120 @@ TEST_P(ArrangeWindowsTest, ResizeRearrangesAndClearsTheArrangingFlag) {
   EXPECT_FALSE(frmmainform->arrangingWindows);
   EXPECT_EQ(Window(0)->geometry(), QRect(0, 0, 600, 700));
   EXPECT_EQ(Window(2)->geometry(), QRect(600, 350, 600, 350));
+}
+
+// The 3D view's buttons in the wizard 3D panel: the orientation row at the lower right, the
+// template and scout row left of it, each holding its buttons in order.
+TEST_P(ArrangeWindowsTest, ThreeDButtonPanelSitsAtTheLowerRight) {
+  const int k = Scale();
+  Arrange(_WIZARD_DENTAL_VOLUME);
+  QWidget* orientation = manager->orientationWidget;
+  QWidget* settings = manager->threeDWidget;
+  const int bottom = kCentralHeight - 10 * k;
+  // Both rows float in the main window, over the view area's lower right.
+  const QPoint area = ui->pnlParent->mapTo(frmmainform, QPoint(0, 0));
+  EXPECT_EQ(orientation->geometry(),
+            QRect(kCentralWidth - 250 * k, bottom - 40 * k, 240 * k, 40 * k).translated(area));
+  EXPECT_TRUE(orientation->isVisible());
+  EXPECT_TRUE(settings->isVisible());
+  EXPECT_EQ(settings->geometry().bottom(), area.y() + bottom - 1);
+  EXPECT_EQ(settings->geometry().right(), area.x() + kCentralWidth - 260 * k - 1);
+  const auto buttonsOf = [](QWidget* row) {
+    std::vector<QWidget*> buttons;
+    for (int i = 0; row->layout() && i < row->layout()->count(); ++i)
+      if (QWidget* w = row->layout()->itemAt(i)->widget()) buttons.push_back(w);
+    return buttons;
+  };
+  EXPECT_EQ(buttonsOf(orientation), (std::vector<QWidget*>{ui->headFrontBtn, ui->headBackBtn, ui->headLeftBtn,
+                                                          ui->headRightBtn, ui->headTopBtn, ui->headBottomBtn}));
+  QWidget* row = settings->findChild<QWidget*>("threeDButtonRow");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(buttonsOf(row), (std::vector<QWidget*>{ui->xRayBtn, ui->bonesBtn, ui->softTissueBtn, ui->teethBtn,
+                                                   ui->scout3DBtnPlane, ui->scout3DBtn}));
+  EXPECT_EQ(ui->contrastSettingsPnl->maximumWidth(), 1600);
+  EXPECT_FALSE(ui->exampleSettingsPnl->isVisible());
+  // A layout switch hides the panel again; a second arrangement keeps the buttons in their rows.
+  manager->SetPanelsVisible(false);
+  EXPECT_FALSE(orientation->isVisible());
+  Arrange(_WIZARD_FINISH);
+  EXPECT_EQ(buttonsOf(orientation).size(), 6u);
+  EXPECT_TRUE(orientation->isVisible());
+}
+
+// The pano-layer step shows the axial view's contrast in its two sliders without sending it back.
+TEST_P(ArrangeWindowsTest, PanoLayerSlidersTakeTheAxialContrastSilently) {
+  auto* axial = qobject_cast<TPresenterWindow2D*>(manager->GetPresenterWindow(AXIAL, true));
+  ASSERT_NE(axial, nullptr);
+  axial->hide();
+  axial->SetWindowLevel(1234, 321);
+  TVLSettingsSlider* contrast = frmmainform->GetPanoramicLayerSlider(0);
+  TVLSettingsSlider* brightness = frmmainform->GetPanoramicLayerSlider(1);
+  ASSERT_NE(contrast, nullptr);
+  ASSERT_NE(brightness, nullptr);
+  EXPECT_EQ(frmmainform->GetPanoramicLayerSlider(2), nullptr);
+  EXPECT_EQ(contrast->parentWidget(), ui->selectPanoContrastPnl);
+  EXPECT_EQ(brightness->parentWidget(), ui->selectPanoBrightnessPnl);
+  QSignalSpy contrastSignals(contrast, &TVLSettingsSlider::valueChanged);
+  QSignalSpy brightnessSignals(brightness, &TVLSettingsSlider::valueChanged);
+  Arrange(_WIZARD_DENTAL_PANORAMIC);
+  double width = 0, level = 0;
+  axial->GetWindowLevel(width, level);
+  EXPECT_EQ(contrast->value(), qRound(width));
+  EXPECT_EQ(brightness->value(), qRound(level));
+  EXPECT_EQ(contrast->textValue(), QString::number(qRound(width)));
+  EXPECT_EQ(contrastSignals.count(), 0);
+  EXPECT_EQ(brightnessSignals.count(), 0);
+  EXPECT_TRUE(ui->selectPanoContrastPnl->isVisible());
+  EXPECT_TRUE(ui->selectPanoBrightnessPnl->isVisible());
+}
+
+// The tooth-numbering step: the chooser at its design place on every screen, the chart showing the
+// jaw of the current panoramic curve, the remove button wired once, the button bar put away.
+TEST_P(ArrangeWindowsTest, ToothNumbersStepShowsTheCurvesJaw) {
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  ASSERT_NE(items, nullptr);
+  QWidget* inner = manager->selectToothInner;
+  ASSERT_NE(inner, nullptr);
+  QWidget* upper = inner->findChild<QWidget*>("maxillaWidget");
+  QWidget* lower = inner->findChild<QWidget*>("mandibleWidget");
+  ASSERT_NE(upper, nullptr);
+  ASSERT_NE(lower, nullptr);
+
+  // Without a curve both jaws; then a curve on each jaw and one without a jaw.
+  struct Case {
+    int curveJaw;  // 2: no curve
+    int chartJaw;
+    bool upperShown;
+    bool lowerShown;
+  } const cases[] = {{2, 2, true, true}, {-1, 1, true, false}, {1, 0, false, true}, {0, 2, true, true}};
+  TCPRCurve* curve = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.curveJaw);
+    if (c.curveJaw != 2) {
+      if (!curve) curve = items->CreateCPRCurve("arch");
+      ASSERT_NE(curve, nullptr);
+      items->SetCurrentCPR(curve);
+      curve->SetJaw(c.curveJaw);
+    }
+    manager->SetPanelsVisible(false);
+    Arrange(_WIZARD_TOOTH_NUMBERS);
+    EXPECT_EQ(manager->maxillaMandible->GetJaw(), c.chartJaw);
+    EXPECT_EQ(upper->isVisible(), c.upperShown);
+    EXPECT_EQ(lower->isVisible(), c.lowerShown);
+  }
+  TVLSelectToothWidget* chooser = manager->selectToothWidget;
+  EXPECT_EQ(chooser->geometry(), QRect(10, 150, 240, 530)) << "unscaled";
+  EXPECT_TRUE(chooser->isVisible());
+  EXPECT_EQ(inner->minimumHeight(), 405);
+  EXPECT_FALSE(ui->nextVLBtn->isEnabled());
+  QWidget* bar = chooser->GetButtonBar();
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(bar->geometry(), QRect(50, 220, 145, 30));
+  EXPECT_LT(chooser->layout()->indexOf(bar), 0);
+  // Four arrangements, one connection: a click asks once for the tooth name to be removed.
+  QSignalSpy removal(manager->maxillaMandible.get(), &TVLMaxillaMandible::toothNameRemovalRequested);
+  chooser->GetRemoveButton()->click();
+  EXPECT_EQ(removal.count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ArrangeWindowsTest, ::testing::Values(QSize(1920, 1080), QSize(3840, 2160)),

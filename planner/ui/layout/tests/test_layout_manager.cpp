@@ -200,37 +200,41 @@ TEST_F(LayoutManagerTest, PredicatesFollowTheCurrentLayoutType) {
 }
 
 TEST_F(LayoutManagerTest, ConstructionMakesThePanelsHiddenUnderTheMainWindow) {
+  // A freshly made manager: the main window's own has shown its first layout (whose 3D panel shows
+  // the 3D buttons) already.
+  OwnManager own;
+  TLayoutManager* fresh = own.manager.get();
   const std::pair<QWidget*, const char*> panels[] = {
-      {manager->threeDWidget, "3D settings"},        {manager->orientationWidget, "orientation"},
-      {manager->selectToothWidget, "tooth chooser"}, {manager->teethLibraryHost, "teeth library"},
-      {manager->createModelWidget, "model"},         {manager->createTrayWidget, "tray"},
-      {manager->freeModellation, "free modelling"}};
+      {fresh->threeDWidget, "3D settings"},        {fresh->orientationWidget, "orientation"},
+      {fresh->selectToothWidget, "tooth chooser"}, {fresh->teethLibraryHost, "teeth library"},
+      {fresh->createModelWidget, "model"},         {fresh->createTrayWidget, "tray"},
+      {fresh->freeModellation, "free modelling"}};
   for (const auto& [panel, name] : panels) {
     SCOPED_TRACE(name);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->parentWidget(), frmmainform);
     EXPECT_TRUE(panel->isHidden());
   }
-  EXPECT_EQ(manager->orientationWidget->styleSheet(), "QWidget { background-color: black; }");
-  for (QLabel* label : manager->crossSectionLabels) {
+  EXPECT_EQ(fresh->orientationWidget->styleSheet(), "QWidget { background-color: black; }");
+  for (QLabel* label : fresh->crossSectionLabels) {
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->isHidden());
   }
-  ASSERT_NE(manager->teethLibraryUi, nullptr);
-  EXPECT_EQ(manager->teethLibraryUi->titleLbl->parentWidget(), manager->teethLibraryHost);
-  EXPECT_EQ(manager->selectToothInner, manager->selectToothWidget->GetInnerWidget());
+  ASSERT_NE(fresh->teethLibraryUi, nullptr);
+  EXPECT_EQ(fresh->teethLibraryUi->titleLbl->parentWidget(), fresh->teethLibraryHost);
+  EXPECT_EQ(fresh->selectToothInner, fresh->selectToothWidget->GetInnerWidget());
   // The jaw chooser is built into the tooth chooser.
-  EXPECT_FALSE(manager->selectToothInner->findChildren<QAbstractButton*>().isEmpty());
-  for (vtkMatrix4x4* matrix : {manager->actorMatrix.Get(), manager->userMatrix.Get(), manager->savedUserMatrix.Get()}) {
+  EXPECT_FALSE(fresh->selectToothInner->findChildren<QAbstractButton*>().isEmpty());
+  for (vtkMatrix4x4* matrix : {fresh->actorMatrix.Get(), fresh->userMatrix.Get(), fresh->savedUserMatrix.Get()}) {
     ASSERT_NE(matrix, nullptr);
     EXPECT_TRUE(matrix->IsIdentity());
   }
-  EXPECT_TRUE(manager->panoramicPanelShown && manager->crossSectionPanelShown && manager->matchingPanelShown);
-  EXPECT_FALSE(manager->crossSectionPanelExpanded);
-  EXPECT_EQ(manager->treatRegion, -1);
-  EXPECT_EQ(manager->wizardJaw, -1);
-  EXPECT_EQ(manager->crossSectionCount, 3);
-  EXPECT_EQ(manager->GetCreatedBookmarkCount(), 0);
+  EXPECT_TRUE(fresh->panoramicPanelShown && fresh->crossSectionPanelShown && fresh->matchingPanelShown);
+  EXPECT_FALSE(fresh->crossSectionPanelExpanded);
+  EXPECT_EQ(fresh->treatRegion, -1);
+  EXPECT_EQ(fresh->wizardJaw, -1);
+  EXPECT_EQ(fresh->crossSectionCount, 3);
+  EXPECT_EQ(fresh->GetCreatedBookmarkCount(), 0);
 }
 
 TEST_F(LayoutManagerTest, ModellingToolsAreEnabledTogether) {

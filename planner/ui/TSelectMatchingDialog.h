@@ -1,0 +1,32 @@
+#pragma once
+// TSelectMatchingDialog: asks what to do with a scan entering the registration step when an
+// earlier matching could apply: rematch it, use the last matching (only when one was made), select
+// another object to match with (only when there are several scans) or keep it where it was
+// imported.  Runs through TModalRunner, so tests and batch runs answer it without a window.
+//
+// @warning GUI thread only.
+
+#include <QDialog>
+
+class QPushButton;
+
+class TSelectMatchingDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  enum Choice { kRematch = 0, kUseLastMatching = 1, kSelectObject = 2, kUseOriginalPosition = 3, kClosed = 4 };
+
+  TSelectMatchingDialog(bool lastMatchingPossible, bool selectPossible, QWidget* parent = nullptr);
+
+  // The modal choice: kRematch .. kUseOriginalPosition for the buttons, kClosed when the dialog
+  // was closed any other way.
+  static int Choose(bool lastMatchingPossible, bool selectPossible);
+
+  // The button of a choice (0 to 3), for the runners that answer the dialog.
+  QPushButton* Button(int choice) const;
+  int Result() const { return choice_; }
+
+ private:
+  QPushButton* buttons_[4] = {};
+  int choice_ = kClosed;
+};
