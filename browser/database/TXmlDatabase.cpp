@@ -6,6 +6,7 @@
 #include "TXmlListFields.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
