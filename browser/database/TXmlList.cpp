@@ -57,11 +57,11 @@ class Writer {
   // all (comments and processing instructions, whose text is never unescaped on reading).
   // Characters that XML cannot carry at all (most control characters, lone surrogates) become
   // U+FFFD: written as they are, they would make the whole list unreadable.
-  void Text(const QString& text, Mode mode) {
+  void Text(const QString& text, Mode mode) { Text(text.constData(), text.size(), mode); }
+  void Text(const QStringRef& text, Mode mode) { Text(text.constData(), text.size(), mode); }
+  void Text(const QChar* in, int n, Mode mode) {
     const bool attribute = mode == Mode::Attribute;
     const bool escape = mode != Mode::Verbatim;
-    const QChar* in = text.constData();
-    const int n = text.size();
     char* const start = Room(size_t(n) * 6);  // "&quot;" is the longest form of one unit
     char* p = start;
     for (int i = 0; i < n; ++i) {
@@ -195,11 +195,11 @@ void WriteNode(Writer& out, const TXmlNode& node, int depth, bool flat) {
   begin();
   out.Raw('<');
   out.Text(node.name, Writer::Mode::Content);
-  for (const auto& attribute : node.attributes) {
+  for (int i = 0; i < node.attributes.size(); ++i) {
     out.Raw(' ');
-    out.Text(attribute.first, Writer::Mode::Content);
+    out.Text(node.attributes[i].name, Writer::Mode::Content);
     out.Raw("=\"");
-    out.Text(attribute.second, Writer::Mode::Attribute);
+    out.Text(node.ValueAt(i), Writer::Mode::Attribute);
     out.Raw('"');
   }
   if (node.children.empty()) {
@@ -218,7 +218,8 @@ void WriteNode(Writer& out, const TXmlNode& node, int depth, bool flat) {
   end();
 }
 
-size_t HashOf(const QString values[3]) {
+template <typename Text>
+size_t HashOf(const Text values[3]) {
   size_t h = qHash(values[0]);
   h = h * 1000003u ^ qHash(values[1]);
   h = h * 1000003u ^ qHash(values[2]);
@@ -227,13 +228,30 @@ size_t HashOf(const QString values[3]) {
 
 }  // namespace
 
-const QString* TXmlNode::Find(const QString& attributeName) const {
-  for (const auto& attribute : attributes)
-    if (attribute.first == attributeName) return &attribute.second;
-  return nullptr;
+int TXmlNode::IndexOf(const QString& attributeName) const {
+  for (int i = 0; i < attributes.size(); ++i)
+    if (attributes[i].name == attributeName) return i;
+  return -1;
 }
 
-TXmlList::TXmlList(QString typeName) : typeName_(std::move(typeName)) { Clear(); }
+void TXmlNode::SetAttribute(const QString& attributeName, const QStringRef& value) {
+  int i = IndexOf(attributeName);
+  if (i < 0) {
+    attributes.push_back({attributeName, 0, 0});
+    i = attributes.size() - 1;
+  }
+  // The new value goes at the end; the old one's place stays unused until the next load.
+  TXmlAttribute& a = attributes[i];
+  a.offset = values.size();
+  a.length = value.size();
+  values += value;
+}
+
+TXmlList::TXmlList(QString typeName, const QStringList& lookupNames)
+    : typeName_(std::move(typeName)), hasLookup_(lookupNames.size() == 3) {
+  for (int i = 0; hasLookup_ && i < 3; ++i) indexNames_[i] = lookupNames[i];
+  Clear();
+}
 
 void TXmlList::Clear() {
   document_ = std::make_shared<TXmlNode>();
@@ -248,6 +266,7 @@ bool TXmlList::Parse(QIODevice& device, QString& error) {
   reader.setNamespaceProcessing(false);
   NameTable names;
   std::vector<TXmlNode*> open{document_.get()};
+  if (hasLookup_) index_ = std::make_unique<Index>(size_t(std::max<qint64>(device.size(), 0) / 200));
   bool hasRoot = false;
   auto addText = [&](const QStringRef& text) {
     TXmlNode* parent = open.back();
@@ -271,9 +290,16 @@ bool TXmlList::Parse(QIODevice& device, QString& error) {
         node->name = names.Get(reader.qualifiedName());
         const QXmlStreamAttributes attributes = reader.attributes();
         node->attributes.reserve(attributes.size());
-        for (const QXmlStreamAttribute& attribute : attributes)
-          node->attributes.push_back({names.Get(attribute.qualifiedName()),
-                                      attribute.value().toString()});
+        int total = 0;
+        for (const QXmlStreamAttribute& attribute : attributes) total += attribute.value().size();
+        node->values.reserve(total);
+        for (const QXmlStreamAttribute& attribute : attributes) {
+          const QStringRef value = attribute.value();
+          node->attributes.push_back(
+              {names.Get(attribute.qualifiedName()), node->values.size(), value.size()});
+          node->values += value;
+        }
+        if (index_ && open.back() == rowData_ && rowData_) AddToIndex(*node);
         if (!rowData_ && node->name == QLatin1String("ROWDATA")) rowData_ = node.get();
         TXmlNode* raw = node.get();
         open.back()->children.push_back(std::move(node));
@@ -329,32 +355,21 @@ void TXmlList::AppendRow(std::shared_ptr<TXmlNode> row) {
 }
 
 void TXmlList::AddToIndex(const TXmlNode& row) const {
-  QString values[3];
-  for (int i = 0; i < 3; ++i) {
-    const QString* value = row.Find(indexNames_[i]);
-    if (value) values[i] = *value;
-  }
-  index_->emplace(HashOf(values), &row);
+  QStringRef values[3];
+  for (int i = 0; i < 3; ++i) values[i] = row.Value(indexNames_[i]);
+  index_->Insert(HashOf(values), &row);
 }
 
-bool TXmlList::HasRowWith(const QString names[3], const QString values[3]) const {
-  if (!rowData_) return false;
-  if (!index_ || indexNames_[0] != names[0] || indexNames_[1] != names[1] ||
-      indexNames_[2] != names[2]) {
-    for (int i = 0; i < 3; ++i) indexNames_[i] = names[i];
-    index_ = std::make_unique<Index>();
-    index_->reserve(rowData_->children.size());
+bool TXmlList::HasRowWith(const QString values[3]) const {
+  if (!rowData_ || !hasLookup_) return false;
+  if (!index_) {
+    index_ = std::make_unique<Index>(rowData_->children.size());
     for (const auto& node : rowData_->children)
       if (node->kind == TXmlNode::Kind::Element) AddToIndex(*node);
   }
-  const auto range = index_->equal_range(HashOf(values));
-  for (auto it = range.first; it != range.second; ++it) {
-    bool same = true;
-    for (int i = 0; i < 3 && same; ++i) {
-      const QString* value = it->second->Find(names[i]);
-      same = value ? *value == values[i] : values[i].isEmpty();
-    }
-    if (same) return true;
-  }
-  return false;
+  return index_->AnyOf(HashOf(values), [&](const TXmlNode* row) {
+    for (int i = 0; i < 3; ++i)
+      if (row->Value(indexNames_[i]) != values[i]) return false;
+    return true;
+  });
 }
