@@ -6,6 +6,7 @@
 #include "TXmlListFields.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,11 +48,7 @@ QString ListPath(const QString& folder, const QString& listName) {
 }
 
 // Missing attributes read as empty, as a DOM element answers.
-const QString& Value(const TXmlNode& row, const QString& name) {
-  static const QString empty;
-  const QString* value = row.Find(name);
-  return value ? *value : empty;
-}
+QStringRef Value(const TXmlNode& row, const QString& name) { return row.Value(name); }
 
 bool Matches(const TXmlNode& row, const QString& name, const QString& key) {
   return Value(row, name) == key;
@@ -85,7 +82,8 @@ bool OpenPrivately(QSaveFile& file) {
 }  // namespace
 
 TXmlDatabase::TXmlDatabase()
-    : images_(std::make_unique<TXmlList>(QStringLiteral("xmlImagesList"))),
+    : images_(std::make_unique<TXmlList>(QStringLiteral("xmlImagesList"),
+                                         QStringList{kImageFilename, kSeriesKey, kStudyKey})),
       series_(std::make_unique<TXmlList>(QStringLiteral("xmlSeriesList"))),
       studies_(std::make_unique<TXmlList>(QStringLiteral("xmlStudiesList"))) {}
 
@@ -192,8 +190,10 @@ void TXmlDatabase::AppendRow(TXmlList& list, const TXmlRowValues& values) {
   }
   auto row = std::make_shared<TXmlNode>();
   row->name = QStringLiteral("ROW");
-  TXmlRow handle(row);
-  for (const auto& pair : values) handle.setAttribute(pair.first, pair.second);
+  int total = 0;
+  for (const auto& pair : values) total += pair.second.size();
+  row->values.reserve(total);
+  for (const auto& pair : values) row->SetAttribute(pair.first, QStringRef(&pair.second));
   list.AppendRow(std::move(row));
 }
 
@@ -207,9 +207,8 @@ bool TXmlDatabase::SeriesExists(const QString& studyKey, const QString& seriesKe
 
 bool TXmlDatabase::ImageExists(const QString& studyKey, const QString& seriesKey,
                                const QString& imageFilename) const {
-  static const QString names[3] = {kImageFilename, kSeriesKey, kStudyKey};
   const QString values[3] = {imageFilename, seriesKey, studyKey};
-  return images_->HasRowWith(names, values);
+  return images_->HasRowWith(values);
 }
 
 TXmlRow TXmlDatabase::FindStudyRow(const QString& studyKey) const {
@@ -239,7 +238,8 @@ void TXmlDatabase::ListStudies(const QString& studyKey, QList<StudyRecord>& reco
   for (const auto& row : rowData->children) {
     if (row->kind == TXmlNode::Kind::Element && MatchesOrWildcard(*row, kStudyKey, studyKey)) {
       StudyRecord record;
-      for (const auto& attribute : row->attributes) record.setValue(attribute.first, attribute.second);
+      for (int i = 0; i < row->attributes.size(); ++i)
+        record.setValue(row->attributes[i].name, row->ValueAt(i).toString());
       records.append(record);
     }
     if (firstOnly) return;
@@ -252,7 +252,8 @@ void TXmlDatabase::ListSeries(const QString& studyKey, const QString& seriesKey,
     if (MatchesOrWildcard(*row, kStudyKey, studyKey) &&
         MatchesOrWildcard(*row, kSeriesKey, seriesKey)) {
       SeriesRecord record;
-      for (const auto& attribute : row->attributes) record.setValue(attribute.first, attribute.second);
+      for (int i = 0; i < row->attributes.size(); ++i)
+        record.setValue(row->attributes[i].name, row->ValueAt(i).toString());
       records.append(record);
     }
     return true;

@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QXmlStreamReader>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -31,92 +32,124 @@ bool IsXmlChar(uint c) {
          (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// Collects the UTF-8 bytes of the file and hands them to the device in large pieces.
+// Collects the UTF-8 bytes of the file in a plain buffer and hands them to the device in large
+// pieces.  (Appending byte by byte to a QByteArray costs more than all the rest of a save.)
 class Writer {
  public:
-  explicit Writer(QIODevice& device) : device_(device) { buffer_.reserve(kChunk + 4096); }
+  explicit Writer(QIODevice& device) : device_(device), buffer_(new char[kChunk]) {}
 
-  void Raw(const char* text) { buffer_.append(text); }
-  void Raw(char c) { buffer_.append(c); }
-  void Indent(int depth) { buffer_.append(depth, ' '); }
-  void Eol() {
-    buffer_.append("\r\n", 2);
-    if (buffer_.size() >= kChunk) Flush();
-  }
   enum class Mode { Content, Attribute, Verbatim };
+
+  void Raw(const char* text) {
+    const size_t n = std::strlen(text);
+    char* p = Room(n);
+    std::memcpy(p, text, n);
+    used_ += n;
+  }
+  void Raw(char c) { *Room(1) = c, ++used_; }
+  void Indent(int depth) {
+    char* p = Room(size_t(depth));
+    std::memset(p, ' ', size_t(depth));
+    used_ += size_t(depth);
+  }
+  void Eol() { Raw("\r\n"); }
   // Unicode text as UTF-8, escaped for element content, for a quoted attribute value, or not at
   // all (comments and processing instructions, whose text is never unescaped on reading).
   // Characters that XML cannot carry at all (most control characters, lone surrogates) become
   // U+FFFD: written as they are, they would make the whole list unreadable.
-  void Text(const QString& text, Mode mode) {
+  void Text(const QString& text, Mode mode) { Text(text.constData(), text.size(), mode); }
+  void Text(const QStringRef& text, Mode mode) { Text(text.constData(), text.size(), mode); }
+  void Text(const QChar* in, int n, Mode mode) {
     const bool attribute = mode == Mode::Attribute;
     const bool escape = mode != Mode::Verbatim;
-    const QChar* p = text.constData();
-    const int n = text.size();
+    char* const start = Room(size_t(n) * 6);  // "&quot;" is the longest form of one unit
+    char* p = start;
     for (int i = 0; i < n; ++i) {
-      uint c = p[i].unicode();
+      uint c = in[i].unicode();
       if (c < 0x80 && c >= 0x20) {
-        switch (escape ? c : 0) {
-          case '&': buffer_.append("&amp;", 5); continue;
-          case '<': buffer_.append("&lt;", 4); continue;
-          case '>': buffer_.append("&gt;", 4); continue;
-          case '"':
-            if (attribute) {
-              buffer_.append("&quot;", 6);
-              continue;
-            }
-            break;
-          default: break;
+        if (escape) {
+          switch (c) {
+            case '&': p = Put(p, "&amp;"); continue;
+            case '<': p = Put(p, "&lt;"); continue;
+            case '>': p = Put(p, "&gt;"); continue;
+            case '"':
+              if (attribute) {
+                p = Put(p, "&quot;");
+                continue;
+              }
+              break;
+            default: break;
+          }
         }
-        buffer_.append(char(c));
+        *p++ = char(c);
         continue;
       }
       if (c == '\r' && escape) {
-        buffer_.append("&#xd;", 5);
+        p = Put(p, "&#xd;");
         continue;
       }
       if (attribute && (c == '\n' || c == '\t')) {
-        buffer_.append(c == '\n' ? "&#xa;" : "&#x9;", 5);
+        p = Put(p, c == '\n' ? "&#xa;" : "&#x9;");
         continue;
       }
-      if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode())) {
-        c = QChar::surrogateToUcs4(ushort(c), p[i + 1].unicode());
+      if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1].unicode())) {
+        c = QChar::surrogateToUcs4(ushort(c), in[i + 1].unicode());
         ++i;
       } else if (QChar::isSurrogate(c) || !IsXmlChar(c)) {
         c = 0xFFFD;
       }
-      Utf8(c);
+      p = Utf8(p, c);
     }
+    used_ += size_t(p - start);
   }
   bool Flush() {
-    if (!buffer_.isEmpty() && ok_) ok_ = device_.write(buffer_) == buffer_.size();
-    buffer_.clear();
+    if (used_ && ok_) ok_ = device_.write(buffer_.get(), qint64(used_)) == qint64(used_);
+    used_ = 0;
     return ok_;
   }
 
  private:
-  static constexpr int kChunk = 1 << 20;
+  static constexpr size_t kChunk = size_t(1) << 20;
 
-  void Utf8(uint c) {
-    if (c < 0x80) {
-      buffer_.append(char(c));
-    } else if (c < 0x800) {
-      buffer_.append(char(0xC0 | (c >> 6)));
-      buffer_.append(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      buffer_.append(char(0xE0 | (c >> 12)));
-      buffer_.append(char(0x80 | ((c >> 6) & 0x3F)));
-      buffer_.append(char(0x80 | (c & 0x3F)));
-    } else {
-      buffer_.append(char(0xF0 | (c >> 18)));
-      buffer_.append(char(0x80 | ((c >> 12) & 0x3F)));
-      buffer_.append(char(0x80 | ((c >> 6) & 0x3F)));
-      buffer_.append(char(0x80 | (c & 0x3F)));
+  // Where the next `n` bytes go: the buffer is flushed (and grown for a long text) as needed.
+  char* Room(size_t n) {
+    if (used_ + n > capacity_) {
+      Flush();
+      if (n > capacity_) {
+        capacity_ = n;
+        buffer_.reset(new char[capacity_]);
+      }
     }
+    return buffer_.get() + used_;
+  }
+  template <size_t N>
+  static char* Put(char* p, const char (&text)[N]) {
+    std::memcpy(p, text, N - 1);
+    return p + N - 1;
+  }
+  static char* Utf8(char* p, uint c) {
+    if (c < 0x80) {
+      *p++ = char(c);
+    } else if (c < 0x800) {
+      *p++ = char(0xC0 | (c >> 6));
+      *p++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      *p++ = char(0xE0 | (c >> 12));
+      *p++ = char(0x80 | ((c >> 6) & 0x3F));
+      *p++ = char(0x80 | (c & 0x3F));
+    } else {
+      *p++ = char(0xF0 | (c >> 18));
+      *p++ = char(0x80 | ((c >> 12) & 0x3F));
+      *p++ = char(0x80 | ((c >> 6) & 0x3F));
+      *p++ = char(0x80 | (c & 0x3F));
+    }
+    return p;
   }
 
   QIODevice& device_;
-  QByteArray buffer_;
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_ = kChunk;
+  size_t used_ = 0;
   bool ok_ = true;
 };
 
@@ -162,11 +195,11 @@ void WriteNode(Writer& out, const TXmlNode& node, int depth, bool flat) {
   begin();
   out.Raw('<');
   out.Text(node.name, Writer::Mode::Content);
-  for (const auto& attribute : node.attributes) {
+  for (int i = 0; i < node.attributes.size(); ++i) {
     out.Raw(' ');
-    out.Text(attribute.first, Writer::Mode::Content);
+    out.Text(node.attributes[i].name, Writer::Mode::Content);
     out.Raw("=\"");
-    out.Text(attribute.second, Writer::Mode::Attribute);
+    out.Text(node.ValueAt(i), Writer::Mode::Attribute);
     out.Raw('"');
   }
   if (node.children.empty()) {
@@ -185,7 +218,8 @@ void WriteNode(Writer& out, const TXmlNode& node, int depth, bool flat) {
   end();
 }
 
-size_t HashOf(const QString values[3]) {
+template <typename Text>
+size_t HashOf(const Text values[3]) {
   size_t h = qHash(values[0]);
   h = h * 1000003u ^ qHash(values[1]);
   h = h * 1000003u ^ qHash(values[2]);
@@ -194,13 +228,30 @@ size_t HashOf(const QString values[3]) {
 
 }  // namespace
 
-const QString* TXmlNode::Find(const QString& attributeName) const {
-  for (const auto& attribute : attributes)
-    if (attribute.first == attributeName) return &attribute.second;
-  return nullptr;
+int TXmlNode::IndexOf(const QString& attributeName) const {
+  for (int i = 0; i < attributes.size(); ++i)
+    if (attributes[i].name == attributeName) return i;
+  return -1;
 }
 
-TXmlList::TXmlList(QString typeName) : typeName_(std::move(typeName)) { Clear(); }
+void TXmlNode::SetAttribute(const QString& attributeName, const QStringRef& value) {
+  int i = IndexOf(attributeName);
+  if (i < 0) {
+    attributes.push_back({attributeName, 0, 0});
+    i = attributes.size() - 1;
+  }
+  // The new value goes at the end; the old one's place stays unused until the next load.
+  TXmlAttribute& a = attributes[i];
+  a.offset = values.size();
+  a.length = value.size();
+  values += value;
+}
+
+TXmlList::TXmlList(QString typeName, const QStringList& lookupNames)
+    : typeName_(std::move(typeName)), hasLookup_(lookupNames.size() == 3) {
+  for (int i = 0; hasLookup_ && i < 3; ++i) indexNames_[i] = lookupNames[i];
+  Clear();
+}
 
 void TXmlList::Clear() {
   document_ = std::make_shared<TXmlNode>();
@@ -215,6 +266,7 @@ bool TXmlList::Parse(QIODevice& device, QString& error) {
   reader.setNamespaceProcessing(false);
   NameTable names;
   std::vector<TXmlNode*> open{document_.get()};
+  if (hasLookup_) index_ = std::make_unique<Index>(size_t(std::max<qint64>(device.size(), 0) / 200));
   bool hasRoot = false;
   auto addText = [&](const QStringRef& text) {
     TXmlNode* parent = open.back();
@@ -238,9 +290,16 @@ bool TXmlList::Parse(QIODevice& device, QString& error) {
         node->name = names.Get(reader.qualifiedName());
         const QXmlStreamAttributes attributes = reader.attributes();
         node->attributes.reserve(attributes.size());
-        for (const QXmlStreamAttribute& attribute : attributes)
-          node->attributes.push_back({names.Get(attribute.qualifiedName()),
-                                      attribute.value().toString()});
+        int total = 0;
+        for (const QXmlStreamAttribute& attribute : attributes) total += attribute.value().size();
+        node->values.reserve(total);
+        for (const QXmlStreamAttribute& attribute : attributes) {
+          const QStringRef value = attribute.value();
+          node->attributes.push_back(
+              {names.Get(attribute.qualifiedName()), node->values.size(), value.size()});
+          node->values += value;
+        }
+        if (index_ && open.back() == rowData_ && rowData_) AddToIndex(*node);
         if (!rowData_ && node->name == QLatin1String("ROWDATA")) rowData_ = node.get();
         TXmlNode* raw = node.get();
         open.back()->children.push_back(std::move(node));
@@ -296,32 +355,21 @@ void TXmlList::AppendRow(std::shared_ptr<TXmlNode> row) {
 }
 
 void TXmlList::AddToIndex(const TXmlNode& row) const {
-  QString values[3];
-  for (int i = 0; i < 3; ++i) {
-    const QString* value = row.Find(indexNames_[i]);
-    if (value) values[i] = *value;
-  }
-  index_->emplace(HashOf(values), &row);
+  QStringRef values[3];
+  for (int i = 0; i < 3; ++i) values[i] = row.Value(indexNames_[i]);
+  index_->Insert(HashOf(values), &row);
 }
 
-bool TXmlList::HasRowWith(const QString names[3], const QString values[3]) const {
-  if (!rowData_) return false;
-  if (!index_ || indexNames_[0] != names[0] || indexNames_[1] != names[1] ||
-      indexNames_[2] != names[2]) {
-    for (int i = 0; i < 3; ++i) indexNames_[i] = names[i];
-    index_ = std::make_unique<Index>();
-    index_->reserve(rowData_->children.size());
+bool TXmlList::HasRowWith(const QString values[3]) const {
+  if (!rowData_ || !hasLookup_) return false;
+  if (!index_) {
+    index_ = std::make_unique<Index>(rowData_->children.size());
     for (const auto& node : rowData_->children)
       if (node->kind == TXmlNode::Kind::Element) AddToIndex(*node);
   }
-  const auto range = index_->equal_range(HashOf(values));
-  for (auto it = range.first; it != range.second; ++it) {
-    bool same = true;
-    for (int i = 0; i < 3 && same; ++i) {
-      const QString* value = it->second->Find(names[i]);
-      same = value ? *value == values[i] : values[i].isEmpty();
-    }
-    if (same) return true;
-  }
-  return false;
+  return index_->AnyOf(HashOf(values), [&](const TXmlNode* row) {
+    for (int i = 0; i < 3; ++i)
+      if (row->Value(indexNames_[i]) != values[i]) return false;
+    return true;
+  });
 }

@@ -4,32 +4,57 @@
 // that the import's existence checks use on the (large) image list.
 
 #include "TXmlRow.h"
+#include "TXmlRowLookup.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 class QIODevice;
 
+// An attribute's name and where its value lies in the element's `values`.
+struct TXmlAttribute {
+  QString name;
+  int offset = 0;
+  int length = 0;
+};
+
+// A node of a list.  An element keeps all its attribute values in one text: a list of a million
+// rows then costs three allocations a row instead of nine, in reading and in freeing.
 struct TXmlNode {
   enum class Kind { Element, Text, Comment, ProcessingInstruction };
   Kind kind = Kind::Element;
   QString name;  // tag name, or the target of a processing instruction
   QString text;  // text, comment or processing-instruction data
-  QVector<std::pair<QString, QString>> attributes;
+  QVector<TXmlAttribute> attributes;
+  QString values;  // the attribute values, one after another
   std::vector<std::shared_ptr<TXmlNode>> children;
 
-  const QString* Find(const QString& attributeName) const;
+  // Index of the attribute in `attributes`, -1 when the element has none of that name.
+  int IndexOf(const QString& attributeName) const;
+  QStringRef ValueAt(int index) const {
+    const TXmlAttribute& a = attributes[index];
+    return QStringRef(&values, a.offset, a.length);
+  }
+  // The value, or an empty text when the element has no such attribute (as a DOM element reads).
+  QStringRef Value(const QString& attributeName) const {
+    const int i = IndexOf(attributeName);
+    return i < 0 ? QStringRef() : ValueAt(i);
+  }
+  // Sets the value (a new attribute goes last).
+  void SetAttribute(const QString& attributeName, const QStringRef& value);
 };
 
 class TXmlList {
  public:
-  explicit TXmlList(QString typeName);
+  // `lookupNames`: three attribute names whose values HasRowWith looks rows up by; the lookup
+  // is kept from the first reading on.  Without them HasRowWith finds nothing.
+  explicit TXmlList(QString typeName, const QStringList& lookupNames = {});
 
   // The list's name: "xmlImagesList", "xmlSeriesList" or "xmlStudiesList".
   const QString& TypeName() const { return typeName_; }
@@ -50,21 +75,23 @@ class TXmlList {
   template <typename Match>
   void RemoveRows(Match match);
 
-  // Whether some row carries the three values under the three attribute names (a missing
-  // attribute reads as empty).  The lookup table is built at the first call and kept up to date
-  // by AppendRow; removals and reloads drop it.  Rows reached through TXmlRow handles must not
-  // change these attributes: only the image list, which hands out no handles, uses it.
-  bool HasRowWith(const QString names[3], const QString values[3]) const;
+  // Whether some row carries the three values under the lookup names (a missing attribute
+  // reads as empty).  The lookup table is made while the list is read (the rows are at hand
+  // then), kept up to date by AppendRow, and made anew after removals.  Rows reached through
+  // TXmlRow handles must not change these attributes: only the image list, which hands out no
+  // handles, has a lookup.
+  bool HasRowWith(const QString values[3]) const;
 
  private:
-  using Index = std::unordered_multimap<size_t, const TXmlNode*>;
+  using Index = TXmlRowLookup;
   void AddToIndex(const TXmlNode& row) const;
 
   QString typeName_;
   std::shared_ptr<TXmlNode> document_;  // children: the top-level nodes
   TXmlNode* rowData_ = nullptr;
   mutable std::unique_ptr<Index> index_;
-  mutable QString indexNames_[3];
+  QString indexNames_[3];
+  bool hasLookup_ = false;
 };
 
 template <typename Match>

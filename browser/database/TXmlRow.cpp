@@ -4,24 +4,22 @@
 
 QString TXmlRow::tagName() const { return node_ ? node_->name : QString(); }
 
-bool TXmlRow::hasAttribute(const QString& name) const { return node_ && node_->Find(name); }
+bool TXmlRow::hasAttribute(const QString& name) const { return node_ && node_->IndexOf(name) >= 0; }
 
 QString TXmlRow::attribute(const QString& name, const QString& defValue) const {
-  const QString* value = node_ ? node_->Find(name) : nullptr;
-  return value ? *value : defValue;
+  const int i = node_ ? node_->IndexOf(name) : -1;
+  return i < 0 ? defValue : node_->ValueAt(i).toString();
 }
 
 void TXmlRow::setAttribute(const QString& name, const QString& value) {
-  if (!node_) return;
-  for (auto& attribute : node_->attributes) {
-    if (attribute.first == name) {
-      attribute.second = value;
-      return;
-    }
-  }
-  node_->attributes.push_back({name, value});
+  if (node_) node_->SetAttribute(name, QStringRef(&value));
 }
 
 QVector<std::pair<QString, QString>> TXmlRow::attributes() const {
-  return node_ ? node_->attributes : QVector<std::pair<QString, QString>>();
+  QVector<std::pair<QString, QString>> all;
+  if (!node_) return all;
+  all.reserve(node_->attributes.size());
+  for (int i = 0; i < node_->attributes.size(); ++i)
+    all.push_back({node_->attributes[i].name, node_->ValueAt(i).toString()});
+  return all;
 }

@@ -157,13 +157,20 @@ TEST_F(XmlDatabaseRows, ImageExistsComparesAllThreeKeys) {
   EXPECT_FALSE(db.ImageExists("*", "*", "g"));
 }
 
-// The existence check uses a lookup table beside the rows; it must answer exactly as a scan
-// would through any sequence of additions and deletions.
+// The existence check uses a lookup table beside the rows (made while a list is read, kept up
+// to date by additions, made anew after deletions); it must answer exactly as a scan would
+// through any sequence of additions, deletions, saves and loads.
 TEST_F(XmlDatabaseRows, ImageExistsAgreesWithAModelThroughAddsAndDeletes) {
   std::mt19937 random(7);
   std::multiset<std::tuple<QString, QString, QString>> model;
   auto pick = [&](const char* prefix, int n) { return prefix + QString::number(random() % n); };
   for (int step = 0; step < 3000; ++step) {
+    if (step % 1000 == 999) {
+      ASSERT_TRUE(db.Save(dir.path()));
+      ASSERT_TRUE(db.Load(dir.path()));
+      for (const auto& row : model)
+        ASSERT_TRUE(db.ImageExists(std::get<0>(row), std::get<1>(row), std::get<2>(row)));
+    }
     const QString study = pick("st", 3), series = pick("se", 3), file = pick("f", 20);
     switch (random() % 10) {
       case 0:
