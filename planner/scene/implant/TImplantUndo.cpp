@@ -8,6 +8,7 @@
 #include "xMarker.h"
 
 #include <vtkActor.h>
+#include <vtkPolyData.h>
 #include <vtkProperty.h>
 
 #include <algorithm>
