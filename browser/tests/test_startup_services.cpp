@@ -170,13 +170,14 @@ TEST_F(DataFolders, OldDatabaseStaysWhenTheDefaultFolderHoldsADatabase) {
 
 TEST(ChangeDatabaseFolder, CopiesIntoAFreshFolderAndRefusesToReplaceOrNest) {
   vltest::App();
-  enum class Target { Fresh, EmptyStorage, HoldsStorage, HoldsList, InsideSource, SameAsSource, SourceLacksList };
+  enum class Target { Fresh, NonAscii, EmptyStorage, HoldsStorage, HoldsList, InsideSource, SameAsSource, SourceLacksList };
   struct Case {
     const char* name;
     Target target;
     bool copied;
   };
   const Case cases[] = {{"fresh", Target::Fresh, true},
+                        {"non-ASCII name", Target::NonAscii, true},
                         {"empty Storage", Target::EmptyStorage, true},
                         {"holds Storage", Target::HoldsStorage, false},
                         {"holds a list", Target::HoldsList, false},
@@ -192,6 +193,7 @@ TEST(ChangeDatabaseFolder, CopiesIntoAFreshFolderAndRefusesToReplaceOrNest) {
     QString target = dir.path() + "/deep/new/";
     switch (c.target) {
       case Target::Fresh: break;
+      case Target::NonAscii: target = dir.path() + QString::fromUtf8("/D\xc3\xa4tenbank \xe6\x95\xb0/"); break;
       case Target::EmptyStorage: QDir().mkpath(target + "Storage"); break;
       case Target::HoldsStorage: WriteFile(target + "Storage/X/Y/keep", "keep"); break;
       case Target::HoldsList: WriteFile(target + "xmlSeriesList.xml", "keep"); break;
@@ -310,6 +312,21 @@ TEST(SortFileListByDicomOrder, RealSeriesFollowsDcmdumpAndAFileThatIsNotDicomKee
   browser.SetFirstFileList(files);
   browser.SortFileListByDicomOrder();
   EXPECT_EQ(browser.FirstFileList(), expected);
+
+  // The same files below a non-ASCII folder, named against their order.
+  const QString copies = dir.path() + QString::fromUtf8("/S\xc3\xa9rie \xe6\x97\xa5/");
+  ASSERT_TRUE(QDir().mkpath(copies));
+  QStringList copied, copiedExpected;
+  for (int i = 0; i < expected.size(); ++i) {
+    const QString name = copies + QString("f%1").arg(expected.size() - i);
+    ASSERT_TRUE(QFile::copy(expected[i], name));
+    copiedExpected << name;
+  }
+  copied = copiedExpected;
+  std::sort(copied.begin(), copied.end());
+  browser.SetFirstFileList(copied);
+  browser.SortFileListByDicomOrder();
+  EXPECT_EQ(browser.FirstFileList(), copiedExpected);
 
   QStringList withText = files;
   withText.insert(2, series + "../../README.txt");
