@@ -5,6 +5,7 @@
 #include "FileSystem.h"
 #include "GlobalSettings.h"
 #include "MessageSink.h"
+#include "ResourcePaths.h"
 #include "TLoader.h"
 #include "TProjectsTable.h"
 #include "TSeriesTable.h"
@@ -56,14 +57,13 @@ KelmoOpen::KelmoOpen(QWidget* parent)
       loader_(std::make_unique<TLoader>(this)),
       dicomFilter_(&KelmoOpen::IsAxialDicomFile),
       instanceNumber_(&KelmoOpen::ReadInstanceNumber) {
+  // The catalogue of imported studies.  A list that does not load is reported and never written
+  // back, so a damaged list is not replaced by an empty one.
+  const bool databaseLoaded = OpenDatabaseAtStart(ProgramFolder());
   SetApplicationFolder(applicationFolder_);
   GlobalSettingsOpen();
   settings_ = std::make_unique<QSettings>(applicationFolder_ + "options.ini", QSettings::IniFormat);
-  // The catalogue of imported studies.  A list that does not load is reported and never written
-  // back, so a damaged list is not replaced by an empty one.
-  databaseFolder_ = DatabaseFolder();
-  database_ = std::make_unique<TXmlDatabase>();
-  if (!database_->Load(databaseFolder_)) {
+  if (!databaseLoaded) {
     GlobalLog("KelmoOpen::KelmoOpen: the study database did not load: " + database_->LastError());
     if (HasGui()) {
       vl::ShowOkMessage(vl::MessageKind::Critical, tr("Study database"),
@@ -98,41 +98,13 @@ bool KelmoOpen::IsAxialDicomFile(const QString& path) {
   return IsZero(row[1]) && IsZero(row[2]) && IsZero(column[0]) && IsZero(column[2]);
 }
 
-QString KelmoOpen::ReadInstanceNumber(const QString& path) {
-  DicomImageIdentity identity;
-  return ReadDicomImageIdentity(path, identity) == 1 ? identity.instanceNumber : QString();
-}
-
-QString KelmoOpen::DatabaseFolder() {
-  const QString data = AppDataFolder();
-  QSettings databaseSet(data + "database.set", QSettings::IniFormat);
-  QString folder = databaseSet.value("DataBase/Path").toString();
-  if (folder.isEmpty()) {
-    folder = "../KelmoView40-DB/";
-  }
-  if (QDir::isRelativePath(folder)) {
-    folder = data + folder;  // a relative path lies beside the data folder's contents
-  }
-  return QDir::cleanPath(folder) + '/';
-}
-
-void KelmoOpen::SetupDataFolders() {
-  const QString data = AppDataFolder();
-  if (!CreatePrivateFolder(data)) {
-    GlobalLog("KelmoOpen::SetupDataFolders: can't create the data folder " + data);
-  }
-  {
-    QSettings databaseSet(data + "database.set", QSettings::IniFormat);
-    if (!databaseSet.contains("DataBase/Path")) {
-      databaseSet.setValue("DataBase/Path", DatabaseFolder());
-    }
-  }
-  const QString database = DatabaseFolder();
-  for (const QString& folder : {database, database + "Storage/", data + "stldb/"}) {
-    if (!CreatePrivateFolder(folder)) {
-      GlobalLog("KelmoOpen::SetupDataFolders: can't create " + folder);
-    }
-  }
+std::optional<QString> KelmoOpen::ReadInstanceNumber(const QString& path) {
+  // The header alone, of any DICOM file (the order is asked of a list, not of a volume).
+  StudyRowTexts study;
+  SeriesRowTexts series;
+  ImageRowTexts image;
+  if (ReadDicomFileIdentity(path, study, series, image) != 1) return std::nullopt;
+  return image.instanceNumber.trimmed();
 }
 
 QStringList KelmoOpen::ReadListFile(const QString& listFile, bool createStl) const {
@@ -179,12 +151,19 @@ void KelmoOpen::OpenDicomFromCommandLine(const QString& listFile, const QString&
 }
 
 void KelmoOpen::SortFileListByDicomOrder() {
-  // Sort key: the instance number left-padded with "0" to 7 characters, "__", the path.
+  // Sort key: the instance number left-padded with "0" to 7 characters (a longer one unpadded),
+  // "__", the path; equal numbers therefore keep path order.  One file that does not read as
+  // DICOM leaves the list as it was: a partial order would be worse than the given one.
   std::vector<std::pair<QString, QString>> keyed;
   keyed.reserve(size_t(firstFileList_.size()));
   for (const QString& path : std::as_const(firstFileList_)) {
-    const QString number = instanceNumber_ ? instanceNumber_(path).trimmed() : QString();
-    keyed.emplace_back(number.rightJustified(7, '0') + "__" + path, path);
+    const std::optional<QString> number = instanceNumber_ ? instanceNumber_(QFileInfo(path).absoluteFilePath())
+                                                          : std::optional<QString>(QString());
+    if (!number) {
+      GlobalLog("KelmoOpen::SortFileListByDicomOrder: not DICOM, the list keeps its order: " + path);
+      return;
+    }
+    keyed.emplace_back(number->rightJustified(7, '0') + "__" + path, path);
   }
   std::sort(keyed.begin(), keyed.end());
   firstFileList_.clear();

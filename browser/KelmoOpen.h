@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QImage;
@@ -39,16 +40,18 @@ class KelmoOpen : public QMainWindow {
   // Answers whether a DICOM file is one the create-STL run can use (it opens as DICOM with an axial
   // orientation).  The constructor installs IsAxialDicomFile.
   using DicomFileFilter = std::function<bool(const QString& path)>;
-  // Reads the instance number of a DICOM file as text (empty when it has none).  The constructor
-  // installs ReadInstanceNumber.
-  using InstanceNumberReader = std::function<QString(const QString& path)>;
+  // Reads the instance number of a DICOM file as text (empty when it has none); no answer when the
+  // file does not read as DICOM.  The constructor installs ReadInstanceNumber.
+  using InstanceNumberReader = std::function<std::optional<QString>(const QString& path)>;
 
   explicit KelmoOpen(QWidget* parent = nullptr);
   ~KelmoOpen() override;
 
-  // Creates the per-user data folder, the study database folder (DataBase/Path in database.set,
-  // default "../KelmoView40-DB/" beside the data folder) with its Storage folder and the STL
-  // library folder, all owner-only.  Runs before any window exists.
+  // Prepares the per-user data folder before any window exists: moves a database left in it by an
+  // earlier version to "../KelmoView40-DB/" beside it, copies in the defaults of
+  // "../Resources/userdata/" that are missing when options.ini is, and creates the study database
+  // folder (DataBase/Path in database.set) with its Storage folder and the STL library folder, all
+  // owner-only.  Runs SetupDataFolders(ProgramFolder(), AppDataFolder()).
   static void SetupDataFolders();
   // The study database folder as database.set names it, ending in "/".
   static QString DatabaseFolder();
@@ -56,9 +59,10 @@ class KelmoOpen : public QMainWindow {
   // The DICOM hooks' defaults, from the file's header only (ReadDicomImageIdentity; the answers
   // are those of OpenDicomFile's record): the file opens as a DICOM image and its rows run along x
   // and its columns along y (no y or z in the row direction, no x or z in the column direction);
-  // the file's Instance Number text, trimmed (empty when the file does not open).
+  // the file's Instance Number text, trimmed (empty when it has none; no answer when the file
+  // does not read as DICOM).
   static bool IsAxialDicomFile(const QString& path);
-  static QString ReadInstanceNumber(const QString& path);
+  static std::optional<QString> ReadInstanceNumber(const QString& path);
 
   // --- command-line operations ---
   void OpenDicomFromCommandLine(const QString& listFile, const QString& secondListFile, bool createStl);
@@ -198,4 +202,48 @@ class KelmoOpen : public QMainWindow {
 
   DicomFileFilter dicomFilter_;
   InstanceNumberReader instanceNumber_;
+
+  // ---- bstart ----
+ public:
+  // SetupDataFolders on given folders: `programFolder` is the executable's folder (its
+  // "../Resources/userdata/" holds the defaults), `dataFolder` the per-user data folder.
+  static void SetupDataFolders(const QString& programFolder, const QString& dataFolder);
+
+  // Where a window keeps its settings and finds its study database.
+  struct DatabaseLocation {
+    QString dataFolder;            // options.ini, KelmoOpen.ini (and database.set unless portable)
+    QString databaseFolder;        // the three lists and Storage/
+    bool portable = false;         // the database beside the program is used
+    bool oldDatabaseLeft = false;  // Storage/ still lies in the data folder: nothing is loaded
+  };
+  // A database beside the program whose first study has a study code makes the program folder
+  // the data and database folder (a portable installation); otherwise the per-user data folder
+  // holds the settings and database.set names the database folder.  Folders end in "/".
+  static DatabaseLocation LocateDatabase(const QString& programFolder, const QString& userDataFolder);
+  // Fixes this window's folders by LocateDatabase (DatabaseFolder() answers the portable folder
+  // from then on) and loads the database unless an old one is still to be moved.  The
+  // constructor calls it; false when a list did not load.
+  bool OpenDatabaseAtStart(const QString& programFolder);
+
+  // Copies the database of `oldFolder` (Storage/ and the three lists) into `newFolder`, which
+  // is created.  Refused with a message when `newFolder` already holds a Storage folder or a list,
+  // or is `oldFolder` or lies inside it: nothing there is ever replaced.  A failed copy removes
+  // what it made and is reported.  True when everything was copied.
+  static bool ChangeDatabaseFolder(const QString& oldFolder, const QString& newFolder);
+
+  // The first file list and the target folder to the loader, run as a command-line start in mode 1.
+  void RunForBrowser();
+  // The first file list in mode 2, then the second in mode 3; the target folder is left as it is.
+  void RunBatchPasses();
+
+  // Applies "changesStudy.ini" and "changesSeries.ini" of the series folder to the study's and the
+  // series' rows of the database (in memory; the caller saves).  A missing file or row is skipped;
+  // a key missing from a file empties its attribute.  (EditFiles.cpp)
+  static void ApplyEditFiles(TXmlDatabase& database, const QString& seriesFolder,
+                             const QString& studyKey, const QString& seriesKey);
+
+ public slots:
+  // The used share of the volume holding `drive`, in percent, from whole free and total GiB (not
+  // finite for a volume under 1 GiB or a path on no volume).
+  double getDiskFreeSpaceInGB(const QString& drive);
 };

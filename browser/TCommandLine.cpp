@@ -105,7 +105,6 @@ QString TCommandLine::CdFolder() const {
 }
 
 void TCommandLine::RunOn(KelmoOpen& browser) const {
-  TLoader& loader = *browser.Loader();
   switch (mode_) {
     case TStartMode::FolderStart:
       browser.Settings()->setValue("MainSettings/VL_FOLDER", LastWord());
@@ -117,7 +116,7 @@ void TCommandLine::RunOn(KelmoOpen& browser) const {
       browser.SetProjectPath(ProjectPath());
       browser.SetTargetFolderText(Argument(2));
       const auto splash = ShowLoaderSplash(browser, QCoreApplication::translate("KelmoOpen", "Opening project.."));
-      loader.RunForBrowser();
+      browser.RunForBrowser();
       break;
     }
 
@@ -133,7 +132,7 @@ void TCommandLine::RunOn(KelmoOpen& browser) const {
       browser.SetOrderFilesFlag(true);
       browser.SortFileListByDicomOrder();
       browser.SetCreateStlOutput(Argument(2));
-      loader.RunForBrowser();
+      browser.RunForBrowser();
       break;
 
     case TStartMode::SeriesFromList: {
@@ -145,7 +144,7 @@ void TCommandLine::RunOn(KelmoOpen& browser) const {
         browser.SortFileListByDicomOrder();
       }
       const auto splash = ShowLoaderSplash(browser, QString());
-      loader.RunForBrowser();
+      browser.RunForBrowser();
       break;
     }
 
@@ -153,7 +152,7 @@ void TCommandLine::RunOn(KelmoOpen& browser) const {
       browser.SetOneShot(true);
       browser.OpenDicomFromCommandLine(Argument(1), Argument(2), false);
       browser.SetTargetFolderText(Argument(3));
-      loader.RunBatchPasses();
+      browser.RunBatchPasses();
       break;
 
     case TStartMode::BurnCd:

@@ -84,6 +84,7 @@ bool TSeriesTable::WriteSeriesChanges(const QString& studyKey, const QString& se
   // The settings class would make missing folders; an edit belongs to a series that is there.
   if (!QFileInfo(path).dir().exists()) return false;
   QSettings changes(path, QSettings::IniFormat);
+  changes.setIniCodec("UTF-8");  // other INI readers see the same text (see EditFiles.h)
   changes.setValue("series_description", values[0]);
   changes.setValue("series_comment", values[1]);
   changes.setValue("series_modality", values[2]);

@@ -104,6 +104,7 @@ void TStudiesTable::editSelected(QAction*) {
 
 void TStudiesTable::WriteStudyChanges(const QString& path, const QStringList& values) const {
   QSettings changes(path, QSettings::IniFormat);
+  changes.setIniCodec("UTF-8");  // other INI readers see the same text (see EditFiles.h)
   changes.setValue("study_description", values.at(3));
   changes.setValue("patient_name", values.at(0));
   changes.setValue("patient_id_num", values.at(1));

@@ -257,12 +257,12 @@ TEST_F(CommandLineRun, UnreadableListFileGivesAnEmptyList) {
   EXPECT_TRUE(browser_->FirstFileList().isEmpty());
 }
 
-TEST(SortFileListByDicomOrder, PadsInstanceNumbersAndFallsBackToThePath) {
+TEST(SortFileListByDicomOrder, PadsInstanceNumbersAndKeepsAListWithAFileThatIsNotDicom) {
   vltest::App();
   TKelmoViewImpl browser(nullptr, 0);
   browser.SetFirstFileList({"/b", "/a", "/c"});
-  browser.SortFileListByDicomOrder();  // the files do not open: the paths decide
-  EXPECT_EQ(browser.FirstFileList(), QStringList({"/a", "/b", "/c"}));
+  browser.SortFileListByDicomOrder();  // the files do not open: the list keeps its order
+  EXPECT_EQ(browser.FirstFileList(), QStringList({"/b", "/a", "/c"}));
 
   const QMap<QString, QString> numbers = {{"/a", "2"}, {"/b", "2"}, {"/c", "1"}, {"/d", "12"}};
   browser.SetInstanceNumberReader([numbers](const QString& p) { return numbers.value(p); });

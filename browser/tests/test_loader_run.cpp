@@ -303,7 +303,7 @@ TEST(BrowserDicomHooks, AxialCheckAndInstanceNumbersReadTheFiles) {
   EXPECT_FALSE(KelmoOpen::IsAxialDicomFile(tilted.Files()[3]));
   EXPECT_FALSE(KelmoOpen::IsAxialDicomFile(axial.dir.path() + "/missing.dcm"));
   EXPECT_EQ(KelmoOpen::ReadInstanceNumber(axial.Files()[3]), "4");
-  EXPECT_EQ(KelmoOpen::ReadInstanceNumber(axial.dir.path() + "/missing.dcm"), "");
+  EXPECT_FALSE(KelmoOpen::ReadInstanceNumber(axial.dir.path() + "/missing.dcm").has_value());  // not DICOM: no answer
 
   // The browser sorts by them (10 after 9, not after 1), not by the names.
   vltest::App();
