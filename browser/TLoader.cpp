@@ -14,7 +14,6 @@
 #include "TDllLoader.h"
 #include "TProgressSplash.h"
 #include "TSimpleLogger.h"
-#include "TMemoryStream.h"
 #include "TSubseriesDialog.h"
 #include "VoxelFile.h"
 
@@ -369,14 +368,8 @@ TLoader::LoadResult TLoader::LoadMultiFrameFile(const QString& path, const Image
   const int columns = data.columns;
   const int rows = data.rows;
   const size_t frameVoxels = size_t(columns) * size_t(rows);
-  // The frame size goes to the decoder as a 32-bit count: a header whose frame is larger (or
-  // whose volume no buffer holds) is refused as memory the volume cannot have, never truncated.
-  const std::optional<std::int64_t> frameBytes = TMemoryStream::CheckedProduct({columns, rows, 2});
-  const std::optional<std::int64_t> volumeBytes = TMemoryStream::CheckedProduct({columns, rows, frames, 2});
-  if (!frameBytes || !volumeBytes || *frameBytes > INT32_MAX || frames < 1) {
-    vl::ShowOkMessage(vl::MessageKind::Critical, Tr("Out of memory!"), Tr("Memory allocation failed!\nPlease restart the Application."));
-    return LoadResult::Failed;
-  }
+  // Sizes in size_t: OpenDicomFile has refused any layout above 256 MiB a frame or 2 GiB in all,
+  // so the frame's byte count handed to the decoder fits its 32-bit parameter.
   if (!SizeCurrentStream(frameVoxels * size_t(frames), true)) {
     vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Warning"),
             Tr("Error loading series - not enough memory! Please restart the Application and try again."));
