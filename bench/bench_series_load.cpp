@@ -22,6 +22,7 @@
 #include <itkImage.h>
 #include <itkImageSeriesReader.h>
 
+#include "BenchCbctSeries.h"
 #include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -45,73 +46,16 @@ using Clock = std::chrono::steady_clock;
 using vl::DicomSeriesReader;
 using ItkVolume = itk::Image<int16_t, 3>;
 
-constexpr int kColumns = 512, kRows = 512, kSlices = 400;
+using benchseries::kColumns;
+using benchseries::kRows;
+using benchseries::kSlices;
 
 using benchtiming::Clock;
 using benchtiming::Median;
 using benchtiming::Seconds;
 
-// The generated series in its cache folder, written on first use; the list is in slice order.
-struct Series {
-  QStringList files;
-  std::vector<std::string> names;
-  int64_t bytes = 0;
-  int64_t largestFile = 0;
-};
-
-Series MakeSeries(bool jpeg) {
-  const QString folder = QDir::tempPath() + QString("/varnolith-bench-data/cbct-%1x%2x%3%4")
-                                                .arg(kColumns)
-                                                .arg(kRows)
-                                                .arg(kSlices)
-                                                .arg(jpeg ? "-jpeg-lossless" : "");
-  const QString listPath = folder + "/files.txt";
-  Series series;
-  QFile list(listPath);
-  if (list.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    QTextStream in(&list);
-    while (!in.atEnd()) {
-      const QString line = in.readLine();
-      if (!line.isEmpty()) series.files << line;
-    }
-  }
-  bool complete = series.files.size() == kSlices;
-  for (const QString& f : series.files) complete = complete && QFileInfo::exists(f);
-  if (!complete) {
-    std::fprintf(stderr, "Writing the benchmark series to %s ...\n", qPrintable(folder));
-    QDir(folder).removeRecursively();
-    vl::dicomgen::CbctSeriesOptions options;
-    options.geometry = vl::dicomgen::SeriesGeometry::FieldOfView(kColumns, kRows, kSlices);
-    options.jpegLossless = jpeg;
-    vl::dicomgen::WrittenCbctSeries written;
-    std::string error;
-    if (!vl::dicomgen::WriteCbctSeries(options, folder.toStdString(), written, error)) {
-      std::fprintf(stderr, "cannot write the series: %s\n", error.c_str());
-      std::abort();
-    }
-    series.files.clear();
-    QFile out(listPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) std::abort();
-    QTextStream text(&out);
-    for (const std::string& f : written.files) {
-      series.files << QString::fromStdString(f);
-      text << QString::fromStdString(f) << '\n';
-    }
-  }
-  for (const QString& f : series.files) {
-    series.names.push_back(QFile::encodeName(f).toStdString());
-    const int64_t size = QFileInfo(f).size();
-    series.bytes += size;
-    series.largestFile = std::max(series.largestFile, size);
-  }
-  return series;
-}
-
-const Series& GetSeries(bool jpeg) {
-  static const Series plain = MakeSeries(false);
-  static const Series compressed = MakeSeries(true);
-  return jpeg ? compressed : plain;
-}
+using benchseries::GetSeries;
+using benchseries::Series;
 
 // The volume our reader filled, in the loader's memory or in a fresh buffer.
 struct OurVolume {

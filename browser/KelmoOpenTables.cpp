@@ -295,27 +295,16 @@ void KelmoOpen::subSerPressed() {
     vl::ShowOkMessage(vl::MessageKind::Warning, tr("Open File Error") + " (" + failedPath + "): ", failure);
     return;
   }
-  QStringList chosen = files;
-  const std::optional<std::vector<double>> slicePositions = PickSlicePositions(positions);
-  if (slicePositions) {
-    std::vector<SubseriesInfo> groups = GroupIntoSubseries(*slicePositions);
-    if (groups.size() >= 2) {
-      QStringList names;
-      for (const QString& file : files) names << QFileInfo(file).fileName();
-      for (const QString& line : DescribeSubseries(folder, names, groups)) {
-        GlobalLog("KelmoOpen::subSerPressed: " + line);
-      }
-      TSubseriesDialog dialog(this);
-      dialog.imageFolder = folder;
-      dialog.SetSubseries(groups);
-      if (dialog.exec() != QDialog::Accepted) return;
-      const int row = qBound(0, dialog.selectedRow, static_cast<int>(groups.size()) - 1);
-      chosen.clear();
-      for (const QString& name : FilesOfSubseries(groups[static_cast<size_t>(row)], names)) {
-        chosen << folder + name;
-      }
-    }
+  const size_t n = positions.size();
+  loader->slicePositions.assign(3 * n, 0.0);
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t c = 0; c < 3; ++c) loader->slicePositions[c * n + i] = positions[i][c];
   }
+  QStringList names;
+  for (const QString& file : files) names << QFileInfo(file).fileName();
+  if (!loader->ChooseSubseries(static_cast<int>(n), folder, names)) return;
+  QStringList chosen;
+  for (const QString& name : names) chosen << folder + name;
   loader->fileList = chosen;
   loader->projectPath.clear();
   loader->targetFolder = databaseFolder_ + "Storage/" + currentStudyKey + "/Projects/";

@@ -14,6 +14,7 @@
 #include "TDllLoader.h"
 #include "TProgressSplash.h"
 #include "TSimpleLogger.h"
+#include "TSubseriesDialog.h"
 #include "VoxelFile.h"
 
 #include <QApplication>
@@ -106,6 +107,12 @@ void TLoader::ReadSeriesInfo(const ImageDicomData& data, int /*sliceStep*/, int 
   const DicomDateParts& date = data.seriesDate.year > 0 ? data.seriesDate : data.studyDate;
   studyDate = date.year > 0 ? QString("%1/%2/%3").arg(date.year).arg(date.month).arg(date.day) : QString();
   studyKeyDate = studyDate;
+  // The planner's report reads the project it came from here; a series read now has none, so the
+  // names of the project opened before must not stay.
+  QSettings info(AppDataFolder() + "patientinfo.xml", QSettings::IniFormat);
+  for (const char* key : {"PROJECT_NAME", "LAST_MODIFIED", "MACHINE"}) info.setValue(key, QString());
+  info.sync();
+  if (info.status() != QSettings::NoError) GlobalLog("TLoader::ReadSeriesInfo: patientinfo.xml not written");
 }
 
 QString TLoader::ExposureText(const ImageDicomData& data) {
@@ -361,6 +368,8 @@ TLoader::LoadResult TLoader::LoadMultiFrameFile(const QString& path, const Image
   const int columns = data.columns;
   const int rows = data.rows;
   const size_t frameVoxels = size_t(columns) * size_t(rows);
+  // Sizes in size_t: OpenDicomFile has refused any layout above 256 MiB a frame or 2 GiB in all,
+  // so the frame's byte count handed to the decoder fits its 32-bit parameter.
   if (!SizeCurrentStream(frameVoxels * size_t(frames), true)) {
     vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Warning"),
             Tr("Error loading series - not enough memory! Please restart the Application and try again."));
@@ -461,11 +470,13 @@ TLoader::LoadResult TLoader::LoadProject() {
     vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Error!"), Tr("Can not open file") + voxelPath + "!");
     return LoadResult::Failed;
   }
-  // A short file leaves the rest of the volume 0; loading goes on after the message.
+  // A voxel file shorter than its header says is damaged: a volume with a block of zeros where
+  // the patient was would look like a real one in the planner, so it is refused after the message.
   const qint64 available = std::min<qint64>(count, voxelFile.size() / qint64(sizeof(std::int16_t)));
   const bool read = ReadVoxels(voxelFile, voxels, available);
   if (!read || available < count) {
     vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Error!"), Tr("Error reading data from file ") + voxelPath + "!");
+    return LoadResult::Failed;
   }
 
   const size_t n = size_t(d[2]);

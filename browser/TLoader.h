@@ -13,11 +13,8 @@
 // Voxel memory: one buffer per load mode (volumeStreams), sized once before the first pixel is
 // copied; voxels points into the current one.  The buffers come from vl::VolumeMemory, which keeps
 // a released volume's memory for the next load (touched memory reads much faster than fresh).  The planner releases it through
-// TDllLoader::ReleaseVolumeBuffer once it has its own copy.  (VolumeStream stands where the
-// browser's memory stream will; only Run and ReleaseVolumeBuffer touch it.)
+// TDllLoader::ReleaseVolumeBuffer once it has its own copy.
 //
-// Not built yet: the study database's start options and tables (the browser's stand-ins answer
-// for them), the Escape key handlers that set abortRequested, and the sub-series choice.
 
 #include "VolumeMemory.h"
 
@@ -36,6 +33,7 @@ class KelmoOpen;
 class QWidget;
 class TDllLoader;
 class TProgressSplash;
+class TSubseriesDialog;
 struct ImageDicomData;
 
 class TLoader : public QObject {
@@ -74,6 +72,17 @@ class TLoader : public QObject {
   // Tube voltage, current, exposure time and dose-area product of the series as one text.
   static QString ExposureText(const ImageDicomData& data);
 
+  // Lets the user pick one of the interleaved acquisitions of a series whose images repeat the
+  // same slice positions.  Before the call slicePositions holds every file's position in list
+  // order (count x values, then y, then z); `files` are the names (without folder) in `folder`.
+  // True when the list may be loaded: one sub-series only (list unchanged), or the user picked
+  // one (the list keeps only its files, in order; slicePositions starts with their coordinate and
+  // dims[2] is their count).  False when the user cancelled.
+  bool ChooseSubseries(int count, const QString& folder, QStringList& files);
+  // `values` holds three blocks of dims[2] values (x, y, z): the first block whose neighbours are
+  // not all equal is copied to the front.  False when all three are constant.
+  bool PickVaryingCoordinate(std::vector<double>& values) const;
+
   // The flags handed to the planner: the start options of the studies table, with 0x10 added when
   // MainSettings/StartInDentalWizard is 1 (its default is 1 when bit 1 of the options is set).
   int PlannerStartFlags() const;
@@ -110,6 +119,7 @@ class TLoader : public QObject {
   int busy = 0;                            // 1 from Run until the buffer is released
   std::unique_ptr<CXml> projectStore;      // the .pr store of the last opened project
   std::unique_ptr<TDllLoader> dllLoader;
+  std::unique_ptr<TSubseriesDialog> subseriesDialog;  // the last sub-series choice shown
 
   QString patientName, patientId, dateOfBirth, referringPhysician, institution, studyUid;
   QString studyDescription, studyDate, seriesDescription, modality, exposure, studyKeyDate;

@@ -5,6 +5,8 @@
 
 #include "GeneratedSeries.h"
 #include "TestSupport.h"
+#include "DicomPeerSupport.h"
+#include "SubseriesSplit.h"
 
 #include "CXml.h"
 #include "GlobalSettings.h"
@@ -29,6 +31,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -289,6 +292,24 @@ TEST(LoaderSeriesInfo, ExposureTextAndDates) {
   data->studyDate = {0, 0, 0};
   loader.ReadSeriesInfo(*data, 1, 1);
   EXPECT_EQ(loader.studyDate, "");
+
+  // The names of a project opened before are emptied for the planner's report.
+  QTemporaryDir dataDir;
+  ASSERT_TRUE(dataDir.isValid());
+  const vltest::DataFolderOverride dataFolder(dataDir.path());
+  {
+    QSettings info(dataDir.filePath("patientinfo.xml"), QSettings::IniFormat);
+    info.setValue("PROJECT_NAME", "plan");
+    info.setValue("LAST_MODIFIED", "2019-08-22");
+    info.setValue("PATIENT", "kept");
+  }
+  loader.ReadSeriesInfo(*data, 1, 1);
+  const QSettings info(dataDir.filePath("patientinfo.xml"), QSettings::IniFormat);
+  for (const char* key : {"PROJECT_NAME", "LAST_MODIFIED", "MACHINE"}) {
+    EXPECT_TRUE(info.contains(key)) << key;
+    EXPECT_EQ(info.value(key).toString(), "") << key;
+  }
+  EXPECT_EQ(info.value("PATIENT").toString(), "kept");
 }
 
 TEST(BrowserDicomHooks, AxialCheckAndInstanceNumbersReadTheFiles) {
@@ -313,6 +334,96 @@ TEST(BrowserDicomHooks, AxialCheckAndInstanceNumbersReadTheFiles) {
   browser.SetFirstFileList(reversed);
   browser.SortFileListByDicomOrder();
   EXPECT_EQ(browser.FirstFileList(), axial.Files());
+}
+
+QString Pydicom(const QString& name) { return "/usr/lib/python3/dist-packages/pydicom/data/test_files/" + name; }
+
+// Large series are thinned: every step-th file from the last (step = count / maxSlices + 1), and
+// ceil(count / step) slices, each at the position of the file it came from.
+TEST_F(LoaderRunTest, ThinnedSeriesKeepEveryStepthFile) {
+  struct Case {
+    int files, maxSlices, step, slices;
+  };
+  const Case cases[] = {{10, 800, 1, 10}, {11, 10, 2, 6}, {30, 10, 4, 8}, {1000, 800, 2, 500}};
+  const int savedMax = loader_->maxSlices;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files);
+    vl::dicomgen::CbctSeriesOptions o = SmallSeries();
+    o.geometry = vl::dicomgen::SeriesGeometry::FieldOfView(4, 4, c.files);
+    o.geometry.sliceSpacing = 0.5;
+    GeneratedSeries series(o);
+    ASSERT_TRUE(series.ok) << series.error;
+    const QStringList files = series.Files();
+    ASSERT_EQ(files.size(), c.files);
+    view_ = PlannerView{};
+    loader_->maxSlices = c.maxSlices;
+    ASSERT_EQ(Run(files), 1);
+    ASSERT_EQ(loader_->dims[2], c.slices);
+    EXPECT_EQ(view_.dims[2], c.slices);
+    // slicePositions stay with the loader until the next run: slice k is list index
+    // count - 1 - k * step.
+    const size_t n = size_t(c.slices);
+    std::vector<ImagePosition> expected;
+    QStringList read;
+    for (int k = 0; k < c.slices; ++k) read << files[c.files - 1 - k * c.step];
+    QString failedPath, error;
+    ASSERT_TRUE(ReadImagePositions(read, expected, failedPath, error)) << error.toStdString();
+    ASSERT_EQ(loader_->slicePositions.size(), 3 * n);
+    for (size_t k = 0; k < n; ++k) {
+      for (size_t a = 0; a < 3; ++a) EXPECT_NEAR(loader_->slicePositions[a * n + k], expected[k][a], 1e-6);
+    }
+  }
+  loader_->maxSlices = savedMax;
+}
+
+// The tube values of the series' files as the planner's report shows them.
+TEST_F(LoaderRunTest, ExposureTextComesFromTheFiles) {
+  if (!vltest::dialogs::HaveTool("dcmodify")) GTEST_SKIP() << "dcmtk is not installed";
+  GeneratedSeries series(SmallSeries());
+  ASSERT_TRUE(series.ok) << series.error;
+  QStringList arguments{"-nb", "-i", "(0018,0060)=90", "-i", "(0018,1151)=8", "-i", "(0018,1150)=5400",
+                        "-i", "(0018,115E)=523.7"};
+  arguments << series.Files();
+  ASSERT_EQ(vltest::dialogs::RunTool("dcmodify", arguments), QString());
+  ASSERT_EQ(Run(series.Files()), 1);
+  EXPECT_EQ(loader_->exposure, QString::fromUtf8("90kV 8mA 5.40s\nDAP =524mGy.cm\u00b2"));
+}
+
+// Files of other sizes warn and are cropped to the smallest, each slice at its own place: the
+// volume never shifts or overruns.
+TEST_F(LoaderRunTest, MixedDimensionsWarnAndKeepEverySliceInPlace) {
+  vl::dicomgen::CbctSeriesOptions big = SmallSeries();
+  vl::dicomgen::CbctSeriesOptions small = SmallSeries();
+  small.geometry = vl::dicomgen::SeriesGeometry::FieldOfView(40, 32, 12);
+  small.geometry.sliceSpacing = 7.0;
+  small.geometry.columnSpacing = big.geometry.columnSpacing;
+  small.geometry.rowSpacing = big.geometry.rowSpacing;
+  GeneratedSeries a(big), b(small);
+  ASSERT_TRUE(a.ok && b.ok);
+  if (!vltest::dialogs::HaveTool("dcmodify")) GTEST_SKIP() << "dcmtk is not installed";
+  QStringList files = a.Files();
+  files[5] = b.Files()[5];  // read as slice 6
+  // At the place of the file it replaces, so only its size differs.
+  std::vector<ImagePosition> position;
+  QString failedPath, error;
+  ASSERT_TRUE(ReadImagePositions({a.Files()[5]}, position, failedPath, error));
+  const QString ipp = QString("(0020,0032)=%1\\%2\\%3").arg(position[0][0], 0, 'g', 17).arg(position[0][1], 0, 'g', 17).arg(position[0][2], 0, 'g', 17);
+  ASSERT_EQ(vltest::dialogs::RunTool("dcmodify", {"-nb", "-m", ipp, files[5]}), QString());
+  vltest::MessageRecorder boxes;
+  ASSERT_EQ(Run(files), 1);
+  // Read from the last file: the small one (7th) and each of the 5 full-size files after it
+  // differ from the volume's size so far.
+  ASSERT_EQ(boxes.Messages().size(), 6u);
+  for (const auto& m : boxes.Messages()) {
+    EXPECT_EQ(m.title, "Warning");
+    EXPECT_EQ(m.text, "Images have different dimensions! Program may become unstable.");
+  }
+  EXPECT_EQ(loader_->dims[0], 40);
+  EXPECT_EQ(loader_->dims[1], 32);
+  ASSERT_EQ(view_.dims[0], 40);
+  ASSERT_EQ(view_.dims[1], 32);
+  ASSERT_EQ(view_.dims[2], 12);
+  ExpectBrowserUsable();
 }
 
 // A minimal 8-bit image.
@@ -343,6 +454,13 @@ TEST_F(LoaderRunTest, FailedLoadsLeaveTheBrowserUsable) {
   const QString eightBit = dir.path() + "/8bit.dcm";
   ASSERT_TRUE(Write8BitFile(eightBit));
   const QString missing = dir.path() + "/missing.dcm";
+  const QString nonAscii = dir.path() + QString::fromUtf8("/R\u00f6ntgen \u6b6f.dcm");
+  ASSERT_TRUE(Write8BitFile(nonAscii));
+  const QString bitmap = dir.path() + "/picture.bmp";
+  ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(bitmap, "BMP"));
+  const auto OpenError = [](const QString& path) {
+    return "Error opening file: " + path + "! Please restart the application!\n";
+  };
   const QString badProject = dir.path() + "/broken";
   {
     QFile f(badProject + ".pr");
@@ -363,9 +481,22 @@ TEST_F(LoaderRunTest, FailedLoadsLeaveTheBrowserUsable) {
        "Error opening file: " + missing + "! Please restart the application!\n"},
       {"project store that cannot be loaded", {}, badProject, vl::MessageKind::Warning, "Error",
        "Error loading project file: " + badProject + ".pr"},
+      {"8-bit file at a non-ASCII path", {nonAscii}, "", vl::MessageKind::Critical, "Warning",
+       "Only 16bit files supported!"},
+      {"bitmap", {bitmap}, "", vl::MessageKind::Critical, "Warning", OpenError(bitmap)},
+      {"DICOMDIR", {Pydicom("dicomdirtests/DICOMDIR")}, "", vl::MessageKind::Critical, "Warning",
+       OpenError(Pydicom("dicomdirtests/DICOMDIR"))},
+      {"RT plan without an image", {Pydicom("rtplan.dcm")}, "", vl::MessageKind::Critical, "Warning",
+       OpenError(Pydicom("rtplan.dcm"))},
+      {"truncated image", {Pydicom("MR_truncated.dcm")}, "", vl::MessageKind::Critical, "Warning",
+       OpenError(Pydicom("MR_truncated.dcm"))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (!c.files.isEmpty() && !QFile::exists(c.files.first())) {
+      ADD_FAILURE() << "missing fixture (python3-pydicom): " << c.files.first().toStdString();
+      continue;
+    }
     vltest::MessageRecorder boxes;
     view_ = PlannerView{};
     loader_->projectPath = c.project;
@@ -389,15 +520,16 @@ class ProjectRunTest : public LoaderRunTest {
  protected:
   static constexpr int kDims[3] = {6, 5, 4};
 
-  void WriteProject(bool withHeader, qint64 voxelsWritten) {
+  // `omit`: one header key left out.
+  void WriteProject(bool withHeader, qint64 voxelsWritten, const QString& omit = QString()) {
     ASSERT_TRUE(dir_.isValid());
     path_ = dir_.path() + "/case 1/plan";
     ASSERT_TRUE(QDir().mkpath(dir_.path() + "/case 1"));
     CXml store;
     if (withHeader) {
       for (int i = 0; i < 3; ++i) {
-        store.SetIntData(QString("DIM_%1").arg(i), kDims[i]);
-        store.SetDoubleData(QString("MM_%1").arg(i), 0.25 * (i + 1));
+        if (QString("DIM_%1").arg(i) != omit) store.SetIntData(QString("DIM_%1").arg(i), kDims[i]);
+        if (QString("MM_%1").arg(i) != omit) store.SetDoubleData(QString("MM_%1").arg(i), 0.25 * (i + 1));
       }
     }
     store.SetDoubleData(QString("OFFSET_0"), -10.5);
@@ -498,18 +630,21 @@ TEST_F(ProjectRunTest, ReopenedProjectKeepsItsOffsetWhenPatientXYIsIgnored) {
   WriteSettingInt(QString(), "Ignore_XY_PatientCoords", 0);
 }
 
-TEST_F(ProjectRunTest, ShortVoxelFileLoadsWithZerosAfterItsMessage) {
-  const qint64 half = kDims[0] * kDims[1] * kDims[2] / 2;
-  WriteProject(true, half);
-  loader_->projectPath = path_;
-  vltest::MessageRecorder boxes;
-  ASSERT_EQ(Run({}), 1);
-  ASSERT_EQ(boxes.Messages().size(), 2u);
-  EXPECT_EQ(boxes.Messages()[0].text, "Error reading data from file " + path_ + ".prinfo!");
-  EXPECT_TRUE(IsOldProjectWarning(boxes.Messages()[1]));
-  ASSERT_EQ(view_.voxels.size(), voxels_.size());
-  EXPECT_TRUE(std::equal(voxels_.begin(), voxels_.begin() + half, view_.voxels.begin()));
-  EXPECT_TRUE(std::all_of(view_.voxels.begin() + half, view_.voxels.end(), [](short v) { return v == 0; }));
+// A voxel file shorter than the header's volume is damaged: refused after its message, never a
+// volume half of zeros in the planner.
+TEST_F(ProjectRunTest, ShortVoxelFileIsRefusedAfterItsMessage) {
+  for (const qint64 stored : {qint64(0), qint64(kDims[0] * kDims[1] * kDims[2] / 2), qint64(kDims[0] * kDims[1] * kDims[2] - 1)}) {
+    SCOPED_TRACE(stored);
+    WriteProject(true, stored);
+    loader_->projectPath = path_;
+    vltest::MessageRecorder boxes;
+    EXPECT_EQ(Run({}), 0);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Messages()[0].text, "Error reading data from file " + path_ + ".prinfo!");
+    EXPECT_EQ(view_.createCalls, 0);
+    EXPECT_EQ(loader_->projectPath, path_);  // ".pr" is appended only to a loaded project
+    ExpectBrowserUsable();
+  }
 }
 
 TEST_F(ProjectRunTest, ProjectWithoutVolumeHeaderOrVoxelFileIsRefused) {
@@ -518,15 +653,19 @@ TEST_F(ProjectRunTest, ProjectWithoutVolumeHeaderOrVoxelFileIsRefused) {
     bool header;
     bool voxelFile;
     QString text;
+    QString omit = QString();
   };
+  // A key left out must not let the previous load's dimensions or voxel size stand in for it.
   const Case cases[] = {
       {"no header", false, true, "Error loading project file: "},
+      {"no DIM_2", true, true, "Error loading project file: ", "DIM_2"},
+      {"no MM_1", true, true, "Error loading project file: ", "MM_1"},
       {"no voxel file", true, false, "Can not open file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     view_ = PlannerView{};
-    WriteProject(c.header, kDims[0] * kDims[1] * kDims[2]);
+    WriteProject(c.header, kDims[0] * kDims[1] * kDims[2], c.omit);
     if (!c.voxelFile) {
       ASSERT_TRUE(QFile::remove(path_ + ".prinfo"));
     }
