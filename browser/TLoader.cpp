@@ -129,26 +129,6 @@ QString TLoader::ExposureText(const ImageDicomData& data) {
   return text;
 }
 
-void TLoader::RunForBrowser() {
-  const QString text = browser_->TargetFolderText();
-  if (!text.isEmpty()) {
-    targetFolder = QString(text + '/').replace('\\', '/');
-  }
-  commandLine = 1;
-  fileList = browser_->FirstFileList();
-  mode = 1;
-  Run();
-}
-
-void TLoader::RunBatchPasses() {
-  fileList = browser_->FirstFileList();
-  mode = 2;
-  Run();
-  fileList = browser_->SecondFileList();
-  mode = 3;
-  Run();
-}
-
 int TLoader::PlannerStartFlags() const {
   const int options = browser_ ? browser_->StartOptions() : 0;
   int flags = options;

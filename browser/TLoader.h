@@ -48,11 +48,6 @@ class TLoader : public QObject {
   explicit TLoader(KelmoOpen* browser);
   ~TLoader() override;
 
-  // Takes the browser's target-folder text as the target folder, marks a command-line run and
-  // runs the browser's first file list (or the project path when the list is empty) in mode 1.
-  void RunForBrowser();
-  // The browser's first file list in mode 2, then its second file list in mode 3.
-  void RunBatchPasses();
   // Loads the file list (or the project) and runs the planner on it until the planner closes.
   // 1 when the planner was started and has returned, 0 when the load failed or was aborted
   // (after its message; the file list is emptied, the tables enabled again).
