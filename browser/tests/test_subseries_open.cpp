@@ -67,7 +67,7 @@ TEST(SubseriesOpen, OnlyThePickedStackIsLoaded) {
   // Instances 1 and 2 at z 0, 3 and 4 at z 1, ...: two acquisitions interleaved.
   const QStringList files = series.Files();
   for (int i = 0; i < files.size(); ++i) {
-    const QString instance = KelmoOpen::ReadInstanceNumber(files[i]);
+    const QString instance = KelmoOpen::ReadInstanceNumber(files[i]).value_or(QString());
     const int z = (instance.toInt() - 1) / 2;
     ASSERT_EQ(vltest::dialogs::RunTool("dcmodify", {"-nb", "-m", QString("(0020,0032)=0\\0\\%1").arg(z), files[i]}),
               QString());
@@ -126,7 +126,7 @@ TEST(SubseriesOpen, OnlyThePickedStackIsLoaded) {
     EXPECT_EQ(g_slices, 6);
     // Slice 0 is the last file of the list: read them back from the loader's list in reverse.
     QStringList instances;
-    for (const QString& f : loader->fileList) instances.prepend(KelmoOpen::ReadInstanceNumber(f));
+    for (const QString& f : loader->fileList) instances.prepend(KelmoOpen::ReadInstanceNumber(f).value_or(QString()));
     EXPECT_EQ(instances, c.instances);
   }
 }
