@@ -33,6 +33,7 @@ class TSeriesTable;
 class TStudiesTable;
 class TVLOpenerSettingsSlider;
 class TXmlDatabase;
+class ImportReadAhead;
 class StudyRecord;
 class SeriesRecord;
 struct ImportImageRecord;
@@ -244,4 +245,7 @@ class KelmoOpen : public QMainWindow {
   // the browser's own database may file that series under another key than a temporary one.
   QString importBaseSeriesKey_;
   QString importRawSeriesUid_;
+  // The headers of the folder being imported, read ahead on several threads (during a folder
+  // import only).
+  ImportReadAhead* readAhead_ = nullptr;
 };

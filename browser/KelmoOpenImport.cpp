@@ -5,6 +5,7 @@
 
 #include "ExistingItems.h"
 #include "ImportFolderWalk.h"
+#include "ImportReadAhead.h"
 #include "ImportRecords.h"
 #include "ImportStore.h"
 #include "MessageSink.h"
@@ -60,8 +61,12 @@ bool KelmoOpen::ImportDicomFile(const QString& path, bool lastOfBatch, TXmlDatab
   if (QFileInfo(path).suffix().toUpper() == "BMP") return false;
 
   ImportRecords records;
-  const auto axial = dicomFilter_ ? dicomFilter_ : DicomFileFilter(&KelmoOpen::IsAxialDicomFile);
-  if (!ReadImportRecordsFromFile(path, axialOnly, provisionalStudyCounter, axial, records)) return false;
+  bool read = false;
+  if (!readAhead_ || axialOnly || !readAhead_->Take(path, records, read)) {
+    const auto axial = dicomFilter_ ? dicomFilter_ : DicomFileFilter(&KelmoOpen::IsAxialDicomFile);
+    read = ReadImportRecordsFromFile(path, axialOnly, provisionalStudyCounter, axial, records);
+  }
+  if (!read) return false;
 
   // Rows added within one second share their code, as the generator is seeded by the second.
   QString studyCode;
@@ -221,6 +226,16 @@ int KelmoOpen::ImportFolderIntoDatabase(const QString& folder, bool axialOnly) {
   std::unique_ptr<ProjectFilePass> projects;
 
   ImportWalkSteps steps;
+  // Without the axial filter the headers of each folder are read ahead in parallel.
+  ImportReadAhead ahead;
+  struct ReadAheadScope {
+    ImportReadAhead*& slot;
+    ~ReadAheadScope() { slot = nullptr; }
+  } scope{readAhead_};
+  if (!axialOnly) {
+    readAhead_ = &ahead;
+    steps.folderFiles = [&](const QStringList& files) { ahead.Read(files, provisionalStudyCounter); };
+  }
   steps.file = [&](const QFileInfo& entry) {
     if (ImportDicomFile(entry.absoluteFilePath(), false, nullptr, true, axialOnly, QString())) ++imported;
   };

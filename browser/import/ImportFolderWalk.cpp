@@ -11,8 +11,18 @@ bool Cancelled(const ImportWalkSteps& steps) { return steps.cancelled && steps.c
 bool WalkImportFolder(const QString& folder, const ImportWalkSteps& steps) {
   const QFileInfoList entries =
       QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsLast);
+  const auto readable = [](const QFileInfo& entry) {
+    return entry.isFile() && entry.suffix() != "zip" && entry.suffix() != "exe";
+  };
+  if (steps.folderFiles) {
+    QStringList files;
+    for (const QFileInfo& entry : entries) {
+      if (readable(entry)) files << entry.absoluteFilePath();
+    }
+    if (!files.isEmpty()) steps.folderFiles(files);
+  }
   for (const QFileInfo& entry : entries) {
-    if (!entry.isFile() || entry.suffix() == "zip" || entry.suffix() == "exe") continue;
+    if (!readable(entry)) continue;
     if (Cancelled(steps)) return false;
     if (steps.file) steps.file(entry);
   }

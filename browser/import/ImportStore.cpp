@@ -1,5 +1,6 @@
 #include "ImportStore.h"
 
+#include "PrivateFileCopy.h"
 #include "TXmlDatabase.h"
 
 #include <QDir>
@@ -111,20 +112,23 @@ ImportStoreResult StoreImportRecords(TXmlDatabase& database, ImportRecords& r, c
   if (!copy) return result;
 
   // Patient data: folders and copies are for the owner alone.
-  const QString studyFolder = root + "Storage/" + r.studyKey + "/";
-  QDir().mkpath(folder);
-  for (const QString& f : {studyFolder, folder}) {
-    QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  }
-  if (!QFileInfo(folder).isWritable()) {
-    result.unwritableFolder = folder;
-    return result;
+  if (!QFileInfo(folder).isDir()) {
+    QDir().mkpath(folder);
+    for (const QString& f : {root + "Storage/" + r.studyKey + "/", folder}) {
+      QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
   }
   const QString target = folder + name;
-  QFile::copy(sourcePath, target);  // an existing copy stays as it is
-  if (QFileInfo::exists(target)) {
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!QFileInfo(target).isWritable()) result.unwritableFile = sourcePath;
+  switch (CopyFileOwnerOnly(sourcePath, target)) {
+    case PrivateCopyResult::Copied:
+      break;
+    case PrivateCopyResult::TargetExists:  // an existing copy stays as it is, and stays usable
+      QFile::setPermissions(target, QFileInfo(target).permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+      if (!QFileInfo(target).isWritable()) result.unwritableFile = sourcePath;
+      break;
+    case PrivateCopyResult::Failed:
+      if (!QFileInfo(folder).isWritable()) result.unwritableFolder = folder;
+      break;
   }
   return result;
 }

@@ -13,10 +13,7 @@
 #include <QVariant>
 
 #include <memory>
-#include <ostream>
 
-// Texts print as text in the failures of these tests.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace vltest::import {
 
