@@ -3,6 +3,7 @@
 #include "ImportFixtures.h"
 #include "ImportFolderWalk.h"
 #include "ImportStore.h"
+#include "PrivateFileCopy.h"
 #include "ProjectFilePass.h"
 
 #include <gtest/gtest.h>
@@ -213,20 +214,68 @@ TEST(ImportFolderWalk, FilesThenPassThenSubFoldersAndCancel) {
   }
   QStringList log;
   ImportWalkSteps steps;
+  steps.folderFiles = [&](const QStringList& files) {
+    QStringList names;
+    for (const QString& f : files) names << QFileInfo(f).fileName();
+    log << "read " + names.join(',');
+  };
   steps.file = [&](const QFileInfo& e) { log << "file " + e.fileName(); };
   steps.passEntry = [&](const QFileInfo& e) { log << "pass " + e.fileName(); };
   steps.passEnd = [&](const QString& folder) { log << "end " + QDir(dir.path()).relativeFilePath(folder); };
   ASSERT_TRUE(WalkImportFolder(dir.path(), steps));
   EXPECT_EQ(log, (QStringList{"pass s1", "pass s2", "end .",  // the root holds folders only
-                              "file a", "file b", "file changesSeries.ini", "pass a", "pass b",
-                              "pass changesSeries.ini", "pass tool.exe", "pass sub", "end s1", "file c", "pass c",
-                              "end s1/sub", "file d", "pass d", "end s2"}));
+                              "read a,b,changesSeries.ini", "file a", "file b", "file changesSeries.ini", "pass a",
+                              "pass b", "pass changesSeries.ini", "pass tool.exe", "pass sub", "end s1", "read c",
+                              "file c", "pass c", "end s1/sub", "read d", "file d", "pass d", "end s2"}));
 
   int asked = 0;
   log.clear();
   steps.cancelled = [&] { return ++asked > 4; };
   EXPECT_FALSE(WalkImportFolder(dir.path(), steps));
-  EXPECT_EQ(log, (QStringList{"pass s1", "pass s2", "end .", "file a", "file b"}));
+  EXPECT_EQ(log, (QStringList{"pass s1", "pass s2", "end .", "read a,b,changesSeries.ini", "file a", "file b"}));
+}
+
+// Copies are owner-only from the start and never replace a file.
+TEST(PrivateFileCopy, CopiesOwnerOnlyAndNeverReplaces) {
+  QTemporaryDir dir;
+  QByteArray big(300000, '\0');
+  for (int i = 0; i < big.size(); ++i) big[i] = char(i * 7919 % 251);
+  const auto write = [&](const QString& name, const QByteArray& data) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  };
+  write("source", big);
+  write("empty", QByteArray());
+  write("taken", "keep me");
+  struct Case {
+    const char* source;
+    const char* target;
+    PrivateCopyResult result;
+    QByteArray targetAfter;
+  };
+  const Case cases[] = {
+      {"source", "copy", PrivateCopyResult::Copied, big},
+      {"empty", "emptycopy", PrivateCopyResult::Copied, QByteArray()},
+      {"source", "taken", PrivateCopyResult::TargetExists, "keep me"},
+      {"missing", "nothing", PrivateCopyResult::Failed, QByteArray()},
+      {"source", "no/folder/copy", PrivateCopyResult::Failed, QByteArray()},
+  };
+  for (const Case& c : cases) {
+    const QString target = dir.filePath(c.target);
+    EXPECT_EQ(CopyFileOwnerOnly(dir.filePath(c.source), target), c.result) << c.target;
+    if (c.result == PrivateCopyResult::Failed) {
+      EXPECT_FALSE(QFileInfo::exists(target)) << c.target;
+      continue;
+    }
+    EXPECT_EQ(Bytes(target), c.targetAfter) << c.target;
+    if (c.result == PrivateCopyResult::Copied) {
+      EXPECT_EQ(QFileInfo(target).permissions() & kOthers, 0) << c.target;
+      EXPECT_TRUE(QFileInfo(target).isWritable()) << c.target;
+    }
+  }
 }
 
 }  // namespace
