@@ -62,23 +62,35 @@ TXmlRowValues SeriesValues(const SeriesRecord& s) {
 
 }  // namespace
 
-QString ResolveSeriesKey(const TXmlDatabase& database, const QString& studyKey, const QString& seriesKey,
-                         const QString& rawSeriesUid) {
+namespace {
+
+// The key the series is filed under and its row when the study has one.
+QString ResolveSeriesRow(const TXmlDatabase& database, const QString& studyKey, const QString& seriesKey,
+                         const QString& rawSeriesUid, TXmlRow& found) {
   QString key = seriesKey;
   for (int n = 2;; ++n) {
-    const TXmlRow row = database.FindSeriesRow(studyKey, key);
-    if (row.isNull()) return key;
-    const QString real = row.attribute("series_instance_UID_real");
+    found = database.FindSeriesRow(studyKey, key);
+    if (found.isNull()) return key;
+    const QString real = found.attribute("series_instance_UID_real");
     if (real.isEmpty() || real == rawSeriesUid) return key;
     const QString ending = "-" + QString::number(n);
     key = seriesKey.left(kSeriesKeyLength - ending.size()) + ending;
   }
 }
 
+}  // namespace
+
+QString ResolveSeriesKey(const TXmlDatabase& database, const QString& studyKey, const QString& seriesKey,
+                         const QString& rawSeriesUid) {
+  TXmlRow row;
+  return ResolveSeriesRow(database, studyKey, seriesKey, rawSeriesUid, row);
+}
+
 ImportStoreResult StoreImportRecords(TXmlDatabase& database, ImportRecords& r, const QString& sourcePath,
                                      const QString& root, bool copy, const QString& studyCode) {
   ImportStoreResult result;
-  r.seriesKey = ResolveSeriesKey(database, r.studyKey, r.seriesKey, r.rawSeriesUid);
+  TXmlRow seriesRow;
+  r.seriesKey = ResolveSeriesRow(database, r.studyKey, r.seriesKey, r.rawSeriesUid, seriesRow);
   r.series.setValue("series_instance_UID", r.seriesKey);
   r.image.seriesKey = r.seriesKey;
   const QString folder = root + "Storage/" + r.studyKey + "/" + r.seriesKey + "/";
@@ -96,10 +108,16 @@ ImportStoreResult StoreImportRecords(TXmlDatabase& database, ImportRecords& r, c
   r.image.imageFilename = name;
 
   if (!database.StudyExists(r.studyKey)) database.AddStudyRow(StudyValues(r.study, studyCode));
-  if (!database.SeriesExists(r.studyKey, r.seriesKey)) database.AddSeriesRow(SeriesValues(r.series));
+  if (seriesRow.isNull()) {
+    database.AddSeriesRow(SeriesValues(r.series));
+    seriesRow = database.FindSeriesRow(r.studyKey, r.seriesKey);
+  }
   if (!r.multiFrame) {
     database.UpdateStudyImageCount(r.studyKey);
-    database.UpdateSeriesImageCount(r.studyKey, r.seriesKey);
+    // The series row is at hand: raised in place rather than searched for again (a catalogue
+    // holds many more series than studies).
+    seriesRow.setAttribute("images_count", QString::number(seriesRow.attribute("images_count").toInt() + 1));
+    database.SetSeriesValue(r.studyKey, r.seriesKey, seriesRow);
   }
   database.AddImageRow({{"study_instance_UID", r.studyKey},
                         {"series_instance_UID", r.seriesKey},
