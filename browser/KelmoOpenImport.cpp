@@ -302,7 +302,19 @@ void KelmoOpen::importMenuPressed(const QString& actionKey) {
     importRenamedFiles.clear();
     int imported = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (int i = 0; i < files.size(); ++i) imported += ImportDicomFile(files.at(i), i + 1 == files.size());
+    bool lastSaved = false;
+    for (int i = 0; i < files.size(); ++i) {
+      lastSaved = ImportDicomFile(files.at(i), i + 1 == files.size());
+      imported += lastSaved;
+    }
+    // The last file saves the lists; when it was refused the files before it are saved here.
+    if (imported > 0 && !lastSaved) {
+      if (!database_->Save(databaseFolder_)) {
+        vl::ShowOkMessage(vl::MessageKind::Critical, tr("Import"),
+                          tr("The study database could not be saved: ") + database_->LastError());
+      }
+      if (studiesTable) studiesTable->FillFromDatabase();
+    }
     QApplication::restoreOverrideCursor();
     vl::ShowOkMessage(vl::MessageKind::Information, tr("Import finished"), ImportSummary(imported, importRenamedFiles));
   } else if (actionKey == "import_zip") {
