@@ -10,6 +10,7 @@
 // (ConnectAssetCloud), patient CDs (BurnFromCommandLine, ImportFileListFromTemp, cdMenuPressed),
 // ZIP exports and the DICOM import wizard (ImportDicomFilesDialog).
 
+#include "ProjectFilePass.h"
 #include "TProjectActions.h"
 
 #include <QMainWindow>
@@ -33,6 +34,10 @@ class TSeriesTable;
 class TStudiesTable;
 class TVLOpenerSettingsSlider;
 class TXmlDatabase;
+class ImportReadAhead;
+class StudyRecord;
+class SeriesRecord;
+struct ImportImageRecord;
 
 class KelmoOpen : public QMainWindow {
   Q_OBJECT
@@ -122,14 +127,16 @@ class KelmoOpen : public QMainWindow {
   QString DatabaseFolderPath() const { return databaseFolder_; }
   // "<database folder>Storage/<study>/<series>/".
   QString SeriesFolderPath(const QString& studyKey, const QString& seriesKey) const;
-  // Files one DICOM file into the database: rows for a new study, series and image, the counts,
-  // the copy into "Storage/<study>/<series>/" (owner-only).  With `saveAndRefresh` the lists are
-  // saved and the studies table refilled.  False when the file is not imported (not DICOM, already
-  // there, or the copy failed; `error` says which).
-  bool ImportDicomFile(const QString& path, bool saveAndRefresh, QString* error = nullptr);
-  // Imports every file below the folder (sub-folders included) with a progress dialog; returns the
-  // number of new files.
-  int ImportFolderIntoDatabase(const QString& folder);
+  // Files one DICOM file into a study database (the browser's own when `database` is null): the
+  // missing study, series and image rows, the counts and, with `copy`, an owner-only copy in
+  // "<root>Storage/<study>/<series>/" (root: `targetRoot`, the database folder when empty).  With
+  // `lastOfBatch` the browser's database is saved and the tables and preview show the file's
+  // series.  True when the file's image row was new.
+  bool ImportDicomFile(const QString& path, bool lastOfBatch, TXmlDatabase* database = nullptr, bool copy = true,
+                       bool axialOnly = false, const QString& targetRoot = QString());
+  // Imports every file of the folder tree into the browser's database, with the edit files and
+  // project files found beside them; returns the number of new files.
+  int ImportFolderIntoDatabase(const QString& folder, bool axialOnly = false);
 
   // Set by the window that places them (TKelmoViewImpl).
   TStudiesTable* studiesTable = nullptr;
@@ -246,4 +253,46 @@ class KelmoOpen : public QMainWindow {
   // The used share of the volume holding `drive`, in percent, from whole free and total GiB (not
   // finite for a volume under 1 GiB or a path on no volume).
   double getDiskFreeSpaceInGB(const QString& drive);
+  // ---- bimport ----
+ public:
+  // Reads one file into the three records (keys, stored name); false when it is not imported
+  // (empty path, a DICOMDIR, not DICOM, or not axial with `axialOnly`).  `multiFrame` tells
+  // whether the file holds two or more frames.
+  bool ReadImportRecords(const QString& path, StudyRecord& study, SeriesRecord& series, ImportImageRecord& image,
+                         bool axialOnly, bool& multiFrame);
+  // Copies every readable DICOM file below `sourceFolder` into the temporary store
+  // "<tempFolder>Storage/..." with rows in `tempDatabase`, takes the edit and project files along,
+  // and writes "<tempFolder>existingfiles.txt" with what the browser's storage already holds.
+  // False when cancelled (the list is then not written).
+  bool AnalyseImportFolder(const QString& sourceFolder, const QString& tempFolder, TXmlDatabase* tempDatabase,
+                           bool axialOnly);
+
+  // The file read last with copying on: its keys and series folder (ending in "/").
+  QString importStudyKey;
+  QString importSeriesKey;
+  QString importSeriesFolder;
+  // The number in provisional study UIDs; set anew at the start of every folder import.
+  int provisionalStudyCounter = 1;
+  // Files of the last run that were stored under a free name because another file had taken
+  // their name in the series ("<source path> -> <stored name>").
+  QStringList importRenamedFiles;
+  // Asked between two files of a walk; true stops the analysis (Escape).
+  std::function<bool()> importCancelCheck;
+  // Applies the edit files of a series folder to a database (database, folder, study, series).
+  std::function<void(TXmlDatabase*, const QString&, const QString&, const QString&)> importEditFilesHook;
+  // Asks what to do with a project that already lies in the study's project folder; the default
+  // is the "Overwrite"/"Rename"/"Skip" box.
+  std::function<ProjectDecision(const QString& baseName)> projectQuestion;
+
+ private:
+  ProjectDecision AskProjectQuestion(const QString& baseName);
+  void ReportUnwritable(const QString& folder, const QString& file);
+  int CountProvisionalStudies() const;
+  // The series key of the file read last before any clash was resolved, and its raw series UID:
+  // the browser's own database may file that series under another key than a temporary one.
+  QString importBaseSeriesKey_;
+  QString importRawSeriesUid_;
+  // The headers of the folder being imported, read ahead on several threads (during a folder
+  // import only).
+  ImportReadAhead* readAhead_ = nullptr;
 };

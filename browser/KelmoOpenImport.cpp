@@ -1,166 +1,289 @@
-// Filing DICOM files into the study database: one file (rows, counts, the copy into the series
-// folder) and a whole folder with a progress dialog.  The import wizard with its preview tables,
-// archives and patient CDs comes later; this is the plain road a folder of files takes.
+// Filing DICOM files into a study database: one file (rows, counts, the copy into the series
+// folder), the analysis of a source tree into a temporary store for the import wizard, and the
+// import of a folder tree (DICOM, edit and project files) into the browser's database.
 #include "KelmoOpen.h"
 
-#include "DatabaseFolderNames.h"
-#include "DicomIdentity.h"
-#include "FileSystem.h"
+#include "ExistingItems.h"
+#include "ImportFolderWalk.h"
+#include "ImportReadAhead.h"
+#include "ImportRecords.h"
+#include "TMemoryStream.h"
+#include "ImportStore.h"
 #include "MessageSink.h"
+#include "TProgressSplash.h"
+#include "TSeriesTable.h"
 #include "TSimpleLogger.h"
 #include "TStudiesTable.h"
 #include "TXmlDatabase.h"
 
-#include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QDirIterator>
+#include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QProgressDialog>
-#include <QRandomGenerator>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
+
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
-QByteArray FileDigest(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  hash.addData(&file);
-  return hash.result();
-}
-
-// Copies the file owner-only; a partial copy is removed.
-bool CopyPrivateFile(const QString& source, const QString& target) {
-  if (!QFile::copy(source, target)) return false;
-  if (!QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-    QFile::remove(target);
-    return false;
-  }
-  return true;
+// Lets the splash repaint and a pressed Escape arrive between two files.
+void ShowSplashStep(TProgressSplash& splash, const QString& message, double percent) {
+  splash.SetMessage(message);
+  splash.SetProgress(percent);
+  QCoreApplication::processEvents();
 }
 
 }  // namespace
 
-bool KelmoOpen::ImportDicomFile(const QString& path, bool saveAndRefresh, QString* error) {
-  const auto fail = [error](const QString& why) {
-    if (error) *error = why;
-    return false;
-  };
-  if (!database_) return fail(tr("The study database is not open."));
-  StudyRowTexts study;
-  SeriesRowTexts series;
-  ImageRowTexts image;
-  if (ReadDicomFileIdentity(path, study, series, image) != 1) return fail(tr("Not a DICOM file"));
-  if (study.studyInstanceUid.isEmpty() || series.seriesInstanceUid.isEmpty()) {
-    return fail(tr("The file names no study or series"));
-  }
-  const QString studyKey = BuildStudyFolderName(study.patientName, study.studyInstanceUid);
-  const QString seriesKey = BuildSeriesFolderName(series.modality, series.seriesDescription, series.seriesInstanceUid);
-  const QString folder = SeriesFolderPath(studyKey, seriesKey);
-  if (!CreatePrivateFolder(databaseFolder_ + "Storage/" + studyKey + "/") || !CreatePrivateFolder(folder)) {
-    return fail(tr("Can't create the folder ") + folder);
-  }
+bool KelmoOpen::ReadImportRecords(const QString& path, StudyRecord& study, SeriesRecord& series,
+                                  ImportImageRecord& image, bool axialOnly, bool& multiFrame) {
+  ImportRecords records;
+  const auto axial = dicomFilter_ ? dicomFilter_ : DicomFileFilter(&KelmoOpen::IsAxialDicomFile);
+  if (!ReadImportRecordsFromFile(path, axialOnly, provisionalStudyCounter, axial, records)) return false;
+  study = records.study;
+  series = records.series;
+  image = records.image;
+  multiFrame = records.multiFrame;
+  return true;
+}
 
-  // The stored name is the file's own; another file of that name in the series gets a free name,
-  // the same bytes are skipped as already imported.
-  const QFileInfo source(path);
-  QString name = source.fileName();
-  const QByteArray digest = FileDigest(path);
-  for (int n = 1; database_->ImageExists(studyKey, seriesKey, name) || QFileInfo::exists(folder + name); ++n) {
-    if (QFileInfo::exists(folder + name) && FileDigest(folder + name) == digest) {
-      return fail(tr("Already in the database"));
+bool KelmoOpen::ImportDicomFile(const QString& path, bool lastOfBatch, TXmlDatabase* database, bool copy,
+                                bool axialOnly, const QString& targetRoot) {
+  TXmlDatabase* db = database ? database : database_.get();
+  if (!db) return false;
+  QString root = targetRoot.isEmpty() ? databaseFolder_ : targetRoot;
+  if (!root.endsWith('/')) root += '/';
+  if (QFileInfo(path).suffix().toUpper() == "BMP") return false;
+
+  ImportRecords records;
+  bool read = false;
+  if (!readAhead_ || axialOnly || !readAhead_->Take(path, records, read)) {
+    const auto axial = dicomFilter_ ? dicomFilter_ : DicomFileFilter(&KelmoOpen::IsAxialDicomFile);
+    read = ReadImportRecordsFromFile(path, axialOnly, provisionalStudyCounter, axial, records);
+  }
+  if (!read) return false;
+
+  // Rows added within one second share their code, as the generator is seeded by the second.
+  QString studyCode;
+  if ((db->flags & 1u) != 0) {
+    std::srand(static_cast<unsigned>(QDateTime::currentSecsSinceEpoch()));
+    studyCode = QString::number(std::rand());
+  }
+  const QString baseSeriesKey = records.seriesKey;
+  const ImportStoreResult stored = StoreImportRecords(*db, records, path, root, copy, studyCode);
+  if (copy) {
+    importBaseSeriesKey_ = baseSeriesKey;
+    importRawSeriesUid_ = records.rawSeriesUid;
+    importSeriesFolder = stored.seriesFolder;
+    importStudyKey = records.studyKey;
+    importSeriesKey = records.seriesKey;
+  }
+  if (!stored.renamedTo.isEmpty()) {
+    importRenamedFiles << path + " -> " + stored.renamedTo;
+    GlobalLog("KelmoOpen::ImportDicomFile: " + path + " differs from the stored file of the same name; stored as " +
+              stored.renamedTo);
+  }
+  ReportUnwritable(stored.unwritableFolder, stored.unwritableFile);
+
+  if (lastOfBatch && !database) {
+    if (!db->Save(databaseFolder_)) {
+      vl::ShowOkMessage(vl::MessageKind::Critical, tr("Import"),
+                        tr("The study database could not be saved: ") + db->LastError());
     }
-    name = source.completeBaseName() + "_" + QString::number(n) +
-           (source.suffix().isEmpty() ? QString() : "." + source.suffix());
-  }
-  if (!CopyPrivateFile(path, folder + name)) return fail(tr("Can't copy the file to ") + folder);
-
-  if (!database_->StudyExists(studyKey)) {
-    const bool portable = (database_->flags & 1u) != 0;
-    database_->AddStudyRow({{"study_instance_UID", studyKey},
-                            {"study_instance_UID_real", study.studyInstanceUid},
-                            {"patient_name", study.patientName},
-                            {"patient_id_num", study.patientId},
-                            {"patient_dob", study.patientBirthDate},
-                            {"patient_address", QString()},
-                            {"patient_sex", study.patientSex},
-                            {"study_description", study.studyDescription},
-                            {"study_datetime", study.studyDate + study.studyTime},
-                            {"study_accession_no", study.accessionNumber},
-                            {"study_code", portable ? QString::number(QRandomGenerator::global()->bounded(100000))
-                                                    : QString()},
-                            {"study_modalities", study.modality},
-                            {"study_inst_name", study.institutionName},
-                            {"study_ref_phy_name", study.referringPhysicianName},
-                            {"study_comment", QString()},
-                            {"images_count", "0"}});
-  }
-  if (!database_->SeriesExists(studyKey, seriesKey)) {
-    database_->AddSeriesRow({{"study_instance_UID", studyKey},
-                             {"series_instance_UID", seriesKey},
-                             {"series_instance_UID_real", series.seriesInstanceUid},
-                             {"series_type", "0"},
-                             {"series_description", series.seriesDescription},
-                             {"series_code", QString()},
-                             {"series_datetime", series.seriesDate + series.seriesTime},
-                             {"series_modality", series.modality},
-                             {"series_thickness", series.sliceThickness},
-                             {"series_spacing", series.spacingBetweenSlices},
-                             {"images_count", "0"},
-                             {"project_filename", QString()},
-                             {"series_comment", QString()},
-                             {"body_part_examined", series.bodyPartExamined},
-                             {"protocol_name", series.protocolName}});
-  }
-  database_->AddImageRow({{"study_instance_UID", studyKey},
-                          {"series_instance_UID", seriesKey},
-                          {"image_filename", name},
-                          {"image_instance_number", image.instanceNumber.isEmpty() ? "0" : image.instanceNumber},
-                          {"image_type", image.imageType},
-                          {"image_comment", image.imageComments},
-                          {"image_datetime", image.contentDate + image.contentTime}});
-  database_->UpdateStudyImageCount(studyKey);
-  database_->UpdateSeriesImageCount(studyKey, seriesKey);
-  if (saveAndRefresh) {
-    if (!database_->Save(databaseFolder_)) return fail(tr("The study database could not be saved: ") + database_->LastError());
     if (studiesTable) studiesTable->FillFromDatabase();
+    if (seriesTable) seriesTable->FillFromDatabase(records.studyKey);
+    updateImage(records.studyKey, records.seriesKey, 0);
+  }
+  return stored.newImage;
+}
+
+void KelmoOpen::ReportUnwritable(const QString& folder, const QString& file) {
+  if (!folder.isEmpty()) {
+    vl::ShowMessage({vl::MessageKind::Critical, this, tr("File permissions error"),
+                     tr("Imported read only directory:") + folder +
+                         tr("\nPermission change failed! Only manual removal of this directory will be possible!"),
+                     0, 0});
+  }
+  if (!file.isEmpty()) {
+    vl::ShowMessage({vl::MessageKind::Critical, this, tr("File permissions error"),
+                     tr("Imported read only file:") + file +
+                         tr("\nPermission change failed! Only manual removal of this file will be possible!"),
+                     0, 0});
+  }
+}
+
+bool KelmoOpen::AnalyseImportFolder(const QString& sourceFolder, const QString& tempFolder,
+                                    TXmlDatabase* tempDatabase, bool axialOnly) {
+  QString temp = tempFolder;
+  if (!temp.endsWith('/')) temp += '/';
+  TProgressSplash splash(tr("Analyzing DICOM data..."));
+  splash.show();
+  ShowSplashStep(splash, tr("Analyzing DICOM data..."), 0);
+
+  importSeriesFolder.clear();
+  importRenamedFiles.clear();
+  ExistingItems existing;
+  int analysed = 0;
+  const QString storage = databaseFolder_ + "Storage/";
+
+  ImportWalkSteps steps;
+  steps.cancelled = [this] { return importCancelCheck && importCancelCheck(); };
+  steps.file = [&](const QFileInfo& entry) {
+    ShowSplashStep(splash, tr("Analyzing file: ") + entry.fileName() + "\n" + tr("Please wait or press ESC to cancel..."),
+                   0);
+    if (ImportDicomFile(entry.absoluteFilePath(), false, tempDatabase, true, axialOnly, temp)) ++analysed;
+    // The browser's database may file the series under another key than the temporary store
+    // (keys that clash are numbered in the order the series arrive): look it up by its UID.
+    const QString storedKey = database_ ? ResolveSeriesKey(*database_, importStudyKey, importBaseSeriesKey_,
+                                                           importRawSeriesUid_)
+                                        : importSeriesKey;
+    if (!importStudyKey.isEmpty() &&
+        QFileInfo::exists(storage + importStudyKey + "/" + storedKey + "/" + ShortenFileName(entry.fileName()))) {
+      existing.AddSeries(importStudyKey, importSeriesKey);
+    }
+    ShowSplashStep(splash, splash.Message(), 100);
+  };
+  steps.passEntry = [&](const QFileInfo& entry) {
+    if (importSeriesFolder.isEmpty() || !entry.isFile()) return;
+    const QString name = entry.fileName();
+    if (name == "changesSeries.ini" || name == "changesStudy.ini") {
+      QFile::copy(entry.absoluteFilePath(), importSeriesFolder + name);
+    } else if (ProjectFilePass::IsProjectFile(entry.suffix())) {
+      ShowSplashStep(splash, tr("Analyzing project file: ") + name + "\n" + tr("Please wait or press ESC to cancel..."),
+                     0);
+      QFile::copy(entry.absoluteFilePath(), importSeriesFolder + name);
+      if (QFileInfo::exists(storage + importStudyKey + "/Projects/" + name)) {
+        existing.AddProject(importStudyKey, importSeriesKey, name.section('.', 0, 0));
+      }
+      ShowSplashStep(splash, splash.Message(), 100);
+    }
+  };
+  steps.passEnd = [&](const QString&) {
+    if (analysed > 0 && importEditFilesHook && !importSeriesFolder.isEmpty()) {
+      importEditFilesHook(tempDatabase, temp + "Storage/" + importStudyKey + "/" + importSeriesKey, importStudyKey,
+                          importSeriesKey);
+    }
+  };
+  if (!WalkImportFolder(sourceFolder, steps)) return false;
+
+  ShowSplashStep(splash, tr("Preparing import wizard..."), 100);
+  if (!existing.Write(temp + "existingfiles.txt")) {
+    GlobalLog("KelmoOpen::AnalyseImportFolder: can't write " + temp + "existingfiles.txt");
   }
   return true;
 }
 
-int KelmoOpen::ImportFolderIntoDatabase(const QString& folder) {
-  QStringList files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
-  while (it.hasNext()) files << it.next();
-  files.sort();
-  QProgressDialog progress(tr("Importing files"), tr("Cancel"), 0, files.size(), this);
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(300);
-  int imported = 0;
-  int skipped = 0;
-  for (int i = 0; i < files.size(); ++i) {
-    progress.setValue(i);
-    QCoreApplication::processEvents();
-    if (progress.wasCanceled()) break;
-    QString why;
-    if (ImportDicomFile(files.at(i), false, &why)) {
-      ++imported;
-    } else {
-      ++skipped;
-      GlobalLog("KelmoOpen::ImportFolderIntoDatabase: " + files.at(i) + ": " + why);
-    }
+int KelmoOpen::CountProvisionalStudies() const {
+  if (!database_) return 0;
+  // A provisional study key ends in the tail of "<patient>-unknown-ID-<counter>".
+  static const QRegularExpression provisional("-ID-[0-9]+$");
+  QList<StudyRecord> studies;
+  database_->ListStudies("*", studies, false);
+  int count = 0;
+  for (const StudyRecord& study : studies) count += provisional.match(study.value("study_instance_UID")).hasMatch();
+  return count;
+}
+
+ProjectDecision KelmoOpen::AskProjectQuestion(const QString& baseName) {
+  if (projectQuestion) return projectQuestion(baseName);
+  QApplication::restoreOverrideCursor();
+  QMessageBox box;
+  box.setIcon(QMessageBox::Warning);
+  box.setText(tr("Warning!"));
+  box.setInformativeText(tr("Project ") + baseName + tr(" already exist. Overwrite existing or rename the project?"));
+  QPushButton* overwrite = box.addButton(tr("Overwrite"), QMessageBox::ActionRole);
+  QPushButton* rename = box.addButton(tr("Rename"), QMessageBox::ActionRole);
+  QPushButton* skip = box.addButton(tr("Skip"), QMessageBox::ActionRole);
+  box.setDefaultButton(overwrite);
+  box.exec();
+  ProjectDecision decision;
+  if (box.clickedButton() == overwrite) {
+    decision.answer = ProjectAnswer::Overwrite;
+  } else if (box.clickedButton() == rename) {
+    decision.answer = ProjectAnswer::Rename;
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, tr("New project name"), tr("Please enter new project name"),
+                                               QLineEdit::Normal, "new_" + baseName, &ok);
+    if (ok) decision.newName = name;
+  } else if (box.clickedButton() == skip) {
+    decision.answer = ProjectAnswer::Skip;
+  } else {
+    decision.answer = ProjectAnswer::Closed;
   }
-  progress.setValue(files.size());
+  return decision;
+}
+
+int KelmoOpen::ImportFolderIntoDatabase(const QString& folder, bool axialOnly) {
+  provisionalStudyCounter = CountProvisionalStudies() + 1;
+  importSeriesFolder.clear();
+  importRenamedFiles.clear();
+  int imported = 0;
+  std::unique_ptr<ProjectFilePass> projects;
+
+  ImportWalkSteps steps;
+  // Without the axial filter the headers of each folder are read ahead in parallel.
+  ImportReadAhead ahead;
+  struct ReadAheadScope {
+    ImportReadAhead*& slot;
+    ~ReadAheadScope() { slot = nullptr; }
+  } scope{readAhead_};
+  if (!axialOnly) {
+    readAhead_ = &ahead;
+    steps.folderFiles = [&](const QStringList& files) { ahead.Read(files, provisionalStudyCounter); };
+  }
+  steps.file = [&](const QFileInfo& entry) {
+    if (ImportDicomFile(entry.absoluteFilePath(), false, nullptr, true, axialOnly, QString())) ++imported;
+  };
+  steps.passEntry = [&](const QFileInfo& entry) {
+    if (importSeriesFolder.isEmpty() || !entry.isFile()) return;
+    const QString name = entry.fileName();
+    if (name == "changesSeries.ini" || name == "changesStudy.ini") {
+      QFile::copy(entry.absoluteFilePath(), importSeriesFolder + name);
+    } else if (ProjectFilePass::IsProjectFile(entry.suffix())) {
+      if (!projects) {
+        projects = std::make_unique<ProjectFilePass>([this](const QString& base) { return AskProjectQuestion(base); });
+      }
+      projects->Handle(entry.absoluteFilePath(), databaseFolder_ + "Storage/" + importStudyKey + "/Projects/");
+    }
+  };
+  steps.passEnd = [&](const QString&) {
+    projects.reset();  // each folder's pass asks afresh
+    if (imported > 0 && importEditFilesHook && !importSeriesFolder.isEmpty()) {
+      importEditFilesHook(database_.get(), databaseFolder_ + "Storage/" + importStudyKey + "/" + importSeriesKey + "/",
+                          importStudyKey, importSeriesKey);
+    }
+  };
+  WalkImportFolder(folder, steps);
+  // The rows are in memory until here; the tables show them at once.
   if (imported > 0 && !database_->Save(databaseFolder_)) {
     vl::ShowOkMessage(vl::MessageKind::Critical, tr("Import"),
                       tr("The study database could not be saved: ") + database_->LastError());
   }
   if (studiesTable) studiesTable->FillFromDatabase();
-  GlobalLog(QString("KelmoOpen::ImportFolderIntoDatabase: %1 new, %2 skipped").arg(imported).arg(skipped));
+  GlobalLog(QString("KelmoOpen::ImportFolderIntoDatabase: %1 new").arg(imported));
   return imported;
 }
+
+namespace {
+
+// The summary after an import: the count, and the files that had to take a free name.
+QString ImportSummary(int imported, const QStringList& renamed) {
+  QString text = KelmoOpen::tr("Imported ") + QString::number(imported) + KelmoOpen::tr(" new file(s)...");
+  if (!renamed.isEmpty()) {
+    text += KelmoOpen::tr("\n\nThese files differ from stored files of the same name and were stored under a new name:\n") +
+            renamed.mid(0, 20).join("\n");
+    if (renamed.size() > 20) text += "\n...";
+  }
+  return text;
+}
+
+}  // namespace
 
 void KelmoOpen::importMenuPressed(const QString& actionKey) {
   if (actionKey == "import_directory" || actionKey == "import_directory_axial") {
@@ -168,27 +291,33 @@ void KelmoOpen::importMenuPressed(const QString& actionKey) {
     const QString folder = QFileDialog::getExistingDirectory(this, tr("Import DICOM folder"), start);
     if (folder.isEmpty()) return;
     if (settings_) settings_->setValue("Import/ImportDirectory", folder);
-    const int imported = ImportFolderIntoDatabase(folder);
-    vl::ShowOkMessage(vl::MessageKind::Information, tr("Import finished"),
-                      tr("Imported ") + QString::number(imported) + tr(" new file(s)..."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int imported = ImportFolderIntoDatabase(folder, actionKey == "import_directory_axial");
+    QApplication::restoreOverrideCursor();
+    vl::ShowOkMessage(vl::MessageKind::Information, tr("Import finished"), ImportSummary(imported, importRenamedFiles));
   } else if (actionKey == "import_file") {
     const QString start = settings_ ? settings_->value("Import/ImportFile").toString() : QString();
     const QStringList files = QFileDialog::getOpenFileNames(this, tr("Open Dicom file"), start, tr("All files (*)"));
     if (files.isEmpty()) return;
     if (settings_) settings_->setValue("Import/ImportFile", QFileInfo(files.first()).absolutePath());
+    importRenamedFiles.clear();
     int imported = 0;
-    for (const QString& file : files) {
-      QString why;
-      if (ImportDicomFile(file, false, &why)) {
-        ++imported;
-      } else {
-        GlobalLog("KelmoOpen::importMenuPressed: " + file + ": " + why);
-      }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool lastSaved = false;
+    for (int i = 0; i < files.size(); ++i) {
+      lastSaved = ImportDicomFile(files.at(i), i + 1 == files.size());
+      imported += lastSaved;
     }
-    if (imported > 0) database_->Save(databaseFolder_);
-    if (studiesTable) studiesTable->FillFromDatabase();
-    vl::ShowOkMessage(vl::MessageKind::Information, tr("Import finished"),
-                      tr("Imported ") + QString::number(imported) + tr(" new file(s)..."));
+    // The last file saves the lists; when it was refused the files before it are saved here.
+    if (imported > 0 && !lastSaved) {
+      if (!database_->Save(databaseFolder_)) {
+        vl::ShowOkMessage(vl::MessageKind::Critical, tr("Import"),
+                          tr("The study database could not be saved: ") + database_->LastError());
+      }
+      if (studiesTable) studiesTable->FillFromDatabase();
+    }
+    QApplication::restoreOverrideCursor();
+    vl::ShowOkMessage(vl::MessageKind::Information, tr("Import finished"), ImportSummary(imported, importRenamedFiles));
   } else if (actionKey == "import_zip") {
     vl::ShowOkMessage(vl::MessageKind::Information, tr("Import"), tr("ZIP import is not available yet."));
   }
