@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QSettings>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +93,9 @@ KelmoOpen::KelmoOpen(QWidget* parent, Qt::WindowFlags flags)
 }
 
 KelmoOpen::~KelmoOpen() {
+  // The window's translations go with it (a later window installs its own).
+  delete openerTranslator_;
+  delete qtTranslator_;
   if (!browserSettings_) return;
   browserSettings_->setValue("MainForm/Geometry", saveGeometry());
   if (studiesTable) studiesTable->SaveSortState();

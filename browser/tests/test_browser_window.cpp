@@ -24,6 +24,8 @@
 #include <QDesktopServices>
 #include <QBoxLayout>
 #include <QKeyEvent>
+#include <QProcess>
+#include <QDir>
 #include <QLineEdit>
 #include <QLabel>
 #include <QUrl>
@@ -385,6 +387,54 @@ TEST(BrowserWindow, SlotsOfLaterPartsSayTheyAreNotAvailableYet) {
     ASSERT_EQ(boxes.Messages().size(), 1u) << i;
     EXPECT_TRUE(boxes.Messages()[0].text.endsWith("is not available yet.")) << i;
   }
+}
+
+// The browser's texts come from the translation file that options.ini picks in ../language/; a
+// file that is missing, or an index beyond the list, leaves the texts as they are.
+TEST(BrowserWindow, TranslatesTheFormFromTheChosenLanguageFile) {
+  vltest::App();
+  PrivateDatabase database;
+  QTemporaryDir work;
+  const QString languages = QCoreApplication::applicationDirPath() + "/../language/";
+  ASSERT_TRUE(QDir().mkpath(languages));
+  const QString ts = work.path() + "/opener.ts";
+  {
+    QFile file(ts);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"de\">\n"
+               "<context><name>KelmoOpenClass</name>\n"
+               "<message><source>PATIENT</source><translation>PATIENT-T</translation></message>\n"
+               "</context>\n</TS>\n");
+  }
+  const QString qm = languages + "vltest_opener.qm";
+  ASSERT_EQ(QProcess::execute("lrelease", {"-silent", ts, "-qm", qm}), 0);
+
+  const QString options = AppDataFolder() + "options.ini";
+  struct Case {
+    int index;
+    QStringList files;
+    const char* title;
+  };
+  const Case cases[] = {
+      {1, {"missing.qm", "vltest_opener.qm"}, "PATIENT-T"},
+      // Untranslated again: the translation went with the window that installed it.
+      {0, {"missing.qm", "vltest_opener.qm"}, "PATIENT"},
+      {2, {"missing.qm", "vltest_opener.qm"}, "PATIENT"},
+  };
+  for (const Case& c : cases) {
+    {
+      QSettings set(options, QSettings::IniFormat);
+      set.setValue("Languages/CurrentIndex", c.index);
+      set.setValue("Languages/FilesOpener", c.files);
+    }
+    vltest::MessageRecorder boxes;
+    TKelmoViewImpl window(nullptr, 0);
+    EXPECT_EQ(window.ui.label_5->text(), c.title) << c.index;
+    EXPECT_TRUE(boxes.Messages().empty());
+  }
+  QSettings set(options, QSettings::IniFormat);
+  set.remove("Languages");
+  QFile::remove(qm);
 }
 
 TEST(BrowserPreview, DataTextFormatsEveryLine) {
