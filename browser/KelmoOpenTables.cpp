@@ -275,6 +275,5 @@ void KelmoOpen::showHidePatientNameClicked(bool show) {
   studiesTable->repaint();
 }
 
-void KelmoOpen::updateProgressBar(const QString& text, double value) {
-  GlobalLog(QString("KelmoOpen::updateProgressBar %1 %2").arg(text).arg(value));
-}
+// The loader's progress is shown by its own splash; the window has no progress bar of its own.
+void KelmoOpen::updateProgressBar(const QString& /*text*/, double /*value*/) {}

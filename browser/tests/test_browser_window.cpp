@@ -521,6 +521,14 @@ TEST(BrowserPreview, StepsThroughTheSeriesAndWritesThePatientFile) {
   EXPECT_EQ(catcher.urls[0].toLocalFile(), window.previewImageFiles.at(6));
   EXPECT_EQ(w.Picture(), shown);
 
+  // A splitter move redraws the same image at the picture's new size.
+  window.ui.imgLbl->resize(window.ui.imgLbl->width(), 300);
+  window.splitterMovedSlot(0, 0);
+  EXPECT_EQ(window.currentImageIndex, 6);
+  const QSize fitted = w.Picture().size();
+  EXPECT_TRUE(fitted.width() == window.imgLbl->width() || fitted.height() == 300) << fitted.width() << "x" << fitted.height();
+  EXPECT_LE(fitted.height(), 300);
+
   // The pair "0", "0" empties the preview.
   window.updateImage("0", "0");
   EXPECT_TRUE(w.Picture().isNull());
