@@ -536,6 +536,29 @@ TEST(BrowserPreview, StepsThroughTheSeriesAndWritesThePatientFile) {
   EXPECT_TRUE(window.previewTextLabel->text().isEmpty());
 }
 
+// A stored file that no longer reads as DICOM empties the picture quietly and hides the slider.
+TEST(BrowserPreview, UnreadableImageEmptiesThePictureWithoutAMessage) {
+  WindowWithSeries w(vltest::browser::SmallSeries());
+  ASSERT_TRUE(w.series.ok) << w.series.error;
+  KelmoOpen& window = *w.window;
+  ASSERT_EQ(window.previewImageFiles.size(), 12);
+  {
+    QFile broken(window.previewImageFiles.at(3));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not an image");
+  }
+  vltest::MessageRecorder boxes;
+  window.sliceSlider->setValue(3);
+  EXPECT_TRUE(w.Picture().isNull());
+  EXPECT_FALSE(window.sliceSlider->isVisible());
+  EXPECT_TRUE(boxes.Messages().empty());
+  // Another image of the series shows again.
+  window.currentImageIndex = 4;
+  window.updateImage(window.currentStudyUid, window.currentSeriesUid, 4);
+  EXPECT_FALSE(w.Picture().isNull());
+  EXPECT_TRUE(window.sliceSlider->isVisible());
+}
+
 TEST(BrowserPreview, MultiFrameFileStepsThroughItsFrames) {
   auto options = vltest::browser::SmallSeries();
   options.multiFrame = true;
