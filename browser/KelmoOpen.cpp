@@ -10,16 +10,21 @@
 #include "TProjectsTable.h"
 #include "TSeriesTable.h"
 #include "TStudiesTable.h"
+#include "TVLOpenerSettingsSlider.h"
 #include "TXmlDatabase.h"
+#include "TScrollVLLabel.h"
 #include "TProgressSplash.h"
 #include "TSimpleLogger.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QSettings>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cmath>
@@ -51,18 +56,26 @@ bool IsZero(double value) { return std::fabs(value) < 1e-6; }
 
 }  // namespace
 
-KelmoOpen::KelmoOpen(QWidget* parent)
-    : QMainWindow(parent),
+KelmoOpen::KelmoOpen(QWidget* parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags),
       applicationFolder_(AppDataFolder()),
       loader_(std::make_unique<TLoader>(this)),
       dicomFilter_(&KelmoOpen::IsAxialDicomFile),
       instanceNumber_(&KelmoOpen::ReadInstanceNumber) {
+  qRegisterMetaType<QAction*>("QAction*");
+  ui.setupUi(this);
+  imgLbl = ui.imgLbl;
+  PlaceSliceSlider();
+  // The window is owned by the program's main body, which deletes it once the event loop ends
+  // (closing the last window ends it); deleting on close as well would delete it twice.
   // The catalogue of imported studies.  A list that does not load is reported and never written
   // back, so a damaged list is not replaced by an empty one.
   const bool databaseLoaded = OpenDatabaseAtStart(ProgramFolder());
-  SetApplicationFolder(applicationFolder_);
-  GlobalSettingsOpen();
-  settings_ = std::make_unique<QSettings>(applicationFolder_ + "options.ini", QSettings::IniFormat);
+  // A folder import applies the edit files that travel with a series to its rows.
+  importEditFilesHook = [](TXmlDatabase* database, const QString& folder, const QString& study,
+                           const QString& series) {
+    if (database) ApplyEditFiles(*database, folder, study, series);
+  };
   if (!databaseLoaded) {
     GlobalLog("KelmoOpen::KelmoOpen: the study database did not load: " + database_->LastError());
     if (HasGui()) {
@@ -72,12 +85,29 @@ KelmoOpen::KelmoOpen(QWidget* parent)
                             .arg(databaseFolder_, database_->LastError()));
     }
   }
+  settings_ = std::make_unique<QSettings>(applicationFolder_ + "options.ini", QSettings::IniFormat);
+  browserSettings_ = std::make_unique<QSettings>(applicationFolder_ + "KelmoOpen.ini", QSettings::IniFormat);
+  SetApplicationFolder(applicationFolder_);
+  GlobalSettingsOpen();
+  CreateGlobalLogger("logOpen.txt");
+  InstallTranslators();
+  // Setting a sheet re-polishes every widget of the process: only when it changes.
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  const QString sheet = BuildStyleSheet(QString(), QString(), QString());
+  if (app && app->styleSheet() != sheet) app->setStyleSheet(sheet);
 }
 
 KelmoOpen::~KelmoOpen() {
+  // The window's translations go with it (a later window installs its own).
+  delete openerTranslator_;
+  delete qtTranslator_;
+  if (!browserSettings_) return;
+  browserSettings_->setValue("MainForm/Geometry", saveGeometry());
   if (studiesTable) studiesTable->SaveSortState();
   if (seriesTable) seriesTable->SaveSortState();
   if (projectsTable) projectsTable->SaveSortState();
+  browserSettings_->sync();
+  browserSettings_.reset();
 }
 
 void KelmoOpen::ReopenSettings() {

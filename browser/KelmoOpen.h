@@ -2,18 +2,21 @@
 // The study browser window's base: the state and operations that the program's main body and the
 // planner start use (command-line modes, file lists, the data folders, the second-instance test).
 //
-// Built so far: the data folders, the command-line file lists (reading, DICOM order, the axial
-// check of a create-STL run, both on the DICOM reading), the second-instance lock and the
-// browser's own settings object, the study database with what its tables ask of the window (the
-// study, series and project chain, the preview, deletions, opening series and projects) and a plain
-// folder import.  Not built yet, and only logged or reported when called: the cloud client
-// (ConnectAssetCloud), patient CDs (BurnFromCommandLine, ImportFileListFromTemp, cdMenuPressed),
-// ZIP exports and the DICOM import wizard (ImportDicomFilesDialog).
+// Built so far: the window's form and look (the application style sheet, the translators from
+// ../language/), Escape, the data folders, the command-line file lists (reading, DICOM order, the
+// axial check of a create-STL run, both on the DICOM reading), the second-instance lock, the
+// browser's settings objects, the study database with what its tables ask of the window (the
+// study, series and project chain, the series preview, deletions, opening series and projects)
+// and a plain folder import.  Not built yet, and only logged or reported when called: the cloud
+// client (ConnectAssetCloud), patient CDs and burning, ZIP exports, the DICOM archive, fusion, the
+// 3D and plus menus and the DICOM import wizard (ImportDicomFilesDialog).
 
 #include "ProjectFilePass.h"
 #include "TProjectActions.h"
+#include "Ui_KelmoOpenClass.h"
 
 #include <QMainWindow>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +26,9 @@
 
 class QAction;
 class QImage;
+struct ImageDicomData;
+class QKeyEvent;
+class QTranslator;
 class QLabel;
 class QLockFile;
 class QSettings;
@@ -49,7 +55,10 @@ class KelmoOpen : public QMainWindow {
   // file does not read as DICOM.  The constructor installs ReadInstanceNumber.
   using InstanceNumberReader = std::function<std::optional<QString>(const QString& path)>;
 
-  explicit KelmoOpen(QWidget* parent = nullptr);
+  // Builds the form, the preview's slice slider, the study database, the settings objects, the
+  // browser log, the translators and the application style sheet, in this order.
+  explicit KelmoOpen(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+  // Stores the window geometry and the three tables' sort state in KelmoOpen.ini.
   ~KelmoOpen() override;
 
   // Prepares the per-user data folder before any window exists: moves a database left in it by an
@@ -91,6 +100,19 @@ class KelmoOpen : public QMainWindow {
   void ReopenSettings();
   // The loader disables the browser's tables while it reads and enables them again afterwards.
   virtual void SetTablesEnabled(bool enabled);
+  // Shows or hides the preview, patient and treatment-plan panels (in this order); the browser
+  // toolbar hides them while its import/export chooser is open.
+  void SetPanelsVisible(bool visible);
+  // KelmoOpen.ini: the window's geometry, the tables' sort state and the browser's choices.
+  QSettings* BrowserSettings() const { return browserSettings_.get(); }
+  // The preview's data text of one image: position, thickness, dimensions, pixel size, the two
+  // directions and "instance/count", one per line.
+  static QString PreviewDataText(const ImageDicomData& data, int imageCount);
+  // "patientinfo.xml" in the data folder: the preview writes the shown patient's values there.
+  QString PatientInfoPath() const;
+  // The application style sheet the constructor installs (the standard edition's colours: none,
+  // so the platform palette shows through).
+  static QString BuildStyleSheet(const QString& background, const QString& text, const QString& tableBackground);
   QString ApplicationFolder() const { return applicationFolder_; }
   TLoader* Loader() const { return loader_.get(); }
 
@@ -138,29 +160,42 @@ class KelmoOpen : public QMainWindow {
   // project files found beside them; returns the number of new files.
   int ImportFolderIntoDatabase(const QString& folder, bool axialOnly = false);
 
+  // The form's widgets; the tables go into its holder layouts.
+  Ui_KelmoOpenClass ui;
   // Set by the window that places them (TKelmoViewImpl).
   TStudiesTable* studiesTable = nullptr;
   TSeriesTable* seriesTable = nullptr;
   TProjectsTable* projectsTable = nullptr;
+  // The form's preview picture; the slider, the data text and the "Open Image" button are its
+  // children.
   TScrollVLLabel* imgLbl = nullptr;
   TVLOpenerSettingsSlider* sliceSlider = nullptr;
-  QLabel* previewTextDark = nullptr;
-  QLabel* previewTextLight = nullptr;
+  QLabel* previewTextLabel = nullptr;    // the data text in white
+  QLabel* previewShadowLabel = nullptr;  // the same text in black, one pixel down and right
   TButton* viewImageButton = nullptr;
   QLabel* patientInfoLabel = nullptr;
 
-  QString currentStudyKey;
-  QString currentSeriesKey;
+  QString currentStudyUid;
+  QString currentSeriesUid;
   QString currentProjectName;
-  int previewSlice = 0;
-  bool showPatientNames = true;
+  // The image of the previewed series shown now (a frame of a multi-frame file).
+  int currentImageIndex = 0;
+  // The image files of the previewed series in instance order, kept while its slices are stepped.
+  QStringList previewImageFiles;
+  // Set by Escape; the long browser operations poll it and reset it before they start.
+  bool cancelRequested = false;
 
  public slots:
   void cleanImage(const QString& studyKey);
-  void updateImage(const QString& studyKey, const QString& seriesKey, int slice = 0, bool force = false);
+  // Shows image currentImageIndex of the series; a non-zero `slice` keeps the cached file list,
+  // `save` opens the file in the system's viewer instead.
+  void updateImage(const QString& studyKey, const QString& seriesKey, int slice = 0, bool save = false);
   void sliderMove(int position);
   void previewWheelMoved(int step);
   void showImagePressed();
+  void splitterMovedSlot(int pos, int index);
+  void showSettingsFileBtnPressed();
+  void showSettingsFolderBtnPressed();
   void updateProjectsTable(const QString& studyKey, const QString& seriesKey);
   void updateProjectsTable();
   void deleteStdPressed(const QString& studyKey, bool dontAsk);
@@ -175,18 +210,45 @@ class KelmoOpen : public QMainWindow {
   void showHidePatientNameClicked(bool show);
   void updateProgressBar(const QString& text, double value);
   void importMenuPressed(const QString& actionKey);
+  void subSerPressed();
+  void openExlorerSerPressed(const QString& studyKey, const QString& seriesKey);
+  // The work of these slots comes with later parts of the browser: each logs and tells the user
+  // that it is not available yet.
+  void createCDFolderPressed();
+  void burnCDPressed();
+  void emptyDBPressed();
+  void exportMenuPressed(const QString& actionKey);
+  void openZipSerPressed(const QString& studyKey, const QString& seriesKey);
+  void addFusionPressed();
+  void burnError(QProcess::ProcessError error);
+  void openSerPressed();
+  void localDBPressed();
+  void dicServerPressed();
+  void dcQueryPressed();
+  void twCellDoubleClicked(int row, int column);
+  void threeDMenuPressed(QAction* action);
+  void plusMenuPressed(QAction* action);
+  void finishServerCopy();
+
+ protected:
+  // Escape asks the running load or browser operation to stop; no other key does anything here.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ShowPreviewPicture(const QImage& image);
   void ClearPreview();
+  void PlaceSliceSlider();
+  void ShowPreviewImage(bool save);
+  void WritePatientInfo(const QString& sliceThickness);
   bool DeleteSeriesFiles(const QString& studyKey, const QString& seriesKey);
-  void subSerPressed();
+  void NotAvailableYet(const char* slot, const QString& what);
+  void InstallTranslators();
 
   std::unique_ptr<TXmlDatabase> database_;
   QString databaseFolder_;
-  int previewImageCount_ = 0;
-  bool previewMultiFrame_ = false;
-  QStringList previewFiles_;
+  std::unique_ptr<QSettings> browserSettings_;
+  QTranslator* qtTranslator_ = nullptr;
+  QTranslator* openerTranslator_ = nullptr;
 
  private:
   QStringList ReadListFile(const QString& listFile, bool createStl) const;

@@ -1,13 +1,11 @@
-// What the browser's tables ask of the window: the study -> series -> projects chain, the preview
-// of the selected series with its slice slider, deletions of studies, series and projects, and
-// opening a project in the planner.
+// What the browser's tables ask of the window: the study -> series -> projects chain, deletions of
+// studies, series and projects, and opening a project in the planner.
 #include "KelmoOpen.h"
 
 #include "CXml.h"
 #include "CollectProjects.h"
 #include "MessageSink.h"
 #include "ProjectRow.h"
-#include "RenderDicomPreview.h"
 #include "SubseriesSplit.h"
 #include "TButton.h"
 #include "TLoader.h"
@@ -43,142 +41,26 @@ int Ask(vl::MessageKind kind, const QString& title, const QString& text) {
   return vl::ShowMessage(request);
 }
 
-// The number of frames a DICOM file holds (1 for a plain image, 0 when it does not open).
-int FrameCount(const QString& path) {
-  QImage probe;
-  QString error;
-  if (!LoadDicomPreview(path, 0, probe, error)) return 0;
-  int frames = 1;
-  // A multi-frame file answers for every frame it has; a plain one only for frame 0.
-  while (frames < 4096 && LoadDicomPreview(path, frames, probe, error)) {
-    ++frames;
-  }
-  return frames;
-}
-
 }  // namespace
 
 QString KelmoOpen::SeriesFolderPath(const QString& studyKey, const QString& seriesKey) const {
   return databaseFolder_ + "Storage/" + studyKey + "/" + seriesKey + "/";
 }
 
-void KelmoOpen::cleanImage(const QString& studyKey) {
-  currentSeriesKey.clear();
-  // The first series the series table lists is the one shown.
-  if (seriesTable && seriesTable->rowCount() > 0) {
-    const QTableWidgetItem* key = seriesTable->item(0, TSeriesTable::ColSeriesKey);
-    if (key) {
-      updateImage(studyKey, key->text());
-      return;
-    }
-  }
-  updateImage("0", "0");
-}
-
-void KelmoOpen::ClearPreview() {
-  if (imgLbl) imgLbl->clear();
-  if (previewTextDark) previewTextDark->clear();
-  if (previewTextLight) previewTextLight->clear();
-  if (viewImageButton) viewImageButton->hide();
-  if (sliceSlider) sliceSlider->hide();
-  previewFiles_.clear();
-  previewImageCount_ = 0;
-  previewMultiFrame_ = false;
-}
-
-void KelmoOpen::ShowPreviewPicture(const QImage& image) {
-  if (!imgLbl) return;
-  if (image.isNull()) {
-    imgLbl->clear();
-    return;
-  }
-  imgLbl->setPixmap(QPixmap::fromImage(image).scaled(imgLbl->size(), Qt::KeepAspectRatio,
-                                                     Qt::SmoothTransformation));
-  imgLbl->setAlignment(Qt::AlignCenter);
-}
-
-void KelmoOpen::updateImage(const QString& studyKey, const QString& seriesKey, int slice, bool force) {
-  if (studyKey == "0" && seriesKey == "0") {
-    currentStudyKey.clear();
-    currentSeriesKey.clear();
-    ClearPreview();
-    return;
-  }
-  const bool newSeries = force || studyKey != currentStudyKey || seriesKey != currentSeriesKey ||
-                         previewFiles_.isEmpty();
-  currentStudyKey = studyKey;
-  currentSeriesKey = seriesKey;
-  if (!database_) return;
-  if (newSeries) {
-    previewFiles_.clear();
-    database_->ListImageFiles(studyKey, seriesKey, previewFiles_,
-                              SeriesFolderPath(studyKey, seriesKey));
-    previewMultiFrame_ = false;
-    previewImageCount_ = previewFiles_.size();
-    if (previewFiles_.size() == 1) {
-      const int frames = FrameCount(previewFiles_.first());
-      previewMultiFrame_ = frames > 1;
-      if (previewMultiFrame_) previewImageCount_ = frames;
-    }
-    if (sliceSlider) {
-      sliceSlider->setValueSilently(0);
-      if (previewImageCount_ < 2) {
-        sliceSlider->hide();
-      } else {
-        sliceSlider->setMaximum(previewImageCount_ - 1);
-        sliceSlider->show();
-      }
-    }
-    if (slice >= previewImageCount_) slice = 0;
-  }
-  previewSlice = qBound(0, slice, qMax(0, previewImageCount_ - 1));
-  if (previewFiles_.isEmpty()) {
-    ClearPreview();
-    return;
-  }
-  const QString path = previewMultiFrame_ ? previewFiles_.first() : previewFiles_.at(previewSlice);
-  QImage image;
-  QString error;
-  if (!LoadDicomPreview(path, previewMultiFrame_ ? previewSlice : 0, image, error)) {
-    GlobalLog("KelmoOpen::updateImage: " + path + ": " + error);
-    if (imgLbl) imgLbl->setText(tr("No preview: ") + error);
-    return;
-  }
-  ShowPreviewPicture(image);
-  if (viewImageButton) viewImageButton->hide();
-  // The preview's caption: where the slice is, in both colours so it reads on dark and light images.
-  const QString caption = tr("Image %1 of %2").arg(previewSlice + 1).arg(previewImageCount_);
-  if (previewTextLight) previewTextLight->setText(caption);
-  if (previewTextDark) previewTextDark->setText(caption);
-}
-
-void KelmoOpen::sliderMove(int position) {
-  if (currentStudyKey.isEmpty() || currentSeriesKey.isEmpty()) return;
-  updateImage(currentStudyKey, currentSeriesKey, position);
-}
-
-void KelmoOpen::previewWheelMoved(int step) {
-  if (!sliceSlider || sliceSlider->isHidden()) return;
-  const double next = sliceSlider->value() + step;
-  if (next >= 0) sliceSlider->setValue(next);
-}
-
-void KelmoOpen::showImagePressed() { updateImage(currentStudyKey, currentSeriesKey, previewSlice, true); }
-
 void KelmoOpen::updateProjectsTable(const QString& studyKey, const QString& seriesKey) {
-  if (!studyKey.isEmpty()) currentStudyKey = studyKey;
-  if (!seriesKey.isEmpty()) currentSeriesKey = seriesKey;
+  if (!studyKey.isEmpty()) currentStudyUid = studyKey;
+  if (!seriesKey.isEmpty()) currentSeriesUid = seriesKey;
   updateProjectsTable();
 }
 
 void KelmoOpen::updateProjectsTable() {
   if (!projectsTable) return;
   projectsTable->ClearProjects();
-  if (currentStudyKey.isEmpty()) return;
+  if (currentStudyUid.isEmpty()) return;
   QList<ProjectRow> rows;
-  CollectProjects(databaseFolder_ + "Storage/" + currentStudyKey + "/Projects/", rows);
-  if (!currentSeriesKey.isEmpty()) {
-    CollectProjects(SeriesFolderPath(currentStudyKey, currentSeriesKey), rows);
+  CollectProjects(databaseFolder_ + "Storage/" + currentStudyUid + "/Projects/", rows);
+  if (!currentSeriesUid.isEmpty()) {
+    CollectProjects(SeriesFolderPath(currentStudyUid, currentSeriesUid), rows);
   }
   for (const ProjectRow& row : rows) {
     projectsTable->AddProjectRow(row, false);
@@ -211,7 +93,7 @@ void KelmoOpen::deleteStdPressed(const QString& studyKey, bool dontAsk) {
     vl::ShowOkMessage(vl::MessageKind::Critical, "KelmoOpen",
                       tr("The study database could not be saved: ") + database_->LastError());
   }
-  if (studyKey == currentStudyKey) {
+  if (studyKey == currentStudyUid) {
     updateImage("0", "0");
     if (seriesTable) seriesTable->setRowCount(0);
     if (projectsTable) projectsTable->ClearProjects();
@@ -252,18 +134,22 @@ void KelmoOpen::deleteSerPressedNoAsk(const QString& studyKey, const QString& se
     vl::ShowOkMessage(vl::MessageKind::Critical, "KelmoOpen",
                       tr("The study database could not be saved: ") + database_->LastError());
   }
-  if (seriesKey == currentSeriesKey) updateImage("0", "0");
+  if (seriesKey == currentSeriesUid) updateImage("0", "0");
   if (seriesTable) seriesTable->FillFromDatabase(studyKey);
 }
 
 void KelmoOpen::openZipExpPressed(QAction* action, const QString& studyKey, const QString& seriesKey) {
   const QString key = action ? action->data().toString() : QString();
   if (key == "open_series_in_explorer") {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(SeriesFolderPath(studyKey, seriesKey)));
+    openExlorerSerPressed(studyKey, seriesKey);
   } else if (key == "zip_series") {
     vl::ShowOkMessage(vl::MessageKind::Information, tr("Export to zip"),
                       tr("ZIP export is not available yet."));
   }
+}
+
+void KelmoOpen::openExlorerSerPressed(const QString& studyKey, const QString& seriesKey) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(SeriesFolderPath(studyKey, seriesKey)));
 }
 
 void KelmoOpen::cdMenuPressed(const QString& actionKey, const QString& studyKey) {
@@ -272,19 +158,19 @@ void KelmoOpen::cdMenuPressed(const QString& actionKey, const QString& studyKey)
 }
 
 void KelmoOpen::callSubSeriesSlot(const QString& studyKey, const QString& seriesKey) {
-  currentStudyKey = studyKey;
-  currentSeriesKey = seriesKey;
+  currentStudyUid = studyKey;
+  currentSeriesUid = seriesKey;
   subSerPressed();
 }
 
 void KelmoOpen::subSerPressed() {
-  if (!database_ || currentStudyKey.isEmpty() || currentSeriesKey.isEmpty()) {
+  if (!database_ || currentStudyUid.isEmpty() || currentSeriesUid.isEmpty()) {
     vl::ShowOkMessage(vl::MessageKind::Information, "KelmoOpen", tr("Please select study and series!"));
     return;
   }
-  const QString folder = SeriesFolderPath(currentStudyKey, currentSeriesKey);
+  const QString folder = SeriesFolderPath(currentStudyUid, currentSeriesUid);
   QStringList files;
-  database_->ListImageFiles(currentStudyKey, currentSeriesKey, files, folder);
+  database_->ListImageFiles(currentStudyUid, currentSeriesUid, files, folder);
   TLoader* loader = Loader();
   if (!loader || files.isEmpty()) return;
   // Images at repeated positions are split into stacks; with two or more the user picks one.
@@ -307,7 +193,7 @@ void KelmoOpen::subSerPressed() {
   for (const QString& name : names) chosen << folder + name;
   loader->fileList = chosen;
   loader->projectPath.clear();
-  loader->targetFolder = databaseFolder_ + "Storage/" + currentStudyKey + "/Projects/";
+  loader->targetFolder = databaseFolder_ + "Storage/" + currentStudyUid + "/Projects/";
   loader->mode = 1;
   loader->Run();
 }
@@ -372,13 +258,11 @@ void KelmoOpen::updatePatientInfoSlot(const QString& text) {
 }
 
 void KelmoOpen::showHidePatientNameClicked(bool show) {
-  showPatientNames = show;
   if (!studiesTable) return;
   studiesTable->setColumnHidden(TStudiesTable::ColPatientName, !show);
   studiesTable->setColumnHidden(TStudiesTable::ColPatientId, !show);
   studiesTable->repaint();
 }
 
-void KelmoOpen::updateProgressBar(const QString& text, double value) {
-  GlobalLog(QString("KelmoOpen::updateProgressBar %1 %2").arg(text).arg(value));
-}
+// The loader's progress is shown by its own splash; the window has no progress bar of its own.
+void KelmoOpen::updateProgressBar(const QString& /*text*/, double /*value*/) {}

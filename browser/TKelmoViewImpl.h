@@ -1,13 +1,12 @@
 #pragma once
-// The study browser window, the program's first window.  The constructor opens the global
-// settings (through KelmoOpen) and the browser log logOpen.txt and builds the window: a toolbar
-// strip with the import buttons; the patient panel (search field, time filter, studies table) above
-// the treatment-plan panel (projects table); the preview panel (the series picture with its slice
-// slider, the series table) beside them.  It wires the tables to each other and to the window.
+// The study browser window, the program's first window.  On the base window's form it places the
+// import buttons into the toolbar strip, the studies, projects and series tables into the form's
+// holders and the preview's data text and "Open Image" button onto the picture, and wires the
+// tables, the search field and the time filter buttons to each other and to the window.
 //
 // Built so far: the tables on the study database, the preview, searching and the time filter, and
 // importing a folder or files.  Not built yet: the browser toolbar with its choosers, the settings
-// panel, the user login and the translators; the status line names what is missing.
+// panel and the user login; the status line names what is missing.
 
 #include "KelmoOpen.h"
 
@@ -31,7 +30,7 @@ class TKelmoViewImpl : public KelmoOpen {
   TStudiesTable* StudiesTable() const { return studiesTable; }
   void SetTablesEnabled(bool enabled) override;
   QString StatusText() const;
-  QLineEdit* SearchLineEdit() const { return searchLineEdit_; }
+  QLineEdit* SearchLineEdit() const { return ui.searchLineEdit; }
   TVLButton* TimeFilterButton(const QString& key) const;
 
   // The one browser window of the process (null outside its interactive life); every part of the
@@ -45,20 +44,9 @@ class TKelmoViewImpl : public KelmoOpen {
 
  private:
   void BuildWindow();
-  QWidget* BuildPatientPanel(QWidget* parent);
-  QWidget* BuildProjectsPanel(QWidget* parent);
-  QWidget* BuildPreviewPanel(QWidget* parent);
   void ConnectTables();
   void ApplyStoredTimeFilter();
 
-  QWidget* mainPanels_ = nullptr;
   QLabel* startupNotice_ = nullptr;
   QLabel* status_ = nullptr;
-  QLineEdit* searchLineEdit_ = nullptr;
-  QButtonGroup* timeGroup_ = nullptr;
-  QButtonGroup* importTypeGroup_ = nullptr;
-  TVLButton* anyTimeFilterBtn_ = nullptr;
-  TVLButton* todayFilterBtn_ = nullptr;
-  TVLButton* weekFilterBtn_ = nullptr;
-  TVLButton* monthFilterBtn_ = nullptr;
 };

@@ -82,7 +82,7 @@ TEST(SubseriesOpen, OnlyThePickedStackIsLoaded) {
   ASSERT_EQ(studies.size(), 1);
   window.StudiesTable()->SelectStudyRow(0);
   emit window.StudiesTable()->selected(studies[0].value("study_instance_UID"));
-  ASSERT_FALSE(window.currentSeriesKey.isEmpty());
+  ASSERT_FALSE(window.currentSeriesUid.isEmpty());
 
   TLoader* loader = window.Loader();
   PlannerModuleTable table;
@@ -116,7 +116,7 @@ TEST(SubseriesOpen, OnlyThePickedStackIsLoaded) {
       dialog->okClicked();
     });
     vltest::MessageRecorder boxes;
-    window.callSubSeriesSlot(window.currentStudyKey, window.currentSeriesKey);  // as the tables ask
+    window.callSubSeriesSlot(window.currentStudyUid, window.currentSeriesUid);  // as the tables ask
     EXPECT_EQ(rows, 2);
     EXPECT_TRUE(boxes.Messages().empty());
     if (c.row < 0) {
