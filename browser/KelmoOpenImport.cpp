@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -133,7 +134,12 @@ bool KelmoOpen::AnalyseImportFolder(const QString& sourceFolder, const QString& 
   const QString storage = databaseFolder_ + "Storage/";
 
   ImportWalkSteps steps;
-  steps.cancelled = [this] { return importCancelCheck && importCancelCheck(); };
+  // Escape stops the analysis: the window's cancel flag, or the check a caller installed.
+  cancelRequested = false;
+  steps.cancelled = [this] {
+    QCoreApplication::processEvents();
+    return cancelRequested || (importCancelCheck && importCancelCheck());
+  };
   steps.file = [&](const QFileInfo& entry) {
     ShowSplashStep(splash, tr("Analyzing file: ") + entry.fileName() + "\n" + tr("Please wait or press ESC to cancel..."),
                    0);
