@@ -1,5 +1,6 @@
 // The first window as the user sees it.
 
+#include "PrivateDatabase.h"
 #include "DataFolder.h"
 #include "GeneratedSeries.h"
 #include "TKelmoViewImpl.h"
@@ -37,28 +38,7 @@
 
 namespace {
 
-// The window on a database of its own, so the tests of this binary never share one.
-class PrivateDatabase {
- public:
-  PrivateDatabase() {
-    QSettings set(AppDataFolder() + "database.set", QSettings::IniFormat);
-    previous_ = set.value("DataBase/Path");
-    set.setValue("DataBase/Path", folder_.path() + "/");
-  }
-  ~PrivateDatabase() {
-    QSettings set(AppDataFolder() + "database.set", QSettings::IniFormat);
-    if (previous_.isValid()) {
-      set.setValue("DataBase/Path", previous_);
-    } else {
-      set.remove("DataBase/Path");
-    }
-  }
-  QString Path() const { return folder_.path() + "/"; }
-
- private:
-  QTemporaryDir folder_;
-  QVariant previous_;
-};
+using vltest::browser::PrivateDatabase;
 
 int DarkShare(const QImage& shot) {
   int dark = 0;

@@ -1,6 +1,7 @@
 // The browser's "open with sub-series selection" on an imported series whose images come in
 // pairs at the same position: the loader's choice asks, and only the picked stack is loaded.
 
+#include "PrivateDatabase.h"
 #include "DicomPeerSupport.h"
 #include "GeneratedSeries.h"
 #include "TestSupport.h"
@@ -25,27 +26,7 @@
 
 namespace {
 
-// The window on a database of its own.
-class PrivateDatabase {
- public:
-  PrivateDatabase() {
-    QSettings set(AppDataFolder() + "database.set", QSettings::IniFormat);
-    previous_ = set.value("DataBase/Path");
-    set.setValue("DataBase/Path", folder_.path() + "/");
-  }
-  ~PrivateDatabase() {
-    QSettings set(AppDataFolder() + "database.set", QSettings::IniFormat);
-    if (previous_.isValid()) {
-      set.setValue("DataBase/Path", previous_);
-    } else {
-      set.remove("DataBase/Path");
-    }
-  }
-
- private:
-  QTemporaryDir folder_;
-  QVariant previous_;
-};
+using vltest::browser::PrivateDatabase;
 
 int g_slices = -1;
 

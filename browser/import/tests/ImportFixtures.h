@@ -3,6 +3,7 @@
 // dcmodify), a study database in a folder of its own, and the browser window on a private
 // database folder.
 
+#include "../../tests/PrivateDatabase.h"
 #include "../../tests/DicomPeerSupport.h"
 #include "DataFolder.h"
 #include "TXmlDatabase.h"
@@ -31,28 +32,7 @@ struct ScratchDatabase {
   QString Root() const { return dir.path() + "/"; }
 };
 
-// The browser window's database folder ("database.set") pointed at a folder of its own.
-class PrivateDatabase {
- public:
-  PrivateDatabase() {
-    QSettings set(AppDataFolder() + "database.set", QSettings::IniFormat);
-    previous_ = set.value("DataBase/Path");
-    set.setValue("DataBase/Path", folder_.path() + "/");
-  }
-  ~PrivateDatabase() {
-    QSettings set(AppDataFolder() + "database.set", QSettings::IniFormat);
-    if (previous_.isValid()) {
-      set.setValue("DataBase/Path", previous_);
-    } else {
-      set.remove("DataBase/Path");
-    }
-  }
-  QString Path() const { return folder_.path() + "/"; }
-
- private:
-  QTemporaryDir folder_;
-  QVariant previous_;
-};
+using vltest::browser::PrivateDatabase;
 
 inline QStringList StudyValues(const TXmlDatabase& db, const QString& name) {
   QList<StudyRecord> studies;
