@@ -38,6 +38,7 @@ class TProjectsTable;
 class TScrollVLLabel;
 class TSeriesTable;
 class TStudiesTable;
+class TVLMainToolbar;
 class TVLOpenerSettingsSlider;
 class TXmlDatabase;
 class ImportReadAhead;
@@ -173,7 +174,8 @@ class KelmoOpen : public QMainWindow {
   QLabel* previewTextLabel = nullptr;    // the data text in white
   QLabel* previewShadowLabel = nullptr;  // the same text in black, one pixel down and right
   TButton* viewImageButton = nullptr;
-  QLabel* patientInfoLabel = nullptr;
+  // The browser toolbar's project label (the patient or project being looked at).
+  TVLMainToolbar* mainToolbar = nullptr;
 
   QString currentStudyUid;
   QString currentSeriesUid;

@@ -5,6 +5,8 @@
 // folder in the user's own programs.
 #include "KelmoOpen.h"
 
+#include "TVLMainToolbar.h"
+
 #include "DicomFile.h"
 #include "ImageDicomData.h"
 #include "RenderDicomPreview.h"
@@ -258,6 +260,10 @@ void KelmoOpen::cleanImage(const QString& studyKey) {
   } else {
     updateImage("0", "0", 0, false);
   }
+  // The toolbar names the patient of the study being looked at.
+  const int studyRow = studiesTable ? studiesTable->currentRow() : -1;
+  const QTableWidgetItem* patient = studyRow >= 0 ? studiesTable->item(studyRow, 1) : nullptr;
+  if (patient && mainToolbar) mainToolbar->SetProjectLabel(patient->text());
   updateProjectsTable(QString(), QString());
   update();
 }

@@ -15,6 +15,7 @@
 #include "TSimpleLogger.h"
 #include "TStudiesTable.h"
 #include "TSubseriesDialog.h"
+#include "TVLMainToolbar.h"
 #include "TVLOpenerSettingsSlider.h"
 #include "TXmlDatabase.h"
 
@@ -254,7 +255,7 @@ void KelmoOpen::projectSelectSlot(const QString& fileName, const QString& folder
 }
 
 void KelmoOpen::updatePatientInfoSlot(const QString& text) {
-  if (patientInfoLabel) patientInfoLabel->setText(text);
+  if (mainToolbar) mainToolbar->SetProjectLabel(text);
 }
 
 void KelmoOpen::showHidePatientNameClicked(bool show) {

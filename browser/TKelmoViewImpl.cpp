@@ -10,6 +10,7 @@
 #include "TSimpleLogger.h"
 #include "TStudiesTable.h"
 #include "TVLButton.h"
+#include "TVLMainToolbar.h"
 #include "TVLOpenerSettingsSlider.h"
 
 #include <QButtonGroup>
@@ -130,10 +131,10 @@ void TKelmoViewImpl::BuildWindow() {
       "border-color: gray;}");
   viewImageButton->hide();
 
-  // The browser toolbar shows the patient text here until it exists.
-  patientInfoLabel = new QLabel(strip);
-  patientInfoLabel->setObjectName("patientInfoLabel");
-  ui.horizontalLayout_8->insertWidget(1, patientInfoLabel);
+  // The browser toolbar, so far its project label.
+  mainToolbar = new TVLMainToolbar(strip, ApplicationFolder());
+  mainToolbar->setObjectName("mainToolbar");
+  ui.horizontalLayout_8->insertWidget(1, mainToolbar);
 }
 
 void TKelmoViewImpl::ConnectTables() {

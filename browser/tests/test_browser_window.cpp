@@ -9,6 +9,7 @@
 #include "TProjectsTable.h"
 #include "TStudiesTable.h"
 #include "TVLButton.h"
+#include "TVLMainToolbar.h"
 #include "TVLOpenerSettingsSlider.h"
 #include "TXmlDatabase.h"
 #include "TestSupport.h"
@@ -146,6 +147,10 @@ TEST(BrowserWindow, ImportedSeriesFillsTheTablesAndThePreview) {
   EXPECT_FALSE(window.currentSeriesUid.isEmpty());
   EXPECT_FALSE(window.imgLbl->pixmap(Qt::ReturnByValue).isNull());
   EXPECT_TRUE(window.sliceSlider->isVisible());
+  // The toolbar names the patient, and the planner finds the name in patientinfo.xml.
+  EXPECT_EQ(window.mainToolbar->ProjectLabel(), studies[0].value("patient_name"));
+  EXPECT_EQ(QSettings(AppDataFolder() + "patientinfo.xml", QSettings::IniFormat).value("TOOLBAR_PROJECT_LABEL").toString(),
+            studies[0].value("patient_name"));
 
   // The slider steps through the slices: another slice, another picture.
   const QImage first = window.imgLbl->pixmap(Qt::ReturnByValue).toImage();
