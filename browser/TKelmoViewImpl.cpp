@@ -150,6 +150,7 @@ void TKelmoViewImpl::ConnectTables() {
   connect(seriesTable, &TSeriesTable::deleteSeriesSignal, this, &KelmoOpen::deleteSerPressed);
   connect(seriesTable, &TSeriesTable::deleteSeriesSignalNoAsk, this, &KelmoOpen::deleteSerPressedNoAsk);
   connect(Loader(), &TLoader::updateProgress, this, &KelmoOpen::updateProgressBar);
+  connect(Loader(), &TLoader::updateDiskSpace, this, &KelmoOpen::getDiskFreeSpaceInGB);
   connect(Loader(), &TLoader::updateProjectsTable, this, qOverload<>(&KelmoOpen::updateProjectsTable));
   // One click on a study first refills the series table and then shows its first series.
   connect(studiesTable, &TStudiesTable::selected, seriesTable, &TSeriesTable::updateTbl);
