@@ -66,8 +66,9 @@ KelmoOpen::KelmoOpen(QWidget* parent, Qt::WindowFlags flags)
   ui.setupUi(this);
   imgLbl = ui.imgLbl;
   PlaceSliceSlider();
-  // The window is owned by the program's main body, which deletes it once the event loop ends
-  // (closing the last window ends it); deleting on close as well would delete it twice.
+  // No delete-on-close: the program's main body owns the window and deletes it once the event
+  // loop ends (closing the last window ends it); deleting on close as well would delete it twice.
+
   // The catalogue of imported studies.  A list that does not load is reported and never written
   // back, so a damaged list is not replaced by an empty one.
   const bool databaseLoaded = OpenDatabaseAtStart(ProgramFolder());
