@@ -6,11 +6,7 @@
 #include "../DicomTestSupport.h"
 #include "DicomSeriesReader.h"
 
-#include <itkGDCMImageIO.h>
-#include <itkGDCMSeriesFileNames.h>
-#include <itkImage.h>
-#include <itkImageSeriesReader.h>
-#include <itkMetaDataObject.h>
+#include "ItkSeriesReference.h"
 
 #include <gtest/gtest.h>
 
@@ -24,31 +20,15 @@ namespace {
 
 using namespace vltest::dicom;
 using vl::DicomSeriesReader;
-using ItkVolume = itk::Image<int16_t, 3>;
 
-// The files of every series ITK finds in a folder, each in ITK's slice order.
-std::vector<std::vector<std::string>> ItkSeries(const std::string& folder) {
-  auto names = itk::GDCMSeriesFileNames::New();
-  names->SetUseSeriesDetails(true);
-  names->SetDirectory(folder);
-  std::vector<std::vector<std::string>> series;
-  for (const std::string& uid : names->GetSeriesUIDs()) series.push_back(names->GetFileNames(uid));
-  return series;
-}
+using vltest::itkpeer::ItkSeries;
 
 // Reads `files` (ITK's order) with both readers and compares.  We take the list as the loader
 // gets it, so our slice 0 is ITK's last slice.
 void CompareWithItk(const std::vector<std::string>& files) {
   const int n = static_cast<int>(files.size());
-  auto reader = itk::ImageSeriesReader<ItkVolume>::New();
-  reader->SetImageIO(itk::GDCMImageIO::New());
-  reader->SetFileNames(files);
-  ASSERT_NO_THROW(reader->Update());
-  const ItkVolume* itkVolume = reader->GetOutput();
-  const auto size = itkVolume->GetLargestPossibleRegion().GetSize();
-  const auto spacing = itkVolume->GetSpacing();
-  const auto origin = itkVolume->GetOrigin();
-  const auto direction = itkVolume->GetDirection();
+  const vltest::itkpeer::ItkReading itk = vltest::itkpeer::ReadWithItk(files);
+  ASSERT_TRUE(itk.ok);
 
   DicomSeriesReader::Request request;
   for (const std::string& f : files) request.files << QString::fromStdString(f);
@@ -60,33 +40,27 @@ void CompareWithItk(const std::vector<std::string>& files) {
   const DicomSeriesReader::Result ours = DicomSeriesReader::Read(request);
   ASSERT_EQ(ours.status, DicomSeriesReader::Status::Ok) << ours.errorText.toStdString();
 
-  ASSERT_EQ(size_t(ours.dims[0]), size[0]);
-  ASSERT_EQ(size_t(ours.dims[1]), size[1]);
-  ASSERT_EQ(size_t(ours.dims[2]), size[2]);
-  EXPECT_NEAR(ours.spacing[0], spacing[0], 1e-6);
-  EXPECT_NEAR(ours.spacing[1], spacing[1], 1e-6);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_NEAR(ours.rowDirection[i], direction[i][0], 1e-5);
-    EXPECT_NEAR(ours.columnDirection[i], direction[i][1], 1e-5);
+  for (size_t i = 0; i < 3; ++i) ASSERT_EQ(size_t(ours.dims[i]), itk.size[i]);
+  EXPECT_NEAR(ours.spacing[0], itk.spacing[0], 1e-6);
+  EXPECT_NEAR(ours.spacing[1], itk.spacing[1], 1e-6);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(ours.rowDirection[i], itk.rowDirection[i], 1e-5);
+    EXPECT_NEAR(ours.columnDirection[i], itk.columnDirection[i], 1e-5);
     // ITK's origin is its first slice, our last one.
-    EXPECT_NEAR(ours.slicePositions[size_t(i * n + n - 1)], origin[i], 1e-4);
+    EXPECT_NEAR(ours.slicePositions[i * size_t(n) + size_t(n - 1)], itk.origin[i], 1e-4);
   }
   // Every slice's position as GDCM read it from the file ITK put in that place.
-  const auto* dictionaries = reader->GetMetaDataDictionaryArray();
-  ASSERT_EQ(dictionaries->size(), size_t(n));
+  ASSERT_EQ(itk.slicePositions.size(), size_t(n));
   for (int k = 0; k < n; ++k) {
-    std::string text;
-    ASSERT_TRUE(itk::ExposeMetaData<std::string>(*(*dictionaries)[size_t(n - 1 - k)], "0020|0032", text));
-    const QStringList values = QString::fromStdString(text).trimmed().split('\\');
-    ASSERT_EQ(values.size(), 3);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(ours.slicePositions[size_t(i * n + k)], values[i].toDouble(), 1e-4);
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(ours.slicePositions[i * size_t(n) + size_t(k)], itk.slicePositions[size_t(n - 1 - k)][i], 1e-4);
+    }
   }
-  const size_t sliceVoxels = size[0] * size[1];
-  const int16_t* itkVoxels = itkVolume->GetBufferPointer();
+  const size_t sliceVoxels = itk.size[0] * itk.size[1];
   for (int k = 0; k < n; ++k) {
     SCOPED_TRACE(k);
     const int16_t* a = voxels.data() + sliceVoxels * size_t(k);
-    const int16_t* b = itkVoxels + sliceVoxels * size_t(n - 1 - k);
+    const int16_t* b = itk.voxels.data() + sliceVoxels * size_t(n - 1 - k);
     EXPECT_TRUE(std::equal(a, a + sliceVoxels, b));
   }
 }
