@@ -38,6 +38,8 @@ const char* const kImportButtonStyle =
 
 TKelmoViewImpl::TKelmoViewImpl(QWidget* parent, int flags) : KelmoOpen(parent, Qt::WindowFlags(flags)) {
   GlobalLog("TKelmoViewImpl::TKelmoViewImpl Start");
+  // The volume options of the folder the window settled on (a portable installation's own).
+  Loader()->ReadVolumeDefaults();
   BuildWindow();
   ConnectTables();
   ApplyStoredTimeFilter();

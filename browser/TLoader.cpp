@@ -72,7 +72,9 @@ TLoader::TLoader(KelmoOpen* browser) : QObject(nullptr), browser_(browser) {
 TLoader::~TLoader() = default;
 
 void TLoader::ReadVolumeDefaults() {
-  const QSettings options(AppDataFolder() + "options.ini", QSettings::IniFormat);
+  // The browser's own data folder: the program folder of a portable installation.
+  const QString folder = browser_ ? browser_->ApplicationFolder() : AppDataFolder();
+  const QSettings options(folder + "options.ini", QSettings::IniFormat);
   maxSlices = options.value("Volume/MaxSlices", kDefaultMaxSlices).toInt();
   reductionFactor = options.value("Volume/XYFusionReductionFactor", kDefaultReductionFactor).toInt();
   // Values that would divide by zero (or turn the volume inside out) fall back to the defaults.
