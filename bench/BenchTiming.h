@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace benchtiming {
@@ -29,6 +30,30 @@ inline void ReportRatio(benchmark::State& state, const std::vector<double>& ours
   state.counters["ours_ms"] = 1000.0 * Median(ours);
   state.counters["reference_ms"] = 1000.0 * Median(reference);
   state.counters["ratio"] = Median(ours) / Median(reference);
+}
+
+// One benchmark iteration per state step: our side and the reference each run once, in an order
+// that alternates between iterations so neither always finds the caches the other left.  Each
+// side returns the seconds it measured (so it can leave its own set-up out); our time is the
+// iteration's manual time.
+inline void RunAlternating(benchmark::State& state, const std::function<double()>& oursSide,
+                           const std::function<double()>& referenceSide, std::vector<double>& ours,
+                           std::vector<double>& reference) {
+  bool oursFirst = true;
+  for (auto _ : state) {
+    double o = 0, r = 0;
+    if (oursFirst) {
+      o = oursSide();
+      r = referenceSide();
+    } else {
+      r = referenceSide();
+      o = oursSide();
+    }
+    oursFirst = !oursFirst;
+    ours.push_back(o);
+    reference.push_back(r);
+    state.SetIterationTime(o);
+  }
 }
 
 }  // namespace benchtiming

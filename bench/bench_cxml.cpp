@@ -99,25 +99,19 @@ void BM_CXmlSave(benchmark::State& state) {
     if (f.store.SaveToFile(f.oursPath) != 1 || !PlainWrite(f)) std::abort();
   }
   std::vector<double> ours, reference;
-  bool oursFirst = true;
-  for (auto _ : state) {
-    // Alternate the order so neither side always meets the other's dirty pages.
-    double o = 0, r = 0;
-    for (int side = 0; side < 2; ++side) {
-      const auto t0 = Clock::now();
-      if ((side == 0) == oursFirst) {
+  benchtiming::RunAlternating(
+      state,
+      [&] {
+        const auto t0 = Clock::now();
         if (f.store.SaveToFile(f.oursPath) != 1) state.SkipWithError("SaveToFile failed");
-        o = Seconds(t0, Clock::now());
-      } else {
+        return Seconds(t0, Clock::now());
+      },
+      [&] {
+        const auto t0 = Clock::now();
         if (!PlainWrite(f)) state.SkipWithError("plain write failed");
-        r = Seconds(t0, Clock::now());
-      }
-    }
-    oursFirst = !oursFirst;
-    ours.push_back(o);
-    reference.push_back(r);
-    state.SetIterationTime(o);
-  }
+        return Seconds(t0, Clock::now());
+      },
+      ours, reference);
   Report(state, ours, reference, f.fileBytes);
 }
 
@@ -125,28 +119,24 @@ void BM_CXmlLoad(benchmark::State& state) {
   Fixture& f = Fixture::Get();
   if (f.store.SaveToFile(f.oursPath) != 1 || !PlainWrite(f)) std::abort();
   std::vector<double> ours, reference;
-  bool oursFirst = true;
-  for (auto _ : state) {
-    double o = 0, r = 0;
-    for (int side = 0; side < 2; ++side) {
-      if ((side == 0) == oursFirst) {
+  benchtiming::RunAlternating(
+      state,
+      [&] {
         auto loaded = std::make_unique<CXml>();
         const auto t0 = Clock::now();
         if (loaded->LoadFromFile(f.oursPath) != 0) state.SkipWithError("LoadFromFile failed");
-        o = Seconds(t0, Clock::now());
+        const double seconds = Seconds(t0, Clock::now());
         benchmark::DoNotOptimize(loaded->FirstChild());
-      } else {
+        return seconds;
+      },
+      [&] {
         const auto t0 = Clock::now();
         auto bytes = PlainRead(f.referencePath, f.fileBytes);
-        r = Seconds(t0, Clock::now());
+        const double seconds = Seconds(t0, Clock::now());
         benchmark::DoNotOptimize(bytes.get());
-      }
-    }
-    oursFirst = !oursFirst;
-    ours.push_back(o);
-    reference.push_back(r);
-    state.SetIterationTime(o);
-  }
+        return seconds;
+      },
+      ours, reference);
   Report(state, ours, reference, f.fileBytes);
 }
 

@@ -118,31 +118,26 @@ void BM_ImportFolder(benchmark::State& state) {
   Fixture& f = Fixture::Get();
   const QString copy = f.dir.filePath("copy");
   std::vector<double> ours, reference;
-  bool oursFirst = true;
-  for (auto _ : state) {
-    double o = 0, r = 0;
-    for (int side = 0; side < 2; ++side) {
-      if ((side == 0) == oursFirst) {
+  benchtiming::RunAlternating(
+      state,
+      [&] {
         f.ResetDatabase();
         KelmoOpen window;
         const auto t0 = Clock::now();
         const int imported = window.ImportFolderIntoDatabase(f.source);
-        o = Seconds(t0, Clock::now());
+        const double seconds = Seconds(t0, Clock::now());
         if (imported != kFiles) state.SkipWithError("not every file was imported");
-      } else {
+        return seconds;
+      },
+      [&] {
         QDir(copy).removeRecursively();
         const auto t0 = Clock::now();
         if (!Spawn({"cp", "-r", QFile::encodeName(f.source), QFile::encodeName(copy)})) {
           state.SkipWithError("cp -r failed");
         }
-        r = Seconds(t0, Clock::now());
-      }
-    }
-    oursFirst = !oursFirst;
-    ours.push_back(o);
-    reference.push_back(r);
-    state.SetIterationTime(o);
-  }
+        return Seconds(t0, Clock::now());
+      },
+      ours, reference);
   benchtiming::ReportRatio(state, ours, reference);
   state.counters["files"] = kFiles;
 }

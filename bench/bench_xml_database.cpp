@@ -178,24 +178,19 @@ void BM_XmlDatabaseSave(benchmark::State& state) {
   f.db = std::make_unique<TXmlDatabase>();
   if (!f.db->Load(f.folder) || !PlainWrite(f)) std::abort();
   std::vector<double> ours, reference;
-  bool oursFirst = true;
-  for (auto _ : state) {
-    double o = 0, r = 0;
-    for (int side = 0; side < 2; ++side) {
-      const auto t0 = Clock::now();
-      if ((side == 0) == oursFirst) {
+  benchtiming::RunAlternating(
+      state,
+      [&] {
+        const auto t0 = Clock::now();
         if (!f.db->Save(f.folder)) state.SkipWithError("Save failed");
-        o = Seconds(t0, Clock::now());
-      } else {
+        return Seconds(t0, Clock::now());
+      },
+      [&] {
+        const auto t0 = Clock::now();
         if (!PlainWrite(f)) state.SkipWithError("plain write failed");
-        r = Seconds(t0, Clock::now());
-      }
-    }
-    oursFirst = !oursFirst;
-    ours.push_back(o);
-    reference.push_back(r);
-    state.SetIterationTime(o);
-  }
+        return Seconds(t0, Clock::now());
+      },
+      ours, reference);
   Report(state, ours, reference);
 }
 
