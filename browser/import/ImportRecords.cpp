@@ -61,6 +61,8 @@ bool ReadImportRecordsFromFile(const QString& path, bool axialOnly, int provisio
   r.series.setValue("series_modality", series.modality);
   r.series.setValue("series_thickness", series.sliceThickness);
   r.series.setValue("series_spacing", series.spacingBetweenSlices);
+  r.series.setValue("body_part_examined", series.bodyPartExamined);
+  r.series.setValue("protocol_name", series.protocolName);
   r.series.setValue("images_count", count);
 
   r.image.seriesKey = r.seriesKey;

@@ -83,6 +83,13 @@ TEST(ImportRecords, ReadsRowsKeysAndProvisionalStudies) {
   EXPECT_EQ(r.series.value("series_modality"), "CT");
   EXPECT_EQ(r.study.value("study_instance_UID_real"), "1CT1");
   EXPECT_EQ(r.image.imageInstanceNumber, "1");
+
+  // Body part and protocol go into the series row beside the declared columns.
+  ASSERT_EQ(MakeClone(dir.path(), "labelled.dcm", {"(0018,0015)=HEAD", "(0018,1030)=Dental CBCT"}), QString());
+  ImportRecords labelled;
+  ASSERT_TRUE(ReadImportRecordsFromFile(dir.filePath("labelled.dcm"), false, 1, {}, labelled));
+  EXPECT_EQ(labelled.series.value("body_part_examined"), "HEAD");
+  EXPECT_EQ(labelled.series.value("protocol_name"), "Dental CBCT");
 }
 
 TEST(ImportRecords, RefusesDicomdirNonDicomEmptyPathsAndNonAxialFiles) {
