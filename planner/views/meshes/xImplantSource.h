@@ -9,8 +9,9 @@
 // body (the tip's near ring takes BottomRadius), 3 body and tip with a straight body over the tip
 // (the body's lower ring takes TopRadius).  Point i of a ring of radius r lies at angle
 // t = i * 2pi / Resolution at x = r cos t, z = -r sin t around the ring's centre; sides are quads
-// facing outwards, and with Capping each part gets two end polygons on points of their own, so
-// a capped part is closed once coincident points are merged.  Points are double precision.
+// facing outwards, and with Capping each part gets two end polygons on points of their own (each
+// of the radius of the ring it closes, also where tip and body meet in types 2 and 3), so a capped
+// part is closed once coincident points are merged.  Points are double precision.
 //
 // The parts need no input; the mesh is made on Update.  Center (read-only) is the tip's centre,
 // (Position.x, Position.y - Height/2 - TipLength/2, Position.z), refreshed by each update.
