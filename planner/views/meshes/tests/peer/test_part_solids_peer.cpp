@@ -18,6 +18,7 @@
 #include <vtkCleanPolyData.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
+#include <vtkTriangle.h>
 #include <vtkTriangleFilter.h>
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -310,9 +311,20 @@ TEST(BuildSleeveSolidPeer, HeadsAndFlatsAreClosedWithTheirVolume) {
     const double volume = (body - bore) * (k.a - k.e) + (head - bore) * k.e;
     const Solid s = Inspect(solid);
     if (k.c - 2 * k.f <= k.d) {
-      // The flat touches the bore: the wall is a line there, no longer a manifold, but nothing
-      // degenerate is left in and the solid keeps its volume.
-      EXPECT_FALSE(s.selfIntersecting && s.closed);
+      // The flat touches the bore: the wall is a line there, where the bore's ring point lies on
+      // the flat's end edges (open at that point on both ends: three border edges each), and
+      // the fan triangles that would have no area are left out.
+      EXPECT_EQ(s.borderEdges, 6);
+      for (vtkIdType i = 0; i < solid->GetNumberOfCells(); ++i) {
+        double p0[3], p1[3], p2[3];
+        vtkIdType count;
+        const vtkIdType* ids;
+        solid->GetCellPoints(i, count, ids);
+        solid->GetPoint(ids[0], p0);
+        solid->GetPoint(ids[1], p1);
+        solid->GetPoint(ids[2], p2);
+        EXPECT_GT(vtkTriangle::TriangleArea(p0, p1, p2), 1e-9) << i;
+      }
     } else {
       EXPECT_TRUE(s.isMesh);
       EXPECT_TRUE(s.closed);
