@@ -149,7 +149,9 @@ TEST(ImplantSourcePeer, FrustumsAreClosedWithTheirVolume) {
       continue;
     }
     ExpectClosedSolid(Output(source), volume, 1e-9);
-    EXPECT_TRUE(Inspect(Output(source)).outward);
+    const Solid solid = Inspect(Output(source));
+    EXPECT_TRUE(solid.consistent);  // oriented as built, not only after CGAL's orientation
+    EXPECT_TRUE(solid.outward);
     double b[6];
     source->GetOutput()->GetBounds(b);
     EXPECT_NEAR(b[2], 2 - c.height / 2, 1e-12);
@@ -175,6 +177,7 @@ TEST(ImplantSourcePeer, TurnedTipIsClosedAndHangsBelowTheBody) {
   const Solid turned = Inspect(Output(source));
   EXPECT_TRUE(turned.closed);
   EXPECT_FALSE(turned.selfIntersecting);
+  EXPECT_TRUE(turned.consistent);
   EXPECT_TRUE(turned.outward);
   EXPECT_NEAR(straight.volume, PolygonArea(64, radius) * length, 1e-9);
   double centre[3];
@@ -267,6 +270,7 @@ TEST(BuildSleeveSolidPeer, PlainTubeHasTheCountsAndVolume) {
   EXPECT_EQ(tube->GetNumberOfPoints(), 4 * g);  // 2g bore, 2g body
   EXPECT_EQ(tube->GetNumberOfCells(), 8 * g);   // 2g bore, 6g body
   ExpectClosedSolid(tube, 5 * (PolygonArea(g, 2.5) - PolygonArea(g, 1.1)), 1e-9);
+  EXPECT_TRUE(Inspect(tube).consistent);
   EXPECT_TRUE(Inspect(tube).outward);
   // The bore's first points: t = 0 along +y, at z = 0 then z = a.
   double p[3];
@@ -329,6 +333,7 @@ TEST(BuildSleeveSolidPeer, HeadsAndFlatsAreClosedWithTheirVolume) {
       EXPECT_TRUE(s.isMesh);
       EXPECT_TRUE(s.closed);
       EXPECT_FALSE(s.selfIntersecting);
+      EXPECT_TRUE(s.consistent);
       EXPECT_TRUE(s.outward);
       EXPECT_NEAR(s.volume, volume, (k.f > 0 ? 2e-3 : 1e-9) * volume);
     }
