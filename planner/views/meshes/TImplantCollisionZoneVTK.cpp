@@ -1,40 +1,63 @@
 #include "TImplantCollisionZoneVTK.h"
 
-#include "TRingSurface.h"
+#include "xImplantSource.h"
 
 #include <vtkPolyData.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int kZoneSegments = 128;
-
 double NonNegative(double value) { return std::isfinite(value) ? std::max(value, 0.0) : 0.0; }
 
 }  // namespace
 
 TImplantCollisionZoneVTK::TImplantCollisionZoneVTK(vtkRenderer* renderer, double length_,
-                                                   double margin_, double radius_)
-    : TPolyObjectVTK(renderer) {
+                                                   double margin_, double radius_, ZoneFrame frame_)
+    : TPolyObjectVTK(renderer), frame(frame_) {
   SetDimensions(length_, margin_, radius_);
 }
 
-TImplantCollisionZoneVTK::~TImplantCollisionZoneVTK() = default;
+TImplantCollisionZoneVTK::~TImplantCollisionZoneVTK() { ClearPipeline(); }
+
+void TImplantCollisionZoneVTK::ClearPipeline() {
+  source = nullptr;
+  placementFilter = finalFilter = nullptr;
+  placementTransform = finalTransform = nullptr;
+}
 
 void TImplantCollisionZoneVTK::SetDimensions(double length_, double margin_, double radius_) {
   length = NonNegative(length_);
   margin = NonNegative(margin_);
   radius = NonNegative(radius_);
-  if (radius <= 0) {
+  ClearPipeline();
+  if (frame == ZoneFrame::Platform && radius <= 0) {
     SetMesh(nullptr);
     return;
   }
-  std::vector<TRingSurface::Ring> rings;
-  if (margin > 0) rings.push_back({-(length + margin), 0.0});
-  rings.push_back({-length, radius});
-  if (length > 0) rings.push_back({0.0, radius});
-  // Without a margin the apical end is closed by a flat cap instead of the cone.
-  SetMesh(TRingSurface::Build(rings, kZoneSegments, margin <= 0, false));
+  source = vtkSmartPointer<xImplantSource>::New();
+  source->CappingOff();
+  source->SetShapeType(2);
+  source->SetTopRadius(0);
+  source->SetBottomRadius(radius);
+  source->SetHeight(margin);
+  source->SetTipLength(length);
+  source->SetResolution(128);
+  placementTransform = vtkSmartPointer<vtkTransform>::New();
+  // In the implant mesh frame the open end comes to the platform (source y = margin / 2 + length
+  // before the turn).
+  if (frame == ZoneFrame::Platform) placementTransform->Translate(0, margin / 2 + length, 0);
+  placementFilter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
+  placementFilter->SetTransform(placementTransform);
+  placementFilter->SetInputConnection(source->GetOutputPort());
+  finalTransform = vtkSmartPointer<vtkTransform>::New();
+  finalTransform->RotateX(-90);
+  finalFilter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
+  finalFilter->SetTransform(finalTransform);
+  finalFilter->SetInputConnection(placementFilter->GetOutputPort());
+  finalFilter->Update();
+  SetMeshConnection(finalFilter->GetOutputPort());
 }

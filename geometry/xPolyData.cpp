@@ -1,0 +1,5 @@
+#include "xPolyData.h"
+
+#include <vtkObjectFactory.h>
+
+vtkStandardNewMacro(xPolyData);
