@@ -1,29 +1,18 @@
 #include "TProgressSplash.h"
 
-#include "ResourcePaths.h"
-
 #include <QApplication>
+#include <QBitmap>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFont>
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
-
-const QColor kBackground(0x23, 0x25, 0x29);
-const QColor kAccent(0xff, 0x8c, 0x3c);
-constexpr int kBarHeight = 6;
-constexpr int kMargin = 24;
-
-// The splash picture, or a plain dark card of the same size when it is missing.
-QPixmap SplashPixmap() {
-  QPixmap pixmap(ResourceFolder() + "splash.png");
-  if (pixmap.isNull()) {
-    pixmap = QPixmap(600, 360);
-    pixmap.fill(kBackground);
-  }
-  return pixmap;
-}
 
 // A window the user must see and answer: every dialog, and any other modal window.
 bool IsDialogWindow(const QObject* object) {
@@ -34,7 +23,11 @@ bool IsDialogWindow(const QObject* object) {
 
 }  // namespace
 
-TProgressSplash::TProgressSplash(const QString& text) : QSplashScreen(SplashPixmap()), text_(text) {
+TProgressSplash::TProgressSplash(const QString& title) : QSplashScreen(QPixmap()), title(title) {
+  QPixmap card(kWidth, kHeight);
+  card.fill(Qt::gray);
+  setPixmap(card);
+  setMask(card.mask());
   // Every window's show passes here, so a box opened anywhere during the load is seen.
   if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
 }
@@ -43,21 +36,21 @@ TProgressSplash::~TProgressSplash() {
   if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
 }
 
-void TProgressSplash::SetProgress(double percent) {
-  progress_ = qBound(0.0, percent, 100.0);
+void TProgressSplash::SetTitle(const QString& text) {
+  RaiseUnlessAside();
+  title = text;
+}
+
+void TProgressSplash::SetMessage(const QString& text) { message = text; }
+
+void TProgressSplash::SetProgress(int percent) {
+  progress = percent;
   Refresh();
 }
 
-void TProgressSplash::SetMessage(const QString& text) {
-  text_ = text;
-  Refresh();
-}
-
-void TProgressSplash::setValueSlot(QString text, double value) {
-  if (!text.isEmpty()) {
-    text_ = text;
-  }
-  SetProgress(value);
+void TProgressSplash::setValueSlot(QString /*title*/, double value) {
+  SetTitle(QCoreApplication::translate("TProgressSplash", "Loading files..."));
+  SetProgress(static_cast<int>(std::floor(value)));
 }
 
 void TProgressSplash::Finish() {
@@ -66,12 +59,21 @@ void TProgressSplash::Finish() {
   close();
 }
 
+int TProgressSplash::BarWidth(int cardWidth, int percent) {
+  const int width = static_cast<int>(cardWidth / 100.0 * percent);
+  return std::clamp(width, 0, std::max(cardWidth, 0));
+}
+
 bool TProgressSplash::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show && watched != this && !finished_ && isVisible() && IsDialogWindow(watched)) {
     steppedAside_ = true;
     hide();
   }
   return QSplashScreen::eventFilter(watched, event);
+}
+
+void TProgressSplash::RaiseUnlessAside() {
+  if (!finished_ && !steppedAside_) raise();
 }
 
 void TProgressSplash::Refresh() {
@@ -86,15 +88,19 @@ void TProgressSplash::Refresh() {
 }
 
 void TProgressSplash::drawContents(QPainter* painter) {
-  const QRect area = rect();
-  const int barTop = area.bottom() - kMargin - kBarHeight;
-  const QRect track(kMargin, barTop, area.width() - 2 * kMargin, kBarHeight);
-  painter->fillRect(track, QColor(255, 255, 255, 40));
-  QRect done = track;
-  done.setWidth(int(track.width() * progress_ / 100.0));
-  painter->fillRect(done, kAccent);
-
+  const int w = width();
+  const int h = height();
+  QFont font = QApplication::font();
+  font.setWeight(QFont::Bold);
+  painter->setFont(font);
+  painter->setBrush(Qt::transparent);
   painter->setPen(Qt::white);
-  const QRect textArea(kMargin, barTop - 28, track.width(), 22);
-  painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, text_);
+
+  painter->drawText(QRect(0, 0, w, kTitleHeight), Qt::AlignHCenter | Qt::AlignVCenter, title);
+  painter->drawLine(0, kBarTop - 1, w, kBarTop - 1);
+  painter->drawRect(0, 0, w, h);
+
+  painter->fillRect(QRect(0, kBarTop, BarWidth(w, progress), h - kBarTop), barColor);
+  const QString text = message.isEmpty() ? QString::number(progress) + "%" : message;
+  painter->drawText(QRect(0, kBarTop, w, h - kBarTop), Qt::AlignHCenter | Qt::AlignVCenter, text);
 }

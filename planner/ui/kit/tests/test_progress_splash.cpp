@@ -1,4 +1,4 @@
-// The loader's progress splash.
+// The progress splash: the 400 x 45 card, its bar and its text.
 
 #include "TProgressSplash.h"
 #include "TestSupport.h"
@@ -9,39 +9,63 @@
 
 namespace {
 
-// Orange pixels along the progress bar's row, from the left.
-int AccentPixelsOnBar(const QImage& image) {
-  const int y = image.height() - 24 - 3;
+// Blue pixels along a row just under the bar's top edge, above the text.
+int BarPixels(const QImage& image) {
+  const int y = TProgressSplash::kBarTop + 1;
   int count = 0;
   for (int x = 0; x < image.width(); ++x) {
     const QColor c(image.pixel(x, y));
-    count += c.red() > 230 && c.green() > 110 && c.green() < 170 && c.blue() < 90;
+    count += c.blue() > 200 && c.red() < 60 && c.green() < 60;
   }
   return count;
 }
 
-TEST(ProgressSplash, StoresAndDrawsProgressAndMessage) {
+QImage Render(int progress, const QString& message) {
+  TProgressSplash splash("Saving image data");
+  splash.SetMessage(message);
+  splash.SetProgress(progress);
+  return splash.grab().toImage();
+}
+
+TEST(ProgressSplash, CardAndBarFollowTheProgress) {
   vltest::App();
   TProgressSplash splash;
+  EXPECT_EQ(splash.size(), QSize(400, 45));
+  EXPECT_EQ(splash.Progress(), 0);
   EXPECT_EQ(splash.Message(), "");
-  splash.SetProgress(0);
-  const int none = AccentPixelsOnBar(splash.grab().toImage());
+  EXPECT_EQ(splash.BarColor(), QColor(Qt::blue));
 
-  splash.setValueSlot("Reading slices", 50);
-  EXPECT_EQ(splash.Message(), "Reading slices");
-  EXPECT_DOUBLE_EQ(splash.Progress(), 50);
-  const int half = AccentPixelsOnBar(splash.grab().toImage());
-  EXPECT_GT(half, none + 100);
+  struct Case {
+    int progress;
+    int bar;
+  };
+  // Out-of-range values keep the bar on the card.
+  for (const Case c : {Case{0, 0}, Case{1, 4}, Case{37, 148}, Case{100, 400}, Case{150, 400}, Case{-5, 0}}) {
+    SCOPED_TRACE(c.progress);
+    EXPECT_EQ(TProgressSplash::BarWidth(400, c.progress), c.bar);
+    EXPECT_EQ(BarPixels(Render(c.progress, QString())), c.bar);
+  }
+  EXPECT_EQ(TProgressSplash::BarWidth(333, 50), 166);  // truncated, not rounded
+}
 
-  splash.setValueSlot(QString(), 250);  // an empty text keeps the message; the value is clamped
-  EXPECT_EQ(splash.Message(), "Reading slices");
-  EXPECT_DOUBLE_EQ(splash.Progress(), 100);
-  EXPECT_GT(AccentPixelsOnBar(splash.grab().toImage()), half + 100);
+TEST(ProgressSplash, ShowsThePercentageUntilAMessageIsSet) {
+  vltest::App();
+  // Without a message the bar reads exactly what the message "37%" would show.
+  EXPECT_EQ(Render(37, QString()), Render(37, "37%"));
+  EXPECT_NE(Render(37, QString()), Render(37, "38%"));
+  EXPECT_NE(Render(37, "Saving objects"), Render(37, "37%"));
+}
 
+TEST(ProgressSplash, LoaderProgressSetsTheLoadingTitleAndRoundsDown) {
+  vltest::App();
+  TProgressSplash splash("Opening");
   splash.SetMessage("Opening project..");
-  splash.SetProgress(-5);
-  EXPECT_EQ(splash.Message(), "Opening project..");
-  EXPECT_DOUBLE_EQ(splash.Progress(), 0);
+  splash.setValueSlot("Generating Volume", 99.9);
+  EXPECT_EQ(splash.Title(), "Loading files...");
+  EXPECT_EQ(splash.Progress(), 99);
+  EXPECT_EQ(splash.Message(), "Opening project..");  // the signal's text does not replace it
+  splash.setValueSlot(QString(), 0.2);
+  EXPECT_EQ(splash.Progress(), 0);
 }
 
 }  // namespace
