@@ -33,7 +33,8 @@ TShowProgressDlg::TShowProgressDlg(const QString& program, const QStringList& ar
   output->setStyleSheet("QTextEdit { background-color: black; color: white; }");
   output->setTextColor(kOutputColor);
   QFont font = QApplication::font();
-  font.setPointSize(static_cast<int>(font.pointSizeF() * 0.8));
+  const int points = static_cast<int>(font.pointSizeF() * 0.8);
+  if (points > 0) font.setPointSize(points);  // a font sized in pixels keeps its size
   output->setFont(font);
   setWindowModality(Qt::WindowModal);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTextEdit>
 
 namespace {
@@ -83,12 +84,17 @@ TEST(ShowProgressDlg, AMissingProgramIsAClearFailure) {
 
 TEST(ShowProgressDlg, LooksLikeTheKit) {
   vltest::App();
+  kittest::StyleSheetWarnings warnings;
   TShowProgressDlg dialog("/bin/true", {});
   EXPECT_EQ(dialog.size(), QSize(700, 200));
   EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
   EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
   EXPECT_EQ(dialog.GetOutput()->styleSheet(), "QTextEdit { background-color: black; color: white; }");
   EXPECT_EQ(dialog.GetOutput()->parent(), &dialog);
+  EXPECT_EQ(dialog.GetOutput()->font().pointSize(), static_cast<int>(QApplication::font().pointSizeF() * 0.8));
+  dialog.show();
+  dialog.grab();
+  EXPECT_TRUE(warnings.Warnings().isEmpty()) << warnings.Warnings().join('\n').toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The collapsible titled pages.
 
+#include "KitTestSupport.h"
 #include "TStackedWidget.h"
 #include "TestSupport.h"
 
@@ -42,6 +43,7 @@ class StackedWidgetTest : public ::testing::Test {
 };
 
 TEST_F(StackedWidgetTest, FirstPageOpensLaterOnesStartClosed) {
+  kittest::StyleSheetWarnings warnings;
   QSignalSpy heights(&stack, &TStackedWidget::updateHeight);
   Add("GROUP 1");
   Add("GROUP 2");
@@ -58,6 +60,9 @@ TEST_F(StackedWidgetTest, FirstPageOpensLaterOnesStartClosed) {
   vltest::Settle();
   EXPECT_LT(stack.GetTitle(0)->y(), stack.GetPage(0)->y());
   EXPECT_LT(stack.GetPage(0)->y(), stack.GetTitle(1)->y());
+
+  stack.grab();
+  EXPECT_TRUE(warnings.Warnings().isEmpty()) << warnings.Warnings().join('\n').toStdString();
 
   stack.ClearPages();
   EXPECT_EQ(stack.GetPageCount(), 0);
