@@ -3,6 +3,9 @@
 // splash at 37 %.  The screen is taken by ImageMagick's `import`, not by Qt, and probed where the
 // look is fixed: the orange frame of the selected row, the white line under the title, the
 // centring, the pages' underlines and the splash's bar.
+//
+// The whole screen is probed, so the test runs itself again on an X screen of its own: windows of
+// other tests sharing the caller's screen cannot cover the gallery.
 
 #include "TProgressSplash.h"
 #include "TStackedWidget.h"
@@ -23,6 +26,9 @@
 #include <functional>
 
 namespace {
+
+// Set in the run on the private screen.
+const char* const kOwnScreen = "VL_KIT_GALLERY_OWN_SCREEN";
 
 const QColor kGrey(0x80, 0x80, 0x80);
 
@@ -51,6 +57,21 @@ int CountRow(const QImage& image, int y, int x0, int x1, const std::function<boo
 
 TEST(KitGallery, FramesPagesAndSplashOnTheScreen) {
   vltest::App();
+  if (!qEnvironmentVariableIsSet(kOwnScreen)) {
+    QProcess again;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kOwnScreen, "1");
+    again.setProcessEnvironment(environment);
+    again.setProcessChannelMode(QProcess::MergedChannels);
+    again.start("xvfb-run", {"-a", "-s", "-screen 0 1920x1080x24 -nolisten tcp", QCoreApplication::applicationFilePath(),
+                             "--gtest_filter=KitGallery.FramesPagesAndSplashOnTheScreen"});
+    ASSERT_TRUE(again.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(again.readAll());
+    EXPECT_EQ(again.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(again.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    return;
+  }
   QWidget window;
   window.setWindowFlags(Qt::FramelessWindowHint);
   window.setStyleSheet("background-color: #808080;");
