@@ -13,6 +13,8 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDevice>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QProcess>
 #include <QScrollBar>
@@ -228,6 +230,37 @@ TEST_F(TreeWidgetTest, DroppedRowGoesWhereItLands) {
       EXPECT_EQ(tree.currentItem()->text(0), c.text.section(',', 1));
     }
   }
+}
+
+TEST_F(TreeWidgetTest, PressesAndKeysAreReported) {
+  Fill(tree, {{"A"}, {"B"}});
+  tree.resize(200, 200);
+  tree.show();
+  QSignalSpy clicks(&tree, &TTreeWidget::treeClicked);
+  QSignalSpy keys(&tree, &TTreeWidget::keyPressed);
+  struct Case {
+    Qt::MouseButton button;
+    QPointF at;
+    QPoint kept;  // the press position afterwards
+  };
+  // Only the left button moves the point a drag starts from; every press is reported.
+  const Case cases[] = {{Qt::LeftButton, {10.6, 5.4}, {11, 5}}, {Qt::RightButton, {50, 60}, {11, 5}},
+                        {Qt::LeftButton, {30, 2}, {30, 2}}};
+  int expected = 0;
+  for (const Case& c : cases) {
+    QMouseEvent press(QEvent::MouseButtonPress, c.at, c.button, c.button, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, c.at, c.button, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree.viewport(), &release);
+    EXPECT_EQ(clicks.count(), ++expected);
+    EXPECT_EQ(tree.GetPressPosition(), c.kept);
+  }
+  tree.setCurrentItem(tree.topLevelItem(0));
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QCoreApplication::sendEvent(&tree, &down);
+  ASSERT_EQ(keys.count(), 1);
+  EXPECT_EQ(keys.at(0).at(0).toInt(), int(Qt::Key_Down));
+  EXPECT_EQ(tree.currentItem()->text(0), "B");  // the tree's own key handling ran first
 }
 
 TEST_F(TreeWidgetTest, MillimetreItemsSortByValue) {
