@@ -36,9 +36,10 @@ QString Tr(const char* text) { return QCoreApplication::translate("TCPRToolBox",
 
 TCPRToolBox::TCPRToolBox(TItem3DCollection* items3D, TItem2DCollection* items2D,
                          TControl3DCollection* controls, QWidget* parent)
-    : QDockWidget(parent), items3D(items3D), items2D(items2D), controls(controls) {
+    : TToolBox(parent), items3D(items3D), items2D(items2D), controls(controls) {
   setObjectName("TCPRToolBox");
-  auto* content = new QWidget(this);
+  // The panel lives as long as the window: its menu entry is the dock's own toggle action.
+  setAttribute(Qt::WA_DeleteOnClose, false);
   auto* layout = new QVBoxLayout(content);
 
   shapeCombo = new QComboBox(content);
@@ -68,7 +69,6 @@ TCPRToolBox::TCPRToolBox(TItem3DCollection* items3D, TItem2DCollection* items2D,
     layout->addWidget(button);
     connect(button, &QPushButton::clicked, this, b.slot);
   }
-  setWidget(content);
 
   connect(shapeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           [this](int index) { cbShapeChanged(shapeCombo->itemText(index)); });

@@ -5,6 +5,9 @@
 // (testing)").  The shape type combo and the scale slider (80 to 120 percent) act on the
 // panoramic shape indicator, which then rebuilds the current curve.
 //
+// A dock tool box (TToolBox) that stays with the main window: closing it only hides it, and the
+// window's "Panorama" menu shows it again.
+//
 // The panel takes the collections it works on in its constructor and reaches the main window
 // only through PlannerServices().  The shape indicator belongs to the 2D collection; the panel
 // only follows it (a deleted indicator leaves the panel without one).
@@ -15,8 +18,8 @@
 // @sa TCPRShapeFile, TCPRShapeIndicator, TItem3DCollection
 
 #include "TCPRShapeIndicator.h"
+#include "TToolBox.h"
 
-#include <QDockWidget>
 #include <QPointer>
 #include <QString>
 
@@ -29,11 +32,12 @@ class TControl3DCollection;
 class TItem2DCollection;
 class TItem3DCollection;
 
-class TCPRToolBox : public QDockWidget {
+class TCPRToolBox : public TToolBox {
   Q_OBJECT
 
  public:
-  // Any collection may be null; what needs it then does nothing.
+  // Any collection may be null; what needs it then does nothing.  A main window as parent gets
+  // the panel in its right dock area.
   TCPRToolBox(TItem3DCollection* items3D, TItem2DCollection* items2D,
               TControl3DCollection* controls, QWidget* parent = nullptr);
   ~TCPRToolBox() override;

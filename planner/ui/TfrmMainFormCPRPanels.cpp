@@ -21,7 +21,6 @@ void AttachCPRPanels(TfrmMainForm& window) {
     auto* toolBox = new TCPRToolBox(window.GetItem3DCollection(), window.GetItem2DCollection(),
                                     window.GetControl3DCollection(), &window);
     toolBox->setWindowTitle(QObject::tr("Panoramic curve"));
-    window.addDockWidget(Qt::RightDockWidgetArea, toolBox);
     toolBox->hide();
   }
   if (!FindGuideMarkerPanel(window)) {

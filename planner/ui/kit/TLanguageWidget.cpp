@@ -1,0 +1,3 @@
+#include "TLanguageWidget.h"
+
+TLanguageWidget::~TLanguageWidget() = default;
