@@ -229,6 +229,44 @@ TEST_F(MainToolbar, EditionsVaryTheMenusAndButtons) {
   }
 }
 
+// Qt's warnings while the test's code runs.
+class QtWarnings {
+ public:
+  QtWarnings() { previous_ = qInstallMessageHandler(&QtWarnings::Record); }
+  ~QtWarnings() { qInstallMessageHandler(previous_); }
+  static QStringList& Messages() {
+    static QStringList messages;
+    return messages;
+  }
+
+ private:
+  static void Record(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtDebugMsg && type != QtInfoMsg) Messages() << text;
+  }
+  QtMessageHandler previous_ = nullptr;
+};
+
+TEST_F(MainToolbar, StyleSheetsParseCleanly) {
+  QtWarnings::Messages().clear();
+  const QtWarnings warnings;
+  TMainToolbar* bar = Make();
+  bar->show();
+  for (QMenu* menu : {bar->SaveMenu(), bar->ToolsMenu(), bar->ViewModeMenu(), bar->PanoMenu(), bar->ReportsMenu()}) {
+    menu->popup(QPoint(10, 10));
+    vltest::Settle(2);
+    menu->hide();
+  }
+  for (QDialog* dialog : {bar->SettingsDialog(), bar->ContrastDialog(), bar->ReportDialog()}) {
+    dialog->show();
+    vltest::Settle(2);
+    dialog->hide();
+  }
+  vltest::Settle(4);
+  for (const QString& message : QtWarnings::Messages())
+    EXPECT_FALSE(message.contains("style", Qt::CaseInsensitive) || message.contains("parse", Qt::CaseInsensitive))
+        << message.toStdString();
+}
+
 TEST(MyStyle, FixesOnlyTheMenuIconSize) {
   vltest::App();
   const MyStyle standard;
