@@ -101,6 +101,9 @@ TEST_F(MainToolbarInPlanner, CommandsStillToComeSaySoInTheLog) {
     entry->trigger();
     EXPECT_TRUE(PlannerLog().contains(c.logged));
   }
+  // Every button tells the window the pointer entered it.
+  emit bar->btnExit->buttonEnterSignal();
+  EXPECT_TRUE(PlannerLog().contains("InfoChangeOnButtonEnter: not available"));
   const int layout = manager->currentLayoutType;
   bar->btnShowInfo->click();
   EXPECT_TRUE(PlannerLog().contains("ShowImageInfo: not available"));
