@@ -1246,8 +1246,9 @@ class TfrmMainForm : public QMainWindow,
 
   // ---- kitbar ----
   // The commands the main toolbar's buttons and menus reach in the window
-  // (mainwindow/TfrmMainFormToolbarCommands.cpp).  The layout entries switch the layout; the
-  // others note in the planner's log that they are not available yet and change nothing.
+  // (mainwindow/TfrmMainFormToolbarCommands.cpp).  The layout entries switch the layout and the
+  // probe runs through the measuring toolbar's entry; the others note in the planner's log that
+  // they are not available yet and change nothing.
  public Q_SLOTS:
   void InfoChangeOnButtonEnter();
   void ShowImageInfo(bool checked);

@@ -1,6 +1,7 @@
 // The main window's commands that the main toolbar's buttons and menus reach.  The layout entries
-// switch the layout manager; the commands whose tools are still to come note in the planner's
-// log that they are not available and leave the window as it is.
+// switch the layout manager and the probe runs through the measuring toolbar's entry; the
+// commands whose tools are still to come note in the planner's log that they are not available
+// and leave the window as it is.
 
 #include "TfrmMainForm.h"
 
@@ -9,6 +10,8 @@
 #include "TLayoutType.h"
 #include "TObjectType.h"
 #include "TSimpleLogger.h"
+
+#include <QAction>
 
 namespace {
 
@@ -23,7 +26,6 @@ void TfrmMainForm::ShowHide3D() { NotAvailable("ShowHide3D"); }
 void TfrmMainForm::ShowVolumeOptions(bool /*checked*/) { NotAvailable("ShowVolumeOptions"); }
 void TfrmMainForm::toggleThinslab() { NotAvailable("toggleThinslab"); }
 void TfrmMainForm::startTrim() { NotAvailable("startTrim"); }
-void TfrmMainForm::ShowProbeTool(bool /*checked*/) { NotAvailable("ShowProbeTool"); }
 void TfrmMainForm::ShowBoneRemoval(bool /*checked*/) { NotAvailable("ShowBoneRemoval"); }
 void TfrmMainForm::startSurfaceWizard() { NotAvailable("startSurfaceWizard"); }
 void TfrmMainForm::ShowPathTracker(bool /*checked*/) { NotAvailable("ShowPathTracker"); }
@@ -35,6 +37,14 @@ void TfrmMainForm::startSorbelixRegistrationWizard() { NotAvailable("startSorbel
 void TfrmMainForm::startDentalWizardCPR() { NotAvailable("startDentalWizardCPR"); }
 void TfrmMainForm::startCustomCPR() { NotAvailable("startCustomCPR"); }
 void TfrmMainForm::startDentalCPR() { NotAvailable("startDentalCPR"); }
+
+// The probe through the measuring toolbar's entry, so both show the same state.
+void TfrmMainForm::ShowProbeTool(bool checked) {
+  if (QAction* probe = GetToolEntryAction(tr("Probe Tool")))
+    probe->setChecked(checked);
+  else
+    EnableProbeTool(checked);
+}
 
 void TfrmMainForm::setMPRLayout() {
   if (tLayoutManager) tLayoutManager->SetLayoutType(_LAYOUT_MPR);

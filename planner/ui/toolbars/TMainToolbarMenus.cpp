@@ -8,10 +8,10 @@
 #include "TButton.h"
 #include "TItem3DCollection.h"
 #include "TObjectType.h"
-#include "TWidget3D.h"
 #include "TfrmMainForm.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QVariant>
@@ -35,9 +35,6 @@ QAction* PanoEntry(QMenu* menu, const QString& text, const char* itemType) {
   menu->addAction(action);
   return action;
 }
-
-// The 3D view the Change Orientation entries act on: the 3D view of the current layout.
-class TWidget3D* Current3DView() { return frmmainform ? frmmainform->Get3DView() : nullptr; }
 
 }  // namespace
 
@@ -92,27 +89,21 @@ void TMainToolbar::CreateMenus() {
   mnuTools_->addSeparator();
   QMenu* orientation = mnuTools_->addMenu(tr("Change Orientation"));
   orientation->setObjectName(QStringLiteral("mnuChangeOrientation"));
-  using ViewOperation = void (*)(bool);
-  const struct {
-    const char* text;
-    ViewOperation operation;
-  } orientationEntries[] = {
-      {"Flip X", [](bool c) { if (auto* v = Current3DView()) v->FlipX(c); }},
-      {"Flip Y", [](bool c) { if (auto* v = Current3DView()) v->FlipY(c); }},
-      {"Flip Z", [](bool c) { if (auto* v = Current3DView()) v->FlipZ(c); }},
-      {nullptr, nullptr},
-      {"Rotate Axial 90 +", [](bool c) { if (auto* v = Current3DView()) v->RotateZ(c); }},
-      {"Rotate Axial 90 -", [](bool c) { if (auto* v = Current3DView()) v->RotateZC(c); }},
-      {"Rotate Coronal 90 +", [](bool c) { if (auto* v = Current3DView()) v->RotateX(c); }},
-      {"Rotate Coronal 90 -", [](bool c) { if (auto* v = Current3DView()) v->RotateXC(c); }},
-      {"Rotate Sagittal 90 +", [](bool c) { if (auto* v = Current3DView()) v->RotateY(c); }},
-      {"Rotate Sagittal 90 -", [](bool c) { if (auto* v = Current3DView()) v->RotateYC(c); }}};
-  for (const auto& entry : orientationEntries) {
-    if (!entry.text) {
+  // The window's own orientation entries run the 3D view's mirrors and turns (only while there
+  // is a volume and a 3D view); these entries trigger them.
+  const char* const orientationEntries[] = {"Flip X", "Flip Y", "Flip Z", nullptr,
+                                            "Rotate Axial 90 +", "Rotate Axial 90 -", "Rotate Coronal 90 +",
+                                            "Rotate Coronal 90 -", "Rotate Sagittal 90 +", "Rotate Sagittal 90 -"};
+  for (const char* text : orientationEntries) {
+    if (!text) {
       orientation->addSeparator();
       continue;
     }
-    connect(MenuEntry(orientation, tr(entry.text)), &QAction::triggered, this, entry.operation);
+    connect(MenuEntry(orientation, tr(text)), &QAction::triggered, this, [text] {
+      QAction* entry =
+          frmmainform ? frmmainform->GetToolEntryAction(QCoreApplication::translate("TfrmMainForm", text)) : nullptr;
+      if (entry) entry->trigger();
+    });
   }
   QAction* trim = MenuEntry(mnuTools_.get(), tr("Trim Image"));
   if (window) connect(trim, &QAction::triggered, window, &TfrmMainForm::startTrim);

@@ -11,6 +11,7 @@
 #include "TMainToolbar.h"
 #include "TObject3D.h"
 #include "TObjectType.h"
+#include "TSphereIndicator.h"
 #include "TVLViewerToolbar.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QDialog>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTimer>
 
 namespace {
@@ -108,6 +110,32 @@ TEST_F(MainToolbarInPlanner, CommandsStillToComeSaySoInTheLog) {
   bar->btnShowInfo->click();
   EXPECT_TRUE(PlannerLog().contains("ShowImageInfo: not available"));
   EXPECT_EQ(manager->currentLayoutType, layout) << "nothing else changed";
+}
+
+TEST_F(MainToolbarInPlanner, ToolsEntriesRunTheWindowsOwnTools) {
+  TMainToolbar* bar = frmmainform->mainToolbar;
+  // Each orientation entry runs the window's entry of the same name.
+  QMenu* orientation = bar->ToolsMenu()->findChild<QMenu*>("mnuChangeOrientation");
+  ASSERT_NE(orientation, nullptr);
+  for (const char* text : {"Flip Y", "Rotate Sagittal 90 -"}) {
+    SCOPED_TRACE(text);
+    QAction* windowEntry = frmmainform->GetToolEntryAction(text);
+    ASSERT_NE(windowEntry, nullptr);
+    QSignalSpy ran(windowEntry, &QAction::triggered);
+    Entry(orientation, text)->trigger();
+    EXPECT_EQ(ran.count(), 1);
+  }
+  // The probe entry switches the sphere probe and the measuring toolbar's entry follows.
+  QAction* probe = Entry(bar->ToolsMenu(), "Probe Tool");
+  ASSERT_NE(probe, nullptr);
+  probe->trigger();
+  ASSERT_NE(frmmainform->GetProbe(), nullptr);
+  EXPECT_NE(frmmainform->GetProbe()->IsEnabled(), 0);
+  if (QAction* measuring = frmmainform->GetToolEntryAction("Probe Tool")) {
+    EXPECT_TRUE(measuring->isChecked());
+  }
+  probe->trigger();
+  EXPECT_EQ(frmmainform->GetProbe()->IsEnabled(), 0);
 }
 
 TEST_F(MainToolbarInPlanner, ViewerToolbarSettingsOpenTheToolbarsDialog) {
