@@ -136,6 +136,14 @@ void TKelmoViewImpl::BuildWindow() {
   // The browser toolbar, so far its project label.
   mainToolbar = new TVLMainToolbar(strip, ApplicationFolder());
   mainToolbar->setObjectName("mainToolbar");
+  // The bar's mode and centre buttons and its window buttons have nothing to do until the browser
+  // toolbar fills them: they stay hidden.
+  mainToolbar->hideWindowButtons();
+  const Ui_TVLToolbar& bar = mainToolbar->ui;
+  for (TVLButton* button :
+       {bar.btnGroups, bar.btnAntagonist, bar.btnExpert, bar.btnMatching, bar.btnMeasuring, bar.btnMeshActions})
+    button->hide();
+  bar.centralToolbarWidget->hide();
   ui.horizontalLayout_8->insertWidget(1, mainToolbar);
 }
 

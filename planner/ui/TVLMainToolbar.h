@@ -1,8 +1,14 @@
 #pragma once
-// The browser's toolbar as the rest of the browser uses it today: the project label that names
-// the patient or project being looked at.  The label's text is also kept as
-// "TOOLBAR_PROJECT_LABEL" in the data folder's patientinfo.xml, where the planner's report and the
-// project hand-over read it.  The toolbar's buttons and menus come with the browser toolbar.
+// TVLMainToolbar: the base of the two 88-pixel top bars (the browser's top toolbar and the
+// planner's mode toolbar).  It carries the TVLToolbar form (left area with the project label,
+// logo text, version, window buttons and six mode buttons; centre area with three buttons; right
+// area with the square logo label) and keeps the project label.
+//
+// The label's text is also kept as "TOOLBAR_PROJECT_LABEL" in the data folder's patientinfo.xml
+// (an INI file despite its name), where the planner's report and the project hand-over read it;
+// a file that cannot be written is not reported and the label is shown all the same.
+
+#include "Ui_TVLToolbar.h"
 
 #include <QString>
 #include <QWidget>
@@ -13,13 +19,20 @@ class TVLMainToolbar : public QWidget {
   Q_OBJECT
  public:
   // `dataFolder` holds patientinfo.xml (the per-user data folder when empty).
-  explicit TVLMainToolbar(QWidget* parent = nullptr, const QString& dataFolder = QString());
+  explicit TVLMainToolbar(QWidget* parent = nullptr, const QString& dataFolder = QString(),
+                          Qt::WindowFlags flags = Qt::WindowFlags());
 
-  // Shows the text and writes it to patientinfo.xml at once (other keys of the file stay).
+  // Writes the label to patientinfo.xml (other keys of the file stay), then shows it.
   void SetProjectLabel(const QString& text);
-  QString ProjectLabel() const;
+  QString GetProjectLabel() const;
+  QString ProjectLabel() const { return GetProjectLabel(); }
+
+  // Shows or hides the window buttons (minimise, restore, close).
+  void showWindowButtons();
+  void hideWindowButtons();
+
+  Ui_TVLToolbar ui;
 
  private:
   QString dataFolder_;
-  QLabel* projectLabel_ = nullptr;
 };

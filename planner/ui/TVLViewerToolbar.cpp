@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QToolButton>
 
 TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(parent) {
@@ -29,7 +30,24 @@ TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(pare
   btnMeasuring = button("btnMeasuring", tr("Measuring"));
   btnSave = button("btnSave", tr("Save"));
   btnClose = button("btnClose", tr("Close"));
+  BuildMoreMenu(layout);
   layout->addStretch(1);
+}
+
+TVLViewerToolbar::~TVLViewerToolbar() = default;
+
+void TVLViewerToolbar::BuildMoreMenu(QHBoxLayout* layout) {
+  btnMore = new QToolButton(this);
+  btnMore->setObjectName("btnMore");
+  btnMore->setText(tr("More"));
+  btnMore->setPopupMode(QToolButton::InstantPopup);
+  layout->addWidget(btnMore);
+  moreMenu_ = std::make_unique<QMenu>();
+  moreMenu_->setObjectName("moreMenu");
+  screenshotAction = moreMenu_->addAction(tr("Screenshot"));
+  settingsAction = moreMenu_->addAction(tr("Settings"));
+  helpAction = moreMenu_->addAction(tr("Tarvelonix.Help"));
+  btnMore->setMenu(moreMenu_.get());
 }
 
 QWidget* TVLViewerToolbar::GetWidget(int index) const {

@@ -9,9 +9,11 @@
 #include <QRect>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class QAction;
+class QMenu;
 class QToolButton;
 
 class TVLViewerToolbar : public QWidget {
@@ -21,6 +23,7 @@ class TVLViewerToolbar : public QWidget {
   static constexpr int kWidgetCount = 34;
 
   TVLViewerToolbar(QWidget* parent, int flag);
+  ~TVLViewerToolbar() override;
 
   // The widget of that index; null outside 0 .. kWidgetCount - 1.
   QWidget* GetWidget(int index) const;
@@ -47,4 +50,18 @@ class TVLViewerToolbar : public QWidget {
 
  private:
   QAction* thinSlabAction_ = nullptr;
+
+  // ---- kitbar ----
+ public:
+  // The More button and its menu (parentless, kept here): the entries that the main toolbar's
+  // commands answer: "Screenshot", "Settings" and "Tarvelonix.Help" (the STL library).
+  QToolButton* btnMore = nullptr;
+  QMenu* MoreMenu() const { return moreMenu_.get(); }
+  QAction* screenshotAction = nullptr;
+  QAction* settingsAction = nullptr;
+  QAction* helpAction = nullptr;
+
+ private:
+  void BuildMoreMenu(class QHBoxLayout* layout);
+  std::unique_ptr<QMenu> moreMenu_;
 };

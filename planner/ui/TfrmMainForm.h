@@ -1243,6 +1243,39 @@ class TfrmMainForm : public QMainWindow,
  private:
   class TVLSettingsSlider* panoContrastSlider = nullptr;
   class TVLSettingsSlider* panoBrightnessSlider = nullptr;
+
+  // ---- kitbar ----
+  // The commands the main toolbar's buttons and menus reach in the window
+  // (mainwindow/TfrmMainFormToolbarCommands.cpp).  The layout entries switch the layout and the
+  // probe runs through the measuring toolbar's entry; the others note in the planner's log that
+  // they are not available yet and change nothing.
+ public Q_SLOTS:
+  void InfoChangeOnButtonEnter();
+  void ShowImageInfo(bool checked);
+  void ShowImplantOptions(bool checked);
+  void ShowHide3D();
+  void ShowVolumeOptions(bool checked);
+  void toggleThinslab();
+  void startTrim();
+  void ShowProbeTool(bool checked);
+  void ShowBoneRemoval(bool checked);
+  void startSurfaceWizard();
+  void ShowPathTracker(bool checked);
+  void ShowWizard(bool checked);
+  void startTeethWizard();
+  void startSTLRegistrationWizard();
+  void WizardLoadModelSTL();
+  void startSorbelixRegistrationWizard();
+  void setMPRLayout();
+  void startDentalWizardCPR();
+  void startCustomCPR();
+  void openCustomCPRLayout();
+  void startDentalCPR();
+  void openCPRLayout();
+  void setImplantLayout();
+  void setAirwaysLayout();
+  void setTMJLayout();
+  void setCephalometryLayout();
 };
 
 // The single planner main window; null while no planner runs.

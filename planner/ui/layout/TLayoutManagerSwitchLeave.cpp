@@ -52,6 +52,7 @@ void TLayoutManager::LeaveLayout(int old, int type, bool keepFullScreen, bool ol
     frmmainform->ModifyImplants(false, false, 1);
     if (frmmainform->viewerToolbar)
       TMainToolbar::SetCheckedSilently(frmmainform->viewerToolbar->ThinSlabAction(), false);
+    if (frmmainform->mainToolbar) TMainToolbar::SetCheckedSilently(frmmainform->mainToolbar->ThinSlabToggle(), false);
     if (items) items->SetMPRThinSlabs(false);
   }
   if (items) items->SetMode(0);

@@ -27,6 +27,7 @@
 #include "Ui_matchingWizardFrm.h"
 #include "xKelmoCAD.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
@@ -98,6 +99,10 @@ void TfrmMainForm::ConstructLifecycleLast() {
   // Saving and handing over the plan: the viewer toolbar's save button and the finish page's
   // send button.
   connect(viewerToolbar->btnSave, &QToolButton::clicked, this, [this] { SaveProjectFile(); });
+  // The viewer toolbar's More entries that the main toolbar answers.
+  connect(viewerToolbar->screenshotAction, &QAction::triggered, mainToolbar, &TMainToolbar::takeScreenshot);
+  connect(viewerToolbar->settingsAction, &QAction::triggered, mainToolbar, [this] { mainToolbar->settingsSelected(); });
+  connect(viewerToolbar->helpAction, &QAction::triggered, mainToolbar, &TMainToolbar::stlLibrarySelected);
   if (ui->sendProjectBtn)
     connect(ui->sendProjectBtn, &QAbstractButton::clicked, this, [this] { sendProjectToDentist(); });
 

@@ -32,7 +32,7 @@ TEST_F(LayoutSwitchSteps, ToolbarTogglesFollowTheLayout) {
   TVLViewerToolbar* viewer = frmmainform->viewerToolbar;
   ASSERT_NE(toolbar, nullptr);
   ASSERT_NE(viewer, nullptr);
-  QSignalSpy show3DSignals(toolbar->Show3DToggle(), &QAction::toggled);
+  QSignalSpy show3DSignals(toolbar->Show3DToggle(), &QAbstractButton::toggled);
 
   struct Case {
     int type;
@@ -44,10 +44,12 @@ TEST_F(LayoutSwitchSteps, ToolbarTogglesFollowTheLayout) {
     // implant layouts; the object panel's comes back only with the panel.
     toolbar->ObjectToolbarToggle()->setChecked(true);
     viewer->ThinSlabAction()->setChecked(true);
+    toolbar->ThinSlabToggle()->setChecked(true);
     ASSERT_EQ(manager->SetLayoutType(c.type, false), 1);
     EXPECT_EQ(toolbar->Show3DToggle()->isChecked(), c.show3D);
     EXPECT_FALSE(toolbar->ObjectToolbarToggle()->isChecked());
     EXPECT_FALSE(viewer->ThinSlabAction()->isChecked());
+    EXPECT_FALSE(toolbar->ThinSlabToggle()->isChecked());
   }
   EXPECT_EQ(show3DSignals.count(), 0) << "set silently";
   manager->objectToolbarVisible = 1;

@@ -37,12 +37,7 @@ QString ReadText(const CXml* xml, const QString& key) {
 // ---- the library files -----------------------------------------------------------------------
 
 QSettings* TMainToolbar::Library(std::unique_ptr<QSettings>& library, const char* file) {
-  if (!library) {
-    auto* window = qobject_cast<TfrmMainForm*>(parentWidget());
-    QString folder = window ? window->PlannerDataFolder() : AppDataFolder();
-    if (!folder.endsWith('/')) folder += '/';
-    library = std::make_unique<QSettings>(folder + file, QSettings::IniFormat);
-  }
+  if (!library) library = std::make_unique<QSettings>(DataFolder() + file, QSettings::IniFormat);
   return library.get();
 }
 
@@ -155,6 +150,10 @@ void TMainToolbar::loadSleevesGuidesModelsFromXML(CXml* xml, QString prefix) {
   loadToolFromXML(xml, prefix + "PinSleeves::", PinSleeveLibrary());
   loadToolFromXML(xml, prefix + "ImplantModels::", ImplantModelLibrary());
   loadToolFromXML(xml, prefix + "PinModels::", PinModelLibrary());
+  LoadPinSleeveList();
+  LoadPinModelList();
+  LoadImplantSleeveList();
+  LoadImplantModelList();
 }
 
 void TMainToolbar::loadToolFromXML(CXml* xml, QString prefix, QSettings* currentIni) {

@@ -1,0 +1,78 @@
+// The main window's commands that the main toolbar's buttons and menus reach.  The layout entries
+// switch the layout manager and the probe runs through the measuring toolbar's entry; the
+// commands whose tools are still to come note in the planner's log that they are not available
+// and leave the window as it is.
+
+#include "TfrmMainForm.h"
+
+#include "TItem3DCollection.h"
+#include "TLayoutManager.h"
+#include "TLayoutType.h"
+#include "TObjectType.h"
+#include "TSimpleLogger.h"
+
+#include <QAction>
+
+namespace {
+
+void NotAvailable(const char* command) { GlobalLog(QString::fromLatin1(command) + ": not available"); }
+
+}  // namespace
+
+void TfrmMainForm::InfoChangeOnButtonEnter() { NotAvailable("InfoChangeOnButtonEnter"); }
+void TfrmMainForm::ShowImageInfo(bool /*checked*/) { NotAvailable("ShowImageInfo"); }
+void TfrmMainForm::ShowImplantOptions(bool /*checked*/) { NotAvailable("ShowImplantOptions"); }
+void TfrmMainForm::ShowHide3D() { NotAvailable("ShowHide3D"); }
+void TfrmMainForm::ShowVolumeOptions(bool /*checked*/) { NotAvailable("ShowVolumeOptions"); }
+void TfrmMainForm::toggleThinslab() { NotAvailable("toggleThinslab"); }
+void TfrmMainForm::startTrim() { NotAvailable("startTrim"); }
+void TfrmMainForm::ShowBoneRemoval(bool /*checked*/) { NotAvailable("ShowBoneRemoval"); }
+void TfrmMainForm::startSurfaceWizard() { NotAvailable("startSurfaceWizard"); }
+void TfrmMainForm::ShowPathTracker(bool /*checked*/) { NotAvailable("ShowPathTracker"); }
+void TfrmMainForm::ShowWizard(bool /*checked*/) { NotAvailable("ShowWizard"); }
+void TfrmMainForm::startTeethWizard() { NotAvailable("startTeethWizard"); }
+void TfrmMainForm::startSTLRegistrationWizard() { NotAvailable("startSTLRegistrationWizard"); }
+void TfrmMainForm::WizardLoadModelSTL() { NotAvailable("WizardLoadModelSTL"); }
+void TfrmMainForm::startSorbelixRegistrationWizard() { NotAvailable("startSorbelixRegistrationWizard"); }
+void TfrmMainForm::startDentalWizardCPR() { NotAvailable("startDentalWizardCPR"); }
+void TfrmMainForm::startCustomCPR() { NotAvailable("startCustomCPR"); }
+void TfrmMainForm::startDentalCPR() { NotAvailable("startDentalCPR"); }
+
+// The probe through the measuring toolbar's entry, so both show the same state.
+void TfrmMainForm::ShowProbeTool(bool checked) {
+  if (QAction* probe = GetToolEntryAction(tr("Probe Tool")))
+    probe->setChecked(checked);
+  else
+    EnableProbeTool(checked);
+}
+
+void TfrmMainForm::setMPRLayout() {
+  if (tLayoutManager) tLayoutManager->SetLayoutType(_LAYOUT_MPR);
+}
+
+void TfrmMainForm::setImplantLayout() {
+  if (tLayoutManager) tLayoutManager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES);
+}
+
+void TfrmMainForm::setAirwaysLayout() {
+  if (tLayoutManager) tLayoutManager->SetLayoutType(_LAYOUT_AIRWAYS);
+}
+
+void TfrmMainForm::setTMJLayout() {
+  if (tLayoutManager) tLayoutManager->SetLayoutType(_LAYOUT_TMJ);
+}
+
+void TfrmMainForm::setCephalometryLayout() {
+  if (tLayoutManager) tLayoutManager->SetLayoutType(_LAYOUT_CEPHALOMETRY);
+}
+
+// The panoramic layouts open only on a curve of their kind.
+void TfrmMainForm::openCPRLayout() {
+  if (tLayoutManager && tItem3DCollection && tItem3DCollection->FindItemOfKind(_CPR_CURVE, _DENTAL_CPR_CURVE))
+    tLayoutManager->SetLayoutType(_LAYOUT_DENTAL_CPR);
+}
+
+void TfrmMainForm::openCustomCPRLayout() {
+  if (tLayoutManager && tItem3DCollection && tItem3DCollection->FindItemOfKind(_CPR_CURVE, _FREE_CPR_CURVE))
+    tLayoutManager->SetLayoutType(_LAYOUT_CUSTOM_CPR);
+}

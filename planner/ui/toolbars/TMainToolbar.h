@@ -1,0 +1,365 @@
+#pragma once
+// TMainToolbar: the planner's main toolbar, a child of the main window named "Main Toolbar".  The
+// main window hides it right after making it (and the layout switch hides it again), yet it is
+// built in full: its slots are what the viewer toolbar's entries, the main window's shortcuts and
+// the layout manager's clipping steps run.
+//
+// It is a row of 24 kit buttons in ten group widgets (then Tutorial and Exit on their own), the
+// Save, Tools, View Mode (with its Pano submenu) and Reports menus, a status read-out, three
+// member dialogs (window/level presets, settings, implant report) with the report store, and the
+// four guide-tool library files.  Files: TMainToolbar.cpp (construction, painting, geometry,
+// destruction), TMainToolbarButtons.cpp (the buttons and groups), TMainToolbarMenus.cpp (the
+// menus), TMainToolbarDialogs.cpp (the member dialogs and the settings and report slots),
+// TMainToolbarSlots.cpp (the view and tool slots still to come), TMainToolbarTools.cpp (the
+// guide-tool library and the copies a project carries).
+//
+// The guide-tool library is four INI files in the planner's data folder, one group per tool:
+// implant sleeves "sleeves.imp", pin sleeves "sleeves.pin", implant model tools "models.imp" and
+// pin model tools "models.pin".  A saved project carries a copy of every tool its implants use,
+// under a name of its own ("0_" + name + " (from Project)"), and the implants record those names;
+// opening the project adds the copies to the library, marked FromProject, and closing the
+// planner removes them again.
+//
+// The destructor deletes the report work files implantSettings.xml, implantReport.xml and
+// patientinfo.xml of the data folder.
+//
+// Lives on the GUI thread; owned by the main window.
+
+#include "CXml.h"
+#include "TButton.h"
+
+#include <QList>
+#include <QStringList>
+#include <QToolBar>
+
+#include <array>
+#include <memory>
+
+class QAbstractButton;
+class QDialog;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QSettings;
+class TImplant;
+class TfrmMainForm;
+struct Ui_contrastSettingsDlg;
+struct Ui_implantReportSettings;
+struct Ui_settingsDialog;
+
+class TMainToolbar : public QToolBar {
+  Q_OBJECT
+ public:
+  // `parent` is the main window (null in tests of the toolbar alone: the main-window connections
+  // are then left out).
+  TMainToolbar(const QString& name, int startFlags, QWidget* parent);
+
+  int StartFlags() const { return startFlags_; }
+  // The toolbar's orientation as an int (Qt::Horizontal 1, Qt::Vertical 2).
+  int Orientation() const { return int(orientation()); }
+  // The window/level preset menu (rebuilt by contrastButtonPressed).
+  QMenu* ContrastMenu() const { return contrastMenu_; }
+
+  // ---- edition style flags ----
+  // One flag per partner edition, read at construction from its int setting in "MainSettings"
+  // (1 sets it).  The standard edition has none set and is what the button and menu tables give.
+  //   EditionLab ("MainSettings/EditionLab"): the Save menu keeps only the project and STL
+  //     exports, the Reports button opens the implant report directly;
+  //   EditionClinic ("MainSettings/EditionClinic"): no Airways and TMJ layouts, borderless buttons;
+  //   EditionPartner ("MainSettings/EditionPartner"): a dark grey background and an Exit button
+  //     that returns to the partner program.
+  enum Edition { EditionLab = 0, EditionClinic = 1, EditionPartner = 2, kEditionCount = 3 };
+  static const char* EditionKey(int edition);
+  bool EditionFlag(int edition) const;
+  const std::array<unsigned char, kEditionCount>& EditionFlags() const { return editionFlags_; }
+
+  // ---- buttons, groups and menus ----
+  static constexpr int kGroupCount = 10;
+  static constexpr int k3DToolGroupCount = 2;
+  QWidget* Group(int index) const;
+  QLabel* StatusInfo() const { return statusInfo_; }
+  // The toolbar's actions of the groups and of Tutorial and Exit: first the two 3D tool groups
+  // (groups 6 and 7), then the others in the order they were added.
+  const QList<QAction*>& ToolbarActions() const { return toolbarActions_; }
+  QMenu* ToolsMenu() const { return mnuTools_.get(); }
+  QMenu* ViewModeMenu() const { return mnuViewMode_.get(); }
+  QMenu* PanoMenu() const { return mnuPano_.get(); }
+  QMenu* SaveMenu() const { return mnuSave_.get(); }
+  QMenu* ReportsMenu() const { return mnuReports_.get(); }
+  QMenu* BookmarksMenu() const { return mnuBookmarks_; }
+  QMenu* FindMeasurementsMenu() const { return mnuFindMeasurements_; }
+
+  // The buttons (null when an edition leaves one out).
+  TButton* btn3D = nullptr;
+  TButton* btnAnnotate = nullptr;
+  TButton* btnMeasureSurface = nullptr;
+  TButton* btnMeasureAngle = nullptr;
+  TButton* btnMeasureDistance = nullptr;
+  TButton* btnDeleteAnnotations = nullptr;
+  TButton* btnTools = nullptr;
+  TButton* btnChangeWL = nullptr;
+  TButton* btnCursorRotate = nullptr;
+  TButton* btnUndo = nullptr;
+  TButton* btnObjects = nullptr;
+  TButton* btnPresetWL = nullptr;
+  TButton* btnViewMode = nullptr;
+  TButton* btnSave = nullptr;
+  TButton* btnShowInfo = nullptr;
+  TButton* btnSelect3DType = nullptr;
+  TButton* btnCustom3DType = nullptr;
+  TButton* btnCropping = nullptr;
+  TButton* btn3DSlice = nullptr;
+  TButton* btnSculpting = nullptr;
+  TButton* btnCameraFly = nullptr;
+  TButton* btnReports = nullptr;
+  TButton* btnExit = nullptr;
+  TButton* btnTutorial = nullptr;
+  // The volume-template buttons shown in the templates panel (rebuilt on use).
+  QList<TButton*> templateButtons;
+
+  // ---- member dialogs ----
+  QDialog* ContrastDialog() const { return contrastDialog_.get(); }
+  QDialog* SettingsDialog() const { return settingsDialog_.get(); }
+  QDialog* ReportDialog() const { return reportDialog_.get(); }
+  Ui_contrastSettingsDlg* ContrastForm() const { return contrastForm_.get(); }
+  Ui_settingsDialog* SettingsForm() const { return settingsForm_.get(); }
+  Ui_implantReportSettings* ReportForm() const { return reportForm_.get(); }
+  CXml& ReportStore() { return reportStore_; }
+  // The implant library dialog, made on first use by the implant library access and deleted
+  // with the toolbar.
+  std::unique_ptr<QWidget> stlWidget;
+
+  // ---- guide-tool library (TMainToolbarTools.cpp) ----
+  // The four library files in the planner's data folder, opened at construction and kept.
+  QSettings* PinSleeveLibrary();
+  QSettings* PinModelLibrary();
+  QSettings* ImplantSleeveLibrary();
+  QSettings* ImplantModelLibrary();
+  // The implants (kind 8) of the 3D collection that use the tool, in collection order, with the
+  // use: 1 sleeve, 2 model tool, 3 guide.  True when there is at least one.
+  bool CollectToolUsers(const QString& name, QList<TImplant*>& users, QList<int>& kinds) const;
+  // The name a tool gets in a project: "0_" + name + suffix, or for a copy from a project the
+  // counter before its first "_" plus one, "_" and the rest.
+  QString ProjectToolName(const QString& name) const;
+  // The settings dialog's four selectors refilled from their library files (the current entry
+  // is the family's last-shown tool, else the first).
+  void LoadImplantSleeveList();
+  void LoadPinSleeveList();
+  void LoadImplantModelList();
+  void LoadPinModelList();
+  ~TMainToolbar() override;
+
+ public Q_SLOTS:
+  // ---- window/level presets (to come) ----
+  // Rebuilds the window/level preset menu and, with show, pops it up under the toolbar.
+  void contrastButtonPressed(bool show = true);
+  void contrastMenuSlot(QAction* action);
+  void addContrastSlot();
+  void deleteContrastSlot();
+  void selectContrastSlot();
+
+  // ---- construction's own slots ----
+  // Shows "Open Pano Layout" and "Open Free Form CPR" only while a panoramic curve of their kind
+  // exists.
+  void aboutToShowCprMenu();
+  void aboutSelected();
+  void initSculpting(bool checked);
+  void movableChangedSlot(bool movable);
+  void orientationChangedSlot(Qt::Orientation orientation);
+
+  // ---- view and tool actions (TMainToolbarSlots.cpp; to come) ----
+  void ClippingPlanesOn();
+  void ClippingPlanesOff();
+  void toggleClippPlanes();
+  void normalCoordinates();
+  void hideCoordinates();
+  void showCoordinates();
+  void smallCoordinates();
+  void bookmarkClick();
+  void ShowToolMenu();
+  void mnuBookmarkTriggered(QAction* action);
+  void volumeTemplateClick();
+  void mnuVolumeTemplatesTriggered(bool checked);
+  void ShowContextMenu(QPoint point);
+  void deleteActionTriggered(bool checked);
+  void takeScreenshot();
+  void btnTutorialSlot();
+  void btnExitSlot();
+  void openRuler(bool checked);
+  void openAnnotation(bool checked);
+  void openAngle(bool checked);
+  void openPoly(bool checked);
+  void openDeleteanntotation(bool checked);
+  void annotationFinish();
+  void distanceFinish();
+  void angleFinish();
+  void polyFinish();
+  void sculptingFinish();
+  void toggleContrast(bool checked);
+  void toggle3DToolbar(bool checked);
+  void toggleFlyCamera();
+  void textIconActSelected(bool checked);
+  void WLOnMiddleButtonClicked(bool checked);
+  void screenCaptureDialogClicked(bool checked);
+  void ShowFilterImageDialog(bool checked);
+  void ShowVolumeMeasurement(bool checked);
+  void exportSeries();
+
+  // ---- settings dialog and guide-tool library (TMainToolbarDialogs.cpp) ----
+  // Opens the settings dialog on the page `openTab` (0 .. 5; another value keeps the page).
+  void settingsSelected(int openTab = 0);
+  // With true, pops up the Tools menu, whose "Settings..." opens the dialog.
+  void openSettings(bool checked = true);
+  void setSettingsSize(int tabIndex);
+  // The sending speed slider's value label shows position x 0.2 (frames per second).
+  void setupDialogSlidersSlot(int value);
+  void fontSettingsChanged();
+  void setFontSettings();
+  void newPinSleevePressed();
+  void delPinSleevePressed();
+  void savePinSleevePressed();
+  void saveAsPinSleevePressed();
+  void selectPinSleeveChanged(int index);
+  void defaultSleevePinPressed();
+  void newImplantSleevePressed();
+  void delImplantSleevePressed();
+  void saveImplantSleevePressed();
+  void saveAsImplantSleevePressed();
+  void selectImplantSleeveChanged(int index);
+  void defaultSleeveImplantPressed();
+  void newPinModelPressed();
+  void delPinModelPressed();
+  void savePinModelPressed();
+  void saveAsPinModelPressed();
+  void selectPinModelChanged(int index);
+  void defaultModelPinPressed();
+  void newImplantModelPressed();
+  void delImplantModelPressed();
+  void saveImplantModelPressed();
+  void saveAsImplantModelPressed();
+  void selectImplantModelChanged(int index);
+  void defaultModelImplantPressed();
+  void updateSleevesGuidesModels();
+  // Removes the tools that a project added from the four tool files; removeAddedTool from one.
+  void removeAddedTools();
+  void removeAddedTool(QSettings* currentIni);
+  // The four families under prefix ("TOOLS::" in a project) + "ImplantSleeves::",
+  // "PinSleeves::", "ImplantModels::", "PinModels::"; each used tool under its project name,
+  // which its implants take.
+  void saveSleevesGuidesModelsToXML(CXml* xml, QString prefix);
+  void saveToolToXML(CXml* xml, QString prefix, QStringList group, QSettings* currentIni);
+  // Reads the families back into the library files, each group marked FromProject, and refills
+  // the settings dialog's selectors.
+  void loadSleevesGuidesModelsFromXML(CXml* xml, QString prefix);
+  void loadToolFromXML(CXml* xml, QString prefix, QSettings* currentIni);
+  void exportModelTools();
+  void importModelTools();
+  void ExportToSTL();
+  void ExportToSTLFiles();
+  void ExportGroupsToSTLFiles();
+  void ExportEachObjectToSTLFiles();
+  void ExportImplantsToTXT();
+
+  // ---- implant report (TMainToolbarDialogs.cpp) ----
+  void showImplantReport(bool checked);
+  void startImplantReport(bool checked);
+  void showReportEditor(bool checked);
+  void clearReportEditor(bool checked);
+  void changeLogoPressed(QString logoFileName = QString());
+  void saveImplantReportCommentButtonPressed();
+  void implantReportButtGroupClicked(QAbstractButton* button);
+  void implantReportSettingsDlgOK();
+  void implantReportSettingsDlgCancel();
+  void implantReportSaveDefaultsPressed();
+  void implantReportLoadDefaults();
+
+  // ---- implant library access (to come) ----
+  void stlLibrarySelected();
+
+ Q_SIGNALS:
+  // The toolbar was moved, docked elsewhere or floated.
+  void toolbarMovedSignal();
+  void toggleAnnotation(bool checked);
+  void implantSleevesChangedSignal(int index = -1);
+  void implantGuidesChangedSignal();
+  void implantModelsChangedSignal();
+  void pinSleevesChangedSignal();
+  void pinGuidesChangedSignal();
+  void pinModelsChangedSignal();
+
+ protected:
+  // Black, with two dotted grip lines at the leading edge (left when horizontal, top when
+  // vertical).
+  void paintEvent(QPaintEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  TfrmMainForm* MainWindow() const;
+  // The planner's data folder, ending in "/".
+  QString DataFolder() const;
+  void ReadEditionFlags();
+  void CreateMemberDialogs();
+  void BuildReportDialog();
+  void BuildContrastDialog();
+  void BuildSettingsDialog();
+  void ConnectSettingsDialog();
+  void ConnectToolPages();
+  void CreateGroups();
+  void CreateButtons();
+  void CreateMenus();
+  void ConnectMainWindowButtons();
+  void AddGroupsToToolbar();
+  void ApplyEditionVariants();
+  // A kit button of the table: images (icon, pressed), tool tip, text under the icon,
+  // checkability, icon size 40 x 40 and the main window's information text on enter.
+  TButton* MakeButton(int group, const QString& icon, const QString& pressed, const QString& toolTip,
+                      const QString& text, bool checkable, bool iconSize40 = true);
+  QAction* MenuEntry(QMenu* menu, const QString& text);
+  void LoadToolList(class QComboBox* selector, QSettings* library, const char* lastShownKey,
+                    void (TMainToolbar::*select)(int));
+  void DeleteTool(class QComboBox* selector, QSettings* library);
+  void SelectTool(class QComboBox* selector, int index, const char* lastShownKey);
+
+  int startFlags_;
+  std::array<unsigned char, kEditionCount> editionFlags_{};
+  QMenu* contrastMenu_;
+  QList<QAction*> toolbarActions_;
+  QLabel* statusInfo_ = nullptr;
+  QString menuArrowImage_;
+  // Parentless menus kept for the toolbar's life.
+  std::unique_ptr<QMenu> mnuTools_;
+  std::unique_ptr<QMenu> mnuViewMode_;
+  std::unique_ptr<QMenu> mnuPano_;
+  std::unique_ptr<QMenu> mnuSave_;
+  std::unique_ptr<QMenu> mnuReports_;
+  QMenu* mnuBookmarks_ = nullptr;
+  QMenu* mnuFindMeasurements_ = nullptr;
+  // Parentless member dialogs and their forms.
+  std::unique_ptr<QDialog> contrastDialog_;
+  std::unique_ptr<QDialog> settingsDialog_;
+  std::unique_ptr<QDialog> reportDialog_;
+  std::unique_ptr<Ui_contrastSettingsDlg> contrastForm_;
+  std::unique_ptr<Ui_settingsDialog> settingsForm_;
+  std::unique_ptr<Ui_implantReportSettings> reportForm_;
+  CXml reportStore_;
+  std::array<QWidget*, kGroupCount> groups_{};
+  std::array<QHBoxLayout*, kGroupCount> groupLayouts_{};
+  // ---- guide-tool library ----
+  QSettings* Library(std::unique_ptr<QSettings>& library, const char* file);
+  std::unique_ptr<QSettings> pinSleeves_, pinModels_, implantSleeves_, implantModels_;
+  // " (from Project)", translated once.
+  QString fromProjectSuffix_;
+
+  // ---- layout toggles ----
+ public:
+  // The buttons whose checked state the layout switch keeps in line: the 3D view shown, the
+  // object tool panel shown, the clipping planes on, the thin slab (3D Slice).
+  TButton* Show3DToggle() const { return btn3D; }
+  TButton* ObjectToolbarToggle() const { return btnObjects; }
+  TButton* ClippingPlanesToggle() const { return btnCropping; }
+  TButton* ThinSlabToggle() const { return btn3DSlice; }
+  // Sets the entry's checked state with its signals blocked; a null entry is skipped.
+  static void SetCheckedSilently(QAction* toggle, bool checked);
+  static void SetCheckedSilently(QAbstractButton* toggle, bool checked);
+};

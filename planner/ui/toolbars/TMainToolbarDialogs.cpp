@@ -1,0 +1,326 @@
+// TMainToolbar: the three member dialogs (window/level presets, settings, implant report), the
+// settings dialog's wiring and its guide-tool library pages, and the report slots.
+//
+// The settings dialog shows its pages and keeps the four library selectors in line with the
+// library files (refill, select, delete, set as default).  Editing a tool's values, the exports
+// and the implant report come with the settings, export and report work; until then their slots
+// note in the planner's log that they are not available and change nothing.
+
+#include "TMainToolbar.h"
+
+#include "GlobalSettings.h"
+#include "ResourcePaths.h"
+#include "TButton.h"
+#include "TModalRunner.h"
+#include "TSimpleLogger.h"
+#include "TfrmMainForm.h"
+#include "Ui_contrastSettingsDlg.h"
+#include "Ui_implantReportSettings.h"
+#include "Ui_settingsDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontComboBox>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+void NotAvailable(const char* what) { GlobalLog(QString::fromLatin1(what) + ": not available"); }
+
+// The last-shown keys (group "MainSettings") and the default keys (top level) of the families.
+constexpr const char* kLastImplantSleeve = "LastSleeveSetting";
+constexpr const char* kLastPinSleeve = "LastPinSleeveSetting";
+constexpr const char* kLastImplantModel = "LastModelSetting";
+constexpr const char* kLastPinModel = "LastPinModelSetting";
+
+}  // namespace
+
+void TMainToolbar::CreateMemberDialogs() {
+  contrastDialog_ = std::make_unique<QDialog>();
+  settingsDialog_ = std::make_unique<QDialog>();
+  reportDialog_ = std::make_unique<QDialog>();
+  contrastForm_ = std::make_unique<Ui_contrastSettingsDlg>();
+  settingsForm_ = std::make_unique<Ui_settingsDialog>();
+  reportForm_ = std::make_unique<Ui_implantReportSettings>();
+}
+
+void TMainToolbar::BuildReportDialog() {
+  reportForm_->setupUi(reportDialog_.get());
+  connect(reportForm_->changeLogoBtn, &QAbstractButton::clicked, this, [this] { changeLogoPressed(); });
+  connect(reportForm_->okBtn, &QAbstractButton::clicked, this, &TMainToolbar::implantReportSettingsDlgOK);
+  connect(reportForm_->cancelBtn, &QAbstractButton::clicked, this, &TMainToolbar::implantReportSettingsDlgCancel);
+  connect(reportForm_->saveDefaultsBtn, &QAbstractButton::clicked, this,
+          &TMainToolbar::implantReportSaveDefaultsPressed);
+}
+
+void TMainToolbar::BuildContrastDialog() {
+  contrastForm_->setupUi(contrastDialog_.get());
+  contrastDialog_->setWindowIcon(QIcon(DataFolder() + "icon.png"));
+  connect(contrastForm_->addContrast, &QAbstractButton::clicked, this, &TMainToolbar::addContrastSlot);
+  connect(contrastForm_->deleteContrast, &QAbstractButton::clicked, this, &TMainToolbar::deleteContrastSlot);
+  // The kit's tree widget reports a click as treeClicked(); the plain tree's item click stands in.
+  connect(contrastForm_->contrastsTree, &QTreeWidget::itemClicked, this, [this] { selectContrastSlot(); });
+}
+
+void TMainToolbar::BuildSettingsDialog() {
+  Ui_settingsDialog& form = *settingsForm_;
+  form.setupUi(settingsDialog_.get());
+  settingsDialog_->setWindowIcon(QIcon(DataFolder() + "icon.png"));
+  form.settingsWidget->setCurrentIndex(0);
+  const QString t = ResourceFolder() + "24x24/tabscroller";
+  form.settingsWidget->setStyleSheet(
+      "QTabBar::scroller { padding: 0px; margin: 0px; spacing: 0px; width: 20px; height: 10px;}QTabBar "
+      "QToolButton::right-arrow { background-color: lightgray; image: url(" +
+      t +
+      "-right.png); border: 1px solid gray; border-radius: 4px; border-bottom-right-radius: 0px; "
+      "border-bottom-left-radius: 0px; margin-left: -1px; spacing: 0px; }QTabBar QToolButton::left-arrow { "
+      "background-color: lightgray;image: url(" +
+      t +
+      "-left.png);  border: 1px solid gray; border-radius: 4px; border-bottom-right-radius: 0px; "
+      "border-bottom-left-radius: 0px; margin-right: -1px; spacing: 0px; }");
+  ConnectSettingsDialog();
+}
+
+void TMainToolbar::ConnectSettingsDialog() {
+  Ui_settingsDialog& form = *settingsForm_;
+  connect(form.settingsWidget, &QTabWidget::currentChanged, this, &TMainToolbar::setSettingsSize);
+  connect(form.normalCoordinatesButton, &QAbstractButton::clicked, this, &TMainToolbar::normalCoordinates);
+  connect(form.hideCordinatesButton, &QAbstractButton::clicked, this, &TMainToolbar::hideCoordinates);
+  connect(form.alwaysShowCordinatesButton, &QAbstractButton::clicked, this, &TMainToolbar::showCoordinates);
+  connect(form.smallCordinatesButton, &QAbstractButton::clicked, this, &TMainToolbar::smallCoordinates);
+  for (int i = 0; i < Ui_settingsDialog::kSliderCount; ++i)
+    connect(form.Slider(i), &QSlider::valueChanged, this, &TMainToolbar::setupDialogSlidersSlot);
+  connect(form.changeLogoBtn, &QAbstractButton::clicked, this, [this] { changeLogoPressed(); });
+  ConnectToolPages();
+  // Each colour button opens its own colour dialog; the kit's buttons bring that slot.
+  for (int i = 0; i < Ui_settingsDialog::kColourButtonCount; ++i) {
+    TButton* button = form.ColourButton(i);
+    if (button->metaObject()->indexOfSlot("showColorDialogue()") >= 0)
+      connect(button, SIGNAL(clicked()), button, SLOT(showColorDialogue()));
+  }
+  LoadPinSleeveList();
+  LoadPinModelList();
+  LoadImplantSleeveList();
+  LoadImplantModelList();
+  for (QToolButton* button : {form.boldButton, form.italicButton, form.measureBoldButton, form.measureItalicButton}) {
+    button->setCheckable(true);
+    connect(button, &QAbstractButton::clicked, this, &TMainToolbar::fontSettingsChanged);
+  }
+  for (QFontComboBox* box : {form.fontComboBox, form.measureFontComboBox})
+    connect(box, &QFontComboBox::currentFontChanged, this, &TMainToolbar::fontSettingsChanged);
+  for (QSpinBox* box : {form.fontSizeBox, form.measureFontSizeBox})
+    connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, &TMainToolbar::fontSettingsChanged);
+  connect(form.cbWLOnMiddleButton, &QAbstractButton::clicked, this, &TMainToolbar::WLOnMiddleButtonClicked);
+  connect(form.showScreenCaptureDialog, &QAbstractButton::clicked, this, &TMainToolbar::screenCaptureDialogClicked);
+}
+
+void TMainToolbar::ConnectToolPages() {
+  Ui_settingsDialog& form = *settingsForm_;
+  const auto wire = [this](const SettingsToolPage& page, void (TMainToolbar::*add)(),
+                           void (TMainToolbar::*remove)(), void (TMainToolbar::*save)(),
+                           void (TMainToolbar::*saveAs)(), void (TMainToolbar::*select)(int),
+                           void (TMainToolbar::*makeDefault)()) {
+    connect(page.newButton, &QAbstractButton::clicked, this, add);
+    connect(page.deleteButton, &QAbstractButton::clicked, this, remove);
+    connect(page.saveButton, &QAbstractButton::clicked, this, save);
+    connect(page.saveAsButton, &QAbstractButton::clicked, this, saveAs);
+    connect(page.selector, QOverload<int>::of(&QComboBox::currentIndexChanged), this, select);
+    connect(page.defaultButton, &QAbstractButton::clicked, this, makeDefault);
+  };
+  wire(form.pinSleeve, &TMainToolbar::newPinSleevePressed, &TMainToolbar::delPinSleevePressed,
+       &TMainToolbar::savePinSleevePressed, &TMainToolbar::saveAsPinSleevePressed,
+       &TMainToolbar::selectPinSleeveChanged, &TMainToolbar::defaultSleevePinPressed);
+  wire(form.implantSleeve, &TMainToolbar::newImplantSleevePressed, &TMainToolbar::delImplantSleevePressed,
+       &TMainToolbar::saveImplantSleevePressed, &TMainToolbar::saveAsImplantSleevePressed,
+       &TMainToolbar::selectImplantSleeveChanged, &TMainToolbar::defaultSleeveImplantPressed);
+  wire(form.pinModel, &TMainToolbar::newPinModelPressed, &TMainToolbar::delPinModelPressed,
+       &TMainToolbar::savePinModelPressed, &TMainToolbar::saveAsPinModelPressed, &TMainToolbar::selectPinModelChanged,
+       &TMainToolbar::defaultModelPinPressed);
+  wire(form.implantModel, &TMainToolbar::newImplantModelPressed, &TMainToolbar::delImplantModelPressed,
+       &TMainToolbar::saveImplantModelPressed, &TMainToolbar::saveAsImplantModelPressed,
+       &TMainToolbar::selectImplantModelChanged, &TMainToolbar::defaultModelImplantPressed);
+}
+
+// ---- the settings dialog -----------------------------------------------------------------------
+
+void TMainToolbar::settingsSelected(int openTab) {
+  Ui_settingsDialog& form = *settingsForm_;
+  // The navigation-bar switch starts unchecked at every opening.
+  form.hideZappersCheckBox->setChecked(false);
+  form.showTextCheckBox->setChecked(ReadSettingInt("MainSettings", "TextIconShow", 0) == 1);
+  if (openTab >= 0 && openTab < form.settingsWidget->count()) form.settingsWidget->setCurrentIndex(openTab);
+  setSettingsSize(form.settingsWidget->currentIndex());
+  if (TModalRunner::ExecDialog(*settingsDialog_) != QDialog::Accepted) return;
+  WriteSettingInt("MainSettings", "ShowZappers", form.hideZappersCheckBox->isChecked() ? 1 : 0);
+  const bool textUnderIcons = form.showTextCheckBox->isChecked();
+  WriteSettingInt("MainSettings", "TextIconShow", textUnderIcons ? 1 : 0);
+  textIconActSelected(textUnderIcons);
+  LoadPinSleeveList();
+  LoadPinModelList();
+  LoadImplantSleeveList();
+  LoadImplantModelList();
+}
+
+void TMainToolbar::openSettings(bool checked) {
+  if (checked && mnuTools_) mnuTools_->popup(btnTools ? btnTools->mapToGlobal(QPoint(0, btnTools->height())) : QPoint());
+}
+
+void TMainToolbar::setSettingsSize(int /*tabIndex*/) {}
+
+void TMainToolbar::setupDialogSlidersSlot(int value) {
+  const Ui_settingsDialog& form = *settingsForm_;
+  for (int i = 0; i < Ui_settingsDialog::kSliderCount; ++i)
+    if (sender() == form.Slider(i)) form.SliderLabel(i)->setText(QString::number(value * 0.2, 'g', 6));
+}
+
+void TMainToolbar::fontSettingsChanged() {}
+void TMainToolbar::setFontSettings() {}
+
+// ---- the guide-tool library pages --------------------------------------------------------------
+
+void TMainToolbar::LoadToolList(QComboBox* selector, QSettings* library, const char* lastShownKey,
+                                void (TMainToolbar::*select)(int)) {
+  {
+    const QSignalBlocker blocker(selector);
+    selector->clear();
+    selector->addItems(library->childGroups());
+  }
+  if (selector->count() == 0) return;
+  const int shown = selector->findText(ReadSettingString("MainSettings", lastShownKey, QString()), Qt::MatchExactly);
+  const int index = shown >= 0 ? shown : 0;
+  selector->setCurrentIndex(index);
+  // The select slot runs once more even when the index did not change.
+  (this->*select)(index);
+}
+
+void TMainToolbar::LoadImplantSleeveList() {
+  LoadToolList(settingsForm_->implantSleeve.selector, ImplantSleeveLibrary(), kLastImplantSleeve,
+               &TMainToolbar::selectImplantSleeveChanged);
+}
+void TMainToolbar::LoadPinSleeveList() {
+  LoadToolList(settingsForm_->pinSleeve.selector, PinSleeveLibrary(), kLastPinSleeve,
+               &TMainToolbar::selectPinSleeveChanged);
+}
+void TMainToolbar::LoadImplantModelList() {
+  LoadToolList(settingsForm_->implantModel.selector, ImplantModelLibrary(), kLastImplantModel,
+               &TMainToolbar::selectImplantModelChanged);
+}
+void TMainToolbar::LoadPinModelList() {
+  LoadToolList(settingsForm_->pinModel.selector, PinModelLibrary(), kLastPinModel,
+               &TMainToolbar::selectPinModelChanged);
+}
+
+void TMainToolbar::SelectTool(QComboBox* selector, int index, const char* lastShownKey) {
+  const QString name = index >= 0 ? selector->itemText(index) : QString();
+  if (!name.isEmpty()) WriteSettingString("MainSettings", lastShownKey, name);
+}
+
+void TMainToolbar::DeleteTool(QComboBox* selector, QSettings* library) {
+  const int index = selector->currentIndex();
+  if (selector->count() == 0 || index < 0) return;
+  const QString name = selector->itemText(index);
+  {
+    const QSignalBlocker blocker(selector);
+    selector->removeItem(index);
+  }
+  library->remove(name);
+  library->sync();
+}
+
+void TMainToolbar::selectPinSleeveChanged(int index) { SelectTool(settingsForm_->pinSleeve.selector, index, kLastPinSleeve); }
+void TMainToolbar::selectImplantSleeveChanged(int index) {
+  SelectTool(settingsForm_->implantSleeve.selector, index, kLastImplantSleeve);
+}
+void TMainToolbar::selectPinModelChanged(int index) { SelectTool(settingsForm_->pinModel.selector, index, kLastPinModel); }
+void TMainToolbar::selectImplantModelChanged(int index) {
+  SelectTool(settingsForm_->implantModel.selector, index, kLastImplantModel);
+}
+
+void TMainToolbar::delPinSleevePressed() {
+  if (settingsForm_->pinSleeve.selector->currentIndex() < 0) return;
+  DeleteTool(settingsForm_->pinSleeve.selector, PinSleeveLibrary());
+  LoadPinSleeveList();
+  emit pinSleevesChangedSignal();
+}
+void TMainToolbar::delImplantSleevePressed() {
+  if (settingsForm_->implantSleeve.selector->currentIndex() < 0) return;
+  DeleteTool(settingsForm_->implantSleeve.selector, ImplantSleeveLibrary());
+  LoadImplantSleeveList();
+  emit implantSleevesChangedSignal(-1);
+}
+void TMainToolbar::delPinModelPressed() {
+  if (settingsForm_->pinModel.selector->currentIndex() < 0) return;
+  DeleteTool(settingsForm_->pinModel.selector, PinModelLibrary());
+  LoadPinModelList();
+  emit pinModelsChangedSignal();
+}
+void TMainToolbar::delImplantModelPressed() {
+  if (settingsForm_->implantModel.selector->currentIndex() < 0) return;
+  DeleteTool(settingsForm_->implantModel.selector, ImplantModelLibrary());
+  LoadImplantModelList();
+  emit implantModelsChangedSignal();
+}
+
+// Set As Default: the current name, even an empty one, becomes the family's default (top level).
+void TMainToolbar::defaultSleevePinPressed() {
+  WriteSettingString(QString(), "LastPinSleeveUsed", settingsForm_->pinSleeve.selector->currentText());
+}
+void TMainToolbar::defaultSleeveImplantPressed() {
+  WriteSettingString(QString(), "LastSleeveUsed", settingsForm_->implantSleeve.selector->currentText());
+}
+void TMainToolbar::defaultModelPinPressed() {
+  WriteSettingString(QString(), "LastPinModelUsed", settingsForm_->pinModel.selector->currentText());
+}
+void TMainToolbar::defaultModelImplantPressed() {
+  WriteSettingString(QString(), "LastModelUsed", settingsForm_->implantModel.selector->currentText());
+}
+
+void TMainToolbar::newPinSleevePressed() { NotAvailable("newPinSleevePressed"); }
+void TMainToolbar::savePinSleevePressed() { NotAvailable("savePinSleevePressed"); }
+void TMainToolbar::saveAsPinSleevePressed() { NotAvailable("saveAsPinSleevePressed"); }
+void TMainToolbar::newImplantSleevePressed() { NotAvailable("newImplantSleevePressed"); }
+void TMainToolbar::saveImplantSleevePressed() { NotAvailable("saveImplantSleevePressed"); }
+void TMainToolbar::saveAsImplantSleevePressed() { NotAvailable("saveAsImplantSleevePressed"); }
+void TMainToolbar::newPinModelPressed() { NotAvailable("newPinModelPressed"); }
+void TMainToolbar::savePinModelPressed() { NotAvailable("savePinModelPressed"); }
+void TMainToolbar::saveAsPinModelPressed() { NotAvailable("saveAsPinModelPressed"); }
+void TMainToolbar::newImplantModelPressed() { NotAvailable("newImplantModelPressed"); }
+void TMainToolbar::saveImplantModelPressed() { NotAvailable("saveImplantModelPressed"); }
+void TMainToolbar::saveAsImplantModelPressed() { NotAvailable("saveAsImplantModelPressed"); }
+void TMainToolbar::updateSleevesGuidesModels() { NotAvailable("updateSleevesGuidesModels"); }
+void TMainToolbar::exportModelTools() { NotAvailable("exportModelTools"); }
+void TMainToolbar::importModelTools() { NotAvailable("importModelTools"); }
+void TMainToolbar::ExportToSTL() { NotAvailable("ExportToSTL"); }
+void TMainToolbar::ExportToSTLFiles() { NotAvailable("ExportToSTLFiles"); }
+void TMainToolbar::ExportGroupsToSTLFiles() { NotAvailable("ExportGroupsToSTLFiles"); }
+void TMainToolbar::ExportEachObjectToSTLFiles() { NotAvailable("ExportEachObjectToSTLFiles"); }
+void TMainToolbar::ExportImplantsToTXT() { NotAvailable("ExportImplantsToTXT"); }
+
+// ---- the implant report ------------------------------------------------------------------------
+
+void TMainToolbar::showImplantReport(bool /*checked*/) { NotAvailable("showImplantReport"); }
+void TMainToolbar::startImplantReport(bool /*checked*/) { NotAvailable("startImplantReport"); }
+void TMainToolbar::showReportEditor(bool /*checked*/) { NotAvailable("showReportEditor"); }
+void TMainToolbar::clearReportEditor(bool /*checked*/) { NotAvailable("clearReportEditor"); }
+void TMainToolbar::changeLogoPressed(QString /*logoFileName*/) { NotAvailable("changeLogoPressed"); }
+void TMainToolbar::saveImplantReportCommentButtonPressed() { NotAvailable("saveImplantReportCommentButtonPressed"); }
+void TMainToolbar::implantReportButtGroupClicked(QAbstractButton* /*button*/) {
+  NotAvailable("implantReportButtGroupClicked");
+}
+void TMainToolbar::implantReportSettingsDlgOK() { reportDialog_->accept(); }
+void TMainToolbar::implantReportSettingsDlgCancel() { reportDialog_->reject(); }
+void TMainToolbar::implantReportSaveDefaultsPressed() { NotAvailable("implantReportSaveDefaultsPressed"); }
+void TMainToolbar::implantReportLoadDefaults() { NotAvailable("implantReportLoadDefaults"); }

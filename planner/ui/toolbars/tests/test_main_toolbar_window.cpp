@@ -1,0 +1,156 @@
+// The main toolbar inside a planner window: made hidden and in full by the window, its View Mode
+// entries switch the layout, its Pano entries follow the panoramic curves, and the window's
+// commands still to come say so in the planner's log.
+
+#include "../../layout/tests/LayoutSwitchHost.h"
+
+#include "DataFolder.h"
+#include "TButton.h"
+#include "TItem3DCollection.h"
+#include "TLayoutType.h"
+#include "TMainToolbar.h"
+#include "TObject3D.h"
+#include "TObjectType.h"
+#include "TSphereIndicator.h"
+#include "TVLViewerToolbar.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QDialog>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTimer>
+
+namespace {
+
+using MainToolbarInPlanner = vltest::LayoutSwitchTest;
+
+QAction* Entry(const QMenu* menu, const QString& text) {
+  for (QAction* action : menu->actions())
+    if (action->text() == text) return action;
+  return nullptr;
+}
+
+QByteArray PlannerLog() {
+  QFile f(AppDataFolder() + "log.txt");
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(MainToolbarInPlanner, WindowMakesItHiddenAndInFull) {
+  TMainToolbar* bar = frmmainform->mainToolbar;
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isHidden());
+  EXPECT_EQ(bar->parentWidget(), frmmainform);
+  EXPECT_EQ(bar->findChildren<TButton*>().size(), 24);
+}
+
+TEST_F(MainToolbarInPlanner, ViewModeEntriesSwitchTheLayout) {
+  TMainToolbar* bar = frmmainform->mainToolbar;
+  struct Case {
+    const char* entry;
+    int layout;
+  } const cases[] = {{"&MPR", _LAYOUT_MPR}, {"&Cephalometry", _LAYOUT_CEPHALOMETRY}, {"&MPR", _LAYOUT_MPR}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    QAction* entry = Entry(bar->ViewModeMenu(), c.entry);
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    EXPECT_EQ(manager->currentLayoutType, c.layout);
+  }
+}
+
+TEST_F(MainToolbarInPlanner, PanoEntriesOpenOnlyOnTheirCurve) {
+  TMainToolbar* bar = frmmainform->mainToolbar;
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  ASSERT_NE(items, nullptr);
+  QAction* openPano = Entry(bar->PanoMenu(), "Open Pano Layout");
+  QAction* customPano = Entry(bar->PanoMenu(), "Custom Pano");
+  ASSERT_NE(openPano, nullptr);
+  ASSERT_NE(customPano, nullptr);
+
+  bar->aboutToShowCprMenu();
+  EXPECT_FALSE(openPano->isVisible()) << "no panoramic curve yet";
+  EXPECT_TRUE(customPano->isVisible()) << "entries without a kind stay";
+
+  TObject3D* freeCurve = items->AddObject(_CPR_CURVE, _FREE_CPR_CURVE);
+  ASSERT_NE(freeCurve, nullptr);
+  bar->aboutToShowCprMenu();
+  EXPECT_FALSE(openPano->isVisible()) << "a free-form curve opens no pano layout";
+
+  TObject3D* dental = items->AddObject(_CPR_CURVE, _DENTAL_CPR_CURVE);
+  ASSERT_NE(dental, nullptr);
+  emit bar->PanoMenu()->aboutToShow();
+  EXPECT_TRUE(openPano->isVisible());
+  EXPECT_TRUE(customPano->isVisible());
+}
+
+TEST_F(MainToolbarInPlanner, CommandsStillToComeSaySoInTheLog) {
+  TMainToolbar* bar = frmmainform->mainToolbar;
+  struct Case {
+    QMenu* menu;
+    const char* entry;
+    const char* logged;
+  } const cases[] = {{bar->ToolsMenu(), "Trim Image", "startTrim: not available"},
+                     {bar->ToolsMenu(), "Generate Surface", "startSurfaceWizard: not available"},
+                     {bar->SaveMenu(), "Export to STL File", "ExportToSTL: not available"},
+                     {bar->ReportsMenu(), "Report Editor", "showReportEditor: not available"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    QAction* entry = Entry(c.menu, c.entry);
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    EXPECT_TRUE(PlannerLog().contains(c.logged));
+  }
+  // Every button tells the window the pointer entered it.
+  emit bar->btnExit->buttonEnterSignal();
+  EXPECT_TRUE(PlannerLog().contains("InfoChangeOnButtonEnter: not available"));
+  const int layout = manager->currentLayoutType;
+  bar->btnShowInfo->click();
+  EXPECT_TRUE(PlannerLog().contains("ShowImageInfo: not available"));
+  EXPECT_EQ(manager->currentLayoutType, layout) << "nothing else changed";
+}
+
+TEST_F(MainToolbarInPlanner, ToolsEntriesRunTheWindowsOwnTools) {
+  TMainToolbar* bar = frmmainform->mainToolbar;
+  // Each orientation entry runs the window's entry of the same name.
+  QMenu* orientation = bar->ToolsMenu()->findChild<QMenu*>("mnuChangeOrientation");
+  ASSERT_NE(orientation, nullptr);
+  for (const char* text : {"Flip Y", "Rotate Sagittal 90 -"}) {
+    SCOPED_TRACE(text);
+    QAction* windowEntry = frmmainform->GetToolEntryAction(text);
+    ASSERT_NE(windowEntry, nullptr);
+    QSignalSpy ran(windowEntry, &QAction::triggered);
+    Entry(orientation, text)->trigger();
+    EXPECT_EQ(ran.count(), 1);
+  }
+  // The probe entry switches the sphere probe and the measuring toolbar's entry follows.
+  QAction* probe = Entry(bar->ToolsMenu(), "Probe Tool");
+  ASSERT_NE(probe, nullptr);
+  probe->trigger();
+  ASSERT_NE(frmmainform->GetProbe(), nullptr);
+  EXPECT_NE(frmmainform->GetProbe()->IsEnabled(), 0);
+  if (QAction* measuring = frmmainform->GetToolEntryAction("Probe Tool")) {
+    EXPECT_TRUE(measuring->isChecked());
+  }
+  probe->trigger();
+  EXPECT_EQ(frmmainform->GetProbe()->IsEnabled(), 0);
+}
+
+TEST_F(MainToolbarInPlanner, ViewerToolbarSettingsOpenTheToolbarsDialog) {
+  TMainToolbar* bar = frmmainform->mainToolbar;
+  TVLViewerToolbar* viewer = frmmainform->viewerToolbar;
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_NE(viewer->btnMore, nullptr);
+  EXPECT_EQ(viewer->btnMore->menu(), viewer->MoreMenu());
+  bool opened = false;
+  QTimer::singleShot(0, bar->SettingsDialog(), [&] {
+    opened = bar->SettingsDialog()->isVisible();
+    bar->SettingsDialog()->reject();
+  });
+  viewer->settingsAction->trigger();
+  EXPECT_TRUE(opened);
+}
+
+}  // namespace
