@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QThread>
@@ -70,6 +73,27 @@ MessageRecorder::MessageRecorder(int answer) : answer_(answer) {
 }
 
 MessageRecorder::~MessageRecorder() { vl::SetMessageSink(std::move(previous_)); }
+
+bool OnOwnXScreen() {
+  static const char* const kOwnScreen = "VL_TEST_OWN_X_SCREEN";
+  if (qEnvironmentVariableIsSet(kOwnScreen)) return true;
+  App();
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const QString name = QString::fromUtf8(test->test_suite_name()) + "." + QString::fromUtf8(test->name());
+  QProcess again;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(kOwnScreen, "1");
+  again.setProcessEnvironment(environment);
+  again.setProcessChannelMode(QProcess::MergedChannels);
+  again.start("xvfb-run", {"-a", "-s", "-screen 0 1920x1080x24 -nolisten tcp", QCoreApplication::applicationFilePath(),
+                           "--gtest_filter=" + name});
+  EXPECT_TRUE(again.waitForFinished(180000)) << "xvfb-run did not finish";
+  const QString output = QString::fromLocal8Bit(again.readAll());
+  EXPECT_EQ(again.exitStatus(), QProcess::NormalExit) << output.toStdString();
+  EXPECT_EQ(again.exitCode(), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+  return false;
+}
 
 }  // namespace vltest
 

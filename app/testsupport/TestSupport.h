@@ -27,6 +27,13 @@ bool ProcessUntil(const std::function<bool()>& done, int rounds = 2000);
 // deferred renders and timers of a shown window settle.
 void Settle(int rounds = 20);
 
+// Tests that read the X screen's own pixels: CTest runs many tests at once on one shared Xvfb
+// screen, where another test's window may lie over ours.  Such a test calls this first: in the
+// test run CTest started it runs the current test again in a process on an X server of its own
+// (1920x1080x24), checks that it passed and answers false (the caller returns); in that process
+// it answers true and the test goes on.
+bool OnOwnXScreen();
+
 // Points the data folder (VARNOLITH_DATA_DIR) at another folder for the life of the object.
 class DataFolderOverride {
  public:

@@ -28,7 +28,6 @@
 namespace {
 
 // Set in the run on the private screen.
-const char* const kOwnScreen = "VL_KIT_GALLERY_OWN_SCREEN";
 
 const QColor kGrey(0x80, 0x80, 0x80);
 
@@ -57,21 +56,7 @@ int CountRow(const QImage& image, int y, int x0, int x1, const std::function<boo
 
 TEST(KitGallery, FramesPagesAndSplashOnTheScreen) {
   vltest::App();
-  if (!qEnvironmentVariableIsSet(kOwnScreen)) {
-    QProcess again;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kOwnScreen, "1");
-    again.setProcessEnvironment(environment);
-    again.setProcessChannelMode(QProcess::MergedChannels);
-    again.start("xvfb-run", {"-a", "-s", "-screen 0 1920x1080x24 -nolisten tcp", QCoreApplication::applicationFilePath(),
-                             "--gtest_filter=KitGallery.FramesPagesAndSplashOnTheScreen"});
-    ASSERT_TRUE(again.waitForFinished(120000));
-    const QString output = QString::fromLocal8Bit(again.readAll());
-    EXPECT_EQ(again.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(again.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-    return;
-  }
+  if (!vltest::OnOwnXScreen()) return;
   QWidget window;
   window.setWindowFlags(Qt::FramelessWindowHint);
   window.setStyleSheet("background-color: #808080;");

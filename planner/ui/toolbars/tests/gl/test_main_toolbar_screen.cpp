@@ -58,6 +58,7 @@ class MainToolbarScreen : public ::testing::Test {
 };
 
 TEST_F(MainToolbarScreen, HorizontalGripLinesFrameAndButtons) {
+  if (!vltest::OnOwnXScreen()) return;
   Show(QRect(0, 0, 1900, 70));
   const QImage shot = Shot();
   const int h = shot.height();
@@ -102,6 +103,7 @@ TEST_F(MainToolbarScreen, HorizontalGripLinesFrameAndButtons) {
 }
 
 TEST_F(MainToolbarScreen, VerticalGripLinesRunAcrossTheTop) {
+  if (!vltest::OnOwnXScreen()) return;
   bar->setOrientation(Qt::Vertical);
   Show(QRect(0, 0, 140, 900));
   const QImage shot = Shot();
