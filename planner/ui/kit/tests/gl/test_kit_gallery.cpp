@@ -146,4 +146,27 @@ TEST_F(KitGallery, EveryPaintModeEnabledAndDisabledAndACheckedButton) {
   EXPECT_EQ(differing.toDouble(), 0.0);
 }
 
+// The real screen 0 of the X server, no size override: run under Xvfb with -screen 0 WxHx24 for
+// each of the three screens.
+TEST(ScaleToScreenOnXvfb, DesignSizesFollowTheRealScreen) {
+  vltest::App();
+  const QSize screen = QGuiApplication::screens().first()->geometry().size();
+  const struct {
+    QSize screen;
+    int h40, w250, h3;
+    QSize kitIcon;
+  } cases[] = {{{1920, 1080}, 40, 250, 3, {45, 25}}, {{1280, 720}, 27, 167, 2, {30, 17}}, {{2560, 1440}, 53, 333, 4, {60, 33}}};
+  for (const auto& c : cases) {
+    if (c.screen != screen) continue;
+    EXPECT_EQ(PrimaryScreenSize(), screen);
+    EXPECT_EQ(ScaleToScreen(40, "H"), c.h40);
+    EXPECT_EQ(ScaleToScreen(250, "W"), c.w250);
+    EXPECT_EQ(ScaleToScreen(3, "H"), c.h3);
+    EXPECT_EQ(ScaleToScreen(2.5, "axis"), 3);
+    EXPECT_EQ(TVLButton::KitIconSize(), c.kitIcon);
+    return;
+  }
+  GTEST_SKIP() << "no table row for a " << screen.width() << " x " << screen.height() << " screen";
+}
+
 }  // namespace
