@@ -11,13 +11,16 @@
 void VLImportExporForm::setupUi(QWidget* form) {
   form->setObjectName(QStringLiteral("VLImportExporForm"));
   form->setMinimumSize(620, 300);
+  // The form's own look wins over whatever the window it stands over styles its children with.
+  form->setStyleSheet(QStringLiteral(
+      "QLabel#titleLabel { color: white; background-color: transparent; }"
+      "QToolButton#closeBtn { background-color: transparent; border: none; }"));
 
   auto* outer = new QVBoxLayout(form);
   auto* titleRow = new QHBoxLayout();
   titleLabel = new QLabel(form);
   titleLabel->setObjectName(QStringLiteral("titleLabel"));
   titleLabel->setFixedHeight(18);
-  titleLabel->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
   closeBtn = new QToolButton(form);
   closeBtn->setObjectName(QStringLiteral("closeBtn"));
   closeBtn->setFixedSize(18, 18);
