@@ -54,6 +54,6 @@ class TVolumeTemplate {
 };
 
 // The default volume template below `folder` (searched with its sub-folders): a ".3dv" file
-// named "Bones.3dv" first, then one whose name contains "Bones", then the first ".3dv" in path
-// order.  Empty when there is none or the folder is missing.
+// named "Bones.3dv" first, then one whose name contains "Bones", both in any case, then the first
+// ".3dv" in path order.  Empty when there is none or the folder is missing.
 QString FindDefaultVolumeTemplate(const QString& folder);
