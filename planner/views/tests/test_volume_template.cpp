@@ -149,6 +149,10 @@ TEST(VolumeTemplate, MissingKeysReadAsTheirDefaultsAndDamagedPointsAreRefused) {
     EXPECT_FALSE(TVolumeTemplate::ReadPoints(damaged, points, &reason));
     EXPECT_TRUE(points.empty());
     EXPECT_FALSE(reason.isEmpty());
+    // The toolbars' reader refuses it the same way.
+    std::vector<TransferFunctionPoint> shared = PlainCurve();
+    EXPECT_FALSE(ReadTransferFunctionPoints(damaged, shared));
+    EXPECT_TRUE(shared.empty());
   }
 }
 
