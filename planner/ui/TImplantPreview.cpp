@@ -1,6 +1,6 @@
 #include "TImplantPreview.h"
 
-#include "TClickableLabel.h"
+#include "TClickLabel.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -13,11 +13,11 @@ TImplantPreview::TImplantPreview(QWidget* parent, int /*flag*/) : QWidget(parent
   image_ = new QLabel(this);
   firstText_ = new QLabel(this);
   secondText_ = new QLabel(this);
-  infoArea_ = new TClickableLabel(this);
+  infoArea_ = new TClickLabel(this);
   infoArea_->setObjectName("implantPreviewInfo");
   auto* infoLayout = new QVBoxLayout(infoArea_);
   infoLayout->setContentsMargins(0, 0, 0, 0);
-  infoLabel_ = new TClickableLabel(infoArea_);
+  infoLabel_ = new TClickLabel(infoArea_);
   infoLabel_->setObjectName("implantPreviewInfoLabel");
   infoLayout->addWidget(infoLabel_);
   for (QWidget* w : {static_cast<QWidget*>(image_), static_cast<QWidget*>(firstText_),

@@ -10,7 +10,7 @@
 
 class QImage;
 class QLabel;
-class TClickableLabel;
+class TClickLabel;
 
 class TImplantPreview : public QWidget {
   Q_OBJECT
@@ -27,8 +27,8 @@ class TImplantPreview : public QWidget {
   void SetPreview(const QImage& image, const QString& first, const QString& second);
 
   // The clickable info area and the info label inside it.
-  TClickableLabel* InfoArea() const { return infoArea_; }
-  TClickableLabel* InfoLabel() const { return infoLabel_; }
+  TClickLabel* InfoArea() const { return infoArea_; }
+  TClickLabel* InfoLabel() const { return infoLabel_; }
   void HideInfo();
   // Shows the info area with the current implant's texts (nothing inside without an implant).
   void RefreshInfo();
@@ -41,6 +41,6 @@ class TImplantPreview : public QWidget {
   QLabel* image_ = nullptr;
   QLabel* firstText_ = nullptr;
   QLabel* secondText_ = nullptr;
-  TClickableLabel* infoArea_ = nullptr;
-  TClickableLabel* infoLabel_ = nullptr;
+  TClickLabel* infoArea_ = nullptr;
+  TClickLabel* infoLabel_ = nullptr;
 };

@@ -31,3 +31,6 @@ enum TFilterMode : int {
 // "MPR", "MIP", "RAY", "MIN", "SCT", "CAP", "CAPMIP", "TMP1".."TMP4" for 0-10; an empty text for
 // any other value.
 QString GetFilterModeName(int mode);
+
+// The name the toolbars show it by (the MPR toolbar's filter button).
+inline QString FilterTypeName(int filterType) { return GetFilterModeName(filterType); }

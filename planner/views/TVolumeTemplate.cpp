@@ -118,11 +118,13 @@ QString FindDefaultVolumeTemplate(const QString& folder) {
   while (it.hasNext()) found.append(it.next());
   if (found.isEmpty()) return QString();
   found.sort();
+  // Template names are compared without regard to case ("BONES.3dv", "bones_skin.3dv"); the path
+  // returned is the file's own, as the folder spells it.
   for (const QString& path : found) {
-    if (QFileInfo(path).fileName() == QLatin1String("Bones.3dv")) return path;
+    if (QFileInfo(path).fileName().compare(QLatin1String("Bones.3dv"), Qt::CaseInsensitive) == 0) return path;
   }
   for (const QString& path : found) {
-    if (QFileInfo(path).fileName().contains(QLatin1String("Bones"))) return path;
+    if (QFileInfo(path).completeBaseName().contains(QLatin1String("Bones"), Qt::CaseInsensitive)) return path;
   }
   return found.front();
 }

@@ -53,7 +53,15 @@ class TVolumeTemplate {
                          QString* error = nullptr);
 };
 
+// The toolbars' names for the template's points and their reader (TVolumeTemplate::ReadPoints):
+// a template with a missing or damaged point gives no points at all, rather than a curve made up
+// of the neighbours' values.
+using TransferFunctionPoint = TTransferPoint;
+inline bool ReadTransferFunctionPoints(const CXml& store, std::vector<TransferFunctionPoint>& points) {
+  return TVolumeTemplate::ReadPoints(store, points);
+}
+
 // The default volume template below `folder` (searched with its sub-folders): a ".3dv" file
-// named "Bones.3dv" first, then one whose name contains "Bones", then the first ".3dv" in path
-// order.  Empty when there is none or the folder is missing.
+// named "Bones.3dv" first, then one whose name contains "Bones", both in any case, then the first
+// ".3dv" in path order.  Empty when there is none or the folder is missing.
 QString FindDefaultVolumeTemplate(const QString& folder);

@@ -16,7 +16,8 @@ QSize& ScreenSizeOverride() {
 
 QSize PrimaryScreenSize() {
   if (!ScreenSizeOverride().isEmpty()) return ScreenSizeOverride();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) return screen->geometry().size();
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (!screens.isEmpty() && screens.first() != nullptr) return screens.first()->geometry().size();
   return QSize(1920, 1080);
 }
 
@@ -24,9 +25,10 @@ void SetPrimaryScreenSizeOverride(const QSize& size) { ScreenSizeOverride() = si
 
 int ScaleToScreen(double v, const QString& axis) {
   const QSize screen = PrimaryScreenSize();
-  if (axis == QLatin1String("W")) return vl::kit::RoundHalfAway(v * screen.width() / 1920.0);
-  if (axis == QLatin1String("H")) return vl::kit::RoundHalfAway(v * screen.height() / 1080.0);
-  return vl::kit::RoundHalfAway(v);
+  // Divided first, as the design sizes are stated: v / 1080 x height.
+  if (axis == QLatin1String("W")) return qRound(v / 1920.0 * screen.width());
+  if (axis == QLatin1String("H")) return qRound(v / 1080.0 * screen.height());
+  return qRound(v);
 }
 
 namespace vl::kit {

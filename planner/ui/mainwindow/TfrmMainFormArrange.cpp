@@ -2,7 +2,7 @@
 // panel and of the superposition view does in the current layout.
 #include "TfrmMainForm.h"
 
-#include "TClickableLabel.h"
+#include "TClickLabel.h"
 #include "Ui_TfrmMainFormClass.h"
 
 #include <QMetaObject>
@@ -11,11 +11,11 @@ namespace {
 
 // Connects the title's double-click to the main window's slot of that name, once the window has
 // the slot (the maximising and half-screen slots come with the view commands).
-void ConnectTitle(TfrmMainForm* window, TClickableLabel* title, const char* slot) {
+void ConnectTitle(TfrmMainForm* window, TClickLabel* title, const char* slot) {
   QObject::disconnect(title, nullptr, nullptr, nullptr);
   const QByteArray signature = QByteArray(slot) + "()";
   if (window->metaObject()->indexOfSlot(signature.constData()) < 0) return;
-  QObject::connect(title, &TClickableLabel::doubleClicked, window,
+  QObject::connect(title, &TClickLabel::doubleClicked, window,
                    [window, slot]() { QMetaObject::invokeMethod(window, slot); });
 }
 

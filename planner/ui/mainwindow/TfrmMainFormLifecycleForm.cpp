@@ -4,7 +4,7 @@
 #include "TfrmMainForm.h"
 
 #include "DataFolder.h"
-#include "TClickableLabel.h"
+#include "TClickLabel.h"
 #include "TImplantInformation.h"
 #include "TImplantPreview.h"
 #include "TVLButton.h"
@@ -53,7 +53,7 @@ void TfrmMainForm::PlaceInGeneratedForm() {
   }
   if (ui->implantInfoLbl && implantInformation) {
     ui->implantInfoLbl->setPixmap(QPixmap(QCoreApplication::applicationDirPath() + "/../Resources-VL/18px/More-16px.png"));
-    connect(ui->implantInfoLbl, &TClickableLabel::clicked, implantInformation, &TImplantInformation::showImplantInfo);
+    connect(ui->implantInfoLbl, &TClickLabel::clicked, implantInformation, &TImplantInformation::showImplantInfo);
   }
 }
 

@@ -6,7 +6,7 @@
 #include "Ui_TfrmMainFormClass.h"
 #include "TSculptingWidget.h"
 
-#include "TClickableLabel.h"
+#include "TClickLabel.h"
 
 #include <QLabel>
 
@@ -22,8 +22,8 @@ void TfrmMainForm::BuildViewTitlePanels() {
     viewTitlePanelForms[i]->setupUi(host);
     QLabel* title = viewTitlePanelForms[i]->title;
     title->setToolTip(tr("Double Click to Change Layout"));
-    if (auto* clickable = qobject_cast<TClickableLabel*>(title)) {
-      connect(clickable, &TClickableLabel::doubleClicked, this, &TfrmMainForm::FullScreenDoubleClick);
+    if (auto* clickable = qobject_cast<TClickLabel*>(title)) {
+      connect(clickable, &TClickLabel::doubleClicked, this, &TfrmMainForm::FullScreenDoubleClick);
     }
   }
 }

@@ -31,7 +31,7 @@ void Ui_TfrmMainFormClass::setupUi(QMainWindow* window) {
   auto* vl3DPnlLayout = new QVBoxLayout(vl3DPnl);
   vl3DPnlLayout->setContentsMargins(0, 0, 0, 0);
   vl3DPnlLayout->setSpacing(2);
-  lbl3DTop = new TClickableLabel(vl3DPnl);
+  lbl3DTop = new TClickLabel(vl3DPnl);
   lbl3DTop->setObjectName(QStringLiteral("lbl3DTop"));
   vl3DPnlLayout->addWidget(lbl3DTop);
   vl3DPnlInner = new QWidget(vl3DPnl);
@@ -106,7 +106,7 @@ void Ui_TfrmMainFormClass::setupUi(QMainWindow* window) {
   auto* vl2DPnlLayout = new QVBoxLayout(vl2DPnl);
   vl2DPnlLayout->setContentsMargins(0, 0, 0, 0);
   vl2DPnlLayout->setSpacing(2);
-  lblCPRTop = new TClickableLabel(vl2DPnl);
+  lblCPRTop = new TClickLabel(vl2DPnl);
   lblCPRTop->setObjectName(QStringLiteral("lblCPRTop"));
   vl2DPnlLayout->addWidget(lblCPRTop);
   upper2DViewLine = new QFrame(vl2DPnl);
@@ -149,7 +149,7 @@ void Ui_TfrmMainFormClass::setupUi(QMainWindow* window) {
   auto* pnlVL2DSlidesLayout = new QVBoxLayout(pnlVL2DSlides);
   pnlVL2DSlidesLayout->setContentsMargins(0, 0, 0, 0);
   pnlVL2DSlidesLayout->setSpacing(2);
-  lblCrossTop = new TClickableLabel(pnlVL2DSlides);
+  lblCrossTop = new TClickLabel(pnlVL2DSlides);
   lblCrossTop->setObjectName(QStringLiteral("lblCrossTop"));
   pnlVL2DSlidesLayout->addWidget(lblCrossTop);
   upperLine2DViewSlides = new QFrame(pnlVL2DSlides);
@@ -240,7 +240,7 @@ void Ui_TfrmMainFormClass::setupUi(QMainWindow* window) {
   auto* superpositionControlViewPnlLayout = new QVBoxLayout(superpositionControlViewPnl);
   superpositionControlViewPnlLayout->setContentsMargins(0, 0, 0, 0);
   superpositionControlViewPnlLayout->setSpacing(2);
-  lblSuperpositionTop = new TClickableLabel(superpositionControlViewPnl);
+  lblSuperpositionTop = new TClickLabel(superpositionControlViewPnl);
   lblSuperpositionTop->setObjectName(QStringLiteral("lblSuperpositionTop"));
   superpositionControlViewPnlLayout->addWidget(lblSuperpositionTop);
   superpositionControlViewLineUpper = new QFrame(superpositionControlViewPnl);
@@ -521,7 +521,7 @@ void Ui_TfrmMainFormClass::setupUi(QMainWindow* window) {
   measurementLbl = new QLabel(implantPreviewOuterPnl);
   measurementLbl->setObjectName(QStringLiteral("measurementLbl"));
   implantPreviewOuterPnlLayout->addWidget(measurementLbl);
-  implantInfoLbl = new TClickableLabel(implantPreviewOuterPnl);
+  implantInfoLbl = new TClickLabel(implantPreviewOuterPnl);
   implantInfoLbl->setObjectName(QStringLiteral("implantInfoLbl"));
   implantPreviewOuterPnlLayout->addWidget(implantInfoLbl);
   changeMeasurementPnl = new QWidget(implantPreviewOuterPnl);

@@ -14,7 +14,7 @@
 //
 // Every widget carries its member name as its object name; texts come from retranslateUi.
 
-#include "TClickableLabel.h"
+#include "TClickLabel.h"
 #include "TVLButton.h"
 
 #include <QFrame>
@@ -38,7 +38,7 @@ struct Ui_TfrmMainFormClass {
   QHBoxLayout* implantPreviewLayout = nullptr;
 
   QWidget* vl3DPnl = nullptr;
-  TClickableLabel* lbl3DTop = nullptr;
+  TClickLabel* lbl3DTop = nullptr;
   QWidget* vl3DPnlInner = nullptr;
   QWidget* vl3DPnlButtons = nullptr;
   TVLButton* headFrontBtn = nullptr;
@@ -57,7 +57,7 @@ struct Ui_TfrmMainFormClass {
   QWidget* showHideVolume3DWidget = nullptr;
   TVLButton* showHideVolume3D = nullptr;
   QWidget* vl2DPnl = nullptr;
-  TClickableLabel* lblCPRTop = nullptr;
+  TClickLabel* lblCPRTop = nullptr;
   QFrame* upper2DViewLine = nullptr;
   QWidget* vl2DPnlInner = nullptr;
   QWidget* vl2DPnlButtons = nullptr;
@@ -68,7 +68,7 @@ struct Ui_TfrmMainFormClass {
   TVLButton* hideCPRBtn = nullptr;
   QFrame* lower2DViewLine = nullptr;
   QWidget* pnlVL2DSlides = nullptr;
-  TClickableLabel* lblCrossTop = nullptr;
+  TClickLabel* lblCrossTop = nullptr;
   QFrame* upperLine2DViewSlides = nullptr;
   QWidget* pnlVL2DSlidesInner = nullptr;
   QWidget* pnlVL2DSlidesButtons = nullptr;
@@ -91,7 +91,7 @@ struct Ui_TfrmMainFormClass {
   QLabel* label_26 = nullptr;
   QFrame* lowerLine2DViewSlides = nullptr;
   QWidget* superpositionControlViewPnl = nullptr;
-  TClickableLabel* lblSuperpositionTop = nullptr;
+  TClickLabel* lblSuperpositionTop = nullptr;
   QFrame* superpositionControlViewLineUpper = nullptr;
   QWidget* superpositionControlViewPnlInner = nullptr;
   QFrame* superpositionControlViewLineLower = nullptr;
@@ -165,7 +165,7 @@ struct Ui_TfrmMainFormClass {
   QLabel* implantLbl = nullptr;
   QLabel* sizeTitle = nullptr;
   QLabel* measurementLbl = nullptr;
-  TClickableLabel* implantInfoLbl = nullptr;
+  TClickLabel* implantInfoLbl = nullptr;
   QWidget* changeMeasurementPnl = nullptr;
   TVLButton* changeMeasurementBtn = nullptr;
   QWidget* abutmentRotationWidget = nullptr;

@@ -149,6 +149,10 @@ TEST(VolumeTemplate, MissingKeysReadAsTheirDefaultsAndDamagedPointsAreRefused) {
     EXPECT_FALSE(TVolumeTemplate::ReadPoints(damaged, points, &reason));
     EXPECT_TRUE(points.empty());
     EXPECT_FALSE(reason.isEmpty());
+    // The toolbars' reader refuses it the same way.
+    std::vector<TransferFunctionPoint> shared = PlainCurve();
+    EXPECT_FALSE(ReadTransferFunctionPoints(damaged, shared));
+    EXPECT_TRUE(shared.empty());
   }
 }
 
@@ -169,6 +173,24 @@ TEST(VolumeTemplate, DefaultTemplatePrefersBones) {
   EXPECT_TRUE(FindDefaultVolumeTemplate(dir.path()).endsWith("Soft Bones.3dv"));
   touch("CT/Dental/Bones.3dv");
   EXPECT_TRUE(FindDefaultVolumeTemplate(dir.path()).endsWith("/Bones.3dv"));
+
+  // Names in any case; the file comes back as the folder spells it.
+  const struct {
+    QStringList files;
+    const char* expected;
+  } cases[] = {{{"CT/A.3dv", "CT/bones_skin.3dv"}, "CT/bones_skin.3dv"},
+               {{"CT/Dental/Teeth.3dv", "CT/Dental/BONES.3dv"}, "CT/Dental/BONES.3dv"},
+               {{"CT/Dental/A bone.3dv", "CT/Dental/Skin.3dv"}, "CT/Dental/A bone.3dv"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    QTemporaryDir folder;
+    for (const QString& name : c.files) {
+      QDir().mkpath(QFileInfo(folder.path() + "/" + name).path());
+      QFile f(folder.path() + "/" + name);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(FindDefaultVolumeTemplate(folder.path()), folder.path() + "/" + c.expected);
+  }
 }
 
 class PresenterTemplateTest : public ::testing::Test {

@@ -24,7 +24,7 @@ namespace {
 const TScreenScale kFullHD{1920, 1080};
 const TScreenScale kUHD{3840, 2160};
 
-TEST(ArrangeGeometry, ScaleToScreenRoundsHalfAwayFromZeroOnTheInjectedScreen) {
+TEST(ArrangeGeometry, ScaleToScreenRoundsHalvesUpwardOnTheInjectedScreen) {
   vltest::App();
   struct Case {
     QSize screen;
@@ -34,8 +34,8 @@ TEST(ArrangeGeometry, ScaleToScreenRoundsHalfAwayFromZeroOnTheInjectedScreen) {
   } const cases[] = {
       {{1920, 1080}, 240, "W", 240}, {{1920, 1080}, 90, "H", 90},   {{3840, 2160}, 240, "W", 480},
       {{3840, 2160}, 90, "H", 180},  {{1366, 768}, 10, "W", 7},     {{1366, 768}, 90, "H", 64},
-      {{1280, 720}, 15, "W", 10},    {{1920, 1080}, 2.5, "", 3},    {{1920, 1080}, -2.5, "x", -3},
-      {{1920, 1080}, 0.49, "", 0},   {{960, 540}, 1, "W", 1},       {{960, 540}, -1, "H", -1},
+      {{1280, 720}, 15, "W", 10},    {{1920, 1080}, 2.5, "", 3},    {{1920, 1080}, -2.5, "x", -2},
+      {{1920, 1080}, 0.49, "", 0},   {{960, 540}, 1, "W", 1},       {{960, 540}, -1, "H", 0}, {{960, 540}, -3, "H", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screen.width() << "x" << c.screen.height() << " " << c.v << c.axis);

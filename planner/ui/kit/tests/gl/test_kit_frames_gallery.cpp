@@ -54,7 +54,7 @@ int CountRow(const QImage& image, int y, int x0, int x1, const std::function<boo
   return count;
 }
 
-TEST(KitGallery, FramesPagesAndSplashOnTheScreen) {
+TEST(KitFramesGallery, FramesPagesAndSplashOnTheScreen) {
   vltest::App();
   if (!vltest::OnOwnXScreen()) return;
   QWidget window;
