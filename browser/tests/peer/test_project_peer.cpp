@@ -163,12 +163,16 @@ TEST_F(ProjectPeer, SavedSeriesMatchesPydicomAndDcmdumpAndReopens) {
   const QString folder = projects.path() + "/Projects/";
 
   // Opened, an implant placed, saved through the save button's road.
-  g_duringRun = [&folder] {
+  // patientinfo.xml is a work file of the planner run, removed when the planner closes: kept aside
+  // right after the save.
+  const QString info = projects.path() + "/patientinfo-after-save.xml";
+  g_duringRun = [&folder, &info] {
     frmmainform->projectsFolder = folder;
     TImplant* implant = frmmainform->GetItem3DCollection()->CreateImplant(0, false);
     implant->SetName("Implant 36");
     frmmainform->GetItem3DCollection()->SetModified(1);
     EXPECT_EQ(frmmainform->SaveProjectFile(), 1);
+    EXPECT_TRUE(QFile::copy(AppDataFolder() + "patientinfo.xml", info));
   };
   ASSERT_EQ(Run(series.Files()), 1);
   const RunResult saved = result_;
@@ -215,7 +219,6 @@ TEST_F(ProjectPeer, SavedSeriesMatchesPydicomAndDcmdumpAndReopens) {
   EXPECT_NEAR(doubleKey("OFFSET_2"), first.value(2).toDouble(), 1e-4);
 
   // Python's configparser reads the date the save wrote into patientinfo.xml.
-  const QString info = AppDataFolder() + "patientinfo.xml";
   const QByteArray lastModified = RunTool(
       Python(), {"-c", "import configparser,sys; c=configparser.ConfigParser(); c.read(sys.argv[1]); "
                        "print(c['General']['LAST_MODIFIED'])",
