@@ -5,6 +5,7 @@
 #include "ImplantTestSupport.h"
 
 #include "DataFolder.h"
+#include "ResourcePaths.h"
 #include "TCurveVTK.h"
 #include "TObjectType.h"
 
@@ -374,6 +375,26 @@ TEST_F(ImplantObjectTest, TheDisplayNameStartsAtTheFirstLetter) {
     implant.SetSTLFileName(c.file);  // not placed: the name alone is kept
     EXPECT_EQ(implant.GetSTLDisplayName(), c.shown) << c.file;
   }
+}
+
+// The installed pin mesh: a closed 20 mm pin, 2.5 mm wide at its collar, that the object takes
+// for a fixation pin by its name.
+TEST_F(ImplantObjectTest, TheInstalledFixationPinIsAClosedTwentyMillimetrePin) {
+  const QString file = ResourceFolder() + "fixation_pin.stl";
+  ASSERT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
+  TImplant pin;
+  pin.SetSubType(_FIXATION_PIN);
+  ASSERT_EQ(pin.SetSTLFileName(file), 1);
+  const Vec origin = {10, 10, 6}, axis = {1, 0, 0}, up = {0, 1, 0};
+  pin.SetImplantOrientation(origin.data(), axis.data(), up.data());
+  TImplantVTK* mesh = pin.GetImplantMesh();
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_FALSE(mesh->IsGeneric());
+  EXPECT_TRUE(pin.IsFixationPin());
+  EXPECT_NEAR(mesh->GetLength(), 40, 1e-4);       // 20 mm in 0.5 mm units
+  EXPECT_NEAR(mesh->GetRadius(1), 2.5, 1e-4);     // the 2.5 mm collar
+  EXPECT_TRUE(mesh->IsSurfaceClosed());
+  ExpectNear(Origin(pin), origin, 1e-6);
 }
 
 }  // namespace
