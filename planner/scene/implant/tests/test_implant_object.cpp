@@ -105,17 +105,19 @@ TEST_F(ImplantObjectTest, AFreshObjectHasItsDefaults) {
 // An OFF file, whatever the case of its suffix, becomes an STL file of its base name in the
 // data folder's "tmp/" and is loaded from there; the platform stays where it was.
 TEST_F(ImplantObjectTest, AnOffFileIsConvertedAndLoadedKeepingThePlatform) {
-  for (const char* suffix : {"off", "OFF", "Off"}) {
-    SCOPED_TRACE(suffix);
+  // Also under a non-ASCII name, which must survive a C locale as well as a UTF-8 one.
+  for (const char* name : {"box.off", "box.OFF", "kiefer-\xc3\xa4.Off"}) {
+    SCOPED_TRACE(name);
     QDir(data.path()).removeRecursively();
     auto implant = Place({10, 10, 6}, {0, 0, 1}, 20);
     Vec platform{};
     implant->GetPlatformPoint(platform.data());
-    const QString off = WriteFile(QString("box.") + suffix, BoxOff(4, 6));  // 12 units high
+    const QString file = QString::fromUtf8(name);
+    const QString off = WriteFile(file, BoxOff(4, 6));  // 12 units high
     messages.Clear();
     ASSERT_EQ(implant->SetSTLFileName(off), 1);
     EXPECT_TRUE(messages.Messages().empty());
-    const QString converted = AppDataFolder() + "tmp/box.stl";
+    const QString converted = AppDataFolder() + "tmp/" + QFileInfo(file).completeBaseName() + ".stl";
     EXPECT_EQ(implant->GetSTLFileName(), converted);
     EXPECT_TRUE(QFileInfo(converted).isFile());
     EXPECT_NEAR(implant->GetImplantMesh()->GetLength(), 12, 1e-5);
