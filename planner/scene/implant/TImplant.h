@@ -604,6 +604,14 @@ class TImplant : public TItem3D {
   vtkMatrix4x4* GetRegistrationMatrixInverse() const { return registrationInverse; }
   void ClearScreenshot() { DropScreenshot(); }
   int IsToothMarkerVisible() const;
+  // Registration (TImplantRegistration.cpp).  UpdateRegistrationMatrix: the registration matrix
+  // becomes the implant mesh's placement times the registration inverse, and the inverse its
+  // inverse.  ApplyMatrix moves and turns the implant (origin as a point, axes as directions)
+  // and stores the new placement; RestoreStoredPlacement goes back to the stored one.  Nothing
+  // without implant mesh.
+  void UpdateRegistrationMatrix();
+  void ApplyMatrix(vtkMatrix4x4* matrix);
+  void RestoreStoredPlacement();
   // Names of the parts' library entries.
   void SetAbutmentName(const QString& value) { abutmentName = value; }
   QString GetAbutmentName() const { return abutmentName; }

@@ -399,4 +399,41 @@ TEST_F(ImplantObjectTest, TheInstalledFixationPinIsAClosedTwentyMillimetrePin) {
   ExpectNear(Origin(pin), origin, 1e-6);
 }
 
+TEST_F(ImplantObjectTest, AMatrixMovesTheImplantAndTheStoredPlacementBringsItBack) {
+  auto implant = Place({10, 10, 6}, {0, 0, 1});
+  // A quarter turn about x, then 5 units along x: the axis z goes to -y, the origin to
+  // (15, -6, 10).
+  vtkNew<vtkMatrix4x4> matrix;
+  const double rows[4][4] = {{1, 0, 0, 5}, {0, 0, -1, 0}, {0, 1, 0, 0}, {0, 0, 0, 1}};
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) matrix->SetElement(r, c, rows[r][c]);
+  }
+  implant->ApplyMatrix(matrix);
+  ExpectNear(Origin(*implant), {15, -6, 10}, 1e-9);
+  ExpectNear(implanttest::Axis(*implant), {0, -1, 0}, 1e-9);
+  Vec stored{};
+  implant->GetStoredOrigin(stored.data());
+  ExpectNear(stored, {15, -6, 10}, 1e-9);
+
+  // The registration matrix is the mesh's placement (the inverse was the identity).
+  implant->UpdateRegistrationMatrix();
+  vtkMatrix4x4* placement = implant->GetImplantMesh()->GetActor()->GetMatrix();
+  vtkNew<vtkMatrix4x4> product;
+  vtkMatrix4x4::Multiply4x4(implant->GetRegistrationMatrix(),
+                            implant->GetRegistrationMatrixInverse(), product);
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_NEAR(implant->GetRegistrationMatrix()->GetElement(r, c), placement->GetElement(r, c),
+                  1e-9);
+      EXPECT_NEAR(product->GetElement(r, c), r == c ? 1 : 0, 1e-9);
+    }
+  }
+
+  const Vec elsewhere = {0, 0, 0}, tilted = {1, 0, 0}, up = {0, 0, 1};
+  implant->SetImplantOrientation(elsewhere.data(), tilted.data(), up.data());
+  implant->RestoreStoredPlacement();
+  ExpectNear(Origin(*implant), {15, -6, 10}, 1e-9);
+  ExpectNear(implanttest::Axis(*implant), {0, -1, 0}, 1e-9);
+}
+
 }  // namespace
