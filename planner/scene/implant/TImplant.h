@@ -600,8 +600,8 @@ class TImplant : public TItem3D {
                             const QString& text, const QColor& colour, const double* third);
   // Copies of the registration matrix and its inverse (identity until set).
   void SetRegistrationMatrices(vtkMatrix4x4* matrix, vtkMatrix4x4* inverse);
-  vtkMatrix4x4* GetRegistrationMatrix() const { return registrationMatrix; }
-  vtkMatrix4x4* GetRegistrationMatrixInverse() const { return registrationInverse; }
+  vtkMatrix4x4* GetRegistrationMatrix() const;
+  vtkMatrix4x4* GetRegistrationMatrixInverse() const;
   void ClearScreenshot() { DropScreenshot(); }
   int IsToothMarkerVisible() const;
   // Registration (TImplantRegistration.cpp).  UpdateRegistrationMatrix: the registration matrix

@@ -9,6 +9,10 @@
 #include <vtkActor.h>
 #include <vtkMatrix4x4.h>
 
+vtkMatrix4x4* TImplant::GetRegistrationMatrix() const { return registrationMatrix; }
+
+vtkMatrix4x4* TImplant::GetRegistrationMatrixInverse() const { return registrationInverse; }
+
 void TImplant::UpdateRegistrationMatrix() {
   if (!body) return;
   vtkMatrix4x4::Multiply4x4(body->GetActor()->GetMatrix(), registrationInverse, registrationMatrix);

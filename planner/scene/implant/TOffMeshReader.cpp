@@ -118,6 +118,10 @@ TOffMeshReader::TOffMeshReader(TOffMeshReader&&) noexcept = default;
 
 TOffMeshReader::~TOffMeshReader() = default;
 
+vtkPolyData* TOffMeshReader::GetPolyData() const { return polyData; }
+
+bool TOffMeshReader::IsValid() const { return polyData != nullptr; }
+
 TOffMeshReader TOffMeshReader::FromBytes(const QByteArray& data, const QString& name) {
   TOffMeshReader reader;
   reader.bytes = data;

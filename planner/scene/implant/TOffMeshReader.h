@@ -47,10 +47,10 @@ class TOffMeshReader {
   TOffMeshReader(TOffMeshReader&&) noexcept;
 
   // The mesh (single-precision points, polygons); null when the read failed.
-  vtkPolyData* GetPolyData() const { return polyData; }
+  vtkPolyData* GetPolyData() const;
   // Empty after a good read; otherwise why the file was refused.
   QString GetError() const { return error; }
-  bool IsValid() const { return polyData != nullptr; }
+  bool IsValid() const;
   // Set when a coordinate was not a finite number (the error is then "Invalid vertices
   // coordinates.").
   bool HasInvalidCoordinates() const { return invalidCoordinates != 0; }
