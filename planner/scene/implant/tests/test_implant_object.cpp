@@ -94,6 +94,8 @@ TEST_F(ImplantObjectTest, AFreshObjectHasItsDefaults) {
     EXPECT_EQ(implant.GetImplantMesh(), nullptr);
     for (int slot = 0; slot < TImplant::kPartCount; ++slot) EXPECT_EQ(implant.GetPart(slot), nullptr);
     EXPECT_EQ(implant.GetMeshOpacity(), 0);
+    EXPECT_EQ(implant.GetImplantDiameter(), 0);
+    EXPECT_EQ(implant.GetImplantLength(), 0);
     EXPECT_TRUE(implant.GetRegistrationMatrix()->IsIdentity());
     EXPECT_TRUE(implant.GetRegistrationMatrixInverse()->IsIdentity());
     vtkNew<vtkActor> any;

@@ -162,4 +162,17 @@ TEST_F(ImplantPartMeshesTest, MeshOpacityReachesTheImplantAndItsFileParts) {
   EXPECT_EQ(implant->GetSecondaryScanAbutmentObject(), nullptr);
 }
 
+TEST_F(ImplantPartMeshesTest, HidingTheImplantHidesItsMeshAndZoneOnly) {
+  auto implant = Place({10, 10, 6}, {0, 0, 1}, 20);
+  implant->SetAbutmentSTLFile(partFile);
+  implant->UpdateSleeve(1, 1);
+  implant->SetVisible(0);
+  EXPECT_EQ(implant->GetImplantMesh()->IsVisible(), 0);
+  EXPECT_EQ(implant->GetSafetyZoneObject()->IsVisible(), 0);
+  EXPECT_EQ(implant->IsAbutmentVisible(), 1);
+  EXPECT_EQ(implant->GetSleeveObject()->IsVisible(), 1);
+  implant->SetAbutmentVisible(0);
+  EXPECT_EQ(implant->IsAbutmentVisible(), 0);
+}
+
 }  // namespace
