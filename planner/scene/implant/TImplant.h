@@ -41,7 +41,7 @@
 // menu, mouse handling and 2D decorations, dialogs, the report and screenshots, bone density
 // (CreateBoneDensitySectors records its flag and answers 0), the CAD module, the guide-tool
 // library (ApplySleeveByName and ApplyModelToolByName record the name), the sleeve depth probe
-// and automatic drill length, OFF conversion, scaling and registration matrices.
+// and automatic drill length, the parametric abutment and scaling.
 //
 // @sa TItem3D, TImplantVTK, TImplantCollisionZoneVTK, TItem3DCollection, TNerve
 
