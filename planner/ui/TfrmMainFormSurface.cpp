@@ -145,11 +145,13 @@ TImplant* TfrmMainForm::ImportSurfaceFile(const QString& path, const QString& na
     return nullptr;
   }
   object->SetName(name);
-  object->SetSTLFileName(path);
+  const bool taken = object->SetSTLFileName(path) == 1;
+  // An OFF file is loaded from its converted copy.
+  const QString meshFile = object->GetSTLFileName();
   // Without vectors the surface keeps the placement its file gives it.
-  object->SetImplantOrientation(nullptr, nullptr, nullptr, -1.0);
+  if (taken) object->SetImplantOrientation(nullptr, nullptr, nullptr, -1.0);
   TImplantVTK* mesh = object->GetImplantMesh();
-  if (!mesh || mesh->IsGeneric() || mesh->GetFileName() != path) {
+  if (!taken || !mesh || mesh->IsGeneric() || mesh->GetFileName() != meshFile) {
     // The loader reported why; the stand-in cylinder is no surface.
     collection->DeleteItemWithForce(object, 1);
     return nullptr;

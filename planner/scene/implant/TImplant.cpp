@@ -2,6 +2,7 @@
 
 #include "TImplant.h"
 
+#include "DataFolder.h"
 #include "ErrorReporting.h"
 #include "GlobalSettings.h"
 #include "ImplantMath.h"
@@ -10,13 +11,20 @@
 #include "TImplantCollisionZoneVTK.h"
 #include "TImplantVTK.h"
 #include "TObjectType.h"
+#include "TOffMeshReader.h"
 #include "TPlannerServices.h"
 #include "TRenderWindow.h"
 #include "TSimpleLogger.h"
 #include "xMarker.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
+
+#include <vtkMatrix4x4.h>
+
+#include <exception>
 
 using implantmath::MmToModel;
 
@@ -30,7 +38,9 @@ const QColor kDefaultReportColour(255, 0, 255);
 
 }  // namespace
 
-TImplant::TImplant() {
+TImplant::TImplant(vtkRenderer* renderer3D) : renderer(renderer3D) {
+  registrationMatrix = vtkSmartPointer<vtkMatrix4x4>::New();
+  registrationInverse = vtkSmartPointer<vtkMatrix4x4>::New();
   TImplant::Reset();
 }
 
@@ -46,6 +56,7 @@ TImplant::~TImplant() {
   toothMarker.reset();
   body.reset();
   for (int slot = 0; slot < kFilePartCount; ++slot) parts[slot].reset();
+  exportCopy.reset();
   for (auto& tube : centerlines) tube.reset();
 }
 
@@ -92,18 +103,25 @@ QString TImplant::GetSTLFileName() const {
 
 int TImplant::SetSTLFileName(const QString& fileName) {
   GlobalLog("SetSTLFileName START " + fileName);
-  stlFileName = fileName;
+  const QString previous = stlFileName;
+  QString meshFile = fileName;
   int result = 1;
-  if (body) {
+  if (QFileInfo(fileName).suffix().toUpper() == "OFF") {
+    // A file that reads to nothing is refused here: no stand-in mesh takes its place.
+    meshFile = ConvertOffFile(fileName);
+    if (meshFile.isEmpty()) result = 0;
+  }
+  if (result) stlFileName = meshFile;
+  if (result && body) {
     double origin[3];
     BodyCentre(origin);
-    GlobalLog("SetSTLFileName " + fileName);
+    GlobalLog("SetSTLFileName " + meshFile);
     QString error;
     // A surface object takes the placement its file gives it.
     const bool surface = implantType != 0;
-    if (!body->LoadSTL(fileName, &error, surface)) {
+    if (!body->LoadSTL(meshFile, &error, surface)) {
       result = 0;
-      CatchException(tr("Error loading object ") + fileName + (error.isEmpty() ? "" : "\n" + error));
+      CatchException(tr("Error loading object ") + meshFile + (error.isEmpty() ? "" : "\n" + error));
     } else {
       // The mesh keeps its placement, so an implant keeps its platform point (the origin moves
       // by half the length difference); a surface object goes back to its file's frame.
@@ -116,11 +134,42 @@ int TImplant::SetSTLFileName(const QString& fileName) {
       SetColor(implantColor);
       DropScreenshot();
       CreateSafetyZone();
+      ClearExportCopies();
     }
   }
   GlobalLog("SetSTLFileName END " + fileName);
-  if (!result) stlFileName.clear();
+  // A file that could not be taken changes nothing: the previous name stays with the mesh the
+  // loader kept.
+  if (!result) stlFileName = previous;
   return result;
+}
+
+QString TImplant::ConvertOffFile(const QString& fileName) {
+  try {
+    const QString folder = AppDataFolder() + "tmp/";
+    QDir().mkpath(folder);
+    TOffMeshReader reader(fileName);
+    if (!reader.IsValid()) {
+      CatchException(reader.GetError());
+      return QString();
+    }
+    // Another file converted before keeps its name: the project may still embed it.
+    const QString base = QFileInfo(fileName).completeBaseName();
+    QString target = folder + base + ".stl";
+    for (int n = 2; QFileInfo::exists(target); ++n) {
+      target = folder + base + "_" + QString::number(n) + ".stl";
+    }
+    if (!reader.WriteSTL(target)) {
+      CatchException(reader.GetError());
+      return QString();
+    }
+    return target;
+  } catch (const std::exception& error) {
+    CatchException(tr("Error reading OFF file!"), &error);
+  } catch (...) {
+    CatchException(tr("Error reading OFF file!"));
+  }
+  return QString();
 }
 
 bool TImplant::IsFixationPin() const {

@@ -41,7 +41,7 @@
 // menu, mouse handling and 2D decorations, dialogs, the report and screenshots, bone density
 // (CreateBoneDensitySectors records its flag and answers 0), the CAD module, the guide-tool
 // library (ApplySleeveByName and ApplyModelToolByName record the name), the sleeve depth probe
-// and automatic drill length, OFF conversion, scaling and registration matrices.
+// and automatic drill length, the parametric abutment and scaling.
 //
 // @sa TItem3D, TImplantVTK, TImplantCollisionZoneVTK, TItem3DCollection, TNerve
 
@@ -66,6 +66,8 @@ class TImplantVTK;
 struct TImplantShape;
 class TWidget2D;
 class vtkActor;
+class vtkMatrix4x4;
+class vtkProp;
 class vtkRenderer;
 class xMarker;
 
@@ -115,7 +117,8 @@ class TImplant : public TItem3D {
   // The colour of the parallel reference (main implant) and of the tooth marker.
   static const QColor kWarningColour;
 
-  TImplant();
+  // The renderer may be null: placement then takes the main render window's.
+  explicit TImplant(vtkRenderer* renderer = nullptr);
   ~TImplant() override;
 
   // ---- TObject3D operations --------------------------------------------------------------------
@@ -184,8 +187,10 @@ class TImplant : public TItem3D {
   QString GetSTLFileName() const;
   // Stores the name and, when the implant mesh exists, reloads it: an implant keeps its platform
   // point, a surface object its position; the colour, the screenshot and the safety zone follow.
-  // 1 on success; 0 when the file cannot be loaded (reported; the stored name becomes empty and
-  // the mesh keeps what the loader left in it).
+  // An OFF file (suffix "off" in any case) is first converted into an STL file of the same base
+  // name in the data folder's "tmp/" (another name there is not overwritten: "_2", "_3", ...
+  // are appended), and that file is stored and loaded.  1 on success; 0 when the file cannot be
+  // read or loaded (reported; the previous name and mesh are kept).
   int SetSTLFileName(const QString& fileName);
 
   // The warning bits of the last pass (kStatus*); 1 after a reset.
@@ -525,4 +530,176 @@ class TImplant : public TItem3D {
   int reportIntegers[2] = {100, 100};
   QString reportText;
   QColor reportColour;
+
+  // ---- implant ----
+ public:
+  // What a box in a 3D view picked: kPick* (1 implant mesh, 2 a centerline tube, 3 abutment,
+  // 4 scan abutment, 5 sleeve or sleeve shape, 6 safety zone, 7 secondary abutment); 0 for any
+  // other actor and always 0 without implant mesh.
+  int GetPickedPart(const vtkProp* actor) const;
+  // Selection: the parts' colours follow the selection state, the centerline is rebuilt and the
+  // 3D view's value label shows the selected object (when it lives in the main 3D view).
+  void SetSelected(int value) override;
+  void SetHighlighted(int value) override;
+  // The mesh that stands for the object in exports and guide booleans: the implant mesh itself
+  // for surface objects, fixation pins, objects without STL file or when wantMesh is non-zero;
+  // otherwise a cached parametric copy (not shown): the implant's apical radius, its length less
+  // the implant connection height, sunk by half that height.  Null without implant mesh
+  // (reported).
+  TImplantVTK* GetSTLExportObject(int wantMesh);
+  void ClearExportCopies();
+  bool HasExportCopy() const { return static_cast<bool>(exportCopy); }
+
+  // Opacity (percent) of the object: the centerline tubes follow it.
+  void SetOpacity(int percent);
+  int GetOpacity() const { return opacity; }
+  // Opacity (percent) of the implant mesh, the guide part, the healing cap, the model analogue,
+  // the scan abutment and the secondary abutment; GetMeshOpacity is the implant mesh's, 0
+  // without mesh.
+  void SetMeshOpacity(int percent);
+  int GetMeshOpacity() const;
+  // The file-name part of the STL file name, leading characters up to the first ASCII letter
+  // removed.
+  QString GetSTLDisplayName() const;
+  // Abutment shape (degrees; heights in millimetres, stored in model units).
+  void SetAbutmentAngle(double degrees);
+  double GetAbutmentAngle() const { return abutmentAngle; }
+  void SetAbutmentHeight(double mm);
+  double GetAbutmentHeight() const { return abutmentHeight; }
+  void SetAbutmentConeHeight(double mm);
+  double GetAbutmentConeHeight() const { return abutmentConeHeight; }
+  // "Abutment_Height" (default 2 mm) and "Abutment_Cone_Height" (default 2.5 mm) of "Implant".
+  void ReadAbutmentDefaults();
+  void SetAbutmentRotation(double degrees);
+  double GetAbutmentRotation() const { return abutmentRotation; }
+  // Connection heights (millimetres in, model units kept); no re-placement.
+  void SetAbutmentConnectionHeight(double mm);
+  void SetModelAnalogConnectionHeight(double mm);
+  void SetScanAbutmentConnectionHeight(double mm);
+  double GetAbutmentConnectionHeight() const;
+  double GetModelAnalogConnectionHeight() const;
+  double GetScanAbutmentConnectionHeight() const;
+  // STL_ORIENTATION, code 0..5 of the file mesh's fixed rotation.
+  void SetSTLOrientation(int code) { stlOrientation = code; }
+  int GetSTLOrientation() const { return stlOrientation; }
+  void SetResetSTLScale(int value) { resetStlScale = value; }
+  int GetResetSTLScale() const { return resetStlScale; }
+  // Passed to every mesh this object loads; 1 for registration scans.
+  void SetLockPosition(int value) { lockPosition = value; }
+  int GetLockPosition() const { return lockPosition; }
+  void SetPolygonReduction(int value) { polygonReduction = value; }
+  int GetPolygonReduction() const { return polygonReduction; }
+  // Both cross-section follow flags.
+  void SetCrossSectionFollow(int value);
+  int GetCrossSectionFollow() const { return followCrossSections; }
+  void SetOrientationWarningArmed(bool on) { orientationArmed = on; }
+  bool IsOrientationWarningArmed() const { return orientationArmed; }
+  // The report's image sizes, text and colour; a null first or last pair is refused with the
+  // "Critical!" box and nothing is stored.
+  void SetImplantReportDims(const double* first, const double* second, const int* integers,
+                            const QString& text, const QColor& colour, const double* third);
+  // Copies of the registration matrix and its inverse (identity until set).
+  void SetRegistrationMatrices(vtkMatrix4x4* matrix, vtkMatrix4x4* inverse);
+  vtkMatrix4x4* GetRegistrationMatrix() const;
+  vtkMatrix4x4* GetRegistrationMatrixInverse() const;
+  void ClearScreenshot() { DropScreenshot(); }
+  int IsToothMarkerVisible() const;
+  // Registration (TImplantRegistration.cpp).  UpdateRegistrationMatrix: the registration matrix
+  // becomes the implant mesh's placement times the registration inverse, and the inverse its
+  // inverse.  ApplyMatrix moves and turns the implant (origin as a point, axes as directions)
+  // and stores the new placement; RestoreStoredPlacement goes back to the stored one.  Nothing
+  // without implant mesh.
+  void UpdateRegistrationMatrix();
+  void ApplyMatrix(vtkMatrix4x4* matrix);
+  void RestoreStoredPlacement();
+  // Names of the parts' library entries.
+  void SetAbutmentName(const QString& value) { abutmentName = value; }
+  QString GetAbutmentName() const { return abutmentName; }
+  void SetScanAbutmentName(const QString& value) { scanAbutmentName = value; }
+  QString GetScanAbutmentName() const { return scanAbutmentName; }
+  void SetSecondaryScanAbutmentName(const QString& value) { secondaryScanAbutmentName = value; }
+  QString GetSecondaryScanAbutmentName() const { return secondaryScanAbutmentName; }
+  void SetSecondaryAbutmentName(const QString& value) { secondaryAbutmentName = value; }
+  QString GetSecondaryAbutmentName() const { return secondaryAbutmentName; }
+  void SetModelAnalogNames(const QString& company, const QString& name);
+  QString GetModelAnalogCompanyName() const { return modelAnalogCompany; }
+  QString GetModelAnalogName() const { return modelAnalogName; }
+
+  // ---- file parts (TImplantPartMeshes.cpp) ----
+  // Each builder deletes its part, then, when the object has an implant mesh that is not a
+  // fixation pin, is an implant (IMPLANT_TYPE 0) and the part's file is set, loads the file in
+  // the file's own coordinates, aligns it to the implant axes, colours it and places it.
+  void CreateAbutment();
+  void CreateScanAbutment();
+  void CreateSecondaryAbutment();
+  void CreateHealingCap();
+  void CreateModelAnalog();
+  void DeleteHealingCap();
+  // Store the file and rebuild the part (an empty name deletes it; for the abutment it also
+  // sets the abutment angle to 0).
+  void SetAbutmentSTLFile(const QString& fileName);
+  void SetScanAbutmentSTLFile(const QString& fileName);
+  void SetSecondaryAbutmentSTLFile(const QString& fileName);
+  void SetHealingCapSTLFile(const QString& fileName);
+  void SetAnalogSTLFile(const QString& fileName);
+  QString GetAbutmentSTLFile() const { return partFiles[kAbutment]; }
+  // Store the colour and show it on the part when it exists.
+  void SetAbutmentColor(const QColor& colour);
+  void SetScanAbutmentColor(const QColor& colour);
+  void SetSecondaryAbutmentColor(const QColor& colour);
+  void SetHealingCapColor(const QColor& colour);
+  void SetAnalogColor(const QColor& colour);
+  QColor GetAbutmentColor() const { return partColours[kAbutment]; }
+  // Opacity (percent) per part: nothing without the part; the getters answer 0 without it.
+  void SetAbutmentOpacity(int percent);
+  void SetScanAbutmentOpacity(int percent);
+  void SetSecondaryAbutmentOpacity(int percent);
+  void SetHealingCapOpacity(int percent);
+  void SetAnalogOpacity(int percent);
+  int GetAbutmentOpacity() const;
+  int GetScanAbutmentOpacity() const;
+  int GetSecondaryAbutmentOpacity() const;
+  int GetHealingCapOpacity() const;
+  int GetAnalogOpacity() const;
+  int GetSleeveShapeOpacity() const;
+  TPolyObjectVTK* GetAbutmentObject() const { return parts[kAbutment].get(); }
+  TPolyObjectVTK* GetScanAbutmentObject() const { return parts[kScanAbutment].get(); }
+  TPolyObjectVTK* GetSecondaryAbutmentObject() const { return parts[kSecondaryAbutment].get(); }
+  TPolyObjectVTK* GetSecondaryScanAbutmentObject() const { return parts[kHealingCap].get(); }
+  TPolyObjectVTK* GetSafetyZoneObject() const { return parts[kSafetyZone].get(); }
+  TCurveVTK* GetTopCenterlineObject() const { return centerlines[0].get(); }
+  TCurveVTK* GetCenterlineObject() const { return centerlines[1].get(); }
+
+ private:
+  // Converts an OFF file into an STL file under the data folder's "tmp/"; the STL file's path,
+  // or empty when the file cannot be read or written (reported).
+  static QString ConvertOffFile(const QString& fileName);
+  void SetPartOpacity(int slot, int percent);
+  int GetPartOpacity(int slot) const;
+  // The parametric abutment's shape changed: the section outlines, the centerline and the
+  // modified mark follow.
+  void AbutmentShapeChanged();
+
+  std::unique_ptr<TImplantVTK> exportCopy;
+  int opacity = 100;
+  int lockPosition = 0;
+  int polygonReduction = 0;
+  int stlOrientation = 0;
+  int resetStlScale = 0;
+  double abutmentAngle = 0;
+  double abutmentHeight = 0;
+  double abutmentConeHeight = 0;
+  double abutmentRotation = 0;
+  double abutmentConnectionHeight = 0;
+  double modelAnalogConnectionHeight = 0;
+  double scanAbutmentConnectionHeight = 0;
+  int followCompanion = 0;
+  QString abutmentName;
+  QString scanAbutmentName;
+  QString secondaryScanAbutmentName;
+  QString secondaryAbutmentName;
+  QString modelAnalogCompany;
+  QString modelAnalogName;
+  vtkSmartPointer<vtkMatrix4x4> registrationMatrix;
+  vtkSmartPointer<vtkMatrix4x4> registrationInverse;
 };

@@ -140,9 +140,20 @@ void TImplant::BuildFilePart(int slot) {
 }
 
 void TImplant::ApplyPartColours(const QColor& colour) {
-  if (body) body->SetColor(colour);
+  // The implant mesh and the abutment-type parts show the selection and emphasis; a surface
+  // object of kind 8 (a registration scan) never does.
+  const bool plain = type == _IMPLANT && subType == _MESH_OBJECT;
+  const int selectedState = plain ? 0 : selected;
+  const int emphasisState = plain ? 0 : highlighted;
+  if (body) {
+    QColor shown = colour;
+    body->ApplyStateColor(shown, selectedState, emphasisState);
+  }
   for (int slot : {kAbutment, kHealingCap, kScanAbutment, kSecondaryAbutment}) {
-    if (parts[slot] && partColours[slot].isValid()) parts[slot]->SetColor(partColours[slot]);
+    if (parts[slot] && partColours[slot].isValid()) {
+      QColor shown = partColours[slot];
+      parts[slot]->ApplyStateColor(shown, selected, highlighted);
+    }
   }
   UpdateCenterlineTubes();
 }
@@ -432,6 +443,7 @@ void TImplant::UpdateCenterlineTubes() {
     auto tube = std::make_unique<TCurveVTK>(renderer);
     tube->SetPoints(2, lines[i], radii[i]);
     tube->SetColorAndVisibility(colour.redF(), colour.greenF(), colour.blueF(), 1);
+    tube->SetOpacityPercent(opacity);
     centerlines[static_cast<size_t>(i)] = std::move(tube);
   }
   window->RequestRender();

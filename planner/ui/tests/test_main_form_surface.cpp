@@ -162,4 +162,36 @@ TEST_F(MainFormSurface, ImportOfABadFileAddsNothing) {
   EXPECT_FALSE(messages.Messages().empty());
 }
 
+// An OFF surface is imported through its STL copy in the data folder's "tmp/"; one that cannot be
+// read adds nothing and says why.
+TEST_F(MainFormSurface, ImportOfAnOffFileLoadsItsConvertedCopy) {
+  const struct {
+    const char* name;
+    const char* text;
+    bool imported;
+  } cases[] = {
+      {"tetrahedron.off", "OFF\n4 4 0\n0 0 0\n10 0 0\n0 10 0\n0 0 10\n3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n", true},
+      {"nan.off", "OFF\n3 1 0\n0 0 0\n1 nan 0\n0 1 0\n3 0 1 2\n", false},
+      {"empty.off", "OFF\n0 0 0\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.Clear();
+    const QString path = vltest::DataFolder() + "/" + c.name;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.text);
+    file.close();
+    const int before = SurfaceObjects(collection);
+    TImplant* object = window->ImportSurfaceFile(path, "Scan", false);
+    EXPECT_EQ(object != nullptr, c.imported);
+    EXPECT_EQ(SurfaceObjects(collection), before + (c.imported ? 1 : 0));
+    EXPECT_EQ(messages.Messages().empty(), c.imported);
+    if (object) {
+      EXPECT_TRUE(object->GetSTLFileName().startsWith(AppDataFolder() + "tmp/tetrahedron"));
+      EXPECT_EQ(object->GetImplantMesh()->GetNumberOfCells(), 4);
+    }
+  }
+}
+
 }  // namespace
