@@ -134,7 +134,9 @@ TEST_F(ImplantTest, ParametricLengthKeepsThePlatformAndDiameterKeepsTheTaper) {
   // A mesh file's implant has its own length: nothing changes.
   QTemporaryDir dir;
   implanttest::WriteCylinderSTL(dir.filePath("implant.stl"), 2.0, 10.0);
-  implant->SetSTLFileName(dir.filePath("implant.stl"));
+  ASSERT_EQ(implant->SetSTLFileName(dir.filePath("implant.stl")), 1);
+  ExpectNear(Axis(*implant), {0, 0, 1}, 1e-9);  // the file mesh takes over the world axis
+  ExpectNear(Platform(*implant), platform);
   implant->SetImplantLength(30);
   EXPECT_NEAR(implant->GetImplantMesh()->GetLength(), 20, 1e-6);
 }

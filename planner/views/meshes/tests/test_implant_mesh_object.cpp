@@ -275,7 +275,7 @@ TEST(TImplantMeshObject, AxesRotationAndCentreLine) {
 TEST(TImplantMeshObject, ClippingAndBakedScale) {
   vltest::App();
   QTemporaryDir dir;
-  qputenv("VARNOLITH_DATA_DIR", dir.path().toUtf8());
+  vltest::DataFolderOverride dataFolder(dir.path());
   const QString path = WriteStl(Box(kLow, kHigh), dir.filePath("tooth.stl"));
   TImplantVTK object(nullptr);
   ASSERT_TRUE(object.LoadSTL(path, nullptr));
@@ -304,7 +304,6 @@ TEST(TImplantMeshObject, ClippingAndBakedScale) {
   TImplantVTK reread(nullptr);
   ASSERT_TRUE(reread.LoadSTL(object.GetFileName(), nullptr));
   EXPECT_NEAR(reread.GetLength(), 20, 1e-5);  // the file holds the baked units as millimetres
-  qunsetenv("VARNOLITH_DATA_DIR");
 }
 
 // A failed SetSTLFileName says why, answers false and keeps the mesh and the name it had.
@@ -358,7 +357,7 @@ TEST(TImplantMeshObject, NonAsciiPathUnderUtf8AndC) {
   vltest::App();
   vltest::MessageRecorder recorder;
   QTemporaryDir dir;
-  qputenv("VARNOLITH_DATA_DIR", dir.path().toUtf8());
+  vltest::DataFolderOverride dataFolder(dir.path());
   ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromUtf8("Zähne")));
   const QString path = dir.path() + QString::fromUtf8("/Zähne/implł.stl");
   WriteStl(Box(kLow, kHigh), dir.filePath("plain.stl"));
@@ -384,5 +383,4 @@ TEST(TImplantMeshObject, NonAsciiPathUnderUtf8AndC) {
   }
   QTextCodec::setCodecForLocale(previous);
   EXPECT_TRUE(recorder.Messages().empty());
-  qunsetenv("VARNOLITH_DATA_DIR");
 }
