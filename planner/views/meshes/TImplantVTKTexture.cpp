@@ -9,6 +9,9 @@
 #include <QFileInfo>
 
 #include <vtkActor.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+#include <vtkExecutive.h>
 #include <vtkImageData.h>
 #include <vtkImageReader2.h>
 #include <vtkImageReader2Factory.h>
@@ -38,13 +41,27 @@ QString TextureBeside(const QString& meshFile) {
 // The image, or null when no reader takes the file or it reads to nothing.
 vtkSmartPointer<vtkImageData> ReadImage(const QString& path) {
   const QByteArray name = QFile::encodeName(path);
+  // The factory asks every reader whether it takes the file, and some answer with a warning of
+  // their own: those stay quiet while this image is read (the failure is reported once, by the
+  // caller), and the switch is set back afterwards.
+  struct QuietWarnings {
+    int previous = vtkObject::GetGlobalWarningDisplay();
+    QuietWarnings() { vtkObject::GlobalWarningDisplayOff(); }
+    ~QuietWarnings() { vtkObject::SetGlobalWarningDisplay(previous); }
+  } quiet;
   vtkSmartPointer<vtkImageReader2> reader;
   reader.TakeReference(vtkImageReader2Factory::CreateImageReader2(name.constData()));
   if (!reader) return nullptr;
-  // The readers' messages go nowhere: a failed read is reported once, below.
-  reader->GlobalWarningDisplayOff();
+  bool failed = false;
+  vtkNew<vtkCallbackCommand> swallow;
+  swallow->SetClientData(&failed);
+  swallow->SetCallback([](vtkObject*, unsigned long, void* flag, void*) { *static_cast<bool*>(flag) = true; });
+  reader->AddObserver(vtkCommand::ErrorEvent, swallow);
+  reader->AddObserver(vtkCommand::WarningEvent, swallow);
+  reader->GetExecutive()->AddObserver(vtkCommand::ErrorEvent, swallow);
   reader->SetFileName(name.constData());
   reader->Update();
+  if (failed) return nullptr;
   vtkImageData* image = reader->GetOutput();
   int dims[3];
   image->GetDimensions(dims);

@@ -120,6 +120,11 @@ void TImplantVTK::PrepareSTLTransform() {
 
 void TImplantVTK::ShowOutput(vtkPolyData* transformed) {
   vtkSmartPointer<vtkPolyData> shown = WithNormals(transformed, false);
+  if (regionLookup) {
+    // The previous mesh's two colours go with it.
+    GetMapper()->ScalarVisibilityOff();
+    GetMapper()->SetLookupTable(nullptr);
+  }
   regionLookup = nullptr;
   if (colorRegions) {
     vtkNew<vtkPolyDataConnectivityFilter> regions;
