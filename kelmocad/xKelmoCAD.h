@@ -19,7 +19,10 @@
 
 #include <vector>
 
+class QObject;
 class QWidget;
+class TObject3D;
+class TPolyObjectVTK;
 
 class xKelmoCAD {
  public:
@@ -104,6 +107,15 @@ class xKelmoCAD {
   void CenterCameraOnRect(double centreX, double centreY, int left, int top, int width, int height) {}
   // The CAD view layout; it exists (and is placed) only while the module runs.
   xViewLayout* GetViewLayout() { return created ? &viewLayout : nullptr; }
+
+  // ---- planner objects mirrored while the module runs --------------------------------------------
+  // The CAD objects linked to an implant mesh (pin labels' guide objects) follow its visibility,
+  // the objects linked to an implant its opacity (0..1), and the module's copy of an object's
+  // centre-line flag follows the object.  A change the module made itself (sender is the module)
+  // and a busy module are ignored.  While the module does not run nothing is linked: no effect.
+  void SetImplantGuideObjectsVisible(TPolyObjectVTK* implantMesh, bool visible, QObject* sender);
+  void SetImplantObjectsOpacity(TObject3D* implant, double opacity, QObject* sender);
+  void SetImplantCenterlineVisible(TObject3D* object, int flag, QObject* sender);
 
  private:
   xKelmoCAD() = default;

@@ -1,6 +1,7 @@
 // The CAD module as the planner sees it while it is not available: it answers "not running",
 // classifies the layout types and keeps what the planner hands it.
 #include "xKelmoCAD.h"
+#include "xVolumeLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -74,4 +75,43 @@ TEST(KelmoCAD, KeepsListenersOnceAndTheProjectPath) {
   cad.SaveProject("/data/other", "case2");
   EXPECT_EQ(cad.GetProjectFolder(), "/data/other");
   EXPECT_EQ(cad.GetProjectName(), "case2");
+}
+
+// The mirror calls of the planner's implant meshes reach a module that does not run: nothing
+// changes, whatever they are given.
+TEST(KelmoCAD, MirrorCallsOfAModuleThatDoesNotRun) {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  cad.SetImplantGuideObjectsVisible(nullptr, true, nullptr);
+  cad.SetImplantObjectsOpacity(nullptr, 0.5, nullptr);
+  cad.SetImplantCenterlineVisible(nullptr, 1, nullptr);
+  EXPECT_FALSE(cad.IsCreated());
+  EXPECT_EQ(cad.GetViewLayout(), nullptr);
+}
+
+// A volume label keeps its grid with voxels and mask of the grid's size; a grid that is not
+// positive or does not fit is refused and the label stays as it was.
+TEST(KelmoCAD, VolumeLabelGrid) {
+  xVolumeLabel label;
+  const int dims[3] = {3, 4, 5};
+  const double spacing[3] = {0.2, 0.2, 0.3}, origin[3] = {1, 2, 3};
+  ASSERT_TRUE(label.SetGrid(dims, spacing, origin));
+  EXPECT_EQ(label.Voxels().size(), 60u);
+  EXPECT_EQ(label.ProtectionMask().size(), 60u);
+  struct Bad {
+    int dims[3];
+    double spacing[3];
+  };
+  for (const Bad& bad : {Bad{{0, 4, 5}, {1, 1, 1}}, Bad{{3, -4, 5}, {1, 1, 1}}, Bad{{3, 4, 5}, {1, 0, 1}},
+                         Bad{{2000000000, 2000000000, 2000000000}, {1, 1, 1}}}) {
+    EXPECT_FALSE(label.SetGrid(bad.dims, bad.spacing, origin));
+    int kept[3];
+    label.GetDimensions(kept);
+    EXPECT_EQ(kept[2], 5);
+    EXPECT_EQ(label.Voxels().size(), 60u);
+  }
+  label.SetTransparency(1.5);
+  EXPECT_EQ(label.GetTransparency(), 1.0);
+  label.SetOffset(1, 0.25);
+  EXPECT_EQ(label.GetOffset(1), 0.25);
+  EXPECT_EQ(label.GetOffset(2), 0.0);
 }

@@ -116,6 +116,7 @@ TfrmMainForm::TfrmMainForm(int startFlags, QWidget* parent, Qt::WindowFlags flag
   tItem2DCollection = std::make_unique<TItem2DCollection>();
   SetPlannerServices(this);
   SetViewServices(this);
+  InstallCadMirrors(true);
   // The planning objects' meshes ask for a 3D render when their sections change.
   TPolyObjectVTK::SetRenderRequestHandler([this] { RequestRenderWindowRender(); });
   tItem3DCollection = std::make_unique<TItem3DCollection>();
@@ -142,6 +143,7 @@ TfrmMainForm::~TfrmMainForm() {
   delete ui;
   ui = nullptr;
   if (&ViewServices() == static_cast<TViewServices*>(this)) SetViewServices(nullptr);
+  InstallCadMirrors(false);
   TPolyObjectVTK::SetRenderRequestHandler(nullptr);
   TPlannerServices* replaced = SetPlannerServices(nullptr);
   if (replaced != this) SetPlannerServices(replaced);  // someone else's services stay

@@ -231,6 +231,10 @@ class TfrmMainForm : public QMainWindow,
  public:
   // ---- the 3D view's planning objects (TfrmMainFormScene3D.cpp) -----------------------------------
   // TViewServices of the 3D view's planning objects.
+  // The CAD module's state; while it runs, the meshes' visibility and opacity are mirrored to it
+  // (TfrmMainFormCadMirrors.cpp).
+  bool IsCadModuleCreated() override;
+  static void InstallCadMirrors(bool on);
   QObject* ObjectGuard(TObject3D* object) override;
   bool IsSelectableIn3D(TObject3D* object) override;
   void SelectSceneObject(TObject3D* object, int add) override;

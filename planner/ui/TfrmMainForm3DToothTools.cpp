@@ -258,7 +258,9 @@ bool TfrmMainForm::FinishToothScaling3D() {
   tooth->SetScale(unscaled);
   const int step = StartUndoOperation(tooth, "Scale Tooth", 0);
   tooth->SetScale(scale);
-  tooth->GetImplantMesh()->ApplyScale();
+  // The scaled mesh becomes the tooth's own file in the data folder's tmp/, so a saved plan
+  // keeps the new size.
+  tooth->GetImplantMesh()->BakeScaledMesh();
   EndUndoOperation(step, 0);
   RefreshVisibleWindows();
   return true;

@@ -15,6 +15,7 @@
 #include "TPlannerServices.h"
 #include "TRenderWindow.h"
 #include "TSimpleLogger.h"
+#include "UiHelpers.h"
 #include "xMarker.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QImage>
 #include <QMessageBox>
 
+#include <vtkActor.h>
 #include <vtkMatrix4x4.h>
 
 #include <exception>
@@ -103,6 +105,7 @@ QString TImplant::GetSTLFileName() const {
 
 int TImplant::SetSTLFileName(const QString& fileName) {
   GlobalLog("SetSTLFileName START " + fileName);
+  WriteTimeLog("SetSTLFileName::" + fileName);
   const QString previous = stlFileName;
   QString meshFile = fileName;
   int result = 1;
@@ -113,23 +116,39 @@ int TImplant::SetSTLFileName(const QString& fileName) {
   }
   if (result) stlFileName = meshFile;
   if (result && body) {
-    double origin[3];
-    BodyCentre(origin);
+    double platformBefore[3], a1[3], a2[3];
+    GetPlatformPoint(platformBefore);
+    // A parametric body runs along its own y: the file mesh takes over its world axes.
+    const bool wasParametric = body->IsGeneric();
+    body->GetAxis(a1, a2);
     GlobalLog("SetSTLFileName " + meshFile);
     QString error;
-    // A surface object takes the placement its file gives it.
     const bool surface = implantType != 0;
-    if (!body->LoadSTL(meshFile, &error, surface)) {
+    if (!body->LoadSTL(meshFile, &error, false)) {
       result = 0;
       CatchException(tr("Error loading object ") + meshFile + (error.isEmpty() ? "" : "\n" + error));
     } else {
-      // The mesh keeps its placement, so an implant keeps its platform point (the origin moves
-      // by half the length difference); a surface object goes back to its file's frame.
+      if (wasParametric) body->AlignAxis(a1, a2);
+      double origin[3];
+      BodyCentre(origin);
       if (surface) {
+        // A surface object goes back to its file's frame (turned as the object is turned): the
+        // centred mesh stands at its file centre.
+        double centre[3], turned[3];
+        body->GetFileCentre(centre);
+        for (double& c : centre) c = MmToModel(c);
         const double zero[3] = {0, 0, 0};
         body->SetPosition(zero);
+        vtkMatrix4x4* m = body->GetActor()->GetMatrix();
+        for (int r = 0; r < 3; ++r)
+          turned[r] = m->GetElement(r, 0) * centre[0] + m->GetElement(r, 1) * centre[1] + m->GetElement(r, 2) * centre[2];
+        for (int i = 0; i < 3; ++i) origin[i] = turned[i];
+      } else {
+        // An implant keeps its platform point.
+        double platformAfter[3];
+        GetPlatformPoint(platformAfter);
+        for (int i = 0; i < 3; ++i) origin[i] += platformBefore[i] - platformAfter[i];
       }
-      BodyCentre(origin);
       SetPosition(origin);
       SetColor(implantColor);
       DropScreenshot();
@@ -180,16 +199,23 @@ void TImplant::SetGenericMesh(double diameterMm, double lengthMm) {
   const double diameter = MmToModel(diameterMm);
   const double length = MmToModel(lengthMm);
   stlFileName.clear();
+  double origin[3] = {0, 0, 0};
   if (!body) {
     body = std::make_unique<TImplantVTK>(PlacementRenderer());
     body->BuildGeneric(diameter, length);
     const double up[3] = {0, 0, 1}, second[3] = {0, 1, 0};
     body->AlignAxis(up, second);
   } else {
+    // The implant keeps its axes and its platform point.
+    double a1[3], a2[3], before[3], after[3];
+    body->GetAxis(a1, a2);
+    GetPlatformPoint(before);
     body->BuildGeneric(diameter, length);
+    body->AlignAxis(a1, a2);
+    GetPlatformPoint(after);
+    BodyCentre(origin);
+    for (int i = 0; i < 3; ++i) origin[i] += before[i] - after[i];
   }
-  double origin[3];
-  BodyCentre(origin);
   if (implantType == 0) CreateSafetyZone();
   SetPosition(origin);
   ApplyPartColours(color);

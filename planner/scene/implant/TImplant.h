@@ -68,6 +68,7 @@ class TWidget2D;
 class vtkActor;
 class vtkMatrix4x4;
 class vtkProp;
+class vtkBoxWidget2;
 class vtkRenderer;
 class xMarker;
 
@@ -265,7 +266,7 @@ class TImplant : public TItem3D {
   // The first axis, reversed for a pin (sub kind 31) pointing towards -x and for every other
   // object pointing towards +z.
   void GetUpDirection(double out[3]);
-  // The platform point (origin + axis x length / 2); without a mesh out is unchanged.
+  // The platform point; without a mesh out is unchanged.
   void GetPlatformPoint(double out[3]);
   // Widget pixels of the stored origin (sub kind 33) or the origin; out unchanged otherwise.
   void GetScreenPosition(double out[2], TWidget2D* view);
@@ -275,8 +276,9 @@ class TImplant : public TItem3D {
   // parametric implant).  A file that cannot be loaded is reported and a parametric implant
   // takes its place.  Null vectors keep a surface object as loaded; for an implant they mean
   // +z and a perpendicular.
+  // keepMeshCoordinates keeps the file's coordinates (no centring) for a surface object.
   void SetImplantOrientation(const double* point, const double* normal, const double* up,
-                             double length = -1.0);
+                             double length = -1.0, int keepMeshCoordinates = 0);
   // The origin at the point, the first axis along the direction (the second axis kept as close
   // to the old one as possible); creates the implant mesh when there is none.
   void PlaceAlong(const double point[3], const double direction[3]);
@@ -288,8 +290,8 @@ class TImplant : public TItem3D {
   void SetScale(const double scale[3]);
   void GetScale(double scale[3]) const;
   // Sets the implant's rotation about its own first axis to the angle (degrees, absolute: the
-  // mesh turns by the difference to the previous angle); the parts turn along.
-  void RotateAboutAxis(double angleDegrees);
+  // mesh turns by the difference to the previous angle, unless storeOnly); the parts turn along.
+  void RotateAboutAxis(double angleDegrees, int storeOnly = 0);
   double GetRotation() const { return rotationAngle; }
   // Turns the implant about the axis `normal` through `centre` by the angle from (from - centre)
   // to (to - centre) (the selection's rotation drag).
@@ -702,4 +704,66 @@ class TImplant : public TItem3D {
   QString modelAnalogName;
   vtkSmartPointer<vtkMatrix4x4> registrationMatrix;
   vtkSmartPointer<vtkMatrix4x4> registrationInverse;
+  // ---- ivtk ----
+ public:
+  // Placement and orientation (TImplantPlacement*.cpp).  Lengths in millimetres where the name
+  // says Mm, else model units; angles in radians unless the name says degrees.
+  // Only for a parametric implant: the new length keeps the platform point where it was.
+  void SetImplantLength(double mm);
+  // Platform and apical diameter of the parametric implant; a negative apical diameter keeps the
+  // present difference of the two.
+  void SetDiameter(double mm, double apicalMm);
+  void SetApicalDiameter(double mm);
+  // Direction from the first to the second centre-line point.
+  void GetCenterlineDirection(double out[3]);
+  // The origin at the middle of the two points, the axis from the second to the first, the up
+  // vector across the view (reference when the view looks along the axis).
+  void PlaceBetweenPoints(const double reference[3]);
+  // A new implant (or pin) from a click: the platform at the point, the axis along direction,
+  // 15 mm long (a pin 23 mm, its centre half its length along direction).
+  void PlaceAtPoint(const double point[3], const double direction[3]);
+  // The two points PlaceBetweenPoints reads (model units).
+  void SetPlacementPoints(const double first[3], const double second[3]);
+  void GetPlacementPoints(double first[3], double second[3]) const;
+  // The implant mesh and every part turned by degrees about the world axis, each about its own
+  // position.
+  void RotateMeshes(double degrees, const double axis[3]);
+  // Turns by the angle (radians) about the axis through the origin.
+  void RotateAboutOrigin(double angle, const double axis[3]);
+  // Turns by the angle between pivot-p1 and pivot-p2 about the axis through the rotate origin of
+  // originType (1 the apex end, 2 the far end of the centre line; other types do nothing).
+  void RotateImplant(const double p1[3], const double p2[3], const double axis[3], int originType);
+  void RotateImplantFi(double angle, const double axis[3], int originType, int finish);
+  void RotateImplantAboutPoint(const double p1[3], const double p2[3], const double axis[3],
+                               const double pivot[3]);
+  // Records the start of a drag rotation, then turns the axis towards the dragged point.
+  void BeginRotation(const double point[3]);
+  void RotateTowardsPoint(const double point[3], int originType);
+  // The rotate origin of the type: 1 and 2 the centre-line ends of an implant, the rotation
+  // pivot for other objects; false for other types.
+  bool GetRotateOrigin(int originType, double out[3]);
+  // The box widget of a tooth or a real implant (null otherwise).
+  vtkBoxWidget2* GetBoxWidget() const;
+  void SetSTLOrientationCode(int code) { stlOrientationCode = code; }
+  int GetSTLOrientationCode() const { return stlOrientationCode; }
+
+ private:
+  void AttachBoxWidget();
+  void UpdateBoxWidgetTransform();
+  void OnBoxWidgetInteraction();
+  // The widget and its callback (TImplantPlacementBox.cpp); null without a widget.
+  struct BoxWidgetParts;
+  std::shared_ptr<BoxWidgetParts> box;
+  int stlOrientationCode = 0;
+  double placementPoints[2][3] = {{0, 0, 0}, {0, 0, 0}};
+  struct RotationStart {
+    double origin[3] = {0, 0, 0};
+    double first[3] = {0, 0, 1};
+    double second[3] = {1, 0, 0};
+    double grab[3] = {0, 0, 0};
+    double offset[3] = {0, 0, 0};
+    double offsetLength = 0;
+    double direction[3] = {0, 0, 0};
+    double reverse[3] = {0, 0, 0};
+  } rotationStart;
 };

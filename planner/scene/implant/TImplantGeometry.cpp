@@ -13,6 +13,10 @@
 #include "xMarker.h"
 
 #include <QLocale>
+
+#include <vtkActor.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPolyData.h>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -33,6 +37,7 @@ constexpr double kPi = 3.14159265358979323846;
 // Parametric implants placed without a length, and their diameter.
 constexpr double kDefaultLengthMm = 10.0;
 constexpr double kDefaultDiameterMm = 4.0;
+constexpr double kDefaultApicalDiameterMm = 3.0;
 
 bool SameDirection(const double a[3], const double b[3]) {
   for (int i = 0; i < 3; ++i) {
@@ -59,11 +64,8 @@ double LengthFromSizeName(const QString& sizeName) {
 // ---- reading ---------------------------------------------------------------------------------------
 
 void TImplant::BodyCentre(double out[3]) {
-  double platform[3], a1[3], a2[3];
-  body->GetPosition(platform);
-  body->GetAxis(a1, a2);
-  Normalise(a1);
-  Along(platform, a1, -body->GetLength() / 2, out);
+  // The implant mesh stands at the centre of the body.
+  body->GetPosition(out);
 }
 
 void TImplant::GetOrigin(double out[3]) {
@@ -108,7 +110,23 @@ void TImplant::GetUpDirection(double out[3]) {
 }
 
 void TImplant::GetPlatformPoint(double out[3]) {
-  if (body) body->GetPosition(out);
+  if (!body) return;
+  double local[3];
+  if (body->IsGeneric()) {
+    // The parametric body has its platform at -y, half its length from the centre.
+    local[0] = local[2] = 0;
+    local[1] = -body->GetLength() / 2;
+  } else {
+    double bounds[6];
+    body->GetPolyData()->GetBounds(bounds);
+    local[0] = (bounds[0] + bounds[1]) / 2;
+    local[1] = (bounds[2] + bounds[3]) / 2;
+    local[2] = bounds[5];
+  }
+  const double p[4] = {local[0], local[1], local[2], 1.0};
+  double q[4];
+  body->GetActor()->GetMatrix()->MultiplyPoint(p, q);
+  for (int i = 0; i < 3; ++i) out[i] = q[i];
 }
 
 void TImplant::GetScreenPosition(double out[2], TWidget2D* view) {
@@ -141,7 +159,7 @@ double TImplant::GetImplantDiameter() {
 // ---- placement ------------------------------------------------------------------------------------------
 
 void TImplant::SetImplantOrientation(const double* point, const double* normal, const double* up,
-                                     double length) {
+                                     double length, int keepMeshCoordinates) {
   vtkRenderer* target3D = PlacementRenderer();
   const bool vectorsGiven = point && normal && up;
 
@@ -162,13 +180,16 @@ void TImplant::SetImplantOrientation(const double* point, const double* normal, 
   }
   const double requested[3] = {target[0], target[1], target[2]};
 
+  // A new mesh every time; the previous one is not reused.
   auto mesh = std::make_unique<TImplantVTK>(target3D);
+  mesh->orientationCode = stlOrientationCode;
+  mesh->isImplant = implantType == 0 ? 1 : 0;
+  mesh->lockPosition = lockPosition != 0;
+  mesh->objectName = name;
   bool loaded = false;
   if (!stlFileName.isEmpty()) {
     QString error;
-    // A surface object placed without vectors stays where its file puts it.
-    const bool keepFileCoordinates = implantType != 0 && !vectorsGiven;
-    loaded = mesh->LoadSTL(stlFileName, &error, keepFileCoordinates);
+    loaded = mesh->LoadSTL(stlFileName, &error, keepMeshCoordinates != 0);
     if (!loaded) {
       // The object stays usable as a parametric implant; the user learns why.
       vl::ShowOkMessage(vl::MessageKind::Warning, tr("Error"),
@@ -179,13 +200,16 @@ void TImplant::SetImplantOrientation(const double* point, const double* normal, 
   }
 
   if (loaded && implantType != 0) {
-    // A surface object keeps its loaded placement unless the caller gives all three vectors.
     if (vectorsGiven) {
       mesh->AlignAxis(n, u);
+    } else if (!keepMeshCoordinates) {
+      // A surface object placed without vectors stays where its file puts it: the centred mesh
+      // goes back to the file's centre.
+      double centre[3];
+      mesh->GetFileCentre(centre);
+      for (int i = 0; i < 3; ++i) target[i] = MmToModel(centre[i]);
     } else {
-      // The mesh's frame stays the file's: the actor stays at the model origin.
-      target[0] = target[1] = 0;
-      target[2] = -mesh->GetLength() / 2;
+      target[0] = target[1] = target[2] = 0;
     }
   } else if (loaded) {
     const double meshLength = mesh->GetLength();
@@ -193,8 +217,7 @@ void TImplant::SetImplantOrientation(const double* point, const double* normal, 
     // A mesh longer than the span centres the surplus; pins grow the other way.
     const double d = (meshLength - span) / 2 - implantConnectionHeight;
     mesh->AlignAxis(n, u);
-    const bool pin = mesh->GetFileName().contains("fixation_pin");
-    Along(target, n, pin ? d : -d, target);
+    Along(target, n, mesh->IsFixationPin() ? d : -d, target);
   } else {
     const double span = length > 0 ? length : MmToModel(kDefaultLengthMm);
     mesh->BuildGeneric(MmToModel(kDefaultDiameterMm), span);
@@ -205,6 +228,8 @@ void TImplant::SetImplantOrientation(const double* point, const double* normal, 
     if (!SameDirection(a1, n) || !SameDirection(a2, u)) {
       vl::ShowOkMessage(vl::MessageKind::Warning, tr("Error"), tr("SetImplantOrientation Error"));
     }
+    // 4 mm at the platform, 3 mm at the apex.
+    mesh->SetRadii(MmToModel(kDefaultApicalDiameterMm / 2), MmToModel(kDefaultDiameterMm / 2));
   }
 
   body = std::move(mesh);
@@ -218,6 +243,7 @@ void TImplant::SetImplantOrientation(const double* point, const double* normal, 
   }
   rotationAngle = 0;
   SetColor(implantColor);
+  AttachBoxWidget();
   for (int slot = 0; slot < kFilePartCount; ++slot) BuildFilePart(slot);
   UpdateCenterlineTubes();
 }
@@ -244,17 +270,17 @@ void TImplant::SetPosition(const double point[3]) {
     return;
   }
   double a1[3], a2[3], platform[3];
+  body->SetPosition(point);
   body->GetAxis(a1, a2);
   Normalise(a1);
   Perpendicular(a1, a2, a2);
-  // The mesh sits at its platform, half the length above the origin.
-  Along(point, a1, body->GetLength() / 2, platform);
-  body->SetPosition(platform);
+  GetPlatformPoint(platform);
   for (int slot = 0; slot < kPartCount; ++slot) {
     if (parts[slot]) PlacePart(slot, a1, a2, platform);
   }
   if (toothMarker) toothMarker->SetPosition(platform);
   UpdateCenterlineTubes();
+  UpdateBoxWidgetTransform();
   RequestRender();
 }
 
@@ -285,45 +311,53 @@ void TImplant::PlacePart(int slot, const double a1[3], const double a2[3],
   part->AlignAxis(a1, a2);
   double position[3];
   if (slot == kSafetyZone) {
-    // The zone is drawn in the implant mesh's own frame: it stands where the mesh stands.
+    // The zone is built with its top at its own origin: it stands at the platform.
     part->SetPosition(platform);
     return;
   }
-  // Distances along the axis are measured from the connection point (the platform less the
-  // implant connection height).  File parts keep the platform frame of their files; the sleeve,
-  // guide part and model tool meshes are centred on their own origin.
-  double connection[3];
-  Along(platform, a1, -implantConnectionHeight, connection);
+  // The distances along the axis (the part-distance table).  A pin has no platform: its sleeve,
+  // guide part and model tool are measured from the first point of its centre line.
+  const bool pin = IsFixationPin();
+  double base[3] = {platform[0], platform[1], platform[2]};
+  const bool tool = slot == kSleeve || slot == kSleeveShape || slot == kGuide || slot == kModelTool;
+  if (pin && tool) {
+    double second[3];
+    body->GetCenterlinePoints(base, second);
+  }
+  const double connection = pin && tool ? 0.0 : implantConnectionHeight;
   const double partLength = static_cast<TImplantVTK*>(part)->GetLength();
-  double distance = 0;
+  double distance = -connection;
   switch (slot) {
+    case kAbutment:
+      distance = static_cast<TImplantVTK*>(part)->GetBaseOffset() - abutmentConnectionHeight -
+                 implantConnectionHeight;
+      break;
     case kSleeve:
     case kSleeveShape:
-      distance = sleeveOffset + partLength / 2;
+      // These meshes are centred on their own origin: their lower end sits at the offset.
+      distance = sleeveOffset - connection + partLength / 2;
       break;
     case kGuide:
     case kModelTool:
-      distance = partLength / 2;
+      distance = partLength / 2 - connection;
       break;
-    default:  // the file parts
+    default:  // the other file parts sit on the connection point
       break;
   }
-  Along(connection, a1, distance, position);
+  Along(base, a1, distance, position);
   part->SetPosition(position);
 }
 
 // ---- moving and turning -----------------------------------------------------------------------------
 
-void TImplant::RotateAboutAxis(double angleDegrees) {
+void TImplant::RotateAboutAxis(double angleDegrees, int storeOnly) {
   if (!body) return;
-  double origin[3], a1[3], a2[3], turned[3];
+  double origin[3];
   BodyCentre(origin);
-  body->GetAxis(a1, a2);
-  Normalise(a1);
-  Perpendicular(a1, a2, a2);
-  RotateAbout(a2, a1, (angleDegrees - rotationAngle) * kPi / 180.0, turned);
-  body->AlignAxis(a1, turned);
+  // The mesh keeps the angle and turns by the difference about its own first axis.
+  body->SetRotationAngle(angleDegrees, storeOnly != 0);
   rotationAngle = angleDegrees;
+  SetModified(1);
   SetPosition(origin);
 }
 

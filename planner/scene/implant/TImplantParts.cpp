@@ -427,7 +427,7 @@ void TImplant::UpdateCenterlineTubes() {
     return;
   }
   double a1[3], a2[3], platform[3], top[3], apex[3];
-  body->GetPosition(platform);
+  GetPlatformPoint(platform);
   body->GetAxis(a1, a2);
   implantmath::Normalise(a1);
   Along(platform, a1, -body->GetLength(), apex);

@@ -129,7 +129,7 @@ void TImplant::PlacePartsAtBody() {
   body->GetAxis(a1, a2);
   Normalise(a1);
   Perpendicular(a1, a2, a2);
-  body->GetPosition(platform);
+  GetPlatformPoint(platform);
   body->InvalidateCutCache();
   for (int slot = 0; slot < kPartCount; ++slot) {
     if (parts[static_cast<size_t>(slot)]) PlacePart(slot, a1, a2, platform);

@@ -196,7 +196,9 @@ TEST_P(ImplantNerveTest, FlagsAnImplantCloserThanTheWarningDistance) {
   ASSERT_NE(nerve.GetWarningTube(), nullptr);
   ASSERT_DOUBLE_EQ(nerve.GetRadius(), 5.0);
   auto implant = ImplantTest::Place({20, 10 + c.distance, 6}, {0, 0, 1}, 30);
+  implant->SetDiameter(4, 4);  // a cylinder: placed, the parametric implant narrows to its apex
   ASSERT_DOUBLE_EQ(implant->GetImplantMesh()->GetRadius(1), 4.0);
+  ASSERT_DOUBLE_EQ(implant->GetImplantMesh()->GetRadius(0), 4.0);
 
   implant->ResetSleeveColor();
   nerve.ResetWarning();

@@ -2,6 +2,7 @@
 // Small meshes and helpers shared by the mesh object tests.
 
 #include "TImplantVTK.h"
+#include "TRingSurface.h"
 
 #include <vtkActor.h>
 #include <vtkAlgorithm.h>
@@ -82,10 +83,12 @@ inline std::unique_ptr<TImplantVTK> Object(vtkPolyData* mesh, double x = 0, doub
   return object;
 }
 
-// The generic implant cylinder (platform at the object origin, apex at -length along z).
+// A closed cylinder mesh object (its top at the object origin, apex at -length along z).
 inline std::unique_ptr<TImplantVTK> Cylinder(double diameter, double length) {
+  // A plain mesh (not the parametric implant, whose body runs along y): axis z, from z = -length
+  // to 0, so the placement puts its top at the position.
   auto object = std::make_unique<TImplantVTK>(nullptr);
-  object->BuildGeneric(diameter, length);
+  object->SetPolyData(TRingSurface::Build({{-length, diameter / 2}, {0.0, diameter / 2}}, 128, true, true));
   return object;
 }
 

@@ -132,7 +132,7 @@ TEST(TCurveVTK, TubeFollowsThePolylineAtTheRadius) {
   EXPECT_FALSE(tube.HasTube());
 }
 
-TEST(TImplantVTK, GenericCylinderFollowsTheObjectSpaceConvention) {
+TEST(TImplantVTK, GenericBodyFollowsTheObjectSpaceConvention) {
   TImplantVTK implant(nullptr);
   implant.BuildGeneric(4, 12);
   EXPECT_TRUE(implant.IsGeneric());
@@ -144,25 +144,26 @@ TEST(TImplantVTK, GenericCylinderFollowsTheObjectSpaceConvention) {
   EXPECT_GT(implant.GetNumberOfCells(), 0);
   double bounds[6];
   implant.GetPolyData()->GetBounds(bounds);
-  EXPECT_NEAR(bounds[4], -12, 1e-12);  // apex
-  EXPECT_NEAR(bounds[5], 0, 1e-12);    // platform at the origin
-  EXPECT_NEAR(bounds[0], -2, 1e-12);
-  EXPECT_NEAR(bounds[1], 2, 1e-12);
+  // Centred on the origin along object y.
+  EXPECT_NEAR(bounds[2], -6, 1e-6);
+  EXPECT_NEAR(bounds[3], 6, 1e-6);
+  EXPECT_NEAR(bounds[0], -2, 1e-6);
+  EXPECT_NEAR(bounds[1], 2, 1e-6);
   double p[3], s[3];
   implant.GetAxis(p, s);
-  EXPECT_EQ(p[2], 1);
-  EXPECT_EQ(s[0], 1);
+  EXPECT_EQ(p[1], -1);  // the platform at -y
+  EXPECT_EQ(s[2], -1);
 
-  // Placed: the platform at the position, the apex one length against the axis.
+  // Placed: the centre at the position, the platform half a length along the axis.
   const double position[3] = {5, 5, 5}, direction[3] = {0, 1, 0}, side[3] = {1, 0, 0};
   implant.SetPosition(position);
   implant.AlignAxis(direction, side);
-  const double apex[3] = {0, 0, -12}, top[3] = {0, 0, 0};
+  const double apex[3] = {0, 6, 0}, top[3] = {0, -6, 0};
   double wApex[3], wTop[3];
   meshtest::ToWorld(&implant, apex, wApex);
   meshtest::ToWorld(&implant, top, wTop);
-  EXPECT_NEAR(wTop[1], 5, 1e-9);
-  EXPECT_NEAR(wApex[1], -7, 1e-9);
+  EXPECT_NEAR(wTop[1], 11, 1e-9);
+  EXPECT_NEAR(wApex[1], -1, 1e-9);
   EXPECT_NEAR(wApex[0], 5, 1e-9);
 
   implant.BuildGeneric(0, 12);
@@ -234,11 +235,12 @@ TEST(TImplantVTK, LoadsBinaryAndAsciiSTLIntoModelUnits) {
     EXPECT_EQ(implant.IsClosed(), 1);  // the reader merges the corners
     double bounds[6];
     implant.GetPolyData()->GetBounds(bounds);
-    // Top centre at the origin: x 0..6 and y 0..4 centred, apex z 10 at 0.
+    // Centred on its bounds: x 0..6, y 0..4 and z 2..10 around the origin.
     EXPECT_NEAR(bounds[0], -3, 1e-6);
     EXPECT_NEAR(bounds[1], 3, 1e-6);
     EXPECT_NEAR(bounds[2], -2, 1e-6);
-    EXPECT_NEAR(bounds[5], 0, 1e-6);
+    EXPECT_NEAR(bounds[4], -4, 1e-6);
+    EXPECT_NEAR(bounds[5], 4, 1e-6);
     EXPECT_NEAR(implant.GetLength(), 8, 1e-6);
     EXPECT_NEAR(implant.GetRadius(1), 3, 1e-6);
   }

@@ -143,7 +143,7 @@ TEST(TPolyObjectVTKSection, CacheIsSharedWithinAPlaneAndDroppedWhenTheObjectMove
   EXPECT_NEAR((bounds[0] + bounds[1]) / 2, -5, 1e-9);
 
   // A new mesh: a new cut; DropSliceCache forgets the last one.
-  cylinder->BuildGeneric(8, 10);
+  cylinder->SetPolyData(meshtest::Cylinder(8, 10)->GetPolyData());
   cylinder->ComputeSliceCut(o1, normal);
   cylinder->GetSliceCut()->GetBounds(bounds);
   EXPECT_NEAR(bounds[1] - bounds[0], 8, 1e-9);

@@ -57,7 +57,7 @@ TEST_F(ImplantRenderTest, BodyAndAbutmentShowInTheirColoursAndTheSelectionBright
   implanttest::WriteCylinderSTL(abutment, 3.0, 4.0);  // 12 units wide, 8 long
   TImplant implant(renderer);
   implant.SetName("Implant");
-  // The body spans y -10..10 and x -4..4; the abutment sits on the platform at y = 10.
+  // The body spans y -10..10 and x -4..4 at the platform; the abutment sits on the platform at y = 10.
   const Vec origin = {0, 0, 0}, axis = {0, 1, 0}, up = {0, 0, 1};
   implant.SetImplantOrientation(origin.data(), axis.data(), up.data(), 20);
   implant.SetAbutmentSTLFile(abutment);
@@ -77,12 +77,13 @@ TEST_F(ImplantRenderTest, BodyAndAbutmentShowInTheirColoursAndTheSelectionBright
 
   // Near the silhouette the surface turns away from the light: the selection's ambient and
   // diffuse light show there.
-  const QColor plain = At(3.6, -5);
+  // The body narrows to 3 mm at the apex: at y = 5 its radius is 3.75 units.
+  const QColor plain = At(3.4, 5);
   implant.SetSelected(1);
-  const QColor selected = At(3.6, -5);
+  const QColor selected = At(3.4, 5);
   EXPECT_GT(selected.green(), plain.green() + 40);
   implant.SetSelected(0);
-  EXPECT_EQ(At(3.6, -5), plain);
+  EXPECT_EQ(At(3.4, 5), plain);
 }
 
 }  // namespace
