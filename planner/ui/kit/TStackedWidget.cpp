@@ -1,8 +1,8 @@
 #include "TStackedWidget.h"
 
 #include "ResourcePaths.h"
+#include "TClickLabel.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QSpacerItem>
@@ -26,8 +26,8 @@ QFont TitleFont() {
 
 // The vlPageTitle form on a new title widget; returns its title label, arrow label and underline.
 struct PageTitle {
-  QLabel* pageTitle;
-  QLabel* iconLbl;
+  TClickLabel* pageTitle;
+  TClickLabel* iconLbl;
   QLabel* underLine;
 };
 
@@ -46,12 +46,12 @@ PageTitle BuildTitle(QWidget* title) {
   horizontalLayout->setObjectName("horizontalLayout");
   horizontalLayout->setSpacing(0);
 
-  auto* pageTitle = new QLabel(title);  // kit widget once merged: TClickLabel
+  auto* pageTitle = new TClickLabel(title);
   pageTitle->setObjectName("pageTitle");
   pageTitle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   pageTitle->setFont(TitleFont());
   pageTitle->setText("GROUPS");
-  auto* iconLbl = new QLabel(title);  // kit widget once merged: TClickLabel
+  auto* iconLbl = new TClickLabel(title);
   iconLbl->setObjectName("iconLbl");
   iconLbl->setMinimumWidth(16);
   iconLbl->setMaximumWidth(16);
@@ -107,10 +107,8 @@ void TStackedWidget::BuildForm() {
 void TStackedWidget::AddPage(const QString& title, QWidget* page, bool showTitle) {
   auto* titleWidget = new QWidget(this);
   const PageTitle parts = BuildTitle(titleWidget);
-  // kit widget once merged: the labels' clicked() goes to pageTitleClicked(); until then their
-  // presses do.
-  parts.pageTitle->installEventFilter(this);
-  parts.iconLbl->installEventFilter(this);
+  for (TClickLabel* label : {parts.pageTitle, parts.iconLbl})
+    connect(label, &TClickLabel::clicked, this, &TStackedWidget::pageTitleClicked);
   parts.pageTitle->setText(title);
 
   const bool first = pages.isEmpty();
@@ -141,14 +139,6 @@ void TStackedWidget::ClearPages() {
 }
 
 void TStackedWidget::pageTitleClicked() { ToggleFrom(sender()); }
-
-bool TStackedWidget::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress && watched->property("icon").isValid()) {
-    ToggleFrom(watched);
-    return true;
-  }
-  return QWidget::eventFilter(watched, event);
-}
 
 void TStackedWidget::ToggleFrom(QObject* label) {
   if (!label) return;

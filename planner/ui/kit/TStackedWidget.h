@@ -39,9 +39,6 @@ class TStackedWidget : public QWidget {
   // The title or arrow that sent the click opens or closes its page.
   void pageTitleClicked();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void BuildForm();
   // Opens or closes the page of the label (a title or arrow label).

@@ -25,11 +25,8 @@ bool WhiteButtons() {
 
 void StyleButton(TButton* button, const QString& normal, const QString& checked, const char* text) {
   if (!button) return;
-  // kit SetIcons once merged: the normal and checked pictures of the pair.
-  QIcon icon;
-  icon.addFile(ResourceFolder() + "42x42/" + normal, QSize(), QIcon::Normal, QIcon::Off);
-  icon.addFile(ResourceFolder() + "42x42/" + checked, QSize(), QIcon::Normal, QIcon::On);
-  button->setIcon(icon);
+  button->SetIcons(ResourceFolder() + "42x42/" + normal, ResourceFolder() + "42x42/" + checked, QString(), QString(),
+                   QString());
   button->setIconSize(QSize(25, 25));
   button->setFixedWidth(80);
   button->SetText(QCoreApplication::translate("QObject", text), Qt::ToolButtonTextBesideIcon);

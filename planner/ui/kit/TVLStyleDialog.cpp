@@ -1,5 +1,6 @@
 #include "TVLStyleDialog.h"
 
+#include "TClickLabel.h"
 #include "TVLButton.h"
 
 #include <QCloseEvent>
@@ -40,9 +41,9 @@ TVLStyleDialog::TVLStyleDialog(QWidget* content, QWidget* parent) : QDialog(pare
   minimizeBtn->hide();
 
   connect(closeBtn, &QAbstractButton::clicked, this, [this] { reject(); });
-  // kit widget once merged: the title label's movedLabel and clicked signals feed the two slots;
-  // until then its mouse events do.
-  titleLbl->installEventFilter(this);
+  // Dragging the title moves the frame: the press notes where the pointer took it.
+  connect(titleLbl, &TClickLabel::clicked, this, &TVLStyleDialog::clickedGWSlot);
+  connect(titleLbl, &TClickLabel::movedLabel, this, &TVLStyleDialog::moveGWSlot);
 
   setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
   setAttribute(Qt::WA_DeleteOnClose, true);
@@ -84,7 +85,7 @@ void TVLStyleDialog::BuildForm() {
   horizontalLayout->setSpacing(10);
   horizontalLayout->setContentsMargins(10, 0, 10, -1);
 
-  titleLbl = new QLabel(innerWidget);  // kit widget once merged: TClickLabel
+  titleLbl = new TClickLabel(innerWidget);
   titleLbl->setObjectName("titleLbl");
   titleLbl->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   titleLbl->setFixedHeight(25);
@@ -144,18 +145,6 @@ void TVLStyleDialog::moveGWSlot(QPoint pMouse) {
 }
 
 void TVLStyleDialog::reject() { QDialog::reject(); }
-
-bool TVLStyleDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == titleLbl) {
-    if (event->type() == QEvent::MouseButtonPress) {
-      const QPoint p = static_cast<QMouseEvent*>(event)->localPos().toPoint();
-      clickedGWSlot(&p);
-      return true;  // the title takes the press: no border zone under it
-    }
-    if (event->type() == QEvent::MouseMove) moveGWSlot(static_cast<QMouseEvent*>(event)->localPos().toPoint());
-  }
-  return QDialog::eventFilter(watched, event);
-}
 
 int TVLStyleDialog::BorderZone(const QSize& frameSize, const QPoint& p) {
   const int w = frameSize.width() - 1;

@@ -18,6 +18,8 @@
 //
 // @sa TVLToolBoxWidget
 
+#include "TClickLabel.h"
+
 #include <QDialog>
 #include <QPoint>
 #include <QPointer>
@@ -54,7 +56,7 @@ class TVLStyleDialog : public QDialog {
   bool resizable = true;
 
   QWidget* GetContent() const { return content; }
-  QLabel* GetTitleLabel() const { return titleLbl; }
+  TClickLabel* GetTitleLabel() const { return titleLbl; }
   TVLButton* GetCloseButton() const { return closeBtn; }
   TVLButton* GetMinimizeButton() const { return minimizeBtn; }
   // The layout of the content panel, where the content widget goes.
@@ -73,7 +75,6 @@ class TVLStyleDialog : public QDialog {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildForm();
@@ -86,7 +87,7 @@ class TVLStyleDialog : public QDialog {
   QPoint pressGlobal;
   QPointer<QWidget> content;
 
-  QLabel* titleLbl = nullptr;  // kit widget once merged: TClickLabel
+  TClickLabel* titleLbl = nullptr;
   TVLButton* minimizeBtn = nullptr;
   TVLButton* closeBtn = nullptr;
   QLabel* titleLine = nullptr;

@@ -12,6 +12,7 @@
 #include "TSimpleLogger.h"
 
 #include <QAction>
+#include <QPointer>
 
 namespace {
 
@@ -19,7 +20,14 @@ void NotAvailable(const char* command) { GlobalLog(QString::fromLatin1(command) 
 
 }  // namespace
 
-void TfrmMainForm::InfoChangeOnButtonEnter() { NotAvailable("InfoChangeOnButtonEnter"); }
+// Every toolbar button calls this whenever the pointer enters it: one note for the window's life
+// says enough, a note per hover would flood the log.
+void TfrmMainForm::InfoChangeOnButtonEnter() {
+  static QPointer<TfrmMainForm> noted;
+  if (noted == this) return;
+  noted = this;
+  NotAvailable("InfoChangeOnButtonEnter");
+}
 void TfrmMainForm::ShowImageInfo(bool /*checked*/) { NotAvailable("ShowImageInfo"); }
 void TfrmMainForm::ShowImplantOptions(bool /*checked*/) { NotAvailable("ShowImplantOptions"); }
 void TfrmMainForm::ShowHide3D() { NotAvailable("ShowHide3D"); }

@@ -7,6 +7,7 @@
 #include "ResourcePaths.h"
 #include "TButton.h"
 #include "TLayoutManager.h"
+#include "TStatusInfo.h"
 #include "TfrmMainForm.h"
 #include "Ui_contrastSettingsDlg.h"
 #include "Ui_implantReportSettings.h"
@@ -41,6 +42,7 @@ TMainToolbar::TMainToolbar(const QString& name, int startFlags, QWidget* parent)
 
   setMinimumHeight(53);
   ReadEditionFlags();
+  SetEditionStyleProvider(this);
   setContentsMargins(0, 0, 0, 0);
   layout()->setContentsMargins(0, 0, 0, 0);
   layout()->setSpacing(0);
@@ -76,6 +78,7 @@ TMainToolbar::TMainToolbar(const QString& name, int startFlags, QWidget* parent)
 }
 
 TMainToolbar::~TMainToolbar() {
+  ClearEditionStyleProvider(this);
   const QString folder = DataFolder();
   for (const char* file : kReportWorkFiles) QFile::remove(folder + file);
   stlWidget.reset();

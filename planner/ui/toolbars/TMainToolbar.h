@@ -27,6 +27,7 @@
 
 #include "CXml.h"
 #include "TButton.h"
+#include "TEditionStyle.h"
 
 #include <QList>
 #include <QStringList>
@@ -42,12 +43,13 @@ class QLabel;
 class QMenu;
 class QSettings;
 class TImplant;
+class TStatusInfo;
 class TfrmMainForm;
 struct Ui_contrastSettingsDlg;
 struct Ui_implantReportSettings;
 struct Ui_settingsDialog;
 
-class TMainToolbar : public QToolBar {
+class TMainToolbar : public QToolBar, public TEditionStyleProvider {
   Q_OBJECT
  public:
   // `parent` is the main window (null in tests of the toolbar alone: the main-window connections
@@ -68,16 +70,22 @@ class TMainToolbar : public QToolBar {
   //   EditionClinic ("MainSettings/EditionClinic"): no Airways and TMJ layouts, borderless buttons;
   //   EditionPartner ("MainSettings/EditionPartner"): a dark grey background and an Exit button
   //     that returns to the partner program.
+  // While it lives the toolbar is the kit's edition-style provider: the lab edition gives the
+  // dialogs light gradient buttons, the clinic edition white ones.
   enum Edition { EditionLab = 0, EditionClinic = 1, EditionPartner = 2, kEditionCount = 3 };
   static const char* EditionKey(int edition);
   bool EditionFlag(int edition) const;
   const std::array<unsigned char, kEditionCount>& EditionFlags() const { return editionFlags_; }
+  bool LightGradientButtons() const override { return EditionFlag(EditionLab); }
+  bool WhiteButtons() const override { return EditionFlag(EditionClinic); }
+  // The planner's data folder, ending in "/".
+  QString DataFolder() const override;
 
   // ---- buttons, groups and menus ----
   static constexpr int kGroupCount = 10;
   static constexpr int k3DToolGroupCount = 2;
   QWidget* Group(int index) const;
-  QLabel* StatusInfo() const { return statusInfo_; }
+  TStatusInfo* StatusInfo() const { return statusInfo_; }
   // The toolbar's actions of the groups and of Tutorial and Exit: first the two 3D tool groups
   // (groups 6 and 7), then the others in the order they were added.
   const QList<QAction*>& ToolbarActions() const { return toolbarActions_; }
@@ -296,8 +304,6 @@ class TMainToolbar : public QToolBar {
 
  private:
   TfrmMainForm* MainWindow() const;
-  // The planner's data folder, ending in "/".
-  QString DataFolder() const;
   void ReadEditionFlags();
   void CreateMemberDialogs();
   void BuildReportDialog();
@@ -325,7 +331,7 @@ class TMainToolbar : public QToolBar {
   std::array<unsigned char, kEditionCount> editionFlags_{};
   QMenu* contrastMenu_;
   QList<QAction*> toolbarActions_;
-  QLabel* statusInfo_ = nullptr;
+  TStatusInfo* statusInfo_ = nullptr;
   QString menuArrowImage_;
   // Parentless menus kept for the toolbar's life.
   std::unique_ptr<QMenu> mnuTools_;

@@ -5,87 +5,14 @@
 
 #include "ResourcePaths.h"
 #include "TButton.h"
+#include "TStatusInfo.h"
 #include "TfrmMainForm.h"
 
 #include <QAction>
-#include <QFile>
 #include <QHBoxLayout>
-#include <QIcon>
-#include <QLabel>
 #include <QMenu>
 
-#include <type_traits>
-#include <utility>
-
 namespace {
-
-// The kit button with its image pair: the kit's two-name constructor where the kit has one; else
-// the icon image alone, so a missing picture leaves the button's text to show.
-template <class Button>
-Button* NewPairButton(const QString& icon, const QString& pressed, QWidget* parent) {
-  if constexpr (std::is_constructible_v<Button, QString, QString, QWidget*>) {
-    return new Button(icon, pressed, parent);
-  } else {
-    auto* button = new Button(parent);
-    if (QFile::exists(icon)) button->setIcon(QIcon(icon));
-    button->setMouseTracking(true);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setAutoRaise(true);
-    button->ApplyDefaultStyle();
-    return button;
-  }
-}
-
-// The five-state pictures of a button: the kit's SetIcons where the kit has it, else the same
-// table of modes and states from the files that exist.
-template <class Button>
-auto SetStateIcons(Button* button, const QString& normal, const QString& checked, const QString& hover,
-                   const QString& hoverChecked, const QString& disabled, int)
-    -> decltype(button->SetIcons(normal, checked, hover, hoverChecked, disabled), void()) {
-  button->SetIcons(normal, checked, hover, hoverChecked, disabled);
-}
-
-template <class Button>
-void SetStateIcons(Button* button, const QString& normal, const QString& checked, QString hover, QString hoverChecked,
-                   const QString& disabled, long) {
-  if (hover.isEmpty()) hover = checked;
-  if (hoverChecked.isEmpty()) hoverChecked = checked;
-  if (!normal.isEmpty() || !checked.isEmpty()) {
-    const std::pair<const QString*, std::pair<QIcon::Mode, QIcon::State>> table[] = {
-        {&checked, {QIcon::Selected, QIcon::On}},  {&hoverChecked, {QIcon::Active, QIcon::On}},
-        {&checked, {QIcon::Normal, QIcon::On}},    {&disabled, {QIcon::Disabled, QIcon::On}},
-        {&checked, {QIcon::Selected, QIcon::Off}}, {&hover, {QIcon::Active, QIcon::Off}},
-        {&normal, {QIcon::Normal, QIcon::Off}},    {&disabled, {QIcon::Disabled, QIcon::Off}}};
-    QIcon icon;
-    for (const auto& entry : table)
-      if (!entry.first->isEmpty() && QFile::exists(*entry.first))
-        icon.addFile(*entry.first, QSize(42, 42), entry.second.first, entry.second.second);
-    button->setIcon(icon);
-  }
-  button->setMouseTracking(true);
-  button->setPopupMode(QToolButton::InstantPopup);
-  button->setAutoRaise(true);
-  button->ApplyDefaultStyle();
-}
-
-// The framed look of a kit button with that background.
-template <class Button>
-auto SetFrameStyle(Button* button, const QString& background, int)
-    -> decltype(button->ApplyFrameStyle(background), void()) {
-  button->ApplyFrameStyle(background);
-}
-
-template <class Button>
-void SetFrameStyle(Button* button, const QString& background, long) {
-  button->setStyleSheet(
-      "TButton {border-style: outset; border-width: 1px; border-radius: 5px; border-color: gray; }TButton {color: "
-      "white; background-color: " +
-      background +
-      "; text-align: center; }TButton QMenu::item { color: black; }TButton QToolTip { color: black; "
-      "background-color: white; }TButton:hover { background-color: rgba(255, 255, 255, 60%); color: black; "
-      "}TButton:checked { background-color: rgba(255, 255, 255, 60%); color: black; }TButton::menu-indicator { "
-      "image: url(); }");
-}
 
 QString Picture(const char* name) { return ResourceFolder() + QString::fromLatin1(name); }
 
@@ -110,7 +37,7 @@ QWidget* TMainToolbar::Group(int index) const {
 
 TButton* TMainToolbar::MakeButton(int group, const QString& icon, const QString& pressed, const QString& toolTip,
                                   const QString& text, bool checkable, bool iconSize40) {
-  TButton* button = NewPairButton<TButton>(icon, pressed, this);
+  auto* button = new TButton(icon, pressed, this);
   button->setToolTip(toolTip);
   button->SetText(text, Qt::ToolButtonTextUnderIcon);
   button->setCheckable(checkable);
@@ -140,8 +67,8 @@ void TMainToolbar::CreateButtons() {
 
   // Group 1.  The preset button takes its four state pictures instead of a pair.
   btnPresetWL = name(new TButton(this), "btnPresetWL");
-  SetStateIcons(btnPresetWL, Picture("wlsettingsup.png"), Picture("wlsettingsup.png"), Picture("wlsettingsdown.png"),
-                Picture("wlsettingsup.png"), QString(), 0);
+  btnPresetWL->SetIcons(Picture("wlsettingsup.png"), Picture("wlsettingsup.png"), Picture("wlsettingsdown.png"),
+                        Picture("wlsettingsup.png"), QString());
   btnPresetWL->setToolTip(tr("Preset W/L Values, Histogram Window"));
   btnPresetWL->SetText(tr("Preset &\nHist."), Qt::ToolButtonTextUnderIcon);
   btnPresetWL->setIconSize(QSize(40, 40));
@@ -208,7 +135,7 @@ void TMainToolbar::CreateButtons() {
                                     tr("Select 3D Type"), tr("3D\nType"), false),
                          "btnSelect3DType");
   btnSelect3DType->setIconSize(QSize(38, 36));
-  SetFrameStyle(btnSelect3DType, QStringLiteral("rgba(0, 0, 0, 50%)"), 0);
+  btnSelect3DType->ApplyFrameStyle(QStringLiteral("rgba(0, 0, 0, 50%)"));
   connect(btnSelect3DType, &QAbstractButton::clicked, this, &TMainToolbar::volumeTemplateClick);
   btnCustom3DType = name(MakeButton(6, Picture("volsettingsup.png"), Picture("volsettingsdown.png"),
                                     tr("Custom 3D Type"), tr("Custom\n3D Type"), false),
@@ -232,12 +159,8 @@ void TMainToolbar::CreateButtons() {
   connect(btnCameraFly, &QAbstractButton::clicked, this, &TMainToolbar::toggleFlyCamera);
 
   // Group 8 stays empty; group 9 holds the status read-out.
-  // The kit's status read-out (a word-wrapped label) takes this place once merged.
-  statusInfo_ = new QLabel(this);
+  statusInfo_ = new TStatusInfo(this);
   statusInfo_->setObjectName(QStringLiteral("statusInfo"));
-  statusInfo_->setWordWrap(true);
-  statusInfo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  statusInfo_->setAlignment(Qt::AlignVCenter);
   groupLayouts_[9]->addWidget(statusInfo_);
 
   // Tutorial and Exit go on the toolbar itself.

@@ -13,6 +13,7 @@
 #include "TButton.h"
 #include "TModalRunner.h"
 #include "TSimpleLogger.h"
+#include "TTreeWidget.h"
 #include "TfrmMainForm.h"
 #include "Ui_contrastSettingsDlg.h"
 #include "Ui_implantReportSettings.h"
@@ -71,8 +72,7 @@ void TMainToolbar::BuildContrastDialog() {
   contrastDialog_->setWindowIcon(QIcon(DataFolder() + "icon.png"));
   connect(contrastForm_->addContrast, &QAbstractButton::clicked, this, &TMainToolbar::addContrastSlot);
   connect(contrastForm_->deleteContrast, &QAbstractButton::clicked, this, &TMainToolbar::deleteContrastSlot);
-  // The kit's tree widget reports a click as treeClicked(); the plain tree's item click stands in.
-  connect(contrastForm_->contrastsTree, &QTreeWidget::itemClicked, this, [this] { selectContrastSlot(); });
+  connect(contrastForm_->contrastsTree, &TTreeWidget::treeClicked, this, [this] { selectContrastSlot(); });
 }
 
 void TMainToolbar::BuildSettingsDialog() {
@@ -105,11 +105,10 @@ void TMainToolbar::ConnectSettingsDialog() {
     connect(form.Slider(i), &QSlider::valueChanged, this, &TMainToolbar::setupDialogSlidersSlot);
   connect(form.changeLogoBtn, &QAbstractButton::clicked, this, [this] { changeLogoPressed(); });
   ConnectToolPages();
-  // Each colour button opens its own colour dialog; the kit's buttons bring that slot.
+  // Each colour button opens its own colour dialog.
   for (int i = 0; i < Ui_settingsDialog::kColourButtonCount; ++i) {
     TButton* button = form.ColourButton(i);
-    if (button->metaObject()->indexOfSlot("showColorDialogue()") >= 0)
-      connect(button, SIGNAL(clicked()), button, SLOT(showColorDialogue()));
+    connect(button, &QAbstractButton::clicked, button, &TButton::showColorDialogue);
   }
   LoadPinSleeveList();
   LoadPinModelList();

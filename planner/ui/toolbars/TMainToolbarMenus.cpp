@@ -3,6 +3,7 @@
 #include "TMainToolbar.h"
 
 #include "GlobalSettings.h"
+#include "MenuActions.h"
 #include "MyStyle.h"
 #include "ResourcePaths.h"
 #include "TButton.h"
@@ -29,10 +30,8 @@ QString MenuSheet25() {
 
 // A Pano entry: an icon made from the resources folder path (no picture), int data 0.
 QAction* PanoEntry(QMenu* menu, const QString& text, const char* itemType) {
-  auto* action = new QAction(QIcon(ResourceFolder()), text, menu);
-  action->setData(0);
+  QAction* action = AddMenuAction(menu, QIcon(ResourceFolder()), text, 0);
   if (itemType) action->setProperty("itemtype", QString::fromLatin1(itemType));
-  menu->addAction(action);
   return action;
 }
 

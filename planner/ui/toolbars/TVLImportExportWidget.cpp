@@ -1,6 +1,6 @@
 #include "TVLImportExportWidget.h"
 
-#include "Ui_VLImportExporForm.h"
+#include "VLImportExporForm.h"
 
 #include <QCloseEvent>
 
@@ -25,9 +25,9 @@ TVLImportExportWidget::TVLImportExportWidget(QWidget* parent) : QWidget(parent) 
 
 TVLImportExportWidget::~TVLImportExportWidget() = default;
 
-Ui_VLImportExporForm* TVLImportExportWidget::CreateUi() {
+VLImportExporForm* TVLImportExportWidget::CreateUi() {
   if (!form_) {
-    form_ = std::make_unique<Ui_VLImportExporForm>();
+    form_ = std::make_unique<VLImportExporForm>();
     form_->setupUi(this);
   }
   return form_.get();

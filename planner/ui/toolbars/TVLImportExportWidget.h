@@ -15,7 +15,7 @@
 
 #include <memory>
 
-struct Ui_VLImportExporForm;
+class VLImportExporForm;
 
 class TVLImportExportWidget : public QWidget {
   Q_OBJECT
@@ -25,8 +25,8 @@ class TVLImportExportWidget : public QWidget {
   ~TVLImportExportWidget() override;
 
   // Builds the chooser form on the panel (once) and returns it; the panel keeps it.
-  Ui_VLImportExporForm* CreateUi();
-  Ui_VLImportExporForm* Form() const { return form_.get(); }
+  VLImportExporForm* CreateUi();
+  VLImportExporForm* Form() const { return form_.get(); }
   // Styles the dimming layer "rgba(0, 0, 0,<percent>%)" and the band 92 %, shows both and
   // raises the panel above them.
   void ShowOverlay(int percent);
@@ -42,7 +42,7 @@ class TVLImportExportWidget : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  std::unique_ptr<Ui_VLImportExporForm> form_;
+  std::unique_ptr<VLImportExporForm> form_;
   QPointer<QWidget> dimming_;
   QPointer<QWidget> band_;
 };

@@ -1,5 +1,6 @@
 #include "Ui_TVLToolbar.h"
 
+#include "TClickLabel.h"
 #include "TVLButton.h"
 
 #include <QCoreApplication>
@@ -161,7 +162,7 @@ void Ui_TVLToolbar::setupUi(QWidget* toolbar) {
   rightToolbarWidget->setObjectName(QStringLiteral("rightToolbarWidget"));
   rightToolbarWidget->setFixedSize(88, 88);
   horizontalLayout_2->addWidget(rightToolbarWidget);
-  vlLogoLabelRight = new QLabel(rightToolbarWidget);
+  vlLogoLabelRight = new TClickLabel(rightToolbarWidget);
   vlLogoLabelRight->setObjectName(QStringLiteral("vlLogoLabelRight"));
   vlLogoLabelRight->setGeometry(0, 0, 88, 88);
   vlLogoLabelRight->setFixedSize(88, 88);

@@ -10,6 +10,7 @@ class QLabel;
 class QSpacerItem;
 class QVBoxLayout;
 class QWidget;
+class TClickLabel;
 class TVLButton;
 
 struct Ui_TVLToolbar {
@@ -44,8 +45,7 @@ struct Ui_TVLToolbar {
   TVLButton* btnSave = nullptr;
   TVLButton* btnClose = nullptr;
   QWidget* rightToolbarWidget = nullptr;
-  // The kit's clickable label takes this place once merged.
-  QLabel* vlLogoLabelRight = nullptr;
+  TClickLabel* vlLogoLabelRight = nullptr;
 
   void setupUi(QWidget* toolbar);
   void retranslateUi(QWidget* toolbar);

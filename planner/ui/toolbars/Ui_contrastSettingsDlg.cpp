@@ -1,17 +1,18 @@
 #include "Ui_contrastSettingsDlg.h"
 
+#include "TTreeWidget.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 void Ui_contrastSettingsDlg::setupUi(QDialog* dialog) {
   if (dialog->objectName().isEmpty()) dialog->setObjectName(QStringLiteral("contrastSettingsDlg"));
   dialog->resize(625, 451);
   auto* layout = new QVBoxLayout(dialog);
-  contrastsTree = new QTreeWidget(dialog);
+  contrastsTree = new TTreeWidget(dialog);
   contrastsTree->setObjectName(QStringLiteral("contrastsTree"));
   contrastsTree->setSelectionMode(QAbstractItemView::SingleSelection);
   contrastsTree->setSelectionBehavior(QAbstractItemView::SelectRows);

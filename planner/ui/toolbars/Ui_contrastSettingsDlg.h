@@ -7,11 +7,10 @@
 
 class QDialog;
 class QPushButton;
-class QTreeWidget;
+class TTreeWidget;
 
 struct Ui_contrastSettingsDlg {
-  // The kit's tree widget (drag reorder, row files) takes this place once merged.
-  QTreeWidget* contrastsTree = nullptr;
+  TTreeWidget* contrastsTree = nullptr;
   QPushButton* addContrast = nullptr;
   QPushButton* deleteContrast = nullptr;
   QPushButton* closeButton = nullptr;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QRect>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -20,6 +22,17 @@ QLabel* Label(TStackedWidget& stack, int page, const char* name) {
 void Click(QLabel* label) {
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(label, &press);
+}
+
+// Whether an arrow picture points down (its drawn part wider than tall) rather than right; the
+// label may have shrunk the picture to fit.
+bool PointsDown(const QImage& image) {
+  QRect drawn;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) >= 128) drawn |= QRect(x, y, 1, 1);
+  EXPECT_FALSE(drawn.isEmpty()) << "the arrow shows nothing";
+  return drawn.width() > drawn.height();
 }
 
 // Which pages are open, as a string of 1 and 0.
@@ -95,6 +108,12 @@ TEST_F(StackedWidgetTest, ClicksOpenAndCloseButTheLastOpenPageStays) {
     Click(Label(stack, s.page, s.label));
     EXPECT_EQ(Open(stack), s.open);
     EXPECT_EQ(heights.count(), s.heightSignals);
+    // Each arrow shows its page's state: down while open, right while closed.
+    for (int i = 0; i < stack.GetPageCount(); ++i) {
+      const QImage arrow = Label(stack, i, "iconLbl")->pixmap(Qt::ReturnByValue).toImage();
+      ASSERT_FALSE(arrow.isNull()) << i;
+      EXPECT_EQ(PointsDown(arrow), s.open[i] == '1') << i;
+    }
   }
 }
 

@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -222,6 +224,12 @@ TEST(DialogStyles, ButtonsFollowTheEditionFlags) {
     EXPECT_EQ(ok.toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     EXPECT_EQ(ok.iconSize(), QSize(25, 25));
     EXPECT_EQ(ok.width(), 80);
+    // The pair's pictures: one at rest, the other while checked, both drawn.
+    const QImage rest = ok.icon().pixmap(25, 25, QIcon::Normal, QIcon::Off).toImage();
+    const QImage checked = ok.icon().pixmap(25, 25, QIcon::Normal, QIcon::On).toImage();
+    EXPECT_FALSE(rest.isNull());
+    EXPECT_FALSE(checked.isNull());
+    EXPECT_NE(rest, checked);
     TButton cancel;
     TStyleDialog::ApplyCancelButtonStyle(&cancel);
     EXPECT_EQ(cancel.text(), "Cancel");

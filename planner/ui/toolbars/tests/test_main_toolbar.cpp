@@ -6,7 +6,10 @@
 #include "GlobalSettings.h"
 #include "MyStyle.h"
 #include "TButton.h"
+#include "TEditionStyle.h"
 #include "TMainToolbar.h"
+#include "TStatusInfo.h"
+#include "TStyleDialog.h"
 #include "TestSupport.h"
 #include "Ui_settingsDialog.h"
 
@@ -19,9 +22,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QSettings>
@@ -145,6 +151,47 @@ TEST_F(MainToolbar, ButtonsSitInTheirGroupsWithTheirTextsAndStates) {
   EXPECT_EQ(bar->contextMenuPolicy(), Qt::PreventContextMenu);
 }
 
+// Pixels at least half opaque: a picture that shows something.
+int VisiblePixels(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += qAlpha(image.pixel(x, y)) >= 128 ? 1 : 0;
+  return count;
+}
+
+// The files a style sheet's url(...) entries name (empty urls, which hide a picture, left out).
+QStringList SheetPictures(const QString& sheet) {
+  QStringList files;
+  QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("url\\(([^)]+)\\)")).globalMatch(sheet);
+  while (it.hasNext()) files << it.next().captured(1).trimmed();
+  return files;
+}
+
+TEST_F(MainToolbar, NoButtonOrMenuPictureIsBlank) {
+  TMainToolbar* bar = Make();
+  const QList<TButton*> buttons = bar->findChildren<TButton*>();
+  ASSERT_GE(buttons.size(), 24);
+  for (TButton* button : buttons) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    const QIcon icon = button->icon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_GT(VisiblePixels(icon.pixmap(button->iconSize()).toImage()), 10);
+    if (button->isCheckable())
+      EXPECT_GT(VisiblePixels(icon.pixmap(button->iconSize(), QIcon::Normal, QIcon::On).toImage()), 10);
+  }
+  // The layout entries show their pictures; the Pano entries show none by design.
+  for (QAction* entry : bar->ViewModeMenu()->actions()) {
+    SCOPED_TRACE(entry->text().toStdString());
+    EXPECT_GT(VisiblePixels(entry->icon().pixmap(25, 25).toImage()), 10);
+  }
+  // Pictures named in style sheets: a missing file would leave the arrow or check box empty.
+  QStringList sheetFiles = SheetPictures(bar->ViewModeMenu()->styleSheet());
+  sheetFiles << SheetPictures(bar->SettingsForm()->settingsWidget->styleSheet())
+             << SheetPictures(TStyleDialog::DialogStyleSheet());
+  EXPECT_GE(sheetFiles.size(), 7);
+  for (const QString& file : sheetFiles) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+}
+
 TEST_F(MainToolbar, MenusOfferTheirEntriesOnTheirButtons) {
   TMainToolbar* bar = Make();
   EXPECT_EQ(bar->btnSave->menu(), bar->SaveMenu());
@@ -226,6 +273,16 @@ TEST_F(MainToolbar, EditionsVaryTheMenusAndButtons) {
     EXPECT_EQ(bar->btnReports->toolTip(), c.reportsMenu ? "Report Editor" : "Implant Report");
     EXPECT_EQ(bar->btnUndo->styleSheet().contains("border-width: 0px;"), c.borderless);
     EXPECT_EQ(bar->btnTools->styleSheet().contains("menu-indicator  {image: url();}"), c.borderless);
+    // The kit's dialogs take their button look from the living toolbar's edition.
+    EXPECT_EQ(EditionStyleProvider(), bar);
+    TButton ok;
+    TStyleDialog::ApplyOkButtonStyle(&ok);
+    const char* const background = c.edition == TMainToolbar::EditionLab      ? "qlineargradient"
+                                   : c.edition == TMainToolbar::EditionClinic ? "background-color: white;"
+                                                                              : "background-color: black;";
+    EXPECT_TRUE(ok.styleSheet().contains(background)) << ok.styleSheet().toStdString();
+    toolbar.reset();
+    EXPECT_EQ(EditionStyleProvider(), nullptr) << "a destroyed toolbar leaves no provider behind";
   }
 }
 

@@ -103,9 +103,11 @@ TEST_F(MainToolbarInPlanner, CommandsStillToComeSaySoInTheLog) {
     entry->trigger();
     EXPECT_TRUE(PlannerLog().contains(c.logged));
   }
-  // Every button tells the window the pointer entered it.
-  emit bar->btnExit->buttonEnterSignal();
-  EXPECT_TRUE(PlannerLog().contains("InfoChangeOnButtonEnter: not available"));
+  // Every button tells the window the pointer entered it; the log notes that once, not per hover.
+  const QByteArray hoverNote("InfoChangeOnButtonEnter: not available");
+  const int notesBefore = PlannerLog().count(hoverNote);
+  for (TButton* button : {bar->btnExit, bar->btnSave, bar->btnExit}) emit button->buttonEnterSignal();
+  EXPECT_EQ(PlannerLog().count(hoverNote), notesBefore + 1);
   const int layout = manager->currentLayoutType;
   bar->btnShowInfo->click();
   EXPECT_TRUE(PlannerLog().contains("ShowImageInfo: not available"));

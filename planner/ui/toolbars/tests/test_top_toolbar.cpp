@@ -1,11 +1,12 @@
 // The top-bar base (its form and the project label kept in patientinfo.xml) and the
 // import/export chooser panel with its covers.
 
+#include "TClickLabel.h"
 #include "TVLButton.h"
 #include "TVLImportExportWidget.h"
 #include "TVLMainToolbar.h"
 #include "TestSupport.h"
-#include "Ui_VLImportExporForm.h"
+#include "VLImportExporForm.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ TEST(ImportExportPanel, OverlayShowsAndClosingRemovesTheCoversOnce) {
   window.show();
   auto* panel = new TVLImportExportWidget(&window);
   EXPECT_EQ(panel->Form(), nullptr);
-  Ui_VLImportExporForm* form = panel->CreateUi();
+  VLImportExporForm* form = panel->CreateUi();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(panel->CreateUi(), form) << "built once";
 
@@ -144,7 +145,7 @@ TEST(ImportExportPanel, ChooserOffersFourChoicesThatRunTheirCallbacks) {
   QWidget window;
   window.resize(1280, 720);
   TVLImportExportWidget panel(&window);
-  Ui_VLImportExporForm* form = panel.CreateUi();
+  VLImportExporForm* form = panel.CreateUi();
   EXPECT_EQ(panel.minimumSize(), QSize(620, 300));
   EXPECT_EQ(form->titleLabel->maximumHeight(), 18);
   EXPECT_EQ(form->closeBtn->size(), QSize(18, 18));
