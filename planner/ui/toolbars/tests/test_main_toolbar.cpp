@@ -176,8 +176,9 @@ TEST_F(MainToolbar, NoButtonOrMenuPictureIsBlank) {
     const QIcon icon = button->icon();
     ASSERT_FALSE(icon.isNull());
     EXPECT_GT(VisiblePixels(icon.pixmap(button->iconSize()).toImage()), 10);
-    if (button->isCheckable())
+    if (button->isCheckable()) {
       EXPECT_GT(VisiblePixels(icon.pixmap(button->iconSize(), QIcon::Normal, QIcon::On).toImage()), 10);
+    }
   }
   // The layout entries show their pictures; the Pano entries show none by design.
   for (QAction* entry : bar->ViewModeMenu()->actions()) {
