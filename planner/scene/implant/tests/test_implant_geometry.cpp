@@ -8,8 +8,12 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 #include <vtkActor.h>
 #include <vtkActorCollection.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPolyData.h>
 #include <vtkRenderer.h>
 
 namespace {
@@ -183,6 +187,20 @@ TEST_F(ImplantTest, PartsFollowEveryMoveAtTheirDistancesAlongTheAxis) {
     // body's centre.
     ExpectNear(Position(implant->GetSecurityZoneObject()),
                Along(Origin(*implant), axis, -(zone->GetMargin() + length) / 2));
+    // So the zone runs from one margin beyond the apex to the platform.
+    double low = 1e300, high = -1e300;
+    vtkPolyData* zoneMesh = zone->GetPolyData();
+    for (vtkIdType i = 0; i < zoneMesh->GetNumberOfPoints(); ++i) {
+      double p[4] = {0, 0, 0, 1}, w[4];
+      zoneMesh->GetPoint(i, p);
+      zone->GetActor()->GetMatrix()->MultiplyPoint(p, w);
+      double along = 0;
+      for (int k = 0; k < 3; ++k) along += (w[k] - platform[k]) * axis[k];
+      low = std::min(low, along);
+      high = std::max(high, along);
+    }
+    EXPECT_NEAR(low, -(length + zone->GetMargin()), 1e-6);
+    EXPECT_NEAR(high, 0, 1e-6);
   }
 
   // A connection height lowers every part by that much.
