@@ -311,8 +311,13 @@ void TImplant::PlacePart(int slot, const double a1[3], const double a2[3],
   part->AlignAxis(a1, a2);
   double position[3];
   if (slot == kSafetyZone) {
-    // The zone is built with its top at its own origin: it stands at the platform.
-    part->SetPosition(platform);
+    // The zone's origin lies half its margin above its apex: measured from the body's centre it
+    // stands so that its cylinder covers the body and its cone reaches past the apex.
+    double centre[3];
+    BodyCentre(centre);
+    Along(centre, a1, -(safetyZoneSize / 2 + implantConnectionHeight + body->GetLength() / 2),
+          position);
+    part->SetPosition(position);
     return;
   }
   // The distances along the axis (the part-distance table).  A pin has no platform: its sleeve,

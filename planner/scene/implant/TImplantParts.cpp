@@ -124,6 +124,12 @@ void TImplant::BuildFilePart(int slot) {
   DropPart(slot);
   if (!body || IsFixationPin() || implantType != 0 || partFiles[slot].isEmpty()) return;
   auto mesh = std::make_unique<TImplantVTK>(PlacementRenderer());
+  mesh->isImplant = 1;
+  // Only an abutment shows a mesh of two separate regions in two colours, and only
+  // an abutment follows the object's position lock.
+  const bool abutment = slot == kAbutment;
+  mesh->colorRegions = abutment ? 1 : 0;
+  mesh->lockPosition = abutment && lockPosition != 0;
   QString error;
   // Library part files are drawn in the implant's platform frame: their coordinates are kept.
   if (!mesh->LoadSTL(partFiles[slot], &error, true)) {

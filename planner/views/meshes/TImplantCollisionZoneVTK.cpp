@@ -16,8 +16,8 @@ double NonNegative(double value) { return std::isfinite(value) ? std::max(value,
 }  // namespace
 
 TImplantCollisionZoneVTK::TImplantCollisionZoneVTK(vtkRenderer* renderer, double length_,
-                                                   double margin_, double radius_, ZoneFrame frame_)
-    : TPolyObjectVTK(renderer), frame(frame_) {
+                                                   double margin_, double radius_)
+    : TPolyObjectVTK(renderer) {
   SetDimensions(length_, margin_, radius_);
 }
 
@@ -34,10 +34,6 @@ void TImplantCollisionZoneVTK::SetDimensions(double length_, double margin_, dou
   margin = NonNegative(margin_);
   radius = NonNegative(radius_);
   ClearPipeline();
-  if (frame == ZoneFrame::Platform && radius <= 0) {
-    SetMesh(nullptr);
-    return;
-  }
   source = vtkSmartPointer<xImplantSource>::New();
   source->CappingOff();
   source->SetShapeType(2);
@@ -47,9 +43,6 @@ void TImplantCollisionZoneVTK::SetDimensions(double length_, double margin_, dou
   source->SetTipLength(length);
   source->SetResolution(128);
   placementTransform = vtkSmartPointer<vtkTransform>::New();
-  // In the implant mesh frame the open end comes to the platform (source y = margin / 2 + length
-  // before the turn).
-  if (frame == ZoneFrame::Platform) placementTransform->Translate(0, margin / 2 + length, 0);
   placementFilter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
   placementFilter->SetTransform(placementTransform);
   placementFilter->SetInputConnection(source->GetOutputPort());

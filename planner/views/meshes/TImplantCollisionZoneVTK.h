@@ -5,13 +5,11 @@
 // caps; the owner passes the implant radius plus the zone size as `radius` (model units).
 //
 // Built by an xImplantSource (body: the cone, tip: the cylinder) turned by -90 degrees about x,
-// like the other part meshes.  Two frames:
-//  - ZoneFrame::Source, the parts' own frame: apex at z = -margin / 2, cone up to z = margin / 2,
-//    cylinder on to the open end at z = margin / 2 + length;
-//  - ZoneFrame::Platform, the implant mesh frame the implant places it in today (see
-//    TImplantVTK.h): the same surface moved so that the apex lies at z = -(length + margin) and
-//    the open end at z = 0, the platform.  Placed with the same SetPosition / AlignAxis as the
-//    implant, it wraps the implant.  In this frame a radius that is not positive leaves no mesh.
+// like the other part meshes: the apex lies at z = -margin / 2, the cone reaches its radius at
+// z = margin / 2 and the cylinder runs on to the open end at z = margin / 2 + length.  The implant
+// aligns the zone's z axis with its own (apex -> platform) and places the zone's origin
+// margin / 2 + length / 2 (plus the connection height) below the centre of the implant body, so
+// that the cylinder covers the body and the cone reaches past its apex.
 
 #include "TPolyObjectVTK.h"
 
@@ -25,10 +23,7 @@ class TImplantCollisionZoneVTK : public TPolyObjectVTK {
   Q_OBJECT
 
  public:
-  enum class ZoneFrame { Platform, Source };
-
-  TImplantCollisionZoneVTK(vtkRenderer* renderer, double length, double margin, double radius,
-                           ZoneFrame frame = ZoneFrame::Platform);
+  TImplantCollisionZoneVTK(vtkRenderer* renderer, double length, double margin, double radius);
   ~TImplantCollisionZoneVTK() override;
 
   // Rebuilds the zone with new dimensions (model units); negative values count as 0.
@@ -40,7 +35,6 @@ class TImplantCollisionZoneVTK : public TPolyObjectVTK {
  private:
   void ClearPipeline();
 
-  ZoneFrame frame;
   double length = 0;
   double margin = 0;
   double radius = 0;

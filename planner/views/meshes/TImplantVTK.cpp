@@ -4,7 +4,7 @@
 #include "ErrorReporting.h"
 #include "FileSystem.h"
 #include "StlFile.h"
-#include "TParametricImplantSource.h"
+#include "xImplantSource.h"
 #include "TSimpleLogger.h"
 #include "VtkActivityState.h"
 

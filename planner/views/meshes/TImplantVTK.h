@@ -38,7 +38,7 @@ class vtkLookupTable;
 class vtkMatrix4x4;
 class vtkPlane;
 class vtkPolyDataAlgorithm;
-class TParametricImplantSource;
+class xImplantSource;
 
 // The mesh of an implant object with its file name and how it is measured, as an undo snapshot
 // keeps it.
@@ -190,7 +190,7 @@ class TImplantVTK : public TPolyObjectVTK {
   vtkSmartPointer<vtkClipPolyData> clip1, clip2;
   vtkSmartPointer<vtkPlane> plane1, plane2;
   bool clipping = false;
-  TParametricImplantSource* parametric = nullptr;  // owned (reference counted)
+  xImplantSource* parametric = nullptr;  // owned (reference counted)
   vtkSmartPointer<vtkCleanPolyData> parametricMerge;
   double scale[3] = {1, 1, 1};
   double rotationAngle = 0;

@@ -2,7 +2,7 @@
 
 #include "TImplantVTK.h"
 
-#include "TParametricImplantSource.h"
+#include "xImplantSource.h"
 
 #include <vtkActor.h>
 #include <vtkMatrix4x4.h>

@@ -2,7 +2,7 @@
 
 #include "TImplantVTK.h"
 
-#include "TParametricImplantSource.h"
+#include "xImplantSource.h"
 
 #include <vtkCleanPolyData.h>
 #include <vtkClipPolyData.h>
@@ -20,7 +20,7 @@ constexpr int kParametricSegments = 128;
 }  // namespace
 
 void TImplantVTK::CreateImplantSource() {
-  if (!parametric) parametric = TParametricImplantSource::New();
+  if (!parametric) parametric = xImplantSource::New();
   parametric->SetResolution(6);
   parametric->SetBottomRadius(10);
   parametric->SetTopRadius(20);

@@ -2,7 +2,7 @@
 
 #include "TImplantVTK.h"
 
-#include "TParametricImplantSource.h"
+#include "xImplantSource.h"
 
 #include <vtkCleanPolyData.h>
 #include <vtkClipPolyData.h>

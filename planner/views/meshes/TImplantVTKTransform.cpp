@@ -5,7 +5,7 @@
 
 #include "DataFolder.h"
 #include "PlannerGlobals.h"
-#include "TParametricImplantSource.h"
+#include "xImplantSource.h"
 #include "TRawData.h"
 #include "TSimpleLogger.h"
 

@@ -2,13 +2,18 @@
 // follow, reloading a mesh file with the platform kept, the missing-mesh message and picking.
 
 #include "ImplantTestSupport.h"
+#include "TImplantCollisionZoneVTK.h"
 #include "TCurveVTK.h"
 #include "TRenderWindow.h"
 
 #include <QDir>
 
+#include <algorithm>
+
 #include <vtkActor.h>
 #include <vtkActorCollection.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPolyData.h>
 #include <vtkRenderer.h>
 
 namespace {
@@ -162,6 +167,9 @@ TEST_F(ImplantTest, PartsFollowEveryMoveAtTheirDistancesAlongTheAxis) {
   ASSERT_NE(implant->GetModelToolObject(), nullptr);
   ASSERT_NE(implant->GetSecurityZoneObject(), nullptr);
   EXPECT_EQ(implant->IsSleeveVisible(), 1);
+  auto* zone = static_cast<TImplantCollisionZoneVTK*>(implant->GetSecurityZoneObject());
+  const double length = implant->GetImplantMesh()->GetLength();
+  ASSERT_GT(zone->GetMargin(), 0);
 
   for (const Vec& direction : {Vec{1, 0, 0}, Vec{0, 0.6, 0.8}}) {
     SCOPED_TRACE(direction[1]);
@@ -175,8 +183,24 @@ TEST_F(ImplantTest, PartsFollowEveryMoveAtTheirDistancesAlongTheAxis) {
     // The guide part and the model tool stand on the connection point (30 mm, 25 units long).
     ExpectNear(Position(implant->GetGuideObject()), Along(platform, axis, 30));
     ExpectNear(Position(implant->GetModelToolObject()), Along(platform, axis, 12.5));
-    // The safety zone is drawn in the implant mesh's frame.
-    ExpectNear(Position(implant->GetSecurityZoneObject()), platform);
+    // The safety zone's origin lies half its margin and half the implant's length below the
+    // body's centre.
+    ExpectNear(Position(implant->GetSecurityZoneObject()),
+               Along(Origin(*implant), axis, -(zone->GetMargin() + length) / 2));
+    // So the zone runs from one margin beyond the apex to the platform.
+    double low = 1e300, high = -1e300;
+    vtkPolyData* zoneMesh = zone->GetPolyData();
+    for (vtkIdType i = 0; i < zoneMesh->GetNumberOfPoints(); ++i) {
+      double p[4] = {0, 0, 0, 1}, w[4];
+      zoneMesh->GetPoint(i, p);
+      zone->GetActor()->GetMatrix()->MultiplyPoint(p, w);
+      double along = 0;
+      for (int k = 0; k < 3; ++k) along += (w[k] - platform[k]) * axis[k];
+      low = std::min(low, along);
+      high = std::max(high, along);
+    }
+    EXPECT_NEAR(low, -(length + zone->GetMargin()), 1e-6);
+    EXPECT_NEAR(high, 0, 1e-6);
   }
 
   // A connection height lowers every part by that much.
@@ -185,6 +209,9 @@ TEST_F(ImplantTest, PartsFollowEveryMoveAtTheirDistancesAlongTheAxis) {
   Vec platform{};
   implant->GetPlatformPoint(platform.data());
   ExpectNear(Position(implant->GetSleeveObject()), Along(platform, Axis(*implant), 12 - 2));
+  // The zone goes down by the connection height too (1 mm: 2 model units, as for the sleeve).
+  ExpectNear(Position(implant->GetSecurityZoneObject()),
+             Along(Origin(*implant), Axis(*implant), -(zone->GetMargin() / 2 + 2 + length / 2)));
 
   // Turning the implant turns the parts with it.
   const Vec centre = Origin(*implant);

@@ -3,7 +3,11 @@
 
 #include "ImplantTestSupport.h"
 
+#include "../../../views/meshes/tests/ImplantMeshTestFiles.h"
 #include "TObjectType.h"
+
+#include <vtkPointData.h>
+#include <vtkPolyDataMapper.h>
 
 #include <functional>
 
@@ -96,6 +100,30 @@ TEST_F(ImplantPartMeshesTest, EveryPartIsBuiltColouredAndMovedWithTheImplant) {
     EXPECT_EQ(part.object(*implant), nullptr);
     EXPECT_EQ(part.opacity(*implant), 0);
   }
+}
+
+// A part file of two separate regions: only the abutment shows them in two colours, and only
+// the abutment takes the object's position lock.
+TEST_F(ImplantPartMeshesTest, OnlyTheAbutmentColoursTwoRegionsAndFollowsTheLock) {
+  const QString twoRegions = implantmeshtest::WriteStl(implantmeshtest::SeparateBoxes(2),
+                                                       folder.filePath("two_regions.stl"));
+  for (const PartAccess& part : Parts()) {
+    SCOPED_TRACE(part.name);
+    auto implant = Place({10, 10, 6}, {0, 0, 1}, 20);
+    implant->SetLockPosition(1);
+    part.setFile(*implant, twoRegions);
+    auto* mesh = static_cast<TImplantVTK*>(part.object(*implant));
+    ASSERT_NE(mesh, nullptr);
+    const bool abutment = part.slot == TImplant::kAbutment;
+    EXPECT_EQ(mesh->GetPolyData()->GetPointData()->GetArray("RegionId") != nullptr, abutment);
+    EXPECT_EQ(mesh->GetMapper()->GetScalarVisibility() != 0, abutment);
+    EXPECT_EQ(mesh->lockPosition, abutment);
+  }
+  // Without the object's lock the abutment is not locked either.
+  auto implant = Place({10, 10, 6}, {0, 0, 1}, 20);
+  implant->SetAbutmentSTLFile(twoRegions);
+  ASSERT_NE(implant->GetAbutmentObject(), nullptr);
+  EXPECT_FALSE(static_cast<TImplantVTK*>(implant->GetAbutmentObject())->lockPosition);
 }
 
 TEST_F(ImplantPartMeshesTest, AnEmptyAbutmentFileClearsTheAngleAndAFileRebuildsIt) {

@@ -323,26 +323,28 @@ TEST(TImplantCollisionZoneVTK, ConeBeyondTheApexThenAnOpenCylinder) {
   EXPECT_EQ(zone.IsClosed(), 0);
   double bounds[6];
   mesh->GetBounds(bounds);
-  EXPECT_NEAR(bounds[4], -(length + margin), 1e-12);  // the cone's apex
-  EXPECT_NEAR(bounds[5], 0, 1e-12);                   // open at the platform
+  EXPECT_NEAR(bounds[4], -margin / 2, 1e-12);          // the cone's apex
+  EXPECT_NEAR(bounds[5], margin / 2 + length, 1e-12);  // the open end
   EXPECT_NEAR(bounds[1], radius, 1e-12);
   for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
     double p[3];
     mesh->GetPoint(i, p);
     const double r = std::hypot(p[0], p[1]);
-    if (p[2] >= -length - 1e-12) {
+    if (p[2] >= margin / 2 - 1e-12) {
       EXPECT_NEAR(r, radius, 1e-9);  // the cylinder
     } else {
-      EXPECT_NEAR(r, radius * (p[2] + length + margin) / margin, 1e-9);  // the cone
+      EXPECT_NEAR(r, radius * (p[2] + margin / 2) / margin, 1e-9);  // the cone
     }
   }
-  // It wraps an implant of that length placed the same way, without touching it.
+  // Aligned with an implant of that length and placed margin / 2 below the implant's apex, it
+  // wraps the implant without touching it.
   auto implant = meshtest::Cylinder(2 * (radius - 1), length);
   const double position[3] = {3, 4, 5}, direction[3] = {1, 0, 0}, side[3] = {0, 1, 0};
-  for (TPolyObjectVTK* object : {static_cast<TPolyObjectVTK*>(implant.get()), static_cast<TPolyObjectVTK*>(&zone)}) {
-    object->SetPosition(position);
-    object->AlignAxis(direction, side);
-  }
+  const double zoneOrigin[3] = {3 - length - margin / 2, 4, 5};
+  implant->SetPosition(position);
+  implant->AlignAxis(direction, side);
+  zone.SetPosition(zoneOrigin);
+  zone.AlignAxis(direction, side);
   EXPECT_EQ(zone.Collides(implant.get()), 0);
   // A neighbour reaching into the zone touches it.
   auto neighbour = meshtest::Cylinder(2, length);
@@ -353,7 +355,6 @@ TEST(TImplantCollisionZoneVTK, ConeBeyondTheApexThenAnOpenCylinder) {
 
   zone.SetDimensions(length, 0, radius);  // without margin: a flat end instead of the cone
   zone.GetPolyData()->GetBounds(bounds);
-  EXPECT_NEAR(bounds[4], -length, 1e-12);
-  zone.SetDimensions(length, margin, 0);
-  EXPECT_EQ(zone.GetNumberOfCells(), 0);
+  EXPECT_NEAR(bounds[4], 0, 1e-12);
+  EXPECT_NEAR(bounds[5], length, 1e-12);
 }

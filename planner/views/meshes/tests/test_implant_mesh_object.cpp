@@ -266,6 +266,7 @@ TEST(TImplantMeshObject, AxesRotationAndCentreLine) {
   EXPECT_EQ(parametric.GetLength(), 12);
   EXPECT_EQ(parametric.GetRadius(0), 3);
   EXPECT_EQ(parametric.GetRadius(1), 5);
+  EXPECT_EQ(parametric.IsClosed(), 1);  // caps and sides share their points: one closed surface
   parametric.GetCenterlinePoints(first, second);
   EXPECT_NEAR(first[1], 6, 1e-9);
   EXPECT_NEAR(second[1], 18, 1e-9);

@@ -68,7 +68,7 @@ TEST(SleeveAnnotationRender, CutFaceLabelsAndLinesShow) {
   // The part meshes on their own axis to the right.
   TGuideVTK guide(renderer, 2.5, 5, 30, 10, 5, 4, 1, 1.5, 0, 0, 0);
   TSleeveVTK sleeve(renderer, 1.1, 2.5, 5);
-  TImplantCollisionZoneVTK zone(renderer, 10, 2, 3, TImplantCollisionZoneVTK::ZoneFrame::Source);
+  TImplantCollisionZoneVTK zone(renderer, 10, 2, 3);
   const double right[3] = {12, 0, 0};
   for (TPolyObjectVTK* part : {static_cast<TPolyObjectVTK*>(&guide), static_cast<TPolyObjectVTK*>(&sleeve),
                                static_cast<TPolyObjectVTK*>(&zone)}) {

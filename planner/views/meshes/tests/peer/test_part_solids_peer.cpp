@@ -366,8 +366,7 @@ TEST(PartMeshesPeer, SleeveTubeIsClosedFromZeroToItsLength) {
 TEST(PartMeshesPeer, CollisionZoneHasOneOpenRimOf128Edges) {
   vltest::App();
   const double length = 10, margin = 2, radius = 3;
-  TImplantCollisionZoneVTK zone(nullptr, length, margin, radius,
-                                TImplantCollisionZoneVTK::ZoneFrame::Source);
+  TImplantCollisionZoneVTK zone(nullptr, length, margin, radius);
   const Solid solid = Inspect(zone.GetPolyData());
   ASSERT_TRUE(solid.isMesh);
   EXPECT_FALSE(solid.closed);
