@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QSpacerItem>
+#include <QVariant>
 #include <QVBoxLayout>
 
 namespace {
