@@ -543,6 +543,8 @@ class TImplant : public TItem3D {
   // 3D view's value label shows the selected object (when it lives in the main 3D view).
   void SetSelected(int value) override;
   void SetHighlighted(int value) override;
+  // Disabling also switches the box widget off.
+  void SetEnabled(int value) override;
   // The mesh that stands for the object in exports and guide booleans: the implant mesh itself
   // for surface objects, fixation pins, objects without STL file or when wantMesh is non-zero;
   // otherwise a cached parametric copy (not shown): the implant's apical radius, its length less

@@ -9,6 +9,7 @@
 #include "TRenderWindow.h"
 
 #include <vtkActor.h>
+#include <vtkBoxWidget2.h>
 
 int TImplant::GetPickedPart(const vtkProp* actor) const {
   if (!body || !actor) return kPickNone;
@@ -31,10 +32,26 @@ void TImplant::SetSelected(int value) {
   TItem3D::SetSelected(value);
   ApplyPartColours(color);
   RequestRender();
-  if (!value) return;
-  // The 3D view's value label belongs to the selected object of the main view.
+  vtkBoxWidget2* boxWidget = GetBoxWidget();
+  if (!value) {
+    // The box's handles belong to the selection: they go with it.
+    if (boxWidget) boxWidget->EnabledOff();
+    return;
+  }
   TRenderWindow* window = PlannerServices().GetRenderWindow();
+  // A tooth or an imported implant is moved by its box: the 3D view's box tool takes over.
+  if (boxWidget && IsEnabled() && window) PlannerServices().Set3DToolMode(1);
+  // The 3D view's value label belongs to the selected object of the main view.
   if (window && renderer && window->GetRenderer() == renderer) Show3DIndicator(1);
+}
+
+void TImplant::SetEnabled(int value) {
+  TItem3D::SetEnabled(value);
+  vtkBoxWidget2* boxWidget = GetBoxWidget();
+  if (value || !boxWidget) return;
+  // A locked object cannot be moved by its box either.
+  boxWidget->EnabledOff();
+  RequestRender();
 }
 
 void TImplant::SetHighlighted(int value) {

@@ -15,8 +15,12 @@
 #include <QFileInfo>
 
 #include <vtkActor.h>
+#include <vtkBoxWidget2.h>
 #include <vtkMatrix4x4.h>
 #include <vtkProperty.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
 
 namespace {
 
@@ -439,3 +443,42 @@ TEST_F(ImplantObjectTest, AMatrixMovesTheImplantAndTheStoredPlacementBringsItBac
 }
 
 }  // namespace
+
+namespace {
+
+// A box widget needs a render window with an interactor; the interactor is never started.
+struct BoxScene {
+  vtkNew<vtkRenderWindow> window;
+  vtkNew<vtkRenderWindowInteractor> interactor;
+  vtkNew<vtkRenderer> renderer;
+  BoxScene() {
+    window->SetOffScreenRendering(1);
+    window->AddRenderer(renderer);
+    window->SetInteractor(interactor);
+  }
+};
+
+}  // namespace
+
+TEST_F(ImplantObjectTest, TheBoxWidgetGoesWithTheSelectionAndWithTheLock) {
+  BoxScene scene;
+  TImplant tooth(scene.renderer);
+  tooth.SetName("tooth_11");
+  tooth.SetType(_TOOTH);
+  const Vec origin = {10, 10, 6}, axis = {0, 0, 1}, up = {1, 0, 0};
+  tooth.SetImplantOrientation(origin.data(), axis.data(), up.data(), 20);
+  vtkBoxWidget2* box = tooth.GetBoxWidget();
+  ASSERT_NE(box, nullptr);
+
+  box->EnabledOn();
+  tooth.SetSelected(1);
+  EXPECT_EQ(box->GetEnabled(), 1);
+  tooth.SetSelected(0);
+  EXPECT_EQ(box->GetEnabled(), 0) << "deselected: the handles go";
+
+  box->EnabledOn();
+  tooth.SetEnabled(1);
+  EXPECT_EQ(box->GetEnabled(), 1);
+  tooth.SetEnabled(0);
+  EXPECT_EQ(box->GetEnabled(), 0) << "locked: the box cannot move it";
+}
