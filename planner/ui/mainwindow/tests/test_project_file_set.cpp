@@ -180,6 +180,11 @@ TEST_F(DentalTemplates, ExtractionStopsAtTheFirstTagWithoutFile) {
 }
 
 TEST_F(DentalTemplates, DefaultCopiesArePrivateAndWritable) {
+  // A temporary folder of this test's own: other tests copy templates at the same time.
+  QTemporaryDir ownTemp;
+  ASSERT_TRUE(ownTemp.isValid());
+  const QByteArray savedTemp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(ownTemp.path()));
   for (int i = 0; i < 4; ++i) {
     WriteFile(data_ + "3D_Templates/Wizard_Template_" + QString::number(i) + ".3dv", "wizard " + QByteArray::number(i));
     // Shipped templates are read-only; the working copies must still be replaceable later.
@@ -198,7 +203,13 @@ TEST_F(DentalTemplates, DefaultCopiesArePrivateAndWritable) {
   }
   // No temporary copy is left behind, under the old fixed name or any other.
   EXPECT_FALSE(QFile::exists(QDir::tempPath() + "/tmpWizardKelmo"));
+  EXPECT_EQ(QDir::tempPath(), ownTemp.path());
   EXPECT_TRUE(QDir(QDir::tempPath()).entryList({"tmpWizardKelmo*"}).isEmpty());
+  if (savedTemp.isNull()) {
+    qunsetenv("TMPDIR");
+  } else {
+    qputenv("TMPDIR", savedTemp);
+  }
 }
 
 TEST_F(DentalTemplates, MissingWizardTemplatesAreSkippedQuietly) {
