@@ -3,6 +3,7 @@
 // message and without a mesh (nor an STL file written for them).
 
 #include "TOffMeshReader.h"
+#include "MeshFaces.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -76,17 +77,7 @@ std::vector<std::vector<double>> Points(vtkPolyData* mesh) {
   return out;
 }
 
-std::vector<std::vector<vtkIdType>> Faces(vtkPolyData* mesh) {
-  std::vector<std::vector<vtkIdType>> out;
-  vtkNew<vtkIdList> ids;
-  vtkCellArray* polys = mesh->GetPolys();
-  for (polys->InitTraversal(); polys->GetNextCell(ids);) {
-    std::vector<vtkIdType> face;
-    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) face.push_back(ids->GetId(k));
-    out.push_back(face);
-  }
-  return out;
-}
+using implanttest::Faces;
 
 TEST(OffMeshReader, ReadsTheTextForm) {
   const TOffMeshReader reader = TOffMeshReader::FromBytes(kSquare);

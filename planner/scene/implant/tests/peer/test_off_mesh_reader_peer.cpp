@@ -5,6 +5,7 @@
 // rewrite of the mesh (facet count, extents, volume).
 
 #include "TOffMeshReader.h"
+#include "../MeshFaces.h"
 
 // GCC 12 takes OpenMesh's default-constructed property vectors for uninitialised reads.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -61,17 +62,7 @@ std::map<QString, double> AdmeshFigures(const QString& stl) {
   return figures;
 }
 
-std::vector<std::vector<vtkIdType>> Faces(vtkPolyData* mesh) {
-  std::vector<std::vector<vtkIdType>> out;
-  vtkNew<vtkIdList> ids;
-  vtkCellArray* polys = mesh->GetPolys();
-  for (polys->InitTraversal(); polys->GetNextCell(ids);) {
-    std::vector<vtkIdType> face;
-    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) face.push_back(ids->GetId(k));
-    out.push_back(face);
-  }
-  return out;
-}
+using implanttest::Faces;
 
 void AppendLittleEndian(QByteArray& bytes, uint32_t word, int size) {
   for (int i = 0; i < size; ++i) bytes.append(char((word >> (8 * i)) & 0xff));
