@@ -190,4 +190,28 @@ struct Ui_TfrmMainFormClass {
   // Every panel of pnlParent that a layout may show (its direct children built here), in
   // creation order.
   QList<QWidget*> LayoutPanels() const;
+
+  // Layouts the panel groups share while the tree is built.
+  QVBoxLayout* pnlVLWizardToolbarLayout = nullptr;
+  QVBoxLayout* pnlSettingsLayout = nullptr;
+
+ private:
+  // One builder and one text setter per group of panels, each group in its own file.
+  void setup3DViewPanels(QMainWindow* window);
+  void setup2DViewPanels(QMainWindow* window);
+  void setupImplantPanels(QMainWindow* window);
+  void setupWizardToolbar(QMainWindow* window);
+  void finishWizardToolbar(QMainWindow* window);
+  void setupStepPanels(QMainWindow* window);
+  void setupNervePanoPanels(QMainWindow* window);
+  void setupOtherPanels(QMainWindow* window);
+  void setupFinishPanel(QMainWindow* window);
+  void retranslate3DViewPanels();
+  void retranslate2DViewPanels();
+  void retranslateWizardToolbar();
+  void retranslateStepPanels();
+  void retranslateNervePanoPanels();
+  void retranslateImplantPanels();
+  void retranslateFinishPanel();
+  void retranslateOtherPanels();
 };
