@@ -321,12 +321,16 @@ bool TLiabilityForm::ReplaceOutput(const QString& printedFile) {
   return false;
 }
 
+QString LiabilityProjectName(const QString& projectFileName) {
+  QString name = projectFileName;
+  if (name.endsWith(".pr")) name.chop(3);
+  return name;
+}
+
 bool CreateLiabilityFormPdf(const QString& outputPath, const QString& patientName, const QString& projectFileName,
                             const QString& lastModifiedText) {
-  QString projectName = projectFileName;
-  if (projectName.endsWith(".pr")) projectName.chop(3);
   TLiabilityForm form;
   form.SetPrinterPaper(kPrintDpi, kPaperWidthMm, kPaperHeightMm);
-  form.SetFormData(outputPath, QString(), patientName, projectName, lastModifiedText);
+  form.SetFormData(outputPath, QString(), patientName, LiabilityProjectName(projectFileName), lastModifiedText);
   return form.ShowSettingsDialog();
 }

@@ -101,6 +101,9 @@ class TLiabilityForm : public QObject {
   bool uiBuilt = false;
 };
 
+// The project name the form prints for a project file name: ".pr" taken off when present.
+QString LiabilityProjectName(const QString& projectFileName);
+
 // The form an exported treatment plan carries, for the projects table's ZIP export: A4 at
 // 180 dpi, no doctor name from the caller, the patient name of the study, the project named by
 // its file name (".pr" taken off when present) and the "Last modified" text.  Shows the dialog

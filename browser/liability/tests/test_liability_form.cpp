@@ -206,4 +206,31 @@ TEST_F(LiabilityFormTest, WithoutInfoSetsTheFormPrintsAnEmptyContactBlock) {
   EXPECT_EQ(Head(output_), QByteArray("%PDF-"));
 }
 
+TEST(LiabilityProjectName, TakesOffOnlyAPresentProjectExtension) {
+  struct Case {
+    const char* file;
+    const char* name;
+  };
+  const Case cases[] = {{"Upper jaw.pr", "Upper jaw"}, {"tray", "tray"}, {"case.prinfo", "case.prinfo"},
+                        {"a.pr.pr", "a.pr"},           {".pr", ""},     {"plan.PR", "plan.PR"}};
+  for (const Case& c : cases) EXPECT_EQ(LiabilityProjectName(c.file), QString(c.name)) << c.file;
+}
+
+TEST(LiabilityFormPdf, TheExportsCallWritesThePdfOnOk) {
+  vltest::App();
+  LiabilityFolder folder;
+  vltest::DataFolderOverride data(folder.Path());
+  const QString pdf = folder.Path() + "export.pdf";
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Liability Form Settings");
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("defaultPatient")->text(), "Bob Jones");
+    dialog->findChild<QPushButton*>("okButton")->click();
+  });
+  EXPECT_TRUE(CreateLiabilityFormPdf(pdf, "Bob Jones", "Upper jaw.pr", "12/01/2026"));
+  EXPECT_EQ(Head(pdf), QByteArray("%PDF-"));
+  EXPECT_EQ(folder.BrowserValue("LiabilityForm/DefaultPatientName").toString(), "Bob Jones");
+}
+
 }  // namespace
