@@ -49,4 +49,18 @@ class TKelmoViewImpl : public KelmoOpen {
 
   QLabel* startupNotice_ = nullptr;
   QLabel* status_ = nullptr;
+
+  // ---- blogin ----
+ public:
+  // The optional start-up login of the data folder (ending in "/"), run before the window is
+  // built: off unless "ShowLoginDialog" is set in its KelmoOpen.ini.  With the user file
+  // present it runs RunLoginDialog, else CreateUserIfMissing; false means the program ends with
+  // status -1.  (login/TKelmoViewImplLogin.cpp)
+  static bool RunStartupLogin(const QString& dataFolder);
+  // The login: true when the typed user name and password equal the stored ones.  A user file
+  // that does not read is reported and refuses; a wrong text or Cancel refuses silently.
+  static bool RunLoginDialog(const QString& dataFolder);
+  // The first-user dialog: true when it was accepted; the user is then stored (a failed write is
+  // reported and this run goes on without a login).
+  static bool CreateUserIfMissing(const QString& dataFolder);
 };

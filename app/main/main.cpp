@@ -1,6 +1,7 @@
 // The program's main body: the application object, the data folders, the browser window, the
 // command line and then either a one-shot run or the interactive start with splash and event loop.
 
+#include "DataFolder.h"
 #include "FileSystem.h"
 #include "FontSubstitutes.h"
 #include "GlobalSettings.h"
@@ -69,6 +70,10 @@ int main(int argc, char** argv) {
   app.setWindowIcon(QIcon(ResourceFolder() + "icon.png"));
 
   KelmoOpen::SetupDataFolders();
+  // The optional start-up login comes before the browser window is built; failing it ends the program.
+  if (!TKelmoViewImpl::RunStartupLogin(KelmoOpen::LocateDatabase(ProgramFolder(), AppDataFolder()).dataFolder)) {
+    return -1;
+  }
 
   auto browser = std::make_unique<TKelmoViewImpl>(nullptr, 0);
   TKelmoViewImpl::SetGlobal(browser.get());
