@@ -16,8 +16,6 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TfrmMainFormClass", text); }
-
 constexpr int kNoLimit = 16777215;
 constexpr int kViewButtonSide = 32;
 
@@ -297,22 +295,22 @@ void Ui_TfrmMainFormClass::setup2DViewPanels(QMainWindow* window) {
 }
 
 void Ui_TfrmMainFormClass::retranslate2DViewPanels() {
-  const QString dots = Tr("...");
-  lblCPRTop->setText(Tr("2D VIEW"));
+  const QString dots = QCoreApplication::translate("TfrmMainFormClass", "...");
+  lblCPRTop->setText(QCoreApplication::translate("TfrmMainFormClass", "2D VIEW"));
   hideCPRBtn->setText(dots);
   for (TVLButton* button : {cprMPRBtn, cprThickBtn, cprPlusBtn, cprMinusBtn, csMPRBtnFullScreen,
                             csThickBtnFullScreen, csSpacingBtnFullScreen, switchViewLowerBtn})
     button->setText(dots);
-  lblCrossTop->setText(Tr("2D VIEW SLIDES"));
+  lblCrossTop->setText(QCoreApplication::translate("TfrmMainFormClass", "2D VIEW SLIDES"));
   showCSBtn->setText(dots);
   hideCSBtn->setText(dots);
-  upperLine2DViewSlides->setText(Tr("TextLabel"));
-  lowerLine2DViewSlides->setText(Tr("TextLabel"));
-  switchViewBtn->setText(Tr("Switch view"));
-  switchView3Btn->setText(Tr("b"));
-  switchView2Btn->setText(Tr("a"));
-  switchView3LowerBtn->setText(Tr("d"));
-  switchView2LowerBtn->setText(Tr("c"));
+  upperLine2DViewSlides->setText(QCoreApplication::translate("TfrmMainFormClass", "TextLabel"));
+  lowerLine2DViewSlides->setText(QCoreApplication::translate("TfrmMainFormClass", "TextLabel"));
+  switchViewBtn->setText(QCoreApplication::translate("TfrmMainFormClass", "Switch view"));
+  switchView3Btn->setText(QCoreApplication::translate("TfrmMainFormClass", "b"));
+  switchView2Btn->setText(QCoreApplication::translate("TfrmMainFormClass", "a"));
+  switchView3LowerBtn->setText(QCoreApplication::translate("TfrmMainFormClass", "d"));
+  switchView2LowerBtn->setText(QCoreApplication::translate("TfrmMainFormClass", "c"));
   // Empty texts are set as they are, without a translation.
   for (QLabel* rule : {upper2DViewLine, lower2DViewLine, label_19, label_26}) rule->setText(QString());
   for (TVLButton* button : {csMPRBtn, csThickBtn, csSpacingBtn}) button->setText(QString());

@@ -373,4 +373,41 @@ TEST_F(Panels2DCommands, HandlesFoldAndUnfoldThePanels) {
   }
 }
 
+TEST_F(Panels2DCommands, FoldedPanelLeavesItsHeightToTheOther) {
+  DrawArch();
+  ui->switchView3Btn->click();
+  QApplication::processEvents();
+  const QRect slides = ui->pnlVL2DSlides->geometry();
+  const QRect panorama = ui->vl2DPnl->geometry();
+  ASSERT_EQ(slides.left(), panorama.left()) << "one column";
+  ASSERT_EQ(slides.bottom() + 1, panorama.top());
+  const int column = slides.height() + panorama.height();
+  // Each click, then which panel is folded to its title (none, the panorama, the slides).
+  enum Folded { kNone, kPanorama, kSlides };
+  const struct {
+    QWidget* handle;
+    Folded folded;
+  } clicks[] = {{ui->hideCPRBtn, kPanorama}, {ui->hideCPRBtn, kNone}, {ui->showCSBtn, kPanorama},
+                {ui->hideCSBtn, kNone},      {ui->hideCSBtn, kSlides}, {ui->showCSBtn, kNone}};
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.handle->objectName().toStdString());
+    QTest::mouseClick(c.handle, Qt::LeftButton);
+    QApplication::processEvents();
+    const QRect s = ui->pnlVL2DSlides->geometry();
+    const QRect p = ui->vl2DPnl->geometry();
+    EXPECT_EQ(s.height() + p.height(), column);
+    EXPECT_EQ(s.bottom() + 1, p.top());
+    if (c.folded == kNone) {
+      EXPECT_EQ(s, slides);
+      EXPECT_EQ(p, panorama);
+    }
+    QWidget* folded = c.folded == kPanorama ? ui->vl2DPnl : c.folded == kSlides ? ui->pnlVL2DSlides : nullptr;
+    if (folded) {
+      EXPECT_LE(folded->height(), 40) << "the title alone";
+    }
+    EXPECT_EQ(Panorama()->isVisible(), c.folded != kPanorama);
+    EXPECT_EQ(Slides()->isVisible(), c.folded != kSlides);
+  }
+}
+
 }  // namespace
