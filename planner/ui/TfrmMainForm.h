@@ -1280,6 +1280,37 @@ class TfrmMainForm : public QMainWindow,
   void setAirwaysLayout();
   void setTMJLayout();
   void setCephalometryLayout();
+
+  // ---- m2d ----
+  // The 2D view panels (mainwindow/TfrmMainForm2DPanels.cpp): the panoramic panel's render mode,
+  // thickness and height buttons and offset row, the slides' switch-view, render mode, thickness
+  // and spacing buttons and the implant-layout row.
+ public:
+  // Gives the panels' buttons their icons, tool tips, menus and commands and puts the two slider
+  // rows into their hosts (once, from PrepareWizardLayouts).
+  void Prepare2DViewPanels();
+  class TVLSettingsSlider* GetOffsetSettingsSlider() const { return offsetSettingsSlider_; }
+  class TVLSettingsSlider* GetImplantLayoutSlider() const { return implantLayoutSlider_; }
+  class T2DViewPanelCommands* Get2DViewPanelCommands() const { return viewPanelCommands_; }
+  // The slides' arrangement the switch-view buttons chose last: 5 or 3 slides in a row, 0 ortho.
+  int GetSlidesArrangement() const { return slidesArrangement_; }
+ public Q_SLOTS:
+  // The arrangement by the sender (5 for the "switchView" buttons, 0 for "switchView2", 3 for
+  // "switchView3", another sender keeps it); 0 shows the ortho layout, 5 and 3 the slides.
+  void switchViewClicked(bool checked);
+  // The panoramic panel between its full and its collapsed size; the handle's arrow follows.
+  void hideCPRSlot();
+  // The slides panel one size up (collapsed, normal, expanded) or down; the handle of a size it
+  // cannot go further in hides.
+  void showCSSlot();
+  void hideCSSlot();
+
+ private:
+  void Apply2DPanelHandles();
+  class T2DViewPanelCommands* viewPanelCommands_ = nullptr;
+  class TVLSettingsSlider* offsetSettingsSlider_ = nullptr;
+  class TVLSettingsSlider* implantLayoutSlider_ = nullptr;
+  int slidesArrangement_ = 3;
 };
 
 // The single planner main window; null while no planner runs.

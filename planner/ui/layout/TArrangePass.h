@@ -124,4 +124,8 @@ void PlaceCADWizardPanel(TCADPlacementContext& context, QWidget* wizard);
 // rectangle, the 3D window over the panel's frame (shown unless showWindow is false).
 void ShowWizard3DPanel(TArrangePass& pass, bool showWindow);
 
+// The implant layouts frame the panorama and the slides with the form's 2D view panels; other
+// layouts hide them.
+void Frame2DViewPanels(TArrangePass& pass);
+
 }  // namespace vl::layout

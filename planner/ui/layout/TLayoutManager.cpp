@@ -3,6 +3,7 @@
 
 #include "DataFolder.h"
 #include "GlobalSettings.h"
+#include "TClickLabel.h"
 #include "TCreateModelWidget.h"
 #include "TCreateTrayWidget.h"
 #include "TFreeModellation.h"
@@ -34,6 +35,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QOpenGLContext>
+#include <QPixmap>
 #include <QToolButton>
 
 #include <vtkMatrix4x4.h>
@@ -46,15 +48,21 @@ constexpr char kImplantLayoutKey[] = "ImplantLayout";
 // ImplantLayout 1 chooses the orthogonal views; 0 and any other value the cross-section strip.
 int ImplantLayoutFromSetting(int value) { return value == 1 ? _LAYOUT_IMPLANT_ORTHO : _LAYOUT_IMPLANT_SLIDES; }
 
-QIcon ResourceIcon(const char* name) {
-  return QIcon(ApplicationFolder() + "/../Resources-VL/" + QString::fromLatin1(name));
-}
+QString ResourceFile(const char* name) { return ApplicationFolder() + "/../Resources-VL/" + QString::fromLatin1(name); }
+
+QIcon ResourceIcon(const char* name) { return QIcon(ResourceFile(name)); }
 
 // Calls a slot of the main window by name when it is clicked: the panel slots live with the main
 // window's panels.
 void ConnectToMainWindowSlot(QAbstractButton* button, const char* slot) {
   if (!button || !frmmainform) return;
   QObject::connect(button, &QAbstractButton::clicked, frmmainform,
+                   [slot]() { QMetaObject::invokeMethod(frmmainform, slot); });
+}
+
+void ConnectToMainWindowSlot(TClickLabel* label, const char* slot) {
+  if (!label || !frmmainform) return;
+  QObject::connect(label, &TClickLabel::clicked, frmmainform,
                    [slot]() { QMetaObject::invokeMethod(frmmainform, slot); });
 }
 
@@ -134,11 +142,14 @@ void TLayoutManager::ConnectPanelButtons() {
   if (!ui || !ui->hideCPRBtn) return;
   const QIcon arrowDown = ResourceIcon("treeview-arrow-down.png");
   const QIcon arrow = ResourceIcon("treeview-arrow.png");
-  ui->hideCPRBtn->setIcon(arrowDown);
+  // The view panels' handles are click labels showing an arrow picture.
+  const QPixmap arrowDownPicture(ResourceFile("treeview-arrow-down.png"));
+  const QPixmap arrowPicture(ResourceFile("treeview-arrow.png"));
+  ui->hideCPRBtn->setPixmap(arrowDownPicture);
   ConnectToMainWindowSlot(ui->hideCPRBtn, "hideCPRSlot");
-  ui->showCSBtn->setIcon(arrow);
+  ui->showCSBtn->setPixmap(arrowPicture);
   ConnectToMainWindowSlot(ui->showCSBtn, "showCSSlot");
-  ui->hideCSBtn->setIcon(arrowDown);
+  ui->hideCSBtn->setPixmap(arrowDownPicture);
   ConnectToMainWindowSlot(ui->hideCSBtn, "hideCSSlot");
   ui->hideMatchingDownBtn->setIcon(arrowDown);
   ConnectToMainWindowSlot(ui->hideMatchingDownBtn, "hideMatchingSlot");

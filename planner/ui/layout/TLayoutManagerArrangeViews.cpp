@@ -71,6 +71,7 @@ void ArrangeViewingLayout(TArrangePass& pass) {
   // has no place for it must not leave it visible at its previous place over the other views.
   const bool gridShows3D = grid.shown[3] || type == _LAYOUT_3D;
   if (placesWindows && !gridShows3D) SetShown(pass.Window(3), false);
+  Frame2DViewPanels(pass);
 }
 
 }  // namespace vl::layout

@@ -43,6 +43,7 @@ void TfrmMainForm::PrepareWizardLayouts() {
   DressWizardBar(kitFolder);
   DressUndoButtons();
   RetranslateWizardPanelTexts();
+  Prepare2DViewPanels();
 }
 
 void TfrmMainForm::DressWizardBar(const QString& kitFolder) {

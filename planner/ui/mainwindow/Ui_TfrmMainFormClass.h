@@ -58,18 +58,18 @@ struct Ui_TfrmMainFormClass {
   TVLButton* showHideVolume3D = nullptr;
   QWidget* vl2DPnl = nullptr;
   TClickLabel* lblCPRTop = nullptr;
-  QFrame* upper2DViewLine = nullptr;
+  QLabel* upper2DViewLine = nullptr;
   QWidget* vl2DPnlInner = nullptr;
   QWidget* vl2DPnlButtons = nullptr;
   TVLButton* cprPlusBtn = nullptr;
   TVLButton* cprMinusBtn = nullptr;
   TVLButton* cprMPRBtn = nullptr;
   TVLButton* cprThickBtn = nullptr;
-  TVLButton* hideCPRBtn = nullptr;
-  QFrame* lower2DViewLine = nullptr;
+  TClickLabel* hideCPRBtn = nullptr;
+  QLabel* lower2DViewLine = nullptr;
   QWidget* pnlVL2DSlides = nullptr;
   TClickLabel* lblCrossTop = nullptr;
-  QFrame* upperLine2DViewSlides = nullptr;
+  QLabel* upperLine2DViewSlides = nullptr;
   QWidget* pnlVL2DSlidesInner = nullptr;
   QWidget* pnlVL2DSlidesButtons = nullptr;
   TVLButton* csMPRBtn = nullptr;
@@ -78,8 +78,8 @@ struct Ui_TfrmMainFormClass {
   TVLButton* switchViewBtn = nullptr;
   TVLButton* switchView2Btn = nullptr;
   TVLButton* switchView3Btn = nullptr;
-  TVLButton* showCSBtn = nullptr;
-  TVLButton* hideCSBtn = nullptr;
+  TClickLabel* showCSBtn = nullptr;
+  TClickLabel* hideCSBtn = nullptr;
   QWidget* fullScreen2DSlidesPnl = nullptr;
   TVLButton* csMPRBtnFullScreen = nullptr;
   TVLButton* csSpacingBtnFullScreen = nullptr;
@@ -89,7 +89,7 @@ struct Ui_TfrmMainFormClass {
   TVLButton* switchView3LowerBtn = nullptr;
   QWidget* sectionSettingsFullPnl = nullptr;
   QLabel* label_26 = nullptr;
-  QFrame* lowerLine2DViewSlides = nullptr;
+  QLabel* lowerLine2DViewSlides = nullptr;
   QWidget* superpositionControlViewPnl = nullptr;
   TClickLabel* lblSuperpositionTop = nullptr;
   QFrame* superpositionControlViewLineUpper = nullptr;
@@ -214,4 +214,13 @@ struct Ui_TfrmMainFormClass {
   void retranslateImplantPanels();
   void retranslateFinishPanel();
   void retranslateOtherPanels();
+
+  // ---- m2d ----
+ public:
+  // The 2D view panels' rows: the panoramic button row and its slider host, the slides' button
+  // area with its rule.
+  QLabel* label_19 = nullptr;
+  QWidget* widget_2 = nullptr;
+  QWidget* offsetSettingsPnl = nullptr;
+  QWidget* widget_6 = nullptr;
 };

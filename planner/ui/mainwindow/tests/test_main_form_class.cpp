@@ -86,7 +86,9 @@ TEST(MainFormClass, PanelsAreFreeHiddenChildrenOfTheViewHost) {
                                                  {ui.superpositionControlViewPnlInner, ui.superpositionControlViewPnl}};
   for (const auto& [frame, panel] : frames) {
     EXPECT_EQ(frame->parentWidget(), panel);
-    EXPECT_TRUE(frame->children().isEmpty()) << frame->objectName().toStdString();
+    // A frame may carry an empty layout; it holds no widget.
+    EXPECT_TRUE(frame->findChildren<QWidget*>().isEmpty()) << frame->objectName().toStdString();
+    EXPECT_TRUE(!frame->layout() || frame->layout()->isEmpty()) << frame->objectName().toStdString();
   }
 }
 

@@ -1,0 +1,208 @@
+// TfrmMainForm: the wiring of the 2D view panels.  The panoramic panel's buttons open the
+// panorama's render-mode and thickness menus and step its height; its offset row moves the
+// panoramic curve.  The slides panel's buttons switch the slides' arrangement and open their
+// render-mode, thickness and spacing menus; its implant-layout row tilts the cross sections.  The
+// two rows are the same commands as the "Panoramic frame" sliders and show what the frame does.
+#include "TfrmMainForm.h"
+
+#include "T2DViewPanelCommands.h"
+#include "TDentalCoordinate.h"
+#include "TImageType.h"
+#include "TItem3DCollection.h"
+#include "TLayoutManager.h"
+#include "TPanoramicFrameSliders.h"
+#include "TPresenterWindow2D.h"
+#include "TVLButton.h"
+#include "TVLSettingsSlider.h"
+#include "Ui_TfrmMainFormClass.h"
+
+#include "DataFolder.h"
+
+#include <QBoxLayout>
+#include <QMenu>
+#include <QPixmap>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+
+// The slider rows sit in the first (empty) row of their host.
+void AddToHost(QWidget* host, QWidget* row) {
+  if (!host || !row) return;
+  QLayout* outer = host->layout();
+  auto* inner = outer && outer->count() > 0 ? qobject_cast<QBoxLayout*>(outer->itemAt(0)->layout()) : nullptr;
+  if (inner) inner->addWidget(row);
+  else if (outer) outer->addWidget(row);
+}
+
+TVLSettingsSlider* MakeRow(QWidget* host, int range) {
+  auto* row = new TVLSettingsSlider(host);
+  row->setMinimum(-range);
+  row->setMaximum(range);
+  row->setPageStep(5);
+  row->setSingleStep(1);
+  row->setValueSilently(0);
+  AddToHost(host, row);
+  return row;
+}
+
+QPixmap KitPixmap(const char* name) {
+  return QPixmap(ApplicationFolder() + QStringLiteral("/../Resources-VL/") + QString::fromLatin1(name));
+}
+
+}  // namespace
+
+void TfrmMainForm::Prepare2DViewPanels() {
+  if (!ui || !ui->vl2DPnl || viewPanelCommands_) return;
+  T2DViewPanelCommands::Context context;
+  context.panoramicPane = [this] { return dynamic_cast<TPresenterWindow2D*>(GetPanoramicPane()); };
+  context.slidesPane = [this]() -> TPresenterWindow2D* {
+    return tLayoutManager ? dynamic_cast<TPresenterWindow2D*>(tLayoutManager->GetPresenterWindow(CORONAL, true))
+                          : nullptr;
+  };
+  context.currentCurve = [this] { return tItem3DCollection ? tItem3DCollection->GetCurrentCPR() : nullptr; };
+  context.planePanes = [this] {
+    std::vector<TPresenterWindow2D*> panes;
+    if (tLayoutManager)
+      for (int type : {AXIAL, SAGITTAL})
+        if (auto* pane = dynamic_cast<TPresenterWindow2D*>(tLayoutManager->GetPresenterWindow(type, false)))
+          panes.push_back(pane);
+    return panes;
+  };
+  context.redraw = [this] { RedrawAllViews(); };
+  viewPanelCommands_ = new T2DViewPanelCommands(std::move(context), this);
+  T2DViewPanelCommands* commands = viewPanelCommands_;
+
+  // The view titles: a double click changes the layout.
+  for (TClickLabel* title : {ui->lblCPRTop, ui->lblCrossTop}) {
+    title->setToolTip(tr("Double Click to Change Layout"));
+    connect(title, &TClickLabel::doubleClicked, this, &TfrmMainForm::FullScreenDoubleClick);
+  }
+
+  // Icons and tool tips.
+  const QString eye = QStringLiteral("18px/eye-18px.png");
+  const QString thickness = QStringLiteral("18px/measurethickness-18px");
+  const QString spacing = QStringLiteral("18px/measuredistance-18px");
+  const struct {
+    TVLButton* button;
+    QString icon;
+    const char* tip;
+  } dressed[] = {
+      {ui->cprPlusBtn, QStringLiteral("18px/plus18px.png"), QT_TR_NOOP("Increase Panorama Height")},
+      {ui->cprMinusBtn, QStringLiteral("18px/minus18px.png"), QT_TR_NOOP("Decrease Panorama Height")},
+      {ui->cprMPRBtn, eye, QT_TR_NOOP("MPR")},
+      {ui->cprThickBtn, thickness, QT_TR_NOOP("Th.")},
+      {ui->csMPRBtn, eye, QT_TR_NOOP("MPR")},
+      {ui->csMPRBtnFullScreen, eye, QT_TR_NOOP("MPR")},
+      {ui->csThickBtn, thickness, nullptr},
+      {ui->csThickBtnFullScreen, thickness, nullptr},
+      {ui->csSpacingBtn, spacing, nullptr},
+      {ui->csSpacingBtnFullScreen, spacing, nullptr},
+  };
+  for (const auto& entry : dressed) {
+    entry.button->SetIcon(entry.icon, false);
+    if (entry.tip) entry.button->setToolTip(tr(entry.tip));
+  }
+  ui->cprPlusBtn->show();
+  ui->cprMinusBtn->show();
+
+  // The render-mode menus pop up at once on press.
+  ui->cprMPRBtn->setMenu(commands->CreateRenderModeMenu(true, ui->cprMPRBtn));
+  QMenu* slidesModes = commands->CreateRenderModeMenu(false, ui->csMPRBtn);
+  for (TVLButton* button : {ui->cprMPRBtn, ui->csMPRBtn, ui->csMPRBtnFullScreen}) {
+    if (button != ui->cprMPRBtn) button->setMenu(slidesModes);
+    button->setPopupMode(QToolButton::InstantPopup);
+  }
+
+  connect(ui->cprPlusBtn, &QAbstractButton::clicked, commands, &T2DViewPanelCommands::cprHeightClicked);
+  connect(ui->cprMinusBtn, &QAbstractButton::clicked, commands, &T2DViewPanelCommands::cprHeightClicked);
+  for (TVLButton* button : {ui->cprThickBtn, ui->csThickBtn, ui->csThickBtnFullScreen})
+    connect(button, &QAbstractButton::clicked, commands, &T2DViewPanelCommands::thicknessClick);
+  for (TVLButton* button : {ui->csSpacingBtn, ui->csSpacingBtnFullScreen})
+    connect(button, &QAbstractButton::clicked, commands, &T2DViewPanelCommands::spacingClick);
+
+  // The switch-view buttons are connected by the window arrangement, which renews their one
+  // connection on every pass; until the first pass they are connected here.
+  for (TVLButton* button : {ui->switchViewBtn, ui->switchViewLowerBtn, ui->switchView2Btn, ui->switchView2LowerBtn,
+                            ui->switchView3Btn, ui->switchView3LowerBtn}) {
+    disconnect(button, nullptr, nullptr, nullptr);
+    connect(button, &QAbstractButton::clicked, this, &TfrmMainForm::switchViewClicked);
+  }
+
+  // The slider rows: the panoramic curve's offset and the cross sections' tilt.
+  offsetSettingsSlider_ = MakeRow(ui->offsetSettingsPnl, TPanoramicFrameSliders::kOffsetRange);
+  implantLayoutSlider_ = MakeRow(ui->sectionSettingsNormalPnl, TPanoramicFrameSliders::kTiltRange);
+  // A move the command refuses or stops short of shows where the frame really is.
+  connect(offsetSettingsSlider_, &TVLSettingsSlider::valueChanged, this, [this](int value) {
+    offsetSettingsSliderChanged(value);
+    if (frameSliders_) offsetSettingsSlider_->setValueSilently(frameSliders_->GetOffset());
+  });
+  connect(implantLayoutSlider_, &TVLSettingsSlider::valueChanged, this, [this](int value) {
+    implantLayoutSliderChanged(value);
+    if (frameSliders_) implantLayoutSlider_->setValueSilently(frameSliders_->GetTilt());
+  });
+  // What moves the frame elsewhere (wheel, keys, the other sliders, a reset) shows in the rows.
+  if (TDentalCoordinate* frame = GetDentalFrame()) {
+    connect(frame, &TDentalCoordinate::offsetChanged, offsetSettingsSlider_,
+            [this](double offset) { offsetSettingsSlider_->setValueSilently(static_cast<int>(std::lround(offset))); });
+    connect(frame, &TDentalCoordinate::tiltChanged, implantLayoutSlider_, [this](double tilt) {
+      implantLayoutSlider_->setValueSilently(static_cast<int>(std::lround(tilt / kRadiansPerDegree)));
+    });
+  }
+  if (crossSectionPane_)
+    connect(crossSectionPane_, &TPresenterWindow2D::implantLayoutSliderValue, implantLayoutSlider_,
+            &TVLSettingsSlider::setValueSilently);
+  Apply2DPanelHandles();
+}
+
+void TfrmMainForm::switchViewClicked(bool /*checked*/) {
+  const QString name = sender() ? sender()->objectName() : QString();
+  int arrangement = slidesArrangement_;
+  if (name == QLatin1String("switchViewBtn") || name == QLatin1String("switchViewLowerBtn")) arrangement = 5;
+  else if (name == QLatin1String("switchView2Btn") || name == QLatin1String("switchView2LowerBtn")) arrangement = 0;
+  else if (name == QLatin1String("switchView3Btn") || name == QLatin1String("switchView3LowerBtn")) arrangement = 3;
+  slidesArrangement_ = arrangement;
+  if (!tLayoutManager) return;
+  if (arrangement != 0) tLayoutManager->crossSectionCount = arrangement;
+  tLayoutManager->implantLayoutType = arrangement == 0 ? _LAYOUT_IMPLANT_ORTHO : _LAYOUT_IMPLANT_SLIDES;
+  // Staying in the slides layout with another count only lays the slides out again.
+  if (!tLayoutManager->SetLayoutType(tLayoutManager->implantLayoutType) && arrangement != 0)
+    tLayoutManager->ShowCrossSectionsForCurrentLayout();
+}
+
+void TfrmMainForm::hideCPRSlot() {
+  if (!tLayoutManager) return;
+  tLayoutManager->panoramicPanelShown = !tLayoutManager->panoramicPanelShown;
+  Apply2DPanelHandles();
+  tLayoutManager->ArrangeWindows();
+  RedrawAllViews();
+}
+
+void TfrmMainForm::showCSSlot() {
+  if (!tLayoutManager) return;
+  if (!tLayoutManager->crossSectionPanelShown) tLayoutManager->crossSectionPanelShown = true;
+  else tLayoutManager->crossSectionPanelExpanded = true;
+  Apply2DPanelHandles();
+  tLayoutManager->ArrangeWindows();
+  RedrawAllViews();
+}
+
+void TfrmMainForm::hideCSSlot() {
+  if (!tLayoutManager) return;
+  if (tLayoutManager->crossSectionPanelExpanded) tLayoutManager->crossSectionPanelExpanded = false;
+  else tLayoutManager->crossSectionPanelShown = false;
+  Apply2DPanelHandles();
+  tLayoutManager->ArrangeWindows();
+  RedrawAllViews();
+}
+
+void TfrmMainForm::Apply2DPanelHandles() {
+  if (!ui || !ui->hideCPRBtn || !tLayoutManager) return;
+  ui->hideCPRBtn->setPixmap(KitPixmap(tLayoutManager->panoramicPanelShown ? "treeview-arrow-down.png"
+                                                                          : "treeview-arrow.png"));
+  // The slides grow with the up arrow and shrink with the down arrow, as far as they go.
+  ui->showCSBtn->setVisible(!tLayoutManager->crossSectionPanelExpanded);
+  ui->hideCSBtn->setVisible(tLayoutManager->crossSectionPanelShown);
+}

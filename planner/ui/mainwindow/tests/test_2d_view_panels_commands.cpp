@@ -1,0 +1,413 @@
+// The 2D view panels in the running planner: their buttons carry their icons, tool tips and menus;
+// the thickness and render-mode menus act on the pane of the button (the panorama for the
+// panoramic buttons, the slides for the others), the spacing menu on the slides, the height
+// buttons step the panorama by 5 mm, the switch-view buttons choose one arrangement of the slides,
+// and the two slider rows move the panoramic frame and follow it.
+#include "../../tests/PlannerHost.h"
+
+#include "MeasurementFormat.h"
+#include "PlannerGlobals.h"
+#include "T2DProvider.h"
+#include "T2DViewPanelCommands.h"
+#include "TCPRCurve.h"
+#include "TCrossSectionStrip.h"
+#include "TDentalCoordinate.h"
+#include "TFilterMode.h"
+#include "TItem3DCollection.h"
+#include "TPanoramicFrameSliders.h"
+#include "TPresenterWindow2D.h"
+#include "TRawData.h"
+#include "TVLButton.h"
+#include "TVLSettingsSlider.h"
+#include "TestSupport.h"
+#include "Ui_TfrmMainFormClass.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QSlider>
+#include <QTest>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+TEST(ThicknessList, OddStepsBelowAQuarterThenTheExtentParts) {
+  const struct {
+    double step, extent;
+    std::vector<double> expected;
+  } cases[] = {
+      {0.5, 12, {0.5, 1.5, 2.5, 3, 6, 12}},
+      {1, 100, {1, 3, 5, 7, 9, 19, 25, 50, 100}},
+      {0.1, 1000, {0.1, 0.3, 0.5, 0.7, 0.9, 1.9, 3.3, 5.1, 7.3, 9.9, 12.9, 250, 500, 1000}},
+      {2, 4, {1, 2, 4}},
+      {0, 10, {}},
+      {1, -1, {}},
+      {std::nan(""), 10, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.step << " in " << c.extent);
+    const std::vector<double> values = vl::panels::BuildThicknessList(c.step, c.extent);
+    ASSERT_EQ(values.size(), c.expected.size());
+    for (size_t i = 0; i < values.size(); ++i) EXPECT_NEAR(values[i], c.expected[i], 1e-9);
+  }
+  EXPECT_EQ(vl::panels::PanoramicHeightStep("cprPlusBtn"), 5.0);
+  EXPECT_EQ(vl::panels::PanoramicHeightStep("cprMinusBtn"), -5.0);
+}
+
+class Panels2DCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    ASSERT_EQ(host.Create(), 1);
+    ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
+    ui = frmmainform->ui;
+    ASSERT_NE(ui, nullptr);
+    commands = frmmainform->Get2DViewPanelCommands();
+    ASSERT_NE(commands, nullptr) << "prepared with the wizard layouts";
+  }
+  void TearDown() override {
+    EXPECT_TRUE(boxes.Messages().empty());
+    delete frmmainform;
+    QApplication::processEvents();
+  }
+  void DrawArch() {
+    vltest::DrawRampArch(frmmainform->GetSliceView(AXIAL));
+    ASSERT_NE(frmmainform->GetItem3DCollection()->GetCurrentCPR(), nullptr);
+  }
+  TPresenterWindow2D* Panorama() const { return dynamic_cast<TPresenterWindow2D*>(frmmainform->GetPanoramicPane()); }
+  TPresenterWindow2D* Slides() const {
+    return dynamic_cast<TPresenterWindow2D*>(frmmainform->tLayoutManager->GetPresenterWindow(CORONAL, true));
+  }
+  static T2DProvider* ProviderOf(TPresenterWindow2D* pane) {
+    TWidget2D* view = pane ? pane->GetWidget2DAt(pane->GetCurrentIndex()) : nullptr;
+    if (!view && pane) view = pane->GetWidget2DAt(0);
+    return view ? view->GetProvider() : nullptr;
+  }
+  static QAction* ActionWithData(QMenu* menu, int data) {
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator() && action->data().toInt() == data) return action;
+    return nullptr;
+  }
+
+  vltest::MessageRecorder boxes;
+  vltest::PlannerHost host = vltest::RampPlannerHost();
+  Ui_TfrmMainFormClass* ui = nullptr;
+  T2DViewPanelCommands* commands = nullptr;
+};
+
+TEST_F(Panels2DCommands, ButtonsCarryIconsTipsMenusAndRows) {
+  const struct {
+    TVLButton* button;
+    const char* icon;
+    const char* tip;
+  } buttons[] = {
+      {ui->cprPlusBtn, "18px/plus18px.png", "Increase Panorama Height"},
+      {ui->cprMinusBtn, "18px/minus18px.png", "Decrease Panorama Height"},
+      {ui->cprMPRBtn, "18px/eye-18px.png", "MPR"},
+      {ui->cprThickBtn, "18px/measurethickness-18px", "Th."},
+      {ui->csMPRBtn, "18px/eye-18px.png", "MPR"},
+      {ui->csMPRBtnFullScreen, "18px/eye-18px.png", "MPR"},
+      {ui->csThickBtn, "18px/measurethickness-18px", ""},
+      {ui->csSpacingBtnFullScreen, "18px/measuredistance-18px", ""},
+  };
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.button->objectName().toStdString());
+    EXPECT_EQ(b.button->GetIconName(), b.icon);
+    EXPECT_EQ(b.button->toolTip(), b.tip);
+  }
+  EXPECT_EQ(ui->lblCPRTop->toolTip(), "Double Click to Change Layout");
+  EXPECT_EQ(ui->lblCrossTop->toolTip(), "Double Click to Change Layout");
+
+  // The render-mode menus: the panorama's own entries, the slides' shared by both rows.
+  ASSERT_NE(ui->cprMPRBtn->menu(), nullptr);
+  EXPECT_EQ(ui->cprMPRBtn->popupMode(), QToolButton::InstantPopup);
+  EXPECT_EQ(ui->csMPRBtn->menu(), ui->csMPRBtnFullScreen->menu());
+  QStringList panoramic, slides;
+  for (QAction* a : ui->cprMPRBtn->menu()->actions())
+    if (!a->isSeparator()) panoramic << a->text();
+  for (QAction* a : ui->csMPRBtn->menu()->actions())
+    if (!a->isSeparator()) slides << a->text();
+  EXPECT_EQ(panoramic, QStringList({"MPR", "Raysum (Thick Pano)", "MIP (Maximum Intensity Projection)",
+                                    "MIN (Minimum intesity Projection)", "Panoramic Image", "3D Panoramic Bone",
+                                    "3D Panoramic Teeth", "Bone Projection"}));
+  EXPECT_EQ(slides.mid(0, 5), QStringList({"MPR", "Raysum (Thick MPR)", "MIP (Maximum Intensity Projection)",
+                                           "MIN (Minimum intesity Projection)", "SCT (Scout Image)"}));
+
+  // The rows in their hosts with their ranges and steps.
+  const struct {
+    TVLSettingsSlider* row;
+    QWidget* host;
+    int range;
+  } rows[] = {{frmmainform->GetOffsetSettingsSlider(), ui->offsetSettingsPnl, 20},
+              {frmmainform->GetImplantLayoutSlider(), ui->sectionSettingsNormalPnl, 89}};
+  for (const auto& r : rows) {
+    ASSERT_NE(r.row, nullptr);
+    EXPECT_EQ(r.row->parentWidget(), r.host);
+    EXPECT_EQ(r.row->value(), 0);
+    // The range holds a value set beyond it at its ends.
+    r.row->setValueSilently(1000);
+    EXPECT_EQ(r.row->value(), r.range);
+    r.row->setValueSilently(-1000);
+    EXPECT_EQ(r.row->value(), -r.range);
+    r.row->setValueSilently(0);
+    const auto* slider = r.row->findChild<QSlider*>();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->pageStep(), 5);
+    EXPECT_EQ(slider->singleStep(), 1);
+  }
+}
+
+TEST_F(Panels2DCommands, ThicknessMenusActOnThePaneOfTheButton) {
+  DrawArch();
+  const struct {
+    TVLButton* button;
+    bool panoramic;
+  } cases[] = {{ui->cprThickBtn, true}, {ui->csThickBtn, false}, {ui->csThickBtnFullScreen, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button->objectName().toStdString());
+    // A maximum projection first: a thicker plain slice would be the composite slab, which needs
+    // OpenGL.
+    QMenu* modes = (c.panoramic ? ui->cprMPRBtn : ui->csMPRBtn)->menu();
+    ActionWithData(modes, FILTER_MIP)->trigger();
+    TPresenterWindow2D* target = c.panoramic ? Panorama() : Slides();
+    TPresenterWindow2D* other = c.panoramic ? Slides() : Panorama();
+    T2DProvider* provider = ProviderOf(target);
+    ASSERT_NE(provider, nullptr);
+    const double otherBefore = ProviderOf(other)->GetThickness();
+    double range[2];
+    provider->GetStepAndRange(range);
+    const std::vector<double> values = vl::panels::BuildThicknessList(range[0], range[1]);
+    ASSERT_GE(values.size(), 3u);
+
+    c.button->click();
+    QMenu* menu = commands->GetThicknessMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().size(), static_cast<int>(values.size()) + 1) << "the values, then Custom ...";
+    EXPECT_EQ(menu->actions().back()->text(), "Custom ...");
+    ASSERT_NE(ActionWithData(menu, 2), nullptr);
+    EXPECT_EQ(ActionWithData(menu, 2)->text(), FormatMillimetres(values[2], 1));
+    menu->hide();
+    ActionWithData(menu, 2)->trigger();
+    EXPECT_NEAR(provider->GetThickness(), xRawDataGlobal->MmToModel(values[2]), 1e-9);
+    EXPECT_EQ(provider->GetFilterMode(), FILTER_MIP) << "the slab keeps its projection";
+    EXPECT_EQ(ProviderOf(other)->GetThickness(), otherBefore) << "the other pane keeps its slab";
+    // The one-step entry is the plain slice again.
+    c.button->click();
+    commands->GetThicknessMenu()->hide();
+    ActionWithData(commands->GetThicknessMenu(), 0)->trigger();
+    EXPECT_EQ(provider->GetFilterMode(), FILTER_MPR);
+  }
+}
+
+TEST_F(Panels2DCommands, RenderModeMenusSetTheModeOfTheirPane) {
+  DrawArch();
+  T2DProvider* slides = ProviderOf(Slides());
+  T2DProvider* panorama = ProviderOf(Panorama());
+  T2DProvider* axial = frmmainform->GetSliceView(AXIAL)->GetProvider();
+  ActionWithData(ui->csMPRBtnFullScreen->menu(), FILTER_MIP)->trigger();
+  EXPECT_EQ(slides->GetFilterMode(), FILTER_MIP);
+  EXPECT_GT(slides->GetThickness(), 0);
+  EXPECT_EQ(axial->GetFilterMode(), FILTER_MIP) << "the plane views follow the slides";
+  EXPECT_EQ(panorama->GetFilterMode(), FILTER_MPR);
+  ActionWithData(ui->cprMPRBtn->menu(), FILTER_MIN)->trigger();
+  EXPECT_EQ(panorama->GetFilterMode(), FILTER_MIN);
+  EXPECT_EQ(slides->GetFilterMode(), FILTER_MIP);
+  ActionWithData(ui->csMPRBtn->menu(), FILTER_MPR)->trigger();
+  EXPECT_EQ(slides->GetFilterMode(), FILTER_MPR);
+  EXPECT_EQ(axial->GetFilterMode(), FILTER_MPR);
+}
+
+TEST_F(Panels2DCommands, HeightButtonsStepThePanoramaByFiveMillimetres) {
+  // Without a curve the buttons do nothing.
+  ui->cprMinusBtn->click();
+  DrawArch();
+  TCPRCurve* curve = frmmainform->GetItem3DCollection()->GetCurrentCPR();
+  // The ramp volume is 12 mm high: the panorama is at most that and at least a quarter of it.
+  curve->SetCPRHeight(12);
+  const struct {
+    TVLButton* button;
+    double height;
+  } steps[] = {{ui->cprMinusBtn, 7}, {ui->cprMinusBtn, 3}, {ui->cprPlusBtn, 8}, {ui->cprPlusBtn, 12}, {ui->cprPlusBtn, 12}};
+  for (const auto& s : steps) {
+    s.button->click();
+    EXPECT_NEAR(curve->GetCPRHeight(), s.height, 1e-9) << s.button->objectName().toStdString();
+  }
+}
+
+TEST_F(Panels2DCommands, SwitchViewButtonsChooseOneArrangement) {
+  DrawArch();
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  const struct {
+    TVLButton* button;
+    int arrangement;
+    int layout;
+  } clicks[] = {
+      {ui->switchView3LowerBtn, 3, _LAYOUT_IMPLANT_SLIDES}, {ui->switchViewBtn, 5, _LAYOUT_IMPLANT_SLIDES},
+      {ui->switchView2Btn, 0, _LAYOUT_IMPLANT_ORTHO},       {ui->switchView3Btn, 3, _LAYOUT_IMPLANT_SLIDES},
+      {ui->switchViewLowerBtn, 5, _LAYOUT_IMPLANT_SLIDES},  {ui->switchView2LowerBtn, 0, _LAYOUT_IMPLANT_ORTHO},
+  };
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.button->objectName().toStdString());
+    c.button->click();
+    QApplication::processEvents();
+    EXPECT_EQ(frmmainform->GetSlidesArrangement(), c.arrangement);
+    EXPECT_EQ(manager->GetLayoutType(), c.layout);
+    if (c.arrangement != 0) {
+      EXPECT_EQ(Slides()->GetWidgetCount(), c.arrangement);
+    }
+  }
+}
+
+TEST_F(Panels2DCommands, SpacingMenuSpacesTheSlides) {
+  DrawArch();
+  ui->switchViewBtn->click();
+  QApplication::processEvents();
+  TPresenterWindow2D* slides = Slides();
+  ASSERT_EQ(slides->GetWidgetCount(), 5);
+  double range[2];
+  ProviderOf(slides)->GetStepAndRange(range);
+  const std::vector<double> values = vl::panels::BuildThicknessList(range[0], range[1] / 5);
+  ASSERT_GE(values.size(), 2u);
+  for (TVLButton* button : {ui->csSpacingBtn, ui->csSpacingBtnFullScreen}) {
+    const size_t index = button == ui->csSpacingBtn ? 1 : 0;
+    button->click();
+    QMenu* menu = commands->GetSpacingMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().size(), static_cast<int>(values.size()) + 1);
+    menu->hide();
+    ActionWithData(menu, static_cast<int>(index))->trigger();
+    EXPECT_NEAR(slides->GetStrip()->GetSpacing(), values[index], 1e-9);
+  }
+}
+
+TEST_F(Panels2DCommands, RowsMoveThePanoramicFrameAndFollowIt) {
+  TVLSettingsSlider* offset = frmmainform->GetOffsetSettingsSlider();
+  TVLSettingsSlider* tilt = frmmainform->GetImplantLayoutSlider();
+  // Without a curve there is nothing to move: the rows go back to 0.
+  offset->setValue(6);
+  tilt->setValue(30);
+  EXPECT_EQ(offset->value(), 0);
+  EXPECT_EQ(tilt->value(), 0);
+
+  DrawArch();
+  frmmainform->GetCrossSectionAction("3x1")->trigger();
+  QApplication::processEvents();
+  TDentalCoordinate* frame = frmmainform->GetDentalFrame();
+  TCPRCurve* curve = frmmainform->GetItem3DCollection()->GetCurrentCPR();
+  tilt->setValue(15);
+  EXPECT_NEAR(frame->GetTilt(), 15 * kPi / 180, 1e-12);
+  offset->setValue(4);
+  EXPECT_NEAR(curve->GetOffset(), 4, 1e-9);
+  EXPECT_EQ(frmmainform->GetPanoramicFrameSliders()->GetOffset(), 4) << "the frame's other sliders show it";
+  // The frame's own controls move the rows without the rows moving it again.
+  ASSERT_TRUE(frmmainform->TiltDentalFrame(5));
+  EXPECT_EQ(tilt->value(), 20);
+  frame->ShiftCurve(-1);
+  EXPECT_EQ(offset->value(), 3);
+}
+
+TEST_F(Panels2DCommands, ImplantLayoutFramesTheViewsAndFullScreenSlidesTakeTheUpperRow) {
+  DrawArch();
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  ui->switchView3Btn->click();
+  QApplication::processEvents();
+  ASSERT_EQ(manager->GetLayoutType(), _LAYOUT_IMPLANT_SLIDES);
+  TVLSettingsSlider* row = frmmainform->GetImplantLayoutSlider();
+  const struct {
+    bool full;
+    QWidget* shownRow;
+    QWidget* hiddenRow;
+    QWidget* host;
+  } states[] = {{true, ui->fullScreen2DSlidesPnl, ui->pnlVL2DSlidesButtons, ui->sectionSettingsFullPnl},
+                {false, ui->pnlVL2DSlidesButtons, ui->fullScreen2DSlidesPnl, ui->sectionSettingsNormalPnl}};
+  for (const auto& st : states) {
+    SCOPED_TRACE(st.full);
+    manager->ToggleFullScreen(Slides());
+    QApplication::processEvents();
+    EXPECT_EQ(manager->fullScreenWindow == Slides(), st.full);
+    EXPECT_TRUE(ui->pnlVL2DSlides->isVisible());
+    EXPECT_TRUE(st.shownRow->isVisible());
+    EXPECT_FALSE(st.hiddenRow->isVisible());
+    EXPECT_EQ(row->parentWidget(), st.host);
+    EXPECT_TRUE(row->isVisible());
+    const QRect frame(ui->pnlVL2DSlidesInner->mapTo(ui->pnlParent, QPoint(0, 0)), ui->pnlVL2DSlidesInner->size());
+    EXPECT_EQ(Slides()->geometry(), frame) << "the slides lie on the panel's view frame";
+  }
+  EXPECT_EQ(ui->lblCrossTop->text(), "2D VIEW SLIDES");
+  ui->switchView2LowerBtn->click();
+  QApplication::processEvents();
+  EXPECT_EQ(ui->lblCrossTop->text(), "ORTHO VIEW");
+  // Another layout puts the panels away.
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  EXPECT_FALSE(ui->vl2DPnl->isVisible());
+  EXPECT_FALSE(ui->pnlVL2DSlides->isVisible());
+}
+
+TEST_F(Panels2DCommands, HandlesFoldAndUnfoldThePanels) {
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  ASSERT_TRUE(manager->panoramicPanelShown);
+  QTest::mouseClick(ui->hideCPRBtn, Qt::LeftButton);
+  EXPECT_FALSE(manager->panoramicPanelShown);
+  QTest::mouseClick(ui->hideCPRBtn, Qt::LeftButton);
+  EXPECT_TRUE(manager->panoramicPanelShown);
+  // The slides: normal, expanded, normal, folded, normal.
+  const struct {
+    TClickLabel* handle;
+    bool shown, expanded;
+  } clicks[] = {{ui->showCSBtn, true, true},
+                {ui->hideCSBtn, true, false},
+                {ui->hideCSBtn, false, false},
+                {ui->showCSBtn, true, false}};
+  for (const auto& c : clicks) {
+    QTest::mouseClick(c.handle, Qt::LeftButton);
+    EXPECT_EQ(manager->crossSectionPanelShown, c.shown);
+    EXPECT_EQ(manager->crossSectionPanelExpanded, c.expanded);
+    EXPECT_EQ(ui->showCSBtn->isVisibleTo(ui->pnlVL2DSlides), !c.expanded);
+    EXPECT_EQ(ui->hideCSBtn->isVisibleTo(ui->pnlVL2DSlides), c.shown);
+  }
+}
+
+TEST_F(Panels2DCommands, FoldedPanelLeavesItsHeightToTheOther) {
+  DrawArch();
+  ui->switchView3Btn->click();
+  QApplication::processEvents();
+  const QRect slides = ui->pnlVL2DSlides->geometry();
+  const QRect panorama = ui->vl2DPnl->geometry();
+  ASSERT_EQ(slides.left(), panorama.left()) << "one column";
+  ASSERT_EQ(slides.bottom() + 1, panorama.top());
+  const int column = slides.height() + panorama.height();
+  // Each click, then which panel is folded to its title (none, the panorama, the slides).
+  enum Folded { kNone, kPanorama, kSlides };
+  const struct {
+    QWidget* handle;
+    Folded folded;
+  } clicks[] = {{ui->hideCPRBtn, kPanorama}, {ui->hideCPRBtn, kNone}, {ui->showCSBtn, kPanorama},
+                {ui->hideCSBtn, kNone},      {ui->hideCSBtn, kSlides}, {ui->showCSBtn, kNone}};
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.handle->objectName().toStdString());
+    QTest::mouseClick(c.handle, Qt::LeftButton);
+    QApplication::processEvents();
+    const QRect s = ui->pnlVL2DSlides->geometry();
+    const QRect p = ui->vl2DPnl->geometry();
+    EXPECT_EQ(s.height() + p.height(), column);
+    EXPECT_EQ(s.bottom() + 1, p.top());
+    if (c.folded == kNone) {
+      EXPECT_EQ(s, slides);
+      EXPECT_EQ(p, panorama);
+    }
+    QWidget* folded = c.folded == kPanorama ? ui->vl2DPnl : c.folded == kSlides ? ui->pnlVL2DSlides : nullptr;
+    if (folded) {
+      EXPECT_LE(folded->height(), 40) << "the title alone";
+    }
+    EXPECT_EQ(Panorama()->isVisible(), c.folded != kPanorama);
+    EXPECT_EQ(Slides()->isVisible(), c.folded != kSlides);
+  }
+}
+
+}  // namespace
