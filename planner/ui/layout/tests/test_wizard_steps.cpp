@@ -9,6 +9,11 @@
 #include "TItem3DCollection.h"
 #include "TNerve.h"
 #include "TObjectType.h"
+#include "TPresenter2D.h"
+#include "TPresenterWindow.h"
+#include "T2DProvider.h"
+#include "TImageType.h"
+#include "TWidget2D.h"
 #include "TUndoObject.h"
 #include "TVLButton.h"
 #include "TVLSettingsSlider.h"
@@ -18,6 +23,7 @@
 
 #include <QButtonGroup>
 #include <QMessageBox>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <array>
@@ -306,6 +312,46 @@ TEST_F(WizardSteps, NerveSidesDiameterSlideDistanceAndReset) {
   TObject3D* fresh = items->FindItemOfKind(_NERVE, _RIGHT_NERVE);
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(items->GetActiveItem(), fresh);
+}
+
+// "Move to the next nerve": the nerve being traced follows the mouse to the other half of the
+// panorama; with the button up it stays.
+TEST_F(WizardSteps, TracingFollowsTheMouseToTheOtherSideOfThePanorama) {
+  Ui_TfrmMainFormClass& ui = *frmmainform->ui;
+  ASSERT_NE(MakeArch(true), nullptr);
+  manager->SetLayoutType(_WIZARD_DENTAL_NERVE);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_DENTAL_NERVE);
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  ASSERT_TRUE(ui.btnRightNerve->isChecked());
+  ASSERT_NE(items->FindItemOfKind(_NERVE, _RIGHT_NERVE), nullptr);
+  TPresenterWindow* panorama = manager->GetPresenterWindow(CPR, false);
+  ASSERT_NE(panorama, nullptr);
+  TWidget2D* view = panorama->GetWidget2D();
+  ASSERT_NE(view, nullptr);
+  const double middle[2] = {double(view->GetProvider()->GetWidth() / 2), 0};
+  double screen[2];
+  view->GetPresenter()->ImageToScreen(middle, screen);
+  const auto moveTo = [&](double x) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, view->height() / 2.0), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QApplication::processEvents();
+  };
+  struct Case {
+    bool follow;
+    double x;
+    bool leftChecked;
+  } const cases[] = {{true, screen[0] - 20, true}, {true, screen[0] - 30, true}, {false, screen[0] + 20, true},
+                     {true, screen[0] + 20, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    ui.btnAutoMoveToNextNerve->setChecked(c.follow);
+    moveTo(c.x);
+    EXPECT_EQ(ui.btnLeftNerve->isChecked(), c.leftChecked);
+    EXPECT_EQ(ui.btnRightNerve->isChecked(), !c.leftChecked);
+    TObject3D* active = items->GetActiveItem();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetSubType(), c.leftChecked ? _LEFT_NERVE : _RIGHT_NERVE);
+  }
 }
 
 // An undoable edit names itself on the undo button; undone, it moves to redo.
