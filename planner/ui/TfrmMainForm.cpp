@@ -164,7 +164,7 @@ void TfrmMainForm::BuildWindow() {
   patientLabel_->setObjectName("patientLabel");
   studyLabel_ = new QLabel(ui->centralWidget);
   studyLabel_->setObjectName("studyLabel");
-  status_ = new QLabel(tr("The wizard's step buttons, the implant library and the CAD module are not built yet: "
+  status_ = new QLabel(tr("The implant library and the CAD module are not built yet: "
                           "plan in the views with the toolbars and menus."),
                        ui->centralWidget);
   status_->setObjectName("statusLabel");

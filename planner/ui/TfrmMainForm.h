@@ -1311,6 +1311,41 @@ class TfrmMainForm : public QMainWindow,
   class TVLSettingsSlider* offsetSettingsSlider_ = nullptr;
   class TVLSettingsSlider* implantLayoutSlider_ = nullptr;
   int slidesArrangement_ = 3;
+  // ---- mwizard ----
+ public:
+  // Dresses and wires the wizard bar's undo and redo and the panoramic-curve and nerve pages
+  // (icons, captions, states, slider rows, connections); run once from PrepareWizardLayouts.
+  void PrepareWizardToolbarPanels();
+  // The captions the main window gives the two pages over the form's, again after a language
+  // change.
+  void RetranslateWizardToolbarPanels();
+  // "maxilla" or "mandible" (case-sensitive): the jaw's stored curve shape replaces the current
+  // curve; any other text does nothing.
+  void LoadJawShapeTemplate(const QString& jaw);
+  // The curve page's buttons, told apart by the button (the slots pass their sender).
+  void CPRShapeButtonClicked(QObject* button);
+  void CPRHeightButtonClicked(QObject* button);
+  // The nerve of one side becomes the one drawn (right: true), the other is finished.
+  void ChooseNerveSide(bool right);
+  // The "Nerves diameter" row: set clamped to [1, 5] mm, read in mm (3 without the row).
+  void SetNerveDiameter(double diameter);
+  double GetNerveDiameter() const;
+  // The "Slide distance" row, in mm (2 without the row).
+  int GetNextNerveStepDst() const;
+  int GetNerveStepDistance() override;
+  bool IsAutoAdvanceOn() override;
+  void ResetNerve(bool checked) override;
+  class TVLSettingsSlider* nerveDiameterSlider = nullptr;
+  class TVLSettingsSlider* nextStepDistanceSlider = nullptr;
+ public Q_SLOTS:
+  void WizardCPRShapeClick();
+  void WizardCPRHeightClick();
+  void WizardDrawManualButtonRightClick();
+  void WizardRightNerveClick(bool checked);
+  void WizardLeftNerveClick(bool checked);
+  void WizardAutoMoveToNextNerveClick(bool checked);
+  void defineNerveDiameterChanged(int value);
+  void defineNextStepDstChanged(int value);
 };
 
 // The single planner main window; null while no planner runs.

@@ -8,6 +8,7 @@
 #include "TItem2DCollection.h"
 #include "TItem3DCollection.h"
 #include "TSimpleLogger.h"
+#include "Ui_TfrmMainFormClass.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -142,10 +143,16 @@ void TfrmMainForm::ClearItem3DCollectionMode() {
 
 bool TfrmMainForm::IsJawChosen() {
   return (upperJawAction_ && upperJawAction_->isChecked()) ||
-         (lowerJawAction_ && lowerJawAction_->isChecked());
+         (lowerJawAction_ && lowerJawAction_->isChecked()) ||
+         (HasGeneratedForm() && ((ui->btnMaxilla && ui->btnMaxilla->isChecked()) ||
+                                 (ui->btnMandible && ui->btnMandible->isChecked())));
 }
 
-bool TfrmMainForm::IsLowerJawButtonOn() { return lowerJawAction_ && lowerJawAction_->isChecked(); }
+// The planning toolbar's lower jaw, or the curve step's Mandible button.
+bool TfrmMainForm::IsLowerJawButtonOn() {
+  return (lowerJawAction_ && lowerJawAction_->isChecked()) ||
+         (HasGeneratedForm() && ui->btnMandible && ui->btnMandible->isChecked());
+}
 
 // There is no implant library yet: every name gets the parametric default implant.
 TImplant* TfrmMainForm::SetImplantFromLibrary(const QString& name) {

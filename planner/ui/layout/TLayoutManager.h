@@ -353,6 +353,11 @@ class TLayoutManager : public QObject {
   // paired, point picking only for a scan matched anew (no keep-position mark), the last matching
   // only when a scan object exists.
   void UpdateRegistrationButtons();
+
+  // ---- mwizard ----
+  // The step after the panoramic-curve step (17 for a mandible curve, else the implant layout);
+  // -1 when the step must stay (no curve, or fewer than two points, which the user is told).
+  int NextFromPanoramicCurve();
 };
 
 // Whether the main window's layout manager shows an airways layout (7 or 8); false without one.

@@ -137,9 +137,5 @@ QWidget* TLayoutManager::CADWizardWidget(int type) const {
 bool TLayoutManager::IsTrayDrawingActive() const { return false; }
 bool TLayoutManager::IsGuideToolOptionChecked() const { return false; }
 
-// The wizard steps decide by the current layout what must hold and which layout follows; until
-// they exist the wizard bar's buttons change nothing.
-void TLayoutManager::WizardNext(int /*argument*/) {}
-void TLayoutManager::WizardBack() {}
-void TLayoutManager::WizardExit(bool /*switchLayout*/) {}
+// Next, Back and Exit are in TLayoutManagerWizardSteps.cpp; the tutorial videos come later.
 void TLayoutManager::WizardTutorial() {}

@@ -141,6 +141,11 @@ void TLayoutManager::SetPanelsVisible(bool visible) {
     for (QWidget* widget : alwaysHidden) {
       if (widget) widget->hide();
     }
+    // The side pages of the wizard steps (volume, pano layer, panoramic curve, nerves): only their
+    // own step shows one, so a page left in the settings host never stands under the next one.
+    for (QWidget* page : {static_cast<QWidget*>(ui->settings3DLabel), static_cast<QWidget*>(ui->selectPanoLbl),
+                          ui->pnlWizardDrawCPR, ui->pnlWizardDrawNervesOuter})
+      if (page) page->hide();
   }
   QWidget* own[] = {selectToothWidget, teethLibraryHost, createModelWidget, createTrayWidget,
                     threeDWidget, orientationWidget};

@@ -68,6 +68,7 @@ void TfrmMainForm::languageChanged() {
   if (HasGeneratedForm()) ui->retranslateUi(this);
   if (matchingForm && matchingForm->matchingPnl) matchingForm->retranslateUi(matchingHost);
   retranslateText();
+  RetranslateWizardToolbarPanels();
 }
 
 void TfrmMainForm::retranslateText() {

@@ -44,6 +44,7 @@ void TfrmMainForm::PrepareWizardLayouts() {
   DressUndoButtons();
   RetranslateWizardPanelTexts();
   Prepare2DViewPanels();
+  PrepareWizardToolbarPanels();
 }
 
 void TfrmMainForm::DressWizardBar(const QString& kitFolder) {

@@ -223,4 +223,39 @@ struct Ui_TfrmMainFormClass {
   QWidget* widget_2 = nullptr;
   QWidget* offsetSettingsPnl = nullptr;
   QWidget* widget_6 = nullptr;
+  // ---- mwizard ----
+ public:
+  // The wizard bar (panel 11): title column, rules, step spacer.
+  QWidget* vlTitleStatus = nullptr;
+  QLabel* label_20 = nullptr;
+  QWidget* spacerWidget_3 = nullptr;
+  QLabel* lineAboveNextBack = nullptr;
+  // The nerve page (panel 20).
+  QLabel* label_65 = nullptr;
+  class QToolButton* toolButton_4 = nullptr;
+  QLabel* label_66 = nullptr;
+  QLabel* label = nullptr;
+  QLabel* label_14 = nullptr;
+  QLabel* label_21 = nullptr;
+  QWidget* nerveDiameterPnl = nullptr;
+  QHBoxLayout* nerveDiameterLayout = nullptr;
+  TVLButton* btnAutoMoveToNextNerve = nullptr;
+  QLabel* label_16 = nullptr;
+  QLabel* label_23 = nullptr;
+  QWidget* nextStepDstPnl = nullptr;
+  QHBoxLayout* nextStepDstLayout = nullptr;
+  // The panoramic-curve page (panel 21); buttonGroup_2 is a child of the window.
+  QLabel* label_62 = nullptr;
+  class QToolButton* toolButton_3 = nullptr;
+  QLabel* label_63 = nullptr;
+  QLabel* label_2 = nullptr;
+  QLabel* label_64 = nullptr;
+  QLabel* label_73 = nullptr;
+  QLabel* label_61 = nullptr;
+  QLabel* label_72 = nullptr;
+  class QButtonGroup* buttonGroup_2 = nullptr;
+  QLabel* label_11 = nullptr;
+  QLabel* label_12 = nullptr;
+  QLabel* label_60 = nullptr;
+  QLabel* label_15 = nullptr;
 };

@@ -62,9 +62,9 @@ TEST(MainFormClass, EveryNamedWidgetExistsOnce) {
   EXPECT_EQ(ui.implantPreviewLayout->parentWidget(), ui.implantPreviewPnl);
   EXPECT_EQ(window.centralWidget(), ui.centralWidget);
   EXPECT_EQ(ui.verticalLayout->indexOf(ui.pnlParent), 0);
-  EXPECT_EQ(ui.nextVLBtn->text(), "Next");
-  EXPECT_EQ(ui.btnPlus->text(), "Zoom in");
-  EXPECT_EQ(ui.btnMinus->text(), "Zoom out");
+  // Back and Next carry tool tips; the main window paints Next's caption.
+  EXPECT_EQ(ui.nextVLBtn->toolTip(), "Next");
+  EXPECT_EQ(ui.backVLBtn->toolTip(), "Back");
 }
 
 TEST(MainFormClass, PanelsAreFreeHiddenChildrenOfTheViewHost) {

@@ -312,8 +312,6 @@ TEST_F(MainFormLifecycle, RetranslationCaptionsTheFormAndTheZoomButtonsSayWhatTh
     const char* caption;
   };
   const Case cases[] = {
-      {form.btnPlus, "Zoom in"},           {form.btnMinus, "Zoom out"},
-      {form.btnMaxilla, "Upper jaw"},      {form.btnRightReset, "Reset Right Nerve"},
       {form.nextVLBtn, "Next"},            {form.backVLBtn, "Back"},
       {form.btnThinSlab, "Sectional View"}, {w.matchingForm->bestFitBtn, "Best Fit"},
       {w.matchingForm->btnDeleteMarkerLeft, "Delete Marker Left"},

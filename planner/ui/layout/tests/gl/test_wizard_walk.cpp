@@ -1,0 +1,213 @@
+// The dental wizard walked with the Next button on the planner opened on a generated CBCT series
+// (tools/dicomgen), at 1920 x 1080.  Every step's picture is saved into the test's output folder
+// (test-output/wizard_walk/ below the working folder, or $VL_TEST_OUTPUT_DIR) and kept for a
+// person to look at.  Each picture is probed: every view the step shows lies exactly over a
+// placeholder of the form and shows image data; the step's side page stands in the wizard bar;
+// the orange (#ff8c3c) rule under the page's title shows at its place.
+#include "../LayoutSwitchHost.h"
+
+#include "CbctSeriesWriter.h"
+#include "DicomSeriesReader.h"
+#include "TCPRCurve.h"
+#include "TItem3DCollection.h"
+#include "TPresenterWindow.h"
+#include "TRenderWindow.h"
+#include "Ui_TfrmMainFormClass.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString OutputFolder() {
+  const QByteArray chosen = qgetenv("VL_TEST_OUTPUT_DIR");
+  const QString root = chosen.isEmpty() ? QDir::current().filePath("test-output") : QString::fromLocal8Bit(chosen);
+  const QString folder = QDir(root).filePath("wizard_walk");
+  QDir().mkpath(folder);
+  return folder;
+}
+
+// The generated series read back as a host hands a volume to the planner.
+std::unique_ptr<vltest::PlannerHost> HostOnGeneratedSeries(QString* error) {
+  QTemporaryDir dir;
+  vl::dicomgen::CbctSeriesOptions options;
+  options.geometry = vl::dicomgen::SeriesGeometry::FieldOfView(96, 96, 64);
+  vl::dicomgen::WrittenCbctSeries written;
+  std::string why;
+  if (!dir.isValid() || !vl::dicomgen::WriteCbctSeries(options, dir.path().toStdString(), written, why)) {
+    *error = QString::fromStdString(why);
+    return nullptr;
+  }
+  vl::DicomSeriesReader::Request request;
+  // The reader's slice 0 is the last file of the list.
+  for (auto it = written.files.rbegin(); it != written.files.rend(); ++it) request.files << QString::fromStdString(*it);
+  std::vector<int16_t> buffer;
+  request.allocate = [&buffer](size_t count) {
+    buffer.resize(count);
+    return buffer.data();
+  };
+  const vl::DicomSeriesReader::Result read = vl::DicomSeriesReader::Read(request);
+  if (read.status != vl::DicomSeriesReader::Status::Ok) {
+    *error = "the generated series did not read: " + read.errorText;
+    return nullptr;
+  }
+  const int nx = read.dims[0], ny = read.dims[1];
+  auto host = std::make_unique<vltest::PlannerHost>(
+      read.dims[0], read.dims[1], read.dims[2], read.spacing[0],
+      [&](int i, int j, int k) { return buffer[size_t(k) * size_t(nx) * size_t(ny) + size_t(j) * size_t(nx) + size_t(i)]; });
+  host->spacing[1] = read.spacing[1];
+  host->spacing[2] = options.geometry.sliceSpacing;
+  for (int k = 0; k < read.dims[2]; ++k) host->positions[size_t(2 * read.dims[2] + k)] = k * host->spacing[2];
+  host->windowLevel = 1000;
+  host->windowWidth = 4000;
+  return host;
+}
+
+// The share of the most common colour over a grid of samples of the rectangle.
+double CommonShare(const QImage& shot, const QRect& rect) {
+  std::map<QRgb, int> colours;
+  int samples = 0;
+  const QRect inside = rect & shot.rect();
+  for (int y = inside.top(); y <= inside.bottom(); y += 3)
+    for (int x = inside.left(); x <= inside.right(); x += 3) {
+      ++colours[shot.pixel(x, y)];
+      ++samples;
+    }
+  int common = 0;
+  for (const auto& entry : colours) common = std::max(common, entry.second);
+  return samples ? double(common) / samples : 1.0;
+}
+
+QRect InWindow(const QWidget* widget) { return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()); }
+
+class WizardWalk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    QString error;
+    host = HostOnGeneratedSeries(&error);
+    ASSERT_NE(host, nullptr) << error.toStdString();
+    ASSERT_EQ(host->Create(), 1);
+    ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1920, 1080));
+    manager = vltest::EnsureLayoutManager();
+    ASSERT_NE(manager, nullptr);
+  }
+  void TearDown() override {
+    delete frmmainform;
+    QApplication::processEvents();
+  }
+
+  QImage Shoot(const QString& name) {
+    vltest::Settle();
+    manager->Draw();
+    if (TRenderWindow* render = manager->GetRenderWindow(false)) render->RenderHighQuality(true);
+    vltest::Settle();
+    const QImage shot = frmmainform->grab().toImage();
+    EXPECT_TRUE(shot.save(QDir(OutputFolder()).filePath(name + ".png")));
+    return shot;
+  }
+
+  // Every view of the step on the screen shows more than one colour and, in the wizard's own
+  // steps, lies exactly over a placeholder of the form (the inner frames of the view panels or
+  // the frame of a view-title panel); the implant layout lays its views in a grid.
+  void ExpectViewsFillTheirPlaceholders(const QImage& shot, bool overPlaceholders = true) {
+    Ui_TfrmMainFormClass& ui = *frmmainform->ui;
+    std::vector<QWidget*> placeholders = {ui.vl3DPnlInner, ui.vl2DPnlInner, ui.pnlVL2DSlidesInner};
+    for (QWidget* frame : ui.pnlParent->findChildren<QWidget*>(QStringLiteral("labelBorderPnl")))
+      placeholders.push_back(frame);
+    const QRect screen(QPoint(0, 0), shot.size());
+    int views = 0;
+    for (TPresenterWindow* window : manager->presenterWindows) {
+      if (!window->isVisible() || !screen.contains(InWindow(window))) continue;  // parked off screen
+      ++views;
+      SCOPED_TRACE(testing::Message() << "view of image type " << TLayoutManager::WindowImageType(window));
+      bool over = false;
+      QString seen;
+      for (QWidget* placeholder : placeholders) {
+        if (!placeholder || !placeholder->isVisible()) continue;
+        if (InWindow(placeholder) == InWindow(window)) over = true;
+        const QRect r = InWindow(placeholder);
+        seen += QString(" %1(%2,%3 %4x%5)").arg(placeholder->objectName()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+      }
+      if (overPlaceholders) {
+        const QRect w = InWindow(window);
+        EXPECT_TRUE(over) << "no placeholder under the view at " << w.x() << "," << w.y() << " " << w.width() << "x"
+                          << w.height() << "; placeholders:" << seen.toStdString();
+      }
+      EXPECT_LT(CommonShare(shot, InWindow(window)), 0.97) << "one colour fills the view";
+    }
+    EXPECT_GE(views, 1);
+  }
+
+  // The orange rule's row at the rule's place in the picture.
+  static void ExpectOrangeRule(const QImage& shot, const QWidget* rule) {
+    ASSERT_TRUE(rule->isVisible());
+    const QRect at = InWindow(rule);
+    int orange = 0;
+    for (int x = at.left(); x <= at.right(); ++x)
+      if (QColor(shot.pixel(x, at.top())) == QColor(0xff, 0x8c, 0x3c)) ++orange;
+    EXPECT_GT(orange, at.width() / 2) << "the #ff8c3c rule does not show";
+  }
+
+  std::unique_ptr<vltest::PlannerHost> host;
+  TLayoutManager* manager = nullptr;
+};
+
+TEST_F(WizardWalk, NextThroughTheDentalWizardWithAPictureOfEachStep) {
+  if (!vltest::OnOwnXScreen()) return;
+  vltest::MessageRecorder boxes(QMessageBox::No);
+  Ui_TfrmMainFormClass& ui = *frmmainform->ui;
+  manager->SetLayoutType(_WIZARD_DENTAL_VOLUME, false);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_DENTAL_VOLUME);
+  // The volume step's 3D view comes out 2 pixels taller than the 3D panel's frame while the 3D
+  // panel's button row still shares the panel's layout: only its data is probed here.
+  ExpectViewsFillTheirPlaceholders(Shoot("step_14"), false);
+
+  struct Step {
+    int type;
+    QWidget* page;        // the side page in the settings host; null: none of the two
+    const QWidget* rule;  // its orange rule
+  };
+  const Step steps[] = {
+      {_WIZARD_DENTAL_PANORAMIC, nullptr, nullptr},
+      {_WIZARD_DENTAL_EDIT_CPR, ui.pnlWizardDrawCPR, ui.label_63},
+      {_WIZARD_DENTAL_NERVE, ui.pnlWizardDrawNervesOuter, ui.label_66},
+      {_LAYOUT_IMPLANT_SLIDES, nullptr, nullptr},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.type);
+    if (step.type == _WIZARD_DENTAL_EDIT_CPR) {
+      // A curve of the lower jaw across the middle of the volume, as if drawn before: the curve
+      // step takes it up for editing.
+      TItem3DCollection* items = frmmainform->GetItem3DCollection();
+      TCPRCurve* curve = items->CreateCPRCurve("Mandible_CPR");
+      ASSERT_NE(curve, nullptr);
+      const std::array<int, 3> x{20, 48, 76}, y{66, 30, 66}, z{20, 20, 20};
+      curve->SetPointsFromVoxels(x.data(), y.data(), z.data(), 3);
+      items->SetCurrentCPR(curve);
+    }
+    ui.nextVLBtn->click();
+    ASSERT_EQ(manager->currentLayoutType, step.type);
+    const QImage shot = Shoot(QString("step_%1").arg(step.type));
+    ExpectViewsFillTheirPlaceholders(shot, step.type != _LAYOUT_IMPLANT_SLIDES);
+    EXPECT_TRUE(ui.pnlVLWizardToolbar->isVisible() || step.type == _LAYOUT_IMPLANT_SLIDES);
+    for (QWidget* page : {static_cast<QWidget*>(ui.pnlWizardDrawCPR), static_cast<QWidget*>(ui.pnlWizardDrawNervesOuter)})
+      EXPECT_EQ(page->isVisible(), page == step.page) << page->objectName().toStdString();
+    if (step.page) {
+      EXPECT_EQ(step.page->parentWidget(), ui.pnlSettings);
+      ExpectOrangeRule(shot, step.rule);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,420 @@
+// TfrmMainForm: the wizard bar's undo and redo buttons and the side pages of the panoramic-curve
+// and nerve steps.  PrepareWizardToolbarPanels gives the form's buttons their icons, captions
+// and states, puts the two slider rows into their hosts and connects everything; the slots below
+// are the commands of the two pages (jaw, drawing mode, delete and size of the panoramic curve;
+// side, reset, diameter and slide distance of the nerves).
+#include "TfrmMainForm.h"
+
+#include "ConfirmDialog.h"
+#include "MessageBoxes.h"
+#include "MessageSink.h"
+#include "TCPRCurve.h"
+#include "TControl3D.h"
+#include "TControl3DCollection.h"
+#include "TImageType.h"
+#include "TItem3DCollection.h"
+#include "TLayoutManager.h"
+#include "TNerve.h"
+#include "TObjectType.h"
+#include "T2DProvider.h"
+#include "TPresenter2D.h"
+#include "TPresenterWindow.h"
+#include "TSimpleLogger.h"
+#include "TVLButton.h"
+#include "TVLSettingsSlider.h"
+#include "TWidget2D.h"
+#include "Ui_TfrmMainFormClass.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The nerve diameter row shows millimetres with two decimals: its positions are hundredths.
+// (The row's decimal mode, once it has one, keeps these positions: value x 10^2.)
+constexpr double kDiameterScale = 100.0;
+constexpr double kMinNerveDiameter = 1.0;
+constexpr double kMaxNerveDiameter = 5.0;
+constexpr double kDefaultNerveDiameter = 3.0;
+constexpr int kDefaultSlideDistance = 2;
+constexpr double kPanoramaHeightStep = 10.0;
+
+struct PageButton {
+  TVLButton* Ui_TfrmMainFormClass::*button;
+  const char* icon;  // below the kit folder
+  const char* caption;
+};
+
+// The captions the main window gives the buttons of the two pages, with their icons.
+const PageButton kPageButtons[] = {
+    {&Ui_TfrmMainFormClass::btnMaxilla, "18px/upperjaw18px.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Upper")},
+    {&Ui_TfrmMainFormClass::btnMandible, "18px/lowerjaw18px.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Lower")},
+    {&Ui_TfrmMainFormClass::btnDrawManual, "18px/manual-18px.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Manual")},
+    {&Ui_TfrmMainFormClass::btnDrawAuto, "18px/automatic-18px.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Auto")},
+    {&Ui_TfrmMainFormClass::btnCPRReset, "18px/clear18px.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Delete")},
+    {&Ui_TfrmMainFormClass::btnPlus, "18px/plus18px.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Zoom in")},
+    {&Ui_TfrmMainFormClass::btnMinus, "18px/minus18px.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Zoom out")},
+    {&Ui_TfrmMainFormClass::btnRightNerve, "rightnerve18px.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Right Nerve")},
+    {&Ui_TfrmMainFormClass::btnLeftNerve, "leftnerve18px.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Left Nerve")},
+    {&Ui_TfrmMainFormClass::btnLeftReset, "18px/clear18px.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Delete nerve")},
+    {&Ui_TfrmMainFormClass::btnRightReset, "18px/clear18px.png",
+     QT_TRANSLATE_NOOP("TfrmMainForm", "Reset Right Nerve")},
+    {&Ui_TfrmMainFormClass::btnAutoMoveToNextNerve, "drawnerve18px.png",
+     QT_TRANSLATE_NOOP("TfrmMainForm", "Move to the next nerve")},
+    {&Ui_TfrmMainFormClass::btnNerveStep, "drawnerve18px.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Move to the next slide")},
+};
+
+void SetCheckedQuietly(QAbstractButton* button, bool checked) {
+  if (!button) return;
+  const bool blocked = button->blockSignals(true);
+  button->setChecked(checked);
+  button->blockSignals(blocked);
+}
+
+bool IsChecked(const QAbstractButton* button) { return button && button->isChecked(); }
+
+TVLSettingsSlider* AddSliderRow(QWidget* host, const QString& caption) {
+  if (!host) return nullptr;
+  auto* row = new TVLSettingsSlider(host);
+  row->SetLabelText(caption);
+  if (QLayout* layout = host->layout()) layout->addWidget(row);
+  return row;
+}
+
+// "Move to the next nerve": while a nerve is traced in the nerve step, the mouse crossing the
+// middle of the panorama hands the tracing to the nerve of that half (the left half is the left
+// nerve's, as the side shading shows it).  It watches the mouse moves of the application on
+// their way to the panoramic view; the switch waits until the move has been handled, since the
+// view's handling may still use the nerve that the switch finishes.
+class TNerveSideFollower : public QObject {
+ public:
+  static constexpr char kName[] = "nerveSideFollower";
+
+  explicit TNerveSideFollower(TfrmMainForm* window) : QObject(window), window_(window) {
+    setObjectName(QString::fromLatin1(kName));
+    qApp->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseMove) Follow(dynamic_cast<TWidget2D*>(watched), static_cast<QMouseEvent*>(event));
+    return false;
+  }
+
+ private:
+  void Follow(TWidget2D* view, const QMouseEvent* event) {
+    if (!view || view->GetImageType() != CPR || switchPending_) return;
+    Ui_TfrmMainFormClass* ui = window_->ui;
+    if (!ui || !ui->btnAutoMoveToNextNerve || !ui->btnAutoMoveToNextNerve->isChecked()) return;
+    if (!window_->tLayoutManager || window_->tLayoutManager->currentLayoutType != _WIZARD_DENTAL_NERVE) return;
+    TItem3DCollection* items = window_->GetItem3DCollection();
+    TObject3D* nerve = items ? items->GetActiveItem() : nullptr;
+    if (!nerve || nerve->GetType() != _NERVE || !nerve->IsDrawing()) return;
+    TPresenter2D* presenter = view->GetPresenter();
+    T2DProvider* provider = view->GetProvider();
+    if (!presenter || !provider) return;
+    const double middle[2] = {double(provider->GetWidth() / 2), 0};
+    double screen[2];
+    presenter->ImageToScreen(middle, screen);
+    const bool right = event->localPos().x() >= screen[0];
+    if (nerve->GetSubType() == (right ? _RIGHT_NERVE : _LEFT_NERVE)) return;
+    switchPending_ = true;
+    QTimer::singleShot(0, window_, [this, right] {
+      switchPending_ = false;
+      window_->ChooseNerveSide(right);
+    });
+  }
+
+  TfrmMainForm* window_;
+  bool switchPending_ = false;
+};
+
+}  // namespace
+
+void TfrmMainForm::PrepareWizardToolbarPanels() {
+  if (!HasGeneratedForm() || !ui->btnMaxilla) return;
+  // Undo and redo: the icon, the veiled look while there is nothing to undo, on top of their row.
+  for (TVLButton* button : {ui->undoBtn, ui->redoBtn}) {
+    button->SetIcon(button == ui->undoBtn ? QStringLiteral("undo.png") : QStringLiteral("redo.png"), false);
+    button->gradientDisabledCover = true;
+    button->raise();
+    button->ApplyStyle();
+  }
+  connect(ui->undoBtn, &QAbstractButton::clicked, this, &TfrmMainForm::undoBtnClicked, Qt::UniqueConnection);
+  connect(ui->redoBtn, &QAbstractButton::clicked, this, &TfrmMainForm::redoBtnClicked, Qt::UniqueConnection);
+
+  // The two pages' buttons: icon, caption beside it, the kit look.
+  for (const PageButton& entry : kPageButtons) {
+    TVLButton* button = ui->*entry.button;
+    if (!button) continue;
+    button->SetIcon(QString::fromLatin1(entry.icon), true);
+  }
+  RetranslateWizardToolbarPanels();
+  for (const PageButton& entry : kPageButtons)
+    if (TVLButton* button = ui->*entry.button) button->ApplyStyle();
+  // Appended after the kit style, which would replace them.
+  ui->btnAutoMoveToNextNerve->setStyleSheet(ui->btnAutoMoveToNextNerve->styleSheet() +
+                                            QStringLiteral(" padding-left: -10px; margin-left: -10px;"));
+  ui->btnNerveStep->setStyleSheet(ui->btnNerveStep->styleSheet() +
+                                  QStringLiteral(" padding-left: -10px;  margin-left: -10px;"));
+
+  // States.
+  ui->btnDrawAuto->setEnabled(false);
+  ui->btnRightNerve->setCheckable(true);
+  ui->btnRightNerve->setChecked(true);
+  ui->btnLeftNerve->setCheckable(true);
+  ui->btnLeftNerve->setChecked(false);
+  ui->btnAutoMoveToNextNerve->setCheckable(true);
+  ui->btnAutoMoveToNextNerve->setChecked(true);
+  ui->btnNerveStep->setCheckable(true);
+  ui->btnNerveStep->setChecked(true);
+
+  // The curve page.
+  for (TVLButton* button : {ui->btnMaxilla, ui->btnMandible, ui->btnDrawManual, ui->btnDrawAuto, ui->btnCPRReset})
+    connect(button, &QAbstractButton::clicked, this, [this](bool) { WizardCPRShapeClick(); });
+  connect(ui->btnDrawManual, &TButton::rightButtonSignal, this, &TfrmMainForm::WizardDrawManualButtonRightClick);
+  for (TVLButton* button : {ui->btnPlus, ui->btnMinus})
+    connect(button, &QAbstractButton::clicked, this, [this](bool) { WizardCPRHeightClick(); });
+
+  // The nerve page.
+  connect(ui->btnRightNerve, &QAbstractButton::clicked, this, &TfrmMainForm::WizardRightNerveClick);
+  connect(ui->btnLeftNerve, &QAbstractButton::clicked, this, &TfrmMainForm::WizardLeftNerveClick);
+  connect(ui->btnLeftReset, &QAbstractButton::clicked, this, &TfrmMainForm::ResetNerve);
+  connect(ui->btnRightReset, &QAbstractButton::clicked, this, &TfrmMainForm::ResetNerve);
+  connect(ui->btnAutoMoveToNextNerve, &QAbstractButton::clicked, this, &TfrmMainForm::WizardAutoMoveToNextNerveClick);
+
+  // "Nerves diameter": 1 to 5 mm in steps of 0.5, 3 to start.  The row is in integer mode until
+  // it has a decimal mode; then it becomes setDoubleMode(true), setDecimals(2) with the range,
+  // step and value in millimetres, and keeps these positions.
+  nerveDiameterSlider = AddSliderRow(ui->nerveDiameterPnl, tr("Nerves diameter"));
+  if (nerveDiameterSlider) {
+    nerveDiameterSlider->setMinimum(static_cast<int>(kMinNerveDiameter * kDiameterScale));
+    nerveDiameterSlider->setMaximum(static_cast<int>(kMaxNerveDiameter * kDiameterScale));
+    nerveDiameterSlider->setSingleStep(static_cast<int>(0.5 * kDiameterScale));
+    nerveDiameterSlider->setPageStep(static_cast<int>(0.5 * kDiameterScale));
+    nerveDiameterSlider->setValue(static_cast<int>(kDefaultNerveDiameter * kDiameterScale));
+    connect(nerveDiameterSlider, &TVLSettingsSlider::valueChanged, this, &TfrmMainForm::defineNerveDiameterChanged);
+  }
+  // "Slide distance": -10 to 10 mm, 2 to start (the unit "mm" comes with the row's unit label).
+  nextStepDistanceSlider = AddSliderRow(ui->nextStepDstPnl, tr("Slide distance"));
+  if (nextStepDistanceSlider) {
+    nextStepDistanceSlider->setMinimum(-10);
+    nextStepDistanceSlider->setMaximum(10);
+    nextStepDistanceSlider->setSingleStep(1);
+    nextStepDistanceSlider->setPageStep(1);
+    nextStepDistanceSlider->setValue(kDefaultSlideDistance);
+    connect(nextStepDistanceSlider, &TVLSettingsSlider::valueChanged, this, &TfrmMainForm::defineNextStepDstChanged);
+  }
+  if (!findChild<QObject*>(QString::fromLatin1(TNerveSideFollower::kName), Qt::FindDirectChildrenOnly))
+    new TNerveSideFollower(this);
+  UpdateUndoInformation(nullptr);
+}
+
+void TfrmMainForm::RetranslateWizardToolbarPanels() {
+  if (!HasGeneratedForm() || !ui->btnMaxilla) return;
+  for (const PageButton& entry : kPageButtons)
+    if (TVLButton* button = ui->*entry.button) button->SetText(tr(entry.caption), Qt::ToolButtonTextBesideIcon);
+  if (nerveDiameterSlider) nerveDiameterSlider->SetLabelText(tr("Nerves diameter"));
+  if (nextStepDistanceSlider) nextStepDistanceSlider->SetLabelText(tr("Slide distance"));
+}
+
+// ---- the panoramic-curve page ------------------------------------------------------------------
+
+void TfrmMainForm::WizardCPRShapeClick() { CPRShapeButtonClicked(sender()); }
+
+void TfrmMainForm::WizardCPRHeightClick() { CPRHeightButtonClicked(sender()); }
+
+namespace {
+
+// The cursor cross gives way to the dental panoramic frame while a curve is made.
+void SwitchToDentalFrame(TControl3DCollection* controls) {
+  if (!controls) return;
+  if (TControl3D* cross = controls->GetControl(_CURSOR_CROSS)) cross->SetEnabled(0);
+  if (TControl3D* frame = controls->GetControl(_DENTAL_CONTROL)) frame->SetEnabled(1);
+}
+
+// The current curve goes, and no other becomes current.
+void DeleteCurrentCurve(TItem3DCollection* items) {
+  if (items && items->GetCurrentCPR()) items->DeleteCurrentCPR(false);
+}
+
+}  // namespace
+
+void TfrmMainForm::CPRShapeButtonClicked(QObject* button) {
+  if (!HasGeneratedForm() || !tItem3DCollection) return;
+  TItem3DCollection* items = tItem3DCollection.get();
+  TCPRCurve* curve = items->GetCurrentCPR();
+  if (!curve) {
+    GlobalLog("CRP curve not found!");
+    ShowInformationMessage(tr("CRP curve not found!"));
+    return;
+  }
+  const bool jawButton = button == ui->btnMaxilla || button == ui->btnMandible;
+  if (jawButton) {
+    const bool mandible = button == ui->btnMandible;
+    if (tLayoutManager) tLayoutManager->wizardJaw = mandible ? 1 : 0;
+    curve->SetName(mandible ? QStringLiteral("Mandible_CPR") : QStringLiteral("Maxilla_CPR"));
+    curve->SetJaw(mandible ? 1 : -1);
+    // The jaw buttons are in no group: the chosen one stays down, the other comes up.
+    SetCheckedQuietly(mandible ? ui->btnMandible : ui->btnMaxilla, true);
+    SetCheckedQuietly(mandible ? ui->btnMaxilla : ui->btnMandible, false);
+    if (!IsChecked(ui->btnDrawManual)) {
+      LoadJawShapeTemplate(mandible ? QStringLiteral("mandible") : QStringLiteral("maxilla"));
+      SetCheckedQuietly(ui->btnDrawAuto, true);
+    }
+    RedrawAllViews();
+    return;
+  }
+  if (button == ui->btnDrawAuto) {
+    if (IsChecked(ui->btnMaxilla)) LoadJawShapeTemplate(QStringLiteral("maxilla"));
+    if (IsChecked(ui->btnMandible)) LoadJawShapeTemplate(QStringLiteral("mandible"));
+    return;
+  }
+  if (button != ui->btnDrawManual && button != ui->btnCPRReset) return;
+  if (button == ui->btnDrawManual && !IsChecked(ui->btnMaxilla) && !IsChecked(ui->btnMandible)) {
+    vl::MessageRequest request;
+    request.kind = vl::MessageKind::Information;
+    request.parent = this;
+    request.title = tr("Selection error");
+    request.text = tr("Please select mandible or maxilla before drawing the curve!");
+    vl::ShowMessage(request);
+    return;
+  }
+  // A new empty curve of the chosen jaw, drawn by clicks.
+  DeleteCurrentCurve(items);
+  SwitchToDentalFrame(GetControl3DCollection());
+  const bool mandible = IsChecked(ui->btnMandible);
+  if (TCPRCurve* fresh = items->CreateCPRCurve(mandible ? QStringLiteral("Mandible_CPR") : QStringLiteral("Maxilla_CPR")))
+    fresh->SetJaw(mandible ? 1 : -1);
+  items->SetMode(TItem3DCollection::kModeCPRCurve);
+  if (tLayoutManager)
+    if (TPresenterWindow* panorama = tLayoutManager->GetPresenterWindow(CPR, false)) panorama->RefreshViews();
+  EnableCPShapeIndicator(0);
+  RedrawAllViews();
+}
+
+void TfrmMainForm::LoadJawShapeTemplate(const QString& jaw) {
+  const bool maxilla = jaw == QLatin1String("maxilla");
+  if (!maxilla && jaw != QLatin1String("mandible")) return;
+  if (!tItem3DCollection) return;
+  DeleteCurrentCurve(tItem3DCollection.get());
+  SwitchToDentalFrame(GetControl3DCollection());
+  LoadCPRShapeData(PlannerDataFolder() + QStringLiteral("3D_Templates") +
+                   (maxilla ? QStringLiteral("/Maxilla.xml") : QStringLiteral("/Mandible.xml")));
+  if (TCPRCurve* curve = tItem3DCollection->GetCurrentCPR()) {
+    curve->SetName(maxilla ? QStringLiteral("Maxilla_CPR") : QStringLiteral("Mandible_CPR"));
+    curve->SetJaw(maxilla ? -1 : 1);
+  }
+  RedrawAllViews();
+}
+
+void TfrmMainForm::CPRHeightButtonClicked(QObject* button) {
+  TCPRCurve* curve = tItem3DCollection ? tItem3DCollection->GetCurrentCPR() : nullptr;
+  if (!curve || !HasGeneratedForm()) return;
+  // "Zoom in" makes the panorama lower, so the anatomy fills more of the view.
+  const double step = button == ui->btnPlus ? -kPanoramaHeightStep : kPanoramaHeightStep;
+  curve->SetCPRHeight(curve->GetCPRHeight() + step);
+  curve->RebuildCurve(0);
+  RedrawAllViews();
+}
+
+void TfrmMainForm::WizardDrawManualButtonRightClick() {
+  QMenu menu(this);
+  menu.addAction(tr("Save Pano as Maxilla Template"), this, &TfrmMainForm::saveCPRasMaxillaTemplateSlot);
+  menu.addAction(tr("Save Pano as Mandible Template"), this, &TfrmMainForm::saveCPRasMandibleTemplateSlot);
+  menu.exec(QCursor::pos());
+}
+
+// ---- the nerve page ------------------------------------------------------------------------------
+
+void TfrmMainForm::WizardRightNerveClick(bool /*checked*/) { ChooseNerveSide(true); }
+
+void TfrmMainForm::WizardLeftNerveClick(bool /*checked*/) { ChooseNerveSide(false); }
+
+void TfrmMainForm::ChooseNerveSide(bool right) {
+  if (!HasGeneratedForm() || !tItem3DCollection) return;
+  TItem3DCollection* items = tItem3DCollection.get();
+  SetCheckedQuietly(right ? ui->btnRightNerve : ui->btnLeftNerve, true);
+  SetCheckedQuietly(right ? ui->btnLeftNerve : ui->btnRightNerve, false);
+  const int side = right ? _RIGHT_NERVE : _LEFT_NERVE;
+  const int other = right ? _LEFT_NERVE : _RIGHT_NERVE;
+  if (TObject3D* finished = items->FindItemOfKind(_NERVE, other)) {
+    finished->FinishDrawing();
+    if (finished->GetPointCount() < 2) items->DeleteItemByPointer(finished);
+  }
+  TObject3D* nerve = items->FindItemOfKind(_NERVE, side);
+  if (nerve) {
+    nerve->SetEnabled(1);
+    nerve->StartDrawing();  // drawing state: add points
+    items->SetActiveItem(nerve);
+  } else {
+    nerve = items->AddObject(_NERVE, side);
+    if (nerve) items->SetActiveItem(nerve);
+  }
+  if (auto* tube = dynamic_cast<TNerve*>(nerve)) tube->SetDiameterMm(GetNerveDiameter());
+  RedrawAllViews();
+}
+
+void TfrmMainForm::ResetNerve(bool /*checked*/) {
+  if (!HasGeneratedForm() || !tItem3DCollection) return;
+  TItem3DCollection* items = tItem3DCollection.get();
+  const auto agrees = [this](const QString& text) {
+    return ShowConfirmDialog(this, tr("Delete nerve"), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  };
+  TObject3D* candidate = nullptr;
+  if (IsChecked(ui->btnLeftNerve)) {
+    if (!agrees(tr("Do you want to cancel the left nerve?"))) return;
+    candidate = items->FindItemOfKind(_NERVE, _LEFT_NERVE);
+  }
+  if (IsChecked(ui->btnRightNerve)) {
+    if (!agrees(tr("Do you want to cancel the right nerve?"))) return;
+    candidate = items->FindItemOfKind(_NERVE, _RIGHT_NERVE);
+  }
+  if (!candidate) return;
+  items->DeleteItemByPointer(candidate);
+  const int side = IsChecked(ui->btnLeftNerve) ? _LEFT_NERVE : _RIGHT_NERVE;
+  if (TObject3D* fresh = items->AddObject(_NERVE, side)) {
+    items->SetActiveItem(fresh);
+    if (auto* tube = dynamic_cast<TNerve*>(fresh)) tube->SetDiameterMm(GetNerveDiameter());
+  }
+  RedrawAllViews();
+}
+
+void TfrmMainForm::WizardAutoMoveToNextNerveClick(bool /*checked*/) { RedrawAllViews(); }
+
+void TfrmMainForm::SetNerveDiameter(double diameter) {
+  if (!nerveDiameterSlider || !std::isfinite(diameter)) return;
+  const double clamped = std::clamp(diameter, kMinNerveDiameter, kMaxNerveDiameter);
+  nerveDiameterSlider->setValue(static_cast<int>(std::lround(clamped * kDiameterScale)));
+}
+
+double TfrmMainForm::GetNerveDiameter() const {
+  return nerveDiameterSlider ? nerveDiameterSlider->value() / kDiameterScale : kDefaultNerveDiameter;
+}
+
+int TfrmMainForm::GetNextNerveStepDst() const {
+  return nextStepDistanceSlider ? nextStepDistanceSlider->value() : kDefaultSlideDistance;
+}
+
+// The nerve advances the cross-section by the slide distance after each point only while the
+// page's slide-by-slide button is down.
+int TfrmMainForm::GetNerveStepDistance() { return GetNextNerveStepDst(); }
+
+bool TfrmMainForm::IsAutoAdvanceOn() { return HasGeneratedForm() && IsChecked(ui->btnNerveStep); }
+
+void TfrmMainForm::defineNerveDiameterChanged(int value) {
+  if (tItem3DCollection) tItem3DCollection->SetNerveDiameter(value / kDiameterScale);
+  RedrawAllViews();
+}
+
+void TfrmMainForm::defineNextStepDstChanged(int value) {
+  if (tItem3DCollection) tItem3DCollection->SetNerveStepDistance(value);
+}
