@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 template <typename T>
@@ -41,9 +43,6 @@ QLabel* BoldLabel(QWidget* parent, const char* name) {
 
 void Ui_configDialog::setupUi(QDialog* dialog) {
   dialog->setObjectName("configDialog");
-  dialog->resize(620, 561);
-  dialog->setMinimumSize(620, 561);
-  dialog->setMaximumWidth(620);
 
   auto* layout = new QVBoxLayout(dialog);
   tabWidget = Named(new QTabWidget(dialog), "tabWidget");
@@ -70,6 +69,12 @@ void Ui_configDialog::setupUi(QDialog* dialog) {
   SetTabOrder();
   retranslateUi(dialog);
   tabWidget->setCurrentIndex(0);
+
+  // 620 x 561 at least and 620 wide; taller when the fonts need it, so that no tab is cut off.
+  const int height = std::max(561, layout->minimumSize().height());
+  dialog->setMinimumSize(620, height);
+  dialog->setMaximumWidth(620);
+  dialog->resize(620, height);
 }
 
 void Ui_configDialog::SetupGeneralTab() {
@@ -300,6 +305,8 @@ void Ui_configDialog::SetupMasterCenterTab() {
   row(7, liabilityNotesLabel, "liabilityNotesLabel", liabilityNotes);
   row(8, liabilityLinkLabel, "liabilityLinkLabel", liabilityLink);
 
+  // The logo with its button under the "Logo" row, over the whole width: the 400 pixels of the
+  // picture and the button do not fit beside the labels' column.
   auto* logoRow = new QHBoxLayout();
   liabilityImage = Named(new QLabel(groupBox_6), "liabilityImage");
   liabilityImage->setFixedSize(400, 130);
@@ -311,8 +318,8 @@ void Ui_configDialog::SetupMasterCenterTab() {
   logoRow->addWidget(liabilityLogoBtn);
   logoRow->addItem(HorizontalStretch());
   liabilityLogoLabel = Named(new QLabel(groupBox_6), "liabilityLogoLabel");
-  grid->addWidget(liabilityLogoLabel, 10, 0);
-  grid->addLayout(logoRow, 10, 1);
+  grid->addWidget(liabilityLogoLabel, 9, 0);
+  grid->addLayout(logoRow, 10, 0, 1, 2);
 
   layout->addWidget(groupBox_6);
   tabWidget->addTab(tab, QString());

@@ -22,6 +22,7 @@
 #include <QTabWidget>
 
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -72,7 +73,9 @@ TEST(SettingsPanel, ShowsStoredValuesAndCancelWritesNothing) {
     const Ui_configDialog& ui = dialog.ui;
     ++runs;
     EXPECT_EQ(dialog.windowTitle(), "Settings");
-    EXPECT_EQ(dialog.minimumSize(), QSize(620, 561));
+    EXPECT_EQ(dialog.minimumWidth(), 620);
+    EXPECT_GE(dialog.minimumHeight(), 561);
+    EXPECT_GE(dialog.height(), dialog.minimumSizeHint().height());
     EXPECT_EQ(dialog.maximumWidth(), 620);
     EXPECT_EQ(ui.tabWidget->currentIndex(), 0);
     EXPECT_EQ(ui.tabWidget->count(), 6);
@@ -102,6 +105,39 @@ TEST(SettingsPanel, ShowsStoredValuesAndCancelWritesNothing) {
   EXPECT_EQ(ReadFile(browser.fileName()), browserBefore);
   EXPECT_EQ(ReadFile(f.data + "options.ini"), optionsBefore);
   EXPECT_FALSE(QFileInfo::exists(f.data + "KelmoOpen.iti"));
+}
+
+TEST(SettingsPanel, EveryTabShowsAllItsControlsUncut) {
+  SettingsPanelFixture f;
+  configDialog& dialog = *f.panel->Dialog();
+  dialog.show();
+  for (int i = 0; i < dialog.ui.tabWidget->count(); ++i) {
+    dialog.ui.tabWidget->setCurrentIndex(i);
+    vltest::Settle();
+    QWidget* page = dialog.ui.tabWidget->widget(i);
+    SCOPED_TRACE(page->objectName().toStdString());
+    int shown = 0;
+    std::vector<QWidget*> controls;
+    for (QWidget* child : page->findChildren<QWidget*>()) {
+      if (!child->isVisible() || child->objectName().isEmpty() || child->objectName().startsWith("qt_")) continue;
+      // No control lies over another one of the same box.
+      for (const QWidget* other : controls) {
+        if (other->parentWidget() == child->parentWidget()) {
+          EXPECT_FALSE(other->geometry().intersects(child->geometry()))
+              << other->objectName().toStdString() << " / " << child->objectName().toStdString();
+        }
+      }
+      controls.push_back(child);
+      // Inside its parent (a group box) and inside the page.
+      EXPECT_TRUE(child->parentWidget()->rect().contains(child->geometry())) << child->objectName().toStdString();
+      const QRect area(child->mapTo(page, QPoint(0, 0)), child->size());
+      EXPECT_TRUE(page->rect().contains(area)) << child->objectName().toStdString();
+      EXPECT_GT(child->width(), 0);
+      ++shown;
+    }
+    EXPECT_GT(shown, 2);
+  }
+  dialog.hide();
 }
 
 TEST(SettingsPanel, LanguageIsStoredAtOnceAndTheListSurvivesUnevenSettings) {
