@@ -108,7 +108,9 @@ void TBrowserSettingsPanel::backupNowBtnClicked() {
   }
 
   const BusyCursor cursor;
-  const QString archive = BackupArchivePath(folder, BackupStamp(start, tr("dd/MM/yyyy - hh:mm:ss")));
+  // An absolute path: a folder stored as "-x" must never reach the archiver as a switch.
+  const QString archive =
+      BackupArchivePath(QFileInfo(folder).absoluteFilePath(), BackupStamp(start, tr("dd/MM/yyyy - hh:mm:ss")));
   auto* progress = new TShowProgressDlg(archiver, BackupArguments(archive, window_.DatabaseFolderPath()));
   backupDialog_ = progress;
   progress->show();
