@@ -111,11 +111,14 @@ void TBrowserSettingsPanel::backupNowBtnClicked() {
   // An absolute path: a folder stored as "-x" must never reach the archiver as a switch.
   const QString archive =
       BackupArchivePath(QFileInfo(folder).absoluteFilePath(), BackupStamp(start, tr("dd/MM/yyyy - hh:mm:ss")));
-  auto* progress = new TShowProgressDlg(archiver, BackupArguments(archive, window_.DatabaseFolderPath()));
+  // Over the browser window, so that it stays in front of it while the archiver runs.
+  auto* progress = new TShowProgressDlg(archiver, BackupArguments(archive, window_.DatabaseFolderPath()), &window_);
   backupDialog_ = progress;
   progress->show();
   progress->setWindowTitle(tr("Exporting DataBase. Please wait, this might take a minute!"));
   connect(progress, &TShowProgressDlg::finishedImport, this, [this, progress, archiver, archive, start] {
+    // Gone before the test of the archive and the closing message.
+    progress->hide();
     progress->deleteLater();
     BackupSucceeded(archiver, archive, start);
   });
