@@ -105,6 +105,16 @@ TEST(SettingsPanel, ShowsStoredValuesAndCancelWritesNothing) {
   EXPECT_EQ(ReadFile(browser.fileName()), browserBefore);
   EXPECT_EQ(ReadFile(f.data + "options.ini"), optionsBefore);
   EXPECT_FALSE(QFileInfo::exists(f.data + "KelmoOpen.iti"));
+
+  // On a database kept beside the program the planner starts in the wizard unless told otherwise.
+  f.window->XmlDatabase()->flags |= 1u;
+  bool wizard = false;
+  f.panel->runDialog = [&](configDialog& dialog) {
+    wizard = dialog.ui.startInDentalWizardCB->isChecked();
+    return int(QDialog::Rejected);
+  };
+  f.panel->showSettings();
+  EXPECT_TRUE(wizard);
 }
 
 TEST(SettingsPanel, EveryTabShowsAllItsControlsUncut) {
