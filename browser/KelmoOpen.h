@@ -359,4 +359,10 @@ class KelmoOpen : public QMainWindow {
   // The headers of the folder being imported, read ahead on several threads (during a folder
   // import only).
   ImportReadAhead* readAhead_ = nullptr;
+
+  // ---- bsettings ----
+ public:
+  // Makes `folder` (ending in "/") the database folder of this window and of its tables; the
+  // caller loads or saves the database.  (settings/KelmoOpenDatabaseFolder.cpp)
+  void SetDatabaseFolderPath(const QString& folder);
 };

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QTableWidget;
 class QWidget;
+class TBrowserSettingsPanel;
 class TVLButton;
 
 class TKelmoViewImpl : public KelmoOpen {
@@ -63,4 +64,20 @@ class TKelmoViewImpl : public KelmoOpen {
   // The first-user dialog: true when it was accepted; the user is then stored (a failed write is
   // reported and this run goes on without a login).
   static bool CreateUserIfMissing(const QString& dataFolder);
+  // ---- bsettings ----
+ public:
+  // The settings panel (More -> Settings), made on first use.  (settings/TKelmoViewImplSettings.cpp)
+  TBrowserSettingsPanel* SettingsPanel();
+  // Runs the periodic database backup when it is switched on and due; the interactive start
+  // calls it once, after the window is shown.
+  void RunStartupBackupCheck();
+
+ public slots:
+  // Loads the stored values into the panel, runs it and writes them back on OK.
+  void showSettings();
+  // Stores the chosen language's index (it applies at the next start).
+  void languageSelectChanged(int index);
+
+ private:
+  TBrowserSettingsPanel* settingsPanel_ = nullptr;
 };

@@ -48,6 +48,7 @@ void ShowBrowser(TKelmoViewImpl& browser) {
 int RunInteractive(QApplication& app, TKelmoViewImpl& browser) {
   ShowBrowser(browser);
   QApplication::processEvents();
+  browser.RunStartupBackupCheck();
   browser.ConnectAssetCloud();
   if (!browser.IsAnotherInstanceRunning()) {
     // Only the first instance may clear the temporary folder: a second one would pull files from

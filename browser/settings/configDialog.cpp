@@ -1,0 +1,5 @@
+#include "configDialog.h"
+
+configDialog::configDialog(QWidget* parent) : QDialog(parent) { ui.setupUi(this); }
+
+configDialog::~configDialog() = default;
