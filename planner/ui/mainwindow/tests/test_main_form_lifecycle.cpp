@@ -315,7 +315,7 @@ TEST_F(MainFormLifecycle, RetranslationCaptionsTheFormAndTheZoomButtonsSayWhatTh
       {form.btnPlus, "Zoom in"},           {form.btnMinus, "Zoom out"},
       {form.btnMaxilla, "Upper jaw"},      {form.btnRightReset, "Reset Right Nerve"},
       {form.nextVLBtn, "Next"},            {form.backVLBtn, "Back"},
-      {form.btnThinSlab, "Sectional View"}, {w.matchingForm->bestFitBtn, "Best Fit"},
+      {w.matchingForm->bestFitBtn, "Best Fit"},
       {w.matchingForm->btnDeleteMarkerLeft, "Delete Marker Left"},
   };
   for (const Case& c : cases) {
@@ -324,6 +324,9 @@ TEST_F(MainFormLifecycle, RetranslationCaptionsTheFormAndTheZoomButtonsSayWhatTh
     EXPECT_EQ(c.button->GetCaption(), c.caption);
     EXPECT_EQ(c.button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
   }
+  // The implant panel's captions stand beside their icons.
+  EXPECT_EQ(form.btnThinSlab->text(), "Sectional View");
+  EXPECT_EQ(form.btnThinSlab->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
   // The jaw is chosen by the form's jaw buttons.
   EXPECT_EQ(w.IsJawSelected(), 0);
   form.btnMandible->setChecked(true);
