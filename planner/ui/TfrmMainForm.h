@@ -1296,6 +1296,9 @@ class TfrmMainForm : public QMainWindow,
   // The selected implant of the 3D item collection (not a pin's sleeve or a scan) shows in the
   // selected-implant panel; nothing changes while none is selected.
   void ShowSelectedImplant();
+  // An object selected in the 3D item collection (from any view): the selected-implant panel
+  // follows.
+  void SelectObjectRows(TObject3D* object) override;
   // In the implant layouts the side panel at the left shows the implant panel, the selected
   // implant and the change-measurement line; elsewhere the implant panel and the line are hidden.
   // Part of every window arrangement.
@@ -1307,7 +1310,6 @@ class TfrmMainForm : public QMainWindow,
   void modifyImplantBtnClicked(bool checked);
   void btnBoneAnalysisClicked(bool checked);
   void setMainImplant(bool checked);
-  void showSculptingToolbox(bool show);
   void defineDegreeDifferenceSliderChanged(int value);
   // The guide and tray wizards need a scan ("Please import some scan data." otherwise).
   void showUndercutWizard();

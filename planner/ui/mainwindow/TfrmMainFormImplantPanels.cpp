@@ -114,7 +114,10 @@ void TfrmMainForm::PrepareImplantPanels() {
   connect(form.btnBoneAnalysis, &QAbstractButton::clicked, this, &TfrmMainForm::btnBoneAnalysisClicked);
   connect(form.btnThinSlab, &QAbstractButton::clicked, this, [this] { toggleThinslab(); });
   connect(form.selectRefImplantBtn, &QAbstractButton::clicked, this, &TfrmMainForm::setMainImplant);
-  connect(form.btnAdditionalSculpting, &QAbstractButton::clicked, this, &TfrmMainForm::showSculptingToolbox);
+  // The sculpting tool box's slot belongs to the 3D panel's sculpting button, which shares it;
+  // the button stays unconnected in a window without that slot.
+  if (metaObject()->indexOfSlot("showSculptingToolbox(bool)") >= 0)
+    connect(form.btnAdditionalSculpting, SIGNAL(clicked(bool)), this, SLOT(showSculptingToolbox(bool)));
   // A placement that ends (or a tool released on the planning toolbar) releases the add buttons.
   if (implantAction_)
     connect(implantAction_, &QAction::toggled, this, [this](bool on) {
@@ -260,16 +263,6 @@ void TfrmMainForm::defineDegreeDifferenceSliderChanged(int value) {
   if (tItem3DCollection) tItem3DCollection->SetMaxOrientationDeviation(value);
 }
 
-void TfrmMainForm::showSculptingToolbox(bool show) {
-  // The sculpting tools of the window stand in for the tool box.
-  QAction* sculpting = GetSculptAction(tr("Sculpting"));
-  if (!sculpting) {
-    GlobalLog("showSculptingToolbox: not available");
-    return;
-  }
-  if (show != sculpting->isChecked()) sculpting->setChecked(show);
-}
-
 // ---- the finish panel's targets -----------------------------------------------------------------
 
 void TfrmMainForm::showUndercutWizard() {
@@ -311,6 +304,8 @@ void TfrmMainForm::SetChangeMeasurementEnabled(bool enable) {
       });
   }
 }
+
+void TfrmMainForm::SelectObjectRows(TObject3D* /*object*/) { ShowSelectedImplant(); }
 
 void TfrmMainForm::ShowSelectedImplant() {
   if (!tItem3DCollection) return;

@@ -37,7 +37,6 @@ void Ui_TfrmMainFormClass::setupUi(QMainWindow* window) {
   setupStepPanels(window);
   setupNervePanoPanels(window);
   setupOtherPanels(window);
-  setupSelectedImplantPanels(window);
   setupFinishPanel(window);
   setupImplantPanels(window);
   finishWizardToolbar(window);

@@ -242,7 +242,7 @@ struct Ui_TfrmMainFormClass {
   TVLButton* exportEachObjBtn = nullptr;
 
  private:
-  // Panels 12 (selected implant) and 13 (change measurement), built right before the finish panel.
+  // Panels 12 (selected implant) and 13 (change measurement), built first by setupImplantPanels.
   void setupSelectedImplantPanels(QMainWindow* window);
   void retranslateSelectedImplantPanels();
 };

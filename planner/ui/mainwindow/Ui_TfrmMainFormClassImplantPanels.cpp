@@ -1,4 +1,5 @@
-// The implant panels of the main form: the implant layouts' panel of add and edit buttons for
+// The implant panels of the main form: the selected implant and the change-measurement line
+// (built in a file of their own), the implant layouts' panel of add and edit buttons for
 // implants and pins with the reference implant option (`addModifyImplantPnl`), the one-button
 // sculpting panel (`additionalSculptingPnl`) and the empty strip for the implant tables
 // (`pnlObjectToolbar`).  Every panel is a direct child of `pnlParent`; icons, run-time captions,
@@ -90,7 +91,10 @@ void HostRow(QWidget* host, int nestedTopMargin) {
 
 }  // namespace
 
-void Ui_TfrmMainFormClass::setupImplantPanels(QMainWindow* /*window*/) {
+void Ui_TfrmMainFormClass::setupImplantPanels(QMainWindow* window) {
+  // Panels 12 and 13: the selected implant and the change-measurement line.
+  setupSelectedImplantPanels(window);
+
   // Panel 17: add or edit implants and pins, the reference implant option.
   addModifyImplantPnl = new QWidget(pnlParent);
   addModifyImplantPnl->setObjectName(QStringLiteral("addModifyImplantPnl"));

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <map>
@@ -210,6 +211,46 @@ TEST_F(MainFormImplantPanels, SelectingAnImplantShowsItInTheSelectedImplantPanel
   EXPECT_EQ(items->GetMainImplant(), second);
   frmmainform->SelectSceneObject(first, 0);
   EXPECT_FALSE(ui->selectRefImplantBtn->isChecked());
+}
+
+TEST_F(MainFormImplantPanels, AnImplantWithAnAbutmentGetsTheAbutmentRotationRow) {
+  // A small closed mesh stands in for the abutment's file.
+  QTemporaryDir folder;
+  const QString stl = folder.filePath("abutment.stl");
+  QFile file(stl);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("solid a\n"
+             "facet normal 0 0 -1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n"
+             "facet normal 0 -1 0\nouter loop\nvertex 0 0 0\nvertex 0 0 1\nvertex 1 0 0\nendloop\nendfacet\n"
+             "facet normal -1 0 0\nouter loop\nvertex 0 0 0\nvertex 0 1 0\nvertex 0 0 1\nendloop\nendfacet\n"
+             "facet normal 1 1 1\nouter loop\nvertex 1 0 0\nvertex 0 0 1\nvertex 0 1 0\nendloop\nendfacet\n"
+             "endsolid a\n");
+  file.close();
+  TImplant* withAbutment = PlaceImplant("Alpha Dental", "Tapered Pro", "4.1 x 10mm");
+  TImplant* without = PlaceImplant("Beta Implants", "Short", "3.5 x 8mm");
+  ASSERT_NE(withAbutment, nullptr);
+  ASSERT_NE(without, nullptr);
+  withAbutment->SetAbutmentSTLFile(stl);
+  withAbutment->SetAbutmentRotation(30);
+
+  frmmainform->SelectSceneObject(withAbutment, 0);
+  auto* row = ui->abutmentRotationWidget->findChild<TVLSettingsSlider*>();
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->isVisibleTo(ui->abutmentRotationWidget));
+  EXPECT_EQ(row->labelText(), "Abutment rotation");
+  EXPECT_EQ(row->minimum(), -180);
+  EXPECT_EQ(row->maximum(), 180);
+  EXPECT_EQ(row->value(), 30);
+  row->setValue(45);
+  EXPECT_DOUBLE_EQ(withAbutment->GetAbutmentRotation(), 45.0);
+
+  // Without an abutment the row goes, and moving it turns nothing.
+  frmmainform->SelectSceneObject(without, 0);
+  EXPECT_FALSE(row->isVisibleTo(ui->abutmentRotationWidget));
+  row->setValue(-20);
+  EXPECT_DOUBLE_EQ(withAbutment->GetAbutmentRotation(), 45.0);
+  EXPECT_DOUBLE_EQ(without->GetAbutmentRotation(), 0.0);
+  EXPECT_EQ(ui->abutmentRotationWidget->findChildren<TVLSettingsSlider*>().size(), 1) << "one row, made once";
 }
 
 TEST_F(MainFormImplantPanels, ContinueWorkingOpensTheImplantLayoutWithItsPanels) {
