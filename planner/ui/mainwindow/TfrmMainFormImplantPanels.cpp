@@ -53,7 +53,8 @@ const ButtonCaption kImplantButtons[] = {
 const ButtonCaption kFinishButtons[] = {
     {&Ui_TfrmMainFormClass::btnVintrello, "18px/surgicalguide18px.png",
      QT_TRANSLATE_NOOP("TfrmMainForm", "Create Surgical Guide")},
-    {&Ui_TfrmMainFormClass::btnVintrelloTray, "18px/create-tray18px.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Create Tray")},
+    {&Ui_TfrmMainFormClass::btnVintrelloTray, "18px/create-tray18px.png",
+     QT_TRANSLATE_NOOP("TfrmMainForm", "Create Tray")},
     {&Ui_TfrmMainFormClass::btnVintrelloModel, "18px/create-model18px.png",
      QT_TRANSLATE_NOOP("TfrmMainForm", "Create Model")},
     {&Ui_TfrmMainFormClass::sendProjectBtn, "send.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Send project to dentist")},
@@ -339,9 +340,11 @@ void TfrmMainForm::ArrangeImplantPanels() {
   QWidget* settings = ui->pnlSettings;
   auto* column = qobject_cast<QBoxLayout*>(settings->layout());
   if (!side || !column) return;
-  for (QWidget* step : std::initializer_list<QWidget*>{ui->settings3DLabel, ui->selectPanoLbl, ui->selectPanoBrightnessPnl,
-                                                      ui->selectPanoContrastPnl, ui->pnlWizardDrawCPR,
-                                                      ui->pnlWizardDrawNervesOuter, ui->finishPnl})
+  const std::initializer_list<QWidget*> steps = {ui->settings3DLabel,       ui->selectPanoLbl,
+                                                 ui->selectPanoBrightnessPnl, ui->selectPanoContrastPnl,
+                                                 ui->pnlWizardDrawCPR,        ui->pnlWizardDrawNervesOuter,
+                                                 ui->finishPnl};
+  for (QWidget* step : steps)
     if (step) step->hide();
   for (QWidget* panel : own) {
     if (panel->parentWidget() != settings) {

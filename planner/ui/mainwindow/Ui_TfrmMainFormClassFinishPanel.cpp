@@ -99,8 +99,8 @@ void Ui_TfrmMainFormClass::setupFinishPanel(QMainWindow* /*window*/) {
   toolButton_7->setStyleSheet(QString::fromLatin1(kOrangeInfoButton));
   headerGrid->addWidget(toolButton_7, 0, 1);
   label_55 = Rule(widget, "label_55",
-                  QStringLiteral("QLabel\n{\n\tcolor: #ff8c3c; \n\tbackground-color: rgb(19, 19, 19);\n\n\tborder-top: 1px "
-                                 "solid  #ff8c3c; \n}"));
+                  QStringLiteral("QLabel\n{\n\tcolor: #ff8c3c; \n\tbackground-color: rgb(19, 19, 19);\n\n"
+                                 "\tborder-top: 1px solid  #ff8c3c; \n}"));
   headerGrid->addWidget(label_55, 1, 0, 1, 2);
   headerLayout->addLayout(headerGrid, 0, 0);
   column->addWidget(widget);

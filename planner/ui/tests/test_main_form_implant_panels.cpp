@@ -137,7 +137,7 @@ TEST_F(MainFormImplantPanels, CaptionsAreTheSameAfterALanguageChange) {
 TEST_F(MainFormImplantPanels, ImplantButtonsDriveThePlacementAndEditTools) {
   // States the window gives the panel.
   EXPECT_FALSE(ui->selectRefImplantBtn->isEnabled());
-  for (QWidget* hidden : std::initializer_list<QWidget*>{ui->btnAdditionalSculpting, ui->btnBoneAnalysis, ui->btnThinSlab})
+  for (TVLButton* hidden : {ui->btnAdditionalSculpting, ui->btnBoneAnalysis, ui->btnThinSlab})
     EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
   EXPECT_TRUE(ui->btnAdditionalSculpting->isCheckable());
   EXPECT_EQ(ui->addImplantBtn->text(), "Add");

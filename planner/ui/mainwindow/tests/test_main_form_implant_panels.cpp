@@ -190,7 +190,8 @@ TEST_F(FormFixture, LayoutEngineResolvesTheCrossedLimitsAndRules) {
   EXPECT_EQ(ui.implantPreviewPnl->height(), 300);
 
   LayOut(ui.addModifyImplantPnl, 240);
-  for (QLabel* rule : {ui.label_6, ui.label_30, ui.label_59}) EXPECT_EQ(rule->height(), 1) << rule->objectName().toStdString();
+  for (QLabel* rule : {ui.label_6, ui.label_30, ui.label_59})
+    EXPECT_EQ(rule->height(), 1) << rule->objectName().toStdString();
   EXPECT_EQ(ui.addImplantBtn->height(), 32);
 
   // A hidden export button takes no room: the buttons above it keep their places.
@@ -203,7 +204,8 @@ TEST_F(FormFixture, LayoutEngineResolvesTheCrossedLimitsAndRules) {
 }
 
 TEST_F(FormFixture, RetranslatingTwiceGivesTheSameTexts) {
-  const QList<QLabel*> labels = ui.finishPnl->findChildren<QLabel*>() + ui.implantPreviewOuterPnl->findChildren<QLabel*>();
+  const QList<QLabel*> labels =
+      ui.finishPnl->findChildren<QLabel*>() + ui.implantPreviewOuterPnl->findChildren<QLabel*>();
   QStringList before;
   for (QLabel* label : labels) before << label->text();
   ui.retranslateUi(&window);
