@@ -41,7 +41,7 @@ class MainFormImplantPanels : public ::testing::Test {
     vltest::App();
     previousSink = vl::SetMessageSink([this](const vl::MessageRequest& r) {
       messages.push_back(r.title + ": " + r.text);
-      return 0x00000400;  // Ok
+      return answer;
     });
     host = std::make_unique<vltest::PlannerHost>(vltest::RampPlannerHost());
     ASSERT_EQ(host->Create(), 1);
@@ -71,6 +71,7 @@ class MainFormImplantPanels : public ::testing::Test {
   std::unique_ptr<vltest::PlannerHost> host;
   vl::MessageSink previousSink;
   QStringList messages;
+  int answer = 0x00000400;  // QMessageBox::Ok
   Ui_TfrmMainFormClass* ui = nullptr;
   TItem3DCollection* items = nullptr;
 };
@@ -104,6 +105,13 @@ TEST_F(MainFormImplantPanels, FinishButtonsCarryTheirCaptionsAndReachTheirTarget
   }
   EXPECT_FALSE(ui->btnVintrelloModel->isEnabled());
   EXPECT_TRUE(ui->exportAsSeparateBtn->isHidden());
+
+  // Sending goes on without saving when told so; a window never saved has nothing to hand over.
+  answer = 0x00010000;  // QMessageBox::No
+  ui->sendProjectBtn->click();
+  EXPECT_TRUE(PlannerLog().contains("sendProjectToDentist: nothing to hand over"));
+  answer = 0x00000400;
+  messages.clear();
 
   // Without a scan the guide and tray wizards say so and the layout stays.
   const int layout = frmmainform->tLayoutManager->currentLayoutType;
