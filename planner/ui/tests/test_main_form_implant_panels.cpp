@@ -148,6 +148,10 @@ TEST_F(MainFormImplantPanels, ImplantButtonsDriveThePlacementAndEditTools) {
   for (TVLButton* hidden : {ui->btnAdditionalSculpting, ui->btnBoneAnalysis, ui->btnThinSlab})
     EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
   EXPECT_TRUE(ui->btnAdditionalSculpting->isCheckable());
+  // Cancelling sculpting lets its button up.
+  ui->btnAdditionalSculpting->setChecked(true);
+  frmmainform->CancelSculpting();
+  EXPECT_FALSE(ui->btnAdditionalSculpting->isChecked());
   EXPECT_EQ(ui->addImplantBtn->text(), "Add");
   EXPECT_EQ(ui->modifyImplantBtn->text(), "Edit");
 
