@@ -1,6 +1,8 @@
 #include "TImplantPreview.h"
 
 #include "TClickLabel.h"
+#include "TImplant.h"
+#include "TSimpleLogger.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -46,4 +48,38 @@ void TImplantPreview::RefreshInfo() {
   infoArea_->update();
 }
 
-void TImplantPreview::showChangeMeasurementDialog() {}
+void TImplantPreview::SetTextLabels(QLabel* company, QLabel* implant, QLabel* size) {
+  companyLabel_ = company;
+  implantLabel_ = implant;
+  sizeLabel_ = size;
+}
+
+QStringList TImplantPreview::DescriptionOf(TImplant& implant) {
+  QString size = implant.GetOriginalName();
+  if (size.isEmpty()) {
+    const double diameter = implant.GetImplantDiameter();
+    const double length = implant.GetImplantLength();
+    if (diameter > 0 && length > 0)
+      size = QString("%1 x %2mm").arg(QString::number(diameter, 'f', 1), QString::number(length, 'f', 1));
+  }
+  return {implant.GetManufacturerName(), implant.GetModelName(), size};
+}
+
+void TImplantPreview::ShowImplant(TImplant* implant) {
+  shown_ = implant;
+  if (!implant) return;
+  const QStringList lines = DescriptionOf(*implant);
+  QLabel* labels[] = {companyLabel_, implantLabel_, sizeLabel_};
+  for (QLabel* label : labels)
+    if (label) label->clear();
+  SetImplantTexts(lines.value(0), lines.value(1), lines.value(2));
+  for (int i = 0; i < 3; ++i)
+    if (labels[i]) labels[i]->setText(lines.value(i));
+}
+
+TImplant* TImplantPreview::Implant() const { return qobject_cast<TImplant*>(shown_.data()); }
+
+void TImplantPreview::showChangeMeasurementDialog() {
+  // The implant library opens here to change the shown implant once it exists.
+  if (Implant()) GlobalLog("showChangeMeasurementDialog: not available");
+}

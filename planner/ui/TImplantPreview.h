@@ -3,14 +3,20 @@
 // of the implant it shows, a preview image and a clickable info area with its info label.
 //
 // Built so far: the texts and preview (SetPreview, SetImplantTexts), whether an implant is
-// shown, the info area and label (both emit clicked()), HideInfo and RefreshInfo.  The change of
-// measurement dialog does not exist yet; its slot does nothing.
+// shown, the info area and label (both emit clicked()), HideInfo and RefreshInfo, and the implant
+// it shows (ShowImplant), whose description fills the main form's company, implant and size
+// labels.  The implant library that changes the implant's measurement does not exist yet: its
+// slot notes that in the log.
 
 #include <QWidget>
+
+#include <QPointer>
+#include <QStringList>
 
 class QImage;
 class QLabel;
 class TClickLabel;
+class TImplant;
 
 class TImplantPreview : public QWidget {
   Q_OBJECT
@@ -23,6 +29,17 @@ class TImplantPreview : public QWidget {
   bool HasImplant() const { return !implant_.isEmpty(); }
   // The implant shown: its company, name and size texts (an empty name shows none).
   void SetImplantTexts(const QString& company, const QString& implant, const QString& size);
+  // The labels ShowImplant fills (any may be null).
+  void SetTextLabels(QLabel* company, QLabel* implant, QLabel* size);
+  // Shows the implant: its description's first three lines (company, model, size) become the
+  // texts and fill the labels, which are cleared first.  Null forgets the implant and leaves the
+  // labels.
+  void ShowImplant(TImplant* implant);
+  // The implant shown; null when none was shown or it is gone.
+  TImplant* Implant() const;
+  // The description of an implant: the manufacturer, the model and the size (the catalogue size
+  // text, else diameter x length in millimetres from the mesh).
+  static QStringList DescriptionOf(TImplant& implant);
   // An image and two texts in the preview panel.
   void SetPreview(const QImage& image, const QString& first, const QString& second);
 
@@ -38,6 +55,8 @@ class TImplantPreview : public QWidget {
 
  private:
   QString company_, implant_, size_;
+  QPointer<QObject> shown_;
+  QPointer<QLabel> companyLabel_, implantLabel_, sizeLabel_;
   QLabel* image_ = nullptr;
   QLabel* firstText_ = nullptr;
   QLabel* secondText_ = nullptr;

@@ -342,7 +342,10 @@ void TfrmMainForm::ShowStatusMessage(QString) {}
 // There are no object lists, pick list or implant tables yet: the views show the new item set.
 void TfrmMainForm::OnChangeItemCount(int) { RefreshVisibleWindows(); }
 
-void TfrmMainForm::onSelectionChange() { RefreshVisibleWindows(); }
+void TfrmMainForm::onSelectionChange() {
+  ShowSelectedImplant();
+  RefreshVisibleWindows();
+}
 
 void TfrmMainForm::RemoveItemName(const QString& name) {
   if (itemNames) itemNames->removeAll(name);

@@ -1346,6 +1346,46 @@ class TfrmMainForm : public QMainWindow,
   void WizardAutoMoveToNextNerveClick(bool checked);
   void defineNerveDiameterChanged(int value);
   void defineNextStepDstChanged(int value);
+  // ---- mimpl ----
+  // The implant, selected-implant and finish panels of the form
+  // (mainwindow/TfrmMainFormImplantPanels.cpp).
+ public:
+  // Icons, captions, states and connections of the panels' buttons, the reference implant's
+  // degree-difference row; once, from PrepareWizardLayouts.
+  void PrepareImplantPanels();
+  // The captions of the implant and finish panels' kit buttons, from one table each: the same at
+  // set-up and after a language change.
+  void RetranslateImplantPanelCaptions();
+  // The edit buttons follow (which: 0 implants, 1 pins); switching on makes that kind editable.
+  void ModifyImplants(bool on, bool redraw, int which) override;
+  // The selected implant of the 3D item collection (not a pin's sleeve or a scan) shows in the
+  // selected-implant panel; nothing changes while none is selected.
+  void ShowSelectedImplant();
+  // An object selected in the 3D item collection (from any view): the selected-implant panel
+  // follows.
+  void SelectObjectRows(TObject3D* object) override;
+  // In the implant layouts the side panel at the left shows the implant panel, the selected
+  // implant and the change-measurement line; elsewhere the implant panel and the line are hidden.
+  // Part of every window arrangement.
+  void ArrangeImplantPanels();
+  class TVLSettingsSlider* GetDegreeDifferenceSlider() const { return degreeDifferenceSlider_; }
+ public Q_SLOTS:
+  void addImplantBtnClicked(bool checked);
+  void addPinBtnClicked(bool checked);
+  void modifyImplantBtnClicked(bool checked);
+  void btnBoneAnalysisClicked(bool checked);
+  void setMainImplant(bool checked);
+  void defineDegreeDifferenceSliderChanged(int value);
+  // The guide and tray wizards need a scan ("Please import some scan data." otherwise).
+  void showUndercutWizard();
+  void showTrayCreationWizard();
+  void showModelCreationWizard();
+  // Drops every connection of the change-measurement line and of the preview's two clickable
+  // labels; with true connects their clicks to the preview's change of measurement.
+  void SetChangeMeasurementEnabled(bool enable);
+
+ private:
+  class TVLSettingsSlider* degreeDifferenceSlider_ = nullptr;
 };
 
 // The single planner main window; null while no planner runs.

@@ -168,6 +168,7 @@ void TfrmMainForm::SelectSceneObject(TObject3D* object, int add) {
   if (!tItem3DCollection || !object) return;
   // Mode 1 of the collection toggles: adding an object already selected keeps it selected.
   if (!(add && object->IsSelected())) tItem3DCollection->SelectItem(object, add ? 1 : 0);
+  ShowSelectedImplant();
   CentreSlicesOn(object);
 }
 

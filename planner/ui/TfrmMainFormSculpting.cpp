@@ -13,6 +13,8 @@
 #include "TPresenterWindow3D.h"
 #include "TSimpleLogger.h"
 #include "TWidget2D.h"
+#include "TVLButton.h"
+#include "Ui_TfrmMainFormClass.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -118,6 +120,8 @@ void TfrmMainForm::EndSculpting() {
   for (QAction* action : {sculptAction_, brushAction_})
     if (action) action->setChecked(false);
   sculptEnding_ = ending;
+  // The implant panel's sculpting button goes up with the sculpting, finished or cancelled.
+  if (ui && ui->btnAdditionalSculpting) ui->btnAdditionalSculpting->setChecked(false);
 }
 
 void TfrmMainForm::FinishSculpting() {

@@ -219,6 +219,7 @@ void TLayoutManager::ArrangeWindows() {
   }
 
   // 9.
+  frmmainform->ArrangeImplantPanels();
   Tail(pass, tableHeight);
 }
 

@@ -1,7 +1,62 @@
 // TLayoutManager: the selected-implant panel of the implant layouts.
 #include "TLayoutManager.h"
 
-void TLayoutManager::UpdateImplantPanel(TImplant* /*implant*/) {
-  // The panel of the selected implant (its sleeve and guide-tool pages) comes with the implant
-  // commands; until then there is nothing to rebuild.
+#include "TImplant.h"
+#include "TImplantPreview.h"
+#include "TVLSettingsSlider.h"
+#include "TfrmMainForm.h"
+#include "Ui_TfrmMainFormClass.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QPointer>
+
+namespace {
+
+const char* const kAbutmentRotationRow = "abutmentRotationRow";
+
+// The "Abutment rotation" row of the implant panel, made once in `abutmentRotationWidget`; it
+// turns the abutment of the implant shown last.
+TVLSettingsSlider* AbutmentRotationRow(QWidget* host) {
+  if (auto* row = host->findChild<TVLSettingsSlider*>(kAbutmentRotationRow)) return row;
+  auto* row = new TVLSettingsSlider();
+  row->setObjectName(kAbutmentRotationRow);
+  row->SetLabelText(TLayoutManager::tr("Abutment rotation"));
+  row->setMinimum(-180);
+  row->setMaximum(180);
+  if (QLayout* layout = host->layout()) layout->addWidget(row);
+  return row;
+}
+
+}  // namespace
+
+void TLayoutManager::UpdateImplantPanel(TImplant* implant) {
+  // The panel shows the implant: the preview fills company, model and size, and the titles read
+  // as for an implant (a sleeve shown before relabels them).  The sleeve and guide-tool pages of
+  // the panel come with the implant commands.
+  if (!implant || !frmmainform) return;
+  if (frmmainform->implantPreview) frmmainform->implantPreview->ShowImplant(implant);
+  Ui_TfrmMainFormClass* ui = frmmainform->ui;
+  if (!ui || !ui->selectedImplantLbl) return;
+  ui->selectedImplantLbl->setText(tr("Selected implant"));
+  ui->companyTitle->setText(tr("Company:"));
+  ui->implantTitle->setText(tr("Implant:"));
+  ui->sizeTitle->setText(tr("Size:"));
+  ui->measurementLbl->show();
+  ui->implantInfoLbl->show();
+
+  // An implant with an abutment gets the rotation row, on the implant's own rotation.
+  if (!ui->abutmentRotationWidget) return;
+  const bool abutment = !implant->GetAbutmentSTLFile().isEmpty();
+  TVLSettingsSlider* row = abutment ? AbutmentRotationRow(ui->abutmentRotationWidget)
+                                    : ui->abutmentRotationWidget->findChild<TVLSettingsSlider*>(kAbutmentRotationRow);
+  if (!row) return;
+  row->setVisible(abutment);
+  QObject::disconnect(row, &TVLSettingsSlider::valueChanged, nullptr, nullptr);
+  if (!abutment) return;
+  row->setValueSilently(qRound(implant->GetAbutmentRotation()));
+  QPointer<TImplant> target(implant);
+  QObject::connect(row, &TVLSettingsSlider::valueChanged, row, [target](int value) {
+    if (target) target->SetAbutmentRotation(value);
+  });
 }

@@ -50,6 +50,7 @@ void TfrmMainForm::PlaceInGeneratedForm() {
     implantPreview->setParent(ui->implantPreviewPnl);
     ui->implantPreviewLayout->addWidget(implantPreview);
     implantPreview->show();
+    implantPreview->SetTextLabels(ui->companyLbl, ui->implantLbl, ui->measurementLbl);
   }
   if (ui->implantInfoLbl && implantInformation) {
     ui->implantInfoLbl->setPixmap(QPixmap(QCoreApplication::applicationDirPath() + "/../Resources-VL/18px/More-16px.png"));
@@ -93,20 +94,10 @@ void TfrmMainForm::retranslateText() {
   Caption(ui->btnLeftReset, tr("Cancel nerve"));
   Caption(ui->btnRightReset, tr("Reset Right Nerve"));
   Caption(ui->btnGenerateSurface, tr("Generate Surface"));
-  Caption(ui->sendProjectBtn, tr("Send project to dentist"));
-  Caption(ui->continueBtn, tr("Continue working"));
-  Caption(ui->createReportBtn, tr("Create implant report as PDF"));
-  Caption(ui->exportToSTLBtn, tr("Export into STL file"));
-  Caption(ui->exportAsGroupBtn, tr("Export producing tool groups"));
-  Caption(ui->exportAsSeparateBtn, tr("Export producing tools"));
-  Caption(ui->changeMeasurementBtn, tr("Click here for change measurement"));
   Caption(ui->nextVLBtn, tr("Next"));
   Caption(ui->backVLBtn, tr("Back"));
-  Caption(ui->addImplantBtn, tr("Add implant"));
-  Caption(ui->modifyImplantBtn, tr("Edit implant/pin"));
-  Caption(ui->btnBoneAnalysis, tr("Bone Analysis"));
-  Caption(ui->selectRefImplantBtn, tr("Select Reference Implant"));
-  Caption(ui->btnThinSlab, tr("Sectional View"));
+  // The implant and finish panels' buttons, from the same tables as at set-up.
+  RetranslateImplantPanelCaptions();
 }
 
 void TfrmMainForm::ShowColourDifference(bool on) {

@@ -7,6 +7,7 @@
 
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
+#include "MessageSink.h"
 #include "TLayoutType.h"
 #include "TObjectType.h"
 #include "TSimpleLogger.h"
@@ -58,7 +59,17 @@ void TfrmMainForm::setMPRLayout() {
   if (tLayoutManager) tLayoutManager->SetLayoutType(_LAYOUT_MPR);
 }
 
+// The implant layout lies along the panoramic curve: without one the layout stays.
 void TfrmMainForm::setImplantLayout() {
+  if (!tItem3DCollection || !tItem3DCollection->FindItemOfType(_CPR_CURVE)) {
+    vl::MessageRequest warning;
+    warning.kind = vl::MessageKind::Warning;
+    warning.parent = this;
+    warning.title = tr("Warning");
+    warning.text = tr("Implant Layout requires Panoramic curve.");
+    vl::ShowMessage(warning);
+    return;
+  }
   if (tLayoutManager) tLayoutManager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES);
 }
 

@@ -45,6 +45,7 @@ void TfrmMainForm::PrepareWizardLayouts() {
   RetranslateWizardPanelTexts();
   Prepare2DViewPanels();
   PrepareWizardToolbarPanels();
+  PrepareImplantPanels();
 }
 
 void TfrmMainForm::DressWizardBar(const QString& kitFolder) {

@@ -25,6 +25,7 @@
 class QBoxLayout;
 class QHBoxLayout;
 class QMainWindow;
+class QToolButton;
 class QVBoxLayout;
 
 struct Ui_TfrmMainFormClass {
@@ -167,7 +168,7 @@ struct Ui_TfrmMainFormClass {
   QLabel* measurementLbl = nullptr;
   TClickLabel* implantInfoLbl = nullptr;
   QWidget* changeMeasurementPnl = nullptr;
-  TVLButton* changeMeasurementBtn = nullptr;
+  TClickLabel* changeMeasurementBtn = nullptr;
   QWidget* abutmentRotationWidget = nullptr;
   QWidget* addModifyImplantPnl = nullptr;
   TVLButton* addImplantBtn = nullptr;
@@ -258,4 +259,33 @@ struct Ui_TfrmMainFormClass {
   QLabel* label_12 = nullptr;
   QLabel* label_60 = nullptr;
   QLabel* label_15 = nullptr;
+  // ---- mimpl ----
+ public:
+  QLabel* label_27 = nullptr;
+  TVLButton* selectedImplantInfoBtn = nullptr;
+  QWidget* pnlImplantInfo = nullptr;
+  QLabel* label_3 = nullptr;
+  QLabel* label_6 = nullptr;
+  QLabel* label_24 = nullptr;
+  QLabel* label_30 = nullptr;
+  QWidget* defineDegreeDifferencePnl = nullptr;
+  QLabel* label_7 = nullptr;
+  QLabel* label_59 = nullptr;
+  QWidget* widget = nullptr;
+  QLabel* label_17 = nullptr;
+  QToolButton* toolButton_7 = nullptr;
+  QLabel* label_55 = nullptr;
+  TVLButton* btnVintrello = nullptr;
+  TVLButton* btnVintrelloTray = nullptr;
+  TVLButton* btnVintrelloModel = nullptr;
+  QLabel* label_4 = nullptr;
+  QLabel* label_5 = nullptr;
+  QLabel* label_68 = nullptr;
+  QLabel* label_71 = nullptr;
+  TVLButton* exportEachObjBtn = nullptr;
+
+ private:
+  // Panels 12 (selected implant) and 13 (change measurement), built first by setupImplantPanels.
+  void setupSelectedImplantPanels(QMainWindow* window);
+  void retranslateSelectedImplantPanels();
 };

@@ -1,120 +1,202 @@
+// The implant panels of the main form: the selected implant and the change-measurement line
+// (built in a file of their own), the implant layouts' panel of add and edit buttons for
+// implants and pins with the reference implant option (`addModifyImplantPnl`), the one-button
+// sculpting panel (`additionalSculptingPnl`) and the empty strip for the implant tables
+// (`pnlObjectToolbar`).  Every panel is a direct child of `pnlParent`; icons, run-time captions,
+// states and connections come from the main window.
 #include "Ui_TfrmMainFormClass.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QMainWindow>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace {
 
-[[maybe_unused]] QString Tr(const char* text) { return QCoreApplication::translate("TfrmMainFormClass", text); }
+QString Tr(const char* text) { return QCoreApplication::translate("TfrmMainFormClass", text); }
+
+// shared style once merged
+const char* const kOrangeTitleText = "color: #ff8c3c;";
+const char* const kOrangeRule = "border-top: 1px solid #ff8c3c;";
+const char* const kWhiteRule = "border-top: 1px solid white;";
+const char* const kWhiteText = "color: white;";
+constexpr int kNoLimit = 16777215;
+
+QFont BaseFont() {
+  QFont font;
+  font.setFamily(QStringLiteral("Segoe UI Semibold"));
+  return font;
+}
+
+// A kit button of the implant panel: Expanding x Fixed, the base font, 32 high, checkable and
+// unchecked.
+TVLButton* PanelButton(QWidget* parent, const char* name) {
+  auto* button = new TVLButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  button->setMinimumSize(0, 32);
+  button->setMaximumSize(kNoLimit, 32);
+  button->setFont(BaseFont());
+  button->setCheckable(true);
+  button->setChecked(false);
+  return button;
+}
+
+QLabel* Label(QWidget* parent, const char* name, int height, const char* style) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  if (height > 0) {
+    label->setMinimumSize(0, height);
+    label->setMaximumSize(kNoLimit, height);
+  }
+  if (style) label->setStyleSheet(QString::fromLatin1(style));
+  return label;
+}
+
+// A vertical title block: spacing 1, bottom margin 5.
+QVBoxLayout* TitleBlock(QLabel* title, QLabel* rule) {
+  auto* block = new QVBoxLayout();
+  block->setSpacing(1);
+  block->setContentsMargins(0, 0, 0, 5);
+  block->addWidget(title);
+  block->addWidget(rule);
+  return block;
+}
+
+QHBoxLayout* ButtonRow(QWidget* first, QWidget* second) {
+  auto* row = new QHBoxLayout();
+  row->setSpacing(5);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(first);
+  row->addWidget(second);
+  return row;
+}
+
+void AddFixedSpacer(QBoxLayout* layout, int height) {
+  layout->addItem(new QSpacerItem(20, height, QSizePolicy::Minimum, QSizePolicy::Fixed));
+}
+
+// A host row for a slider row: a horizontal box (spacing 0, margins 0) holding one empty nested
+// horizontal layout.
+void HostRow(QWidget* host, int nestedTopMargin) {
+  auto* outer = new QHBoxLayout(host);
+  outer->setSpacing(0);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* nested = new QHBoxLayout();
+  nested->setSpacing(6);
+  nested->setContentsMargins(0, nestedTopMargin, 0, 0);
+  outer->addLayout(nested);
+}
 
 }  // namespace
 
 void Ui_TfrmMainFormClass::setupImplantPanels(QMainWindow* window) {
-  (void)window;
-  pnlObjectToolbar = new QWidget(pnlParent);
-  pnlObjectToolbar->setObjectName(QStringLiteral("pnlObjectToolbar"));
-  pnlObjectToolbar->hide();
-  additionalSculptingPnl = new QWidget(pnlSettings);
+  // Panels 12 and 13: the selected implant and the change-measurement line.
+  setupSelectedImplantPanels(window);
+
+  // Panel 17: add or edit implants and pins, the reference implant option.
+  addModifyImplantPnl = new QWidget(pnlParent);
+  addModifyImplantPnl->setObjectName(QStringLiteral("addModifyImplantPnl"));
+  addModifyImplantPnl->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  addModifyImplantPnl->setStyleSheet(QString::fromLatin1(kWhiteText));
+  auto* panelLayout = new QVBoxLayout(addModifyImplantPnl);
+  panelLayout->setSpacing(0);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  auto* column = new QVBoxLayout();
+  column->setSpacing(5);
+  column->setContentsMargins(10, 0, 5, 0);
+  panelLayout->addLayout(column);
+
+  label_3 = Label(addModifyImplantPnl, "label_3", 11, kOrangeTitleText);
+  label_6 = Label(addModifyImplantPnl, "label_6", 1, kOrangeRule);
+  column->addLayout(TitleBlock(label_3, label_6));
+  addImplantBtn = PanelButton(addModifyImplantPnl, "addImplantBtn");
+  modifyImplantBtn = PanelButton(addModifyImplantPnl, "modifyImplantBtn");
+  horizontalLayout_34 = ButtonRow(addImplantBtn, modifyImplantBtn);
+  horizontalLayout_34->setObjectName(QStringLiteral("horizontalLayout_34"));
+  column->addLayout(horizontalLayout_34);
+  abutmentRotationWidget = new QWidget(addModifyImplantPnl);
+  abutmentRotationWidget->setObjectName(QStringLiteral("abutmentRotationWidget"));
+  abutmentRotationWidget->setMinimumSize(0, 32);
+  abutmentRotationWidget->setMaximumSize(kNoLimit, 32);
+  HostRow(abutmentRotationWidget, 0);
+  column->addWidget(abutmentRotationWidget);
+  AddFixedSpacer(column, 10);
+  btnBoneAnalysis = PanelButton(addModifyImplantPnl, "btnBoneAnalysis");
+  column->addWidget(btnBoneAnalysis);
+  btnThinSlab = PanelButton(addModifyImplantPnl, "btnThinSlab");
+  column->addWidget(btnThinSlab);
+  AddFixedSpacer(column, 15);
+  label_24 = Label(addModifyImplantPnl, "label_24", 13, nullptr);
+  label_24->setFont(BaseFont());
+  // The rule's text never shows in its one pixel.
+  label_30 = Label(addModifyImplantPnl, "label_30", 1, kWhiteRule);
+  column->addLayout(TitleBlock(label_24, label_30));
+  selectRefImplantBtn = PanelButton(addModifyImplantPnl, "selectRefImplantBtn");
+  column->addWidget(selectRefImplantBtn);
+  defineDegreeDifferencePnl = new QWidget(addModifyImplantPnl);
+  defineDegreeDifferencePnl->setObjectName(QStringLiteral("defineDegreeDifferencePnl"));
+  defineDegreeDifferencePnl->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  defineDegreeDifferencePnl->setMinimumSize(0, 28);
+  defineDegreeDifferencePnl->setMaximumSize(kNoLimit, 28);
+  HostRow(defineDegreeDifferencePnl, 10);
+  column->addWidget(defineDegreeDifferencePnl);
+  AddFixedSpacer(column, 15);
+  label_7 = Label(addModifyImplantPnl, "label_7", 0, "\tcolor: #ff8c3c; ");
+  label_7->setFont(BaseFont());
+  label_59 = Label(addModifyImplantPnl, "label_59", 1, kOrangeRule);
+  label_59->setFont(BaseFont());
+  column->addLayout(TitleBlock(label_7, label_59));
+  addPinBtn = PanelButton(addModifyImplantPnl, "addPinBtn");
+  editPinBtn = PanelButton(addModifyImplantPnl, "editPinBtn");
+  column->addLayout(ButtonRow(addPinBtn, editPinBtn));
+  AddFixedSpacer(column, 10);
+  column->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+
+  // Panel 18: the sculpting tool box's button.
+  additionalSculptingPnl = new QWidget(pnlParent);
   additionalSculptingPnl->setObjectName(QStringLiteral("additionalSculptingPnl"));
-  pnlSettingsLayout->addWidget(additionalSculptingPnl);
-  auto* additionalSculptingPnlLayout = new QVBoxLayout(additionalSculptingPnl);
-  additionalSculptingPnlLayout->setContentsMargins(0, 0, 0, 0);
-  additionalSculptingPnlLayout->setSpacing(2);
+  additionalSculptingPnl->setStyleSheet(QStringLiteral("QWidget#additionalSculptingPnl\n{\n\tcolor: white;\n}"));
+  auto* sculptingLayout = new QHBoxLayout(additionalSculptingPnl);
+  sculptingLayout->setSpacing(0);
+  sculptingLayout->setContentsMargins(0, 0, 0, 0);
+  auto* sculptingRow = new QHBoxLayout();
+  sculptingRow->setSpacing(0);
+  sculptingLayout->addLayout(sculptingRow);
   btnAdditionalSculpting = new TVLButton(additionalSculptingPnl);
   btnAdditionalSculpting->setObjectName(QStringLiteral("btnAdditionalSculpting"));
-  btnAdditionalSculpting->setCheckable(true);
-  additionalSculptingPnlLayout->addWidget(btnAdditionalSculpting);
-  implantPreviewOuterPnl = new QWidget(pnlSettings);
-  implantPreviewOuterPnl->setObjectName(QStringLiteral("implantPreviewOuterPnl"));
-  pnlSettingsLayout->addWidget(implantPreviewOuterPnl);
-  auto* implantPreviewOuterPnlLayout = new QVBoxLayout(implantPreviewOuterPnl);
-  implantPreviewOuterPnlLayout->setContentsMargins(0, 0, 0, 0);
-  implantPreviewOuterPnlLayout->setSpacing(2);
-  selectedImplantLbl = new QLabel(implantPreviewOuterPnl);
-  selectedImplantLbl->setObjectName(QStringLiteral("selectedImplantLbl"));
-  implantPreviewOuterPnlLayout->addWidget(selectedImplantLbl);
-  implantPreviewPnl = new QWidget(implantPreviewOuterPnl);
-  implantPreviewPnl->setObjectName(QStringLiteral("implantPreviewPnl"));
-  implantPreviewOuterPnlLayout->addWidget(implantPreviewPnl);
-  implantPreviewLayout = new QHBoxLayout(implantPreviewPnl);
-  implantPreviewLayout->setObjectName(QStringLiteral("implantPreviewLayout"));
-  implantPreviewLayout->setContentsMargins(0, 0, 0, 0);
-  companyTitle = new QLabel(implantPreviewOuterPnl);
-  companyTitle->setObjectName(QStringLiteral("companyTitle"));
-  implantPreviewOuterPnlLayout->addWidget(companyTitle);
-  companyLbl = new QLabel(implantPreviewOuterPnl);
-  companyLbl->setObjectName(QStringLiteral("companyLbl"));
-  implantPreviewOuterPnlLayout->addWidget(companyLbl);
-  implantTitle = new QLabel(implantPreviewOuterPnl);
-  implantTitle->setObjectName(QStringLiteral("implantTitle"));
-  implantPreviewOuterPnlLayout->addWidget(implantTitle);
-  implantLbl = new QLabel(implantPreviewOuterPnl);
-  implantLbl->setObjectName(QStringLiteral("implantLbl"));
-  implantPreviewOuterPnlLayout->addWidget(implantLbl);
-  sizeTitle = new QLabel(implantPreviewOuterPnl);
-  sizeTitle->setObjectName(QStringLiteral("sizeTitle"));
-  implantPreviewOuterPnlLayout->addWidget(sizeTitle);
-  measurementLbl = new QLabel(implantPreviewOuterPnl);
-  measurementLbl->setObjectName(QStringLiteral("measurementLbl"));
-  implantPreviewOuterPnlLayout->addWidget(measurementLbl);
-  implantInfoLbl = new TClickLabel(implantPreviewOuterPnl);
-  implantInfoLbl->setObjectName(QStringLiteral("implantInfoLbl"));
-  implantPreviewOuterPnlLayout->addWidget(implantInfoLbl);
-  changeMeasurementPnl = new QWidget(implantPreviewOuterPnl);
-  changeMeasurementPnl->setObjectName(QStringLiteral("changeMeasurementPnl"));
-  implantPreviewOuterPnlLayout->addWidget(changeMeasurementPnl);
-  auto* changeMeasurementPnlLayout = new QVBoxLayout(changeMeasurementPnl);
-  changeMeasurementPnlLayout->setContentsMargins(0, 0, 0, 0);
-  changeMeasurementPnlLayout->setSpacing(2);
-  changeMeasurementBtn = new TVLButton(changeMeasurementPnl);
-  changeMeasurementBtn->setObjectName(QStringLiteral("changeMeasurementBtn"));
-  changeMeasurementPnlLayout->addWidget(changeMeasurementBtn);
-  abutmentRotationWidget = new QWidget(implantPreviewOuterPnl);
-  abutmentRotationWidget->setObjectName(QStringLiteral("abutmentRotationWidget"));
-  implantPreviewOuterPnlLayout->addWidget(abutmentRotationWidget);
-  addModifyImplantPnl = new QWidget(pnlSettings);
-  addModifyImplantPnl->setObjectName(QStringLiteral("addModifyImplantPnl"));
-  pnlSettingsLayout->addWidget(addModifyImplantPnl);
-  horizontalLayout_34 = new QHBoxLayout(addModifyImplantPnl);
-  horizontalLayout_34->setObjectName(QStringLiteral("horizontalLayout_34"));
-  addImplantBtn = new TVLButton(addModifyImplantPnl);
-  addImplantBtn->setObjectName(QStringLiteral("addImplantBtn"));
-  horizontalLayout_34->addWidget(addImplantBtn);
-  modifyImplantBtn = new TVLButton(addModifyImplantPnl);
-  modifyImplantBtn->setObjectName(QStringLiteral("modifyImplantBtn"));
-  modifyImplantBtn->setCheckable(true);
-  horizontalLayout_34->addWidget(modifyImplantBtn);
-  addPinBtn = new TVLButton(addModifyImplantPnl);
-  addPinBtn->setObjectName(QStringLiteral("addPinBtn"));
-  horizontalLayout_34->addWidget(addPinBtn);
-  editPinBtn = new TVLButton(addModifyImplantPnl);
-  editPinBtn->setObjectName(QStringLiteral("editPinBtn"));
-  editPinBtn->setCheckable(true);
-  horizontalLayout_34->addWidget(editPinBtn);
-  selectRefImplantBtn = new TVLButton(addModifyImplantPnl);
-  selectRefImplantBtn->setObjectName(QStringLiteral("selectRefImplantBtn"));
-  selectRefImplantBtn->setCheckable(true);
-  horizontalLayout_34->addWidget(selectRefImplantBtn);
-  btnBoneAnalysis = new TVLButton(addModifyImplantPnl);
-  btnBoneAnalysis->setObjectName(QStringLiteral("btnBoneAnalysis"));
-  btnBoneAnalysis->setCheckable(true);
-  horizontalLayout_34->addWidget(btnBoneAnalysis);
-  btnThinSlab = new TVLButton(addModifyImplantPnl);
-  btnThinSlab->setObjectName(QStringLiteral("btnThinSlab"));
-  btnThinSlab->setCheckable(true);
-  horizontalLayout_34->addWidget(btnThinSlab);
+  btnAdditionalSculpting->setMinimumSize(0, 32);
+  btnAdditionalSculpting->setMaximumSize(kNoLimit, 32);
+  btnAdditionalSculpting->setFont(BaseFont());
+  btnAdditionalSculpting->setCheckable(false);
+  sculptingRow->addWidget(btnAdditionalSculpting);
+
+  // Panel 19: the strip the layout manager lays the implant tables into, empty in the form.
+  pnlObjectToolbar = new QWidget(pnlParent);
+  pnlObjectToolbar->setObjectName(QStringLiteral("pnlObjectToolbar"));
+  auto* stripLayout = new QHBoxLayout(pnlObjectToolbar);
+  stripLayout->setSpacing(6);
+  stripLayout->setSizeConstraint(QLayout::SetNoConstraint);
+  stripLayout->setContentsMargins(0, 0, 0, 0);
+  // The strip shows only where the layout manager lays it along a view window.
+  pnlObjectToolbar->hide();
 }
 
 void Ui_TfrmMainFormClass::retranslateImplantPanels() {
-  changeMeasurementBtn->setText(Tr("Click here for change measurement"));
-  addImplantBtn->setText(Tr("Add implant"));
-  modifyImplantBtn->setText(Tr("Edit implant/pin"));
+  label_3->setText(Tr("Add Or Edit Implants/Abutments"));
+  label_6->setText(QString());
+  addImplantBtn->setText(Tr("Add Implant"));
+  modifyImplantBtn->setText(Tr("Modify Implant"));
   btnBoneAnalysis->setText(Tr("Bone Analysis"));
-  selectRefImplantBtn->setText(Tr("Select Reference Implant"));
   btnThinSlab->setText(Tr("Sectional View"));
-  companyTitle->setText(Tr("Company:"));
-  implantTitle->setText(Tr("Implant:"));
-  sizeTitle->setText(Tr("Size:"));
+  label_24->setText(Tr("Aligning Option"));
+  label_30->setText(Tr("TextLabel"));
+  selectRefImplantBtn->setText(Tr("Select Reference Implant"));
+  label_7->setText(Tr("Add or Edit Pins"));
+  label_59->setText(QString());
+  addPinBtn->setText(Tr("Add Pin"));
+  editPinBtn->setText(Tr("Edit Pin"));
+  btnAdditionalSculpting->setText(Tr("Additional Sculpting"));
+  retranslateSelectedImplantPanels();
 }

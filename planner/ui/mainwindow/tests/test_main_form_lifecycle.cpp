@@ -313,7 +313,7 @@ TEST_F(MainFormLifecycle, RetranslationCaptionsTheFormAndTheZoomButtonsSayWhatTh
   };
   const Case cases[] = {
       {form.nextVLBtn, "Next"},            {form.backVLBtn, "Back"},
-      {form.btnThinSlab, "Sectional View"}, {w.matchingForm->bestFitBtn, "Best Fit"},
+      {w.matchingForm->bestFitBtn, "Best Fit"},
       {w.matchingForm->btnDeleteMarkerLeft, "Delete Marker Left"},
   };
   for (const Case& c : cases) {
@@ -322,6 +322,9 @@ TEST_F(MainFormLifecycle, RetranslationCaptionsTheFormAndTheZoomButtonsSayWhatTh
     EXPECT_EQ(c.button->GetCaption(), c.caption);
     EXPECT_EQ(c.button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
   }
+  // The implant panel's captions stand beside their icons.
+  EXPECT_EQ(form.btnThinSlab->text(), "Sectional View");
+  EXPECT_EQ(form.btnThinSlab->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
   // The jaw is chosen by the form's jaw buttons.
   EXPECT_EQ(w.IsJawSelected(), 0);
   form.btnMandible->setChecked(true);

@@ -1,0 +1,291 @@
+// The implant, selected-implant and finish panels in the planner window made by the real create
+// entry: their buttons reach the window's commands, their captions survive a language change, and
+// selecting an implant shows it in the selected-implant panel.
+
+#include "DataFolder.h"
+#include "MessageSink.h"
+#include "PlannerHost.h"
+#include "TImplant.h"
+#include "TImplantPreview.h"
+#include "TItem3DCollection.h"
+#include "TLayoutManager.h"
+#include "TLayoutType.h"
+#include "TObjectType.h"
+#include "TVLButton.h"
+#include "TVLSettingsSlider.h"
+#include "TestSupport.h"
+#include "TfrmMainForm.h"
+#include "Ui_TfrmMainFormClass.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+QByteArray PlannerLog() {
+  QFile f(AppDataFolder() + "log.txt");
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class MainFormImplantPanels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    previousSink = vl::SetMessageSink([this](const vl::MessageRequest& r) {
+      messages.push_back(r.title + ": " + r.text);
+      return answer;
+    });
+    host = std::make_unique<vltest::PlannerHost>(vltest::RampPlannerHost());
+    ASSERT_EQ(host->Create(), 1);
+    frmmainform->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frmmainform));
+    QApplication::processEvents();
+    ASSERT_NE(frmmainform->tLayoutManager, nullptr);
+    ui = frmmainform->ui;
+    items = frmmainform->GetItem3DCollection();
+  }
+  void TearDown() override {
+    delete frmmainform;
+    vl::SetMessageSink(previousSink);
+  }
+
+  // An implant of the collection at the volume's centre with the catalogue texts given.
+  TImplant* PlaceImplant(const QString& company, const QString& model, const QString& size) {
+    const double centre[3] = {20, 20, 12};
+    TImplant* implant = items->AddImplantAtPoint(centre, nullptr);
+    if (!implant) return nullptr;
+    implant->SetManufacturerName(company);
+    implant->SetModelName(model);
+    implant->SetOriginalName(size);
+    return implant;
+  }
+
+  std::unique_ptr<vltest::PlannerHost> host;
+  vl::MessageSink previousSink;
+  QStringList messages;
+  int answer = 0x00000400;  // QMessageBox::Ok
+  Ui_TfrmMainFormClass* ui = nullptr;
+  TItem3DCollection* items = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MainFormImplantPanels, FinishButtonsCarryTheirCaptionsAndReachTheirTargets) {
+  const struct {
+    TVLButton* button;
+    const char* caption;
+    const char* logged;  // the stand-in's note, or null where the test checks the effect itself
+  } cases[] = {
+      {ui->btnVintrello, "Create Surgical Guide", nullptr},
+      {ui->btnVintrelloTray, "Create Tray", nullptr},
+      {ui->btnVintrelloModel, "Create Model", nullptr},
+      {ui->sendProjectBtn, "Send project to dentist", nullptr},
+      {ui->continueBtn, "Continue working", nullptr},
+      {ui->createReportBtn, "Create implant report as PDF", "showImplantReport: not available"},
+      {ui->exportToSTLBtn, "Export to Vintrello", "ExportToSTL: not available"},
+      {ui->exportEachObjBtn, "Export STL for all visible objects", "ExportToSTLFiles: not available"},
+      {ui->exportAsGroupBtn, "Export surgical guide for milling", "ExportGroupsToSTLFiles: not available"},
+      {ui->exportAsSeparateBtn, "Export producing tools", "ExportEachObjectToSTLFiles: not available"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(c.button->text(), c.caption);
+    EXPECT_EQ(c.button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    if (!c.logged) continue;
+    c.button->click();
+    EXPECT_TRUE(PlannerLog().contains(c.logged));
+  }
+  EXPECT_FALSE(ui->btnVintrelloModel->isEnabled());
+  EXPECT_TRUE(ui->exportAsSeparateBtn->isHidden());
+
+  // Sending goes on without saving when told so; a window never saved has nothing to hand over.
+  answer = 0x00010000;  // QMessageBox::No
+  ui->sendProjectBtn->click();
+  EXPECT_TRUE(PlannerLog().contains("sendProjectToDentist: nothing to hand over"));
+  answer = 0x00000400;
+  messages.clear();
+
+  // Without a scan the guide and tray wizards say so and the layout stays.
+  const int layout = frmmainform->tLayoutManager->currentLayoutType;
+  ui->btnVintrello->click();
+  ui->btnVintrelloTray->click();
+  EXPECT_EQ(messages.filter("Please import some scan data.").size(), 2);
+  EXPECT_EQ(frmmainform->tLayoutManager->currentLayoutType, layout);
+
+  // Continue working opens the implant layout, which needs a panoramic curve.
+  messages.clear();
+  ui->continueBtn->click();
+  EXPECT_EQ(messages, QStringList{"Warning: Implant Layout requires Panoramic curve."});
+  EXPECT_EQ(frmmainform->tLayoutManager->currentLayoutType, layout);
+}
+
+TEST_F(MainFormImplantPanels, CaptionsAreTheSameAfterALanguageChange) {
+  // Before, the two export buttons read "Export into STL file" and "Export producing tool groups"
+  // after a language change but other captions at set-up.
+  std::map<QObject*, QString> before;
+  const QList<TVLButton*> buttons =
+      ui->finishPnl->findChildren<TVLButton*>() + ui->addModifyImplantPnl->findChildren<TVLButton*>();
+  for (TVLButton* button : buttons) before[button] = button->text();
+  frmmainform->languageChanged();
+  for (TVLButton* button : buttons) EXPECT_EQ(button->text(), before[button]) << button->objectName().toStdString();
+  EXPECT_EQ(ui->exportToSTLBtn->text(), "Export to Vintrello");
+  EXPECT_EQ(ui->exportAsGroupBtn->text(), "Export surgical guide for milling");
+  EXPECT_EQ(ui->addImplantBtn->text(), "Add");
+  EXPECT_EQ(ui->changeMeasurementBtn->text(), "Click here for change measurement");
+}
+
+TEST_F(MainFormImplantPanels, ImplantButtonsDriveThePlacementAndEditTools) {
+  // States the window gives the panel.
+  EXPECT_FALSE(ui->selectRefImplantBtn->isEnabled());
+  for (TVLButton* hidden : {ui->btnAdditionalSculpting, ui->btnBoneAnalysis, ui->btnThinSlab})
+    EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
+  EXPECT_TRUE(ui->btnAdditionalSculpting->isCheckable());
+  // Cancelling sculpting lets its button up.
+  ui->btnAdditionalSculpting->setChecked(true);
+  frmmainform->CancelSculpting();
+  EXPECT_FALSE(ui->btnAdditionalSculpting->isChecked());
+  EXPECT_EQ(ui->addImplantBtn->text(), "Add");
+  EXPECT_EQ(ui->modifyImplantBtn->text(), "Edit");
+
+  QAction* implantTool = frmmainform->GetPlanAction("Implant");
+  QAction* pinTool = frmmainform->GetPlanAction("Fixation Pin");
+  ui->addImplantBtn->click();
+  EXPECT_TRUE(ui->addImplantBtn->isChecked());
+  EXPECT_TRUE(implantTool->isChecked());
+  EXPECT_EQ(items->GetMode(), TItem3DCollection::kModeImplant);
+
+  ui->addPinBtn->click();
+  EXPECT_FALSE(ui->addImplantBtn->isChecked()) << "the add buttons exclude each other";
+  EXPECT_TRUE(pinTool->isChecked());
+  EXPECT_EQ(items->GetMode(), TItem3DCollection::kModePin);
+
+  // The edit slot tells pins from implants by its sender.
+  ui->editPinBtn->click();
+  EXPECT_TRUE(ui->editPinBtn->isChecked());
+  EXPECT_FALSE(ui->modifyImplantBtn->isChecked());
+  EXPECT_FALSE(ui->addPinBtn->isChecked());
+  EXPECT_FALSE(pinTool->isChecked());
+  EXPECT_EQ(items->GetMode(), 0);
+  ui->modifyImplantBtn->click();
+  EXPECT_TRUE(ui->modifyImplantBtn->isChecked());
+  EXPECT_FALSE(ui->editPinBtn->isChecked());
+
+  // Releasing the toolbar's tool releases the panel's button too.
+  ui->addImplantBtn->click();
+  implantTool->setChecked(false);
+  EXPECT_FALSE(ui->addImplantBtn->isChecked());
+
+  // The degree-difference row sets the allowed orientation difference.
+  TVLSettingsSlider* row = frmmainform->GetDegreeDifferenceSlider();
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->parentWidget(), ui->defineDegreeDifferencePnl);
+  EXPECT_EQ(row->labelText(), "Define max. Degree Difference");
+  EXPECT_EQ(row->minimum(), 0);
+  EXPECT_EQ(row->maximum(), 90);
+  EXPECT_EQ(row->value(), 10);
+  row->setValue(25);
+  EXPECT_DOUBLE_EQ(items->GetMaxOrientationDeviation(), 25.0);
+}
+
+TEST_F(MainFormImplantPanels, SelectingAnImplantShowsItInTheSelectedImplantPanel) {
+  EXPECT_EQ(ui->companyLbl->text(), "none");
+  TImplant* first = PlaceImplant("Alpha Dental", "Tapered Pro", "4.1 x 10mm");
+  TImplant* second = PlaceImplant("Beta Implants", "Short", "");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+
+  // Selecting it the way the 3D view does.
+  frmmainform->SelectSceneObject(first, 0);
+  EXPECT_EQ(ui->companyLbl->text(), "Alpha Dental");
+  EXPECT_EQ(ui->implantLbl->text(), "Tapered Pro");
+  EXPECT_EQ(ui->measurementLbl->text(), "4.1 x 10mm");
+  EXPECT_EQ(ui->selectedImplantLbl->text(), "Selected implant");
+  EXPECT_EQ(frmmainform->implantPreview->Implant(), first);
+  EXPECT_TRUE(ui->selectRefImplantBtn->isEnabled());
+
+  // Without a catalogue size the size comes from the implant's measures.
+  frmmainform->SelectSceneObject(second, 0);
+  EXPECT_EQ(ui->companyLbl->text(), "Beta Implants");
+  const QStringList description = TImplantPreview::DescriptionOf(*second);
+  EXPECT_EQ(ui->measurementLbl->text(), description.value(2));
+  EXPECT_TRUE(ui->measurementLbl->text().endsWith("mm"));
+
+  // The reference implant follows the selected implant.
+  ui->selectRefImplantBtn->click();
+  EXPECT_EQ(items->GetMainImplant(), second);
+  frmmainform->SelectSceneObject(first, 0);
+  EXPECT_FALSE(ui->selectRefImplantBtn->isChecked());
+}
+
+TEST_F(MainFormImplantPanels, AnImplantWithAnAbutmentGetsTheAbutmentRotationRow) {
+  // A small closed mesh stands in for the abutment's file.
+  QTemporaryDir folder;
+  const QString stl = folder.filePath("abutment.stl");
+  QFile file(stl);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("solid a\n"
+             "facet normal 0 0 -1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n"
+             "facet normal 0 -1 0\nouter loop\nvertex 0 0 0\nvertex 0 0 1\nvertex 1 0 0\nendloop\nendfacet\n"
+             "facet normal -1 0 0\nouter loop\nvertex 0 0 0\nvertex 0 1 0\nvertex 0 0 1\nendloop\nendfacet\n"
+             "facet normal 1 1 1\nouter loop\nvertex 1 0 0\nvertex 0 0 1\nvertex 0 1 0\nendloop\nendfacet\n"
+             "endsolid a\n");
+  file.close();
+  TImplant* withAbutment = PlaceImplant("Alpha Dental", "Tapered Pro", "4.1 x 10mm");
+  TImplant* without = PlaceImplant("Beta Implants", "Short", "3.5 x 8mm");
+  ASSERT_NE(withAbutment, nullptr);
+  ASSERT_NE(without, nullptr);
+  withAbutment->SetAbutmentSTLFile(stl);
+  withAbutment->SetAbutmentRotation(30);
+
+  frmmainform->SelectSceneObject(withAbutment, 0);
+  auto* row = ui->abutmentRotationWidget->findChild<TVLSettingsSlider*>();
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->isVisibleTo(ui->abutmentRotationWidget));
+  EXPECT_EQ(row->labelText(), "Abutment rotation");
+  EXPECT_EQ(row->minimum(), -180);
+  EXPECT_EQ(row->maximum(), 180);
+  EXPECT_EQ(row->value(), 30);
+  row->setValue(45);
+  EXPECT_DOUBLE_EQ(withAbutment->GetAbutmentRotation(), 45.0);
+
+  // Without an abutment the row goes, and moving it turns nothing.
+  frmmainform->SelectSceneObject(without, 0);
+  EXPECT_FALSE(row->isVisibleTo(ui->abutmentRotationWidget));
+  row->setValue(-20);
+  EXPECT_DOUBLE_EQ(withAbutment->GetAbutmentRotation(), 45.0);
+  EXPECT_DOUBLE_EQ(without->GetAbutmentRotation(), 0.0);
+  EXPECT_EQ(ui->abutmentRotationWidget->findChildren<TVLSettingsSlider*>().size(), 1) << "one row, made once";
+}
+
+TEST_F(MainFormImplantPanels, ContinueWorkingOpensTheImplantLayoutWithItsPanels) {
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  ASSERT_NE(items->AddObject(_CPR_CURVE, _DENTAL_CPR_CURVE), nullptr);
+  ui->continueBtn->click();
+  EXPECT_TRUE(messages.isEmpty());
+  ASSERT_EQ(manager->currentLayoutType, _LAYOUT_IMPLANT_SLIDES);
+  // The side panel holds the implant panel, the selected implant and the change-measurement line.
+  EXPECT_TRUE(ui->pnlVLWizardToolbar->isVisible());
+  for (QWidget* panel : {ui->addModifyImplantPnl, ui->implantPreviewOuterPnl, ui->changeMeasurementPnl}) {
+    SCOPED_TRACE(panel->objectName().toStdString());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->parentWidget(), ui->pnlSettings);
+  }
+  EXPECT_FALSE(ui->finishPnl->isVisible());
+  EXPECT_EQ(ui->wizardExplanationLbl->text(), "Mode: Add/Remove Implants");
+  // The panel's add button works from there: it arms the implant placement.
+  ui->addImplantBtn->click();
+  EXPECT_EQ(items->GetMode(), TItem3DCollection::kModeImplant);
+  ui->addImplantBtn->click();
+
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  EXPECT_FALSE(ui->addModifyImplantPnl->isVisible());
+  EXPECT_FALSE(ui->changeMeasurementPnl->isVisible());
+}
