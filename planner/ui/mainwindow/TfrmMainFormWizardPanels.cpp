@@ -43,6 +43,7 @@ void TfrmMainForm::PrepareWizardLayouts() {
   DressWizardBar(kitFolder);
   DressUndoButtons();
   RetranslateWizardPanelTexts();
+  PrepareStepPanels();
 }
 
 void TfrmMainForm::DressWizardBar(const QString& kitFolder) {
