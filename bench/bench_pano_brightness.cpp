@@ -56,9 +56,14 @@ struct Fixture {
     }
   }
 
-  static Fixture& Get() {
-    static Fixture fixture;
+  // Made on first use; main deletes it while the application still exists.
+  static std::unique_ptr<Fixture>& Instance() {
+    static std::unique_ptr<Fixture> fixture;
     return fixture;
+  }
+  static Fixture& Get() {
+    if (!Instance()) Instance() = std::make_unique<Fixture>();
+    return *Instance();
   }
 
   benchvolume::Volume data;
@@ -87,8 +92,8 @@ void BM_PanoBrightnessStep(benchmark::State& state) {
     maps.push_back(map);
   }
 
-  int step = 0;
-  std::vector<double> ours, reference;
+  int step = 0, referenceStep = 0;
+  std::vector<double> ours, reference, windowing;
   benchtiming::RunAlternating(
       state,
       [&] {
@@ -97,22 +102,27 @@ void BM_PanoBrightnessStep(benchmark::State& state) {
         for (auto& view : f.views) {
           view->SetWindowLevel(kWidth, level);
           view->GetPresenter()->RenderWindow();
-          view->Draw(0);
         }
+        const auto t1 = Clock::now();
+        for (auto& view : f.views) view->Draw(0);
+        windowing.push_back(Seconds(t0, t1));
         return Seconds(t0, Clock::now());
       },
       [&] {
-        const double level = kLevels[step % 2];
+        const double level = kLevels[++referenceStep % 2];
         const auto t0 = Clock::now();
         for (auto& map : maps) {
           map->SetLevel(level);
+          map->Modified();
           map->Update();
         }
         return Seconds(t0, Clock::now());
       },
       ours, reference);
+  // Both sides end on the same level.
+  if (step % 2 != referenceStep % 2) state.SkipWithError("the two sides ended on different levels");
 
-  // Both sides end on the same level: our windowed slices against the reference's greys.
+  // Our windowed slices against the reference's greys.
   long differ = 0, total = 0;
   for (size_t v = 0; v < f.views.size(); ++v) {
     T2DProvider* provider = f.views[v]->GetProvider();
@@ -131,6 +141,9 @@ void BM_PanoBrightnessStep(benchmark::State& state) {
   benchtiming::ReportRatio(state, ours, reference);
   state.counters["mismatch"] = total ? double(differ) / double(total) : 1.0;
   state.counters["views"] = double(f.views.size());
+  // Of ours: the windowing of the three slices (the rest is composing the views' frames).
+  state.counters["window_ms"] = 1000.0 * benchtiming::Median(windowing);
+  state.counters["window_ratio"] = benchtiming::Median(windowing) / benchtiming::Median(reference);
 }
 
 BENCHMARK(BM_PanoBrightnessStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
@@ -144,6 +157,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
+  Fixture::Instance().reset();
   benchmark::Shutdown();
   return 0;
 }
