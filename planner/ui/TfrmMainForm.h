@@ -1386,6 +1386,25 @@ class TfrmMainForm : public QMainWindow,
 
  private:
   class TVLSettingsSlider* degreeDifferenceSlider_ = nullptr;
+  // ---- mslider ----
+  // The pano layer step's brightness and contrast rows (mainwindow/TfrmMainFormStepPanels.cpp):
+  // made once while the wizard pages are prepared, over the window range of the volume then
+  // loaded.  Moving a row re-windows the 2D views at interactive quality, through the contrast
+  // control; releasing either renders them once more at final quality.
+ public:
+  void PrepareStepPanels();
+ public Q_SLOTS:
+  // Level = value, the axial view's width kept.
+  void selectPanoBrightnessChanged(int value);
+  // Width = value, the axial view's level kept.
+  void selectPanoContrastChanged(int value);
+  // The current width and level once more, at final quality.
+  void panoContrastReleased();
+
+ private:
+  // Applies the window to the 2D views of the contrast control: quality 1 interactive (the slab
+  // views render their fast look), 2 final.
+  void ApplyPanoWindow(double width, double level, int quality);
 };
 
 // The single planner main window; null while no planner runs.

@@ -1,5 +1,5 @@
 // The two sliders of the pano-layer step: the contrast (window width) and the brightness (window
-// level) of the slice views, made on first use below the step's two panels.
+// level) of the slice views, made once in the step's two hosts and wired to the views.
 #include "TfrmMainForm.h"
 
 #include "TRawData.h"
@@ -7,20 +7,23 @@
 #include "Ui_TfrmMainFormClass.h"
 
 #include <QLayout>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
-TVLSettingsSlider* MakeSlider(QWidget* panel, const QString& caption, int minimum, int maximum) {
+TVLSettingsSlider* MakeSlider(QWidget* panel, const QString& caption, int minimum, int maximum, int defaultValue) {
   auto* slider = new TVLSettingsSlider();
   slider->SetLabelText(caption);
   slider->setMinimum(minimum);
   slider->setMaximum(maximum);
   slider->setPageStep(200);
   slider->setSingleStep(50);
-  if (!panel->layout()) new QVBoxLayout(panel);
+  // Shown in the field (within the range) and restored by a reset; the slider stays.
+  slider->setDefaultValue(defaultValue);
+  // Behind the host's empty inner box.
+  if (!panel->layout()) new QHBoxLayout(panel);
   panel->layout()->addWidget(slider);
   return slider;
 }
@@ -33,10 +36,13 @@ TVLSettingsSlider* TfrmMainForm::GetPanoramicLayerSlider(int index) {
     const TRawData* volume = RawData();
     const int low = volume ? volume->GetScalarLow() : 0;
     const int high = volume ? volume->GetScalarHigh() : 4000;
-    panoContrastSlider = MakeSlider(ui->selectPanoContrastPnl, tr("Contrast"), 0, std::max(0, high - low));
-    panoContrastSlider->setValueSilently(0);
-    panoBrightnessSlider = MakeSlider(ui->selectPanoBrightnessPnl, tr("Brightness"), low, high);
-    panoBrightnessSlider->setValueSilently(0);
+    panoContrastSlider = MakeSlider(ui->selectPanoContrastPnl, tr("Contrast"), 0, std::max(0, high - low), 4000);
+    panoBrightnessSlider = MakeSlider(ui->selectPanoBrightnessPnl, tr("Brightness"), low, std::max(low, high), 1000);
+    connect(panoBrightnessSlider, &TVLSettingsSlider::valueChanged, this, &TfrmMainForm::selectPanoBrightnessChanged);
+    connect(panoContrastSlider, &TVLSettingsSlider::valueChanged, this, &TfrmMainForm::selectPanoContrastChanged);
+    // Either release renders the views once more in full.
+    connect(panoBrightnessSlider, &TVLSettingsSlider::sliderReleased, this, &TfrmMainForm::panoContrastReleased);
+    connect(panoContrastSlider, &TVLSettingsSlider::sliderReleased, this, &TfrmMainForm::panoContrastReleased);
   }
   return index == 0 ? panoContrastSlider : index == 1 ? panoBrightnessSlider : nullptr;
 }

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QImage;
 
@@ -28,7 +29,8 @@ class TGreyWindow {
     if (value > high) return 255;
     return static_cast<int>((value - low) * scale);
   }
-  // Opaque grey ARGB of each of count raw values.
+  // Opaque grey ARGB of each of count raw values (through a table of the window's raw values, so
+  // a re-windowed slice costs one look-up a pixel).  Safe to call from several threads at once.
   void GreyRow(const short* values, int count, QRgb* line) const;
 
   // Makes image a width x height RGB32 image, keeping it when it already has that size.  False
@@ -45,4 +47,8 @@ class TGreyWindow {
   int low;
   int high;
   double scale;
+  // The colours of the raw values tableLow .. tableLow + size - 1 (the window within the range of
+  // a short).
+  int tableLow = 0;
+  std::vector<QRgb> table;
 };

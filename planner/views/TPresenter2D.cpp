@@ -233,6 +233,21 @@ void TPresenter2D::Render() {
   UpdateRects();
 }
 
+void TPresenter2D::RenderWindow() {
+  if (!provider || !image || provider->IsSlabFilter() || provider->GetFilterMode() == FILTER_CAP) {
+    Render();
+    return;
+  }
+  screenImageStale = true;
+  try {
+    image = provider->GetImage();
+  } catch (const std::exception&) {
+    image = nullptr;
+    imageFailed = true;
+  }
+  if (image && image->isNull()) image = nullptr;
+}
+
 void TPresenter2D::RefreshPixels() {
   if (!provider) return;
   const int mode = provider->GetFilterMode();

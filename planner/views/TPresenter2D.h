@@ -87,6 +87,9 @@ class TPresenter2D {
   // Brings the provider's image up: a reslice mode reslices at the current plane first; then
   // PrepareProvider, image = the provider's image, imageRect = its size (kept when none).
   virtual void Render();
+  // Render after a change of the window alone: a reslice mode keeps the values it cut last and
+  // only windows them anew; a slab or capture mode, or a presenter without an image yet, renders.
+  void RenderWindow();
   // Refreshes the provider's raw slice (not in the MIP, RAY, MIN and SCT slab modes).
   virtual void RefreshPixels();
   // In a slab or capture mode: PrepareProvider and Render, true; otherwise false.

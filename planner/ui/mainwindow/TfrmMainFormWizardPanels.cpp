@@ -46,6 +46,7 @@ void TfrmMainForm::PrepareWizardLayouts() {
   Prepare2DViewPanels();
   PrepareWizardToolbarPanels();
   PrepareImplantPanels();
+  PrepareStepPanels();
 }
 
 void TfrmMainForm::DressWizardBar(const QString& kitFolder) {

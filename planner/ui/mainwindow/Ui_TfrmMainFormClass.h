@@ -109,10 +109,10 @@ struct Ui_TfrmMainFormClass {
   QLabel* vlInfoTitle = nullptr;
   QLabel* wizardExplanationLbl = nullptr;
   QWidget* pnlSettings = nullptr;
-  QLabel* settings3DLabel = nullptr;
+  QWidget* settings3DLabel = nullptr;
   QWidget* contrastSettingsPnl = nullptr;
   QWidget* exampleSettingsPnl = nullptr;
-  QLabel* selectPanoLbl = nullptr;
+  QWidget* selectPanoLbl = nullptr;
   QWidget* selectPanoBrightnessPnl = nullptr;
   QWidget* selectPanoContrastPnl = nullptr;
   QWidget* pnlWizardDrawCPR = nullptr;
@@ -288,4 +288,20 @@ struct Ui_TfrmMainFormClass {
   // Panels 12 (selected implant) and 13 (change measurement), built first by setupImplantPanels.
   void setupSelectedImplantPanels(QMainWindow* window);
   void retranslateSelectedImplantPanels();
+  // ---- mslider ----
+ public:
+  // The 3D template step's explanation (in settings3DLabel) and the pano layer step's title,
+  // explanation and view option heading (in selectPanoLbl).
+  QToolButton* wizardExplanationInfoBtn = nullptr;
+  QLabel* wizardExplanationLine = nullptr;
+  QLabel* wizardExplanationWhite = nullptr;
+  QLabel* label_28 = nullptr;
+  QToolButton* toolButton = nullptr;
+  QLabel* label_56 = nullptr;
+  QLabel* label_54 = nullptr;
+  QLabel* label_57 = nullptr;
+  QLabel* label_29 = nullptr;
+  // The empty inner boxes of the two slider hosts; the rows go behind them.
+  QHBoxLayout* selectPanoBrightnessInner = nullptr;
+  QHBoxLayout* selectPanoContrastInner = nullptr;
 };
