@@ -4,6 +4,7 @@
 #include "TfrmMainForm.h"
 
 #include "DataFolder.h"
+#include "FormPanelsStart.h"
 #include "TClickLabel.h"
 #include "TImplantInformation.h"
 #include "TImplantPreview.h"
@@ -33,6 +34,7 @@ bool TfrmMainForm::HasGeneratedForm() const { return ui && ui->centralWidget; }
 
 void TfrmMainForm::PlaceInGeneratedForm() {
   if (!HasGeneratedForm()) return;
+  vl::form::FloatFormPanels(*ui);
   if (ui->pnlVLToolbar) {
     ui->pnlVLToolbar->lower();
     ui->pnlVLToolbar->setContentsMargins(0, 0, 0, 0);

@@ -19,9 +19,6 @@ void Ui_TfrmMainFormClass::setupFinishPanel(QMainWindow* window) {
   auto* finishPnlLayout = new QVBoxLayout(finishPnl);
   finishPnlLayout->setContentsMargins(0, 0, 0, 0);
   finishPnlLayout->setSpacing(2);
-  label_33 = new QLabel(finishPnl);
-  label_33->setObjectName(QStringLiteral("label_33"));
-  finishPnlLayout->addWidget(label_33);
   sendProjectBtn = new TVLButton(finishPnl);
   sendProjectBtn->setObjectName(QStringLiteral("sendProjectBtn"));
   finishPnlLayout->addWidget(sendProjectBtn);
@@ -40,9 +37,6 @@ void Ui_TfrmMainFormClass::setupFinishPanel(QMainWindow* window) {
   exportAsSeparateBtn = new TVLButton(finishPnl);
   exportAsSeparateBtn->setObjectName(QStringLiteral("exportAsSeparateBtn"));
   finishPnlLayout->addWidget(exportAsSeparateBtn);
-  middleBtn = new TVLButton(finishPnl);
-  middleBtn->setObjectName(QStringLiteral("middleBtn"));
-  finishPnlLayout->addWidget(middleBtn);
   btnCreateModel = new TVLButton(finishPnl);
   btnCreateModel->setObjectName(QStringLiteral("btnCreateModel"));
   finishPnlLayout->addWidget(btnCreateModel);

@@ -19,9 +19,6 @@ void Ui_TfrmMainFormClass::setupNervePanoPanels(QMainWindow* window) {
   auto* pnlWizardDrawCPRLayout = new QVBoxLayout(pnlWizardDrawCPR);
   pnlWizardDrawCPRLayout->setContentsMargins(0, 0, 0, 0);
   pnlWizardDrawCPRLayout->setSpacing(2);
-  label_18 = new QLabel(pnlWizardDrawCPR);
-  label_18->setObjectName(QStringLiteral("label_18"));
-  pnlWizardDrawCPRLayout->addWidget(label_18);
   btnMaxilla = new TVLButton(pnlWizardDrawCPR);
   btnMaxilla->setObjectName(QStringLiteral("btnMaxilla"));
   btnMaxilla->setCheckable(true);

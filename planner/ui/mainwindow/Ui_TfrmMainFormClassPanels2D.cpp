@@ -147,9 +147,9 @@ void Ui_TfrmMainFormClass::setup2DViewPanels(QMainWindow* window) {
   lowerLine2DViewSlides->setFixedHeight(1);
   pnlVL2DSlidesLayout->addWidget(lowerLine2DViewSlides);
   pnlVL2DSlides->hide();
-  sectionSettingsNormalPnl = new QWidget(pnlSettings);
+  sectionSettingsNormalPnl = new QWidget(pnlVL2DSlidesButtons);
   sectionSettingsNormalPnl->setObjectName(QStringLiteral("sectionSettingsNormalPnl"));
-  pnlSettingsLayout->addWidget(sectionSettingsNormalPnl);
+  pnlVL2DSlidesButtonsLayout->addWidget(sectionSettingsNormalPnl);
   auto* sectionSettingsNormalPnlLayout = new QVBoxLayout(sectionSettingsNormalPnl);
   sectionSettingsNormalPnlLayout->setContentsMargins(0, 0, 0, 0);
   sectionSettingsNormalPnlLayout->setSpacing(2);

@@ -16,12 +16,6 @@ void Ui_TfrmMainFormClass::setupStepPanels(QMainWindow* window) {
   settings3DLabel = new QLabel(pnlSettings);
   settings3DLabel->setObjectName(QStringLiteral("settings3DLabel"));
   pnlSettingsLayout->addWidget(settings3DLabel);
-  contrastSettingsPnl = new QWidget(pnlSettings);
-  contrastSettingsPnl->setObjectName(QStringLiteral("contrastSettingsPnl"));
-  pnlSettingsLayout->addWidget(contrastSettingsPnl);
-  exampleSettingsPnl = new QWidget(pnlSettings);
-  exampleSettingsPnl->setObjectName(QStringLiteral("exampleSettingsPnl"));
-  pnlSettingsLayout->addWidget(exampleSettingsPnl);
   selectPanoLbl = new QLabel(pnlSettings);
   selectPanoLbl->setObjectName(QStringLiteral("selectPanoLbl"));
   pnlSettingsLayout->addWidget(selectPanoLbl);

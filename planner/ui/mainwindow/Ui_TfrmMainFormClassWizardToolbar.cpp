@@ -34,11 +34,6 @@ void Ui_TfrmMainFormClass::setupWizardToolbar(QMainWindow* window) {
 
 void Ui_TfrmMainFormClass::finishWizardToolbar(QMainWindow* window) {
   (void)window;
-  line_2 = new QFrame(pnlSettings);
-  line_2->setObjectName(QStringLiteral("line_2"));
-  line_2->setFrameShape(QFrame::HLine);
-  line_2->setFixedHeight(1);
-  pnlSettingsLayout->addWidget(line_2);
   undoRedoWidget = new QWidget(pnlVLWizardToolbar);
   undoRedoWidget->setObjectName(QStringLiteral("undoRedoWidget"));
   pnlVLWizardToolbarLayout->addWidget(undoRedoWidget);

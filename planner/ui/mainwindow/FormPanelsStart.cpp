@@ -1,0 +1,33 @@
+#include "FormPanelsStart.h"
+
+#include "Ui_TfrmMainFormClass.h"
+
+#include <QBoxLayout>
+#include <QLayout>
+
+namespace vl::form {
+
+void FloatFormPanels(Ui_TfrmMainFormClass& ui) {
+  if (!ui.pnlParent) return;
+  auto* settingsColumn = ui.pnlSettings ? qobject_cast<QBoxLayout*>(ui.pnlSettings->layout()) : nullptr;
+  // The wizard steps' pages, in the order the settings column stacks them.
+  const QList<QWidget*> stepPanels = {ui.settings3DLabel,        ui.selectPanoLbl,          ui.pnlWizardDrawCPR,
+                                      ui.pnlWizardDrawNervesOuter, ui.generateSrfcPnl,        ui.freeModellationPnl,
+                                      ui.specialModePnl,         ui.finishPnl,              ui.additionalSculptingPnl,
+                                      ui.implantPreviewOuterPnl, ui.changeMeasurementPnl,   ui.addModifyImplantPnl};
+  for (QWidget* panel : ui.FormPanels()) {
+    if (!panel) continue;
+    if (QLayout* column = panel->parentWidget() ? panel->parentWidget()->layout() : nullptr)
+      column->removeWidget(panel);
+    if (settingsColumn && stepPanels.contains(panel)) {
+      const bool shown = !panel->isHidden();
+      panel->setParent(ui.pnlSettings);
+      settingsColumn->addWidget(panel);
+      panel->setVisible(shown);
+    } else {
+      panel->hide();
+    }
+  }
+}
+
+}  // namespace vl::form
