@@ -43,11 +43,8 @@ int CameraPreset(const Ui_TfrmMainFormClass& ui, const QObject* button) {
 void TfrmMainForm::Prepare3DViewPanels() {
   if (!ui || !ui->vl3DPnlButtons) return;
 
-  // The titles: the 9-point title font, the tool tip, the double click for full screen.
-  QFont titleFont = ui->lbl3DTop->font();
-  titleFont.setFamily(QStringLiteral("Segoe UI Semibold"));
-  titleFont.setPointSize(9);
-  for (QLabel* title : {static_cast<QLabel*>(ui->lbl3DTop), ui->refAndMatchLbl}) title->setFont(titleFont);
+  // The titles (their 9-point font comes with the other view titles'): the tool tip and the
+  // double click for full screen.
   ui->refAndMatchLbl->setText(tr("MATCHING SCAN"));
   ui->lbl3DTop->setToolTip(tr("Double Click to Change Layout"));
   connectlbl3DTop();

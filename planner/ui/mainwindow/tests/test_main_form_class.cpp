@@ -84,6 +84,8 @@ TEST(MainFormClass, PanelsAreFreeHiddenChildrenOfTheViewHost) {
     EXPECT_EQ(ui.pnlParentLayout->indexOf(panel), -1) << "placed by the arrangement, not by a layout";
   }
   for (QWidget* panel : ui.FormPanels()) EXPECT_EQ(ui.pnlParentLayout->indexOf(panel), -1);
+  // The view host takes the height the window's other rows leave.
+  EXPECT_EQ(ui.verticalLayout->stretch(ui.verticalLayout->indexOf(ui.pnlParent)), 1);
   // The views are laid over frames one level below their panels.
   const std::pair<QWidget*, QWidget*> frames[] = {{ui.vl3DPnlInner, ui.vl3DPnl}, {ui.vl2DPnlInner, ui.vl2DPnl},
                                                  {ui.pnlVL2DSlidesInner, ui.pnlVL2DSlides},

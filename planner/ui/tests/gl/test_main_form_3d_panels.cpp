@@ -6,6 +6,7 @@
 #include "TLayoutManager.h"
 #include "TPresenter3D.h"
 #include "TPresenterWindow.h"
+#include "TProjectFileSet.h"
 #include "TWidget3D.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
@@ -63,12 +64,19 @@ TEST_F(MainForm3DPanels, ButtonsGetTheirIconsAndToolTips) {
   EXPECT_EQ(ui->headBackBtn->styleSheet(), "TVLButton { background-color: black; }");
 }
 
-TEST_F(MainForm3DPanels, PresetsKeepAtMostOneChecked) {
+TEST_F(MainForm3DPanels, PresetsKeepAtMostOneCheckedAndLoadTheirTemplate) {
+  frmmainform->CopyDefaultDentalTemplates();
+  const struct {
+    TVLButton* button;
+    const char* name;
+  } clicks[] = {{ui->bonesBtn, "Bones"}, {ui->teethBtn, "Teeth"}, {ui->xRayBtn, "X-Ray"}, {ui->softTissueBtn, "Soft Tissues"}};
   TVLButton* presets[] = {ui->xRayBtn, ui->bonesBtn, ui->softTissueBtn, ui->teethBtn};
-  for (TVLButton* clicked : {ui->bonesBtn, ui->teethBtn, ui->xRayBtn, ui->softTissueBtn}) {
-    SCOPED_TRACE(clicked->objectName().toStdString());
-    clicked->click();
-    for (TVLButton* preset : presets) EXPECT_EQ(preset->isChecked(), preset == clicked);
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.name);
+    c.button->click();
+    for (TVLButton* preset : presets) EXPECT_EQ(preset->isChecked(), preset == c.button);
+    EXPECT_EQ(presenter->GetTemplatePath(),
+              TProjectFileSet::DentalTemplatePath(frmmainform->PlannerDataFolder(), QString::fromLatin1(c.name)));
   }
   // Clicking the checked one again leaves none checked.
   ui->softTissueBtn->click();
