@@ -93,6 +93,13 @@ TEST(MainFormInitLayout, EveryStyleSheetOfTheWindowParses) {
       if (!widget->styleSheet().isEmpty()) widget->setStyleSheet(widget->styleSheet());
     }
     QApplication::processEvents();
+    const QStringList windowFaults = faults;
+    // The handler hears the parser: a broken sheet on a probe of the same window is reported.
+    auto* probe = new QWidget(frmmainform->ui->pnlParent);
+    probe->setStyleSheet(QStringLiteral("QWidget { color: "));
+    probe->ensurePolished();
+    EXPECT_GT(faults.size(), windowFaults.size());
+    faults = windowFaults;
     delete frmmainform;
   }
   qInstallMessageHandler(previousHandler);

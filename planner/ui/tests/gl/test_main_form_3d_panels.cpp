@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 
 #include <vtkCamera.h>
 #include <vtkRenderer.h>
@@ -128,6 +129,18 @@ TEST_F(MainForm3DPanels, ShowHideFlipsTheLayoutsThreeDViewAndTheButtonFollows) {
   EXPECT_EQ(ui->showHideVolume3D->isChecked(), manager->show3DForCPRLayouts != 0);
   ui->showHideVolume3D->click();
   EXPECT_EQ(manager->show3DForCPRLayouts, before);
+}
+
+TEST_F(MainForm3DPanels, SculptingShowsAndHidesTheSculptingTools) {
+  auto* tools = frmmainform->findChild<QToolBar*>(QStringLiteral("sculptToolbar"));
+  ASSERT_NE(tools, nullptr);
+  tools->hide();
+  ui->sculptingBtn->click();
+  EXPECT_TRUE(ui->sculptingBtn->isChecked());
+  EXPECT_FALSE(tools->isHidden());
+  ui->sculptingBtn->click();
+  EXPECT_FALSE(ui->sculptingBtn->isChecked());
+  EXPECT_TRUE(tools->isHidden());
 }
 
 TEST_F(MainForm3DPanels, DoubleClickOnTheTitleTogglesFullScreenAndStoresIt) {
