@@ -1282,6 +1282,8 @@ class TfrmMainForm : public QMainWindow,
   // The 3D view's panels (TfrmMainForm3DPanels.cpp): icons, texts and connections of the 3D button
   // bar and the view titles; run once at the end of PrepareWizardLayouts.
   void Prepare3DViewPanels();
+  // The 3D panels' run-time texts again, after the form's retranslation has put back its own.
+  void Retranslate3DViewPanels();
  public Q_SLOTS:
   // The scout pair: the sender takes its clicked state, the other one is unchecked when the
   // sender became checked, and the resulting mode (0 none, 1 lines, 2 planes) is stored as

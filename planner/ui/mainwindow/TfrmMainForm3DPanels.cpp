@@ -45,8 +45,6 @@ void TfrmMainForm::Prepare3DViewPanels() {
 
   // The titles (their 9-point font comes with the other view titles'): the tool tip and the
   // double click for full screen.
-  ui->refAndMatchLbl->setText(tr("MATCHING SCAN"));
-  ui->lbl3DTop->setToolTip(tr("Double Click to Change Layout"));
   connectlbl3DTop();
 
   // Show or hide the 3D view.
@@ -62,7 +60,7 @@ void TfrmMainForm::Prepare3DViewPanels() {
     preset->SetIcon(QString::fromLatin1(presetIcons[i]), false);
     preset->ApplyStyle();
     // After the kit style, which would give the kit's wider icon size.
-    preset->SetText(volumeTemplateNames[i], Qt::ToolButtonIconOnly);
+    preset->setToolButtonStyle(Qt::ToolButtonIconOnly);
     preset->setIconSize(QSize(25, 25));
     preset->setFixedHeight(32);
     connect(preset, &QAbstractButton::clicked, this, [this](bool) { Wizard3DVolumeTemplateClick(); });
@@ -73,7 +71,6 @@ void TfrmMainForm::Prepare3DViewPanels() {
   // Sculpting: the window's sculpting tools.
   ui->sculptingBtn->SetIcons(QStringLiteral("cut.png"), QStringLiteral("cut.png"), QString(), QString(), QString());
   ui->sculptingBtn->setCheckable(true);
-  ui->sculptingBtn->setToolTip(tr("Sculpting"));
   ui->sculptingBtn->ApplyStyle();
   connect(ui->sculptingBtn, &QAbstractButton::clicked, this, &TfrmMainForm::showSculptingToolbox);
 
@@ -98,6 +95,17 @@ void TfrmMainForm::Prepare3DViewPanels() {
     button->setStyleSheet(QStringLiteral("TVLButton { background-color: black; }"));
     connect(button, &QAbstractButton::clicked, this, &TfrmMainForm::headClicked);
   }
+  Retranslate3DViewPanels();
+}
+
+void TfrmMainForm::Retranslate3DViewPanels() {
+  if (!ui || !ui->vl3DPnlButtons) return;
+  ui->refAndMatchLbl->setText(tr("MATCHING SCAN"));
+  ui->lbl3DTop->setToolTip(tr("Double Click to Change Layout"));
+  ui->sculptingBtn->setToolTip(tr("Sculpting"));
+  // The presets' names are the volume templates' file names: never translated.
+  const std::array<TVLButton*, 4> presets = Presets(*ui);
+  for (size_t i = 0; i < presets.size(); ++i) presets[i]->setText(volumeTemplateNames[i]);
 }
 
 void TfrmMainForm::Wizard3DVolumeTemplateClick() {

@@ -108,6 +108,7 @@ void TfrmMainForm::retranslateText() {
   Caption(ui->btnBoneAnalysis, tr("Bone Analysis"));
   Caption(ui->selectRefImplantBtn, tr("Select Reference Implant"));
   Caption(ui->btnThinSlab, tr("Sectional View"));
+  Retranslate3DViewPanels();
 }
 
 void TfrmMainForm::ShowColourDifference(bool on) {

@@ -65,6 +65,17 @@ TEST_F(MainForm3DPanels, ButtonsGetTheirIconsAndToolTips) {
   EXPECT_EQ(ui->headBackBtn->styleSheet(), "TVLButton { background-color: black; }");
 }
 
+// A language change runs the form's retranslation, which puts back the form's texts; the
+// window's own texts come back right after it.
+TEST_F(MainForm3DPanels, RunTimeTextsSurviveALanguageChange) {
+  frmmainform->languageChanged();
+  EXPECT_EQ(ui->refAndMatchLbl->text(), "MATCHING SCAN");
+  EXPECT_EQ(ui->xRayBtn->text(), "X-Ray");
+  EXPECT_EQ(ui->softTissueBtn->text(), "Soft Tissues");
+  EXPECT_EQ(ui->sculptingBtn->toolTip(), "Sculpting");
+  EXPECT_EQ(ui->lbl3DTop->text(), "3D VIEW");
+}
+
 TEST_F(MainForm3DPanels, PresetsKeepAtMostOneCheckedAndLoadTheirTemplate) {
   frmmainform->CopyDefaultDentalTemplates();
   const struct {
