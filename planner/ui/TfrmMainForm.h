@@ -257,9 +257,6 @@ class TfrmMainForm : public QMainWindow,
   void SetScoutButtons(int mode) override;
   void SetSceneWireframe(bool on) override;
   void SetSceneShading(bool on) override;
-  // The checkable scout actions: 1 "Scout Lines", 2 "Scout Surfaces"; they switch the 3D view's
-  // scout mode.  Null for other modes.
-  QAction* GetScoutAction(int mode);
   // The planning marker behind a registration marker of the 3D view (null for other markers).
   xMarker* RegistrationMarkerOf(const TViewMarker* marker) const;
   // Undoes the 3D view's last object step ("Move Object", "Rotate Object") when it is the step
@@ -665,8 +662,6 @@ class TfrmMainForm : public QMainWindow,
   std::vector<std::pair<QPointer<QObject>, std::array<double, 3>>> grabGroup3D_;
   int objectUndo3D_ = -1;
   QPointer<QObject> objectStep3D_;
-  QAction* scoutLinesAction_ = nullptr;
-  QAction* scoutSurfacesAction_ = nullptr;
   // The actors RefreshPickList put into the pick list, and the item count it saw.
   std::vector<vtkSmartPointer<vtkProp>> objectPickProps_;
   int pickListItemCount_ = -1;
@@ -925,7 +920,8 @@ class TfrmMainForm : public QMainWindow,
   QObject* GetGuideSourceObject() const { return guideSourceObject.data(); }
   // Shows or hides the 3D panel's buttons (`visible`) and their tools (`showTools`).
   void Set3DButtonsVisibility(int visible, int showTools);
-  // Applies the dental wizard's chosen volume template to the 3D view.
+  // The presets of the 3D button bar: applies the clicked preset's volume template to the 3D view
+  // and keeps at most one preset checked; without a preset as sender nothing changes.
   void Wizard3DVolumeTemplateClick();
   // The floating sculpting panel of the sculpting steps (no parent, owned here); null when none.
   TSculptingWidget* GetSculptingWidget() const { return sculptingWidget_.get(); }
@@ -1405,6 +1401,27 @@ class TfrmMainForm : public QMainWindow,
   // Applies the window to the 2D views of the contrast control: quality 1 interactive (the slab
   // views render their fast look), 2 final.
   void ApplyPanoWindow(double width, double level, int quality);
+  // ---- mform ----
+ public:
+  // The 3D view's panels (TfrmMainForm3DPanels.cpp): icons, texts and connections of the 3D button
+  // bar and the view titles; run once at the end of PrepareWizardLayouts.
+  void Prepare3DViewPanels();
+  // The 3D panels' run-time texts again, after the form's retranslation has put back its own.
+  void Retranslate3DViewPanels();
+ public Q_SLOTS:
+  // The scout pair: the sender takes its clicked state, the other one is unchecked when the
+  // sender became checked, and the resulting mode (0 none, 1 lines, 2 planes) is stored as
+  // "Volume"/"ScoutMode" and shown in the 3D view.
+  void scout3DBtnClicked(bool checked);
+  // The presets' hover: the preset under the pointer is shown as it would look while the click
+  // decides; leaving it brings back the checked one.
+  void Wizard3DVolumeTemplateEnter();
+  void Wizard3DVolumeTemplateLeave();
+  // Shows or hides the sculpting tools (the sculpting toolbar); hiding them cancels a sculpting
+  // under way.
+  void showSculptingToolbox(bool checked);
+  // The six orientation buttons: turns the 3D view to look from the sender's side.
+  void headClicked();
 };
 
 // The single planner main window; null while no planner runs.

@@ -341,27 +341,6 @@ bool TfrmMainForm::IsVesselAnalysis() {
   return vesselAnalysis_ == 1;
 }
 
-QAction* TfrmMainForm::GetScoutAction(int mode) {
-  if (!scoutLinesAction_) {
-    scoutLinesAction_ = new QAction(tr("Scout Lines"), this);
-    scoutSurfacesAction_ = new QAction(tr("Scout Surfaces"), this);
-    for (QAction* action : {scoutLinesAction_, scoutSurfacesAction_}) action->setCheckable(true);
-    // A button switched on shows its kind of scout; switched off, the scouts go.
-    connect(scoutLinesAction_, &QAction::triggered, this, [this](bool on) {
-      if (view3D_) view3D_->SetScoutMode(on ? 1 : 0);
-    });
-    connect(scoutSurfacesAction_, &QAction::triggered, this, [this](bool on) {
-      if (view3D_) view3D_->SetScoutMode(on ? 2 : 0);
-    });
-  }
-  return mode == 1 ? scoutLinesAction_ : mode == 2 ? scoutSurfacesAction_ : nullptr;
-}
-
-void TfrmMainForm::SetScoutButtons(int mode) {
-  GetScoutAction(1)->setChecked(mode == 1);
-  GetScoutAction(2)->setChecked(mode == 2);
-}
-
 void TfrmMainForm::SetSceneWireframe(bool on) {
   if (tItem3DCollection) tItem3DCollection->SetWireframeMode(on);
 }

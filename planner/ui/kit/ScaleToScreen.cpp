@@ -25,9 +25,9 @@ void SetPrimaryScreenSizeOverride(const QSize& size) { ScreenSizeOverride() = si
 
 int ScaleToScreen(double v, const QString& axis) {
   const QSize screen = PrimaryScreenSize();
-  // Divided first, as the design sizes are stated: v / 1080 x height.
-  if (axis == QLatin1String("W")) return qRound(v / 1920.0 * screen.width());
-  if (axis == QLatin1String("H")) return qRound(v / 1080.0 * screen.height());
+  // Multiplied first: for whole design sizes the quotient is exact, so a half stays a half.
+  if (axis == QLatin1String("W")) return qRound(v * screen.width() / 1920.0);
+  if (axis == QLatin1String("H")) return qRound(v * screen.height() / 1080.0);
   return qRound(v);
 }
 

@@ -4,7 +4,9 @@
 // first screen:
 //   ScaleToScreen(v, "W") = v x screen width / 1920,  ScaleToScreen(v, "H") = v x screen height / 1080,
 // any other axis gives v; the result is rounded to the nearest integer with halves upward
-// (qRound: 2.5 gives 3, -2.5 gives -2).  The kit's buttons use this one rule for all their sizes.
+// (qRound: 2.5 gives 3, -2.5 gives -2), which for the design sizes (never negative) is
+// lround(v x w / 1920) and lround(v x h / 1080).  The kit's buttons and the floating panels use
+// this one rule for all their sizes.
 //
 // Tests and screenshots fix the screen size with SetPrimaryScreenSizeOverride, because Qt's
 // offscreen and Xvfb screens cannot be resized from inside a process.

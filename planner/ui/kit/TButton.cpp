@@ -2,11 +2,13 @@
 
 #include "ColourChooser.h"
 #include "ResourcePaths.h"
+#include "TSimpleLogger.h"
 
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -33,16 +35,42 @@ TButton::TButton(const QString& iconName, const QString& /*secondName*/, QWidget
 TButton::~TButton() = default;
 
 QString TButton::ImagePath(const QString& imageName) {
-  if (imageName.isEmpty() || QFileInfo(imageName).isAbsolute() || imageName.startsWith(':'))
-    return imageName;
-  return ResourceVLFolder() + imageName;
+  if (imageName.isEmpty() || imageName.startsWith(':')) return imageName;
+  // Kit names may begin with a slash ("/18px/bone18px.png"): they are joined to the kit folder
+  // as they stand unless they name an existing file themselves.
+  if (QFileInfo(imageName).isAbsolute()) {
+    const QString own = ResolveImageFile(imageName);
+    if (QFileInfo::exists(own)) return own;
+  }
+  return ResolveImageFile(ResourceVLFolder() + imageName);
 }
+
+QString TButton::ResolveImageFile(const QString& path) {
+  const QFileInfo file(path);
+  if (path.isEmpty() || file.exists() || !file.suffix().isEmpty()) return path;
+  for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+    const QString candidate = path + QLatin1Char('.') + QString::fromLatin1(format);
+    if (QFileInfo::exists(candidate)) return candidate;
+  }
+  return path;
+}
+
+namespace {
+
+// A picture that cannot be read leaves its icon entry blank; the log says which one.
+void LogMissingImage(const QString& path) {
+  if (!path.isEmpty() && !QFileInfo::exists(path)) GlobalLog(QStringLiteral("Missing icon: ") + path);
+}
+
+}  // namespace
 
 void TButton::SetIcon(const QString& name, bool onCanvas) {
   iconName = name;
   setMouseTracking(true);
   if (!name.isEmpty()) {
-    const QPixmap image(ImagePath(name));
+    const QString path = ImagePath(name);
+    const QPixmap image(path);
+    if (image.isNull()) LogMissingImage(path);
     QPixmap pixmap = image;
     if (onCanvas) {
       pixmap = QPixmap(kCanvasSide, kCanvasSide);
@@ -79,7 +107,14 @@ void TButton::SetIcons(const QString& normal, const QString& checked, const QStr
                    {normal, QIcon::Normal, QIcon::Off},       {disabled, QIcon::Disabled, QIcon::Off}};
     QIcon icon;
     for (const auto& e : entries)
-      if (!e.name.isEmpty()) icon.addFile(ImagePath(e.name), kStateIconSize, e.mode, e.state);
+      if (!e.name.isEmpty()) {
+        const QString path = ImagePath(e.name);
+        if (!QFileInfo::exists(path)) {
+          LogMissingImage(path);
+          continue;
+        }
+        icon.addFile(path, kStateIconSize, e.mode, e.state);
+      }
     setIcon(icon);
   }
   FinishIconSetup();

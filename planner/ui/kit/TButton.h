@@ -10,8 +10,9 @@
 //  - has a small set of style-sheet presets.
 //
 // Image names are used as given when absolute; a relative name is looked up in the kit folder
-// (ResourceVLFolder), where the kit's own pictures lie.  A missing image gives an empty icon
-// entry, nothing is reported.
+// (ResourceVLFolder), where the kit's own pictures lie.  A name without a suffix is found by
+// trying each image suffix Qt reads ("view-top" finds "view-top.png").  A missing image leaves the
+// button blank and is written to the global log ("Missing icon: <path>").
 //
 // Lives on the GUI thread and belongs to its Qt parent.
 //
@@ -69,6 +70,9 @@ class TButton : public QToolButton {
 
   // The full path an image name is read from (see the class comment).
   static QString ImagePath(const QString& imageName);
+  // The file of an image path: the path itself when it exists; for a path without a suffix the
+  // first existing path with a supported image suffix appended; else the path unchanged.
+  static QString ResolveImageFile(const QString& path);
 
   QString GetIconName() const { return iconName; }
 

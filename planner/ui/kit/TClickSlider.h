@@ -29,6 +29,8 @@ class TClickSlider : public QSlider {
 
   // Puts the pointer on the handle's centre and remembers the value it was grabbed at.
   void GrabHandle();
+  // The row's name for the same step: a press on the row starts the drag at the handle.
+  void StartDragAtHandle() { GrabHandle(); }
   // The last followed value (before inversion) minus the grabbed value.
   int GetDelta() const { return delta; }
   int GetGrabValue() const { return grabValue; }

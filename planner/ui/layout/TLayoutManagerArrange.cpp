@@ -89,7 +89,10 @@ void AddToSettings(const TArrangePass& pass, QWidget* widget) {
   if (widget->parentWidget() != settings) {
     if (QWidget* parent = widget->parentWidget())
       if (QLayout* layout = parent->layout()) layout->removeWidget(widget);
+    // A panel may come from pnlParent's column; moving it keeps what the step made of it.
+    const bool shown = !widget->isHidden();
     widget->setParent(settings);
+    widget->setVisible(shown);
   }
   if (auto* box = qobject_cast<QBoxLayout*>(settings->layout()))
     if (box->indexOf(widget) < 0) box->addWidget(widget);

@@ -4,6 +4,7 @@
 #include "TfrmMainForm.h"
 
 #include "DataFolder.h"
+#include "FormPanelsStart.h"
 #include "TClickLabel.h"
 #include "TImplantInformation.h"
 #include "TImplantPreview.h"
@@ -33,6 +34,7 @@ bool TfrmMainForm::HasGeneratedForm() const { return ui && ui->centralWidget; }
 
 void TfrmMainForm::PlaceInGeneratedForm() {
   if (!HasGeneratedForm()) return;
+  vl::form::FloatFormPanels(*ui);
   if (ui->pnlVLToolbar) {
     ui->pnlVLToolbar->lower();
     ui->pnlVLToolbar->setContentsMargins(0, 0, 0, 0);
@@ -98,6 +100,7 @@ void TfrmMainForm::retranslateText() {
   Caption(ui->backVLBtn, tr("Back"));
   // The implant and finish panels' buttons, from the same tables as at set-up.
   RetranslateImplantPanelCaptions();
+  Retranslate3DViewPanels();
 }
 
 void TfrmMainForm::ShowColourDifference(bool on) {

@@ -31,7 +31,6 @@ void TfrmMainForm::InfoChangeOnButtonEnter() {
 }
 void TfrmMainForm::ShowImageInfo(bool /*checked*/) { NotAvailable("ShowImageInfo"); }
 void TfrmMainForm::ShowImplantOptions(bool /*checked*/) { NotAvailable("ShowImplantOptions"); }
-void TfrmMainForm::ShowHide3D() { NotAvailable("ShowHide3D"); }
 void TfrmMainForm::ShowVolumeOptions(bool /*checked*/) { NotAvailable("ShowVolumeOptions"); }
 void TfrmMainForm::toggleThinslab() { NotAvailable("toggleThinslab"); }
 void TfrmMainForm::startTrim() { NotAvailable("startTrim"); }

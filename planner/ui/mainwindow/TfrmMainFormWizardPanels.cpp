@@ -8,25 +8,10 @@
 #include "Ui_TfrmMainFormClass.h"
 
 #include "ResourcePaths.h"
+#include "ScaleToScreen.h"
 #include "TVLButton.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
-
-#include <cmath>
-
-namespace {
-
-// A width designed for a 1920-pixel-wide screen, scaled to the primary screen's width and
-// rounded half away from zero.
-int ScaleWidthToScreen(int width) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const int screenWidth = screen ? screen->geometry().width() : 1920;
-  return static_cast<int>(std::lround(width * static_cast<double>(screenWidth) / 1920.0));
-}
-
-}  // namespace
 
 void TfrmMainForm::PrepareWizardLayouts() {
   if (!ui) return;
@@ -47,6 +32,7 @@ void TfrmMainForm::PrepareWizardLayouts() {
   PrepareWizardToolbarPanels();
   PrepareImplantPanels();
   PrepareStepPanels();
+  Prepare3DViewPanels();
 }
 
 void TfrmMainForm::DressWizardBar(const QString& kitFolder) {
@@ -54,14 +40,14 @@ void TfrmMainForm::DressWizardBar(const QString& kitFolder) {
   back->SetIcon(QStringLiteral("back.png"), true);
   back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   back->ApplyStyle();
-  back->setFixedWidth(ScaleWidthToScreen(108));
+  back->setFixedWidth(ScaleToScreen(108, QStringLiteral("W")));
 
   TVLButton* next = ui->nextVLBtn;
   next->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   next->ApplyStyle();
   next->SetTextWithTrailingIcon(tr("Next"), kitFolder + QStringLiteral("next.png"));
   next->setStyleSheet(next->styleSheet() + TLayoutManager::kNextButtonPadding);
-  next->setFixedWidth(ScaleWidthToScreen(107));
+  next->setFixedWidth(ScaleToScreen(107, QStringLiteral("W")));
 }
 
 void TfrmMainForm::DressUndoButtons() {
@@ -81,6 +67,3 @@ void TfrmMainForm::WizardBack() {
   if (tLayoutManager) tLayoutManager->WizardBack();
 }
 
-void TfrmMainForm::FullScreenDoubleClick() {
-  // Maximising the view under a title comes with the view commands; the title only reports it.
-}

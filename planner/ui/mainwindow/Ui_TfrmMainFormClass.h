@@ -2,28 +2,34 @@
 // Ui_TfrmMainFormClass: the main window's widget tree, a plain form structure of pointers (the
 // widgets belong to the window through Qt parenthood; the structure itself to the window).
 //
-// The window's central widget holds, in `verticalLayout`, the view host `pnlParent`.  The layout
-// manager creates its presenter windows inside `pnlParent`; every panel a layout may show is a
-// direct child of `pnlParent` as well and starts hidden, so the window arrangement shows it and
-// places it with absolute geometries.  The views of a panel are laid over its empty inner frame
-// (`vl3DPnlInner`, `vl2DPnlInner`, `pnlVL2DSlidesInner`, `superpositionControlViewPnlInner`),
-// which sits one level below the panel.
+// The tree: the window, `centralWidget`, the view host `pnlParent`, then 26 panels that are all
+// direct children of `pnlParent`, built in a fixed order and laid out as one column of
+// `pnlParent`'s layout (FormPanels() lists them).  The column is only the design: at run time the
+// layout manager takes each panel it uses out of the column and floats it over the views, and it
+// moves a wizard step's panel into the wizard bar's settings column `pnlSettings`.  The views are
+// laid over empty placeholders of the panels (`vl3DPnlInner`, `vl2DPnlInner`,
+// `pnlVL2DSlidesInner`, `superpositionControlViewPnlInner`), never inserted into them.
 //
-// The side panel `pnlVLWizardToolbar` holds the panel title, the step text, the settings column
-// `pnlSettings` with the wizard pages, the undo and redo buttons and the Back and Next buttons.
-//
-// Every widget carries its member name as its object name; texts come from retranslateUi.
+// Each group of panels is built in a file of its own (Ui_TfrmMainFormClass<Group>.cpp, one
+// builder and one text setter per group); the recurring style sheets and the fonts come from
+// MainFormStyles.h.  Every widget carries its member name as its object name; texts come from
+// retranslateUi, translated in the context "TfrmMainFormClass".
 
 #include "TClickLabel.h"
 #include "TVLButton.h"
 
 #include <QFrame>
+#include <QFormLayout>
 #include <QLabel>
 #include <QList>
 #include <QWidget>
 
 class QBoxLayout;
+class QComboBox;
 class QHBoxLayout;
+class QSlider;
+class QSpinBox;
+class TColorButton;
 class QMainWindow;
 class QToolButton;
 class QVBoxLayout;
@@ -103,6 +109,35 @@ struct Ui_TfrmMainFormClass {
   QFrame* spBottomLine = nullptr;
   QWidget* refAndMatchingScan3DPnl = nullptr;
   QLabel* refAndMatchLbl = nullptr;
+  QLabel* label_32 = nullptr;
+  QWidget* refAndMatchingScan3DPnlInner = nullptr;
+  QWidget* refAndMatchingScanLeft = nullptr;
+  QWidget* refAndMatchingScanRight = nullptr;
+  QWidget* refAndMatchingScan3DButtonsPnl = nullptr;
+  QWidget* view3DButtonsPnl = nullptr;
+  // The layouts the form leaves empty for the running system to fill.
+  QHBoxLayout* refAndMatchingScanLeftLayout = nullptr;
+  QHBoxLayout* refAndMatchingScanRightLayout = nullptr;
+  QVBoxLayout* vl3DPnlInnerLayout = nullptr;
+  QHBoxLayout* view3DButtonsPnlLayout = nullptr;
+  QVBoxLayout* exampleSettingsPnlLayout = nullptr;
+  QHBoxLayout* contrastSettingsPnlLayout = nullptr;
+  QVBoxLayout* pnlVLToolbarLayout = nullptr;
+  // The volume options bar, the captions of the STL registration and the threshold surface panel.
+  QWidget* widgetVolumeOptions = nullptr;
+  QLabel* label_13 = nullptr;
+  QLabel* label1STLRegistration = nullptr;
+  QLabel* label2STLRegistration = nullptr;
+  QLabel* label3STLRegistration = nullptr;
+  QWidget* pnlGenerateSurface = nullptr;
+  QFrame* frame_3 = nullptr;
+  QLabel* label_8 = nullptr;
+  QSpinBox* edtThreshold = nullptr;
+  QSlider* sldThreshold = nullptr;
+  QLabel* label_10 = nullptr;
+  QComboBox* cmbQuality = nullptr;
+  TColorButton* btnColor = nullptr;
+  QLabel* label_9 = nullptr;
   QWidget* pnlVLToolbar = nullptr;
   QWidget* pnlObjectToolbar = nullptr;
   QWidget* pnlVLWizardToolbar = nullptr;
@@ -188,8 +223,12 @@ struct Ui_TfrmMainFormClass {
 
   void setupUi(QMainWindow* window);
   void retranslateUi(QMainWindow* window);
-  // Every panel of pnlParent that a layout may show (its direct children built here), in
-  // creation order.
+  // The 26 panels of pnlParent, in creation order (= their order in pnlParent's column).
+  QList<QWidget*> FormPanels() const;
+  // The same panels in their raise order: the stacking order setupUi leaves, bottom to top.
+  QList<QWidget*> RaiseOrder() const;
+  // The panels the window arrangement floats at pnlParent's level (never moved into the wizard
+  // bar's settings column), in creation order.
   QList<QWidget*> LayoutPanels() const;
 
   // Layouts the panel groups share while the tree is built.
@@ -205,7 +244,13 @@ struct Ui_TfrmMainFormClass {
   void finishWizardToolbar(QMainWindow* window);
   void setupStepPanels(QMainWindow* window);
   void setupNervePanoPanels(QMainWindow* window);
+  // Panels 2 to 5 (distance colouring, surface generation, special mode, superposition).
   void setupOtherPanels(QMainWindow* window);
+  // Panels 22 to 26 (volume options, registration captions, threshold surface).
+  void setupSurfacePanels(QMainWindow* window);
+  // Puts the 26 panels into pnlParent's column in creation order (a builder may have laid one
+  // elsewhere), each a direct child of pnlParent.
+  void columnInCreationOrder();
   void setupFinishPanel(QMainWindow* window);
   void retranslate3DViewPanels();
   void retranslate2DViewPanels();

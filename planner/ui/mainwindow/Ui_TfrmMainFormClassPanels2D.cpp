@@ -284,14 +284,6 @@ void Ui_TfrmMainFormClass::setup2DViewPanels(QMainWindow* window) {
   buttonRows->addWidget(pnlVL2DSlidesButtons);
   slidesColumn->addWidget(widget_6);
   pnlVL2DSlides->hide();
-
-  // The special-mode panel's closing rule, kept in the settings column until that panel lays out
-  // its own rows around it.
-  label_36 = Named(new QLabel(pnlSettings), "label_36");
-  label_36->setMinimumSize(0, 1);
-  label_36->setMaximumSize(kNoLimit, 1);
-  label_36->setStyleSheet(QStringLiteral("border-bottom: 1px solid white;"));
-  label_36->hide();
 }
 
 void Ui_TfrmMainFormClass::retranslate2DViewPanels() {

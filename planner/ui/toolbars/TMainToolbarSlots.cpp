@@ -4,6 +4,10 @@
 
 #include "TMainToolbar.h"
 
+#include "TVLButton.h"
+#include "TfrmMainForm.h"
+#include "Ui_TfrmMainFormClass.h"
+
 #include <QMenu>
 
 void TMainToolbar::contrastButtonPressed(bool show) {
@@ -42,7 +46,10 @@ void TMainToolbar::annotationFinish() {}
 void TMainToolbar::distanceFinish() {}
 void TMainToolbar::angleFinish() {}
 void TMainToolbar::polyFinish() {}
-void TMainToolbar::sculptingFinish() {}
+// Sculpting finished: the 3D bar's sculpting button goes off.
+void TMainToolbar::sculptingFinish() {
+  if (frmmainform && frmmainform->ui && frmmainform->ui->sculptingBtn) frmmainform->ui->sculptingBtn->setChecked(false);
+}
 void TMainToolbar::toggleContrast(bool /*checked*/) {}
 void TMainToolbar::toggle3DToolbar(bool /*checked*/) {}
 void TMainToolbar::toggleFlyCamera() {}

@@ -198,7 +198,7 @@ TEST(ClickSlider, GrabPutsThePointerOnTheHandleAndPressesPassToTheParent) {
   slider.setValue(50);
   QPoint warped(-1, -1);
   const auto previous = TClickSlider::SetPointerMover([&](const QPoint& p) { warped = p; });
-  slider.GrabHandle();
+  slider.StartDragAtHandle();
   TClickSlider::SetPointerMover(previous);
   const QPoint local = slider.mapFromGlobal(warped);
   // The handle of a half-way slider sits in the middle of the groove.

@@ -3,6 +3,8 @@
 
 #include "ResourcePaths.h"
 #include "TButton.h"
+#include "TSimpleLogger.h"
+#include "TVLButton.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -83,6 +85,40 @@ TEST(KitPictures, EveryListedPictureLiesBesideTheProgramAndShowsSomething) {
   TButton close(&parent);
   close.SetIcon(QCoreApplication::applicationDirPath() + "/../Resources-VL/close-window.png", true);
   EXPECT_GT(OpaquePixels(close.icon().pixmap(25, 25).toImage(), 128), 10);
+}
+
+}  // namespace
+
+namespace {
+
+// Icon names as the panels give them: without a suffix the loader tries each image suffix; a
+// missing picture leaves the button blank and says so in the log.
+TEST(KitPictures, SuffixlessNamesAreFoundAndMissingOnesLoggedBlank) {
+  vltest::App();
+  TSimpleLogger* log = CreateGlobalLogger("icons-trace.txt");
+  ASSERT_NE(log, nullptr);
+  QWidget parent;
+  const struct {
+    const char* name;
+    bool shows;
+  } cases[] = {{"view-top", true},        {"view-top.png", true},        {"3D", true},
+               {"/18px/bone18px.png", true}, {"/18px/measurethickness-18px", true},
+               {"no-such-picture", false}, {"no-such-picture.png", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TVLButton button(&parent);
+    button.SetIcon(QString::fromLatin1(c.name), false);
+    EXPECT_EQ(!button.icon().isNull(), c.shows);
+    TVLButton stated(&parent);
+    stated.SetIcons(QString::fromLatin1(c.name), QString::fromLatin1(c.name), QString(), QString(), QString());
+    EXPECT_EQ(!stated.icon().pixmap(QSize(18, 18)).isNull(), c.shows);
+  }
+  QFile file(log->Path());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(text.contains("Missing icon: " + ResourceVLFolder() + "no-such-picture.png"));
+  EXPECT_TRUE(text.contains("Missing icon: " + ResourceVLFolder() + "no-such-picture"));
+  EXPECT_FALSE(text.contains("view-top"));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(ScaleToScreen, ScalesDesignPixelsToScreenZeroAndRoundsHalvesUpward) {
@@ -23,7 +25,8 @@ TEST(ScaleToScreen, ScalesDesignPixelsToScreenZeroAndRoundsHalvesUpward) {
       {{1280, 720}, 15, "W", 10},     {{1280, 720}, 45, "W", 30},     {{2560, 1440}, 3, "H", 4},
       // Any other axis only rounds, halves upward: 2.5 -> 3, -2.5 -> -2.
       {{2560, 1440}, 2.5, "w", 3},    {{1280, 720}, -2.5, "", -2},    {{1280, 720}, 7.49, "X", 7},
-      {{1280, 720}, -3, "H", -2},     {{1280, 720}, -0.75, "H", 0},
+      // Scaled halves go upward: -0.75 x 720 / 1080 = -0.5 -> 0, 0.75 -> 1.
+      {{1280, 720}, -3, "H", -2},     {{1280, 720}, -0.75, "H", 0},   {{1280, 720}, 0.75, "H", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screen.width() << "x" << c.screen.height() << " " << c.v << " " << c.axis);
@@ -58,6 +61,29 @@ TEST(ScaleToScreen, KitButtonSizesFollowTheSameRule) {
     EXPECT_EQ(flat.maximumWidth(), c.flatWidth);
     EXPECT_TRUE(flat.styleSheet().contains(c.pads));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The closed form at two screens other than the design one, for every whole design size from 0 to
+// 2000 (scaled halves among them): lround(x * w / 1920) and lround(x * h / 1080).
+TEST(ScaleToScreen, EqualsTheClosedFormAtTwoScreens) {
+  vltest::App();
+  for (const QSize screen : {QSize(1366, 768), QSize(3840, 2160)}) {
+    kittest::ScreenSize override(screen);
+    EXPECT_EQ(PrimaryScreenSize(), screen);
+    for (int x = 0; x <= 2000; ++x) {
+      SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height() << " " << x);
+      EXPECT_EQ(ScaleToScreen(x, "W"), std::lround(x * double(screen.width()) / 1920.0));
+      EXPECT_EQ(ScaleToScreen(x, "H"), std::lround(x * double(screen.height()) / 1080.0));
+    }
+  }
+  // Without an override the primary screen answers.
+  const QSize real = PrimaryScreenSize();
+  EXPECT_EQ(ScaleToScreen(1920, "W"), real.width());
+  EXPECT_EQ(ScaleToScreen(1080, "H"), real.height());
 }
 
 }  // namespace

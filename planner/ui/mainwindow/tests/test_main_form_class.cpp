@@ -1,6 +1,7 @@
 // The main window's generated form: every widget the layouts, panels and commands reach by object
 // name exists once, the views' frames sit one level below their panels, and the sub-forms build
 // on their hosts.
+#include "FormPanelsStart.h"
 #include "TestSupport.h"
 #include "Ui_TLabelBorderPanel.h"
 #include "Ui_TfrmMainFormClass.h"
@@ -72,6 +73,8 @@ TEST(MainFormClass, PanelsAreFreeHiddenChildrenOfTheViewHost) {
   QMainWindow window;
   Ui_TfrmMainFormClass ui;
   ui.setupUi(&window);
+  // The window floats the form's column before its first arrangement.
+  vl::form::FloatFormPanels(ui);
   const QList<QWidget*> panels = ui.LayoutPanels();
   EXPECT_FALSE(panels.isEmpty());
   for (QWidget* panel : panels) {
@@ -80,6 +83,9 @@ TEST(MainFormClass, PanelsAreFreeHiddenChildrenOfTheViewHost) {
     EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(ui.pnlParentLayout->indexOf(panel), -1) << "placed by the arrangement, not by a layout";
   }
+  for (QWidget* panel : ui.FormPanels()) EXPECT_EQ(ui.pnlParentLayout->indexOf(panel), -1);
+  // The view host takes the height the window's other rows leave.
+  EXPECT_EQ(ui.verticalLayout->stretch(ui.verticalLayout->indexOf(ui.pnlParent)), 1);
   // The views are laid over frames one level below their panels.
   const std::pair<QWidget*, QWidget*> frames[] = {{ui.vl3DPnlInner, ui.vl3DPnl}, {ui.vl2DPnlInner, ui.vl2DPnl},
                                                  {ui.pnlVL2DSlidesInner, ui.pnlVL2DSlides},

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 TEST(MainFormInitLayout, TheFirstShowMakesTheLayoutsOnce) {
   vltest::App();
   vltest::PlannerHost host = vltest::RampPlannerHost();
@@ -60,4 +62,47 @@ TEST(MainFormInitLayout, TheFirstLayoutFollowsTheStartFlags) {
     }
     delete frmmainform;
   }
+}
+
+namespace {
+
+QStringList* stylesheetFaults = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void CollectStylesheetFaults(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (stylesheetFaults && message.contains(QLatin1String("Could not parse stylesheet"))) *stylesheetFaults << message;
+  if (previousHandler) previousHandler(type, context, message);
+}
+
+}  // namespace
+
+// Every style sheet of the whole main window goes through Qt's parser once the window is built,
+// shown and polished: none may be refused.
+TEST(MainFormInitLayout, EveryStyleSheetOfTheWindowParses) {
+  vltest::App();
+  QStringList faults;
+  stylesheetFaults = &faults;
+  previousHandler = qInstallMessageHandler(CollectStylesheetFaults);
+  {
+    vltest::PlannerHost host = vltest::RampPlannerHost();
+    ASSERT_EQ(host.Create(), 1);
+    ASSERT_TRUE(vltest::ShowPlanner(1000, 800));
+    for (QWidget* widget : frmmainform->findChildren<QWidget*>()) {
+      widget->ensurePolished();
+      // Hidden widgets are polished on show; a style sheet of theirs is parsed on polish.
+      if (!widget->styleSheet().isEmpty()) widget->setStyleSheet(widget->styleSheet());
+    }
+    QApplication::processEvents();
+    const QStringList windowFaults = faults;
+    // The handler hears the parser: a broken sheet on a probe of the same window is reported.
+    auto* probe = new QWidget(frmmainform->ui->pnlParent);
+    probe->setStyleSheet(QStringLiteral("QWidget { color: "));
+    probe->ensurePolished();
+    EXPECT_GT(faults.size(), windowFaults.size());
+    faults = windowFaults;
+    delete frmmainform;
+  }
+  qInstallMessageHandler(previousHandler);
+  stylesheetFaults = nullptr;
+  EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }

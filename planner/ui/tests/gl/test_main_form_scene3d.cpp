@@ -4,6 +4,7 @@
 // mode and the volume's mirrors and turns reach the slices.
 #define QTEST_QPA_MOUSE_HANDLING
 
+#include "GlobalSettings.h"
 #include "Planner3DViewTest.h"
 #include "PlannerModule.h"
 #include "TImplant.h"
@@ -16,6 +17,8 @@
 #include "TWidget3D.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
+#include "TVLButton.h"
+#include "Ui_TfrmMainFormClass.h"
 #include "xMarker.h"
 
 #include <gtest/gtest.h>
@@ -220,10 +223,9 @@ TEST_F(MainFormScene3D, DraggingTheCoronalHandleTurnsTheImplantAboutItsApex) {
 }
 
 TEST_F(MainFormScene3D, ScoutButtonsFollowTheScoutMode) {
-  QAction* lines = frmmainform->GetScoutAction(1);
-  QAction* surfaces = frmmainform->GetScoutAction(2);
-  ASSERT_NE(lines, nullptr);
-  ASSERT_NE(surfaces, nullptr);
+  ASSERT_NE(frmmainform->ui, nullptr);
+  TVLButton* lines = frmmainform->ui->scout3DBtn;
+  TVLButton* surfaces = frmmainform->ui->scout3DBtnPlane;
   struct Case {
     int mode;
     bool lines, surfaces;
@@ -235,10 +237,17 @@ TEST_F(MainFormScene3D, ScoutButtonsFollowTheScoutMode) {
     EXPECT_EQ(lines->isChecked(), c.lines);
     EXPECT_EQ(surfaces->isChecked(), c.surfaces);
   }
-  // The button switches the view.
-  lines->trigger();
+  // The button switches the view and stores the mode; the other one of the pair goes off.
+  surfaces->click();
+  lines->click();
   EXPECT_EQ(presenter->GetScoutMode(), 1);
   EXPECT_TRUE(lines->isChecked());
+  EXPECT_FALSE(surfaces->isChecked());
+  EXPECT_EQ(ReadSettingInt("Volume", "ScoutMode", -1), 1);
+  lines->click();
+  EXPECT_EQ(presenter->GetScoutMode(), 0);
+  EXPECT_FALSE(lines->isChecked() || surfaces->isChecked());
+  EXPECT_EQ(ReadSettingInt("Volume", "ScoutMode", -1), 0);
 }
 
 TEST_F(MainFormScene3D, RegistrationMarkersDeletedByUndoAreSkipped) {

@@ -13,6 +13,8 @@
 #include "TWidget3D.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
+#include "TVLButton.h"
+#include "Ui_TfrmMainFormClass.h"
 #include "xMarker.h"
 
 #include <gtest/gtest.h>
@@ -146,7 +148,7 @@ TEST_F(MainFormScoutCurve, WithoutVolumeDisplayOnlyTheButtonsFollow) {
   VolumeMode = started;
   EXPECT_EQ(presenter->GetScoutMode(), 0);
   EXPECT_EQ(presenter->GetScoutObject(0), nullptr);
-  EXPECT_TRUE(frmmainform->GetScoutAction(1)->isChecked());
+  EXPECT_TRUE(frmmainform->ui->scout3DBtn->isChecked());
 }
 
 TEST_F(MainFormScoutCurve, MarkerLabelsFollowTheCameraOnUpdate) {

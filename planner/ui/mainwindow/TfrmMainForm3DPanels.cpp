@@ -1,0 +1,200 @@
+// TfrmMainForm: the 3D view's panels at run time.  Prepare3DViewPanels gives the 3D button bar
+// its icons, texts and connections and the view titles their tool tips; the slots behind the bar
+// live here too: the volume presets (at most one checked), the scout pair (stored as
+// "Volume"/"ScoutMode"), the six camera directions, show/hide of the 3D view, the sculpting tools
+// and the full screen of a view on a double click of its title.
+#include "TfrmMainForm.h"
+
+#include "GlobalSettings.h"
+#include "TClickLabel.h"
+#include "TImageType.h"
+#include "TLayoutManager.h"
+#include "TPresenter3D.h"
+#include "TPresenterWindow.h"
+#include "TProjectFileSet.h"
+#include "TSimpleLogger.h"
+#include "TVLButton.h"
+#include "TWidget3D.h"
+#include "Ui_TfrmMainFormClass.h"
+#include "xKelmoCAD.h"
+
+#include <QToolBar>
+
+#include <array>
+
+namespace {
+
+// The four presets, in the order of the window's volume template names.
+std::array<TVLButton*, 4> Presets(const Ui_TfrmMainFormClass& ui) {
+  return {ui.xRayBtn, ui.bonesBtn, ui.softTissueBtn, ui.teethBtn};
+}
+
+// The camera preset of the 3D view for an orientation button, -1 for any other widget.
+int CameraPreset(const Ui_TfrmMainFormClass& ui, const QObject* button) {
+  const std::pair<const QObject*, int> presets[] = {{ui.headTopBtn, 0},   {ui.headBottomBtn, 1}, {ui.headLeftBtn, 2},
+                                                    {ui.headRightBtn, 3}, {ui.headFrontBtn, 4},  {ui.headBackBtn, 5}};
+  for (const auto& [widget, preset] : presets)
+    if (widget && widget == button) return preset;
+  return -1;
+}
+
+}  // namespace
+
+void TfrmMainForm::Prepare3DViewPanels() {
+  if (!ui || !ui->vl3DPnlButtons) return;
+
+  // The titles (their 9-point font comes with the other view titles'): the tool tip and the
+  // double click for full screen.
+  connectlbl3DTop();
+
+  // Show or hide the 3D view.
+  ui->showHideVolume3D->SetIcon(QStringLiteral("3D"), false);
+  ui->showHideVolume3D->ApplyStyle();
+  connect(ui->showHideVolume3D, &QAbstractButton::clicked, this, [this] { ShowHide3D(); });
+
+  // The four presets: text for the tool tip and the hover, the icon alone on the button.
+  const char* const presetIcons[] = {"x-ray.png", "/18px/bone18px.png", "/18px/face18px.png", "teeth.png"};
+  const std::array<TVLButton*, 4> presets = Presets(*ui);
+  for (size_t i = 0; i < presets.size(); ++i) {
+    TVLButton* preset = presets[i];
+    preset->SetIcon(QString::fromLatin1(presetIcons[i]), false);
+    preset->ApplyStyle();
+    // After the kit style, which would give the kit's wider icon size.
+    preset->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    preset->setIconSize(QSize(25, 25));
+    preset->setFixedHeight(32);
+    connect(preset, &QAbstractButton::clicked, this, [this](bool) { Wizard3DVolumeTemplateClick(); });
+    connect(preset, &TButton::buttonEnterSignal, this, &TfrmMainForm::Wizard3DVolumeTemplateEnter);
+    connect(preset, &TButton::buttonLeftSignal, this, &TfrmMainForm::Wizard3DVolumeTemplateLeave);
+  }
+
+  // Sculpting: the window's sculpting tools.
+  ui->sculptingBtn->SetIcons(QStringLiteral("cut.png"), QStringLiteral("cut.png"), QString(), QString(), QString());
+  ui->sculptingBtn->setCheckable(true);
+  ui->sculptingBtn->ApplyStyle();
+  connect(ui->sculptingBtn, &QAbstractButton::clicked, this, &TfrmMainForm::showSculptingToolbox);
+
+  // The scout pair, checked from the stored mode.
+  const int scoutMode = ReadSettingInt(QStringLiteral("Volume"), QStringLiteral("ScoutMode"), 0);
+  ui->scout3DBtn->SetIcon(QStringLiteral("ScoutLine.png"), false);
+  ui->scout3DBtnPlane->SetIcon(QStringLiteral("ScoutLayer.png"), false);
+  for (TVLButton* scout : {ui->scout3DBtn, ui->scout3DBtnPlane}) {
+    scout->ApplyStyle();
+    connect(scout, &QAbstractButton::clicked, this, &TfrmMainForm::scout3DBtnClicked);
+  }
+  ui->scout3DBtn->setChecked(scoutMode == 1);
+  ui->scout3DBtnPlane->setChecked(scoutMode == 2);
+
+  // The six camera directions.
+  const std::pair<TVLButton*, const char*> directions[] = {
+      {ui->headTopBtn, "view-top"},           {ui->headBottomBtn, "view-bottom.png"},
+      {ui->headLeftBtn, "view-left.png"},     {ui->headRightBtn, "view-right.png"},
+      {ui->headFrontBtn, "view-front.png"},   {ui->headBackBtn, "view-back.png"}};
+  for (const auto& [button, icon] : directions) {
+    button->SetIcon(QString::fromLatin1(icon), false);
+    button->setStyleSheet(QStringLiteral("TVLButton { background-color: black; }"));
+    connect(button, &QAbstractButton::clicked, this, &TfrmMainForm::headClicked);
+  }
+  Retranslate3DViewPanels();
+}
+
+void TfrmMainForm::Retranslate3DViewPanels() {
+  if (!ui || !ui->vl3DPnlButtons) return;
+  ui->refAndMatchLbl->setText(tr("MATCHING SCAN"));
+  ui->lbl3DTop->setToolTip(tr("Double Click to Change Layout"));
+  ui->sculptingBtn->setToolTip(tr("Sculpting"));
+  // The presets' names are the volume templates' file names: never translated.
+  const std::array<TVLButton*, 4> presets = Presets(*ui);
+  for (size_t i = 0; i < presets.size(); ++i) presets[i]->setText(volumeTemplateNames[i]);
+}
+
+void TfrmMainForm::Wizard3DVolumeTemplateClick() {
+  // Called by the layout switch without a sender: the 3D view keeps the template it shows.
+  if (!ui) return;
+  const std::array<TVLButton*, 4> presets = Presets(*ui);
+  const auto clicked = std::find(presets.begin(), presets.end(), sender());
+  if (clicked == presets.end()) return;
+  // At most one preset is checked: the clicked one, as it now stands.
+  for (TVLButton* preset : presets)
+    if (preset != *clicked) preset->setChecked(false);
+  if (!(*clicked)->isChecked()) return;
+  const QString name = volumeTemplateNames[clicked - presets.begin()];
+  GlobalLog(QStringLiteral("Volume template ") + name);
+  if (presenter3D_) {
+    presenter3D_->LoadVolumeTemplate(TProjectFileSet::DentalTemplatePath(PlannerDataFolder(), name));
+    presenter3D_->Render();
+  }
+}
+
+void TfrmMainForm::Wizard3DVolumeTemplateEnter() {
+  // Hovering only names the preset; the template changes on the click.
+  if (auto* preset = qobject_cast<TVLButton*>(sender())) preset->setToolTip(preset->text());
+}
+
+void TfrmMainForm::Wizard3DVolumeTemplateLeave() {}
+
+void TfrmMainForm::scout3DBtnClicked(bool checked) {
+  if (!ui) return;
+  auto* clicked = qobject_cast<TVLButton*>(sender());
+  if (clicked != ui->scout3DBtn && clicked != ui->scout3DBtnPlane) return;
+  clicked->setChecked(checked);
+  TVLButton* other = clicked == ui->scout3DBtn ? ui->scout3DBtnPlane : ui->scout3DBtn;
+  if (checked) other->setChecked(false);
+  const int mode = ui->scout3DBtn->isChecked() ? 1 : ui->scout3DBtnPlane->isChecked() ? 2 : 0;
+  WriteSettingInt(QStringLiteral("Volume"), QStringLiteral("ScoutMode"), mode);
+  // The view reports its new mode back through SetScoutButtons, which leaves the pair as it is.
+  if (view3D_) view3D_->SetScoutMode(mode);
+}
+
+void TfrmMainForm::SetScoutButtons(int mode) {
+  if (!ui || !ui->scout3DBtn) return;
+  ui->scout3DBtn->setChecked(mode == 1);
+  ui->scout3DBtnPlane->setChecked(mode == 2);
+}
+
+void TfrmMainForm::headClicked() {
+  if (!ui) return;
+  const int preset = CameraPreset(*ui, sender());
+  if (preset < 0) return;
+  if (tLayoutManager && xKelmoCAD::GetToolCategory(tLayoutManager->GetLayoutType()) != 0) {
+    // The CAD view turns itself once it exists; until then there is nothing to turn.
+    GlobalLog(QStringLiteral("headClicked: CAD view direction ") + QString::number(preset));
+    return;
+  }
+  if (view3D_) view3D_->ApplyCameraPreset(preset);
+}
+
+void TfrmMainForm::ShowHide3D() {
+  if (!tLayoutManager) return;
+  // The layouts with a panoramic view show the 3D view beside it or not; the button follows.
+  const int shown = tLayoutManager->show3DForCPRLayouts != 0 ? 0 : 1;
+  const int layout = tLayoutManager->GetLayoutType();
+  tLayoutManager->SetShow3DForCPR(shown, true);
+  if (ui && ui->showHideVolume3D) ui->showHideVolume3D->setChecked(shown != 0);
+  if (layout != _LAYOUT_NONE) {
+    tLayoutManager->ArrangeWindows();
+    tLayoutManager->Draw();
+  }
+}
+
+void TfrmMainForm::showSculptingToolbox(bool checked) {
+  if (sculptBar_) sculptBar_->setVisible(checked);
+  if (!checked && IsSculpting()) CancelSculpting();
+  if (ui && ui->sculptingBtn) ui->sculptingBtn->setChecked(checked && sculptBar_ != nullptr);
+}
+
+void TfrmMainForm::FullScreenDoubleClick() {
+  if (!ui || !tLayoutManager) return;
+  // The title tells the view: the 3D view, the panorama or the slides.
+  const QObject* title = sender();
+  int imageType = -1;
+  if (title == ui->lbl3DTop) imageType = IMAGE_3D;
+  else if (title == ui->lblCPRTop) imageType = CPR;
+  else if (title == ui->lblCrossTop) imageType = CORONAL;
+  TPresenterWindow* window = imageType >= 0 ? tLayoutManager->GetPresenterWindow(imageType, true) : nullptr;
+  if (!window) return;
+  tLayoutManager->ToggleFullScreen(window);
+  const bool full = tLayoutManager->fullScreenWindow == window;
+  WriteSettingInt(QStringLiteral("LayoutSettings"),
+                  QStringLiteral("Layout_FullScreen_%1").arg(tLayoutManager->GetLayoutType()), full ? imageType : -1);
+}
