@@ -7,8 +7,10 @@
 #include "TKelmoViewImpl.h"
 #include "TLoader.h"
 #include "TSTLBaseWidget.h"
+#include "TScrollVLLabel.h"
 #include "TStudiesTable.h"
 #include "TVLButton.h"
+#include "TVLOpenerSettingsSlider.h"
 #include "TVLOpenerToolbar.h"
 #include "TestSupport.h"
 #include "Ui_KelmoOpenClass.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -172,6 +175,29 @@ TEST_F(BrowserSetupTest, LibraryDialogRunsOverADarkCover) {
   EXPECT_TRUE(coverShown);
   EXPECT_TRUE(notice.contains("not available yet"));
   for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_NE(top->objectName(), "stlLibraryCover");
+}
+
+// After the first show: the panels in place of the start-up notice, the studies listed, the slice
+// slider over the top of the picture; clearing the search empties the field without a search.
+TEST_F(BrowserSetupTest, StartupLayoutAndClearingTheSearch) {
+  TKelmoViewImpl window(nullptr, 0);
+  window.show();
+  window.FinishStartupLayout();
+  EXPECT_TRUE(window.ui.expanderWidget->isHidden());
+  EXPECT_FALSE(window.ui.mainContentWidget->isHidden());
+  // Across the top of the picture (at least as high as the slider's own minimum).
+  const QRect slider = window.sliceSlider->geometry();
+  EXPECT_EQ(slider.topLeft(), QPoint(180, 0));
+  EXPECT_EQ(slider.right(), window.imgLbl->width() - 6);
+  EXPECT_EQ(slider.height(), std::max(25, window.sliceSlider->minimumHeight()));
+
+  window.SearchLineEdit()->setText("Doe");
+  int searches = 0;
+  QObject::connect(window.SearchLineEdit(), &QLineEdit::textChanged, [&searches] { ++searches; });
+  window.clearSearch();
+  EXPECT_TRUE(window.SearchLineEdit()->text().isEmpty());
+  EXPECT_EQ(searches, 0);
+  EXPECT_FALSE(window.SearchLineEdit()->signalsBlocked());
 }
 
 TEST_F(BrowserSetupTest, CreateStlModeHandsThePathAndTheFlagsToTheLoader) {

@@ -172,6 +172,16 @@ TEST_F(OpenerToolbarTest, ButtonsMenusAndWindowControls) {
     EXPECT_TRUE(menu->testAttribute(Qt::WA_TranslucentBackground));
   }
 
+  // A menu that shows is moved under its button; the sectional view menu beside the extras menu.
+  window->show();
+  bar->moreMenu->popup(QPoint(400, 400));
+  EXPECT_EQ(bar->moreMenu->pos(), ui.btnMore->mapToGlobal(QPoint(0, ui.btnMore->height())));
+  bar->moreMenu->hide();
+  bar->extrasMenu->setGeometry(100, 100, 190, 200);
+  bar->sectionalViewMenu->popup(QPoint(20, 150));
+  EXPECT_EQ(bar->sectionalViewMenu->pos(), QPoint(bar->extrasMenu->geometry().right() + 5, 150));
+  bar->sectionalViewMenu->hide();
+
   // The window buttons lie over the right logo and show while the pointer is on it.
   EXPECT_EQ(ui.windowCommandsPnl->parentWidget(), ui.vlLogoLabelRight);
   EXPECT_EQ(ui.windowCommandsPnl->geometry(), QRect(0, 0, 90, 30));
