@@ -16,6 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QToolButton>
 #include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
@@ -325,6 +329,38 @@ TEST_F(OpenerToolbarTest, TrayStartsHandTheFileToTheLoader) {
   bar->openTrayProjectClicked();
   EXPECT_EQ(asked[asked.size() - 2].section('|', 1, 1), "/cases/today");
   EXPECT_EQ(asked.last().section('|', 1, 1), "/cases/today");
+}
+
+// The tray chooser: two tiles over a dark cover; each starts its file dialog from inside the
+// chooser, which stays until its close button; the covers go with it.
+TEST_F(OpenerToolbarTest, TrayChooserOffersBothStarts) {
+  window->resize(1200, 800);
+  window->show();
+  const int childrenBefore = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size();
+  QString title;
+  QStringList visible;
+  int coversWhileOpen = 0;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->findChild<QLabel*>("titleLabel")->text();
+    for (TVLButton* tile : dialog->findChildren<TVLButton*>())
+      if (!tile->isHidden()) visible << tile->GetCaption();
+    coversWhileOpen = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() - childrenBefore;
+    dialog->findChild<TVLButton*>("upperLeftBtn")->click();
+    dialog->findChild<TVLButton*>("upperRightBtn")->click();
+    EXPECT_TRUE(dialog->isVisible()) << "the chooser stays for another start";
+    dialog->findChild<QToolButton*>("closeBtn")->click();
+  });
+  bar->trayActions[0]->trigger();
+  EXPECT_EQ(title, "What do you want to do?");
+  visible.sort();
+  EXPECT_EQ(visible, (QStringList{"Create New Tray", "Open Tray Project"}));
+  EXPECT_EQ(coversWhileOpen, 3) << "the shade, the band and the dialog";
+  ASSERT_EQ(asked.size(), 2);
+  EXPECT_TRUE(asked[0].startsWith("Select 3D Object|"));
+  EXPECT_TRUE(asked[1].startsWith("Select Tray Project|"));
+  EXPECT_EQ(window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), childrenBefore);
 }
 
 // The first switch out of the full state, with no normal rectangle known, gives the window a
