@@ -325,6 +325,7 @@ void KelmoOpen::importMenuPressed(const QString& actionKey) {
     QApplication::restoreOverrideCursor();
     vl::ShowOkMessage(vl::MessageKind::Information, tr("Import finished"), ImportSummary(imported, importRenamedFiles));
   } else if (actionKey == "import_zip") {
+    GlobalLog("KelmoOpen::importMenuPressed import_zip: not available yet");
     vl::ShowOkMessage(vl::MessageKind::Information, tr("Import"), tr("ZIP import is not available yet."));
   }
 }

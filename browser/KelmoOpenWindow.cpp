@@ -83,7 +83,14 @@ void KelmoOpen::createCDFolderPressed() { NotAvailableYet("createCDFolderPressed
 void KelmoOpen::burnCDPressed() { NotAvailableYet("burnCDPressed", tr("Burning a CD")); }
 void KelmoOpen::emptyDBPressed() { NotAvailableYet("emptyDBPressed", tr("Emptying the database")); }
 void KelmoOpen::exportMenuPressed(const QString& actionKey) {
-  NotAvailableYet("exportMenuPressed", tr("The export \"%1\"").arg(actionKey));
+  // The toolbar's import keys reach this slot too: only the export keys are acted on.
+  if (actionKey == "write_to_cd" || actionKey == "write_to_folder") {
+    cdMenuPressed(actionKey, currentStudyUid);
+  } else if (actionKey == "open_series_in_explorer") {
+    openExlorerSerPressed(currentStudyUid, currentSeriesUid);
+  } else if (actionKey == "zip_series") {
+    openZipSerPressed(currentStudyUid, currentSeriesUid);
+  }
 }
 void KelmoOpen::openZipSerPressed(const QString&, const QString&) {
   NotAvailableYet("openZipSerPressed", tr("ZIP export"));

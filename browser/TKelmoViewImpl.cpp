@@ -10,18 +10,21 @@
 #include "TSimpleLogger.h"
 #include "TStudiesTable.h"
 #include "TVLButton.h"
-#include "TVLMainToolbar.h"
 #include "TVLOpenerSettingsSlider.h"
+#include "TVLOpenerToolbar.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCoreApplication>
-#include <QHBoxLayout>
+#include <QFileInfo>
 #include <QFont>
+#include <QHBoxLayout>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
+#include <QPixmap>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -29,22 +32,41 @@ namespace {
 
 TKelmoViewImpl* g_browserWindow = nullptr;
 
-// The import entries of the toolbar strip, until the browser toolbar takes their place.
-const char* const kImportButtonStyle =
-    "QPushButton { color: white; background-color: #33373d; border: 1px solid gray; border-radius: 4px; "
-    "padding: 6px 14px; } QPushButton:hover { background-color: #464646; }";
-
 }  // namespace
 
 TKelmoViewImpl::TKelmoViewImpl(QWidget* parent, int flags) : KelmoOpen(parent, Qt::WindowFlags(flags)) {
   GlobalLog("TKelmoViewImpl::TKelmoViewImpl Start");
+  currentImageIndex = 0;
+  // The start-up login runs from the program's start, before this window is made.
+  setWindowTitle("KelmoView 3D");
+  setWindowIcon(QIcon(ResourceFolder() + "icon.png"));
+  BuildWindow();
+  BuildToolbar();
   // The volume options of the folder the window settled on (a portable installation's own).
   Loader()->ReadVolumeDefaults();
-  BuildWindow();
+  sliceSlider->hide();
+  showHidePatientNameClicked(BrowserSettings()->value("showHidePatientName", 1).toInt() == 1);
   ConnectTables();
+  currentStudyUid.clear();
+  currentSeriesUid.clear();
+  currentProjectName.clear();
+  SetUpFilterButtons();
   ApplyStoredTimeFilter();
-  showHidePatientNameClicked(
-      QSettings(AppDataFolder() + "KelmoOpen.ini", QSettings::IniFormat).value("showHidePatientName", 1).toInt() == 1);
+  for (TVLButton* button : {ui.anyTimeFilterBtn, ui.todayFilterBtn, ui.weekFilterBtn, ui.monthFilterBtn}) {
+    connect(button, &QAbstractButton::clicked, this, &TKelmoViewImpl::setTimeFilter);
+  }
+  ApplyStoredGeometry();
+  // The toolbar's switch starts from the state the window is really in.
+  openerToolbar_->fullState = (windowState() & Qt::WindowMaximized) && (windowFlags() & Qt::FramelessWindowHint);
+  if (!openerToolbar_->fullState)
+    openerToolbar_->ui.restoreBtn->SetIcon(ResourceVLFolder() + "button-middle_maximize.png", false);
+  openerToolbar_->SetUpBrowserButtons();
+  // Every chooser key reaches both roads; each acts only on its own keys.
+  connect(openerToolbar_, &TVLOpenerToolbar::importMenuClickedSignal, this, &KelmoOpen::importMenuPressed);
+  connect(openerToolbar_, &TVLOpenerToolbar::importMenuClickedSignal, this, &KelmoOpen::exportMenuPressed);
+  if (BrowserSettings()) projectsTable->RestoreSortState();
+  connect(openerToolbar_->MoreAction(TVLOpenerToolbar::MoreDownloadLibrary), &QAction::triggered, this,
+          [this] { ShowStlLibraryDialog(); });
   GlobalLog("TKelmoViewImpl::TKelmoViewImpl End");
 }
 
@@ -59,33 +81,6 @@ TKelmoViewImpl* TKelmoViewImpl::Global() { return g_browserWindow; }
 void TKelmoViewImpl::SetGlobal(TKelmoViewImpl* window) { g_browserWindow = window; }
 
 void TKelmoViewImpl::BuildWindow() {
-  // The program's name, not translated, over the form's own title.
-  setWindowTitle("Varnolith");
-  setWindowIcon(QIcon(ResourceFolder() + "icon.png"));
-
-  // The toolbar strip: the import entries and the line naming what is not built yet.
-  QWidget* strip = ui.toolbarWidget;
-  status_ = new QLabel(strip);
-  status_->setObjectName("statusLabel");
-  status_->setWordWrap(true);
-  status_->setStyleSheet("QLabel { color: #303030; background: transparent; }");
-  status_->setText(tr("Not built yet: the browser toolbar with its choosers, the settings panel, patient CDs, "
-                      "ZIP archives and the cloud STL library. DICOM data comes in through \"Import DICOM "
-                      "folder...\"; a series or project also opens in the planner from the command line: a "
-                      "list file of DICOM files and a folder, or a project file (.pr) and a folder."));
-  ui.horizontalLayout_8->addWidget(status_, 1);
-  const auto addImport = [this, strip](const QString& name, const QString& text, const QString& key) {
-    auto* button = new QPushButton(text, strip);
-    button->setObjectName("importButton");
-    button->setProperty("importKey", key);
-    button->setAccessibleName(name);
-    button->setStyleSheet(kImportButtonStyle);
-    connect(button, &QPushButton::clicked, this, [this, key] { importMenuPressed(key); });
-    ui.horizontalLayout_8->addWidget(button);
-  };
-  addImport("importFolderBtn", tr("Import DICOM folder..."), "import_directory");
-  addImport("importFilesBtn", tr("Import DICOM files..."), "import_file");
-
   startupNotice_ = new QLabel(tr("Starting..."), ui.expanderWidget);
   startupNotice_->setStyleSheet("QLabel { color: #303030; background: transparent; }");
   ui.mainContentWidget->hide();
@@ -110,6 +105,19 @@ void TKelmoViewImpl::BuildWindow() {
   ui.seriesHolderLayout->addWidget(seriesTable);
 
   // The preview picture's children: the data text with its shadow and the "Open Image" button.
+  viewImageButton = new TButton(imgLbl);
+  viewImageButton->setObjectName("viewImageButton");
+  viewImageButton->SetIcon(ResourceFolder() + "opener/export-up.png", false);
+  viewImageButton->setText("View Image");
+  viewImageButton->setFont(QFont("helvetica", 10));
+  viewImageButton->setToolTip(tr("Open Image"));
+  viewImageButton->SetText(tr("Open Image"), Qt::ToolButtonTextBesideIcon);
+  viewImageButton->setIconSize(QSize(25, 25));
+  viewImageButton->setStyleSheet(
+      "TButton {background-color: gray; color: white; border-style: outset; border-width: 1px; border-radius: 5px; "
+      "border-color: gray;}");
+  viewImageButton->setFixedWidth(130);
+  viewImageButton->hide();
   previewShadowLabel = new QLabel(imgLbl);
   previewShadowLabel->setObjectName("previewShadowLabel");
   previewShadowLabel->setStyleSheet(
@@ -120,31 +128,26 @@ void TKelmoViewImpl::BuildWindow() {
   previewTextLabel->setStyleSheet(
       "QLabel {background-color: transparent; color: white; border-style: outset; border-width: 1px; "
       "border-radius: 5px; border-color: transparent; padding-left: 10px;}");
-  viewImageButton = new TButton(imgLbl);
-  viewImageButton->setObjectName("viewImageButton");
-  viewImageButton->SetIcon(ResourceFolder() + "opener/export-up.png", false);
-  viewImageButton->setToolTip(tr("Open Image"));
-  viewImageButton->SetText(tr("Open Image"), Qt::ToolButtonTextBesideIcon);
-  viewImageButton->setFont(QFont("helvetica", 10));
-  viewImageButton->setIconSize(QSize(25, 25));
-  viewImageButton->setFixedWidth(130);
-  viewImageButton->setStyleSheet(
-      "TButton {background-color: gray; color: white; border-style: outset; border-width: 1px; border-radius: 5px; "
-      "border-color: gray;}");
-  viewImageButton->hide();
+}
 
-  // The browser toolbar, so far its project label.
-  mainToolbar = new TVLMainToolbar(strip, ApplicationFolder());
-  mainToolbar->setObjectName("mainToolbar");
-  // The bar's mode and centre buttons and its window buttons have nothing to do until the browser
-  // toolbar fills them: they stay hidden.
-  mainToolbar->hideWindowButtons();
-  const Ui_TVLToolbar& bar = mainToolbar->ui;
+void TKelmoViewImpl::BuildToolbar() {
+  openerToolbar_ = new TVLOpenerToolbar(this);
+  // The project label of the toolbar names the patient or project being looked at.
+  mainToolbar = openerToolbar_;
+  ui.horizontalLayout_8->insertWidget(0, openerToolbar_, 1);
+
+  const Ui_TVLToolbar& bar = openerToolbar_->ui;
+  bar.btnGroups->setEnabled(true);
+  bar.btnMore->setEnabled(true);
   for (TVLButton* button :
-       {bar.btnGroups, bar.btnAntagonist, bar.btnExpert, bar.btnMatching, bar.btnMeasuring, bar.btnMeshActions})
-    button->hide();
-  bar.centralToolbarWidget->hide();
-  ui.horizontalLayout_8->insertWidget(1, mainToolbar);
+       {bar.btnAntagonist, bar.btnExpert, bar.btnMatching, bar.btnMeasuring, bar.btnMeshActions, bar.btnSave})
+    button->setEnabled(false);
+  connect(openerToolbar_->MoreAction(TVLOpenerToolbar::MoreSettings), &QAction::triggered, this,
+          &TKelmoViewImpl::showSettings);
+  openerToolbar_->MoreAction(TVLOpenerToolbar::MoreScreenshot)->setVisible(false);
+  openerToolbar_->MoreAction(TVLOpenerToolbar::MoreBackgroundColour)->setVisible(false);
+  connect(bar.btnClose, &QAbstractButton::clicked, this, &QWidget::close);
+  // The settings panel's form and its connections are built by the panel's own files.
 }
 
 void TKelmoViewImpl::ConnectTables() {
@@ -181,17 +184,51 @@ void TKelmoViewImpl::ConnectTables() {
   connect(imgLbl, &TScrollVLLabel::wheelMoved, this, &KelmoOpen::previewWheelMoved);
   connect(viewImageButton, &QAbstractButton::clicked, this, &KelmoOpen::showImagePressed);
   connect(ui.searchLineEdit, &QLineEdit::textChanged, this, &TKelmoViewImpl::searching);
-  for (TVLButton* button : {ui.anyTimeFilterBtn, ui.todayFilterBtn, ui.weekFilterBtn, ui.monthFilterBtn}) {
-    connect(button, &QAbstractButton::clicked, this, &TKelmoViewImpl::setTimeFilter);
+}
+
+void TKelmoViewImpl::SetUpFilterButtons() {
+  const struct {
+    TVLButton* button;
+    const char* text;
+    const char* colour;
+  } marked[] = {{ui.todayFilterBtn, QT_TR_NOOP("Today"), "#6AE3DC"},
+                {ui.weekFilterBtn, QT_TR_NOOP("Week"), "#E39267"},
+                {ui.monthFilterBtn, QT_TR_NOOP("Month"), "#D069DF"}};
+  for (const auto& m : marked) {
+    // A 10 x 10 square of the filter's colour, one pixel down, on a transparent 15 x 10 picture.
+    QImage picture(15, 10, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QImage square(10, 10, QImage::Format_ARGB32);
+    square.fill(QColor(QLatin1String(m.colour)));
+    QPainter painter(&picture);
+    painter.drawImage(QPoint(0, 1), square);
+    painter.end();
+    m.button->setIcon(QIcon(QPixmap::fromImage(picture)));
+    m.button->SetText(tr(m.text), Qt::ToolButtonTextBesideIcon);
   }
+  ui.anyTimeFilterBtn->SetText(tr("Any time"), Qt::ToolButtonTextBesideIcon);
+  const struct {
+    TVLButton* button;
+    const char* text;
+  } types[] = {{ui.allImportTypeFilterBtn, QT_TR_NOOP("All")},
+               {ui.importedImportTypeFilterBtn, QT_TR_NOOP("Imported")},
+               {ui.localImportTypeFilterBtn, QT_TR_NOOP("Local")},
+               {ui.cloudImportTypeFilterBtn, QT_TR_NOOP("Cloud")}};
+  for (const auto& t : types) t.button->SetText(tr(t.text), Qt::ToolButtonTextBesideIcon);
 }
 
 void TKelmoViewImpl::ApplyStoredTimeFilter() {
-  const QString key = QSettings(studiesTable->SettingsPath(), QSettings::IniFormat)
-                          .value("DateTimeFilterValue", "any")
-                          .toString();
-  studiesTable->timeFilter = key;
-  if (TVLButton* button = TimeFilterButton(key)) button->setChecked(true);
+  const QString key = BrowserSettings()->value("DateTimeFilterValue", "any").toString();
+  if (TVLButton* button = TimeFilterButton(key)) {
+    studiesTable->timeFilter = key;
+    button->setChecked(true);
+  } else {
+    // A value of no filter (a damaged or foreign file) falls back to "Any time", in the buttons
+    // and in the table alike, so what is checked is what the table shows.
+    GlobalLog("TKelmoViewImpl: unknown DateTimeFilterValue \"" + key + "\", showing any time");
+    studiesTable->timeFilter = "any";
+    ui.anyTimeFilterBtn->setChecked(true);
+  }
 }
 
 TVLButton* TKelmoViewImpl::TimeFilterButton(const QString& key) const {
@@ -202,22 +239,9 @@ TVLButton* TKelmoViewImpl::TimeFilterButton(const QString& key) const {
   return nullptr;
 }
 
-void TKelmoViewImpl::searching(const QString& text) { studiesTable->searchInTable(text, 1, false, 0, true); }
-
-void TKelmoViewImpl::setTimeFilter() {
-  const QObject* source = sender();
-  for (const char* key : {"any", "today", "week", "month"}) {
-    if (source && source == TimeFilterButton(key)) studiesTable->timeFilter = key;
-  }
-  studiesTable->FillFromDatabase();
-  QSettings(studiesTable->SettingsPath(), QSettings::IniFormat).setValue("DateTimeFilterValue", studiesTable->timeFilter);
-}
-
-void TKelmoViewImpl::CompleteFirstShow() {
-  startupNotice_->hide();
-  QCoreApplication::processEvents();
-  ui.mainContentWidget->show();
-  studiesTable->FillFromDatabase();
+void TKelmoViewImpl::SetCreateStlMode(const QString& path) {
+  createStlMode = true;
+  SetCreateStlOutput(path);
 }
 
 void TKelmoViewImpl::SetTablesEnabled(bool enabled) {
@@ -226,4 +250,4 @@ void TKelmoViewImpl::SetTablesEnabled(bool enabled) {
   projectsTable->setEnabled(enabled);
 }
 
-QString TKelmoViewImpl::StatusText() const { return status_->text(); }
+QString TKelmoViewImpl::StatusText() const { return status_ ? status_->text() : QString(); }

@@ -10,6 +10,7 @@
 #include "TStudiesTable.h"
 #include "TVLButton.h"
 #include "TVLMainToolbar.h"
+#include "TVLOpenerToolbar.h"
 #include "TVLOpenerSettingsSlider.h"
 #include "TXmlDatabase.h"
 #include "TestSupport.h"
@@ -56,7 +57,7 @@ int Lightness(const QImage& shot, const QWidget* panel, const QWidget* window, Q
   return QColor(shot.pixel(p)).lightness();
 }
 
-TEST(BrowserWindow, StartsWithThePanelsInPlaceAndNamesWhatIsMissing) {
+TEST(BrowserWindow, StartsWithThePanelsInPlaceAndTheToolbar) {
   vltest::App();
   PrivateDatabase database;
   TKelmoViewImpl window(nullptr, 0);
@@ -64,7 +65,7 @@ TEST(BrowserWindow, StartsWithThePanelsInPlaceAndNamesWhatIsMissing) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   window.CompleteFirstShow();
 
-  EXPECT_EQ(window.windowTitle(), "Varnolith");
+  EXPECT_EQ(window.windowTitle(), "KelmoView 3D");
   EXPECT_EQ(window.objectName(), "KelmoOpenClass");
   // The tables sit in the form's holders.
   EXPECT_EQ(window.ui.studiesHolderLayout->indexOf(window.StudiesTable()), 0);
@@ -79,10 +80,12 @@ TEST(BrowserWindow, StartsWithThePanelsInPlaceAndNamesWhatIsMissing) {
   for (const char* list : {"xmlStudiesList.xml", "xmlSeriesList.xml", "xmlImagesList.xml"}) {
     EXPECT_TRUE(QFile::exists(database.Path() + list)) << list;
   }
-  const QString missing = window.StatusText().section('.', 0, 0);
-  EXPECT_TRUE(missing.startsWith("Not built yet: the browser toolbar")) << missing.toStdString();
-  EXPECT_FALSE(missing.contains("planner")) << missing.toStdString();
-  EXPECT_TRUE(window.StatusText().contains("Import DICOM folder")) << window.StatusText().toStdString();
+  // The browser toolbar fills the strip; importing goes through its chooser.
+  ASSERT_NE(window.OpenerToolbar(), nullptr);
+  EXPECT_EQ(window.ui.horizontalLayout_8->indexOf(window.OpenerToolbar()), 0);
+  EXPECT_EQ(window.mainToolbar, window.OpenerToolbar());
+  EXPECT_EQ(window.OpenerToolbar()->ui.btnGroups->text(), "Import");
+  EXPECT_TRUE(window.StatusText().isEmpty());
 
   const QImage shot = window.grab().toImage();
   ASSERT_FALSE(shot.isNull());
@@ -307,6 +310,8 @@ TEST(BrowserWindow, ClosingWritesTheGeometryAndTheSixSortKeys) {
   PrivateDatabase database;
   const QString ini = AppDataFolder() + "KelmoOpen.ini";
   QFile::remove(ini);
+  // A window in its normal (framed) state, whose size is its own.
+  QSettings(ini, QSettings::IniFormat).setValue("MainForm/GeometryFull", 0);
   {
     TKelmoViewImpl window(nullptr, 0);
     window.resize(1300, 900);
@@ -358,7 +363,7 @@ TEST(BrowserWindow, SlotsOfLaterPartsSayTheyAreNotAvailableYet) {
   TKelmoViewImpl window(nullptr, 0);
   const std::function<void()> calls[] = {
       [&] { window.createCDFolderPressed(); },     [&] { window.burnCDPressed(); },
-      [&] { window.emptyDBPressed(); },            [&] { window.exportMenuPressed("zip"); },
+      [&] { window.emptyDBPressed(); },            [&] { window.exportMenuPressed("zip_series"); },
       [&] { window.openZipSerPressed("1", "2"); }, [&] { window.addFusionPressed(); },
       [&] { window.burnError(QProcess::FailedToStart); },
       [&] { window.openSerPressed(); },            [&] { window.localDBPressed(); },

@@ -48,51 +48,68 @@ std::unique_ptr<QWidget> Layer(QWidget* parent, const QRect& geometry, const QSt
 
 }  // namespace
 
-void ShowChooserDialog(QWidget* parent, const QString& text, const QList<ChooserButton>& buttons) {
+void ShowChooserDialog(QWidget* parent, QString title, std::vector<ChooserEntry> entries) {
   std::unique_ptr<QWidget> dim;
   std::unique_ptr<QWidget> band;
+  // Half the parent's size, rounded to the nearest pixel: the centre of the band and the box.
+  const int halfWidth = parent != nullptr ? (parent->width() + 1) / 2 : 0;
+  const int halfHeight = parent != nullptr ? (parent->height() + 1) / 2 : 0;
   if (parent != nullptr) {
     const QRect all = parent->rect();
     dim = Layer(parent, all, vl::kit::ChooserDimStyle());
-    band = Layer(parent,
-                 QRect(0, (all.height() - vl::kit::kChooserBandHeight) / 2, all.width(), vl::kit::kChooserBandHeight),
+    band = Layer(parent, QRect(0, halfHeight - 148, all.width(), vl::kit::kChooserBandHeight),
                  vl::kit::ChooserBandStyle());
   }
 
-  QDialog dialog(parent, Qt::Dialog | Qt::FramelessWindowHint);
+  QDialog dialog(parent, Qt::Window | Qt::FramelessWindowHint);
   dialog.setAttribute(Qt::WA_TranslucentBackground);
   dialog.setModal(true);
   VLImportExporForm form;
   form.setupUi(&dialog);
-  form.titleLabel->setText(text);
+  form.titleLabel->setText(title);
   form.closeBtn->setIcon(QIcon(ResourceVLFolder() + QStringLiteral("close-window.png")));
   form.closeBtn->setText(QString());
-  QObject::connect(form.closeBtn, &QToolButton::clicked, &dialog, &QDialog::accept);
 
-  for (const ChooserButton& b : buttons) {
-    TVLButton* button = form.ButtonAt(b.position);
+  // One action per button: a later entry for the same position replaces the earlier one, and
+  // whatever clicks arrive after the first choice (the dialog is already closing) run nothing.
+  std::function<void()> actions[4];
+  bool chosen = false;
+  for (const ChooserEntry& entry : entries) {
+    TVLButton* button = form.ButtonAt(entry.position);
     if (button == nullptr) continue;
-    button->SetText(b.text, Qt::ToolButtonTextBesideIcon);
+    button->SetText(entry.text, Qt::ToolButtonTextBesideIcon);
     button->setStyleSheet(QStringLiteral("QToolButton { color: white; background-color: transparent;}"));
-    button->SetIcon(b.iconPath, true);
+    button->SetIcon(entry.iconPath, true);
     button->setIconSize(QSize(24, 24));
     button->dialogButton = true;
-    const std::function<void()> callback = b.callback;
-    QObject::connect(button, &QToolButton::clicked, &dialog, [&dialog, callback] {
-      dialog.accept();
-      if (callback) callback();
-    });
+    std::function<void()>& slot = actions[entry.position];
+    if (!slot) {
+      QObject::connect(button, &QToolButton::clicked, &dialog, [&dialog, &slot, &chosen] {
+        if (chosen) return;
+        chosen = true;
+        dialog.accept();
+        if (slot) slot();
+      });
+    }
+    slot = entry.action ? entry.action : std::function<void()>([] {});
   }
-  if (buttons.size() == 2) {
+  if (entries.size() == 2) {
     form.lowerLeftBtn->hide();
     form.lowerRightBtn->hide();
   }
+  QObject::connect(form.closeBtn, &QToolButton::clicked, &dialog, &QDialog::accept);
 
   dialog.resize(kDialogWidth, kDialogHeight);
-  if (parent != nullptr) {
-    const QPoint centre(parent->width() / 2 - kDialogWidth / 2, parent->height() / 2 - kDialogHeight / 2);
-    dialog.move(parent->mapToGlobal(centre));
-  }
+  // Centred over the parent, in screen coordinates (the dialog is a window of its own).
+  if (parent != nullptr)
+    dialog.move(parent->mapToGlobal(QPoint(halfWidth - kDialogWidth / 2, halfHeight - kDialogHeight / 2)));
   if (vl::kit::Hook()) vl::kit::Hook()(&dialog);
   dialog.exec();
+}
+
+void ShowChooserDialog(QWidget* parent, const QString& text, const QList<ChooserButton>& buttons) {
+  std::vector<ChooserEntry> entries;
+  entries.reserve(size_t(buttons.size()));
+  for (const ChooserButton& b : buttons) entries.push_back({b.text, b.iconPath, b.position, b.callback});
+  ShowChooserDialog(parent, text, std::move(entries));
 }

@@ -26,10 +26,12 @@ class TVLImportExportWidget : public QWidget {
 
   // Builds the chooser form on the panel (once) and returns it; the panel keeps it.
   VLImportExporForm* CreateUi();
+  VLImportExporForm* CreateForm() { return CreateUi(); }
   VLImportExporForm* Form() const { return form_.get(); }
   // Styles the dimming layer "rgba(0, 0, 0,<percent>%)" and the band 92 %, shows both and
   // raises the panel above them.
   void ShowOverlay(int percent);
+  void SetOverlayOpacity(int percent) { ShowOverlay(percent); }
 
   // The covers while they exist (null once the panel was closed).
   QWidget* DimmingLayer() const { return dimming_; }
