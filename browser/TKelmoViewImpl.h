@@ -67,8 +67,6 @@ class TKelmoViewImpl : public KelmoOpen {
  public slots:
   void searching(const QString& text);
   void setTimeFilter();
-  // The settings panel (More, "Settings").
-  void showSettings();
   // Empties the search field and clears the studies table's search marks, without a search.
   void clearSearch();
 

@@ -9,6 +9,7 @@
 #include "TLoader.h"
 #include "TVLButton.h"
 #include "TVLImportExportWidget.h"
+#include "TLanguageOpener.h"
 #include "TVLOpenerToolbar.h"
 #include "TestSupport.h"
 #include "VLImportExporForm.h"
@@ -197,8 +198,8 @@ TEST_F(OpenerToolbarTest, ButtonsMenusAndWindowControls) {
   EXPECT_TRUE(ui.restoreBtn->smallIcon);
 }
 
-// The More entries: language, info and settings tell that they are not available yet; help and the
-// manual go to the desktop's URL handler.
+// The More entries: the language entry opens the chooser over the window; help and the manual go to
+// the desktop's URL handler.  (Info and Settings open modal dialogs, tested with their own code.)
 class UrlCatcher : public QObject {
   Q_OBJECT
  public:
@@ -216,12 +217,9 @@ class UrlCatcher : public QObject {
 TEST_F(OpenerToolbarTest, MoreEntriesOpenTheirPanelsAndLinks) {
   vltest::MessageRecorder boxes;
   UrlCatcher catcher;
-  for (auto entry : {TVLOpenerToolbar::MoreLanguage, TVLOpenerToolbar::MoreInfo, TVLOpenerToolbar::MoreSettings}) {
-    boxes.Clear();
-    bar->MoreAction(entry)->trigger();
-    ASSERT_EQ(boxes.Messages().size(), 1u) << entry;
-  }
-  EXPECT_TRUE(boxes.Messages()[0].text.contains("settings panel"));
+  bar->MoreAction(TVLOpenerToolbar::MoreLanguage)->trigger();
+  EXPECT_TRUE(boxes.Messages().empty());
+  EXPECT_EQ(window->findChildren<TLanguageOpener*>().size(), 1);
 
   bar->MoreAction(TVLOpenerToolbar::MoreHelp)->trigger();
   QSettings(AppDataFolder() + "options.ini", QSettings::IniFormat).setValue("MainHelpLink", "https://example.org/help page");

@@ -29,6 +29,10 @@ bool Gone(const QPointer<TLanguageOpener>& chooser) {
 
 class LanguageOpenerTest : public ::testing::Test {
  protected:
+  // Members below are widgets: the application must exist before them.
+  struct AppFirst {
+    AppFirst() { vltest::App(); }
+  } appFirst_;
   void SetUp() override {
     vltest::App();
     ASSERT_TRUE(dir_.isValid());

@@ -39,6 +39,10 @@ TEST(LiabilityFormPage, ItemsKeepTheirPercentPlacesThroughDpiAndPaperChanges) {
 
 class LiabilityItemDrawing : public ::testing::Test {
  protected:
+  // Members below are widgets: the application must exist before them.
+  struct AppFirst {
+    AppFirst() { vltest::App(); }
+  } appFirst_;
   void SetUp() override {
     vltest::App();
     // 100 mm at 254 dpi: 1000 x 1000 pixels, so percent and pixels are easy to read.

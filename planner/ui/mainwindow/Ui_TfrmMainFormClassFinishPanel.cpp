@@ -58,12 +58,6 @@ QLabel* Heading(QWidget* parent, const char* name) {
 }  // namespace
 
 void Ui_TfrmMainFormClass::setupFinishPanel(QMainWindow* /*window*/) {
-  // The 3D reference panel's closing rule, made here only while no earlier panel made it.
-  if (!label_33) {
-    label_33 = Rule(refAndMatchingScan3DPnl ? refAndMatchingScan3DPnl : pnlParent, "label_33",
-                    QStringLiteral("border-bottom: 1px solid white;"));
-  }
-
   finishPnl = new QWidget(pnlParent);
   finishPnl->setObjectName(QStringLiteral("finishPnl"));
   finishPnl->setMinimumSize(0, 300);

@@ -315,12 +315,6 @@ void Ui_TfrmMainFormClass::setupNervePanoPanels(QMainWindow* window) {
   curveOuter->addItem(Filler());
   curveGrid->addLayout(curveOuter, 1, 0, 1, 1);
   pnlWizardDrawCPR->hide();
-
-  // The 3D panel's invisible rule, made here only while the 3D panel does not make its own.
-  if (!label_18) {
-    label_18 = Rule(vl3DPnl ? vl3DPnl : pnlParent, "label_18", nullptr);
-    label_18->hide();
-  }
 }
 
 void Ui_TfrmMainFormClass::retranslateNervePanoPanels() {

@@ -158,18 +158,6 @@ void Ui_TfrmMainFormClass::setupStepPanels(QMainWindow* window) {
   // Free of pnlParent's layout like the other panels: the arrangement places them.
   settings3DLabel->hide();
   selectPanoLbl->hide();
-
-  // The 3D button bar's two settings hosts, for a bar that does not bring its own.
-  if (!contrastSettingsPnl) {
-    contrastSettingsPnl = new QWidget(pnlSettings);
-    contrastSettingsPnl->setObjectName(QStringLiteral("contrastSettingsPnl"));
-    pnlSettingsLayout->addWidget(contrastSettingsPnl);
-  }
-  if (!exampleSettingsPnl) {
-    exampleSettingsPnl = new QWidget(pnlSettings);
-    exampleSettingsPnl->setObjectName(QStringLiteral("exampleSettingsPnl"));
-    pnlSettingsLayout->addWidget(exampleSettingsPnl);
-  }
 }
 
 void Ui_TfrmMainFormClass::retranslateStepPanels() {

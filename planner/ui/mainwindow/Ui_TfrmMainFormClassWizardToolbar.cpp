@@ -180,16 +180,6 @@ void Ui_TfrmMainFormClass::setupWizardToolbar(QMainWindow* /*window*/) {
 }
 
 void Ui_TfrmMainFormClass::finishWizardToolbar(QMainWindow* /*window*/) {
-  // The 3D panel's line frame, made here only while the 3D panel does not make its own.
-  if (!line_2) {
-    line_2 = new QFrame(vl3DPnl ? vl3DPnl : pnlParent);
-    line_2->setObjectName(QStringLiteral("line_2"));
-    line_2->setFrameShape(QFrame::HLine);
-    line_2->setFrameShadow(QFrame::Plain);
-    line_2->setMaximumSize(kNoLimit, 1);
-    line_2->setStyleSheet(QStringLiteral("color: white;"));
-    line_2->hide();
-  }
   // The window arrangement shows the bar where a layout uses it.
   pnlVLWizardToolbar->hide();
 }

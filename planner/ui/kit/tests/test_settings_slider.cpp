@@ -108,6 +108,7 @@ TEST(SettingsSlider, NewRowShowsNotsetAndZeroInIntegerMode) {
 
 // Halves round up: floor(x + 0.5), also for negative halves and beyond the int range.
 TEST(SettingsSlider, RoundingIsHalfUpInBothModes) {
+  vltest::App();
   const struct {
     double value;
     int integerPosition;

@@ -3,6 +3,7 @@
 // yet (no icon, pixmap, tool tip or checkable button); the slider hosts and view frames empty;
 // style sheets Qt can parse.
 #include "TestSupport.h"
+#include "FormPanelsStart.h"
 #include "Ui_TfrmMainFormClass.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,8 @@ TEST_F(Panels2DForm, HostsAndFramesStayEmpty) {
 TEST_F(Panels2DForm, LaidOutRowsKeepTheirSizes) {
   StyleSheetWarnings warnings;
   StyleSheetWarnings::Seen().clear();
+  // As the window does before its first arrangement: the panels leave the form's column.
+  vl::form::FloatFormPanels(ui);
   ui.vl2DPnl->setGeometry(0, 0, 900, 400);
   ui.pnlVL2DSlides->setGeometry(0, 400, 900, 400);
   ui.vl2DPnl->show();

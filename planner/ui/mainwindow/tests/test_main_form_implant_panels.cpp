@@ -18,6 +18,10 @@ namespace {
 constexpr int kNoLimit = 16777215;
 
 struct FormFixture : ::testing::Test {
+  // Members below are widgets: the application must exist before them.
+  struct AppFirst {
+    AppFirst() { vltest::App(); }
+  } appFirst_;
   void SetUp() override {
     vltest::App();
     ui.setupUi(&window);

@@ -69,6 +69,7 @@ const QStringList kFormSources = {
     QStringLiteral("planner/ui/mainwindow/Ui_TfrmMainFormClassStepPanels.cpp"),
     QStringLiteral("planner/ui/mainwindow/Ui_TfrmMainFormClassNervePanoPanels.cpp"),
     QStringLiteral("planner/ui/kit/TVLSettingsSlider.cpp"),
+    QStringLiteral("planner/ui/kit/Ui_vlSettingsWidget.cpp"),
 };
 
 TEST(FormTextsLupdate, TheMainFormContextHoldsTheFormTexts) {
