@@ -13,8 +13,9 @@ void FloatFormPanels(Ui_TfrmMainFormClass& ui) {
   // The view host takes all the height the window's other rows leave.
   if (ui.verticalLayout) ui.verticalLayout->setStretchFactor(ui.pnlParent, 1);
   auto* settingsColumn = ui.pnlSettings ? qobject_cast<QBoxLayout*>(ui.pnlSettings->layout()) : nullptr;
-  // The wizard steps' pages go into the settings column, in the form's order.  The change-measurement
-  // row waits hidden for the implant layout, which shows it below the selected implant.
+  // The wizard steps' pages go into the settings column, in the form's order, hidden: each step's
+  // arrangement shows its own pages.  The change-measurement row waits hidden for the implant
+  // layout, which shows it below the selected implant.
   const QList<QWidget*> stepPanels = {
       ui.settings3DLabel,    ui.selectPanoLbl,          ui.pnlWizardDrawCPR,       ui.pnlWizardDrawNervesOuter,
       ui.generateSrfcPnl,    ui.freeModellationPnl,     ui.specialModePnl,         ui.finishPnl,
@@ -24,10 +25,9 @@ void FloatFormPanels(Ui_TfrmMainFormClass& ui) {
     if (QLayout* column = panel->parentWidget() ? panel->parentWidget()->layout() : nullptr)
       column->removeWidget(panel);
     if (settingsColumn && stepPanels.contains(panel)) {
-      const bool shown = !panel->isHidden();
       panel->setParent(ui.pnlSettings);
       settingsColumn->addWidget(panel);
-      panel->setVisible(shown);
+      panel->hide();
     } else {
       panel->hide();
     }
