@@ -4,6 +4,7 @@
 
 #include "KelmoOpen.h"
 
+#include "BusyCursor.h"
 #include "DataFolder.h"
 #include "DatabaseFolderTree.h"
 #include "FileSystem.h"
@@ -83,22 +84,6 @@ bool IsMissingOrEmptyFolder(const QString& path) {
   return info.isDir() && !info.isSymLink() &&
          QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
 }
-
-// The busy cursor for the life of the object, on every path out.
-class BusyCursor {
- public:
-  BusyCursor() : active_(HasGui()) {
-    if (active_) QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~BusyCursor() {
-    if (active_) QApplication::restoreOverrideCursor();
-  }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-
- private:
-  bool active_;
-};
 
 // Moves an earlier version's database out of the data folder into "../KelmoView40-DB/" beside
 // it.  The old copy goes only once the new one is complete.

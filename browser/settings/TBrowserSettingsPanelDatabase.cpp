@@ -4,6 +4,7 @@
 
 #include "TBrowserSettingsPanel.h"
 
+#include "BusyCursor.h"
 #include "DatabaseBackup.h"
 #include "DatabaseMoveCheck.h"
 #include "KelmoOpen.h"
@@ -28,22 +29,6 @@
 #include <QSpinBox>
 
 namespace {
-
-// The busy cursor for the life of the object, on every path out.
-class BusyCursor {
- public:
-  BusyCursor() : active_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (active_) QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~BusyCursor() {
-    if (active_) QApplication::restoreOverrideCursor();
-  }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-
- private:
-  bool active_;
-};
 
 // "/" separators, no doubled "/", one "/" at the end.
 QString FolderPath(const QString& folder) {
