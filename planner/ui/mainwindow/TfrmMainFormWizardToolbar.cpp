@@ -196,14 +196,18 @@ void TfrmMainForm::PrepareWizardToolbarPanels() {
   // step and value in millimetres, and keeps these positions.
   nerveDiameterSlider = AddSliderRow(ui->nerveDiameterPnl, tr("Nerves diameter"));
   if (nerveDiameterSlider) {
-    nerveDiameterSlider->setMinimum(static_cast<int>(kMinNerveDiameter * kDiameterScale));
-    nerveDiameterSlider->setMaximum(static_cast<int>(kMaxNerveDiameter * kDiameterScale));
-    nerveDiameterSlider->setSingleStep(static_cast<int>(0.5 * kDiameterScale));
-    nerveDiameterSlider->setPageStep(static_cast<int>(0.5 * kDiameterScale));
-    nerveDiameterSlider->setValue(static_cast<int>(kDefaultNerveDiameter * kDiameterScale));
+    // Millimetres with two decimals: the slider's positions (and so valueChanged) are hundredths.
+    nerveDiameterSlider->setDoubleMode(true);
+    nerveDiameterSlider->setDecimals(2);
+    nerveDiameterSlider->setMinimum(kMinNerveDiameter);
+    nerveDiameterSlider->setMaximum(kMaxNerveDiameter);
+    nerveDiameterSlider->setSingleStep(0.5);
+    nerveDiameterSlider->setPageStep(0.5);
+    nerveDiameterSlider->setValue(kDefaultNerveDiameter);
+    nerveDiameterSlider->setDefaultValue(kDefaultNerveDiameter);
     connect(nerveDiameterSlider, &TVLSettingsSlider::valueChanged, this, &TfrmMainForm::defineNerveDiameterChanged);
   }
-  // "Slide distance": -10 to 10 mm, 2 to start (the unit "mm" comes with the row's unit label).
+  // "Slide distance": -10 to 10 mm, 2 to start.
   nextStepDistanceSlider = AddSliderRow(ui->nextStepDstPnl, tr("Slide distance"));
   if (nextStepDistanceSlider) {
     nextStepDistanceSlider->setMinimum(-10);
@@ -211,6 +215,8 @@ void TfrmMainForm::PrepareWizardToolbarPanels() {
     nextStepDistanceSlider->setSingleStep(1);
     nextStepDistanceSlider->setPageStep(1);
     nextStepDistanceSlider->setValue(kDefaultSlideDistance);
+    nextStepDistanceSlider->setDefaultValue(kDefaultSlideDistance);
+    nextStepDistanceSlider->setLabel(tr("mm"));
     connect(nextStepDistanceSlider, &TVLSettingsSlider::valueChanged, this, &TfrmMainForm::defineNextStepDstChanged);
   }
   if (!findChild<QObject*>(QString::fromLatin1(TNerveSideFollower::kName), Qt::FindDirectChildrenOnly))
@@ -393,11 +399,11 @@ void TfrmMainForm::WizardAutoMoveToNextNerveClick(bool /*checked*/) { RedrawAllV
 void TfrmMainForm::SetNerveDiameter(double diameter) {
   if (!nerveDiameterSlider || !std::isfinite(diameter)) return;
   const double clamped = std::clamp(diameter, kMinNerveDiameter, kMaxNerveDiameter);
-  nerveDiameterSlider->setValue(static_cast<int>(std::lround(clamped * kDiameterScale)));
+  nerveDiameterSlider->setValue(clamped);
 }
 
 double TfrmMainForm::GetNerveDiameter() const {
-  return nerveDiameterSlider ? nerveDiameterSlider->value() / kDiameterScale : kDefaultNerveDiameter;
+  return nerveDiameterSlider ? nerveDiameterSlider->value() : kDefaultNerveDiameter;
 }
 
 int TfrmMainForm::GetNextNerveStepDst() const {
