@@ -4,6 +4,9 @@
 // main window replaces by its captions.
 #include "Ui_TfrmMainFormClass.h"
 
+#include "MainFormStyles.h"
+#include "MainFormWidgets.h"
+
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,17 +19,10 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("TfrmMainFormClass", text); }
 
-// shared style once merged
-const char* const kOrangeTitle = "QLabel\n{\n\tcolor: #ff8c3c; \n\tbackground-color: transparent;\n}";
-const char* const kOrangeInfoButton = "color: #ff8c3c; \nbackground-color: transparent;\nborder: none;";
-const char* const kWhiteRule = "border-top: 1px solid white;";
-constexpr int kNoLimit = 16777215;
-
-QFont BaseFont() {
-  QFont font;
-  font.setFamily(QStringLiteral("Segoe UI Semibold"));
-  return font;
-}
+using vl::form::BaseFont;
+using vl::form::kNoLimit;
+using vl::form::kOrangeInfoButton;
+using vl::form::kOrangeTitle;
 
 // A finish button: Expanding x Fixed, the base font, at least 32 high; `capped` also at most 32.
 TVLButton* FinishButton(QWidget* parent, const char* name, bool capped) {
@@ -116,7 +112,7 @@ void Ui_TfrmMainFormClass::setupFinishPanel(QMainWindow* /*window*/) {
   sendHeading->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Fixed));
   label_4 = Heading(finishPnl, "label_4");
   sendHeading->addWidget(label_4);
-  label_5 = Rule(finishPnl, "label_5", QString::fromLatin1(kWhiteRule));
+  label_5 = Rule(finishPnl, "label_5", QString::fromLatin1(vl::form::kWhiteRuleTop));
   sendHeading->addWidget(label_5);
   column->addLayout(sendHeading);
   sendProjectBtn = FinishButton(finishPnl, "sendProjectBtn", true);
@@ -131,7 +127,7 @@ void Ui_TfrmMainFormClass::setupFinishPanel(QMainWindow* /*window*/) {
   label_68 = Heading(finishPnl, "label_68");
   label_68->setStyleSheet(QString());
   exportHeading->addWidget(label_68);
-  label_71 = Rule(finishPnl, "label_71", QString::fromLatin1(kWhiteRule));
+  label_71 = Rule(finishPnl, "label_71", QString::fromLatin1(vl::form::kWhiteRuleTop));
   exportHeading->addWidget(label_71);
   column->addLayout(exportHeading);
   exportAsGroupBtn = FinishButton(finishPnl, "exportAsGroupBtn", true);

@@ -6,6 +6,9 @@
 // states and connections come from the main window.
 #include "Ui_TfrmMainFormClass.h"
 
+#include "MainFormStyles.h"
+#include "MainFormWidgets.h"
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QMainWindow>
@@ -16,18 +19,12 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("TfrmMainFormClass", text); }
 
-// shared style once merged
+// The orange titles of this panel set the colour alone, without the shared title's transparent ground.
 const char* const kOrangeTitleText = "color: #ff8c3c;";
-const char* const kOrangeRule = "border-top: 1px solid #ff8c3c;";
-const char* const kWhiteRule = "border-top: 1px solid white;";
-const char* const kWhiteText = "color: white;";
-constexpr int kNoLimit = 16777215;
-
-QFont BaseFont() {
-  QFont font;
-  font.setFamily(QStringLiteral("Segoe UI Semibold"));
-  return font;
-}
+using vl::form::BaseFont;
+using vl::form::kNoLimit;
+using vl::form::kOrangeRule;
+using vl::form::kWhiteText;
 
 // A kit button of the implant panel: Expanding x Fixed, the base font, 32 high, checkable and
 // unchecked.
@@ -131,7 +128,7 @@ void Ui_TfrmMainFormClass::setupImplantPanels(QMainWindow* window) {
   label_24 = Label(addModifyImplantPnl, "label_24", 13, nullptr);
   label_24->setFont(BaseFont());
   // The rule's text never shows in its one pixel.
-  label_30 = Label(addModifyImplantPnl, "label_30", 1, kWhiteRule);
+  label_30 = Label(addModifyImplantPnl, "label_30", 1, vl::form::kWhiteRuleTop);
   column->addLayout(TitleBlock(label_24, label_30));
   selectRefImplantBtn = PanelButton(addModifyImplantPnl, "selectRefImplantBtn");
   column->addWidget(selectRefImplantBtn);

@@ -7,6 +7,9 @@
 // that when it prepares its wizard pages.
 #include "Ui_TfrmMainFormClass.h"
 
+#include "MainFormStyles.h"
+#include "MainFormWidgets.h"
+
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QFont>
@@ -21,15 +24,7 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("TfrmMainFormClass", text); }
 
-// shared style once merged: the form's base font family.
-constexpr char kFormFontFamily[] = "Segoe UI Semibold";
-constexpr int kNoLimit = 16777215;
-
-QFont FormFont() {
-  QFont font;
-  font.setFamily(QString::fromLatin1(kFormFontFamily));
-  return font;
-}
+using vl::form::kNoLimit;
 
 QLabel* Label(QWidget* parent, const char* name, const char* style) {
   auto* label = new QLabel(parent);
@@ -54,7 +49,7 @@ TVLButton* PageButton(QWidget* parent, const char* name, bool checkable = true) 
   button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   button->setMinimumSize(0, 32);
   button->setMaximumSize(kNoLimit, 32);
-  button->setFont(FormFont());
+  button->setFont(vl::form::BaseFont());
   button->setCheckable(checkable);
   return button;
 }
@@ -105,7 +100,7 @@ void Ui_TfrmMainFormClass::setupNervePanoPanels(QMainWindow* window) {
   pnlWizardDrawNervesOuter = new QWidget(pnlParent);
   pnlWizardDrawNervesOuter->setObjectName(QStringLiteral("pnlWizardDrawNervesOuter"));
   pnlWizardDrawNervesOuter->setMinimumSize(0, 300);
-  pnlWizardDrawNervesOuter->setFont(FormFont());
+  pnlWizardDrawNervesOuter->setFont(vl::form::BaseFont());
   pnlWizardDrawNervesOuter->setStyleSheet(QStringLiteral("QWidget#pnlWizardDrawNervesOuter\n{\n\tcolor: white;\n}"));
   auto* nervesOuter = new QHBoxLayout(pnlWizardDrawNervesOuter);
   nervesOuter->setSpacing(0);
@@ -117,25 +112,25 @@ void Ui_TfrmMainFormClass::setupNervePanoPanels(QMainWindow* window) {
   nerveHeader->setSpacing(0);
   nerveHeader->setContentsMargins(0, 0, 0, 0);
   label_65 = Label(n, "label_65", "QLabel\n{\n\tcolor: #ff8c3c; \n}");
-  label_65->setFont(FormFont());
+  label_65->setFont(vl::form::BaseFont());
   nerveHeader->addWidget(label_65, 0, 0, 1, 1);
   toolButton_4 = InfoButton(n, "toolButton_4", "color: #ff8c3c; \nborder: none;");
   nerveHeader->addWidget(toolButton_4, 0, 1, 1, 1);
-  label_66 = Rule(n, "label_66", "border-top: 1px solid #ff8c3c;");
+  label_66 = Rule(n, "label_66", vl::form::kOrangeRule);
   nerveHeader->addWidget(label_66, 1, 0, 1, 2);
   nerves->addLayout(nerveHeader);
 
   label = Label(n, "label", "color: white;\nbackground-color: transparent;");
-  label->setFont(FormFont());
+  label->setFont(vl::form::BaseFont());
   label->setWordWrap(true);
   nerves->addWidget(label);
   nerves->addItem(FixedGap(25));
 
   QVBoxLayout* sidesTitle = Column(1, 0, 0, 0, 0);
   label_14 = Label(n, "label_14", "color: white;\n");
-  label_14->setFont(FormFont());
+  label_14->setFont(vl::form::BaseFont());
   sidesTitle->addWidget(label_14);
-  label_21 = Rule(n, "label_21", "border-bottom: 1px solid white;");
+  label_21 = Rule(n, "label_21", vl::form::kWhiteRuleBottom);
   sidesTitle->addWidget(label_21);
   nerves->addLayout(sidesTitle);
 
@@ -180,10 +175,10 @@ void Ui_TfrmMainFormClass::setupNervePanoPanels(QMainWindow* window) {
   nerves->addWidget(btnAutoMoveToNextNerve);
 
   QVBoxLayout* slideTitle = Column(1, 0, 0, 0, 0);
-  label_16 = Label(n, "label_16", "color: white;");
-  label_16->setFont(FormFont());
+  label_16 = Label(n, "label_16", vl::form::kWhiteText);
+  label_16->setFont(vl::form::BaseFont());
   slideTitle->addWidget(label_16);
-  label_23 = Rule(n, "label_23", "border-bottom: 1px solid white;");
+  label_23 = Rule(n, "label_23", vl::form::kWhiteRuleBottom);
   slideTitle->addWidget(label_23);
   nerves->addLayout(slideTitle);
 
@@ -229,7 +224,7 @@ void Ui_TfrmMainFormClass::setupNervePanoPanels(QMainWindow* window) {
   label_62 = Label(c, "label_62", "color: #ff8c3c; \nbackground-color: transparent;\n");
   label_62->setMinimumSize(0, 11);
   label_62->setMaximumSize(kNoLimit, 11);
-  label_62->setFont(FormFont());
+  label_62->setFont(vl::form::BaseFont());
   curveHeader->addWidget(label_62, 0, 0, 1, 1);
   toolButton_3 = InfoButton(c, "toolButton_3", "color: #ff8c3c;\nborder: none;");
   curveHeader->addWidget(toolButton_3, 0, 1, 1, 1);
@@ -237,17 +232,17 @@ void Ui_TfrmMainFormClass::setupNervePanoPanels(QMainWindow* window) {
   curveHeader->addWidget(label_63, 1, 0, 1, 2);
   jaw->addLayout(curveHeader);
   label_2 = Label(c, "label_2", "color: white;\nbackground-color: transparent;");
-  label_2->setFont(FormFont());
+  label_2->setFont(vl::form::BaseFont());
   label_2->setWordWrap(true);
   jaw->addWidget(label_2);
   jaw->addItem(FixedGap(45));
   QVBoxLayout* jawTitle = Column(1, 0, 0, 0, 5);
-  label_64 = Label(c, "label_64", "color: white;");
+  label_64 = Label(c, "label_64", vl::form::kWhiteText);
   label_64->setMinimumSize(0, 11);
   label_64->setMaximumSize(kNoLimit, 11);
-  label_64->setFont(FormFont());
+  label_64->setFont(vl::form::BaseFont());
   jawTitle->addWidget(label_64);
-  label_73 = Rule(c, "label_73", "border-top: 1px solid white;");
+  label_73 = Rule(c, "label_73", vl::form::kWhiteRuleTop);
   jawTitle->addWidget(label_73);
   jaw->addLayout(jawTitle);
   QHBoxLayout* jawButtons = Row(5, 0, 0, 0, 0);
@@ -263,12 +258,12 @@ void Ui_TfrmMainFormClass::setupNervePanoPanels(QMainWindow* window) {
   // The mode section: manual or automatic drawing, delete, panorama size.
   QVBoxLayout* mode = Column(5, 0, 40, 0, 0);
   QVBoxLayout* modeTitle = Column(1, 0, 0, 0, 5);
-  label_61 = Label(c, "label_61", "color: white;");
+  label_61 = Label(c, "label_61", vl::form::kWhiteText);
   label_61->setMinimumSize(0, 11);
   label_61->setMaximumSize(kNoLimit, 11);
-  label_61->setFont(FormFont());
+  label_61->setFont(vl::form::BaseFont());
   modeTitle->addWidget(label_61);
-  label_72 = Rule(c, "label_72", "border-top: 1px solid white;");
+  label_72 = Rule(c, "label_72", vl::form::kWhiteRuleTop);
   modeTitle->addWidget(label_72);
   mode->addLayout(modeTitle);
   QVBoxLayout* modeColumn = Column(5, 0, 0, 0, 0);
@@ -284,9 +279,9 @@ void Ui_TfrmMainFormClass::setupNervePanoPanels(QMainWindow* window) {
   modeColumn->addLayout(modeButtons);
   QVBoxLayout* deleteTitle = Column(1, 0, 40, 0, 5);
   label_11 = Label(c, "label_11", nullptr);
-  label_11->setFont(FormFont());
+  label_11->setFont(vl::form::BaseFont());
   deleteTitle->addWidget(label_11);
-  label_12 = Rule(c, "label_12", "border-top: 1px solid white;");
+  label_12 = Rule(c, "label_12", vl::form::kWhiteRuleTop);
   deleteTitle->addWidget(label_12);
   modeColumn->addLayout(deleteTitle);
   btnCPRReset = PageButton(c, "btnCPRReset", false);
@@ -295,12 +290,9 @@ void Ui_TfrmMainFormClass::setupNervePanoPanels(QMainWindow* window) {
   mode->addItem(FixedGap(225));
   QVBoxLayout* sizeTitleBlock = Column(1, 0, 0, 0, 5);
   label_60 = Label(c, "label_60", "color: white;\nbackground-color: transparent;");
-  QFont bold = FormFont();
-  bold.setBold(true);
-  bold.setWeight(75);
-  label_60->setFont(bold);
+  label_60->setFont(vl::form::BaseBoldFont());
   sizeTitleBlock->addWidget(label_60);
-  label_15 = Rule(c, "label_15", "border-top: 1px solid white;");
+  label_15 = Rule(c, "label_15", vl::form::kWhiteRuleTop);
   sizeTitleBlock->addWidget(label_15);
   mode->addLayout(sizeTitleBlock);
   QHBoxLayout* sizeButtons = Row(5, 0, 0, 0, 30);

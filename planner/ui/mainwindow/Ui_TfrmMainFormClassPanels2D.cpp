@@ -6,6 +6,9 @@
 // placeholders `vl2DPnlInner` and `pnlVL2DSlidesInner` with view windows and floats the panels.
 #include "Ui_TfrmMainFormClass.h"
 
+#include "MainFormStyles.h"
+#include "MainFormWidgets.h"
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QHBoxLayout>
@@ -16,17 +19,13 @@
 
 namespace {
 
-constexpr int kNoLimit = 16777215;
+using vl::form::kNoLimit;
 constexpr int kViewButtonSide = 32;
 
-// shared style once merged: the recurring look of the form's view titles and rules.
-const char* const kWhiteLabelWithToolTip =
-    "QLabel\n{\n\tcolor: white; \n\tbackground-color: transparent;\n}\n\nQLabel QToolTip \n{ \n\tcolor: black; "
-    "\n\tbackground-color: yellow; \n}";
-const char* const kWhiteUnderlinedLabel =
-    "QLabel\n{\n\tcolor: white; \n\tbackground-color: transparent;\n\n\tborder-bottom: 1px solid  white; \n}";
-const char* const kWhiteText = "color: white;";
-const char* const kTransparent = "background: transparent;";
+using vl::form::kTransparent;
+using vl::form::kWhiteLabelWithToolTip;
+using vl::form::kWhiteText;
+using vl::form::kWhiteUnderlinedLabel;
 
 // The panoramic panel's own rules: white lines over a transparent ground.
 const char* const kPanoramicRuleTop = "color: white;\n\tbackground-color: transparent;\nborder-top: 1px solid white; \n";
@@ -43,13 +42,6 @@ const char* const kSlidesPanelStyle =
     "92%);\n\t/*border: 0.5px solid #e6e6e6;*/\n}";
 const char* const kSlidesButtonsStyle =
     "QWidget#pnlVL2DSlidesButtons\n{\n\tbackground-color: transparent;\n\tborder: none;\n}";
-
-QFont TitleFont() {
-  QFont font;
-  font.setFamily(QStringLiteral("Segoe UI Semibold"));
-  font.setPointSize(11);
-  return font;
-}
 
 template <typename W>
 W* Named(W* widget, const char* name) {
@@ -76,9 +68,7 @@ TVLButton* ViewButton(QWidget* parent, const char* name) {
 // The section buttons of the normal row carry the default family at 11 points.
 TVLButton* SectionButton(QWidget* parent, const char* name) {
   TVLButton* button = ViewButton(parent, name);
-  QFont font;
-  font.setPointSize(11);
-  button->setFont(font);
+  button->setFont(vl::form::ViewButtonFont());
   return button;
 }
 
@@ -121,7 +111,7 @@ void Ui_TfrmMainFormClass::setup2DViewPanels(QMainWindow* window) {
   lblCPRTop->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   lblCPRTop->setMinimumSize(0, 30);
   lblCPRTop->setMaximumSize(kNoLimit, 30);
-  lblCPRTop->setFont(TitleFont());
+  lblCPRTop->setFont(vl::form::PanelTitleFont());
   lblCPRTop->setStyleSheet(QString::fromLatin1(kWhiteLabelWithToolTip));
   panoramicTitleRow->addWidget(lblCPRTop);
   auto* panoramicHandleColumn = Box(new QVBoxLayout(), 0, 0, 0, 0, 0);
@@ -193,7 +183,7 @@ void Ui_TfrmMainFormClass::setup2DViewPanels(QMainWindow* window) {
   lblCrossTop->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
   lblCrossTop->setMinimumSize(0, 30);
   lblCrossTop->setMaximumSize(kNoLimit, 30);
-  lblCrossTop->setFont(TitleFont());
+  lblCrossTop->setFont(vl::form::PanelTitleFont());
   lblCrossTop->setStyleSheet(QString::fromLatin1(kWhiteLabelWithToolTip));
   slidesTitleRow->addWidget(lblCrossTop);
   auto* slidesHandleColumn = Box(new QVBoxLayout(), 0, 0, 2, 0, 2);
@@ -235,9 +225,7 @@ void Ui_TfrmMainFormClass::setup2DViewPanels(QMainWindow* window) {
   fullRow->addWidget(switchView3Btn);
   switchViewBtn = ViewButton(fullScreen2DSlidesPnl, "switchViewBtn");
   switchViewBtn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  QFont switchFont;
-  switchFont.setFamily(QStringLiteral("Segoe UI Semibold"));
-  switchViewBtn->setFont(switchFont);
+  switchViewBtn->setFont(vl::form::BaseFont());
   switchViewBtn->setStyleSheet(QString::fromLatin1(kWhiteText));
   fullRow->addWidget(switchViewBtn);
   switchView2Btn = ViewButton(fullScreen2DSlidesPnl, "switchView2Btn");

@@ -4,6 +4,9 @@
 // are direct children of `pnlParent`; the main window fills and connects them.
 #include "Ui_TfrmMainFormClass.h"
 
+#include "MainFormStyles.h"
+#include "MainFormWidgets.h"
+
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,18 +18,12 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("TfrmMainFormClass", text); }
 
-// shared style once merged
-const char* const kOrangeTitle = "QLabel\n{\n\tcolor: #ff8c3c; \n\tbackground-color: transparent;\n}";
-const char* const kOrangeInfoButton = "color: #ff8c3c; \nbackground-color: transparent;\nborder: none;";
-const char* const kGreyText = "color:  #a0a0a0;";
-const char* const kWhiteText = "color: white;";
-constexpr int kNoLimit = 16777215;
-
-QFont BaseFont() {
-  QFont font;
-  font.setFamily(QStringLiteral("Segoe UI Semibold"));
-  return font;
-}
+using vl::form::BaseFont;
+using vl::form::kGreyText;
+using vl::form::kNoLimit;
+using vl::form::kOrangeInfoButton;
+using vl::form::kOrangeTitle;
+using vl::form::kWhiteText;
 
 QLabel* GreyLabel(QWidget* parent, const char* name) {
   auto* label = new QLabel(parent);

@@ -4,6 +4,9 @@
 // nothing and sets no icon; the main window does both when it prepares its wizard pages.
 #include "Ui_TfrmMainFormClass.h"
 
+#include "MainFormStyles.h"
+#include "MainFormWidgets.h"
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QHBoxLayout>
@@ -15,22 +18,10 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("TfrmMainFormClass", text); }
 
-// shared style once merged: the form's recurring family and the grey gradient of the wizard's
-// step buttons.
-constexpr char kFormFontFamily[] = "Segoe UI Semibold";
-constexpr char kGreyGradientStyle[] =
-    "QWidget\n{\n  color: white;\n  background-color: qlineargradient(x1: 0.7, y1: 0, x2: 0.7, y2: 1, stop: 0 #5a5a5a, "
-    "stop: 0.4 #464646, stop: 1 #323232);\n  border: none;\n}";
+using vl::form::kNoLimit;
+
 // The white rule of this panel (title, above the step buttons, closing the panel).
 constexpr char kWhiteRuleStyle[] = "color:white;\nbackground-color: transparent;\nborder-bottom: 1px solid white;";
-constexpr int kNoLimit = 16777215;
-
-QFont FormFont(int pointSize = -1) {
-  QFont font;
-  font.setFamily(QString::fromLatin1(kFormFontFamily));
-  if (pointSize > 0) font.setPointSize(pointSize);
-  return font;
-}
 
 QLabel* Rule(QWidget* parent, const char* name) {
   auto* rule = new QLabel(parent);
@@ -49,8 +40,8 @@ TVLButton* StepButton(QWidget* parent, const char* name) {
   button->setSizePolicy(policy);
   button->setMinimumSize(0, 32);
   button->setMaximumSize(kNoLimit, 32);
-  button->setFont(FormFont(8));
-  button->setStyleSheet(QString::fromLatin1(kGreyGradientStyle));
+  button->setFont(vl::form::WizardButtonFont());
+  button->setStyleSheet(QString::fromLatin1(vl::form::kGreyGradient));
   return button;
 }
 
@@ -60,7 +51,7 @@ TVLButton* UndoRedoButton(QWidget* parent, const char* name) {
   // The minimum is above the maximum on purpose: the minimum wins, so the button is 51 x 25.
   button->setMinimumSize(51, 25);
   button->setMaximumSize(47, 25);
-  button->setFont(FormFont());
+  button->setFont(vl::form::BaseFont());
   return button;
 }
 
@@ -93,7 +84,7 @@ void Ui_TfrmMainFormClass::setupWizardToolbar(QMainWindow* /*window*/) {
   vlInfoTitle->setObjectName(QStringLiteral("vlInfoTitle"));
   vlInfoTitle->setMinimumSize(0, 30);
   vlInfoTitle->setMaximumSize(kNoLimit, 30);
-  vlInfoTitle->setFont(FormFont(11));
+  vlInfoTitle->setFont(vl::form::PanelTitleFont());
   vlInfoTitle->setStyleSheet(QStringLiteral("color:white;\nbackground-color: transparent;\n"));
   titleRow->addWidget(vlInfoTitle);
   titleColumn->addLayout(titleRow);
@@ -110,7 +101,7 @@ void Ui_TfrmMainFormClass::setupWizardToolbar(QMainWindow* /*window*/) {
   wizardExplanationLbl->setObjectName(QStringLiteral("wizardExplanationLbl"));
   wizardExplanationLbl->setMinimumSize(0, 15);
   wizardExplanationLbl->setMaximumSize(kNoLimit, 15);
-  wizardExplanationLbl->setFont(FormFont());
+  wizardExplanationLbl->setFont(vl::form::BaseFont());
   wizardExplanationLbl->setStyleSheet(
       QStringLiteral("QLabel\n{\n\tcolor: #a0a0a0; \n\tbackground-color: transparent;\n}"));
   stepRow->addWidget(wizardExplanationLbl);
