@@ -1,5 +1,6 @@
 #include "EditFiles.h"
 
+#include "DatabaseFolderNames.h"
 #include "KelmoOpen.h"
 #include "TXmlDatabase.h"
 
@@ -9,14 +10,6 @@
 #include <QVariant>
 
 namespace {
-
-// "/" separators, one "/" at the end, no doubled "/".
-QString FolderPath(const QString& folder) {
-  QString path = folder + '/';
-  path.replace('\\', '/');
-  while (path.contains("//")) path.replace("//", "/");
-  return path;
-}
 
 // Sets every key's value (empty when the file lacks it) on the row; a null row is left alone.
 void ApplyFile(const QString& path, TXmlRow row, const QStringList& keys) {

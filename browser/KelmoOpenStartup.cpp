@@ -6,6 +6,7 @@
 
 #include "BusyCursor.h"
 #include "DataFolder.h"
+#include "DatabaseFolderNames.h"
 #include "DatabaseFolderTree.h"
 #include "FileSystem.h"
 #include "GlobalSettings.h"
@@ -34,14 +35,6 @@ const char* const kListFiles[] = {"xmlStudiesList.xml", "xmlSeriesList.xml", "xm
 QString Tr(const char* text) { return QCoreApplication::translate("KelmoOpen", text); }
 
 bool HasGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
-
-// "/" separators, no doubled "/", one "/" at the end.
-QString FolderPath(const QString& folder) {
-  QString path = folder + '/';
-  path.replace('\\', '/');
-  while (path.contains("//")) path.replace("//", "/");
-  return path;
-}
 
 // Set while the window works on a database beside the program; empty otherwise.
 QString& PortableDatabaseFolder() {

@@ -27,3 +27,10 @@ QString BuildSeriesFolderName(const QString& modality, const QString& descriptio
           QLatin1Char('_') + SanitizeFileName(seriesUid, 22))
       .left(32);
 }
+
+QString FolderPath(const QString& folder) {
+  QString path = folder + '/';
+  path.replace('\\', '/');
+  while (path.contains("//")) path.replace("//", "/");
+  return path;
+}

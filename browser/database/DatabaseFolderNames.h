@@ -15,3 +15,6 @@ QString BuildStudyFolderName(const QString& patientName, const QString& studyUid
 // Modality (3) + "_" + description (10) + "_" + series UID (22), cut to 32 characters.
 QString BuildSeriesFolderName(const QString& modality, const QString& description,
                               const QString& seriesUid);
+
+// A folder path in the form the database keeps: "/" separators, no doubled "/", one "/" at the end.
+QString FolderPath(const QString& folder);

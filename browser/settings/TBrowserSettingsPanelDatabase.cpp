@@ -6,6 +6,7 @@
 
 #include "BusyCursor.h"
 #include "DatabaseBackup.h"
+#include "DatabaseFolderNames.h"
 #include "DatabaseMoveCheck.h"
 #include "KelmoOpen.h"
 #include "MessageSink.h"
@@ -27,18 +28,6 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QSpinBox>
-
-namespace {
-
-// "/" separators, no doubled "/", one "/" at the end.
-QString FolderPath(const QString& folder) {
-  QString path = folder + '/';
-  path.replace('\\', '/');
-  while (path.contains("//")) path.replace("//", "/");
-  return path;
-}
-
-}  // namespace
 
 QString TBrowserSettingsPanel::DatabaseSetPath() const { return DataFolder() + "database.set"; }
 
