@@ -211,33 +211,6 @@ void KelmoOpen::SetCreateStlOutput(const QString& path) {
   startOptions_ = kCreateStlStartOption;
 }
 
-void KelmoOpen::ImportDicomFilesDialog() {
-  GlobalLog("KelmoOpen::ImportDicomFilesDialog: the DICOM import is not available yet");
-}
-
-void KelmoOpen::BurnFromCommandLine() {
-  GlobalLog(QString("KelmoOpen::BurnFromCommandLine: patient CDs are not available yet (%1 files)")
-                .arg(firstFileList_.size()));
-}
-
-void KelmoOpen::ImportFileListFromTemp() {
-  GlobalLog(QString("KelmoOpen::ImportFileListFromTemp: patient CD folders are not available yet "
-                    "(%1 files, target %2)")
-                .arg(firstFileList_.size())
-                .arg(cdTargetFolder_));
-}
-
-void KelmoOpen::projectPressed(const QString& projectFile, const QString& folder, int mode) {
-  GlobalLog(QString("KelmoOpen::projectPressed %1 in %2, mode %3: the browser's projects table is not "
-                    "built yet, so the project is not opened from here (the command line opens it)")
-                .arg(projectFile, folder)
-                .arg(mode));
-}
-
-void KelmoOpen::ConnectAssetCloud() {
-  GlobalLog("KelmoOpen::ConnectAssetCloud: the cloud client is not available yet");
-}
-
 bool KelmoOpen::IsAnotherInstanceRunning() {
   // A lock file rather than a named shared memory segment: the kernel drops the lock's flock and
   // the owner's PID dies with a crashed process, so a crash never makes every later start think it

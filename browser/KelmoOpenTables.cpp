@@ -69,39 +69,6 @@ void KelmoOpen::updateProjectsTable() {
   projectsTable->repaint();
 }
 
-void KelmoOpen::deleteStdPressed(const QString& studyKey, bool dontAsk) {
-  if (!database_ || studyKey.isEmpty()) return;
-  if (!dontAsk) {
-    const TXmlRow row = database_->FindStudyRow(studyKey);
-    const QString name = row.isNull() ? studyKey : row.attribute("patient_name");
-    if (Ask(vl::MessageKind::Question, "KelmoOpen", tr("Delete study: ") + name + "?") != QMessageBox::Ok) {
-      return;
-    }
-  }
-  const QString folder = databaseFolder_ + "Storage/" + studyKey;
-  if (QFileInfo::exists(folder)) {
-    const QString report = DeleteFileWithMessage(folder);
-    if (!report.isEmpty()) {
-      // The rows stay while files are left, so nothing on disk is lost from the catalogue.
-      GlobalLog("KelmoOpen::deleteStdPressed: files left in " + folder);
-      return;
-    }
-  }
-  database_->DeleteImages(studyKey, "*");
-  database_->DeleteSeries(studyKey, "*");
-  database_->DeleteStudy(studyKey);
-  if (!database_->Save(databaseFolder_)) {
-    vl::ShowOkMessage(vl::MessageKind::Critical, "KelmoOpen",
-                      tr("The study database could not be saved: ") + database_->LastError());
-  }
-  if (studyKey == currentStudyUid) {
-    updateImage("0", "0");
-    if (seriesTable) seriesTable->setRowCount(0);
-    if (projectsTable) projectsTable->ClearProjects();
-  }
-  if (studiesTable) studiesTable->FillFromDatabase();
-}
-
 bool KelmoOpen::DeleteSeriesFiles(const QString& studyKey, const QString& seriesKey) {
   const QString folder = databaseFolder_ + "Storage/" + studyKey + "/" + seriesKey;
   if (QFileInfo::exists(folder)) {
@@ -113,30 +80,6 @@ bool KelmoOpen::DeleteSeriesFiles(const QString& studyKey, const QString& series
     }
   }
   return true;
-}
-
-void KelmoOpen::deleteSerPressed(const QString& studyKey, const QString& seriesKey) {
-  if (seriesKey.isEmpty()) {
-    vl::ShowOkMessage(vl::MessageKind::Information, "KelmoOpen", tr("Select series to delete first!"));
-    return;
-  }
-  if (Ask(vl::MessageKind::Information, "KelmoOpen", tr("Delete selected series?")) != QMessageBox::Ok) {
-    return;
-  }
-  deleteSerPressedNoAsk(studyKey, seriesKey);
-}
-
-void KelmoOpen::deleteSerPressedNoAsk(const QString& studyKey, const QString& seriesKey) {
-  if (!database_ || seriesKey.isEmpty()) return;
-  if (!DeleteSeriesFiles(studyKey, seriesKey)) return;
-  database_->DeleteImages(studyKey, seriesKey);
-  database_->DeleteSeries(studyKey, seriesKey);
-  if (!database_->Save(databaseFolder_)) {
-    vl::ShowOkMessage(vl::MessageKind::Critical, "KelmoOpen",
-                      tr("The study database could not be saved: ") + database_->LastError());
-  }
-  if (seriesKey == currentSeriesUid) updateImage("0", "0");
-  if (seriesTable) seriesTable->FillFromDatabase(studyKey);
 }
 
 void KelmoOpen::openZipExpPressed(QAction* action, const QString& studyKey, const QString& seriesKey) {
@@ -151,11 +94,6 @@ void KelmoOpen::openZipExpPressed(QAction* action, const QString& studyKey, cons
 
 void KelmoOpen::openExlorerSerPressed(const QString& studyKey, const QString& seriesKey) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(SeriesFolderPath(studyKey, seriesKey)));
-}
-
-void KelmoOpen::cdMenuPressed(const QString& actionKey, const QString& studyKey) {
-  GlobalLog("KelmoOpen::cdMenuPressed " + actionKey + " " + studyKey + ": patient CDs are not available yet");
-  vl::ShowOkMessage(vl::MessageKind::Information, "KelmoOpen", tr("Patient CDs are not available yet."));
 }
 
 void KelmoOpen::callSubSeriesSlot(const QString& studyKey, const QString& seriesKey) {

@@ -79,9 +79,6 @@ void KelmoOpen::NotAvailableYet(const char* slot, const QString& what) {
   vl::ShowOkMessage(vl::MessageKind::Information, "KelmoOpen", tr("%1 is not available yet.").arg(what));
 }
 
-void KelmoOpen::createCDFolderPressed() { NotAvailableYet("createCDFolderPressed", tr("The patient CD folder")); }
-void KelmoOpen::burnCDPressed() { NotAvailableYet("burnCDPressed", tr("Burning a CD")); }
-void KelmoOpen::emptyDBPressed() { NotAvailableYet("emptyDBPressed", tr("Emptying the database")); }
 void KelmoOpen::exportMenuPressed(const QString& actionKey) {
   // The toolbar's import keys reach this slot too: only the export keys are acted on.
   if (actionKey == "write_to_cd" || actionKey == "write_to_folder") {
@@ -92,16 +89,3 @@ void KelmoOpen::exportMenuPressed(const QString& actionKey) {
     openZipSerPressed(currentStudyUid, currentSeriesUid);
   }
 }
-void KelmoOpen::openZipSerPressed(const QString&, const QString&) {
-  NotAvailableYet("openZipSerPressed", tr("ZIP export"));
-}
-void KelmoOpen::addFusionPressed() { NotAvailableYet("addFusionPressed", tr("Fusion of two series")); }
-void KelmoOpen::burnError(QProcess::ProcessError) { NotAvailableYet("burnError", tr("Burning a CD")); }
-void KelmoOpen::openSerPressed() { NotAvailableYet("openSerPressed", tr("Opening a series from this menu")); }
-void KelmoOpen::localDBPressed() { NotAvailableYet("localDBPressed", tr("The local database view")); }
-void KelmoOpen::dicServerPressed() { NotAvailableYet("dicServerPressed", tr("The DICOM archive")); }
-void KelmoOpen::dcQueryPressed() { NotAvailableYet("dcQueryPressed", tr("The DICOM archive query")); }
-void KelmoOpen::twCellDoubleClicked(int, int) { NotAvailableYet("twCellDoubleClicked", tr("The DICOM archive")); }
-void KelmoOpen::threeDMenuPressed(QAction*) { NotAvailableYet("threeDMenuPressed", tr("The 3D menu")); }
-void KelmoOpen::plusMenuPressed(QAction*) { NotAvailableYet("plusMenuPressed", tr("The plus menu")); }
-void KelmoOpen::finishServerCopy() { NotAvailableYet("finishServerCopy", tr("The DICOM archive retrieve")); }
