@@ -29,6 +29,23 @@
 #include <QPixmap>
 #include <QUrl>
 
+#include <QPixmap>
+#include <QUrl>
+
+namespace {
+
+int Ask(vl::MessageKind kind, const QString& title, const QString& text) {
+  vl::MessageRequest request;
+  request.kind = kind;
+  request.title = title;
+  request.text = text;
+  request.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+  request.defaultButton = QMessageBox::Ok;
+  return vl::ShowMessage(request);
+}
+
+}  // namespace
+
 void KelmoOpen::emptyDBPressed() { NotAvailableYet("emptyDBPressed", tr("Emptying the database")); }
 void KelmoOpen::ImportDicomFilesDialog() {
   GlobalLog("KelmoOpen::ImportDicomFilesDialog: the DICOM import is not available yet");
