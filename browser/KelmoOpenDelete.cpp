@@ -29,9 +29,6 @@
 #include <QPixmap>
 #include <QUrl>
 
-#include <QPixmap>
-#include <QUrl>
-
 namespace {
 
 int Ask(vl::MessageKind kind, const QString& title, const QString& text) {
