@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -162,6 +163,28 @@ QStringList KelmoOpen::ReadListFile(const QString& listFile, bool createStl) con
 
 void KelmoOpen::OpenDicomFromCommandLine(const QString& listFile, const QString& secondListFile,
                                          bool createStl) {
+  // A named list that is not there or cannot be read ends the start with -1: the caller's batch
+  // must not run on an empty or partial list.  The window still closes normally (settings
+  // written, the instance lock released), and the user is told why.
+  const auto unreadable = [](const QString& name) {
+    QFile file(name);
+    return name.isEmpty() || !QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly);
+  };
+  const QStringList named = secondListFile.isEmpty() ? QStringList{listFile} : QStringList{listFile, secondListFile};
+  for (const QString& name : named) {
+    if (unreadable(name)) {
+      GlobalLog("KelmoOpen::OpenDicomFromCommandLine: the list file cannot be read: " + name);
+      std::fprintf(stderr, "The list file cannot be read: %s\n", qPrintable(name));
+      firstFileList_.clear();
+      secondFileList_.clear();
+      commandLineExitCode_ = -1;
+      oneShot_ = true;
+      vl::ShowOkMessage(vl::MessageKind::Critical, "KelmoOpen",
+                        tr("The list of DICOM files cannot be read:\n%1\n\nThe program ends without doing anything.")
+                            .arg(QDir::toNativeSeparators(name)));
+      return;
+    }
+  }
   std::unique_ptr<TProgressSplash> splash;
   if (HasGui()) {
     splash = std::make_unique<TProgressSplash>("Loading DICOM data...");

@@ -42,6 +42,7 @@ class TVLMainToolbar;
 class TVLOpenerSettingsSlider;
 class TXmlDatabase;
 class ImportReadAhead;
+class TImportWizard;
 class StudyRecord;
 class SeriesRecord;
 struct ImportImageRecord;
@@ -359,6 +360,42 @@ class KelmoOpen : public QMainWindow {
   // The headers of the folder being imported, read ahead on several threads (during a folder
   // import only).
   ImportReadAhead* readAhead_ = nullptr;
+
+  // The import road from the toolbar's chooser (KelmoOpenImportRoute.cpp).
+ public:
+  // The direct route: the chosen files straight into the database; the number of new files.
+  int ImportSelectedFiles();
+  // The zip entry: the chosen archive, once its listing shows only entries that stay inside the
+  // target, unpacked into a private folder that goes again when the entry ends, then analysed,
+  // reviewed in the wizard and imported.
+  void ImportZipArchive();
+  // The wizard sequence on `sourceFolder` (asked for when empty): analysis into a private
+  // temporary store, the wizard, and on acceptance ImportAnalysedFolder.  The number of new files,
+  // or -1 when nothing was imported (no folder, cancelled, refused).
+  int RunWizardImport(const QString& sourceFolder, bool axialOnly);
+  // Imports an analysed folder (asked for when empty) into the study database, reports the count,
+  // selects the imported study and tells when a provisional study key was given.  The number of
+  // new files, -1 when no folder was chosen.
+  int ImportAnalysedFolder(const QString& folder, bool axialOnly);
+  // The exit code a command-line start asks for (-1 when a named list file cannot be read).
+  int CommandLineExitCode() const { return commandLineExitCode_; }
+
+  // Stand-ins for the dialogs and the wizard's review (tests, batch runs): the chooser gets the
+  // dialog's caption and answers the chosen paths (empty: cancelled); the review gets the wizard
+  // and its temporary database and answers 1 to accept.
+  std::function<QStringList(const QString& caption)> importChooser;
+  std::function<int(TImportWizard& wizard, TXmlDatabase* temporaryDatabase)> importWizardRun;
+  // The archiver for zip imports (default: FindArchiver on the program folder); empty: none.
+  std::function<QString()> importArchiver;
+  // The temporary store of the last wizard sequence (removed when the sequence ended).
+  QString lastImportTempFolder;
+
+ private:
+  QStringList ChooseImportPaths(const QString& caption, const QString& start, int kind);
+  int RunImportWizard(TImportWizard& wizard, TXmlDatabase* temporaryDatabase);
+  void DeleteSeriesRows(const QString& studyKey, const QString& seriesKey, bool dontAsk);
+  void ReportUndeletedFolders(const QString& report);
+  int commandLineExitCode_ = 0;
 
   // ---- bsettings ----
  public:

@@ -1,5 +1,6 @@
-// Deleting series, studies and the whole database, and the DICOM file import dialog.
-// (Until the work is built here, each entry logs and tells the user it is not available yet.)
+// Deleting series, studies and the whole database.  The files under Storage/ go first; the rows
+// go only when every file went, so the study database never loses track of a file on disk (an
+// undeletable file keeps its rows and is named to the user).
 
 #include "KelmoOpen.h"
 #include "CXml.h"
@@ -19,6 +20,7 @@
 #include "TVLOpenerSettingsSlider.h"
 #include "TXmlDatabase.h"
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -43,64 +45,141 @@ int Ask(vl::MessageKind kind, const QString& title, const QString& text) {
 
 }  // namespace
 
-void KelmoOpen::emptyDBPressed() { NotAvailableYet("emptyDBPressed", tr("Emptying the database")); }
-void KelmoOpen::ImportDicomFilesDialog() {
-  GlobalLog("KelmoOpen::ImportDicomFilesDialog: the DICOM import is not available yet");
+namespace {
+
+// An override cursor restored on every way out of a deletion.
+class WaitCursor {
+ public:
+  explicit WaitCursor(Qt::CursorShape shape) : set_(qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (set_) QApplication::setOverrideCursor(shape);
+  }
+  ~WaitCursor() {
+    if (set_) QApplication::restoreOverrideCursor();
+  }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  bool set_;
+};
+
+void SaveOrSay(TXmlDatabase& database, const QString& folder) {
+  if (!database.Save(folder)) {
+    vl::ShowOkMessage(vl::MessageKind::Critical, "KelmoOpen",
+                      KelmoOpen::tr("The study database could not be saved: ") + database.LastError());
+  }
+}
+
+}  // namespace
+
+void KelmoOpen::ReportUndeletedFolders(const QString& report) {
+  GlobalLog("KelmoOpen: files left after a deletion: " + report);
+  vl::ShowOkMessage(vl::MessageKind::Critical, QObject::tr("File delete failed"),
+                    QObject::tr("Unable to remove one or more directories: \n\n") + report +
+                        QObject::tr("\nPlease check file permissions (e.g. they might be read only).\n\nAborting."));
+}
+
+void KelmoOpen::emptyDBPressed() {
+  if (Ask(vl::MessageKind::Warning, "KelmoOpen", QObject::tr("Delete entire DB?")) != QMessageBox::Ok) return;
+  if (!database_) return;
+  WaitCursor cursor(Qt::BusyCursor);
+  const QString report = DeleteFileWithMessage(databaseFolder_ + "Storage");
+  if (!report.isEmpty()) {
+    ReportUndeletedFolders(report);
+    return;
+  }
+  for (const char* list : {"xmlStudiesList", "xmlSeriesList", "xmlImagesList"}) {
+    database_->CreateEmpty(databaseFolder_, list);
+  }
+  database_->Load(databaseFolder_);
+  if (studiesTable) studiesTable->FillFromDatabase();
+  if (seriesTable) seriesTable->FillFromDatabase(QString());
+  if (projectsTable) projectsTable->ClearProjects();
+  currentSeriesUid.clear();
+  cleanImage(QString());
 }
 
 void KelmoOpen::deleteStdPressed(const QString& studyKey, bool dontAsk) {
-  if (!database_ || studyKey.isEmpty()) return;
-  if (!dontAsk) {
-    const TXmlRow row = database_->FindStudyRow(studyKey);
-    const QString name = row.isNull() ? studyKey : row.attribute("patient_name");
-    if (Ask(vl::MessageKind::Question, "KelmoOpen", tr("Delete study: ") + name + "?") != QMessageBox::Ok) {
-      return;
-    }
+  currentStudyUid = studyKey;
+  if (currentStudyUid.isEmpty()) {
+    Ask(vl::MessageKind::Critical, "KelmoOpen", QObject::tr("Select study to delete first!"));
+    return;
   }
-  const QString folder = databaseFolder_ + "Storage/" + studyKey;
-  if (QFileInfo::exists(folder)) {
-    const QString report = DeleteFileWithMessage(folder);
-    if (!report.isEmpty()) {
-      // The rows stay while files are left, so nothing on disk is lost from the catalogue.
-      GlobalLog("KelmoOpen::deleteStdPressed: files left in " + folder);
-      return;
-    }
+  QString patientName;
+  if (studiesTable) {
+    studiesTable->searchInTable(currentStudyUid, 0, true, 0, true);
+    const int row = studiesTable->currentRow();
+    const QTableWidgetItem* name = row >= 0 ? studiesTable->item(row, 1) : nullptr;
+    if (name) patientName = name->text();
   }
-  database_->DeleteImages(studyKey, "*");
-  database_->DeleteSeries(studyKey, "*");
-  database_->DeleteStudy(studyKey);
-  if (!database_->Save(databaseFolder_)) {
-    vl::ShowOkMessage(vl::MessageKind::Critical, "KelmoOpen",
-                      tr("The study database could not be saved: ") + database_->LastError());
+  if (!dontAsk &&
+      Ask(vl::MessageKind::Information, "KelmoOpen", tr("Delete study: ") + patientName + "?") != QMessageBox::Ok) {
+    return;
   }
-  if (studyKey == currentStudyUid) {
-    updateImage("0", "0");
-    if (seriesTable) seriesTable->setRowCount(0);
-    if (projectsTable) projectsTable->ClearProjects();
+  if (!database_) return;
+  WaitCursor cursor(Qt::WaitCursor);
+  const QString report = DeleteFileWithMessage(databaseFolder_ + "Storage/" + currentStudyUid);
+  if (!report.isEmpty()) {
+    ReportUndeletedFolders(report);
+    return;
   }
+  database_->DeleteImages(currentStudyUid, "*");
+  database_->DeleteSeries(currentStudyUid, "*");
+  database_->DeleteStudy(currentStudyUid);
+  SaveOrSay(*database_, databaseFolder_);
+  if (projectsTable) projectsTable->ClearProjects();
+  if (seriesTable) seriesTable->updateTbl(QString());
+  currentSeriesUid.clear();
+  cleanImage(QString());
+  // The refilled table selects a remaining study, which brings its own series and preview.
   if (studiesTable) studiesTable->FillFromDatabase();
 }
 
 void KelmoOpen::deleteSerPressed(const QString& studyKey, const QString& seriesKey) {
-  if (seriesKey.isEmpty()) {
-    vl::ShowOkMessage(vl::MessageKind::Information, "KelmoOpen", tr("Select series to delete first!"));
-    return;
-  }
-  if (Ask(vl::MessageKind::Information, "KelmoOpen", tr("Delete selected series?")) != QMessageBox::Ok) {
-    return;
-  }
-  deleteSerPressedNoAsk(studyKey, seriesKey);
+  DeleteSeriesRows(studyKey, seriesKey, false);
 }
 
 void KelmoOpen::deleteSerPressedNoAsk(const QString& studyKey, const QString& seriesKey) {
-  if (!database_ || seriesKey.isEmpty()) return;
-  if (!DeleteSeriesFiles(studyKey, seriesKey)) return;
-  database_->DeleteImages(studyKey, seriesKey);
-  database_->DeleteSeries(studyKey, seriesKey);
-  if (!database_->Save(databaseFolder_)) {
-    vl::ShowOkMessage(vl::MessageKind::Critical, "KelmoOpen",
-                      tr("The study database could not be saved: ") + database_->LastError());
+  DeleteSeriesRows(studyKey, seriesKey, true);
+}
+
+void KelmoOpen::DeleteSeriesRows(const QString& studyKey, const QString& seriesKey, bool dontAsk) {
+  const int noted = seriesTable ? seriesTable->currentRow() : -1;
+  const QString shown = currentSeriesUid;
+  currentStudyUid = studyKey;
+  currentSeriesUid = seriesKey;
+  if (currentSeriesUid.isEmpty()) {
+    Ask(vl::MessageKind::Critical, "KelmoOpen", QObject::tr("Select series to delete first!"));
+    return;
   }
-  if (seriesKey == currentSeriesUid) updateImage("0", "0");
-  if (seriesTable) seriesTable->FillFromDatabase(studyKey);
+  if (!dontAsk && Ask(vl::MessageKind::Information, "KelmoOpen", tr("Delete selected series?")) != QMessageBox::Ok) {
+    return;
+  }
+  if (!database_) return;
+  WaitCursor cursor(Qt::WaitCursor);
+  const QString report = DeleteFileWithMessage(databaseFolder_ + "Storage/" + currentStudyUid + "/" + currentSeriesUid);
+  if (!report.isEmpty()) {
+    ReportUndeletedFolders(report);
+    return;
+  }
+  database_->DeleteImages(currentStudyUid, currentSeriesUid);
+  database_->DeleteSeries(currentStudyUid, currentSeriesUid);
+  SaveOrSay(*database_, databaseFolder_);
+  if (seriesTable) seriesTable->FillFromDatabase(currentStudyUid);
+  if (!seriesTable) return;
+  if (dontAsk) {
+    // No row is chosen anew, but a preview of the series just deleted would show files that are gone.
+    if (shown == seriesKey) updateImage("0", "0");
+    return;
+  }
+  const int rows = seriesTable->rowCount();
+  const int row = noted >= rows ? rows - 1 : noted;
+  if (row >= 0) seriesTable->setCurrentCell(row, 0);
+  const QTableWidgetItem* key = row >= 0 ? seriesTable->item(row, 3) : nullptr;
+  if (key) {
+    currentSeriesUid = key->text();
+    updateImage(currentStudyUid, currentSeriesUid, 0, false);
+  } else {
+    cleanImage(QString());
+  }
 }

@@ -128,6 +128,7 @@ void TCommandLine::RunOn(KelmoOpen& browser) const {
         break;
       }
       browser.OpenDicomFromCommandLine(Argument(1), QString(), true);
+      if (browser.CommandLineExitCode() != 0) break;  // a list that cannot be read
       browser.SetTargetFolderText(Argument(2));
       browser.SetOrderFilesFlag(true);
       browser.SortFileListByDicomOrder();
@@ -138,6 +139,7 @@ void TCommandLine::RunOn(KelmoOpen& browser) const {
     case TStartMode::SeriesFromList: {
       browser.SetOneShot(true);
       browser.OpenDicomFromCommandLine(Argument(1), QString(), false);
+      if (browser.CommandLineExitCode() != 0) break;  // a list that cannot be read
       browser.SetTargetFolderText(Argument(2));
       browser.SetOrderFilesFlag(OrdersFiles());
       if (OrdersFiles()) {
@@ -151,6 +153,7 @@ void TCommandLine::RunOn(KelmoOpen& browser) const {
     case TStartMode::TwoListsBatch:
       browser.SetOneShot(true);
       browser.OpenDicomFromCommandLine(Argument(1), Argument(2), false);
+      if (browser.CommandLineExitCode() != 0) break;  // a list that cannot be read
       browser.SetTargetFolderText(Argument(3));
       browser.RunBatchPasses();
       break;
@@ -160,6 +163,7 @@ void TCommandLine::RunOn(KelmoOpen& browser) const {
       browser.SetBurnFlag(true);
       if (Count() >= 2) {
         browser.OpenDicomFromCommandLine(Argument(1), QString(), false);
+        if (browser.CommandLineExitCode() != 0) break;  // a list that cannot be read
         browser.BurnFromCommandLine();
       }
       break;
@@ -172,6 +176,7 @@ void TCommandLine::RunOn(KelmoOpen& browser) const {
         browser.SetCdTargetFolder(cdFolder);
       }
       browser.OpenDicomFromCommandLine(Argument(1), QString(), false);
+      if (browser.CommandLineExitCode() != 0) break;  // a list that cannot be read
       browser.ImportFileListFromTemp();
       break;
     }

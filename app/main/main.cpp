@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
   const TCommandLine commandLine(words);
   commandLine.RunOn(*browser);
 
-  int result = 0;
-  if (!browser->IsOneShot()) {
+  int result = browser->CommandLineExitCode();
+  if (result == 0 && !browser->IsOneShot()) {
     result = RunInteractive(app, *browser);
   }
   // The window goes in both cases, so its settings are written and the instance lock released

@@ -363,7 +363,7 @@ TEST(BrowserWindow, SlotsOfLaterPartsSayTheyAreNotAvailableYet) {
   TKelmoViewImpl window(nullptr, 0);
   const std::function<void()> calls[] = {
       [&] { window.createCDFolderPressed(); },     [&] { window.burnCDPressed(); },
-      [&] { window.emptyDBPressed(); },            [&] { window.exportMenuPressed("zip_series"); },
+      [&] { window.exportMenuPressed("zip_series"); },
       [&] { window.openZipSerPressed("1", "2"); }, [&] { window.addFusionPressed(); },
       [&] { window.burnError(QProcess::FailedToStart); },
       [&] { window.openSerPressed(); },            [&] { window.localDBPressed(); },
