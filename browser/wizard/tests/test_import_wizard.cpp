@@ -3,6 +3,7 @@
 // pruned and accepted or cancelled in the wizard's dialog (offscreen).
 
 #include "../../tests/PrivateDatabase.h"
+#include "CXml.h"
 #include "CbctSeriesWriter.h"
 #include "KelmoOpen.h"
 #include "SeriesRecord.h"
@@ -24,6 +25,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QProcess>
 #include <QSettings>
 #include <QSlider>
@@ -157,6 +159,56 @@ class ImportWizardTest : public ::testing::Test {
   bool shown_ = false;
 };
 
+// ---- the form ----
+
+TEST(ImportWizardForm, ReviewAndSeriesChoiceFormsCarryTheirTexts) {
+  vltest::App();
+  vltest::MessageRecorder messages;
+  TImportWizard wizard(nullptr);
+  QDialog& dialog = wizard.dialog;
+  EXPECT_EQ(dialog.objectName(), "ImportWizard");
+  EXPECT_EQ(dialog.windowTitle(), "Import Wizard");
+  EXPECT_EQ(dialog.size(), QSize(1109, 766));
+  EXPECT_EQ(dialog.styleSheet(), "QDialog {background-color: black; color: white; }");
+  EXPECT_TRUE(wizard.tempFolder.endsWith("/importTmpDir"));
+  const struct {
+    QLabel* label;
+    const char* text;
+  } labels[] = {
+      {wizard.ui.mainLabel, "Please delete the studies or series you do not want to import into the main database."},
+      {wizard.ui.label_2, "Preview"},
+      {wizard.ui.imgLbl, "No Image"},
+      {wizard.ui.duplicatesLbl, "Note: Highlighted series and project already exist in the main database"},
+  };
+  for (const auto& l : labels) EXPECT_EQ(l.label->text(), l.text) << l.label->objectName().toStdString();
+  EXPECT_EQ(wizard.ui.mainLabel->font().pointSize(), 11);
+  EXPECT_TRUE(wizard.ui.mainLabel->font().bold());
+  EXPECT_EQ(wizard.ui.imgLbl->minimumWidth(), 431);
+  for (TVLButton* button : {wizard.ui.okButton, wizard.ui.cancelButton}) {
+    EXPECT_EQ(button->toolTip(), button == wizard.ui.okButton ? "Import" : "Cancel");
+    EXPECT_EQ(button->minimumWidth(), 100);
+    EXPECT_EQ(button->maximumWidth(), 100);
+    EXPECT_EQ(button->maximumHeight(), 32);
+  }
+  // The action columns carry no caption.
+  EXPECT_EQ(wizard.studiesTable->horizontalHeaderItem(TStudiesTable::ColActions)->text(), "");
+  EXPECT_EQ(wizard.seriesTable->horizontalHeaderItem(TSeriesTable::ColActions)->text(), "");
+  EXPECT_EQ(wizard.projectsTable->horizontalHeaderItem(TProjectsTable::ColActions)->text(), "");
+
+  wizard.SetSelectSeriesMode();
+  EXPECT_EQ(dialog.windowTitle(), "Select Series");
+  EXPECT_EQ(wizard.ui.mainLabel->text(), "Please select Series");
+  EXPECT_EQ(dialog.minimumHeight(), 650);
+  EXPECT_EQ(dialog.maximumHeight(), 650);
+  EXPECT_TRUE(wizard.seriesTable->isColumnHidden(TSeriesTable::ColActions));
+  // "Import" no longer accepts by itself: it asks for a chosen series first.
+  dialog.setResult(QDialog::Rejected);
+  wizard.ui.okButton->click();
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].title, "Information");
+}
+
 // ---- showing and answering ----
 
 TEST_F(ImportWizardTest, ListsEveryImportedStudyAndAnswersImportOrCancel) {
@@ -249,6 +301,49 @@ TEST_F(ImportWizardTest, ChoosingASeriesPreviewsItsImagesAndFrames) {
     wizard_->updateProjectsTable(single.study, single.series);
     EXPECT_TRUE(wizard_->ui.imgLbl->pixmap(Qt::ReturnByValue).isNull());
     EXPECT_TRUE(slider->isHidden());
+  });
+}
+
+TEST_F(ImportWizardTest, ChoosingAProjectShowsItsScreenshotInPlaceOfTheSeries) {
+  const Keys slices = KeysOf("ann slices");
+  const QString folder = SeriesFolder(slices) + "/";
+  {
+    QImage red(200, 100, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    CXml store;
+    store.SetPixmapData("PROJECT_SCREENSHOT", QPixmap::fromImage(red));
+    ASSERT_EQ(store.SaveToFile(folder + "plan.pr"), 1);
+    CXml empty;
+    empty.SetStringData("DESCRIPTION", "no picture");
+    ASSERT_EQ(empty.SaveToFile(folder + "bare.pr"), 1);
+  }
+  RunShowing([&] {
+    wizard_->studiesTable->SelectStudy(slices.study);
+    wizard_->updateProjectsTable(slices.study, slices.series);
+    ASSERT_EQ(wizard_->projectsTable->rowCount(), 2);
+    QLabel* picture = wizard_->ui.imgLbl;
+
+    emit wizard_->projectsTable->projectSelected("plan.pr", folder);
+    const QImage shown = picture->pixmap(Qt::ReturnByValue).toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(Qt::red));
+    // Fitted to the picture label with its own aspect.
+    EXPECT_TRUE(shown.width() == picture->width() || shown.height() == picture->height());
+    EXPECT_NEAR(double(shown.width()) / shown.height(), 2.0, 0.05);
+    EXPECT_TRUE(picture->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(wizard_->previewTextLabel->text().isEmpty());
+    EXPECT_TRUE(wizard_->ui.slider->isHidden());
+
+    // The series again: its own picture and text.
+    wizard_->updateProjectsTable(slices.study, slices.series);
+    const QImage series = picture->pixmap(Qt::ReturnByValue).toImage();
+    ASSERT_FALSE(series.isNull());
+    EXPECT_NE(QColor(series.pixel(series.width() / 2, series.height() / 2)), QColor(Qt::red));
+    EXPECT_FALSE(wizard_->previewTextLabel->text().isEmpty());
+
+    // A project without a screenshot leaves the preview empty.
+    emit wizard_->projectsTable->projectSelected("bare.pr", folder);
+    EXPECT_TRUE(picture->pixmap(Qt::ReturnByValue).isNull());
   });
 }
 
