@@ -46,6 +46,7 @@ class TImportWizard;
 class StudyRecord;
 class SeriesRecord;
 struct ImportImageRecord;
+struct ProjectRow;
 
 class KelmoOpen : public QMainWindow {
   Q_OBJECT
@@ -402,4 +403,11 @@ class KelmoOpen : public QMainWindow {
   // Makes `folder` (ending in "/") the database folder of this window and of its tables; the
   // caller loads or saves the database.  (settings/KelmoOpenDatabaseFolder.cpp)
   void SetDatabaseFolderPath(const QString& folder);
+
+  // ---- bwizard ----
+ public:
+  // The planning projects of a folder: appends one row per "*.pr" file (file name, description,
+  // modification time, the folder as given) and returns their file names.
+  // (KelmoOpenListProjects.cpp)
+  QStringList ListProjects(const QString& folder, QList<ProjectRow>& records) const;
 };
