@@ -122,6 +122,8 @@ void KelmoOpen::RunCdWriter(const QString& program, const QString& target) {
   if (!burnProcess->waitForStarted(30000)) {
     vl::cd::ShowCdMessage({vl::MessageKind::Warning, this, tr("Warning"), tr("CD Burner failed to start"), 0, 0});
   } else {
+    // Nothing is typed into the writer: a writer waiting for input ends instead of waiting.
+    burnProcess->closeWriteChannel();
     const BusyCursor busy;
     burnProcess->waitForFinished(-1);
     const QByteArray output = burnProcess->readAll();

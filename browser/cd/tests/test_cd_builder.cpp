@@ -60,7 +60,7 @@ TEST(CdBuilder, BuildsTheLayoutWithTheStudyInADatabaseOfItsOwn) {
   // Named after the current rows of the tables.
   QStringList made = QDir(f.base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   ASSERT_EQ(made.size(), 1);
-  EXPECT_EQ(made[0], "VLPH0001_Phantom^Cbct_CBCT_phantom");
+  EXPECT_EQ(made[0], "VLPH0001_Phantom_Cbct_CBCT_phantom");
   const QString cd = f.base + "/" + made[0] + "/";
   const QString bin = cd + "bin/";
   for (const QString& dir : {cd + "Resources", bin + "Sleeves", bin + "3D_Templates/CT", cd + "language"}) {
@@ -125,8 +125,8 @@ TEST(CdBuilder, BuildsTheLayoutWithTheStudyInADatabaseOfItsOwn) {
   f.window->createCDFolderPressed();
   f.window->createCDFolderPressed();
   made = QDir(f.base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-  EXPECT_EQ(made, QStringList({"VLPH0001_Phantom^Cbct_CBCT_phantom", "VLPH0001_Phantom^Cbct_CBCT_phantom_2",
-                               "VLPH0001_Phantom^Cbct_CBCT_phantom_3"}));
+  EXPECT_EQ(made, QStringList({"VLPH0001_Phantom_Cbct_CBCT_phantom", "VLPH0001_Phantom_Cbct_CBCT_phantom_2",
+                               "VLPH0001_Phantom_Cbct_CBCT_phantom_3"}));
   EXPECT_EQ(f.opened.size(), 1);
 }
 

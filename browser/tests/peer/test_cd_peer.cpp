@@ -62,7 +62,8 @@ TEST(CdPeer, ImageFileCarriesTheLabelTheLayoutAndCleanLists) {
 
   const ToolRun find = RunTool("xorriso", {"-indev", iso, "-find", "/"});
   ASSERT_EQ(find.exitCode, 0) << find.output.toStdString();
-  const QString name = "/VLPH0001_Phantom^Cbct_CBCT_phantom";
+  // The CD folder is the image's root.
+  const QString name = "";
   const QString storage = name + "/bin/Storage/" + f.studyKey;
   for (const QString& path :
        {name + "/start.sh", name + "/bin/START", name + "/bin/KelmoOpen.ini", name + "/bin/options.ini",
@@ -76,7 +77,7 @@ TEST(CdPeer, ImageFileCarriesTheLabelTheLayoutAndCleanLists) {
   // Read back from the image: well-formed lists, settings without the practice's or other
   // patients' keys.
   const QString back = f.root.path() + "/back";
-  const ToolRun extract = RunTool("xorriso", {"-osirrox", "on", "-indev", iso, "-extract", name + "/bin", back});
+  const ToolRun extract = RunTool("xorriso", {"-osirrox", "on", "-indev", iso, "-extract", "/bin", back});
   ASSERT_EQ(extract.exitCode, 0) << extract.output.toStdString();
   for (const char* list : {"xmlStudiesList.xml", "xmlSeriesList.xml", "xmlImagesList.xml"}) {
     const ToolRun lint = RunTool("xmllint", {"--noout", back + "/" + list});
