@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -410,4 +411,51 @@ class KelmoOpen : public QMainWindow {
   // modification time, the folder as given) and returns their file names.
   // (KelmoOpenListProjects.cpp)
   QStringList ListProjects(const QString& folder, QList<ProjectRow>& records) const;
+
+  // ---- bcd ----
+ public:
+  // Builds a patient CD folder: chooses it (a base folder, the directory dialog when there is
+  // none, the name of the study or patient, numbered when taken) and fills it with the viewer,
+  // its resources, catalogues and settings and the study's data in a database of its own.  On
+  // entry `folder` is the base (ignored in command-line runs); on return it is the chosen CD
+  // folder, empty when none was chosen.  True when the folder was filled.  (cd/KelmoOpenCdBuild.cpp)
+  bool BuildCDFolder(QString& folder);
+  // Files every DICOM file below `source` into `cdDatabase` and the storage tree below `cdBin`
+  // (the CD folder's "bin/"), with each series' edit files, then the saved images, report images
+  // and project files under the keys of the last series.  Returns the number of images placed.
+  int CopyStudyToCD(const QString& source, const QString& cdBin, TXmlDatabase* cdDatabase);
+  // Opens "UploadLink" of KelmoOpen.ini in the web browser.
+  void OpenUploadLink();
+
+  // The private copy of the listed files in the command-line CD runs ("<temporary>/Storage/");
+  // empty otherwise.
+  QString commandLineFolder;
+  // The CD writer while it runs, and the folder it writes.
+  QProcess* burnProcess = nullptr;
+  QString burnTempFolder;
+  // What the last BuildCDFolder could not copy (copies that failed, "no patient images"); the
+  // final box reports it.
+  QStringList cdBuildProblems;
+
+  // ---- replaceable for tests (defaults: the Qt dialogs, the desktop services, std::exit) ----
+  // (caption, start folder) -> the chosen folder, empty when cancelled.
+  std::function<QString(const QString&, const QString&)> chooseCdBaseFolder;
+  // The drive or image file the CD writer writes to, empty when cancelled; asked only when
+  // "MainSettings/CDBurnTarget" is not set.
+  std::function<QString()> chooseBurnTarget;
+  // Opens a folder or a web page in the desktop's program for it.
+  std::function<bool(const QUrl&)> openCdUrl;
+  // Ends the program (a folder run whose list names a missing file).
+  std::function<void(int)> exitProgram;
+  // The program put on CDs as "bin/START"; empty: "varnolith" in the program folder.
+  QString cdProgramFile;
+
+ private:
+  // Creates `path` (with its parents); on failure the "Error while creating CD" box.
+  bool MakeCdFolder(const QString& path, const QString& shown);
+  // Copies the listed files flat into a fresh commandLineFolder below `scratch`; answers the
+  // files that exist but could not be copied.
+  QStringList CopyListedFiles(const QString& scratch);
+  // Runs the CD writer on burnTempFolder and reports how it ended.
+  void RunCdWriter(const QString& program, const QString& target);
 };

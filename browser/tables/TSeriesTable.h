@@ -119,4 +119,16 @@ class TSeriesTable : public QTableWidget {
   void DeleteSelectedRows();
   // Writes the five edited texts into changesSeries.ini of the series; false when not written.
   bool WriteSeriesChanges(const QString& studyKey, const QString& seriesKey, const QStringList& values) const;
+
+  // ---- bcd ----
+ public:
+  // Files a saved image (a screenshot) as an image of the series `seriesKey` of the study in
+  // `database`: the series row ("Saved images") when missing, the image row ("bmp",
+  // "screenshot") and the counts when the file is new, and with `copy` an owner-writable copy in
+  // "<root>/Storage/<study>/<series>/" (root: the database folder when empty; an existing copy is
+  // kept).  With `saveAndRefresh` the database is saved into the database folder and the studies
+  // and series tables are refilled.  False only when the copy is not there afterwards.
+  // (cd/SavedImages.cpp)
+  bool AddSeriesFiles(const QString& file, const QString& studyKey, const QString& seriesKey,
+                      TXmlDatabase* database, bool copy, bool saveAndRefresh, const QString& root);
 };

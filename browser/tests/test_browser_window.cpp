@@ -362,10 +362,8 @@ TEST(BrowserWindow, SlotsOfLaterPartsSayTheyAreNotAvailableYet) {
   PrivateDatabase database;
   TKelmoViewImpl window(nullptr, 0);
   const std::function<void()> calls[] = {
-      [&] { window.createCDFolderPressed(); },     [&] { window.burnCDPressed(); },
       [&] { window.exportMenuPressed("zip_series"); },
       [&] { window.openZipSerPressed("1", "2"); }, [&] { window.addFusionPressed(); },
-      [&] { window.burnError(QProcess::FailedToStart); },
       [&] { window.openSerPressed(); },            [&] { window.localDBPressed(); },
       [&] { window.dicServerPressed(); },          [&] { window.dcQueryPressed(); },
       [&] { window.twCellDoubleClicked(0, 0); },   [&] { window.threeDMenuPressed(nullptr); },

@@ -86,7 +86,8 @@ TEST_F(ProgramRunTest, OneShotModesEndWithZeroAndRecordTheCommandLine) {
   };
   const Case cases[] = {
       {{list_, "-burn"}, "logOpen.txt", "BurnFromCommandLine"},
-      {{list_, "-burntofolder", "-folder", dir_.path()}, "logOpen.txt", "ImportFileListFromTemp"},
+      // The folder run ends the program with -1 at a listed file that is missing: it gets files.
+      {{seriesList_, "-burntofolder", "-folder", dir_.path()}, "logOpen.txt", "ImportFileListFromTemp"},
       // The second pass, a further volume reduced in x and y, ran last.
       {{seriesList_, seriesList_, dir_.path()}, "log.txt", "LoadRawData End: 24 x 20 x 12 voxels"},
       {{seriesList_, dir_.path() + "/out.stl", "-createstl"}, "logOpen.txt", "TLoader::Run mode 1"},
@@ -107,6 +108,14 @@ TEST_F(ProgramRunTest, OneShotModesEndWithZeroAndRecordTheCommandLine) {
     EXPECT_TRUE(browserLog.contains(":: Program START\n")) << browserLog.toStdString();
     const QByteArray log = ReadAll(data_ + "/" + c.log);
     EXPECT_TRUE(log.contains(c.logged)) << log.toStdString();
+    if (c.args.value(1) == "-burntofolder") {
+      // The patient CD folder, named after the series' modality, patient and study; its boxes and
+      // the question to open it were closed unanswered.
+      const QStringList made = QDir(dir_.path()).entryList({"CT_PhantomCbct_*"}, QDir::Dirs);
+      ASSERT_EQ(made.size(), 1) << QDir(dir_.path()).entryList().join(' ').toStdString();
+      EXPECT_TRUE(QFileInfo(dir_.path() + "/" + made[0] + "/bin/START").isExecutable());
+      EXPECT_TRUE(QFileInfo(dir_.path() + "/" + made[0] + "/bin/xmlImagesList.xml").isFile());
+    }
     if (c.args.last() == "-createstl") {
       // The planner wrote the bone surface of the series to the output path and ended by itself.
       EXPECT_GT(QFileInfo(c.args[1]).size(), 84) << ReadAll(data_ + "/log.txt").toStdString();
