@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -323,7 +324,14 @@ TEST_F(ImportWizardTest, ChoosingAProjectShowsItsScreenshotInPlaceOfTheSeries) {
     ASSERT_EQ(wizard_->projectsTable->rowCount(), 2);
     QLabel* picture = wizard_->ui.imgLbl;
 
+    // Looking at a project to be imported tells the planner nothing (no patient file is written).
+    const QString patientInfo = AppDataFolder() + "patientinfo.xml";
+    const QDateTime infoBefore = QFileInfo(patientInfo).lastModified();
+    const bool infoExisted = QFileInfo::exists(patientInfo);
+    wizard_->projectsTable->setCurrentCell(RowWithText(wizard_->projectsTable, TProjectsTable::ColName, "plan"), 0);
     emit wizard_->projectsTable->projectSelected("plan.pr", folder);
+    EXPECT_EQ(QFileInfo::exists(patientInfo), infoExisted);
+    EXPECT_EQ(QFileInfo(patientInfo).lastModified(), infoBefore);
     const QImage shown = picture->pixmap(Qt::ReturnByValue).toImage();
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(Qt::red));
