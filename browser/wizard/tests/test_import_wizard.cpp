@@ -516,6 +516,38 @@ TEST_F(ImportWizardTest, EntriesOfExistingFilesAreHighlightedWithTheNote) {
   }
 }
 
+TEST_F(ImportWizardTest, SeriesAlreadyInTheBrowsersDatabaseAreHighlightedAfterAnalysis) {
+  // Ann's slices are imported first; analysing the whole source again names them as existing.
+  ASSERT_EQ(window_->ImportFolderIntoDatabase(source_.path() + "/ann/ct"), 5);
+  wizard_->ResetTempFolder();
+  TXmlDatabase again;
+  ASSERT_TRUE(again.Load(Temp()));
+  ASSERT_TRUE(window_->AnalyseImportFolder(source_.path(), Temp(), &again, false));
+  QList<SeriesRecord> all;
+  again.ListSeries("*", "*", all);
+  QStringList marked;
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    EXPECT_TRUE(wizard_->ui.duplicatesLbl->isVisible());
+    for (const SeriesRecord& s : all) {
+      const QString study = s.value("study_instance_UID");
+      const QString key = s.value("series_instance_UID");
+      wizard_->studiesTable->SelectStudy(study);
+      wizard_->updateProjectsTable(study, key);
+      TSeriesTable* series = wizard_->seriesTable;
+      const int row = RowWithText(series, TSeriesTable::ColSeriesKey, key);
+      if (row >= 0 && IsDarkMagenta(series->item(row, TSeriesTable::ColDescription)->background().color())) {
+        marked << s.value("series_description");
+      }
+    }
+    wizard_->dialog.reject();
+  });
+  timer.start(0);
+  EXPECT_EQ(wizard_->Run(&again), 0);
+  EXPECT_EQ(marked, QStringList{"ann slices"});
+}
+
 TEST_F(ImportWizardTest, ScreenshotShowsHighlightedRowsAndTheNote) {
   const Keys slices = KeysOf("ann slices");
   const Keys frames = KeysOf("ann frames");
