@@ -72,6 +72,8 @@ QStringList ReadExistingEntries(const QString& path) {
 }  // namespace
 
 TImportWizard::TImportWizard(KelmoOpen* browserWindow) : QWidget(browserWindow), browser(browserWindow) {
+  // Only the dialog is ever shown; the widget stays out of the browser window's face.
+  hide();
   ui.setupUi(&dialog);
   tempFolder = QDir::tempPath() + "/importTmpDir";
 

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -323,7 +324,14 @@ TEST_F(ImportWizardTest, ChoosingAProjectShowsItsScreenshotInPlaceOfTheSeries) {
     ASSERT_EQ(wizard_->projectsTable->rowCount(), 2);
     QLabel* picture = wizard_->ui.imgLbl;
 
+    // Looking at a project to be imported tells the planner nothing (no patient file is written).
+    const QString patientInfo = AppDataFolder() + "patientinfo.xml";
+    const QDateTime infoBefore = QFileInfo(patientInfo).lastModified();
+    const bool infoExisted = QFileInfo::exists(patientInfo);
+    wizard_->projectsTable->setCurrentCell(RowWithText(wizard_->projectsTable, TProjectsTable::ColName, "plan"), 0);
     emit wizard_->projectsTable->projectSelected("plan.pr", folder);
+    EXPECT_EQ(QFileInfo::exists(patientInfo), infoExisted);
+    EXPECT_EQ(QFileInfo(patientInfo).lastModified(), infoBefore);
     const QImage shown = picture->pixmap(Qt::ReturnByValue).toImage();
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(Qt::red));
@@ -506,6 +514,38 @@ TEST_F(ImportWizardTest, EntriesOfExistingFilesAreHighlightedWithTheNote) {
       EXPECT_FALSE(IsDarkMagenta(projects->item(other, TProjectsTable::ColName)->background().color()));
     });
   }
+}
+
+TEST_F(ImportWizardTest, SeriesAlreadyInTheBrowsersDatabaseAreHighlightedAfterAnalysis) {
+  // Ann's slices are imported first; analysing the whole source again names them as existing.
+  ASSERT_EQ(window_->ImportFolderIntoDatabase(source_.path() + "/ann/ct"), 5);
+  wizard_->ResetTempFolder();
+  TXmlDatabase again;
+  ASSERT_TRUE(again.Load(Temp()));
+  ASSERT_TRUE(window_->AnalyseImportFolder(source_.path(), Temp(), &again, false));
+  QList<SeriesRecord> all;
+  again.ListSeries("*", "*", all);
+  QStringList marked;
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    EXPECT_TRUE(wizard_->ui.duplicatesLbl->isVisible());
+    for (const SeriesRecord& s : all) {
+      const QString study = s.value("study_instance_UID");
+      const QString key = s.value("series_instance_UID");
+      wizard_->studiesTable->SelectStudy(study);
+      wizard_->updateProjectsTable(study, key);
+      TSeriesTable* series = wizard_->seriesTable;
+      const int row = RowWithText(series, TSeriesTable::ColSeriesKey, key);
+      if (row >= 0 && IsDarkMagenta(series->item(row, TSeriesTable::ColDescription)->background().color())) {
+        marked << s.value("series_description");
+      }
+    }
+    wizard_->dialog.reject();
+  });
+  timer.start(0);
+  EXPECT_EQ(wizard_->Run(&again), 0);
+  EXPECT_EQ(marked, QStringList{"ann slices"});
 }
 
 TEST_F(ImportWizardTest, ScreenshotShowsHighlightedRowsAndTheNote) {
