@@ -25,6 +25,7 @@
 #include <optional>
 
 class QAction;
+class QUrl;
 class QImage;
 struct ImageDicomData;
 class QKeyEvent;
@@ -365,4 +366,35 @@ class KelmoOpen : public QMainWindow {
   // Makes `folder` (ending in "/") the database folder of this window and of its tables; the
   // caller loads or saves the database.  (settings/KelmoOpenDatabaseFolder.cpp)
   void SetDatabaseFolderPath(const QString& folder);
+
+  // ---- bproj ----
+ public:
+  // The desktop's handler for the folder view, the liability PDF's "View" and the upload page;
+  // QDesktopServices when empty (tests replace it).
+  std::function<bool(const QUrl&)> openUrl;
+  // Asks for the target of a ZIP export (parent, title, start path, filter); the file dialog
+  // when empty.  An empty answer cancels.
+  std::function<QString(QWidget*, const QString&, const QString&, const QString&)> saveFileName;
+  // Prints the liability form of a project pack into a PDF (path, patient name, project file
+  // name, last-modified text); the form's own dialog when empty.  False when the user cancelled.
+  std::function<bool(const QString&, const QString&, const QString&, const QString&)> liabilityPdf;
+  // The archiver program: "7za" beside the program, else on the PATH (empty when there is none).
+  QString ArchiverProgram() const;
+  // Packs a project with its series images (all, or the first readable DICOM image) and the
+  // liability PDF into `archive` (".zip" appended when missing), written fresh.  False with
+  // `why` set when nothing usable was written.  (KelmoOpenProjectPack.cpp)
+  bool PackProject(const QString& projectFile, const QString& folder, bool oneImage, const QString& pdfPath,
+                   const QString& archive, QString* why);
+  // Packs every file of a series folder into `archive` (".zip" appended when missing), written
+  // fresh.  (KelmoOpenExport.cpp)
+  bool ZipSeriesFolder(const QString& seriesFolder, const QString& archive, QString* why);
+
+ private:
+  void ProjectPack(const QString& projectFile, const QString& folder, bool oneImage);
+  bool OpenDesktopUrl(const QUrl& url);
+  QString AskSaveFileName(const QString& title, const QString& start, const QString& filter);
+  // "UploadLink" of KelmoOpen.ini opened in the user's web browser.
+  void OpenUploadPage();
+  // Asks whether to open the upload page after a ZIP export (Yes or No, `yesDefault`).
+  void OfferUpload(QWidget* parent, bool yesDefault);
 };

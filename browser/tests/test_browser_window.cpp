@@ -363,10 +363,9 @@ TEST(BrowserWindow, SlotsOfLaterPartsSayTheyAreNotAvailableYet) {
   TKelmoViewImpl window(nullptr, 0);
   const std::function<void()> calls[] = {
       [&] { window.createCDFolderPressed(); },     [&] { window.burnCDPressed(); },
-      [&] { window.emptyDBPressed(); },            [&] { window.exportMenuPressed("zip_series"); },
-      [&] { window.openZipSerPressed("1", "2"); }, [&] { window.addFusionPressed(); },
+      [&] { window.emptyDBPressed(); },
       [&] { window.burnError(QProcess::FailedToStart); },
-      [&] { window.openSerPressed(); },            [&] { window.localDBPressed(); },
+      [&] { window.localDBPressed(); },
       [&] { window.dicServerPressed(); },          [&] { window.dcQueryPressed(); },
       [&] { window.twCellDoubleClicked(0, 0); },   [&] { window.threeDMenuPressed(nullptr); },
       [&] { window.plusMenuPressed(nullptr); },    [&] { window.finishServerCopy(); },
