@@ -151,6 +151,7 @@ void KelmoOpen::openZipSerPressed(const QString& studyKey, const QString& series
 
 // The planner's send-project request names the project file and its folder.
 void KelmoOpen::projectPressed(const QString& projectFile, const QString& folder, int mode) {
+  GlobalLog(QString("KelmoOpen::projectPressed %1 in %2, mode %3").arg(projectFile, folder).arg(mode));
   if (mode < ProjectOpen || mode > ProjectZipOnlyOneImage) {
     GlobalLog(QString("KelmoOpen::projectPressed: unknown action %1 for %2").arg(mode).arg(projectFile));
     return;

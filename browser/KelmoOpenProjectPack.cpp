@@ -108,6 +108,12 @@ bool KelmoOpen::PackProject(const QString& projectFile, const QString& folder, b
 }
 
 void KelmoOpen::ProjectPack(const QString& projectFile, const QString& folder, bool oneImage) {
+  // A project that is not there is said before the user fills in and accepts a form for it.
+  if (!QFileInfo(folder + projectFile).isFile()) {
+    vl::ShowOkMessage(vl::MessageKind::Warning, tr("Export to zip"),
+                      tr("The project file %1 is missing.").arg(QDir::toNativeSeparators(folder + projectFile)));
+    return;
+  }
   // The form is printed into a folder of this run alone, removed on every way out.
   const QTemporaryDir work;
   if (!work.isValid()) {
