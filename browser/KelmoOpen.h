@@ -6,10 +6,10 @@
 // ../language/), Escape, the data folders, the command-line file lists (reading, DICOM order, the
 // axial check of a create-STL run, both on the DICOM reading), the second-instance lock, the
 // browser's settings objects, the study database with what its tables ask of the window (the
-// study, series and project chain, the series preview, deletions, opening series and projects)
-// and a plain folder import.  Not built yet, and only logged or reported when called: the cloud
-// client (ConnectAssetCloud), patient CDs and burning, ZIP exports, the DICOM archive, fusion, the
-// 3D and plus menus and the DICOM import wizard (ImportDicomFilesDialog).
+// study, series and project chain, the series preview, deletions, opening series and projects,
+// project packs and series exports) and a plain folder import.  Not built yet, and only logged or
+// reported when called: the cloud client (ConnectAssetCloud), patient CDs and burning, the DICOM
+// archive, the 3D and plus menus and the DICOM import wizard (ImportDicomFilesDialog).
 
 #include "ProjectFilePass.h"
 #include "TProjectActions.h"
@@ -26,6 +26,7 @@
 #include <optional>
 
 class QAction;
+class QUrl;
 class QImage;
 struct ImageDicomData;
 class QKeyEvent;
@@ -458,4 +459,35 @@ class KelmoOpen : public QMainWindow {
   QStringList CopyListedFiles(const QString& scratch);
   // Runs the CD writer on burnTempFolder and reports how it ended.
   void RunCdWriter(const QString& program, const QString& target);
+
+  // ---- bproj ----
+ public:
+  // The desktop's handler for the folder view, the liability PDF's "View" and the upload page;
+  // QDesktopServices when empty (tests replace it).
+  std::function<bool(const QUrl&)> openUrl;
+  // Asks for the target of a ZIP export (parent, title, start path, filter); the file dialog
+  // when empty.  An empty answer cancels.
+  std::function<QString(QWidget*, const QString&, const QString&, const QString&)> saveFileName;
+  // Prints the liability form of a project pack into a PDF (path, patient name, project file
+  // name, last-modified text); the form's own dialog when empty.  False when the user cancelled.
+  std::function<bool(const QString&, const QString&, const QString&, const QString&)> liabilityPdf;
+  // The archiver program: "7za" beside the program, else on the PATH (empty when there is none).
+  QString ArchiverProgram() const;
+  // Packs a project with its series images (all, or the first readable DICOM image) and the
+  // liability PDF into `archive` (".zip" appended when missing), written fresh.  False with
+  // `why` set when nothing usable was written.  (KelmoOpenProjectPack.cpp)
+  bool PackProject(const QString& projectFile, const QString& folder, bool oneImage, const QString& pdfPath,
+                   const QString& archive, QString* why);
+  // Packs every file of a series folder into `archive` (".zip" appended when missing), written
+  // fresh.  (KelmoOpenExport.cpp)
+  bool ZipSeriesFolder(const QString& seriesFolder, const QString& archive, QString* why);
+
+ private:
+  void ProjectPack(const QString& projectFile, const QString& folder, bool oneImage);
+  bool OpenDesktopUrl(const QUrl& url);
+  QString AskSaveFileName(const QString& title, const QString& start, const QString& filter);
+  // "UploadLink" of KelmoOpen.ini opened in the user's web browser.
+  void OpenUploadPage();
+  // Asks whether to open the upload page after a ZIP export (Yes or No, `yesDefault`).
+  void OfferUpload(QWidget* parent, bool yesDefault);
 };

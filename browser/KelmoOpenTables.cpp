@@ -1,12 +1,13 @@
-// What the browser's tables ask of the window: the study -> series -> projects chain, deletions of
-// studies, series and projects, and opening a project in the planner.
+// What the browser's tables ask of the window: the study -> series -> projects chain, the series
+// files' deletion, and the project actions (open in the planner, delete with the companions, the
+// screenshot preview; the ZIP pack is in KelmoOpenProjectPack.cpp).
 #include "KelmoOpen.h"
 
 #include "CXml.h"
 #include "CollectProjects.h"
 #include "MessageSink.h"
+#include "ProjectPack.h"
 #include "ProjectRow.h"
-#include "SubseriesSplit.h"
 #include "TButton.h"
 #include "TLoader.h"
 #include "TProjectsTable.h"
@@ -14,13 +15,10 @@
 #include "TSeriesTable.h"
 #include "TSimpleLogger.h"
 #include "TStudiesTable.h"
-#include "TSubseriesDialog.h"
 #include "TVLMainToolbar.h"
 #include "TVLOpenerSettingsSlider.h"
 #include "TXmlDatabase.h"
 
-#include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +26,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QUrl>
+#include <QSettings>
 
 namespace {
 
@@ -38,7 +36,7 @@ int Ask(vl::MessageKind kind, const QString& title, const QString& text) {
   request.title = title;
   request.text = text;
   request.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-  request.defaultButton = QMessageBox::Ok;
+  request.defaultButton = QMessageBox::Cancel;
   return vl::ShowMessage(request);
 }
 
@@ -82,67 +80,38 @@ bool KelmoOpen::DeleteSeriesFiles(const QString& studyKey, const QString& series
   return true;
 }
 
-void KelmoOpen::openZipExpPressed(QAction* action, const QString& studyKey, const QString& seriesKey) {
-  const QString key = action ? action->data().toString() : QString();
-  if (key == "open_series_in_explorer") {
-    openExlorerSerPressed(studyKey, seriesKey);
-  } else if (key == "zip_series") {
-    vl::ShowOkMessage(vl::MessageKind::Information, tr("Export to zip"),
-                      tr("ZIP export is not available yet."));
-  }
-}
+namespace {
 
-void KelmoOpen::openExlorerSerPressed(const QString& studyKey, const QString& seriesKey) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(SeriesFolderPath(studyKey, seriesKey)));
-}
+// The STL library check of a project before it opens: 1 stops the open (the libraries it needs
+// did not all arrive), anything else lets it go on.  Without an open asset-cloud session there is
+// nothing to check.
+int EnsureProjectStlLibrariesBeforeOpen(const QString& /*stlInfoPath*/) { return 0; }  // joined at merge
 
-void KelmoOpen::callSubSeriesSlot(const QString& studyKey, const QString& seriesKey) {
-  currentStudyUid = studyKey;
-  currentSeriesUid = seriesKey;
-  subSerPressed();
-}
-
-void KelmoOpen::subSerPressed() {
-  if (!database_ || currentStudyUid.isEmpty() || currentSeriesUid.isEmpty()) {
-    vl::ShowOkMessage(vl::MessageKind::Information, "KelmoOpen", tr("Please select study and series!"));
-    return;
-  }
-  const QString folder = SeriesFolderPath(currentStudyUid, currentSeriesUid);
-  QStringList files;
-  database_->ListImageFiles(currentStudyUid, currentSeriesUid, files, folder);
-  TLoader* loader = Loader();
-  if (!loader || files.isEmpty()) return;
-  // Images at repeated positions are split into stacks; with two or more the user picks one.
-  std::vector<ImagePosition> positions;
-  QString failedPath;
-  QString failure;
-  if (!ReadImagePositions(files, positions, failedPath, failure)) {
-    vl::ShowOkMessage(vl::MessageKind::Warning, tr("Open File Error") + " (" + failedPath + "): ", failure);
-    return;
-  }
-  const size_t n = positions.size();
-  loader->slicePositions.assign(3 * n, 0.0);
-  for (size_t i = 0; i < n; ++i) {
-    for (size_t c = 0; c < 3; ++c) loader->slicePositions[c * n + i] = positions[i][c];
-  }
-  QStringList names;
-  for (const QString& file : files) names << QFileInfo(file).fileName();
-  if (!loader->ChooseSubseries(static_cast<int>(n), folder, names)) return;
-  QStringList chosen;
-  for (const QString& name : names) chosen << folder + name;
-  loader->fileList = chosen;
-  loader->projectPath.clear();
-  loader->targetFolder = databaseFolder_ + "Storage/" + currentStudyUid + "/Projects/";
-  loader->mode = 1;
-  loader->Run();
-}
+}  // namespace
 
 void KelmoOpen::projectPressed(const QString& text, const QString& folder, TProjectActions action) {
-  TLoader* loader = Loader();
   QString dir = folder;
   if (!dir.isEmpty() && !dir.endsWith('/')) dir += '/';
+
+  // The preview's rewrite of the patient information keeps the project's name and date, and the
+  // planner's report takes the toolbar's label from there too.
+  {
+    QSettings info(PatientInfoPath(), QSettings::IniFormat);
+    const QVariant projectName = info.value("PROJECT_NAME", QString());
+    const QVariant lastModified = info.value("LAST_MODIFIED", QString());
+    info.sync();
+    updateImage(currentStudyUid, currentSeriesUid, 0, false);
+    QSettings rewritten(PatientInfoPath(), QSettings::IniFormat);
+    rewritten.setValue("TOOLBAR_PROJECT_LABEL", mainToolbar ? mainToolbar->ProjectLabel() : QString());
+    rewritten.setValue("PROJECT_NAME", projectName);
+    rewritten.setValue("LAST_MODIFIED", lastModified);
+    rewritten.sync();
+  }
+
   switch (action) {
-    case ProjectOpen:
+    case ProjectOpen: {
+      if (EnsureProjectStlLibrariesBeforeOpen(dir + text + ".stlinfo") == 1) return;
+      TLoader* loader = Loader();
       if (!loader) return;
       loader->fileList.clear();
       loader->projectPath = dir + text;
@@ -151,20 +120,19 @@ void KelmoOpen::projectPressed(const QString& text, const QString& folder, TProj
       loader->Run();
       updateProjectsTable();
       return;
+    }
     case ProjectDelete:
       if (Ask(vl::MessageKind::Information, "KelmoOpen", tr("Delete project: ") + text + "?") != QMessageBox::Ok) {
+        updateProjectsTable();
         return;
       }
       [[fallthrough]];
     case ProjectDeleteConfirmed: {
       // The companions go only when the project itself went, so a failed delete never leaves a
-      // project without its voxels.
+      // project without its voxels.  They are named from the name without its ".pr" ending: a
+      // name with ".pr" inside ("x.preop.pr") still finds "x.preop.prinfo".
       if (QFile::remove(dir + text)) {
-        QString base = text;
-        if (base.endsWith(".pr")) base.chop(3);
-        for (const char* extension : {".prinfo", ".stlinfo", ".vnpr", ".vnbd"}) {
-          QFile::remove(dir + base + extension);
-        }
+        for (const QString& companion : ProjectCompanionNames(text)) QFile::remove(dir + companion);
       } else {
         vl::ShowOkMessage(vl::MessageKind::Information, "KelmoOpen", tr("Unable to delete: ") + text + "!");
       }
@@ -173,19 +141,23 @@ void KelmoOpen::projectPressed(const QString& text, const QString& folder, TProj
     }
     case ProjectZipSeries:
     case ProjectZipOnlyOneImage:
-      vl::ShowOkMessage(vl::MessageKind::Information, tr("Export to zip"), tr("ZIP export is not available yet."));
+      ProjectPack(text, dir, action == ProjectZipOnlyOneImage);
       return;
   }
 }
 
 void KelmoOpen::projectSelectSlot(const QString& fileName, const QString& folder) {
   currentProjectName = fileName;
+  if (imgLbl) imgLbl->clear();
   QString dir = folder;
   if (!dir.isEmpty() && !dir.endsWith('/')) dir += '/';
   CXml store;
   QPixmap screenshot;
-  if (store.LoadFromFile(dir + fileName) != 0 || store.GetPixmapData("PROJECT_SCREENSHOT", screenshot) != 0 ||
-      screenshot.isNull()) {
+  const bool loaded = store.LoadFromFile(dir + fileName) == 0 &&
+                      store.GetPixmapData("PROJECT_SCREENSHOT", screenshot) == 0 && !screenshot.isNull();
+  // The series' slider and data text make no sense over a project's picture.
+  updateImage("0", "0", 0, false);
+  if (!loaded) {
     if (imgLbl) imgLbl->setText(tr("No picture in this project"));
     return;
   }

@@ -362,9 +362,7 @@ TEST(BrowserWindow, SlotsOfLaterPartsSayTheyAreNotAvailableYet) {
   PrivateDatabase database;
   TKelmoViewImpl window(nullptr, 0);
   const std::function<void()> calls[] = {
-      [&] { window.exportMenuPressed("zip_series"); },
-      [&] { window.openZipSerPressed("1", "2"); }, [&] { window.addFusionPressed(); },
-      [&] { window.openSerPressed(); },            [&] { window.localDBPressed(); },
+      [&] { window.localDBPressed(); },
       [&] { window.dicServerPressed(); },          [&] { window.dcQueryPressed(); },
       [&] { window.twCellDoubleClicked(0, 0); },   [&] { window.threeDMenuPressed(nullptr); },
       [&] { window.plusMenuPressed(nullptr); },    [&] { window.finishServerCopy(); },

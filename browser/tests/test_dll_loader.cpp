@@ -422,7 +422,11 @@ TEST_F(SavedImagesTest, ShortOrNullTextsAndBrowserRunsCopyNothing) {
 }
 
 TEST_F(StartViewerTest, OpenProjectRequestGoesToTheBrowserWithModeFour) {
+  // The request packs the project, which is not there: said, and no form is asked for.
+  vltest::MessageRecorder boxes;
   EXPECT_EQ(loader_->dllLoader->OnOpenProjectRequest("/cases/doe, jane/plan.pr"), 1);
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].text, "The project file /cases/doe, jane/plan.pr is missing.");
   EXPECT_EQ(loader_->dllLoader->OnOpenProjectRequest(nullptr), 1);
   QFile log(AppDataFolder() + "logOpen.txt");
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
