@@ -14,6 +14,8 @@
 #include "TClickLabel.h"
 #include "TFilterMode.h"
 #include "TGroupWidget.h"
+#include "ScaleToScreen.h"
+#include "TOrientationWidget.h"
 #include "TThreeDWidget.h"
 #include "TItem3DCollection.h"
 #include "TObjectType.h"
@@ -22,6 +24,7 @@
 #include "TRenderWindow.h"
 #include "TReportData.h"
 #include "TVLButton.h"
+#include "TVLViewerToolbar.h"
 #include "TestSupport.h"
 #include "Ui_TfrmMainFormClass.h"
 
@@ -30,6 +33,8 @@
 #include <QApplication>
 #include <QProcess>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QPushButton>
 #include <QSettings>
 #include <QTreeWidget>
@@ -374,6 +379,57 @@ TEST_F(ViewLayoutCommands, LookUpsOutsideTheirRangeGiveNothing) {
   EXPECT_EQ(manager->GetBookmarkName(0), QStringLiteral("first"));
   EXPECT_EQ(manager->GetBookmarkName(1), QString());
   EXPECT_EQ(manager->GetBookmarkName(-1), QString());
+}
+
+TEST_F(ViewLayoutCommands, ModeToolbarEntriesReachTheWindow) {
+  TVLViewerToolbar* bar = frmmainform->viewerToolbar;
+  ASSERT_NE(bar, nullptr);
+  QStringList texts;
+  for (QAction* action : bar->MoreMenu()->actions()) texts << action->text();
+  for (const char* text : {"Viewing Options", "Bone Analysis", "Assign Teeth # \nfor implants", "Tooth Library",
+                           "CPR mode", "Free mode", "Background colour"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+  EXPECT_TRUE(bar->boneAnalysisAction->isCheckable());
+
+  bar->backgroundColourAction->trigger();
+  EXPECT_NE(frmmainform->GetBackColorPicker(), nullptr);
+  bar->btnGroups->click();
+  EXPECT_NE(frmmainform->GetGroupWidget(), nullptr);
+
+  // The close button is a close request like any other: a plan without changes just closes.
+  ASSERT_FALSE(frmmainform->IsProjectModified());
+  bar->btnClose->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(frmmainform->isVisible());
+}
+
+TEST_F(ViewLayoutCommands, GroupTreeStandsAboveTheThreeDSettingsOrBesideThem) {
+  TThreeDWidget* settings = manager->threeDWidget;
+  ASSERT_NE(settings, nullptr);
+  const auto sx = [](int v) { return ScaleToScreen(v, QStringLiteral("W")); };
+  const auto sy = [](int v) { return ScaleToScreen(v, QStringLiteral("H")); };
+  frmmainform->showGroupWidget();
+  TGroupWidget* group = frmmainform->GetGroupWidget();
+  ASSERT_NE(group, nullptr);
+
+  // Room above: left-aligned with the settings, its bottom sy(10) above them (the layout
+  // manager's own pass then keeps that place, its gap scaled along the width).
+  settings->setGeometry(500, 700, 300, 60);
+  frmmainform->placeGroupWidget();
+  int w = 0, h = 0, x = 0, y = 0;
+  group->GetFrameGeometry(w, h, x, y);
+  EXPECT_EQ(x, 500);
+  EXPECT_EQ(y, 700 - h - sx(10));
+
+  // No room above: left of the orientation widget (the layout manager's pass has the last word).
+  settings->setGeometry(500, sy(60), 300, 60);
+  frmmainform->placeGroupWidget();
+  group->GetFrameGeometry(w, h, x, y);
+  if (manager->orientationWidget) {
+    EXPECT_EQ(x, manager->orientationWidget->x() - w - sx(20));
+  } else {
+    EXPECT_EQ(x, 500 - w - sx(20));
+  }
 }
 
 }  // namespace
