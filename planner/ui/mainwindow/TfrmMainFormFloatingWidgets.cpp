@@ -78,6 +78,16 @@ void TfrmMainForm::toolbarMovedSlot() {
   resizeEvent(&event);
 }
 
+// The implant options close; switched off, the closing runs once more so that a panel the first
+// pass brought back with the layout's state goes too.
+void TfrmMainForm::ShowImplantOptions(bool on) {
+  if (tLayoutManager) {
+    tLayoutManager->CloseImplantOptions();
+    if (!on) tLayoutManager->CloseImplantOptions();
+  }
+  RedrawAllViews();
+}
+
 TVLButton* TfrmMainForm::GetRenderModeButton(int index) const {
   if (!ui) return nullptr;
   switch (index) {

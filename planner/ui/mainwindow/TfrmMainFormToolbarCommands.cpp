@@ -25,7 +25,6 @@ void TfrmMainForm::InfoChangeOnButtonEnter() {
   NotAvailable("InfoChangeOnButtonEnter");
 }
 void TfrmMainForm::ShowImageInfo(bool /*checked*/) { NotAvailable("ShowImageInfo"); }
-void TfrmMainForm::ShowImplantOptions(bool /*checked*/) { NotAvailable("ShowImplantOptions"); }
 void TfrmMainForm::ShowVolumeOptions(bool /*checked*/) { NotAvailable("ShowVolumeOptions"); }
 void TfrmMainForm::startTrim() { NotAvailable("startTrim"); }
 void TfrmMainForm::ShowBoneRemoval(bool /*checked*/) { NotAvailable("ShowBoneRemoval"); }

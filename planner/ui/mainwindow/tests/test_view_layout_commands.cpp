@@ -432,4 +432,25 @@ TEST_F(ViewLayoutCommands, GroupTreeStandsAboveTheThreeDSettingsOrBesideThem) {
   }
 }
 
+TEST_F(ViewLayoutCommands, ShowHide3DInThePanoramicLayoutsRebuildsThem) {
+  DrawArch();
+  frmmainform->openCPRLayout();
+  ASSERT_EQ(manager->GetLayoutType(), _LAYOUT_DENTAL_CPR);
+  const auto shown3D = [this] {
+    TPresenterWindow* window = manager->GetPresenterWindow(IMAGE_3D, false);
+    return window && window->isVisible();
+  };
+  const bool before = shown3D();
+  frmmainform->ShowHide3D();
+  QApplication::processEvents();
+  EXPECT_EQ(manager->GetLayoutType(), _LAYOUT_DENTAL_CPR);
+  EXPECT_EQ(shown3D(), !before);
+  EXPECT_EQ(manager->show3DForCPRLayouts != 0, !before);
+  EXPECT_EQ(ui->showHideVolume3D->isChecked(), !before);
+  EXPECT_FALSE(ui->showHideVolume3DWidget->isHidden());
+  frmmainform->ShowHide3D();
+  QApplication::processEvents();
+  EXPECT_EQ(shown3D(), before);
+}
+
 }  // namespace
