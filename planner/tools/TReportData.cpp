@@ -16,3 +16,18 @@ void TReportData::SetPatientInfo(const QString& name, const QString& id, const Q
   store.SetStringData(QStringLiteral("INFO::REF_PHYSICIAN"), referringPhysician);
   patientInfoFlag = commandLine ? 1 : 0;
 }
+
+void TReportData::AddReportTab(TReportData* data, const QString& tabType) {
+  if (!data) return;
+  int count = 0;
+  // A store without tabs counts as 0.
+  if (data->store.GetIntData(QStringLiteral("TAB_COUNT"), count) != 0) count = 0;
+  const int tab = count;
+  data->store.SetIntData(QStringLiteral("TAB_COUNT"), count + 1);
+  const QString tabPrefix = QStringLiteral("TAB_%1::").arg(tab);
+  data->imagePrefix = tabPrefix + QStringLiteral("IMAGES::");
+  data->objectPrefix = tabPrefix + QStringLiteral("OBJECTS::");
+  data->store.SetStringData(tabPrefix + QStringLiteral("TAB_TYPE"), tabType);
+  data->store.SetIntData(data->imagePrefix + QStringLiteral("IMAGE_COUNT"), 0);
+  data->store.SetIntData(data->objectPrefix + QStringLiteral("OBJECTS_COUNT"), 0);
+}

@@ -19,6 +19,11 @@ class TReportData {
                       const QString& studyDate, const QString& institution, const QString& referringPhysician,
                       bool commandLine);
 
+  // A new report tab of the type: TAB_COUNT grows by one (a store without it counts 0), the
+  // prefixes become "TAB_<n>::IMAGES::" and "TAB_<n>::OBJECTS::" for the new tab n (from 0), and
+  // the tab's TAB_TYPE, IMAGE_COUNT 0 and OBJECTS_COUNT 0 are written.  Nothing without data.
+  static void AddReportTab(TReportData* data, const QString& tabType);
+
   QString imagePrefix;
   QString objectPrefix;
   // 1 when the planner was started from the command line, as SetPatientInfo was told.

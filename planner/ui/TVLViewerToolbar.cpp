@@ -48,6 +48,21 @@ void TVLViewerToolbar::BuildMoreMenu(QHBoxLayout* layout) {
   settingsAction = moreMenu_->addAction(tr("Settings"));
   helpAction = moreMenu_->addAction(tr("Tarvelonix.Help"));
   btnMore->setMenu(moreMenu_.get());
+  BuildModeEntries();
+}
+
+void TVLViewerToolbar::BuildModeEntries() {
+  moreMenu_->addSeparator();
+  viewingOptionsAction = moreMenu_->addAction(tr("Viewing Options"));
+  boneAnalysisAction = moreMenu_->addAction(tr("Bone Analysis"));
+  boneAnalysisAction->setCheckable(true);
+  teethNameAction = moreMenu_->addAction(tr("Assign Teeth # \nfor implants"));
+  toothLibraryAction = moreMenu_->addAction(tr("Tooth Library"));
+  thinSlabAction_->setText(tr("CPR mode"));
+  moreMenu_->addAction(thinSlabAction_);
+  freeModeAction = moreMenu_->addAction(tr("Free mode"));
+  freeModeAction->setCheckable(true);
+  backgroundColourAction = moreMenu_->addAction(tr("Background colour"));
 }
 
 QWidget* TVLViewerToolbar::GetWidget(int index) const {

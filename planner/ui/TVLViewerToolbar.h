@@ -64,4 +64,20 @@ class TVLViewerToolbar : public QWidget {
  private:
   void BuildMoreMenu(class QHBoxLayout* layout);
   std::unique_ptr<QMenu> moreMenu_;
+
+  // ---- wview ----
+  // The mode entries of the More menu, which the main window connects: "Viewing Options",
+  // "Bone Analysis" (checkable), "Assign Teeth # \nfor implants", "Tooth Library", the thin
+  // slab as "CPR mode" (ThinSlabAction), the sectional view as "Free mode" (checkable) and
+  // "Background colour".
+ public:
+  QAction* viewingOptionsAction = nullptr;
+  QAction* boneAnalysisAction = nullptr;
+  QAction* teethNameAction = nullptr;
+  QAction* toothLibraryAction = nullptr;
+  QAction* freeModeAction = nullptr;
+  QAction* backgroundColourAction = nullptr;
+
+ private:
+  void BuildModeEntries();
 };

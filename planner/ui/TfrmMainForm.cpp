@@ -339,8 +339,6 @@ void TfrmMainForm::FitViews() {
 
 void TfrmMainForm::ShowStatusMessage(QString) {}
 
-// There are no object lists, pick list or implant tables yet: the views show the new item set.
-void TfrmMainForm::OnChangeItemCount(int) { RefreshVisibleWindows(); }
 
 void TfrmMainForm::onSelectionChange() {
   ShowSelectedImplant();

@@ -88,6 +88,7 @@ class TReconstructionSetupWizard;
 class TScanAbutmentWaxupWizard;
 class TScanAbutmentWizard;
 class TWaxupBridgeWizard;
+class TBackColorPickerToolbox;
 
 class TfrmMainForm : public QMainWindow,
                      public TPlannerServices,
@@ -1057,6 +1058,7 @@ class TfrmMainForm : public QMainWindow,
  public Q_SLOTS:
   void languageChanged();
   void retranslateText();
+  // The main toolbar moved: the windows are arranged for the window's size.
   void toolbarMovedSlot();
   // Slots kept for the forms' connections; they do nothing.
   void ShowGenerateSurface(int);
@@ -1422,6 +1424,91 @@ class TfrmMainForm : public QMainWindow,
   void showSculptingToolbox(bool checked);
   // The six orientation buttons: turns the 3D view to look from the sender's side.
   void headClicked();
+  // ---- wview ----
+  // View and layout commands (mainwindow/TfrmMainFormViewLayoutCommands.cpp); the layout entries,
+  // FullScreenDoubleClick, ShowHide3D, Set3DButtonsVisibility and toggleThinslab declared above
+  // live there too.
+ public Q_SLOTS:
+  void set3DLayout();
+  // The cross-section strip of the current layout laid out again.
+  void cs6x1Clicked();
+  void showHideVolume3DClicked();
+  // The 3D view's volume shown or hidden.
+  void Toggle3D();
+  // Stored as "Volume"/"Background_Color" and "Background_Color_2" and given to the 3D view.
+  void setBackgroundColor(QColor first, QColor second);
+  // Opens the background colour picker, or removes it when it is open.
+  void showBackColorPickingWidget();
+  // The surface threshold preview: the slices tint the voxels from the threshold to the volume's
+  // top value.
+  void SurfaceThresholdChange(int value);
+
+ public:
+  // The visible axial, coronal and sagittal views tint the raw values low..high; Clear ends the
+  // tint in all of them (hidden ones included).
+  void ShowThresholdOverlay(int low, int high);
+  void ClearThresholdOverlay();
+  // After a window change in `view`: from the axial view the coronal and sagittal panes take its
+  // window, from another view the axial pane takes the coronal view's; the pano layer's two
+  // sliders follow silently.
+  void SyncWindowValues(TWidget2D* view);
+  TBackColorPickerToolbox* GetBackColorPicker() const;
+  // The surface threshold row whose value SurfaceThresholdChange reads; its value argument
+  // stands in while none is set.
+  class TVLSettingsSlider* surfaceThresholdSlider_ = nullptr;
+
+ private:
+  void OpenPanoramicLayout(int subType, int layoutType);
+  std::vector<TWidget2D*> SliceViewsOf(bool includeHidden) const;
+  QPointer<TBackColorPickerToolbox> backColorPicker_;
+
+  // Fonts and small services of the toolbars and views (mainwindow/TfrmMainFormFonts.cpp).
+ public:
+  // The medium font; the small and large ones follow it: same family, 6 and 5 points smaller.
+  void SetMediumFont(const QFont& font);
+  void SetMeasurementFont(const QFont& font);
+  // The four fonts into the group "Font" (sizes, families, medium and measurement bold and
+  // italic; bold when the weight is above 57).
+  void SaveFontSettings();
+  // "MainSettings"/"WLOnMiddleButton", which GetWLOnMiddleButton reads.
+  void SetWLOnMiddleButton(int value);
+  bool IsAutoMoveToNextNerve() const;
+  bool IsNerveStepMode() const;
+  // The first equal name leaves the list of 2D measurement names.
+  void OnItemDeleted(const QString& name);
+  // The mode toolbar's entries and buttons (mainwindow/TfrmMainFormViewPaneLinks.cpp).
+  void PrepareViewPaneLinks();
+
+  // The pick lists of the 3D view (mainwindow/TfrmMainFormPickList.cpp); RefreshPickList is
+  // the same.  The name of the surgical guide's mesh.
+  static constexpr const char* kGuideObjectName = "Surgical Guide";
+ public Q_SLOTS:
+  void UpdatePickList();
+
+ private:
+  // The guide whose actor the point picker skips while extrusions are drawn on the tray's
+  // source in the guide, undercut and tray steps; null otherwise.
+  TObject3D* ExtrusionGuide() const;
+  std::vector<vtkSmartPointer<vtkProp>> cellPickProps_;
+
+  // Floating tool windows (mainwindow/TfrmMainFormFloatingWidgets.cpp).
+ public:
+  class TGroupWidget* GetGroupWidget() const;
+  // The sectional view widget beside the group tree; nothing while it does not exist.
+  void PlaceSectionalViewWidget();
+  // The render-mode buttons 0 to 3 (x-ray, bones, soft tissue, teeth); null for another index.
+  class TVLButton* GetRenderModeButton(int index) const;
+ public Q_SLOTS:
+  // Makes the group tree on first use (and places it), else shows it again.
+  void showGroupWidget();
+  void placeGroupWidget();
+  void arrangeFloatWidgets();
+  // The main toolbar docked or floated: the windows are arranged for the central widget's size.
+  void onDock(Qt::DockWidgetArea area);
+  void offDock();
+
+ private:
+  QPointer<class TGroupWidget> groupWidget_;
 };
 
 // The single planner main window; null while no planner runs.

@@ -349,33 +349,6 @@ void TfrmMainForm::SetSceneShading(bool on) {
   if (tItem3DCollection) tItem3DCollection->SetShadingMode(on);
 }
 
-void TfrmMainForm::RefreshPickList() {
-  TRenderWindow* window = GetRenderWindow();
-  vtkWorldPointPicker* picker = window ? window->GetWorldPointPicker() : nullptr;
-  if (!picker) return;
-  for (const auto& prop : objectPickProps_) picker->DeletePickList(prop);
-  objectPickProps_.clear();
-  pickListItemCount_ = tItem3DCollection ? tItem3DCollection->GetCount() : 0;
-  auto add = [&](vtkProp* prop) {
-    if (!prop || picker->GetPickList()->IsItemPresent(prop)) return;
-    picker->AddPickList(prop);
-    objectPickProps_.emplace_back(prop);
-  };
-  for (int i = 0; i < pickListItemCount_; ++i) {
-    TImplant* implant = PlacedImplant(tItem3DCollection->GetItem(i));
-    if (!implant) continue;
-    add(implant->GetImplantMesh()->GetActor());
-    // The translucent safety zone wraps the implant: picks go through it to what it shows.
-    for (int slot = 0; slot < TImplant::kPartCount; ++slot) {
-      if (slot == TImplant::kSafetyZone) continue;
-      if (TPolyObjectVTK* part = implant->GetPart(slot)) add(part->GetActor());
-    }
-    for (int which = 0; which < 2; ++which) {
-      if (TCurveVTK* tube = implant->GetCenterlineObject(which)) add(tube->GetActor());
-    }
-  }
-}
-
 void TfrmMainForm::Notify3DView(TObject3D*) {
   RefreshPickList();
   if (presenter3D_) presenter3D_->RequestRender(1);

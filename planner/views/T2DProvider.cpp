@@ -483,3 +483,27 @@ void T2DProvider::ImageToWorld(const double in[2], double out[3]) {
 }
 
 void T2DProvider::SelectSampleAtImage(const double* /*image*/) {}
+
+void T2DProvider::SetThresholdOverlay(int mode, int low, int high) {
+  thresholdOverlayMode = mode;
+  thresholdOverlayLow = low;
+  thresholdOverlayHigh = high;
+}
+
+// The tint keeps the grey readable under it: the grey level goes into a green channel raised
+// halfway to full, the other two channels are halved.
+void T2DProvider::ApplyThresholdOverlay(QImage& target, const short* values) const {
+  if (thresholdOverlayMode != 1 || !values || target.isNull()) return;
+  const int w = target.width();
+  const int h = target.height();
+  for (int y = 0; y < h; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
+    const short* row = values + static_cast<size_t>(y) * static_cast<size_t>(w);
+    for (int x = 0; x < w; ++x) {
+      const int v = row[x];
+      if (v < thresholdOverlayLow || v > thresholdOverlayHigh) continue;
+      const int g = qGray(line[x]);
+      line[x] = qRgba(g / 2, (g + 255) / 2, g / 2, 255);
+    }
+  }
+}

@@ -191,6 +191,15 @@ class T2DProvider {
   TRawData* GetVolume() const;
   // A panoramic provider makes the column under the image position current; others nothing.
   virtual void SelectSampleAtImage(const double image[2]);
+  // The threshold overlay of the grey images: with mode 1 the pixels whose raw value lies in
+  // low..high (both included) are tinted, mode 0 shows the plain grey.  The image changes at its
+  // next build (the layout manager's ReloadSlices).
+  void SetThresholdOverlay(int mode, int low, int high);
+  int GetThresholdOverlayMode() const { return thresholdOverlayMode; }
+  int GetThresholdOverlayLow() const { return thresholdOverlayLow; }
+  int GetThresholdOverlayHigh() const { return thresholdOverlayHigh; }
+  // Tints the pixels of a grey image built from the raw values (width x height, row by row).
+  void ApplyThresholdOverlay(QImage& image, const short* values) const;
 
  protected:
   std::vector<std::unique_ptr<TProviderBookmark>> bookmarks;
@@ -218,4 +227,7 @@ class T2DProvider {
 
  private:
   int imageType = AXIAL;
+  int thresholdOverlayMode = 0;
+  int thresholdOverlayLow = 0;
+  int thresholdOverlayHigh = 0;
 };

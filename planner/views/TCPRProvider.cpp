@@ -465,6 +465,7 @@ QImage* TCPRProvider::GetGreyImage() {
   for (int y = 0; y < height; ++y)
     window.GreyRow(data + static_cast<size_t>(y) * static_cast<size_t>(width), width,
                    reinterpret_cast<QRgb*>(image->scanLine(y)));
+  ApplyThresholdOverlay(*image, data);
   return image.get();
 }
 

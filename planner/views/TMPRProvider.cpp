@@ -7,6 +7,7 @@
 #include "PlaneFunctions.h"
 #include "PlannerGlobals.h"
 #include "RotationFunctions.h"
+#include "CopyRgbToImage.h"
 #include "TGreyWindow.h"
 #include "TMPRReslice.h"
 #include "TRawData.h"
@@ -65,17 +66,6 @@ void Copy3(const double* from, double* to) {
 
 // The layout whose slab renderings use twice the low quality value.
 constexpr int kDoubleQualityLayout = 15;
-
-// Fills an RGB32 image from RGB bytes whose rows run bottom-up.
-void FillFromBottomUpRGB(QImage& target, const unsigned char* rgb, int w, int h) {
-  for (int i = 0; i < h; ++i) {
-    const unsigned char* row = rgb + static_cast<size_t>(h - 1 - i) * static_cast<size_t>(w) * 3;
-    auto* line = reinterpret_cast<QRgb*>(target.scanLine(i));
-    for (int x = 0; x < w; ++x)
-      line[x] = 0xFF000000u | (static_cast<QRgb>(row[3 * x]) << 16) |
-                (static_cast<QRgb>(row[3 * x + 1]) << 8) | row[3 * x + 2];
-  }
-}
 
 // The caller tells the user: a view's frame does so once, not at every paint that fails again.
 [[noreturn]] void ReportNoMemory(const char* what) {
@@ -343,6 +333,7 @@ QImage* TMPRProvider::GetMPRImage() {
         window.GreyRow(data + static_cast<size_t>(y) * static_cast<size_t>(rowWidth), rowWidth,
                        reinterpret_cast<QRgb*>(bits + y * stride));
     });
+    ApplyThresholdOverlay(*image, data);
     return image.get();
   }
   std::vector<signed char> opacityCache;
@@ -363,6 +354,7 @@ QImage* TMPRProvider::GetMPRImage() {
         line[x] = qRgba(g, g, g, 255);
     }
   }
+  ApplyThresholdOverlay(*image, data);
   return image.get();
 }
 
@@ -387,7 +379,7 @@ QImage* TMPRProvider::CaptureRenderWindow() {
     image.reset();
     return nullptr;
   }
-  FillFromBottomUpRGB(*image, rgb.data(), w, h);
+  CopyRgbToImage(rgb.data(), w, h, *image);
   return image.get();
 }
 
@@ -440,6 +432,6 @@ QImage* TMPRProvider::GetImage() {
   if (!image) image = std::make_unique<QImage>(renderSize[0], renderSize[1], QImage::Format_RGB32);
   if (image->width() != renderSize[0]) ReportNoMemory("Can not allocate GetMPRImage() - not enough memory!");
   RenderSlab();
-  FillFromBottomUpRGB(*image, rgbBuffer.data(), renderSize[0], renderSize[1]);
+  CopyRgbToImage(rgbBuffer.data(), renderSize[0], renderSize[1], *image);
   return image.get();
 }

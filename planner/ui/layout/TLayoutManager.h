@@ -358,6 +358,28 @@ class TLayoutManager : public QObject {
   // The step after the panoramic-curve step (17 for a mandible curve, else the implant layout);
   // -1 when the step must stay (no curve, or fewer than two points, which the user is told).
   int NextFromPanoramicCurve();
+
+  // ---- wview ----
+  // (TLayoutManagerViewCommands.cpp)
+ public:
+  // Every view of the visible windows that are not 3D windows fits its image, then zooms out to
+  // 1.1 times that fit.
+  void FitSliceViews();
+  // True when a view of a visible window that is not a 3D window shows a slab (its provider's
+  // render mode is not the plain slice).
+  bool AnySlabView() const;
+
+  // (TLayoutManagerFloatingPlacement.cpp) The 3D settings widget's rectangle (empty without it);
+  // the group tree placed above it (or left of the orientation widget when there is no room),
+  // then the sectional view widget beside the tree.
+  QRect GetThreeDWidgetGeometry() const;
+  void PlaceGroupWidgetAtThreeDWidget();
+  // The bookmark list: its length and an entry's name (empty outside the list).
+  int GetBookmarkCount() const;
+  QString GetBookmarkName(int index) const;
+
+ private:
+  std::vector<TWidget2D*> VisibleSliceViews() const;
 };
 
 // Whether the main window's layout manager shows an airways layout (7 or 8); false without one.

@@ -167,9 +167,10 @@ void TfrmMainForm::switchViewClicked(bool /*checked*/) {
   if (!tLayoutManager) return;
   if (arrangement != 0) tLayoutManager->crossSectionCount = arrangement;
   tLayoutManager->implantLayoutType = arrangement == 0 ? _LAYOUT_IMPLANT_ORTHO : _LAYOUT_IMPLANT_SLIDES;
-  // Staying in the slides layout with another count only lays the slides out again.
-  if (!tLayoutManager->SetLayoutType(tLayoutManager->implantLayoutType) && arrangement != 0)
-    tLayoutManager->ShowCrossSectionsForCurrentLayout();
+  // A maximised view stays maximised across the switch; the slides are laid out again for the
+  // count (as a column when the slides pane is the maximised one).
+  tLayoutManager->SetLayoutType(tLayoutManager->implantLayoutType, true);
+  if (arrangement != 0) tLayoutManager->ShowCrossSectionsForCurrentLayout();
 }
 
 void TfrmMainForm::hideCPRSlot() {

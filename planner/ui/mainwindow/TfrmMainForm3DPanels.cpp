@@ -164,37 +164,8 @@ void TfrmMainForm::headClicked() {
   if (view3D_) view3D_->ApplyCameraPreset(preset);
 }
 
-void TfrmMainForm::ShowHide3D() {
-  if (!tLayoutManager) return;
-  // The layouts with a panoramic view show the 3D view beside it or not; the button follows.
-  const int shown = tLayoutManager->show3DForCPRLayouts != 0 ? 0 : 1;
-  const int layout = tLayoutManager->GetLayoutType();
-  tLayoutManager->SetShow3DForCPR(shown, true);
-  if (ui && ui->showHideVolume3D) ui->showHideVolume3D->setChecked(shown != 0);
-  if (layout != _LAYOUT_NONE) {
-    tLayoutManager->ArrangeWindows();
-    tLayoutManager->Draw();
-  }
-}
-
 void TfrmMainForm::showSculptingToolbox(bool checked) {
   if (sculptBar_) sculptBar_->setVisible(checked);
   if (!checked && IsSculpting()) CancelSculpting();
   if (ui && ui->sculptingBtn) ui->sculptingBtn->setChecked(checked && sculptBar_ != nullptr);
-}
-
-void TfrmMainForm::FullScreenDoubleClick() {
-  if (!ui || !tLayoutManager) return;
-  // The title tells the view: the 3D view, the panorama or the slides.
-  const QObject* title = sender();
-  int imageType = -1;
-  if (title == ui->lbl3DTop) imageType = IMAGE_3D;
-  else if (title == ui->lblCPRTop) imageType = CPR;
-  else if (title == ui->lblCrossTop) imageType = CORONAL;
-  TPresenterWindow* window = imageType >= 0 ? tLayoutManager->GetPresenterWindow(imageType, true) : nullptr;
-  if (!window) return;
-  tLayoutManager->ToggleFullScreen(window);
-  const bool full = tLayoutManager->fullScreenWindow == window;
-  WriteSettingInt(QStringLiteral("LayoutSettings"),
-                  QStringLiteral("Layout_FullScreen_%1").arg(tLayoutManager->GetLayoutType()), full ? imageType : -1);
 }

@@ -33,8 +33,6 @@ void TfrmMainForm::ClearItemNames() {
   if (itemNames) itemNames->clear();
 }
 
-// The toolbar's place is remembered when the window goes.
-void TfrmMainForm::toolbarMovedSlot() {}
 
 void TfrmMainForm::ShowGenerateSurface(int) {}
 void TfrmMainForm::screenSht3DClicked() {}

@@ -1,0 +1,100 @@
+// TfrmMainForm: the floating tool windows over the views (the object-group tree, the sectional
+// view widget) placed beside the 3D settings and orientation widgets of the layout manager, the
+// re-arrangement after the main toolbar docked, floated or moved, and two small look-ups.
+#include "TfrmMainForm.h"
+
+#include "GlobalSettings.h"
+#include "TGroupWidget.h"
+#include "TLayoutManager.h"
+#include "TOrientationWidget.h"
+#include "TThreeDWidget.h"
+#include "TVLButton.h"
+#include "ScaleToScreen.h"
+#include "Ui_TfrmMainFormClass.h"
+
+#include <QResizeEvent>
+
+namespace {
+
+int ScaledW(int v) { return ScaleToScreen(v, QStringLiteral("W")); }
+int ScaledH(int v) { return ScaleToScreen(v, QStringLiteral("H")); }
+
+}  // namespace
+
+TGroupWidget* TfrmMainForm::GetGroupWidget() const { return groupWidget_.data(); }
+
+void TfrmMainForm::showGroupWidget() {
+  if (groupWidget_) {
+    groupWidget_->GetFrame() ? groupWidget_->GetFrame()->show() : groupWidget_->show();
+    groupWidget_->show();
+    return;
+  }
+  groupWidget_ = new TGroupWidget(this, tItem3DCollection.get());
+  arrangeFloatWidgets();
+}
+
+void TfrmMainForm::placeGroupWidget() {
+  TGroupWidget* group = groupWidget_.data();
+  if (!group) return;
+  group->ShowShowAllButton(
+      ReadSettingInt(QStringLiteral("MainSettings"), QStringLiteral("CurrentGroupButtonShowAll"), 0) != 0);
+  group->ClearInternalFlag();
+  group->ShowToolBox(ScaledW(240), ScaledH(270), int(width() * 0.5 - ScaledW(120)), int(height() * 0.5 - ScaledH(135)));
+  const QRect r = tLayoutManager ? tLayoutManager->GetThreeDWidgetGeometry() : QRect();
+  const int content = group->ContentHeight();
+  int w = 0, h = 0, x0 = 0, y0 = 0;
+  group->GetFrameGeometry(w, h, x0, y0);
+  int x = r.left();
+  int y = r.top() - content - ScaledH(10);
+  // No room above the 3D settings: left of them, reaching a little below their bottom.
+  if (y <= ScaledH(110)) {
+    x = r.left() - w - ScaledW(20);
+    y = r.bottom() - h + ScaledH(75);
+  }
+  QWidget* frame = group->GetFrame() ? static_cast<QWidget*>(group->GetFrame()) : group;
+  frame->hide();
+  group->SetFrameGeometry(w, content, x, y);
+  frame->show();
+  if (tLayoutManager) tLayoutManager->PlaceGroupWidgetAtThreeDWidget();
+}
+
+void TfrmMainForm::arrangeFloatWidgets() {
+  if (groupWidget_) placeGroupWidget();
+}
+
+void TfrmMainForm::PlaceSectionalViewWidget() {
+  // The sectional view widget of the thin-slab mode is not built yet: there is nothing to place.
+}
+
+void TfrmMainForm::onDock(Qt::DockWidgetArea /*area*/) {
+  QResizeEvent event(centralWidget() ? centralWidget()->size() : size(), QSize());
+  resizeEvent(&event);
+}
+
+void TfrmMainForm::offDock() { onDock(Qt::NoDockWidgetArea); }
+
+void TfrmMainForm::toolbarMovedSlot() {
+  QResizeEvent event(size(), QSize());
+  resizeEvent(&event);
+}
+
+// The implant options close; switched off, the closing runs once more so that a panel the first
+// pass brought back with the layout's state goes too.
+void TfrmMainForm::ShowImplantOptions(bool on) {
+  if (tLayoutManager) {
+    tLayoutManager->CloseImplantOptions();
+    if (!on) tLayoutManager->CloseImplantOptions();
+  }
+  RedrawAllViews();
+}
+
+TVLButton* TfrmMainForm::GetRenderModeButton(int index) const {
+  if (!ui) return nullptr;
+  switch (index) {
+    case 0: return ui->xRayBtn;
+    case 1: return ui->bonesBtn;
+    case 2: return ui->softTissueBtn;
+    case 3: return ui->teethBtn;
+    default: return nullptr;
+  }
+}

@@ -1,0 +1,31 @@
+// TfrmMainForm: the mode toolbar's menu entries and buttons linked to the window's commands
+// (once, at the end of PrepareWizardLayouts).
+#include "TfrmMainForm.h"
+
+#include "TLayoutManager.h"
+#include "TLayoutType.h"
+#include "TMainToolbar.h"
+#include "TVLViewerToolbar.h"
+
+#include <QAction>
+#include <QToolButton>
+
+void TfrmMainForm::PrepareViewPaneLinks() {
+  TVLViewerToolbar* bar = viewerToolbar;
+  if (!bar) return;
+  connect(bar->viewingOptionsAction, &QAction::triggered, this, &TfrmMainForm::ShowVolumeOptions);
+  connect(bar->boneAnalysisAction, &QAction::triggered, this, &TfrmMainForm::btnBoneAnalysisClicked);
+  // The two side wizards of the implants' tooth numbers and the tooth library.
+  connect(bar->teethNameAction, &QAction::triggered, this, [this](bool) {
+    if (tLayoutManager) tLayoutManager->StartSideWizard(_WIZARD_TOOTH_NUMBERS);
+  });
+  connect(bar->toothLibraryAction, &QAction::triggered, this, [this](bool) {
+    if (tLayoutManager) tLayoutManager->StartSideWizard(_WIZARD_TEETH_LIBRARY);
+  });
+  connect(bar->ThinSlabAction(), &QAction::triggered, this, &TfrmMainForm::toggleThinslab);
+  connect(bar->freeModeAction, &QAction::triggered, this, &TfrmMainForm::toggleThinslab);
+  connect(bar->backgroundColourAction, &QAction::triggered, this, &TfrmMainForm::showBackColorPickingWidget);
+  connect(bar->btnGroups, &QToolButton::clicked, this, &TfrmMainForm::showGroupWidget);
+  // A close request like any other (the save question of closeEvent included).
+  connect(bar->btnClose, &QToolButton::clicked, this, &QWidget::close);
+}
