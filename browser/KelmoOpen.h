@@ -444,8 +444,6 @@ class KelmoOpen : public QMainWindow {
   // The drive or image file the CD writer writes to, empty when cancelled; asked only when
   // "MainSettings/CDBurnTarget" is not set.
   std::function<QString()> chooseBurnTarget;
-  // Opens a folder or a web page in the desktop's program for it.
-  std::function<bool(const QUrl&)> openCdUrl;
   // Ends the program (a folder run whose list names a missing file).
   std::function<void(int)> exitProgram;
   // The program put on CDs as "bin/START"; empty: "varnolith" in the program folder.
@@ -486,8 +484,6 @@ class KelmoOpen : public QMainWindow {
   void ProjectPack(const QString& projectFile, const QString& folder, bool oneImage);
   bool OpenDesktopUrl(const QUrl& url);
   QString AskSaveFileName(const QString& title, const QString& start, const QString& filter);
-  // "UploadLink" of KelmoOpen.ini opened in the user's web browser.
-  void OpenUploadPage();
   // Asks whether to open the upload page after a ZIP export (Yes or No, `yesDefault`).
   void OfferUpload(QWidget* parent, bool yesDefault);
 };

@@ -59,17 +59,6 @@ QString KelmoOpen::AskSaveFileName(const QString& title, const QString& start, c
   return QFileDialog::getSaveFileName(this, title, start, filter);
 }
 
-// joined at merge
-void KelmoOpen::OpenUploadPage() {
-  const QString link = browserSettings_ ? browserSettings_->value("UploadLink").toString().trimmed() : QString();
-  if (link.isEmpty()) {
-    vl::ShowOkMessage(vl::MessageKind::Information, tr("Export to zip"),
-                      tr("No upload page is set. Choose one with the liability form's info sets in the settings."));
-    return;
-  }
-  OpenDesktopUrl(QUrl(link, QUrl::TolerantMode));
-}
-
 void KelmoOpen::OfferUpload(QWidget* parent, bool yesDefault) {
   vl::MessageRequest request;
   request.kind = vl::MessageKind::Information;
@@ -78,7 +67,7 @@ void KelmoOpen::OfferUpload(QWidget* parent, bool yesDefault) {
   request.text = tr("Export to ZIP finished! Do you wish to upload the data?");
   request.buttons = QMessageBox::Yes | QMessageBox::No;
   request.defaultButton = yesDefault ? QMessageBox::Yes : QMessageBox::No;
-  if (vl::ShowMessage(request) == QMessageBox::Yes) OpenUploadPage();
+  if (vl::ShowMessage(request) == QMessageBox::Yes) OpenUploadLink();
 }
 
 void KelmoOpen::openZipExpPressed(QAction* action, const QString& studyKey, const QString& seriesKey) {

@@ -153,7 +153,7 @@ void KelmoOpen::createCDFolderPressed() {
   const int answer = vl::cd::ShowCdMessage({vl::MessageKind::Information, this, tr("Open folder"),
                                             tr("Open created folder?"), QMessageBox::Ok | QMessageBox::Cancel,
                                             QMessageBox::Ok});
-  if (answer == QMessageBox::Ok && !OpenUrl(openCdUrl, QUrl::fromLocalFile(path))) {
+  if (answer == QMessageBox::Ok && !OpenUrl(openUrl, QUrl::fromLocalFile(path))) {
     GlobalLog("KelmoOpen::createCDFolderPressed: the folder did not open: " + path);
   }
 }
@@ -249,5 +249,5 @@ void KelmoOpen::OpenUploadLink() {
                            tr("No upload page is set (the liability form's settings hold its address)."), 0, 0});
     return;
   }
-  if (!OpenUrl(openCdUrl, QUrl(link, QUrl::TolerantMode))) GlobalLog("KelmoOpen::OpenUploadLink: not opened: " + link);
+  if (!OpenUrl(openUrl, QUrl(link, QUrl::TolerantMode))) GlobalLog("KelmoOpen::OpenUploadLink: not opened: " + link);
 }

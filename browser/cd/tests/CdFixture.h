@@ -75,7 +75,7 @@ class CdFixture {
       ++baseQuestions;
       return baseAnswer;
     };
-    window->openCdUrl = [this](const QUrl& url) {
+    window->openUrl = [this](const QUrl& url) {
       opened << url.toString(QUrl::PreferLocalFile);
       return true;
     };
