@@ -119,4 +119,12 @@ class TSeriesTable : public QTableWidget {
   void DeleteSelectedRows();
   // Writes the five edited texts into changesSeries.ini of the series; false when not written.
   bool WriteSeriesChanges(const QString& studyKey, const QString& seriesKey, const QStringList& values) const;
+
+  // ---- barchive ----
+ public:
+  // 1: rows of the local study database; 2: answers of an archive query, where a double-click
+  // asks for the retrieve (startServerCopy) instead of opening.
+  int listMode = 1;
+ signals:
+  void startServerCopy();
 };
