@@ -21,8 +21,10 @@ void TKelmoViewImpl::BuildDicomToolbar() {
   dicomArchiveAction = new QAction(tr("DICOM archive"), openerToolbar_->moreMenu);
   dicomArchiveAction->setObjectName(QStringLiteral("dicomArchiveAction"));
   dicomArchiveAction->setCheckable(true);
-  openerToolbar_->moreMenu->insertAction(openerToolbar_->MoreAction(TVLOpenerToolbar::MoreSettings),
-                                         dicomArchiveAction);
+  // Before "Settings", with a separator after it like every entry of the menu.
+  QAction* settings = openerToolbar_->MoreAction(TVLOpenerToolbar::MoreSettings);
+  openerToolbar_->moreMenu->insertAction(settings, dicomArchiveAction);
+  openerToolbar_->moreMenu->insertSeparator(settings);
   connect(dicomArchiveAction, &QAction::toggled, this, &TKelmoViewImpl::showDicomToolbar);
   connect(dicomToolbar->queryButton, &QPushButton::clicked, this, &KelmoOpen::dcQueryPressed);
   connect(dicomToolbar->localButton, &QPushButton::clicked, dicomArchiveAction, [this] {

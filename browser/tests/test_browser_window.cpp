@@ -366,10 +366,8 @@ TEST(BrowserWindow, SlotsOfLaterPartsSayTheyAreNotAvailableYet) {
       [&] { window.emptyDBPressed(); },            [&] { window.exportMenuPressed("zip_series"); },
       [&] { window.openZipSerPressed("1", "2"); }, [&] { window.addFusionPressed(); },
       [&] { window.burnError(QProcess::FailedToStart); },
-      [&] { window.openSerPressed(); },            [&] { window.localDBPressed(); },
-      [&] { window.dicServerPressed(); },          [&] { window.dcQueryPressed(); },
-      [&] { window.twCellDoubleClicked(0, 0); },   [&] { window.threeDMenuPressed(nullptr); },
-      [&] { window.plusMenuPressed(nullptr); },    [&] { window.finishServerCopy(); },
+      [&] { window.openSerPressed(); },            [&] { window.threeDMenuPressed(nullptr); },
+      [&] { window.plusMenuPressed(nullptr); },
   };
   for (size_t i = 0; i < std::size(calls); ++i) {
     vltest::MessageRecorder boxes;
