@@ -1,5 +1,6 @@
 #include "ArchiveTools.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -220,7 +221,7 @@ QString QueryXmlToText(const QByteArray& xml, QueryLevel level) {
 }
 
 ToolRun RunTool(const QString& program, const QStringList& arguments, const QString& workingFolder, int startMs,
-                int finishMs) {
+                int finishMs, const std::function<qint64()>& progress) {
   ToolRun run;
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
@@ -228,8 +229,21 @@ ToolRun RunTool(const QString& program, const QStringList& arguments, const QStr
   process.start(program, arguments);
   run.started = process.waitForStarted(startMs);
   if (!run.started) return run;
-  if (!process.waitForFinished(finishMs)) {
-    run.timedOut = true;
+  QDeadlineTimer deadline(finishMs);
+  qint64 seen = progress ? progress() : 0;
+  while (!process.waitForFinished(progress ? 250 : finishMs)) {
+    if (progress && process.state() != QProcess::NotRunning) {
+      const qint64 now = progress();
+      if (now != seen) {
+        seen = now;
+        deadline.setRemainingTime(finishMs);
+      }
+      if (!deadline.hasExpired()) continue;
+    }
+    run.timedOut = process.state() != QProcess::NotRunning;
+    break;
+  }
+  if (run.timedOut) {
     process.kill();
     process.waitForFinished(5000);
   }

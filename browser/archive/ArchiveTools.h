@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vl::archive {
 
 // The tool's path: beside the program when it lies there, else found on the search path; empty
@@ -60,9 +62,11 @@ struct ToolRun {
   QByteArray output;      // standard output and error together
 };
 // Runs `program` with `arguments` in `workingFolder`, waiting up to `startMs` for the start and
-// `finishMs` for the end; a tool still running then is killed.
+// `finishMs` for the end; a tool still running then is killed.  With `progress`, the wait for the
+// end starts again whenever its answer changes (a transfer still under way is never cut off;
+// `finishMs` then bounds a stall).
 ToolRun RunTool(const QString& program, const QStringList& arguments, const QString& workingFolder, int startMs,
-                int finishMs);
+                int finishMs, const std::function<qint64()>& progress = {});
 
 // What the move tool reported about its final response.
 struct MoveReport {

@@ -229,8 +229,10 @@ void KelmoOpen::finishServerCopy() {
   const QString moveTool = vl::archive::ToolPath(ProgramFolder(), QStringLiteral("movescu"));
   vl::archive::ToolRun move;
   if (!moveTool.isEmpty()) {
+    // The limit bounds a stall: while files keep arriving the move goes on.
     move = vl::archive::RunTool(moveTool, vl::archive::MoveArguments(patientId, studyUid, node), work.path(),
-                                archiveToolTimeoutMs, archiveToolTimeoutMs);
+                                archiveToolTimeoutMs, archiveToolTimeoutMs,
+                                [&store] { return qint64(QDir(store).entryList(QDir::Files).size()); });
   }
   receiver.kill();
   receiver.waitForFinished(5000);
@@ -253,7 +255,7 @@ void KelmoOpen::finishServerCopy() {
   if (!vl::archive::MoveComplete(move, moved)) {
     QString why;
     if (!move.started) why = tr("The move tool could not be started.");
-    else if (move.timedOut) why = tr("The archive did not finish sending within %1 s.").arg(archiveToolTimeoutMs / 1000);
+    else if (move.timedOut) why = tr("The archive sent nothing for %1 s.").arg(archiveToolTimeoutMs / 1000);
     else if (!moved.finalResponse) why = tr("The archive gave no final answer.");
     else why = tr("The archive answered: ") + moved.status;
     const QString counts = tr("\nImages sent: %1, failed: %2, not sent: %3. Files received: %4.")

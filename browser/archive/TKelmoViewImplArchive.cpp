@@ -61,5 +61,7 @@ bool KelmoOpen::ShowArchiveSeries(const QString& studyUid) {
   retrieveAeTitle = dicomToolbar->aeTitle;
   Loader()->QueryArchiveSeries(studyUid, retrieveAeTitle, chooser->currentText(), serverAddresses.at(index),
                                serverPorts.at(index));
+  // As for a local study, its first series is the chosen one (a double-click then retrieves).
+  if (seriesTable && seriesTable->rowCount() > 0) seriesTable->setCurrentCell(0, TSeriesTable::ColDescription);
   return true;
 }

@@ -233,7 +233,7 @@ TEST_F(ArchiveBrowserTest, IncompleteRetrievesAreReportedAndImportNothing) {
     const char* name;
     QString port;
     const char* why;
-  } cases[] = {{"silent archive", QString::number(silent.serverPort()), "did not finish sending"},
+  } cases[] = {{"silent archive", QString::number(silent.serverPort()), "sent nothing for 2 s"},
                {"failed deliveries", QString::number(wrongDestination.port), "archive answered"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -167,6 +171,28 @@ TEST(ArchiveMoveReport, OnlyAFinalSuccessWithoutFailuresIsComplete) {
     EXPECT_EQ(report.completed, c.completedCount);
     EXPECT_EQ(report.failed, c.failedCount);
   }
+}
+
+TEST(ArchiveToolRun, TheLimitBoundsAStallNotATransferStillUnderWay) {
+  const QString sleep = QStandardPaths::findExecutable("sleep");
+  ASSERT_FALSE(sleep.isEmpty());
+  int calls = 0;
+  const struct {
+    const char* name;
+    std::function<qint64()> progress;
+    bool timedOut;
+  } cases[] = {{"no progress asked", {}, true},
+               {"progress stalls", [] { return qint64(7); }, true},
+               {"progress goes on", [&calls] { return qint64(++calls); }, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // 1.5 s of work against a limit of 0.5 s.
+    const ToolRun run = RunTool(sleep, {"1.5"}, QDir::tempPath(), 5000, 500, c.progress);
+    EXPECT_TRUE(run.started);
+    EXPECT_EQ(run.timedOut, c.timedOut);
+    EXPECT_EQ(run.exitCode, c.timedOut ? -1 : 0);
+  }
+  EXPECT_FALSE(RunTool("/nonexistent/tool", {}, QDir::tempPath(), 1000, 1000).started);
 }
 
 TEST(DicomNodeSettingsFile, EveryValueLineCountsAndAMissingFileGivesNothing) {
