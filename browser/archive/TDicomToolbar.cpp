@@ -26,6 +26,9 @@ TDicomToolbar::TDicomToolbar(QWidget* parent) : QToolBar(parent) {
   queryButton->setObjectName(QStringLiteral("queryButton"));
   addWidget(queryButton);
   addSeparator();
+  settingsButton = new QPushButton(tr("DICOM settings"), this);
+  settingsButton->setObjectName(QStringLiteral("settingsButton"));
+  addWidget(settingsButton);
   localButton = new QPushButton(tr("Local database"), this);
   localButton->setObjectName(QStringLiteral("localButton"));
   addWidget(localButton);

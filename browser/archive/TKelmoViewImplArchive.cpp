@@ -1,6 +1,7 @@
 // The browser window's DICOM archive bar: made hidden with the window, shown and hidden from the
 // More menu's "DICOM archive" entry.
 
+#include "TDCSettingsDialog.h"
 #include "TDicomToolbar.h"
 #include "TKelmoViewImpl.h"
 #include "TLoader.h"
@@ -29,6 +30,10 @@ void TKelmoViewImpl::BuildDicomToolbar() {
   connect(dicomToolbar->queryButton, &QPushButton::clicked, this, &KelmoOpen::dcQueryPressed);
   connect(dicomToolbar->localButton, &QPushButton::clicked, dicomArchiveAction, [this] {
     dicomArchiveAction->setChecked(false);
+  });
+  connect(dicomToolbar->settingsButton, &QPushButton::clicked, this, [this] {
+    TDCSettingsDialog dialog(ApplicationFolder() + "/Dicom.set", this);
+    if (dialog.exec() == QDialog::Accepted) dicServerPressed();
   });
   connect(studiesTable, &TStudiesTable::startServerCopy, this, &KelmoOpen::finishServerCopy);
   connect(seriesTable, &TSeriesTable::startServerCopy, this, &KelmoOpen::finishServerCopy);

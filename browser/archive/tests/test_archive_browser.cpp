@@ -271,6 +271,7 @@ TEST(ArchiveBrowserWindow, TheMoreMenuShowsTheBarAndQueryTextFillsTheRows) {
   EXPECT_EQ(window.dicomToolbar->serverChooser->count(), 2);
   EXPECT_EQ(window.serverAddresses, (QStringList{"h1", "h2"}));
   EXPECT_EQ(window.dicomToolbar->aeTitle, "VLTEST");
+  EXPECT_EQ(window.dicomToolbar->settingsButton->text(), "DICOM settings");
 
   // Two answers: the second has a date without a time and no birth date.
   QFile text(AppDataFolder() + "qstudy.txt");

@@ -4,6 +4,8 @@
 
 #include "ArchiveTools.h"
 #include "DicomNodeSettings.h"
+#include "TDCSettingsDialog.h"
+#include "TestSupport.h"
 #include "TLoader.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -212,6 +216,53 @@ TEST(DicomNodeSettingsFile, EveryValueLineCountsAndAMissingFileGivesNothing) {
   EXPECT_EQ(settings.serverPorts, (QStringList{"104", "11104"}));
   EXPECT_FALSE(settings.Read(dir.filePath("missing.set")));
   EXPECT_TRUE(settings.serverAddresses.isEmpty());
+}
+
+TEST(DicomSettingsDialog, WritesWhatTheBarReadsAndRefusesWhatTheToolsCannotTake) {
+  vltest::App();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Dicom.set");
+  vltest::MessageRecorder boxes;
+  {
+    TDCSettingsDialog dialog(path);
+    dialog.aeTitleEdit->setText("VLTEST");
+    dialog.recPortEdit->setText("11112");
+    dialog.serAETitleText->setPlainText("ARCH1\nARCH2\n");
+    dialog.servIPText->setPlainText("10.0.0.1\n10.0.0.2");
+    dialog.portText->setPlainText("104\n11104");
+    dialog.sendIPEdit->setText("10.0.0.9");
+    dialog.sendPortEdit->setText("4006");
+    dialog.okClicked();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
+  EXPECT_TRUE(boxes.Messages().empty());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "[AETitle]\nVLTEST\n[RecPort]\n11112\n[serAETitleText]\nARCH1\nARCH2\n[servIPText]\n10.0.0.1\n"
+                            "10.0.0.2\n[portText]\n104\n11104\n[sendIPText]\n10.0.0.9\n[sendportText]\n4006\n");
+  // Shown again from the file.
+  TDCSettingsDialog again(path);
+  EXPECT_EQ(again.servIPText->toPlainText(), "10.0.0.1\n10.0.0.2");
+  const struct {
+    const char* name;
+    std::function<void(TDCSettingsDialog&)> spoil;
+  } bad[] = {{"long own AE title", [](TDCSettingsDialog& d) { d.aeTitleEdit->setText("ABCDEFGHIJKLMNOPQ"); }},
+             {"backslash", [](TDCSettingsDialog& d) { d.serAETitleText->setPlainText("AR\\CH\nARCH2"); }},
+             {"port", [](TDCSettingsDialog& d) { d.recPortEdit->setText("11112; x"); }},
+             {"a port short", [](TDCSettingsDialog& d) { d.portText->setPlainText("104"); }},
+             {"option address", [](TDCSettingsDialog& d) { d.servIPText->setPlainText("-d\n10.0.0.2"); }}};
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.name);
+    boxes.Clear();
+    TDCSettingsDialog dialog(path);
+    c.spoil(dialog);
+    dialog.okClicked();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(boxes.Messages().size(), 1u);
+  }
+  DicomNodeSettings kept;
+  ASSERT_TRUE(kept.Read(path));
+  EXPECT_EQ(kept.serverAeTitles, (QStringList{"ARCH1", "ARCH2"}));
 }
 
 }  // namespace
