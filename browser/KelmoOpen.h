@@ -10,8 +10,14 @@
 // project packs and series exports) and a plain folder import.  Not built yet, and only logged or
 // reported when called: the cloud client (ConnectAssetCloud), patient CDs and burning, the DICOM
 // archive, the 3D and plus menus and the DICOM import wizard (ImportDicomFilesDialog).
+// study, series and project chain, the series preview, deletions, opening series and projects)
+// and a plain folder import, the DICOM archive (archive/) and the asset-cloud login (assetcloud/).
+// Not built yet, and only logged or reported when called: patient CDs and burning, ZIP exports,
+// fusion, the 3D and plus menus and the DICOM import wizard (ImportDicomFilesDialog).
 
+#include "ArchiveTools.h"
 #include "ProjectFilePass.h"
+#include "QKelmoZQPDelegate.h"
 #include "TProjectActions.h"
 #include "Ui_KelmoOpenClass.h"
 
@@ -43,6 +49,9 @@ class TStudiesTable;
 class TVLMainToolbar;
 class TVLOpenerSettingsSlider;
 class TXmlDatabase;
+class TDicomToolbar;
+class TImportWizard;
+class ZQPBackgroundServiceHandler;
 class ImportReadAhead;
 class TImportWizard;
 class StudyRecord;
@@ -486,4 +495,54 @@ class KelmoOpen : public QMainWindow {
   QString AskSaveFileName(const QString& title, const QString& start, const QString& filter);
   // Asks whether to open the upload page after a ZIP export (Yes or No, `yesDefault`).
   void OfferUpload(QWidget* parent, bool yesDefault);
+  // ---- barchive ----
+ public:
+  // The DICOM archive bar (made by the browser window; null until then) and the archive servers
+  // of Dicom.set, in the chooser's order.  (archive/KelmoOpenArchive.cpp)
+  TDicomToolbar* dicomToolbar = nullptr;
+  QStringList serverAddresses;
+  QStringList serverPorts;
+  // The own node's values, copied from the bar when a series query or a retrieve starts.
+  QString retrieveAeTitle;
+  QString retrievePort;
+  // How long each network tool may take to start and, again, to finish (ms).
+  int archiveToolTimeoutMs = 30000;
+  // Runs the import wizard over a retrieved study's temporary database (its Run unless replaced).
+  std::function<int(TImportWizard&, TXmlDatabase*)> archiveWizardRun;
+  // The node a query or retrieve talks to: the bar's own AE title, the chooser's text, address
+  // and port.  False (with the reason for the user) when no server is chosen or a value is not
+  // usable.
+  bool ArchiveAssociation(vl::archive::Association& node, QString& problem) const;
+  // Runs the query tool with the arguments `arguments` makes for an XML answer file and writes
+  // the answer as query text to `textFile`; false when no answer came (the file is then absent).
+  bool RunArchiveQuery(const std::function<QStringList(const QString& xmlFile)>& arguments, const QString& textFile,
+                       vl::archive::QueryLevel level);
+  // The analysed and accepted retrieve from the wizard's temporary folder into the study
+  // database; the number of files imported.  (archive/JoinImport.cpp)
+  int ImportRetrievedFolder(const QString& tempFolder);
+  // In archive mode: the preview emptied and the study's series asked of the archive (true);
+  // false in local mode.
+  bool ShowArchiveSeries(const QString& studyUid);
+
+  // The cloud asset service (assetcloud/KelmoOpenCloud.cpp): the client (made by
+  // ConnectAssetCloud, kept for the rest of the process), the delegate that brings its events to
+  // the GUI thread and the background task handler.  Null before ConnectAssetCloud.
+  zqp::Client* zqpClient = nullptr;
+  QKelmoZQPDelegate* zqpDelegate = nullptr;
+  ZQPBackgroundServiceHandler* backgroundServiceHandler = nullptr;
+
+ public slots:
+  void OnOpenSessionEvent(zqp::ClientEvent event);
+  void OnGetAssetFileEvent(zqp::ClientAssetFileEvent event);
+
+ private:
+  // Owns the delegate and the handler; on the window's end it unregisters the delegate and ends
+  // the session (the client stays).
+  struct CloudLink {
+    zqp::Client* client = nullptr;
+    std::unique_ptr<QKelmoZQPDelegate> delegate = std::make_unique<QKelmoZQPDelegate>();
+    std::unique_ptr<ZQPBackgroundServiceHandler> handler;
+    ~CloudLink();
+  };
+  std::unique_ptr<CloudLink> cloud_;
 };

@@ -249,6 +249,8 @@ void KelmoOpen::ShowPreviewImage(bool save) {
 }
 
 void KelmoOpen::cleanImage(const QString& studyKey) {
+  // An archive answer's series come from the archive.
+  if (ShowArchiveSeries(studyKey)) return;
   currentSeriesUid.clear();
   PlaceSliceSlider();
   sliceSlider->setValueSilently(0);

@@ -67,6 +67,7 @@ TKelmoViewImpl::TKelmoViewImpl(QWidget* parent, int flags) : KelmoOpen(parent, Q
   if (BrowserSettings()) projectsTable->RestoreSortState();
   connect(openerToolbar_->MoreAction(TVLOpenerToolbar::MoreDownloadLibrary), &QAction::triggered, this,
           [this] { ShowStlLibraryDialog(); });
+  BuildDicomToolbar();
   GlobalLog("TKelmoViewImpl::TKelmoViewImpl End");
 }
 

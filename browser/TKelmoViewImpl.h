@@ -15,6 +15,7 @@
 
 #include <QString>
 
+class QAction;
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
@@ -110,4 +111,16 @@ class TKelmoViewImpl : public KelmoOpen {
 
  private:
   TBrowserSettingsPanel* settingsPanel_ = nullptr;
+
+  // ---- barchive ----
+ public:
+  // Shows the DICOM archive bar (the tables and the preview emptied, Dicom.set read) or hides
+  // it (the studies table back on the local database).  (archive/TKelmoViewImplArchive.cpp)
+  void showDicomToolbar(bool show);
+  // The More menu's "DICOM archive" entry, checked while the bar shows.
+  QAction* dicomArchiveAction = nullptr;
+
+ private:
+  // Makes the bar (hidden), its More-menu entry and the archive's connections.
+  void BuildDicomToolbar();
 };

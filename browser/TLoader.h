@@ -138,4 +138,23 @@ class TLoader : public QObject {
   void SetTablesEnabled(bool enabled);
 
   KelmoOpen* browser_;
+
+  // ---- barchive ----
+ public:
+  // The series of one archive study into the series table (archive mode): a series query, then
+  // an image query per series; "Error locating study!" when the archive gave no answer.
+  // (archive/TLoaderArchive.cpp)
+  void QueryArchiveSeries(const QString& studyUid, const QString& ownAeTitle, const QString& archiveAeTitle,
+                          const QString& address, const QString& port);
+  // Fills the studies table from qstudy.txt of the data folder (one row per answer).
+  void ParseStudyQuery();
+  // The value of `key` in query text: the rest of the line after the key and its separator, at
+  // most 999 characters, without a final "\r"; empty when the key is not there.  The key counts
+  // only at the start of a line and when no further digit follows it (so result 1 never reads
+  // result 10's line).  The search starts at `position`; with `move` it becomes where the key
+  // was found.
+  static QString ReadQueryValue(const QString& text, const QString& key, int& position, bool move);
+  // One cell (row counted from 1) of the studies or series table, sorting off during the change.
+  void SetStudyCell(const QString& text, int row, int column);
+  void SetSeriesCell(const QString& text, int row, int column);
 };

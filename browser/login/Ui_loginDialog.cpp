@@ -2,58 +2,65 @@
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QWidget>
 
 void Ui_loginDialog::setupUi(QDialog* loginDialog) {
   if (loginDialog->objectName().isEmpty()) loginDialog->setObjectName("loginDialog");
   loginDialog->resize(377, 300);
-  gridLayout = new QGridLayout(loginDialog);
-  gridLayout->setObjectName("gridLayout");
+  loginDialog->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-  explainLabel = new QLabel(loginDialog);
-  explainLabel->setObjectName("explainLabel");
-  explainLabel->setWordWrap(true);
-  explainLabel->setAlignment(Qt::AlignCenter);
-  gridLayout->addWidget(explainLabel, 0, 0, 1, 2);
+  // Created in the keyboard focus order; no layout of the dialog's own, the places are fixed.
+  layoutWidget = new QWidget(loginDialog);
+  layoutWidget->setObjectName("layoutWidget");
+  layoutWidget->setGeometry(20, 250, 331, 33);
+  hboxLayout = new QHBoxLayout(layoutWidget);
+  hboxLayout->setSpacing(6);
+  hboxLayout->setObjectName("hboxLayout");
+  hboxLayout->setContentsMargins(0, 0, 0, 0);
+  spacerItem = new QSpacerItem(131, 31, QSizePolicy::Expanding, QSizePolicy::Minimum);
+  hboxLayout->addItem(spacerItem);
+  okButton = new QPushButton(layoutWidget);
+  okButton->setObjectName("okButton");
+  okButton->setDefault(true);
+  hboxLayout->addWidget(okButton);
+  cancelButton = new QPushButton(layoutWidget);
+  cancelButton->setObjectName("cancelButton");
+  hboxLayout->addWidget(cancelButton);
 
   label = new QLabel(loginDialog);
   label->setObjectName("label");
-  gridLayout->addWidget(label, 1, 0);
-  unameEdit = new QLineEdit(loginDialog);
-  unameEdit->setObjectName("unameEdit");
-  gridLayout->addWidget(unameEdit, 1, 1);
-
+  label->setGeometry(40, 70, 81, 17);
+  label->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignVCenter);
+  explainLabel = new QLabel(loginDialog);
+  explainLabel->setObjectName("explainLabel");
+  explainLabel->setGeometry(40, 15, 251, 41);
   label_3 = new QLabel(loginDialog);
   label_3->setObjectName("label_3");
-  gridLayout->addWidget(label_3, 2, 0);
+  label_3->setGeometry(40, 100, 81, 17);
+  label_3->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignVCenter);
+  unameEdit = new QLineEdit(loginDialog);
+  unameEdit->setObjectName("unameEdit");
+  unameEdit->setGeometry(126, 70, 225, 20);
+  unameEdit->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignVCenter);
   passwdEdit = new QLineEdit(loginDialog);
   passwdEdit->setObjectName("passwdEdit");
+  passwdEdit->setGeometry(126, 100, 225, 20);
   passwdEdit->setEchoMode(QLineEdit::Password);
-  gridLayout->addWidget(passwdEdit, 2, 1);
 
-  buttonLayout = new QHBoxLayout();
-  buttonLayout->setObjectName("buttonLayout");
-  buttonLayout->addStretch(1);
-  okButton = new QPushButton(loginDialog);
-  okButton->setObjectName("okButton");
-  okButton->setDefault(true);
-  buttonLayout->addWidget(okButton);
-  cancelButton = new QPushButton(loginDialog);
-  cancelButton->setObjectName("cancelButton");
-  buttonLayout->addWidget(cancelButton);
-  gridLayout->addLayout(buttonLayout, 3, 0, 1, 2);
-
+  retranslateUi(loginDialog);
   QObject::connect(okButton, &QPushButton::clicked, loginDialog, &QDialog::accept);
   QObject::connect(cancelButton, &QPushButton::clicked, loginDialog, &QDialog::reject);
-  retranslateUi(loginDialog);
+  QMetaObject::connectSlotsByName(loginDialog);
 }
 
 void Ui_loginDialog::retranslateUi(QDialog* loginDialog) {
-  loginDialog->setWindowTitle(QCoreApplication::translate("loginDialog", "Varnolith 4"));
+  loginDialog->setWindowTitle(QCoreApplication::translate("loginDialog", "KelmView 4"));
   okButton->setText(QCoreApplication::translate("loginDialog", "OK"));
   cancelButton->setText(QCoreApplication::translate("loginDialog", "Cancel"));
   label->setText(QCoreApplication::translate("loginDialog", "Username:"));

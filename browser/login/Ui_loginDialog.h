@@ -1,27 +1,31 @@
 #pragma once
-// The start-up login form: the user name and password fields with OK and Cancel, built on a
-// dialog.  The first-user dialog uses the same form with its own title and explanation.
+// The start-up login form: the user name and password fields with OK and Cancel, at fixed places
+// on a 377 x 300 dialog of fixed size.  The first-user dialog uses the same form with its own
+// title and explanation.  The structure owns nothing: the widgets belong to the dialog.
 
 class QDialog;
-class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpacerItem;
+class QWidget;
 
 class Ui_loginDialog {
  public:
-  QGridLayout* gridLayout = nullptr;
-  QLabel* explainLabel = nullptr;
-  QLabel* label = nullptr;
-  QLineEdit* unameEdit = nullptr;
-  QLabel* label_3 = nullptr;
-  QLineEdit* passwdEdit = nullptr;
-  QHBoxLayout* buttonLayout = nullptr;
+  QWidget* layoutWidget = nullptr;
+  QHBoxLayout* hboxLayout = nullptr;
+  QSpacerItem* spacerItem = nullptr;
   QPushButton* okButton = nullptr;
   QPushButton* cancelButton = nullptr;
+  QLabel* label = nullptr;
+  QLabel* explainLabel = nullptr;
+  QLabel* label_3 = nullptr;
+  QLineEdit* unameEdit = nullptr;
+  QLineEdit* passwdEdit = nullptr;
 
-  // 377 x 300; OK accepts the dialog, Cancel rejects it; then the texts.
+  // Builds the form, sets its texts; OK accepts the dialog, Cancel rejects it.
   void setupUi(QDialog* loginDialog);
+  // The title and the five texts, in the translation context "loginDialog".
   void retranslateUi(QDialog* loginDialog);
 };

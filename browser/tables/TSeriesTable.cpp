@@ -313,6 +313,10 @@ void TSeriesTable::mousePressEvent(QMouseEvent* event) {
 void TSeriesTable::mouseDoubleClickEvent(QMouseEvent* event) {
   if (rowCount() == 0) return;
   QTableWidget::mouseDoubleClickEvent(event);
+  if (listMode == 2) {
+    emit startServerCopy();
+    return;
+  }
   const QString key = SeriesKeyOfRow(currentRow());
   if (importPreview || key.isEmpty()) return;
   OpenSeries(key);

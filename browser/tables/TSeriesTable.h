@@ -131,4 +131,12 @@ class TSeriesTable : public QTableWidget {
   // (cd/SavedImages.cpp)
   bool AddSeriesFiles(const QString& file, const QString& studyKey, const QString& seriesKey,
                       TXmlDatabase* database, bool copy, bool saveAndRefresh, const QString& root);
+
+  // ---- barchive ----
+ public:
+  // 1: rows of the local study database; 2: answers of an archive query, where a double-click
+  // asks for the retrieve (startServerCopy) instead of opening.
+  int listMode = 1;
+ signals:
+  void startServerCopy();
 };

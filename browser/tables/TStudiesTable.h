@@ -164,4 +164,12 @@ class TStudiesTable : public QTableWidget {
   bool makingCells_ = false;
   QVariant cellFont_;  // one font value shared by every cell
   QDateTime fillNow_;
+
+  // ---- barchive ----
+ public:
+  // 1: rows of the local study database; 2: answers of an archive query, where a double-click
+  // asks for the retrieve (startServerCopy) instead of opening.
+  int listMode = 1;
+ signals:
+  void startServerCopy();
 };

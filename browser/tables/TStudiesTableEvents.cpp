@@ -77,6 +77,10 @@ void TStudiesTable::rightMenuSelected(QAction* act) {
 }
 
 void TStudiesTable::mouseDoubleClickEvent(QMouseEvent*) {
+  if (listMode == 2) {
+    emit startServerCopy();
+    return;
+  }
   // Never passed on: a double-click opens the study and never starts editing a cell.
   OpenCurrentStudy();
 }

@@ -362,10 +362,8 @@ TEST(BrowserWindow, SlotsOfLaterPartsSayTheyAreNotAvailableYet) {
   PrivateDatabase database;
   TKelmoViewImpl window(nullptr, 0);
   const std::function<void()> calls[] = {
-      [&] { window.localDBPressed(); },
-      [&] { window.dicServerPressed(); },          [&] { window.dcQueryPressed(); },
-      [&] { window.twCellDoubleClicked(0, 0); },   [&] { window.threeDMenuPressed(nullptr); },
-      [&] { window.plusMenuPressed(nullptr); },    [&] { window.finishServerCopy(); },
+      [&] { window.threeDMenuPressed(nullptr); },
+      [&] { window.plusMenuPressed(nullptr); },
   };
   for (size_t i = 0; i < std::size(calls); ++i) {
     vltest::MessageRecorder boxes;

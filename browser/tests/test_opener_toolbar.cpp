@@ -154,7 +154,8 @@ TEST_F(OpenerToolbarTest, ButtonsMenusAndWindowControls) {
   EXPECT_TRUE(ui.btnAntagonist->isHidden());
   EXPECT_TRUE(ui.versionLabel->text().startsWith("v.5.0.") || QFile::exists(QCoreApplication::applicationDirPath() + "/version.txt"));
 
-  // More: eight entries with a separator after each, under a grey strip; two hidden here.
+  // More: nine entries (the window's "DICOM archive" among them) with a separator after each,
+  // under a grey strip; two hidden here.
   QStringList texts;
   QStringList hidden;
   for (QAction* action : bar->moreMenu->actions()) {
@@ -162,10 +163,10 @@ TEST_F(OpenerToolbarTest, ButtonsMenusAndWindowControls) {
     texts << action->text();
     if (!action->isVisible()) hidden << action->text();
   }
-  EXPECT_EQ(texts, (QStringList{"Language", "Screenshot", "Background colour", "Settings", "Download Library",
-                                "Tarvelonix.Help", "Info", "Users Manual"}));
+  EXPECT_EQ(texts, (QStringList{"Language", "Screenshot", "Background colour", "DICOM archive", "Settings",
+                                "Download Library", "Tarvelonix.Help", "Info", "Users Manual"}));
   EXPECT_EQ(hidden, (QStringList{"Screenshot", "Background colour"}));
-  EXPECT_EQ(bar->moreMenu->actions().size(), 1 + 2 * 8);
+  EXPECT_EQ(bar->moreMenu->actions().size(), 1 + 2 * 9);
   EXPECT_FALSE(bar->moreMenu->actions().first()->isEnabled()) << "the strip";
   EXPECT_EQ(bar->moreMenu->maximumWidth(), 145);
   EXPECT_EQ(ui.btnMore->menu(), bar->moreMenu);

@@ -198,7 +198,7 @@ TEST_F(StartupLoginTest, FirstUserThenLoginsAsAUserMeetsThem) {
     AnswerNextDialog(seen, c.answer);
     EXPECT_EQ(TKelmoViewImpl::RunStartupLogin(data_), c.passes) << c.what;
     EXPECT_EQ(seen.explanation, "Please enter username and password") << c.what;
-    EXPECT_EQ(seen.title, "Varnolith 4") << c.what;
+    EXPECT_EQ(seen.title, "KelmView 4") << c.what;
   }
 
   // Removing the file defines a new user at the next start.
