@@ -205,7 +205,14 @@ TEST_F(CommandLineRun, CreateStlTakesOnlyUsableFilesAndSetsTheOutput) {
 }
 
 TEST_F(CommandLineRun, CreateStlWithPlaceholdersAsksForFilesInstead) {
+  QStringList captions;
+  browser_->importChooser = [&](const QString& caption) {
+    captions << caption;
+    return QStringList();  // the folder dialog cancelled: the user gave up
+  };
   Run({"par1", dir_.path(), "-createstl"});
+  EXPECT_EQ(captions, QStringList{"Open Dicom files"});
+  EXPECT_TRUE(browser_->cancelRequested);
   EXPECT_TRUE(browser_->IsOneShot());
   EXPECT_TRUE(browser_->CreateStlFlag());
   EXPECT_TRUE(browser_->FirstFileList().isEmpty());
