@@ -163,6 +163,19 @@ TEST_F(ImportRoute, FolderSequenceImportsOnlyWhatTheWizardAccepts) {
     EXPECT_FALSE(route.Window().lastImportTempFolder.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(route.Window().lastImportTempFolder));
   }
+  {
+    // A second import asked for while the wizard is open (events run meanwhile) is ignored.
+    RouteWindow route;
+    route.chosen = QStringList{series[0]->dir.path()};
+    const auto review = route.Window().importWizardRun;
+    route.Window().importWizardRun = [&](TImportWizard& wizard, TXmlDatabase* db) {
+      route.Window().importMenuPressed("import_zip");
+      return review(wizard, db);
+    };
+    route.Window().importMenuPressed("import_directory");
+    EXPECT_EQ(route.captions, QStringList{"Open Directory"});
+    EXPECT_EQ(route.ImageRows(), 12);
+  }
   // A cancelled folder dialog does nothing; an unknown code neither.
   RouteWindow route;
   route.Window().importMenuPressed("import_directory");
