@@ -7,13 +7,9 @@
 // axial check of a create-STL run, both on the DICOM reading), the second-instance lock, the
 // browser's settings objects, the study database with what its tables ask of the window (the
 // study, series and project chain, the series preview, deletions, opening series and projects,
-// project packs and series exports) and a plain folder import.  Not built yet, and only logged or
-// reported when called: the cloud client (ConnectAssetCloud), patient CDs and burning, the DICOM
-// archive, the 3D and plus menus and the DICOM import wizard (ImportDicomFilesDialog).
-// study, series and project chain, the series preview, deletions, opening series and projects)
-// and a plain folder import, the DICOM archive (archive/) and the asset-cloud login (assetcloud/).
-// Not built yet, and only logged or reported when called: patient CDs and burning, ZIP exports,
-// fusion, the 3D and plus menus and the DICOM import wizard (ImportDicomFilesDialog).
+// project packs and series exports), the import road (files, folders and zip archives through the
+// import wizard), patient CDs and burning (cd/), the DICOM archive (archive/) and the asset-cloud
+// login (assetcloud/).  Not built yet, and only reported when called: the 3D and plus menus.
 
 #include "ArchiveTools.h"
 #include "ProjectFilePass.h"

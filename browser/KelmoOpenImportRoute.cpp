@@ -70,6 +70,24 @@ class KeyboardGrab {
   QWidget* window_;
 };
 
+// One import at a time: the analysis and the unpacking let events run (for Escape and repaints),
+// so the chooser could otherwise start a second import inside the first.
+bool importRunning = false;
+
+class ImportScope {
+ public:
+  ImportScope() : entered_(!importRunning) { importRunning = true; }
+  ~ImportScope() {
+    if (entered_) importRunning = false;
+  }
+  ImportScope(const ImportScope&) = delete;
+  ImportScope& operator=(const ImportScope&) = delete;
+  bool Entered() const { return entered_; }
+
+ private:
+  bool entered_;
+};
+
 void Pause(int milliseconds) {
   QEventLoop loop;
   QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
@@ -120,6 +138,11 @@ int KelmoOpen::RunImportWizard(TImportWizard& wizard, TXmlDatabase* temporaryDat
 }
 
 void KelmoOpen::importMenuPressed(const QString& actionKey) {
+  const ImportScope scope;
+  if (!scope.Entered()) {
+    GlobalLog("KelmoOpen::importMenuPressed: an import is running; " + actionKey + " ignored");
+    return;
+  }
   if (actionKey == "import_file") {
     const int imported = ImportSelectedFiles();
     vl::ShowOkMessage(vl::MessageKind::Information, tr("Import finished"), ImportSummary(imported, importRenamedFiles));
@@ -279,6 +302,8 @@ int KelmoOpen::ImportAnalysedFolder(const QString& folder, bool axialOnly) {
 }
 
 void KelmoOpen::ImportDicomFilesDialog() {
+  const ImportScope scope;
+  if (!scope.Entered()) return;
   const QString start =
       settings_ ? settings_->value("Implant/DicomFilesPath", QDir::homePath() + "/Desktop").toString()
                 : QDir::homePath() + "/Desktop";

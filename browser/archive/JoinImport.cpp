@@ -1,6 +1,6 @@
-// The retrieve's last step: the wizard's accepted temporary store into the study database.
+// The retrieve's last step: the wizard's accepted temporary store into the study database, the
+// same way a folder import ends.
 
 #include "KelmoOpen.h"
 
-// joined at merge
-int KelmoOpen::ImportRetrievedFolder(const QString& tempFolder) { return ImportFolderIntoDatabase(tempFolder + "/Storage"); }
+int KelmoOpen::ImportRetrievedFolder(const QString& tempFolder) { return ImportAnalysedFolder(tempFolder, false); }

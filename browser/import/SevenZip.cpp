@@ -107,6 +107,9 @@ struct Entry {
   QString attributes;
   bool link = false;
   bool encrypted = false;
+  // A line without " = " inside the entry: a name (or comment) with a line break, which could
+  // hide a "..".
+  bool unclear = false;
 };
 
 // The entry blocks that follow the "----------" line of "7za l -slt".
@@ -132,6 +135,8 @@ QList<Entry> ParseListing(const QString& output) {
       continue;
     }
     const int eq = line.indexOf(QLatin1String(" = "));
+    static const QRegularExpression keyLine(QStringLiteral("^[A-Za-z][A-Za-z ]* =( |$)"));
+    if (!keyLine.match(line).hasMatch()) current.unclear = true;
     const QString key = eq < 0 ? line.trimmed() : line.left(eq);
     const QString value = eq < 0 ? QString() : line.mid(eq + 3);
     if (key == QLatin1String("Path")) {
@@ -190,6 +195,9 @@ bool ListSafeEntries(const QString& archiver, const QString& archive, QStringLis
     }
     if (ClimbsOut(entry.path)) {
       return fail(Tr("The archive \"%1\" holds an entry that leads outside its folder: %2").arg(archive, entry.path));
+    }
+    if (entry.unclear) {
+      return fail(Tr("The archive \"%1\" holds an entry whose name cannot be read safely: %2").arg(archive, entry.path));
     }
     if (entry.link) return fail(Tr("The archive \"%1\" holds a link: %2").arg(archive, entry.path));
     if (entry.encrypted) {

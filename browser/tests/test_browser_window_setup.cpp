@@ -148,12 +148,18 @@ TEST_F(BrowserSetupTest, GeometryFromTheIni) {
 TEST_F(BrowserSetupTest, ChooserKeysReachTheImportRoadOnly) {
   TKelmoViewImpl window(nullptr, 0);
   vltest::MessageRecorder boxes;
-  emit window.OpenerToolbar()->importMenuClickedSignal("import_zip");
+  // Each key opens its own dialog (answered "cancelled" here); only the direct route reports.
+  QStringList captions;
+  window.importChooser = [&](const QString& caption) {
+    captions << caption;
+    return QStringList();
+  };
+  for (const char* key : {"import_file", "import_zip", "import_directory", "import_directory_axial", "no_such_key"}) {
+    emit window.OpenerToolbar()->importMenuClickedSignal(key);
+  }
+  EXPECT_EQ(captions, (QStringList{"Open Dicom file", "Open ZIP archive", "Open Directory", "Open Directory"}));
   ASSERT_EQ(boxes.Messages().size(), 1u);
-  EXPECT_EQ(boxes.Messages()[0].text, "ZIP import is not available yet.");
-  boxes.Clear();
-  emit window.OpenerToolbar()->importMenuClickedSignal("no_such_key");
-  EXPECT_TRUE(boxes.Messages().empty());
+  EXPECT_EQ(boxes.Messages()[0].text, "Imported 0 new file(s)...");
 }
 
 TEST_F(BrowserSetupTest, LibraryDialogRunsOverADarkCover) {

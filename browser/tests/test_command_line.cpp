@@ -205,7 +205,14 @@ TEST_F(CommandLineRun, CreateStlTakesOnlyUsableFilesAndSetsTheOutput) {
 }
 
 TEST_F(CommandLineRun, CreateStlWithPlaceholdersAsksForFilesInstead) {
+  QStringList captions;
+  browser_->importChooser = [&](const QString& caption) {
+    captions << caption;
+    return QStringList();  // the folder dialog cancelled: the user gave up
+  };
   Run({"par1", dir_.path(), "-createstl"});
+  EXPECT_EQ(captions, QStringList{"Open Dicom files"});
+  EXPECT_TRUE(browser_->cancelRequested);
   EXPECT_TRUE(browser_->IsOneShot());
   EXPECT_TRUE(browser_->CreateStlFlag());
   EXPECT_TRUE(browser_->FirstFileList().isEmpty());
@@ -255,6 +262,32 @@ TEST_F(CommandLineRun, UnreadableListFileGivesAnEmptyList) {
   Run({Path("missing.txt"), "-burn"});
   EXPECT_TRUE(browser_->IsOneShot());
   EXPECT_TRUE(browser_->FirstFileList().isEmpty());
+}
+
+// Every batch mode stops at a list it cannot read: the start ends with -1 and says so, and
+// nothing runs on an empty list.
+TEST_F(CommandLineRun, UnreadableListEndsEveryBatchModeWithMinusOne) {
+  const QString good = WriteList("good.txt", {"/s/1"});
+  const QString missing = Path("missing.txt");
+  const QStringList cases[] = {
+      {missing, dir_.path()},                       // series from a list
+      {missing, Path("jaw.stl"), "-createstl"},     // a surface
+      {good, missing, dir_.path()},                 // two lists, the second missing
+      {missing, "-burn"},                           // a patient CD
+      {missing, "-burntofolder"},                   // a CD folder
+  };
+  for (const QStringList& args : cases) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    browser_ = std::make_unique<TKelmoViewImpl>(nullptr, 0);
+    vltest::MessageRecorder boxes;
+    Run(args);
+    EXPECT_EQ(browser_->CommandLineExitCode(), -1);
+    EXPECT_TRUE(browser_->IsOneShot());
+    EXPECT_EQ(browser_->Loader()->commandLine, 0);  // the loader did not run
+    EXPECT_TRUE(browser_->TargetFolderText().isEmpty());
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_TRUE(boxes.Messages()[0].text.contains(QDir::toNativeSeparators(missing)));
+  }
 }
 
 TEST(SortFileListByDicomOrder, PadsInstanceNumbersAndKeepsAListWithAFileThatIsNotDicom) {

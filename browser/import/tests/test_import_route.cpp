@@ -163,6 +163,19 @@ TEST_F(ImportRoute, FolderSequenceImportsOnlyWhatTheWizardAccepts) {
     EXPECT_FALSE(route.Window().lastImportTempFolder.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(route.Window().lastImportTempFolder));
   }
+  {
+    // A second import asked for while the wizard is open (events run meanwhile) is ignored.
+    RouteWindow route;
+    route.chosen = QStringList{series[0]->dir.path()};
+    const auto review = route.Window().importWizardRun;
+    route.Window().importWizardRun = [&](TImportWizard& wizard, TXmlDatabase* db) {
+      route.Window().importMenuPressed("import_zip");
+      return review(wizard, db);
+    };
+    route.Window().importMenuPressed("import_directory");
+    EXPECT_EQ(route.captions, QStringList{"Open Directory"});
+    EXPECT_EQ(route.ImageRows(), 12);
+  }
   // A cancelled folder dialog does nothing; an unknown code neither.
   RouteWindow route;
   route.Window().importMenuPressed("import_directory");
@@ -173,6 +186,32 @@ TEST_F(ImportRoute, FolderSequenceImportsOnlyWhatTheWizardAccepts) {
   route.Window().importMenuPressed("import_file");
   ASSERT_EQ(route.Boxes("Import finished").size(), 1u);
   EXPECT_EQ(route.Boxes("Import finished")[0].text, "Imported 0 new file(s)...");
+}
+
+// The wizard shows every series; the axial import takes only the axial one.
+TEST_F(ImportRoute, AxialFolderImportTakesOnlyAxialSlices) {
+  if (!vltest::dialogs::HaveTool("dcmodify")) GTEST_SKIP() << "needs dcmtk";
+  auto tilted = vltest::import::StudySeries(2, "1.2.826.0.1.3680043.2.1143.77.2", "Tilt^Patient");
+  ASSERT_TRUE(tilted[1]->ok) << tilted[1]->error;
+  QTemporaryDir both;
+  for (int i = 0; i < 2; ++i) {
+    for (const QString& file : tilted[i]->Files()) {
+      const QString copy = both.filePath(QString("s%1-").arg(i) + QFileInfo(file).fileName());
+      ASSERT_TRUE(QFile::copy(file, copy));
+      if (i == 1) {
+        ASSERT_EQ(vltest::dialogs::RunTool("dcmodify", {"-nb", "-m", "(0020,0037)=1\\0\\0\\0\\0.7071068\\0.7071068", copy}),
+                  QString());
+      }
+    }
+  }
+  RouteWindow route;
+  route.chosen = QStringList{both.path()};
+  route.Window().importMenuPressed("import_directory_axial");
+  EXPECT_EQ(route.wizardImages, 24);
+  EXPECT_EQ(route.ImageRows(), 12);
+  QList<SeriesRecord> series;
+  route.Db().ListSeries("*", "*", series);
+  EXPECT_EQ(series.size(), 1);
 }
 
 TEST_F(ImportRoute, StudyWithoutIdGetsAProvisionalKeyAndANotice) {

@@ -170,13 +170,14 @@ TEST_F(SevenZipTest, UnsafeOrDamagedArchivesUnpackNothing) {
       "if kind == 'deepdotdot': z.writestr('ok/../../x', 'evil')\n"
       "if kind == 'backslash': z.writestr('ok\\\\..\\\\..\\\\x', 'evil')\n"
       "if kind == 'absolute': z.writestr('/tmp/x', 'evil')\n"
+      "if kind == 'linebreak': z.writestr('x\\n/../../y', 'evil')\n"
       "if kind == 'link':\n"
       "    i = zipfile.ZipInfo('ok/link')\n"
       "    i.create_system = 3\n"
       "    i.external_attr = (stat.S_IFLNK | 0o777) << 16\n"
       "    z.writestr(i, '/etc/passwd')\n"
       "z.close()\n");
-  for (const char* kind : {"dotdot", "deepdotdot", "backslash", "absolute", "link"}) {
+  for (const char* kind : {"dotdot", "deepdotdot", "backslash", "absolute", "link", "linebreak"}) {
     const QString archive = Path(QString("%1.zip").arg(kind));
     ASSERT_EQ(Python(script, {archive, kind}), QString()) << kind;
     const QString target = Path(QString("out-%1").arg(kind));
