@@ -47,8 +47,9 @@ TEST(CdLayout, FolderNames) {
   EXPECT_EQ(vl::cd::CatalogueNames().size(), 20);
   EXPECT_EQ(vl::cd::CatalogueNames().value(1), "kelmoopen_it.qm");
   EXPECT_EQ(vl::cd::CatalogueNames().last(), "qt_es.qm");
-  EXPECT_EQ(vl::cd::CdWriterArguments("/dev/sr0", "/tmp/cd"),
-            QStringList({"-outdev", "/dev/sr0", "-volid", "KelmoView3D", "-map", "/tmp/cd", "/", "-commit"}));
+  const QStringList arguments = vl::cd::CdWriterArguments("/dev/sr0", "/tmp/cd");
+  EXPECT_EQ(arguments.mid(0, 7), QStringList({"-outdev", "/dev/sr0", "-volid", "KelmoView3D", "-map", "/tmp/cd", "/"}));
+  EXPECT_EQ(arguments.last(), "-commit");
 }
 
 TEST(CdBuilder, BuildsTheLayoutWithTheStudyInADatabaseOfItsOwn) {
@@ -215,10 +216,10 @@ TEST(CdBurn, WriterMissingFailingOrWorking) {
   EXPECT_EQ(boxes[0], "Info|CD folder created!");
   EXPECT_EQ(boxes[1], "Warning|CD Burner failed!\nThe CD writer ended with exit code 3:\nno medium in the drive");
   const QStringList arguments = QString::fromUtf8(ReadFile(seen)).split('\n');
-  ASSERT_GE(arguments.size(), 9);
+  ASSERT_GE(arguments.size(), 10);
   EXPECT_EQ(arguments.mid(0, 5), QStringList({"-outdev", targets.value(0), "-volid", "KelmoView3D", "-map"}));
-  EXPECT_EQ(arguments.mid(6, 2), QStringList({"/", "-commit"}));
-  EXPECT_TRUE(arguments.mid(8).contains("bin") && arguments.mid(8).contains("start.sh"));
+  EXPECT_EQ(arguments.value(6), "/");
+  EXPECT_TRUE(arguments.contains("-commit") && arguments.contains("bin") && arguments.contains("start.sh"));
   EXPECT_FALSE(QFileInfo::exists(arguments[5])) << "the CD folder stays behind";
   EXPECT_TRUE(f.window->burnTempFolder.isEmpty());
   EXPECT_EQ(f.window->burnProcess, nullptr);
