@@ -199,6 +199,25 @@ TEST(CdBurn, WriterMissingFailingOrWorking) {
   EXPECT_EQ(Boxes(f.messages), QStringList({"Warning|Please install CD/DVD burning addon to " + f.root.path() +
                                              "/no/xorriso folder or contact support!"}));
   EXPECT_TRUE(targets.isEmpty());
+  // A bare name is looked for on the PATH.
+  settings->setValue("MainSettings/CDBurnPath", "varnolith-no-such-writer");
+  f.messages.Clear();
+  f.window->cdMenuPressed("write_to_cd", f.studyKey);
+  EXPECT_EQ(Boxes(f.messages), QStringList({"Warning|Please install CD/DVD burning addon to varnolith-no-such-writer "
+                                            "folder or contact support!"}));
+  EXPECT_TRUE(targets.isEmpty());
+
+  // A writer that cannot start: the error signal's box, then the start failure; nothing is left.
+  const QString broken = f.root.path() + "/broken.sh";
+  WriteFile(broken, "#!/nonexistent/interpreter\n");
+  QFile::setPermissions(broken, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  settings->setValue("MainSettings/CDBurnPath", broken);
+  f.messages.Clear();
+  f.window->cdMenuPressed("write_to_cd", f.studyKey);
+  EXPECT_EQ(Boxes(f.messages), QStringList({"Info|CD folder created!", "Warning|CD Burner failed!",
+                                            "Warning|CD Burner failed to start"}));
+  EXPECT_EQ(f.window->burnProcess, nullptr);
+  EXPECT_TRUE(f.window->burnTempFolder.isEmpty());
 
   // A writer that fails: reported with its exit code and words; its folder is gone afterwards.
   const QString writer = f.root.path() + "/writer.sh";
