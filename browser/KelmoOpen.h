@@ -7,8 +7,8 @@
 // axial check of a create-STL run, both on the DICOM reading), the second-instance lock, the
 // browser's settings objects, the study database with what its tables ask of the window (the
 // study, series and project chain, the series preview, deletions, opening series and projects)
-// and a plain folder import.  Not built yet, and only logged or reported when called: the cloud
-// client (ConnectAssetCloud), patient CDs and burning, ZIP exports, the DICOM archive, fusion, the
+// and a plain folder import, and patient CDs (cd/).  Not built yet, and only logged or reported
+// when called: the cloud client (ConnectAssetCloud), ZIP exports, the DICOM archive, fusion, the
 // 3D and plus menus and the DICOM import wizard (ImportDicomFilesDialog).
 
 #include "ProjectFilePass.h"

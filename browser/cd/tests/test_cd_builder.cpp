@@ -24,7 +24,8 @@ TEST(CdLayout, FolderNames) {
   const Case cases[] = {
       {"ID 7", "Doe/John Q.", "Axial 0.3", "ID_7_Doe-John_Q__Axial_0_3"},
       {"", "", "", "__"},
-      {"a\\b", "x*y?", QString::fromUtf8("M\xc3\xbcller \xe2\x82\xac"), QString::fromUtf8("a-b_x__y___M\xc3\xbcller___")},
+      {"a\\b", "x*y?", QString::fromUtf8("M\xc3\xbcller \xe2\x82\xac"),
+       QString::fromUtf8("a-b_x__y___M\xc3\xbcller___")},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(vl::cd::CdFolderName(c.id, c.name, c.description), c.expected) << c.expected.toStdString();
