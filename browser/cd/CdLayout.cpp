@@ -81,7 +81,10 @@ bool EditCdSettings(const QString& browserIni, const QString& optionsIni) {
 }
 
 QStringList CdWriterArguments(const QString& target, const QString& folder) {
-  return {"-outdev", target, "-volid", QString::fromLatin1(kVolumeLabel), "-map", folder, "/", "-commit"};
+  return {"-outdev", target, "-volid", QString::fromLatin1(kVolumeLabel), "-map", folder, "/",
+          // The folder's patient files are the owner's alone on this disk; on the disc every
+          // reader (the patient's own account) may read them.
+          "-chmod_r", "a+r", "/", "--", "-find", "/", "-type", "d", "-exec", "chmod", "a+x", "--", "-commit"};
 }
 
 QString ResolveCdWriter(const QString& setting) {

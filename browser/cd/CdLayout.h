@@ -45,7 +45,8 @@ bool DropForeignSettings(const QString& iniFile);
 bool EditCdSettings(const QString& browserIni, const QString& optionsIni);
 
 // The CD writer's arguments: write `folder` as the root of a new image labelled kVolumeLabel to
-// `target` (a drive such as /dev/sr0, or the path of an image file).
+// `target` (a drive such as /dev/sr0, or the path of an image file), every file readable and
+// every folder searchable by all on the disc (the folder's patient files are owner-only here).
 QStringList CdWriterArguments(const QString& target, const QString& folder);
 
 // The CD writer program named by a setting: a path, or a name looked up on the PATH.  Empty when

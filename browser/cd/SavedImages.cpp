@@ -17,7 +17,8 @@ const QFileDevice::Permissions kOwnerFolder =
 const QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 void ReportPermission(QWidget* parent, const QString& what, const QString& path, const QString& tail) {
-  vl::ShowMessage({vl::MessageKind::Critical, parent, TSeriesTable::tr("File permissions error"), what + path + tail, 0, 0});
+  vl::ShowMessage(
+      {vl::MessageKind::Critical, parent, TSeriesTable::tr("File permissions error"), what + path + tail, 0, 0});
 }
 
 }  // namespace

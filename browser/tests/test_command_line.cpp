@@ -139,6 +139,9 @@ class CommandLineRun : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     browser_ = std::make_unique<TKelmoViewImpl>(nullptr, 0);
     browser_->SetInstanceNumberReader([](const QString& path) { return instanceNumbers_.value(path); });
+    // The CD runs ask for no folder and end no test process.
+    browser_->chooseCdBaseFolder = [](const QString&, const QString&) { return QString(); };
+    browser_->exitProgram = [this](int code) { exitCodes_ << code; };
   }
 
   QString Path(const QString& name) const { return dir_.path() + "/" + name; }
@@ -162,6 +165,7 @@ class CommandLineRun : public ::testing::Test {
       {"/s/IM_b", "10"}, {"/s/IM_a", "9"}, {"/s/IM_c", "100"}, {"/s/dicomdir", "1"}};
   QTemporaryDir dir_;
   std::unique_ptr<TKelmoViewImpl> browser_;
+  QList<int> exitCodes_;
 };
 
 TEST_F(CommandLineRun, SeriesFromListOrdersByInstanceNumber) {
@@ -241,6 +245,7 @@ TEST_F(CommandLineRun, BatchAndCdModes) {
   EXPECT_FALSE(browser_->BurnFlag());
   EXPECT_EQ(browser_->CdTargetFolder(), dir_.path());
   EXPECT_TRUE(browser_->IsOneShot());
+  EXPECT_EQ(exitCodes_, QList<int>({-1}));  // the listed files do not exist
 }
 
 TEST_F(CommandLineRun, OpenProjectAndFolderStart) {

@@ -24,7 +24,8 @@ TEST(CdLayout, FolderNames) {
   const Case cases[] = {
       {"ID 7", "Doe/John Q.", "Axial 0.3", "ID_7_Doe-John_Q__Axial_0_3"},
       {"", "", "", "__"},
-      {"a\\b", "x*y?", QString::fromUtf8("M\xc3\xbcller \xe2\x82\xac"), QString::fromUtf8("a-b_x__y___M\xc3\xbcller___")},
+      {"a\\b", "x*y?", QString::fromUtf8("M\xc3\xbcller \xe2\x82\xac"),
+       QString::fromUtf8("a-b_x__y___M\xc3\xbcller___")},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(vl::cd::CdFolderName(c.id, c.name, c.description), c.expected) << c.expected.toStdString();
@@ -47,8 +48,9 @@ TEST(CdLayout, FolderNames) {
   EXPECT_EQ(vl::cd::CatalogueNames().size(), 20);
   EXPECT_EQ(vl::cd::CatalogueNames().value(1), "kelmoopen_it.qm");
   EXPECT_EQ(vl::cd::CatalogueNames().last(), "qt_es.qm");
-  EXPECT_EQ(vl::cd::CdWriterArguments("/dev/sr0", "/tmp/cd"),
-            QStringList({"-outdev", "/dev/sr0", "-volid", "KelmoView3D", "-map", "/tmp/cd", "/", "-commit"}));
+  const QStringList arguments = vl::cd::CdWriterArguments("/dev/sr0", "/tmp/cd");
+  EXPECT_EQ(arguments.mid(0, 7), QStringList({"-outdev", "/dev/sr0", "-volid", "KelmoView3D", "-map", "/tmp/cd", "/"}));
+  EXPECT_EQ(arguments.last(), "-commit");
 }
 
 TEST(CdBuilder, BuildsTheLayoutWithTheStudyInADatabaseOfItsOwn) {
@@ -198,6 +200,25 @@ TEST(CdBurn, WriterMissingFailingOrWorking) {
   EXPECT_EQ(Boxes(f.messages), QStringList({"Warning|Please install CD/DVD burning addon to " + f.root.path() +
                                              "/no/xorriso folder or contact support!"}));
   EXPECT_TRUE(targets.isEmpty());
+  // A bare name is looked for on the PATH.
+  settings->setValue("MainSettings/CDBurnPath", "varnolith-no-such-writer");
+  f.messages.Clear();
+  f.window->cdMenuPressed("write_to_cd", f.studyKey);
+  EXPECT_EQ(Boxes(f.messages), QStringList({"Warning|Please install CD/DVD burning addon to varnolith-no-such-writer "
+                                            "folder or contact support!"}));
+  EXPECT_TRUE(targets.isEmpty());
+
+  // A writer that cannot start: the error signal's box, then the start failure; nothing is left.
+  const QString broken = f.root.path() + "/broken.sh";
+  WriteFile(broken, "#!/nonexistent/interpreter\n");
+  QFile::setPermissions(broken, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  settings->setValue("MainSettings/CDBurnPath", broken);
+  f.messages.Clear();
+  f.window->cdMenuPressed("write_to_cd", f.studyKey);
+  EXPECT_EQ(Boxes(f.messages), QStringList({"Info|CD folder created!", "Warning|CD Burner failed!",
+                                            "Warning|CD Burner failed to start"}));
+  EXPECT_EQ(f.window->burnProcess, nullptr);
+  EXPECT_TRUE(f.window->burnTempFolder.isEmpty());
 
   // A writer that fails: reported with its exit code and words; its folder is gone afterwards.
   const QString writer = f.root.path() + "/writer.sh";
@@ -215,10 +236,10 @@ TEST(CdBurn, WriterMissingFailingOrWorking) {
   EXPECT_EQ(boxes[0], "Info|CD folder created!");
   EXPECT_EQ(boxes[1], "Warning|CD Burner failed!\nThe CD writer ended with exit code 3:\nno medium in the drive");
   const QStringList arguments = QString::fromUtf8(ReadFile(seen)).split('\n');
-  ASSERT_GE(arguments.size(), 9);
+  ASSERT_GE(arguments.size(), 10);
   EXPECT_EQ(arguments.mid(0, 5), QStringList({"-outdev", targets.value(0), "-volid", "KelmoView3D", "-map"}));
-  EXPECT_EQ(arguments.mid(6, 2), QStringList({"/", "-commit"}));
-  EXPECT_TRUE(arguments.mid(8).contains("bin") && arguments.mid(8).contains("start.sh"));
+  EXPECT_EQ(arguments.value(6), "/");
+  EXPECT_TRUE(arguments.contains("-commit") && arguments.contains("bin") && arguments.contains("start.sh"));
   EXPECT_FALSE(QFileInfo::exists(arguments[5])) << "the CD folder stays behind";
   EXPECT_TRUE(f.window->burnTempFolder.isEmpty());
   EXPECT_EQ(f.window->burnProcess, nullptr);

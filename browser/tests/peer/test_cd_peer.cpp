@@ -73,6 +73,13 @@ TEST(CdPeer, ImageFileCarriesTheLabelTheLayoutAndCleanLists) {
     EXPECT_TRUE(find.output.contains("'" + path + "'\n")) << path.toStdString() << "\n" << find.output.toStdString();
   }
   EXPECT_EQ(find.output.count("'" + storage + "/" + f.seriesKey + "/"), 12 + 3) << find.output.toStdString();
+  // The patient's files are owner-only on this disk, but anybody may read them on the disc.
+  const ToolRun modes = RunTool("xorriso", {"-indev", iso, "-find", storage, "-exec", "lsdl"});
+  ASSERT_EQ(modes.exitCode, 0) << modes.output.toStdString();
+  for (const QString& line : modes.output.split('\n')) {
+    if (!line.contains("'" + storage)) continue;
+    EXPECT_TRUE(line.startsWith("-rw-r--r--") || line.startsWith("drwxr-xr-x")) << line.toStdString();
+  }
 
   // Read back from the image: well-formed lists, settings without the practice's or other
   // patients' keys.
