@@ -196,7 +196,9 @@ TEST_F(ArchiveBrowserTest, ARetrieveImportsTheWholeStudy) {
   Query("98890234");
   ASSERT_TRUE(ChooseStudy(uid));
   window_->finishServerCopy();
-  EXPECT_TRUE(boxes.Messages().empty()) << (boxes.Messages().empty() ? "" : boxes.Messages()[0].text.toStdString());
+  // The import road's own report is the only box.
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].title, "Import finished");
   EXPECT_EQ(wizardStudies, 1);
   // As many files in the storage as the archive holds for the study, by the dump tool.
   int archived = 0;
@@ -217,7 +219,9 @@ TEST_F(ArchiveBrowserTest, APatientIdOfShellTextStaysText) {
   EXPECT_EQ(window_->studiesTable->item(0, TStudiesTable::ColPatientId)->text(), id);
   ASSERT_TRUE(ChooseStudy(kShellStudyUid));
   window_->finishServerCopy();
-  EXPECT_TRUE(boxes.Messages().empty()) << (boxes.Messages().empty() ? "" : boxes.Messages()[0].text.toStdString());
+  // The import road's own report is the only box.
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].title, "Import finished");
   EXPECT_EQ(CountFiles(database_.Path() + "Storage"), 1);
   EXPECT_FALSE(QFile::exists(shellFolder_->filePath("x")));
 }
