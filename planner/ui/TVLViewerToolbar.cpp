@@ -31,6 +31,7 @@ TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(pare
   btnSave = button("btnSave", tr("Save"));
   btnClose = button("btnClose", tr("Close"));
   BuildMoreMenu(layout);
+  AddModeActions();
   layout->addStretch(1);
 }
 

@@ -64,4 +64,19 @@ class TVLViewerToolbar : public QWidget {
  private:
   void BuildMoreMenu(class QHBoxLayout* layout);
   std::unique_ptr<QMenu> moreMenu_;
+
+  // ---- wsteps ----
+ public:
+  // The mode entries of the More menu, before "Screenshot" (TVLViewerToolbarModes.cpp):
+  // "Viewing Options", "Bone Analysis" (checkable), "Assign Teeth # \nfor implants", "Tooth
+  // Library", "CPR mode", "Free mode".  The main window connects them.
+  QAction* viewingOptionsAction = nullptr;
+  QAction* boneAnalysisAction = nullptr;
+  QAction* assignTeethAction = nullptr;
+  QAction* toothLibraryAction = nullptr;
+  QAction* cprModeAction = nullptr;
+  QAction* freeModeAction = nullptr;
+
+ private:
+  void AddModeActions();
 };
