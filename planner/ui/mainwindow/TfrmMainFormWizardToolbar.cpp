@@ -87,10 +87,11 @@ void SetCheckedQuietly(QAbstractButton* button, bool checked) {
 
 bool IsChecked(const QAbstractButton* button) { return button && button->isChecked(); }
 
-TVLSettingsSlider* AddSliderRow(QWidget* host, const QString& caption) {
+// The row is made without its caption: a row stores every value it is given under its caption,
+// and the first values must not replace the one the user left.
+TVLSettingsSlider* AddSliderRow(QWidget* host) {
   if (!host) return nullptr;
   auto* row = new TVLSettingsSlider(host);
-  row->SetLabelText(caption);
   if (QLayout* layout = host->layout()) layout->addWidget(row);
   return row;
 }
@@ -199,7 +200,7 @@ void TfrmMainForm::PrepareWizardToolbarPanels() {
   // "Nerves diameter": 1 to 5 mm, single steps of 0.5.  The value set before the connection
   // exists reaches no slot; the row starts at 2 mm below.  In decimal mode the positions (and so
   // valueChanged) are hundredths of a millimetre.
-  nerveDiameterSlider = AddSliderRow(ui->nerveDiameterPnl, tr("Nerves diameter"));
+  nerveDiameterSlider = AddSliderRow(ui->nerveDiameterPnl);
   if (nerveDiameterSlider) {
     nerveDiameterSlider->setDoubleMode(true);
     nerveDiameterSlider->setDecimals(2);
@@ -212,7 +213,7 @@ void TfrmMainForm::PrepareWizardToolbarPanels() {
     connect(nerveDiameterSlider, &TVLSettingsSlider::valueChanged, this, &TfrmMainForm::defineNerveDiameterChanged);
   }
   // "Slide distance": -10 to 10 mm, page steps of 2.
-  nextStepDistanceSlider = AddSliderRow(ui->nextStepDstPnl, tr("Slide distance"));
+  nextStepDistanceSlider = AddSliderRow(ui->nextStepDstPnl);
   if (nextStepDistanceSlider) {
     nextStepDistanceSlider->setMinimum(-10);
     nextStepDistanceSlider->setMaximum(10);
@@ -225,6 +226,7 @@ void TfrmMainForm::PrepareWizardToolbarPanels() {
   }
   // The start values, without calling the slots: the user's last slide distance (3 the first
   // time); the nerve diameter always starts at 2 mm.
+  RetranslateWizardToolbarPanels();
   if (nextStepDistanceSlider) nextStepDistanceSlider->loadStoredValue(kFirstSlideDistance);
   if (nerveDiameterSlider) {
     nerveDiameterSlider->loadStoredValue(kStartNerveDiameter);

@@ -367,7 +367,9 @@ TEST_F(WizardStepGraph, MissingJawTemplateKeepsTheCurve) {
   const QString templ = frmmainform->PlannerDataFolder() + "3D_Templates/Maxilla.xml";
   const QString aside = templ + ".aside";
   const bool had = QFile::exists(templ);
-  if (had) ASSERT_TRUE(QFile::rename(templ, aside));
+  if (had) {
+    ASSERT_TRUE(QFile::rename(templ, aside));
+  }
   DeleteAllCurves(items);
   MakeCurve(items, Curve::Mandible);
   TCPRCurve* drawn = items->GetCurrentCPR();
