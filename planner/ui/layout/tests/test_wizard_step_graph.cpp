@@ -10,6 +10,7 @@
 #include "GlobalSettings.h"
 #include "SurfaceMarkerFile.h"
 #include "TCPRCurve.h"
+#include "TImplant.h"
 #include "TItem3DCollection.h"
 #include "TObjectType.h"
 #include "TVLSettingsSlider.h"
@@ -419,6 +420,62 @@ TEST_F(WizardStepGraph, SliderRowsStartValuesAndModeToolbarEntries) {
   bar->btnClose->click();
   QApplication::processEvents();
   EXPECT_FALSE(frmmainform->isVisible());
+}
+
+
+// The marker step asks for the certification: Cancel leaves everything, Ok goes to the pins step
+// with one disabled 4 mm implant per marker, numbered, set back along the marker's axis; Exit
+// removes markers and implants.
+TEST_F(WizardStepGraph, CertifiedMarkersGetTheirImplants) {
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  DeleteAllCurves(items);
+  MakeCurve(items, Curve::Mandible);
+  manager->SetLayoutType(_WIZARD_SORBELIX_MARKERS);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_SORBELIX_MARKERS);
+  auto* marker = dynamic_cast<TImplant*>(items->AddObject(_IMPLANT, _IMPLANT));
+  ASSERT_NE(marker, nullptr);
+  const double origin[3] = {20, 20, 12}, axis[3] = {0, 0, 1}, up[3] = {0, 1, 0};
+  marker->SetImplantOrientation(origin, axis, up, 8.0);
+  manager->sorbelixMarkers->push_back(marker);
+  const int before = items->GetCount();
+
+  vltest::MessageRecorder boxes(QMessageBox::Cancel);
+  manager->WizardNext();
+  EXPECT_EQ(manager->currentLayoutType, _WIZARD_SORBELIX_MARKERS);
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].title, "Confirmation");
+  EXPECT_EQ(boxes.Messages()[0].text,
+            "By clicking on OK, I certify, that all the marker positions have been checked and approved under my "
+            "clinical responsibility.");
+  EXPECT_EQ(items->GetCount(), before);
+  EXPECT_TRUE(manager->sorbelixImplants.isEmpty());
+
+  boxes.SetAnswer(QMessageBox::Ok);
+  manager->WizardNext();
+  EXPECT_EQ(manager->currentLayoutType, _WIZARD_SORBELIX_PINS);
+  ASSERT_EQ(manager->sorbelixImplants.size(), 1);
+  EXPECT_EQ(manager->sorbelixPins.size(), 1);
+  EXPECT_EQ(manager->sorbelixSleeves.size(), 1);
+  auto* implant = dynamic_cast<TImplant*>(manager->sorbelixImplants[0]);
+  ASSERT_NE(implant, nullptr);
+  EXPECT_EQ(implant->GetName(), "1");
+  EXPECT_EQ(implant->IsEnabled(), 0);
+  EXPECT_NEAR(implant->GetImplantDiameter(), 4.0, 0.05);
+  double placed[3], markerOrigin[3], markerAxis[3];
+  implant->GetOrigin(placed);
+  marker->GetOrigin(markerOrigin);
+  marker->GetAxisDirection(markerAxis);
+  // Behind the marker along its axis.
+  const double along = (placed[0] - markerOrigin[0]) * markerAxis[0] + (placed[1] - markerOrigin[1]) * markerAxis[1] +
+                       (placed[2] - markerOrigin[2]) * markerAxis[2];
+  EXPECT_LT(along, 0.0);
+
+  frmmainform->WizardExit();
+  EXPECT_TRUE(manager->sorbelixMarkers->empty());
+  // Deleted objects stay in the collection, marked, for undo.
+  TObject3D* left = items->FindItemByName("1");
+  EXPECT_TRUE(left == nullptr || left->IsDeleted());
+  EXPECT_TRUE(marker->IsDeleted());
 }
 
 }  // namespace
