@@ -1437,6 +1437,8 @@ class TfrmMainForm : public QMainWindow,
   bool ImportTutorials(QWidget* parent);
   // The mode toolbar's mode entries and its Close button (once, from PrepareWizardLayouts).
   void ConnectModeToolbar();
+  // The volume template the wizard's template buttons applied last.
+  QString wizardTemplatePath;
  public Q_SLOTS:
   void WizardExit();
   void WizardTutorial();

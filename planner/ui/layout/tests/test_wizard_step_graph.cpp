@@ -360,6 +360,10 @@ TEST_F(WizardStepGraph, TracedPathBecomesACustomPanoramicCurve) {
   ASSERT_NE(items->GetCurrentCPR(), nullptr);
   EXPECT_EQ(items->GetCurrentCPR()->GetName(), "Custom Dental");
   EXPECT_EQ(items->GetMode(), TItem3DCollection::kModeCPRCurve);
+  // Finished without a point, the curve goes; with no curve left the 3D layout shows.
+  frmmainform->FinishCPRCurve();
+  EXPECT_EQ(items->GetCurrentCPR(), nullptr);
+  EXPECT_EQ(manager->currentLayoutType, _LAYOUT_3D);
 }
 
 // A missing jaw template is reported and the curve the user drew stays.
