@@ -6,6 +6,7 @@
 #include "TControl3D.h"
 #include "TControl3DCollection.h"
 #include "TCPRCurve.h"
+#include "TImplant.h"
 #include "TItem3DCollection.h"
 #include "TObject3D.h"
 #include "TObjectType.h"
@@ -82,6 +83,13 @@ void TLayoutManager::CleanUpStepOnExit(int type) {
         view->SetVolumeVisible(1);
       }
       ReloadSlices();
+      break;
+    case _WIZARD_CREATE_UNDERCUT:
+      // The guide source shows its own colour again.
+      if (auto* source = dynamic_cast<TImplant*>(frmmainform->GetGuideSourceObject())) {
+        source->ShowVertexColors(0);
+        source->SetColor(source->GetColor());
+      }
       break;
     case _WIZARD_CUT_SCAN:
       // Every cut of the step is taken back.
