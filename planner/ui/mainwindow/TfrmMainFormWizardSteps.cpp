@@ -20,6 +20,7 @@
 #include "TPresenterWindow.h"
 #include "TSimpleLogger.h"
 #include "TVLViewerToolbar.h"
+#include "Ui_TfrmMainFormClass.h"
 #include "xKelmoCAD.h"
 
 #include <QAction>
@@ -83,6 +84,10 @@ void TfrmMainForm::ConnectModeToolbar() {
   for (QAction* action : {bar->cprModeAction, bar->freeModeAction})
     if (action) connect(action, &QAction::triggered, this, &TfrmMainForm::toggleThinslab, Qt::UniqueConnection);
   if (bar->btnClose) connect(bar->btnClose, &QToolButton::clicked, this, &QWidget::close, Qt::UniqueConnection);
+  // The orange "i" beside each dental step's title plays the step's tutorial video.
+  if (!ui) return;
+  for (QToolButton* info : {ui->wizardExplanationInfoBtn, ui->toolButton, ui->toolButton_3, ui->toolButton_4})
+    if (info) connect(info, &QToolButton::clicked, this, &TfrmMainForm::WizardTutorial, Qt::UniqueConnection);
 }
 
 // ---- side wizards ------------------------------------------------------------------------------

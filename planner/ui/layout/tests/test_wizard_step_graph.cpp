@@ -16,6 +16,7 @@
 #include "TVLSettingsSlider.h"
 #include "TVLViewerToolbar.h"
 #include "TfrmMainForm.h"
+#include "Ui_TfrmMainFormClass.h"
 
 #include <gtest/gtest.h>
 
@@ -287,7 +288,8 @@ TEST_F(WizardStepGraph, TutorialOpensTheStepsVideoOrOffersTheImport) {
     file.write("video");
   }
   manager->SetLayoutType(_WIZARD_DENTAL_EDIT_CPR);
-  frmmainform->WizardTutorial();
+  // The "i" beside the step's title.
+  frmmainform->ui->toolButton_3->click();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], QUrl::fromLocalFile(video));
   EXPECT_TRUE(boxes.empty());
