@@ -1509,6 +1509,29 @@ class TfrmMainForm : public QMainWindow,
 
  private:
   QPointer<class TGroupWidget> groupWidget_;
+  // ---- wsteps ----
+  // The guided workflows' entries and ends (mainwindow/TfrmMainFormWizardSteps.cpp): the side
+  // wizards started from menus and toolbars, the wizard bar's Exit and tutorial, the start of a
+  // reconstruction wizard, the curves drawn outside the wizard.
+ public:
+  // The wizard of the first reconstruction the CAD document holds, in a fixed order of kinds;
+  // without one "Please select a reconstruction first." and the set-up page 37.
+  void StartReconstructionWizard();
+  // The surface-export run's surface exists: nothing is left to save, the window closes.
+  void CloseAfterSurfaceExport();
+  // Asks for the tutorial archive and unpacks it into the data folder's "tutorials/" (replacing
+  // what was there); true when an archive was unpacked.
+  bool ImportTutorials(QWidget* parent);
+  // The mode toolbar's mode entries and its Close button (once, from PrepareWizardLayouts).
+  void ConnectModeToolbar();
+  // The volume template the wizard's template buttons applied last.
+  QString wizardTemplatePath;
+ public Q_SLOTS:
+  void WizardExit();
+  void WizardTutorial();
+  void startTeethNameWizard();
+  void startCutScanWizard();
+  void startTeethLibraryWizard();
 };
 
 // The single planner main window; null while no planner runs.

@@ -139,8 +139,18 @@ int TfrmMainForm::GetCurrentCurveState() {
 }
 
 void TfrmMainForm::FinishCPRCurve() {
-  // Releasing the curve tool finishes the curve being drawn.
+  // Releasing the curve tool finishes the curve being drawn; a curve drawn from the wizard's
+  // curve page ends with the collection's drawing (curves of fewer than two points go).
   if (curveAction_) curveAction_->setChecked(false);
+  if (!tItem3DCollection) return;
+  tItem3DCollection->ClearMode();
+  if (!tItem3DCollection->GetCurrentCPR()) {
+    if (tLayoutManager) tLayoutManager->SetLayoutType(_LAYOUT_3D);
+    return;
+  }
+  EnableCPShapeIndicator(0);
+  RedrawAllViews();
+  RefreshVisibleWindows();
 }
 
 QVTKWidget3* TfrmMainForm::Get3DViewWidget() const { return view3D_; }

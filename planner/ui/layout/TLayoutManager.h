@@ -380,6 +380,38 @@ class TLayoutManager : public QObject {
 
  private:
   std::vector<TWidget2D*> VisibleSliceViews() const;
+  // ---- wsteps ----
+  // The steps of the guided workflows (TLayoutManagerWizardSteps*.cpp) and the tutorial videos
+  // (TLayoutManagerWizardTutorial.cpp).
+ public:
+  // The video of a layout type's step below the data folder's "tutorials/"; empty for a step
+  // without one.
+  static QString TutorialFileName(int layoutType);
+  // Opens a tutorial file's URL; the desktop's default handler unless a test installs its own.
+  using UrlOpener = std::function<bool(const class QUrl&)>;
+  // Installs an opener (an empty one restores the desktop's) and returns the one replaced.
+  static UrlOpener SetTutorialOpener(UrlOpener opener);
+  // Step 13 and 14: the volume keeps only what the 3D view's active clipping box shows; the box
+  // and the views start over in every case.
+  void CropVolumeToClippingBox();
+  // After the markers of the branded guide are certified: one disabled implant of 4 mm at each
+  // marker, facing away from the dental arch, the last one selected.
+  void CreateImplantsFromMarkers();
+  // The nerve path tracker's path as a custom panoramic curve "PathTracker" (voxel indices,
+  // `count` points; 0 gives an empty curve).
+  void StartVClayoutFromPoints(const int* x, const int* y, const int* z, int count);
+
+ private:
+  // The clean-up of the step that is left, shared by Exit, Back and the Next of step 18.
+  void CleanUpTeethStep();
+  void CleanUpStepOnExit(int type);
+  // Next of the CAD steps and the reconstruction wizards; -1 when the step stays.
+  int NextInCADStep(int type, int argument);
+  int BackInReconstruction(int type);
+  // The surface-export run ends with the main window: true when it did.
+  bool EndSurfaceExportRun();
+  // The surface objects of imported scans (sub type 33) back to their own colour.
+  void SwitchOffScanColourCoding();
 };
 
 // Whether the main window's layout manager shows an airways layout (7 or 8); false without one.

@@ -137,5 +137,4 @@ QWidget* TLayoutManager::CADWizardWidget(int type) const {
 bool TLayoutManager::IsTrayDrawingActive() const { return false; }
 bool TLayoutManager::IsGuideToolOptionChecked() const { return false; }
 
-// Next, Back and Exit are in TLayoutManagerWizardSteps.cpp; the tutorial videos come later.
-void TLayoutManager::WizardTutorial() {}
+// Next, Back, Exit and the tutorial videos are in TLayoutManagerWizard*.cpp.

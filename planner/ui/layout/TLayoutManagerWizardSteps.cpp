@@ -3,18 +3,26 @@
 // (panoramic curve), 17 (nerves; mandible only), the implant layout, its sleeve stage and the
 // finish page 26; side wizards return to where they were started (returnLayoutType).
 //
-// The CAD steps (27, 28, 33, 34 and the reconstruction wizards 35 to 52) need the CAD module's
-// objects, which it does not make yet: Next there stays in the step.
+// The guide and tray steps (27, 28, 33, 34) need the CAD module's objects; while the module does
+// not run they are never there, so Next says what is missing and the step stays.  The
+// reconstruction wizards (35 to 52) are asked in a fixed order whether one of them is active.
 #include "TLayoutManager.h"
 
+#include "BusyCursor.h"
 #include "MessageSink.h"
+#include "TCADWizard.h"
 #include "TCPRCurve.h"
+#include "TImplantPreview.h"
 #include "TItem3DCollection.h"
 #include "TObject3D.h"
 #include "TObjectType.h"
 #include "TSimpleLogger.h"
+#include "TMainToolbar.h"
 #include "TfrmMainForm.h"
+#include "xKelmoCAD.h"
 
+#include <QFileInfo>
+#include <QMessageBox>
 
 namespace {
 
@@ -32,6 +40,25 @@ bool HasMandibleCurve(TItem3DCollection* items) {
   return items && items->FindItemByName(QStringLiteral("Mandible_CPR")) != nullptr;
 }
 
+// The CAD object kinds the guide and tray steps make: 25 guide undercut, 26 tray undercut, 27
+// surgical guide, 28 tray.
+constexpr int kGuideUndercutKind = 25;
+constexpr int kTrayUndercutKind = 26;
+constexpr int kSurgicalGuideKind = 27;
+constexpr int kTrayKind = 28;
+
+// The CAD module's current tool ends; the tool's widget it hands back is the caller's.
+void EndCADTool() { delete xKelmoCAD::Instance().SetTool(0); }
+
+void WarnMissing(const QString& text) {
+  vl::ShowOkMessage(vl::MessageKind::Information, QObject::tr("Warning!"), text);
+}
+
+// The reconstruction wizards in the order their Next and Back hooks are asked (38 to 52).
+TCADWizard* ReconstructionWizard(int code) {
+  return frmmainform ? dynamic_cast<TCADWizard*>(frmmainform->GetCADWizardWidget(code)) : nullptr;
+}
+
 }  // namespace
 
 // The step a Next from the panoramic-curve step leads to; -1 when Next must stay (no curve, or a
@@ -41,7 +68,12 @@ int TLayoutManager::NextFromPanoramicCurve() {
   TCPRCurve* curve = items ? items->GetCurrentCPR() : nullptr;
   if (!curve) return -1;
   if (curve->GetPointCount() < 2) {
-    vl::ShowOkMessage(vl::MessageKind::Information, QObject::tr("Pano warning"), QObject::tr("Please draw Pano first."));
+    vl::MessageRequest request;
+    request.kind = vl::MessageKind::Information;
+    request.parent = frmmainform;
+    request.title = QObject::tr("Pano warning");
+    request.text = QObject::tr("Please draw Pano first.");
+    vl::ShowMessage(request);
     return -1;
   }
   if (curve->IsDrawing()) curve->FinishDrawing();
@@ -52,7 +84,76 @@ int TLayoutManager::NextFromPanoramicCurve() {
   return implantLayoutType;
 }
 
-void TLayoutManager::WizardNext(int /*argument*/) {
+int TLayoutManager::NextInCADStep(int type, int argument) {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  switch (type) {
+    case _WIZARD_CREATE_UNDERCUT: {
+      int target = -1;
+      if (cad.HasObjectOfKind(trayMode ? kTrayUndercutKind : kGuideUndercutKind)) {
+        EndCADTool();
+        target = trayMode ? _WIZARD_DESIGN_TRAY : _WIZARD_CREATE_GUIDE;
+      } else {
+        WarnMissing(QObject::tr("Please create an undercut object."));
+      }
+      GlobalLog(QStringLiteral("_WIZARD_CREATE_UNDERCUT WizardNext End"));
+      return target;
+    }
+    case _WIZARD_CREATE_GUIDE:
+      if (!cad.HasObjectOfKind(kSurgicalGuideKind)) {
+        WarnMissing(QObject::tr("Please create a surgical guide object."));
+        return -1;
+      }
+      EndCADTool();
+      cad.UpdateSurgicalGuide();
+      return _WIZARD_FINISH;
+    case _WIZARD_DESIGN_TRAY:
+      if (!cad.HasObjectOfKind(kTrayKind)) {
+        WarnMissing(QObject::tr("Please create a tray object."));
+        return -1;
+      }
+      EndCADTool();
+      return _WIZARD_CREATE_TRAY;
+    case _WIZARD_CREATE_TRAY: {
+      GlobalLog(QStringLiteral("_WIZARD_CREATE_TRAY WizardNext Start"));
+      const BusyCursor wait;
+      EndCADTool();
+      cad.UpdateTray();
+      return _WIZARD_FINISH;
+    }
+    case _CAD_PROJECT_SETUP: {
+      vl::MessageRequest request;
+      request.kind = vl::MessageKind::Question;
+      request.title = QObject::tr("Objects alignment");
+      request.text = QObject::tr("Did you align the imported objects according to the annotation head?");
+      request.buttons = QMessageBox::Yes | QMessageBox::No;
+      return vl::ShowMessage(request) == QMessageBox::No ? -1 : _CAD_RECONSTRUCTION_SETUP;
+    }
+    case _CAD_EDIT_OBJECT:
+      return _CAD_PROJECT_SETUP;
+    case _CAD_RECONSTRUCTION_SETUP:
+      if (frmmainform) frmmainform->StartReconstructionWizard();
+      return -1;
+    default:
+      break;
+  }
+  for (int code = _CAD_CROWN_BRIDGE; code <= _CAD_INLAY_ONLAY; ++code) {
+    TCADWizard* wizard = ReconstructionWizard(code);
+    int page = code;
+    if (wizard && wizard->Next(page, argument)) return page;
+  }
+  return -1;
+}
+
+int TLayoutManager::BackInReconstruction(int /*type*/) {
+  for (int code = _CAD_CROWN_BRIDGE; code <= _CAD_INLAY_ONLAY; ++code) {
+    TCADWizard* wizard = ReconstructionWizard(code);
+    int page = code;
+    if (wizard && wizard->Back(page)) return page;
+  }
+  return -1;
+}
+
+void TLayoutManager::WizardNext(int argument) {
   const int type = currentLayoutType;
   GlobalLog(QStringLiteral("TLayoutManager::WizardNext from %1").arg(type));
   TItem3DCollection* items = WizardItems();
@@ -76,11 +177,18 @@ void TLayoutManager::WizardNext(int /*argument*/) {
       }
       break;
     case _WIZARD_TRIM_VOLUME:
-      target = sideTripActive ? returnLayoutType : _WIZARD_DENTAL_VOLUME;
+      CropVolumeToClippingBox();
+      if (sideTripActive) {
+        target = returnLayoutType;
+      } else {
+        const bool whiteButtons = frmmainform && frmmainform->mainToolbar && frmmainform->mainToolbar->WhiteButtons();
+        target = whiteButtons ? _WIZARD_DENTAL_PANORAMIC : _WIZARD_DENTAL_VOLUME;
+      }
       break;
     case _WIZARD_DENTAL_VOLUME:
       // Sculpting ends with its panel.
       if (frmmainform) frmmainform->DeleteSculptingWidget();
+      CropVolumeToClippingBox();
       target = _WIZARD_DENTAL_PANORAMIC;
       break;
     case _WIZARD_DENTAL_PANORAMIC:
@@ -104,6 +212,7 @@ void TLayoutManager::WizardNext(int /*argument*/) {
       target = implantLayoutType;
       break;
     case _WIZARD_TEETH:
+      CleanUpTeethStep();
       sleeveStage = false;
       if (!sideTripActive) {
         target = implantLayoutType;
@@ -116,6 +225,38 @@ void TLayoutManager::WizardNext(int /*argument*/) {
       }
       break;
     case _WIZARD_STL_REGISTRATION:
+      // The matched object keeps its new place; the implants go back to their normal display.
+      if (frmmainform) frmmainform->ModifyImplants(false, true, 0);
+      if (sideTripActive) {
+        sideTripActive = false;
+        target = returnLayoutType;
+      }
+      break;
+    case _WIZARD_SORBELIX_MARKERS: {
+      vl::MessageRequest request;
+      request.kind = vl::MessageKind::Warning;
+      request.title = QObject::tr("Confirmation");
+      request.text = QObject::tr(
+          "By clicking on OK, I certify, that all the marker positions have been checked and approved under my "
+          "clinical responsibility.");
+      request.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+      if (vl::ShowMessage(request) == QMessageBox::Ok) {
+        SetLayoutType(_WIZARD_SORBELIX_PINS, false, true);
+        CreateImplantsFromMarkers();
+      }
+      break;
+    }
+    case _WIZARD_GENERATE_SURFACE:
+      if (frmmainform && !frmmainform->surfaceOutputPath.isEmpty()) {
+        if (QFileInfo::exists(frmmainform->surfaceOutputPath)) {
+          frmmainform->CloseAfterSurfaceExport();
+          return;
+        }
+        vl::ShowOkMessage(vl::MessageKind::Information, QObject::tr("Information"),
+                          QObject::tr("Please generate surface!"));
+        break;
+      }
+      ReloadSlices();
       if (sideTripActive) {
         sideTripActive = false;
         target = returnLayoutType;
@@ -124,22 +265,21 @@ void TLayoutManager::WizardNext(int /*argument*/) {
     case _WIZARD_TOOTH_NUMBERS:
       if (sideTripActive) {
         sideTripActive = false;
+        if (reportAfterNaming == 1 && frmmainform && frmmainform->mainToolbar)
+          frmmainform->mainToolbar->showImplantReport(true);
+        reportAfterNaming = 0;
         target = returnLayoutType;
       }
       break;
-    case _WIZARD_CREATE_UNDERCUT:
-    case _WIZARD_CREATE_GUIDE:
-    case _WIZARD_DESIGN_TRAY:
-    case _WIZARD_CREATE_TRAY:
-      // Each needs its CAD object, which only the CAD module makes.
-      break;
-    case _CAD_PROJECT_SETUP:
-      break;
-    case _CAD_EDIT_OBJECT:
-      target = _CAD_PROJECT_SETUP;
+    case _WIZARD_CUT_SCAN:
+      SwitchOffScanColourCoding();
+      target = GetDefaultLayoutType();
       break;
     default:
-      if (type >= _CAD_RECONSTRUCTION_SETUP && type <= _CAD_INLAY_ONLAY) break;
+      if (xKelmoCAD::GetToolCategory(type) != 0) {
+        target = NextInCADStep(type, argument);
+        break;
+      }
       target = GetDefaultLayoutType();
       break;
   }
@@ -152,6 +292,8 @@ void TLayoutManager::WizardBack() {
   GlobalLog(QStringLiteral("TLayoutManager::WizardBack from %1").arg(type));
   TItem3DCollection* items = WizardItems();
   WizardExit(false);
+  // The surface-export run ended with the exit.
+  if (frmmainform && !frmmainform->surfaceOutputPath.isEmpty()) return;
   int target = -1;
   switch (type) {
     case _WIZARD_DENTAL_VOLUME:
@@ -188,6 +330,7 @@ void TLayoutManager::WizardBack() {
       target = implantLayoutType;
       break;
     case _WIZARD_CREATE_UNDERCUT:
+      EndCADTool();
       target = undercutReturnLayoutType;
       break;
     case _WIZARD_CREATE_GUIDE:
@@ -210,7 +353,10 @@ void TLayoutManager::WizardBack() {
       target = _CAD_PROJECT_SETUP;
       break;
     default:
-      if (type > _CAD_RECONSTRUCTION_SETUP && type <= _CAD_INLAY_ONLAY) break;
+      if (xKelmoCAD::GetToolCategory(type) == 3) {
+        target = BackInReconstruction(type);
+        break;
+      }
       if (sideTripActive) {
         target = returnLayoutType;
         sideTripActive = false;
@@ -219,18 +365,15 @@ void TLayoutManager::WizardBack() {
   }
   if (target < 0 || target == currentLayoutType) return;
   SetLayoutType(target, false, true);
+  if (type == _WIZARD_FINISH && frmmainform && frmmainform->implantPreview)
+    UpdateImplantPanel(frmmainform->implantPreview->Implant());
   RefreshVisibleWindows();
 }
 
 void TLayoutManager::WizardExit(bool switchLayout) {
   const int type = currentLayoutType;
-  TItem3DCollection* items = WizardItems();
-  // The clean-up of the step that is left.
-  if ((type == _WIZARD_AIRWAYS || type == _WIZARD_DENTAL_EDIT_CPR) && items) {
-    if (items->GetCurrentCPR()) items->DeleteCurrentCPR(true);
-    if (frmmainform) frmmainform->EnableCPShapeIndicator(0);
-  }
-  if (type == _WIZARD_DENTAL_VOLUME && frmmainform) frmmainform->CopyDefaultDentalTemplates();
+  CleanUpStepOnExit(type);
+  if (EndSurfaceExportRun()) return;
   if (sideTripActive && switchLayout) {
     int target = returnLayoutType;
     if (target == _WIZARD_TEETH && type == _WIZARD_TEETH && outerReturnLayoutType != _WIZARD_TEETH)

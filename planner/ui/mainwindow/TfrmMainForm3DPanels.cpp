@@ -12,6 +12,7 @@
 #include "TPresenter3D.h"
 #include "TPresenterWindow.h"
 #include "TProjectFileSet.h"
+#include "TRenderWindow.h"
 #include "TSimpleLogger.h"
 #include "TVLButton.h"
 #include "TWidget3D.h"
@@ -20,6 +21,7 @@
 
 #include <QToolBar>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -109,19 +111,34 @@ void TfrmMainForm::Retranslate3DViewPanels() {
 }
 
 void TfrmMainForm::Wizard3DVolumeTemplateClick() {
-  // Called by the layout switch without a sender: the 3D view keeps the template it shows.
   if (!ui) return;
   const std::array<TVLButton*, 4> presets = Presets(*ui);
-  const auto clicked = std::find(presets.begin(), presets.end(), sender());
-  if (clicked == presets.end()) return;
-  // At most one preset is checked: the clicked one, as it now stands.
-  for (TVLButton* preset : presets)
-    if (preset != *clicked) preset->setChecked(false);
-  if (!(*clicked)->isChecked()) return;
-  const QString name = volumeTemplateNames[clicked - presets.begin()];
+  auto used = std::find(presets.begin(), presets.end(), sender());
+  const bool fromCode = used == presets.end();
+  const int layout = tLayoutManager ? tLayoutManager->currentLayoutType : 0;
+  if (fromCode) {
+    // A call from code (a layout switch) applies the bone template; the guide, tray and model
+    // steps show the scans without any volume.
+    used = presets.begin() + 1;
+    (*used)->setChecked(true);
+    if (layout == _WIZARD_CREATE_UNDERCUT || layout == _WIZARD_CREATE_GUIDE || layout == _WIZARD_CREATE_MODEL ||
+        layout == _WIZARD_DESIGN_TRAY || layout == _WIZARD_CREATE_TRAY)
+      for (TVLButton* preset : presets) preset->setChecked(false);
+  }
+  const int index = int(used - presets.begin());
+  if ((*used)->isChecked()) {
+    for (TVLButton* preset : presets)
+      if (preset != *used) preset->setChecked(false);
+    if (layout == _LAYOUT_IMPLANT_SLIDES)
+      WriteSettingInt(QStringLiteral("MainSettings"), QStringLiteral("ImplantLayoutTemplate"), index);
+  }
+  const bool volumeShown = std::any_of(presets.begin(), presets.end(), [](TVLButton* b) { return b->isChecked(); });
+  const QString name = volumeTemplateNames[index];
+  wizardTemplatePath = TProjectFileSet::DentalTemplatePath(PlannerDataFolder(), name);
   GlobalLog(QStringLiteral("Volume template ") + name);
   if (presenter3D_) {
-    presenter3D_->LoadVolumeTemplate(TProjectFileSet::DentalTemplatePath(PlannerDataFolder(), name));
+    presenter3D_->LoadVolumeTemplate(wizardTemplatePath);
+    if (TRenderWindow* view = GetRenderWindow()) view->SetVolumeVisible(volumeShown ? 1 : 0);
     presenter3D_->Render();
   }
 }

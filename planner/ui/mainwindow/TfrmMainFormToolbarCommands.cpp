@@ -26,18 +26,11 @@ void TfrmMainForm::InfoChangeOnButtonEnter() {
 }
 void TfrmMainForm::ShowImageInfo(bool /*checked*/) { NotAvailable("ShowImageInfo"); }
 void TfrmMainForm::ShowVolumeOptions(bool /*checked*/) { NotAvailable("ShowVolumeOptions"); }
-void TfrmMainForm::startTrim() { NotAvailable("startTrim"); }
 void TfrmMainForm::ShowBoneRemoval(bool /*checked*/) { NotAvailable("ShowBoneRemoval"); }
-void TfrmMainForm::startSurfaceWizard() { NotAvailable("startSurfaceWizard"); }
 void TfrmMainForm::ShowPathTracker(bool /*checked*/) { NotAvailable("ShowPathTracker"); }
-void TfrmMainForm::ShowWizard(bool /*checked*/) { NotAvailable("ShowWizard"); }
-void TfrmMainForm::startTeethWizard() { NotAvailable("startTeethWizard"); }
 void TfrmMainForm::startSTLRegistrationWizard() { NotAvailable("startSTLRegistrationWizard"); }
 void TfrmMainForm::WizardLoadModelSTL() { NotAvailable("WizardLoadModelSTL"); }
 void TfrmMainForm::startSorbelixRegistrationWizard() { NotAvailable("startSorbelixRegistrationWizard"); }
-void TfrmMainForm::startDentalWizardCPR() { NotAvailable("startDentalWizardCPR"); }
-void TfrmMainForm::startCustomCPR() { NotAvailable("startCustomCPR"); }
-void TfrmMainForm::startDentalCPR() { NotAvailable("startDentalCPR"); }
 
 // The probe through the measuring toolbar's entry, so both show the same state.
 void TfrmMainForm::ShowProbeTool(bool checked) {

@@ -16,12 +16,8 @@ void TfrmMainForm::PrepareViewPaneLinks() {
   connect(bar->viewingOptionsAction, &QAction::triggered, this, &TfrmMainForm::ShowVolumeOptions);
   connect(bar->boneAnalysisAction, &QAction::triggered, this, &TfrmMainForm::btnBoneAnalysisClicked);
   // The two side wizards of the implants' tooth numbers and the tooth library.
-  connect(bar->teethNameAction, &QAction::triggered, this, [this](bool) {
-    if (tLayoutManager) tLayoutManager->StartSideWizard(_WIZARD_TOOTH_NUMBERS);
-  });
-  connect(bar->toothLibraryAction, &QAction::triggered, this, [this](bool) {
-    if (tLayoutManager) tLayoutManager->StartSideWizard(_WIZARD_TEETH_LIBRARY);
-  });
+  connect(bar->teethNameAction, &QAction::triggered, this, &TfrmMainForm::startTeethNameWizard);
+  connect(bar->toothLibraryAction, &QAction::triggered, this, &TfrmMainForm::startTeethLibraryWizard);
   connect(bar->ThinSlabAction(), &QAction::triggered, this, &TfrmMainForm::toggleThinslab);
   connect(bar->freeModeAction, &QAction::triggered, this, &TfrmMainForm::toggleThinslab);
   connect(bar->backgroundColourAction, &QAction::triggered, this, &TfrmMainForm::showBackColorPickingWidget);

@@ -34,6 +34,7 @@ void TfrmMainForm::PrepareWizardLayouts() {
   PrepareStepPanels();
   Prepare3DViewPanels();
   PrepareViewPaneLinks();
+  ConnectModeToolbar();
 }
 
 void TfrmMainForm::DressWizardBar(const QString& kitFolder) {

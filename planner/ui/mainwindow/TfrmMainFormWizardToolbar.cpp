@@ -6,9 +6,11 @@
 #include "TfrmMainForm.h"
 
 #include "ConfirmDialog.h"
+#include "ErrorReporting.h"
 #include "MessageBoxes.h"
 #include "MessageSink.h"
 #include "TCPRCurve.h"
+#include "TCPRShapeFile.h"
 #include "TControl3D.h"
 #include "TControl3DCollection.h"
 #include "TImageType.h"
@@ -28,6 +30,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCursor>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
@@ -45,7 +48,9 @@ constexpr double kDiameterScale = 100.0;
 constexpr double kMinNerveDiameter = 1.0;
 constexpr double kMaxNerveDiameter = 5.0;
 constexpr double kDefaultNerveDiameter = 3.0;
+constexpr double kStartNerveDiameter = 2.0;
 constexpr int kDefaultSlideDistance = 2;
+constexpr int kFirstSlideDistance = 3;
 constexpr double kPanoramaHeightStep = 10.0;
 
 struct PageButton {
@@ -82,10 +87,11 @@ void SetCheckedQuietly(QAbstractButton* button, bool checked) {
 
 bool IsChecked(const QAbstractButton* button) { return button && button->isChecked(); }
 
-TVLSettingsSlider* AddSliderRow(QWidget* host, const QString& caption) {
+// The row is made without its caption: a row stores every value it is given under its caption,
+// and the first values must not replace the one the user left.
+TVLSettingsSlider* AddSliderRow(QWidget* host) {
   if (!host) return nullptr;
   auto* row = new TVLSettingsSlider(host);
-  row->SetLabelText(caption);
   if (QLayout* layout = host->layout()) layout->addWidget(row);
   return row;
 }
@@ -191,33 +197,40 @@ void TfrmMainForm::PrepareWizardToolbarPanels() {
   connect(ui->btnRightReset, &QAbstractButton::clicked, this, &TfrmMainForm::ResetNerve);
   connect(ui->btnAutoMoveToNextNerve, &QAbstractButton::clicked, this, &TfrmMainForm::WizardAutoMoveToNextNerveClick);
 
-  // "Nerves diameter": 1 to 5 mm in steps of 0.5, 3 to start.  The row is in integer mode until
-  // it has a decimal mode; then it becomes setDoubleMode(true), setDecimals(2) with the range,
-  // step and value in millimetres, and keeps these positions.
-  nerveDiameterSlider = AddSliderRow(ui->nerveDiameterPnl, tr("Nerves diameter"));
+  // "Nerves diameter": 1 to 5 mm, single steps of 0.5.  The value set before the connection
+  // exists reaches no slot; the row starts at 2 mm below.  In decimal mode the positions (and so
+  // valueChanged) are hundredths of a millimetre.
+  nerveDiameterSlider = AddSliderRow(ui->nerveDiameterPnl);
   if (nerveDiameterSlider) {
-    // Millimetres with two decimals: the slider's positions (and so valueChanged) are hundredths.
     nerveDiameterSlider->setDoubleMode(true);
     nerveDiameterSlider->setDecimals(2);
     nerveDiameterSlider->setMinimum(kMinNerveDiameter);
     nerveDiameterSlider->setMaximum(kMaxNerveDiameter);
-    nerveDiameterSlider->setSingleStep(0.5);
-    nerveDiameterSlider->setPageStep(0.5);
     nerveDiameterSlider->setValue(kDefaultNerveDiameter);
-    nerveDiameterSlider->setDefaultValue(kDefaultNerveDiameter);
+    nerveDiameterSlider->setPageStep(1);
+    nerveDiameterSlider->setSingleStep(0.5);
+    nerveDiameterSlider->setLabel(tr("mm"));
     connect(nerveDiameterSlider, &TVLSettingsSlider::valueChanged, this, &TfrmMainForm::defineNerveDiameterChanged);
   }
-  // "Slide distance": -10 to 10 mm, 2 to start.
-  nextStepDistanceSlider = AddSliderRow(ui->nextStepDstPnl, tr("Slide distance"));
+  // "Slide distance": -10 to 10 mm, page steps of 2.
+  nextStepDistanceSlider = AddSliderRow(ui->nextStepDstPnl);
   if (nextStepDistanceSlider) {
     nextStepDistanceSlider->setMinimum(-10);
     nextStepDistanceSlider->setMaximum(10);
-    nextStepDistanceSlider->setSingleStep(1);
     nextStepDistanceSlider->setPageStep(1);
     nextStepDistanceSlider->setValue(kDefaultSlideDistance);
-    nextStepDistanceSlider->setDefaultValue(kDefaultSlideDistance);
+    nextStepDistanceSlider->setPageStep(2);
+    nextStepDistanceSlider->setSingleStep(1);
     nextStepDistanceSlider->setLabel(tr("mm"));
     connect(nextStepDistanceSlider, &TVLSettingsSlider::valueChanged, this, &TfrmMainForm::defineNextStepDstChanged);
+  }
+  // The start values, without calling the slots: the user's last slide distance (3 the first
+  // time); the nerve diameter always starts at 2 mm.
+  RetranslateWizardToolbarPanels();
+  if (nextStepDistanceSlider) nextStepDistanceSlider->loadStoredValue(kFirstSlideDistance);
+  if (nerveDiameterSlider) {
+    nerveDiameterSlider->loadStoredValue(kStartNerveDiameter);
+    nerveDiameterSlider->setValueSilently(kStartNerveDiameter);
   }
   if (!findChild<QObject*>(QString::fromLatin1(TNerveSideFollower::kName), Qt::FindDirectChildrenOnly))
     new TNerveSideFollower(this);
@@ -311,10 +324,23 @@ void TfrmMainForm::LoadJawShapeTemplate(const QString& jaw) {
   const bool maxilla = jaw == QLatin1String("maxilla");
   if (!maxilla && jaw != QLatin1String("mandible")) return;
   if (!tItem3DCollection) return;
+  const QString path = PlannerDataFolder() + QStringLiteral("3D_Templates") +
+                       (maxilla ? QStringLiteral("/Maxilla.xml") : QStringLiteral("/Mandible.xml"));
+  // The template is looked at before the current curve goes: a missing or unreadable one is
+  // reported and the curve the user has stays.
+  if (!QFileInfo(path).isFile()) {
+    LoadCPRShapeData(path);
+    return;
+  }
+  TCPRShapeFile shape;
+  QString error;
+  if (!shape.Read(path, &error)) {
+    CatchException(error);
+    return;
+  }
   DeleteCurrentCurve(tItem3DCollection.get());
   SwitchToDentalFrame(GetControl3DCollection());
-  LoadCPRShapeData(PlannerDataFolder() + QStringLiteral("3D_Templates") +
-                   (maxilla ? QStringLiteral("/Maxilla.xml") : QStringLiteral("/Mandible.xml")));
+  LoadCPRShapeData(path);
   if (TCPRCurve* curve = tItem3DCollection->GetCurrentCPR()) {
     curve->SetName(maxilla ? QStringLiteral("Maxilla_CPR") : QStringLiteral("Mandible_CPR"));
     curve->SetJaw(maxilla ? -1 : 1);

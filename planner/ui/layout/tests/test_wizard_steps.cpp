@@ -5,6 +5,7 @@
 // reset, diameter and slide distance), the undo button's text after an edit.
 #include "LayoutSwitchHost.h"
 
+#include "GlobalSettings.h"
 #include "TCPRCurve.h"
 #include "TItem3DCollection.h"
 #include "TNerve.h"
@@ -194,12 +195,15 @@ TEST_F(WizardSteps, PagesAreDressedAndWired) {
   ASSERT_NE(frmmainform->nextStepDistanceSlider, nullptr);
   EXPECT_EQ(frmmainform->nerveDiameterSlider->parentWidget(), ui.nerveDiameterPnl);
   EXPECT_EQ(frmmainform->nerveDiameterSlider->labelText(), "Nerves diameter");
-  EXPECT_DOUBLE_EQ(frmmainform->GetNerveDiameter(), 3.0);
+  // The diameter always starts at 2 mm.
+  EXPECT_DOUBLE_EQ(frmmainform->GetNerveDiameter(), 2.0);
   EXPECT_EQ(frmmainform->nextStepDistanceSlider->parentWidget(), ui.nextStepDstPnl);
   EXPECT_EQ(frmmainform->nextStepDistanceSlider->labelText(), "Slide distance");
   EXPECT_EQ(frmmainform->nextStepDistanceSlider->minimum(), -10);
   EXPECT_EQ(frmmainform->nextStepDistanceSlider->maximum(), 10);
-  EXPECT_EQ(frmmainform->GetNextNerveStepDst(), 2);
+  // The slide distance starts at the user's last one, 3 the first time.
+  EXPECT_EQ(frmmainform->GetNextNerveStepDst(),
+            ReadSettingInt(TVLSettingsSlider::SettingsGroupOf("Slide distance"), "value", 3));
 
   // The diameter is kept between 1 and 5 mm.
   const std::pair<double, double> diameters[] = {{0.3, 1.0}, {7.0, 5.0}, {2.5, 2.5}};

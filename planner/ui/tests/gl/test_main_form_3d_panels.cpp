@@ -83,6 +83,9 @@ TEST_F(MainForm3DPanels, PresetsKeepAtMostOneCheckedAndLoadTheirTemplate) {
     const char* name;
   } clicks[] = {{ui->bonesBtn, "Bones"}, {ui->teethBtn, "Teeth"}, {ui->xRayBtn, "X-Ray"}, {ui->softTissueBtn, "Soft Tissues"}};
   TVLButton* presets[] = {ui->xRayBtn, ui->bonesBtn, ui->softTissueBtn, ui->teethBtn};
+  // The first layout applied the bone template from code (and checked its button): start with
+  // none checked, so each click checks its preset.
+  for (TVLButton* preset : presets) preset->setChecked(false);
   for (const auto& c : clicks) {
     SCOPED_TRACE(c.name);
     c.button->click();

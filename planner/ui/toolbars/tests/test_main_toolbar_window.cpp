@@ -92,9 +92,7 @@ TEST_F(MainToolbarInPlanner, CommandsStillToComeSaySoInTheLog) {
     QMenu* menu;
     const char* entry;
     const char* logged;
-  } const cases[] = {{bar->ToolsMenu(), "Trim Image", "startTrim: not available"},
-                     {bar->ToolsMenu(), "Generate Surface", "startSurfaceWizard: not available"},
-                     {bar->SaveMenu(), "Export to STL File", "ExportToSTL: not available"},
+  } const cases[] = {{bar->SaveMenu(), "Export to STL File", "ExportToSTL: not available"},
                      {bar->ReportsMenu(), "Report Editor", "showReportEditor: not available"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -112,6 +110,27 @@ TEST_F(MainToolbarInPlanner, CommandsStillToComeSaySoInTheLog) {
   bar->btnShowInfo->click();
   EXPECT_TRUE(PlannerLog().contains("ShowImageInfo: not available"));
   EXPECT_EQ(manager->currentLayoutType, layout) << "nothing else changed";
+}
+
+// Trimming and the surface generation are side wizards of the layout manager.
+TEST_F(MainToolbarInPlanner, TrimAndSurfaceEntriesStartTheirSteps) {
+  TMainToolbar* bar = frmmainform->mainToolbar;
+  vltest::MessageRecorder boxes(0x00004000 /* QMessageBox::Yes */);
+  const struct {
+    const char* entry;
+    int step;
+  } cases[] = {{"Trim Image", _WIZARD_TRIM_VOLUME}, {"Generate Surface", _WIZARD_GENERATE_SURFACE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    manager->sideTripActive = false;
+    manager->SetLayoutType(_LAYOUT_MPR);
+    QAction* entry = Entry(bar->ToolsMenu(), c.entry);
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    EXPECT_EQ(manager->currentLayoutType, c.step);
+    EXPECT_EQ(manager->returnLayoutType, _LAYOUT_MPR);
+    EXPECT_TRUE(manager->sideTripActive);
+  }
 }
 
 TEST_F(MainToolbarInPlanner, ToolsEntriesRunTheWindowsOwnTools) {
