@@ -1422,6 +1422,32 @@ class TfrmMainForm : public QMainWindow,
   void showSculptingToolbox(bool checked);
   // The six orientation buttons: turns the 3D view to look from the sender's side.
   void headClicked();
+  // ---- wimpl ----
+ public:
+  // The change-measurement line and the preview's info label and area open the preview's change
+  // of measurement when enabled.  In the implant layouts the layout manager's
+  // measurementChangeEnabled decides instead of the caller, so the sleeve stage keeps them dead.
+  void ConnectChangeMeasurement(bool enable);
+  // The names the next implants get: nextImplantNumber up to 31 (none from 32 on).
+  static QStringList ImplantNamesFrom(int nextNumber);
+  void IncreaseImplantCounter() override;
+  // The number the next implant is named by; the collection counts it up per named implant.
+  int nextImplantNumber = 1;
+  // Set by the guide and tray workflows when they build from the current implants; moving the
+  // implants afterwards asks before the guide ("Surgical Guide", "Tray" in the tray layouts) goes.
+  bool guideFromImplants = false;
+  // The question of ModifyImplants: true when the handles may come on (nothing to ask, or the
+  // guide was deleted), false when the user keeps the guide.
+  bool ConfirmOutdatedGuide();
+ public Q_SLOTS:
+  // Arm the placement of one implant or fixation pin (the planning toolbar's tools).
+  void addImplant();
+  void addPin();
+
+ private:
+  // The add tools' arming: the library is asked once, a curve being drawn is finished, invalid
+  // items go, and implants get the name list.
+  void ArmPlacement(int mode);
 };
 
 // The single planner main window; null while no planner runs.

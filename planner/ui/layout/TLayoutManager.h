@@ -62,8 +62,8 @@ class TVLMaxillaMandible;
 class TVLSelectToothWidget;
 class TWidget2D;
 class vtkMatrix4x4;
-struct Ui_guideToolsForm;
-struct Ui_teethLibraryFrm;
+class Ui_guideToolsForm;
+class Ui_teethLibraryFrm;
 
 class TLayoutManager : public QObject {
   Q_OBJECT
@@ -358,6 +358,19 @@ class TLayoutManager : public QObject {
   // The step after the panoramic-curve step (17 for a mandible curve, else the implant layout);
   // -1 when the step must stay (no curve, or fewer than two points, which the user is told).
   int NextFromPanoramicCurve();
+
+  // ---- wimpl ----
+  // The strips over the view area (TLayoutManagerArrangeImplantStrips.cpp): the panoramic strip
+  // open or collapsed, the cross-section strip in mode 0 (collapsed), 1 (normal) or 2 (enlarged;
+  // other modes place only what all modes share), each with the 3D view behind them centred on
+  // what they leave free.
+  void ArrangePanoramicPanel(bool shown);
+  void ArrangeCrossSectionPanel(int mode);
+  void SetPanoramicPanelShown(bool shown);
+  void SetCrossSectionPanelShown(bool shown);
+  void SetCrossSectionPanelExpanded(bool expanded);
+  // The state last given to ArrangePanoramicPanel; the implant layouts show the panorama with it.
+  bool panoramicStripShown = true;
 };
 
 // Whether the main window's layout manager shows an airways layout (7 or 8); false without one.
