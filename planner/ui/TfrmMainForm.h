@@ -1443,6 +1443,11 @@ class TfrmMainForm : public QMainWindow,
   // Arm the placement of one implant or fixation pin (the planning toolbar's tools).
   void addImplant();
   void addPin();
+  // The tooth chart's choice names the implant being named (the layout manager's namingImplant):
+  // its name and tooth flag, the occupied teeth, Next once every implant has its tooth.
+  void selectedToothNumber(QString toothName);
+  // With a flag: obj becomes the implant being named.
+  void updateToothNaming(TImplant* obj, int flag);
 
  private:
   // The add tools' arming: the library is asked once, a curve being drawn is finished, invalid

@@ -371,6 +371,18 @@ class TLayoutManager : public QObject {
   void SetCrossSectionPanelExpanded(bool expanded);
   // The state last given to ArrangePanoramicPanel; the implant layouts show the panorama with it.
   bool panoramicStripShown = true;
+  // The sleeve panel (TLayoutManagerSleevePanel.cpp): made with its form and the sleeve library on
+  // the first update, its buttons wired to the library, its rows enabled for an implant or a pin.
+  void PrepareSleevePanel(TImplant* implant);
+  // In the implant layouts: shown in the sleeve stage while the preview shows an implant, whose
+  // sleeve the "Selected implant" box then describes; hidden otherwise.
+  void ShowSleevePanelForStage();
+  void ShowImplantInPanel(TImplant* implant);
+  // The tooth chart marks the teeth that named implants occupy.
+  void MarkOccupiedTeeth();
+  // The gradient behind the implant library dialog while it is open.
+  void ShowLibraryBackdrop(bool show);
+  QWidget* libraryBackdrop = nullptr;
 };
 
 // Whether the main window's layout manager shows an airways layout (7 or 8); false without one.

@@ -19,6 +19,7 @@
 #include <QLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace vl::layout {
@@ -269,7 +270,10 @@ void ArrangeImplantLayout(TArrangePass& pass) {
   m.ArrangePanoramicPanel(m.panoramicStripShown);
   const QWidget* first = TArrangedWidgets::ToolbarGroupFirst(frmmainform);
   const QWidget* second = TArrangedWidgets::ToolbarGroupSecond(frmmainform);
-  const int f = SlidesColumnWidth(first ? first->width() : 0, second ? second->width() : 0, s);
+  // The column is as wide as the toolbar's two button widgets, and never narrower than the
+  // reserve the frame keeps for it (the side panel's width): a toolbar laid out narrower would
+  // leave the cross sections a sliver.
+  const int f = std::max(SlidesColumnWidth(first ? first->width() : 0, second ? second->width() : 0, s), g);
   if (ui.pnlVL2DSlides)
     ui.pnlVL2DSlides->setGeometry(SlidesColumn(pass.centralSize.width(), f, frame.sidePanel, s));
 

@@ -9,6 +9,9 @@
 #include "TImplantLibraryDialog.h"
 #include "TItem3DCollection.h"
 #include "TSimpleLogger.h"
+#include "TVLButton.h"
+#include "TVLMaxillaMandible.h"
+#include "Ui_TfrmMainFormClass.h"
 
 #include "MessageSink.h"
 #include "TLayoutManager.h"
@@ -73,7 +76,9 @@ TImplant* TfrmMainForm::SetImplantFromLibrary(const QString& name) {
   selection.abutmentEntry = ReadSettingString(kImplantGroup, "LastAbutmentSelected", "");
   selection.scanAbutmentEntry = ReadSettingString(kImplantGroup, "LastScanAbutmentSelected", "");
   WriteSettingInt(kImplantGroup, kOpenLibraryKey, 1);
+  if (tLayoutManager) tLayoutManager->ShowLibraryBackdrop(true);
   selection = OpenImplantLibraryForImplant(this, selection);
+  if (tLayoutManager) tLayoutManager->ShowLibraryBackdrop(false);
   // Cancelled: no implant, and the next click asks again.
   if (selection.IsEmpty()) return nullptr;
   WriteSettingString(kImplantGroup, "LastImplantSelected", selection.implantEntry);
@@ -152,4 +157,21 @@ bool TfrmMainForm::ConfirmOutdatedGuide() {
   guideFromImplants = false;
   OnChangeItemCount(1);
   return true;
+}
+
+void TfrmMainForm::selectedToothNumber(QString toothName) {
+  if (!tLayoutManager || !tItem3DCollection) return;
+  TImplant* implant = tLayoutManager->namingImplant;
+  if (!implant || tItem3DCollection->IndexOf(implant) < 0) return;
+  implant->SetName(toothName);
+  implant->SetNamed(true);
+  tLayoutManager->MarkOccupiedTeeth();
+  if (ui && ui->nextVLBtn) ui->nextVLBtn->setEnabled(tItem3DCollection->AllImplantsHaveToothNumbers());
+  RedrawAllViews();
+}
+
+void TfrmMainForm::updateToothNaming(TImplant* obj, int flag) {
+  if (!tLayoutManager || !tLayoutManager->maxillaMandible || flag == 0) return;
+  tLayoutManager->namingImplant = obj;
+  tLayoutManager->maxillaMandible->RepaintChart();
 }

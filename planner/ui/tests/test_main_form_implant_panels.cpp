@@ -13,10 +13,13 @@
 #include "TLayoutType.h"
 #include "TObjectType.h"
 #include "TVLButton.h"
+#include "TSleeveLibrary.h"
+#include "TVLMaxillaMandible.h"
 #include "TVLSettingsSlider.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
 #include "Ui_TfrmMainFormClass.h"
+#include "Ui_guideToolsForm.h"
 
 #include <gtest/gtest.h>
 
@@ -354,4 +357,73 @@ TEST_F(MainFormImplantPanels, TheSleeveStageKeepsTheChangeMeasurementDead) {
   manager->ArrangeWindows();
   EXPECT_EQ(ui->wizardExplanationLbl->text(), "Mode: Add/Remove Implants");
   EXPECT_EQ(ui->selectedImplantLbl->text(), "Selected implant");
+}
+
+TEST_F(MainFormImplantPanels, TheSleevePanelDescribesTheSleeveInTheSleeveStage) {
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  ASSERT_NE(items->AddObject(_CPR_CURVE, _DENTAL_CPR_CURVE), nullptr);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  TImplant* first = PlaceImplant("Alpha Dental", "Tapered Pro", "4.1 x 10mm");
+  TImplant* second = PlaceImplant("Alpha Dental", "Tapered Pro", "4.1 x 12mm");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  first->SetSleeveName("S1__5.0");
+
+  // Outside the sleeve stage the panel exists, wired, but stays hidden.
+  frmmainform->SelectSceneObject(first, 0);
+  ASSERT_NE(manager->sleevePanel, nullptr);
+  ASSERT_NE(manager->guideToolsUi, nullptr);
+  EXPECT_FALSE(manager->sleevePanel->isVisible());
+  EXPECT_EQ(ui->selectedImplantLbl->text(), "Selected implant");
+
+  manager->sleeveStage = true;
+  frmmainform->SelectSceneObject(first, 0);
+  EXPECT_TRUE(manager->sleevePanel->isVisible());
+  const struct {
+    QLabel* label;
+    const char* text;
+  } texts[] = {{ui->selectedImplantLbl, "Selected sleeve"}, {ui->companyTitle, "Sleeve:"}, {ui->implantTitle, "Size:"},
+               {ui->sizeTitle, ""},  {ui->companyLbl, "S1 5.0"},  {ui->implantLbl, "5.0"}, {ui->measurementLbl, ""}};
+  for (const auto& t : texts) EXPECT_EQ(t.label->text(), t.text) << t.label->objectName().toStdString();
+  const Ui_guideToolsForm& form = *manager->guideToolsUi;
+  EXPECT_TRUE(form.chooseImplantSleeveBtn->isEnabled());
+  EXPECT_FALSE(form.choosePinSleeveBtn->isEnabled());
+  EXPECT_FALSE(form.abutmentLbl->isVisibleTo(manager->sleevePanel)) << "the abutment is edited elsewhere";
+  EXPECT_EQ(manager->sleeveLibrary->windowTitle(), "Select implant sleeve");
+  // "Apply to all" hands the sleeve on to every implant, once however often the panel was built.
+  form.setSleeveToAllImplantsBtn->click();
+  EXPECT_EQ(second->GetSleeveName(), "S1__5.0");
+
+  // Without an implant in the preview the panel goes.
+  frmmainform->implantPreview->ShowImplant(nullptr);
+  manager->UpdateImplantPanel(nullptr);
+  EXPECT_FALSE(manager->sleevePanel->isVisible());
+  manager->sleeveStage = false;
+}
+
+TEST_F(MainFormImplantPanels, OccupiedTeethAreThoseOfNamedLiveImplants) {
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  const struct {
+    const char* tooth;
+    bool named, deleted, occupied;
+  } implants[] = {{"13", true, false, true}, {"21", true, false, true}, {"11", true, true, false}, {"22", false, false, false}};
+  for (const auto& i : implants) {
+    TImplant* implant = PlaceImplant("Alpha Dental", "Tapered Pro", "4.1 x 10mm");
+    ASSERT_NE(implant, nullptr);
+    implant->SetName(i.tooth);
+    implant->SetNamed(i.named);
+    if (i.deleted) implant->MarkDeleted();
+  }
+  manager->MarkOccupiedTeeth();
+  for (const auto& i : implants) EXPECT_EQ(manager->maxillaMandible->IsOccupied(i.tooth), i.occupied) << i.tooth;
+
+  // Naming an implant through the chart marks its tooth too.
+  TImplant* unnamed = PlaceImplant("Alpha Dental", "Tapered Pro", "4.1 x 10mm");
+  frmmainform->selectedToothNumber("35");
+  EXPECT_FALSE(manager->maxillaMandible->IsOccupied("35")) << "no implant is being named";
+  frmmainform->updateToothNaming(unnamed, 1);
+  frmmainform->selectedToothNumber("35");
+  EXPECT_EQ(unnamed->GetName(), "35");
+  EXPECT_TRUE(unnamed->IsNamed());
+  EXPECT_TRUE(manager->maxillaMandible->IsOccupied("35"));
 }
