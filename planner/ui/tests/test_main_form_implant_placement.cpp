@@ -189,3 +189,19 @@ TEST_F(ImplantPlacement, HandlesOnAnOutdatedGuideAskFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImplantPlacement, TheImplantLayoutWithoutACurveSaysSoAndStays) {
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  const int before = manager->GetLayoutType();
+  const int count = items->GetCount();
+  frmmainform->setImplantLayout();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages.first(), "Warning: Implant Layout requires Panoramic curve.");
+  EXPECT_EQ(manager->GetLayoutType(), before);
+  EXPECT_EQ(items->GetCount(), count);
+  messages.clear();
+}
+
+}  // namespace
