@@ -1448,6 +1448,19 @@ class TfrmMainForm : public QMainWindow,
   void selectedToothNumber(QString toothName);
   // With a flag: obj becomes the implant being named.
   void updateToothNaming(TImplant* obj, int flag);
+  // 0 sleeves, 1 guide parts, 2 model tools built (show) or removed on all implants; other values
+  // only re-check the warnings and redraw.
+  void showGuideSleevesCBSlot(int whatToModify, int show);
+  // The scan model (29) or prosthesis (30): -1 removes it, 0 hides it, otherwise shows it or, when
+  // there is none, loads one from a chosen file (start folder MainSettings/VL_FOLDER, else
+  // Implant/ObjectsPath).  0 when the file choice was cancelled, else 1.
+  int SetImplantSTLModelVisibility(int visible, int modelName, QString modelText, int transparency = -1);
+
+ public:
+  // The file choice of SetImplantSTLModelVisibility (caption, start folder, filter -> path; empty
+  // when cancelled); an empty function restores the file dialog.
+  using ModelFileChooser = std::function<QString(const QString&, const QString&, const QString&)>;
+  static void SetModelFileChooser(ModelFileChooser chooser);
 
  private:
   // The add tools' arming: the library is asked once, a curve being drawn is finished, invalid

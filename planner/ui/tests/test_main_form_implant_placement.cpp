@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTest>
 
@@ -202,6 +204,62 @@ TEST_F(ImplantPlacement, TheImplantLayoutWithoutACurveSaysSoAndStays) {
   EXPECT_EQ(manager->GetLayoutType(), before);
   EXPECT_EQ(items->GetCount(), count);
   messages.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImplantPlacement, ModelObjectIsLoadedShownHiddenAndRemoved) {
+  QTemporaryDir folder;
+  const QString stl = folder.filePath("model.stl");
+  QFile file(stl);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("solid m\n"
+             "facet normal 0 0 -1\nouter loop\nvertex 2 2 2\nvertex 6 2 2\nvertex 2 6 2\nendloop\nendfacet\n"
+             "facet normal 0 -1 0\nouter loop\nvertex 2 2 2\nvertex 2 2 6\nvertex 6 2 2\nendloop\nendfacet\n"
+             "facet normal -1 0 0\nouter loop\nvertex 2 2 2\nvertex 2 6 2\nvertex 2 2 6\nendloop\nendfacet\n"
+             "facet normal 1 1 1\nouter loop\nvertex 6 2 2\nvertex 2 2 6\nvertex 2 6 2\nendloop\nendfacet\n"
+             "endsolid m\n");
+  file.close();
+  QString chosen;
+  QStringList captions;
+  TfrmMainForm::SetModelFileChooser([&](const QString& caption, const QString&, const QString& filter) {
+    captions << caption + " | " + filter;
+    return chosen;
+  });
+  const auto model = [this]() -> TObject3D* {
+    for (int i = 0; i < items->GetCount(); ++i)
+      if (items->GetItem(i)->GetType() == _MODEL && !items->GetItem(i)->IsDeleted()) return items->GetItem(i);
+    return nullptr;
+  };
+  const int count = items->GetCount();
+  // Nothing to remove or hide: done, nothing else.
+  EXPECT_EQ(frmmainform->SetImplantSTLModelVisibility(-1, _MODEL, "Select Model", 100), 1);
+  EXPECT_EQ(frmmainform->SetImplantSTLModelVisibility(0, _MODEL, "Select Model", 100), 1);
+  EXPECT_EQ(items->GetCount(), count);
+  EXPECT_TRUE(captions.isEmpty());
+  // A cancelled choice loads nothing and says so.
+  EXPECT_EQ(frmmainform->SetImplantSTLModelVisibility(1, _MODEL, "Select Model", 100), 0);
+  EXPECT_EQ(model(), nullptr);
+  ASSERT_EQ(captions.size(), 1);
+  EXPECT_EQ(captions.first(), "Select Model | 3D Files (*.stl *.obj *.off)");
+  // A chosen file becomes the model, and its folder the next start.
+  chosen = stl;
+  EXPECT_EQ(frmmainform->SetImplantSTLModelVisibility(1, _MODEL, "Select Model", 100), 1);
+  TObject3D* loaded = model();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetSubType(), _MESH_OBJECT);
+  EXPECT_EQ(ReadSettingString("Implant", "ObjectsPath", ""), stl);
+  EXPECT_EQ(frmmainform->SetImplantSTLModelVisibility(0, _MODEL, "Select Model", 100), 1);
+  EXPECT_EQ(loaded->IsVisible(), 0);
+  EXPECT_EQ(frmmainform->SetImplantSTLModelVisibility(1, _MODEL, "Select Model", 100), 1);
+  EXPECT_EQ(loaded->IsVisible(), 1);
+  EXPECT_EQ(captions.size(), 2) << "an existing model is shown, not asked for";
+  EXPECT_EQ(frmmainform->SetImplantSTLModelVisibility(-1, _MODEL, "Select Model", 100), 1);
+  EXPECT_EQ(model(), nullptr);
+  TfrmMainForm::SetModelFileChooser({});
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 }  // namespace
