@@ -1532,6 +1532,50 @@ class TfrmMainForm : public QMainWindow,
   void startTeethNameWizard();
   void startCutScanWizard();
   void startTeethLibraryWizard();
+  // ---- wimpl ----
+ public:
+  // The change-measurement line and the preview's info label and area open the preview's change
+  // of measurement when enabled.  In the implant layouts the layout manager's
+  // measurementChangeEnabled decides instead of the caller, so the sleeve stage keeps them dead.
+  void ConnectChangeMeasurement(bool enable);
+  // The names the next implants get: nextImplantNumber up to 31 (none from 32 on).
+  static QStringList ImplantNamesFrom(int nextNumber);
+  void IncreaseImplantCounter() override;
+  // The number the next implant is named by; the collection counts it up per named implant.
+  int nextImplantNumber = 1;
+  // Set by the guide and tray workflows when they build from the current implants; moving the
+  // implants afterwards asks before the guide ("Surgical Guide", "Tray" in the tray layouts) goes.
+  bool guideFromImplants = false;
+  // The question of ModifyImplants: true when the handles may come on (nothing to ask, or the
+  // guide was deleted), false when the user keeps the guide.
+  bool ConfirmOutdatedGuide();
+ public Q_SLOTS:
+  // Arm the placement of one implant or fixation pin (the planning toolbar's tools).
+  void addImplant();
+  void addPin();
+  // The tooth chart's choice names the implant being named (the layout manager's namingImplant):
+  // its name and tooth flag, the occupied teeth, Next once every implant has its tooth.
+  void selectedToothNumber(QString toothName);
+  // With a flag: obj becomes the implant being named.
+  void updateToothNaming(TImplant* obj, int flag);
+  // 0 sleeves, 1 guide parts, 2 model tools built (show) or removed on all implants; other values
+  // only re-check the warnings and redraw.
+  void showGuideSleevesCBSlot(int whatToModify, int show);
+  // The scan model (29) or prosthesis (30): -1 removes it, 0 hides it, otherwise shows it or, when
+  // there is none, loads one from a chosen file (start folder MainSettings/VL_FOLDER, else
+  // Implant/ObjectsPath).  0 when the file choice was cancelled, else 1.
+  int SetImplantSTLModelVisibility(int visible, int modelName, QString modelText, int transparency = -1);
+
+ public:
+  // The file choice of SetImplantSTLModelVisibility (caption, start folder, filter -> path; empty
+  // when cancelled); an empty function restores the file dialog.
+  using ModelFileChooser = std::function<QString(const QString&, const QString&, const QString&)>;
+  static void SetModelFileChooser(ModelFileChooser chooser);
+
+ private:
+  // The add tools' arming: the library is asked once, a curve being drawn is finished, invalid
+  // items go, and implants get the name list.
+  void ArmPlacement(int mode);
 };
 
 // The single planner main window; null while no planner runs.

@@ -17,15 +17,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-namespace {
-
-// Until the implant library exists, every implant placed from the toolbar is a parametric one of
-// this size (millimetres).
-constexpr double kDefaultImplantDiameterMm = 4.0;
-constexpr double kDefaultImplantLengthMm = 10.0;
-
-}  // namespace
-
 void TfrmMainForm::BuildPlanToolbar() {
   planBar_ = addToolBar(tr("Plan"));
   planBar_->setObjectName("planToolbar");
@@ -119,6 +110,7 @@ void TfrmMainForm::StartPlanTool(QAction* action, bool on) {
     other->setChecked(false);
   ClearItem3DCollectionMode();
   tItem3DCollection->SetMode(mode);
+  if (mode != TItem3DCollection::kModeNerve) ArmPlacement(mode);
 }
 
 // A placement ended: its tool's button goes up.  The collection is still inside the press that
@@ -154,14 +146,6 @@ bool TfrmMainForm::IsLowerJawButtonOn() {
          (HasGeneratedForm() && ui->btnMandible && ui->btnMandible->isChecked());
 }
 
-// There is no implant library yet: every name gets the parametric default implant.
-TImplant* TfrmMainForm::SetImplantFromLibrary(const QString& name) {
-  if (!tItem3DCollection) return nullptr;
-  GlobalLog(QString("SetImplantFromLibrary %1: parametric default implant").arg(name));
-  TImplant* implant = tItem3DCollection->CreateImplant(0, true);
-  if (implant) implant->SetGenericMesh(kDefaultImplantDiameterMm, kDefaultImplantLengthMm);
-  return implant;
-}
 
 void TfrmMainForm::CancelCPRCurve() {
   if (!tItem3DCollection) return;

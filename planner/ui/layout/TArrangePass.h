@@ -102,8 +102,10 @@ constexpr char kSurfaceDividerName[] = "surfaceDividerWidget";
 void SetupCrossSectionSwitchButtons(const TArrangePass& pass);
 
 // ---- branches ---------------------------------------------------------------------------------------------
-// Types 0 to 13 and 23 to 25 (the viewing layouts; 9 and 10 for now as the panoramic layout).
+// Types 0 to 8, 11 to 13 and 23 to 25 (the viewing layouts).
 void ArrangeViewingLayout(TArrangePass& pass);
+// Types 9 and 10, the implant layouts (TLayoutManagerArrangeImplant.cpp).
+void ArrangeImplantLayout(TArrangePass& pass);
 // Types 14 to 17 and 26 to 34.
 void ArrangeWizardLayout(TArrangePass& pass);
 // Type 19.

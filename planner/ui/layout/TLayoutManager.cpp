@@ -28,6 +28,7 @@
 #include "Ui_TfrmMainFormClass.h"
 #include "Ui_guideToolsForm.h"
 #include "Ui_teethLibraryFrm.h"
+#include "TTeethLibraryStyle.h"
 #include "xKelmoCAD.h"
 
 #include <QAbstractButton>
@@ -127,6 +128,7 @@ void TLayoutManager::BuildPanels() {
   teethLibraryHost->setObjectName("teethLibraryHost");
   teethLibraryUi = std::make_unique<Ui_teethLibraryFrm>();
   teethLibraryUi->setupUi(teethLibraryHost);
+  vl::panels::StyleTeethLibraryPanel(teethLibraryHost, *teethLibraryUi, frmmainform);
   teethLibraryHost->hide();
   // 10. The CAD panels of the model, tray and guide steps.
   createModelWidget = new TCreateModelWidget(window);

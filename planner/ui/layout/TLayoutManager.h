@@ -62,8 +62,8 @@ class TVLMaxillaMandible;
 class TVLSelectToothWidget;
 class TWidget2D;
 class vtkMatrix4x4;
-struct Ui_guideToolsForm;
-struct Ui_teethLibraryFrm;
+class Ui_guideToolsForm;
+class Ui_teethLibraryFrm;
 
 class TLayoutManager : public QObject {
   Q_OBJECT
@@ -412,6 +412,30 @@ class TLayoutManager : public QObject {
   bool EndSurfaceExportRun();
   // The surface objects of imported scans (sub type 33) back to their own colour.
   void SwitchOffScanColourCoding();
+  // ---- wimpl ----
+  // The strips over the view area (TLayoutManagerArrangeImplantStrips.cpp): the panoramic strip
+  // open or collapsed, the cross-section strip in mode 0 (collapsed), 1 (normal) or 2 (enlarged;
+  // other modes place only what all modes share), each with the 3D view behind them centred on
+  // what they leave free.
+  void ArrangePanoramicPanel(bool shown);
+  void ArrangeCrossSectionPanel(int mode);
+  void SetPanoramicPanelShown(bool shown);
+  void SetCrossSectionPanelShown(bool shown);
+  void SetCrossSectionPanelExpanded(bool expanded);
+  // The state last given to ArrangePanoramicPanel; the implant layouts show the panorama with it.
+  bool panoramicStripShown = true;
+  // The sleeve panel (TLayoutManagerSleevePanel.cpp): made with its form and the sleeve library on
+  // the first update, its buttons wired to the library, its rows enabled for an implant or a pin.
+  void PrepareSleevePanel(TImplant* implant);
+  // In the implant layouts: shown in the sleeve stage while the preview shows an implant, whose
+  // sleeve the "Selected implant" box then describes; hidden otherwise.
+  void ShowSleevePanelForStage();
+  void ShowImplantInPanel(TImplant* implant);
+  // The tooth chart marks the teeth that named implants occupy.
+  void MarkOccupiedTeeth();
+  // The gradient behind the implant library dialog while it is open.
+  void ShowLibraryBackdrop(bool show);
+  QWidget* libraryBackdrop = nullptr;
 };
 
 // Whether the main window's layout manager shows an airways layout (7 or 8); false without one.

@@ -210,6 +210,8 @@ void TLayoutManager::ArrangeWindows() {
   if (vl::layout::IsCADWizardLayout(type)) {
     TCADPlacementContext context{pass, pass.work};
     PlaceCADWizardPanel(context, TArrangedWidgets::CADWizard(parentWidget, type));
+  } else if (type == _LAYOUT_IMPLANT_SLIDES || type == _LAYOUT_IMPLANT_ORTHO) {
+    ArrangeImplantLayout(pass);
   } else if (type == _WIZARD_STL_REGISTRATION) {
     ArrangeRegistrationLayout(pass);
   } else if (type == _WIZARD_GENERATE_SURFACE) {

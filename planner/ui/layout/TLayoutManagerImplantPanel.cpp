@@ -31,9 +31,15 @@ TVLSettingsSlider* AbutmentRotationRow(QWidget* host) {
 }  // namespace
 
 void TLayoutManager::UpdateImplantPanel(TImplant* implant) {
+  // The sleeve panel is wired (and made) whatever the layout; it shows in the sleeve stage only.
+  PrepareSleevePanel(implant);
+  ShowImplantInPanel(implant);
+  ShowSleevePanelForStage();
+}
+
+void TLayoutManager::ShowImplantInPanel(TImplant* implant) {
   // The panel shows the implant: the preview fills company, model and size, and the titles read
-  // as for an implant (a sleeve shown before relabels them).  The sleeve and guide-tool pages of
-  // the panel come with the implant commands.
+  // as for an implant (a sleeve shown before relabels them).
   if (!implant || !frmmainform) return;
   if (frmmainform->implantPreview) frmmainform->implantPreview->ShowImplant(implant);
   Ui_TfrmMainFormClass* ui = frmmainform->ui;

@@ -165,38 +165,13 @@ void TfrmMainForm::switchViewClicked(bool /*checked*/) {
   else if (name == QLatin1String("switchView3Btn") || name == QLatin1String("switchView3LowerBtn")) arrangement = 3;
   slidesArrangement_ = arrangement;
   if (!tLayoutManager) return;
-  if (arrangement != 0) tLayoutManager->crossSectionCount = arrangement;
+  // 0 stands for the orthogonal views; the strip's title reads it.
+  tLayoutManager->crossSectionCount = arrangement;
   tLayoutManager->implantLayoutType = arrangement == 0 ? _LAYOUT_IMPLANT_ORTHO : _LAYOUT_IMPLANT_SLIDES;
   // A maximised view stays maximised across the switch; the slides are laid out again for the
   // count (as a column when the slides pane is the maximised one).
   tLayoutManager->SetLayoutType(tLayoutManager->implantLayoutType, true);
   if (arrangement != 0) tLayoutManager->ShowCrossSectionsForCurrentLayout();
-}
-
-void TfrmMainForm::hideCPRSlot() {
-  if (!tLayoutManager) return;
-  tLayoutManager->panoramicPanelShown = !tLayoutManager->panoramicPanelShown;
-  Apply2DPanelHandles();
-  tLayoutManager->ArrangeWindows();
-  RedrawAllViews();
-}
-
-void TfrmMainForm::showCSSlot() {
-  if (!tLayoutManager) return;
-  if (!tLayoutManager->crossSectionPanelShown) tLayoutManager->crossSectionPanelShown = true;
-  else tLayoutManager->crossSectionPanelExpanded = true;
-  Apply2DPanelHandles();
-  tLayoutManager->ArrangeWindows();
-  RedrawAllViews();
-}
-
-void TfrmMainForm::hideCSSlot() {
-  if (!tLayoutManager) return;
-  if (tLayoutManager->crossSectionPanelExpanded) tLayoutManager->crossSectionPanelExpanded = false;
-  else tLayoutManager->crossSectionPanelShown = false;
-  Apply2DPanelHandles();
-  tLayoutManager->ArrangeWindows();
-  RedrawAllViews();
 }
 
 void TfrmMainForm::Apply2DPanelHandles() {

@@ -223,6 +223,8 @@ void TfrmMainForm::modifyImplantBtnClicked(bool checked) {
 }
 
 void TfrmMainForm::ModifyImplants(bool on, bool redraw, int which) {
+  // Moving implants makes a guide built from them outdated: ask once before the handles come on.
+  if (on && !ConfirmOutdatedGuide()) on = false;
   if (ui) {
     TVLButton* button = which == 1 ? ui->editPinBtn : ui->modifyImplantBtn;
     TVLButton* other = which == 1 ? ui->modifyImplantBtn : ui->editPinBtn;
@@ -327,43 +329,9 @@ void TfrmMainForm::ShowSelectedImplant() {
 
 void TfrmMainForm::ArrangeImplantPanels() {
   if (!ui || !tLayoutManager || !ui->pnlSettings || !ui->addModifyImplantPnl) return;
-  QWidget* const own[] = {ui->addModifyImplantPnl, ui->implantPreviewOuterPnl, ui->changeMeasurementPnl};
-  if (!tLayoutManager->IsImplantLayout()) {
-    ui->addModifyImplantPnl->hide();
-    ui->changeMeasurementPnl->hide();
-    return;
-  }
-  // The side panel at the left, below the toolbar strip, holds the implant panel, the selected
-  // implant and the change-measurement line; the wizard steps' panels (each step shows its own
-  // again) wait hidden.
-  QWidget* side = ui->pnlVLWizardToolbar;
-  QWidget* settings = ui->pnlSettings;
-  auto* column = qobject_cast<QBoxLayout*>(settings->layout());
-  if (!side || !column) return;
-  const std::initializer_list<QWidget*> steps = {ui->settings3DLabel,       ui->selectPanoLbl,
-                                                 ui->selectPanoBrightnessPnl, ui->selectPanoContrastPnl,
-                                                 ui->pnlWizardDrawCPR,        ui->pnlWizardDrawNervesOuter,
-                                                 ui->finishPnl};
-  for (QWidget* step : steps)
-    if (step) step->hide();
-  for (QWidget* panel : own) {
-    if (panel->parentWidget() != settings) {
-      if (QLayout* previous = panel->parentWidget() ? panel->parentWidget()->layout() : nullptr)
-        previous->removeWidget(panel);
-      panel->setParent(settings);
-    }
-    if (column->indexOf(panel) < 0) column->addWidget(panel);
-    panel->show();
-  }
-  ui->changeMeasurementPnl->setFixedHeight(ScaleToScreen(75, "H"));
-  if (ui->wizardExplanationLbl) {
-    ui->wizardExplanationLbl->setText(tr("Mode: Add/Remove Implants"));
-    ui->wizardExplanationLbl->show();
-  }
-  const int top = ui->pnlVLToolbar && ui->pnlVLToolbar->isVisible() ? ui->pnlVLToolbar->geometry().bottom() + 1 : 0;
-  const int bottom = ui->pnlParent ? ui->pnlParent->height() - ScaleToScreen(10, "H") : top;
-  side->setGeometry(ScaleToScreen(10, "W"), top, PrimaryScreenSize().width() / 8, std::max(0, bottom - top));
-  settings->show();
-  side->show();
-  side->raise();
+  // The implant layouts place their side panel themselves (TLayoutManagerArrangeImplant.cpp);
+  // every other layout puts the implant panels away.
+  if (tLayoutManager->IsImplantLayout()) return;
+  ui->addModifyImplantPnl->hide();
+  ui->changeMeasurementPnl->hide();
 }

@@ -6,6 +6,7 @@
 #include "DataFolder.h"
 #include "PlannerModule.h"
 #include "TImageType.h"
+#include "TImplantLibraryDialog.h"
 #include "TLayoutManager.h"
 #include "TWidget2D.h"
 #include "TfrmMainForm.h"
@@ -44,7 +45,15 @@ struct PlannerHost {
   }
 
   // 1 when the planner window was made (frmmainform), as the create entry answers.
+  // The implant library answers like a user accepting the entry it opened on (tests of the library
+  // install their own answer after Create).
   int Create() {
+    SetImplantLibraryRunner([](const TImplantSTLSelection& preset) {
+      const QList<TImplantSTLSelection> catalogue = TImplantLibraryDialog::ParametricCatalogue();
+      for (const TImplantSTLSelection& entry : catalogue)
+        if (entry.implantEntry == preset.implantEntry) return entry;
+      return catalogue.first();
+    });
     return xCreate(voxels.data(), dims, spacing, direction, positions.data(), windowLevel,
                    windowWidth, AppDataFolder().toLocal8Bit().constData(), nullptr, 0, nullptr);
   }

@@ -5,6 +5,7 @@
 #include "DataFolder.h"
 #include "MessageSink.h"
 #include "PlannerHost.h"
+#include "TClickLabel.h"
 #include "TImplant.h"
 #include "TImplantPreview.h"
 #include "TItem3DCollection.h"
@@ -12,16 +13,20 @@
 #include "TLayoutType.h"
 #include "TObjectType.h"
 #include "TVLButton.h"
+#include "TSleeveLibrary.h"
+#include "TVLMaxillaMandible.h"
 #include "TVLSettingsSlider.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
 #include "Ui_TfrmMainFormClass.h"
+#include "Ui_guideToolsForm.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -268,16 +273,23 @@ TEST_F(MainFormImplantPanels, AnImplantWithAnAbutmentGetsTheAbutmentRotationRow)
 TEST_F(MainFormImplantPanels, ContinueWorkingOpensTheImplantLayoutWithItsPanels) {
   TLayoutManager* manager = frmmainform->tLayoutManager;
   ASSERT_NE(items->AddObject(_CPR_CURVE, _DENTAL_CPR_CURVE), nullptr);
+  // Room for the side panel's column below the preview.
+  ASSERT_TRUE(vltest::ShowPlanner(1600, 1000));
   ui->continueBtn->click();
   EXPECT_TRUE(messages.isEmpty());
   ASSERT_EQ(manager->currentLayoutType, _LAYOUT_IMPLANT_SLIDES);
-  // The side panel holds the implant panel, the selected implant and the change-measurement line.
+  // The side panel holds the selected implant; the change-measurement line lies under it and the
+  // implant panel stretches from under that line to above the undo row.
   EXPECT_TRUE(ui->pnlVLWizardToolbar->isVisible());
   for (QWidget* panel : {ui->addModifyImplantPnl, ui->implantPreviewOuterPnl, ui->changeMeasurementPnl}) {
     SCOPED_TRACE(panel->objectName().toStdString());
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_EQ(panel->parentWidget(), ui->pnlSettings);
   }
+  EXPECT_EQ(ui->implantPreviewOuterPnl->parentWidget(), ui->pnlSettings);
+  const auto inParent = [this](QWidget* w) { return QRect(w->mapTo(ui->pnlParent, QPoint(0, 0)), w->size()); };
+  EXPECT_GT(inParent(ui->changeMeasurementPnl).top(), inParent(ui->pnlSettings).bottom());
+  EXPECT_EQ(inParent(ui->addModifyImplantPnl).top(), inParent(ui->changeMeasurementPnl).bottom() + 6);
+  EXPECT_EQ(inParent(ui->addModifyImplantPnl).bottom(), inParent(ui->undoRedoWidget).top() - 10);
   EXPECT_FALSE(ui->finishPnl->isVisible());
   EXPECT_EQ(ui->wizardExplanationLbl->text(), "Mode: Add/Remove Implants");
   // The panel's add button works from there: it arms the implant placement.
@@ -288,4 +300,130 @@ TEST_F(MainFormImplantPanels, ContinueWorkingOpensTheImplantLayoutWithItsPanels)
   ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
   EXPECT_FALSE(ui->addModifyImplantPnl->isVisible());
   EXPECT_FALSE(ui->changeMeasurementPnl->isVisible());
+}
+
+TEST_F(MainFormImplantPanels, TheRotationRowTurnsNothingOnceItsImplantIsGone) {
+  QTemporaryDir folder;
+  const QString stl = folder.filePath("abutment.stl");
+  QFile file(stl);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("solid a\n"
+             "facet normal 0 0 -1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n"
+             "endsolid a\n");
+  file.close();
+  TImplant* implant = PlaceImplant("Alpha Dental", "Tapered Pro", "4.1 x 10mm");
+  ASSERT_NE(implant, nullptr);
+  implant->SetAbutmentSTLFile(stl);
+  frmmainform->SelectSceneObject(implant, 0);
+  auto* row = ui->abutmentRotationWidget->findChild<TVLSettingsSlider*>();
+  ASSERT_NE(row, nullptr);
+  const QPointer<TImplant> watch(implant);
+  ASSERT_TRUE(items->DeleteItemIndex(items->IndexOf(implant), 1));
+  QApplication::processEvents();
+  ASSERT_TRUE(watch.isNull()) << "the collection destroyed the implant";
+  // The row still shows; moving it must not write through the old address (the sanitizer builds
+  // see a write there), and nothing else changes.
+  row->setValue(90);
+  row->setValue(-90);
+  EXPECT_EQ(items->IndexOf(implant), -1);
+}
+
+TEST_F(MainFormImplantPanels, TheSleeveStageKeepsTheChangeMeasurementDead) {
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  ASSERT_NE(items->AddObject(_CPR_CURVE, _DENTAL_CPR_CURVE), nullptr);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  const auto connected = [this] {
+    int n = 0;
+    for (TClickLabel* label : {ui->changeMeasurementBtn, frmmainform->implantPreview->InfoLabel(),
+                               frmmainform->implantPreview->InfoArea()})
+      n += QObject::disconnect(label, &TClickLabel::clicked, nullptr, nullptr) ? 1 : 0;
+    return n;
+  };
+  // Counts the connected clickables (and drops their connections).
+  // The implant stage: all three clickable.
+  EXPECT_EQ(manager->measurementChangeEnabled, 1);
+  EXPECT_EQ(connected(), 3);
+  frmmainform->ConnectChangeMeasurement(false);
+  EXPECT_EQ(connected(), 3) << "the implant layout's flag enables them whatever the caller asks";
+
+  manager->sleeveStage = true;
+  manager->ArrangeWindows();
+  EXPECT_EQ(manager->measurementChangeEnabled, 0);
+  EXPECT_EQ(ui->selectedImplantLbl->text(), "Selected sleeve");
+  EXPECT_FALSE(ui->addModifyImplantPnl->isVisible());
+  frmmainform->ConnectChangeMeasurement(true);
+  EXPECT_EQ(connected(), 0);
+  manager->sleeveStage = false;
+  manager->ArrangeWindows();
+  EXPECT_EQ(ui->wizardExplanationLbl->text(), "Mode: Add/Remove Implants");
+  EXPECT_EQ(ui->selectedImplantLbl->text(), "Selected implant");
+}
+
+TEST_F(MainFormImplantPanels, TheSleevePanelDescribesTheSleeveInTheSleeveStage) {
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  ASSERT_NE(items->AddObject(_CPR_CURVE, _DENTAL_CPR_CURVE), nullptr);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  TImplant* first = PlaceImplant("Alpha Dental", "Tapered Pro", "4.1 x 10mm");
+  TImplant* second = PlaceImplant("Alpha Dental", "Tapered Pro", "4.1 x 12mm");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  first->SetSleeveName("S1__5.0");
+
+  // Outside the sleeve stage the panel exists, wired, but stays hidden.
+  frmmainform->SelectSceneObject(first, 0);
+  ASSERT_NE(manager->sleevePanel, nullptr);
+  ASSERT_NE(manager->guideToolsUi, nullptr);
+  EXPECT_FALSE(manager->sleevePanel->isVisible());
+  EXPECT_EQ(ui->selectedImplantLbl->text(), "Selected implant");
+
+  manager->sleeveStage = true;
+  frmmainform->SelectSceneObject(first, 0);
+  EXPECT_TRUE(manager->sleevePanel->isVisible());
+  const struct {
+    QLabel* label;
+    const char* text;
+  } texts[] = {{ui->selectedImplantLbl, "Selected sleeve"}, {ui->companyTitle, "Sleeve:"}, {ui->implantTitle, "Size:"},
+               {ui->sizeTitle, ""},  {ui->companyLbl, "S1 5.0"},  {ui->implantLbl, "5.0"}, {ui->measurementLbl, ""}};
+  for (const auto& t : texts) EXPECT_EQ(t.label->text(), t.text) << t.label->objectName().toStdString();
+  const Ui_guideToolsForm& form = *manager->guideToolsUi;
+  EXPECT_TRUE(form.chooseImplantSleeveBtn->isEnabled());
+  EXPECT_FALSE(form.choosePinSleeveBtn->isEnabled());
+  EXPECT_FALSE(form.abutmentLbl->isVisibleTo(manager->sleevePanel)) << "the abutment is edited elsewhere";
+  EXPECT_EQ(manager->sleeveLibrary->windowTitle(), "Select implant sleeve");
+  // "Apply to all" hands the sleeve on to every implant, once however often the panel was built.
+  form.setSleeveToAllImplantsBtn->click();
+  EXPECT_EQ(second->GetSleeveName(), "S1__5.0");
+
+  // Without an implant in the preview the panel goes.
+  frmmainform->implantPreview->ShowImplant(nullptr);
+  manager->UpdateImplantPanel(nullptr);
+  EXPECT_FALSE(manager->sleevePanel->isVisible());
+  manager->sleeveStage = false;
+}
+
+TEST_F(MainFormImplantPanels, OccupiedTeethAreThoseOfNamedLiveImplants) {
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  const struct {
+    const char* tooth;
+    bool named, deleted, occupied;
+  } implants[] = {{"13", true, false, true}, {"21", true, false, true}, {"11", true, true, false}, {"22", false, false, false}};
+  for (const auto& i : implants) {
+    TImplant* implant = PlaceImplant("Alpha Dental", "Tapered Pro", "4.1 x 10mm");
+    ASSERT_NE(implant, nullptr);
+    implant->SetName(i.tooth);
+    implant->SetNamed(i.named);
+    if (i.deleted) implant->MarkDeleted();
+  }
+  manager->MarkOccupiedTeeth();
+  for (const auto& i : implants) EXPECT_EQ(manager->maxillaMandible->IsOccupied(i.tooth), i.occupied) << i.tooth;
+
+  // Naming an implant through the chart marks its tooth too.
+  TImplant* unnamed = PlaceImplant("Alpha Dental", "Tapered Pro", "4.1 x 10mm");
+  frmmainform->selectedToothNumber("35");
+  EXPECT_FALSE(manager->maxillaMandible->IsOccupied("35")) << "no implant is being named";
+  frmmainform->updateToothNaming(unnamed, 1);
+  frmmainform->selectedToothNumber("35");
+  EXPECT_EQ(unnamed->GetName(), "35");
+  EXPECT_TRUE(unnamed->IsNamed());
+  EXPECT_TRUE(manager->maxillaMandible->IsOccupied("35"));
 }

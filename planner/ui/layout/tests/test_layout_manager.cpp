@@ -221,7 +221,7 @@ TEST_F(LayoutManagerTest, ConstructionMakesThePanelsHiddenUnderTheMainWindow) {
     EXPECT_TRUE(label->isHidden());
   }
   ASSERT_NE(fresh->teethLibraryUi, nullptr);
-  EXPECT_EQ(fresh->teethLibraryUi->titleLbl->parentWidget(), fresh->teethLibraryHost);
+  EXPECT_EQ(fresh->teethLibraryUi->label_2->parentWidget(), fresh->teethLibraryHost);
   EXPECT_EQ(fresh->selectToothInner, fresh->selectToothWidget->GetInnerWidget());
   // The jaw chooser is built into the tooth chooser.
   EXPECT_FALSE(fresh->selectToothInner->findChildren<QAbstractButton*>().isEmpty());

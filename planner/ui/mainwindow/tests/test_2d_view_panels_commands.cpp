@@ -13,7 +13,10 @@
 #include "TCrossSectionStrip.h"
 #include "TDentalCoordinate.h"
 #include "TFilterMode.h"
+#include "TArrangeGeometry.h"
+#include "TClickLabel.h"
 #include "TItem3DCollection.h"
+#include "TLayoutManager.h"
 #include "TPanoramicFrameSliders.h"
 #include "TPresenterWindow2D.h"
 #include "TRawData.h"
@@ -349,64 +352,69 @@ TEST_F(Panels2DCommands, ImplantLayoutFramesTheViewsAndFullScreenSlidesTakeTheUp
   EXPECT_FALSE(ui->pnlVL2DSlides->isVisible());
 }
 
-TEST_F(Panels2DCommands, HandlesFoldAndUnfoldThePanels) {
-  TLayoutManager* manager = frmmainform->tLayoutManager;
-  ASSERT_TRUE(manager->panoramicPanelShown);
-  QTest::mouseClick(ui->hideCPRBtn, Qt::LeftButton);
-  EXPECT_FALSE(manager->panoramicPanelShown);
-  QTest::mouseClick(ui->hideCPRBtn, Qt::LeftButton);
-  EXPECT_TRUE(manager->panoramicPanelShown);
-  // The slides: normal, expanded, normal, folded, normal.
-  const struct {
-    TClickLabel* handle;
-    bool shown, expanded;
-  } clicks[] = {{ui->showCSBtn, true, true},
-                {ui->hideCSBtn, true, false},
-                {ui->hideCSBtn, false, false},
-                {ui->showCSBtn, true, false}};
-  for (const auto& c : clicks) {
-    QTest::mouseClick(c.handle, Qt::LeftButton);
-    EXPECT_EQ(manager->crossSectionPanelShown, c.shown);
-    EXPECT_EQ(manager->crossSectionPanelExpanded, c.expanded);
-    EXPECT_EQ(ui->showCSBtn->isVisibleTo(ui->pnlVL2DSlides), !c.expanded);
-    EXPECT_EQ(ui->hideCSBtn->isVisibleTo(ui->pnlVL2DSlides), c.shown);
-  }
-}
-
-TEST_F(Panels2DCommands, FoldedPanelLeavesItsHeightToTheOther) {
+// The arrows of the strips: the panoramic arrow opens and collapses the panoramic strip to its title
+// row (the panorama goes with it); the lower arrow collapses the cross-section strip to sy(51) and
+// opens it again, the upper one enlarges it by 150 pixels and back.
+TEST_F(Panels2DCommands, ArrowsCollapseOpenAndEnlargeTheStrips) {
   DrawArch();
   ui->switchView3Btn->click();
   QApplication::processEvents();
-  const QRect slides = ui->pnlVL2DSlides->geometry();
-  const QRect panorama = ui->vl2DPnl->geometry();
-  ASSERT_EQ(slides.left(), panorama.left()) << "one column";
-  ASSERT_EQ(slides.bottom() + 1, panorama.top());
-  const int column = slides.height() + panorama.height();
-  // Each click, then which panel is folded to its title (none, the panorama, the slides).
-  enum Folded { kNone, kPanorama, kSlides };
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  ASSERT_TRUE(manager->panoramicPanelShown);
+  const int backNext = ui->backNextWidget->height();
   const struct {
-    QWidget* handle;
-    Folded folded;
-  } clicks[] = {{ui->hideCPRBtn, kPanorama}, {ui->hideCPRBtn, kNone}, {ui->showCSBtn, kPanorama},
-                {ui->hideCSBtn, kNone},      {ui->hideCSBtn, kSlides}, {ui->showCSBtn, kNone}};
+    bool shown;
+  } panoramaClicks[] = {{false}, {true}};
+  for (const auto& c : panoramaClicks) {
+    QTest::mouseClick(ui->hideCPRBtn, Qt::LeftButton);
+    EXPECT_EQ(manager->panoramicPanelShown, c.shown);
+    EXPECT_EQ(manager->panoramicStripShown, c.shown);
+    EXPECT_EQ(Panorama()->isVisible(), c.shown);
+    EXPECT_EQ(ui->vl2DPnl->geometry().bottom(), ui->pnlVLWizardToolbar->geometry().bottom());
+    if (!c.shown) {
+      EXPECT_EQ(ui->vl2DPnl->height(), backNext + 1) << "the title row alone";
+    } else {
+      EXPECT_GT(ui->vl2DPnl->height(), backNext + 1);
+    }
+  }
+
+  const int sy51 = vl::layout::TScreenScale::Primary().sy(51);
+  int normalTop = -1;
+  enum Mode { kCollapsed, kNormal, kEnlarged };
+  const struct {
+    TClickLabel* arrow;
+    bool shown, expanded;
+    Mode mode;
+  } clicks[] = {{ui->hideCSBtn, false, false, kCollapsed},
+                {ui->hideCSBtn, true, false, kNormal},
+                {ui->showCSBtn, true, true, kEnlarged},
+                {ui->showCSBtn, true, false, kNormal}};
   for (const auto& c : clicks) {
-    SCOPED_TRACE(c.handle->objectName().toStdString());
-    QTest::mouseClick(c.handle, Qt::LeftButton);
-    QApplication::processEvents();
-    const QRect s = ui->pnlVL2DSlides->geometry();
-    const QRect p = ui->vl2DPnl->geometry();
-    EXPECT_EQ(s.height() + p.height(), column);
-    EXPECT_EQ(s.bottom() + 1, p.top());
-    if (c.folded == kNone) {
-      EXPECT_EQ(s, slides);
-      EXPECT_EQ(p, panorama);
+    SCOPED_TRACE(c.mode);
+    // The arrows answer the mouse while they show; the slot is what they reach.
+    if (c.arrow == ui->hideCSBtn) frmmainform->hideCSSlot();
+    else frmmainform->showCSSlot();
+    EXPECT_EQ(manager->crossSectionPanelShown, c.shown);
+    EXPECT_EQ(manager->crossSectionPanelExpanded, c.expanded);
+    const QRect strip = ui->pnlVL2DSlides->geometry();
+    switch (c.mode) {
+      case kCollapsed:
+        EXPECT_EQ(strip.height(), sy51);
+        EXPECT_EQ(strip.bottom(), ui->pnlVLWizardToolbar->geometry().bottom() - 1);
+        EXPECT_FALSE(ui->showCSBtn->isVisibleTo(ui->pnlVL2DSlides));
+        break;
+      case kNormal:
+        if (normalTop >= 0) {
+          EXPECT_EQ(strip.top(), normalTop);
+        }
+        normalTop = strip.top();
+        EXPECT_TRUE(ui->hideCSBtn->isVisibleTo(ui->pnlVL2DSlides));
+        break;
+      case kEnlarged:
+        EXPECT_EQ(strip.top(), normalTop - 150);
+        EXPECT_FALSE(ui->hideCSBtn->isVisibleTo(ui->pnlVL2DSlides));
+        break;
     }
-    QWidget* folded = c.folded == kPanorama ? ui->vl2DPnl : c.folded == kSlides ? ui->pnlVL2DSlides : nullptr;
-    if (folded) {
-      EXPECT_LE(folded->height(), 40) << "the title alone";
-    }
-    EXPECT_EQ(Panorama()->isVisible(), c.folded != kPanorama);
-    EXPECT_EQ(Slides()->isVisible(), c.folded != kSlides);
   }
 }
 

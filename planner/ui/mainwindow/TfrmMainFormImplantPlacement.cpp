@@ -1,0 +1,177 @@
+// The implant placement commands of the main window: arming the placement of implants and pins
+// with their names, the one-shot choice in the implant library, and the implant the library's
+// choice makes.
+#include "TfrmMainForm.h"
+
+#include "GlobalSettings.h"
+#include "TCPRCurve.h"
+#include "TImplant.h"
+#include "TImplantLibraryDialog.h"
+#include "TItem3DCollection.h"
+#include "TSimpleLogger.h"
+#include "TVLButton.h"
+#include "TVLMaxillaMandible.h"
+#include "Ui_TfrmMainFormClass.h"
+
+#include "MessageSink.h"
+#include "TLayoutManager.h"
+#include "TObjectType.h"
+
+#include <QAction>
+#include <QMessageBox>
+
+namespace {
+
+constexpr double kDefaultDiameterMm = 4.0;
+constexpr double kDefaultLengthMm = 10.0;
+constexpr int kLastImplantNumber = 31;
+
+const char kImplantGroup[] = "Implant";
+const char kOpenLibraryKey[] = "OpenSTLLibrary";
+
+}  // namespace
+
+QStringList TfrmMainForm::ImplantNamesFrom(int nextNumber) {
+  QStringList names;
+  for (int n = nextNumber; n <= kLastImplantNumber; ++n) names << QString::number(n);
+  return names;
+}
+
+void TfrmMainForm::IncreaseImplantCounter() { ++nextImplantNumber; }
+
+void TfrmMainForm::ArmPlacement(int mode) {
+  if (!tItem3DCollection) return;
+  // The next implant or pin comes from the library, asked once.
+  WriteSettingInt(kImplantGroup, kOpenLibraryKey, 1);
+  if (TCPRCurve* curve = tItem3DCollection->GetCurrentCPR(); curve && curve->IsDrawing()) FinishCPRCurve();
+  tItem3DCollection->DeleteInvalidItems();
+  if (mode == TItem3DCollection::kModeImplant) {
+    tItem3DCollection->SetPendingNames(ImplantNamesFrom(nextImplantNumber));
+    tItem3DCollection->SetPendingIndex(0);
+  }
+}
+
+void TfrmMainForm::addImplant() {
+  // The planning toolbar's implant tool is the placement; it arms through StartPlanTool.
+  if (implantAction_) implantAction_->setChecked(true);
+}
+
+void TfrmMainForm::addPin() {
+  if (pinAction_) pinAction_->setChecked(true);
+}
+
+TImplant* TfrmMainForm::SetImplantFromLibrary(const QString& name) {
+  if (!tItem3DCollection) return nullptr;
+  TImplantSTLSelection selection;
+  const bool armed = ReadSettingInt(kImplantGroup, kOpenLibraryKey, 0) == 1;
+  if (!armed) {
+    // A placement the add tools did not arm (scripted placements, implants from markers) gets
+    // the parametric default implant without asking.
+    GlobalLog(QString("SetImplantFromLibrary %1: parametric default implant").arg(name));
+    TImplant* implant = tItem3DCollection->CreateImplant(0, true);
+    if (implant) implant->SetGenericMesh(kDefaultDiameterMm, kDefaultLengthMm);
+    return implant;
+  }
+  selection.implantEntry = ReadSettingString(kImplantGroup, "LastImplantSelected", "");
+  selection.abutmentEntry = ReadSettingString(kImplantGroup, "LastAbutmentSelected", "");
+  selection.scanAbutmentEntry = ReadSettingString(kImplantGroup, "LastScanAbutmentSelected", "");
+  WriteSettingInt(kImplantGroup, kOpenLibraryKey, 1);
+  if (tLayoutManager) tLayoutManager->ShowLibraryBackdrop(true);
+  selection = OpenImplantLibraryForImplant(this, selection);
+  if (tLayoutManager) tLayoutManager->ShowLibraryBackdrop(false);
+  // Cancelled: no implant, and the next click asks again.
+  if (selection.IsEmpty()) return nullptr;
+  WriteSettingString(kImplantGroup, "LastImplantSelected", selection.implantEntry);
+  if (!selection.abutmentEntry.isEmpty())
+    WriteSettingString(kImplantGroup, "LastAbutmentSelected", selection.abutmentEntry);
+  WriteSettingString(kImplantGroup, "LastScanAbutmentSelected", selection.scanAbutmentEntry);
+  WriteSettingInt(kImplantGroup, kOpenLibraryKey, 0);
+
+  TImplant* implant = tItem3DCollection->CreateImplant(0, true);
+  if (!implant) return nullptr;
+  implant->SetName(name);
+  implant->SetModelName(selection.model);
+  implant->SetManufacturerName(selection.manufacturer);
+  implant->SetOriginalName(selection.implantEntry);
+  implant->SetAbutmentName(selection.abutmentEntry);
+  implant->SetSecondaryAbutmentName(selection.secondaryAbutmentName);
+  implant->SetScanAbutmentName(selection.scanAbutmentName);
+  implant->SetSecondaryScanAbutmentName(selection.secondaryScanAbutmentName);
+  implant->SetSameManufacturerImplants(selection.sameModelImplants);
+  implant->SetAbutmentHeight(ReadSettingDouble(kImplantGroup, "Abutment_Height", 2.0));
+  implant->SetAbutmentConeHeight(ReadSettingDouble(kImplantGroup, "Abutment_Cone_Height", 2.5));
+  implant->SetToothPosition(name);
+
+  implant->SetImplantConnectionHeight(selection.implantConnectionHeight);
+  implant->SetSTLOrientation(selection.stlOrientation);
+  implant->SetColor(selection.implantColor);
+  if (!selection.implantFile.isEmpty()) implant->SetSTLFileName(selection.implantFile);
+  else implant->SetGenericMesh(selection.diameter > 0 ? selection.diameter : kDefaultDiameterMm,
+                               selection.length > 0 ? selection.length : kDefaultLengthMm);
+
+  if (!selection.abutmentEntry.isEmpty()) {
+    implant->SetAbutmentAngle(selection.abutmentAngle);
+    implant->SetAbutmentConnectionHeight(selection.abutmentConnectionHeight);
+    implant->SetAbutmentRotation(selection.abutmentRotationZ);
+    implant->SetAbutmentSTLFile(selection.abutmentFile);
+    implant->SetAbutmentColor(selection.abutmentColor);
+  } else {
+    implant->SetAbutmentSTLFile(QString());
+  }
+  implant->SetSecondaryAbutmentSTLFile(selection.secondaryAbutmentName.isEmpty() ? QString()
+                                                                                   : selection.secondaryAbutmentFile);
+  if (!selection.secondaryAbutmentName.isEmpty()) implant->SetSecondaryAbutmentColor(selection.secondaryAbutmentColor);
+  if (!selection.scanAbutmentEntry.isEmpty()) {
+    implant->SetScanAbutmentSTLFile(selection.scanAbutmentFile);
+    implant->SetScanAbutmentConnectionHeight(selection.scanAbutmentConnectionHeight);
+    implant->SetScanAbutmentColor(selection.scanAbutmentColor);
+  } else {
+    implant->SetScanAbutmentSTLFile(QString());
+  }
+  if (!selection.analogFile.isEmpty()) {
+    implant->SetModelAnalogConnectionHeight(selection.analogConnectionHeight);
+    implant->SetAnalogColor(selection.analogColor);
+  }
+  implant->SetAnalogSTLFile(selection.analogFile);
+  if (!selection.sleeveName.isEmpty()) implant->SetSleeveName(selection.sleeveName);
+  if (!selection.modelToolName.isEmpty()) implant->SetModelToolName(selection.modelToolName);
+  return implant;
+}
+
+bool TfrmMainForm::ConfirmOutdatedGuide() {
+  if (!tItem3DCollection || !guideFromImplants) return true;
+  const int layout = tLayoutManager ? tLayoutManager->currentLayoutType : 0;
+  const QString name =
+      layout == _WIZARD_DESIGN_TRAY || layout == _WIZARD_CREATE_TRAY ? QStringLiteral("Tray") : QStringLiteral("Surgical Guide");
+  TObject3D* guide = tItem3DCollection->FindItemByName(name);
+  if (!guide || guide->IsDeleted() || guide->GetType() != 33) return true;
+  vl::MessageRequest question;
+  question.kind = vl::MessageKind::Warning;
+  question.parent = this;
+  question.title = tr("Warning");
+  question.text = tr("Moving implants will delete existing guide.");
+  question.buttons = int(QMessageBox::Ok | QMessageBox::Cancel);
+  question.defaultButton = int(QMessageBox::Ok);
+  if (vl::ShowMessage(question) != int(QMessageBox::Ok)) return false;
+  tItem3DCollection->DeleteItem(name, 1);
+  guideFromImplants = false;
+  OnChangeItemCount(1);
+  return true;
+}
+
+void TfrmMainForm::selectedToothNumber(QString toothName) {
+  if (!tLayoutManager || !tItem3DCollection) return;
+  TImplant* implant = tLayoutManager->namingImplant;
+  if (!implant || tItem3DCollection->IndexOf(implant) < 0) return;
+  implant->SetName(toothName);
+  implant->SetNamed(true);
+  tLayoutManager->MarkOccupiedTeeth();
+  if (ui && ui->nextVLBtn) ui->nextVLBtn->setEnabled(tItem3DCollection->AllImplantsHaveToothNumbers());
+  RedrawAllViews();
+}
+
+void TfrmMainForm::updateToothNaming(TImplant* obj, int flag) {
+  if (!tLayoutManager || !tLayoutManager->maxillaMandible || flag == 0) return;
+  tLayoutManager->namingImplant = obj;
+  tLayoutManager->maxillaMandible->RepaintChart();
+}
