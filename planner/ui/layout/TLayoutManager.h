@@ -413,6 +413,7 @@ class TLayoutManager : public QObject {
   // The surface objects of imported scans (sub type 33) back to their own colour.
   void SwitchOffScanColourCoding();
   // ---- wimpl ----
+ public:
   // The strips over the view area (TLayoutManagerArrangeImplantStrips.cpp): the panoramic strip
   // open or collapsed, the cross-section strip in mode 0 (collapsed), 1 (normal) or 2 (enlarged;
   // other modes place only what all modes share), each with the 3D view behind them centred on
