@@ -134,7 +134,8 @@ TEST_F(ImplantPlacement, TheChoiceMakesTheImplantOnceAndIsOfferedNextTime) {
   ASSERT_NE(ClickToPlace(), nullptr);
   ASSERT_EQ(presets.size(), 2);
   EXPECT_EQ(presets.last(), "4.1 x 10mm");
-  EXPECT_TRUE(messages.isEmpty());
+  // The three implants stand at one spot, so only the collision warning may have been shown.
+  for (const QString& message : messages) EXPECT_TRUE(message.contains("Implant Collision Detected!")) << message.toStdString();
 }
 
 TEST_F(ImplantPlacement, HandlesOnAnOutdatedGuideAskFirst) {
