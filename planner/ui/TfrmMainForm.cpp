@@ -164,8 +164,8 @@ void TfrmMainForm::BuildWindow() {
   patientLabel_->setObjectName("patientLabel");
   studyLabel_ = new QLabel(ui->centralWidget);
   studyLabel_->setObjectName("studyLabel");
-  status_ = new QLabel(tr("The implant library and the CAD module are not built yet: "
-                          "plan in the views with the toolbars and menus."),
+  status_ = new QLabel(tr("The implant catalogues and the CAD module are not built yet: "
+                          "implants are parametric; plan in the views with the toolbars and menus."),
                        ui->centralWidget);
   status_->setObjectName("statusLabel");
   status_->setWordWrap(true);
