@@ -14,6 +14,7 @@
 #include "TStudiesTable.h"
 #include "MessageSink.h"
 
+#include "BenchBrowser.h"
 #include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -45,13 +46,7 @@ int CountFiles(const QString& folder) {
 struct Fixture {
   Fixture() {
     if (!dir.isValid()) std::abort();
-    qputenv("VARNOLITH_DATA_DIR", QFile::encodeName(dir.filePath("data")));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_archive_retrieve";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-    QDir().mkpath(dir.filePath("data"));
+    app = benchbrowser::MakeApp(dir, "bench_archive_retrieve");
     // Boxes would stop the run: every one is an error here.
     vl::SetMessageSink([](const vl::MessageRequest& request) {
       qWarning("box: %s", qPrintable(request.text));

@@ -9,6 +9,7 @@
 #include "KelmoOpen.h"
 #include "TXmlDatabase.h"
 
+#include "BenchBrowser.h"
 #include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -21,11 +22,7 @@
 
 #include <cstdlib>
 #include <memory>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern "C" char** environ;
 
 namespace {
 
@@ -37,28 +34,12 @@ constexpr int kStudies = 100;
 constexpr int kSeriesPerStudy = 10;
 constexpr int kImagesPerSeries = 100;
 
-bool Spawn(std::vector<QByteArray> arguments) {
-  std::vector<char*> argv;
-  for (QByteArray& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 struct Fixture {
   Fixture() {
     if (!dir.isValid()) std::abort();
     // The program's data folder (and so database.set) lies in the benchmark's own folder.
-    qputenv("VARNOLITH_DATA_DIR", QFile::encodeName(dir.filePath("data")));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_import";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-    QDir().mkpath(dir.filePath("data"));
+    app = benchbrowser::MakeApp(dir, "bench_import");
 
     source = dir.filePath("source");
     QDir().mkpath(source);
@@ -132,7 +113,7 @@ void BM_ImportFolder(benchmark::State& state) {
       [&] {
         QDir(copy).removeRecursively();
         const auto t0 = Clock::now();
-        if (!Spawn({"cp", "-r", QFile::encodeName(f.source), QFile::encodeName(copy)})) {
+        if (!benchbrowser::Spawn({"cp", "-r", QFile::encodeName(f.source), QFile::encodeName(copy)})) {
           state.SkipWithError("cp -r failed");
         }
         return Seconds(t0, Clock::now());

@@ -6,6 +6,7 @@
 #include "DatabaseBackup.h"
 #include "KelmoOpen.h"
 
+#include "BenchBrowser.h"
 #include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -16,13 +17,8 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <memory>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern "C" char** environ;
 
 namespace {
 
@@ -31,32 +27,11 @@ using benchtiming::Seconds;
 
 constexpr int kFiles = 400;
 
-bool Spawn(std::vector<QByteArray> arguments) {
-  std::vector<char*> argv;
-  for (QByteArray& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 struct Fixture {
   Fixture() {
     if (!dir.isValid()) std::abort();
-    qputenv("VARNOLITH_DATA_DIR", QFile::encodeName(dir.filePath("data")));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_series_zip";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-    QDir().mkpath(dir.filePath("data"));
+    app = benchbrowser::MakeApp(dir, "bench_series_zip");
     series = dir.filePath("series");
     QDir().mkpath(series);
     vl::dicomgen::CbctSeriesOptions options;
@@ -102,8 +77,9 @@ void BM_SeriesZip(benchmark::State& state) {
         // The reference writes a fresh archive too.
         QFile::remove(reference);
         const auto t0 = Clock::now();
-        if (!Spawn({QFile::encodeName(f.archiver), "a", "-y", QFile::encodeName(reference),
-                    QFile::encodeName(f.series + "/*")})) {
+        if (!benchbrowser::Spawn({QFile::encodeName(f.archiver), "a", "-y", QFile::encodeName(reference),
+                                  QFile::encodeName(f.series + "/*")},
+                                 true)) {
           state.SkipWithError("7za a failed");
         }
         return Seconds(t0, Clock::now());
