@@ -1,6 +1,7 @@
 // A patient CD written into an image file by the real CD writer, read back by xorriso (label and
 // layout), its database lists checked by xmllint and its settings by Python's configparser.
 
+#include "PeerTools.h"
 #include "../../cd/tests/CdFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,38 +12,11 @@
 
 namespace {
 
+using vltest::peer::RunTool;
+using vltest::peer::ToolRun;
+using vltest::peer::ConfigParserKeys;
 using vltest::cd::Boxes;
 using vltest::cd::CdFixture;
-
-struct ToolRun {
-  int exitCode = -1;
-  QString output;
-};
-
-ToolRun RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(QStandardPaths::findExecutable(program), arguments);
-  ToolRun run;
-  if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit) {
-    run.exitCode = process.exitCode();
-  }
-  run.output = QString::fromUtf8(process.readAll());
-  return run;
-}
-
-QStringList ConfigParserKeys(const QString& file) {
-  const ToolRun run = RunTool("python3", {"-c",
-                                          "import configparser,sys\n"
-                                          "c=configparser.ConfigParser(interpolation=None)\n"
-                                          "c.optionxform=str\n"
-                                          "c.read(sys.argv[1])\n"
-                                          "for s in c.sections():\n"
-                                          "  for k,v in c[s].items(): print(s+'/'+k+'='+v)\n",
-                                          file});
-  EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-  return run.output.split('\n', Qt::SkipEmptyParts);
-}
 
 TEST(CdPeer, ImageFileCarriesTheLabelTheLayoutAndCleanLists) {
   for (const char* tool : {"xorriso", "xmllint", "python3"}) {

@@ -2,6 +2,7 @@
 // (and finds none after Cancel); 7za tests and lists a database backup; diff compares a moved
 // database with the original, hidden files included.
 
+#include "PeerTools.h"
 #include "../../settings/tests/SettingsPanelFixture.h"
 
 #include "configDialog.h"
@@ -19,40 +20,11 @@
 
 namespace {
 
+using vltest::peer::RunTool;
+using vltest::peer::ToolRun;
+using vltest::peer::ConfigParserKeys;
 using vltest::settings::ReadFile;
 using vltest::settings::SettingsPanelFixture;
-
-struct ToolRun {
-  int exitCode = -1;
-  QString output;
-};
-
-ToolRun RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(QStandardPaths::findExecutable(program), arguments);
-  ToolRun run;
-  if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit) {
-    run.exitCode = process.exitCode();
-  }
-  run.output = QString::fromUtf8(process.readAll());
-  return run;
-}
-
-// "section/key=value" lines for every key configparser reads from the INI file (QSettings writes
-// top-level keys into [General]).
-QStringList ConfigParserKeys(const QString& file) {
-  const ToolRun run = RunTool("python3", {"-c",
-                                      "import configparser,sys\n"
-                                      "c=configparser.ConfigParser(interpolation=None)\n"
-                                      "c.optionxform=str\n"
-                                      "c.read(sys.argv[1])\n"
-                                      "for s in c.sections():\n"
-                                      "  for k,v in c[s].items(): print(s+'/'+k+'='+v)\n",
-                                      file});
-  EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-  return run.output.split('\n', Qt::SkipEmptyParts);
-}
 
 TEST(SettingsPanelPeer, OkWritesTheKeysThatConfigParserReadsAndCancelNone) {
   SettingsPanelFixture f;

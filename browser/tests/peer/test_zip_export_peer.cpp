@@ -3,6 +3,7 @@
 // and replaces an archive of the same name; a project pack holds the project's files, one readable
 // image (or all of them) and a one-page A4 form, and a second pack of that name replaces the first.
 
+#include "PeerTools.h"
 #include "../LiabilityConfirmScript.h"
 #include "../PrivateDatabase.h"
 #include "../GeneratedSeries.h"
@@ -27,25 +28,10 @@
 
 namespace {
 
+using vltest::peer::RunTool;
+using vltest::peer::ToolRun;
 using vltest::browser::LiabilityConfirmScript;
 using vltest::browser::PrivateDatabase;
-
-struct ToolRun {
-  int exitCode = -1;
-  QString output;
-};
-
-ToolRun RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(QStandardPaths::findExecutable(program), arguments);
-  ToolRun run;
-  if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit) {
-    run.exitCode = process.exitCode();
-  }
-  run.output = QString::fromUtf8(process.readAll());
-  return run;
-}
 
 // The entry names of an archive, sorted, from "7za l -slt".
 QStringList Entries(const QString& archive) {
