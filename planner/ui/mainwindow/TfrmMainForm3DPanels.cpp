@@ -19,6 +19,7 @@
 #include "Ui_TfrmMainFormClass.h"
 #include "xKelmoCAD.h"
 
+#include <QFileInfo>
 #include <QToolBar>
 
 #include <algorithm>
@@ -137,7 +138,12 @@ void TfrmMainForm::Wizard3DVolumeTemplateClick() {
   wizardTemplatePath = TProjectFileSet::DentalTemplatePath(PlannerDataFolder(), name);
   GlobalLog(QStringLiteral("Volume template ") + name);
   if (presenter3D_) {
-    presenter3D_->LoadVolumeTemplate(wizardTemplatePath);
+    // A layout switch is not the user's request: a data folder without its dental templates (a
+    // patient CD, a surface-export run) keeps the volume's look instead of raising an error box.
+    if (!fromCode || QFileInfo::exists(wizardTemplatePath))
+      presenter3D_->LoadVolumeTemplate(wizardTemplatePath);
+    else
+      GlobalLog("Wizard3DVolumeTemplateClick: no template " + wizardTemplatePath);
     if (TRenderWindow* view = GetRenderWindow()) view->SetVolumeVisible(volumeShown ? 1 : 0);
     presenter3D_->Render();
   }

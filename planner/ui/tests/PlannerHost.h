@@ -23,6 +23,17 @@
 
 namespace vltest {
 
+// The implant library answers like a user accepting the entry it opened on, so a placement never
+// waits for the modal dialog (tests of the library install their own answer afterwards).
+inline void AcceptImplantLibrary() {
+  SetImplantLibraryRunner([](const TImplantSTLSelection& preset) {
+    const QList<TImplantSTLSelection> catalogue = TImplantLibraryDialog::ParametricCatalogue();
+    for (const TImplantSTLSelection& entry : catalogue)
+      if (entry.implantEntry == preset.implantEntry) return entry;
+    return catalogue.first();
+  });
+}
+
 struct PlannerHost {
   int dims[3] = {0, 0, 0};
   double spacing[3] = {0.5, 0.5, 0.5};
@@ -45,15 +56,8 @@ struct PlannerHost {
   }
 
   // 1 when the planner window was made (frmmainform), as the create entry answers.
-  // The implant library answers like a user accepting the entry it opened on (tests of the library
-  // install their own answer after Create).
   int Create() {
-    SetImplantLibraryRunner([](const TImplantSTLSelection& preset) {
-      const QList<TImplantSTLSelection> catalogue = TImplantLibraryDialog::ParametricCatalogue();
-      for (const TImplantSTLSelection& entry : catalogue)
-        if (entry.implantEntry == preset.implantEntry) return entry;
-      return catalogue.first();
-    });
+    AcceptImplantLibrary();
     return xCreate(voxels.data(), dims, spacing, direction, positions.data(), windowLevel,
                    windowWidth, AppDataFolder().toLocal8Bit().constData(), nullptr, 0, nullptr);
   }

@@ -42,6 +42,7 @@ struct CubeHost {
     for (int k = 0; k < dims[2]; ++k) positions[size_t(2 * dims[2] + k)] = k * kSpacing[2];
   }
   int Create() {
+    vltest::AcceptImplantLibrary();
     return xCreate(voxels.data(), dims, kSpacing, direction, positions.data(), 500, 2000,
                    AppDataFolder().toLocal8Bit().constData(), nullptr, 0, nullptr);
   }
