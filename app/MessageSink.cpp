@@ -52,4 +52,14 @@ int ShowOkMessage(MessageKind kind, const QString& title, const QString& text) {
   return ShowMessage(r);
 }
 
+int AskOkCancel(MessageKind kind, const QString& title, const QString& text) {
+  MessageRequest r;
+  r.kind = kind;
+  r.title = title;
+  r.text = text;
+  r.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+  r.defaultButton = QMessageBox::Ok;
+  return ShowMessage(r);
+}
+
 }  // namespace vl

@@ -33,4 +33,7 @@ int ShowMessage(const MessageRequest& request);
 // A box of the given kind without parent, with one Ok button.
 int ShowOkMessage(MessageKind kind, const QString& title, const QString& text);
 
+// A box of the given kind without parent, with Ok (the default) and Cancel; the pressed button.
+int AskOkCancel(MessageKind kind, const QString& title, const QString& text);
+
 }  // namespace vl

@@ -3,6 +3,7 @@
 // undeletable file keeps its rows and is named to the user).
 
 #include "KelmoOpen.h"
+#include "BusyCursor.h"
 #include "CXml.h"
 #include "CollectProjects.h"
 #include "MessageSink.h"
@@ -33,36 +34,6 @@
 
 namespace {
 
-int Ask(vl::MessageKind kind, const QString& title, const QString& text) {
-  vl::MessageRequest request;
-  request.kind = kind;
-  request.title = title;
-  request.text = text;
-  request.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-  request.defaultButton = QMessageBox::Ok;
-  return vl::ShowMessage(request);
-}
-
-}  // namespace
-
-namespace {
-
-// An override cursor restored on every way out of a deletion.
-class WaitCursor {
- public:
-  explicit WaitCursor(Qt::CursorShape shape) : set_(qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    if (set_) QApplication::setOverrideCursor(shape);
-  }
-  ~WaitCursor() {
-    if (set_) QApplication::restoreOverrideCursor();
-  }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  bool set_;
-};
-
 void SaveOrSay(TXmlDatabase& database, const QString& folder) {
   if (!database.Save(folder)) {
     vl::ShowOkMessage(vl::MessageKind::Critical, "KelmoOpen",
@@ -80,9 +51,9 @@ void KelmoOpen::ReportUndeletedFolders(const QString& report) {
 }
 
 void KelmoOpen::emptyDBPressed() {
-  if (Ask(vl::MessageKind::Warning, "KelmoOpen", QObject::tr("Delete entire DB?")) != QMessageBox::Ok) return;
+  if (vl::AskOkCancel(vl::MessageKind::Warning, "KelmoOpen", QObject::tr("Delete entire DB?")) != QMessageBox::Ok) return;
   if (!database_) return;
-  WaitCursor cursor(Qt::BusyCursor);
+  BusyCursor cursor(Qt::BusyCursor);
   const QString report = DeleteFileWithMessage(databaseFolder_ + "Storage");
   if (!report.isEmpty()) {
     ReportUndeletedFolders(report);
@@ -102,7 +73,7 @@ void KelmoOpen::emptyDBPressed() {
 void KelmoOpen::deleteStdPressed(const QString& studyKey, bool dontAsk) {
   currentStudyUid = studyKey;
   if (currentStudyUid.isEmpty()) {
-    Ask(vl::MessageKind::Critical, "KelmoOpen", QObject::tr("Select study to delete first!"));
+    vl::AskOkCancel(vl::MessageKind::Critical, "KelmoOpen", QObject::tr("Select study to delete first!"));
     return;
   }
   QString patientName;
@@ -113,11 +84,11 @@ void KelmoOpen::deleteStdPressed(const QString& studyKey, bool dontAsk) {
     if (name) patientName = name->text();
   }
   if (!dontAsk &&
-      Ask(vl::MessageKind::Information, "KelmoOpen", tr("Delete study: ") + patientName + "?") != QMessageBox::Ok) {
+      vl::AskOkCancel(vl::MessageKind::Information, "KelmoOpen", tr("Delete study: ") + patientName + "?") != QMessageBox::Ok) {
     return;
   }
   if (!database_) return;
-  WaitCursor cursor(Qt::WaitCursor);
+  BusyCursor cursor(Qt::WaitCursor);
   const QString report = DeleteFileWithMessage(databaseFolder_ + "Storage/" + currentStudyUid);
   if (!report.isEmpty()) {
     ReportUndeletedFolders(report);
@@ -149,14 +120,14 @@ void KelmoOpen::DeleteSeriesRows(const QString& studyKey, const QString& seriesK
   currentStudyUid = studyKey;
   currentSeriesUid = seriesKey;
   if (currentSeriesUid.isEmpty()) {
-    Ask(vl::MessageKind::Critical, "KelmoOpen", QObject::tr("Select series to delete first!"));
+    vl::AskOkCancel(vl::MessageKind::Critical, "KelmoOpen", QObject::tr("Select series to delete first!"));
     return;
   }
-  if (!dontAsk && Ask(vl::MessageKind::Information, "KelmoOpen", tr("Delete selected series?")) != QMessageBox::Ok) {
+  if (!dontAsk && vl::AskOkCancel(vl::MessageKind::Information, "KelmoOpen", tr("Delete selected series?")) != QMessageBox::Ok) {
     return;
   }
   if (!database_) return;
-  WaitCursor cursor(Qt::WaitCursor);
+  BusyCursor cursor(Qt::WaitCursor);
   const QString report = DeleteFileWithMessage(databaseFolder_ + "Storage/" + currentStudyUid + "/" + currentSeriesUid);
   if (!report.isEmpty()) {
     ReportUndeletedFolders(report);

@@ -4,6 +4,7 @@
 // sequence ends, whichever way it ends), so two imports never share or inherit one.
 
 #include "KelmoOpen.h"
+#include "BusyCursor.h"
 
 #include "DatabaseBackup.h"
 #include "DatabaseFolderTree.h"
@@ -32,27 +33,6 @@
 namespace {
 
 enum ChooserKind { kOpenFiles, kOpenFile, kOpenFolder };
-
-// An override cursor that is restored on every way out of the scope that set it.
-class OverrideCursor {
- public:
-  explicit OverrideCursor(Qt::CursorShape shape) {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-      QApplication::setOverrideCursor(shape);
-      set_ = true;
-    }
-  }
-  ~OverrideCursor() { Restore(); }
-  OverrideCursor(const OverrideCursor&) = delete;
-  OverrideCursor& operator=(const OverrideCursor&) = delete;
-  void Restore() {
-    if (set_) QApplication::restoreOverrideCursor();
-    set_ = false;
-  }
-
- private:
-  bool set_ = false;
-};
 
 // The browser window holds the keyboard while an analysis runs, so Escape reaches it.
 class KeyboardGrab {
@@ -160,7 +140,7 @@ int KelmoOpen::ImportSelectedFiles() {
   if (files.isEmpty() || !database_) return 0;
   database_->Load(databaseFolder_);
   if (settings_) settings_->setValue("Import/ImportFile", QFileInfo(files.first()).absolutePath());
-  OverrideCursor cursor(Qt::WaitCursor);
+  BusyCursor cursor(Qt::WaitCursor);
   int imported = 0;
   bool lastSaved = false;
   for (int i = 0; i < files.size(); ++i) {
@@ -191,7 +171,7 @@ void KelmoOpen::ImportZipArchive() {
   splash->repaint();
   QCoreApplication::processEvents();
   if (settings_) settings_->setValue("Import/ImportFile", QFileInfo(archive).absolutePath());
-  OverrideCursor cursor(Qt::WaitCursor);
+  BusyCursor cursor(Qt::WaitCursor);
 
   QTemporaryDir unpack(QDir::tempPath() + "/vl-unzip-XXXXXX");
   if (!unpack.isValid()) {
@@ -274,7 +254,7 @@ int KelmoOpen::ImportAnalysedFolder(const QString& folder, bool axialOnly) {
   }
   if (!database_) return -1;
   database_->Load(databaseFolder_);
-  OverrideCursor cursor(Qt::WaitCursor);
+  BusyCursor cursor(Qt::WaitCursor);
   const int imported = ImportFolderIntoDatabase(source, axialOnly);
   if (!database_->Save(databaseFolder_)) {
     vl::ShowOkMessage(vl::MessageKind::Critical, tr("Import"),
@@ -314,7 +294,7 @@ void KelmoOpen::ImportDicomFilesDialog() {
     return;
   }
   const QString source = chosen.first();
-  OverrideCursor cursor(Qt::BusyCursor);
+  BusyCursor cursor(Qt::BusyCursor);
   if (settings_) settings_->setValue("Implant/DicomFilesPath", source);
 
   // The process that asked for the surface reads the kept series from this fixed name; a link or

@@ -28,20 +28,6 @@
 #include <QPixmap>
 #include <QSettings>
 
-namespace {
-
-int Ask(vl::MessageKind kind, const QString& title, const QString& text) {
-  vl::MessageRequest request;
-  request.kind = kind;
-  request.title = title;
-  request.text = text;
-  request.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-  request.defaultButton = QMessageBox::Cancel;
-  return vl::ShowMessage(request);
-}
-
-}  // namespace
-
 QString KelmoOpen::SeriesFolderPath(const QString& studyKey, const QString& seriesKey) const {
   return databaseFolder_ + "Storage/" + studyKey + "/" + seriesKey + "/";
 }
@@ -122,7 +108,7 @@ void KelmoOpen::projectPressed(const QString& text, const QString& folder, TProj
       return;
     }
     case ProjectDelete:
-      if (Ask(vl::MessageKind::Information, "KelmoOpen", tr("Delete project: ") + text + "?") != QMessageBox::Ok) {
+      if (vl::AskOkCancel(vl::MessageKind::Information, "KelmoOpen", tr("Delete project: ") + text + "?") != QMessageBox::Ok) {
         updateProjectsTable();
         return;
       }

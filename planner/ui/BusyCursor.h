@@ -1,5 +1,6 @@
 #pragma once
-// BusyCursor: the wait cursor while it lives, for the planner's long commands.  Without a GUI
+// BusyCursor: an override cursor (the wait cursor unless told otherwise) while it lives, for long
+// commands; Restore() gives the cursor back early (before a message box).  Without a GUI
 // application (command-line and some tests) it does nothing.
 
 #include <QApplication>
@@ -7,14 +8,18 @@
 
 class BusyCursor {
  public:
-  BusyCursor() : active(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (active) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  explicit BusyCursor(Qt::CursorShape shape = Qt::WaitCursor)
+      : active(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+    if (active) QApplication::setOverrideCursor(QCursor(shape));
   }
-  ~BusyCursor() {
-    if (active) QApplication::restoreOverrideCursor();
-  }
+  ~BusyCursor() { Restore(); }
   BusyCursor(const BusyCursor&) = delete;
   BusyCursor& operator=(const BusyCursor&) = delete;
+
+  void Restore() {
+    if (active) QApplication::restoreOverrideCursor();
+    active = false;
+  }
 
  private:
   bool active;
