@@ -52,13 +52,13 @@ int ShowOkMessage(MessageKind kind, const QString& title, const QString& text) {
   return ShowMessage(r);
 }
 
-int AskOkCancel(MessageKind kind, const QString& title, const QString& text) {
+int AskOkCancel(MessageKind kind, const QString& title, const QString& text, int defaultButton) {
   MessageRequest r;
   r.kind = kind;
   r.title = title;
   r.text = text;
   r.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-  r.defaultButton = QMessageBox::Ok;
+  r.defaultButton = defaultButton != 0 ? defaultButton : int(QMessageBox::Ok);
   return ShowMessage(r);
 }
 

@@ -33,7 +33,8 @@ int ShowMessage(const MessageRequest& request);
 // A box of the given kind without parent, with one Ok button.
 int ShowOkMessage(MessageKind kind, const QString& title, const QString& text);
 
-// A box of the given kind without parent, with Ok (the default) and Cancel; the pressed button.
-int AskOkCancel(MessageKind kind, const QString& title, const QString& text);
+// A box of the given kind without parent, with Ok and Cancel; Enter presses `defaultButton` (a
+// QMessageBox::StandardButton; 0 for Ok).  Returns the pressed button.
+int AskOkCancel(MessageKind kind, const QString& title, const QString& text, int defaultButton = 0);
 
 }  // namespace vl

@@ -108,7 +108,8 @@ void KelmoOpen::projectPressed(const QString& text, const QString& folder, TProj
       return;
     }
     case ProjectDelete:
-      if (vl::AskOkCancel(vl::MessageKind::Information, "KelmoOpen", tr("Delete project: ") + text + "?") != QMessageBox::Ok) {
+      if (vl::AskOkCancel(vl::MessageKind::Information, "KelmoOpen", tr("Delete project: ") + text + "?",
+                          QMessageBox::Cancel) != QMessageBox::Ok) {
         updateProjectsTable();
         return;
       }
