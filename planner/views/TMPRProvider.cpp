@@ -316,10 +316,29 @@ bool TMPRProvider::HighlightAt(int value, std::vector<signed char>& opacityCache
   return cached == 1;
 }
 
+TMPRProvider::WindowedFrom TMPRProvider::CurrentWindowedFrom(const short* data) const {
+  WindowedFrom from;
+  from.data = data;
+  from.valuesTime = reslice ? reslice->GetOutputTime() : 0;
+  from.width = width;
+  from.height = height;
+  from.low = windowLow;
+  from.high = windowHigh;
+  from.overlayMode = GetThresholdOverlayMode();
+  from.overlayLow = GetThresholdOverlayLow();
+  from.overlayHigh = GetThresholdOverlayHigh();
+  // Any write into the image (a detach) gives it a new key, so a picture drawn into it is
+  // never taken for the windowed slice.
+  from.imageKey = image ? image->cacheKey() : 0;
+  return from;
+}
+
 QImage* TMPRProvider::GetMPRImage() {
-  const TGreyWindow window(windowLow, windowHigh);
   const short* data = GetImageData();
   if (!data || width <= 0 || height <= 0) return nullptr;
+  if (highlightMode == 0 && image && CurrentWindowedFrom(data) == windowedFrom) return image.get();
+  windowedFrom = WindowedFrom();
+  const TGreyWindow window(windowLow, windowHigh);
   if (!TGreyWindow::FitImage(image, width, height))
     ReportNoMemory("Can not allocate GetMPRImage() - not enough memory!");
   if (highlightMode == 0) {
@@ -334,6 +353,7 @@ QImage* TMPRProvider::GetMPRImage() {
                        reinterpret_cast<QRgb*>(bits + y * stride));
     });
     ApplyThresholdOverlay(*image, data);
+    windowedFrom = CurrentWindowedFrom(data);
     return image.get();
   }
   std::vector<signed char> opacityCache;

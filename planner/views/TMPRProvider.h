@@ -101,8 +101,26 @@ class TMPRProvider : public T2DProvider {
   bool BufferMatchesSize() const;
   bool HighlightAt(int value, std::vector<signed char>& opacityCache) const;
 
+  // What the grey image was last windowed from: the same values, window and overlay give the
+  // same pixels, so a redraw that changed none of them (a frame composed after the window step
+  // already windowed the slice) takes the image as it is.
+  struct WindowedFrom {
+    const short* data = nullptr;
+    unsigned long long valuesTime = 0;
+    int width = 0, height = 0, low = 0, high = 0;
+    int overlayMode = 0, overlayLow = 0, overlayHigh = 0;
+    qint64 imageKey = 0;
+    bool operator==(const WindowedFrom& o) const {
+      return data == o.data && valuesTime == o.valuesTime && width == o.width && height == o.height &&
+             low == o.low && high == o.high && overlayMode == o.overlayMode &&
+             overlayLow == o.overlayLow && overlayHigh == o.overlayHigh && imageKey == o.imageKey;
+    }
+  };
+  WindowedFrom CurrentWindowedFrom(const short* data) const;
+
   std::unique_ptr<TMPRReslice> reslice;
   std::unique_ptr<QImage> image;
+  WindowedFrom windowedFrom;
   std::vector<unsigned char> rgbBuffer;
   int highlightMode = 0;
   int highlightLow = 0;

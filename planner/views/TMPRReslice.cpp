@@ -42,6 +42,11 @@ void TMPRReslice::GetOutputSize(int& width, int& height) const {
   height = dims[1];
 }
 
+unsigned long long TMPRReslice::GetOutputTime() const {
+  vtkImageData* output = reslice->GetOutput();
+  return output ? static_cast<unsigned long long>(output->GetUpdateTime()) : 0;
+}
+
 short* TMPRReslice::Reslice(const double origin[3], const double xAxis[3], const double yAxis[3],
                             const double normal[3], int dims[3], double outputOrigin[3]) {
   vtkImageData* image = volume ? volume->GetImageData() : nullptr;

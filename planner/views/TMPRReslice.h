@@ -31,6 +31,9 @@ class TMPRReslice {
   short* GetScalars() const;
   // Width and height of the last output (0, 0 when there is none).
   void GetOutputSize(int& width, int& height) const;
+  // When the output's values were last made: it changes each time the reslice runs again
+  // (a new plane, an edited volume), and only then.
+  unsigned long long GetOutputTime() const;
   // Reslices the plane through `origin` with the given axes (rows x axis, y axis, normal of the
   // reslice matrix).  dims receives the output dimensions (width, height, 1) and outputOrigin the
   // output origin in the plane's coordinates.  Null (dims 0) when the volume has no VTK image.

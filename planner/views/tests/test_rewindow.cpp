@@ -1,6 +1,7 @@
 // Re-windowing a slice view: the grey table equals the window's closed form for every raw
 // value, and a window-only render shows what a full render shows.
 
+#include "T2DProvider.h"
 #include "TGreyWindow.h"
 #include "TPresenter2D.h"
 #include "TImageType.h"
@@ -9,7 +10,12 @@
 #include "ViewTestVolume.h"
 
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
+
+#include <vtkImageData.h>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -51,6 +57,55 @@ TEST(PresenterRenderWindow, ShowsWhatAFullRenderShows) {
     EXPECT_EQ(rewindowed, *view.GetPresenter()->GetImage());
     EXPECT_NE(rewindowed.pixel(rewindowed.width() / 2, rewindowed.height() / 2), qRgb(0, 0, 0));
   }
+}
+
+// A redraw that changed nothing keeps the windowed slice; each thing the pixels come from makes
+// it window again: the volume's values, the window, the threshold overlay, a picture drawn over it.
+TEST(PresenterRenderWindow, ARedrawWindowsAgainWhenWhatThePixelsComeFromChanged) {
+  vltest::ViewVolume volume;
+  vltest::App();
+  TWidget2D view(nullptr, Qt::WindowFlags(), volume.Get());
+  view.SetGeometry(0, 0, 160, 120);
+  view.SetImageType(AXIAL);
+  view.Render();
+  ASSERT_TRUE(view.HasImage());
+  auto shown = [&] { return view.GetPresenter()->GetImage()->copy(); };
+  auto centre = [](const QImage& image) { return image.pixel(image.width() / 2, image.height() / 2); };
+  const QImage first = shown();
+  view.Render();
+  EXPECT_EQ(first, shown());
+
+  // Every voxel at the window's top: the slice is cut and windowed anew, white.
+  TRawData* data = volume.Get();
+  const size_t count = size_t(vltest::ViewVolume::kDims[0]) * vltest::ViewVolume::kDims[1] *
+                       vltest::ViewVolume::kDims[2];
+  std::fill(data->GetVoxelBuffer(), data->GetVoxelBuffer() + count, short(3000));
+  data->GetImageData()->Modified();
+  view.Render();
+  EXPECT_EQ(centre(shown()), qRgb(255, 255, 255));
+
+  // A window above every value: black.
+  view.SetWindowLevel(100, 5000);
+  view.GetPresenter()->RenderWindow();
+  EXPECT_EQ(centre(shown()), qRgb(0, 0, 0));
+
+  // The threshold overlay over the values tints the pixels; switched off, grey comes back.
+  T2DProvider* provider = view.GetProvider();
+  provider->SetThresholdOverlay(1, 2000, 4000);
+  view.Render();
+  const QRgb tinted = centre(shown());
+  EXPECT_NE(tinted, qRgb(0, 0, 0));
+  provider->SetThresholdOverlay(0, 2000, 4000);
+  view.Render();
+  EXPECT_EQ(centre(shown()), qRgb(0, 0, 0));
+
+  // Drawn into the provider's image from outside: the next render shows the slice again.
+  {
+    QPainter painter(view.GetPresenter()->GetImage());
+    painter.fillRect(view.GetPresenter()->GetImage()->rect(), Qt::red);
+  }
+  view.Render();
+  EXPECT_EQ(centre(shown()), qRgb(0, 0, 0));
 }
 
 }  // namespace
