@@ -14,7 +14,8 @@
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
 #include "TPresenter3D.h"
-#include "TSelectionCurve3D.h"
+#include "TSelectionCurve.h"
+#include "TViewMarker.h"
 #include "TWidget3D.h"
 #include "TfrmMainForm.h"
 #include "xMarker.h"
@@ -31,9 +32,11 @@
 #include <vtkNew.h>
 #include <vtkPlaneSource.h>
 #include <vtkPointData.h>
+#include <vtkPropCollection.h>
 #include <vtkProperty.h>
 #include <vtkRenderer.h>
 #include <vtkTriangleFilter.h>
+#include <vtkWorldPointPicker.h>
 
 #include <array>
 #include <cmath>
@@ -233,7 +236,7 @@ TEST_F(ToolModes3D, ContourPointsAreAddedMovedAndDeleted) {
   ASSERT_TRUE(MakeModel());
   vltest::SetShownLayoutType(28);
   view->SetSelectionCurve(true);
-  TSelectionCurve3D* curve = view->GetSelectionCurve();
+  TSelectionCurve* curve = view->GetSelectionCurve();
   ASSERT_NE(curve, nullptr);
 
   const double corners[3][2] = {{10, 10}, {30, 10}, {20, 30}};
@@ -247,13 +250,38 @@ TEST_F(ToolModes3D, ContourPointsAreAddedMovedAndDeleted) {
   EXPECT_TRUE(form->Get3DToolPanels().contourConfirmEnabled);
   EXPECT_NEAR(curve->GetPoint(1).position[0], 30.0, 1.0);
 
+  // The markers are the planner's markers in the 3D view, pickable from its list; the tube
+  // along them is never what a pick finds.
+  vtkWorldPointPicker* picker = presenter->GetWorldPointPicker();
+  ASSERT_EQ(curve->MarkerCount(), 3);
+  std::vector<vtkActor*> actors;
+  for (int i = 0; i < 3; ++i) {
+    vtkActor* actor = curve->GetMarker(i)->GetActor();
+    ASSERT_NE(actor, nullptr);
+    EXPECT_TRUE(presenter->GetRenderer()->HasViewProp(actor));
+    EXPECT_TRUE(picker->GetPickList()->IsItemPresent(actor));
+    actors.push_back(actor);
+  }
+  EXPECT_TRUE(curve->HasTube());
+  EXPECT_TRUE(presenter->GetRenderer()->HasViewProp(curve->GetActor()));
+  EXPECT_EQ(curve->GetActor()->GetPickable(), 0);
+
+  // The window's undo takes the last point back with its marker, and a click adds it again.
+  ASSERT_EQ(form->Undo(), 1);
+  ASSERT_EQ(curve->PointCount(), 2);
+  EXPECT_EQ(curve->MarkerCount(), 2);
+  EXPECT_FALSE(picker->GetPickList()->IsItemPresent(actors[2]));
+  EXPECT_EQ(view->GetSelectionPointIds().size(), 2u);
+  Click(At(20, 30, kPlaneZ));
+  ASSERT_EQ(curve->PointCount(), 3);
+
   // The point under the pointer is highlighted, and only while the pointer is on it.
   Move(At(10, 10, kPlaneZ));
   EXPECT_EQ(curve->GetHighlighted(), 0);
-  EXPECT_EQ(curve->GetPointColour(0), QColor(Qt::green));
+  EXPECT_EQ(curve->GetMarkerColour(0), QColor(Qt::green));
   Move(At(20, 20, kPlaneZ));
   EXPECT_EQ(curve->GetHighlighted(), -1);
-  EXPECT_EQ(curve->GetPointColour(0), QColor(246, 170, 51));
+  EXPECT_EQ(curve->GetMarkerColour(0), QColor(246, 170, 51));
 
   // A drag moves the point in one step.
   const int opened = form->OpenedUndoSteps();
@@ -282,7 +310,7 @@ TEST_F(ToolModes3D, AFullContourIgnoresMorePointsAndADoubleClickCutsTheGuideRegi
   ASSERT_TRUE(MakeModel());
   vltest::SetShownLayoutType(28);
   view->SetSelectionCurve(true);
-  TSelectionCurve3D* curve = view->GetSelectionCurve();
+  TSelectionCurve* curve = view->GetSelectionCurve();
   ASSERT_NE(curve, nullptr);
   Click(At(10, 10, kPlaneZ));
   Click(At(30, 10, kPlaneZ));
@@ -304,13 +332,13 @@ TEST_F(ToolModes3D, AFullContourIgnoresMorePointsAndADoubleClickCutsTheGuideRegi
   Click(At(10, 10, kPlaneZ));
   ASSERT_EQ(curve->PointCount(), 1);
 
-  const TSelectionCurve3D::Point first = curve->GetPoint(0);
-  while (curve->PointCount() < TSelectionCurve3D::kMaxPoints) {
+  const TSelectionCurve::Point first = curve->GetPoint(0);
+  while (curve->PointCount() < TSelectionCurve::kMaxPoints) {
     ASSERT_TRUE(curve->AddPoint(first.position.data(), first.pointId, first.cellId, mesh.get()));
   }
   const QStringList texts = form->Get3DToolUndoTexts();
   Click(At(25, 25, kPlaneZ));
-  EXPECT_EQ(curve->PointCount(), TSelectionCurve3D::kMaxPoints);
+  EXPECT_EQ(curve->PointCount(), TSelectionCurve::kMaxPoints);
   EXPECT_EQ(form->Get3DToolUndoTexts(), texts) << "the 257th point opens no step";
 }
 
