@@ -1,10 +1,11 @@
 // The tool modes of the planner window's 3D view under a real X server: the cylinder's preview
 // cut into a shell volume and its removal when the pointer leaves the shell, the kept cut with
 // its undo step, the voxel brush's marker and step, the brushes on meshes (tray tool labels,
-// object brush and its finish), the contour drawn on a model (add, move, delete, the 257th
-// point, the double click generating the guide or the tray), the tray handle, the pick request
-// and the use-as-model button, the sections centred by a click, the registration markers of the
-// matching layout and the library tooth placed at the preview marker.
+// object brush and its finish), the contour drawn on a model (add, move, delete and undo, its
+// markers and tube on screen, the 257th point, the double click generating the guide or the
+// tray), the tray handle, the pick request and the use-as-model button, the sections centred by
+// a click, the registration markers of the matching layout and the library tooth placed at the
+// preview marker.
 
 #include "Planner3DViewTest.h"
 #include "T3DToolPanels.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 
 #include <vtkActor.h>
@@ -38,6 +40,7 @@
 #include <vtkTriangleFilter.h>
 #include <vtkWorldPointPicker.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -303,6 +306,48 @@ TEST_F(ToolModes3D, ContourPointsAreAddedMovedAndDeleted) {
   Click(At(10, 10, kPlaneZ), Qt::RightButton);
   ASSERT_EQ(curve->PointCount(), 1);
   EXPECT_NEAR(curve->GetPoint(0).position[0], 30.0, 1.0);
+}
+
+TEST_F(ToolModes3D, TheViewShowsTheContoursMarkersAndTube) {
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(MakeModel());
+  vltest::SetShownLayoutType(28);
+  view->SetSelectionCurve(true);
+  TSelectionCurve* curve = view->GetSelectionCurve();
+  ASSERT_NE(curve, nullptr);
+  const double corners[3][2] = {{8, 10}, {32, 12}, {20, 32}};
+  for (const auto& c : corners) Click(At(c[0], c[1], kPlaneZ));
+  ASSERT_EQ(curve->PointCount(), 3);
+  Move(At(8, 10, kPlaneZ));
+  ASSERT_EQ(curve->GetHighlighted(), 0);
+  presenter->Render();
+  QImage image;
+  presenter->GrabImage(image);
+
+  // The hue most of the pixels around a widget position show (-1 for grey ones).
+  const auto hueAt = [&](const QPoint& at) {
+    std::vector<int> hues;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) {
+        const QColor c = image.pixelColor(at + QPoint(dx, dy));
+        hues.push_back(c.hsvSaturation() > 80 ? c.hsvHue() : -1);
+      }
+    std::sort(hues.begin(), hues.end());
+    return hues[hues.size() / 2];
+  };
+  const auto orange = [](int hue) { return hue >= 20 && hue <= 50; };
+  EXPECT_NEAR(hueAt(At(8, 10, kPlaneZ)), 120, 15) << "the marker under the pointer is green";
+  EXPECT_TRUE(orange(hueAt(At(32, 12, kPlaneZ)))) << hueAt(At(32, 12, kPlaneZ));
+  EXPECT_TRUE(orange(hueAt(At(20, 32, kPlaneZ)))) << hueAt(At(20, 32, kPlaneZ));
+  // The tube half way between the first two markers (a quarter of the way along the samples).
+  const std::vector<double>& centre = curve->GetCurvePoints();
+  ASSERT_GE(centre.size(), 12u);
+  const size_t quarter = 3 * (centre.size() / 12);
+  const QPoint along = At(centre[quarter], centre[quarter + 1], centre[quarter + 2]);
+  EXPECT_GT((along - At(8, 10, kPlaneZ)).manhattanLength(), 10);
+  EXPECT_GT((along - At(32, 12, kPlaneZ)).manhattanLength(), 10);
+  EXPECT_TRUE(orange(hueAt(along))) << hueAt(along);
+  EXPECT_EQ(hueAt(At(20, 20, kPlaneZ)), -1) << "the model inside the contour";
 }
 
 TEST_F(ToolModes3D, AFullContourIgnoresMorePointsAndADoubleClickCutsTheGuideRegion) {
