@@ -379,7 +379,7 @@ class TWidget3D : public QVTKWidget3 {
   std::vector<std::unique_ptr<TViewMarker>> markers;
   vtkSmartPointer<vtkLeaderActor2D> leaderLine;
   bool selectionCurve = false;
-  // The curve holds the renderer it draws in, so it may outlive the presenter.
+  // The curve shows in the presenter's scene and goes with the presenter (ReleasePresenter).
   struct SelectionCurveDeleter {
     void operator()(class TSelectionCurve* curve) const;
   };
