@@ -5,6 +5,8 @@
 #include "TViewMarker.h"
 #include "xMarker.h"
 
+#include <vtkActor.h>
+
 #include <memory>
 
 class PlannerViewMarker : public TViewMarker {
@@ -19,6 +21,13 @@ class PlannerViewMarker : public TViewMarker {
   int GetVisible() const override { return marker->GetVisible(); }
   // The label stays beside the marker when the camera moves.
   void Refresh() override { marker->UpdateLabelPosition(); }
+  vtkActor* GetActor() const override { return marker->GetActor(); }
+  // The halo around the point sphere too: it would otherwise catch the picks meant for the
+  // surface under a marker.
+  void SetPickable(int pickable) override {
+    marker->GetActor()->SetPickable(pickable);
+    marker->GetShadowActor()->SetPickable(pickable);
+  }
   xMarker* Get() const { return marker.get(); }
 
  private:

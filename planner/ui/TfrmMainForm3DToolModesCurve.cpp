@@ -6,7 +6,7 @@
 
 #include "T3DToolPanels.h"
 #include "TPresenter3D.h"
-#include "TSelectionCurve3D.h"
+#include "TSelectionCurve.h"
 #include "TWidget3D.h"
 
 #include <QMouseEvent>
@@ -19,24 +19,24 @@ constexpr int kConfirmPoints = 3;
 }  // namespace
 
 void TfrmMainForm::CurveHover(QMouseEvent* event) {
-  TSelectionCurve3D* curve = view3D_->GetSelectionCurve();
+  TSelectionCurve* curve = view3D_->GetSelectionCurve();
   if (!curve) return;
   double point[3];
   vtkProp* prop = nullptr;
-  const int index = Pick3DAt(event->pos(), 1, point, &prop) >= 0 ? curve->FindPoint(prop) : -1;
+  const int index = Pick3DAt(event->pos(), 1, point, &prop) >= 0 ? curve->FindMarker(prop) : -1;
   if (index == curve->GetHighlighted()) return;
-  curve->Highlight(index);
+  curve->HighlightMarker(index);
   view3D_->GetPresenter()->RenderProgressive();
 }
 
 bool TfrmMainForm::CurvePress(const TWidget3DPress& press) {
-  TSelectionCurve3D* curve = view3D_->GetSelectionCurve();
+  TSelectionCurve* curve = view3D_->GetSelectionCurve();
   if (!curve) return false;
   double point[3];
   vtkProp* prop = nullptr;
   const int pointId = Pick3DAt(press.position, 1, point, &prop);
   if (pointId < 0) return true;
-  const int index = curve->FindPoint(prop);
+  const int index = curve->FindMarker(prop);
   if (index >= 0) {
     // The undo step of a move opens with its first step.
     contourPoint3D_ = index;
@@ -46,7 +46,7 @@ bool TfrmMainForm::CurvePress(const TWidget3DPress& press) {
   TPolyObjectVTK* mesh = MeshOfProp3D(prop);
   // A full curve, or a point off the curve's model (its ids would mean nothing there), is
   // ignored.
-  if (!mesh || curve->PointCount() >= TSelectionCurve3D::kMaxPoints ||
+  if (!mesh || curve->PointCount() >= TSelectionCurve::kMaxPoints ||
       (curve->PointCount() > 0 && curve->GetMesh() != mesh)) {
     return true;
   }
@@ -59,12 +59,12 @@ bool TfrmMainForm::CurvePress(const TWidget3DPress& press) {
 }
 
 bool TfrmMainForm::CurveDrag(QMouseEvent* event) {
-  TSelectionCurve3D* curve = view3D_->GetSelectionCurve();
+  TSelectionCurve* curve = view3D_->GetSelectionCurve();
   if (!curve || contourPoint3D_ >= curve->PointCount()) {
     contourPoint3D_ = -1;
     return false;
   }
-  curve->Highlight(contourPoint3D_);
+  curve->HighlightMarker(contourPoint3D_);
   double point[3];
   vtkProp* prop = nullptr;
   // The dragged sphere sits under the pointer: the picks look through the curve's spheres.
@@ -80,21 +80,21 @@ bool TfrmMainForm::CurveDrag(QMouseEvent* event) {
   TPolyObjectVTK* mesh = pointId >= 0 ? MeshOfProp3D(prop) : nullptr;
   if (mesh && mesh == curve->GetMesh()) {
     if (contourUndo3D_ < 0) contourUndo3D_ = StartToolUndo3D(curve, "Move Contour Point", 0);
-    curve->MovePoint(contourPoint3D_, point, pointId, cellId, mesh);
+    curve->SetContourPoint(contourPoint3D_, point, pointId, cellId, mesh);
   }
   view3D_->GetPresenter()->RenderInteractive();
   return true;
 }
 
 bool TfrmMainForm::CurveRightClick(const TWidget3DPress& press) {
-  TSelectionCurve3D* curve = view3D_->GetSelectionCurve();
+  TSelectionCurve* curve = view3D_->GetSelectionCurve();
   if (!curve || curve->PointCount() == 0) return false;
   double point[3];
   vtkProp* prop = nullptr;
-  int index = Pick3DAt(press.position, 1, point, &prop) >= 0 ? curve->FindPoint(prop) : -1;
+  int index = Pick3DAt(press.position, 1, point, &prop) >= 0 ? curve->FindMarker(prop) : -1;
   if (index < 0) index = curve->PointCount() - 1;
   const int step = StartToolUndo3D(curve, "Delete Contour Point", 0);
-  curve->DeletePoint(index);
+  curve->RemovePoint(index);
   EndUndoOperation(step, 0);
   view3D_->GetPresenter()->RenderProgressive();
   return true;

@@ -13,6 +13,8 @@
 #include <QColor>
 #include <QString>
 
+class vtkActor;
+
 class TViewMarker {
  public:
   virtual ~TViewMarker() = default;
@@ -29,4 +31,8 @@ class TViewMarker {
   // The label follows the marker's point on screen again (after the camera moved).  Markers
   // without a label that depends on the camera keep the default, which does nothing.
   virtual void Refresh() {}
+  // The actor a pick reports when it hits the marker (null: the marker cannot say), and whether
+  // picks hit the marker at all.
+  virtual vtkActor* GetActor() const { return nullptr; }
+  virtual void SetPickable(int /*pickable*/) {}
 };

@@ -51,6 +51,9 @@ void TWidget3D::ReleasePresenter() {
   if (!tPresenter3D) return;
   DeleteSleeveAnnotation();
   ReleaseCropBox();
+  // The contour's markers and tube live in the presenter's scene.
+  selectionCurveObject.reset();
+  selectionCurve = false;
   vtkInteractorStyleTrackballCamera* style = tPresenter3D->GetTrackballStyle();
   style->RemoveObserver(rightPressTag);
   style->RemoveObserver(rightReleaseTag);

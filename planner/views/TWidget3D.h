@@ -206,19 +206,18 @@ class TWidget3D : public QVTKWidget3 {
   // 0 hidden, 1 scout lines, 2 scout surfaces (TViewServices::ApplyScoutMode); the main window's
   // scout buttons follow.  A planner started without volume display shows no scouts.
   void SetScoutMode(int mode);
-  // The contour drawn on a model by the 3D tool modes (TSelectionCurve3D): false deletes it, true
-  // makes a new, empty one (an old one goes) on the view's renderer.
+  // The contour drawn on a model by the 3D tool modes (TSelectionCurve): false deletes it, true
+  // makes a new, empty one (an old one goes) on the view's renderer, its markers in the view's
+  // presenter, coloured (246, 170, 51) and shown.
   void SetSelectionCurve(bool create);
   bool HasSelectionCurve() const { return selectionCurve; }
   // The curve while one exists, else null.
-  class TSelectionCurve3D* GetSelectionCurve() const { return selectionCurveObject.get(); }
+  class TSelectionCurve* GetSelectionCurve() const { return selectionCurveObject.get(); }
   // The selection curve's picked points: mesh point ids and cell ids in click order, and the mesh
   // object they were picked on (empty, null without a curve or points).
   std::vector<vtkIdType> GetSelectionPointIds() const;
   std::vector<vtkIdType> GetSelectionCellIds() const;
   TPolyObjectVTK* GetSelectionMesh() const;
-  // The world radius of the curve's spheres: this many pixels of the view at the time of making.
-  static constexpr int kSelectionPointPixels = 5;
 
   // Registration markers.  AddMarker refuses a marker beyond kMaxMarkers live ones (MarkerCount:
   // markers deleted for undo do not count) with false.
@@ -380,11 +379,11 @@ class TWidget3D : public QVTKWidget3 {
   std::vector<std::unique_ptr<TViewMarker>> markers;
   vtkSmartPointer<vtkLeaderActor2D> leaderLine;
   bool selectionCurve = false;
-  // The curve holds the renderer it draws in, so it may outlive the presenter.
+  // The curve shows in the presenter's scene and goes with the presenter (ReleasePresenter).
   struct SelectionCurveDeleter {
-    void operator()(class TSelectionCurve3D* curve) const;
+    void operator()(class TSelectionCurve* curve) const;
   };
-  std::unique_ptr<class TSelectionCurve3D, SelectionCurveDeleter> selectionCurveObject;
+  std::unique_ptr<class TSelectionCurve, SelectionCurveDeleter> selectionCurveObject;
 
   // The interactor of the presenter's window while it is enabled; null otherwise.
   vtkRenderWindowInteractor* ActiveInteractor() const;

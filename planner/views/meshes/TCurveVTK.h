@@ -1,7 +1,8 @@
 #pragma once
 // TCurveVTK: a capped tube through a polyline of 3D points (model coordinates), shown by the
 // base's actor.  The nerve canal owns one (and a second one for its warning tube) and rebuilds it
-// whenever its points, radius or colour change.
+// whenever its points, radius or colour change; the 3D view's contour (TSelectionCurve) shows
+// its spline through one.
 //
 // The tube has 18 sides, flat caps at both ends and lies in world coordinates directly (the
 // actor's placement stays the identity unless the owner moves it).  Consecutive repeated points

@@ -1,10 +1,11 @@
 // The tool modes of the planner window's 3D view under a real X server: the cylinder's preview
 // cut into a shell volume and its removal when the pointer leaves the shell, the kept cut with
 // its undo step, the voxel brush's marker and step, the brushes on meshes (tray tool labels,
-// object brush and its finish), the contour drawn on a model (add, move, delete, the 257th
-// point, the double click generating the guide or the tray), the tray handle, the pick request
-// and the use-as-model button, the sections centred by a click, the registration markers of the
-// matching layout and the library tooth placed at the preview marker.
+// object brush and its finish), the contour drawn on a model (add, move, delete and undo, its
+// markers and tube on screen, the 257th point, the double click generating the guide or the
+// tray), the tray handle, the pick request and the use-as-model button, the sections centred by
+// a click, the registration markers of the matching layout and the library tooth placed at the
+// preview marker.
 
 #include "Planner3DViewTest.h"
 #include "T3DToolPanels.h"
@@ -14,7 +15,8 @@
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
 #include "TPresenter3D.h"
-#include "TSelectionCurve3D.h"
+#include "TSelectionCurve.h"
+#include "TViewMarker.h"
 #include "TWidget3D.h"
 #include "TfrmMainForm.h"
 #include "xMarker.h"
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 
 #include <vtkActor.h>
@@ -31,10 +34,13 @@
 #include <vtkNew.h>
 #include <vtkPlaneSource.h>
 #include <vtkPointData.h>
+#include <vtkPropCollection.h>
 #include <vtkProperty.h>
 #include <vtkRenderer.h>
 #include <vtkTriangleFilter.h>
+#include <vtkWorldPointPicker.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -233,7 +239,7 @@ TEST_F(ToolModes3D, ContourPointsAreAddedMovedAndDeleted) {
   ASSERT_TRUE(MakeModel());
   vltest::SetShownLayoutType(28);
   view->SetSelectionCurve(true);
-  TSelectionCurve3D* curve = view->GetSelectionCurve();
+  TSelectionCurve* curve = view->GetSelectionCurve();
   ASSERT_NE(curve, nullptr);
 
   const double corners[3][2] = {{10, 10}, {30, 10}, {20, 30}};
@@ -247,13 +253,38 @@ TEST_F(ToolModes3D, ContourPointsAreAddedMovedAndDeleted) {
   EXPECT_TRUE(form->Get3DToolPanels().contourConfirmEnabled);
   EXPECT_NEAR(curve->GetPoint(1).position[0], 30.0, 1.0);
 
+  // The markers are the planner's markers in the 3D view, pickable from its list; the tube
+  // along them is never what a pick finds.
+  vtkWorldPointPicker* picker = presenter->GetWorldPointPicker();
+  ASSERT_EQ(curve->MarkerCount(), 3);
+  std::vector<vtkActor*> actors;
+  for (int i = 0; i < 3; ++i) {
+    vtkActor* actor = curve->GetMarker(i)->GetActor();
+    ASSERT_NE(actor, nullptr);
+    EXPECT_TRUE(presenter->GetRenderer()->HasViewProp(actor));
+    EXPECT_TRUE(picker->GetPickList()->IsItemPresent(actor));
+    actors.push_back(actor);
+  }
+  EXPECT_TRUE(curve->HasTube());
+  EXPECT_TRUE(presenter->GetRenderer()->HasViewProp(curve->GetActor()));
+  EXPECT_EQ(curve->GetActor()->GetPickable(), 0);
+
+  // The window's undo takes the last point back with its marker, and a click adds it again.
+  ASSERT_EQ(form->Undo(), 1);
+  ASSERT_EQ(curve->PointCount(), 2);
+  EXPECT_EQ(curve->MarkerCount(), 2);
+  EXPECT_FALSE(picker->GetPickList()->IsItemPresent(actors[2]));
+  EXPECT_EQ(view->GetSelectionPointIds().size(), 2u);
+  Click(At(20, 30, kPlaneZ));
+  ASSERT_EQ(curve->PointCount(), 3);
+
   // The point under the pointer is highlighted, and only while the pointer is on it.
   Move(At(10, 10, kPlaneZ));
   EXPECT_EQ(curve->GetHighlighted(), 0);
-  EXPECT_EQ(curve->GetPointColour(0), QColor(Qt::green));
+  EXPECT_EQ(curve->GetMarkerColour(0), QColor(Qt::green));
   Move(At(20, 20, kPlaneZ));
   EXPECT_EQ(curve->GetHighlighted(), -1);
-  EXPECT_EQ(curve->GetPointColour(0), QColor(246, 170, 51));
+  EXPECT_EQ(curve->GetMarkerColour(0), QColor(246, 170, 51));
 
   // A drag moves the point in one step.
   const int opened = form->OpenedUndoSteps();
@@ -277,12 +308,54 @@ TEST_F(ToolModes3D, ContourPointsAreAddedMovedAndDeleted) {
   EXPECT_NEAR(curve->GetPoint(0).position[0], 30.0, 1.0);
 }
 
+TEST_F(ToolModes3D, TheViewShowsTheContoursMarkersAndTube) {
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(MakeModel());
+  vltest::SetShownLayoutType(28);
+  view->SetSelectionCurve(true);
+  TSelectionCurve* curve = view->GetSelectionCurve();
+  ASSERT_NE(curve, nullptr);
+  const double corners[3][2] = {{8, 10}, {32, 12}, {20, 32}};
+  for (const auto& c : corners) Click(At(c[0], c[1], kPlaneZ));
+  ASSERT_EQ(curve->PointCount(), 3);
+  Move(At(8, 10, kPlaneZ));
+  ASSERT_EQ(curve->GetHighlighted(), 0);
+  presenter->Render();
+  QImage image;
+  presenter->GrabImage(image);
+
+  // The hue most of the pixels around a widget position show (-1 for grey ones).
+  const auto hueAt = [&](const QPoint& at) {
+    std::vector<int> hues;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) {
+        const QColor c = image.pixelColor(at + QPoint(dx, dy));
+        hues.push_back(c.hsvSaturation() > 80 ? c.hsvHue() : -1);
+      }
+    std::sort(hues.begin(), hues.end());
+    return hues[hues.size() / 2];
+  };
+  const auto orange = [](int hue) { return hue >= 20 && hue <= 50; };
+  EXPECT_NEAR(hueAt(At(8, 10, kPlaneZ)), 120, 15) << "the marker under the pointer is green";
+  EXPECT_TRUE(orange(hueAt(At(32, 12, kPlaneZ)))) << hueAt(At(32, 12, kPlaneZ));
+  EXPECT_TRUE(orange(hueAt(At(20, 32, kPlaneZ)))) << hueAt(At(20, 32, kPlaneZ));
+  // The tube half way between the first two markers (a quarter of the way along the samples).
+  const std::vector<double>& centre = curve->GetCurvePoints();
+  ASSERT_GE(centre.size(), 12u);
+  const size_t quarter = 3 * (centre.size() / 12);
+  const QPoint along = At(centre[quarter], centre[quarter + 1], centre[quarter + 2]);
+  EXPECT_GT((along - At(8, 10, kPlaneZ)).manhattanLength(), 10);
+  EXPECT_GT((along - At(32, 12, kPlaneZ)).manhattanLength(), 10);
+  EXPECT_TRUE(orange(hueAt(along))) << hueAt(along);
+  EXPECT_EQ(hueAt(At(20, 20, kPlaneZ)), -1) << "the model inside the contour";
+}
+
 TEST_F(ToolModes3D, AFullContourIgnoresMorePointsAndADoubleClickCutsTheGuideRegion) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(MakeModel());
   vltest::SetShownLayoutType(28);
   view->SetSelectionCurve(true);
-  TSelectionCurve3D* curve = view->GetSelectionCurve();
+  TSelectionCurve* curve = view->GetSelectionCurve();
   ASSERT_NE(curve, nullptr);
   Click(At(10, 10, kPlaneZ));
   Click(At(30, 10, kPlaneZ));
@@ -304,13 +377,13 @@ TEST_F(ToolModes3D, AFullContourIgnoresMorePointsAndADoubleClickCutsTheGuideRegi
   Click(At(10, 10, kPlaneZ));
   ASSERT_EQ(curve->PointCount(), 1);
 
-  const TSelectionCurve3D::Point first = curve->GetPoint(0);
-  while (curve->PointCount() < TSelectionCurve3D::kMaxPoints) {
+  const TSelectionCurve::Point first = curve->GetPoint(0);
+  while (curve->PointCount() < TSelectionCurve::kMaxPoints) {
     ASSERT_TRUE(curve->AddPoint(first.position.data(), first.pointId, first.cellId, mesh.get()));
   }
   const QStringList texts = form->Get3DToolUndoTexts();
   Click(At(25, 25, kPlaneZ));
-  EXPECT_EQ(curve->PointCount(), TSelectionCurve3D::kMaxPoints);
+  EXPECT_EQ(curve->PointCount(), TSelectionCurve::kMaxPoints);
   EXPECT_EQ(form->Get3DToolUndoTexts(), texts) << "the 257th point opens no step";
 }
 
