@@ -2,8 +2,10 @@
 // against the direct method in the same run: the selection evaluated once per pixel into a
 // screen mask, then every voxel projected once into that mask and cut when its pixel is
 // selected (parallel over slices).  Both start from the same voxels and the same selection; the
-// cut walks one ray per selected pixel instead.  Counter `ratio` is ours / reference of the
-// median times (`ours_ms`, `reference_ms`); `cut_ratio` compares the numbers of voxels cut.
+// cut gives exactly the voxels one ray per selected pixel reaches (here, a pixel being half a
+// voxel, it decides each voxel once from the rays that can land in it).  Counter `ratio` is
+// ours / reference of the median times (`ours_ms`, `reference_ms`); `cut_ratio` compares the
+// numbers of voxels cut.
 //
 // Two selections: a disc of radius 300 pixels, and everything outside it (an inverted polygon).
 

@@ -26,7 +26,6 @@
 #include <emmintrin.h>
 #endif
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -481,44 +480,6 @@ bool RunWithProgress(tbb::task_arena& arena, int count, const std::function<void
   return !abort.load();
 }
 
-// Large pages make the first touch of a fresh buffer hundreds of times fewer page faults, and the
-// faults are most of the time a read into fresh memory takes.  Only advice: harmless when the
-// kernel does not follow it or the memory was touched already.
-void AdviseLargePages(void* buffer, size_t bytes) {
-#ifdef MADV_HUGEPAGE
-  constexpr uintptr_t kLarge = uintptr_t{2} << 20;
-  const uintptr_t begin = reinterpret_cast<uintptr_t>(buffer);
-  const uintptr_t alignedBegin = (begin + kLarge - 1) & ~(kLarge - 1);
-  const uintptr_t alignedEnd = (begin + bytes) & ~(kLarge - 1);
-  if (alignedEnd > alignedBegin) {
-    ::madvise(reinterpret_cast<void*>(alignedBegin), alignedEnd - alignedBegin, MADV_HUGEPAGE);
-  }
-#else
-  (void)buffer;
-  (void)bytes;
-#endif
-}
-
-// Maps the whole pages of [begin, begin + bytes) in one call instead of one page fault per page
-// at the first write.  First touches of fresh memory are most of what a read into it costs, and
-// a fault per page is dear (above all on virtual machines, where a populated range costs a tenth
-// of the faults).  Only advice: a kernel without it (before Linux 5.14), memory that is mapped
-// already or a failed attempt leave the copy to fault page by page as before.
-void MapPagesNow(void* begin, size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-  static const uintptr_t page = [] {
-    const long size = ::sysconf(_SC_PAGESIZE);
-    return size > 0 ? static_cast<uintptr_t>(size) : uintptr_t{4096};
-  }();
-  const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(begin) + bytes) & ~(page - 1);
-  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-#else
-  (void)begin;
-  (void)bytes;
-#endif
-}
-
 int TruncToInt(double value) {
   if (!(value > static_cast<double>(INT_MIN) - 1.0 && value < static_cast<double>(INT_MAX) + 1.0)) return 0;
   return static_cast<int>(std::trunc(value));
@@ -593,7 +554,6 @@ DicomSeriesReader::Result DicomSeriesReader::ReadSeries(const Request& request) 
         result.status = Status::OutOfMemory;
         return result;
       }
-      AdviseLargePages(voxels, voxelCount * sizeof(int16_t));
     }
     result.voxels = voxels;
 
@@ -606,9 +566,10 @@ DicomSeriesReader::Result DicomSeriesReader::ReadSeries(const Request& request) 
     const auto readSlice = [&](int k) {
       SliceHeader& h = headers[k];
       try {
-        // The slice's memory is mapped in one go, by the thread that fills it, while the other
-        // threads parse their headers.
-        if (voxels != nullptr) MapPagesNow(voxels + sliceVoxels * static_cast<size_t>(k), sliceVoxels * sizeof(int16_t));
+        // Fresh memory is left to fault page by page as the read fills it, on every thread at
+        // once: on the virtual machines measured that supplies the pages faster than mapping each
+        // slice in one call (which many threads at a time slowed down), and asking for huge pages
+        // let the kernel stop the read to compact memory (several times slower under load).
         if (k > 0) ReadHeaderSafely(paths[k], h);
         if (h.failure == HeaderFailure::None && voxels != nullptr) {
           SliceTarget target{reinterpret_cast<uint16_t*>(voxels) + sliceVoxels * static_cast<size_t>(k),

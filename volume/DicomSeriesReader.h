@@ -10,12 +10,11 @@
 // applied), so a JPEG-lossless copy of a series gives the same volume as the original.
 //
 // Method: the first file's header sizes the volume, which is allocated once through the caller's
-// allocator (and advised to use large pages: first touches of fresh memory are most of the cost);
-// then every file's header is read without its pixel data and its pixels straight into their
-// slice, the rescale fused into the copy, the files spread over threads; each thread maps the
-// memory of its slice in one call before it fills it.  Uncompressed
-// little-endian files are read with one positioned read each; any other transfer syntax goes
-// through DCMTK's decoders.  Volume size, pixel size, window, warnings and slice positions then
+// allocator; then every file's header is read without its pixel data and its pixels straight into
+// their slice, the rescale fused into the copy, the files spread over threads (so that the first
+// touches of fresh memory, most of the cost of a read into it, are spread over them too).
+// Uncompressed little-endian files are read with one positioned read each; any other transfer
+// syntax goes through DCMTK's decoders.  Volume size, pixel size, window, warnings and slice positions then
 // follow from the headers in reading order.
 //
 // Results are deterministic: whatever failure, warning and value a read in order would have met

@@ -17,7 +17,12 @@
 //    contiguous axis), each worker with its own thread index (the sculpt object's search
 //    structure, TSculptSurface); then, once every ray is ready, each worker cuts one block of
 //    steps along the dominant axis for all rays (different steps never share a voxel): the
-//    visited voxels get scalarLow.
+//    visited voxels get scalarLow;
+//  - where the rays are one voxel thick and lie closer together than half a voxel (a pixel
+//    smaller than a voxel: every voxel lies on several rays), the same voxels are found the
+//    other way round (SculptVoxelCut): the workers note the selected pixels (and with a sculpt
+//    object each ray's range), then visit every voxel once and test only the pixels whose rays
+//    can land in it.
 // The display-to-world map at one depth is affine in (x, y) (also in perspective), so the world
 // points of all pixels come from three conversions instead of one per pixel.
 //

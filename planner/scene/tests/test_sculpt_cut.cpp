@@ -31,6 +31,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -344,6 +345,16 @@ class PlaneSurface : public TSculptSurface {
   Vec camera;
 };
 
+// Oblique views whose rays run mostly along voxel y and along voxel z (kOblique: along x), all
+// with pixels smaller than half a voxel (the cut decides each voxel once), and one whose pixels
+// are nearly a voxel wide but still give one-voxel rays (the cut walks the rays).
+const ViewSetup kObliqueAlongY = {120, 100, {11.96, 9.93, 10.04}, {0.3, -0.85, 0.35},
+                                  {0, 0, 1},   0.3};
+const ViewSetup kObliqueAlongZ = {120, 100, {12.05, 10.02, 9.97}, {0.2, 0.25, -0.95},
+                                  {0, 1, 0},   0.3};
+const ViewSetup kObliqueCoarse = {120, 100, {12.03, 10.07, 9.91}, {0.45, -0.35, -0.82},
+                                  {0.1, 1, 0}, 0.8};
+
 // The cut on several workers marks exactly what one ray per selected pixel, each through the world
 // point its own display-to-world conversion gives, marks (also with a surface limiting the rays).
 TEST(SculptCutThreads, WorkersMarkWhatOneRayPerPixelMarks) {
@@ -352,57 +363,64 @@ TEST(SculptCutThreads, WorkersMarkWhatOneRayPerPixelMarks) {
     const double r2 = dx * dx + dy * dy;
     return (r2 <= 38.0 * 38.0 && r2 >= 12.0 * 12.0) || (x % 17 == 3);
   };
-  for (const bool withSurface : {false, true}) {
-    SCOPED_TRACE(withSurface ? "with surface" : "whole rays");
-    View view(kOblique);
-    double position[3];
-    view.window.GetCameraPosition(position);
-    PlaneSurface surface({position[0], position[1], position[2]});
+  const std::pair<const char*, const ViewSetup*> views[] = {{"along x", &kOblique},
+                                                            {"along y", &kObliqueAlongY},
+                                                            {"along z", &kObliqueAlongZ},
+                                                            {"coarse", &kObliqueCoarse}};
+  for (const auto& [name, setup] : views) {
+    SCOPED_TRACE(name);
+    for (const bool withSurface : {false, true}) {
+      SCOPED_TRACE(withSurface ? "with surface" : "whole rays");
+      View view(*setup);
+      double position[3];
+      view.window.GetCameraPosition(position);
+      PlaneSurface surface({position[0], position[1], position[2]});
 
-    // One ray per pixel, serially.
-    CutVolume reference;
-    TRawData& r = reference.Get();
-    if (withSurface) {
-      r.SetSculptObject(&surface);
-      surface.PrepareThreads(1);
-    }
-    ASSERT_EQ(r.PrepareSculptMask(), 1);
-    double o[3], p[3], direction[3], voxelDirection[3];
-    view.window.DisplayToWorldPoint(0, 0, 0, o);
-    view.window.DisplayToWorldPoint(1, 0, 0, p);
-    const double thickness =
-        std::ceil(std::sqrt((p[0] - o[0]) * (p[0] - o[0]) + (p[1] - o[1]) * (p[1] - o[1]) +
-                            (p[2] - o[2]) * (p[2] - o[2])));
-    view.window.GetCameraDirection(direction);
-    r.ModelToVoxel(direction, voxelDirection);
-    const Vec unit = Unit({voxelDirection[0], voxelDirection[1], voxelDirection[2]});
-    int axis = 0;
-    for (int a = 1; a < 3; ++a)
-      if (std::fabs(unit[a]) > std::fabs(unit[axis])) axis = a;
-    for (int x = 0; x < kOblique.width; ++x)
-      for (int y = 0; y < kOblique.height; ++y) {
-        if (!selected(x, y)) continue;
-        double world[3], voxel[3];
-        view.window.DisplayToWorldPoint(x, kOblique.height - y, 0, world);
-        r.ModelToVoxel(world, voxel);
-        r.MarkSculptRay(voxel, thickness, unit.data(), axis, std::fabs(unit[axis]), 0);
-      }
-    r.ApplySculptMask(false, CutVolume::kLow);
-    ASSERT_GT(reference.CutCount(), 500);
-
-    for (const int threads : {1, 3, 8}) {
-      SCOPED_TRACE(threads);
-      CutVolume volume;
-      if (withSurface) volume.Get().SetSculptObject(&surface);
-      ASSERT_EQ(SculptCut(volume.Get(), view.window, selected, threads), SculptCutResult::kCut);
-      int differences = 0;
-      for (int k = 0; k < CutVolume::kDims[2]; ++k)
-        for (int j = 0; j < CutVolume::kDims[1]; ++j)
-          for (int i = 0; i < CutVolume::kDims[0]; ++i)
-            differences += volume.IsCut(i, j, k) != reference.IsCut(i, j, k) ? 1 : 0;
-      EXPECT_EQ(differences, 0);
+      // One ray per pixel, serially.
+      CutVolume reference;
+      TRawData& r = reference.Get();
       if (withSurface) {
-        EXPECT_EQ(surface.threads, threads);
+        r.SetSculptObject(&surface);
+        surface.PrepareThreads(1);
+      }
+      ASSERT_EQ(r.PrepareSculptMask(), 1);
+      double o[3], p[3], direction[3], voxelDirection[3];
+      view.window.DisplayToWorldPoint(0, 0, 0, o);
+      view.window.DisplayToWorldPoint(1, 0, 0, p);
+      const double thickness =
+          std::ceil(std::sqrt((p[0] - o[0]) * (p[0] - o[0]) + (p[1] - o[1]) * (p[1] - o[1]) +
+                              (p[2] - o[2]) * (p[2] - o[2])));
+      view.window.GetCameraDirection(direction);
+      r.ModelToVoxel(direction, voxelDirection);
+      const Vec unit = Unit({voxelDirection[0], voxelDirection[1], voxelDirection[2]});
+      int axis = 0;
+      for (int a = 1; a < 3; ++a)
+        if (std::fabs(unit[a]) > std::fabs(unit[axis])) axis = a;
+      for (int x = 0; x < setup->width; ++x)
+        for (int y = 0; y < setup->height; ++y) {
+          if (!selected(x, y)) continue;
+          double world[3], voxel[3];
+          view.window.DisplayToWorldPoint(x, setup->height - y, 0, world);
+          r.ModelToVoxel(world, voxel);
+          r.MarkSculptRay(voxel, thickness, unit.data(), axis, std::fabs(unit[axis]), 0);
+        }
+      r.ApplySculptMask(false, CutVolume::kLow);
+      ASSERT_GT(reference.CutCount(), 500);
+
+      for (const int threads : {1, 3, 8}) {
+        SCOPED_TRACE(threads);
+        CutVolume volume;
+        if (withSurface) volume.Get().SetSculptObject(&surface);
+        ASSERT_EQ(SculptCut(volume.Get(), view.window, selected, threads), SculptCutResult::kCut);
+        int differences = 0;
+        for (int k = 0; k < CutVolume::kDims[2]; ++k)
+          for (int j = 0; j < CutVolume::kDims[1]; ++j)
+            for (int i = 0; i < CutVolume::kDims[0]; ++i)
+              differences += volume.IsCut(i, j, k) != reference.IsCut(i, j, k) ? 1 : 0;
+        EXPECT_EQ(differences, 0);
+        if (withSurface) {
+          EXPECT_EQ(surface.threads, threads);
+        }
       }
     }
   }
