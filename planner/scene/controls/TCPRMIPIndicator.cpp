@@ -93,16 +93,21 @@ void TCPRMIPIndicator::DrawPanoramicSlab(TWidget2D* panoramic, TWidget2D* view) 
   if (!panoramic || !view || panoramic->GetImageType() != CPR || panoramic->GetFilterMode() == FILTER_MPR) return;
   const QColor frame = panoramic->GetFrameColour();
   ComputeFaces(panoramic);
-  const int n = sampleCount;
-  if (n < 5) return;
-  for (int k = 2; k - 2 < n - 4; k += kDashPeriod) {
-    for (int j = k - 2; j < k + 2; ++j) {
-      if (j + 1 >= n) break;
-      view->DrawLine(plusFace[static_cast<size_t>(j)].data(), plusFace[static_cast<size_t>(j + 1)].data(), frame, 1);
-      view->DrawLine(minusFace[static_cast<size_t>(j)].data(), minusFace[static_cast<size_t>(j + 1)].data(), frame,
-                     1);
-    }
+  for (int j : DashedSegments(sampleCount)) {
+    const auto at = [](const std::vector<std::array<double, 3>>& face, int i) {
+      return face[static_cast<size_t>(i)].data();
+    };
+    view->DrawLine(at(plusFace, j), at(plusFace, j + 1), frame, 1);
+    view->DrawLine(at(minusFace, j), at(minusFace, j + 1), frame, 1);
   }
+}
+
+std::vector<int> TCPRMIPIndicator::DashedSegments(int n) {
+  std::vector<int> starts;
+  // A dash starts at sample k - 2 and takes the segments up to sample k + 2.
+  for (int k = 2; k - 2 < n - 4; k += kDashPeriod)
+    for (int j = k - 2; j < k + 2; ++j) starts.push_back(j);
+  return starts;
 }
 
 void TCPRMIPIndicator::Draw(TWidget2D* widget, TPresenterWindow*) { DrawSender(widget); }

@@ -47,6 +47,9 @@ class TCPRMIPIndicator : public TControl3D {
   void DrawPanoramicSlab(TWidget2D* panoramic, TWidget2D* view);
   // The faces of the panoramic view's slab, one entry per sample.
   void ComputeFaces(TWidget2D* panoramic);
+  // The first samples of the face segments drawn for n samples: 0-3, 8-11, 16-19, ... while a
+  // whole dash of four segments fits (none below 5 samples).
+  static std::vector<int> DashedSegments(int n);
   // "Thickness = " and the thickness in whole millimetres, right-aligned in three characters.
   static QString ThicknessLabel(double thicknessMm);
 
