@@ -1,6 +1,8 @@
 #include "IndicatorViews.h"
 
 #include "TControl3D.h"
+#include "TControl3DCollection.h"
+#include "TFilterMode.h"
 #include "TImageType.h"
 #include "TPlannerServices.h"
 #include "TPresenterWindow.h"
@@ -42,6 +44,22 @@ bool IsActiveIn(TControl3D& control, TWidget2D* view) {
   const int layoutType = CurrentLayoutType();
   if (control.GetSubType() == kSecondGroup || layoutType == kLayoutTMJ) return control.HasView(pane);
   return IsPlaneLayout(layoutType);
+}
+
+void SyncSlabIndicators(TControl3DCollection& controls, const std::vector<TPresenterWindow*>& panes) {
+  bool planeSlab = false, panoramicSlab = false;
+  for (const TPresenterWindow* pane : panes) {
+    const TWidget2D* view = CurrentView(pane);
+    if (!view || view->GetFilterMode() == FILTER_MPR) continue;
+    const int imageType = pane->GetImageType();
+    if (imageType == CPR) {
+      panoramicSlab = true;
+    } else if (imageType != IMAGE_3D) {
+      planeSlab = true;
+    }
+  }
+  controls.EnableMPRMIPIndicator(planeSlab);
+  controls.EnableCPRMIPIndicator(panoramicSlab);
 }
 
 }  // namespace indicators

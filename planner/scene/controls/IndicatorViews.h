@@ -3,7 +3,10 @@
 // panes they are registered with: in which views they act, each pane's current (middle) view,
 // and the layout type, which comes from the main window.
 
+#include <vector>
+
 class TControl3D;
+class TControl3DCollection;
 class TPresenterWindow;
 class TWidget2D;
 
@@ -20,5 +23,8 @@ TPresenterWindow* PaneOf(const TWidget2D* view);
 // trim, panoramic and registration wizard steps) always, in the TMJ layout and for the second
 // layout group's controls (sub kind 28) only in their registered panes.
 bool IsActiveIn(TControl3D& control, TWidget2D* view);
+// After a render-mode change: the plane views' slab indicator is on exactly while the current
+// view of some plane pane is a slab, the panoramic one while the panoramic pane's is.
+void SyncSlabIndicators(TControl3DCollection& controls, const std::vector<TPresenterWindow*>& panes);
 
 }  // namespace indicators
