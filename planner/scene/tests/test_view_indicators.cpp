@@ -4,11 +4,13 @@
 
 #include "SceneTestSupport.h"
 #include "TBitmap.h"
+#include "IndicatorViews.h"
 #include "TCPRCrossIndicator.h"
 #include "TCPRMIPIndicator.h"
 #include "TCPRProvider.h"
 #include "TClippPlanes.h"
 #include "TContrastControl.h"
+#include "TControl3DCollection.h"
 #include "TCrossIndicator.h"
 #include "TCrossSectionStrip.h"
 #include "TCurveSource.h"
@@ -99,6 +101,62 @@ class PlaneViews : public ::testing::Test {
   TestVolume volume;
   std::unique_ptr<TPresenterWindow2D> axial, coronal, sagittal;
 };
+
+// ---- lines of planes in views ----------------------------------------------------------------------
+
+TEST_F(PlaneViews, APlaneParallelToTheViewHasNoLineAndRaisesNoBoxWhileDrawing) {
+  vltest::MessageRecorder recorder;
+  TMIPIndicator indicator;
+  double origin[3], normal[3], p1[2] = {-7, -7}, p2[2] = {-7, -7};
+  Axial()->GetOrigin(origin);
+  Axial()->GetNormal(normal);
+  EXPECT_FALSE(indicator.GetPlaneLine2D(p1, p2, Axial(), origin, normal, 0, 0));
+  EXPECT_EQ(p1[0], -7) << "the outputs stay as they were";
+  // A second axial pane in a slab mode is parallel to the axial view: nothing to mark there.
+  auto parallel = Pane(volume.Get(), AXIAL);
+  parallel->GetWidget2DAt(0)->Render();
+  parallel->GetWidget2DAt(0)->SetFilterMode(FILTER_MIP, 8);
+  Register(indicator);
+  indicator.AddView(parallel.get());
+  Axial()->Draw(0);
+  const QImage before = Picture(Axial());
+  // (The slab's own rendering reports that the test has no slab engine; the drawing must add
+  // nothing.)
+  recorder.Clear();
+  indicator.DrawSender(Axial());
+  EXPECT_EQ(Picture(Axial()), before);
+  for (const auto& message : recorder.Messages()) ADD_FAILURE() << message.text.toStdString();
+  // The coronal plane meets the axial view in a horizontal line through the coronal origin.
+  double coronalOrigin[3], coronalNormal[3];
+  Coronal()->GetOrigin(coronalOrigin);
+  Coronal()->GetNormal(coronalNormal);
+  ASSERT_TRUE(indicator.GetPlaneLine2D(p1, p2, Axial(), coronalOrigin, coronalNormal, 4, 1));
+  double face[3];
+  Axial()->GetOrigin(face);
+  face[1] = coronalOrigin[1] + 2 * (coronalNormal[1] > 0 ? 1 : -1);
+  const auto expected = Screen(Axial(), face);
+  EXPECT_NEAR(p1[1], expected[1], 1e-6);
+  EXPECT_NEAR(p2[1], expected[1], 1e-6);
+}
+
+TEST_F(PlaneViews, RenderModesSwitchTheSlabIndicators) {
+  TControl3DCollection controls;
+  ASSERT_NE(controls.AddObject(_MPR_MIP_INDICATOR, 0), nullptr);
+  ASSERT_NE(controls.AddObject(_CPR_MIP_INDICATOR, 0), nullptr);
+  auto panoramic = Pane(volume.Get(), CPR);
+  const std::vector<TPresenterWindow*> panes = {axial.get(), coronal.get(), sagittal.get(), panoramic.get()};
+  const struct {
+    TWidget2D* slab;
+    bool plane, pano;
+  } cases[] = {{nullptr, false, false}, {Sagittal(), true, false}, {panoramic->GetWidget2DAt(0), false, true}};
+  for (const auto& c : cases) {
+    for (TPresenterWindow* pane : panes) pane->GetWidget2D()->SetFilterMode(FILTER_MPR, 0);
+    if (c.slab) c.slab->SetFilterMode(FILTER_MIP, 6);
+    indicators::SyncSlabIndicators(controls, panes);
+    EXPECT_EQ(controls.GetControl(_MPR_MIP_INDICATOR)->IsEnabled(), c.plane ? 1 : 0);
+    EXPECT_EQ(controls.GetControl(_CPR_MIP_INDICATOR)->IsEnabled(), c.pano ? 1 : 0);
+  }
+}
 
 // ---- contrast ---------------------------------------------------------------------------------------
 
@@ -447,6 +505,12 @@ TEST_F(PlaneViews, PanoramicSlabFacesHoldEverySampleOfALongCurve) {
   indicator.SetEnabled(1);
   ASSERT_TRUE(indicator.FindPanoramicView());
   EXPECT_EQ(indicator.GetPanoramicView(), pano);
+  // The faces show in axial views only.
+  Coronal()->Draw(0);
+  const QImage coronalBefore = Picture(Coronal());
+  indicator.DrawSender(Coronal());
+  EXPECT_EQ(Picture(Coronal()), coronalBefore);
+  EXPECT_EQ(indicator.GetSampleCount(), 0);
   indicator.DrawSender(Axial());
   ASSERT_EQ(indicator.GetSampleCount(), n);
   const double half = TMIPIndicator::GetSlabThickness(pano) / 2;
