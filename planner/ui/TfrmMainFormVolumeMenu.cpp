@@ -121,7 +121,7 @@ void TfrmMainForm::BuildVolumeMenus() {
   s.sharpen = s.volumeMenu->addAction(tr("Sharpen Filter"));
   s.volumeMenu->addSeparator();
   // The box's faces in the slice views: lines to drag there, and the 3D view clipped to them.
-  QAction* clipPlanes = s.volumeMenu->addAction(tr("Clipping Planes"));
+  QAction* clipPlanes = s.clipPlanes = s.volumeMenu->addAction(tr("Clipping Planes"));
   clipPlanes->setObjectName("clippingPlanesAction");
   clipPlanes->setCheckable(true);
   connect(s.volumeMenu, &QMenu::aboutToShow, this, [this, clipPlanes] {
@@ -193,7 +193,7 @@ QAction* TfrmMainForm::GetVolumeMenuAction(const QString& text) const {
   if (!volumeMenu_) return nullptr;
   const VolumeMenuState& s = *volumeMenu_;
   for (QAction* action :
-       {s.median, s.sharpen, s.cutOutside, s.trim, s.shapeIndicatorAction, s.exportCoordinates,
+       {s.median, s.sharpen, s.clipPlanes, s.cutOutside, s.trim, s.shapeIndicatorAction, s.exportCoordinates,
         s.exportCrossSections, s.measure3D, s.angle3D, s.clear3D})
     if (action && action->text() == text) return action;
   return nullptr;
