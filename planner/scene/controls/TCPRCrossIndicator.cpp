@@ -1,6 +1,7 @@
 #include "TCPRCrossIndicator.h"
 
 #include "Geometry2D.h"
+#include "TCPRProvider.h"
 #include "TImageType.h"
 #include "TObjectType.h"
 #include "TPresenter2D.h"
@@ -46,6 +47,10 @@ void TCPRCrossIndicator::DrawCrossSectionLines(TPresenterWindow2D* pane, TWidget
   if (!pane || !view || view->GetImageType() == IMAGE_3D || pane->GetWidgetCount() <= 1) return;
   const int n = pane->GetWidgetCount();
   TWidget2D* current = pane->GetWidget2D();
+  // Each section's line is found at its own panoramic column; the view's current column (where
+  // the panoramic frame and the cursor stand) comes back afterwards.
+  auto* panoramic = view->GetImageType() == CPR ? dynamic_cast<TCPRProvider*>(view->GetProvider()) : nullptr;
+  const int column = panoramic ? panoramic->GetCurrentColumn() : 0;
   for (int i = 0; i < n; ++i) {
     TWidget2D* section = pane->GetWidget2DAt(i);
     if (!section) continue;
@@ -61,6 +66,7 @@ void TCPRCrossIndicator::DrawCrossSectionLines(TPresenterWindow2D* pane, TWidget
         view->DrawScreenLine(e1[0], e1[1], e2[0], e2[1], section->GetFrameColour(), 1);
     }
   }
+  if (panoramic) panoramic->SetCurrentColumn(column);
 }
 
 int TCPRCrossIndicator::FindPoint(const double[2], TWidget2D* widget) {

@@ -645,6 +645,60 @@ TEST_F(SectionMarks, InTheAxialViewEachSectionIsAsLongAsItsViewIsWide) {
   EXPECT_EQ(indicator.MousePress(&press, Axial()), 0);
 }
 
+TEST_F(PlaneViews, ThePanoramicViewShowsEverySectionButTheCurrentOneAndKeepsItsColumn) {
+  // A dental arch in the axial plane z = 8, sections across it as the main window places them.
+  std::vector<double> points;
+  for (int i = 0; i <= 8; ++i) {
+    const double x = 4 + 4.0 * i;
+    points.insert(points.end(), {x, 25 - 0.06 * (x - 20) * (x - 20), 8});
+  }
+  TCurveSource arch;
+  arch.SetSimpleSpline(9, points.data(), nullptr);
+  auto panoramic = Pane(volume.Get(), CPR);
+  // Tall enough that the 120-pixel pieces from the top and the bottom leave the middle free.
+  panoramic->resize(300, 400);
+  QApplication::processEvents();
+  TWidget2D* pano = panoramic->GetWidget2DAt(0);
+  auto* provider = dynamic_cast<TCPRProvider*>(pano->GetProvider());
+  provider->SetInputCurve(&arch);
+  provider->UpdateImage(1);
+  pano->Render();
+  coronal->CreateCrossSections(3, 1);
+  double middle[3], tangent[3];
+  arch.GetSampleFrame(middle, nullptr, nullptr, tangent, arch.GetSampleCount() / 2);
+  coronal->SetStripCurve(&arch);
+  coronal->SetSpacing(6);
+  coronal->PlaceCrossSections(0.0, 0.0, middle, tangent, 0, true);
+  for (TWidget2D* view : coronal->GridWidgets()) view->Render();
+
+  TCPRCrossIndicator indicator;
+  indicator.AddView(panoramic.get());
+  indicator.AddView(coronal.get());
+  indicator.SetEnabled(1);
+  const int column = provider->GetCurrentColumn();
+  std::vector<double> columnX;
+  for (TWidget2D* section : coronal->GridWidgets()) {
+    double origin[3];
+    section->GetOrigin(origin);
+    pano->ProjectToCPR(origin);
+    columnX.push_back(Screen(pano, origin)[0]);
+  }
+  provider->SetCurrentColumn(column);
+  ASSERT_GT(std::abs(columnX[0] - columnX[1]), 4);
+  pano->Draw(0);
+  const QImage before = Picture(pano);
+  indicator.DrawSender(pano);
+  const QImage after = Picture(pano);
+  const double h = pano->height();
+  for (int i = 0; i < 3; ++i) {
+    const bool shown = i != 1;  // the middle section is the pane's current one
+    EXPECT_EQ(Changed(before, after, columnX[size_t(i)], 10), shown) << i;
+    EXPECT_EQ(Changed(before, after, columnX[size_t(i)], h - 10), shown) << i;
+    EXPECT_FALSE(Changed(before, after, columnX[size_t(i)], h / 2)) << i;
+  }
+  EXPECT_EQ(provider->GetCurrentColumn(), column);
+}
+
 // ---- the wizard's cursor cross ----------------------------------------------------------------------
 
 TEST_F(PlaneViews, TheWizardCrossActsOnlyInThePanoramicStep) {
