@@ -69,7 +69,9 @@ void TCPRCrossIndicator::DrawCrossSectionLines(TPresenterWindow2D* pane, TWidget
   if (panoramic) panoramic->SetCurrentColumn(column);
 }
 
-int TCPRCrossIndicator::FindPoint(const double[2], TWidget2D* widget) {
+int TCPRCrossIndicator::FindPoint(const double pos[2], TWidget2D* widget) {
+  // The collection asks with the press position before any move reached this control.
+  const double* at = pos ? pos : mousePosition;
   if (!enabled || !widget || widget->GetImageType() == IMAGE_3D) return kNoHit;
   for (TPresenterWindow2D* pane : CrossSectionReceivers(widget)) {
     const int n = pane->GetWidgetCount();
@@ -79,7 +81,7 @@ int TCPRCrossIndicator::FindPoint(const double[2], TWidget2D* widget) {
       if (!section) continue;
       section->GetOrigin(origin);
       section->GetNormal(normal);
-      if (GetCentralAxis2D(e1, e2, widget, origin, normal, 8) && PointNearSegment2D(e1, e2, mousePosition)) {
+      if (GetCentralAxis2D(e1, e2, widget, origin, normal, 8) && PointNearSegment2D(e1, e2, at)) {
         crossSectionPane = pane;
         return 1;
       }

@@ -126,7 +126,9 @@ void TCPRMIPIndicator::DrawSender(TWidget2D* view) {
     bitmap->DrawShadowText(ThicknessLabel(mm), static_cast<int>(at[0]), static_cast<int>(at[1]), Qt::white);
 }
 
-int TCPRMIPIndicator::FindPoint(const double[2], TWidget2D* widget) {
+int TCPRMIPIndicator::FindPoint(const double pos[2], TWidget2D* widget) {
+  // The collection asks with the press position before any move reached this control.
+  const double* at = pos ? pos : mousePosition;
   if (!enabled || !widget || widget->GetImageType() == IMAGE_3D || !FindPanoramicView()) return kNoHit;
   TItem3DCollection* items = PlannerServices().GetItem3DCollection();
   TCPRCurve* curve = items ? items->GetCurrentCPR() : nullptr;
@@ -136,8 +138,8 @@ int TCPRMIPIndicator::FindPoint(const double[2], TWidget2D* widget) {
   const auto asList = [](const std::vector<std::array<double, 3>>& face) {
     return reinterpret_cast<const double(*)[3]>(face.data());
   };
-  int j = FindListPoint(mousePosition, widget, asList(plusFace), sampleCount, 0);
-  if (j < 0) j = FindListPoint(mousePosition, widget, asList(minusFace), sampleCount, 0);
+  int j = FindListPoint(at, widget, asList(plusFace), sampleCount, 0);
+  if (j < 0) j = FindListPoint(at, widget, asList(minusFace), sampleCount, 0);
   activePoint = j;
   return j >= 0 ? 1 : kNoHit;
 }

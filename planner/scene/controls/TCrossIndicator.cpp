@@ -80,12 +80,14 @@ bool TCrossIndicator::HitOuterCrossSection(const double point[2], TPresenterWind
   return false;
 }
 
-int TCrossIndicator::FindPoint(const double[2], TWidget2D* widget) {
+int TCrossIndicator::FindPoint(const double pos[2], TWidget2D* widget) {
+  // The collection asks with the press position before any move reached this control.
+  const double* at = pos ? pos : mousePosition;
   if (!enabled || !widget || widget->GetImageType() == IMAGE_3D) return kNoHit;
   std::vector<int> receivers;
   if (GetReceiverIndices(receivers, widget) != 2) return kNoHit;
   for (TPresenterWindow2D* pane : CrossSectionReceivers(widget)) {
-    if (HitOuterCrossSection(mousePosition, pane, widget)) {
+    if (HitOuterCrossSection(at, pane, widget)) {
       crossSectionPane = pane;
       return 1;
     }

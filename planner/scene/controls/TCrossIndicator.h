@@ -30,7 +30,7 @@ class TCrossIndicator : public TControl3D {
   // Kind 16, disabled, Qt blue, no pane.
   void Reset() override;
   void Draw(TWidget2D* widget, TPresenterWindow* window = nullptr) override;
-  // 1 when the stored mouse position lies within 8 pixels of the first or last section's tick of
+  // 1 when the position (the stored mouse position without one) lies within 8 pixels of the first or last section's tick of
   // one of the view's two receivers (which becomes the dragged pane); -1 otherwise, and unless the
   // view has exactly two receivers.
   int FindPoint(const double pos[2], TWidget2D* widget) override;

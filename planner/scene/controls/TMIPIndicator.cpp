@@ -127,7 +127,9 @@ bool TMIPIndicator::HitSlabFaces(const double point[2], TWidget2D* slab, TWidget
   return false;
 }
 
-int TMIPIndicator::FindPoint(const double[2], TWidget2D* widget) {
+int TMIPIndicator::FindPoint(const double pos[2], TWidget2D* widget) {
+  // The collection asks with the press position before any move reached this control.
+  const double* at = pos ? pos : mousePosition;
   if (!indicators::IsActiveIn(*this, widget)) return kNoHit;
   std::vector<int> receivers;
   if (GetReceiverIndices(receivers, widget) != 2) return kNoHit;
@@ -135,7 +137,7 @@ int TMIPIndicator::FindPoint(const double[2], TWidget2D* widget) {
   for (int index : receivers) {
     TPresenterWindow* pane = panes[static_cast<size_t>(index)];
     TWidget2D* slab = indicators::CurrentView(pane);
-    if (slab && HitSlabFaces(mousePosition, slab, widget)) {
+    if (slab && HitSlabFaces(at, slab, widget)) {
       slabPane = pane;
       slabView = slab;
       return 1;

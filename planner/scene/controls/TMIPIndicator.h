@@ -30,9 +30,9 @@ class TMIPIndicator : public TControl3D {
   // Kind 14, disabled, Qt blue, no slab view.
   void Reset() override;
   void Draw(TWidget2D* widget, TPresenterWindow* window = nullptr) override;
-  // 1 when the mouse (the stored current position) lies within 8 pixels of a face piece of one
-  // of the view's two receivers, which becomes the slab view; else -1 (also unless the view has
-  // exactly two receivers).
+  // 1 when the position (the stored mouse position without one) lies within 8 pixels of a face
+  // piece of one of the view's two receivers, which becomes the slab view; else -1 (also unless
+  // the view has exactly two receivers).
   int FindPoint(const double pos[2], TWidget2D* widget) override;
   int MousePress(QMouseEvent* event, TWidget2D* widget) override;
   int MouseMove(QMouseEvent* event, TWidget2D* widget) override;

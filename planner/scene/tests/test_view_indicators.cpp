@@ -445,6 +445,10 @@ TEST_F(SlabMarks, ASlabShowsItsFacesAtTheBordersAndAnSCTViewItsCentreLine) {
 }
 
 TEST_F(SlabMarks, DraggingEitherFaceSetsTwiceTheDistanceFromTheSlicePlane) {
+  // The collection picks the control with the press position before any move reached it.
+  Coronal()->SetFilterMode(FILTER_MIP, 8);
+  const double onFace[2] = {20, FaceY(8, 1)};
+  EXPECT_EQ(mip.FindPoint(onFace, Axial()), 1);
   for (int side : {1, -1}) {
     SCOPED_TRACE(side);
     Coronal()->SetFilterMode(FILTER_MIP, 8);
@@ -594,6 +598,9 @@ TEST_F(SectionMarks, DraggingAnOuterTickSetsTheSpacingSoTheSectionFollowsTheMous
   for (int n : {3, 5}) {
     SCOPED_TRACE(n);
     MakeRow(n);
+    const double onLast[2] = {20, SectionY(n - 1)}, between[2] = {20, (SectionY(0) + SectionY(1)) / 2};
+    EXPECT_EQ(indicator.FindPoint(onLast, Axial()), 1);
+    EXPECT_EQ(indicator.FindPoint(between, Axial()), -1);
     for (int outer : {n - 1, 0}) {
       coronal->SetSpacing(2);
       Mouse(indicator, QEvent::MouseButtonPress, Axial(), 20, SectionY(outer));
