@@ -16,6 +16,7 @@
 #include "TCurveSource.h"
 #include "TFilterMode.h"
 #include "TImageType.h"
+#include "TItem3DCollection.h"
 #include "TMIPIndicator.h"
 #include "TPresenterWindow2D.h"
 #include "TRenderWindow.h"
@@ -525,6 +526,58 @@ TEST_F(PlaneViews, PanoramicSlabFacesHoldEverySampleOfALongCurve) {
       EXPECT_NEAR(indicator.GetMinusFace()[size_t(i)][size_t(k)], s - v * half, 1e-9) << i;
     }
   }
+}
+
+TEST_F(PlaneViews, DraggingAPanoramicFaceSetsThePanoramicSlab) {
+  std::vector<double> points;
+  for (int i = 0; i <= 8; ++i) {
+    const double x = 4 + 4.0 * i;
+    points.insert(points.end(), {x, 25 - 0.06 * (x - 20) * (x - 20), 8});
+  }
+  TCurveSource arch;
+  arch.SetSimpleSpline(9, points.data(), nullptr);
+  auto panoramic = Pane(volume.Get(), CPR);
+  TWidget2D* pano = panoramic->GetWidget2DAt(0);
+  auto* provider = dynamic_cast<TCPRProvider*>(pano->GetProvider());
+  provider->SetInputCurve(&arch);
+  pano->SetFilterMode(FILTER_MIP, 6);
+  provider->UpdateImage(1);
+  // The axial slice through the arch.
+  double origin[3];
+  Axial()->GetOrigin(origin);
+  origin[2] = 8;
+  Axial()->SetOrigin(origin);
+  Axial()->Render();
+
+  TItem3DCollection items;
+  services.item3DCollection = &items;
+  TCPRMIPIndicator indicator;
+  indicator.AddView(axial.get());
+  indicator.AddView(panoramic.get());
+  indicator.SetEnabled(1);
+  indicator.DrawSender(Axial());
+  const int j = indicator.GetSampleCount() / 2;
+  ASSERT_GT(j, 0);
+  const auto face = Screen(Axial(), indicator.GetPlusFace()[size_t(j)].data());
+  EXPECT_EQ(indicator.FindPoint(face.data(), Axial()), -1) << "no panoramic curve to change";
+  ASSERT_NE(items.CreateCPRCurve("curve"), nullptr);
+
+  Mouse(indicator, QEvent::MouseButtonPress, Axial(), face[0], face[1]);
+  ASSERT_EQ(indicator.GetInteractionMode(), TCPRMIPIndicator::kDragThickness);
+  const int grabbed = indicator.GetActivePoint();
+  ASSERT_GE(grabbed, 0);
+  const TCurveSource* samples = provider->GetResampledCurve();
+  double target[3];
+  for (int k = 0; k < 3; ++k)
+    target[k] = samples->GetSamplePoints()[grabbed][k] + 5 * samples->GetNormals()[grabbed][k];
+  const auto to = Screen(Axial(), target);
+  Mouse(indicator, QEvent::MouseMove, Axial(), to[0], to[1]);
+  Mouse(indicator, QEvent::MouseButtonRelease, Axial(), to[0], to[1]);
+  EXPECT_EQ(indicator.GetInteractionMode(), 0);
+  EXPECT_NEAR(TMIPIndicator::GetSlabThickness(pano), 10, 0.6);
+  // Only the axial views take the drag.
+  Mouse(indicator, QEvent::MouseButtonPress, Coronal(), face[0], face[1]);
+  EXPECT_EQ(indicator.GetInteractionMode(), 0);
 }
 
 TEST(PanoramicSlab, FacesAreDashedFourOnFourOffAndTheLabelSaysTheThickness) {
