@@ -196,6 +196,8 @@ class TfrmMainForm : public QMainWindow,
   class TPresenterWindow2D* GetCrossSectionPane() const { return crossSectionPane_; }
   // columns x rows sections ("1x1", "3x1", "5x1", "3x2", "5x2"); 0 x 0 ("Off") hides the pane.
   void ShowCrossSections(int columns, int rows);
+  // The cross-section indicators follow the pane: on while it shows a row of sections.
+  void ShowCrossSectionMarks();
   // The choices by their texts ("Off", "1x1", "3x1", ...); null for another text.
   QAction* GetCrossSectionAction(const QString& text) const;
   // The 3D pane (TfrmMainForm3DView.cpp): the 3D view in its pane, which lays a picture of the

@@ -4,6 +4,9 @@
 #include "TfrmMainForm.h"
 
 #include "GlobalSettings.h"
+#include "TControl3D.h"
+#include "TControl3DCollection.h"
+#include "TObjectType.h"
 #include "TCrossSectionStrip.h"
 #include "TCurveSource.h"
 #include "TItem3DCollection.h"
@@ -71,6 +74,7 @@ void TfrmMainForm::ShowCrossSections(int columns, int rows) {
   if (columns < 1 || rows < 1) {
     crossSectionPane_->ClearCrossSections();
     crossSectionPane_->hide();
+    ShowCrossSectionMarks();
     if (tLayoutManager) tLayoutManager->ArrangeWindows();
     return;
   }
@@ -83,6 +87,20 @@ void TfrmMainForm::ShowCrossSections(int columns, int rows) {
   PlaceCrossSectionsOnCurve();
   crossSectionPane_->FitViews();
   crossSectionPane_->UpdateViews(0, nullptr);
+  ShowCrossSectionMarks();
+}
+
+void TfrmMainForm::ShowCrossSectionMarks() {
+  if (!tControl3DCollection || !crossSectionPane_) return;
+  // The slice views mark where the sections of a row lie: along the panoramic curve the
+  // panoramic indicator, else the plain one; a single view is no row.
+  for (int type : {_CROSS_SECTION_INDICATOR, _CPR_CROSS_SECTION_INDICATOR})
+    if (TControl3D* indicator = tControl3DCollection->GetControl(type)) indicator->AddView(crossSectionPane_);
+  const bool row = crossSectionPane_->isVisible() && crossSectionPane_->GetWidgetCount() > 1;
+  const bool onCurve = crossSectionPane_->GetStrip()->IsFollowingCurve();
+  tControl3DCollection->EnableCrossSectionIndicator(row && !onCurve);
+  tControl3DCollection->EnableCPRCrossSectionIndicator(row && onCurve);
+  RedrawAllViews();
 }
 
 void TfrmMainForm::PlaceCrossSectionsOnCurve() {

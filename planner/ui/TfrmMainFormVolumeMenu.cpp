@@ -16,6 +16,8 @@
 #include "T3DMeasurement.h"
 #include "TCPRCurve.h"
 #include "TCPRShapeIndicator.h"
+#include "TClippPlanes.h"
+#include "TControl3DCollection.h"
 #include "TImageType.h"
 #include "TItem2DCollection.h"
 #include "TItem3DCollection.h"
@@ -118,6 +120,19 @@ void TfrmMainForm::BuildVolumeMenus() {
   s.median = s.volumeMenu->addAction(tr("Median Filter"));
   s.sharpen = s.volumeMenu->addAction(tr("Sharpen Filter"));
   s.volumeMenu->addSeparator();
+  // The box's faces in the slice views: lines to drag there, and the 3D view clipped to them.
+  QAction* clipPlanes = s.clipPlanes = s.volumeMenu->addAction(tr("Clipping Planes"));
+  clipPlanes->setObjectName("clippingPlanesAction");
+  clipPlanes->setCheckable(true);
+  connect(s.volumeMenu, &QMenu::aboutToShow, this, [this, clipPlanes] {
+    TControl3D* clip = tControl3DCollection ? tControl3DCollection->GetControl(_CLIPPING_PLANES) : nullptr;
+    clipPlanes->setChecked(clip && clip->IsEnabled());
+  });
+  connect(clipPlanes, &QAction::triggered, this, [this](bool on) {
+    if (!tControl3DCollection) return;
+    tControl3DCollection->EnableClippingPlanes(on);
+    RedrawAllViews();
+  });
   s.cutOutside = s.volumeMenu->addAction(tr("Cut Outside Box"));
   s.trim = s.volumeMenu->addAction(tr("Trim to Box"));
   connect(s.median, &QAction::triggered, this, [this] { ApplyMedianFilter(kMedianKernel); });
@@ -178,7 +193,7 @@ QAction* TfrmMainForm::GetVolumeMenuAction(const QString& text) const {
   if (!volumeMenu_) return nullptr;
   const VolumeMenuState& s = *volumeMenu_;
   for (QAction* action :
-       {s.median, s.sharpen, s.cutOutside, s.trim, s.shapeIndicatorAction, s.exportCoordinates,
+       {s.median, s.sharpen, s.clipPlanes, s.cutOutside, s.trim, s.shapeIndicatorAction, s.exportCoordinates,
         s.exportCrossSections, s.measure3D, s.angle3D, s.clear3D})
     if (action && action->text() == text) return action;
   return nullptr;

@@ -29,6 +29,7 @@ struct TfrmMainForm::VolumeMenuState {
   QMenu* measureMenu = nullptr;
   QAction* median = nullptr;
   QAction* sharpen = nullptr;
+  QAction* clipPlanes = nullptr;
   QAction* cutOutside = nullptr;
   QAction* trim = nullptr;
   QAction* shapeIndicatorAction = nullptr;

@@ -101,3 +101,17 @@ bool TCrossSectionStrip::GetSectionPoint(int i, const double alongDirection[3], 
   for (int a = 0; a < 3; ++a) out[a] = origin[a] + along * d[a];
   return true;
 }
+
+bool TCrossSectionStrip::GetPosition(int i, double out[3]) const {
+  TStripSection section;
+  if (!out || !GetSection(i, nullptr, section)) return false;
+  for (int k = 0; k < 3; ++k) out[k] = section.origin[k];
+  return true;
+}
+
+bool TCrossSectionStrip::GetNormal(int i, double out[3]) const {
+  TStripSection section;
+  if (!out || !GetSection(i, nullptr, section)) return false;
+  for (int k = 0; k < 3; ++k) out[k] = section.normal[k];
+  return true;
+}

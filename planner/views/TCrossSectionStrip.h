@@ -74,6 +74,10 @@ class TCrossSectionStrip {
   // The point of section i along the given direction (instead of the strip's) from the origin;
   // a following strip gives its curve sample.  False as GetSection.
   bool GetSectionPoint(int i, const double alongDirection[3], double out[3]) const;
+  // The plane origin and the unit normal of section i (GetSection without offset); false as
+  // GetSection, the output then untouched.
+  bool GetPosition(int i, double out[3]) const;
+  bool GetNormal(int i, double out[3]) const;
 
  private:
   int CurveIndexOf(int i) const;

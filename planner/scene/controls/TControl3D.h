@@ -21,6 +21,8 @@
 
 #include "TObject3D.h"
 
+#include <vector>
+
 class TControl3D : public TObject3D {
   Q_OBJECT
 
@@ -55,6 +57,32 @@ class TControl3D : public TObject3D {
   virtual void GetCentre(double out[3]);
   // Non-finite coordinates are refused (the centre stays as it was).
   virtual void SetCentre(const double point[3]);
+
+  // ---- scout lines of the indicator controls (TControl3DScoutLines.cpp) ----------------------
+  // The positions (in the view list) of the sender's receivers: the registered panes that do not
+  // hold the sender and are no 3D panes.  Returns their count.
+  int GetReceiverIndices(std::vector<int>& indices, TWidget2D* sender) const;
+  // The screen ends of the line along which a plane meets the view's slice plane: the plane's
+  // origin moved by side * thickness / 2 along its normal, then 150 model units either way along
+  // the meeting line.  False, outputs untouched, without a view or for a plane parallel to the
+  // view's (the line is logged as missing rather than drawn through a point).
+  bool GetPlaneLine2D(double p1[2], double p2[2], TWidget2D* view, const double origin[3],
+                      const double normal[3], double thickness, int side) const;
+  // A 100-pixel segment centred on the centre's screen point along the plane's line in the view
+  // (kind 8; a panoramic view first shows the sample nearest the centre).  False for other kinds
+  // and where no line exists.
+  bool GetCentralAxis2D(double p1[2], double p2[2], TWidget2D* view, const double centre[3],
+                        const double normal[3], int kind);
+  // The two 50-pixel pieces at the view's border of the other view's slice line, in the other
+  // view's frame colour; nothing when the line misses the view.
+  virtual void DrawScout(TWidget2D* otherView, TWidget2D* view);
+  // The other view's slice line in the view: style 1 the whole line, 3 and 6 its 35-pixel border
+  // pieces, 7 its 120-pixel border pieces; other styles nothing.
+  void DrawScoutLine(TWidget2D* view, TWidget2D* otherView, int style);
+  // The pieces from the border handles a to the inner handles b of a line in the view:
+  // GetAxisHandles kinds 0 and `kind`.  False when the line misses the view.
+  bool GetBorderPieces(const double p1[2], const double p2[2], TWidget2D* view, int kind,
+                       double a1[2], double a2[2], double b1[2], double b2[2]);
 
  protected:
   // The centre of the loaded volume (model coordinates), the origin without a volume.

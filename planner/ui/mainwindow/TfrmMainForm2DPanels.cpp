@@ -5,7 +5,9 @@
 // two rows are the same commands as the "Panoramic frame" sliders and show what the frame does.
 #include "TfrmMainForm.h"
 
+#include "IndicatorViews.h"
 #include "T2DViewPanelCommands.h"
+#include "TControl3DCollection.h"
 #include "TDentalCoordinate.h"
 #include "TImageType.h"
 #include "TItem3DCollection.h"
@@ -23,6 +25,7 @@
 #include <QPixmap>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -71,7 +74,16 @@ void TfrmMainForm::Prepare2DViewPanels() {
           panes.push_back(pane);
     return panes;
   };
-  context.redraw = [this] { RedrawAllViews(); };
+  context.redraw = [this] {
+    // A render-mode change shows or hides the slab marks of the slab views in the other views.
+    if (tControl3DCollection && tLayoutManager) {
+      std::vector<TPresenterWindow*> panes;
+      for (int type : {AXIAL, CORONAL, SAGITTAL, CPR})
+        if (TPresenterWindow* pane = tLayoutManager->GetPresenterWindow(type, false)) panes.push_back(pane);
+      indicators::SyncSlabIndicators(*tControl3DCollection, panes);
+    }
+    RedrawAllViews();
+  };
   viewPanelCommands_ = new T2DViewPanelCommands(std::move(context), this);
   T2DViewPanelCommands* commands = viewPanelCommands_;
 

@@ -9,6 +9,8 @@
 #include "T2DProvider.h"
 #include "TCPRCurve.h"
 #include "TCPRShapeIndicator.h"
+#include "TControl3D.h"
+#include "TControl3DCollection.h"
 #include "TImageType.h"
 #include "TItem2DCollection.h"
 #include "TItem3DCollection.h"
@@ -156,6 +158,26 @@ TEST(MainFormVolumeMenu, TrimToTheCropBoxKeepsTheVoxelsInTheBox) {
   EXPECT_FALSE(frmmainform->GetRenderWindow()->IsClippingBoxReduced());
   EXPECT_EQ(frmmainform->OpenedUndoSteps(), frmmainform->ClosedUndoSteps());
   EXPECT_TRUE(boxes.Messages().empty());
+}
+
+TEST(MainFormVolumeMenu, ClippingPlanesSwitchTheBoxLinesOfTheSlicesAndTheBoxClipping) {
+  VolumeWindow window({20, 18, 12}, [](int i, int, int) { return short(100 * i); });
+  ASSERT_TRUE(window.Ready());
+  TControl3DCollection* controls = frmmainform->GetControl3DCollection();
+  ASSERT_NE(controls, nullptr);
+  TRenderWindow* view = frmmainform->GetRenderWindow();
+  ASSERT_NE(view, nullptr);
+  // Without OpenGL the layout shows no 3D view, and the box it would clip stays as it is.
+  const bool shows3D = frmmainform->Get3DPresenterWindow() != nullptr;
+  const int before = view->IsClippingBoxEnabled();
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    window.Trigger("Clipping Planes");
+    for (int subType : {0, TControl3DCollection::kSecondSubType})
+      EXPECT_EQ(controls->GetControl(_CLIPPING_PLANES, subType)->IsEnabled(), on ? 1 : 0);
+    EXPECT_EQ(view->IsClippingBoxEnabled(), shows3D ? (on ? 1 : 0) : before);
+    EXPECT_EQ(frmmainform->GetVolumeMenuAction("Clipping Planes")->isChecked(), on);
+  }
 }
 
 TEST(MainFormVolumeMenu, CutOutsideTheCropBoxEmptiesTheRestInOneUndoStep) {
