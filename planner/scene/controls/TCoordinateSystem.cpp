@@ -429,7 +429,12 @@ void TCoordinateSystem::OrientPlanes(const double p[3], double d1[3], double d2[
   // SetPlane takes (origin, X, Y, normal) in the views' own axis order: the first in-plane axis
   // of the description is the views' Y axis.
   auto set = [p](TPresenterWindow* pane, const double n[3], const double first[3], const double second[3]) {
-    if (pane) pane->SetPlane(p, second, first, n);
+    if (auto* pane2D = qobject_cast<TPresenterWindow2D*>(pane)) {
+      pane2D->SetPlane(p, second, first, n);
+    } else if (pane) {
+      for (int i = 0; i < pane->GetWidget2DCount(); ++i)
+        if (TWidget2D* widget = pane->GetWidget2DAt(i)) widget->SetFrame(p, n, first, second);
+    }
   };
   if (d1[2] > 0) {
     set(axial, d1, d3, d2);
