@@ -48,9 +48,11 @@ void Copy3(const double from[3], double to[3]) {
   for (int i = 0; i < 3; ++i) to[i] = from[i];
 }
 
-// The layouts in which the cross reacts and draws in every current view.
+// The layouts in which the cross reacts and draws in every current view.  Before the first
+// layout (0) the window shows its plain row of plane views, which the cross serves as in MPR.
 bool IsCrossLayout(int layout) {
   switch (layout) {
+    case 0:
     case 2:
     case 3:
     case 12:

@@ -24,6 +24,7 @@ void TCoordinateSystem::Draw(TWidget2D* widget, TPresenterWindow*) {
   FollowVolume();
   TWidget2D* receivers[2] = {nullptr, nullptr};
   switch (layoutType) {
+    case 0:  // the plain row of views before the first layout
     case 2:
     case 3:
     case 11:

@@ -259,7 +259,7 @@ TEST_F(CursorCross, OnlyTheCrossLayoutsAndTheCurrentViewsAreActive) {
     int layout;
     bool active;
   } cases[] = {{2, true}, {3, true}, {12, true}, {15, true}, {19, true}, {21, true}, {22, true},
-               {11, true}, {0, false}, {5, false}, {9, false}, {13, false}};
+               {11, true}, {0, true}, {5, false}, {9, false}, {13, false}};
   for (const auto& c : cases) {
     cross.SetLayoutType(c.layout);
     EXPECT_EQ(cross.IsActiveIn(axial.widget), c.active) << c.layout;
