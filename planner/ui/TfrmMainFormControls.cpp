@@ -204,6 +204,11 @@ bool TfrmMainForm::GetCoordinateSystemFrame(QWidget* view, double points[9][3]) 
   return true;
 }
 
+void TfrmMainForm::CenterCoordinateSystemOn(TObject3D* object) {
+  if (!tControl3DCollection || !object) return;
+  if (TCoordinateSystem* system = tControl3DCollection->GetCoordinateSystem(nullptr)) system->SetCenter(object, nullptr);
+}
+
 // ---- the panoramic frame ----------------------------------------------------------------------------
 
 TDentalCoordinate* TfrmMainForm::GetDentalFrame() const {

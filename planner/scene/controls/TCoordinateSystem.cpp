@@ -8,6 +8,7 @@
 #include "PlannerGlobals.h"
 #include "TImageType.h"
 #include "TItem3DCollection.h"
+#include "TNerve.h"
 #include "TObjectType.h"
 #include "TPlannerServices.h"
 #include "TPresenterWindow.h"
@@ -466,7 +467,7 @@ void TCoordinateSystem::SetCenter(TObject3D* object, TWidget2D* view) {
     implant->GetOrigin(position);
     if (xRawDataGlobal) xRawDataGlobal->ClampToModelExtent(position);
     GlobalLog("SetCenter 2");
-    if (layoutType == 21 || implant->IsViewAligned()) {
+    if (layoutType == 21 || implant->GetFollowCrossSections()) {
       double d1[3], d2[3], d3[3];
       implant->GetDirections(d1, d2, d3);
       GlobalLog("SetCenter 2a");
@@ -483,6 +484,15 @@ void TCoordinateSystem::SetCenter(TObject3D* object, TWidget2D* view) {
     if (xRawDataGlobal) xRawDataGlobal->ClampToModelExtent(position);
     ResetViews(0);
     SetPosition(position, nullptr);
+  } else if (kind == _NERVE) {
+    // A nerve centres the cross on its point under work; without one nothing changes.
+    auto* nerve = qobject_cast<TNerve*>(object);
+    if (!nerve || !nerve->GetSelectedPoint(position)) return;
+    if (xRawDataGlobal) xRawDataGlobal->ClampToModelExtent(position);
+    SetPosition(position, nullptr);
+    UpdateViewWidgets();
+    GlobalLog("SetCenter END");
+    return;
   } else {
     return;
   }

@@ -1,11 +1,15 @@
 // The MPR cursor cross in three plane views: where its scout lines lie, which problems it logs
 // instead of raising boxes, the rotation by a handle (checked against Eigen's AngleAxis), the
-// wheel step, what each display mode draws and how the planes follow an object's axes.
+// wheel step, what each display mode draws and how the planes follow an object's axes (an
+// implant's when its sections follow it, a nerve's point under work).
 
 #include "SceneTestSupport.h"
 #include "TBitmap.h"
 #include "TCoordinateSystem.h"
 #include "TImageType.h"
+#include "TImplant.h"
+#include "TItem3DCollection.h"
+#include "TNerve.h"
 #include "TMPRProvider.h"
 #include "TPresenterWindow.h"
 #include "TRawData.h"
@@ -301,6 +305,58 @@ TEST_F(CursorCross, TheStatusLineReadsTheIntensityUnderTheMouse) {
   QMouseEvent outside(QEvent::MouseMove, QPointF(-400, -400), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   cross.DefaultMouseMove(&outside, axial.widget);
   EXPECT_EQ(services.status.last(), "Out of image");
+}
+
+}  // namespace
+
+namespace {
+
+// A nerve whose point under work a test can set.
+class WorkedNerve : public TNerve {
+ public:
+  void SelectAt(const double point[3]) {
+    while (pointCount < 1) ASSERT_TRUE(AllocatePoint());
+    points[0] = {point[0], point[1], point[2]};
+    activePoint = 0;
+  }
+};
+
+TEST_F(CursorCross, CentringOnAnImplantFollowsItsAxesOnlyWhenItsSectionsFollowIt) {
+  TItem3DCollection items;
+  services.item3DCollection = &items;
+  TImplant* implant = items.CreateImplant(0, false);
+  ASSERT_NE(implant, nullptr);
+  implant->SetGenericMesh(3.0, 8.0);
+  const double at[3] = {14, 11, 7};
+  const Eigen::Vector3d tilted = Eigen::Vector3d(0.2, -0.3, 1).normalized();
+  const double axis[3] = {tilted[0], tilted[1], tilted[2]};
+  implant->PlaceAlong(at, axis);
+  for (int follows : {1, 0}) {
+    SCOPED_TRACE(follows);
+    cross.ResetViews(0);
+    implant->SetFollowCrossSections(follows);
+    cross.SetCenter(implant, nullptr);
+    double first[3], second[3], third[3], origin[3];
+    implant->GetDirections(first, second, third);
+    implant->GetOrigin(origin);
+    const Eigen::Vector3d expected = follows ? Eigen::Vector3d(first[0], first[1], first[2]) : Eigen::Vector3d::UnitZ();
+    EXPECT_LT((Normal(axial.widget) - expected).norm(), 1e-9);
+    for (TWidget2D* plane : {axial.widget, coronal.widget, sagittal.widget})
+      EXPECT_NEAR(PlaneDistance(plane, origin), 0, 1e-9) << plane->GetImageType();
+  }
+
+  // A nerve without a point under work leaves the slices alone; with one they go through it.
+  WorkedNerve nerve;
+  double before[3];
+  coronal.widget->GetOrigin(before);
+  cross.SetCenter(&nerve, nullptr);
+  double now[3];
+  coronal.widget->GetOrigin(now);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(now[i], before[i]);
+  const double point[3] = {16, 13, 6};
+  nerve.SelectAt(point);
+  cross.SetCenter(&nerve, nullptr);
+  for (TWidget2D* plane : {axial.widget, coronal.widget, sagittal.widget}) EXPECT_NEAR(PlaneDistance(plane, point), 0, 1e-9);
 }
 
 }  // namespace
