@@ -209,6 +209,10 @@ void TfrmMainForm::CenterCoordinateSystemOn(TObject3D* object) {
   if (TCoordinateSystem* system = tControl3DCollection->GetCoordinateSystem(nullptr)) system->SetCenter(object, nullptr);
 }
 
+TPresenterWindow* TfrmMainForm::GetLayoutWindow(int position) {
+  return tLayoutManager ? tLayoutManager->GetLayoutWindow(position) : nullptr;
+}
+
 // ---- the panoramic frame ----------------------------------------------------------------------------
 
 TDentalCoordinate* TfrmMainForm::GetDentalFrame() const {

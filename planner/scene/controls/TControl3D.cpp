@@ -36,8 +36,19 @@ void TControl3D::SetSelected(int) { selected = 0; }
 void TControl3D::ConnectToViews() {
   TPlannerServices& services = PlannerServices();
   if (services.HasLayoutManager()) layoutType = services.GetLayoutType();
-  // The second TMJ instance is given the panes of its layout group by the layout itself.
-  if (subType == _SECOND_THIN_SLAB) return;
+  if (subType == _SECOND_THIN_SLAB) {
+    // The second TMJ instance serves the four panes of the layout's current view group; without
+    // a group it keeps the panes it has.
+    std::vector<TPresenterWindow*> group;
+    for (int position = 0; position < 4; ++position)
+      if (TPresenterWindow* pane = services.GetLayoutWindow(position)) group.push_back(pane);
+    if (group.empty()) return;
+    views.clear();
+    for (TPresenterWindow* pane : group) AddView(pane);
+    TPresenterWindow* fourth = services.GetLayoutWindow(3);
+    widget3D = fourth ? fourth->GetWidget3D() : nullptr;
+    return;
+  }
   views.clear();
   widget3D = nullptr;
   const struct {

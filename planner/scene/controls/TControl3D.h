@@ -60,7 +60,7 @@ class TControl3D : public TObject3D {
   void SetSelected(int value) override;
   // Registers the panes of the current layout: the axial, coronal and sagittal panes (hidden ones
   // too), then the visible 3D and panoramic panes; the layout type becomes the layout manager's.
-  // The second TMJ instance (sub type 28) keeps the panes its layout group gave it.
+  // The second TMJ instance (sub type 28) takes the four panes of the layout's view group.
   void ConnectToViews() override;
 
   // Whether the control reacts to and draws in the view: enabled, a 2D view with an image that is

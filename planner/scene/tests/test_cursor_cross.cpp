@@ -360,3 +360,99 @@ TEST_F(CursorCross, CentringOnAnImplantFollowsItsAxesOnlyWhenItsSectionsFollowIt
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CursorCross, AHoveredLineIsDraggedAlongItsNormalAloneInTheColouredLinesLayout) {
+  constexpr int kLayoutLines = 19;
+  cross.SetLayoutType(kLayoutLines);
+  double a[2], b[2];
+  ASSERT_TRUE(cross.GetScoutLine(axial.widget, coronal.widget, a, b, TCoordinateSystem::kRotationKind));
+  // A point on the coronal line, away from the centre.
+  const QPointF on(std::round(0.8 * a[0] + 0.2 * b[0]), std::round(0.8 * a[1] + 0.2 * b[1]));
+  Send(QEvent::MouseMove, axial.widget, on);
+  EXPECT_EQ(cross.GetHoveredLine(), 1);
+  double sagittalBefore[3];
+  sagittal.widget->GetOrigin(sagittalBefore);
+  Send(QEvent::MouseButtonPress, axial.widget, on);
+  ASSERT_EQ(cross.GetState(), TCoordinateSystem::kStateDragSlice);
+  // Twelve pixels across the line.
+  const double length = std::hypot(b[0] - a[0], b[1] - a[1]);
+  const QPointF across(on.x() - 12 * (b[1] - a[1]) / length, on.y() + 12 * (b[0] - a[0]) / length);
+  double target[3];
+  axial.widget->ScreenToWorld(across.x(), across.y(), target);
+  QMouseEvent move(QEvent::MouseMove, across, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  cross.MouseMove(&move, axial.widget);
+  Send(QEvent::MouseButtonRelease, axial.widget, across);
+  EXPECT_EQ(cross.GetState(), TCoordinateSystem::kStateIdle);
+  EXPECT_NEAR(PlaneDistance(coronal.widget, target), 0, 0.5);
+  double sagittalAfter[3];
+  sagittal.widget->GetOrigin(sagittalAfter);
+  EXPECT_NEAR(PlaneDistance(sagittal.widget, sagittalBefore), 0, 1e-9) << "the other slice stays";
+}
+
+TEST_F(CursorCross, TheCentralAxisIsAHundredPixelsThroughTheCentreAlongThePlanesLine) {
+  double centreWorld[3], c[2], normal[3], p1[2], p2[2];
+  cross.GetCentre(centreWorld);
+  axial.widget->WorldToScreen(centreWorld, c);
+  coronal.widget->GetNormal(normal);
+  ASSERT_TRUE(cross.GetCentralAxis2D(p1, p2, axial.widget, centreWorld, normal, 8));
+  EXPECT_NEAR(std::hypot(p1[0] - p2[0], p1[1] - p2[1]), 100, 1e-9);
+  EXPECT_NEAR((p1[0] + p2[0]) / 2, c[0], 1e-9);
+  EXPECT_NEAR((p1[1] + p2[1]) / 2, c[1], 1e-9);
+  double a[2], b[2];
+  ASSERT_TRUE(cross.GetScoutLine(axial.widget, coronal.widget, a, b, 0));
+  // Along the scout line: the cross product of the two directions vanishes.
+  EXPECT_NEAR((p2[0] - p1[0]) * (b[1] - a[1]) - (p2[1] - p1[1]) * (b[0] - a[0]), 0, 1e-6 * 100 * std::hypot(b[0] - a[0], b[1] - a[1]));
+  EXPECT_FALSE(cross.GetCentralAxis2D(p1, p2, axial.widget, centreWorld, normal, 0)) << "other kinds give no segment";
+}
+
+TEST_F(CursorCross, TheAxialWindowGoesOntoThePlainSlicesOnly) {
+  axial.widget->SetWindowLevel(800, 300);
+  sagittal.widget->SetFilterMode(1, 4.0);  // a slab rendering keeps its own window
+  double sagittalWidth, sagittalLevel;
+  sagittal.widget->GetWindowLevel(sagittalWidth, sagittalLevel);
+  cross.SyncWindowLevel();
+  double width, level;
+  coronal.widget->GetWindowLevel(width, level);
+  EXPECT_NEAR(width, 800, 1e-9);
+  EXPECT_NEAR(level, 300, 1e-9);
+  sagittal.widget->GetWindowLevel(width, level);
+  EXPECT_EQ(width, sagittalWidth);
+  EXPECT_EQ(level, sagittalLevel);
+}
+
+// Services whose layout has a view group, as the TMJ layout gives its second cross.
+class GroupServices : public FakePlannerServices {
+ public:
+  TPresenterWindow* GetLayoutWindow(int position) override {
+    return position >= 0 && position < static_cast<int>(group.size()) ? group[position] : nullptr;
+  }
+  std::vector<TPresenterWindow*> group;
+};
+
+TEST(CursorCrossViews, EachCrossTakesThePanesOfItsLayoutOnConnecting) {
+  scenetest::WithApp app;
+  GroupServices services;
+  TestVolume volume;
+  ViewPane axial(volume.Get(), AXIAL), coronal(volume.Get(), CORONAL), sagittal(volume.Get(), SAGITTAL),
+      panoramic(volume.Get(), CPR);
+  services.windows = {{AXIAL, axial.window.get()}, {SAGITTAL, sagittal.window.get()}, {CPR, panoramic.window.get()}};
+  services.layoutType = 11;
+  services.group = {coronal.window.get(), sagittal.window.get()};
+  TCoordinateSystem first, second;
+  second.SetSubType(28);
+  first.AddView(coronal.window.get());
+  for (TCoordinateSystem* cross : {&first, &second}) cross->ConnectToViews();
+  EXPECT_EQ(first.GetLayoutType(), 11);
+  const std::vector<TPresenterWindow*> byType = {axial.window.get(), sagittal.window.get(), panoramic.window.get()};
+  EXPECT_EQ(first.GetViews(), byType) << "the layout's panes by type, the old ones gone";
+  const std::vector<TPresenterWindow*> group = {coronal.window.get(), sagittal.window.get()};
+  EXPECT_EQ(second.GetViews(), group);
+  // Without a view group the second cross keeps what it has.
+  services.group.clear();
+  second.ConnectToViews();
+  EXPECT_EQ(second.GetViews(), group);
+}
+
+}  // namespace

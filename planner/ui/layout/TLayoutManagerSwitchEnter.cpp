@@ -157,6 +157,7 @@ void TLayoutManager::SelectTMJControls(int type) {
     if (tmjCross) {
       tmjCross->SetEnabled(1);
       tmjCross->SetLayoutType(type);
+      tmjCross->ConnectToViews();
     }
     return;
   }
