@@ -1,7 +1,8 @@
 // The cursor cross in the real planner window's MPR layout (1920 x 1080 under Xvfb): the picture
 // of the three slices with the cross in display mode 3 (stubs at the border, rotation and line-end
-// handles, centre ticks), a click that moves the other slices through the clicked point and a
-// Control turn of the wheel that steps the slice by one voxel.  With VL_LAYOUT_SHOTS set to a
+// handles, centre ticks), a click that moves the other slices through the clicked point, a
+// Control turn of the wheel that steps the slice by one voxel and a drag of a rotation handle
+// that turns the two other planes about the view's normal.  With VL_LAYOUT_SHOTS set to a
 // folder the picture is saved there as cursor_cross.png.
 #include "../PlannerHost.h"
 
@@ -23,8 +24,10 @@
 #include <QImage>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -133,6 +136,44 @@ TEST_F(MainFormCursorCross, AClickAndAControlWheelStepMoveTheSlices) {
   const double step = xRawDataGlobal->DirectionStepLength(normal);
   EXPECT_NEAR((after[0] - before[0]) * normal[0] + (after[1] - before[1]) * normal[1] + (after[2] - before[2]) * normal[2],
               step, 1e-9);
+}
+
+TEST_F(MainFormCursorCross, DraggingARotationHandleTurnsTheOtherPlanesAboutTheViewsNormal) {
+  double handle[2];
+  ASSERT_TRUE(cross->GetRotationHandlePoint(axial, handle, 0, TCoordinateSystem::kRotationKind));
+  double centreWorld[3], c[2];
+  cross->GetCentre(centreWorld);
+  axial->WorldToScreen(centreWorld, c);
+  const QPoint from(int(std::lround(handle[0])), int(std::lround(handle[1])));
+  // A quarter of the way round to the other side of the centre: about 30 degrees.
+  const double dx = from.x() - c[0], dy = from.y() - c[1];
+  const double turn = 30 * 3.14159265358979323846 / 180;
+  const QPoint to(int(std::lround(c[0] + std::cos(turn) * dx - std::sin(turn) * dy)),
+                  int(std::lround(c[1] + std::sin(turn) * dx + std::cos(turn) * dy)));
+  const double expected = std::fabs(std::atan2(dx * (to.y() - c[1]) - dy * (to.x() - c[0]),
+                                               dx * (to.x() - c[0]) + dy * (to.y() - c[1])));
+  double coronal0[3], sagittal0[3], axialNormal[3];
+  coronal->GetNormal(coronal0);
+  sagittal->GetNormal(sagittal0);
+  axial->GetNormal(axialNormal);
+
+  QTest::mousePress(axial, Qt::LeftButton, Qt::NoModifier, from);
+  EXPECT_EQ(cross->GetState(), TCoordinateSystem::kStateRotating);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(axial, &move);
+  QTest::mouseRelease(axial, Qt::LeftButton, Qt::NoModifier, to);
+  QApplication::processEvents();
+  EXPECT_EQ(cross->GetState(), TCoordinateSystem::kStateIdle);
+
+  for (const auto& [view, before] : {std::pair<TWidget2D*, double*>{coronal, coronal0}, {sagittal, sagittal0}}) {
+    double now[3];
+    view->GetNormal(now);
+    const double cosine = before[0] * now[0] + before[1] * now[1] + before[2] * now[2];
+    EXPECT_NEAR(std::acos(std::clamp(cosine, -1.0, 1.0)), expected, 1e-6) << view->GetImageType();
+    // Turned about the axial normal: nothing of it along that axis changes.
+    EXPECT_NEAR(now[0] * axialNormal[0] + now[1] * axialNormal[1] + now[2] * axialNormal[2],
+                before[0] * axialNormal[0] + before[1] * axialNormal[1] + before[2] * axialNormal[2], 1e-9);
+  }
 }
 
 }  // namespace
