@@ -135,6 +135,13 @@ TEST_F(CursorCross, MissingReceiversAndParallelPlanesAreLoggedOnceAndDrawNothing
   EXPECT_EQ(cross.GetScoutLine(axial.widget, coronal.widget, a, b, 0), 0);
   EXPECT_TRUE(cross.IsReported(kParallel));
   cross.Draw(axial.widget);
+
+  // A slice far beside the view: its line misses the view, nothing is drawn or grabbed.
+  const double far[3] = {18, 900, 9}, front[3] = {0, 1, 0}, down[3] = {0, 0, -1};
+  coronal.widget->SetFrame(far, front, down, xAxis);
+  EXPECT_EQ(cross.GetScoutLine(axial.widget, coronal.widget, a, b, 0), 0);
+  cross.DrawScout(coronal.widget, axial.widget);
+  EXPECT_TRUE(cross.IsReported(QStringLiteral("DrawScout (1) failed")));
   EXPECT_TRUE(recorder.Messages().empty()) << recorder.Messages().front().text.toStdString();
 }
 
