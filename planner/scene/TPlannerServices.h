@@ -93,6 +93,8 @@ class TPlannerServices {
   virtual TPresenterWindow* GetPresenterWindow(int windowType, int includeHidden) = 0;
   // The 3D presenter window; null without one.
   virtual TPresenterWindow* Get3DPresenterWindow() = 0;
+  // The window at a position (0-3) of the layout's current view group; null without one.
+  virtual TPresenterWindow* GetLayoutWindow(int /*position*/) { return nullptr; }
   // Redraws that presenter window, or with null every visible presenter window.
   virtual void Draw(TPresenterWindow* window) = 0;
   // Refreshes every visible presenter window.

@@ -292,6 +292,9 @@ class TfrmMainForm : public QMainWindow,
   void EndControlRotation(TWidget2D* view, const QPoint& position) override;
   bool IsContrastControlActive() override;
   bool GetCoordinateSystemFrame(QWidget* view, double points[9][3]) override;
+  // The coordinate system centres itself (and orients its planes) on the planning object.
+  void CenterCoordinateSystemOn(TObject3D* object) override;
+  TPresenterWindow* GetLayoutWindow(int position) override;
   // The panoramic frame (the control of kind 10), bound to the panorama, the cross-section pane
   // and the axial slice; null without a collection.
   class TDentalCoordinate* GetDentalFrame() const;

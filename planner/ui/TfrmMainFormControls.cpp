@@ -204,6 +204,15 @@ bool TfrmMainForm::GetCoordinateSystemFrame(QWidget* view, double points[9][3]) 
   return true;
 }
 
+void TfrmMainForm::CenterCoordinateSystemOn(TObject3D* object) {
+  if (!tControl3DCollection || !object) return;
+  if (TCoordinateSystem* system = tControl3DCollection->GetCoordinateSystem(nullptr)) system->SetCenter(object, nullptr);
+}
+
+TPresenterWindow* TfrmMainForm::GetLayoutWindow(int position) {
+  return tLayoutManager ? tLayoutManager->GetLayoutWindow(position) : nullptr;
+}
+
 // ---- the panoramic frame ----------------------------------------------------------------------------
 
 TDentalCoordinate* TfrmMainForm::GetDentalFrame() const {

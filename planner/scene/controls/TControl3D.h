@@ -17,9 +17,24 @@
 // A control that acts as a coordinate system for the views answers GetOriginAndOrientation with
 // the planes of its three views; the base has none and answers false.
 //
+// Senders and receivers: the view the user works in is the sender; every other registered pane
+// that does not hold it and is no 3D pane is a receiver.  The scout line of a receiver in a
+// sender is where the receiver's slice plane cuts the sender's, projected to the sender's pixels
+// and clipped to it; the handle kinds of GetAxisHandles move its ends inward (kind 1 by 35 pixels
+// for the rotation handles, kind 0 the border ends for the line-end handles).
+//
+// Problems met while painting or following the mouse (a layout without two receivers, a plane
+// parallel to the view, a degenerate line) are logged once per episode and the control draws
+// nothing: a box raised inside a paint handler would come back on every redraw.  An episode ends
+// when the same check passes again.
+//
 // @sa TControl3DCollection, TCoordinateSystem, TObject3D
 
 #include "TObject3D.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QString>
 
 #include <vector>
 
@@ -41,6 +56,60 @@ class TControl3D : public TObject3D {
   // Only an enabled and visible control shows in a view (and so can be picked there).
   int IsShownIn(TWidget2D* widget) override;
   int IsDrawnIn(TWidget2D* widget) override;
+  // Controls are never selected.
+  void SetSelected(int value) override;
+  // Registers the panes of the current layout: the axial, coronal and sagittal panes (hidden ones
+  // too), then the visible 3D and panoramic panes; the layout type becomes the layout manager's.
+  // The second TMJ instance (sub type 28) takes the four panes of the layout's view group.
+  void ConnectToViews() override;
+
+  // Whether the control reacts to and draws in the view: enabled, a 2D view with an image that is
+  // its pane's current widget, and a layout the control serves (2, 3, 12, 13, 15, 19; 11 for the
+  // panes registered with it; the second TMJ instance only in its own panes).
+  virtual bool IsActiveIn(TWidget2D* view);
+  // The positions in the view list of the sender's receiver panes; their count.
+  virtual int GetReceiverIndices(std::vector<int>& out, TWidget2D* sender) const;
+  // The current widgets of the first two receiver panes; the number found, 3 as soon as a third
+  // exists.  Fewer than two is reported once per episode ("Invalid receiver count in
+  // TCoordinateSystem").
+  int GetReceivers(TWidget2D* out[2], TWidget2D* sender);
+  // The screen points 150 model units either side of where the plane (its origin moved by
+  // side x thickness / 2 along the normal) meets the view's slice plane.  False, with nothing
+  // written, for a plane parallel to the view ("Vector product fail").
+  bool GetPlaneLine2D(double p1[2], double p2[2], TWidget2D* view, const double planeOrigin[3],
+                      const double planeNormal[3], double thickness, int side);
+  // otherView's scout line in view, clipped to view and moved inward by the handle kind; 0 when
+  // the line misses the view, the planes are parallel or a view is null or 3D.  In a panoramic
+  // view the coronal line follows the selected implant's axis while the sections are tilted.
+  virtual int GetScoutLine(TWidget2D* view, TWidget2D* otherView, double p1[2], double p2[2], int kind);
+  // GetAxisHandles for the controls: a degenerate segment is logged once instead of a box, and a
+  // horizontal or vertical line that passes beside the view misses it.
+  int ControlAxisHandles(const double a[2], const double b[2], TWidget2D* view, int kind, double out1[2],
+                         double out2[2]);
+  // The two 50-pixel border pieces of otherView's scout line, in its pane's frame colour.
+  virtual void DrawScout(TWidget2D* otherView, TWidget2D* view);
+  // Style 1 the whole clipped line; 3 and 6 the 35-pixel pieces at the border; 7 the 120-pixel
+  // pieces; other styles nothing.  Width 1, in otherView's line colour.
+  void DrawScoutLine(TWidget2D* view, TWidget2D* otherView, int style);
+  // Kind 8: the 100-pixel screen segment through the projected centre along the line of the
+  // plane in the view.  False for other kinds and for a degenerate projection.
+  bool GetCentralAxis2D(double p1[2], double p2[2], TWidget2D* view, const double centre[3],
+                        const double planeNormal[3], int kind);
+  // The window of the axial pane onto every visible registered plain-slice pane.
+  void SyncWindowLevel();
+  // The colour in which otherView's line is drawn: the control colour, or in the coloured
+  // layouts (10, 19) the view's own colour.
+  QColor GetLineColour(TWidget2D* otherView) const;
+  // The current (middle) widget of a pane; null.
+  static TWidget2D* CurrentWidget(TPresenterWindow* pane);
+
+  // The 3D widget of the connected layout's 3D pane; null without one.
+  QWidget* GetWidget3D() const { return widget3D; }
+  double GetCrossSectionAngle() const { return crossSectionAngle; }
+  void SetCrossSectionAngleValue(double degrees) { crossSectionAngle = degrees; }
+  void SetNoImplantAlignment(bool on) { noImplantAlignment = on ? 1 : 0; }
+  // Whether the problem is being reported (its episode has not ended).
+  bool IsReported(const QString& text) const { return reported.contains(text); }
 
   // The planes of the control's views; false when the control is no coordinate system or
   // cannot give them (the outputs are then left as they were).
@@ -58,27 +127,7 @@ class TControl3D : public TObject3D {
   // Non-finite coordinates are refused (the centre stays as it was).
   virtual void SetCentre(const double point[3]);
 
-  // ---- scout lines of the indicator controls (TControl3DScoutLines.cpp) ----------------------
-  // The positions (in the view list) of the sender's receivers: the registered panes that do not
-  // hold the sender and are no 3D panes.  Returns their count.
-  int GetReceiverIndices(std::vector<int>& indices, TWidget2D* sender) const;
-  // The screen ends of the line along which a plane meets the view's slice plane: the plane's
-  // origin moved by side * thickness / 2 along its normal, then 150 model units either way along
-  // the meeting line.  False, outputs untouched, without a view or for a plane parallel to the
-  // view's (the line is logged as missing rather than drawn through a point).
-  bool GetPlaneLine2D(double p1[2], double p2[2], TWidget2D* view, const double origin[3],
-                      const double normal[3], double thickness, int side) const;
-  // A 100-pixel segment centred on the centre's screen point along the plane's line in the view
-  // (kind 8; a panoramic view first shows the sample nearest the centre).  False for other kinds
-  // and where no line exists.
-  bool GetCentralAxis2D(double p1[2], double p2[2], TWidget2D* view, const double centre[3],
-                        const double normal[3], int kind);
-  // The two 50-pixel pieces at the view's border of the other view's slice line, in the other
-  // view's frame colour; nothing when the line misses the view.
-  virtual void DrawScout(TWidget2D* otherView, TWidget2D* view);
-  // The other view's slice line in the view: style 1 the whole line, 3 and 6 its 35-pixel border
-  // pieces, 7 its 120-pixel border pieces; other styles nothing.
-  void DrawScoutLine(TWidget2D* view, TWidget2D* otherView, int style);
+  // ---- border pieces of the indicator controls' lines (TControl3DScoutLines.cpp) ----------
   // The pieces from the border handles a to the inner handles b of a line in the view:
   // GetAxisHandles kinds 0 and `kind`.  False when the line misses the view.
   bool GetBorderPieces(const double p1[2], const double p2[2], TWidget2D* view, int kind,
@@ -94,4 +143,14 @@ class TControl3D : public TObject3D {
   double tilt = 0;
   double centre[3] = {0, 0, 0};
   double dragDirection[3] = {0, 0, 0};
+  QPointer<QWidget> widget3D;
+  double crossSectionAngle = 0;
+  unsigned char noImplantAlignment = 0;
+
+  // Logs the text when its episode starts; EndReport ends it.
+  void ReportOnce(const QString& text);
+  void EndReport(const QString& text);
+
+ private:
+  QSet<QString> reported;
 };

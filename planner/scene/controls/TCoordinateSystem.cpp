@@ -1,12 +1,27 @@
+// TCoordinateSystem: construction, the centre and the slice planes.  The mouse is in
+// TCoordinateSystemMouse.cpp, the drawing in TCoordinateSystemDrawing.cpp.
+
 #include "TCoordinateSystem.h"
 
 #include "GlobalSettings.h"
-#include "TImageType.h"
-#include "TObjectType.h"
-#include "TPresenterWindow.h"
-#include "TWidget2D.h"
+#include "PlaneFunctions.h"
 #include "PlannerGlobals.h"
+#include "TImageType.h"
+#include "TItem3DCollection.h"
+#include "TNerve.h"
+#include "TObjectType.h"
+#include "TPlannerServices.h"
+#include "TPresenterWindow.h"
+#include "TPresenterWindow2D.h"
+#include "TPresenter3D.h"
 #include "TRawData.h"
+#include "TRenderWindow.h"
+#include "TSimpleLogger.h"
+#include "TViewServices.h"
+#include "TWidget2D.h"
+#include "TWidget3D.h"
+#include "VectorFunctions.h"
+#include "implant/TImplant.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -15,25 +30,12 @@
 #include <QPointer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
-
-// The default plane of each view type: normal and Y axis (the X axis is Y x normal).
-struct DefaultPlane {
-  int imageType;
-  double normal[3];
-  double yAxis[3];
-  double xAxis[3];
-  QColor colour;
-};
-
-const DefaultPlane kPlanes[3] = {
-    {AXIAL, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, QColor(255, 0, 0)},
-    {CORONAL, {0, 1, 0}, {0, 0, -1}, {1, 0, 0}, QColor(0, 0, 255)},
-    {SAGITTAL, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}, QColor(0, 255, 0)},
-};
 
 bool IsPlaneView(const TWidget2D* widget) {
   if (!widget || !widget->HasImage()) return false;
@@ -41,10 +43,28 @@ bool IsPlaneView(const TWidget2D* widget) {
   return type == AXIAL || type == CORONAL || type == SAGITTAL;
 }
 
-void Cross(const double a[3], const double b[3], double out[3]) {
-  out[0] = a[1] * b[2] - a[2] * b[1];
-  out[1] = a[2] * b[0] - a[0] * b[2];
-  out[2] = a[0] * b[1] - a[1] * b[0];
+bool Finite3(const double p[3]) { return p && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
+
+void Copy3(const double from[3], double to[3]) {
+  for (int i = 0; i < 3; ++i) to[i] = from[i];
+}
+
+// The layouts in which the cross reacts and draws in every current view.  Before the first
+// layout (0) the window shows its plain row of plane views, which the cross serves as in MPR.
+bool IsCrossLayout(int layout) {
+  switch (layout) {
+    case 0:
+    case 2:
+    case 3:
+    case 12:
+    case 15:
+    case 19:
+    case 21:
+    case 22:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -60,6 +80,24 @@ void TCoordinateSystem::Reset() {
   placed = false;
   VolumeCentre(centre);
   displayMode = ReadSettingInt("coordinateSystem", "displayMode", 3);
+  // The vessel-analysis convention looks at the sagittal plane from the other side.
+  const double s = ReadSettingInt("MainSettings", "IsVesselAnalysis", 0) == 1 ? -1.0 : 1.0;
+  // Per plane: normal, the view's Y axis and X axis, as the plane providers rest.
+  const double axes[3][3][3] = {{{0, 0, 1}, {0, 1, 0}, {1, 0, 0}},
+                                {{0, 1, 0}, {0, 0, -1}, {1, 0, 0}},
+                                {{s, 0, 0}, {0, 0, -1}, {0, s, 0}}};
+  for (int p = 0; p < 3; ++p)
+    for (int a = 0; a < 3; ++a) Copy3(axes[p][a], defaultAxes[p][a]);
+  dragDirection2D[0] = dragDirection2D[1] = 0;
+  rotationStart[0] = rotationStart[1] = 0;
+  for (double& v : storedCentre) v = 0;
+  rotationHandle = -1;
+  hoveredLine = 0;
+  hoverChanged = false;
+  grabbedView = nullptr;
+  rotatingView = nullptr;
+  centreDrag = false;
+  lowResolution = 0;
 }
 
 void TCoordinateSystem::FollowVolume() {
@@ -72,67 +110,76 @@ void TCoordinateSystem::GetCentre(double out[3]) {
 }
 
 void TCoordinateSystem::SetCentre(const double point[3]) {
-  if (!point || !std::isfinite(point[0]) || !std::isfinite(point[1]) || !std::isfinite(point[2])) return;
+  if (!Finite3(point)) return;
   TControl3D::SetCentre(point);
   placed = true;
 }
 
-int TCoordinateSystem::MousePress(QMouseEvent* event, TWidget2D* widget) {
-  if (!event || !IsPlaneView(widget) || event->buttons() != Qt::LeftButton ||
-      event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) {
-    return 0;
-  }
-  dragStart[0] = mousePosition[0] = event->localPos().x();
-  dragStart[1] = mousePosition[1] = event->localPos().y();
-  dragMode = kDragPlace;
-  interactionMode = kDragPlace;
-  return 1;
+bool TCoordinateSystem::IsActiveIn(TWidget2D* view) {
+  if (!enabled || !view || view->GetImageType() == IMAGE_3D || !view->HasImage()) return false;
+  TPresenterWindow* pane = WindowOf(view);
+  if (!pane || CurrentWidget(pane) != view) return false;
+  if (layoutType == 11) return HasView(pane);
+  return IsCrossLayout(layoutType);
 }
 
-int TCoordinateSystem::MouseMove(QMouseEvent* event, TWidget2D*) {
-  if (!event || dragMode == 0) return 0;
-  mousePosition[0] = event->localPos().x();
-  mousePosition[1] = event->localPos().y();
-  return 1;
+void TCoordinateSystem::ShowStatusText(int state) {
+  QString text;
+  switch (state) {
+    case kStateRotating:
+      text = tr("Drag to Rotate MPR planes");
+      break;
+    case kStateScrollSlice:
+      text = tr("Drag to Change the Slice");
+      break;
+    case kStateMoveCentre:
+      text = QStringLiteral("OBJECT_MOVE");
+      break;
+    default:
+      text = QStringLiteral("HU Value");
+  }
+  PlannerServices().ShowStatusMessage(text);
 }
 
-int TCoordinateSystem::MouseUp(QMouseEvent* event, TWidget2D* widget) {
-  if (dragMode == 0) return 0;
-  const int ended = dragMode;
-  ClearDrag();
-  if (ended == kDragPlace && event && widget) {
-    double point[3];
-    widget->ScreenToWorld(event->localPos().x(), event->localPos().y(), point);
-    const QPointer<TWidget2D> alive(widget);
-    SetPosition(point, widget);
-    if (alive) widget->Draw(0);
-  }
-  return 1;
+void TCoordinateSystem::SetState(int state) {
+  interactionMode = state;
+  dragMode = state;
 }
 
-int TCoordinateSystem::MouseWheel(QWheelEvent* event, TWidget2D* widget) {
-  if (!event || !IsPlaneView(widget)) return 0;
-  const int delta = event->angleDelta().y();
-  const int sign = (delta > 0) - (delta < 0);
-  if (sign == 0) return 0;
-  double origin[3], normal[3];
-  widget->GetOrigin(origin);
-  widget->GetNormal(normal);
-  const double step = xRawDataGlobal ? xRawDataGlobal->DirectionStepLength(normal) : 1.0;
-  FollowVolume();
-  placed = true;
-  double moved[3];
-  for (int i = 0; i < 3; ++i) {
-    moved[i] = origin[i] + sign * step * normal[i];
-    centre[i] += sign * step * normal[i];
+TWidget2D* TCoordinateSystem::ReceiverView(int imageType) const {
+  for (TPresenterWindow* pane : GetViews()) {
+    for (int i = 0; i < pane->GetWidget2DCount(); ++i) {
+      TWidget2D* widget = pane->GetWidget2DAt(i);
+      if (IsPlaneView(widget) && widget->GetImageType() == imageType) return widget;
+    }
   }
-  widget->SetOrigin(moved);
-  UpdateViewWidgets();
-  return 1;
+  return nullptr;
 }
+
+TPresenterWindow* TCoordinateSystem::PaneOfType(int imageType) const {
+  if (TPresenterWindow* pane = PlannerServices().GetPresenterWindow(imageType, 1)) return pane;
+  for (TPresenterWindow* pane : GetViews())
+    if (pane->GetImageType() == imageType) return pane;
+  return nullptr;
+}
+
+TWidget2D* TCoordinateSystem::GetViewOfType(int imageType) const {
+  for (TPresenterWindow* pane : GetViews())
+    if (pane->GetImageType() == imageType) return CurrentWidget(pane);
+  return nullptr;
+}
+
+void TCoordinateSystem::GetDefaultAxes(double normal[3], double xAxis[3], double yAxis[3], int plane) const {
+  const int p = plane == 1 || plane == 2 ? plane : 0;
+  Copy3(defaultAxes[p][0], normal);
+  Copy3(defaultAxes[p][1], xAxis);
+  Copy3(defaultAxes[p][2], yAxis);
+}
+
+// ---- moving the cross ------------------------------------------------------------------------------
 
 void TCoordinateSystem::SetPosition(const double point[3], TWidget2D* sender) {
-  if (!point || !std::isfinite(point[0]) || !std::isfinite(point[1]) || !std::isfinite(point[2])) return;
+  if (!Finite3(point)) return;
   SetCentre(point);
   // Guarded: a view may go while another one renders.
   std::vector<QPointer<TWidget2D>> receivers;
@@ -155,20 +202,119 @@ void TCoordinateSystem::SetPosition(const double point[3], TWidget2D* sender) {
   UpdateViewWidgets();
 }
 
-void TCoordinateSystem::ResetCoordinates(int flag) {
-  VolumeCentre(centre);
-  placed = true;
-  for (TPresenterWindow* pane : GetViews()) {
-    for (int i = 0; i < pane->GetWidget2DCount(); ++i) {
-      TWidget2D* widget = pane->GetWidget2DAt(i);
-      if (!IsPlaneView(widget)) continue;
-      for (const DefaultPlane& plane : kPlanes) {
-        if (plane.imageType == widget->GetImageType())
-          widget->SetFrame(centre, plane.normal, plane.yAxis, plane.xAxis);
-      }
-    }
+void TCoordinateSystem::SetCenterPoint(const double point[3], TWidget2D* view) {
+  if (!Finite3(point)) return;
+  if (view && CurrentWidget(WindowOf(view)) != view) return;
+  SetPosition(point, view);
+  RecenterViews();
+  // A thin slab of this cross's group stays centred on it.
+  if (TItem3DCollection* items = PlannerServices().GetItem3DCollection()) {
+    TObject3D* slab = items->FindItemOfKind(_THIN_SLAB, subType);
+    if (slab && slab->IsEnabled()) slab->MoveTo(centre);
   }
-  if (flag) UpdateViewWidgets();
+  RenderThreeD();
+}
+
+void TCoordinateSystem::MoveSlice(double distance, TWidget2D* view) {
+  if (!view || !std::isfinite(distance)) return;
+  double origin[3], normal[3], p[3];
+  view->GetOrigin(origin);
+  view->GetNormal(normal);
+  for (int i = 0; i < 3; ++i) p[i] = origin[i] + distance * normal[i];
+  FollowVolume();
+  // The centre keeps its place in the view's plane and moves with the slice.
+  double moved[3];
+  for (int i = 0; i < 3; ++i) moved[i] = centre[i] + distance * normal[i];
+  view->SetOrigin(p);
+  SetCentre(moved);
+  UpdateViewWidgets();
+}
+
+void TCoordinateSystem::ScrollSlice(int steps, TWidget2D* view) {
+  if (!view) return;
+  if (layoutType == 15 && view->GetImageType() != AXIAL) return;
+  double normal[3];
+  view->GetNormal(normal);
+  const double step = xRawDataGlobal ? xRawDataGlobal->DirectionStepLength(normal) : 1.0;
+  SetLowResolution(1);
+  MoveSlice(steps * step, view);
+  const bool scouts3D = ViewServices().Is3DPaneOverlayShown();
+  if (view->GetFilterMode() == 0 && (!widget3D || !scouts3D)) {
+    SetLowResolution(0);
+  } else {
+    StartTimer();
+  }
+}
+
+void TCoordinateSystem::SetSlicePosition(double distance, TWidget2D* view) {
+  if (!view || !xRawDataGlobal || !std::isfinite(distance)) return;
+  double origin[3], normal[3], extent[3], nearEnd[3], farEnd[3];
+  view->GetOrigin(origin);
+  view->GetNormal(normal);
+  xRawDataGlobal->GetModelExtent(extent);
+  ProjectBoxOnLine(normal, origin, extent, nearEnd, farEnd);
+  double p[3];
+  for (int i = 0; i < 3; ++i) p[i] = nearEnd[i] + distance * normal[i];
+  view->SetOrigin(p);
+  SetPosition(p, view);
+}
+
+void TCoordinateSystem::PrepareSliceDrag(TWidget2D* view) {
+  TWidget2D* grabbed = grabbedView ? grabbedView.data() : view;
+  dragDirection2D[0] = dragDirection2D[1] = 0;
+  if (!view || !grabbed) return;
+  double origin[3], normal[3], tip[3], a[2], b[2];
+  GetCentre(origin);
+  grabbed->GetNormal(normal);
+  for (int i = 0; i < 3; ++i) tip[i] = origin[i] + 100 * normal[i];
+  view->WorldToScreen(origin, a);
+  view->WorldToScreen(tip, b);
+  const double dx = b[0] - a[0], dy = b[1] - a[1];
+  const double length = std::hypot(dx, dy);
+  // A normal along the line of sight has no screen direction: the drag then does nothing.
+  if (length > 1e-6) {
+    dragDirection2D[0] = dx / length;
+    dragDirection2D[1] = dy / length;
+  }
+}
+
+void TCoordinateSystem::DragSlice(const double screenPos[2], TWidget2D* view) {
+  if (!view || !grabbedView) return;
+  // From the centre along the grabbed plane's normal only: the other plane stays where it is.
+  double origin[3], c[2];
+  GetCentre(origin);
+  view->WorldToScreen(origin, c);
+  const double a = dragDirection2D[0] * (screenPos[0] - c[0]) + dragDirection2D[1] * (screenPos[1] - c[1]);
+  double p[3];
+  view->ScreenToWorld(c[0] + a * dragDirection2D[0], c[1] + a * dragDirection2D[1], p);
+  SetCenterPoint(p, view);
+}
+
+void TCoordinateSystem::RotateByDrag(const double p0[3], const double p1[3], TWidget2D* view) {
+  if (!view || !Finite3(p0) || !Finite3(p1)) return;
+  // About the centre, where the planes meet (the view's own origin may lie elsewhere on its plane).
+  double pivot[3], normal[3];
+  GetCentre(pivot);
+  view->GetNormal(normal);
+  RotatePlanes(GetAngle(p0, p1, pivot, normal), view);
+}
+
+void TCoordinateSystem::RotatePlanes(double angle, TWidget2D* view) {
+  if (!view || !std::isfinite(angle) || angle == 0) return;
+  double axis[3];
+  view->GetNormal(axis);
+  std::vector<QPointer<TWidget2D>> others;
+  for (TPresenterWindow* pane : GetViews()) {
+    if (pane->IndexOfWidget(view) != -1 || pane->GetImageType() == CPR || pane->GetImageType() == IMAGE_3D)
+      continue;
+    for (int i = 0; i < pane->GetWidget2DCount(); ++i) others.emplace_back(pane->GetWidget2DAt(i));
+  }
+  for (const QPointer<TWidget2D>& other : others)
+    if (other) other->RotateFrame(angle, axis);
+  // The turned planes go through the centre again.
+  double point[3];
+  GetCentre(point);
+  SetPosition(point, view);
 }
 
 void TCoordinateSystem::RotateOtherViews(double angle, TWidget2D* widget) {
@@ -188,87 +334,225 @@ void TCoordinateSystem::RotateOtherViews(double angle, TWidget2D* widget) {
     if (other) other->RotateFrame(angle, axis);
 }
 
-TWidget2D* TCoordinateSystem::ReceiverView(int imageType) const {
+void TCoordinateSystem::RecenterViews() {
+  for (TPresenterWindow* pane : GetViews())
+    if (pane->GetImageType() != IMAGE_3D) pane->CenterOnCurrentPoint(false);
+}
+
+void TCoordinateSystem::KeepCenterVisible(TWidget2D* view) {
+  for (TPresenterWindow* pane : GetViews())
+    if (pane->GetImageType() != IMAGE_3D && CurrentWidget(pane) != view) pane->FollowCurrentPoint();
+}
+
+void TCoordinateSystem::StoreCenter() {
+  const std::vector<TPresenterWindow*> panes = GetViews();
+  if (TWidget2D* first = panes.empty() ? nullptr : CurrentWidget(panes.front())) first->GetOrigin(storedCentre);
+}
+
+void TCoordinateSystem::RestoreCenter() { SetCenterPoint(storedCentre, nullptr); }
+
+void TCoordinateSystem::ClearHoverLine() {
+  if (hoveredLine == 0) return;
+  hoveredLine = 0;
+  RedrawPanes();
+}
+
+void TCoordinateSystem::UpdateViews() {
+  for (TPresenterWindow* pane : GetViews())
+    if (pane->GetImageType() != IMAGE_3D) pane->UpdateViews(0, nullptr);
+}
+
+void TCoordinateSystem::RenderThreeD() {
+  if (widget3D) PlannerServices().Request3DPresenterRender();
+}
+
+void TCoordinateSystem::RedrawPanes() { UpdateViewWidgets(); }
+
+void TCoordinateSystem::ResetCoordinates(int flag) {
+  VolumeCentre(centre);
+  placed = true;
   for (TPresenterWindow* pane : GetViews()) {
     for (int i = 0; i < pane->GetWidget2DCount(); ++i) {
       TWidget2D* widget = pane->GetWidget2DAt(i);
-      if (IsPlaneView(widget) && widget->GetImageType() == imageType) return widget;
+      if (!IsPlaneView(widget)) continue;
+      const int p = widget->GetImageType();
+      widget->SetFrame(centre, defaultAxes[p][0], defaultAxes[p][1], defaultAxes[p][2]);
     }
   }
-  return nullptr;
+  if (flag) UpdateViewWidgets();
 }
 
 void TCoordinateSystem::RefreshReceivers() { Refresh(nullptr, 0); }
 
-void TCoordinateSystem::EnterRotationMode(const QPoint& position, TWidget2D* widget) {
-  dragStart[0] = mousePosition[0] = position.x();
-  dragStart[1] = mousePosition[1] = position.y();
-  if (!widget) return;
-  const QPixmap picture(QCoreApplication::applicationDirPath() +
-                        QStringLiteral("/../Resources/cursors/CURSOR-03a.png"));
-  if (!picture.isNull()) widget->setCursor(QCursor(picture));
-  dragMode = kDragRotate;
-  interactionMode = kDragRotate;
-  widget->Draw(0);
+// ---- planes -------------------------------------------------------------------------------------------
+
+void TCoordinateSystem::ResetViews(int withCamera) {
+  if (auto* coronal = qobject_cast<TPresenterWindow2D*>(PaneOfType(CORONAL))) coronal->resetImplantLayoutSlider(0);
+  static constexpr int kPlaneLayouts[] = {2, 3, 5, 6, 11, 12, 13, 15, 19, 21, 22};
+  const bool planes = std::find(std::begin(kPlaneLayouts), std::end(kPlaneLayouts), layoutType) !=
+                      std::end(kPlaneLayouts);
+  for (TPresenterWindow* pane : planes ? GetViews() : std::vector<TPresenterWindow*>()) {
+    TWidget2D* current = CurrentWidget(pane);
+    const int imageType = pane->GetImageType();
+    if (imageType == IMAGE_3D || !current || current->GetFilterMode() == 4) continue;
+    if (imageType != AXIAL && imageType != CORONAL && imageType != SAGITTAL) continue;
+    double origin[3];
+    current->GetOrigin(origin);
+    for (int i = 0; i < pane->GetWidget2DCount(); ++i)
+      if (TWidget2D* widget = pane->GetWidget2DAt(i))
+        widget->SetFrame(origin, defaultAxes[imageType][0], defaultAxes[imageType][1], defaultAxes[imageType][2]);
+    if (withCamera) pane->CenterOnCurrentPoint(true);
+  }
+  if (withCamera) {
+    if (auto* view3D = qobject_cast<TWidget3D*>(widget3D.data())) {
+      if (TPresenter3D* presenter = view3D->GetPresenter()) {
+        if (layoutType == 18) {
+          TItem3DCollection* items = PlannerServices().GetItem3DCollection();
+          const bool lower = (items && items->FindItemByName(QStringLiteral("Mandible_CPR"))) ||
+                             PlannerServices().GetJawAnswer() == 1;
+          presenter->SetOcclusalView(lower ? -1 : 1);
+        } else {
+          presenter->SetFrontalView(1, false);
+          presenter->Zoom(0.78);
+        }
+      }
+      TRenderWindow* window = PlannerServices().GetRenderWindow();
+      view3D->SetScoutMode(window ? window->GetScoutMode() : 0);
+      RenderThreeD();
+    }
+  }
+  UpdateViewWidgets();
 }
 
-void TCoordinateSystem::LeaveRotationMode(const QPoint& position, TWidget2D*) {
-  mousePosition[0] = position.x();
-  mousePosition[1] = position.y();
-  ClearDrag();
+void TCoordinateSystem::OrientPlanes(const double p[3], double d1[3], double d2[3], double d3[3]) {
+  if (!Finite3(p) || !Finite3(d1) || !Finite3(d2) || !Finite3(d3)) return;
+  TPresenterWindow* axial = PaneOfType(AXIAL);
+  TPresenterWindow* coronal = PaneOfType(CORONAL);
+  TPresenterWindow* sagittal = PaneOfType(SAGITTAL);
+  // SetPlane takes (origin, X, Y, normal) in the views' own axis order: the first in-plane axis
+  // of the description is the views' Y axis.
+  auto set = [p](TPresenterWindow* pane, const double n[3], const double first[3], const double second[3]) {
+    if (auto* pane2D = qobject_cast<TPresenterWindow2D*>(pane)) {
+      pane2D->SetPlane(p, second, first, n);
+    } else if (pane) {
+      for (int i = 0; i < pane->GetWidget2DCount(); ++i)
+        if (TWidget2D* widget = pane->GetWidget2DAt(i)) widget->SetFrame(p, n, first, second);
+    }
+  };
+  if (d1[2] > 0) {
+    set(axial, d1, d3, d2);
+    for (int i = 0; i < 3; ++i) d1[i] = -d1[i];
+    set(sagittal, d3, d1, d2);
+    if (layoutType == 21) OrientNormalPair(d3, d2);
+    set(coronal, d2, d1, d3);
+  } else {
+    set(axial, d1, d3, d2);
+    const double minusD2[3] = {-d2[0], -d2[1], -d2[2]};
+    set(sagittal, d3, d1, minusD2);
+    if (layoutType == 21) OrientNormalPair(d3, d2);
+    const double minusD2b[3] = {-d2[0], -d2[1], -d2[2]};
+    set(coronal, minusD2b, d1, d3);
+  }
+  SetPosition(p, nullptr);
 }
 
-void TCoordinateSystem::ClearDrag() {
-  dragMode = 0;
-  interactionMode = kModeIdle;
+void TCoordinateSystem::SetCenter(TObject3D* object, TWidget2D* view) {
+  if (!object) return;
+  GlobalLog("SetCenter 1");
+  const int kind = object->GetType();
+  double position[3];
+  if (kind == _IMPLANT || kind == 32 || object->GetSubType() == _MESH_OBJECT) {
+    auto* implant = qobject_cast<TImplant*>(object);
+    if (!implant) return;
+    implant->GetOrigin(position);
+    if (xRawDataGlobal) xRawDataGlobal->ClampToModelExtent(position);
+    GlobalLog("SetCenter 2");
+    if (layoutType == 21 || implant->GetFollowCrossSections()) {
+      double d1[3], d2[3], d3[3];
+      implant->GetDirections(d1, d2, d3);
+      GlobalLog("SetCenter 2a");
+      OrientPlanes(position, d1, d2, d3);
+    } else {
+      ResetViews(0);
+      SetPosition(position, nullptr);
+    }
+    GlobalLog("SetCenter 3");
+  } else if (kind == _TOOTH_MARKER) {
+    const double* point = object->GetPointData(0);
+    if (!point) return;
+    Copy3(point, position);
+    if (xRawDataGlobal) xRawDataGlobal->ClampToModelExtent(position);
+    ResetViews(0);
+    SetPosition(position, nullptr);
+  } else if (kind == _NERVE) {
+    // A nerve centres the cross on its point under work; without one nothing changes.
+    auto* nerve = qobject_cast<TNerve*>(object);
+    if (!nerve || !nerve->GetSelectedPoint(position)) return;
+    if (xRawDataGlobal) xRawDataGlobal->ClampToModelExtent(position);
+    SetPosition(position, nullptr);
+    UpdateViewWidgets();
+    GlobalLog("SetCenter END");
+    return;
+  } else {
+    return;
+  }
+  KeepCenterVisible(view);
+  UpdateViewWidgets();
+  GlobalLog("SetCenter END");
 }
 
 bool TCoordinateSystem::GetOriginAndOrientation(double points[kFramePoints][3]) {
   FollowVolume();
+  const char* names[3][2] = {{"o_axial[0]", "n_axial[0]"}, {"o_coronal[0]", nullptr}, {nullptr, "n_sagittal[0]"}};
+  const std::vector<TPresenterWindow*> registered = GetViews();
   for (int p = 0; p < 3; ++p) {
-    const DefaultPlane& plane = kPlanes[p];
-    const double* normal = plane.normal;
-    const double* yAxis = plane.yAxis;
-    double n[3], y[3];
-    if (TWidget2D* widget = ReceiverView(plane.imageType)) {
-      widget->GetNormal(n);
-      widget->GetYAxis(y);
-      normal = n;
-      yAxis = y;
+    TPresenterWindow* pane = nullptr;
+    if (subType == _SECOND_THIN_SLAB) {
+      pane = p < static_cast<int>(registered.size()) ? registered[p] : nullptr;
+    } else {
+      pane = PaneOfType(p);
     }
-    for (int i = 0; i < 3; ++i) {
-      points[3 * p][i] = centre[i];
-      points[3 * p + 1][i] = normal[i];
-      points[3 * p + 2][i] = yAxis[i];
+    TWidget2D* widget = CurrentWidget(pane);
+    if (!IsPlaneView(widget)) widget = ReceiverView(p);
+    double origin[3], normal[3], axis[3];
+    Copy3(centre, origin);
+    Copy3(defaultAxes[p][0], normal);
+    Copy3(defaultAxes[p][1], axis);
+    if (widget) {
+      // The pane's plane, at its point nearest the centre: a slice origin may lie anywhere on
+      // its plane, while the scout planes of the 3D view are drawn around their origins.
+      double sliceOrigin[3];
+      widget->GetOrigin(sliceOrigin);
+      widget->GetNormal(normal);
+      widget->GetYAxis(axis);
+      double distance = 0;
+      for (int i = 0; i < 3; ++i) distance += (centre[i] - sliceOrigin[i]) * normal[i];
+      for (int i = 0; i < 3; ++i) origin[i] = centre[i] - distance * normal[i];
+      if (xRawDataGlobal) xRawDataGlobal->ClampToModelExtent(origin);
     }
+    // A broken plane is reported once per episode; the 3D view draws what it gets.
+    for (int which = 0; which < 2; ++which) {
+      if (!names[p][which]) continue;
+      const QString text = QStringLiteral("NAN TCoordinateSystem::GetOriginAndOrientation ") + names[p][which];
+      if (std::isnan(which == 0 ? origin[0] : normal[0])) {
+        ReportOnce(text);
+      } else {
+        EndReport(text);
+      }
+    }
+    Copy3(origin, points[3 * p]);
+    Copy3(normal, points[3 * p + 1]);
+    Copy3(axis, points[3 * p + 2]);
   }
   return true;
 }
 
-void TCoordinateSystem::Draw(TWidget2D* widget, TPresenterWindow*) {
-  if (!IsDrawnIn(widget) || !IsPlaneView(widget) || !HasView(WindowOf(widget))) return;
-  FollowVolume();
-  double own[3];
-  widget->GetNormal(own);
-  // Long enough to cross any view of the volume.
-  double extent[3] = {512, 512, 512};
-  if (xRawDataGlobal) xRawDataGlobal->GetModelExtent(extent);
-  const double half = std::sqrt(extent[0] * extent[0] + extent[1] * extent[1] + extent[2] * extent[2]);
-  for (const DefaultPlane& plane : kPlanes) {
-    if (plane.imageType == widget->GetImageType()) continue;
-    TWidget2D* other = ReceiverView(plane.imageType);
-    if (!other) continue;
-    double normal[3], direction[3];
-    other->GetNormal(normal);
-    Cross(own, normal, direction);
-    const double length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] +
-                                    direction[2] * direction[2]);
-    if (!(length > 1e-9)) continue;  // parallel planes do not cut
-    double a[3], b[3];
-    for (int i = 0; i < 3; ++i) {
-      a[i] = centre[i] - half * direction[i] / length;
-      b[i] = centre[i] + half * direction[i] / length;
-    }
-    widget->DrawLine(a, b, plane.colour, 1);
-  }
+void TCoordinateSystem::GetOriginAndOrientation(double oAxial[3], double nAxial[3], double xAxial[3],
+                                                double oCoronal[3], double nCoronal[3], double xCoronal[3],
+                                                double oSagittal[3], double nSagittal[3], double xSagittal[3]) {
+  double points[kFramePoints][3];
+  GetOriginAndOrientation(points);
+  double* outs[kFramePoints] = {oAxial, nAxial, xAxial, oCoronal, nCoronal, xCoronal, oSagittal, nSagittal, xSagittal};
+  for (int i = 0; i < kFramePoints; ++i)
+    if (outs[i]) Copy3(points[i], outs[i]);
 }

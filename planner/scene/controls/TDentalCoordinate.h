@@ -331,8 +331,6 @@ class TDentalCoordinate : public TCoordinateSystem {
   // A press in the axial view of layout 10 fell on the panoramic curve.
   bool curveHit = false;
   double lineDirection[2] = {1, 0};
-  // "Invalid receiver count in TCoordinateSystem" is shown once until the count is right again.
-  bool reportedReceiverCount = false;
   int flyDirection = 1;
   double flyStep = 5.0;
   QPointer<TWidget2D> panoramicView;

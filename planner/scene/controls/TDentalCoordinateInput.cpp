@@ -233,7 +233,7 @@ int TDentalCoordinate::MousePress(QMouseEvent* event, TWidget2D* widget) {
     }
   }
   if (!event || !widget || widget != panoramicView || !PanoramicHasImage())
-    return TCoordinateSystem::MousePress(event, widget);
+    return PlacePress(event, widget);
   if (event->buttons() != Qt::LeftButton ||
       event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier))
     return 0;
@@ -252,7 +252,7 @@ int TDentalCoordinate::MouseMove(QMouseEvent* event, TWidget2D* widget) {
     mousePosition[1] = point[1];
     return 1;
   }
-  return TCoordinateSystem::MouseMove(event, widget);
+  return PlaceMove(event, widget);
 }
 
 int TDentalCoordinate::MouseUp(QMouseEvent* event, TWidget2D* widget) {
@@ -261,7 +261,7 @@ int TDentalCoordinate::MouseUp(QMouseEvent* event, TWidget2D* widget) {
     RefreshReceivers(nullptr);
     return 1;
   }
-  const int taken = TCoordinateSystem::MouseUp(event, widget);
+  const int taken = PlaceUp(event, widget);
   SyncPanoramicColumn();
   return taken;
 }
@@ -292,7 +292,7 @@ bool TDentalCoordinate::ScrollBy(int steps, TWidget2D* widget, QWheelEvent* even
       return MoveSlice(sign * xRawDataGlobal->DirectionStepLength(normal), widget);
     }
   }
-  return event && TCoordinateSystem::MouseWheel(event, widget) != 0;
+  return event && StepWheel(event, widget) != 0;
 }
 
 int TDentalCoordinate::MouseWheel(QWheelEvent* event, TWidget2D* widget) {

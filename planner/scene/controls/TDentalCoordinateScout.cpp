@@ -118,16 +118,14 @@ void TDentalCoordinate::DrawCustomPanoramic(TWidget2D* widget) {
   TPresenterWindow* pane = WindowOf(widget);
   if (!pane || pane->GetWidget2DCount() == 0 || widget->GetImageType() == IMAGE_3D) return;
   std::vector<TWidget2D*> receivers;
+  const QString receiverCount = QStringLiteral("Invalid receiver count in TCoordinateSystem");
   if (GetReceiverWidgets(receivers, widget) != 2) {
-    // Shown once, not at every redraw of the view, until the views are as expected again.
-    GlobalLog("Invalid receiver count in TCoordinateSystem");
-    if (!reportedReceiverCount) {
-      reportedReceiverCount = true;
-      ShowInformationMessage(QStringLiteral("Invalid receiver count in TCoordinateSystem"));
-    }
+    // Logged once, not at every redraw of the view, until the views are as expected again: a
+    // box raised in a paint handler would come back with every repaint.
+    ReportOnce(receiverCount);
     return;
   }
-  reportedReceiverCount = false;
+  EndReport(receiverCount);
   // Each trace with its two rotation handles, a sixth of its length from either end.
   std::vector<std::array<double, 4>> traces;
   for (TWidget2D* receiver : receivers) {

@@ -35,6 +35,10 @@ void TWizardControl::ConnectToViews() {
   if (axial) axial->UpdateViews(0, nullptr);
 }
 
+bool TWizardControl::IsActiveIn(TWidget2D* view) {
+  return InPanoramicStep() && TCoordinateSystem::IsActiveIn(view);
+}
+
 void TWizardControl::Draw(TWidget2D* widget, TPresenterWindow* window) {
   if (InPanoramicStep()) TCoordinateSystem::Draw(widget, window);
 }

@@ -26,6 +26,9 @@ class TWizardControl : public TCoordinateSystem {
   // The panes of the main window's current layout (see above); panes of an earlier layout are
   // dropped, so a wizard step never moves the views of the layout it came from.
   void ConnectToViews() override;
+  // Only in the wizard's panoramic step, whatever else the cursor cross would serve: every
+  // press, move and drawing of the cross (its default press too) asks this first.
+  bool IsActiveIn(TWidget2D* view) override;
   void Draw(TWidget2D* widget, TPresenterWindow* window = nullptr) override;
   // The wizard shows no hints of its own.
   void ShowStatusText(int mode) override;

@@ -28,6 +28,9 @@ using scenetest::FakePlannerServices;
 using scenetest::TestVolume;
 using scenetest::ViewPane;
 
+// The plain MPR layout, where the cursor cross draws and takes the mouse.
+constexpr int kLayoutMPR = 3;
+
 // The main window's twelve calls, in its order.
 void AddTheTwelve(TControl3DCollection& collection) {
   const std::pair<TObjectType, int> calls[] = {
@@ -203,7 +206,9 @@ TEST_F(ControlCollection, OnlyTheCursorCrossGivesAFrameSoFar) {
   collection.EnableCursorCross();
   double points[9][3] = {};
   ASSERT_TRUE(collection.GetCoordinateSystem(nullptr)->GetOriginAndOrientation(points));
-  const double expected[9][3] = {{20, 15, 10}, {0, 0, 1}, {0, 1, 0},  {20, 15, 10}, {0, 1, 0},
+  // The axial plane is the pane's slice (z = 4), met at the point nearest the centre; the planes
+  // no pane shows are the default ones through the centre.
+  const double expected[9][3] = {{20, 15, 4}, {0, 0, 1}, {0, 1, 0},  {20, 15, 10}, {0, 1, 0},
                                  {0, 0, -1},   {20, 15, 10}, {1, 0, 0}, {0, 0, -1}};
   for (int p = 0; p < 9; ++p)
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(points[p][i], expected[p][i], 1e-12) << p << " " << i;
@@ -443,12 +448,15 @@ class CrossInViews : public ::testing::Test {
       cross->AddView(pane->window.get());
     }
     collection.EnableCursorCross();
+    cross->SetLayoutType(kLayoutMPR);
   }
 
+  // As the main window offers it: a press nobody takes becomes the default press.
   void Send(QEvent::Type type, TWidget2D* widget, QPointF at, Qt::MouseButton button) {
     QMouseEvent event(type, at, button, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button),
                       Qt::NoModifier);
-    if (type == QEvent::MouseButtonPress) collection.ItemMousePress(&event, widget, 0);
+    if (type == QEvent::MouseButtonPress && !collection.ItemMousePress(&event, widget, 0))
+      collection.DefaultMousePress(&event, widget);
     if (type == QEvent::MouseButtonRelease) collection.ItemMouseUp(&event, widget, 0);
   }
 
@@ -483,9 +491,10 @@ TEST_F(CrossInViews, AClickPlacesTheCentreAndTheOtherSlicesFollow) {
   axial.widget->GetOrigin(after);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(after[i], before[i]) << i;
 
-  // A right press is not the cross's: the view keeps its menu.
+  // A right press is not the cross's: the view keeps its menu and its zoom.
   QMouseEvent right(QEvent::MouseButtonPress, QPointF(70, 40), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
   EXPECT_EQ(collection.ItemMousePress(&right, axial.widget, 0), nullptr);
+  EXPECT_EQ(collection.DefaultMousePress(&right, axial.widget), nullptr);
   EXPECT_EQ(collection.GetActiveItem(), nullptr);
 }
 

@@ -718,7 +718,7 @@ TEST_F(DentalFrame, ScoutLinesAreDrawnAndGrabbedInTheColouredViewsLayout) {
   EXPECT_GE(wide, 2 * thin);
 }
 
-TEST_F(DentalFrame, TheCustomPanoramicLayoutNeedsExactlyTwoReceiversAndSaysSoOnce) {
+TEST_F(DentalFrame, TheCustomPanoramicLayoutNeedsExactlyTwoReceiversAndLogsItOnce) {
   vltest::MessageRecorder recorder;
   frame.SetLayoutType(6);
   auto extra = Pane(volume.Get(), CORONAL);
@@ -727,8 +727,8 @@ TEST_F(DentalFrame, TheCustomPanoramicLayoutNeedsExactlyTwoReceiversAndSaysSoOnc
   frame.AddView(another.get());
   // The axial view's receivers are the section, the extra and the other pane: three.
   for (int draw = 0; draw < 3; ++draw) frame.Draw(Axial());
-  ASSERT_EQ(recorder.Messages().size(), 1u);
-  EXPECT_EQ(recorder.Messages()[0].text, "Invalid receiver count in TCoordinateSystem");
+  EXPECT_TRUE(recorder.Messages().empty()) << "no box from a paint handler";
+  EXPECT_TRUE(frame.IsReported("Invalid receiver count in TCoordinateSystem"));
   // The panorama marks the frame with a green column and a red row.
   Panoramic()->Draw(0);
   frame.Draw(Panoramic());

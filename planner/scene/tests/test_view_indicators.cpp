@@ -781,8 +781,10 @@ TEST_F(PlaneViews, TheWizardCrossActsOnlyInThePanoramicStep) {
     const bool acts = layout == TWizardControl::kLayoutPanoramicStep;
     double before[3];
     Coronal()->GetOrigin(before);
+    // A plain press away from the lines reaches the cross through its default press, as the
+    // collection hands it over.
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(60, 50), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    EXPECT_EQ(wizard.MousePress(&press, Axial()) != 0, acts);
+    EXPECT_EQ(wizard.MousePress(&press, Axial()) != 0 || wizard.DefaultMousePress(&press, Axial()) != 0, acts);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(60, 50), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(wizard.MouseUp(&release, Axial()) != 0, acts);
     QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
@@ -790,10 +792,11 @@ TEST_F(PlaneViews, TheWizardCrossActsOnlyInThePanoramicStep) {
     if (!acts) {
       EXPECT_EQ(wizard.MouseWheel(&wheel, Axial()), 0);
     }
-    Axial()->Draw(0);
-    const QImage plain = Picture(Axial());
-    wizard.Draw(Axial());
-    const QImage drawn = Picture(Axial());
+    // In the panoramic step the cross marks the axial plane in the coronal and sagittal views.
+    Coronal()->Draw(0);
+    const QImage plain = Picture(Coronal());
+    wizard.Draw(Coronal());
+    const QImage drawn = Picture(Coronal());
     EXPECT_EQ(plain == drawn, !acts);
   }
 }

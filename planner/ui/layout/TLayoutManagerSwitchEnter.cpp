@@ -140,7 +140,11 @@ void TLayoutManager::SelectCoordinateControl(int type) {
     if (TControl3D* frame = controls->GetControl(_DENTAL_CONTROL)) frame->SetLayoutType(type);
   } else {
     controls->EnableCursorCross();
-    if (TControl3D* cross = controls->GetControl(_CURSOR_CROSS)) cross->SetLayoutType(type);
+    if (TControl3D* cross = controls->GetControl(_CURSOR_CROSS)) {
+      cross->SetLayoutType(type);
+      // The cross's receivers are the panes of this layout only.
+      cross->ConnectToViews();
+    }
   }
 }
 
@@ -153,6 +157,7 @@ void TLayoutManager::SelectTMJControls(int type) {
     if (tmjCross) {
       tmjCross->SetEnabled(1);
       tmjCross->SetLayoutType(type);
+      tmjCross->ConnectToViews();
     }
     return;
   }

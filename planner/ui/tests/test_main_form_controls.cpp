@@ -9,6 +9,8 @@
 #include "TCoordinateSystem.h"
 #include "TImageType.h"
 #include "TItem2DCollection.h"
+#include "TLayoutManager.h"
+#include "TLayoutType.h"
 #include "TPresenterWindow.h"
 #include "TWidget2D.h"
 #include "TestSupport.h"
@@ -91,6 +93,13 @@ TEST_F(MainFormControls, TheWindowHoldsItsControlsWithTheCrossAsCoordinateSystem
 }
 
 TEST_F(MainFormControls, AClickInAViewPlacesTheCrossAfterTheItemsHadTheirTurn) {
+  // The cross serves the plane layouts (the first layout, a wizard step, has no cross).
+  ASSERT_EQ(frmmainform->tLayoutManager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  QApplication::processEvents();
+  axial = frmmainform->GetSliceView(AXIAL);
+  coronal = frmmainform->GetSliceView(CORONAL);
+  sagittal = frmmainform->GetSliceView(SAGITTAL);
+  ASSERT_TRUE(axial && coronal && sagittal);
   const QPoint at(axial->width() / 2 + 7, axial->height() / 2 - 5);
   double clicked[3];
   axial->ScreenToWorld(at.x(), at.y(), clicked);
