@@ -128,6 +128,8 @@ void TfrmMainForm::BuildVolumeMenus() {
   connect(s.volumeMenu->addAction(tr("Generate Surface")), &QAction::triggered, this, [this] {
     GenerateSurface(SurfacePreset::Bone, ReadSettingInt("Generate_Surface", "Quality", 1));
   });
+  s.volumeMenu->addSeparator();
+  BuildViewControlEntries(s.volumeMenu);
 
   s.panoramaMenu = menuBar()->addMenu(tr("Panorama"));
   s.panoramaMenu->setObjectName("panoramaMenu");

@@ -22,6 +22,8 @@ class TStackExporter {
   // Renders and stores the images; the number written.
   virtual int ExportStack(CXml* store, const QString& imagePrefix, const QString& reportPrefix,
                           QProgressBar* progressBar, int step) = 0;
+  // The source view's own picture into the store under the prefixes; false when none was written.
+  virtual bool SaveOverviewImage(CXml* store, const QString& imagePrefix, const QString& reportPrefix) = 0;
   // The planned stack shows in the views (on while the dialog is open).
   virtual void ShowStack(bool on) = 0;
 };

@@ -56,6 +56,12 @@ void TExportCrossIndicator::ShowStack(bool on) {
   PlannerServices().Draw(nullptr);
 }
 
+bool TExportCrossIndicator::SaveOverviewImage(CXml* store, const QString& imagePrefix, const QString& reportPrefix) {
+  TWidget2D* source = sourceView;
+  if (!store || !source || !source->GetPresenter()) return false;
+  return PlannerServices().SaveReportImage(source->GetPresenter(), store, imagePrefix, reportPrefix);
+}
+
 QString TExportCrossIndicator::DepthLabel(double millimetres) {
   return QString("%1 mm").arg(millimetres, 6, 'f', 1);
 }

@@ -44,6 +44,7 @@ class TExportCrossIndicator : public TControl3D, public TStackExporter {
   // reportPrefix, the progress bar advanced by step per image.  The number of images written.
   int ExportStack(CXml* store, const QString& imagePrefix, const QString& reportPrefix,
                   QProgressBar* progressBar, int step) override;
+  bool SaveOverviewImage(CXml* store, const QString& imagePrefix, const QString& reportPrefix) override;
   void ShowStack(bool on) override;
 
   double GetSpacing() const { return spacing; }
