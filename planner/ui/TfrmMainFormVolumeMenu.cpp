@@ -183,6 +183,10 @@ QAction* TfrmMainForm::GetVolumeMenuAction(const QString& text) const {
        {s.median, s.sharpen, s.cutOutside, s.trim, s.shapeIndicatorAction, s.exportCoordinates,
         s.exportCrossSections, s.measure3D, s.angle3D, s.clear3D})
     if (action && action->text() == text) return action;
+  // The entries the view controls add to the Volume menu.
+  if (s.volumeMenu)
+    for (QAction* action : s.volumeMenu->actions())
+      if (action->text() == text) return action;
   return nullptr;
 }
 
