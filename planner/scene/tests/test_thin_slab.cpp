@@ -256,6 +256,48 @@ TEST_F(ThinSlab, TheThicknessHandleStopsAtTwoUnitsAndADegenerateDragChangesNothi
   EXPECT_EQ(slab.GetInteractionMode(), TObject3D::kModeIdle);
 }
 
+TEST_F(ThinSlab, HoverNamesTheHandleAndTheCentreHandleMovesTheSlab) {
+  const double centre[3] = {20, 15, 4}, normal[3] = {1, 0, 0}, up[3] = {0, 0, 1}, back[3] = {12, 15, 4};
+  Slab(centre, normal, up, 8);
+  const struct {
+    const char* name;
+    std::array<double, 2> at;
+    int taken;
+    const char* status;
+  } hovers[] = {
+      {"centre", axial.Screen(centre), 1, "Move"},
+      {"back centre", axial.Screen(back), 1, "Change Thickness"},
+      {"elsewhere", {10, 10}, 0, nullptr},
+  };
+  for (const auto& h : hovers) {
+    SCOPED_TRACE(h.name);
+    services.status.clear();
+    auto move = Mouse(QEvent::MouseMove, h.at, Qt::NoButton);
+    EXPECT_EQ(slab.MouseMove(&move, axial.widget), h.taken);
+    if (h.status) {
+      ASSERT_FALSE(services.status.isEmpty());
+      EXPECT_EQ(services.status.last(), h.status);
+    } else {
+      EXPECT_TRUE(services.status.isEmpty());
+    }
+  }
+
+  auto press = Mouse(QEvent::MouseButtonPress, axial.Screen(centre));
+  ASSERT_EQ(slab.MousePress(&press, axial.widget), 1);
+  EXPECT_EQ(slab.GetInteractionMode(), TObject3D::kModeMovePoint);
+  const double there[3] = {24, 18, 4};
+  auto drag = Mouse(QEvent::MouseMove, axial.Screen(there));
+  EXPECT_EQ(slab.MouseMove(&drag, axial.widget), 1);
+  double n[3], c[3];
+  ASSERT_TRUE(window.GetThinSlabPlanes(n, c, nullptr));
+  ExpectNear3(c, 24, 18, 4, 0.2);
+  ExpectNear3(n, 1, 0, 0);
+  EXPECT_NEAR(window.GetSlabThickness(), 8, 1e-9);
+  auto release = Mouse(QEvent::MouseButtonRelease, axial.Screen(there));
+  EXPECT_EQ(slab.MouseUp(&release, axial.widget), 0);
+  EXPECT_EQ(slab.GetInteractionMode(), TObject3D::kModeIdle);
+}
+
 TEST_F(ThinSlab, RotatingInTheAxialViewTurnsTheCoronalAndSagittalPlanesToo) {
   slab.SetSecondMode(1);
   const double centre[3] = {20, 15, 4}, normal[3] = {1, 0, 0}, up[3] = {0, 0, 1};
