@@ -242,7 +242,7 @@ void TItem3DCollection::SetCPRThinSlab(int slabMode) {
       slab->SetOwnerLayout(services.GetLayoutType());
       slab->ConnectToViews();
       TPresenterWindow* panoramic = services.GetPresenterWindow(CPR, 1);
-      slab->BindToView(panoramic ? panoramic->GetWidget2D() : nullptr);
+      slab->AttachToView(panoramic ? panoramic->GetWidget2D() : nullptr);
       slab->SetEnabled(1);
       services.SetThinSlabDisplay(true);
       slab->SetSecondMode(slabMode == 2 ? 1 : 0);
@@ -273,7 +273,7 @@ void TItem3DCollection::SetMPRThinSlabs(bool on) {
     if (!slab) continue;
     slab->SetOwnerLayout(services.GetLayoutType());
     slab->ConnectToViews();
-    slab->BindToView(window ? window->GetWidget2D() : nullptr);
+    slab->AttachToView(window ? window->GetWidget2D() : nullptr);
     slab->SetEnabled(1);
   }
 }

@@ -24,6 +24,7 @@ class TObject3D;
 class TPresenter2D;
 class TPresenterWindow;
 class TUndoObject;
+class TWidget2D;
 
 class TPlannerServices {
  public:
@@ -192,6 +193,11 @@ class TPlannerServices {
   virtual void SetToothLibraryButtonChecked(bool /*checked*/) {}
   // The main window's branded-guide start-up mode.
   virtual bool IsBrandedGuideMode() { return false; }
+
+  // ---- for the view controls -------------------------------------------------------------------
+  // The coordinate system that serves the view (the cursor cross, the wizard control or the
+  // panoramic frame) moves its views' slices through the world point; false when none does.
+  virtual bool MoveCoordinateCentre(const double /*point*/[3], TWidget2D* /*view*/) { return false; }
 
   // ---- for the report export -------------------------------------------------------------------
   // One report picture of a 2D presenter (a view's own or a temporary one): the presenter appends

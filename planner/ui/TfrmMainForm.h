@@ -302,6 +302,14 @@ class TfrmMainForm : public QMainWindow,
   // pan step (the sign of direction), or tilts its cross sections by the degrees.
   bool StepDentalFrame(int direction) override;
   bool TiltDentalFrame(double degrees) override;
+  // The stack export of a plane view (TfrmMainFormViewControls.cpp): the stack-export dialog with
+  // the export cross indicator, writing into the report store.
+  void OpenStackExport(TWidget2D* view) override;
+  // The Volume menu's entries of the view controls: "Export Image Stack..." (on the axial view),
+  // "Place Thin Slab" and "Fly Camera" (two clicks in a slice view each; unchecked switches off).
+  void BuildViewControlEntries(class QMenu* menu);
+  // The coordinate system of the view moves its views through the point (the thin slab's move).
+  bool MoveCoordinateCentre(const double point[3], TWidget2D* view) override;
   // ---- the panoramic frame's sliders (TfrmMainFormFrameSliders.cpp) ------------------------------
   // The offset and tilt sliders in the "Panoramic frame" panel (opened from the "Panorama" menu,
   // docked under the panes).  Moving one makes the

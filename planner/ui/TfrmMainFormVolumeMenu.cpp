@@ -143,6 +143,8 @@ void TfrmMainForm::BuildVolumeMenus() {
   connect(s.volumeMenu->addAction(tr("Generate Surface")), &QAction::triggered, this, [this] {
     GenerateSurface(SurfacePreset::Bone, ReadSettingInt("Generate_Surface", "Quality", 1));
   });
+  s.volumeMenu->addSeparator();
+  BuildViewControlEntries(s.volumeMenu);
 
   s.panoramaMenu = menuBar()->addMenu(tr("Panorama"));
   s.panoramaMenu->setObjectName("panoramaMenu");
@@ -196,6 +198,10 @@ QAction* TfrmMainForm::GetVolumeMenuAction(const QString& text) const {
        {s.median, s.sharpen, s.clipPlanes, s.cutOutside, s.trim, s.shapeIndicatorAction, s.exportCoordinates,
         s.exportCrossSections, s.measure3D, s.angle3D, s.clear3D})
     if (action && action->text() == text) return action;
+  // The entries the view controls add to the Volume menu.
+  if (s.volumeMenu)
+    for (QAction* action : s.volumeMenu->actions())
+      if (action->text() == text) return action;
   return nullptr;
 }
 

@@ -267,6 +267,10 @@ class TRenderWindow : public TUndoObject {
                    double thickness);
   void SetThinSlabPlanes(const double* centre, const double* normal, const double* viewUp);
   void GetSlabPlanes(double* normal, double* nearOrigin, double* farOrigin) const;
+  // The slab as its controls see it: the unit normal n, the front centre C and the back centre
+  // B = C - thickness n.  False without a slab (the outputs are then left alone); any output may
+  // be null.
+  bool GetThinSlabPlanes(double* normal, double* frontCentre, double* backCentre) const;
   bool HasThinSlab() const;
   double GetSlabThickness() const { return slabThickness; }
   // Slab plane i: 0 far face, 1 near face, 2 and 3 lateral limits; null without a slab.

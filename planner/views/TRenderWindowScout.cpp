@@ -214,6 +214,12 @@ void TRenderWindow::GetSlabPlanes(double* normal, double* nearOrigin, double* fa
   if (farOrigin) slabPlanes[0]->GetOrigin(farOrigin);
 }
 
+bool TRenderWindow::GetThinSlabPlanes(double* normal, double* frontCentre, double* backCentre) const {
+  if (!HasThinSlab()) return false;
+  GetSlabPlanes(normal, frontCentre, backCentre);
+  return true;
+}
+
 int TRenderWindow::WhichSlabMarker(vtkProp* prop) const {
   if (!prop) return 0;
   for (int m = 0; m < 2; ++m) {

@@ -173,6 +173,8 @@ class TViewServices {
   virtual bool IsViewMarkerDeleted(const TViewMarker* /*marker*/) { return false; }
   // Every view redraws; the pick list refreshes.
   virtual void RedrawAllViews() {}
+  // The plane view toolbar's stack export: the stack-export dialog on the view (a plane view).
+  virtual void OpenStackExport(TWidget2D* /*view*/) {}
   virtual void RefreshPickList() {}
   // The volume's voxels changed (mirrored, turned, reloaded): the 2D views slice it again and
   // the 3D views render it again.  flag 0: everything.

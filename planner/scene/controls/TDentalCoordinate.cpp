@@ -418,7 +418,7 @@ void TDentalCoordinate::SetPosition(const double point[3], TWidget2D* sender) {
     if (camera && camera->IsEnabled() &&
         samples->GetSampleFrame(nullptr, nullptr, nullptr, tangent, GetCurrentIndex())) {
       for (double& value : tangent) value *= flyDirection;
-      camera->PlaceAt(clamped, tangent);
+      camera->LookAt(clamped, tangent);
     }
   }
   FollowWithThinSlab(clamped, sender);

@@ -349,7 +349,7 @@ void TDentalCoordinate::FlyStepWithCamera() {
     if (auto* camera = dynamic_cast<TFlyCamera*>(items->FindItemOfType(_FLY_CAMERA))) {
       double position[3];
       for (int k = 0; k < 3; ++k) position[k] = world[k] + 50.0 * tangent[k];
-      camera->PlaceCamera(world, position);
+      camera->SetCameraAndTarget(world, position);
     }
   }
   SetPosition(world, panoramicView);

@@ -42,7 +42,7 @@ TEST_F(ViewControls, StartWithTwoPointsTheirKindAndEnabledState) {
   EXPECT_EQ(camera.GetPlacementView(), nullptr);
 }
 
-TEST_F(ViewControls, BindingEndsThePlacementAndMarksAPanoramicSlab) {
+TEST_F(ViewControls, AttachingEndsThePlacementAndMarksAPanoramicSlab) {
   const struct {
     int imageType;
     int subType;
@@ -52,7 +52,7 @@ TEST_F(ViewControls, BindingEndsThePlacementAndMarksAPanoramicSlab) {
     scenetest::ViewPane pane(volume.Get(), c.imageType);
     TThinslab slab;
     slab.StartDrawing();
-    slab.BindToView(pane.widget);
+    slab.AttachToView(pane.widget);
     EXPECT_EQ(slab.GetBoundView(), pane.widget);
     EXPECT_EQ(slab.GetSubType(), c.subType);
     EXPECT_EQ(slab.GetInteractionMode(), TObject3D::kModeIdle);
@@ -64,13 +64,13 @@ TEST_F(ViewControls, ANullViewOnlyEndsThePlacementAndAViewThatGoesAwayIsForgotte
   TThinslab slab;
   slab.SetSubType(TThinslab::kPanoramicSubType);
   slab.StartDrawing();
-  slab.BindToView(nullptr);
+  slab.AttachToView(nullptr);
   EXPECT_EQ(slab.GetInteractionMode(), TObject3D::kModeIdle);
   EXPECT_EQ(slab.GetBoundView(), nullptr);
   EXPECT_EQ(slab.GetSubType(), TThinslab::kPanoramicSubType);
   {
     scenetest::ViewPane pane(volume.Get(), AXIAL);
-    slab.BindToView(pane.widget);
+    slab.AttachToView(pane.widget);
   }
   EXPECT_EQ(slab.GetBoundView(), nullptr);
 }

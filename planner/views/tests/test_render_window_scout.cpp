@@ -454,6 +454,8 @@ TEST_F(RenderWindowSlabTest, PlanesMarkersAndCameraOfANewSlab) {
   n[0] = 7;
   window.GetSlabPlanes(n, nearOrigin, farOrigin);  // nothing without a slab
   EXPECT_EQ(n[0], 7);
+  EXPECT_FALSE(window.GetThinSlabPlanes(n, nearOrigin, farOrigin));
+  EXPECT_EQ(n[0], 7);
 }
 
 TEST_F(RenderWindowSlabTest, RebuildsFromItsOwnPlanesAndFollowsTheCamera) {
@@ -488,6 +490,13 @@ TEST_F(RenderWindowSlabTest, RebuildsFromItsOwnPlanesAndFollowsTheCamera) {
   ExpectPlane(0, otherNormal, otherFar);
   ExpectPlane(1, minusX, otherCentre);
   ExpectPoint(camera->GetPosition(), position[0], position[1], position[2]);
+  // What the slab's controls read back: normal, front centre and back centre one thickness
+  // behind it.
+  double readNormal[3], front[3], back[3];
+  ASSERT_TRUE(window.GetThinSlabPlanes(readNormal, front, back));
+  ExpectPoint(readNormal, 1, 0, 0);
+  ExpectPoint(front, 1, 2, 3);
+  ExpectPoint(back, -2, 2, 3);
 
   // A camera move: the slab follows with the thickness it has.
   camera->SetFocalPoint(4, 4, 4);

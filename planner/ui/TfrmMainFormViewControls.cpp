@@ -1,0 +1,93 @@
+// The main window's part of the view controls' work: the stack export, the Volume menu's entries
+// that place a thin slab or a fly camera, and the thin slab's centre move through the coordinate
+// system of its view.
+
+#include "TfrmMainForm.h"
+
+#include "MessageBoxes.h"
+#include "TControl3DCollection.h"
+#include "TCoordinateSystem.h"
+#include "TExportCrossIndicator.h"
+#include "TImageType.h"
+#include "TItem3DCollection.h"
+#include "TLayoutManager.h"
+#include "TMainToolbar.h"
+#include "TObjectType.h"
+#include "TPresenterWindow.h"
+#include "TRawData.h"
+#include "TStackExportDialog.h"
+#include "TWidget2D.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <cmath>
+
+void TfrmMainForm::OpenStackExport(TWidget2D* view) {
+  if (!view || !view->HasImage() || !rawData_) return;
+  const int type = view->GetImageType();
+  if (type != AXIAL && type != CORONAL && type != SAGITTAL) return;
+  auto* indicator = tControl3DCollection
+                        ? dynamic_cast<TExportCrossIndicator*>(tControl3DCollection->GetControl(_EXPORT_CROSS_SECTION_INDICATOR))
+                        : nullptr;
+  if (!indicator) return;
+  indicator->ConnectToViews();
+  TRawData* volume = rawData_.get();
+  TStackExportDialog dialog(indicator, view, mainToolbar ? &mainToolbar->ReportStore() : nullptr,
+                            [volume](double mm) { return volume->MmToModel(mm); }, this);
+  dialog.exec();
+}
+
+bool TfrmMainForm::MoveCoordinateCentre(const double point[3], TWidget2D* view) {
+  if (!point || !std::isfinite(point[0] + point[1] + point[2]) || !tControl3DCollection) return false;
+  TCoordinateSystem* system = tControl3DCollection->GetCoordinateSystem(view);
+  if (!system) return false;
+  system->SetPosition(point, view);
+  return true;
+}
+
+void TfrmMainForm::BuildViewControlEntries(QMenu* menu) {
+  if (!menu) return;
+  QAction* stack = menu->addAction(tr("Export Image Stack..."));
+  stack->setObjectName("exportImageStackAction");
+  connect(stack, &QAction::triggered, this, [this] {
+    TPresenterWindow* axial = tLayoutManager ? tLayoutManager->GetPresenterWindow(AXIAL, 0) : nullptr;
+    if (!axial || !axial->GetWidget2D() || !axial->GetWidget2D()->HasImage()) {
+      ShowInformationMessage(tr("Show an axial view of a volume first."), this);
+      return;
+    }
+    OpenStackExport(axial->GetWidget2D());
+  });
+
+  // Each placement is armed by checking its entry: the next two clicks in a slice view place
+  // the slab (centre, thickness) or the camera (position, target).  Unchecking switches it off.
+  const struct {
+    const char* text;
+    const char* name;
+    int mode;
+    int type;
+  } placements[] = {
+      {QT_TR_NOOP("Place Thin Slab"), "placeThinSlabAction", TItem3DCollection::kModeThinSlab, _THIN_SLAB},
+      {QT_TR_NOOP("Fly Camera"), "flyCameraAction", TItem3DCollection::kModeFlyCamera, _FLY_CAMERA},
+  };
+  for (const auto& p : placements) {
+    QAction* action = menu->addAction(tr(p.text));
+    action->setObjectName(p.name);
+    action->setCheckable(true);
+    const int mode = p.mode, type = p.type;
+    connect(action, &QAction::toggled, this, [this, mode, type](bool on) {
+      if (!tItem3DCollection) return;
+      if (on) {
+        tItem3DCollection->SetMode(mode);
+        return;
+      }
+      tItem3DCollection->ClearMode();
+      if (type == _THIN_SLAB) {
+        tItem3DCollection->SetMPRThinSlabs(false);
+      } else if (TObject3D* camera = tItem3DCollection->FindItemOfType(type)) {
+        camera->SetEnabled(0);
+      }
+      if (tLayoutManager) tLayoutManager->Draw();
+    });
+  }
+}
