@@ -86,6 +86,7 @@ void TImplant::Reset() {
       ReadSettingColor("Implant", "Security_Zone_Color", QColor(170, 255, 127));
 
   SetColor(ReadSettingColor("Implant", "Color", kDefaultImplantColour));
+  CreateNaviButtons();
 }
 
 // ---- identity ------------------------------------------------------------------------------------
