@@ -3,6 +3,7 @@
 
 #include "TImplant.h"
 
+#include "GlobalSettings.h"
 #include "ImplantMath.h"
 #include "MessageSink.h"
 #include "TImplantVTK.h"
@@ -244,7 +245,21 @@ void TImplant::SetImplantOrientation(const double* point, const double* normal, 
   rotationAngle = 0;
   SetColor(implantColor);
   AttachBoxWidget();
-  for (int slot = 0; slot < kFilePartCount; ++slot) BuildFilePart(slot);
+  // A parametric abutment only where the user wants new implants to get one; a new implant then
+  // takes the default heights.
+  if (partFiles[kAbutment].isEmpty()) {
+    if (ReadSettingInt("Implant", "AutoCreateAbutments", 0) == 0) {
+      abutmentHeight = 0;
+      abutmentConeHeight = 0;
+    } else if (abutmentHeight <= 0 && abutmentConeHeight <= 0) {
+      ReadAbutmentDefaults();
+    }
+  }
+  CreateAbutment();
+  CreateScanAbutment();
+  CreateSecondaryAbutment();
+  CreateHealingCap();
+  CreateModelAnalog();
   UpdateCenterlineTubes();
 }
 
