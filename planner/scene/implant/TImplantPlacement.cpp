@@ -199,7 +199,8 @@ void TImplant::PlaceAtPoint(const double point[3], const double direction[3]) {
     SetPosition(centre);
   }
   // The info box hangs at the apex, clear of the crown side the user works on.
-  if (TInfoBox* info = GetInfoBox()) info->SetAnchor(apex);
+  if (!tInfo) tInfo = std::make_unique<TInfoBox>();
+  tInfo->SetAnchor(apex);
   TPlannerServices& services = PlannerServices();
   services.CenterCoordinateSystemOn(this);
   // A new implant shows the parts the implant panel shows on the others.

@@ -145,12 +145,14 @@ void TImplant::ShowSleeveAnnotation(TWidget3D* view) {
     GlobalLog("Sleeve annotation not built: " + error);
     return;
   }
-  // The ring sits on the sleeve, turned end for end.
+  // The ring sits on the sleeve, turned end for end: its foot (z = 0) at the sleeve's upper end.
+  double bounds[6] = {0, 0, 0, 0, 0, length};
+  if (vtkPolyData* tube = parts[kSleeve]->GetPolyData()) tube->GetBounds(bounds);
   auto placement = vtkSmartPointer<vtkActor>::New();
   auto transform = vtkSmartPointer<vtkTransform>::New();
   transform->SetMatrix(parts[kSleeve]->GetActor()->GetMatrix());
   transform->RotateX(180);
-  transform->Translate(0, 0, -length);
+  transform->Translate(0, 0, -bounds[5]);
   placement->SetUserTransform(transform);
   if (parts[kSleeveShape]) parts[kSleeveShape]->SetVisible(0);
   // A negative offset selects the pin's layout.
