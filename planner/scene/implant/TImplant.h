@@ -38,10 +38,12 @@
 // thread.
 //
 // Left for later work on the implant (state is kept where callers already set it): the context
-// menu, mouse handling and 2D decorations, dialogs, the report and screenshots, bone density
-// (CreateBoneDensitySectors records its flag and answers 0), the CAD module, the guide-tool
-// library (ApplySleeveByName and ApplyModelToolByName record the name), the sleeve depth probe
-// and automatic drill length, the parametric abutment and scaling.
+// menu, mouse handling and 2D decorations (the navigation buttons exist while the implant is
+// selected but are not yet placed in the views, and their clicks move nothing), dialogs, the
+// report and screenshots, bone density (CreateBoneDensitySectors records its flag and answers
+// 0), the CAD module, the guide-tool library (ApplySleeveByName and ApplyModelToolByName record
+// the name; the sleeve annotation shows a plain sleeve), the sleeve depth probe and automatic
+// drill length, and scaling.
 //
 // @sa TItem3D, TImplantVTK, TImplantCollisionZoneVTK, TItem3DCollection, TNerve
 
@@ -796,4 +798,7 @@ class TImplant : public TItem3D {
   // A collar of the abutment height on the platform, with the implant's coronal radius, under a
   // cone of the cone height tilted by the abutment angle; nothing when both heights are 0.
   void BuildParametricAbutment();
+  // With an empty abutment file: the default heights when "AutoCreateAbutments" is set and none
+  // are given, else no heights (no parametric abutment).
+  void ApplyNewAbutmentRule();
 };

@@ -7,7 +7,9 @@
 
 #include "TImplant.h"
 
+#include "GlobalSettings.h"
 #include "TImplantVTK.h"
+#include "TObjectType.h"
 #include "xImplantSource.h"
 
 #include <vtkNew.h>
@@ -31,7 +33,8 @@ constexpr int kStraightBodyTaperedTip = 3;
 
 void TImplant::BuildParametricAbutment() {
   DropPart(kAbutment);
-  if (!body || IsFixationPin() || implantType != 0) return;
+  // A pin has no platform to carry one, even while it still shows a generic mesh.
+  if (!body || IsFixationPin() || subType == _FIXATION_PIN || implantType != 0) return;
   const double collar = std::isfinite(abutmentHeight) ? std::max(0.0, abutmentHeight) : 0.0;
   const double cone = std::isfinite(abutmentConeHeight) ? std::max(0.0, abutmentConeHeight) : 0.0;
   const double angle = std::isfinite(abutmentAngle) ? abutmentAngle : 0.0;
@@ -70,4 +73,16 @@ void TImplant::BuildParametricAbutment() {
   BodyCentre(origin);
   SetPosition(origin);
   ApplyPartColours(color);
+}
+
+void TImplant::ApplyNewAbutmentRule() {
+  if (!partFiles[kAbutment].isEmpty()) return;
+  // A parametric abutment only where the user wants new implants to get one; a new implant then
+  // takes the default heights.
+  if (ReadSettingInt("Implant", "AutoCreateAbutments", 0) == 0) {
+    abutmentHeight = 0;
+    abutmentConeHeight = 0;
+  } else if (abutmentHeight <= 0 && abutmentConeHeight <= 0) {
+    ReadAbutmentDefaults();
+  }
 }

@@ -245,16 +245,7 @@ void TImplant::SetImplantOrientation(const double* point, const double* normal, 
   rotationAngle = 0;
   SetColor(implantColor);
   AttachBoxWidget();
-  // A parametric abutment only where the user wants new implants to get one; a new implant then
-  // takes the default heights.
-  if (partFiles[kAbutment].isEmpty()) {
-    if (ReadSettingInt("Implant", "AutoCreateAbutments", 0) == 0) {
-      abutmentHeight = 0;
-      abutmentConeHeight = 0;
-    } else if (abutmentHeight <= 0 && abutmentConeHeight <= 0) {
-      ReadAbutmentDefaults();
-    }
-  }
+  ApplyNewAbutmentRule();
   CreateAbutment();
   CreateScanAbutment();
   CreateSecondaryAbutment();

@@ -142,3 +142,31 @@ TEST_F(ImplantAbutmentTest, FollowsTheImplantsWidthAndMoves) {
   surface.SetAbutmentHeight(2);
   EXPECT_EQ(surface.GetAbutmentObject(), nullptr);
 }
+
+// The planning toolbar's implants start as a generic mesh: with the setting they get the
+// abutment at once, and it follows a new size; a pin made the same way gets none.
+TEST_F(ImplantAbutmentTest, AGenericNewImplantGetsOneAndKeepsItThroughANewSize) {
+  AutoCreate(true);
+  TImplant implant;
+  implant.SetGenericMesh(4, 10);
+  TPolyObjectVTK* abutment = implant.GetAbutmentObject();
+  ASSERT_NE(abutment, nullptr);
+  ExpectNear(Position(abutment), Platform(implant));
+  implant.SetGenericMesh(5, 12);
+  abutment = implant.GetAbutmentObject();
+  ASSERT_NE(abutment, nullptr);
+  double b[6];
+  Bounds(abutment, b);
+  EXPECT_NEAR(b[1] - b[0], 10, 1e-3);  // 5 mm wide
+  ExpectNear(Position(abutment), Platform(implant));
+
+  TImplant pin;
+  pin.SetSubType(_FIXATION_PIN);
+  pin.SetGenericMesh(1.5, 20);
+  EXPECT_EQ(pin.GetAbutmentObject(), nullptr);
+
+  AutoCreate(false);
+  TImplant plain;
+  plain.SetGenericMesh(4, 10);
+  EXPECT_EQ(plain.GetAbutmentObject(), nullptr);
+}
