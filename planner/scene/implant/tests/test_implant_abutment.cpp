@@ -170,3 +170,18 @@ TEST_F(ImplantAbutmentTest, AGenericNewImplantGetsOneAndKeepsItThroughANewSize) 
   plain.SetGenericMesh(4, 10);
   EXPECT_EQ(plain.GetAbutmentObject(), nullptr);
 }
+
+// The library choice's order: heights, then the generic mesh, then the (empty) abutment file.
+TEST_F(ImplantAbutmentTest, TheLibraryChoicesOrderKeepsTheAbutment) {
+  AutoCreate(true);
+  TImplant implant;
+  implant.SetAbutmentHeight(2);
+  implant.SetAbutmentConeHeight(2.5);
+  implant.SetGenericMesh(4, 10);
+  implant.SetAbutmentSTLFile(QString());
+  ASSERT_NE(implant.GetAbutmentObject(), nullptr);
+  const Vec point = {10, 10, 10}, axis = {0, 0, -1};
+  implant.PlaceAlong(point.data(), axis.data());
+  ASSERT_NE(implant.GetAbutmentObject(), nullptr);
+  ExpectNear(Position(implant.GetAbutmentObject()), Platform(implant));
+}
