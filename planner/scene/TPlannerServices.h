@@ -25,6 +25,7 @@ class TPresenter2D;
 class TPresenterWindow;
 class TUndoObject;
 class TWidget2D;
+class TWidget3D;
 
 class TPlannerServices {
  public:
@@ -198,6 +199,29 @@ class TPlannerServices {
   // The coordinate system that serves the view (the cursor cross, the wizard control or the
   // panoramic frame) moves its views' slices through the world point; false when none does.
   virtual bool MoveCoordinateCentre(const double /*point*/[3], TWidget2D* /*view*/) { return false; }
+
+  // ---- for the implant's selection ---------------------------------------------------------------
+  // The main window's 3D view, which shows one sleeve annotation at a time; null without one.
+  virtual TWidget3D* GetMain3DView() { return nullptr; }
+  // The current layout is an implant layout.
+  virtual bool IsImplantLayout() { return false; }
+  // The layout manager's guide view (the implant layouts' sleeve stage) and its annotation check
+  // box (show the sleeve's measurements).
+  virtual bool IsGuideView() { return false; }
+  virtual bool IsSleeveAnnotationChecked() { return false; }
+  // True while the layout shows a panoramic view; angle receives the panoramic frame's
+  // cross-section angle (radians).
+  virtual bool GetPanoramicFrameAngle(double* /*angle*/) { return false; }
+  // Which parts the implant panel shows on the implants (bits: 1 sleeves, 2 guide parts, 4 model
+  // tools, 8 the second sleeve); a new implant takes the same.
+  static constexpr int kPartViewSleeves = 1;
+  static constexpr int kPartViewGuides = 2;
+  static constexpr int kPartViewModels = 4;
+  static constexpr int kPartViewSecondSleeve = 8;
+  virtual int GetImplantPartView() { return 0; }
+  // An implant was selected (1) or deselected (0): the tooth naming follows it and the controls
+  // that depend on the selection are refreshed.
+  virtual void ImplantSelectionChanged(TImplant* /*implant*/, int /*selected*/) {}
 
   // ---- for the report export -------------------------------------------------------------------
   // One report picture of a 2D presenter (a view's own or a temporary one): the presenter appends

@@ -173,6 +173,18 @@ class TfrmMainForm : public QMainWindow,
   void CancelSculpting() override;
   // The 3D view (TfrmMainForm3DView.cpp): its render window for the planning objects and views.
   TRenderWindow* GetRenderWindow() override;
+  // What an implant's selection and placement ask (TfrmMainFormImplantSelection.cpp): the 3D view
+  // and its tool mode and camera, the implant layouts' sleeve stage (the guide view) with its
+  // measurements check box, the panoramic frame's angle, and the tooth naming.
+  TWidget3D* GetMain3DView() override { return view3D_; }
+  void Set3DToolMode(int mode) override;
+  bool GetCameraDirection(double out[3]) override;
+  bool IsImplantLayout() override;
+  bool IsGuideView() override;
+  bool IsSleeveAnnotationChecked() override;
+  bool GetPanoramicFrameAngle(double* angle) override;
+  int GetImplantPartView() override;
+  void ImplantSelectionChanged(TImplant* implant, int selected) override;
   // The views' option of the middle button: window and level instead of panning.
   int GetWLOnMiddleButton() override;
   // The same window as the 3D view's presenter (templates, camera presets, markers, pictures).

@@ -123,6 +123,8 @@ class TRenderWindow : public TUndoObject {
   int IsViewChanged() const { return viewChanged; }
   // Whether a merged render is scheduled.
   bool IsRenderPending() const { return renderPending; }
+  // While a render runs: interaction that would start another waits.
+  bool IsBusy() const { return inRender; }
 
   double GetLowRenderQuality() const { return lowRenderQuality; }
   double GetHighRenderQuality() const { return highRenderQuality; }

@@ -86,6 +86,7 @@ void TImplant::Reset() {
       ReadSettingColor("Implant", "Security_Zone_Color", QColor(170, 255, 127));
 
   SetColor(ReadSettingColor("Implant", "Color", kDefaultImplantColour));
+  CreateNaviButtons();
 }
 
 // ---- identity ------------------------------------------------------------------------------------
@@ -200,6 +201,7 @@ void TImplant::SetGenericMesh(double diameterMm, double lengthMm) {
   const double length = MmToModel(lengthMm);
   stlFileName.clear();
   double origin[3] = {0, 0, 0};
+  const bool created = !body;
   if (!body) {
     body = std::make_unique<TImplantVTK>(PlacementRenderer());
     body->BuildGeneric(diameter, length);
@@ -218,6 +220,12 @@ void TImplant::SetGenericMesh(double diameterMm, double lengthMm) {
   }
   if (implantType == 0) CreateSafetyZone();
   SetPosition(origin);
+  // A new implant gets its abutment as a placed one does; a resized one keeps a parametric
+  // abutment on its new platform width.
+  if (type == _IMPLANT && implantType == 0) {
+    if (created) ApplyNewAbutmentRule();
+    if (created || (parts[kAbutment] && partFiles[kAbutment].isEmpty())) CreateAbutment();
+  }
   ApplyPartColours(color);
   DropScreenshot();
 }

@@ -38,10 +38,12 @@
 // thread.
 //
 // Left for later work on the implant (state is kept where callers already set it): the context
-// menu, mouse handling and 2D decorations, dialogs, the report and screenshots, bone density
-// (CreateBoneDensitySectors records its flag and answers 0), the CAD module, the guide-tool
-// library (ApplySleeveByName and ApplyModelToolByName record the name), the sleeve depth probe
-// and automatic drill length, the parametric abutment and scaling.
+// menu, mouse handling and 2D decorations (the navigation buttons exist while the implant is
+// selected but are not yet placed in the views, and their clicks move nothing), dialogs, the
+// report and screenshots, bone density (CreateBoneDensitySectors records its flag and answers
+// 0), the CAD module, the guide-tool library (ApplySleeveByName and ApplyModelToolByName record
+// the name; the sleeve annotation shows a plain sleeve), the sleeve depth probe and automatic
+// drill length, and scaling.
 //
 // @sa TItem3D, TImplantVTK, TImplantCollisionZoneVTK, TItem3DCollection, TNerve
 
@@ -65,6 +67,7 @@ class TPolyObjectVTK;
 class TImplantVTK;
 struct TImplantShape;
 class TWidget2D;
+class TWidget3D;
 class vtkActor;
 class vtkMatrix4x4;
 class vtkProp;
@@ -768,4 +771,34 @@ class TImplant : public TItem3D {
     double direction[3] = {0, 0, 0};
     double reverse[3] = {0, 0, 0};
   } rotationStart;
+
+  // ---- selection, navigation buttons and the sleeve annotation (TImplantSelection.cpp) ---------
+ public:
+  // The sleeve's dimensioned cut in the 3D view (which then owns it): the view's previous one
+  // goes first, the sleeve shape hides, the centerline tubes show at 30 percent.  Nothing
+  // without a view, an implant mesh or a sleeve.
+  void ShowSleeveAnnotation(TWidget3D* view);
+
+ public Q_SLOTS:
+  // The navigation buttons' clicks (size buttons 0 and 1, arrows 2 to 5).  The steps they take
+  // in a view come with the 2D mouse handling; until then a click changes nothing.
+  void naviButtonPressed(int code);
+  // The buttons' rotation slider: the implant turns about its own axis to that angle.
+  void naviRotationMoved(int degrees);
+
+ private:
+  // New navigation buttons with their two signals connected.
+  void CreateNaviButtons();
+  // A tooth's drag rotation about the pivot, from the pose BeginRotation recorded.
+  void RotateFromRecordedStart(const double point[3], const double pivot[3]);
+  // The info box shown as "ShowImplantInfo" says (never for a registration scan).
+  void ApplyInfoBoxState();
+
+  // ---- the parametric abutment (TImplantAbutment.cpp) --------------------------------------------
+  // A collar of the abutment height on the platform, with the implant's coronal radius, under a
+  // cone of the cone height tilted by the abutment angle; nothing when both heights are 0.
+  void BuildParametricAbutment();
+  // With an empty abutment file: the default heights when "AutoCreateAbutments" is set and none
+  // are given, else no heights (no parametric abutment).
+  void ApplyNewAbutmentRule();
 };

@@ -3,6 +3,7 @@
 
 #include "TImplant.h"
 
+#include "GlobalSettings.h"
 #include "ImplantMath.h"
 #include "MessageSink.h"
 #include "TImplantVTK.h"
@@ -244,7 +245,12 @@ void TImplant::SetImplantOrientation(const double* point, const double* normal, 
   rotationAngle = 0;
   SetColor(implantColor);
   AttachBoxWidget();
-  for (int slot = 0; slot < kFilePartCount; ++slot) BuildFilePart(slot);
+  ApplyNewAbutmentRule();
+  CreateAbutment();
+  CreateScanAbutment();
+  CreateSecondaryAbutment();
+  CreateHealingCap();
+  CreateModelAnalog();
   UpdateCenterlineTubes();
 }
 

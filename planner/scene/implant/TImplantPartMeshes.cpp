@@ -8,6 +8,11 @@
 #include "TImplantVTK.h"
 
 void TImplant::CreateAbutment() {
+  // Without a library file the abutment is built from its heights and angle.
+  if (partFiles[kAbutment].isEmpty()) {
+    BuildParametricAbutment();
+    return;
+  }
   BuildFilePart(kAbutment);
   // A loaded abutment is as high as its mesh.
   if (auto* mesh = dynamic_cast<TImplantVTK*>(parts[kAbutment].get())) {
@@ -22,6 +27,12 @@ void TImplant::CreateModelAnalog() { BuildFilePart(kAnalog); }
 void TImplant::DeleteHealingCap() { DropPart(kHealingCap); }
 
 void TImplant::SetAbutmentSTLFile(const QString& fileName) {
+  // A library abutment's height was its mesh's: without the file it leaves no parametric
+  // abutment behind.
+  if (fileName.isEmpty() && !partFiles[kAbutment].isEmpty()) {
+    abutmentHeight = 0;
+    abutmentConeHeight = 0;
+  }
   partFiles[kAbutment] = fileName;
   CreateAbutment();
   if (fileName.isEmpty()) {

@@ -106,6 +106,10 @@ QColor TImplant::GetPartColor(int slot) const {
 
 void TImplant::SetPartSTLFile(int slot, const QString& fileName) {
   if (slot < 0 || slot >= kFilePartCount) return;
+  if (slot == kAbutment) {
+    SetAbutmentSTLFile(fileName);
+    return;
+  }
   partFiles[slot] = fileName;
   BuildFilePart(slot);
 }

@@ -3,7 +3,9 @@
 
 #include "TImplant.h"
 
+#include "GlobalSettings.h"
 #include "ImplantMath.h"
+#include "TInfoBox.h"
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
 #include "TObjectType.h"
@@ -79,7 +81,7 @@ void TImplant::SetDiameter(double mm, double apicalMm) {
     ra = body->GetRadius(0) + MmToModel(mm - presentDiameterMm) / 2;
   }
   body->SetRadii(std::max(0.0, ra), std::max(0.0, r));
-  if (parts[kAbutment] && partFiles[kAbutment].isEmpty()) BuildFilePart(kAbutment);
+  if (parts[kAbutment] && partFiles[kAbutment].isEmpty()) CreateAbutment();
   if (implantType == 0) CreateSafetyZone();
   DropSliceCaches();
   DropScreenshot();
@@ -150,6 +152,26 @@ void TImplant::PlaceBetweenPoints(const double reference[3]) {
   }
   Cross(p, dir, up);
   Normalise(up);
+  // Seen in the panorama, the up vector turns with the cross sections: an axis pointing down
+  // under sections turned one way, or up under sections turned the other, takes the other side.
+  double sectionAngle = 0;
+  if (haveView && PlannerServices().GetPanoramicFrameAngle(&sectionAngle)) {
+    double flipped[3], across[3];
+    bool recompute = false;
+    if (dir[2] < 0 && sectionAngle < 0) {
+      for (int i = 0; i < 3; ++i) flipped[i] = n[i];
+      Cross(dir, flipped, across);
+      recompute = Length(across) >= 1e-5;
+      if (recompute) Cross(across, dir, flipped);
+    } else if (dir[2] > 0 && sectionAngle > 0) {
+      for (int i = 0; i < 3; ++i) flipped[i] = -n[i];
+      Cross(dir, flipped, across);
+      recompute = Length(across) >= 1e-5;
+      if (recompute) Cross(dir, across, flipped);
+    }
+    if (recompute && Normalise(flipped))
+      for (int i = 0; i < 3; ++i) up[i] = flipped[i];
+  }
   SetImplantOrientation(origin, dir, up, length, 0);
 }
 
@@ -165,13 +187,47 @@ void TImplant::PlaceAtPoint(const double point[3], const double direction[3]) {
   PlaceBetweenPoints(reference);
   const double h = RoundToHalf(ModelToMm(span));
   if (h > 0) SetImplantLength(h);
-  if (pin && body) {
+  if (!body) return;
+  ApplyInfoBoxState();
+  double origin[3], platform[3], apex[3];
+  BodyCentre(origin);
+  GetPlatformPoint(platform);
+  for (int i = 0; i < 3; ++i) apex[i] = 2 * origin[i] - platform[i];
+  if (pin) {
     double centre[3];
     Along(point, d, body->GetLength() / 2, centre);
     SetPosition(centre);
   }
-  PlannerServices().RefreshImplantTable();
-  PlannerServices().RefreshVisibleWindows();
+  // The info box hangs at the apex, clear of the crown side the user works on.
+  if (!tInfo) tInfo = std::make_unique<TInfoBox>();
+  tInfo->SetAnchor(apex);
+  TPlannerServices& services = PlannerServices();
+  services.CenterCoordinateSystemOn(this);
+  // A new implant shows the parts the implant panel shows on the others.
+  const int view = services.GetImplantPartView();
+  if (view & (TPlannerServices::kPartViewSleeves | TPlannerServices::kPartViewSecondSleeve)) {
+    UpdateSleeve(1, 1);
+    if (TItem3DCollection* collection = services.GetItem3DCollection()) collection->CheckCollisions(this, 0);
+    UpdateGuidePart(0, 0, nullptr);
+    UpdateModelTool(0, 0);
+  }
+  if (view & TPlannerServices::kPartViewGuides) {
+    UpdateSleeve(0, 0);
+    UpdateGuidePart(1, 0, nullptr);
+    UpdateModelTool(0, 0);
+  }
+  if (view & TPlannerServices::kPartViewModels) {
+    UpdateSleeve(0, 0);
+    UpdateGuidePart(0, 0, nullptr);
+    UpdateModelTool(1, 0);
+  }
+  services.RefreshImplantTable();
+  services.RefreshVisibleWindows();
+}
+
+void TImplant::ApplyInfoBoxState() {
+  // A registration scan never shows one; implants and pins as the user chose.
+  SetInfoVisible(subType == _MESH_OBJECT ? 0 : ReadSettingInt(QString(), "ShowImplantInfo", 1) == 1);
 }
 
 // ---- turning ---------------------------------------------------------------------------------------
@@ -284,6 +340,10 @@ void TImplant::RotateTowardsPoint(const double point[3], int originType) {
   if (!body) return;
   double pivot[3];
   if (!GetRotateOrigin(originType, pivot)) return;
+  if (type == _TOOTH) {
+    RotateFromRecordedStart(point, pivot);
+    return;
+  }
   double origin[3], a1[3], a2[3];
   BodyCentre(origin);
   body->GetAxis(a1, a2);
@@ -309,5 +369,38 @@ void TImplant::RotateTowardsPoint(const double point[3], int originType) {
   }
   double target[3];
   Along(pivot, a1, d, target);
+  SetPosition(target);
+}
+
+void TImplant::RotateFromRecordedStart(const double point[3], const double pivot[3]) {
+  // Every step turns the pose recorded at the press, not the last one: the grabbed point
+  // follows the mouse about the pivot and no rounding piles up over a long drag.
+  double from[3], to[3];
+  for (int i = 0; i < 3; ++i) {
+    from[i] = rotationStart.grab[i] - pivot[i];
+    to[i] = point[i] - pivot[i];
+  }
+  if (!Normalise(from) || !Normalise(to)) return;
+  double axis[3];
+  Cross(from, to, axis);
+  const double angle = std::atan2(Length(axis), Dot(from, to));
+  double first[3], second[3], offset[3];
+  for (int i = 0; i < 3; ++i) {
+    first[i] = rotationStart.first[i];
+    second[i] = rotationStart.second[i];
+    offset[i] = rotationStart.origin[i] - pivot[i];
+  }
+  if (Normalise(axis) && std::fabs(angle) > 1e-12) {
+    double turned[3];
+    RotateAbout(first, axis, angle, turned);
+    for (int i = 0; i < 3; ++i) first[i] = turned[i];
+    RotateAbout(second, axis, angle, turned);
+    for (int i = 0; i < 3; ++i) second[i] = turned[i];
+    RotateAbout(offset, axis, angle, turned);
+    for (int i = 0; i < 3; ++i) offset[i] = turned[i];
+  }
+  body->AlignAxis(first, second);
+  double target[3];
+  for (int i = 0; i < 3; ++i) target[i] = pivot[i] + offset[i];
   SetPosition(target);
 }

@@ -131,6 +131,37 @@ class FakePlannerServices : public TPlannerServices {
   // The main window's 3D item collection (not owned); null: none.
   TItem3DCollection* item3DCollection = nullptr;
   TItem3DCollection* GetItem3DCollection() override { return item3DCollection; }
+  // What an implant's selection and placement read, and what they ask for.
+  TWidget3D* view3D = nullptr;
+  TWidget3D* GetMain3DView() override { return view3D; }
+  bool implantLayout = false;
+  bool IsImplantLayout() override { return implantLayout; }
+  bool guideView = false;
+  bool IsGuideView() override { return guideView; }
+  bool sleeveAnnotationChecked = false;
+  bool IsSleeveAnnotationChecked() override { return sleeveAnnotationChecked; }
+  bool panorama = false;
+  double panoramicAngle = 0;
+  bool GetPanoramicFrameAngle(double* angle) override {
+    if (panorama && angle) *angle = panoramicAngle;
+    return panorama;
+  }
+  int partView = 0;
+  int GetImplantPartView() override { return partView; }
+  bool hasCamera = false;
+  double cameraDirection[3] = {0, 0, -1};
+  bool GetCameraDirection(double out[3]) override {
+    for (int i = 0; i < 3; ++i) out[i] = cameraDirection[i];
+    return hasCamera;
+  }
+  std::vector<int> toolModes;
+  void Set3DToolMode(int mode) override { toolModes.push_back(mode); }
+  std::vector<TObject3D*> centredOn;
+  void CenterCoordinateSystemOn(TObject3D* object) override { centredOn.push_back(object); }
+  std::vector<std::pair<TImplant*, int>> implantSelections;
+  void ImplantSelectionChanged(TImplant* implant, int selected) override {
+    implantSelections.push_back({implant, selected});
+  }
   // Report pictures asked for, in order; the hook (when set) answers and may write the store.
   std::vector<TPresenter2D*> reportPresenters;
   std::function<bool(TPresenter2D*, CXml*, const QString&, const QString&)> onReportImage;

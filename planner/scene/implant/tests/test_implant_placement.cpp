@@ -5,6 +5,9 @@
 
 #include "ImplantTestSupport.h"
 
+#include "TInfoBox.h"
+#include "TPlannerServices.h"
+
 #include <QTemporaryDir>
 
 #include <vtkCubeSource.h>
@@ -191,4 +194,111 @@ TEST_F(ImplantTest, PlacedAtAClick) {
   ASSERT_NE(pin.GetImplantMesh(), nullptr);
   const double half = pin.GetImplantMesh()->GetLength() / 2;
   ExpectNear(Origin(pin), {10, 10, 20 - half});
+}
+
+// Seen in the panorama, the up vector across the view's normal takes the other side when the
+// axis points down under sections turned one way, or up under sections turned the other.
+TEST_F(ImplantTest, ThePanoramicSectionAngleTurnsTheUpVector) {
+  services.hasCamera = true;
+  services.cameraDirection[0] = 0;
+  services.cameraDirection[1] = 1;
+  services.cameraDirection[2] = 0;
+  const struct {
+    double dirZ, angle;
+    bool panorama, flipped;
+  } cases[] = {
+      {-0.8, -0.3, true, true},  {0.8, 0.3, true, true},   {-0.8, 0.3, true, false},
+      {0.8, -0.3, true, false},  {-0.8, 0.0, true, false}, {-0.8, -0.3, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "z " << c.dirZ << " angle " << c.angle << " panorama " << c.panorama);
+    services.panorama = c.panorama;
+    services.panoramicAngle = c.angle;
+    TImplant implant;
+    const Vec centre = {10, 10, 10}, dir = {0.6, 0, c.dirZ};
+    const Vec first = {centre[0] + 10 * dir[0], centre[1], centre[2] + 10 * dir[2]};
+    const Vec second = {centre[0] - 10 * dir[0], centre[1], centre[2] - 10 * dir[2]};
+    implant.SetPlacementPoints(first.data(), second.data());
+    const Vec reference = {0, 0, 1};
+    implant.PlaceBetweenPoints(reference.data());
+    Vec a1{}, a2{}, tangent{};
+    implant.GetDirections(a1.data(), a2.data(), tangent.data());
+    ExpectNear(a1, dir, 1e-9);
+    // Across the axis, against the view normal unless turned.
+    ExpectNear(a2, {0, c.flipped ? 1.0 : -1.0, 0}, 1e-9);
+  }
+}
+
+// After a click placement the info box shows as "ShowImplantInfo" says and hangs at the apex,
+// the cursor cross centres on the implant, and the implant shows the parts the panel shows.
+TEST_F(ImplantTest, AClickPlacementSetsTheInfoBoxTheCursorAndThePartView) {
+  implanttest::OpenSettings settings;
+  const Vec point = {10, 10, 20}, direction = {0, 0, -1};
+  const struct {
+    int showInfo, partView;
+    bool sleeve, guide, model;
+  } cases[] = {
+      {1, 0, false, false, false},
+      {0, TPlannerServices::kPartViewSleeves, true, false, false},
+      {1, TPlannerServices::kPartViewGuides, false, true, false},
+      {1, TPlannerServices::kPartViewModels, false, false, true},
+      {1, TPlannerServices::kPartViewSecondSleeve, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "info " << c.showInfo << " view " << c.partView);
+    WriteSettingInt(QString(), "ShowImplantInfo", c.showInfo);
+    services.partView = c.partView;
+    services.centredOn.clear();
+    TImplant implant;
+    implant.SetName("Implant");
+    implant.SetInfoVisible(1 - c.showInfo);
+    implant.PlaceAtPoint(point.data(), direction.data());
+    ASSERT_NE(implant.GetImplantMesh(), nullptr);
+    EXPECT_EQ(implant.IsInfoVisible(), c.showInfo);
+    ASSERT_NE(implant.GetInfoBox(), nullptr);
+    Vec anchor{};
+    implant.GetInfoBox()->GetAnchor(anchor.data());
+    const Vec origin = Origin(implant), platform = Platform(implant);
+    ExpectNear(anchor, {2 * origin[0] - platform[0], 2 * origin[1] - platform[1], 2 * origin[2] - platform[2]});
+    ASSERT_EQ(services.centredOn.size(), 1u);
+    EXPECT_EQ(services.centredOn[0], &implant);
+    EXPECT_EQ(implant.GetSleeveObject() != nullptr, c.sleeve);
+    EXPECT_EQ(implant.GetGuideObject() != nullptr, c.guide);
+    EXPECT_EQ(implant.GetModelToolObject() != nullptr, c.model);
+  }
+  GlobalSettings()->remove("ShowImplantInfo");
+}
+
+// A tooth dragged about its pivot turns from the pose recorded at the press: the grabbed point
+// follows the mouse, the same mouse point gives the same pose, and back at the grab it is where
+// it started.
+TEST_F(ImplantTest, AToothTurnsFromItsRecordedStart) {
+  TImplant tooth;
+  tooth.SetType(_TOOTH);
+  tooth.SetImplantType(1);
+  const Vec centre = {10, 10, 10}, axis = {0, 0, 1}, up = {1, 0, 0};
+  tooth.SetImplantOrientation(centre.data(), axis.data(), up.data(), 20);
+  Vec a1{}, a2{}, tangent{};
+  tooth.GetDirections(a1.data(), a2.data(), tangent.data());
+  const Vec startFirst = a1, startSecond = a2;
+
+  const Vec grab = {15, 10, 10}, quarter = {10, 15, 10};
+  tooth.BeginRotation(grab.data());
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    tooth.RotateTowardsPoint(quarter.data(), 1);
+    tooth.GetDirections(a1.data(), a2.data(), tangent.data());
+    // A quarter turn about z: the long axis stays, the second axis turns from x to y.
+    ExpectNear(a1, startFirst, 1e-9);
+    ExpectNear(a2, {-startSecond[1], startSecond[0], startSecond[2]}, 1e-9);
+    ExpectNear(Origin(tooth), centre, 1e-9);
+  }
+  // Dragged over the top: the long axis tips towards the mouse.
+  const Vec over = {10, 10, 15};
+  tooth.RotateTowardsPoint(over.data(), 1);
+  tooth.GetDirections(a1.data(), a2.data(), tangent.data());
+  ExpectNear(a1, {-1, 0, 0}, 1e-9);
+  tooth.RotateTowardsPoint(grab.data(), 1);
+  tooth.GetDirections(a1.data(), a2.data(), tangent.data());
+  ExpectNear(a1, startFirst, 1e-9);
+  ExpectNear(a2, startSecond, 1e-9);
 }

@@ -1,0 +1,58 @@
+// What an implant asks of the main window when it is selected or placed: the 3D view, its tool
+// mode and camera, the implant layouts' guide view (the sleeve stage) and its measurements check
+// box, the panoramic frame's cross-section angle, and the tooth naming.
+#include "TfrmMainForm.h"
+
+#include "TDentalCoordinate.h"
+#include "TImplant.h"
+#include "TLayoutManager.h"
+#include "TRenderWindow.h"
+#include "TWidget3D.h"
+#include "Ui_guideToolsForm.h"
+
+#include <QCheckBox>
+
+#include <vtkCamera.h>
+#include <vtkRenderer.h>
+
+#include <cmath>
+
+void TfrmMainForm::Set3DToolMode(int mode) {
+  if (view3D_) view3D_->SetToolMode(mode);
+}
+
+bool TfrmMainForm::GetCameraDirection(double out[3]) {
+  TRenderWindow* window = GetRenderWindow();
+  vtkRenderer* renderer = window ? window->GetRenderer() : nullptr;
+  vtkCamera* camera = renderer ? renderer->GetActiveCamera() : nullptr;
+  if (!camera) return false;
+  camera->GetDirectionOfProjection(out);
+  return std::isfinite(out[0]) && std::isfinite(out[1]) && std::isfinite(out[2]);
+}
+
+bool TfrmMainForm::IsImplantLayout() { return tLayoutManager && tLayoutManager->IsImplantLayout(); }
+
+bool TfrmMainForm::IsGuideView() { return tLayoutManager && tLayoutManager->sleeveStage; }
+
+bool TfrmMainForm::IsSleeveAnnotationChecked() {
+  const auto* form = tLayoutManager ? tLayoutManager->guideToolsUi.get() : nullptr;
+  return form && form->btnShowSleeveMeasurements && form->btnShowSleeveMeasurements->isChecked();
+}
+
+bool TfrmMainForm::GetPanoramicFrameAngle(double* angle) {
+  // Type 4: the panoramic presenter window.
+  TDentalCoordinate* frame = GetDentalFrame();
+  if (!frame || !GetPresenterWindow(4, 0)) return false;
+  if (angle) *angle = frame->GetAngle();
+  return true;
+}
+
+int TfrmMainForm::GetImplantPartView() {
+  // The implant layouts' sleeve stage shows every implant's sleeve.
+  return IsImplantLayout() && IsGuideView() ? TPlannerServices::kPartViewSleeves : 0;
+}
+
+void TfrmMainForm::ImplantSelectionChanged(TImplant* implant, int selected) {
+  // The tooth chart names the implant just selected.
+  if (selected) updateToothNaming(implant, 1);
+}
