@@ -28,11 +28,22 @@ int TempEntries(const QString& pattern) {
 class ImportRoute : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The import's temporary folders are counted: in a temporary folder of the test's own, so
+    // another test unpacking at the same moment in the shared one cannot change the count.
+    ASSERT_TRUE(ownTemp.isValid());
+    previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(ownTemp.path()));
     vltest::App();
     if (Archiver().isEmpty()) GTEST_SKIP() << "needs 7za (p7zip-full)";
     series = vltest::import::StudySeries(1, "1.2.826.0.1.3680043.2.1143.77.1", "Zip^Patient");
     ASSERT_TRUE(series[0]->ok) << series[0]->error;
   }
+  void TearDown() override {
+    if (previousTemp.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", previousTemp);
+  }
+  QTemporaryDir ownTemp;
+  QByteArray previousTemp;
   std::vector<std::unique_ptr<vltest::browser::GeneratedSeries>> series;
   QTemporaryDir work;
 };
