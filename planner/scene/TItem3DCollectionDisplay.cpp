@@ -329,7 +329,7 @@ void TItem3DCollection::ShiftImplants(const double offset[3]) {
   if (!offset) return;
   std::copy(offset, offset + 3, implantShift);
   for (const auto& item : items) {
-    if (typeid(*item) != typeid(TImplant)) continue;
+    if (const TObject3D& object = *item; typeid(object) != typeid(TImplant)) continue;
     auto* implant = static_cast<TImplant*>(item.get());
     if (implant->GetInteractionMode() == kModeBeingPlaced) continue;
     double origin[3];
@@ -454,7 +454,7 @@ void TItem3DCollection::DrawAll(TWidget2D* view) {
   drawList.clear();
 
   for (const auto& item : items) {
-    if (typeid(*item) != typeid(TImplant)) continue;
+    if (const TObject3D& object = *item; typeid(object) != typeid(TImplant)) continue;
     auto* implant = static_cast<TImplant*>(item.get());
     if (implant->GetInteractionMode() == kModeBeingPlaced || !implant->IsVisible() ||
         !implant->GetImplantMesh()) {

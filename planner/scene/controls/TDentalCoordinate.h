@@ -129,7 +129,7 @@ class TDentalCoordinate : public TCoordinateSystem {
   int GetReceiverWidgets(std::vector<TWidget2D*>& out, TWidget2D* sender) const;
   // The indices of the receiver panes without the sender whose view is neither 3D nor sagittal
   // and not a surface capture (filter mode 4).
-  int GetReceiverIndices(std::vector<int>& out, TWidget2D* sender) const;
+  int GetReceiverIndices(std::vector<int>& out, TWidget2D* sender) const override;
   int FindPoint(const double pos[2], TWidget2D* widget) override;
 
   // ---- movement (TDentalCoordinateMovement.cpp) -----------------------------------------------
@@ -178,7 +178,7 @@ class TDentalCoordinate : public TCoordinateSystem {
   // cross sections (the section then turns to its axis) or is a fixation pin; a tooth marker on
   // its nearest sample; a nerve with a selected point on that point's nearest sample moved by the
   // nerve's index offset (back for a left nerve).  A null object is reported.
-  void SetCenter(TObject3D* object, TWidget2D* widget);
+  void SetCenter(TObject3D* object, TWidget2D* widget) override;
   // The fly step's point: the 3D fly camera is placed 50 model units along the curve before it,
   // looking at it, and the 3D view flies; then the frame moves there.
   void FlyStepWithCamera();

@@ -34,7 +34,6 @@ using implantmath::RotateAbout;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Parametric implants placed without a length, and their diameter.
 constexpr double kDefaultLengthMm = 10.0;
 constexpr double kDefaultDiameterMm = 4.0;
