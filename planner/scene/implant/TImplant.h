@@ -37,8 +37,11 @@
 // by TPolyObjectVTK::FillCut's own thread-safe mapping.  DrawSliceOutlines runs on the GUI
 // thread.
 //
-// Left for later work on the implant (state is kept where callers already set it): the context
-// menu, mouse handling and 2D decorations, dialogs, the report and screenshots, bone density
+// Context menu, library editing, the angle dialog and the object export: TImplantMenu.cpp,
+// TImplantEditing.cpp, TImplantAngleDialog.cpp and TImplantObjectExport.cpp.
+//
+// Left for later work on the implant (state is kept where callers already set it): mouse
+// handling and 2D decorations, the bone-density dialog, the report and screenshots, bone density
 // (CreateBoneDensitySectors records its flag and answers 0), the CAD module, the guide-tool
 // library (ApplySleeveByName and ApplyModelToolByName record the name), the sleeve depth probe
 // and automatic drill length, the parametric abutment and scaling.
