@@ -58,8 +58,7 @@ void TImplant::BuildContextMenu(QMouseEvent* event, void* ignored, QMenu* menu) 
   TObject3D::BuildContextMenu(event, ignored, menu);
   if (!menu) return;
 
-  // The actions are made anew at every fill; the previous fill's go with the menu's clearing
-  // only when they are the menu's own, so they are parented to the menu.
+  // The implant's actions and sub-menus are made anew at every fill as children of the menu.
   const auto add = [this](QMenu* to, const QString& text, const char* name) {
     auto* action = new QAction(text, to);
     action->setObjectName(QString::fromLatin1(name));
@@ -68,7 +67,7 @@ void TImplant::BuildContextMenu(QMouseEvent* event, void* ignored, QMenu* menu) 
     to->addAction(action);
     return action;
   };
-  // Actions the base's clear() leaves (they were parented to the menu) are deleted here.
+  // The base's clear() only takes them out of the menu: the previous fill's go here.
   for (QAction* old : menu->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (!menu->actions().contains(old)) delete old;
   }

@@ -1,6 +1,6 @@
 // The object export's dialogue: the proposed path (fixed folder, remembered folder, base name),
 // the chosen filter deciding the format, the reference question (own frame, scan frame, a pick
-// in the 3D view, cancel) and an unwritable target that loses nothing.
+// in the 3D view, cancel), an unwritable target that loses nothing and an object without mesh.
 
 #include "../../tests/Item3DCollectionTestSupport.h"
 #include "ImplantTestSupport.h"
@@ -185,7 +185,7 @@ TEST_F(ObjectExport, TheReferenceQuestion) {
   EXPECT_TRUE(messages.Messages().empty());
 }
 
-TEST_F(ObjectExport, AnUnwritableTargetIsReportedAndKeepsTheOldFile) {
+TEST_F(ObjectExport, AnUnwritableTargetOrAMissingMeshIsReportedAndLosesNothing) {
   const QString file = folder.path() + "/locked.stl";
   QFile old(file);
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -201,6 +201,18 @@ TEST_F(ObjectExport, AnUnwritableTargetIsReportedAndKeepsTheOldFile) {
   EXPECT_EQ(kept.readAll(), QByteArray("old"));
   // Every item shows again as it did.
   EXPECT_EQ(scan->IsVisible(), 1);
+
+  // An object without mesh says so and asks nothing.
+  messages.Clear();
+  int dialogs = 0;
+  previous = TModalRunner::SetDialogRunner([&](QDialog&) { return ++dialogs, int(QDialog::Rejected); });
+  TImplant* empty = collection.CreateImplant(0, false);
+  empty->ExportObject();
+  TModalRunner::SetDialogRunner(previous);
+  previous = nullptr;
+  EXPECT_EQ(dialogs, 0);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].text, "The object has no mesh to export.");
 }
 
 }  // namespace
