@@ -3,7 +3,8 @@
 // axis' angle inside the cross-section plane.  The same BL angle can go to a second implant, and
 // the 3D angle between two implants is shown.  The angle operations need the dental coordinate
 // as the active coordinate system; the jaw boxes and the 3D angle do not.  Changes apply at once;
-// the dialog opens no undo step.
+// the dialog opens no undo step.  Jaws are the panoramic curve's values: -1 the maxilla (whose
+// implants point down, so their axis is reversed before the BL angle is read), 1 the mandible.
 
 #include "TImplant.h"
 
@@ -165,11 +166,17 @@ void TImplant::mesioDistalAngleEditFinish() {}
 void TImplant::maxillaMandibleAngleSet(int state) {
   TCPRCurve* curve = CurrentCurve();
   if (!curve || state != Qt::Checked || !angleForm) return;
+  // The box that was checked (while the group unchecks the previous one, both may show checked);
+  // the curve's own jaw values: -1 maxilla, 1 mandible, 0 other.
+  const QObject* box = sender();
+  if (!box) box = angleForm->maxilla->isChecked()    ? angleForm->maxilla
+                  : angleForm->mandible->isChecked() ? angleForm->mandible
+                                                     : angleForm->other;
   int jaw = 0;
-  if (angleForm->maxilla->isChecked()) {
-    jaw = 1;
-  } else if (angleForm->mandible->isChecked()) {
+  if (box == angleForm->maxilla) {
     jaw = -1;
+  } else if (box == angleForm->mandible) {
+    jaw = 1;
   }
   if (jaw == curve->GetJaw()) return;
   curve->SetJaw(jaw);
@@ -209,7 +216,7 @@ void TImplant::OpenAngleDialog() {
         form.blAngle->setValue(angleValues[1]);
         form.mesioDistalAngle->setValue(std::fabs(RadToDeg(dental->GetAngle())));
       }
-      QCheckBox* box = jaw == 1 ? form.maxilla : jaw == -1 ? form.mandible : form.other;
+      QCheckBox* box = jaw == -1 ? form.maxilla : jaw == 1 ? form.mandible : form.other;
       const QSignalBlocker blockBox(box);
       box->setChecked(true);
       PlannerServices().Draw(nullptr);

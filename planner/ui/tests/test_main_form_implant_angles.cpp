@@ -1,9 +1,11 @@
 // The implant angle dialog in the planner window with the panoramic frame as coordinate system:
 // a BL angle typed into the dialog is the angle the dialog reads back on the next opening, for
 // the implant and for the implant the angle is also applied to, and the axis stays in the cross
-// section; the mesio-distal value tilts the sections within their limit.
+// section; the mesio-distal value tilts the sections within their limit; the jaw boxes set the
+// panoramic curve's jaw.
 
 #include "PlannerHost.h"
+#include "TCPRCurve.h"
 #include "TControl3DCollection.h"
 #include "TCurveSource.h"
 #include "TDentalCoordinate.h"
@@ -20,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
@@ -108,6 +111,25 @@ TEST(MainFormImplantAngles, TheTypedBLAngleIsTheAngleReadBack) {
     shownMd = form.mesioDistalAngle->value();
   });
   EXPECT_DOUBLE_EQ(shownMd, 60.0);
+
+  // The jaw boxes are the panoramic curve's jaw (-1 maxilla, 1 mandible): the upper jaw's curve
+  // opens on "Maxilla"; "Mandible" makes it the lower jaw's and applies the BL angle again in that
+  // jaw, "Maxilla" brings it back.
+  TCPRCurve* cpr = items->GetCurrentCPR();
+  ASSERT_NE(cpr, nullptr);
+  ASSERT_EQ(cpr->GetJaw(), -1);
+  const double maxillaBL = ShownBL(*implants[0]);
+  Open(*implants[0], [&](Ui_setImplantAngleDlg& form) {
+    EXPECT_TRUE(form.maxilla->isChecked());
+    form.mandible->setChecked(true);
+    EXPECT_EQ(cpr->GetJaw(), 1);
+  });
+  EXPECT_NEAR(ShownBL(*implants[0]), maxillaBL, 0.05) << "the same BL angle, now in the mandible";
+  Open(*implants[0], [&](Ui_setImplantAngleDlg& form) {
+    EXPECT_TRUE(form.mandible->isChecked());
+    form.maxilla->setChecked(true);
+    EXPECT_EQ(cpr->GetJaw(), -1);
+  });
   delete frmmainform;
 }
 
