@@ -68,8 +68,9 @@ void TImplant::BuildContextMenu(QMouseEvent* event, void* ignored, QMenu* menu) 
     return action;
   };
   // The base's clear() only takes them out of the menu: the previous fill's go here.
+  // (The menu's own menu action is a child of it too and stays.)
   for (QAction* old : menu->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
-    if (!menu->actions().contains(old)) delete old;
+    if (old != menu->menuAction() && !menu->actions().contains(old)) delete old;
   }
   for (QMenu* old : menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
     delete old;

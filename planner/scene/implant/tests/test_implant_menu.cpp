@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QInputDialog>
 #include <QMenu>
+#include <QPointer>
 
 #include <vtkActor.h>
 #include <vtkProperty.h>
@@ -111,6 +112,18 @@ TEST_F(ImplantMenu, EntriesByKindOfObject) {
     SCOPED_TRACE(c.name);
     Entries(*c.object);
     EXPECT_EQ(Entries(*c.object), c.expected);  // a second fill gives the same entries
+    // Refilling keeps the menu's own action and leaves no stale entries behind.
+    QMenu* menu = c.object->GetContextMenu();
+    const QPointer<QAction> own = menu->menuAction();
+    Entries(*c.object);
+    EXPECT_FALSE(own.isNull());
+    int stale = 0;
+    for (QAction* child : menu->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+      stale += menu->actions().contains(child) || child == own ? 0 : 1;
+    }
+    EXPECT_EQ(stale, 0);
+    EXPECT_EQ(menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly).size(),
+              c.object == parametric ? 3 : c.object == library ? 2 : 0);
     EXPECT_TRUE(c.object->GetContextMenu()->styleSheet().startsWith(
         "QMenu { background-color: black; color: white; }"));
   }
