@@ -209,11 +209,15 @@ class TItem3DCollection : public TObject3DCollection {
   // ---- export ----------------------------------------------------------------------------------
   // Writes the mesh, placed by the actor's matrix (the mesh's own actor when null), in the
   // coordinate system of the reference (the inverse of a reference object's actor matrix; null:
-  // world) and in millimetres, to the file as "stl" (binary), "obj" or "ply" (case ignored).
+  // world) and in patient millimetres (model units times the smallest spacing plus the volume's
+  // offset), to the file as "stl" (binary), "ascii stl", "obj" or "ply" (case ignored).  An OBJ
+  // with a texture file keeps the mesh's texture coordinates and gets the picture beside it as
+  // the file name followed by ".jpg" (converted to JPEG when it is another picture).
   // The file is written beside the target and renamed over it: a failed export leaves no partial
   // file and an existing one as it was.  False with an error message on any failure.
   bool ExportToTempFile(TPolyObjectVTK* mesh, vtkActor* placement, vtkMatrix4x4* reference,
-                        const QString& file, const QString& format);
+                        const QString& file, const QString& format,
+                        const QString& textureFile = QString());
 
   // ---- tooth selection dialog ------------------------------------------------------------------
   void ShowToothSelectionDialog();

@@ -3,10 +3,12 @@
 //
 // The points go from model space through the object's actor matrix into the world, through the
 // inverse of the reference's actor matrix into the reference's system, and are then scaled from
-// model units to millimetres, as every other mesh file the planner writes.  A placement that
+// model units to millimetres and shifted by the volume's offset, so that the file lies where the
+// scan's patient coordinates put it.  A placement that
 // mirrors (negative determinant) turns the faces round so their normals still point outward.
 // The VTK writer writes a scratch file; its bytes reach the target through ReplacingFile, so a
-// failed export never leaves a partial file.
+// failed export never leaves a partial file.  A textured OBJ takes its picture along beside it, as
+// a JPEG named after the file.
 
 #include "TItem3DCollection.h"
 
@@ -16,10 +18,13 @@
 #include "TPolyObjectVTK.h"
 #include "TSimpleLogger.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QTemporaryFile>
 
 #include <vtkActor.h>
@@ -41,9 +46,13 @@ QString Tr(const char* text) { return QCoreApplication::translate("TItem3DCollec
 
 // The VTK writer for the format (lower case); null for a format the export does not know.
 vtkSmartPointer<vtkWriter> WriterFor(const QString& format, const QByteArray& path) {
-  if (format == "stl") {
+  if (format == "stl" || format == "ascii stl") {
     auto writer = vtkSmartPointer<vtkSTLWriter>::New();
-    writer->SetFileTypeToBinary();
+    if (format == "stl") {
+      writer->SetFileTypeToBinary();
+    } else {
+      writer->SetFileTypeToASCII();
+    }
     writer->SetFileName(path.constData());
     return writer;
   }
@@ -61,11 +70,30 @@ vtkSmartPointer<vtkWriter> WriterFor(const QString& format, const QByteArray& pa
   return nullptr;
 }
 
+// The texture as JPEG bytes: a JPEG file as it is, any other picture Qt reads converted.  Empty
+// when the file cannot be read as a picture.
+QByteArray TextureAsJpeg(const QString& textureFile) {
+  QImageReader reader(textureFile);
+  const QByteArray kind = reader.format().toLower();
+  if (kind == "jpeg" || kind == "jpg") {
+    QFile file(textureFile);
+    if (file.open(QIODevice::ReadOnly)) return file.readAll();
+    return QByteArray();
+  }
+  const QImage image = reader.read();
+  if (image.isNull()) return QByteArray();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "JPG", 95)) return QByteArray();
+  return bytes;
+}
+
 }  // namespace
 
 bool TItem3DCollection::ExportToTempFile(TPolyObjectVTK* mesh, vtkActor* placement,
                                          vtkMatrix4x4* reference, const QString& file,
-                                         const QString& format) {
+                                         const QString& format, const QString& textureFile) {
   const auto fail = [&file](const QString& reason) {
     GlobalLog("TItem3DCollection::ExportToTempFile failed: " + file + ": " + reason);
     ShowErrorMessage(Tr("The object could not be exported to the file \"%1\": %2")
@@ -79,7 +107,7 @@ bool TItem3DCollection::ExportToTempFile(TPolyObjectVTK* mesh, vtkActor* placeme
   }
   if (file.isEmpty()) return fail(Tr("no file name was given"));
   const QString kind = format.toLower();
-  if (kind != "stl" && kind != "obj" && kind != "ply") {
+  if (kind != "stl" && kind != "ascii stl" && kind != "obj" && kind != "ply") {
     return fail(Tr("the format \"%1\" is not supported").arg(format));
   }
   if (!placement) placement = mesh->GetActor();
@@ -96,6 +124,10 @@ bool TItem3DCollection::ExportToTempFile(TPolyObjectVTK* mesh, vtkActor* placeme
   }
   const double mmPerModel = implantmath::ModelToMm(1.0);
   toFile->Scale(mmPerModel, mmPerModel, mmPerModel);
+  if (xRawDataGlobal) {
+    const double* offset = xRawDataGlobal->GetOffset();
+    toFile->Translate(offset[0], offset[1], offset[2]);
+  }
   const double determinant = toFile->GetMatrix()->Determinant();
   if (determinant == 0.0) {
     return fail(Tr("the placement of the object or of the reference is degenerate"));
@@ -117,9 +149,19 @@ bool TItem3DCollection::ExportToTempFile(TPolyObjectVTK* mesh, vtkActor* placeme
   triangles->PassLinesOff();
   triangles->PassVertsOff();
 
+  // The picture is read before anything is written: an unreadable texture leaves no file.
+  QByteArray texture;
+  if (kind == "obj" && !textureFile.isEmpty()) {
+    texture = TextureAsJpeg(textureFile);
+    if (texture.isEmpty()) {
+      return fail(Tr("the texture \"%1\" cannot be read").arg(QDir::toNativeSeparators(textureFile)));
+    }
+  }
+
   ReplacingFile target(file);
   if (!target.Open()) return fail(Tr("the folder does not exist or cannot be written"));
-  QTemporaryFile scratch(QDir::tempPath() + "/varnolith_export_XXXXXX." + kind);
+  const QString suffix = kind == "ascii stl" ? QStringLiteral("stl") : kind;
+  QTemporaryFile scratch(QDir::tempPath() + "/varnolith_export_XXXXXX." + suffix);
   if (!scratch.open()) return fail(Tr("no temporary file could be created"));
   scratch.close();  // the writer opens it by name; removed when this function ends
 
@@ -134,6 +176,17 @@ bool TItem3DCollection::ExportToTempFile(TPolyObjectVTK* mesh, vtkActor* placeme
   const QByteArray bytes = written.readAll();
   written.close();
   if (bytes.isEmpty()) return fail(Tr("the mesh could not be written"));
+  if (!texture.isEmpty()) {
+    ReplacingFile picture(file + ".jpg");
+    if (!picture.Open() || picture.Device().write(texture) != texture.size()) {
+      return fail(Tr("the texture could not be written"));
+    }
+    if (target.Device().write(bytes) != bytes.size() || !target.Commit()) {
+      return fail(Tr("the file could not be written"));
+    }
+    if (!picture.Commit()) return fail(Tr("the texture could not be written"));
+    return true;
+  }
   if (target.Device().write(bytes) != bytes.size() || !target.Commit()) {
     return fail(Tr("the file could not be written"));
   }

@@ -16,6 +16,7 @@
 
 class CXml;
 class QWidget;
+class TControl3DCollection;
 class TImplant;
 class TItem3DCollection;
 class TMeasurementPanel;
@@ -230,6 +231,30 @@ class TPlannerServices {
   // prefix.  False when nothing was written (no report export in this main window).
   virtual bool SaveReportImage(TPresenter2D* /*presenter*/, CXml* /*store*/,
                                const QString& /*imagesPrefix*/, const QString& /*objectsPrefix*/) {
+    return false;
+  }
+
+  // ---- for the implant's context menu and export -----------------------------------------------
+  // The main window's view controls (the dental coordinate lives there); null without them.
+  virtual TControl3DCollection* GetViewControls() { return nullptr; }
+  // Runs the implant library's dialog preset from the implant and applies the answer to it; false
+  // when nothing was applied (cancelled, or no library dialog in this main window).
+  virtual bool EditImplantFromLibrary(TImplant* /*implant*/) { return false; }
+  // The registration of a surface object onto the scan (the matching layout).
+  virtual void MatchObject(TObject3D* /*object*/) {}
+  // The tooth-naming wizard.
+  virtual void StartTeethNameWizard() {}
+  // Toggles the main window's bone-analysis switch and applies its new state to every implant.
+  virtual void ToggleBoneAnalysis() {}
+  // The main 3D view turns to the frontal view of its reference object and renders.
+  virtual void SetFrontalViewOfReference() {}
+  // The bone-density settings dialog of the implant.
+  virtual void ShowBoneDensitySettings(TImplant* /*implant*/) {}
+  // Arms a pick in the 3D view: the next object clicked there becomes the reference frame in
+  // which the implant's mesh is written to the file in the format ("stl", "ascii stl", "obj").
+  // False when this main window has no 3D pick (nothing is armed).
+  virtual bool RequestExportReferencePick(TImplant* /*implant*/, const QString& /*file*/,
+                                          const QString& /*format*/) {
     return false;
   }
 };

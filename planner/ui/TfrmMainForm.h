@@ -166,6 +166,14 @@ class TfrmMainForm : public QMainWindow,
   TItem3DCollection* GetItem3DCollection() override { return tItem3DCollection.get(); }
   bool IsLowerJawButtonOn() override;
   TImplant* SetImplantFromLibrary(const QString& name) override;
+  // The implant menu's requests (TfrmMainFormImplantMenu.cpp).
+  TControl3DCollection* GetViewControls() override;
+  bool EditImplantFromLibrary(TImplant* implant) override;
+  void StartTeethNameWizard() override;
+  void ToggleBoneAnalysis() override;
+  void SetFrontalViewOfReference() override;
+  bool RequestExportReferencePick(TImplant* implant, const QString& file,
+                                  const QString& format) override;
   void ResetToolState() override;
   // The sculpting item of the 2D collection: finishing cuts the volume under it and the models
   // with it as one step each, then deletes it; cancelling deletes it.

@@ -58,9 +58,11 @@ bool TfrmMainForm::PickRequestTake(const TWidget3DPress& press) {
   TImplantVTK* mesh = exported->GetImplantMesh();
   tItem3DCollection->SaveVisibility();
   exported->SetVisible(1);
+  // An OBJ takes the object's picture along.
   tItem3DCollection->ExportToTempFile(mesh, mesh->GetActor(),
                                       referenceActor ? referenceActor->GetMatrix() : nullptr,
-                                      file, format);
+                                      file, format,
+                                      format == "obj" ? mesh->GetTextureFileName() : QString());
   tItem3DCollection->RestoreVisibility();
   RedrawAllViews();
   return true;

@@ -16,8 +16,10 @@
 #include "TRenderWindow.h"
 #include "TSimpleLogger.h"
 #include "UiHelpers.h"
+#include "Ui_setImplantAngleDlg.h"
 #include "xMarker.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>

@@ -37,9 +37,12 @@
 // by TPolyObjectVTK::FillCut's own thread-safe mapping.  DrawSliceOutlines runs on the GUI
 // thread.
 //
-// Left for later work on the implant (state is kept where callers already set it): the context
-// menu, mouse handling and 2D decorations (the navigation buttons exist while the implant is
-// selected but are not yet placed in the views, and their clicks move nothing), dialogs, the
+// Context menu, library editing, the angle dialog and the object export: TImplantMenu.cpp,
+// TImplantEditing.cpp, TImplantAngleDialog.cpp and TImplantObjectExport.cpp.
+//
+// Left for later work on the implant (state is kept where callers already set it): mouse
+// handling and 2D decorations (the navigation buttons exist while the implant is selected but
+// are not yet placed in the views, and their clicks move nothing), the bone-density dialog, the
 // report and screenshots, bone density (CreateBoneDensitySectors records its flag and answers
 // 0), the CAD module, the guide-tool library (ApplySleeveByName and ApplyModelToolByName record
 // the name; the sleeve annotation shows a plain sleeve), the sleeve depth probe and automatic
@@ -60,8 +63,13 @@
 #include <memory>
 #include <vector>
 
+class QAction;
+class QDialog;
 class QImage;
+class QMenu;
+class QMouseEvent;
 class TCurveVTK;
+class Ui_setImplantAngleDlg;
 class TNerve;
 class TPolyObjectVTK;
 class TImplantVTK;
@@ -801,4 +809,70 @@ class TImplant : public TItem3D {
   // With an empty abutment file: the default heights when "AutoCreateAbutments" is set and none
   // are given, else no heights (no parametric abutment).
   void ApplyNewAbutmentRule();
+
+  // ---- context menu, library editing, angle dialog and export ----
+  // (TImplantMenu.cpp, TImplantEditing.cpp, TImplantAngleDialog.cpp, TImplantObjectExport.cpp)
+ public:
+  // The base entries, then the object's own by kind: colour; export, matching and view alignment
+  // for surface objects; tooth naming, the two alignment sub-menus, library editing or the conic
+  // diameter, the bone-analysis switch, the angle dialog and the shading toggles for implants
+  // that are not fixation pins; the bone-analysis settings while the analysis is on.
+  void BuildContextMenu(QMouseEvent* event, void* ignored, QMenu* menu) override;
+  // The implant's components through the implant library's dialog (the main window runs it):
+  // logged, applied when the dialog answers, the item count notified either way.
+  void editImplant();
+  // Makes this implant parallel to the named other implant (its axis, or with prostheticAxis
+  // both prosthetic axes); nothing when no such live implant exists.
+  void AlignToImplant(const QString& otherName, bool prostheticAxis);
+  // The apical diameter in millimetres (0 without mesh).
+  double GetImplantDiameter2();
+  // The export dialogue: file, filter and reference; writes the file or leaves a pending pick of
+  // the reference in the 3D view.
+  void ExportObject();
+  // The path the export proposes: the fixed start folder ("MainSettings"/"VL_FOLDER") or the
+  // folder of the last export (home + "/Desktop" at first), the object's name (else its mesh
+  // file's name up to the first dot) and ".obj" for a textured mesh, else ".stl".
+  QString ProposedExportPath();
+  // Plain setters of the library fields.
+  void SetImplantOriginalName(const QString& value) { SetOriginalName(value); }
+  void SetModelAnalogCompanyName(const QString& value) { modelAnalogCompany = value; }
+  void SetModelAnalogName(const QString& value) { modelAnalogName = value; }
+  void SetAbutmentManufacturerName(const QString& value) { abutmentManufacturer = value; }
+  QString GetAbutmentManufacturerName() const { return abutmentManufacturer; }
+  void SetAbutmentModelName(const QString& value) { abutmentModel = value; }
+  QString GetAbutmentModelName() const { return abutmentModel; }
+  // The unit direction of the prosthetic axis: the first axis tilted by the abutment angle
+  // towards the second axis turned about the first by the abutment rotation.  False without mesh.
+  bool GetProstheticAxisDirection(double out[3]);
+
+  // The angle dialog (built at its first opening, deleted with the implant).  The degrees of
+  // rotation that bring implant s to the BL angle wanted in the cross-section frame at s.
+  double GetBLAngleCorrection(TImplant* s, double wanted);
+  // Recomputes and shows the angles, then runs the dialog modally.
+  void OpenAngleDialog();
+  QDialog* GetAngleDialog() const { return angleDialog.get(); }
+  Ui_setImplantAngleDlg* GetAngleForm() const { return angleForm.get(); }
+  // 0 the mesio-distal value, 1 the BL value (degrees).
+  double GetAngleDialogValue(int which) const { return angleValues[which == 0 ? 0 : 1]; }
+
+ public slots:
+  void popupTriggered(QAction* action) override;
+  void mesioDistalAngleChanged(double value);
+  void mesioDistalAngleEditFinish();
+  void blAngleChanged(double value);
+  void applyBLAngleToChanged(const QString& name);
+  void calculate3DAngleWithChanged(const QString& name);
+  void maxillaMandibleAngleSet(int state);
+  void setImplAngleAcceptClicked();
+
+ private:
+  // The conic-diameter question for this implant or for every parametric implant.
+  void AskConicDiameter(bool all);
+  // Builds the dialog and its form once.
+  void BuildAngleDialog();
+  QString abutmentManufacturer;
+  QString abutmentModel;
+  std::unique_ptr<QDialog> angleDialog;
+  std::unique_ptr<Ui_setImplantAngleDlg> angleForm;
+  double angleValues[2] = {0, 0};
 };

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <vtkActor.h>
@@ -146,6 +148,38 @@ TEST_F(ExportTest, RefusedExportsSayWhyAndLeaveNoFile) {
     EXPECT_FALSE(QFileInfo::exists(c.file));
   }
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(ExportTest, AsciiStlAndATexturedObjWithItsPicture) {
+  const QString ascii = folder.path() + "/box.stl";
+  ASSERT_TRUE(collection.ExportToTempFile(box.get(), nullptr, nullptr, ascii, "ASCII STL"));
+  QFile text(ascii);
+  ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(text.readAll().startsWith("solid"));
+  const std::array<double, 6> bounds = ReadBack(ascii, "stl");
+  EXPECT_NEAR(bounds[0], 50, 1e-4);
+  EXPECT_NEAR(bounds[1], 55, 1e-4);
+
+  // A picture that is not a JPEG goes beside the OBJ converted; an unreadable one is refused
+  // before anything is written.
+  QImage picture(32, 16, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  const QString texture = folder.path() + "/skin.bmp";
+  ASSERT_TRUE(picture.save(texture, "BMP"));
+  const QString obj = folder.path() + "/box.obj";
+  ASSERT_TRUE(collection.ExportToTempFile(box.get(), nullptr, nullptr, obj, "obj", texture));
+  QImageReader written(obj + ".jpg");
+  EXPECT_EQ(written.format(), QByteArray("jpeg"));
+  EXPECT_EQ(written.size(), QSize(32, 16));
+  EXPECT_TRUE(recorder.Messages().empty());
+
+  const QString refused = folder.path() + "/refused.obj";
+  EXPECT_FALSE(collection.ExportToTempFile(box.get(), nullptr, nullptr, refused, "obj",
+                                           folder.path() + "/missing.jpg"));
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_TRUE(recorder.Messages()[0].text.contains("missing.jpg"));
+  EXPECT_FALSE(QFileInfo::exists(refused));
+  EXPECT_FALSE(QFileInfo::exists(refused + ".jpg"));
 }
 
 }  // namespace

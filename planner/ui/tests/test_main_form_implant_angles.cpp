@@ -1,0 +1,136 @@
+// The implant angle dialog in the planner window with the panoramic frame as coordinate system:
+// a BL angle typed into the dialog is the angle the dialog reads back on the next opening, for
+// the implant and for the implant the angle is also applied to, and the axis stays in the cross
+// section; the mesio-distal value tilts the sections within their limit; the jaw boxes set the
+// panoramic curve's jaw.
+
+#include "PlannerHost.h"
+#include "TCPRCurve.h"
+#include "TControl3DCollection.h"
+#include "TCurveSource.h"
+#include "TDentalCoordinate.h"
+#include "TImageType.h"
+#include "TImplant.h"
+#include "TItem3DCollection.h"
+#include "TModalRunner.h"
+#include "TestSupport.h"
+#include "TfrmMainForm.h"
+#include "Ui_setImplantAngleDlg.h"
+#include "VectorFunctions.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void Open(TImplant& implant, const std::function<void(Ui_setImplantAngleDlg&)>& play) {
+  const auto previous = TModalRunner::SetDialogRunner([&](QDialog&) {
+    play(*implant.GetAngleForm());
+    return int(QDialog::Accepted);
+  });
+  implant.OpenAngleDialog();
+  TModalRunner::SetDialogRunner(previous);
+}
+
+double ShownBL(TImplant& implant) {
+  double shown = -1;
+  Open(implant, [&](Ui_setImplantAngleDlg& form) { shown = form.blAngle->value(); });
+  return shown;
+}
+
+TEST(MainFormImplantAngles, TheTypedBLAngleIsTheAngleReadBack) {
+  vltest::App();
+  vltest::MessageRecorder boxes;
+  vltest::PlannerHost host = vltest::RampPlannerHost();
+  ASSERT_EQ(host.Create(), 1);
+  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
+  vltest::DrawRampArch(frmmainform->GetSliceView(AXIAL));
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  const TCurveSource* curve = items->GetCurrentCPRSource();
+  ASSERT_NE(curve, nullptr);
+  frmmainform->GetControl3DCollection()->EnableDentalControl();
+  frmmainform->GetCrossSectionAction("3x1")->trigger();
+  QApplication::processEvents();
+  TDentalCoordinate* frame = frmmainform->GetDentalFrame();
+  ASSERT_NE(frame, nullptr);
+
+  // Two upright implants on the arch, one a third along it, one two thirds.
+  TImplant* implants[2] = {};
+  const char* teeth[2] = {"36", "46"};
+  for (int i = 0; i < 2; ++i) {
+    double point[3];
+    ASSERT_TRUE(curve->GetSampleFrame(point, nullptr, nullptr, nullptr,
+                                      curve->GetSampleCount() * (i + 1) / 3));
+    const double up[3] = {0, 0, 1};
+    implants[i] = items->CreateImplant(0, false);
+    implants[i]->SetName(teeth[i]);
+    implants[i]->SetToothPosition(teeth[i]);
+    implants[i]->SetImplantOrientation(point, up, nullptr, 16);
+  }
+  const double upright = ShownBL(*implants[0]);
+  EXPECT_NEAR(ShownBL(*implants[1]), upright, 1e-6);
+
+  for (double wanted : {upright + 20.0, upright + 35.5}) {
+    SCOPED_TRACE(wanted);
+    Open(*implants[0], [&](Ui_setImplantAngleDlg& form) {
+      form.applyBLAngleTo->setCurrentText("46");
+      form.blAngle->setValue(wanted);
+    });
+    EXPECT_NEAR(ShownBL(*implants[0]), wanted, 0.05);
+    EXPECT_NEAR(ShownBL(*implants[1]), wanted, 0.05) << "applied to the other implant too";
+    // The turn is about the section's normal: the axis stays in the section.
+    double axis[3], second[3], tangent[3], normal[3], y[3];
+    implants[0]->GetDirections(axis, second, tangent);
+    frame->SetCenter(implants[0], nullptr);
+    ASSERT_TRUE(frame->GetCrossSectionAxes(normal, y));
+    EXPECT_NEAR(Dot(axis, normal), 0.0, 1e-6);
+  }
+  // Setting the value it already has turns nothing.
+  double before[3], after[3], second[3], tangent[3];
+  implants[0]->GetDirections(before, second, tangent);
+  Open(*implants[0], [&](Ui_setImplantAngleDlg& form) { form.blAngle->setValue(form.blAngle->value()); });
+  implants[0]->GetDirections(after, second, tangent);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(after[i], before[i], 1e-9);
+
+  // 60 degrees mesio-distal tilt the sections by their limit of 45 while the spin box keeps 60.
+  double shownMd = -1;
+  Open(*implants[0], [&](Ui_setImplantAngleDlg& form) {
+    form.mesioDistalAngle->setValue(60);
+    EXPECT_NEAR(std::fabs(frame->GetAngle()), 45 * kPi / 180, 1e-9);
+    shownMd = form.mesioDistalAngle->value();
+  });
+  EXPECT_DOUBLE_EQ(shownMd, 60.0);
+
+  // The jaw boxes are the panoramic curve's jaw (-1 maxilla, 1 mandible): the upper jaw's curve
+  // opens on "Maxilla"; "Mandible" makes it the lower jaw's and applies the BL angle again in that
+  // jaw, "Maxilla" brings it back.
+  TCPRCurve* cpr = items->GetCurrentCPR();
+  ASSERT_NE(cpr, nullptr);
+  ASSERT_EQ(cpr->GetJaw(), -1);
+  const double maxillaBL = ShownBL(*implants[0]);
+  Open(*implants[0], [&](Ui_setImplantAngleDlg& form) {
+    EXPECT_TRUE(form.maxilla->isChecked());
+    form.mandible->setChecked(true);
+    EXPECT_EQ(cpr->GetJaw(), 1);
+  });
+  EXPECT_NEAR(ShownBL(*implants[0]), maxillaBL, 0.05) << "the same BL angle, now in the mandible";
+  Open(*implants[0], [&](Ui_setImplantAngleDlg& form) {
+    EXPECT_TRUE(form.mandible->isChecked());
+    form.maxilla->setChecked(true);
+    EXPECT_EQ(cpr->GetJaw(), -1);
+  });
+  delete frmmainform;
+}
+
+}  // namespace
