@@ -149,10 +149,8 @@ void TImplant::UpdateBoneDensityInfo() {
   }
   double mean = 0, sum = 0, stdDev = 0;
   tBDensity->GetStatistics(mean, sum, stdDev);
-  if (!tInfo) {
-    ShowCritical(CriticalText("tInfo is NULL in UpdateBoneDensityInfo"));
-    return;
-  }
+  // The implant shows no info box of its own before the analysis gives it lines to show.
+  if (!tInfo) tInfo = std::make_unique<TInfoBox>();
   // With the info display on, the first line keeps the size text the implant's drawing wrote.
   const QString first = IsInfoVisible() && !tInfo->GetLine(0).isEmpty() ? tInfo->GetLine(0)
                                                                          : tr("Bone Density");
@@ -166,6 +164,13 @@ void TImplant::DrawBoneDensity(TWidget2D* view) {
   if (!view || !visible || !body || !boneDensityFlag || !tBDensity) return;
   UpdateBoneDensity(0);
   tBDensity->Draw(view);
+  if (tInfo && tInfo->GetLineCount() == 3) {
+    // Beside the platform end of the implant, where the statistics belong to.
+    double anchor[3];
+    GetPlatformPoint(anchor);
+    tInfo->SetAnchor(anchor);
+    tInfo->Draw(view);
+  }
 }
 
 void TImplant::exportBoneDensity() {
