@@ -127,21 +127,51 @@ double TBoneDensity::EvaluateCell(int a, int b, int c, const TRawData& volume) {
     const double high[3] = {std::max(0.0, dims[0] - 1.0), std::max(0.0, dims[1] - 1.0),
                             std::max(0.0, dims[2] - 1.0)};
     constexpr double kStep = 1.0 / kSamplesPerEdge;
+    constexpr double kLast = (kSamplesPerEdge - 1) * kStep;
+    const double lastA = (sectorSamples - 1) * kStep;
+    // The samples span a parallelepiped; when its eight corners lie inside the volume, so does
+    // every sample and the per-sample clamping is left out.
+    bool inside = true;
+    for (int corner = 0; corner < 8 && inside; ++corner) {
+      for (int d = 0; d < 3; ++d) {
+        const double x = v0[d] + (corner & 1 ? kLast * vz[d] : 0) + (corner & 2 ? kLast * vr[d] : 0) +
+                         (corner & 4 ? lastA * va[d] : 0);
+        if (!(x >= 0 && x <= high[d])) inside = false;
+      }
+    }
+    const short* voxels = volume.GetVoxelBuffer();
+    const long strideY = dims[0];
+    const long strideZ = static_cast<long>(dims[0]) * dims[1];
+    long long total = 0;
+    double stepA[3];
+    for (int d = 0; d < 3; ++d) stepA[d] = kStep * va[d];
     for (int i = 0; i < kSamplesPerEdge; ++i) {
       for (int j = 0; j < kSamplesPerEdge; ++j) {
-        double q[3];
-        for (int d = 0; d < 3; ++d) q[d] = v0[d] + i * kStep * vz[d] + j * kStep * vr[d];
-        for (int k = 0; k < sectorSamples; ++k) {
-          int idx[3];
-          for (int d = 0; d < 3; ++d) {
-            // Outside the volume the nearest border voxel is read.
-            idx[d] = static_cast<int>(std::clamp(q[d] + k * kStep * va[d], 0.0, high[d]));
+        double x = v0[0] + i * kStep * vz[0] + j * kStep * vr[0];
+        double y = v0[1] + i * kStep * vz[1] + j * kStep * vr[1];
+        double z = v0[2] + i * kStep * vz[2] + j * kStep * vr[2];
+        if (inside) {
+          for (int k = 0; k < sectorSamples; ++k) {
+            total += voxels[static_cast<long>(x) + static_cast<long>(y) * strideY + static_cast<long>(z) * strideZ];
+            x += stepA[0];
+            y += stepA[1];
+            z += stepA[2];
           }
-          sum += volume.GetVoxel(idx[0], idx[1], idx[2]);
-          ++count;
+          continue;
+        }
+        for (int k = 0; k < sectorSamples; ++k) {
+          // Outside the volume the nearest border voxel is read.
+          total += voxels[static_cast<long>(std::clamp(x, 0.0, high[0])) +
+                          static_cast<long>(std::clamp(y, 0.0, high[1])) * strideY +
+                          static_cast<long>(std::clamp(z, 0.0, high[2])) * strideZ];
+          x += stepA[0];
+          y += stepA[1];
+          z += stepA[2];
         }
       }
     }
+    count = kSamplesPerEdge * kSamplesPerEdge * sectorSamples;
+    sum = static_cast<double>(total);
   }
   counts[index] = count;
   values[index] = count > 0 ? sum / count : 0;
