@@ -38,8 +38,8 @@
 // thread.
 //
 // Left for later work on the implant (state is kept where callers already set it): the context
-// menu, mouse handling and 2D decorations, dialogs, the report and screenshots, bone density
-// (CreateBoneDensitySectors records its flag and answers 0), the CAD module, the guide-tool
+// menu, mouse handling and 2D decorations, dialogs, the report and screenshots, the CAD module,
+// the guide-tool
 // library (ApplySleeveByName and ApplyModelToolByName record the name), the sleeve depth probe
 // and automatic drill length, the parametric abutment and scaling.
 //
