@@ -248,8 +248,6 @@ class TPlannerServices {
   virtual void ToggleBoneAnalysis() {}
   // The main 3D view turns to the frontal view of its reference object and renders.
   virtual void SetFrontalViewOfReference() {}
-  // The bone-density settings dialog of the implant.
-  virtual void ShowBoneDensitySettings(TImplant* /*implant*/) {}
   // Arms a pick in the 3D view: the next object clicked there becomes the reference frame in
   // which the implant's mesh is written to the file in the format ("stl", "ascii stl", "obj").
   // False when this main window has no 3D pick (nothing is armed).

@@ -9,6 +9,7 @@
 #include "MessageSink.h"
 #include "TCurveVTK.h"
 #include "TImplantCollisionZoneVTK.h"
+#include "TBoneDensity.h"
 #include "TImplantVTK.h"
 #include "TObjectType.h"
 #include "TOffMeshReader.h"

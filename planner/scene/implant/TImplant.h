@@ -38,13 +38,13 @@
 // thread.
 //
 // Context menu, library editing, the angle dialog and the object export: TImplantMenu.cpp,
-// TImplantEditing.cpp, TImplantAngleDialog.cpp and TImplantObjectExport.cpp.
+// TImplantEditing.cpp, TImplantAngleDialog.cpp and TImplantObjectExport.cpp; bone density
+// along the implant: TImplantBoneDensity.cpp on TBoneDensity.
 //
 // Left for later work on the implant (state is kept where callers already set it): mouse
 // handling and 2D decorations (the navigation buttons exist while the implant is selected but
-// are not yet placed in the views, and their clicks move nothing), the bone-density dialog, the
-// report and screenshots, bone density (CreateBoneDensitySectors records its flag and answers
-// 0), the CAD module, the guide-tool library (ApplySleeveByName and ApplyModelToolByName record
+// are not yet placed in the views, and their clicks move nothing), the report and screenshots,
+// the CAD module, the guide-tool library (ApplySleeveByName and ApplyModelToolByName record
 // the name; the sleeve annotation shows a plain sleeve), the sleeve depth probe and automatic
 // drill length, and scaling.
 //
@@ -68,6 +68,7 @@ class QDialog;
 class QImage;
 class QMenu;
 class QMouseEvent;
+class TBoneDensity;
 class TCurveVTK;
 class Ui_setImplantAngleDlg;
 class TNerve;
@@ -406,11 +407,33 @@ class TImplant : public TItem3D {
   void SetToothMarker(int flag);
   bool HasToothMarker() const { return static_cast<bool>(toothMarker); }
   xMarker* GetToothMarker() const { return toothMarker.get(); }
-  // Bone density is not built yet: the flag is recorded and the density is 0.
+  // ---- bone density (TImplantBoneDensity.cpp) ------------------------------------------------
+  // Records the flag; with 1 builds a new evaluator sized from the "BoneDensity" settings and
+  // the implant's radius and length.  Settings below one ring or sector fall back to the
+  // defaults with a warning; an implant without mesh or radius gets no evaluator (a warning).
+  // Answers 0.
   double CreateBoneDensitySectors(int flag);
   int GetBoneDensityFlag() const { return boneDensityFlag; }
-  void UpdateBoneDensity() {}
-  void UpdateBoneDensityParams() {}
+  // Places the evaluator at the implant; evaluate 1 also samples every cell and updates the
+  // info box.
+  void UpdateBoneDensity(int evaluate = 1);
+  // Re-reads the thresholds and the thickness (a thickness of 0 or less keeps 2 mm, with a
+  // warning).
+  void UpdateBoneDensityParams();
+  // The info box's three lines: size text or "Bone Density", "Average: ", "Std Dev: ".
+  void UpdateBoneDensityInfo();
+  TBoneDensity* GetBoneDensity() const { return tBDensity.get(); }
+  // Draws the cells into a 2D view while the analysis is on.
+  void DrawBoneDensity(TWidget2D* view);
+
+ public slots:
+  // Asks for a file (starting at the last export, else the home folder) and writes the cells.
+  void exportBoneDensity();
+  // The "Bone Density Properties" dialog: thresholds and thickness for all implants; it can
+  // export this implant's cells as they are.
+  void showBoneDensityDialog();
+
+ public:
   // Per-vertex colours of a model mesh (the mapper's scalar colouring).
   void ShowVertexColors(int on);
   int IsShowingVertexColors() const { return vertexColours; }
@@ -510,6 +533,7 @@ class TImplant : public TItem3D {
   int indicatorShown = 0;
   std::unique_ptr<xMarker> toothMarker;
   int boneDensityFlag = 0;
+  std::unique_ptr<TBoneDensity> tBDensity;
   int vertexColours = 0;
   std::unique_ptr<QImage> screenshot;
 

@@ -143,7 +143,7 @@ void TImplant::popupTriggered(QAction* action) {
   const QString name = action->data().toString();
   TPlannerServices& services = PlannerServices();
   if (name == "showbonedensity") {
-    services.ShowBoneDensitySettings(this);
+    showBoneDensityDialog();
   } else if (name == "bone_analysis") {
     services.CenterCoordinateSystemOn(this);
     services.ToggleBoneAnalysis();

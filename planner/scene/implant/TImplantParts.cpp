@@ -414,11 +414,6 @@ void TImplant::SetToothMarker(int flag) {
   toothMarker->SetVisible(body ? 1 : 0);
 }
 
-double TImplant::CreateBoneDensitySectors(int flag) {
-  boneDensityFlag = flag;
-  return 0;
-}
-
 void TImplant::ShowVertexColors(int on) {
   vertexColours = on;
   if (body) body->GetMapper()->SetScalarVisibility(on);

@@ -11,6 +11,7 @@
 #include "TObjectType.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QInputDialog>
 #include <QMenu>
 #include <QPointer>
@@ -140,6 +141,18 @@ TEST_F(ImplantMenu, EntriesByKindOfObject) {
   EXPECT_FALSE(alone.join(",").contains("Align Prosthetic Axis To"));
   EXPECT_EQ(alone.last(), "Bone Analysis Settings...");
   EXPECT_FALSE(Entries(*pin).contains("Bone Analysis Settings..."));
+
+  // The settings entry opens the implant's bone-density properties.
+  QString shown;
+  auto previous = TModalRunner::SetDialogRunner([&](QDialog& dialog) {
+    shown = dialog.windowTitle();
+    return int(QDialog::Rejected);
+  });
+  QAction* settings = Find(*parametric, "showbonedensity");
+  ASSERT_NE(settings, nullptr);
+  settings->trigger();
+  TModalRunner::SetDialogRunner(previous);
+  EXPECT_EQ(shown, "Bone Density Properties");
 }
 
 TEST_F(ImplantMenu, AlignToAnotherImplantIsOneUndoStep) {

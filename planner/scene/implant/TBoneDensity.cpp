@@ -1,0 +1,263 @@
+// The bone-density evaluator's cells: geometry, sampling, colours, statistics and export.
+
+#include "TBoneDensity.h"
+
+#include "GlobalSettings.h"
+#include "MessageSink.h"
+#include "PlannerGlobals.h"
+#include "RotationFunctions.h"
+#include "TPlannerServices.h"
+#include "TRawData.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kEdgeEpsilon = 1e-5;
+constexpr int kSamplesPerEdge = 5;
+
+double Length3(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+// v / |v|, or v unchanged when it is shorter than the edge epsilon.
+void Normalise(double v[3]) {
+  const double l = Length3(v);
+  if (l <= kEdgeEpsilon) return;
+  for (int i = 0; i < 3; ++i) v[i] /= l;
+}
+
+}  // namespace
+
+TBoneDensity::TBoneDensity() {
+  green = ReadSettingInt("BoneDensity", "HUGreen", 1500);
+  red = ReadSettingInt("BoneDensity", "HURed", -500);
+  const double mm = ReadSettingDouble("BoneDensity", "thickness", 2);
+  thickness = xRawDataGlobal ? xRawDataGlobal->MmToModel(mm) : mm;
+}
+
+void TBoneDensity::SetDimensions(int levelCount, int ringCount, int sectorCount) {
+  if (levelCount < 1 || ringCount < 1 || sectorCount < 1) levelCount = ringCount = sectorCount = 0;
+  levels = levelCount;
+  rings = ringCount;
+  sectors = sectorCount;
+  levelStride = rings * sectors;
+  cellCount = levels * levelStride;
+  values.assign(static_cast<size_t>(cellCount), 0.0);
+  counts.assign(static_cast<size_t>(cellCount), 0.0);
+  UpdateDirections();
+}
+
+void TBoneDensity::SetGeometry(const double centre[3], const double axisIn[3],
+                               const double referenceIn[3], double lengthIn, double innerRadiusIn) {
+  length = lengthIn;
+  innerRadius = innerRadiusIn;
+  for (int i = 0; i < 3; ++i) {
+    topPoint[i] = centre[i] + length / 2 * axisIn[i];
+    startPoint[i] = centre[i] - length / 2 * axisIn[i];
+    axis[i] = axisIn[i];
+    reference[i] = referenceIn[i];
+  }
+  Normalise(axis);
+  Normalise(reference);
+  std::fill(values.begin(), values.end(), 0.0);
+  std::fill(counts.begin(), counts.end(), 0.0);
+  UpdateDirections();
+}
+
+void TBoneDensity::UpdateDirections() {
+  directions.assign(3 * static_cast<size_t>(std::max(sectors, 0) + 1), 0.0);
+  for (int c = 0; c <= sectors; ++c) {
+    double m[3][4];
+    double turnAxis[3] = {axis[0], axis[1], axis[2]};
+    double* out = &directions[3 * static_cast<size_t>(c)];
+    if (AxisRotationMatrix(turnAxis, c * 2 * M_PI / sectors, m)) {
+      RotateVectorByMatrixTo(reference, m, out);
+    } else {
+      std::copy(reference, reference + 3, out);
+    }
+  }
+}
+
+void TBoneDensity::GetCellCorner(int a, int b, int c, double out[3]) const {
+  const double along = levels > 0 ? a * length / levels : 0;
+  const double across = innerRadius + (rings > 0 ? b * thickness / rings : 0);
+  const int s = sectors > 0 ? std::clamp(c, 0, sectors) : 0;
+  const double* dir = directions.empty() ? reference : &directions[3 * static_cast<size_t>(s)];
+  for (int i = 0; i < 3; ++i) out[i] = startPoint[i] + along * axis[i] + across * dir[i];
+}
+
+double TBoneDensity::EvaluateCell(int a, int b, int c) {
+  if (!xRawDataGlobal) {
+    if (ValidCell(a, b, c)) values[Index(a, b, c)] = counts[Index(a, b, c)] = 0;
+    return 0;
+  }
+  return EvaluateCell(a, b, c, *xRawDataGlobal);
+}
+
+double TBoneDensity::EvaluateCell(int a, int b, int c, const TRawData& volume) {
+  if (!ValidCell(a, b, c)) return 0;
+  const int index = Index(a, b, c);
+  double p0[3], pz[3], pr[3], pa[3];
+  GetCellCorner(a, b, c, p0);
+  GetCellCorner(a + 1, b, c, pz);
+  GetCellCorner(a, b + 1, c, pr);
+  GetCellCorner(a, b, c + 1, pa);
+  double eZ[3], eR[3], eA[3];
+  for (int i = 0; i < 3; ++i) {
+    eZ[i] = pz[i] - p0[i];
+    eR[i] = pr[i] - p0[i];
+    eA[i] = pa[i] - p0[i];
+  }
+  double sum = 0;
+  int count = 0;
+  // A level or ring edge of no length leaves the cell without samples; a sector edge of no
+  // length is sampled once.
+  if (Length3(eZ) > kEdgeEpsilon && Length3(eR) > kEdgeEpsilon && volume.GetVoxelBuffer()) {
+    const int sectorSamples = Length3(eA) > kEdgeEpsilon ? kSamplesPerEdge : 1;
+    // The samples are linear in the edges, so the cell is moved into voxel coordinates once.
+    double v0[3], vz[3], vr[3], va[3];
+    volume.ModelToVoxel(p0, v0);
+    volume.ModelToVoxel(eZ, vz);
+    volume.ModelToVoxel(eR, vr);
+    volume.ModelToVoxel(eA, va);
+    const int* dims = volume.GetDims();
+    const double high[3] = {std::max(0.0, dims[0] - 1.0), std::max(0.0, dims[1] - 1.0),
+                            std::max(0.0, dims[2] - 1.0)};
+    constexpr double kStep = 1.0 / kSamplesPerEdge;
+    constexpr double kLast = (kSamplesPerEdge - 1) * kStep;
+    const double lastA = (sectorSamples - 1) * kStep;
+    // The samples span a parallelepiped; when its eight corners lie inside the volume, so does
+    // every sample and the per-sample clamping is left out.
+    bool inside = true;
+    for (int corner = 0; corner < 8 && inside; ++corner) {
+      for (int d = 0; d < 3; ++d) {
+        const double x = v0[d] + (corner & 1 ? kLast * vz[d] : 0) + (corner & 2 ? kLast * vr[d] : 0) +
+                         (corner & 4 ? lastA * va[d] : 0);
+        if (!(x >= 0 && x <= high[d])) inside = false;
+      }
+    }
+    const short* voxels = volume.GetVoxelBuffer();
+    const long strideY = dims[0];
+    const long strideZ = static_cast<long>(dims[0]) * dims[1];
+    long long total = 0;
+    double stepA[3];
+    for (int d = 0; d < 3; ++d) stepA[d] = kStep * va[d];
+    for (int i = 0; i < kSamplesPerEdge; ++i) {
+      for (int j = 0; j < kSamplesPerEdge; ++j) {
+        double x = v0[0] + i * kStep * vz[0] + j * kStep * vr[0];
+        double y = v0[1] + i * kStep * vz[1] + j * kStep * vr[1];
+        double z = v0[2] + i * kStep * vz[2] + j * kStep * vr[2];
+        if (inside) {
+          for (int k = 0; k < sectorSamples; ++k) {
+            total += voxels[static_cast<long>(x) + static_cast<long>(y) * strideY + static_cast<long>(z) * strideZ];
+            x += stepA[0];
+            y += stepA[1];
+            z += stepA[2];
+          }
+          continue;
+        }
+        for (int k = 0; k < sectorSamples; ++k) {
+          // Outside the volume the nearest border voxel is read.
+          total += voxels[static_cast<long>(std::clamp(x, 0.0, high[0])) +
+                          static_cast<long>(std::clamp(y, 0.0, high[1])) * strideY +
+                          static_cast<long>(std::clamp(z, 0.0, high[2])) * strideZ];
+          x += stepA[0];
+          y += stepA[1];
+          z += stepA[2];
+        }
+      }
+    }
+    count = kSamplesPerEdge * kSamplesPerEdge * sectorSamples;
+    sum = static_cast<double>(total);
+  }
+  counts[index] = count;
+  values[index] = count > 0 ? sum / count : 0;
+  return values[index];
+}
+
+void TBoneDensity::EvaluateAll() {
+  if (!xRawDataGlobal) {
+    std::fill(values.begin(), values.end(), 0.0);
+    std::fill(counts.begin(), counts.end(), 0.0);
+    return;
+  }
+  EvaluateAll(*xRawDataGlobal);
+}
+
+void TBoneDensity::EvaluateAll(const TRawData& volume) {
+  for (int a = levels - 1; a >= 0; --a)
+    for (int b = 0; b < rings; ++b)
+      for (int c = 0; c < sectors; ++c) EvaluateCell(a, b, c, volume);
+}
+
+double TBoneDensity::GetValue(int a, int b, int c) const {
+  return ValidCell(a, b, c) ? values[Index(a, b, c)] : 0;
+}
+
+double TBoneDensity::GetCount(int a, int b, int c) const {
+  return ValidCell(a, b, c) ? counts[Index(a, b, c)] : 0;
+}
+
+QColor TBoneDensity::GetColor(double value, int alpha) const {
+  double t = 1;
+  if (!(value > green)) {
+    // Equal thresholds (or green below red) make a step at the green threshold instead of a
+    // division by zero.
+    t = green > red ? (value - red) / (green - red) : 0;
+  }
+  t = std::clamp(t, 0.0, 1.0);
+  return QColor(static_cast<int>(std::floor((1 - t) * 255)), static_cast<int>(std::floor(t * 255)), 0,
+                alpha);
+}
+
+void TBoneDensity::GetStatistics(double& mean, double& sum, double& stdDev) const {
+  mean = sum = stdDev = 0;
+  int n = 0;
+  for (int i = 0; i < cellCount; ++i) {
+    if (counts[i] <= 0) continue;
+    sum += std::floor(values[i] + 0.5);
+    ++n;
+  }
+  if (n == 0) return;
+  mean = sum / n;
+  double squares = 0;
+  for (int i = 0; i < cellCount; ++i) {
+    if (counts[i] > 0) squares += (values[i] - mean) * (values[i] - mean);
+  }
+  stdDev = squares > 0 ? std::sqrt(squares / n) : 0;
+}
+
+double TBoneDensity::RoundedCell(int a, int b, int c, const TRawData* volume) {
+  const double v = volume ? EvaluateCell(a, b, c, *volume) : EvaluateCell(a, b, c);
+  return std::floor(v + 0.5);
+}
+
+bool TBoneDensity::ExportCsv(const QString& fileName) {
+  // Lines end in CR LF on every platform: the file is written in binary with the pair spelled out.
+  QByteArray text(";");
+  for (int s = 0; s < sectors; ++s) text += "Vox" + QByteArray::number(s) + ";";
+  for (int a = levels - 1; a >= 0; --a) {
+    text += "\r\n";
+    for (int b = 0; b < rings; ++b) {
+      text += "\r\nLevel" + QByteArray::number(levels - a) + "_Cap" + QByteArray::number(b) + ";";
+      for (int s = 0; s < sectors; ++s) {
+        text += QByteArray::number(static_cast<qlonglong>(RoundedCell(a, b, s, nullptr))) + "; ";
+      }
+    }
+  }
+  // Written beside the target and renamed over it, so a failed write keeps an existing file.
+  QSaveFile file(QString::fromLocal8Bit(fileName.toLocal8Bit()));
+  const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+  if (!written) {
+    vl::MessageRequest box;
+    box.kind = vl::MessageKind::Information;
+    box.parent = PlannerServices().GetMainWindow();
+    box.title = QCoreApplication::translate("TBoneDensity", "Information");
+    box.text = QCoreApplication::translate("TBoneDensity", "Cannot open export file");
+    vl::ShowMessage(box);
+  }
+  return written;
+}
