@@ -32,8 +32,9 @@ void SetOpacityOf(TPolyObjectVTK* mesh, double opacity) {
 
 int TImplant::SaveUndoState(int objectCreated) {
   // The base keeps the deleted mark and visibility in its own table; the pose goes here.
+  // The ring advances even without a mesh, so the slots stay in step with the undo list.
   const int slot = TItem3D::SaveUndoState(objectCreated);
-  if (slot < 0 || slot >= kUndoRingSize) return -1;
+  if (!body || slot < 0 || slot >= kUndoRingSize) return -1;
   PoseSnapshot& snapshot = poseSnapshots[static_cast<size_t>(slot)];
   snapshot = PoseSnapshot();
   snapshot.saved = true;
