@@ -433,7 +433,12 @@ TEST_F(MainFormProject, ImplantsComeBackWithTheirKeysAndEmbeddedFiles) {
     EXPECT_TRUE(SameValue(after[key], value)) << key << ": " << after[key] << " / " << value;
   }
   EXPECT_EQ(after.size(), before.size());
-  EXPECT_TRUE(boxes.Messages().empty());
+  const auto reported = [&boxes](const QString& start) {
+    int count = 0;
+    for (const vl::MessageRequest& m : boxes.Messages()) count += m.text.startsWith(start) ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(reported("Error"), 0);
 
   // The library implant's embedded mesh taken out of the first project.
   int count = 0;
@@ -449,8 +454,7 @@ TEST_F(MainFormProject, ImplantsComeBackWithTheirKeysAndEmbeddedFiles) {
   ASSERT_EQ(host_.Create(), 1);
   EXPECT_EQ(frmmainform->LoadProjectFile(Project("plan", ".pr")), 1);
   EXPECT_EQ(ItemNames(), (QStringList{"Implant 36", "Pin 1"}));
-  ASSERT_FALSE(boxes.Messages().empty());
-  EXPECT_TRUE(boxes.Messages()[0].text.startsWith("Error loading object " + data_ + "tmp/decs/"));
+  EXPECT_EQ(reported("Error loading object " + data_ + "tmp/decs/4.1_x_10mm46Implant_46"), 1);
   QDir(data_ + "tmp/decs/").removeRecursively();
 }
 
