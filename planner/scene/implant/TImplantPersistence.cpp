@@ -1,20 +1,28 @@
 // TImplant: the implant's keys in a project store.
 //
 // After the base keys (TObject3D), and only when the implant has a mesh, under the prefix:
+//   RESET_STL_SCALE
 //   ORIGIN, NORMAL, TANGENT, VIEWUP          placement (model units; NORMAL apex -> platform)
-//   STORED_NORMAL, STORED_VIEWUP, STORED_ORIGIN
+//   STORED_NORMAL, STORED_VIEWUP, STORED_ORIGIN, REGISTRATION_MATRIX(_INVERSE) (16, row by row)
+//   UseForCoordinateSystemReference
 //   DIAMETER, DIAMETER2, HEIGHT              millimetres (coronal, apical diameter; length)
-//   IMPLANT_CONNECTION_HEIGHT                millimetres
+//   ABUTMENT_ANGLE, ABUTMENT_HEIGHT, ABUTMENT_CONE_HEIGHT (heights 0 without abutment mesh)
+//   IMPLANT_CONNECTION_HEIGHT, STL_ORIENTATION, ABUTMENT_CONNECTION_HEIGHT, ABUTMENT_ROTATION_Z,
+//   MODELANALOG_CONNECTION_HEIGHT            heights in millimetres, angles in degrees
 //   ROTATION                                 degrees about the implant's own axis
-//   IMPLANT_TYPE, TOOTH_POSITION, TOOTH_NUMBER, MODEL_NAME, MANUFACTURER_NAME,
+//   IMPLANT_TYPE, TOOTH_POSITION, TOOTH_NUMBER, MODEL_NAME, MANUFACTURER_NAME, the abutment's
+//   maker, model, name and colour, the scan and secondary abutments' names and heights,
 //   IMPLANT_ORIGINAL_NAME, IMPLANT_ORIGINAL_COLOR::(CLRED ...), IS_IMPLANT_NAMED
 //   IMPLANT_SLEEVE_NAME, IMPLANT_GUIDE_NAME, IMPLANT_MODEL_NAME, DRILL_LENGTH (model units)
 //   SAME_MANUFACTURER_IMPLANTS_COUNT, SAME_MANUFACTURER_IMPLANTS_<i>
-//   STLFileName, STLFile                     the implant mesh file, embedded
+//   STLFileName, STLFile, TextureFileName, TextureFile   the implant mesh and its texture
+//   SCALE_X, SCALE_Y, SCALE_Z                a tooth's scale (a single SCALE is read too)
 //   <Part>STLFileName, <Part>STLFile, <Part>Visibility   the file parts, embedded
+//   VOLUME_DATA::... and its companions      a guide's voxels (TImplantVolumeKeys.cpp)
 // Embedded files are extracted on loading into the data folder's "tmp/decs/" under their stored
-// file name (folders stripped, so a project cannot write elsewhere).  Missing keys keep the
-// defaults; non-finite placement values count as missing.
+// file name: folders are stripped, so a project cannot write elsewhere, and a name with nothing
+// usable left ("", ".", "..") is refused.  Missing keys keep the defaults; non-finite values
+// count as missing.
 
 #include "TImplant.h"
 
