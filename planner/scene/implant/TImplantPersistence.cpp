@@ -33,11 +33,13 @@
 #include "ImplantMath.h"
 #include "TObjectType.h"
 #include "TImplantVTK.h"
+#include "TInfoBox.h"
 #include "TItem3DCollection.h"
 #include "TPlannerServices.h"
 #include "TSimpleLogger.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -302,6 +304,9 @@ void TImplant::LoadFromXML(CXml* store, const QString& prefix) {
       CatchException("Error loading object " + path);
       throw std::runtime_error("Error loading object ");
     }
+    // A texture left in the folder by an earlier project of the same name must not dress this
+    // mesh: the mesh looks for its texture beside itself.
+    QFile::remove(path + ".jpg");
     const QString texture = SafeFileName(readText("TextureFileName"));
     if (!texture.isEmpty() && store->GetFileData(prefix + "TextureFile", path + ".jpg") != 0) {
       CatchException("Error loading texture " + path + ".jpg");
@@ -399,6 +404,7 @@ void TImplant::LoadFromXML(CXml* store, const QString& prefix) {
 
   LoadVolumeKeys(store, prefix);
   if (!visible) SetVisible(0);
+  if (placed && GetInfoBox()) GetInfoBox()->SetAnchor(origin);
   ApplyInfoBoxState();
   SetModified(0);
   GlobalLog("LoadFromXML END " + prefix);

@@ -4,6 +4,7 @@
 
 #include "ImplantMath.h"
 #include "TImplantVTK.h"
+#include "TPlannerServices.h"
 #include "TPolyObjectVTK.h"
 #include "xMarker.h"
 
@@ -120,6 +121,7 @@ int TImplant::RestoreUndoState(int index) {
   for (int i = 0; i < kPartCount; ++i)
     SetOpacityOf(parts[static_cast<size_t>(i)].get(), snapshot.partOpacity[static_cast<size_t>(i)]);
   DropSliceCaches();
+  PlannerServices().UpdateObjectRow(this);
   RequestRender();
   return 1;
 }

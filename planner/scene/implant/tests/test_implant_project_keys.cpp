@@ -317,6 +317,29 @@ TEST_F(ImplantProjectKeysTest, ReopenedObjectsTakeTheirStoredState) {
     EXPECT_NE(loaded.GetAbutmentObject(), nullptr);
   }
   {
+    // A texture that cannot be extracted is reported and the mesh still loads.
+    auto implant = FileImplant("implant source.stl");
+    CXml store;
+    implant->SaveToXML(&store, kPrefix);
+    CXml::DeleteNode(store.FindTag((kPrefix + "TextureFile").toUtf8().constData()));
+    TImplant loaded;
+    loaded.LoadFromXML(&store, kPrefix);
+    ASSERT_FALSE(loaded.GetSTLFileName().isEmpty());
+    EXPECT_EQ(CountMessages("Error loading texture " + loaded.GetSTLFileName() + ".jpg"), 1);
+    EXPECT_TRUE(loaded.GetImplantMesh()->GetTextureFileName().isEmpty());
+  }
+  {
+    // A mesh file gone before the save is reported; its name is still written.
+    ASSERT_TRUE(QFile::copy(folder.filePath("analog.stl"), folder.filePath("gone.stl")));
+    auto implant = FileImplant("gone.stl");
+    ASSERT_TRUE(QFile::remove(folder.filePath("gone.stl")));
+    CXml store;
+    implant->SaveToXML(&store, kPrefix);
+    EXPECT_EQ(CountMessages("Error saving Project. Can not read file: " + folder.filePath("gone.stl")), 1);
+    EXPECT_TRUE(store.HasTag(kPrefix + "STLFileName"));
+  }
+  messages.Clear();
+  {
     // The finished guide and the undercut helper never carry their voxels.
     for (const char* name : {"Surgical Guide (finished)", "Undercut_helper"}) {
       auto guide = FileImplant("analog.stl");
