@@ -150,6 +150,43 @@ class TImplant : public TItem3D {
   int SaveUndoState(int objectCreated) override;
   int RestoreUndoState(int index) override;
 
+  // ---- project keys: names, the voxel volume's record (TImplantVolumeKeys.cpp) ---------------------
+ public:
+  // ModelToMm of twice the implant mesh's apical radius; 0 without mesh.
+  double GetImplantDiameter2();
+  void SetUseForCoordinateSystemReference(int value) { useForCoordinateSystemReference = value; }
+  int GetUseForCoordinateSystemReference() const { return useForCoordinateSystemReference; }
+  void SetAbutmentManufacturerName(const QString& value) { abutmentManufacturerName = value; }
+  QString GetAbutmentManufacturerName() const { return abutmentManufacturerName; }
+  void SetAbutmentModelName(const QString& value) { abutmentModelName = value; }
+  QString GetAbutmentModelName() const { return abutmentModelName; }
+  // The image-data record under prefix: DIMENSIONS, SPACING, EXTENT, ORIGIN and DATA (one double
+  // per voxel).  Errors are reported; a DATA block of the wrong length never writes past the
+  // image's buffer (the voxels it does not reach are 0).  ReadImageData answers -1, image
+  // untouched, when no usable dimensions are stored, else 0.
+  void WriteImageData(CXml* store, const QString& prefix, vtkImageData* image);
+  int ReadImageData(CXml* store, const QString& prefix, vtkImageData* image);
+  // The shell volume's companions that travel with it in a project; the protection mask holds
+  // one double per voxel of the shell volume (empty: no mask).
+  struct TVolumeExtras {
+    double smoothingDistance = 0;
+    int smoothingOn = 0;
+    std::vector<double> protectionMask;
+    vtkSmartPointer<vtkMatrix4x4> volumeTransform;
+    vtkSmartPointer<vtkMatrix4x4> volumeTransformTo3D;
+  };
+  TVolumeExtras& GetVolumeExtras() { return volumeExtras; }
+
+ private:
+  // The volume group of a guide or surface object built from voxels, written after the files.
+  void SaveVolumeKeys(CXml* store, const QString& prefix);
+  void LoadVolumeKeys(CXml* store, const QString& prefix);
+  int useForCoordinateSystemReference = 0;
+  QString abutmentManufacturerName;
+  QString abutmentModelName;
+  TVolumeExtras volumeExtras;
+
+ public:
   // ---- identity and flags ----------------------------------------------------------------------
   // IMPLANT_TYPE: 0 implant or pin, 1 other placed mesh.
   int GetImplantType() const { return implantType; }
@@ -802,40 +839,4 @@ class TImplant : public TItem3D {
   // With an empty abutment file: the default heights when "AutoCreateAbutments" is set and none
   // are given, else no heights (no parametric abutment).
   void ApplyNewAbutmentRule();
-
-  // ---- project keys: names, the voxel volume's record (TImplantVolumeKeys.cpp) ---------------------
- public:
-  // ModelToMm of twice the implant mesh's apical radius; 0 without mesh.
-  double GetImplantDiameter2();
-  void SetUseForCoordinateSystemReference(int value) { useForCoordinateSystemReference = value; }
-  int GetUseForCoordinateSystemReference() const { return useForCoordinateSystemReference; }
-  void SetAbutmentManufacturerName(const QString& value) { abutmentManufacturerName = value; }
-  QString GetAbutmentManufacturerName() const { return abutmentManufacturerName; }
-  void SetAbutmentModelName(const QString& value) { abutmentModelName = value; }
-  QString GetAbutmentModelName() const { return abutmentModelName; }
-  // The image-data record under prefix: DIMENSIONS, SPACING, EXTENT, ORIGIN and DATA (one double
-  // per voxel).  Errors are reported; a DATA block of the wrong length never writes past the
-  // image's buffer (the voxels it does not reach are 0).  ReadImageData answers -1, image
-  // untouched, when no usable dimensions are stored, else 0.
-  void WriteImageData(CXml* store, const QString& prefix, vtkImageData* image);
-  int ReadImageData(CXml* store, const QString& prefix, vtkImageData* image);
-  // The shell volume's companions that travel with it in a project; the protection mask holds
-  // one double per voxel of the shell volume (empty: no mask).
-  struct TVolumeExtras {
-    double smoothingDistance = 0;
-    int smoothingOn = 0;
-    std::vector<double> protectionMask;
-    vtkSmartPointer<vtkMatrix4x4> volumeTransform;
-    vtkSmartPointer<vtkMatrix4x4> volumeTransformTo3D;
-  };
-  TVolumeExtras& GetVolumeExtras() { return volumeExtras; }
-
- private:
-  // The volume group of a guide or surface object built from voxels, written after the files.
-  void SaveVolumeKeys(CXml* store, const QString& prefix);
-  void LoadVolumeKeys(CXml* store, const QString& prefix);
-  int useForCoordinateSystemReference = 0;
-  QString abutmentManufacturerName;
-  QString abutmentModelName;
-  TVolumeExtras volumeExtras;
 };
