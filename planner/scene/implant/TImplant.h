@@ -78,6 +78,7 @@ struct TImplantShape;
 class TWidget2D;
 class TWidget3D;
 class vtkActor;
+class vtkImageData;
 class vtkMatrix4x4;
 class vtkProp;
 class vtkBoxWidget2;
@@ -158,6 +159,43 @@ class TImplant : public TItem3D {
   int SaveUndoState(int objectCreated) override;
   int RestoreUndoState(int index) override;
 
+  // ---- project keys: names, the voxel volume's record (TImplantVolumeKeys.cpp) ---------------------
+ public:
+  // ModelToMm of twice the implant mesh's apical radius; 0 without mesh.
+  double GetImplantDiameter2();
+  void SetUseForCoordinateSystemReference(int value) { useForCoordinateSystemReference = value; }
+  int GetUseForCoordinateSystemReference() const { return useForCoordinateSystemReference; }
+  void SetAbutmentManufacturerName(const QString& value) { abutmentManufacturerName = value; }
+  QString GetAbutmentManufacturerName() const { return abutmentManufacturerName; }
+  void SetAbutmentModelName(const QString& value) { abutmentModelName = value; }
+  QString GetAbutmentModelName() const { return abutmentModelName; }
+  // The image-data record under prefix: DIMENSIONS, SPACING, EXTENT, ORIGIN and DATA (one double
+  // per voxel).  Errors are reported; a DATA block of the wrong length never writes past the
+  // image's buffer (the voxels it does not reach are 0).  ReadImageData answers -1, image
+  // untouched, when no usable dimensions are stored, else 0.
+  void WriteImageData(CXml* store, const QString& prefix, vtkImageData* image);
+  int ReadImageData(CXml* store, const QString& prefix, vtkImageData* image);
+  // The shell volume's companions that travel with it in a project; the protection mask holds
+  // one double per voxel of the shell volume (empty: no mask).
+  struct TVolumeExtras {
+    double smoothingDistance = 0;
+    int smoothingOn = 0;
+    std::vector<double> protectionMask;
+    vtkSmartPointer<vtkMatrix4x4> volumeTransform;
+    vtkSmartPointer<vtkMatrix4x4> volumeTransformTo3D;
+  };
+  TVolumeExtras& GetVolumeExtras() { return volumeExtras; }
+
+ private:
+  // The volume group of a guide or surface object built from voxels, written after the files.
+  void SaveVolumeKeys(CXml* store, const QString& prefix);
+  void LoadVolumeKeys(CXml* store, const QString& prefix);
+  int useForCoordinateSystemReference = 0;
+  QString abutmentManufacturerName;
+  QString abutmentModelName;
+  TVolumeExtras volumeExtras;
+
+ public:
   // ---- identity and flags ----------------------------------------------------------------------
   // IMPLANT_TYPE: 0 implant or pin, 1 other placed mesh.
   int GetImplantType() const { return implantType; }
@@ -848,8 +886,6 @@ class TImplant : public TItem3D {
   // Makes this implant parallel to the named other implant (its axis, or with prostheticAxis
   // both prosthetic axes); nothing when no such live implant exists.
   void AlignToImplant(const QString& otherName, bool prostheticAxis);
-  // The apical diameter in millimetres (0 without mesh).
-  double GetImplantDiameter2();
   // The export dialogue: file, filter and reference; writes the file or leaves a pending pick of
   // the reference in the 3D view.
   void ExportObject();
@@ -861,10 +897,6 @@ class TImplant : public TItem3D {
   void SetImplantOriginalName(const QString& value) { SetOriginalName(value); }
   void SetModelAnalogCompanyName(const QString& value) { modelAnalogCompany = value; }
   void SetModelAnalogName(const QString& value) { modelAnalogName = value; }
-  void SetAbutmentManufacturerName(const QString& value) { abutmentManufacturer = value; }
-  QString GetAbutmentManufacturerName() const { return abutmentManufacturer; }
-  void SetAbutmentModelName(const QString& value) { abutmentModel = value; }
-  QString GetAbutmentModelName() const { return abutmentModel; }
   // The unit direction of the prosthetic axis: the first axis tilted by the abutment angle
   // towards the second axis turned about the first by the abutment rotation.  False without mesh.
   bool GetProstheticAxisDirection(double out[3]);
@@ -894,8 +926,6 @@ class TImplant : public TItem3D {
   void AskConicDiameter(bool all);
   // Builds the dialog and its form once.
   void BuildAngleDialog();
-  QString abutmentManufacturer;
-  QString abutmentModel;
   std::unique_ptr<QDialog> angleDialog;
   std::unique_ptr<Ui_setImplantAngleDlg> angleForm;
   double angleValues[2] = {0, 0};

@@ -4,6 +4,7 @@
 
 #include "ImplantMath.h"
 #include "TImplantVTK.h"
+#include "TPlannerServices.h"
 #include "TPolyObjectVTK.h"
 #include "xMarker.h"
 
@@ -32,8 +33,9 @@ void SetOpacityOf(TPolyObjectVTK* mesh, double opacity) {
 
 int TImplant::SaveUndoState(int objectCreated) {
   // The base keeps the deleted mark and visibility in its own table; the pose goes here.
+  // The ring advances even without a mesh, so the slots stay in step with the undo list.
   const int slot = TItem3D::SaveUndoState(objectCreated);
-  if (slot < 0 || slot >= kUndoRingSize) return -1;
+  if (!body || slot < 0 || slot >= kUndoRingSize) return -1;
   PoseSnapshot& snapshot = poseSnapshots[static_cast<size_t>(slot)];
   snapshot = PoseSnapshot();
   snapshot.saved = true;
@@ -119,6 +121,7 @@ int TImplant::RestoreUndoState(int index) {
   for (int i = 0; i < kPartCount; ++i)
     SetOpacityOf(parts[static_cast<size_t>(i)].get(), snapshot.partOpacity[static_cast<size_t>(i)]);
   DropSliceCaches();
+  PlannerServices().UpdateObjectRow(this);
   RequestRender();
   return 1;
 }

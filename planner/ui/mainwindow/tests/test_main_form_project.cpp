@@ -26,7 +26,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,50 @@ int RecordSend(const char* path) {
 QByteArray ReadAll(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A closed tetrahedron as an ASCII STL file, `size` millimetres along each axis.
+void WriteTetrahedronSTL(const QString& path, double size) {
+  const double p[4][3] = {{0, 0, 0}, {size, 0, 0}, {0, size, 0}, {0, 0, size}};
+  const int faces[4][3] = {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}};
+  QByteArray text = "solid t\n";
+  for (const auto& face : faces) {
+    text += "facet normal 0 0 0\nouter loop\n";
+    for (int corner : face) {
+      text += QString("vertex %1 %2 %3\n").arg(p[corner][0]).arg(p[corner][1]).arg(p[corner][2]).toUtf8();
+    }
+    text += "endloop\nendfacet\n";
+  }
+  text += "endsolid t\n";
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text);
+}
+
+// The leaves of a store below `node`, path -> value bytes; the source path an embedded file
+// record notes (FileName) is left out, it names the file the object used at the time.
+void CollectLeaves(const CXml* node, const std::string& path, std::map<std::string, std::string>& out) {
+  for (const CXml* child = node->FirstChild(); child; child = child->NextSibling()) {
+    const std::string childPath = path.empty() ? child->Name() : path + "::" + child->Name();
+    if (child->HasValue() && child->Name() != "FileName") {
+      out[childPath] = std::string(child->Value(), child->Length());
+    }
+    CollectLeaves(child, childPath, out);
+  }
+}
+
+// Equal bytes, or lists of the same numbers up to the round-off of re-deriving directions.
+bool SameValue(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const QStringList x = QString::fromStdString(a).split(' ', Qt::SkipEmptyParts);
+  const QStringList y = QString::fromStdString(b).split(' ', Qt::SkipEmptyParts);
+  if (x.isEmpty() || x.size() != y.size()) return false;
+  for (int i = 0; i < x.size(); ++i) {
+    bool okX = false, okY = false;
+    const double u = x[i].toDouble(&okX), v = y[i].toDouble(&okY);
+    if (!okX || !okY || std::fabs(u - v) > 1e-12 * std::max(1.0, std::fabs(v))) return false;
+  }
+  return true;
 }
 
 class MainFormProject : public ::testing::Test {
@@ -325,6 +372,90 @@ TEST_F(MainFormProject, PanoramicShapeTemplatesLoadAndSave) {
   TCPRShapeFile back;
   ASSERT_TRUE(back.Read(data_ + "3D_Templates/Maxilla.xml", &error)) << error.toStdString();
   EXPECT_EQ(back.points.size(), 5u);
+}
+
+// Implants of several kinds come back from the reopened project: saved again they give the same
+// keys, and the extracted mesh files equal their sources.  A project whose embedded mesh is gone
+// still opens, without that implant.
+TEST_F(MainFormProject, ImplantsComeBackWithTheirKeysAndEmbeddedFiles) {
+  const QString mesh = dir_.path() + "/library implant.stl";
+  const QString abutment = dir_.path() + "/abut.stl";
+  const QString pin = dir_.path() + "/fixation_pin.stl";
+  WriteTetrahedronSTL(mesh, 8);
+  WriteTetrahedronSTL(abutment, 3);
+  WriteTetrahedronSTL(pin, 10);
+  const double axis[3] = {0, 0, 1}, up[3] = {1, 0, 0};
+  const double at36[3] = {12, 20, 20}, at46[3] = {28, 20, 20}, atPin[3] = {20, 10, 20};
+  TImplant* parametric = AddImplant("Implant 36");
+  parametric->SetImplantOrientation(at36, axis, up, 20);
+  parametric->SetAbutmentHeight(2);
+  TImplant* library = AddImplant("Implant 46");
+  library->SetOriginalName("4.1 x 10mm");
+  library->SetToothPosition("46");
+  ASSERT_EQ(library->SetSTLFileName(mesh), 1);
+  library->SetImplantOrientation(at46, axis, up);
+  library->SetAbutmentSTLFile(abutment);
+  library->SetGuideName("Guide A");
+  library->SetModelToolName("Tool B");
+  TImplant* fixation = AddImplant("Pin 1");
+  ASSERT_EQ(fixation->SetSTLFileName(pin), 1);
+  fixation->SetImplantOrientation(atPin, axis, up);
+  vltest::MessageRecorder boxes;
+  ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+  CXml first;
+  ASSERT_EQ(first.LoadFromFile(Project("plan", ".stlinfo")), 0);
+
+  delete frmmainform;
+  ASSERT_EQ(host_.Create(), 1);
+  ASSERT_EQ(frmmainform->LoadProjectFile(Project("plan", ".pr")), 1);
+  EXPECT_EQ(ItemNames(), (QStringList{"Implant 36", "Implant 46", "Pin 1"}));
+  TImplant* back = nullptr;
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  for (int i = 0; i < items->GetCount(); ++i) {
+    if (items->GetItem(i)->GetName() == "Implant 46") back = dynamic_cast<TImplant*>(items->GetItem(i));
+  }
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->GetSTLFileName().startsWith(data_ + "tmp/decs/"));
+  EXPECT_EQ(ReadAll(back->GetSTLFileName()), ReadAll(mesh));
+  EXPECT_EQ(ReadAll(back->GetAbutmentSTLFile()), ReadAll(abutment));
+  EXPECT_EQ(back->GetModelToolName(), "Tool B");
+
+  frmmainform->projectsFolder = dir_.path() + "/Projects/";
+  typedName_ = "again";
+  ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+  CXml second;
+  ASSERT_EQ(second.LoadFromFile(Project("again", ".stlinfo")), 0);
+  std::map<std::string, std::string> before, after;
+  CollectLeaves(&first, "", before);
+  CollectLeaves(&second, "", after);
+  for (const auto& [key, value] : before) {
+    ASSERT_TRUE(after.count(key)) << key;
+    EXPECT_TRUE(SameValue(after[key], value)) << key << ": " << after[key] << " / " << value;
+  }
+  EXPECT_EQ(after.size(), before.size());
+  const auto reported = [&boxes](const QString& start) {
+    int count = 0;
+    for (const vl::MessageRequest& m : boxes.Messages()) count += m.text.startsWith(start) ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(reported("Error"), 0);
+
+  // The library implant's embedded mesh taken out of the first project.
+  int count = 0;
+  first.GetIntData("COLLECTION_3D::OBJECTS_COUNT", count);
+  for (int i = 0; i < count; ++i) {
+    const QString object = "COLLECTION_3D::OBJECT_" + QString::number(i) + "::";
+    QString name;
+    first.GetStringData(object + "OBJECT_NAME", name);
+    if (name == "Implant 46") CXml::DeleteNode(first.FindTag((object + "STLFile").toUtf8().constData()));
+  }
+  ASSERT_EQ(first.SaveToFile(Project("plan", ".stlinfo")), 1);
+  delete frmmainform;
+  ASSERT_EQ(host_.Create(), 1);
+  EXPECT_EQ(frmmainform->LoadProjectFile(Project("plan", ".pr")), 1);
+  EXPECT_EQ(ItemNames(), (QStringList{"Implant 36", "Pin 1"}));
+  EXPECT_EQ(reported("Error loading object " + data_ + "tmp/decs/4.1_x_10mm46Implant_46"), 1);
+  QDir(data_ + "tmp/decs/").removeRecursively();
 }
 
 class MainFormProjectBadInput : public MainFormProject {
