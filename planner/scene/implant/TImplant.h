@@ -65,6 +65,8 @@ class TCurveVTK;
 class TNerve;
 class TPolyObjectVTK;
 class TImplantVTK;
+class TSectionRaster;
+struct TCutImageFrame;
 struct TImplantShape;
 class TWidget2D;
 class TWidget3D;
@@ -801,4 +803,28 @@ class TImplant : public TItem3D {
   // With an empty abutment file: the default heights when "AutoCreateAbutments" is set and none
   // are given, else no heights (no parametric abutment).
   void ApplyNewAbutmentRule();
+
+  // ---- filled part sections in slab views (TImplantPartSections.cpp) -----------------------------
+ public:
+  // The section rasters of the abutment (when shown), the healing cap, model analogue, scan and
+  // secondary abutments, the sleeve (when visible), guide part, model tool and the implant mesh
+  // with the view's slice plane, one byte per pixel of the view's image.  The view overload
+  // takes the view's frame and image size itself (GUI thread); the frame overload touches no
+  // view and runs on the collection's worker threads, one implant per thread, after
+  // PrepareSliceCut of each mesh.  Nothing without implant mesh.
+  void ComputePartSections(TWidget2D* view);
+  void ComputePartSections(const TCutImageFrame& frame, int width, int height);
+  // GUI thread: stamps the rasters of the last computation into the view's overlay image in the
+  // order above (the implant mesh last, so it wins where sections overlap), each in its colour:
+  // the abutment colour, the parts' own colours, the implant mesh's shown colour, all opaque.
+  void PaintPartSections(TWidget2D* view);
+  // The raster the last computation made for the mesh; null when the mesh took no part.
+  const TSectionRaster* GetPartSection(const TPolyObjectVTK* mesh) const;
+  // Whether the abutment shows: it exists, is visible and has a file or a height.
+  bool IsAbutmentShown() const;
+
+ private:
+  struct PartSections;
+  // Shared so that the type may stay incomplete here; never shared with another implant.
+  std::shared_ptr<PartSections> partSections;
 };
