@@ -37,9 +37,12 @@
 // by TPolyObjectVTK::FillCut's own thread-safe mapping.  DrawSliceOutlines runs on the GUI
 // thread.
 //
+// 2D drawing (TImplantViewDrawing.cpp): DrawSender paints the decorations over the outlines;
+// slab views get the filled part sections of TImplantPartSections.cpp.
+//
 // Left for later work on the implant (state is kept where callers already set it): the context
-// menu, mouse handling and 2D decorations (the navigation buttons exist while the implant is
-// selected but are not yet placed in the views, and their clicks move nothing), dialogs, the
+// menu and mouse handling (the navigation buttons are placed around the hotspot of a selected
+// implant, but nothing unfolds them yet and their clicks move nothing), dialogs, the
 // report and screenshots, bone density (CreateBoneDensitySectors records its flag and answers
 // 0), the CAD module, the guide-tool library (ApplySleeveByName and ApplyModelToolByName record
 // the name; the sleeve annotation shows a plain sleeve), the sleeve depth probe and automatic
