@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -190,6 +191,53 @@ TEST_F(ImplantViewDrawingTest, AxisAndHandlesFollowTheImplantAndItsAbutment) {
   implant->GetProstheticAxisPoints(base, end, 0);
   const double d[3] = {end[0] - base[0], end[1] - base[1], end[2] - base[2]};
   EXPECT_NEAR(d[2] / std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), std::cos(M_PI / 6), 1e-6);
+}
+
+TEST_F(ImplantViewDrawingTest, PinShowsNoInfoBoxAndItsProstheticAxisIsAPoint) {
+  QTemporaryDir folder;
+  const QString pinFile = folder.filePath("fixation_pin.stl");
+  implanttest::WriteCylinderSTL(pinFile, 0.75, 20.0);
+  TImplant pin;
+  pin.SetSTLFileName(pinFile);
+  const Vec at = {20, 16, 4}, along = {1, 0, 0}, across = {0, 1, 0};
+  pin.SetImplantOrientation(at.data(), along.data(), across.data());
+  ASSERT_TRUE(pin.IsFixationPin());
+  double base[3], end[3];
+  pin.GetProstheticAxisPoints(base, end, 0);
+  implanttest::ExpectNear(Vec{end[0], end[1], end[2]}, Vec{base[0], base[1], base[2]});
+  // Its info text would be drawn near the anchor: the same frame with the box shown or not.
+  pin.SetInfoVisible(1);
+  const QImage shown = Frame(pin);
+  EXPECT_NE(shown, Blank());  // the pin cuts the view and shows its hotspot
+  pin.SetInfoVisible(0);
+  EXPECT_EQ(Frame(pin), shown);
+}
+
+TEST_F(ImplantViewDrawingTest, SelectedSurfaceObjectShowsItsPivotAndRotationRing) {
+  auto object = Place({20, 16, 4}, {0, 0, 1}, 16);
+  object->SetImplantType(1);
+  object->SetSubType(_MESH_OBJECT);
+  object->SetSelected(1);
+  double ring[2], c[2];
+  ASSERT_TRUE(object->GetRotationRingSize(ring, pane.widget));
+  EXPECT_NEAR(ring[1] - ring[0], 30, 1e-9);
+  ASSERT_TRUE(object->GetPivotScreenPosition(c, pane.widget));
+  const QImage shown = Frame(*object);
+  // Blue on the ring's circle in all four directions, orange at the pivot.
+  const double r = ring[1] / 2;
+  const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  for (const auto& d : steps) {
+    bool blue = false;
+    for (int k = -1; k <= 1 && !blue; ++k) {
+      const int x = static_cast<int>(std::lround(c[0] + d[0] * (r + k)));
+      const int y = static_cast<int>(std::lround(c[1] + d[1] * (r + k)));
+      const QColor p = shown.pixelColor(x, y);
+      blue = shown.valid(x, y) && p.blue() > 150 && p.red() < 100;
+    }
+    EXPECT_TRUE(blue) << d[0] << "," << d[1];
+  }
+  const QColor centre = shown.pixelColor(static_cast<int>(c[0]) + 3, static_cast<int>(c[1]));
+  EXPECT_GT(centre.red(), centre.blue() + 60);
 }
 
 }  // namespace
