@@ -245,6 +245,9 @@ class TItem3DCollection : public TObject3DCollection {
   // cuts of that share into the thread's own image.
   void CutRange(int begin, int end);
   void FillRange(int begin, int end, QImage* buffer);
+  // The draw list's filled part sections for a slab view (image size width x height) on worker
+  // threads, one implant per work item, joined before returning.
+  void ComputePartSections(TWidget2D* view, int width, int height);
   void DrawOverlayOnSurface(TWidget2D* view);
   void DrawPlacementGuide(TWidget2D* view);
   // Creation by kind (null when the table is full).

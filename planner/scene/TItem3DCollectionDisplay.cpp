@@ -445,6 +445,34 @@ void TItem3DCollection::FillRange(int begin, int end, QImage* buffer) {
   }
 }
 
+void TItem3DCollection::ComputePartSections(TWidget2D* view, int width, int height) {
+  const TCutImageFrame frame = TPolyObjectVTK::GetCutImageFrame(view);
+  struct SectionJob {
+    std::vector<TImplant*>* list;
+    const TCutImageFrame* frame;
+    int width, height;
+  } job{&drawList, &frame, width, height};
+  const int count = static_cast<int>(drawList.size());
+  if (count == 1) {
+    drawList.front()->ComputePartSections(frame, width, height);
+    return;
+  }
+  vtkNew<vtkMultiThreader> threader;
+  threader->SetSingleMethod(
+      [](void* arg) -> VTK_THREAD_RETURN_TYPE {
+        auto* info = static_cast<vtkMultiThreader::ThreadInfo*>(arg);
+        auto* work = static_cast<SectionJob*>(info->UserData);
+        const int n = info->NumberOfThreads;
+        const int total = static_cast<int>(work->list->size());
+        for (int i = RangeStart(info->ThreadID, n, total); i < RangeStart(info->ThreadID + 1, n, total); ++i)
+          (*work->list)[static_cast<size_t>(i)]->ComputePartSections(*work->frame, work->width, work->height);
+        return VTK_THREAD_RETURN_VALUE;
+      },
+      &job);
+  threader->SingleMethodExecute();
+  ++lastDrawThreadRuns;
+}
+
 void TItem3DCollection::DrawAll(TWidget2D* view) {
   if (!view) return;
   TPlannerServices& services = PlannerServices();
@@ -549,12 +577,19 @@ void TItem3DCollection::DrawAll(TWidget2D* view) {
         }
       }
       // A slab shows the implants' sections filled, stamped over the plane fills, in collection
-      // order.
+      // order: the rasters are computed on the workers, one implant per work item, and painted
+      // here once all have joined.  The panorama's sections follow its curved surface instead.
       if (view->GetFilterMode() != FILTER_MPR) {
+        const bool panoramic = view->GetImageType() == CPR;
+        if (!panoramic) ComputePartSections(view, overlay->width(), overlay->height());
         for (const auto& item : items) {
           auto* implant = dynamic_cast<TImplant*>(item.get());
-          if (implant && std::find(drawList.begin(), drawList.end(), implant) != drawList.end())
+          if (!implant || std::find(drawList.begin(), drawList.end(), implant) == drawList.end()) continue;
+          if (panoramic) {
             implant->PaintSlabSections(view);
+          } else {
+            implant->PaintPartSections(view);
+          }
         }
       }
       DrawOverlayOnSurface(view);

@@ -39,11 +39,13 @@
 //
 // Context menu, library editing, the angle dialog and the object export: TImplantMenu.cpp,
 // TImplantEditing.cpp, TImplantAngleDialog.cpp and TImplantObjectExport.cpp; bone density
-// along the implant: TImplantBoneDensity.cpp on TBoneDensity.
+// along the implant: TImplantBoneDensity.cpp on TBoneDensity; 2D drawing
+// (TImplantViewDrawing.cpp): DrawSender paints the decorations over the outlines; slab views get
+// the filled part sections of TImplantPartSections.cpp.
 //
 // Left for later work on the implant (state is kept where callers already set it): mouse
-// handling and 2D decorations (the navigation buttons exist while the implant is selected but
-// are not yet placed in the views, and their clicks move nothing), the report and screenshots,
+// handling (the navigation buttons are placed around the hotspot of a selected implant, but
+// nothing unfolds them yet and their clicks move nothing), the report and screenshots,
 // the CAD module, the guide-tool library (ApplySleeveByName and ApplyModelToolByName record
 // the name; the sleeve annotation shows a plain sleeve), the sleeve depth probe and automatic
 // drill length, and scaling.
@@ -74,6 +76,8 @@ class Ui_setImplantAngleDlg;
 class TNerve;
 class TPolyObjectVTK;
 class TImplantVTK;
+class TSectionRaster;
+struct TCutImageFrame;
 struct TImplantShape;
 class TWidget2D;
 class TWidget3D;
@@ -929,4 +933,101 @@ class TImplant : public TItem3D {
   std::unique_ptr<QDialog> angleDialog;
   std::unique_ptr<Ui_setImplantAngleDlg> angleForm;
   double angleValues[2] = {0, 0};
+
+  // ---- drawing in the 2D views (TImplantViewDrawing.cpp) ------------------------------------------
+ public:
+  // The implant's drawing over its section outlines, in the view's redraw: nothing when hidden
+  // or while its first point is being placed; while the second point is dragged, the red
+  // preview of the rounded length with its label; otherwise, in views that cut the implant
+  // mesh, the prosthetic and implant axes (implants), the info box with its leader line (not
+  // for pins), and, when enabled, the move hotspot, and when also selected the rotate handles
+  // (the pivot and rotation ring of surface objects), the running rotation and the navigation
+  // buttons laid out around the hotspot.
+  void DrawSender(TWidget2D* view);
+  // The prosthetic axis and the implant axis at a quarter of the colour's alpha, width 2; then,
+  // while the navigation buttons are unfolded, the bucco-lingual angle.
+  void DrawCenterline(TWidget2D* view);
+  // With "ShowBLAngle" of "Implant" set, in cross sections (image type 1): the angle between
+  // the implant's axis and the view's vertical, as a yellow sector and a label in degrees.
+  void DrawImplantAngleOnCrossSection(TWidget2D* view);
+  // The prosthetic axis: from the top of the abutment (platformOnly: the platform), along the
+  // abutment's tilt, "Centerline_Height" (mm) long; collapsed to a point for a pin.  World
+  // points; nothing without implant mesh.
+  void GetProstheticAxisPoints(double base[3], double end[3], int platformOnly);
+  // Unit direction of the prosthetic axis from the implant's first centerline point (surface
+  // objects: from the rotation pivot).  False without implant mesh or for a degenerate axis
+  // (warned), and out is then not normalised.
+  bool GetAbutmentNormal(double out[3]);
+  // Widget pixels of the move hotspot (the rotation pivot of surface objects, else the implant
+  // mesh's position) and of the rotation pivot; false without mesh or view.
+  bool GetHotspotScreenPosition(double out[2], TWidget2D* view);
+  bool GetPivotScreenPosition(double out[2], TWidget2D* view);
+  // The two rotate handles (world): selector non-zero 5 mm beyond the apex end of the centerline
+  // and 5 mm along the prosthetic axis from its base; selector 0 the far centerline end and the
+  // middle of the prosthetic axis.  Teeth: the pivot plus the recorded grab offset.
+  bool GetRotateHandlePoints(double a[3], double b[3], int selector);
+  // The pivot of a handle rotation: for implants selector 1 the prosthetic axis' base, 2 the
+  // first centerline point (any other is reported); for other kinds the rotation pivot.
+  bool GetRotationOrigin(double out[3], int selector);
+  // Inner and outer diameter (pixels) of the surface objects' rotation ring.
+  bool GetRotationRingSize(double out[2], TWidget2D* view);
+  void SetRotationOriginSelector(int value) { rotationOriginSelector = value; }
+  int GetRotationOriginSelector() const { return rotationOriginSelector; }
+  // Name, " : " and the diameter sign, then the catalogue size (library implants) or diameter
+  // and length in millimetres (parametric); empty for other kinds.
+  QString GetInfoText();
+  // The info box's one line (left to the density readings while bone density is on).
+  void UpadteInfoText();
+  void SetName(QString name) override;
+
+  // What the drawing uses for one frame.
+  struct DrawStyle {
+    QColor outline;
+    QColor abutment;
+    int penWidth = 2;
+  };
+  // Selected: the stored colours; pen 3 (surface objects of kind 8: 2).  Otherwise the alpha
+  // cut to trunc(alpha / 1.5) and pen 2.
+  DrawStyle GetDrawStyle() const;
+  // The preview length of a new implant (mm): rounded to the half millimetre the placement
+  // keeps (fraction below 0.3 down, below 0.8 to .5, else up), and its label.
+  static double PreviewLengthMm(double distanceMm);
+  static QString PreviewLabel(double distanceMm);
+  // The signed angle (degrees, -180..180, screen y down) from the ray centre-current to the ray
+  // centre-press; 0 below 1e-6.  Its label: whole degrees rounded up and the degree sign.
+  static double ScreenRotationDegrees(const double centre[2], const double current[2], const double press[2]);
+  static QString RotationLabel(double degrees);
+
+ private:
+  void DrawPlacementPreview(TWidget2D* view, const DrawStyle& style);
+  void DrawInfoBox(TWidget2D* view);
+  void DrawHandles(TWidget2D* view, const DrawStyle& style);
+  void PlaceNaviButtons(TWidget2D* view);
+  // An implant without info box gets one anchored at its apex (nothing without implant mesh).
+  void EnsureInfoBox();
+  int rotationOriginSelector = 1;
+
+  // ---- filled part sections in slab views (TImplantPartSections.cpp) -----------------------------
+ public:
+  // The section rasters of the abutment (when shown), the healing cap, model analogue, scan and
+  // secondary abutments, the sleeve (when visible), guide part, model tool and the implant mesh
+  // with the view's slice plane, one byte per pixel of the view's image.  The view overload
+  // takes the view's frame and image size itself (GUI thread); the frame overload touches no
+  // view and runs on the collection's worker threads, one implant per thread, after
+  // PrepareSliceCut of each mesh.  Nothing without implant mesh.
+  void ComputePartSections(TWidget2D* view);
+  void ComputePartSections(const TCutImageFrame& frame, int width, int height);
+  // GUI thread: stamps the rasters of the last computation into the view's overlay image in the
+  // order above (the implant mesh last, so it wins where sections overlap), each in its colour:
+  // the abutment colour, the parts' own colours, the implant mesh's shown colour, all opaque.
+  void PaintPartSections(TWidget2D* view);
+  // The raster the last computation made for the mesh; null when the mesh took no part.
+  const TSectionRaster* GetPartSection(const TPolyObjectVTK* mesh) const;
+  // Whether the abutment shows: it exists, is visible and has a file or a height.
+  bool IsAbutmentShown() const;
+
+ private:
+  struct PartSections;
+  // Shared so that the type may stay incomplete here; never shared with another implant.
+  std::shared_ptr<PartSections> partSections;
 };

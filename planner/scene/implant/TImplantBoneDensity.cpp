@@ -164,13 +164,7 @@ void TImplant::DrawBoneDensity(TWidget2D* view) {
   if (!view || !visible || !body || !boneDensityFlag || !tBDensity) return;
   UpdateBoneDensity(0);
   tBDensity->Draw(view);
-  if (tInfo && tInfo->GetLineCount() == 3) {
-    // Beside the platform end of the implant, where the statistics belong to.
-    double anchor[3];
-    GetPlatformPoint(anchor);
-    tInfo->SetAnchor(anchor);
-    tInfo->Draw(view);
-  }
+  // The statistics show in the implant's info box, which its own drawing draws.
 }
 
 void TImplant::exportBoneDensity() {

@@ -120,11 +120,13 @@ void TImplant::DrawSliceOutlines(TWidget2D* view) {
 
 void TImplant::Draw(TWidget2D* widget, TPresenterWindow*) {
   DrawBoneDensity(widget);  // every view but the panoramic one, under the outlines
-  // Other views, and an axial slab, get their sections from the collection's overlay pass.
-  if (!widget || !visible || !body || widget->GetProviderImageType() != 0 || widget->GetFilterMode() != FILTER_MPR)
-    return;
-  ComputeSliceCuts(widget);  // cached by the collection's pass for this plane
-  DrawSliceOutlines(widget);
+  // Other views, and an axial slab, get their outlines from the collection's overlay pass.
+  if (widget && visible && body && widget->GetProviderImageType() == 0 && widget->GetFilterMode() == FILTER_MPR &&
+      interactionMode != kModePlacing) {
+    ComputeSliceCuts(widget);  // cached by the collection's pass for this plane
+    DrawSliceOutlines(widget);
+  }
+  DrawSender(widget);
 }
 
 void TImplant::DropSliceCaches() {

@@ -10,6 +10,7 @@
 #include "TModalRunner.h"
 #include "TNerve.h"
 #include "TPolyObjectVTK.h"
+#include "TSectionRaster.h"
 #include "TThinslab.h"
 
 #include <QAbstractButton>
@@ -305,6 +306,27 @@ TEST_F(Item3DDrawAllThreads, WhatEachViewDrawsOnWhichThread) {
   collection.DrawAll(sagittal);
   EXPECT_EQ(collection.GetLastDrawThreadRuns(), 0);
   EXPECT_EQ(sagittal->GetOverlayImage(), nullptr);
+}
+
+TEST_F(Item3DDrawAllThreads, SlabViewFillsEachImplantsSectionFromRastersMadeOnThreads) {
+  const std::vector<TImplant*> row = Row();
+  TWidget2D* coronal = scene.View(CORONAL);
+  coronal->SetFilterMode(FILTER_MIP, 6);
+  Redraw(coronal);
+  // The plane cuts and plane fills step aside in a slab; the section rasters take a run.
+  EXPECT_EQ(collection.GetLastDrawThreadRuns(), 3);
+  for (TImplant* implant : row) {
+    SCOPED_TRACE(implant->GetName().toStdString());
+    TImplantVTK* body = implant->GetImplantMesh();
+    ASSERT_NE(implant->GetPartSection(body), nullptr);
+    EXPECT_GT(implant->GetPartSection(body)->CountSet(), 0);
+    double origin[3];
+    implant->GetOrigin(origin);
+    // Painted opaque in the implant's shown colour, with nothing of the slice mixed in.
+    EXPECT_EQ(Drawn(coronal, {origin[0] + 0.5, origin[1], origin[2] - 1.0}).rgb(), body->GetColor().rgb());
+  }
+  EXPECT_FALSE(IsGreenish(Drawn(coronal, {8, 12, 8})));
+  coronal->SetFilterMode(FILTER_MPR, 0);
 }
 
 TEST_F(Item3DDrawAllThreads, SingleImplantIsCutOnTheGuiThread) {
