@@ -1,0 +1,5 @@
+#include "vtkCollisionDetectionFilter2.h"
+
+#include <vtkObjectFactory.h>
+
+vtkStandardNewMacro(vtkCollisionDetectionFilter2);
