@@ -22,6 +22,7 @@
 #include <vtkIdTypeArray.h>
 #include <vtkLinearExtrusionFilter.h>
 #include <vtkMatrix4x4.h>
+#include <vtkOBBTree.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataConnectivityFilter.h>
@@ -112,16 +113,15 @@ double TImplant::GetSleeveContactDepth() {
   vtkNew<vtkMatrix4x4> modelMatrix;
   modelMatrix->DeepCopy(model->GetActor()->GetMatrix());
 
-  vtkNew<vtkCollisionDetectionFilter2> contact;
-  contact->SetInputData(0, probe);
-  contact->SetInputData(1, modelMesh);
-  contact->SetMatrix(0, probeMatrix);
-  contact->SetMatrix(1, modelMatrix);
-  contact->SetCollisionModeToHalfContacts();
-  contact->GenerateScalarsOff();
-  contact->Update();
-  vtkIdTypeArray* cells = contact->GetContactCells(1);
-  if (!cells || cells->GetNumberOfTuples() == 0) return -1;
+  // Every model cell the probe touches; the probe's box tree is new, the model's is the one
+  // its mesh keeps for all contact tests.
+  vtkNew<vtkOBBTree> probeTree;
+  probeTree->SetDataSet(probe);
+  probeTree->AutomaticOn();
+  probeTree->BuildLocator();
+  vtkSmartPointer<vtkIdTypeArray> cells = vtkCollisionDetectionFilter2::TouchingCells(
+      probe, probeTree, probeMatrix, modelMesh, model->GetOBBTree(), modelMatrix);
+  if (cells->GetNumberOfTuples() == 0) return -1;
 
   // The model cells in contact, on the model's own points.
   auto touched = vtkSmartPointer<vtkPolyData>::New();
