@@ -261,6 +261,59 @@ TEST_F(ImplantToolPartsTest, EverySolidSpansItsStretchAlongTheAxis) {
   }
 }
 
+// A pin takes the pin stores, has no sleeve shape, a guide part of 40 mm reach and a model tool
+// that is its channel alone; its sleeve against the model is a plain contact test.
+TEST_F(ImplantToolPartsTest, APinHasItsOwnSleeveGuidePartAndChannel) {
+  Store(TPlannerServices::kPinSleeves).setValue("Pin/dExtSleevePin", 3);
+  Store(TPlannerServices::kPinSleeves).setValue("Pin/dIntSleevePin", 2);
+  Store(TPlannerServices::kPinSleeves).setValue("Pin/lSlSleevePin", 4);
+  Store(TPlannerServices::kPinSleeves).setValue("Pin/lPinSleeve", 6);
+  Store(TPlannerServices::kPinModels).setValue("Pin/dModelPin", 2);
+  // Implant entries of the same name must not be read for a pin.
+  Store(TPlannerServices::kImplantSleeves).setValue("Pin/dExtSleeve", 9);
+  for (auto& store : stores) store->sync();
+
+  const QString file = folder.filePath("fixation_pin_test.stl");
+  implanttest::WriteCylinderSTL(file, 1.0, 10.0);
+  TImplant pin;
+  pin.SetSubType(_FIXATION_PIN);
+  ASSERT_EQ(pin.SetSTLFileName(file), 1);
+  const Vec origin = {10, 10, 6}, axis = {0, 0, 1}, up = {1, 0, 0};
+  pin.SetImplantOrientation(origin.data(), axis.data(), up.data());
+  ASSERT_TRUE(pin.IsFixationPin());
+  pin.ApplyDefaultSleeve();
+  pin.ApplyDefaultModelTool();
+  EXPECT_DOUBLE_EQ(pin.GetSleeveOuterRadius(), 3);
+  EXPECT_DOUBLE_EQ(pin.GetSleeveOffset(), 12);
+  EXPECT_DOUBLE_EQ(pin.GetModelBottomRadius(), 2);
+  EXPECT_DOUBLE_EQ(pin.GetModelTopLength(), 0);
+
+  pin.UpdateSleeve(1, 1);
+  pin.UpdateGuidePart(1, 0, nullptr);
+  pin.UpdateModelTool(1, 0);
+  EXPECT_NE(pin.GetSleeveObject(), nullptr);
+  EXPECT_EQ(pin.GetSleeveShapeObject(), nullptr);
+  EXPECT_DOUBLE_EQ(pin.GetGuidePartLength(), 80);
+  Vec reference{}, second{};
+  pin.GetImplantMesh()->GetCenterlinePoints(reference.data(), second.data());
+  const Vec a = implanttest::Axis(pin);
+  const auto [sleeveFrom, sleeveTo] = AxisStretch(pin.GetSleeveObject(), reference, a);
+  EXPECT_NEAR(sleeveFrom, 12, 1e-6);
+  EXPECT_NEAR(sleeveTo, 20, 1e-6);
+  const auto [channelFrom, channelTo] = AxisStretch(pin.GetModelToolObject(), reference, a);
+  EXPECT_NEAR(channelFrom, 0, 1e-6);
+  EXPECT_NEAR(channelTo, 80, 1e-6);
+
+  // A slab above the sleeve is not touched (the probe would reach it); one across it is.
+  for (const auto& [above, flagged] : {std::pair{30.0, 0}, std::pair{14.0, 1}}) {
+    SCOPED_TRACE(above);
+    collection.DeleteAllItems();
+    AddModel(Slab({reference[0], reference[1], reference[2] + above}, 2, 0));
+    pin.ResetSleeveColor();
+    EXPECT_EQ(pin.CheckCollision(Model(), 0), flagged);
+  }
+}
+
 // ---- the sleeve against the collision model ---------------------------------------------------
 
 // The probe meets the slab's lower face; the depth is the farthest point of that face along the
