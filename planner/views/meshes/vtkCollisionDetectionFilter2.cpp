@@ -66,31 +66,34 @@ void CellTriangles(vtkPolyData* mesh, vtkIdType cell, vtkMatrix4x4* matrix,
 struct Search {
   vtkPolyData* mesh0;
   vtkPolyData* mesh1;
-  std::vector<Triangle> triangles0, triangles1;
+  std::vector<Triangle> cellTriangles, leafTriangles, triangles1;
   std::set<vtkIdType> touching;
 };
 
 // Every pair of overlapping leaf boxes: the cells of mesh1 not yet found are tested against the
-// leaf's cells of mesh0 (in mesh0's space).
+// leaf's triangles of mesh0 (in mesh0's space, gathered once per leaf pair).
 int LeafPairs(vtkOBBNode* node0, vtkOBBNode* node1, vtkMatrix4x4* oneToZero, void* data) {
   auto* search = static_cast<Search*>(data);
+  search->leafTriangles.clear();
+  for (vtkIdType i = 0; i < node0->Cells->GetNumberOfIds(); ++i) {
+    CellTriangles(search->mesh0, node0->Cells->GetId(i), nullptr, search->cellTriangles);
+    search->leafTriangles.insert(search->leafTriangles.end(), search->cellTriangles.begin(),
+                                 search->cellTriangles.end());
+  }
+  if (search->leafTriangles.empty()) return 0;
   for (vtkIdType j = 0; j < node1->Cells->GetNumberOfIds(); ++j) {
     const vtkIdType cell1 = node1->Cells->GetId(j);
     if (search->touching.count(cell1) != 0) continue;
     CellTriangles(search->mesh1, cell1, oneToZero, search->triangles1);
-    if (search->triangles1.empty()) continue;
     bool touches = false;
-    for (vtkIdType i = 0; i < node0->Cells->GetNumberOfIds() && !touches; ++i) {
-      CellTriangles(search->mesh0, node0->Cells->GetId(i), nullptr, search->triangles0);
-      for (const Triangle& a : search->triangles0) {
-        for (const Triangle& b : search->triangles1) {
-          if (vtkTriangle::TrianglesIntersect(&a[0], &a[3], &a[6], &b[0], &b[3], &b[6])) {
-            touches = true;
-            break;
-          }
+    for (const Triangle& b : search->triangles1) {
+      for (const Triangle& a : search->leafTriangles) {
+        if (vtkTriangle::TrianglesIntersect(&a[0], &a[3], &a[6], &b[0], &b[3], &b[6])) {
+          touches = true;
+          break;
         }
-        if (touches) break;
       }
+      if (touches) break;
     }
     if (touches) search->touching.insert(cell1);
   }
@@ -112,7 +115,7 @@ vtkSmartPointer<vtkIdTypeArray> vtkCollisionDetectionFilter2::TouchingCells(
   vtkNew<vtkMatrix4x4> worldToZero, oneToZero;
   vtkMatrix4x4::Invert(matrix0, worldToZero);
   vtkMatrix4x4::Multiply4x4(worldToZero, matrix1, oneToZero);
-  Search search{mesh0, mesh1, {}, {}, {}};
+  Search search{mesh0, mesh1, {}, {}, {}, {}};
   tree0->IntersectWithOBBTree(tree1, oneToZero, LeafPairs, &search);
   for (vtkIdType cell : search.touching) cells->InsertNextValue(cell);
   return cells;
