@@ -86,9 +86,10 @@ void TImplant::ApplyDefaultModelTool() {
   ApplyModelToolByName(modelToolName);
 }
 
+// Objects of sub kind 32 (tooth meshes) carry no guide tools.
 void TImplant::ApplySleeveByName(const QString& sleeve) {
   sleeveName = sleeve;
-  if (subType == _MESH_OBJECT || !body) return;
+  if (subType == _TOOTH || !body) return;
   const bool pin = IsFixationPin();
   QSettings* store = PlannerServices().GetToolLibrary(pin ? TPlannerServices::kPinSleeves
                                                           : TPlannerServices::kImplantSleeves);
@@ -116,7 +117,7 @@ void TImplant::ApplySleeveByName(const QString& sleeve) {
 
 void TImplant::ApplyModelToolByName(const QString& tool) {
   modelToolName = tool;
-  if (subType == _MESH_OBJECT || !body) return;
+  if (subType == _TOOTH || !body) return;
   const bool pin = IsFixationPin();
   QSettings* store = PlannerServices().GetToolLibrary(pin ? TPlannerServices::kPinModels
                                                           : TPlannerServices::kImplantModels);

@@ -154,6 +154,16 @@ TEST_F(ImplantToolPartsTest, LibrarySleeveEntriesBecomeTheSleeveData) {
   implant->SetDrillLength(66, 1);
   EXPECT_DOUBLE_EQ(implant->GetSleeveOffset(), 33);
   EXPECT_TRUE(messages.Messages().empty());
+
+  // A tooth mesh (sub kind 32) takes no sleeve; a placed implant of sub kind 33 does.
+  auto tooth = Place({30, 10, 6}, {0, 0, 1});
+  tooth->SetSubType(_TOOTH);
+  tooth->ApplySleeveByName("A-first");
+  EXPECT_DOUBLE_EQ(tooth->GetSleeveOffset(), 40);
+  auto placed = Place({50, 10, 6}, {0, 0, 1});
+  placed->SetSubType(_MESH_OBJECT);
+  placed->ApplySleeveByName("A-first");
+  EXPECT_DOUBLE_EQ(placed->GetSleeveOffset(), 14);
 }
 
 TEST_F(ImplantToolPartsTest, AnEmptySleeveEntryFallsBackToTheStandardSleeveWithOneMessage) {
