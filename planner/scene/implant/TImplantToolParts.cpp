@@ -244,6 +244,23 @@ void TImplant::UpdateSleeve(int build, int addToRenderer) {
   RequestRender();
 }
 
+void TImplant::SetSleeveVisible(int visible, QObject* sender) {
+  if (parts[kSleeve]) {
+    parts[kSleeve]->SetVisible(visible, sender);
+    if (parts[kSleeveShape]) parts[kSleeveShape]->SetVisible(visible, sender);
+  } else {
+    UpdateSleeve(1, 1);
+  }
+  RequestRender();
+  UpdateCenterlineTubes();
+}
+
+void TImplant::SetSleeveOpacity(int percent, QObject* sender) {
+  if (parts[kSleeve]) parts[kSleeve]->SetOpacityPercent(kSleeveOpacity, sender);
+  if (parts[kSleeveShape]) parts[kSleeveShape]->SetOpacityPercent(percent, sender);
+  RequestRender();
+}
+
 void TImplant::UpdateGuidePart(int build, int partMode, void* /*sender*/) {
   if (!body) return;
   guidePartMode = partMode;

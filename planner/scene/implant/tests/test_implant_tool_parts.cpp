@@ -324,6 +324,26 @@ TEST_F(ImplantToolPartsTest, APinHasItsOwnSleeveGuidePartAndChannel) {
   }
 }
 
+TEST_F(ImplantToolPartsTest, SleeveVisibilityBuildsAMissingSleeveAndOpacityMovesTheShapeOnly) {
+  auto implant = Place({10, 10, 6}, {0, 0, 1});
+  ASSERT_EQ(implant->GetSleeveObject(), nullptr);
+  implant->SetSleeveVisible(1);
+  ASSERT_NE(implant->GetSleeveObject(), nullptr);
+  EXPECT_EQ(implant->IsSleeveVisible(), 1);
+  implant->SetSleeveVisible(0);
+  EXPECT_EQ(implant->IsSleeveVisible(), 0);
+  EXPECT_EQ(implant->GetSleeveShapeObject()->IsVisible(), 0);
+  implant->SetSleeveOpacity(50);
+  EXPECT_EQ(implant->GetSleeveShapeObject()->GetOpacityPercent(), 50);
+  EXPECT_EQ(implant->GetSleeveObject()->GetOpacityPercent(), 5);
+  // A change of sleeve data rebuilds only what exists: the hidden sleeve is rebuilt, no guide
+  // part or model tool appears.
+  implant->SetSleeveParameters(5, 4, 6, 3, "", 0);
+  EXPECT_NE(implant->GetSleeveObject(), nullptr);
+  EXPECT_EQ(implant->GetGuideObject(), nullptr);
+  EXPECT_EQ(implant->GetModelToolObject(), nullptr);
+}
+
 // ---- the sleeve against the collision model ---------------------------------------------------
 
 // The probe meets the slab's lower face; the depth is the farthest point of that face along the
