@@ -116,6 +116,9 @@ class TItem3DCollection : public TObject3DCollection {
   bool HasGuideParts() const;
   bool HasModelTools() const;
   bool HasSleeves() const;
+  // "Sleeve Parameters are not set!" is shown once while this stays set.
+  bool IsSleeveWarningShown() const { return sleeveWarningShown; }
+  void SetSleeveWarningShown(bool on) { sleeveWarningShown = on; }
   int CountImplantMeshes(bool pins) const;
   int CountItems(int type, bool alsoSubType) const;
   int CountModels(bool visibleOnly) const;
@@ -273,6 +276,7 @@ class TItem3DCollection : public TObject3DCollection {
   int implantCounter = 0;
   double defaultImplantDirection[3] = {0, 0, 1};
   bool mainImplantSet = false;
+  bool sleeveWarningShown = false;
   double placementStart[2] = {0, 0};
   bool placementPending = false;
   // The view of the first placement click: placementStart is in its pixels.

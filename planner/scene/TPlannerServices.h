@@ -15,6 +15,7 @@
 #include <QString>
 
 class CXml;
+class QSettings;
 class QWidget;
 class TControl3DCollection;
 class TImplant;
@@ -195,6 +196,9 @@ class TPlannerServices {
   virtual void SetToothLibraryButtonChecked(bool /*checked*/) {}
   // The main window's branded-guide start-up mode.
   virtual bool IsBrandedGuideMode() { return false; }
+  // The guide-tool library's stores (kept by the main toolbar), by kind; null: no library.
+  enum ToolLibrary { kImplantSleeves = 0, kPinSleeves = 1, kImplantModels = 2, kPinModels = 3 };
+  virtual QSettings* GetToolLibrary(int /*kind*/) { return nullptr; }
 
   // ---- for the view controls -------------------------------------------------------------------
   // The coordinate system that serves the view (the cursor cross, the wizard control or the

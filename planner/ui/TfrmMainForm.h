@@ -190,6 +190,7 @@ class TfrmMainForm : public QMainWindow,
   bool IsImplantLayout() override;
   bool IsGuideView() override;
   bool IsSleeveAnnotationChecked() override;
+  QSettings* GetToolLibrary(int kind) override;
   bool GetPanoramicFrameAngle(double* angle) override;
   int GetImplantPartView() override;
   void ImplantSelectionChanged(TImplant* implant, int selected) override;

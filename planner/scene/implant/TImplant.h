@@ -309,6 +309,16 @@ class TImplant : public TItem3D {
   void UpdateSecurityZone();
   void CreateSafetyZone();
   void RemoveExtraMesh();
+  // How far the collision model reaches into the space above the implant along the sleeve axis:
+  // the largest distance from the platform point, along that axis, of the model's region that
+  // touches a probe standing on the sleeve (model units); -1 without a collision model, a sleeve
+  // or any contact (TImplantSleeveDepth.cpp).
+  double GetSleeveContactDepth();
+  // With at least two offered drill lengths (not for pins): the minimum drill length is implant
+  // length + contact depth + sleeve length + reduction; an unset drill length becomes the first
+  // offered one strictly longer than that (the first one when none is, or nothing was measured).
+  void ChooseDrillLength();
+  double GetMinimumDrillLength() const { return minimumDrillLength; }
 
   // ---- geometry (TImplantGeometry.cpp) ---------------------------------------------------------
   // The origin; without a mesh a "Critical!" box and out unchanged.
@@ -389,8 +399,28 @@ class TImplant : public TItem3D {
   void ApplyDefaultModelTool();
   // Sleeve data (millimetres): outer and inner diameter, length, offset above the connection
   // point, extra drill reduction, available drill lengths (";" separated, non-positive dropped).
+  // The sleeve head: hexagon diameter (negative: a circular head), lip height and the flat's
+  // distance from the axis (negative: two flats).
   void SetSleeveParameters(double outerMm, double innerMm, double lengthMm, double offsetMm,
-                           const QString& drillLengths, double reductionMm);
+                           const QString& drillLengths, double reductionMm, double hexagonMm = 0,
+                           double lipMm = 0, double cutMm = 0);
+  // Model tool data (millimetres); the tolerance is accepted and ignored: the builder reads
+  // "ModelTools"/"Tolerance" itself at every rebuild.
+  void SetModelToolParameters(double supportDiameter, double topLength, double diameter1,
+                              double diameter2, double length1, double length2,
+                              double bottomDiameter, double bottomLength, double tolerance,
+                              double cut);
+  double GetSleeveOuterRadius() const { return sleeveOuterRadius; }
+  double GetSleeveInnerRadius() const { return sleeveInnerRadius; }
+  double GetSleeveReduction() const { return sleeveReductionMm; }
+  double GetGuideHexagonRadius() const { return guideHexagonRadius; }
+  double GetGuideLipHeight() const { return guideLipHeight; }
+  double GetGuideCutSize() const { return guideCutSize; }
+  double GetGuidePartLength() const { return guidePartLength; }
+  double GetModelCutSize() const { return modelCutSize; }
+  double GetModelBottomRadius() const { return modelBottomRadius; }
+  double GetModelBottomLength() const { return modelBottomLength; }
+  double GetModelTopLength() const { return modelTopLength; }
   // File parts: the name is stored and the part rebuilt (an empty name deletes it).
   void SetPartSTLFile(int slot, const QString& fileName);
   QString GetPartSTLFile(int slot) const;
@@ -414,6 +444,10 @@ class TImplant : public TItem3D {
   // Removes the sleeve and sleeve shape and, with build, makes them again (added to the renderer
   // with addToRenderer).  Nothing without the implant mesh.
   void UpdateSleeve(int build, int addToRenderer);
+  // Shows or hides the sleeve and its shape; a missing sleeve is built (and shown).
+  void SetSleeveVisible(int visible, QObject* sender = nullptr);
+  // The sleeve shape takes the opacity; the sleeve itself stays at 5 %.
+  void SetSleeveOpacity(int percent, QObject* sender = nullptr);
   void UpdateGuidePart(int build, int second, void* unused);
   void UpdateModelTool(int build, int second);
   // The guide part (a TGuideVTK: the support cylinder the surgical guide holds), null when none.
@@ -563,12 +597,24 @@ class TImplant : public TItem3D {
   double sleeveOffset = 40;
   double sleeveReductionMm = 0;
   QList<double> drillLengths;
-  double guidePartLength = 35;
+  double guidePartLength = 30;
   double guideSupportRadius = 30;
+  double guideSleeveRadius = 30;
+  double guideHexagonRadius = 0;
+  double guideLipHeight = 0;
+  double guideCutSize = 0;
   int guidePartMode = 0;
   double modelSupportRadius = 20;
   double modelTopLength = 25;
+  double modelAnalogRadius1 = 15;
+  double modelAnalogRadius2 = 10;
+  double modelAnalogLength1 = 30;
+  double modelAnalogLength2 = 15;
+  double modelBottomRadius = 3;
+  double modelBottomLength = 100;
+  double modelCutSize = 0;
   int modelToolMode = 0;
+  double minimumDrillLength = 0;
 
   // Display state.
   int centerlineVisible = 1;

@@ -70,11 +70,24 @@ int TImplant::CheckCollision(TObject3D* other, int showMessage) {
     // The prosthesis serves as the collision model only while there is no model.
     TItem3DCollection* collection = PlannerServices().GetItem3DCollection();
     if (otherType == _PROSTHESIS && collection && collection->FindItemOfType(_MODEL)) return 0;
-    // Sleeve against the model (no box).  The depth probe and the drill-length choice of the
-    // guide workflow are not built yet: the plain contact test decides.
+    // Sleeve against the model (no box).
     TPolyObjectVTK* sleeve = parts[kSleeve].get();
+    if (!sleeve || !sleeve->IsVisible()) return 0;
     TImplantVTK* model = partner ? partner->GetImplantMesh() : nullptr;
-    if (!sleeve || !sleeve->IsVisible() || !model || !sleeve->Collides(model)) return 0;
+    const bool pin = IsFixationPin();
+    bool flagged = false;
+    if (!pin && drillLengths.size() >= 2) {
+      // A guide system with a choice of drills: the drill must reach past what the model leaves.
+      ChooseDrillLength();
+      flagged = minimumDrillLength > drillLength;
+    } else if (!pin && model && model->IsClosed()) {
+      // The model reaches further above the implant than the sleeve stands.
+      flagged = GetSleeveContactDepth() > sleeveOffset;
+    } else {
+      // A pin, or an open model whose inside cannot be probed: the sleeve must not touch it.
+      flagged = model && sleeve->Collides(model) != 0;
+    }
+    if (!flagged) return 0;
     SetPartColor(kSleeve, collisionColor);
     SetPartColor(kSleeveShape, collisionColor);
     sleeveCollisionFlag = 1;
@@ -107,8 +120,11 @@ int TImplant::CheckCollision(TObject3D* other, int showMessage) {
     partner->UpdateCollisionColor(warningColour);
     SetWarning(1);
     partner->SetWarning(1);
-    collisionStatus |= hard ? kStatusTouch : kStatusTooNear;
-    partner->collisionStatus = collisionStatus;
+    // Each implant keeps its own bits (a nerve warning stays this implant's): the pair's bit
+    // is added to both.
+    const int pairBit = hard ? kStatusTouch : kStatusTooNear;
+    collisionStatus |= pairBit;
+    partner->collisionStatus |= pairBit;
     result = 1;
   }
 
@@ -121,7 +137,7 @@ int TImplant::CheckCollision(TObject3D* other, int showMessage) {
     sleeveCollisionFlag = 1;
     partner->sleeveCollisionFlag = 1;
     collisionStatus |= kStatusSleeves;
-    partner->collisionStatus = collisionStatus;
+    partner->collisionStatus |= kStatusSleeves;
     result = 1;
   }
   return result;

@@ -6,7 +6,9 @@
 #include "GlobalSettings.h"
 #include "ImplantMath.h"
 #include "MessageSink.h"
+#include "TGuideVTK.h"
 #include "TImplantVTK.h"
+#include "TModelToolVTK.h"
 #include "TObjectType.h"
 #include "TItem3DCollection.h"
 #include "TPlannerServices.h"
@@ -335,7 +337,6 @@ void TImplant::PlacePart(int slot, const double a1[3], const double a2[3],
     body->GetCenterlinePoints(base, second);
   }
   const double connection = pin && tool ? 0.0 : implantConnectionHeight;
-  const double partLength = static_cast<TImplantVTK*>(part)->GetLength();
   double distance = -connection;
   switch (slot) {
     case kAbutment:
@@ -344,13 +345,24 @@ void TImplant::PlacePart(int slot, const double a1[3], const double a2[3],
       break;
     case kSleeve:
     case kSleeveShape:
-      // These meshes are centred on their own origin: their lower end sits at the offset.
-      distance = sleeveOffset - connection + partLength / 2;
+      // Both stand on their own origin along object z: their lower end sits at the offset.
+      distance = sleeveOffset - connection;
       break;
-    case kGuide:
-    case kModelTool:
-      distance = partLength / 2 - connection;
+    case kGuide: {
+      // The guide part is centred on its (possibly lengthened) part length.
+      auto* guide = dynamic_cast<TGuideVTK*>(part);
+      const double length = guide ? guide->GetPartLength() : guidePartLength;
+      distance = length / 2 - connection;
       break;
+    }
+    case kModelTool: {
+      // The model tool's origin lies half its top extrusion above the connection point; a pin's
+      // channel rises from the pin's reference point.
+      auto* modelTool = dynamic_cast<TModelToolVTK*>(part);
+      const double top = modelTool ? modelTool->GetTopLength() : 0.0;
+      distance = pin ? top / 2 + modelBottomLength : top / 2 - connection;
+      break;
+    }
     default:  // the other file parts sit on the connection point
       break;
   }

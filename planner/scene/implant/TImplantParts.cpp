@@ -1,13 +1,12 @@
-// TImplant: the part meshes that follow the implant (file parts, sleeve, guide part, model tool),
-// their colours and visibility, the centerline tubes, the tooth marker and the recorded settings
-// of the subsystems that are not built yet.
+// TImplant: the part meshes that follow the implant (their slots, colours and visibility), the
+// centerline tubes, the tooth marker and the recorded settings of the subsystems not built yet.
+// The sleeve, guide part and model tool are built in TImplantToolParts.cpp.
 
 #include "TImplant.h"
 
 #include "GlobalSettings.h"
 #include "ImplantMath.h"
 #include "TCurveVTK.h"
-#include "TGuideVTK.h"
 #include "TImplantVTK.h"
 #include "TObjectType.h"
 #include "TPlannerServices.h"
@@ -15,78 +14,11 @@
 #include "TSimpleLogger.h"
 #include "xMarker.h"
 
-#include <QLocale>
-
-#include <vtkCylinderSource.h>
-#include <vtkDiskSource.h>
-#include <vtkLinearExtrusionFilter.h>
-#include <vtkNew.h>
-#include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
-#include <vtkTransform.h>
-#include <vtkTransformPolyDataFilter.h>
-#include <vtkTriangleFilter.h>
-
-#include <cmath>
 
 using implantmath::Along;
 using implantmath::MmToModel;
 using implantmath::ModelToMm;
-
-namespace {
-
-constexpr int kTubeSides = 32;
-
-// A closed tube along object-space z, centred on the origin: a ring between the two radii, or a
-// solid cylinder when the inner radius is not positive.  Triangles only.
-vtkSmartPointer<vtkPolyData> MakeTube(double innerRadius, double outerRadius, double length) {
-  vtkNew<vtkTransform> centre;
-  vtkNew<vtkTransformPolyDataFilter> placed;
-  placed->SetTransform(centre);
-  if (innerRadius > 0 && innerRadius < outerRadius) {
-    vtkNew<vtkDiskSource> ring;
-    ring->SetInnerRadius(innerRadius);
-    ring->SetOuterRadius(outerRadius);
-    ring->SetRadialResolution(1);
-    ring->SetCircumferentialResolution(kTubeSides);
-    vtkNew<vtkLinearExtrusionFilter> extrusion;
-    extrusion->SetInputConnection(ring->GetOutputPort());
-    extrusion->SetExtrusionTypeToVectorExtrusion();
-    extrusion->SetVector(0, 0, 1);
-    extrusion->SetScaleFactor(length);
-    extrusion->CappingOn();
-    centre->Translate(0, 0, -length / 2);
-    placed->SetInputConnection(extrusion->GetOutputPort());
-  } else {
-    // The cylinder source stands along y.
-    vtkNew<vtkCylinderSource> cylinder;
-    cylinder->SetRadius(outerRadius);
-    cylinder->SetHeight(length);
-    cylinder->SetResolution(kTubeSides);
-    cylinder->CappingOn();
-    centre->RotateX(90);
-    placed->SetInputConnection(cylinder->GetOutputPort());
-  }
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(placed->GetOutputPort());
-  triangles->Update();
-  vtkSmartPointer<vtkPolyData> mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->DeepCopy(triangles->GetOutput());
-  return mesh;
-}
-
-// "19;;23;-1;25" -> 19, 23 and 25 mm as model units (non-positive and empty entries dropped).
-QList<double> ParseDrillLengths(const QString& text) {
-  QList<double> lengths;
-  for (const QString& part : text.split(';')) {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(part.trimmed(), &ok);
-    if (ok && value > 0) lengths << MmToModel(value);
-  }
-  return lengths;
-}
-
-}  // namespace
 
 // ---- slots and colours ---------------------------------------------------------------------------
 
@@ -231,128 +163,6 @@ TPolyObjectVTK* TImplant::GetSecurityZoneObject() const { return parts[kSafetyZo
 TCurveVTK* TImplant::GetCenterlineObject(int which) const {
   return which == 0 || which == 1 ? centerlines[static_cast<size_t>(which)].get() : nullptr;
 }
-
-// ---- sleeve, guide part, model tool ------------------------------------------------------------------
-
-void TImplant::UpdateSleeve(int build, int addToRenderer) {
-  if (!body) return;
-  if (parts[kSleeve] || parts[kSleeveShape]) {
-    parts[kSleeve].reset();
-    parts[kSleeveShape].reset();
-    RequestRender();
-  }
-  if (!build) return;
-  vtkRenderer* target3D = addToRenderer ? PlacementRenderer() : nullptr;
-  const QColor colour = ReadSettingColor("Sleeves", "Color", QColor(0, 170, 0));
-  auto sleeve = std::make_unique<TImplantVTK>(target3D);
-  sleeve->SetPolyData(MakeTube(sleeveInnerRadius, sleeveOuterRadius, sleeveLength));
-  sleeve->SetOpacityPercent(5);
-  sleeve->SetVisible(build);
-  parts[kSleeve] = std::move(sleeve);
-  SetPartColor(kSleeve, colour);
-  if (!IsFixationPin()) {
-    // Pins have no sleeve shape.
-    auto shape = std::make_unique<TImplantVTK>(target3D);
-    shape->SetPolyData(MakeTube(sleeveInnerRadius, sleeveOuterRadius, sleeveLength));
-    shape->SetVisible(build);
-    parts[kSleeveShape] = std::move(shape);
-    SetPartColor(kSleeveShape, colour);
-  }
-  double origin[3];
-  BodyCentre(origin);
-  SetPosition(origin);
-}
-
-void TImplant::UpdateGuidePart(int build, int second, void* /*unused*/) {
-  if (!body) return;
-  guidePartMode = second;
-  DropPart(kGuide);
-  if (!build) return;
-  const bool pin = subType == _FIXATION_PIN;
-  const double supportMm =
-      pin ? ReadSettingDouble("Guides", "PIN_SLEEVE_SUPPORT_DIAMETER", 5)
-          : ReadSettingDouble("Guides", "IMPLANT_SLEEVE_SUPPORT_DIAMETER", 10);
-  guidePartLength = MmToModel(pin ? 40 : 30);
-  guideSupportRadius = MmToModel(supportMm / 2);
-  auto guide = std::make_unique<TGuideVTK>(PlacementRenderer());
-  guide->SetPolyData(MakeTube(sleeveOuterRadius, guideSupportRadius, guidePartLength));
-  guide->SetVisible(build);
-  parts[kGuide] = std::move(guide);
-  SetPartColor(kGuide, ReadSettingColor("Guides", "Color", QColor(0, 170, 255)));
-  double origin[3];
-  BodyCentre(origin);
-  SetPosition(origin);
-}
-
-void TImplant::UpdateModelTool(int build, int second) {
-  if (!body) return;
-  modelToolMode = second;
-  DropPart(kModelTool);
-  if (!build) return;
-  auto tool = std::make_unique<TImplantVTK>(PlacementRenderer());
-  tool->SetPolyData(MakeTube(0, modelSupportRadius, modelTopLength));
-  tool->SetVisible(build);
-  parts[kModelTool] = std::move(tool);
-  SetPartColor(kModelTool, ReadSettingColor("ModelTools", "Color", QColor(0, 0, 255)));
-  double origin[3];
-  BodyCentre(origin);
-  SetPosition(origin);
-}
-
-void TImplant::SetSleeveParameters(double outerMm, double innerMm, double lengthMm,
-                                   double offsetMm, const QString& drillLengthText,
-                                   double reductionMm) {
-  GlobalLog(QString("Sleeve params:%1   %2   %3   %4")
-                .arg(outerMm, 0, 'g', 6)
-                .arg(innerMm, 0, 'g', 6)
-                .arg(lengthMm, 0, 'g', 6)
-                .arg(offsetMm, 0, 'g', 6));
-  if (!(outerMm >= 0.0001)) {
-    // No usable sleeve data: the standard sleeve stands in.
-    GlobalLog("Sleeve Parameters are not set!");
-    outerMm = 6;
-    innerMm = 5;
-    lengthMm = 3;
-    offsetMm = 5;
-  }
-  sleeveReductionMm = reductionMm;
-  sleeveOuterRadius = MmToModel(outerMm / 2);
-  sleeveInnerRadius = MmToModel(innerMm / 2);
-  sleeveLength = MmToModel(lengthMm);
-  sleeveOffset = MmToModel(offsetMm);
-  drillLengths = ParseDrillLengths(drillLengthText);
-  SetDrillLength(drillLength, 1);
-}
-
-void TImplant::SetDrillLength(double length, int flag) {
-  drillLength = length;
-  if (std::fabs(length) > 1e-6) {
-    sleeveOffset = length - MmToModel(GetImplantLength()) - sleeveLength -
-                   MmToModel(sleeveReductionMm);
-  }
-  if (flag) {
-    if (parts[kSleeve]) UpdateSleeve(1, 1);
-    if (parts[kGuide]) UpdateGuidePart(1, guidePartMode, nullptr);
-    if (parts[kModelTool]) UpdateModelTool(1, modelToolMode);
-  } else if (body) {
-    // The sleeves follow a new offset at once, even without a rebuild.
-    double origin[3];
-    BodyCentre(origin);
-    SetPosition(origin);
-  }
-}
-
-// The guide-tool library is not linked in yet: the names are kept (and saved) for it.
-void TImplant::ApplySleeveByName(const QString& sleeve) {
-  sleeveName = sleeve;
-  GlobalLog("setSleeve " + sleeve);
-}
-
-void TImplant::ApplyDefaultSleeve() {}
-
-void TImplant::ApplyModelToolByName(const QString& tool) { modelToolName = tool; }
-
-void TImplant::ApplyDefaultModelTool() {}
 
 // ---- sizes ---------------------------------------------------------------------------------------------
 

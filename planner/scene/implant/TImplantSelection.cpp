@@ -132,8 +132,10 @@ void TImplant::ShowSleeveAnnotation(TWidget3D* view) {
   view->DeleteSleeveAnnotation();
   if (!body || !parts[kSleeve]) return;
   const bool pin = IsFixationPin();
-  // A plain sleeve: the guide's lip, flat and hexagon head come with the guide-tool library.
-  const double lip = 0, cut = 0, head = 0;
+  // A pin's sleeve has no head, lip or flat.
+  const double lip = pin ? 0 : guideLipHeight;
+  const double cut = pin ? 0 : guideCutSize;
+  const double head = pin ? 0 : 2 * guideHexagonRadius;
   const double length = sleeveLength;
   const double outer = 2 * sleeveOuterRadius, inner = 2 * sleeveInnerRadius;
   const double implantLength = body->GetLength();

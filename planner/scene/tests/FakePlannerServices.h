@@ -138,6 +138,11 @@ class FakePlannerServices : public TPlannerServices {
   bool IsImplantLayout() override { return implantLayout; }
   bool guideView = false;
   bool IsGuideView() override { return guideView; }
+  // The guide-tool library stores by kind (not owned); null: none.
+  QSettings* toolLibraries[4] = {nullptr, nullptr, nullptr, nullptr};
+  QSettings* GetToolLibrary(int kind) override {
+    return kind >= 0 && kind < 4 ? toolLibraries[kind] : nullptr;
+  }
   bool sleeveAnnotationChecked = false;
   bool IsSleeveAnnotationChecked() override { return sleeveAnnotationChecked; }
   bool panorama = false;

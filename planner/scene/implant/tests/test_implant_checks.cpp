@@ -237,6 +237,32 @@ TEST_F(ImplantTest, NerveWarningShowsNoBoxForAnAlreadyFlaggedPair) {
   EXPECT_EQ(implant->CheckNerveDistance(&nerve, 1), 0);
 }
 
+// A pair's contact adds its bit to both implants; a nerve warning stays with the implant that
+// is near the nerve (the report reads each implant's own bits).
+TEST_F(ImplantTest, EachImplantKeepsItsOwnWarningBits) {
+  TestNerve nerve;
+  nerve.Straight({14, -20, 6}, {14, 60, 6});
+  // Axes 6.5 and 13.5 from the nerve (the warning reaches about 13), 7 apart (radii 4 + 4).
+  auto nearNerve = Place({20.5, 16, 6}, {0, 0, 1}, 30);
+  auto other = Place({27.5, 16, 6}, {0, 0, 1}, 30);
+  nearNerve->ResetSleeveColor();
+  other->ResetSleeveColor();
+  nerve.ResetWarning();
+  ASSERT_EQ(nearNerve->CheckNerveDistance(&nerve, 0), 1);
+  ASSERT_EQ(other->CheckNerveDistance(&nerve, 0), 0);
+  EXPECT_EQ(nearNerve->CheckCollision(other.get(), 0), 1);
+  EXPECT_EQ(nearNerve->GetCollisionStatus(),
+            TImplant::kStatusReset | TImplant::kStatusNerve | TImplant::kStatusTouch);
+  EXPECT_EQ(other->GetCollisionStatus(), TImplant::kStatusReset | TImplant::kStatusTouch);
+  // Tested the other way round, the far implant still gets no nerve bit.
+  nearNerve->ResetSleeveColor();
+  other->ResetSleeveColor();
+  ASSERT_EQ(nearNerve->CheckNerveDistance(&nerve, 0), 1);
+  EXPECT_EQ(other->CheckCollision(nearNerve.get(), 0), 1);
+  EXPECT_EQ(other->GetCollisionStatus() & TImplant::kStatusNerve, 0);
+  EXPECT_NE(nearNerve->GetCollisionStatus() & TImplant::kStatusNerve, 0);
+}
+
 // ---- the collection's recount after a shift ---------------------------------------------------
 
 TEST(ImplantShiftTest, AnUpdatingShiftLetsTheCollectionRecountSilently) {

@@ -177,9 +177,9 @@ TEST_F(ImplantTest, PartsFollowEveryMoveAtTheirDistancesAlongTheAxis) {
     Vec platform{};
     implant->GetPlatformPoint(platform.data());
     const Vec axis = Axis(*implant);
-    // The sleeve mesh is centred: its centre lies at offset + half its length.
-    ExpectNear(Position(implant->GetSleeveObject()), Along(platform, axis, 6 + 6));
-    ExpectNear(Position(implant->GetSleeveShapeObject()), Along(platform, axis, 6 + 6));
+    // The sleeve and its shape stand on their foot, at the offset.
+    ExpectNear(Position(implant->GetSleeveObject()), Along(platform, axis, 6));
+    ExpectNear(Position(implant->GetSleeveShapeObject()), Along(platform, axis, 6));
     // The guide part and the model tool stand on the connection point (30 mm, 25 units long).
     ExpectNear(Position(implant->GetGuideObject()), Along(platform, axis, 30));
     ExpectNear(Position(implant->GetModelToolObject()), Along(platform, axis, 12.5));
@@ -208,7 +208,7 @@ TEST_F(ImplantTest, PartsFollowEveryMoveAtTheirDistancesAlongTheAxis) {
   implant->SetPosition(Origin(*implant).data());
   Vec platform{};
   implant->GetPlatformPoint(platform.data());
-  ExpectNear(Position(implant->GetSleeveObject()), Along(platform, Axis(*implant), 12 - 2));
+  ExpectNear(Position(implant->GetSleeveObject()), Along(platform, Axis(*implant), 6 - 2));
   // The zone goes down by the connection height too (1 mm: 2 model units, as for the sleeve).
   ExpectNear(Position(implant->GetSecurityZoneObject()),
              Along(Origin(*implant), Axis(*implant), -(zone->GetMargin() / 2 + 2 + length / 2)));

@@ -78,7 +78,7 @@ TEST_F(ImplantTest, PartsKeepTheirAxisDistancesThroughMovesTurnsAndFileChanges) 
   // Distances along the axis from the platform, in model units.
   const double abutmentDistance = 2 - 0.5 - 1;  // base offset - abutment - implant connection
   const double analogDistance = -1;
-  const double sleeveDistance = 6 - 1 + 6;  // offset - connection + half the sleeve's length
+  const double sleeveDistance = 6 - 1;  // offset - connection: the sleeve's foot
   auto check = [&](const char* step) {
     SCOPED_TRACE(step);
     const Vec platform = Platform(implant), a = Axis(implant);

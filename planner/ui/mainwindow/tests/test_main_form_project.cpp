@@ -631,7 +631,8 @@ TEST_F(MainFormProject, ToolSectionCarriesTheUsedToolsAndBringsThemBack) {
     stored << Text(items, prefix + "IMPLANT_SLEEVE_NAME") + "|" + Text(items, prefix + "IMPLANT_MODEL_NAME");
   }
   EXPECT_TRUE(stored.contains("0_Acme__S1 (from Project)|0_Seat (from Project)")) << stored.join(", ").toStdString();
-  EXPECT_TRUE(stored.contains("Not in the library|")) << stored.join(", ").toStdString();
+  // The other implant took the library's first model tool when it was added.
+  EXPECT_TRUE(stored.contains("Not in the library|0_Seat (from Project)")) << stored.join(", ").toStdString();
 
   // Another workstation without the tools opens the project: the copies join its library.
   delete frmmainform;

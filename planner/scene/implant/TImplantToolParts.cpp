@@ -1,0 +1,312 @@
+// TImplant: the manufacturing data of an implant or pin and the meshes built from it: the drill
+// sleeve and its detailed shape, the guide part (support, seat and head shaft the surgical guide
+// needs around the sleeve) and the model tool (the jaw model's analogue or pin channel).  The
+// data comes from the guide-tool library's four stores (through the planner services) or from
+// the panels' setters; the sleeve offset follows a chosen drill length.
+
+#include "TImplant.h"
+
+#include "ErrorReporting.h"
+#include "GlobalSettings.h"
+#include "ImplantMath.h"
+#include "TGuideVTK.h"
+#include "TImplantVTK.h"
+#include "TItem3DCollection.h"
+#include "TModelToolVTK.h"
+#include "TObjectType.h"
+#include "TPlannerServices.h"
+#include "TSimpleLogger.h"
+#include "TSleeveVTK.h"
+
+#include <QLocale>
+#include <QSettings>
+
+#include <cmath>
+
+using implantmath::MmToModel;
+
+namespace {
+
+const QColor kDefaultSleeveColour(0, 170, 0);
+const QColor kDefaultGuideColour(0, 170, 255);
+const QColor kDefaultModelToolColour(0, 0, 255);
+constexpr int kSleeveOpacity = 5;
+
+// "19;;23;-1;25" -> 19, 23 and 25 mm as model units: empty, unreadable and non-positive entries
+// are dropped, the order is kept.
+QList<double> ParseDrillLengths(const QString& text) {
+  QList<double> lengths;
+  for (const QString& part : text.split(';')) {
+    bool ok = false;
+    const double value = QLocale::c().toDouble(part.trimmed(), &ok);
+    if (ok && value > 0) lengths << MmToModel(value);
+  }
+  return lengths;
+}
+
+// One library entry: values are read as "<group>/<key>"; a missing key reads as the default.
+class LibraryEntry {
+ public:
+  LibraryEntry(QSettings* store, const QString& group) : store(store), group(group) {}
+  double Number(const char* key, double fallback = 0) const {
+    bool ok = false;
+    const double value = store->value(group + "/" + key, fallback).toDouble(&ok);
+    return ok && std::isfinite(value) ? value : fallback;
+  }
+  int Flag(const char* key) const { return store->value(group + "/" + key, 0).toInt(); }
+  QString Text(const char* key) const { return store->value(group + "/" + key).toString(); }
+
+ private:
+  QSettings* store;
+  QString group;
+};
+
+}  // namespace
+
+// ---- the library ------------------------------------------------------------------------------
+
+void TImplant::ApplyDefaultSleeve() {
+  QSettings* store = PlannerServices().GetToolLibrary(IsFixationPin() ? TPlannerServices::kPinSleeves
+                                                                      : TPlannerServices::kImplantSleeves);
+  if (!store) return;
+  const QStringList groups = store->childGroups();
+  if (groups.isEmpty() || groups.first().isEmpty()) return;
+  sleeveName = groups.first();
+  GlobalLog("setDefaultSleeve " + sleeveName);
+  ApplySleeveByName(sleeveName);
+}
+
+void TImplant::ApplyDefaultModelTool() {
+  QSettings* store = PlannerServices().GetToolLibrary(IsFixationPin() ? TPlannerServices::kPinModels
+                                                                      : TPlannerServices::kImplantModels);
+  if (!store) return;
+  const QStringList groups = store->childGroups();
+  if (groups.isEmpty() || groups.first().isEmpty()) return;
+  modelToolName = groups.first();
+  ApplyModelToolByName(modelToolName);
+}
+
+// Objects of sub kind 32 (tooth meshes) carry no guide tools.
+void TImplant::ApplySleeveByName(const QString& sleeve) {
+  sleeveName = sleeve;
+  if (subType == _TOOTH || !body) return;
+  const bool pin = IsFixationPin();
+  QSettings* store = PlannerServices().GetToolLibrary(pin ? TPlannerServices::kPinSleeves
+                                                          : TPlannerServices::kImplantSleeves);
+  if (!store) {
+    // Without the library (a bare scene) the name is only kept, for the project.
+    GlobalLog("setSleeve " + sleeve);
+    return;
+  }
+  const LibraryEntry entry(store, sleeve);
+  if (pin) {
+    SetSleeveParameters(entry.Number("dExtSleevePin"), entry.Number("dIntSleevePin"),
+                        entry.Number("lSlSleevePin"), entry.Number("lPinSleeve"), QString(), 0);
+    return;
+  }
+  GlobalLog("setSleeve " + store->fileName() + " " + sleeve);
+  double hexagon = entry.Number("hexagon_diameterGuide");
+  if (entry.Flag("cylinder_hexagonGuide") != 0) hexagon = -hexagon;
+  double cut = entry.Number("cut_sizeGuide");
+  if (entry.Flag("double_cutGuide") != 0) cut = -cut;
+  SetSleeveParameters(entry.Number("dExtSleeve"), entry.Number("dIntSleeve"),
+                      entry.Number("lSlSleeve"), entry.Number("hSlSleeve"),
+                      entry.Text("drillLengthSleeve"), entry.Number("reductionSystemSleeve"),
+                      hexagon, entry.Number("lip_heightGuide"), cut);
+}
+
+void TImplant::ApplyModelToolByName(const QString& tool) {
+  modelToolName = tool;
+  if (subType == _TOOTH || !body) return;
+  const bool pin = IsFixationPin();
+  QSettings* store = PlannerServices().GetToolLibrary(pin ? TPlannerServices::kPinModels
+                                                          : TPlannerServices::kImplantModels);
+  if (!store) return;
+  const LibraryEntry entry(store, tool);
+  const double tolerance = ReadSettingDouble("ModelTools", "Tolerance", 0.2);
+  if (pin) {
+    SetModelToolParameters(0, 0, 0, 0, 0, 0, entry.Number("dModelPin"), 40, tolerance, 0);
+    return;
+  }
+  double cut = entry.Number("cutSizeModel");
+  if (entry.Flag("doubleCutModel") != 0) cut = -cut;
+  SetModelToolParameters(entry.Number("supportRModel", 6.2), 30, entry.Number("d1Model"),
+                         entry.Number("d2Model"), entry.Number("l1Model"), entry.Number("l2Model"),
+                         entry.Number("bottomExtrusionRModel", 2.2), 40, tolerance, cut);
+}
+
+// ---- the data -------------------------------------------------------------------------------------
+
+void TImplant::SetSleeveParameters(double outerMm, double innerMm, double lengthMm,
+                                   double offsetMm, const QString& drillLengthText,
+                                   double reductionMm, double hexagonMm, double lipMm,
+                                   double cutMm) {
+  GlobalLog(QString("Sleeve params:%1   %2   %3   %4")
+                .arg(outerMm, 0, 'g', 6)
+                .arg(innerMm, 0, 'g', 6)
+                .arg(lengthMm, 0, 'g', 6)
+                .arg(offsetMm, 0, 'g', 6));
+  if (!(outerMm >= 0.0001)) {
+    // No usable sleeve data (an empty library entry): the standard sleeve stands in, and the user
+    // hears about it once while the scene lasts.
+    TItem3DCollection* collection = PlannerServices().GetItem3DCollection();
+    if (!collection || !collection->IsSleeveWarningShown()) {
+      CatchException(tr("Sleeve Parameters are not set!"));
+      if (collection) collection->SetSleeveWarningShown(true);
+    }
+    outerMm = 6;
+    innerMm = 5;
+    lengthMm = 3;
+    offsetMm = 5;
+  }
+  sleeveReductionMm = reductionMm;
+  sleeveOuterRadius = MmToModel(outerMm / 2);
+  sleeveInnerRadius = MmToModel(innerMm / 2);
+  sleeveLength = MmToModel(lengthMm);
+  sleeveOffset = MmToModel(offsetMm);
+  guideHexagonRadius = MmToModel(hexagonMm / 2);
+  guideLipHeight = MmToModel(lipMm);
+  guideCutSize = MmToModel(cutMm);
+  guideSleeveRadius = sleeveOuterRadius;
+  drillLengths = ParseDrillLengths(drillLengthText);
+  SetDrillLength(drillLength, 1);
+}
+
+void TImplant::SetModelToolParameters(double supportDiameter, double topLength, double diameter1,
+                                      double diameter2, double length1, double length2,
+                                      double bottomDiameter, double bottomLength,
+                                      double /*tolerance*/, double cut) {
+  modelSupportRadius = MmToModel(supportDiameter / 2);
+  modelTopLength = MmToModel(topLength);
+  modelAnalogRadius1 = MmToModel(diameter1 / 2);
+  modelAnalogRadius2 = MmToModel(diameter2 / 2);
+  modelAnalogLength1 = MmToModel(length1);
+  modelAnalogLength2 = MmToModel(length2);
+  modelBottomRadius = MmToModel(bottomDiameter / 2);
+  modelBottomLength = MmToModel(bottomLength);
+  modelCutSize = MmToModel(cut);
+  if (parts[kModelTool]) UpdateModelTool(1, 0);
+}
+
+void TImplant::SetDrillLength(double length, int flag) {
+  drillLength = length;
+  if (std::fabs(length) > 1e-6) {
+    sleeveOffset = length - MmToModel(GetImplantLength()) - sleeveLength -
+                   MmToModel(sleeveReductionMm);
+  }
+  if (flag) {
+    if (parts[kSleeve]) UpdateSleeve(1, 1);
+    if (parts[kGuide]) UpdateGuidePart(1, 0, nullptr);
+    if (parts[kModelTool]) UpdateModelTool(1, 0);
+  } else if (body) {
+    // The sleeves follow a new offset at once, even without a rebuild.
+    double origin[3];
+    BodyCentre(origin);
+    SetPosition(origin);
+  }
+}
+
+// ---- the meshes -----------------------------------------------------------------------------------
+
+void TImplant::UpdateSleeve(int build, int addToRenderer) {
+  if (!body) return;
+  if (parts[kSleeve] || parts[kSleeveShape]) {
+    parts[kSleeve].reset();
+    parts[kSleeveShape].reset();
+    RequestRender();
+  }
+  if (!build) return;
+  vtkRenderer* target3D = addToRenderer ? PlacementRenderer() : nullptr;
+  const QColor colour = ReadSettingColor("Sleeves", "Color", kDefaultSleeveColour);
+  double a1[3], a2[3];
+  body->GetAxis(a1, a2);
+  auto sleeve =
+      std::make_unique<TSleeveVTK>(target3D, sleeveInnerRadius, sleeveOuterRadius, sleeveLength);
+  sleeve->SetVisible(build);
+  sleeve->SetOpacityPercent(kSleeveOpacity);
+  sleeve->AlignAxis(a1, a2);
+  parts[kSleeve] = std::move(sleeve);
+  SetPartColor(kSleeve, colour);
+  if (!IsFixationPin()) {
+    // Pins have no sleeve shape.
+    auto shape = std::make_unique<TGuideVTK>(target3D, sleeveOuterRadius, sleeveInnerRadius,
+                                             guidePartLength, sleeveOffset, sleeveLength,
+                                             guideHexagonRadius, guideLipHeight, guideCutSize, 0,
+                                             2, 1);
+    shape->SetVisible(build);
+    shape->AlignAxis(a1, a2);
+    parts[kSleeveShape] = std::move(shape);
+    SetPartColor(kSleeveShape, colour);
+  }
+  double origin[3];
+  BodyCentre(origin);
+  SetPosition(origin);
+  RequestRender();
+}
+
+void TImplant::SetSleeveVisible(int visible, QObject* sender) {
+  if (parts[kSleeve]) {
+    parts[kSleeve]->SetVisible(visible, sender);
+    if (parts[kSleeveShape]) parts[kSleeveShape]->SetVisible(visible, sender);
+  } else {
+    UpdateSleeve(1, 1);
+  }
+  RequestRender();
+  UpdateCenterlineTubes();
+}
+
+void TImplant::SetSleeveOpacity(int percent, QObject* sender) {
+  if (parts[kSleeve]) parts[kSleeve]->SetOpacityPercent(kSleeveOpacity, sender);
+  if (parts[kSleeveShape]) parts[kSleeveShape]->SetOpacityPercent(percent, sender);
+  RequestRender();
+}
+
+void TImplant::UpdateGuidePart(int build, int partMode, void* /*sender*/) {
+  if (!body) return;
+  guidePartMode = partMode;
+  DropPart(kGuide);
+  if (!build) return;
+  const bool pin = subType == _FIXATION_PIN;
+  const double supportMm =
+      pin ? ReadSettingDouble("Guides", "PIN_SLEEVE_SUPPORT_DIAMETER", 5)
+          : ReadSettingDouble("Guides", "IMPLANT_SLEEVE_SUPPORT_DIAMETER", 10);
+  guidePartLength = MmToModel(pin ? 40 : 30);
+  guideSupportRadius = MmToModel(supportMm / 2);
+  auto guide = std::make_unique<TGuideVTK>(PlacementRenderer(), guideSleeveRadius,
+                                           guideSupportRadius, guidePartLength, sleeveOffset,
+                                           sleeveLength, guideHexagonRadius, guideLipHeight,
+                                           guideCutSize, pin ? 1 : 0, partMode, 0);
+  guide->SetVisible(build);
+  double a1[3], a2[3];
+  body->GetAxis(a1, a2);
+  guide->AlignAxis(a1, a2);
+  TGuideVTK* built = guide.get();
+  parts[kGuide] = std::move(guide);
+  SetPartColor(kGuide, ReadSettingColor("Guides", "Color", kDefaultGuideColour));
+  double origin[3];
+  BodyCentre(origin);
+  SetPosition(origin);
+  built->UpdateReferencePoints();
+  RequestRender();
+}
+
+void TImplant::UpdateModelTool(int build, int partMode) {
+  if (!body) return;
+  modelToolMode = partMode;
+  DropPart(kModelTool);
+  if (!build) return;
+  auto tool = std::make_unique<TModelToolVTK>(
+      PlacementRenderer(), IsFixationPin() ? 1 : 0, modelSupportRadius, modelTopLength,
+      modelAnalogRadius1, modelAnalogRadius2, modelAnalogLength1, modelAnalogLength2,
+      modelBottomRadius, modelBottomLength, modelCutSize, partMode);
+  tool->SetVisible(build);
+  double a1[3], a2[3];
+  body->GetAxis(a1, a2);
+  tool->AlignAxis(a1, a2);
+  parts[kModelTool] = std::move(tool);
+  SetPartColor(kModelTool, ReadSettingColor("ModelTools", "Color", kDefaultModelToolColour));
+  double origin[3];
+  BodyCentre(origin);
+  SetPosition(origin);
+  RequestRender();
+}
