@@ -6,6 +6,7 @@
 
 #include "TImplant.h"
 
+#include "BusyCursor.h"
 #include "ImplantMath.h"
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
@@ -13,7 +14,6 @@
 #include "TPlannerServices.h"
 #include "vtkCollisionDetectionFilter2.h"
 
-#include <QGuiApplication>
 
 #include <vtkActor.h>
 #include <vtkAppendPolyData.h>
@@ -37,22 +37,6 @@ namespace {
 // The probe reaches this many sleeve lengths above the connection point.
 constexpr double kProbeReach = 13;
 constexpr int kProbeSides[4] = {13, 11, 7, 5};
-
-// Busy cursor while the probe runs (only where a GUI application exists).
-class BusyCursor {
- public:
-  BusyCursor() : shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (shown) QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-  }
-  ~BusyCursor() {
-    if (shown) QGuiApplication::restoreOverrideCursor();
-  }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-
- private:
-  bool shown;
-};
 
 // Four regular polygons from the outer radius down to the inner one, extruded along +z.
 vtkSmartPointer<vtkPolyData> BuildProbe(double outerRadius, double innerRadius, double height) {
@@ -101,7 +85,7 @@ double TImplant::GetSleeveContactDepth() {
   if (!model || !sleeve || !body) return -1;
   vtkPolyData* modelMesh = model->GetPolyData();
   if (!modelMesh || modelMesh->GetNumberOfCells() == 0) return -1;
-  const BusyCursor busy;
+  const BusyCursor busy(Qt::BusyCursor);
 
   vtkSmartPointer<vtkPolyData> probe =
       BuildProbe(sleeveOuterRadius, sleeveInnerRadius, kProbeReach * sleeveLength);
