@@ -2,7 +2,7 @@
 // implant in the 3D view shows the menu with its implant entries on the dark menu style, and
 // its wireframe entry turns the implant's surface into lines in the 3D view.  With VL_SHOT_DIR
 // set the shown menu and the window are saved there as pictures to look at.
-#include "../PlannerHost.h"
+#include "Planner3DViewTest.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
@@ -23,7 +23,6 @@
 #include <vtkActor.h>
 #include <vtkProperty.h>
 
-#include <cmath>
 
 namespace {
 
@@ -44,16 +43,13 @@ void Save(const QImage& image, const QString& name) {
 
 }  // namespace
 
-TEST(MainFormImplantMenu3D, TheImplantMenuShowsItsEntriesAndItsWireframeToggle) {
-  vltest::App();
+class MainFormImplantMenu3D : public vltest::Planner3DViewTest {};
+
+TEST_F(MainFormImplantMenu3D, TheImplantMenuShowsItsEntriesAndItsWireframeToggle) {
   vltest::PlannerHost host = BallHost();
   vltest::MessageRecorder messages;
-  ASSERT_EQ(host.Create(), 1);
-  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1000, 900));
-  TWidget3D* view = frmmainform->Get3DView();
-  ASSERT_NE(view, nullptr);
-  TPresenter3D* presenter = view->GetPresenter();
-  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  OpenPlanner(host, 1000, 900);
+  if (HasFatalFailure()) return;
   const double point[3] = {15.5, -20.0, 15.5};
   const double up[3] = {0, 0, 1};
   TImplant* implant = items->AddImplantAtPoint(point, up);
@@ -62,14 +58,9 @@ TEST(MainFormImplantMenu3D, TheImplantMenuShowsItsEntriesAndItsWireframeToggle) 
   presenter->SetFrontalView(1, true);
   presenter->ResetCamera();
   presenter->RenderHighQuality(true);
-  double origin[3], display[3];
+  double origin[3];
   implant->GetOrigin(origin);
-  presenter->WorldPointToDisplay(origin, display);
-  int size[2];
-  presenter->GetWindowSize(size);
-  const double ratio = view->devicePixelRatioF();
-  const QPoint at(int(std::lround(display[0] / ratio)),
-                  int(std::lround((size[1] - 1 - display[1]) / ratio)));
+  const QPoint at = At(origin);
 
   QStringList texts;
   QImage shown;
