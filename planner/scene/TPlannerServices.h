@@ -15,6 +15,8 @@
 #include <QString>
 
 class CXml;
+class QImage;
+class QStringList;
 class QSettings;
 class QWidget;
 class TControl3DCollection;
@@ -244,6 +246,15 @@ class TPlannerServices {
   // Runs the implant library's dialog preset from the implant and applies the answer to it; false
   // when nothing was applied (cancelled, or no library dialog in this main window).
   virtual bool EditImplantFromLibrary(TImplant* /*implant*/) { return false; }
+  // Shows the implant in the main window's implant preview panel: its picture, information
+  // lines, title and the same-manufacturer sizes offered for it.  False when this main window has
+  // no preview panel (nothing shown).
+  virtual bool ShowImplantPreviewPanel(const QImage& /*picture*/, const QString& /*text*/,
+                                       const QString& /*title*/, const QStringList& /*siblings*/,
+                                       TImplant* /*implant*/, const QString& /*sizeName*/,
+                                       int /*keepSelection*/) {
+    return false;
+  }
   // The registration of a surface object onto the scan (the matching layout).
   virtual void MatchObject(TObject3D* /*object*/) {}
   // The tooth-naming wizard.

@@ -77,6 +77,17 @@ void TImplantPreview::ShowImplant(TImplant* implant) {
     if (labels[i]) labels[i]->setText(lines.value(i));
 }
 
+void TImplantPreview::ShowPreview(const QImage& picture, const QString& text, const QString& name) {
+  const QStringList lines = text.split('\n');
+  SetPreview(picture, name, lines.value(0));
+}
+
+void TImplantPreview::SetSizeData(const QStringList& siblings, TImplant* implant, const QString& sizeName) {
+  siblings_ = siblings;
+  sizeName_ = sizeName;
+  ShowImplant(implant);
+}
+
 TImplant* TImplantPreview::Implant() const { return qobject_cast<TImplant*>(shown_.data()); }
 
 void TImplantPreview::showChangeMeasurementDialog() {

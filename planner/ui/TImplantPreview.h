@@ -42,6 +42,12 @@ class TImplantPreview : public QWidget {
   static QStringList DescriptionOf(TImplant& implant);
   // An image and two texts in the preview panel.
   void SetPreview(const QImage& image, const QString& first, const QString& second);
+  // The selected implant's picture, its information lines ("\n"-separated) and its name.
+  void ShowPreview(const QImage& picture, const QString& text, const QString& name);
+  // The same-manufacturer sizes ("size|file" entries) offered for the implant, and its size name.
+  void SetSizeData(const QStringList& siblings, TImplant* implant, const QString& sizeName);
+  QStringList Siblings() const { return siblings_; }
+  QString SizeName() const { return sizeName_; }
 
   // The clickable info area and the info label inside it.
   TClickLabel* InfoArea() const { return infoArea_; }
@@ -56,6 +62,8 @@ class TImplantPreview : public QWidget {
  private:
   QString company_, implant_, size_;
   QPointer<QObject> shown_;
+  QStringList siblings_;
+  QString sizeName_;
   QPointer<QLabel> companyLabel_, implantLabel_, sizeLabel_;
   QLabel* image_ = nullptr;
   QLabel* firstText_ = nullptr;

@@ -369,6 +369,9 @@ class TImplant : public TItem3D {
   // Implant length in millimetres: from the catalogue size name for an implant with an STL file
   // when it names one, else the mesh length; 0 without mesh.
   double GetImplantLength();
+  // Diameter and length (mm) out of a catalogue size name: 1 when it holds exactly two numbers,
+  // else 0 with both set to 0.
+  static int ParseSizeName(const QString& text, double& diameter, double& length);
   // 2 x the coronal radius in millimetres; 0 without mesh.
   double GetImplantDiameter();
 

@@ -50,17 +50,6 @@ bool SameDirection(const double a[3], const double b[3]) {
 
 // The length a catalogue size text names after its " x " ("4.1 x 10mm" gives 10); 0 when it
 // names none.
-double LengthFromSizeName(const QString& sizeName) {
-  const int cross = sizeName.indexOf(" x ", 0, Qt::CaseInsensitive);
-  if (cross < 0) return 0;
-  const QRegularExpression number(R"(^\s*([0-9]+(?:[.,][0-9]+)?))");
-  const QRegularExpressionMatch match = number.match(sizeName.mid(cross + 3));
-  if (!match.hasMatch()) return 0;
-  bool ok = false;
-  const double value = QLocale::c().toDouble(match.captured(1).replace(',', '.'), &ok);
-  return ok && value > 0 ? value : 0;
-}
-
 }  // namespace
 
 // ---- reading ---------------------------------------------------------------------------------------
@@ -148,8 +137,9 @@ void TImplant::GetScreenPosition(double out[2], TWidget2D* view) {
 double TImplant::GetImplantLength() {
   if (!body) return 0;
   if (!stlFileName.isEmpty()) {
-    const double named = LengthFromSizeName(originalName);
-    if (named > 0) return named;
+    double diameter = 0;
+    double named = 0;
+    if (ParseSizeName(originalName, diameter, named) && named > 0) return named;
   }
   return ModelToMm(body->GetLength());
 }

@@ -1,0 +1,23 @@
+// The implant preview panel as the implants fill it: the picture, lines and sizes of the implant
+// whose size or position the user just stepped.
+
+#include "TfrmMainForm.h"
+
+#include "TImplantPreview.h"
+#include "Ui_TfrmMainFormClass.h"
+
+bool TfrmMainForm::ShowImplantPreviewPanel(const QImage& picture, const QString& text,
+                                           const QString& title, const QStringList& siblings,
+                                           TImplant* implant, const QString& sizeName,
+                                           int /*keepSelection*/) {
+  if (!implantPreview) return false;
+  implantPreview->ShowPreview(picture, text, title);
+  implantPreview->SetSizeData(siblings, implant, sizeName);
+  implantPreview->show();
+  implantPreview->raise();
+  if (ui && ui->implantPreviewOuterPnl) {
+    ui->implantPreviewOuterPnl->show();
+    ui->implantPreviewOuterPnl->raise();
+  }
+  return true;
+}
