@@ -654,6 +654,12 @@ class TfrmMainForm : public QMainWindow,
   bool Object3DRelease(QMouseEvent* event);
   void Object3DDoubleClick(const TWidget3DPress& press);
   void Show3DContextMenu(const TWidget3DPress& press);
+  // The contrast control's share of the 3D view (TfrmMainForm3DContrast.cpp): Control and the
+  // right button, or any press while the toolbar keeps it on, drag the volume's window.
+  bool Contrast3DPress(const TWidget3DPress& press);
+  bool Contrast3DDrag(QMouseEvent* event);
+  void Contrast3DHover(QMouseEvent* event);
+  bool Contrast3DRelease(QMouseEvent* event);
 
   void BuildCrossSectionChoice();
   // The sections of the grid placed again along the current curve (or the straight strip).

@@ -9,6 +9,8 @@
 #include "PlannerModule.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
+#include "TControl3D.h"
+#include "TControl3DCollection.h"
 #include "TItem3DCollection.h"
 #include "TObjectType.h"
 #include "TPresenter3D.h"
@@ -414,4 +416,49 @@ TEST_F(MainFormScene3D, ControlDragTurnsAToothTowardThePointer) {
   EXPECT_GT(axis[0] * toward[0] + axis[1] * toward[1] + axis[2] * toward[2], 0.999);
   EXPECT_EQ(frmmainform->OpenedUndoSteps(), opened + 1);
   EXPECT_EQ(frmmainform->ClosedUndoSteps(), frmmainform->OpenedUndoSteps());
+}
+
+TEST_F(MainFormScene3D, TheContrastControlDragsTheVolumeWindow) {
+  ASSERT_TRUE(presenter->IsVolumeVisible());
+  auto* contrast = frmmainform->GetViewControls()->GetControl(_CONTRAST_CONTROL);
+  ASSERT_NE(contrast, nullptr);
+  const QPoint from(200, 200);
+  const QPoint to = from + QPoint(30, -12);
+  int width = 0, level = 0;
+  const auto windowMoved = [&](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    presenter->GetTransferWindow(&width, &level);
+    const int oldWidth = width, oldLevel = level;
+    Send(QEvent::MouseButtonPress, from, button, button, modifiers);
+    Send(QEvent::MouseMove, to, Qt::NoButton, button, modifiers);
+    Send(QEvent::MouseButtonRelease, to, button, Qt::NoButton, modifiers);
+    presenter->GetTransferWindow(&width, &level);
+    return QPoint(width - oldWidth, level - oldLevel);
+  };
+
+  // Control and the right button: one drag, by 4/3 of the pointer's way, then off again.
+  EXPECT_EQ(windowMoved(Qt::RightButton, Qt::ControlModifier), QPoint(40, -16));
+  EXPECT_FALSE(contrast->IsEnabled());
+  // A plain left drag turns the camera and leaves the window.
+  EXPECT_EQ(windowMoved(Qt::LeftButton, Qt::NoModifier), QPoint(0, 0));
+
+  // Kept on by the toolbar's switch, the plain left drag moves the window and the control stays.
+  frmmainform->GetViewControls()->ContrastControlOn();
+  EXPECT_EQ(windowMoved(Qt::LeftButton, Qt::NoModifier), QPoint(40, -16));
+  EXPECT_TRUE(contrast->IsEnabled());
+
+  // An implant under the pointer still takes the press: it moves, the window stays.
+  frmmainform->GetViewControls()->ContrastControlOn();
+  TImplant* implant = Place(20, 20, 20, kUp);
+  ASSERT_NE(implant, nullptr);
+  presenter->RenderHighQuality(true);
+  double before[3], after[3];
+  implant->GetOrigin(before);
+  presenter->GetTransferWindow(&width, &level);
+  const int keptWidth = width;
+  Drag(At(before), At(before) + QPoint(30, -12));
+  implant->GetOrigin(after);
+  presenter->GetTransferWindow(&width, &level);
+  EXPECT_GT(Distance(before, after), 5.0);
+  EXPECT_EQ(width, keptWidth);
+  frmmainform->GetViewControls()->ContrastControlOff();
 }
