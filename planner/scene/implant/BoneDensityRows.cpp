@@ -1,8 +1,8 @@
-// Row sums of the bone-density sampling, one row at a time or four rows at once with AVX2.
+// Row sums of the bone-density sampling, one row at a time or eight rows at once with AVX2.
 //
 // The per-sample work is three truncations and an index; in the one-row loop the scalar
-// conversions are what the time goes on.  Four rows side by side turn them into one packed
-// conversion per coordinate.  Truncation to 32-bit integers equals truncation to long for the
+// conversions are what the time goes on.  Rows side by side turn them into packed conversions,
+// four lanes each.  Truncation to 32-bit integers equals truncation to long for the
 // coordinates inside the grid, and the indices fit 32 bits whenever the voxel count does.
 
 #include "BoneDensityRows.h"
@@ -55,59 +55,79 @@ long long SumCellPlain(const VoxelGrid& grid, const double origin[3], const doub
 #ifdef VL_BONE_DENSITY_WIDE
 namespace {
 
-constexpr int kGroups = (kRows + 3) / 4;
+// Rows side by side: three groups of eight lanes, the last row on its own.
+constexpr int kLanes = 8;
+constexpr int kGroups = kRows / kLanes;
+static_assert(kGroups * kLanes == kRows - 1, "the groups leave exactly the last row");
 
-// The factors i / 5 and j / 5 of every lane, worked out as the one-row loop does (i * kStep);
-// the lanes past the last row repeat it and are left out of the sum.
+// The factors i / 5 and j / 5 of every lane, worked out as the one-row loop does (i * kStep).
 struct LaneFactors {
-  alignas(32) double i[4 * kGroups];
-  alignas(32) double j[4 * kGroups];
+  alignas(32) double i[kLanes * kGroups];
+  alignas(32) double j[kLanes * kGroups];
   LaneFactors() {
-    for (int lane = 0; lane < 4 * kGroups; ++lane) {
-      const int row = lane < kRows ? lane : kRows - 1;
-      i[lane] = (row / kSamplesPerEdge) * kStep;
-      j[lane] = (row % kSamplesPerEdge) * kStep;
+    for (int row = 0; row < kLanes * kGroups; ++row) {
+      i[row] = (row / kSamplesPerEdge) * kStep;
+      j[row] = (row % kSamplesPerEdge) * kStep;
     }
   }
 };
 const LaneFactors kFactors;
+
+// Four lanes of origin + i * kStep * u + j * kStep * v, in that order.
+__attribute__((target("avx2"))) inline __m256d LaneStarts(double origin, double u, double v, const double* fi,
+                                                          const double* fj) {
+  return _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(origin), _mm256_mul_pd(_mm256_load_pd(fi), _mm256_set1_pd(u))),
+                       _mm256_mul_pd(_mm256_load_pd(fj), _mm256_set1_pd(v)));
+}
+
+// Eight truncated coordinates from two groups of four.
+__attribute__((target("avx2"))) inline __m256i Truncate(__m256d low, __m256d high) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm256_cvttpd_epi32(low)), _mm256_cvttpd_epi32(high), 1);
+}
 
 __attribute__((target("avx2"))) long long SumCellWide(const VoxelGrid& grid, const double origin[3],
                                                       const double u[3], const double v[3], const double step[3],
                                                       int steps) {
   const short* voxels = grid.voxels;
   const __m256d stepX = _mm256_set1_pd(step[0]), stepY = _mm256_set1_pd(step[1]), stepZ = _mm256_set1_pd(step[2]);
-  const __m256d originX = _mm256_set1_pd(origin[0]), originY = _mm256_set1_pd(origin[1]),
-                originZ = _mm256_set1_pd(origin[2]);
-  const __m256d uX = _mm256_set1_pd(u[0]), uY = _mm256_set1_pd(u[1]), uZ = _mm256_set1_pd(u[2]);
-  const __m256d vX = _mm256_set1_pd(v[0]), vY = _mm256_set1_pd(v[1]), vZ = _mm256_set1_pd(v[2]);
-  const __m128i strideY = _mm_set1_epi32(static_cast<int>(grid.strideY));
-  const __m128i strideZ = _mm_set1_epi32(static_cast<int>(grid.strideZ));
+  const __m256i strideY = _mm256_set1_epi32(static_cast<int>(grid.strideY));
+  const __m256i strideZ = _mm256_set1_epi32(static_cast<int>(grid.strideZ));
   long long total = 0;
   for (int g = 0; g < kGroups; ++g) {
-    const __m256d fi = _mm256_load_pd(kFactors.i + 4 * g);
-    const __m256d fj = _mm256_load_pd(kFactors.j + 4 * g);
-    // origin + i * kStep * u + j * kStep * v, in that order.
-    __m256d x = _mm256_add_pd(_mm256_add_pd(originX, _mm256_mul_pd(fi, uX)), _mm256_mul_pd(fj, vX));
-    __m256d y = _mm256_add_pd(_mm256_add_pd(originY, _mm256_mul_pd(fi, uY)), _mm256_mul_pd(fj, vY));
-    __m256d z = _mm256_add_pd(_mm256_add_pd(originZ, _mm256_mul_pd(fi, uZ)), _mm256_mul_pd(fj, vZ));
-    const int used = kRows - 4 * g < 4 ? kRows - 4 * g : 4;
+    const double* fi = kFactors.i + kLanes * g;
+    const double* fj = kFactors.j + kLanes * g;
+    __m256d x0 = LaneStarts(origin[0], u[0], v[0], fi, fj), x1 = LaneStarts(origin[0], u[0], v[0], fi + 4, fj + 4);
+    __m256d y0 = LaneStarts(origin[1], u[1], v[1], fi, fj), y1 = LaneStarts(origin[1], u[1], v[1], fi + 4, fj + 4);
+    __m256d z0 = LaneStarts(origin[2], u[2], v[2], fi, fj), z1 = LaneStarts(origin[2], u[2], v[2], fi + 4, fj + 4);
     for (int k = 0; k < steps; ++k) {
-      // Through memory: four loads are cheaper than moving each lane to a register.
-      alignas(16) int index[4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(index),
-                      _mm_add_epi32(_mm256_cvttpd_epi32(x),
-                                    _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(y), strideY),
-                                                  _mm_mullo_epi32(_mm256_cvttpd_epi32(z), strideZ))));
-      if (used == 4) {
-        total += voxels[index[0]] + voxels[index[1]] + voxels[index[2]] + voxels[index[3]];
-      } else {
-        for (int lane = 0; lane < used; ++lane) total += voxels[index[lane]];
-      }
-      x = _mm256_add_pd(x, stepX);
-      y = _mm256_add_pd(y, stepY);
-      z = _mm256_add_pd(z, stepZ);
+      // Unsigned (the indices are never negative), so no sign extension is needed to address.
+      alignas(32) unsigned index[kLanes];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(index),
+                         _mm256_add_epi32(Truncate(x0, x1),
+                                          _mm256_add_epi32(_mm256_mullo_epi32(Truncate(y0, y1), strideY),
+                                                           _mm256_mullo_epi32(Truncate(z0, z1), strideZ))));
+      int sum = 0;
+      for (const unsigned at : index) sum += voxels[at];
+      total += sum;
+      x0 = _mm256_add_pd(x0, stepX);
+      x1 = _mm256_add_pd(x1, stepX);
+      y0 = _mm256_add_pd(y0, stepY);
+      y1 = _mm256_add_pd(y1, stepY);
+      z0 = _mm256_add_pd(z0, stepZ);
+      z1 = _mm256_add_pd(z1, stepZ);
     }
+  }
+  // The last row, as the one-row loop takes it.
+  constexpr int last = kRows - 1;
+  constexpr int i = last / kSamplesPerEdge, j = last % kSamplesPerEdge;
+  double x = origin[0] + i * kStep * u[0] + j * kStep * v[0];
+  double y = origin[1] + i * kStep * u[1] + j * kStep * v[1];
+  double z = origin[2] + i * kStep * u[2] + j * kStep * v[2];
+  for (int k = 0; k < steps; ++k) {
+    total += voxels[static_cast<long>(x) + static_cast<long>(y) * grid.strideY + static_cast<long>(z) * grid.strideZ];
+    x += step[0];
+    y += step[1];
+    z += step[2];
   }
   return total;
 }

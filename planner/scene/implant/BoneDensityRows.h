@@ -2,7 +2,7 @@
 // The inner loop of the bone-density sampling.  A cell's samples form 5 x 5 rows: row i * 5 + j
 // starts at origin + (i / 5) u + (j / 5) v (voxel coordinates) and moves by one step each
 // sample; every sample reads the voxel its coordinates truncate to.  Where the processor has
-// AVX2, four rows move at once; every lane does the same double operations in the same order
+// AVX2, eight rows move at once; every lane does the same double operations in the same order
 // as the one-row loop, so both give the same sums.
 
 namespace bonedensity {
