@@ -103,10 +103,6 @@ class TBoneDensity {
   int Index(int a, int b, int c) const { return c + b * sectors + a * levelStride; }
   // The sector directions dir(0) .. dir(sectors), worked out once per placement.
   void UpdateDirections();
-  // Samples the cell at `index` with the given corners (origin and its level, ring and sector
-  // neighbours); stores and returns its mean.
-  double SampleCell(int index, const double p0[3], const double pz[3], const double pr[3], const double pa[3],
-                    const TRawData& volume);
   // The rounded value of a cell, evaluated now.
   double RoundedCell(int a, int b, int c, const TRawData* volume);
 
