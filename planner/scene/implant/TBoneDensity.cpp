@@ -2,6 +2,7 @@
 
 #include "TBoneDensity.h"
 
+#include "BoneDensityRows.h"
 #include "GlobalSettings.h"
 #include "MessageSink.h"
 #include "PlannerGlobals.h"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr double kEdgeEpsilon = 1e-5;
-constexpr int kSamplesPerEdge = 5;
+constexpr int kSamplesPerEdge = bonedensity::kSamplesPerEdge;
 
 double Length3(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
@@ -27,6 +28,93 @@ void Normalise(double v[3]) {
   const double l = Length3(v);
   if (l <= kEdgeEpsilon) return;
   for (int i = 0; i < 3; ++i) v[i] /= l;
+}
+
+// What the sampling reads of the volume, taken once per pass.
+struct SampledVolume {
+  explicit SampledVolume(const TRawData& volume)
+      : spacing(volume.GetSpacing()), minSpacing(volume.GetMinSpacing()) {
+    const int* dims = volume.GetDims();
+    for (int d = 0; d < 3; ++d) high[d] = std::max(0.0, dims[d] - 1.0);
+    grid.voxels = volume.GetVoxelBuffer();
+    grid.strideY = dims[0];
+    grid.strideZ = static_cast<long>(dims[0]) * dims[1];
+    grid.count = grid.strideZ * dims[2];
+  }
+  const double* spacing;
+  double minSpacing;
+  double high[3];
+  bonedensity::VoxelGrid grid;
+};
+
+// The mean voxel value of the cell with corner p0 and its level, ring and sector neighbours pz,
+// pr and pa; `count` gets the number of samples (0: the mean is 0).
+double SampleCell(const SampledVolume& volume, const double p0[3], const double pz[3], const double pr[3],
+                  const double pa[3], int& count) {
+  double eZ[3], eR[3], eA[3];
+  for (int i = 0; i < 3; ++i) {
+    eZ[i] = pz[i] - p0[i];
+    eR[i] = pr[i] - p0[i];
+    eA[i] = pa[i] - p0[i];
+  }
+  count = 0;
+  // A level or ring edge of no length leaves the cell without samples; a sector edge of no
+  // length is sampled once.
+  if (!(Length3(eZ) > kEdgeEpsilon && Length3(eR) > kEdgeEpsilon && volume.grid.voxels)) return 0;
+  const int sectorSamples = Length3(eA) > kEdgeEpsilon ? kSamplesPerEdge : 1;
+  // The samples are linear in the edges, so the cell is moved into voxel coordinates once, by
+  // the volume's own conversion (model / spacing * min spacing).
+  const double* spacing = volume.spacing;
+  const double m = volume.minSpacing;
+  double v0[3], vz[3], vr[3], va[3];
+  for (int d = 0; d < 3; ++d) {
+    v0[d] = p0[d] / spacing[d] * m;
+    vz[d] = eZ[d] / spacing[d] * m;
+    vr[d] = eR[d] / spacing[d] * m;
+    va[d] = eA[d] / spacing[d] * m;
+  }
+  const double* high = volume.high;
+  constexpr double kStep = 1.0 / kSamplesPerEdge;
+  constexpr double kLast = (kSamplesPerEdge - 1) * kStep;
+  const double lastA = (sectorSamples - 1) * kStep;
+  // The samples span a parallelepiped; when its lowest and highest corner along each axis lie
+  // inside the volume, so does every sample and the per-sample clamping is left out.  (Which
+  // way this goes for a sample a rounding error away from the border changes no reading: it
+  // truncates to the border voxel either way.)
+  bool inside = true;
+  for (int d = 0; d < 3; ++d) {
+    const double edges[3] = {kLast * vz[d], kLast * vr[d], lastA * va[d]};
+    double low = v0[d], top = v0[d];
+    for (const double e : edges) {
+      low += std::min(e, 0.0);
+      top += std::max(e, 0.0);
+    }
+    if (!(low >= 0 && top <= high[d])) inside = false;
+  }
+  double stepA[3];
+  for (int d = 0; d < 3; ++d) stepA[d] = kStep * va[d];
+  long long total = 0;
+  if (inside) {
+    total = bonedensity::SumCell(volume.grid, v0, vz, vr, stepA, sectorSamples);
+  } else {
+    const short* voxels = volume.grid.voxels;
+    double rowX[bonedensity::kRows], rowY[bonedensity::kRows], rowZ[bonedensity::kRows];
+    bonedensity::RowStarts(v0, vz, vr, rowX, rowY, rowZ);
+    for (int row = 0; row < bonedensity::kRows; ++row) {
+      double x = rowX[row], y = rowY[row], z = rowZ[row];
+      for (int k = 0; k < sectorSamples; ++k) {
+        // Outside the volume the nearest border voxel is read.
+        total += voxels[static_cast<long>(std::clamp(x, 0.0, high[0])) +
+                        static_cast<long>(std::clamp(y, 0.0, high[1])) * volume.grid.strideY +
+                        static_cast<long>(std::clamp(z, 0.0, high[2])) * volume.grid.strideZ];
+        x += stepA[0];
+        y += stepA[1];
+        z += stepA[2];
+      }
+    }
+  }
+  count = kSamplesPerEdge * kSamplesPerEdge * sectorSamples;
+  return static_cast<double>(total) / count;
 }
 
 }  // namespace
@@ -99,82 +187,15 @@ double TBoneDensity::EvaluateCell(int a, int b, int c) {
 
 double TBoneDensity::EvaluateCell(int a, int b, int c, const TRawData& volume) {
   if (!ValidCell(a, b, c)) return 0;
-  const int index = Index(a, b, c);
   double p0[3], pz[3], pr[3], pa[3];
   GetCellCorner(a, b, c, p0);
   GetCellCorner(a + 1, b, c, pz);
   GetCellCorner(a, b + 1, c, pr);
   GetCellCorner(a, b, c + 1, pa);
-  double eZ[3], eR[3], eA[3];
-  for (int i = 0; i < 3; ++i) {
-    eZ[i] = pz[i] - p0[i];
-    eR[i] = pr[i] - p0[i];
-    eA[i] = pa[i] - p0[i];
-  }
-  double sum = 0;
+  const int index = Index(a, b, c);
   int count = 0;
-  // A level or ring edge of no length leaves the cell without samples; a sector edge of no
-  // length is sampled once.
-  if (Length3(eZ) > kEdgeEpsilon && Length3(eR) > kEdgeEpsilon && volume.GetVoxelBuffer()) {
-    const int sectorSamples = Length3(eA) > kEdgeEpsilon ? kSamplesPerEdge : 1;
-    // The samples are linear in the edges, so the cell is moved into voxel coordinates once.
-    double v0[3], vz[3], vr[3], va[3];
-    volume.ModelToVoxel(p0, v0);
-    volume.ModelToVoxel(eZ, vz);
-    volume.ModelToVoxel(eR, vr);
-    volume.ModelToVoxel(eA, va);
-    const int* dims = volume.GetDims();
-    const double high[3] = {std::max(0.0, dims[0] - 1.0), std::max(0.0, dims[1] - 1.0),
-                            std::max(0.0, dims[2] - 1.0)};
-    constexpr double kStep = 1.0 / kSamplesPerEdge;
-    constexpr double kLast = (kSamplesPerEdge - 1) * kStep;
-    const double lastA = (sectorSamples - 1) * kStep;
-    // The samples span a parallelepiped; when its eight corners lie inside the volume, so does
-    // every sample and the per-sample clamping is left out.
-    bool inside = true;
-    for (int corner = 0; corner < 8 && inside; ++corner) {
-      for (int d = 0; d < 3; ++d) {
-        const double x = v0[d] + (corner & 1 ? kLast * vz[d] : 0) + (corner & 2 ? kLast * vr[d] : 0) +
-                         (corner & 4 ? lastA * va[d] : 0);
-        if (!(x >= 0 && x <= high[d])) inside = false;
-      }
-    }
-    const short* voxels = volume.GetVoxelBuffer();
-    const long strideY = dims[0];
-    const long strideZ = static_cast<long>(dims[0]) * dims[1];
-    long long total = 0;
-    double stepA[3];
-    for (int d = 0; d < 3; ++d) stepA[d] = kStep * va[d];
-    for (int i = 0; i < kSamplesPerEdge; ++i) {
-      for (int j = 0; j < kSamplesPerEdge; ++j) {
-        double x = v0[0] + i * kStep * vz[0] + j * kStep * vr[0];
-        double y = v0[1] + i * kStep * vz[1] + j * kStep * vr[1];
-        double z = v0[2] + i * kStep * vz[2] + j * kStep * vr[2];
-        if (inside) {
-          for (int k = 0; k < sectorSamples; ++k) {
-            total += voxels[static_cast<long>(x) + static_cast<long>(y) * strideY + static_cast<long>(z) * strideZ];
-            x += stepA[0];
-            y += stepA[1];
-            z += stepA[2];
-          }
-          continue;
-        }
-        for (int k = 0; k < sectorSamples; ++k) {
-          // Outside the volume the nearest border voxel is read.
-          total += voxels[static_cast<long>(std::clamp(x, 0.0, high[0])) +
-                          static_cast<long>(std::clamp(y, 0.0, high[1])) * strideY +
-                          static_cast<long>(std::clamp(z, 0.0, high[2])) * strideZ];
-          x += stepA[0];
-          y += stepA[1];
-          z += stepA[2];
-        }
-      }
-    }
-    count = kSamplesPerEdge * kSamplesPerEdge * sectorSamples;
-    sum = static_cast<double>(total);
-  }
+  values[index] = SampleCell(SampledVolume(volume), p0, pz, pr, pa, count);
   counts[index] = count;
-  values[index] = count > 0 ? sum / count : 0;
   return values[index];
 }
 
@@ -188,9 +209,30 @@ void TBoneDensity::EvaluateAll() {
 }
 
 void TBoneDensity::EvaluateAll(const TRawData& volume) {
+  if (cellCount == 0) return;
+  const SampledVolume sampled(volume);
+  // The corners as GetCellCorner gives them, with the distances along the axis and across the
+  // shell worked out once per level and ring instead of once per corner.
+  std::vector<double> along(static_cast<size_t>(levels) + 1), across(static_cast<size_t>(rings) + 1);
+  for (int a = 0; a <= levels; ++a) along[a] = a * length / levels;
+  for (int b = 0; b <= rings; ++b) across[b] = innerRadius + b * thickness / rings;
+  const auto corner = [&](int a, int b, int c, double out[3]) {
+    const double* dir = &directions[3 * static_cast<size_t>(c)];
+    for (int i = 0; i < 3; ++i) out[i] = startPoint[i] + along[a] * axis[i] + across[b] * dir[i];
+  };
   for (int a = levels - 1; a >= 0; --a)
     for (int b = 0; b < rings; ++b)
-      for (int c = 0; c < sectors; ++c) EvaluateCell(a, b, c, volume);
+      for (int c = 0; c < sectors; ++c) {
+        double p0[3], pz[3], pr[3], pa[3];
+        corner(a, b, c, p0);
+        corner(a + 1, b, c, pz);
+        corner(a, b + 1, c, pr);
+        corner(a, b, c + 1, pa);
+        const int index = Index(a, b, c);
+        int count = 0;
+        values[index] = SampleCell(sampled, p0, pz, pr, pa, count);
+        counts[index] = count;
+      }
 }
 
 double TBoneDensity::GetValue(int a, int b, int c) const {

@@ -950,8 +950,8 @@ class TImplant : public TItem3D {
   void SetImplantOriginalName(const QString& value) { SetOriginalName(value); }
   void SetModelAnalogCompanyName(const QString& value) { modelAnalogCompany = value; }
   void SetModelAnalogName(const QString& value) { modelAnalogName = value; }
-  // The unit direction of the prosthetic axis: the first axis tilted by the abutment angle
-  // towards the second axis turned about the first by the abutment rotation.  False without mesh.
+  // The direction of the prosthetic axis the views draw (GetProstheticAxisPoints, base to end),
+  // normalised when it is longer than 1e-5.  False without mesh.
   bool GetProstheticAxisDirection(double out[3]);
 
   // The angle dialog (built at its first opening, deleted with the implant).  The degrees of

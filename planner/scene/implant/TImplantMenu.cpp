@@ -192,15 +192,13 @@ void TImplant::popupTriggered(QAction* action) {
 
 bool TImplant::GetProstheticAxisDirection(double out[3]) {
   if (!body) return false;
-  double first[3], second[3], tangent[3];
-  GetDirections(first, second, tangent);
-  if (!implantmath::Normalise(first)) return false;
-  implantmath::Perpendicular(first, second, second);
-  double towards[3];
-  implantmath::RotateAbout(second, first, DegToRad(abutmentRotation), towards);
-  const double a = DegToRad(abutmentAngle);
-  for (int i = 0; i < 3; ++i) out[i] = std::cos(a) * first[i] + std::sin(a) * towards[i];
-  return implantmath::Normalise(out);
+  // The axis the 2D views draw, from its base to its end.  A difference too short to have a
+  // direction (a fixation pin's axis is one point) is kept as it is.
+  double base[3], end[3];
+  GetProstheticAxisPoints(base, end, 0);
+  for (int i = 0; i < 3; ++i) out[i] = end[i] - base[i];
+  if (Norm(out) > 1e-5) implantmath::Normalise(out);
+  return true;
 }
 
 void TImplant::AlignToImplant(const QString& otherName, bool prostheticAxis) {

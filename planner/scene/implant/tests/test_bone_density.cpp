@@ -2,6 +2,7 @@
 // as other readers see it, the graph's scale and bands, the cells drawn into a slice view, and
 // the implant's analysis with its info box, settings checks, export and properties dialog.
 
+#include "BoneDensityRows.h"
 #include "ImplantTestSupport.h"
 #include "TBitmap.h"
 #include "TBoneDensity.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -165,6 +167,46 @@ TEST(BoneDensityCells, DegenerateCellsAndIndicesGiveNoSamplesAndNoNaN) {
   none.SetDimensions(4, 0, 36);
   EXPECT_EQ(none.GetCellCount(), 0);
   EXPECT_EQ(none.EvaluateCell(0, 0, 0), 0);
+}
+
+TEST(BoneDensityCells, WideRowsReadTheSameVoxelsAsOneRowAtATime) {
+  // A volume whose every voxel differs, and cells of random place, size and tilt, with the
+  // sector edge sampled five times and once; the sums must match to the last voxel.
+  const int n = 48;
+  std::vector<short> voxels(static_cast<size_t>(n) * n * n);
+  for (size_t i = 0; i < voxels.size(); ++i) voxels[i] = short((i * 7919) % 4001 - 2000);
+  const bonedensity::VoxelGrid grid{voxels.data(), n, long(n) * n, long(n) * n * n};
+  std::mt19937 random(29);
+  std::uniform_real_distribution<double> place(12, 36), edge(-5, 5);
+  for (int cell = 0; cell < 400; ++cell) {
+    double origin[3], u[3], v[3], step[3];
+    for (int d = 0; d < 3; ++d) {
+      origin[d] = place(random);
+      u[d] = edge(random);
+      v[d] = edge(random);
+      step[d] = edge(random) / 5;
+    }
+    for (const int steps : {5, 1}) {
+      EXPECT_EQ(bonedensity::SumCell(grid, origin, u, v, step, steps),
+                bonedensity::SumCellPlain(grid, origin, u, v, step, steps))
+          << "cell " << cell << ", " << steps << " steps";
+    }
+  }
+}
+
+TEST(BoneDensityCells, FullPassGivesEveryCellItsOwnEvaluation) {
+  DensitySettings settings;
+  FilledVolume volume({60, 60, 60}, [](int i, int j, int k) { return short((i * 37 + j * 11 + k * 5) % 1500); });
+  // Tilted, and reaching past the -x face so some cells clamp.
+  TBoneDensity whole = Shell({6, 30, 30}, 20, 25, 5, 36, 2.5, 4, {0.3, -0.2, 1});
+  TBoneDensity single = Shell({6, 30, 30}, 20, 25, 5, 36, 2.5, 4, {0.3, -0.2, 1});
+  whole.EvaluateAll();
+  for (int a = 0; a < 25; ++a)
+    for (int b = 0; b < 5; ++b)
+      for (int c = 0; c < 36; ++c) {
+        ASSERT_EQ(whole.GetValue(a, b, c), single.EvaluateCell(a, b, c)) << a << " " << b << " " << c;
+        ASSERT_EQ(whole.GetCount(a, b, c), 125);
+      }
 }
 
 TEST(BoneDensityColours, BlendFromRedToGreen) {

@@ -19,6 +19,9 @@
 #include <vtkActor.h>
 #include <vtkProperty.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using implanttest::Vec;
@@ -184,6 +187,35 @@ TEST_F(ImplantMenu, AlignToAnotherImplantIsOneUndoStep) {
   stale->trigger();
   implanttest::ExpectNear(implanttest::Axis(*mine), before, 1e-9);
   EXPECT_EQ(services.undoEnds.size(), 1u);
+}
+
+TEST_F(ImplantMenu, AlignProstheticAxisFollowsTheDrawnAxis) {
+  // The drawn prosthetic axis, base to end, as a unit vector.
+  const auto prosthetic = [](TImplant& implant) {
+    double base[3], end[3];
+    implant.GetProstheticAxisPoints(base, end, 0);
+    Vec d = {end[0] - base[0], end[1] - base[1], end[2] - base[2]};
+    const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    for (double& v : d) v /= n;
+    return d;
+  };
+  const auto degreesBetween = [](const Vec& a, const Vec& b) {
+    return std::acos(std::clamp(a[0] * b[0] + a[1] * b[1] + a[2] * b[2], -1.0, 1.0)) * 180 / M_PI;
+  };
+  // Two parallel implants, one with a tilted abutment: aligning the prosthetic axes tilts the
+  // other implant by the abutment angle; aligning the implants brings it back.
+  TImplant* mine = Add("36", {0, 0, 0}, {0, 0, 1}, "library.stl");
+  TImplant* other = Add("46", {20, 0, 0}, {0, 0, 1}, "library.stl");
+  other->SetAbutmentAngle(25);
+  other->SetAbutmentRotation(40);
+  ASSERT_NEAR(degreesBetween(prosthetic(*other), implanttest::Axis(*other)), 25, 1e-6);
+
+  Find(*mine, "set_implant_parallel_axis", "46")->trigger();
+  implanttest::ExpectNear(prosthetic(*mine), prosthetic(*other), 1e-6);
+  EXPECT_NEAR(degreesBetween(implanttest::Axis(*mine), implanttest::Axis(*other)), 25, 1e-6);
+
+  Find(*mine, "set_implant_parallel", "46")->trigger();
+  implanttest::ExpectNear(implanttest::Axis(*mine), implanttest::Axis(*other), 1e-6);
 }
 
 TEST_F(ImplantMenu, ConicDiameterForOneOrEveryParametricImplant) {
