@@ -37,6 +37,8 @@ void TNerveDeleteForm::setupUi(QDialog* dialog) {
   auto* outer = new QGridLayout(dialog);
   outer->setSpacing(0);
   outer->setContentsMargins(0, 0, 0, 0);
+  // The dialog's fixed size rules, whatever the fonts make of the contents.
+  outer->setSizeConstraint(QLayout::SetNoConstraint);
   auto* grid = new QGridLayout();
   grid->setHorizontalSpacing(20);
   grid->setVerticalSpacing(0);
