@@ -11,6 +11,8 @@
 #include "TImplantPreview.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
+#include "TLayoutType.h"
+#include "TObjectType.h"
 #include "TVLTreeWidgetItem.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
@@ -20,6 +22,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -218,6 +221,49 @@ TEST_F(ImplantPreview, TheInformationPanelOpensBesideTheWizardToolbar) {
   EXPECT_EQ(info->y(), toolbar.y() + ui->pnlVLToolbar->height() + ScaleToScreen(10, "H"));
   info->GetForm().closeBtn->click();
   EXPECT_FALSE(info->isVisible());
+}
+
+// The lines go to company, implant and size in order; a missing line leaves its label, and in
+// the sleeve stage the strip leaves the lines to the sleeve panel.
+TEST_F(ImplantPreview, TheLinesFillTheLabelsInOrderExceptInTheSleeveStage) {
+  const QImage picture(10, 10, QImage::Format_ARGB32);
+  ui->measurementLbl->setText("kept");
+  preview->ShowPreview(picture, "4.00x10.00\n", "");
+  EXPECT_EQ(ui->companyLbl->text(), "4.00x10.00");
+  EXPECT_EQ(ui->implantLbl->text(), "");
+  EXPECT_EQ(ui->measurementLbl->text(), "kept");
+
+  frmmainform->tLayoutManager->sleeveStage = true;
+  preview->ShowPreview(picture, "A\nB\nC", "");
+  preview->ShowEmptyPreview(picture, "", "");
+  EXPECT_EQ(ui->companyLbl->text(), "4.00x10.00");
+  EXPECT_EQ(ui->measurementLbl->text(), "kept");
+  frmmainform->tLayoutManager->sleeveStage = false;
+}
+
+// In the implant layout a click on the picture opens the library; the accepted edit shows the
+// implant again, which makes the picture anew while its click is still being delivered.
+TEST_F(ImplantPreview, ClickingThePictureEditsTheImplantAndShowsItAgain) {
+  ASSERT_NE(items->AddObject(_CPR_CURVE, _DENTAL_CPR_CURVE), nullptr);
+  ASSERT_EQ(frmmainform->tLayoutManager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  TImplant* implant = PlaceImplant("", "", "");
+  ASSERT_NE(implant, nullptr);
+  frmmainform->SelectSceneObject(implant, 0);
+  frmmainform->tLayoutManager->ArrangeWindows();
+  QApplication::processEvents();
+  QPointer<TClickLabel> before = preview->ImageLabel();
+  ASSERT_TRUE(before->isVisible());
+  QTest::mouseClick(before, Qt::LeftButton, Qt::NoModifier, before->rect().center());
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(before.isNull()) << "the old picture went once its click was done";
+  ASSERT_NE(preview->ImageLabel(), nullptr);
+  EXPECT_EQ(preview->Implant(), implant);
+  EXPECT_FALSE(preview->ImageLabel()->pixmap(Qt::ReturnByValue).isNull());
+  // The strip shows what the library made of the implant.
+  EXPECT_FALSE(implant->GetManufacturerName().isEmpty());
+  EXPECT_EQ(ui->companyLbl->text(), implant->GetManufacturerName());
+  EXPECT_EQ(preview->SizeName(), implant->GetOriginalName().isEmpty() ? "4x10" : implant->GetOriginalName());
 }
 
 }  // namespace
