@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -150,6 +151,27 @@ TEST(ImplantPreviewScreen, TheSelectedImplantAndTheNerveQuestionOnTheScreen) {
   EXPECT_GT(CountIn(screen, screen.rect(), [](QRgb p) { return Near(p, kOrange, 6); }), 100);
   const QRect name = OnScreen(preview->NameLabel()).translated(-strip.topLeft());
   CompareWithBaseline(screen.copy(strip), {name}, "implant_preview.png");
+
+  // The "more" label opens the information panel: 350 x 285 beside the wizard toolbar, opaque
+  // black with its white title line.
+  QTest::mouseClick(ui.implantInfoLbl, Qt::LeftButton);
+  vltest::Settle(60);
+  TImplantInformation* info = frmmainform->implantInformation;
+  ASSERT_TRUE(info->isVisible());
+  const QImage informed = TakeScreen(dir.filePath("info.png"));
+  ASSERT_EQ(informed.size(), QSize(1920, 1080));
+  KeepShot(informed, "implant_information.png");
+  const QRect panel = OnScreen(info);
+  EXPECT_EQ(panel.size(), QSize(350, 285));
+  EXPECT_EQ(panel.left(), OnScreen(ui.pnlVLWizardToolbar).right() + 1 + 10);
+  EXPECT_EQ(panel.top(), OnScreen(ui.pnlVLToolbar).bottom() + 1 + 10);
+  EXPECT_GT(CountIn(informed, QRect(panel.left(), panel.top() + 20, panel.width(), 12),
+                    [](QRgb p) { return QColor(p).value() > 230; }),
+            panel.width() / 2)
+      << "the white line under the title";
+  EXPECT_EQ(QColor(informed.pixel(panel.right() - 3, panel.bottom() - 3)), QColor(Qt::black));
+  info->GetForm().closeBtn->click();
+  EXPECT_FALSE(info->isVisible());
 
   // The nerve question over the dimmed window, looked at while it is asked.
   QImage asked;
