@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -22,9 +21,6 @@
 #include <iterator>
 
 namespace {
-
-constexpr int kAnatomyCode = 29;
-constexpr int kScanCode = 33;
 
 const char* const kKinds[] = {QT_TRANSLATE_NOOP("importObjectDlg", "Anatomy data for surgical guide"),
                               QT_TRANSLATE_NOOP("importObjectDlg", "Setup/Waxup"),
@@ -156,16 +152,6 @@ bool TImportObjectProperties::ShowImportObjectDialog(QString& kind, int& maintai
   return true;
 }
 
-QString TImportObjectProperties::ScanNameFromFile(const QString& file, int& objectCode) {
-  const QString name = QFileInfo(file).fileName();
-  objectCode = kAnatomyCode;
-  if (name.contains("UpperJaw")) return QStringLiteral("UpperJaw");
-  if (name.contains("LowerJaw")) return QStringLiteral("LowerJaw");
-  objectCode = kScanCode;
-  if (name.contains("-Face-")) return QStringLiteral("Face Scan");
-  QString kind;
-  int maintain = 0;
-  if (!TImportObjectProperties().ShowImportObjectDialog(kind, maintain)) return QStringLiteral("Object");
-  if (kind == FormText(kKinds[0])) objectCode = kAnatomyCode;
-  return kind;
+QString TImportObjectProperties::KindText(int row) {
+  return row >= 0 && row < int(std::size(kKinds)) ? FormText(kKinds[row]) : QString();
 }

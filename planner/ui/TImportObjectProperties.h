@@ -3,7 +3,7 @@
 // for surgical guide", "Setup/Waxup", "Soft tissue", "Intraoral scan", "Free Scan Data", "Face
 // Scan") on a frameless dialog over the dimmed main window.  Apply or a double-click on a row
 // answers; Escape dismisses.  The dialog runs through TModalRunner, so tests and batch runs answer
-// it.  ScanNameFromFile names a scan from its file name and asks only when the name says nothing.
+// it.  TLayoutManager::ScanNameFromFile asks it for scans whose file name says nothing.
 //
 // GUI thread only; a stack object with no state of its own.
 
@@ -37,8 +37,6 @@ class TImportObjectProperties : public TStyleDialog {
   // (ImportObjectProperties/MaintainFileRefSystem is written as 0).  Otherwise both are left.
   bool ShowImportObjectDialog(QString& kind, int& maintainFileReference);
 
-  // The name and object code of a scan from its file: "UpperJaw" or "LowerJaw" in the name give
-  // that name and code 29, "-Face-" "Face Scan" and 33 (case-sensitive); any other file asks
-  // the kind (29 for anatomy data, else 33), and "Object" with 33 when the question is dismissed.
-  static QString ScanNameFromFile(const QString& file, int& objectCode);
+  // The text of a kind of the list (row 0 to 5), as the dialog shows it; empty for other rows.
+  static QString KindText(int row);
 };

@@ -7,6 +7,7 @@
 #include "PlannerHost.h"
 #include "TImportObjectProperties.h"
 #include "TItem3DCollection.h"
+#include "TLayoutManager.h"
 #include "TModalRunner.h"
 #include "TNerveDeleteDlg.h"
 #include "TObjectType.h"
@@ -199,7 +200,7 @@ TEST_F(PlannerQuestions, ScansAreNamedByTheirFileOrByTheQuestion) {
       return Leave(dialog, c.row >= 0 ? "okButton" : nullptr);
     });
     int code = 0;
-    EXPECT_EQ(TImportObjectProperties::ScanNameFromFile(c.file, code), c.name);
+    EXPECT_EQ(TLayoutManager::ScanNameFromFile(c.file, code), c.name);
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(asked, c.asked);
   }
