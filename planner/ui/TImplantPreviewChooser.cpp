@@ -102,10 +102,12 @@ void TImplantPreview::BuildChooser() {
   connect(f.cancelBtn, &QAbstractButton::clicked, this, &TImplantPreview::cancelClicked);
   for (TClickLabel* arrow : {f.diameterUp, f.diameterDown, f.lenUp, f.lenDown})
     connect(arrow, &TClickLabel::clicked, this, &TImplantPreview::sortLenDiameter);
-  // Escape closes the chooser as Cancel does.
+  // Escape goes back to the size the implant had, as Cancel does.
   connect(chooserDialog, &QDialog::rejected, this, [this] {
     diameterText = restoreDiameterText;
     lengthText = restoreLengthText;
+    FillChooser();
+    applyClicked(false);
   });
 }
 

@@ -208,6 +208,16 @@ TEST_F(ImplantPreview, TheSizeChooserOffersTheLineAndAppliesAClickedLength) {
   preview->cancelClicked();
   EXPECT_EQ(preview->LengthText(), "10");
   EXPECT_EQ(implant->GetOriginalName(), "4x10");
+
+  // Escape after a clicked length goes back too.
+  preview->ShowSizeChooser();
+  twelve = lengths->topLevelItem(1);
+  lengths->setCurrentItem(twelve);
+  preview->lengthTreeItemClicked(twelve, 0);
+  ASSERT_EQ(implant->GetOriginalName(), "4x12mm");
+  QTest::keyClick(preview->SizeChooser(), Qt::Key_Escape);
+  EXPECT_FALSE(preview->SizeChooser()->isVisible());
+  EXPECT_EQ(implant->GetOriginalName(), "4x10");
 }
 
 TEST_F(ImplantPreview, TheInformationPanelOpensBesideTheWizardToolbar) {
