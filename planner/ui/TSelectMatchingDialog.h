@@ -2,13 +2,16 @@
 // TSelectMatchingDialog: asks what to do with a scan entering the registration step when an
 // earlier matching could apply: rematch it, use the last matching (only when one was made), select
 // another object to match with (only when there are several scans) or keep it where it was
-// imported.  Runs through TModalRunner, so tests and batch runs answer it without a window.
+// imported.  It stands on the chooser form, frameless over the dimmed main window, and runs
+// through TModalRunner, so tests and batch runs answer it without a window.
 //
 // @warning GUI thread only.
 
+#include "VLImportExporForm.h"
+
 #include <QDialog>
 
-class QPushButton;
+class QAbstractButton;
 
 class TSelectMatchingDialog : public QDialog {
   Q_OBJECT
@@ -16,17 +19,20 @@ class TSelectMatchingDialog : public QDialog {
  public:
   enum Choice { kRematch = 0, kUseLastMatching = 1, kSelectObject = 2, kUseOriginalPosition = 3, kClosed = 4 };
 
-  TSelectMatchingDialog(bool lastMatchingPossible, bool selectPossible, QWidget* parent = nullptr);
+  explicit TSelectMatchingDialog(QWidget* parent = nullptr);
 
   // The modal choice: kRematch .. kUseOriginalPosition for the buttons, kClosed when the dialog
-  // was closed any other way.
+  // was closed any other way (the close button, Escape).  A choice not offered cannot be made.
+  int ChooseAction(bool lastMatchingAvailable, bool selectObjectAvailable);
+  // The same on a dialog over the main window.
   static int Choose(bool lastMatchingPossible, bool selectPossible);
 
   // The button of a choice (0 to 3), for the runners that answer the dialog.
-  QPushButton* Button(int choice) const;
+  QAbstractButton* Button(int choice) const;
+  QAbstractButton* CloseButton() const;
   int Result() const { return choice_; }
 
  private:
-  QPushButton* buttons_[4] = {};
+  VLImportExporForm form_;
   int choice_ = kClosed;
 };

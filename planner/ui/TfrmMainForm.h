@@ -1400,8 +1400,11 @@ class TfrmMainForm : public QMainWindow,
   // The edit buttons follow (which: 0 implants, 1 pins); switching on makes that kind editable.
   void ModifyImplants(bool on, bool redraw, int which) override;
   // The selected implant of the 3D item collection (not a pin's sleeve or a scan) shows in the
-  // selected-implant panel; nothing changes while none is selected.
+  // selected-implant panel; with none selected the preview strip empties.
   void ShowSelectedImplant();
+  // Nothing selected: the implant preview strip empties (unless the reference implant is being
+  // picked).
+  void ShowEmptyImplantPreview();
   // An object selected in the 3D item collection (from any view): the selected-implant panel
   // follows.
   void SelectObjectRows(TObject3D* object) override;

@@ -349,6 +349,11 @@ class TLayoutManager : public QObject {
   // matching applied and the next step, the object choice armed, the position kept, or back.
   // Returns the choice, -1 when nothing was asked.
   int OfferMatchingChoice();
+  // The name and object code of an imported scan from its file: "UpperJaw" or "LowerJaw" in the
+  // name give that name and code 29, "-Face-" "Face Scan" and 33 (case-sensitive); any other
+  // file asks the kind (TImportObjectProperties): 29 for anatomy data, else 33, and "Object"
+  // with 33 when the question is dismissed.
+  static QString ScanNameFromFile(const QString& file, int& objectCode);
   // The registration page's buttons for the scan entering the step: best fit off until points are
   // paired, point picking only for a scan matched anew (no keep-position mark), the last matching
   // only when a scan object exists.

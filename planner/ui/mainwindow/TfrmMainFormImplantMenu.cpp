@@ -4,6 +4,8 @@
 
 #include "TfrmMainForm.h"
 
+#include "TImplantPreview.h"
+
 #include "T3DToolPanels.h"
 #include "TImplant.h"
 #include "TImplantLibraryEditing.h"
@@ -22,6 +24,8 @@ bool TfrmMainForm::EditImplantFromLibrary(TImplant* implant) {
   if (!EditImplantThroughLibrary(*implant, this)) return false;
   RedrawAllViews();
   UpdateObjectRow(implant);
+  // The preview strip shows the implant's new size and picture.
+  if (implantPreview && implantPreview->Implant() == implant) implantPreview->ShowImplant(implant);
   return true;
 }
 

@@ -313,7 +313,10 @@ void TfrmMainForm::SelectObjectRows(TObject3D* /*object*/) { ShowSelectedImplant
 void TfrmMainForm::ShowSelectedImplant() {
   if (!tItem3DCollection) return;
   TImplant* implant = RealImplant(tItem3DCollection->FindSelectedItem(_IMPLANT, 0));
-  if (!implant) return;
+  if (!implant) {
+    ShowEmptyImplantPreview();
+    return;
+  }
   if (tLayoutManager)
     tLayoutManager->UpdateImplantPanel(implant);
   else if (implantPreview)

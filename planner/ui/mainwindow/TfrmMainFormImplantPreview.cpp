@@ -11,6 +11,7 @@ bool TfrmMainForm::ShowImplantPreviewPanel(const QImage& picture, const QString&
                                            TImplant* implant, const QString& sizeName,
                                            int /*keepSelection*/) {
   if (!implantPreview) return false;
+  implantPreview->SetPreviewedImplant(implant);
   implantPreview->ShowPreview(picture, text, title);
   implantPreview->SetSizeData(siblings, implant, sizeName);
   implantPreview->show();
@@ -20,4 +21,12 @@ bool TfrmMainForm::ShowImplantPreviewPanel(const QImage& picture, const QString&
     ui->implantPreviewOuterPnl->raise();
   }
   return true;
+}
+
+void TfrmMainForm::ShowEmptyImplantPreview() {
+  // While the reference implant is being picked the strip keeps the implant it shows.
+  if (!implantPreview || (ui && ui->selectRefImplantBtn && ui->selectRefImplantBtn->isChecked())) return;
+  QImage blank(100, 100, QImage::Format_ARGB32);
+  blank.fill(Qt::transparent);
+  implantPreview->ShowEmptyPreview(blank, QString(), QString());
 }

@@ -5,7 +5,6 @@
 // side, reset, diameter and slide distance of the nerves).
 #include "TfrmMainForm.h"
 
-#include "ConfirmDialog.h"
 #include "ErrorReporting.h"
 #include "MessageBoxes.h"
 #include "MessageSink.h"
@@ -17,6 +16,7 @@
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
 #include "TNerve.h"
+#include "TNerveDeleteDlg.h"
 #include "TObjectType.h"
 #include "T2DProvider.h"
 #include "TPresenter2D.h"
@@ -398,21 +398,25 @@ void TfrmMainForm::ChooseNerveSide(bool right) {
 void TfrmMainForm::ResetNerve(bool /*checked*/) {
   if (!HasGeneratedForm() || !tItem3DCollection) return;
   TItem3DCollection* items = tItem3DCollection.get();
-  const auto agrees = [this](const QString& text) {
-    return ShowConfirmDialog(this, tr("Delete nerve"), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-  };
+  const bool left = IsChecked(ui->btnLeftNerve);
+  const bool right = IsChecked(ui->btnRightNerve);
+  if (!left && !right) {
+    // Nothing says which canal to throw away: say so, and keep both.
+    ShowInformationMessage(tr("Choose the left or the right nerve first, then reset it."), this);
+    return;
+  }
   TObject3D* candidate = nullptr;
-  if (IsChecked(ui->btnLeftNerve)) {
-    if (!agrees(tr("Do you want to cancel the left nerve?"))) return;
+  if (left) {
+    if (!TNerveDeleteDlg().ShowNerveDeleteDialog(false)) return;
     candidate = items->FindItemOfKind(_NERVE, _LEFT_NERVE);
   }
-  if (IsChecked(ui->btnRightNerve)) {
-    if (!agrees(tr("Do you want to cancel the right nerve?"))) return;
+  if (right) {
+    if (!TNerveDeleteDlg().ShowNerveDeleteDialog(true)) return;
     candidate = items->FindItemOfKind(_NERVE, _RIGHT_NERVE);
   }
   if (!candidate) return;
   items->DeleteItemByPointer(candidate);
-  const int side = IsChecked(ui->btnLeftNerve) ? _LEFT_NERVE : _RIGHT_NERVE;
+  const int side = left ? _LEFT_NERVE : _RIGHT_NERVE;
   if (TObject3D* fresh = items->AddObject(_NERVE, side)) {
     items->SetActiveItem(fresh);
     if (auto* tube = dynamic_cast<TNerve*>(fresh)) tube->SetDiameterMm(GetNerveDiameter());

@@ -1,8 +1,10 @@
 #pragma once
-// TOrientationWidget: the orientation buttons of the 3D view (front, back, side, top and bottom
-// views of the head) in one row, placed by the layout manager at the lower right of the view.
+// TOrientationWidget: the black strip that holds the six camera-orientation buttons of the 3D
+// view (front, back, left, right, top, bottom), placed by the layout manager at the lower right of
+// the view.  Its form "orientationWidgetForm": an inner black panel (orientationInnerPnl) whose
+// row holds the strip's own button row, which AddWidget fills.
 //
-// So far the least panel: the row the layout manager fills.
+// GUI thread only; belongs to its Qt parent.
 
 #include <QHBoxLayout>
 #include <QWidget>
@@ -11,18 +13,18 @@ class TOrientationWidget : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TOrientationWidget(QWidget* parent = nullptr) : QWidget(parent) {
-    setObjectName("TOrientationWidget");
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(2, 2, 2, 2);
-    row->setSpacing(2);
-  }
+  explicit TOrientationWidget(QWidget* parent = nullptr);
 
-  // Appends the button to the row (taking it from wherever it was).
-  void AddButton(QWidget* button) {
-    if (!button) return;
-    button->setParent(this);
-    layout()->addWidget(button);
-    button->show();
-  }
+  // Appends the widget to the end of the button row; one already there stays where it is.
+  void AddWidget(QWidget* widget);
+  void AddButton(QWidget* button) { AddWidget(button); }
+  // The button row, in the order the buttons were added.
+  QHBoxLayout* ButtonRow() const { return horizontalLayout; }
+  QWidget* InnerPanel() const { return orientationInnerPnl; }
+
+ private:
+  QHBoxLayout* horizontalLayout_2 = nullptr;
+  QWidget* orientationInnerPnl = nullptr;
+  QHBoxLayout* horizontalLayout_3 = nullptr;
+  QHBoxLayout* horizontalLayout = nullptr;
 };

@@ -266,13 +266,14 @@ TEST_P(ArrangeWindowsTest, ThreeDButtonPanelSitsAtTheLowerRight) {
   EXPECT_TRUE(settings->isVisible());
   EXPECT_EQ(settings->geometry().bottom(), area.y() + bottom - 1);
   EXPECT_EQ(settings->geometry().right(), area.x() + kCentralWidth - 260 * k - 1);
-  const auto buttonsOf = [](QWidget* row) {
+  const auto buttonsIn = [](QLayout* layout) {
     std::vector<QWidget*> buttons;
-    for (int i = 0; row->layout() && i < row->layout()->count(); ++i)
-      if (QWidget* w = row->layout()->itemAt(i)->widget()) buttons.push_back(w);
+    for (int i = 0; layout && i < layout->count(); ++i)
+      if (QWidget* w = layout->itemAt(i)->widget()) buttons.push_back(w);
     return buttons;
   };
-  EXPECT_EQ(buttonsOf(orientation), (std::vector<QWidget*>{ui->headFrontBtn, ui->headBackBtn, ui->headLeftBtn,
+  const auto buttonsOf = [&buttonsIn](QWidget* row) { return buttonsIn(row->layout()); };
+  EXPECT_EQ(buttonsIn(manager->orientationWidget->ButtonRow()), (std::vector<QWidget*>{ui->headFrontBtn, ui->headBackBtn, ui->headLeftBtn,
                                                           ui->headRightBtn, ui->headTopBtn, ui->headBottomBtn}));
   QWidget* row = settings->findChild<QWidget*>("threeDButtonRow");
   ASSERT_NE(row, nullptr);
@@ -284,7 +285,7 @@ TEST_P(ArrangeWindowsTest, ThreeDButtonPanelSitsAtTheLowerRight) {
   manager->SetPanelsVisible(false);
   EXPECT_FALSE(orientation->isVisible());
   Arrange(_WIZARD_FINISH);
-  EXPECT_EQ(buttonsOf(orientation).size(), 6u);
+  EXPECT_EQ(buttonsIn(manager->orientationWidget->ButtonRow()).size(), 6u);
   EXPECT_TRUE(orientation->isVisible());
 }
 

@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 
@@ -306,12 +308,19 @@ TEST_F(WizardSteps, NerveSidesDiameterSlideDistanceAndReset) {
   EXPECT_FALSE(frmmainform->IsAutoAdvanceOn());
 
   // Reset asks first; a refusal keeps the nerve, a yes makes a new one of that side.
-  vltest::MessageRecorder boxes(QMessageBox::No);
+  QStringList questions;
+  bool agree = false;
+  const vltest::DialogAnswer answer([&](QDialog& dialog) {
+    if (auto* question = dialog.findChild<QLabel*>("label")) questions << question->text();
+    auto* button = dialog.findChild<QAbstractButton*>(agree ? "okButton" : "cancelButton");
+    if (button) button->click();
+    return dialog.result();
+  });
   ui.btnRightReset->click();
-  ASSERT_EQ(boxes.Messages().size(), 1u);
-  EXPECT_EQ(boxes.Messages()[0].text, "Do you want to cancel the right nerve?");
+  ASSERT_EQ(questions.size(), 1);
+  EXPECT_EQ(questions[0], "Do you want to cancel the right nerve?");
   EXPECT_EQ(items->FindItemOfKind(_NERVE, _RIGHT_NERVE), right);
-  boxes.SetAnswer(QMessageBox::Yes);
+  agree = true;
   ui.btnLeftReset->click();
   TObject3D* fresh = items->FindItemOfKind(_NERVE, _RIGHT_NERVE);
   ASSERT_NE(fresh, nullptr);

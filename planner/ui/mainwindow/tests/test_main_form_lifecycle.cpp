@@ -114,7 +114,9 @@ TEST_F(MainFormLifecycle, ConstructionBuildsTheToolbarsPreviewAndReportAndFillsT
   EXPECT_GE(w.ui->pnlParentLayout->indexOf(w.viewerToolbar->GetWidget(12)), 0);
   w.implantInformation->hide();
   QTest::mouseClick(w.ui->implantInfoLbl, Qt::LeftButton);
-  EXPECT_TRUE(w.implantInformation->isVisible());
+  // A panel inside the main window: shown with it.
+  EXPECT_FALSE(w.implantInformation->isHidden());
+  EXPECT_EQ(w.implantInformation->parentWidget(), &w);
   EXPECT_NE(tReportData, nullptr);
   EXPECT_EQ(w.backgroundColour, QColor(Qt::white));
   EXPECT_FALSE(w.startInDentalWizard);
