@@ -104,15 +104,16 @@ TImplantInformation::TImplantInformation(QWidget* mainWindow, int /*flag*/) : QW
 }
 
 bool TImplantInformation::SplitSizeName(const QString& sizeName, QString& diameter, QString& length) {
-  double d = 0;
-  double l = 0;
-  if (!TImplant::ParseSizeName(sizeName, d, l)) {
+  // Either case of "x" separates, in the strip and in this panel alike ("4X10" reads 4 and 10 in
+  // both); a third part ("4x10x2") says nothing of the diameter or the length.
+  const QStringList parts = sizeName.split(QChar('x'), Qt::KeepEmptyParts, Qt::CaseInsensitive);
+  if (parts.size() < 2) {
     diameter.clear();
     length.clear();
     return false;
   }
-  diameter = QString::number(d);
-  length = QString::number(l);
+  diameter = parts.at(0).trimmed();
+  length = QString(parts.at(1)).remove(QStringLiteral("mm")).trimmed();
   return true;
 }
 

@@ -45,8 +45,8 @@ class TImplantInformation : public QWidget {
   void ShowForImplant(TImplant* implant);
   const Form& GetForm() const { return form; }
 
-  // Diameter and length texts of a size name ("4.1x10mm" gives "4.1" and "10"); false, with
-  // both empty, when the name holds no diameter and length.
+  // Diameter and length texts of a size name, split at "x" in either case ("4.1X10mm" gives
+  // "4.1" and "10"; further parts are left out); false, with both empty, without a separator.
   static bool SplitSizeName(const QString& sizeName, QString& diameter, QString& length);
 
  public Q_SLOTS:

@@ -148,8 +148,8 @@ TEST_F(ImplantPreview, ClearingTheSelectionEmptiesEveryLineForGood) {
   ui->selectRefImplantBtn->setChecked(false);
 }
 
-// One reading of size names for the strip and the information panel; names that hold no
-// diameter and length are reported and read as nothing.
+// One reading of size names for the strip and the information panel; names without a separator
+// are reported and read as nothing.
 TEST_F(ImplantPreview, SizeNamesReadTheSameInStripAndPanel) {
   const struct {
     const char* name;
@@ -158,7 +158,7 @@ TEST_F(ImplantPreview, SizeNamesReadTheSameInStripAndPanel) {
     bool reported;
   } cases[] = {{"4.1x10mm", "4.1", "10", false},   {"3.5 x 11.5 mm", "3.5", "11.5", false},
                {"4X10", "4", "10", false},         {"4.1X11.5mm", "4.1", "11.5", false},
-               {"4x10x2", "", "", true},           {"Custom", "", "", true},
+               {"4x10x2", "4", "10", false},       {"Custom", "", "", true},
                {"", "4", "10", false}};
   TImplant* implant = PlaceImplant("Alpha Dental", "Tapered Pro", "");
   ASSERT_NE(implant, nullptr);
