@@ -1593,6 +1593,10 @@ class TfrmMainForm : public QMainWindow,
   // The tooth chart's choice names the implant being named (the layout manager's namingImplant):
   // its name and tooth flag, the occupied teeth, Next once every implant has its tooth.
   void selectedToothNumber(QString toothName);
+  // The chart's request to free a tooth: the implants named after the chart label lose name,
+  // tooth position, tooth number and marker; an empty label means the selected named implants.
+  // Then the occupied teeth and Next follow (TfrmMainFormToothNaming.cpp).
+  void removeToothName(QString chartLabel);
   // With a flag: obj becomes the implant being named.
   void updateToothNaming(TImplant* obj, int flag);
   // 0 sleeves, 1 guide parts, 2 model tools built (show) or removed on all implants; other values
