@@ -173,6 +173,8 @@ class TfrmMainForm : public QMainWindow,
                                const QStringList& siblings, TImplant* implant, const QString& sizeName,
                                int keepSelection) override;
   void StartTeethNameWizard() override;
+  // Through the main toolbar's library access (TfrmMainFormImplantLibrary.cpp).
+  void RestoreImplantSTLCopy(const QString& path, QString* plainCopyPath, TObject3D* implant) override;
   void ToggleBoneAnalysis() override;
   void SetFrontalViewOfReference() override;
   bool RequestExportReferencePick(TImplant* implant, const QString& file,
