@@ -7,6 +7,29 @@ add_custom_target(vl_resources ALL
   COMMENT "Laying out resources")
 
 file(GLOB VL_TS_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/language/*.ts)
+# The relabelling of the jaw charts with US tooth numbers is a translation the charts install
+# only while they relabel themselves; it is built under its own suffix so that no language
+# chooser offers it as a language.
+set(VL_TOOTH_MAP_TS ${CMAKE_SOURCE_DIR}/language/dazidarev4_ud.ts)
+list(REMOVE_ITEM VL_TS_FILES ${VL_TOOTH_MAP_TS})
+if(EXISTS ${VL_TOOTH_MAP_TS})
+  set(VL_TOOTH_MAP_UR ${CMAKE_BINARY_DIR}/language/dazidarev4_ud.ur)
+  add_custom_command(
+    OUTPUT ${VL_TOOTH_MAP_UR}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/language
+    COMMAND Qt5::lrelease -silent ${VL_TOOTH_MAP_TS} -qm ${VL_TOOTH_MAP_UR}
+    DEPENDS ${VL_TOOTH_MAP_TS}
+    COMMENT "Building the US tooth-number relabelling")
+  add_custom_target(vl_tooth_map ALL DEPENDS ${VL_TOOTH_MAP_UR})
+  add_dependencies(vl_resources vl_tooth_map)
+  # The program and the tests that relabel the charts read it beside bin/.
+  foreach(consumer varnolith vl_widgetkit_tests vl_widgetkit_peer_tests vl_planner_ui_tests)
+    if(TARGET ${consumer})
+      add_dependencies(${consumer} vl_tooth_map)
+    endif()
+  endforeach()
+  install(FILES ${VL_TOOTH_MAP_UR} DESTINATION language)
+endif()
 if(VL_TS_FILES)
   set_source_files_properties(${VL_TS_FILES} PROPERTIES OUTPUT_LOCATION ${CMAKE_BINARY_DIR}/language)
   qt5_add_translation(VL_QM_FILES ${VL_TS_FILES})

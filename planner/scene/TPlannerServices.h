@@ -259,6 +259,10 @@ class TPlannerServices {
   virtual void MatchObject(TObject3D* /*object*/) {}
   // The tooth-naming wizard.
   virtual void StartTeethNameWizard() {}
+  // The plain working copy of a catalogue implant's STL file from the implant library (the main
+  // toolbar's): *plainCopyPath becomes the copy's path in every case; the caller loads it when it
+  // exists.  Without a library nothing is written and the path stays empty.
+  virtual void RestoreImplantSTLCopy(const QString& /*path*/, QString* /*plainCopyPath*/, TObject3D* /*implant*/) {}
   // Toggles the main window's bone-analysis switch and applies its new state to every implant.
   virtual void ToggleBoneAnalysis() {}
   // The main 3D view turns to the frontal view of its reference object and renders.

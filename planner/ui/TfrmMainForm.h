@@ -173,6 +173,8 @@ class TfrmMainForm : public QMainWindow,
                                const QStringList& siblings, TImplant* implant, const QString& sizeName,
                                int keepSelection) override;
   void StartTeethNameWizard() override;
+  // Through the main toolbar's library access (TfrmMainFormImplantLibrary.cpp).
+  void RestoreImplantSTLCopy(const QString& path, QString* plainCopyPath, TObject3D* implant) override;
   void ToggleBoneAnalysis() override;
   void SetFrontalViewOfReference() override;
   bool RequestExportReferencePick(TImplant* implant, const QString& file,
@@ -1602,6 +1604,10 @@ class TfrmMainForm : public QMainWindow,
   // The tooth chart's choice names the implant being named (the layout manager's namingImplant):
   // its name and tooth flag, the occupied teeth, Next once every implant has its tooth.
   void selectedToothNumber(QString toothName);
+  // The chart's request to free a tooth: the implants named after the chart label lose name,
+  // tooth position, tooth number and marker; an empty label means the selected named implants.
+  // Then the occupied teeth and Next follow (TfrmMainFormToothNaming.cpp).
+  void removeToothName(QString chartLabel);
   // With a flag: obj becomes the implant being named.
   void updateToothNaming(TImplant* obj, int flag);
   // 0 sleeves, 1 guide parts, 2 model tools built (show) or removed on all implants; other values

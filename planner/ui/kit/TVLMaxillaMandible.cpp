@@ -260,9 +260,10 @@ void TVLMaxillaMandible::buttonClickedSlot(QAbstractButton* button) {
   selectedButtons.erase(std::remove(selectedButtons.begin(), selectedButtons.end(), button),
                         selectedButtons.end());
   if (occupied) {
-    // A click on an occupied tooth frees it and takes the name away from the chosen implant.
+    // A click on an occupied tooth frees it and takes that tooth's name away from the implant
+    // that carries it (not from whichever implant happens to be selected).
     SetOccupied(button, false);
-    removeToothNameFromImplant();
+    emit toothNameRemovalRequested(button->text());
     return;
   }
   if (!button->isChecked()) return;  // a free tooth unchecked again (multiple selection)
@@ -270,7 +271,7 @@ void TVLMaxillaMandible::buttonClickedSlot(QAbstractButton* button) {
   emit toothSelected(button->text());
 }
 
-void TVLMaxillaMandible::removeToothNameFromImplant() { emit toothNameRemovalRequested(); }
+void TVLMaxillaMandible::removeToothNameFromImplant() { emit toothNameRemovalRequested(QString()); }
 
 void TVLMaxillaMandible::UpdateToothButtons() {
   const bool upper = jaw != 0;

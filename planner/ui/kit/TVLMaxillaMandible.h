@@ -12,9 +12,10 @@
 // The chart remembers the teeth the user picked, in the order of picking: in single selection
 // the last one only, in multiple selection every checked free tooth.  A click on a free tooth
 // reports the tooth through toothSelected(label); a click on an occupied tooth frees it and asks
-// for the tooth name to be taken from the chosen implant through removeToothNameFromImplant(),
-// which emits toothNameRemovalRequested().  The main window connects those signals to its
-// tooth-naming operations; the kit knows nothing of implants.
+// for that tooth's name to be taken from the implant that carries it through
+// toothNameRemovalRequested(label).  removeToothNameFromImplant() (the panel's delete button)
+// asks the same with an empty label: the name of the selected implant goes.  The main window
+// connects those signals to its tooth-naming operations; the kit knows nothing of implants.
 //
 // The chart is a plain object without a Qt parent; the widgets it builds belong to the host
 // through Qt parenthood, and the chart copes with the host going away first.
@@ -102,8 +103,9 @@ class TVLMaxillaMandible : public QObject {
  signals:
   // A click left a free tooth checked and picked.
   void toothSelected(const QString& label);
-  // A click freed an occupied tooth: the name is to be taken from the chosen implant.
-  void toothNameRemovalRequested();
+  // A click freed the occupied tooth `label`: its name is to be taken from the implant that
+  // carries it.  An empty label asks for the selected implant's name.
+  void toothNameRemovalRequested(const QString& label);
 
  public slots:
   void buttonClickedSlot(QAbstractButton* button);

@@ -122,6 +122,13 @@ void TLayoutManager::BuildPanels() {
   tabContentSleeves->hide();
   maxillaMandible = std::make_unique<TVLMaxillaMandible>();
   maxillaMandible->BuildChart(selectToothInner, 0, QStringList(), nullptr, 0, 0);
+  if (frmmainform) {
+    // A free tooth names the implant being named; an occupied one frees its own implant.
+    QObject::connect(maxillaMandible.get(), &TVLMaxillaMandible::toothSelected, frmmainform,
+                     &TfrmMainForm::selectedToothNumber);
+    QObject::connect(maxillaMandible.get(), &TVLMaxillaMandible::toothNameRemovalRequested, frmmainform,
+                     &TfrmMainForm::removeToothName);
+  }
   selectToothWidget->hide();
   // 9. The teeth-library panel.
   teethLibraryHost = new QWidget(window);

@@ -16,6 +16,7 @@
 #include "TCPRCurve.h"
 #include "TItem3DCollection.h"
 #include "TVLMaxillaMandible.h"
+#include "TVLButton.h"
 #include "TVLSelectToothWidget.h"
 #include "TVLSettingsSlider.h"
 #include "TfrmMainForm.h"
@@ -269,9 +270,9 @@ void ToothNumbersStep(TArrangePass& pass) {
   }
   TVLSelectToothWidget* chooser = m.selectToothWidget;
   if (chooser && chart) {
-    QPushButton* remove = chooser->GetRemoveButton();
+    QAbstractButton* remove = chooser->Form().deleteToothBtn;
     remove->disconnect();
-    QObject::connect(remove, &QPushButton::clicked, chart, &TVLMaxillaMandible::removeToothNameFromImplant);
+    QObject::connect(remove, &QAbstractButton::clicked, chart, &TVLMaxillaMandible::removeToothNameFromImplant);
   }
   if (chooser) {
     // The chooser keeps its design size on every screen.
@@ -284,10 +285,11 @@ void ToothNumbersStep(TArrangePass& pass) {
   ShowRaise(m.selectToothInner);
   if (chart) chart->UpdateToothButtons();
   if (chooser) {
-    QWidget* bar = chooser->GetButtonBar();
-    if (QLayout* layout = chooser->layout()) layout->removeWidget(bar);
-    bar->setGeometry(50, 220, 145, 30);
-    bar->hide();
+    // The hint under the chart leaves its layout and hides: the step's explanation says it.
+    QWidget* hint = chooser->Form().selectImplantLbl;
+    if (QLayout* layout = chooser->Form().verticalLayout) layout->removeWidget(hint);
+    hint->setGeometry(50, 220, 145, 30);
+    hint->hide();
   }
   m.PlaceViewerToolbarGroup();
 }

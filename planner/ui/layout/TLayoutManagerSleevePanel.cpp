@@ -1,6 +1,7 @@
 // TLayoutManager: the sleeve panel of the implant layouts' sleeve stage, the occupied teeth of the
 // tooth chart and the backdrop behind the implant library dialog.
 #include "TLayoutManager.h"
+#include "ToothNumbering.h"
 
 #include "DataFolder.h"
 #include "ScaleToScreen.h"
@@ -124,7 +125,7 @@ void TLayoutManager::MarkOccupiedTeeth() {
     auto* implant = dynamic_cast<TImplant*>(items->GetItem(i));
     if (implant && implant->GetType() == 8 && implant->IsNamed() && !implant->GetName().isEmpty() &&
         !implant->IsDeleted())
-      names << implant->GetName();
+      names << ChartLabelFromToothName(implant->GetName());  // the chart shows FDI labels
   }
   maxillaMandible->ResetChart();
   maxillaMandible->MarkTeethOccupied(names);

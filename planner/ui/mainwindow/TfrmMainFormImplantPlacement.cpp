@@ -11,6 +11,7 @@
 #include "TSimpleLogger.h"
 #include "TVLButton.h"
 #include "TVLMaxillaMandible.h"
+#include "ToothNumbering.h"
 #include "Ui_TfrmMainFormClass.h"
 
 #include "MessageSink.h"
@@ -163,7 +164,12 @@ void TfrmMainForm::selectedToothNumber(QString toothName) {
   if (!tLayoutManager || !tItem3DCollection) return;
   TImplant* implant = tLayoutManager->namingImplant;
   if (!implant || tItem3DCollection->IndexOf(implant) < 0) return;
-  implant->SetName(toothName);
+  // The chart's labels are FDI numbers; the implant is named in the numbering in use, and its
+  // tooth position goes with the name so that the tooth-position dialog shows the tooth taken.
+  const QString name = ToothNameFromChartLabel(toothName);
+  implant->SetName(name);
+  implant->SetToothPosition(name);
+  implant->SetToothNumber(toothName.toInt());
   implant->SetNamed(true);
   tLayoutManager->MarkOccupiedTeeth();
   if (ui && ui->nextVLBtn) ui->nextVLBtn->setEnabled(tItem3DCollection->AllImplantsHaveToothNumbers());

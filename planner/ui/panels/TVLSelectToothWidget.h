@@ -1,28 +1,58 @@
 #pragma once
-// TVLSelectToothWidget: the tooth chooser of the wizards.  An outer frame with an inner widget
-// that hosts the jaw chart (TVLMaxillaMandible, built into GetInnerWidget by its owner) and, below
-// it, a button bar with the button that takes a tooth name off an implant ("Remove").  The owner
-// connects the remove button; the tooth-numbering step takes the bar out of the frame and hides it.
+// TVLSelectToothWidget: the floating panel of the planner's tooth-naming step ("Mode: Tooth
+// assignment"): a title, the instruction line with an orange rule under it, the chart host in
+// which the owner builds the tooth chart (TVLMaxillaMandible), the two-line hint
+// selectImplantLbl and the delete button, which stays hidden (a tooth number is taken away by
+// clicking the occupied tooth; the owner connects the button all the same).
+//
+// The layout manager owns the panel's life: it builds the chart in GetChartHost, places the panel
+// and takes selectImplantLbl out of its layout in the tooth-naming step.
 
 #include <QWidget>
 
-class QPushButton;
+#include <memory>
+
+class QGridLayout;
+class QLabel;
+class QSpacerItem;
 class QVBoxLayout;
+class TVLButton;
+
+// The panel's form: its widgets and layouts (the widgets belong to the panel).
+struct Ui_vlSelectToothForm {
+  QVBoxLayout* verticalLayout_2 = nullptr;
+  QVBoxLayout* verticalLayout = nullptr;
+  QVBoxLayout* verticalLayout_5 = nullptr;
+  QLabel* label = nullptr;
+  QGridLayout* gridLayout = nullptr;
+  QLabel* label_2 = nullptr;
+  QLabel* vlSelectToothMouse = nullptr;
+  QLabel* vlSelectToothInfo = nullptr;
+  QLabel* label_5 = nullptr;
+  QVBoxLayout* verticalLayout_3 = nullptr;
+  QWidget* vlSelectToothWidget = nullptr;
+  QLabel* selectImplantLbl = nullptr;
+  QVBoxLayout* verticalLayout_4 = nullptr;
+  TVLButton* deleteToothBtn = nullptr;
+  QSpacerItem* verticalSpacer = nullptr;
+
+  void setupUi(QWidget* form);
+  void retranslateUi(QWidget* form);
+};
 
 class TVLSelectToothWidget : public QWidget {
   Q_OBJECT
 
  public:
   explicit TVLSelectToothWidget(QWidget* parent = nullptr);
+  ~TVLSelectToothWidget() override;
 
-  // The widget the jaw chart is built into; a child of this one.
-  QWidget* GetInnerWidget() const { return innerWidget; }
-  // The bar below the chart and its remove button.
-  QWidget* GetButtonBar() const { return buttonBar; }
-  QPushButton* GetRemoveButton() const { return removeButton; }
+  // The widget the tooth chart is built into (vlSelectToothWidget); empty until the owner does.
+  QWidget* GetChartHost() const { return ui->vlSelectToothWidget; }
+  QWidget* GetInnerWidget() const { return GetChartHost(); }
+  // The form's widgets, for the owner to wire and place deleteToothBtn and selectImplantLbl.
+  const Ui_vlSelectToothForm& Form() const { return *ui; }
 
  private:
-  QWidget* innerWidget = nullptr;
-  QWidget* buttonBar = nullptr;
-  QPushButton* removeButton = nullptr;
+  std::unique_ptr<Ui_vlSelectToothForm> ui;
 };

@@ -1,6 +1,7 @@
 // TMainToolbar: construction order, painting, geometry and destruction.
 
 #include "TMainToolbar.h"
+#include "TSTLWidget.h"
 
 #include "DataFolder.h"
 #include "GlobalSettings.h"

@@ -43,7 +43,10 @@ class QLabel;
 class QMenu;
 class QSettings;
 class TImplant;
+class TObject3D;
+class TSTLWidget;
 class TStatusInfo;
+struct TImplantSTLSelection;
 class TfrmMainForm;
 struct Ui_contrastSettingsDlg;
 struct Ui_implantReportSettings;
@@ -135,7 +138,21 @@ class TMainToolbar : public QToolBar, public TEditionStyleProvider {
   CXml& ReportStore() { return reportStore_; }
   // The implant library dialog, made on first use by the implant library access and deleted
   // with the toolbar.
-  std::unique_ptr<QWidget> stlWidget;
+  std::unique_ptr<TSTLWidget> stlWidget;
+
+  // ---- implant library access (TMainToolbarImplantLibrary.cpp) ----
+  // Runs the library dialog over covered views for the record (preset from it); a choice made
+  // is written back into it, and its implant (and abutment) is remembered as
+  // Implant/LastImplantSelected (LastAbutmentSelected).  Choices not made leave the record.
+  void OpenImplantLibraryForImplant(TImplantSTLSelection* record);
+  // The plain working copy of a catalogue implant's STL file: *plainCopyPath becomes
+  // <plain-copy folder><file name>dec in every case, written from
+  // <data folder>/stldb/<maker>/implant/<file name> (the maker is the implant's MANUFACTURER_NAME
+  // as it stands; one with "/", "" or ".." is refused).  Failures are reported; the caller
+  // loads the copy only when it exists.
+  void RestoreImplantSTLCopy(const QString& path, QString* plainCopyPath, TObject3D* implant);
+  // The library dialog, made on first use.
+  TSTLWidget* STLWidget();
 
   // ---- guide-tool library (TMainToolbarTools.cpp) ----
   // The four library files in the planner's data folder, opened at construction and kept.
@@ -281,7 +298,8 @@ class TMainToolbar : public QToolBar, public TEditionStyleProvider {
   void implantReportSaveDefaultsPressed();
   void implantReportLoadDefaults();
 
-  // ---- implant library access (to come) ----
+  // ---- implant library access (TMainToolbarImplantLibrary.cpp) ----
+  // "STL Library...": the dialog preset with the last choices, which it then remembers.
   void stlLibrarySelected();
 
  Q_SIGNALS:

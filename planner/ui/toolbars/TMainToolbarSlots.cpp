@@ -59,4 +59,3 @@ void TMainToolbar::screenCaptureDialogClicked(bool /*checked*/) {}
 void TMainToolbar::ShowFilterImageDialog(bool /*checked*/) {}
 void TMainToolbar::ShowVolumeMeasurement(bool /*checked*/) {}
 void TMainToolbar::exportSeries() {}
-void TMainToolbar::stlLibrarySelected() {}

@@ -15,6 +15,7 @@
 #include "TPresenterWindow2D.h"
 #include "TThreeDWidget.h"
 #include "TVLMaxillaMandible.h"
+#include "TVLButton.h"
 #include "TVLSelectToothWidget.h"
 #include "TVLSettingsSlider.h"
 #include "TestSupport.h"
@@ -355,13 +356,14 @@ TEST_P(ArrangeWindowsTest, ToothNumbersStepShowsTheCurvesJaw) {
   EXPECT_TRUE(chooser->isVisible());
   EXPECT_EQ(inner->minimumHeight(), 405);
   EXPECT_FALSE(ui->nextVLBtn->isEnabled());
-  QWidget* bar = chooser->GetButtonBar();
-  EXPECT_FALSE(bar->isVisible());
-  EXPECT_EQ(bar->geometry(), QRect(50, 220, 145, 30));
-  EXPECT_LT(chooser->layout()->indexOf(bar), 0);
+  QWidget* hint = chooser->Form().selectImplantLbl;
+  EXPECT_FALSE(hint->isVisible());
+  EXPECT_EQ(hint->geometry(), QRect(50, 220, 145, 30));
+  EXPECT_LT(chooser->Form().verticalLayout->indexOf(hint), 0);
+  EXPECT_FALSE(chooser->Form().deleteToothBtn->isVisible()) << "wired, never shown";
   // Four arrangements, one connection: a click asks once for the tooth name to be removed.
   QSignalSpy removal(manager->maxillaMandible.get(), &TVLMaxillaMandible::toothNameRemovalRequested);
-  chooser->GetRemoveButton()->click();
+  chooser->Form().deleteToothBtn->click();
   EXPECT_EQ(removal.count(), 1);
 }
 

@@ -1,0 +1,120 @@
+// TMainToolbar: the access to the implant STL library: the "STL Library..." entry, the library
+// run for one implant and the plain working copy of a catalogue implant's STL file.
+#include "TMainToolbar.h"
+
+#include "ErrorReporting.h"
+#include "GlobalSettings.h"
+#include "TImplant.h"
+#include "TImplantLibraryDialog.h"
+#include "TImplantSTLSelection.h"
+#include "TLayoutManager.h"
+#include "TSTLWidget.h"
+#include "TfrmMainForm.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const char kImplantGroup[] = "Implant";
+const char kLastImplantKey[] = "LastImplantSelected";
+const char kLastAbutmentKey[] = "LastAbutmentSelected";
+
+// The views are covered while the library dialog runs, whichever way the run ends.
+class ViewCover {
+ public:
+  ViewCover() { Set(true); }
+  ~ViewCover() { Set(false); }
+  ViewCover(const ViewCover&) = delete;
+  ViewCover& operator=(const ViewCover&) = delete;
+
+ private:
+  static void Set(bool on) {
+    if (frmmainform && frmmainform->tLayoutManager) frmmainform->tLayoutManager->ShowLibraryBackdrop(on);
+  }
+};
+
+// The dialog's answer goes into the record field by field: what the user did not choose stays.
+void RunLibrary(TImplantSTLSelection* record) {
+  const TImplantSTLSelection answer = ::OpenImplantLibraryForImplant(frmmainform, *record);
+  // Nothing chosen (cancelled): neither a name nor a file.
+  if (answer.implantEntry.isEmpty() && answer.implantFile.isEmpty()) return;
+  const TImplantSTLSelection before = *record;
+  *record = answer;
+  if (answer.abutmentEntry.isEmpty() && answer.abutmentFile.isEmpty()) {
+    record->abutmentEntry = before.abutmentEntry;
+    record->abutmentFile = before.abutmentFile;
+  }
+}
+
+void Remember(const QString& key, const QString& value) {
+  WriteSettingString(kImplantGroup, key, value);
+}
+
+}  // namespace
+
+TSTLWidget* TMainToolbar::STLWidget() {
+  // A child of the toolbar, so it goes before the toolbar's other children.
+  if (!stlWidget) stlWidget = std::make_unique<TSTLWidget>(this);
+  return stlWidget.get();
+}
+
+void TMainToolbar::stlLibrarySelected() {
+  TImplantSTLSelection record;
+  record.implantEntry = ReadSettingString(kImplantGroup, kLastImplantKey, QString());
+  record.abutmentEntry = ReadSettingString(kImplantGroup, kLastAbutmentKey, QString());
+  STLWidget();
+  {
+    ViewCover cover;
+    RunLibrary(&record);
+  }
+  if (!record.implantFile.isEmpty()) {
+    Remember(kLastImplantKey, record.implantFile);
+    if (!record.abutmentFile.isEmpty()) Remember(kLastAbutmentKey, record.abutmentFile);
+  }
+  // The names win over the file names.
+  if (!record.implantEntry.isEmpty()) {
+    Remember(kLastImplantKey, record.implantEntry);
+    if (!record.abutmentEntry.isEmpty()) Remember(kLastAbutmentKey, record.abutmentEntry);
+  }
+}
+
+void TMainToolbar::OpenImplantLibraryForImplant(TImplantSTLSelection* record) {
+  if (!record) return;
+  STLWidget();
+  {
+    ViewCover cover;
+    RunLibrary(record);
+  }
+  if (record->implantFile.isEmpty()) return;
+  Remember(kLastImplantKey, record->implantFile);
+  if (!record->abutmentFile.isEmpty()) Remember(kLastAbutmentKey, record->abutmentFile);
+}
+
+void TMainToolbar::RestoreImplantSTLCopy(const QString& path, QString* plainCopyPath, TObject3D* object) {
+  const QString file = QFileInfo(path).fileName();
+  STLWidget();
+  const QString plain = TSTLWidget::GetPlainCopyFolder() + file + QStringLiteral("dec");
+  if (plainCopyPath) *plainCopyPath = plain;
+
+  const auto* implant = dynamic_cast<const TImplant*>(object);
+  // The maker's name is one folder of the database, taken as it stands (never re-encoded);
+  // one that would lead out of it is refused.
+  const QString maker = implant ? implant->GetManufacturerName() : QString();
+  const bool usable = TSTLWidget::IsUsableFolderName(maker) && TSTLWidget::IsUsableFolderName(file);
+  if (!usable) {
+    QFile::remove(plain);  // never load an older copy in its place
+    CatchException(QStringLiteral("encryptedPath error: the implant maker or file name is not usable in a library "
+                                  "path: \"%1\", \"%2\"")
+                       .arg(maker, file));
+  } else {
+    const QString stored = TSTLWidget::GetDataFolder() + QStringLiteral("/stldb/") + maker +
+                           QStringLiteral("/implant/") + file;
+    if (QFileInfo(stored).isFile()) {
+      TSTLWidget::DecryptFile(stored, plain);
+    } else {
+      QFile::remove(plain);
+      CatchException(QStringLiteral("encryptedPath error:") + stored);
+    }
+  }
+  if (!QFileInfo::exists(plain)) CatchException(QStringLiteral("decryptedPath error:") + plain);
+}
