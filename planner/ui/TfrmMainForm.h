@@ -453,6 +453,16 @@ class TfrmMainForm : public QMainWindow,
   bool IsGuideLocked() const { return guideLock_; }
   // The undercut panel's colour check box (a stand-in flag until the panel exists).
   bool IsUndercutColoringOn() override { return undercutColoring_; }
+  // ---- the navigation columns' requests (mainwindow/TfrmMainFormNavigation.cpp) -------------------
+  void SetViewSlicePosition(TWidget2D* view, double position) override;
+  void SetFrameSlicePosition(TWidget2D* view, double position) override;
+  void StepPanoramicOffset(int direction) override;
+  void Toggle3DVolume() override { Toggle3D(); }
+  void SetFlyDirection(int direction) override;
+  TPresenterWindow* GetPresenterWindowOfType(int imageType) override { return GetPresenterWindow(imageType, 1); }
+  void SetVolumeHighlight(int mode) override;
+  // Every pane takes the navigation-bar switch (the settings dialog's choice).
+  void SetShowZappers(bool show);
  public Q_SLOTS:
   // The colour check box: the flag follows and the undercut item's surface is rebuilt in full
   // (only while a shell volume object exists).

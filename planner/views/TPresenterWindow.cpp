@@ -130,7 +130,11 @@ void TPresenterWindow::LayoutWidgets() {
 }
 
 void TPresenterWindow::ResizePane(int, int) {
-  if (sideToolbar) sideToolbar->setGeometry(0, 0, kSideToolbarWidth, height());
+  // The navigation column keeps its place in the upper left corner and the height its buttons need.
+  if (sideToolbar) {
+    sideToolbar->resize(kSideToolbarWidth, sideToolbar->sizeHint().height());
+    sideToolbar->raise();
+  }
   LayoutWidgets();
 }
 

@@ -1,0 +1,58 @@
+// What the panes' navigation columns and the 3D bar's volume measurement ask of the main window:
+// slice moves through the view controls, the panoramic curve's offset and fly direction, the
+// settings dialog's navigation-bar switch and the measured-range highlight of the plane views.
+
+#include "TfrmMainForm.h"
+
+#include "TControl3DCollection.h"
+#include "TCoordinateSystem.h"
+#include "TDentalCoordinate.h"
+#include "TImageType.h"
+#include "TLayoutManager.h"
+#include "TMPRProvider.h"
+#include "TPresenterWindow2D.h"
+#include "TWidget2D.h"
+
+void TfrmMainForm::SetViewSlicePosition(TWidget2D* view, double position) {
+  if (!tControl3DCollection || !view) return;
+  if (TCoordinateSystem* system = tControl3DCollection->GetCoordinateSystem(view))
+    system->SetSlicePosition(position, view);
+}
+
+void TfrmMainForm::SetFrameSlicePosition(TWidget2D* view, double position) {
+  TDentalCoordinate* frame = GetDentalFrame();
+  if (!frame || !view || tControl3DCollection->GetCoordinateSystem(nullptr) != frame) return;
+  frame->SetSlicePosition(position, view);
+}
+
+void TfrmMainForm::StepPanoramicOffset(int direction) {
+  // One model unit (the smallest voxel spacing) a press; the frame keeps the offset within its
+  // limit and moves the panel's offset slider through offsetChanged.
+  if (TDentalCoordinate* frame = GetDentalFrame(); frame && direction != 0) frame->ShiftCurve(direction > 0 ? 1 : -1);
+}
+
+void TfrmMainForm::SetFlyDirection(int direction) {
+  if (!tControl3DCollection) return;
+  if (auto* frame = qobject_cast<TDentalCoordinate*>(tControl3DCollection->GetCoordinateSystem(nullptr)))
+    frame->SetFlyDirection(direction);
+}
+
+void TfrmMainForm::SetVolumeHighlight(int mode) {
+  for (int type : {AXIAL, CORONAL, SAGITTAL}) {
+    TPresenterWindow* pane = GetPresenterWindow(type, 0);
+    TWidget2D* view = pane ? pane->GetWidget2D() : nullptr;
+    if (auto* provider = view ? dynamic_cast<TMPRProvider*>(view->GetProvider()) : nullptr)
+      provider->SetHighlight(mode, nullptr);
+  }
+  if (mode != 0) return;
+  RefreshVolumeViews(1);
+  RedrawAllViews();
+}
+
+void TfrmMainForm::SetShowZappers(bool show) {
+  if (tLayoutManager) tLayoutManager->SetShowZappers(show);
+  if (crossSectionPane_) {
+    crossSectionPane_->SetShowZappers(show);
+    crossSectionPane_->RebuildZapperToolbars();
+  }
+}
