@@ -463,6 +463,9 @@ class TfrmMainForm : public QMainWindow,
   void SetVolumeHighlight(int mode) override;
   // Every pane takes the navigation-bar switch (the settings dialog's choice).
   void SetShowZappers(bool show);
+  // The Tools menu's volume measurement: on the visible 3D pane's bar, after switching to the 3D
+  // layout when no 3D pane shows; nothing when even then there is none.
+  void StartVolumeMeasurement();
  public Q_SLOTS:
   // The colour check box: the flag follows and the undercut item's surface is rebuilt in full
   // (only while a shell volume object exists).

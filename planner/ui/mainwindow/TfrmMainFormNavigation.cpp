@@ -7,10 +7,12 @@
 #include "TControl3DCollection.h"
 #include "TCoordinateSystem.h"
 #include "TDentalCoordinate.h"
+#include "T3DToolbar.h"
 #include "TImageType.h"
 #include "TLayoutManager.h"
 #include "TMPRProvider.h"
 #include "TPresenterWindow2D.h"
+#include "TPresenterWindow3D.h"
 #include "TWidget2D.h"
 
 void TfrmMainForm::SetViewSlicePosition(TWidget2D* view, double position) {
@@ -55,4 +57,19 @@ void TfrmMainForm::SetShowZappers(bool show) {
     crossSectionPane_->SetShowZappers(show);
     crossSectionPane_->RebuildZapperToolbars();
   }
+}
+
+void TfrmMainForm::StartVolumeMeasurement() {
+  constexpr int k3DLayout = 2;
+  auto* pane = qobject_cast<TPresenterWindow3D*>(GetPresenterWindow(IMAGE_3D, 0));
+  if (!pane && tLayoutManager) {
+    tLayoutManager->SetLayoutType(k3DLayout);
+    pane = qobject_cast<TPresenterWindow3D*>(GetPresenterWindow(IMAGE_3D, 0));
+  }
+  T3DToolbar* bar = pane ? pane->Get3DToolbar() : nullptr;
+  if (!bar) return;
+  // The result line lives on the bar: it shows even while the bar was switched off.
+  bar->show();
+  bar->raise();
+  bar->DisplayVolumeMeasurement();
 }

@@ -57,6 +57,8 @@ void TMainToolbar::textIconActSelected(bool /*checked*/) {}
 void TMainToolbar::WLOnMiddleButtonClicked(bool /*checked*/) {}
 void TMainToolbar::screenCaptureDialogClicked(bool /*checked*/) {}
 void TMainToolbar::ShowFilterImageDialog(bool /*checked*/) {}
-void TMainToolbar::ShowVolumeMeasurement(bool /*checked*/) {}
+void TMainToolbar::ShowVolumeMeasurement(bool /*checked*/) {
+  if (frmmainform) frmmainform->StartVolumeMeasurement();
+}
 void TMainToolbar::exportSeries() {}
 void TMainToolbar::stlLibrarySelected() {}
