@@ -10,15 +10,6 @@
 
 #include <QMenu>
 
-void TMainToolbar::contrastButtonPressed(bool show) {
-  contrastMenu_->clear();
-  if (show) contrastMenu_->popup(mapToGlobal(rect().bottomLeft()));
-}
-
-void TMainToolbar::contrastMenuSlot(QAction* /*action*/) {}
-void TMainToolbar::addContrastSlot() {}
-void TMainToolbar::deleteContrastSlot() {}
-void TMainToolbar::selectContrastSlot() {}
 
 void TMainToolbar::ClippingPlanesOn() {}
 void TMainToolbar::ClippingPlanesOff() {}
