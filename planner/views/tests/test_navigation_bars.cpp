@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QSettings>
 #include <QMenu>
 #include <QTest>
@@ -102,10 +103,19 @@ TEST(NavigationBars, PlaneAndPanoramicColumnsShowTheirButtonsAndRepeatAtOnce) {
       // The slider stands under the last button.
       EXPECT_GT(column->GetSlider()->y(), column->GetNavButtons().last()->y());
     }
+    // Drawn: black ground between the buttons, a picture on each.
+    const QImage picture = column->grab().toImage();
     for (int i = 0; i < column->GetNavButtons().size(); ++i) {
       TButton* button = column->GetNavButtons()[i];
       SCOPED_TRACE(button->toolTip().toStdString());
       EXPECT_EQ(button->size(), QSize(26, 26));
+      if (i + 1 < column->GetNavButtons().size()) {
+        EXPECT_EQ(picture.pixel(0, button->geometry().bottom() + 1), qRgb(0, 0, 0));
+      }
+      int light = 0;
+      for (int y = button->y(); y <= button->geometry().bottom(); ++y)
+        for (int x = button->x(); x <= button->geometry().right(); ++x) light += qGray(picture.pixel(x, y)) > 150;
+      EXPECT_GT(light, 15) << "no picture on the button";
       // The six steps repeat after 1 ms; the offset buttons never repeat.
       EXPECT_EQ(button->autoRepeat(), i < 6);
       if (i < 6) {

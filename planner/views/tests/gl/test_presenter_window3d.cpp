@@ -407,6 +407,22 @@ TEST_F(PresenterWindow3DTest, NavigationColumnFliesAndFollowsTheProjection) {
 
   presenter->SetFlyMode(true);
   column->SyncWithView();
+  // On screen: the gap and the ground between the buttons opaque black, every button a picture.
+  vltest::Settle();
+  const QImage picture = column->grab().toImage();
+  if (!qEnvironmentVariableIsEmpty("VL_SAVE_NAVIGATION_PICTURE"))
+    picture.save(qEnvironmentVariable("VL_SAVE_NAVIGATION_PICTURE"));
+  for (int y = 0; y < TZapperToolbar::kGapHeight; ++y) EXPECT_EQ(picture.pixel(13, y), qRgb(0, 0, 0)) << y;
+  for (TButton* button : column->GetNavButtons()) {
+    SCOPED_TRACE(button->toolTip().toStdString());
+    if (button != column->GetNavButtons().last()) {
+      EXPECT_EQ(picture.pixel(0, button->geometry().bottom() + 1), qRgb(0, 0, 0));
+    }
+    int light = 0;
+    for (int y = button->y(); y <= button->geometry().bottom(); ++y)
+      for (int x = button->x(); x <= button->geometry().right(); ++x) light += qGray(picture.pixel(x, y)) > 150;
+    EXPECT_GT(light, 15) << "no picture on the button";
+  }
   TWidget3D* view = pane->GetView3D();
   MouseRecorder recorder;
   view->installEventFilter(&recorder);
