@@ -2,6 +2,7 @@
 
 #include "TAnimSlider.h"
 #include "TButton.h"
+#include "TEditionStyle.h"
 #include "TImageType.h"
 #include "TPresenter3D.h"
 #include "TPresenterWindow3D.h"
@@ -29,10 +30,15 @@ T3DZapperToolbar::T3DZapperToolbar(QWidget* parent, Qt::WindowFlags flags) : TZa
   volumeButton = AppendNavButton("/../Resources/3dgreyup.png", tr("Toggle 3D Volume Visibility"));
   volumeButton->setCheckable(true);
   connect(volumeButton, &TButton::clicked, this, [] { ViewServices().Toggle3DVolume(); });
-  TButton* forward = AppendNavButton("/../Resources/flyup.png", tr("Fly Forward"));
+  // The editions with light or white buttons show the fly pair in their pressed colour.
+  const TEditionStyleProvider* edition = EditionStyleProvider();
+  const bool editionStyle = edition && (edition->LightGradientButtons() || edition->WhiteButtons());
+  TButton* forward =
+      AppendNavButton(editionStyle ? "/../Resources/flydown.png" : "/../Resources/flyup.png", tr("Fly Forward"));
   connect(forward, &TButton::pressed, this, &T3DZapperToolbar::FlyForwardPress);
   connect(forward, &TButton::released, this, &T3DZapperToolbar::FlyForwardRelease);
-  TButton* backward = AppendNavButton("/../Resources/flyreverseup.png", tr("Fly Backward"));
+  TButton* backward = AppendNavButton(
+      editionStyle ? "/../Resources/flyreversedown.png" : "/../Resources/flyreverseup.png", tr("Fly Backward"));
   connect(backward, &TButton::pressed, this, &T3DZapperToolbar::FlyBackwardPress);
   connect(backward, &TButton::released, this, &T3DZapperToolbar::FlyBackwardRelease);
   LayoutNavButtons();

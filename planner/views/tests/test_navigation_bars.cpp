@@ -4,8 +4,10 @@
 
 #include "GlobalSettings.h"
 #include "T3DToolbar.h"
+#include "T3DZapperToolbar.h"
 #include "TAnimSlider.h"
 #include "TButton.h"
+#include "TEditionStyle.h"
 #include "TFinishToolbar.h"
 #include "TImageType.h"
 #include "TMPRZapperToolbar.h"
@@ -321,4 +323,32 @@ TEST(NavigationBars, MeasurementButtonShowsAndCancels) {
   EXPECT_TRUE(scouts[2]->isChecked());
   GlobalSettings()->remove("Volume/ScoutMode");
   CloseGlobalSettings();
+}
+
+namespace {
+
+class WhiteEdition : public TEditionStyleProvider {
+ public:
+  bool LightGradientButtons() const override { return false; }
+  bool WhiteButtons() const override { return white; }
+  bool white = true;
+};
+
+}  // namespace
+
+// The fly pair's pictures follow the edition: the pressed-colour pictures while a button style
+// flag is set.
+TEST(NavigationBars, FlyPicturesFollowTheEdition) {
+  vltest::App();
+  WhiteEdition edition;
+  for (bool white : {false, true}) {
+    SCOPED_TRACE(white);
+    edition.white = white;
+    SetEditionStyleProvider(&edition);
+    T3DZapperToolbar column;
+    EXPECT_TRUE(column.GetFlyForwardButton()->GetIconName().endsWith(white ? "/flydown.png" : "/flyup.png"));
+    EXPECT_TRUE(column.GetFlyBackwardButton()->GetIconName().endsWith(white ? "/flyreversedown.png"
+                                                                            : "/flyreverseup.png"));
+    ClearEditionStyleProvider(&edition);
+  }
 }
