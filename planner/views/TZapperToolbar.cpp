@@ -40,7 +40,8 @@ TZapperToolbar::TZapperToolbar(QWidget* parent, Qt::WindowFlags flags)
   slider->setOrientation(Qt::Vertical);
   slider->setRange(0, 100);
   slider->setFixedWidth(kButtonSize);
-  slider->setMinimumHeight(120);
+  slider->setMinimumHeight(60);
+  slider->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
   slider->hide();
 }
 

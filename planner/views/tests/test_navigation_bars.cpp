@@ -139,6 +139,8 @@ TEST(NavigationBars, StepsReachTheirClosedForms) {
   ASSERT_NE(column, nullptr);
   TPresenter2D* presenter = pane->GetWidget2D()->GetPresenter();
   ASSERT_NE(presenter, nullptr);
+  if (!qEnvironmentVariableIsEmpty("VL_SAVE_NAVIGATION_PICTURE"))
+    pane->grab().save(qEnvironmentVariable("VL_SAVE_NAVIGATION_PICTURE"));
   struct ZoomCase {
     const char* button;
     int presses;
