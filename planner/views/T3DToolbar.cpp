@@ -121,8 +121,8 @@ void T3DToolbar::DisplayVolumeMeasurement() {
   measurementButton->show();
   Layout()->activate();
   setGeometry(x(), y(), measurementButton->width() + kBaseWidth, height);
+  // The plane views light the counted range; they are redrawn, the 3D volume is left as it is.
   ViewServices().SetVolumeHighlight(3);
-  ViewServices().RefreshVolumeViews(1);
 }
 
 void T3DToolbar::CancelVolumeMeasurement() {

@@ -287,8 +287,8 @@ class TViewServices {
   virtual void SetFlyDirection(int /*direction*/) {}
   // The first layout pane of the image type, shown or not; null when there is none.
   virtual TPresenterWindow* GetPresenterWindowOfType(int /*imageType*/) { return nullptr; }
-  // The highlight of the measured intensity range in the plane panes (3: on, 0: off), then the
-  // 2D panes redrawn; 0 also redraws every view (the measurement display ends).
+  // The highlight of the measured intensity range in the plane panes (3: on, 0: off), then every
+  // visible pane redrawn.
   virtual void SetVolumeHighlight(int /*mode*/) {}
 };
 

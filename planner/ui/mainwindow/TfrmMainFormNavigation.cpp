@@ -46,8 +46,7 @@ void TfrmMainForm::SetVolumeHighlight(int mode) {
     if (auto* provider = view ? dynamic_cast<TMPRProvider*>(view->GetProvider()) : nullptr)
       provider->SetHighlight(mode, nullptr);
   }
-  if (mode != 0) return;
-  RefreshVolumeViews(1);
+  // Only the pictures change: the slices stay where they are and the 3D volume is not rebuilt.
   RedrawAllViews();
 }
 
