@@ -455,6 +455,19 @@ class TfrmMainForm : public QMainWindow,
   bool IsGuideLocked() const { return guideLock_; }
   // The undercut panel's colour check box (a stand-in flag until the panel exists).
   bool IsUndercutColoringOn() override { return undercutColoring_; }
+  // ---- the navigation columns' requests (mainwindow/TfrmMainFormNavigation.cpp) -------------------
+  void SetViewSlicePosition(TWidget2D* view, double position) override;
+  void SetFrameSlicePosition(TWidget2D* view, double position) override;
+  void StepPanoramicOffset(int direction) override;
+  void Toggle3DVolume() override { Toggle3D(); }
+  void SetFlyDirection(int direction) override;
+  TPresenterWindow* GetPresenterWindowOfType(int imageType) override { return GetPresenterWindow(imageType, 1); }
+  void SetVolumeHighlight(int mode) override;
+  // Every pane takes the navigation-bar switch (the settings dialog's choice).
+  void SetShowZappers(bool show);
+  // The Tools menu's volume measurement: on the visible 3D pane's bar, after switching to the 3D
+  // layout when no 3D pane shows; nothing when even then there is none.
+  void StartVolumeMeasurement();
  public Q_SLOTS:
   // The colour check box: the flag follows and the undercut item's surface is rebuilt in full
   // (only while a shell volume object exists).

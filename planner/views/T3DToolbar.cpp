@@ -4,6 +4,14 @@
 #include "TPresenter3D.h"
 #include "TPresenterWindow.h"
 #include "TWidget3D.h"
+#include "TButton.h"
+#include "TViewServices.h"
+#include "TZapperToolbar.h"
+#include "BusyCursor.h"
+
+#include <QBoxLayout>
+#include <QMouseEvent>
+#include <cmath>
 
 #include <QAction>
 #include <QMenu>
@@ -32,7 +40,7 @@ T3DToolbar::T3DToolbar(QWidget* parent, Qt::WindowFlags flags) : TToolbar(parent
   const struct {
     QString text;
     int mode;
-  } scouts[] = {{tr("Scout Lines"), 1}, {tr("Scout Surfaces"), 2}, {tr("Hide Scout"), 0}};
+  } scouts[] = {{tr("Show Scout Lines"), 1}, {tr("Show Scout Planes"), 2}, {tr("Hide Scout"), 0}};
   for (const auto& scout : scouts) {
     QAction* action = scoutMenu->addAction(scout.text);
     action->setCheckable(true);
@@ -40,7 +48,8 @@ T3DToolbar::T3DToolbar(QWidget* parent, Qt::WindowFlags flags) : TToolbar(parent
     const int mode = scout.mode;
     connect(action, &QAction::triggered, this, [this, mode] { ChooseScoutMode(mode); });
   }
-  QToolButton* scoutButton = AddButton(tr("Scout Options"));
+  QToolButton* scoutButton = AddPictureButton("/../Resources/30x30/small-scout-up.png",
+                                              "/../Resources/30x30/small-scout-down.png", tr("Scout Options"));
   scoutButton->setMenu(scoutMenu);
   scoutButton->setPopupMode(QToolButton::InstantPopup);
 
@@ -52,12 +61,86 @@ T3DToolbar::T3DToolbar(QWidget* parent, Qt::WindowFlags flags) : TToolbar(parent
       if (TWidget3D* view = View()) view->ApplyCameraPreset(preset);
     });
   }
-  QToolButton* orientationButton = AddButton(tr("Orientation"));
+  QToolButton* orientationButton =
+      AddPictureButton("/../Resources/30x30/47.png", "/../Resources/30x30/47b.png", tr("Orientation"));
   orientationButton->setMenu(orientationMenu);
   orientationButton->setPopupMode(QToolButton::InstantPopup);
 
-  manipulateButton = AddButton(tr("Manipulate Objects"), true);
-  connect(manipulateButton, &QToolButton::toggled, this, &T3DToolbar::ManipulateObjects);
+  manipulateButton =
+      AddPictureButton("/../Resources/30x30/46.png", "/../Resources/30x30/46b.png", tr("Manipulate 3D Objects"));
+  manipulateButton->setCheckable(true);
+  connect(manipulateButton, &QToolButton::clicked, this, &T3DToolbar::ManipulateObjects);
+
+  // Outside the row until a measurement shows.
+  auto* measurement = new TButton(NavigationIconPath("/../Resources/24x24/smalldelete-up.png"),
+                                  NavigationIconPath("/../Resources/24x24/smalldelete-down.png"), this);
+  measurement->setObjectName("volumeMeasurementButton");
+  connect(measurement, &TButton::clicked, this, &T3DToolbar::CancelVolumeMeasurement);
+  measurement->setToolTip(tr("Volume Measurement"));
+  measurement->SetText(tr("Cancel"), Qt::ToolButtonTextBesideIcon);
+  measurement->ApplyFrameStyle("rgba(0, 0, 0, 50%)");
+  measurement->setFixedWidth(kMeasurementWidth);
+  measurement->hide();
+  measurementButton = measurement;
+}
+
+QToolButton* T3DToolbar::AddPictureButton(const QString& icon, const QString& second, const QString& toolTip) {
+  auto* button = new TButton(NavigationIconPath(icon), NavigationIconPath(second), this);
+  button->setToolTip(toolTip);
+  button->setObjectName(toolTip);
+  button->setIconSize(QSize(kButtonSize, kButtonSize));
+  button->setFixedSize(kButtonSize, kButtonSize);
+  Layout()->addWidget(button);
+  adjustSize();
+  return button;
+}
+
+void T3DToolbar::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+QString T3DToolbar::VolumeMeasurementText(double volume, double meanIntensity) {
+  const bool large = volume > 1000.0;
+  const QString amount = QString::number(large ? volume / 1000.0 : volume, 'f', 1);
+  const QString unit = large ? tr("ccm") : tr("cmm");
+  // No counted voxel leaves the mean undefined: 0 then, never a division's NaN.
+  const double mean = std::isfinite(meanIntensity) ? std::trunc(meanIntensity) : 0.0;
+  return tr("Vol:") + amount + " " + unit + " " + tr("Avg.int.:") + QString::number(static_cast<long long>(mean));
+}
+
+void T3DToolbar::DisplayVolumeMeasurement() {
+  BusyCursor busy;
+  TWidget3D* view = View();
+  TPresenter3D* presenter = view ? view->GetPresenter() : nullptr;
+  if (!presenter) presenter = dynamic_cast<TPresenter3D*>(ViewServices().GetRenderWindow());
+  double mean = 0.0;
+  const double volume = presenter ? presenter->MeasureVisibleVolume(&mean) : 0.0;
+  measurementButton->setText(VolumeMeasurementText(volume, mean));
+  const int height = kButtonSize;
+  measurementButton->setFixedHeight(height);
+  measurementButton->show();
+  if (Layout()->indexOf(measurementButton) < 0) Layout()->addWidget(measurementButton);
+  measurementButton->show();
+  Layout()->activate();
+  setGeometry(x(), y(), measurementButton->width() + kBaseWidth, height);
+  // The plane views light the counted range; they are redrawn, the 3D volume is left as it is.
+  ViewServices().SetVolumeHighlight(3);
+}
+
+void T3DToolbar::CancelVolumeMeasurement() {
+  Layout()->removeWidget(measurementButton);
+  measurementButton->hide();
+  // The row's minimum follows at once, not at the next layout pass, so the bar can shrink now.
+  Layout()->activate();
+  setGeometry(x(), y(), kBaseWidth, kButtonSize);
+  ViewServices().SetVolumeHighlight(0);
+}
+
+void T3DToolbar::ShowVolume(bool) {
+  TWidget3D* view = View();
+  if (TPresenter3D* presenter = view ? view->GetPresenter() : nullptr) {
+    presenter->RenderInteractive();
+    presenter->RenderHighQuality();
+  }
+  ViewServices().RedrawAllViews();
 }
 
 T3DToolbar::~T3DToolbar() = default;

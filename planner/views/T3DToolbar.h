@@ -2,7 +2,11 @@
 // T3DToolbar: the button bar over the 3D pane's view.  The least form of the bar: the scout
 // display ("Scout Lines", "Scout Surfaces", "Hide Scout", remembered as Volume/ScoutMode), the
 // camera presets ("Top", "Bottom", "Left", "Right", "Front", "Back") and the toggle that lets
-// the left button move and turn 3D objects ("Manipulate Objects").
+// the left button move and turn 3D objects ("Manipulate 3D Objects").
+//
+// While the main toolbar's volume measurement runs, the bar grows a wide button that shows the
+// visible volume and its mean intensity ("Vol:12.3 cmm Avg.int.:456") and ends the measurement
+// when pressed.
 //
 // The bar acts on the 3D view of its parent pane (the scout choice goes to its SetScoutMode); a
 // bar without such a pane only remembers the scout choice and signals it.
@@ -29,6 +33,17 @@ class T3DToolbar : public TToolbar {
 
   QMenu* GetScoutMenu() const { return scoutMenu; }
   QMenu* GetOrientationMenu() const { return orientationMenu; }
+  QToolButton* GetMeasurementButton() const { return measurementButton; }
+
+  // Width of the bar without the measurement button, and what the button adds to it.
+  static constexpr int kBaseWidth = 162;
+  static constexpr int kMeasurementWidth = 200;
+  // The measurement line: above 1000 cubic millimetres in "ccm" (one decimal), else in "cmm";
+  // the mean truncated toward zero; a mean that is not a number (no voxel counted) shows 0.
+  static QString VolumeMeasurementText(double volume, double meanIntensity);
+  // Measures the visible volume of the pane's render window, shows the result on the
+  // measurement button and lights the measured range in the plane views.
+  void DisplayVolumeMeasurement();
 
  signals:
   // The scout display was chosen: 0 none, 1 lines, 2 surfaces.
@@ -40,12 +55,25 @@ class T3DToolbar : public TToolbar {
   void HideScout();
   // The left button moves and turns 3D objects (on) or picks only (off).
   void ManipulateObjects(bool on);
+  // Hides the measurement button and ends the measurement display.
+  void CancelVolumeMeasurement();
+  // One interactive and one full-quality render, then every visible pane refreshed.
+  void ShowVolume(bool on);
+  void ShowSurface(bool /*on*/) {}
+
+ signals:
+  // Declared for the pane's connections; the bar never emits it.
+  void hideButtons();
 
  private:
   TWidget3D* View() const;
+  void mousePressEvent(QMouseEvent* event) override;
+  // A 26 x 26 picture button with the tool tip at the end of the row.
+  QToolButton* AddPictureButton(const QString& icon, const QString& second, const QString& toolTip);
   void ChooseScoutMode(int mode);
 
   QMenu* scoutMenu = nullptr;
   QMenu* orientationMenu = nullptr;
   QToolButton* manipulateButton = nullptr;
+  QToolButton* measurementButton = nullptr;
 };

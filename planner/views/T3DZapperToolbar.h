@@ -1,21 +1,27 @@
 #pragma once
-// T3DZapperToolbar: the navigation column at the left edge of the 3D pane: zoom, pan, roll and
-// orbit steps of the pane's camera ("Zoom In", "Zoom Out", "Pan Left", "Pan Right", "Pan Up",
-// "Pan Down", "Rotate Left", "Rotate Right", "Orbit Left", "Orbit Right").  The steps render at
-// interactive quality; half a second after the last button was released the view renders once
-// at full quality.
+// T3DZapperToolbar: the navigation column of the 3D pane: the zoom, pan and roll steps of every
+// navigation column, orbit steps, the volume's show/hide switch and, in perspective projection,
+// fly forward and backward while held.  The steps render at interactive quality; half a second
+// after the last step button was released the view renders once at full quality.
+//
+// Flying: in a layout with a panoramic view the panoramic frame flies along its curve on the
+// render window's fly timer; elsewhere the bar hands the 3D view a left (forward) or right
+// (backward) button press at its centre, which the view's own flight handling turns into motion.
+//
+// The slider (hidden until the layout manager adds it) moves the coronal pane's slice while the
+// panoramic frame is the active control.
 //
 // @warning GUI thread only.
 //
-// @sa TPresenterWindow3D::ZoomStep, PanStep, RotateStep, OrbitStep
+// @sa TZapperToolbar, TPresenterWindow3D::ZoomStep, PanStep, RotateStep, OrbitStep
 
-#include "TToolbar.h"
+#include "TZapperToolbar.h"
 
 #include <QTimer>
 
 class TPresenterWindow3D;
 
-class T3DZapperToolbar : public TToolbar {
+class T3DZapperToolbar : public TZapperToolbar {
   Q_OBJECT
 
  public:
@@ -24,27 +30,31 @@ class T3DZapperToolbar : public TToolbar {
   explicit T3DZapperToolbar(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
   ~T3DZapperToolbar() override;
 
+  // Fly buttons by projection, the slider in panoramic layouts, the volume switch's state.
+  void SyncWithView() override;
+
   bool IsHighResTimerActive() const { return highResTimer.isActive(); }
+  int GetHighResRemainingMs() const { return highResTimer.remainingTime(); }
+  TButton* GetVolumeButton() const { return volumeButton; }
+  TButton* GetFlyForwardButton() const { return navButtons.value(11); }
+  TButton* GetFlyBackwardButton() const { return navButtons.value(12); }
 
  public slots:
   void OrbitLeftPress();
   void OrbitRightPress();
+  void FlyForwardPress();
+  void FlyForwardRelease();
+  void FlyBackwardPress();
+  void FlyBackwardRelease();
+  void HighResTimeOut();
   // Restarts the delayed full-quality render.
   void StartTimer();
-  void HighResTimeOut();
+  void SliceChanged(int value);
 
  private:
-  TPresenterWindow3D* Pane() const;
-  // A button that runs the step on every click (and auto-repeats while held).
-  void AddStepButton(const QString& text, void (T3DZapperToolbar::*step)());
-  void ZoomIn();
-  void ZoomOut();
-  void PanLeft();
-  void PanRight();
-  void PanUp();
-  void PanDown();
-  void RotateLeft();
-  void RotateRight();
+  TPresenterWindow3D* Pane3D() const;
+  void Fly(int direction, bool press);
 
   QTimer highResTimer;
+  TButton* volumeButton = nullptr;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// TFinishToolbar: the floating bar a pane shows while a polygon or a panoramic curve is drawn:
-// a label naming what is being drawn ("Finish Polygon", "Finish Curve"), a "Finish" button that
-// ends the drawing and a "Cancel" button that drops it.  The pane places the bar at the lower
-// right of its view from the finish button's geometry and connects the two signals.
+// TFinishToolbar: the one-button bar a pane shows at the lower right of its view while a polygon
+// or a panoramic curve is drawn.  The green framed button ends the drawing; its text and tool tip
+// name what it finishes ("Finish Polygon", "Finish Curve").  A small picture button beside it drops
+// the drawing (its tool tip is the cancel text; it shows no text), since nothing else in the pane
+// cancels a polygon once it is started.
 //
 // @warning GUI thread only.
 //
@@ -10,21 +11,23 @@
 
 #include "TToolbar.h"
 
-class QLabel;
-class QToolButton;
+class TButton;
 
 class TFinishToolbar : public TToolbar {
   Q_OBJECT
 
  public:
+  static constexpr int kButtonWidth = 120;
+
   explicit TFinishToolbar(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
   ~TFinishToolbar() override;
 
-  // The label's text and the cancel button's text.
+  // The finish button's text and tool tip become `text`; the cancel text is only the cancel
+  // button's tool tip, never shown on the bar.
   void SetTexts(const QString& text, const QString& cancelText);
   QString GetText() const;
-  QToolButton* GetFinishButton() const { return finishButton; }
-  QToolButton* GetCancelButton() const { return cancelButton; }
+  TButton* GetFinishButton() const { return finishButton; }
+  TButton* GetCancelButton() const { return cancelButton; }
 
  signals:
   // The finish button was clicked.
@@ -32,8 +35,11 @@ class TFinishToolbar : public TToolbar {
   // The cancel button was clicked.
   void cancelled();
 
+ public slots:
+  void CancelAction() {}
+  void FinishAction() {}
+
  private:
-  QLabel* label = nullptr;
-  QToolButton* finishButton = nullptr;
-  QToolButton* cancelButton = nullptr;
+  TButton* finishButton = nullptr;
+  TButton* cancelButton = nullptr;
 };

@@ -2,14 +2,18 @@
 
 #include "CXml.h"
 #include "T2DProvider.h"
+#include "TAnimSlider.h"
 #include "TPresenter2D.h"
 #include "TPresenter3D.h"
 #include "TWidget2D.h"
 #include "TWidget3D.h"
+#include "TZapperToolbar.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QResizeEvent>
+
+#include <algorithm>
 
 TPresenterWindow::TPresenterWindow(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
   setStyleSheet("QWidget { background-color: transparent; }");
@@ -130,7 +134,15 @@ void TPresenterWindow::LayoutWidgets() {
 }
 
 void TPresenterWindow::ResizePane(int, int) {
-  if (sideToolbar) sideToolbar->setGeometry(0, 0, kSideToolbarWidth, height());
+  // The navigation column keeps its place in the upper left corner and the height its buttons
+  // need; a column with a slider reaches down to the pane's bottom, the slider taking the rest.
+  if (sideToolbar) {
+    auto* column = qobject_cast<TZapperToolbar*>(sideToolbar);
+    const bool slider = column && column->GetSlider() && column->IsInColumn(column->GetSlider());
+    const int natural = sideToolbar->sizeHint().height();
+    sideToolbar->resize(kSideToolbarWidth, slider ? std::max(natural, height() - sideToolbar->y()) : natural);
+    sideToolbar->raise();
+  }
   LayoutWidgets();
 }
 

@@ -130,6 +130,13 @@ class TPresenterWindow : public QWidget {
   void SetReportStore(CXml* store) { reportStore = store; }
   CXml* GetReportStore() const { return reportStore; }
   void SetSideToolbarEnabled(bool on) { sideToolbarEnabled = on; }
+  // The settings dialog's navigation-bar switch; RebuildZapperToolbars then makes or drops the
+  // pane's navigation column.
+  void SetShowZappers(bool show) { sideToolbarEnabled = show; }
+  bool GetShowZappers() const { return sideToolbarEnabled; }
+  virtual void RebuildZapperToolbars() {}
+  // The navigation column; null while the switch is off.
+  QWidget* GetZapperWidget() const { return sideToolbar; }
   bool HasOverlayWidget() const { return activeIndex != -1; }
   // Puts the 3D widget's orientation cube out of sight.
   void ParkCubeIndicator();

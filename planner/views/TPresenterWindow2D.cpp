@@ -10,6 +10,7 @@
 #include "TRawData.h"
 #include "TViewServices.h"
 #include "TViewToolbar.h"
+#include "TMPRZapperToolbar.h"
 #include "TWidget2D.h"
 
 #include <QGuiApplication>
@@ -105,15 +106,27 @@ bool TPresenterWindow2D::InitPane(int type, TRawData* volume) {
   auto* top = new TViewToolbar(type == CPR ? TViewToolbar::kPanoramicView : TViewToolbar::kPlaneView, this);
   top->move(0, widget->geometry().bottom() + 1);
   topToolbar = top;
-  if (sideToolbarEnabled) {
-    sideToolbar = new TViewToolbar(type == CPR ? TViewToolbar::kPanoramicSlider : TViewToolbar::kPlaneSlider, this);
-    sideToolbar->move(0, 27);
-    sideToolbar->show();
-  }
+  CreateZapperToolbar();
   widget->show();
   topToolbar->hide();
   ResizePane(width(), height());
   return true;
+}
+
+void TPresenterWindow2D::CreateZapperToolbar() {
+  if (!sideToolbarEnabled || sideToolbar || imageType < 0) return;
+  auto* zapper = imageType == CPR ? new TCPRZapperToolbar(this) : new TMPRZapperToolbar(this);
+  sideToolbar = zapper;
+  zapper->move(0, 27);
+  zapper->show();
+}
+
+void TPresenterWindow2D::RebuildZapperToolbars() {
+  delete sideToolbar;
+  sideToolbar = nullptr;
+  CreateZapperToolbar();
+  ResizePane(width(), height());
+  UpdateToolbars();
 }
 
 // ---- view operations -------------------------------------------------------------------------------

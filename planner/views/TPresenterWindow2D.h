@@ -81,6 +81,8 @@ class TPresenterWindow2D : public TPresenterWindow {
   // message naming the file, when there is no picture or it cannot be written.
   bool ExportImage(const QString& fileName) override;
   // Every presenter's zoom times 1.04 (out) or 0.96; then centred on the current point, redrawn.
+  // Makes or drops the navigation column after the switch changed.
+  void RebuildZapperToolbars() override;
   void ZoomStep(int out) override;
   void PanStep(int vertical, int steps) override;
   // Asks (rotateStepRequested) for the central view's cursor cross to turn by steps x 5 degrees.
@@ -162,6 +164,7 @@ class TPresenterWindow2D : public TPresenterWindow {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void CreateZapperToolbar();
   TWidget2D* MainWidget() const;
   TWidget2D* CentralWidget2D() const;
   void UpdateCube();

@@ -41,12 +41,7 @@ int TPresenterWindow3D::InitPresenterWindow(int imageType) {
     topToolbar = toolbar;
     toolbar->move(0, view->geometry().top() + 2);
     GlobalLog("InitPresenterWindow()->ZapperToolbar()");
-    if (sideToolbarEnabled) {
-      auto* zapper = new T3DZapperToolbar(this);
-      sideToolbar = zapper;
-      zapper->move(0, 29);
-      zapper->show();
-    }
+    CreateZapperToolbar();
     toolbar->hide();
     toolbar->raise();
     LayoutWidgets();
@@ -165,6 +160,22 @@ void TPresenterWindow3D::RotateViews(double, const double*) { FollowScouts(); }
 void TPresenterWindow3D::SetPaneVisible(bool visible) {
   setVisible(visible);
   if (TWidget3D* view = GetView3D()) view->setVisible(visible);
+}
+
+void TPresenterWindow3D::CreateZapperToolbar() {
+  if (!sideToolbarEnabled || sideToolbar || !widgets[k3DSlot]) return;
+  auto* zapper = new T3DZapperToolbar(this);
+  sideToolbar = zapper;
+  zapper->move(0, 29);
+  zapper->show();
+}
+
+void TPresenterWindow3D::RebuildZapperToolbars() {
+  delete sideToolbar;
+  sideToolbar = nullptr;
+  CreateZapperToolbar();
+  LayoutWidgets();
+  UpdateToolbars();
 }
 
 // ---- camera steps ------------------------------------------------------------------------------------

@@ -61,6 +61,8 @@ class TPresenterWindow3D : public TPresenterWindow {
   void RotateViews(double angle, const double* axis) override;
   // The overlay picture stores its report images, then goes again.
   void SaveReportImages(const QString& prefix) override;
+  // Makes or drops the navigation column after the switch changed.
+  void RebuildZapperToolbars() override;
   void ZoomStep(int out) override;
   void PanStep(int vertical, int steps) override;
   void RotateStep(int steps) override;
@@ -88,6 +90,7 @@ class TPresenterWindow3D : public TPresenterWindow {
   T2DMeasurementToolbar* GetMeasurementToolbar() const { return measurementToolbar; }
 
  private:
+  void CreateZapperToolbar();
   // Every camera step ends with an interactive render.
   void RenderStep();
   void FollowScouts();

@@ -23,6 +23,7 @@ class QPoint;
 class TRenderWindow;
 class TWidget2D;
 class TPolyObjectVTK;
+class TPresenterWindow;
 class vtkActor;
 class vtkPolyData;
 class QColor;
@@ -271,6 +272,24 @@ class TViewServices {
   virtual void SetGuideLock(bool /*on*/) {}
   // The undercut panel's colour check box.
   virtual bool IsUndercutColoringOn() { return false; }
+
+  // ---- the navigation columns ----------------------------------------------------------------------
+  // Moves the view's slice to the position (model units from the volume's near end) through the
+  // view's coordinate-system control.
+  virtual void SetViewSlicePosition(TWidget2D* /*view*/, double /*position*/) {}
+  // The same, but only while the active control is the panoramic frame.
+  virtual void SetFrameSlicePosition(TWidget2D* /*view*/, double /*position*/) {}
+  // The panoramic curve across the arch by one smallest voxel spacing (+1 out, -1 in).
+  virtual void StepPanoramicOffset(int /*direction*/) {}
+  // Shows or hides the 3D volume.
+  virtual void Toggle3DVolume() {}
+  // The active coordinate-system control's fly direction (+1 forward, -1 backward).
+  virtual void SetFlyDirection(int /*direction*/) {}
+  // The first layout pane of the image type, shown or not; null when there is none.
+  virtual TPresenterWindow* GetPresenterWindowOfType(int /*imageType*/) { return nullptr; }
+  // The highlight of the measured intensity range in the plane panes (3: on, 0: off), then every
+  // visible pane redrawn.
+  virtual void SetVolumeHighlight(int /*mode*/) {}
 };
 
 // The installed services; the silent stand-in when none is installed.  Never null.

@@ -276,6 +276,13 @@ void TLayoutManager::RefreshVisibleWindows() {
   }
 }
 
+void TLayoutManager::SetShowZappers(bool show) {
+  for (TPresenterWindow* window : presenterWindows) {
+    window->SetShowZappers(show);
+    window->RebuildZapperToolbars();
+  }
+}
+
 void TLayoutManager::ReloadSlices() {
   for (TPresenterWindow* window : presenterWindows) {
     if (window->isVisible() && WindowImageType(window) != IMAGE_3D) window->RenderFullQuality();

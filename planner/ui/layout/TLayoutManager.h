@@ -122,6 +122,9 @@ class TLayoutManager : public QObject {
   void QuickDraw(TWidget2D* view = nullptr);
   // Refreshes every visible presenter window.
   void RefreshVisibleWindows();
+  // The settings dialog's navigation-bar switch: every window takes it and makes or drops its
+  // navigation column.
+  void SetShowZappers(bool show);
   // Every visible 2D window re-reads its views' slices (panoramic views excepted).
   void ReloadSlices();
   // Enables the free-modelling tool buttons.

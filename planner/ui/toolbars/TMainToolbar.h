@@ -130,6 +130,8 @@ class TMainToolbar : public QToolBar, public TEditionStyleProvider {
 
   // ---- member dialogs ----
   QDialog* ContrastDialog() const { return contrastDialog_.get(); }
+  // The window/level preset file: the data folder's "contrasts.dat".
+  QString ContrastFile() const;
   QDialog* SettingsDialog() const { return settingsDialog_.get(); }
   QDialog* ReportDialog() const { return reportDialog_.get(); }
   Ui_contrastSettingsDlg* ContrastForm() const { return contrastForm_.get(); }
@@ -364,6 +366,9 @@ class TMainToolbar : public QToolBar, public TEditionStyleProvider {
   std::unique_ptr<QDialog> settingsDialog_;
   std::unique_ptr<QDialog> reportDialog_;
   std::unique_ptr<Ui_contrastSettingsDlg> contrastForm_;
+  // The preset table reloaded from the file; saving it reports a failure and reloads.
+  void ReloadContrastTable();
+  bool SaveContrastTable();
   std::unique_ptr<Ui_settingsDialog> settingsForm_;
   std::unique_ptr<Ui_implantReportSettings> reportForm_;
   CXml reportStore_;

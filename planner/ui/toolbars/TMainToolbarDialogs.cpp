@@ -164,6 +164,7 @@ void TMainToolbar::settingsSelected(int openTab) {
   setSettingsSize(form.settingsWidget->currentIndex());
   if (TModalRunner::ExecDialog(*settingsDialog_) != QDialog::Accepted) return;
   WriteSettingInt("MainSettings", "ShowZappers", form.hideZappersCheckBox->isChecked() ? 1 : 0);
+  if (frmmainform) frmmainform->SetShowZappers(form.hideZappersCheckBox->isChecked());
   const bool textUnderIcons = form.showTextCheckBox->isChecked();
   WriteSettingInt("MainSettings", "TextIconShow", textUnderIcons ? 1 : 0);
   textIconActSelected(textUnderIcons);

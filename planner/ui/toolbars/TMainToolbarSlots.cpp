@@ -10,15 +10,6 @@
 
 #include <QMenu>
 
-void TMainToolbar::contrastButtonPressed(bool show) {
-  contrastMenu_->clear();
-  if (show) contrastMenu_->popup(mapToGlobal(rect().bottomLeft()));
-}
-
-void TMainToolbar::contrastMenuSlot(QAction* /*action*/) {}
-void TMainToolbar::addContrastSlot() {}
-void TMainToolbar::deleteContrastSlot() {}
-void TMainToolbar::selectContrastSlot() {}
 
 void TMainToolbar::ClippingPlanesOn() {}
 void TMainToolbar::ClippingPlanesOff() {}
@@ -57,5 +48,7 @@ void TMainToolbar::textIconActSelected(bool /*checked*/) {}
 void TMainToolbar::WLOnMiddleButtonClicked(bool /*checked*/) {}
 void TMainToolbar::screenCaptureDialogClicked(bool /*checked*/) {}
 void TMainToolbar::ShowFilterImageDialog(bool /*checked*/) {}
-void TMainToolbar::ShowVolumeMeasurement(bool /*checked*/) {}
+void TMainToolbar::ShowVolumeMeasurement(bool /*checked*/) {
+  if (frmmainform) frmmainform->StartVolumeMeasurement();
+}
 void TMainToolbar::exportSeries() {}

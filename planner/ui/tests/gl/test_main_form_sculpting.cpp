@@ -6,6 +6,7 @@
 #include "../PlannerHost.h"
 #include "PlannerGlobals.h"
 #include "PlannerModule.h"
+#include "TButton.h"
 #include "TCubeIndicator.h"
 #include "TFinishToolbar.h"
 #include "TItem2DCollection.h"

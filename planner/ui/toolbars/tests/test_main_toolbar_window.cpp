@@ -5,14 +5,22 @@
 #include "../../layout/tests/LayoutSwitchHost.h"
 
 #include "DataFolder.h"
+#include "PlannerGlobals.h"
+#include "RowTextFile.h"
 #include "TButton.h"
 #include "TItem3DCollection.h"
 #include "TLayoutType.h"
 #include "TMainToolbar.h"
 #include "TObject3D.h"
 #include "TObjectType.h"
+#include "TPresenterWindow.h"
+#include "TRawData.h"
 #include "TSphereIndicator.h"
 #include "TVLViewerToolbar.h"
+#include "TWidget2D.h"
+#include "TImageType.h"
+#include "TLayoutManager.h"
+#include "TfrmMainForm.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +30,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -175,3 +185,65 @@ TEST_F(MainToolbarInPlanner, ViewerToolbarSettingsOpenTheToolbarsDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window of the planner's axial view, as width and level.
+std::pair<double, double> AxialWindow() {
+  TWidget2D* view = frmmainform->GetSliceView(AXIAL);
+  double width = 0, level = 0;
+  if (view) view->GetWindowLevel(width, level);
+  return {width, level};
+}
+
+}  // namespace
+
+// A preset, "Default W/L" and "Auto Contrast" reach the slice views through the contrast control;
+// a preset whose level is not a number applies level 0.
+TEST_F(MainToolbarInPlanner, PresetEntriesApplyTheirWindows) {
+  TMainToolbar* bar = frmmainform->mainToolbar;
+  ASSERT_NE(frmmainform->GetSliceView(AXIAL), nullptr);
+  ASSERT_TRUE(vl::kit::WriteRowTextFile(bar->ContrastFile(), {{"0", "Bone", "2000", "500"}, {"1", "Odd", "1200", "x"}}));
+  bar->contrastButtonPressed(false);
+  TRawData* volume = xRawDataGlobal;
+  ASSERT_NE(volume, nullptr);
+  struct Case {
+    const char* entry;
+    double width, level;
+  };
+  const Case cases[] = {
+      {"Bone(2000,500)", 2000, 500},
+      {"Odd(1200,x)", 1200, 0},
+      {"Default W/L", double(volume->GetDefaultWindowWidth()), double(volume->GetDefaultWindowLevel())},
+      {"Auto Contrast", double(volume->GetScalarHigh() - volume->GetScalarLow()),
+       double((volume->GetScalarHigh() + volume->GetScalarLow()) / 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    QAction* entry = Entry(bar->ContrastMenu(), c.entry);
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    // The views keep the window as whole low and high ends: an odd width may round by one.
+    const auto [width, level] = AxialWindow();
+    EXPECT_NEAR(width, c.width, 1.0);
+    EXPECT_NEAR(level, c.level, 1.0);
+  }
+  // The shortcuts work on the window while the menu is closed.
+  EXPECT_TRUE(frmmainform->actions().contains(Entry(bar->ContrastMenu(), "Bone(2000,500)")));
+  EXPECT_TRUE(frmmainform->actions().contains(Entry(bar->ContrastMenu(), "Default W/L")));
+}
+
+// The settings dialog's navigation-bar switch reaches every pane of the layouts.
+TEST_F(MainToolbarInPlanner, NavigationSwitchGivesEveryPaneItsColumn) {
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    frmmainform->SetShowZappers(on);
+    for (int type : {AXIAL, CORONAL, SAGITTAL, CPR}) {
+      SCOPED_TRACE(type);
+      TPresenterWindow* pane = manager->GetPresenterWindow(type, true);
+      ASSERT_NE(pane, nullptr);
+      EXPECT_EQ(pane->GetShowZappers(), on);
+      EXPECT_EQ(pane->GetZapperWidget() != nullptr, on);
+    }
+  }
+}

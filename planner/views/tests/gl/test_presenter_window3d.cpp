@@ -1,12 +1,14 @@
 // The 3D pane under a real X server: its set-up, the camera steps of its toolbars, the overlay
 // picture of the 3D view, the captured picture and the finish toolbar.
 
+#include "../GeneratedVolume.h"
 #include "../RenderWindowTestVolume.h"
 #include "../TransferPointMaker.h"
 #include "PlannerGlobals.h"
 #include "T2DMeasurementToolbar.h"
 #include "T3DToolbar.h"
 #include "T3DZapperToolbar.h"
+#include "TButton.h"
 #include "TFinishToolbar.h"
 #include "TImageType.h"
 #include "TPresenter3D.h"
@@ -27,13 +29,19 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
+#include <QMouseEvent>
 #include <QToolButton>
 
 #include <vtkCamera.h>
+#include <vtkImageAccumulate.h>
+#include <vtkImageData.h>
+#include <vtkSmartPointer.h>
 #include <vtkMath.h>
 #include <vtkRenderer.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -305,18 +313,19 @@ TEST_F(PresenterWindow3DTest, FinishToolbarIsMadeOnceAndRemovedByKindZero) {
   EXPECT_NE(pane->GetFinishToolbar()->GetFinishButton(), nullptr);
 }
 
-// With a side toolbar the navigation column stands at the left edge, the view beside it, and its
-// buttons step the camera; the view renders at full quality after the last step.
+// With a side toolbar the navigation column stands in the upper left corner, the view beside it,
+// and its buttons step the camera; the view renders at full quality after the last step.
 TEST_F(PresenterWindow3DTest, NavigationColumnStepsTheCamera) {
   Init(true);
   T3DZapperToolbar* column = pane->GetZapperToolbar();
   ASSERT_NE(column, nullptr);
-  EXPECT_EQ(column->geometry(), QRect(0, 0, TPresenterWindow::kSideToolbarWidth, kPaneHeight));
+  EXPECT_EQ(column->pos(), QPoint(0, 29));
+  EXPECT_EQ(column->width(), TPresenterWindow::kSideToolbarWidth);
   EXPECT_EQ(pane->GetView3D()->geometry(),
             QRect(TPresenterWindow::kSideToolbarWidth, 0, kPaneWidth - TPresenterWindow::kSideToolbarWidth,
                   kPaneHeight));
-  QToolButton* zoomIn = column->FindButton("Zoom In");
-  QToolButton* orbit = column->FindButton("Orbit Left");
+  QToolButton* zoomIn = column->GetNavButton("Zoom In");
+  QToolButton* orbit = column->GetNavButton("Orbit Left");
   ASSERT_NE(zoomIn, nullptr);
   ASSERT_NE(orbit, nullptr);
   QTest::mouseClick(zoomIn, Qt::LeftButton);
@@ -328,4 +337,180 @@ TEST_F(PresenterWindow3DTest, NavigationColumnStepsTheCamera) {
   presenter->GetDirectionOfProjection(after);
   EXPECT_NEAR(vtkMath::DegreesFromRadians(vtkMath::AngleBetweenVectors(before, after)), 10, 1e-6);
   EXPECT_TRUE(vltest::ProcessUntil([column] { return !column->IsHighResTimerActive(); }));
+}
+
+namespace {
+
+// Records the mouse presses and releases a widget receives.
+class MouseRecorder : public QObject {
+ public:
+  struct Press {
+    QEvent::Type type;
+    QPoint position;
+    Qt::MouseButton button;
+    Qt::MouseButtons held;
+    Qt::KeyboardModifiers modifiers;
+  };
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      presses.push_back({event->type(), mouse->pos(), mouse->button(), mouse->buttons(), mouse->modifiers()});
+    }
+    return false;
+  }
+  std::vector<Press> presses;
+};
+
+QStringList ShownButtons(const T3DZapperToolbar& column) {
+  QStringList tips;
+  for (TButton* button : column.GetNavButtons())
+    if (column.IsInColumn(button) && !button->isHidden()) tips << button->toolTip();
+  return tips;
+}
+
+}  // namespace
+
+// Thirteen buttons in perspective projection, the fly pair gone in parallel projection; the
+// volume switch follows the volume's visibility; fly without a panoramic view is a press of the
+// view's own at its centre.
+TEST_F(PresenterWindow3DTest, NavigationColumnFliesAndFollowsTheProjection) {
+  Init(true);
+  T3DZapperToolbar* column = pane->GetZapperToolbar();
+  ASSERT_NE(column, nullptr);
+  const QStringList all = {"Zoom In",     "Zoom Out",    "Move Up",     "Move Down",
+                           "Move Left",   "Move Right",  "Rotate Left", "Rotate Right",
+                           "Orbit Left",  "Orbit Right", "Toggle 3D Volume Visibility",
+                           "Fly Forward", "Fly Backward"};
+  struct Case {
+    bool perspective;
+    int shown;
+  };
+  for (const Case& c : {Case{true, 13}, Case{false, 11}, Case{true, 13}}) {
+    SCOPED_TRACE(c.perspective);
+    presenter->SetFlyMode(c.perspective);
+    column->SyncWithView();
+    EXPECT_EQ(ShownButtons(*column), all.mid(0, c.shown));
+  }
+  for (int visible : {0, 1}) {
+    presenter->SetVolumeVisible(visible);
+    column->SyncWithView();
+    EXPECT_EQ(column->GetVolumeButton()->isChecked(), visible == 1);
+  }
+  // The steps repeat only after a second; the volume and fly buttons not at all.
+  for (int i = 0; i < 13; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(column->GetNavButtons()[i]->autoRepeat(), i < 10);
+    if (i < 10) {
+      EXPECT_EQ(column->GetNavButtons()[i]->autoRepeatDelay(), 1000);
+    }
+  }
+
+  presenter->SetFlyMode(true);
+  column->SyncWithView();
+  // On screen: the gap and the ground between the buttons opaque black, every button a picture.
+  vltest::Settle();
+  const QImage picture = column->grab().toImage();
+  if (!qEnvironmentVariableIsEmpty("VL_SAVE_NAVIGATION_PICTURE"))
+    picture.save(qEnvironmentVariable("VL_SAVE_NAVIGATION_PICTURE"));
+  for (int y = 0; y < TZapperToolbar::kGapHeight; ++y) EXPECT_EQ(picture.pixel(13, y), qRgb(0, 0, 0)) << y;
+  for (TButton* button : column->GetNavButtons()) {
+    SCOPED_TRACE(button->toolTip().toStdString());
+    if (button != column->GetNavButtons().last()) {
+      EXPECT_EQ(picture.pixel(0, button->geometry().bottom() + 1), qRgb(0, 0, 0));
+    }
+    int light = 0;
+    for (int y = button->y(); y <= button->geometry().bottom(); ++y)
+      for (int x = button->x(); x <= button->geometry().right(); ++x) light += qGray(picture.pixel(x, y)) > 150;
+    EXPECT_GT(light, 15) << "no picture on the button";
+  }
+  TWidget3D* view = pane->GetView3D();
+  MouseRecorder recorder;
+  view->installEventFilter(&recorder);
+  column->FlyForwardPress();
+  column->FlyForwardRelease();
+  column->FlyBackwardPress();
+  column->FlyBackwardRelease();
+  view->removeEventFilter(&recorder);
+  const QPoint centre(view->width() / 2, view->height() / 2);
+  ASSERT_EQ(recorder.presses.size(), 4u);
+  const struct {
+    QEvent::Type type;
+    Qt::MouseButton button;
+    Qt::MouseButtons held;
+  } expected[] = {{QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton},
+                  {QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton},
+                  {QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton},
+                  {QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton}};
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(recorder.presses[i].type, expected[i].type);
+    EXPECT_EQ(recorder.presses[i].position, centre);
+    EXPECT_EQ(recorder.presses[i].button, expected[i].button);
+    EXPECT_EQ(recorder.presses[i].held, expected[i].held);
+    EXPECT_EQ(recorder.presses[i].modifiers, Qt::NoModifier);
+  }
+}
+
+// A second release within the half second starts the wait again.
+TEST_F(PresenterWindow3DTest, NavigationReleaseRestartsTheFullQualityWait) {
+  Init(true);
+  T3DZapperToolbar* column = pane->GetZapperToolbar();
+  ASSERT_NE(column, nullptr);
+  TButton* zoomIn = column->GetNavButton("Zoom In");
+  QTest::mouseClick(zoomIn, Qt::LeftButton);
+  ASSERT_TRUE(column->IsHighResTimerActive());
+  QTest::qWait(200);
+  EXPECT_LE(column->GetHighResRemainingMs(), 320);
+  QTest::mouseClick(zoomIn, Qt::LeftButton);
+  EXPECT_GT(column->GetHighResRemainingMs(), 400);
+  EXPECT_TRUE(vltest::ProcessUntil([column] { return !column->IsHighResTimerActive(); }));
+}
+
+// The bar's measurement of a bone ball in anisotropic voxels: the count of voxels above the
+// transfer function's opacity edge (vtkImageAccumulate) times the voxel volume, and the bone's
+// value as the mean; the line shows on the bar in light text on the dark button.
+TEST_F(PresenterWindow3DTest, VolumeMeasurementOfABallMatchesTheAccumulatedCount) {
+  Init();
+  const std::array<double, 3> spacing = {0.4, 0.4, 0.5};
+  vltest::GeneratedVolume ball({40, 40, 32}, spacing, [](int i, int j, int k) -> short {
+    const double x = (i - 19.5) * 0.4, y = (j - 19.5) * 0.4, z = (k - 15.5) * 0.5;
+    return x * x + y * y + z * z <= 36.0 ? vltest::RenderWindowVolume::kBone : vltest::RenderWindowVolume::kAir;
+  });
+  presenter->SetRawVolume(ball.Get());
+  // Opaque above 300 (the transfer function's first rising point), transparent below.
+  auto accumulate = vtkSmartPointer<vtkImageAccumulate>::New();
+  accumulate->SetInputData(ball.Get()->GetImageData());
+  accumulate->SetComponentOrigin(301, 0, 0);
+  accumulate->SetComponentSpacing(100000, 1, 1);
+  accumulate->SetComponentExtent(0, 0, 0, 0, 0, 0);
+  accumulate->Update();
+  const double count = accumulate->GetOutput()->GetScalarComponentAsDouble(0, 0, 0, 0);
+  ASSERT_GT(count, 1000);
+  const double expected = count * spacing[0] * spacing[1] * spacing[2];
+
+  T3DToolbar* bar = pane->Get3DToolbar();
+  ASSERT_NE(bar, nullptr);
+  bar->show();
+  bar->DisplayVolumeMeasurement();
+  QToolButton* button = bar->GetMeasurementButton();
+  EXPECT_TRUE(button->isVisible());
+  EXPECT_EQ(button->text(), T3DToolbar::VolumeMeasurementText(expected, vltest::RenderWindowVolume::kBone));
+  EXPECT_TRUE(button->text().endsWith("Avg.int.:2000"));
+  EXPECT_EQ(bar->width(), T3DToolbar::kMeasurementWidth + T3DToolbar::kBaseWidth);
+  vltest::Settle();
+  const QImage picture = bar->grab().toImage();
+  const QRect area = button->geometry();
+  int light = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(picture.pixel(x, y)) > 160) ++light;
+  EXPECT_GT(light, 20) << "the measurement line is drawn";
+  // Right of the buttons the bar is its black ground.
+  ASSERT_LT(area.right(), bar->width() - 2);
+  EXPECT_LT(qGray(picture.pixel(bar->width() - 1, bar->height() / 2)), 30);
+
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(button->isHidden());
+  EXPECT_EQ(bar->width(), T3DToolbar::kBaseWidth);
+  presenter->SetRawVolume(volume->Get());
 }
