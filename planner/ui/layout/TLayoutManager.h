@@ -57,6 +57,8 @@ class TSleeveLibrary;
 class TTabContentGuides;
 class TTabContentModels;
 class TTabContentSleeves;
+class TTabContentImplant;
+class TTabContentAbutment;
 class TThreeDWidget;
 class TVLMaxillaMandible;
 class TVLSelectToothWidget;
@@ -245,6 +247,10 @@ class TLayoutManager : public QObject {
   TTabContentSleeves* tabContentSleeves = nullptr;
   TTabContentGuides* tabContentGuides = nullptr;
   TTabContentModels* tabContentModels = nullptr;
+  // The implant table of the implant layouts' panel and the hidden abutment table whose slots
+  // serve abutment controls outside a table (TLayoutManagerImplantTables.cpp).
+  TTabContentImplant* tabContentImplant = nullptr;
+  TTabContentAbutment* tabContentAbutment = nullptr;
   TSleeveLibrary* sleeveLibrary = nullptr;
   QWidget* parentWidget = nullptr;
   std::vector<TPresenterWindow*> presenterWindows;
@@ -269,6 +275,11 @@ class TLayoutManager : public QObject {
   QWidget* CADWizardWidget(int type) const;
   // The selected-implant panel rebuilt for the implant (TLayoutManagerImplantPanel.cpp).
   void UpdateImplantPanel(TImplant* implant);
+  // Makes the implant table in the implant panel and the hidden abutment table (once).
+  void PrepareImplantTables();
+  // Brings the implant table in step with the collection after the current event: a refill when
+  // the implants changed, else the selected implant's row marked.
+  void RefreshImplantTables();
   // Closes the floating object tool panel (TLayoutManagerFloatingWidgets.cpp).
   void CloseImplantOptions();
   // Enables or disables the free-modelling tools of the guide and tray steps
