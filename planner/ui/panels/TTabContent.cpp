@@ -10,6 +10,7 @@
 #include "TLayoutManager.h"
 #include "TLineEdit.h"
 #include "TObjectType.h"
+#include "TRowBinding.h"
 #include "TfrmMainForm.h"
 
 #include <QAbstractButton>
@@ -27,23 +28,19 @@
 
 namespace {
 
-const char* const kGuardName = "objectGuard";
-
-// The guard a row widget holds on its object: it empties itself when the object is destroyed.
-class TRowGuard : public QObject {
- public:
-  TRowGuard(TObject3D* object, QObject* owner) : QObject(owner), target(object) { setObjectName(kGuardName); }
-  QPointer<TObject3D> target;
-};
-
 // The collection's own pointer for the address, compared without dereferencing it; null when the
 // collection does not hold it (any more) or holds it as deleted.
-TObject3D* LiveInCollection(const TObject3D* address) {
+TObject3D* LiveInCollection(const void* address) {
   TItem3DCollection* items = TTabContent::Items();
   if (!items || !address) return nullptr;
-  const int index = items->IndexOf(address);
-  TObject3D* item = index >= 0 ? items->GetItem(index) : nullptr;
-  return item && !item->IsDeleted() ? item : nullptr;
+  for (int i = 0; i < items->GetCount(); ++i) {
+    TObject3D* item = items->GetItem(i);
+    // Bound through the guard the address is the QObject's; tagged by other code, the object's.
+    const bool match = static_cast<const void*>(static_cast<QObject*>(item)) == address ||
+                       static_cast<const void*>(item) == address;
+    if (item && match) return item->IsDeleted() ? nullptr : item;
+  }
+  return nullptr;
 }
 
 bool LightEdition() {
@@ -62,20 +59,14 @@ TTabContent::~TTabContent() = default;
 // ---- row binding --------------------------------------------------------------------------------
 
 void TTabContent::BindToObject(QWidget* widget, TObject3D* object, int row) {
-  if (!widget) return;
-  widget->setProperty("objectPointer", QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(object)));
-  widget->setProperty("rowNum", row);
-  delete widget->findChild<QObject*>(kGuardName, Qt::FindDirectChildrenOnly);
-  new TRowGuard(object, widget);
+  vl::kit::BindRowObject(widget, object, row);
 }
 
 TObject3D* TTabContent::ObjectOf(const QObject* widget) {
-  if (!widget) return nullptr;
-  if (auto* guard = dynamic_cast<TRowGuard*>(widget->findChild<QObject*>(kGuardName, Qt::FindDirectChildrenOnly)))
-    return LiveInCollection(guard->target.data());
-  const QVariant address = widget->property("objectPointer");
-  if (!address.isValid()) return nullptr;
-  return LiveInCollection(reinterpret_cast<const TObject3D*>(static_cast<quintptr>(address.toULongLong())));
+  // The lookup answers the collection's own pointer, so the cast back is to a TObject3D.
+  return static_cast<TObject3D*>(vl::kit::BoundRowObject(widget, [](const void* address) -> QObject* {
+    return LiveInCollection(address);
+  }));
 }
 
 QWidget* TTabContent::WidgetAt(int row, int column, int index) const {
