@@ -247,7 +247,7 @@ class TLayoutManager : public QObject {
   TTabContentSleeves* tabContentSleeves = nullptr;
   TTabContentGuides* tabContentGuides = nullptr;
   TTabContentModels* tabContentModels = nullptr;
-  // The implant table of the implant layouts' panel and the hidden abutment table whose slots
+  // The implant table of the implant layouts' table strip and the hidden abutment table whose slots
   // serve abutment controls outside a table (TLayoutManagerImplantTables.cpp).
   TTabContentImplant* tabContentImplant = nullptr;
   TTabContentAbutment* tabContentAbutment = nullptr;
@@ -258,7 +258,7 @@ class TLayoutManager : public QObject {
   TCreateTrayWidget* createTrayWidget = nullptr;
 
   // ---- read by the window arrangement ----------------------------------------------------------------------
-  // The implant table strip is docked above a view.
+  // The implant table strip is docked above a view: so in the implant layouts.
   int implantTableDocked = 0;
   // Set at the start of every arrangement; the implant layouts clear it in the sleeve stage.
   unsigned char measurementChangeEnabled = 1;
@@ -275,7 +275,7 @@ class TLayoutManager : public QObject {
   QWidget* CADWizardWidget(int type) const;
   // The selected-implant panel rebuilt for the implant (TLayoutManagerImplantPanel.cpp).
   void UpdateImplantPanel(TImplant* implant);
-  // Makes the implant table in the implant panel and the hidden abutment table (once).
+  // Makes the implant table in the implant table strip and the hidden abutment table (once).
   void PrepareImplantTables();
   // Brings the implant table in step with the collection after the current event: a refill when
   // the implants changed, else the selected implant's row marked.

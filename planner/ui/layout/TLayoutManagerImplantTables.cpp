@@ -1,6 +1,7 @@
-// TLayoutManager: the object tables of the implant layouts' panel.  The implant table sits in the
-// implant panel under its buttons; the abutment table stays hidden and serves abutment controls
-// that carry their implant the way table rows do.
+// TLayoutManager: the object tables of the implant layouts.  The implant table fills the implant
+// table strip (`pnlObjectToolbar`), which the implant layouts dock above their 3D view; the
+// abutment table stays hidden and serves abutment controls that carry their implant the way
+// table rows do.
 #include "TLayoutManager.h"
 
 #include "TImplant.h"
@@ -11,7 +12,7 @@
 #include "TfrmMainForm.h"
 #include "Ui_TfrmMainFormClass.h"
 
-#include <QBoxLayout>
+#include <QLayout>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTimer>
@@ -53,14 +54,11 @@ void BringInStep(TTabContentImplant* table) {
 
 void TLayoutManager::PrepareImplantTables() {
   if (tabContentImplant || !frmmainform || !frmmainform->ui) return;
-  QWidget* panel = frmmainform->ui->addModifyImplantPnl;
-  auto* outer = panel ? panel->layout() : nullptr;
-  auto* column = outer && outer->count() > 0 ? qobject_cast<QBoxLayout*>(outer->itemAt(0)->layout()) : nullptr;
-  tabContentImplant = new TTabContentImplant(panel);
+  QWidget* strip = frmmainform->ui->pnlObjectToolbar;
+  tabContentImplant = new TTabContentImplant(strip);
   tabContentImplant->setObjectName("tabContentImplant");
   tabContentImplant->FillTable(false);
-  // Under the pin buttons, taking the room the panel's closing spacer held.
-  if (column) column->insertWidget(qMax(0, column->count() - 1), tabContentImplant, 1);
+  if (strip && strip->layout()) strip->layout()->addWidget(tabContentImplant);
   tabContentAbutment = new TTabContentAbutment(parentWidget);
   tabContentAbutment->setObjectName("tabContentAbutment");
   tabContentAbutment->hide();

@@ -101,6 +101,8 @@ void TTabContent::PlaceInCell(QWidget* widget, int row, int column, Qt::Alignmen
     table->setCellWidget(row, column, cell);
   }
   box->insertWidget(index, widget, 0, alignment);
+  // A control joining a cell that is already on screen stays hidden unless shown.
+  widget->show();
 }
 
 void TTabContent::StyleSmallButton(TButton* button) {

@@ -183,7 +183,10 @@ void TTabContentImplant::SetupNameCell(int row) {
   connect(name, &TLineEdit::lineEditDoubleClicked, this, &TTabContentImplant::nameEditSlot);
   connect(name, &TLineEdit::lineEditPressed, this, qOverload<>(&TTabContent::rowSelectSlot));
   table->setSortingEnabled(false);
-  table->setItem(row, 0, new TTableWidgetItemNumber(int(TTableWidgetItemNumber::ValueOf(name->text()))));
+  // The number under the field only sorts the rows; the field shows the tooth.
+  auto* number = new TTableWidgetItemNumber(int(TTableWidgetItemNumber::ValueOf(name->text())));
+  number->setForeground(Qt::transparent);
+  table->setItem(row, 0, number);
   table->setSortingEnabled(true);
   table->sortItems(0, Qt::AscendingOrder);
   RenumberRows();

@@ -11,6 +11,9 @@
 #include "TImplantLibraryDialog.h"
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
+#include "TLayoutType.h"
+#include "TObjectType.h"
+#include "TPresenterWindow.h"
 #include "TLayoutManager.h"
 #include "TLineEdit.h"
 #include "TTabContentAbutment.h"
@@ -396,19 +399,49 @@ TEST_F(ObjectTables, ChoosingAToothRenamesAndKeepsTheRowsSortedNumerically) {
   }
 }
 
-TEST_F(ObjectTables, TheImplantPanelListsThePlacedImplants) {
-  frmmainform->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(frmmainform));
-  TImplant* implant = AddImplant("11", "4.1x10mm");
-  items->SelectItem(implant, 0);
+TEST_F(ObjectTables, TheImplantLayoutsPanelListsThePlacedImplants) {
+  ASSERT_NE(items->AddObject(_CPR_CURVE, _DENTAL_CPR_CURVE), nullptr);
+  ASSERT_TRUE(vltest::ShowPlanner(1600, 1000));
+  frmmainform->ui->continueBtn->click();
+  ASSERT_EQ(frmmainform->tLayoutManager->currentLayoutType, _LAYOUT_IMPLANT_SLIDES);
+  TImplant* first = AddImplant("11", "4.1x10mm");
+  TImplant* second = AddImplant("36");
+  items->SelectItem(second, 0);
   frmmainform->onSelectionChange();
   QApplication::processEvents();
+
   TTabContentImplant* panelTable = frmmainform->tLayoutManager->tabContentImplant;
   ASSERT_NE(panelTable, nullptr);
-  EXPECT_TRUE(frmmainform->ui->addModifyImplantPnl->isAncestorOf(panelTable));
+  // The strip lies docked over the 3D window, which gives up that much of its top.
+  QWidget* strip = frmmainform->ui->pnlObjectToolbar;
+  EXPECT_TRUE(strip->isAncestorOf(panelTable));
+  EXPECT_TRUE(panelTable->isVisible());
+  TPresenterWindow* view3D = frmmainform->tLayoutManager->GetPresenterWindow(3, false);
+  ASSERT_NE(view3D, nullptr);
+  EXPECT_EQ(strip->geometry().bottom() + 1, view3D->geometry().top());
+  EXPECT_EQ(strip->width(), view3D->width());
+  EXPECT_GT(panelTable->height(), 100);
+  ASSERT_EQ(panelTable->GetTable()->rowCount(), 2);
+  EXPECT_EQ(panelTable->ObjectAtRow(0), first);
+  EXPECT_EQ(panelTable->ObjectAtRow(1), second);
+  EXPECT_FALSE(qobject_cast<QRadioButton*>(panelTable->WidgetAt(0, 5, 0))->isChecked());
+  EXPECT_TRUE(qobject_cast<QRadioButton*>(panelTable->WidgetAt(1, 5, 0))->isChecked());
+  // Every control of a row shows, those added after the generic row too.
+  for (int column : {0, 1, 2, 4, 5}) EXPECT_TRUE(panelTable->WidgetAt(0, column, 0)->isVisible()) << column;
+  for (int index = 0; index < 6; ++index) EXPECT_TRUE(panelTable->WidgetAt(0, 3, index)->isVisible()) << index;
+  frmmainform->grab().save("/tmp/h30t_panel.png");
+  panelTable->grab().save("/tmp/h30t_table.png");
+
+  // An implant deleted elsewhere leaves the table at the next selection change.
+  ASSERT_TRUE(items->DeleteItemByPointer(second));
+  frmmainform->onSelectionChange();
+  QApplication::processEvents();
   ASSERT_EQ(panelTable->GetTable()->rowCount(), 1);
-  EXPECT_EQ(panelTable->ObjectAtRow(0), implant);
-  EXPECT_TRUE(qobject_cast<QRadioButton*>(panelTable->WidgetAt(0, 5, 0))->isChecked());
+  EXPECT_EQ(panelTable->ObjectAtRow(0), first);
+
+  // Other layouts take the strip away.
+  ASSERT_EQ(frmmainform->tLayoutManager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  EXPECT_FALSE(strip->isVisible());
 }
 
 }  // namespace
