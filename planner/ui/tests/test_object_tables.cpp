@@ -429,8 +429,6 @@ TEST_F(ObjectTables, TheImplantLayoutsPanelListsThePlacedImplants) {
   // Every control of a row shows, those added after the generic row too.
   for (int column : {0, 1, 2, 4, 5}) EXPECT_TRUE(panelTable->WidgetAt(0, column, 0)->isVisible()) << column;
   for (int index = 0; index < 6; ++index) EXPECT_TRUE(panelTable->WidgetAt(0, 3, index)->isVisible()) << index;
-  frmmainform->grab().save("/tmp/h30t_panel.png");
-  panelTable->grab().save("/tmp/h30t_table.png");
 
   // An implant deleted elsewhere leaves the table at the next selection change.
   ASSERT_TRUE(items->DeleteItemByPointer(second));
