@@ -14,6 +14,7 @@
 #include "TLayoutType.h"
 #include "TObjectType.h"
 #include "TPresenterWindow.h"
+#include "TControl3DCollection.h"
 #include "TLayoutManager.h"
 #include "TLineEdit.h"
 #include "TTabContentAbutment.h"
@@ -188,6 +189,44 @@ TEST_F(ObjectTables, ControlClickInASingleSelectionTableIsAPlainClick) {
   EXPECT_EQ(a->IsSelected(), 0);
   EXPECT_EQ(b->IsSelected(), 1);
   EXPECT_EQ(a->IsEnabled(), 1);
+}
+
+TEST_F(ObjectTables, RowButtonsActOnTheirOwnObject) {
+  TImplant* other = AddImplant("11");
+  TImplant* implant = AddImplant("21");
+  TTabContentImplant& t = Table();
+  const int row = RowOf(t, implant);
+  ClickRow(t, RowOf(t, other));
+  auto button = [&](int index) { return qobject_cast<QAbstractButton*>(t.WidgetAt(row, 3, index)); };
+
+  // Locking leaves the row selection where it was and deselects the object; unlocking selects.
+  QTest::mouseClick(button(2), Qt::LeftButton);
+  EXPECT_EQ(implant->IsEnabled(), 0);
+  EXPECT_EQ(implant->IsSelected(), 0);
+  EXPECT_EQ(other->IsSelected(), 1);
+  QTest::mouseClick(button(2), Qt::LeftButton);
+  EXPECT_EQ(implant->IsEnabled(), 1);
+  EXPECT_EQ(implant->IsSelected(), 1);
+  EXPECT_EQ(other->IsSelected(), 0);
+
+  QTest::mouseClick(button(1), Qt::LeftButton);
+  EXPECT_EQ(implant->IsVisible(), 0);
+  QTest::mouseClick(button(1), Qt::LeftButton);
+  EXPECT_EQ(implant->IsVisible(), 1);
+
+  // Bone density on switches snapping on with it, off switches both off.
+  if (frmmainform->GetControl3DCollection()->GetCoordinateSystem(nullptr)) {
+    QTest::mouseClick(button(3), Qt::LeftButton);
+    EXPECT_EQ(implant->GetBoneDensityFlag(), 1);
+    EXPECT_TRUE(button(4)->isChecked());
+    EXPECT_EQ(implant->IsSnapToImplant(), 1);
+    QTest::mouseClick(button(3), Qt::LeftButton);
+    EXPECT_EQ(implant->GetBoneDensityFlag(), 0);
+    EXPECT_FALSE(button(4)->isChecked());
+    EXPECT_EQ(implant->IsSnapToImplant(), 0);
+  }
+  EXPECT_EQ(other->IsVisible(), 1);
+  EXPECT_EQ(other->IsEnabled(), 1);
 }
 
 TEST_F(ObjectTables, ARowWhoseObjectWentElsewhereActsOnNothing) {
