@@ -280,6 +280,10 @@ class TLayoutManager : public QObject {
   // Brings the implant table in step with the collection after the current event: a refill when
   // the implants changed, else the selected implant's row marked.
   void RefreshImplantTables();
+  // The implant layouts without a maximised window dock the implant table strip above their 3D
+  // view; leaving them undocks it again unless something else had docked it.
+  void DockImplantTableForLayout();
+  bool implantTableDockedByLayout = false;
   // Closes the floating object tool panel (TLayoutManagerFloatingWidgets.cpp).
   void CloseImplantOptions();
   // Enables or disables the free-modelling tools of the guide and tray steps

@@ -187,10 +187,7 @@ void TLayoutManager::ArrangeWindows() {
   TArrangePass pass{*this, ui, parentWidget, central, TScreenScale::Primary(), StartWorkRect(central),
                     QuarterHeight(central)};
   measurementChangeEnabled = 1;
-  // The implant layouts dock the implant table above their 3D view (TLayoutManagerImplantTables.cpp).
-  implantTableDocked = IsImplantLayout(0) ? 1 : 0;
-  if (implantTableDocked) RefreshImplantTables();
-  else if (ui.pnlObjectToolbar) ui.pnlObjectToolbar->hide();
+  DockImplantTableForLayout();
 
   // 3. to 5.
   SharedResets(pass);

@@ -77,3 +77,16 @@ void TLayoutManager::RefreshImplantTables() {
     BringInStep(table);
   });
 }
+
+void TLayoutManager::DockImplantTableForLayout() {
+  const bool wanted = IsImplantLayout(0) && !fullScreenWindow;
+  if (wanted && !implantTableDocked) {
+    implantTableDocked = 1;
+    implantTableDockedByLayout = true;
+  } else if (!wanted && implantTableDockedByLayout) {
+    implantTableDocked = 0;
+    implantTableDockedByLayout = false;
+    if (frmmainform && frmmainform->ui && frmmainform->ui->pnlObjectToolbar) frmmainform->ui->pnlObjectToolbar->hide();
+  }
+  if (implantTableDockedByLayout) RefreshImplantTables();
+}
