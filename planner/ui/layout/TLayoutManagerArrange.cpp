@@ -227,6 +227,7 @@ void TLayoutManager::ArrangeWindows() {
   // 9.
   frmmainform->ArrangeImplantPanels();
   Tail(pass, tableHeight);
+  FitDockedImplantTable();
 }
 
 void TLayoutManager::OnMainWindowResized(const QRect& /*geometry*/) {

@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -89,4 +90,21 @@ void TLayoutManager::DockImplantTableForLayout() {
     if (frmmainform && frmmainform->ui && frmmainform->ui->pnlObjectToolbar) frmmainform->ui->pnlObjectToolbar->hide();
   }
   if (implantTableDockedByLayout) RefreshImplantTables();
+}
+
+void TLayoutManager::FitDockedImplantTable() {
+  if (!implantTableDockedByLayout || !frmmainform || !frmmainform->ui) return;
+  Ui_TfrmMainFormClass& ui = *frmmainform->ui;
+  QWidget* strip = ui.pnlObjectToolbar;
+  QWidget* parent = strip ? strip->parentWidget() : nullptr;
+  if (!parent || strip->isHidden()) return;
+  const auto inParent = [parent](const QWidget* w) { return QRect(w->mapTo(parent, QPoint(0, 0)), w->size()); };
+  QRect r = strip->geometry();
+  constexpr int kGap = 5;
+  if (ui.pnlVLWizardToolbar && ui.pnlVLWizardToolbar->isVisible())
+    r.setLeft(std::max(r.left(), inParent(ui.pnlVLWizardToolbar).right() + 1 + kGap));
+  if (ui.pnlVL2DSlides && ui.pnlVL2DSlides->isVisible())
+    r.setRight(std::min(r.right(), inParent(ui.pnlVL2DSlides).left() - 1 - kGap));
+  if (r.width() > 0) strip->setGeometry(r);
+  strip->raise();
 }

@@ -458,7 +458,11 @@ TEST_F(ObjectTables, TheImplantLayoutsPanelListsThePlacedImplants) {
   TPresenterWindow* view3D = frmmainform->tLayoutManager->GetPresenterWindow(3, false);
   ASSERT_NE(view3D, nullptr);
   EXPECT_EQ(strip->geometry().bottom() + 1, view3D->geometry().top());
-  EXPECT_EQ(strip->width(), view3D->width());
+  // Between the side panel and the cross-section column, which float over the 3D view.
+  const auto inParent = [strip](const QWidget* w) { return QRect(w->mapTo(strip->parentWidget(), QPoint(0, 0)), w->size()); };
+  EXPECT_GT(strip->geometry().left(), inParent(frmmainform->ui->pnlVLWizardToolbar).right());
+  EXPECT_LT(strip->geometry().right(), inParent(frmmainform->ui->pnlVL2DSlides).left());
+  EXPECT_GT(strip->width(), view3D->width() / 2);
   EXPECT_GT(panelTable->height(), 100);
   ASSERT_EQ(panelTable->GetTable()->rowCount(), 2);
   EXPECT_EQ(panelTable->ObjectAtRow(0), first);
