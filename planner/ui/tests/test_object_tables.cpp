@@ -18,6 +18,7 @@
 #include "TLayoutManager.h"
 #include "TLineEdit.h"
 #include "TTabContentAbutment.h"
+#include "TTabContentHealcaps.h"
 #include "TTabContentImplant.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
@@ -30,6 +31,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRadioButton>
@@ -385,6 +387,37 @@ TEST_F(ObjectTables, CustomAbutmentEntriesTakeTheAnswerOrShowTheImplantsValue) {
   EXPECT_EQ(asked[1].title, "Cone height");
   EXPECT_EQ(asked[1].maximum, 100);
   EXPECT_EQ(asked[1].decimals, 1);
+}
+
+TEST_F(ObjectTables, HealingCapRowsShowHideAndRemoveTheCap) {
+  TImplant* implant = AddImplant("11");
+  QTemporaryDir folder;
+  const QString file = folder.path() + "/cap.stl";
+  WriteCylinder(file, 2, 3);
+  implant->SetSecondaryScanAbutmentName("cap 4 mm");
+  implant->SetHealingCapSTLFile(file);
+  ASSERT_NE(implant->GetSecondaryScanAbutmentObject(), nullptr);
+  TTabContentHealcaps caps;
+  caps.FillTable(false);
+  ASSERT_EQ(caps.GetTable()->rowCount(), 1);
+  EXPECT_EQ(qobject_cast<QLabel*>(caps.WidgetAt(0, 1, 0))->text(), "cap 4 mm");
+  auto* shown = qobject_cast<QAbstractButton*>(caps.WidgetAt(0, 2, 1));
+  ASSERT_TRUE(shown && shown->isChecked());
+
+  shown->click();  // hidden: the abutment takes its place
+  EXPECT_EQ(implant->GetSecondaryScanAbutmentObject(), nullptr);
+  shown->click();
+  EXPECT_NE(implant->GetSecondaryScanAbutmentObject(), nullptr);
+
+  answer = QMessageBox::Cancel;
+  qobject_cast<QAbstractButton*>(caps.WidgetAt(0, 2, 3))->click();
+  EXPECT_NE(implant->GetSecondaryScanAbutmentObject(), nullptr);
+  answer = QMessageBox::Ok;
+  qobject_cast<QAbstractButton*>(caps.WidgetAt(0, 2, 3))->click();
+  EXPECT_EQ(implant->GetSecondaryScanAbutmentObject(), nullptr);
+  EXPECT_TRUE(implant->GetSecondaryScanAbutmentName().isEmpty());
+  ASSERT_EQ(caps.GetTable()->rowCount(), 1);  // rebuilt
+  EXPECT_FALSE(qobject_cast<QAbstractButton*>(caps.WidgetAt(0, 2, 1))->isChecked());
 }
 
 TEST_F(ObjectTables, DeletionAsksFirstAndRebuildsTheTable) {
