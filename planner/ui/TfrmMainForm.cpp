@@ -342,6 +342,7 @@ void TfrmMainForm::ShowStatusMessage(QString) {}
 
 void TfrmMainForm::onSelectionChange() {
   ShowSelectedImplant();
+  if (tLayoutManager) tLayoutManager->RefreshImplantTables();
   RefreshVisibleWindows();
 }
 

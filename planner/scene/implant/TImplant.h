@@ -237,6 +237,9 @@ class TImplant : public TItem3D {
   void SetSameManufacturerImplants(const QStringList& list) { sameManufacturer = list; }
   bool IsNamed() const { return named; }
   void SetNamed(bool value) { named = value; }
+  // The implant tables' snap switch: the cursor cross is centred on the implant when it is set.
+  int IsSnapToImplant() const { return snapToImplant; }
+  void SetSnapToImplant(int value) { snapToImplant = value != 0 ? 1 : 0; }
 
   // The implant mesh's file name when the mesh exists, else the stored name.
   QString GetSTLFileName() const;
@@ -571,6 +574,7 @@ class TImplant : public TItem3D {
   QString originalName;
   QStringList sameManufacturer;
   bool named = false;
+  int snapToImplant = 0;
 
   // Warnings.
   int collisionStatus = kStatusReset;

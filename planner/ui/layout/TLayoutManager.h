@@ -57,6 +57,8 @@ class TSleeveLibrary;
 class TTabContentGuides;
 class TTabContentModels;
 class TTabContentSleeves;
+class TTabContentImplant;
+class TTabContentAbutment;
 class TThreeDWidget;
 class TVLMaxillaMandible;
 class TVLSelectToothWidget;
@@ -248,6 +250,10 @@ class TLayoutManager : public QObject {
   TTabContentSleeves* tabContentSleeves = nullptr;
   TTabContentGuides* tabContentGuides = nullptr;
   TTabContentModels* tabContentModels = nullptr;
+  // The implant table of the implant layouts' table strip and the hidden abutment table whose slots
+  // serve abutment controls outside a table (TLayoutManagerImplantTables.cpp).
+  TTabContentImplant* tabContentImplant = nullptr;
+  TTabContentAbutment* tabContentAbutment = nullptr;
   TSleeveLibrary* sleeveLibrary = nullptr;
   QWidget* parentWidget = nullptr;
   std::vector<TPresenterWindow*> presenterWindows;
@@ -255,7 +261,7 @@ class TLayoutManager : public QObject {
   TCreateTrayWidget* createTrayWidget = nullptr;
 
   // ---- read by the window arrangement ----------------------------------------------------------------------
-  // The implant table strip is docked above a view.
+  // The implant table strip is docked above a view: so in the implant layouts.
   int implantTableDocked = 0;
   // Set at the start of every arrangement; the implant layouts clear it in the sleeve stage.
   unsigned char measurementChangeEnabled = 1;
@@ -272,6 +278,18 @@ class TLayoutManager : public QObject {
   QWidget* CADWizardWidget(int type) const;
   // The selected-implant panel rebuilt for the implant (TLayoutManagerImplantPanel.cpp).
   void UpdateImplantPanel(TImplant* implant);
+  // Makes the implant table in the implant table strip and the hidden abutment table (once).
+  void PrepareImplantTables();
+  // Brings the implant table in step with the collection after the current event: a refill when
+  // the implants changed, else the selected implant's row marked.
+  void RefreshImplantTables();
+  // The implant layouts without a maximised window dock the implant table strip above their 3D
+  // view; leaving them undocks it again unless something else had docked it.
+  void DockImplantTableForLayout();
+  // The docked strip of an implant layout keeps between the side panel and the cross-section
+  // column, which float over the 3D view, and stays above them.
+  void FitDockedImplantTable();
+  bool implantTableDockedByLayout = false;
   // Closes the floating object tool panel (TLayoutManagerFloatingWidgets.cpp).
   void CloseImplantOptions();
   // Enables or disables the free-modelling tools of the guide and tray steps

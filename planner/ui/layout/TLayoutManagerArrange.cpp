@@ -187,6 +187,7 @@ void TLayoutManager::ArrangeWindows() {
   TArrangePass pass{*this, ui, parentWidget, central, TScreenScale::Primary(), StartWorkRect(central),
                     QuarterHeight(central)};
   measurementChangeEnabled = 1;
+  DockImplantTableForLayout();
 
   // 3. to 5.
   SharedResets(pass);
@@ -226,6 +227,7 @@ void TLayoutManager::ArrangeWindows() {
   // 9.
   frmmainform->ArrangeImplantPanels();
   Tail(pass, tableHeight);
+  FitDockedImplantTable();
 }
 
 void TLayoutManager::OnMainWindowResized(const QRect& /*geometry*/) {

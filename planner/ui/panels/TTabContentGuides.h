@@ -1,13 +1,19 @@
 #pragma once
-// TTabContentGuides: the guide page of the guide-tool library.
+// TTabContentGuides: the guide table of the implant planning panel, on the tool table base.
 //
-// So far the least panel: a plain widget the layout manager creates, shows and places.
+// Its own columns, the choice of its objects and its slots come with the guide-tool library's
+// pages; until then it keeps the implant table's base but lists nothing, refreshes no row and
+// locks nothing.
 
-#include <QWidget>
+#include "TTabContentTools.h"
 
-class TTabContentGuides : public QWidget {
+class TTabContentGuides : public TTabContentTools {
   Q_OBJECT
 
  public:
-  explicit TTabContentGuides(QWidget* parent = nullptr) : QWidget(parent) { setObjectName("TTabContentGuides"); }
+  explicit TTabContentGuides(QWidget* parent = nullptr) : TTabContentTools(parent) { setObjectName("TTabContentGuides"); }
+
+  void UpdateRow(TObject3D* /*object*/) override {}
+  void AddRow(TObject3D* /*object*/, bool /*finishRow*/) override {}
+  void SetRowsLocked(const QList<int>& /*rows*/, bool /*enabled*/) override {}
 };

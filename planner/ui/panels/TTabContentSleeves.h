@@ -1,13 +1,19 @@
 #pragma once
-// TTabContentSleeves: the sleeve page of the guide-tool library.
+// TTabContentSleeves: the sleeve table of the implant planning panel, on the tool table base.
 //
-// So far the least panel: a plain widget the layout manager creates, shows and places.
+// Its own columns, the choice of its objects and its slots come with the guide-tool library's
+// pages; until then it keeps the implant table's base but lists nothing, refreshes no row and
+// locks nothing.
 
-#include <QWidget>
+#include "TTabContentTools.h"
 
-class TTabContentSleeves : public QWidget {
+class TTabContentSleeves : public TTabContentTools {
   Q_OBJECT
 
  public:
-  explicit TTabContentSleeves(QWidget* parent = nullptr) : QWidget(parent) { setObjectName("TTabContentSleeves"); }
+  explicit TTabContentSleeves(QWidget* parent = nullptr) : TTabContentTools(parent) { setObjectName("TTabContentSleeves"); }
+
+  void UpdateRow(TObject3D* /*object*/) override {}
+  void AddRow(TObject3D* /*object*/, bool /*finishRow*/) override {}
+  void SetRowsLocked(const QList<int>& /*rows*/, bool /*enabled*/) override {}
 };
