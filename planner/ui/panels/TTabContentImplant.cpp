@@ -10,7 +10,7 @@
 #include "TLineEdit.h"
 #include "TObjectType.h"
 #include "TTableWidgetItemNumber.h"
-#include "TVLMaxillaMandible.h"
+#include "TMaxillaMandible.h"
 #include "TfrmMainForm.h"
 
 #include <QAbstractButton>
@@ -29,28 +29,14 @@ namespace {
 
 QString Picture(const char* name) { return QCoreApplication::applicationDirPath() + name; }
 
-// The default tooth chooser: the jaw chart in a modal dialog, one tooth at a time, the teeth that
-// name other implants offered as taken (disabled).
+// The default tooth chooser: the tooth-position dialog, the teeth that name other implants
+// disabled.  Its implant-library check box is not used here.
 QString AskToothWithChart(const QStringList& occupied) {
-  QDialog dialog(frmmainform);
-  dialog.setWindowTitle(TTabContentImplant::tr("Tooth position"));
-  auto* column = new QVBoxLayout(&dialog);
-  auto* host = new QWidget(&dialog);
-  host->setLayout(new QVBoxLayout());
-  column->addWidget(host);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  column->addWidget(buttons);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  TVLMaxillaMandible chart;
-  QStringList picked;
-  chart.Setup(host, false, occupied, &picked);
-  for (const QString& label : occupied)
-    if (QAbstractButton* tooth = chart.FindTooth(label)) tooth->setEnabled(false);
-  if (dialog.exec() != QDialog::Accepted) return QString();
+  TMaxillaMandible dialog(frmmainform);
   QStringList chosen;
-  chart.GetSelectedTeeth(&chosen);
-  return chosen.isEmpty() ? QString() : chosen.last();
+  bool useLibrary = false;
+  if (!dialog.SelectTeeth(occupied, &chosen, &useLibrary) || chosen.isEmpty()) return QString();
+  return chosen.last();
 }
 
 TTabContentImplant::ToothChooser& CurrentToothChooser() {

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QSettings>
+
 #include <memory>
 
 namespace {
@@ -34,6 +36,11 @@ class ImplantLibraryAccess : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     folder = std::make_unique<vltest::DataFolderOverride>(dir.path());
     GlobalSettingsOpen();
+    // Other tests of this program choose from the library too: start from no remembered choice.
+    if (QSettings* settings = GlobalSettings()) {
+      settings->remove("Implant/LastImplantSelected");
+      settings->remove("Implant/LastAbutmentSelected");
+    }
     toolbar = std::make_unique<TMainToolbar>("Main Toolbar", 0, nullptr);
   }
   void TearDown() override {
