@@ -185,7 +185,8 @@ void TImplant::SaveCPRCrossectionsToXML(CXml* store, const QString& prefix) {
     for (const int t : CrossSectionSamples(c, xRawDataGlobal->MmToModel(1), count)) {
       double q[3], g1[3], g2[3], g3[3];
       samples->GetSampleFrame(q, g1, g2, g3, t);
-      const int s = OrientNormalPair(g1, g3);
+      // A normal along y (the front of an arch) needs no flip; asking would only put up a box.
+      const int s = std::hypot(g1[0], g1[2]) > 1e-5 ? OrientNormalPair(g1, g3) : 1;
       const QImage picture = view.Shoot(q, g3, g2, g1, xRawDataGlobal->ModelToMm(t), g1, s * tilt);
       store->SetImageData(prefix + "CROSS_SECTION_" + QString::number(written), picture);
       ++written;
@@ -251,7 +252,7 @@ void TImplant::WritePinTangentView(CXml* store, const QString& prefix) {
     a[i] = -a[i];
     b[i] = -b[i];
   }
-  OrientNormalPair(b, a);
+  if (std::hypot(b[0], b[2]) > 1e-5) OrientNormalPair(b, a);
   store->SetImageData(prefix + "TANGENT_VIEW", view.Shoot(origin, a, z, b, 0));
 }
 
