@@ -41,11 +41,12 @@
 // TImplantEditing.cpp, TImplantAngleDialog.cpp and TImplantObjectExport.cpp; bone density
 // along the implant: TImplantBoneDensity.cpp on TBoneDensity; 2D drawing
 // (TImplantViewDrawing.cpp): DrawSender paints the decorations over the outlines; slab views get
-// the filled part sections of TImplantPartSections.cpp.
+// the filled part sections of TImplantPartSections.cpp; the report records, their pictures and
+// the cached implant picture: TImplantReport.cpp and TImplantReportImages.cpp.
 //
 // Left for later work on the implant (state is kept where callers already set it): mouse
 // handling (the navigation buttons are placed around the hotspot of a selected implant, but
-// nothing unfolds them yet and their clicks move nothing), the report and screenshots,
+// nothing unfolds them yet and their clicks move nothing),
 // the CAD module, the guide-tool library (ApplySleeveByName and ApplyModelToolByName record
 // the name; the sleeve annotation shows a plain sleeve), the sleeve depth probe and automatic
 // drill length, and scaling.
