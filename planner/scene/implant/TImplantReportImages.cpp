@@ -32,6 +32,7 @@
 #include <vtkCamera.h>
 #include <vtkCellArray.h>
 #include <vtkIdList.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
@@ -326,7 +327,6 @@ void TImplant::GetImplantScreenshot(QImage& image, int background, const int* si
   actor->SetMapper(mapper);
   const QColor colour = implantColor.isValid() ? implantColor : QColor(Qt::green);
   actor->GetProperty()->SetColor(colour.redF(), colour.greenF(), colour.blueF());
-  actor->RotateX(GetSTLFileName().isEmpty() ? 180 : 270);
   view->AddActor(actor);
   if (capture != 0 && parts[kSleeve]) {
     vtkNew<vtkPolyDataMapper> sleeveMapper;
@@ -347,11 +347,26 @@ void TImplant::GetImplantScreenshot(QImage& image, int background, const int* si
     sleeve->SetUserMatrix(placed);
     view->AddActor(sleeve);
   }
+  // The implant stands upright, platform on top, seen from the side: the camera's view-up is the
+  // implant axis in the mesh's own coordinates (whatever way its file lies).
+  double worldAxis[3], second[3], tangent[3];
+  GetDirections(worldAxis, second, tangent);
+  vtkNew<vtkMatrix4x4> inverse;
+  vtkMatrix4x4::Invert(body->GetActor()->GetMatrix(), inverse);
+  double axis[4] = {worldAxis[0], worldAxis[1], worldAxis[2], 0};
+  double side[4] = {second[0], second[1], second[2], 0};
+  inverse->MultiplyPoint(axis, axis);
+  inverse->MultiplyPoint(side, side);
+  double bounds[6];
+  actor->GetBounds(bounds);
+  const double centre[3] = {(bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2,
+                            (bounds[4] + bounds[5]) / 2};
+  vtkCamera* camera = view->GetActiveCamera();
+  camera->SetFocalPoint(centre);
+  camera->SetPosition(centre[0] + side[0], centre[1] + side[1], centre[2] + side[2]);
+  camera->SetViewUp(axis[0], axis[1], axis[2]);
   view->ResetCamera();
-  view->GetActiveCamera()->Roll(90);
-  view->GetActiveCamera()->Elevation(-89);
-  view->GetActiveCamera()->OrthogonalizeViewUp();
-  view->GetActiveCamera()->Zoom(1.3);
+  camera->Zoom(1.3);
   view->ResetCameraClippingRange();
   window->Render();
 
