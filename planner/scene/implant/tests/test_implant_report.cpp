@@ -8,6 +8,7 @@
 #include "ImplantMath.h"
 #include "TImageType.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -51,8 +52,18 @@ TEST(ImplantReportMount, TableRowsInOrder) {
 }
 
 TEST(ImplantReportMount, EveryNamedPictureShipsAndDecodes) {
-  // The pictures the build lays out beside the program, in the source tree.
-  const QDir mounts(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../../../Resources/mounts");
+  // The pictures in the source tree (the build tree sits in it and the compiler may name this
+  // file relative to it), else as the build lays them out beside the program.
+  const QString bin = QCoreApplication::applicationDirPath();
+  QDir mounts;
+  for (const QString& candidate :
+       {QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../../../Resources/mounts",
+        bin + "/../../Resources/mounts", bin + "/../Resources/mounts"}) {
+    if (QFileInfo::exists(candidate + "/17_red_mount6.png")) {
+      mounts.setPath(candidate);
+      break;
+    }
+  }
   QSet<QString> checked;
   for (const double drill : {17.0, 21.0, 25.0, 30.0}) {
     for (const double length : {6.0, 8.0, 10.0, 11.5, 13.0, 16.0}) {
