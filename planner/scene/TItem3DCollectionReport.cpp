@@ -222,8 +222,8 @@ QString TItem3DCollection::ExportReportData(QProgressBar* progressBar) {
                        .arg(path));
   }
 
+  // The records disabled the implants; the pins' records leave them as they were.
   for (TImplant* implant : implants) implant->SetEnabled(1);
-  for (TImplant* implant : pins) implant->SetEnabled(1);
 
   if (pane) pane->setGeometry(oldGeometry);
   if (window3D) {
