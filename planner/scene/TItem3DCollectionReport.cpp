@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QProgressBar>
 #include <QRect>
 
@@ -45,6 +46,9 @@ namespace {
 constexpr int kPinSubType = 31;
 constexpr double kPanoramicSlabMm = 5;
 constexpr double kDefaultZoom = 50;
+
+// The bar of the pass under way (the overview pictures report their steps on it too).
+QPointer<QProgressBar> passBar;
 
 void Progress(QProgressBar* bar, int value) {
   if (!bar) return;
@@ -136,6 +140,7 @@ QString TItem3DCollection::ExportReportData(QProgressBar* progressBar) {
   TPlannerServices& services = PlannerServices();
   CXml store;
   const BusyCursor wait;
+  passBar = progressBar;
 
   // The 3D view's state, to come back to.
   auto* window3D = dynamic_cast<TPresenter3D*>(services.GetRenderWindow());
@@ -238,6 +243,7 @@ QString TItem3DCollection::ExportReportData(QProgressBar* progressBar) {
   if (hadModelTools) ShowModelTools(true, false);
   UpdateSecurityZones(false);
   Progress(progressBar, 100);
+  passBar = nullptr;
   return saved ? path : QString();
 }
 
@@ -284,24 +290,25 @@ void TItem3DCollection::ExportOverviewImages(CXml* store, const QString& prefix,
   TPresenter3D* window = PlannerServices().GetReportRenderWindow(reportText, reportColour);
   vtkRenderWindow* vtkWindow = window ? window->GetVTKRenderWindow() : nullptr;
   if (!window || !vtkWindow) return;
-  const auto shoot = [&](const char* key) {
+  const auto shoot = [&](const char* key, int progress) {
     window->Render(true);
     QImage picture;
     window->GrabImage(picture);
     store->SetImageData(prefix + key, picture);
+    if (progress) Progress(passBar, progress);
   };
   window->SetFrontalView(1, false);
-  shoot("FRONTAL");
+  shoot("FRONTAL", 20);
   TCPRCurve* curve = GetCurrentCPR();
   const bool curveShown = curve && curve->IsVisible();
   window->SetOcclusalView(curveShown && curve->GetJaw() == -1 ? 1 : -1);
-  shoot("OCCUSAL");
+  shoot("OCCUSAL", 40);
   window->SetLateralView(1);
-  shoot("RIGHT");
+  shoot("RIGHT", 60);
   window->SetLateralView(-1);
-  shoot("LEFT");
+  shoot("LEFT", 0);
   window->SetOcclusalView(jaw == 0 ? -1 : jaw);
-  shoot("PLANNING_SCHEME::IMAGE");
+  shoot("PLANNING_SCHEME::IMAGE", 80);
 
   const int height = vtkWindow->GetSize()[1];
   vtkRenderer* renderer = window->GetRenderer();

@@ -9,6 +9,7 @@
 #include "TPresenterWindow.h"
 
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QRect>
 #include <QTemporaryDir>
 
@@ -99,6 +100,16 @@ TEST_F(ReportPass, NoItemsGiveZeroCounts) {
   EXPECT_EQ(Int(store, "PIN_COUNT"), 0);
   EXPECT_EQ(Text(store, "IMPLANT_0::NUMBER"), "<missing>");
   EXPECT_EQ(Text(store, "PIN_0::NUMBER"), "<missing>");
+}
+
+TEST_F(ReportPass, ProgressRunsUpToTheEnd) {
+  QProgressBar bar;
+  bar.setRange(0, 100);
+  std::vector<int> values;
+  QObject::connect(&bar, &QProgressBar::valueChanged, [&values](int v) { values.push_back(v); });
+  collection.ExportReportData(&bar);
+  // No 3D view here: no overview steps between 15 and the end.
+  EXPECT_EQ(values, (std::vector<int>{5, 10, 15, 100}));
 }
 
 TEST_F(ReportPass, UnwritableFolderIsReported) {
