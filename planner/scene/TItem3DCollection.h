@@ -31,7 +31,10 @@
 #include <memory>
 #include <vector>
 
+class CXml;
 class QDialog;
+class QProgressBar;
+class QRect;
 class QImage;
 class QPolygonF;
 class TCPRCurve;
@@ -221,6 +224,29 @@ class TItem3DCollection : public TObject3DCollection {
   bool ExportToTempFile(TPolyObjectVTK* mesh, vtkActor* placement, vtkMatrix4x4* reference,
                         const QString& file, const QString& format,
                         const QString& textureFile = QString());
+
+  // ---- implant report data (TItem3DCollectionReport.cpp) ----------------------------------------
+  // The whole report pass: every implant's and pin's record, the panoramic picture, the 3D
+  // overviews and the planning scheme into "implantReport.xml" in the planner's data folder; the
+  // 3D view comes back as it was (its camera direction aside).  Progress (0..100) goes to the bar
+  // when one is given.  The path written, empty when the file could not be saved (reported).
+  QString ExportReportData(QProgressBar* progressBar = nullptr);
+  // CPR_IMAGE under the prefix: the shown panoramic curve's image at the first report size with a
+  // 5 mm slab, nerves and implants drawn on it; nothing without a shown curve.
+  void ExportPanoramicImage(CXml* store, const QString& prefix);
+  // FRONTAL, OCCUSAL, RIGHT, LEFT and the planning scheme with the implants' and pins' positions;
+  // nothing without the main window's 3D view.
+  void ExportOverviewImages(CXml* store, const QString& prefix, int jaw,
+                            const std::vector<TImplant*>& implants,
+                            const std::vector<TImplant*>& pins);
+  // The implants (names read as integers, ascending; a name that is no number counts as 0) and
+  // the fixation pins (names as text) the report holds: live objects of kind 8, no registration
+  // objects.
+  void CollectReportItems(std::vector<TImplant*>& implants, std::vector<TImplant*>& pins) const;
+  // The parallel-scale factor of the report's 3D pictures: X / H x ((100 - zoom) / 100 + 0.5).
+  static double ReportZoomFactor(double extentX, int windowHeight, double zoom);
+  // The 3D pane's geometry for the pass: 900 : 850, never larger, the top-left corner kept.
+  static QRect ReportWindowGeometry(const QRect& geometry);
 
   // ---- tooth selection dialog ------------------------------------------------------------------
   void ShowToothSelectionDialog();

@@ -15,6 +15,7 @@
 #include <QString>
 
 class CXml;
+class QColor;
 class QImage;
 class QStringList;
 class QSettings;
@@ -23,6 +24,7 @@ class TControl3DCollection;
 class TImplant;
 class TItem3DCollection;
 class TMeasurementPanel;
+class TPresenter3D;
 class TRenderWindow;
 class TObject3D;
 class TPresenter2D;
@@ -239,6 +241,25 @@ class TPlannerServices {
                                const QString& /*imagesPrefix*/, const QString& /*objectsPrefix*/) {
     return false;
   }
+
+  // ---- for the implant report data ------------------------------------------------------------
+  // The layout manager's report-capture flag: while it is 1 the implants render their report
+  // pictures afresh (the cached implant picture is not used).  0 without a layout manager.
+  virtual int GetReportCaptureFlag() { return 0; }
+  virtual void SetReportCaptureFlag(int /*flag*/) {}
+  // The main window's 3D view prepared for a report picture: the volume template
+  // "<data folder>3D_Templates/CT/Dental/<templateName>.3dv" (kept when the name is empty or the
+  // file is missing) and the background colour over the 0.75 grey gradient.  Null without a 3D
+  // view in this main window.
+  virtual TPresenter3D* GetReportRenderWindow(const QString& /*templateName*/,
+                                              const QColor& /*background*/) {
+    return nullptr;
+  }
+  // The planner's data folder (ending in "/") where the report work files go; empty: the
+  // application's data folder.
+  virtual QString GetPlannerDataFolder() { return QString(); }
+  // The layout manager's first 2D view of the image type (1 coronal); null without one.
+  virtual TWidget2D* GetLayoutWidget2D(int /*imageType*/) { return nullptr; }
 
   // ---- for the implant's context menu and export -----------------------------------------------
   // The main window's view controls (the dental coordinate lives there); null without them.

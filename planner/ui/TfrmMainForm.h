@@ -186,6 +186,13 @@ class TfrmMainForm : public QMainWindow,
   void CancelSculpting() override;
   // The 3D view (TfrmMainForm3DView.cpp): its render window for the planning objects and views.
   TRenderWindow* GetRenderWindow() override;
+  // The report data pass (mainwindow/TfrmMainFormReportData.cpp): the layout manager's capture
+  // flag, the 3D view prepared for report pictures, the data folder and the layout's 2D views.
+  int GetReportCaptureFlag() override;
+  void SetReportCaptureFlag(int flag) override;
+  TPresenter3D* GetReportRenderWindow(const QString& templateName, const QColor& background) override;
+  QString GetPlannerDataFolder() override { return PlannerDataFolder(); }
+  TWidget2D* GetLayoutWidget2D(int imageType) override;
   // What an implant's selection and placement ask (TfrmMainFormImplantSelection.cpp): the 3D view
   // and its tool mode and camera, the implant layouts' sleeve stage (the guide view) with its
   // measurements check box, the panoramic frame's angle, and the tooth naming.

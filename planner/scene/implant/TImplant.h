@@ -41,11 +41,12 @@
 // TImplantEditing.cpp, TImplantAngleDialog.cpp and TImplantObjectExport.cpp; bone density
 // along the implant: TImplantBoneDensity.cpp on TBoneDensity; 2D drawing
 // (TImplantViewDrawing.cpp): DrawSender paints the decorations over the outlines; slab views get
-// the filled part sections of TImplantPartSections.cpp.
+// the filled part sections of TImplantPartSections.cpp; the report records, their pictures and
+// the cached implant picture: TImplantReport.cpp and TImplantReportImages.cpp.
 //
 // Left for later work on the implant (state is kept where callers already set it): mouse
 // handling (the navigation buttons are placed around the hotspot of a selected implant, but
-// nothing unfolds them yet and their clicks move nothing), the report and screenshots,
+// nothing unfolds them yet and their clicks move nothing),
 // the CAD module, the guide-tool library (ApplySleeveByName and ApplyModelToolByName record
 // the name; the sleeve annotation shows a plain sleeve), the sleeve depth probe and automatic
 // drill length, and scaling.
@@ -70,6 +71,8 @@ class QDialog;
 class QImage;
 class QMenu;
 class QMouseEvent;
+class CXml;
+class TPresenter2D;
 class TBoneDensity;
 class TCurveVTK;
 class Ui_setImplantAngleDlg;
@@ -1083,4 +1086,49 @@ class TImplant : public TItem3D {
   struct PartSections;
   // Shared so that the type may stay incomplete here; never shared with another implant.
   std::shared_ptr<PartSections> partSections;
+
+  // ---- report records and pictures (TImplantReport.cpp, TImplantReportImages.cpp) -------------
+ public:
+  // The implant's record under prefix: names, size, abutment, sleeve, warnings, the drill and
+  // mount keys of the drill-mount report style, the panoramic pictures, the two bone-density
+  // graphs and the implant's 3D picture.  Deselects and disables the implant.
+  void CreateReportRecord(CXml* store, const QString& prefix);
+  // A fixation pin's record: names, size and its tangent view.
+  void CreateReportImages(CXml* store, const QString& prefix);
+  // The cross sections at the implant and one millimetre to either side of it, the tangent view
+  // and the 3D view of the implant's region of the shown panoramic curve; nothing without one.
+  void SaveCPRCrossectionsToXML(CXml* store, const QString& prefix);
+  // Appends the implant's object record of one 2D view (the presenter's) with its section
+  // outlines in the view's image coordinates.
+  void SavePolyToXML(CXml* store, const QString& prefix, TPresenter2D* presenter, int ownerIndex);
+  // The mount picture file (under "/../Resources/mounts/") and colour for a drill length,
+  // implant length and diameter in millimetres; "none" leaves both as the caller gave them.
+  static void GetMountImage(double drillMm, double lengthMm, double diameterMm, QColor& colour,
+                            QString& fileName);
+  // The implant's 3D picture (background 1 black, 0 white; size null: 500 x 800).  The cached
+  // picture is used unless the report-capture flag is set; a new rendering replaces it.
+  void GetImplantScreenshot(QImage& image, int background, const int* size = nullptr);
+  // The cached picture (null image without one).
+  QImage GetCachedScreenshot() const;
+  // Abutment and cone height in millimetres; 0 without abutment mesh.
+  double GetAbutmentHeightMm() const;
+  double GetAbutmentConeHeightMm() const;
+  // The report sizes the dialog handed over: cross-section and tangent pictures, density graphs.
+  void GetCrossSectionImageSize(double out[2]) const;
+  void GetDensityGraphSize(double out[2]) const;
+  // The curve samples of the three report cross sections about sample c: a step of
+  // trunc(samplesPerMm), at least 1, and every position clamped to 0 .. sampleCount - 1.
+  static std::vector<int> CrossSectionSamples(int c, double samplesPerMm, int sampleCount);
+  // The record's size text of a parametric implant ("phi" + "%1 mm" x 2 with 2 decimals) and of
+  // a pin without STL file ("\u00f8" + diameter with 0 decimals + " x " + length with 1).
+  static QString ParametricSizeText(double diameterMm, double lengthMm);
+  static QString PinSizeText(double diameterMm, double lengthMm);
+  // The abutment text made when no abutment name is set: with the cone height unless short.
+  static QString GeneratedAbutmentText(double heightMm, double coneMm, double angle, bool shortText);
+
+ private:
+  // The density graphs of the report record (step 7 of the record).
+  void WriteDensityGraphs(CXml* store, const QString& prefix);
+  // The tangent view of a pin; the plane through the origin across the axis and -z.
+  void WritePinTangentView(CXml* store, const QString& prefix);
 };

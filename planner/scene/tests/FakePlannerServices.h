@@ -176,6 +176,18 @@ class FakePlannerServices : public TPlannerServices {
     return onReportImage ? onReportImage(presenter, store, imagesPrefix, objectsPrefix) : true;
   }
 
+  // The report pass: the capture flag with every value set, and the data folder (empty: the
+  // application's).
+  int reportCapture = 0;
+  std::vector<int> reportCaptureValues;
+  int GetReportCaptureFlag() override { return reportCapture; }
+  void SetReportCaptureFlag(int flag) override {
+    reportCapture = flag;
+    reportCaptureValues.push_back(flag);
+  }
+  QString plannerDataFolder;
+  QString GetPlannerDataFolder() override { return plannerDataFolder; }
+
  private:
   TPlannerServices* previous = nullptr;
 };

@@ -101,6 +101,10 @@ class TLayoutManager : public QObject {
   TPresenterWindow* GetPresenterWindow(int imageType, bool includeHidden) const;
   // The current 2D view of the window of the image type (hidden ones included), or null.
   TWidget2D* GetWidget2D(int imageType) const;
+  // Set while the implant report renders its pictures: the implants then draw afresh instead of
+  // handing out their cached pictures.
+  int GetReportCaptureFlag() const { return reportCaptureFlag; }
+  void SetReportCaptureFlag(int flag) { reportCaptureFlag = flag; }
   // The visible 3D window once the main window has been shown for the first time, else the 3D
   // window even while hidden.
   TPresenterWindow* Get3DPresenterWindow() const;
@@ -463,6 +467,8 @@ class TLayoutManager : public QObject {
   // The gradient behind the implant library dialog while it is open.
   void ShowLibraryBackdrop(bool show);
   QWidget* libraryBackdrop = nullptr;
+ private:
+  int reportCaptureFlag = 0;
 };
 
 // Whether the main window's layout manager shows an airways layout (7 or 8); false without one.

@@ -94,7 +94,7 @@ TEST_F(MainFormImplantPanels, FinishButtonsCarryTheirCaptionsAndReachTheirTarget
       {ui->btnVintrelloModel, "Create Model", nullptr},
       {ui->sendProjectBtn, "Send project to dentist", nullptr},
       {ui->continueBtn, "Continue working", nullptr},
-      {ui->createReportBtn, "Create implant report as PDF", "showImplantReport: not available"},
+      {ui->createReportBtn, "Create implant report as PDF", "the PDF implant report is not available yet"},
       {ui->exportToSTLBtn, "Export to Vintrello", "ExportToSTL: not available"},
       {ui->exportEachObjBtn, "Export STL for all visible objects", "ExportToSTLFiles: not available"},
       {ui->exportAsGroupBtn, "Export surgical guide for milling", "ExportGroupsToSTLFiles: not available"},

@@ -15,6 +15,7 @@
 #include "TSimpleLogger.h"
 #include "TTreeWidget.h"
 #include "TfrmMainForm.h"
+#include "TItem3DCollection.h"
 #include "Ui_contrastSettingsDlg.h"
 #include "Ui_implantReportSettings.h"
 #include "Ui_settingsDialog.h"
@@ -27,6 +28,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -311,7 +314,25 @@ void TMainToolbar::ExportImplantsToTXT() { NotAvailable("ExportImplantsToTXT"); 
 
 // ---- the implant report ------------------------------------------------------------------------
 
-void TMainToolbar::showImplantReport(bool /*checked*/) { NotAvailable("showImplantReport"); }
+void TMainToolbar::showImplantReport(bool /*checked*/) {
+  TfrmMainForm* window = MainWindow();
+  TItem3DCollection* items = window ? window->GetItem3DCollection() : nullptr;
+  if (!items) {
+    NotAvailable("showImplantReport");
+    return;
+  }
+  QProgressDialog progress(tr("Collecting the implant report data..."), QString(), 0, 100, this);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(0);
+  auto* bar = new QProgressBar(&progress);
+  bar->setRange(0, 100);
+  progress.setBar(bar);
+  const QString path = items->ExportReportData(bar);
+  progress.reset();
+  if (path.isEmpty()) return;  // the pass reported why
+  GlobalLog("TMainToolbar::showImplantReport: report data written to " + path +
+            "; the PDF implant report is not available yet");
+}
 void TMainToolbar::startImplantReport(bool /*checked*/) { NotAvailable("startImplantReport"); }
 void TMainToolbar::showReportEditor(bool /*checked*/) { NotAvailable("showReportEditor"); }
 void TMainToolbar::clearReportEditor(bool /*checked*/) { NotAvailable("clearReportEditor"); }
