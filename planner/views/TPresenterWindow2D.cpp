@@ -9,6 +9,7 @@
 #include "TPresenter2D.h"
 #include "TRawData.h"
 #include "TViewServices.h"
+#include "TCPRToolbar.h"
 #include "TViewToolbar.h"
 #include "TWidget2D.h"
 
@@ -102,8 +103,10 @@ bool TPresenterWindow2D::InitPane(int type, TRawData* volume) {
   widget->SetFrameColour(paneColour);
   if (TPresenter2D* presenter = widget->GetPresenter()) presenter->SetColour(paneColour);
 
-  auto* top = new TViewToolbar(type == CPR ? TViewToolbar::kPanoramicView : TViewToolbar::kPlaneView, this);
-  top->move(0, widget->geometry().bottom() + 1);
+  // The view bar sits at the left end of the image's top edge.
+  TMPRToolbar* top = type == CPR ? new TCPRToolbar(this) : new TMPRToolbar(this);
+  top->setObjectName(type == CPR ? QStringLiteral("panoramicViewToolbar") : QStringLiteral("planeViewToolbar"));
+  top->move(area.x(), area.y() + 1);
   topToolbar = top;
   if (sideToolbarEnabled) {
     sideToolbar = new TViewToolbar(type == CPR ? TViewToolbar::kPanoramicSlider : TViewToolbar::kPlaneSlider, this);
@@ -111,8 +114,10 @@ bool TPresenterWindow2D::InitPane(int type, TRawData* volume) {
     sideToolbar->show();
   }
   widget->show();
-  topToolbar->hide();
   ResizePane(width(), height());
+  top->SyncWithView();
+  top->show();
+  top->raise();
   return true;
 }
 
