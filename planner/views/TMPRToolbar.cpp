@@ -3,7 +3,7 @@
 #include "MenuActions.h"
 #include "MessageBoxes.h"
 #include "TButton.h"
-#include "TCrossSectionStrip.h"
+#include "TCrossSectionSeries.h"
 #include "TFilterMode.h"
 #include "TImageType.h"
 #include "T2DProvider.h"
@@ -28,7 +28,6 @@ namespace {
 // Two millimetre values are the same choice within this.
 constexpr double kSameMm = 0.00001;
 constexpr int kLayoutDataCount = 7;
-constexpr int kMaxListEntries = 14;
 
 QString Icon30(const QString& name) {
   return QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/30x30/") + name;
@@ -59,7 +58,6 @@ std::vector<double> TMPRToolbar::ThicknessList(double step, double extent) {
   list.push_back(extent / 4);
   list.push_back(extent / 2);
   list.push_back(extent);
-  if (list.size() > size_t(kMaxListEntries)) list.erase(list.begin(), list.end() - kMaxListEntries);
   return list;
 }
 

@@ -3,7 +3,7 @@
 #include "CXml.h"
 #include "MessageSink.h"
 #include "T2DProvider.h"
-#include "TCrossSectionStrip.h"
+#include "TCrossSectionSeries.h"
 #include "TCubeIndicator.h"
 #include "TImageType.h"
 #include "TPresenter2D.h"
@@ -49,7 +49,7 @@ QColor PaneColourOf(int type) {
 }  // namespace
 
 TPresenterWindow2D::TPresenterWindow2D(QWidget* parent, Qt::WindowFlags flags)
-    : TPresenterWindow(parent, flags), crossSections(std::make_unique<TCrossSectionStrip>()) {}
+    : TPresenterWindow(parent, flags), crossSections(std::make_unique<TCrossSectionSeries>()) {}
 
 TPresenterWindow2D::~TPresenterWindow2D() = default;
 

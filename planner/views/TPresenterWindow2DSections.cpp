@@ -7,7 +7,7 @@
 #include "GlobalSettings.h"
 #include "MessageSink.h"
 #include "T2DProvider.h"
-#include "TCrossSectionStrip.h"
+#include "TCrossSectionSeries.h"
 #include "TPresenter2D.h"
 #include "TRawData.h"
 #include "TSimpleLogger.h"

@@ -5,7 +5,7 @@
 #include "GlobalSettings.h"
 #include "TButton.h"
 #include "TCPRToolbar.h"
-#include "TCrossSectionStrip.h"
+#include "TCrossSectionSeries.h"
 #include "TCurveSource.h"
 #include "TFilterMode.h"
 #include "TImageType.h"
@@ -131,7 +131,7 @@ TEST(TMPRToolbar, ThicknessListsFollowTheClosedForm) {
     ASSERT_EQ(list.size(), c.list.size());
     for (size_t i = 0; i < list.size(); ++i) EXPECT_NEAR(list[i], c.list[i], 1e-12) << i;
   }
-  // The fourteen-entry limit keeps the extent's three entries at the end.
+  // At most fourteen entries: every candidate, then the extent's three.
   const std::vector<double> fine = TMPRToolbar::ThicknessList(0.01, 1000);
   ASSERT_EQ(fine.size(), 14u);
   EXPECT_DOUBLE_EQ(fine.back(), 1000);
@@ -327,7 +327,7 @@ TEST(TCrossSectionSeriesGeometry, SectionsOnAnArchStepAlongItsSamples) {
   TCurveSource arch;
   arch.SetSimpleSpline(kSamples, points.data(), nullptr);
 
-  TCrossSectionStrip series;
+  TCrossSectionSeries series;
   series.SetCount(5);
   series.SetModelUnitsPerMm(5.0);  // 0.2 mm voxels
   ASSERT_TRUE(series.SetSpacing(2.0));  // 10 samples between sections
