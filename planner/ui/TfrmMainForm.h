@@ -330,6 +330,11 @@ class TfrmMainForm : public QMainWindow,
   // the export cross indicator, writing into the report store.
   void OpenStackExport(TWidget2D* view) override;
   // TViewServices of the panes' view toolbars (mainwindow/TfrmMainFormViewToolbars.cpp).
+  bool ShowsPaneToolbars() override;
+  // The pointer entered a 2D view: the view bar of its pane shows (unless a finish bar stands
+  // in its place), so the series layouts, modes and capture are at hand after a layout change.
+  void OnViewEnter(TWidget2D* view) override;
+  QMenu* GetViewContextMenu(TWidget2D* view) override;
   void ShowButtonInfo(QWidget* button) override;
   bool TogglePaneFullScreen(QWidget* pane) override;
   bool SetPaneEnlarged(QWidget* pane) override;

@@ -230,6 +230,9 @@ class TViewServices {
   virtual bool TiltDentalFrame(double /*degrees*/) { return false; }
 
   // ---- the panes' view toolbars --------------------------------------------------------------------
+  // Whether the panes show their view bars over the views (a layout change hides them; the
+  // next refresh of the pane shows them again).  Off without a main window.
+  virtual bool ShowsPaneToolbars() { return false; }
   // The pointer entered a toolbar button: the main window's info line shows what it does.
   virtual void ShowButtonInfo(class QWidget* /*button*/) {}
   // The pane shows full screen, or goes back into its layout when it already is the full-screen
@@ -245,11 +248,8 @@ class TViewServices {
   // A pane's picture saved to `file` is handed to the host program with the study's identity and
   // folder; false when no host program takes pictures (the caller then asks for a file).
   virtual bool HandCaptureToHost(const QString& /*file*/) { return false; }
-  // The active coordinate-system control resets its angles and redraws; the pane's "Zoom: Best
-  // Fit" and report export; the stack export into the report.
-  virtual void ResetCrossAngles(TWidget2D* /*view*/) {}
-  // The panoramic curves of the 3D item collection of the sub type (collection order), the one
-  // listed as active and the current curve (the collection's first visible panoramic curve).
+  // The panoramic curves of the 3D item collection that are not deleted (collection order) with
+  // their sub type and whether each is the active one.
   struct PanoramicCurveEntry {
     QString name;
     int index = -1;

@@ -7,18 +7,38 @@
 #include "MessageBoxes.h"
 #include "PlannerModule.h"
 #include "TCPRCurve.h"
+#include "TImageToolbar.h"
 #include "TImageType.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
 #include "TObjectType.h"
 #include "TPresenterWindow.h"
 #include "TPresenterWindow2D.h"
+#include "TWidget2D.h"
 
 namespace {
 
 TPresenterWindow* AsPane(QWidget* pane) { return qobject_cast<TPresenterWindow*>(pane); }
 
 }  // namespace
+
+bool TfrmMainForm::ShowsPaneToolbars() { return tLayoutManager != nullptr; }
+
+void TfrmMainForm::OnViewEnter(TWidget2D* view) {
+  auto* pane = view ? qobject_cast<TPresenterWindow*>(view->parentWidget()) : nullptr;
+  auto* bar = pane ? pane->findChild<TImageToolbar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (!bar || pane->GetFinishToolbar() || !bar->isHidden()) return;
+  bar->SyncWithView();
+  bar->show();
+  bar->raise();
+}
+
+QMenu* TfrmMainForm::GetViewContextMenu(TWidget2D* view) {
+  // The image-tools menu of the bar over the view's pane.
+  QWidget* pane = view ? view->parentWidget() : nullptr;
+  auto* bar = pane ? pane->findChild<TImageToolbar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  return bar ? bar->GetImageToolsMenu() : nullptr;
+}
 
 void TfrmMainForm::ShowButtonInfo(QWidget* /*button*/) { InfoChangeOnButtonEnter(); }
 
