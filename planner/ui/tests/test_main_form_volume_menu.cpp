@@ -10,6 +10,7 @@
 #include "TCPRCurve.h"
 #include "TCPRShapeIndicator.h"
 #include "TCPRToolbar.h"
+#include "TMPRToolbar.h"
 #include "TCurveSource.h"
 #include "TControl3D.h"
 #include "TControl3DCollection.h"
@@ -404,4 +405,28 @@ TEST(MainFormVolumeMenu, ThePanoramicBarExportsTheCurvesSamples) {
   EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
   SetViewToolbarDialogs(previous);
   EXPECT_TRUE(boxes.Messages().empty());
+}
+
+// A slice view's pane bar: the pointer entering the view shows it (a layout change hid it), and
+// the view's right click opens its image tools.
+TEST(MainFormVolumeMenu, EnteringASliceViewShowsItsPanesBar) {
+  VolumeWindow window({40, 40, 24}, Pattern);
+  ASSERT_TRUE(window.Ready());
+  int shown = 0;
+  for (int type : {AXIAL, CORONAL, SAGITTAL}) {
+    SCOPED_TRACE(type);
+    TWidget2D* view = frmmainform->GetSliceView(type);
+    ASSERT_NE(view, nullptr);
+    auto* bar = view->parentWidget()->findChild<TMPRToolbar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    bar->hide();
+    frmmainform->OnViewEnter(view);
+    if (view->isVisible()) {
+      ++shown;
+      EXPECT_TRUE(bar->isVisible());
+    }
+    EXPECT_EQ(bar->width(), TMPRToolbar::kSingleWidth);
+    EXPECT_EQ(frmmainform->GetViewContextMenu(view), bar->GetImageToolsMenu());
+  }
+  EXPECT_GT(shown, 0) << "the layout shows slice views";
 }
