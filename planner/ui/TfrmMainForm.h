@@ -341,6 +341,7 @@ class TfrmMainForm : public QMainWindow,
   bool ShowPaneSeries(QWidget* pane, int first, int second) override;
   QWidget* FindPane(int imageType, bool includeHidden) override;
   bool HandCaptureToHost(const QString& file) override;
+  void ResetCoordinateAngles(TWidget2D* view) override;
   std::vector<PanoramicCurveEntry> ListPanoramicCurves() override;
   bool GetCurrentPanoramicCurve(PanoramicCurveEntry& curve, double& angle) override;
   int CountPanoramicCurves() override;

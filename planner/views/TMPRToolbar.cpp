@@ -409,7 +409,10 @@ void TMPRToolbar::layoutButtonClick() { ShowMenuBelow(layoutMenu, layoutButton);
 void TMPRToolbar::visualizationModeButtonClick() { ShowMenuBelow(modeMenu, modeButton); }
 
 void TMPRToolbar::ResetViewClick() {
-  if (TPresenterWindow2D* pane = Pane2D()) pane->ResetCoordinates();
+  TPresenterWindow2D* pane = Pane2D();
+  if (!pane) return;
+  ViewServices().ResetCoordinateAngles(CurrentView());
+  pane->ResetCoordinates();
 }
 
 void TMPRToolbar::FitViewToImage() {

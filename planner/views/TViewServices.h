@@ -248,6 +248,9 @@ class TViewServices {
   // A pane's picture saved to `file` is handed to the host program with the study's identity and
   // folder; false when no host program takes pictures (the caller then asks for a file).
   virtual bool HandCaptureToHost(const QString& /*file*/) { return false; }
+  // The coordinate system that is active for the view turns back square to the volume (its
+  // angles reset) and redraws its views.
+  virtual void ResetCoordinateAngles(TWidget2D* /*view*/) {}
   // The panoramic curves of the 3D item collection that are not deleted (collection order) with
   // their sub type and whether each is the active one.
   struct PanoramicCurveEntry {

@@ -7,6 +7,8 @@
 #include "MessageBoxes.h"
 #include "PlannerModule.h"
 #include "TCPRCurve.h"
+#include "TControl3DCollection.h"
+#include "TCoordinateSystem.h"
 #include "TImageToolbar.h"
 #include "TImageType.h"
 #include "TItem3DCollection.h"
@@ -70,6 +72,13 @@ bool TfrmMainForm::HandCaptureToHost(const QString& file) {
   // The host gets the file, the study's folder and its identity as separate fields.
   NotifyImageSaved(file, projectsFolder, studyId);
   return true;
+}
+
+void TfrmMainForm::ResetCoordinateAngles(TWidget2D* view) {
+  TCoordinateSystem* system = tControl3DCollection ? tControl3DCollection->GetCoordinateSystem(view) : nullptr;
+  if (!system) return;
+  system->ResetCoordinates(1);
+  system->UpdateViewWidgets();
 }
 
 std::vector<TViewServices::PanoramicCurveEntry> TfrmMainForm::ListPanoramicCurves() {

@@ -52,6 +52,7 @@ class BarServices : public TViewServices {
   QStringList hostFormats;  // what identify said of each file while the host had it
   std::vector<double> heightSteps;
   std::vector<int> activated;
+  std::vector<TWidget2D*> resetViews;
 
   int GetLayoutType() override { return layout; }
   std::vector<Curve> ListPanoramicCurves() override { return curves; }
@@ -67,6 +68,7 @@ class BarServices : public TViewServices {
   int CountPanoramicCurves() override { return int(curves.size()); }
   void ActivatePanoramicCurve(int index) override { activated.push_back(index); }
   void StepPanoramicHeight(double mm) override { heightSteps.push_back(mm); }
+  void ResetCoordinateAngles(TWidget2D* view) override { resetViews.push_back(view); }
   bool HandCaptureToHost(const QString& file) override {
     if (!host) return false;
     hostFiles << file;
@@ -251,6 +253,10 @@ TEST(TMPRToolbar, ModesAndThicknessesReachTheViews) {
   bar->MPRChange(ActionWithData(bar->GetModeGroup(), FILTER_MPR));
   EXPECT_EQ(view->GetFilterMode(), FILTER_MPR);
   EXPECT_EQ(bar->GetImageToolsMenu()->actions().first()->text(), "Add Stack To Report");
+  // The angle reset, from the button or the image tools, goes to the view's coordinate system.
+  bar->GetResetButton()->click();
+  ActionWithText(bar->GetImageToolsMenu(), "Reset MPR Angles")->trigger();
+  EXPECT_EQ(services.resetViews, (std::vector<TWidget2D*>{view, view}));
 }
 
 TEST(TCPRToolbar, TheCurveListAndTheSliderSetTheBarsWidth) {
