@@ -338,6 +338,30 @@ class TfrmMainForm : public QMainWindow,
   // The stack export of a plane view (TfrmMainFormViewControls.cpp): the stack-export dialog with
   // the export cross indicator, writing into the report store.
   void OpenStackExport(TWidget2D* view) override;
+  // TViewServices of the panes' view toolbars (mainwindow/TfrmMainFormViewToolbars.cpp).
+  bool ShowsPaneToolbars() override;
+  // The pointer entered a 2D view: the view bar of its pane shows (unless a finish bar stands
+  // in its place), so the series layouts, modes and capture are at hand after a layout change.
+  void OnViewEnter(TWidget2D* view) override;
+  QMenu* GetViewContextMenu(TWidget2D* view) override;
+  void ShowButtonInfo(QWidget* button) override;
+  bool TogglePaneFullScreen(QWidget* pane) override;
+  bool SetPaneEnlarged(QWidget* pane) override;
+  bool ShowPaneSeries(QWidget* pane, int first, int second) override;
+  QWidget* FindPane(int imageType, bool includeHidden) override;
+  bool HandCaptureToHost(const QString& file) override;
+  void ResetCoordinateAngles(TWidget2D* view) override;
+  std::vector<PanoramicCurveEntry> ListPanoramicCurves() override;
+  bool GetCurrentPanoramicCurve(PanoramicCurveEntry& curve, double& angle) override;
+  int CountPanoramicCurves() override;
+  void ActivatePanoramicCurve(int index) override;
+  void StepPanoramicHeight(double mm) override;
+  void SetPanoramicTilt(double radians) override;
+  void EditPanoramicCurve(bool on) override;
+  void ResetPanoramicOffset() override;
+  bool DeletePanoramicCurve() override;
+  void ShowPanoramicCurve(bool shown) override;
+  void OpenPanoramicExport() override;
   // The Volume menu's entries of the view controls: "Export Image Stack..." (on the axial view),
   // "Place Thin Slab" and "Fly Camera" (two clicks in a slice view each; unchecked switches off).
   void BuildViewControlEntries(class QMenu* menu);
@@ -419,7 +443,7 @@ class TfrmMainForm : public QMainWindow,
   void HidePanoramicShapeIndicator() override;
   // The current panoramic curve's coordinate file; false (reported) without a curve or when the
   // file cannot be written.
-  bool ExportPanoramicCurveCoordinates(const QString& path);
+  bool ExportPanoramicCurveCoordinates(const QString& path) override;
   // A report store file ("IMAGES::", "OBJECTS::") with the panorama and the cross sections along
   // the current panoramic curve, stepMm apart, each image with the report records of the curve
   // and the nerves; false (reported) without a curve or when the file cannot be written.

@@ -7,7 +7,7 @@
 #include "TControl3D.h"
 #include "TControl3DCollection.h"
 #include "TObjectType.h"
-#include "TCrossSectionStrip.h"
+#include "TCrossSectionSeries.h"
 #include "TCurveSource.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
@@ -107,7 +107,7 @@ void TfrmMainForm::PlaceCrossSectionsOnCurve() {
   TPresenterWindow2D* pane = crossSectionPane_;
   TWidget2D* main = pane ? pane->GetWidget2DAt(0) : nullptr;
   if (!main || !rawData_) return;
-  TCrossSectionStrip* strip = pane->GetStrip();
+  TCrossSectionSeries* strip = pane->GetStrip();
   strip->SetModelUnitsPerMm(rawData_->MmToModel(1.0));
   const int count = pane->GetWidgetCount();
   const double setting = ReadSettingDouble(QString(), QStringLiteral("CrossSectionSpacing"), kDefaultSpacingMm);

@@ -3,7 +3,8 @@
 #include "CXml.h"
 #include "MessageSink.h"
 #include "T2DProvider.h"
-#include "TCrossSectionStrip.h"
+#include "TCPRToolbar.h"
+#include "TCrossSectionSeries.h"
 #include "TCubeIndicator.h"
 #include "TImageType.h"
 #include "TPresenter2D.h"
@@ -49,7 +50,7 @@ QColor PaneColourOf(int type) {
 }  // namespace
 
 TPresenterWindow2D::TPresenterWindow2D(QWidget* parent, Qt::WindowFlags flags)
-    : TPresenterWindow(parent, flags), crossSections(std::make_unique<TCrossSectionStrip>()) {}
+    : TPresenterWindow(parent, flags), crossSections(std::make_unique<TCrossSectionSeries>()) {}
 
 TPresenterWindow2D::~TPresenterWindow2D() = default;
 
@@ -103,13 +104,17 @@ bool TPresenterWindow2D::InitPane(int type, TRawData* volume) {
   widget->SetFrameColour(paneColour);
   if (TPresenter2D* presenter = widget->GetPresenter()) presenter->SetColour(paneColour);
 
-  auto* top = new TViewToolbar(type == CPR ? TViewToolbar::kPanoramicView : TViewToolbar::kPlaneView, this);
-  top->move(0, widget->geometry().bottom() + 1);
+  // The view bar sits at the left end of the image's top edge.
+  TMPRToolbar* top = type == CPR ? new TCPRToolbar(this) : new TMPRToolbar(this);
+  top->setObjectName(type == CPR ? QStringLiteral("panoramicViewToolbar") : QStringLiteral("planeViewToolbar"));
+  top->move(area.x(), area.y() + 1);
   topToolbar = top;
   CreateZapperToolbar();
   widget->show();
-  topToolbar->hide();
   ResizePane(width(), height());
+  top->SyncWithView();
+  top->show();
+  top->raise();
   return true;
 }
 

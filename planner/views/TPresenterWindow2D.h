@@ -4,7 +4,7 @@
 // and forwards the view operations (plane, zoom, pan, window and level, filter, thickness,
 // bookmarks, state) to all of its widgets so that they move together.
 //
-// Cross sections: the strip (TCrossSectionStrip) says where section i lies, straight along the
+// Cross sections: the strip (TCrossSectionSeries) says where section i lies, straight along the
 // central view's normal or along a panoramic curve.  PlaceSections moves only the widgets'
 // origins; PlaceCrossSections gives every widget the full frame of its section (turned by the
 // panoramic frame's angles).  The grid's middle widget has the pane colour, the others light grey.
@@ -20,7 +20,7 @@
 //
 // @warning GUI thread only.
 //
-// @sa TPresenterWindow, TWidget2D, TCrossSectionStrip, TCubeIndicator
+// @sa TPresenterWindow, TWidget2D, TCrossSectionSeries, TCubeIndicator
 
 #include "TPresenterWindow.h"
 
@@ -28,7 +28,7 @@
 #include <memory>
 #include <vector>
 
-class TCrossSectionStrip;
+class TCrossSectionSeries;
 class TCurveSource;
 
 class TPresenterWindow2D : public TPresenterWindow {
@@ -124,7 +124,7 @@ class TPresenterWindow2D : public TPresenterWindow {
   using CurveQuery = std::function<const TCurveSource*()>;
   void SetPanoramicCurveQuery(CurveQuery query) { curveQuery = std::move(query); }
   void DeleteCube();
-  TCrossSectionStrip* GetStrip() const { return crossSections.get(); }
+  TCrossSectionSeries* GetStrip() const { return crossSections.get(); }
   int GetSliderWidgetX() const { return sliderWidgetX; }
   int GetSliderWidgetWidth() const { return sliderWidgetWidth; }
   // A standard view: axial Y = (., 1, .), X = (1, ., .); coronal Y.z = -1, X.x = 1; sagittal
@@ -173,7 +173,7 @@ class TPresenterWindow2D : public TPresenterWindow {
   // The strip measures its millimetres in the main widget's volume.
   void UpdateStripScale();
 
-  std::unique_ptr<TCrossSectionStrip> crossSections;
+  std::unique_ptr<TCrossSectionSeries> crossSections;
   int imageType = -1;
   int sliderWidgetX = 0;
   int sliderWidgetWidth = 0;

@@ -7,7 +7,7 @@
 #include "GlobalSettings.h"
 #include "MessageSink.h"
 #include "T2DProvider.h"
-#include "TCrossSectionStrip.h"
+#include "TCrossSectionSeries.h"
 #include "TPresenter2D.h"
 #include "TRawData.h"
 #include "TSimpleLogger.h"
@@ -107,7 +107,8 @@ void TPresenterWindow2D::CreateCrossSections(int newColumns, int newRows) {
     LayoutWidgets();
   }
   UpdateToolbars();
-  if (topToolbar) topToolbar->hide();
+  // The view bar stays over the grid: its layout and spacing buttons lead back to one view.
+  if (topToolbar && !finishToolbar) topToolbar->raise();
   update();
   GlobalLog(QStringLiteral("END CreateCrossSection"));
 }

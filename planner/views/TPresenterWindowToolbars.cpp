@@ -79,6 +79,12 @@ void TPresenterWindow::UpdateToolbars() {
     }
   }
   if (finishToolbar) finishToolbar->SyncWithView();
+  // The view bar comes back over the views (a layout change hid it) unless a finish bar took
+  // its place or the pane is hidden.
+  if (topToolbar && !finishToolbar && isVisible() && ViewServices().ShowsPaneToolbars()) {
+    topToolbar->show();
+    topToolbar->raise();
+  }
 }
 
 void TPresenterWindow::ShowOverlayWidget() {

@@ -1,9 +1,13 @@
 #include "TToolbar.h"
 
+#include "TButton.h"
+#include "TViewServices.h"
+
 #include <QBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <QVariant>
 
 TToolbar::TToolbar(QWidget* parent, Qt::WindowFlags flags, Qt::Orientation orientation)
     : QWidget(parent, flags) {
@@ -40,3 +44,32 @@ void TToolbar::paintEvent(QPaintEvent*) {
 }
 
 void TToolbar::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+TButton* TToolbar::AppendButton(TButton* button) {
+  if (!button) return nullptr;
+  if (button->parentWidget() != this) button->setParent(this);
+  buttons.append(button);
+  return button;
+}
+
+void TToolbar::LayoutButtons() {
+  for (TButton* button : buttons) {
+    AddToRowEnd(button);
+    button->setIconSize(QSize(kButtonSize, kButtonSize));
+    button->setFixedSize(kButtonSize, kButtonSize);
+    // Hooked once however often the bar lays its buttons out.
+    if (button->property("infoHooked").toBool()) continue;
+    button->setProperty("infoHooked", true);
+    connect(button, &TButton::buttonEnterSignal, this, [button] { ViewServices().ShowButtonInfo(button); });
+  }
+}
+
+void TToolbar::AddToRowEnd(QWidget* widget) {
+  if (!widget) return;
+  box->removeWidget(widget);
+  box->addWidget(widget, 0);
+}
+
+void TToolbar::RemoveFromRow(QWidget* widget) {
+  if (widget) box->removeWidget(widget);
+}

@@ -11,11 +11,13 @@
 //
 // @sa TPresenterWindow, T3DToolbar, T3DZapperToolbar, T2DMeasurementToolbar, TFinishToolbar
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
 class QBoxLayout;
 class QToolButton;
+class TButton;
 
 class TToolbar : public QWidget {
   Q_OBJECT
@@ -34,14 +36,28 @@ class TToolbar : public QWidget {
   // The button with that text, null when the bar has none.
   QToolButton* FindButton(const QString& text) const;
 
+  // Lays the listed kit buttons out at the end of the row in list order, each 26 x 26 with a
+  // 26 x 26 icon, and hooks their pointer entry to the main window's info line.  A bar built in
+  // steps calls it after each step; every call lays all listed buttons again, so the row keeps
+  // the list order.  A bar that needs a wider button fixes its width after the call.
+  virtual void LayoutButtons();
+  const QList<TButton*>& GetButtons() const { return buttons; }
+
  protected:
   // A button with the text (also its tool tip) at the end of the row.
   QToolButton* AddButton(const QString& text, bool checkable = false);
   QBoxLayout* Layout() const { return box; }
+  // Appends a kit button (a child of the bar) to the list; LayoutButtons places it.
+  TButton* AppendButton(TButton* button);
+  QList<TButton*>& ButtonList() { return buttons; }
+  // The widget joins the row at its end (leaving its old place), or leaves it.
+  void AddToRowEnd(QWidget* widget);
+  void RemoveFromRow(QWidget* widget);
 
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
   QBoxLayout* box = nullptr;
+  QList<TButton*> buttons;
 };

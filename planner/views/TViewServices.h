@@ -13,7 +13,10 @@
 
 #include "TViewMarker.h"
 
+#include <QString>
+
 #include <memory>
+#include <vector>
 
 class QMenu;
 class QObject;
@@ -226,6 +229,61 @@ class TViewServices {
   // degrees.  False when the active coordinate system is another one (nothing changed).
   virtual bool StepDentalFrame(int /*direction*/) { return false; }
   virtual bool TiltDentalFrame(double /*degrees*/) { return false; }
+
+  // ---- the panes' view toolbars --------------------------------------------------------------------
+  // Whether the panes show their view bars over the views (a layout change hides them; the
+  // next refresh of the pane shows them again).  Off without a main window.
+  virtual bool ShowsPaneToolbars() { return false; }
+  // The pointer entered a toolbar button: the main window's info line shows what it does.
+  virtual void ShowButtonInfo(class QWidget* /*button*/) {}
+  // The pane shows full screen, or goes back into its layout when it already is the full-screen
+  // pane; false when no layout manager took it.
+  virtual bool TogglePaneFullScreen(class QWidget* /*pane*/) { return false; }
+  // The pane shows large in place of the layout; null returns to the layout.  False as above.
+  virtual bool SetPaneEnlarged(class QWidget* /*pane*/) { return false; }
+  // The pane lays out a series of first x second parallel sections (1 x 1: the single view)
+  // through the layout manager; false when none took it (the pane then builds the grid itself).
+  virtual bool ShowPaneSeries(class QWidget* /*pane*/, int /*first*/, int /*second*/) { return false; }
+  // The visible pane of the image type (any such pane with includeHidden), null without one.
+  virtual class QWidget* FindPane(int /*imageType*/, bool /*includeHidden*/) { return nullptr; }
+  // A pane's picture saved to `file` is handed to the host program with the study's identity and
+  // folder; false when no host program takes pictures (the caller then asks for a file).
+  virtual bool HandCaptureToHost(const QString& /*file*/) { return false; }
+  // The coordinate system that is active for the view turns back square to the volume (its
+  // angles reset) and redraws its views.
+  virtual void ResetCoordinateAngles(TWidget2D* /*view*/) {}
+  // The panoramic curves of the 3D item collection that are not deleted (collection order) with
+  // their sub type and whether each is the active one.
+  struct PanoramicCurveEntry {
+    QString name;
+    int index = -1;
+    int subType = 0;
+    bool active = false;
+  };
+  virtual std::vector<PanoramicCurveEntry> ListPanoramicCurves() { return {}; }
+  // Whether a current curve exists, its name, sub type, tilt (radians) and the number of
+  // panoramic curves that are not deleted.
+  virtual bool GetCurrentPanoramicCurve(PanoramicCurveEntry& /*curve*/, double& /*angle*/) { return false; }
+  virtual int CountPanoramicCurves() { return 0; }
+  // The collection item at `index` becomes the active panoramic curve (the others inactive and
+  // out of editing); the dental coordinate frame resets; every view redraws.
+  virtual void ActivatePanoramicCurve(int /*index*/) {}
+  // The current curve's panoramic height changes by the millimetres (clamped by the curve),
+  // its reslicing follows; nothing without a current curve.
+  virtual void StepPanoramicHeight(double /*mm*/) {}
+  // The current curve's tilt becomes the angle (radians); the coordinate frame follows.
+  virtual void SetPanoramicTilt(double /*radians*/) {}
+  // Editing of the current curve starts (or ends); its offset resets; it is deleted (true when
+  // panoramic curves are left); shown or hidden.
+  virtual void EditPanoramicCurve(bool /*on*/) {}
+  virtual void ResetPanoramicOffset() {}
+  virtual bool DeletePanoramicCurve() { return false; }
+  virtual void ShowPanoramicCurve(bool /*shown*/) {}
+  // The current curve's coordinate file; false (reported) without a curve or when it cannot be
+  // written.
+  virtual bool ExportPanoramicCurveCoordinates(const QString& /*path*/) { return false; }
+  // The panoramic pane's export tool box.
+  virtual void OpenPanoramicExport() {}
 
   // ---- the control collection -------------------------------------------------------------------
   // The planes of the coordinate system that the control collection hands out for `view` (the

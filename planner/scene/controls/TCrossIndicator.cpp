@@ -1,7 +1,7 @@
 #include "TCrossIndicator.h"
 
 #include "Geometry2D.h"
-#include "TCrossSectionStrip.h"
+#include "TCrossSectionSeries.h"
 #include "TImageType.h"
 #include "TObjectType.h"
 #include "TPresenterWindow2D.h"
@@ -49,7 +49,7 @@ void TCrossIndicator::DrawSender(TWidget2D* view) {
 
 void TCrossIndicator::DrawCrossSectionTicks(TPresenterWindow2D* pane, TWidget2D* view) {
   if (!pane || !view || !pane->GetStrip()) return;
-  const TCrossSectionStrip& strip = *pane->GetStrip();
+  const TCrossSectionSeries& strip = *pane->GetStrip();
   const int n = pane->GetWidgetCount();
   for (int i = 0; i < n; ++i) {
     double position[3], normal[3], p1[2], p2[2];
@@ -67,7 +67,7 @@ void TCrossIndicator::DrawCrossSectionTicks(TPresenterWindow2D* pane, TWidget2D*
 
 bool TCrossIndicator::HitOuterCrossSection(const double point[2], TPresenterWindow2D* pane, TWidget2D* view) {
   if (!enabled || !point || !pane || !view || pane->GetWidgetCount() <= 1 || !pane->GetStrip()) return false;
-  const TCrossSectionStrip& strip = *pane->GetStrip();
+  const TCrossSectionSeries& strip = *pane->GetStrip();
   const int n = pane->GetWidgetCount();
   for (int i : {n - 1, 0}) {
     double position[3], p1[2], p2[2];

@@ -8,7 +8,7 @@
 // The layout manager enables it (or the panoramic one, TCPRCrossIndicator) when it lays out a
 // cross-section pane.
 //
-// @sa TCPRCrossIndicator, TCrossSectionStrip, TControl3DCollection
+// @sa TCPRCrossIndicator, TCrossSectionSeries, TControl3DCollection
 
 #include "TControl3D.h"
 #include "TPresenterWindow2D.h"

@@ -12,7 +12,7 @@
 #include "TContrastControl.h"
 #include "TControl3DCollection.h"
 #include "TCrossIndicator.h"
-#include "TCrossSectionStrip.h"
+#include "TCrossSectionSeries.h"
 #include "TCurveSource.h"
 #include "TFilterMode.h"
 #include "TImageType.h"
@@ -611,7 +611,7 @@ class SectionMarks : public PlaneViews {
     coronal->PlaceSections();
     for (TWidget2D* view : coronal->GridWidgets()) view->Render();
   }
-  const TCrossSectionStrip& Strip() const { return *coronal->GetStrip(); }
+  const TCrossSectionSeries& Strip() const { return *coronal->GetStrip(); }
   // The axial screen y of section i.
   double SectionY(int i) const {
     double position[3], origin[3];

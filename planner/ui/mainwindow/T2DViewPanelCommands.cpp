@@ -6,8 +6,9 @@
 #include "TCPRCurve.h"
 #include "TFilterMode.h"
 #include "TImageType.h"
+#include "TMPRToolbar.h"
 #include "TPresenterWindow2D.h"
-#include "TCrossSectionStrip.h"
+#include "TCrossSectionSeries.h"
 #include "TRawData.h"
 #include "TWidget2D.h"
 
@@ -24,17 +25,8 @@
 namespace vl::panels {
 
 std::vector<double> BuildThicknessList(double step, double extent) {
-  std::vector<double> values;
-  if (!(step > 0) || !std::isfinite(step) || !(extent > 0) || !std::isfinite(extent)) return values;
-  for (int i = 0; i <= 10; ++i) {
-    const int m = i < 4 ? i : (i - 2) * (i - 2);
-    const double candidate = (2 * m + 1) * step;
-    if (extent * 0.25 > candidate) values.push_back(candidate);
-  }
-  values.push_back(extent / 4);
-  values.push_back(extent / 2);
-  values.push_back(extent);
-  return values;
+  // One rule for the panel buttons and the panes' slice bars.
+  return TMPRToolbar::ThicknessList(step, extent);
 }
 
 double PanoramicHeightStep(const QString& senderName) {

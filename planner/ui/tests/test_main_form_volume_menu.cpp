@@ -9,6 +9,9 @@
 #include "T2DProvider.h"
 #include "TCPRCurve.h"
 #include "TCPRShapeIndicator.h"
+#include "TCPRToolbar.h"
+#include "TMPRToolbar.h"
+#include "TCurveSource.h"
 #include "TControl3D.h"
 #include "TControl3DCollection.h"
 #include "TImageType.h"
@@ -18,6 +21,7 @@
 #include "TPresenterWindow.h"
 #include "TRawData.h"
 #include "TRenderWindow.h"
+#include "TViewToolbarDialogs.h"
 #include "TWidget2D.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
@@ -26,7 +30,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -340,4 +346,87 @@ TEST(MainFormVolumeMenu, ShapeIndicatorFollowsItsButton) {
   EXPECT_FALSE(button->isChecked());
   EXPECT_EQ(frmmainform->GetCPRShapeIndicator(), nullptr);
   EXPECT_TRUE(boxes.Messages().empty());
+}
+
+// The panoramic pane's bar exports the current curve: awk reads the three %6.1f columns of every
+// sample (the curve's samples in world millimetres), file sees the CRLF line ends; a cancelled
+// dialog writes nothing.
+TEST(MainFormVolumeMenu, ThePanoramicBarExportsTheCurvesSamples) {
+  vltest::MessageRecorder boxes;
+  VolumeWindow window({40, 40, 24},
+                      [](int i, int j, int k) { return short(-500 + 40 * i + 20 * j + 5 * k); });
+  ASSERT_TRUE(window.Ready());
+  frmmainform->GetPlanAction("Upper Jaw")->setChecked(true);
+  frmmainform->GetPlanAction("Panoramic Curve")->setChecked(true);
+  vltest::ClickModelPoints(frmmainform->GetSliceView(AXIAL), vltest::kRampArch);
+  TCPRCurve* curve = frmmainform->GetItem3DCollection()->GetCurrentCPR();
+  ASSERT_NE(curve, nullptr);
+  ASSERT_NE(curve->GetResampledCurve(), nullptr);
+  TPresenterWindow* pane = frmmainform->GetPanoramicPane();
+  ASSERT_NE(pane, nullptr);
+  auto* bar = pane->findChild<TCPRToolbar*>();
+  ASSERT_NE(bar, nullptr);
+  bar->SyncWithView();
+  EXPECT_EQ(bar->width(), TCPRToolbar::kBaseWidth) << "one curve: no curve list";
+
+  QTemporaryDir folder;
+  QString answer = folder.filePath("bar curve.txt");
+  TViewToolbarDialogs dialogs;
+  dialogs.askSaveFile = [&](QWidget*, const QString& caption, const QString&, const QString& filters, QString*) {
+    EXPECT_EQ(caption, "Save Curve");
+    EXPECT_EQ(filters, "text file(*.txt)");
+    return answer;
+  };
+  const TViewToolbarDialogs previous = SetViewToolbarDialogs(dialogs);
+  bar->ExportCPRCoordinates();
+
+  QProcess awk;
+  awk.start("awk", {"NR > 1 { printf \"%d %.1f %.1f %.1f\\n\", NF, $1, $2, $3 }", answer});
+  ASSERT_TRUE(awk.waitForFinished(20000));
+  const QStringList rows = QString::fromUtf8(awk.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  const TCurveSource* samples = curve->GetResampledCurve();
+  ASSERT_EQ(rows.size(), samples->GetSampleCount());
+  for (int i = 0; i < rows.size(); ++i) {
+    double world[3];
+    frmmainform->RawData()->ModelToWorld(samples->GetSamplePoints()[i].data(), world);
+    const QStringList fields = rows[i].split(' ');
+    ASSERT_EQ(fields.size(), 4) << i;
+    EXPECT_EQ(fields[0], "3") << i;
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(fields[1 + a].toDouble(), world[a], 0.051) << i << " " << a;
+  }
+  QProcess file;
+  file.start("file", {answer});
+  ASSERT_TRUE(file.waitForFinished(20000));
+  EXPECT_TRUE(file.readAllStandardOutput().contains("CRLF"));
+
+  answer.clear();  // cancelled
+  QFile::remove(folder.filePath("bar curve.txt"));
+  bar->ExportCPRCoordinates();
+  EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+  SetViewToolbarDialogs(previous);
+  EXPECT_TRUE(boxes.Messages().empty());
+}
+
+// A slice view's pane bar: the pointer entering the view shows it (a layout change hid it), and
+// the view's right click opens its image tools.
+TEST(MainFormVolumeMenu, EnteringASliceViewShowsItsPanesBar) {
+  VolumeWindow window({40, 40, 24}, Pattern);
+  ASSERT_TRUE(window.Ready());
+  int shown = 0;
+  for (int type : {AXIAL, CORONAL, SAGITTAL}) {
+    SCOPED_TRACE(type);
+    TWidget2D* view = frmmainform->GetSliceView(type);
+    ASSERT_NE(view, nullptr);
+    auto* bar = view->parentWidget()->findChild<TMPRToolbar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    bar->hide();
+    frmmainform->OnViewEnter(view);
+    if (view->isVisible()) {
+      ++shown;
+      EXPECT_TRUE(bar->isVisible());
+    }
+    EXPECT_EQ(bar->width(), TMPRToolbar::kSingleWidth);
+    EXPECT_EQ(frmmainform->GetViewContextMenu(view), bar->GetImageToolsMenu());
+  }
+  EXPECT_GT(shown, 0) << "the layout shows slice views";
 }

@@ -4,7 +4,7 @@
 #include "CXml.h"
 #include "MessageSink.h"
 #include "T2DProvider.h"
-#include "TCrossSectionStrip.h"
+#include "TCrossSectionSeries.h"
 #include "TCurveSource.h"
 #include "TImageType.h"
 #include "TPresenter2D.h"
@@ -322,8 +322,8 @@ TEST(TPresenterWindow2D, SectionsFollowTheCurveUntilThePlaneIsSetByHand) {
   }
 }
 
-TEST(TCrossSectionStrip, SectionsLieSpacingsApartAlongTheLineOrTheCurve) {
-  TCrossSectionStrip strip;
+TEST(TCrossSectionSeries, SectionsLieSpacingsApartAlongTheLineOrTheCurve) {
+  TCrossSectionSeries strip;
   EXPECT_EQ(strip.GetCount(), 1);
   EXPECT_DOUBLE_EQ(strip.GetSpacing(), 30.0);
   strip.SetCount(0);  // refused

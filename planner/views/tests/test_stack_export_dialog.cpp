@@ -10,12 +10,14 @@
 #include "TStackExportDialog.h"
 #include "TStackExporter.h"
 #include "TViewServices.h"
-#include "TViewToolbar.h"
+#include "TMPRToolbar.h"
 #include "TWidget2D.h"
 #include "TestSupport.h"
 #include "ViewTestVolume.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -173,7 +175,7 @@ class OpeningServices : public TViewServices {
   void OpenStackExport(TWidget2D* view) override { opened.push_back(view); }
 };
 
-TEST_F(StackExportDialog, ThePlaneViewToolbarOpensItOnThePanesView) {
+TEST_F(StackExportDialog, ThePlaneViewToolbarsImageToolsOpenItOnThePanesView) {
   OpeningServices services;
   const struct {
     int type;
@@ -184,12 +186,15 @@ TEST_F(StackExportDialog, ThePlaneViewToolbarOpensItOnThePanesView) {
     TPresenterWindow2D plane;
     plane.resize(200, 150);
     ASSERT_TRUE(plane.InitPane(c.type, volume.Get()));
-    auto* bar = plane.findChild<TViewToolbar*>(c.type == CPR ? "panoramicViewToolbar" : "planeViewToolbar");
+    auto* bar = plane.findChild<TMPRToolbar*>(c.type == CPR ? "panoramicViewToolbar" : "planeViewToolbar");
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->StackExportButton() != nullptr, c.hasEntry);
+    QAction* entry = nullptr;
+    for (QAction* action : bar->GetImageToolsMenu()->actions())
+      if (action->property("isStack").toString() == "stack") entry = action;
+    ASSERT_EQ(entry != nullptr, c.hasEntry);
     if (!c.hasEntry) continue;
     services.opened.clear();
-    bar->StackExportButton()->click();
+    entry->trigger();
     ASSERT_EQ(services.opened.size(), 1u);
     EXPECT_EQ(services.opened[0], plane.GetWidget2D());
   }

@@ -10,7 +10,7 @@
 #include "T2DProvider.h"
 #include "T2DViewPanelCommands.h"
 #include "TCPRCurve.h"
-#include "TCrossSectionStrip.h"
+#include "TCrossSectionSeries.h"
 #include "TDentalCoordinate.h"
 #include "TFilterMode.h"
 #include "TArrangeGeometry.h"

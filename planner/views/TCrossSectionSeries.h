@@ -1,5 +1,6 @@
 #pragma once
-// TCrossSectionStrip: where the cross sections of a 2D pane's grid lie.  A strip holds a frame
+// TCrossSectionSeries: where the parallel cross sections of a 2D pane's series (the 1x3 to 5x1
+// layouts of the slice bar) lie.  The series (called the strip below) holds a frame
 // (origin, strip direction and the two in-plane axes of the sections), the number of sections,
 // the spacing between them (millimetres) and, optionally, a panoramic curve that the sections
 // follow.
@@ -31,17 +32,18 @@ struct TStripSection {
   double xAxis[3] = {1, 0, 0};
 };
 
-class TCrossSectionStrip {
+class TCrossSectionSeries {
  public:
-  TCrossSectionStrip();
-  ~TCrossSectionStrip();
-  TCrossSectionStrip(const TCrossSectionStrip&) = delete;
-  TCrossSectionStrip& operator=(const TCrossSectionStrip&) = delete;
+  TCrossSectionSeries();
+  ~TCrossSectionSeries();
+  TCrossSectionSeries(const TCrossSectionSeries&) = delete;
+  TCrossSectionSeries& operator=(const TCrossSectionSeries&) = delete;
 
   // Only counts above 0 are taken.
   void SetCount(int value);
   int GetCount() const { return count; }
   int GetMiddleIndex() const { return count / 2; }
+  int GetCentreIndex() const { return count / 2; }
 
   // A curve is copied and followed; null only stops following and keeps the last copy.
   void SetCurve(const TCurveSource* curve);
@@ -58,6 +60,7 @@ class TCrossSectionStrip {
   void SetFrame(const double origin[3], const double yAxis[3], const double xAxis[3],
                 const double direction[3]);
   void SetOrigin(const double origin[3]);
+  void SetCentre(const double centre[3]) { SetOrigin(centre); }
   const double* GetOrigin() const { return origin; }
   const double* GetDirection() const { return direction; }
 
@@ -78,6 +81,13 @@ class TCrossSectionStrip {
   // GetSection, the output then untouched.
   bool GetPosition(int i, double out[3]) const;
   bool GetNormal(int i, double out[3]) const;
+  // Section i as position, Y axis, X axis and normal (the step direction of a straight series,
+  // the curve's tangent along a curve), the position shifted by offset (may be null).
+  bool GetSectionFrame(int i, const double offset[3], double position[3], double yAxis[3], double xAxis[3],
+                       double normal[3]) const;
+  // The direction section i is spaced along: the straight series' direction, or the curve's
+  // tangent at the section's sample.
+  bool GetSectionDirection(int i, double out[3]) const { return GetNormal(i, out); }
 
  private:
   int CurveIndexOf(int i) const;

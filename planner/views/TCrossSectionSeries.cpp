@@ -1,4 +1,4 @@
-#include "TCrossSectionStrip.h"
+#include "TCrossSectionSeries.h"
 
 #include "TCurveSource.h"
 
@@ -7,7 +7,7 @@
 namespace {
 
 void Copy3(const double* from, double* to) {
-  if (!from) return;
+  if (!from || !to) return;
   for (int a = 0; a < 3; ++a) to[a] = from[a];
 }
 
@@ -17,15 +17,15 @@ bool Finite3(const double* v) {
 
 }  // namespace
 
-TCrossSectionStrip::TCrossSectionStrip() = default;
+TCrossSectionSeries::TCrossSectionSeries() = default;
 
-TCrossSectionStrip::~TCrossSectionStrip() = default;
+TCrossSectionSeries::~TCrossSectionSeries() = default;
 
-void TCrossSectionStrip::SetCount(int value) {
+void TCrossSectionSeries::SetCount(int value) {
   if (value > 0) count = value;
 }
 
-void TCrossSectionStrip::SetCurve(const TCurveSource* source) {
+void TCrossSectionSeries::SetCurve(const TCurveSource* source) {
   if (!source) {
     following = false;
     return;
@@ -38,14 +38,14 @@ void TCrossSectionStrip::SetCurve(const TCurveSource* source) {
   following = true;
 }
 
-void TCrossSectionStrip::ForgetCurve() {
+void TCrossSectionSeries::ForgetCurve() {
   curve.reset();
   following = false;
 }
 
-bool TCrossSectionStrip::HasCurve() const { return curve && curve->GetSampleCount() > 0; }
+bool TCrossSectionSeries::HasCurve() const { return curve && curve->GetSampleCount() > 0; }
 
-void TCrossSectionStrip::SetFrame(const double newOrigin[3], const double newYAxis[3],
+void TCrossSectionSeries::SetFrame(const double newOrigin[3], const double newYAxis[3],
                                   const double newXAxis[3], const double newDirection[3]) {
   if (Finite3(newOrigin)) Copy3(newOrigin, origin);
   if (Finite3(newYAxis)) Copy3(newYAxis, yAxis);
@@ -53,27 +53,27 @@ void TCrossSectionStrip::SetFrame(const double newOrigin[3], const double newYAx
   if (Finite3(newDirection)) Copy3(newDirection, direction);
 }
 
-void TCrossSectionStrip::SetOrigin(const double newOrigin[3]) {
+void TCrossSectionSeries::SetOrigin(const double newOrigin[3]) {
   if (Finite3(newOrigin)) Copy3(newOrigin, origin);
 }
 
-bool TCrossSectionStrip::SetSpacing(double mm) {
+bool TCrossSectionSeries::SetSpacing(double mm) {
   if (!std::isfinite(mm) || mm <= 0) return false;
   spacing = mm;
   return true;
 }
 
-void TCrossSectionStrip::SetModelUnitsPerMm(double factor) {
+void TCrossSectionSeries::SetModelUnitsPerMm(double factor) {
   if (std::isfinite(factor) && factor > 0) unitsPerMm = factor;
 }
 
-int TCrossSectionStrip::CurveIndexOf(int i) const {
+int TCrossSectionSeries::CurveIndexOf(int i) const {
   const int start = curve->FindNearestSample(origin);
   const double step = (i - count / 2) * spacing * unitsPerMm;
   return curve->ClampSampleIndex(static_cast<int>(std::lround(start + step)));
 }
 
-bool TCrossSectionStrip::GetSection(int i, const double offset[3], TStripSection& out) const {
+bool TCrossSectionSeries::GetSection(int i, const double offset[3], TStripSection& out) const {
   if (following) {
     if (!HasCurve()) return false;
     double tangent[3];
@@ -91,7 +91,7 @@ bool TCrossSectionStrip::GetSection(int i, const double offset[3], TStripSection
   return true;
 }
 
-bool TCrossSectionStrip::GetSectionPoint(int i, const double alongDirection[3], double out[3]) const {
+bool TCrossSectionSeries::GetSectionPoint(int i, const double alongDirection[3], double out[3]) const {
   if (following) {
     if (!HasCurve()) return false;
     return curve->GetSampleFrame(out, nullptr, nullptr, nullptr, CurveIndexOf(i));
@@ -102,16 +102,27 @@ bool TCrossSectionStrip::GetSectionPoint(int i, const double alongDirection[3], 
   return true;
 }
 
-bool TCrossSectionStrip::GetPosition(int i, double out[3]) const {
+bool TCrossSectionSeries::GetPosition(int i, double out[3]) const {
   TStripSection section;
   if (!out || !GetSection(i, nullptr, section)) return false;
   for (int k = 0; k < 3; ++k) out[k] = section.origin[k];
   return true;
 }
 
-bool TCrossSectionStrip::GetNormal(int i, double out[3]) const {
+bool TCrossSectionSeries::GetNormal(int i, double out[3]) const {
   TStripSection section;
   if (!out || !GetSection(i, nullptr, section)) return false;
   for (int k = 0; k < 3; ++k) out[k] = section.normal[k];
+  return true;
+}
+
+bool TCrossSectionSeries::GetSectionFrame(int i, const double offset[3], double position[3], double sectionY[3],
+                                          double sectionX[3], double normal[3]) const {
+  TStripSection section;
+  if (!GetSection(i, offset, section)) return false;
+  Copy3(section.origin, position);
+  Copy3(section.yAxis, sectionY);
+  Copy3(section.xAxis, sectionX);
+  Copy3(section.normal, normal);
   return true;
 }

@@ -1,0 +1,150 @@
+#include "TImageToolbar.h"
+
+#include "GlobalSettings.h"
+#include "MessageBoxes.h"
+#include "TButton.h"
+#include "TPresenterWindow.h"
+#include "TViewServices.h"
+#include "TViewToolbarDialogs.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTemporaryDir>
+
+namespace {
+
+QString Icon30(const char* name) {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/30x30/") + QLatin1String(name);
+}
+
+QString DesktopFolder() { return QDir::homePath() + QStringLiteral("/Desktop"); }
+
+}  // namespace
+
+TImageToolbar::TImageToolbar(QWidget* pane, Qt::WindowFlags flags) : TToolbar(pane, flags) {
+  toolsButton = AppendButton(new TButton(Icon30("small-tools-up.png"), Icon30("small-tools-down.png"), this));
+  toolsButton->setObjectName(QStringLiteral("imageToolsButton"));
+  toolsButton->setToolTip(tr("Image Tools (Right Click on the Image)"));
+  fullScreenButton =
+      AppendButton(new TButton(Icon30("small-fullscreen-up.png"), Icon30("small-fullscreen-down.png"), this));
+  fullScreenButton->setObjectName(QStringLiteral("fullScreenButton"));
+  fullScreenButton->setToolTip(tr("Toggle Full Screen (Double Click)"));
+  captureButton =
+      AppendButton(new TButton(Icon30("small-captureimage-up.png"), Icon30("small-captureimage-down.png"), this));
+  captureButton->setObjectName(QStringLiteral("captureButton"));
+  captureButton->setToolTip(tr("Capture Image"));
+
+  imageToolsMenu = new QMenu(this);
+  imageToolsMenu->setObjectName(QStringLiteral("imageToolsMenu"));
+  imageToolsMenu->addSeparator();
+
+  screenMenu = new QMenu(this);
+  screenMenu->setObjectName(QStringLiteral("screenMenu"));
+  screenMenu->addAction(tr("Full Screen View"), this, &TImageToolbar::SetFullSreen);
+  screenMenu->addAction(tr("Default View"), this, &TImageToolbar::SetDefaultScreen);
+  fullScreenButton->setMenu(screenMenu);
+  fullScreenButton->setPopupMode(QToolButton::InstantPopup);
+
+  connect(captureButton, &TButton::clicked, this, &TImageToolbar::CaptureImage);
+  setLayoutDirection(Qt::LeftToRight);
+  LayoutButtons();
+  screenMenu->setStyleSheet(MenuStyleSheet());
+  imageToolsMenu->setStyleSheet(MenuStyleSheet());
+}
+
+TImageToolbar::~TImageToolbar() = default;
+
+QString TImageToolbar::MenuStyleSheet() {
+  const QString height = QString::number(25);
+  return QStringLiteral(
+             "QMenu {icon-size: 25px; background: black; color: white; border: 1px solid gray;}"
+             "QMenu::separator { height: 1px; background: gray; margin-left: 5px; margin-right: 3px; "
+             "margin-down: 3px; margin-up: 3px;}QMenu::item::selected{height: ") +
+         height + QStringLiteral("px; background: gray; color: white}QMenu::item{height: ") + height +
+         QStringLiteral("px; background: black; color: white}");
+}
+
+TPresenterWindow* TImageToolbar::Pane() const { return qobject_cast<TPresenterWindow*>(parentWidget()); }
+
+void TImageToolbar::checkState(int state) { captureCheck = (state & 1) == 0; }
+
+void TImageToolbar::ExportToXML() {
+  if (TPresenterWindow* pane = Pane()) pane->SaveReportImages(QString());
+}
+
+void TImageToolbar::SetFullSreen() {
+  if (TPresenterWindow* pane = Pane()) ViewServices().TogglePaneFullScreen(pane);
+}
+
+void TImageToolbar::SetLargeSreen() {
+  if (TPresenterWindow* pane = Pane()) ViewServices().SetPaneEnlarged(pane);
+}
+
+void TImageToolbar::SetDefaultScreen() { ViewServices().SetPaneEnlarged(nullptr); }
+
+QImage TImageToolbar::PaneImage() const {
+  QImage image;
+  TPresenterWindow* pane = Pane();
+  if (!pane || !pane->CaptureImage(&image)) return QImage();
+  return image;
+}
+
+bool TImageToolbar::SaveCapture(const QString& fileName, const char* format) {
+  const QImage image = PaneImage();
+  if (image.isNull()) {
+    ShowErrorMessage(tr("The view has no picture to save to %1.").arg(QDir::toNativeSeparators(fileName)));
+    return false;
+  }
+  if (!image.save(fileName, format)) {
+    ShowErrorMessage(tr("The picture could not be written to %1.").arg(QDir::toNativeSeparators(fileName)));
+    return false;
+  }
+  return true;
+}
+
+void TImageToolbar::CaptureImage() {
+  // No edition of ours lists BMP first in the dialog.
+  const bool bmpFirst = false;
+  if (ReadSettingInt(QStringLiteral("GUISettings"), QStringLiteral("ScreenCaptureDialog"), 0) == 1) {
+    CaptureToChosenFile(bmpFirst);
+    return;
+  }
+  // The host's copy: a folder of our own (not a fixed name in the shared temporary folder that
+  // another run or user could have put in place), gone with the picture once the host returns.
+  QTemporaryDir folder;
+  if (!folder.isValid()) {
+    ShowErrorMessage(tr("No temporary folder for the captured picture: %1").arg(folder.errorString()));
+    return;
+  }
+  const QString file = folder.filePath(QStringLiteral("capture.bmp"));
+  if (!SaveCapture(file, "BMP")) return;
+  if (ViewServices().HandCaptureToHost(file)) return;
+  // No host program takes pictures: the user keeps the picture in a file of their choice.
+  CaptureToChosenFile(bmpFirst);
+}
+
+void TImageToolbar::CaptureToChosenFile(bool bmpFirst) {
+  const QString folder = ReadSettingString(QString(), QStringLiteral("Capture_Image_Folder"), DesktopFolder());
+  QString format;
+  QString filters;
+  if (bmpFirst) {
+    format = ReadSettingString(QString(), QStringLiteral("ImageFormat"), QStringLiteral("bmp"));
+    filters = tr("BMP image (*.bmp);;PNG image (*.png)");
+  } else {
+    format = ReadSettingString(QString(), QStringLiteral("ImageFormat"), QStringLiteral("png"));
+    filters = tr("PNG image (*.png);;BMP image (*.bmp)");
+  }
+  const QString proposed = folder + tr("/untitled.") + format;
+  QString selected = format;
+  QWidget* parent = window();
+  const QString file = AskToolbarSaveFile(parent, tr("Save File"), proposed, filters, &selected);
+  WriteSettingString(QString(), QStringLiteral("ImageFormat"),
+                     selected.contains(QLatin1String("bmp"), Qt::CaseInsensitive) ? QStringLiteral("bmp")
+                                                                                  : QStringLiteral("png"));
+  if (file.isEmpty()) return;
+  if (SaveCapture(file))
+    WriteSettingString(QString(), QStringLiteral("Capture_Image_Folder"), QFileInfo(file).absolutePath());
+}
