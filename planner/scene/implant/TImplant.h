@@ -1137,8 +1137,6 @@ class TImplant : public TItem3D {
   static void ShowImplantPreview(TImplant* implant, int keepSelection);
   // The widget position where the running rotation started.
   const double* GetPressPosition() const { return pressPosition; }
-  // The index of the open undo step (0 when none was opened).
-  int GetUndoIndex() const { return undoIndex; }
 
  public Q_SLOTS:
   void HighResTimeOut() override;

@@ -262,11 +262,9 @@ int TImplant::MouseMove(QMouseEvent* event, TWidget2D* widget) {
         widget->GetNormal(normal);
         ProjectPointOnPlane(from, from, normal, origin);
         ProjectPointOnPlane(to, to, normal, origin);
-        if (surface) {
-          RotateImplantAboutPoint(from, to, normal, rotationPivot);
-        } else {
-          RotateImplant(from, to, normal, rotationOriginSelector);
-        }
+        // Implants turn about the rotation origin drawn while they turn (the base of the
+        // prosthetic axis for the handles), surface objects about their pivot.
+        RotateImplantAboutPoint(from, to, normal, surface ? rotationPivot : origin);
       }
       dragStart[0] = pos[0];
       dragStart[1] = pos[1];
