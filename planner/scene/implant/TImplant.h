@@ -1152,6 +1152,7 @@ class TImplant : public TItem3D {
   // the point is on them.
   bool HoverNaviButtons(const double pos[2], TWidget2D* view);
   bool IsControlHeld() const;
+  void PointerToHotspot(TWidget2D* view);
   double pressPosition[2] = {0, 0};
   int undoIndex = 0;
   bool naviStepOpen = false;

@@ -64,14 +64,17 @@ void ResetCoronalSlider() {
     coronal->resetImplantLayoutSlider(0);
 }
 
-// Puts the mouse pointer in the middle of the view (not in panoramic views, whose implant does
-// not come to the middle).
-void PointerToCentre(TWidget2D* view) {
-  if (!view || view->GetImageType() == CPR) return;
-  QCursor::setPos(view->mapToGlobal(view->rect().center()));
-}
-
 }  // namespace
+
+// The pointer goes with the implant when the views re-centre on it: to its hotspot, which is the
+// middle of the view when the view panned to it and stays under the pointer when it did not (not
+// in panoramic views, whose implant does not come to the middle).
+void TImplant::PointerToHotspot(TWidget2D* view) {
+  if (!view || view->GetImageType() == CPR) return;
+  double h[2];
+  if (!GetHotspotScreenPosition(h, view) || !view->rect().contains(QPoint(qRound(h[0]), qRound(h[1])))) return;
+  QCursor::setPos(view->mapToGlobal(QPoint(qRound(h[0]), qRound(h[1]))));
+}
 
 bool TImplant::IsControlHeld() const {
   const int held = eventModifiers | static_cast<int>(QGuiApplication::keyboardModifiers());
@@ -175,7 +178,7 @@ int TImplant::MousePress(QMouseEvent* event, TWidget2D* widget) {
         system->KeepCenterVisible(nullptr);
         system->RecenterViews();
       }
-      PointerToCentre(widget);
+      PointerToHotspot(widget);
       ResetCoronalSlider();
       RedrawViews();
       return 1;
@@ -379,7 +382,7 @@ int TImplant::MouseUp(QMouseEvent*, TWidget2D* widget) {
       arrow();
       if (services.GetLayoutType() != kLineLayout) {
         CenterCrossSectionsOnObject(this, widget);
-        PointerToCentre(widget);
+        PointerToHotspot(widget);
         if (boneDensityFlag) UpdateBoneDensity(1);
       }
       RedrawViews();
