@@ -209,8 +209,8 @@ void TImplant::RenderAfterInteraction() {
 }
 
 void TImplant::HighResTimeOut() {
-  timer.stop();
-  SetLowResolution(0);
+  // The base stops the timer, leaves low resolution and renders the views at full quality.
+  TItem3D::HighResTimeOut();
   CenterCrossSectionsOnObject(this, nullptr);
   RedrawViews();
 }

@@ -11,6 +11,7 @@
 #include "TCoordinateSystem.h"
 #include "TImageType.h"
 #include "TInfoBox.h"
+#include "TItem3DCollection.h"
 #include "TItemNaviButtons.h"
 #include "TNaviButtons.h"
 #include "TObjectType.h"
@@ -366,6 +367,40 @@ TEST_F(ImplantMouseTest, TheInfoBoxIsDraggedWithItsAnchor) {
   Send(*implant, QEvent::MouseButtonRelease, axial.widget, inside + QPointF(10, 5));
   EXPECT_EQ(implant->GetInteractionState(), 0);
   EXPECT_TRUE(services.undoStarts.empty());
+}
+
+// What the view's client does with the mouse: the 3D item collection's dispatch, which finds
+// the implant by its hit test, hands it the hover, the press, the drag and the release.
+TEST_F(ImplantMouseTest, TheCollectionsDispatchHoversPressesAndDragsTheImplant) {
+  struct AppendingCollection : TItem3DCollection {
+    TObject3D* Append(std::unique_ptr<TObject3D> item) { return AppendItem(std::move(item)); }
+  } collection;
+  services.item3DCollection = &collection;
+  auto* implant = static_cast<TImplant*>(collection.Append(Place({20, 16, 4}, {0, 0, 1})));
+  implant->AddView(axial.window.get());
+  implant->SetSelected(1);
+  implant->DrawSender(axial.widget);
+  const QPointF h = Hotspot(*implant, axial.widget);
+  const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+    QMouseEvent event(type, at, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    services.mouseHandled = 0;
+    if (type == QEvent::MouseButtonPress) return collection.ItemMousePress(&event, axial.widget, 0) != nullptr;
+    if (type == QEvent::MouseMove) return collection.ItemMouseMove(&event, axial.widget) != nullptr;
+    return collection.ItemMouseUp(&event, axial.widget, 0) != nullptr;
+  };
+  EXPECT_TRUE(send(QEvent::MouseMove, h, Qt::NoButton));
+  EXPECT_TRUE(implant->GetNaviButtons()->IsShown());
+  const Vec before = implanttest::Origin(*implant);
+  EXPECT_TRUE(send(QEvent::MouseButtonPress, h, Qt::LeftButton));
+  EXPECT_EQ(implant->GetInteractionState(), TImplant::kStateMove);
+  EXPECT_TRUE(send(QEvent::MouseMove, h + QPointF(8, 0), Qt::LeftButton));
+  EXPECT_FALSE(implant->GetNaviButtons()->IsShown()) << "a drag folds the buttons";
+  send(QEvent::MouseButtonRelease, h + QPointF(8, 0), Qt::NoButton);
+  EXPECT_EQ(implant->GetInteractionState(), 0);
+  EXPECT_GT(implanttest::Origin(*implant)[0], before[0]);
+  EXPECT_EQ(UndoText("Move Object"), 1);
+  EXPECT_EQ(services.undoEnds.size(), 1u);
+  services.item3DCollection = nullptr;
 }
 
 }  // namespace
