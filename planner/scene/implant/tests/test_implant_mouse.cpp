@@ -211,20 +211,30 @@ TEST_F(ImplantMouseTest, ArrowsNudgeAlongTheViewAxesByTheStepOrATenthWithControl
   auto* control = dynamic_cast<TItemNaviButtons*>(implant->GetNaviButtons());
   ASSERT_NE(control, nullptr);
   control->GetButtons()->Build();
-  control->SetView(axial.widget);
-  double x[3], y[3];
-  axial.widget->GetXAxis(x);
-  axial.widget->GetYAxis(y);
+  // A view that calls itself panoramic (a plane provider labelled so): its arrows run reversed.
+  scenetest::ViewPane panoramic(volume.Get(), CPR);
   struct Case {
     int code;
     Qt::KeyboardModifiers modifiers;
-    double alongX, alongY;  // millimetres
+    double alongX, alongY;  // millimetres along the view's own axes
+    bool panorama;
   };
-  const Case cases[] = {{TNaviButtons::kDown, Qt::NoModifier, 0, 0.02},  {TNaviButtons::kUp, Qt::NoModifier, 0, -0.02},
-                        {TNaviButtons::kLeft, Qt::NoModifier, -0.02, 0}, {TNaviButtons::kRight, Qt::NoModifier, 0.02, 0},
-                        {TNaviButtons::kDown, Qt::ControlModifier, 0, 0.1}, {TNaviButtons::kRight, Qt::ControlModifier, 0.1, 0}};
+  const Case cases[] = {{TNaviButtons::kDown, Qt::NoModifier, 0, 0.02, false},
+                        {TNaviButtons::kUp, Qt::NoModifier, 0, -0.02, false},
+                        {TNaviButtons::kLeft, Qt::NoModifier, -0.02, 0, false},
+                        {TNaviButtons::kRight, Qt::NoModifier, 0.02, 0, false},
+                        {TNaviButtons::kDown, Qt::ControlModifier, 0, 0.1, false},
+                        {TNaviButtons::kRight, Qt::ControlModifier, 0.1, 0, false},
+                        {TNaviButtons::kDown, Qt::NoModifier, 0, -0.02, true},
+                        {TNaviButtons::kRight, Qt::NoModifier, -0.02, 0, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "code " << c.code << " ctrl " << (c.modifiers != Qt::NoModifier));
+    SCOPED_TRACE(testing::Message() << "code " << c.code << " ctrl " << (c.modifiers != Qt::NoModifier) << " panorama "
+                                    << c.panorama);
+    TWidget2D* view = c.panorama ? panoramic.widget : axial.widget;
+    control->SetView(view);
+    double x[3], y[3];
+    view->GetXAxis(x);
+    view->GetYAxis(y);
     services.undoStarts.clear();
     services.undoEnds.clear();
     services.previews.clear();
