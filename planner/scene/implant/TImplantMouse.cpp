@@ -331,9 +331,12 @@ int TImplant::MouseMove(QMouseEvent* event, TWidget2D* widget) {
       return 0;
   }
 
-  // A move or a rotation: the warnings follow silently, the view shows the new place.
-  if (TItem3DCollection* collection = PlannerServices().GetItem3DCollection()) collection->CheckCollisions(this, 0);
+  // A move or a rotation: the warnings follow silently, the view shows the new place, and the 3D
+  // view's full-quality render waits until the drag ends.
+  TPlannerServices& services = PlannerServices();
+  if (TItem3DCollection* collection = services.GetItem3DCollection()) collection->CheckCollisions(this, 0);
   Refresh(widget, 0);
+  services.Stop3DViewHighQualityTimer();
   return 1;
 }
 

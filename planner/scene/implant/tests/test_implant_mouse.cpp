@@ -39,6 +39,8 @@ class MouseServices : public scenetest::FakePlannerServices {
     QStringList siblings;
   };
   std::vector<Preview> previews;
+  int highQualityTimerStops = 0;
+  void Stop3DViewHighQualityTimer() override { ++highQualityTimerStops; }
   bool ShowImplantPreviewPanel(const QImage&, const QString& text, const QString& title, const QStringList& siblings,
                                TImplant*, const QString& sizeName, int) override {
     previews.push_back({text, title, sizeName, siblings});
@@ -132,6 +134,7 @@ TEST_F(ImplantMouseTest, FirstPressSelectsAndCentresTheCrossThenTheNextPressDrag
   implanttest::ExpectNear(implanttest::Origin(*implant), {before[0] + to[0] - from[0], before[1] + to[1] - from[1], before[2]},
                           1e-6);
   EXPECT_TRUE(services.status.contains("Move Object"));
+  EXPECT_EQ(services.highQualityTimerStops, 2) << "no full-quality 3D render while the drag goes on";
   EXPECT_EQ(Send(*implant, QEvent::MouseButtonRelease, axial.widget, h + QPointF(12, -8)), 0);
   EXPECT_EQ(implant->GetInteractionState(), 0);
   EXPECT_EQ(UndoText("Move Object"), 1);
