@@ -160,11 +160,16 @@ int TImplant::StepSize(int code) {
   SetImplantOriginalName(sizeName);
   const QString catalogueFile = entry.section('|', 1, 1);
   QString path;
+  double diameterMm = 0, lengthMm = 0;
   if (TImplantLibraryAccess::ResolveSiblingFile(catalogueFile, path, GetSTLFileName())) {
     // A file that does not load keeps the old mesh, so the old size name stays with it.
     if (!SetSTLFileName(path)) SetImplantOriginalName(previousName);
   } else if (!catalogueFile.isEmpty()) {
     GlobalLog("Implant size step: no local file for " + catalogueFile);
+  } else if (body && body->IsGeneric() && stlFileName.isEmpty() && ParseSizeName(sizeName, diameterMm, lengthMm) &&
+             lengthMm > 0) {
+    // The parametric catalogue's sizes have no files: the parametric implant takes the length.
+    SetImplantLength(lengthMm);
   }
   SetDrillLength(0, 0);
   if (TItem3DCollection* collection = PlannerServices().GetItem3DCollection()) collection->CheckCollisions(this, 0);

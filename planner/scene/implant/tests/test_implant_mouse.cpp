@@ -317,6 +317,19 @@ TEST_F(ImplantMouseTest, SizeButtonsChangeAParametricLengthByHalfAMillimetreKeep
   EXPECT_EQ(services.undoEnds.size(), 3u);
   ASSERT_FALSE(services.previews.empty());
   EXPECT_TRUE(services.previews.back().text.endsWith("\n"));
+
+  // A size of the parametric catalogue (sizes without files) steps to the next length of its
+  // diameter, and not to another diameter.
+  implant->SetOriginalName("4.1 x 10mm");
+  implant->SetSameManufacturerImplants({"4.1 x 10mm", "4.1 x 11.5mm", "4.8 x 8mm"});
+  control->GetButtons()->GetButton(TNaviButtons::kBigger)->click();
+  EXPECT_EQ(implant->GetOriginalName(), QString("4.1 x 11.5mm"));
+  EXPECT_NEAR(implant->GetImplantLength(), 11.5, 1e-9);
+  control->GetButtons()->GetButton(TNaviButtons::kBigger)->click();
+  EXPECT_EQ(implant->GetOriginalName(), QString("4.1 x 11.5mm"));
+  EXPECT_NEAR(implant->GetImplantLength(), 11.5, 1e-9);
+  implant->GetPlatformPoint(after);
+  implanttest::ExpectNear({after[0], after[1], after[2]}, {platform[0], platform[1], platform[2]}, 1e-9);
 }
 
 TEST_F(ImplantMouseTest, SliderSetsTheAngleAbsolutelyInOneStep) {
