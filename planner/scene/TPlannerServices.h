@@ -178,6 +178,8 @@ class TPlannerServices {
   // (Re)starts the 3D view's delayed full-quality render (one second after the last call), after
   // interactive changes that the view shows at low quality; nothing without a 3D view.
   virtual void Start3DViewHighQualityTimer() {}
+  // Stops that pending render while a drag goes on (the drag renders at interactive quality).
+  virtual void Stop3DViewHighQualityTimer() {}
   // The 3D camera's direction of projection into out; false without a 3D view.
   virtual bool GetCameraDirection(double /*out*/[3]) { return false; }
   // Resets the 3D camera's clipping range.

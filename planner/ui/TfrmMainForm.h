@@ -374,6 +374,7 @@ class TfrmMainForm : public QMainWindow,
   // frame's own changes (wheel, keys, reset) show in them without feeding back.
   class TPanoramicFrameSliders* GetPanoramicFrameSliders() const { return frameSliders_; }
   void Start3DViewHighQualityTimer() override;
+  void Stop3DViewHighQualityTimer() override;
  public Q_SLOTS:
   // The curve's offset becomes the value (model units); without a curve the slider returns to 0
   // and its note says why.

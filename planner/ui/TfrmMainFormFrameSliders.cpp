@@ -111,3 +111,7 @@ void TfrmMainForm::implantLayoutSliderChanged(int value) {
 void TfrmMainForm::Start3DViewHighQualityTimer() {
   if (view3D_) view3D_->StartHighResTimer();
 }
+
+void TfrmMainForm::Stop3DViewHighQualityTimer() {
+  if (view3D_) view3D_->StopHighResTimer();
+}

@@ -112,6 +112,8 @@ class TWidget3D : public QVTKWidget3 {
   void RenderAfterChange(bool noTimer);
   // Starts (restarts) the delayed full-quality render.
   void StartHighResTimer();
+  // Drops a pending full-quality render (a drag is still going on).
+  void StopHighResTimer() { highResTimer.stop(); }
   bool IsHighResTimerActive() const { return highResTimer.isActive(); }
   int GetHighResRenderCount() const { return highResRenders; }
 

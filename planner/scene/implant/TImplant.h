@@ -44,9 +44,12 @@
 // the filled part sections of TImplantPartSections.cpp; the report records, their pictures and
 // the cached implant picture: TImplantReport.cpp and TImplantReportImages.cpp.
 //
-// Left for later work on the implant (state is kept where callers already set it): mouse
-// handling (the navigation buttons are placed around the hotspot of a selected implant, but
-// nothing unfolds them yet and their clicks move nothing),
+// The 2D mouse (TImplantMouse.cpp): the hotspot moves the implant, the rotate handles (the ring
+// of surface objects) turn it, CTRL moves a surface object's pivot, the info box is dragged; the
+// navigation buttons unfold around the hotspot on hover and nudge, resize and turn it
+// (TImplantNavigation.cpp).  Every drag or click is one undo step.
+//
+// Left for later work on the implant (state is kept where callers already set it):
 // the CAD module, the guide-tool library (ApplySleeveByName and ApplyModelToolByName record
 // the name; the sleeve annotation shows a plain sleeve), the sleeve depth probe and automatic
 // drill length, and scaling.
@@ -73,6 +76,7 @@ class QMenu;
 class QMouseEvent;
 class CXml;
 class TPresenter2D;
+class QPoint;
 class TBoneDensity;
 class TCurveVTK;
 class Ui_setImplantAngleDlg;
@@ -910,10 +914,14 @@ class TImplant : public TItem3D {
   void ShowSleeveAnnotation(TWidget3D* view);
 
  public Q_SLOTS:
-  // The navigation buttons' clicks (size buttons 0 and 1, arrows 2 to 5).  The steps they take
-  // in a view come with the 2D mouse handling; until then a click changes nothing.
+  // The navigation buttons' clicks (TImplantNavigation.cpp): the size buttons (0 bigger, 1
+  // smaller) step through the same-manufacturer sizes of one diameter, lengthen or shorten a
+  // parametric implant by 0.5 mm or scale a surface object by 5 %; the arrows (2 down, 3 up,
+  // 4 left, 5 right) nudge it by the buttons' step (0.1 mm with CTRL) in the view's plane.
+  // Closes the undo step the click opened.
   void naviButtonPressed(int code);
-  // The buttons' rotation slider: the implant turns about its own axis to that angle.
+  // The buttons' rotation slider: the implant turns about its own axis to that angle (absolute),
+  // one undo step "Rotate Object".
   void naviRotationMoved(int degrees);
 
  private:
@@ -1131,4 +1139,75 @@ class TImplant : public TItem3D {
   void WriteDensityGraphs(CXml* store, const QString& prefix);
   // The tangent view of a pin; the plane through the origin across the axis and -z.
   void WritePinTangentView(CXml* store, const QString& prefix);
+
+  // ---- the 2D mouse and the navigation buttons (TImplantMouse.cpp, TImplantNavigation.cpp) ------
+ public:
+  // Handle codes of FindPoint (widget pixels, within the pick distance).
+  static constexpr int kHitRotateA = 1;      // rotate handle a, or a surface object's ring
+  static constexpr int kHitRotateB = 2;      // rotate handle b
+  static constexpr int kHitHotspot = 3;      // the move hotspot
+  static constexpr int kHitPivotCtrl = 4;    // a surface object's pivot with CTRL held
+  static constexpr int kHitNaviButtons = 100;
+  static constexpr int kHitCtrlElsewhere = 101;
+  static constexpr int kHitPivot = -3;       // a surface object's pivot without CTRL
+  // Interaction states of the mouse.
+  static constexpr int kStateMove = 1;
+  static constexpr int kStateMoveInfo = 3;
+  static constexpr int kStateRotate = 7;
+  static constexpr int kStateMovePivot = 11;
+  static constexpr int kStateHoldCtrl = 12;  // status text only
+  static constexpr int kStateFirstClick = 23;
+
+  // -1 when disabled, hidden, without mesh, in the 3D view or where the view does not cut the
+  // implant mesh; else the handle code under the point.
+  int FindPoint(const double pos[2], TWidget2D* widget) override;
+  // 1 when the implant takes the press (a move, rotation, pivot or info-box drag starts, or an
+  // unselected implant is selected and the cross sections centred on it); 0 leaves the press to
+  // the view (and the right button to the context menu).
+  int MousePress(QMouseEvent* event, TWidget2D* widget) override;
+  // Drags by state; while idle, the hover: cursors, status texts and the navigation buttons
+  // unfolding around the hotspot.
+  int MouseMove(QMouseEvent* event, TWidget2D* widget) override;
+  // Ends the drag: the undo step closes, the cross sections follow, bone density is read again.
+  int MouseUp(QMouseEvent* event, TWidget2D* widget) override;
+  // Moves implant and rotation pivot by to - from (world points).
+  void Move(TWidget2D* view, const double from[3], const double to[3]);
+  // The origin (body centre) to the point; the rotation pivot keeps its offset.
+  void MoveTo(const double point[3]) override;
+  // Moves by -mm x direction (model units of mm); followUp: the slice caches, the 3D render, the
+  // cross sections, bone density and the silent collision pass follow.
+  void MoveAlongAxis(const double direction[3], double mm, int followUp);
+  // Starts a rotation at the position unless the navigation buttons take it.
+  void StartRotateDrag(const QPoint& position, TWidget2D* view);
+  void ShowStatusText(int state) override;
+  // The active coordinate system centres on the object and keeps the centre in the view.
+  void CenterCrossSectionsOnObject(TObject3D* object, TWidget2D* view);
+  // The 3D view's interactive render after a change, and its full-quality timer.
+  void RenderAfterInteraction();
+  // The implant's picture, lines and sizes in the main window's preview panel.
+  static void ShowImplantPreview(TImplant* implant, int keepSelection);
+  // The widget position where the running rotation started.
+  const double* GetPressPosition() const { return pressPosition; }
+
+ public Q_SLOTS:
+  void HighResTimeOut() override;
+
+ private:
+  // The navigation buttons ask for an undo step before their signal; the slots close it.
+  void OpenNaviUndoStep(const QString& text);
+  void CloseNaviUndoStep();
+  // The size step of the navigation buttons (code 0 bigger, 1 smaller): 1 changed, 0 no step
+  // (first or last size), -1 the neighbouring size has another diameter.
+  int StepSize(int code);
+  // The hover over the navigation buttons: unfolds or folds them around the hotspot; true while
+  // the point is on them.
+  bool HoverNaviButtons(const double pos[2], TWidget2D* view);
+  bool IsControlHeld() const;
+  void PointerToHotspot(TWidget2D* view);
+  double pressPosition[2] = {0, 0};
+  int undoIndex = 0;
+  bool naviStepOpen = false;
+  bool dragStepOpen = false;
+  // The modifiers of the event being handled (FindPoint reads CTRL from it).
+  int eventModifiers = 0;
 };

@@ -86,15 +86,8 @@ void TImplant::CreateNaviButtons() {
   auto buttons = std::make_unique<TItemNaviButtons>();
   connect(buttons->GetButtons(), &TNaviButtons::naviButtonSignal, this, &TImplant::naviButtonPressed);
   connect(buttons->GetButtons(), &TNaviButtons::naviRotationSignal, this, &TImplant::naviRotationMoved);
+  connect(buttons->GetButtons(), &TNaviButtons::undoStepRequested, this, &TImplant::OpenNaviUndoStep);
   SetNaviButtons(std::move(buttons));
-}
-
-void TImplant::naviButtonPressed(int) {}
-
-void TImplant::naviRotationMoved(int degrees) {
-  if (!body) return;
-  RotateAboutAxis(degrees, 0);
-  PlannerServices().RefreshVisibleWindows();
 }
 
 // ---- the sleeve annotation ---------------------------------------------------------------------
