@@ -1,7 +1,7 @@
-// TImplantPreview: the implant's picture for the strip.  Until the implant renders itself alone
-// into a picture, the strip draws it from its measures: a threaded body, diameter by length at
-// the picture's scale, in the implant's colour on black (the black is made transparent when it
-// is shown).  Replacing this one function by the rendered picture changes nothing else.
+// TImplantPreview: the implant's picture for the strip: the implant rendered alone on black (its
+// cached picture), the black made transparent when it is shown.  An implant without a mesh
+// renders nothing; the strip then draws it from its measures: a threaded body, diameter by length
+// at the picture's scale, in the implant's colour.
 
 #include "TImplantPreview.h"
 
@@ -13,6 +13,16 @@
 #include <algorithm>
 
 QImage TImplantPreview::PictureOf(TImplant& implant, const QSize& size) {
+  if (!size.isEmpty() && implant.GetImplantMesh()) {
+    QImage rendered;
+    const int dims[2] = {size.width(), size.height()};
+    implant.GetImplantScreenshot(rendered, 1, dims);
+    if (!rendered.isNull()) {
+      rendered = rendered.convertToFormat(QImage::Format_ARGB32);
+      return rendered.size() == size ? rendered
+                                     : rendered.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+  }
   QImage picture(size, QImage::Format_ARGB32);
   picture.fill(qRgba(0, 0, 0, 255));
   if (size.isEmpty()) return picture;

@@ -229,13 +229,15 @@ void TImplant::ShowImplantPreview(TImplant* implant, int keepSelection) {
     size = QSize(static_cast<int>(std::lround(area.width() * 0.11458333333333333)),
                  static_cast<int>(std::lround(area.height() * 0.2777777777777778)));
   }
-  // The cached picture when there is one; a clear one of the size otherwise.
+  // The implant rendered alone on black (the cached picture once it has one).
   QImage picture;
-  if (implant->screenshot && !implant->screenshot->isNull()) {
-    picture = implant->screenshot->scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  } else {
+  const int dims[2] = {size.width(), size.height()};
+  implant->GetImplantScreenshot(picture, 1, dims);
+  if (picture.isNull()) {
     picture = QImage(size, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
+  } else if (picture.size() != size) {
+    picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
   QString text;
   if (implant->type == _IMPLANT) {
