@@ -7,6 +7,7 @@
 #include "CXml.h"
 #include "ImplantMath.h"
 #include "TImageType.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,13 +53,12 @@ TEST(ImplantReportMount, TableRowsInOrder) {
 }
 
 TEST(ImplantReportMount, EveryNamedPictureShipsAndDecodes) {
-  // The pictures in the source tree (the build tree sits in it and the compiler may name this
-  // file relative to it), else as the build lays them out beside the program.
+  // The pictures as the build lays them out beside the program, else in the source tree (the
+  // build tree sits in it).  The program's folder needs the application object.
+  vltest::App();
   const QString bin = QCoreApplication::applicationDirPath();
   QDir mounts;
-  for (const QString& candidate :
-       {QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../../../Resources/mounts",
-        bin + "/../../Resources/mounts", bin + "/../Resources/mounts"}) {
+  for (const QString& candidate : {bin + "/../Resources/mounts", bin + "/../../Resources/mounts"}) {
     if (QFileInfo::exists(candidate + "/17_red_mount6.png")) {
       mounts.setPath(candidate);
       break;

@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFile>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -74,7 +76,11 @@ void CompareWithBaseline(QImage part, const QList<QRect>& masks, const char* nam
     QPainter painter(&part);
     for (const QRect& m : masks) painter.fillRect(m, Qt::magenta);
   }
-  const QString baseline = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("baseline/") + name);
+  // The build tree sits in the source tree (<source>/<build>/bin); the compiler may name this
+  // file relative to the build tree, so the program's folder is the sure way back.
+  QString baseline = QCoreApplication::applicationDirPath() + "/../../planner/ui/tests/gl/baseline/" + name;
+  if (!QFile::exists(baseline))
+    baseline = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("baseline/") + name);
   if (qEnvironmentVariableIntValue("VL_UPDATE_BASELINES") == 1) {
     QDir().mkpath(QFileInfo(baseline).path());
     ASSERT_TRUE(part.save(baseline));
