@@ -15,8 +15,10 @@ void TItemNaviButtons::SetOption(int option) { buttons->SetOption(option); }
 
 void TItemNaviButtons::SetStep(double step) { buttons->SetStep(step); }
 
+void TItemNaviButtons::ReclaimWidgets() { buttons->ReclaimWidgets(); }
+
 bool TItemNaviButtons::IsEnabled() const {
-  return buttons->GetOption() != 0 && TNaviButtons::IsEnabledFor(true);
+  return buttons->GetOption() != 0 && buttons->StepsEnabled(true);
 }
 
 double TItemNaviButtons::GetStep() const { return buttons->GetStep(); }
@@ -27,6 +29,8 @@ void TItemNaviButtons::SetView(TWidget2D* target) {
   view = target;
   buttons->SetView(target);
 }
+
+void TItemNaviButtons::SetShowSteps(int value) { buttons->SetShowSteps(value); }
 
 bool TItemNaviButtons::HitTest(const double mouse[2], const double centre[2], TWidget2D* target) {
   return buttons->HitTest(QPointF(mouse[0], mouse[1]), QPointF(centre[0], centre[1]), target);

@@ -27,8 +27,11 @@ class TItemNaviButtons : public TNaviButtonsControl {
 
   void SetOption(int option) override;
   void SetStep(double step) override;
-  // On while the item's option leaves them on and the "ShowSteps" setting allows them.
+  // On while the item's option leaves them on and the show-steps switch (the "ShowSteps"
+  // setting when the buttons were made) allows them.
   bool IsEnabled() const override;
+  void SetShowSteps(int value) override;
+  void ReclaimWidgets() override;
   double GetStep() const override;
   TWidget2D* GetView() const override;
   void SetView(TWidget2D* view) override;

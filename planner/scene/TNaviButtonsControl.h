@@ -32,6 +32,10 @@ class TNaviButtonsControl {
   // The view the buttons are attached to (shown in); null while they are attached to none.
   virtual TWidget2D* GetView() const { return nullptr; }
   virtual void SetView(TWidget2D* /*view*/) {}
+  // The show-steps switch (0 keeps the buttons from showing).
+  virtual void SetShowSteps(int /*value*/) {}
+  // Takes the button widgets back from their view, before that view is destroyed.
+  virtual void ReclaimWidgets() {}
   // Whether the mouse position lies in the buttons' area laid out around the centre (both in
   // the view's pixels); the area grows while the buttons are shown.
   virtual bool HitTest(const double /*mouse*/[2], const double /*centre*/[2], TWidget2D* /*view*/) {

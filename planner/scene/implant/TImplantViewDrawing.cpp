@@ -483,7 +483,7 @@ void TImplant::PlaceNaviButtons(TWidget2D* view) {
   double h[2];
   if (!GetHotspotScreenPosition(h, view)) return;
   const bool showRotation = type == _TOOTH || (abutmentAngle != 0 && abutmentHeight != 0);
-  if (showRotation) buttons->SetRotationValue(static_cast<int>(std::lround(body->GetRotationAngle())));
+  if (showRotation) buttons->SetRotation(body->GetRotationAngle());
   const bool showSize = (type == _TOOTH || type == _IMPLANT) && !body->IsFixationPin();
   const bool showArrows = type != _IMPLANT;
   // The buttons belong to one view; the view that draws them first takes them.

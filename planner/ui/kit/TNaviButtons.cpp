@@ -2,108 +2,147 @@
 
 #include "GlobalSettings.h"
 #include "ResourcePaths.h"
+#include "TAnimButton.h"
+#include "TAnimSlider.h"
+#include "TLineEdit.h"
 
-#include <QIcon>
-#include <QLineEdit>
-#include <QSlider>
-#include <QToolButton>
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QRectF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Side of one button, pixels.
-constexpr int kButtonSize = 20;
-// Distance of the arrows from the hotspot.
-constexpr int kNarrowSpacing = 20;
-constexpr int kWideSpacing = 42;
-// The slider and its angle field below the arrows.
-constexpr int kSliderWidth = 120;
-constexpr int kSliderHeight = 18;
-constexpr int kFieldWidth = 44;
+// Distance of the arrows from the centre.
+constexpr int kSmallSpacing = 20;
+constexpr int kLargeSpacing = 42;
+// The slider row's height and the value box's width.
+constexpr int kRowHeight = 20;
+constexpr int kBoxWidth = 30;
+// The buttons paint their icon only, at this opacity, so the view shows through.
+constexpr double kButtonOpacity = 55.0;
 
-// Button pictures of "30x30": the resting one and, pressed, its "b" twin.
-QIcon ButtonIcon(const QString& name, const QString& pressed) {
-  const QString folder = ResourceFolder() + QStringLiteral("30x30/");
-  QIcon icon(folder + name + QStringLiteral(".png"));
-  icon.addFile(folder + pressed + QStringLiteral(".png"), QSize(), QIcon::Active);
-  return icon;
+// The pictures of "Resources/30x30" beside the program.
+QString ButtonPicture(const char* name) {
+  return ResourceFolder() + QStringLiteral("30x30/") + QString::fromLatin1(name) + QStringLiteral(".png");
 }
 
 }  // namespace
 
-TNaviButtons::TNaviButtons(QObject* owner) : QObject(owner) {}
+TNaviButtons::TNaviButtons(QObject* served)
+    : showSteps(ReadSettingInt(QStringLiteral("ImplantStepTool"), QStringLiteral("ShowSteps"), 1)),
+      object(served) {
+  // Without a parent widget: the owner alone decides when the buttons go.
+  QWidget::hide();
+}
 
 TNaviButtons::~TNaviButtons() { RemoveOverlay(); }
 
-void TNaviButtons::Build() {
+void TNaviButtons::CreateWidgets() {
   if (IsBuilt()) return;
   struct Face {
-    const char* name;
-    const char* pressed;
+    int role;
+    const char* normal;
+    const char* checked;
     const char* tip;
   };
-  // In code order: bigger, smaller, down, up, left, right.
+  // Created in this order: scale up, scale down, left, right, up, down.
   static const Face faces[kButtonCount] = {
-      {"44", "44b", "Bigger"},
-      {"43", "43b", "Smaller"},
-      {"small-downarrow", "small-downarrowb", "Down"},
-      {"small-uparrow", "small-uparrowb", "Up"},
-      {"small-leftarrow", "small-leftarrowb", "Left"},
-      {"small-rightarrow", "small-rightarrowb", "Right"},
+      {kBigger, "44", "44b", "Bigger"},
+      {kSmaller, "43", "43b", "Smaller"},
+      {kLeft, "small-leftarrow-up", "small-leftarrow-down", "Left"},
+      {kRight, "small-rightarrow-up", "small-rightarrow-down", "Right"},
+      {kUp, "small-uparrow-up", "small-uparrow-down", "Up"},
+      {kDown, "small-downarrow-up", "small-downarrow-down", "Down"},
   };
-  for (int code = 0; code < kButtonCount; ++code) {
-    auto* button = new QToolButton();
-    button->setObjectName(QStringLiteral("naviButton%1").arg(code));
-    button->setIcon(ButtonIcon(QString::fromLatin1(faces[code].name),
-                               QString::fromLatin1(faces[code].pressed)));
-    button->setIconSize(QSize(kButtonSize - 2, kButtonSize - 2));
-    button->setFixedSize(kButtonSize, kButtonSize);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setToolTip(tr(faces[code].tip));
+  for (const Face& face : faces) {
+    auto* button = new TAnimButton(this);
+    button->setObjectName(QStringLiteral("naviButton%1").arg(face.role));
     button->hide();
-    connect(button, &QToolButton::clicked, this, [this, code] { ButtonClicked(code); });
-    buttons[code] = button;
+    button->SetOpacity(kButtonOpacity);
+    // Empty hover names: hovering shows the checked picture.
+    button->SetIcons(ButtonPicture(face.normal), ButtonPicture(face.checked), QString(), QString(), QString());
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(tr(face.tip));
+    connect(button, &QToolButton::clicked, this, &TNaviButtons::naviButtonPressed);
+    buttons[face.role] = button;
   }
-  auto* rotation = new QSlider(Qt::Horizontal);
+  auto* rotation = new TAnimSlider(this);
   rotation->setObjectName(QStringLiteral("naviRotationSlider"));
-  rotation->setRange(-180, 180);
-  rotation->setValue(0);
-  rotation->setFocusPolicy(Qt::NoFocus);
-  rotation->setFixedSize(kSliderWidth, kSliderHeight);
   rotation->hide();
-  connect(rotation, &QSlider::valueChanged, this, &TNaviButtons::SliderMoved);
+  rotation->setOrientation(Qt::Horizontal);
+  rotation->setRange(-180, 180);
+  rotation->SetValueSilently(0);
+  rotation->setFocusPolicy(Qt::NoFocus);
   slider = rotation;
-  auto* field = new QLineEdit();
-  field->setObjectName(QStringLiteral("naviAngleField"));
-  field->setReadOnly(true);
-  field->setFocusPolicy(Qt::NoFocus);
-  field->setAlignment(Qt::AlignCenter);
-  field->setFixedSize(kFieldWidth, kSliderHeight);
-  field->hide();
-  angleField = field;
-  SetRotationValue(0);
+  auto* box = new TLineEdit(this);
+  box->setObjectName(QStringLiteral("naviAngleField"));
+  box->hide();
+  box->setReadOnly(true);
+  box->setFocusPolicy(Qt::NoFocus);
+  angleField = box;
+  connect(rotation, &TAnimSlider::sliderLeftSignal, this, &TNaviButtons::mouseLeftButtons);
+  connect(box, &TLineEdit::lineEditLeftSignal, this, &TNaviButtons::mouseLeftButtons);
+  connect(rotation, &QSlider::sliderMoved, this, &TNaviButtons::rotateSliderMoved);
+  connect(rotation, &TAnimSlider::sliderMousePress, this, &TNaviButtons::rotateSliderPressed);
+  SetRotation(0);
+  QWidget::hide();
   if (view) Reparent(view);
 }
 
-void TNaviButtons::ButtonClicked(int code) {
-  // The owner's handler closes the step opened here.
-  emit undoStepRequested(code <= kSmaller ? tr("Scale Object") : tr("Move Object"));
-  emit naviButtonSignal(code);
+bool TNaviButtons::IsBuilt() const { return !slider.isNull(); }
+
+int TNaviButtons::RoleOf(const QObject* button) const {
+  for (int role = 0; role < kButtonCount; ++role)
+    if (button && buttons[role].data() == button) return role;
+  return -1;
 }
 
-void TNaviButtons::SliderMoved(int value) {
+void TNaviButtons::naviButtonPressed() {
+  QAbstractButton* pressed = qobject_cast<QAbstractButton*>(sender());
+  const int role = RoleOf(pressed);
+  if (role < 0) return;
+  // The owner opens the step here and its handler of naviButtonSignal closes it.
+  emit undoStepRequested(role <= kSmaller ? tr("Scale Object") : tr("Move Object"));
+  emit naviButtonSignal(role);
+  // The handler may have moved the buttons with the object: follow the pressed one.
+  if (buttons[role]) {
+    const QPoint half(buttons[role]->width() / 2, buttons[role]->height() / 2);
+    QCursor::setPos(buttons[role]->mapToGlobal(half));
+  }
+}
+
+void TNaviButtons::rotateSliderMoved(int value) {
+  // A drag reports each position twice (the slider's own report and its value change): the
+  // object turns once.
+  if (value == reported) return;
+  reported = value;
   if (angleField) angleField->setText(QString::number(value) + QChar(0x00B0));
   emit naviRotationSignal(value);
 }
 
-void TNaviButtons::SetRotationValue(int degrees) {
+void TNaviButtons::rotateSliderPressed() { emit naviRotatePressed(); }
+
+void TNaviButtons::mouseLeftButtons() {
+  ClearHover();
+  // The owner's drawing of the view places the buttons again, and so hides them.
+  if (view) {
+    HideWidgets();
+    view->update();
+  } else {
+    HideAll();
+  }
+}
+
+void TNaviButtons::SetRotation(double degrees) {
+  if (!std::isfinite(degrees)) return;
   if (!slider) return;
-  // Showing the object's angle is no user's turn: nothing is signalled.
-  const QSignalBlocker quiet(slider.data());
-  slider->setValue(degrees);
-  if (angleField) angleField->setText(QString::number(slider->value()) + QChar(0x00B0));
+  reported = static_cast<int>(degrees);
+  slider->SetValueSilently(reported);
+  if (angleField) angleField->setText(QString::number(degrees, 'g', 6) + QChar(0x00B0));
 }
 
 int TNaviButtons::GetRotationValue() const { return slider ? slider->value() : 0; }
@@ -116,21 +155,21 @@ bool TNaviButtons::IsEnabledFor(bool selected) {
   return selected && ReadSettingInt(QStringLiteral("ImplantStepTool"), QStringLiteral("ShowSteps"), 1) != 0;
 }
 
-QAbstractButton* TNaviButtons::GetButton(int code) const {
-  return code >= 0 && code < kButtonCount ? buttons[code].data() : nullptr;
+QAbstractButton* TNaviButtons::GetButton(int role) const {
+  return role >= 0 && role < kButtonCount ? buttons[role].data() : nullptr;
 }
-
-bool TNaviButtons::IsBuilt() const { return !slider.isNull(); }
 
 QSlider* TNaviButtons::GetSlider() const { return slider.data(); }
 
 QLineEdit* TNaviButtons::GetAngleField() const { return angleField.data(); }
 
 void TNaviButtons::Reparent(QWidget* parent) {
+  // Without a view they come home, so nothing of them dangles in a window.
+  QWidget* home = parent ? parent : this;
   for (const auto& button : buttons)
-    if (button) button->setParent(parent);
-  if (slider) slider->setParent(parent);
-  if (angleField) angleField->setParent(parent);
+    if (button && button->parentWidget() != home) button->setParent(home);
+  if (slider && slider->parentWidget() != home) slider->setParent(home);
+  if (angleField && angleField->parentWidget() != home) angleField->setParent(home);
 }
 
 void TNaviButtons::HideWidgets() {
@@ -141,16 +180,40 @@ void TNaviButtons::HideWidgets() {
   shown = false;
 }
 
+void TNaviButtons::HideAll() {
+  if (!IsBuilt()) {
+    unfolded = false;
+    return;
+  }
+  HideWidgets();
+  unfolded = false;
+}
+
+void TNaviButtons::ReclaimWidgets() {
+  if (!IsBuilt()) return;
+  HideWidgets();
+  Reparent(this);
+}
+
 void TNaviButtons::SetView(QWidget* target) {
   if (view == target) return;
   HideWidgets();
+  if (view) view->removeEventFilter(this);
   view = target;
+  // A view about to go, or hidden, hands the widgets back first, so they outlive it.
+  if (view) view->installEventFilter(this);
   Reparent(target);
 }
 
-void TNaviButtons::Place(QWidget* target, const QPointF& hotspot, bool rotation, bool showSize,
-                         bool wideSpacing, bool showArrows) {
-  showRotation = rotation;
+bool TNaviButtons::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view.data() && (event->type() == QEvent::DeferredDelete || event->type() == QEvent::Hide))
+    ReclaimWidgets();
+  return QWidget::eventFilter(watched, event);
+}
+
+void TNaviButtons::Place(QWidget* target, const QPointF& centre, bool showRotation, bool showScale,
+                         bool large, bool keepArrows) {
+  showSlider = showRotation;
   if (!target) return;
   if (view && view != target) return;
   if (!view) SetView(target);
@@ -159,24 +222,37 @@ void TNaviButtons::Place(QWidget* target, const QPointF& hotspot, bool rotation,
     HideWidgets();
     return;
   }
-  const int d = wideSpacing ? kWideSpacing : kNarrowSpacing;
-  const QPoint h = hotspot.toPoint();
-  const auto put = [h](QWidget* w, int dx, int dy, bool on) {
+  const int d = large ? kLargeSpacing : kSmallSpacing;
+  const double cx = centre.x(), cy = centre.y();
+  const auto at = [](double v) { return static_cast<int>(v); };  // toward zero
+  Reparent(target);
+  const auto put = [&](QWidget* w, double x, double y, int width, int height) {
+    if (w) w->setGeometry(at(x), at(y), width, height);
+  };
+  const int b = kButtonSize;
+  put(buttons[kBigger], cx - d - 25, cy - d - 26, b, b);
+  put(buttons[kSmaller], cx + d, cy - d - 26, b, b);
+  put(buttons[kLeft], cx - d - 25, cy - 13, b, b);
+  put(buttons[kRight], cx + d, cy - 13, b, b);
+  put(buttons[kUp], cx - 13, cy - d - 26, b, b);
+  put(buttons[kDown], cx - 13, cy + d, b, b);
+  put(slider, cx - d - 26, cy + d + 33, 2 * d + 53, kRowHeight);
+  put(angleField, cx + d + 28, cy + d + 33, kBoxWidth, kRowHeight);
+  if (angleField) {
+    angleField->setAlignment(Qt::AlignCenter);
+    angleField->setStyleSheet(QStringLiteral("TLineEdit { color: white; background-color: rgba(0, 0, 0, 0%); border: 0px}"));
+  }
+  for (const auto& button : buttons)
+    if (button) button->setIconSize(QSize(30, 30));
+  const auto show = [](QWidget* w, bool on) {
     if (!w) return;
-    w->move(h.x() + dx - w->width() / 2, h.y() + dy - w->height() / 2);
     w->setVisible(on);
     if (on) w->raise();
   };
-  put(buttons[kLeft], -d, 0, showArrows);
-  put(buttons[kRight], d, 0, showArrows);
-  put(buttons[kUp], 0, -d, showArrows);
-  put(buttons[kDown], 0, d, showArrows);
-  // The size buttons stand on the upper right diagonal, bigger above smaller.
-  put(buttons[kBigger], d, -d, showSize);
-  put(buttons[kSmaller], d + kButtonSize, -d, showSize);
-  const int belowArrows = d + kButtonSize;
-  put(slider, -kFieldWidth / 2, belowArrows, showRotation);
-  put(angleField, kSliderWidth / 2, belowArrows, showRotation);
+  for (int role : {kDown, kUp, kLeft, kRight}) show(buttons[role], keepArrows);
+  for (int role : {kBigger, kSmaller}) show(buttons[role], showScale);
+  show(slider, showSlider);
+  show(angleField, showSlider);
   shown = true;
 }
 
@@ -190,24 +266,36 @@ QRect TNaviButtons::GetArea() const {
   return area;
 }
 
-bool TNaviButtons::HitTest(const QPointF& point, const QPointF& hotspot, QWidget* target) const {
-  const double half = kHotspotSize / 2.0;
-  if (std::fabs(point.x() - hotspot.x()) <= half && std::fabs(point.y() - hotspot.y()) <= half)
+bool TNaviButtons::HitTest(const QPointF& mouse, const QPointF& centre, QWidget* target) {
+  const bool created = IsBuilt() && std::all_of(buttons.begin(), buttons.end(), [](const auto& b) { return !b.isNull(); });
+  if (unfolded && created)
+    for (const auto& button : buttons) button->setChecked(false);
+  // Rounded half up.
+  const QPointF p(std::floor(mouse.x() + 0.5), std::floor(mouse.y() + 0.5));
+  const double cx = centre.x(), cy = centre.y();
+  const QRectF square(cx - 10, cy - 10, 20, 20);
+  if (!square.contains(p)) {
+    if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    if (target) target->unsetCursor();
+  }
+  // The wide reach belongs to the view the buttons show in; elsewhere the small area brings
+  // them over.
+  const bool hovering = unfolded && view && target == view;
+  const double r = hovering ? kUnfoldedReach : kFoldedReach;
+  const QRectF area = showSlider ? QRectF(cx - r - 28, cy - r - 13, 2 * r + 56, 2 * r + 59)
+                                 : QRectF(cx - r - 2, cy - r - 13, 2 * r + 4, 2 * r + 26);
+  // Edges included.
+  if (p.x() >= area.left() && p.x() <= area.right() && p.y() >= area.top() && p.y() <= area.bottom())
     return true;
-  if (!unfolded || !target || target != view) return false;
-  // The gaps between the buttons count: the mouse crosses them on its way to a button.
-  return GetArea().contains(point.toPoint());
+  if (hovering && created)
+    for (const auto& button : buttons)
+      if (button->ContainsPoint(mouse)) return true;
+  return false;
 }
-
-void TNaviButtons::Collapse() {
-  unfolded = false;
-  HideWidgets();
-}
-
-void TNaviButtons::Hide() { Collapse(); }
 
 void TNaviButtons::RemoveOverlay() {
   HideWidgets();
+  if (view) view->removeEventFilter(this);
   for (auto& button : buttons) {
     delete button.data();
     button = nullptr;
