@@ -14,7 +14,10 @@
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
 #include "TObjectType.h"
+#include "TPresenter3D.h"
 #include "TPresenterWindow3D.h"
+#include "TRenderWindow.h"
+#include "TThreeDWidget.h"
 #include "TVLButton.h"
 #include "TViewToolbarDialogs.h"
 #include "TWidget3D.h"
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
@@ -166,11 +170,81 @@ void TMainToolbar::mnuBookmarkTriggered(QAction* action) {
 
 // ---- volume templates --------------------------------------------------------------------------
 
+// The user's templates are the ".3dv" files beside the 3D view's current template (else beside
+// the default one); the built-in templates have buttons of their own on the main window's form.
+namespace {
+
+QString TemplateFolder(TfrmMainForm* window, const QString& dataFolder) {
+  QString current = window && window->Get3DPresenter() ? window->Get3DPresenter()->GetTemplatePath() : QString();
+  if (current.isEmpty()) current = TPresenter3D::DefaultTemplatePath();
+  return current.isEmpty() ? dataFolder + "3D_Templates" : QFileInfo(current).absolutePath();
+}
+
+}  // namespace
+
 void TMainToolbar::volumeTemplateClick() { UpdateTemplateButtons(); }
-void TMainToolbar::mnuVolumeTemplatesTriggered(bool /*checked*/) {}
-void TMainToolbar::ShowContextMenu(QPoint /*point*/) {}
-void TMainToolbar::deleteActionTriggered(bool /*checked*/) {}
-QStringList TMainToolbar::UpdateTemplateButtons() { return {}; }
+
+QStringList TMainToolbar::UpdateTemplateButtons() {
+  for (TButton* button : templateButtons) {
+    button->hide();
+    button->deleteLater();
+  }
+  templateButtons.clear();
+  TfrmMainForm* window = MainWindow();
+  const QStringList files = QDir(TemplateFolder(window, DataFolder())).entryList({"*.3dv"}, QDir::Files);
+  TLayoutManager* layout = Layout(window);
+  TThreeDWidget* panel = layout ? layout->threeDWidget : nullptr;
+  for (const QString& file : files) {
+    bool builtIn = false;
+    if (window)
+      for (const QString& name : window->volumeTemplateNames) builtIn = builtIn || file.contains(name);
+    if (builtIn || !panel) continue;
+    auto* button = new TVLButton(panel->GetButtonRow());
+    button->setCheckable(false);
+    button->setText(file.left(file.size() - 4));
+    button->setContextMenuPolicy(Qt::CustomContextMenu);
+    button->setFixedHeight(27);
+    connect(button, &QWidget::customContextMenuRequested, this, &TMainToolbar::ShowContextMenu);
+    connect(button, &QAbstractButton::clicked, this, &TMainToolbar::mnuVolumeTemplatesTriggered);
+    panel->AddButton(button);
+    templateButtons << button;
+  }
+  return files;
+}
+
+void TMainToolbar::mnuVolumeTemplatesTriggered(bool /*checked*/) {
+  TfrmMainForm* window = MainWindow();
+  auto* button = qobject_cast<QAbstractButton*>(sender());
+  if (!window || !button || !window->Get3DPresenter()) return;
+  window->Get3DPresenter()->LoadVolumeTemplate(TemplateFolder(window, DataFolder()) + "/" + button->text() + ".3dv");
+  if (TLayoutManager* layout = Layout(window))
+    if (TRenderWindow* view = layout->GetRenderWindow(true)) view->RenderProgressive();
+  if (window->ui)
+    for (QAbstractButton* preset : {static_cast<QAbstractButton*>(window->ui->xRayBtn),
+                                    static_cast<QAbstractButton*>(window->ui->bonesBtn),
+                                    static_cast<QAbstractButton*>(window->ui->softTissueBtn),
+                                    static_cast<QAbstractButton*>(window->ui->teethBtn)})
+      Uncheck(preset);
+}
+
+void TMainToolbar::ShowContextMenu(QPoint point) {
+  auto* button = qobject_cast<QAbstractButton*>(sender());
+  if (!button) return;
+  QMenu menu(button);
+  QAction* remove = menu.addAction(tr("Delete Template"));
+  remove->setData(TemplateFolder(MainWindow(), DataFolder()) + "/" + button->text() + ".3dv");
+  connect(remove, &QAction::triggered, this, &TMainToolbar::deleteActionTriggered);
+  menu.exec(button->mapToGlobal(point));
+}
+
+void TMainToolbar::deleteActionTriggered(bool /*checked*/) {
+  auto* action = qobject_cast<QAction*>(sender());
+  if (action &&
+      ShowConfirmDialog(MainWindow(), tr("Delete Template"), tr("Do you want to delete the template?"),
+                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+    QFile::remove(action->data().toString());
+  UpdateTemplateButtons();
+}
 
 // ---- screenshot, tutorial, exit ------------------------------------------------------------------
 

@@ -12,11 +12,15 @@
 #include "TItem2DCollection.h"
 #include "TMainToolbar.h"
 #include "TObjectType.h"
+#include "TPresenter3D.h"
 #include "TfrmMainForm.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -179,6 +183,42 @@ TEST_F(MainToolbarActions, SwitchesWriteTheirSettings) {
     bar->WLOnMiddleButtonClicked(on);
     EXPECT_EQ(frmmainform->GetWLOnMiddleButton(), on ? 1 : 0);
   }
+}
+
+// User templates get a button each, the built-in ones (by name) none; a deleted one goes.
+TEST_F(MainToolbarActions, TemplateButtonsFollowTheTemplateFolder) {
+  TMainToolbar* bar = frmmainform->mainToolbar;
+  QString current = frmmainform->Get3DPresenter() ? frmmainform->Get3DPresenter()->GetTemplatePath() : QString();
+  if (current.isEmpty()) current = TPresenter3D::DefaultTemplatePath();
+  const QString folder = current.isEmpty() ? bar->DataFolder() + "3D_Templates" : QFileInfo(current).absolutePath();
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const char* name : {"My Look.3dv", "Bones copy.3dv"}) {
+    QFile file(folder + "/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const QStringList files = bar->UpdateTemplateButtons();
+  EXPECT_TRUE(files.contains("My Look.3dv"));
+  EXPECT_TRUE(files.contains("Bones copy.3dv"));
+  QStringList texts;
+  for (TButton* button : bar->templateButtons) texts << button->text();
+  EXPECT_TRUE(texts.contains("My Look"));
+  EXPECT_FALSE(texts.contains("Bones copy")) << "a built-in template's name";
+
+  vltest::MessageRecorder boxes(QMessageBox::No);
+  QAction remove(nullptr);
+  remove.setData(folder + "/My Look.3dv");
+  QObject::connect(&remove, &QAction::triggered, bar, &TMainToolbar::deleteActionTriggered);
+  remove.trigger();
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].text, "Do you want to delete the template?");
+  EXPECT_TRUE(QFileInfo::exists(folder + "/My Look.3dv"));
+  boxes.SetAnswer(QMessageBox::Yes);
+  remove.trigger();
+  EXPECT_FALSE(QFileInfo::exists(folder + "/My Look.3dv"));
+  texts.clear();
+  for (TButton* button : bar->templateButtons) texts << button->text();
+  EXPECT_FALSE(texts.contains("My Look"));
+  QFile::remove(folder + "/Bones copy.3dv");
 }
 
 }  // namespace
