@@ -11,6 +11,7 @@
 #include "TControl3DCollection.h"
 #include "TCoordinateSystem.h"
 #include "TItem2DCollection.h"
+#include "TSimpleLogger.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
 #include "TObjectType.h"
@@ -64,6 +65,8 @@ void TMainToolbar::ClippingPlanesOn() {
   TfrmMainForm* window = MainWindow();
   if (!window || !window->GetControl3DCollection()) return;
   window->GetControl3DCollection()->EnableClippingPlanes(true);
+  // The cropped volume is smaller: the slices fit their panes again.
+  if (TLayoutManager* layout = Layout(window)) layout->FitSliceViews();
 }
 
 void TMainToolbar::ClippingPlanesOff() {
@@ -393,8 +396,9 @@ void TMainToolbar::screenCaptureDialogClicked(bool checked) {
   WriteSettingInt("GUISettings", "ScreenCaptureDialog", checked ? 1 : 0);
 }
 
-void TMainToolbar::ShowFilterImageDialog(bool /*checked*/) {}
+// The image filter dialog and the series export are not part of the planner yet.
+void TMainToolbar::ShowFilterImageDialog(bool /*checked*/) { GlobalLog("ShowFilterImageDialog: not available"); }
 void TMainToolbar::ShowVolumeMeasurement(bool /*checked*/) {
   if (frmmainform) frmmainform->StartVolumeMeasurement();
 }
-void TMainToolbar::exportSeries() {}
+void TMainToolbar::exportSeries() { GlobalLog("exportSeries: not available"); }
