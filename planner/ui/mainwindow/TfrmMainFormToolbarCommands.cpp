@@ -4,6 +4,7 @@
 // that they are not available and leave the window as it is.
 
 #include "TfrmMainForm.h"
+#include "TMainToolbar.h"
 
 #include "TSimpleLogger.h"
 
@@ -19,6 +20,11 @@ void NotAvailable(const char* command) { GlobalLog(QString::fromLatin1(command) 
 // Every toolbar button calls this whenever the pointer enters it: one note for the window's life
 // says enough, a note per hover would flood the log.
 void TfrmMainForm::InfoChangeOnButtonEnter() {
+  // The bookmark submenus follow the layout manager's list whenever a button is entered.
+  if (mainToolbar) {
+    mainToolbar->UpdateBookmarkMenu();
+    mainToolbar->UpdateFindMeasurementsMenu();
+  }
   static QPointer<TfrmMainForm> noted;
   if (noted == this) return;
   noted = this;

@@ -174,6 +174,15 @@ class TMainToolbar : public QToolBar, public TEditionStyleProvider {
   void LoadPinSleeveList();
   void LoadImplantModelList();
   void LoadPinModelList();
+
+  // ---- view and tool actions (TMainToolbarSlots.cpp) ----
+  // The Bookmarks submenu rebuilt from the layout manager's view bookmarks (kind 0): one entry
+  // each, "Save Bookmark" and a "Delete Bookmark" submenu; entries are told apart by tool tip.
+  void UpdateBookmarkMenu();
+  // The Find Measurements submenu: one entry per measurement bookmark (kind 1).
+  void UpdateFindMeasurementsMenu();
+  // The user volume-template buttons rebuilt; the template file names found.
+  QStringList UpdateTemplateButtons();
   ~TMainToolbar() override;
 
  public Q_SLOTS:
@@ -194,7 +203,7 @@ class TMainToolbar : public QToolBar, public TEditionStyleProvider {
   void movableChangedSlot(bool movable);
   void orientationChangedSlot(Qt::Orientation orientation);
 
-  // ---- view and tool actions (TMainToolbarSlots.cpp; to come) ----
+  // ---- view and tool actions (TMainToolbarSlots.cpp) ----
   void ClippingPlanesOn();
   void ClippingPlanesOff();
   void toggleClippPlanes();

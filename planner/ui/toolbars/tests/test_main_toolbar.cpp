@@ -120,7 +120,8 @@ TEST_F(MainToolbar, ButtonsSitInTheirGroupsWithTheirTextsAndStates) {
     EXPECT_EQ(button->parentWidget(), row.group < 0 ? static_cast<QWidget*>(bar) : bar->Group(row.group));
     EXPECT_EQ(button->toolTip(), row.toolTip);
     EXPECT_EQ(button->text(), row.text);
-    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    // Texts under the icons are off until the setting turns them on.
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
     EXPECT_EQ(button->isCheckable(), row.checkable);
     EXPECT_EQ(button->isChecked(), row.checked);
     if (row.group >= 0) {

@@ -2,6 +2,7 @@
 // (black ground, dotted grip lines at the leading edge in both orientations, the grey frame of
 // the 3D type button) and every button showing a picture or its text.
 
+#include "GlobalSettings.h"
 #include "TButton.h"
 #include "TMainToolbar.h"
 #include "TestSupport.h"
@@ -35,6 +36,9 @@ class MainToolbarScreen : public ::testing::Test {
     vltest::App();
     ASSERT_TRUE(dir.isValid());
     folder = std::make_unique<vltest::DataFolderOverride>(dir.path());
+    // The pictures are checked with their texts under them (the setting is off by default).
+    GlobalSettingsOpen();
+    WriteSettingInt("MainSettings", "TextIconShow", 1);
     bar = std::make_unique<TMainToolbar>("Main Toolbar", 0, nullptr);
   }
   void Show(const QRect& geometry) {
@@ -80,24 +84,28 @@ TEST_F(MainToolbarScreen, HorizontalGripLinesFrameAndButtons) {
   for (int y = 0; y < h; ++y) EXPECT_TRUE(IsBlack(shot.pixel(5, y))) << "between the lines, y = " << y;
   for (int y : {0, 1, 2, h - 2, h - 1}) EXPECT_TRUE(IsBlack(shot.pixel(2, y))) << "the lines end 5 from the edge";
 
-  // The 3D type button's grey frame, left edge at mid height, black inside it.
+  // Without texts under the icons the 3D type button has a grey frame: its left edge at mid
+  // height, black inside it.
+  bar->textIconActSelected(false);
+  vltest::Settle(30);
+  const QImage iconsOnly = Shot();
   const QRect frame(bar->btnSelect3DType->mapTo(bar.get(), QPoint(0, 0)), bar->btnSelect3DType->size());
   const int midY = frame.center().y();
-  EXPECT_TRUE(IsFrameGrey(shot.pixel(frame.left(), midY)) || IsFrameGrey(shot.pixel(frame.left() + 1, midY)))
-      << std::hex << shot.pixel(frame.left(), midY);
-  EXPECT_TRUE(IsFrameGrey(shot.pixel(frame.right(), midY)) || IsFrameGrey(shot.pixel(frame.right() - 1, midY)));
-  EXPECT_GT(qGray(shot.pixel(frame.left(), midY)), qGray(shot.pixel(frame.right(), midY))) << "outset";
-  EXPECT_TRUE(IsBlack(shot.pixel(frame.left() + 3, frame.top() + 3)));
+  EXPECT_TRUE(IsFrameGrey(iconsOnly.pixel(frame.left(), midY)) || IsFrameGrey(iconsOnly.pixel(frame.left() + 1, midY)))
+      << std::hex << iconsOnly.pixel(frame.left(), midY);
+  EXPECT_TRUE(IsFrameGrey(iconsOnly.pixel(frame.right(), midY)) || IsFrameGrey(iconsOnly.pixel(frame.right() - 1, midY)));
+  EXPECT_GT(qGray(iconsOnly.pixel(frame.left(), midY)), qGray(iconsOnly.pixel(frame.right(), midY))) << "outset";
+  EXPECT_TRUE(IsBlack(iconsOnly.pixel(frame.left() + 3, frame.top() + 3)));
 
   // No button is blank: each shows its picture or, without one, its text.
   for (TButton* button : bar->findChildren<TButton*>()) {
     SCOPED_TRACE(button->objectName().toStdString());
     const QRect area(button->mapTo(bar.get(), QPoint(0, 0)), button->size());
-    ASSERT_TRUE(shot.rect().contains(area));
+    ASSERT_TRUE(iconsOnly.rect().contains(area));
     int bright = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
       for (int x = area.left(); x <= area.right(); ++x)
-        if (qGray(shot.pixel(x, y)) > 160) ++bright;
+        if (qGray(iconsOnly.pixel(x, y)) > 160) ++bright;
     EXPECT_GT(bright, 10);
   }
 }
