@@ -52,6 +52,7 @@ TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(pare
   layout->addWidget(versionLabel);
   BuildWindowButtons();
   layout->addWidget(logoLabel_);
+  WatchMenus();
   for (QToolButton* b : {btnGroups, btnAntagonist, btnExpert, btnMatching, btnMeasuring, btnMeshActions, btnMore,
                          btnSave, btnClose})
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

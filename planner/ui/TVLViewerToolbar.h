@@ -131,6 +131,7 @@ class TVLViewerToolbar : public QWidget {
  private:
   void BuildScanMenu();
   void BuildExtrasMenu();
+  void WatchMenus();
 
   // ---- window ----
  public:

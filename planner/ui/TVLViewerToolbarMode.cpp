@@ -122,10 +122,30 @@ void TVLViewerToolbar::BuildWindowButtons() {
   connect(restoreBtn, &QToolButton::clicked, this, &TVLViewerToolbar::switchWindowStates);
 }
 
+void TVLViewerToolbar::WatchMenus() {
+  for (QMenu* menu : {moreMenu_.get(), scanMenu, extrasMenu, sectionalMenu, cadMenu}) menu->installEventFilter(this);
+}
+
 bool TVLViewerToolbar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == logoLabel_) {
     if (event->type() == QEvent::Enter) showWindowButtons();
     if (event->type() == QEvent::Leave) hideWindowButtons();
+    return QWidget::eventFilter(watched, event);
+  }
+  if (event->type() != QEvent::Show) return QWidget::eventFilter(watched, event);
+  // A menu opens with its top-left corner at its button's bottom-left corner; the submenus of
+  // Extras open just right of it, at their own height.
+  for (QToolButton* button : {btnMore, btnMeshActions, btnExpert}) {
+    if (watched == button->menu()) {
+      button->menu()->move(button->mapToGlobal(QPoint(0, button->height())));
+      return true;
+    }
+  }
+  for (QMenu* menu : {sectionalMenu, cadMenu}) {
+    if (watched == menu) {
+      menu->move(extrasMenu->geometry().right() + 5, menu->y());
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }
