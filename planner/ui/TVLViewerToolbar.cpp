@@ -1,8 +1,12 @@
 #include "TVLViewerToolbar.h"
 
+#include "GlobalSettings.h"
+
 #include <QAction>
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
@@ -25,13 +29,33 @@ TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(pare
     layout->addWidget(b);
     return b;
   };
+  mainWindow = parent;
+  setObjectName("mainVLToolbar");
   btnGroups = button("btnGroups", tr("Groups"));
+  btnAntagonist = button("btnAntagonist", tr("Antagonist"));
+  btnAntagonist->hide();
+  btnExpert = button("btnExpert", tr("Extras"));
   btnMatching = button("btnMatching", tr("Matching"));
-  btnMeasuring = button("btnMeasuring", tr("Measuring"));
+  btnMeasuring = button("btnMeasuring", tr("Ruler"));
+  btnMeshActions = button("btnMeshActions", tr("Scan Actions"));
+  BuildMoreMenu(layout);
   btnSave = button("btnSave", tr("Save"));
   btnClose = button("btnClose", tr("Close"));
-  BuildMoreMenu(layout);
+  BuildScanMenu();
+  BuildExtrasMenu();
   layout->addStretch(1);
+  versionLabel = new QLabel(this);
+  versionLabel->setObjectName("versionLabel");
+  bool fromVersionFile = false;
+  versionText = ReadBuildText(QCoreApplication::applicationDirPath(), &fromVersionFile);
+  versionLabel->setText(VersionLabelText(versionText, fromVersionFile));
+  layout->addWidget(versionLabel);
+  BuildWindowButtons();
+  layout->addWidget(logoLabel_);
+  WatchMenus();
+  for (QToolButton* b : {btnGroups, btnAntagonist, btnExpert, btnMatching, btnMeasuring, btnMeshActions, btnMore,
+                         btnSave, btnClose})
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 }
 
 TVLViewerToolbar::~TVLViewerToolbar() = default;
@@ -44,25 +68,68 @@ void TVLViewerToolbar::BuildMoreMenu(QHBoxLayout* layout) {
   layout->addWidget(btnMore);
   moreMenu_ = std::make_unique<QMenu>();
   moreMenu_->setObjectName("moreMenu");
-  screenshotAction = moreMenu_->addAction(tr("Screenshot"));
-  settingsAction = moreMenu_->addAction(tr("Settings"));
-  helpAction = moreMenu_->addAction(tr("Tarvelonix.Help"));
+  // A separator after every entry, as the bar's other menus are not.
+  const auto entry = [this](const QString& text) {
+    QAction* action = moreMenu_->addAction(text);
+    moreMenu_->addSeparator();
+    return action;
+  };
+  languageAction = entry(tr("Language"));
+  screenshotAction = entry(tr("Screenshot"));
+  backgroundColourAction = entry(tr("Background colour"));
+  settingsAction = entry(tr("Settings"));
+  helpAction = entry(tr("Tarvelonix.Help"));
+  infoAction = entry(tr("Info"));
+  moreMenu_->setFixedWidth(145);
   btnMore->setMenu(moreMenu_.get());
-  BuildModeEntries();
+  connect(languageAction, &QAction::triggered, this, &TVLViewerToolbar::changeLanguageSelected);
+  connect(helpAction, &QAction::triggered, this, &TVLViewerToolbar::vlHelpClicked);
 }
 
-void TVLViewerToolbar::BuildModeEntries() {
-  moreMenu_->addSeparator();
-  viewingOptionsAction = moreMenu_->addAction(tr("Viewing Options"));
-  boneAnalysisAction = moreMenu_->addAction(tr("Bone Analysis"));
+void TVLViewerToolbar::BuildScanMenu() {
+  scanMenu = new QMenu(btnMeshActions);
+  scanMenu->setObjectName("scanMenu");
+  const char* const texts[kScanEntryCount] = {QT_TR_NOOP("Import scans"),         QT_TR_NOOP("Generate STL from DICOM"),
+                                              QT_TR_NOOP("Create Surgical Guide"), QT_TR_NOOP("Cut Scan"),
+                                              QT_TR_NOOP("Create Model"),          QT_TR_NOOP("Create Tray")};
+  for (int i = 0; i < kScanEntryCount; ++i) scanActions[i] = scanMenu->addAction(tr(texts[i]));
+  scanActions[ScanCreateModel]->setEnabled(false);
+  scanMenu->setFixedWidth(190);
+  scanMenu->setContentsMargins(0, 0, 0, 0);
+  btnMeshActions->setMenu(scanMenu);
+  btnMeshActions->setPopupMode(QToolButton::InstantPopup);
+}
+
+void TVLViewerToolbar::BuildExtrasMenu() {
+  extrasMenu = new QMenu(btnExpert);
+  extrasMenu->setObjectName("extrasMenu");
+  viewingOptionsAction = extrasMenu->addAction(tr("Viewing Options"));
+  boneAnalysisAction = extrasMenu->addAction(tr("Bone Analysis"));
   boneAnalysisAction->setCheckable(true);
-  teethNameAction = moreMenu_->addAction(tr("Assign Teeth # \nfor implants"));
-  toothLibraryAction = moreMenu_->addAction(tr("Tooth Library"));
+  teethNameAction = extrasMenu->addAction(tr("Assign Teeth # \nfor implants"));
+  sectionalMenu = new QMenu(extrasMenu);
+  sectionalMenu->setObjectName("sectionalMenu");
+  sectionalViewAction = extrasMenu->addAction(tr("Sectional View"));
+  sectionalViewAction->setMenu(sectionalMenu);
+  toothLibraryAction = extrasMenu->addAction(tr("Tooth Library"));
+  cadMenu = new QMenu(extrasMenu);
+  cadMenu->setObjectName("cadMenu");
+  cadAction = extrasMenu->addAction(tr("CAD"));
+  cadAction->setMenu(cadMenu);
+  cadAction->setVisible(ReadSettingInt("Custom", "CAD_MODULE", 0) != 0);
   thinSlabAction_->setText(tr("CPR mode"));
-  moreMenu_->addAction(thinSlabAction_);
-  freeModeAction = moreMenu_->addAction(tr("Free mode"));
+  sectionalMenu->addAction(thinSlabAction_);
+  freeModeAction = sectionalMenu->addAction(tr("Free mode"));
   freeModeAction->setCheckable(true);
-  backgroundColourAction = moreMenu_->addAction(tr("Background colour"));
+  cadActions[0] = cadMenu->addAction(tr("Project Setup"));
+  cadActions[1] = cadMenu->addAction(tr("Reconstruction Setup"));
+  cadActions[2] = cadMenu->addAction(tr("Active Reconstruction"));
+  for (QMenu* menu : {extrasMenu, sectionalMenu, cadMenu}) {
+    menu->setFixedWidth(190);
+    menu->setContentsMargins(0, 0, 0, 0);
+  }
+  btnExpert->setMenu(extrasMenu);
+  btnExpert->setPopupMode(QToolButton::InstantPopup);
 }
 
 QWidget* TVLViewerToolbar::GetWidget(int index) const {

@@ -3,16 +3,24 @@
 // window styles, moves and hides some of them by their numbers) and it is placed inside an area
 // of the main window.
 //
-// Built so far: the indexed widgets (plain panels), the form's buttons btnGroups, btnMatching,
-// btnMeasuring, btnSave and btnClose, and the area.
+// Built so far: the indexed widgets (plain panels), the mode buttons (Groups, Antagonist hidden,
+// Extras, Matching, Ruler, Scan Actions, More, Save, Close) with the Scan Actions, More and Extras
+// menus, the availability of buttons and entries per layout (UpdateModeActions), the version
+// label, the window buttons with the switch between full-screen and windowed, the language
+// chooser and the help link, and the area.
 
+#include "TLanguageViewer.h"
+
+#include <QPointer>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
 #include <vector>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QToolButton;
 
@@ -33,8 +41,11 @@ class TVLViewerToolbar : public QWidget {
   QRect Area() const { return area_; }
 
   QToolButton* btnGroups = nullptr;
+  QToolButton* btnAntagonist = nullptr;
+  QToolButton* btnExpert = nullptr;
   QToolButton* btnMatching = nullptr;
   QToolButton* btnMeasuring = nullptr;
+  QToolButton* btnMeshActions = nullptr;
   QToolButton* btnSave = nullptr;
   QToolButton* btnClose = nullptr;
 
@@ -53,8 +64,9 @@ class TVLViewerToolbar : public QWidget {
 
   // ---- kitbar ----
  public:
-  // The More button and its menu (parentless, kept here): the entries that the main toolbar's
-  // commands answer: "Screenshot", "Settings" and "Tarvelonix.Help" (the STL library).
+  // The More button and its menu (parentless, kept here): "Language" (the chooser), and the
+  // entries that the main toolbar's commands answer: "Screenshot", "Settings" and
+  // "Tarvelonix.Help" (the STL library, and the help link), then "Background colour" and "Info".
   QToolButton* btnMore = nullptr;
   QMenu* MoreMenu() const { return moreMenu_.get(); }
   QAction* screenshotAction = nullptr;
@@ -66,9 +78,9 @@ class TVLViewerToolbar : public QWidget {
   std::unique_ptr<QMenu> moreMenu_;
 
   // ---- wview ----
-  // The mode entries of the More menu, which the main window connects: "Viewing Options",
-  // "Bone Analysis" (checkable), "Assign Teeth # \nfor implants", "Tooth Library", the thin
-  // slab as "CPR mode" (ThinSlabAction), the sectional view as "Free mode" (checkable) and
+  // Entries the main window connects: in the Extras menu "Viewing Options", "Bone Analysis"
+  // (checkable), "Assign Teeth # \nfor implants", "Tooth Library", and under "Sectional View"
+  // the thin slab as "CPR mode" (ThinSlabAction) and "Free mode" (checkable); in the More menu
   // "Background colour".
  public:
   QAction* viewingOptionsAction = nullptr;
@@ -79,5 +91,90 @@ class TVLViewerToolbar : public QWidget {
   QAction* backgroundColourAction = nullptr;
 
  private:
-  void BuildModeEntries();
+
+  // ---- mode ----
+ public:
+  // Which buttons and entries a layout offers (closed form of the layout type and what the 3D
+  // item collection holds).
+  struct ModeState {
+    bool scanActionsEnabled = false;   // btnMeshActions
+    bool matchingEnabled = false;      // btnMatching, and "Import scans" shown
+    bool measuringEnabled = false;     // btnMeasuring
+    bool guideEntriesVisible = false;  // "Create Surgical Guide", "Create Model", "Create Tray"
+    bool cutScanVisible = false;
+    bool teethAndBoneVisible = false;  // "Assign Teeth # \nfor implants", "Bone Analysis"
+    bool toothLibraryVisible = false;
+    bool cprModeVisible = false;
+  };
+  // `hasImplant` = an item of type or sub type 33; `hasImplantObject` = an item of type 8.
+  static ModeState ModeStateFor(int layoutType, bool hasImplant, bool hasImplantObject);
+  // Applies ModeStateFor for the main window's current layout and 3D items; called after each
+  // layout change and after an implant is added.
+  void UpdateModeActions();
+  void ApplyModeState(const ModeState& state);
+
+  // The Scan Actions entries: "Import scans", "Generate STL from DICOM", "Create Surgical Guide",
+  // "Cut Scan", "Create Model" (disabled), "Create Tray".
+  enum ScanEntry { ScanImport = 0, ScanGenerateSTL, ScanSurgicalGuide, ScanCut, ScanCreateModel, ScanCreateTray, kScanEntryCount };
+  QAction* scanActions[kScanEntryCount] = {};
+  QMenu* scanMenu = nullptr;
+  QMenu* extrasMenu = nullptr;
+  QMenu* sectionalMenu = nullptr;
+  QMenu* cadMenu = nullptr;
+  QAction* languageAction = nullptr;
+  QAction* infoAction = nullptr;
+  QAction* sectionalViewAction = nullptr;
+  QAction* cadAction = nullptr;
+  // "Project Setup", "Reconstruction Setup", "Active Reconstruction".
+  QAction* cadActions[3] = {};
+
+ private:
+  void BuildScanMenu();
+  void BuildExtrasMenu();
+  void WatchMenus();
+
+  // ---- window ----
+ public:
+  // The build text: "version.txt" of the folder when it exists, else "counter.txt"; the whole
+  // content, or "unknown" when the file cannot be read.  The label shows version.txt as it stands
+  // and the counter after "v.5.0.".
+  static QString ReadBuildText(const QString& folder, bool* fromVersionFile = nullptr);
+  static QString VersionLabelText(const QString& buildText, bool fromVersionFile);
+  QLabel* versionLabel = nullptr;
+  QString versionText;
+
+  // The window buttons, shown by showWindowButtons over the logo.
+  QWidget* windowCommandsPnl = nullptr;
+  QToolButton* minimizeBtn = nullptr;
+  QToolButton* restoreBtn = nullptr;
+  QToolButton* closeWindowBtn = nullptr;
+  // True while the main window is full-screen (so at construction).
+  bool IsMaximised() const { return maximised; }
+  // The windowed rectangle of the main window; the main window sets it after construction.
+  void SetNormalGeometry(const QRect& rect);
+  QRect NormalGeometry() const { return normalGeometry; }
+
+  TLanguageViewer* LanguageChooser() const { return languageChooser; }
+
+ public Q_SLOTS:
+  void showWindowButtons();
+  void hideWindowButtons();
+  void switchWindowStates();
+  void changeLanguageSelected();
+  void vlHelpClicked();
+
+ protected:
+  // Shows the window buttons while the pointer is on the logo.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildWindowButtons();
+  QLabel* logoLabel_ = nullptr;
+  QWidget* mainWindow = nullptr;
+  bool maximised = true;
+  QRect normalGeometry;
+  // The rectangle the main window gave is moved 50 pixels down once (below the system's top
+  // bar); rectangles taken from the window itself are used as they stand.
+  bool normalGeometryPlaced = false;
+  QPointer<TLanguageViewer> languageChooser;
 };

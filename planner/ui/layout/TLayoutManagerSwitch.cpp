@@ -4,6 +4,7 @@
 // the windows and panels.
 #include "TLayoutManager.h"
 
+#include "TVLViewerToolbar.h"
 #include "TfrmMainForm.h"
 #include "TLayoutType.h"
 #include "xKelmoCAD.h"
@@ -85,6 +86,7 @@ int TLayoutManager::SetLayoutType(int type, bool keepFullScreen, bool /*wizardSt
     return 0;
   }
   GlobalLog(QStringLiteral("TLayoutManager::SetLayoutType()->End"));
+  if (frmmainform && frmmainform->viewerToolbar) frmmainform->viewerToolbar->UpdateModeActions();
   return 1;
 }
 

@@ -22,6 +22,11 @@ void TfrmMainForm::PrepareViewPaneLinks() {
   connect(bar->freeModeAction, &QAction::triggered, this, &TfrmMainForm::toggleThinslab);
   connect(bar->backgroundColourAction, &QAction::triggered, this, &TfrmMainForm::showBackColorPickingWidget);
   connect(bar->btnGroups, &QToolButton::clicked, this, &TfrmMainForm::showGroupWidget);
+  // The Scan Actions entries that have their wizards.
+  connect(bar->scanActions[TVLViewerToolbar::ScanSurgicalGuide], &QAction::triggered, this, [this] { showUndercutWizard(); });
+  connect(bar->scanActions[TVLViewerToolbar::ScanCut], &QAction::triggered, this, [this] { startCutScanWizard(); });
+  connect(bar->scanActions[TVLViewerToolbar::ScanCreateModel], &QAction::triggered, this, [this] { showModelCreationWizard(); });
+  connect(bar->scanActions[TVLViewerToolbar::ScanCreateTray], &QAction::triggered, this, [this] { showTrayCreationWizard(); });
   // A close request like any other (the save question of closeEvent included).
   connect(bar->btnClose, &QToolButton::clicked, this, &QWidget::close);
 }

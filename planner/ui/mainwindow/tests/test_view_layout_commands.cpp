@@ -385,7 +385,8 @@ TEST_F(ViewLayoutCommands, ModeToolbarEntriesReachTheWindow) {
   TVLViewerToolbar* bar = frmmainform->viewerToolbar;
   ASSERT_NE(bar, nullptr);
   QStringList texts;
-  for (QAction* action : bar->MoreMenu()->actions()) texts << action->text();
+  for (QMenu* menu : {bar->MoreMenu(), bar->extrasMenu, bar->sectionalMenu})
+    for (QAction* action : menu->actions()) texts << action->text();
   for (const char* text : {"Viewing Options", "Bone Analysis", "Assign Teeth # \nfor implants", "Tooth Library",
                            "CPR mode", "Free mode", "Background colour"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;

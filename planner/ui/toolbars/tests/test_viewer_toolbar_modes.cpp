@@ -1,0 +1,216 @@
+// The planner's mode toolbar: which buttons and entries each layout offers, the switch between
+// full-screen and windowed, the one language chooser from the More menu, and the version text.
+
+#include "../../layout/tests/LayoutSwitchHost.h"
+
+#include "DataFolder.h"
+#include "GlobalSettings.h"
+#include "TLanguageViewer.h"
+#include "TLayoutManager.h"
+#include "TVLViewerToolbar.h"
+#include "TestSupport.h"
+#include "TfrmMainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+using Mode = TVLViewerToolbar::ModeState;
+
+// The closed form over the layouts the bar tells apart: implant layouts, 14 (default without a
+// panoramic curve), 26 and 27; with and without implants (type or sub type 33) and implant
+// objects (type 8).
+TEST(ViewerToolbarModes, LayoutTable) {
+  struct Case {
+    int layout;
+    bool implant, implantObject;
+    Mode want;  // scan, matching, ruler, guide entries, cut, teeth+bone, tooth library, CPR
+  } cases[] = {
+      {9, false, false, {true, true, true, false, true, false, true, true}},
+      {9, true, true, {true, true, true, true, true, true, true, true}},
+      {10, false, true, {true, true, true, false, true, true, true, true}},
+      {14, true, true, {true, true, false, false, false, true, true, false}},
+      {14, false, false, {true, true, false, false, false, false, true, false}},
+      {26, true, true, {true, true, true, true, false, true, true, false}},
+      {26, false, false, {true, true, true, false, false, false, true, false}},
+      {27, true, true, {false, true, false, false, false, false, false, false}},
+      {3, true, true, {false, false, false, false, false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "layout " << c.layout << " implant " << c.implant << " object " << c.implantObject);
+    const Mode got = TVLViewerToolbar::ModeStateFor(c.layout, c.implant, c.implantObject);
+    EXPECT_EQ(got.scanActionsEnabled, c.want.scanActionsEnabled);
+    EXPECT_EQ(got.matchingEnabled, c.want.matchingEnabled);
+    EXPECT_EQ(got.measuringEnabled, c.want.measuringEnabled);
+    EXPECT_EQ(got.guideEntriesVisible, c.want.guideEntriesVisible);
+    EXPECT_EQ(got.cutScanVisible, c.want.cutScanVisible);
+    EXPECT_EQ(got.teethAndBoneVisible, c.want.teethAndBoneVisible);
+    EXPECT_EQ(got.toothLibraryVisible, c.want.toothLibraryVisible);
+    EXPECT_EQ(got.cprModeVisible, c.want.cprModeVisible);
+  }
+}
+
+class ViewerToolbarAlone : public ::testing::Test {
+ protected:
+  struct AppFirst {
+    AppFirst() { vltest::App(); }
+  } appFirst_;
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    previousFolder_ = ApplicationFolder();
+    wasOpen_ = GlobalSettings() != nullptr;
+    CloseGlobalSettings();
+    SetApplicationFolder(dir_.path() + "/");
+    GlobalSettingsOpen();
+    window_.resize(1000, 700);
+    bar_ = new TVLViewerToolbar(&window_, 0);
+  }
+  void TearDown() override {
+    CloseGlobalSettings();
+    if (!previousFolder_.isEmpty()) SetApplicationFolder(previousFolder_);
+    if (wasOpen_) GlobalSettingsOpen();
+  }
+  QTemporaryDir dir_;
+  QString previousFolder_;
+  bool wasOpen_ = false;
+  QWidget window_;
+  TVLViewerToolbar* bar_ = nullptr;
+};
+
+// The widgets follow the state: layout 27 offers Matching and "Import scans" but no Scan
+// Actions or Ruler; an implant layout with implants shows the guide and teeth entries.
+TEST_F(ViewerToolbarAlone, ModeStateReachesButtonsAndEntries) {
+  bar_->ApplyModeState(TVLViewerToolbar::ModeStateFor(27, false, false));
+  EXPECT_FALSE(bar_->btnMeshActions->isEnabled());
+  EXPECT_TRUE(bar_->btnMatching->isEnabled());
+  EXPECT_FALSE(bar_->btnMeasuring->isEnabled());
+  EXPECT_TRUE(bar_->scanActions[TVLViewerToolbar::ScanImport]->isVisible());
+  EXPECT_FALSE(bar_->scanActions[TVLViewerToolbar::ScanCut]->isVisible());
+  EXPECT_TRUE(bar_->sectionalViewAction->isVisible());
+
+  bar_->ApplyModeState(TVLViewerToolbar::ModeStateFor(9, true, true));
+  EXPECT_TRUE(bar_->btnMeshActions->isEnabled());
+  EXPECT_TRUE(bar_->btnMeasuring->isEnabled());
+  for (auto entry : {TVLViewerToolbar::ScanSurgicalGuide, TVLViewerToolbar::ScanCreateModel, TVLViewerToolbar::ScanCreateTray})
+    EXPECT_TRUE(bar_->scanActions[entry]->isVisible());
+  EXPECT_FALSE(bar_->scanActions[TVLViewerToolbar::ScanCreateModel]->isEnabled()) << "not offered yet";
+  EXPECT_TRUE(bar_->teethNameAction->isVisible());
+  EXPECT_TRUE(bar_->boneAnalysisAction->isVisible());
+  EXPECT_TRUE(bar_->ThinSlabAction()->isVisible());
+  // The menus hang on their buttons; CAD is hidden without the CAD module.
+  EXPECT_EQ(bar_->btnMeshActions->menu(), bar_->scanMenu);
+  EXPECT_EQ(bar_->btnExpert->menu(), bar_->extrasMenu);
+  EXPECT_EQ(bar_->sectionalViewAction->menu(), bar_->sectionalMenu);
+  EXPECT_FALSE(bar_->cadAction->isVisible());
+  EXPECT_TRUE(bar_->btnAntagonist->isHidden());
+}
+
+// Each switch to windowed used to move the top edge another 50 pixels down; the rectangle the
+// window gave moves once, and the bottom edge stays.
+TEST_F(ViewerToolbarAlone, WindowedSwitchMovesTheTopOnceAndStoresTheState) {
+  window_.show();
+  const QRect given(100, 100, 800, 600);
+  bar_->SetNormalGeometry(given);
+  ASSERT_TRUE(bar_->IsMaximised());
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    bar_->switchWindowStates();  // to windowed
+    EXPECT_FALSE(bar_->IsMaximised());
+    EXPECT_EQ(ReadSettingInt("MainForm", "GeometryFull", -1), 0);
+    EXPECT_EQ(bar_->restoreBtn->property("picture").toString(), "button-middle_maximize.png");
+    EXPECT_EQ(bar_->NormalGeometry().top(), given.top() + 50);
+    EXPECT_EQ(bar_->NormalGeometry().bottom(), given.bottom());
+    EXPECT_EQ(window_.geometry().top(), given.top() + 50);
+    bar_->switchWindowStates();  // back to full-screen
+    EXPECT_TRUE(bar_->IsMaximised());
+    EXPECT_EQ(ReadSettingInt("MainForm", "GeometryFull", -1), 1);
+    EXPECT_EQ(bar_->restoreBtn->property("picture").toString(), "button-middle_smaller.png");
+  }
+}
+
+// Language from the More menu opens the chooser; a second request closes the first, so only
+// one exists; closing it clears the bar's pointer.
+TEST_F(ViewerToolbarAlone, MoreMenuLanguageKeepsOneChooser) {
+  window_.show();
+  QStringList more;
+  for (QAction* action : bar_->MoreMenu()->actions())
+    if (!action->isSeparator()) more << action->text();
+  EXPECT_EQ(more, (QStringList{"Language", "Screenshot", "Background colour", "Settings", "Tarvelonix.Help", "Info"}));
+  EXPECT_EQ(bar_->MoreMenu()->width(), 145);
+
+  bar_->languageAction->trigger();
+  QPointer<TLanguageViewer> first = bar_->LanguageChooser();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->GetFrame()->isVisible());
+  EXPECT_EQ(first->pos(), QPoint(200, 200));
+  bar_->languageAction->trigger();
+  QPointer<TLanguageViewer> second = bar_->LanguageChooser();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second.data(), first.data());
+  EXPECT_TRUE(vltest::ProcessUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return first.isNull();
+  }));
+  EXPECT_EQ(window_.findChildren<TLanguageViewer*>().size(), 1);
+  second->close();
+  EXPECT_EQ(bar_->LanguageChooser(), nullptr);
+}
+
+TEST(ViewerToolbarVersion, BuildTextFromVersionOrCounterFile) {
+  struct Case {
+    const char* versionFile;  // null: absent; "" with unreadable: a folder of that name
+    const char* counterFile;
+    bool unreadableVersion;
+    const char* label;
+  } cases[] = {
+      {"5.0.3 (20261201)", "20260101.10", false, "5.0.3 (20261201)"},
+      {nullptr, "20261219.08", false, "v.5.0.20261219.08"},
+      {nullptr, nullptr, false, "v.5.0.unknown"},
+      {nullptr, nullptr, true, "unknown"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    QTemporaryDir dir;
+    const auto write = [&dir](const char* name, const char* text) {
+      QFile f(dir.path() + "/" + name);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(text);
+    };
+    if (c.versionFile) write("version.txt", c.versionFile);
+    if (c.counterFile) write("counter.txt", c.counterFile);
+    if (c.unreadableVersion) {
+      ASSERT_TRUE(QDir(dir.path()).mkdir("version.txt"));
+    }
+    bool fromVersion = false;
+    const QString text = TVLViewerToolbar::ReadBuildText(dir.path(), &fromVersion);
+    EXPECT_EQ(TVLViewerToolbar::VersionLabelText(text, fromVersion), QString::fromUtf8(c.label));
+  }
+}
+
+// In the planner the bar follows every layout switch.
+using ViewerToolbarInPlanner = vltest::LayoutSwitchTest;
+
+TEST_F(ViewerToolbarInPlanner, LayoutSwitchUpdatesTheModeButtons) {
+  TVLViewerToolbar* bar = frmmainform->viewerToolbar;
+  ASSERT_NE(bar, nullptr);
+  frmmainform->tLayoutManager->SetLayoutType(27);
+  ASSERT_EQ(frmmainform->tLayoutManager->GetLayoutType(), 27);
+  EXPECT_FALSE(bar->btnMeshActions->isEnabled());
+  EXPECT_TRUE(bar->btnMatching->isEnabled());
+  EXPECT_FALSE(bar->btnMeasuring->isEnabled());
+  frmmainform->tLayoutManager->SetLayoutType(14);
+  ASSERT_EQ(frmmainform->tLayoutManager->GetLayoutType(), 14);
+  EXPECT_TRUE(bar->btnMeshActions->isEnabled());
+  EXPECT_FALSE(bar->scanActions[TVLViewerToolbar::ScanCut]->isVisible());
+}
+
+}  // namespace
