@@ -12,8 +12,10 @@ ImplantLibraryRunner& Runner() {
   return runner;
 }
 
+// "4.1 x 10mm", "3.3 x 11.5mm": the length as short as it reads exactly, since the size name is
+// where the implant's length is read back from.
 QString SizeText(double diameter, double length) {
-  return QString("%1 x %2mm").arg(diameter, 0, 'f', 1).arg(length, 0, 'f', 0);
+  return QString("%1 x %2mm").arg(diameter, 0, 'f', 1).arg(QString::number(length, 'g', 6));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QMessageBox>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -89,6 +90,21 @@ class ImplantPlacement : public ::testing::Test {
   Ui_TfrmMainFormClass* ui = nullptr;
   TItem3DCollection* items = nullptr;
 };
+
+// Every parametric size is offered once, and its name reads back its own diameter and length
+// (11.5 mm was offered as a second "12mm").
+TEST(ImplantLibraryCatalogue, EverySizeNameIsDistinctAndReadsBackItsSize) {
+  QSet<QString> names;
+  for (const TImplantSTLSelection& entry : TImplantLibraryDialog::ParametricCatalogue()) {
+    EXPECT_FALSE(names.contains(entry.implantEntry)) << entry.implantEntry.toStdString();
+    names.insert(entry.implantEntry);
+    double diameter = 0, length = 0;
+    ASSERT_EQ(TImplant::ParseSizeName(entry.implantEntry, diameter, length), 1);
+    EXPECT_DOUBLE_EQ(diameter, entry.diameter) << entry.implantEntry.toStdString();
+    EXPECT_DOUBLE_EQ(length, entry.length) << entry.implantEntry.toStdString();
+  }
+  EXPECT_TRUE(names.contains("3.3 x 11.5mm"));
+}
 
 TEST_F(ImplantPlacement, ACancelledLibraryPlacesNothingAndAsksAgain) {
   ui->addImplantBtn->click();
