@@ -49,10 +49,9 @@
 // navigation buttons unfold around the hotspot on hover and nudge, resize and turn it
 // (TImplantNavigation.cpp).  Every drag or click is one undo step.
 //
-// Left for later work on the implant (state is kept where callers already set it):
-// the CAD module, the guide-tool library (ApplySleeveByName and ApplyModelToolByName record
-// the name; the sleeve annotation shows a plain sleeve), the sleeve depth probe and automatic
-// drill length, and scaling.
+// Left for later work on the implant (state is kept where callers already set it): what the CAD
+// module asks of it, and the report picture's rebuilt stand-in implant with its sleeve annotation
+// (the report renders the implant mesh and its sleeve).
 //
 // @sa TItem3D, TImplantVTK, TImplantCollisionZoneVTK, TItem3DCollection, TNerve
 
