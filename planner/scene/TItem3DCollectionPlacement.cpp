@@ -134,6 +134,7 @@ TImplant* TItem3DCollection::AddImplantAtPoint(const double point[3], const doub
   implant->UpdateBoneDensity();
   placementPending = false;
   services.ResetToolState();
+  services.UpdateModeActions();
   GlobalLog("AddImplantAtPoint 2");
   return implant;
 }

@@ -269,6 +269,8 @@ class TPlannerServices {
   // Runs the implant library's dialog preset from the implant and applies the answer to it; false
   // when nothing was applied (cancelled, or no library dialog in this main window).
   virtual bool EditImplantFromLibrary(TImplant* /*implant*/) { return false; }
+  // The mode toolbar's buttons and entries follow what the scene now holds (an implant was added).
+  virtual void UpdateModeActions() {}
   // Shows the implant in the main window's implant preview panel: its picture, information
   // lines, title and the same-manufacturer sizes offered for it.  False when this main window has
   // no preview panel (nothing shown).

@@ -169,6 +169,7 @@ class TfrmMainForm : public QMainWindow,
   // The implant menu's requests (TfrmMainFormImplantMenu.cpp).
   TControl3DCollection* GetViewControls() override;
   bool EditImplantFromLibrary(TImplant* implant) override;
+  void UpdateModeActions() override;
   bool ShowImplantPreviewPanel(const QImage& picture, const QString& text, const QString& title,
                                const QStringList& siblings, TImplant* implant, const QString& sizeName,
                                int keepSelection) override;

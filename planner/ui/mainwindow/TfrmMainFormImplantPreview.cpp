@@ -1,9 +1,11 @@
-// The implant preview panel as the implants fill it: the picture, lines and sizes of the implant
-// whose size or position the user just stepped.
+// What a new or stepped implant asks of the main window: the implant preview panel (the picture,
+// lines and sizes of the implant whose size the user just stepped) and the mode toolbar, whose
+// implant entries follow the first implant placed.
 
 #include "TfrmMainForm.h"
 
 #include "TImplantPreview.h"
+#include "TVLViewerToolbar.h"
 #include "Ui_TfrmMainFormClass.h"
 
 bool TfrmMainForm::ShowImplantPreviewPanel(const QImage& picture, const QString& text,
@@ -29,4 +31,8 @@ void TfrmMainForm::ShowEmptyImplantPreview() {
   QImage blank(100, 100, QImage::Format_ARGB32);
   blank.fill(Qt::transparent);
   implantPreview->ShowEmptyPreview(blank, QString(), QString());
+}
+
+void TfrmMainForm::UpdateModeActions() {
+  if (viewerToolbar) viewerToolbar->UpdateModeActions();
 }

@@ -7,6 +7,7 @@
 #include "GlobalSettings.h"
 #include "TLanguageViewer.h"
 #include "TLayoutManager.h"
+#include "TItem3DCollection.h"
 #include "TVLViewerToolbar.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
@@ -211,6 +212,14 @@ TEST_F(ViewerToolbarInPlanner, LayoutSwitchUpdatesTheModeButtons) {
   ASSERT_EQ(frmmainform->tLayoutManager->GetLayoutType(), 14);
   EXPECT_TRUE(bar->btnMeshActions->isEnabled());
   EXPECT_FALSE(bar->scanActions[TVLViewerToolbar::ScanCut]->isVisible());
+
+  // The implant entries of an implant layout follow the first implant placed, without a switch.
+  frmmainform->tLayoutManager->SetLayoutType(9);
+  ASSERT_EQ(frmmainform->tLayoutManager->GetLayoutType(), 9);
+  EXPECT_FALSE(bar->boneAnalysisAction->isVisible());
+  const double centre[3] = {20, 20, 20};
+  ASSERT_NE(frmmainform->GetItem3DCollection()->AddImplantAtPoint(centre, nullptr), nullptr);
+  EXPECT_TRUE(bar->boneAnalysisAction->isVisible());
 }
 
 }  // namespace
