@@ -2,13 +2,11 @@
 
 #include "DataFolder.h"
 #include "GlobalSettings.h"
-#include "MessageSink.h"
 #include "TVLButton.h"
 #include "Ui_languageSelectForm.h"
 
 #include <QCloseEvent>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QSettings>
 
 TLanguageOpener::TLanguageOpener(QWidget* parent)
@@ -55,13 +53,7 @@ void TLanguageOpener::languageChangedSlot() {
     emit languageSelected(index);
   }
   if (index != openingIndex) {
-    vl::MessageRequest request;
-    request.kind = vl::MessageKind::Information;
-    request.parent = browserWindow;
-    request.title = tr("Language changed");
-    request.text = tr("Language has been changed, please restart the application for new language!");
-    request.buttons = QMessageBox::Ok;
-    vl::ShowMessage(request);
+    ShowRestartNotice(browserWindow);
   }
   close();
 }

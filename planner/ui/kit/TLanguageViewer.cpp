@@ -1,14 +1,12 @@
 #include "TLanguageViewer.h"
 
 #include "GlobalSettings.h"
-#include "MessageSink.h"
 #include "TVLButton.h"
 #include "Ui_languageSelectForm.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QSettings>
 #include <QTranslator>
 
@@ -48,13 +46,7 @@ void TLanguageViewer::languageChangedSlot() {
     WriteSettingInt("Languages", "CurrentIndex", index);
   }
   if (index != startIndex) {
-    vl::MessageRequest request;
-    request.kind = vl::MessageKind::Information;
-    request.parent = mainWindow;
-    request.title = tr("Language changed");
-    request.text = tr("Language has been changed, please restart the application for new language!");
-    request.buttons = QMessageBox::Ok;
-    vl::ShowMessage(request);
+    ShowRestartNotice(mainWindow);
   }
   close();
 }

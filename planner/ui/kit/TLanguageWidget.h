@@ -11,4 +11,9 @@ class TLanguageWidget : public TVLToolBoxWidget {
  public:
   using TVLToolBoxWidget::TVLToolBoxWidget;
   ~TLanguageWidget() override;
+
+ protected:
+  // The information both choosers give after a new language was stored: it takes effect after a
+  // restart.
+  static void ShowRestartNotice(QWidget* parent);
 };
