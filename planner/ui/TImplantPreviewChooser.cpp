@@ -16,7 +16,10 @@
 #include "TfrmMainForm.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
 
 namespace {
 
@@ -120,6 +123,28 @@ void TImplantPreview::FillChooser() {
            "length", implant);
 }
 
+bool TImplantPreview::OffersSizeChooser() const {
+  const TImplant* implant = CurrentImplant();
+  if (!implant || implant->IsFixationPin() || InSleeveMode()) return false;
+  return SiblingDiameters().size() > 1 || SiblingLengths(diameterText).size() > 1;
+}
+
+void TImplantPreview::OfferSizeChooserOnSizeLabel() {
+  if (!sizeLabel_) return;
+  const bool offered = OffersSizeChooser();
+  sizeLabel_->setCursor(offered ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  sizeLabel_->setToolTip(offered ? tr("Click to choose another size of this implant") : QString());
+}
+
+bool TImplantPreview::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == sizeLabel_ && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && OffersSizeChooser()) {
+    ShowSizeChooser();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void TImplantPreview::ShowSizeChooser() {
   if (!CurrentImplant()) return;
   BuildChooser();
@@ -172,8 +197,15 @@ void TImplantPreview::applyClicked(bool closeDialog) {
       implant->SetImplantOriginalName(s.size);
       // The library's plain copy of the size's file becomes the mesh; a file that is not there
       // leaves the mesh as it was.
+      double diameterMm = 0, lengthMm = 0;
       if (!s.file.isEmpty() && QFileInfo::exists(s.file)) {
         implant->SetSTLFileName(s.file);
+        UpdateMeasurement(implant, s.size, true);
+      } else if (s.file.isEmpty() && implant->GetSTLFileName().isEmpty() &&
+                 TImplant::ParseSizeName(s.size, diameterMm, lengthMm) && diameterMm > 0 && lengthMm > 0) {
+        // The parametric catalogue's sizes have no files: the parametric implant takes the size
+        // itself, or its name would tell another size than its mesh.
+        implant->SetGenericMesh(diameterMm, lengthMm);
         UpdateMeasurement(implant, s.size, true);
       } else if (s.file.isEmpty()) {
         SetPreviewImage(QImage());

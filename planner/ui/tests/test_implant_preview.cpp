@@ -220,6 +220,45 @@ TEST_F(ImplantPreview, TheSizeChooserOffersTheLineAndAppliesAClickedLength) {
   EXPECT_EQ(implant->GetOriginalName(), "4x10");
 }
 
+// The size line of the selected-implant panel opens the chooser while the implant's line offers
+// another size; a parametric size chosen there resizes the parametric implant.
+TEST_F(ImplantPreview, TheSizeLineOpensTheChooserWhenTheLineHasOtherSizes) {
+  TImplant* implant = PlaceImplant("Parametric", "Standard", "4.0 x 10mm");
+  ASSERT_NE(implant, nullptr);
+  const struct {
+    const char* what;
+    QStringList line;
+    bool offered;
+  } cases[] = {
+      {"one size only", {"4.0 x 10mm"}, false},
+      {"no line", {}, false},
+      {"other lengths", {"4.0 x 10mm", "4.0 x 12mm", "5.0 x 10mm"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    implant->SetSameManufacturerImplants(c.line);
+    preview->ShowImplant(implant);
+    EXPECT_EQ(preview->OffersSizeChooser(), c.offered);
+    EXPECT_EQ(ui->measurementLbl->cursor().shape(), c.offered ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QTest::mouseClick(ui->measurementLbl, Qt::LeftButton);
+    ASSERT_NE(preview->SizeChooser(), nullptr);
+    EXPECT_EQ(preview->SizeChooser()->isVisible(), c.offered);
+  }
+
+  QTreeWidget* lengths = preview->LengthTree();
+  ASSERT_EQ(lengths->topLevelItemCount(), 2);
+  QTreeWidgetItem* twelve = lengths->topLevelItem(1);
+  ASSERT_EQ(twelve->data(0, TVLTreeWidgetItem::kSortRole).toString(), "12");
+  lengths->setCurrentItem(twelve);
+  preview->lengthTreeItemClicked(twelve, 0);
+  preview->applyClicked(true);
+  EXPECT_FALSE(preview->SizeChooser()->isVisible());
+  EXPECT_EQ(implant->GetOriginalName(), "4.0 x 12mm");
+  EXPECT_NEAR(implant->GetImplantLength(), 12, 1e-6);
+  EXPECT_NEAR(implant->GetImplantDiameter(), 4, 1e-6);
+  EXPECT_TRUE(ui->measurementLbl->text().endsWith("4.0 x 12mm"));
+}
+
 TEST_F(ImplantPreview, TheInformationPanelOpensBesideTheWizardToolbar) {
   info->hide();
   QTest::mouseClick(ui->implantInfoLbl, Qt::LeftButton);
