@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
@@ -221,7 +222,8 @@ TEST_F(ImplantPreview, TheSizeChooserOffersTheLineAndAppliesAClickedLength) {
 }
 
 // The size line of the selected-implant panel opens the chooser while the implant's line offers
-// another size; a parametric size chosen there resizes the parametric implant.
+// another size; a parametric size chosen there resizes the parametric implant.  The chooser is
+// written to the test's output folder.
 TEST_F(ImplantPreview, TheSizeLineOpensTheChooserWhenTheLineHasOtherSizes) {
   TImplant* implant = PlaceImplant("Parametric", "Standard", "4.0 x 10mm");
   ASSERT_NE(implant, nullptr);
@@ -245,6 +247,7 @@ TEST_F(ImplantPreview, TheSizeLineOpensTheChooserWhenTheLineHasOtherSizes) {
     EXPECT_EQ(preview->SizeChooser()->isVisible(), c.offered);
   }
 
+  preview->SizeChooser()->grab().save(QDir(QDir::currentPath()).filePath("implant_size_chooser.png"));
   QTreeWidget* lengths = preview->LengthTree();
   ASSERT_EQ(lengths->topLevelItemCount(), 2);
   QTreeWidgetItem* twelve = lengths->topLevelItem(1);
