@@ -9,6 +9,7 @@
 #include "TClickLabel.h"
 #include "TImplant.h"
 #include "TImplantInformation.h"
+#include "TImplantLibraryAccess.h"
 #include "TImplantSiblingListForm.h"
 #include "TTreeWidget.h"
 #include "TVLButton.h"
@@ -17,7 +18,6 @@
 
 #include <QDialog>
 #include <QEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -194,13 +194,25 @@ void TImplantPreview::applyClicked(bool closeDialog) {
     for (const QString& entry : siblings) {
       const Sibling s = ReadSibling(entry);
       if (!s.valid || s.diameter != diameterText || s.length != lengthText) continue;
+      // The size's catalogue file is looked for where the library keeps the line (as the
+      // navigation's size step does); one that is not there, or whose name leaves the library,
+      // changes nothing: the name would tell another size than the mesh.
+      QString path;
+      if (!s.file.isEmpty() && !TImplantLibraryAccess::ResolveSiblingFile(s.file, path, implant->GetSTLFileName())) {
+        ShowErrorMessage(tr("The file \"%1\" of the size %2 is not in the implant library; the implant keeps its "
+                            "size.")
+                             .arg(s.file, s.size));
+        break;
+      }
+      const QString previousName = implant->GetOriginalName();
       implant->SetImplantOriginalName(s.size);
-      // The library's plain copy of the size's file becomes the mesh; a file that is not there
-      // leaves the mesh as it was.
       double diameterMm = 0, lengthMm = 0;
-      if (!s.file.isEmpty() && QFileInfo::exists(s.file)) {
-        implant->SetSTLFileName(s.file);
-        UpdateMeasurement(implant, s.size, true);
+      if (!path.isEmpty()) {
+        if (implant->SetSTLFileName(path)) {
+          UpdateMeasurement(implant, s.size, true);
+        } else {
+          implant->SetImplantOriginalName(previousName);
+        }
       } else if (s.file.isEmpty() && implant->GetSTLFileName().isEmpty() &&
                  TImplant::ParseSizeName(s.size, diameterMm, lengthMm) && diameterMm > 0 && lengthMm > 0) {
         // The parametric catalogue's sizes have no files: the parametric implant takes the size

@@ -24,10 +24,31 @@
 #include <QDialog>
 #include <QDir>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <vtkCylinderSource.h>
+#include <vtkNew.h>
+#include <vtkSTLWriter.h>
+#include <vtkTriangleFilter.h>
+
 namespace {
+
+// A closed cylinder STL file, 4 mm wide and `length` mm long.
+void WriteCylinder(const QString& file, double length) {
+  vtkNew<vtkCylinderSource> cylinder;
+  cylinder->SetRadius(2);
+  cylinder->SetHeight(length);
+  cylinder->SetResolution(24);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(cylinder->GetOutputPort());
+  vtkNew<vtkSTLWriter> writer;
+  writer->SetInputConnection(triangles->GetOutputPort());
+  const QByteArray name = file.toLocal8Bit();
+  writer->SetFileName(name.constData());
+  writer->Write();
+}
 
 class ImplantPreview : public ::testing::Test {
  protected:
@@ -260,6 +281,58 @@ TEST_F(ImplantPreview, TheSizeLineOpensTheChooserWhenTheLineHasOtherSizes) {
   EXPECT_NEAR(implant->GetImplantLength(), 12, 1e-6);
   EXPECT_NEAR(implant->GetImplantDiameter(), 4, 1e-6);
   EXPECT_TRUE(ui->measurementLbl->text().endsWith("4.0 x 12mm"));
+}
+
+// A size of a line with files: its file beside the implant's becomes the mesh; a file that is
+// missing or whose name climbs out of the line's folder changes nothing and says so.
+TEST_F(ImplantPreview, AChosenSizeLoadsItsLibraryFileOrChangesNothing) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath("line"));
+  const QString a = dir.filePath("line/a.stl"), b = dir.filePath("line/b.stl");
+  WriteCylinder(a, 10);
+  WriteCylinder(b, 12);
+  WriteCylinder(dir.filePath("outside.stl"), 14);
+  TImplant* implant = PlaceImplant("Alpha Dental", "Line", "4x10");
+  ASSERT_NE(implant, nullptr);
+  ASSERT_EQ(implant->SetSTLFileName(a), 1);
+  implant->SetSameManufacturerImplants({"4x10|a.stl", "4x12|b.stl", "5x12|missing.stl", "5x10|../outside.stl"});
+  preview->ShowImplant(implant);
+  messages.clear();
+  const auto row = [](QTreeWidget* tree, const QString& value) -> QTreeWidgetItem* {
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      if (tree->topLevelItem(i)->data(0, TVLTreeWidgetItem::kSortRole).toString() == value) return tree->topLevelItem(i);
+    return nullptr;
+  };
+  const struct {
+    const char* what;
+    bool diameter;
+    const char* value;
+    QString file;
+    const char* refused;
+  } steps[] = {
+      {"the file beside", false, "12", b, nullptr},
+      {"a missing file", true, "5", b, "missing.stl"},
+      {"a name out of the folder", false, "10", b, "../outside.stl"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    messages.clear();
+    QTreeWidget* tree = step.diameter ? preview->DiameterTree() : preview->LengthTree();
+    QTreeWidgetItem* item = row(tree, step.value);
+    ASSERT_NE(item, nullptr);
+    tree->setCurrentItem(item);
+    if (step.diameter) {
+      preview->diameterTreeItemClicked(item, 0);
+    } else {
+      preview->lengthTreeItemClicked(item, 0);
+    }
+    EXPECT_EQ(implant->GetSTLFileName(), step.file);
+    EXPECT_EQ(implant->GetOriginalName(), "4x12");
+    ASSERT_EQ(messages.size(), step.refused ? 1 : 0) << messages.join('\n').toStdString();
+    if (step.refused) {
+      EXPECT_TRUE(messages[0].contains(step.refused)) << messages[0].toStdString();
+    }
+  }
 }
 
 TEST_F(ImplantPreview, TheInformationPanelOpensBesideTheWizardToolbar) {
