@@ -129,18 +129,32 @@ TEST_F(ImplantReportCaptureTest, TheCapturePictureShowsTheDimensionedSleeveAndLe
   EXPECT_EQ(Props(scene), propsBefore);
 }
 
+int Differing(const QImage& a, const QImage& b) {
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+  return differing;
+}
+
 TEST_F(ImplantReportCaptureTest, TheCapturePictureFollowsTheSizeNotThePose) {
   auto upright = Planned({0, 0, 0}, {0, 0, 1});
   auto tilted = Planned({30, -12, 8}, {1, 1, 0.2});
   auto longer = Planned({0, 0, 0}, {0, 0, 1}, 28);
   const QImage a = Shot(*upright, 1);
-  const QImage b = Shot(*tilted, 1);
-  const QImage c = Shot(*longer, 1);
-  int differing = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-  EXPECT_LT(differing, 50) << "the stand-in stands at the origin whatever the pose";
-  EXPECT_NE(a, c) << "a parametric implant's length reaches the picture";
+  EXPECT_LT(Differing(a, Shot(*tilted, 1)), 50) << "the stand-in stands at the origin whatever the pose";
+  EXPECT_GT(Differing(a, Shot(*longer, 1)), 500) << "a parametric implant's length reaches the picture";
+
+  // A library implant's stand-in loads the same file.
+  QTemporaryDir folder;
+  const QString stl = folder.filePath("implant.stl");
+  implanttest::WriteCylinderSTL(stl, 1.5, 12);
+  ASSERT_EQ(upright->SetSTLFileName(stl), 1);
+  ASSERT_EQ(tilted->SetSTLFileName(stl), 1);
+  const QImage fromFile = Shot(*upright, 1);
+  Keep(fromFile, "implant_report_capture_file.png");
+  EXPECT_GT(Differing(a, fromFile), 500);
+  EXPECT_LT(Differing(fromFile, Shot(*tilted, 1)), 50);
+  EXPECT_GT(Count(fromFile, CutFace), 300);
 }
 
 }  // namespace
