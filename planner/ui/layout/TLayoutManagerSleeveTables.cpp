@@ -19,5 +19,5 @@ void TLayoutManager::PrepareSelectedSleeveTables(TImplant* implant) {
     tabContentSleeves = selectedSleeveTables[0];
   }
   if (!implant) return;
-  for (TTabContentSleeves* table : selectedSleeveTables) table->isImplantTable = !implant->IsFixationPin();
+  for (TTabContentSleeves* table : selectedSleeveTables) table->isImplantTable = !TTabContentSleeves::IsPin(implant);
 }

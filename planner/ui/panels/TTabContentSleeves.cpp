@@ -11,6 +11,7 @@
 #include "TfrmMainForm.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -36,6 +37,31 @@ double Number(QSettings* library, const QString& entry, const char* key) {
 // The sign flags are numbers: any text that is not one (the word true) reads as 0.
 bool Flag(QSettings* library, const QString& entry, const char* key) {
   return library && library->value(entry + "/" + key, 0).toString().trimmed().toInt() != 0;
+}
+
+// The drill lengths of an entry, as written.  The INI reader ends an unquoted value at a ';' (its
+// comment sign), so "8;10;12" as another writer leaves it would read as 8 alone; the line itself
+// is read then.  Only a line whose value begins with what the reader took stands in for it.
+QString DrillLengths(QSettings* library, const QString& entry) {
+  const QString stored = library->value(entry + "/drillLengthSleeve", "0").toString();
+  if (stored.contains(';')) return stored;
+  QFile file(library->fileName());
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return stored;
+  bool inEntry = false;
+  while (!file.atEnd()) {
+    const QString line = QString::fromUtf8(file.readLine(64 * 1024)).trimmed();
+    if (line.startsWith('[')) {
+      const QString header = line.endsWith(']') ? line.mid(1, line.size() - 2).trimmed() : QString();
+      inEntry = header == entry || QString::fromUtf8(QByteArray::fromPercentEncoding(header.toUtf8())) == entry;
+      continue;
+    }
+    const int equals = line.indexOf('=');
+    if (!inEntry || equals < 0 || line.left(equals).trimmed() != QLatin1String("drillLengthSleeve")) continue;
+    const QString written = line.mid(equals + 1).trimmed();
+    if (written.startsWith('"') || written.section(';', 0, 0).trimmed() != stored) return stored;
+    return written;
+  }
+  return stored;
 }
 
 }  // namespace
@@ -126,6 +152,10 @@ TImplant* TTabContentSleeves::SleeveObject(TObject3D* object) {
   return implant->GetImplantMesh() ? implant : nullptr;
 }
 
+bool TTabContentSleeves::IsPin(TImplant* implant) {
+  return implant && (implant->IsFixationPin() || implant->GetSubType() == _FIXATION_PIN);
+}
+
 QComboBox* TTabContentSleeves::SelectorAt(int row) const { return qobject_cast<QComboBox*>(WidgetAt(row, 1, 0)); }
 
 QString TTabContentSleeves::DrillLengthText(double millimetres) { return QString::number(millimetres, 'g', 6); }
@@ -161,7 +191,8 @@ void TTabContentSleeves::AddRow(TObject3D* object, bool apply) {
 
   auto* selector = new QComboBox();
   const QString name = ChooseSleeve(selector, implant);
-  ApplySleeve(implant, name, apply, true);
+  // With nothing left to choose from, the object's own entry is the one reported missing.
+  ApplySleeve(implant, name.isEmpty() ? implant->GetSleeveName() : name, apply, true);
 
   const int row = table->rowCount();
   table->setRowCount(row + 1);
@@ -195,7 +226,7 @@ void TTabContentSleeves::AddRow(TObject3D* object, bool apply) {
 void TTabContentSleeves::ShowDrillLength(int row, TImplant* implant) {
   auto* drill = qobject_cast<QPushButton*>(WidgetAt(row, 2, kDrillLengthButton));
   if (!drill || !implant) return;
-  const bool choice = !implant->IsFixationPin() && implant->GetSleeveDrillLengths().size() >= 2;
+  const bool choice = !IsPin(implant) && implant->GetSleeveDrillLengths().size() >= 2;
   const double length = implant->GetDrillLength();
   drill->setText(choice && std::fabs(length) > 1e-6 ? tr("Drill %1 mm").arg(DrillLengthText(implantmath::ModelToMm(length)))
                                                      : tr("Drill length"));
@@ -207,7 +238,7 @@ void TTabContentSleeves::ShowDrillLength(int row, TImplant* implant) {
 QString TTabContentSleeves::ChooseSleeve(QComboBox* selector, TObject3D* object) {
   auto* implant = dynamic_cast<TImplant*>(object);
   if (!selector || !implant) return QString();
-  const bool pin = implant->IsFixationPin();
+  const bool pin = IsPin(implant);
   QSettings* library = SleeveLibrary(pin);
   {
     const QSignalBlocker quiet(selector);
@@ -237,7 +268,7 @@ QString TTabContentSleeves::ChooseSleeve(QComboBox* selector, TObject3D* object)
 void TTabContentSleeves::ApplySleeve(TObject3D* object, const QString& name, bool apply, bool checkCollisions) {
   TImplant* implant = SleeveObject(object);
   if (!implant || !apply) return;
-  const bool pin = implant->IsFixationPin();
+  const bool pin = IsPin(implant);
   QSettings* library = SleeveLibrary(pin);
   if (!LibraryHoldsEntry(library, name)) {
     // No sizes to build from: the sleeve stays unset rather than made up.
@@ -258,7 +289,7 @@ void TTabContentSleeves::ApplySleeve(TObject3D* object, const QString& name, boo
   OfferDeleteOutdatedGuide();
   implant->SetSleeveParameters(Number(library, name, "dExtSleeve"), Number(library, name, "dIntSleeve"),
                                Number(library, name, "lSlSleeve"), Number(library, name, "hSlSleeve"),
-                               library->value(name + "/drillLengthSleeve", "0").toString(),
+                               DrillLengths(library, name),
                                Number(library, name, "reductionSystemSleeve"), hexagon,
                                Number(library, name, "lip_heightGuide"), cut);
   if (!checkCollisions) return;
@@ -288,7 +319,7 @@ void TTabContentSleeves::ApplySleeveToAll(const QString& name, bool pins) {
       TObject3D* item = items->GetItem(i);
       if (!item || item->IsDeleted() || item->GetType() != _IMPLANT) continue;
       auto* implant = dynamic_cast<TImplant*>(item);
-      if (implant && implant->IsFixationPin() == pins) targets.append(implant);
+      if (implant && IsPin(implant) == pins) targets.append(implant);
     }
     const bool known = LibraryHoldsEntry(SleeveLibrary(pins), name);
     for (const QPointer<TImplant>& implant : targets) {
@@ -312,7 +343,7 @@ void TTabContentSleeves::sleevesChanged(QString text) { sleevesChanged(text, qob
 void TTabContentSleeves::sleevesChanged(QString text, QComboBox* comboSender) {
   TImplant* implant = SleeveObject(ObjectOf(comboSender));
   if (!implant) return;
-  const bool pin = implant->IsFixationPin();
+  const bool pin = IsPin(implant);
   implant->SetSleeveName(text);
   implant->SetDrillLength(0, 0);
   if (LibraryHoldsEntry(SleeveLibrary(pin), text)) implant->UpdateSleeve(1, 1);
@@ -352,7 +383,7 @@ void TTabContentSleeves::implantSleevesChangedSlot(int index) {
     auto* implant = dynamic_cast<TImplant*>(selector ? ObjectOf(selector) : nullptr);
     if (!implant || selector->currentIndex() != index) continue;
     // Only the table's own kind: an implant entry says nothing about the drills of a pin.
-    if (implant->IsFixationPin() == !isImplantTable) {
+    if (IsPin(implant) == !isImplantTable) {
       implant->SetDrillLength(0, 0);
       ShowDrillLength(row, implant);
     }

@@ -51,6 +51,9 @@ class TTabContentSleeves : public TTabContentTools {
   // The object of a sleeve row: an implant or pin with an implant mesh that is not a tooth and
   // not deleted; null otherwise.
   static TImplant* SleeveObject(TObject3D* object);
+  // A fixation pin: told by its mesh file, or by its sub kind when the file was missing and a
+  // generic mesh stands in (such a pin still takes pin sleeves).
+  static bool IsPin(TImplant* implant);
   // The row's sleeve selector; null for a missing row.
   QComboBox* SelectorAt(int row) const;
   // A drill length as the dialog lists it: general format, 6 significant digits (12.5, 10).
