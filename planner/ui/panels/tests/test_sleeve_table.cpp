@@ -9,6 +9,7 @@
 #include "../../tests/PlannerHost.h"
 #include "TImplant.h"
 #include "TItem3DCollection.h"
+#include "TLayoutManager.h"
 #include "TMainToolbar.h"
 #include "TModalRunner.h"
 #include "TTabContentSleeves.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>
@@ -364,6 +366,36 @@ TEST_F(SleeveTable, EntryChangeResetsDrillsOfTheTablesKind) {
     EXPECT_DOUBLE_EQ(implant->GetDrillLength(), implantTable ? 0 : 30);
     EXPECT_DOUBLE_EQ(pin->GetDrillLength(), implantTable ? 30 : 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The selected-implant panel keeps two hidden sleeve tables, the first in the layout manager's
+// place, told whether it shows an implant or a pin.
+TEST_F(SleeveTable, SelectedImplantPanelKeepsTwoHiddenTables) {
+  frmmainform->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frmmainform));
+  QApplication::processEvents();
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  ASSERT_NE(manager, nullptr);
+  TImplant* implant = AddImplant("11");
+  TImplant* pin = AddPin();
+  ASSERT_TRUE(implant && pin);
+  for (TImplant* shown : {pin, implant, pin}) {
+    manager->UpdateImplantPanel(shown);
+    ASSERT_NE(manager->selectedSleeveTables[0], nullptr);
+    ASSERT_NE(manager->selectedSleeveTables[1], nullptr);
+    EXPECT_EQ(manager->tabContentSleeves, manager->selectedSleeveTables[0]);
+    for (TTabContentSleeves* t : manager->selectedSleeveTables) {
+      EXPECT_FALSE(t->isVisible());
+      EXPECT_EQ(t->isImplantTable, shown == implant);
+    }
+  }
+  const TTabContentSleeves* first = manager->selectedSleeveTables[0];
+  manager->UpdateImplantPanel(implant);
+  EXPECT_EQ(manager->selectedSleeveTables[0], first) << "made once";
 }
 
 }  // namespace
