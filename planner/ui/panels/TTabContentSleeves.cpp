@@ -167,7 +167,7 @@ void TTabContentSleeves::BuildTable() {
   // Rows stay in the plan's order; the selectors carry their rows by number.
   table->setSortingEnabled(false);
   table->setColumnCount(6);
-  table->setHorizontalHeaderLabels({tr(""), tr("Sleeves"), tr("Attributes"), tr("Attributes"), "", ""});
+  table->setHorizontalHeaderLabels({"", tr("Sleeves"), tr("Attributes"), tr("Attributes"), "", ""});
   const int widths[] = {55, 260, 600, 0, 23};
   for (int column = 0; column < 5; ++column)
     if (widths[column] > 0) table->setColumnWidth(column, widths[column]);
@@ -341,7 +341,7 @@ void TTabContentSleeves::ApplySleeveToAll(const QString& name, bool pins) {
 void TTabContentSleeves::sleevesChanged(QString text) { sleevesChanged(text, qobject_cast<QComboBox*>(sender())); }
 
 void TTabContentSleeves::sleevesChanged(QString text, QComboBox* comboSender) {
-  TImplant* implant = SleeveObject(ObjectOf(comboSender));
+  TImplant* implant = comboSender ? SleeveObject(ObjectOf(comboSender)) : nullptr;
   if (!implant) return;
   const bool pin = IsPin(implant);
   implant->SetSleeveName(text);
