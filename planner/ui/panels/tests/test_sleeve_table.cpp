@@ -10,10 +10,13 @@
 #include "TImplant.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
+#include "TLayoutType.h"
+#include "TObjectType.h"
 #include "TMainToolbar.h"
 #include "TModalRunner.h"
 #include "TTabContentSleeves.h"
 #include "TestSupport.h"
+#include "Ui_guideToolsForm.h"
 #include "TfrmMainForm.h"
 #include "GlobalSettings.h"
 
@@ -396,6 +399,41 @@ TEST_F(SleeveTable, SelectedImplantPanelKeepsTwoHiddenTables) {
   const TTabContentSleeves* first = manager->selectedSleeveTables[0];
   manager->UpdateImplantPanel(implant);
   EXPECT_EQ(manager->selectedSleeveTables[0], first) << "made once";
+}
+
+}  // namespace
+
+namespace {
+
+// The sleeve panel's "Apply to all" hands the sleeve on with its sizes, to implants only.
+TEST_F(SleeveTable, SleevePanelAppliesTheSleeveToAll) {
+  frmmainform->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frmmainform));
+  QApplication::processEvents();
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  ASSERT_NE(manager, nullptr);
+  Library(false, QJsonObject{{"Alpha", QJsonObject{{"dExtSleeve", "5"}}}, {"Beta", QJsonObject{{"dExtSleeve", "7"}}}});
+  Library(true, QJsonObject{{"P1", QJsonObject{{"dExtSleevePin", "2"}}}});
+  ASSERT_NE(items->AddObject(_CPR_CURVE, _DENTAL_CPR_CURVE), nullptr);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  TImplant* first = AddImplant("11", 10);
+  TImplant* second = AddImplant("21", 30);
+  TImplant* pin = AddPin();
+  ASSERT_TRUE(first && second && pin);
+  first->SetSleeveName("Beta");
+  const QString pinSleeve = pin->GetSleeveName();
+  const double pinOuter = pin->GetSleeveOuterRadius();
+
+  manager->sleeveStage = true;
+  frmmainform->SelectSceneObject(first, 0);
+  ASSERT_NE(manager->guideToolsUi, nullptr);
+  manager->guideToolsUi->setSleeveToAllImplantsBtn->click();
+  manager->sleeveStage = false;
+  EXPECT_EQ(second->GetSleeveName(), "Beta");
+  EXPECT_NEAR(second->GetSleeveOuterRadius(), MmToModel(3.5), 1e-9);
+  EXPECT_NE(second->GetSleeveObject(), nullptr);
+  EXPECT_EQ(pin->GetSleeveName(), pinSleeve);
+  EXPECT_DOUBLE_EQ(pin->GetSleeveOuterRadius(), pinOuter);
 }
 
 }  // namespace
