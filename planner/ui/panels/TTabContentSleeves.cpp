@@ -92,6 +92,9 @@ void TTabContentSleeves::EndBatch() {
   for (const QPointer<TImplant>& implant : batch.checkSleeves)
     if (implant) implant->UpdateSleeve(0, 0);
   batch = BatchState{};
+  // The check may have chosen drill lengths.
+  for (int row = 0; table && row < table->rowCount(); ++row)
+    ShowDrillLength(row, dynamic_cast<TImplant*>(ObjectAtRow(row)));
 }
 
 void TTabContentSleeves::RunCollisionCheck() {
@@ -226,7 +229,7 @@ void TTabContentSleeves::AddRow(TObject3D* object, bool apply) {
 void TTabContentSleeves::ShowDrillLength(int row, TImplant* implant) {
   auto* drill = qobject_cast<QPushButton*>(WidgetAt(row, 2, kDrillLengthButton));
   if (!drill || !implant) return;
-  const bool choice = !IsPin(implant) && implant->GetSleeveDrillLengths().size() >= 2;
+  const bool choice = !IsPin(implant) && !implant->GetSleeveDrillLengths().isEmpty();
   const double length = implant->GetDrillLength();
   drill->setText(choice && std::fabs(length) > 1e-6 ? tr("Drill %1 mm").arg(DrillLengthText(implantmath::ModelToMm(length)))
                                                      : tr("Drill length"));

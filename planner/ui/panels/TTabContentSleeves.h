@@ -106,6 +106,8 @@ class TTabContentSleeves : public TTabContentTools {
   void WarnOfMissingEntry(bool pins, const QString& name);
   void RunCollisionCheck();
   void ConnectLibraryChanges();
+  // The row's drill-length button names the drill chosen; it is enabled while the implant's
+  // sleeve offers drills (pins have none).
   void ShowDrillLength(int row, TImplant* implant);
 
   BatchState batch;
