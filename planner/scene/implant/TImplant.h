@@ -75,6 +75,7 @@ class QMouseEvent;
 class CXml;
 class TPresenter2D;
 class QPoint;
+class QSettings;
 class TBoneDensity;
 class TCurveVTK;
 class Ui_setImplantAngleDlg;
@@ -403,8 +404,11 @@ class TImplant : public TItem3D {
   // kPick* code of the part that owns the actor; 0 without implant mesh.
   int FindPart(vtkActor* actor);
 
-  // ---- parts (TImplantParts.cpp) ---------------------------------------------------------------
-  // The guide-tool library is not linked in yet: the names are recorded (and saved) only.
+  // ---- parts (TImplantToolParts.cpp) -----------------------------------------------------------
+  // Takes the named entry of the guide-tool library.  An entry the library lacks (or one without
+  // a sleeve diameter, or a model-tool entry without values) keeps the name for the project but
+  // leaves the tool unset and its mesh unbuilt, and says so each time: invented sizes must never
+  // reach a manufactured guide or model.
   void ApplySleeveByName(const QString& name);
   void ApplyDefaultSleeve();
   void ApplyModelToolByName(const QString& name);
@@ -531,6 +535,14 @@ class TImplant : public TItem3D {
   static void ReportMissingMesh(const char* operation);
   // A modal warning box titled "Warning" with the main window as parent.
   static void ShowWarning(const QString& text);
+
+ public:
+  // Whether the library holds the entry with at least one value.
+  static bool LibraryHoldsEntry(QSettings* library, const QString& entry);
+  // Tells the user that the library file lacks the entry and that its tool was left unset.
+  static void WarnMissingToolEntry(const QString& libraryFile, const QString& entry);
+
+ private:
   // The centre of the implant body (the origin); the implant mesh itself sits at the platform.
   // Needs the mesh.
   void BodyCentre(double out[3]);

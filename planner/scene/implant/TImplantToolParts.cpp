@@ -18,6 +18,7 @@
 #include "TSimpleLogger.h"
 #include "TSleeveVTK.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
 
@@ -86,6 +87,20 @@ void TImplant::ApplyDefaultModelTool() {
   ApplyModelToolByName(modelToolName);
 }
 
+bool TImplant::LibraryHoldsEntry(QSettings* library, const QString& entry) {
+  if (!library || entry.isEmpty() || !library->childGroups().contains(entry)) return false;
+  library->beginGroup(entry);
+  const bool holdsValues = !library->childKeys().isEmpty();
+  library->endGroup();
+  return holdsValues;
+}
+
+void TImplant::WarnMissingToolEntry(const QString& libraryFile, const QString& entry) {
+  ShowWarning(tr("The guide-tool library \"%1\" has no entry \"%2\". Its tool was left unset; choose an "
+                 "entry of the library for it.")
+                  .arg(QFileInfo(libraryFile).fileName(), entry));
+}
+
 // Objects of sub kind 32 (tooth meshes) carry no guide tools.
 void TImplant::ApplySleeveByName(const QString& sleeve) {
   sleeveName = sleeve;
@@ -99,6 +114,12 @@ void TImplant::ApplySleeveByName(const QString& sleeve) {
     return;
   }
   const LibraryEntry entry(store, sleeve);
+  if (!LibraryHoldsEntry(store, sleeve) || !(entry.Number(pin ? "dExtSleevePin" : "dExtSleeve") > 0)) {
+    GlobalLog("setSleeve: no usable entry " + store->fileName() + " " + sleeve);
+    UpdateSleeve(0, 0);
+    WarnMissingToolEntry(store->fileName(), sleeve);
+    return;
+  }
   if (pin) {
     SetSleeveParameters(entry.Number("dExtSleevePin"), entry.Number("dIntSleevePin"),
                         entry.Number("lSlSleevePin"), entry.Number("lPinSleeve"), QString(), 0);
@@ -123,6 +144,14 @@ void TImplant::ApplyModelToolByName(const QString& tool) {
                                                           : TPlannerServices::kImplantModels);
   if (!store) return;
   const LibraryEntry entry(store, tool);
+  if (!LibraryHoldsEntry(store, tool)) {
+    if (parts[kModelTool]) {
+      parts[kModelTool].reset();
+      RequestRender();
+    }
+    WarnMissingToolEntry(store->fileName(), tool);
+    return;
+  }
   const double tolerance = ReadSettingDouble("ModelTools", "Tolerance", 0.2);
   if (pin) {
     SetModelToolParameters(0, 0, 0, 0, 0, 0, entry.Number("dModelPin"), 40, tolerance, 0);

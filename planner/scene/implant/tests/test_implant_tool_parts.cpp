@@ -166,23 +166,58 @@ TEST_F(ImplantToolPartsTest, LibrarySleeveEntriesBecomeTheSleeveData) {
   EXPECT_DOUBLE_EQ(placed->GetSleeveOffset(), 14);
 }
 
-TEST_F(ImplantToolPartsTest, AnEmptySleeveEntryFallsBackToTheStandardSleeveWithOneMessage) {
-  Store(TPlannerServices::kImplantSleeves).setValue("Empty/drillLengthSleeve", "");
-  Store(TPlannerServices::kImplantSleeves).sync();
-  auto first = Place({10, 10, 6}, {0, 0, 1});
-  auto second = Place({30, 10, 6}, {0, 0, 1});
-  first->ApplySleeveByName("Empty");
-  second->ApplySleeveByName("Empty");
-  EXPECT_EQ(CountMessages("Sleeve Parameters are not set!"), 1);
-  for (TImplant* implant : {first.get(), second.get()}) {
-    EXPECT_DOUBLE_EQ(implant->GetSleeveOuterRadius(), 6);  // 6 / 5 / 3 / 5 mm
-    EXPECT_DOUBLE_EQ(implant->GetSleeveInnerRadius(), 5);
-    EXPECT_DOUBLE_EQ(implant->GetSleeveLength(), 6);
-    EXPECT_DOUBLE_EQ(implant->GetSleeveOffset(), 10);
+// A missing entry, or one without a sleeve diameter, never becomes a sleeve of invented sizes: the
+// name stays for the project, the sizes and meshes stay as they were, and every try says which
+// entry is missing.
+TEST_F(ImplantToolPartsTest, AMissingOrEmptyLibraryEntryLeavesTheToolUnsetAndSaysSoEachTime) {
+  QSettings& sleeves = Store(TPlannerServices::kImplantSleeves);
+  sleeves.setValue("Empty/drillLengthSleeve", "");
+  sleeves.setValue("Good/dExtSleeve", 5);
+  sleeves.sync();
+  Store(TPlannerServices::kImplantModels).setValue("Tool/d1Model", 4);
+  Store(TPlannerServices::kImplantModels).sync();
+
+  for (const char* name : {"Empty", "Gone"}) {
+    SCOPED_TRACE(name);
+    messages.Clear();
+    auto first = Place({10, 10, 6}, {0, 0, 1});
+    auto second = Place({30, 10, 6}, {0, 0, 1});
+    first->ApplySleeveByName("Good");
+    first->UpdateSleeve(1, 1);
+    ASSERT_NE(first->GetSleeveObject(), nullptr);
+    const double outer = first->GetSleeveOuterRadius();
+    first->ApplySleeveByName(name);
+    second->ApplySleeveByName(name);
+    EXPECT_EQ(CountMessages(QString("The guide-tool library \"sleeves.imp\" has no entry \"%1\". Its tool was left "
+                                    "unset; choose an entry of the library for it.").arg(name)), 2);
+    EXPECT_EQ(CountMessages("Sleeve Parameters are not set!"), 0);
+    EXPECT_EQ(first->GetSleeveName(), name);
+    EXPECT_DOUBLE_EQ(first->GetSleeveOuterRadius(), outer);
+    EXPECT_EQ(first->GetSleeveObject(), nullptr) << "the sleeve of the entry before is not kept";
+    EXPECT_DOUBLE_EQ(second->GetSleeveOffset(), 40);
   }
+
+  messages.Clear();
+  auto implant = Place({50, 10, 6}, {0, 0, 1});
+  implant->ApplyModelToolByName("Tool");
+  implant->UpdateModelTool(1, 0);
+  ASSERT_NE(implant->GetModelToolObject(), nullptr);
+  implant->ApplyModelToolByName("Gone");
+  EXPECT_EQ(implant->GetModelToolObject(), nullptr);
+  EXPECT_EQ(CountMessages("The guide-tool library \"models.imp\" has no entry \"Gone\". Its tool was left unset; "
+                          "choose an entry of the library for it."), 1);
+
+  // Sleeve data without a diameter handed over directly still gets the standard sleeve, said once.
+  messages.Clear();
+  implant->SetSleeveParameters(0, 0, 0, 0, QString(), 0);
+  implant->SetSleeveParameters(0, 0, 0, 0, QString(), 0);
+  EXPECT_EQ(CountMessages("Sleeve Parameters are not set!"), 1);
+  EXPECT_DOUBLE_EQ(implant->GetSleeveOuterRadius(), 6);
+
   // An empty library changes nothing.
-  auto third = Place({50, 10, 6}, {0, 0, 1});
-  Store(TPlannerServices::kImplantSleeves).remove("Empty");
+  auto third = Place({70, 10, 6}, {0, 0, 1});
+  sleeves.clear();
+  sleeves.sync();
   third->ApplyDefaultSleeve();
   EXPECT_TRUE(third->GetSleeveName().isEmpty());
   EXPECT_DOUBLE_EQ(third->GetSleeveOffset(), 40);
