@@ -1,0 +1,48 @@
+#include "TRowValueSlider.h"
+
+#include "TAnimSlider.h"
+#include "TButton.h"
+#include "TLineEdit.h"
+#include "TTabContent.h"
+
+#include <QCoreApplication>
+
+namespace vl::panels {
+
+TAnimSlider* NewRowSlider(int minimum, int maximum, int value) {
+  auto* slider = new TAnimSlider();
+  slider->setOrientation(Qt::Horizontal);
+  slider->setRange(minimum, maximum);
+  slider->setSingleStep(1);
+  slider->SetValueSilently(value);
+  slider->setFixedWidth(90);
+  return slider;
+}
+
+TLineEdit* NewReadOut(const QString& text) {
+  auto* readOut = new TLineEdit();
+  readOut->setReadOnly(true);
+  readOut->setFixedWidth(40);
+  readOut->setAlignment(Qt::AlignRight);
+  readOut->setStyleSheet("TLineEdit { color: white; background-color: rgba(0, 0, 0, 0%); border: 0px}");
+  readOut->setText(text);
+  return readOut;
+}
+
+TButton* NewResetButton() {
+  auto* reset = new TButton();
+  reset->SetIcons(QCoreApplication::applicationDirPath() + "/../Resources/24x24/smallreset-up.png", QString(), QString(),
+                  QString(), QString());
+  reset->setToolTip(QCoreApplication::translate("TTabContent", "Reset position"));
+  return reset;
+}
+
+QString DegreesText(int value) { return QString::number(value) + QChar(0x00B0); }
+
+QString PercentText(int value) { return QString::number(value) + "%"; }
+
+void WriteReadOut(const TTabContent& table, int row, int column, const QString& text) {
+  if (auto* readOut = qobject_cast<QLineEdit*>(table.WidgetAt(row, column, 1))) readOut->setText(text);
+}
+
+}  // namespace vl::panels
