@@ -15,14 +15,14 @@ TAnimSlider* NewRowSlider(int minimum, int maximum, int value) {
   slider->setRange(minimum, maximum);
   slider->setSingleStep(1);
   slider->SetValueSilently(value);
-  slider->setFixedWidth(90);
+  slider->setFixedWidth(80);
   return slider;
 }
 
 TLineEdit* NewReadOut(const QString& text) {
   auto* readOut = new TLineEdit();
   readOut->setReadOnly(true);
-  readOut->setFixedWidth(40);
+  readOut->setFixedWidth(48);
   readOut->setAlignment(Qt::AlignRight);
   readOut->setStyleSheet("TLineEdit { color: white; background-color: rgba(0, 0, 0, 0%); border: 0px}");
   readOut->setText(text);

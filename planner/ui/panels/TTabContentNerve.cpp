@@ -33,7 +33,7 @@ void TTabContentNerve::BuildTable() {
   TTabContent::BuildTable();
   table->setColumnCount(5);
   table->setHorizontalHeaderLabels({tr("Name"), tr("Diameter"), tr("Length"), tr("Attributes"), ""});
-  const int widths[] = {120, 90, 80, 110, 23};
+  const int widths[] = {120, 100, 90, 110, 23};
   for (int column = 0; column < 5; ++column) table->setColumnWidth(column, widths[column]);
   buttonColumn = 3;
   radioColumn = 4;
@@ -61,6 +61,7 @@ void TTabContentNerve::AddRow(TObject3D* object, bool finishRow) {
   diameter->setSingleStep(0.1);
   diameter->setSuffix("mm");
   diameter->setKeyboardTracking(false);
+  diameter->setMinimumWidth(86);
   diameter->setValue(DiameterMm(nerve));
   auto* length = new TClickLabel();
   length->setText(LengthText(nerve));

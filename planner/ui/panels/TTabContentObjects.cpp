@@ -34,7 +34,7 @@ void TTabContentObjects::BuildTable() {
   TTabContent::BuildTable();
   table->setColumnCount(5);
   table->setHorizontalHeaderLabels({tr("Name"), tr("Rotation"), tr("Opacity"), tr("Attributes"), ""});
-  const int widths[] = {130, 140, 140, 140, 23};
+  const int widths[] = {130, 150, 150, 140, 23};
   for (int column = 0; column < 5; ++column) table->setColumnWidth(column, widths[column]);
   buttonColumn = 3;
   radioColumn = 4;

@@ -65,7 +65,7 @@ void TTabContentTeeth::BuildTable() {
   TTabContent::BuildTable();
   table->setColumnCount(5);
   table->setHorizontalHeaderLabels({"", tr("Scale"), tr("Rotation"), tr("Attributes"), ""});
-  const int widths[] = {40, 100, 140, 140, 23};
+  const int widths[] = {40, 100, 150, 140, 23};
   for (int column = 0; column < 5; ++column) table->setColumnWidth(column, widths[column]);
   buttonColumn = 3;
   radioColumn = 4;
