@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 namespace vl::panels {
 
 TAnimSlider* NewRowSlider(int minimum, int maximum, int value) {
@@ -35,6 +37,14 @@ TButton* NewResetButton() {
                   QString(), QString());
   reset->setToolTip(QCoreApplication::translate("TTabContent", "Reset position"));
   return reset;
+}
+
+double SliderDegrees(double degrees) {
+  if (!std::isfinite(degrees)) return 0;
+  double wrapped = std::fmod(degrees, 360.0);
+  if (wrapped > 180) wrapped -= 360;
+  if (wrapped < -180) wrapped += 360;
+  return wrapped;
 }
 
 QString DegreesText(int value) { return QString::number(value) + QChar(0x00B0); }

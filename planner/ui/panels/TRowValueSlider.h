@@ -24,6 +24,9 @@ TAnimSlider* NewRowSlider(int minimum, int maximum, int value);
 TLineEdit* NewReadOut(const QString& text);
 // The button that puts an object back to where it was placed.
 TButton* NewResetButton();
+// The angle as the rotation sliders show it, in [-180, 180] (200 reads as -160): a turn is the
+// same modulo 360 degrees, so the slider then moves the object from where it shows it.
+double SliderDegrees(double degrees);
 // "30°" and "40%".
 QString DegreesText(int value);
 QString PercentText(int value);

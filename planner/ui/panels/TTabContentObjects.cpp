@@ -52,7 +52,7 @@ void TTabContentObjects::AddRow(TObject3D* object, bool /*finishRow*/) {
   table->setSortingEnabled(false);
   const int row = table->rowCount() - 1;
 
-  const int angle = qRound(surface->GetRotation());
+  const int angle = qRound(vl::panels::SliderDegrees(surface->GetRotation()));
   const int opacity = std::clamp(surface->GetMeshOpacity(), 0, 100);
   TAnimSlider* rotation = vl::panels::NewRowSlider(-180, 180, angle);
   TAnimSlider* transparency = vl::panels::NewRowSlider(0, 100, opacity);
@@ -83,7 +83,7 @@ void TTabContentObjects::UpdateRow(TObject3D* object) {
   if (!surface || !table) return;
   for (int row = table->rowCount() - 1; row >= 0; --row) {
     if (ObjectAtRow(row) != surface) continue;
-    const int angle = qRound(surface->GetRotation());
+    const int angle = qRound(vl::panels::SliderDegrees(surface->GetRotation()));
     const int opacity = std::clamp(surface->GetMeshOpacity(), 0, 100);
     if (auto* slider = qobject_cast<TAnimSlider*>(WidgetAt(row, 1, 0))) slider->SetValueSilently(angle);
     vl::panels::WriteReadOut(*this, row, 1, DegreesText(angle));

@@ -90,7 +90,7 @@ void TTabContentTeeth::AddRow(TObject3D* object, bool /*finishRow*/) {
   scale->setSuffix("%");
   scale->setKeyboardTracking(false);
   scale->setValue(MeanScalePercent(tooth));
-  const int angle = qRound(tooth->GetRotation());
+  const int angle = qRound(vl::panels::SliderDegrees(tooth->GetRotation()));
   TAnimSlider* rotation = vl::panels::NewRowSlider(-180, 180, angle);
   PlaceInCell(scale, row, 1, Qt::AlignCenter);
   PlaceInCell(rotation, row, 2, Qt::AlignHCenter, 0);
@@ -123,7 +123,7 @@ void TTabContentTeeth::UpdateRow(TObject3D* object) {
       const QSignalBlocker quiet(scale);
       scale->setValue(MeanScalePercent(tooth));
     }
-    const int angle = qRound(tooth->GetRotation());
+    const int angle = qRound(vl::panels::SliderDegrees(tooth->GetRotation()));
     if (auto* slider = qobject_cast<TAnimSlider*>(WidgetAt(row, 2, 0))) slider->SetValueSilently(angle);
     vl::panels::WriteReadOut(*this, row, 2, DegreesText(angle));
     if (auto* colour = qobject_cast<TButton*>(WidgetAt(row, buttonColumn, kColourButton))) {

@@ -243,11 +243,20 @@ TEST_F(ObjectSlotTables, RotationSlidersTurnToTheValueNotByIt) {
     EXPECT_NEAR(TurnedDegrees(object, before), -15.0, 1e-6);
     EXPECT_TRUE(RowMarked(table, row));
 
+    // An angle beyond the slider's range shows as its equal inside it; the slider turns from
+    // there, not from the clamped end.
+    object->RotateAboutAxis(200, 0);
+    table.UpdateRow(object);
+    EXPECT_EQ(slider->value(), -160);
+    object->GetImplantMesh()->GetAxis(first, before);
+    slider->setValue(-150);
+    EXPECT_NEAR(TurnedDegrees(object, before), 10.0, 1e-6);
+
     // Once the object is gone the row still shows the value; nothing else happens.
     ASSERT_TRUE(items->DeleteItemByPointer(object));
     slider->setValue(45);
     EXPECT_EQ(ReadOut(table, row, c.column), QString("45") + QChar(0x00B0));
-    EXPECT_NEAR(object->GetRotation(), -15.0, 1e-9);
+    EXPECT_NEAR(object->GetRotation(), -150.0, 1e-9);
   }
 }
 
