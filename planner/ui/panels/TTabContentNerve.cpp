@@ -78,8 +78,9 @@ void TTabContentNerve::AddRow(TObject3D* object, bool finishRow) {
   table->setUpdatesEnabled(true);
 }
 
-void TTabContentNerve::FillTable(bool finishRow) {
-  RefillRows([](TObject3D* item) { return RowNerve(item) != nullptr; }, finishRow);
+void TTabContentNerve::FillTable(bool /*finishRow*/) {
+  // Only a nerve that is still being drawn gets the finish row (AddRow asks the nerve).
+  RefillRows([](TObject3D* item) { return RowNerve(item) != nullptr; }, false);
 }
 
 void TTabContentNerve::UpdateRow(TObject3D* object) {

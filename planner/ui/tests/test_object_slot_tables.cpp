@@ -213,6 +213,24 @@ TEST_F(ObjectSlotTables, NerveDiameterSetsHalfOfItAsTheCanalRadiusAndSelectsTheR
   EXPECT_NEAR(box->value(), 4.0, 1e-9);
 }
 
+// A nerve still being drawn is ended from its row; the refilled row then edits its diameter.
+TEST_F(ObjectSlotTables, ANerveBeingDrawnIsFinishedFromItsRow) {
+  TNerve* nerve = AddNerve();
+  ASSERT_NE(nerve, nullptr);
+  nerve->StartDrawing();
+  TTabContentNerve& table = Show<TTabContentNerve>();
+  ASSERT_EQ(table.GetTable()->rowCount(), 1);
+  auto* finish = qobject_cast<QAbstractButton*>(table.WidgetAt(0, 0, 0));
+  ASSERT_NE(finish, nullptr);
+  EXPECT_EQ(finish->text(), "Finish");
+  EXPECT_EQ(table.WidgetAt(0, 1, 0), nullptr);
+  finish->click();
+  EXPECT_EQ(nerve->IsDrawing(), 0);
+  ASSERT_EQ(table.GetTable()->rowCount(), 1);
+  EXPECT_NE(qobject_cast<QDoubleSpinBox*>(table.WidgetAt(0, 1, 0)), nullptr);
+  EXPECT_EQ(table.ObjectAtRow(0), nerve);
+}
+
 // Dragging a rotation slider through several values leaves the object at the last angle, not
 // at the sum of them; the read-out beside the slider follows.
 TEST_F(ObjectSlotTables, RotationSlidersTurnToTheValueNotByIt) {
