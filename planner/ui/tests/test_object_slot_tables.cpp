@@ -206,6 +206,12 @@ TEST_F(ObjectSlotTables, NerveDiameterSetsHalfOfItAsTheCanalRadiusAndSelectsTheR
   ASSERT_NE(length, nullptr);
   ASSERT_GT(nerve->GetLength(), 0);
   EXPECT_EQ(length->text(), FormatMillimetres(ModelLengthToMm(nerve->GetLength()), 1).trimmed());
+  // A press on the length selects that row too.
+  const int otherRow = RowOf(table, other);
+  QTest::mouseClick(qobject_cast<QLabel*>(table.WidgetAt(otherRow, 2, 0)), Qt::LeftButton);
+  EXPECT_TRUE(RowMarked(table, otherRow));
+  EXPECT_FALSE(RowMarked(table, row));
+  EXPECT_EQ(other->IsSelected(), 1);
 
   // A change made elsewhere shows in the row without running the slot again.
   nerve->SetDiameterMm(4.0);
