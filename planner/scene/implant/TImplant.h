@@ -710,6 +710,10 @@ class TImplant : public TItem3D {
   // without mesh.
   void SetMeshOpacity(int percent);
   int GetMeshOpacity() const;
+  // The opacity (percent) of the implant mesh and of every part mesh it has, the safety zone
+  // aside (that one keeps the transparency of its settings); the 3D view renders.
+  void SetOpacityPercent(int percent, int flag) override;
+  int GetOpacityPercent() override { return GetMeshOpacity(); }
   // The file-name part of the STL file name, leading characters up to the first ASCII letter
   // removed.
   QString GetSTLDisplayName() const;

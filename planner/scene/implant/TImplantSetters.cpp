@@ -36,6 +36,14 @@ void TImplant::SetMeshOpacity(int percent) {
 
 int TImplant::GetMeshOpacity() const { return body ? body->GetOpacityPercent() : 0; }
 
+void TImplant::SetOpacityPercent(int percent, int /*flag*/) {
+  if (body) body->SetOpacityPercent(percent);
+  for (int slot = 0; slot < kPartCount; ++slot) {
+    if (slot != kSafetyZone && parts[slot]) parts[slot]->SetOpacityPercent(percent);
+  }
+  RequestRender();
+}
+
 // ---- names -------------------------------------------------------------------------------------------
 
 QString TImplant::GetSTLDisplayName() const {

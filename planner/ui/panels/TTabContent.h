@@ -26,6 +26,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class QTableWidget;
 class QVBoxLayout;
 class TItem3DCollection;
@@ -105,6 +107,10 @@ class TTabContent : public QWidget {
   void RemoveAllRows();
   // Deletes the objects of the rows (or the one object) after the confirmation and rebuilds.
   void DeleteRows(TObject3D* object);
+  // Rebuilds the rows from the collection (TTabContentRefill.cpp): a multi-row selection ends,
+  // every live item the predicate takes goes to AddRow in collection order, and the row of the
+  // last selected one keeps the mark.  For the tables whose objects are not implants.
+  void RefillRows(const std::function<bool(TObject3D*)>& listed, bool finishRow);
 
   QTableWidget* table = nullptr;
   QVBoxLayout* layout = nullptr;

@@ -1,0 +1,37 @@
+#include "TTabContent.h"
+
+#include "BusyCursor.h"
+#include "TItem3DCollection.h"
+#include "TObject3D.h"
+
+#include <QTableWidget>
+
+void TTabContent::RefillRows(const std::function<bool(TObject3D*)>& listed, bool finishRow) {
+  BusyCursor busy;
+  if (!table) BuildTable();
+  // The refill renumbers the rows: a multi-row selection ends, its objects enabled again.
+  SetRowsLocked(lockedRows, true);
+  lockedRows.clear();
+  selectedRows.clear();
+  multiSelection = false;
+  table->hide();
+  table->setUpdatesEnabled(false);
+  RemoveAllRows();
+  TObject3D* lastSelected = nullptr;
+  if (TItem3DCollection* items = Items()) {
+    for (int i = 0; i < items->GetCount(); ++i) {
+      TObject3D* item = items->GetItem(i);
+      if (!item || item->IsDeleted() || !listed(item)) continue;
+      AddRow(item, finishRow);
+      if (item->IsSelected()) lastSelected = item;
+    }
+  }
+  for (int row = table->rowCount() - 1; row >= 0; --row) {
+    const bool selected = lastSelected && ObjectAtRow(row) == lastSelected;
+    if (selected) table->selectRow(row);
+    setSelectedButtonState(row, selected);
+  }
+  if (!lastSelected) table->clearSelection();
+  table->setUpdatesEnabled(true);
+  table->show();
+}
