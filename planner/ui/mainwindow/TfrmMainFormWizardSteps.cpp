@@ -19,6 +19,7 @@
 #include "TObjectType.h"
 #include "TPresenterWindow.h"
 #include "TSimpleLogger.h"
+#include "TTutorialArchive.h"
 #include "TVLViewerToolbar.h"
 #include "Ui_TfrmMainFormClass.h"
 #include "xKelmoCAD.h"
@@ -28,8 +29,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QToolButton>
 
 namespace {
@@ -52,9 +51,6 @@ bool HoldsKindDistortedByTrim(TItem3DCollection* items) {
   }
   return false;
 }
-
-// The unpacking of a tutorial archive must not wait for ever on a broken archive.
-constexpr int kUnpackTimeoutMs = 10 * 60 * 1000;
 
 }  // namespace
 
@@ -166,21 +162,10 @@ bool TfrmMainForm::ImportTutorials(QWidget* parent) {
                                                            tr("ZIP files (*.zip)"));
   if (chosen.isEmpty()) return false;
   const BusyCursor wait;
-  const QString archive = QFileInfo(chosen.first()).absoluteFilePath();
-  const QString target = PlannerDataFolder() + QStringLiteral("tutorials/");
-  QDir(target).removeRecursively();
-  QDir().mkpath(target);
-  const QString unpacker = QStandardPaths::findExecutable(QStringLiteral("7za"));
-  if (unpacker.isEmpty()) {
-    ShowInformationMessage(tr("The archive program 7za is not installed."), parent);
-    return false;
-  }
-  QProcess unpack;
-  unpack.start(unpacker, {QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-o") + target, archive});
-  if (!unpack.waitForFinished(kUnpackTimeoutMs) || unpack.exitStatus() != QProcess::NormalExit || unpack.exitCode() != 0) {
-    GlobalLog(QStringLiteral("ImportTutorials: 7za failed: ") + QString::fromLocal8Bit(unpack.readAllStandardError()));
-    unpack.kill();
-    ShowInformationMessage(tr("The tutorial archive could not be unpacked."), parent);
+  QString why;
+  if (!TTutorialArchive::Install(QFileInfo(chosen.first()).absoluteFilePath(), PlannerDataFolder(), &why)) {
+    GlobalLog(QStringLiteral("ImportTutorials: ") + why);
+    ShowInformationMessage(tr("The tutorial archive could not be unpacked.") + QStringLiteral("\n\n") + why, parent);
     return false;
   }
   return true;

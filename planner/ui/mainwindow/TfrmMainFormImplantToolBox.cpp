@@ -1,0 +1,77 @@
+// TfrmMainForm: the implant tool box, opened by the Objects button (and its Extras entry), docked
+// into the implant table strip or floating, and the planning objects' calls that reach its tables.
+#include "TfrmMainForm.h"
+
+#include "TImplantToolBox.h"
+#include "TImplantToolbar.h"
+#include "TLayoutManager.h"
+#include "TLayoutType.h"
+#include "TMainToolbar.h"
+#include "TTabContentImplant.h"
+#include "TVLViewerToolbar.h"
+#include "Ui_TfrmMainFormClass.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
+TImplantToolBox* TfrmMainForm::OpenImplantToolBox() {
+  if (!implantToolBox) {
+    implantToolBox = new TImplantToolBox(this);
+    implantToolBox->hide();
+    implantToolBox->showImplants(true);
+  }
+  TImplantToolbar* bar = implantToolBox->Toolbar();
+  const bool docked = bar->PinButton()->isChecked() || (!implantToolBox->isVisible() && TImplantToolbar::StoredDocked());
+  bar->PinButton()->setChecked(docked);
+  bar->pinButtonSlot(docked);
+  return implantToolBox;
+}
+
+void TfrmMainForm::SetImplantToolBoxDocked(bool docked) {
+  if (!ui || !tLayoutManager) return;
+  QWidget* strip = ui->pnlObjectToolbar;
+  // The tool box has an implant page of its own; the layout's table would only repeat it.
+  for (TTabContentImplant* table : strip ? strip->findChildren<TTabContentImplant*>(QString(), Qt::FindDirectChildrenOnly)
+                                         : QList<TTabContentImplant*>())
+    table->setVisible(!docked);
+  if (docked) {
+    tLayoutManager->objectToolbarVisible = 1;
+    tLayoutManager->implantTableDocked = 1;
+  } else {
+    tLayoutManager->objectToolbarVisible = 0;
+    if (!tLayoutManager->implantTableDockedByLayout) {
+      tLayoutManager->implantTableDocked = 0;
+      if (strip) strip->hide();
+    }
+  }
+  tLayoutManager->ArrangeWindows();
+}
+
+void TfrmMainForm::ConnectObjectsEntry() {
+  if (!viewerToolbar || !viewerToolbar->extrasMenu) return;
+  QMenu* menu = viewerToolbar->extrasMenu;
+  auto* entry = new QAction(tr("Objects (Implants, Nerves,...)"), menu);
+  entry->setObjectName("objectsAction");
+  menu->insertAction(menu->actions().value(0), entry);
+  connect(entry, &QAction::triggered, this, [this] {
+    // The button keeps the checked state (checked while the tool box floats), so the entry works
+    // it as a click would.
+    if (mainToolbar && mainToolbar->ObjectToolbarToggle())
+      mainToolbar->ObjectToolbarToggle()->click();
+    else
+      ShowImplantOptions(!implantToolBox);
+  });
+}
+
+void TfrmMainForm::RefreshImplantTable() {
+  if (implantToolBox) implantToolBox->RefreshVisiblePage();
+}
+
+void TfrmMainForm::UpdateObjectRow(TObject3D* object) {
+  if (implantToolBox) implantToolBox->UpdateObjectRow(object);
+}
+
+void TfrmMainForm::startNerveWizard() {
+  if (tLayoutManager) tLayoutManager->StartSideWizard(_WIZARD_DENTAL_NERVE);
+}

@@ -1,0 +1,382 @@
+// The implant tool box and its toolbar in the planner window made by the real create entry: the
+// add buttons each page shows (also in the branded guide mode), the more button's menu, ending
+// tooth editing, the float window (sizing, saving, a position off every screen), docking,
+// closing, the tables each call reaches, the strip height, the tutorial and the Objects button.
+
+#include "GlobalSettings.h"
+#include "PlannerHost.h"
+#include "TButton.h"
+#include "TImplantToolBox.h"
+#include "TImplantToolbar.h"
+#include "TItem3DCollection.h"
+#include "TLayoutManager.h"
+#include "TMainToolbar.h"
+#include "TObject3D.h"
+#include "TObjectType.h"
+#include "TTabContent.h"
+#include "TVLViewerToolbar.h"
+#include "TestSupport.h"
+#include "TfrmMainForm.h"
+#include "Ui_TfrmMainFormClass.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QUrl>
+
+#include <map>
+#include <set>
+
+namespace {
+
+// A table that records what the tool box asks of it.
+class ProbeTable : public TTabContent {
+ public:
+  std::vector<bool> fills;
+  std::vector<TObject3D*> updates;
+  void UpdateRow(TObject3D* object) override { updates.push_back(object); }
+  void FillTable(bool apply) override { fills.push_back(apply); }
+  void StartNewObject(TObject3D** created) override {
+    if (created) *created = nullptr;
+  }
+  void SetRowsLocked(const QList<int>&, bool) override {}
+};
+
+const char* const kAddKinds[] = {"implant", "nerve", "pin", "object", "tooth"};
+
+class ImplantToolBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    host = std::make_unique<vltest::PlannerHost>(vltest::RampPlannerHost());
+    ASSERT_EQ(host->Create(), 1);
+    items = frmmainform->GetItem3DCollection();
+    GlobalSettings()->remove("GUISettings/ImplantTableFloatPosition");
+    GlobalSettings()->remove("ImplantToolbar");
+  }
+  void TearDown() override {
+    sorbelixMode = 0;
+    TImplantToolBox::SetUrlOpener({});
+    TImplantToolBox::SetMissingTutorialAsker({});
+    delete frmmainform;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  TImplantToolBox& Box() {
+    if (!box) box = frmmainform->OpenImplantToolBox();
+    return *box;
+  }
+  TImplantToolbar& Bar() { return *Box().Toolbar(); }
+
+  std::set<std::string> ShownAddButtons() {
+    std::set<std::string> shown;
+    for (const char* kind : kAddKinds)
+      if (!Bar().AddButton(kind)->isHidden()) shown.insert(kind);
+    return shown;
+  }
+  void ShowAllAddButtons() {
+    for (const char* kind : kAddKinds) Bar().AddButton(kind)->show();
+  }
+  // The tool box's tables replaced by probes; returns them in page order.
+  std::vector<ProbeTable*> Probes() {
+    std::vector<ProbeTable*> probes;
+    for (int page = 0; page < TImplantToolBox::kPageCount; ++page) {
+      auto* probe = new ProbeTable;
+      Box().SetTable(page, probe);
+      probes.push_back(probe);
+    }
+    return probes;
+  }
+
+  std::unique_ptr<vltest::PlannerHost> host;
+  TItem3DCollection* items = nullptr;
+  QPointer<TImplantToolBox> box;
+};
+
+TEST_F(ImplantToolBoxTest, EveryPageShowsItsAddButtonAndSignalsItsPage) {
+  using Slot = void (TImplantToolbar::*)();
+  using Signal = void (TImplantToolbar::*)();
+  struct Case {
+    const char* page;
+    Slot slot;
+    Signal signal;
+    bool onMore;
+    std::set<std::string> normal;
+    std::set<std::string> branded;  // starting from all five shown
+  };
+  const std::set<std::string> all(std::begin(kAddKinds), std::end(kAddKinds));
+  const Case cases[] = {
+      {"implants", &TImplantToolbar::setImplantPageSlot, &TImplantToolbar::showImplantsSignal, false, {"implant"}, all},
+      {"pins", &TImplantToolbar::setPinPageSlot, &TImplantToolbar::showPinsSignal, false, {"pin"}, {"pin"}},
+      {"abutments", &TImplantToolbar::setAbutmentPageSlot, &TImplantToolbar::showAbutmentsSignal, false, {}, {}},
+      {"teeth", &TImplantToolbar::setTeethPageSlot, &TImplantToolbar::showTeethSignal, false, {"tooth"}, {"tooth"}},
+      {"nerves", &TImplantToolbar::setNervePageSlot, &TImplantToolbar::showNervesSignal, true, {"nerve"}, all},
+      {"objects", &TImplantToolbar::setObjectsPageSlot, &TImplantToolbar::showObjectsSignal, true, {"object"},
+       {"object"}},
+      {"sleeves", &TImplantToolbar::setSleevesPageSlot, &TImplantToolbar::showSleevesSignal, true, {}, {}},
+      {"guides", &TImplantToolbar::setGuidesPageSlot, &TImplantToolbar::showGuidesSignal, true, {}, {}},
+      {"models", &TImplantToolbar::setModelsPageSlot, &TImplantToolbar::showModelsSignal, true, {}, {}},
+      {"healcaps", &TImplantToolbar::setHealcapsPageSlot, &TImplantToolbar::showHealcapsSignal, true, {}, {}},
+  };
+  for (const Case& c : cases) {
+    for (int branded : {0, 1}) {
+      sorbelixMode = branded;
+      ShowAllAddButtons();
+      QSignalSpy spy(&Bar(), c.signal);
+      (Bar().*c.slot)();
+      EXPECT_EQ(ShownAddButtons(), branded ? c.branded : c.normal) << c.page << " branded " << branded;
+      EXPECT_EQ(spy.count(), 1) << c.page;
+      EXPECT_EQ(Bar().MoreButton()->isChecked(), c.onMore) << c.page;
+    }
+  }
+}
+
+TEST_F(ImplantToolBoxTest, TheObjectsPageInTheBrandedModeLeavesAddObjectAsItWas) {
+  sorbelixMode = 1;
+  ShowAllAddButtons();
+  Bar().AddButton("object")->hide();
+  Bar().setObjectsPageSlot();
+  EXPECT_TRUE(ShownAddButtons().empty());
+}
+
+TEST_F(ImplantToolBoxTest, TheMoreMenuSwitchesThePageAndKeepsItsFace) {
+  QMenu* menu = Bar().MoreMenu();
+  QStringList types;
+  for (QAction* action : menu->actions()) types << action->property("type").toString();
+  EXPECT_EQ(types, TImplantToolbar::MoreTypes());
+
+  // A type the menu does not know changes nothing.
+  QAction stray(nullptr);
+  stray.setProperty("type", "implants");
+  const QString text = Bar().MoreButton()->text();
+  QSignalSpy anyModels(&Bar(), &TImplantToolbar::showModelsSignal);
+  ShowAllAddButtons();
+  Bar().nerveMenuSlot(&stray);
+  EXPECT_EQ(Bar().MoreButton()->text(), text);
+  EXPECT_EQ(ShownAddButtons().size(), 5u);
+  EXPECT_FALSE(SettingExists("ImplantToolbar", "CurrentType"));
+
+  for (int branded : {0, 1}) {
+    sorbelixMode = branded;
+    ShowAllAddButtons();
+    QAction* models = menu->actions().at(TImplantToolbar::MoreTypes().indexOf("models"));
+    Bar().nerveMenuSlot(models);
+    EXPECT_TRUE(ShownAddButtons().empty()) << branded;
+  }
+  EXPECT_EQ(anyModels.count(), 2);
+  EXPECT_EQ(ReadSettingString("ImplantToolbar", "CurrentType", ""), "Models");
+  EXPECT_EQ(Bar().MoreButton()->text(), "Models");
+  EXPECT_EQ(Box().CurrentPage(), TImplantToolBox::kModels);
+  // A plain click opens the page picked last; after the implants page it comes back.
+  Bar().PageButton("implants")->click();
+  EXPECT_EQ(Box().CurrentPage(), TImplantToolBox::kImplants);
+  Bar().MoreButton()->click();
+  EXPECT_EQ(anyModels.count(), 3);
+  EXPECT_EQ(Box().CurrentPage(), TImplantToolBox::kModels);
+
+  // The next tool box shows the face kept in the settings.
+  Bar().closeButtonSlot();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  box = nullptr;
+  EXPECT_EQ(Bar().MoreType(), "models");
+}
+
+TEST_F(ImplantToolBoxTest, LeavingTheTeethPageEndsToothEditingOnlyThen) {
+  TObject3D* tooth = items->AddObject(_TOOTH, 0);
+  ASSERT_NE(tooth, nullptr);
+  tooth->SetEnabled(1);
+  Bar().setNervePageSlot();
+  Bar().setGuidesPageSlot();
+  EXPECT_EQ(tooth->IsEnabled(), 1);
+  Bar().PageButton("teeth")->click();
+  EXPECT_EQ(tooth->IsEnabled(), 1);
+  Bar().PageButton("pins")->click();
+  EXPECT_EQ(tooth->IsEnabled(), 0);
+  EXPECT_FALSE(Bar().PageButton("teeth")->isChecked());
+}
+
+TEST_F(ImplantToolBoxTest, TheObjectsButtonOpensAFloatingToolBoxOnce) {
+  TButton* objects = frmmainform->mainToolbar->ObjectToolbarToggle();
+  objects->click();
+  ASSERT_NE(frmmainform->implantToolBox, nullptr);
+  box = frmmainform->implantToolBox;
+  EXPECT_TRUE(Bar().FloatWindow()->isVisible());
+  EXPECT_TRUE(Box().isVisible());
+  EXPECT_TRUE(Box().Table(TImplantToolBox::kImplants)->isVisible());
+  EXPECT_TRUE(objects->isChecked());
+
+  // The Extras entry works the same button: the second press ends the tool box.
+  QAction* entry = frmmainform->viewerToolbar->extrasMenu->findChild<QAction*>("objectsAction");
+  ASSERT_NE(entry, nullptr);
+  entry->trigger();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(frmmainform->implantToolBox, nullptr);
+  EXPECT_EQ(box, nullptr);
+  EXPECT_FALSE(objects->isChecked());
+  entry->trigger();
+  EXPECT_NE(frmmainform->implantToolBox, nullptr);
+}
+
+TEST_F(ImplantToolBoxTest, TheFloatWindowSizesOnlyWhileShownAndSavesOnlyWhenFloating) {
+  QWidget* window = Bar().FloatWindow();
+  ASSERT_TRUE(window->isVisible());
+  const int height = window->height();
+  Bar().plusButtonSlot();
+  EXPECT_EQ(window->height(), height + 25);
+  Bar().minusButtonSlot();
+  EXPECT_EQ(window->height(), height);
+
+  // Docked: the tool box is in the strip and plus and minus leave the hidden window alone.
+  Bar().PinButton()->click();
+  EXPECT_TRUE(frmmainform->ui->pnlObjectToolbar->isAncestorOf(&Box()));
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(ReadSettingInt("GUISettings/ImplantTableFloatPosition", "docked", -1), 1);
+  Bar().plusButtonSlot();
+  Bar().minusButtonSlot();
+  EXPECT_EQ(window->height(), height);
+
+  // Closing while docked writes no float position.
+  GlobalSettings()->remove("GUISettings/ImplantTableFloatPosition");
+  Bar().closeButtonSlot();
+  EXPECT_FALSE(SettingExists("GUISettings/ImplantTableFloatPosition", "x"));
+  EXPECT_EQ(frmmainform->implantToolBox, nullptr);
+}
+
+TEST_F(ImplantToolBoxTest, AStoredPositionComesBackAndOneOffEveryScreenOnThePrimary) {
+  Bar().FloatWindow()->move(40, 60);
+  Bar().closeButtonSlot();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ReadSettingInt("GUISettings/ImplantTableFloatPosition", "docked", -1), 0);
+  const QRect stored = TImplantToolbar::StoredFloatGeometry();
+  EXPECT_EQ(stored.size(), QSize(ReadSettingInt("GUISettings/ImplantTableFloatPosition", "width", 0),
+                                 ReadSettingInt("GUISettings/ImplantTableFloatPosition", "height", 0)));
+
+  WriteSettingInt("GUISettings/ImplantTableFloatPosition", "x", -9000);
+  WriteSettingInt("GUISettings/ImplantTableFloatPosition", "y", 7000);
+  box = frmmainform->OpenImplantToolBox();
+  const QRect primary = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(primary.contains(Bar().FloatWindow()->pos())) << Bar().FloatWindow()->pos().x();
+
+  // A stored docked state opens the next tool box docked.
+  Bar().PinButton()->click();
+  Bar().closeButtonSlot();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  WriteSettingInt("GUISettings/ImplantTableFloatPosition", "docked", 1);
+  box = frmmainform->OpenImplantToolBox();
+  EXPECT_TRUE(Bar().PinButton()->isChecked());
+  EXPECT_TRUE(frmmainform->ui->pnlObjectToolbar->isAncestorOf(&Box()));
+}
+
+TEST_F(ImplantToolBoxTest, RefreshVisiblePageTakesTheFirstVisibleTableOrTheCurrentPage) {
+  Box().showSleeves();
+  std::vector<ProbeTable*> probes = Probes();
+  probes[TImplantToolBox::kSleeves]->hide();
+  probes[TImplantToolBox::kImplants]->show();
+  Box().RefreshVisiblePage();
+  for (int page = 0; page < TImplantToolBox::kPageCount; ++page)
+    EXPECT_EQ(probes[size_t(page)]->fills, page == 0 ? std::vector<bool>{false} : std::vector<bool>{}) << page;
+
+  probes[TImplantToolBox::kImplants]->hide();
+  Box().RefreshVisiblePage();
+  EXPECT_EQ(probes[TImplantToolBox::kSleeves]->fills, std::vector<bool>{false});
+
+  // The implants page with a forced refresh applies the sleeves and fills guides and models.
+  for (ProbeTable* probe : probes) probe->fills.clear();
+  Box().showImplants(true);
+  EXPECT_EQ(probes[TImplantToolBox::kSleeves]->fills, std::vector<bool>{true});
+  EXPECT_EQ(probes[TImplantToolBox::kGuides]->fills, std::vector<bool>{false});
+  EXPECT_EQ(probes[TImplantToolBox::kModels]->fills, std::vector<bool>{false});
+  EXPECT_EQ(probes[TImplantToolBox::kImplants]->fills, std::vector<bool>{false});
+  EXPECT_TRUE(probes[TImplantToolBox::kImplants]->isVisible());
+  EXPECT_FALSE(probes[TImplantToolBox::kSleeves]->isVisible());
+}
+
+TEST_F(ImplantToolBoxTest, AnObjectsRowIsUpdatedInTheTablesOfItsKind) {
+  std::vector<ProbeTable*> probes = Probes();
+  const double centre[3] = {20, 20, 12};
+  TObject3D* implant = items->AddImplantAtPoint(centre, nullptr);
+  TObject3D* nerve = items->AddObject(_NERVE, _RIGHT_NERVE);
+  TObject3D* tooth = items->AddObject(_TOOTH, 0);
+  ASSERT_TRUE(implant && nerve && tooth);
+  const std::map<TObject3D*, std::set<int>> expected = {
+      {implant, {0, 2, 3, 4, 5, 6, 7, 8, 9}}, {nerve, {1}}, {tooth, {4}}};
+  for (const auto& [object, pages] : expected) {
+    for (ProbeTable* probe : probes) probe->updates.clear();
+    frmmainform->UpdateObjectRow(object);  // the planning objects' way in
+    for (int page = 0; page < TImplantToolBox::kPageCount; ++page)
+      EXPECT_EQ(probes[size_t(page)]->updates.size(), pages.count(page) ? 1u : 0u)
+          << object->GetType() << " page " << page;
+  }
+}
+
+TEST_F(ImplantToolBoxTest, TheStripGrowsAndShrinksByARowWithinItsBounds) {
+  ASSERT_TRUE(vltest::ShowPlanner(1600, 1000));
+  QWidget* strip = frmmainform->ui->pnlObjectToolbar;
+  Box().showSleeves();  // no implant, nerve or abutment table shows: rows of 26
+  strip->setFixedHeight(100);
+  EXPECT_EQ(Box().TableHeightAfterStep(false), 80);
+  EXPECT_EQ(Box().TableHeightAfterStep(true), 126);
+  strip->setFixedHeight(300);
+  Box().decreaseImplantTableSize();
+  EXPECT_EQ(ReadSettingInt("GUISettings", "ImplantTableHeight", 0), 274);
+  // Never so high that the view under it disappears.
+  QWidget* area = strip->parentWidget();
+  ASSERT_NE(area, nullptr);
+  strip->setFixedHeight(std::max(area->height() - 160, 90));
+  EXPECT_EQ(Box().TableHeightAfterStep(true), std::max(area->height() - TImplantToolBox::kKeptViewHeight, 80));
+}
+
+TEST_F(ImplantToolBoxTest, ThePresentTutorialOpensWithoutAQuestion) {
+  std::vector<QUrl> opened;
+  int asked = 0;
+  TImplantToolBox::SetUrlOpener([&opened](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  TImplantToolBox::SetMissingTutorialAsker([&asked](QWidget*) {
+    ++asked;
+    return false;
+  });
+  const QString folder = frmmainform->PlannerDataFolder() + "tutorials/";
+  QDir(folder).removeRecursively();
+  Box().tutorialCBClicked();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(opened.empty());
+
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QFile video(folder + "Implants.mp4");
+  ASSERT_TRUE(video.open(QIODevice::WriteOnly));
+  video.close();
+  Box().tutorialCBClicked();
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened.front().toLocalFile(), folder + "Implants.mp4");
+  QDir(folder).removeRecursively();
+}
+
+TEST_F(ImplantToolBoxTest, TheSwitchesReachTheImplantsAndTheSetting) {
+  const double centre[3] = {20, 20, 12};
+  TObject3D* implant = items->AddImplantAtPoint(centre, nullptr);
+  ASSERT_NE(implant, nullptr);
+  Box().ShowAllSwitch()->click();  // off
+  EXPECT_EQ(implant->IsVisible(), 0);
+  Box().ShowAllSwitch()->click();
+  EXPECT_NE(implant->IsVisible(), 0);
+  Box().showHideImplantInfoSlot(false);
+  EXPECT_EQ(ReadSettingInt(QString(), "ShowImplantInfo", -1), 0);
+  Box().showHideImplantInfoSlot(true);
+  EXPECT_EQ(ReadSettingInt(QString(), "ShowImplantInfo", -1), 1);
+}
+
+}  // namespace
