@@ -288,6 +288,9 @@ void TImplantToolbar::SetMoreFace(int index) {
   moreType = QString::fromLatin1(face.type);
   moreButton->SetIcons(ResourceFolder() + face.normalIcon, ResourceFolder() + face.activeIcon, QString(), QString(),
                        QString());
+  // The kit's icon setter makes the menu pop up on any press; the face keeps the click for the page
+  // and the arrow for the menu.
+  moreButton->setPopupMode(QToolButton::MenuButtonPopup);
   ApplyMoreButtonStyle();
   moreButton->SetText(tr(face.label), Qt::ToolButtonTextBesideIcon);
   moreButton->setToolTip(tr(face.toolTip));

@@ -4,8 +4,9 @@
 // closing, the tables each call reaches, the strip height, the tutorial and the Objects button.
 
 #include "GlobalSettings.h"
-#include "PlannerHost.h"
+#include "../../tests/PlannerHost.h"
 #include "TButton.h"
+#include "TImplant.h"
 #include "TImplantToolBox.h"
 #include "TImplantToolbar.h"
 #include "TItem3DCollection.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -35,6 +37,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -99,6 +102,7 @@ class ImplantToolBoxTest : public ::testing::Test {
     return probes;
   }
 
+  vltest::MessageRecorder messages;
   std::unique_ptr<vltest::PlannerHost> host;
   TItem3DCollection* items = nullptr;
   QPointer<TImplantToolBox> box;
@@ -195,6 +199,7 @@ TEST_F(ImplantToolBoxTest, TheMoreMenuSwitchesThePageAndKeepsItsFace) {
 TEST_F(ImplantToolBoxTest, LeavingTheTeethPageEndsToothEditingOnlyThen) {
   TObject3D* tooth = items->AddObject(_TOOTH, 0);
   ASSERT_NE(tooth, nullptr);
+  tooth->SetType(_TOOTH);
   tooth->SetEnabled(1);
   Bar().setNervePageSlot();
   Bar().setGuidesPageSlot();
@@ -207,6 +212,7 @@ TEST_F(ImplantToolBoxTest, LeavingTheTeethPageEndsToothEditingOnlyThen) {
 }
 
 TEST_F(ImplantToolBoxTest, TheObjectsButtonOpensAFloatingToolBoxOnce) {
+  ASSERT_TRUE(vltest::ShowPlanner(1600, 1000));
   TButton* objects = frmmainform->mainToolbar->ObjectToolbarToggle();
   objects->click();
   ASSERT_NE(frmmainform->implantToolBox, nullptr);
@@ -305,18 +311,32 @@ TEST_F(ImplantToolBoxTest, RefreshVisiblePageTakesTheFirstVisibleTableOrTheCurre
 TEST_F(ImplantToolBoxTest, AnObjectsRowIsUpdatedInTheTablesOfItsKind) {
   std::vector<ProbeTable*> probes = Probes();
   const double centre[3] = {20, 20, 12};
-  TObject3D* implant = items->AddImplantAtPoint(centre, nullptr);
-  TObject3D* nerve = items->AddObject(_NERVE, _RIGHT_NERVE);
-  TObject3D* tooth = items->AddObject(_TOOTH, 0);
-  ASSERT_TRUE(implant && nerve && tooth);
-  const std::map<TObject3D*, std::set<int>> expected = {
-      {implant, {0, 2, 3, 4, 5, 6, 7, 8, 9}}, {nerve, {1}}, {tooth, {4}}};
-  for (const auto& [object, pages] : expected) {
+  // Each object is made just before its call: making the next one clears out invalid ones (a
+  // nerve without points, for one).
+  const struct {
+    const char* kind;
+    std::function<TObject3D*()> make;
+    std::set<int> pages;
+  } cases[] = {
+      {"implant", [&] { return static_cast<TObject3D*>(items->AddImplantAtPoint(centre, nullptr)); },
+       {0, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"nerve", [&] { return items->AddObject(_NERVE, _RIGHT_NERVE); }, {1}},
+      {"tooth",
+       [&] {
+         TObject3D* tooth = items->AddObject(_TOOTH, 0);
+         if (tooth) tooth->SetType(_TOOTH);
+         return tooth;
+       },
+       {4}},
+      {"marker", [&] { return items->AddObject(_TOOTH_MARKER, 0); }, {}},
+  };
+  for (const auto& c : cases) {
+    TObject3D* object = c.make();
+    ASSERT_NE(object, nullptr) << c.kind;
     for (ProbeTable* probe : probes) probe->updates.clear();
     frmmainform->UpdateObjectRow(object);  // the planning objects' way in
     for (int page = 0; page < TImplantToolBox::kPageCount; ++page)
-      EXPECT_EQ(probes[size_t(page)]->updates.size(), pages.count(page) ? 1u : 0u)
-          << object->GetType() << " page " << page;
+      EXPECT_EQ(probes[size_t(page)]->updates.size(), c.pages.count(page) ? 1u : 0u) << c.kind << " page " << page;
   }
 }
 
@@ -366,13 +386,12 @@ TEST_F(ImplantToolBoxTest, ThePresentTutorialOpensWithoutAQuestion) {
 }
 
 TEST_F(ImplantToolBoxTest, TheSwitchesReachTheImplantsAndTheSetting) {
-  const double centre[3] = {20, 20, 12};
-  TObject3D* implant = items->AddImplantAtPoint(centre, nullptr);
-  ASSERT_NE(implant, nullptr);
+  TObject3D* nerve = items->AddObject(_NERVE, _RIGHT_NERVE);
+  ASSERT_NE(nerve, nullptr);
   Box().ShowAllSwitch()->click();  // off
-  EXPECT_EQ(implant->IsVisible(), 0);
+  EXPECT_EQ(nerve->IsVisible(), 0);
   Box().ShowAllSwitch()->click();
-  EXPECT_NE(implant->IsVisible(), 0);
+  EXPECT_NE(nerve->IsVisible(), 0);
   Box().showHideImplantInfoSlot(false);
   EXPECT_EQ(ReadSettingInt(QString(), "ShowImplantInfo", -1), 0);
   Box().showHideImplantInfoSlot(true);
