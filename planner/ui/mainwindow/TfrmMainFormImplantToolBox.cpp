@@ -1,4 +1,4 @@
-// TfrmMainForm: the implant tool box, opened by the Objects button (and its Extras entry), docked
+// TfrmMainForm: the implant tool box, opened by the Objects button (and its entry), docked
 // into the implant table strip or floating, and the planning objects' calls that reach its tables.
 #include "TfrmMainForm.h"
 
@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QToolBar>
 #include <QToolButton>
 
 TImplantToolBox* TfrmMainForm::OpenImplantToolBox() {
@@ -48,12 +49,21 @@ void TfrmMainForm::SetImplantToolBoxDocked(bool docked) {
   tLayoutManager->ArrangeWindows();
 }
 
+// One entry, in the plan toolbar after the planning tools and in the mode toolbar's Extras menu.
 void TfrmMainForm::ConnectObjectsEntry() {
-  if (!viewerToolbar || !viewerToolbar->extrasMenu) return;
-  QMenu* menu = viewerToolbar->extrasMenu;
-  auto* entry = new QAction(tr("Objects (Implants, Nerves,...)"), menu);
+  if (findChild<QAction*>("objectsAction")) return;
+  auto* entry = new QAction(tr("Objects"), this);
   entry->setObjectName("objectsAction");
-  menu->insertAction(menu->actions().value(0), entry);
+  entry->setToolTip(tr("Objects (Implants, Nerves,...)"));
+  if (planBar_) {
+    const QList<QAction*> actions = planBar_->actions();
+    const int tools = actions.indexOf(toothAction_);
+    planBar_->insertAction(tools >= 0 ? actions.value(tools + 1) : nullptr, entry);
+  }
+  if (viewerToolbar && viewerToolbar->extrasMenu) {
+    QMenu* menu = viewerToolbar->extrasMenu;
+    menu->insertAction(menu->actions().value(0), entry);
+  }
   connect(entry, &QAction::triggered, this, [this] {
     // The button keeps the checked state (checked while the tool box floats), so the entry works
     // it as a click would.

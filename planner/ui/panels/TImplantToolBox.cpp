@@ -102,6 +102,8 @@ TImplantToolBox::~TImplantToolBox() = default;
 void TImplantToolBox::BuildCompanion() {
   companion = new QWidget(this);
   companion->setObjectName("implantToolBoxSwitches");
+  companion->setAttribute(Qt::WA_StyledBackground);
+  companion->setStyleSheet("QWidget#implantToolBoxSwitches { background-color: black; } QCheckBox { color: white; }");
   auto* row = new QHBoxLayout(companion);
   row->setContentsMargins(4, 0, 4, 2);
   const auto check = [this, row](const char* name, const QString& text) {

@@ -104,11 +104,17 @@ void TImplantToolbar::BuildButtons() {
     Layout()->addWidget(button);
     return button;
   };
-  teethButton = make("teethPageBtn", tr("Teeth"), tr("Show teeth"), true);
-  implantsButton = make("implantsPageBtn", tr("Implants"), tr("Show implants"), true);
+  // The page buttons in the kit's framed look, which lights the checked one.
+  const auto page = [&make](const char* name, const QString& text, const QString& tip) {
+    TButton* button = make(name, text, tip, true);
+    button->ApplyFrameStyle("rgba(50, 50, 50, 100%)");
+    return button;
+  };
+  teethButton = page("teethPageBtn", tr("Teeth"), tr("Show teeth"));
+  implantsButton = page("implantsPageBtn", tr("Implants"), tr("Show implants"));
   implantsButton->setChecked(true);
-  abutmentsButton = make("abutmentsPageBtn", tr("Abutments"), tr("Show abutments"), true);
-  pinsButton = make("pinsPageBtn", tr("Pins"), tr("Show fixation pins"), true);
+  abutmentsButton = page("abutmentsPageBtn", tr("Abutments"), tr("Show abutments"));
+  pinsButton = page("pinsPageBtn", tr("Pins"), tr("Show fixation pins"));
   moreButton = make("moreBtn", tr("Nerves"), tr("Show nerves"), true);
   moreButton->setPopupMode(QToolButton::MenuButtonPopup);
   moreMenu = new QMenu(moreButton);
@@ -162,7 +168,12 @@ void TImplantToolbar::BuildFloatWindow() {
     floatWindow->resize(stored.size());
     floatWindow->move(stored.topLeft());
   } else {
+    // First use: over the upper middle of the main window, clear of its menu and toolbars.
     floatWindow->resize(900, 260);
+    if (frmmainform) {
+      const QRect main = frmmainform->frameGeometry();
+      floatWindow->move(main.center().x() - floatWindow->width() / 2, main.top() + main.height() / 8);
+    }
   }
 }
 
@@ -294,6 +305,7 @@ void TImplantToolbar::SetMoreFace(int index) {
   ApplyMoreButtonStyle();
   moreButton->SetText(tr(face.label), Qt::ToolButtonTextBesideIcon);
   moreButton->setToolTip(tr(face.toolTip));
+  moreButton->setMinimumWidth(moreButton->sizeHint().width() + 14);  // and the menu arrow
   // A plain click re-opens the page last chosen.
   disconnect(moreButton, &QAbstractButton::clicked, nullptr, nullptr);
   connect(moreButton, &QAbstractButton::clicked, this, MorePageSlot(index));
@@ -398,6 +410,7 @@ void TImplantToolbar::PlaceInStrip(bool docked) {
 }
 
 void TImplantToolbar::pinButtonSlot(bool checked) {
+  pinButton->setText(checked ? tr("Float") : tr("Dock"));
   if (checked) {
     SaveFloatPosition();
     PlaceInStrip(true);

@@ -28,12 +28,15 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QRadioButton>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
@@ -221,10 +224,26 @@ TEST_F(ImplantToolBoxTest, TheObjectsButtonOpensAFloatingToolBoxOnce) {
   EXPECT_TRUE(Box().isVisible());
   EXPECT_TRUE(Box().Table(TImplantToolBox::kImplants)->isVisible());
   EXPECT_TRUE(objects->isChecked());
+  // It shows: the toolbar's black ground with the page buttons' light text on it.
+  const QImage shot = Bar().grab().toImage();
+  int dark = 0, light = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const int grey = qGray(shot.pixel(x, y));
+      dark += grey < 30;
+      light += grey > 180;
+    }
+  EXPECT_GT(dark, shot.width() * shot.height() / 2);
+  EXPECT_GT(light, 50);
 
-  // The Extras entry works the same button: the second press ends the tool box.
-  QAction* entry = frmmainform->viewerToolbar->extrasMenu->findChild<QAction*>("objectsAction");
+  // The entry works the same button: the second press ends the tool box.
+  QAction* entry = frmmainform->findChild<QAction*>("objectsAction");
   ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(frmmainform->viewerToolbar->extrasMenu->actions().contains(entry));
+  QToolBar* plan = frmmainform->findChild<QToolBar*>("planToolbar");
+  ASSERT_NE(plan, nullptr);
+  EXPECT_TRUE(plan->actions().contains(entry));
+  EXPECT_NE(plan->widgetForAction(entry), nullptr);
   entry->trigger();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(frmmainform->implantToolBox, nullptr);
@@ -338,6 +357,22 @@ TEST_F(ImplantToolBoxTest, AnObjectsRowIsUpdatedInTheTablesOfItsKind) {
     for (int page = 0; page < TImplantToolBox::kPageCount; ++page)
       EXPECT_EQ(probes[size_t(page)]->updates.size(), c.pages.count(page) ? 1u : 0u) << c.kind << " page " << page;
   }
+}
+
+TEST_F(ImplantToolBoxTest, SelectingAnObjectMarksItsRowInTheImplantTable) {
+  const double centre[3] = {20, 20, 12};
+  TImplant* first = items->AddImplantAtPoint(centre, nullptr);
+  TImplant* second = items->AddImplantAtPoint(centre, nullptr);
+  ASSERT_TRUE(first && second);
+  Box().RefreshVisiblePage();
+  TTabContent* table = Box().Table(TImplantToolBox::kImplants);
+  ASSERT_EQ(table->GetTable()->rowCount(), 2);
+  const int row = table->ObjectAtRow(0) == second ? 0 : 1;
+  Box().SelectObjectRow(second);
+  EXPECT_EQ(table->GetTable()->currentRow(), row);
+  EXPECT_TRUE(qobject_cast<QRadioButton*>(table->WidgetAt(row, 5, 0))->isChecked());
+  EXPECT_FALSE(qobject_cast<QRadioButton*>(table->WidgetAt(1 - row, 5, 0))->isChecked());
+  EXPECT_EQ(table->GetTable()->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
 TEST_F(ImplantToolBoxTest, TheStripGrowsAndShrinksByARowWithinItsBounds) {
