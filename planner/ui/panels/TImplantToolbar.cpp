@@ -398,12 +398,15 @@ void TImplantToolbar::DockTable() {
 void TImplantToolbar::PlaceInStrip(bool docked) {
   if (!toolBox) return;
   QWidget* strip = frmmainform && frmmainform->ui ? frmmainform->ui->pnlObjectToolbar : nullptr;
+  QLayout* holder = nullptr;
   if (docked && strip) {
     if (!strip->layout()) new QVBoxLayout(strip);
-    strip->layout()->addWidget(toolBox);
-    toolBox->show();
+    holder = strip->layout();
   } else if (floatWindow) {
-    floatWindow->layout()->addWidget(toolBox);
+    holder = floatWindow->layout();
+  }
+  if (holder) {
+    if (holder->indexOf(toolBox) < 0) holder->addWidget(toolBox);
     toolBox->show();
   }
   if (frmmainform) frmmainform->SetImplantToolBoxDocked(docked && strip);
