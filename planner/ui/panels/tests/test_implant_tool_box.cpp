@@ -11,6 +11,7 @@
 #include "TImplantToolbar.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
+#include "TLayoutType.h"
 #include "TMainToolbar.h"
 #include "TObject3D.h"
 #include "TObjectType.h"
@@ -18,6 +19,7 @@
 #include "TVLViewerToolbar.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
+#include "TTabContentImplant.h"
 #include "Ui_TfrmMainFormClass.h"
 
 #include <gtest/gtest.h>
@@ -301,6 +303,35 @@ TEST_F(ImplantToolBoxTest, AStoredPositionComesBackAndOneOffEveryScreenOnThePrim
   box = frmmainform->OpenImplantToolBox();
   EXPECT_TRUE(Bar().PinButton()->isChecked());
   EXPECT_TRUE(frmmainform->ui->pnlObjectToolbar->isAncestorOf(&Box()));
+}
+
+TEST_F(ImplantToolBoxTest, DockedInAnImplantLayoutItTakesThePlaceOfTheLayoutsTable) {
+  ASSERT_NE(items->AddObject(_CPR_CURVE, _DENTAL_CPR_CURVE), nullptr);
+  ASSERT_TRUE(vltest::ShowPlanner(1600, 1000));
+  frmmainform->ui->continueBtn->click();
+  ASSERT_EQ(frmmainform->tLayoutManager->currentLayoutType, _LAYOUT_IMPLANT_SLIDES);
+  QApplication::processEvents();
+  QWidget* strip = frmmainform->ui->pnlObjectToolbar;
+  TTabContent* layoutTable = frmmainform->tLayoutManager->tabContentImplant;
+  ASSERT_NE(layoutTable, nullptr);
+  ASSERT_TRUE(layoutTable->isVisible());
+
+  Bar().PinButton()->click();
+  EXPECT_TRUE(strip->isVisible());
+  EXPECT_TRUE(Box().isVisible());
+  EXPECT_TRUE(strip->isAncestorOf(&Box()));
+  EXPECT_FALSE(layoutTable->isVisible());
+  // Another layout and back: the docked tool box stays, the layout's table stays out of sight.
+  ASSERT_EQ(frmmainform->tLayoutManager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  ASSERT_EQ(frmmainform->tLayoutManager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  EXPECT_TRUE(Box().isVisible());
+  EXPECT_FALSE(layoutTable->isVisible());
+
+  Bar().PinButton()->click();  // float again
+  EXPECT_TRUE(Bar().FloatWindow()->isVisible());
+  EXPECT_TRUE(Bar().FloatWindow()->isAncestorOf(&Box()));
+  EXPECT_TRUE(strip->isVisible());
+  EXPECT_TRUE(layoutTable->isVisible());
 }
 
 TEST_F(ImplantToolBoxTest, RefreshVisiblePageTakesTheFirstVisibleTableOrTheCurrentPage) {
