@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -63,7 +64,22 @@ bool WrittenInside(const QString& folder, QString* why) {
   return true;
 }
 
+TTutorialArchive::Chooser& InstalledChooser() {
+  static TTutorialArchive::Chooser chooser;
+  return chooser;
+}
+
 }  // namespace
+
+void TTutorialArchive::SetChooser(Chooser chooser) { InstalledChooser() = std::move(chooser); }
+
+QString TTutorialArchive::ChooseArchive(QWidget* parent) {
+  if (InstalledChooser()) return InstalledChooser()(parent);
+  const QStringList chosen = QFileDialog::getOpenFileNames(parent, Tr("Open ZIP archive"),
+                                                           QDir::homePath() + QStringLiteral("/Desktop"),
+                                                           Tr("ZIP files (*.zip)"));
+  return chosen.isEmpty() ? QString() : QFileInfo(chosen.first()).absoluteFilePath();
+}
 
 QString TTutorialArchive::Archiver() { return QStandardPaths::findExecutable(QStringLiteral("7z")); }
 

@@ -14,8 +14,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QWidget;
+
 class TTutorialArchive {
  public:
+  // Asks for the archive ("Open ZIP archive", ZIP files, starting on the desktop); empty when
+  // cancelled.  A chooser set here answers instead (an empty function restores the file dialog).
+  using Chooser = std::function<QString(QWidget* parent)>;
+  static void SetChooser(Chooser chooser);
+  static QString ChooseArchive(QWidget* parent);
+
   // The archiver's path; empty when it is not installed.
   static QString Archiver();
   // The entries of the archive (paths as stored); false with `why` set when the archiver fails

@@ -26,7 +26,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QToolButton>
@@ -157,13 +156,11 @@ void TfrmMainForm::CloseAfterSurfaceExport() {
 // ---- tutorials ----------------------------------------------------------------------------------------
 
 bool TfrmMainForm::ImportTutorials(QWidget* parent) {
-  const QStringList chosen = QFileDialog::getOpenFileNames(parent, tr("Open ZIP archive"),
-                                                           QDir::homePath() + QStringLiteral("/Desktop"),
-                                                           tr("ZIP files (*.zip)"));
-  if (chosen.isEmpty()) return false;
+  const QString archive = TTutorialArchive::ChooseArchive(parent);
+  if (archive.isEmpty()) return false;
   const BusyCursor wait;
   QString why;
-  if (!TTutorialArchive::Install(QFileInfo(chosen.first()).absoluteFilePath(), PlannerDataFolder(), &why)) {
+  if (!TTutorialArchive::Install(archive, PlannerDataFolder(), &why)) {
     GlobalLog(QStringLiteral("ImportTutorials: ") + why);
     ShowInformationMessage(tr("The tutorial archive could not be unpacked.") + QStringLiteral("\n\n") + why, parent);
     return false;

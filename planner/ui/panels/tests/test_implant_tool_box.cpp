@@ -20,6 +20,7 @@
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
 #include "TTabContentImplant.h"
+#include "TTutorialArchive.h"
 #include "Ui_TfrmMainFormClass.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +30,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QRadioButton>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -448,6 +452,43 @@ TEST_F(ImplantToolBoxTest, ThePresentTutorialOpensWithoutAQuestion) {
   EXPECT_EQ(asked, 1);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened.front().toLocalFile(), folder + "Implants.mp4");
+  QDir(folder).removeRecursively();
+}
+
+TEST_F(ImplantToolBoxTest, AMissingTutorialIsImportedOnRequestAndThenOpened) {
+  if (TTutorialArchive::Archiver().isEmpty()) GTEST_SKIP() << "7z missing";
+  QTemporaryDir work;
+  const QString good = work.path() + "/good.zip", bad = work.path() + "/bad.zip";
+  QProcess python;
+  python.start("python3", {"-c",
+                           "import sys, zipfile\n"
+                           "with zipfile.ZipFile(sys.argv[1], 'w') as z: z.writestr('Implants.mp4', 'video')\n"
+                           "with zipfile.ZipFile(sys.argv[2], 'w') as z: z.writestr('../Implants.mp4', 'video')\n",
+                           good, bad});
+  ASSERT_TRUE(python.waitForFinished(30000) && python.exitCode() == 0);
+  const QString folder = frmmainform->PlannerDataFolder() + "tutorials/";
+  QDir(folder).removeRecursively();
+  std::vector<QUrl> opened;
+  TImplantToolBox::SetUrlOpener([&opened](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  TImplantToolBox::SetMissingTutorialAsker([](QWidget*) { return true; });  // "Import"
+  QString chosen = bad;
+  TTutorialArchive::SetChooser([&chosen](QWidget*) { return chosen; });
+
+  Box().tutorialCBClicked();
+  EXPECT_TRUE(opened.empty());
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_TRUE(messages.Messages().front().text.startsWith("The tutorial archive could not be unpacked."));
+  EXPECT_FALSE(QFileInfo::exists(frmmainform->PlannerDataFolder() + "Implants.mp4"));
+
+  chosen = good;
+  Box().tutorialCBClicked();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened.front().toLocalFile(), folder + "Implants.mp4");
+  EXPECT_EQ(messages.Messages().size(), 1u);
+  TTutorialArchive::SetChooser({});
   QDir(folder).removeRecursively();
 }
 
