@@ -20,7 +20,8 @@ TImplantToolBox* TfrmMainForm::OpenImplantToolBox() {
   if (!implantToolBox) {
     implantToolBox = new TImplantToolBox(this);
     implantToolBox->hide();
-    implantToolBox->showImplants(true);
+    // Opening only shows: the sleeves are applied when the user asks for it, not on the way in.
+    implantToolBox->showImplants(false);
   }
   TImplantToolbar* bar = implantToolBox->Toolbar();
   const bool docked = bar->PinButton()->isChecked() || (!implantToolBox->isVisible() && TImplantToolbar::StoredDocked());
