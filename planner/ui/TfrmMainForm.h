@@ -1684,7 +1684,8 @@ class TfrmMainForm : public QMainWindow,
   // The tool box docked into the implant table strip (or taken out): the strip is kept above the
   // view while it holds the tool box, in place of the implant layouts' own table.
   void SetImplantToolBoxDocked(bool docked);
-  // The mode toolbar's Extras entry that works the Objects button (once, with the other links).
+  // The "Objects" entry of the plan toolbar and the mode toolbar's Extras menu, which works the
+  // Objects button (once, with the other links).
   void ConnectObjectsEntry();
   void RefreshImplantTable() override;
   void UpdateObjectRow(TObject3D* object) override;
@@ -1692,7 +1693,6 @@ class TfrmMainForm : public QMainWindow,
   // The nerve drawing step, as a side trip from the current layout.
   void startNerveWizard();
 };
-
 
 // The single planner main window; null while no planner runs.
 extern TfrmMainForm* frmmainform;
