@@ -1674,6 +1674,24 @@ class TfrmMainForm : public QMainWindow,
   // The add tools' arming: the library is asked once, a curve being drawn is finished, invalid
   // items go, and implants get the name list.
   void ArmPlacement(int mode);
+  // ---- implant tool box ----
+  // The paged object tables the Objects button opens (mainwindow/TfrmMainFormImplantToolBox.cpp).
+ public:
+  // Null while no tool box is open; the tool box's close button clears it.
+  QPointer<class TImplantToolBox> implantToolBox;
+  // Opens the tool box where it was last (floating or docked), or brings the open one up.
+  class TImplantToolBox* OpenImplantToolBox();
+  // The tool box docked into the implant table strip (or taken out): the strip is kept above the
+  // view while it holds the tool box, in place of the implant layouts' own table.
+  void SetImplantToolBoxDocked(bool docked);
+  // The "Objects" entry of the plan toolbar and the mode toolbar's Extras menu, which works the
+  // Objects button (once, with the other links).
+  void ConnectObjectsEntry();
+  void RefreshImplantTable() override;
+  void UpdateObjectRow(TObject3D* object) override;
+ public Q_SLOTS:
+  // The nerve drawing step, as a side trip from the current layout.
+  void startNerveWizard();
 };
 
 // The single planner main window; null while no planner runs.

@@ -290,8 +290,8 @@ class TLayoutManager : public QObject {
   // The implant layouts without a maximised window dock the implant table strip above their 3D
   // view; leaving them undocks it again unless something else had docked it.
   void DockImplantTableForLayout();
-  // The docked strip of an implant layout keeps between the side panel and the cross-section
-  // column, which float over the 3D view, and stays above them.
+  // The docked strip (of an implant layout, or holding the implant tool box) keeps between the
+  // side panel and the cross-section column, which float over the 3D view, and stays above them.
   void FitDockedImplantTable();
   bool implantTableDockedByLayout = false;
   // Closes the floating object tool panel (TLayoutManagerFloatingWidgets.cpp).

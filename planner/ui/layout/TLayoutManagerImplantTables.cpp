@@ -93,7 +93,7 @@ void TLayoutManager::DockImplantTableForLayout() {
 }
 
 void TLayoutManager::FitDockedImplantTable() {
-  if (!implantTableDockedByLayout || !frmmainform || !frmmainform->ui) return;
+  if (!implantTableDocked || !frmmainform || !frmmainform->ui) return;
   Ui_TfrmMainFormClass& ui = *frmmainform->ui;
   QWidget* strip = ui.pnlObjectToolbar;
   QWidget* parent = strip ? strip->parentWidget() : nullptr;

@@ -19,6 +19,8 @@
 #include "TVLViewerToolbar.h"
 #include "TCreateTrayWidget.h"
 #include "TOrientationWidget.h"
+#include "TImplantToolBox.h"
+#include "TImplantToolbar.h"
 #include "TThreeDWidget.h"
 #include "TVLSelectToothWidget.h"
 #include "TNerve.h"
@@ -112,6 +114,7 @@ void TLayoutManager::LeaveObjectToolPanel(int type) {
   }
   if (ownPanelLayout) {
     CloseImplantOptions();
+    if (frmmainform && frmmainform->implantToolBox) frmmainform->implantToolBox->Toolbar()->setObjectsPageSlot();
     return;
   }
   if (objectToolbarVisible) {

@@ -7,6 +7,7 @@
 #include "TControl3DCollection.h"
 #include "TCPRCurve.h"
 #include "TImplant.h"
+#include "TImplantToolBox.h"
 #include "TItem3DCollection.h"
 #include "TObject3D.h"
 #include "TObjectType.h"
@@ -76,6 +77,7 @@ void TLayoutManager::CleanUpStepOnExit(int type) {
         for (TObject3D* implant : sorbelixImplants)
           if (implant && !implant->IsDeleted()) items->DeleteItemByPointer(implant);
       }
+      if (frmmainform && frmmainform->implantToolBox) frmmainform->implantToolBox->RefreshVisiblePage();
       break;
     case _WIZARD_GENERATE_SURFACE:
       if (TRenderWindow* view = GetRenderWindow(true)) {

@@ -7,6 +7,8 @@
 #include "TControl3D.h"
 #include "TControl3DCollection.h"
 #include "TImplant.h"
+#include "TImplantToolBox.h"
+#include "TImplantToolbar.h"
 #include "TItem3DCollection.h"
 #include "TObject3D.h"
 #include "TObjectType.h"
@@ -122,6 +124,7 @@ void TLayoutManager::CreateImplantsFromMarkers() {
     lastImplant = implant;
   }
   if (lastImplant) items->SelectItem(lastImplant, 1);
+  if (frmmainform->implantToolBox) frmmainform->implantToolBox->Toolbar()->setImplantPageSlot();
   Draw();
 }
 

@@ -5,6 +5,8 @@
 
 #include "GlobalSettings.h"
 #include "TGroupWidget.h"
+#include "TImplantToolBox.h"
+#include "TImplantToolbar.h"
 #include "TLayoutManager.h"
 #include "TOrientationWidget.h"
 #include "TThreeDWidget.h"
@@ -79,12 +81,17 @@ void TfrmMainForm::toolbarMovedSlot() {
 }
 
 // The implant options close; switched off, the closing runs once more so that a panel the first
-// pass brought back with the layout's state goes too.
+// pass brought back with the layout's state goes too.  Switched on, the implant tool box opens
+// (or comes up); switched off, it ends.
 void TfrmMainForm::ShowImplantOptions(bool on) {
   if (tLayoutManager) {
     tLayoutManager->CloseImplantOptions();
     if (!on) tLayoutManager->CloseImplantOptions();
   }
+  if (on)
+    OpenImplantToolBox();
+  else if (implantToolBox)
+    implantToolBox->Toolbar()->closeButtonSlot();
   RedrawAllViews();
 }
 

@@ -11,6 +11,7 @@
 #include "GlobalSettings.h"
 #include "TClickLabel.h"
 #include "TImplant.h"
+#include "TImplantToolBox.h"
 #include "TImplantPreview.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
@@ -308,7 +309,10 @@ void TfrmMainForm::SetChangeMeasurementEnabled(bool enable) {
   }
 }
 
-void TfrmMainForm::SelectObjectRows(TObject3D* /*object*/) { ShowSelectedImplant(); }
+void TfrmMainForm::SelectObjectRows(TObject3D* object) {
+  ShowSelectedImplant();
+  if (implantToolBox) implantToolBox->SelectObjectRow(object);
+}
 
 void TfrmMainForm::ShowSelectedImplant() {
   if (!tItem3DCollection) return;

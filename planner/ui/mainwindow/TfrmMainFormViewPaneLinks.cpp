@@ -22,6 +22,7 @@ void TfrmMainForm::PrepareViewPaneLinks() {
   connect(bar->freeModeAction, &QAction::triggered, this, &TfrmMainForm::toggleThinslab);
   connect(bar->backgroundColourAction, &QAction::triggered, this, &TfrmMainForm::showBackColorPickingWidget);
   connect(bar->btnGroups, &QToolButton::clicked, this, &TfrmMainForm::showGroupWidget);
+  ConnectObjectsEntry();
   // The Scan Actions entries that have their wizards.
   connect(bar->scanActions[TVLViewerToolbar::ScanSurgicalGuide], &QAction::triggered, this, [this] { showUndercutWizard(); });
   connect(bar->scanActions[TVLViewerToolbar::ScanCut], &QAction::triggered, this, [this] { startCutScanWizard(); });

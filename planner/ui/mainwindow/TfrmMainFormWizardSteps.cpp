@@ -19,17 +19,15 @@
 #include "TObjectType.h"
 #include "TPresenterWindow.h"
 #include "TSimpleLogger.h"
+#include "TTutorialArchive.h"
 #include "TVLViewerToolbar.h"
 #include "Ui_TfrmMainFormClass.h"
 #include "xKelmoCAD.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QToolButton>
 
 namespace {
@@ -52,9 +50,6 @@ bool HoldsKindDistortedByTrim(TItem3DCollection* items) {
   }
   return false;
 }
-
-// The unpacking of a tutorial archive must not wait for ever on a broken archive.
-constexpr int kUnpackTimeoutMs = 10 * 60 * 1000;
 
 }  // namespace
 
@@ -161,26 +156,13 @@ void TfrmMainForm::CloseAfterSurfaceExport() {
 // ---- tutorials ----------------------------------------------------------------------------------------
 
 bool TfrmMainForm::ImportTutorials(QWidget* parent) {
-  const QStringList chosen = QFileDialog::getOpenFileNames(parent, tr("Open ZIP archive"),
-                                                           QDir::homePath() + QStringLiteral("/Desktop"),
-                                                           tr("ZIP files (*.zip)"));
-  if (chosen.isEmpty()) return false;
+  const QString archive = TTutorialArchive::ChooseArchive(parent);
+  if (archive.isEmpty()) return false;
   const BusyCursor wait;
-  const QString archive = QFileInfo(chosen.first()).absoluteFilePath();
-  const QString target = PlannerDataFolder() + QStringLiteral("tutorials/");
-  QDir(target).removeRecursively();
-  QDir().mkpath(target);
-  const QString unpacker = QStandardPaths::findExecutable(QStringLiteral("7za"));
-  if (unpacker.isEmpty()) {
-    ShowInformationMessage(tr("The archive program 7za is not installed."), parent);
-    return false;
-  }
-  QProcess unpack;
-  unpack.start(unpacker, {QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-o") + target, archive});
-  if (!unpack.waitForFinished(kUnpackTimeoutMs) || unpack.exitStatus() != QProcess::NormalExit || unpack.exitCode() != 0) {
-    GlobalLog(QStringLiteral("ImportTutorials: 7za failed: ") + QString::fromLocal8Bit(unpack.readAllStandardError()));
-    unpack.kill();
-    ShowInformationMessage(tr("The tutorial archive could not be unpacked."), parent);
+  QString why;
+  if (!TTutorialArchive::Install(archive, PlannerDataFolder(), &why)) {
+    GlobalLog(QStringLiteral("ImportTutorials: ") + why);
+    ShowInformationMessage(tr("The tutorial archive could not be unpacked.") + QStringLiteral("\n\n") + why, parent);
     return false;
   }
   return true;

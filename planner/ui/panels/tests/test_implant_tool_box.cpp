@@ -1,0 +1,508 @@
+// The implant tool box and its toolbar in the planner window made by the real create entry: the
+// add buttons each page shows (also in the branded guide mode), the more button's menu, ending
+// tooth editing, the float window (sizing, saving, a position off every screen), docking,
+// closing, the tables each call reaches, the strip height, the tutorial and the Objects button.
+
+#include "GlobalSettings.h"
+#include "../../tests/PlannerHost.h"
+#include "TButton.h"
+#include "TImplant.h"
+#include "TImplantToolBox.h"
+#include "TImplantToolbar.h"
+#include "TItem3DCollection.h"
+#include "TLayoutManager.h"
+#include "TLayoutType.h"
+#include "TMainToolbar.h"
+#include "TObject3D.h"
+#include "TObjectType.h"
+#include "TTabContent.h"
+#include "TVLViewerToolbar.h"
+#include "TestSupport.h"
+#include "TfrmMainForm.h"
+#include "TTabContentImplant.h"
+#include "TTutorialArchive.h"
+#include "Ui_TfrmMainFormClass.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QRadioButton>
+#include <QMenu>
+#include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include <functional>
+#include <map>
+#include <set>
+
+namespace {
+
+// A table that records what the tool box asks of it.
+class ProbeTable : public TTabContent {
+ public:
+  std::vector<bool> fills;
+  std::vector<TObject3D*> updates;
+  void UpdateRow(TObject3D* object) override { updates.push_back(object); }
+  void FillTable(bool apply) override { fills.push_back(apply); }
+  void StartNewObject(TObject3D** created) override {
+    if (created) *created = nullptr;
+  }
+  void SetRowsLocked(const QList<int>&, bool) override {}
+};
+
+const char* const kAddKinds[] = {"implant", "nerve", "pin", "object", "tooth"};
+
+class ImplantToolBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    host = std::make_unique<vltest::PlannerHost>(vltest::RampPlannerHost());
+    ASSERT_EQ(host->Create(), 1);
+    items = frmmainform->GetItem3DCollection();
+    GlobalSettings()->remove("GUISettings/ImplantTableFloatPosition");
+    GlobalSettings()->remove("ImplantToolbar");
+  }
+  void TearDown() override {
+    sorbelixMode = 0;
+    TImplantToolBox::SetUrlOpener({});
+    TImplantToolBox::SetMissingTutorialAsker({});
+    delete frmmainform;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  TImplantToolBox& Box() {
+    if (!box) box = frmmainform->OpenImplantToolBox();
+    return *box;
+  }
+  TImplantToolbar& Bar() { return *Box().Toolbar(); }
+
+  std::set<std::string> ShownAddButtons() {
+    std::set<std::string> shown;
+    for (const char* kind : kAddKinds)
+      if (!Bar().AddButton(kind)->isHidden()) shown.insert(kind);
+    return shown;
+  }
+  void ShowAllAddButtons() {
+    for (const char* kind : kAddKinds) Bar().AddButton(kind)->show();
+  }
+  // The tool box's tables replaced by probes; returns them in page order.
+  std::vector<ProbeTable*> Probes() {
+    std::vector<ProbeTable*> probes;
+    for (int page = 0; page < TImplantToolBox::kPageCount; ++page) {
+      auto* probe = new ProbeTable;
+      Box().SetTable(page, probe);
+      probes.push_back(probe);
+    }
+    return probes;
+  }
+
+  vltest::MessageRecorder messages;
+  std::unique_ptr<vltest::PlannerHost> host;
+  TItem3DCollection* items = nullptr;
+  QPointer<TImplantToolBox> box;
+};
+
+TEST_F(ImplantToolBoxTest, EveryPageShowsItsAddButtonAndSignalsItsPage) {
+  using Slot = void (TImplantToolbar::*)();
+  using Signal = void (TImplantToolbar::*)();
+  struct Case {
+    const char* page;
+    Slot slot;
+    Signal signal;
+    bool onMore;
+    std::set<std::string> normal;
+    std::set<std::string> branded;  // starting from all five shown
+  };
+  const std::set<std::string> all(std::begin(kAddKinds), std::end(kAddKinds));
+  const Case cases[] = {
+      {"implants", &TImplantToolbar::setImplantPageSlot, &TImplantToolbar::showImplantsSignal, false, {"implant"}, all},
+      {"pins", &TImplantToolbar::setPinPageSlot, &TImplantToolbar::showPinsSignal, false, {"pin"}, {"pin"}},
+      {"abutments", &TImplantToolbar::setAbutmentPageSlot, &TImplantToolbar::showAbutmentsSignal, false, {}, {}},
+      {"teeth", &TImplantToolbar::setTeethPageSlot, &TImplantToolbar::showTeethSignal, false, {"tooth"}, {"tooth"}},
+      {"nerves", &TImplantToolbar::setNervePageSlot, &TImplantToolbar::showNervesSignal, true, {"nerve"}, all},
+      {"objects", &TImplantToolbar::setObjectsPageSlot, &TImplantToolbar::showObjectsSignal, true, {"object"},
+       {"object"}},
+      {"sleeves", &TImplantToolbar::setSleevesPageSlot, &TImplantToolbar::showSleevesSignal, true, {}, {}},
+      {"guides", &TImplantToolbar::setGuidesPageSlot, &TImplantToolbar::showGuidesSignal, true, {}, {}},
+      {"models", &TImplantToolbar::setModelsPageSlot, &TImplantToolbar::showModelsSignal, true, {}, {}},
+      {"healcaps", &TImplantToolbar::setHealcapsPageSlot, &TImplantToolbar::showHealcapsSignal, true, {}, {}},
+  };
+  for (const Case& c : cases) {
+    for (int branded : {0, 1}) {
+      sorbelixMode = branded;
+      ShowAllAddButtons();
+      QSignalSpy spy(&Bar(), c.signal);
+      (Bar().*c.slot)();
+      EXPECT_EQ(ShownAddButtons(), branded ? c.branded : c.normal) << c.page << " branded " << branded;
+      EXPECT_EQ(spy.count(), 1) << c.page;
+      EXPECT_EQ(Bar().MoreButton()->isChecked(), c.onMore) << c.page;
+    }
+  }
+}
+
+TEST_F(ImplantToolBoxTest, TheObjectsPageInTheBrandedModeLeavesAddObjectAsItWas) {
+  sorbelixMode = 1;
+  ShowAllAddButtons();
+  Bar().AddButton("object")->hide();
+  Bar().setObjectsPageSlot();
+  EXPECT_TRUE(ShownAddButtons().empty());
+}
+
+TEST_F(ImplantToolBoxTest, TheMoreMenuSwitchesThePageAndKeepsItsFace) {
+  QMenu* menu = Bar().MoreMenu();
+  QStringList types;
+  for (QAction* action : menu->actions()) types << action->property("type").toString();
+  EXPECT_EQ(types, TImplantToolbar::MoreTypes());
+
+  // A type the menu does not know changes nothing.
+  QAction stray(nullptr);
+  stray.setProperty("type", "implants");
+  const QString text = Bar().MoreButton()->text();
+  QSignalSpy anyModels(&Bar(), &TImplantToolbar::showModelsSignal);
+  ShowAllAddButtons();
+  Bar().nerveMenuSlot(&stray);
+  EXPECT_EQ(Bar().MoreButton()->text(), text);
+  EXPECT_EQ(ShownAddButtons().size(), 5u);
+  EXPECT_FALSE(SettingExists("ImplantToolbar", "CurrentType"));
+
+  for (int branded : {0, 1}) {
+    sorbelixMode = branded;
+    ShowAllAddButtons();
+    QAction* models = menu->actions().at(TImplantToolbar::MoreTypes().indexOf("models"));
+    Bar().nerveMenuSlot(models);
+    EXPECT_TRUE(ShownAddButtons().empty()) << branded;
+  }
+  EXPECT_EQ(anyModels.count(), 2);
+  EXPECT_EQ(ReadSettingString("ImplantToolbar", "CurrentType", ""), "Models");
+  EXPECT_EQ(Bar().MoreButton()->text(), "Models");
+  EXPECT_EQ(Box().CurrentPage(), TImplantToolBox::kModels);
+  // A plain click opens the page picked last; after the implants page it comes back.
+  Bar().PageButton("implants")->click();
+  EXPECT_EQ(Box().CurrentPage(), TImplantToolBox::kImplants);
+  Bar().MoreButton()->click();
+  EXPECT_EQ(anyModels.count(), 3);
+  EXPECT_EQ(Box().CurrentPage(), TImplantToolBox::kModels);
+
+  // The next tool box shows the face kept in the settings.
+  Bar().closeButtonSlot();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  box = nullptr;
+  EXPECT_EQ(Bar().MoreType(), "models");
+}
+
+TEST_F(ImplantToolBoxTest, LeavingTheTeethPageEndsToothEditingOnlyThen) {
+  TObject3D* tooth = items->AddObject(_TOOTH, 0);
+  ASSERT_NE(tooth, nullptr);
+  tooth->SetType(_TOOTH);
+  tooth->SetEnabled(1);
+  Bar().setNervePageSlot();
+  Bar().setGuidesPageSlot();
+  EXPECT_EQ(tooth->IsEnabled(), 1);
+  Bar().PageButton("teeth")->click();
+  EXPECT_EQ(tooth->IsEnabled(), 1);
+  Bar().PageButton("pins")->click();
+  EXPECT_EQ(tooth->IsEnabled(), 0);
+  EXPECT_FALSE(Bar().PageButton("teeth")->isChecked());
+}
+
+TEST_F(ImplantToolBoxTest, TheObjectsButtonOpensAFloatingToolBoxOnce) {
+  ASSERT_TRUE(vltest::ShowPlanner(1600, 1000));
+  TButton* objects = frmmainform->mainToolbar->ObjectToolbarToggle();
+  objects->click();
+  ASSERT_NE(frmmainform->implantToolBox, nullptr);
+  box = frmmainform->implantToolBox;
+  EXPECT_TRUE(Bar().FloatWindow()->isVisible());
+  EXPECT_TRUE(Box().isVisible());
+  EXPECT_TRUE(Box().Table(TImplantToolBox::kImplants)->isVisible());
+  EXPECT_TRUE(objects->isChecked());
+  // It shows: the toolbar's black ground with the page buttons' light text on it.
+  const QImage shot = Bar().grab().toImage();
+  int dark = 0, light = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const int grey = qGray(shot.pixel(x, y));
+      dark += grey < 30;
+      light += grey > 180;
+    }
+  EXPECT_GT(dark, shot.width() * shot.height() / 2);
+  EXPECT_GT(light, 50);
+
+  // The entry works the same button: the second press ends the tool box.
+  QAction* entry = frmmainform->findChild<QAction*>("objectsAction");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(frmmainform->viewerToolbar->extrasMenu->actions().contains(entry));
+  QToolBar* plan = frmmainform->findChild<QToolBar*>("planToolbar");
+  ASSERT_NE(plan, nullptr);
+  EXPECT_TRUE(plan->actions().contains(entry));
+  EXPECT_NE(plan->widgetForAction(entry), nullptr);
+  entry->trigger();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(frmmainform->implantToolBox, nullptr);
+  EXPECT_EQ(box, nullptr);
+  EXPECT_FALSE(objects->isChecked());
+  entry->trigger();
+  EXPECT_NE(frmmainform->implantToolBox, nullptr);
+}
+
+TEST_F(ImplantToolBoxTest, TheFloatWindowSizesOnlyWhileShownAndSavesOnlyWhenFloating) {
+  QWidget* window = Bar().FloatWindow();
+  ASSERT_TRUE(window->isVisible());
+  const int height = window->height();
+  Bar().plusButtonSlot();
+  EXPECT_EQ(window->height(), height + 25);
+  Bar().minusButtonSlot();
+  EXPECT_EQ(window->height(), height);
+
+  // Docked: the tool box is in the strip and plus and minus leave the hidden window alone.
+  Bar().PinButton()->click();
+  EXPECT_TRUE(frmmainform->ui->pnlObjectToolbar->isAncestorOf(&Box()));
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(ReadSettingInt("GUISettings/ImplantTableFloatPosition", "docked", -1), 1);
+  Bar().plusButtonSlot();
+  Bar().minusButtonSlot();
+  EXPECT_EQ(window->height(), height);
+
+  // Closing while docked writes no float position.
+  GlobalSettings()->remove("GUISettings/ImplantTableFloatPosition");
+  Bar().closeButtonSlot();
+  EXPECT_FALSE(SettingExists("GUISettings/ImplantTableFloatPosition", "x"));
+  EXPECT_EQ(frmmainform->implantToolBox, nullptr);
+}
+
+TEST_F(ImplantToolBoxTest, AStoredPositionComesBackAndOneOffEveryScreenOnThePrimary) {
+  Bar().FloatWindow()->move(40, 60);
+  Bar().closeButtonSlot();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ReadSettingInt("GUISettings/ImplantTableFloatPosition", "docked", -1), 0);
+  const QRect stored = TImplantToolbar::StoredFloatGeometry();
+  EXPECT_EQ(stored.size(), QSize(ReadSettingInt("GUISettings/ImplantTableFloatPosition", "width", 0),
+                                 ReadSettingInt("GUISettings/ImplantTableFloatPosition", "height", 0)));
+
+  WriteSettingInt("GUISettings/ImplantTableFloatPosition", "x", -9000);
+  WriteSettingInt("GUISettings/ImplantTableFloatPosition", "y", 7000);
+  box = frmmainform->OpenImplantToolBox();
+  const QRect primary = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(primary.contains(Bar().FloatWindow()->pos())) << Bar().FloatWindow()->pos().x();
+
+  // A stored docked state opens the next tool box docked.
+  Bar().PinButton()->click();
+  Bar().closeButtonSlot();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  WriteSettingInt("GUISettings/ImplantTableFloatPosition", "docked", 1);
+  box = frmmainform->OpenImplantToolBox();
+  EXPECT_TRUE(Bar().PinButton()->isChecked());
+  EXPECT_TRUE(frmmainform->ui->pnlObjectToolbar->isAncestorOf(&Box()));
+}
+
+TEST_F(ImplantToolBoxTest, DockedInAnImplantLayoutItTakesThePlaceOfTheLayoutsTable) {
+  ASSERT_NE(items->AddObject(_CPR_CURVE, _DENTAL_CPR_CURVE), nullptr);
+  ASSERT_TRUE(vltest::ShowPlanner(1600, 1000));
+  frmmainform->ui->continueBtn->click();
+  ASSERT_EQ(frmmainform->tLayoutManager->currentLayoutType, _LAYOUT_IMPLANT_SLIDES);
+  QApplication::processEvents();
+  QWidget* strip = frmmainform->ui->pnlObjectToolbar;
+  TTabContent* layoutTable = frmmainform->tLayoutManager->tabContentImplant;
+  ASSERT_NE(layoutTable, nullptr);
+  ASSERT_TRUE(layoutTable->isVisible());
+
+  Bar().PinButton()->click();
+  EXPECT_TRUE(strip->isVisible());
+  EXPECT_TRUE(Box().isVisible());
+  EXPECT_TRUE(strip->isAncestorOf(&Box()));
+  EXPECT_FALSE(layoutTable->isVisible());
+  // Another layout and back: the docked tool box stays, the layout's table stays out of sight.
+  ASSERT_EQ(frmmainform->tLayoutManager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  ASSERT_EQ(frmmainform->tLayoutManager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  EXPECT_TRUE(Box().isVisible());
+  EXPECT_FALSE(layoutTable->isVisible());
+
+  Bar().PinButton()->click();  // float again
+  EXPECT_TRUE(Bar().FloatWindow()->isVisible());
+  EXPECT_TRUE(Bar().FloatWindow()->isAncestorOf(&Box()));
+  EXPECT_TRUE(strip->isVisible());
+  EXPECT_TRUE(layoutTable->isVisible());
+}
+
+TEST_F(ImplantToolBoxTest, RefreshVisiblePageTakesTheFirstVisibleTableOrTheCurrentPage) {
+  Box().showSleeves();
+  std::vector<ProbeTable*> probes = Probes();
+  probes[TImplantToolBox::kSleeves]->hide();
+  probes[TImplantToolBox::kImplants]->show();
+  Box().RefreshVisiblePage();
+  for (int page = 0; page < TImplantToolBox::kPageCount; ++page)
+    EXPECT_EQ(probes[size_t(page)]->fills, page == 0 ? std::vector<bool>{false} : std::vector<bool>{}) << page;
+
+  probes[TImplantToolBox::kImplants]->hide();
+  Box().RefreshVisiblePage();
+  EXPECT_EQ(probes[TImplantToolBox::kSleeves]->fills, std::vector<bool>{false});
+
+  // The implants page with a forced refresh applies the sleeves and fills guides and models.
+  for (ProbeTable* probe : probes) probe->fills.clear();
+  Box().showImplants(true);
+  EXPECT_EQ(probes[TImplantToolBox::kSleeves]->fills, std::vector<bool>{true});
+  EXPECT_EQ(probes[TImplantToolBox::kGuides]->fills, std::vector<bool>{false});
+  EXPECT_EQ(probes[TImplantToolBox::kModels]->fills, std::vector<bool>{false});
+  EXPECT_EQ(probes[TImplantToolBox::kImplants]->fills, std::vector<bool>{false});
+  EXPECT_TRUE(probes[TImplantToolBox::kImplants]->isVisible());
+  EXPECT_FALSE(probes[TImplantToolBox::kSleeves]->isVisible());
+}
+
+TEST_F(ImplantToolBoxTest, AnObjectsRowIsUpdatedInTheTablesOfItsKind) {
+  std::vector<ProbeTable*> probes = Probes();
+  const double centre[3] = {20, 20, 12};
+  // Each object is made just before its call: making the next one clears out invalid ones (a
+  // nerve without points, for one).
+  const struct {
+    const char* kind;
+    std::function<TObject3D*()> make;
+    std::set<int> pages;
+  } cases[] = {
+      {"implant", [&] { return static_cast<TObject3D*>(items->AddImplantAtPoint(centre, nullptr)); },
+       {0, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"nerve", [&] { return items->AddObject(_NERVE, _RIGHT_NERVE); }, {1}},
+      {"tooth",
+       [&] {
+         TObject3D* tooth = items->AddObject(_TOOTH, 0);
+         if (tooth) tooth->SetType(_TOOTH);
+         return tooth;
+       },
+       {4}},
+      {"marker", [&] { return items->AddObject(_TOOTH_MARKER, 0); }, {}},
+  };
+  for (const auto& c : cases) {
+    TObject3D* object = c.make();
+    ASSERT_NE(object, nullptr) << c.kind;
+    for (ProbeTable* probe : probes) probe->updates.clear();
+    frmmainform->UpdateObjectRow(object);  // the planning objects' way in
+    for (int page = 0; page < TImplantToolBox::kPageCount; ++page)
+      EXPECT_EQ(probes[size_t(page)]->updates.size(), c.pages.count(page) ? 1u : 0u) << c.kind << " page " << page;
+  }
+}
+
+TEST_F(ImplantToolBoxTest, SelectingAnObjectMarksItsRowInTheImplantTable) {
+  const double centre[3] = {20, 20, 12};
+  TImplant* first = items->AddImplantAtPoint(centre, nullptr);
+  TImplant* second = items->AddImplantAtPoint(centre, nullptr);
+  ASSERT_TRUE(first && second);
+  Box().RefreshVisiblePage();
+  TTabContent* table = Box().Table(TImplantToolBox::kImplants);
+  ASSERT_EQ(table->GetTable()->rowCount(), 2);
+  const int row = table->ObjectAtRow(0) == second ? 0 : 1;
+  Box().SelectObjectRow(second);
+  EXPECT_EQ(table->GetTable()->currentRow(), row);
+  EXPECT_TRUE(qobject_cast<QRadioButton*>(table->WidgetAt(row, 5, 0))->isChecked());
+  EXPECT_FALSE(qobject_cast<QRadioButton*>(table->WidgetAt(1 - row, 5, 0))->isChecked());
+  EXPECT_EQ(table->GetTable()->selectionMode(), QAbstractItemView::ExtendedSelection);
+}
+
+TEST_F(ImplantToolBoxTest, TheStripGrowsAndShrinksByARowWithinItsBounds) {
+  ASSERT_TRUE(vltest::ShowPlanner(1600, 1000));
+  QWidget* strip = frmmainform->ui->pnlObjectToolbar;
+  Box().showSleeves();  // no implant, nerve or abutment table shows: rows of 26
+  strip->setFixedHeight(100);
+  EXPECT_EQ(Box().TableHeightAfterStep(false), 80);
+  EXPECT_EQ(Box().TableHeightAfterStep(true), 126);
+  strip->setFixedHeight(300);
+  Box().decreaseImplantTableSize();
+  EXPECT_EQ(ReadSettingInt("GUISettings", "ImplantTableHeight", 0), 274);
+  // Never so high that the view under it disappears.
+  QWidget* area = strip->parentWidget();
+  ASSERT_NE(area, nullptr);
+  strip->setFixedHeight(std::max(area->height() - 160, 90));
+  EXPECT_EQ(Box().TableHeightAfterStep(true), std::max(area->height() - TImplantToolBox::kKeptViewHeight, 80));
+}
+
+TEST_F(ImplantToolBoxTest, ThePresentTutorialOpensWithoutAQuestion) {
+  std::vector<QUrl> opened;
+  int asked = 0;
+  TImplantToolBox::SetUrlOpener([&opened](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  TImplantToolBox::SetMissingTutorialAsker([&asked](QWidget*) {
+    ++asked;
+    return false;
+  });
+  const QString folder = frmmainform->PlannerDataFolder() + "tutorials/";
+  QDir(folder).removeRecursively();
+  Box().tutorialCBClicked();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(opened.empty());
+
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QFile video(folder + "Implants.mp4");
+  ASSERT_TRUE(video.open(QIODevice::WriteOnly));
+  video.close();
+  Box().tutorialCBClicked();
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened.front().toLocalFile(), folder + "Implants.mp4");
+  QDir(folder).removeRecursively();
+}
+
+TEST_F(ImplantToolBoxTest, AMissingTutorialIsImportedOnRequestAndThenOpened) {
+  if (TTutorialArchive::Archiver().isEmpty()) GTEST_SKIP() << "7z missing";
+  QTemporaryDir work;
+  const QString good = work.path() + "/good.zip", bad = work.path() + "/bad.zip";
+  QProcess python;
+  python.start("python3", {"-c",
+                           "import sys, zipfile\n"
+                           "with zipfile.ZipFile(sys.argv[1], 'w') as z: z.writestr('Implants.mp4', 'video')\n"
+                           "with zipfile.ZipFile(sys.argv[2], 'w') as z: z.writestr('../Implants.mp4', 'video')\n",
+                           good, bad});
+  ASSERT_TRUE(python.waitForFinished(30000) && python.exitCode() == 0);
+  const QString folder = frmmainform->PlannerDataFolder() + "tutorials/";
+  QDir(folder).removeRecursively();
+  std::vector<QUrl> opened;
+  TImplantToolBox::SetUrlOpener([&opened](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  TImplantToolBox::SetMissingTutorialAsker([](QWidget*) { return true; });  // "Import"
+  QString chosen = bad;
+  TTutorialArchive::SetChooser([&chosen](QWidget*) { return chosen; });
+
+  Box().tutorialCBClicked();
+  EXPECT_TRUE(opened.empty());
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_TRUE(messages.Messages().front().text.startsWith("The tutorial archive could not be unpacked."));
+  EXPECT_FALSE(QFileInfo::exists(frmmainform->PlannerDataFolder() + "Implants.mp4"));
+
+  chosen = good;
+  Box().tutorialCBClicked();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened.front().toLocalFile(), folder + "Implants.mp4");
+  EXPECT_EQ(messages.Messages().size(), 1u);
+  TTutorialArchive::SetChooser({});
+  QDir(folder).removeRecursively();
+}
+
+TEST_F(ImplantToolBoxTest, TheSwitchesReachTheImplantsAndTheSetting) {
+  TObject3D* nerve = items->AddObject(_NERVE, _RIGHT_NERVE);
+  ASSERT_NE(nerve, nullptr);
+  Box().ShowAllSwitch()->click();  // off
+  EXPECT_EQ(nerve->IsVisible(), 0);
+  Box().ShowAllSwitch()->click();
+  EXPECT_NE(nerve->IsVisible(), 0);
+  Box().showHideImplantInfoSlot(false);
+  EXPECT_EQ(ReadSettingInt(QString(), "ShowImplantInfo", -1), 0);
+  Box().showHideImplantInfoSlot(true);
+  EXPECT_EQ(ReadSettingInt(QString(), "ShowImplantInfo", -1), 1);
+}
+
+}  // namespace
