@@ -153,4 +153,5 @@ void TTabContentGuides::guidesChangedInSettings() {
   EndEntryBatch();
 }
 
-void TTabContentGuides::openSettings() { OpenSettingsTab(sender(), kGuidesSettingsTab); }
+// The guide entries are edited with the sleeves while the dialog has no page of their own.
+void TTabContentGuides::openSettings() { OpenSettingsTab(sender(), {"guideTab", "sleeveTab"}, kGuidesSettingsTab); }

@@ -172,4 +172,4 @@ void TTabContentModels::modelsChangedInSettings() {
   EndEntryBatch();
 }
 
-void TTabContentModels::openSettings() { OpenSettingsTab(sender(), kModelsSettingsTab); }
+void TTabContentModels::openSettings() { OpenSettingsTab(sender(), {"modelTab"}, kModelsSettingsTab); }

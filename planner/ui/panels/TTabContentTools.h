@@ -42,7 +42,7 @@ class TTabContentTools : public TTabContentImplant {
   // exactly; none is current when the library lacks it (a stored name is never replaced here).
   static void FillSelector(QComboBox* selector, QSettings* library, const QString& name);
   // The model-tool choice: fills the selector; the result is the stored name, else the setting
-  // `lastUsedKey` (the first entry when unset, empty for an empty library).  *adopted tells
+  // `lastUsedKey` (the first entry when unset or empty; empty for an empty library).  *adopted tells
   // whether the result came from the setting, in which case the caller stores it.
   static QString ChooseEntry(QComboBox* selector, QSettings* library, const QString& stored,
                              const QString& lastUsedKey, bool* adopted);
@@ -61,8 +61,9 @@ class TTabContentTools : public TTabContentImplant {
   QComboBox* AddToolRow(TImplant* object, const QString& libraryButtonTip);
   // The row's attribute text; red for an entry the library lacks.
   void ShowAttributes(int row, const QString& text, bool missing);
-  // Opens the settings dialog on the tab, after selecting the row of the sending widget.
-  void OpenSettingsTab(QObject* from, int tab);
+  // Selects the row of the sending widget and opens the settings dialog on the first of the
+  // named pages it has, else on the tab.
+  void OpenSettingsTab(QObject* from, const QStringList& pageNames, int tab);
   // The shown object-groups panel calls showHideAllClicked(key) when it offers it.
   static void ShowGroupInPanel(const QString& key);
   // A missing entry is warned of at once; inside a batch (a refresh or a library change that

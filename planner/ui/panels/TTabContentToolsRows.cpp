@@ -14,6 +14,7 @@
 #include "TMainToolbar.h"
 #include "TObjectType.h"
 #include "TfrmMainForm.h"
+#include "Ui_settingsDialog.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -21,6 +22,7 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <cmath>
@@ -74,6 +76,8 @@ QString TTabContentTools::ChooseEntry(QComboBox* selector, QSettings* library, c
   if (result.isEmpty()) {
     const QString first = selector && selector->count() > 0 ? selector->itemText(0) : QString();
     result = ReadSettingString(QString(), lastUsedKey, first);
+    // An empty remembered name remembers nothing.
+    if (result.isEmpty()) result = first;
     if (adopted) *adopted = !result.isEmpty();
   }
   if (selector) {
@@ -140,12 +144,27 @@ void TTabContentTools::ShowAttributes(int row, const QString& text, bool missing
                                : "QLabel { background-color: transparent; }");
 }
 
-void TTabContentTools::OpenSettingsTab(QObject* from, int tab) {
+void TTabContentTools::OpenSettingsTab(QObject* from, const QStringList& pageNames, int tab) {
   {
+    // By the row itself: selectCorrect leaves the clicks of unchecked buttons alone.
     BusyCursor busy;
-    selectCorrect(from);
+    const QVariant row = from ? from->property("rowNum") : QVariant();
+    if (row.isValid()) cellClickedSlot(row.toInt(), 0);
   }
-  if (frmmainform && frmmainform->mainToolbar) frmmainform->mainToolbar->settingsSelected(tab);
+  TMainToolbar* bar = frmmainform ? frmmainform->mainToolbar : nullptr;
+  if (!bar) return;
+  // The page is found by its name where the dialog has it, so the tab follows the dialog's pages.
+  const Ui_settingsDialog* form = bar->SettingsForm();
+  QTabWidget* pages = form ? form->settingsWidget : nullptr;
+  for (const QString& name : pageNames) {
+    for (int i = 0; pages && i < pages->count(); ++i) {
+      if (pages->widget(i) && pages->widget(i)->objectName() == name) {
+        bar->settingsSelected(i);
+        return;
+      }
+    }
+  }
+  bar->settingsSelected(tab);
 }
 
 void TTabContentTools::ShowGroupInPanel(const QString& key) {
