@@ -124,12 +124,13 @@ void TTabContentModels::ShowEntry(QComboBox* selector, TImplant* object, const Q
   } else if (pin) {
     ShowAttributes(row, tr("Channel %1 mm").arg(Number(values.bottomDiameter)), false);
   } else {
-    QString text = tr("Support %1 mm, analogue %2 / %3 mm, lengths %4 / %5 mm, bottom %6 mm")
+    // Millimetres throughout: support, the analogue's two diameters by their lengths, bottom.
+    QString text = tr("Support %1, analogue %2/%3 x %4/%5, bottom %6")
                        .arg(Number(values.supportDiameter), Number(values.diameter1), Number(values.diameter2),
                             Number(values.length1), Number(values.length2), Number(values.bottomDiameter));
     if (values.cut != 0)
-      text += values.cut < 0 ? tr(", two flats %1 mm").arg(Number(-values.cut)) : tr(", flat %1 mm").arg(Number(values.cut));
-    ShowAttributes(row, text, false);
+      text += values.cut < 0 ? tr(", two flats %1").arg(Number(-values.cut)) : tr(", flat %1").arg(Number(values.cut));
+    ShowAttributes(row, text + tr(" mm"), false);
   }
 }
 

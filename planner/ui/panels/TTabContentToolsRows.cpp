@@ -129,7 +129,7 @@ QComboBox* TTabContentTools::AddToolRow(TImplant* object, const QString& library
   text->setStyleSheet("QLabel { background-color: transparent; }");
   PlaceInCell(text, row, kAttributesColumn, Qt::AlignLeft);
 
-  if (QWidget* name = WidgetAt(row, 0, 0)) name->setFixedWidth(45);
+  if (QWidget* name = WidgetAt(row, 0, 0)) name->setFixedWidth(48);
   SetupNameCell(row);
   table->setUpdatesEnabled(true);
   // Sorting by tooth may have moved the row: the selector's "rowNum" follows it.
@@ -140,8 +140,9 @@ void TTabContentTools::ShowAttributes(int row, const QString& text, bool missing
   QLabel* label = RowAttributes(row);
   if (!label) return;
   label->setText(text);
-  label->setStyleSheet(missing ? "QLabel { background-color: transparent; color: #ff5050; }"
-                               : "QLabel { background-color: transparent; }");
+  label->setToolTip(text);
+  const char* colour = missing ? "#ff5050" : EditionFlagSet() ? "black" : "white";
+  label->setStyleSheet(QString("QLabel { background-color: transparent; color: %1; }").arg(colour));
 }
 
 void TTabContentTools::OpenSettingsTab(QObject* from, const QStringList& pageNames, int tab) {
