@@ -236,7 +236,7 @@ TEST_F(ToolTables, ModelEntriesReachTheImplantAsTheLibraryHoldsThem) {
   EXPECT_TRUE(boxes.Messages().empty());
 }
 
-// One row per implant and pin (not for an implant without mesh), with the tool headers, the
+// One row per implant and pin (none for an object without mesh or a tooth object), with the tool headers, the
 // buttons column hidden and the radio first; each row offers its own kind's library and takes
 // the last tool used for that kind; a pick is remembered per kind.
 TEST_F(ToolTables, RowsOfImplantsAndPinsOfferTheirLibraryAndRememberTheLastPick) {
@@ -251,6 +251,11 @@ TEST_F(ToolTables, RowsOfImplantsAndPinsOfferTheirLibraryAndRememberTheLastPick)
   auto* bare = dynamic_cast<TImplant*>(items->AddObject(_IMPLANT, 0));
   ASSERT_NE(bare, nullptr);
   ASSERT_EQ(bare->GetImplantMesh(), nullptr);
+  // A tooth object carries an implant's mesh but no guide tools.
+  auto* tooth = dynamic_cast<TImplant*>(items->AddObject(_IMPLANT, _TOOTH));
+  ASSERT_NE(tooth, nullptr);
+  WriteCylinder(folder.filePath("tooth.stl"), 3, 8);
+  ASSERT_EQ(tooth->SetSTLFileName(folder.filePath("tooth.stl")), 1);
 
   vltest::MessageRecorder boxes;
   TTabContentModels& table = Models();
@@ -258,6 +263,8 @@ TEST_F(ToolTables, RowsOfImplantsAndPinsOfferTheirLibraryAndRememberTheLastPick)
   QTableWidget* grid = table.GetTable();
   ASSERT_EQ(grid->rowCount(), 3);
   EXPECT_EQ(RowOf(table, bare), -1);
+  EXPECT_EQ(RowOf(table, tooth), -1);
+  EXPECT_TRUE(tooth->GetModelToolName().isEmpty());
   ASSERT_EQ(grid->columnCount(), 6);
   EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Models");
   EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), "Attributes");
