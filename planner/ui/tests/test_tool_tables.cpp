@@ -238,7 +238,8 @@ TEST_F(ToolTables, ModelEntriesReachTheImplantAsTheLibraryHoldsThem) {
 
 // One row per implant and pin (none for an object without mesh or a tooth object), with the tool headers, the
 // buttons column hidden and the radio first; each row offers its own kind's library and takes
-// the last tool used for that kind; a pick is remembered per kind.
+// the last tool used for that kind; a pick is remembered per kind; a row whose object went does
+// nothing.
 TEST_F(ToolTables, RowsOfImplantsAndPinsOfferTheirLibraryAndRememberTheLastPick) {
   Library(TPlannerServices::kImplantModels, kImplantModels);
   Library(TPlannerServices::kPinModels, "{'Pin 2': {'dModelPin': '2'}, 'Pin 3': {'dModelPin': '3'}}");
@@ -289,6 +290,15 @@ TEST_F(ToolTables, RowsOfImplantsAndPinsOfferTheirLibraryAndRememberTheLastPick)
   EXPECT_EQ(ReadSettingString(QString(), "LastPinModelUsed", "?"), "Pin 3");
   EXPECT_EQ(ReadSettingString(QString(), "LastModelUsed", "?"), "Word flag");
   EXPECT_DOUBLE_EQ(pin->GetModelBottomRadius(), MmToModel(1.5));
+
+  // A row whose object was deleted (kept for undo) acts on nothing.
+  QComboBox* orphaned = table.RowSelector(RowOf(table, fresh));
+  ASSERT_TRUE(items->DeleteItemByPointer(fresh));
+  ASSERT_TRUE(fresh->IsDeleted());
+  orphaned->setCurrentIndex(orphaned->findText("Acme 4.5"));
+  emit orphaned->textActivated("Acme 4.5");
+  EXPECT_EQ(fresh->GetModelToolName(), "Zero flag");
+  EXPECT_EQ(ReadSettingString(QString(), "LastModelUsed", "?"), "Word flag");
   EXPECT_TRUE(boxes.Messages().empty());
 }
 
