@@ -5,10 +5,9 @@
 
 #include "TImplantLibraryEditing.h"
 
-#include "GlobalSettings.h"
 #include "MessageBoxes.h"
 #include "TImplant.h"
-#include "TImplantLibraryDialog.h"
+#include "TMainToolbar.h"
 #include "TSimpleLogger.h"
 
 #include <QCoreApplication>
@@ -129,17 +128,9 @@ bool ApplyImplantSelection(TImplant& implant, const TImplantSTLSelection& s) {
   return true;
 }
 
-bool EditImplantThroughLibrary(TImplant& implant, QWidget* parent) {
-  const TImplantSTLSelection answer =
-      OpenImplantLibraryForImplant(parent, SelectionOfImplant(implant));
-  if (answer.IsEmpty()) return false;
-  const QString group = QStringLiteral("Implant");
-  WriteSettingString(group, "LastImplantSelected", answer.implantEntry);
-  if (!answer.abutmentEntry.isEmpty()) {
-    WriteSettingString(group, "LastAbutmentSelected", answer.abutmentEntry);
-  }
-  if (!answer.scanAbutmentFile.isEmpty()) {
-    WriteSettingString(group, "LastScanAbutmentSelected", answer.scanAbutmentFile);
-  }
-  return ApplyImplantSelection(implant, answer);
+bool EditImplantThroughLibrary(TImplant& implant, TMainToolbar* toolbar) {
+  if (!toolbar) return false;
+  TImplantSTLSelection choice = SelectionOfImplant(implant);
+  if (!toolbar->ChooseImplantFromLibrary(&choice)) return false;
+  return ApplyImplantSelection(implant, choice);
 }

@@ -7,6 +7,7 @@
 #include "TImplantSTLSelection.h"
 
 class TImplant;
+class TMainToolbar;
 
 // The implant's library fields as a selection (heights in millimetres).
 TImplantSTLSelection SelectionOfImplant(const TImplant& implant);
@@ -16,7 +17,6 @@ TImplantSTLSelection SelectionOfImplant(const TImplant& implant);
 // before anything changes, as is one whose implant file cannot be loaded.  True when applied.
 bool ApplyImplantSelection(TImplant& implant, const TImplantSTLSelection& selection);
 
-// The whole edit: the dialog preset from the implant, its answer remembered in the "Implant"
-// settings ("LastImplantSelected", "LastAbutmentSelected", "LastScanAbutmentSelected") and
-// applied.  True when applied.
-bool EditImplantThroughLibrary(TImplant& implant, QWidget* parent);
+// The whole edit: the toolbar's library run preset from the implant (which remembers the
+// choice), its answer applied.  True when applied; false without a toolbar.
+bool EditImplantThroughLibrary(TImplant& implant, TMainToolbar* toolbar);

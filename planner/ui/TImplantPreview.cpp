@@ -54,7 +54,10 @@ int TImplantPreview::PictureHeight() { return qRound(PrimaryScreenSize().height(
 void TImplantPreview::SetTextLabels(QLabel* company, QLabel* implant, QLabel* size) {
   companyLabel_ = company;
   implantLabel_ = implant;
+  if (sizeLabel_) sizeLabel_->removeEventFilter(this);
   sizeLabel_ = size;
+  if (sizeLabel_) sizeLabel_->installEventFilter(this);
+  OfferSizeChooserOnSizeLabel();
 }
 
 bool TImplantPreview::InSleeveMode() const {
@@ -211,9 +214,11 @@ void TImplantPreview::ShowImplant(TImplant* implant) {
   previewedImplant = implant;
   const QImage picture = PictureOf(*implant, QSize(PanelWidth(), PictureHeight()));
   ShowPreview(picture, InformationTextOf(*implant), implant->GetName());
-  // The library's sibling sizes come with the implant's own preview; a plain selection keeps
-  // those already offered for this implant.
-  SetSizeData(implant == CurrentImplant() ? siblings : QStringList(), implant, implant->GetOriginalName());
+  // The sibling sizes are those the library gave the implant; one without keeps those already
+  // offered for it.
+  QStringList sizes = implant->GetSameManufacturerImplants();
+  if (sizes.isEmpty() && implant == CurrentImplant()) sizes = siblings;
+  SetSizeData(sizes, implant, implant->GetOriginalName());
 }
 
 TImplant* TImplantPreview::Implant() const { return PreviewedImplant(); }
@@ -239,6 +244,7 @@ void TImplantPreview::SetSizeData(const QStringList& siblingSizes, TImplant* imp
   restoreLengthText = lengthText;
   BuildChooser();
   FillChooser();
+  OfferSizeChooserOnSizeLabel();
   if (implant && frmmainform && frmmainform->implantInformation)
     frmmainform->implantInformation->ShowForImplant(implant);
 }

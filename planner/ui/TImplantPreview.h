@@ -12,7 +12,8 @@
 // the picture or the name runs showChangeMeasurementDialog() while the layout offers it.
 //
 // The size chooser (two lists of the line's diameters and lengths) is rebuilt by every
-// SetSizeData; ShowSizeChooser opens it.
+// SetSizeData; ShowSizeChooser opens it, and so does a click on the size line's label while the
+// line offers another size of the implant (not for pins, nor in the sleeve stage).
 //
 // GUI thread only.
 //
@@ -110,6 +111,9 @@ class TImplantPreview : public QWidget {
   QTreeWidget* DiameterTree() const;
   QTreeWidget* LengthTree() const;
   void ShowSizeChooser();
+  // Whether the size label opens the chooser now: an implant (not a pin) whose line has another
+  // diameter or length, outside the sleeve stage.
+  bool OffersSizeChooser() const;
   // The diameters of the siblings, and the lengths of those of a diameter (all when empty), in
   // the order met, without repeats.
   QStringList SiblingDiameters() const;
@@ -132,6 +136,10 @@ class TImplantPreview : public QWidget {
   QWidget* ChangeMeasurementPanel() const;
   void BuildChooser();
   void FillChooser();
+  // The size label's cursor and tip say whether a click opens the chooser.
+  void OfferSizeChooserOnSizeLabel();
+  // A click on the size label opens the chooser while it is offered.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   QWidget* outerWidget = nullptr;
   QPointer<QObject> currentImplant;

@@ -9,6 +9,7 @@
 #include "TClickLabel.h"
 #include "TImplant.h"
 #include "TImplantInformation.h"
+#include "TImplantLibraryAccess.h"
 #include "TImplantSiblingListForm.h"
 #include "TTreeWidget.h"
 #include "TVLButton.h"
@@ -16,7 +17,9 @@
 #include "TfrmMainForm.h"
 
 #include <QDialog>
-#include <QFileInfo>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
 
 namespace {
 
@@ -120,6 +123,28 @@ void TImplantPreview::FillChooser() {
            "length", implant);
 }
 
+bool TImplantPreview::OffersSizeChooser() const {
+  const TImplant* implant = CurrentImplant();
+  if (!implant || implant->IsFixationPin() || InSleeveMode()) return false;
+  return SiblingDiameters().size() > 1 || SiblingLengths(diameterText).size() > 1;
+}
+
+void TImplantPreview::OfferSizeChooserOnSizeLabel() {
+  if (!sizeLabel_) return;
+  const bool offered = OffersSizeChooser();
+  sizeLabel_->setCursor(offered ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  sizeLabel_->setToolTip(offered ? tr("Click to choose another size of this implant") : QString());
+}
+
+bool TImplantPreview::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == sizeLabel_ && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && OffersSizeChooser()) {
+    ShowSizeChooser();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void TImplantPreview::ShowSizeChooser() {
   if (!CurrentImplant()) return;
   BuildChooser();
@@ -169,11 +194,30 @@ void TImplantPreview::applyClicked(bool closeDialog) {
     for (const QString& entry : siblings) {
       const Sibling s = ReadSibling(entry);
       if (!s.valid || s.diameter != diameterText || s.length != lengthText) continue;
+      // The size's catalogue file is looked for where the library keeps the line (as the
+      // navigation's size step does); one that is not there, or whose name leaves the library,
+      // changes nothing: the name would tell another size than the mesh.
+      QString path;
+      if (!s.file.isEmpty() && !TImplantLibraryAccess::ResolveSiblingFile(s.file, path, implant->GetSTLFileName())) {
+        ShowErrorMessage(tr("The file \"%1\" of the size %2 is not in the implant library; the implant keeps its "
+                            "size.")
+                             .arg(s.file, s.size));
+        break;
+      }
+      const QString previousName = implant->GetOriginalName();
       implant->SetImplantOriginalName(s.size);
-      // The library's plain copy of the size's file becomes the mesh; a file that is not there
-      // leaves the mesh as it was.
-      if (!s.file.isEmpty() && QFileInfo::exists(s.file)) {
-        implant->SetSTLFileName(s.file);
+      double diameterMm = 0, lengthMm = 0;
+      if (!path.isEmpty()) {
+        if (implant->SetSTLFileName(path)) {
+          UpdateMeasurement(implant, s.size, true);
+        } else {
+          implant->SetImplantOriginalName(previousName);
+        }
+      } else if (s.file.isEmpty() && implant->GetSTLFileName().isEmpty() &&
+                 TImplant::ParseSizeName(s.size, diameterMm, lengthMm) && diameterMm > 0 && lengthMm > 0) {
+        // The parametric catalogue's sizes have no files: the parametric implant takes the size
+        // itself, or its name would tell another size than its mesh.
+        implant->SetGenericMesh(diameterMm, lengthMm);
         UpdateMeasurement(implant, s.size, true);
       } else if (s.file.isEmpty()) {
         SetPreviewImage(QImage());

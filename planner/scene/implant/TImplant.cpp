@@ -16,6 +16,7 @@
 #include "TPlannerServices.h"
 #include "TRenderWindow.h"
 #include "TSimpleLogger.h"
+#include "TViewAnnotation.h"
 #include "UiHelpers.h"
 #include "Ui_setImplantAngleDlg.h"
 #include "xMarker.h"
@@ -52,7 +53,8 @@ TImplant::TImplant(vtkRenderer* renderer3D) : renderer(renderer3D) {
 TImplant::~TImplant() {
   // The parts built around the implant mesh go first (safety zone, sleeves, model tool, guide
   // part), then the marker, the implant mesh and the file parts; each mesh takes its actor out
-  // of the renderer.
+  // of the renderer.  A sleeve annotation it holds goes first, out of its viewport.
+  viewportAnnotation.reset();
   parts[kSafetyZone].reset();
   parts[kSleeve].reset();
   parts[kSleeveShape].reset();

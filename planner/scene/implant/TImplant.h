@@ -50,8 +50,7 @@
 // (TImplantNavigation.cpp).  Every drag or click is one undo step.
 //
 // Left for later work on the implant (state is kept where callers already set it): what the CAD
-// module asks of it, and the report picture's rebuilt stand-in implant with its sleeve annotation
-// (the report renders the implant mesh and its sleeve).
+// module asks of it.
 //
 // @sa TItem3D, TImplantVTK, TImplantCollisionZoneVTK, TItem3DCollection, TNerve
 
@@ -83,6 +82,7 @@ class TNerve;
 class TPolyObjectVTK;
 class TImplantVTK;
 class TSectionRaster;
+class TViewAnnotation;
 struct TCutImageFrame;
 struct TImplantShape;
 class TWidget2D;
@@ -912,9 +912,11 @@ class TImplant : public TItem3D {
   // ---- selection, navigation buttons and the sleeve annotation (TImplantSelection.cpp) ---------
  public:
   // The sleeve's dimensioned cut in the 3D view (which then owns it): the view's previous one
-  // goes first, the sleeve shape hides, the centerline tubes show at 30 percent.  Nothing
-  // without a view, an implant mesh or a sleeve.
-  void ShowSleeveAnnotation(TWidget3D* view);
+  // goes first, the sleeve shape hides, the centerline tubes show at 30 percent.  With a
+  // viewport the annotation goes into that renderer instead and the implant keeps it (until the
+  // next one or its own end); opacity and tubes stay.  Nothing without a view or viewport, an
+  // implant mesh or a sleeve.
+  void ShowSleeveAnnotation(TWidget3D* view, vtkRenderer* viewport = nullptr);
 
  public Q_SLOTS:
   // The navigation buttons' clicks (TImplantNavigation.cpp): the size buttons (0 bigger, 1
@@ -934,6 +936,8 @@ class TImplant : public TItem3D {
   void RotateFromRecordedStart(const double point[3], const double pivot[3]);
   // The info box shown as "ShowImplantInfo" says (never for a registration scan).
   void ApplyInfoBoxState();
+  // The annotation ShowSleeveAnnotation put into a viewport.
+  std::unique_ptr<TViewAnnotation> viewportAnnotation;
 
   // ---- the parametric abutment (TImplantAbutment.cpp) --------------------------------------------
   // A collar of the abutment height on the platform, with the implant's coronal radius, under a
@@ -1117,7 +1121,9 @@ class TImplant : public TItem3D {
   static void GetMountImage(double drillMm, double lengthMm, double diameterMm, QColor& colour,
                             QString& fileName);
   // The implant's 3D picture (background 1 black, 0 white; size null: 500 x 800).  The cached
-  // picture is used unless the report-capture flag is set; a new rendering replaces it.
+  // picture is used unless the report-capture flag is set; a new rendering replaces it.  In
+  // report capture the picture shows a stand-in of the implant upright with its sleeve cut open
+  // and dimensioned; otherwise the implant mesh alone.
   void GetImplantScreenshot(QImage& image, int background, const int* size = nullptr);
   // The cached picture (null image without one).
   QImage GetCachedScreenshot() const;
@@ -1140,6 +1146,12 @@ class TImplant : public TItem3D {
  private:
   // The density graphs of the report record (step 7 of the record).
   void WriteDensityGraphs(CXml* store, const QString& prefix);
+  // The report picture's stand-in (TImplantReportCapture.cpp): a new implant in the viewport
+  // repeating this one upright at the world origin, with its sleeve, centerline and sleeve
+  // annotation; the camera looks at it from the side.  The caller deletes it after rendering.
+  std::unique_ptr<TImplant> BuildReportStandIn(vtkRenderer* viewport);
+  // Set on the stand-in only: its centerline tubes go into its own renderer.
+  bool reportStandIn = false;
   // The tangent view of a pin; the plane through the origin across the axis and -z.
   void WritePinTangentView(CXml* store, const QString& prefix);
 

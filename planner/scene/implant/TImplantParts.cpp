@@ -234,8 +234,10 @@ void TImplant::ShowVertexColors(int on) {
 
 void TImplant::UpdateCenterlineTubes() {
   TRenderWindow* window = PlannerServices().GetRenderWindow();
-  // Only an implant in the main 3D view shows its axes as tubes.
-  if (!window || !renderer || window->GetRenderer() != renderer) return;
+  // Only an implant in the main 3D view shows its axes as tubes, and the report picture's
+  // stand-in in its own renderer.
+  const bool inMainView = window && renderer && window->GetRenderer() == renderer;
+  if (!inMainView && !(reportStandIn && renderer)) return;
   centerlines[0].reset();
   centerlines[1].reset();
   if (!body || !centerlineVisible || !visible || deleted || implantType != 0 || IsFixationPin()) {
@@ -261,5 +263,5 @@ void TImplant::UpdateCenterlineTubes() {
     tube->SetOpacityPercent(opacity);
     centerlines[static_cast<size_t>(i)] = std::move(tube);
   }
-  window->RequestRender();
+  if (inMainView) window->RequestRender();
 }

@@ -318,56 +318,42 @@ void TImplant::GetImplantScreenshot(QImage& image, int background, const int* si
   window->SetSize(width, height);
   window->AddRenderer(view);
 
-  // The implant mesh alone at the world origin, upright, in its shown colour; with the capture
-  // flag its sleeve (when it has one) stands on it as in the plan.
-  vtkNew<vtkPolyDataMapper> mapper;
-  mapper->SetInputData(body->GetPolyData());
-  mapper->ScalarVisibilityOff();
-  vtkNew<vtkActor> actor;
-  actor->SetMapper(mapper);
-  const QColor colour = implantColor.isValid() ? implantColor : QColor(Qt::green);
-  actor->GetProperty()->SetColor(colour.redF(), colour.greenF(), colour.blueF());
-  view->AddActor(actor);
-  if (capture != 0 && parts[kSleeve]) {
-    vtkNew<vtkPolyDataMapper> sleeveMapper;
-    sleeveMapper->SetInputData(parts[kSleeve]->GetPolyData());
-    sleeveMapper->ScalarVisibilityOff();
-    vtkNew<vtkActor> sleeve;
-    sleeve->SetMapper(sleeveMapper);
-    const QColor sleeveColour = partColours[kSleeve].isValid() ? partColours[kSleeve] : QColor(Qt::gray);
-    sleeve->GetProperty()->SetColor(sleeveColour.redF(), sleeveColour.greenF(), sleeveColour.blueF());
-    sleeve->GetProperty()->SetOpacity(0.5);
-    // The sleeve sits where it sits relative to the implant mesh.
-    vtkNew<vtkMatrix4x4> relative;
-    vtkNew<vtkMatrix4x4> bodyInverse;
-    vtkMatrix4x4::Invert(body->GetActor()->GetMatrix(), bodyInverse);
-    vtkMatrix4x4::Multiply4x4(bodyInverse, parts[kSleeve]->GetActor()->GetMatrix(), relative);
-    vtkNew<vtkMatrix4x4> placed;
-    vtkMatrix4x4::Multiply4x4(actor->GetMatrix(), relative, placed);
-    sleeve->SetUserMatrix(placed);
-    view->AddActor(sleeve);
+  // With the capture flag a stand-in implant with its sleeve and annotation; without, the
+  // implant mesh alone at the world origin, upright, in its shown colour.
+  std::unique_ptr<TImplant> standIn;
+  if (capture != 0) {
+    standIn = BuildReportStandIn(view);
+  } else {
+    vtkNew<vtkPolyDataMapper> mapper;
+    mapper->SetInputData(body->GetPolyData());
+    mapper->ScalarVisibilityOff();
+    vtkNew<vtkActor> actor;
+    actor->SetMapper(mapper);
+    const QColor colour = implantColor.isValid() ? implantColor : QColor(Qt::green);
+    actor->GetProperty()->SetColor(colour.redF(), colour.greenF(), colour.blueF());
+    view->AddActor(actor);
+    // The implant stands upright, platform on top, seen from the side: the camera's view-up is
+    // the implant axis in the mesh's own coordinates (whatever way its file lies).
+    double worldAxis[3], second[3], tangent[3];
+    GetDirections(worldAxis, second, tangent);
+    vtkNew<vtkMatrix4x4> inverse;
+    vtkMatrix4x4::Invert(body->GetActor()->GetMatrix(), inverse);
+    double axis[4] = {worldAxis[0], worldAxis[1], worldAxis[2], 0};
+    double side[4] = {second[0], second[1], second[2], 0};
+    inverse->MultiplyPoint(axis, axis);
+    inverse->MultiplyPoint(side, side);
+    double bounds[6];
+    actor->GetBounds(bounds);
+    const double centre[3] = {(bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2,
+                              (bounds[4] + bounds[5]) / 2};
+    vtkCamera* camera = view->GetActiveCamera();
+    camera->SetFocalPoint(centre);
+    camera->SetPosition(centre[0] + side[0], centre[1] + side[1], centre[2] + side[2]);
+    camera->SetViewUp(axis[0], axis[1], axis[2]);
+    view->ResetCamera();
+    camera->Zoom(1.3);
+    view->ResetCameraClippingRange();
   }
-  // The implant stands upright, platform on top, seen from the side: the camera's view-up is the
-  // implant axis in the mesh's own coordinates (whatever way its file lies).
-  double worldAxis[3], second[3], tangent[3];
-  GetDirections(worldAxis, second, tangent);
-  vtkNew<vtkMatrix4x4> inverse;
-  vtkMatrix4x4::Invert(body->GetActor()->GetMatrix(), inverse);
-  double axis[4] = {worldAxis[0], worldAxis[1], worldAxis[2], 0};
-  double side[4] = {second[0], second[1], second[2], 0};
-  inverse->MultiplyPoint(axis, axis);
-  inverse->MultiplyPoint(side, side);
-  double bounds[6];
-  actor->GetBounds(bounds);
-  const double centre[3] = {(bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2,
-                            (bounds[4] + bounds[5]) / 2};
-  vtkCamera* camera = view->GetActiveCamera();
-  camera->SetFocalPoint(centre);
-  camera->SetPosition(centre[0] + side[0], centre[1] + side[1], centre[2] + side[2]);
-  camera->SetViewUp(axis[0], axis[1], axis[2]);
-  view->ResetCamera();
-  camera->Zoom(1.3);
-  view->ResetCameraClippingRange();
   window->Render();
 
   vtkNew<vtkUnsignedCharArray> pixels;
@@ -382,6 +368,9 @@ void TImplant::GetImplantScreenshot(QImage& image, int background, const int* si
       row[x] = qRgb(px[0], px[1], px[2]);
     }
   }
+  // The stand-in and its annotation leave the picture's renderer before it goes.
+  standIn.reset();
+  view->RemoveAllViewProps();
   screenshot = std::make_unique<QImage>(picture);
   image = picture;
 }

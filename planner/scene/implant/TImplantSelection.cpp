@@ -120,9 +120,10 @@ constexpr int kAnnotatedOpacity = 30;
 
 }  // namespace
 
-void TImplant::ShowSleeveAnnotation(TWidget3D* view) {
-  if (!view) return;
-  view->DeleteSleeveAnnotation();
+void TImplant::ShowSleeveAnnotation(TWidget3D* view, vtkRenderer* viewport) {
+  if (!view && !viewport) return;
+  if (view) view->DeleteSleeveAnnotation();
+  if (viewport) viewportAnnotation.reset();
   if (!body || !parts[kSleeve]) return;
   const bool pin = IsFixationPin();
   // A pin's sleeve has no head, lip or flat.
@@ -155,7 +156,13 @@ void TImplant::ShowSleeveAnnotation(TWidget3D* view) {
   auto drawing = std::make_unique<xSleeveAnnotation>(solid, placement, pin ? sleeveOffset : lip,
                                                      std::fabs(head), outer, length, offset, inner,
                                                      total, kAnnotationSize);
-  view->SetSleeveAnnotation(std::make_unique<SleeveViewAnnotation>(std::move(drawing), placement));
+  auto annotation = std::make_unique<SleeveViewAnnotation>(std::move(drawing), placement);
+  if (viewport) {
+    annotation->AddToRenderer(viewport);
+    viewportAnnotation = std::move(annotation);
+    return;
+  }
+  view->SetSleeveAnnotation(std::move(annotation));
   opacity = kAnnotatedOpacity;
   UpdateCenterlineTubes();
   RequestRender();

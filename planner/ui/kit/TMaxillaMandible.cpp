@@ -17,6 +17,7 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 void Ui_implantSelection::setupUi(QDialog* dialog) {
@@ -132,6 +133,12 @@ bool TMaxillaMandible::SelectTeeth(const QStringList& occupiedTeeth, QStringList
   TStyleDialog::ApplyDialogStyleSheet(dialog);
   TStyleDialog::ApplyOkButtonStyle(form.okButton);
   TStyleDialog::ApplyCancelButtonStyle(form.cancelButton);
+  // The shared style's width is too narrow for "Cancel" beside its icon (and for longer
+  // translations): these two grow to their text, never shrink below it.
+  for (TButton* button : {form.okButton, form.cancelButton}) {
+    button->ensurePolished();
+    button->setFixedWidth(std::max(button->minimumWidth(), button->sizeHint().width()));
+  }
 
   selectedButtons.clear();
   form.okButton->disconnect();

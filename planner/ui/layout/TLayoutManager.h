@@ -462,6 +462,10 @@ class TLayoutManager : public QObject {
   // sleeve the "Selected implant" box then describes; hidden otherwise.
   void ShowSleevePanelForStage();
   void ShowImplantInPanel(TImplant* implant);
+  // The selected-implant panel's two hidden sleeve tables (TLayoutManagerSleeveTables.cpp): made
+  // on its first update (the first becomes tabContentSleeves), told the kind of object shown.
+  void PrepareSelectedSleeveTables(TImplant* implant);
+  TTabContentSleeves* selectedSleeveTables[2] = {nullptr, nullptr};
   // The tooth chart marks the teeth that named implants occupy.
   void MarkOccupiedTeeth();
   // The gradient behind the implant library dialog while it is open.

@@ -33,6 +33,7 @@ TVLSettingsSlider* AbutmentRotationRow(QWidget* host) {
 void TLayoutManager::UpdateImplantPanel(TImplant* implant) {
   // The sleeve panel is wired (and made) whatever the layout; it shows in the sleeve stage only.
   PrepareSleevePanel(implant);
+  PrepareSelectedSleeveTables(implant);
   ShowImplantInPanel(implant);
   ShowSleevePanelForStage();
 }

@@ -10,6 +10,7 @@
 #include "TImplant.h"
 #include "TImplantLibraryEditing.h"
 #include "TItem3DCollection.h"
+#include "TMainToolbar.h"
 #include "TPresenter3D.h"
 #include "TVLViewerToolbar.h"
 #include "TWidget3D.h"
@@ -21,7 +22,7 @@ TControl3DCollection* TfrmMainForm::GetViewControls() { return tControl3DCollect
 
 bool TfrmMainForm::EditImplantFromLibrary(TImplant* implant) {
   if (!implant || implant->IsDeleted()) return false;
-  if (!EditImplantThroughLibrary(*implant, this)) return false;
+  if (!EditImplantThroughLibrary(*implant, mainToolbar)) return false;
   RedrawAllViews();
   UpdateObjectRow(implant);
   // The preview strip shows the implant's new size and picture.

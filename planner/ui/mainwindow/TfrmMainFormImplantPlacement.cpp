@@ -6,7 +6,8 @@
 #include "GlobalSettings.h"
 #include "TCPRCurve.h"
 #include "TImplant.h"
-#include "TImplantLibraryDialog.h"
+#include "TImplantSTLSelection.h"
+#include "TMainToolbar.h"
 #include "TItem3DCollection.h"
 #include "TSimpleLogger.h"
 #include "TVLButton.h"
@@ -77,15 +78,8 @@ TImplant* TfrmMainForm::SetImplantFromLibrary(const QString& name) {
   selection.abutmentEntry = ReadSettingString(kImplantGroup, "LastAbutmentSelected", "");
   selection.scanAbutmentEntry = ReadSettingString(kImplantGroup, "LastScanAbutmentSelected", "");
   WriteSettingInt(kImplantGroup, kOpenLibraryKey, 1);
-  if (tLayoutManager) tLayoutManager->ShowLibraryBackdrop(true);
-  selection = OpenImplantLibraryForImplant(this, selection);
-  if (tLayoutManager) tLayoutManager->ShowLibraryBackdrop(false);
-  // Cancelled: no implant, and the next click asks again.
-  if (selection.IsEmpty()) return nullptr;
-  WriteSettingString(kImplantGroup, "LastImplantSelected", selection.implantEntry);
-  if (!selection.abutmentEntry.isEmpty())
-    WriteSettingString(kImplantGroup, "LastAbutmentSelected", selection.abutmentEntry);
-  WriteSettingString(kImplantGroup, "LastScanAbutmentSelected", selection.scanAbutmentEntry);
+  // Cancelled: no implant, and the next click asks again.  The toolbar remembers the choice.
+  if (!mainToolbar || !mainToolbar->ChooseImplantFromLibrary(&selection)) return nullptr;
   WriteSettingInt(kImplantGroup, kOpenLibraryKey, 0);
 
   TImplant* implant = tItem3DCollection->CreateImplant(0, true);

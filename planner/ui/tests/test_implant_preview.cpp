@@ -22,11 +22,33 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <vtkCylinderSource.h>
+#include <vtkNew.h>
+#include <vtkSTLWriter.h>
+#include <vtkTriangleFilter.h>
+
 namespace {
+
+// A closed cylinder STL file, 4 mm wide and `length` mm long.
+void WriteCylinder(const QString& file, double length) {
+  vtkNew<vtkCylinderSource> cylinder;
+  cylinder->SetRadius(2);
+  cylinder->SetHeight(length);
+  cylinder->SetResolution(24);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(cylinder->GetOutputPort());
+  vtkNew<vtkSTLWriter> writer;
+  writer->SetInputConnection(triangles->GetOutputPort());
+  const QByteArray name = file.toLocal8Bit();
+  writer->SetFileName(name.constData());
+  writer->Write();
+}
 
 class ImplantPreview : public ::testing::Test {
  protected:
@@ -218,6 +240,99 @@ TEST_F(ImplantPreview, TheSizeChooserOffersTheLineAndAppliesAClickedLength) {
   QTest::keyClick(preview->SizeChooser(), Qt::Key_Escape);
   EXPECT_FALSE(preview->SizeChooser()->isVisible());
   EXPECT_EQ(implant->GetOriginalName(), "4x10");
+}
+
+// The size line of the selected-implant panel opens the chooser while the implant's line offers
+// another size; a parametric size chosen there resizes the parametric implant.  The chooser is
+// written to the test's output folder.
+TEST_F(ImplantPreview, TheSizeLineOpensTheChooserWhenTheLineHasOtherSizes) {
+  TImplant* implant = PlaceImplant("Parametric", "Standard", "4.0 x 10mm");
+  ASSERT_NE(implant, nullptr);
+  const struct {
+    const char* what;
+    QStringList line;
+    bool offered;
+  } cases[] = {
+      {"one size only", {"4.0 x 10mm"}, false},
+      {"no line", {}, false},
+      {"other lengths", {"4.0 x 10mm", "4.0 x 12mm", "5.0 x 10mm"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    implant->SetSameManufacturerImplants(c.line);
+    preview->ShowImplant(implant);
+    EXPECT_EQ(preview->OffersSizeChooser(), c.offered);
+    EXPECT_EQ(ui->measurementLbl->cursor().shape(), c.offered ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QTest::mouseClick(ui->measurementLbl, Qt::LeftButton);
+    ASSERT_NE(preview->SizeChooser(), nullptr);
+    EXPECT_EQ(preview->SizeChooser()->isVisible(), c.offered);
+  }
+
+  preview->SizeChooser()->grab().save(QDir(QDir::currentPath()).filePath("implant_size_chooser.png"));
+  QTreeWidget* lengths = preview->LengthTree();
+  ASSERT_EQ(lengths->topLevelItemCount(), 2);
+  QTreeWidgetItem* twelve = lengths->topLevelItem(1);
+  ASSERT_EQ(twelve->data(0, TVLTreeWidgetItem::kSortRole).toString(), "12");
+  lengths->setCurrentItem(twelve);
+  preview->lengthTreeItemClicked(twelve, 0);
+  preview->applyClicked(true);
+  EXPECT_FALSE(preview->SizeChooser()->isVisible());
+  EXPECT_EQ(implant->GetOriginalName(), "4.0 x 12mm");
+  EXPECT_NEAR(implant->GetImplantLength(), 12, 1e-6);
+  EXPECT_NEAR(implant->GetImplantDiameter(), 4, 1e-6);
+  EXPECT_TRUE(ui->measurementLbl->text().endsWith("4.0 x 12mm"));
+}
+
+// A size of a line with files: its file beside the implant's becomes the mesh; a file that is
+// missing or whose name climbs out of the line's folder changes nothing and says so.
+TEST_F(ImplantPreview, AChosenSizeLoadsItsLibraryFileOrChangesNothing) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath("line"));
+  const QString a = dir.filePath("line/a.stl"), b = dir.filePath("line/b.stl");
+  WriteCylinder(a, 10);
+  WriteCylinder(b, 12);
+  WriteCylinder(dir.filePath("outside.stl"), 14);
+  TImplant* implant = PlaceImplant("Alpha Dental", "Line", "4x10");
+  ASSERT_NE(implant, nullptr);
+  ASSERT_EQ(implant->SetSTLFileName(a), 1);
+  implant->SetSameManufacturerImplants({"4x10|a.stl", "4x12|b.stl", "5x12|missing.stl", "5x10|../outside.stl"});
+  preview->ShowImplant(implant);
+  messages.clear();
+  const auto row = [](QTreeWidget* tree, const QString& value) -> QTreeWidgetItem* {
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      if (tree->topLevelItem(i)->data(0, TVLTreeWidgetItem::kSortRole).toString() == value) return tree->topLevelItem(i);
+    return nullptr;
+  };
+  const struct {
+    const char* what;
+    bool diameter;
+    const char* value;
+    QString file;
+    const char* refused;
+  } steps[] = {
+      {"the file beside", false, "12", b, nullptr},
+      {"a missing file", true, "5", b, "missing.stl"},
+      {"a name out of the folder", false, "10", b, "../outside.stl"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    messages.clear();
+    QTreeWidget* tree = step.diameter ? preview->DiameterTree() : preview->LengthTree();
+    QTreeWidgetItem* item = row(tree, step.value);
+    ASSERT_NE(item, nullptr);
+    tree->setCurrentItem(item);
+    if (step.diameter) {
+      preview->diameterTreeItemClicked(item, 0);
+    } else {
+      preview->lengthTreeItemClicked(item, 0);
+    }
+    EXPECT_EQ(implant->GetSTLFileName(), step.file);
+    EXPECT_EQ(implant->GetOriginalName(), "4x12");
+    ASSERT_EQ(messages.size(), step.refused ? 1 : 0) << messages.join('\n').toStdString();
+    if (step.refused) {
+      EXPECT_TRUE(messages[0].contains(step.refused)) << messages[0].toStdString();
+    }
+  }
 }
 
 TEST_F(ImplantPreview, TheInformationPanelOpensBesideTheWizardToolbar) {

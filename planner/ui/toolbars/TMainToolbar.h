@@ -143,10 +143,17 @@ class TMainToolbar : public QToolBar, public TEditionStyleProvider {
   std::unique_ptr<TSTLWidget> stlWidget;
 
   // ---- implant library access (TMainToolbarImplantLibrary.cpp) ----
-  // Runs the library dialog over covered views for the record (preset from it); a choice made
-  // is written back into it, and its implant (and abutment) is remembered as
-  // Implant/LastImplantSelected (LastAbutmentSelected).  Choices not made leave the record.
+  // Runs the library dialog over covered views for the record (preset from it); the record
+  // becomes the choice made, and its implant (and abutment) file is remembered as
+  // Implant/LastImplantSelected (LastAbutmentSelected).  Cancelled: the record's implant name,
+  // file and model come back empty.
   void OpenImplantLibraryForImplant(TImplantSTLSelection* record);
+  // The library run of an implant's creation or edit (the only way those reach the library):
+  // OpenImplantLibraryForImplant, then a choice with an implant name is remembered by its names,
+  // which replace the file names: LastImplantSelected := the implant name, LastAbutmentSelected
+  // := the abutment name, LastScanAbutmentSelected := the scan abutment's name (its file when it
+  // has none), each only when not empty.  True when an implant was chosen.
+  bool ChooseImplantFromLibrary(TImplantSTLSelection* record);
   // The plain working copy of a catalogue implant's STL file: *plainCopyPath becomes
   // <plain-copy folder><file name>dec in every case, written from
   // <data folder>/stldb/<maker>/implant/<file name> (the maker is the implant's MANUFACTURER_NAME

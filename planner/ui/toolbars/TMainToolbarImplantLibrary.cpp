@@ -18,6 +18,7 @@ namespace {
 const char kImplantGroup[] = "Implant";
 const char kLastImplantKey[] = "LastImplantSelected";
 const char kLastAbutmentKey[] = "LastAbutmentSelected";
+const char kLastScanAbutmentKey[] = "LastScanAbutmentSelected";
 
 // The views are covered while the library dialog runs, whichever way the run ends.
 class ViewCover {
@@ -33,17 +34,18 @@ class ViewCover {
   }
 };
 
-// The dialog's answer goes into the record field by field: what the user did not choose stays.
+// The record becomes the dialog's answer, parts left out included (an implant chosen without
+// abutment has none).  Cancelled (neither a name nor a file): the implant's name, file and
+// model come back empty, so that no caller takes the preset for a choice.
 void RunLibrary(TImplantSTLSelection* record) {
   const TImplantSTLSelection answer = ::OpenImplantLibraryForImplant(frmmainform, *record);
-  // Nothing chosen (cancelled): neither a name nor a file.
-  if (answer.implantEntry.isEmpty() && answer.implantFile.isEmpty()) return;
-  const TImplantSTLSelection before = *record;
-  *record = answer;
-  if (answer.abutmentEntry.isEmpty() && answer.abutmentFile.isEmpty()) {
-    record->abutmentEntry = before.abutmentEntry;
-    record->abutmentFile = before.abutmentFile;
+  if (answer.implantEntry.isEmpty() && answer.implantFile.isEmpty()) {
+    record->implantEntry.clear();
+    record->implantFile.clear();
+    record->model.clear();
+    return;
   }
+  *record = answer;
 }
 
 void Remember(const QString& key, const QString& value) {
@@ -88,6 +90,18 @@ void TMainToolbar::OpenImplantLibraryForImplant(TImplantSTLSelection* record) {
   if (record->implantFile.isEmpty()) return;
   Remember(kLastImplantKey, record->implantFile);
   if (!record->abutmentFile.isEmpty()) Remember(kLastAbutmentKey, record->abutmentFile);
+}
+
+bool TMainToolbar::ChooseImplantFromLibrary(TImplantSTLSelection* record) {
+  if (!record) return false;
+  OpenImplantLibraryForImplant(record);
+  if (record->IsEmpty()) return false;
+  // The names replace the file names the run stored.
+  Remember(kLastImplantKey, record->implantEntry);
+  if (!record->abutmentEntry.isEmpty()) Remember(kLastAbutmentKey, record->abutmentEntry);
+  const QString scan = record->scanAbutmentEntry.isEmpty() ? record->scanAbutmentFile : record->scanAbutmentEntry;
+  if (!scan.isEmpty()) Remember(kLastScanAbutmentKey, scan);
+  return true;
 }
 
 void TMainToolbar::RestoreImplantSTLCopy(const QString& path, QString* plainCopyPath, TObject3D* object) {

@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,6 +168,21 @@ TEST_F(ToothPositionDialog, EscapeOrCancelAnswersNothingAndKeepsTheCheckBox) {
     EXPECT_EQ(useLibrary, c.toggle ? !c.libraryBefore : c.libraryBefore) << c.how;
     EXPECT_EQ(dialog.GetDialog(), nullptr) << "gone after the call";
   }
+}
+
+// The shared dialog style makes buttons 80 pixels wide, too narrow for "Cancel" beside its icon.
+// The button row is written to the test's output folder.
+TEST_F(ToothPositionDialog, OkAndCancelShowTheirWholeText) {
+  Run({}, [](TMaxillaMandible& d) {
+    for (TButton* button : {d.Form().okButton, d.Form().cancelButton}) {
+      SCOPED_TRACE(button->text().toStdString());
+      EXPECT_GE(button->width(), 80);
+      EXPECT_GE(button->width(), button->sizeHint().width());
+      EXPECT_GE(button->width(), button->iconSize().width() + button->fontMetrics().horizontalAdvance(button->text()));
+    }
+    d.Form().buttonsWidget->grab().save(QDir(QDir::currentPath()).filePath("tooth_position_buttons.png"));
+    d.Form().cancelButton->click();
+  });
 }
 
 TEST(ToothPositionGroups, EnableAllAndByExactLabel) {

@@ -191,7 +191,7 @@ TEST_F(ImplantLibraryAccess, ForOneImplantOnlyAFileChoiceIsRemembered) {
   record.implantEntry = "3.5 x 8mm";
   record.abutmentEntry = "Angled";
   toolbar->OpenImplantLibraryForImplant(&record);
-  EXPECT_EQ(record.implantEntry, "3.5 x 8mm") << "cancelled: the record stays";
+  EXPECT_EQ(record.implantEntry, "") << "cancelled: no implant comes back, so no caller takes the preset for a choice";
   EXPECT_EQ(ReadSettingString("Implant", "LastImplantSelected", "?"), "kept");
 
   SetImplantLibraryRunner([](const TImplantSTLSelection&) {
@@ -202,7 +202,7 @@ TEST_F(ImplantLibraryAccess, ForOneImplantOnlyAFileChoiceIsRemembered) {
   });
   toolbar->OpenImplantLibraryForImplant(&record);
   EXPECT_EQ(record.implantFile, "tp41x10.stl");
-  EXPECT_EQ(record.abutmentEntry, "Angled") << "no abutment chosen: the record keeps its own";
+  EXPECT_EQ(record.abutmentEntry, "") << "an implant chosen without abutment has none";
   EXPECT_EQ(ReadSettingString("Implant", "LastImplantSelected", "?"), "tp41x10.stl");
   EXPECT_EQ(ReadSettingString("Implant", "LastAbutmentSelected", "?"), "kept too");
   toolbar->OpenImplantLibraryForImplant(nullptr);

@@ -1,0 +1,123 @@
+// The two ways the planner window reaches the implant library, a new implant's creation and a
+// placed implant's edit, remember the same choice under the same keys: the names, which replace
+// the file names, the scan abutment's file when it has no name, and nothing for a part not chosen
+// or a cancelled run.
+
+#include "GlobalSettings.h"
+#include "MessageSink.h"
+#include "PlannerHost.h"
+#include "TImplant.h"
+#include "TImplantLibraryDialog.h"
+#include "TItem3DCollection.h"
+#include "TestSupport.h"
+#include "TfrmMainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <vtkCylinderSource.h>
+#include <vtkNew.h>
+#include <vtkSTLWriter.h>
+#include <vtkTriangleFilter.h>
+
+namespace {
+
+const char* const kKeys[] = {"LastImplantSelected", "LastAbutmentSelected", "LastScanAbutmentSelected"};
+
+void WriteCylinder(const QString& file) {
+  vtkNew<vtkCylinderSource> cylinder;
+  cylinder->SetRadius(2);
+  cylinder->SetHeight(10);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(cylinder->GetOutputPort());
+  vtkNew<vtkSTLWriter> writer;
+  writer->SetInputConnection(triangles->GetOutputPort());
+  const QByteArray name = file.toLocal8Bit();
+  writer->SetFileName(name.constData());
+  writer->Write();
+}
+
+class LibraryChoice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    previousSink = vl::SetMessageSink([](const vl::MessageRequest&) { return int(QMessageBox::Ok); });
+    host = std::make_unique<vltest::PlannerHost>(vltest::RampPlannerHost());
+    ASSERT_EQ(host->Create(), 1);
+    SetImplantLibraryRunner([this](const TImplantSTLSelection&) { return answer; });
+    items = frmmainform->GetItem3DCollection();
+    WriteCylinder(folder.filePath("implant.stl"));
+  }
+  void TearDown() override {
+    for (const char* key : kKeys) WriteSettingString("Implant", key, "");
+    WriteSettingInt("Implant", "OpenSTLLibrary", 0);
+    delete frmmainform;
+    SetImplantLibraryRunner({});
+    vl::SetMessageSink(previousSink);
+  }
+  static void Forget() {
+    for (const char* key : kKeys) WriteSettingString("Implant", key, "before");
+  }
+  static QStringList Remembered() {
+    QStringList values;
+    for (const char* key : kKeys) values << ReadSettingString("Implant", key, "?");
+    return values;
+  }
+
+  std::unique_ptr<vltest::PlannerHost> host;
+  vl::MessageSink previousSink;
+  TImplantSTLSelection answer;
+  QTemporaryDir folder;
+  TItem3DCollection* items = nullptr;
+};
+
+TEST_F(LibraryChoice, CreationAndEditRememberTheSameKeys) {
+  const QString file = folder.filePath("implant.stl");
+  struct Case {
+    const char* what;
+    QString entry, implantFile, abutment, abutmentFile, scan, scanFile;
+    QStringList remembered;
+  };
+  const Case cases[] = {
+      {"names win over files", "4.1 x 10mm", file, "Straight", "straight.stl", "Scan A", "scan_a.stl",
+       {"4.1 x 10mm", "Straight", "Scan A"}},
+      {"a scan abutment without name", "3.5 x 8mm", file, "", "", "", "scan_b.stl",
+       {"3.5 x 8mm", "before", "scan_b.stl"}},
+      {"a parametric size: no files", "4.0 x 12mm", "", "", "", "", "", {"4.0 x 12mm", "before", "before"}},
+      {"cancelled", "", "", "", "", "", "", {"before", "before", "before"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    answer = TImplantSTLSelection();
+    answer.implantEntry = c.entry;
+    answer.implantFile = c.implantFile;
+    answer.diameter = 4;
+    answer.length = 12;
+    answer.abutmentEntry = c.abutment;
+    answer.abutmentFile = c.abutmentFile;
+    answer.scanAbutmentEntry = c.scan;
+    answer.scanAbutmentName = c.scan;
+    answer.scanAbutmentFile = c.scanFile;
+
+    Forget();
+    WriteSettingInt("Implant", "OpenSTLLibrary", 1);
+    TImplant* created = frmmainform->SetImplantFromLibrary("30");
+    EXPECT_EQ(created != nullptr, !c.entry.isEmpty());
+    const QStringList byCreation = Remembered();
+
+    Forget();
+    TImplant* placed = items->CreateImplant(0, false);
+    ASSERT_NE(placed, nullptr);
+    const double origin[3] = {20, 20, 12}, axis[3] = {0, 0, 1};
+    placed->SetImplantOrientation(origin, axis, nullptr, 20);
+    frmmainform->EditImplantFromLibrary(placed);
+    const QStringList byEdit = Remembered();
+
+    EXPECT_EQ(byCreation, c.remembered);
+    EXPECT_EQ(byEdit, byCreation);
+  }
+}
+
+}  // namespace
