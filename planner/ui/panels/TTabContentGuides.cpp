@@ -4,6 +4,7 @@
 #include "TImplant.h"
 #include "TMainToolbar.h"
 #include "TPlannerServices.h"
+#include "TTabContentSleeves.h"
 #include "TfrmMainForm.h"
 
 #include <QAbstractButton>
@@ -45,7 +46,7 @@ bool TTabContentGuides::ReadGuide(QSettings* library, const QString& entry, bool
 
 bool TTabContentGuides::ApplyGuide(TImplant* object, const QString& name) {
   if (!object) return false;
-  const bool pin = object->IsFixationPin();
+  const bool pin = TTabContentSleeves::IsPin(object);
   QSettings* library = Library(pin);
   TGuideHeadValues values;
   if (!ReadGuide(library, name, pin, &values)) {
@@ -86,7 +87,7 @@ void TTabContentGuides::AddRow(TObject3D* object, bool /*apply*/) {
   TImplant* implant = ToolImplant(object);
   if (!implant) return;
   QComboBox* selector = AddToolRow(implant, tr("Edit the guides of the library"));
-  FillSelector(selector, Library(implant->IsFixationPin()), implant->GetGuideName());
+  FillSelector(selector, Library(TTabContentSleeves::IsPin(implant)), implant->GetGuideName());
   ShowEntry(selector, implant, implant->GetGuideName());
   connect(selector, &QComboBox::textActivated, this, qOverload<QString>(&TTabContentGuides::guidesChanged));
   const int row = selector->property("rowNum").toInt();
@@ -97,7 +98,7 @@ void TTabContentGuides::AddRow(TObject3D* object, bool /*apply*/) {
 void TTabContentGuides::ShowEntry(QComboBox* selector, TImplant* object, const QString& name) {
   if (!selector || !object) return;
   const int row = selector->property("rowNum").toInt();
-  const bool pin = object->IsFixationPin();
+  const bool pin = TTabContentSleeves::IsPin(object);
   TGuideHeadValues values;
   if (name.isEmpty()) {
     ShowAttributes(row, tr("No guide chosen"), false);
@@ -123,7 +124,7 @@ void TTabContentGuides::guidesChanged(QString text, QComboBox* comboSender) {
   TImplant* implant = comboSender ? ToolImplant(ObjectOf(comboSender)) : nullptr;
   if (!implant) return;
   implant->SetGuideName(text);
-  WriteSettingString(QString(), LastUsedKey(implant->IsFixationPin()), text);
+  WriteSettingString(QString(), LastUsedKey(TTabContentSleeves::IsPin(implant)), text);
   if (ApplyGuide(implant, text)) implant->UpdateGuidePart(1, 0, nullptr);
   ShowEntry(comboSender, implant, text);
   // Checks the panel's guide group, which shows the guide parts of all implants.
@@ -139,7 +140,7 @@ void TTabContentGuides::guidesChangedInSettings() {
     TImplant* implant = selector ? ToolImplant(ObjectOf(selector)) : nullptr;
     if (!implant) continue;
     const QString remembered = selector->currentText();
-    FillSelector(selector, Library(implant->IsFixationPin()), implant->GetGuideName());
+    FillSelector(selector, Library(TTabContentSleeves::IsPin(implant)), implant->GetGuideName());
     const int found =
         remembered.isEmpty() ? -1 : selector->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (found < 0) {

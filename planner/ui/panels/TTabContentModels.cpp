@@ -5,6 +5,7 @@
 #include "TImplant.h"
 #include "TMainToolbar.h"
 #include "TPlannerServices.h"
+#include "TTabContentSleeves.h"
 #include "TfrmMainForm.h"
 
 #include <QAbstractButton>
@@ -53,7 +54,7 @@ bool TTabContentModels::ReadModelTool(QSettings* library, const QString& entry, 
 
 QString TTabContentModels::ChooseModelTool(QComboBox* selector, TImplant* object) {
   if (!object) return QString();
-  const bool pin = object->IsFixationPin();
+  const bool pin = TTabContentSleeves::IsPin(object);
   bool adopted = false;
   const QString name = ChooseEntry(selector, Library(pin), object->GetModelToolName(), LastUsedKey(pin), &adopted);
   if (adopted) object->SetModelToolName(name);
@@ -62,7 +63,7 @@ QString TTabContentModels::ChooseModelTool(QComboBox* selector, TImplant* object
 
 bool TTabContentModels::ApplyModelTool(TImplant* object, const QString& name) {
   if (!object) return false;
-  const bool pin = object->IsFixationPin();
+  const bool pin = TTabContentSleeves::IsPin(object);
   QSettings* library = Library(pin);
   TModelToolValues values;
   if (!ReadModelTool(library, name, pin, &values)) {
@@ -115,7 +116,7 @@ void TTabContentModels::AddRow(TObject3D* object, bool /*apply*/) {
 void TTabContentModels::ShowEntry(QComboBox* selector, TImplant* object, const QString& name) {
   if (!selector || !object) return;
   const int row = selector->property("rowNum").toInt();
-  const bool pin = object->IsFixationPin();
+  const bool pin = TTabContentSleeves::IsPin(object);
   TModelToolValues values;
   if (name.isEmpty()) {
     ShowAttributes(row, tr("No model tool chosen"), false);
@@ -142,7 +143,7 @@ void TTabContentModels::modelsChanged(QString text, QComboBox* comboSender) {
   TImplant* implant = comboSender ? ToolImplant(ObjectOf(comboSender)) : nullptr;
   if (!implant) return;
   implant->SetModelToolName(text);
-  WriteSettingString(QString(), LastUsedKey(implant->IsFixationPin()), text);
+  WriteSettingString(QString(), LastUsedKey(TTabContentSleeves::IsPin(implant)), text);
   if (ApplyModelTool(implant, text)) implant->UpdateModelTool(1, 0);
   ShowEntry(comboSender, implant, text);
   // No group of the panel has this key: the panel only redraws.

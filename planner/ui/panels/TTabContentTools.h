@@ -36,7 +36,8 @@ class TTabContentTools : public TTabContentImplant {
   static constexpr int kToolColumn = 1;
   static constexpr int kAttributesColumn = 2;
   // The object a tool table serves: an implant or fixation pin with an implant mesh, not deleted
-  // and no tooth object; null otherwise.
+  // and no tooth object; null otherwise.  Pins are told as the sleeve table tells them
+  // (TTabContentSleeves::IsPin), so a pin takes the pin entries of every library.
   static TImplant* ToolImplant(TObject3D* object);
   // Refills the selector with the library's entry names and makes `name` current, matched
   // exactly; none is current when the library lacks it (a stored name is never replaced here).

@@ -257,12 +257,17 @@ TEST_F(ToolTables, RowsOfImplantsAndPinsOfferTheirLibraryAndRememberTheLastPick)
   ASSERT_NE(tooth, nullptr);
   WriteCylinder(folder.filePath("tooth.stl"), 3, 8);
   ASSERT_EQ(tooth->SetSTLFileName(folder.filePath("tooth.stl")), 1);
+  // A pin whose mesh file was missing has a stand-in mesh and is still a pin.
+  auto* standIn = dynamic_cast<TImplant*>(items->AddObject(_IMPLANT, _FIXATION_PIN));
+  ASSERT_NE(standIn, nullptr);
+  standIn->SetGenericMesh(2, 10);
+  ASSERT_FALSE(standIn->IsFixationPin());
 
   vltest::MessageRecorder boxes;
   TTabContentModels& table = Models();
   table.FillTable(false);
   QTableWidget* grid = table.GetTable();
-  ASSERT_EQ(grid->rowCount(), 3);
+  ASSERT_EQ(grid->rowCount(), 4);
   EXPECT_EQ(RowOf(table, bare), -1);
   EXPECT_EQ(RowOf(table, tooth), -1);
   EXPECT_TRUE(tooth->GetModelToolName().isEmpty());
@@ -278,6 +283,7 @@ TEST_F(ToolTables, RowsOfImplantsAndPinsOfferTheirLibraryAndRememberTheLastPick)
   EXPECT_EQ(pin->GetModelToolName(), "Pin 2");        // no pin tool used yet: the first
   EXPECT_EQ(table.RowSelector(RowOf(table, fresh))->currentText(), "Zero flag");
   EXPECT_EQ(Entries(table.RowSelector(RowOf(table, pin))), QStringList({"Pin 2", "Pin 3"}));
+  EXPECT_EQ(Entries(table.RowSelector(RowOf(table, standIn))), QStringList({"Pin 2", "Pin 3"}));
   EXPECT_TRUE(Entries(table.RowSelector(RowOf(table, named))).contains("Acme 4.5"));
   // A refresh applies the tools.
   EXPECT_DOUBLE_EQ(named->GetModelCutSize(), MmToModel(-1.5));
