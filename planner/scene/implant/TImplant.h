@@ -433,6 +433,10 @@ class TImplant : public TItem3D {
   double GetGuideLipHeight() const { return guideLipHeight; }
   double GetGuideCutSize() const { return guideCutSize; }
   double GetGuidePartLength() const { return guidePartLength; }
+  // The head of the sleeve seat alone (millimetres, signs as in SetSleeveParameters), for a guide
+  // entry chosen apart from the sleeve (TImplantGuideHead.cpp).  Rebuilds the sleeve shape when
+  // it exists; the guide part is left to the caller's UpdateGuidePart.
+  void SetGuideParameters(double hexagonMm, double lipMm, double cutMm);
   double GetModelCutSize() const { return modelCutSize; }
   double GetModelBottomRadius() const { return modelBottomRadius; }
   double GetModelBottomLength() const { return modelBottomLength; }
