@@ -226,6 +226,7 @@ void TLayoutManager::WizardNext(int argument) {
       break;
     case _WIZARD_STL_REGISTRATION:
       // The matched object keeps its new place; the implants go back to their normal display.
+      FinishRegistration(true);
       if (frmmainform) frmmainform->ModifyImplants(false, true, 0);
       if (sideTripActive) {
         sideTripActive = false;
