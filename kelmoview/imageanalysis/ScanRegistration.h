@@ -39,9 +39,11 @@ vtkSmartPointer<vtkMatrix4x4> RigidLandmarkMatrix(const std::vector<Point3>& sou
 vtkSmartPointer<vtkPolyData> VolumeIsoSurface(vtkImageData* image, double isoValue, const double* boxMin = nullptr,
                                               const double* boxMax = nullptr);
 
-// The cells of `scan`, moved by `transform` (null: as they are), that lie wholly inside an
-// axis-aligned box of half-size `halfSize` around one of the centres; the pieces appended and
-// cleaned (shared points merged).  Empty without centres or for a half-size that is not positive.
+// The polygons of `scan`, moved by `transform` (null: as they are), that lie wholly inside an
+// axis-aligned box of half-size `halfSize` around one of the centres, as one mesh of the scan's
+// own points (each once, so patches of overlapping boxes share them and no cell comes twice).
+// One pass over the points and one over the cells, whatever the number of boxes.  Empty without
+// centres or for a half-size that is not positive.
 vtkSmartPointer<vtkPolyData> CutScanPatches(vtkPolyData* scan, vtkMatrix4x4* transform,
                                             const std::vector<Point3>& centres, double halfSize);
 
