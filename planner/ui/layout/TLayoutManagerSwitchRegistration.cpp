@@ -22,6 +22,7 @@
 
 #include <vtkActor.h>
 #include <vtkMatrix4x4.h>
+#include <vtkWorldPointPicker.h>
 
 namespace {
 
@@ -80,12 +81,16 @@ bool TLayoutManager::LoadRegistrationReference(const QString& file) {
     if (form->bestFitBtn) form->bestFitBtn->setEnabled(false);
   auto* view = dynamic_cast<TPresenterWindow3D*>(matchingView);
   TPresenter3D* presenter = view ? view->GetPresenter3D() : nullptr;
+  vtkWorldPointPicker* picker = presenter ? presenter->GetWorldPointPicker() : nullptr;
+  if (picker && registrationMesh && registrationMesh->GetActor()) picker->DeletePickList(registrationMesh->GetActor());
   registrationMesh.reset();
   // The scan keeps the coordinates of its file: the matching moves it from there.
   std::unique_ptr<TImplantVTK, SwitchDeleter> mesh(new TImplantVTK(presenter ? presenter->GetRenderer() : nullptr));
   QString error;
   if (!mesh->LoadSTL(file, &error, true)) return false;
   registrationMesh = std::move(mesh);
+  // Clicks pick only what is listed: the reference takes the point markers.
+  if (picker && registrationMesh->GetActor()) picker->AddPickList(registrationMesh->GetActor());
   if (presenter) {
     presenter->ResetCamera();
     presenter->RenderInteractive();

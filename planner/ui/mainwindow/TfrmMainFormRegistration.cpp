@@ -15,10 +15,13 @@
 #include "TVLSettingsSlider.h"
 #include "TWidget3D.h"
 #include "MessageSink.h"
+#include "ResourcePaths.h"
 #include "Ui_TfrmMainFormClass.h"
 #include "Ui_matchingWizardFrm.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
@@ -69,6 +72,13 @@ void TfrmMainForm::PrepareRegistrationPage() {
   }
   RetranslateRegistrationPage();
   page->btnSpecialRegister->hide();
+  // The wizard from the keyboard too, wherever the tools menu is out of reach.
+  auto* start = new QAction(tr("STL Registration Wizard"), this);
+  start->setObjectName(QStringLiteral("actSTLRegistration"));
+  start->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+  start->setShortcutContext(Qt::WindowShortcut);
+  addAction(start);
+  connect(start, &QAction::triggered, this, &TfrmMainForm::startSTLRegistrationWizard);
 
   auto* slider = new TVLSettingsSlider();
   slider->SetLabelText(tr("Point diameter"));
@@ -108,7 +118,10 @@ void TfrmMainForm::RetranslateRegistrationPage() {
     if (TVLButton* button = page->*entry.button) button->SetText(tr(entry.caption), Qt::ToolButtonTextBesideIcon);
   }
   // Next draws its arrow after the caption, as the wizard's Next does.
-  if (page->btnNextObject) page->btnNextObject->SetTextWithTrailingIcon(tr("Next"), QStringLiteral("next.png"));
+  if (page->btnNextObject) {
+    page->btnNextObject->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    page->btnNextObject->SetTextWithTrailingIcon(tr("Next"), ResourceVLFolder() + QStringLiteral("next.png"));
+  }
   if (registrationPointDiameterSlider) registrationPointDiameterSlider->SetLabelText(tr("Point diameter"));
 }
 

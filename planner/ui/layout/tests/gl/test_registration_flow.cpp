@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTest>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -201,6 +202,26 @@ TEST_F(RegistrationFlow, SteppingWrapsAndTheApplyActionsRegisterAndMoveOn) {
       for (int c = 0; c < 4; ++c)
         EXPECT_NEAR(registered[i]->GetRegistrationMatrix()->GetElement(r, c), last->GetElement(r, c), 1e-9)
             << "scan " << i;
+}
+
+TEST_F(RegistrationFlow, AClickOnTheScanAddsANumberedMarker) {
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QString file = scans.Add("a", low, high);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  manager->pendingScanFiles = QStringList{file};
+  manager->currentScanFile = file;
+  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  TWidget3D* scanView = manager->RegistrationWidget(manager->matchingView);
+  ASSERT_NE(scanView, nullptr);
+  vltest::Settle();
+  ASSERT_GT(scanView->width(), 50);
+  // The camera looks at the reference: its middle is on the scan.
+  const QPoint middle(scanView->width() / 2, scanView->height() / 2);
+  QTest::mousePress(scanView, Qt::LeftButton, Qt::NoModifier, middle);
+  QTest::mouseRelease(scanView, Qt::LeftButton, Qt::NoModifier, middle);
+  EXPECT_EQ(scanView->MarkerCount(), 1);
+  EXPECT_EQ(manager->RegistrationPointsOf(manager->matchingView).size(), 1u);
 }
 
 TEST(RegistrationNames, FileSteppingAndExportSuffix) {
