@@ -196,7 +196,7 @@ bool TLayoutManager::BestFitRegistration() {
   int width = 0, level = 0;
   if (view) view->GetTransferWindow(&width, &level);
   const double iso = static_cast<double>(level - width / 2);
-  double boxMin[3], boxMax[3];
+  double boxMin[3] = {0, 0, 0}, boxMax[3] = {0, 0, 0};
   const bool boxed = view != nullptr;
   if (view) view->GetClippingBox(boxMin, boxMax);
   vtkSmartPointer<vtkPolyData> target = vl::registration::VolumeIsoSurface(
@@ -227,7 +227,12 @@ bool TLayoutManager::BestFitRegistration() {
       vl::registration::CutScanPatches(scan->GetImplantMesh()->GetPolyData(), placement, centres, halfSize);
   vtkSmartPointer<vtkMatrix4x4> fit = vl::registration::BestFitMatrix(patches, target);
   if (!fit) {
-    GlobalLog(QStringLiteral("BestFitRegistration END: no surface to fit"));
+    GlobalLog(QStringLiteral("BestFitRegistration END: no surface to fit (patches %1 points, volume surface %2 "
+                             "points at %3, box %4 %5 %6 - %7 %8 %9)")
+                  .arg(patches->GetNumberOfPoints())
+                  .arg(target->GetNumberOfPoints())
+                  .arg(iso)
+                  .arg(boxMin[0]).arg(boxMin[1]).arg(boxMin[2]).arg(boxMax[0]).arg(boxMax[1]).arg(boxMax[2]));
     return false;
   }
   const int step = frmmainform->StartUndoOperation(scan, QStringLiteral("Best Fit"), 0);

@@ -224,6 +224,38 @@ TEST_F(RegistrationFlow, AClickOnTheScanAddsANumberedMarker) {
   EXPECT_EQ(manager->RegistrationPointsOf(manager->matchingView).size(), 1u);
 }
 
+TEST_F(RegistrationFlow, TheOutsideFitsAnswerIsReadOnlyWhenItExists) {
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QString file = scans.Add("a", low, high);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  manager->pendingScanFiles = QStringList{file};
+  manager->currentScanFile = file;
+  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  ASSERT_TRUE(manager->ImportCurrentScan());
+  QTemporaryDir projects;
+  frmmainform->projectsFolder = projects.path() + "/";
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  const size_t before = ScanObjects(items).size();
+
+  // Nothing has answered yet: the scan is handed over, the user told where the answer is awaited.
+  vltest::MessageRecorder boxes(QMessageBox::Ok);
+  EXPECT_FALSE(manager->ExportRegistrationResult());
+  const QString handedOver = frmmainform->LastSavedProject() + "_Up.stl";  // no panoramic curve
+  EXPECT_TRUE(QFile::exists(handedOver)) << handedOver.toStdString();
+  ASSERT_FALSE(boxes.Messages().empty());
+  EXPECT_TRUE(boxes.Messages().back().text.contains(handedOver + "_out.stl"));
+  EXPECT_EQ(ScanObjects(items).size(), before);
+
+  // The answer is there: it comes in as "XResult".
+  ASSERT_TRUE(QFile::copy(file, handedOver + "_out.stl"));
+  EXPECT_TRUE(manager->ExportRegistrationResult());
+  const std::vector<TImplant*> after = ScanObjects(items);
+  ASSERT_EQ(after.size(), before + 1);
+  EXPECT_EQ(after.back()->GetName(), "XResult");
+  EXPECT_EQ(after.back()->GetType(), _PROSTHESIS);
+}
+
 TEST(RegistrationNames, FileSteppingAndExportSuffix) {
   struct Step {
     int index, count;
