@@ -256,6 +256,21 @@ TEST_F(RegistrationFlow, TheOutsideFitsAnswerIsReadOnlyWhenItExists) {
   EXPECT_EQ(after.back()->GetType(), _PROSTHESIS);
 }
 
+TEST_F(RegistrationFlow, ThePageAsksForScanDataWhenNoneIsBeingRegistered) {
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  ASSERT_TRUE(manager->currentScanFile.isEmpty());
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  const size_t before = ScanObjects(items).size();
+  vltest::MessageRecorder boxes;
+  frmmainform->STLRegistrationPointsSlot();
+  frmmainform->STLRegistrationBestFitSlot();
+  frmmainform->STLRegistrationUseOriginalPositionSlot();
+  ASSERT_EQ(boxes.Messages().size(), 3u);
+  for (const auto& message : boxes.Messages()) EXPECT_EQ(message.text, "Please import some scan data.");
+  EXPECT_EQ(ScanObjects(items).size(), before);
+  EXPECT_EQ(manager->GetLayoutType(), _LAYOUT_MPR);
+}
+
 TEST(RegistrationNames, FileSteppingAndExportSuffix) {
   struct Step {
     int index, count;
