@@ -258,9 +258,12 @@ void TLayoutManager::StoreCurrentRegistration() {
   scan->SetRegistrationMatrices(userMatrix, actorMatrix);
   if (registrationMesh) {
     if (vtkPolyData* mesh = registrationMesh->GetPolyData()) {
+      // In the coordinates of the file (millimetres): the mesh holds model units.
+      const TRawData* volume = frmmainform ? frmmainform->RawData() : nullptr;
+      const double unit = volume ? volume->GetMinSpacing() : 1.0;
       double bounds[6];
       mesh->GetBounds(bounds);
-      for (int i = 0; i < 3; ++i) stlOffset[i] = (bounds[2 * i] + bounds[2 * i + 1]) / 2.0;
+      for (int i = 0; i < 3; ++i) stlOffset[i] = unit * (bounds[2 * i] + bounds[2 * i + 1]) / 2.0;
     }
   }
 }

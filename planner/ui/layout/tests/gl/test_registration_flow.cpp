@@ -154,6 +154,13 @@ TEST_F(RegistrationFlow, PointPairsFitTheScanAndBestFitNeedsThemFirst) {
       EXPECT_NEAR(manager->userMatrix->GetElement(r, c), since->GetElement(r, c), 1e-9);
       EXPECT_NEAR(scan->GetRegistrationMatrix()->GetElement(r, c), since->GetElement(r, c), 1e-9);
     }
+  // A point of the scan's file (millimetres) lands where the fit put it (model units).
+  for (const auto& mm : corners) {
+    double mapped[3];
+    manager->MapScanPointToModel(mm.data(), mapped);
+    const std::array<double, 3> want = Moved(expected, Moved(reference, {mm[0] / 0.5, mm[1] / 0.5, mm[2] / 0.5}));
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(mapped[a], want[size_t(a)], 1e-6);
+  }
 }
 
 TEST_F(RegistrationFlow, SteppingWrapsAndTheApplyActionsRegisterAndMoveOn) {
