@@ -278,6 +278,46 @@ TEST_F(RegistrationFlow, ThePageAsksForScanDataWhenNoneIsBeingRegistered) {
   EXPECT_EQ(manager->GetLayoutType(), _LAYOUT_MPR);
 }
 
+TEST_F(RegistrationFlow, ExitUndoesTheMatchingAndBackKeepsIt) {
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QString file = scans.Add("a", low, high);
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  const size_t before = ScanObjects(items).size();
+  struct Case {
+    const char* name;
+    bool exit;
+  } const cases[] = {{"exit", true}, {"back", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager->SetLayoutType(_LAYOUT_MPR, false);
+    ASSERT_EQ(manager->GetLayoutType(), _LAYOUT_MPR);
+    manager->userMatrix->Identity();
+    manager->pendingScanFiles = QStringList{file};
+    manager->currentScanFile = file;
+    manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+    ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+    ASSERT_TRUE(manager->ImportCurrentScan());
+    auto* scan = dynamic_cast<TImplant*>(manager->currentScan);
+    ASSERT_NE(scan, nullptr);
+    vtkNew<vtkMatrix4x4> shift;
+    shift->SetElement(0, 3, 6.0);
+    scan->ApplyMatrix(shift);
+    if (c.exit) {
+      manager->WizardExit();
+      EXPECT_EQ(ScanObjects(items).size(), before) << "the imported scan is gone";
+      EXPECT_EQ(manager->userMatrix->GetElement(0, 3), 0.0) << "the last matching is the one before";
+    } else {
+      manager->WizardBack();
+      ASSERT_EQ(ScanObjects(items).size(), before + 1);
+      EXPECT_NEAR(manager->userMatrix->GetElement(0, 3), 6.0, 1e-9) << "the scan's move is the last matching";
+      EXPECT_NEAR(scan->GetRegistrationMatrix()->GetElement(0, 3), 6.0, 1e-9);
+    }
+    EXPECT_NE(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+    EXPECT_EQ(manager->currentScan, nullptr);
+  }
+}
+
 TEST(RegistrationNames, FileSteppingAndExportSuffix) {
   struct Step {
     int index, count;
