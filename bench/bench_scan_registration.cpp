@@ -367,7 +367,7 @@ Eigen::Matrix4d ReferenceIcp(const std::vector<Eigen::Vector3d>& source, vtkPoly
 
 void BM_BestFit(benchmark::State& state) {
   FitScene& scene = FitScene::Get();
-  std::vector<double> ours, theirs;
+  std::vector<double> ours, theirs, patchSeconds, fitSeconds;
   vtkSmartPointer<vtkMatrix4x4> fit;
   Eigen::Matrix4d reference = Eigen::Matrix4d::Identity();
   int iterations = 50;
@@ -391,8 +391,12 @@ void BM_BestFit(benchmark::State& state) {
         const auto t0 = Clock::now();
         vtkSmartPointer<vtkPolyData> patches =
             vl::registration::CutScanPatches(scene.placed, nullptr, scene.centres, kHalfSize);
+        const auto t1 = Clock::now();
         fit = vl::registration::BestFitMatrix(patches, scene.target);
-        return Seconds(t0, Clock::now());
+        const auto t2 = Clock::now();
+        patchSeconds.push_back(Seconds(t0, t1));
+        fitSeconds.push_back(Seconds(t1, t2));
+        return Seconds(t0, t2);
       },
       [&] {
         const auto t0 = Clock::now();
@@ -402,6 +406,8 @@ void BM_BestFit(benchmark::State& state) {
       ours, theirs);
   benchtiming::ReportRatio(state, ours, theirs);
   state.counters["scan_triangles"] = double(scene.placed->GetNumberOfCells());
+  state.counters["patches_ms"] = 1000.0 * benchtiming::Median(patchSeconds);
+  state.counters["fit_ms"] = 1000.0 * benchtiming::Median(fitSeconds);
   state.counters["rms_mm"] = vl::registration::PointRms(Moved(scene.placed, fit), scene.truth);
   vtkNew<vtkMatrix4x4> referenceMatrix;
   for (int r = 0; r < 4; ++r)
