@@ -10,6 +10,7 @@
 #include "TItem3DCollection.h"
 #include "TObjectType.h"
 #include "TPresenterWindow3D.h"
+#include "TVLSettingsSlider.h"
 #include "TWidget3D.h"
 #include "Ui_matchingWizardFrm.h"
 
@@ -316,6 +317,67 @@ TEST_F(RegistrationFlow, ExitUndoesTheMatchingAndBackKeepsIt) {
     EXPECT_NE(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
     EXPECT_EQ(manager->currentScan, nullptr);
   }
+}
+
+TEST_F(RegistrationFlow, MatchingAnObjectAgainKeepsItUntilRematchedAndExitPutsItBack) {
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QString file = scans.Add("a", low, high);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  TImplant* object = frmmainform->ImportSurfaceFile(file, "Model", false);
+  ASSERT_NE(object, nullptr);
+  double origin[3];
+  object->GetOrigin(origin);
+
+  frmmainform->MatchObject(object);
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+  EXPECT_EQ(manager->currentScan, object);
+  EXPECT_EQ(manager->matchingExistingObject, 1);
+  Ui_matchingWizardFrm* page = frmmainform->matchingForm;
+  EXPECT_FALSE(page->btnRegisterPoints->isEnabled());
+  EXPECT_TRUE(page->btnRematch->isEnabled());
+  // No points are taken until the user asks to rematch.
+  TWidget3D* scanView = manager->RegistrationWidget(manager->matchingView);
+  const double point[3] = {4, 6, 8};
+  EXPECT_FALSE(frmmainform->AddRegistrationMarker(scanView, point, 1.0));
+  page->btnRematch->click();
+  EXPECT_TRUE(page->btnRegisterPoints->isEnabled());
+  EXPECT_TRUE(frmmainform->AddRegistrationMarker(scanView, point, 1.0));
+
+  const double elsewhere[3] = {origin[0] + 5, origin[1], origin[2]};
+  object->SetPosition(elsewhere);
+  manager->WizardExit();
+  EXPECT_NE(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+  ASSERT_FALSE(object->IsDeleted());
+  double back[3];
+  object->GetOrigin(back);
+  for (int a = 0; a < 3; ++a) EXPECT_NEAR(back[a], origin[a], 1e-9);
+}
+
+TEST_F(RegistrationFlow, ThePageHasItsSliderAndAtMostSixteenPointsAView) {
+  TVLSettingsSlider* slider = frmmainform->registrationPointDiameterSlider;
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->minimum(), 1);
+  EXPECT_EQ(slider->maximum(), 20);
+  EXPECT_EQ(slider->value(), 3);
+  EXPECT_TRUE(frmmainform->matchingForm->btnSpecialRegister->isHidden());
+  slider->setValue(5);
+  EXPECT_EQ(manager->registrationPointDiameterMm, 5.0);
+
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QString file = scans.Add("a", low, high);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  manager->pendingScanFiles = QStringList{file};
+  manager->currentScanFile = file;
+  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  TWidget3D* volumeView = manager->RegistrationWidget(manager->registrationView);
+  ASSERT_NE(volumeView, nullptr);
+  for (int i = 0; i < 17; ++i) {
+    const double point[3] = {10.0 + i, 10.0, 10.0};
+    EXPECT_EQ(frmmainform->AddRegistrationMarker(volumeView, point, 0.0), i < 16) << i;
+  }
+  EXPECT_EQ(manager->RegistrationPointsOf(manager->registrationView).size(), 16u);
 }
 
 TEST(RegistrationNames, FileSteppingAndExportSuffix) {
