@@ -903,6 +903,12 @@ class TfrmMainForm : public QMainWindow,
   bool PlacementHover(QMouseEvent* event);
   bool PlacementRelease(QMouseEvent* event);
   bool RegistrationMarkerPress(const TWidget3DPress& press);
+ public:
+  // A numbered registration marker at the point of the view (the main 3D view or the matching
+  // view), coloured by its number, of `radius` when positive; one undo step "Add Marker".  False
+  // beyond 16 markers or while the registration page's Fit points is disabled.
+  bool AddRegistrationMarker(TWidget3D* view, const double point[3], double radius);
+ private:
   // A left click placing nothing in the implant and matching layouts moves the sections' centre
   // to the volume or model point under it.
   void PositionSectionsByClick(QMouseEvent* event);
@@ -1145,6 +1151,39 @@ class TfrmMainForm : public QMainWindow,
   // The registration form on its host (a child of the window); the form record is owned.
   QWidget* matchingHost = nullptr;
   struct Ui_matchingWizardFrm* matchingForm = nullptr;
+  // The registration page (TfrmMainFormRegistration.cpp): its buttons dressed and wired to the
+  // registration slots, the point-diameter slider made in its panel (once); the captions again
+  // after a language change.
+  void PrepareRegistrationPage();
+  void RetranslateRegistrationPage();
+  class TVLSettingsSlider* registrationPointDiameterSlider = nullptr;
+  // The name registered objects take ("Registered_STL", or the name of an object matched again).
+  QString registrationObjectName;
+  // Replaces the scan-file question of the registration's start (tests); empty: the file dialog.
+  using ScanFilesChooser = std::function<QStringList()>;
+  static ScanFilesChooser& ScanFileChooser();
+  // Services: matching an existing surface object again (its context menu).
+  void MatchObject(TObject3D* object) override;
+
+ public Q_SLOTS:
+  void STLRegistrationPointsSlot();
+  void STLRegistrationBestFitSlot();
+  void STLRegistrationXSlot();
+  void STLRegistrationRadiusSlot(int value);
+  // Forward when the sender is the page's Next button, backward otherwise.
+  void STLRegistrationNextObjectSlot();
+  void STLRegistrationUseLastMatchingSlot();
+  void STLRegistrationUseLastMatchingAllSlot();
+  void STLRegistrationUseOriginalPositionSlot();
+  void SelectTransformationSource(bool on);
+  void RematchObject(bool checked);
+  // The sender Left removes the matching view's last point, any other the volume view's.
+  void deleteLastRegistrationPointSlot();
+
+ private:
+  // True (after telling the user) when no scan file is being registered.
+  bool NoScanToRegister();
+ public:
 
  public Q_SLOTS:
   void languageChanged();

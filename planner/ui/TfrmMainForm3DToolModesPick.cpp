@@ -6,6 +6,9 @@
 
 #include "TfrmMainForm.h"
 
+#include "TLayoutManager.h"
+#include "Ui_matchingWizardFrm.h"
+
 #include "T3DToolPanels.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
@@ -83,6 +86,13 @@ bool TfrmMainForm::STLRegistrationUseTransformationFrom(TObject3D* object) {
   if (!source || source->IsDeleted() || !source->GetImplantMesh() ||
       !source->GetImplantMesh()->GetActor()) {
     return false;
+  }
+  // A running registration gives its scan the object's registration and moves on.
+  if (tLayoutManager && !tLayoutManager->currentScanFile.isEmpty()) {
+    if (matchingForm && matchingForm->btnSelectObjectForTransformation)
+      matchingForm->btnSelectObjectForTransformation->setChecked(false);
+    tLayoutManager->UseTransformationFrom(source);
+    return true;
   }
   TPolyObjectVTK* scan = GetUndercutItemMesh();
   if (!scan && tItem3DCollection) {

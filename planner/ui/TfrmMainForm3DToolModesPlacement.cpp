@@ -4,6 +4,8 @@
 
 #include "TfrmMainForm.h"
 
+#include "Ui_matchingWizardFrm.h"
+
 #include "T3DToolPanels.h"
 #include "TImplant.h"
 #include "TControl3DCollection.h"
@@ -166,16 +168,26 @@ void TfrmMainForm::PositionSectionsByClick(QMouseEvent* event) {
 
 bool TfrmMainForm::RegistrationMarkerPress(const TWidget3DPress& press) {
   if (Get3DToolPanels().matchingCheckBox || !press.picked) return false;
-  const int count = view3D_->MarkerCount();
-  if (count >= TWidget3D::kMaxMarkers) return false;
   const double point[3] = {press.point[0], press.point[1], press.point[2]};
-  if (!view3D_->AddMarker(point, QString::number(count + 1))) return false;
-  TViewMarker* marker = view3D_->GetMarker(count);
-  if (marker) marker->SetColor(kRegistrationColours[size_t(count)]);
+  return AddRegistrationMarker(view3D_, point, 0.0);
+}
+
+bool TfrmMainForm::AddRegistrationMarker(TWidget3D* view, const double point[3], double radius) {
+  if (!view || !view->GetPresenter()) return false;
+  // Points are picked only while the page lets fit points run (not for an object kept in place).
+  if (matchingForm && matchingForm->btnRegisterPoints && !matchingForm->btnRegisterPoints->isEnabled()) return false;
+  const int count = view->MarkerCount();
+  if (count >= TWidget3D::kMaxMarkers) return false;
+  if (!view->AddMarker(point, QString::number(count + 1))) return false;
+  TViewMarker* marker = view->GetMarker(count);
+  if (marker) {
+    marker->SetColor(kRegistrationColours[size_t(count)]);
+    if (radius > 0.0) marker->SetRadius(radius);
+  }
   if (xMarker* planning = RegistrationMarkerOf(marker)) {
     const int step = StartToolUndo3D(planning, "Add Marker", 1);
     EndUndoOperation(step, 0);
   }
-  view3D_->GetPresenter()->RenderProgressive();
+  view->GetPresenter()->RenderProgressive();
   return true;
 }

@@ -4,6 +4,8 @@
 
 #include "TfrmMainForm.h"
 
+#include "TLayoutManager.h"
+
 #include "BusyCursor.h"
 
 #include "ErrorReporting.h"
@@ -88,6 +90,11 @@ TImplant* TfrmMainForm::GenerateSurface(double threshold, int quality, const QSt
   int reduction[3];
   SurfaceReduction(quality, reduction);
   const bool batch = (startFlags & kPlannerFlagCreateStl) != 0;
+  if (batch && tLayoutManager) {
+    // A reference frame's marker balls go beside the surface; a handful of finds is noise.
+    std::vector<std::array<double, 3>> balls;
+    if (tLayoutManager->DetectMarkerBalls(balls, threshold) > 6) surfaceMarkerPoints_ = balls;
+  }
   view->SetSurfaceBatchMode(batch, batch ? surfaceOutputPath : QString(), surfaceMarkerPoints_);
 
   TImplant* object = nullptr;

@@ -384,6 +384,88 @@ class TLayoutManager : public QObject {
   // only when a scan object exists.
   void UpdateRegistrationButtons();
 
+  // ---- the registration's steps (TLayoutManagerRegistration*.cpp) ----
+  // Names: registrationView is the main 3D window with the volume (the target of every fit),
+  // matchingView the extra 3D window with the scan alone (registrationMesh, the reference).  The
+  // user clicks point pairs in both; pair i is marker i of each view.
+  //
+  // A fresh instance of currentScanFile as the scan being registered (currentScan): an earlier
+  // instance is deleted and its name and object code kept, else they come from the file name
+  // (ScanNameFromFile).  Records scanPlacement and actorMatrix (the inverse of its placement) and
+  // gives the scan an identity registration.  False (told to the user) when the file is no mesh.
+  bool ImportCurrentScan();
+  // Fit points: the rigid fit of the matching view's markers onto the registration view's
+  // (pairs up to the smaller count) applied to a fresh import.  Without a pair only best fit and
+  // the export are disabled.
+  void FitPointsRegistration();
+  // Best fit: closest points of the scan's patches around the markers (half-size: the point
+  // diameter in model units) against the volume's iso-surface at the lower edge of the 3D view's
+  // transfer window, inside its clipping box; one undo step "Best Fit".  Before fit points, or
+  // with a zero diameter, nothing moves (the first with a message).  False when nothing moved.
+  bool BestFitRegistration();
+  // userMatrix := the scan's placement times actorMatrix, kept on the scan as its registration;
+  // stlOffset := the reference mesh's box centre.
+  void StoreCurrentRegistration();
+  void HideCurrentScan(bool redraw);
+  void RemoveLastRegistrationPoint(bool inMatchingView);
+  // The index the file stepping moves to: forward wraps from the last to the first, backward
+  // from the first to the last; a file not in the list (index -1) goes to the last.  -1 for an
+  // empty list.
+  static int StepScanFileIndex(int index, int count, bool forward);
+  // The suffix of the file the outside best fit reads: "_Down" for a mandible curve (jaw 1),
+  // "_Up" for a maxilla curve (-1) or no curve.
+  static QString RegistrationExportSuffix(int jaw);
+  // Moves to the next (or previous) pending scan file, storing the registration of the scan
+  // being left and dropping its file from the list when it had been imported.
+  void StepScanFile(bool forward);
+  // The apply actions: the last matching for this scan or every pending one, the imported place,
+  // or the registration of another object (userMatrix for none); each then moves on.
+  void UseLastMatching();
+  void UseLastMatchingAll();
+  void UseOriginalPosition();
+  void UseTransformationFrom(TImplant* source);
+  // More than one file pending: the next file; else the wizard's Next.
+  void MoveOnFromScan();
+  // A point of the last registered scan's file (millimetres of the file) in model coordinates.
+  void MapScanPointToModel(const double point[3], double out[3]) const;
+  // Ball-shaped radiopaque markers (boxes between 1.15 and 3.5 mm on every axis) in the volume's
+  // iso-surface at the smaller of its maximum and threshold + 2500; their centres in model
+  // coordinates replace `out`.  The number found.
+  int DetectMarkerBalls(std::vector<std::array<double, 3>>& out, double threshold);
+  // The outside best fit's hand-over: a reduced project "_reg_x", the scan written beside it as
+  // <project>.pr + suffix + ".stl", and the fitted result <that>_out.stl imported as "XResult"
+  // when it exists (otherwise the user is told where it is awaited).  False when nothing came
+  // back.
+  bool ExportRegistrationResult();
+  // Matching an existing object again: it stays where it is until pairs are fitted.
+  void MatchObject(TImplant* object);
+  // The registration's end: kept (Next) stores the scan's registration and leaves it shown but
+  // not selectable; not kept (Exit) puts an object matched again back where it was, or deletes
+  // the imported scan and restores the last matching.  The markers go in both cases.
+  void FinishRegistration(bool keep);
+  // Replaces the reference in the matching view by the file's mesh; false when it is no mesh.
+  bool LoadRegistrationReference(const QString& file);
+  // The radius of the matching view's markers: the point diameter in model units.
+  double MatchingMarkerRadius() const;
+  // The point-diameter value (millimetres), the half-size of best fit's patches and the radius of
+  // the matching view's markers.
+  double registrationPointDiameterMm = 3.0;
+  double scanPlacement[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  double matchedObjectOrigin[3] = {0, 0, 0};
+  double matchedObjectAxes[6] = {1, 0, 0, 0, 1, 0};
+  int matchingExistingObject = 0;
+  // The marker points of a registration view (world coordinates of that view).
+  std::vector<std::array<double, 3>> RegistrationPointsOf(TPresenterWindow* window) const;
+  class TWidget3D* RegistrationWidget(TPresenterWindow* window) const;
+  // The reference's mesh in the matching view (null outside the registration).
+  TImplantVTK* GetRegistrationMesh() const { return registrationMesh.get(); }
+
+ private:
+  // The scan's REGISTRATION_MATRIX: its placement times the inverse of its imported placement.
+  void UpdateScanRegistration();
+  TImplant* CurrentScanImplant() const;
+ public:
+
   // ---- mwizard ----
   // The step after the panoramic-curve step (17 for a mandible curve, else the implant layout);
   // -1 when the step must stay (no curve, or fewer than two points, which the user is told).

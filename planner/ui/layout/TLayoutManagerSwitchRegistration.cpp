@@ -11,7 +11,9 @@
 #include "TObjectType.h"
 #include "TSelectMatchingDialog.h"
 #include "Ui_matchingWizardFrm.h"
+#include "TImplant.h"
 #include "TImplantVTK.h"
+#include "TRawData.h"
 #include "TPresenter3D.h"
 #include "TPresenterWindow3D.h"
 #include "TWidget3D.h"
@@ -20,6 +22,7 @@
 
 #include <vtkActor.h>
 #include <vtkMatrix4x4.h>
+#include <vtkWorldPointPicker.h>
 
 namespace {
 
@@ -32,42 +35,72 @@ constexpr int kParkedSize = 300;
 void TLayoutManager::StartRegistrationViews() {
   if (currentScanFile.isEmpty()) return;
   EndRegistrationViews();
-  matchingView = GetPresenterWindow(IMAGE_3D, true);
+  registrationView = GetPresenterWindow(IMAGE_3D, true);
 
   auto* view = new TPresenterWindow3D(parentWidget);
   view->InitPane(STL_SURFACE, frmmainform->RawData());
   view->setGeometry(0, 0, 100, 100);
   view->show();
   view->raise();
-  registrationView = view;
+  matchingView = view;
   TPresenter3D* presenter = view->GetPresenter3D();
   if (presenter) presenter->Azimuth(180.0);
+  // Clicks on the reference add the points paired with those clicked on the volume.
+  if (TWidget3D* widget = view->GetView3D()) {
+    widget->hooks.press = [this, widget](const TWidget3DPress& press) {
+      if (press.buttons != Qt::LeftButton || !press.picked || !frmmainform) return false;
+      return frmmainform->AddRegistrationMarker(widget, press.point.data(), MatchingMarkerRadius());
+    };
+  }
 
-  // The scan keeps the coordinates of its file: the matching moves it from there.
-  std::unique_ptr<TImplantVTK, SwitchDeleter> mesh(new TImplantVTK(presenter ? presenter->GetRenderer() : nullptr));
-  QString error;
-  if (!mesh->LoadSTL(currentScanFile, &error, true)) {
-    mesh.reset();
+  if (!LoadRegistrationReference(currentScanFile)) {
     EndRegistrationViews();
     throw std::runtime_error("Invalid STL file!");
   }
-  registrationMesh = std::move(mesh);
   // An object matched again keeps its place: it is the active one and no choice is asked.
   keepPositionMark = currentScan != nullptr;
+  matchingExistingObject = currentScan != nullptr ? 1 : 0;
   if (currentScan) {
     currentScan->SetEnabled(1);
     currentScan->SetSelected(1);
   }
   UpdateRegistrationButtons();
   if (presenter) presenter->Render();
-  if (auto* reference = dynamic_cast<TPresenterWindow3D*>(matchingView)) {
-    if (TPresenter3D* main = reference->GetPresenter3D()) main->Render();
+  if (auto* volumeView = dynamic_cast<TPresenterWindow3D*>(registrationView)) {
+    if (TPresenter3D* main = volumeView->GetPresenter3D()) main->Render();
   }
+}
+
+double TLayoutManager::MatchingMarkerRadius() const {
+  const TRawData* volume = frmmainform ? frmmainform->RawData() : nullptr;
+  return volume ? volume->MmToModel(registrationPointDiameterMm) : registrationPointDiameterMm;
+}
+
+bool TLayoutManager::LoadRegistrationReference(const QString& file) {
+  if (Ui_matchingWizardFrm* form = frmmainform ? frmmainform->matchingForm : nullptr)
+    if (form->bestFitBtn) form->bestFitBtn->setEnabled(false);
+  auto* view = dynamic_cast<TPresenterWindow3D*>(matchingView);
+  TPresenter3D* presenter = view ? view->GetPresenter3D() : nullptr;
+  vtkWorldPointPicker* picker = presenter ? presenter->GetWorldPointPicker() : nullptr;
+  if (picker && registrationMesh && registrationMesh->GetActor()) picker->DeletePickList(registrationMesh->GetActor());
+  registrationMesh.reset();
+  // The scan keeps the coordinates of its file: the matching moves it from there.
+  std::unique_ptr<TImplantVTK, SwitchDeleter> mesh(new TImplantVTK(presenter ? presenter->GetRenderer() : nullptr));
+  QString error;
+  if (!mesh->LoadSTL(file, &error, true)) return false;
+  registrationMesh = std::move(mesh);
+  // Clicks pick only what is listed: the reference takes the point markers.
+  if (picker && registrationMesh->GetActor()) picker->AddPickList(registrationMesh->GetActor());
+  if (presenter) {
+    presenter->ResetCamera();
+    presenter->RenderInteractive();
+  }
+  return true;
 }
 
 void TLayoutManager::EndRegistrationViews() {
   registrationMesh.reset();
-  if (auto* view = dynamic_cast<TPresenterWindow3D*>(registrationView)) {
+  if (auto* view = dynamic_cast<TPresenterWindow3D*>(matchingView)) {
     view->setGeometry(kParkedLeft, kParkedLeft, kParkedSize, kParkedSize);
     if (TPresenter3D* presenter = view->GetPresenter3D()) {
       presenter->HideMarkers();
@@ -75,6 +108,7 @@ void TLayoutManager::EndRegistrationViews() {
     }
     delete view;
   }
+  if (TWidget3D* volumeView = RegistrationWidget(registrationView)) volumeView->ClearMarkers();
   matchingView = nullptr;
   registrationView = nullptr;
   keepPositionMark = false;
@@ -109,12 +143,18 @@ void TLayoutManager::UpdateRegistrationButtons() {
   Ui_matchingWizardFrm* form = frmmainform ? frmmainform->matchingForm : nullptr;
   if (!form) return;
   // Best fit waits for the point pairs; points are picked only for a scan matched anew; the last
-  // matching needs a scan it was made on.
+  // matching needs a scan it was made on; stepping needs a second file.
   if (form->bestFitBtn) form->bestFitBtn->setEnabled(false);
   for (QWidget* button : {form->btnRegisterPoints, form->btnDeleteMarkerLeft, form->btnDeleteMarkerRight})
     if (button) button->setEnabled(!keepPositionMark);
-  if (form->btnUseLastMatching)
-    form->btnUseLastMatching->setEnabled(CountScanObjects(frmmainform->GetItem3DCollection()) >= 1);
+  if (form->btnRematch) form->btnRematch->setEnabled(keepPositionMark);
+  const bool several = pendingScanFiles.size() > 1;
+  if (form->btnNextObject) form->btnNextObject->setEnabled(several);
+  if (form->btnPreviousObject) form->btnPreviousObject->setEnabled(several);
+  const bool anyScan = CountScanObjects(frmmainform->GetItem3DCollection()) >= 1;
+  if (form->btnUseLastMatching) form->btnUseLastMatching->setEnabled(anyScan);
+  if (form->btnUseLastMatchingAll) form->btnUseLastMatchingAll->setEnabled(anyScan);
+  if (form->btnUseOriginalPosition) form->btnUseOriginalPosition->setEnabled(true);
 }
 
 int TLayoutManager::OfferMatchingChoice() {
@@ -126,10 +166,12 @@ int TLayoutManager::OfferMatchingChoice() {
   const int choice = TSelectMatchingDialog::Choose(moved, severalScans);
   switch (choice) {
     case TSelectMatchingDialog::kUseLastMatching:
-      if (registrationMesh && userMatrix) {
-        if (vtkActor* actor = registrationMesh->GetActor()) actor->SetUserMatrix(userMatrix);
+      // A fresh instance of the scan takes the last matching; a file that is no mesh stays put.
+      if (ImportCurrentScan()) {
+        if (auto* scan = dynamic_cast<TImplant*>(currentScan); scan && userMatrix) scan->ApplyMatrix(userMatrix);
+        UpdateScanRegistration();
+        WizardNext();
       }
-      WizardNext();
       break;
     case TSelectMatchingDialog::kSelectObject:
       if (Ui_matchingWizardFrm* form = frmmainform ? frmmainform->matchingForm : nullptr) {
@@ -142,6 +184,7 @@ int TLayoutManager::OfferMatchingChoice() {
     case TSelectMatchingDialog::kUseOriginalPosition:
       // The scan was loaded at its file's coordinates; keeping them means no matching at all.
       keepPositionMark = true;
+      UseOriginalPosition();
       break;
     case TSelectMatchingDialog::kClosed:
       WizardBack();

@@ -63,6 +63,7 @@ void TLayoutManager::CleanUpStepOnExit(int type) {
       CleanUpTeethStep();
       break;
     case _WIZARD_STL_REGISTRATION:
+      FinishRegistration(false);
       frmmainform->ModifyImplants(false, true, 0);
       break;
     case _WIZARD_SORBELIX_MARKERS:

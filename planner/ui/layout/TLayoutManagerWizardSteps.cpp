@@ -226,6 +226,7 @@ void TLayoutManager::WizardNext(int argument) {
       break;
     case _WIZARD_STL_REGISTRATION:
       // The matched object keeps its new place; the implants go back to their normal display.
+      FinishRegistration(true);
       if (frmmainform) frmmainform->ModifyImplants(false, true, 0);
       if (sideTripActive) {
         sideTripActive = false;
@@ -291,6 +292,9 @@ void TLayoutManager::WizardBack() {
   const int type = currentLayoutType;
   GlobalLog(QStringLiteral("TLayoutManager::WizardBack from %1").arg(type));
   TItem3DCollection* items = WizardItems();
+  // Back from the registration keeps the matching as Next does; the exit's clean-up then finds
+  // nothing to undo.
+  if (type == _WIZARD_STL_REGISTRATION) FinishRegistration(true);
   WizardExit(false);
   // The surface-export run ended with the exit.
   if (frmmainform && !frmmainform->surfaceOutputPath.isEmpty()) return;

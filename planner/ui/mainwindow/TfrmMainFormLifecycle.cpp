@@ -82,6 +82,7 @@ void TfrmMainForm::ConstructLifecycleLast() {
   matchingHost->hide();
   matchingForm = new Ui_matchingWizardFrm();
   matchingForm->setupUi(matchingHost);
+  PrepareRegistrationPage();
   for (int index : kWindowViewerWidgets) {
     QWidget* widget = viewerToolbar->GetWidget(index);
     widget->setParent(this);

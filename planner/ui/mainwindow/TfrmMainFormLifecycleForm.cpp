@@ -75,12 +75,7 @@ void TfrmMainForm::languageChanged() {
 }
 
 void TfrmMainForm::retranslateText() {
-  if (matchingForm && matchingForm->matchingPnl) {
-    Caption(matchingForm->bestFitBtn, tr("Best Fit"));
-    Caption(matchingForm->btnRegisterPoints, tr("Fit Points"));
-    Caption(matchingForm->btnDeleteMarkerRight, tr("Delete Marker Right"));
-    Caption(matchingForm->btnDeleteMarkerLeft, tr("Delete Marker Left"));
-  }
+  RetranslateRegistrationPage();
   if (!HasGeneratedForm()) return;
   Caption(ui->btnMaxilla, tr("Upper jaw"));
   Caption(ui->btnMandible, tr("Lower jaw"));

@@ -31,6 +31,24 @@ void Ui_matchingWizardFrm::setupUi(QWidget* host) {
   btnSelectObjectForTransformation->setCheckable(true);
   btnSelectObjectForTransformation->setEnabled(false);
   panelLayout->addWidget(btnSelectObjectForTransformation);
+  const auto add = [this](const char* name) {
+    auto* button = new TVLButton(matchingPnl);
+    button->setObjectName(QLatin1String(name));
+    panelLayout->addWidget(button);
+    return button;
+  };
+  btnSpecialRegister = add("btnSpecialRegister");
+  btnSpecialRegister->hide();
+  btnPreviousObject = add("btnPreviousObject");
+  btnNextObject = add("btnNextObject");
+  btnUseLastMatchingAll = add("btnUseLastMatchingAll");
+  btnUseOriginalPosition = add("btnUseOriginalPosition");
+  btnRematch = add("btnRematch");
+  matchingDiameterSettingsPnl = new QWidget(matchingPnl);
+  matchingDiameterSettingsPnl->setObjectName(QStringLiteral("matchingDiameterSettingsPnl"));
+  auto* diameterLayout = new QVBoxLayout(matchingDiameterSettingsPnl);
+  diameterLayout->setContentsMargins(0, 0, 0, 0);
+  panelLayout->addWidget(matchingDiameterSettingsPnl);
   retranslateUi(host);
 }
 
@@ -43,4 +61,10 @@ void Ui_matchingWizardFrm::retranslateUi(QWidget* host) {
   btnUseLastMatching->setText(QCoreApplication::translate("matchingWizardFrm", "Use last matching"));
   btnSelectObjectForTransformation->setText(
       QCoreApplication::translate("matchingWizardFrm", "Select object for matching"));
+  btnSpecialRegister->setText(QCoreApplication::translate("matchingWizardFrm", "Best Fit Registration X"));
+  btnPreviousObject->setText(QCoreApplication::translate("matchingWizardFrm", "Previous"));
+  btnNextObject->setText(QCoreApplication::translate("matchingWizardFrm", "Next"));
+  btnUseLastMatchingAll->setText(QCoreApplication::translate("matchingWizardFrm", "All objects"));
+  btnUseOriginalPosition->setText(QCoreApplication::translate("matchingWizardFrm", "Use Original Position"));
+  btnRematch->setText(QCoreApplication::translate("matchingWizardFrm", "Rematch Object"));
 }

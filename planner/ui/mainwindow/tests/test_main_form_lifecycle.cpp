@@ -314,15 +314,26 @@ TEST_F(MainFormLifecycle, RetranslationCaptionsTheFormAndTheZoomButtonsSayWhatTh
     const char* caption;
   };
   const Case cases[] = {
-      {form.nextVLBtn, "Next"},            {form.backVLBtn, "Back"},
-      {w.matchingForm->bestFitBtn, "Best Fit"},
-      {w.matchingForm->btnDeleteMarkerLeft, "Delete Marker Left"},
+      {form.nextVLBtn, "Next"},
+      {form.backVLBtn, "Back"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
     EXPECT_EQ(c.button->text(), c.caption);
     EXPECT_EQ(c.button->GetCaption(), c.caption);
     EXPECT_EQ(c.button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+  }
+  // The registration page's captions stand beside their icons.
+  const Case registration[] = {
+      {w.matchingForm->bestFitBtn, "Best fit"},
+      {w.matchingForm->btnRegisterPoints, "Fit points"},
+      {w.matchingForm->btnDeleteMarkerLeft, "Left"},
+      {w.matchingForm->btnUseLastMatchingAll, "All objects"},
+  };
+  for (const Case& c : registration) {
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(c.button->GetCaption(), c.caption);
+    EXPECT_EQ(c.button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
   }
   // The implant panel's captions stand beside their icons.
   EXPECT_EQ(form.btnThinSlab->text(), "Sectional View");

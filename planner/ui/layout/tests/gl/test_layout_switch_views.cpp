@@ -80,9 +80,9 @@ TEST_F(LayoutSwitchViews, RegistrationShowsTheScanInItsOwnView) {
   manager->currentScanFile = file;
   ASSERT_EQ(manager->SetLayoutType(_WIZARD_STL_REGISTRATION, false), 1);
   EXPECT_FALSE(manager->switchingLayout);
-  auto* view = dynamic_cast<TPresenterWindow3D*>(manager->registrationView);
+  auto* view = dynamic_cast<TPresenterWindow3D*>(manager->matchingView);
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(manager->matchingView, manager->GetPresenterWindow(IMAGE_3D, true));
+  EXPECT_EQ(manager->registrationView, manager->GetPresenterWindow(IMAGE_3D, true));
   TPresenter3D* presenter = view->GetPresenter3D();
   ASSERT_NE(presenter, nullptr);
   vtkRenderer* renderer = presenter->GetRenderer();

@@ -1,0 +1,188 @@
+#include "ScanRegistration.h"
+
+#include "ResampledIsoSurface.h"
+
+#include <vtkCellArray.h>
+#include <vtkIdTypeArray.h>
+#include <vtkFloatArray.h>
+#include <vtkIterativeClosestPointTransform.h>
+#include <vtkLandmarkTransform.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkSMPTools.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace vl::registration {
+
+vtkSmartPointer<vtkMatrix4x4> RigidLandmarkMatrix(const std::vector<Point3>& source, const std::vector<Point3>& target) {
+  const size_t n = std::min(source.size(), target.size());
+  if (n == 0) return nullptr;
+  vtkNew<vtkPoints> from;
+  vtkNew<vtkPoints> to;
+  for (size_t i = 0; i < n; ++i) {
+    from->InsertNextPoint(source[i].data());
+    to->InsertNextPoint(target[i].data());
+  }
+  vtkNew<vtkLandmarkTransform> landmarks;
+  landmarks->SetSourceLandmarks(from);
+  landmarks->SetTargetLandmarks(to);
+  landmarks->SetModeToRigidBody();
+  landmarks->Update();
+  auto matrix = vtkSmartPointer<vtkMatrix4x4>::New();
+  matrix->DeepCopy(landmarks->GetMatrix());
+  return matrix;
+}
+
+vtkSmartPointer<vtkPolyData> VolumeIsoSurface(vtkImageData* image, double isoValue, const double* boxMin,
+                                              const double* boxMax) {
+  return ResampledIsoSurface(image, isoValue, boxMin, boxMax);
+}
+
+namespace {
+
+// A point of the scan, moved by the 4x4 row-major matrix when there is one.
+struct MovedPoints {
+  vtkDataArray* coordinates;
+  const float* raw;  // the coordinates when they are floats, else null
+  const double* m;   // null: not moved
+  void Get(vtkIdType i, double p[3]) const {
+    double q[3];
+    if (raw) {
+      q[0] = raw[3 * i];
+      q[1] = raw[3 * i + 1];
+      q[2] = raw[3 * i + 2];
+    } else {
+      coordinates->GetTuple(i, q);
+    }
+    if (!m) {
+      std::copy_n(q, 3, p);
+      return;
+    }
+    for (int r = 0; r < 3; ++r) p[r] = m[4 * r] * q[0] + m[4 * r + 1] * q[1] + m[4 * r + 2] * q[2] + m[4 * r + 3];
+  }
+};
+
+}  // namespace
+
+vtkSmartPointer<vtkPolyData> CutScanPatches(vtkPolyData* scan, vtkMatrix4x4* transform,
+                                            const std::vector<Point3>& centres, double halfSize) {
+  auto patches = vtkSmartPointer<vtkPolyData>::New();
+  if (!scan || centres.empty() || !(halfSize > 0.0) || scan->GetNumberOfPoints() == 0) return patches;
+  double matrix[16];
+  if (transform) vtkMatrix4x4::DeepCopy(matrix, transform);
+  vtkDataArray* coordinates = scan->GetPoints()->GetData();
+  auto* floats = vtkFloatArray::FastDownCast(coordinates);
+  const MovedPoints source{coordinates, floats ? floats->GetPointer(0) : nullptr, transform ? matrix : nullptr};
+
+  // Pass 1, the points: which boxes hold each (a bit per box; more than 64 boxes share the last
+  // bit, which only makes a cell's test looser there).
+  const vtkIdType pointCount = scan->GetNumberOfPoints();
+  std::vector<std::uint64_t> boxes(static_cast<size_t>(pointCount), 0);
+  vtkSMPTools::For(0, pointCount, [&](vtkIdType begin, vtkIdType end) {
+    for (vtkIdType i = begin; i < end; ++i) {
+      double p[3];
+      source.Get(i, p);
+      std::uint64_t in = 0;
+      for (size_t b = 0; b < centres.size(); ++b) {
+        const Point3& c = centres[b];
+        if (std::abs(p[0] - c[0]) <= halfSize && std::abs(p[1] - c[1]) <= halfSize &&
+            std::abs(p[2] - c[2]) <= halfSize)
+          in |= std::uint64_t(1) << std::min<size_t>(b, 63);
+      }
+      boxes[static_cast<size_t>(i)] = in;
+    }
+  });
+
+  // Pass 2, the cells: one is kept when one box holds all its points.  Its points are taken once
+  // each, so patches of overlapping boxes share them and no cell comes twice.  Pass 3 writes the
+  // kept cells and points into arrays sized by the count.
+  vtkCellArray* polys = scan->GetPolys();
+  const vtkIdType cellCount = polys->GetNumberOfCells();
+  std::vector<vtkIdType> renumber(static_cast<size_t>(pointCount), -1);
+  vtkNew<vtkIdTypeArray> offsetArray;
+  vtkNew<vtkIdTypeArray> connectivityArray;
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToDouble();
+  auto cut = [&](auto* cellOffsets, auto* cellPoints) {
+    std::vector<char> kept(static_cast<size_t>(cellCount), 0);
+    vtkSMPTools::For(0, cellCount, [&](vtkIdType begin, vtkIdType end) {
+      for (vtkIdType c = begin; c < end; ++c) {
+        const auto first = cellOffsets[c], last = cellOffsets[c + 1];
+        std::uint64_t common = first == last ? 0 : ~std::uint64_t(0);
+        for (auto k = first; k < last && common; ++k) common &= boxes[static_cast<size_t>(cellPoints[k])];
+        kept[static_cast<size_t>(c)] = common != 0;
+      }
+    });
+    vtkIdType keptCells = 0, keptCorners = 0, keptPoints = 0;
+    for (vtkIdType c = 0; c < cellCount; ++c) {
+      if (!kept[static_cast<size_t>(c)]) continue;
+      const auto first = cellOffsets[c], last = cellOffsets[c + 1];
+      ++keptCells;
+      keptCorners += static_cast<vtkIdType>(last - first);
+      for (auto k = first; k < last; ++k) {
+        vtkIdType& id = renumber[static_cast<size_t>(cellPoints[k])];
+        if (id < 0) id = keptPoints++;
+      }
+    }
+    offsetArray->SetNumberOfValues(keptCells + 1);
+    connectivityArray->SetNumberOfValues(keptCorners);
+    points->SetNumberOfPoints(keptPoints);
+    vtkIdType* offsets = offsetArray->GetPointer(0);
+    vtkIdType* corners = connectivityArray->GetPointer(0);
+    auto* out = static_cast<double*>(points->GetVoidPointer(0));
+    offsets[0] = 0;
+    vtkIdType cell = 0, corner = 0;
+    for (vtkIdType c = 0; c < cellCount; ++c) {
+      if (!kept[static_cast<size_t>(c)]) continue;
+      for (auto k = cellOffsets[c]; k < cellOffsets[c + 1]; ++k) corners[corner++] = renumber[static_cast<size_t>(cellPoints[k])];
+      offsets[++cell] = corner;
+    }
+    for (vtkIdType i = 0; i < pointCount; ++i)
+      if (const vtkIdType id = renumber[static_cast<size_t>(i)]; id >= 0) source.Get(i, out + 3 * id);
+  };
+  if (polys->IsStorage64Bit()) {
+    cut(polys->GetOffsetsArray64()->GetPointer(0), polys->GetConnectivityArray64()->GetPointer(0));
+  } else {
+    cut(polys->GetOffsetsArray32()->GetPointer(0), polys->GetConnectivityArray32()->GetPointer(0));
+  }
+  vtkNew<vtkCellArray> cells;
+  cells->SetData(offsetArray, connectivityArray);
+  patches->SetPoints(points);
+  patches->SetPolys(cells);
+  return patches;
+}
+
+vtkSmartPointer<vtkMatrix4x4> BestFitMatrix(vtkPolyData* source, vtkPolyData* target) {
+  if (!source || !target || source->GetNumberOfPoints() == 0 || target->GetNumberOfPoints() == 0) return nullptr;
+  vtkNew<vtkIterativeClosestPointTransform> icp;
+  icp->SetSource(source);
+  icp->SetTarget(target);
+  icp->GetLandmarkTransform()->SetModeToRigidBody();
+  icp->CheckMeanDistanceOn();
+  icp->Modified();
+  icp->Update();
+  auto matrix = vtkSmartPointer<vtkMatrix4x4>::New();
+  matrix->DeepCopy(icp->GetMatrix());
+  return matrix;
+}
+
+double PointRms(vtkPolyData* a, vtkPolyData* b) {
+  if (!a || !b) return 0.0;
+  const vtkIdType n = std::min(a->GetNumberOfPoints(), b->GetNumberOfPoints());
+  if (n == 0) return 0.0;
+  double sum = 0.0;
+  for (vtkIdType i = 0; i < n; ++i) {
+    double p[3], q[3];
+    a->GetPoint(i, p);
+    b->GetPoint(i, q);
+    sum += (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]);
+  }
+  return std::sqrt(sum / static_cast<double>(n));
+}
+
+}  // namespace vl::registration

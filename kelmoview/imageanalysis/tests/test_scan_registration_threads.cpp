@@ -1,0 +1,91 @@
+// Best fit's patch cut runs its point and cell passes on VTK's worker threads: on a finely
+// triangulated, moved sphere with overlapping boxes it keeps exactly the cells a plain loop keeps
+// (every point of the cell inside one box), each once, with the points moved.
+
+#include "ScanRegistration.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkCellArray.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkSphereSource.h>
+#include <vtkTransform.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using vl::registration::Point3;
+
+TEST(ScanRegistrationThreads, PatchCutKeepsTheCellsAPlainLoopKeeps) {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(10.0);
+  sphere->SetThetaResolution(300);
+  sphere->SetPhiResolution(300);
+  sphere->Update();
+  vtkPolyData* scan = sphere->GetOutput();
+  vtkNew<vtkTransform> move;
+  move->Translate(5.0, -3.0, 2.0);
+  move->RotateZ(30.0);
+  vtkMatrix4x4* matrix = move->GetMatrix();
+  // Two overlapping boxes and one apart, around moved surface points.
+  const std::vector<Point3> centres = {{15.0, -3.0, 2.0}, {14.0, -1.0, 2.0}, {5.0, -3.0, 12.0}};
+  constexpr double kHalf = 2.5;
+
+  auto movedPoint = [&](vtkIdType id, double out[3]) {
+    double p[4] = {0, 0, 0, 1};
+    scan->GetPoint(id, p);
+    double q[4];
+    matrix->MultiplyPoint(p, q);
+    for (int i = 0; i < 3; ++i) out[i] = q[i];
+  };
+  vtkIdType keptCells = 0;
+  std::vector<char> used(size_t(scan->GetNumberOfPoints()), 0);
+  double sum[3] = {0, 0, 0};
+  vtkCellArray* polys = scan->GetPolys();
+  polys->InitTraversal();
+  vtkIdType count = 0;
+  const vtkIdType* ids = nullptr;
+  while (polys->GetNextCell(count, ids)) {
+    bool kept = false;
+    for (const Point3& c : centres) {
+      bool inside = true;
+      for (vtkIdType k = 0; k < count && inside; ++k) {
+        double p[3];
+        movedPoint(ids[k], p);
+        for (int a = 0; a < 3; ++a) inside = inside && std::abs(p[a] - c[size_t(a)]) <= kHalf;
+      }
+      kept = kept || inside;
+    }
+    if (!kept) continue;
+    ++keptCells;
+    for (vtkIdType k = 0; k < count; ++k) used[size_t(ids[k])] = 1;
+  }
+  vtkIdType usedPoints = 0;
+  for (vtkIdType i = 0; i < scan->GetNumberOfPoints(); ++i) {
+    if (!used[size_t(i)]) continue;
+    ++usedPoints;
+    double p[3];
+    movedPoint(i, p);
+    for (int a = 0; a < 3; ++a) sum[a] += p[a];
+  }
+  ASSERT_GT(keptCells, 1000);
+
+  for (int run = 0; run < 3; ++run) {
+    vtkSmartPointer<vtkPolyData> patches = vl::registration::CutScanPatches(scan, matrix, centres, kHalf);
+    EXPECT_EQ(patches->GetNumberOfCells(), keptCells);
+    ASSERT_EQ(patches->GetNumberOfPoints(), usedPoints);
+    double ours[3] = {0, 0, 0};
+    for (vtkIdType i = 0; i < patches->GetNumberOfPoints(); ++i) {
+      double p[3];
+      patches->GetPoint(i, p);
+      for (int a = 0; a < 3; ++a) ours[a] += p[a];
+    }
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(ours[a], sum[a], 1e-6 * std::abs(sum[a]) + 1e-6);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,400 @@
+// The registration layout with real 3D views: point pairs clicked in the scan's view and the
+// volume's view fit the scan rigidly; best fit before any pair says so and moves nothing;
+// stepping between scan files wraps and drops a file only once its scan was imported; the
+// original position leaves an identity registration; the last matching for all files registers
+// each and ends the step; the export for an outside fit reads back only an answer that exists.
+#include "../LayoutSwitchHost.h"
+
+#include "TImplant.h"
+#include "TImplantVTK.h"
+#include "TItem3DCollection.h"
+#include "TObjectType.h"
+#include "TPresenterWindow3D.h"
+#include "TVLSettingsSlider.h"
+#include "TWidget3D.h"
+#include "Ui_matchingWizardFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTest>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <vtkActor.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkTransform.h>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using RegistrationFlow = vltest::LayoutSwitchTest;
+
+// An ASCII STL of an axis-aligned box in millimetres (twelve triangles).
+QByteArray BoxStl(const double low[3], const double high[3]) {
+  const double x[2] = {low[0], high[0]}, y[2] = {low[1], high[1]}, z[2] = {low[2], high[2]};
+  auto corner = [&](int i) { return QString("%1 %2 %3").arg(x[i & 1]).arg(y[(i >> 1) & 1]).arg(z[(i >> 2) & 1]); };
+  const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+  QString text = "solid box\n";
+  for (const auto& face : faces) {
+    const int triangles[2][3] = {{face[0], face[1], face[2]}, {face[0], face[2], face[3]}};
+    for (const auto& tri : triangles) {
+      text += " facet normal 0 0 0\n  outer loop\n";
+      for (int v : tri) text += "   vertex " + corner(v) + "\n";
+      text += "  endloop\n endfacet\n";
+    }
+  }
+  return (text + "endsolid box\n").toLatin1();
+}
+
+class Scans {
+ public:
+  // Files named as upper-jaw scans, so that no kind question is asked.
+  QString Add(const QString& name, const double low[3], const double high[3]) {
+    const QString file = folder.filePath("UpperJaw_" + name + ".stl");
+    QFile out(file);
+    out.open(QIODevice::WriteOnly);
+    out.write(BoxStl(low, high));
+    return file;
+  }
+  QTemporaryDir folder;
+};
+
+std::vector<TImplant*> ScanObjects(TItem3DCollection* items) {
+  std::vector<TImplant*> scans;
+  for (int i = 0; i < items->GetCount(); ++i) {
+    auto* item = dynamic_cast<TImplant*>(items->GetItem(i));
+    if (item && !item->IsDeleted() && item->GetSubType() == _MESH_OBJECT) scans.push_back(item);
+  }
+  return scans;
+}
+
+std::array<double, 3> Moved(vtkMatrix4x4* m, const std::array<double, 3>& p) {
+  double in[4] = {p[0], p[1], p[2], 1.0}, out[4];
+  m->MultiplyPoint(in, out);
+  return {out[0], out[1], out[2]};
+}
+
+TEST_F(RegistrationFlow, PointPairsFitTheScanAndBestFitNeedsThemFirst) {
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QString file = scans.Add("a", low, high);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  manager->pendingScanFiles = QStringList{file};
+  manager->currentScanFile = file;
+  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+  ASSERT_NE(manager->matchingView, nullptr);
+  TWidget3D* scanView = manager->RegistrationWidget(manager->matchingView);
+  TWidget3D* volumeView = manager->RegistrationWidget(manager->registrationView);
+  ASSERT_NE(scanView, nullptr);
+  ASSERT_NE(volumeView, nullptr);
+  ASSERT_NE(manager->GetRegistrationMesh(), nullptr);
+
+  // Best fit before any pair: the user is told, nothing is imported or moved.
+  {
+    vltest::MessageRecorder boxes;
+    EXPECT_FALSE(manager->BestFitRegistration());
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Messages()[0].text, "Fit Points registration has to be done before using Best Fit.");
+    EXPECT_EQ(manager->currentScan, nullptr);
+  }
+
+  // Four corners of the reference (model units: the file's millimetres / 0.5) and where they
+  // are in the volume: turned 10 degrees about z and shifted.
+  vtkNew<vtkTransform> move;
+  move->PostMultiply();
+  move->RotateZ(10.0);
+  move->Translate(3.0, -2.0, 1.5);
+  vtkMatrix4x4* expected = move->GetMatrix();
+  vtkMatrix4x4* reference = manager->GetRegistrationMesh()->GetActor()->GetMatrix();
+  const std::array<double, 3> corners[] = {{2, 3, 4}, {8, 3, 4}, {2, 9, 4}, {2, 3, 10}, {8, 9, 10}};
+  for (const auto& mm : corners) {
+    const std::array<double, 3> local = {mm[0] / 0.5, mm[1] / 0.5, mm[2] / 0.5};
+    const std::array<double, 3> world = Moved(reference, local);
+    ASSERT_TRUE(frmmainform->AddRegistrationMarker(scanView, world.data(), 1.0));
+    if (&mm != &corners[4]) {
+      ASSERT_TRUE(frmmainform->AddRegistrationMarker(volumeView, Moved(expected, world).data(), 0));
+    }
+  }
+  // Five against four: the first four pairs.
+  ASSERT_EQ(manager->RegistrationPointsOf(manager->matchingView).size(), 5u);
+  ASSERT_EQ(manager->RegistrationPointsOf(manager->registrationView).size(), 4u);
+  manager->FitPointsRegistration();
+  auto* scan = dynamic_cast<TImplant*>(manager->currentScan);
+  ASSERT_NE(scan, nullptr);
+  EXPECT_EQ(scan->GetName(), "UpperJaw");
+  EXPECT_EQ(scan->GetType(), _MODEL);
+  EXPECT_TRUE(frmmainform->matchingForm->bestFitBtn->isEnabled());
+
+  // The scan's box lies where the moved reference box lies.
+  double bounds[6];
+  scan->GetImplantMesh()->GetActor()->GetBounds(bounds);
+  double want[6] = {1e9, -1e9, 1e9, -1e9, 1e9, -1e9};
+  for (int i = 0; i < 8; ++i) {
+    const std::array<double, 3> local = {(i & 1 ? high : low)[0] / 0.5, (i & 2 ? high : low)[1] / 0.5,
+                                         (i & 4 ? high : low)[2] / 0.5};
+    const std::array<double, 3> at = Moved(expected, Moved(reference, local));
+    for (int a = 0; a < 3; ++a) {
+      want[2 * a] = std::min(want[2 * a], at[size_t(a)]);
+      want[2 * a + 1] = std::max(want[2 * a + 1], at[size_t(a)]);
+    }
+  }
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], want[i], 1e-6) << i;
+
+  // Next keeps it: the last matching is what the scan went through since its import.
+  manager->WizardNext();
+  EXPECT_NE(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+  vtkNew<vtkMatrix4x4> since;
+  vtkMatrix4x4::Multiply4x4(scan->GetImplantMesh()->GetActor()->GetMatrix(), manager->actorMatrix, since);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_NEAR(manager->userMatrix->GetElement(r, c), since->GetElement(r, c), 1e-9);
+      EXPECT_NEAR(scan->GetRegistrationMatrix()->GetElement(r, c), since->GetElement(r, c), 1e-9);
+    }
+  // A point of the scan's file (millimetres) lands where the fit put it (model units).
+  for (const auto& mm : corners) {
+    double mapped[3];
+    manager->MapScanPointToModel(mm.data(), mapped);
+    const std::array<double, 3> want = Moved(expected, Moved(reference, {mm[0] / 0.5, mm[1] / 0.5, mm[2] / 0.5}));
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(mapped[a], want[size_t(a)], 1e-6);
+  }
+}
+
+TEST_F(RegistrationFlow, SteppingWrapsAndTheApplyActionsRegisterAndMoveOn) {
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QStringList files = {scans.Add("a", low, high), scans.Add("b", low, high), scans.Add("c", low, high)};
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  manager->pendingScanFiles = files;
+  manager->currentScanFile = files[0];
+  manager->userMatrix->Identity();
+  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  Ui_matchingWizardFrm* page = frmmainform->matchingForm;
+  EXPECT_TRUE(page->btnNextObject->isEnabled());
+
+  // Nothing imported yet: stepping keeps every file.  Previous on the first goes to the last,
+  // Next on the last to the first; a file not listed goes to the last.
+  page->btnPreviousObject->click();
+  EXPECT_EQ(manager->currentScanFile, files[2]);
+  page->btnNextObject->click();
+  EXPECT_EQ(manager->currentScanFile, files[0]);
+  EXPECT_EQ(manager->pendingScanFiles, files);
+
+  // The original position: a fresh import with the identity registration, its file done.
+  page->btnUseOriginalPosition->click();
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  std::vector<TImplant*> registered = ScanObjects(items);
+  ASSERT_EQ(registered.size(), 1u);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(registered[0]->GetRegistrationMatrix()->GetElement(r, c), r == c, 1e-12);
+  EXPECT_EQ(manager->pendingScanFiles, (QStringList{files[1], files[2]}));
+  EXPECT_EQ(manager->currentScanFile, files[2]);
+
+  // The last matching for all: each remaining file takes it, then the step ends.
+  manager->userMatrix->Identity();
+  manager->userMatrix->SetElement(0, 3, 4.0);
+  manager->userMatrix->SetElement(2, 3, -1.0);
+  vtkNew<vtkMatrix4x4> last;
+  last->DeepCopy(manager->userMatrix);
+  page->btnUseLastMatchingAll->setEnabled(true);
+  page->btnUseLastMatchingAll->click();
+  EXPECT_NE(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+  registered = ScanObjects(items);
+  ASSERT_EQ(registered.size(), 3u);
+  for (size_t i = 1; i < 3; ++i)
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(registered[i]->GetRegistrationMatrix()->GetElement(r, c), last->GetElement(r, c), 1e-9)
+            << "scan " << i;
+}
+
+TEST_F(RegistrationFlow, AClickOnTheScanAddsANumberedMarker) {
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QString file = scans.Add("a", low, high);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  manager->pendingScanFiles = QStringList{file};
+  manager->currentScanFile = file;
+  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  TWidget3D* scanView = manager->RegistrationWidget(manager->matchingView);
+  ASSERT_NE(scanView, nullptr);
+  vltest::Settle();
+  ASSERT_GT(scanView->width(), 50);
+  // The camera looks at the reference: its middle is on the scan.
+  const QPoint middle(scanView->width() / 2, scanView->height() / 2);
+  QTest::mousePress(scanView, Qt::LeftButton, Qt::NoModifier, middle);
+  QTest::mouseRelease(scanView, Qt::LeftButton, Qt::NoModifier, middle);
+  EXPECT_EQ(scanView->MarkerCount(), 1);
+  EXPECT_EQ(manager->RegistrationPointsOf(manager->matchingView).size(), 1u);
+}
+
+TEST_F(RegistrationFlow, TheOutsideFitsAnswerIsReadOnlyWhenItExists) {
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QString file = scans.Add("a", low, high);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  manager->pendingScanFiles = QStringList{file};
+  manager->currentScanFile = file;
+  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  ASSERT_TRUE(manager->ImportCurrentScan());
+  QTemporaryDir projects;
+  frmmainform->projectsFolder = projects.path() + "/";
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  const size_t before = ScanObjects(items).size();
+
+  // Nothing has answered yet: the scan is handed over, the user told where the answer is awaited.
+  vltest::MessageRecorder boxes(QMessageBox::Ok);
+  EXPECT_FALSE(manager->ExportRegistrationResult());
+  const QString handedOver = frmmainform->LastSavedProject() + "_Up.stl";  // no panoramic curve
+  EXPECT_TRUE(QFile::exists(handedOver)) << handedOver.toStdString();
+  ASSERT_FALSE(boxes.Messages().empty());
+  EXPECT_TRUE(boxes.Messages().back().text.contains(handedOver + "_out.stl"));
+  EXPECT_EQ(ScanObjects(items).size(), before);
+
+  // The answer is there: it comes in as "XResult".
+  ASSERT_TRUE(QFile::copy(file, handedOver + "_out.stl"));
+  EXPECT_TRUE(manager->ExportRegistrationResult());
+  const std::vector<TImplant*> after = ScanObjects(items);
+  ASSERT_EQ(after.size(), before + 1);
+  EXPECT_EQ(after.back()->GetName(), "XResult");
+  EXPECT_EQ(after.back()->GetType(), _PROSTHESIS);
+}
+
+TEST_F(RegistrationFlow, ThePageAsksForScanDataWhenNoneIsBeingRegistered) {
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  ASSERT_TRUE(manager->currentScanFile.isEmpty());
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  const size_t before = ScanObjects(items).size();
+  vltest::MessageRecorder boxes;
+  frmmainform->STLRegistrationPointsSlot();
+  frmmainform->STLRegistrationBestFitSlot();
+  frmmainform->STLRegistrationUseOriginalPositionSlot();
+  ASSERT_EQ(boxes.Messages().size(), 3u);
+  for (const auto& message : boxes.Messages()) EXPECT_EQ(message.text, "Please import some scan data.");
+  EXPECT_EQ(ScanObjects(items).size(), before);
+  EXPECT_EQ(manager->GetLayoutType(), _LAYOUT_MPR);
+}
+
+TEST_F(RegistrationFlow, ExitUndoesTheMatchingAndBackKeepsIt) {
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QString file = scans.Add("a", low, high);
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  const size_t before = ScanObjects(items).size();
+  struct Case {
+    const char* name;
+    bool exit;
+  } const cases[] = {{"exit", true}, {"back", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager->SetLayoutType(_LAYOUT_MPR, false);
+    ASSERT_EQ(manager->GetLayoutType(), _LAYOUT_MPR);
+    manager->userMatrix->Identity();
+    manager->pendingScanFiles = QStringList{file};
+    manager->currentScanFile = file;
+    manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+    ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+    ASSERT_TRUE(manager->ImportCurrentScan());
+    auto* scan = dynamic_cast<TImplant*>(manager->currentScan);
+    ASSERT_NE(scan, nullptr);
+    vtkNew<vtkMatrix4x4> shift;
+    shift->SetElement(0, 3, 6.0);
+    scan->ApplyMatrix(shift);
+    if (c.exit) {
+      manager->WizardExit();
+      EXPECT_EQ(ScanObjects(items).size(), before) << "the imported scan is gone";
+      EXPECT_EQ(manager->userMatrix->GetElement(0, 3), 0.0) << "the last matching is the one before";
+    } else {
+      manager->WizardBack();
+      ASSERT_EQ(ScanObjects(items).size(), before + 1);
+      EXPECT_NEAR(manager->userMatrix->GetElement(0, 3), 6.0, 1e-9) << "the scan's move is the last matching";
+      EXPECT_NEAR(scan->GetRegistrationMatrix()->GetElement(0, 3), 6.0, 1e-9);
+    }
+    EXPECT_NE(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+    EXPECT_EQ(manager->currentScan, nullptr);
+  }
+}
+
+TEST_F(RegistrationFlow, MatchingAnObjectAgainKeepsItUntilRematchedAndExitPutsItBack) {
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QString file = scans.Add("a", low, high);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  TImplant* object = frmmainform->ImportSurfaceFile(file, "Model", false);
+  ASSERT_NE(object, nullptr);
+  double origin[3];
+  object->GetOrigin(origin);
+
+  frmmainform->MatchObject(object);
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+  EXPECT_EQ(manager->currentScan, object);
+  EXPECT_EQ(manager->matchingExistingObject, 1);
+  Ui_matchingWizardFrm* page = frmmainform->matchingForm;
+  EXPECT_FALSE(page->btnRegisterPoints->isEnabled());
+  EXPECT_TRUE(page->btnRematch->isEnabled());
+  // No points are taken until the user asks to rematch.
+  TWidget3D* scanView = manager->RegistrationWidget(manager->matchingView);
+  const double point[3] = {4, 6, 8};
+  EXPECT_FALSE(frmmainform->AddRegistrationMarker(scanView, point, 1.0));
+  page->btnRematch->click();
+  EXPECT_TRUE(page->btnRegisterPoints->isEnabled());
+  EXPECT_TRUE(frmmainform->AddRegistrationMarker(scanView, point, 1.0));
+
+  const double elsewhere[3] = {origin[0] + 5, origin[1], origin[2]};
+  object->SetPosition(elsewhere);
+  manager->WizardExit();
+  EXPECT_NE(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+  ASSERT_FALSE(object->IsDeleted());
+  double back[3];
+  object->GetOrigin(back);
+  for (int a = 0; a < 3; ++a) EXPECT_NEAR(back[a], origin[a], 1e-9);
+}
+
+TEST_F(RegistrationFlow, ThePageHasItsSliderAndAtMostSixteenPointsAView) {
+  TVLSettingsSlider* slider = frmmainform->registrationPointDiameterSlider;
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->minimum(), 1);
+  EXPECT_EQ(slider->maximum(), 20);
+  EXPECT_EQ(slider->value(), 3);
+  EXPECT_TRUE(frmmainform->matchingForm->btnSpecialRegister->isHidden());
+  slider->setValue(5);
+  EXPECT_EQ(manager->registrationPointDiameterMm, 5.0);
+
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QString file = scans.Add("a", low, high);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  manager->pendingScanFiles = QStringList{file};
+  manager->currentScanFile = file;
+  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  TWidget3D* volumeView = manager->RegistrationWidget(manager->registrationView);
+  ASSERT_NE(volumeView, nullptr);
+  for (int i = 0; i < 17; ++i) {
+    const double point[3] = {10.0 + i, 10.0, 10.0};
+    EXPECT_EQ(frmmainform->AddRegistrationMarker(volumeView, point, 0.0), i < 16) << i;
+  }
+  EXPECT_EQ(manager->RegistrationPointsOf(manager->registrationView).size(), 16u);
+}
+
+TEST(RegistrationNames, FileSteppingAndExportSuffix) {
+  struct Step {
+    int index, count;
+    bool forward;
+    int expected;
+  } const steps[] = {{0, 3, true, 1}, {2, 3, true, 0}, {0, 3, false, 2}, {1, 3, false, 0},
+                     {-1, 3, false, 2}, {-1, 3, true, 2}, {0, 1, true, 0}, {0, 0, true, -1}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << s.index << "/" << s.count << (s.forward ? " forward" : " back"));
+    EXPECT_EQ(TLayoutManager::StepScanFileIndex(s.index, s.count, s.forward), s.expected);
+  }
+  // Jaw 1 is the mandible: its scan is the lower one.
+  EXPECT_EQ(TLayoutManager::RegistrationExportSuffix(1), "_Down");
+  EXPECT_EQ(TLayoutManager::RegistrationExportSuffix(-1), "_Up");
+  EXPECT_EQ(TLayoutManager::RegistrationExportSuffix(0), "_Up");
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The main window's registration page: its buttons and point-diameter slider dressed and wired,
+// and the slots behind them, which hand the work to the layout manager's registration steps.
+
+#include "TfrmMainForm.h"
+
+#include "T3DToolPanels.h"
+#include "TImplant.h"
+#include "TItem3DCollection.h"
+#include "TLayoutManager.h"
+#include "TLayoutType.h"
+#include "TRawData.h"
+#include "TRenderWindow.h"
+#include "TSimpleLogger.h"
+#include "TVLButton.h"
+#include "TVLSettingsSlider.h"
+#include "TWidget3D.h"
+#include "MessageSink.h"
+#include "ResourcePaths.h"
+#include "Ui_TfrmMainFormClass.h"
+#include "Ui_matchingWizardFrm.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeySequence>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLayout>
+
+namespace {
+
+struct PageButton {
+  TVLButton* Ui_matchingWizardFrm::*button;
+  const char* icon;
+  const char* caption;
+};
+
+// Icons relative to the kit folder; each has its state variants beside it.
+const PageButton kPageButtons[] = {
+    {&Ui_matchingWizardFrm::btnRegisterPoints, "perform-registration.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Fit points")},
+    {&Ui_matchingWizardFrm::bestFitBtn, "bestfit.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Best fit")},
+    {&Ui_matchingWizardFrm::btnSpecialRegister, "bestfit.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Best Fit Registration X")},
+    {&Ui_matchingWizardFrm::btnPreviousObject, "back.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Previous")},
+    {&Ui_matchingWizardFrm::btnUseLastMatching, "/18px/single-scan.png", QT_TRANSLATE_NOOP("TfrmMainForm", "This object")},
+    {&Ui_matchingWizardFrm::btnUseLastMatchingAll, "/18px/all-scans.png", QT_TRANSLATE_NOOP("TfrmMainForm", "All objects")},
+    {&Ui_matchingWizardFrm::btnUseOriginalPosition, "/18px/use-original-position_18px.png",
+     QT_TRANSLATE_NOOP("TfrmMainForm", "Use Original Position")},
+    {&Ui_matchingWizardFrm::btnSelectObjectForTransformation, "/18px/choose18px.png",
+     QT_TRANSLATE_NOOP("TfrmMainForm", "Select Object for Transformation")},
+    {&Ui_matchingWizardFrm::btnRematch, "perform-registration.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Rematch Object")},
+    {&Ui_matchingWizardFrm::btnDeleteMarkerRight, "delete.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Right")},
+    {&Ui_matchingWizardFrm::btnDeleteMarkerLeft, "delete.png", QT_TRANSLATE_NOOP("TfrmMainForm", "Left")},
+};
+
+}  // namespace
+
+void TfrmMainForm::PrepareRegistrationPage() {
+  Ui_matchingWizardFrm* page = matchingForm;
+  if (!page || !page->matchingPnl || registrationPointDiameterSlider) return;
+  if (HasGeneratedForm() && ui->refAndMatchLbl) {
+    ui->refAndMatchLbl->setText(QCoreApplication::translate("TfrmMainFormClass", "MATCHING SCAN"));
+    ui->refAndMatchLbl->setFont(fontLarge);
+  }
+  for (TVLButton* button : {page->btnDeleteMarkerRight, page->btnDeleteMarkerLeft}) {
+    const QString icons = QCoreApplication::applicationDirPath() + "/../Resources/wizardIcons/";
+    button->SetIcons(icons + "BL29.png", icons + "BL29b.png", QString(), QString(), QString());
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  }
+  for (const PageButton& entry : kPageButtons) {
+    TVLButton* button = page->*entry.button;
+    if (!button) continue;
+    button->SetIcon(QString::fromLatin1(entry.icon), false);
+  }
+  RetranslateRegistrationPage();
+  page->btnSpecialRegister->hide();
+  // The wizard from the keyboard too, wherever the tools menu is out of reach.
+  auto* start = new QAction(tr("STL Registration Wizard"), this);
+  start->setObjectName(QStringLiteral("actSTLRegistration"));
+  start->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+  start->setShortcutContext(Qt::WindowShortcut);
+  addAction(start);
+  connect(start, &QAction::triggered, this, &TfrmMainForm::startSTLRegistrationWizard);
+
+  auto* slider = new TVLSettingsSlider();
+  slider->SetLabelText(tr("Point diameter"));
+  slider->setLabel(QStringLiteral("mm"));
+  slider->setMinimum(1);
+  slider->setMaximum(20);
+  slider->setPageStep(2);
+  slider->setSingleStep(1);
+  slider->setDefaultValue(3);
+  slider->setValueSilently(3);
+  if (QLayout* layout = page->matchingDiameterSettingsPnl ? page->matchingDiameterSettingsPnl->layout() : nullptr)
+    layout->addWidget(slider);
+  registrationPointDiameterSlider = slider;
+
+  // Values are in place before the connections: nothing runs at start.
+  connect(slider, &TVLSettingsSlider::valueChanged, this, &TfrmMainForm::STLRegistrationRadiusSlot);
+  connect(page->btnRegisterPoints, &QToolButton::clicked, this, &TfrmMainForm::STLRegistrationPointsSlot);
+  connect(page->bestFitBtn, &QToolButton::clicked, this, &TfrmMainForm::STLRegistrationBestFitSlot);
+  connect(page->btnSpecialRegister, &QToolButton::clicked, this, &TfrmMainForm::STLRegistrationXSlot);
+  connect(page->btnNextObject, &QToolButton::clicked, this, &TfrmMainForm::STLRegistrationNextObjectSlot);
+  connect(page->btnPreviousObject, &QToolButton::clicked, this, &TfrmMainForm::STLRegistrationNextObjectSlot);
+  connect(page->btnUseLastMatching, &QToolButton::clicked, this, &TfrmMainForm::STLRegistrationUseLastMatchingSlot);
+  connect(page->btnUseLastMatchingAll, &QToolButton::clicked, this,
+          &TfrmMainForm::STLRegistrationUseLastMatchingAllSlot);
+  connect(page->btnUseOriginalPosition, &QToolButton::clicked, this,
+          &TfrmMainForm::STLRegistrationUseOriginalPositionSlot);
+  connect(page->btnSelectObjectForTransformation, &QToolButton::clicked, this, &TfrmMainForm::SelectTransformationSource);
+  connect(page->btnRematch, &QToolButton::clicked, this, &TfrmMainForm::RematchObject);
+  connect(page->btnDeleteMarkerRight, &QToolButton::clicked, this, &TfrmMainForm::deleteLastRegistrationPointSlot);
+  connect(page->btnDeleteMarkerLeft, &QToolButton::clicked, this, &TfrmMainForm::deleteLastRegistrationPointSlot);
+}
+
+void TfrmMainForm::RetranslateRegistrationPage() {
+  Ui_matchingWizardFrm* page = matchingForm;
+  if (!page || !page->matchingPnl) return;
+  for (const PageButton& entry : kPageButtons) {
+    if (TVLButton* button = page->*entry.button) button->SetText(tr(entry.caption), Qt::ToolButtonTextBesideIcon);
+  }
+  // Next draws its arrow after the caption, as the wizard's Next does.
+  if (page->btnNextObject) {
+    page->btnNextObject->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    page->btnNextObject->SetTextWithTrailingIcon(tr("Next"), ResourceVLFolder() + QStringLiteral("next.png"));
+  }
+  if (registrationPointDiameterSlider) registrationPointDiameterSlider->SetLabelText(tr("Point diameter"));
+}
+
+// ---- slots ----------------------------------------------------------------------------------------
+
+void TfrmMainForm::startSTLRegistrationWizard() {
+  registrationObjectName = QStringLiteral("Registered_STL");
+  if (!tLayoutManager) return;
+  if (tLayoutManager->currentScanFile.isEmpty()) {
+    // The scans to register; the object import's own entry brings its file choice along later.
+    const QStringList files =
+        ScanFileChooser() ? ScanFileChooser()()
+                          : QFileDialog::getOpenFileNames(this, tr("Import scan data"), projectsFolder,
+                                                          tr("Surface files (*.stl *.obj *.off)"));
+    if (files.isEmpty()) return;
+    tLayoutManager->pendingScanFiles = files;
+    tLayoutManager->currentScanFile = files.first();
+  }
+  tLayoutManager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+}
+
+void TfrmMainForm::MatchObject(TObject3D* object) {
+  auto* implant = dynamic_cast<TImplant*>(object);
+  if (!implant || !tLayoutManager) return;
+  registrationObjectName = implant->GetName();
+  tLayoutManager->MatchObject(implant);
+}
+
+void TfrmMainForm::STLRegistrationPointsSlot() {
+  if (tLayoutManager && !NoScanToRegister()) tLayoutManager->FitPointsRegistration();
+}
+
+void TfrmMainForm::STLRegistrationBestFitSlot() {
+  if (tLayoutManager && !NoScanToRegister()) tLayoutManager->BestFitRegistration();
+}
+
+void TfrmMainForm::STLRegistrationXSlot() {
+  if (!tLayoutManager || NoScanToRegister()) return;
+  tLayoutManager->FitPointsRegistration();
+  tLayoutManager->ExportRegistrationResult();
+}
+
+void TfrmMainForm::STLRegistrationRadiusSlot(int value) {
+  if (!tLayoutManager) return;
+  tLayoutManager->registrationPointDiameterMm = value;
+  if (TWidget3D* view = tLayoutManager->RegistrationWidget(tLayoutManager->matchingView))
+    view->SetMarkerRadius(tLayoutManager->MatchingMarkerRadius());
+}
+
+void TfrmMainForm::STLRegistrationNextObjectSlot() {
+  if (!tLayoutManager) return;
+  const bool forward = matchingForm && sender() == matchingForm->btnNextObject;
+  tLayoutManager->StepScanFile(forward);
+}
+
+void TfrmMainForm::STLRegistrationUseLastMatchingSlot() {
+  if (tLayoutManager && !NoScanToRegister()) tLayoutManager->UseLastMatching();
+}
+
+void TfrmMainForm::STLRegistrationUseLastMatchingAllSlot() {
+  if (tLayoutManager && !NoScanToRegister()) tLayoutManager->UseLastMatchingAll();
+}
+
+void TfrmMainForm::STLRegistrationUseOriginalPositionSlot() {
+  if (tLayoutManager && !NoScanToRegister()) tLayoutManager->UseOriginalPosition();
+}
+
+void TfrmMainForm::SelectTransformationSource(bool on) {
+  Get3DToolPanels().useTransformationFrom = on;
+  if (tItem3DCollection) tItem3DCollection->SetImplantsAndNervesVisible(on);
+  RequestRenderWindowRender();
+}
+
+void TfrmMainForm::RematchObject(bool) {
+  if (matchingForm) {
+    for (TVLButton* button :
+         {matchingForm->btnRegisterPoints, matchingForm->btnDeleteMarkerLeft, matchingForm->btnDeleteMarkerRight})
+      if (button) button->setEnabled(true);
+  }
+  if (tItem3DCollection) tItem3DCollection->SetImplantsAndNervesVisible(false);
+  RequestRenderWindowRender();
+}
+
+void TfrmMainForm::deleteLastRegistrationPointSlot() {
+  if (!tLayoutManager) return;
+  tLayoutManager->HideCurrentScan(true);
+  const bool left = matchingForm && sender() == matchingForm->btnDeleteMarkerLeft;
+  tLayoutManager->RemoveLastRegistrationPoint(left);
+  if (matchingForm && matchingForm->bestFitBtn) matchingForm->bestFitBtn->setEnabled(false);
+}
+
+bool TfrmMainForm::NoScanToRegister() {
+  if (tLayoutManager && !tLayoutManager->currentScanFile.isEmpty()) return false;
+  vl::ShowOkMessage(vl::MessageKind::Information, tr("Information"), tr("Please import some scan data."));
+  return true;
+}
+
+TfrmMainForm::ScanFilesChooser& TfrmMainForm::ScanFileChooser() {
+  static ScanFilesChooser chooser;
+  return chooser;
+}
