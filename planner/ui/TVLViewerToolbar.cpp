@@ -84,6 +84,7 @@ void TVLViewerToolbar::BuildMoreMenu(QHBoxLayout* layout) {
   btnMore->setMenu(moreMenu_.get());
   connect(languageAction, &QAction::triggered, this, &TVLViewerToolbar::changeLanguageSelected);
   connect(helpAction, &QAction::triggered, this, &TVLViewerToolbar::vlHelpClicked);
+  connect(infoAction, &QAction::triggered, this, &TVLViewerToolbar::aboutClicked);
 }
 
 void TVLViewerToolbar::BuildScanMenu() {

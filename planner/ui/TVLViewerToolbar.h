@@ -7,9 +7,12 @@
 // Extras, Matching, Ruler, Scan Actions, More, Save, Close) with the Scan Actions, More and Extras
 // menus, the availability of buttons and entries per layout (UpdateModeActions), the version
 // label, the window buttons with the switch between full-screen and windowed, the language
-// chooser and the help link, and the area.
+// chooser, the help link, the about box ("Info"), the import, export and start chooser panels
+// (TVLViewerToolbarChoosers.cpp; their keys go out through importMenuClickedSignal to an owner
+// that wants them: the planner opens none of them itself), and the area.
 
 #include "TLanguageViewer.h"
+#include "TVLImportExportWidget.h"
 
 #include <QPointer>
 #include <QRect>
@@ -156,12 +159,38 @@ class TVLViewerToolbar : public QWidget {
 
   TLanguageViewer* LanguageChooser() const { return languageChooser; }
 
+  // ---- choosers and about box ----
+  // The open chooser panel (import, export or start), or null; the start chooser's form.
+  TVLImportExportWidget* Chooser() const { return chooser; }
+  class VLImportExporForm* ChooserForm() const { return chooserForm; }
+
+ Q_SIGNALS:
+  // The key of the choice pressed in the import, export or start chooser ("import_file",
+  // "write_to_cd", ...).
+  void importMenuClickedSignal(QString value);
+
  public Q_SLOTS:
   void showWindowButtons();
   void hideWindowButtons();
   void switchWindowStates();
   void changeLanguageSelected();
   void vlHelpClicked();
+  void btnExpertClicked() {}
+  void btnMoreClicked() {}
+  void trayCreateClicked() {}
+  void showImplantLibrary() {}
+  // The chooser panels over the main window: "What do you want to import", "What do you want to
+  // export" and the start chooser "What do you like to do?".  Each removes an open one first.
+  void importClicked();
+  void exportClicked();
+  void closePreliminary();
+  // Emit importMenuClickedSignal with the pressed choice's key.
+  void importDialogClicked();
+  void exportDialogClicked();
+  // A chooser closed: Groups, Extras and More are enabled again.
+  void importExportClosed();
+  // The about box over the main window, with the build text's version line.
+  void aboutClicked();
 
  protected:
   // Shows the window buttons while the pointer is on the logo.
@@ -177,4 +206,14 @@ class TVLViewerToolbar : public QWidget {
   // bar); rectangles taken from the window itself are used as they stand.
   bool normalGeometryPlaced = false;
   QPointer<TLanguageViewer> languageChooser;
+
+  // A new chooser panel over the main window with its title, after removing an open one; null
+  // without a main window.
+  class VLImportExporForm* OpenChooser(const char* objectName, const QString& title);
+  void RemoveChooser();
+  QPointer<TVLImportExportWidget> chooser;
+  class VLImportExporForm* chooserForm = nullptr;
+  // The export chooser's own covers (a dimming layer and a band), gone with the chooser.
+  QPointer<QWidget> exportDimming;
+  QPointer<QWidget> exportBand;
 };

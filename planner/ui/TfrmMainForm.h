@@ -1363,6 +1363,11 @@ class TfrmMainForm : public QMainWindow,
   void startSTLRegistrationWizard();
   void WizardLoadModelSTL();
   void startSorbelixRegistrationWizard();
+  // The scan import (the mode toolbar's Matching button and "Import scans") and the surface from
+  // another DICOM series ("Generate STL from DICOM"): until they are built they tell the user so
+  // and change nothing.
+  void LoadSTLObject();
+  void showDICOMImportForm();
   void setMPRLayout();
   void startDentalWizardCPR();
   void startCustomCPR();
