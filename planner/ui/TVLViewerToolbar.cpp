@@ -1,6 +1,7 @@
 #include "TVLViewerToolbar.h"
 
 #include "GlobalSettings.h"
+#include "TVLButton.h"
 
 #include <QAction>
 
@@ -23,14 +24,17 @@ TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(pare
     widgets_.push_back(widget);
   }
   const auto button = [this, layout](const char* name, const QString& text) {
-    auto* b = new QToolButton(this);
+    auto* b = new TVLButton(this);
     b->setObjectName(name);
-    b->setText(text);
+    b->SetText(text, Qt::ToolButtonTextUnderIcon);
     layout->addWidget(b);
     return b;
   };
   mainWindow = parent;
   setObjectName("mainVLToolbar");
+  logoLabelLeft_ = new QLabel(this);
+  logoLabelLeft_->setObjectName("vlLogoLabelLeft");
+  layout->addWidget(logoLabelLeft_);
   btnGroups = button("btnGroups", tr("Groups"));
   btnAntagonist = button("btnAntagonist", tr("Antagonist"));
   btnAntagonist->hide();
@@ -53,17 +57,17 @@ TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(pare
   BuildWindowButtons();
   layout->addWidget(logoLabel_);
   WatchMenus();
-  for (QToolButton* b : {btnGroups, btnAntagonist, btnExpert, btnMatching, btnMeasuring, btnMeshActions, btnMore,
-                         btnSave, btnClose})
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  DressButtons();
+  DressMenus();
 }
 
 TVLViewerToolbar::~TVLViewerToolbar() = default;
 
 void TVLViewerToolbar::BuildMoreMenu(QHBoxLayout* layout) {
-  btnMore = new QToolButton(this);
+  auto* more = new TVLButton(this);
+  btnMore = more;
   btnMore->setObjectName("btnMore");
-  btnMore->setText(tr("More"));
+  more->SetText(tr("More"), Qt::ToolButtonTextUnderIcon);
   btnMore->setPopupMode(QToolButton::InstantPopup);
   layout->addWidget(btnMore);
   moreMenu_ = std::make_unique<QMenu>();

@@ -19,13 +19,16 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <vector>
 
 class QAction;
+class QIcon;
 class QLabel;
 class QMenu;
 class QToolButton;
+class QWidgetAction;
 
 class TVLViewerToolbar : public QWidget {
   Q_OBJECT
@@ -94,6 +97,22 @@ class TVLViewerToolbar : public QWidget {
   QAction* backgroundColourAction = nullptr;
 
  private:
+
+  // ---- look (TVLViewerToolbarLook.cpp) ----
+ public:
+  // The style sheet of the bar's five menus: dark entries 44 pixels high, the checked ones in
+  // the orange accent.
+  static QString MenuStyleSheet();
+  // The picture, and for the disabled mode the same picture under a grey wash.
+  static QIcon TintedIcon(const QString& file);
+  // The grey strips that top the Scan Actions, More and Extras menus (the fourth is spare).
+  std::array<QWidget*, 4> spacerWidgets{};
+  std::array<QWidgetAction*, 4> spacerActions{};
+
+ private:
+  void DressButtons();
+  void DressMenus();
+  QLabel* logoLabelLeft_ = nullptr;
 
   // ---- mode ----
  public:

@@ -5,6 +5,8 @@
 
 #include "DataFolder.h"
 #include "GlobalSettings.h"
+#include "ResourcePaths.h"
+#include "TVLButton.h"
 #include "TItem3DCollection.h"
 #include "TLanguageViewer.h"
 #include "TLayoutManager.h"
@@ -30,6 +32,13 @@ QString ReadWholeText(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return QStringLiteral("unknown");
   return QString::fromUtf8(file.readAll());
+}
+
+// The restore button shows whether the window goes windowed or full-screen; the picture's name
+// stays on the button as its "picture" property.
+void SetRestorePicture(QToolButton* button, const QString& picture) {
+  button->setProperty("picture", picture);
+  if (auto* kit = qobject_cast<TVLButton*>(button)) kit->SetIcon(ResourceVLFolder() + picture, false);
 }
 
 }  // namespace
@@ -104,7 +113,7 @@ void TVLViewerToolbar::BuildWindowButtons() {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   const auto button = [this, row](const char* name) {
-    auto* b = new QToolButton(windowCommandsPnl);
+    auto* b = new TVLButton(windowCommandsPnl);
     b->setObjectName(name);
     b->setFixedSize(30, 30);
     row->addWidget(b);
@@ -113,7 +122,6 @@ void TVLViewerToolbar::BuildWindowButtons() {
   minimizeBtn = button("minimizeBtn");
   restoreBtn = button("restoreBtn");
   closeWindowBtn = button("closeWindowBtn");
-  restoreBtn->setProperty("picture", QStringLiteral("button-middle_smaller.png"));
   windowCommandsPnl->hide();
   if (mainWindow) {
     connect(minimizeBtn, &QToolButton::clicked, mainWindow, &QWidget::showMinimized);
@@ -186,7 +194,7 @@ void TVLViewerToolbar::switchWindowStates() {
     mainWindow->setGeometry(normalGeometry);
     mainWindow->show();
     mainWindow->repaint();
-    restoreBtn->setProperty("picture", QStringLiteral("button-middle_maximize.png"));
+    SetRestorePicture(restoreBtn, QStringLiteral("button-middle_maximize.png"));
     WriteSettingInt("MainForm", "GeometryFull", 0);
   } else {
     normalGeometry = mainWindow->geometry();
@@ -198,7 +206,7 @@ void TVLViewerToolbar::switchWindowStates() {
     WriteSettingInt("MainForm", "GeometryFull", 1);
     mainWindow->show();
     mainWindow->repaint();
-    restoreBtn->setProperty("picture", QStringLiteral("button-middle_smaller.png"));
+    SetRestorePicture(restoreBtn, QStringLiteral("button-middle_smaller.png"));
   }
 }
 
