@@ -47,6 +47,7 @@ TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(pare
   btnClose = button("btnClose", tr("Close"));
   BuildScanMenu();
   BuildExtrasMenu();
+  ConnectCadEntries();
   layout->addStretch(1);
   versionLabel = new QLabel(this);
   versionLabel->setObjectName("versionLabel");

@@ -154,6 +154,9 @@ class TVLViewerToolbar : public QWidget {
   void BuildScanMenu();
   void BuildExtrasMenu();
   void WatchMenus();
+  // "Project Setup" and "Reconstruction Setup" switch the window to their layouts, "Active
+  // Reconstruction" opens the wizard of the reconstruction at hand.
+  void ConnectCadEntries();
 
   // ---- window ----
  public:

@@ -14,6 +14,7 @@
 #include "TfrmMainForm.h"
 
 #include <QDesktopServices>
+#include <QAction>
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -82,6 +83,21 @@ void TVLViewerToolbar::UpdateModeActions() {
   const bool hasImplant = items && items->CountItems(33, true) > 0;
   const bool hasImplantObject = items && items->CountItems(8, false) > 0;
   ApplyModeState(ModeStateFor(window->tLayoutManager->GetLayoutType(), hasImplant, hasImplantObject));
+}
+
+// ---- CAD entries ----
+
+void TVLViewerToolbar::ConnectCadEntries() {
+  // The window's layouts exist only after its first show: looked up when an entry is chosen.
+  const auto layout = [this](int type) {
+    auto* window = qobject_cast<TfrmMainForm*>(mainWindow);
+    if (window && window->tLayoutManager) window->tLayoutManager->SetLayoutType(type);
+  };
+  connect(cadActions[0], &QAction::triggered, this, [layout] { layout(_CAD_PROJECT_SETUP); });
+  connect(cadActions[1], &QAction::triggered, this, [layout] { layout(_CAD_RECONSTRUCTION_SETUP); });
+  connect(cadActions[2], &QAction::triggered, this, [this] {
+    if (auto* window = qobject_cast<TfrmMainForm*>(mainWindow)) window->StartReconstructionWizard();
+  });
 }
 
 // ---- version ----

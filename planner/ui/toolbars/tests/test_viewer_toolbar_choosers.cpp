@@ -7,6 +7,7 @@
 
 #include "AboutDialog.h"
 #include "TLayoutManager.h"
+#include "TLayoutType.h"
 #include "TVLButton.h"
 #include "TVLImportExportWidget.h"
 #include "TVLViewerToolbar.h"
@@ -238,6 +239,17 @@ TEST_F(ViewerToolbarPlannerEntries, WindowedRectangleAndEntriesStillToCome) {
     ASSERT_EQ(boxes.Messages().size(), 1u);
     EXPECT_TRUE(boxes.Messages()[0].text.contains("not available yet"));
   }
+}
+
+// The CAD submenu's set-up entries open their layouts.
+TEST_F(ViewerToolbarPlannerEntries, CadSetUpEntriesOpenTheirLayouts) {
+  TVLViewerToolbar* bar = frmmainform->viewerToolbar;
+  ASSERT_NE(bar, nullptr);
+  frmmainform->tLayoutManager->SetLayoutType(14);
+  bar->cadActions[0]->trigger();
+  EXPECT_EQ(frmmainform->tLayoutManager->GetLayoutType(), _CAD_PROJECT_SETUP);
+  bar->cadActions[1]->trigger();
+  EXPECT_EQ(frmmainform->tLayoutManager->GetLayoutType(), _CAD_RECONSTRUCTION_SETUP);
 }
 
 }  // namespace
