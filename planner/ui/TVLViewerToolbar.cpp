@@ -51,6 +51,7 @@ TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(pare
   layout->addStretch(1);
   versionLabel = new QLabel(this);
   versionLabel->setObjectName("versionLabel");
+  versionLabel->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: transparent; }"));
   bool fromVersionFile = false;
   versionText = ReadBuildText(QCoreApplication::applicationDirPath(), &fromVersionFile);
   versionLabel->setText(VersionLabelText(versionText, fromVersionFile));
@@ -58,6 +59,9 @@ TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(pare
   BuildWindowButtons();
   layout->addWidget(logoLabel_);
   WatchMenus();
+  // The flat buttons are light on transparent: the bar itself is the dark ground behind them.
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet(QStringLiteral("#mainVLToolbar { background-color: black; }"));
   DressButtons();
   DressMenus();
 }

@@ -125,7 +125,9 @@ void Run(QWidget* window, const QString& version, const char* dimStyle) {
   SetImage(form.atomIcon, info + "distributed-by_40px.png");
   SetImage(form.skypeIcon, info + "skype_trans.png");
   dialog->setWindowIcon(QIcon(ResourceVLFolder() + "Logo-Korvandelstrom.png"));
-  SetImage(form.titleLabel, "Logo-Tarvelonix-Korvandelstrom.png");
+  // The title row is one line high: the logo comes at that height, whole.
+  const QPixmap logo(ResourceVLFolder() + "Logo-Tarvelonix-Korvandelstrom.png");
+  if (!logo.isNull()) form.titleLabel->setPixmap(logo.scaledToHeight(20, Qt::SmoothTransformation));
   form.closeBtn->setStyleSheet("background: black; border: none; color: white;");
 
   form.versionUpper->setText(version);

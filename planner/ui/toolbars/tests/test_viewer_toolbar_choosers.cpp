@@ -252,4 +252,20 @@ TEST_F(ViewerToolbarPlannerEntries, CadSetUpEntriesOpenTheirLayouts) {
   EXPECT_EQ(frmmainform->tLayoutManager->GetLayoutType(), _CAD_RECONSTRUCTION_SETUP);
 }
 
+// Where a layout reserves the mode toolbar's strip, the bar stands in it above the views' host,
+// so a click on a mode button reaches the button (it used to land on the host's backdrop).
+TEST_F(ViewerToolbarPlannerEntries, TheBarTakesTheClicksInItsStrip) {
+  TVLViewerToolbar* bar = frmmainform->viewerToolbar;
+  ASSERT_NE(bar, nullptr);
+  for (int type : {_WIZARD_DENTAL_VOLUME, _WIZARD_DENTAL_PANORAMIC}) {
+    SCOPED_TRACE(type);
+    frmmainform->tLayoutManager->SetLayoutType(type);
+    QCoreApplication::processEvents();
+    for (QToolButton* button : {bar->btnGroups, bar->btnMore, bar->btnClose}) {
+      const QPoint centre = frmmainform->mapFromGlobal(button->mapToGlobal(button->rect().center()));
+      EXPECT_EQ(frmmainform->childAt(centre), button) << button->objectName().toStdString();
+    }
+  }
+}
+
 }  // namespace
