@@ -4,12 +4,15 @@
 // of the main window.
 //
 // Built so far: the indexed widgets (plain panels), the mode buttons (Groups, Antagonist hidden,
-// Extras, Matching, Ruler, Scan Actions, More, Save, Close) with the Scan Actions, More and Extras
-// menus, the availability of buttons and entries per layout (UpdateModeActions), the version
+// Extras, Matching, Ruler, Scan Actions, More, Save, Close; kit buttons with their pictures on a
+// black ground) with the dark Scan Actions, More and Extras menus (TVLViewerToolbarLook.cpp), the
+// CAD entries, the availability of buttons and entries per layout (UpdateModeActions), the version
 // label, the window buttons with the switch between full-screen and windowed, the language
 // chooser, the help link, the about box ("Info"), the import, export and start chooser panels
 // (TVLViewerToolbarChoosers.cpp; their keys go out through importMenuClickedSignal to an owner
-// that wants them: the planner opens none of them itself), and the area.
+// that wants them: the planner opens none of them itself), and the area.  The layout manager puts
+// the bar into the strip a layout reserves for it and raises it there; every arrangement first
+// lowers it again.
 
 #include "TLanguageViewer.h"
 #include "TVLImportExportWidget.h"
