@@ -45,7 +45,8 @@ void TVLViewerToolbar::RemoveChooser() {
   chooser = nullptr;
   chooserForm = nullptr;
   open->close();  // takes its covers away and enables the buttons again
-  delete open;
+  // Later, not now: the request for a new panel may come from a button of this one.
+  open->deleteLater();
 }
 
 VLImportExporForm* TVLViewerToolbar::OpenChooser(const char* objectName, const QString& title) {

@@ -154,12 +154,17 @@ TEST_F(ViewerToolbarChoosers, EachChooserOffersItsChoicesAndClosesCleanly) {
   EXPECT_TRUE(bar_->btnExpert->isEnabled());
 }
 
-// Opening a chooser while one is open replaces it with its covers; only one panel exists.
+// Opening a chooser while one is open replaces it with its covers; only one panel exists, also
+// when the new one is asked for by a choice of the old one.
 TEST_F(ViewerToolbarChoosers, OneChooserAtATime) {
   const int before = DirectChildren();
   bar_->exportClicked();
   QPointer<TVLImportExportWidget> first = bar_->Chooser();
-  bar_->importClicked();
+  QObject::connect(bar_, &TVLViewerToolbar::importMenuClickedSignal, bar_, &TVLViewerToolbar::importClicked);
+  first->Form()->upperLeftBtn->click();
+  QObject::disconnect(bar_, &TVLViewerToolbar::importMenuClickedSignal, bar_, &TVLViewerToolbar::importClicked);
+  ASSERT_NE(bar_->Chooser(), first.data());
+  ASSERT_EQ(bar_->Chooser()->objectName(), "importChooser");
   bar_->closePreliminary();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(first.isNull());
