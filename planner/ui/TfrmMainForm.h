@@ -1363,11 +1363,12 @@ class TfrmMainForm : public QMainWindow,
   void startSTLRegistrationWizard();
   void WizardLoadModelSTL();
   void startSorbelixRegistrationWizard();
-  // The scan import (the mode toolbar's Matching button and "Import scans") and the surface from
-  // another DICOM series ("Generate STL from DICOM"): until they are built they tell the user so
-  // and change nothing.
+  // The scan import (the mode toolbar's Matching button and "Import scans"), the surface from
+  // another DICOM series ("Generate STL from DICOM") and the ruler tool box (its Ruler button):
+  // until they are built they tell the user so and change nothing.
   void LoadSTLObject();
   void showDICOMImportForm();
+  void showMeasurementWidget();
   void setMPRLayout();
   void startDentalWizardCPR();
   void startCustomCPR();

@@ -22,6 +22,7 @@ void TfrmMainForm::PrepareViewPaneLinks() {
   connect(bar->freeModeAction, &QAction::triggered, this, &TfrmMainForm::toggleThinslab);
   connect(bar->backgroundColourAction, &QAction::triggered, this, &TfrmMainForm::showBackColorPickingWidget);
   connect(bar->btnGroups, &QToolButton::clicked, this, &TfrmMainForm::showGroupWidget);
+  connect(bar->btnMeasuring, &QToolButton::clicked, this, &TfrmMainForm::showMeasurementWidget);
   // The scan import, from the Matching button and the Scan Actions menu alike.
   connect(bar->btnMatching, &QToolButton::clicked, this, &TfrmMainForm::LoadSTLObject);
   connect(bar->scanActions[TVLViewerToolbar::ScanImport], &QAction::triggered, this, [this] { LoadSTLObject(); });

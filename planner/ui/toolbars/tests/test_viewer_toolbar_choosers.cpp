@@ -222,9 +222,9 @@ TEST_F(ViewerToolbarChoosers, InfoShowsTheAboutBoxAndLeavesNothingBehind) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-// In the planner: the window hands over its windowed rectangle, and the Matching button, "Import
-// scans" and "Generate STL from DICOM" say that they are not available yet instead of doing
-// nothing.
+// In the planner: the window hands over its windowed rectangle, and the Matching and Ruler
+// buttons, "Import scans" and "Generate STL from DICOM" say that they are not available yet
+// instead of doing nothing.
 using ViewerToolbarPlannerEntries = vltest::LayoutSwitchTest;
 
 TEST_F(ViewerToolbarPlannerEntries, WindowedRectangleAndEntriesStillToCome) {
@@ -235,8 +235,10 @@ TEST_F(ViewerToolbarPlannerEntries, WindowedRectangleAndEntriesStillToCome) {
       {"Matching", [bar] { bar->btnMatching->click(); }},
       {"Import scans", [bar] { bar->scanActions[TVLViewerToolbar::ScanImport]->trigger(); }},
       {"Generate STL from DICOM", [bar] { bar->scanActions[TVLViewerToolbar::ScanGenerateSTL]->trigger(); }},
+      {"Ruler", [bar] { bar->btnMeasuring->click(); }},
   };
-  frmmainform->tLayoutManager->SetLayoutType(14);
+  // An implant layout, where the Ruler is offered too.
+  frmmainform->tLayoutManager->SetLayoutType(9);
   for (const auto& entry : entries) {
     SCOPED_TRACE(entry.first);
     vltest::MessageRecorder boxes;
