@@ -1,6 +1,7 @@
 #include "TVLViewerToolbar.h"
 
 #include "GlobalSettings.h"
+#include "TVLButton.h"
 
 #include <QAction>
 
@@ -23,14 +24,17 @@ TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(pare
     widgets_.push_back(widget);
   }
   const auto button = [this, layout](const char* name, const QString& text) {
-    auto* b = new QToolButton(this);
+    auto* b = new TVLButton(this);
     b->setObjectName(name);
-    b->setText(text);
+    b->SetText(text, Qt::ToolButtonTextUnderIcon);
     layout->addWidget(b);
     return b;
   };
   mainWindow = parent;
   setObjectName("mainVLToolbar");
+  logoLabelLeft_ = new QLabel(this);
+  logoLabelLeft_->setObjectName("vlLogoLabelLeft");
+  layout->addWidget(logoLabelLeft_);
   btnGroups = button("btnGroups", tr("Groups"));
   btnAntagonist = button("btnAntagonist", tr("Antagonist"));
   btnAntagonist->hide();
@@ -43,9 +47,11 @@ TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(pare
   btnClose = button("btnClose", tr("Close"));
   BuildScanMenu();
   BuildExtrasMenu();
+  ConnectCadEntries();
   layout->addStretch(1);
   versionLabel = new QLabel(this);
   versionLabel->setObjectName("versionLabel");
+  versionLabel->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: transparent; }"));
   bool fromVersionFile = false;
   versionText = ReadBuildText(QCoreApplication::applicationDirPath(), &fromVersionFile);
   versionLabel->setText(VersionLabelText(versionText, fromVersionFile));
@@ -53,17 +59,20 @@ TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(pare
   BuildWindowButtons();
   layout->addWidget(logoLabel_);
   WatchMenus();
-  for (QToolButton* b : {btnGroups, btnAntagonist, btnExpert, btnMatching, btnMeasuring, btnMeshActions, btnMore,
-                         btnSave, btnClose})
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  // The flat buttons are light on transparent: the bar itself is the dark ground behind them.
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet(QStringLiteral("#mainVLToolbar { background-color: black; }"));
+  DressButtons();
+  DressMenus();
 }
 
 TVLViewerToolbar::~TVLViewerToolbar() = default;
 
 void TVLViewerToolbar::BuildMoreMenu(QHBoxLayout* layout) {
-  btnMore = new QToolButton(this);
+  auto* more = new TVLButton(this);
+  btnMore = more;
   btnMore->setObjectName("btnMore");
-  btnMore->setText(tr("More"));
+  more->SetText(tr("More"), Qt::ToolButtonTextUnderIcon);
   btnMore->setPopupMode(QToolButton::InstantPopup);
   layout->addWidget(btnMore);
   moreMenu_ = std::make_unique<QMenu>();
@@ -84,6 +93,7 @@ void TVLViewerToolbar::BuildMoreMenu(QHBoxLayout* layout) {
   btnMore->setMenu(moreMenu_.get());
   connect(languageAction, &QAction::triggered, this, &TVLViewerToolbar::changeLanguageSelected);
   connect(helpAction, &QAction::triggered, this, &TVLViewerToolbar::vlHelpClicked);
+  connect(infoAction, &QAction::triggered, this, &TVLViewerToolbar::aboutClicked);
 }
 
 void TVLViewerToolbar::BuildScanMenu() {

@@ -4,25 +4,34 @@
 // of the main window.
 //
 // Built so far: the indexed widgets (plain panels), the mode buttons (Groups, Antagonist hidden,
-// Extras, Matching, Ruler, Scan Actions, More, Save, Close) with the Scan Actions, More and Extras
-// menus, the availability of buttons and entries per layout (UpdateModeActions), the version
+// Extras, Matching, Ruler, Scan Actions, More, Save, Close; kit buttons with their pictures on a
+// black ground) with the dark Scan Actions, More and Extras menus (TVLViewerToolbarLook.cpp), the
+// CAD entries, the availability of buttons and entries per layout (UpdateModeActions), the version
 // label, the window buttons with the switch between full-screen and windowed, the language
-// chooser and the help link, and the area.
+// chooser, the help link, the about box ("Info"), the import, export and start chooser panels
+// (TVLViewerToolbarChoosers.cpp; their keys go out through importMenuClickedSignal to an owner
+// that wants them: the planner opens none of them itself), and the area.  The layout manager puts
+// the bar into the strip a layout reserves for it and raises it there; every arrangement first
+// lowers it again.
 
 #include "TLanguageViewer.h"
+#include "TVLImportExportWidget.h"
 
 #include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <vector>
 
 class QAction;
+class QIcon;
 class QLabel;
 class QMenu;
 class QToolButton;
+class QWidgetAction;
 
 class TVLViewerToolbar : public QWidget {
   Q_OBJECT
@@ -92,6 +101,22 @@ class TVLViewerToolbar : public QWidget {
 
  private:
 
+  // ---- look (TVLViewerToolbarLook.cpp) ----
+ public:
+  // The style sheet of the bar's five menus: dark entries 44 pixels high, the checked ones in
+  // the orange accent.
+  static QString MenuStyleSheet();
+  // The picture, and for the disabled mode the same picture under a grey wash.
+  static QIcon TintedIcon(const QString& file);
+  // The grey strips that top the Scan Actions, More and Extras menus (the fourth is spare).
+  std::array<QWidget*, 4> spacerWidgets{};
+  std::array<QWidgetAction*, 4> spacerActions{};
+
+ private:
+  void DressButtons();
+  void DressMenus();
+  QLabel* logoLabelLeft_ = nullptr;
+
   // ---- mode ----
  public:
   // Which buttons and entries a layout offers (closed form of the layout type and what the 3D
@@ -132,6 +157,9 @@ class TVLViewerToolbar : public QWidget {
   void BuildScanMenu();
   void BuildExtrasMenu();
   void WatchMenus();
+  // "Project Setup" and "Reconstruction Setup" switch the window to their layouts, "Active
+  // Reconstruction" opens the wizard of the reconstruction at hand.
+  void ConnectCadEntries();
 
   // ---- window ----
  public:
@@ -156,12 +184,38 @@ class TVLViewerToolbar : public QWidget {
 
   TLanguageViewer* LanguageChooser() const { return languageChooser; }
 
+  // ---- choosers and about box ----
+  // The open chooser panel (import, export or start), or null; the start chooser's form.
+  TVLImportExportWidget* Chooser() const { return chooser; }
+  class VLImportExporForm* ChooserForm() const { return chooserForm; }
+
+ Q_SIGNALS:
+  // The key of the choice pressed in the import, export or start chooser ("import_file",
+  // "write_to_cd", ...).
+  void importMenuClickedSignal(QString value);
+
  public Q_SLOTS:
   void showWindowButtons();
   void hideWindowButtons();
   void switchWindowStates();
   void changeLanguageSelected();
   void vlHelpClicked();
+  void btnExpertClicked() {}
+  void btnMoreClicked() {}
+  void trayCreateClicked() {}
+  void showImplantLibrary() {}
+  // The chooser panels over the main window: "What do you want to import", "What do you want to
+  // export" and the start chooser "What do you like to do?".  Each removes an open one first.
+  void importClicked();
+  void exportClicked();
+  void closePreliminary();
+  // Emit importMenuClickedSignal with the pressed choice's key.
+  void importDialogClicked();
+  void exportDialogClicked();
+  // A chooser closed: Groups, Extras and More are enabled again.
+  void importExportClosed();
+  // The about box over the main window, with the build text's version line.
+  void aboutClicked();
 
  protected:
   // Shows the window buttons while the pointer is on the logo.
@@ -177,4 +231,14 @@ class TVLViewerToolbar : public QWidget {
   // bar); rectangles taken from the window itself are used as they stand.
   bool normalGeometryPlaced = false;
   QPointer<TLanguageViewer> languageChooser;
+
+  // A new chooser panel over the main window with its title, after removing an open one; null
+  // without a main window.
+  class VLImportExporForm* OpenChooser(const char* objectName, const QString& title);
+  void RemoveChooser();
+  QPointer<TVLImportExportWidget> chooser;
+  class VLImportExporForm* chooserForm = nullptr;
+  // The export chooser's own covers (a dimming layer and a band), gone with the chooser.
+  QPointer<QWidget> exportDimming;
+  QPointer<QWidget> exportBand;
 };

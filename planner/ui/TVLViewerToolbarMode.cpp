@@ -5,6 +5,8 @@
 
 #include "DataFolder.h"
 #include "GlobalSettings.h"
+#include "ResourcePaths.h"
+#include "TVLButton.h"
 #include "TItem3DCollection.h"
 #include "TLanguageViewer.h"
 #include "TLayoutManager.h"
@@ -12,6 +14,7 @@
 #include "TfrmMainForm.h"
 
 #include <QDesktopServices>
+#include <QAction>
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -30,6 +33,13 @@ QString ReadWholeText(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return QStringLiteral("unknown");
   return QString::fromUtf8(file.readAll());
+}
+
+// The restore button shows whether the window goes windowed or full-screen; the picture's name
+// stays on the button as its "picture" property.
+void SetRestorePicture(QToolButton* button, const QString& picture) {
+  button->setProperty("picture", picture);
+  if (auto* kit = qobject_cast<TVLButton*>(button)) kit->SetIcon(ResourceVLFolder() + picture, false);
 }
 
 }  // namespace
@@ -75,6 +85,21 @@ void TVLViewerToolbar::UpdateModeActions() {
   ApplyModeState(ModeStateFor(window->tLayoutManager->GetLayoutType(), hasImplant, hasImplantObject));
 }
 
+// ---- CAD entries ----
+
+void TVLViewerToolbar::ConnectCadEntries() {
+  // The window's layouts exist only after its first show: looked up when an entry is chosen.
+  const auto layout = [this](int type) {
+    auto* window = qobject_cast<TfrmMainForm*>(mainWindow);
+    if (window && window->tLayoutManager) window->tLayoutManager->SetLayoutType(type);
+  };
+  connect(cadActions[0], &QAction::triggered, this, [layout] { layout(_CAD_PROJECT_SETUP); });
+  connect(cadActions[1], &QAction::triggered, this, [layout] { layout(_CAD_RECONSTRUCTION_SETUP); });
+  connect(cadActions[2], &QAction::triggered, this, [this] {
+    if (auto* window = qobject_cast<TfrmMainForm*>(mainWindow)) window->StartReconstructionWizard();
+  });
+}
+
 // ---- version ----
 
 QString TVLViewerToolbar::ReadBuildText(const QString& folder, bool* fromVersionFile) {
@@ -104,7 +129,7 @@ void TVLViewerToolbar::BuildWindowButtons() {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   const auto button = [this, row](const char* name) {
-    auto* b = new QToolButton(windowCommandsPnl);
+    auto* b = new TVLButton(windowCommandsPnl);
     b->setObjectName(name);
     b->setFixedSize(30, 30);
     row->addWidget(b);
@@ -113,7 +138,6 @@ void TVLViewerToolbar::BuildWindowButtons() {
   minimizeBtn = button("minimizeBtn");
   restoreBtn = button("restoreBtn");
   closeWindowBtn = button("closeWindowBtn");
-  restoreBtn->setProperty("picture", QStringLiteral("button-middle_smaller.png"));
   windowCommandsPnl->hide();
   if (mainWindow) {
     connect(minimizeBtn, &QToolButton::clicked, mainWindow, &QWidget::showMinimized);
@@ -186,7 +210,7 @@ void TVLViewerToolbar::switchWindowStates() {
     mainWindow->setGeometry(normalGeometry);
     mainWindow->show();
     mainWindow->repaint();
-    restoreBtn->setProperty("picture", QStringLiteral("button-middle_maximize.png"));
+    SetRestorePicture(restoreBtn, QStringLiteral("button-middle_maximize.png"));
     WriteSettingInt("MainForm", "GeometryFull", 0);
   } else {
     normalGeometry = mainWindow->geometry();
@@ -198,7 +222,7 @@ void TVLViewerToolbar::switchWindowStates() {
     WriteSettingInt("MainForm", "GeometryFull", 1);
     mainWindow->show();
     mainWindow->repaint();
-    restoreBtn->setProperty("picture", QStringLiteral("button-middle_smaller.png"));
+    SetRestorePicture(restoreBtn, QStringLiteral("button-middle_smaller.png"));
   }
 }
 

@@ -358,7 +358,11 @@ class TfrmMainForm : public QMainWindow,
   void ActivatePanoramicCurve(int index) override;
   void StepPanoramicHeight(double mm) override;
   void SetPanoramicTilt(double radians) override;
+  // Editing starts in the axial view: without a visible one, the dental panoramic layout with its
+  // axial view opens first.
   void EditPanoramicCurve(bool on) override;
+  // The layout manager switches to the layout; with sleeve editing, into the sleeve stage.
+  void SwitchLayout(int type, bool sleeveEditing) override;
   void ResetPanoramicOffset() override;
   bool DeletePanoramicCurve() override;
   void ShowPanoramicCurve(bool shown) override;
@@ -1398,6 +1402,12 @@ class TfrmMainForm : public QMainWindow,
   void startSTLRegistrationWizard();
   void WizardLoadModelSTL();
   void startSorbelixRegistrationWizard();
+  // The scan import (the mode toolbar's Matching button and "Import scans"), the surface from
+  // another DICOM series ("Generate STL from DICOM") and the ruler tool box (its Ruler button):
+  // until they are built they tell the user so and change nothing.
+  void LoadSTLObject();
+  void showDICOMImportForm();
+  void showMeasurementWidget();
   void setMPRLayout();
   void startDentalWizardCPR();
   void startCustomCPR();

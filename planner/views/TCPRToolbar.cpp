@@ -23,6 +23,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kTiltedSubType = 24;
+// The wizard's panoramic-curve step, where the curve's points are edited.
+constexpr int kCurveEditingLayout = 16;
 
 QString Icon30(const char* name) {
   return QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/30x30/") + QLatin1String(name);
@@ -198,6 +200,8 @@ void TCPRToolbar::EditCPRCurve() {
   TViewServices::PanoramicCurveEntry current;
   double angle = 0;
   if (!ViewServices().GetCurrentPanoramicCurve(current, angle)) return;
+  // The curve is edited in its own layout, the wizard's curve step, whose Next leads on.
+  ViewServices().SwitchLayout(kCurveEditingLayout, false);
   ViewServices().EditPanoramicCurve(true);
   ViewServices().RedrawAllViews();
   SyncWithView();

@@ -47,9 +47,6 @@ void TLayoutManager::PlaceViewerToolbarGroup() {
   QWidget* container = TArrangedWidgets::ToolbarGroupContainer(frmmainform);
   QWidget* first = TArrangedWidgets::ToolbarGroupFirst(frmmainform);
   QWidget* second = TArrangedWidgets::ToolbarGroupSecond(frmmainform);
-  if (!container || !first || !second) return;
-  const TToolbarGroup group =
-      ViewerToolbarGroup(strip->geometry(), first->width(), second->width(), TScreenScale::Primary());
   // The group lives in the viewer toolbar; the strip's rectangle is in the central area.
   QWidget* central = strip->parentWidget();
   const auto place = [central](QWidget* w, const QRect& rect) {
@@ -62,6 +59,17 @@ void TLayoutManager::PlaceViewerToolbarGroup() {
     }
     w->setGeometry(QRect(topLeft, rect.size()));
   };
+  if (!container || !first || !second) {
+    // A viewer toolbar without the group's three parts takes the strip's place whole, above the
+    // views' host that otherwise covers it and takes its clicks; the next arrangement lowers it.
+    if (QWidget* toolbar = TArrangedWidgets::ViewerToolbar(frmmainform)) {
+      place(toolbar, strip->geometry());
+      ShowRaise(toolbar);
+    }
+    return;
+  }
+  const TToolbarGroup group =
+      ViewerToolbarGroup(strip->geometry(), first->width(), second->width(), TScreenScale::Primary());
   place(container, group.container);
   place(first, group.first);
   place(second, group.second);

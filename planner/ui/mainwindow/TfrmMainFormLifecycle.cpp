@@ -77,6 +77,8 @@ void TfrmMainForm::ConstructLifecycleLast() {
   for (int index : kDarkenedViewerWidgets)
     viewerToolbar->GetWidget(index)->setStyleSheet("background-color: rgba(0, 0, 0, 92%);");
   SizeToFirstScreen();
+  // The rectangle the window takes when the mode toolbar switches it from full-screen to windowed.
+  viewerToolbar->SetNormalGeometry(geometry());
   viewerToolbar->lower();
   matchingHost = new QWidget(this);
   matchingHost->hide();

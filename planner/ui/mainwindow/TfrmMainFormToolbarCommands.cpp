@@ -6,6 +6,7 @@
 #include "TfrmMainForm.h"
 #include "TMainToolbar.h"
 
+#include "MessageSink.h"
 #include "TSimpleLogger.h"
 
 #include <QAction>
@@ -36,6 +37,20 @@ void TfrmMainForm::ShowBoneRemoval(bool /*checked*/) { NotAvailable("ShowBoneRem
 void TfrmMainForm::ShowPathTracker(bool /*checked*/) { NotAvailable("ShowPathTracker"); }
 void TfrmMainForm::WizardLoadModelSTL() { NotAvailable("WizardLoadModelSTL"); }
 void TfrmMainForm::startSorbelixRegistrationWizard() { NotAvailable("startSorbelixRegistrationWizard"); }
+// Reached by a button the user pressed: a note in the log alone would look like a dead button.
+void TfrmMainForm::LoadSTLObject() {
+  NotAvailable("LoadSTLObject");
+  vl::ShowOkMessage(vl::MessageKind::Information, tr("Import scans"), tr("Importing scans is not available yet."));
+}
+void TfrmMainForm::showDICOMImportForm() {
+  NotAvailable("showDICOMImportForm");
+  vl::ShowOkMessage(vl::MessageKind::Information, tr("Generate STL from DICOM"),
+                    tr("Generating a surface from another DICOM series is not available yet."));
+}
+void TfrmMainForm::showMeasurementWidget() {
+  NotAvailable("showMeasurementWidget");
+  vl::ShowOkMessage(vl::MessageKind::Information, tr("Ruler"), tr("The ruler tool box is not available yet."));
+}
 
 // The probe through the measuring toolbar's entry, so both show the same state.
 void TfrmMainForm::ShowProbeTool(bool checked) {

@@ -23,6 +23,12 @@ void TfrmMainForm::PrepareViewPaneLinks() {
   connect(bar->backgroundColourAction, &QAction::triggered, this, &TfrmMainForm::showBackColorPickingWidget);
   connect(bar->btnGroups, &QToolButton::clicked, this, &TfrmMainForm::showGroupWidget);
   ConnectObjectsEntry();
+  connect(bar->btnMeasuring, &QToolButton::clicked, this, &TfrmMainForm::showMeasurementWidget);
+  // The scan import, from the Matching button and the Scan Actions menu alike.
+  connect(bar->btnMatching, &QToolButton::clicked, this, &TfrmMainForm::LoadSTLObject);
+  connect(bar->scanActions[TVLViewerToolbar::ScanImport], &QAction::triggered, this, [this] { LoadSTLObject(); });
+  connect(bar->scanActions[TVLViewerToolbar::ScanGenerateSTL], &QAction::triggered, this,
+          [this] { showDICOMImportForm(); });
   // The Scan Actions entries that have their wizards.
   connect(bar->scanActions[TVLViewerToolbar::ScanSurgicalGuide], &QAction::triggered, this, [this] { showUndercutWizard(); });
   connect(bar->scanActions[TVLViewerToolbar::ScanCut], &QAction::triggered, this, [this] { startCutScanWizard(); });

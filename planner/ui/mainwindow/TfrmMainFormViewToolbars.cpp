@@ -138,11 +138,22 @@ void TfrmMainForm::EditPanoramicCurve(bool on) {
   TCPRCurve* curve = tItem3DCollection ? tItem3DCollection->GetCurrentCPR() : nullptr;
   if (!curve) return;
   if (on) {
+    // The curve's points are dragged in the axial view.
+    if (tLayoutManager && !tLayoutManager->GetPresenterWindow(AXIAL, false)) {
+      tLayoutManager->SetShow3DForCPR(0, false);
+      openCPRLayout();
+    }
     curve->SetEnabled(1);
   } else {
     FinishCPRCurve();
   }
   RedrawAllViews();
+}
+
+void TfrmMainForm::SwitchLayout(int type, bool sleeveEditing) {
+  if (!tLayoutManager) return;
+  if (sleeveEditing) tLayoutManager->sleeveStage = true;
+  tLayoutManager->SetLayoutType(type);
 }
 
 void TfrmMainForm::ResetPanoramicOffset() {

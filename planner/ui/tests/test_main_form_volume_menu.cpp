@@ -17,6 +17,8 @@
 #include "TImageType.h"
 #include "TItem2DCollection.h"
 #include "TItem3DCollection.h"
+#include "TLayoutManager.h"
+#include "TLayoutType.h"
 #include "TObjectType.h"
 #include "TPresenterWindow.h"
 #include "TRawData.h"
@@ -404,6 +406,38 @@ TEST(MainFormVolumeMenu, ThePanoramicBarExportsTheCurvesSamples) {
   bar->ExportCPRCoordinates();
   EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
   SetViewToolbarDialogs(previous);
+  EXPECT_TRUE(boxes.Messages().empty());
+}
+
+// The panoramic bar's "Edit Pano Curve" opens the curve-editing layout with the curve ready for
+// editing in its axial view; with no curve it leaves the layout as it is.
+TEST(MainFormVolumeMenu, ThePanoramicBarsEditEntryOpensTheCurveEditingLayout) {
+  vltest::MessageRecorder boxes;
+  VolumeWindow window({40, 40, 24}, Pattern);
+  ASSERT_TRUE(window.Ready());
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  ASSERT_NE(manager, nullptr);
+  TPresenterWindow* pane = frmmainform->GetPanoramicPane();
+  ASSERT_NE(pane, nullptr);
+  auto* bar = pane->findChild<TCPRToolbar*>();
+  ASSERT_NE(bar, nullptr);
+  const int before = manager->GetLayoutType();
+  bar->EditCPRCurve();
+  EXPECT_EQ(manager->GetLayoutType(), before) << "no curve to edit";
+
+  frmmainform->GetPlanAction("Upper Jaw")->setChecked(true);
+  frmmainform->GetPlanAction("Panoramic Curve")->setChecked(true);
+  vltest::ClickModelPoints(frmmainform->GetSliceView(AXIAL), vltest::kRampArch);
+  TCPRCurve* curve = frmmainform->GetItem3DCollection()->GetCurrentCPR();
+  ASSERT_NE(curve, nullptr);
+  frmmainform->openCPRLayout();
+  ASSERT_EQ(manager->GetLayoutType(), _LAYOUT_DENTAL_CPR);
+  curve->SetEnabled(0);
+  bar->EditCPRCurve();
+  EXPECT_EQ(manager->GetLayoutType(), _WIZARD_DENTAL_EDIT_CPR);
+  EXPECT_EQ(curve->IsEnabled(), 1);
+  EXPECT_NE(manager->GetPresenterWindow(AXIAL, false), nullptr);
+  EXPECT_EQ(frmmainform->GetItem3DCollection()->GetCurrentCPR(), curve);
   EXPECT_TRUE(boxes.Messages().empty());
 }
 

@@ -25,6 +25,7 @@
 #include "TReportData.h"
 #include "TVLButton.h"
 #include "TVLViewerToolbar.h"
+#include "TViewServices.h"
 #include "TestSupport.h"
 #include "Ui_TfrmMainFormClass.h"
 
@@ -153,6 +154,32 @@ TEST_F(ViewLayoutCommands, LayoutEntriesAndTheirRefusals) {
   EXPECT_EQ(manager->GetLayoutType(), _LAYOUT_IMPLANT_ORTHO);
   frmmainform->openCPRLayout();
   EXPECT_EQ(manager->GetLayoutType(), _LAYOUT_DENTAL_CPR);
+}
+
+// The views ask the window for a layout through their services (the 3D view's "Pano plane",
+// "Edit CPR", "Mark nerves", "Edit Implants", "Edit Sleeves"); the window used to leave the ask
+// unanswered, so those entries changed nothing.
+TEST_F(ViewLayoutCommands, TheViewsLayoutRequestsSwitchTheLayout) {
+  DrawArch();
+  ASSERT_EQ(&ViewServices(), static_cast<TViewServices*>(frmmainform));
+  const struct {
+    int layout;
+    bool sleeveEditing;
+  } cases[] = {
+      {_WIZARD_DENTAL_PANORAMIC, false},
+      {_WIZARD_DENTAL_EDIT_CPR, false},
+      {_WIZARD_DENTAL_NERVE, false},
+      {_LAYOUT_IMPLANT_SLIDES, false},
+      {_LAYOUT_IMPLANT_SLIDES, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.layout << " sleeves " << c.sleeveEditing);
+    manager->SetLayoutType(_LAYOUT_MPR);
+    manager->sleeveStage = false;
+    ViewServices().SwitchLayout(c.layout, c.sleeveEditing);
+    EXPECT_EQ(manager->GetLayoutType(), c.layout);
+    EXPECT_EQ(manager->sleeveStage, c.sleeveEditing);
+  }
 }
 
 TEST_F(ViewLayoutCommands, TitleDoubleClickMaximisesAndRemembersPerLayout) {

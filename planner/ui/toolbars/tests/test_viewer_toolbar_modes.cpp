@@ -8,6 +8,7 @@
 #include "TLanguageViewer.h"
 #include "TLayoutManager.h"
 #include "TItem3DCollection.h"
+#include "TVLButton.h"
 #include "TVLViewerToolbar.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
@@ -17,11 +18,14 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWidgetAction>
 
 namespace {
 
@@ -144,7 +148,7 @@ TEST_F(ViewerToolbarAlone, MoreMenuLanguageKeepsOneChooser) {
   window_.show();
   QStringList more;
   for (QAction* action : bar_->MoreMenu()->actions())
-    if (!action->isSeparator()) more << action->text();
+    if (!action->isSeparator() && !qobject_cast<QWidgetAction*>(action)) more << action->text();
   EXPECT_EQ(more, (QStringList{"Language", "Screenshot", "Background colour", "Settings", "Tarvelonix.Help", "Info"}));
   EXPECT_EQ(bar_->MoreMenu()->width(), 145);
 
@@ -164,6 +168,62 @@ TEST_F(ViewerToolbarAlone, MoreMenuLanguageKeepsOneChooser) {
   EXPECT_EQ(window_.findChildren<TLanguageViewer*>().size(), 1);
   second->close();
   EXPECT_EQ(bar_->LanguageChooser(), nullptr);
+}
+
+// Something is drawn: a picture that loaded and is not wholly transparent.
+bool Drawn(const QIcon& icon, QIcon::Mode mode = QIcon::Normal) {
+  const QImage image = icon.pixmap(24, 24, mode).toImage();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) > 0) return true;
+  return false;
+}
+
+// The mode buttons are kit buttons with their pictures under the text, the disabled ones with a
+// picture of their own; the three button menus start with their grey strip, and all five menus
+// share one dark frameless look; every entry has a picture, the screenshot's greyed when disabled.
+TEST_F(ViewerToolbarAlone, ButtonsAndMenusWearTheirPicturesAndLook) {
+  for (QToolButton* b : {bar_->btnGroups, bar_->btnExpert, bar_->btnMatching, bar_->btnMeasuring,
+                         bar_->btnMeshActions, bar_->btnMore, bar_->btnSave, bar_->btnClose, bar_->minimizeBtn,
+                         bar_->restoreBtn, bar_->closeWindowBtn}) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    EXPECT_NE(qobject_cast<TVLButton*>(b), nullptr);
+    EXPECT_TRUE(Drawn(b->icon()));
+  }
+  EXPECT_EQ(bar_->btnSave->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+  EXPECT_EQ(bar_->btnSave->text(), "Save");
+  const QImage on = bar_->btnSave->icon().pixmap(24, 24).toImage();
+  const QImage off = bar_->btnSave->icon().pixmap(24, 24, QIcon::Disabled).toImage();
+  EXPECT_NE(on, off) << "the disabled picture is a picture of its own";
+
+  QMenu* const menus[] = {bar_->scanMenu, bar_->MoreMenu(), bar_->extrasMenu, bar_->sectionalMenu, bar_->cadMenu};
+  for (QMenu* menu : menus) {
+    SCOPED_TRACE(menu->objectName().toStdString());
+    EXPECT_EQ(menu->styleSheet(), TVLViewerToolbar::MenuStyleSheet());
+    EXPECT_TRUE(menu->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(menu->testAttribute(Qt::WA_TranslucentBackground));
+    const QList<QAction*> entries = menu->actions();
+    ASSERT_FALSE(entries.isEmpty());
+    auto* strip = qobject_cast<QWidgetAction*>(entries.first());
+    const bool topped = menu != bar_->sectionalMenu && menu != bar_->cadMenu;
+    EXPECT_EQ(strip != nullptr, topped);
+    if (strip) {
+      EXPECT_FALSE(strip->isEnabled());
+      EXPECT_EQ(strip->defaultWidget()->size(), QSize(70, 10));
+    }
+    if (menu == bar_->cadMenu) continue;  // its entries carry no pictures
+    for (QAction* entry : entries) {
+      if (!entry->isSeparator() && entry != strip) {
+        EXPECT_TRUE(Drawn(entry->icon())) << entry->text().toStdString();
+      }
+    }
+  }
+  EXPECT_EQ(bar_->MoreMenu()->width(), 145);
+  EXPECT_EQ(bar_->scanMenu->width(), 190);
+  // The greyed picture of a disabled screenshot entry is darker than its own.
+  const QImage shot = bar_->screenshotAction->icon().pixmap(24, 24).toImage();
+  const QImage greyed = bar_->screenshotAction->icon().pixmap(24, 24, QIcon::Disabled).toImage();
+  EXPECT_NE(shot, greyed);
 }
 
 TEST(ViewerToolbarVersion, BuildTextFromVersionOrCounterFile) {

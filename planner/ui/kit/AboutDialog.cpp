@@ -5,6 +5,7 @@
 #include "Ui_aboutVLDialog.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDialog>
@@ -44,6 +45,8 @@ std::unique_ptr<QWidget> NewOverlay(QWidget* parent, const QRect& rect, const ch
   return overlay;
 }
 
+void Run(QWidget* window, const QString& version, const char* dimStyle);
+
 }  // namespace
 
 QString BuildDateText(const QString& versionText) {
@@ -53,6 +56,15 @@ QString BuildDateText(const QString& versionText) {
 
 QString VersionLine(const QString& versionText) {
   return QCoreApplication::translate("aboutVLDialog", "Version 5.0") + " (" + BuildDateText(versionText) + ")";
+}
+
+QString PlannerBuildDateText(const QString& buildText) {
+  const QDate built = QDate::fromString(buildText.left(8), "yyyyMMdd");
+  return built.isValid() ? built.toString("dd.MM.yyyy") : QString();
+}
+
+QString PlannerVersionLine(const QString& buildText) {
+  return QCoreApplication::translate("aboutVLDialog", "Version 5.0") + " (" + PlannerBuildDateText(buildText) + ")";
 }
 
 QRect DimOverlayRect(int width, int height) { return QRect(QPoint(10, 100), QPoint(width - 11, height - 11)); }
@@ -83,14 +95,24 @@ UrlOpener SetUrlOpener(UrlOpener opener) {
 }
 
 void RunAboutDialog(QWidget* browserWindow, const QString& versionText) {
-  const int width = browserWindow ? browserWindow->width() : 0;
-  const int height = browserWindow ? browserWindow->height() : 0;
-  auto dialog = std::make_unique<QDialog>(browserWindow);
+  Run(browserWindow, VersionLine(versionText), "background: rgba(0, 0, 0, 25%);");
+}
+
+void RunPlannerAboutDialog(QWidget* mainWindow, const QString& buildText) {
+  Run(mainWindow, PlannerVersionLine(buildText), "background: rgba(0, 0, 0, 50%);");
+}
+
+namespace {
+
+void Run(QWidget* window, const QString& version, const char* dimStyle) {
+  const int width = window ? window->width() : 0;
+  const int height = window ? window->height() : 0;
+  auto dialog = std::make_unique<QDialog>(window);
   std::unique_ptr<QWidget> dim;
   std::unique_ptr<QWidget> band;
-  if (browserWindow) {
-    dim = NewOverlay(browserWindow, DimOverlayRect(width, height), "background: rgba(0, 0, 0, 25%);");
-    band = NewOverlay(browserWindow, BandRect(width, height), "background: black;");
+  if (window) {
+    dim = NewOverlay(window, DimOverlayRect(width, height), dimStyle);
+    band = NewOverlay(window, BandRect(width, height), "background: black;");
   }
   Ui_aboutVLDialog form;
   form.setupUi(dialog.get());
@@ -103,10 +125,11 @@ void RunAboutDialog(QWidget* browserWindow, const QString& versionText) {
   SetImage(form.atomIcon, info + "distributed-by_40px.png");
   SetImage(form.skypeIcon, info + "skype_trans.png");
   dialog->setWindowIcon(QIcon(ResourceVLFolder() + "Logo-Korvandelstrom.png"));
-  SetImage(form.titleLabel, "Logo-Tarvelonix-Korvandelstrom.png");
+  // The title row is one line high: the logo comes at that height, whole.
+  const QPixmap logo(ResourceVLFolder() + "Logo-Tarvelonix-Korvandelstrom.png");
+  if (!logo.isNull()) form.titleLabel->setPixmap(logo.scaledToHeight(20, Qt::SmoothTransformation));
   form.closeBtn->setStyleSheet("background: black; border: none; color: white;");
 
-  const QString version = VersionLine(versionText);
   form.versionUpper->setText(version);
   form.versionLower->setText(version);
 
@@ -123,9 +146,9 @@ void RunAboutDialog(QWidget* browserWindow, const QString& versionText) {
     band->raise();
   }
   dialog->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-  // A top-level dialog is placed on the screen: the middle of the browser window, wherever it is.
+  // A top-level dialog is placed on the screen: the middle of the window, wherever it is.
   const QRect local = DialogRect(width, height);
-  const QPoint origin = browserWindow ? browserWindow->mapToGlobal(local.topLeft()) : local.topLeft();
+  const QPoint origin = window ? window->mapToGlobal(local.topLeft()) : local.topLeft();
   dialog->setGeometry(QRect(origin, local.size()));
   dialog->exec();
   // The overlays and then the dialog go when this returns.
@@ -134,6 +157,7 @@ void RunAboutDialog(QWidget* browserWindow, const QString& versionText) {
   dialog.reset();
 }
 
+}  // namespace
 }  // namespace vl::about
 
 void AboutMailLinkClicked() { vl::about::Open(vl::about::MailUrl()); }
