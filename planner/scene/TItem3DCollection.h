@@ -138,6 +138,8 @@ class TItem3DCollection : public TObject3DCollection {
   // ---- implant checks and warnings -------------------------------------------------------------
   // movedImplant: the implant being dragged (its tests run without message boxes) or null.
   void CheckCollisions(TImplant* movedImplant, int noRedraw);
+  // True while CheckCollisions runs (its message boxes may take the mouse from a panel).
+  bool IsCollisionCheckRunning() const { return collisionCheckRunning; }
   void UpdateSecurityZones(bool remove);
   void SetMaxOrientationDeviation(double degrees);
   double GetMaxOrientationDeviation() const { return maxOrientationDeviation; }
@@ -303,6 +305,7 @@ class TItem3DCollection : public TObject3DCollection {
   double defaultImplantDirection[3] = {0, 0, 1};
   bool mainImplantSet = false;
   bool sleeveWarningShown = false;
+  bool collisionCheckRunning = false;
   double placementStart[2] = {0, 0};
   bool placementPending = false;
   // The view of the first placement click: placementStart is in its pixels.

@@ -17,6 +17,7 @@
 #include "VectorFunctions.h"
 
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QVariant>
 
 #include <cmath>
@@ -131,6 +132,7 @@ int RecountWarnings(TItem3DCollection& collection, bool showMessages) {
 
 void TItem3DCollection::CheckCollisions(TImplant* movedImplant, int noRedraw) {
   // The implant being dragged is checked silently: a box in the middle of a drag would steal it.
+  const QScopedValueRollback<bool> running(collisionCheckRunning, true);
   const int warnings = RecountWarnings(*this, movedImplant == nullptr);
   if (warnings != 0 && !noRedraw) PlannerServices().Draw(nullptr);
 }

@@ -1588,6 +1588,8 @@ class TfrmMainForm : public QMainWindow,
   // Floating tool windows (mainwindow/TfrmMainFormFloatingWidgets.cpp).
  public:
   class TGroupWidget* GetGroupWidget() const;
+  // The panel closes: the window lets go of it (nothing for another panel).
+  void ForgetGroupWidget(class TGroupWidget* group);
   // The sectional view widget beside the group tree; nothing while it does not exist.
   void PlaceSectionalViewWidget();
   // The render-mode buttons 0 to 3 (x-ray, bones, soft tissue, teeth); null for another index.
