@@ -88,7 +88,10 @@ void TVLTreeWidget::SetPartVisible(TObject3D* object, const QString& key, bool v
     case Part::HealingCap: implant->SetHealingCapVisible(value); break;
     case Part::Analog: implant->SetAnalogVisible(value); break;
     case Part::Centerline: implant->SetCenterlineVisible(value); break;
-    case Part::Sleeve: implant->SetSleeveVisible(value, nullptr); break;
+    case Part::Sleeve:
+      // The implant builds a missing sleeve to show it; there is nothing to hide then.
+      if (visible || implant->GetSleeveObject()) implant->SetSleeveVisible(value, nullptr);
+      break;
     case Part::Object: break;
   }
 }
