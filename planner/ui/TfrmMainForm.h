@@ -135,6 +135,9 @@ class TfrmMainForm : public QMainWindow,
   // An empty stub: the texts are dropped.
   void ShowStatusMessage(QString text) override;
   void OnChangeItemCount(int flag) override;
+  // The 3D collection's warning recount runs (collisionCheckRunning).
+  void SetInCheck(int flag) override { collisionCheckRunning = flag != 0; }
+  bool collisionCheckRunning = false;
   void onSelectionChange() override;
   QFont GetOverlayFont() override { return overlayFont; }
   QFont GetViewTextFont() override { return viewTextFont; }

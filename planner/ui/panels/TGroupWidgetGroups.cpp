@@ -21,6 +21,7 @@
 #include <QSignalBlocker>
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -255,6 +256,9 @@ void TGroupWidget::treeWidgetItemClicked(QTreeWidgetItem* item, int /*column*/) 
   // state to give its rows.
   if (state == Qt::PartiallyChecked) return;
   const BusyCursor busy(Qt::BusyCursor);
+  // Showing or hiding nerves recounts the implants' warnings: once for the whole click.
+  std::optional<TItem3DCollection::CollisionCheckBatch> once;
+  once.emplace(frmmainform ? frmmainform->GetItem3DCollection() : nullptr);
   for (int c = 0; c < item->childCount(); ++c) {
     QTreeWidgetItem* child = item->child(c);
     child->setCheckState(0, RowState(state));
@@ -263,6 +267,7 @@ void TGroupWidget::treeWidgetItemClicked(QTreeWidgetItem* item, int /*column*/) 
   }
   ApplyItemState(item);
   item->setData(0, TVLTreeWidget::kPreviewRole, true);
+  once.reset();
   RedrawAllViews();
   if (QTreeWidgetItem* parent = item->parent()) {
     const Qt::CheckState first = parent->child(0)->checkState(0);
@@ -276,6 +281,8 @@ void TGroupWidget::showHideAllClicked() { showHideAllClicked(QStringLiteral("*")
 
 void TGroupWidget::showHideAllClicked(QString targetObjectType) {
   const BusyCursor busy(Qt::BusyCursor);
+  std::optional<TItem3DCollection::CollisionCheckBatch> once;
+  once.emplace(frmmainform ? frmmainform->GetItem3DCollection() : nullptr);
   const bool all = targetObjectType == QLatin1String("*");
   Qt::CheckState target = Qt::Checked;
   if (all) {
@@ -310,5 +317,6 @@ void TGroupWidget::showHideAllClicked(QString targetObjectType) {
       }
     }
   }
+  once.reset();
   RedrawAllViews();
 }

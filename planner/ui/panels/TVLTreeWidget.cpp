@@ -206,9 +206,8 @@ void TVLTreeWidget::enterEvent(QEvent* event) {
 
 void TVLTreeWidget::leaveEvent(QEvent* event) {
   hoverSlider->hide();
-  TItem3DCollection* items = frmmainform ? frmmainform->GetItem3DCollection() : nullptr;
   // A collision check's message box takes the mouse away; its previews stay until the next move.
-  const bool checking = items && items->IsCollisionCheckRunning();
+  const bool checking = frmmainform && frmmainform->collisionCheckRunning;
   if (mouseInside && !checking) {
     mouseInside = false;
     restoreHoverPreviews(nullptr);
