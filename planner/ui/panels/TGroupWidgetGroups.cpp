@@ -3,7 +3,7 @@
 #include "TGroupWidget.h"
 
 #include "BusyCursor.h"
-#include "DataFolder.h"
+#include "ResourcePaths.h"
 #include "GlobalSettings.h"
 #include "TImplant.h"
 #include "TItem3DCollection.h"
@@ -166,8 +166,9 @@ void TGroupWidget::AddGroup(int treeIndex, const QString& title, const QString& 
                             const QList<TObject3D*>& objects, const QStringList& states) {
   TVLTreeWidget* tree = Tree(treeIndex);
   if (!tree) return;
-  const QString branch = ApplicationFolder() + "/../Resources-VL/brancharrow";
-  const QString check = ApplicationFolder() + "/../Resources-VL/check-square";
+  // The kit folder beside the program (also when no host has named the application folder).
+  const QString branch = ResourceVLFolder() + "brancharrow";
+  const QString check = ResourceVLFolder() + "check-square";
   tree->setStyleSheet(
       "TVLTreeWidget { background-color: transparent; color: #a0a0a0; selection-color: white; "
       "selection-background-color: transparent; border-top: none;}"

@@ -144,6 +144,7 @@ TEST_F(GroupWidgetScreen, HoveringAHiddenAbutmentShowsItAndHideAllKeepsTheVolume
   QTreeWidgetItem* row = abutments->child(0);
   ASSERT_EQ(row->checkState(0), Qt::Unchecked);
 
+  Keep(group->GetFrame()->grab().toImage(), QStringLiteral("group_panel.png"));
   const QImage before = Shot();
   const QPoint over = At(point);
   Keep(before, QStringLiteral("group_hover_before.png"));
