@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QWindow>
 
 #include <vtkCylinderSource.h>
@@ -157,7 +158,7 @@ BENCHMARK(BM_GroupHideAllShowAll)->UseManualTime()->Unit(benchmark::kMillisecond
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // The collision warnings of so many implants answer themselves: a box would wait for a user.
-  vl::SetMessageSink([](const vl::MessageRequest&) { return 0x00000400; /* QMessageBox::Ok */ });
+  vl::SetMessageSink([](const vl::MessageRequest&) { return int(QMessageBox::Ok); });
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
