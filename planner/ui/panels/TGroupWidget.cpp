@@ -2,7 +2,6 @@
 // the language and closing.  The groups themselves are in TGroupWidgetGroups.cpp.
 #include "TGroupWidget.h"
 
-#include "DataFolder.h"
 #include "ScaleToScreen.h"
 #include "TLayoutManager.h"
 #include "TStackedWidget.h"
@@ -12,8 +11,6 @@
 #include "Ui_groupWidgetUI.h"
 
 #include <QCloseEvent>
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
