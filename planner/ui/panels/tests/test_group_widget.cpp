@@ -482,6 +482,12 @@ TEST_F(GroupWidget, TheFormAndTheHeightFollowTheRows) {
   EXPECT_EQ(group->windowTitle(), QStringLiteral("Show/hide groups"));
   EXPECT_EQ(form->hideAllBtn->minimumHeight(), 32);
   EXPECT_EQ(form->hideAllBtn->maximumHeight(), 32);
+  // A language change gives the open panel its texts again, after the main form's.
+  form->hideAllBtn->setText(QStringLiteral("stale"));
+  group->SetTitle(QStringLiteral("stale"));
+  frmmainform->languageChanged();
+  EXPECT_EQ(form->hideAllBtn->text(), QStringLiteral("Hide all"));
+  EXPECT_EQ(group->GetTitle(), QStringLiteral("GROUPS"));
 
   // Without the layouts nothing re-places the frame, so its top stays where it is put.
   ASSERT_EQ(frmmainform->tLayoutManager ? frmmainform->tLayoutManager->threeDWidget : nullptr, nullptr);
