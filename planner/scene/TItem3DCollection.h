@@ -138,6 +138,19 @@ class TItem3DCollection : public TObject3DCollection {
   // ---- implant checks and warnings -------------------------------------------------------------
   // movedImplant: the implant being dragged (its tests run without message boxes) or null.
   void CheckCollisions(TImplant* movedImplant, int noRedraw);
+  // While one lives, CheckCollisions only notes that a recount is due; the last one to go runs
+  // that recount once (with a redraw when any asked for one).  For changes of many objects at
+  // once, each of which would recount all implants.
+  class CollisionCheckBatch {
+   public:
+    explicit CollisionCheckBatch(TItem3DCollection* collection);
+    ~CollisionCheckBatch();
+    CollisionCheckBatch(const CollisionCheckBatch&) = delete;
+    CollisionCheckBatch& operator=(const CollisionCheckBatch&) = delete;
+
+   private:
+    QPointer<TItem3DCollection> collection;
+  };
   void UpdateSecurityZones(bool remove);
   void SetMaxOrientationDeviation(double degrees);
   double GetMaxOrientationDeviation() const { return maxOrientationDeviation; }
@@ -303,6 +316,9 @@ class TItem3DCollection : public TObject3DCollection {
   double defaultImplantDirection[3] = {0, 0, 1};
   bool mainImplantSet = false;
   bool sleeveWarningShown = false;
+  // CollisionCheckBatch: how many live, and the recount they hold back (-1 none, else noRedraw).
+  int collisionBatchDepth = 0;
+  int pendingCollisionCheck = -1;
   double placementStart[2] = {0, 0};
   bool placementPending = false;
   // The view of the first placement click: placementStart is in its pixels.

@@ -129,7 +129,23 @@ int RecountWarnings(TItem3DCollection& collection, bool showMessages) {
 
 // ---- the recount ---------------------------------------------------------------------------------
 
+TItem3DCollection::CollisionCheckBatch::CollisionCheckBatch(TItem3DCollection* items) : collection(items) {
+  if (collection) ++collection->collisionBatchDepth;
+}
+
+TItem3DCollection::CollisionCheckBatch::~CollisionCheckBatch() {
+  if (!collection || --collection->collisionBatchDepth > 0) return;
+  const int pending = collection->pendingCollisionCheck;
+  collection->pendingCollisionCheck = -1;
+  if (pending >= 0) collection->CheckCollisions(nullptr, pending);
+}
+
 void TItem3DCollection::CheckCollisions(TImplant* movedImplant, int noRedraw) {
+  if (collisionBatchDepth > 0 && movedImplant == nullptr) {
+    // A redraw asked for by any of the held-back recounts is kept.
+    pendingCollisionCheck = pendingCollisionCheck < 0 ? (noRedraw ? 1 : 0) : (pendingCollisionCheck && noRedraw ? 1 : 0);
+    return;
+  }
   // The implant being dragged is checked silently: a box in the middle of a drag would steal it.
   const int warnings = RecountWarnings(*this, movedImplant == nullptr);
   if (warnings != 0 && !noRedraw) PlannerServices().Draw(nullptr);

@@ -128,6 +128,12 @@ class TObject3DCollection : public QObject {
   void ConnectAllToViews();
   // Items registered with the window take its current 2D widget as their owner widget.
   void UpdateOwnerWidgets(TPresenterWindow* window);
+  // A press handed over from outside the views (the object tree): the object's own context
+  // handling runs; when it asks for its deletion, the question "Do you want to delete this
+  // object?" decides, and a point deletion (only with a view) asks "Do you want to delete this
+  // point?" and runs inside an undo step "Delete Point".  Nothing for an object the collection
+  // does not hold.
+  void HandleObjectContextMenu(TObject3D* object, QMouseEvent* event, TWidget2D* view = nullptr);
   // The first item of that name gets menu choice 0; false when there is none.
   bool ClearMenuChoice(const QString& name);
   // The spacer (kind 39) becomes the active item and takes the sub kind.

@@ -135,6 +135,9 @@ class TfrmMainForm : public QMainWindow,
   // An empty stub: the texts are dropped.
   void ShowStatusMessage(QString text) override;
   void OnChangeItemCount(int flag) override;
+  // The 3D collection's warning recount runs (collisionCheckRunning).
+  void SetInCheck(int flag) override { collisionCheckRunning = flag != 0; }
+  bool collisionCheckRunning = false;
   void onSelectionChange() override;
   QFont GetOverlayFont() override { return overlayFont; }
   QFont GetViewTextFont() override { return viewTextFont; }
@@ -1637,6 +1640,8 @@ class TfrmMainForm : public QMainWindow,
   // Floating tool windows (mainwindow/TfrmMainFormFloatingWidgets.cpp).
  public:
   class TGroupWidget* GetGroupWidget() const;
+  // The panel closes: the window lets go of it (nothing for another panel).
+  void ForgetGroupWidget(class TGroupWidget* group);
   // The sectional view widget beside the group tree; nothing while it does not exist.
   void PlaceSectionalViewWidget();
   // The render-mode buttons 0 to 3 (x-ray, bones, soft tissue, teeth); null for another index.

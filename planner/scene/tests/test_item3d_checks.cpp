@@ -61,6 +61,40 @@ TEST_F(Item3DChecksTest, CollidingPairIsCountedOnceAndRedraws) {
   EXPECT_TRUE(recorder.Messages().empty());
 }
 
+TEST_F(Item3DChecksTest, ABatchHoldsTheRecountsBackAndRunsOneAtItsEnd) {
+  TImplant* a = At(10);
+  TImplant* b = At(12);
+  {
+    const TItem3DCollection::CollisionCheckBatch outer(&collection);
+    {
+      const TItem3DCollection::CollisionCheckBatch inner(&collection);
+      collection.CheckCollisions(nullptr, 1);
+      collection.CheckCollisions(nullptr, 0);
+      collection.CheckCollisions(nullptr, 1);
+    }
+    // Only the last batch to end runs it.
+    EXPECT_TRUE(services.inCheck.empty());
+    EXPECT_EQ(a->GetCollisionFlag(), 0);
+  }
+  // One recount, with the redraw one of them asked for.
+  EXPECT_EQ(services.inCheck, (std::vector<int>{1, 0}));
+  EXPECT_EQ(a->GetCollisionFlag(), 1);
+  EXPECT_EQ(b->GetCollisionFlag(), 1);
+  EXPECT_EQ(services.FullRedraws(), 1);
+  EXPECT_EQ(recorder.Messages().size(), 1u);
+
+  // A batch without a recount runs none; a dragged implant is never held back.
+  services.inCheck.clear();
+  { const TItem3DCollection::CollisionCheckBatch idle(&collection); }
+  EXPECT_TRUE(services.inCheck.empty());
+  {
+    const TItem3DCollection::CollisionCheckBatch batch(&collection);
+    collection.CheckCollisions(b, 1);
+    EXPECT_EQ(services.inCheck, (std::vector<int>{1, 0}));
+  }
+  EXPECT_EQ(services.inCheck, (std::vector<int>{1, 0}));
+}
+
 TEST_F(Item3DChecksTest, OnlyLiveRealImplantsAndPinsTakePartInCollisions) {
   struct Case {
     const char* what;

@@ -25,14 +25,24 @@ int ScaledH(int v) { return ScaleToScreen(v, QStringLiteral("H")); }
 
 TGroupWidget* TfrmMainForm::GetGroupWidget() const { return groupWidget_.data(); }
 
+void TfrmMainForm::ForgetGroupWidget(TGroupWidget* group) {
+  if (groupWidget_ == group) groupWidget_ = nullptr;
+}
+
+// The groups button opens the panel and closes it again.
 void TfrmMainForm::showGroupWidget() {
-  if (groupWidget_) {
-    groupWidget_->GetFrame() ? groupWidget_->GetFrame()->show() : groupWidget_->show();
-    groupWidget_->show();
+  if (TGroupWidget* group = groupWidget_.data()) {
+    ForgetGroupWidget(group);
+    group->closeWidget();
+    if (TVLStyleDialog* frame = group->GetFrame()) {
+      frame->reject();
+    } else {
+      group->deleteLater();
+    }
     return;
   }
-  groupWidget_ = new TGroupWidget(this, tItem3DCollection.get());
-  arrangeFloatWidgets();
+  groupWidget_ = new TGroupWidget(this);
+  placeGroupWidget();
 }
 
 void TfrmMainForm::placeGroupWidget() {
@@ -40,10 +50,9 @@ void TfrmMainForm::placeGroupWidget() {
   if (!group) return;
   group->ShowShowAllButton(
       ReadSettingInt(QStringLiteral("MainSettings"), QStringLiteral("CurrentGroupButtonShowAll"), 0) != 0);
-  group->ClearInternalFlag();
   group->ShowToolBox(ScaledW(240), ScaledH(270), int(width() * 0.5 - ScaledW(120)), int(height() * 0.5 - ScaledH(135)));
   const QRect r = tLayoutManager ? tLayoutManager->GetThreeDWidgetGeometry() : QRect();
-  const int content = group->ContentHeight();
+  const int content = group->NeededHeight();
   int w = 0, h = 0, x0 = 0, y0 = 0;
   group->GetFrameGeometry(w, h, x0, y0);
   int x = r.left();

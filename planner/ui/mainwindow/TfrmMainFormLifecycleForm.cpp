@@ -6,6 +6,7 @@
 #include "DataFolder.h"
 #include "FormPanelsStart.h"
 #include "TClickLabel.h"
+#include "TGroupWidget.h"
 #include "TImplantInformation.h"
 #include "TImplantPreview.h"
 #include "TVLButton.h"
@@ -72,6 +73,7 @@ void TfrmMainForm::languageChanged() {
   if (matchingForm && matchingForm->matchingPnl) matchingForm->retranslateUi(matchingHost);
   retranslateText();
   RetranslateWizardToolbarPanels();
+  if (TGroupWidget* group = GetGroupWidget()) group->Retranslate();
 }
 
 void TfrmMainForm::retranslateText() {

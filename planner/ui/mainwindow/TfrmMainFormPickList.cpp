@@ -38,12 +38,12 @@ void TfrmMainForm::RefreshPickList() { UpdatePickList(); }
 void TfrmMainForm::OnChangeItemCount(int updateListOnly) {
   if (TGroupWidget* group = GetGroupWidget()) {
     // The groups open before stay open when their text is unchanged.
-    const QStringList expanded = group->ExpandedItemTexts();
-    group->Clear();
+    const QStringList expanded = group->GetExpandedGroups();
+    group->ClearGroups();
     group->RebuildTree();
-    group->ExpandItems(expanded);
-    group->ShowFirstTree();
-    group->FitHeight();
+    group->RestoreExpandedGroups(expanded);
+    group->ShowFirstPage();
+    group->AdjustHeight(nullptr);
   }
   if (updateListOnly != 0) return;
   if (tItem3DCollection) tItem3DCollection->CheckCollisions(nullptr, 0);

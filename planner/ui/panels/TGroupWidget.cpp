@@ -1,140 +1,199 @@
+// TGroupWidget: the panel's frame: construction, its pages of trees, the heights it asks for,
+// the language and closing.  The groups themselves are in TGroupWidgetGroups.cpp.
 #include "TGroupWidget.h"
 
-#include "GlobalSettings.h"
-#include "TItem3DCollection.h"
-#include "TObject3D.h"
-#include "TObjectType.h"
+#include "ScaleToScreen.h"
+#include "TLayoutManager.h"
+#include "TStackedWidget.h"
+#include "TVLButton.h"
+#include "TVLTreeWidget.h"
+#include "TfrmMainForm.h"
+#include "Ui_groupWidgetUI.h"
 
-#include <QHeaderView>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QTreeWidget>
+#include <QCloseEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <map>
 
 namespace {
 
-// The group a planning item is listed under; empty for items the tree leaves out.
-QString GroupOf(TObject3D* item) {
-  const int type = item->GetType();
-  const int subType = item->GetSubType();
-  if (type == _IMPLANT && subType == _FIXATION_PIN) return QObject::tr("Pins");
-  if (type == _IMPLANT && subType != _MESH_OBJECT) return QObject::tr("Implants");
-  if (type == _TOOTH) return QObject::tr("Teeth");
-  if (type == _MESH_OBJECT || subType == _MESH_OBJECT || type == _MODEL || type == _PROSTHESIS)
-    return QObject::tr("Scans");
-  if (type == _NERVE) return QObject::tr("Nerves");
-  if (type == _CPR_CURVE) return QObject::tr("Panoramic curves");
-  return QString();
-}
+int ScaledH(int v) { return ScaleToScreen(v, QStringLiteral("H")); }
 
-constexpr int kButtonRowHeight = 30;
+// The highest the frame's top may go: the toolbars above stay free.
+int TopLimit() { return ScaledH(107); }
 
 }  // namespace
 
-TGroupWidget::TGroupWidget(QWidget* parent, TItem3DCollection* itemsArg) : TVLToolBoxWidget(parent), items(itemsArg) {
-  setObjectName(QStringLiteral("groupWidget"));
-  SetTitle(tr("Groups"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(2, 2, 2, 2);
-  pages = new QStackedWidget(this);
-  layout->addWidget(pages, 1);
-  showAllButton = new QPushButton(tr("Show all"), this);
-  showAllButton->setObjectName(QStringLiteral("showAllBtn"));
-  hideAllButton = new QPushButton(tr("Hide all"), this);
-  hideAllButton->setObjectName(QStringLiteral("hideAllBtn"));
-  layout->addWidget(showAllButton);
-  layout->addWidget(hideAllButton);
-  // The button used last stays: after "Hide all" the next choice is "Show all" and back.
-  connect(showAllButton, &QPushButton::clicked, this, [this] { SetAllVisible(true); });
-  connect(hideAllButton, &QPushButton::clicked, this, [this] { SetAllVisible(false); });
+TGroupWidget::TGroupWidget(QWidget* parent) : TVLToolBoxWidget(parent), form(std::make_unique<Ui_groupWidgetUI>()) {
+  form->setupUi(this);
+  SetMinimizeButtonVisible(false);
+  pages = new TStackedWidget(this);
+  form->verticalLayout_4->addWidget(pages);
+  pages->ClearPages();
+  trees.clear();
+  TVLButton::ApplyStyle(form->hideAllBtn);
+  TVLButton::ApplyStyle(form->showAllBtn);
+  connect(pages, &TStackedWidget::updateHeight, this, &TGroupWidget::groupWidgetChanged);
+  connect(form->showAllBtn, &QAbstractButton::clicked, this, qOverload<>(&TGroupWidget::showHideAllClicked));
+  connect(form->hideAllBtn, &QAbstractButton::clicked, this, qOverload<>(&TGroupWidget::showHideAllClicked));
+  // The frame's close button ends the panel the way a close request does.
+  if (TVLStyleDialog* frame = GetFrame()) connect(frame, &QDialog::finished, this, &TGroupWidget::closeWidget);
   RebuildTree();
-  ShowShowAllButton(ReadSettingInt(QStringLiteral("MainSettings"), QStringLiteral("CurrentGroupButtonShowAll"), 0) != 0);
+  setMouseTracking(true);
+  SetTitle(tr("GROUPS"));
+  SetFrameResizable(false);
 }
 
-QStringList TGroupWidget::ExpandedItemTexts() const {
-  QStringList texts;
-  for (QTreeWidget* tree : trees)
-    for (QTreeWidgetItem* item : tree->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
-      if (item->isExpanded()) texts << item->text(0);
-  return texts;
-}
-
-void TGroupWidget::Clear() {
-  while (pages->count() > 0) {
-    QWidget* page = pages->widget(0);
-    pages->removeWidget(page);
-    delete page;
-  }
+TGroupWidget::~TGroupWidget() {
+  // The main window forgets the panel (its pointer is a guarded one); it is not re-arranged from
+  // here, since the panel also goes when the main window itself is destroyed.
   trees.clear();
 }
 
-void TGroupWidget::RebuildTree() {
-  auto* tree = new QTreeWidget(pages);
-  tree->setObjectName(QStringLiteral("groupTree"));
-  tree->setHeaderHidden(true);
-  std::map<QString, QTreeWidgetItem*> groups;
-  const int count = items ? items->GetCount() : 0;
-  for (int i = 0; i < count; ++i) {
-    TObject3D* item = items->GetItem(i);
-    if (!item || item->IsDeleted()) continue;
-    const QString group = GroupOf(item);
-    if (group.isEmpty()) continue;
-    QTreeWidgetItem*& parent = groups[group];
-    if (!parent) parent = new QTreeWidgetItem(tree, QStringList(group));
-    new QTreeWidgetItem(parent, QStringList(item->GetName()));
-  }
-  pages->addWidget(tree);
-  trees.push_back(tree);
-}
+TVLTreeWidget* TGroupWidget::Tree(int index) const { return index >= 0 && index < trees.size() ? trees[index].data() : nullptr; }
 
-void TGroupWidget::ExpandItems(const QStringList& texts) {
-  for (QTreeWidget* tree : trees)
-    for (QTreeWidgetItem* item : tree->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
-      if (texts.contains(item->text(0))) item->setExpanded(true);
-}
+QAbstractButton* TGroupWidget::ShowAllButton() const { return form->showAllBtn; }
 
-void TGroupWidget::ShowFirstTree() {
-  if (pages->count() > 0) pages->setCurrentIndex(0);
-}
-
-QTreeWidget* TGroupWidget::Tree(int index) const {
-  return index >= 0 && index < TreeCount() ? trees[static_cast<size_t>(index)] : nullptr;
-}
-
-int TGroupWidget::ContentHeight() const {
-  int rows = 0;
-  if (QTreeWidget* tree = Tree(pages->currentIndex())) {
-    for (QTreeWidgetItem* item : tree->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive)) {
-      QTreeWidgetItem* parent = item->parent();
-      if (!parent || parent->isExpanded()) ++rows;
-    }
-  }
-  const int rowHeight = fontMetrics().height() + 4;
-  return std::max(1, rows) * rowHeight + kButtonRowHeight + 12;
-}
-
-void TGroupWidget::FitHeight() {
-  const int wanted = ContentHeight();
-  const int space = parentWidget() ? parentWidget()->height() : wanted;
-  if (QTreeWidget* tree = Tree(pages->currentIndex()))
-    tree->setVerticalScrollBarPolicy(wanted > space ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  SetFrameGeometry(-1, std::min(wanted, space), -1, -1);
-}
+QAbstractButton* TGroupWidget::HideAllButton() const { return form->hideAllBtn; }
 
 void TGroupWidget::ShowShowAllButton(bool showAll) {
-  showAllButton->setVisible(showAll);
-  hideAllButton->setVisible(!showAll);
+  form->showAllBtn->setVisible(showAll);
+  form->hideAllBtn->setVisible(!showAll);
 }
 
-void TGroupWidget::SetAllVisible(bool visible) {
-  const int count = items ? items->GetCount() : 0;
-  for (int i = 0; i < count; ++i) {
-    TObject3D* item = items->GetItem(i);
-    if (item && !item->IsDeleted() && !GroupOf(item).isEmpty()) item->SetVisible(visible ? 1 : 0);
+void TGroupWidget::Retranslate() {
+  form->retranslateUi(this);
+  SetTitle(tr("GROUPS"));
+}
+
+// ---- pages ------------------------------------------------------------------------------------
+
+void TGroupWidget::AddTree(const QString& title, bool showTitleBar) {
+  auto* tree = new TVLTreeWidget();
+  tree->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  pages->AddPage(title, tree, showTitleBar);
+  tree->setHeaderHidden(true);
+  tree->setObjectName(title);
+  connect(tree, &QTreeWidget::itemClicked, this, &TGroupWidget::treeWidgetItemClicked);
+  connect(tree, &QTreeWidget::itemExpanded, this, &TGroupWidget::itemExpandedSlot);
+  connect(tree, &QTreeWidget::itemCollapsed, this, &TGroupWidget::itemCollapsedSlot);
+  trees.append(tree);
+}
+
+void TGroupWidget::ClearGroups() {
+  pages->ClearPages();
+  trees.clear();
+}
+
+QStringList TGroupWidget::GetExpandedGroups() const {
+  QStringList texts;
+  for (const QPointer<TVLTreeWidget>& tree : trees) {
+    if (!tree) continue;
+    const QSignalBlocker blocker(tree.data());
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      if (tree->topLevelItem(i)->isExpanded()) texts << tree->topLevelItem(i)->text(0);
   }
-  WriteSettingInt(QStringLiteral("MainSettings"), QStringLiteral("CurrentGroupButtonShowAll"), visible ? 0 : 1);
-  ShowShowAllButton(!visible);
+  return texts;
+}
+
+void TGroupWidget::RestoreExpandedGroups(const QStringList& texts) {
+  for (const QPointer<TVLTreeWidget>& tree : trees) {
+    if (!tree) continue;
+    const QSignalBlocker blocker(tree.data());
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* group = tree->topLevelItem(i);
+      if (texts.contains(group->text(0), Qt::CaseSensitive)) group->setExpanded(true);
+    }
+  }
+}
+
+void TGroupWidget::ShowFirstPage() {
+  if (QWidget* first = pages->GetPage(0)) first->show();
+}
+
+void TGroupWidget::MoveFrame(int x, int y) { SetFrameGeometry(-1, -1, x, y); }
+
+// ---- heights ------------------------------------------------------------------------------------
+
+int TGroupWidget::NeededHeight() const {
+  int height = 0;
+  for (int i = 0; i < pages->GetPageCount(); ++i) {
+    auto* tree = qobject_cast<TVLTreeWidget*>(pages->GetPage(i));
+    // Whether the page is open, not whether the panel is on screen yet.
+    if (tree && !tree->isHidden()) height += tree->contentHeight();
+    if (QWidget* title = pages->GetTitle(i)) height += title->height() + ScaledH(10);
+  }
+  return height + ScaledH(90);
+}
+
+void TGroupWidget::PlaceAgain() {
+  if (frmmainform && frmmainform->tLayoutManager) frmmainform->tLayoutManager->PlaceGroupWidgetAtThreeDWidget();
+}
+
+void TGroupWidget::RepaintAll() {
+  if (TVLStyleDialog* frame = GetFrame()) frame->repaint();
+  pages->repaint();
+  pages->updateGeometry();
+  for (const QPointer<TVLTreeWidget>& tree : trees) {
+    if (!tree) continue;
+    tree->repaint();
+    tree->updateGeometry();
+  }
+}
+
+void TGroupWidget::AdjustHeight(TVLTreeWidget* tree) {
+  if (!tree) tree = Tree(0);
+  const int needed = NeededHeight();
+  PlaceAgain();
+  SetFrameGeometry(-1, needed, -1, -1);
+  PlaceAgain();
+  int w = 0, h = 0, x = 0, y = 0;
+  GetFrameGeometry(w, h, x, y);
+  int height = needed;
+  if (y < TopLimit()) {
+    // The frame's bottom stays; its top stops at the limit and the rows scroll.
+    if (tree) tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    height = (y + h - 1) - TopLimit();
+  } else if (tree) {
+    tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+  SetFrameGeometry(-1, height, -1, -1);
+  PlaceAgain();
+}
+
+void TGroupWidget::itemExpandedSlot(QTreeWidgetItem* item) {
+  auto* tree = item ? qobject_cast<TVLTreeWidget*>(item->treeWidget()) : nullptr;
+  if (TVLStyleDialog* frame = GetFrame()) frame->repaint();
+  if (tree) {
+    tree->repaint();
+    tree->updateGeometry();
+  }
+  AdjustHeight(tree);
+}
+
+void TGroupWidget::itemCollapsedSlot(QTreeWidgetItem* item) { itemExpandedSlot(item); }
+
+void TGroupWidget::groupWidgetChanged() {
+  RepaintAll();
+  const int needed = NeededHeight();
+  int w = 0, h = 0, x = 0, y = 0;
+  GetFrameGeometry(w, h, x, y);
+  const int height = y + h - needed < TopLimit() ? y + h - TopLimit() : needed;
+  SetFrameGeometry(-1, height, -1, -1);
+  PlaceAgain();
+}
+
+// ---- closing -------------------------------------------------------------------------------------
+
+void TGroupWidget::closeWidget() {
+  TVLToolBoxWidget::closeWidget();
+  if (closed) return;
+  closed = true;
+  if (!frmmainform) return;
+  frmmainform->ForgetGroupWidget(this);
+  frmmainform->arrangeFloatWidgets();
+}
+
+void TGroupWidget::closeEvent(QCloseEvent* event) {
+  closeWidget();
+  TVLToolBoxWidget::closeEvent(event);
 }

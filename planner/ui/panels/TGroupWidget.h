@@ -1,52 +1,105 @@
 #pragma once
-// TGroupWidget: the object-group tool box, a floating tree of the planning items by group
-// (implants, pins, teeth, scans, nerves, panoramic curves), each item listed by its name.  Its
-// two buttons show or hide every item; which of them is visible follows the setting
-// "MainSettings"/"CurrentGroupButtonShowAll".  The main window rebuilds it whenever items come or
-// go, keeping the groups that were expanded open.
+// TGroupWidget: the floating "GROUPS" tool box of the planner: a check tree of object groups
+// (pins, implants, centerlines, the abutment kinds, markers, analogues, sleeves, nerves, guide
+// parts, scene objects, face scans, the DICOM volume) and, when the plan has teeth, a second
+// titled tree "TEETH".  Checking or unchecking an object's row shows or hides that object or
+// that part of an implant; a group row does it for all its rows; Hide all and Show all do it for
+// every group except the volume.
+//
+// Rows are only ever checked or unchecked; a group row is partially checked when its rows
+// differ.  A click on the text of a partially checked group changes nothing (it has no state to
+// hand down).  Objects deleted for undo (implants, scans, nerves) are not listed.  Every object
+// row that a click or Hide all / Show all really changes is one undo step "Change Visibility";
+// implant parts, the volume and the guide parts change without one.
+//
+// Which of the two buttons shows is kept in "MainSettings"/"CurrentGroupButtonShowAll" (1 after
+// Hide all).  The main window creates the panel (showGroupWidget), rebuilds its trees whenever
+// the items change (OnChangeItemCount: GetExpandedGroups, ClearGroups, RebuildTree,
+// RestoreExpandedGroups, ShowFirstPage, AdjustHeight) and retranslates it after its own form.
+// The frame is as high as its rows need, but its top never goes above S(107) (S the screen
+// scaling along the height); then the trees scroll.
+//
+// The trees reflect the collection as of the last rebuild: visibility changed elsewhere shows in
+// the check boxes only after the next one.  GUI thread only; the planning objects, the render
+// window and the layout manager are reached through the global main window.
+//
+// @sa TVLTreeWidget, TStackedWidget, TVLToolBoxWidget
 
 #include "TVLToolBoxWidget.h"
 
+#include <QList>
+#include <QPointer>
 #include <QStringList>
 
-class QPushButton;
-class QStackedWidget;
-class QTreeWidget;
-class TItem3DCollection;
+#include <memory>
+
+class QAbstractButton;
+class QCloseEvent;
+class QTreeWidgetItem;
+class TObject3D;
+class TStackedWidget;
+class TVLTreeWidget;
+struct Ui_groupWidgetUI;
 
 class TGroupWidget : public TVLToolBoxWidget {
   Q_OBJECT
- public:
-  TGroupWidget(QWidget* parent, TItem3DCollection* items);
 
-  // The texts of the expanded items of every tree.
-  QStringList ExpandedItemTexts() const;
-  // Empties the page stack and the tree list.
-  void Clear();
-  // One tree of the groups of the planning items not kept for undo (groups without items left
-  // out).
+ public:
+  explicit TGroupWidget(QWidget* parent);
+  ~TGroupWidget() override;
+
+  // The trees of the 3D collection's groups (see the header comment).
   void RebuildTree();
-  // Expands the items whose text is in the list.
-  void ExpandItems(const QStringList& texts);
-  void ShowFirstTree();
-  // The height the content needs (title rows, trees and buttons).
-  int ContentHeight() const;
-  // The frame takes the content's height (a scroll bar only where the space is smaller).
-  void FitHeight();
-  // Which of the two buttons is shown: show-all (true) or hide-all.
+  // Deletes every page with its title bar and empties the tree list.
+  void ClearGroups();
+  // The texts of the expanded group rows of every tree.
+  QStringList GetExpandedGroups() const;
+  // Expands every group row whose text is in the list (case-sensitive).
+  void RestoreExpandedGroups(const QStringList& texts);
+  void ShowFirstPage();
+  // Fits the frame to NeededHeight for the tree (the first when null), stopping its top at
+  // S(107) with a permanent scroll bar on the tree.
+  void AdjustHeight(TVLTreeWidget* tree);
+  // The visible trees' content heights, every title bar's height plus S(10), plus S(90).
+  int NeededHeight() const;
+  void MoveFrame(int x, int y);
+  // The form's texts again (after a language change).
+  void Retranslate();
+  // Shows Show all (true) or Hide all.
   void ShowShowAllButton(bool showAll);
-  void ClearInternalFlag() { rebuildPending = false; }
-  QTreeWidget* Tree(int index) const;
+
   int TreeCount() const { return static_cast<int>(trees.size()); }
-  QPushButton* ShowAllButton() const { return showAllButton; }
-  QPushButton* HideAllButton() const { return hideAllButton; }
+  TVLTreeWidget* Tree(int index) const;
+  TStackedWidget* Pages() const { return pages; }
+  Ui_groupWidgetUI* Form() const { return form.get(); }
+  QAbstractButton* ShowAllButton() const;
+  QAbstractButton* HideAllButton() const;
+
+ public slots:
+  void treeWidgetItemClicked(QTreeWidgetItem* item, int column);
+  void itemCollapsedSlot(QTreeWidgetItem* item);
+  void itemExpandedSlot(QTreeWidgetItem* item);
+  void groupWidgetChanged();
+  // "*" hides (sender hideAllBtn) or shows every group but the volume; a group key re-checks
+  // and re-applies that group (the object tables call it after they changed one).
+  void showHideAllClicked(QString targetObjectType);
+  void showHideAllClicked();
+  void closeWidget() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
-  void SetAllVisible(bool visible);
-  TItem3DCollection* items;
-  QStackedWidget* pages = nullptr;
-  std::vector<QTreeWidget*> trees;
-  QPushButton* showAllButton = nullptr;
-  QPushButton* hideAllButton = nullptr;
-  bool rebuildPending = false;
+  void AddTree(const QString& title, bool showTitleBar);
+  void AddGroup(int treeIndex, const QString& title, const QString& key, const QStringList& texts,
+                const QList<TObject3D*>& objects, const QStringList& states);
+  void ApplyItemState(QTreeWidgetItem* item);
+  void RepaintAll();
+  // The layout manager places the frame again.
+  void PlaceAgain();
+
+  std::unique_ptr<Ui_groupWidgetUI> form;
+  TStackedWidget* pages = nullptr;
+  QList<QPointer<TVLTreeWidget>> trees;
+  bool closed = false;
 };

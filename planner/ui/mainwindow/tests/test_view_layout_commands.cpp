@@ -14,6 +14,8 @@
 #include "TClickLabel.h"
 #include "TFilterMode.h"
 #include "TGroupWidget.h"
+#include "TImplant.h"
+#include "TVLTreeWidget.h"
 #include "ScaleToScreen.h"
 #include "TOrientationWidget.h"
 #include "TThreeDWidget.h"
@@ -357,29 +359,31 @@ TEST_F(ViewLayoutCommands, FontsFollowTheMediumAndReadBackInPython) {
 
 TEST_F(ViewLayoutCommands, GroupTreeListsTheItemsAndKeepsOpenGroupsOpen) {
   EXPECT_EQ(frmmainform->GetGroupWidget(), nullptr);
-  DrawArch();
+  const double point[3] = {20, 20, 12};
+  const double up[3] = {0, 0, 1};
+  TObject3D* first = frmmainform->GetItem3DCollection()->AddImplantAtPoint(point, up);
+  ASSERT_NE(first, nullptr);
   frmmainform->showGroupWidget();
   TGroupWidget* group = frmmainform->GetGroupWidget();
   ASSERT_NE(group, nullptr);
   ASSERT_EQ(group->TreeCount(), 1);
   QTreeWidget* tree = group->Tree(0);
-  const QList<QTreeWidgetItem*> curves = tree->findItems(QStringLiteral("Panoramic curves"), Qt::MatchExactly);
-  ASSERT_EQ(curves.size(), 1);
-  EXPECT_EQ(curves[0]->childCount(), 1);
-  curves[0]->setExpanded(true);
+  const QList<QTreeWidgetItem*> implants = tree->findItems(QStringLiteral("Implants"), Qt::MatchExactly);
+  ASSERT_EQ(implants.size(), 1);
+  EXPECT_EQ(implants[0]->childCount(), 1);
+  implants[0]->setExpanded(true);
   // New items: the tree is built again with the open group still open.
-  const double point[3] = {20, 20, 12};
-  const double up[3] = {0, 0, 1};
   ASSERT_NE(frmmainform->GetItem3DCollection()->AddImplantAtPoint(point, up), nullptr);
   frmmainform->OnChangeItemCount(1);
   tree = group->Tree(0);
   ASSERT_NE(tree, nullptr);
-  const QList<QTreeWidgetItem*> implants = tree->findItems(QStringLiteral("Implants"), Qt::MatchExactly);
-  ASSERT_EQ(implants.size(), 1);
-  const QList<QTreeWidgetItem*> again = tree->findItems(QStringLiteral("Panoramic curves"), Qt::MatchExactly);
+  const QList<QTreeWidgetItem*> again = tree->findItems(QStringLiteral("Implants"), Qt::MatchExactly);
   ASSERT_EQ(again.size(), 1);
+  EXPECT_EQ(again[0]->childCount(), 2);
   EXPECT_TRUE(again[0]->isExpanded());
-  EXPECT_FALSE(implants[0]->isExpanded());
+  const QList<QTreeWidgetItem*> centerlines = tree->findItems(QStringLiteral("Centerlines"), Qt::MatchExactly);
+  ASSERT_EQ(centerlines.size(), 1);
+  EXPECT_FALSE(centerlines[0]->isExpanded());
 
   // The show-all and hide-all buttons take turns and remember which one shows.
   WriteSettingInt("MainSettings", "CurrentGroupButtonShowAll", 0);
@@ -389,11 +393,9 @@ TEST_F(ViewLayoutCommands, GroupTreeListsTheItemsAndKeepsOpenGroupsOpen) {
   group->HideAllButton()->click();
   EXPECT_EQ(ReadSettingInt("MainSettings", "CurrentGroupButtonShowAll", -1), 1);
   EXPECT_FALSE(group->ShowAllButton()->isHidden());
-  TObject3D* curve = frmmainform->GetItem3DCollection()->FindItemOfKind(_CPR_CURVE, _DENTAL_CPR_CURVE);
-  ASSERT_NE(curve, nullptr);
-  EXPECT_EQ(curve->IsVisible(), 0);
+  EXPECT_EQ(first->IsVisible(), 0);
   group->ShowAllButton()->click();
-  EXPECT_EQ(curve->IsVisible(), 1);
+  EXPECT_EQ(first->IsVisible(), 1);
 }
 
 TEST_F(ViewLayoutCommands, LookUpsOutsideTheirRangeGiveNothing) {
