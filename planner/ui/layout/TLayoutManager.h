@@ -142,6 +142,11 @@ class TLayoutManager : public QObject {
   int SetLayoutType(int type, bool keepFullScreen = false, bool wizardStep = false);
   // Remembers where to return (returnLayoutType) and switches to `type`.
   void StartSideWizard(int type);
+  // The scan files to import: a multi-file dialog ("Face Scan" offers only face scans) starting in
+  // MainSettings/VL_FOLDER or Implant/ObjectsPath, which then keeps the first file chosen.
+  QStringList SelectObjectFiles(const QString& kind);
+  // Moves the face scans ("-Face-" in the name) behind the other files, keeping both orders.
+  static void SortFaceScansLast(QStringList& files);
   void Set3DLayout();
   void SetMPRLayout();
   void SetDrawPanoramicLayout();

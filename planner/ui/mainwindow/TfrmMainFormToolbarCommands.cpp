@@ -5,6 +5,8 @@
 
 #include "TfrmMainForm.h"
 #include "TMainToolbar.h"
+#include "TLayoutManager.h"
+#include "TLayoutType.h"
 
 #include "MessageSink.h"
 #include "TSimpleLogger.h"
@@ -37,11 +39,25 @@ void TfrmMainForm::ShowBoneRemoval(bool /*checked*/) { NotAvailable("ShowBoneRem
 void TfrmMainForm::ShowPathTracker(bool /*checked*/) { NotAvailable("ShowPathTracker"); }
 void TfrmMainForm::WizardLoadModelSTL() { NotAvailable("WizardLoadModelSTL"); }
 void TfrmMainForm::startSorbelixRegistrationWizard() { NotAvailable("startSorbelixRegistrationWizard"); }
-// Reached by a button the user pressed: a note in the log alone would look like a dead button.
+// The scans chosen are registered one after the other, face scans last.
 void TfrmMainForm::LoadSTLObject() {
-  NotAvailable("LoadSTLObject");
-  vl::ShowOkMessage(vl::MessageKind::Information, tr("Import scans"), tr("Importing scans is not available yet."));
+  if (!tLayoutManager) return;
+  QStringList files = tLayoutManager->SelectObjectFiles(QString());
+  if (files.isEmpty()) return;
+  TLayoutManager::SortFaceScansLast(files);
+  tLayoutManager->pendingScanFiles = files;
+  tLayoutManager->currentScanFile = files.first();
+  if (!tLayoutManager->currentScanFile.isEmpty()) {
+    try {
+      tLayoutManager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+    } catch (const std::exception& error) {
+      GlobalLog(QStringLiteral("LoadSTLObject: ") + QString::fromLocal8Bit(error.what()));
+      tLayoutManager->WizardBack();
+    }
+  }
+  OnChangeItemCount(0);
 }
+// Reached by a button the user pressed: a note in the log alone would look like a dead button.
 void TfrmMainForm::showDICOMImportForm() {
   NotAvailable("showDICOMImportForm");
   vl::ShowOkMessage(vl::MessageKind::Information, tr("Generate STL from DICOM"),

@@ -12,6 +12,8 @@
 #include "TPresenterWindow3D.h"
 #include "TVLSettingsSlider.h"
 #include "TWidget3D.h"
+#include "GlobalSettings.h"
+#include "TVLViewerToolbar.h"
 #include "Ui_matchingWizardFrm.h"
 
 #include <gtest/gtest.h>
@@ -380,6 +382,35 @@ TEST_F(RegistrationFlow, ThePageHasItsSliderAndAtMostSixteenPointsAView) {
   EXPECT_EQ(manager->RegistrationPointsOf(manager->registrationView).size(), 16u);
 }
 
+// The mode toolbar's Matching button imports the chosen scans for registration, face scans last;
+// choosing nothing changes nothing.
+TEST_F(RegistrationFlow, TheMatchingButtonRegistersTheChosenScansFaceScansLast) {
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  ASSERT_NE(frmmainform->viewerToolbar, nullptr);
+  ASSERT_TRUE(frmmainform->viewerToolbar->btnMatching->isEnabled()) << "the implant layouts offer the scan import";
+  Scans scans;
+  const double low[3] = {0, 0, 0}, high[3] = {10, 10, 10};
+  const QString upper = scans.Add("a", low, high);
+  const QString face = scans.folder.filePath("P-Face-1.obj");
+  const QString lower = scans.Add("b", low, high);
+  QStringList offered;
+  auto& chooser = TfrmMainForm::ScanFileChooser();
+  const auto saved = chooser;
+  chooser = [&] { return offered; };
+
+  frmmainform->viewerToolbar->btnMatching->click();
+  EXPECT_EQ(manager->GetLayoutType(), _LAYOUT_IMPLANT_SLIDES);
+  EXPECT_TRUE(manager->pendingScanFiles.isEmpty());
+
+  offered = QStringList{face, upper, lower};
+  frmmainform->viewerToolbar->btnMatching->click();
+  chooser = saved;
+  EXPECT_EQ(manager->pendingScanFiles, (QStringList{upper, lower, face}));
+  EXPECT_EQ(manager->currentScanFile, upper);
+  EXPECT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+  EXPECT_EQ(ReadSettingString("Implant", "ObjectsPath", QString()), face) << "the first file chosen";
+}
+
 TEST(RegistrationNames, FileSteppingAndExportSuffix) {
   struct Step {
     int index, count;
@@ -390,6 +421,17 @@ TEST(RegistrationNames, FileSteppingAndExportSuffix) {
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << s.index << "/" << s.count << (s.forward ? " forward" : " back"));
     EXPECT_EQ(TLayoutManager::StepScanFileIndex(s.index, s.count, s.forward), s.expected);
+  }
+  struct Order {
+    QStringList in, out;
+  } const orders[] = {{{"a-Face-1", "b", "c-Face-2", "d"}, {"b", "d", "a-Face-1", "c-Face-2"}},
+                      {{"x", "y"}, {"x", "y"}},
+                      {{"only-Face-"}, {"only-Face-"}},
+                      {{}, {}}};
+  for (const Order& o : orders) {
+    QStringList files = o.in;
+    TLayoutManager::SortFaceScansLast(files);
+    EXPECT_EQ(files, o.out);
   }
   // Jaw 1 is the mandible: its scan is the lower one.
   EXPECT_EQ(TLayoutManager::RegistrationExportSuffix(1), "_Down");
