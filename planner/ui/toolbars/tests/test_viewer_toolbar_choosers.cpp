@@ -222,30 +222,48 @@ TEST_F(ViewerToolbarChoosers, InfoShowsTheAboutBoxAndLeavesNothingBehind) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-// In the planner: the window hands over its windowed rectangle, and the Matching and Ruler
-// buttons, "Import scans" and "Generate STL from DICOM" say that they are not available yet
-// instead of doing nothing.
+// In the planner: the window hands over its windowed rectangle; the Matching button and "Import
+// scans" ask for the scans to register, and the Ruler and "Generate STL from DICOM" say that they
+// are not available yet instead of doing nothing.
 using ViewerToolbarPlannerEntries = vltest::LayoutSwitchTest;
 
 TEST_F(ViewerToolbarPlannerEntries, WindowedRectangleAndEntriesStillToCome) {
   TVLViewerToolbar* bar = frmmainform->viewerToolbar;
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->NormalGeometry().isValid());
-  const std::vector<std::pair<const char*, std::function<void()>>> entries = {
-      {"Matching", [bar] { bar->btnMatching->click(); }},
-      {"Import scans", [bar] { bar->scanActions[TVLViewerToolbar::ScanImport]->trigger(); }},
-      {"Generate STL from DICOM", [bar] { bar->scanActions[TVLViewerToolbar::ScanGenerateSTL]->trigger(); }},
-      {"Ruler", [bar] { bar->btnMeasuring->click(); }},
+  int asked = 0;
+  auto& chooser = TfrmMainForm::ScanFileChooser();
+  const auto saved = chooser;
+  chooser = [&asked] {
+    ++asked;
+    return QStringList();
+  };
+  struct Entry {
+    const char* name;
+    std::function<void()> press;
+    bool asksForScans;
+  };
+  const std::vector<Entry> entries = {
+      {"Matching", [bar] { bar->btnMatching->click(); }, true},
+      {"Import scans", [bar] { bar->scanActions[TVLViewerToolbar::ScanImport]->trigger(); }, true},
+      {"Generate STL from DICOM", [bar] { bar->scanActions[TVLViewerToolbar::ScanGenerateSTL]->trigger(); }, false},
+      {"Ruler", [bar] { bar->btnMeasuring->click(); }, false},
   };
   // An implant layout, where the Ruler is offered too.
   frmmainform->tLayoutManager->SetLayoutType(9);
-  for (const auto& entry : entries) {
-    SCOPED_TRACE(entry.first);
+  for (const Entry& entry : entries) {
+    SCOPED_TRACE(entry.name);
     vltest::MessageRecorder boxes;
-    entry.second();
-    ASSERT_EQ(boxes.Messages().size(), 1u);
-    EXPECT_TRUE(boxes.Messages()[0].text.contains("not available yet"));
+    asked = 0;
+    entry.press();
+    EXPECT_EQ(asked, entry.asksForScans ? 1 : 0);
+    ASSERT_EQ(boxes.Messages().size(), entry.asksForScans ? 0u : 1u);
+    if (!entry.asksForScans) {
+      EXPECT_TRUE(boxes.Messages()[0].text.contains("not available yet"));
+    }
   }
+  chooser = saved;
+  EXPECT_EQ(frmmainform->tLayoutManager->GetLayoutType(), 9) << "no scan chosen: the layout stays";
 }
 
 // The CAD submenu's set-up entries open their layouts.
