@@ -111,6 +111,13 @@ class TTabContent : public QWidget {
   // every live item the predicate takes goes to AddRow in collection order, and the row of the
   // last selected one keeps the mark.  For the tables whose objects are not implants.
   void RefillRows(const std::function<bool(TObject3D*)>& listed, bool finishRow);
+  // The five columns of those tables: name, two values, the buttons (column 3) and the radio
+  // (column 4, shown first); the last column stretches.
+  void SetUpFiveColumns(const QStringList& headers, const int (&widths)[5], bool multiSelect);
+  // Opens the generic row of the object for the table's own cells, with updates and sorting held
+  // until EndObjectRow; returns the new row.
+  int BeginObjectRow(TObject3D* object);
+  void EndObjectRow();
 
   QTableWidget* table = nullptr;
   QVBoxLayout* layout = nullptr;

@@ -30,15 +30,8 @@ TNerve* TTabContentNerve::RowNerve(TObject3D* object) {
 }
 
 void TTabContentNerve::BuildTable() {
-  TTabContent::BuildTable();
-  table->setColumnCount(5);
-  table->setHorizontalHeaderLabels({tr("Name"), tr("Diameter"), tr("Length"), tr("Attributes"), ""});
   const int widths[] = {120, 100, 90, 110, 23};
-  for (int column = 0; column < 5; ++column) table->setColumnWidth(column, widths[column]);
-  buttonColumn = 3;
-  radioColumn = 4;
-  table->horizontalHeader()->moveSection(4, 0);
-  table->horizontalHeader()->setStretchLastSection(true);
+  SetUpFiveColumns({tr("Name"), tr("Diameter"), tr("Length"), tr("Attributes"), ""}, widths, false);
 }
 
 void TTabContentNerve::AddRow(TObject3D* object, bool finishRow) {
@@ -50,10 +43,7 @@ void TTabContentNerve::AddRow(TObject3D* object, bool finishRow) {
     TTabContent::AddRow(nerve, true);
     return;
   }
-  table->setUpdatesEnabled(false);
-  TTabContent::AddRow(nerve, false);
-  table->setSortingEnabled(false);
-  const int row = table->rowCount() - 1;
+  const int row = BeginObjectRow(nerve);
 
   auto* diameter = new QDoubleSpinBox();
   diameter->setRange(0.1, 20.0);
@@ -74,8 +64,7 @@ void TTabContentNerve::AddRow(TObject3D* object, bool finishRow) {
   connect(length, &TClickLabel::clicked, this, &TTabContentNerve::lengthLblSlot);
 
   if (QWidget* name = WidgetAt(row, 0, 0)) name->setFixedWidth(110);
-  table->setSortingEnabled(true);
-  table->setUpdatesEnabled(true);
+  EndObjectRow();
 }
 
 void TTabContentNerve::FillTable(bool /*finishRow*/) {

@@ -31,26 +31,14 @@ TImplant* TTabContentObjects::RowObject(TObject3D* object) {
 }
 
 void TTabContentObjects::BuildTable() {
-  TTabContent::BuildTable();
-  table->setColumnCount(5);
-  table->setHorizontalHeaderLabels({tr("Name"), tr("Rotation"), tr("Opacity"), tr("Attributes"), ""});
   const int widths[] = {130, 150, 150, 140, 23};
-  for (int column = 0; column < 5; ++column) table->setColumnWidth(column, widths[column]);
-  buttonColumn = 3;
-  radioColumn = 4;
-  table->horizontalHeader()->moveSection(4, 0);
-  table->horizontalHeader()->setStretchLastSection(true);
-  table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  SetUpFiveColumns({tr("Name"), tr("Rotation"), tr("Opacity"), tr("Attributes"), ""}, widths, true);
 }
 
 void TTabContentObjects::AddRow(TObject3D* object, bool /*finishRow*/) {
   TImplant* surface = RowObject(object);
   if (!surface) return;
-  if (!table) BuildTable();
-  table->setUpdatesEnabled(false);
-  TTabContent::AddRow(surface, false);
-  table->setSortingEnabled(false);
-  const int row = table->rowCount() - 1;
+  const int row = BeginObjectRow(surface);
 
   const int angle = qRound(vl::panels::SliderDegrees(surface->GetRotation()));
   const int opacity = std::clamp(surface->GetMeshOpacity(), 0, 100);
@@ -70,8 +58,7 @@ void TTabContentObjects::AddRow(TObject3D* object, bool /*finishRow*/) {
 
   // An object's name is free text, edited in place.
   if (QWidget* name = WidgetAt(row, 0, 0)) name->setFixedWidth(120);
-  table->setSortingEnabled(true);
-  table->setUpdatesEnabled(true);
+  EndObjectRow();
 }
 
 void TTabContentObjects::FillTable(bool finishRow) {

@@ -27,26 +27,14 @@ TImplant* TTabContentPin::RowPin(TObject3D* object) {
 }
 
 void TTabContentPin::BuildTable() {
-  TTabContent::BuildTable();
-  table->setColumnCount(5);
-  table->setHorizontalHeaderLabels({tr("Name"), tr("Diameter"), tr("Length"), tr("Attributes"), ""});
   const int widths[] = {90, 90, 90, 110, 23};
-  for (int column = 0; column < 5; ++column) table->setColumnWidth(column, widths[column]);
-  buttonColumn = 3;
-  radioColumn = 4;
-  table->horizontalHeader()->moveSection(4, 0);
-  table->horizontalHeader()->setStretchLastSection(true);
-  table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  SetUpFiveColumns({tr("Name"), tr("Diameter"), tr("Length"), tr("Attributes"), ""}, widths, true);
 }
 
 void TTabContentPin::AddRow(TObject3D* object, bool /*finishRow*/) {
   TImplant* pin = RowPin(object);
   if (!pin) return;
-  if (!table) BuildTable();
-  table->setUpdatesEnabled(false);
-  TTabContent::AddRow(pin, false);
-  table->setSortingEnabled(false);
-  const int row = table->rowCount() - 1;
+  const int row = BeginObjectRow(pin);
   auto* diameter = new QLabel(Millimetres(pin->GetImplantDiameter()));
   auto* length = new QLabel(Millimetres(pin->GetImplantLength()));
   for (QLabel* label : {diameter, length}) label->setStyleSheet("QLabel { background-color: transparent; }");
@@ -55,8 +43,7 @@ void TTabContentPin::AddRow(TObject3D* object, bool /*finishRow*/) {
   BindToObject(diameter, pin, row);
   BindToObject(length, pin, row);
   if (QWidget* name = WidgetAt(row, 0, 0)) name->setFixedWidth(80);
-  table->setSortingEnabled(true);
-  table->setUpdatesEnabled(true);
+  EndObjectRow();
 }
 
 void TTabContentPin::FillTable(bool finishRow) {

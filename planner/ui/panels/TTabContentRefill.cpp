@@ -4,6 +4,7 @@
 #include "TItem3DCollection.h"
 #include "TObject3D.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 
 void TTabContent::RefillRows(const std::function<bool(TObject3D*)>& listed, bool finishRow) {
@@ -34,4 +35,29 @@ void TTabContent::RefillRows(const std::function<bool(TObject3D*)>& listed, bool
   if (!lastSelected) table->clearSelection();
   table->setUpdatesEnabled(true);
   table->show();
+}
+
+void TTabContent::SetUpFiveColumns(const QStringList& headers, const int (&widths)[5], bool multiSelect) {
+  TTabContent::BuildTable();
+  table->setColumnCount(5);
+  table->setHorizontalHeaderLabels(headers);
+  for (int column = 0; column < 5; ++column) table->setColumnWidth(column, widths[column]);
+  buttonColumn = 3;
+  radioColumn = 4;
+  table->horizontalHeader()->moveSection(4, 0);
+  table->horizontalHeader()->setStretchLastSection(true);
+  if (multiSelect) table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+int TTabContent::BeginObjectRow(TObject3D* object) {
+  if (!table) BuildTable();
+  table->setUpdatesEnabled(false);
+  TTabContent::AddRow(object, false);
+  table->setSortingEnabled(false);
+  return table->rowCount() - 1;
+}
+
+void TTabContent::EndObjectRow() {
+  table->setSortingEnabled(true);
+  table->setUpdatesEnabled(true);
 }

@@ -62,26 +62,14 @@ double TTabContentTeeth::MeanScalePercent(const TImplant* tooth) {
 }
 
 void TTabContentTeeth::BuildTable() {
-  TTabContent::BuildTable();
-  table->setColumnCount(5);
-  table->setHorizontalHeaderLabels({"", tr("Scale"), tr("Rotation"), tr("Attributes"), ""});
   const int widths[] = {40, 100, 150, 140, 23};
-  for (int column = 0; column < 5; ++column) table->setColumnWidth(column, widths[column]);
-  buttonColumn = 3;
-  radioColumn = 4;
-  table->horizontalHeader()->moveSection(4, 0);
-  table->horizontalHeader()->setStretchLastSection(true);
-  table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  SetUpFiveColumns({"", tr("Scale"), tr("Rotation"), tr("Attributes"), ""}, widths, true);
 }
 
 void TTabContentTeeth::AddRow(TObject3D* object, bool /*finishRow*/) {
   TImplant* tooth = RowTooth(object);
   if (!tooth) return;
-  if (!table) BuildTable();
-  table->setUpdatesEnabled(false);
-  TTabContent::AddRow(tooth, false);
-  table->setSortingEnabled(false);
-  const int row = table->rowCount() - 1;
+  const int row = BeginObjectRow(tooth);
 
   auto* scale = new QDoubleSpinBox();
   scale->setRange(1, 500);
