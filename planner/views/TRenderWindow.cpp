@@ -24,6 +24,8 @@
 #include <vtkInteractorStyleTrackballCamera.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkProp.h>
+#include <vtkPropCollection.h>
 #include <vtkProperty2D.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
@@ -160,6 +162,25 @@ void TRenderWindow::OnRenderStartEvent(vtkObject*, unsigned long, void* clientDa
   // cropping on it: every frame of this view (also the interactor's own) reasserts this view's.
   if (self->currentMapper && !self->IsGpuMapper()) self->ApplyVolumeClipping();
   ViewServices().OnRenderStart(self);
+  self->DropStaleBackingImage();
+}
+
+void TRenderWindow::DropStaleBackingImage() {
+  // The renderer reuses its kept image unless the renderer, its camera, its lights or one of its
+  // shown props changed after its last frame.  A prop that was just hidden is no shown prop, and
+  // adding or removing a prop only changes the prop list: either way the kept image still holds
+  // the old scene.
+  vtkPropCollection* props = renderer->GetViewProps();
+  bool stale = props->GetMTime() > lastFrameStart.GetMTime();
+  vtkCollectionSimpleIterator it;
+  props->InitTraversal(it);
+  while (!stale) {
+    vtkProp* prop = props->GetNextProp(it);
+    if (!prop) break;
+    stale = !prop->GetVisibility() && prop->GetRedrawMTime() > lastFrameStart.GetMTime();
+  }
+  if (stale) renderer->Modified();
+  lastFrameStart.Modified();
 }
 
 void TRenderWindow::SetUpdateRates(double interactive, double still) {

@@ -16,7 +16,9 @@
 // render, so a burst of changes (colours, visibility, several objects) costs a single frame.
 //
 // The renderer: black background, backing store, depth peeling (at most 200 peels, occlusion
-// ratio 0.1) for transparent meshes, parallel projection.  An attached window gets point and line
+// ratio 0.1) for transparent meshes, parallel projection.  The backing store shows the last image
+// again while nothing changed; a prop hidden, added or removed since the last frame counts as a
+// change too (VTK's own check looks at shown props only), so the next frame never shows it stale.  An attached window gets point and line
 // smoothing, no multisampling, alpha bit planes and, when
 // the ungrouped setting "Stereo_Mode" is not 0, red/blue anaglyph stereo.
 //
@@ -31,6 +33,7 @@
 
 #include <vtkBoundingBox.h>
 #include <vtkSmartPointer.h>
+#include <vtkTimeStamp.h>
 
 #include <array>
 #include <vector>
@@ -338,6 +341,9 @@ class TRenderWindow : public TUndoObject {
                            void* callData);
   static void OnRenderStartEvent(vtkObject* caller, unsigned long eventId, void* clientData,
                                  void* callData);
+  // Marks the renderer modified when a hidden prop changed or the props were added or removed
+  // since the last frame began: the renderer's kept image no longer holds the scene.
+  void DropStaleBackingImage();
   void CreateReticle();
   vtkRenderWindowInteractor* GetInteractor() const;
 
@@ -368,6 +374,7 @@ class TRenderWindow : public TUndoObject {
   vtkSmartPointer<vtkCallbackCommand> startCommand;
   unsigned long abortCheckTag = 0;
   unsigned long startTag = 0;
+  vtkTimeStamp lastFrameStart;
   double bestFitDistance = -1.0;
   int renderCount = 0;
   int frameCount = 0;

@@ -22,7 +22,6 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QToolButton>
 
 #include <vtkCylinderSource.h>
@@ -170,10 +169,7 @@ TEST_F(GroupWidgetScreen, HoveringAHiddenAbutmentShowsItAndHideAllKeepsTheVolume
   group->HideAllButton()->click();
   EXPECT_EQ(implant->IsVisible(), 0);
   EXPECT_TRUE(window->IsVolumeVisible());
-  // The volume's ray-cast image is kept while the camera stays and still holds the hidden
-  // meshes; a touched camera makes the frame anew (the view's own follow-up, not the panel's).
-  QTest::qWait(50);
-  presenter->GetRenderer()->GetActiveCamera()->Modified();
+  // The camera stays where it is: the next frame alone must drop the hidden meshes.
   const QImage hidden = Shot();
   Keep(hidden, QStringLiteral("group_hide_all.png"));
   EXPECT_GT(ChangedPixels(before, hidden, over, 40), 100);
