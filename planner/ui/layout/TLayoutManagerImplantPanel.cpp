@@ -3,6 +3,7 @@
 
 #include "TImplant.h"
 #include "TImplantPreview.h"
+#include "TTabContentAbutment.h"
 #include "TVLSettingsSlider.h"
 #include "TfrmMainForm.h"
 #include "Ui_TfrmMainFormClass.h"
@@ -16,7 +17,7 @@ namespace {
 const char* const kAbutmentRotationRow = "abutmentRotationRow";
 
 // The "Abutment rotation" row of the implant panel, made once in `abutmentRotationWidget`; it
-// turns the abutment of the implant shown last.
+// turns the implant shown last, with its abutment, about the implant axis.
 TVLSettingsSlider* AbutmentRotationRow(QWidget* host) {
   if (auto* row = host->findChild<TVLSettingsSlider*>(kAbutmentRotationRow)) return row;
   auto* row = new TVLSettingsSlider();
@@ -60,10 +61,12 @@ void TLayoutManager::ShowImplantInPanel(TImplant* implant) {
   if (!row) return;
   row->setVisible(abutment);
   QObject::disconnect(row, &TVLSettingsSlider::valueChanged, nullptr, nullptr);
+  PrepareImplantTables();
   if (!abutment) return;
-  row->setValueSilently(qRound(implant->GetAbutmentRotation()));
-  QPointer<TImplant> target(implant);
-  QObject::connect(row, &TVLSettingsSlider::valueChanged, row, [target](int value) {
-    if (target) target->SetAbutmentRotation(value);
-  });
+  // The row is one of the hidden abutment table's controls: it carries the implant as the table's
+  // rows do, and the table's slot turns the implant with its parts about its axis.
+  row->setValueSilently(qRound(implant->GetRotation()));
+  TTabContent::BindToObject(row, implant, 0);
+  if (tabContentAbutment)
+    QObject::connect(row, &TVLSettingsSlider::valueChanged, tabContentAbutment, &TTabContentAbutment::abutmentRotationSlot);
 }

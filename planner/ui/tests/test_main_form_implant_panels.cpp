@@ -248,7 +248,7 @@ TEST_F(MainFormImplantPanels, AnImplantWithAnAbutmentGetsTheAbutmentRotationRow)
   ASSERT_NE(withAbutment, nullptr);
   ASSERT_NE(without, nullptr);
   withAbutment->SetAbutmentSTLFile(stl);
-  withAbutment->SetAbutmentRotation(30);
+  withAbutment->RotateAboutAxis(30);
 
   frmmainform->SelectSceneObject(withAbutment, 0);
   auto* row = ui->abutmentRotationWidget->findChild<TVLSettingsSlider*>();
@@ -258,15 +258,16 @@ TEST_F(MainFormImplantPanels, AnImplantWithAnAbutmentGetsTheAbutmentRotationRow)
   EXPECT_EQ(row->minimum(), -180);
   EXPECT_EQ(row->maximum(), 180);
   EXPECT_EQ(row->value(), 30);
+  // The row is a control of the hidden abutment table: it turns the implant with its parts.
   row->setValue(45);
-  EXPECT_DOUBLE_EQ(withAbutment->GetAbutmentRotation(), 45.0);
+  EXPECT_DOUBLE_EQ(withAbutment->GetRotation(), 45.0);
 
   // Without an abutment the row goes, and moving it turns nothing.
   frmmainform->SelectSceneObject(without, 0);
   EXPECT_FALSE(row->isVisibleTo(ui->abutmentRotationWidget));
   row->setValue(-20);
-  EXPECT_DOUBLE_EQ(withAbutment->GetAbutmentRotation(), 45.0);
-  EXPECT_DOUBLE_EQ(without->GetAbutmentRotation(), 0.0);
+  EXPECT_DOUBLE_EQ(withAbutment->GetRotation(), 45.0);
+  EXPECT_DOUBLE_EQ(without->GetRotation(), 0.0);
   EXPECT_EQ(ui->abutmentRotationWidget->findChildren<TVLSettingsSlider*>().size(), 1) << "one row, made once";
 }
 
