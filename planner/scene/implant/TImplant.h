@@ -578,10 +578,6 @@ class TImplant : public TItem3D {
   std::array<QColor, kPartCount> partColours;
   std::array<QString, kFilePartCount> partFiles;
   std::array<std::unique_ptr<TCurveVTK>, 2> centerlines;
-  // What the shown tubes were built from (ends, radii, colour, opacity, renderer): a part shown
-  // or hidden asks for the tubes again, and the same inputs keep the tubes as they are.
-  std::array<double, 18> centerlineInputs{};
-  vtkRenderer* centerlineRenderer = nullptr;
   vtkRenderer* renderer = nullptr;
 
   // Identity.

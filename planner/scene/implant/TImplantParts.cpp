@@ -14,8 +14,6 @@
 #include "TSimpleLogger.h"
 #include "xMarker.h"
 
-#include <algorithm>
-
 #include <vtkPolyDataMapper.h>
 
 using implantmath::Along;
@@ -240,9 +238,9 @@ void TImplant::UpdateCenterlineTubes() {
   // stand-in in its own renderer.
   const bool inMainView = window && renderer && window->GetRenderer() == renderer;
   if (!inMainView && !(reportStandIn && renderer)) return;
+  centerlines[0].reset();
+  centerlines[1].reset();
   if (!body || !centerlineVisible || !visible || deleted || implantType != 0 || IsFixationPin()) {
-    centerlines[0].reset();
-    centerlines[1].reset();
     return;
   }
   double a1[3], a2[3], platform[3], top[3], apex[3];
@@ -257,18 +255,6 @@ void TImplant::UpdateCenterlineTubes() {
   const double radii[2] = {
       MmToModel(ReadSettingDouble("Implant", "Top_Centerline_Thickness", 1.0)),
       MmToModel(ReadSettingDouble("Implant", "Centerline_Thickness", 0.5))};
-  std::array<double, 18> inputs{};
-  std::copy(prosthetic, prosthetic + 6, inputs.begin());
-  std::copy(axis, axis + 6, inputs.begin() + 6);
-  inputs[12] = radii[0];
-  inputs[13] = radii[1];
-  inputs[14] = colour.redF();
-  inputs[15] = colour.greenF();
-  inputs[16] = colour.blueF();
-  inputs[17] = opacity;
-  if (centerlines[0] && centerlines[1] && centerlineRenderer == renderer && centerlineInputs == inputs) return;
-  centerlines[0].reset();
-  centerlines[1].reset();
   const double* lines[2] = {prosthetic, axis};
   for (int i = 0; i < 2; ++i) {
     auto tube = std::make_unique<TCurveVTK>(renderer);
@@ -277,7 +263,5 @@ void TImplant::UpdateCenterlineTubes() {
     tube->SetOpacityPercent(opacity);
     centerlines[static_cast<size_t>(i)] = std::move(tube);
   }
-  centerlineInputs = inputs;
-  centerlineRenderer = renderer;
   if (inMainView) window->RequestRender();
 }
