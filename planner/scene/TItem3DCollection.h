@@ -140,16 +140,18 @@ class TItem3DCollection : public TObject3DCollection {
   void CheckCollisions(TImplant* movedImplant, int noRedraw);
   // While one lives, CheckCollisions only notes that a recount is due; the last one to go runs
   // that recount once (with a redraw when any asked for one).  For changes of many objects at
-  // once, each of which would recount all implants.
+  // once, each of which would recount all implants.  A caller that redraws every view itself
+  // right after passes callerRedraws, and the recount it runs draws nothing.
   class CollisionCheckBatch {
    public:
-    explicit CollisionCheckBatch(TItem3DCollection* collection);
+    explicit CollisionCheckBatch(TItem3DCollection* collection, bool callerRedraws = false);
     ~CollisionCheckBatch();
     CollisionCheckBatch(const CollisionCheckBatch&) = delete;
     CollisionCheckBatch& operator=(const CollisionCheckBatch&) = delete;
 
    private:
     QPointer<TItem3DCollection> collection;
+    bool callerRedraws = false;
   };
   void UpdateSecurityZones(bool remove);
   void SetMaxOrientationDeviation(double degrees);

@@ -19,7 +19,14 @@
 #include <QMessageBox>
 #include <QVariant>
 
+#include <vtkActor.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPolyData.h>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -63,6 +70,53 @@ void JawDirection(const TItem3DCollection& collection, double out[3]) {
   out[2] = jaw;
 }
 
+// The world box of a mesh as placed (its own box's corners through the actor's matrix); false
+// for a mesh without points.
+bool AddPlacedBox(TPolyObjectVTK* mesh, std::array<double, 6>& box) {
+  vtkPolyData* data = mesh ? mesh->GetPolyData() : nullptr;
+  if (!data || data->GetNumberOfPoints() == 0 || !mesh->GetActor()) return false;
+  double local[6];
+  data->GetBounds(local);
+  vtkMatrix4x4* matrix = mesh->GetActor()->GetMatrix();
+  for (int corner = 0; corner < 8; ++corner) {
+    const double p[4] = {local[corner & 1], local[2 + ((corner >> 1) & 1)], local[4 + ((corner >> 2) & 1)], 1};
+    double world[4];
+    matrix->MultiplyPoint(p, world);
+    const double w = world[3] != 0 ? world[3] : 1.0;
+    for (int k = 0; k < 3; ++k) {
+      box[size_t(2 * k)] = std::min(box[size_t(2 * k)], world[k] / w);
+      box[size_t(2 * k + 1)] = std::max(box[size_t(2 * k + 1)], world[k] / w);
+    }
+  }
+  return true;
+}
+
+// The box around every mesh an implant-to-implant test looks at (body, safety zone, sleeve);
+// empty (min above max) when the body is hidden, since the test then finds nothing.
+std::array<double, 6> PairTestBox(TImplant* implant) {
+  std::array<double, 6> box = {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
+  TImplantVTK* body = implant->GetImplantMesh();
+  if (!body || !body->IsVisible()) return box;
+  AddPlacedBox(body, box);
+  AddPlacedBox(implant->GetSafetyZoneObject(), box);
+  if (implant->IsSleeveVisible()) AddPlacedBox(implant->GetSleeveObject(), box);
+  return box;
+}
+
+// Whether two boxes lie clearly apart, so no mesh of one can touch a mesh of the other.  Boxes
+// that only touch (within a rounding margin) are not apart: meshes standing exactly on each
+// other are still tested.
+bool BoxesApart(const std::array<double, 6>& a, const std::array<double, 6>& b) {
+  for (int k = 0; k < 3; ++k) {
+    if (!(a[size_t(2 * k)] <= a[size_t(2 * k + 1)]) || !(b[size_t(2 * k)] <= b[size_t(2 * k + 1)])) return true;
+    const double scale = std::max({std::fabs(a[size_t(2 * k)]), std::fabs(a[size_t(2 * k + 1)]),
+                                   std::fabs(b[size_t(2 * k)]), std::fabs(b[size_t(2 * k + 1)]), 1.0});
+    const double margin = 1e-6 * scale;
+    if (a[size_t(2 * k + 1)] + margin < b[size_t(2 * k)] || b[size_t(2 * k + 1)] + margin < a[size_t(2 * k)]) return true;
+  }
+  return false;
+}
+
 // Counts every warning again; showMessages lets the implant tests raise their boxes.  Returns the
 // count (cleared warnings included, so a warning that disappears still asks for a redraw).
 int RecountWarnings(TItem3DCollection& collection, bool showMessages) {
@@ -84,6 +138,11 @@ int RecountWarnings(TItem3DCollection& collection, bool showMessages) {
       if (auto* nerve = dynamic_cast<TNerve*>(item)) warnings += nerve->ResetWarning() ? 1 : 0;
     }
   }
+
+  // Most implant pairs stand far apart: their boxes, taken once, spare them the mesh tests.
+  std::vector<std::array<double, 6>> boxes(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    if (TImplant* implant = RealImplantOf(collection.GetItem(i))) boxes[size_t(i)] = PairTestBox(implant);
 
   const int showMessage = showMessages ? 1 : 0;
   const bool mainSet = collection.HasMainImplant() && collection.GetMainImplant();
@@ -108,6 +167,7 @@ int RecountWarnings(TItem3DCollection& collection, bool showMessages) {
     }
     for (int k = j + 1; k < count; ++k) {
       if (TImplant* other = RealImplantOf(collection.GetItem(k))) {
+        if (BoxesApart(boxes[size_t(j)], boxes[size_t(k)])) continue;
         warnings += implant->CheckCollision(other, showMessage);
       }
     }
@@ -129,7 +189,8 @@ int RecountWarnings(TItem3DCollection& collection, bool showMessages) {
 
 // ---- the recount ---------------------------------------------------------------------------------
 
-TItem3DCollection::CollisionCheckBatch::CollisionCheckBatch(TItem3DCollection* items) : collection(items) {
+TItem3DCollection::CollisionCheckBatch::CollisionCheckBatch(TItem3DCollection* items, bool callerRedraws)
+    : collection(items), callerRedraws(callerRedraws) {
   if (collection) ++collection->collisionBatchDepth;
 }
 
@@ -137,7 +198,7 @@ TItem3DCollection::CollisionCheckBatch::~CollisionCheckBatch() {
   if (!collection || --collection->collisionBatchDepth > 0) return;
   const int pending = collection->pendingCollisionCheck;
   collection->pendingCollisionCheck = -1;
-  if (pending >= 0) collection->CheckCollisions(nullptr, pending);
+  if (pending >= 0) collection->CheckCollisions(nullptr, callerRedraws ? 1 : pending);
 }
 
 void TItem3DCollection::CheckCollisions(TImplant* movedImplant, int noRedraw) {

@@ -1711,8 +1711,9 @@ class TfrmMainForm : public QMainWindow,
   // With a flag: obj becomes the implant being named.
   void updateToothNaming(TImplant* obj, int flag);
   // 0 sleeves, 1 guide parts, 2 model tools built (show) or removed on all implants; other values
-  // only re-check the warnings and redraw.
-  void showGuideSleevesCBSlot(int whatToModify, int show);
+  // only re-check the warnings and redraw.  A caller that redraws once after several changes
+  // passes redraw false.
+  void showGuideSleevesCBSlot(int whatToModify, int show, bool redraw = true);
   // The scan model (29) or prosthesis (30): -1 removes it, 0 hides it, otherwise shows it or, when
   // there is none, loads one from a chosen file (start folder MainSettings/VL_FOLDER, else
   // Implant/ObjectsPath).  0 when the file choice was cancelled, else 1.

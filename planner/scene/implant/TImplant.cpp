@@ -60,6 +60,7 @@ TImplant::~TImplant() {
   parts[kSleeveShape].reset();
   parts[kModelTool].reset();
   parts[kGuide].reset();
+  hiddenGuide.reset();
   toothMarker.reset();
   body.reset();
   for (int slot = 0; slot < kFilePartCount; ++slot) parts[slot].reset();

@@ -633,6 +633,24 @@ class TImplant : public TItem3D {
   double guideLipHeight = 0;
   double guideCutSize = 0;
   int guidePartMode = 0;
+  // What a guide part is built from; a part taken down by a hide is kept (hidden) with these, so
+  // that showing it again from the same inputs needs no rebuild.  The look it had when built is
+  // kept too: a part changed since then is built anew, as a fresh one would look.
+  struct GuidePartInputs {
+    vtkRenderer* renderer = nullptr;
+    std::array<double, 9> sizes{};
+    int pin = 0;
+    int partMode = 0;
+    double opacity = 1;
+    int representation = 0;
+    bool operator==(const GuidePartInputs& other) const {
+      return renderer == other.renderer && sizes == other.sizes && pin == other.pin &&
+             partMode == other.partMode && opacity == other.opacity && representation == other.representation;
+    }
+  };
+  GuidePartInputs CurrentGuidePartInputs(int partMode);
+  std::unique_ptr<TPolyObjectVTK> hiddenGuide;
+  GuidePartInputs hiddenGuideInputs;
   double modelSupportRadius = 20;
   double modelTopLength = 25;
   double modelAnalogRadius1 = 15;

@@ -18,6 +18,9 @@
 #include "TSimpleLogger.h"
 #include "TSleeveVTK.h"
 
+#include <vtkActor.h>
+#include <vtkProperty.h>
+
 #include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
@@ -290,21 +293,68 @@ void TImplant::SetSleeveOpacity(int percent, QObject* sender) {
   RequestRender();
 }
 
-void TImplant::UpdateGuidePart(int build, int partMode, void* /*sender*/) {
-  if (!body) return;
-  guidePartMode = partMode;
-  DropPart(kGuide);
-  if (!build) return;
+TImplant::GuidePartInputs TImplant::CurrentGuidePartInputs(int partMode) {
   const bool pin = subType == _FIXATION_PIN;
   const double supportMm =
       pin ? ReadSettingDouble("Guides", "PIN_SLEEVE_SUPPORT_DIAMETER", 5)
           : ReadSettingDouble("Guides", "IMPLANT_SLEEVE_SUPPORT_DIAMETER", 10);
-  guidePartLength = MmToModel(pin ? 40 : 30);
-  guideSupportRadius = MmToModel(supportMm / 2);
-  auto guide = std::make_unique<TGuideVTK>(PlacementRenderer(), guideSleeveRadius,
-                                           guideSupportRadius, guidePartLength, sleeveOffset,
-                                           sleeveLength, guideHexagonRadius, guideLipHeight,
-                                           guideCutSize, pin ? 1 : 0, partMode, 0);
+  GuidePartInputs inputs;
+  inputs.renderer = PlacementRenderer();
+  // The part's clearance comes from the "Guides"/"Tolerance" setting: a changed setting is a
+  // changed part.
+  inputs.sizes = {guideSleeveRadius, MmToModel(supportMm / 2), MmToModel(pin ? 40 : 30), sleeveOffset,
+                  sleeveLength,      guideHexagonRadius,       guideLipHeight,           guideCutSize,
+                  ReadSettingDouble("Guides", "Tolerance", 0.2)};
+  inputs.pin = pin ? 1 : 0;
+  inputs.partMode = partMode;
+  return inputs;
+}
+
+namespace {
+
+// The look of a part that a later change (opacity, wireframe) may give it.
+void ReadLook(TPolyObjectVTK* part, double& opacity, int& representation) {
+  vtkActor* actor = part ? part->GetActor() : nullptr;
+  opacity = actor ? actor->GetProperty()->GetOpacity() : 1;
+  representation = actor ? actor->GetProperty()->GetRepresentation() : 0;
+}
+
+}  // namespace
+
+void TImplant::UpdateGuidePart(int build, int partMode, void* /*sender*/) {
+  if (!body) return;
+  guidePartMode = partMode;
+  if (parts[kGuide]) {
+    // Kept hidden for a later show from the same inputs (Hide all / Show all, a layout switch).
+    parts[kGuide]->SetVisible(0);
+    hiddenGuide = std::move(parts[kGuide]);
+    RequestRender();
+  }
+  if (!build) return;
+  GuidePartInputs inputs = CurrentGuidePartInputs(partMode);
+  guidePartLength = inputs.sizes[2];
+  guideSupportRadius = inputs.sizes[1];
+  if (hiddenGuide) {
+    GuidePartInputs kept = inputs;
+    ReadLook(hiddenGuide.get(), kept.opacity, kept.representation);
+    auto* guide = dynamic_cast<TGuideVTK*>(hiddenGuide.get());
+    double unused[3];
+    if (guide && kept == hiddenGuideInputs && !guide->GetShellEndPoint(unused)) {
+      parts[kGuide] = std::move(hiddenGuide);
+      guide->SetVisible(1);
+      SetPartColor(kGuide, ReadSettingColor("Guides", "Color", kDefaultGuideColour));
+      double origin[3];
+      BodyCentre(origin);
+      SetPosition(origin);
+      guide->UpdateReferencePoints();
+      RequestRender();
+      return;
+    }
+    hiddenGuide.reset();
+  }
+  const double* size = inputs.sizes.data();
+  auto guide = std::make_unique<TGuideVTK>(inputs.renderer, size[0], size[1], size[2], size[3], size[4],
+                                           size[5], size[6], size[7], inputs.pin, partMode, 0);
   guide->SetVisible(build);
   double a1[3], a2[3];
   body->GetAxis(a1, a2);
@@ -312,6 +362,8 @@ void TImplant::UpdateGuidePart(int build, int partMode, void* /*sender*/) {
   TGuideVTK* built = guide.get();
   parts[kGuide] = std::move(guide);
   SetPartColor(kGuide, ReadSettingColor("Guides", "Color", kDefaultGuideColour));
+  ReadLook(built, inputs.opacity, inputs.representation);
+  hiddenGuideInputs = inputs;
   double origin[3];
   BodyCentre(origin);
   SetPosition(origin);

@@ -61,6 +61,40 @@ TEST_F(Item3DChecksTest, CollidingPairIsCountedOnceAndRedraws) {
   EXPECT_TRUE(recorder.Messages().empty());
 }
 
+// The recount looks at where each implant stands now: one moved next to another between two
+// recounts is flagged, and moved away again it is cleared.
+TEST_F(Item3DChecksTest, AnImplantMovedBetweenRecountsGetsItsNewWarning) {
+  TImplant* a = At(10);
+  TImplant* b = At(70);
+  double origin[3];
+  b->GetOrigin(origin);
+  collection.CheckCollisions(nullptr, 1);
+  EXPECT_EQ(b->GetCollisionFlag(), 0);
+
+  const double near[3] = {12, origin[1], origin[2]};
+  b->SetPosition(near);
+  collection.CheckCollisions(nullptr, 1);
+  EXPECT_EQ(a->GetCollisionFlag(), 1);
+  EXPECT_EQ(b->GetCollisionFlag(), 1);
+
+  b->SetPosition(origin);
+  collection.CheckCollisions(nullptr, 1);
+  EXPECT_EQ(a->GetCollisionFlag(), 0);
+  EXPECT_EQ(b->GetCollisionFlag(), 0);
+}
+
+// A caller that redraws every view itself right after gets the recount without its own redraw.
+TEST_F(Item3DChecksTest, ABatchWhoseCallerRedrawsRecountsWithoutDrawing) {
+  TImplant* a = At(10);
+  At(12);
+  {
+    const TItem3DCollection::CollisionCheckBatch batch(&collection, true);
+    collection.CheckCollisions(nullptr, 0);
+  }
+  EXPECT_EQ(a->GetCollisionFlag(), 1);
+  EXPECT_EQ(services.FullRedraws(), 0);
+}
+
 TEST_F(Item3DChecksTest, ABatchHoldsTheRecountsBackAndRunsOneAtItsEnd) {
   TImplant* a = At(10);
   TImplant* b = At(12);

@@ -23,7 +23,7 @@ TfrmMainForm::ModelFileChooser& Chooser() {
 
 void TfrmMainForm::SetModelFileChooser(ModelFileChooser chooser) { Chooser() = std::move(chooser); }
 
-void TfrmMainForm::showGuideSleevesCBSlot(int whatToModify, int show) {
+void TfrmMainForm::showGuideSleevesCBSlot(int whatToModify, int show, bool redraw) {
   if (!tItem3DCollection) return;
   const bool build = show != 0;
   switch (whatToModify) {
@@ -33,7 +33,7 @@ void TfrmMainForm::showGuideSleevesCBSlot(int whatToModify, int show) {
     default: break;
   }
   if (build) tItem3DCollection->CheckCollisions(nullptr, 1);
-  RedrawAllViews();
+  if (redraw) RedrawAllViews();
 }
 
 int TfrmMainForm::SetImplantSTLModelVisibility(int visible, int modelName, QString modelText, int transparency) {

@@ -232,7 +232,8 @@ void TGroupWidget::ApplyItemState(QTreeWidgetItem* item) {
     return;
   }
   if (key == QLatin1String(kGuideKey) || key == QLatin1String(kModelsKey)) {
-    if (frmmainform) frmmainform->showGuideSleevesCBSlot(key == QLatin1String(kGuideKey) ? 1 : 2, checked ? 1 : 0);
+    // The panel redraws every view once when it is done.
+    if (frmmainform) frmmainform->showGuideSleevesCBSlot(key == QLatin1String(kGuideKey) ? 1 : 2, checked ? 1 : 0, false);
     return;
   }
   TObject3D* object = TVLTreeWidget::ObjectOf(item);
@@ -259,7 +260,8 @@ void TGroupWidget::treeWidgetItemClicked(QTreeWidgetItem* item, int /*column*/) 
   const BusyCursor busy(Qt::BusyCursor);
   // Showing or hiding nerves recounts the implants' warnings: once for the whole click.
   std::optional<TItem3DCollection::CollisionCheckBatch> once;
-  once.emplace(frmmainform ? frmmainform->GetItem3DCollection() : nullptr);
+  // Every view is redrawn once below, so the recount draws nothing itself.
+  once.emplace(frmmainform ? frmmainform->GetItem3DCollection() : nullptr, true);
   for (int c = 0; c < item->childCount(); ++c) {
     QTreeWidgetItem* child = item->child(c);
     child->setCheckState(0, RowState(state));
@@ -283,7 +285,8 @@ void TGroupWidget::showHideAllClicked() { showHideAllClicked(QStringLiteral("*")
 void TGroupWidget::showHideAllClicked(QString targetObjectType) {
   const BusyCursor busy(Qt::BusyCursor);
   std::optional<TItem3DCollection::CollisionCheckBatch> once;
-  once.emplace(frmmainform ? frmmainform->GetItem3DCollection() : nullptr);
+  // Every view is redrawn once below, so the recount draws nothing itself.
+  once.emplace(frmmainform ? frmmainform->GetItem3DCollection() : nullptr, true);
   const bool all = targetObjectType == QLatin1String("*");
   Qt::CheckState target = Qt::Checked;
   if (all) {

@@ -306,6 +306,61 @@ TEST_F(ImplantToolPartsTest, EverySolidSpansItsStretchAlongTheAxis) {
   }
 }
 
+// A guide part taken down and shown again stands where the implant stands then and has the
+// implant's sleeve data then, whatever changed while it was hidden; a part left as built comes
+// back as the same object.
+TEST_F(ImplantToolPartsTest, AGuidePartShownAgainFollowsWhatChangedWhileItWasHidden) {
+  auto implant = Place({10, 10, 6}, {0, 0.6, 0.8});
+  implant->SetImplantConnectionHeight(0);
+  implant->SetSleeveParameters(5, 4, 6, 3, "", 0, 7, 1, 2);
+  const double O = 6, S = 12;
+  auto expectSupportAtImplant = [&](double offset, double length) {
+    Vec platform{};
+    implant->GetPlatformPoint(platform.data());
+    const Vec axis = implanttest::Axis(*implant);
+    TPolyObjectVTK* part = implant->GetGuideObject();
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->IsVisible(), 1);
+    const auto [from, to] = AxisStretch(part, platform, axis);
+    EXPECT_NEAR(from, offset, 1e-6);
+    EXPECT_NEAR(to, offset + length, 1e-6);
+  };
+  implant->UpdateGuidePart(1, 1, nullptr);
+  TPolyObjectVTK* first = implant->GetGuideObject();
+  expectSupportAtImplant(O, S);
+
+  implant->UpdateGuidePart(0, 1, nullptr);
+  EXPECT_EQ(implant->GetGuideObject(), nullptr);
+  implant->UpdateGuidePart(1, 1, nullptr);
+  EXPECT_EQ(implant->GetGuideObject(), first);
+  expectSupportAtImplant(O, S);
+
+  {
+    SCOPED_TRACE("moved while hidden");
+    implant->UpdateGuidePart(0, 1, nullptr);
+    const double elsewhere[3] = {40, -20, 12};
+    implant->SetPosition(elsewhere);
+    implant->UpdateGuidePart(1, 1, nullptr);
+    expectSupportAtImplant(O, S);
+  }
+  {
+    SCOPED_TRACE("new sleeve while hidden");
+    implant->UpdateGuidePart(0, 1, nullptr);
+    implant->SetSleeveParameters(5, 4, 10, 4, "", 0, 7, 1, 2);  // S 20, O 8
+    implant->UpdateGuidePart(1, 1, nullptr);
+    expectSupportAtImplant(8, 20);
+  }
+  {
+    SCOPED_TRACE("made see-through while shown, then hidden");
+    implant->GetGuideObject()->SetOpacityPercent(30);
+    implant->UpdateGuidePart(0, 1, nullptr);
+    implant->UpdateGuidePart(1, 1, nullptr);
+    ASSERT_NE(implant->GetGuideObject(), nullptr);
+    EXPECT_EQ(implant->GetGuideObject()->GetOpacityPercent(), 100);
+    expectSupportAtImplant(8, 20);
+  }
+}
+
 // A pin takes the pin stores, has no sleeve shape, a guide part of 40 mm reach and a model tool
 // that is its channel alone; its sleeve against the model is a plain contact test.
 TEST_F(ImplantToolPartsTest, APinHasItsOwnSleeveGuidePartAndChannel) {
