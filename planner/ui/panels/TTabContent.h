@@ -109,7 +109,7 @@ class TTabContent : public QWidget {
   void DeleteRows(TObject3D* object);
   // Rebuilds the rows from the collection (TTabContentRefill.cpp): a multi-row selection ends,
   // every live item the predicate takes goes to AddRow in collection order, and the row of the
-  // last selected one keeps the mark.  For the tables whose objects are not implants.
+  // last selected one keeps the mark.
   void RefillRows(const std::function<bool(TObject3D*)>& listed, bool finishRow);
   // The five columns of those tables: name, two values, the buttons (column 3) and the radio
   // (column 4, shown first); the last column stretches.

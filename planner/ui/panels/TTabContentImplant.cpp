@@ -191,33 +191,7 @@ void TTabContentImplant::RenumberRows() {
 }
 
 void TTabContentImplant::FillTable(bool finishRow) {
-  BusyCursor busy;
-  if (!table) BuildTable();
-  // Rows are renumbered by the refill: a multi-row selection ends, its objects enabled again.
-  SetRowsLocked(lockedRows, true);
-  lockedRows.clear();
-  selectedRows.clear();
-  multiSelection = false;
-  table->hide();
-  table->setUpdatesEnabled(false);
-  RemoveAllRows();
-  TObject3D* lastSelected = nullptr;
-  if (TItem3DCollection* items = Items()) {
-    for (int i = 0; i < items->GetCount(); ++i) {
-      TObject3D* item = items->GetItem(i);
-      if (!item || item->GetType() != _IMPLANT || item->IsDeleted()) continue;
-      AddRow(item, finishRow);
-      if (item->IsSelected()) lastSelected = item;
-    }
-  }
-  for (int row = table->rowCount() - 1; row >= 0; --row) {
-    const bool selected = lastSelected && ObjectOf(WidgetAt(row, radioColumn, 0)) == lastSelected;
-    if (selected) table->selectRow(row);
-    setSelectedButtonState(row, selected);
-  }
-  if (!lastSelected) table->clearSelection();
-  table->show();
-  table->setUpdatesEnabled(true);
+  RefillRows([](TObject3D* item) { return item->GetType() == _IMPLANT; }, finishRow);
 }
 
 void TTabContentImplant::UpdateRow(TObject3D* object) {

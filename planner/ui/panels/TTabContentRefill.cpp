@@ -28,7 +28,10 @@ void TTabContent::RefillRows(const std::function<bool(TObject3D*)>& listed, bool
     }
   }
   for (int row = table->rowCount() - 1; row >= 0; --row) {
-    const bool selected = lastSelected && ObjectAtRow(row) == lastSelected;
+    // The radio marks the row; a table whose radio carries no object is read by its first cell.
+    TObject3D* shown = ObjectOf(WidgetAt(row, radioColumn, 0));
+    if (!shown) shown = ObjectAtRow(row);
+    const bool selected = lastSelected && shown == lastSelected;
     if (selected) table->selectRow(row);
     setSelectedButtonState(row, selected);
   }
