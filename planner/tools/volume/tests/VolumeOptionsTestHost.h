@@ -15,7 +15,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <vtkRenderWindow.h>
+
 #include <memory>
+#include <vector>
 
 namespace vltest {
 
@@ -61,6 +64,10 @@ class VolumeOptionsTestHost : public TVolumeOptionsHost, public TViewServices {
 
   // TViewServices
   TRenderWindow* GetRenderWindow() override { return presenter.get(); }
+  // The rate each frame starts at: the interactive rate while dragging, the still rate otherwise.
+  void OnRenderStart(TRenderWindow* window) override {
+    if (vtkRenderWindow* target = window->GetVTKRenderWindow()) frameRates.push_back(target->GetDesiredUpdateRate());
+  }
   void RefreshVolumeOptions() override {
     ++reloads;
     if (panel) panel->UpdateFromRenderWindow();
@@ -101,6 +108,7 @@ class VolumeOptionsTestHost : public TVolumeOptionsHost, public TViewServices {
   int reloads = 0;
   int templateRefreshes = 0;
   int placed = 0;
+  std::vector<double> frameRates;
 };
 
 }  // namespace vltest
