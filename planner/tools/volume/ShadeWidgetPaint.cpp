@@ -24,14 +24,24 @@ void ShadeWidget::rebuildShade() {
   if (positions.isEmpty()) ramp.setColorAt(0, Qt::black);
   painter.fillRect(shadeImage.rect(), ramp);
   if (windowMode) return;
-  // The ramp darkens to black towards the bottom edge.
-  QLinearGradient fade(0, 0, 0, h);
-  fade.setColorAt(0, QColor(0, 0, 0, 255));
-  fade.setColorAt(1, QColor(0, 0, 0, 0));
-  painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-  painter.fillRect(shadeImage.rect(), fade);
-  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  drawHistogram(painter);
+  // The ramp darkens to black towards the bottom edge: its colour times the fade's alpha, laid
+  // over black (the image itself keeps no alpha).
+  painter.end();
+  QImage faded(size(), QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter fader(&faded);
+    fader.fillRect(faded.rect(), ramp);
+    QLinearGradient fade(0, 0, 0, h);
+    fade.setColorAt(0, QColor(0, 0, 0, 255));
+    fade.setColorAt(1, QColor(0, 0, 0, 0));
+    fader.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    fader.fillRect(faded.rect(), fade);
+  }
+  shadeImage.fill(Qt::black);
+  QPainter over(&shadeImage);
+  over.setRenderHint(QPainter::Antialiasing);
+  over.drawImage(0, 0, faded);
+  drawHistogram(over);
 }
 
 void ShadeWidget::drawHistogram(QPainter& painter) {

@@ -185,3 +185,18 @@ TEST_F(ShadeWidgetTest, SwappedWindowShowsBlackThenARampThenWhite) {
   // The frame is drawn over the ramp.
   EXPECT_EQ(QColor(shot.pixel(0, editor->height() / 2)), QColor(146, 146, 146));
 }
+
+TEST_F(ShadeWidgetTest, CurveBackgroundDarkensToOpaqueBlackAtTheBottom) {
+  editor->resize(400, 200);
+  editor->setValueRange(0, 400);
+  editor->setTransferFunction({P(0, 0, 1, 1, 1), P(100, 0.1, 1, 1, 1), P(300, 0.5, 1, 1, 1), P(400, 1, 1, 1, 1)});
+  QImage shot(editor->size(), QImage::Format_RGB32);
+  editor->render(&shot);
+  const QImage& shade = editor->shade();
+  ASSERT_EQ(shade.size(), editor->size());
+  // White at the top, black at the bottom, every pixel opaque.
+  EXPECT_GT(qGray(shade.pixel(200, 1)), 240);
+  EXPECT_LT(qGray(shade.pixel(200, 198)), 10);
+  EXPECT_EQ(qAlpha(shade.pixel(200, 198)), 255);
+  EXPECT_NEAR(qGray(shade.pixel(200, 100)), 128, 12);
+}
