@@ -28,6 +28,7 @@
 
 class HoverPoints;
 class QMenu;
+class QFontMetrics;
 class QPainter;
 class TRenderWindow;
 
@@ -65,6 +66,16 @@ class ShadeWidget : public QWidget {
   static double XOfValue(int value, double width, int valueMin, int valueMax);
   static double OpacityOfHeight(double normalisedHeight);
   static double HeightOfOpacity(double opacity);
+
+  // The window form's value labels as drawn: each box with its value and alignment, from the
+  // minimum at the left edge over the handles to the maximum at the right edge; a label whose box
+  // meets the box drawn last is left out.
+  struct ValueLabel {
+    QRect box;
+    int value;
+    int alignment;
+  };
+  std::vector<ValueLabel> windowLabels(const QFontMetrics& metrics) const;
 
   HoverPoints* hoverPoints() const { return points; }
   // Whether the last change of the handles was the release that ended a drag.

@@ -78,6 +78,25 @@ void ShadeWidget::drawValueLabel(QPainter& painter, const QRect& box, int alignm
   painter.drawText(box.translated(1, 1), alignment, text);
 }
 
+std::vector<ShadeWidget::ValueLabel> ShadeWidget::windowLabels(const QFontMetrics& metrics) const {
+  const int strip = labelStripHeight;
+  const int L = metrics.horizontalAdvance(QStringLiteral("%1").arg(valueMax)) + 2;
+  const int top = height() - strip;
+  std::vector<ValueLabel> labels;
+  QRect last(0, top, L, strip);
+  labels.push_back({last, valueMin, Qt::AlignLeft | Qt::AlignVCenter});
+  const QPolygonF& positions = points->points();
+  for (int i = 0; i < positions.size(); ++i) {
+    const QRect box(static_cast<int>(positions.at(i).x()) - L / 2, top, L, strip);
+    if (box.intersects(last)) continue;
+    labels.push_back({box, pointValue(i), Qt::AlignCenter});
+    last = box;
+  }
+  const QRect maxBox(width() - L, top, L, strip);
+  if (!maxBox.intersects(last)) labels.push_back({maxBox, valueMax, Qt::AlignRight | Qt::AlignVCenter});
+  return labels;
+}
+
 void ShadeWidget::paintEvent(QPaintEvent* /*event*/) {
   rebuildShade();
   QPainter painter(this);
@@ -91,20 +110,8 @@ void ShadeWidget::paintEvent(QPaintEvent* /*event*/) {
   const int h = height();
   const QPolygonF& positions = points->points();
   if (windowMode) {
-    const int strip = labelStripHeight;
-    const int L = metrics.horizontalAdvance(QStringLiteral("%1").arg(valueMax)) + 2;
-    const int top = h - strip;
-    painter.fillRect(QRect(0, top, w, strip), QColor(0, 0, 0, 100));
-    QRect last(0, top, L, strip);
-    drawValueLabel(painter, last, Qt::AlignLeft | Qt::AlignVCenter, valueMin);
-    for (int i = 0; i < positions.size(); ++i) {
-      const QRect box(static_cast<int>(positions.at(i).x()) - L / 2, top, L, strip);
-      if (box.intersects(last)) continue;
-      drawValueLabel(painter, box, Qt::AlignCenter, pointValue(i));
-      last = box;
-    }
-    const QRect maxBox(w - L, top, L, strip);
-    if (!maxBox.intersects(last)) drawValueLabel(painter, maxBox, Qt::AlignRight | Qt::AlignVCenter, valueMax);
+    painter.fillRect(QRect(0, h - labelStripHeight, w, labelStripHeight), QColor(0, 0, 0, 100));
+    for (const ValueLabel& label : windowLabels(metrics)) drawValueLabel(painter, label.box, label.alignment, label.value);
   } else {
     const int boxWidth = metrics.horizontalAdvance(QStringLiteral("%1").arg(valueMax)) + 2;
     const int boxHeight = metrics.height() + 2;

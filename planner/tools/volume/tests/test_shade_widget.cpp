@@ -200,3 +200,24 @@ TEST_F(ShadeWidgetTest, CurveBackgroundDarkensToOpaqueBlackAtTheBottom) {
   EXPECT_EQ(qAlpha(shade.pixel(200, 198)), 255);
   EXPECT_NEAR(qGray(shade.pixel(200, 100)), 128, 12);
 }
+
+TEST_F(ShadeWidgetTest, WindowLabelsLeaveOutTheOnesThatWouldOverlap) {
+  editor->setWindowMode();
+  editor->resize(1000, editor->height());
+  editor->setValueRange(0, 1000);
+  const QFontMetrics metrics(editor->font());
+  const int L = metrics.horizontalAdvance("1000") + 2;
+  const auto values = [&] {
+    std::vector<int> out;
+    for (const ShadeWidget::ValueLabel& label : editor->windowLabels(metrics)) out.push_back(label.value);
+    return out;
+  };
+  editor->setWindow(300, 700);
+  EXPECT_EQ(values(), (std::vector<int>{0, 300, 700, 1000}));
+  // Handles closer than a label's width: only the first of the two.
+  editor->setWindow(500, 500 + L / 2);
+  EXPECT_EQ(values(), (std::vector<int>{0, 500, 1000}));
+  // The last handle's label near the right edge hides the maximum.
+  editor->setWindow(300, 1000 - L / 2);
+  EXPECT_EQ(values(), (std::vector<int>{0, 300, 1000 - L / 2}));
+}
