@@ -6,6 +6,7 @@
 
 #include "ColourChooser.h"
 #include "GlobalSettings.h"
+#include "HoverPoints.h"
 #include "ShadeWidget.h"
 #include "TBackColorPickerToolbox.h"
 #include "TMainToolbar.h"
@@ -129,6 +130,13 @@ TEST_F(VolumeViewPanels, AnatomyEditorFollowsTheCaptionOfTheVolumeOptionsBar) {
   function[1].intensity = 333;
   view->SetTransferFunction(function);
   EXPECT_EQ(editor->pointValue(0), 333);
+  // Its handles move the window of the 3D view: point 1 lands near the first handle's value.
+  editor->resize(4095, editor->height());
+  editor->setTransferFunction(view->GetTransferPoints());
+  HoverPoints* handles = editor->hoverPoints();
+  handles->movePoint(0, QPointF(1024 + 100, 10), true);
+  EXPECT_NEAR(view->GetTransferPoints()[1].intensity, 100, 2);
+  EXPECT_EQ(view->GetTransferPoints().size(), function.size());
 }
 
 TEST_F(VolumeViewPanels, UserTemplatesGetButtonsInTheGridBelowTheCompactControls) {
