@@ -190,6 +190,8 @@ class TMainToolbar : public QToolBar, public TEditionStyleProvider {
   void UpdateFindMeasurementsMenu();
   // The user volume-template buttons rebuilt; the template file names found.
   QStringList UpdateTemplateButtons();
+  // The 3D view panel's template grid built again (one button per user template).
+  void RefreshVolumeTemplates() { UpdateTemplateButtons(); }
   ~TMainToolbar() override;
 
  public Q_SLOTS:
