@@ -10,6 +10,7 @@
 #include "TSimpleLogger.h"
 #include "TfrmMainForm.h"
 #include "DataFolder.h"
+#include "GuideToolRecords.h"
 
 #include <QSettings>
 
@@ -73,13 +74,7 @@ bool TMainToolbar::CollectToolUsers(const QString& name, QList<TImplant*>& users
 }
 
 QString TMainToolbar::ProjectToolName(const QString& name) const {
-  if (!name.contains(fromProjectSuffix_)) return "0_" + name + fromProjectSuffix_;
-  const int cut = name.indexOf('_');
-  bool number = false;
-  const int counter = cut < 0 ? 0 : name.left(cut).toInt(&number);
-  // A name without a counter before its first "_" counts as 0.
-  const QString rest = cut < 0 ? name : name.mid(cut + 1);
-  return QString::number((number ? counter : 0) + 1) + "_" + rest;
+  return vl::guidetools::ProjectToolName(name, fromProjectSuffix_);
 }
 
 // ---- saving ----------------------------------------------------------------------------------
@@ -170,6 +165,13 @@ void TMainToolbar::loadToolFromXML(CXml* xml, QString prefix, QSettings* current
     // to no tool: it is left out.
     if (name.isEmpty()) {
       GlobalLog("A project tool without a name in " + prefix + " is left out");
+      continue;
+    }
+    // Only a name of a project copy ("<counter>_<name> (from Project)") is taken: any other
+    // would overwrite the user's own tool of that name, and closing the planner would then
+    // remove it with the copies.
+    if (!vl::guidetools::IsProjectToolName(name, fromProjectSuffix_)) {
+      GlobalLog("The project tool " + name + " in " + prefix + " is not named as a project copy and is left out");
       continue;
     }
     const int elements = ReadInt(xml, key + "Elements");
