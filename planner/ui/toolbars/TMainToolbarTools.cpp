@@ -14,6 +14,8 @@
 
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 
 // The text of a value as the file holds it; a value the INI format split at its commas is joined
@@ -32,6 +34,17 @@ QString ReadText(const CXml* xml, const QString& key) {
   QString text;
   return xml->GetStringData(key, text) == 0 ? text : QString();
 }
+
+// The number of entries below a node of the store ("<prefix>Group_3" without the closing "::");
+// a count the store claims beyond that is damage, and reading it would only spin on absent keys.
+int ChildCount(const CXml* xml, const QString& node) {
+  const CXml* tag = xml->FindTag(node.toUtf8().constData());
+  int count = 0;
+  for (const CXml* child = tag ? tag->FirstChild() : nullptr; child; child = child->NextSibling()) ++count;
+  return count;
+}
+
+QString WithoutSeparator(const QString& key) { return key.endsWith("::") ? key.chopped(2) : key; }
 
 }  // namespace
 
@@ -157,7 +170,8 @@ void TMainToolbar::loadToolFromXML(CXml* xml, QString prefix, QSettings* current
     vl::ShowOkMessage(vl::MessageKind::Critical, tr("Error loading Tools from project"), tr("ini does not exist"));
     return;
   }
-  const int groups = ReadInt(xml, prefix + "Elements");
+  // Every group is one entry beside the count.
+  const int groups = std::min(ReadInt(xml, prefix + "Elements"), std::max(0, ChildCount(xml, WithoutSeparator(prefix)) - 1));
   for (int i = 0; i < groups; ++i) {
     const QString key = prefix + "Group_" + QString::number(i) + "::";
     const QString name = ReadText(xml, key + "Name");
@@ -174,7 +188,8 @@ void TMainToolbar::loadToolFromXML(CXml* xml, QString prefix, QSettings* current
       GlobalLog("The project tool " + name + " in " + prefix + " is not named as a project copy and is left out");
       continue;
     }
-    const int elements = ReadInt(xml, key + "Elements");
+    // The group's own keys (count, name, mark) and one entry per element.
+    const int elements = std::min(ReadInt(xml, key + "Elements"), ChildCount(xml, WithoutSeparator(key)));
     currentIni->beginGroup(name);
     currentIni->setValue("FromProject", 1);
     for (int j = 0; j < elements; ++j) {

@@ -276,7 +276,7 @@ TEST_F(MainToolbarGuideTools, ArchiveExchangeThroughTheToolsMenu) {
 }
 
 // A project group named like a user's tool would overwrite it and, marked as a copy, have it
-// removed when the planner closes: such groups are left out.
+// removed when the planner closes: such groups are left out.  Damaged counts read what is there.
 TEST_F(MainToolbarGuideTools, ProjectGroupsNotNamedAsCopiesLeaveTheUsersToolsAlone) {
   Library(toolbar->ImplantSleeveLibrary(), {{"Acme__S1", QJsonObject{{"dExtSleeve", "4.5"}}}});
   CXml store;
@@ -290,7 +290,15 @@ TEST_F(MainToolbarGuideTools, ProjectGroupsNotNamedAsCopiesLeaveTheUsersToolsAlo
     store.SetStringData(group + "Element_0::Name", "dExtSleeve");
     store.SetStringData(group + "Element_0::Value", "9");
   }
+  // A damaged family claims far more groups and elements than it holds: what it holds is read.
+  const QString pins = "TOOLS::PinSleeves::";
+  store.SetIntData(pins + "Elements", 2000000000);
+  store.SetStringData(pins + "Group_0::Name", "0_Pin__2 (from Project)");
+  store.SetIntData(pins + "Group_0::Elements", 2000000000);
+  store.SetStringData(pins + "Group_0::Element_0::Name", "dExtSleevePin");
+  store.SetStringData(pins + "Group_0::Element_0::Value", "2.5");
   toolbar->loadSleevesGuidesModelsFromXML(&store, "TOOLS::");
+  EXPECT_EQ(toolbar->PinSleeveLibrary()->value("0_Pin__2 (from Project)/dExtSleevePin").toString(), "2.5");
   QSettings* sleeves = toolbar->ImplantSleeveLibrary();
   EXPECT_EQ(sleeves->childGroups(), (QStringList{"0_Acme__S1 (from Project)", "Acme__S1"}));
   EXPECT_EQ(sleeves->value("Acme__S1/dExtSleeve").toString(), "4.5");
