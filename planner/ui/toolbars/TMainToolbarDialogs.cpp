@@ -303,9 +303,6 @@ void TMainToolbar::saveAsPinModelPressed() { NotAvailable("saveAsPinModelPressed
 void TMainToolbar::newImplantModelPressed() { NotAvailable("newImplantModelPressed"); }
 void TMainToolbar::saveImplantModelPressed() { NotAvailable("saveImplantModelPressed"); }
 void TMainToolbar::saveAsImplantModelPressed() { NotAvailable("saveAsImplantModelPressed"); }
-void TMainToolbar::updateSleevesGuidesModels() { NotAvailable("updateSleevesGuidesModels"); }
-void TMainToolbar::exportModelTools() { NotAvailable("exportModelTools"); }
-void TMainToolbar::importModelTools() { NotAvailable("importModelTools"); }
 void TMainToolbar::ExportToSTL() { NotAvailable("ExportToSTL"); }
 void TMainToolbar::ExportToSTLFiles() { NotAvailable("ExportToSTLFiles"); }
 void TMainToolbar::ExportGroupsToSTLFiles() { NotAvailable("ExportGroupsToSTLFiles"); }
