@@ -106,6 +106,8 @@ void TfrmMainForm::ConstructLifecycleLast() {
   connect(viewerToolbar->screenshotAction, &QAction::triggered, mainToolbar, &TMainToolbar::takeScreenshot);
   connect(viewerToolbar->settingsAction, &QAction::triggered, mainToolbar, [this] { mainToolbar->settingsSelected(); });
   connect(viewerToolbar->helpAction, &QAction::triggered, mainToolbar, &TMainToolbar::stlLibrarySelected);
+  connect(viewerToolbar->exportGuideToolsAction, &QAction::triggered, mainToolbar, &TMainToolbar::exportModelTools);
+  connect(viewerToolbar->importGuideToolsAction, &QAction::triggered, mainToolbar, &TMainToolbar::importModelTools);
   if (ui->sendProjectBtn)
     connect(ui->sendProjectBtn, &QAbstractButton::clicked, this, [this] { sendProjectToDentist(); });
 
