@@ -601,6 +601,29 @@ class TfrmMainForm : public QMainWindow,
   // The object the last generation made (null when none or deleted).
   TImplant* GetGeneratedSurfaceObject() const;
   void SetSurfaceColor(const QColor& colour) { surfaceColour_ = colour; }
+  QColor GetSurfaceColor() const { return surfaceColour_; }
+  // The generation with explicit sampling steps per axis; `storedQuality` goes to
+  // "Generate_Surface"/"Quality".
+  TImplant* GenerateSurfaceSampled(double threshold, const int reduction[3], int storedQuality, const QString& name);
+  // ---- the surface pages (mainwindow/TfrmMainFormSurfacePages.cpp, ...SurfaceSlots.cpp) ----------
+  // The "Generate STL" page: a save button (the tissue name by the button: "Bone", "Face", any
+  // other "Gingiva") generates at the "Surface Threshold" row's value with the sampling of the
+  // checked quality button; the new object takes the surface colour and enables the export.
+  void GenerateSurfaceFrom(QObject* button);
+  // A swatch gives the surface colour Qt's colour of the name its style sheet shows, and
+  // recolours the last generated surface.
+  void SetSurfaceColorFrom(QObject* swatch);
+  // The object export of the last generated surface; nothing without one.
+  void ExportSurface();
+  // The threshold surface panel's controller (made by PrepareSurfacePages; null before).
+  class TGenerateSurfaceToolBox* GetGenerateSurfaceToolBox() const;
+  // The slice views tint the voxels whose value lies in low..high (the volume tools' value
+  // windows); Clear ends the tint.
+  void SetThresholdHighlight(int low, int high);
+  void ClearThresholdHighlight();
+  // The surface pages' set-up, from PrepareWizardLayouts; the template check is its last step.
+  void PrepareSurfacePages();
+  void CheckWizardTemplates();
   // ---- the 3D view's tool modes (TfrmMainForm3DToolModes*.cpp) -------------------------------------
   // The panels that switch the 3D view's tools on (stand-in state until the panels exist).
   class T3DToolPanels& Get3DToolPanels();
@@ -866,6 +889,7 @@ class TfrmMainForm : public QMainWindow,
   std::vector<std::array<double, 3>> importedSurfaceMarkers_;
   QPointer<QObject> generatedSurface_;
   QColor surfaceColour_{255, 255, 255};
+  QPointer<class TGenerateSurfaceToolBox> generateSurfaceToolBox_;
   // The tool modes' side of the 3D view's hooks (TfrmMainForm3DToolModes.cpp); each answers
   // whether it took the event.
   bool ToolMode3DPress(const TWidget3DPress& press);

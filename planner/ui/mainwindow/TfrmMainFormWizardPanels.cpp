@@ -35,6 +35,8 @@ void TfrmMainForm::PrepareWizardLayouts() {
   Prepare3DViewPanels();
   PrepareViewPaneLinks();
   ConnectModeToolbar();
+  PrepareSurfacePages();
+  CheckWizardTemplates();
 }
 
 void TfrmMainForm::DressWizardBar(const QString& kitFolder) {
