@@ -1190,6 +1190,12 @@ class TfrmMainForm : public QMainWindow,
   class TVLSettingsSlider* registrationPointDiameterSlider = nullptr;
   // The name registered objects take ("Registered_STL", or the name of an object matched again).
   QString registrationObjectName;
+  // Runs a child of this program and waits for it: its exit code, or -1 when it could not start,
+  // crashed or was cancelled.  Tests replace it; empty means a QProcess waited for with a cancel.
+  using ChildRunner = std::function<int(const QString& program, const QStringList& arguments, const QString& folder)>;
+  static ChildRunner& DicomSurfaceRunner();
+  // The folder the first run's import leaves the series in.
+  static QString DicomSurfaceImportFolder();
   // Replaces the scan-file question of the registration's start (tests); empty: the file dialog.
   using ScanFilesChooser = std::function<QStringList()>;
   static ScanFilesChooser& ScanFileChooser();
@@ -1434,6 +1440,11 @@ class TfrmMainForm : public QMainWindow,
   // until they are built they tell the user so and change nothing.
   void LoadSTLObject();
   void showDICOMImportForm();
+  // The surface of another DICOM series: a run of this program asks for the series and imports
+  // it, a second run makes its surface, which is then registered as "Prosthesis".  The runs get
+  // argument lists and private files and are waited for with a cancel (mainwindow/
+  // TfrmMainFormDicomSurface.cpp).
+  void LoadObjectFromDicom();
   void showMeasurementWidget();
   void setMPRLayout();
   void startDentalWizardCPR();
