@@ -590,6 +590,14 @@ class TfrmMainForm : public QMainWindow,
   // readMarkers (the surface of a batch run) the batch marker file is read back into
   // GetImportedSurfaceMarkers and then removed.  Null after the reason was shown.
   TImplant* ImportSurfaceFile(const QString& path, const QString& name, bool readMarkers);
+  // The common import of a mesh file as a planning object of the type and sub type: asks for the
+  // file ("Select 3D Object") when the path is empty; a model (type 29) is named "UpperJaw" or
+  // "LowerJaw" by its file name, else "Cast Model", and takes "Implant"/"Model_Color"; a
+  // prosthesis (30) is named "Prosthesis"; other objects keep the name and take
+  // "Implant"/"Prosthesis_Color".  The path is kept as "Implant"/"ObjectsPath".  Null when no file
+  // was chosen or the file is no mesh (reported).
+  TImplant* ImportObjectFile(const QString& name, int type, int subType, QString path, int enabled);
+  static QString ImportedObjectName(const QString& name, int type, const QString& path);
   // Stand-in for the layout manager's marker detection at the surface threshold: the marker
   // points (model coordinates) a batch STL run writes into the marker file.
   void SetSurfaceMarkerPointsStandIn(const std::vector<std::array<double, 3>>& points);
