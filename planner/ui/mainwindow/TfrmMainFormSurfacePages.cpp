@@ -1,8 +1,8 @@
 // TfrmMainForm: the surface pages at run time.  PrepareSurfacePages turns the threshold surface
 // panel (pnlGenerateSurface, served by TGenerateSurfaceToolBox), the "Generate STL" page
 // (generateSrfcPnl with its "Surface Threshold" row) and the distance colouring switch into
-// working panels; CheckWizardTemplates, the last step of the wizard preparation, connects the
-// four volume-template buttons whose template file loads.
+// working panels, and fills the view panels' settings hosts; CheckWizardTemplates, the last step
+// of the wizard preparation, connects the four volume-template buttons whose template file loads.
 #include "TfrmMainForm.h"
 
 #include "TMainFormSurfaceHost.h"
@@ -106,6 +106,20 @@ void TfrmMainForm::PrepareSurfacePages() {
   colouring->ApplyStyle();
   colouring->SetText(tr("Show distance in colour"), Qt::ToolButtonTextBesideIcon);
   connect(colouring, &QAbstractButton::toggled, this, [this](bool on) { ShowColorDifference(on); });
+  // Distances are coloured from the start.
+  colouring->setChecked(true);
+
+  // The view panels' settings rows (not bound to anything yet).
+  for (QWidget* host : {ui->superpositionSettingsLeftPnl, ui->superpositionSettingsMiddlePnl,
+                        ui->superpositionSettingsRightPnl, ui->specialModeSettingsPnl}) {
+    if (!host->layout() || !host->findChildren<TVLSettingsSlider*>().isEmpty()) continue;
+    auto* row = new TVLSettingsSlider();
+    row->SetLabelText(tr("Example"));
+    row->setMinimum(-90);
+    row->setMaximum(90);
+    row->setValue(0);
+    host->layout()->addWidget(row);
+  }
 
   // The superposition view's button.
   ui->superposBtn->SetIcon(ProgramFolder() + QStringLiteral("/../Resources/30x30/") + QStringLiteral("/../3dgreyup.png"),

@@ -105,6 +105,19 @@ TEST_F(MainFormSurfacePages, SaveButtonsGenerateAtTheRowsThresholdWithTheChecked
     EXPECT_EQ(Generated()->GetColor().rgb(), QColor(name).rgb()) << name.toStdString();
   }
   EXPECT_EQ(frmmainform->GetSurfaceColor(), QColor("gray"));
+
+  // The colouring switch starts on; the view panels' hosts hold their rows.
+  EXPECT_TRUE(ui->btnShowColorDifference->isChecked());
+  EXPECT_TRUE(frmmainform->IsUndercutColoringOn());
+  ui->btnShowColorDifference->click();
+  EXPECT_FALSE(frmmainform->IsUndercutColoringOn());
+  for (QWidget* host : {ui->superpositionSettingsLeftPnl, ui->superpositionSettingsMiddlePnl,
+                        ui->superpositionSettingsRightPnl, ui->specialModeSettingsPnl}) {
+    const auto rows = host->findChildren<TVLSettingsSlider*>();
+    ASSERT_EQ(rows.size(), 1) << host->objectName().toStdString();
+    EXPECT_EQ(rows[0]->minimum(), -90);
+    EXPECT_EQ(rows[0]->maximum(), 90);
+  }
 }
 
 TEST_F(MainFormSurfacePages, ThresholdPanelGeneratesAtItsOwnThresholdQualityAndColour) {
