@@ -55,6 +55,7 @@ int RunAndWait(const QString& program, const QStringList& arguments, const QStri
                            frmmainform);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(500);
+  progress.setValue(0);  // starts the clock after which the box shows
   QElapsedTimer clock;
   clock.start();
   while (!child.waitForFinished(50)) {
