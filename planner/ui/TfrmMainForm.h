@@ -1443,9 +1443,9 @@ class TfrmMainForm : public QMainWindow,
   void startSTLRegistrationWizard();
   void WizardLoadModelSTL();
   void startSorbelixRegistrationWizard();
-  // The scan import (the mode toolbar's Matching button and "Import scans"), the surface from
-  // another DICOM series ("Generate STL from DICOM") and the ruler tool box (its Ruler button):
-  // until they are built they tell the user so and change nothing.
+  // The scan import (the mode toolbar's Matching button and "Import scans"), the chooser of
+  // "Generate STL from DICOM" (the current series' surface wizard or another series) and the
+  // ruler tool box (its Ruler button), which until it is built tells the user so.
   void LoadSTLObject();
   void showDICOMImportForm();
   // The surface of another DICOM series: a run of this program asks for the series and imports
