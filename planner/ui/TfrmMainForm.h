@@ -590,6 +590,14 @@ class TfrmMainForm : public QMainWindow,
   // readMarkers (the surface of a batch run) the batch marker file is read back into
   // GetImportedSurfaceMarkers and then removed.  Null after the reason was shown.
   TImplant* ImportSurfaceFile(const QString& path, const QString& name, bool readMarkers);
+  // The common import of a mesh file as a planning object of the type and sub type: asks for the
+  // file ("Select 3D Object") when the path is empty; a model (type 29) is named "UpperJaw" or
+  // "LowerJaw" by its file name, else "Cast Model", and takes "Implant"/"Model_Color"; a
+  // prosthesis (30) is named "Prosthesis"; other objects keep the name and take
+  // "Implant"/"Prosthesis_Color".  The path is kept as "Implant"/"ObjectsPath".  Null when no file
+  // was chosen or the file is no mesh (reported).
+  TImplant* ImportObjectFile(const QString& name, int type, int subType, QString path, int enabled);
+  static QString ImportedObjectName(const QString& name, int type, const QString& path);
   // Stand-in for the layout manager's marker detection at the surface threshold: the marker
   // points (model coordinates) a batch STL run writes into the marker file.
   void SetSurfaceMarkerPointsStandIn(const std::vector<std::array<double, 3>>& points);
@@ -601,6 +609,29 @@ class TfrmMainForm : public QMainWindow,
   // The object the last generation made (null when none or deleted).
   TImplant* GetGeneratedSurfaceObject() const;
   void SetSurfaceColor(const QColor& colour) { surfaceColour_ = colour; }
+  QColor GetSurfaceColor() const { return surfaceColour_; }
+  // The generation with explicit sampling steps per axis; `storedQuality` goes to
+  // "Generate_Surface"/"Quality".
+  TImplant* GenerateSurfaceSampled(double threshold, const int reduction[3], int storedQuality, const QString& name);
+  // ---- the surface pages (mainwindow/TfrmMainFormSurfacePages.cpp, ...SurfaceSlots.cpp) ----------
+  // The "Generate STL" page: a save button (the tissue name by the button: "Bone", "Face", any
+  // other "Gingiva") generates at the "Surface Threshold" row's value with the sampling of the
+  // checked quality button; the new object takes the surface colour and enables the export.
+  void GenerateSurfaceFrom(QObject* button);
+  // A swatch gives the surface colour Qt's colour of the name its style sheet shows, and
+  // recolours the last generated surface.
+  void SetSurfaceColorFrom(QObject* swatch);
+  // The object export of the last generated surface; nothing without one.
+  void ExportSurface();
+  // The threshold surface panel's controller (made by PrepareSurfacePages; null before).
+  class TGenerateSurfaceToolBox* GetGenerateSurfaceToolBox() const;
+  // The slice views tint the voxels whose value lies in low..high (the volume tools' value
+  // windows); Clear ends the tint.
+  void SetThresholdHighlight(int low, int high);
+  void ClearThresholdHighlight();
+  // The surface pages' set-up, from PrepareWizardLayouts; the template check is its last step.
+  void PrepareSurfacePages();
+  void CheckWizardTemplates();
   // ---- the 3D view's tool modes (TfrmMainForm3DToolModes*.cpp) -------------------------------------
   // The panels that switch the 3D view's tools on (stand-in state until the panels exist).
   class T3DToolPanels& Get3DToolPanels();
@@ -866,6 +897,7 @@ class TfrmMainForm : public QMainWindow,
   std::vector<std::array<double, 3>> importedSurfaceMarkers_;
   QPointer<QObject> generatedSurface_;
   QColor surfaceColour_{255, 255, 255};
+  QPointer<class TGenerateSurfaceToolBox> generateSurfaceToolBox_;
   // The tool modes' side of the 3D view's hooks (TfrmMainForm3DToolModes.cpp); each answers
   // whether it took the event.
   bool ToolMode3DPress(const TWidget3DPress& press);
@@ -1166,6 +1198,12 @@ class TfrmMainForm : public QMainWindow,
   class TVLSettingsSlider* registrationPointDiameterSlider = nullptr;
   // The name registered objects take ("Registered_STL", or the name of an object matched again).
   QString registrationObjectName;
+  // Runs a child of this program and waits for it: its exit code, or -1 when it could not start,
+  // crashed or was cancelled.  Tests replace it; empty means a QProcess waited for with a cancel.
+  using ChildRunner = std::function<int(const QString& program, const QStringList& arguments, const QString& folder)>;
+  static ChildRunner& DicomSurfaceRunner();
+  // The folder the first run's import leaves the series in.
+  static QString DicomSurfaceImportFolder();
   // Replaces the scan-file question of the registration's start (tests); empty: the file dialog.
   using ScanFilesChooser = std::function<QStringList()>;
   static ScanFilesChooser& ScanFileChooser();
@@ -1405,11 +1443,16 @@ class TfrmMainForm : public QMainWindow,
   void startSTLRegistrationWizard();
   void WizardLoadModelSTL();
   void startSorbelixRegistrationWizard();
-  // The scan import (the mode toolbar's Matching button and "Import scans"), the surface from
-  // another DICOM series ("Generate STL from DICOM") and the ruler tool box (its Ruler button):
-  // until they are built they tell the user so and change nothing.
+  // The scan import (the mode toolbar's Matching button and "Import scans"), the chooser of
+  // "Generate STL from DICOM" (the current series' surface wizard or another series) and the
+  // ruler tool box (its Ruler button), which until it is built tells the user so.
   void LoadSTLObject();
   void showDICOMImportForm();
+  // The surface of another DICOM series: a run of this program asks for the series and imports
+  // it, a second run makes its surface, which is then registered as "Prosthesis".  The runs get
+  // argument lists and private files and are waited for with a cancel (mainwindow/
+  // TfrmMainFormDicomSurface.cpp).
+  void LoadObjectFromDicom();
   void showMeasurementWidget();
   void setMPRLayout();
   void startDentalWizardCPR();

@@ -85,6 +85,8 @@ void TLayoutManager::CleanUpStepOnExit(int type) {
         view->ReleaseSurfaceObjects();
         view->SetVolumeVisible(1);
       }
+      // The threshold tint of the step's slices ends with the step.
+      if (frmmainform) frmmainform->ClearThresholdHighlight();
       ReloadSlices();
       break;
     case _WIZARD_CREATE_UNDERCUT:

@@ -257,6 +257,8 @@ void TLayoutManager::WizardNext(int argument) {
                           QObject::tr("Please generate surface!"));
         break;
       }
+      // The threshold tint of the step's slices ends with the step.
+      if (frmmainform) frmmainform->ClearThresholdHighlight();
       ReloadSlices();
       if (sideTripActive) {
         sideTripActive = false;

@@ -92,7 +92,7 @@ void TfrmMainForm::retranslateText() {
   Caption(ui->btnNerveStep, tr("Move To Next Point"));
   Caption(ui->btnLeftReset, tr("Cancel nerve"));
   Caption(ui->btnRightReset, tr("Reset Right Nerve"));
-  Caption(ui->btnGenerateSurface, tr("Generate Surface"));
+  if (ui->btnGenerateSurface) ui->btnGenerateSurface->SetText(QObject::tr("Generate Surface"), Qt::ToolButtonTextBesideIcon);
   Caption(ui->nextVLBtn, tr("Next"));
   Caption(ui->backVLBtn, tr("Back"));
   // The implant and finish panels' buttons, from the same tables as at set-up.

@@ -57,11 +57,6 @@ void TfrmMainForm::LoadSTLObject() {
   OnChangeItemCount(0);
 }
 // Reached by a button the user pressed: a note in the log alone would look like a dead button.
-void TfrmMainForm::showDICOMImportForm() {
-  NotAvailable("showDICOMImportForm");
-  vl::ShowOkMessage(vl::MessageKind::Information, tr("Generate STL from DICOM"),
-                    tr("Generating a surface from another DICOM series is not available yet."));
-}
 void TfrmMainForm::showMeasurementWidget() {
   NotAvailable("showMeasurementWidget");
   vl::ShowOkMessage(vl::MessageKind::Information, tr("Ruler"), tr("The ruler tool box is not available yet."));

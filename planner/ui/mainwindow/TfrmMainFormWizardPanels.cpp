@@ -36,6 +36,8 @@ void TfrmMainForm::PrepareWizardLayouts() {
   PrepareViewPaneLinks();
   ConnectModeToolbar();
   PrepareVolumeOptions();
+  PrepareSurfacePages();
+  CheckWizardTemplates();
 }
 
 void TfrmMainForm::DressWizardBar(const QString& kitFolder) {
