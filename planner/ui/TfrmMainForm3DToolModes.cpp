@@ -186,6 +186,7 @@ bool TfrmMainForm::ToolMode3DPress(const TWidget3DPress& press) {
   if (layout == kLayoutFreeformTray && press.button == Qt::LeftButton && TrayHandlePress(press))
     return true;
   if (press.button == Qt::LeftButton && PickRequestPress(press)) return true;
+  if (press.button == Qt::LeftButton && GuideSourcePickPress(press)) return true;
   if (press.button == Qt::LeftButton && layout == kLayoutTrayDesign && UseAsModelPress(press))
     return true;
   if (left && layout == kLayoutMatching && RegistrationMarkerPress(press)) return true;
