@@ -534,8 +534,8 @@ class TfrmMainForm : public QMainWindow,
   bool GenerateGuideFromRegion();
   // The impression tray from the contour drawn on the model (a double click in the create-tray
   // layout), as the guide: an existing "Tray" is replaced only when the user agrees, the region
-  // is cut from the contour and the shell is generated with the guide panel's lengths (the tray wizard draws on that panel).  The
-  // tray creation panel's generate command comes here.
+  // is cut from the contour and the shell is generated with the guide panel's lengths (the tray
+  // wizard draws on that panel).  The tray creation panel's generate command comes here.
   bool GenerateTrayFromRegion();
 
  public:

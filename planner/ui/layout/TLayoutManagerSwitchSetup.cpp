@@ -222,7 +222,8 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
   if (type == _WIZARD_CREATE_UNDERCUT) {
     if (source) delete cad.SetTool(trayMode ? 32 : 31);
     // Without the module the window stands in for its tools.
-    if (source && !cad.IsCreated()) frmmainform->StartGuideTool(trayMode ? TfrmMainForm::kTrayUndercutTool : TfrmMainForm::kUndercutTool);
+    if (source && !cad.IsCreated())
+      frmmainform->StartGuideTool(trayMode ? TfrmMainForm::kTrayUndercutTool : TfrmMainForm::kUndercutTool);
     SetModellingToolsEnabled(false);
     return;
   }

@@ -42,6 +42,9 @@ struct RowSpec {
   double defaultValue;
 };
 
+// The unit of the length rows.
+const char* const kMm = QT_TRANSLATE_NOOP("TfrmMainForm", "mm.");
+
 QString Tr(const char* text) { return QCoreApplication::translate("TfrmMainForm", text); }
 
 // A row made from its table entry, appended to the placeholder panel's own layout.
@@ -86,11 +89,11 @@ void TfrmMainForm::PrepareGuidePanels() {
   Ui_modelUndercutFrm& undercut = *modelUndercutForm;
   // Captions, units and ranges of the block-out rows; only the angle's unit stays untranslated.
   static const RowSpec kBlockOut[] = {
-      {"Block out offset", "mm.", true, true, 2, 0, 0.4, 0.05, 0.01, true, 0.1, 0.1},
-      {"Block out angle", "\u00b0", false, true, 2, 0, 2, 0.1, 0.02, false, 0, 0},
-      {"Undercuts up to", "mm.", true, true, 2, 0, 0.4, 0.05, 0.01, true, 0.1, 0.1},
-      {"Smooth diameter", "mm.", true, true, 2, 0, 2, 0.1, 0.02, true, 1.1, 1.1},
-      {"Repair Mesh Filter", nullptr, false, false, 0, 0, 10, 2, 1, true, 0, 0},
+      {QT_TRANSLATE_NOOP("TfrmMainForm", "Block out offset"), kMm, true, true, 2, 0, 0.4, 0.05, 0.01, true, 0.1, 0.1},
+      {QT_TRANSLATE_NOOP("TfrmMainForm", "Block out angle"), "\u00b0", false, true, 2, 0, 2, 0.1, 0.02, false, 0, 0},
+      {QT_TRANSLATE_NOOP("TfrmMainForm", "Undercuts up to"), kMm, true, true, 2, 0, 0.4, 0.05, 0.01, true, 0.1, 0.1},
+      {QT_TRANSLATE_NOOP("TfrmMainForm", "Smooth diameter"), kMm, true, true, 2, 0, 2, 0.1, 0.02, true, 1.1, 1.1},
+      {QT_TRANSLATE_NOOP("TfrmMainForm", "Repair Mesh Filter"), nullptr, false, false, 0, 0, 10, 2, 1, true, 0, 0},
   };
   blockOutOffsetSlider = MakeRow(undercut.bottomSideOffsetPnl, kBlockOut[0]);
   blockOutAngleSlider = MakeRow(undercut.bottomSideAnglePnl, kBlockOut[1]);
@@ -120,12 +123,12 @@ void TfrmMainForm::PrepareGuidePanels() {
   const double pinSupport = SupportDiameter(kPinSupportKey, kPinSupportDefault);
   const double tolerance = ReadSettingDouble(kGuides, QStringLiteral("Tolerance"), kToleranceDefault);
   const RowSpec kGuideRows[] = {
-      {"Occlusion Thickness", "mm.", true, true, 1, 2, 5, 0.1, 0.1, true, kOcclusionStart, 3},
-      {"Perimeter Thickness", "mm.", true, true, 1, 2, 5, 0.1, 0.1, true, kPerimeterStart, 2},
-      {"Sleeve offset", "mm.", true, true, 2, 0, 1, 0.02, 0.01, true, tolerance, 0},
-      {"Implant sleeve support", "mm.", true, true, 1, 0.1, 20, 0.1, 0.1, true, implantSupport, 0},
-      {"Pin sleeve support", "mm.", true, true, 1, 0.1, 20, 0.1, 0.1, true, pinSupport, 0},
-      {"Main offset", "mm.", true, true, 2, 0, 1, 0.02, 0.01, true, kMainOffsetStart, 0.1},
+      {QT_TRANSLATE_NOOP("TfrmMainForm", "Occlusion Thickness"), kMm, true, true, 1, 2, 5, 0.1, 0.1, true, kOcclusionStart, 3},
+      {QT_TRANSLATE_NOOP("TfrmMainForm", "Perimeter Thickness"), kMm, true, true, 1, 2, 5, 0.1, 0.1, true, kPerimeterStart, 2},
+      {QT_TRANSLATE_NOOP("TfrmMainForm", "Sleeve offset"), kMm, true, true, 2, 0, 1, 0.02, 0.01, true, tolerance, 0},
+      {QT_TRANSLATE_NOOP("TfrmMainForm", "Implant sleeve support"), kMm, true, true, 1, 0.1, 20, 0.1, 0.1, true, implantSupport, 0},
+      {QT_TRANSLATE_NOOP("TfrmMainForm", "Pin sleeve support"), kMm, true, true, 1, 0.1, 20, 0.1, 0.1, true, pinSupport, 0},
+      {QT_TRANSLATE_NOOP("TfrmMainForm", "Main offset"), kMm, true, true, 2, 0, 1, 0.02, 0.01, true, kMainOffsetStart, 0.1},
   };
   occlusionThicknessSlider = MakeRow(guide.biteSplintOcclThickPnl, kGuideRows[0]);
   perimeterThicknessSlider = MakeRow(guide.biteSplintPeriThickPnl, kGuideRows[1]);
