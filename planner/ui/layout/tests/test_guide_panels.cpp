@@ -7,14 +7,19 @@
 #include "GlobalSettings.h"
 #include "TArrangePass.h"
 #include "TItem3DCollection.h"
+#include "ChooserDialog.h"
 #include "TLayoutType.h"
+#include "TObject3D.h"
+#include "TObjectType.h"
 #include "TPolyObjectVTK.h"
 #include "TVLButton.h"
 #include "TVLSettingsSlider.h"
 #include "Ui_createSurgicalGuideFrm.h"
 #include "Ui_modelUndercutFrm.h"
 
+#include <QDialog>
 #include <QProcess>
+#include <QTimer>
 #include <QSettings>
 
 #include <vtkNew.h>
@@ -63,7 +68,14 @@ class GuidePanels : public ::testing::Test {
     sphere->SetRadius(6);
     sphere->SetCenter(10, 10, 6);
     sphere->Update();
-    return frmmainform->AddPolyDataObject(sphere->GetOutput(), "scan", QColor(200, 200, 200), nullptr, QString(), true);
+    TPolyObjectVTK* mesh =
+        frmmainform->AddPolyDataObject(sphere->GetOutput(), "scan", QColor(200, 200, 200), nullptr, QString(), true);
+    // An imported surface, as the scan import makes it.
+    if (TObject3D* item = frmmainform->GetItem3DCollection()->FindItemByName("scan")) {
+      item->SetType(_MESH_OBJECT);
+      item->SetSubType(_MESH_OBJECT);
+    }
+    return mesh;
   }
 
   vltest::PlannerHost host = vltest::RampPlannerHost();
@@ -269,5 +281,58 @@ TEST_F(GuidePanels, RefusalsLeaveEverythingAsItWas) {
                             undercut->modelUndercutApplyBtn, guide->modelBitesplintApplyBtn}) {
     EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
   }
+  EXPECT_NE(frmmainform->FindObjectMesh("scan"), nullptr);
+}
+
+// The guide wizard opens on its block-out step with the scan as source and the block-out tool
+// active, and Back returns to where it was started.  With a guide and its block-out there, the
+// chooser's "Create new Guide" keeps both under their "(finished)" names.
+TEST_F(GuidePanels, TheGuideWizardStartsOnTheScanAndBackReturns) {
+  Open();
+  TPolyObjectVTK* scan = AddScan();
+  ASSERT_NE(scan, nullptr);
+  manager->SetLayoutType(_LAYOUT_3D);
+  ASSERT_EQ(manager->GetLayoutType(), _LAYOUT_3D);
+  vltest::MessageRecorder recorder;
+  frmmainform->showUndercutWizard();
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_CREATE_UNDERCUT);
+  EXPECT_FALSE(manager->trayMode);
+  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kUndercutTool);
+  EXPECT_EQ(frmmainform->GetGuideSourceObject(), frmmainform->GetItem3DCollection()->FindItemByName("scan"));
+  EXPECT_TRUE(undercut->modelUndercutApplyBtn->isEnabled());
+  frmmainform->WizardBack();
+  EXPECT_EQ(manager->GetLayoutType(), _LAYOUT_3D);
+  EXPECT_EQ(frmmainform->GetActiveGuideTool(), 0) << "leaving the step ends its tool";
+
+  // A finished guide on its block-out: "Create new Guide".
+  frmmainform->SetUndercutItem(scan);
+  vtkNew<vtkSphereSource> shell;
+  shell->Update();
+  ASSERT_NE(frmmainform->AddPolyDataObject(shell->GetOutput(), "Surgical Guide", QColor(255, 192, 1), nullptr,
+                                           QString(), true),
+            nullptr);
+  QString title;
+  vl::kit::SetChooserDialogHook([&title](QDialog* dialog) {
+    title = dialog->windowTitle();
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      if (label->text() == "Surgical Guide already exists") title = label->text();
+    QTimer::singleShot(0, dialog, [dialog] {
+      for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        auto* kit = qobject_cast<TVLButton*>(button);
+        if (button->text() == "Create new Guide" || (kit && kit->GetCaption() == "Create new Guide")) {
+          button->click();
+          return;
+        }
+      }
+      dialog->reject();
+    });
+  });
+  frmmainform->showUndercutWizard();
+  vl::kit::SetChooserDialogHook(nullptr);
+  EXPECT_EQ(title, "Surgical Guide already exists");
+  EXPECT_EQ(manager->GetLayoutType(), _WIZARD_CREATE_UNDERCUT);
+  EXPECT_EQ(frmmainform->FindObjectMesh("Surgical Guide"), nullptr);
+  EXPECT_NE(frmmainform->FindObjectMesh("Surgical Guide (finished)"), nullptr);
+  EXPECT_EQ(frmmainform->GetUndercutItemMesh(), nullptr) << "the new guide starts without a block-out";
   EXPECT_NE(frmmainform->FindObjectMesh("scan"), nullptr);
 }
