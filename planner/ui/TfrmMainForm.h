@@ -545,6 +545,9 @@ class TfrmMainForm : public QMainWindow,
   // from PrepareWizardLayouts).  The two sleeve-support diameters of "Guides" are written (10
   // and 5 mm) only when the settings hold none, so a user's diameters survive a start.
   void PrepareGuidePanels();
+  // The panels' run-time captions and row captions in the current language (also from
+  // retranslateText).
+  void RetranslateGuidePanels();
   struct Ui_createSurgicalGuideFrm* surgicalGuideForm = nullptr;
   QWidget* surgicalGuideHost = nullptr;
   struct Ui_modelUndercutFrm* modelUndercutForm = nullptr;

@@ -47,9 +47,15 @@ const char* const kMm = QT_TRANSLATE_NOOP("TfrmMainForm", "mm.");
 
 QString Tr(const char* text) { return QCoreApplication::translate("TfrmMainForm", text); }
 
+const char* const kCaptionSource = "vlCaptionSource";
+const char* const kUnitSource = "vlUnitSource";
+
 // A row made from its table entry, appended to the placeholder panel's own layout.
 TVLSettingsSlider* MakeRow(QWidget* placeholder, const RowSpec& spec) {
   auto* row = new TVLSettingsSlider(spec.decimal);
+  // The source texts stay with the row for a change of language.
+  row->setProperty(kCaptionSource, QByteArray(spec.caption));
+  if (spec.unit && spec.translateUnit) row->setProperty(kUnitSource, QByteArray(spec.unit));
   row->SetLabelText(Tr(spec.caption));
   if (spec.unit) row->setLabel(spec.translateUnit ? Tr(spec.unit) : QString::fromUtf8(spec.unit));
   if (spec.decimal) row->setDecimals(spec.decimals);
@@ -185,4 +191,30 @@ void TfrmMainForm::SaveDefaultValues() {
   };
   for (const auto& entry : values)
     if (entry.row) WriteSettingDouble(kMainSettings, QString::fromLatin1(entry.key), entry.row->value());
+}
+
+void TfrmMainForm::RetranslateGuidePanels() {
+  if (!surgicalGuideForm || !modelUndercutForm) return;
+  const struct {
+    TVLButton* button;
+    const char* caption;
+  } buttons[] = {
+      {modelUndercutForm->btnSelectGuideSource, QT_TRANSLATE_NOOP("TfrmMainForm", "Choose Scan")},
+      {modelUndercutForm->insertDirectionFromViewBtn, QT_TRANSLATE_NOOP("TfrmMainForm", "Set insert Direction From View")},
+      {modelUndercutForm->modelUndercutApplyBtn, QT_TRANSLATE_NOOP("TfrmMainForm", "Apply")},
+      {modelUndercutForm->modelUndercutCancelBtn, QT_TRANSLATE_NOOP("TfrmMainForm", "Delete")},
+      {surgicalGuideForm->modelBiteSelectBiteMargin, QT_TRANSLATE_NOOP("TfrmMainForm", "Draw region")},
+      {surgicalGuideForm->modelBiteCancelBiteMargin, QT_TRANSLATE_NOOP("TfrmMainForm", "Clear region")},
+      {surgicalGuideForm->modelBitesplintApplyBtn, QT_TRANSLATE_NOOP("TfrmMainForm", "Apply")},
+      {surgicalGuideForm->modelBitesplintCancelBtn, QT_TRANSLATE_NOOP("TfrmMainForm", "Delete")},
+  };
+  for (const auto& entry : buttons) entry.button->SetText(Tr(entry.caption), Qt::ToolButtonTextBesideIcon);
+  for (TVLSettingsSlider* row : {mainOffsetSlider, occlusionThicknessSlider, perimeterThicknessSlider, sleeveOffsetSlider,
+                                 implantSleeveSupportSlider, pinSleeveSupportSlider, blockOutOffsetSlider,
+                                 blockOutAngleSlider, undercutsUpToSlider, smoothDiameterSlider, repairMeshFilterSlider}) {
+    if (!row) continue;
+    row->SetLabelText(Tr(row->property(kCaptionSource).toByteArray().constData()));
+    const QByteArray unit = row->property(kUnitSource).toByteArray();
+    if (!unit.isEmpty()) row->setLabel(Tr(unit.constData()));
+  }
 }

@@ -186,7 +186,9 @@ void TfrmMainForm::UndercutDirectionSlot() {
   presenter3D_->GetViewPlaneNormal(normal);
   // The camera looks along the opposite of the view plane's normal.
   const double direction[3] = {-normal[0], -normal[1], -normal[2]};
+  // The block-out looks along it, and the guide is put on along it.
   SetUndercutOrientationStandIn(direction);
+  SetInsertionDirectionStandIn(direction);
   if (tLayoutManager) std::copy(direction, direction + 3, tLayoutManager->undercutDirection);
   GlobalLog(QStringLiteral("UndercutOrientation %1 %2 %3").arg(direction[0]).arg(direction[1]).arg(direction[2]));
   presenter3D_->RequestRender(1);

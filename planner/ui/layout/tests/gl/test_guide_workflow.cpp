@@ -225,6 +225,8 @@ TEST_F(GuideWorkflow, CreateSurgicalGuideOnAnImportedScan) {
   double direction[3];
   ASSERT_TRUE(frmmainform->GetUndercutOrientation(direction));
   EXPECT_NEAR(direction[2], -1.0, 1e-9);
+  ASSERT_TRUE(frmmainform->GetInsertionDirection(direction));
+  EXPECT_NEAR(direction[2], -1.0, 1e-9) << "the guide goes on along the view";
   Press(undercut.modelUndercutApplyBtn);
   ASSERT_FALSE(boxes.Messages().empty());
   EXPECT_TRUE(boxes.Messages().back().text.contains("not available yet"));
