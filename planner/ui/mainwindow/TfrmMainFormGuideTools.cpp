@@ -182,11 +182,10 @@ void TfrmMainForm::SelectGuideSource(bool checked) {
 
 void TfrmMainForm::UndercutDirectionSlot() {
   if (!presenter3D_) return;
-  double normal[3];
-  presenter3D_->GetViewPlaneNormal(normal);
-  // The camera looks along the opposite of the view plane's normal.
-  const double direction[3] = {-normal[0], -normal[1], -normal[2]};
-  // The block-out looks along it, and the guide is put on along it.
+  // The view's normal points from the scan toward the viewer: the side the guide comes from,
+  // which is how the shell and region code read the block-out and insertion directions.
+  double direction[3];
+  presenter3D_->GetViewPlaneNormal(direction);
   SetUndercutOrientationStandIn(direction);
   SetInsertionDirectionStandIn(direction);
   if (tLayoutManager) std::copy(direction, direction + 3, tLayoutManager->undercutDirection);

@@ -218,15 +218,16 @@ TEST_F(GuideWorkflow, CreateSurgicalGuideOnAnImportedScan) {
   EXPECT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
   EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kUndercutTool) << "the step starts afresh";
 
-  // The insertion direction from the view (looking down: -z), then the block-out Apply, which
+  // The insertion direction from the view (looking down: the guide comes from +z), then the
+  // block-out Apply, which
   // says it is not available and takes the scan as it is.
   LookDownOnTheScan();
   Press(undercut.insertDirectionFromViewBtn);
   double direction[3];
   ASSERT_TRUE(frmmainform->GetUndercutOrientation(direction));
-  EXPECT_NEAR(direction[2], -1.0, 1e-9);
+  EXPECT_NEAR(direction[2], 1.0, 1e-9);
   ASSERT_TRUE(frmmainform->GetInsertionDirection(direction));
-  EXPECT_NEAR(direction[2], -1.0, 1e-9) << "the guide goes on along the view";
+  EXPECT_NEAR(direction[2], 1.0, 1e-9) << "the guide goes on along the view";
   Press(undercut.modelUndercutApplyBtn);
   ASSERT_FALSE(boxes.Messages().empty());
   EXPECT_TRUE(boxes.Messages().back().text.contains("not available yet"));
@@ -254,12 +255,29 @@ TEST_F(GuideWorkflow, CreateSurgicalGuideOnAnImportedScan) {
   Press(guide.modelBitesplintApplyBtn);
   for (size_t i = messages; i < boxes.Messages().size(); ++i) ADD_FAILURE() << boxes.Messages()[i].text.toStdString();
   EXPECT_NE(frmmainform->FindObjectMesh("Surgical Guide"), nullptr);
+  TPolyObjectVTK* made = frmmainform->FindObjectMesh("Surgical Guide");
+  ASSERT_NE(made, nullptr);
+  ASSERT_GT(made->GetPolyData()->GetNumberOfPoints(), 0);
+  // The guide sits on the dome: inside its outline, over its base.
+  double bounds[6];
+  made->GetActor()->GetBounds(bounds);
+  EXPECT_GT(bounds[0], centre[0] - radius - 5);
+  EXPECT_LT(bounds[1], centre[0] + radius + 5);
+  EXPECT_GT(bounds[4], centre[2]);
   EXPECT_FALSE(guide.modelBiteSelectBiteMargin->isChecked());
   EXPECT_FALSE(guide.modelBitesplintApplyBtn->isEnabled());
   EXPECT_TRUE(guide.modelBitesplintCancelBtn->isEnabled());
   LookDownOnTheScan();
-  const QImage made = Shoot("4_guide");
-  EXPECT_LT(CommonShare(made, InWindow(frmmainform->Get3DView())), 0.97);
+  const QImage shot = Shoot("4_guide");
+  // The guide's colour (255, 192, 1) covers much of the dome in the picture.
+  const QRect view = InWindow(frmmainform->Get3DView()) & shot.rect();
+  int golden = 0, samples = 0;
+  for (int y = view.top(); y <= view.bottom(); y += 4)
+    for (int x = view.left(); x <= view.right(); x += 4, ++samples) {
+      const QColor c(shot.pixel(x, y));
+      if (c.red() > 150 && c.green() > 90 && c.green() < c.red() && c.blue() < 60) ++golden;
+    }
+  EXPECT_GT(golden, samples / 50) << golden << " of " << samples;
 }
 
 }  // namespace
