@@ -336,3 +336,39 @@ TEST_F(GuidePanels, TheGuideWizardStartsOnTheScanAndBackReturns) {
   EXPECT_EQ(frmmainform->GetUndercutItemMesh(), nullptr) << "the new guide starts without a block-out";
   EXPECT_NE(frmmainform->FindObjectMesh("scan"), nullptr);
 }
+
+// The block-out stand-in: Apply says the computation is not available and takes the chosen scan
+// as it is, so Next can go on; Delete only drops that link (the scan stays) and starts the tool
+// again.  Without a scan source Apply says so and changes nothing.
+TEST_F(GuidePanels, BlockOutStandInAndItsDelete) {
+  Open();
+  TPolyObjectVTK* scan = AddScan();
+  ASSERT_NE(scan, nullptr);
+  vltest::SetShownLayoutType(_WIZARD_CREATE_UNDERCUT);
+  manager->trayMode = false;
+  {
+    // No source chosen yet.
+    frmmainform->StartGuideTool(TfrmMainForm::kUndercutTool);
+    vltest::MessageRecorder recorder;
+    undercut->modelUndercutApplyBtn->click();
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(recorder.Messages()[0].text, "Please import some scan data.");
+    EXPECT_EQ(frmmainform->GetUndercutItemMesh(), nullptr);
+  }
+  ASSERT_TRUE(frmmainform->CheckScanSource());
+  vltest::MessageRecorder recorder;
+  undercut->modelUndercutApplyBtn->click();
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_TRUE(recorder.Messages()[0].text.contains("not available yet"));
+  EXPECT_EQ(frmmainform->GetUndercutItemMesh(), scan);
+  EXPECT_EQ(frmmainform->GetActiveGuideTool(), 0);
+  EXPECT_TRUE(undercut->modelUndercutCancelBtn->isEnabled());
+  EXPECT_TRUE(frmmainform->HasWizardUndercut());
+
+  undercut->modelUndercutCancelBtn->click();
+  EXPECT_EQ(frmmainform->GetUndercutItemMesh(), nullptr);
+  EXPECT_EQ(frmmainform->FindObjectMesh("scan"), scan) << "the scan itself stays";
+  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kUndercutTool);
+  EXPECT_FALSE(undercut->modelUndercutCancelBtn->isEnabled());
+  EXPECT_TRUE(undercut->modelUndercutApplyBtn->isEnabled());
+}
