@@ -595,6 +595,8 @@ class TfrmMainForm : public QMainWindow,
   // A left press in the 3D view while the scan pick is active: a scan under the pointer becomes
   // the guide source; true when the press was taken.
   bool GuideSourcePickPress(const TWidget3DPress& press);
+  // While the scan pick is active the arrow shows over a scan, where a click takes it; true then.
+  bool GuideSourcePickHover(QMouseEvent* event);
  public Q_SLOTS:
   void sleeveOffsetChanged(int value);
   void SelectGuideSource(bool checked);

@@ -239,6 +239,7 @@ bool TfrmMainForm::ToolMode3DDrag(QMouseEvent* event) {
 void TfrmMainForm::ToolMode3DHover(QMouseEvent* event) {
   if (!view3D_ || !view3D_->GetPresenter()) return;
   if (PlacementHover(event)) return;
+  if (GuideSourcePickHover(event)) return;
   if (SlabHandleHover(event)) return;
   if (MeasurementHover(event)) return;
   if (Get3DToolPanels().pickRequestState == 2) {

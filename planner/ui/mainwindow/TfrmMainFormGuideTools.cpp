@@ -28,6 +28,8 @@
 #include "Ui_modelUndercutFrm.h"
 #include "xKelmoCAD.h"
 
+#include <QMouseEvent>
+
 #include <vtkActor.h>
 
 namespace {
@@ -161,6 +163,21 @@ bool TfrmMainForm::GuideSourcePickPress(const TWidget3DPress& press) {
   if (!object || object->IsDeleted() || !IsScanType(object->GetType())) return true;  // taken: not a scan
   guideSourceObject = object;
   SelectGuideSource(false);
+  return true;
+}
+
+bool TfrmMainForm::GuideSourcePickHover(QMouseEvent* event) {
+  if (activeGuideTool_ != kSourcePickTool || !view3D_ || !tItem3DCollection) return false;
+  double point[3];
+  vtkProp* prop = nullptr;
+  TImplant* object = Pick3DAt(event->pos(), 0, point, &prop) > 0
+                         ? tItem3DCollection->FindImplantByPart(vtkActor::SafeDownCast(prop), nullptr)
+                         : nullptr;
+  if (object && !object->IsDeleted() && IsScanType(object->GetType())) {
+    view3D_->setCursor(Qt::ArrowCursor);
+  } else {
+    view3D_->unsetCursor();
+  }
   return true;
 }
 

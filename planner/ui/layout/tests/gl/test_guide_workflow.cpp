@@ -172,6 +172,13 @@ class GuideWorkflow : public ::testing::Test {
     QApplication::processEvents();
   }
 
+  void MoveIn3DView(const QPoint& at) {
+    TWidget3D* view = frmmainform->Get3DView();
+    QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+  }
+
   static void Press(QAbstractButton* button) {
     ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
     ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
@@ -213,6 +220,13 @@ TEST_F(GuideWorkflow, CreateSurgicalGuideOnAnImportedScan) {
   Press(undercut.btnSelectGuideSource);
   EXPECT_TRUE(undercut.btnSelectGuideSource->isChecked());
   EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kSourcePickTool);
+  // The arrow over the scan says a click takes it; off the scan the view's own cursor.
+  TWidget3D* view3D = frmmainform->Get3DView();
+  MoveIn3DView(QPoint(5, 5));
+  EXPECT_FALSE(view3D->testAttribute(Qt::WA_SetCursor));
+  MoveIn3DView(OnDome(0, 0));
+  EXPECT_TRUE(view3D->testAttribute(Qt::WA_SetCursor));
+  EXPECT_EQ(view3D->cursor().shape(), Qt::ArrowCursor);
   ClickIn3DView(OnDome(0, 0));
   EXPECT_FALSE(undercut.btnSelectGuideSource->isChecked());
   EXPECT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
