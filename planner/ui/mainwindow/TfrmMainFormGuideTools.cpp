@@ -128,8 +128,10 @@ void TfrmMainForm::OnCADToolChanged(int toolId) {
     if (activeGuideTool_ != drawTool) return;
     const bool made = tray ? GenerateTrayFromRegion() : GenerateGuideFromRegion();
     if (!made) return;
-    // The guide is made: the drawing ends, Delete can take the guide away again.
+    // The guide is made: the drawing ends, Delete can take the guide away again, and the
+    // modelling tools work on it.
     StartGuideTool(0);
+    if (tLayoutManager) tLayoutManager->SetModellingToolsEnabled(true);
     if (ui && ui->nextVLBtn) ui->nextVLBtn->setEnabled(true);
     OnChangeItemCount(0);
   });
@@ -246,6 +248,8 @@ void TfrmMainForm::OffsetCancelSlot() {
   xKelmoCAD::Instance().ShowObjectsOfKind(tray ? kTrayUndercutKind : kGuideUndercutKind);
   if (FindObjectMesh(name)) {
     DeleteObjectsByName(name, -1);
+    // Nothing is left for the modelling tools to work on.
+    if (tLayoutManager) tLayoutManager->SetModellingToolsEnabled(false);
     OnChangeItemCount(0);
   }
   if (surgicalGuideForm) {
