@@ -250,6 +250,12 @@ void TfrmMainForm::OffsetCancelSlot() {
     DeleteObjectsByName(name, -1);
     // Nothing is left for the modelling tools to work on.
     if (tLayoutManager) tLayoutManager->SetModellingToolsEnabled(false);
+    // The scan the guide was made on is the block-out again, shown.
+    auto* source = dynamic_cast<TImplant*>(qobject_cast<TObject3D*>(guideSourceObject.data()));
+    if (!GetUndercutItemMesh() && source && !source->IsDeleted() && source->GetImplantMesh()) {
+      SetUndercutItem(source->GetImplantMesh());
+      source->SetVisible(1);
+    }
     OnChangeItemCount(0);
   }
   if (surgicalGuideForm) {

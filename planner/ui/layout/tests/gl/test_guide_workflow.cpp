@@ -292,6 +292,14 @@ TEST_F(GuideWorkflow, CreateSurgicalGuideOnAnImportedScan) {
       if (c.red() > 150 && c.green() > 90 && c.green() < c.red() && c.blue() < 60) ++golden;
     }
   EXPECT_GT(golden, samples / 50) << golden << " of " << samples;
+
+  // Delete takes the guide away, the scan is the block-out again and a new outline is drawn.
+  Press(guide.modelBitesplintCancelBtn);
+  EXPECT_EQ(frmmainform->FindObjectMesh("Surgical Guide"), nullptr);
+  EXPECT_EQ(frmmainform->GetUndercutItemMesh(), scan);
+  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kGuideDrawTool);
+  EXPECT_TRUE(guide.modelBiteSelectBiteMargin->isChecked());
+  EXPECT_FALSE(guide.modelBitesplintCancelBtn->isEnabled());
 }
 
 }  // namespace
