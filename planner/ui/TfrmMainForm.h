@@ -534,9 +534,81 @@ class TfrmMainForm : public QMainWindow,
   bool GenerateGuideFromRegion();
   // The impression tray from the contour drawn on the model (a double click in the create-tray
   // layout), as the guide: an existing "Tray" is replaced only when the user agrees, the region
-  // is cut from the contour and the shell is generated with the tray panel's lengths.  The
-  // tray creation panel's generate command comes here.
+  // is cut from the contour and the shell is generated with the guide panel's lengths (the tray
+  // wizard draws on that panel).  The tray creation panel's generate command comes here.
   bool GenerateTrayFromRegion();
+
+ public:
+  // ---- the surgical-guide and undercut panels (mainwindow/TfrmMainFormGuidePanels.cpp) ------------
+  // Builds both panels under pnlParent (undercut first), puts the slider rows into their
+  // placeholders, dresses the buttons and wires the sleeve-support and sleeve-offset rows (once,
+  // from PrepareWizardLayouts).  The two sleeve-support diameters of "Guides" are written (10
+  // and 5 mm) only when the settings hold none, so a user's diameters survive a start.
+  void PrepareGuidePanels();
+  // The panels' run-time captions and row captions in the current language (also from
+  // retranslateText).
+  void RetranslateGuidePanels();
+  struct Ui_createSurgicalGuideFrm* surgicalGuideForm = nullptr;
+  QWidget* surgicalGuideHost = nullptr;
+  struct Ui_modelUndercutFrm* modelUndercutForm = nullptr;
+  QWidget* modelUndercutHost = nullptr;
+  class TVLSettingsSlider* mainOffsetSlider = nullptr;
+  class TVLSettingsSlider* occlusionThicknessSlider = nullptr;
+  class TVLSettingsSlider* perimeterThicknessSlider = nullptr;
+  class TVLSettingsSlider* sleeveOffsetSlider = nullptr;
+  class TVLSettingsSlider* implantSleeveSupportSlider = nullptr;
+  class TVLSettingsSlider* pinSleeveSupportSlider = nullptr;
+  class TVLSettingsSlider* blockOutOffsetSlider = nullptr;
+  class TVLSettingsSlider* blockOutAngleSlider = nullptr;
+  class TVLSettingsSlider* undercutsUpToSlider = nullptr;
+  class TVLSettingsSlider* smoothDiameterSlider = nullptr;
+  class TVLSettingsSlider* repairMeshFilterSlider = nullptr;
+  // The guide panel's lengths in millimetres (main offset, occlusion and perimeter thickness), the
+  // guide's and the tray's; the form's start values before the panel exists.
+  double GuideOffsetMm() const;
+  double GuideOcclusionMm() const;
+  double GuidePerimeterMm() const;
+  // Stores the eight wizard values of both panels under their "MainSettings" keys.
+  void SaveDefaultValues();
+
+  // ---- the guide and undercut tools of the wizard steps (mainwindow/TfrmMainFormGuideTools.cpp) ---
+  // The tool ids: 31 and 32 the block-out tool of the guide and of the tray wizard, 35 and 36
+  // their outline-drawing tool, 42 the scan pick, 0 none.  Until the CAD module runs, the window
+  // stands in for them with what it has: the pick is a click on a scan in the 3D view, the
+  // outline is the 3D view's selection curve and Apply makes the guide or tray from it, the
+  // insertion direction is the 3D camera's, and the block-out computation is not available.
+  static constexpr int kUndercutTool = 31;
+  static constexpr int kTrayUndercutTool = 32;
+  static constexpr int kGuideDrawTool = 35;
+  static constexpr int kTrayDrawTool = 36;
+  static constexpr int kSourcePickTool = 42;
+  // Starts a tool (0 ends the active one) and runs OnCADToolChanged with it.
+  void StartGuideTool(int toolId);
+  int GetActiveGuideTool() const { return activeGuideTool_; }
+  // Re-wires the panels' buttons and rows for the tool now active and sets their states; outside
+  // the guide and tray steps (no wizard) every button is disabled.
+  void OnCADToolChanged(int toolId);
+  // The block-out and outline objects of the current wizard exist (stand-ins: the undercut item
+  // and the "Surgical Guide" or "Tray" item).
+  bool HasWizardUndercut();
+  bool HasWizardGuide();
+  // A left press in the 3D view while the scan pick is active: a scan under the pointer becomes
+  // the guide source; true when the press was taken.
+  bool GuideSourcePickPress(const TWidget3DPress& press);
+  // While the scan pick is active the arrow shows over a scan, where a click takes it; true then.
+  bool GuideSourcePickHover(QMouseEvent* event);
+ public Q_SLOTS:
+  void sleeveOffsetChanged(int value);
+  void SelectGuideSource(bool checked);
+  void UndercutDirectionSlot();
+  void UndercutApplySlot();
+  void UndercutCancelSlot();
+  void OffsetCancelSlot();
+  void CancelBiteMarginClick();
+
+ private:
+  int activeGuideTool_ = 0;
+  int lastGuideTool_ = 0;
 
  public:
   // ---- the guide region cut and the last region (TfrmMainFormGuideRegion.cpp) ----------------------
@@ -938,6 +1010,9 @@ class TfrmMainForm : public QMainWindow,
   bool STLRegistrationUseTransformationFrom(TObject3D* object);
   bool CurveDrag(QMouseEvent* event);
   bool CurveRightClick(const TWidget3DPress& press);
+  // The guide panel's Apply follows the outline: enabled while a drawing tool is active and the
+  // outline has three points.
+  void UpdateContourApply(const class TSelectionCurve* curve);
   // Placement and registration markers (TfrmMainForm3DToolModesPlacement.cpp).
   bool PlacementHover(QMouseEvent* event);
   bool PlacementRelease(QMouseEvent* event);

@@ -24,7 +24,9 @@
 #include "TSimpleLogger.h"
 #include "TVLViewerToolbar.h"
 #include "Ui_TfrmMainFormClass.h"
+#include "Ui_createSurgicalGuideFrm.h"
 #include "Ui_matchingWizardFrm.h"
+#include "Ui_modelUndercutFrm.h"
 #include "xKelmoCAD.h"
 
 #include <QAction>
@@ -160,6 +162,10 @@ void TfrmMainForm::DestroyLifecycleFirst() {
   tReportData = nullptr;
   delete matchingForm;
   matchingForm = nullptr;
+  delete surgicalGuideForm;
+  surgicalGuideForm = nullptr;
+  delete modelUndercutForm;
+  modelUndercutForm = nullptr;
 }
 
 void TfrmMainForm::DestroyLifecycleLast() { GlobalLog("Program END"); }
@@ -170,7 +176,6 @@ void TfrmMainForm::SetCreateText(const QString& text, int flags) {
 }
 
 // The CAD tool panels of the main window come with the CAD module's tools.
-void TfrmMainForm::OnKelmoCADToolChanged(int /*toolId*/) {}
 
 void TfrmMainForm::OnKelmoCADUndoChanged() { UpdateUndoInformation(nullptr); }
 

@@ -78,6 +78,7 @@ void TfrmMainForm::languageChanged() {
 
 void TfrmMainForm::retranslateText() {
   RetranslateRegistrationPage();
+  RetranslateGuidePanels();
   if (!HasGeneratedForm()) return;
   Caption(ui->btnMaxilla, tr("Upper jaw"));
   Caption(ui->btnMandible, tr("Lower jaw"));

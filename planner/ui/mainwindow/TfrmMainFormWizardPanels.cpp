@@ -33,6 +33,7 @@ void TfrmMainForm::PrepareWizardLayouts() {
   PrepareImplantPanels();
   PrepareStepPanels();
   Prepare3DViewPanels();
+  PrepareGuidePanels();
   PrepareViewPaneLinks();
   ConnectModeToolbar();
   PrepareVolumeOptions();
