@@ -78,8 +78,6 @@ class T3DToolPanels : public QObject {
 
   // ---- matching panel (layout 19) ---------------------------------------------------------------
   bool matchingCheckBox = false;
-  bool useTransformationFrom = false;
-  double registrationRadiusMm = 1.0;
 
   // ---- sculpting panel ----------------------------------------------------------------------------
   // Open with its object-cutting and brush buttons checked: the brush paints on meshes.

@@ -1163,6 +1163,10 @@ class TfrmMainForm : public QMainWindow,
   // after a language change.
   void PrepareRegistrationPage();
   void RetranslateRegistrationPage();
+  void SetRunTimeCaptions(struct Ui_matchingWizardFrm& page);
+  // The page's "Select Object for Transformation" is checked: a click on an object in the 3D view
+  // gives its transformation to the scan.
+  bool PicksTransformationSource() const;
   class TVLSettingsSlider* registrationPointDiameterSlider = nullptr;
   // The name registered objects take ("Registered_STL", or the name of an object matched again).
   QString registrationObjectName;
