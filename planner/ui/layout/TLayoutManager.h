@@ -401,8 +401,9 @@ class TLayoutManager : public QObject {
   bool ImportCurrentScan();
   // Fit points: the rigid fit of the matching view's markers onto the registration view's
   // (pairs up to the smaller count) applied to a fresh import.  Without a pair only best fit and
-  // the export are disabled.
-  void FitPointsRegistration();
+  // the export are disabled; fewer than three pairs, or pairs on one line, are refused with a
+  // message and change nothing.  True when the scan was fitted.
+  bool FitPointsRegistration();
   // Best fit: closest points of the scan's patches around the markers (half-size: the point
   // diameter in model units) against the volume's iso-surface at the lower edge of the 3D view's
   // transfer window, inside its clipping box; one undo step "Best Fit".  Before fit points, or

@@ -166,6 +166,65 @@ TEST_F(RegistrationFlow, PointPairsFitTheScanAndBestFitNeedsThemFirst) {
   }
 }
 
+// One or two pairs, or pairs on one line, leave the scan's turn open: Fit Points says so and
+// imports, moves and enables nothing; a third pair off the line then fits.
+TEST_F(RegistrationFlow, FitPointsRefusesPairsThatLeaveTheTurnOpen) {
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QString file = scans.Add("a", low, high);
+  struct Case {
+    const char* name;
+    std::vector<std::array<double, 3>> points;
+  } const cases[] = {
+      {"one pair", {{4, 6, 8}}},
+      {"two pairs", {{4, 6, 8}, {12, 6, 8}}},
+      {"three on one line", {{4, 6, 8}, {8, 6, 8}, {16, 6, 8}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager->SetLayoutType(_LAYOUT_MPR, false);
+    ASSERT_EQ(manager->GetLayoutType(), _LAYOUT_MPR);
+    manager->pendingScanFiles = QStringList{file};
+    manager->currentScanFile = file;
+    manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+    ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+    TWidget3D* scanView = manager->RegistrationWidget(manager->matchingView);
+    TWidget3D* volumeView = manager->RegistrationWidget(manager->registrationView);
+    for (const auto& p : c.points) {
+      ASSERT_TRUE(frmmainform->AddRegistrationMarker(scanView, p.data(), 1.0));
+      const std::array<double, 3> shifted = {p[0] + 1.0, p[1] - 2.0, p[2]};
+      ASSERT_TRUE(frmmainform->AddRegistrationMarker(volumeView, shifted.data(), 0));
+    }
+    Ui_matchingWizardFrm* page = frmmainform->matchingForm;
+    ASSERT_FALSE(page->bestFitBtn->isEnabled());
+    vltest::MessageRecorder boxes;
+    page->btnRegisterPoints->click();
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_TRUE(boxes.Messages()[0].text.contains("at least three pairs")) << boxes.Messages()[0].text.toStdString();
+    EXPECT_EQ(manager->currentScan, nullptr) << "nothing imported";
+    EXPECT_FALSE(page->bestFitBtn->isEnabled());
+    EXPECT_EQ(manager->RegistrationPointsOf(manager->matchingView).size(), c.points.size()) << "the points stay";
+
+    // Pairs off the line, up to three at least, make the fit possible.
+    const std::array<double, 3> more[] = {{4, 14, 8}, {4, 6, 16}};
+    for (const auto& p : more) {
+      if (manager->RegistrationPointsOf(manager->matchingView).size() >= 3) break;
+      ASSERT_TRUE(frmmainform->AddRegistrationMarker(scanView, p.data(), 1.0));
+      const std::array<double, 3> shifted = {p[0] + 1.0, p[1] - 2.0, p[2]};
+      ASSERT_TRUE(frmmainform->AddRegistrationMarker(volumeView, shifted.data(), 0));
+    }
+    if (c.points.size() == 3) {
+      ASSERT_TRUE(frmmainform->AddRegistrationMarker(scanView, more[0].data(), 1.0));
+      const std::array<double, 3> shifted = {more[0][0] + 1.0, more[0][1] - 2.0, more[0][2]};
+      ASSERT_TRUE(frmmainform->AddRegistrationMarker(volumeView, shifted.data(), 0));
+    }
+    page->btnRegisterPoints->click();
+    EXPECT_NE(manager->currentScan, nullptr);
+    EXPECT_TRUE(page->bestFitBtn->isEnabled());
+    manager->WizardExit();
+  }
+}
+
 TEST_F(RegistrationFlow, SteppingWrapsAndTheApplyActionsRegisterAndMoveOn) {
   Scans scans;
   const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
