@@ -1167,6 +1167,11 @@ class TfrmMainForm : public QMainWindow,
   // The page's "Select Object for Transformation" is checked: a click on an object in the 3D view
   // gives its transformation to the scan.
   bool PicksTransformationSource() const;
+  // The guide-marker navigation panel bound to the implant made at a marker (its steps rebuild
+  // the implant's parts) and shown; null unbinds and hides it.
+  void ShowGuideMarkerPanel(class TImplant* implant);
+  // The marker step's page shown in layout 20 only, the navigation panel in layout 21 only.
+  void UpdateGuideMarkerPages();
   class TVLSettingsSlider* registrationPointDiameterSlider = nullptr;
   // The name registered objects take ("Registered_STL", or the name of an object matched again).
   QString registrationObjectName;
@@ -1409,6 +1414,15 @@ class TfrmMainForm : public QMainWindow,
   void startSTLRegistrationWizard();
   void WizardLoadModelSTL();
   void startSorbelixRegistrationWizard();
+  // The branded guide markers' commands (TfrmMainFormGuideMarkers.cpp): a marker on the current
+  // cross section, the volume search, the best fit of the selected marker, the volume-template
+  // buttons rebuilt, every view redrawn.  The marker step's page (a dock shown in layout 20)
+  // holds the first three.
+  void SorbelixAddSlot();
+  void SorbelixRegistrationSlot();
+  void SorbelixBestFitSlot();
+  void SorbShow3DTemplates();
+  void SorbShowObject();
   // The scan import (the mode toolbar's Matching button and "Import scans"), the surface from
   // another DICOM series ("Generate STL from DICOM") and the ruler tool box (its Ruler button):
   // until they are built they tell the user so and change nothing.
