@@ -116,6 +116,38 @@ double SurfaceDistance(vtkPolyData* reference, vtkMatrix4x4* move, vtkPolyData* 
   return count > 0 ? std::sqrt(sum / static_cast<double>(count)) : std::numeric_limits<double>::infinity();
 }
 
+// The reverse check: the root mean square distance from the fitted reference of the surface's
+// points within `radius` of `centre`.  A copy of the marker has nothing else so close; a piece of
+// something larger that the reference happens to fit (a tooth's cap) carries on beyond it.
+double NearbySurfaceDistance(vtkPolyData* reference, vtkMatrix4x4* move, vtkPolyData* surface, const double centre[3],
+                             double radius) {
+  vtkNew<vtkTransform> placement;
+  placement->SetMatrix(move);
+  vtkNew<vtkTransformPolyDataFilter> fitted;
+  fitted->SetInputData(reference);
+  fitted->SetTransform(placement);
+  fitted->Update();
+  vtkNew<vtkStaticCellLocator> locator;
+  locator->SetDataSet(fitted->GetOutput());
+  locator->BuildLocator();
+  vtkNew<vtkGenericCell> cell;
+  double sum = 0;
+  vtkIdType count = 0;
+  for (vtkIdType i = 0; i < surface->GetNumberOfPoints(); ++i) {
+    double p[3], closest[3], d2 = 0;
+    surface->GetPoint(i, p);
+    const double r2 = (p[0] - centre[0]) * (p[0] - centre[0]) + (p[1] - centre[1]) * (p[1] - centre[1]) +
+                      (p[2] - centre[2]) * (p[2] - centre[2]);
+    if (r2 > radius * radius) continue;
+    vtkIdType cellId;
+    int subId;
+    locator->FindClosestPoint(p, closest, cell, cellId, subId, d2);
+    sum += d2;
+    ++count;
+  }
+  return count > 0 ? std::sqrt(sum / static_cast<double>(count)) : std::numeric_limits<double>::infinity();
+}
+
 }  // namespace
 
 void xSorbelixRegistration::Update() {
@@ -173,7 +205,12 @@ void xSorbelixRegistration::Update() {
         best = fit;
       }
     }
-    if (best && bestDistance <= voxel) transforms->AddItem(best);
+    if (best && bestDistance <= 0.5 * voxel) {
+      double fittedCentre[4] = {centre[0], centre[1], centre[2], 1}, moved[4];
+      best->GetMatrix()->MultiplyPoint(fittedCentre, moved);
+      if (NearbySurfaceDistance(reference, best->GetMatrix(), local, moved, 0.5 * diagonal + voxel) <= voxel)
+        transforms->AddItem(best);
+    }
     double progress = static_cast<double>(c + 1) / static_cast<double>(candidates.size());
     InvokeEvent(vtkCommand::ProgressEvent, &progress);
   }

@@ -6,8 +6,10 @@
 // the marker's size are the candidates (MarkerBallSearch); on each the reference is laid with its
 // centre on the piece's centre in six starting turns, iterative closest points (rigid) fits it to
 // the iso-surface around the piece (at the image's own resolution: the marker's details are a
-// voxel or two), and the best start is kept when its points lie within one voxel (the largest of
-// the target resolution's spacings, root mean square) of that surface.  Each kept fit gives one
+// voxel or two), and the best start is kept when its points lie within half a voxel (the largest
+// of the target resolution's spacings; root mean square) of that surface and, the other way
+// round, the surface within the marker's reach lies within a voxel of the fitted marker (a piece
+// of something larger, such as a tooth's cap, carries on beyond it).  Each kept fit gives one
 // transform of the result, mapping the reference marker, as its actor shows it, onto the copy.
 //
 // Progress: vtkCommand::ProgressEvent with a double from 0 to 1 as call data, once per candidate.

@@ -1170,7 +1170,8 @@ class TfrmMainForm : public QMainWindow,
   // The guide-marker navigation panel bound to the implant made at a marker (its steps rebuild
   // the implant's parts) and shown; null unbinds and hides it.
   void ShowGuideMarkerPanel(class TImplant* implant);
-  // The marker step's page shown in layout 20 only, the navigation panel in layout 21 only.
+  // The workflow's page (the marker commands, Next, Back, Exit) shown in layouts 20 and 21, the
+  // marker commands enabled in 20 only; the navigation panel only in layout 21.
   void UpdateGuideMarkerPages();
   class TVLSettingsSlider* registrationPointDiameterSlider = nullptr;
   // The name registered objects take ("Registered_STL", or the name of an object matched again).
@@ -1416,8 +1417,8 @@ class TfrmMainForm : public QMainWindow,
   void startSorbelixRegistrationWizard();
   // The branded guide markers' commands (TfrmMainFormGuideMarkers.cpp): a marker on the current
   // cross section, the volume search, the best fit of the selected marker, the volume-template
-  // buttons rebuilt, every view redrawn.  The marker step's page (a dock shown in layout 20)
-  // holds the first three.
+  // buttons rebuilt, every view redrawn.  The workflow's page (a floating dock shown in layouts
+  // 20 and 21) holds the first three.
   void SorbelixAddSlot();
   void SorbelixRegistrationSlot();
   void SorbelixBestFitSlot();

@@ -245,6 +245,9 @@ int TLayoutManager::SearchSorbelixMarkers() {
       marker->ApplyMatrix(transform->GetMatrix());
       marker->UpdateDirections();
       ++found;
+      Vec at{};
+      marker->GetOrigin(at.data());
+      GlobalLog(QStringLiteral("SearchSorbelixMarkers: %1 at %2 %3 %4").arg(marker->GetName()).arg(at[0]).arg(at[1]).arg(at[2]));
     }
   }
   if (first && found == 0) {

@@ -26,7 +26,9 @@ QDockWidget* NavigationDock(TfrmMainForm& window) {
   return panel ? qobject_cast<QDockWidget*>(panel->parentWidget()) : nullptr;
 }
 
-// The marker step's three commands as a page of its own, made on first use.
+// The workflow's page, made on first use: the marker step's three commands, and the wizard's
+// own steps (certify and go on, back, exit), since these layouts show no wizard panel.  A floating
+// tool window, so the views keep their room.
 QDockWidget* EnsureMarkerPage(TfrmMainForm& window) {
   if (QDockWidget* dock = MarkerPage(window)) return dock;
   auto* dock = new QDockWidget(TfrmMainForm::tr("Guide markers"), &window);
@@ -43,6 +45,9 @@ QDockWidget* EnsureMarkerPage(TfrmMainForm& window) {
        &TfrmMainForm::SorbelixRegistrationSlot},
       {"btnSorbelixBestFit", QT_TRANSLATE_NOOP("TfrmMainForm", "Best fit selected marker"),
        &TfrmMainForm::SorbelixBestFitSlot},
+      {"btnSorbelixNext", QT_TRANSLATE_NOOP("TfrmMainForm", "Next"), &TfrmMainForm::WizardNext},
+      {"btnSorbelixBack", QT_TRANSLATE_NOOP("TfrmMainForm", "Back"), &TfrmMainForm::WizardBack},
+      {"btnSorbelixExit", QT_TRANSLATE_NOOP("TfrmMainForm", "Exit"), &TfrmMainForm::WizardExit},
   };
   for (const Entry& e : entries) {
     auto* button = new QPushButton(TfrmMainForm::tr(e.text), page);
@@ -53,6 +58,8 @@ QDockWidget* EnsureMarkerPage(TfrmMainForm& window) {
   column->addStretch(1);
   dock->setWidget(page);
   window.addDockWidget(Qt::RightDockWidgetArea, dock);
+  dock->setFloating(true);
+  dock->move(window.mapToGlobal(QPoint(window.width() - 280, 160)));
   dock->hide();
   return dock;
 }
@@ -96,12 +103,24 @@ void TfrmMainForm::ShowGuideMarkerPanel(TImplant* implant) {
     });
   }
   panel->SetImplant(implant);
-  if (QDockWidget* dock = NavigationDock(*this)) dock->setVisible(implant != nullptr);
+  if (QDockWidget* dock = NavigationDock(*this)) {
+    if (implant && !dock->isFloating()) {
+      dock->setFloating(true);
+      dock->move(mapToGlobal(QPoint(width() - 280 - dock->width(), 160)));
+    }
+    dock->setVisible(implant != nullptr);
+  }
 }
 
 void TfrmMainForm::UpdateGuideMarkerPages() {
   const int type = tLayoutManager ? tLayoutManager->GetLayoutType() : _LAYOUT_NONE;
-  if (QDockWidget* page = MarkerPage(*this)) page->setVisible(type == _WIZARD_SORBELIX_MARKERS);
+  const bool markerStep = type == _WIZARD_SORBELIX_MARKERS;
+  if (QDockWidget* page = MarkerPage(*this)) {
+    page->setVisible(markerStep || type == _WIZARD_SORBELIX_PINS);
+    // The marker commands belong to the marker step; certifying leads on from it only.
+    for (const char* name : {"btnSorbelixAdd", "btnSorbelixSearch", "btnSorbelixBestFit", "btnSorbelixNext"})
+      if (auto* button = page->findChild<QPushButton*>(QLatin1String(name))) button->setEnabled(markerStep);
+  }
   if (type != _WIZARD_SORBELIX_PINS) {
     if (QDockWidget* dock = NavigationDock(*this); dock && dock->isVisible()) dock->hide();
   }

@@ -24,6 +24,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -76,6 +78,18 @@ void TfrmMainForm::PrepareRegistrationPage() {
   start->setShortcutContext(Qt::WindowShortcut);
   addAction(start);
   connect(start, &QAction::triggered, this, &TfrmMainForm::startSTLRegistrationWizard);
+  // The branded guide-marker workflow, where it is switched on: from the keyboard and the
+  // window's "Panorama" menu as well as the tools menu.
+  if (sorbelixMode != 0) {
+    auto* markers = new QAction(tr("Sorbelix Registration Wizard"), this);
+    markers->setObjectName(QStringLiteral("actSorbelixRegistration"));
+    markers->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    markers->setShortcutContext(Qt::WindowShortcut);
+    addAction(markers);
+    connect(markers, &QAction::triggered, this, &TfrmMainForm::startSorbelixRegistrationWizard);
+    for (QAction* entry : menuBar()->actions())
+      if (entry->menu() && entry->text() == tr("Panorama")) entry->menu()->addAction(markers);
+  }
 
   auto* slider = new TVLSettingsSlider();
   slider->SetLabelText(tr("Point diameter"));

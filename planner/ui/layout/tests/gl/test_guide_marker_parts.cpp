@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
+#include <QPushButton>
 #include <QFileInfo>
 
 #include <array>
@@ -79,6 +80,8 @@ TEST_F(GuideMarkerParts, MarkersOnTheCrossSectionAreNumberedAndNeedACurve) {
   auto* page = frmmainform->findChild<QDockWidget*>("guideMarkerPageDock");
   ASSERT_NE(page, nullptr);
   EXPECT_FALSE(page->isHidden()) << "the marker step shows its page";
+  for (const char* name : {"btnSorbelixAdd", "btnSorbelixSearch", "btnSorbelixBestFit", "btnSorbelixNext"})
+    EXPECT_TRUE(page->findChild<QWidget*>(name)->isEnabled()) << name;
   ASSERT_NE(items->GetCurrentCPR(), nullptr);
   for (int n = 1; n <= 2; ++n) {
     ASSERT_TRUE(manager->AddSorbelixMarker()) << n;
@@ -105,7 +108,9 @@ TEST_F(GuideMarkerParts, MarkersOnTheCrossSectionAreNumberedAndNeedACurve) {
   ASSERT_EQ(boxes.Messages().size(), 1u);
   EXPECT_TRUE(boxes.Messages()[0].text.contains("panoramic curve"));
   EXPECT_EQ(manager->sorbelixMarkers->size(), 2u);
-  frmmainform->WizardExit();
+  // The page's Exit ends the workflow.
+  qobject_cast<QPushButton*>(page->findChild<QWidget*>("btnSorbelixExit"))->click();
+  EXPECT_NE(manager->GetLayoutType(), _WIZARD_SORBELIX_MARKERS);
   EXPECT_TRUE(manager->sorbelixMarkers->empty());
   EXPECT_TRUE(page->isHidden());
 }
