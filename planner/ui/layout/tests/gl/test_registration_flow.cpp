@@ -15,6 +15,8 @@
 #include "GlobalSettings.h"
 #include "TVLViewerToolbar.h"
 #include "Ui_matchingWizardFrm.h"
+#include "TRawData.h"
+#include "xMarker.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +114,9 @@ TEST_F(RegistrationFlow, PointPairsFitTheScanAndBestFitNeedsThemFirst) {
   move->RotateZ(10.0);
   move->Translate(3.0, -2.0, 1.5);
   vtkMatrix4x4* expected = move->GetMatrix();
-  vtkMatrix4x4* reference = manager->GetRegistrationMesh()->GetActor()->GetMatrix();
+  // A copy: the reference's mesh goes when the step ends, and the checks after Next still use it.
+  vtkNew<vtkMatrix4x4> reference;
+  reference->DeepCopy(manager->GetRegistrationMesh()->GetActor()->GetMatrix());
   const std::array<double, 3> corners[] = {{2, 3, 4}, {8, 3, 4}, {2, 9, 4}, {2, 3, 10}, {8, 9, 10}};
   for (const auto& mm : corners) {
     const std::array<double, 3> local = {mm[0] / 0.5, mm[1] / 0.5, mm[2] / 0.5};
@@ -222,6 +226,30 @@ TEST_F(RegistrationFlow, FitPointsRefusesPairsThatLeaveTheTurnOpen) {
     EXPECT_NE(manager->currentScan, nullptr);
     EXPECT_TRUE(page->bestFitBtn->isEnabled());
     manager->WizardExit();
+  }
+}
+
+// The point diameter row sizes the markers already clicked in the scan's view.
+TEST_F(RegistrationFlow, ThePointDiameterRowSizesTheScansMarkers) {
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QString file = scans.Add("a", low, high);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  manager->pendingScanFiles = QStringList{file};
+  manager->currentScanFile = file;
+  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  TWidget3D* scanView = manager->RegistrationWidget(manager->matchingView);
+  ASSERT_NE(scanView, nullptr);
+  const double point[3] = {4, 6, 8};
+  ASSERT_TRUE(frmmainform->AddRegistrationMarker(scanView, point, manager->MatchingMarkerRadius()));
+  const xMarker* marker = frmmainform->RegistrationMarkerOf(scanView->GetMarker(0));
+  ASSERT_NE(marker, nullptr);
+  for (int mm : {6, 1, 20}) {
+    frmmainform->registrationPointDiameterSlider->setValue(mm);
+    double bounds[6];
+    marker->GetActor()->GetBounds(bounds);
+    // The sphere's poles lie on z: its height is twice the radius exactly.
+    EXPECT_NEAR(bounds[5] - bounds[4], 2 * frmmainform->RawData()->MmToModel(mm), 1e-6) << mm;
   }
 }
 
