@@ -14,9 +14,11 @@
 #include "TObjectType.h"
 #include "TPresenterWindow.h"
 #include "TRawData.h"
+#include "TRenderWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QPushButton>
 #include <QFileInfo>
@@ -231,6 +233,84 @@ TEST_F(GuideMarkerPartsBuilt, TouchingSleevesAreFlaggedAndRebuildingOneKeepsTheO
   frmmainform->WizardExit();
   EXPECT_TRUE(manager->sorbelixSleeves.isEmpty());
   EXPECT_TRUE(manager->sorbelixImplants.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A volume of 0.5 mm voxels holding one copy of the reference marker (its drum 5 mm across with
+// the bevelled top and the bore, as the marker file has it) standing along +z with its base at
+// (10, 10, 3.5) mm, bright (3000) in a dark (-1000) field.
+constexpr double kBase[3] = {10, 10, 3.5};
+
+bool InsideMarker(double x, double y, double z) {
+  const double r = std::hypot(x - kBase[0], y - kBase[1]);
+  const double h = z - kBase[2];
+  if (h < 0 || h > 5 || r < 0.75) return false;
+  return h <= 4 ? r <= 2.5 : r <= 2.5 - 0.75 * (h - 4);
+}
+
+class GuideMarkerInVolume : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    ASSERT_EQ(host.Create(), 1);
+    ASSERT_TRUE(vltest::ShowPlanner(1400, 900));
+    manager = vltest::EnsureLayoutManager();
+    ASSERT_NE(manager, nullptr);
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    delete frmmainform;
+    QApplication::processEvents();
+  }
+  // The marker's centre (the middle of its box) in model units (millimetres / 0.5).
+  static Vec Centre() { return {kBase[0] / 0.5, kBase[1] / 0.5, (kBase[2] + 2.5) / 0.5}; }
+
+  vltest::PlannerHost host{40, 40, 24, 0.5, [](int i, int j, int k) {
+                             // Sampled at the voxel centre, so the copy is whole at this size.
+                             return InsideMarker(0.5 * i, 0.5 * j, 0.5 * k) ? 3000 : -1000;
+                           }};
+  TLayoutManager* manager = nullptr;
+};
+
+double Distance(const Vec& a, const Vec& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
+
+TEST_F(GuideMarkerInVolume, TheSearchFindsTheCopyAndBestFitBringsAMovedMarkerBack) {
+  int width = 0, level = 0;
+  ASSERT_NE(manager->GetRenderWindow(true), nullptr);
+  manager->GetRenderWindow(true)->GetTransferWindow(&width, &level);
+  const int iso = level + width / 2;
+  ASSERT_GT(iso, -1000);
+  ASSERT_LT(iso, 3000);
+  frmmainform->startSorbelixRegistrationWizard();
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_SORBELIX_MARKERS);
+
+  // The search: one marker, named after the workflow, where the copy stands.
+  ASSERT_EQ(manager->SearchSorbelixMarkers(), 1);
+  ASSERT_EQ(manager->sorbelixMarkers->size(), 1u);
+  auto* marker = dynamic_cast<TImplant*>(manager->sorbelixMarkers->front());
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(marker->GetName(), "Sorbelix");
+  Vec at{};
+  marker->GetOrigin(at.data());
+  EXPECT_LT(Distance(at, Centre()), 0.5) << at[0] << " " << at[1] << " " << at[2];
+  EXPECT_LT(AngleDegrees(Axis(marker), {0, 0, 1}), 3.0);
+
+  // Moved 1 mm across and turned 4 degrees: best fit of the selected marker brings it back.
+  const double shifted[3] = {at[0] + 2, at[1], at[2]};
+  marker->SetPosition(shifted);
+  const Vec tilted = {std::sin(4 * M_PI / 180), 0, std::cos(4 * M_PI / 180)};
+  const Vec across = {1, 0, 0};
+  marker->GetImplantMesh()->AlignAxis(tilted.data(), across.data());
+  marker->UpdateDirections();
+  EXPECT_FALSE(manager->FitSorbelixMarker()) << "nothing is selected";
+  marker->SetSelected(1);
+  ASSERT_TRUE(manager->FitSorbelixMarker());
+  marker->GetOrigin(at.data());
+  EXPECT_LT(Distance(at, Centre()), 0.5) << at[0] << " " << at[1] << " " << at[2];
+  EXPECT_LT(AngleDegrees(Axis(marker), {0, 0, 1}), 2.0);
 }
 
 }  // namespace
