@@ -1,9 +1,9 @@
 #pragma once
 // T3DToolPanels: the state of the panels that switch the 3D view's tools on, held for the main
 // window until those panels exist (the volume-tool buttons and sliders of the guide and tray
-// layouts, the tray panel, the matching panel, the sculpting panel's object brush and the pick
-// request of the object export).  The 3D view's tool modes only read it; the panels (and tests)
-// set it.
+// layouts, the tray panel, the matching panel's check box, the sculpting panel's object brush and
+// the pick request of the object export).  The 3D view's tool modes only read it; the panels
+// (and tests) set it.
 //
 // Sizes are in millimetres, angles in degrees, as the panels' sliders show them.
 //
