@@ -24,6 +24,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <vector>
 #include <cmath>
 
 namespace {
@@ -239,16 +240,20 @@ TEST_F(GuideMarkerPartsBuilt, TouchingSleevesAreFlaggedAndRebuildingOneKeepsTheO
 
 namespace {
 
-// A volume of 0.5 mm voxels holding one copy of the reference marker (its drum 5 mm across with
-// the bevelled top and the bore, as the marker file has it) standing along +z with its base at
-// (10, 10, 3.5) mm, bright (3000) in a dark (-1000) field.
-constexpr double kBase[3] = {10, 10, 3.5};
+// A volume of 0.5 mm voxels holding three copies of the reference marker (its drum 5 mm across
+// with the bevelled top and the bore, as the marker file has it) standing along +z with their
+// bases at x = 6, 15 and 24 mm, y = 10 mm, z = 3.5 mm, bright (3000) in a dark (-1000) field.
+constexpr double kBase[3] = {6, 10, 3.5};
+constexpr double kStep = 9;
 
 bool InsideMarker(double x, double y, double z) {
-  const double r = std::hypot(x - kBase[0], y - kBase[1]);
-  const double h = z - kBase[2];
-  if (h < 0 || h > 5 || r < 0.75) return false;
-  return h <= 4 ? r <= 2.5 : r <= 2.5 - 0.75 * (h - 4);
+  for (int copy = 0; copy < 3; ++copy) {
+    const double r = std::hypot(x - kBase[0] - copy * kStep, y - kBase[1]);
+    const double h = z - kBase[2];
+    if (h < 0 || h > 5 || r < 0.75) continue;
+    if (h <= 4 ? r <= 2.5 : r <= 2.5 - 0.75 * (h - 4)) return true;
+  }
+  return false;
 }
 
 class GuideMarkerInVolume : public ::testing::Test {
@@ -265,10 +270,12 @@ class GuideMarkerInVolume : public ::testing::Test {
     delete frmmainform;
     QApplication::processEvents();
   }
-  // The marker's centre (the middle of its box) in model units (millimetres / 0.5).
-  static Vec Centre() { return {kBase[0] / 0.5, kBase[1] / 0.5, (kBase[2] + 2.5) / 0.5}; }
+  // A copy's centre (the middle of its box) in model units (millimetres / 0.5).
+  static Vec Centre(int copy) {
+    return {(kBase[0] + copy * kStep) / 0.5, kBase[1] / 0.5, (kBase[2] + 2.5) / 0.5};
+  }
 
-  vltest::PlannerHost host{40, 40, 24, 0.5, [](int i, int j, int k) {
+  vltest::PlannerHost host{60, 40, 24, 0.5, [](int i, int j, int k) {
                              // Sampled at the voxel centre, so the copy is whole at this size.
                              return InsideMarker(0.5 * i, 0.5 * j, 0.5 * k) ? 3000 : -1000;
                            }};
@@ -277,7 +284,7 @@ class GuideMarkerInVolume : public ::testing::Test {
 
 double Distance(const Vec& a, const Vec& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
 
-TEST_F(GuideMarkerInVolume, TheSearchFindsTheCopyAndBestFitBringsAMovedMarkerBack) {
+TEST_F(GuideMarkerInVolume, TheSearchNamesEveryCopyAndBestFitBringsAMovedMarkerBack) {
   int width = 0, level = 0;
   ASSERT_NE(manager->GetRenderWindow(true), nullptr);
   manager->GetRenderWindow(true)->GetTransferWindow(&width, &level);
@@ -287,16 +294,30 @@ TEST_F(GuideMarkerInVolume, TheSearchFindsTheCopyAndBestFitBringsAMovedMarkerBac
   frmmainform->startSorbelixRegistrationWizard();
   ASSERT_EQ(manager->GetLayoutType(), _WIZARD_SORBELIX_MARKERS);
 
-  // The search: one marker, named after the workflow, where the copy stands.
-  ASSERT_EQ(manager->SearchSorbelixMarkers(), 1);
-  ASSERT_EQ(manager->sorbelixMarkers->size(), 1u);
+  // The search: three markers, the first named after the workflow, the others numbered from 2,
+  // each where one copy stands.
+  ASSERT_EQ(manager->SearchSorbelixMarkers(), 3);
+  ASSERT_EQ(manager->sorbelixMarkers->size(), 3u);
+  std::vector<bool> covered(3, false);
+  for (size_t m = 0; m < 3; ++m) {
+    auto* found = dynamic_cast<TImplant*>((*manager->sorbelixMarkers)[m]);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetName(), m == 0 ? QString("Sorbelix") : QString("Sorbelix %1").arg(m + 1));
+    Vec at{};
+    found->GetOrigin(at.data());
+    for (int copy = 0; copy < 3; ++copy)
+      if (Distance(at, Centre(copy)) < 0.5) covered[size_t(copy)] = true;
+    EXPECT_LT(AngleDegrees(Axis(found), {0, 0, 1}), 3.0) << m;
+  }
+  for (int copy = 0; copy < 3; ++copy) EXPECT_TRUE(covered[size_t(copy)]) << "copy " << copy;
+
+  // The first copy's marker, moved and turned, comes back by best fit.
   auto* marker = dynamic_cast<TImplant*>(manager->sorbelixMarkers->front());
-  ASSERT_NE(marker, nullptr);
-  EXPECT_EQ(marker->GetName(), "Sorbelix");
   Vec at{};
   marker->GetOrigin(at.data());
-  EXPECT_LT(Distance(at, Centre()), 0.5) << at[0] << " " << at[1] << " " << at[2];
-  EXPECT_LT(AngleDegrees(Axis(marker), {0, 0, 1}), 3.0);
+  int nearest = 0;
+  for (int copy = 1; copy < 3; ++copy)
+    if (Distance(at, Centre(copy)) < Distance(at, Centre(nearest))) nearest = copy;
 
   // Moved 1 mm across and turned 4 degrees: best fit of the selected marker brings it back.
   const double shifted[3] = {at[0] + 2, at[1], at[2]};
@@ -309,7 +330,7 @@ TEST_F(GuideMarkerInVolume, TheSearchFindsTheCopyAndBestFitBringsAMovedMarkerBac
   marker->SetSelected(1);
   ASSERT_TRUE(manager->FitSorbelixMarker());
   marker->GetOrigin(at.data());
-  EXPECT_LT(Distance(at, Centre()), 0.5) << at[0] << " " << at[1] << " " << at[2];
+  EXPECT_LT(Distance(at, Centre(nearest)), 0.5) << at[0] << " " << at[1] << " " << at[2];
   EXPECT_LT(AngleDegrees(Axis(marker), {0, 0, 1}), 2.0);
 }
 
