@@ -5,7 +5,9 @@
 // every part.
 #include "../LayoutSwitchHost.h"
 
+#include "CPRPanels.h"
 #include "TCPRCurve.h"
+#include "TSorbNavi.h"
 #include "TGuideMarkerState.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
@@ -200,6 +202,13 @@ TEST_F(GuideMarkerPartsBuilt, SlopeAndPieceChooseTheFilesAndTheTilt) {
   }
   // The other implant's parts stayed as they were.
   EXPECT_EQ(manager->sorbelixSleeves[1], otherSleeve);
+
+  // Selecting the first implant binds the panel to it.
+  TSorbNavi* panel = FindGuideMarkerPanel(*frmmainform);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetImplant(), manager->sorbelixImplants[1]);
+  frmmainform->GetItem3DCollection()->SelectItem(implant, 1);
+  EXPECT_EQ(panel->GetImplant(), implant);
 }
 
 TEST_F(GuideMarkerPartsBuilt, TouchingSleevesAreFlaggedAndRebuildingOneKeepsTheOther) {
