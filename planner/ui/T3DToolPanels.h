@@ -2,9 +2,9 @@
 // T3DToolPanels: the state of the panels that switch the 3D view's tools on, held for the main
 // window until those panels exist (the volume-tool buttons and sliders of the guide and tray
 // layouts, the tray panel (the guide and tray lengths and the outline's Apply are the
-// surgical-guide panel's own), the matching panel, the sculpting panel's object brush and the pick
-// request of the object export).  The 3D view's tool modes only read it; the panels (and tests)
-// set it.
+// surgical-guide panel's own), the matching panel's check box, the sculpting panel's object brush
+// and the pick request of the object export).  The 3D view's tool modes only read it; the panels
+// (and tests) set it.
 //
 // Sizes are in millimetres, angles in degrees, as the panels' sliders show them.
 //
@@ -60,8 +60,6 @@ class T3DToolPanels : public QObject {
 
   // ---- matching panel (layout 19) ---------------------------------------------------------------
   bool matchingCheckBox = false;
-  bool useTransformationFrom = false;
-  double registrationRadiusMm = 1.0;
 
   // ---- sculpting panel ----------------------------------------------------------------------------
   // Open with its object-cutting and brush buttons checked: the brush paints on meshes.

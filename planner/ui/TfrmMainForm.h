@@ -1270,6 +1270,16 @@ class TfrmMainForm : public QMainWindow,
   // after a language change.
   void PrepareRegistrationPage();
   void RetranslateRegistrationPage();
+  void SetRunTimeCaptions(struct Ui_matchingWizardFrm& page);
+  // The page's "Select Object for Transformation" is checked: a click on an object in the 3D view
+  // gives its transformation to the scan.
+  bool PicksTransformationSource() const;
+  // The guide-marker navigation panel bound to the implant made at a marker (its steps rebuild
+  // the implant's parts) and shown; null unbinds and hides it.
+  void ShowGuideMarkerPanel(class TImplant* implant);
+  // The workflow's page (the marker commands, Next, Back, Exit) shown in layouts 20 and 21, the
+  // marker commands enabled in 20 only; the navigation panel only in layout 21.
+  void UpdateGuideMarkerPages();
   class TVLSettingsSlider* registrationPointDiameterSlider = nullptr;
   // The name registered objects take ("Registered_STL", or the name of an object matched again).
   QString registrationObjectName;
@@ -1518,6 +1528,15 @@ class TfrmMainForm : public QMainWindow,
   void startSTLRegistrationWizard();
   void WizardLoadModelSTL();
   void startSorbelixRegistrationWizard();
+  // The branded guide markers' commands (TfrmMainFormGuideMarkers.cpp): a marker on the current
+  // cross section, the volume search, the best fit of the selected marker, the volume-template
+  // buttons rebuilt, every view redrawn.  The workflow's page (a floating dock shown in layouts
+  // 20 and 21) holds the first three.
+  void SorbelixAddSlot();
+  void SorbelixRegistrationSlot();
+  void SorbelixBestFitSlot();
+  void SorbShow3DTemplates();
+  void SorbShowObject();
   // The scan import (the mode toolbar's Matching button and "Import scans"), the chooser of
   // "Generate STL from DICOM" (the current series' surface wizard or another series) and the
   // ruler tool box (its Ruler button), which until it is built tells the user so.
