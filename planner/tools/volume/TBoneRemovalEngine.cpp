@@ -81,6 +81,13 @@ void TBoneRemovalEngine::AddSeed(int x, int y, int z) {
   VisitCell(i, j, k);
 }
 
+bool TBoneRemovalEngine::IsVoxelMarked(int x, int y, int z) const {
+  if (x < 0 || y < 0 || z < 0) return false;
+  const int i = x / strides[0], j = y / strides[1], k = z / strides[2];
+  if (i >= nx || j >= ny || k >= nz) return false;
+  return mask[CellIndex(i, j, k)] > kRejected;
+}
+
 void TBoneRemovalEngine::VisitCell(int i, int j, int k) {
   unsigned char& cell = mask[CellIndex(i, j, k)];
   if (cell != kNotVisited) return;

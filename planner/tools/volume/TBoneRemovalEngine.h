@@ -54,6 +54,8 @@ class TBoneRemovalEngine {
   // then the volume's image is rebuilt.  Voxels of a partial block at an axis end stay.
   void ApplyToVolume();
 
+  // Whether the cell of a full-resolution voxel is marked for removal; false outside the grid.
+  bool IsVoxelMarked(int x, int y, int z) const;
   const unsigned char* GetMask() const { return mask; }
   int GetNx() const { return nx; }
   int GetNy() const { return ny; }

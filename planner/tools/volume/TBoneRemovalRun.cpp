@@ -8,7 +8,7 @@ BoneRemovalQuality BoneRemovalQualityAt(int index) {
   return kQualities[(index >= 0 && index < 4) ? index : 2];
 }
 
-void RunBoneRemoval(TBoneRemovalEngine& engine, const int seed[3], const int* box, bool removeMore,
+bool RunBoneRemoval(TBoneRemovalEngine& engine, const int seed[3], const int* box, bool removeMore,
                     int dilationPasses) {
   engine.AddSeed(seed[0], seed[1], seed[2]);
   if (box) engine.SetBox(box);
@@ -21,4 +21,5 @@ void RunBoneRemoval(TBoneRemovalEngine& engine, const int seed[3], const int* bo
     engine.Grow();
   }
   for (int pass = 0; pass < dilationPasses; ++pass) engine.DilateInPlane();
+  return engine.IsVoxelMarked(seed[0], seed[1], seed[2]);
 }

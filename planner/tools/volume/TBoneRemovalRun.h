@@ -17,5 +17,6 @@ struct BoneRemovalQuality {
 BoneRemovalQuality BoneRemovalQualityAt(int index);
 
 // box: the cells a growth may enter (x min, x max, y min, y max, z min, z max), null for all.
-void RunBoneRemoval(TBoneRemovalEngine& engine, const int seed[3], const int* box, bool removeMore,
+// True when a region was found (the seed's cell is marked for removal).
+bool RunBoneRemoval(TBoneRemovalEngine& engine, const int seed[3], const int* box, bool removeMore,
                     int dilationPasses);

@@ -35,8 +35,6 @@ void TfrmMainForm::InfoChangeOnButtonEnter() {
 }
 void TfrmMainForm::ShowImageInfo(bool /*checked*/) { NotAvailable("ShowImageInfo"); }
 void TfrmMainForm::ShowVolumeOptions(bool /*checked*/) { NotAvailable("ShowVolumeOptions"); }
-void TfrmMainForm::ShowBoneRemoval(bool /*checked*/) { NotAvailable("ShowBoneRemoval"); }
-void TfrmMainForm::ShowPathTracker(bool /*checked*/) { NotAvailable("ShowPathTracker"); }
 void TfrmMainForm::WizardLoadModelSTL() { NotAvailable("WizardLoadModelSTL"); }
 void TfrmMainForm::startSorbelixRegistrationWizard() { NotAvailable("startSorbelixRegistrationWizard"); }
 // The scans chosen are registered one after the other, face scans last.
