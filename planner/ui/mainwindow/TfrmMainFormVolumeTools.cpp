@@ -13,13 +13,23 @@
 
 namespace {
 
+constexpr int kRightMargin = 260;
+constexpr int kTopMargin = 160;
+
 template <class ToolBox>
 void ShowToolBox(TfrmMainForm& window) {
   if (!window.RawData()) return;
   ToolBox* box = nullptr;
   for (ToolBox* open : window.findChildren<ToolBox*>(QString(), Qt::FindDirectChildrenOnly))
     if (!open->IsClosing()) box = open;
-  if (!box) box = new ToolBox(std::make_unique<TMainWindowVolumeToolHost>(&window), &window);
+  if (!box) {
+    box = new ToolBox(std::make_unique<TMainWindowVolumeToolHost>(&window), &window);
+    // Without a stored position the floating dock would open over the menu bar: it starts at the
+    // window's right side, below the toolbars.
+    const QRect area = window.frameGeometry();
+    box->adjustSize();
+    box->move(area.right() - box->width() - kRightMargin, area.top() + kTopMargin);
+  }
   box->ShowAtStoredPosition();
   box->raise();
 }
