@@ -28,17 +28,20 @@ void MedianFilterVoxels(const short* in, short* out, const int dims[3], const in
   }
   const long slice = static_cast<long>(nx) * ny;
   vtkSMPThreadLocal<std::vector<short>> buffers;
-  vtkSMPTools::For(0, nz, [&](vtkIdType zBegin, vtkIdType zEnd) {
+  // Rows (one y of one z) run in parallel: a single slice (the preview) spreads over every core.
+  vtkSMPTools::For(0, static_cast<vtkIdType>(nz) * ny, [&](vtkIdType rowBegin, vtkIdType rowEnd) {
     std::vector<short>& values = buffers.Local();
     if (values.size() < most) values.resize(most);
     short* v = values.data();
-    for (vtkIdType z = zBegin; z < zEnd; ++z) {
-      const int z0 = std::max(0, static_cast<int>(z) - hood[2].before);
-      const int z1 = std::min(nz - 1, static_cast<int>(z) - hood[2].before + hood[2].size - 1);
-      for (int y = 0; y < ny; ++y) {
+    for (vtkIdType r = rowBegin; r < rowEnd; ++r) {
+      const int z = static_cast<int>(r / ny);
+      const int y = static_cast<int>(r % ny);
+      const int z0 = std::max(0, z - hood[2].before);
+      const int z1 = std::min(nz - 1, z - hood[2].before + hood[2].size - 1);
+      {
         const int y0 = std::max(0, y - hood[1].before);
         const int y1 = std::min(ny - 1, y - hood[1].before + hood[1].size - 1);
-        short* target = out + z * slice + static_cast<long>(y) * nx;
+        short* target = out + static_cast<long>(z) * slice + static_cast<long>(y) * nx;
         for (int x = 0; x < nx; ++x) {
           const int x0 = std::max(0, x - hood[0].before);
           const int x1 = std::min(nx - 1, x - hood[0].before + hood[0].size - 1);

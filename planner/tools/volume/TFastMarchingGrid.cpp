@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -32,8 +33,51 @@ TFastMarchingGrid::TFastMarchingGrid(int nx_, int ny_, int nz_, int fxy_, int fz
     for (int a = 0; a < 3; ++a) volumeDims[a] = volume->GetDims()[a];
     acceptedLimit = volume->GetVoxelCount();
   }
-  cells.resize(static_cast<std::size_t>(nx) * ny * nz);
+  cellCount = static_cast<std::size_t>(nx) * ny * nz;
+  cells.reset(static_cast<StoredCell*>(std::calloc(std::max<std::size_t>(cellCount, 1), sizeof(StoredCell))));
+  if (!cells) throw std::bad_alloc();
   EnsureHeap();
+}
+
+std::uint32_t TFastMarchingGrid::EncodeTime(float time) {
+  std::uint32_t bits, far;
+  std::memcpy(&bits, &time, sizeof bits);
+  std::memcpy(&far, &kFarTime, sizeof far);
+  return bits ^ far;
+}
+
+float TFastMarchingGrid::DecodeTime(std::uint32_t code) {
+  std::uint32_t far;
+  std::memcpy(&far, &kFarTime, sizeof far);
+  code ^= far;
+  float time;
+  std::memcpy(&time, &code, sizeof time);
+  return time;
+}
+
+void TFastMarchingGrid::SetState(int x, int y, int z, CellState state) {
+  cells[Index(x, y, z)].stateCode = EncodeState(state);
+  if (state == CellState::Far) return;
+  const int p[3] = {x, y, z};
+  if (reachedHigh[0] < 0) {
+    for (int a = 0; a < 3; ++a) reachedLow[a] = reachedHigh[a] = p[a];
+    return;
+  }
+  for (int a = 0; a < 3; ++a) {
+    reachedLow[a] = std::min(reachedLow[a], p[a]);
+    reachedHigh[a] = std::max(reachedHigh[a], p[a]);
+  }
+}
+
+void TFastMarchingGrid::SetCell(int x, int y, int z, float time, CellState state) {
+  SetTime(x, y, z, time);
+  SetState(x, y, z, state);
+}
+
+bool TFastMarchingGrid::GetReachedBounds(int low[3], int high[3]) const {
+  if (reachedHigh[0] < 0) return false;
+  for (int a = 0; a < 3; ++a) low[a] = reachedLow[a], high[a] = reachedHigh[a];
+  return true;
 }
 
 TFastMarchingGrid::~TFastMarchingGrid() = default;
@@ -42,7 +86,10 @@ void TFastMarchingGrid::EnsureHeap() {
   if (!heap) heap = std::make_unique<TMarchingHeap>(*this, nx + ny + nz);
 }
 
-void TFastMarchingGrid::ResetCells() { std::fill(cells.begin(), cells.end(), MarchCell{}); }
+void TFastMarchingGrid::ResetCells() {
+  std::memset(static_cast<void*>(cells.get()), 0, cellCount * sizeof(StoredCell));
+  reachedHigh[0] = reachedHigh[1] = reachedHigh[2] = -1;
+}
 
 double TFastMarchingGrid::Cost(int x, int y, int z) const {
   switch (mode) {
@@ -67,17 +114,13 @@ double TFastMarchingGrid::Cost(int x, int y, int z) const {
 void TFastMarchingGrid::AddSeed(int x, int y, int z) {
   if (!Contains(x, y, z)) return;
   EnsureHeap();
-  MarchCell& seed = Cell(x, y, z);
-  seed.time = 0.0f;
-  seed.state = CellState::Known;
+  SetCell(x, y, z, 0.0f, CellState::Known);
   for (const auto& d : kFace) {
     const int a = x + d[0], b = y + d[1], c = z + d[2];
-    if (!Contains(a, b, c)) continue;
-    MarchCell& n = Cell(a, b, c);
-    if (n.state != CellState::Far) continue;
-    n.time = static_cast<float>(Cost(a, b, c));
-    n.state = CellState::Trial;
-    heap->Push(HeapEntry{n.time, static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b),
+    if (!Contains(a, b, c) || StateAt(a, b, c) != CellState::Far) continue;
+    const float time = static_cast<float>(Cost(a, b, c));
+    SetCell(a, b, c, time, CellState::Trial);
+    heap->Push(HeapEntry{time, static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b),
                          static_cast<std::uint16_t>(c)});
   }
 }
@@ -86,9 +129,9 @@ void TFastMarchingGrid::UpdateTime(int x, int y, int z) {
   float smallest = kFarTime;
   for (const auto& d : kFace) {
     const int a = x + d[0], b = y + d[1], c = z + d[2];
-    if (Contains(a, b, c)) smallest = std::min(smallest, Cell(a, b, c).time);
+    if (Contains(a, b, c)) smallest = std::min(smallest, TimeAt(a, b, c));
   }
-  Cell(x, y, z).time = static_cast<float>(static_cast<double>(smallest) + Cost(x, y, z));
+  SetTime(x, y, z, static_cast<float>(static_cast<double>(smallest) + Cost(x, y, z)));
 }
 
 int TFastMarchingGrid::March() {
@@ -99,14 +142,14 @@ int TFastMarchingGrid::March() {
   HeapEntry top;
   while (heap->PopMin(top)) {
     const int x = top.x, y = top.y, z = top.z;
-    MarchCell& cell = Cell(x, y, z);
-    cell.state = CellState::Known;
+    SetState(x, y, z, CellState::Known);
+    const float time = TimeAt(x, y, z);
     const bool isTarget = x == target[0] && y == target[1] && z == target[2];
-    if (cell.time > timeLimit || acceptedCount > acceptedLimit || Cost(x, y, z) > costLimit || isTarget) {
+    if (time > timeLimit || acceptedCount > acceptedLimit || Cost(x, y, z) > costLimit || isTarget) {
       if (isTarget) {
         ++acceptedCount;
         lastAccepted[0] = x, lastAccepted[1] = y, lastAccepted[2] = z;
-        lastAcceptedTime = cell.time;
+        lastAcceptedTime = time;
         result = kTargetReached;
       } else {
         result = kStoppedAtLimit;
@@ -115,19 +158,21 @@ int TFastMarchingGrid::March() {
     }
     ++acceptedCount;
     lastAccepted[0] = x, lastAccepted[1] = y, lastAccepted[2] = z;
-    lastAcceptedTime = cell.time;
+    lastAcceptedTime = time;
     for (const auto& d : kFace) {
       const int a = x + d[0], b = y + d[1], c = z + d[2];
       if (!Contains(a, b, c)) continue;
-      MarchCell& n = Cell(a, b, c);
-      if (n.state == CellState::Known) continue;
+      const CellState state = StateAt(a, b, c);
+      if (state == CellState::Known) continue;
       UpdateTime(a, b, c);
-      if (n.state == CellState::Trial) {
-        heap->At(n.heapIndex).key = n.time;
-        heap->SiftUp(n.heapIndex);
+      const float updated = TimeAt(a, b, c);
+      if (state == CellState::Trial) {
+        const int slot = HeapIndexAt(a, b, c);
+        heap->At(slot).key = updated;
+        heap->SiftUp(slot);
       } else {
-        n.state = CellState::Trial;
-        heap->Push(HeapEntry{n.time, static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b),
+        SetState(a, b, c, CellState::Trial);
+        heap->Push(HeapEntry{updated, static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b),
                              static_cast<std::uint16_t>(c)});
       }
     }
@@ -143,7 +188,7 @@ void TFastMarchingGrid::TraceBack(int* xs, int* ys, int* zs, int& count, int ste
   int x = lastAccepted[0], y = lastAccepted[1], z = lastAccepted[2];
   xs[0] = x, ys[0] = y, zs[0] = z;
   count = 1;
-  float f = Cell(x, y, z).time;
+  float f = TimeAt(x, y, z);
   long moves = 1;
   for (;;) {
     int best[3] = {-1, -1, -1};
@@ -151,9 +196,10 @@ void TFastMarchingGrid::TraceBack(int* xs, int* ys, int* zs, int& count, int ste
       for (int b = std::max(0, y - 1); b <= std::min(ny - 1, y + 1); ++b) {
         for (int c = std::max(0, z - 1); c <= std::min(nz - 1, z + 1); ++c) {
           if (a == x && b == y && c == z) continue;
-          const MarchCell& n = Cell(a, b, c);
-          if (n.state != CellState::Known || !(n.time < f)) continue;
-          f = n.time;
+          if (StateAt(a, b, c) != CellState::Known) continue;
+          const float t = TimeAt(a, b, c);
+          if (!(t < f)) continue;
+          f = t;
           best[0] = a, best[1] = b, best[2] = c;
         }
       }

@@ -10,8 +10,11 @@
 // Costs (CostMode): TissueWindow 10000 outside [Left, Right] and 1 inside; Uniform 1;
 // Centeredness from a byte map (255: 1e8, else b^6 + 1).
 //
-// The cells are one flat array, z contiguous per (x, y) column.  Grid dimensions must fit in
-// 16 bits (heap entries).  The constructor throws std::bad_alloc when the cells cannot be had.
+// The cells are one flat array, z contiguous per (x, y) column, kept so that a cell that was
+// never reached is all zero bytes: the array comes from calloc, whose untouched pages the system
+// hands out on first write, so a march that reaches a small part of a large grid costs only
+// that part, not a pass over the whole grid.  Grid dimensions must fit in 16 bits (heap
+// entries).  The constructor throws std::bad_alloc when the cells cannot be had.
 //
 // GUI thread only.
 //
@@ -19,6 +22,8 @@
 
 #include "TMarchingHeap.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -54,8 +59,15 @@ class TFastMarchingGrid {
   // Writes up to kMaxTracePoints cells into xs, ys, zs and their number into count.
   void TraceBack(int* xs, int* ys, int* zs, int& count, int step);
 
-  MarchCell& Cell(int x, int y, int z) { return cells[Index(x, y, z)]; }
-  const MarchCell& Cell(int x, int y, int z) const { return cells[Index(x, y, z)]; }
+  // The cell's time, heap index and state.
+  MarchCell Cell(int x, int y, int z) const {
+    const StoredCell& c = cells[Index(x, y, z)];
+    return MarchCell{DecodeTime(c.timeCode), c.heapSlot - 1, DecodeState(c.stateCode)};
+  }
+  void SetCell(int x, int y, int z, float time, CellState state);
+  // The box of every cell that has left Far since construction or the last ResetCells; false
+  // when there is none.
+  bool GetReachedBounds(int low[3], int high[3]) const;
   bool Contains(int x, int y, int z) const {
     return x >= 0 && y >= 0 && z >= 0 && x < nx && y < ny && z < nz;
   }
@@ -80,9 +92,32 @@ class TFastMarchingGrid {
 
  private:
   friend class TMarchingHeap;
+  // Zero bytes are a Far cell at the largest time outside the heap.
+  struct StoredCell {
+    std::uint32_t timeCode;  // the time's bits XOR those of the largest float
+    std::int32_t heapSlot;   // heap index + 1
+    std::uint8_t stateCode;  // 0 Far, 1 Trial, 2 Known
+  };
+  struct FreeCells {
+    void operator()(StoredCell* cells) const noexcept { std::free(cells); }
+  };
+  static std::uint32_t EncodeTime(float time);
+  static float DecodeTime(std::uint32_t code);
+  static CellState DecodeState(std::uint8_t code) {
+    return code == 0 ? CellState::Far : (code == 1 ? CellState::Trial : CellState::Known);
+  }
+  static std::uint8_t EncodeState(CellState state) {
+    return state == CellState::Far ? 0 : (state == CellState::Trial ? 1 : 2);
+  }
   std::size_t Index(int x, int y, int z) const {
     return (static_cast<std::size_t>(x) * ny + static_cast<std::size_t>(y)) * nz + static_cast<std::size_t>(z);
   }
+  float TimeAt(int x, int y, int z) const { return DecodeTime(cells[Index(x, y, z)].timeCode); }
+  CellState StateAt(int x, int y, int z) const { return DecodeState(cells[Index(x, y, z)].stateCode); }
+  int HeapIndexAt(int x, int y, int z) const { return cells[Index(x, y, z)].heapSlot - 1; }
+  void SetHeapIndex(int x, int y, int z, int index) { cells[Index(x, y, z)].heapSlot = index + 1; }
+  void SetTime(int x, int y, int z, float time) { cells[Index(x, y, z)].timeCode = EncodeTime(time); }
+  void SetState(int x, int y, int z, CellState state);
   void EnsureHeap();
   void UpdateTime(int x, int y, int z);
 
@@ -102,5 +137,8 @@ class TFastMarchingGrid {
   double lastAcceptedTime = 0.0;
   int acceptedCount = 0;
   int acceptedLimit = 0;
-  std::vector<MarchCell> cells;
+  std::unique_ptr<StoredCell[], FreeCells> cells;
+  std::size_t cellCount = 0;
+  int reachedLow[3] = {0, 0, 0};
+  int reachedHigh[3] = {-1, -1, -1};
 };

@@ -9,7 +9,7 @@ TMarchingHeap::TMarchingHeap(TFastMarchingGrid& owner, int capacity_)
 
 void TMarchingHeap::Place(int index, const HeapEntry& entry) {
   entries[static_cast<std::size_t>(index)] = entry;
-  grid.Cell(entry.x, entry.y, entry.z).heapIndex = index;
+  grid.SetHeapIndex(entry.x, entry.y, entry.z, index);
 }
 
 void TMarchingHeap::Push(const HeapEntry& entry) {

@@ -104,20 +104,9 @@ int TVesselSegmentator::ExecuteMarch(int mode) {
 
 void TVesselSegmentator::ComputeMarchedBox() {
   if (!marched || !mainGrid) return;
-  int low[3] = {nx, ny, nz}, high[3] = {-1, -1, -1};
-  for (int x = 0; x < nx; ++x) {
-    for (int y = 0; y < ny; ++y) {
-      for (int z = 0; z < nz; ++z) {
-        if (mainGrid->Cell(x, y, z).state == CellState::Far) continue;
-        const int p[3] = {x, y, z};
-        for (int a = 0; a < 3; ++a) {
-          low[a] = std::min(low[a], p[a]);
-          high[a] = std::max(high[a], p[a]);
-        }
-      }
-    }
-  }
-  if (high[0] < 0) return;
+  // The cells that left Far are the reached region's box, kept by the grid as it marched.
+  int low[3], high[3];
+  if (!mainGrid->GetReachedBounds(low, high)) return;
   const int factor[3] = {fxy, fxy, fz};
   const int cells[3] = {nx, ny, nz};
   for (int a = 0; a < 3; ++a) {
@@ -139,10 +128,7 @@ void TVesselSegmentator::MarchWallDistance(TFastMarchingGrid& grid, const std::v
   for (int z = 0; z < bz; ++z)
     for (int y = 0; y < by; ++y)
       for (int x = 0; x < bx; ++x) {
-        if (stateAt(x, y, z) != CellState::Far) continue;
-        MarchCell& cell = grid.Cell(x, y, z);
-        cell.time = 0.0f;
-        cell.state = CellState::Known;
+        if (stateAt(x, y, z) == CellState::Far) grid.SetCell(x, y, z, 0.0f, CellState::Known);
       }
   for (int z = 0; z < bz; ++z)
     for (int y = 0; y < by; ++y)
