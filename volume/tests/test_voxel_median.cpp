@@ -1,6 +1,6 @@
 // MedianFilterVoxels against VTK's vtkImageMedian3D on the same voxels: every kernel edge from 1
 // to 8, cubes and k x k x 1 squares, with random values (few ties) and with a handful of values
-// (many ties), borders included.
+// (many ties) including the 16-bit extremes, borders included.
 
 #include "VoxelMedian.h"
 
@@ -32,15 +32,17 @@ std::vector<short> VtkMedian(std::vector<short> voxels, const int dims[3], const
 }
 
 TEST(VoxelMedian, MatchesVtkImageMedian3DForEveryKernel) {
-  const int dims[3] = {13, 11, 9};
-  const std::size_t count = 13 * 11 * 9;
+  // Rows long enough for the inner voxels to go through the selection network side by side.
+  const int dims[3] = {45, 13, 10};
+  const std::size_t count = 45 * 13 * 10;
   std::mt19937 random(4242);
   std::uniform_int_distribution<int> wide(-3000, 3000);
   std::uniform_int_distribution<int> few(0, 3);
   std::vector<short> spread(count), ties(count);
   for (std::size_t i = 0; i < count; ++i) {
     spread[i] = static_cast<short>(wide(random));
-    ties[i] = static_cast<short>(100 * few(random));
+    const int pick = few(random);
+    ties[i] = static_cast<short>(pick == 3 ? 32767 : (pick == 0 ? -32768 : 100 * pick));
   }
   for (const std::vector<short>* data : {&spread, &ties}) {
     for (int k = 1; k <= 8; ++k) {
