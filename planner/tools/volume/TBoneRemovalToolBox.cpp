@@ -92,6 +92,7 @@ void TBoneRemovalToolBox::RemoveBones() {
     const bool found =
         RunBoneRemoval(*engine, seed, clipped ? box : nullptr, chkRemoveMore->isChecked(), quality.dilationPasses);
     // A seed outside the window or the grid removes nothing and leaves no empty undo step.
+    regionFound = found;
     if (found) ApplyAsUndoStep(tr("Bone Removal"));
     GlobalLog(found ? QStringLiteral("Bone removal: region removed") : QStringLiteral("Bone removal: no region at the cursor"));
 
@@ -100,6 +101,7 @@ void TBoneRemovalToolBox::RemoveBones() {
     btnIncreaseRegion->setEnabled(true);
   } catch (const std::bad_alloc& error) {
     engine.reset();
+    regionFound = false;
     wait.Restore();
     GlobalLog(QStringLiteral("Bone removal: ") + QString::fromLocal8Bit(error.what()));
     CatchException(tr(kMemoryText));
@@ -107,7 +109,7 @@ void TBoneRemovalToolBox::RemoveBones() {
 }
 
 void TBoneRemovalToolBox::IncreaseRegion() {
-  if (!engine) return;
+  if (!engine || !regionFound) return;
   BusyCursor wait(Qt::BusyCursor);
   try {
     engine->DilateInPlane();

@@ -46,4 +46,6 @@ class TBoneRemovalToolBox : public TValueWindowToolBox {
   void ApplyAsUndoStep(const QString& undoText);
 
   std::unique_ptr<TBoneRemovalEngine> engine;
+  // The last removal found a region: only then does widening change the volume.
+  bool regionFound = false;
 };

@@ -163,6 +163,8 @@ TEST_F(VoxelToolPanels, BoneRemovalIsOneUndoStepPerRemovalAndWidening) {
   box->RemoveBones();
   EXPECT_EQ(box->GetEngine(), engine);
   EXPECT_EQ(log.undoSteps.size(), 2u);
+  box->IncreaseRegion();  // nothing was removed, so nothing widens
+  EXPECT_EQ(log.undoSteps.size(), 2u);
   box->cmbQuality->setCurrentIndex(3);
   box->RemoveBones();
   EXPECT_NE(box->GetEngine(), nullptr);
