@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -81,8 +84,23 @@ const SelectionNetwork& NetworkFor(int inputs) {
   return *network;
 }
 
-// kLanes neighbouring voxels of one row at once; lanes[w * kLanes + l] is wire w of voxel l.
-void FilterLanes(const SelectionNetwork& network, short* lanes, short* target) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same comparators on one 256-bit register per wire, where the processor has AVX2.
+__attribute__((target("avx2"))) void CompareLanesAvx2(const SelectionNetwork& network, short* lanes) {
+  for (const auto& c : network.comparators) {
+    auto* a = reinterpret_cast<__m256i*>(lanes + c.first * kLanes);
+    auto* b = reinterpret_cast<__m256i*>(lanes + c.second * kLanes);
+    const __m256i va = _mm256_loadu_si256(a), vb = _mm256_loadu_si256(b);
+    _mm256_storeu_si256(a, _mm256_min_epi16(va, vb));
+    _mm256_storeu_si256(b, _mm256_max_epi16(va, vb));
+  }
+}
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#define VL_MEDIAN_AVX2 1
+#endif
+
+// The comparators on two SSE2 registers per wire (or plain code elsewhere).
+void CompareLanes(const SelectionNetwork& network, short* lanes) {
 #if defined(__SSE2__)
   for (const auto& c : network.comparators) {
     auto* a = reinterpret_cast<__m128i*>(lanes + c.first * kLanes);
@@ -104,6 +122,19 @@ void FilterLanes(const SelectionNetwork& network, short* lanes, short* target) {
       a[l] = low;
     }
   }
+#endif
+}
+
+// kLanes neighbouring voxels of one row at once; lanes[w * kLanes + l] is wire w of voxel l.
+void FilterLanes(const SelectionNetwork& network, short* lanes, short* target) {
+#if defined(VL_MEDIAN_AVX2)
+  if (kHasAvx2) {
+    CompareLanesAvx2(network, lanes);
+  } else {
+    CompareLanes(network, lanes);
+  }
+#else
+  CompareLanes(network, lanes);
 #endif
   const int n = network.inputs;
   const short* middle = lanes + (n / 2) * kLanes;
