@@ -34,8 +34,6 @@ void TfrmMainForm::InfoChangeOnButtonEnter() {
   NotAvailable("InfoChangeOnButtonEnter");
 }
 void TfrmMainForm::ShowImageInfo(bool /*checked*/) { NotAvailable("ShowImageInfo"); }
-void TfrmMainForm::ShowBoneRemoval(bool /*checked*/) { NotAvailable("ShowBoneRemoval"); }
-void TfrmMainForm::ShowPathTracker(bool /*checked*/) { NotAvailable("ShowPathTracker"); }
 void TfrmMainForm::WizardLoadModelSTL() { NotAvailable("WizardLoadModelSTL"); }
 // The scans chosen are registered one after the other, face scans last.
 void TfrmMainForm::LoadSTLObject() {
