@@ -1,0 +1,101 @@
+// The settings dialog inside a planner window: the live font preview acts on the window at once
+// while only OK writes the fonts, and OK applies the zapper switch to every view pane and the
+// default window/level choice to the open volume.
+
+#include "../../layout/tests/LayoutSwitchHost.h"
+
+#include "GlobalSettings.h"
+#include "PlannerGlobals.h"
+#include "TLayoutManager.h"
+#include "TMainToolbar.h"
+#include "TPresenterWindow.h"
+#include "TRawData.h"
+#include "TfrmMainForm.h"
+#include "Ui_settingsDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+using SettingsInPlanner = vltest::LayoutSwitchTest;
+
+// Opens the settings dialog, lets `look` act on the form and closes it with the result.
+void Open(int result, const std::function<void(Ui_settingsDialog&)>& look) {
+  TMainToolbar* bar = frmmainform->mainToolbar;
+  vltest::DialogAnswer answer([&](QDialog&) {
+    look(*bar->SettingsForm());
+    return result;
+  });
+  bar->settingsSelected(0);
+}
+
+TEST_F(SettingsInPlanner, FontsPreviewAtOnceButOnlyOkStoresThem) {
+  WriteSettingInt("Font", "size_medium", 15);
+  WriteSettingInt("Font", "medium_bold", 0);
+  int previewed = 0;
+  Open(QDialog::Rejected, [&](Ui_settingsDialog& form) {
+    EXPECT_EQ(form.fontSizeBox->value(), 15);
+    form.fontSizeBox->setValue(20);
+    previewed = frmmainform->fontMedium.pointSize();
+  });
+  EXPECT_EQ(previewed, 20);
+  EXPECT_EQ(frmmainform->fontMedium.pointSize(), 20) << "the previewed font stays after Cancel";
+  EXPECT_EQ(ReadSettingInt("Font", "size_medium", -1), 15) << "and is not stored";
+
+  // The next opening reads the stored font again; OK with bold stores it.
+  int reopened = 0;
+  Open(QDialog::Accepted, [&](Ui_settingsDialog& form) {
+    reopened = form.fontSizeBox->value();
+    form.boldButton->click();
+  });
+  EXPECT_EQ(reopened, 15);
+  EXPECT_EQ(frmmainform->fontMedium.pointSize(), 15);
+  EXPECT_TRUE(frmmainform->fontMedium.bold());
+  EXPECT_EQ(ReadSettingInt("Font", "size_medium", -1), 15);
+  EXPECT_EQ(ReadSettingInt("Font", "medium_bold", -1), 1);
+  EXPECT_EQ(ReadSettingInt("Font", "size_small", -1), 9) << "the small font follows the medium one";
+}
+
+TEST_F(SettingsInPlanner, OkAppliesTheZapperSwitchToEveryPane) {
+  ASSERT_FALSE(manager->presenterWindows.empty());
+  for (bool show : {true, false}) {
+    SCOPED_TRACE(show);
+    Open(QDialog::Accepted, [&](Ui_settingsDialog& form) { form.hideZappersCheckBox->setChecked(show); });
+    for (TPresenterWindow* pane : manager->presenterWindows) EXPECT_EQ(pane->GetShowZappers(), show);
+    EXPECT_EQ(ReadSettingInt("MainSettings", "ShowZappers", -1), show ? 1 : 0);
+  }
+  // A later OK without a change keeps them hidden or shown as they were stored.
+  Open(QDialog::Accepted, [](Ui_settingsDialog&) {});
+  for (TPresenterWindow* pane : manager->presenterWindows) EXPECT_FALSE(pane->GetShowZappers());
+}
+
+TEST_F(SettingsInPlanner, OkAppliesTheWindowChoiceToTheOpenVolume) {
+  TRawData* volume = xRawDataGlobal;
+  ASSERT_NE(volume, nullptr);
+  const int low = volume->GetScalarLow(), high = volume->GetScalarHigh();
+  volume->SetWindow(123, 45);
+  struct Case {
+    int choice;
+    int width, level;
+  } const cases[] = {{0, 123, 45}, {2, high - low, (low + high) / 2}, {1, 3000, 500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    Open(QDialog::Accepted, [&](Ui_settingsDialog& form) {
+      form.cmbDefaultWLType->setCurrentIndex(c.choice);
+      form.edtWW->setValue(3000);
+      form.edtWL->setValue(500);
+    });
+    EXPECT_EQ(volume->GetWindowWidth(), c.width);
+    EXPECT_EQ(volume->GetWindowLevelValue(), c.level);
+    EXPECT_EQ(ReadSettingInt("", "Override_DefaultWL", -1), c.choice);
+  }
+}
+
+}  // namespace
