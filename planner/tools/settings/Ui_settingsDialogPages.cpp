@@ -216,6 +216,9 @@ void Ui_settingsDialog::Setup3DPage() {
 void Ui_settingsDialog::SetupImplantPage() {
   QWidget* page = implantTab;
   auto* layout = new QVBoxLayout(page);
+  // Three groups share the page's fixed height: tight spacing keeps every row readable.
+  layout->setContentsMargins(4, 2, 4, 2);
+  layout->setSpacing(2);
 
   QGroupBox* planning = Group(page, "groupBox_6", "Implant planning");
   layout->addWidget(planning);
@@ -277,6 +280,7 @@ void Ui_settingsDialog::SetupImplantPage() {
       {6, 3, oneClickImplantCreate},
   };
   for (const Cell& cell : cells) grid->addWidget(cell.widget, cell.row, cell.column);
+  grid->setVerticalSpacing(2);
 
   QGroupBox* appearance = Group(page, "groupBox_8", "Appearance");
   layout->addWidget(appearance);
@@ -291,7 +295,8 @@ void Ui_settingsDialog::SetupImplantPage() {
   QWidget* switchCells[7] = {showImplantSteps, showCPRScoutPlane,  showAxialScoutPlane, fixCSToPanoCurve,
                              useUSStyleToothMap, showImplantPreview, showBLAngle};
   for (int i = 0; i < 7; ++i) switches->addWidget(switchCells[i], i / 3, i % 3);
-  switches->addItem(VerticalSpacer(), 3, 0);
+  switches->setVerticalSpacing(2);
+  switches->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), 3, 0);
 
   QGroupBox* colours = Group(page, "groupBox_7", "Default colors");
   layout->addWidget(colours);
@@ -325,7 +330,8 @@ void Ui_settingsDialog::SetupImplantPage() {
   }
   implantColorBtn->setToolButtonStyle(Qt::ToolButtonIconOnly);
   implantColorBtn->setAutoRaise(false);
-  colourGrid->addItem(VerticalSpacer(), 4, 0);
+  colourGrid->setVerticalSpacing(2);
+  colourGrid->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), 4, 0);
 }
 
 void Ui_settingsDialog::SetupReportPage() {

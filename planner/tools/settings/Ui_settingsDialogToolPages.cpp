@@ -53,8 +53,13 @@ void ButtonRows(QGridLayout* grid, QGroupBox* group, int row, const char* family
   page.saveAsButton = button("saveAs" + f + "Btn", "Save As...");
   page.deleteButton = button("del" + f + "Btn", deleteText);
   page.defaultButton = button(QByteArray(defaultName), "Set As Default");
+  // Narrow buttons leave the picture column its 300 pixels.
   auto* first = new QHBoxLayout();
-  for (QPushButton* b : {page.newButton, page.saveButton, page.saveAsButton, page.deleteButton}) first->addWidget(b);
+  first->setSpacing(3);
+  for (QPushButton* b : {page.newButton, page.saveButton, page.saveAsButton, page.deleteButton}) {
+    b->setMaximumWidth(68);
+    first->addWidget(b);
+  }
   first->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
   grid->addLayout(first, row, 0, 1, 2);
   auto* second = new QHBoxLayout();
@@ -117,6 +122,10 @@ void Ui_settingsDialog::SetupSleevePages() {
   drillLengthSleeve = Named<QLineEdit>(group, "drillLengthSleeve");
   reductionSystemSleeve = Decimal(group, "reductionSystemSleeve");
   cut_sizeGuide = Decimal(group, "cut_sizeGuide");
+  // The values stay narrow, so the drawing keeps its 300 pixels inside the group.
+  for (QWidget* field : {static_cast<QWidget*>(drillLengthSleeve), static_cast<QWidget*>(reductionSystemSleeve),
+                         static_cast<QWidget*>(cut_sizeGuide)})
+    field->setMaximumWidth(130);
   grid->addWidget(Label(group, "label_40", "Drill Length"), 2, 0);
   grid->addWidget(drillLengthSleeve, 2, 1);
   grid->addWidget(Label(group, "label_41", "Reduction System"), 3, 0);
