@@ -7,6 +7,7 @@
 #include "GlobalSettings.h"
 #include "ResourcePaths.h"
 #include "TButton.h"
+#include "TClickLabel.h"
 #include "TMainToolbar.h"
 #include "TModalRunner.h"
 #include "TestSupport.h"
@@ -16,8 +17,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -259,6 +263,35 @@ TEST_F(SettingsDialogAlone, EveryPageHasTheFixedSizeAndOnlyToolPagesLoadPictures
       EXPECT_TRUE(form->implantSettingsImage->styleSheet().contains("sleevesettings.png"));
     }
   }
+}
+
+TEST_F(SettingsDialogAlone, EachPageShowsItsOwnControlsAndTheSleeveDrawing) {
+  TMainToolbar* bar = Make();
+  Ui_settingsDialog& form = *bar->SettingsForm();
+  QWidget* own[Ui_settingsDialog::kPageCount] = {form.fontComboBox,   form.hqRenderSpeed, form.implantColorBtn,
+                                                 form.logoLabel,      form.dExtSleeve,    form.l1Model};
+  // As the opening does: the size first, then the dialog shown; each page switch keeps it.
+  bar->setSettingsSize(0);
+  bar->SettingsDialog()->show();
+  for (int page = 0; page < Ui_settingsDialog::kPageCount; ++page) {
+    SCOPED_TRACE(page);
+    form.settingsWidget->setCurrentIndex(page);
+    vltest::Settle();
+    for (int other = 0; other < Ui_settingsDialog::kPageCount; ++other)
+      EXPECT_EQ(own[other]->isVisible(), other == page) << own[other]->objectName().toStdString();
+    EXPECT_EQ(bar->SettingsDialog()->size(), QSize(681, 570));
+  }
+  form.settingsWidget->setCurrentIndex(4);
+  vltest::Settle();
+  // The drawing is painted behind the sleeve values: dark lines on the light page.
+  if (QFile::exists(ResourceFolder() + "settingsImages/sleevesettings.png")) {
+    const QImage shown = form.implantSettingsImage->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) dark += qGray(shown.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 500);
+  }
+  bar->SettingsDialog()->hide();
 }
 
 }  // namespace
