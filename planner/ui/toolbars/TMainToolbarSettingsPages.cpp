@@ -17,6 +17,7 @@
 #include "Ui_settingsDialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QSettings>
@@ -43,12 +44,19 @@ struct Prompt {
   const char* label;
 };
 // Save As asks for a company and a name for sleeves, one name for model tools.
-const Prompt kFirstPrompt[4] = {{"Sleeve Company", "Please enter implant sleeve company:"},
-                                {"Sleeve Company", "Please enter pin sleeve company:"},
-                                {"Enter new implant model name", "Please enter new implant model name:"},
-                                {"Enter new pin model name", "Please enter new pin model name:"}};
-const Prompt kSecondPrompt[2] = {{"Sleeve Name", "Please enter implant sleeve name:"},
-                                 {"Enter pin sleeve name", "Please enter pin sleeve name:"}};
+const Prompt kFirstPrompt[4] = {
+    {QT_TRANSLATE_NOOP("TMainToolbar", "Sleeve Company"),
+     QT_TRANSLATE_NOOP("TMainToolbar", "Please enter implant sleeve company:")},
+    {QT_TRANSLATE_NOOP("TMainToolbar", "Sleeve Company"),
+     QT_TRANSLATE_NOOP("TMainToolbar", "Please enter pin sleeve company:")},
+    {QT_TRANSLATE_NOOP("TMainToolbar", "Enter new implant model name"),
+     QT_TRANSLATE_NOOP("TMainToolbar", "Please enter new implant model name:")},
+    {QT_TRANSLATE_NOOP("TMainToolbar", "Enter new pin model name"),
+     QT_TRANSLATE_NOOP("TMainToolbar", "Please enter new pin model name:")}};
+const Prompt kSecondPrompt[2] = {{QT_TRANSLATE_NOOP("TMainToolbar", "Sleeve Name"),
+                                  QT_TRANSLATE_NOOP("TMainToolbar", "Please enter implant sleeve name:")},
+                                 {QT_TRANSLATE_NOOP("TMainToolbar", "Enter pin sleeve name"),
+                                  QT_TRANSLATE_NOOP("TMainToolbar", "Please enter pin sleeve name:")}};
 
 void Warn(QWidget* parent, const QString& title, const QString& text) {
   vl::MessageRequest request;
