@@ -1,6 +1,6 @@
 // The settings dialog inside a planner window: the live font preview acts on the window at once
-// while only OK writes the fonts, and OK applies the zapper switch to every view pane and the
-// default window/level choice to the open volume.
+// while only OK writes the fonts, and OK applies the zapper switch to every view pane, the
+// default window/level choice to the open volume and the scan colours to the scan models.
 
 #include "../../layout/tests/LayoutSwitchHost.h"
 
@@ -10,6 +10,10 @@
 #include "TMainToolbar.h"
 #include "TPresenterWindow.h"
 #include "TRawData.h"
+#include "TButton.h"
+#include "TItem3DCollection.h"
+#include "TObject3D.h"
+#include "TObjectType.h"
 #include "TfrmMainForm.h"
 #include "Ui_settingsDialog.h"
 
@@ -17,6 +21,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -96,6 +102,46 @@ TEST_F(SettingsInPlanner, OkAppliesTheWindowChoiceToTheOpenVolume) {
     EXPECT_EQ(volume->GetWindowLevelValue(), c.level);
     EXPECT_EQ(ReadSettingInt("", "Override_DefaultWL", -1), c.choice);
   }
+}
+
+TEST_F(SettingsInPlanner, OkColoursTheScanModelsAndCancelLeavesThem) {
+  QTemporaryDir folder;
+  const QString stl = folder.filePath("scan.stl");
+  QFile file(stl);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("solid m\n"
+             "facet normal 0 0 -1\nouter loop\nvertex 2 2 2\nvertex 6 2 2\nvertex 2 6 2\nendloop\nendfacet\n"
+             "facet normal 1 1 1\nouter loop\nvertex 6 2 2\nvertex 2 2 6\nvertex 2 6 2\nendloop\nendfacet\n"
+             "endsolid m\n");
+  file.close();
+  TfrmMainForm::SetModelFileChooser([&](const QString&, const QString&, const QString&) { return stl; });
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  const auto first = [items](int type) -> TObject3D* {
+    for (int i = 0; i < items->GetCount(); ++i)
+      if (items->GetItem(i)->GetType() == type && !items->GetItem(i)->IsDeleted()) return items->GetItem(i);
+    return nullptr;
+  };
+  for (int type : {_MODEL, _PROSTHESIS})
+    ASSERT_EQ(frmmainform->SetImplantSTLModelVisibility(1, type, "Select Model", 100), 1) << type;
+  TfrmMainForm::SetModelFileChooser({});
+  TObject3D* teeth = first(_MODEL);
+  TObject3D* prosthesis = first(_PROSTHESIS);
+  ASSERT_NE(teeth, nullptr);
+  ASSERT_NE(prosthesis, nullptr);
+  const QColor teethBefore = teeth->GetColor(), prosthesisBefore = prosthesis->GetColor();
+
+  const auto choose = [](Ui_settingsDialog& form) {
+    form.teethColorBtn->SetColor(QColor(10, 20, 30));
+    form.prosthesisColorBtn->SetColor(QColor(200, 100, 50));
+  };
+  Open(QDialog::Rejected, choose);
+  EXPECT_EQ(teeth->GetColor(), teethBefore);
+  EXPECT_EQ(prosthesis->GetColor(), prosthesisBefore);
+  Open(QDialog::Accepted, choose);
+  EXPECT_EQ(teeth->GetColor(), QColor(10, 20, 30));
+  EXPECT_EQ(prosthesis->GetColor(), QColor(200, 100, 50));
+  EXPECT_EQ(ReadSettingColor("Implant", "Model_Color", Qt::black), QColor(10, 20, 30));
+  EXPECT_EQ(ReadSettingColor("Implant", "Prosthesis_Color", Qt::black), QColor(200, 100, 50));
 }
 
 }  // namespace
