@@ -97,9 +97,8 @@ void ApplyToItems(TItem3DCollection& items, const Ui_settingsDialog& form) {
       break;
     }
   }
-  // Every implant rebuilds its safety zone; the collision and nerve checks run again.
+  // Every implant rebuilds its safety zone, then the collision and nerve checks run again.
   items.UpdateSecurityZones(false);
-  items.CheckCollisions(nullptr, 0);
 }
 
 // The window/level choice applied to the open volume.

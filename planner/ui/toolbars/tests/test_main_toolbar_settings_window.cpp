@@ -1,6 +1,6 @@
 // The settings dialog inside a planner window: the live font preview acts on the window at once
 // while only OK writes the fonts, and OK applies the zapper switch to every view pane, the
-// default window/level choice to the open volume and the scan colours to the scan models.
+// default window/level choice to the open volume and the scan colours to the scan models and the safety zones to the implants.
 
 #include "../../layout/tests/LayoutSwitchHost.h"
 
@@ -11,6 +11,7 @@
 #include "TPresenterWindow.h"
 #include "TRawData.h"
 #include "TButton.h"
+#include "TImplant.h"
 #include "TItem3DCollection.h"
 #include "TObject3D.h"
 #include "TObjectType.h"
@@ -142,6 +143,21 @@ TEST_F(SettingsInPlanner, OkColoursTheScanModelsAndCancelLeavesThem) {
   EXPECT_EQ(prosthesis->GetColor(), QColor(200, 100, 50));
   EXPECT_EQ(ReadSettingColor("Implant", "Model_Color", Qt::black), QColor(10, 20, 30));
   EXPECT_EQ(ReadSettingColor("Implant", "Prosthesis_Color", Qt::black), QColor(200, 100, 50));
+}
+
+TEST_F(SettingsInPlanner, OkRebuildsTheSafetyZonesOfTheImplants) {
+  TImplant* implant = frmmainform->GetItem3DCollection()->CreateImplant(0, false);
+  ASSERT_NE(implant, nullptr);
+  const double origin[3] = {40, 40, 30}, axis[3] = {0, 0, 1}, up[3] = {1, 0, 0};
+  implant->SetImplantOrientation(origin, axis, up, 10);
+  for (bool visible : {false, true, false}) {
+    SCOPED_TRACE(visible);
+    Open(QDialog::Accepted, [&](Ui_settingsDialog& form) { form.chkShowSecurityZone->setChecked(visible); });
+    EXPECT_EQ(implant->GetSecurityZoneObject() != nullptr, visible);
+  }
+  // Cancel applies nothing: the zone stays away although the box was checked.
+  Open(QDialog::Rejected, [](Ui_settingsDialog& form) { form.chkShowSecurityZone->setChecked(true); });
+  EXPECT_EQ(implant->GetSecurityZoneObject(), nullptr);
 }
 
 }  // namespace
