@@ -12,6 +12,7 @@
 #include "TModalRunner.h"
 #include "TestSupport.h"
 #include "Ui_settingsDialog.h"
+#include "ConfigParserKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -73,23 +74,6 @@ QStringList Expand(const QStringList& keys) {
     out << base + "_red" << base + "_green" << base + "_blue";
   }
   return out;
-}
-
-// The keys of `wanted` that python3's configparser finds in the INI file, each under its group
-// (the top-level keys under "General", where the settings library writes them).
-QStringList ConfigParserFinds(const QString& file, const QStringList& wanted) {
-  const char* script =
-      "import configparser, sys\n"
-      "p = configparser.ConfigParser(interpolation=None)\n"
-      "p.optionxform = str\n"
-      "p.read(sys.argv[1])\n"
-      "for k in sys.argv[2:]:\n"
-      "    g, _, key = k.rpartition('/')\n"
-      "    if p.has_option(g or 'General', key): print(k)\n";
-  QProcess python;
-  python.start("python3", QStringList{"-c", script, file} + wanted);
-  if (!python.waitForFinished(30000) || python.exitCode() != 0) return {"python3 failed"};
-  return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
 class SettingsDialogAlone : public ::testing::Test {
@@ -174,19 +158,19 @@ TEST_F(SettingsDialogAlone, OkWritesEveryKeyUnderItsGroupAndCancelWritesNone) {
 
   // Cancel, after changing controls that wait for OK: none of OK's keys is written (the text
   // switch is the toolbar's own, written when the toolbar is made).
-  const QStringList madeWith = ConfigParserFinds(Options(), okKeys);
+  const QStringList madeWith = vltest::ConfigParserFinds(Options(), okKeys);
   EXPECT_EQ(madeWith, QStringList({"MainSettings/TextIconShow"}));
   Open(2, QDialog::Rejected, [](Ui_settingsDialog& form) {
     form.implantStepValueSetting->setValue(2.5);
     form.hideZappersCheckBox->setChecked(true);
     form.defaultDoctor->setText("Dr. Who");
   });
-  EXPECT_EQ(ConfigParserFinds(Options(), okKeys), madeWith);
+  EXPECT_EQ(vltest::ConfigParserFinds(Options(), okKeys), madeWith);
 
   // OK without changes: every key under its group, the at-once keys still absent, the zapper
   // switch as stored (0 on a fresh file).
   Open(0, QDialog::Accepted);
-  const QStringList found = ConfigParserFinds(Options(), okKeys + notByOk);
+  const QStringList found = vltest::ConfigParserFinds(Options(), okKeys + notByOk);
   for (const QString& key : okKeys) EXPECT_TRUE(found.contains(key)) << key.toStdString();
   for (const QString& key : notByOk) EXPECT_FALSE(found.contains(key)) << key.toStdString();
   EXPECT_EQ(ReadSettingInt("MainSettings", "ShowZappers", -1), 0);

@@ -4,6 +4,7 @@
 
 #include "../../layout/tests/LayoutSwitchHost.h"
 
+#include "ConfigParserKeys.h"
 #include "GlobalSettings.h"
 #include "PlannerGlobals.h"
 #include "TLayoutManager.h"
@@ -24,7 +25,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QToolButton>
 
 #include <functional>
@@ -68,6 +71,16 @@ TEST_F(SettingsInPlanner, FontsPreviewAtOnceButOnlyOkStoresThem) {
   EXPECT_EQ(ReadSettingInt("Font", "size_medium", -1), 15);
   EXPECT_EQ(ReadSettingInt("Font", "medium_bold", -1), 1);
   EXPECT_EQ(ReadSettingInt("Font", "size_small", -1), 9) << "the small font follows the medium one";
+  // All twelve font keys, as a peer reads them.
+  if (!QStandardPaths::findExecutable("python3").isEmpty()) {
+    QStringList keys;
+    for (const char* k : {"size_small", "size_medium", "size_large", "size_measurement", "name_small", "name_medium",
+                          "name_large", "name_measurement", "medium_bold", "medium_italic", "measurement_bold",
+                          "measurement_italic"})
+      keys << QString("Font/") + k;
+    GlobalSettings()->sync();
+    EXPECT_EQ(vltest::ConfigParserFinds(GlobalSettings()->fileName(), keys), keys);
+  }
 }
 
 TEST_F(SettingsInPlanner, OkAppliesTheZapperSwitchToEveryPane) {
