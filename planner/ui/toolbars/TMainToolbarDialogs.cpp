@@ -151,9 +151,6 @@ void TMainToolbar::ConnectToolPages() {
 
 // ---- not yet available -----------------------------------------------------------------------
 
-void TMainToolbar::updateSleevesGuidesModels() { NotAvailable("updateSleevesGuidesModels"); }
-void TMainToolbar::exportModelTools() { NotAvailable("exportModelTools"); }
-void TMainToolbar::importModelTools() { NotAvailable("importModelTools"); }
 void TMainToolbar::ExportToSTL() { NotAvailable("ExportToSTL"); }
 void TMainToolbar::ExportToSTLFiles() { NotAvailable("ExportToSTLFiles"); }
 void TMainToolbar::ExportGroupsToSTLFiles() { NotAvailable("ExportGroupsToSTLFiles"); }
