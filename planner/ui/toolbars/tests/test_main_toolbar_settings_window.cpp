@@ -1,6 +1,6 @@
 // The settings dialog inside a planner window: the live font preview acts on the window at once
 // while only OK writes the fonts, and OK applies the zapper switch to every view pane, the
-// default window/level choice to the open volume and the scan colours to the scan models and the safety zones to the implants.
+// default window/level choice to the open volume and the scan colours to the scan models the safety zones and the library's sleeves to the implants.
 
 #include "../../layout/tests/LayoutSwitchHost.h"
 
@@ -23,6 +23,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QSettings>
@@ -171,6 +173,35 @@ TEST_F(SettingsInPlanner, OkRebuildsTheSafetyZonesOfTheImplants) {
   // Cancel applies nothing: the zone stays away although the box was checked.
   Open(QDialog::Rejected, [](Ui_settingsDialog& form) { form.chkShowSecurityZone->setChecked(true); });
   EXPECT_EQ(implant->GetSecurityZoneObject(), nullptr);
+}
+
+TEST_F(SettingsInPlanner, OkHandsTheImplantsTheSleeveSavedOnItsPage) {
+  TMainToolbar* bar = frmmainform->mainToolbar;
+  QSettings* sleeves = bar->ImplantSleeveLibrary();
+  sleeves->setValue("Acme__S1/dExtSleeve", 5.0);
+  sleeves->setValue("Acme__S1/dIntSleeve", 2.0);
+  sleeves->setValue("Acme__S1/lSlSleeve", 4.0);
+  sleeves->sync();
+  bar->LoadImplantSleeveList();
+  TImplant* implant = frmmainform->GetItem3DCollection()->CreateImplant(0, false);
+  const double origin[3] = {40, 40, 30}, axis[3] = {0, 0, 1}, up[3] = {1, 0, 0};
+  implant->SetImplantOrientation(origin, axis, up, 10);
+  implant->SetSleeveName("Acme__S1");
+
+  Open(QDialog::Accepted, [](Ui_settingsDialog&) {});
+  const double first = implant->GetSleeveOuterRadius();
+  ASSERT_GT(first, 0);
+  // The outer diameter edited and saved on the page, then OK: the implant takes the new size.
+  Open(QDialog::Accepted, [](Ui_settingsDialog& form) {
+    form.settingsWidget->setCurrentIndex(4);
+    ASSERT_EQ(form.implantSleeve.selector->currentText(), "Acme__S1");
+    form.dExtSleeve->setValue(7.0);
+    form.implantSleeve.saveButton->click();
+  });
+  EXPECT_NEAR(implant->GetSleeveOuterRadius() / first, 7.0 / 5.0, 1e-6);
+  // The data folder is shared by the tests of this run.
+  sleeves->remove("Acme__S1");
+  sleeves->sync();
 }
 
 }  // namespace
