@@ -82,6 +82,10 @@ class SettingsDialogAlone : public ::testing::Test {
     vltest::App();
     ASSERT_TRUE(dir.isValid());
     folder = std::make_unique<vltest::DataFolderOverride>(dir.path());
+    // options.ini of this test's own folder, also after a test that chose another one.
+    CloseGlobalSettings();
+    savedApplicationFolder = ApplicationFolder();
+    SetApplicationFolder(dir.path() + "/");
     GlobalSettingsOpen();
     previous = TModalRunner::SetDialogRunner([this](QDialog& dialog) { return answer(dialog); });
   }
@@ -89,6 +93,7 @@ class SettingsDialogAlone : public ::testing::Test {
     TModalRunner::SetDialogRunner(previous);
     toolbar.reset();
     CloseGlobalSettings();
+    SetApplicationFolder(savedApplicationFolder);
   }
   TMainToolbar* Make() {
     toolbar = std::make_unique<TMainToolbar>("Main Toolbar", 0, nullptr);
@@ -108,6 +113,7 @@ class SettingsDialogAlone : public ::testing::Test {
   }
 
   QTemporaryDir dir;
+  QString savedApplicationFolder;
   std::unique_ptr<vltest::DataFolderOverride> folder;
   std::unique_ptr<TMainToolbar> toolbar;
   std::function<int(QDialog&)> answer;

@@ -33,6 +33,10 @@ class ToolPages : public ::testing::Test {
     vltest::App();
     ASSERT_TRUE(dir.isValid());
     folder = std::make_unique<vltest::DataFolderOverride>(dir.path());
+    // options.ini of this test's own folder, also after a test that chose another one.
+    CloseGlobalSettings();
+    savedApplicationFolder = ApplicationFolder();
+    SetApplicationFolder(dir.path() + "/");
     GlobalSettingsOpen();
     previous = settingsvalues::SetTextAsker([this](QWidget*, const QString& title, const QString&, QString* text) {
       titles << title;
@@ -50,6 +54,7 @@ class ToolPages : public ::testing::Test {
     for (const char* key : {"LastSleeveSetting", "LastPinSleeveSetting", "LastModelSetting", "LastPinModelSetting"})
       WriteSettingString("MainSettings", key, QString());
     CloseGlobalSettings();
+    SetApplicationFolder(savedApplicationFolder);
   }
   Ui_settingsDialog& Make() {
     toolbar = std::make_unique<TMainToolbar>("Main Toolbar", 0, nullptr);
@@ -62,6 +67,7 @@ class ToolPages : public ::testing::Test {
 
   static constexpr const char* kCancel = "<cancel>";
   QTemporaryDir dir;
+  QString savedApplicationFolder;
   std::unique_ptr<vltest::DataFolderOverride> folder;
   std::unique_ptr<TMainToolbar> toolbar;
   std::deque<QString> answers;
