@@ -373,6 +373,21 @@ class TMainToolbar : public QToolBar, public TEditionStyleProvider {
                     void (TMainToolbar::*select)(int));
   void DeleteTool(class QComboBox* selector, QSettings* library);
   void SelectTool(class QComboBox* selector, int index, const char* lastShownKey);
+  // ---- settings dialog (TMainToolbarSettings.cpp, TMainToolbarSettingsPages.cpp) ----
+  // OK of the settings dialog: the keys written and applied to the open plan.
+  void ApplyConfirmedSettings();
+  // The guide-tool pages by family: 0 implant sleeves, 1 pin sleeves, 2 implant models, 3 pin
+  // models.
+  struct ToolFamily;
+  ToolFamily Family(int family);
+  void SelectFamilyTool(int family, int index);
+  void SaveFamilyTool(int family);
+  void SaveFamilyToolAs(int family);
+  void NewFamilyTool(int family);
+  // Whether the library file took the last changes; reports the failure when not.
+  bool LibraryWritten(QSettings* library);
+  // What each page showed, so that a save keeps the values nobody edited (made on first use).
+  std::shared_ptr<struct SettingsToolPages> toolPages_;
 
   int startFlags_;
   std::array<unsigned char, kEditionCount> editionFlags_{};

@@ -1,10 +1,9 @@
 // TMainToolbar: the three member dialogs (window/level presets, settings, implant report), the
-// settings dialog's wiring and its guide-tool library pages, and the report slots.
+// settings dialog's wiring, and the report slots.  Opening and applying the settings dialog is in
+// TMainToolbarSettings.cpp, its guide-tool library pages in TMainToolbarSettingsPages.cpp.
 //
-// The settings dialog shows its pages and keeps the four library selectors in line with the
-// library files (refill, select, delete, set as default).  Editing a tool's values, the exports
-// and the implant report come with the settings, export and report work; until then their slots
-// note in the planner's log that they are not available and change nothing.
+// The exports and the implant report come with the export and report work; until then their
+// slots note in the planner's log that they are not available and change nothing.
 
 #include "TMainToolbar.h"
 
@@ -43,12 +42,6 @@
 namespace {
 
 void NotAvailable(const char* what) { GlobalLog(QString::fromLatin1(what) + ": not available"); }
-
-// The last-shown keys (group "MainSettings") and the default keys (top level) of the families.
-constexpr const char* kLastImplantSleeve = "LastSleeveSetting";
-constexpr const char* kLastPinSleeve = "LastPinSleeveSetting";
-constexpr const char* kLastImplantModel = "LastModelSetting";
-constexpr const char* kLastPinModel = "LastPinModelSetting";
 
 }  // namespace
 
@@ -156,153 +149,8 @@ void TMainToolbar::ConnectToolPages() {
        &TMainToolbar::selectImplantModelChanged, &TMainToolbar::defaultModelImplantPressed);
 }
 
-// ---- the settings dialog -----------------------------------------------------------------------
+// ---- not yet available -----------------------------------------------------------------------
 
-void TMainToolbar::settingsSelected(int openTab) {
-  Ui_settingsDialog& form = *settingsForm_;
-  // The navigation-bar switch starts unchecked at every opening.
-  form.hideZappersCheckBox->setChecked(false);
-  form.showTextCheckBox->setChecked(ReadSettingInt("MainSettings", "TextIconShow", 0) == 1);
-  if (openTab >= 0 && openTab < form.settingsWidget->count()) form.settingsWidget->setCurrentIndex(openTab);
-  setSettingsSize(form.settingsWidget->currentIndex());
-  if (TModalRunner::ExecDialog(*settingsDialog_) != QDialog::Accepted) return;
-  WriteSettingInt("MainSettings", "ShowZappers", form.hideZappersCheckBox->isChecked() ? 1 : 0);
-  if (frmmainform) frmmainform->SetShowZappers(form.hideZappersCheckBox->isChecked());
-  const bool textUnderIcons = form.showTextCheckBox->isChecked();
-  WriteSettingInt("MainSettings", "TextIconShow", textUnderIcons ? 1 : 0);
-  textIconActSelected(textUnderIcons);
-  LoadPinSleeveList();
-  LoadPinModelList();
-  LoadImplantSleeveList();
-  LoadImplantModelList();
-}
-
-void TMainToolbar::openSettings(bool checked) {
-  if (checked && mnuTools_) mnuTools_->popup(btnTools ? btnTools->mapToGlobal(QPoint(0, btnTools->height())) : QPoint());
-}
-
-void TMainToolbar::setSettingsSize(int /*tabIndex*/) {}
-
-void TMainToolbar::setupDialogSlidersSlot(int value) {
-  const Ui_settingsDialog& form = *settingsForm_;
-  for (int i = 0; i < Ui_settingsDialog::kSliderCount; ++i)
-    if (sender() == form.Slider(i)) form.SliderLabel(i)->setText(QString::number(value * 0.2, 'g', 6));
-}
-
-void TMainToolbar::fontSettingsChanged() {}
-void TMainToolbar::setFontSettings() {}
-
-// ---- the guide-tool library pages --------------------------------------------------------------
-
-void TMainToolbar::LoadToolList(QComboBox* selector, QSettings* library, const char* lastShownKey,
-                                void (TMainToolbar::*select)(int)) {
-  {
-    const QSignalBlocker blocker(selector);
-    selector->clear();
-    selector->addItems(library->childGroups());
-  }
-  if (selector->count() == 0) return;
-  const int shown = selector->findText(ReadSettingString("MainSettings", lastShownKey, QString()), Qt::MatchExactly);
-  const int index = shown >= 0 ? shown : 0;
-  selector->setCurrentIndex(index);
-  // The select slot runs once more even when the index did not change.
-  (this->*select)(index);
-}
-
-void TMainToolbar::LoadImplantSleeveList() {
-  LoadToolList(settingsForm_->implantSleeve.selector, ImplantSleeveLibrary(), kLastImplantSleeve,
-               &TMainToolbar::selectImplantSleeveChanged);
-}
-void TMainToolbar::LoadPinSleeveList() {
-  LoadToolList(settingsForm_->pinSleeve.selector, PinSleeveLibrary(), kLastPinSleeve,
-               &TMainToolbar::selectPinSleeveChanged);
-}
-void TMainToolbar::LoadImplantModelList() {
-  LoadToolList(settingsForm_->implantModel.selector, ImplantModelLibrary(), kLastImplantModel,
-               &TMainToolbar::selectImplantModelChanged);
-}
-void TMainToolbar::LoadPinModelList() {
-  LoadToolList(settingsForm_->pinModel.selector, PinModelLibrary(), kLastPinModel,
-               &TMainToolbar::selectPinModelChanged);
-}
-
-void TMainToolbar::SelectTool(QComboBox* selector, int index, const char* lastShownKey) {
-  const QString name = index >= 0 ? selector->itemText(index) : QString();
-  if (!name.isEmpty()) WriteSettingString("MainSettings", lastShownKey, name);
-}
-
-void TMainToolbar::DeleteTool(QComboBox* selector, QSettings* library) {
-  const int index = selector->currentIndex();
-  if (selector->count() == 0 || index < 0) return;
-  const QString name = selector->itemText(index);
-  {
-    const QSignalBlocker blocker(selector);
-    selector->removeItem(index);
-  }
-  library->remove(name);
-  library->sync();
-}
-
-void TMainToolbar::selectPinSleeveChanged(int index) { SelectTool(settingsForm_->pinSleeve.selector, index, kLastPinSleeve); }
-void TMainToolbar::selectImplantSleeveChanged(int index) {
-  SelectTool(settingsForm_->implantSleeve.selector, index, kLastImplantSleeve);
-}
-void TMainToolbar::selectPinModelChanged(int index) { SelectTool(settingsForm_->pinModel.selector, index, kLastPinModel); }
-void TMainToolbar::selectImplantModelChanged(int index) {
-  SelectTool(settingsForm_->implantModel.selector, index, kLastImplantModel);
-}
-
-void TMainToolbar::delPinSleevePressed() {
-  if (settingsForm_->pinSleeve.selector->currentIndex() < 0) return;
-  DeleteTool(settingsForm_->pinSleeve.selector, PinSleeveLibrary());
-  LoadPinSleeveList();
-  emit pinSleevesChangedSignal();
-}
-void TMainToolbar::delImplantSleevePressed() {
-  if (settingsForm_->implantSleeve.selector->currentIndex() < 0) return;
-  DeleteTool(settingsForm_->implantSleeve.selector, ImplantSleeveLibrary());
-  LoadImplantSleeveList();
-  emit implantSleevesChangedSignal(-1);
-}
-void TMainToolbar::delPinModelPressed() {
-  if (settingsForm_->pinModel.selector->currentIndex() < 0) return;
-  DeleteTool(settingsForm_->pinModel.selector, PinModelLibrary());
-  LoadPinModelList();
-  emit pinModelsChangedSignal();
-}
-void TMainToolbar::delImplantModelPressed() {
-  if (settingsForm_->implantModel.selector->currentIndex() < 0) return;
-  DeleteTool(settingsForm_->implantModel.selector, ImplantModelLibrary());
-  LoadImplantModelList();
-  emit implantModelsChangedSignal();
-}
-
-// Set As Default: the current name, even an empty one, becomes the family's default (top level).
-void TMainToolbar::defaultSleevePinPressed() {
-  WriteSettingString(QString(), "LastPinSleeveUsed", settingsForm_->pinSleeve.selector->currentText());
-}
-void TMainToolbar::defaultSleeveImplantPressed() {
-  WriteSettingString(QString(), "LastSleeveUsed", settingsForm_->implantSleeve.selector->currentText());
-}
-void TMainToolbar::defaultModelPinPressed() {
-  WriteSettingString(QString(), "LastPinModelUsed", settingsForm_->pinModel.selector->currentText());
-}
-void TMainToolbar::defaultModelImplantPressed() {
-  WriteSettingString(QString(), "LastModelUsed", settingsForm_->implantModel.selector->currentText());
-}
-
-void TMainToolbar::newPinSleevePressed() { NotAvailable("newPinSleevePressed"); }
-void TMainToolbar::savePinSleevePressed() { NotAvailable("savePinSleevePressed"); }
-void TMainToolbar::saveAsPinSleevePressed() { NotAvailable("saveAsPinSleevePressed"); }
-void TMainToolbar::newImplantSleevePressed() { NotAvailable("newImplantSleevePressed"); }
-void TMainToolbar::saveImplantSleevePressed() { NotAvailable("saveImplantSleevePressed"); }
-void TMainToolbar::saveAsImplantSleevePressed() { NotAvailable("saveAsImplantSleevePressed"); }
-void TMainToolbar::newPinModelPressed() { NotAvailable("newPinModelPressed"); }
-void TMainToolbar::savePinModelPressed() { NotAvailable("savePinModelPressed"); }
-void TMainToolbar::saveAsPinModelPressed() { NotAvailable("saveAsPinModelPressed"); }
-void TMainToolbar::newImplantModelPressed() { NotAvailable("newImplantModelPressed"); }
-void TMainToolbar::saveImplantModelPressed() { NotAvailable("saveImplantModelPressed"); }
-void TMainToolbar::saveAsImplantModelPressed() { NotAvailable("saveAsImplantModelPressed"); }
 void TMainToolbar::ExportToSTL() { NotAvailable("ExportToSTL"); }
 void TMainToolbar::ExportToSTLFiles() { NotAvailable("ExportToSTLFiles"); }
 void TMainToolbar::ExportGroupsToSTLFiles() { NotAvailable("ExportGroupsToSTLFiles"); }

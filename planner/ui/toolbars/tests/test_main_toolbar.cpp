@@ -477,16 +477,18 @@ TEST_F(MainToolbar, SettingsOpenOnTheAskedPageAndKeepTheNavigationBarChoice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tab);
     int pageWhileOpen = -1;
-    bool startedUnchecked = false;
+    // The switch opens as stored, so an OK without changes keeps the zapper toolbars as they are.
+    const bool stored = ReadSettingInt("MainSettings", "ShowZappers", 0) == 1;
+    bool startedAsStored = false;
     QTimer::singleShot(0, dialog, [&] {
       pageWhileOpen = bar->SettingsForm()->settingsWidget->currentIndex();
-      startedUnchecked = !bar->SettingsForm()->hideZappersCheckBox->isChecked();
+      startedAsStored = bar->SettingsForm()->hideZappersCheckBox->isChecked() == stored;
       bar->SettingsForm()->hideZappersCheckBox->setChecked(c.navigationBars);
       dialog->accept();
     });
     bar->settingsSelected(c.tab);
     EXPECT_EQ(pageWhileOpen, c.shown);
-    EXPECT_TRUE(startedUnchecked);
+    EXPECT_TRUE(startedAsStored);
     EXPECT_EQ(ReadSettingInt("MainSettings", "ShowZappers", -1), c.navigationBars ? 1 : 0);
   }
   // "Settings..." of the Tools menu opens the same dialog; Cancel writes nothing.
