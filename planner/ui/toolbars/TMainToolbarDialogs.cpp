@@ -306,11 +306,6 @@ void TMainToolbar::saveAsImplantModelPressed() { NotAvailable("saveAsImplantMode
 void TMainToolbar::updateSleevesGuidesModels() { NotAvailable("updateSleevesGuidesModels"); }
 void TMainToolbar::exportModelTools() { NotAvailable("exportModelTools"); }
 void TMainToolbar::importModelTools() { NotAvailable("importModelTools"); }
-void TMainToolbar::ExportToSTL() { NotAvailable("ExportToSTL"); }
-void TMainToolbar::ExportToSTLFiles() { NotAvailable("ExportToSTLFiles"); }
-void TMainToolbar::ExportGroupsToSTLFiles() { NotAvailable("ExportGroupsToSTLFiles"); }
-void TMainToolbar::ExportEachObjectToSTLFiles() { NotAvailable("ExportEachObjectToSTLFiles"); }
-void TMainToolbar::ExportImplantsToTXT() { NotAvailable("ExportImplantsToTXT"); }
 
 // ---- the implant report ------------------------------------------------------------------------
 
