@@ -280,7 +280,7 @@ class TItem3DCollection : public TObject3DCollection {
 
   // ---- manufacturing part set (TItem3DCollectionPartSet.cpp) ------------------------------------
   // Mode 2: one STL per part family (base + "_ImplantsAndPins.stl", ...), then every shown
-  // object (nerves, imported objects, implants in mode 1) to base + "_" + its name (+ "_waxup" /
+  // object (nerves, imported objects, implants; pins in mode 1) to base + "_" + its name (+ "_waxup" /
   // "_implant") + ".stl", a taken name getting one more "_" each time.  Mode 1: the object files
   // alone.  Mode 3: one file per object and family (base + "_" + name + a singular suffix), then
   // the object files.  Object names are made safe for file names first.

@@ -68,7 +68,11 @@ void Normalise(double v[3]) {
   }
 }
 
-QString Key(const char* key, double value) { return QString::fromLatin1(key) + FormatDecimalComma(value) + '\n'; }
+// A value that rounds to zero in ten decimals is written without a sign.
+QString Key(const char* key, double value) {
+  if (std::fabs(value) < 5e-11) value = 0.0;
+  return QString::fromLatin1(key) + FormatDecimalComma(value) + '\n';
+}
 
 }  // namespace
 

@@ -160,7 +160,8 @@ void TItem3DCollection::ExportGuideParts(const QString& base, int mode, int orig
     auto* implant = dynamic_cast<TImplant*>(item.get());
     if (!implant) continue;
     implant->ClearExportCopies();
-    if (implant->IsVisible()) implants.push_back(implant);
+    // The families hold implants and pins; scans and models placed as objects have their own file.
+    if (implant->IsVisible() && implant->GetImplantType() == 0 && !implant->IsDeleted()) implants.push_back(implant);
   }
 
   std::vector<vtkActor*> actors;
@@ -190,7 +191,12 @@ void TItem3DCollection::ExportGuideParts(const QString& base, int mode, int orig
     if (!item->IsVisible() || item->IsDeleted()) continue;
     const int type = item->GetType();
     const int subType = item->GetSubType();
-    if (!((type == _IMPLANT && mode == 1) || type == _NERVE || subType == _MESH_OBJECT)) continue;
+    // Implants get their own file in every mode, fixation pins only in mode 1 (in the others they
+    // are in the family files alone).
+    auto* placed = dynamic_cast<TImplant*>(item.get());
+    const bool ownFile = type == _NERVE || subType == _MESH_OBJECT ||
+                         (type == _IMPLANT && placed && (mode == 1 || !IsPin(placed)));
+    if (!ownFile) continue;
     PartList parts;
     if (type == _NERVE && subType != _MESH_OBJECT) {
       auto* nerve = dynamic_cast<TNerve*>(item.get());
@@ -211,9 +217,10 @@ void TItem3DCollection::ExportGuideParts(const QString& base, int mode, int orig
     AddParts(parts, actors, meshes);
     if (!actors.empty()) {
       const QString stem = base + "_" + SafeFileNamePart(item->GetName());
+      const bool isImplant = type == _IMPLANT && placed && placed->GetImplantType() == 0;
       const QString typeSuffix = type == _TOOTH ? QStringLiteral("_waxup")
-                                 : type == _IMPLANT ? QStringLiteral("_implant")
-                                                    : QString();
+                                 : isImplant    ? QStringLiteral("_implant")
+                                                : QString();
       QString path = stem + typeSuffix + ".stl";
       for (QString underscores = QStringLiteral("_"); QFileInfo::exists(path); underscores += '_') {
         path = stem + underscores + ".stl";

@@ -25,6 +25,7 @@
 #include <vtkTriangleFilter.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -111,7 +112,12 @@ TEST_F(MeshWriterTest, MeshesMergeIntoOneStlInPatientMillimetres) {
     SCOPED_TRACE(ascii ? "ascii" : "binary");
     const QString path = Path(ascii ? "ascii.stl" : "binary.stl");
     {
-      exporttest::CommaLocale comma;  // printf would write 1,5 here
+      exporttest::CommaLocale comma;
+      if (comma.Active()) {
+        char printed[16];
+        std::snprintf(printed, sizeof(printed), "%g", 1.5);
+        ASSERT_STREQ(printed, "1,5") << "the locale is in force";
+      }
       EXPECT_TRUE(collection.ExportObjectsToSTL(path, {cubeActor, sphereActor}, {cube, sphere}, ascii, 0, nullptr));
     }
     const exporttest::StlRead read = ReadStl(path);
