@@ -101,7 +101,7 @@ int TExportGuide::Exec() {
     dimming->show();
     band = std::make_unique<QWidget>(mainWindow.data());
     band->setGeometry(0, halfHeight - 300, area.width(), 600);
-    band->setStyleSheet(QStringLiteral("QWidget { background-color: rgba(0,0,0); }"));
+    band->setStyleSheet(QStringLiteral("QWidget { background-color: rgb(0,0,0); }"));
     band->show();
   }
   form.setupUi(dialog.get());

@@ -93,7 +93,11 @@ bool TItem3DCollection::WriteGuideOBJ(const QString& path, int includeImplants, 
   int h = 1;
   for (const auto& item : items) {
     auto* implant = dynamic_cast<TImplant*>(item.get());
-    if (!implant || item->GetType() != _IMPLANT || !implant->GetImplantMesh() || implant->IsDeleted()) continue;
+    // Implants and pins; scans, models and the guide itself are placed objects too, with no cut.
+    if (!implant || item->GetType() != _IMPLANT || implant->GetImplantType() != 0 || !implant->GetImplantMesh() ||
+        implant->IsDeleted()) {
+      continue;
+    }
     if (filterObject && filterObject != implant) continue;
     double centre[3], axis[3], radius = 0.0;
     CutCylinder(implant, centre, axis, radius);

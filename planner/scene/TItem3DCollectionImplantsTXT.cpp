@@ -105,7 +105,7 @@ bool TItem3DCollection::ExportImplantsTXT(const QString& path, QString* warning,
   for (const auto& item : items) {
     if (item->GetType() != _IMPLANT || item->IsDeleted()) continue;
     auto* implant = dynamic_cast<TImplant*>(item.get());
-    if (!implant || implant->IsFixationPin()) continue;
+    if (!implant || implant->IsFixationPin() || implant->GetImplantType() != 0) continue;
     double o[3] = {0, 0, 0}, a[3] = {0, 0, 0}, d[3] = {0, 0, 0}, secondary[3];
     if (TImplantVTK* mesh = implant->GetImplantMesh()) {
       implant->GetOrigin(o);
