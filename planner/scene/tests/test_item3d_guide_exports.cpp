@@ -8,11 +8,17 @@
 #include "SaveStlFile.h"
 #include "TCPRCurve.h"
 #include "TCurveVTK.h"
+#include "TExportGuide.h"
 #include "TGuideVTK.h"
 #include "TImplantVTK.h"
+#include "TModalRunner.h"
 #include "TNerve.h"
+#include "TVLButton.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
+#include <QToolButton>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -106,6 +112,40 @@ class GuideExportTest : public ::testing::Test {
   item3dtest::Collection collection;
   QTemporaryDir folder;
 };
+
+// ---- the milling-or-printing question ----------------------------------------------------------
+
+TEST_F(GuideExportTest, ChoiceIsAFramelessDialogOverADimmedWindow) {
+  QWidget window;
+  window.resize(1001, 800);
+  window.show();
+  struct Seen {
+    bool frameless = false;
+    QSize size;
+    QStringList texts;
+    int layers = 0;
+  } seen;
+  const auto previous = TModalRunner::SetDialogRunner([&seen, &window](QDialog& dialog) {
+    seen.frameless = dialog.windowFlags().testFlag(Qt::FramelessWindowHint);
+    seen.size = dialog.size();
+    for (const char* name : {"exportForMillingBtn", "exportForPrintingBtn", "closeBtn"})
+      seen.texts << dialog.findChild<QAbstractButton*>(name)->text();
+    for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (child != &dialog && child->isVisible()) ++seen.layers;
+    dialog.findChild<QAbstractButton*>("exportForPrintingBtn")->click();
+    return dialog.result();
+  });
+  TExportGuide question(&window);
+  EXPECT_EQ(question.Exec(), 2);
+  TModalRunner::SetDialogRunner(previous);
+  EXPECT_TRUE(seen.frameless);
+  EXPECT_EQ(seen.size, QSize(600, 600));
+  EXPECT_EQ(seen.texts, (QStringList{"Export for Milling (.OBJ)", "Export for printing(.STL)", "X"}));
+  EXPECT_EQ(seen.layers, 2) << "the dimming layer and the band";
+  int left = 0;
+  for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) left += child->isVisible();
+  EXPECT_EQ(left, 0) << "both layers go with the question";
+}
 
 // ---- guide OBJ ---------------------------------------------------------------------------------
 
