@@ -1612,6 +1612,27 @@ class TfrmMainForm : public QMainWindow,
   std::vector<TWidget2D*> SliceViewsOf(bool includeHidden) const;
   QPointer<TBackColorPickerToolbox> backColorPicker_;
 
+  // ---- 3D options panel and window editors (mainwindow/TfrmMainFormVolumeOptions.cpp) ----
+ public:
+  // The "3D OPTIONS" panel while it exists (hidden or shown); cleared by its close event.
+  QPointer<class TVolumeOptionsToolBox> volumeOptionsToolBox;
+  // Once, from PrepareWizardLayouts: the panel made hidden (its compact controls in the 3D view
+  // panel), the anatomy window editor in widgetVolumeOptions, the template buttons.
+  void PrepareVolumeOptions();
+  // The 3D view's transfer function changed: the panel and the anatomy editor follow it.
+  void RefreshVolumeOptions() override;
+  class ShadeWidget* GetAnatomyEditor() const;
+  // The Volume menu's entries of the 3D options and the background colour panels.
+  void AddVolumeOptionsEntries(QMenu* menu);
+  // The background colour panel closes or goes: the window forgets it.
+  void ForgetBackColorPicker();
+ public Q_SLOTS:
+  void WizardVolumeOptionsWidgetForAnatomyChange();
+
+ private:
+  QPointer<class ShadeWidget> anatomyEditor_;
+  QObject* volumeOptionsHost_ = nullptr;
+
   // Fonts and small services of the toolbars and views (mainwindow/TfrmMainFormFonts.cpp).
  public:
   // The medium font; the small and large ones follow it: same family, 6 and 5 points smaller.

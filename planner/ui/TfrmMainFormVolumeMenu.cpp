@@ -144,6 +144,7 @@ void TfrmMainForm::BuildVolumeMenus() {
     GenerateSurface(SurfacePreset::Bone, ReadSettingInt("Generate_Surface", "Quality", 1));
   });
   s.volumeMenu->addSeparator();
+  AddVolumeOptionsEntries(s.volumeMenu);
   BuildViewControlEntries(s.volumeMenu);
 
   s.panoramaMenu = menuBar()->addMenu(tr("Panorama"));

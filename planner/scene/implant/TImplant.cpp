@@ -66,6 +66,7 @@ TImplant::~TImplant() {
   for (int slot = 0; slot < kFilePartCount; ++slot) parts[slot].reset();
   exportCopy.reset();
   for (auto& tube : centerlines) tube.reset();
+  for (auto& tube : hiddenCenterlines) tube.reset();
 }
 
 void TImplant::Reset() {

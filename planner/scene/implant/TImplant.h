@@ -578,6 +578,10 @@ class TImplant : public TItem3D {
   std::array<QColor, kPartCount> partColours;
   std::array<QString, kFilePartCount> partFiles;
   std::array<std::unique_ptr<TCurveVTK>, 2> centerlines;
+  // What the shown tubes were built from (ends, radii, colour, opacity) and their renderer.
+  std::array<std::unique_ptr<TCurveVTK>, 2> hiddenCenterlines;
+  std::array<double, 18> centerlineInputs{};
+  vtkRenderer* centerlineRenderer = nullptr;
   vtkRenderer* renderer = nullptr;
 
   // Identity.

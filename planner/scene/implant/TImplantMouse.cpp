@@ -445,6 +445,7 @@ void TImplant::MoveTo(const double point[3]) {
   BodyCentre(origin);
   for (int i = 0; i < 3; ++i) rotationPivot[i] += point[i] - origin[i];
   SetPosition(point);
+  PlannerServices().UpdateObjectRow(this);
 }
 
 void TImplant::MoveAlongAxis(const double direction[3], double mm, int followUp) {

@@ -14,6 +14,8 @@
 #include "TSimpleLogger.h"
 #include "xMarker.h"
 
+#include <algorithm>
+
 #include <vtkPolyDataMapper.h>
 
 using implantmath::Along;
@@ -238,9 +240,18 @@ void TImplant::UpdateCenterlineTubes() {
   // stand-in in its own renderer.
   const bool inMainView = window && renderer && window->GetRenderer() == renderer;
   if (!inMainView && !(reportStandIn && renderer)) return;
-  centerlines[0].reset();
-  centerlines[1].reset();
   if (!body || !centerlineVisible || !visible || deleted || implantType != 0 || IsFixationPin()) {
+    // Hidden tubes are kept aside for a show from the same inputs (Hide all / Show all); a
+    // deleted implant or one without a mesh keeps nothing.
+    for (size_t i = 0; i < centerlines.size(); ++i) {
+      if (!centerlines[i]) continue;
+      centerlines[i]->SetVisible(0);
+      hiddenCenterlines[i] = std::move(centerlines[i]);
+    }
+    if (deleted || !body) {
+      for (auto& tube : hiddenCenterlines) tube.reset();
+    }
+    if (inMainView) window->RequestRender();
     return;
   }
   double a1[3], a2[3], platform[3], top[3], apex[3];
@@ -255,6 +266,31 @@ void TImplant::UpdateCenterlineTubes() {
   const double radii[2] = {
       MmToModel(ReadSettingDouble("Implant", "Top_Centerline_Thickness", 1.0)),
       MmToModel(ReadSettingDouble("Implant", "Centerline_Thickness", 0.5))};
+  std::array<double, 18> inputs{};
+  std::copy(prosthetic, prosthetic + 6, inputs.begin());
+  std::copy(axis, axis + 6, inputs.begin() + 6);
+  inputs[12] = radii[0];
+  inputs[13] = radii[1];
+  inputs[14] = colour.redF();
+  inputs[15] = colour.greenF();
+  inputs[16] = colour.blueF();
+  inputs[17] = opacity;
+  // Showing or hiding a part asks for the tubes again: the same inputs keep them, but the view
+  // still needs its frame for the part that changed.
+  if (!centerlines[0] && !centerlines[1] && hiddenCenterlines[0] && hiddenCenterlines[1]) {
+    for (size_t i = 0; i < centerlines.size(); ++i) {
+      centerlines[i] = std::move(hiddenCenterlines[i]);
+      centerlines[i]->SetVisible(1);
+    }
+  }
+  for (auto& tube : hiddenCenterlines) tube.reset();
+  const bool unchanged = centerlines[0] && centerlines[1] && centerlineRenderer == renderer && centerlineInputs == inputs;
+  if (unchanged) {
+    if (inMainView) window->RequestRender();
+    return;
+  }
+  centerlines[0].reset();
+  centerlines[1].reset();
   const double* lines[2] = {prosthetic, axis};
   for (int i = 0; i < 2; ++i) {
     auto tube = std::make_unique<TCurveVTK>(renderer);
@@ -263,5 +299,7 @@ void TImplant::UpdateCenterlineTubes() {
     tube->SetOpacityPercent(opacity);
     centerlines[static_cast<size_t>(i)] = std::move(tube);
   }
+  centerlineInputs = inputs;
+  centerlineRenderer = renderer;
   if (inMainView) window->RequestRender();
 }

@@ -97,6 +97,8 @@ void TImplant::OnBoxWidgetInteraction() {
   body->RotateWXYZ(wxyz[0], wxyz[1], wxyz[2], wxyz[3], nullptr);
   SetPosition(position);
   UpdateDirections();
-  PlannerServices().RefreshImplantTable();
+  // Every interaction event comes here while the box is dragged: only this object's rows are
+  // rewritten, not the whole table.
+  PlannerServices().UpdateObjectRow(this);
   PlannerServices().RefreshVisibleWindows();
 }

@@ -57,7 +57,14 @@ class LibraryEntry {
     const double value = store->value(group + "/" + key, fallback).toDouble(&ok);
     return ok && std::isfinite(value) ? value : fallback;
   }
-  int Flag(const char* key) const { return store->value(group + "/" + key, 0).toInt(); }
+  // The model tool's double cut is written as "true"/"false", the sleeve flags as 1/0: both read.
+  int Flag(const char* key) const {
+    const QString text = store->value(group + "/" + key).toString().trimmed();
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return 1;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    return ok && value != 0 ? 1 : 0;
+  }
   QString Text(const char* key) const { return store->value(group + "/" + key).toString(); }
 
  private:

@@ -97,6 +97,9 @@ void TLayoutManager::BuildPanels() {
   sorbelixMarkers = std::make_unique<std::vector<TObject3D*>>();
   threeDWidget = new TThreeDWidget(window);
   threeDWidget->hide();
+  // The group tree stands beside the panel: it follows every placement (collapse, new buttons).
+  QObject::connect(threeDWidget, &TThreeDWidget::geometryPlaced, threeDWidget,
+                   [this] { PlaceGroupWidgetAtThreeDWidget(); });
   orientationWidget = new TOrientationWidget(window);
   orientationWidget->setStyleSheet("QWidget { background-color: black; }");
   orientationWidget->hide();

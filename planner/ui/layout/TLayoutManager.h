@@ -368,6 +368,11 @@ class TLayoutManager : public QObject {
   // volume-template and scout buttons into threeDWidget's row, the head buttons into the
   // orientation widget (sx(250) from the right, sy(40) from the bottom), and shows both.
   void Place3DButtonPanel(double width, double height);
+  // The 3D view panel placed from the anchor (x, y) of the main window (its lower right corner
+  // stands W(10) left of x and H(50) above y), the orientation widget W(240) x H(40) at
+  // (x - W(250), y - H(40)), the preset and scout buttons in the panel's row; both shown and the
+  // floating group widget placed again.
+  void PlaceViewPanels(double x, double y);
 
   // ---- registration entry (TLayoutManagerSwitchRegistration.cpp) ----
  public:

@@ -1,6 +1,6 @@
-// The 3D view's button panel: the volume-template and scout buttons in the floating 3D-settings
-// row and the head orientation buttons beside it, at the lower right of what the layout leaves
-// free of the 3D view (sizes in the view area's coordinates).
+// The 3D view's panels: the collapsible "3D VIEW" panel with the preset and scout buttons and the
+// head orientation buttons beside it, at the lower right of what the layout leaves free of the 3D
+// view.
 #include "TLayoutManager.h"
 
 #include "ScaleToScreen.h"
@@ -14,36 +14,31 @@
 #include <QWidget>
 
 void TLayoutManager::Place3DButtonPanel(double width, double height) {
+  if (!threeDWidget || !frmmainform) return;
+  // The sizes are the view area's; both panels float in the main window, so the anchor is moved
+  // by where the view area lies in it (below the menu and the toolbar).
+  const QPoint origin =
+      parentWidget && threeDWidget->parentWidget() ? parentWidget->mapTo(threeDWidget->parentWidget(), QPoint(0, 0))
+                                                   : QPoint(0, 0);
+  PlaceViewPanels(origin.x() + width, origin.y() + height);
+}
+
+void TLayoutManager::PlaceViewPanels(double x, double y) {
   if (!threeDWidget || !orientationWidget || !frmmainform || !frmmainform->ui) return;
   Ui_TfrmMainFormClass& ui = *frmmainform->ui;
-  const int w = static_cast<int>(width);
-  const int h = static_cast<int>(height);
+  const auto W = [](int v) { return ScaleToScreen(v, QStringLiteral("W")); };
+  const auto H = [](int v) { return ScaleToScreen(v, QStringLiteral("H")); };
 
-  // 1. and 3. The rows get their buttons first, so the 3D-settings row can size itself to them.
-  for (QWidget* button : {ui.xRayBtn, ui.bonesBtn, ui.softTissueBtn, ui.teethBtn})
+  threeDWidget->PlaceAt(x, y);
+  orientationWidget->setGeometry(static_cast<int>(x - W(250)), static_cast<int>(y - H(40)), W(240), H(40));
+
+  for (QWidget* button : {ui.xRayBtn, ui.bonesBtn, ui.softTissueBtn, ui.teethBtn, ui.scout3DBtnPlane, ui.scout3DBtn})
     if (button && button->parentWidget() != threeDWidget->GetButtonRow()) threeDWidget->AddButton(button);
   for (QWidget* button : {ui.headFrontBtn, ui.headBackBtn, ui.headLeftBtn, ui.headRightBtn, ui.headTopBtn,
                           ui.headBottomBtn})
     if (button && button->parentWidget() != orientationWidget) orientationWidget->AddButton(button);
-  for (QWidget* button : {ui.scout3DBtnPlane, ui.scout3DBtn})
-    if (button && button->parentWidget() != threeDWidget->GetButtonRow()) threeDWidget->AddButton(button);
-  // The sizes are the view area's; both rows float in the main window, so they are moved by where
-  // the view area lies in it (below the menu and the toolbar).
-  const QPoint origin =
-      parentWidget && threeDWidget->parentWidget() ? parentWidget->mapTo(threeDWidget->parentWidget(), QPoint(0, 0))
-                                                   : QPoint(0, 0);
-  threeDWidget->PlaceFor(width, height);
-  threeDWidget->move(threeDWidget->pos() + origin);
 
-  // 2.
-  const int left = w - ScaleToScreen(250, "W");
-  const int top = h - ScaleToScreen(40, "H");
-  orientationWidget->setGeometry(QRect(QPoint(left, top), QPoint(left + ScaleToScreen(240, "W") - 1,
-                                                                top + ScaleToScreen(40, "H") - 1))
-                                     .translated(origin));
-
-  // 4.
-  for (QWidget* panel : {threeDWidget->GetButtonRow(), static_cast<QWidget*>(ui.contrastSettingsPnl),
+  for (QWidget* panel : {threeDWidget->GetContrastPanel(), static_cast<QWidget*>(ui.contrastSettingsPnl),
                          static_cast<QWidget*>(ui.exampleSettingsPnl)}) {
     if (!panel) continue;
     panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -52,9 +47,9 @@ void TLayoutManager::Place3DButtonPanel(double width, double height) {
   }
   if (ui.exampleSettingsPnl) ui.exampleSettingsPnl->hide();
 
-  // 5.
   orientationWidget->show();
   orientationWidget->raise();
   threeDWidget->show();
   threeDWidget->raise();
+  PlaceGroupWidgetAtThreeDWidget();
 }

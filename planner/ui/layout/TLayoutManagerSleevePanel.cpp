@@ -9,7 +9,6 @@
 #include "TImplantPreview.h"
 #include "TItem3DCollection.h"
 #include "TSleeveLibrary.h"
-#include "TTabContentSleeves.h"
 #include "TVLButton.h"
 #include "TVLMaxillaMandible.h"
 #include "TfrmMainForm.h"
@@ -73,14 +72,6 @@ void TLayoutManager::PrepareSleevePanel(TImplant* implant) {
                    &TSleeveLibrary::sleevesChangedToAllPins);
   QObject::connect(form.btnShowSleeveMeasurements, &QAbstractButton::clicked, sleeveLibrary,
                    &TSleeveLibrary::sleevesMeasurementsToggle);
-  // The sleeve named for all comes with its sizes: the sleeve table applies the entry to every
-  // implant (or pin) and checks the plan once.
-  for (const auto& [all, pins] : {std::pair<TVLButton*, bool>{form.setSleeveToAllImplantsBtn, false},
-                                  std::pair<TVLButton*, bool>{form.setSleeveToAllPinsBtn, true}})
-    QObject::connect(all, &QAbstractButton::clicked, sleeveLibrary, [this, pins = pins] {
-      TImplant* object = sleeveLibrary ? sleeveLibrary->Object() : nullptr;
-      if (object && tabContentSleeves) tabContentSleeves->ApplySleeveToAll(object->GetSleeveName(), pins);
-    });
   for (TVLButton* choose : {form.chooseImplantSleeveBtn, form.choosePinSleeveBtn})
     QObject::connect(choose, &QAbstractButton::clicked, sleeveLibrary, [library = sleeveLibrary] { library->exec(); });
 
@@ -94,7 +85,7 @@ void TLayoutManager::PrepareSleevePanel(TImplant* implant) {
                                                     form.pinsLine})
     w->setEnabled(pin);
   sleeveLibrary->SetPinMode(pin);
-  if (sleeveStage) sleeveLibrary->FillForObject(implant);
+  if (sleeveStage) sleeveLibrary->LoadSleeves(implant);
   // The abutment is edited in the abutment table, not here.
   for (QWidget* w : std::initializer_list<QWidget*>{form.abutmentHeight, form.abutmentAngle, form.abutmentLbl,
                                                     form.abutmentLine})

@@ -21,7 +21,8 @@ void Fail(QString* why, const QString& text) {
 }
 
 // Runs the archiver; false with `why` on a start failure, a timeout or a non-zero exit code.
-bool Run(const QStringList& arguments, int timeoutMs, QByteArray* output, QString* why) {
+bool Run(const QStringList& arguments, int timeoutMs, QByteArray* output, QString* why,
+         const QString& workingFolder = QString()) {
   const QString archiver = TTutorialArchive::Archiver();
   if (archiver.isEmpty()) {
     Fail(why, Tr("The archive program 7z is not installed."));
@@ -29,6 +30,7 @@ bool Run(const QStringList& arguments, int timeoutMs, QByteArray* output, QStrin
   }
   QProcess process;
   process.setProcessChannelMode(QProcess::SeparateChannels);
+  if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
   process.start(archiver, arguments);
   if (!process.waitForStarted()) {
     Fail(why, Tr("The archive program 7z could not be started."));
@@ -43,7 +45,7 @@ bool Run(const QStringList& arguments, int timeoutMs, QByteArray* output, QStrin
   if (output) *output = process.readAllStandardOutput();
   if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
     const QString detail = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-    Fail(why, Tr("The archive could not be read (7z exit code %1). %2").arg(process.exitCode()).arg(detail));
+    Fail(why, Tr("The archive program 7z failed (exit code %1). %2").arg(process.exitCode()).arg(detail));
     return false;
   }
   return true;
@@ -79,6 +81,11 @@ QString TTutorialArchive::ChooseArchive(QWidget* parent) {
                                                            QDir::homePath() + QStringLiteral("/Desktop"),
                                                            Tr("ZIP files (*.zip)"));
   return chosen.isEmpty() ? QString() : QFileInfo(chosen.first()).absoluteFilePath();
+}
+
+bool TTutorialArchive::RunArchiver(const QStringList& arguments, const QString& workingFolder, int timeoutMs,
+                                   QString* why) {
+  return Run(arguments, timeoutMs, nullptr, why, workingFolder);
 }
 
 QString TTutorialArchive::Archiver() { return QStandardPaths::findExecutable(QStringLiteral("7z")); }

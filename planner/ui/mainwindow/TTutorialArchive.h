@@ -28,6 +28,9 @@ class TTutorialArchive {
 
   // The archiver's path; empty when it is not installed.
   static QString Archiver();
+  // Runs the archiver with an argument list in `workingFolder` (empty: the current one); false
+  // with `why` on a start failure, a run longer than `timeoutMs` or a non-zero exit code.
+  static bool RunArchiver(const QStringList& arguments, const QString& workingFolder, int timeoutMs, QString* why);
   // The entries of the archive (paths as stored); false with `why` set when the archiver fails
   // or an entry could land outside the folder it is unpacked to.
   static bool ListSafeEntries(const QString& archive, QStringList* entries, QString* why);

@@ -311,7 +311,7 @@ void TfrmMainForm::SetChangeMeasurementEnabled(bool enable) {
 
 void TfrmMainForm::SelectObjectRows(TObject3D* object) {
   ShowSelectedImplant();
-  if (implantToolBox) implantToolBox->SelectObjectRow(object);
+  if (implantToolBox) implantToolBox->SelectObject(object);
 }
 
 void TfrmMainForm::ShowSelectedImplant() {

@@ -80,7 +80,7 @@ void TfrmMainForm::RefreshImplantTable() {
 }
 
 void TfrmMainForm::UpdateObjectRow(TObject3D* object) {
-  if (implantToolBox) implantToolBox->UpdateObjectRow(object);
+  if (implantToolBox) implantToolBox->RefreshObject(object);
 }
 
 void TfrmMainForm::startNerveWizard() {

@@ -27,6 +27,7 @@
 #include "TWidget3D.h"
 #include "Ui_TLabelBorderPanel.h"
 #include "Ui_TfrmMainFormClass.h"
+#include "xKelmoCAD.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -255,21 +256,23 @@ void TfrmMainForm::toggleThinslab() {
 void TfrmMainForm::setBackgroundColor(QColor first, QColor second) {
   WriteSettingColor(QStringLiteral("Volume"), QStringLiteral("Background_Color"), first);
   WriteSettingColor(QStringLiteral("Volume"), QStringLiteral("Background_Color_2"), second);
-  if (TRenderWindow* window = GetRenderWindow()) {
+  if (TRenderWindow* window = GetRenderWindow())
     window->SetBackgroundColors(first.redF(), first.greenF(), first.blueF(), second.redF(), second.greenF(),
                                 second.blueF());
-    window->Render();
-  }
+  xKelmoCAD::Instance().SetBackgroundColors(first, second);
+  // The caller renders (the colour panel renders once after it stored the pair).
 }
 
 TBackColorPickerToolbox* TfrmMainForm::GetBackColorPicker() const { return backColorPicker_.data(); }
 
+void TfrmMainForm::ForgetBackColorPicker() { backColorPicker_ = nullptr; }
+
 void TfrmMainForm::showBackColorPickingWidget() {
   if (backColorPicker_) {
-    // The frame holds the box: both go.
-    QWidget* frame = backColorPicker_->GetFrame();
-    (frame ? frame : static_cast<QWidget*>(backColorPicker_.data()))->deleteLater();
+    // Closing deletes the frame and the panel with it; the panel forgets itself here.
+    TBackColorPickerToolbox* open = backColorPicker_.data();
     backColorPicker_ = nullptr;
+    open->close();
     return;
   }
   backColorPicker_ = new TBackColorPickerToolbox(this);

@@ -35,6 +35,7 @@ void TfrmMainForm::PrepareWizardLayouts() {
   Prepare3DViewPanels();
   PrepareViewPaneLinks();
   ConnectModeToolbar();
+  PrepareVolumeOptions();
 }
 
 void TfrmMainForm::DressWizardBar(const QString& kitFolder) {

@@ -243,26 +243,29 @@ std::vector<int> TImplantToolBox::PagesListing(TObject3D* object) const {
   return {};
 }
 
-void TImplantToolBox::UpdateObjectRow(TObject3D* object) {
+void TImplantToolBox::RefreshObject(TObject3D* object) {
   for (int page : PagesListing(object)) tables[size_t(page)]->UpdateRow(object);
 }
 
-void TImplantToolBox::SelectObjectRow(TObject3D* object) {
+void TImplantToolBox::SelectObject(TObject3D* object) {
   if (!object || (object->GetType() != _IMPLANT && object->GetType() != _NERVE)) return;
-  for (int page : PagesListing(object)) {
-    TTabContent* table = tables[size_t(page)];
-    if (TItem3DCollection* items = Items()) items->ClearSelection();
-    QTableWidget* grid = table->GetTable();
-    for (int row = 0; grid && row < grid->rowCount(); ++row) {
-      const bool shows = table->ObjectAtRow(row) == object;
-      if (shows) {
-        const QAbstractItemView::SelectionMode mode = grid->selectionMode();
-        grid->setSelectionMode(QAbstractItemView::SingleSelection);
-        grid->selectRow(row);
-        grid->setSelectionMode(mode);
-      }
-      table->setSelectedButtonState(row, shows);
+  for (int page : PagesListing(object)) SelectObjectInTable(object, tables[size_t(page)]);
+}
+
+void TImplantToolBox::SelectObjectInTable(TObject3D* object, TTabContent* table) {
+  if (!table) return;
+  if (TItem3DCollection* items = Items()) items->ClearSelection();
+  QTableWidget* grid = table->GetTable();
+  // The row count is read anew on every row: a button slot may rebuild the table.
+  for (int row = 0; grid && row < grid->rowCount(); ++row) {
+    const bool shows = table->ObjectAtRow(row) == object;
+    if (shows) {
+      const QAbstractItemView::SelectionMode mode = grid->selectionMode();
+      grid->setSelectionMode(QAbstractItemView::SingleSelection);
+      grid->selectRow(row);
+      grid->setSelectionMode(mode);
     }
+    table->setSelectedButtonState(row, shows);
   }
 }
 

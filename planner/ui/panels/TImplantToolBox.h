@@ -6,7 +6,7 @@
 //
 // The main window opens one from its Objects button and keeps it in `implantToolBox`; the
 // toolbar's close button ends it.  The 3D collection, implants, nerves and the layout manager
-// reach it through that pointer (RefreshVisiblePage, UpdateObjectRow, SelectObjectRow) and skip
+// reach it through that pointer (RefreshVisiblePage, RefreshObject, SelectObject) and skip
 // it while there is none.
 //
 // GUI thread only.
@@ -77,10 +77,19 @@ class TImplantToolBox : public QWidget {
   // Refreshes (without applying) the first table, in page order, that is visible or on the
   // current page.
   void RefreshVisiblePage();
-  // Brings the object's row up to date in every table that lists its kind.
-  void UpdateObjectRow(TObject3D* object);
-  // Marks the object's row in every table that lists its kind.
-  void SelectObjectRow(TObject3D* object);
+  // Brings the object's rows up to date in every table that lists its kind: nerves in the nerves
+  // table; implants, pins and the other implant-type objects in the nine tables of their parts;
+  // teeth in the teeth table; other mesh objects in the objects table.  The type decides before the
+  // sub type, so a tooth is never taken for an imported object.
+  void RefreshObject(TObject3D* object);
+  // Selects the object's rows in the tables of its kind and sets every row's selection button;
+  // only nerves and implant-type objects are routed (teeth and scans are chosen in their own
+  // tables).  Null selects nothing.
+  void SelectObject(TObject3D* object);
+  // One table of SelectObject: drops the 3D collection's multi-object selection, selects the rows
+  // showing the object (in single-selection mode for that moment only, so the table keeps its
+  // own mode) and checks exactly their selection buttons.
+  void SelectObjectInTable(TObject3D* object, TTabContent* table);
   // The strip height an increase or decrease would give, from the strip's present height and the
   // row height of the tables; the increase stays below the room that keeps the view visible.
   int TableHeightAfterStep(bool increase) const;

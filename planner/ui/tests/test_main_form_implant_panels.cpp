@@ -16,6 +16,7 @@
 #include "TObjectType.h"
 #include "TVLButton.h"
 #include "TSleeveLibrary.h"
+#include "Ui_sleeveLibraryForm.h"
 #include "TVLMaxillaMandible.h"
 #include "TVLSettingsSlider.h"
 #include "TestSupport.h"
@@ -414,7 +415,7 @@ TEST_F(MainFormImplantPanels, TheSleevePanelDescribesTheSleeveInTheSleeveStage) 
   EXPECT_TRUE(form.chooseImplantSleeveBtn->isEnabled());
   EXPECT_FALSE(form.choosePinSleeveBtn->isEnabled());
   EXPECT_FALSE(form.abutmentLbl->isVisibleTo(manager->sleevePanel)) << "the abutment is edited elsewhere";
-  EXPECT_EQ(manager->sleeveLibrary->windowTitle(), "Select implant sleeve");
+  EXPECT_EQ(manager->sleeveLibrary->Form()->titleLbl->text(), "Select implant sleeve");
   // "Apply to all" hands the sleeve on to every implant, once however often the panel was built.
   form.setSleeveToAllImplantsBtn->click();
   EXPECT_EQ(second->GetSleeveName(), "S1__5.0");

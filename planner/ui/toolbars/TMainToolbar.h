@@ -26,6 +26,7 @@
 // Lives on the GUI thread; owned by the main window.
 
 #include "CXml.h"
+#include "GuideToolApply.h"
 #include "TButton.h"
 #include "TEditionStyle.h"
 
@@ -34,6 +35,7 @@
 #include <QToolBar>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAbstractButton;
@@ -181,6 +183,13 @@ class TMainToolbar : public QToolBar, public TEditionStyleProvider {
   void LoadPinSleeveList();
   void LoadImplantModelList();
   void LoadPinModelList();
+  // ---- guide tools on the implants, archive exchange (TMainToolbarGuideTools.cpp) ----
+  // The four library objects as one set.
+  vl::guidetools::Libraries GuideToolLibraries();
+  // Answers the archive question of the exchange (save true for the export) from its start
+  // folder instead of the file dialog (tests); empty function: the dialog.
+  using GuideToolArchiveAsk = std::function<QString(bool save, const QString& startFolder)>;
+  static GuideToolArchiveAsk& GuideToolArchiveChooser();
 
   // ---- view and tool actions (TMainToolbarSlots.cpp) ----
   // The Bookmarks submenu rebuilt from the layout manager's view bookmarks (kind 0): one entry
@@ -190,6 +199,8 @@ class TMainToolbar : public QToolBar, public TEditionStyleProvider {
   void UpdateFindMeasurementsMenu();
   // The user volume-template buttons rebuilt; the template file names found.
   QStringList UpdateTemplateButtons();
+  // The 3D view panel's template grid built again (one button per user template).
+  void RefreshVolumeTemplates() { UpdateTemplateButtons(); }
   ~TMainToolbar() override;
 
  public Q_SLOTS:

@@ -303,9 +303,6 @@ void TMainToolbar::saveAsPinModelPressed() { NotAvailable("saveAsPinModelPressed
 void TMainToolbar::newImplantModelPressed() { NotAvailable("newImplantModelPressed"); }
 void TMainToolbar::saveImplantModelPressed() { NotAvailable("saveImplantModelPressed"); }
 void TMainToolbar::saveAsImplantModelPressed() { NotAvailable("saveAsImplantModelPressed"); }
-void TMainToolbar::updateSleevesGuidesModels() { NotAvailable("updateSleevesGuidesModels"); }
-void TMainToolbar::exportModelTools() { NotAvailable("exportModelTools"); }
-void TMainToolbar::importModelTools() { NotAvailable("importModelTools"); }
 
 // ---- the implant report ------------------------------------------------------------------------
 

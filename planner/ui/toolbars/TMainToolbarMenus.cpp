@@ -143,6 +143,10 @@ void TMainToolbar::CreateMenus() {
   }
   connect(MenuEntry(mnuTools_.get(), tr("STL Library...")), &QAction::triggered, this,
           &TMainToolbar::stlLibrarySelected);
+  connect(MenuEntry(mnuTools_.get(), tr("Export Guide Tools...")), &QAction::triggered, this,
+          &TMainToolbar::exportModelTools);
+  connect(MenuEntry(mnuTools_.get(), tr("Import Guide Tools...")), &QAction::triggered, this,
+          &TMainToolbar::importModelTools);
   mnuTools_->addSeparator();
   connect(MenuEntry(mnuTools_.get(), tr("Settings...")), &QAction::triggered, this, [this] { settingsSelected(); });
   connect(MenuEntry(mnuTools_.get(), tr("About...")), &QAction::triggered, this, &TMainToolbar::aboutSelected);

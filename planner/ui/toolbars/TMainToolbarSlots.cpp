@@ -197,19 +197,20 @@ QStringList TMainToolbar::UpdateTemplateButtons() {
   const QStringList files = QDir(TemplateFolder(window, DataFolder())).entryList({"*.3dv"}, QDir::Files);
   TLayoutManager* layout = Layout(window);
   TThreeDWidget* panel = layout ? layout->threeDWidget : nullptr;
+  if (panel) panel->ClearWidgets();
   for (const QString& file : files) {
     bool builtIn = false;
     if (window)
       for (const QString& name : window->volumeTemplateNames) builtIn = builtIn || file.contains(name);
     if (builtIn || !panel) continue;
-    auto* button = new TVLButton(panel->GetButtonRow());
+    auto* button = new TVLButton(panel->GetContrastPanel());
     button->setCheckable(false);
     button->setText(file.left(file.size() - 4));
     button->setContextMenuPolicy(Qt::CustomContextMenu);
     button->setFixedHeight(27);
     connect(button, &QWidget::customContextMenuRequested, this, &TMainToolbar::ShowContextMenu);
     connect(button, &QAbstractButton::clicked, this, &TMainToolbar::mnuVolumeTemplatesTriggered);
-    panel->AddButton(button);
+    panel->AddWidget(button);
     templateButtons << button;
   }
   return files;

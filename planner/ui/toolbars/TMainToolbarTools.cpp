@@ -1,38 +1,17 @@
 // TMainToolbar: the guide-tool library files and the copies of their tools that a project carries.
+// The algorithms live in the guide-tool library (GuideToolProjectCopy.h); the toolbar owns the
+// four files and hands them over.
 
 #include "TMainToolbar.h"
 
 #include "CXml.h"
-#include "MessageSink.h"
-#include "TImplant.h"
-#include "TItem3DCollection.h"
-#include "TObjectType.h"
-#include "TSimpleLogger.h"
-#include "TfrmMainForm.h"
 #include "DataFolder.h"
+#include "GuideToolProjectCopy.h"
+#include "GuideToolRecords.h"
+#include "MessageSink.h"
+#include "TfrmMainForm.h"
 
 #include <QSettings>
-
-namespace {
-
-// The text of a value as the file holds it; a value the INI format split at its commas is joined
-// again.
-QString ValueText(const QVariant& value) {
-  if (value.type() == QVariant::StringList) return value.toStringList().join(',');
-  return value.toString();
-}
-
-int ReadInt(const CXml* xml, const QString& key) {
-  int value = 0;
-  return xml->GetIntData(key, value) == 0 ? value : 0;
-}
-
-QString ReadText(const CXml* xml, const QString& key) {
-  QString text;
-  return xml->GetStringData(key, text) == 0 ? text : QString();
-}
-
-}  // namespace
 
 // ---- the library files -----------------------------------------------------------------------
 
@@ -49,37 +28,12 @@ QSettings* TMainToolbar::ImplantModelLibrary() { return Library(implantModels_, 
 // ---- the users of a tool ---------------------------------------------------------------------
 
 bool TMainToolbar::CollectToolUsers(const QString& name, QList<TImplant*>& users, QList<int>& kinds) const {
-  users.clear();
-  kinds.clear();
-  TItem3DCollection* items = frmmainform ? frmmainform->GetItem3DCollection() : nullptr;
-  if (!items || name.isEmpty()) return false;
-  for (int i = 0; i < items->GetCount(); ++i) {
-    TObject3D* item = items->GetItem(i);
-    auto* implant = qobject_cast<TImplant*>(item);
-    // A deleted implant is not saved, so it uses nothing in the project.
-    if (!implant || implant->IsDeleted() || item->GetType() != _IMPLANT) continue;
-    int kind = 0;
-    if (implant->GetSleeveName() == name)
-      kind = 1;
-    else if (implant->GetModelToolName() == name)
-      kind = 2;
-    else if (implant->GetGuideName() == name)
-      kind = 3;
-    if (kind == 0) continue;
-    users.append(implant);
-    kinds.append(kind);
-  }
-  return !users.isEmpty();
+  return vl::guidetools::CollectToolUsers(frmmainform ? frmmainform->GetItem3DCollection() : nullptr, name, users,
+                                          kinds);
 }
 
 QString TMainToolbar::ProjectToolName(const QString& name) const {
-  if (!name.contains(fromProjectSuffix_)) return "0_" + name + fromProjectSuffix_;
-  const int cut = name.indexOf('_');
-  bool number = false;
-  const int counter = cut < 0 ? 0 : name.left(cut).toInt(&number);
-  // A name without a counter before its first "_" counts as 0.
-  const QString rest = cut < 0 ? name : name.mid(cut + 1);
-  return QString::number((number ? counter : 0) + 1) + "_" + rest;
+  return vl::guidetools::ProjectToolName(name, fromProjectSuffix_);
 }
 
 // ---- saving ----------------------------------------------------------------------------------
@@ -96,50 +50,15 @@ void TMainToolbar::saveSleevesGuidesModelsToXML(CXml* xml, QString prefix) {
       {"PinModels::", PinModelLibrary()},
   };
   // Copies named by an earlier save go: only the tools used now get project names.
-  if (TItem3DCollection* items = frmmainform ? frmmainform->GetItem3DCollection() : nullptr) {
-    for (int i = 0; i < items->GetCount(); ++i) {
-      if (auto* implant = qobject_cast<TImplant*>(items->GetItem(i))) {
-        implant->SetProjectSleeveName(QString());
-        implant->SetProjectModelToolName(QString());
-        implant->SetProjectGuideName(QString());
-      }
-    }
-  }
+  vl::guidetools::ClearProjectToolNames(frmmainform ? frmmainform->GetItem3DCollection() : nullptr);
   for (const auto& family : families) {
     saveToolToXML(xml, prefix + family.section, family.library->childGroups(), family.library);
   }
 }
 
 void TMainToolbar::saveToolToXML(CXml* xml, QString prefix, QStringList group, QSettings* currentIni) {
-  if (!xml || !currentIni) return;
-  int count = 0;
-  for (const QString& name : group) {
-    QList<TImplant*> users;
-    QList<int> kinds;
-    if (!CollectToolUsers(name, users, kinds)) continue;
-    const QString projectName = ProjectToolName(name);
-    for (int u = 0; u < users.size(); ++u) {
-      switch (kinds[u]) {
-        case 1: users[u]->SetProjectSleeveName(projectName); break;
-        case 2: users[u]->SetProjectModelToolName(projectName); break;
-        default: users[u]->SetProjectGuideName(projectName); break;
-      }
-    }
-    currentIni->beginGroup(name);
-    const QStringList keys = currentIni->childKeys();
-    const QString key = prefix + "Group_" + QString::number(count) + "::";
-    xml->SetIntData(key + "Elements", keys.size());
-    xml->SetStringData(key + "Name", projectName);
-    xml->SetIntData(key + "FromProject", 1);
-    for (int j = 0; j < keys.size(); ++j) {
-      const QString element = key + "Element_" + QString::number(j) + "::";
-      xml->SetStringData(element + "Name", keys[j]);
-      xml->SetStringData(element + "Value", ValueText(currentIni->value(keys[j])));
-    }
-    currentIni->endGroup();
-    ++count;
-  }
-  xml->SetIntData(prefix + "Elements", count);
+  vl::guidetools::SaveFamily(xml, prefix, group, currentIni, frmmainform ? frmmainform->GetItem3DCollection() : nullptr,
+                             fromProjectSuffix_);
 }
 
 // ---- reading ---------------------------------------------------------------------------------
@@ -162,28 +81,7 @@ void TMainToolbar::loadToolFromXML(CXml* xml, QString prefix, QSettings* current
     vl::ShowOkMessage(vl::MessageKind::Critical, tr("Error loading Tools from project"), tr("ini does not exist"));
     return;
   }
-  const int groups = ReadInt(xml, prefix + "Elements");
-  for (int i = 0; i < groups; ++i) {
-    const QString key = prefix + "Group_" + QString::number(i) + "::";
-    const QString name = ReadText(xml, key + "Name");
-    // A group without a name would spill its keys into the file's top level, where they belong
-    // to no tool: it is left out.
-    if (name.isEmpty()) {
-      GlobalLog("A project tool without a name in " + prefix + " is left out");
-      continue;
-    }
-    const int elements = ReadInt(xml, key + "Elements");
-    currentIni->beginGroup(name);
-    currentIni->setValue("FromProject", 1);
-    for (int j = 0; j < elements; ++j) {
-      const QString element = key + "Element_" + QString::number(j) + "::";
-      const QString keyName = ReadText(xml, element + "Name");
-      if (keyName.isEmpty()) continue;
-      currentIni->setValue(keyName, ReadText(xml, element + "Value"));
-    }
-    currentIni->endGroup();
-  }
-  currentIni->sync();
+  vl::guidetools::LoadFamily(xml, prefix, currentIni, fromProjectSuffix_);
 }
 
 // ---- removing the project copies --------------------------------------------------------------
@@ -196,15 +94,5 @@ void TMainToolbar::removeAddedTools() {
 }
 
 void TMainToolbar::removeAddedTool(QSettings* currentIni) {
-  if (!currentIni) return;
-  QStringList added;
-  for (const QString& name : currentIni->childGroups()) {
-    const int fromProject = currentIni->value(name + "/FromProject", 0).toInt();
-    if (fromProject > 0 || name.contains(fromProjectSuffix_)) {
-      GlobalLog("Will remove " + name + " from sleeve/guides/models");
-      added << name;
-    }
-  }
-  for (const QString& name : added) currentIni->remove(name);
-  currentIni->sync();
+  vl::guidetools::RemoveProjectCopies(currentIni, fromProjectSuffix_);
 }

@@ -433,6 +433,9 @@ class TPolyObjectVTK : public TUndoObject {
   void InvalidateCutCache();  // drops cached 2D cuts (the object moved or changed)
   void ResetCutCache();       // same, the name the tube owners use
   void DropSliceCache();      // same, without asking for a render
+  // After a move or turn: the cached cuts belong to the actor's matrix, so they are dropped only
+  // when the matrix really changed (re-placing a part where it already stands keeps them).
+  void PlacementChanged();
   // GUI thread: brings the worker copy of the mesh and of the actor's matrix up to date (copies
   // the mesh only when it changed since the last copy; drops the cut cache when the mesh or the
   // placement changed).  Call it before handing the object to a worker.

@@ -134,6 +134,15 @@ void TPolyObjectVTK::InvalidateCutCache() {
 
 void TPolyObjectVTK::ResetCutCache() { InvalidateCutCache(); }
 
+void TPolyObjectVTK::PlacementChanged() {
+  if (!OnOwnerThread()) {
+    ClearCutCache(false);
+    return;
+  }
+  SyncCutState();  // compares the matrix the cuts were made for
+  if (RenderRequest()) RenderRequest()();
+}
+
 void TPolyObjectVTK::DropSliceCache() { ClearCutCache(false); }
 
 void TPolyObjectVTK::PrepareSliceCut() { RefreshCutSource(); }

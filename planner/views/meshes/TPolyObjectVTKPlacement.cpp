@@ -69,14 +69,14 @@ void TPolyObjectVTK::AlignAxis(const double primary[3], const double secondary[3
       RotateAboutWorldPoint(angle, p, position);
     }
   }
-  InvalidateCutCache();
+  PlacementChanged();
 }
 
 void TPolyObjectVTK::GetPosition(double out[3]) const { actor->GetPosition(out); }
 
 void TPolyObjectVTK::SetPosition(const double position[3]) {
   actor->SetPosition(position[0], position[1], position[2]);
-  InvalidateCutCache();
+  PlacementChanged();
 }
 
 void TPolyObjectVTK::RotateWXYZ(double angle, double x, double y, double z, const double* centre) {
@@ -88,7 +88,7 @@ void TPolyObjectVTK::RotateWXYZ(double angle, double x, double y, double z, cons
   }
   const double axis[3] = {x, y, z};
   RotateAboutWorldPoint(angle, axis, pivot);
-  InvalidateCutCache();
+  PlacementChanged();
 }
 
 void TPolyObjectVTK::RotateAboutWorldPoint(double angle, const double axis[3], const double centre[3]) {

@@ -229,6 +229,9 @@ TEST_F(ImplantToolPartsTest, LibraryModelToolsReadTheirDefaultsAndFlats) {
   models.setValue("Single/cutSizeModel", 1.5);  // no doubleCutModel: one flat
   models.setValue("Double/cutSizeModel", 1.5);
   models.setValue("Double/doubleCutModel", 1);
+  // The settings page writes the double cut as the text "true".
+  models.setValue("Written/cutSizeModel", 1.5);
+  models.setValue("Written/doubleCutModel", true);
   models.sync();
   auto implant = Place({10, 10, 6}, {0, 0, 1});
   implant->ApplyModelToolByName("Single");
@@ -237,6 +240,8 @@ TEST_F(ImplantToolPartsTest, LibraryModelToolsReadTheirDefaultsAndFlats) {
   EXPECT_DOUBLE_EQ(implant->GetModelTopLength(), 60);      // 30 mm
   EXPECT_DOUBLE_EQ(implant->GetModelBottomLength(), 80);   // 40 mm
   implant->ApplyModelToolByName("Double");
+  EXPECT_DOUBLE_EQ(implant->GetModelCutSize(), -3);
+  implant->ApplyModelToolByName("Written");
   EXPECT_DOUBLE_EQ(implant->GetModelCutSize(), -3);
   // The tolerance argument of the setter is ignored; only the setting reaches the builder.
   implant->UpdateModelTool(1, 0);

@@ -252,7 +252,7 @@ TEST_P(ArrangeWindowsTest, ResizeRearrangesAndClearsTheArrangingFlag) {
 }
 
 // The 3D view's buttons in the wizard 3D panel: the orientation row at the lower right, the
-// template and scout row left of it, each holding its buttons in order.
+// 3D view panel with the template and scout row above it, each holding its buttons in order.
 TEST_P(ArrangeWindowsTest, ThreeDButtonPanelSitsAtTheLowerRight) {
   const int k = Scale();
   Arrange(_WIZARD_DENTAL_VOLUME);
@@ -265,8 +265,9 @@ TEST_P(ArrangeWindowsTest, ThreeDButtonPanelSitsAtTheLowerRight) {
             QRect(kCentralWidth - 250 * k, bottom - 40 * k, 240 * k, 40 * k).translated(area));
   EXPECT_TRUE(orientation->isVisible());
   EXPECT_TRUE(settings->isVisible());
-  EXPECT_EQ(settings->geometry().bottom(), area.y() + bottom - 1);
-  EXPECT_EQ(settings->geometry().right(), area.x() + kCentralWidth - 260 * k - 1);
+  // The 3D view panel stands above the orientation row, its right edge W(10) in from the anchor.
+  EXPECT_EQ(settings->geometry().bottom(), area.y() + bottom - 50 * k - 1);
+  EXPECT_EQ(settings->geometry().right(), area.x() + kCentralWidth - 10 * k - 1);
   const auto buttonsIn = [](QLayout* layout) {
     std::vector<QWidget*> buttons;
     for (int i = 0; layout && i < layout->count(); ++i)
@@ -276,7 +277,7 @@ TEST_P(ArrangeWindowsTest, ThreeDButtonPanelSitsAtTheLowerRight) {
   const auto buttonsOf = [&buttonsIn](QWidget* row) { return buttonsIn(row->layout()); };
   EXPECT_EQ(buttonsIn(manager->orientationWidget->ButtonRow()), (std::vector<QWidget*>{ui->headFrontBtn, ui->headBackBtn, ui->headLeftBtn,
                                                           ui->headRightBtn, ui->headTopBtn, ui->headBottomBtn}));
-  QWidget* row = settings->findChild<QWidget*>("threeDButtonRow");
+  QWidget* row = settings->findChild<QWidget*>("buttonsPnl");
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(buttonsOf(row), (std::vector<QWidget*>{ui->xRayBtn, ui->bonesBtn, ui->softTissueBtn, ui->teethBtn,
                                                    ui->scout3DBtnPlane, ui->scout3DBtn}));

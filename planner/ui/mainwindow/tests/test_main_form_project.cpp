@@ -4,6 +4,7 @@
 #include "../../tests/PlannerHost.h"
 
 #include "CXml.h"
+#include "ImplantMath.h"
 #include "TCPRCurve.h"
 #include "TCPRShapeFile.h"
 #include "PlannerGlobals.h"
@@ -651,6 +652,9 @@ TEST_F(MainFormProject, ToolSectionCarriesTheUsedToolsAndBringsThemBack) {
   auto* reopened = qobject_cast<TImplant*>(frmmainform->GetItem3DCollection()->FindItemByName("Implant 36"));
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->GetSleeveName(), "0_Acme__S1 (from Project)");
+  // The implant took the copy's sizes, not just its name (4.5 mm outer, 2.25 mm inner diameter).
+  EXPECT_DOUBLE_EQ(reopened->GetSleeveOuterRadius(), implantmath::MmToModel(2.25));
+  EXPECT_DOUBLE_EQ(reopened->GetSleeveInnerRadius(), implantmath::MmToModel(1.125));
 
   // Saved again, a copy's counter goes up.
   ASSERT_EQ(frmmainform->WriteProjectFiles("again"), 1);

@@ -253,9 +253,9 @@ TEST_F(ViewLayoutCommands, BackgroundColoursAndTheirPicker) {
   QPointer<TBackColorPickerToolbox> picker = frmmainform->GetBackColorPicker();
   ASSERT_FALSE(picker.isNull());
   EXPECT_TRUE(picker->isVisible());
-  EXPECT_EQ(picker->FirstColor(), QColor(255, 0, 0));
-  picker->SetColors(QColor(10, 20, 30), QColor(40, 50, 60));
-  EXPECT_EQ(ReadSettingColor("Volume", "Background_Color_2", Qt::black), QColor(40, 50, 60));
+  // The panel starts from the stored pair.
+  EXPECT_EQ(picker->PendingBottom(), QStringLiteral("#ff0000"));
+  EXPECT_EQ(picker->PendingTop(), QStringLiteral("#0000ff"));
   frmmainform->showBackColorPickingWidget();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(picker.isNull());

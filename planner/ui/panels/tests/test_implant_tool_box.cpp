@@ -382,11 +382,32 @@ TEST_F(ImplantToolBoxTest, AnObjectsRowIsUpdatedInTheTablesOfItsKind) {
          return tooth;
        },
        {4}},
+      // A tooth carries the mesh sub kind of imported objects: its type decides first.
+      {"tooth of the mesh sub kind",
+       [&] {
+         TObject3D* tooth = items->AddObject(_TOOTH, _MESH_OBJECT);
+         if (tooth) {
+           tooth->SetType(_TOOTH);
+           tooth->SetSubType(_MESH_OBJECT);
+         }
+         return tooth;
+       },
+       {4}},
+      {"imported scan",
+       [&] {
+         TObject3D* scan = items->AddObject(_TOOTH_MARKER, 0);
+         if (scan) scan->SetSubType(_MESH_OBJECT);
+         return scan;
+       },
+       {5}},
       {"marker", [&] { return items->AddObject(_TOOTH_MARKER, 0); }, {}},
+      {"nothing", [] { return static_cast<TObject3D*>(nullptr); }, {}},
   };
   for (const auto& c : cases) {
     TObject3D* object = c.make();
-    ASSERT_NE(object, nullptr) << c.kind;
+    if (std::string(c.kind) != "nothing") {
+      ASSERT_NE(object, nullptr) << c.kind;
+    }
     for (ProbeTable* probe : probes) probe->updates.clear();
     frmmainform->UpdateObjectRow(object);  // the planning objects' way in
     for (int page = 0; page < TImplantToolBox::kPageCount; ++page)
@@ -403,11 +424,35 @@ TEST_F(ImplantToolBoxTest, SelectingAnObjectMarksItsRowInTheImplantTable) {
   TTabContent* table = Box().Table(TImplantToolBox::kImplants);
   ASSERT_EQ(table->GetTable()->rowCount(), 2);
   const int row = table->ObjectAtRow(0) == second ? 0 : 1;
-  Box().SelectObjectRow(second);
+  Box().SelectObject(second);
   EXPECT_EQ(table->GetTable()->currentRow(), row);
   EXPECT_TRUE(qobject_cast<QRadioButton*>(table->WidgetAt(row, 5, 0))->isChecked());
   EXPECT_FALSE(qobject_cast<QRadioButton*>(table->WidgetAt(1 - row, 5, 0))->isChecked());
   EXPECT_EQ(table->GetTable()->selectionMode(), QAbstractItemView::ExtendedSelection);
+
+  // An object the table does not show unchecks every button and leaves the selected row.
+  TObject3D* nerve = items->AddObject(_NERVE, _RIGHT_NERVE);
+  ASSERT_NE(nerve, nullptr);
+  Box().SelectObjectInTable(nerve, table);
+  EXPECT_EQ(table->GetTable()->currentRow(), row);
+  for (int r = 0; r < 2; ++r)
+    EXPECT_FALSE(qobject_cast<QRadioButton*>(table->WidgetAt(r, 5, 0))->isChecked()) << r;
+
+  // A null selection (the collection given no item and having no active one) selects nothing.
+  Box().SelectObject(nullptr);
+  EXPECT_EQ(table->GetTable()->currentRow(), row);
+}
+
+TEST_F(ImplantToolBoxTest, WithTheToolBoxClosedChangesAndSelectionsReachNoTable) {
+  const double centre[3] = {20, 20, 12};
+  TImplant* implant = items->AddImplantAtPoint(centre, nullptr);
+  ASSERT_NE(implant, nullptr);
+  std::vector<ProbeTable*> probes = Probes();
+  for (ProbeTable* probe : probes) probe->updates.clear();
+  frmmainform->implantToolBox = nullptr;  // as the toolbar's close button leaves it
+  frmmainform->UpdateObjectRow(implant);
+  frmmainform->SelectObjectRows(implant);
+  for (ProbeTable* probe : probes) EXPECT_TRUE(probe->updates.empty());
 }
 
 TEST_F(ImplantToolBoxTest, TheStripGrowsAndShrinksByARowWithinItsBounds) {
