@@ -185,8 +185,6 @@ class TfrmMainForm : public QMainWindow,
                                   const QString& format) override;
   // The layout manager's scan registration for the exports (mainwindow/TfrmMainFormExportServices.cpp).
   bool GetScanRegistration(vtkMatrix4x4* userMatrix, vtkMatrix4x4* actorMatrix, double stlOffset[3]) override;
-  // The object the last surface generation made; null when none (or it is gone).
-  QObject* GetGeneratedSurface() const { return generatedSurface_.data(); }
   void ResetToolState() override;
   // The sculpting item of the 2D collection: finishing cuts the volume under it and the models
   // with it as one step each, then deletes it; cancelling deletes it.
