@@ -10,14 +10,12 @@
 #include "PlannerGlobals.h"
 #include "TSculptSurface.h"
 #include "VolumeMessages.h"
+#include "VoxelMedian.h"
 
 #include <QCoreApplication>
-#include <vtkDataArray.h>
 #include <vtkImageData.h>
-#include <vtkImageMedian3D.h>
 #include <vtkImageReslice.h>
 #include <vtkNew.h>
-#include <vtkPointData.h>
 
 #include <algorithm>
 #include <climits>
@@ -415,22 +413,16 @@ bool TRawData::RunMedian(int n, const std::function<void(const short* median)>& 
   const ProcessingState busy;
   try {
     if (!imageData || !buffer || voxelCount <= 0) return false;
-    // The filter's output image is the one large allocation.
+    // The filter's output is the one large allocation.
     if (!EditAllocationAllowed(static_cast<std::size_t>(voxelCount) * sizeof(short))) {
       throw std::bad_alloc();
     }
-    vtkNew<vtkImageMedian3D> median;
-    median->SetInputData(imageData);
-    median->SetKernelSize(n, n, n);
-    median->Update();
-    vtkImageData* out = median->GetOutput();
-    vtkDataArray* scalars = out ? out->GetPointData()->GetScalars() : nullptr;
-    // A filter that could not allocate its output leaves it empty or short.
-    if (!scalars || scalars->GetDataType() != VTK_SHORT || scalars->GetNumberOfComponents() != 1 ||
-        scalars->GetNumberOfTuples() != voxelCount) {
-      throw std::bad_alloc();
-    }
-    apply(static_cast<const short*>(scalars->GetVoidPointer(0)));
+    // The same voxels as vtkImageMedian3D with an n x n x n kernel, by selection instead of
+    // sorted insertion (VoxelMedian.h).
+    std::unique_ptr<short[]> median(new short[static_cast<std::size_t>(voxelCount)]);
+    const int kernel[3] = {n, n, n};
+    MedianFilterVoxels(buffer, median.get(), dims, kernel);
+    apply(median.get());
   } catch (const std::exception& e) {
     CatchException(QCoreApplication::translate("TRawData", kFilterMemoryText), &e);
     return false;

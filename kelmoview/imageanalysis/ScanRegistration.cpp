@@ -38,6 +38,37 @@ vtkSmartPointer<vtkMatrix4x4> RigidLandmarkMatrix(const std::vector<Point3>& sou
   return matrix;
 }
 
+namespace {
+
+bool OnOneLine(const std::vector<Point3>& points, size_t n) {
+  const Point3& first = points[0];
+  const auto distance2 = [&first](const Point3& p) {
+    return (p[0] - first[0]) * (p[0] - first[0]) + (p[1] - first[1]) * (p[1] - first[1]) +
+           (p[2] - first[2]) * (p[2] - first[2]);
+  };
+  size_t far = 0;
+  for (size_t i = 1; i < n; ++i)
+    if (distance2(points[i]) > distance2(points[far])) far = i;
+  const double length2 = distance2(points[far]);
+  if (!(length2 > 0.0)) return true;
+  const double length = std::sqrt(length2);
+  const double u[3] = {(points[far][0] - first[0]) / length, (points[far][1] - first[1]) / length,
+                       (points[far][2] - first[2]) / length};
+  for (size_t i = 1; i < n; ++i) {
+    const double d[3] = {points[i][0] - first[0], points[i][1] - first[1], points[i][2] - first[2]};
+    const double c[3] = {d[1] * u[2] - d[2] * u[1], d[2] * u[0] - d[0] * u[2], d[0] * u[1] - d[1] * u[0]};
+    if (std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]) > 0.01 * length) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PairsFixRigidFit(const std::vector<Point3>& source, const std::vector<Point3>& target) {
+  const size_t n = std::min(source.size(), target.size());
+  return n >= 3 && !OnOneLine(source, n) && !OnOneLine(target, n);
+}
+
 vtkSmartPointer<vtkPolyData> VolumeIsoSurface(vtkImageData* image, double isoValue, const double* boxMin,
                                               const double* boxMax) {
   return ResampledIsoSurface(image, isoValue, boxMin, boxMax);

@@ -32,6 +32,12 @@ using Point3 = std::array<double, 3>;
 // it smallest).
 vtkSmartPointer<vtkMatrix4x4> RigidLandmarkMatrix(const std::vector<Point3>& source, const std::vector<Point3>& target);
 
+// Whether the first n pairs (n the smaller count) fix a rigid fit: at least three in each set,
+// and neither set on one line.  A set counts as on a line when no point stands farther from the
+// line through its first point and the point farthest from it than a hundredth of their
+// distance: the turn about that line would then follow the clicks' own scatter.
+bool PairsFixRigidFit(const std::vector<Point3>& source, const std::vector<Point3>& target);
+
 // The iso-surface of `image` at `isoValue`, taken on the image resampled to twice its spacing on
 // every axis (a quarter of the triangles, detail enough for the fit) and, with a box, only
 // within it (box corners in image coordinates; the box is clipped to the image).  Normals,

@@ -1,9 +1,10 @@
 #pragma once
 // T3DToolPanels: the state of the panels that switch the 3D view's tools on, held for the main
 // window until those panels exist (the volume-tool buttons and sliders of the guide and tray
-// layouts, the tray panel, the matching panel, the sculpting panel's object brush and the pick
-// request of the object export).  The 3D view's tool modes only read it; the panels (and tests)
-// set it.
+// layouts, the tray panel (the guide and tray lengths and the outline's Apply are the
+// surgical-guide panel's own), the matching panel's check box, the sculpting panel's object brush
+// and the pick request of the object export).  The 3D view's tool modes only read it; the panels
+// (and tests) set it.
 //
 // Sizes are in millimetres, angles in degrees, as the panels' sliders show them.
 //
@@ -33,35 +34,16 @@ class T3DToolPanels : public QObject {
   double diameterMm = 2.0;
   double brushMm = 2.0;
 
-  // ---- guide panel (layout 28) -------------------------------------------------------------------
-  // The lengths of the surgical guide in millimetres: clearance from the scan, thickness over the
-  // occlusal side and around the perimeter, the border's width and its distance from the region.
-  double guideOffsetMm = 0.1;
-  double guideOcclusionMm = 2.0;
-  double guidePerimeterMm = 2.0;
-  double guideBorderSizeMm = 2.0;
-  double guideBorderOffsetMm = 0.5;
-
   // ---- tray panel --------------------------------------------------------------------------------
   // Layout 33: the two tool buttons of the tray panel (first: mark, second: second selection).
   std::array<bool, 2> trayToolButtons{{false, false}};
   double traySizeMm = 4.0;
-  // The lengths of the impression tray in millimetres, as the guide's: the space left for the
-  // impression material, the thickness over the occlusal side and around the perimeter, the
-  // border's width and its distance from the outlined region.
-  double trayOffsetMm = 2.0;
-  double trayOcclusionMm = 2.5;
-  double trayPerimeterMm = 2.5;
-  double trayBorderSizeMm = 2.0;
-  double trayBorderOffsetMm = 0.5;
   // Layout 34: the two handle buttons (first: the tray handle model, second: the retention).
   std::array<bool, 2> trayHandleButtons{{false, false}};
   // Layout 27: the use-as-model button.
   bool trayUseAsModel = false;
   // The tray panel's confirm control, enabled once the tray handle is placed.
   bool trayConfirmEnabled = false;
-  // The two confirm controls of the guide and tray panels a contour of three points enables.
-  bool contourConfirmEnabled = false;
 
   // ---- tooth tools (layouts 31, 33, 34) ------------------------------------------------------
   // The tool panel's buttons for dragging a tooth: rotate (with tilt: about the screen's
@@ -78,8 +60,6 @@ class T3DToolPanels : public QObject {
 
   // ---- matching panel (layout 19) ---------------------------------------------------------------
   bool matchingCheckBox = false;
-  bool useTransformationFrom = false;
-  double registrationRadiusMm = 1.0;
 
   // ---- sculpting panel ----------------------------------------------------------------------------
   // Open with its object-cutting and brush buttons checked: the brush paints on meshes.

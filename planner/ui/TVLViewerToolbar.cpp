@@ -134,7 +134,14 @@ void TVLViewerToolbar::BuildExtrasMenu() {
   cadActions[0] = cadMenu->addAction(tr("Project Setup"));
   cadActions[1] = cadMenu->addAction(tr("Reconstruction Setup"));
   cadActions[2] = cadMenu->addAction(tr("Active Reconstruction"));
-  for (QMenu* menu : {extrasMenu, sectionalMenu, cadMenu}) {
+  // The main toolbar, whose Tools menu holds the exchange, is hidden in this window.
+  guideToolsMenu = new QMenu(extrasMenu);
+  guideToolsMenu->setObjectName("guideToolsMenu");
+  guideToolsAction = extrasMenu->addAction(tr("Guide Tools"));
+  guideToolsAction->setMenu(guideToolsMenu);
+  exportGuideToolsAction = guideToolsMenu->addAction(tr("Export Guide Tools..."));
+  importGuideToolsAction = guideToolsMenu->addAction(tr("Import Guide Tools..."));
+  for (QMenu* menu : {extrasMenu, sectionalMenu, cadMenu, guideToolsMenu}) {
     menu->setFixedWidth(190);
     menu->setContentsMargins(0, 0, 0, 0);
   }

@@ -152,6 +152,12 @@ class TVLViewerToolbar : public QWidget {
   QAction* cadAction = nullptr;
   // "Project Setup", "Reconstruction Setup", "Active Reconstruction".
   QAction* cadActions[3] = {};
+  // The guide-tool library's exchange with other workstations ("Export Guide Tools...",
+  // "Import Guide Tools..."): the main toolbar that owns the library answers them.
+  QMenu* guideToolsMenu = nullptr;
+  QAction* guideToolsAction = nullptr;
+  QAction* exportGuideToolsAction = nullptr;
+  QAction* importGuideToolsAction = nullptr;
 
  private:
   void BuildScanMenu();

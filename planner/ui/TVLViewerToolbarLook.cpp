@@ -120,6 +120,7 @@ void TVLViewerToolbar::DressMenus() {
       {sectionalViewAction, "sectionalview18px.png", false},
       {toothLibraryAction, "toothlibrary18px.png", false},
       {cadAction, "toothlibrary18px.png", false},
+      {guideToolsAction, "surgical-guide.png", false},
       {thinSlabAction_, "settings.png", false},
       {freeModeAction, "bone.png", false},
   };

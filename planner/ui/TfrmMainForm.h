@@ -536,9 +536,81 @@ class TfrmMainForm : public QMainWindow,
   bool GenerateGuideFromRegion();
   // The impression tray from the contour drawn on the model (a double click in the create-tray
   // layout), as the guide: an existing "Tray" is replaced only when the user agrees, the region
-  // is cut from the contour and the shell is generated with the tray panel's lengths.  The
-  // tray creation panel's generate command comes here.
+  // is cut from the contour and the shell is generated with the guide panel's lengths (the tray
+  // wizard draws on that panel).  The tray creation panel's generate command comes here.
   bool GenerateTrayFromRegion();
+
+ public:
+  // ---- the surgical-guide and undercut panels (mainwindow/TfrmMainFormGuidePanels.cpp) ------------
+  // Builds both panels under pnlParent (undercut first), puts the slider rows into their
+  // placeholders, dresses the buttons and wires the sleeve-support and sleeve-offset rows (once,
+  // from PrepareWizardLayouts).  The two sleeve-support diameters of "Guides" are written (10
+  // and 5 mm) only when the settings hold none, so a user's diameters survive a start.
+  void PrepareGuidePanels();
+  // The panels' run-time captions and row captions in the current language (also from
+  // retranslateText).
+  void RetranslateGuidePanels();
+  struct Ui_createSurgicalGuideFrm* surgicalGuideForm = nullptr;
+  QWidget* surgicalGuideHost = nullptr;
+  struct Ui_modelUndercutFrm* modelUndercutForm = nullptr;
+  QWidget* modelUndercutHost = nullptr;
+  class TVLSettingsSlider* mainOffsetSlider = nullptr;
+  class TVLSettingsSlider* occlusionThicknessSlider = nullptr;
+  class TVLSettingsSlider* perimeterThicknessSlider = nullptr;
+  class TVLSettingsSlider* sleeveOffsetSlider = nullptr;
+  class TVLSettingsSlider* implantSleeveSupportSlider = nullptr;
+  class TVLSettingsSlider* pinSleeveSupportSlider = nullptr;
+  class TVLSettingsSlider* blockOutOffsetSlider = nullptr;
+  class TVLSettingsSlider* blockOutAngleSlider = nullptr;
+  class TVLSettingsSlider* undercutsUpToSlider = nullptr;
+  class TVLSettingsSlider* smoothDiameterSlider = nullptr;
+  class TVLSettingsSlider* repairMeshFilterSlider = nullptr;
+  // The guide panel's lengths in millimetres (main offset, occlusion and perimeter thickness), the
+  // guide's and the tray's; the form's start values before the panel exists.
+  double GuideOffsetMm() const;
+  double GuideOcclusionMm() const;
+  double GuidePerimeterMm() const;
+  // Stores the eight wizard values of both panels under their "MainSettings" keys.
+  void SaveDefaultValues();
+
+  // ---- the guide and undercut tools of the wizard steps (mainwindow/TfrmMainFormGuideTools.cpp) ---
+  // The tool ids: 31 and 32 the block-out tool of the guide and of the tray wizard, 35 and 36
+  // their outline-drawing tool, 42 the scan pick, 0 none.  Until the CAD module runs, the window
+  // stands in for them with what it has: the pick is a click on a scan in the 3D view, the
+  // outline is the 3D view's selection curve and Apply makes the guide or tray from it, the
+  // insertion direction is the 3D camera's, and the block-out computation is not available.
+  static constexpr int kUndercutTool = 31;
+  static constexpr int kTrayUndercutTool = 32;
+  static constexpr int kGuideDrawTool = 35;
+  static constexpr int kTrayDrawTool = 36;
+  static constexpr int kSourcePickTool = 42;
+  // Starts a tool (0 ends the active one) and runs OnCADToolChanged with it.
+  void StartGuideTool(int toolId);
+  int GetActiveGuideTool() const { return activeGuideTool_; }
+  // Re-wires the panels' buttons and rows for the tool now active and sets their states; outside
+  // the guide and tray steps (no wizard) every button is disabled.
+  void OnCADToolChanged(int toolId);
+  // The block-out and outline objects of the current wizard exist (stand-ins: the undercut item
+  // and the "Surgical Guide" or "Tray" item).
+  bool HasWizardUndercut();
+  bool HasWizardGuide();
+  // A left press in the 3D view while the scan pick is active: a scan under the pointer becomes
+  // the guide source; true when the press was taken.
+  bool GuideSourcePickPress(const TWidget3DPress& press);
+  // While the scan pick is active the arrow shows over a scan, where a click takes it; true then.
+  bool GuideSourcePickHover(QMouseEvent* event);
+ public Q_SLOTS:
+  void sleeveOffsetChanged(int value);
+  void SelectGuideSource(bool checked);
+  void UndercutDirectionSlot();
+  void UndercutApplySlot();
+  void UndercutCancelSlot();
+  void OffsetCancelSlot();
+  void CancelBiteMarginClick();
+
+ private:
+  int activeGuideTool_ = 0;
+  int lastGuideTool_ = 0;
 
  public:
   // ---- the guide region cut and the last region (TfrmMainFormGuideRegion.cpp) ----------------------
@@ -592,6 +664,14 @@ class TfrmMainForm : public QMainWindow,
   // readMarkers (the surface of a batch run) the batch marker file is read back into
   // GetImportedSurfaceMarkers and then removed.  Null after the reason was shown.
   TImplant* ImportSurfaceFile(const QString& path, const QString& name, bool readMarkers);
+  // The common import of a mesh file as a planning object of the type and sub type: asks for the
+  // file ("Select 3D Object") when the path is empty; a model (type 29) is named "UpperJaw" or
+  // "LowerJaw" by its file name, else "Cast Model", and takes "Implant"/"Model_Color"; a
+  // prosthesis (30) is named "Prosthesis"; other objects keep the name and take
+  // "Implant"/"Prosthesis_Color".  The path is kept as "Implant"/"ObjectsPath".  Null when no file
+  // was chosen or the file is no mesh (reported).
+  TImplant* ImportObjectFile(const QString& name, int type, int subType, QString path, int enabled);
+  static QString ImportedObjectName(const QString& name, int type, const QString& path);
   // Stand-in for the layout manager's marker detection at the surface threshold: the marker
   // points (model coordinates) a batch STL run writes into the marker file.
   void SetSurfaceMarkerPointsStandIn(const std::vector<std::array<double, 3>>& points);
@@ -603,6 +683,29 @@ class TfrmMainForm : public QMainWindow,
   // The object the last generation made (null when none or deleted).
   TImplant* GetGeneratedSurfaceObject() const;
   void SetSurfaceColor(const QColor& colour) { surfaceColour_ = colour; }
+  QColor GetSurfaceColor() const { return surfaceColour_; }
+  // The generation with explicit sampling steps per axis; `storedQuality` goes to
+  // "Generate_Surface"/"Quality".
+  TImplant* GenerateSurfaceSampled(double threshold, const int reduction[3], int storedQuality, const QString& name);
+  // ---- the surface pages (mainwindow/TfrmMainFormSurfacePages.cpp, ...SurfaceSlots.cpp) ----------
+  // The "Generate STL" page: a save button (the tissue name by the button: "Bone", "Face", any
+  // other "Gingiva") generates at the "Surface Threshold" row's value with the sampling of the
+  // checked quality button; the new object takes the surface colour and enables the export.
+  void GenerateSurfaceFrom(QObject* button);
+  // A swatch gives the surface colour Qt's colour of the name its style sheet shows, and
+  // recolours the last generated surface.
+  void SetSurfaceColorFrom(QObject* swatch);
+  // The object export of the last generated surface; nothing without one.
+  void ExportSurface();
+  // The threshold surface panel's controller (made by PrepareSurfacePages; null before).
+  class TGenerateSurfaceToolBox* GetGenerateSurfaceToolBox() const;
+  // The slice views tint the voxels whose value lies in low..high (the volume tools' value
+  // windows); Clear ends the tint.
+  void SetThresholdHighlight(int low, int high);
+  void ClearThresholdHighlight();
+  // The surface pages' set-up, from PrepareWizardLayouts; the template check is its last step.
+  void PrepareSurfacePages();
+  void CheckWizardTemplates();
   // ---- the 3D view's tool modes (TfrmMainForm3DToolModes*.cpp) -------------------------------------
   // The panels that switch the 3D view's tools on (stand-in state until the panels exist).
   class T3DToolPanels& Get3DToolPanels();
@@ -868,6 +971,7 @@ class TfrmMainForm : public QMainWindow,
   std::vector<std::array<double, 3>> importedSurfaceMarkers_;
   QPointer<QObject> generatedSurface_;
   QColor surfaceColour_{255, 255, 255};
+  QPointer<class TGenerateSurfaceToolBox> generateSurfaceToolBox_;
   // The tool modes' side of the 3D view's hooks (TfrmMainForm3DToolModes.cpp); each answers
   // whether it took the event.
   bool ToolMode3DPress(const TWidget3DPress& press);
@@ -908,6 +1012,9 @@ class TfrmMainForm : public QMainWindow,
   bool STLRegistrationUseTransformationFrom(TObject3D* object);
   bool CurveDrag(QMouseEvent* event);
   bool CurveRightClick(const TWidget3DPress& press);
+  // The guide panel's Apply follows the outline: enabled while a drawing tool is active and the
+  // outline has three points.
+  void UpdateContourApply(const class TSelectionCurve* curve);
   // Placement and registration markers (TfrmMainForm3DToolModesPlacement.cpp).
   bool PlacementHover(QMouseEvent* event);
   bool PlacementRelease(QMouseEvent* event);
@@ -1165,9 +1272,25 @@ class TfrmMainForm : public QMainWindow,
   // after a language change.
   void PrepareRegistrationPage();
   void RetranslateRegistrationPage();
+  void SetRunTimeCaptions(struct Ui_matchingWizardFrm& page);
+  // The page's "Select Object for Transformation" is checked: a click on an object in the 3D view
+  // gives its transformation to the scan.
+  bool PicksTransformationSource() const;
+  // The guide-marker navigation panel bound to the implant made at a marker (its steps rebuild
+  // the implant's parts) and shown; null unbinds and hides it.
+  void ShowGuideMarkerPanel(class TImplant* implant);
+  // The workflow's page (the marker commands, Next, Back, Exit) shown in layouts 20 and 21, the
+  // marker commands enabled in 20 only; the navigation panel only in layout 21.
+  void UpdateGuideMarkerPages();
   class TVLSettingsSlider* registrationPointDiameterSlider = nullptr;
   // The name registered objects take ("Registered_STL", or the name of an object matched again).
   QString registrationObjectName;
+  // Runs a child of this program and waits for it: its exit code, or -1 when it could not start,
+  // crashed or was cancelled.  Tests replace it; empty means a QProcess waited for with a cancel.
+  using ChildRunner = std::function<int(const QString& program, const QStringList& arguments, const QString& folder)>;
+  static ChildRunner& DicomSurfaceRunner();
+  // The folder the first run's import leaves the series in.
+  static QString DicomSurfaceImportFolder();
   // Replaces the scan-file question of the registration's start (tests); empty: the file dialog.
   using ScanFilesChooser = std::function<QStringList()>;
   static ScanFilesChooser& ScanFileChooser();
@@ -1407,11 +1530,25 @@ class TfrmMainForm : public QMainWindow,
   void startSTLRegistrationWizard();
   void WizardLoadModelSTL();
   void startSorbelixRegistrationWizard();
-  // The scan import (the mode toolbar's Matching button and "Import scans"), the surface from
-  // another DICOM series ("Generate STL from DICOM") and the ruler tool box (its Ruler button):
-  // until they are built they tell the user so and change nothing.
+  // The branded guide markers' commands (TfrmMainFormGuideMarkers.cpp): a marker on the current
+  // cross section, the volume search, the best fit of the selected marker, the volume-template
+  // buttons rebuilt, every view redrawn.  The workflow's page (a floating dock shown in layouts
+  // 20 and 21) holds the first three.
+  void SorbelixAddSlot();
+  void SorbelixRegistrationSlot();
+  void SorbelixBestFitSlot();
+  void SorbShow3DTemplates();
+  void SorbShowObject();
+  // The scan import (the mode toolbar's Matching button and "Import scans"), the chooser of
+  // "Generate STL from DICOM" (the current series' surface wizard or another series) and the
+  // ruler tool box (its Ruler button), which until it is built tells the user so.
   void LoadSTLObject();
   void showDICOMImportForm();
+  // The surface of another DICOM series: a run of this program asks for the series and imports
+  // it, a second run makes its surface, which is then registered as "Prosthesis".  The runs get
+  // argument lists and private files and are waited for with a cancel (mainwindow/
+  // TfrmMainFormDicomSurface.cpp).
+  void LoadObjectFromDicom();
   void showMeasurementWidget();
   void setMPRLayout();
   void startDentalWizardCPR();

@@ -186,6 +186,7 @@ bool TfrmMainForm::ToolMode3DPress(const TWidget3DPress& press) {
   if (layout == kLayoutFreeformTray && press.button == Qt::LeftButton && TrayHandlePress(press))
     return true;
   if (press.button == Qt::LeftButton && PickRequestPress(press)) return true;
+  if (press.button == Qt::LeftButton && GuideSourcePickPress(press)) return true;
   if (press.button == Qt::LeftButton && layout == kLayoutTrayDesign && UseAsModelPress(press))
     return true;
   if (left && layout == kLayoutMatching && RegistrationMarkerPress(press)) return true;
@@ -238,6 +239,7 @@ bool TfrmMainForm::ToolMode3DDrag(QMouseEvent* event) {
 void TfrmMainForm::ToolMode3DHover(QMouseEvent* event) {
   if (!view3D_ || !view3D_->GetPresenter()) return;
   if (PlacementHover(event)) return;
+  if (GuideSourcePickHover(event)) return;
   if (SlabHandleHover(event)) return;
   if (MeasurementHover(event)) return;
   if (Get3DToolPanels().pickRequestState == 2) {

@@ -4,7 +4,8 @@
 
 #include "TfrmMainForm.h"
 
-#include "T3DToolPanels.h"
+#include "TVLButton.h"
+#include "Ui_createSurgicalGuideFrm.h"
 #include "TPresenter3D.h"
 #include "TSelectionCurve.h"
 #include "TWidget3D.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-// The confirm controls of the guide and tray panels want a closed outline: three points.
+// The guide panel's Apply wants a closed outline: three points.
 constexpr int kConfirmPoints = 3;
 
 }  // namespace
@@ -53,7 +54,7 @@ bool TfrmMainForm::CurvePress(const TWidget3DPress& press) {
   const int step = StartToolUndo3D(curve, "Add Contour Point", 0);
   curve->AddPoint(point, pointId, cellId, mesh);
   EndUndoOperation(step, 0);
-  if (curve->PointCount() >= kConfirmPoints) Get3DToolPanels().contourConfirmEnabled = true;
+  UpdateContourApply(curve);
   view3D_->GetPresenter()->RenderProgressive();
   return true;
 }
@@ -96,6 +97,14 @@ bool TfrmMainForm::CurveRightClick(const TWidget3DPress& press) {
   const int step = StartToolUndo3D(curve, "Delete Contour Point", 0);
   curve->RemovePoint(index);
   EndUndoOperation(step, 0);
+  UpdateContourApply(curve);
   view3D_->GetPresenter()->RenderProgressive();
   return true;
+}
+
+void TfrmMainForm::UpdateContourApply(const TSelectionCurve* curve) {
+  if (!surgicalGuideForm || !surgicalGuideForm->modelBitesplintApplyBtn) return;
+  const int drawTool = GetActiveGuideTool();
+  const bool drawing = drawTool == kGuideDrawTool || drawTool == kTrayDrawTool;
+  surgicalGuideForm->modelBitesplintApplyBtn->setEnabled(drawing && curve && curve->PointCount() >= kConfirmPoints);
 }

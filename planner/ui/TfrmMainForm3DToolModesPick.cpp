@@ -72,11 +72,10 @@ bool TfrmMainForm::PickRequestTake(const TWidget3DPress& press) {
 }
 
 bool TfrmMainForm::UseTransformationFromPress(const TWidget3DPress& press) {
-  T3DToolPanels& panels = Get3DToolPanels();
-  if (GetLayoutType() != kLayoutMatching || !panels.useTransformationFrom) return false;
+  if (GetLayoutType() != kLayoutMatching || !PicksTransformationSource()) return false;
   TImplant* object = ClickedObject(tItem3DCollection.get(), press);
   if (!object) return false;
-  panels.useTransformationFrom = false;
+  matchingForm->btnSelectObjectForTransformation->setChecked(false);
   STLRegistrationUseTransformationFrom(object);
   return true;
 }

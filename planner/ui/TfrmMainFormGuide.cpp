@@ -10,7 +10,6 @@
 #include "TPolyObjectVTK.h"
 #include "TRenderWindow.h"
 #include "TfrmMainForm.h"
-#include "T3DToolPanels.h"
 #include "TSimpleLogger.h"
 #include "TWidget3D.h"
 
@@ -139,21 +138,19 @@ TPolyObjectVTK* TfrmMainForm::CutRegionForShell(const QString& shellName, double
 }
 
 bool TfrmMainForm::GenerateGuideFromRegion() {
-  const T3DToolPanels& panels = Get3DToolPanels();
-  TPolyObjectVTK* scan = CutRegionForShell(QStringLiteral("Surgical Guide"), panels.guideBorderSizeMm,
-                                           panels.guideBorderOffsetMm);
+  // The border is as wide as the occlusal thickness and sits at the main offset.
+  TPolyObjectVTK* scan = CutRegionForShell(QStringLiteral("Surgical Guide"), GuideOcclusionMm(), GuideOffsetMm());
   if (!scan) return false;
   GlobalLog("GenerateGuide GenerateOffsetSurface");
-  return GenerateGuide(scan, panels.guideOffsetMm, panels.guideOcclusionMm, panels.guidePerimeterMm);
+  return GenerateGuide(scan, GuideOffsetMm(), GuideOcclusionMm(), GuidePerimeterMm());
 }
 
 bool TfrmMainForm::GenerateTrayFromRegion() {
-  const T3DToolPanels& panels = Get3DToolPanels();
-  TPolyObjectVTK* scan = CutRegionForShell(QStringLiteral("Tray"), panels.trayBorderSizeMm,
-                                           panels.trayBorderOffsetMm);
+  // The tray wizard draws on the same panel: its rows give the tray's lengths too.
+  TPolyObjectVTK* scan = CutRegionForShell(QStringLiteral("Tray"), GuideOcclusionMm(), GuideOffsetMm());
   if (!scan) return false;
   GlobalLog("GenerateTray GenerateOffsetSurface");
-  // The guide's lengths in the settings stay the guide's: the tray keeps its own panel values.
-  return scan->GenerateOffsetSurface(MmToModel(panels.trayOffsetMm), MmToModel(panels.trayOcclusionMm),
-                                     MmToModel(panels.trayPerimeterMm));
+  // The guide's lengths in the settings stay the guide's.
+  return scan->GenerateOffsetSurface(MmToModel(GuideOffsetMm()), MmToModel(GuideOcclusionMm()),
+                                     MmToModel(GuidePerimeterMm()));
 }

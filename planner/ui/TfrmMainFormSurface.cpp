@@ -82,13 +82,18 @@ TImplant* TfrmMainForm::GenerateSurface(SurfacePreset preset, int quality) {
 }
 
 TImplant* TfrmMainForm::GenerateSurface(double threshold, int quality, const QString& name) {
+  int reduction[3];
+  SurfaceReduction(quality, reduction);
+  return GenerateSurfaceSampled(threshold, reduction, quality == 3 || quality == 2 ? quality : 1, name);
+}
+
+TImplant* TfrmMainForm::GenerateSurfaceSampled(double threshold, const int reduction[3], int storedQuality,
+                                               const QString& name) {
   TRenderWindow* view = GetRenderWindow();
   if (!rawData_ || !view) {
     ShowInformationMessage(tr("No volume is loaded."), this);
     return nullptr;
   }
-  int reduction[3];
-  SurfaceReduction(quality, reduction);
   const bool batch = (startFlags & kPlannerFlagCreateStl) != 0;
   if (batch && tLayoutManager) {
     // A reference frame's marker balls go beside the surface; a handful of finds is noise.
@@ -115,7 +120,7 @@ TImplant* TfrmMainForm::GenerateSurface(double threshold, int quality, const QSt
       return nullptr;
     }
     WriteSettingInt(kSettingsGroup, "Intensity", static_cast<int>(threshold));
-    WriteSettingInt(kSettingsGroup, "Quality", quality == 3 || quality == 2 ? quality : 1);
+    WriteSettingInt(kSettingsGroup, "Quality", storedQuality);
 
     if (view->GetLastSurfaceTriangleCount() == 0) {
       if (!batch) QFile::remove(path);

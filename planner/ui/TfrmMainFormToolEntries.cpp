@@ -157,7 +157,7 @@ bool TfrmMainForm::IsObjectCursorFree3D() {
       GetSculptingState() != 0 || view3D_->HasSelectionCurve())
     return false;
   if (panels.pickRequestState == 2 || panels.measurementToolboxOpen) return false;
-  if (layout == kLayoutMatching && (!panels.matchingCheckBox || panels.useTransformationFrom))
+  if (layout == kLayoutMatching && (!panels.matchingCheckBox || PicksTransformationSource()))
     return false;
   if (layout == kLayoutTrayModel && panels.trayUseAsModel) return false;
   return true;

@@ -21,6 +21,7 @@
 #include "TImageType.h"
 #include "TItem2DCollection.h"
 #include "TItem3DCollection.h"
+#include "TMainWindowVolumeToolHost.h"
 #include "TNerve.h"
 #include "TObjectType.h"
 #include "TPresenter2D.h"
@@ -139,6 +140,13 @@ void TfrmMainForm::BuildVolumeMenus() {
   connect(s.sharpen, &QAction::triggered, this, [this] { ApplySharpenFilter(kSharpenAmount); });
   connect(s.cutOutside, &QAction::triggered, this, [this] { CutVolumeOutsideCropBox(); });
   connect(s.trim, &QAction::triggered, this, [this] { TrimVolumeToCropBox(); });
+  s.volumeMenu->addSeparator();
+  // The voxel tools: the filter dialog with its preview and the two tool boxes.
+  connect(s.volumeMenu->addAction(tr("Filter Image")), &QAction::triggered, this,
+          [this] { RunFilterImageDialog(*this); });
+  connect(s.volumeMenu->addAction(tr("Bone/Tissue Removal")), &QAction::triggered, this,
+          &TfrmMainForm::ShowBoneRemoval);
+  connect(s.volumeMenu->addAction(tr("Path Tracker")), &QAction::triggered, this, &TfrmMainForm::ShowPathTracker);
   s.volumeMenu->addSeparator();
   connect(s.volumeMenu->addAction(tr("Generate Surface")), &QAction::triggered, this, [this] {
     GenerateSurface(SurfacePreset::Bone, ReadSettingInt("Generate_Surface", "Quality", 1));

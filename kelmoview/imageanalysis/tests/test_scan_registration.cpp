@@ -142,6 +142,35 @@ vtkSmartPointer<vtkPolyData> Moved(vtkPolyData* mesh, vtkMatrix4x4* matrix) {
   return out;
 }
 
+// Pairs that leave the turn about a line open are no fit: fewer than three, or either set on
+// one line (within a hundredth of its length), counting only the pairs both sets have.
+TEST(ScanRegistration, OnlyThreePairsOffOneLineFixARigidFit) {
+  const std::vector<Point3> triangle = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
+  const std::vector<Point3> line = {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {20, 0, 0}};
+  const std::vector<Point3> nearLine = {{0, 0, 0}, {10, 0.05, 0}, {20, 0, 0}};
+  const std::vector<Point3> justOff = {{0, 0, 0}, {10, 0.3, 0}, {20, 0, 0}};
+  const std::vector<Point3> repeated = {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}};
+  struct Case {
+    const char* name;
+    std::vector<Point3> source, target;
+    bool fixes;
+  } const cases[] = {
+      {"three off a line", triangle, triangle, true},
+      {"two pairs", {triangle[0], triangle[1]}, triangle, false},
+      {"one pair", {triangle[0]}, {triangle[0]}, false},
+      {"source on a line", line, triangle, false},
+      {"target on a line", triangle, line, false},
+      {"within a hundredth of a line", nearLine, triangle, false},
+      {"beyond a hundredth", justOff, triangle, true},
+      {"one point clicked thrice", repeated, triangle, false},
+      // The fourth source point has no partner: the three pairs lie on one line.
+      {"unpaired point ignored", {line[0], line[1], line[2], {0, 9, 0}}, triangle, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(vl::registration::PairsFixRigidFit(c.source, c.target), c.fixes) << c.name;
+  }
+}
+
 TEST(ScanRegistration, BestFitBringsAMovedScanBackOntoTheVolumeSurface) {
   constexpr double kSpacing = 0.3;  // millimetres; the fit is in the same units
   vtkSmartPointer<vtkImageData> volume = LumpyVolume(kSpacing);

@@ -51,16 +51,8 @@ int ImplantLayoutFromSetting(int value) { return value == 1 ? _LAYOUT_IMPLANT_OR
 
 QString ResourceFile(const char* name) { return ApplicationFolder() + "/../Resources-VL/" + QString::fromLatin1(name); }
 
-QIcon ResourceIcon(const char* name) { return QIcon(ResourceFile(name)); }
-
 // Calls a slot of the main window by name when it is clicked: the panel slots live with the main
 // window's panels.
-void ConnectToMainWindowSlot(QAbstractButton* button, const char* slot) {
-  if (!button || !frmmainform) return;
-  QObject::connect(button, &QAbstractButton::clicked, frmmainform,
-                   [slot]() { QMetaObject::invokeMethod(frmmainform, slot); });
-}
-
 void ConnectToMainWindowSlot(TClickLabel* label, const char* slot) {
   if (!label || !frmmainform) return;
   QObject::connect(label, &TClickLabel::clicked, frmmainform,
@@ -152,8 +144,6 @@ void TLayoutManager::BuildPanels() {
 void TLayoutManager::ConnectPanelButtons() {
   Ui_TfrmMainFormClass* ui = frmmainform ? frmmainform->ui : nullptr;
   if (!ui || !ui->hideCPRBtn) return;
-  const QIcon arrowDown = ResourceIcon("treeview-arrow-down.png");
-  const QIcon arrow = ResourceIcon("treeview-arrow.png");
   // The view panels' handles are click labels showing an arrow picture.
   const QPixmap arrowDownPicture(ResourceFile("treeview-arrow-down.png"));
   const QPixmap arrowPicture(ResourceFile("treeview-arrow.png"));
@@ -163,9 +153,9 @@ void TLayoutManager::ConnectPanelButtons() {
   ConnectToMainWindowSlot(ui->showCSBtn, "showCSSlot");
   ui->hideCSBtn->setPixmap(arrowDownPicture);
   ConnectToMainWindowSlot(ui->hideCSBtn, "hideCSSlot");
-  ui->hideMatchingDownBtn->setIcon(arrowDown);
+  ui->hideMatchingDownBtn->setPixmap(arrowDownPicture);
   ConnectToMainWindowSlot(ui->hideMatchingDownBtn, "hideMatchingSlot");
-  ui->hideMatchingUpBtn->setIcon(arrow);
+  ui->hideMatchingUpBtn->setPixmap(arrowPicture);
   ConnectToMainWindowSlot(ui->hideMatchingUpBtn, "showMatchingSlot");
 }
 

@@ -406,8 +406,9 @@ class TLayoutManager : public QObject {
   bool ImportCurrentScan();
   // Fit points: the rigid fit of the matching view's markers onto the registration view's
   // (pairs up to the smaller count) applied to a fresh import.  Without a pair only best fit and
-  // the export are disabled.
-  void FitPointsRegistration();
+  // the export are disabled; fewer than three pairs, or pairs on one line, are refused with a
+  // message and change nothing.  True when the scan was fitted.
+  bool FitPointsRegistration();
   // Best fit: closest points of the scan's patches around the markers (half-size: the point
   // diameter in model units) against the volume's iso-surface at the lower edge of the 3D view's
   // transfer window, inside its clipping box; one undo step "Best Fit".  Before fit points, or
@@ -519,6 +520,38 @@ class TLayoutManager : public QObject {
   // After the markers of the branded guide are certified: one disabled implant of 4 mm at each
   // marker, facing away from the dental arch, the last one selected.
   void CreateImplantsFromMarkers();
+
+  // ---- branded guide markers (TLayoutManagerGuideMarkers.cpp) ---------------------------------
+  // Layout 20: a reference marker on the plane of the current cross section, named with the
+  // registration object name and its number; false (told to the user) without a panoramic curve
+  // and its cross-section view or when the marker file does not load.
+  bool AddSorbelixMarker();
+  // Layout 20: every copy of the reference marker the volume holds, found at the 3D view's upper
+  // window edge, with a progress splash; the number found (a first provisional marker is removed
+  // again when there is none).
+  int SearchSorbelixMarkers();
+  // Layout 20: the first selected marker fitted rigidly (iterative closest points) to the
+  // volume's surface in a box of 8 x 8 x 12 mm around it; false when nothing was fitted.
+  bool FitSorbelixMarker();
+  // The pin, piece, sleeve and slope part of an implant of sorbelixImplants, rebuilt from its
+  // navigation state (slope, piece, tangent angle, the translation as offset) at its marker; the
+  // implant turns with the sleeve.  Other objects are ignored.
+  void BuildSorbelixParts(TObject3D* item, const struct TGuideMarkerState& state);
+  // The parts of the implant deleted, its entries set to null.
+  void RemoveSorbelixParts(TObject3D* item);
+  // Every sleeve back to its colour, then each pair of touching sleeves flagged and coloured;
+  // the item collection's own collision check after it.
+  void CheckSorbelixSleeveCollisions();
+  // Every part deleted and the implant and part lists emptied (the workflow's end).
+  void RemoveAllSorbelixParts();
+  // The guide-marker mesh files (the folder below the program's, the tables by slope 0..4 and
+  // piece 0..8; an empty name for a value outside them).
+  static QString SorbelixMeshFolder();
+  static QString SorbelixSlopeFile(int slope);
+  static double SorbelixSlopeAngle(int slope);
+  static QString SorbelixPieceFile(int piece);
+  // The marker each implant of sorbelixImplants was made at.
+  QList<QPointer<TObject3D>> sorbelixLinkedMarkers;
   // The nerve path tracker's path as a custom panoramic curve "PathTracker" (voxel indices,
   // `count` points; 0 gives an empty curve).
   void StartVClayoutFromPoints(const int* x, const int* y, const int* z, int count);

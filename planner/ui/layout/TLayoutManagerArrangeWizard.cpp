@@ -212,7 +212,8 @@ void UndercutStep(TArrangePass& pass, const TWizardFrame& frame) {
   PlaceFree(pass, ui.freeModellationPnl, rects.freeModellation);
   SetShown(ui.freeModellationPnl, true);
   // The CAD view shows instead of the 3D window, which is only laid in place.
-  ShowWizard3DPanel(pass, false);
+  // Until the CAD view exists the 3D window shows: the guide tools work in it.
+  ShowWizard3DPanel(pass, !xKelmoCAD::Instance().IsCreated());
   SetShown(ui.sculptingBtn, false);
   SetShown(ui.showHideVolume3DWidget, false);
   SetShown(ui.showHideVolume3D, false);
@@ -235,9 +236,10 @@ void GuideStep(TArrangePass& pass, const TWizardFrame& frame) {
   PlaceFree(pass, m.freeModellation, rects.toolPanel);
   SetShown(m.freeModellation, true);
   SetShown(ui.wizardExplanationLbl, true);
-  ShowWizard3DPanel(pass, false);
+  // Until the CAD view exists the 3D window shows: the guide tools work in it.
+  ShowWizard3DPanel(pass, !xKelmoCAD::Instance().IsCreated());
   SetShown(ui.showHideVolume3DWidget, false);
-  SetShown(pass.Window(3), false);
+  if (xKelmoCAD::Instance().IsCreated()) SetShown(pass.Window(3), false);
   SetShown(ui.sculptingBtn, false);
   if (guide) guide->raise();
   m.PlaceViewerToolbarGroup();

@@ -133,7 +133,7 @@ bool TLayoutManager::ImportCurrentScan() {
   return true;
 }
 
-void TLayoutManager::FitPointsRegistration() {
+bool TLayoutManager::FitPointsRegistration() {
   Ui_matchingWizardFrm* page = Page();
   const std::vector<std::array<double, 3>> target = RegistrationPointsOf(registrationView);
   const std::vector<std::array<double, 3>> source = RegistrationPointsOf(matchingView);
@@ -143,9 +143,17 @@ void TLayoutManager::FitPointsRegistration() {
       SetEnabled(page->bestFitBtn, false);
       SetEnabled(page->btnSpecialRegister, false);
     }
-    return;
+    return false;
   }
-  if (!ImportCurrentScan()) return;
+  // One or two pairs, or pairs on one line, leave the turn about them open: the scan would take
+  // an arbitrary turn.  Nothing is imported, moved or enabled then.
+  if (!vl::registration::PairsFixRigidFit(source, target)) {
+    vl::ShowOkMessage(vl::MessageKind::Information, QObject::tr("Information"),
+                      QObject::tr("Fit Points needs at least three pairs of corresponding points, not all on one "
+                                  "line: please add points in both views."));
+    return false;
+  }
+  if (!ImportCurrentScan()) return false;
   TImplant* scan = CurrentScanImplant();
   // The pairs give where the reference's points belong.  The scan's fresh import stands at its
   // file's place, as the reference's mesh does before the reference's own placement: the scan
@@ -173,6 +181,7 @@ void TLayoutManager::FitPointsRegistration() {
     SetEnabled(page->bestFitBtn, true);
     SetEnabled(page->btnSpecialRegister, true);
   }
+  return true;
 }
 
 bool TLayoutManager::BestFitRegistration() {

@@ -89,6 +89,8 @@ void TLayoutManager::FinishSwitch(const std::function<void()>& restoreCursor) {
 
 bool TLayoutManager::SwitchCADModule(int type) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
+  // A switch ends the guide steps' tool as it ends the CAD module's; the new step starts its own.
+  if (frmmainform && frmmainform->GetActiveGuideTool() != 0) frmmainform->StartGuideTool(0);
   const int category = xKelmoCAD::GetToolCategory(type);
   if (category == 1 || category == 3) {
     if (cad.IsCreated() && cad.GetCADMode() == category) {

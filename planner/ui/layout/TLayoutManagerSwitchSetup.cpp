@@ -182,6 +182,8 @@ bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
       cad.SelectObjectsOfKind(26);
       cad.ShowObjectsOfKind(26);
       if (!cad.HasObjectOfKind(28)) delete cad.SetTool(36);
+      if (!cad.IsCreated() && frmmainform->CheckScanSource())
+        frmmainform->StartGuideTool(frmmainform->HasWizardGuide() ? 0 : TfrmMainForm::kTrayDrawTool);
       break;
     }
     default:
@@ -219,10 +221,20 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
   const bool source = frmmainform->CheckScanSource();
   if (type == _WIZARD_CREATE_UNDERCUT) {
     if (source) delete cad.SetTool(trayMode ? 32 : 31);
+    // Without the module the window stands in for its tools.
+    if (source && !cad.IsCreated())
+      frmmainform->StartGuideTool(trayMode ? TfrmMainForm::kTrayUndercutTool : TfrmMainForm::kUndercutTool);
     SetModellingToolsEnabled(false);
     return;
   }
   if (source) SetModellingToolsEnabled(true);
+  if (type == _WIZARD_CREATE_GUIDE && source && !cad.IsCreated()) {
+    // The outline is drawn at once unless a guide is there already (Delete or Draw region start
+    // a new one).
+    frmmainform->StartGuideTool(frmmainform->HasWizardGuide() ? 0 : TfrmMainForm::kGuideDrawTool);
+  } else if (!cad.IsCreated()) {
+    frmmainform->OnCADToolChanged(0);
+  }
 }
 
 void TLayoutManager::SetUpDentalPanoramic() {

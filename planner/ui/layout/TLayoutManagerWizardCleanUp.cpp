@@ -68,7 +68,8 @@ void TLayoutManager::CleanUpStepOnExit(int type) {
       break;
     case _WIZARD_SORBELIX_MARKERS:
     case _WIZARD_SORBELIX_PINS:
-      // The markers go and the implants made at them; the part lists keep their entries.
+      // The markers go, the implants made at them and their parts.
+      if (frmmainform) frmmainform->ShowGuideMarkerPanel(nullptr);
       if (items) {
         if (sorbelixMarkers) {
           for (TObject3D* marker : *sorbelixMarkers)
@@ -78,6 +79,7 @@ void TLayoutManager::CleanUpStepOnExit(int type) {
         for (TObject3D* implant : sorbelixImplants)
           if (implant && !implant->IsDeleted()) items->DeleteItemByPointer(implant);
       }
+      RemoveAllSorbelixParts();
       if (frmmainform && frmmainform->implantToolBox) frmmainform->implantToolBox->RefreshVisiblePage();
       break;
     case _WIZARD_GENERATE_SURFACE:
@@ -85,6 +87,8 @@ void TLayoutManager::CleanUpStepOnExit(int type) {
         view->ReleaseSurfaceObjects();
         view->SetVolumeVisible(1);
       }
+      // The threshold tint of the step's slices ends with the step.
+      if (frmmainform) frmmainform->ClearThresholdHighlight();
       ReloadSlices();
       break;
     case _WIZARD_CREATE_UNDERCUT:

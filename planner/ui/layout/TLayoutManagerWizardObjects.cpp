@@ -121,10 +121,13 @@ void TLayoutManager::CreateImplantsFromMarkers() {
     sorbelixPieces.append(nullptr);
     sorbelixSlopeParts.append(nullptr);
     sorbelixSleeves.append(nullptr);
+    sorbelixLinkedMarkers.append(marker);
     lastImplant = implant;
   }
   if (lastImplant) items->SelectItem(lastImplant, 1);
   if (frmmainform->implantToolBox) frmmainform->implantToolBox->Toolbar()->setImplantPageSlot();
+  // The navigation panel steps the last one and builds its parts.
+  if (lastImplant) frmmainform->ShowGuideMarkerPanel(lastImplant);
   Draw();
 }
 

@@ -4,7 +4,8 @@
 // finish page 26; side wizards return to where they were started (returnLayoutType).
 //
 // The guide and tray steps (27, 28, 33, 34) need the CAD module's objects; while the module does
-// not run they are never there, so Next says what is missing and the step stays.  The
+// not run, the main window's stand-ins count (the scan taken as block-out, the "Surgical Guide" or
+// "Tray" item); without them Next says what is missing and the step stays.  The
 // reconstruction wizards (35 to 52) are asked in a fixed order whether one of them is active.
 #include "TLayoutManager.h"
 
@@ -89,7 +90,8 @@ int TLayoutManager::NextInCADStep(int type, int argument) {
   switch (type) {
     case _WIZARD_CREATE_UNDERCUT: {
       int target = -1;
-      if (cad.HasObjectOfKind(trayMode ? kTrayUndercutKind : kGuideUndercutKind)) {
+      if (cad.HasObjectOfKind(trayMode ? kTrayUndercutKind : kGuideUndercutKind) ||
+          (frmmainform && frmmainform->HasWizardUndercut())) {
         EndCADTool();
         target = trayMode ? _WIZARD_DESIGN_TRAY : _WIZARD_CREATE_GUIDE;
       } else {
@@ -99,7 +101,7 @@ int TLayoutManager::NextInCADStep(int type, int argument) {
       return target;
     }
     case _WIZARD_CREATE_GUIDE:
-      if (!cad.HasObjectOfKind(kSurgicalGuideKind)) {
+      if (!cad.HasObjectOfKind(kSurgicalGuideKind) && !(frmmainform && frmmainform->HasWizardGuide())) {
         WarnMissing(QObject::tr("Please create a surgical guide object."));
         return -1;
       }
@@ -107,7 +109,7 @@ int TLayoutManager::NextInCADStep(int type, int argument) {
       cad.UpdateSurgicalGuide();
       return _WIZARD_FINISH;
     case _WIZARD_DESIGN_TRAY:
-      if (!cad.HasObjectOfKind(kTrayKind)) {
+      if (!cad.HasObjectOfKind(kTrayKind) && !(frmmainform && frmmainform->HasWizardGuide())) {
         WarnMissing(QObject::tr("Please create a tray object."));
         return -1;
       }
@@ -257,6 +259,8 @@ void TLayoutManager::WizardNext(int argument) {
                           QObject::tr("Please generate surface!"));
         break;
       }
+      // The threshold tint of the step's slices ends with the step.
+      if (frmmainform) frmmainform->ClearThresholdHighlight();
       ReloadSlices();
       if (sideTripActive) {
         sideTripActive = false;

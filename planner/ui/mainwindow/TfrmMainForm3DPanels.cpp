@@ -55,20 +55,16 @@ void TfrmMainForm::Prepare3DViewPanels() {
   ui->showHideVolume3D->ApplyStyle();
   connect(ui->showHideVolume3D, &QAbstractButton::clicked, this, [this] { ShowHide3D(); });
 
-  // The four presets: text for the tool tip and the hover, the icon alone on the button.
+  // The four presets: their icons and the kit style; caption, size and connections come with the
+  // check of their template files (CheckWizardTemplates).
   const char* const presetIcons[] = {"x-ray.png", "/18px/bone18px.png", "/18px/face18px.png", "teeth.png"};
   const std::array<TVLButton*, 4> presets = Presets(*ui);
   for (size_t i = 0; i < presets.size(); ++i) {
     TVLButton* preset = presets[i];
     preset->SetIcon(QString::fromLatin1(presetIcons[i]), false);
     preset->ApplyStyle();
-    // After the kit style, which would give the kit's wider icon size.
+    // The icon alone on the button, after the kit style (which would show the text too).
     preset->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    preset->setIconSize(QSize(25, 25));
-    preset->setFixedHeight(32);
-    connect(preset, &QAbstractButton::clicked, this, [this](bool) { Wizard3DVolumeTemplateClick(); });
-    connect(preset, &TButton::buttonEnterSignal, this, &TfrmMainForm::Wizard3DVolumeTemplateEnter);
-    connect(preset, &TButton::buttonLeftSignal, this, &TfrmMainForm::Wizard3DVolumeTemplateLeave);
   }
 
   // Sculpting: the window's sculpting tools.

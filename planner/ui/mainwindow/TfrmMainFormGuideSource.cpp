@@ -7,17 +7,23 @@
 
 bool TfrmMainForm::CheckScanSource() {
   // A source that is still there stays the choice; otherwise the first scan object (model scan,
-  // prosthesis scan or other imported surface) becomes it.
+  // prosthesis scan or other imported surface) becomes it.  The source shows either way: an
+  // earlier step (the finish page shows the implants only) may have hidden it.
   auto* current = qobject_cast<TObject3D*>(guideSourceObject.data());
-  if (current && !current->IsDeleted()) return true;
+  if (current && !current->IsDeleted()) {
+    current->SetVisible(1);
+    return true;
+  }
   guideSourceObject = nullptr;
   if (!tItem3DCollection) return false;
-  for (int i = 0; i < tItem3DCollection->GetCount(); ++i) {
-    TObject3D* item = tItem3DCollection->GetItem(i);
-    if (!item || item->IsDeleted()) continue;
-    const int type = item->GetType();
-    if (type == _MODEL || type == _PROSTHESIS || type == _MESH_OBJECT) {
+  for (int type : {_MODEL, _PROSTHESIS, _MESH_OBJECT}) {
+    for (int i = 0; i < tItem3DCollection->GetCount(); ++i) {
+      TObject3D* item = tItem3DCollection->GetItem(i);
+      if (!item || item->IsDeleted() || item->GetType() != type) continue;
       guideSourceObject = item;
+      // The guide is designed on the scan alone.
+      tItem3DCollection->SetImplantsAndNervesVisible(false);
+      item->SetVisible(1);
       return true;
     }
   }

@@ -269,26 +269,7 @@ void TfrmMainForm::defineDegreeDifferenceSliderChanged(int value) {
 
 // ---- the finish panel's targets -----------------------------------------------------------------
 
-void TfrmMainForm::showUndercutWizard() {
-  if (!CheckScanSource()) {
-    ShowInformationMessage(tr("Please import some scan data."), this);
-    return;
-  }
-  if (!tLayoutManager) return;
-  tLayoutManager->trayMode = false;
-  tLayoutManager->SetLayoutType(_WIZARD_CREATE_UNDERCUT);
-}
-
-void TfrmMainForm::showTrayCreationWizard() {
-  ShowInformationMessage(tr("The tray module is a preliminary version for testing only."), this);
-  if (!CheckScanSource()) {
-    ShowInformationMessage(tr("Please import some scan data."), this);
-    return;
-  }
-  if (!tLayoutManager) return;
-  tLayoutManager->trayMode = true;
-  tLayoutManager->SetLayoutType(_WIZARD_CREATE_UNDERCUT);
-}
+// The guide and tray wizards' entries: TfrmMainFormGuideWizards.cpp.
 
 void TfrmMainForm::showModelCreationWizard() {
   if (tLayoutManager) tLayoutManager->SetLayoutType(_WIZARD_CREATE_MODEL);

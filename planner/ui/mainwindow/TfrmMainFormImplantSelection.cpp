@@ -3,10 +3,13 @@
 // box, the panoramic frame's cross-section angle, and the tooth naming.
 #include "TfrmMainForm.h"
 
+#include "CPRPanels.h"
 #include "TDentalCoordinate.h"
 #include "TImplant.h"
 #include "TLayoutManager.h"
+#include "TLayoutType.h"
 #include "TRenderWindow.h"
+#include "TSorbNavi.h"
 #include "TWidget3D.h"
 #include "Ui_guideToolsForm.h"
 
@@ -55,4 +58,10 @@ int TfrmMainForm::GetImplantPartView() {
 void TfrmMainForm::ImplantSelectionChanged(TImplant* implant, int selected) {
   // The tooth chart names the implant just selected.
   if (selected) updateToothNaming(implant, 1);
+  // In the guide-marker pins step the navigation panel steps the implant just selected.
+  if (selected && tLayoutManager && tLayoutManager->GetLayoutType() == _WIZARD_SORBELIX_PINS &&
+      tLayoutManager->sorbelixImplants.contains(implant)) {
+    TSorbNavi* panel = FindGuideMarkerPanel(*this);
+    if (panel && panel->GetImplant() != implant) ShowGuideMarkerPanel(implant);
+  }
 }

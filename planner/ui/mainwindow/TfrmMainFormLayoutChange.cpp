@@ -21,6 +21,7 @@ void TfrmMainForm::AfterLayoutChange() {
     TMainToolbar::SetCheckedSilently(mainToolbar->ObjectToolbarToggle(), tLayoutManager->objectToolbarVisible != 0);
   }
   if (presenter3D_) presenter3D_->HideMarkers();
+  UpdateGuideMarkerPages();
 }
 
 void TfrmMainForm::SetModelMode(int value) { modelMode_ = value; }

@@ -24,7 +24,9 @@
 #include "TSimpleLogger.h"
 #include "TVLViewerToolbar.h"
 #include "Ui_TfrmMainFormClass.h"
+#include "Ui_createSurgicalGuideFrm.h"
 #include "Ui_matchingWizardFrm.h"
+#include "Ui_modelUndercutFrm.h"
 #include "xKelmoCAD.h"
 
 #include <QAction>
@@ -106,6 +108,8 @@ void TfrmMainForm::ConstructLifecycleLast() {
   connect(viewerToolbar->screenshotAction, &QAction::triggered, mainToolbar, &TMainToolbar::takeScreenshot);
   connect(viewerToolbar->settingsAction, &QAction::triggered, mainToolbar, [this] { mainToolbar->settingsSelected(); });
   connect(viewerToolbar->helpAction, &QAction::triggered, mainToolbar, &TMainToolbar::stlLibrarySelected);
+  connect(viewerToolbar->exportGuideToolsAction, &QAction::triggered, mainToolbar, &TMainToolbar::exportModelTools);
+  connect(viewerToolbar->importGuideToolsAction, &QAction::triggered, mainToolbar, &TMainToolbar::importModelTools);
   if (ui->sendProjectBtn)
     connect(ui->sendProjectBtn, &QAbstractButton::clicked, this, [this] { sendProjectToDentist(); });
 
@@ -158,6 +162,10 @@ void TfrmMainForm::DestroyLifecycleFirst() {
   tReportData = nullptr;
   delete matchingForm;
   matchingForm = nullptr;
+  delete surgicalGuideForm;
+  surgicalGuideForm = nullptr;
+  delete modelUndercutForm;
+  modelUndercutForm = nullptr;
 }
 
 void TfrmMainForm::DestroyLifecycleLast() { GlobalLog("Program END"); }
@@ -168,7 +176,6 @@ void TfrmMainForm::SetCreateText(const QString& text, int flags) {
 }
 
 // The CAD tool panels of the main window come with the CAD module's tools.
-void TfrmMainForm::OnKelmoCADToolChanged(int /*toolId*/) {}
 
 void TfrmMainForm::OnKelmoCADUndoChanged() { UpdateUndoInformation(nullptr); }
 

@@ -78,6 +78,7 @@ void TfrmMainForm::languageChanged() {
 
 void TfrmMainForm::retranslateText() {
   RetranslateRegistrationPage();
+  RetranslateGuidePanels();
   if (!HasGeneratedForm()) return;
   Caption(ui->btnMaxilla, tr("Upper jaw"));
   Caption(ui->btnMandible, tr("Lower jaw"));
@@ -92,7 +93,7 @@ void TfrmMainForm::retranslateText() {
   Caption(ui->btnNerveStep, tr("Move To Next Point"));
   Caption(ui->btnLeftReset, tr("Cancel nerve"));
   Caption(ui->btnRightReset, tr("Reset Right Nerve"));
-  Caption(ui->btnGenerateSurface, tr("Generate Surface"));
+  if (ui->btnGenerateSurface) ui->btnGenerateSurface->SetText(QObject::tr("Generate Surface"), Qt::ToolButtonTextBesideIcon);
   Caption(ui->nextVLBtn, tr("Next"));
   Caption(ui->backVLBtn, tr("Back"));
   // The implant and finish panels' buttons, from the same tables as at set-up.

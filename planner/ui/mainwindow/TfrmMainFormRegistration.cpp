@@ -3,7 +3,6 @@
 
 #include "TfrmMainForm.h"
 
-#include "T3DToolPanels.h"
 #include "TImplant.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
@@ -25,6 +24,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -60,17 +61,15 @@ void TfrmMainForm::PrepareRegistrationPage() {
     ui->refAndMatchLbl->setText(QCoreApplication::translate("TfrmMainFormClass", "MATCHING SCAN"));
     ui->refAndMatchLbl->setFont(fontLarge);
   }
-  for (TVLButton* button : {page->btnDeleteMarkerRight, page->btnDeleteMarkerLeft}) {
-    const QString icons = QCoreApplication::applicationDirPath() + "/../Resources/wizardIcons/";
-    button->SetIcons(icons + "BL29.png", icons + "BL29b.png", QString(), QString(), QString());
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  }
   for (const PageButton& entry : kPageButtons) {
     TVLButton* button = page->*entry.button;
     if (!button) continue;
     button->SetIcon(QString::fromLatin1(entry.icon), false);
   }
-  RetranslateRegistrationPage();
+  SetRunTimeCaptions(*page);
+  for (const PageButton& entry : kPageButtons)
+    if (TVLButton* button = page->*entry.button) button->ApplyStyle();
+  if (page->btnNextObject) page->btnNextObject->ApplyStyle();
   page->btnSpecialRegister->hide();
   // The wizard from the keyboard too, wherever the tools menu is out of reach.
   auto* start = new QAction(tr("STL Registration Wizard"), this);
@@ -79,6 +78,18 @@ void TfrmMainForm::PrepareRegistrationPage() {
   start->setShortcutContext(Qt::WindowShortcut);
   addAction(start);
   connect(start, &QAction::triggered, this, &TfrmMainForm::startSTLRegistrationWizard);
+  // The branded guide-marker workflow, where it is switched on: from the keyboard and the
+  // window's "Panorama" menu as well as the tools menu.
+  if (sorbelixMode != 0) {
+    auto* markers = new QAction(tr("Sorbelix Registration Wizard"), this);
+    markers->setObjectName(QStringLiteral("actSorbelixRegistration"));
+    markers->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    markers->setShortcutContext(Qt::WindowShortcut);
+    addAction(markers);
+    connect(markers, &QAction::triggered, this, &TfrmMainForm::startSorbelixRegistrationWizard);
+    for (QAction* entry : menuBar()->actions())
+      if (entry->menu() && entry->text() == tr("Panorama")) entry->menu()->addAction(markers);
+  }
 
   auto* slider = new TVLSettingsSlider();
   slider->SetLabelText(tr("Point diameter"));
@@ -111,17 +122,26 @@ void TfrmMainForm::PrepareRegistrationPage() {
   connect(page->btnDeleteMarkerLeft, &QToolButton::clicked, this, &TfrmMainForm::deleteLastRegistrationPointSlot);
 }
 
+void TfrmMainForm::SetRunTimeCaptions(Ui_matchingWizardFrm& page) {
+  for (const PageButton& entry : kPageButtons) {
+    if (TVLButton* button = page.*entry.button) button->SetText(tr(entry.caption), Qt::ToolButtonTextBesideIcon);
+  }
+  // Next draws its arrow after the caption, as the wizard's Next does.
+  if (page.btnNextObject) {
+    page.btnNextObject->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    page.btnNextObject->SetTextWithTrailingIcon(tr("Next"), ResourceVLFolder() + QStringLiteral("next.png"));
+  }
+}
+
 void TfrmMainForm::RetranslateRegistrationPage() {
   Ui_matchingWizardFrm* page = matchingForm;
   if (!page || !page->matchingPnl) return;
-  for (const PageButton& entry : kPageButtons) {
-    if (TVLButton* button = page->*entry.button) button->SetText(tr(entry.caption), Qt::ToolButtonTextBesideIcon);
-  }
-  // Next draws its arrow after the caption, as the wizard's Next does.
-  if (page->btnNextObject) {
-    page->btnNextObject->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    page->btnNextObject->SetTextWithTrailingIcon(tr("Next"), ResourceVLFolder() + QStringLiteral("next.png"));
-  }
+  SetRunTimeCaptions(*page);
+  // After a language change the marker and fit buttons carry their longer captions.
+  page->btnDeleteMarkerLeft->SetText(tr("Delete Marker Left"), Qt::ToolButtonTextBesideIcon);
+  page->btnDeleteMarkerRight->SetText(tr("Delete Marker Right"), Qt::ToolButtonTextBesideIcon);
+  page->btnRegisterPoints->SetText(tr("Fit Points"), Qt::ToolButtonTextBesideIcon);
+  page->bestFitBtn->SetText(tr("Best Fit"), Qt::ToolButtonTextBesideIcon);
   if (registrationPointDiameterSlider) registrationPointDiameterSlider->SetLabelText(tr("Point diameter"));
 }
 
@@ -160,8 +180,7 @@ void TfrmMainForm::STLRegistrationBestFitSlot() {
 
 void TfrmMainForm::STLRegistrationXSlot() {
   if (!tLayoutManager || NoScanToRegister()) return;
-  tLayoutManager->FitPointsRegistration();
-  tLayoutManager->ExportRegistrationResult();
+  if (tLayoutManager->FitPointsRegistration()) tLayoutManager->ExportRegistrationResult();
 }
 
 void TfrmMainForm::STLRegistrationRadiusSlot(int value) {
@@ -189,8 +208,14 @@ void TfrmMainForm::STLRegistrationUseOriginalPositionSlot() {
   if (tLayoutManager && !NoScanToRegister()) tLayoutManager->UseOriginalPosition();
 }
 
+bool TfrmMainForm::PicksTransformationSource() const {
+  return matchingForm && matchingForm->btnSelectObjectForTransformation &&
+         matchingForm->btnSelectObjectForTransformation->isChecked();
+}
+
 void TfrmMainForm::SelectTransformationSource(bool on) {
-  Get3DToolPanels().useTransformationFrom = on;
+  if (matchingForm && matchingForm->btnSelectObjectForTransformation)
+    matchingForm->btnSelectObjectForTransformation->setChecked(on);
   if (tItem3DCollection) tItem3DCollection->SetImplantsAndNervesVisible(on);
   RequestRenderWindowRender();
 }

@@ -34,10 +34,7 @@ void TfrmMainForm::InfoChangeOnButtonEnter() {
   NotAvailable("InfoChangeOnButtonEnter");
 }
 void TfrmMainForm::ShowImageInfo(bool /*checked*/) { NotAvailable("ShowImageInfo"); }
-void TfrmMainForm::ShowBoneRemoval(bool /*checked*/) { NotAvailable("ShowBoneRemoval"); }
-void TfrmMainForm::ShowPathTracker(bool /*checked*/) { NotAvailable("ShowPathTracker"); }
 void TfrmMainForm::WizardLoadModelSTL() { NotAvailable("WizardLoadModelSTL"); }
-void TfrmMainForm::startSorbelixRegistrationWizard() { NotAvailable("startSorbelixRegistrationWizard"); }
 // The scans chosen are registered one after the other, face scans last.
 void TfrmMainForm::LoadSTLObject() {
   if (!tLayoutManager) return;
@@ -57,11 +54,6 @@ void TfrmMainForm::LoadSTLObject() {
   OnChangeItemCount(0);
 }
 // Reached by a button the user pressed: a note in the log alone would look like a dead button.
-void TfrmMainForm::showDICOMImportForm() {
-  NotAvailable("showDICOMImportForm");
-  vl::ShowOkMessage(vl::MessageKind::Information, tr("Generate STL from DICOM"),
-                    tr("Generating a surface from another DICOM series is not available yet."));
-}
 void TfrmMainForm::showMeasurementWidget() {
   NotAvailable("showMeasurementWidget");
   vl::ShowOkMessage(vl::MessageKind::Information, tr("Ruler"), tr("The ruler tool box is not available yet."));

@@ -33,9 +33,12 @@ void TfrmMainForm::PrepareWizardLayouts() {
   PrepareImplantPanels();
   PrepareStepPanels();
   Prepare3DViewPanels();
+  PrepareGuidePanels();
   PrepareViewPaneLinks();
   ConnectModeToolbar();
   PrepareVolumeOptions();
+  PrepareSurfacePages();
+  CheckWizardTemplates();
 }
 
 void TfrmMainForm::DressWizardBar(const QString& kitFolder) {

@@ -20,11 +20,9 @@ void TfrmMainForm::BuildViewTitlePanels() {
     viewTitlePanels[i] = host;
     viewTitlePanelForms[i].reset(new Ui_TLabelBorderPanel);
     viewTitlePanelForms[i]->setupUi(host);
-    QLabel* title = viewTitlePanelForms[i]->title;
+    TClickLabel* title = viewTitlePanelForms[i]->title;
     title->setToolTip(tr("Double Click to Change Layout"));
-    if (auto* clickable = qobject_cast<TClickLabel*>(title)) {
-      connect(clickable, &TClickLabel::doubleClicked, this, &TfrmMainForm::FullScreenDoubleClick);
-    }
+    connect(title, &TClickLabel::doubleClicked, this, &TfrmMainForm::FullScreenDoubleClick);
   }
 }
 

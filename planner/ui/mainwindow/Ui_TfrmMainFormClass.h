@@ -22,9 +22,12 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
+class QAbstractButton;
 class QBoxLayout;
+class QButtonGroup;
 class QComboBox;
 class QHBoxLayout;
 class QSlider;
@@ -99,14 +102,14 @@ struct Ui_TfrmMainFormClass {
   QLabel* lowerLine2DViewSlides = nullptr;
   QWidget* superpositionControlViewPnl = nullptr;
   TClickLabel* lblSuperpositionTop = nullptr;
-  QFrame* superpositionControlViewLineUpper = nullptr;
+  QLabel* superpositionControlViewLineUpper = nullptr;
   QWidget* superpositionControlViewPnlInner = nullptr;
-  QFrame* superpositionControlViewLineLower = nullptr;
+  QLabel* superpositionControlViewLineLower = nullptr;
   QWidget* superPosButtons = nullptr;
   QWidget* superPosButtonsInner = nullptr;
-  TVLButton* hideMatchingDownBtn = nullptr;
-  TVLButton* hideMatchingUpBtn = nullptr;
-  QFrame* spBottomLine = nullptr;
+  TClickLabel* hideMatchingDownBtn = nullptr;
+  TClickLabel* hideMatchingUpBtn = nullptr;
+  QLabel* spBottomLine = nullptr;
   QWidget* refAndMatchingScan3DPnl = nullptr;
   QLabel* refAndMatchLbl = nullptr;
   QLabel* label_32 = nullptr;
@@ -138,6 +141,60 @@ struct Ui_TfrmMainFormClass {
   QComboBox* cmbQuality = nullptr;
   TColorButton* btnColor = nullptr;
   QLabel* label_9 = nullptr;
+  // The distance colouring panel's title with its rule and the legend's end labels.
+  QLabel* label_31 = nullptr;
+  QLabel* label_34 = nullptr;
+  QLabel* showOffsetDistanceLegendLeft = nullptr;
+  QLabel* showOffsetDistanceLegendRight = nullptr;
+  // The surface page: heading, special filter, threshold host, quality, save, colour and export.
+  QLabel* label_44 = nullptr;
+  QLabel* label_45 = nullptr;
+  QLabel* label_46 = nullptr;
+  QLabel* label_47 = nullptr;
+  QLabel* label_48 = nullptr;
+  QLabel* label_49 = nullptr;
+  QLabel* label_50 = nullptr;
+  QLabel* label_51 = nullptr;
+  QLabel* label_52 = nullptr;
+  QLabel* label_53 = nullptr;
+  QToolButton* toolButton_6 = nullptr;
+  TVLButton* useImageFilterBtn = nullptr;
+  QWidget* selectTresholdPnl = nullptr;
+  QHBoxLayout* selectTresholdPnlLayout = nullptr;
+  TVLButton* lowBtn = nullptr;
+  TVLButton* highBtn = nullptr;
+  TVLButton* saveAsBoneBtn = nullptr;
+  TVLButton* saveAsFaceBtn = nullptr;
+  TVLButton* saveAsGingivaBtn = nullptr;
+  TVLButton* btnColorWhite = nullptr;
+  TVLButton* btnColorLIghtGreen = nullptr;
+  TVLButton* btnColorLightPink = nullptr;
+  TVLButton* btnColorYellow = nullptr;
+  TVLButton* btnColorRed = nullptr;
+  TVLButton* btnColorDarkGreen = nullptr;
+  TVLButton* btnColorLightBlue = nullptr;
+  TVLButton* btnColorBlue = nullptr;
+  QToolButton* btnColorPurple = nullptr;
+  TVLButton* btnColorGray = nullptr;
+  TVLButton* btnExportSurface = nullptr;
+  // All thirteen checkable buttons share one parent, so each set keeps its own exclusivity.
+  QButtonGroup* surfaceQualityGroup = nullptr;
+  QButtonGroup* surfaceColourGroup = nullptr;
+  // The ten swatches in row order with the colour names their style sheets show.
+  QList<QAbstractButton*> SurfaceSwatches() const;
+  static QStringList SurfaceSwatchColourNames();
+  // The special mode panel: title rule, slider host and arrow buttons.
+  QLabel* label_35 = nullptr;
+  QWidget* specialModeSettingsPnl = nullptr;
+  QToolButton* toolButton_16 = nullptr;
+  QToolButton* toolButton_17 = nullptr;
+  QToolButton* toolButton_18 = nullptr;
+  QToolButton* toolButton_19 = nullptr;
+  // The superposition control view's settings row.
+  QWidget* superpositionSettingsLeftPnl = nullptr;
+  QWidget* superpositionSettingsMiddlePnl = nullptr;
+  QWidget* superpositionSettingsRightPnl = nullptr;
+  TVLButton* superposBtn = nullptr;
   QWidget* pnlVLToolbar = nullptr;
   QWidget* pnlObjectToolbar = nullptr;
   QWidget* pnlVLWizardToolbar = nullptr;
@@ -167,19 +224,19 @@ struct Ui_TfrmMainFormClass {
   TVLButton* btnLeftReset = nullptr;
   TVLButton* btnRightReset = nullptr;
   QWidget* generateSrfcPnl = nullptr;
-  TVLButton* btnGenerateSurface = nullptr;
+  TButton* btnGenerateSurface = nullptr;
   QWidget* additionalSculptingPnl = nullptr;
   TVLButton* btnAdditionalSculpting = nullptr;
   QWidget* freeModellationPnl = nullptr;
   QWidget* specialModePnl = nullptr;
   QLabel* specialModeLbl = nullptr;
   QWidget* specialModeButtonsPnl = nullptr;
-  TVLButton* specialModeLeft = nullptr;
-  TVLButton* specialModeRight = nullptr;
-  QLabel* showOffsetDistanceLegend = nullptr;
+  QWidget* specialModeLeft = nullptr;
+  QWidget* specialModeRight = nullptr;
+  QWidget* showOffsetDistanceLegend = nullptr;
   TVLButton* btnShowColorDifference = nullptr;
-  TVLButton* visualizationLeftBtn = nullptr;
-  TVLButton* visualizationRightBtn = nullptr;
+  TClickLabel* visualizationLeftBtn = nullptr;
+  TClickLabel* visualizationRightBtn = nullptr;
   QWidget* finishPnl = nullptr;
   QLabel* label_33 = nullptr;
   TVLButton* sendProjectBtn = nullptr;
@@ -246,6 +303,10 @@ struct Ui_TfrmMainFormClass {
   void setupNervePanoPanels(QMainWindow* window);
   // Panels 2 to 5 (distance colouring, surface generation, special mode, superposition).
   void setupOtherPanels(QMainWindow* window);
+  void setupColouringPanel();
+  void setupSurfacePage();
+  void setupSpecialModePanel();
+  void setupSuperpositionPanel();
   // Panels 22 to 26 (volume options, registration captions, threshold surface).
   void setupSurfacePanels(QMainWindow* window);
   // Puts the 26 panels into pnlParent's column in creation order (a builder may have laid one

@@ -397,8 +397,7 @@ void TMainToolbar::screenCaptureDialogClicked(bool checked) {
   WriteSettingInt("GUISettings", "ScreenCaptureDialog", checked ? 1 : 0);
 }
 
-// The image filter dialog and the series export are not part of the planner yet.
-void TMainToolbar::ShowFilterImageDialog(bool /*checked*/) { GlobalLog("ShowFilterImageDialog: not available"); }
+// The series export is not part of the planner yet.
 void TMainToolbar::ShowVolumeMeasurement(bool /*checked*/) {
   if (frmmainform) frmmainform->StartVolumeMeasurement();
 }

@@ -22,6 +22,8 @@
 #include "Ui_TLabelBorderPanel.h"
 #include "Ui_TfrmMainFormClass.h"
 
+#include "xKelmoCAD.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -142,7 +144,7 @@ TEST_P(ArrangeWindowsTest, WizardFrameWithThe3DPanel) {
 
 // The guide's block-out step: its panels scale once with the screen, and the CAD view replaces the
 // 3D window.
-TEST_P(ArrangeWindowsTest, UndercutStepPanelsAndTheHidden3DWindow) {
+TEST_P(ArrangeWindowsTest, UndercutStepPanelsAndThe3DWindow) {
   const int k = Scale();
   Arrange(_WIZARD_CREATE_UNDERCUT);
   const int top = 97 + 10 * k;
@@ -152,7 +154,9 @@ TEST_P(ArrangeWindowsTest, UndercutStepPanelsAndTheHidden3DWindow) {
   EXPECT_EQ(ui->freeModellationPnl->geometry(),
             QRect(10 + 10 * k, manager->freeModellation->geometry().bottom() + 5 * k, 220 * k, 100 * k));
   EXPECT_GT(ui->freeModellationPnl->geometry().top(), top);
-  EXPECT_FALSE(Window(3)->isVisible());
+  // The CAD view takes the 3D window's place once the CAD module runs; until then the 3D window
+  // shows, for the guide tools work in it.
+  EXPECT_EQ(Window(3)->isVisible(), !xKelmoCAD::Instance().IsCreated());
   EXPECT_TRUE(ui->showOffsetDistanceLegend->isVisible());
   EXPECT_EQ(ui->wizardExplanationLbl->text(), "Mode: Surgical guide/block out");
 }

@@ -119,5 +119,5 @@ TEST(MainFormClass, SubFormsBuildOnTheirHosts) {
   EXPECT_EQ(undercut.modelUndercutPnl->parentWidget(), &undercutHost);
   Ui_TLabelBorderPanel border;
   border.setupUi(&borderHost);
-  EXPECT_EQ(border.title->parentWidget(), border.labelBorderPnl);
+  EXPECT_EQ(border.title->parentWidget(), &borderHost);
 }

@@ -323,12 +323,15 @@ TEST_F(MainFormLifecycle, RetranslationCaptionsTheFormAndTheZoomButtonsSayWhatTh
     EXPECT_EQ(c.button->GetCaption(), c.caption);
     EXPECT_EQ(c.button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
   }
-  // The registration page's captions stand beside their icons.
+  // The registration page's captions stand beside their icons; after a language change the
+  // marker and fit buttons carry their longer captions, the others keep theirs.
   const Case registration[] = {
-      {w.matchingForm->bestFitBtn, "Best fit"},
-      {w.matchingForm->btnRegisterPoints, "Fit points"},
-      {w.matchingForm->btnDeleteMarkerLeft, "Left"},
+      {w.matchingForm->bestFitBtn, "Best Fit"},
+      {w.matchingForm->btnRegisterPoints, "Fit Points"},
+      {w.matchingForm->btnDeleteMarkerLeft, "Delete Marker Left"},
+      {w.matchingForm->btnDeleteMarkerRight, "Delete Marker Right"},
       {w.matchingForm->btnUseLastMatchingAll, "All objects"},
+      {w.matchingForm->btnUseLastMatching, "This object"},
   };
   for (const Case& c : registration) {
     SCOPED_TRACE(c.caption);

@@ -9,6 +9,8 @@
 
 #include "Planner3DViewTest.h"
 #include "T3DToolPanels.h"
+#include "TVLButton.h"
+#include "Ui_createSurgicalGuideFrm.h"
 #include "TControl3DCollection.h"
 #include "TCoordinateSystem.h"
 #include "TImplant.h"
@@ -238,19 +240,25 @@ TEST_F(ToolModes3D, ContourPointsAreAddedMovedAndDeleted) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(MakeModel());
   vltest::SetShownLayoutType(28);
-  view->SetSelectionCurve(true);
+  // The guide panel's drawing tool makes the outline; its Apply waits for three points.
+  form->StartGuideTool(TfrmMainForm::kGuideDrawTool);
   TSelectionCurve* curve = view->GetSelectionCurve();
   ASSERT_NE(curve, nullptr);
+  ASSERT_NE(form->surgicalGuideForm, nullptr);
+  TVLButton* apply = form->surgicalGuideForm->modelBitesplintApplyBtn;
 
   const double corners[3][2] = {{10, 10}, {30, 10}, {20, 30}};
-  for (const auto& c : corners) Click(At(c[0], c[1], kPlaneZ));
+  for (const auto& c : corners) {
+    EXPECT_FALSE(apply->isEnabled()) << curve->PointCount() << " points";
+    Click(At(c[0], c[1], kPlaneZ));
+  }
   ASSERT_EQ(curve->PointCount(), 3);
   EXPECT_EQ(form->Get3DToolUndoTexts(), QStringList({"Add Contour Point", "Add Contour Point",
                                                      "Add Contour Point"}));
   EXPECT_EQ(view->GetSelectionMesh(), mesh.get());
   for (vtkIdType id : view->GetSelectionPointIds()) EXPECT_GE(id, 0);
   EXPECT_EQ(view->GetSelectionCellIds().size(), 3u);
-  EXPECT_TRUE(form->Get3DToolPanels().contourConfirmEnabled);
+  EXPECT_TRUE(apply->isEnabled());
   EXPECT_NEAR(curve->GetPoint(1).position[0], 30.0, 1.0);
 
   // The markers are the planner's markers in the 3D view, pickable from its list; the tube
@@ -400,12 +408,12 @@ TEST_F(ToolModes3D, ADoubleClickInTheTrayLayoutGeneratesTheTrayShell) {
   Send(QEvent::MouseButtonDblClick, At(8, 32, kPlaneZ), Qt::LeftButton, Qt::LeftButton);
   EXPECT_EQ(form->GetContourGuideRequests(), 1);
   EXPECT_FALSE(view->HasSelectionCurve()) << "the region cut uses the contour up";
-  // The model's shell is the tray's: its clearance and outer surface are the tray panel's.
-  const T3DToolPanels& panels = form->Get3DToolPanels();
+  // The model's shell is the tray's: its clearance and outer surface are the guide panel's rows,
+  // on which the tray wizard draws too.
   ASSERT_TRUE(recorder.Messages().empty()) << recorder.Messages().front().text.toStdString();
   ASSERT_EQ(form->GetShellVolumeObject(), mesh.get());
-  EXPECT_NEAR(mesh->innerOffset, form->MmToModel(panels.trayOffsetMm), 1e-9);
-  EXPECT_NEAR(mesh->outerOffset, form->MmToModel(panels.trayOffsetMm + panels.trayPerimeterMm), 1e-9);
+  EXPECT_NEAR(mesh->innerOffset, form->MmToModel(form->GuideOffsetMm()), 1e-9);
+  EXPECT_NEAR(mesh->outerOffset, form->MmToModel(form->GuideOffsetMm() + form->GuidePerimeterMm()), 1e-9);
   ASSERT_NE(form->GetUndercutItemMesh(), nullptr);
   EXPECT_GT(form->GetUndercutItemMesh()->GetPolyData()->GetNumberOfCells(), 0);
   EXPECT_EQ(form->FindObjectMesh("Tray"), form->GetUndercutItemMesh()) << "shown as the tray";

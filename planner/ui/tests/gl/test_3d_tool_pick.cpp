@@ -12,6 +12,7 @@
 #include "TPresenter3D.h"
 #include "TWidget3D.h"
 #include "TfrmMainForm.h"
+#include "Ui_matchingWizardFrm.h"
 
 #include <gtest/gtest.h>
 
@@ -120,11 +121,14 @@ TEST_F(Pick3D, UseTransformationFromGivesTheClickedPlacementToTheScan) {
   if (!MakeObjects()) GTEST_SKIP() << "no placed-mesh objects in this build";
   form->SetUndercutItem(scan);
   vltest::SetShownLayoutType(19);  // matching
-  T3DToolPanels& panels = form->Get3DToolPanels();
-  panels.useTransformationFrom = true;
+  // The page's "Select Object for Transformation", pressed.
+  TVLButton* choose = form->matchingForm->btnSelectObjectForTransformation;
+  choose->setEnabled(true);
+  choose->click();
+  ASSERT_TRUE(form->PicksTransformationSource());
 
   Click(At(30, 20, kPlaneZ));
-  EXPECT_FALSE(panels.useTransformationFrom) << "the button is released";
+  EXPECT_FALSE(choose->isChecked()) << "the button is released";
   vtkMatrix4x4* moved = scan->GetActor()->GetMatrix();
   EXPECT_NEAR(moved->GetElement(2, 3), -kLift, 1e-9) << "the scan is moved as the reference is";
   vtkMatrix4x4* source = reference->GetActor()->GetMatrix();

@@ -12,6 +12,7 @@
 #include "TImplant.h"
 #include "TItem3DCollection.h"
 #include "TMainToolbar.h"
+#include "TVLViewerToolbar.h"
 #include "TObjectType.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
@@ -273,6 +274,30 @@ TEST_F(MainToolbarGuideTools, ArchiveExchangeThroughTheToolsMenu) {
   exportEntry->trigger();
   EXPECT_TRUE(Texts().isEmpty());
   EXPECT_FALSE(QFileInfo::exists(archive + ".zip"));
+}
+
+// The main toolbar is hidden in the planner window: the viewer toolbar's Extras menu carries the
+// same two commands.
+TEST_F(MainToolbarGuideTools, TheExtrasMenuReachesTheExchange) {
+  TVLViewerToolbar* bar = frmmainform->viewerToolbar;
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->guideToolsAction, nullptr);
+  EXPECT_EQ(bar->guideToolsAction->menu(), bar->guideToolsMenu);
+  EXPECT_TRUE(bar->extrasMenu->actions().contains(bar->guideToolsAction));
+  int asked = 0;
+  std::vector<bool> saving;
+  TMainToolbar::GuideToolArchiveChooser() = [&](bool save, const QString&) {
+    ++asked;
+    saving.push_back(save);
+    return QString();  // cancelled: nothing is written or read
+  };
+  messages.Clear();
+  messages.SetAnswer(QMessageBox::Ok);
+  bar->exportGuideToolsAction->trigger();
+  bar->importGuideToolsAction->trigger();
+  EXPECT_EQ(asked, 2);
+  ASSERT_EQ(saving.size(), 2u);
+  EXPECT_NE(saving[0], saving[1]);  // one save question, one open question
 }
 
 // A project group named like a user's tool would overwrite it and, marked as a copy, have it

@@ -6,6 +6,7 @@
 #include "../../layout/tests/LayoutSwitchHost.h"
 
 #include "AboutDialog.h"
+#include "ChooserDialog.h"
 #include "TLayoutManager.h"
 #include "TLayoutType.h"
 #include "TVLButton.h"
@@ -223,8 +224,8 @@ TEST_F(ViewerToolbarChoosers, InfoShowsTheAboutBoxAndLeavesNothingBehind) {
 }
 
 // In the planner: the window hands over its windowed rectangle; the Matching button and "Import
-// scans" ask for the scans to register, and the Ruler and "Generate STL from DICOM" say that they
-// are not available yet instead of doing nothing.
+// scans" ask for the scans to register, "Generate STL from DICOM" offers the current or another
+// series, and the Ruler says that it is not available yet instead of doing nothing.
 using ViewerToolbarPlannerEntries = vltest::LayoutSwitchTest;
 
 TEST_F(ViewerToolbarPlannerEntries, WindowedRectangleAndEntriesStillToCome) {
@@ -246,7 +247,6 @@ TEST_F(ViewerToolbarPlannerEntries, WindowedRectangleAndEntriesStillToCome) {
   const std::vector<Entry> entries = {
       {"Matching", [bar] { bar->btnMatching->click(); }, true},
       {"Import scans", [bar] { bar->scanActions[TVLViewerToolbar::ScanImport]->trigger(); }, true},
-      {"Generate STL from DICOM", [bar] { bar->scanActions[TVLViewerToolbar::ScanGenerateSTL]->trigger(); }, false},
       {"Ruler", [bar] { bar->btnMeasuring->click(); }, false},
   };
   // An implant layout, where the Ruler is offered too.
@@ -264,6 +264,20 @@ TEST_F(ViewerToolbarPlannerEntries, WindowedRectangleAndEntriesStillToCome) {
   }
   chooser = saved;
   EXPECT_EQ(frmmainform->tLayoutManager->GetLayoutType(), 9) << "no scan chosen: the layout stays";
+
+  // "Generate STL from DICOM": the chooser of the two series; closing it starts nothing.
+  QStringList offered;
+  vl::kit::SetChooserDialogHook([&offered](QDialog* dialog) {
+    QTimer::singleShot(0, dialog, [&offered, dialog] {
+      for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) offered << button->text();
+      dialog->reject();
+    });
+  });
+  bar->scanActions[TVLViewerToolbar::ScanGenerateSTL]->trigger();
+  vl::kit::SetChooserDialogHook(nullptr);
+  EXPECT_TRUE(offered.contains("Use current DICOM"));
+  EXPECT_TRUE(offered.contains("Import DICOM"));
+  EXPECT_EQ(frmmainform->tLayoutManager->GetLayoutType(), 9);
 }
 
 // The CAD submenu's set-up entries open their layouts.

@@ -11,6 +11,8 @@
 #include "TWidget3D.h"
 #include "Ui_TfrmMainFormClass.h"
 
+#include "xKelmoCAD.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -145,8 +147,9 @@ TEST_F(LayoutScreenshots, FiveLayoutsShowTheirPanes) {
   {
     SCOPED_TRACE("layout 27");
     const QImage shot = Shoot(_WIZARD_CREATE_UNDERCUT);
-    // The CAD view takes the 3D window's place; the step's panels stand in the side column.
-    EXPECT_FALSE(window(IMAGE_3D)->isVisible());
+    // The CAD view takes the 3D window's place once the CAD module runs; until then the 3D
+    // window shows, for the guide tools work in it.  The step's panels stand in the side column.
+    EXPECT_EQ(window(IMAGE_3D)->isVisible(), !xKelmoCAD::Instance().IsCreated());
     EXPECT_TRUE(ui.pnlVLWizardToolbar->isVisible());
     EXPECT_TRUE(ui.freeModellationPnl->isVisible());
     EXPECT_LT(ContentOf(shot, ui.pnlVLWizardToolbar).commonShare, 0.99) << "the side panel has content";

@@ -15,6 +15,8 @@
 #include "GlobalSettings.h"
 #include "TVLViewerToolbar.h"
 #include "Ui_matchingWizardFrm.h"
+#include "TRawData.h"
+#include "xMarker.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +114,9 @@ TEST_F(RegistrationFlow, PointPairsFitTheScanAndBestFitNeedsThemFirst) {
   move->RotateZ(10.0);
   move->Translate(3.0, -2.0, 1.5);
   vtkMatrix4x4* expected = move->GetMatrix();
-  vtkMatrix4x4* reference = manager->GetRegistrationMesh()->GetActor()->GetMatrix();
+  // A copy: the reference's mesh goes when the step ends, and the checks after Next still use it.
+  vtkNew<vtkMatrix4x4> reference;
+  reference->DeepCopy(manager->GetRegistrationMesh()->GetActor()->GetMatrix());
   const std::array<double, 3> corners[] = {{2, 3, 4}, {8, 3, 4}, {2, 9, 4}, {2, 3, 10}, {8, 9, 10}};
   for (const auto& mm : corners) {
     const std::array<double, 3> local = {mm[0] / 0.5, mm[1] / 0.5, mm[2] / 0.5};
@@ -163,6 +167,89 @@ TEST_F(RegistrationFlow, PointPairsFitTheScanAndBestFitNeedsThemFirst) {
     manager->MapScanPointToModel(mm.data(), mapped);
     const std::array<double, 3> want = Moved(expected, Moved(reference, {mm[0] / 0.5, mm[1] / 0.5, mm[2] / 0.5}));
     for (int a = 0; a < 3; ++a) EXPECT_NEAR(mapped[a], want[size_t(a)], 1e-6);
+  }
+}
+
+// One or two pairs, or pairs on one line, leave the scan's turn open: Fit Points says so and
+// imports, moves and enables nothing; a third pair off the line then fits.
+TEST_F(RegistrationFlow, FitPointsRefusesPairsThatLeaveTheTurnOpen) {
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QString file = scans.Add("a", low, high);
+  struct Case {
+    const char* name;
+    std::vector<std::array<double, 3>> points;
+  } const cases[] = {
+      {"one pair", {{4, 6, 8}}},
+      {"two pairs", {{4, 6, 8}, {12, 6, 8}}},
+      {"three on one line", {{4, 6, 8}, {8, 6, 8}, {16, 6, 8}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager->SetLayoutType(_LAYOUT_MPR, false);
+    ASSERT_EQ(manager->GetLayoutType(), _LAYOUT_MPR);
+    manager->pendingScanFiles = QStringList{file};
+    manager->currentScanFile = file;
+    manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+    ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+    TWidget3D* scanView = manager->RegistrationWidget(manager->matchingView);
+    TWidget3D* volumeView = manager->RegistrationWidget(manager->registrationView);
+    for (const auto& p : c.points) {
+      ASSERT_TRUE(frmmainform->AddRegistrationMarker(scanView, p.data(), 1.0));
+      const std::array<double, 3> shifted = {p[0] + 1.0, p[1] - 2.0, p[2]};
+      ASSERT_TRUE(frmmainform->AddRegistrationMarker(volumeView, shifted.data(), 0));
+    }
+    Ui_matchingWizardFrm* page = frmmainform->matchingForm;
+    ASSERT_FALSE(page->bestFitBtn->isEnabled());
+    vltest::MessageRecorder boxes;
+    page->btnRegisterPoints->click();
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_TRUE(boxes.Messages()[0].text.contains("at least three pairs")) << boxes.Messages()[0].text.toStdString();
+    EXPECT_EQ(manager->currentScan, nullptr) << "nothing imported";
+    EXPECT_FALSE(page->bestFitBtn->isEnabled());
+    EXPECT_EQ(manager->RegistrationPointsOf(manager->matchingView).size(), c.points.size()) << "the points stay";
+
+    // Pairs off the line, up to three at least, make the fit possible.
+    const std::array<double, 3> more[] = {{4, 14, 8}, {4, 6, 16}};
+    for (const auto& p : more) {
+      if (manager->RegistrationPointsOf(manager->matchingView).size() >= 3) break;
+      ASSERT_TRUE(frmmainform->AddRegistrationMarker(scanView, p.data(), 1.0));
+      const std::array<double, 3> shifted = {p[0] + 1.0, p[1] - 2.0, p[2]};
+      ASSERT_TRUE(frmmainform->AddRegistrationMarker(volumeView, shifted.data(), 0));
+    }
+    if (c.points.size() == 3) {
+      ASSERT_TRUE(frmmainform->AddRegistrationMarker(scanView, more[0].data(), 1.0));
+      const std::array<double, 3> shifted = {more[0][0] + 1.0, more[0][1] - 2.0, more[0][2]};
+      ASSERT_TRUE(frmmainform->AddRegistrationMarker(volumeView, shifted.data(), 0));
+    }
+    page->btnRegisterPoints->click();
+    EXPECT_NE(manager->currentScan, nullptr);
+    EXPECT_TRUE(page->bestFitBtn->isEnabled());
+    manager->WizardExit();
+  }
+}
+
+// The point diameter row sizes the markers already clicked in the scan's view.
+TEST_F(RegistrationFlow, ThePointDiameterRowSizesTheScansMarkers) {
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QString file = scans.Add("a", low, high);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  manager->pendingScanFiles = QStringList{file};
+  manager->currentScanFile = file;
+  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  TWidget3D* scanView = manager->RegistrationWidget(manager->matchingView);
+  ASSERT_NE(scanView, nullptr);
+  const double point[3] = {4, 6, 8};
+  ASSERT_TRUE(frmmainform->AddRegistrationMarker(scanView, point, manager->MatchingMarkerRadius()));
+  const xMarker* marker = frmmainform->RegistrationMarkerOf(scanView->GetMarker(0));
+  ASSERT_NE(marker, nullptr);
+  for (int mm : {6, 1, 20}) {
+    frmmainform->registrationPointDiameterSlider->setValue(mm);
+    double bounds[6];
+    marker->GetActor()->GetBounds(bounds);
+    // The sphere's poles lie on z: its height is twice the radius exactly.
+    EXPECT_NEAR(bounds[5] - bounds[4], 2 * frmmainform->RawData()->MmToModel(mm), 1e-6) << mm;
   }
 }
 

@@ -4,10 +4,9 @@
 // person to look at.  Each picture is probed: every view the step shows lies exactly over a
 // placeholder of the form and shows image data; the step's side page stands in the wizard bar;
 // the orange (#ff8c3c) rule under the page's title shows at its place.
+#include "../GeneratedSeriesHost.h"
 #include "../LayoutSwitchHost.h"
 
-#include "CbctSeriesWriter.h"
-#include "DicomSeriesReader.h"
 #include "TCPRCurve.h"
 #include "TItem3DCollection.h"
 #include "TPresenterWindow.h"
@@ -37,42 +36,6 @@ QString OutputFolder() {
   return folder;
 }
 
-// The generated series read back as a host hands a volume to the planner.
-std::unique_ptr<vltest::PlannerHost> HostOnGeneratedSeries(QString* error) {
-  QTemporaryDir dir;
-  vl::dicomgen::CbctSeriesOptions options;
-  options.geometry = vl::dicomgen::SeriesGeometry::FieldOfView(96, 96, 64);
-  vl::dicomgen::WrittenCbctSeries written;
-  std::string why;
-  if (!dir.isValid() || !vl::dicomgen::WriteCbctSeries(options, dir.path().toStdString(), written, why)) {
-    *error = QString::fromStdString(why);
-    return nullptr;
-  }
-  vl::DicomSeriesReader::Request request;
-  // The reader's slice 0 is the last file of the list.
-  for (auto it = written.files.rbegin(); it != written.files.rend(); ++it) request.files << QString::fromStdString(*it);
-  std::vector<int16_t> buffer;
-  request.allocate = [&buffer](size_t count) {
-    buffer.resize(count);
-    return buffer.data();
-  };
-  const vl::DicomSeriesReader::Result read = vl::DicomSeriesReader::Read(request);
-  if (read.status != vl::DicomSeriesReader::Status::Ok) {
-    *error = "the generated series did not read: " + read.errorText;
-    return nullptr;
-  }
-  const int nx = read.dims[0], ny = read.dims[1];
-  auto host = std::make_unique<vltest::PlannerHost>(
-      read.dims[0], read.dims[1], read.dims[2], read.spacing[0],
-      [&](int i, int j, int k) { return buffer[size_t(k) * size_t(nx) * size_t(ny) + size_t(j) * size_t(nx) + size_t(i)]; });
-  host->spacing[1] = read.spacing[1];
-  host->spacing[2] = options.geometry.sliceSpacing;
-  for (int k = 0; k < read.dims[2]; ++k) host->positions[size_t(2 * read.dims[2] + k)] = k * host->spacing[2];
-  host->windowLevel = 1000;
-  host->windowWidth = 4000;
-  return host;
-}
-
 // The share of the most common colour over a grid of samples of the rectangle.
 double CommonShare(const QImage& shot, const QRect& rect) {
   std::map<QRgb, int> colours;
@@ -95,7 +58,7 @@ class WizardWalk : public ::testing::Test {
   void SetUp() override {
     vltest::App();
     QString error;
-    host = HostOnGeneratedSeries(&error);
+    host = vltest::HostOnGeneratedSeries(&error);
     ASSERT_NE(host, nullptr) << error.toStdString();
     ASSERT_EQ(host->Create(), 1);
     ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1920, 1080));

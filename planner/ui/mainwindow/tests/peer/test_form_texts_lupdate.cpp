@@ -1,62 +1,13 @@
 // Qt's own translation extractor over the form sources: lupdate must find the form texts in the
 // contexts the running program translates them in, or no translation file could ever reach them.
-#include <gtest/gtest.h>
+#include "LupdateContexts.h"
 
-#include <QDir>
-#include <QFile>
-#include <QMap>
-#include <QProcess>
-#include <QSet>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QXmlStreamReader>
+#include <gtest/gtest.h>
 
 namespace {
 
-using Contexts = QMap<QString, QSet<QString>>;
-
-// The source texts of every context of a .ts file.
-Contexts ReadTs(const QString& path) {
-  Contexts contexts;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return contexts;
-  QXmlStreamReader xml(&file);
-  QString context;
-  while (!xml.atEnd()) {
-    xml.readNext();
-    if (!xml.isStartElement()) continue;
-    if (xml.name() == QLatin1String("name")) {
-      context = xml.readElementText();
-      contexts[context];
-    } else if (xml.name() == QLatin1String("source")) {
-      contexts[context].insert(xml.readElementText());
-    }
-  }
-  return contexts;
-}
-
-// Runs lupdate on the sources (paths below the source tree) into a fresh .ts file.
-Contexts Extract(const QStringList& sources) {
-  const QString lupdate = QStandardPaths::findExecutable(QStringLiteral("lupdate"));
-  if (lupdate.isEmpty()) {
-    ADD_FAILURE() << "lupdate is missing (Debian package qttools5-dev-tools)";
-    return {};
-  }
-  QTemporaryDir folder;
-  const QString ts = folder.filePath(QStringLiteral("forms.ts"));
-  QStringList arguments;
-  for (const QString& source : sources) {
-    const QString path = QDir(QStringLiteral(VL_SOURCE_DIR)).filePath(source);
-    EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
-    arguments << path;
-  }
-  arguments << QStringLiteral("-silent") << QStringLiteral("-ts") << ts;
-  QProcess run;
-  run.start(lupdate, arguments);
-  EXPECT_TRUE(run.waitForFinished(60000));
-  EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-  return ReadTs(ts);
-}
+using vltest::LupdateContexts;
+using vltest::RunLupdate;
 
 const QStringList kFormSources = {
     QStringLiteral("planner/ui/mainwindow/Ui_TfrmMainFormClass.cpp"),
@@ -73,7 +24,7 @@ const QStringList kFormSources = {
 };
 
 TEST(FormTextsLupdate, TheMainFormContextHoldsTheFormTexts) {
-  const Contexts contexts = Extract(kFormSources);
+  const LupdateContexts contexts = RunLupdate(kFormSources);
   ASSERT_TRUE(contexts.contains(QStringLiteral("TfrmMainFormClass")));
   const QSet<QString>& texts = contexts[QStringLiteral("TfrmMainFormClass")];
   // A sample across the frame and the panels whose texts are built here.
@@ -86,7 +37,7 @@ TEST(FormTextsLupdate, TheMainFormContextHoldsTheFormTexts) {
 }
 
 TEST(FormTextsLupdate, TheSliderRowContextHoldsItsFormTexts) {
-  const Contexts contexts = Extract(kFormSources);
+  const LupdateContexts contexts = RunLupdate(kFormSources);
   if (!contexts.contains(QStringLiteral("vlSettingsWidget")))
     GTEST_SKIP() << "the slider row's form texts are not built in their own context yet";
   const QSet<QString>& texts = contexts[QStringLiteral("vlSettingsWidget")];

@@ -1,0 +1,305 @@
+// The surgical-guide wizard walked as a user does on the planner opened on a generated CBCT
+// series with an imported scan, at 1920 x 1080: the finish panel's "Create Surgical Guide", the
+// block-out panel's "Choose Scan" and a click on the scan in the 3D view, the block-out Apply,
+// Next, three outline clicks on the scan and the guide panel's Apply, which makes the
+// "Surgical Guide".  A picture of each stage is kept in test-output/guide_workflow/ below the
+// working folder (or $VL_TEST_OUTPUT_DIR) for a person to look at.
+#include "../GeneratedSeriesHost.h"
+#include "../LayoutSwitchHost.h"
+
+#include "TImplant.h"
+#include "TImplantVTK.h"
+#include "TItem3DCollection.h"
+#include "TPolyObjectVTK.h"
+#include "TPresenter3D.h"
+#include "TRenderWindow.h"
+#include "TSelectionCurve.h"
+#include "TVLButton.h"
+#include "TWidget3D.h"
+#include "Ui_TfrmMainFormClass.h"
+#include "Ui_createSurgicalGuideFrm.h"
+#include "Ui_modelUndercutFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkRenderer.h>
+#include <vtkSTLWriter.h>
+#include <vtkSphereSource.h>
+#include <vtkTriangleFilter.h>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+QString OutputFolder() {
+  const QByteArray chosen = qgetenv("VL_TEST_OUTPUT_DIR");
+  const QString root = chosen.isEmpty() ? QDir::current().filePath("test-output") : QString::fromLocal8Bit(chosen);
+  const QString folder = QDir(root).filePath("guide_workflow");
+  QDir().mkpath(folder);
+  return folder;
+}
+
+QRect InWindow(const QWidget* widget) { return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()); }
+
+// The share of the most common colour over a grid of samples of the rectangle.
+double CommonShare(const QImage& shot, const QRect& rect) {
+  std::map<QRgb, int> colours;
+  int samples = 0;
+  const QRect inside = rect & shot.rect();
+  for (int y = inside.top(); y <= inside.bottom(); y += 3)
+    for (int x = inside.left(); x <= inside.right(); x += 3) {
+      ++colours[shot.pixel(x, y)];
+      ++samples;
+    }
+  int common = 0;
+  for (const auto& entry : colours) common = std::max(common, entry.second);
+  return samples ? double(common) / samples : 1.0;
+}
+
+class GuideWorkflow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    QString error;
+    host = vltest::HostOnGeneratedSeries(&error);
+    ASSERT_NE(host, nullptr) << error.toStdString();
+    ASSERT_EQ(host->Create(), 1);
+    ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1920, 1080));
+    manager = vltest::EnsureLayoutManager();
+    ASSERT_NE(manager, nullptr);
+  }
+  void TearDown() override {
+    delete frmmainform;
+    QApplication::processEvents();
+  }
+
+  QImage Shoot(const QString& name) {
+    vltest::Settle();
+    if (TRenderWindow* render = manager->GetRenderWindow(false)) render->RenderHighQuality(true);
+    vltest::Settle();
+    const QImage shot = frmmainform->grab().toImage();
+    EXPECT_TRUE(shot.save(QDir(OutputFolder()).filePath(name + ".png")));
+    return shot;
+  }
+
+  // The imported scan (null when it could not be written or read): a dome of radius `radius` standing on the volume's top face, its top
+  // toward +z, over the middle of the volume.
+  TPolyObjectVTK* ImportScan() {
+    TPresenter3D* presenter = frmmainform->Get3DView()->GetPresenter();
+    double bounds[6];
+    presenter->GetRenderer()->ComputeVisiblePropBounds(bounds);
+    for (int i = 0; i < 3; ++i) centre[i] = (bounds[2 * i] + bounds[2 * i + 1]) / 2;
+    centre[2] = bounds[5] + 2;
+    radius = std::min(bounds[1] - bounds[0], bounds[3] - bounds[2]) / 4;
+    vtkNew<vtkSphereSource> dome;
+    dome->SetRadius(radius);
+    dome->SetCenter(centre);
+    dome->SetThetaResolution(64);
+    dome->SetPhiResolution(33);
+    dome->SetEndPhi(90);
+    vtkNew<vtkTriangleFilter> triangles;
+    triangles->SetInputConnection(dome->GetOutputPort());
+    triangles->Update();
+    // Imported as a user imports a scan: from its STL file.
+    const QString file = folder.filePath(QStringLiteral("upper_scan.stl"));
+    vtkNew<vtkSTLWriter> writer;
+    writer->SetInputConnection(triangles->GetOutputPort());
+    writer->SetFileName(file.toLocal8Bit().constData());
+    writer->SetFileTypeToBinary();
+    if (writer->Write() != 1) return nullptr;
+    TImplant* imported = frmmainform->ImportSurfaceFile(file, QStringLiteral("Upper scan"), false);
+    if (!imported || !imported->GetImplantMesh()) return nullptr;
+    // The dome stands where its placement puts it: its base centre and radius from the actor.
+    double placed[6];
+    imported->GetImplantMesh()->GetActor()->GetBounds(placed);
+    centre[0] = (placed[0] + placed[1]) / 2;
+    centre[1] = (placed[2] + placed[3]) / 2;
+    centre[2] = placed[4];
+    radius = (placed[1] - placed[0]) / 2;
+    return imported->GetImplantMesh();
+  }
+
+  // The camera looks straight down on the dome, which fills half the view's height.
+  void LookDownOnTheScan() {
+    TPresenter3D* presenter = frmmainform->Get3DView()->GetPresenter();
+    vtkCamera* camera = presenter->GetRenderer()->GetActiveCamera();
+    camera->ParallelProjectionOn();
+    camera->SetFocalPoint(centre);
+    camera->SetPosition(centre[0], centre[1], centre[2] + 500);
+    camera->SetViewUp(0, 1, 0);
+    camera->SetParallelScale(2 * radius);
+    presenter->GetRenderer()->ResetCameraClippingRange();
+    presenter->Render();
+  }
+
+  // The widget position in the 3D view of the dome's point at `polar` degrees from its top,
+  // `azimuth` degrees around it.
+  QPoint OnDome(double polar, double azimuth) {
+    TWidget3D* view = frmmainform->Get3DView();
+    TPresenter3D* presenter = view->GetPresenter();
+    const double p = vtkMath::RadiansFromDegrees(polar), a = vtkMath::RadiansFromDegrees(azimuth);
+    const double world[3] = {centre[0] + radius * std::sin(p) * std::cos(a), centre[1] + radius * std::sin(p) * std::sin(a),
+                             centre[2] + radius * std::cos(p)};
+    double display[3];
+    presenter->WorldPointToDisplay(world, display);
+    int size[2];
+    presenter->GetWindowSize(size);
+    const double ratio = view->devicePixelRatioF();
+    return QPoint(int(std::lround(display[0] / ratio)), int(std::lround((size[1] - 1 - display[1]) / ratio)));
+  }
+
+  void ClickIn3DView(const QPoint& at) {
+    TWidget3D* view = frmmainform->Get3DView();
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(view, &event);
+    }
+    QApplication::processEvents();
+  }
+
+  void MoveIn3DView(const QPoint& at) {
+    TWidget3D* view = frmmainform->Get3DView();
+    QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+  }
+
+  static void Press(QAbstractButton* button) {
+    ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
+    ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+
+  std::unique_ptr<vltest::PlannerHost> host;
+  TLayoutManager* manager = nullptr;
+  QTemporaryDir folder;
+  double centre[3] = {0, 0, 0};
+  double radius = 1;
+};
+
+TEST_F(GuideWorkflow, CreateSurgicalGuideOnAnImportedScan) {
+  if (!vltest::OnOwnXScreen()) return;
+  vltest::MessageRecorder boxes(QMessageBox::Ok);
+  Ui_TfrmMainFormClass& ui = *frmmainform->ui;
+  TPolyObjectVTK* scan = ImportScan();
+  ASSERT_NE(scan, nullptr);
+  manager->SetLayoutType(_WIZARD_FINISH, false);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_FINISH);
+  Shoot("1_finish");
+
+  // "Create Surgical Guide": the block-out step with its panel beside the 3D view.
+  ASSERT_EQ(ui.btnVintrello->GetCaption(), "Create Surgical Guide");
+  Press(ui.btnVintrello);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
+  Ui_modelUndercutFrm& undercut = *frmmainform->modelUndercutForm;
+  ASSERT_TRUE(frmmainform->modelUndercutHost->isVisible());
+  EXPECT_FALSE(frmmainform->surgicalGuideHost->isVisible());
+  ASSERT_TRUE(frmmainform->Get3DView()->isVisible()) << "the 3D view stands in for the CAD view";
+  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kUndercutTool);
+  LookDownOnTheScan();
+  const QImage blockOut = Shoot("2_block_out");
+  EXPECT_LT(CommonShare(blockOut, InWindow(frmmainform->modelUndercutHost)), 0.97) << "the panel shows";
+
+  // "Choose Scan", then a click on the scan.
+  Press(undercut.btnSelectGuideSource);
+  EXPECT_TRUE(undercut.btnSelectGuideSource->isChecked());
+  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kSourcePickTool);
+  // The arrow over the scan says a click takes it; off the scan the view's own cursor.
+  TWidget3D* view3D = frmmainform->Get3DView();
+  MoveIn3DView(QPoint(5, 5));
+  EXPECT_FALSE(view3D->testAttribute(Qt::WA_SetCursor));
+  MoveIn3DView(OnDome(0, 0));
+  EXPECT_TRUE(view3D->testAttribute(Qt::WA_SetCursor));
+  EXPECT_EQ(view3D->cursor().shape(), Qt::ArrowCursor);
+  ClickIn3DView(OnDome(0, 0));
+  EXPECT_FALSE(undercut.btnSelectGuideSource->isChecked());
+  EXPECT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
+  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kUndercutTool) << "the step starts afresh";
+
+  // The insertion direction from the view (looking down: the guide comes from +z), then the
+  // block-out Apply, which
+  // says it is not available and takes the scan as it is.
+  LookDownOnTheScan();
+  Press(undercut.insertDirectionFromViewBtn);
+  double direction[3];
+  ASSERT_TRUE(frmmainform->GetUndercutOrientation(direction));
+  EXPECT_NEAR(direction[2], 1.0, 1e-9);
+  ASSERT_TRUE(frmmainform->GetInsertionDirection(direction));
+  EXPECT_NEAR(direction[2], 1.0, 1e-9) << "the guide goes on along the view";
+  Press(undercut.modelUndercutApplyBtn);
+  ASSERT_FALSE(boxes.Messages().empty());
+  EXPECT_TRUE(boxes.Messages().back().text.contains("not available yet"));
+  EXPECT_EQ(frmmainform->GetUndercutItemMesh(), scan);
+  EXPECT_TRUE(undercut.modelUndercutCancelBtn->isEnabled());
+
+  // Next: the guide step, drawing at once.
+  Press(ui.nextVLBtn);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_GUIDE);
+  Ui_createSurgicalGuideFrm& guide = *frmmainform->surgicalGuideForm;
+  ASSERT_TRUE(frmmainform->surgicalGuideHost->isVisible());
+  EXPECT_TRUE(guide.modelBiteSelectBiteMargin->isChecked());
+  EXPECT_FALSE(guide.modelBitesplintApplyBtn->isEnabled());
+  LookDownOnTheScan();
+  for (double azimuth : {10.0, 130.0, 250.0}) ClickIn3DView(OnDome(40, azimuth));
+  TSelectionCurve* curve = frmmainform->Get3DView()->GetSelectionCurve();
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->PointCount(), 3);
+  EXPECT_TRUE(guide.modelBitesplintApplyBtn->isEnabled());
+  const QImage outline = Shoot("3_outline");
+  EXPECT_LT(CommonShare(outline, InWindow(frmmainform->surgicalGuideHost)), 0.97) << "the panel shows";
+
+  // Apply makes the guide.
+  const size_t messages = boxes.Messages().size();
+  Press(guide.modelBitesplintApplyBtn);
+  for (size_t i = messages; i < boxes.Messages().size(); ++i) ADD_FAILURE() << boxes.Messages()[i].text.toStdString();
+  EXPECT_NE(frmmainform->FindObjectMesh("Surgical Guide"), nullptr);
+  TPolyObjectVTK* made = frmmainform->FindObjectMesh("Surgical Guide");
+  ASSERT_NE(made, nullptr);
+  ASSERT_GT(made->GetPolyData()->GetNumberOfPoints(), 0);
+  // The guide sits on the dome: inside its outline, over its base.
+  double bounds[6];
+  made->GetActor()->GetBounds(bounds);
+  EXPECT_GT(bounds[0], centre[0] - radius - 5);
+  EXPECT_LT(bounds[1], centre[0] + radius + 5);
+  EXPECT_GT(bounds[4], centre[2]);
+  EXPECT_FALSE(guide.modelBiteSelectBiteMargin->isChecked());
+  EXPECT_FALSE(guide.modelBitesplintApplyBtn->isEnabled());
+  EXPECT_TRUE(guide.modelBitesplintCancelBtn->isEnabled());
+  LookDownOnTheScan();
+  const QImage shot = Shoot("4_guide");
+  // The guide's colour (255, 192, 1) covers much of the dome in the picture.
+  const QRect view = InWindow(frmmainform->Get3DView()) & shot.rect();
+  int golden = 0, samples = 0;
+  for (int y = view.top(); y <= view.bottom(); y += 4)
+    for (int x = view.left(); x <= view.right(); x += 4, ++samples) {
+      const QColor c(shot.pixel(x, y));
+      if (c.red() > 150 && c.green() > 90 && c.green() < c.red() && c.blue() < 60) ++golden;
+    }
+  EXPECT_GT(golden, samples / 50) << golden << " of " << samples;
+
+  // Delete takes the guide away, the scan is the block-out again and a new outline is drawn.
+  Press(guide.modelBitesplintCancelBtn);
+  EXPECT_EQ(frmmainform->FindObjectMesh("Surgical Guide"), nullptr);
+  EXPECT_EQ(frmmainform->GetUndercutItemMesh(), scan);
+  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kGuideDrawTool);
+  EXPECT_TRUE(guide.modelBiteSelectBiteMargin->isChecked());
+  EXPECT_FALSE(guide.modelBitesplintCancelBtn->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// The surface step's threshold tint: the "Surface Threshold" row tints the slices from its value
+// up to the volume's top, and the tint ends with the step, whether it is applied or left; the
+// window's highlight calls of the volume tools set and end the same tint.
+#include "../LayoutSwitchHost.h"
+
+#include "T2DProvider.h"
+#include "TImageType.h"
+#include "TLayoutType.h"
+#include "TRawData.h"
+#include "TVLSettingsSlider.h"
+#include "TWidget2D.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using SurfaceStepHighlight = vltest::LayoutSwitchTest;
+
+T2DProvider* AxialProvider() {
+  TWidget2D* view = frmmainform->GetSliceView(AXIAL);
+  return view ? view->GetProvider() : nullptr;
+}
+
+TEST_F(SurfaceStepHighlight, TheRowTintsTheSlicesUntilTheStepEnds) {
+  const int top = frmmainform->RawData()->GetScalarHigh();
+  for (const bool apply : {true, false}) {
+    SCOPED_TRACE(apply ? "applied" : "left");
+    if (manager->GetLayoutType() != _LAYOUT_IMPLANT_SLIDES)
+      ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+    manager->StartSideWizard(_WIZARD_GENERATE_SURFACE);
+    ASSERT_EQ(manager->GetLayoutType(), _WIZARD_GENERATE_SURFACE);
+    TVLSettingsSlider* row = frmmainform->surfaceThresholdSlider_;
+    ASSERT_NE(row, nullptr);
+    row->setValue(row->value() == 700 ? 800 : 700);
+    T2DProvider* provider = AxialProvider();
+    ASSERT_NE(provider, nullptr);
+    EXPECT_EQ(provider->GetThresholdOverlayMode(), 1);
+    EXPECT_EQ(provider->GetThresholdOverlayLow(), int(row->value()));
+    EXPECT_EQ(provider->GetThresholdOverlayHigh(), top);
+    // The volume tools' highlight replaces the tint; Clear ends it.
+    frmmainform->SetThresholdHighlight(100, 200);
+    EXPECT_EQ(provider->GetThresholdOverlayMode(), 1);
+    EXPECT_EQ(provider->GetThresholdOverlayLow(), 100);
+    EXPECT_EQ(provider->GetThresholdOverlayHigh(), 200);
+    if (!apply) {
+      frmmainform->ClearThresholdHighlight();
+      EXPECT_EQ(provider->GetThresholdOverlayMode(), 0);
+      frmmainform->SetThresholdHighlight(100, 200);
+    }
+    if (apply)
+      manager->WizardNext();
+    else
+      manager->WizardExit();
+    EXPECT_NE(manager->GetLayoutType(), _WIZARD_GENERATE_SURFACE);
+    EXPECT_EQ(provider->GetThresholdOverlayMode(), 0);
+  }
+}
+
+}  // namespace

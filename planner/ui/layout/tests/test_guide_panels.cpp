@@ -1,0 +1,374 @@
+// The surgical-guide and undercut panels of a real planner window: their rows and buttons as
+// prepared, the settings the rows open with and write (read and written by python3's
+// configparser, as another program would), the button states per active tool, and the guide
+// wizard's refusals.
+#include "LayoutSwitchHost.h"
+
+#include "GlobalSettings.h"
+#include "TArrangePass.h"
+#include "TItem3DCollection.h"
+#include "ChooserDialog.h"
+#include "TLayoutType.h"
+#include "TObject3D.h"
+#include "TObjectType.h"
+#include "TPolyObjectVTK.h"
+#include "TVLButton.h"
+#include "TVLSettingsSlider.h"
+#include "Ui_createSurgicalGuideFrm.h"
+#include "Ui_modelUndercutFrm.h"
+
+#include <QDialog>
+#include <QProcess>
+#include <QTimer>
+#include <QSettings>
+
+#include <vtkNew.h>
+#include <vtkSphereSource.h>
+
+namespace {
+
+// Runs the Python script with the settings file as its argument; its output, trimmed.
+QString Python(const QString& script, const QString& file) {
+  QProcess python;
+  python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, file});
+  EXPECT_TRUE(python.waitForFinished(30000));
+  EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+class GuidePanels : public ::testing::Test {
+ protected:
+  // Opens the planner; `before` runs on the closed settings file first.
+  void Open(const QString& before = QString()) {
+    vltest::App();
+    // The settings the planner opens: the test process's data folder.
+    GlobalSettingsOpen();
+    settingsFile = GlobalSettings() ? GlobalSettings()->fileName() : QString();
+    ASSERT_FALSE(settingsFile.isEmpty());
+    if (!before.isEmpty()) {
+      CloseGlobalSettings();
+      Python(before, settingsFile);
+      GlobalSettingsOpen();
+    }
+    ASSERT_EQ(host.Create(), 1);
+    ASSERT_TRUE(vltest::ShowPlanner(1400, 900));
+    manager = vltest::EnsureLayoutManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(frmmainform->surgicalGuideForm, nullptr);
+    ASSERT_NE(frmmainform->modelUndercutForm, nullptr);
+    guide = frmmainform->surgicalGuideForm;
+    undercut = frmmainform->modelUndercutForm;
+  }
+  void TearDown() override {
+    delete frmmainform;
+    QApplication::processEvents();
+  }
+  TPolyObjectVTK* AddScan() {
+    vtkNew<vtkSphereSource> sphere;
+    sphere->SetRadius(6);
+    sphere->SetCenter(10, 10, 6);
+    sphere->Update();
+    TPolyObjectVTK* mesh =
+        frmmainform->AddPolyDataObject(sphere->GetOutput(), "scan", QColor(200, 200, 200), nullptr, QString(), true);
+    // An imported surface, as the scan import makes it.
+    if (TObject3D* item = frmmainform->GetItem3DCollection()->FindItemByName("scan")) {
+      item->SetType(_MESH_OBJECT);
+      item->SetSubType(_MESH_OBJECT);
+    }
+    return mesh;
+  }
+
+  vltest::PlannerHost host = vltest::RampPlannerHost();
+  TLayoutManager* manager = nullptr;
+  Ui_createSurgicalGuideFrm* guide = nullptr;
+  Ui_modelUndercutFrm* undercut = nullptr;
+  QString settingsFile;
+};
+
+}  // namespace
+
+TEST_F(GuidePanels, RowsAndButtonsAsPrepared) {
+  Open();
+  const struct {
+    TVLSettingsSlider* TfrmMainForm::*row;
+    QWidget* placeholder;
+    const char* caption;
+    const char* unit;
+    int decimals;  // -1: integer mode
+    double minimum, maximum, value, defaultValue;
+  } rows[] = {
+      {&TfrmMainForm::mainOffsetSlider, guide->biteSplintSmoothingPnl, "Main offset", "mm.", 2, 0, 1, 0.1, 0.1},
+      {&TfrmMainForm::occlusionThicknessSlider, guide->biteSplintOcclThickPnl, "Occlusion Thickness", "mm.", 1, 2, 5, 3, 3},
+      {&TfrmMainForm::perimeterThicknessSlider, guide->biteSplintPeriThickPnl, "Perimeter Thickness", "mm.", 1, 2, 5, 2, 2},
+      {&TfrmMainForm::sleeveOffsetSlider, guide->sleeveOffsetPnl, "Sleeve offset", "mm.", 2, 0, 1, 0.2, 0},
+      {&TfrmMainForm::implantSleeveSupportSlider, guide->implantSleeveSupportPnl, "Implant sleeve support", "mm.", 1, 0.1, 20, 10, 0},
+      {&TfrmMainForm::pinSleeveSupportSlider, guide->pinSleeveSupportPnl, "Pin sleeve support", "mm.", 1, 0.1, 20, 5, 0},
+      {&TfrmMainForm::blockOutOffsetSlider, undercut->bottomSideOffsetPnl, "Block out offset", "mm.", 2, 0, 0.4, 0.1, 0.1},
+      {&TfrmMainForm::blockOutAngleSlider, undercut->bottomSideAnglePnl, "Block out angle", "\u00b0", 2, 0, 2, 0, 0},
+      {&TfrmMainForm::undercutsUpToSlider, undercut->bottomSideUppercutsPnl, "Undercuts up to", "mm.", 2, 0, 0.4, 0.1, 0.1},
+      {&TfrmMainForm::smoothDiameterSlider, undercut->biteSplintBottomSmoothingPnl, "Smooth diameter", "mm.", 2, 0, 2, 1.1, 1.1},
+      {&TfrmMainForm::repairMeshFilterSlider, undercut->biteSplintMillingDiamPnl, "Repair Mesh Filter", "", -1, 0, 10, 0, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.caption);
+    TVLSettingsSlider* row = frmmainform->*r.row;
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->parentWidget(), r.placeholder);
+    EXPECT_EQ(row->labelText(), QString::fromUtf8(r.caption));
+    EXPECT_EQ(row->isIntegerMode(), r.decimals < 0);
+    if (r.decimals >= 0) {
+      EXPECT_EQ(row->decimals(), r.decimals);
+    }
+    // The limits in slider positions.
+    EXPECT_DOUBLE_EQ(row->minimum(), row->valueToPosition(r.minimum));
+    EXPECT_DOUBLE_EQ(row->maximum(), row->valueToPosition(r.maximum));
+    EXPECT_DOUBLE_EQ(row->value(), r.value);
+    EXPECT_DOUBLE_EQ(row->defaultValue(), r.defaultValue);
+    QLabel* unit = row->findChild<QLabel*>(QStringLiteral("unitLabel"));
+    if (*r.unit) {
+      ASSERT_NE(unit, nullptr);
+      EXPECT_EQ(unit->text(), QString::fromUtf8(r.unit));
+    }
+  }
+  const struct {
+    TVLButton* button;
+    const char* caption;
+    bool checkable;
+  } buttons[] = {
+      {guide->modelBiteCancelBiteMargin, "Clear region", false}, {guide->modelBiteSelectBiteMargin, "Draw region", true},
+      {guide->modelBitesplintCancelBtn, "Delete", false},        {guide->modelBitesplintApplyBtn, "Apply", false},
+      {undercut->btnSelectGuideSource, "Choose Scan", true},
+      {undercut->insertDirectionFromViewBtn, "Set insert Direction From View", false},
+      {undercut->modelUndercutCancelBtn, "Delete", false},       {undercut->modelUndercutApplyBtn, "Apply", false},
+  };
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.caption);
+    EXPECT_EQ(b.button->GetCaption(), QString::fromUtf8(b.caption));
+    EXPECT_EQ(b.button->isCheckable(), b.checkable);
+    EXPECT_EQ(b.button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  }
+  // Both panels float over the views; the arrangement finds them by their form panels.
+  EXPECT_EQ(frmmainform->surgicalGuideHost->parentWidget(), frmmainform->ui->pnlParent);
+  EXPECT_EQ(frmmainform->modelUndercutHost->parentWidget(), frmmainform->ui->pnlParent);
+  EXPECT_EQ(vl::layout::TArrangedWidgets::GuidePanel(frmmainform), frmmainform->surgicalGuideHost);
+  EXPECT_EQ(vl::layout::TArrangedWidgets::UndercutPanel(frmmainform), frmmainform->modelUndercutHost);
+}
+
+// The user's sleeve supports and sleeve offset survive a start (a missing diameter gets its
+// default written); moved rows land under their keys, where another program reads them.
+TEST_F(GuidePanels, StoredSettingsOpenTheRowsAndMovedRowsLandUnderTheirKeys) {
+  Open(QStringLiteral("import configparser, sys\n"
+                      "c = configparser.ConfigParser()\n"
+                      "c.optionxform = str\n"
+                      "c.read(sys.argv[1])\n"
+                      "c['Guides'] = {'IMPLANT_SLEEVE_SUPPORT_DIAMETER': '7.5', 'Tolerance': '0.35'}\n"
+                      "with open(sys.argv[1], 'w') as f: c.write(f)\n"));
+  EXPECT_DOUBLE_EQ(frmmainform->implantSleeveSupportSlider->value(), 7.5);
+  EXPECT_DOUBLE_EQ(frmmainform->pinSleeveSupportSlider->value(), 5.0);
+  EXPECT_DOUBLE_EQ(frmmainform->sleeveOffsetSlider->value(), 0.35);
+
+  frmmainform->mainOffsetSlider->setValue(0.25);
+  frmmainform->occlusionThicknessSlider->setValue(4.2);
+  frmmainform->smoothDiameterSlider->setValue(1.5);
+  frmmainform->sleeveOffsetSlider->setValue(0.15);
+  frmmainform->pinSleeveSupportSlider->setValue(4.5);
+  GlobalSettings()->sync();
+  EXPECT_EQ(Python(QStringLiteral("import configparser, sys\n"
+                                  "c = configparser.ConfigParser()\n"
+                                  "c.read(sys.argv[1])\n"
+                                  "m, g = c['MainSettings'], c['Guides']\n"
+                                  "print(float(m['Guide_Offset']), float(m['Guide_Occlusion']), float(m['Guide_Perimeter']),\n"
+                                  "      float(m['Undercut_Smoothing']), float(m['Undercut_Offset']),\n"
+                                  "      float(g['Tolerance']), float(g['IMPLANT_SLEEVE_SUPPORT_DIAMETER']),\n"
+                                  "      float(g['PIN_SLEEVE_SUPPORT_DIAMETER']))\n"),
+                   settingsFile),
+            QStringLiteral("0.25 4.2 2.0 1.5 0.1 0.15 7.5 4.5"));
+}
+
+// Which buttons work for which tool: the undercut panel's with the block-out tool (31, 32 in the
+// tray wizard) or the scan pick (42), the guide panel's with the drawing tool (35, 36); outside
+// the guide and tray steps none (a tool change with no wizard changes nothing else).
+TEST_F(GuidePanels, ToolChangesSetTheButtonStates) {
+  Open();
+  ASSERT_NE(AddScan(), nullptr);
+  const struct {
+    int layout;
+    bool tray;
+    int tool;
+    bool choose, chooseChecked, direction, undercutApply, draw, drawChecked, clear;
+  } cases[] = {
+      {_WIZARD_CREATE_UNDERCUT, false, 31, true, false, true, true, true, false, false},
+      {_WIZARD_CREATE_UNDERCUT, false, 42, true, true, false, false, true, false, false},
+      {_WIZARD_CREATE_UNDERCUT, true, 31, false, false, false, false, true, false, false},
+      {_WIZARD_CREATE_UNDERCUT, true, 32, true, false, true, true, true, false, false},
+      {_WIZARD_CREATE_GUIDE, false, 35, false, false, false, false, true, true, true},
+      {_WIZARD_CREATE_GUIDE, false, 0, false, false, false, false, true, false, false},
+      {_WIZARD_DESIGN_TRAY, true, 36, false, false, false, false, true, true, true},
+      {_LAYOUT_3D, false, 35, false, false, false, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "layout " << c.layout << " tray " << c.tray << " tool " << c.tool);
+    vltest::SetShownLayoutType(c.layout);
+    manager->trayMode = c.tray;
+    frmmainform->OnCADToolChanged(c.tool);
+    EXPECT_EQ(undercut->btnSelectGuideSource->isEnabled(), c.choose);
+    EXPECT_EQ(undercut->btnSelectGuideSource->isChecked(), c.chooseChecked);
+    EXPECT_EQ(undercut->insertDirectionFromViewBtn->isEnabled(), c.direction);
+    EXPECT_EQ(undercut->modelUndercutApplyBtn->isEnabled(), c.undercutApply);
+    EXPECT_EQ(guide->modelBiteSelectBiteMargin->isEnabled(), c.draw);
+    EXPECT_EQ(guide->modelBiteSelectBiteMargin->isChecked(), c.drawChecked);
+    EXPECT_EQ(guide->modelBiteCancelBiteMargin->isEnabled(), c.clear);
+    // Apply waits for an outline of three points; nothing was drawn here.
+    EXPECT_FALSE(guide->modelBitesplintApplyBtn->isEnabled());
+    // Nothing was made: nothing to delete.
+    EXPECT_FALSE(undercut->modelUndercutCancelBtn->isEnabled());
+    EXPECT_FALSE(guide->modelBitesplintCancelBtn->isEnabled());
+  }
+  // Once a guide and a block-out exist, the Delete buttons work while their tools are not active.
+  vltest::SetShownLayoutType(_WIZARD_CREATE_GUIDE);
+  manager->trayMode = false;
+  frmmainform->SetUndercutItem(frmmainform->FindObjectMesh("scan"));
+  vtkNew<vtkSphereSource> shell;
+  shell->Update();
+  ASSERT_NE(frmmainform->AddPolyDataObject(shell->GetOutput(), "Surgical Guide", QColor(255, 192, 1), nullptr, QString(), true),
+            nullptr);
+  for (int tool : {0, 31, 35}) {
+    SCOPED_TRACE(tool);
+    frmmainform->OnCADToolChanged(tool);
+    EXPECT_EQ(undercut->modelUndercutCancelBtn->isEnabled(), tool != 31);
+    EXPECT_EQ(guide->modelBitesplintCancelBtn->isEnabled(), tool != 35);
+  }
+}
+
+// Without a scan the guide and tray wizards say so and stay where they are; Apply of the
+// drawing tool with fewer than three outline points makes no guide.
+TEST_F(GuidePanels, RefusalsLeaveEverythingAsItWas) {
+  Open();
+  const int before = manager->GetLayoutType();
+  for (const char* entry : {"guide", "tray"}) {
+    SCOPED_TRACE(entry);
+    vltest::MessageRecorder recorder;
+    if (QByteArray(entry) == "guide") {
+      frmmainform->showUndercutWizard();
+    } else {
+      frmmainform->showTrayCreationWizard();
+    }
+    ASSERT_FALSE(recorder.Messages().empty());
+    EXPECT_EQ(recorder.Messages().back().text, "Please import some scan data.");
+    EXPECT_EQ(manager->GetLayoutType(), before);
+  }
+
+  ASSERT_NE(AddScan(), nullptr);
+  vltest::SetShownLayoutType(_WIZARD_CREATE_GUIDE);
+  manager->trayMode = false;
+  frmmainform->StartGuideTool(TfrmMainForm::kGuideDrawTool);
+  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kGuideDrawTool);
+  EXPECT_TRUE(guide->modelBiteSelectBiteMargin->isChecked());
+  EXPECT_FALSE(guide->modelBitesplintApplyBtn->isEnabled());
+  // Even when pressed anyway (the button enabled by hand), no region, no guide.
+  guide->modelBitesplintApplyBtn->setEnabled(true);
+  vltest::MessageRecorder recorder;
+  guide->modelBitesplintApplyBtn->click();
+  ASSERT_FALSE(recorder.Messages().empty());
+  EXPECT_TRUE(recorder.Messages().back().text.startsWith("Please define the guide region!"));
+  EXPECT_EQ(frmmainform->FindObjectMesh("Surgical Guide"), nullptr);
+  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kGuideDrawTool) << "the drawing goes on";
+
+  // A tool change with the panels' wizard gone: every button is off, nothing else happens.
+  vltest::SetShownLayoutType(_LAYOUT_3D);
+  frmmainform->OnCADToolChanged(TfrmMainForm::kUndercutTool);
+  for (TVLButton* button : {undercut->btnSelectGuideSource, undercut->insertDirectionFromViewBtn,
+                            undercut->modelUndercutApplyBtn, guide->modelBitesplintApplyBtn}) {
+    EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+  }
+  EXPECT_NE(frmmainform->FindObjectMesh("scan"), nullptr);
+}
+
+// The guide wizard opens on its block-out step with the scan as source and the block-out tool
+// active, and Back returns to where it was started.  With a guide and its block-out there, the
+// chooser's "Create new Guide" keeps both under their "(finished)" names.
+TEST_F(GuidePanels, TheGuideWizardStartsOnTheScanAndBackReturns) {
+  Open();
+  TPolyObjectVTK* scan = AddScan();
+  ASSERT_NE(scan, nullptr);
+  manager->SetLayoutType(_LAYOUT_3D);
+  ASSERT_EQ(manager->GetLayoutType(), _LAYOUT_3D);
+  vltest::MessageRecorder recorder;
+  frmmainform->showUndercutWizard();
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_CREATE_UNDERCUT);
+  EXPECT_FALSE(manager->trayMode);
+  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kUndercutTool);
+  EXPECT_EQ(frmmainform->GetGuideSourceObject(), frmmainform->GetItem3DCollection()->FindItemByName("scan"));
+  EXPECT_TRUE(undercut->modelUndercutApplyBtn->isEnabled());
+  frmmainform->WizardBack();
+  EXPECT_EQ(manager->GetLayoutType(), _LAYOUT_3D);
+  EXPECT_EQ(frmmainform->GetActiveGuideTool(), 0) << "leaving the step ends its tool";
+
+  // A finished guide on its block-out: "Create new Guide".
+  frmmainform->SetUndercutItem(scan);
+  vtkNew<vtkSphereSource> shell;
+  shell->Update();
+  ASSERT_NE(frmmainform->AddPolyDataObject(shell->GetOutput(), "Surgical Guide", QColor(255, 192, 1), nullptr,
+                                           QString(), true),
+            nullptr);
+  QString title;
+  vl::kit::SetChooserDialogHook([&title](QDialog* dialog) {
+    title = dialog->windowTitle();
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      if (label->text() == "Surgical Guide already exists") title = label->text();
+    QTimer::singleShot(0, dialog, [dialog] {
+      for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        auto* kit = qobject_cast<TVLButton*>(button);
+        if (button->text() == "Create new Guide" || (kit && kit->GetCaption() == "Create new Guide")) {
+          button->click();
+          return;
+        }
+      }
+      dialog->reject();
+    });
+  });
+  frmmainform->showUndercutWizard();
+  vl::kit::SetChooserDialogHook(nullptr);
+  EXPECT_EQ(title, "Surgical Guide already exists");
+  EXPECT_EQ(manager->GetLayoutType(), _WIZARD_CREATE_UNDERCUT);
+  EXPECT_EQ(frmmainform->FindObjectMesh("Surgical Guide"), nullptr);
+  EXPECT_NE(frmmainform->FindObjectMesh("Surgical Guide (finished)"), nullptr);
+  EXPECT_EQ(frmmainform->GetUndercutItemMesh(), nullptr) << "the new guide starts without a block-out";
+  EXPECT_NE(frmmainform->FindObjectMesh("scan"), nullptr);
+}
+
+// The block-out stand-in: Apply says the computation is not available and takes the chosen scan
+// as it is, so Next can go on; Delete only drops that link (the scan stays) and starts the tool
+// again.  Without a scan source Apply says so and changes nothing.
+TEST_F(GuidePanels, BlockOutStandInAndItsDelete) {
+  Open();
+  TPolyObjectVTK* scan = AddScan();
+  ASSERT_NE(scan, nullptr);
+  vltest::SetShownLayoutType(_WIZARD_CREATE_UNDERCUT);
+  manager->trayMode = false;
+  {
+    // No source chosen yet.
+    frmmainform->StartGuideTool(TfrmMainForm::kUndercutTool);
+    vltest::MessageRecorder recorder;
+    undercut->modelUndercutApplyBtn->click();
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(recorder.Messages()[0].text, "Please import some scan data.");
+    EXPECT_EQ(frmmainform->GetUndercutItemMesh(), nullptr);
+  }
+  ASSERT_TRUE(frmmainform->CheckScanSource());
+  vltest::MessageRecorder recorder;
+  undercut->modelUndercutApplyBtn->click();
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_TRUE(recorder.Messages()[0].text.contains("not available yet"));
+  EXPECT_EQ(frmmainform->GetUndercutItemMesh(), scan);
+  EXPECT_EQ(frmmainform->GetActiveGuideTool(), 0);
+  EXPECT_TRUE(undercut->modelUndercutCancelBtn->isEnabled());
+  EXPECT_TRUE(frmmainform->HasWizardUndercut());
+
+  undercut->modelUndercutCancelBtn->click();
+  EXPECT_EQ(frmmainform->GetUndercutItemMesh(), nullptr);
+  EXPECT_EQ(frmmainform->FindObjectMesh("scan"), scan) << "the scan itself stays";
+  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kUndercutTool);
+  EXPECT_FALSE(undercut->modelUndercutCancelBtn->isEnabled());
+  EXPECT_TRUE(undercut->modelUndercutApplyBtn->isEnabled());
+}

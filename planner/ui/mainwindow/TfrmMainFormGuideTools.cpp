@@ -1,0 +1,275 @@
+// TfrmMainForm: the tools of the guide and tray wizard steps behind the surgical-guide and
+// undercut panels, and what every tool change does to those panels' buttons and rows.
+//
+// The CAD module that owns these tools does not run yet, so the window stands in for them with
+// what it has: the scan pick (42) is a left click on a scan in the 3D view, the outline-drawing
+// tools (35, 36) are the 3D view's selection curve with the guide or tray made from it by the
+// region commands, the block-out tools (31, 32) take the insertion direction from the 3D camera,
+// and their computation says that it is not available yet (the chosen scan then stands in for the
+// blocked-out one, so the wizard can go on).
+#include "TfrmMainForm.h"
+
+#include "GlobalSettings.h"
+#include "MessageSink.h"
+#include "TImplant.h"
+#include "TImplantVTK.h"
+#include "TItem3DCollection.h"
+#include "TLayoutManager.h"
+#include "TLayoutType.h"
+#include "TObjectType.h"
+#include "TPresenter3D.h"
+#include "TSelectionCurve.h"
+#include "TSimpleLogger.h"
+#include "TVLButton.h"
+#include "TVLSettingsSlider.h"
+#include "TWidget3D.h"
+#include "Ui_TfrmMainFormClass.h"
+#include "Ui_createSurgicalGuideFrm.h"
+#include "Ui_modelUndercutFrm.h"
+#include "xKelmoCAD.h"
+
+#include <QMouseEvent>
+
+#include <vtkActor.h>
+
+namespace {
+
+bool IsScanType(int type) { return type == _MODEL || type == _PROSTHESIS || type == _MESH_OBJECT; }
+
+bool IsGuideWizardStep(int layout) {
+  return layout == _WIZARD_CREATE_UNDERCUT || layout == _WIZARD_CREATE_GUIDE ||
+         layout == _WIZARD_DESIGN_TRAY || layout == _WIZARD_CREATE_TRAY;
+}
+
+// The CAD object kinds of the two wizards: block-out 25 / 26, guide 27 / tray 28.
+constexpr int kGuideUndercutKind = 25;
+constexpr int kTrayUndercutKind = 26;
+constexpr int kSurgicalGuideKind = 27;
+constexpr int kTrayKind = 28;
+
+}  // namespace
+
+void TfrmMainForm::OnKelmoCADToolChanged(int toolId) { OnCADToolChanged(toolId); }
+
+bool TfrmMainForm::HasWizardUndercut() {
+  const bool tray = tLayoutManager && tLayoutManager->trayMode;
+  return xKelmoCAD::Instance().HasObjectOfKind(tray ? kTrayUndercutKind : kGuideUndercutKind) ||
+         GetUndercutItemMesh() != nullptr;
+}
+
+bool TfrmMainForm::HasWizardGuide() {
+  const bool tray = tLayoutManager && tLayoutManager->trayMode;
+  return xKelmoCAD::Instance().HasObjectOfKind(tray ? kTrayKind : kSurgicalGuideKind) ||
+         FindObjectMesh(tray ? QStringLiteral("Tray") : QStringLiteral("Surgical Guide")) != nullptr;
+}
+
+void TfrmMainForm::StartGuideTool(int toolId) {
+  const int previous = activeGuideTool_;
+  GlobalLog(QStringLiteral("StartGuideTool %1 -> %2").arg(previous).arg(toolId));
+  // The outline belongs to its drawing tool: it goes when the tool ends, and a new tool starts
+  // with an empty one.
+  const bool drawing = toolId == kGuideDrawTool || toolId == kTrayDrawTool;
+  const bool wasDrawing = previous == kGuideDrawTool || previous == kTrayDrawTool;
+  if (view3D_ && (wasDrawing || drawing) && previous != toolId) view3D_->SetSelectionCurve(drawing);
+  activeGuideTool_ = toolId;
+  if (view3D_ && toolId != kSourcePickTool) view3D_->unsetCursor();
+  OnCADToolChanged(toolId);
+  if (presenter3D_) presenter3D_->RequestRender(1);
+}
+
+void TfrmMainForm::OnCADToolChanged(int toolId) {
+  if (!surgicalGuideForm || !modelUndercutForm) return;
+  lastGuideTool_ = toolId;
+  const bool wizard = IsGuideWizardStep(GetLayoutType());
+  const bool tray = tLayoutManager && tLayoutManager->trayMode;
+  const int undercutTool = tray ? kTrayUndercutTool : kUndercutTool;
+  const int drawTool = tray ? kTrayDrawTool : kGuideDrawTool;
+  Ui_modelUndercutFrm& undercut = *modelUndercutForm;
+  Ui_createSurgicalGuideFrm& guide = *surgicalGuideForm;
+
+  // Every value row of both panels stores the wizard values when it moves.
+  for (TVLSettingsSlider* row : {mainOffsetSlider, perimeterThicknessSlider, occlusionThicknessSlider,
+                                 blockOutOffsetSlider, blockOutAngleSlider, undercutsUpToSlider,
+                                 smoothDiameterSlider, repairMeshFilterSlider}) {
+    if (!row) continue;
+    disconnect(row, nullptr, this, nullptr);
+    connect(row, &TVLSettingsSlider::valueChanged, this, [this](int) { SaveDefaultValues(); });
+  }
+
+  for (TVLButton* button : {undercut.btnSelectGuideSource, undercut.insertDirectionFromViewBtn,
+                            undercut.modelUndercutApplyBtn, undercut.modelUndercutCancelBtn,
+                            guide.modelBiteSelectBiteMargin, guide.modelBiteCancelBiteMargin,
+                            guide.modelBitesplintApplyBtn, guide.modelBitesplintCancelBtn}) {
+    disconnect(button, &QAbstractButton::clicked, this, nullptr);
+  }
+  connect(undercut.btnSelectGuideSource, &QAbstractButton::clicked, this, [this, undercutTool](bool) {
+    StartGuideTool(activeGuideTool_ == kSourcePickTool ? undercutTool : kSourcePickTool);
+  });
+  connect(undercut.insertDirectionFromViewBtn, &QAbstractButton::clicked, this, [this](bool) { UndercutDirectionSlot(); });
+  connect(undercut.modelUndercutApplyBtn, &QAbstractButton::clicked, this, [this](bool) { UndercutApplySlot(); });
+  connect(undercut.modelUndercutCancelBtn, &QAbstractButton::clicked, this, [this](bool) { UndercutCancelSlot(); });
+
+  connect(guide.modelBiteSelectBiteMargin, &QAbstractButton::clicked, this, [this, drawTool](bool) {
+    if (lastGuideTool_ != drawTool) {
+      // A fresh outline: the old guide (or tray) goes and the drawing starts on the scan.
+      OffsetCancelSlot();
+      StartGuideTool(drawTool);
+    } else {
+      StartGuideTool(0);
+    }
+  });
+  connect(guide.modelBiteCancelBiteMargin, &QAbstractButton::clicked, this, [this, drawTool](bool) {
+    if (activeGuideTool_ != drawTool || !view3D_) return;
+    view3D_->SetSelectionCurve(true);
+    if (surgicalGuideForm) surgicalGuideForm->modelBitesplintApplyBtn->setEnabled(false);
+    if (presenter3D_) presenter3D_->RequestRender(1);
+  });
+  connect(guide.modelBitesplintApplyBtn, &QAbstractButton::clicked, this, [this, drawTool, tray](bool) {
+    if (activeGuideTool_ != drawTool) return;
+    const bool made = tray ? GenerateTrayFromRegion() : GenerateGuideFromRegion();
+    if (!made) return;
+    // The guide is made: the drawing ends, Delete can take the guide away again, and the
+    // modelling tools work on it.
+    StartGuideTool(0);
+    if (tLayoutManager) tLayoutManager->SetModellingToolsEnabled(true);
+    if (ui && ui->nextVLBtn) ui->nextVLBtn->setEnabled(true);
+    OnChangeItemCount(0);
+  });
+  connect(guide.modelBitesplintCancelBtn, &QAbstractButton::clicked, this, [this, drawTool](bool) {
+    StartGuideTool(0);
+    OffsetCancelSlot();
+    StartGuideTool(drawTool);
+  });
+
+  // States.
+  const int active = wizard ? toolId : 0;
+  const bool undercutActive = active == undercutTool;
+  undercut.insertDirectionFromViewBtn->setEnabled(undercutActive);
+  undercut.modelUndercutApplyBtn->setEnabled(undercutActive);
+  undercut.btnSelectGuideSource->setEnabled(undercutActive || active == kSourcePickTool);
+  undercut.btnSelectGuideSource->setChecked(active == kSourcePickTool);
+  undercut.modelUndercutCancelBtn->setEnabled(wizard && !undercutActive && HasWizardUndercut());
+
+  const bool drawActive = active == drawTool;
+  const TSelectionCurve* curve = view3D_ ? view3D_->GetSelectionCurve() : nullptr;
+  guide.modelBiteCancelBiteMargin->setEnabled(drawActive);
+  guide.modelBitesplintApplyBtn->setEnabled(drawActive && curve && curve->PointCount() >= 3);
+  guide.modelBitesplintCancelBtn->setEnabled(wizard && !drawActive && HasWizardGuide());
+  guide.modelBiteSelectBiteMargin->setEnabled(wizard);
+  guide.modelBiteSelectBiteMargin->setChecked(drawActive);
+}
+
+bool TfrmMainForm::GuideSourcePickPress(const TWidget3DPress& press) {
+  if (activeGuideTool_ != kSourcePickTool || !tItem3DCollection || !press.prop) return false;
+  TImplant* object = tItem3DCollection->FindImplantByPart(vtkActor::SafeDownCast(press.prop), nullptr);
+  if (!object || object->IsDeleted() || !IsScanType(object->GetType())) return true;  // taken: not a scan
+  guideSourceObject = object;
+  SelectGuideSource(false);
+  return true;
+}
+
+bool TfrmMainForm::GuideSourcePickHover(QMouseEvent* event) {
+  if (activeGuideTool_ != kSourcePickTool || !view3D_ || !tItem3DCollection) return false;
+  double point[3];
+  vtkProp* prop = nullptr;
+  TImplant* object = Pick3DAt(event->pos(), 0, point, &prop) > 0
+                         ? tItem3DCollection->FindImplantByPart(vtkActor::SafeDownCast(prop), nullptr)
+                         : nullptr;
+  if (object && !object->IsDeleted() && IsScanType(object->GetType())) {
+    view3D_->setCursor(Qt::ArrowCursor);
+  } else {
+    view3D_->unsetCursor();
+  }
+  return true;
+}
+
+void TfrmMainForm::SelectGuideSource(bool checked) {
+  if (checked) {
+    if (presenter3D_) presenter3D_->RequestRender(1);
+    return;
+  }
+  if (modelUndercutForm) modelUndercutForm->btnSelectGuideSource->setChecked(false);
+  auto* source = qobject_cast<TObject3D*>(guideSourceObject.data());
+  if (!source || !tItem3DCollection || !tLayoutManager) return;
+  tItem3DCollection->SetImplantsAndNervesVisible(false);
+  source->SetVisible(1);
+  // The block-out step starts afresh on the new scan, even while it shows.
+  activeGuideTool_ = 0;
+  tLayoutManager->currentLayoutType = _LAYOUT_3D;
+  tLayoutManager->SetLayoutType(_WIZARD_CREATE_UNDERCUT);
+}
+
+void TfrmMainForm::UndercutDirectionSlot() {
+  if (!presenter3D_) return;
+  // The view's normal points from the scan toward the viewer: the side the guide comes from,
+  // which is how the shell and region code read the block-out and insertion directions.
+  double direction[3];
+  presenter3D_->GetViewPlaneNormal(direction);
+  SetUndercutOrientationStandIn(direction);
+  SetInsertionDirectionStandIn(direction);
+  if (tLayoutManager) std::copy(direction, direction + 3, tLayoutManager->undercutDirection);
+  GlobalLog(QStringLiteral("UndercutOrientation %1 %2 %3").arg(direction[0]).arg(direction[1]).arg(direction[2]));
+  presenter3D_->RequestRender(1);
+}
+
+void TfrmMainForm::UndercutApplySlot() {
+  const int undercutTool = tLayoutManager && tLayoutManager->trayMode ? kTrayUndercutTool : kUndercutTool;
+  if (activeGuideTool_ != undercutTool) return;
+  auto* source = dynamic_cast<TImplant*>(qobject_cast<TObject3D*>(guideSourceObject.data()));
+  if (!source || source->IsDeleted() || !source->GetImplantMesh()) {
+    vl::ShowOkMessage(vl::MessageKind::Warning, tr("Warning"), tr("Please import some scan data."));
+    return;
+  }
+  vl::ShowOkMessage(vl::MessageKind::Information, tr("Information"),
+                    tr("The block-out computation is not available yet: the guide is built on the chosen "
+                       "scan as it is."));
+  SetUndercutItem(source->GetImplantMesh());
+  if (tLayoutManager) tLayoutManager->SetModellingToolsEnabled(true);
+  if (undercutsUpToSlider) WriteSettingDouble("MainSettings", "Undercuts_Upto", undercutsUpToSlider->value());
+  if (blockOutOffsetSlider) WriteSettingDouble("MainSettings", "Undercut_Offset", blockOutOffsetSlider->value());
+  if (smoothDiameterSlider) WriteSettingDouble("MainSettings", "Undercut_Smoothing", smoothDiameterSlider->value());
+  StartGuideTool(0);
+  if (ui && ui->nextVLBtn) ui->nextVLBtn->setEnabled(true);
+  OnChangeItemCount(0);
+}
+
+void TfrmMainForm::UndercutCancelSlot() {
+  // The stand-in block-out is the scan itself: only the link goes, never the scan.
+  SetUndercutItem(nullptr);
+  StartGuideTool(tLayoutManager && tLayoutManager->trayMode ? kTrayUndercutTool : kUndercutTool);
+  if (presenter3D_) presenter3D_->RequestRender(1);
+}
+
+void TfrmMainForm::OffsetCancelSlot() {
+  const bool tray = tLayoutManager && tLayoutManager->trayMode;
+  const QString name = tray ? QStringLiteral("Tray") : QStringLiteral("Surgical Guide");
+  xKelmoCAD::Instance().RemoveObjectsOfKind(tray ? kTrayKind : kSurgicalGuideKind);
+  xKelmoCAD::Instance().SelectObjectsOfKind(tray ? kTrayUndercutKind : kGuideUndercutKind);
+  xKelmoCAD::Instance().ShowObjectsOfKind(tray ? kTrayUndercutKind : kGuideUndercutKind);
+  if (FindObjectMesh(name)) {
+    DeleteObjectsByName(name, -1);
+    // Nothing is left for the modelling tools to work on.
+    if (tLayoutManager) tLayoutManager->SetModellingToolsEnabled(false);
+    // The scan the guide was made on is the block-out again, shown.
+    auto* source = dynamic_cast<TImplant*>(qobject_cast<TObject3D*>(guideSourceObject.data()));
+    if (!GetUndercutItemMesh() && source && !source->IsDeleted() && source->GetImplantMesh()) {
+      SetUndercutItem(source->GetImplantMesh());
+      source->SetVisible(1);
+    }
+    OnChangeItemCount(0);
+  }
+  if (surgicalGuideForm) {
+    surgicalGuideForm->modelBitesplintApplyBtn->setEnabled(false);
+    surgicalGuideForm->modelBitesplintCancelBtn->setEnabled(false);
+  }
+  RedrawAllViews();
+}
+
+void TfrmMainForm::CancelBiteMarginClick() {
+  OffsetCancelSlot();
+  if (view3D_ && view3D_->HasSelectionCurve()) view3D_->SetSelectionCurve(true);
+  if (surgicalGuideForm) {
+    surgicalGuideForm->modelBitesplintApplyBtn->setEnabled(false);
+    surgicalGuideForm->modelBitesplintCancelBtn->setEnabled(false);
+  }
+}
