@@ -28,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,7 @@ class TVLMaxillaMandible;
 class TWidget2D;
 class vtkActor;
 class vtkMatrix4x4;
+class vtkPolyData;
 class TPolyObjectVTK;
 
 class TItem3DCollection : public TObject3DCollection {
@@ -239,6 +241,74 @@ class TItem3DCollection : public TObject3DCollection {
   bool ExportToTempFile(TPolyObjectVTK* mesh, vtkActor* placement, vtkMatrix4x4* reference,
                         const QString& file, const QString& format,
                         const QString& textureFile = QString());
+
+  // ---- mesh file writers (TItem3DCollectionMeshWriters.cpp, TItem3DCollectionTempFile.cpp) ------
+  // Every file is in patient millimetres: model coordinates times the smallest voxel spacing plus
+  // the volume's offset.
+  //
+  // Mesh i placed by actor i (the lists are of equal length; neither is owned), merged in list
+  // order, triangulated (vertices and lines dropped) and written as one binary or ASCII STL.
+  // Placement: the actor's matrix, or its user matrix alone with useUserMatrix (an actor without
+  // one is reported as "error matrix" and left out); in the project-manager layout (26) or with
+  // exportCoordinateMode not 0 the meshes go into the frame of referenceMatrix (null: the layout's
+  // user matrix), turned by 180 degrees about Y first while turnGuideForPrinting is set.  With
+  // overwriteMode 1 an existing target asks "Overwrite existing files?" once; the answer holds
+  // (0 write, 2 skip) until a caller sets the mode again.  True when a file was written.
+  bool ExportObjectsToSTL(const QString& path, const std::vector<vtkActor*>& actors,
+                          const std::vector<vtkPolyData*>& meshes, int ascii, int useUserMatrix,
+                          vtkMatrix4x4* referenceMatrix);
+  // Appends the mesh, placed by the actor (and in the layout's user frame in the project-manager
+  // layout), to the open OBJ text file: points, normals, texture coordinates, the group line
+  // "g grp<idStart>" and the cells with indices from idStart; idStart grows by the point count.
+  // Numbers are written with a decimal point whatever the locale.
+  void WriteOBJ(vtkActor* actor, vtkPolyData* mesh, FILE* file, int& idStart);
+  // The mesh written to a new numbered file "<data folder>tmp/<i><nameSuffix>.stl" (".obj" with a
+  // texture, the picture copied beside it as <file>.jpg) or to forcedPath.  The STL goes into the
+  // registered frame of the object (exportCoordinateMode 1) or of exportReferenceObject (2).  A
+  // null actor stands for identity placement.  It always writes, whatever the overwrite answer of
+  // an earlier export: the path written, or empty when nothing could be written.
+  QString ExportToTempFile(const QString& nameSuffix, vtkPolyData* mesh, vtkActor* actor,
+                           const QString& textureFile, TImplant* object, const QString& forcedPath);
+
+  // ---- guide OBJ (TItem3DCollectionGuideOBJ.cpp) -----------------------------------------------
+  // The guide for milling: every implant's guide part built in its extrusion kind, the header and
+  // one cylinder-cut line per implant (with its sleeve line when it has a sleeve), then the shown
+  // meshes of the imported objects (and of the implants with includeImplants).  filterObject, when
+  // given, limits lines and meshes to that object.  False (reported) when the file cannot be
+  // written.
+  bool WriteGuideOBJ(const QString& path, int includeImplants, TObject3D* filterObject);
+
+  // ---- manufacturing part set (TItem3DCollectionPartSet.cpp) ------------------------------------
+  // Mode 2: one STL per part family (base + "_ImplantsAndPins.stl", ...), then every shown
+  // object (nerves, imported objects, implants; pins in mode 1) to base + "_" + its name (+ "_waxup" /
+  // "_implant") + ".stl", a taken name getting one more "_" each time.  Mode 1: the object files
+  // alone.  Mode 3: one file per object and family (base + "_" + name + a singular suffix), then
+  // the object files.  Object names are made safe for file names first.
+  void ExportGuideParts(const QString& base, int mode, int originalMesh, int withAbutments,
+                        int ascii);
+  // A name with every character that a file name cannot hold (separators, drive colons, wildcards,
+  // controls) replaced by "_"; "." and ".." become "_".
+  static QString SafeFileNamePart(const QString& name);
+
+  // ---- implants text (TItem3DCollectionImplantsTXT.cpp) -----------------------------------------
+  // The patient section and one "[Implant100<tooth>]" section per implant (no pins, no deleted
+  // ones) with sizes, the contact point of its axis with the reference plane 29.5 mm above the
+  // scan frame's origin, its direction and crestal distance, numbers with ten decimals and a
+  // decimal comma.  Written to a file beside the target and renamed over it.  An implant whose
+  // axis runs parallel to the plane is left out and named in the returned warning text.  False,
+  // with the message in *error, when the file could not be written (an existing file stays).
+  bool ExportImplantsTXT(const QString& path, QString* warning = nullptr, QString* error = nullptr);
+
+  // Export state shared by the writers and the export commands.
+  // 0 write without asking, 1 ask once when a target exists, 2 write nothing.
+  int overwriteMode = 1;
+  // 0 volume coordinates, 1 the exported object's registered frame, 2 exportReferenceObject's.
+  int exportCoordinateMode = 0;
+  // The object picked in the 3D view for mode 2; cleared when it is destroyed.
+  QPointer<TImplant> exportReferenceObject;
+  // 1 turns every mesh by 180 degrees about Y in the registered-frame case (guides printed from a
+  // maxilla plan).
+  int turnGuideForPrinting = 0;
 
   // ---- implant report data (TItem3DCollectionReport.cpp) ----------------------------------------
   // The whole report pass: every implant's and pin's record, the panoramic picture, the 3D

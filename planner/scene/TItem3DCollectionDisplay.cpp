@@ -9,6 +9,8 @@
 
 #include "TItem3DCollection.h"
 
+#include "TExportGuide.h"
+
 #include "PlannerGlobals.h"
 #include "T2DProvider.h"
 #include "TBitmap.h"
@@ -409,28 +411,8 @@ bool TItem3DCollection::LessByName(const TObject3D* a, const TObject3D* b) {
 
 int TItem3DCollection::AskGuideExportKind() {
   // The choice between the two guide exports: 1 milling (OBJ), 2 printing (STL), 0 none.
-  QDialog dialog(PlannerServices().GetMainWindow());
-  dialog.setObjectName("vlGuideExportDlg");
-  dialog.setWindowTitle(tr("Export Guide"));
-  auto* layout = new QHBoxLayout(&dialog);
-  auto* milling = new TVLButton(&dialog);
-  milling->setObjectName("millingButton");
-  milling->setText(tr("Export for Milling (.OBJ)"));
-  auto* printing = new TVLButton(&dialog);
-  printing->setObjectName("printingButton");
-  printing->setText(tr("Export for printing(.STL)"));
-  layout->addWidget(milling);
-  layout->addWidget(printing);
-  int choice = 0;
-  connect(milling, &QAbstractButton::clicked, &dialog, [&dialog, &choice] {
-    choice = 1;
-    dialog.accept();
-  });
-  connect(printing, &QAbstractButton::clicked, &dialog, [&dialog, &choice] {
-    choice = 2;
-    dialog.accept();
-  });
-  return TModalRunner::ExecDialog(dialog) == QDialog::Accepted ? choice : 0;
+  TExportGuide question(PlannerServices().GetMainWindow());
+  return question.Exec();
 }
 
 // ---- drawing -------------------------------------------------------------------------------

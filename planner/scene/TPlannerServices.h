@@ -32,6 +32,7 @@ class TPresenterWindow;
 class TUndoObject;
 class TWidget2D;
 class TWidget3D;
+class vtkMatrix4x4;
 
 class TPlannerServices {
  public:
@@ -297,6 +298,13 @@ class TPlannerServices {
   // False when this main window has no 3D pick (nothing is armed).
   virtual bool RequestExportReferencePick(TImplant* /*implant*/, const QString& /*file*/,
                                           const QString& /*format*/) {
+    return false;
+  }
+  // The layout manager's scan registration: the user matrix (saved under USER_MATRIX::), the
+  // stored actor matrix and the STL offset.  False, with nothing written, without a layout
+  // manager; the writers then use identity matrices and a zero offset.
+  virtual bool GetScanRegistration(vtkMatrix4x4* /*userMatrix*/, vtkMatrix4x4* /*actorMatrix*/,
+                                   double /*stlOffset*/[3]) {
     return false;
   }
 };

@@ -74,10 +74,8 @@ class T3DToolPanels : public QObject {
 
   // ---- pick request of the object export ------------------------------------------------------
   // 2 while the export waits for the reference object to be clicked; 0 otherwise.  The click
-  // ends the request (0) and leaves the object as the answer.
+  // ends the request (0) and leaves the object as the item collection's exportReferenceObject.
   int pickRequestState = 0;
-  QObject* GetPickRequestAnswer() const { return pickRequestAnswer; }
-  void SetPickRequestAnswer(QObject* object) { pickRequestAnswer = object; }
   // The export waiting for the reference: its file, its format ("stl", "obj", "ply") and the
   // object it writes (a TImplant; the request does nothing once that object is gone).
   QString pickRequestFile;
@@ -87,6 +85,5 @@ class T3DToolPanels : public QObject {
 
  private:
   int volumeToolButton = 0;
-  QPointer<QObject> pickRequestAnswer;
   QPointer<QObject> pickRequestExported;
 };

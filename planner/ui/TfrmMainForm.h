@@ -183,6 +183,8 @@ class TfrmMainForm : public QMainWindow,
   void SetFrontalViewOfReference() override;
   bool RequestExportReferencePick(TImplant* implant, const QString& file,
                                   const QString& format) override;
+  // The layout manager's scan registration for the exports (mainwindow/TfrmMainFormExportServices.cpp).
+  bool GetScanRegistration(vtkMatrix4x4* userMatrix, vtkMatrix4x4* actorMatrix, double stlOffset[3]) override;
   void ResetToolState() override;
   // The sculpting item of the 2D collection: finishing cuts the volume under it and the models
   // with it as one step each, then deletes it; cancelling deletes it.

@@ -44,7 +44,7 @@ bool TfrmMainForm::PickRequestTake(const TWidget3DPress& press) {
   TImplant* reference = ClickedObject(tItem3DCollection.get(), press);
   if (!reference) return false;
   vtkActor* referenceActor = PlacementOf(reference, press);
-  panels.SetPickRequestAnswer(reference);
+  tItem3DCollection->exportReferenceObject = reference;
   // The request ends before anything is written: a failed export must not leave it pending.
   panels.pickRequestState = 0;
   view3D_->unsetCursor();

@@ -237,7 +237,7 @@ TEST_F(Item3DDisplayTest, GuideExportChoice) {
   const struct {
     const char* button;
     int expected;
-  } cases[] = {{"millingButton", 1}, {"printingButton", 2}, {"", 0}};
+  } cases[] = {{"exportForMillingBtn", 1}, {"exportForPrintingBtn", 2}, {"closeBtn", 0}, {"", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     const auto previous = TModalRunner::SetDialogRunner([&c](QDialog& dialog) {

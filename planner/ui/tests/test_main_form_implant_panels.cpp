@@ -3,6 +3,7 @@
 // selecting an implant shows it in the selected-implant panel.
 
 #include "DataFolder.h"
+#include "ExportFileChooser.h"
 #include "MessageSink.h"
 #include "PlannerHost.h"
 #include "TClickLabel.h"
@@ -11,6 +12,7 @@
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
 #include "TLayoutType.h"
+#include "TModalRunner.h"
 #include "TObjectType.h"
 #include "TVLButton.h"
 #include "TSleeveLibrary.h"
@@ -24,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
@@ -96,10 +100,10 @@ TEST_F(MainFormImplantPanels, FinishButtonsCarryTheirCaptionsAndReachTheirTarget
       {ui->sendProjectBtn, "Send project to dentist", nullptr},
       {ui->continueBtn, "Continue working", nullptr},
       {ui->createReportBtn, "Create implant report as PDF", "the PDF implant report is not available yet"},
-      {ui->exportToSTLBtn, "Export to Vintrello", "ExportToSTL: not available"},
-      {ui->exportEachObjBtn, "Export STL for all visible objects", "ExportToSTLFiles: not available"},
-      {ui->exportAsGroupBtn, "Export surgical guide for milling", "ExportGroupsToSTLFiles: not available"},
-      {ui->exportAsSeparateBtn, "Export producing tools", "ExportEachObjectToSTLFiles: not available"},
+      {ui->exportToSTLBtn, "Export to Vintrello", nullptr},
+      {ui->exportEachObjBtn, "Export STL for all visible objects", nullptr},
+      {ui->exportAsGroupBtn, "Export surgical guide for milling", nullptr},
+      {ui->exportAsSeparateBtn, "Export producing tools", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.caption);
@@ -111,6 +115,26 @@ TEST_F(MainFormImplantPanels, FinishButtonsCarryTheirCaptionsAndReachTheirTarget
   }
   EXPECT_FALSE(ui->btnVintrelloModel->isEnabled());
   EXPECT_TRUE(ui->exportAsSeparateBtn->isHidden());
+
+  // The export buttons ask for their file (cancelled here); the guide export first asks how.
+  {
+    QStringList asked;
+    const ExportFileChooserFn previousChooser = SetExportFileChooser(
+        [&asked](QWidget*, const QString& title, const QString&, const QString&) {
+          asked << title;
+          return ExportFileChoice{};
+        });
+    const TModalRunner::DialogRunner previousRunner = TModalRunner::SetDialogRunner([](QDialog& dialog) {
+      dialog.findChild<QAbstractButton*>("exportForMillingBtn")->click();
+      return dialog.result();
+    });
+    for (TVLButton* button : {ui->exportToSTLBtn, ui->exportEachObjBtn, ui->exportAsGroupBtn, ui->exportAsSeparateBtn})
+      button->click();
+    TModalRunner::SetDialogRunner(previousRunner);
+    SetExportFileChooser(previousChooser);
+    EXPECT_EQ(asked, (QStringList{"Export 3D Object File", "Export 3D Object File", "Export Guide to OBJ File",
+                                  "Export 3D Object File"}));
+  }
 
   // Sending goes on without saving when told so; a window never saved has nothing to hand over.
   answer = 0x00010000;  // QMessageBox::No

@@ -313,6 +313,10 @@ class TMainToolbar : public QToolBar, public TEditionStyleProvider {
   void ExportGroupsToSTLFiles();
   void ExportEachObjectToSTLFiles();
   void ExportImplantsToTXT();
+  // The shared body of the four mesh exports (TMainToolbarExport.cpp): mode 1 every shown object
+  // to its own STL, 2 the part families and the objects, 3 the parts of every object on their
+  // own; an empty path asks for the file.
+  void ExportObjects(int mode, QString path);
 
   // ---- implant report (TMainToolbarDialogs.cpp) ----
   void showImplantReport(bool checked);

@@ -151,11 +151,6 @@ void TMainToolbar::ConnectToolPages() {
 
 // ---- not yet available -----------------------------------------------------------------------
 
-void TMainToolbar::ExportToSTL() { NotAvailable("ExportToSTL"); }
-void TMainToolbar::ExportToSTLFiles() { NotAvailable("ExportToSTLFiles"); }
-void TMainToolbar::ExportGroupsToSTLFiles() { NotAvailable("ExportGroupsToSTLFiles"); }
-void TMainToolbar::ExportEachObjectToSTLFiles() { NotAvailable("ExportEachObjectToSTLFiles"); }
-void TMainToolbar::ExportImplantsToTXT() { NotAvailable("ExportImplantsToTXT"); }
 
 // ---- the implant report ------------------------------------------------------------------------
 

@@ -534,7 +534,7 @@ TEST_F(ToolModes3D, PickRequestAndUseAsModelTakeTheClickedObject) {
   panels.pickRequestState = 2;
   Click(At(20, 20, kPlaneZ));
   EXPECT_EQ(panels.pickRequestState, 0);
-  EXPECT_EQ(panels.GetPickRequestAnswer(), items->FindItemByName("scan"));
+  EXPECT_EQ(static_cast<TObject3D*>(items->exportReferenceObject.data()), items->FindItemByName("scan"));
 
   vltest::SetShownLayoutType(27);
   panels.trayUseAsModel = true;

@@ -91,7 +91,7 @@ TEST_F(Pick3D, ExportRequestWritesTheObjectInTheClickedSystemAndRestoresVisibili
 
   Click(At(30, 20, kPlaneZ));
   EXPECT_EQ(panels.pickRequestState, 0);
-  EXPECT_EQ(panels.GetPickRequestAnswer(), items->FindItemByName("reference"));
+  EXPECT_EQ(static_cast<TObject3D*>(items->exportReferenceObject.data()), items->FindItemByName("reference"));
   EXPECT_EQ(panels.GetPickRequestExported(), nullptr) << "the request is used up";
   for (const char* name : {"scan", "reference"}) {
     EXPECT_TRUE(items->FindItemByName(name)->IsVisible()) << name;

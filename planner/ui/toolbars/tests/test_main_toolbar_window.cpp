@@ -102,8 +102,7 @@ TEST_F(MainToolbarInPlanner, CommandsStillToComeSaySoInTheLog) {
     QMenu* menu;
     const char* entry;
     const char* logged;
-  } const cases[] = {{bar->SaveMenu(), "Export to STL File", "ExportToSTL: not available"},
-                     {bar->ReportsMenu(), "Report Editor", "showReportEditor: not available"}};
+  } const cases[] = {{bar->ReportsMenu(), "Report Editor", "showReportEditor: not available"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     QAction* entry = Entry(c.menu, c.entry);
