@@ -659,7 +659,11 @@ class TfrmMainForm : public QMainWindow,
   void showEvent(QShowEvent* event) override;
 
  private:
-  class SpacerPointButtons;
+  class RulerHost;
+  // The ruler panel closed (its measurement cleared) and its frame gone; nothing without one.
+  void CloseMeasurementWidget();
+  // The open ruler panel switched to angle mode, as its "Angle" button does.
+  void SelectRulerAngleMode();
 
   // The shared start of the guide and tray generation from the contour: asks before an existing
   // shell item of that name is replaced, then cuts the region.  The scan to build the shell on
@@ -683,7 +687,6 @@ class TfrmMainForm : public QMainWindow,
   void StartMeasureTool(QAction* action, bool on);
   // The 2D collection's creation mode of a measuring tool other than the spacer.
   int ModeOfTool(const QAction* action) const;
-  void ShowSpacerResults(const QString& distance, const QString& angle);
   // The 3D view (TfrmMainForm3DView.cpp): the layout manager's 3D window with its view (without
   // OpenGL a render window of the window's own), the volume rendering of the loaded volume with
   // the global slab engine, and their release.  Build3DView runs with the layouts (InitLayout).
@@ -833,7 +836,6 @@ class TfrmMainForm : public QMainWindow,
   QAction* probeAction_ = nullptr;
   std::vector<QAction*> toolEntryActions_;
   QAction* areaAction_ = nullptr;
-  QLabel* measureResult_ = nullptr;
   QToolBar* planBar_ = nullptr;
   QAction* upperJawAction_ = nullptr;
   QAction* lowerJawAction_ = nullptr;
@@ -957,8 +959,10 @@ class TfrmMainForm : public QMainWindow,
   double slabPressPick3D_[3] = {0, 0, 0};
   int undoStepsOpened_ = 0;
   int undoStepsClosed_ = 0;
-  // The point buttons the spacer asks for, until the ruler panel exists.
-  std::unique_ptr<SpacerPointButtons> spacerButtons_;
+  // The ruler panel while it is open, and the window's side of it (mainwindow/TfrmMainFormRuler.cpp).
+  QPointer<class TMeasurementToolbox> measurementToolbox_;
+  std::shared_ptr<class TMeasurementHost> rulerHost_;
+  bool syncingSpacerTool_ = false;
   // The 2D items drawn in the views; goes before the views and the volume.
   std::unique_ptr<TItem2DCollection> tItem2DCollection;
   // The 3D items: made once the services answer (its tooth dialog is a child of this window),
@@ -1405,12 +1409,20 @@ class TfrmMainForm : public QMainWindow,
   void startSTLRegistrationWizard();
   void WizardLoadModelSTL();
   void startSorbelixRegistrationWizard();
-  // The scan import (the mode toolbar's Matching button and "Import scans"), the surface from
-  // another DICOM series ("Generate STL from DICOM") and the ruler tool box (its Ruler button):
-  // until they are built they tell the user so and change nothing.
+  // The scan import (the mode toolbar's Matching button and "Import scans") and the surface from
+  // another DICOM series ("Generate STL from DICOM"): until they are built they tell the user so
+  // and change nothing.
   void LoadSTLObject();
   void showDICOMImportForm();
+  // The ruler panel (mainwindow/TfrmMainFormRuler.cpp): the mode toolbar's Ruler button and the
+  // measuring toolbar's "Spacer" tool toggle it; placed beside the layout area.
   void showMeasurementWidget();
+  void placeMeasurementWidget();
+  class TMeasurementToolbox* GetMeasurementToolbox() const;
+  // The 3D measurement as the ruler panel drives it: without a point, sub type 2 or 3 makes it
+  // (when missing) in distance or angle mode and gives the ruler item that sub type, 1 refreshes
+  // its labels and any other deletes it; with a point, point `index` goes there.
+  void SetMeasurementObject(const double* point, int subType, int index, const QString& name);
   void setMPRLayout();
   void startDentalWizardCPR();
   void startCustomCPR();

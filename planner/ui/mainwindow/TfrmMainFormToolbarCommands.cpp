@@ -63,11 +63,6 @@ void TfrmMainForm::showDICOMImportForm() {
   vl::ShowOkMessage(vl::MessageKind::Information, tr("Generate STL from DICOM"),
                     tr("Generating a surface from another DICOM series is not available yet."));
 }
-void TfrmMainForm::showMeasurementWidget() {
-  NotAvailable("showMeasurementWidget");
-  vl::ShowOkMessage(vl::MessageKind::Information, tr("Ruler"), tr("The ruler tool box is not available yet."));
-}
-
 // The probe through the measuring toolbar's entry, so both show the same state.
 void TfrmMainForm::ShowProbeTool(bool checked) {
   if (QAction* probe = GetToolEntryAction(tr("Probe Tool")))

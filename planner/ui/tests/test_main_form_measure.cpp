@@ -15,6 +15,8 @@
 #include "TRawData.h"
 #include "TPolygon.h"
 #include "TMeasurementPanel.h"
+#include "TMeasurementToolbox.h"
+#include "TVLButton.h"
 #include "TSpacer.h"
 #include "TWidget2D.h"
 #include "PlannerHost.h"
@@ -174,26 +176,35 @@ TEST_F(MainFormMeasure, DistanceToolMeasuresMillimetresInTheAxialView) {
   EXPECT_EQ(frmmainform->OpenedUndoSteps(), frmmainform->ClosedUndoSteps());
 }
 
-TEST_F(MainFormMeasure, SpacerToolPlacesStartAndEndWithTwoPresses) {
+// The "Spacer" tool opens the ruler panel, whose point buttons say which point the next press
+// sets; the result labels show the spacer's millimetres and the view it was drawn in.
+TEST_F(MainFormMeasure, SpacerToolOpensTheRulerWhichPlacesStartAndEndWithTwoPresses) {
   CentreAxialOnVoxel();
   QAction* tool = frmmainform->GetMeasureAction("Spacer");
   ASSERT_NE(tool, nullptr);
   tool->trigger();
+  TMeasurementToolbox* ruler = frmmainform->GetMeasurementToolbox();
+  ASSERT_NE(ruler, nullptr);
+  EXPECT_EQ(ruler->GetTitle(), QString("RULER"));
+  EXPECT_TRUE(tool->isChecked());
   TSpacer* spacer = frmmainform->GetItem2DCollection()->GetSpacer();
   ASSERT_NE(spacer, nullptr);
+  EXPECT_EQ(spacer->GetSubType(), 2);
+  EXPECT_EQ(ruler->GetActivePoint(), 0);
+  EXPECT_TRUE(ruler->AnglePointButton()->isHidden());
 
   const Voxel a{4, 12, 6}, b{13, 7, 6};
   Click(At(a));
-  EXPECT_TRUE(tool->isChecked());  // the end point is next
+  EXPECT_EQ(ruler->GetActivePoint(), 1);  // the end point is next
   Hover(At(b));
   Click(At(b));
 
   const QString text = QString::number(SpacedHost::Mm(a, b), 'f', 1) + " mm";
   EXPECT_EQ(spacer->GetDistanceBox()->GetLine(0), text);
-  EXPECT_FALSE(tool->isChecked());
-  const auto* result = frmmainform->findChild<QLabel*>("measureResult");
-  ASSERT_NE(result, nullptr);
-  EXPECT_EQ(result->text(), text);
+  EXPECT_EQ(ruler->GetActivePoint(), -1);
+  EXPECT_EQ(ruler->DistanceLabel()->text(), text);
+  EXPECT_EQ(ruler->StartLabel()->text(), QString("AXIAL"));
+  EXPECT_EQ(ruler->EndLabel()->text(), QString("AXIAL"));
 
   // A distance after the spacer: the spacer no longer takes the presses.
   frmmainform->GetMeasureAction("Distance")->trigger();
@@ -204,43 +215,89 @@ TEST_F(MainFormMeasure, SpacerToolPlacesStartAndEndWithTwoPresses) {
   ASSERT_NE(distance, nullptr);
   EXPECT_NEAR(distance->GetLengthMm(), 6 * 0.2, 1e-9);
   EXPECT_EQ(spacer->GetDistanceBox()->GetLine(0), text);
+
+  // Resetting and then closing the ruler remove its own item only: the distance stays.
+  ruler->ResetPointsButton()->click();
+  EXPECT_EQ(ruler->DistanceLabel()->text(), QString());
+  EXPECT_EQ(ruler->GetActivePoint(), 0);
+  ASSERT_NE(frmmainform->GetItem2DCollection()->GetSpacer(), nullptr);
+  EXPECT_EQ(frmmainform->GetItem2DCollection()->GetSpacer()->GetPlacedCount(), 0);
+  tool->trigger();
+  EXPECT_EQ(frmmainform->GetMeasurementToolbox(), nullptr);
+  EXPECT_EQ(frmmainform->GetMeasurementPanel(), nullptr);
+  EXPECT_FALSE(tool->isChecked());
+  EXPECT_EQ(frmmainform->GetItem2DCollection()->GetSpacer(), nullptr);
+  EXPECT_NE(frmmainform->GetItem2DCollection()->FindItemByName("Distance 1"), nullptr);
 }
 
-// The angle mode of the spacer: start, end, then the vertex, each with one press; the panel's
-// result shows the distance of start and end and the angle at the vertex.
+// The angle mode of the ruler: start, end, then the vertex, each with one press; the panel's
+// labels show the distance of start and end and the angle at the vertex.
 TEST_F(MainFormMeasure, SpacerAngleToolPlacesStartEndAndVertex) {
   CentreAxialOnVoxel();
   QAction* tool = frmmainform->GetMeasureAction("Spacer Angle");
   ASSERT_NE(tool, nullptr);
   tool->trigger();
+  TMeasurementToolbox* ruler = frmmainform->GetMeasurementToolbox();
+  ASSERT_NE(ruler, nullptr);
   TSpacer* spacer = frmmainform->GetItem2DCollection()->GetSpacer();
   ASSERT_NE(spacer, nullptr);
   EXPECT_EQ(spacer->GetSubType(), 3);
-  EXPECT_EQ(frmmainform->GetMeasurementPanel()->getActiveMode(), 0);
+  EXPECT_EQ(ruler->getActiveMode(), 0);
+  EXPECT_FALSE(ruler->AnglePointButton()->isHidden());
 
+  // Start and end 8 voxels (1.6 mm) from the vertex along x and y: a right angle.
   const Voxel a{4, 12, 6}, b{12, 4, 6}, vertex{4, 4, 6};
   Click(At(a));
-  EXPECT_TRUE(tool->isChecked());  // the end point is next
+  EXPECT_EQ(ruler->GetActivePoint(), 1);
   Hover(At(b));
   Click(At(b));
-  EXPECT_TRUE(tool->isChecked());  // then the vertex
-  EXPECT_EQ(frmmainform->GetMeasurementPanel()->GetActivePoint(), 2);
+  EXPECT_EQ(ruler->GetActivePoint(), 2);  // then the vertex
   Hover(At(vertex));
   Click(At(vertex));
-  EXPECT_FALSE(tool->isChecked());
+  EXPECT_EQ(ruler->GetActivePoint(), -1);
   EXPECT_EQ(spacer->GetPlacedCount(), 3);
 
   const QString distance = QString::number(SpacedHost::Mm(a, b), 'f', 1) + " mm";
   EXPECT_EQ(spacer->GetDistanceBox()->GetLine(0), distance);
-  const auto* result = frmmainform->findChild<QLabel*>("measureResult");
-  ASSERT_NE(result, nullptr);
-  EXPECT_TRUE(result->text().startsWith(distance)) << qPrintable(result->text());
-  EXPECT_TRUE(result->text().contains("90")) << qPrintable(result->text());
-  // The plain spacer tool makes a distance spacer again.
-  frmmainform->GetMeasureAction("Spacer")->trigger();
-  ASSERT_NE(frmmainform->GetItem2DCollection()->GetSpacer(), nullptr);
-  EXPECT_EQ(frmmainform->GetItem2DCollection()->GetSpacer()->GetSubType(), 2);
-  EXPECT_EQ(frmmainform->GetMeasurementPanel()->getActiveMode(), 1);
+  EXPECT_EQ(ruler->DistanceLabel()->text(), distance);
+  EXPECT_EQ(ruler->AngleLabel()->text().trimmed(), QString("90.0") + QChar(0x00B0));
+
+  // The checked point button clicked again leaves no point active; a press then sets nothing.
+  ruler->StartPointButton()->click();
+  EXPECT_EQ(ruler->GetActivePoint(), 0);
+  ruler->StartPointButton()->click();
+  EXPECT_EQ(ruler->GetActivePoint(), -1);
+
+  // "Distance" replaces the ruler item with a fresh distance one.
+  ruler->DistanceButton()->click();
+  spacer = frmmainform->GetItem2DCollection()->GetSpacer();
+  ASSERT_NE(spacer, nullptr);
+  EXPECT_EQ(spacer->GetSubType(), 2);
+  EXPECT_EQ(spacer->GetPlacedCount(), 0);
+  EXPECT_EQ(ruler->getActiveMode(), 1);
+  EXPECT_TRUE(ruler->AnglePointButton()->isHidden());
+}
+
+// "Implant D." without two implants: the message, the button up again, and nothing else changes
+// (the auto-exclusive mode buttons are all up, so the mode reads 2 while the ruler item stays).
+TEST_F(MainFormMeasure, ImplantDistanceWithoutTwoImplantsOnlyTellsTheUser) {
+  vltest::MessageRecorder boxes;
+  frmmainform->showMeasurementWidget();
+  TMeasurementToolbox* ruler = frmmainform->GetMeasurementToolbox();
+  ASSERT_NE(ruler, nullptr);
+  TSpacer* spacer = frmmainform->GetItem2DCollection()->GetSpacer();
+  ASSERT_NE(spacer, nullptr);
+  ruler->ImplantDistanceButton()->click();
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].title, QString("Information"));
+  EXPECT_EQ(boxes.Messages()[0].text, QString("You need at least 2 implants for this functionality."));
+  EXPECT_FALSE(ruler->ImplantDistanceButton()->isChecked());
+  EXPECT_EQ(ruler->getActiveMode(), 2);
+  EXPECT_FALSE(ruler->StartPointButton()->isHidden());
+  EXPECT_EQ(frmmainform->GetItem2DCollection()->GetSpacer(), spacer);
+  // The Ruler button's toggle closes the panel again.
+  frmmainform->showMeasurementWidget();
+  EXPECT_EQ(frmmainform->GetMeasurementToolbox(), nullptr);
 }
 
 TEST_F(MainFormMeasure, AreaToolMeasuresAPolygonAndAMiddleClickFinishesIt) {

@@ -7,7 +7,8 @@
 #include "Planner3DViewTest.h"
 #include "T3DMeasurement.h"
 #include "T3DMeasurementActors.h"
-#include "T3DToolPanels.h"
+#include "TMeasurementToolbox.h"
+#include "TVLButton.h"
 #include "TImplant.h"
 #include "TViewServices.h"
 #include "TfrmMainForm.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include <vtkCamera.h>
@@ -86,6 +88,20 @@ class MeasureTool3D : public vltest::Planner3DViewTest {
     return true;
   }
 
+  // The ruler panel open in a mode (1 distance, 0 angle, 2 implant distance) with that point
+  // button checked (-1 none), or closed.
+  void SetRuler(bool open, int mode, int activePoint) {
+    if (open != (form->GetMeasurementToolbox() != nullptr)) form->showMeasurementWidget();
+    TMeasurementToolbox* ruler = form->GetMeasurementToolbox();
+    if (!ruler) return;
+    TVLButton* modeButton = mode == 0   ? ruler->AngleButton()
+                            : mode == 2 ? ruler->ImplantDistanceButton()
+                                        : ruler->DistanceButton();
+    if (!modeButton->isChecked()) modeButton->click();
+    TVLButton* points[] = {ruler->StartPointButton(), ruler->EndPointButton(), ruler->AnglePointButton()};
+    for (int i = 0; i < 3; ++i) points[i]->setChecked(i == activePoint);
+  }
+
   vltest::PlannerHost host = BoneBlockHost();
   TfrmMainForm* form = nullptr;
 };
@@ -98,25 +114,23 @@ TEST_F(MeasureTool3D, AClickPutsTheActivePointOnTheVolumeOrTheModel) {
   struct Case {
     const char* name;
     bool open;
+    int mode;
     int activePoint;
     const double* spot;
     const char* label;  // null: no point is set
   };
   const Case cases[] = {
-      {"volume, start point", true, 0, onVolume, "Volume"},
-      {"model, end point", true, 1, onModel, "scan"},
-      {"angle point on the model", true, 2, onModel, "scan"},
-      {"toolbox closed", false, 0, onVolume, nullptr},
-      {"no active point", true, -1, onVolume, nullptr},
+      {"volume, start point", true, 1, 0, onVolume, "Volume"},
+      {"model, end point", true, 1, 1, onModel, "scan"},
+      {"angle point on the model", true, 0, 2, onModel, "scan"},
+      {"toolbox closed", false, 1, 0, onVolume, nullptr},
+      {"no active point", true, 1, -1, onVolume, nullptr},
   };
-  T3DToolPanels& panels = form->Get3DToolPanels();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    SetRuler(c.open, c.mode, c.activePoint);
     form->SetMeasurementPoint(nullptr, 1, 0, QString());
     ASSERT_EQ(form->Get3DMeasurement(), nullptr);
-    panels.measurementToolboxOpen = c.open;
-    panels.measurementMode = 1;
-    panels.measurementActivePoint = c.activePoint;
     const QPoint at = At(c.spot);
     double expected[3];
     ASSERT_TRUE(PickAt(at, expected));
@@ -139,17 +153,23 @@ TEST_F(MeasureTool3D, AClickPutsTheActivePointOnTheVolumeOrTheModel) {
 TEST_F(MeasureTool3D, APressedPointSphereIsDraggedAndHoverShowsTheMarker) {
   ASSERT_FALSE(HasFatalFailure());
   if (!MakeModel()) GTEST_SKIP() << "no placed-mesh objects in this build";
-  T3DToolPanels& panels = form->Get3DToolPanels();
-  panels.measurementToolboxOpen = true;
-  panels.measurementActivePoint = 0;
+  SetRuler(true, 1, 0);
   Click(At(10, 20, kPlaneZ));
-  panels.measurementActivePoint = 1;
+  SetRuler(true, 1, 1);
   Click(At(25, 12, 29));
   T3DMeasurement* measurement = form->Get3DMeasurement();
   ASSERT_NE(measurement, nullptr);
   T3DMeasurementActors* actors = measurement->GetActors();
   ASSERT_TRUE(actors->IsPointSet(0) && actors->IsPointSet(1));
   const double start[3] = {actors->GetPoint(0)[0], actors->GetPoint(0)[1], actors->GetPoint(0)[2]};
+  // The ruler shows the millimetres between the points (0.5 mm a model unit) and both labels.
+  TMeasurementToolbox* ruler = form->GetMeasurementToolbox();
+  ASSERT_NE(ruler, nullptr);
+  EXPECT_EQ(ruler->DistanceLabel()->text(),
+            QString::asprintf("%.1fmm", 0.5 * Distance(actors->GetPoint(0), actors->GetPoint(1))));
+  EXPECT_EQ(ruler->StartLabel()->text(), QString("scan"));
+  EXPECT_EQ(ruler->EndLabel()->text(), QString("Volume"));
+  EXPECT_EQ(ruler->GetActivePoint(), -1) << "a complete distance leaves no point button checked";
 
   // The toolbox's active point stays 1: the press on sphere 0 drags it instead of placing 1.
   const QPoint grab = At(actors->GetPoint(0));
@@ -171,6 +191,7 @@ TEST_F(MeasureTool3D, APressedPointSphereIsDraggedAndHoverShowsTheMarker) {
   EXPECT_NEAR(actors->GetPoint(1)[1], 12.0, 1.5) << "the other point stays";
 
   // Hovering with an active point: a green marker at the hit point, the label of what is hit.
+  SetRuler(true, 1, 1);
   Send(QEvent::MouseMove, At(10, 30, kPlaneZ), Qt::NoButton, Qt::NoButton);
   EXPECT_TRUE(presenter->IsMarkerVisible());
   EXPECT_EQ(form->GetMeasurementPointLabel3D(), QString("scan"));
@@ -190,10 +211,7 @@ TEST_F(MeasureTool3D, ImplantDistanceModeSelectsThePressedImplantAndItsLinesFoll
   ASSERT_NE(b, nullptr);
   form->RefreshPickList();
   presenter->Render();
-  T3DToolPanels& panels = form->Get3DToolPanels();
-  panels.measurementToolboxOpen = true;
-  panels.measurementMode = 2;
-  panels.measurementActivePoint = 0;
+  SetRuler(true, 2, 0);
 
   double centre[3];
   a->GetOrigin(centre);
@@ -243,9 +261,7 @@ TEST_F(MeasureTool3D, ADistanceHandleIsDraggedOntoAnotherImplantAndNotIntoAir) {
   TImplant* b = implants[1];
   form->RefreshPickList();
   presenter->Render();
-  T3DToolPanels& panels = form->Get3DToolPanels();
-  panels.measurementToolboxOpen = true;
-  panels.measurementMode = 2;
+  SetRuler(true, 2, -1);
 
   // Selecting A draws its lines: 1 and 2 to the centres of B and C, 3 and 4 between platforms.
   Click(At(places[0]));
