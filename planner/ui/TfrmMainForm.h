@@ -354,6 +354,9 @@ class TfrmMainForm : public QMainWindow,
   bool ShowPaneSeries(QWidget* pane, int first, int second) override;
   QWidget* FindPane(int imageType, bool includeHidden) override;
   bool HandCaptureToHost(const QString& file) override;
+  // The 3D pane's drawing page and its measurement bar (mainwindow/TfrmMainFormDrawingPage.cpp).
+  void CancelDrawingPageItems(QWidget* pane) override;
+  void ShowMeasurementToolbar(TPresenterWindow* window, int flag) override;
   void ResetCoordinateAngles(TWidget2D* view) override;
   std::vector<PanoramicCurveEntry> ListPanoramicCurves() override;
   bool GetCurrentPanoramicCurve(PanoramicCurveEntry& curve, double& angle) override;
