@@ -16,6 +16,7 @@
 #include "TMPRProvider.h"
 #include "TMeasurementPanel.h"
 #include "TMeasurementToolbox.h"
+#include "TAnnotations.h"
 #include "TPolyObjectVTK.h"
 #include "TPresenter2D.h"
 #include "TPresenter3D.h"
@@ -68,6 +69,8 @@ TfrmMainForm::TfrmMainForm(int startFlags, QWidget* parent, Qt::WindowFlags flag
   overlayFont = QFont(font().family(), 11);
   viewTextFont = overlayFont;
   labelFont = overlayFont;
+  // The collection makes annotations through their class in the measuring tools.
+  TAnnotations::InstallAnnotationMaker();
   tItem2DCollection = std::make_unique<TItem2DCollection>();
   SetPlannerServices(this);
   SetViewServices(this);
@@ -170,7 +173,8 @@ void TfrmMainForm::BuildMeasureToolbar() {
   areaAction_ = measureBar_->addAction(tr("Area"));
   spacerAction_ = measureBar_->addAction(tr("Spacer"));
   spacerAngleAction_ = measureBar_->addAction(tr("Spacer Angle"));
-  for (QAction* action : {distanceAction_, angleAction_, areaAction_}) {
+  annotationAction_ = measureBar_->addAction(tr("Annotation"));
+  for (QAction* action : {distanceAction_, angleAction_, areaAction_, annotationAction_}) {
     action->setCheckable(true);
     tools->addAction(action);
     connect(action, &QAction::toggled, this, [this, action](bool on) { StartMeasureTool(action, on); });
@@ -193,11 +197,13 @@ void TfrmMainForm::BuildMeasureToolbar() {
           [this, release] { release(angleAction_); });
   connect(tItem2DCollection.get(), &TItem2DCollection::finishPoly, this,
           [this, release] { release(areaAction_); });
+  connect(tItem2DCollection.get(), &TItem2DCollection::finishAnnotation, this,
+          [this, release] { release(annotationAction_); });
 }
 
 QAction* TfrmMainForm::GetMeasureAction(const QString& text) const {
   for (QAction* action :
-       {distanceAction_, angleAction_, areaAction_, spacerAction_, spacerAngleAction_})
+       {distanceAction_, angleAction_, areaAction_, spacerAction_, spacerAngleAction_, annotationAction_})
     if (action->text() == text) return action;
   return nullptr;
 }
@@ -205,6 +211,7 @@ QAction* TfrmMainForm::GetMeasureAction(const QString& text) const {
 int TfrmMainForm::ModeOfTool(const QAction* action) const {
   if (action == distanceAction_) return TItem2DCollection::kModeDistance;
   if (action == angleAction_) return TItem2DCollection::kModeAngle;
+  if (action == annotationAction_) return TItem2DCollection::kModeAnnotation;
   return TItem2DCollection::kModePolygon;
 }
 

@@ -120,7 +120,8 @@ class TfrmMainForm : public QMainWindow,
   // The planning toolbar's tools by their texts: "Upper Jaw", "Lower Jaw", "Panoramic Curve",
   // "Nerve", "Implant", "Fixation Pin", "Tooth Library".
   QAction* GetPlanAction(const QString& text) const;
-  // The measuring tools of the toolbar, by their texts "Distance", "Angle", "Area" and "Spacer".
+  // The measuring tools of the toolbar, by their texts "Distance", "Angle", "Area", "Spacer",
+  // "Spacer Angle" and "Annotation".
   QAction* GetMeasureAction(const QString& text) const;
   // Undo brackets opened and closed so far over the window's life (see StartUndoOperation).
   int OpenedUndoSteps() const { return undoStepsOpened_; }
@@ -819,6 +820,7 @@ class TfrmMainForm : public QMainWindow,
   TPresenterWindow* panoramicPane_ = nullptr;
   QToolBar* measureBar_ = nullptr;
   QAction* distanceAction_ = nullptr;
+  QAction* annotationAction_ = nullptr;
   QAction* angleAction_ = nullptr;
   QAction* spacerAction_ = nullptr;
   QAction* spacerAngleAction_ = nullptr;

@@ -16,6 +16,10 @@
 #include "TPolygon.h"
 #include "TMeasurementPanel.h"
 #include "TMeasurementToolbox.h"
+#include "TAnnotations.h"
+#include "TAnnotationsDlg.h"
+#include "CXml.h"
+#include "TTreeWidget.h"
 #include "TVLButton.h"
 #include "TSpacer.h"
 #include "TWidget2D.h"
@@ -30,6 +34,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 #include <array>
 #include <cmath>
@@ -325,3 +335,125 @@ TEST_F(MainFormMeasure, AreaToolMeasuresAPolygonAndAMiddleClickFinishesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dialog as the user would answer it: the text typed, then "OK".
+class AnsweredDialog {
+ public:
+  explicit AnsweredDialog(const QString& text) : saved(TAnnotations::RunDialog()) {
+    TAnnotations::RunDialog() = [text](TAnnotationsDlg& dialog) {
+      dialog.GetTextEdit()->setPlainText(text);
+      dialog.GetOkButton()->click();
+    };
+  }
+  ~AnsweredDialog() { TAnnotations::RunDialog() = saved; }
+
+ private:
+  TAnnotations::DialogRunner saved;
+};
+
+void ExpectPoint(const TObject3D* item, int index, const std::array<double, 3>& expected) {
+  const double* point = item->GetPointData(index);
+  ASSERT_NE(point, nullptr);
+  for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(point[axis], expected[size_t(axis)], 1e-9) << index << axis;
+}
+
+}  // namespace
+
+// The "Annotation" tool: two presses place the arrow, the dialog gives the text; the ruler's
+// closing leaves it, and a project keeps its text (not plain ASCII) and its points.
+TEST_F(MainFormMeasure, AnAnnotationIsPlacedWithTwoClicksAndKeepsItsTextThroughAProject) {
+  QTemporaryDir data;
+  vltest::DataFolderOverride folder(data.path() + "/");
+  const QString text = QString::fromUtf8("Wurzelspitze \xe2\x80\x93 Zahn 36, \xc3\xb8 4,1 mm \xe6\xa0\xb9\xe5\xb0\x96");
+  AnsweredDialog answer(text);
+  CentreAxialOnVoxel();
+  QAction* tool = frmmainform->GetMeasureAction("Annotation");
+  ASSERT_NE(tool, nullptr);
+  tool->trigger();
+  const Voxel a{4, 12, 6}, b{13, 7, 6};
+  Click(At(a));
+  Hover(At(b));
+  Click(At(b));
+  TItem2DCollection* items = frmmainform->GetItem2DCollection();
+  auto* annotation = qobject_cast<TAnnotations*>(items->FindItemByName("Annotation 1"));
+  ASSERT_NE(annotation, nullptr);
+  EXPECT_EQ(annotation->GetText(), text);
+  ExpectPoint(annotation, 0, SpacedHost::Model(a));
+  ExpectPoint(annotation, 1, SpacedHost::Model(b));
+  EXPECT_FALSE(tool->isChecked());
+  EXPECT_EQ(items->GetMode(), 0);
+
+  // The ruler opened, reset and closed: the annotation stays.
+  frmmainform->showMeasurementWidget();
+  ASSERT_NE(frmmainform->GetMeasurementToolbox(), nullptr);
+  frmmainform->GetMeasurementToolbox()->ResetPointsButton()->click();
+  frmmainform->showMeasurementWidget();
+  ASSERT_EQ(items->FindItemByName("Annotation 1"), annotation);
+
+  // Through the project's bytes and back.
+  CXml store;
+  items->SaveToXML(&store, "COLLECTION_2D::");
+  QByteArray bytes;
+  ASSERT_EQ(store.SaveToData(bytes), 1);
+  CXml read;
+  ASSERT_EQ(read.LoadFromData(bytes), 0);
+  items->DeleteAllItems();
+  items->LoadFromXML(&read, "COLLECTION_2D::");
+  annotation = qobject_cast<TAnnotations*>(items->FindItemByName("Annotation 1"));
+  ASSERT_NE(annotation, nullptr);
+  EXPECT_EQ(annotation->GetText(), text);
+  ExpectPoint(annotation, 0, SpacedHost::Model(a));
+  ExpectPoint(annotation, 1, SpacedHost::Model(b));
+}
+
+// The dialog's templates: saved one a line in the data folder and listed again by the next
+// dialog; a text over several lines is refused, a deletion of several rows asks once and
+// rewrites the file; a template file that cannot be read is reported.
+TEST(AnnotationsDialog, TemplatesComeBackDeletionsAskOnceAndAnUnreadableFileIsReported) {
+  vltest::App();
+  QTemporaryDir data;
+  vltest::DataFolderOverride folder(data.path() + "/");
+  vltest::MessageRecorder boxes(QMessageBox::Yes);
+  const QString file = TAnnotationsDlg::TemplateFile();
+  EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(data.path()).absolutePath());
+  {
+    TAnnotationsDlg first;
+    EXPECT_EQ(first.GetTree()->topLevelItemCount(), 0);
+    EXPECT_TRUE(boxes.Messages().empty()) << "a missing file is no error";
+    for (const char* text : {"Apex", "Kanal \xc3\xa4"}) {
+      first.GetTextEdit()->setPlainText(QString::fromUtf8(text));
+      first.GetSaveButton()->click();
+    }
+    first.GetTextEdit()->setPlainText("two\nlines");
+    first.GetSaveButton()->click();
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(first.GetTree()->topLevelItemCount(), 2);
+  }
+  boxes.Clear();
+  {
+    TAnnotationsDlg second;
+    ASSERT_EQ(second.GetTree()->topLevelItemCount(), 2);
+    EXPECT_EQ(second.GetTree()->topLevelItem(1)->text(0), QString::fromUtf8("Kanal \xc3\xa4"));
+    // Clicking a template makes it the text.
+    second.updateCurrent(second.GetTree()->topLevelItem(0), 0);
+    EXPECT_EQ(second.GetTextEdit()->toPlainText(), QString("Apex"));
+    second.GetTree()->selectAll();
+    second.GetDeleteButton()->click();
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Messages()[0].text, QString("Do you want to delete selected template?"));
+    EXPECT_EQ(second.GetTree()->topLevelItemCount(), 0);
+  }
+  {
+    TAnnotationsDlg third;
+    EXPECT_EQ(third.GetTree()->topLevelItemCount(), 0) << "the file was rewritten without them";
+  }
+  boxes.Clear();
+  ASSERT_TRUE(QFile::remove(file));
+  ASSERT_TRUE(QDir().mkdir(file));  // a folder where the file should be: it cannot be read
+  TAnnotationsDlg unreadable;
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_TRUE(boxes.Messages()[0].text.contains(QDir::toNativeSeparators(file)));
+  EXPECT_EQ(unreadable.GetTree()->topLevelItemCount(), 0);
+}
