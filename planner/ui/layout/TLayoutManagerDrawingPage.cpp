@@ -29,8 +29,10 @@ void TLayoutManager::Leave3DDrawingPage(TPresenterWindow* pane) {
   TWidget2D* page = pane3D ? pane3D->GetOverlayWidget() : nullptr;
   if (!page) return;
   page->Draw(0);
-  pane3D->SetMeasurementMode(0);
+  pane3D->ShowMeasurementToolbar(false);
   pane3D->HideOverlayWidget();
+  // The pane's view bar, which the page's bar stood in for, comes back.
+  pane3D->UpdateToolbars();
   if (TPresenter3D* presenter = pane3D->GetPresenter3D()) presenter->RequestRender(1);
   // The other panes' slices may have been drawn over while the page was up.
   for (TPresenterWindow* window : presenterWindows) {

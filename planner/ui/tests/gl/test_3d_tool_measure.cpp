@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -26,6 +28,7 @@
 #include <vtkRenderer.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -333,3 +336,60 @@ TEST_F(MeasureTool3D, ADistanceHandleIsDraggedOntoAnotherImplantAndNotIntoAir) {
 }
 
 }  // namespace
+
+namespace {
+
+QString RulerOutputFolder() {
+  const QByteArray chosen = qgetenv("VL_TEST_OUTPUT_DIR");
+  const QString root = chosen.isEmpty() ? QDir::current().filePath("test-output") : QString::fromLocal8Bit(chosen);
+  const QString folder = QDir(root).filePath("ruler");
+  QDir().mkpath(folder);
+  return folder;
+}
+
+// Pixels of the picture close to the colour (each channel within 40).
+int CountNear(const QImage& image, const QColor& colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40 &&
+          std::abs(c.blue() - colour.blue()) < 40)
+        ++count;
+    }
+  return count;
+}
+
+}  // namespace
+
+// The ruler panel on screen with a 3D distance measured: its picture is kept for a person to look
+// at (test-output/ruler/), and shows the orange headings, the texts of the measurement, and in
+// angle mode the third point button.
+TEST_F(MeasureTool3D, TheRulerPanelShowsItsModesPointsAndResults) {
+  ASSERT_FALSE(HasFatalFailure());
+  if (!MakeModel()) GTEST_SKIP() << "no placed-mesh objects in this build";
+  SetRuler(true, 1, 0);
+  Click(At(10, 20, kPlaneZ));
+  Click(At(25, 12, 29));
+  TMeasurementToolbox* ruler = form->GetMeasurementToolbox();
+  ASSERT_NE(ruler, nullptr);
+  QWidget* frame = ruler->GetFrame() ? static_cast<QWidget*>(ruler->GetFrame()) : ruler;
+  QApplication::processEvents();
+  ASSERT_TRUE(frame->isVisible());
+  EXPECT_TRUE(form->geometry().contains(frame->mapToGlobal(QPoint(0, 0)))) << "placed over the window";
+  const QString distance = ruler->DistanceLabel()->text();
+  EXPECT_TRUE(distance.endsWith("mm")) << qPrintable(distance);
+  EXPECT_TRUE(ruler->AnglePointButton()->isHidden());
+  const QImage distanceShot = frame->grab().toImage();
+  EXPECT_TRUE(distanceShot.save(QDir(RulerOutputFolder()).filePath("ruler_distance.png")));
+  EXPECT_GT(CountNear(distanceShot, QColor(0xff, 0x8c, 0x3c)), 50) << "the orange headings and rules";
+  EXPECT_GT(CountNear(distanceShot, QColor(Qt::green)), 5) << "the start text in green";
+
+  ruler->AngleButton()->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(ruler->AnglePointButton()->isHidden());
+  EXPECT_EQ(ruler->GetActivePoint(), 2) << "the 3D angle misses its centre";
+  const QImage angleShot = frame->grab().toImage();
+  EXPECT_TRUE(angleShot.save(QDir(RulerOutputFolder()).filePath("ruler_angle.png")));
+  EXPECT_NE(angleShot, distanceShot);
+}
