@@ -7,7 +7,13 @@
 #include "Planner3DViewTest.h"
 #include "T3DMeasurement.h"
 #include "T3DMeasurementActors.h"
+#include "T2DMeasurementToolbar.h"
+#include "TButton.h"
+#include "TItem2DCollection.h"
 #include "TMeasurementToolbox.h"
+#include "TObjectType.h"
+#include "TPresenterWindow3D.h"
+#include "TWidget2D.h"
 #include "TVLButton.h"
 #include "TImplant.h"
 #include "TViewServices.h"
@@ -20,6 +26,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
+#include <QAction>
 
 #include <vtkCamera.h>
 #include <vtkNew.h>
@@ -392,4 +400,41 @@ TEST_F(MeasureTool3D, TheRulerPanelShowsItsModesPointsAndResults) {
   const QImage angleShot = frame->grab().toImage();
   EXPECT_TRUE(angleShot.save(QDir(RulerOutputFolder()).filePath("ruler_angle.png")));
   EXPECT_NE(angleShot, distanceShot);
+}
+
+// A measuring tool puts the 3D pane into its drawing page with the page's bar; "Delete
+// Measurements" removes the items drawn there, keeps the others, and brings the 3D view back.
+TEST_F(MeasureTool3D, DeleteMeasurementsRemovesOnlyThePagesItemsAndLeavesThePage) {
+  ASSERT_FALSE(HasFatalFailure());
+  auto* pane = qobject_cast<TPresenterWindow3D*>(form->Get3DPresenterWindow());
+  ASSERT_NE(pane, nullptr);
+  TItem2DCollection* items = form->GetItem2DCollection();
+  TObject3D* elsewhere = items->AddObject(_DISTANCE, 0);  // drawn in no view of the 3D pane
+  ASSERT_NE(elsewhere, nullptr);
+  const QString keptName = elsewhere->GetName();
+
+  form->GetMeasureAction("Distance")->trigger();
+  QApplication::processEvents();
+  TWidget2D* page = pane->GetOverlayWidget();
+  ASSERT_NE(page, nullptr);
+  T2DMeasurementToolbar* bar = pane->GetMeasurementToolbar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  const QPoint from(page->width() / 3, page->height() / 2), to(2 * page->width() / 3, page->height() / 2);
+  QTest::mousePress(page, Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseRelease(page, Qt::LeftButton, Qt::NoModifier, from);
+  QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(page, &move);
+  QTest::mousePress(page, Qt::LeftButton, Qt::NoModifier, to);
+  QTest::mouseRelease(page, Qt::LeftButton, Qt::NoModifier, to);
+  ASSERT_EQ(items->GetCount(), 2);
+  EXPECT_TRUE(items->GetItem(1)->HasView(pane)) << "the new distance belongs to the 3D pane";
+
+  bar->GetDeleteButton()->click();
+  QApplication::processEvents();
+  ASSERT_EQ(items->GetCount(), 1);
+  EXPECT_EQ(items->GetItem(0)->GetName(), keptName);
+  EXPECT_EQ(pane->GetOverlayWidget(), nullptr);
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_FALSE(view->isHidden());
 }
