@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "TAngle.h"
 #include "TBrushPoly.h"
@@ -12,6 +13,17 @@
 #include "TPolygon.h"
 #include "TSimpleLogger.h"
 #include "TSpacer.h"
+
+namespace {
+
+TItem2DCollection::ItemMaker& AnnotationMaker() {
+  static TItem2DCollection::ItemMaker maker;
+  return maker;
+}
+
+}  // namespace
+
+void TItem2DCollection::SetAnnotationMaker(ItemMaker maker) { AnnotationMaker() = std::move(maker); }
 
 TItem2DCollection::TItem2DCollection() = default;
 
@@ -113,14 +125,20 @@ TObject3D* TItem2DCollection::AddObject(TObjectType type, int subType) {
       listed = false;
       break;
     }
+    case _ANNOTATION:
+      if (AnnotationMaker()) item = AnnotationMaker()(*this);
+      if (!item) {
+        if (loading) ++unknownKinds;
+        return nullptr;
+      }
+      break;
     case _CPR_SHAPE_INDICATOR:
       // A tool of the panoramic view rather than a measurement: not offered for picking.
       item = std::make_unique<TCPRShapeIndicator>();
       listed = false;
       break;
     default:
-      // Annotations are made by a class this collection does not have; any other kind is not a
-      // 2D item.
+      // Any other kind is not a 2D item.
       if (loading) ++unknownKinds;
       return nullptr;
   }

@@ -29,6 +29,10 @@
 #include "TObject3DCollection.h"
 #include "TWidget2DClient.h"
 
+#include <functional>
+#include <memory>
+
+class TItem2D;
 class TSpacer;
 
 class TItem2DCollection : public TObject3DCollection, public TWidget2DClient {
@@ -43,6 +47,12 @@ class TItem2DCollection : public TObject3DCollection, public TWidget2DClient {
 
   TItem2DCollection();
   ~TItem2DCollection() override;
+
+  // The maker of annotations (kind 1): their class lives with the measuring tools, above this
+  // library, so the main window installs it; the maker connects the item's finish signal to the
+  // collection's ItemFinish.  Without a maker annotations are not made (nor read from projects).
+  using ItemMaker = std::function<std::unique_ptr<TItem2D>(TItem2DCollection&)>;
+  static void SetAnnotationMaker(ItemMaker maker);
 
   // ---- collection operations -----------------------------------------------------------------
   // The mode; annotation, distance and polygon modes open the measurement toolbar on the 3D

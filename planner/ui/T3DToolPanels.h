@@ -66,12 +66,6 @@ class T3DToolPanels : public QObject {
   bool objectBrushCutting = false;
   double sculptBrushMm = 10.0;
 
-  // ---- measurement toolbox ---------------------------------------------------------------------
-  // Open or not; its active mode (2: implant distances) and its checked point button (-1 none).
-  bool measurementToolboxOpen = false;
-  int measurementMode = 1;
-  int measurementActivePoint = -1;
-
   // ---- pick request of the object export ------------------------------------------------------
   // 2 while the export waits for the reference object to be clicked; 0 otherwise.  The click
   // ends the request (0) and leaves the object as the item collection's exportReferenceObject.

@@ -15,6 +15,8 @@
 #include "TMPRPresenter.h"
 #include "TMPRProvider.h"
 #include "TMeasurementPanel.h"
+#include "TMeasurementToolbox.h"
+#include "TAnnotations.h"
 #include "TPolyObjectVTK.h"
 #include "TPresenter2D.h"
 #include "TPresenter3D.h"
@@ -57,52 +59,7 @@ uchar WindowedGrey(int value, int width, int level) {
 
 // The view types of the pane, left to right.
 
-// The sub kinds of a spacer that measures a distance, and a distance and an angle.
-constexpr int kSpacerDistance = 2;
-constexpr int kSpacerAngle = 3;
-
 }  // namespace
-
-// The spacer places its points through the ruler panel's point buttons.  Until that panel
-// exists, the window keeps their state here: the "Spacer" tool (distance mode) or the "Spacer
-// Angle" tool (angle mode) checks the start-point button, a placed start checks the end-point
-// button; in angle mode a placed end checks the angle-point button; the last point checks none.
-class TfrmMainForm::SpacerPointButtons : public TMeasurementPanel {
- public:
-  explicit SpacerPointButtons(TfrmMainForm& window) : window(window) {}
-
-  void Start(bool angle) {
-    angleMode = angle;
-    activePoint = 0;
-  }
-  void Stop() { activePoint = -1; }
-
-  int getActiveMode() override { return angleMode ? 0 : 1; }
-  int GetActivePoint() override { return activePoint; }
-  void SetResultTexts(const QString& distance, const QString& angle, const QString&,
-                      const QString&) override {
-    window.ShowSpacerResults(distance, angle);
-  }
-  void UpdatePoints(int flag, int index, const QString&) override {
-    // Index 1 checks the angle-point button, which only angle mode shows.
-    activePoint = !flag              ? -1
-                  : index == -1      ? 0
-                  : index == 0       ? 1
-                  : index == 1 && angleMode ? 2
-                                     : -1;
-    if (activePoint == -1) {
-      for (QAction* tool : {window.spacerAction_, window.spacerAngleAction_})
-        if (tool) tool->setChecked(false);
-    }
-    TItem2DCollection* items = window.tItem2DCollection.get();  // null while the window goes
-    if (!items || !items->UpdateSpacerPanel()) window.ShowSpacerResults(QString(), QString());
-  }
-
- private:
-  TfrmMainForm& window;
-  int activePoint = -1;
-  bool angleMode = false;
-};
 
 TfrmMainForm::TfrmMainForm(int startFlags, QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags), startFlags(startFlags) {
@@ -112,7 +69,8 @@ TfrmMainForm::TfrmMainForm(int startFlags, QWidget* parent, Qt::WindowFlags flag
   overlayFont = QFont(font().family(), 11);
   viewTextFont = overlayFont;
   labelFont = overlayFont;
-  spacerButtons_ = std::make_unique<SpacerPointButtons>(*this);
+  // The collection makes annotations through their class in the measuring tools.
+  TAnnotations::InstallAnnotationMaker();
   tItem2DCollection = std::make_unique<TItem2DCollection>();
   SetPlannerServices(this);
   SetViewServices(this);
@@ -132,6 +90,8 @@ TfrmMainForm::TfrmMainForm(int startFlags, QWidget* parent, Qt::WindowFlags flag
 
 TfrmMainForm::~TfrmMainForm() {
   DestroyLifecycleFirst();
+  // The ruler panel clears its measurement while the collections and views still exist.
+  CloseMeasurementWidget();
   // The items go while the services still answer and the views and the volume still exist.
   item3DClient_.reset();
   tItem3DCollection.reset();
@@ -213,15 +173,17 @@ void TfrmMainForm::BuildMeasureToolbar() {
   areaAction_ = measureBar_->addAction(tr("Area"));
   spacerAction_ = measureBar_->addAction(tr("Spacer"));
   spacerAngleAction_ = measureBar_->addAction(tr("Spacer Angle"));
-  for (QAction* action :
-       {distanceAction_, angleAction_, areaAction_, spacerAction_, spacerAngleAction_}) {
+  annotationAction_ = measureBar_->addAction(tr("Annotation"));
+  for (QAction* action : {distanceAction_, angleAction_, areaAction_, annotationAction_}) {
     action->setCheckable(true);
     tools->addAction(action);
     connect(action, &QAction::toggled, this, [this, action](bool on) { StartMeasureTool(action, on); });
   }
-  measureResult_ = new QLabel(measureBar_);
-  measureResult_->setObjectName("measureResult");
-  measureBar_->addWidget(measureResult_);
+  // The spacer tools open the ruler panel, which makes and removes the ruler item: "Spacer" is
+  // checked while the panel is open, "Spacer Angle" opens it in angle mode.
+  spacerAction_->setCheckable(true);
+  connect(spacerAction_, &QAction::toggled, this, [this](bool on) { StartMeasureTool(spacerAction_, on); });
+  connect(spacerAngleAction_, &QAction::triggered, this, [this] { StartMeasureTool(spacerAngleAction_, true); });
   // A finished item ends its tool.  The signal comes while the collection is still handling the
   // press, which goes on with its active item, so only the button goes up here.
   const auto release = [this](QAction* action) {
@@ -235,11 +197,13 @@ void TfrmMainForm::BuildMeasureToolbar() {
           [this, release] { release(angleAction_); });
   connect(tItem2DCollection.get(), &TItem2DCollection::finishPoly, this,
           [this, release] { release(areaAction_); });
+  connect(tItem2DCollection.get(), &TItem2DCollection::finishAnnotation, this,
+          [this, release] { release(annotationAction_); });
 }
 
 QAction* TfrmMainForm::GetMeasureAction(const QString& text) const {
   for (QAction* action :
-       {distanceAction_, angleAction_, areaAction_, spacerAction_, spacerAngleAction_})
+       {distanceAction_, angleAction_, areaAction_, spacerAction_, spacerAngleAction_, annotationAction_})
     if (action->text() == text) return action;
   return nullptr;
 }
@@ -247,22 +211,17 @@ QAction* TfrmMainForm::GetMeasureAction(const QString& text) const {
 int TfrmMainForm::ModeOfTool(const QAction* action) const {
   if (action == distanceAction_) return TItem2DCollection::kModeDistance;
   if (action == angleAction_) return TItem2DCollection::kModeAngle;
+  if (action == annotationAction_) return TItem2DCollection::kModeAnnotation;
   return TItem2DCollection::kModePolygon;
 }
 
 void TfrmMainForm::StartMeasureTool(QAction* action, bool on) {
   if (action == spacerAction_ || action == spacerAngleAction_) {
-    if (!on) {
-      // The other spacer tool taking over keeps its own points.
-      QAction* other = action == spacerAction_ ? spacerAngleAction_ : spacerAction_;
-      if (!other->isChecked()) spacerButtons_->Stop();
-      return;
-    }
-    // Any tool in progress ends; the new spacer replaces an old one and takes the next presses.
+    if (syncingSpacerTool_) return;
+    // A tool in progress ends: the ruler item takes the next presses.
     tItem2DCollection->ClearMode();
-    const bool angle = action == spacerAngleAction_;
-    spacerButtons_->Start(angle);
-    tItem2DCollection->AddObject(_SPACER, angle ? kSpacerAngle : kSpacerDistance);
+    if (on != (measurementToolbox_ != nullptr)) showMeasurementWidget();
+    if (action == spacerAngleAction_ && measurementToolbox_) SelectRulerAngleMode();
     return;
   }
   if (!on) {
@@ -274,10 +233,6 @@ void TfrmMainForm::StartMeasureTool(QAction* action, bool on) {
   // A spacer still placing points would take every press.
   tItem2DCollection->ClearMode();
   tItem2DCollection->SetMode(ModeOfTool(action));
-}
-
-void TfrmMainForm::ShowSpacerResults(const QString& distance, const QString& angle) {
-  measureResult_->setText(angle.isEmpty() ? distance : distance + "  " + angle);
 }
 
 bool TfrmMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -390,8 +345,6 @@ void TfrmMainForm::RefreshVisibleWindows() {
 }
 
 int TfrmMainForm::GetLayoutType() { return tLayoutManager ? tLayoutManager->currentLayoutType : 0; }
-
-TMeasurementPanel* TfrmMainForm::GetMeasurementPanel() { return spacerButtons_.get(); }
 
 QString TfrmMainForm::StatusText() const { return status_->text(); }
 

@@ -120,7 +120,8 @@ class TfrmMainForm : public QMainWindow,
   // The planning toolbar's tools by their texts: "Upper Jaw", "Lower Jaw", "Panoramic Curve",
   // "Nerve", "Implant", "Fixation Pin", "Tooth Library".
   QAction* GetPlanAction(const QString& text) const;
-  // The measuring tools of the toolbar, by their texts "Distance", "Angle", "Area" and "Spacer".
+  // The measuring tools of the toolbar, by their texts "Distance", "Angle", "Area", "Spacer",
+  // "Spacer Angle" and "Annotation".
   QAction* GetMeasureAction(const QString& text) const;
   // Undo brackets opened and closed so far over the window's life (see StartUndoOperation).
   int OpenedUndoSteps() const { return undoStepsOpened_; }
@@ -356,6 +357,9 @@ class TfrmMainForm : public QMainWindow,
   bool ShowPaneSeries(QWidget* pane, int first, int second) override;
   QWidget* FindPane(int imageType, bool includeHidden) override;
   bool HandCaptureToHost(const QString& file) override;
+  // The 3D pane's drawing page and its measurement bar (mainwindow/TfrmMainFormDrawingPage.cpp).
+  void CancelDrawingPageItems(QWidget* pane) override;
+  void ShowMeasurementToolbar(TPresenterWindow* window, int flag) override;
   void ResetCoordinateAngles(TWidget2D* view) override;
   std::vector<PanoramicCurveEntry> ListPanoramicCurves() override;
   bool GetCurrentPanoramicCurve(PanoramicCurveEntry& curve, double& angle) override;
@@ -764,7 +768,11 @@ class TfrmMainForm : public QMainWindow,
   void showEvent(QShowEvent* event) override;
 
  private:
-  class SpacerPointButtons;
+  class RulerHost;
+  // The ruler panel closed (its measurement cleared) and its frame gone; nothing without one.
+  void CloseMeasurementWidget();
+  // The open ruler panel switched to angle mode, as its "Angle" button does.
+  void SelectRulerAngleMode();
 
   // The shared start of the guide and tray generation from the contour: asks before an existing
   // shell item of that name is replaced, then cuts the region.  The scan to build the shell on
@@ -788,7 +796,6 @@ class TfrmMainForm : public QMainWindow,
   void StartMeasureTool(QAction* action, bool on);
   // The 2D collection's creation mode of a measuring tool other than the spacer.
   int ModeOfTool(const QAction* action) const;
-  void ShowSpacerResults(const QString& distance, const QString& angle);
   // The 3D view (TfrmMainForm3DView.cpp): the layout manager's 3D window with its view (without
   // OpenGL a render window of the window's own), the volume rendering of the loaded volume with
   // the global slab engine, and their release.  Build3DView runs with the layouts (InitLayout).
@@ -918,6 +925,7 @@ class TfrmMainForm : public QMainWindow,
   TPresenterWindow* panoramicPane_ = nullptr;
   QToolBar* measureBar_ = nullptr;
   QAction* distanceAction_ = nullptr;
+  QAction* annotationAction_ = nullptr;
   QAction* angleAction_ = nullptr;
   QAction* spacerAction_ = nullptr;
   QAction* spacerAngleAction_ = nullptr;
@@ -938,7 +946,6 @@ class TfrmMainForm : public QMainWindow,
   QAction* probeAction_ = nullptr;
   std::vector<QAction*> toolEntryActions_;
   QAction* areaAction_ = nullptr;
-  QLabel* measureResult_ = nullptr;
   QToolBar* planBar_ = nullptr;
   QAction* upperJawAction_ = nullptr;
   QAction* lowerJawAction_ = nullptr;
@@ -1066,8 +1073,10 @@ class TfrmMainForm : public QMainWindow,
   double slabPressPick3D_[3] = {0, 0, 0};
   int undoStepsOpened_ = 0;
   int undoStepsClosed_ = 0;
-  // The point buttons the spacer asks for, until the ruler panel exists.
-  std::unique_ptr<SpacerPointButtons> spacerButtons_;
+  // The ruler panel while it is open, and the window's side of it (mainwindow/TfrmMainFormRuler.cpp).
+  QPointer<class TMeasurementToolbox> measurementToolbox_;
+  std::shared_ptr<class TMeasurementHost> rulerHost_;
+  bool syncingSpacerTool_ = false;
   // The 2D items drawn in the views; goes before the views and the volume.
   std::unique_ptr<TItem2DCollection> tItem2DCollection;
   // The 3D items: made once the services answer (its tooth dialog is a child of this window),
@@ -1549,7 +1558,15 @@ class TfrmMainForm : public QMainWindow,
   // argument lists and private files and are waited for with a cancel (mainwindow/
   // TfrmMainFormDicomSurface.cpp).
   void LoadObjectFromDicom();
+  // The ruler panel (mainwindow/TfrmMainFormRuler.cpp): the mode toolbar's Ruler button and the
+  // measuring toolbar's "Spacer" tool toggle it; placed beside the layout area.
   void showMeasurementWidget();
+  void placeMeasurementWidget();
+  class TMeasurementToolbox* GetMeasurementToolbox() const;
+  // The 3D measurement as the ruler panel drives it: without a point, sub type 2 or 3 makes it
+  // (when missing) in distance or angle mode and gives the ruler item that sub type, 1 refreshes
+  // its labels and any other deletes it; with a point, point `index` goes there.
+  void SetMeasurementObject(const double* point, int subType, int index, const QString& name);
   void setMPRLayout();
   void startDentalWizardCPR();
   void startCustomCPR();

@@ -11,6 +11,7 @@
 #include "T3DMeasurement.h"
 #include "T3DMeasurementActors.h"
 #include "T3DToolPanels.h"
+#include "TMeasurementPanel.h"
 #include "TImplant.h"
 #include "TItem3DCollection.h"
 #include "TPresenter3D.h"
@@ -117,14 +118,14 @@ QString TfrmMainForm::MeasurementLabelOf(vtkProp* prop) {
 // ---- press, drag, hover ------------------------------------------------------------------------
 
 bool TfrmMainForm::MeasurementPress(const TWidget3DPress& press) {
-  const T3DToolPanels& panels = Get3DToolPanels();
-  if (!panels.measurementToolboxOpen || press.button != Qt::LeftButton ||
+  TMeasurementPanel* panel = GetMeasurementPanel();
+  if (!panel || press.button != Qt::LeftButton ||
       press.buttons != Qt::LeftButton) {
     return false;
   }
   measurementPoint3D_ = -1;
   activeMeasurement3D_ = -1;
-  if (panels.measurementMode == kImplantDistanceMode) {
+  if (panel->getActiveMode() == kImplantDistanceMode) {
     TImplant* object =
         press.prop && tItem3DCollection
             ? tItem3DCollection->FindImplantByPart(vtkActor::SafeDownCast(press.prop), nullptr)
@@ -150,18 +151,17 @@ bool TfrmMainForm::MeasurementPress(const TWidget3DPress& press) {
     measurementPoint3D_ = handle;
     return true;
   }
-  const int active = panels.measurementActivePoint;
+  const int active = panel->GetActivePoint();
   if (!press.picked || active < 0) return false;
   // The label follows the hit of this press, whatever the last hover said.
   pointLabel3D_ = MeasurementLabelOf(press.prop);
   if (presenter3D_) presenter3D_->ShowMarker(nullptr, QString(), QColor(), 0.0);
-  SetMeasurementPoint(press.point.data(), 0, active, pointLabel3D_);
+  SetMeasurementObject(press.point.data(), 0, active, pointLabel3D_);
   return true;
 }
 
 bool TfrmMainForm::MeasurementDrag(QMouseEvent* event) {
-  const T3DToolPanels& panels = Get3DToolPanels();
-  if (!panels.measurementToolboxOpen || measurementPoint3D_ < 0) return false;
+  if (!GetMeasurementPanel() || measurementPoint3D_ < 0) return false;
   TRenderWindow* view = GetRenderWindow();
   if (!view) return true;
   if (activeMeasurement3D_ >= 0) {
@@ -189,14 +189,14 @@ bool TfrmMainForm::MeasurementDrag(QMouseEvent* event) {
   state->SyncPickProps(view);
   if (hit) {
     pointLabel3D_ = MeasurementLabelOf(prop);
-    SetMeasurementPoint(point, 0, measurementPoint3D_, pointLabel3D_);
+    SetMeasurementObject(point, 0, measurementPoint3D_, pointLabel3D_);
   }
   return true;
 }
 
 bool TfrmMainForm::MeasurementHover(QMouseEvent* event) {
-  const T3DToolPanels& panels = Get3DToolPanels();
-  if (!panels.measurementToolboxOpen) return false;
+  TMeasurementPanel* panel = GetMeasurementPanel();
+  if (!panel) return false;
   view3D_->unsetCursor();
   double point[3];
   vtkProp* prop = nullptr;
@@ -207,7 +207,7 @@ bool TfrmMainForm::MeasurementHover(QMouseEvent* event) {
     overHandle = DistanceHandleAt(view3D_, event->pos(), view3D_->GetImplantDistanceObject(i)) >= 0;
   }
   if (overHandle) view3D_->setCursor(Qt::ArrowCursor);
-  if (panels.measurementMode != kImplantDistanceMode && panels.measurementActivePoint >= 0 &&
+  if (panel->getActiveMode() != kImplantDistanceMode && panel->GetActivePoint() >= 0 &&
       presenter3D_) {
     if (hit) {
       pointLabel3D_ = MeasurementLabelOf(prop);

@@ -94,7 +94,7 @@ bool TfrmMainForm::StartSculpting(int mode) {
   // Another outline or brush of an earlier start goes; so do the measuring tools in progress.
   if (TPolygon* old = SculptingItem(tItem2DCollection.get())) tItem2DCollection->DeleteItemByPointer(old);
   for (QAction* action :
-       {distanceAction_, angleAction_, areaAction_, spacerAction_, spacerAngleAction_})
+       {distanceAction_, angleAction_, areaAction_, spacerAction_, spacerAngleAction_, annotationAction_})
     if (action) action->setChecked(false);
   tItem2DCollection->ClearMode();
 

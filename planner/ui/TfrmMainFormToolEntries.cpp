@@ -156,7 +156,7 @@ bool TfrmMainForm::IsObjectCursorFree3D() {
   if (GetVolumeToolMode() > 0 || IsObjectBrushCutting() || IsTrayToolActive() ||
       GetSculptingState() != 0 || view3D_->HasSelectionCurve())
     return false;
-  if (panels.pickRequestState == 2 || panels.measurementToolboxOpen) return false;
+  if (panels.pickRequestState == 2 || GetMeasurementToolbox()) return false;
   if (layout == kLayoutMatching && (!panels.matchingCheckBox || PicksTransformationSource()))
     return false;
   if (layout == kLayoutTrayModel && panels.trayUseAsModel) return false;

@@ -1,26 +1,21 @@
 #include "TImageToolbar.h"
 
+#include "CaptureSaving.h"
 #include "GlobalSettings.h"
-#include "MessageBoxes.h"
 #include "TButton.h"
 #include "TPresenterWindow.h"
 #include "TViewServices.h"
-#include "TViewToolbarDialogs.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QMenu>
-#include <QTemporaryDir>
 
 namespace {
 
 QString Icon30(const char* name) {
   return QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/30x30/") + QLatin1String(name);
 }
-
-QString DesktopFolder() { return QDir::homePath() + QStringLiteral("/Desktop"); }
 
 }  // namespace
 
@@ -93,58 +88,17 @@ QImage TImageToolbar::PaneImage() const {
 }
 
 bool TImageToolbar::SaveCapture(const QString& fileName, const char* format) {
-  const QImage image = PaneImage();
-  if (image.isNull()) {
-    ShowErrorMessage(tr("The view has no picture to save to %1.").arg(QDir::toNativeSeparators(fileName)));
-    return false;
-  }
-  if (!image.save(fileName, format)) {
-    ShowErrorMessage(tr("The picture could not be written to %1.").arg(QDir::toNativeSeparators(fileName)));
-    return false;
-  }
-  return true;
+  return SaveCapturePicture(PaneImage(), fileName, format);
 }
 
 void TImageToolbar::CaptureImage() {
   // No edition of ours lists BMP first in the dialog.
   const bool bmpFirst = false;
+  const CaptureGrab grab = [this] { return PaneImage(); };
   if (ReadSettingInt(QStringLiteral("GUISettings"), QStringLiteral("ScreenCaptureDialog"), 0) == 1) {
-    CaptureToChosenFile(bmpFirst);
+    SaveCaptureToChosenFile(window(), bmpFirst, grab);
     return;
   }
-  // The host's copy: a folder of our own (not a fixed name in the shared temporary folder that
-  // another run or user could have put in place), gone with the picture once the host returns.
-  QTemporaryDir folder;
-  if (!folder.isValid()) {
-    ShowErrorMessage(tr("No temporary folder for the captured picture: %1").arg(folder.errorString()));
-    return;
-  }
-  const QString file = folder.filePath(QStringLiteral("capture.bmp"));
-  if (!SaveCapture(file, "BMP")) return;
-  if (ViewServices().HandCaptureToHost(file)) return;
   // No host program takes pictures: the user keeps the picture in a file of their choice.
-  CaptureToChosenFile(bmpFirst);
-}
-
-void TImageToolbar::CaptureToChosenFile(bool bmpFirst) {
-  const QString folder = ReadSettingString(QString(), QStringLiteral("Capture_Image_Folder"), DesktopFolder());
-  QString format;
-  QString filters;
-  if (bmpFirst) {
-    format = ReadSettingString(QString(), QStringLiteral("ImageFormat"), QStringLiteral("bmp"));
-    filters = tr("BMP image (*.bmp);;PNG image (*.png)");
-  } else {
-    format = ReadSettingString(QString(), QStringLiteral("ImageFormat"), QStringLiteral("png"));
-    filters = tr("PNG image (*.png);;BMP image (*.bmp)");
-  }
-  const QString proposed = folder + tr("/untitled.") + format;
-  QString selected = format;
-  QWidget* parent = window();
-  const QString file = AskToolbarSaveFile(parent, tr("Save File"), proposed, filters, &selected);
-  WriteSettingString(QString(), QStringLiteral("ImageFormat"),
-                     selected.contains(QLatin1String("bmp"), Qt::CaseInsensitive) ? QStringLiteral("bmp")
-                                                                                  : QStringLiteral("png"));
-  if (file.isEmpty()) return;
-  if (SaveCapture(file))
-    WriteSettingString(QString(), QStringLiteral("Capture_Image_Folder"), QFileInfo(file).absolutePath());
+  if (HandCaptureToHostProgram(grab) == HostCapture::NoHost) SaveCaptureToChosenFile(window(), bmpFirst, grab);
 }

@@ -61,8 +61,6 @@ class TImageToolbar : public TToolbar {
  private:
   // The pane's picture; a null image without one.
   QImage PaneImage() const;
-  // Asks for the file and saves there (the dialog branch of CaptureImage).
-  void CaptureToChosenFile(bool bmpFirst);
 
   QMenu* imageToolsMenu = nullptr;
   QMenu* screenMenu = nullptr;

@@ -249,6 +249,9 @@ class TViewServices {
   // A pane's picture saved to `file` is handed to the host program with the study's identity and
   // folder; false when no host program takes pictures (the caller then asks for a file).
   virtual bool HandCaptureToHost(const QString& /*file*/) { return false; }
+  // The 2D items drawn on the 3D pane's drawing page go (those of the slice views stay) and the
+  // pane leaves the page.
+  virtual void CancelDrawingPageItems(class QWidget* /*pane*/) {}
   // The coordinate system that is active for the view turns back square to the volume (its
   // angles reset) and redraws its views.
   virtual void ResetCoordinateAngles(TWidget2D* /*view*/) {}

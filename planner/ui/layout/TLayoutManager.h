@@ -128,6 +128,12 @@ class TLayoutManager : public QObject {
   void QuickDraw(TWidget2D* view = nullptr);
   // Refreshes every visible presenter window.
   void RefreshVisibleWindows();
+  // The 3D pane's drawing page (TLayoutManagerDrawingPage.cpp): the 2D picture over the 3D view on
+  // which the 2D items are drawn, with the page's bar of that kind (1: the measurement bar); the
+  // 2D item collection takes the page's mouse.  Leaving it (nothing unless it is shown) redraws
+  // and hides the page, renders the 3D view again and redraws the other views.
+  void Enter3DDrawingPage(TPresenterWindow* pane, int kind);
+  void Leave3DDrawingPage(TPresenterWindow* pane);
   // The settings dialog's navigation-bar switch: every window takes it and makes or drops its
   // navigation column.
   void SetShowZappers(bool show);

@@ -54,11 +54,6 @@ void TfrmMainForm::LoadSTLObject() {
   OnChangeItemCount(0);
 }
 // Reached by a button the user pressed: a note in the log alone would look like a dead button.
-void TfrmMainForm::showMeasurementWidget() {
-  NotAvailable("showMeasurementWidget");
-  vl::ShowOkMessage(vl::MessageKind::Information, tr("Ruler"), tr("The ruler tool box is not available yet."));
-}
-
 // The probe through the measuring toolbar's entry, so both show the same state.
 void TfrmMainForm::ShowProbeTool(bool checked) {
   if (QAction* probe = GetToolEntryAction(tr("Probe Tool")))

@@ -15,6 +15,12 @@
 #include "TRawData.h"
 #include "TPolygon.h"
 #include "TMeasurementPanel.h"
+#include "TMeasurementToolbox.h"
+#include "TAnnotations.h"
+#include "TAnnotationsDlg.h"
+#include "CXml.h"
+#include "TTreeWidget.h"
+#include "TVLButton.h"
 #include "TSpacer.h"
 #include "TWidget2D.h"
 #include "PlannerHost.h"
@@ -28,6 +34,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 #include <array>
 #include <cmath>
@@ -174,26 +186,35 @@ TEST_F(MainFormMeasure, DistanceToolMeasuresMillimetresInTheAxialView) {
   EXPECT_EQ(frmmainform->OpenedUndoSteps(), frmmainform->ClosedUndoSteps());
 }
 
-TEST_F(MainFormMeasure, SpacerToolPlacesStartAndEndWithTwoPresses) {
+// The "Spacer" tool opens the ruler panel, whose point buttons say which point the next press
+// sets; the result labels show the spacer's millimetres and the view it was drawn in.
+TEST_F(MainFormMeasure, SpacerToolOpensTheRulerWhichPlacesStartAndEndWithTwoPresses) {
   CentreAxialOnVoxel();
   QAction* tool = frmmainform->GetMeasureAction("Spacer");
   ASSERT_NE(tool, nullptr);
   tool->trigger();
+  TMeasurementToolbox* ruler = frmmainform->GetMeasurementToolbox();
+  ASSERT_NE(ruler, nullptr);
+  EXPECT_EQ(ruler->GetTitle(), QString("RULER"));
+  EXPECT_TRUE(tool->isChecked());
   TSpacer* spacer = frmmainform->GetItem2DCollection()->GetSpacer();
   ASSERT_NE(spacer, nullptr);
+  EXPECT_EQ(spacer->GetSubType(), 2);
+  EXPECT_EQ(ruler->GetActivePoint(), 0);
+  EXPECT_TRUE(ruler->AnglePointButton()->isHidden());
 
   const Voxel a{4, 12, 6}, b{13, 7, 6};
   Click(At(a));
-  EXPECT_TRUE(tool->isChecked());  // the end point is next
+  EXPECT_EQ(ruler->GetActivePoint(), 1);  // the end point is next
   Hover(At(b));
   Click(At(b));
 
   const QString text = QString::number(SpacedHost::Mm(a, b), 'f', 1) + " mm";
   EXPECT_EQ(spacer->GetDistanceBox()->GetLine(0), text);
-  EXPECT_FALSE(tool->isChecked());
-  const auto* result = frmmainform->findChild<QLabel*>("measureResult");
-  ASSERT_NE(result, nullptr);
-  EXPECT_EQ(result->text(), text);
+  EXPECT_EQ(ruler->GetActivePoint(), -1);
+  EXPECT_EQ(ruler->DistanceLabel()->text(), text);
+  EXPECT_EQ(ruler->StartLabel()->text(), QString("AXIAL"));
+  EXPECT_EQ(ruler->EndLabel()->text(), QString("AXIAL"));
 
   // A distance after the spacer: the spacer no longer takes the presses.
   frmmainform->GetMeasureAction("Distance")->trigger();
@@ -204,43 +225,89 @@ TEST_F(MainFormMeasure, SpacerToolPlacesStartAndEndWithTwoPresses) {
   ASSERT_NE(distance, nullptr);
   EXPECT_NEAR(distance->GetLengthMm(), 6 * 0.2, 1e-9);
   EXPECT_EQ(spacer->GetDistanceBox()->GetLine(0), text);
+
+  // Resetting and then closing the ruler remove its own item only: the distance stays.
+  ruler->ResetPointsButton()->click();
+  EXPECT_EQ(ruler->DistanceLabel()->text(), QString());
+  EXPECT_EQ(ruler->GetActivePoint(), 0);
+  ASSERT_NE(frmmainform->GetItem2DCollection()->GetSpacer(), nullptr);
+  EXPECT_EQ(frmmainform->GetItem2DCollection()->GetSpacer()->GetPlacedCount(), 0);
+  tool->trigger();
+  EXPECT_EQ(frmmainform->GetMeasurementToolbox(), nullptr);
+  EXPECT_EQ(frmmainform->GetMeasurementPanel(), nullptr);
+  EXPECT_FALSE(tool->isChecked());
+  EXPECT_EQ(frmmainform->GetItem2DCollection()->GetSpacer(), nullptr);
+  EXPECT_NE(frmmainform->GetItem2DCollection()->FindItemByName("Distance 1"), nullptr);
 }
 
-// The angle mode of the spacer: start, end, then the vertex, each with one press; the panel's
-// result shows the distance of start and end and the angle at the vertex.
+// The angle mode of the ruler: start, end, then the vertex, each with one press; the panel's
+// labels show the distance of start and end and the angle at the vertex.
 TEST_F(MainFormMeasure, SpacerAngleToolPlacesStartEndAndVertex) {
   CentreAxialOnVoxel();
   QAction* tool = frmmainform->GetMeasureAction("Spacer Angle");
   ASSERT_NE(tool, nullptr);
   tool->trigger();
+  TMeasurementToolbox* ruler = frmmainform->GetMeasurementToolbox();
+  ASSERT_NE(ruler, nullptr);
   TSpacer* spacer = frmmainform->GetItem2DCollection()->GetSpacer();
   ASSERT_NE(spacer, nullptr);
   EXPECT_EQ(spacer->GetSubType(), 3);
-  EXPECT_EQ(frmmainform->GetMeasurementPanel()->getActiveMode(), 0);
+  EXPECT_EQ(ruler->getActiveMode(), 0);
+  EXPECT_FALSE(ruler->AnglePointButton()->isHidden());
 
+  // Start and end 8 voxels (1.6 mm) from the vertex along x and y: a right angle.
   const Voxel a{4, 12, 6}, b{12, 4, 6}, vertex{4, 4, 6};
   Click(At(a));
-  EXPECT_TRUE(tool->isChecked());  // the end point is next
+  EXPECT_EQ(ruler->GetActivePoint(), 1);
   Hover(At(b));
   Click(At(b));
-  EXPECT_TRUE(tool->isChecked());  // then the vertex
-  EXPECT_EQ(frmmainform->GetMeasurementPanel()->GetActivePoint(), 2);
+  EXPECT_EQ(ruler->GetActivePoint(), 2);  // then the vertex
   Hover(At(vertex));
   Click(At(vertex));
-  EXPECT_FALSE(tool->isChecked());
+  EXPECT_EQ(ruler->GetActivePoint(), -1);
   EXPECT_EQ(spacer->GetPlacedCount(), 3);
 
   const QString distance = QString::number(SpacedHost::Mm(a, b), 'f', 1) + " mm";
   EXPECT_EQ(spacer->GetDistanceBox()->GetLine(0), distance);
-  const auto* result = frmmainform->findChild<QLabel*>("measureResult");
-  ASSERT_NE(result, nullptr);
-  EXPECT_TRUE(result->text().startsWith(distance)) << qPrintable(result->text());
-  EXPECT_TRUE(result->text().contains("90")) << qPrintable(result->text());
-  // The plain spacer tool makes a distance spacer again.
-  frmmainform->GetMeasureAction("Spacer")->trigger();
-  ASSERT_NE(frmmainform->GetItem2DCollection()->GetSpacer(), nullptr);
-  EXPECT_EQ(frmmainform->GetItem2DCollection()->GetSpacer()->GetSubType(), 2);
-  EXPECT_EQ(frmmainform->GetMeasurementPanel()->getActiveMode(), 1);
+  EXPECT_EQ(ruler->DistanceLabel()->text(), distance);
+  EXPECT_EQ(ruler->AngleLabel()->text().trimmed(), QString("90.0") + QChar(0x00B0));
+
+  // The checked point button clicked again leaves no point active; a press then sets nothing.
+  ruler->StartPointButton()->click();
+  EXPECT_EQ(ruler->GetActivePoint(), 0);
+  ruler->StartPointButton()->click();
+  EXPECT_EQ(ruler->GetActivePoint(), -1);
+
+  // "Distance" replaces the ruler item with a fresh distance one.
+  ruler->DistanceButton()->click();
+  spacer = frmmainform->GetItem2DCollection()->GetSpacer();
+  ASSERT_NE(spacer, nullptr);
+  EXPECT_EQ(spacer->GetSubType(), 2);
+  EXPECT_EQ(spacer->GetPlacedCount(), 0);
+  EXPECT_EQ(ruler->getActiveMode(), 1);
+  EXPECT_TRUE(ruler->AnglePointButton()->isHidden());
+}
+
+// "Implant D." without two implants: the message, the button up again, and nothing else changes
+// (the auto-exclusive mode buttons are all up, so the mode reads 2 while the ruler item stays).
+TEST_F(MainFormMeasure, ImplantDistanceWithoutTwoImplantsOnlyTellsTheUser) {
+  vltest::MessageRecorder boxes;
+  frmmainform->showMeasurementWidget();
+  TMeasurementToolbox* ruler = frmmainform->GetMeasurementToolbox();
+  ASSERT_NE(ruler, nullptr);
+  TSpacer* spacer = frmmainform->GetItem2DCollection()->GetSpacer();
+  ASSERT_NE(spacer, nullptr);
+  ruler->ImplantDistanceButton()->click();
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].title, QString("Information"));
+  EXPECT_EQ(boxes.Messages()[0].text, QString("You need at least 2 implants for this functionality."));
+  EXPECT_FALSE(ruler->ImplantDistanceButton()->isChecked());
+  EXPECT_EQ(ruler->getActiveMode(), 2);
+  EXPECT_FALSE(ruler->StartPointButton()->isHidden());
+  EXPECT_EQ(frmmainform->GetItem2DCollection()->GetSpacer(), spacer);
+  // The Ruler button's toggle closes the panel again.
+  frmmainform->showMeasurementWidget();
+  EXPECT_EQ(frmmainform->GetMeasurementToolbox(), nullptr);
 }
 
 TEST_F(MainFormMeasure, AreaToolMeasuresAPolygonAndAMiddleClickFinishesIt) {
@@ -268,3 +335,125 @@ TEST_F(MainFormMeasure, AreaToolMeasuresAPolygonAndAMiddleClickFinishesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dialog as the user would answer it: the text typed, then "OK".
+class AnsweredDialog {
+ public:
+  explicit AnsweredDialog(const QString& text) : saved(TAnnotations::RunDialog()) {
+    TAnnotations::RunDialog() = [text](TAnnotationsDlg& dialog) {
+      dialog.GetTextEdit()->setPlainText(text);
+      dialog.GetOkButton()->click();
+    };
+  }
+  ~AnsweredDialog() { TAnnotations::RunDialog() = saved; }
+
+ private:
+  TAnnotations::DialogRunner saved;
+};
+
+void ExpectPoint(const TObject3D* item, int index, const std::array<double, 3>& expected) {
+  const double* point = item->GetPointData(index);
+  ASSERT_NE(point, nullptr);
+  for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(point[axis], expected[size_t(axis)], 1e-9) << index << axis;
+}
+
+}  // namespace
+
+// The "Annotation" tool: two presses place the arrow, the dialog gives the text; the ruler's
+// closing leaves it, and a project keeps its text (not plain ASCII) and its points.
+TEST_F(MainFormMeasure, AnAnnotationIsPlacedWithTwoClicksAndKeepsItsTextThroughAProject) {
+  QTemporaryDir data;
+  vltest::DataFolderOverride folder(data.path() + "/");
+  const QString text = QString::fromUtf8("Wurzelspitze \xe2\x80\x93 Zahn 36, \xc3\xb8 4,1 mm \xe6\xa0\xb9\xe5\xb0\x96");
+  AnsweredDialog answer(text);
+  CentreAxialOnVoxel();
+  QAction* tool = frmmainform->GetMeasureAction("Annotation");
+  ASSERT_NE(tool, nullptr);
+  tool->trigger();
+  const Voxel a{4, 12, 6}, b{13, 7, 6};
+  Click(At(a));
+  Hover(At(b));
+  Click(At(b));
+  TItem2DCollection* items = frmmainform->GetItem2DCollection();
+  auto* annotation = qobject_cast<TAnnotations*>(items->FindItemByName("Annotation 1"));
+  ASSERT_NE(annotation, nullptr);
+  EXPECT_EQ(annotation->GetText(), text);
+  ExpectPoint(annotation, 0, SpacedHost::Model(a));
+  ExpectPoint(annotation, 1, SpacedHost::Model(b));
+  EXPECT_FALSE(tool->isChecked());
+  EXPECT_EQ(items->GetMode(), 0);
+
+  // The ruler opened, reset and closed: the annotation stays.
+  frmmainform->showMeasurementWidget();
+  ASSERT_NE(frmmainform->GetMeasurementToolbox(), nullptr);
+  frmmainform->GetMeasurementToolbox()->ResetPointsButton()->click();
+  frmmainform->showMeasurementWidget();
+  ASSERT_EQ(items->FindItemByName("Annotation 1"), annotation);
+
+  // Through the project's bytes and back.
+  CXml store;
+  items->SaveToXML(&store, "COLLECTION_2D::");
+  QByteArray bytes;
+  ASSERT_EQ(store.SaveToData(bytes), 1);
+  CXml read;
+  ASSERT_EQ(read.LoadFromData(bytes), 0);
+  items->DeleteAllItems();
+  items->LoadFromXML(&read, "COLLECTION_2D::");
+  annotation = qobject_cast<TAnnotations*>(items->FindItemByName("Annotation 1"));
+  ASSERT_NE(annotation, nullptr);
+  EXPECT_EQ(annotation->GetText(), text);
+  ExpectPoint(annotation, 0, SpacedHost::Model(a));
+  ExpectPoint(annotation, 1, SpacedHost::Model(b));
+}
+
+// The dialog's templates: saved one a line in the data folder and listed again by the next
+// dialog; a text over several lines is refused, a deletion of several rows asks once and
+// rewrites the file; a template file that cannot be read is reported.
+TEST(AnnotationsDialog, TemplatesComeBackDeletionsAskOnceAndAnUnreadableFileIsReported) {
+  vltest::App();
+  QTemporaryDir data;
+  vltest::DataFolderOverride folder(data.path() + "/");
+  vltest::MessageRecorder boxes(QMessageBox::Yes);
+  const QString file = TAnnotationsDlg::TemplateFile();
+  EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(data.path()).absolutePath());
+  {
+    TAnnotationsDlg first;
+    EXPECT_EQ(first.GetTree()->topLevelItemCount(), 0);
+    EXPECT_TRUE(boxes.Messages().empty()) << "a missing file is no error";
+    for (const char* text : {"Apex", "Kanal \xc3\xa4"}) {
+      first.GetTextEdit()->setPlainText(QString::fromUtf8(text));
+      first.GetSaveButton()->click();
+    }
+    first.GetTextEdit()->setPlainText("two\nlines");
+    first.GetSaveButton()->click();
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(first.GetTree()->topLevelItemCount(), 2);
+  }
+  boxes.Clear();
+  {
+    TAnnotationsDlg second;
+    ASSERT_EQ(second.GetTree()->topLevelItemCount(), 2);
+    EXPECT_EQ(second.GetTree()->topLevelItem(1)->text(0), QString::fromUtf8("Kanal \xc3\xa4"));
+    // Clicking a template makes it the text.
+    second.updateCurrent(second.GetTree()->topLevelItem(0), 0);
+    EXPECT_EQ(second.GetTextEdit()->toPlainText(), QString("Apex"));
+    second.GetTree()->selectAll();
+    second.GetDeleteButton()->click();
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Messages()[0].text, QString("Do you want to delete selected template?"));
+    EXPECT_EQ(second.GetTree()->topLevelItemCount(), 0);
+  }
+  {
+    TAnnotationsDlg third;
+    EXPECT_EQ(third.GetTree()->topLevelItemCount(), 0) << "the file was rewritten without them";
+  }
+  boxes.Clear();
+  ASSERT_TRUE(QFile::remove(file));
+  ASSERT_TRUE(QDir().mkdir(file));  // a folder where the file should be: it cannot be read
+  TAnnotationsDlg unreadable;
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_TRUE(boxes.Messages()[0].text.contains(QDir::toNativeSeparators(file)));
+  EXPECT_EQ(unreadable.GetTree()->topLevelItemCount(), 0);
+}

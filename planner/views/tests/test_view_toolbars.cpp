@@ -9,6 +9,7 @@
 #include "TCurveSource.h"
 #include "TFilterMode.h"
 #include "TImageType.h"
+#include "T2DMeasurementToolbar.h"
 #include "TMPRToolbar.h"
 #include "TPresenterWindow2D.h"
 #include "TViewServices.h"
@@ -493,6 +494,52 @@ TEST_F(CaptureTest, WithoutAHostOrAWritableFileTheUserIsTold) {
   bar->CaptureImage();
   ASSERT_EQ(boxes.Messages().size(), 1u);
   EXPECT_TRUE(boxes.Messages()[0].text.contains(QDir::toNativeSeparators(answer)));
+  EXPECT_FALSE(QFile::exists(answer));
+}
+
+// The drawing page's bar: with the dialog setting the user's file comes first, and the host gets
+// its copy in every case (confirmed, cancelled, or a file that could not be written, which is
+// reported and leaves the remembered folder where it was).
+TEST_F(CaptureTest, TheDrawingPageBarHandsTheHostItsCopyAlsoAfterTheDialog) {
+  TWidget2D* page = pane->GetWidget2DAt(0);
+  ASSERT_NE(page, nullptr);
+  T2DMeasurementToolbar pageBar(page);
+  QImage picture;
+  page->CaptureImage(picture);
+  ASSERT_FALSE(picture.isNull());
+  const QString size = QString("%1 %2").arg(picture.width()).arg(picture.height());
+  vltest::MessageRecorder boxes;
+  QTemporaryDir out;
+  WriteSettingInt("GUISettings", "ScreenCaptureDialog", 1);
+  services.host = true;
+  QString answer = out.filePath("page.png");
+  TViewToolbarDialogs dialogs;
+  dialogs.askSaveFile = [&](QWidget*, const QString&, const QString&, const QString&, QString*) { return answer; };
+  SetViewToolbarDialogs(dialogs);
+
+  pageBar.GetCaptureButton()->click();
+  EXPECT_EQ(Identify(answer), "PNG " + size);
+  ASSERT_EQ(services.hostFiles.size(), 1);
+  EXPECT_EQ(Plain(services.hostFormats[0]), "BMP " + size);
+  EXPECT_FALSE(QFile::exists(services.hostFiles[0])) << "the host's copy goes once it returns";
+
+  answer.clear();
+  pageBar.CaptureImage();
+  EXPECT_EQ(services.hostFiles.size(), 2) << "a cancelled dialog still hands the picture over";
+
+  answer = out.filePath("missing/folder/lost.png");
+  WriteSettingString("", "Capture_Image_Folder", out.path());
+  pageBar.CaptureImage();
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_TRUE(boxes.Messages()[0].text.contains(QDir::toNativeSeparators(answer)));
+  EXPECT_EQ(ReadSettingString("", "Capture_Image_Folder", ""), out.path());
+  EXPECT_EQ(services.hostFiles.size(), 3);
+
+  // Without the dialog setting the picture only goes to the host.
+  WriteSettingInt("GUISettings", "ScreenCaptureDialog", 0);
+  answer = out.filePath("unasked.png");
+  pageBar.CaptureImage();
+  EXPECT_EQ(services.hostFiles.size(), 4);
   EXPECT_FALSE(QFile::exists(answer));
 }
 

@@ -7,7 +7,14 @@
 #include "Planner3DViewTest.h"
 #include "T3DMeasurement.h"
 #include "T3DMeasurementActors.h"
-#include "T3DToolPanels.h"
+#include "T2DMeasurementToolbar.h"
+#include "TButton.h"
+#include "TItem2DCollection.h"
+#include "TMeasurementToolbox.h"
+#include "TObjectType.h"
+#include "TPresenterWindow3D.h"
+#include "TWidget2D.h"
+#include "TVLButton.h"
 #include "TImplant.h"
 #include "TViewServices.h"
 #include "TfrmMainForm.h"
@@ -15,7 +22,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
+#include <QAction>
 
 #include <vtkCamera.h>
 #include <vtkNew.h>
@@ -24,6 +36,7 @@
 #include <vtkRenderer.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -86,6 +99,20 @@ class MeasureTool3D : public vltest::Planner3DViewTest {
     return true;
   }
 
+  // The ruler panel open in a mode (1 distance, 0 angle, 2 implant distance) with that point
+  // button checked (-1 none), or closed.
+  void SetRuler(bool open, int mode, int activePoint) {
+    if (open != (form->GetMeasurementToolbox() != nullptr)) form->showMeasurementWidget();
+    TMeasurementToolbox* ruler = form->GetMeasurementToolbox();
+    if (!ruler) return;
+    TVLButton* modeButton = mode == 0   ? ruler->AngleButton()
+                            : mode == 2 ? ruler->ImplantDistanceButton()
+                                        : ruler->DistanceButton();
+    if (!modeButton->isChecked()) modeButton->click();
+    TVLButton* points[] = {ruler->StartPointButton(), ruler->EndPointButton(), ruler->AnglePointButton()};
+    for (int i = 0; i < 3; ++i) points[i]->setChecked(i == activePoint);
+  }
+
   vltest::PlannerHost host = BoneBlockHost();
   TfrmMainForm* form = nullptr;
 };
@@ -98,25 +125,23 @@ TEST_F(MeasureTool3D, AClickPutsTheActivePointOnTheVolumeOrTheModel) {
   struct Case {
     const char* name;
     bool open;
+    int mode;
     int activePoint;
     const double* spot;
     const char* label;  // null: no point is set
   };
   const Case cases[] = {
-      {"volume, start point", true, 0, onVolume, "Volume"},
-      {"model, end point", true, 1, onModel, "scan"},
-      {"angle point on the model", true, 2, onModel, "scan"},
-      {"toolbox closed", false, 0, onVolume, nullptr},
-      {"no active point", true, -1, onVolume, nullptr},
+      {"volume, start point", true, 1, 0, onVolume, "Volume"},
+      {"model, end point", true, 1, 1, onModel, "scan"},
+      {"angle point on the model", true, 0, 2, onModel, "scan"},
+      {"toolbox closed", false, 1, 0, onVolume, nullptr},
+      {"no active point", true, 1, -1, onVolume, nullptr},
   };
-  T3DToolPanels& panels = form->Get3DToolPanels();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    SetRuler(c.open, c.mode, c.activePoint);
     form->SetMeasurementPoint(nullptr, 1, 0, QString());
     ASSERT_EQ(form->Get3DMeasurement(), nullptr);
-    panels.measurementToolboxOpen = c.open;
-    panels.measurementMode = 1;
-    panels.measurementActivePoint = c.activePoint;
     const QPoint at = At(c.spot);
     double expected[3];
     ASSERT_TRUE(PickAt(at, expected));
@@ -139,17 +164,23 @@ TEST_F(MeasureTool3D, AClickPutsTheActivePointOnTheVolumeOrTheModel) {
 TEST_F(MeasureTool3D, APressedPointSphereIsDraggedAndHoverShowsTheMarker) {
   ASSERT_FALSE(HasFatalFailure());
   if (!MakeModel()) GTEST_SKIP() << "no placed-mesh objects in this build";
-  T3DToolPanels& panels = form->Get3DToolPanels();
-  panels.measurementToolboxOpen = true;
-  panels.measurementActivePoint = 0;
+  SetRuler(true, 1, 0);
   Click(At(10, 20, kPlaneZ));
-  panels.measurementActivePoint = 1;
+  SetRuler(true, 1, 1);
   Click(At(25, 12, 29));
   T3DMeasurement* measurement = form->Get3DMeasurement();
   ASSERT_NE(measurement, nullptr);
   T3DMeasurementActors* actors = measurement->GetActors();
   ASSERT_TRUE(actors->IsPointSet(0) && actors->IsPointSet(1));
   const double start[3] = {actors->GetPoint(0)[0], actors->GetPoint(0)[1], actors->GetPoint(0)[2]};
+  // The ruler shows the millimetres between the points (0.5 mm a model unit) and both labels.
+  TMeasurementToolbox* ruler = form->GetMeasurementToolbox();
+  ASSERT_NE(ruler, nullptr);
+  EXPECT_EQ(ruler->DistanceLabel()->text(),
+            QString::asprintf("%.1fmm", 0.5 * Distance(actors->GetPoint(0), actors->GetPoint(1))));
+  EXPECT_EQ(ruler->StartLabel()->text(), QString("scan"));
+  EXPECT_EQ(ruler->EndLabel()->text(), QString("Volume"));
+  EXPECT_EQ(ruler->GetActivePoint(), -1) << "a complete distance leaves no point button checked";
 
   // The toolbox's active point stays 1: the press on sphere 0 drags it instead of placing 1.
   const QPoint grab = At(actors->GetPoint(0));
@@ -171,6 +202,7 @@ TEST_F(MeasureTool3D, APressedPointSphereIsDraggedAndHoverShowsTheMarker) {
   EXPECT_NEAR(actors->GetPoint(1)[1], 12.0, 1.5) << "the other point stays";
 
   // Hovering with an active point: a green marker at the hit point, the label of what is hit.
+  SetRuler(true, 1, 1);
   Send(QEvent::MouseMove, At(10, 30, kPlaneZ), Qt::NoButton, Qt::NoButton);
   EXPECT_TRUE(presenter->IsMarkerVisible());
   EXPECT_EQ(form->GetMeasurementPointLabel3D(), QString("scan"));
@@ -190,10 +222,7 @@ TEST_F(MeasureTool3D, ImplantDistanceModeSelectsThePressedImplantAndItsLinesFoll
   ASSERT_NE(b, nullptr);
   form->RefreshPickList();
   presenter->Render();
-  T3DToolPanels& panels = form->Get3DToolPanels();
-  panels.measurementToolboxOpen = true;
-  panels.measurementMode = 2;
-  panels.measurementActivePoint = 0;
+  SetRuler(true, 2, 0);
 
   double centre[3];
   a->GetOrigin(centre);
@@ -243,9 +272,7 @@ TEST_F(MeasureTool3D, ADistanceHandleIsDraggedOntoAnotherImplantAndNotIntoAir) {
   TImplant* b = implants[1];
   form->RefreshPickList();
   presenter->Render();
-  T3DToolPanels& panels = form->Get3DToolPanels();
-  panels.measurementToolboxOpen = true;
-  panels.measurementMode = 2;
+  SetRuler(true, 2, -1);
 
   // Selecting A draws its lines: 1 and 2 to the centres of B and C, 3 and 4 between platforms.
   Click(At(places[0]));
@@ -317,3 +344,97 @@ TEST_F(MeasureTool3D, ADistanceHandleIsDraggedOntoAnotherImplantAndNotIntoAir) {
 }
 
 }  // namespace
+
+namespace {
+
+QString RulerOutputFolder() {
+  const QByteArray chosen = qgetenv("VL_TEST_OUTPUT_DIR");
+  const QString root = chosen.isEmpty() ? QDir::current().filePath("test-output") : QString::fromLocal8Bit(chosen);
+  const QString folder = QDir(root).filePath("ruler");
+  QDir().mkpath(folder);
+  return folder;
+}
+
+// Pixels of the picture close to the colour (each channel within 40).
+int CountNear(const QImage& image, const QColor& colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40 &&
+          std::abs(c.blue() - colour.blue()) < 40)
+        ++count;
+    }
+  return count;
+}
+
+}  // namespace
+
+// The ruler panel on screen with a 3D distance measured: its picture is kept for a person to look
+// at (test-output/ruler/), and shows the orange headings, the texts of the measurement, and in
+// angle mode the third point button.
+TEST_F(MeasureTool3D, TheRulerPanelShowsItsModesPointsAndResults) {
+  ASSERT_FALSE(HasFatalFailure());
+  if (!MakeModel()) GTEST_SKIP() << "no placed-mesh objects in this build";
+  SetRuler(true, 1, 0);
+  Click(At(10, 20, kPlaneZ));
+  Click(At(25, 12, 29));
+  TMeasurementToolbox* ruler = form->GetMeasurementToolbox();
+  ASSERT_NE(ruler, nullptr);
+  QWidget* frame = ruler->GetFrame() ? static_cast<QWidget*>(ruler->GetFrame()) : ruler;
+  QApplication::processEvents();
+  ASSERT_TRUE(frame->isVisible());
+  EXPECT_TRUE(form->geometry().contains(frame->mapToGlobal(QPoint(0, 0)))) << "placed over the window";
+  const QString distance = ruler->DistanceLabel()->text();
+  EXPECT_TRUE(distance.endsWith("mm")) << qPrintable(distance);
+  EXPECT_TRUE(ruler->AnglePointButton()->isHidden());
+  const QImage distanceShot = frame->grab().toImage();
+  EXPECT_TRUE(distanceShot.save(QDir(RulerOutputFolder()).filePath("ruler_distance.png")));
+  EXPECT_GT(CountNear(distanceShot, QColor(0xff, 0x8c, 0x3c)), 50) << "the orange headings and rules";
+  EXPECT_GT(CountNear(distanceShot, QColor(Qt::green)), 5) << "the start text in green";
+
+  ruler->AngleButton()->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(ruler->AnglePointButton()->isHidden());
+  EXPECT_EQ(ruler->GetActivePoint(), 2) << "the 3D angle misses its centre";
+  const QImage angleShot = frame->grab().toImage();
+  EXPECT_TRUE(angleShot.save(QDir(RulerOutputFolder()).filePath("ruler_angle.png")));
+  EXPECT_NE(angleShot, distanceShot);
+}
+
+// A measuring tool puts the 3D pane into its drawing page with the page's bar; "Delete
+// Measurements" removes the items drawn there, keeps the others, and brings the 3D view back.
+TEST_F(MeasureTool3D, DeleteMeasurementsRemovesOnlyThePagesItemsAndLeavesThePage) {
+  ASSERT_FALSE(HasFatalFailure());
+  auto* pane = qobject_cast<TPresenterWindow3D*>(form->Get3DPresenterWindow());
+  ASSERT_NE(pane, nullptr);
+  TItem2DCollection* items = form->GetItem2DCollection();
+  TObject3D* elsewhere = items->AddObject(_DISTANCE, 0);  // drawn in no view of the 3D pane
+  ASSERT_NE(elsewhere, nullptr);
+  const QString keptName = elsewhere->GetName();
+
+  form->GetMeasureAction("Distance")->trigger();
+  QApplication::processEvents();
+  TWidget2D* page = pane->GetOverlayWidget();
+  ASSERT_NE(page, nullptr);
+  T2DMeasurementToolbar* bar = pane->GetMeasurementToolbar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  const QPoint from(page->width() / 3, page->height() / 2), to(2 * page->width() / 3, page->height() / 2);
+  QTest::mousePress(page, Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseRelease(page, Qt::LeftButton, Qt::NoModifier, from);
+  QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(page, &move);
+  QTest::mousePress(page, Qt::LeftButton, Qt::NoModifier, to);
+  QTest::mouseRelease(page, Qt::LeftButton, Qt::NoModifier, to);
+  ASSERT_EQ(items->GetCount(), 2);
+  EXPECT_TRUE(items->GetItem(1)->HasView(pane)) << "the new distance belongs to the 3D pane";
+
+  bar->GetDeleteButton()->click();
+  QApplication::processEvents();
+  ASSERT_EQ(items->GetCount(), 1);
+  EXPECT_EQ(items->GetItem(0)->GetName(), keptName);
+  EXPECT_EQ(pane->GetOverlayWidget(), nullptr);
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_FALSE(view->isHidden());
+}

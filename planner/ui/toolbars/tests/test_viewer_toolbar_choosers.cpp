@@ -247,7 +247,6 @@ TEST_F(ViewerToolbarPlannerEntries, WindowedRectangleAndEntriesStillToCome) {
   const std::vector<Entry> entries = {
       {"Matching", [bar] { bar->btnMatching->click(); }, true},
       {"Import scans", [bar] { bar->scanActions[TVLViewerToolbar::ScanImport]->trigger(); }, true},
-      {"Ruler", [bar] { bar->btnMeasuring->click(); }, false},
   };
   // An implant layout, where the Ruler is offered too.
   frmmainform->tLayoutManager->SetLayoutType(9);
@@ -261,6 +260,15 @@ TEST_F(ViewerToolbarPlannerEntries, WindowedRectangleAndEntriesStillToCome) {
     if (!entry.asksForScans) {
       EXPECT_TRUE(boxes.Messages()[0].text.contains("not available yet"));
     }
+  }
+  // The Ruler button opens the ruler panel and closes it again, without a message.
+  {
+    vltest::MessageRecorder boxes;
+    bar->btnMeasuring->click();
+    EXPECT_NE(frmmainform->GetMeasurementToolbox(), nullptr);
+    bar->btnMeasuring->click();
+    EXPECT_EQ(frmmainform->GetMeasurementToolbox(), nullptr);
+    EXPECT_TRUE(boxes.Messages().empty());
   }
   chooser = saved;
   EXPECT_EQ(frmmainform->tLayoutManager->GetLayoutType(), 9) << "no scan chosen: the layout stays";
