@@ -1,7 +1,7 @@
 #pragma once
 // T3DToolPanels: the state of the panels that switch the 3D view's tools on, held for the main
 // window until those panels exist (the volume-tool buttons and sliders of the guide and tray
-// layouts, the tray panel, the matching panel, the sculpting panel's object brush and the pick
+// layouts, the tray panel, the matching panel, the pick
 // request of the object export).  The 3D view's tool modes only read it; the panels (and tests)
 // set it.
 //
@@ -80,11 +80,6 @@ class T3DToolPanels : public QObject {
   bool matchingCheckBox = false;
   bool useTransformationFrom = false;
   double registrationRadiusMm = 1.0;
-
-  // ---- sculpting panel ----------------------------------------------------------------------------
-  // Open with its object-cutting and brush buttons checked: the brush paints on meshes.
-  bool objectBrushCutting = false;
-  double sculptBrushMm = 10.0;
 
   // ---- measurement toolbox ---------------------------------------------------------------------
   // Open or not; its active mode (2: implant distances) and its checked point button (-1 none).

@@ -131,6 +131,8 @@ TfrmMainForm::TfrmMainForm(int startFlags, QWidget* parent, Qt::WindowFlags flag
 }
 
 TfrmMainForm::~TfrmMainForm() {
+  // The sculpting panel cancels its selection as it goes, while everything it touches is alive.
+  DeleteSculptingWidget();
   DestroyLifecycleFirst();
   // The items go while the services still answer and the views and the volume still exist.
   item3DClient_.reset();
