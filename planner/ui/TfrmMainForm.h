@@ -1045,6 +1045,8 @@ class TfrmMainForm : public QMainWindow,
   // Whether a left press in the 3D view starts a panel selection: "With Points", or "With Brush"
   // on the volume.
   bool CanStartPanelSelection() const;
+  // A left press in the 3D view that no tool took starts the panel's selection there.
+  bool SculptingPanel3DPress(const TWidget3DPress& press);
   // The Ctrl wheel on the drawing page steps the panel's brush.
   void ChangeBrushSize(int step) override;
   // The CAD workflow wizard of a layout type 35 to 52 (null for other types or before

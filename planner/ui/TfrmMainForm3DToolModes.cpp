@@ -65,7 +65,10 @@ int TfrmMainForm::GetVolumeToolMode() {
 
 int TfrmMainForm::GetSculptingState() {
   if (IsObjectBrushCutting()) return 2;
-  return IsSculpting() || GetSculptingWidget() ? 1 : 0;
+  // The panel's volume brush shows its circle cursor: the objects' arrow must not replace it.
+  const TSculptingWidget* panel = GetSculptingWidget();
+  const bool volumeBrush = panel && panel->IsBrushMode() && !panel->IsObjectCutting();
+  return IsSculpting() || volumeBrush ? 1 : 0;
 }
 
 bool TfrmMainForm::IsObjectBrushCutting() {
@@ -207,14 +210,17 @@ bool TfrmMainForm::ToolMode3DPress(const TWidget3DPress& press) {
   const int tool = GetVolumeToolMode();
   if (left && tool >= 2 && tool <= 4) return VoxelToolPress(press, tool);
   if (left && view3D_->HasSelectionCurve()) return CurvePress(press);
-  if (left && !IsObjectBrushCutting() && CanStartPanelSelection() && !IsSculpting()) {
-    // The press opens the drawing page and is the selection's first point there.
-    QMouseEvent mouse(QEvent::MouseButtonPress, QPointF(press.position), press.button, press.buttons,
-                      press.modifiers);
-    initSculpting(&mouse, true);
-    return true;
-  }
   return false;
+}
+
+bool TfrmMainForm::SculptingPanel3DPress(const TWidget3DPress& press) {
+  if (press.buttons != Qt::LeftButton || IsObjectBrushCutting() || !CanStartPanelSelection() || IsSculpting())
+    return false;
+  // The press opens the drawing page and is the selection's first point there.
+  QMouseEvent mouse(QEvent::MouseButtonPress, QPointF(press.position), press.button, press.buttons,
+                    press.modifiers);
+  initSculpting(&mouse, true);
+  return true;
 }
 
 bool TfrmMainForm::ToolMode3DMiddle(const TWidget3DPress& press) {
