@@ -288,13 +288,21 @@ void TfrmMainForm::finishSculpting() {
         return;
       }
       if (tItem3DCollection) tItem3DCollection->DeleteItem(kSculptObjectName, 1);
-      if (vtkSmartPointer<vtkPolyData> joined = JoinPlacedScans(scans)) {
-        TPolyObjectVTK* cutter =
-            AddPolyDataObject(joined, kSculptObjectName, QColor(Qt::white), nullptr, QString(), false);
-        if (cutter && volume) {
-          surface = std::make_unique<TMeshSculptSurface>(cutter, GetRenderWindow());
-          volume->SetSculptObject(surface.get());
-        }
+      TPolyObjectVTK* cutter = nullptr;
+      if (vtkSmartPointer<vtkPolyData> joined = JoinPlacedScans(scans))
+        cutter = AddPolyDataObject(joined, kSculptObjectName, QColor(Qt::white), nullptr, QString(), false);
+      // Without the cutter the rays would run through the whole volume and take more than was
+      // asked: nothing is cut and the selection stays (a full collection has said so already).
+      if (!cutter) {
+        if (!tItem3DCollection || !tItem3DCollection->IsFull())
+          vl::ShowOkMessage(vl::MessageKind::Warning, tr("Warning"),
+                            tr("The visible scans give no surface to cut with: nothing was cut."));
+        GlobalLog("finishSculpting() END: no cutting surface");
+        return;
+      }
+      if (volume) {
+        surface = std::make_unique<TMeshSculptSurface>(cutter, GetRenderWindow());
+        volume->SetSculptObject(surface.get());
       }
     }
     if (polygon) polygon->CutVolume();

@@ -23,6 +23,7 @@
 #include <vtkCell.h>
 #include <vtkNew.h>
 #include <vtkPlaneSource.h>
+#include <vtkSphereSource.h>
 #include <vtkPolyData.h>
 #include <vtkTriangleFilter.h>
 
@@ -212,4 +213,63 @@ TEST_F(SculptingPanelCuts, ScreenshotsOfThePanelAndOfABrushStrokeOnAScan) {
   ui().btnReset->click();
   EXPECT_EQ(scan->CountSculptLabels(1), 0);
   EXPECT_FALSE(ui().btnSculpt->isEnabled());
+}
+
+// The scans as cutting surface: every visible scan joins the temporary cutter, and the cutter
+// goes again after the one cut.  With no room left for the cutter nothing is cut: a message, and
+// the selection stays.
+TEST_F(SculptingPanelCuts, TheBrushCutsWithAllVisibleScansJoinedAndDropsTheCutter) {
+  ASSERT_FALSE(HasFatalFailure());
+  vltest::MessageRecorder boxes;
+  int n = 0;
+  const auto addBall = [&] {
+    vtkNew<vtkSphereSource> ball;
+    ball->SetCenter(2 + (n % 12) * 3, 2 + (n / 12) * 3, kPlaneZ);
+    ball->SetRadius(1.0);
+    ball->Update();
+    return frmmainform->AddPolyDataObject(ball->GetOutput(), QString("ball %1").arg(n++), QColor(Qt::white),
+                                          nullptr, QString(), true) != nullptr;
+  };
+  // Scans up to one place short of a full collection: the cutter takes the last one.
+  while (items->GetCount() < TObject3DCollection::kMaxItems - 1) ASSERT_TRUE(addBall());
+  ASSERT_GT(n, 50);
+  frmmainform->RefreshPickList();
+  presenter->Render();
+  ui().btnBrushMode->click();
+  ASSERT_TRUE(ui().btnSculptWithObject->isEnabled());
+  ui().btnSculptWithObject->setChecked(true);
+  frmmainform->SetBrushSize(40);
+
+  const auto dab = [&] {
+    // One dab of the brush on the drawing page, started by the press in the 3D view.
+    Send(QEvent::MouseButtonPress, At(10, 20, 20), Qt::LeftButton, Qt::LeftButton);
+    ASSERT_TRUE(frmmainform->IsSculpting());
+    TWidget2D* page = Page();
+    ASSERT_NE(page, nullptr);
+    QTest::mouseMove(page, At(11, 20, 20));
+    QTest::mouseRelease(page, Qt::LeftButton, Qt::NoModifier, At(11, 20, 20));
+    ASSERT_NE(frmmainform->GetItem2DCollection()->FindItemOfType(_SCULPTING_POLYGON), nullptr);
+  };
+  int steps = frmmainform->OpenedUndoSteps();
+  dab();
+  ASSERT_FALSE(HasFatalFailure());
+  ui().btnSculpt->click();
+  QApplication::processEvents();
+  EXPECT_EQ(frmmainform->OpenedUndoSteps() - steps, 1);
+  EXPECT_EQ(frmmainform->FindObjectMesh("sculpt_object"), nullptr) << "the cutter is gone";
+  EXPECT_EQ(frmmainform->RawData()->GetSculptObject(), nullptr);
+  EXPECT_FALSE(frmmainform->IsSculpting());
+  EXPECT_TRUE(boxes.Messages().empty());
+
+  // Full: no cutter, no cut, the brush stays.
+  ASSERT_TRUE(addBall());
+  ASSERT_TRUE(items->IsFull());
+  steps = frmmainform->OpenedUndoSteps();
+  dab();
+  ASSERT_FALSE(HasFatalFailure());
+  ui().btnSculpt->click();
+  QApplication::processEvents();
+  EXPECT_EQ(frmmainform->OpenedUndoSteps(), steps);
+  EXPECT_EQ(boxes.Messages().size(), 1u) << "the full collection says so";
+  EXPECT_NE(frmmainform->GetItem2DCollection()->FindItemOfType(_SCULPTING_POLYGON), nullptr);
 }
