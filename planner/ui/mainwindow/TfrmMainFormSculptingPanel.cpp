@@ -264,18 +264,24 @@ void TfrmMainForm::finishSculpting() {
       RefreshVisibleWindows();
     } else {
       const BusyCursor busy;
-      const QPointer<TPolyObjectVTK> painted = GetSculptTarget();
+      // Each scan with a painted part loses it in a step of its own, and the cut mesh becomes
+      // the scan's mesh file.
+      bool cut = false;
       for (TImplant* scan : scans) {
         TImplantVTK* mesh = scan->GetImplantMesh();
-        if (!mesh) {
-          GlobalLog("SaveModifiedSTLObject sel error");
-          continue;
-        }
-        if (mesh->CountSculptLabels(1) <= 0) continue;
-        SetSculptTarget(mesh);
-        FinishObjectSculpting();
+        if (!mesh || mesh->CountSculptLabels(1) <= 0) continue;
+        const int undo = StartUndoOperation(scan, tr("Cut Scan"), 0);
+        mesh->FinishSculpting();
+        mesh->ResetSculptLabels();
+        if (tItem3DCollection) tItem3DCollection->SaveCutScan(scan);
+        EndUndoOperation(undo, 0);
+        cut = true;
       }
-      SetSculptTarget(painted);
+      SetSculptTarget(nullptr);
+      if (cut) {
+        OnChangeItemCount(0);
+        if (TRenderWindow* window = GetRenderWindow()) window->RenderProgressive();
+      }
     }
   } else if (polygon) {
     TRawData* volume = rawData_.get();

@@ -4,6 +4,7 @@
 // scan outside it, and a brush stroke on a scan marks it.  Screenshots of the panel in the
 // default layout and of the stroke are kept under test-output/sculpting/.
 #include "Planner3DViewTest.h"
+#include "TImplant.h"
 #include "TImplantVTK.h"
 #include "TItem2DCollection.h"
 #include "TObjectType.h"
@@ -17,6 +18,7 @@
 #include "Ui_sculptingWidgetUI.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTest>
 
@@ -272,4 +274,42 @@ TEST_F(SculptingPanelCuts, TheBrushCutsWithAllVisibleScansJoinedAndDropsTheCutte
   EXPECT_EQ(frmmainform->OpenedUndoSteps(), steps);
   EXPECT_EQ(boxes.Messages().size(), 1u) << "the full collection says so";
   EXPECT_NE(frmmainform->GetItem2DCollection()->FindItemOfType(_SCULPTING_POLYGON), nullptr);
+}
+
+// A brush stroke cuts the painted part off the scan as one "Cut Scan" step: the scan's mesh file
+// becomes a new file holding the cut mesh, and Undo brings the whole scan back.
+TEST_F(SculptingPanelCuts, ABrushCutOnAScanIsItsOwnStepWithANewMeshFile) {
+  ASSERT_FALSE(HasFatalFailure());
+  vltest::MessageRecorder boxes;
+  TPolyObjectVTK* scan = AddPlaneScan();
+  if (!scan) GTEST_SKIP() << "no placed-mesh objects in this build";
+  TImplant* object = nullptr;
+  for (int i = 0; i < items->GetCount() && !object; ++i)
+    if (items->GetItem(i)->GetName() == "scan") object = qobject_cast<TImplant*>(items->GetItem(i));
+  ASSERT_NE(object, nullptr);
+  const QString fileBefore = object->GetSTLFileName();
+  const vtkIdType cells = scan->GetNumberOfCells();
+  ui().btnObjectCutting->click();
+  ui().btnBrushMode->click();
+  frmmainform->SetBrushSize(8);
+  Send(QEvent::MouseButtonPress, At(20, 20, kPlaneZ), Qt::LeftButton, Qt::LeftButton);
+  Send(QEvent::MouseButtonRelease, At(20, 20, kPlaneZ), Qt::LeftButton, Qt::NoButton);
+  ASSERT_GT(scan->CountSculptLabels(1), 0);
+  const int steps = frmmainform->OpenedUndoSteps();
+  ui().btnSculpt->click();
+  QApplication::processEvents();
+  EXPECT_EQ(frmmainform->OpenedUndoSteps() - steps, 1);
+  const QString fileAfter = object->GetSTLFileName();
+  EXPECT_NE(fileAfter, fileBefore);
+  EXPECT_TRUE(QFileInfo::exists(fileAfter)) << fileAfter.toStdString();
+  TPolyObjectVTK* cut = frmmainform->FindObjectMesh("scan");
+  ASSERT_NE(cut, nullptr);
+  EXPECT_LT(cut->GetNumberOfCells(), cells);
+  EXPECT_GT(cut->GetNumberOfCells(), cells / 2) << "only the painted part goes";
+
+  frmmainform->Undo();
+  TPolyObjectVTK* back = frmmainform->FindObjectMesh("scan");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetNumberOfCells(), cells);
+  EXPECT_TRUE(boxes.Messages().empty());
 }
