@@ -228,6 +228,10 @@ class TItem3DCollection : public TObject3DCollection {
   // is written to a new STL file in the data folder's "tmp/sculpt/" and reloaded from it, each
   // in its own undo step "Cut Scan"; its world placement stays.  Nothing without the 3D view.
   void CutObjectsWithSculptingPolygon(const QPolygonF& polygon);
+  // A scan whose mesh was cut in place: the mesh goes to a new STL file in "tmp/sculpt/" and
+  // becomes the object's mesh file, its world placement kept.  False when nothing was written
+  // or the reload failed (reported).
+  bool SaveCutScan(TImplant* object);
 
   // ---- export ----------------------------------------------------------------------------------
   // Writes the mesh, placed by the actor's matrix (the mesh's own actor when null), in the

@@ -231,6 +231,8 @@ bool SaveModifiedMesh(TImplant* object) {
 
 }  // namespace
 
+bool TItem3DCollection::SaveCutScan(TImplant* object) { return object && SaveModifiedMesh(object); }
+
 void TItem3DCollection::CutObjectsWithSculptingPolygon(const QPolygonF& polygon) {
   TPlannerServices& services = PlannerServices();
   TRenderWindow* view = services.GetRenderWindow();

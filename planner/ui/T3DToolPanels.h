@@ -2,9 +2,8 @@
 // T3DToolPanels: the state of the panels that switch the 3D view's tools on, held for the main
 // window until those panels exist (the volume-tool buttons and sliders of the guide and tray
 // layouts, the tray panel (the guide and tray lengths and the outline's Apply are the
-// surgical-guide panel's own), the matching panel's check box, the sculpting panel's object brush
-// and the pick request of the object export).  The 3D view's tool modes only read it; the panels
-// (and tests) set it.
+// surgical-guide panel's own), the matching panel's check box and the pick request of the object
+// export).  The 3D view's tool modes only read it; the panels (and tests) set it.
 //
 // Sizes are in millimetres, angles in degrees, as the panels' sliders show them.
 //
@@ -61,10 +60,6 @@ class T3DToolPanels : public QObject {
   // ---- matching panel (layout 19) ---------------------------------------------------------------
   bool matchingCheckBox = false;
 
-  // ---- sculpting panel ----------------------------------------------------------------------------
-  // Open with its object-cutting and brush buttons checked: the brush paints on meshes.
-  bool objectBrushCutting = false;
-  double sculptBrushMm = 10.0;
 
   // ---- pick request of the object export ------------------------------------------------------
   // 2 while the export waits for the reference object to be clicked; 0 otherwise.  The click

@@ -89,6 +89,8 @@ TfrmMainForm::TfrmMainForm(int startFlags, QWidget* parent, Qt::WindowFlags flag
 }
 
 TfrmMainForm::~TfrmMainForm() {
+  // The sculpting panel cancels its selection as it goes, while everything it touches is alive.
+  DeleteSculptingWidget();
   DestroyLifecycleFirst();
   // The ruler panel clears its measurement while the collections and views still exist.
   CloseMeasurementWidget();

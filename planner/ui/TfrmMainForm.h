@@ -836,6 +836,14 @@ class TfrmMainForm : public QMainWindow,
   std::vector<QAction*> crossSectionActions_;
   // The sculpting toolbar (called by Build3DView once the pane exists).
   void BuildSculptingToolbar();
+  // The 3D pane's drawing page for a sculpting selection (the picture of the 3D view laid over
+  // the pane), opened in a 2D collection mode and closed again.
+  bool OpenSculptingPage(int mode);
+  void CloseSculptingPage();
+  // The panel's action buttons and section captions go grey.
+  void DisableSculptingActions();
+  // Every presenter window of the layout gets its plain cursor back.
+  void ResetPresenterCursors();
   // Sculpting ends: the mode, the finish toolbar and the picture go, the tools are released.
   void EndSculpting();
   class TPresenterWindow3D* pane3D_ = nullptr;
@@ -1150,6 +1158,15 @@ class TfrmMainForm : public QMainWindow,
   TSculptingWidget* GetSculptingWidget() const { return sculptingWidget_.get(); }
   TSculptingWidget* EnsureSculptingWidget();
   void DeleteSculptingWidget();
+  // The panel closing or being destroyed: the reference goes (a closing panel is deleted later).
+  void ForgetSculptingWidget(TSculptingWidget* widget);
+  // Whether a left press in the 3D view starts a panel selection: "With Points", or "With Brush"
+  // on the volume.
+  bool CanStartPanelSelection() const;
+  // A left press in the 3D view that no tool took starts the panel's selection there.
+  bool SculptingPanel3DPress(const TWidget3DPress& press);
+  // The Ctrl wheel on the drawing page steps the panel's brush.
+  void ChangeBrushSize(int step) override;
   // The CAD workflow wizard of a layout type 35 to 52 (null for other types or before
   // PrepareWizardLayouts).
   QWidget* GetCADWizardWidget(int layoutType) const;
@@ -1721,9 +1738,29 @@ class TfrmMainForm : public QMainWindow,
   // decides; leaving it brings back the checked one.
   void Wizard3DVolumeTemplateEnter();
   void Wizard3DVolumeTemplateLeave();
-  // Shows or hides the sculpting tools (the sculpting toolbar); hiding them cancels a sculpting
-  // under way.
-  void showSculptingToolbox(bool checked);
+  // The sculpting slots behind the "CUT SCAN" panel (mainwindow/TfrmMainFormSculptingPanel.cpp).
+  // Shows the panel (made once, floating) with the sculpting toolbar; b false from one of the two
+  // sculpting buttons closes it (and cancels a selection) instead.
+  void showSculptingToolbox(bool b = true);
+  // Starts a selection on the 3D pane's drawing page at the press (outline or volume brush, by
+  // the panel's marking mode), or, without a press, notes a brush stroke on a scan; the panel's
+  // buttons follow.  Nothing without a panel.
+  void initSculpting(QMouseEvent* mouse, bool checked);
+  // Applies the selection by the panel's target: the outline or the painted parts cut off the
+  // visible scans ("Cut Scan" each), or the outline or brush cuts the volume ("Sculpting"),
+  // with the joined visible scans as cutting surface when asked.  No scan for the scan target,
+  // or an outline of fewer than three points: a message, and nothing is lost.  Without a panel
+  // the sculpting toolbar's finish.
+  void finishSculpting();
+  // Keeps only the voxels inside the bounding box of the first selected scan ("Sculpting").
+  void finishSculptingWithObject();
+  // Drops the selection (outline, brush, a scan's painted part) and leaves the drawing page; the
+  // panel's action buttons go grey and every window gets its plain cursor back.
+  void cancelSculpting();
+  // The panel's brush size (clamped into its range); the toolbar brush's size unless the panel
+  // paints with its brush.
+  void SetBrushSize(int bsize);
+  int GetBrushSize() override;
   // The six orientation buttons: turns the 3D view to look from the sender's side.
   void headClicked();
   // ---- wview ----

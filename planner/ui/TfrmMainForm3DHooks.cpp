@@ -13,8 +13,8 @@ void TfrmMainForm::Install3DViewHooks() {
   if (!view3D_) return;
   TWidget3D::Hooks& hooks = view3D_->hooks;
   hooks.press = [this](const TWidget3DPress& press) {
-    return ToolMode3DPress(press) || Tool3DPress(press) || Object3DPress(press) ||
-           Contrast3DPress(press);
+    return ToolMode3DPress(press) || Tool3DPress(press) || SculptingPanel3DPress(press) ||
+           Object3DPress(press) || Contrast3DPress(press);
   };
   hooks.middleCommand = [this](const TWidget3DPress& press) {
     return ToolMode3DMiddle(press) || Object3DMiddleCommand(press);

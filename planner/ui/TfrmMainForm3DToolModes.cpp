@@ -15,6 +15,7 @@
 #include "TPolyObjectVTK.h"
 #include "TPresenter3D.h"
 #include "TRawData.h"
+#include "TSculptingWidget.h"
 #include "TWidget3D.h"
 #include "xMarker.h"
 
@@ -23,6 +24,7 @@
 #include <vtkActor.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -63,10 +65,16 @@ int TfrmMainForm::GetVolumeToolMode() {
 
 int TfrmMainForm::GetSculptingState() {
   if (IsObjectBrushCutting()) return 2;
-  return IsSculpting() ? 1 : 0;
+  // The panel's volume brush shows its circle cursor: the objects' arrow must not replace it.
+  const TSculptingWidget* panel = GetSculptingWidget();
+  const bool volumeBrush = panel && panel->IsBrushMode() && !panel->IsObjectCutting();
+  return IsSculpting() || volumeBrush ? 1 : 0;
 }
 
-bool TfrmMainForm::IsObjectBrushCutting() { return Get3DToolPanels().objectBrushCutting; }
+bool TfrmMainForm::IsObjectBrushCutting() {
+  const TSculptingWidget* panel = GetSculptingWidget();
+  return panel && panel->IsObjectCutting() && panel->IsBrushMode();
+}
 
 bool TfrmMainForm::IsTrayToolActive() {
   const T3DToolPanels& panels = Get3DToolPanels();
@@ -82,7 +90,10 @@ bool TfrmMainForm::Get3DToolSize(T3DToolSize size, double& value) {
     case T3DToolSize::VolumeToolDiameter: value = panels.diameterMm; return true;
     case T3DToolSize::VolumeToolBrush: value = panels.brushMm; return true;
     case T3DToolSize::TrayToolSize: value = panels.traySizeMm; return true;
-    case T3DToolSize::SculptBrush: value = panels.sculptBrushMm; return true;
+    case T3DToolSize::SculptBrush:
+      if (!GetSculptingWidget()) return false;
+      value = GetSculptingWidget()->GetBrushSize();
+      return true;
   }
   return false;
 }
@@ -95,7 +106,7 @@ void TfrmMainForm::Set3DToolSize(T3DToolSize size, double value) {
     case T3DToolSize::VolumeToolDiameter: panels.diameterMm = value; break;
     case T3DToolSize::VolumeToolBrush: panels.brushMm = value; break;
     case T3DToolSize::TrayToolSize: panels.traySizeMm = value; break;
-    case T3DToolSize::SculptBrush: panels.sculptBrushMm = value; break;
+    case T3DToolSize::SculptBrush: SetBrushSize(int(std::lround(value))); break;
   }
 }
 
@@ -194,12 +205,23 @@ bool TfrmMainForm::ToolMode3DPress(const TWidget3DPress& press) {
   if (MeasurementPress(press)) return true;
   if (left && (IsObjectBrushCutting() || IsTrayToolActive()) && press.picked && press.prop &&
       MeshBrushStep(press.position, press.modifiers, true)) {
+    if (IsObjectBrushCutting()) initSculpting(nullptr, true);
     return true;
   }
   const int tool = GetVolumeToolMode();
   if (left && tool >= 2 && tool <= 4) return VoxelToolPress(press, tool);
   if (left && view3D_->HasSelectionCurve()) return CurvePress(press);
   return false;
+}
+
+bool TfrmMainForm::SculptingPanel3DPress(const TWidget3DPress& press) {
+  if (press.buttons != Qt::LeftButton || IsObjectBrushCutting() || !CanStartPanelSelection() || IsSculpting())
+    return false;
+  // The press opens the drawing page and is the selection's first point there.
+  QMouseEvent mouse(QEvent::MouseButtonPress, QPointF(press.position), press.button, press.buttons,
+                    press.modifiers);
+  initSculpting(&mouse, true);
+  return true;
 }
 
 bool TfrmMainForm::ToolMode3DMiddle(const TWidget3DPress& press) {
@@ -213,7 +235,7 @@ bool TfrmMainForm::ToolMode3DMiddle(const TWidget3DPress& press) {
   }
   if (IsObjectBrushCutting() && !(press.modifiers & Qt::ControlModifier)) {
     ShowToolMarker3D(nullptr, 0.0);
-    FinishObjectSculpting();
+    finishSculpting();
     return true;
   }
   return false;

@@ -39,7 +39,8 @@ bool TfrmMainForm::MeshBrushStep(const QPoint& position, Qt::KeyboardModifiers m
   if (tray) {
     radiusMm = panels.traySizeMm / 2.0;
   } else if (IsObjectBrushCutting()) {
-    radiusMm = panels.sculptBrushMm / 2.0;
+    // The panel's brush size is the diameter in millimetres.
+    radiusMm = GetBrushSize() / 2.0;
   }
   const double radius = ModelUnits3D(radiusMm);
   ShowToolMarker3D(hit, radius);

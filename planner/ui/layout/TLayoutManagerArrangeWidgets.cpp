@@ -106,8 +106,12 @@ QWidget* TArrangedWidgets::SculptingWidget(QWidget* mainWindow) {
   if (mainWindow)
     for (QWidget* child : mainWindow->findChildren<QWidget*>())
       if (child->inherits("TSculptingWidget")) return child;
-  for (QWidget* top : QApplication::topLevelWidgets())
+  for (QWidget* top : QApplication::topLevelWidgets()) {
     if (top->inherits("TSculptingWidget")) return top;
+    // A tool box sits in its own floating frame until a layout adopts it.
+    for (QWidget* child : top->findChildren<QWidget*>())
+      if (child->inherits("TSculptingWidget")) return child;
+  }
   return nullptr;
 }
 

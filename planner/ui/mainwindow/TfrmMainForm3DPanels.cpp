@@ -67,7 +67,7 @@ void TfrmMainForm::Prepare3DViewPanels() {
     preset->setToolButtonStyle(Qt::ToolButtonIconOnly);
   }
 
-  // Sculpting: the window's sculpting tools.
+  // Sculpting: the "CUT SCAN" panel with the sculpting toolbar (TfrmMainFormSculptingPanel.cpp).
   ui->sculptingBtn->SetIcons(QStringLiteral("cut.png"), QStringLiteral("cut.png"), QString(), QString(), QString());
   ui->sculptingBtn->setCheckable(true);
   ui->sculptingBtn->ApplyStyle();
@@ -183,8 +183,3 @@ void TfrmMainForm::headClicked() {
   if (view3D_) view3D_->ApplyCameraPreset(preset);
 }
 
-void TfrmMainForm::showSculptingToolbox(bool checked) {
-  if (sculptBar_) sculptBar_->setVisible(checked);
-  if (!checked && IsSculpting()) CancelSculpting();
-  if (ui && ui->sculptingBtn) ui->sculptingBtn->setChecked(checked && sculptBar_ != nullptr);
-}

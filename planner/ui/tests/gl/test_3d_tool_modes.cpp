@@ -20,7 +20,9 @@
 #include "TSelectionCurve.h"
 #include "TViewMarker.h"
 #include "TWidget3D.h"
+#include "TSculptingWidget.h"
 #include "TfrmMainForm.h"
+#include "Ui_sculptingWidgetUI.h"
 #include "xMarker.h"
 
 #include <gtest/gtest.h>
@@ -484,8 +486,11 @@ TEST_F(ToolModes3D, ObjectBrushPicksTheTargetAndAMiddleClickFinishes) {
   if (!model) GTEST_SKIP() << "no placed-mesh objects in this build";
   form->RefreshPickList();
   vltest::SetShownLayoutType(14);
-  form->Get3DToolPanels().objectBrushCutting = true;
-  form->Get3DToolPanels().sculptBrushMm = 4.0;
+  // The sculpting panel with "Scans" and "With Brush": the brush paints on meshes, 4 mm across.
+  TSculptingWidget* panel = form->EnsureSculptingWidget();
+  panel->Form().btnObjectCutting->click();
+  panel->Form().btnBrushMode->click();
+  panel->SetBrushSize(4);
   EXPECT_EQ(form->GetSculptingState(), 2);
   const vtkIdType cells = model->GetNumberOfCells();
   Click(At(20, 20, kPlaneZ));
