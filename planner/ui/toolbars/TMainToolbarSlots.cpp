@@ -397,9 +397,8 @@ void TMainToolbar::screenCaptureDialogClicked(bool checked) {
   WriteSettingInt("GUISettings", "ScreenCaptureDialog", checked ? 1 : 0);
 }
 
-// The image filter dialog and the series export are not part of the planner yet.
+// The image filter dialog is not part of the planner yet.
 void TMainToolbar::ShowFilterImageDialog(bool /*checked*/) { GlobalLog("ShowFilterImageDialog: not available"); }
 void TMainToolbar::ShowVolumeMeasurement(bool /*checked*/) {
   if (frmmainform) frmmainform->StartVolumeMeasurement();
 }
-void TMainToolbar::exportSeries() { GlobalLog("exportSeries: not available"); }
