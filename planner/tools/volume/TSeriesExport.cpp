@@ -5,6 +5,9 @@
 #include "TRawData.h"
 #include "VectorFunctions.h"
 
+#include <vtkImageData.h>
+#include <vtkImageReslice.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -54,6 +57,7 @@ int TSeriesReslicer::SlabSlicesFor(TRawData* v, const double normal[3], double t
 
 void TSeriesReslicer::SetSlabSlices(int count) {
   slabSlices = std::max(1, count);
+  haveExtent = false;
   reslice->SetSlabSlices(slabSlices);
 }
 
@@ -61,7 +65,25 @@ bool TSeriesReslicer::Slice(const double position[3], TSeriesSlice& slice) {
   slice = TSeriesSlice();
   int dims[3] = {0, 0, 0};
   double planeOrigin[3] = {0, 0, 0};
-  const short* pixels = reslice->Reslice(position, axes, axes + 3, axes + 6, dims, planeOrigin);
+  const short* pixels = nullptr;
+  if (!haveExtent || !volume || volume->GetImageData() != reslice->GetReslice()->GetInput()) {
+    pixels = reslice->Reslice(position, axes, axes + 3, axes + 6, dims, planeOrigin);
+    vtkImageReslice* filter = reslice->GetReslice();
+    filter->GetOutput()->GetExtent(extent);
+    filter->GetOutput()->GetOrigin(outputOrigin);
+    haveExtent = pixels != nullptr;
+  } else {
+    // Parallel planes cover the same projection of the volume's box onto their axes: only the
+    // plane moves, so the output keeps the extent the first plane was cropped to.
+    vtkImageReslice* filter = reslice->GetReslice();
+    filter->SetResliceAxesOrigin(position[0], position[1], position[2]);
+    filter->SetOutputExtent(extent);
+    filter->SetOutputOrigin(outputOrigin);
+    filter->Update();
+    pixels = reslice->GetScalars();
+    filter->GetOutput()->GetDimensions(dims);
+    std::copy(outputOrigin, outputOrigin + 3, planeOrigin);
+  }
   if (!pixels || dims[0] <= 0 || dims[1] <= 0) return false;
   slice.pixels = pixels;
   slice.width = dims[0];

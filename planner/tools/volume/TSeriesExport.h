@@ -72,6 +72,9 @@ class TSeriesReslicer {
   TRawData* volume;
   double axes[9];
   int slabSlices = 1;
+  bool haveExtent = false;
+  int extent[6] = {0, 0, 0, 0, 0, 0};
+  double outputOrigin[3] = {0, 0, 0};
 };
 
 // What is exported.
