@@ -28,7 +28,8 @@ void Ui_ExportSeriesForm::setupUi(QWidget* form) {
   rbAxial->setChecked(true);
   rbCoronal = Place<QRadioButton>(form, "rbCoronal", 120, 10, 82, 17);
   rbSagittal = Place<QRadioButton>(form, "rbSagittal", 230, 10, 80, 17);
-  label = Place<QLabel>(form, "label", 10, 40, 121, 20);
+  // Wide enough for the text in the larger fonts of the planner's style.
+  label = Place<QLabel>(form, "label", 10, 40, 155, 20);
   edtThickness = Place<QLineEdit>(form, "edtThickness", 170, 40, 50, 20);
   label_2 = Place<QLabel>(form, "label_2", 240, 40, 10, 16);
   edtSpacing = Place<QLineEdit>(form, "edtSpacing", 260, 40, 50, 20);
