@@ -5,7 +5,8 @@
 //   BM_SeriesExportWrite:   the whole export (RunSeriesExport into a folder) against the reference
 //                           planes written with DCMTK's DcmFileFormat::saveFile and the same tags.
 // Counter `ratio` is ours / reference of the median times; `mismatch` the share of pixels of the
-// last plane that differ (expected 0); `images` the files each side wrote.
+// last plane that differ (expected 0); `images` the files each side wrote.  The files go below
+// $VL_BENCH_OUTPUT_DIR when it is set (e.g. /dev/shm, to leave the disk out), else the temp folder.
 
 #include "SeriesDicomWriter.h"
 #include "TRawData.h"
@@ -29,6 +30,7 @@
 #include <vtkNew.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,13 @@ struct Fixture {
   }
   benchvolume::Volume data;
 };
+
+// A fresh folder for one side's files, removed with the object.
+std::unique_ptr<QTemporaryDir> OutputDir() {
+  const QByteArray chosen = qgetenv("VL_BENCH_OUTPUT_DIR");
+  const QString root = chosen.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(chosen);
+  return std::make_unique<QTemporaryDir>(QDir(root).filePath("vl-series-export-XXXXXX"));
+}
 
 const double kX[3] = {1, 0, 0}, kY[3] = {0, 1, 0}, kN[3] = {0, 0, 1};
 
@@ -175,14 +184,14 @@ void BM_SeriesExportWrite(benchmark::State& state) {
   benchtiming::RunAlternating(
       state,
       [&] {
-        QTemporaryDir dir;
+        const auto dir = OutputDir();
         TSeriesExportJob job;
         job.volume = volume;
         Position(0, job.start);
         job.spacing = 1;
         job.thickness = Thickness(slab);
         job.count = kImages;
-        job.folder = dir.path();
+        job.folder = dir->path();
         job.texts.patientName = "Bench^Patient";
         job.texts.patientId = "B1";
         job.texts.seriesDescription = "Bench^PatientB1Fusion";
@@ -193,9 +202,9 @@ void BM_SeriesExportWrite(benchmark::State& state) {
         return Seconds(t0, Clock::now());
       },
       [&] {
-        QTemporaryDir dir;
+        const auto dir = OutputDir();
         const TSeriesDicomIds ids = TSeriesDicomIds::Generate();
-        const std::string folder = QDir(dir.path()).absolutePath().toStdString();
+        const std::string folder = QDir(dir->path()).absolutePath().toStdString();
         int w = 0, h = 0;
         const auto t0 = Clock::now();
         referenceWritten = 0;
@@ -220,7 +229,7 @@ void BM_SeriesExportWrite(benchmark::State& state) {
   state.counters["reference_images"] = referenceWritten;
 }
 
-BENCHMARK(BM_SeriesExportReslice)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SeriesExportReslice)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_SeriesExportWrite)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace

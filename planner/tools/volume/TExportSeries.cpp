@@ -84,9 +84,9 @@ TExportSeries::TExportSeries(TExportSeriesHost* hostArg, QWidget* parent) : TToo
   ComputeRange();
 }
 
-TExportSeries::~TExportSeries() {
-  if (host && !closing) host->PanelClosed(this);
-}
+// The host is told in the close event only: a panel deleted with the main window may outlive the
+// host, which is another child of that window, and the host's reference to it clears itself.
+TExportSeries::~TExportSeries() = default;
 
 void TExportSeries::SetRadioColours() {
   const std::pair<QRadioButton*, QColor> colours[] = {
