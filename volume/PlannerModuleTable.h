@@ -21,7 +21,8 @@ using PlannerReleaseCallback = void (*)(int);
 using PlannerTextCallback = int (*)(const char* text);
 // The host context: stored by the planner and never called.
 using PlannerHostFunction = int (*)();
-// The series export's host callback; the host never registers one.
+// The series export's host callback: called with the path (8-bit text) of each image file the
+// export wrote; answering 0 refuses the image and stops the export.  Our browser registers none.
 using PlannerSeriesExportCallback = int (*)(const char* text);
 
 // Flag bits of the create call.

@@ -11,6 +11,7 @@
 #include "TImageType.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
+#include "TMainFormExportSeriesHost.h"
 #include "TMainToolbar.h"
 #include "TObjectType.h"
 #include "TPresenterWindow.h"
@@ -58,6 +59,9 @@ void TfrmMainForm::BuildViewControlEntries(QMenu* menu) {
     }
     OpenStackExport(axial->GetWidget2D());
   });
+  QAction* series = menu->addAction(tr("Export Series..."));
+  series->setObjectName("exportSeriesAction");
+  connect(series, &QAction::triggered, this, [this] { TMainFormExportSeriesHost::OpenPanel(this); });
 
   // Each placement is armed by checking its entry: the next two clicks in a slice view place
   // the slab (centre, thickness) or the camera (position, target).  Unchecking switches it off.

@@ -397,8 +397,6 @@ void TMainToolbar::screenCaptureDialogClicked(bool checked) {
   WriteSettingInt("GUISettings", "ScreenCaptureDialog", checked ? 1 : 0);
 }
 
-// The series export is not part of the planner yet.
 void TMainToolbar::ShowVolumeMeasurement(bool /*checked*/) {
   if (frmmainform) frmmainform->StartVolumeMeasurement();
 }
-void TMainToolbar::exportSeries() { GlobalLog("exportSeries: not available"); }
