@@ -354,67 +354,57 @@ void TItem3DCollection::WriteOBJ(vtkActor* actor, vtkPolyData* mesh, FILE* file,
   };
   vtkIdType n = 0;
   const vtkIdType* ids = nullptr;
-  if (vtkCellArray* verts = mesh->GetVerts()) {
-    auto it = vtk::TakeSmartPointer(verts->NewIterator());
+  // Runs `write` on every cell of `cells` (with n and ids set) and flushes after each.
+  const auto eachCell = [&](vtkCellArray* cells, const auto& write) {
+    if (!cells) return;
+    auto it = vtk::TakeSmartPointer(cells->NewIterator());
     for (it->GoToFirstCell(); !it->IsDoneWithTraversal(); it->GoToNextCell()) {
       it->GetCurrentCell(n, ids);
-      text += "p ";
-      for (vtkIdType k = 0; k < n; ++k) {
-        index(ids[k]);
-        text += ' ';
-      }
-      text += '\n';
+      write();
       flush();
     }
-  }
-  if (vtkCellArray* lines = mesh->GetLines()) {
-    auto it = vtk::TakeSmartPointer(lines->NewIterator());
-    for (it->GoToFirstCell(); !it->IsDoneWithTraversal(); it->GoToNextCell()) {
-      it->GetCurrentCell(n, ids);
-      text += "l ";
-      for (vtkIdType k = 0; k < n; ++k) {
-        index(ids[k]);
-        if (tcoords) {
-          text += '/';
-          index(ids[k]);
-        }
-        text += ' ';
-      }
-      text += '\n';
-      flush();
+  };
+  eachCell(mesh->GetVerts(), [&] {
+    text += "p ";
+    for (vtkIdType k = 0; k < n; ++k) {
+      index(ids[k]);
+      text += ' ';
     }
-  }
-  if (vtkCellArray* polys = mesh->GetPolys()) {
-    auto it = vtk::TakeSmartPointer(polys->NewIterator());
-    for (it->GoToFirstCell(); !it->IsDoneWithTraversal(); it->GoToNextCell()) {
-      it->GetCurrentCell(n, ids);
+    text += '\n';
+  });
+  eachCell(mesh->GetLines(), [&] {
+    text += "l ";
+    for (vtkIdType k = 0; k < n; ++k) {
+      index(ids[k]);
+      if (tcoords) {
+        text += '/';
+        index(ids[k]);
+      }
+      text += ' ';
+    }
+    text += '\n';
+  });
+  eachCell(mesh->GetPolys(), [&] {
+    text += "f ";
+    for (vtkIdType k = 0; k < n; ++k) {
+      corner(ids[k]);
+      text += ' ';
+    }
+    text += '\n';
+  });
+  eachCell(mesh->GetStrips(), [&] {
+    for (vtkIdType k = 2; k < n; ++k) {
+      const vtkIdType a = k % 2 == 0 ? ids[k - 2] : ids[k - 1];
+      const vtkIdType b = k % 2 == 0 ? ids[k - 1] : ids[k - 2];
       text += "f ";
-      for (vtkIdType k = 0; k < n; ++k) {
-        corner(ids[k]);
-        text += ' ';
-      }
+      corner(a);
+      text += ' ';
+      corner(b);
+      text += ' ';
+      corner(ids[k]);
       text += '\n';
-      flush();
     }
-  }
-  if (vtkCellArray* strips = mesh->GetStrips()) {
-    auto it = vtk::TakeSmartPointer(strips->NewIterator());
-    for (it->GoToFirstCell(); !it->IsDoneWithTraversal(); it->GoToNextCell()) {
-      it->GetCurrentCell(n, ids);
-      for (vtkIdType k = 2; k < n; ++k) {
-        const vtkIdType a = k % 2 == 0 ? ids[k - 2] : ids[k - 1];
-        const vtkIdType b = k % 2 == 0 ? ids[k - 1] : ids[k - 2];
-        text += "f ";
-        corner(a);
-        text += ' ';
-        corner(b);
-        text += ' ';
-        corner(ids[k]);
-        text += '\n';
-      }
-      flush();
-    }
-  }
+  });
   std::fwrite(text.data(), 1, text.size(), file);
   idStart += static_cast<int>(pointCount);
 }

@@ -1,5 +1,6 @@
 #include "Ui_createSurgicalGuideFrm.h"
 
+#include "GuideFormParts.h"
 #include "MainFormStyles.h"
 #include "MainFormWidgets.h"
 
@@ -13,40 +14,9 @@
 namespace {
 
 using vl::form::kNoLimit;
-
-// A kit button of the panel: Expanding x Fixed, 32 high, the form font.
-TVLButton* KitButton(QWidget* parent, const char* name, const QFont& font) {
-  auto* button = new TVLButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  button->setMinimumSize(0, 32);
-  button->setMaximumSize(kNoLimit, 32);
-  button->setFont(font);
-  return button;
-}
-
-// An empty label one pixel high whose style sheet draws the rule.
-QLabel* Rule(QWidget* parent, const char* name, const char* style) {
-  auto* rule = new QLabel(parent);
-  rule->setObjectName(QString::fromLatin1(name));
-  rule->setMinimumSize(0, 1);
-  rule->setMaximumSize(kNoLimit, 1);
-  rule->setStyleSheet(QString::fromLatin1(style));
-  return rule;
-}
-
-// A placeholder for a slider row: its own layout holds one empty nested layout, after which the
-// main window appends the row.
-QWidget* Placeholder(QWidget* parent, const char* name) {
-  auto* panel = new QWidget(parent);
-  panel->setObjectName(QString::fromLatin1(name));
-  panel->setMinimumSize(0, 10);
-  auto* layout = new QHBoxLayout(panel);
-  layout->setSpacing(0);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addLayout(new QHBoxLayout());
-  return panel;
-}
+using vl::form::KitButton;
+using vl::form::Placeholder;
+using vl::form::Rule;
 
 }  // namespace
 

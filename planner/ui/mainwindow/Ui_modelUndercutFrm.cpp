@@ -1,5 +1,6 @@
 #include "Ui_modelUndercutFrm.h"
 
+#include "GuideFormParts.h"
 #include "MainFormStyles.h"
 #include "MainFormWidgets.h"
 
@@ -13,26 +14,9 @@
 namespace {
 
 using vl::form::kNoLimit;
-
-// A kit button of the panel: Expanding x Fixed, 32 high, the form font.
-TVLButton* KitButton(QWidget* parent, const char* name, const QFont& font) {
-  auto* button = new TVLButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  button->setMinimumSize(0, 32);
-  button->setMaximumSize(kNoLimit, 32);
-  button->setFont(font);
-  return button;
-}
-
-QLabel* Rule(QWidget* parent, const char* name, const char* style) {
-  auto* rule = new QLabel(parent);
-  rule->setObjectName(QString::fromLatin1(name));
-  rule->setMinimumSize(0, 1);
-  rule->setMaximumSize(kNoLimit, 1);
-  rule->setStyleSheet(QString::fromLatin1(style));
-  return rule;
-}
+using vl::form::KitButton;
+using vl::form::Placeholder;
+using vl::form::Rule;
 
 // An "i" mark, 15 pixels wide, centred.
 QLabel* InfoMark(QWidget* parent, const char* name) {
@@ -42,18 +26,6 @@ QLabel* InfoMark(QWidget* parent, const char* name) {
   mark->setMaximumSize(15, kNoLimit);
   mark->setAlignment(Qt::AlignCenter);
   return mark;
-}
-
-// A placeholder for a slider row; with `nested`, its own layout holds one empty nested layout.
-QWidget* Placeholder(QWidget* parent, const char* name, int minimumHeight, bool nested) {
-  auto* panel = new QWidget(parent);
-  panel->setObjectName(QString::fromLatin1(name));
-  panel->setMinimumSize(0, minimumHeight);
-  auto* layout = new QHBoxLayout(panel);
-  layout->setSpacing(0);
-  layout->setContentsMargins(0, 0, 0, 0);
-  if (nested) layout->addLayout(new QHBoxLayout());
-  return panel;
 }
 
 void SetTop(QLayout* layout, int top) {
