@@ -26,9 +26,11 @@
 #include <QProcess>
 #include <QTimer>
 #include <QSettings>
+#include <QToolButton>
 
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include <vtkNew.h>
 #include <vtkPlane.h>
@@ -534,3 +536,39 @@ TEST_F(GuidePanels, BoundBlockOutButtonsInvokeTheTool) {
   if (manager->freeModellation) EXPECT_TRUE(manager->freeModellation->btnVolumeAdd->isEnabled());
 }
 
+
+// The free-modelling tool the 3D view works with: the volume tools come first, the extrusions
+// need the sampled volume of the guide made on the scan; nothing without a scan or outside the
+// block-out, guide and tray-making steps (27, 28, 34).
+TEST_F(GuidePanels, FreeModellingToolFollowsThePanelButtons) {
+  Open();
+  ASSERT_NE(AddScan(), nullptr);
+  TFreeModellation* panel = manager->freeModellation;
+  ASSERT_NE(panel, nullptr);
+  TObject3D* scan = frmmainform->GetItem3DCollection()->FindItemByName("scan");
+  const struct {
+    int layout;
+    bool source, smooth, fill, add, extrusions, slot;
+    int tool;
+  } cases[] = {
+      {_WIZARD_CREATE_GUIDE, true, true, false, false, true, false, 2},
+      {_WIZARD_CREATE_GUIDE, true, false, true, false, false, true, 3},
+      {_WIZARD_CREATE_TRAY, true, false, false, true, false, false, 4},
+      {_WIZARD_CREATE_GUIDE, true, false, false, false, true, false, 0},  // no sampled volume
+      {_WIZARD_CREATE_GUIDE, false, true, false, false, false, false, 0},
+      {_WIZARD_DESIGN_TRAY, true, true, false, false, false, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "layout " << c.layout << " expected " << c.tool);
+    vltest::SetShownLayoutType(c.layout);
+    frmmainform->traySourceObject = c.source ? scan : nullptr;
+    for (auto [button, on] : {std::pair<QToolButton*, bool>{panel->btnVolumeSmooth, c.smooth},
+                              {panel->btnVolumeFill, c.fill}, {panel->btnVolumeAdd, c.add},
+                              {panel->btnExtrusions, c.extrusions}, {panel->btnExtrusionsSlot, c.slot}}) {
+      button->setCheckable(true);
+      button->setAutoExclusive(false);
+      button->setChecked(on);
+    }
+    EXPECT_EQ(frmmainform->GetFreeModellingTool(), c.tool);
+  }
+}
