@@ -12,6 +12,7 @@
 // @warning GUI thread only.
 
 #include "IxKelmoCADEvents.h"
+#include "xToolParams.h"
 #include "xViewLayout.h"
 
 #include <QColor>
@@ -54,6 +55,8 @@ class xKelmoCAD {
   int GetCurrentToolId() const { return 0; }
   QWidget* GetActiveToolWidget() const { return nullptr; }
   void SetToolState(int toolId, int state) {}
+  // The active tool's parameter objects with their titles; none while the module does not run.
+  void GetToolParameters(xToolParameterList& out) const { out.clear(); }
 
   // ---- undo -----------------------------------------------------------------------------------------
   bool CanUndo() const { return false; }

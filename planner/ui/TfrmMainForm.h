@@ -591,9 +591,28 @@ class TfrmMainForm : public QMainWindow,
   // Starts a tool (0 ends the active one) and runs OnCADToolChanged with it.
   void StartGuideTool(int toolId);
   int GetActiveGuideTool() const { return activeGuideTool_; }
-  // Re-wires the panels' buttons and rows for the tool now active and sets their states; outside
-  // the guide and tray steps (no wizard) every button is disabled.
+  // Re-wires the panels' buttons and rows for the tool now active and sets their states by the
+  // tool id alone (0: every action button off); the panels are shown or hidden by the layout.
   void OnCADToolChanged(int toolId);
+  // The undercut and guide panels' buttons and rows bound to the tool's parameters (a parameter
+  // change moves its row, a row's move sets the parameter and writes the defaults).
+  void BindUndercutParams(class xVolumeUndercutParams* params);
+  void BindDrawGuideParams(class xDrawSurgicalGuideParams* params);
+  // The guide panel's Apply under the drawing tool: fewer than 3 outline points are refused with
+  // a warning, otherwise the guide (or tray) is made and the tool ends.
+  void FinishGuideContour();
+
+  // ---- services of the 3D views (TfrmMainFormCadViewServices.cpp) ---------------------------------
+  // Each visible imported surface (sub type 33) is clipped to the 3D window's thin slab (its far
+  // side 0.4 mm deeper), or shown whole without a slab; hidden ones keep their clipping.
+  void ClipScansToSlab();
+  // The screen labels of the window's scene follow its camera before it renders.
+  void UpdateScreenLabels(TRenderWindow* window);
+  void OnRenderStart(TRenderWindow* window) override;
+  void UpdateImplantSlabClipping() override;
+  // What the 3D view's mouse handling asks of the modelling tools: the free-modelling tool of the
+  // guide and tray steps (0 none, 1 extrusions, 2 smooth, 3 fill, 4 add, 5 slot).
+  int GetFreeModellingTool();
   // The block-out and outline objects of the current wizard exist (stand-ins: the undercut item
   // and the "Surgical Guide" or "Tray" item).
   bool HasWizardUndercut();

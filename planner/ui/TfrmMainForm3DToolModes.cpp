@@ -57,6 +57,8 @@ int TfrmMainForm::GetVolumeToolMode() {
   if (layout != kLayoutTrayDesign && layout != kLayoutGuide && layout != kLayoutFreeformTray) return 0;
   TPolyObjectVTK* shell = GetShellVolumeObject();
   if (!shell) return 0;
+  // The free-modelling panel's checked tool, once its scan is chosen.
+  if (const int tool = GetFreeModellingTool(); tool != 0) return tool;
   const int button = Get3DToolPanels().GetVolumeToolButton();
   if (button >= 2 && button <= 4) return button;
   if ((button == 1 || button == 5) && shell->HasWorkingDistances()) return button;

@@ -12,13 +12,6 @@
 
 #include <QMouseEvent>
 
-namespace {
-
-// The guide panel's Apply wants a closed outline: three points.
-constexpr int kConfirmPoints = 3;
-
-}  // namespace
-
 void TfrmMainForm::CurveHover(QMouseEvent* event) {
   TSelectionCurve* curve = view3D_->GetSelectionCurve();
   if (!curve) return;
@@ -102,9 +95,10 @@ bool TfrmMainForm::CurveRightClick(const TWidget3DPress& press) {
   return true;
 }
 
-void TfrmMainForm::UpdateContourApply(const TSelectionCurve* curve) {
+void TfrmMainForm::UpdateContourApply(const TSelectionCurve* /*curve*/) {
   if (!surgicalGuideForm || !surgicalGuideForm->modelBitesplintApplyBtn) return;
   const int drawTool = GetActiveGuideTool();
   const bool drawing = drawTool == kGuideDrawTool || drawTool == kTrayDrawTool;
-  surgicalGuideForm->modelBitesplintApplyBtn->setEnabled(drawing && curve && curve->PointCount() >= kConfirmPoints);
+  // Apply works with the drawing tool whatever the outline: under three points it says so.
+  surgicalGuideForm->modelBitesplintApplyBtn->setEnabled(drawing);
 }

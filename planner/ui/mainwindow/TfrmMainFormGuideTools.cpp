@@ -47,6 +47,41 @@ constexpr int kTrayUndercutKind = 26;
 constexpr int kSurgicalGuideKind = 27;
 constexpr int kTrayKind = 28;
 
+// The tool now current: the CAD module's while it runs, else the window's stand-in.
+int CurrentGuideTool(TfrmMainForm* form) {
+  const xKelmoCAD& cad = xKelmoCAD::Instance();
+  return cad.IsCreated() ? cad.GetCurrentToolId() : form->GetActiveGuideTool();
+}
+
+// Selects a tool: the CAD module's (its previous tool widget is ours to delete) while it runs,
+// else the stand-in.
+void SelectGuideTool(TfrmMainForm* form, int toolId) {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  if (cad.IsCreated()) {
+    delete cad.SetTool(toolId);
+    return;
+  }
+  form->StartGuideTool(toolId);
+}
+
+// The guide (or tray) goes, the block-out under it is selected and shown again and the drawing
+// of a new region starts; the modelling tools have nothing to work on then.
+void DeleteWizardGuide(TfrmMainForm* form) {
+  const bool tray = form->tLayoutManager && form->tLayoutManager->trayMode;
+  form->OffsetCancelSlot();
+  SelectGuideTool(form, tray ? TfrmMainForm::kTrayDrawTool : TfrmMainForm::kGuideDrawTool);
+  if (form->tLayoutManager) form->tLayoutManager->SetModellingToolsEnabled(false);
+}
+
+// The drawing tool's outline starts again empty.
+void ResetGuideContour(TfrmMainForm* form) {
+  const int tool = CurrentGuideTool(form);
+  TWidget3D* view = form->Get3DView();
+  if ((tool != TfrmMainForm::kGuideDrawTool && tool != TfrmMainForm::kTrayDrawTool) || !view) return;
+  view->SetSelectionCurve(true);
+  if (TPresenter3D* presenter = form->Get3DPresenter()) presenter->RequestRender(1);
+}
+
 }  // namespace
 
 void TfrmMainForm::OnKelmoCADToolChanged(int toolId) { OnCADToolChanged(toolId); }
@@ -79,84 +114,98 @@ void TfrmMainForm::StartGuideTool(int toolId) {
 
 void TfrmMainForm::OnCADToolChanged(int toolId) {
   if (!surgicalGuideForm || !modelUndercutForm) return;
-  lastGuideTool_ = toolId;
+  const int t = toolId;
+  lastGuideTool_ = t;
   const bool wizard = IsGuideWizardStep(GetLayoutType());
   const bool tray = tLayoutManager && tLayoutManager->trayMode;
-  const int undercutTool = tray ? kTrayUndercutTool : kUndercutTool;
-  const int drawTool = tray ? kTrayDrawTool : kGuideDrawTool;
+  const bool undercutTool = t == kUndercutTool || t == kTrayUndercutTool;
+  const bool drawTool = t == kGuideDrawTool || t == kTrayDrawTool;
+  xKelmoCAD& cad = xKelmoCAD::Instance();
   Ui_modelUndercutFrm& undercut = *modelUndercutForm;
   Ui_createSurgicalGuideFrm& guide = *surgicalGuideForm;
 
-  // Every value row of both panels stores the wizard values when it moves.
+  // Every value row of both panels stores the wizard values when it moves; the bindings of the
+  // previous tool's parameters go with this.
   for (TVLSettingsSlider* row : {mainOffsetSlider, perimeterThicknessSlider, occlusionThicknessSlider,
                                  blockOutOffsetSlider, blockOutAngleSlider, undercutsUpToSlider,
                                  smoothDiameterSlider, repairMeshFilterSlider}) {
     if (!row) continue;
     disconnect(row, nullptr, this, nullptr);
-    connect(row, &TVLSettingsSlider::valueChanged, this, [this](int) { SaveDefaultValues(); });
+    connect(row, &TVLSettingsSlider::valueChangedF, this, [this](double) { SaveDefaultValues(); });
   }
-
   for (TVLButton* button : {undercut.btnSelectGuideSource, undercut.insertDirectionFromViewBtn,
                             undercut.modelUndercutApplyBtn, undercut.modelUndercutCancelBtn,
                             guide.modelBiteSelectBiteMargin, guide.modelBiteCancelBiteMargin,
                             guide.modelBitesplintApplyBtn, guide.modelBitesplintCancelBtn}) {
-    disconnect(button, &QAbstractButton::clicked, this, nullptr);
+    disconnect(button, nullptr, this, nullptr);
   }
-  connect(undercut.btnSelectGuideSource, &QAbstractButton::clicked, this, [this, undercutTool](bool) {
-    StartGuideTool(activeGuideTool_ == kSourcePickTool ? undercutTool : kSourcePickTool);
-  });
-  connect(undercut.insertDirectionFromViewBtn, &QAbstractButton::clicked, this, [this](bool) { UndercutDirectionSlot(); });
-  connect(undercut.modelUndercutApplyBtn, &QAbstractButton::clicked, this, [this](bool) { UndercutApplySlot(); });
-  connect(undercut.modelUndercutCancelBtn, &QAbstractButton::clicked, this, [this](bool) { UndercutCancelSlot(); });
 
-  connect(guide.modelBiteSelectBiteMargin, &QAbstractButton::clicked, this, [this, drawTool](bool) {
-    if (lastGuideTool_ != drawTool) {
-      // A fresh outline: the old guide (or tray) goes and the drawing starts on the scan.
-      OffsetCancelSlot();
-      StartGuideTool(drawTool);
+  // The block-out works on the scan alone: the model objects go while it runs.
+  if (undercutTool) cad.SetObjectsOfKindVisible(0, false, true);
+
+  // The undercut panel.
+  undercut.insertDirectionFromViewBtn->setEnabled(undercutTool);
+  undercut.modelUndercutApplyBtn->setEnabled(undercutTool);
+  undercut.btnSelectGuideSource->setEnabled(undercutTool || t == kSourcePickTool);
+  undercut.btnSelectGuideSource->setChecked(t == kSourcePickTool);
+  connect(undercut.btnSelectGuideSource, &QAbstractButton::clicked, this, [this](bool) {
+    const bool trayNow = tLayoutManager && tLayoutManager->trayMode;
+    if (CurrentGuideTool(this) == kSourcePickTool) {
+      SelectGuideTool(this, trayNow ? kTrayUndercutTool : kUndercutTool);
     } else {
-      StartGuideTool(0);
+      xKelmoCAD::Instance().ShowObjectsOfKind(0);
+      SelectGuideTool(this, kSourcePickTool);
     }
   });
-  connect(guide.modelBiteCancelBiteMargin, &QAbstractButton::clicked, this, [this, drawTool](bool) {
-    if (activeGuideTool_ != drawTool || !view3D_) return;
-    view3D_->SetSelectionCurve(true);
-    if (surgicalGuideForm) surgicalGuideForm->modelBitesplintApplyBtn->setEnabled(false);
-    if (presenter3D_) presenter3D_->RequestRender(1);
-  });
-  connect(guide.modelBitesplintApplyBtn, &QAbstractButton::clicked, this, [this, drawTool, tray](bool) {
-    if (activeGuideTool_ != drawTool) return;
-    const bool made = tray ? GenerateTrayFromRegion() : GenerateGuideFromRegion();
-    if (!made) return;
-    // The guide is made: the drawing ends, Delete can take the guide away again, and the
-    // modelling tools work on it.
-    StartGuideTool(0);
-    if (tLayoutManager) tLayoutManager->SetModellingToolsEnabled(true);
-    if (ui && ui->nextVLBtn) ui->nextVLBtn->setEnabled(true);
-    OnChangeItemCount(0);
-  });
-  connect(guide.modelBitesplintCancelBtn, &QAbstractButton::clicked, this, [this, drawTool](bool) {
-    StartGuideTool(0);
-    OffsetCancelSlot();
-    StartGuideTool(drawTool);
-  });
+  const bool undercutExists = HasWizardUndercut();
+  undercut.modelUndercutCancelBtn->setEnabled(undercutExists && t != (tray ? kTrayUndercutTool : kUndercutTool));
+  connect(undercut.modelUndercutCancelBtn, &QAbstractButton::clicked, this, [this](bool) { UndercutCancelSlot(); });
+  connect(undercut.insertDirectionFromViewBtn, &QAbstractButton::clicked, this, [this](bool) { UndercutDirectionSlot(); });
+  connect(undercut.modelUndercutApplyBtn, &QAbstractButton::clicked, this, [this](bool) { UndercutApplySlot(); });
 
-  // States.
-  const int active = wizard ? toolId : 0;
-  const bool undercutActive = active == undercutTool;
-  undercut.insertDirectionFromViewBtn->setEnabled(undercutActive);
-  undercut.modelUndercutApplyBtn->setEnabled(undercutActive);
-  undercut.btnSelectGuideSource->setEnabled(undercutActive || active == kSourcePickTool);
-  undercut.btnSelectGuideSource->setChecked(active == kSourcePickTool);
-  undercut.modelUndercutCancelBtn->setEnabled(wizard && !undercutActive && HasWizardUndercut());
+  // The colour distance compares the scan with the guide: not while the block-out runs.
+  if (HasGeneratedForm() && ui->btnShowColorDifference) {
+    TVLButton* colour = ui->btnShowColorDifference;
+    colour->setEnabled(!undercutTool);
+    if (undercutTool) colour->setChecked(false);
+    // Only this handler's own link goes: the surface pages' colouring hangs on the toggle.
+    disconnect(colour, &QAbstractButton::clicked, this, nullptr);
+    connect(colour, &QAbstractButton::clicked, this, [this](bool checked) { ShowColourDifference(checked); });
+  }
 
-  const bool drawActive = active == drawTool;
-  const TSelectionCurve* curve = view3D_ ? view3D_->GetSelectionCurve() : nullptr;
-  guide.modelBiteCancelBiteMargin->setEnabled(drawActive);
-  guide.modelBitesplintApplyBtn->setEnabled(drawActive && curve && curve->PointCount() >= 3);
-  guide.modelBitesplintCancelBtn->setEnabled(wizard && !drawActive && HasWizardGuide());
+  // The surgical-guide panel.
+  guide.modelBiteCancelBiteMargin->setEnabled(drawTool);
+  guide.modelBitesplintApplyBtn->setEnabled(drawTool);
+  const bool guideExists = HasWizardGuide();
+  guide.modelBitesplintCancelBtn->setEnabled(guideExists && t != (tray ? kTrayDrawTool : kGuideDrawTool));
+  connect(guide.modelBitesplintCancelBtn, &QAbstractButton::clicked, this, [this](bool) {
+    SelectGuideTool(this, 0);
+    DeleteWizardGuide(this);
+  });
+  // Drawing a region is a step of the guide and tray wizards only.
   guide.modelBiteSelectBiteMargin->setEnabled(wizard);
-  guide.modelBiteSelectBiteMargin->setChecked(drawActive);
+  if (guide.modelBiteSelectBiteMargin->isChecked() != drawTool) guide.modelBiteSelectBiteMargin->setChecked(drawTool);
+  // The toggle acts on the tool of this change, not on the one current at the click.
+  connect(guide.modelBiteSelectBiteMargin, &QAbstractButton::clicked, this, [this, drawTool](bool checked) {
+    if (surgicalGuideForm) surgicalGuideForm->modelBiteSelectBiteMargin->setChecked(checked);
+    if (drawTool) {
+      SelectGuideTool(this, 0);
+    } else {
+      DeleteWizardGuide(this);
+    }
+  });
+  connect(guide.modelBiteCancelBiteMargin, &QAbstractButton::clicked, this, [this](bool) { ResetGuideContour(this); });
+  connect(guide.modelBitesplintApplyBtn, &QAbstractButton::clicked, this, [this](bool) { FinishGuideContour(); });
+
+  // The tool's parameters drive the rows while it is active.
+  xToolParameterList parameters;
+  cad.GetToolParameters(parameters);
+  xToolParams* first = parameters.empty() ? nullptr : parameters.front().second;
+  if (undercutTool) {
+    if (auto* params = qobject_cast<xVolumeUndercutParams*>(first)) BindUndercutParams(params);
+  } else if (drawTool) {
+    if (auto* params = qobject_cast<xDrawSurgicalGuideParams*>(first)) BindDrawGuideParams(params);
+  }
 }
 
 bool TfrmMainForm::GuideSourcePickPress(const TWidget3DPress& press) {
@@ -234,9 +283,16 @@ void TfrmMainForm::UndercutApplySlot() {
 }
 
 void TfrmMainForm::UndercutCancelSlot() {
+  const bool tray = tLayoutManager && tLayoutManager->trayMode;
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  cad.RemoveObjectsOfKind(tray ? kTrayUndercutKind : kGuideUndercutKind);
+  cad.SelectObjectsOfKind(0);
+  cad.ShowObjectsOfKind(0);
   // The stand-in block-out is the scan itself: only the link goes, never the scan.
   SetUndercutItem(nullptr);
-  StartGuideTool(tLayoutManager && tLayoutManager->trayMode ? kTrayUndercutTool : kUndercutTool);
+  SelectGuideTool(this, tray ? kTrayUndercutTool : kUndercutTool);
+  // Without a block-out the modelling tools have nothing to work on.
+  if (tLayoutManager) tLayoutManager->SetModellingToolsEnabled(false);
   if (presenter3D_) presenter3D_->RequestRender(1);
 }
 

@@ -126,6 +126,12 @@ class TPolyObjectVTK : public TUndoObject {
   // actor turns, its position swings about centre).  A position at the centre stays put.
   void RotateAboutAxis(double angle, const double axis[3], const double centre[3]);
 
+  // ---- slab clipping (TPolyObjectVTKSlabClipping.cpp) ------------------------------------------
+  // On: the mapper keeps the part with far.n <= x.n <= near.n (world points, normal of any
+  // length); off: the mesh shows whole.  Other clipping planes of the mapper stay as they are.
+  void SetSlabClipping(bool on, const double normal[3], const double nearPoint[3], const double farPoint[3]);
+  bool HasSlabClipping() const;
+
   // ---- appearance ------------------------------------------------------------------------------
   virtual void SetColor(double r, double g, double b);
   void SetColor(const QColor& colour);

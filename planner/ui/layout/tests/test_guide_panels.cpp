@@ -15,14 +15,27 @@
 #include "TVLButton.h"
 #include "TVLSettingsSlider.h"
 #include "Ui_createSurgicalGuideFrm.h"
+#include "Ui_TfrmMainFormClass.h"
 #include "Ui_modelUndercutFrm.h"
+#include "TFreeModellation.h"
+#include "TLayoutManager.h"
+#include "TRenderWindow.h"
+#include "xToolParams.h"
 
 #include <QDialog>
 #include <QProcess>
 #include <QTimer>
 #include <QSettings>
+#include <QToolButton>
+
+#include <functional>
+#include <limits>
+#include <utility>
 
 #include <vtkNew.h>
+#include <vtkPlane.h>
+#include <vtkPlaneCollection.h>
+#include <vtkPolyDataMapper.h>
 #include <vtkSphereSource.h>
 
 namespace {
@@ -185,31 +198,39 @@ TEST_F(GuidePanels, StoredSettingsOpenTheRowsAndMovedRowsLandUnderTheirKeys) {
             QStringLiteral("0.25 4.2 2.0 1.5 0.1 0.15 7.5 4.5"));
 }
 
-// Which buttons work for which tool: the undercut panel's with the block-out tool (31, 32 in the
-// tray wizard) or the scan pick (42), the guide panel's with the drawing tool (35, 36); outside
-// the guide and tray steps none (a tool change with no wizard changes nothing else).
+// Which buttons work for which tool, by the tool id alone: the undercut panel's with a block-out
+// tool (31 or 32) or the scan pick (42), the guide panel's with a drawing tool (35 or 36), the
+// colour distance with anything but the block-out; tool 0 leaves every action off.  Drawing a
+// region needs a guide or tray step.
 TEST_F(GuidePanels, ToolChangesSetTheButtonStates) {
   Open();
   ASSERT_NE(AddScan(), nullptr);
+  TVLButton* colour = frmmainform->ui->btnShowColorDifference;
+  ASSERT_NE(colour, nullptr);
+  colour->setCheckable(true);
   const struct {
     int layout;
     bool tray;
     int tool;
-    bool choose, chooseChecked, direction, undercutApply, draw, drawChecked, clear;
+    bool choose, chooseChecked, direction, undercutApply, draw, drawChecked, clear, apply, colour;
   } cases[] = {
-      {_WIZARD_CREATE_UNDERCUT, false, 31, true, false, true, true, true, false, false},
-      {_WIZARD_CREATE_UNDERCUT, false, 42, true, true, false, false, true, false, false},
-      {_WIZARD_CREATE_UNDERCUT, true, 31, false, false, false, false, true, false, false},
-      {_WIZARD_CREATE_UNDERCUT, true, 32, true, false, true, true, true, false, false},
-      {_WIZARD_CREATE_GUIDE, false, 35, false, false, false, false, true, true, true},
-      {_WIZARD_CREATE_GUIDE, false, 0, false, false, false, false, true, false, false},
-      {_WIZARD_DESIGN_TRAY, true, 36, false, false, false, false, true, true, true},
-      {_LAYOUT_3D, false, 35, false, false, false, false, false, false, false},
+      {_WIZARD_CREATE_UNDERCUT, false, 31, true, false, true, true, true, false, false, false, false},
+      {_WIZARD_CREATE_UNDERCUT, false, 42, true, true, false, false, true, false, false, false, true},
+      {_WIZARD_CREATE_UNDERCUT, true, 31, true, false, true, true, true, false, false, false, false},
+      {_WIZARD_CREATE_UNDERCUT, true, 32, true, false, true, true, true, false, false, false, false},
+      {_WIZARD_CREATE_GUIDE, false, 35, false, false, false, false, true, true, true, true, true},
+      {_WIZARD_CREATE_GUIDE, false, 0, false, false, false, false, true, false, false, false, true},
+      {_WIZARD_DESIGN_TRAY, true, 36, false, false, false, false, true, true, true, true, true},
+      // No wizard: the same states by the tool id, only the region drawing is off.
+      {_LAYOUT_3D, false, 35, false, false, false, false, false, true, true, true, true},
+      {_LAYOUT_3D, false, 32, true, false, true, true, false, false, false, false, false},
+      {_LAYOUT_3D, false, 0, false, false, false, false, false, false, false, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "layout " << c.layout << " tray " << c.tray << " tool " << c.tool);
     vltest::SetShownLayoutType(c.layout);
     manager->trayMode = c.tray;
+    colour->setChecked(true);
     frmmainform->OnCADToolChanged(c.tool);
     EXPECT_EQ(undercut->btnSelectGuideSource->isEnabled(), c.choose);
     EXPECT_EQ(undercut->btnSelectGuideSource->isChecked(), c.chooseChecked);
@@ -218,8 +239,9 @@ TEST_F(GuidePanels, ToolChangesSetTheButtonStates) {
     EXPECT_EQ(guide->modelBiteSelectBiteMargin->isEnabled(), c.draw);
     EXPECT_EQ(guide->modelBiteSelectBiteMargin->isChecked(), c.drawChecked);
     EXPECT_EQ(guide->modelBiteCancelBiteMargin->isEnabled(), c.clear);
-    // Apply waits for an outline of three points; nothing was drawn here.
-    EXPECT_FALSE(guide->modelBitesplintApplyBtn->isEnabled());
+    EXPECT_EQ(guide->modelBitesplintApplyBtn->isEnabled(), c.apply);
+    EXPECT_EQ(colour->isEnabled(), c.colour);
+    EXPECT_EQ(colour->isChecked(), c.colour) << "the block-out unchecks the colour distance";
     // Nothing was made: nothing to delete.
     EXPECT_FALSE(undercut->modelUndercutCancelBtn->isEnabled());
     EXPECT_FALSE(guide->modelBitesplintCancelBtn->isEnabled());
@@ -264,21 +286,22 @@ TEST_F(GuidePanels, RefusalsLeaveEverythingAsItWas) {
   frmmainform->StartGuideTool(TfrmMainForm::kGuideDrawTool);
   EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kGuideDrawTool);
   EXPECT_TRUE(guide->modelBiteSelectBiteMargin->isChecked());
-  EXPECT_FALSE(guide->modelBitesplintApplyBtn->isEnabled());
-  // Even when pressed anyway (the button enabled by hand), no region, no guide.
-  guide->modelBitesplintApplyBtn->setEnabled(true);
+  // Apply without an outline of three points: the warning, no guide, the drawing goes on.
+  ASSERT_TRUE(guide->modelBitesplintApplyBtn->isEnabled());
   vltest::MessageRecorder recorder;
   guide->modelBitesplintApplyBtn->click();
-  ASSERT_FALSE(recorder.Messages().empty());
-  EXPECT_TRUE(recorder.Messages().back().text.startsWith("Please define the guide region!"));
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(recorder.Messages().back().text, "At least 3 contour points have to be defined!");
   EXPECT_EQ(frmmainform->FindObjectMesh("Surgical Guide"), nullptr);
   EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kGuideDrawTool) << "the drawing goes on";
 
-  // A tool change with the panels' wizard gone: every button is off, nothing else happens.
+  // The layout switching ends the tool with the panels' wizard gone: every button is off,
+  // nothing else happens.
   vltest::SetShownLayoutType(_LAYOUT_3D);
-  frmmainform->OnCADToolChanged(TfrmMainForm::kUndercutTool);
+  frmmainform->OnCADToolChanged(0);
   for (TVLButton* button : {undercut->btnSelectGuideSource, undercut->insertDirectionFromViewBtn,
-                            undercut->modelUndercutApplyBtn, guide->modelBitesplintApplyBtn}) {
+                            undercut->modelUndercutApplyBtn, guide->modelBitesplintApplyBtn,
+                            guide->modelBiteCancelBiteMargin, guide->modelBiteSelectBiteMargin}) {
     EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
   }
   EXPECT_NE(frmmainform->FindObjectMesh("scan"), nullptr);
@@ -371,4 +394,181 @@ TEST_F(GuidePanels, BlockOutStandInAndItsDelete) {
   EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kUndercutTool);
   EXPECT_FALSE(undercut->modelUndercutCancelBtn->isEnabled());
   EXPECT_TRUE(undercut->modelUndercutApplyBtn->isEnabled());
+}
+
+// The scan choice toggles between the pick and the block-out; the region toggle acts on the tool
+// of the last change: after the drawing tool it ends it, after any other it drops the guide and
+// starts a new outline.
+TEST_F(GuidePanels, ChooseScanAndDrawRegionTogglesFollowTheLastTool) {
+  Open();
+  ASSERT_NE(AddScan(), nullptr);
+  for (bool tray : {false, true}) {
+    SCOPED_TRACE(tray);
+    vltest::SetShownLayoutType(tray ? _WIZARD_DESIGN_TRAY : _WIZARD_CREATE_UNDERCUT);
+    manager->trayMode = tray;
+    const int undercutTool = tray ? TfrmMainForm::kTrayUndercutTool : TfrmMainForm::kUndercutTool;
+    frmmainform->StartGuideTool(undercutTool);
+    undercut->btnSelectGuideSource->click();
+    EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kSourcePickTool);
+    EXPECT_TRUE(undercut->btnSelectGuideSource->isChecked());
+    undercut->btnSelectGuideSource->click();
+    EXPECT_EQ(frmmainform->GetActiveGuideTool(), undercutTool);
+    EXPECT_FALSE(undercut->btnSelectGuideSource->isChecked());
+  }
+
+  vltest::SetShownLayoutType(_WIZARD_CREATE_GUIDE);
+  manager->trayMode = false;
+  vtkNew<vtkSphereSource> shell;
+  shell->Update();
+  ASSERT_NE(frmmainform->AddPolyDataObject(shell->GetOutput(), "Surgical Guide", QColor(255, 192, 1), nullptr, QString(), true),
+            nullptr);
+  frmmainform->StartGuideTool(0);
+  ASSERT_TRUE(guide->modelBitesplintCancelBtn->isEnabled());
+  guide->modelBiteSelectBiteMargin->click();
+  EXPECT_EQ(frmmainform->FindObjectMesh("Surgical Guide"), nullptr) << "a new outline drops the old guide";
+  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kGuideDrawTool);
+  EXPECT_TRUE(guide->modelBiteSelectBiteMargin->isChecked());
+  guide->modelBiteSelectBiteMargin->click();
+  EXPECT_EQ(frmmainform->GetActiveGuideTool(), 0);
+  EXPECT_FALSE(guide->modelBiteSelectBiteMargin->isChecked());
+}
+
+// The rows bound to a tool's parameters: each row takes its parameter's range and value, a change
+// on the tool's side moves the row (whose own change then stores the same value again without a
+// second notification), a row's move sets the parameter and writes the defaults; a float that
+// does not change notifies nothing.  The next tool change unbinds them.
+TEST_F(GuidePanels, RowsAreBoundBothWaysToTheToolParameters) {
+  Open();
+  xVolumeUndercutParams undercutParams;
+  xDrawSurgicalGuideParams guideParams;
+  frmmainform->BindUndercutParams(&undercutParams);
+  frmmainform->BindDrawGuideParams(&guideParams);
+  using U = xVolumeUndercutParams;
+  using G = xDrawSurgicalGuideParams;
+  struct Row {
+    TVLSettingsSlider* TfrmMainForm::*row;
+    const char* key;
+    QObject* params;
+    std::function<float()> get;
+    std::function<void(float)> set;
+    const xFloatRange* range;
+    double fromTool, fromRow;
+  };
+  int notifications = 0;
+  const auto count = [&notifications](float, float) { ++notifications; };
+  QObject::connect(&undercutParams, &U::NotifyBlockoutOffsetChanged, count);
+  QObject::connect(&undercutParams, &U::NotifyBlockoutAngleChanged, count);
+  QObject::connect(&undercutParams, &U::NotifyRetentionChanged, count);
+  QObject::connect(&undercutParams, &U::NotifySmoothDiameterChanged, count);
+  QObject::connect(&undercutParams, &U::NotifyRepairMeshFilterChanged, count);
+  QObject::connect(&guideParams, &G::NotifyMainOffsetChanged, count);
+  QObject::connect(&guideParams, &G::NotifyPerimeterThicknessChanged, count);
+  QObject::connect(&guideParams, &G::NotifyOcclusionThicknessChanged, count);
+  U& u = undercutParams;
+  G& g = guideParams;
+  const Row rows[] = {
+      {&TfrmMainForm::blockOutOffsetSlider, "Undercut_Offset", &u, [&] { return u.GetBlockoutOffset(); },
+       [&](float v) { u.SetBlockoutOffset(v); }, &u.blockoutOffset, 0.3, 0.2},
+      {&TfrmMainForm::blockOutAngleSlider, "Undercut_BottomSideAngle", &u, [&] { return u.GetBlockoutAngle(); },
+       [&](float v) { u.SetBlockoutAngle(v); }, &u.blockoutAngle, 1.5, 0.5},
+      {&TfrmMainForm::undercutsUpToSlider, "Undercuts_Upto", &u, [&] { return u.GetRetention(); },
+       [&](float v) { u.SetRetention(v); }, &u.retention, 0.25, 0.05},
+      {&TfrmMainForm::smoothDiameterSlider, "Undercut_Smoothing", &u, [&] { return u.GetSmoothDiameter(); },
+       [&](float v) { u.SetSmoothDiameter(v); }, &u.smoothDiameter, 1.8, 0.4},
+      {&TfrmMainForm::repairMeshFilterSlider, "Undercut_SplintSurfaceSmoothing", &u,
+       [&] { return u.GetRepairMeshFilter(); }, [&](float v) { u.SetRepairMeshFilter(v); }, &u.repairMeshFilter, 7, 3},
+      {&TfrmMainForm::mainOffsetSlider, "Guide_Offset", &g, [&] { return g.GetMainOffset(); },
+       [&](float v) { g.SetMainOffset(v); }, &g.mainOffset, 0.6, 0.3},
+      {&TfrmMainForm::perimeterThicknessSlider, "Guide_Perimeter", &g, [&] { return g.GetPerimeterThickness(); },
+       [&](float v) { g.SetPerimeterThickness(v); }, &g.perimeterThickness, 4.5, 2.5},
+      {&TfrmMainForm::occlusionThicknessSlider, "Guide_Occlusion", &g, [&] { return g.GetOcclusionThickness(); },
+       [&](float v) { g.SetOcclusionThickness(v); }, &g.occlusionThickness, 3.5, 4.0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.key);
+    TVLSettingsSlider* row = frmmainform->*r.row;
+    EXPECT_NEAR(row->value(), r.get(), 1e-6);
+    EXPECT_EQ(row->maximum(), row->valueToPosition(r.range->maximum));
+
+    notifications = 0;
+    r.set(static_cast<float>(r.fromTool));
+    EXPECT_EQ(notifications, 1) << "the row's echo stores the same float: no second notification";
+    EXPECT_NEAR(row->value(), r.fromTool, 1e-6);
+
+    notifications = 0;
+    row->setValue(r.fromRow);
+    EXPECT_EQ(notifications, 1);
+    EXPECT_FLOAT_EQ(r.get(), static_cast<float>(r.fromRow));
+    EXPECT_NEAR(ReadSettingDouble("MainSettings", r.key, -1), r.fromRow, 1e-6);
+    r.set(static_cast<float>(r.fromRow));
+    EXPECT_EQ(notifications, 1) << "an equal float notifies nothing";
+  }
+
+  // Tool 0 unbinds: a row then only writes the defaults.
+  frmmainform->OnCADToolChanged(0);
+  frmmainform->blockOutOffsetSlider->setValue(0.35);
+  EXPECT_FLOAT_EQ(undercutParams.GetBlockoutOffset(), 0.2f) << "unbound";
+  EXPECT_NEAR(ReadSettingDouble("MainSettings", "Undercut_Offset", -1), 0.35, 1e-6);
+  // A NaN never equals the stored value: it is stored and notified.
+  notifications = 0;
+  undercutParams.SetBlockoutOffset(std::numeric_limits<float>::quiet_NaN());
+  undercutParams.SetBlockoutOffset(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(notifications, 2);
+}
+
+// Under bound block-out parameters Apply asks the tool for the block-out and enables the
+// modelling tools; the direction button asks for the insertion direction from the view.
+TEST_F(GuidePanels, BoundBlockOutButtonsInvokeTheTool) {
+  Open();
+  xVolumeUndercutParams params;
+  int undercuts = 0, directions = 0;
+  QObject::connect(&params, &xVolumeUndercutParams::UndercutRequested, [&undercuts] { ++undercuts; });
+  QObject::connect(&params, &xVolumeUndercutParams::InsertDirectionFromViewRequested, [&directions] { ++directions; });
+  vltest::SetShownLayoutType(_WIZARD_CREATE_UNDERCUT);
+  frmmainform->OnCADToolChanged(TfrmMainForm::kUndercutTool);
+  frmmainform->BindUndercutParams(&params);
+  vltest::MessageRecorder recorder;
+  undercut->modelUndercutApplyBtn->click();
+  undercut->insertDirectionFromViewBtn->click();
+  EXPECT_EQ(undercuts, 1);
+  EXPECT_EQ(directions, 1);
+  EXPECT_TRUE(recorder.Messages().empty()) << "the tool's own work replaces the stand-in";
+  if (manager->freeModellation) EXPECT_TRUE(manager->freeModellation->btnVolumeAdd->isEnabled());
+}
+
+
+// The free-modelling tool the 3D view works with: the volume tools come first, the extrusions
+// need the sampled volume of the guide made on the scan; nothing without a scan or outside the
+// block-out, guide and tray-making steps (27, 28, 34).
+TEST_F(GuidePanels, FreeModellingToolFollowsThePanelButtons) {
+  Open();
+  ASSERT_NE(AddScan(), nullptr);
+  TFreeModellation* panel = manager->freeModellation;
+  ASSERT_NE(panel, nullptr);
+  TObject3D* scan = frmmainform->GetItem3DCollection()->FindItemByName("scan");
+  const struct {
+    int layout;
+    bool source, smooth, fill, add, extrusions, slot;
+    int tool;
+  } cases[] = {
+      {_WIZARD_CREATE_GUIDE, true, true, false, false, true, false, 2},
+      {_WIZARD_CREATE_GUIDE, true, false, true, false, false, true, 3},
+      {_WIZARD_CREATE_TRAY, true, false, false, true, false, false, 4},
+      {_WIZARD_CREATE_GUIDE, true, false, false, false, true, false, 0},  // no sampled volume
+      {_WIZARD_CREATE_GUIDE, false, true, false, false, false, false, 0},
+      {_WIZARD_DESIGN_TRAY, true, true, false, false, false, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "layout " << c.layout << " expected " << c.tool);
+    vltest::SetShownLayoutType(c.layout);
+    frmmainform->traySourceObject = c.source ? scan : nullptr;
+    for (auto [button, on] : {std::pair<QToolButton*, bool>{panel->btnVolumeSmooth, c.smooth},
+                              {panel->btnVolumeFill, c.fill}, {panel->btnVolumeAdd, c.add},
+                              {panel->btnExtrusions, c.extrusions}, {panel->btnExtrusionsSlot, c.slot}}) {
+      button->setCheckable(true);
+      button->setAutoExclusive(false);
+      button->setChecked(on);
+    }
+    EXPECT_EQ(frmmainform->GetFreeModellingTool(), c.tool);
+  }
 }

@@ -242,7 +242,8 @@ TEST_F(ToolModes3D, ContourPointsAreAddedMovedAndDeleted) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(MakeModel());
   vltest::SetShownLayoutType(28);
-  // The guide panel's drawing tool makes the outline; its Apply waits for three points.
+  // The guide panel's drawing tool makes the outline; its Apply works all along (under three
+  // points it refuses with a warning).
   form->StartGuideTool(TfrmMainForm::kGuideDrawTool);
   TSelectionCurve* curve = view->GetSelectionCurve();
   ASSERT_NE(curve, nullptr);
@@ -251,7 +252,7 @@ TEST_F(ToolModes3D, ContourPointsAreAddedMovedAndDeleted) {
 
   const double corners[3][2] = {{10, 10}, {30, 10}, {20, 30}};
   for (const auto& c : corners) {
-    EXPECT_FALSE(apply->isEnabled()) << curve->PointCount() << " points";
+    EXPECT_TRUE(apply->isEnabled()) << curve->PointCount() << " points";
     Click(At(c[0], c[1], kPlaneZ));
   }
   ASSERT_EQ(curve->PointCount(), 3);

@@ -254,7 +254,7 @@ TEST_F(GuideWorkflow, CreateSurgicalGuideOnAnImportedScan) {
   Ui_createSurgicalGuideFrm& guide = *frmmainform->surgicalGuideForm;
   ASSERT_TRUE(frmmainform->surgicalGuideHost->isVisible());
   EXPECT_TRUE(guide.modelBiteSelectBiteMargin->isChecked());
-  EXPECT_FALSE(guide.modelBitesplintApplyBtn->isEnabled());
+  EXPECT_TRUE(guide.modelBitesplintApplyBtn->isEnabled()) << "under three points it refuses";
   LookDownOnTheScan();
   for (double azimuth : {10.0, 130.0, 250.0}) ClickIn3DView(OnDome(40, azimuth));
   TSelectionCurve* curve = frmmainform->Get3DView()->GetSelectionCurve();
