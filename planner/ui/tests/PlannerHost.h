@@ -73,6 +73,18 @@ inline PlannerHost RampPlannerHost() {
   return host;
 }
 
+// 40 x 40 x 30 voxels of 0.5 mm (20 x 20 x 15 mm, a model unit half a millimetre) whose values
+// repeat a 97-step pattern, windowed at 500/2000.
+inline PlannerHost PatternPlannerHost() {
+  PlannerHost host(40, 40, 30, 0.5, [](int i, int j, int k) {
+    const int index = i + 40 * (j + 40 * k);
+    return -500 + (index % 97) * 10;
+  });
+  host.windowLevel = 500;
+  host.windowWidth = 2000;
+  return host;
+}
+
 // A 40-voxel cube of 0.5 mm voxels (a voxel is a model unit) with a block of bone (1800) in
 // x 4..15, y 10..29, z 10..29 and air (-1000) elsewhere: the 3D view tests' scene.
 inline PlannerHost BoneBlockHost() {

@@ -29,26 +29,6 @@
 
 namespace {
 
-// 40 x 40 x 30 voxels of 0.5 mm: 15 mm of axial depth.
-struct SmallHost {
-  static constexpr double kSpacing[3] = {0.5, 0.5, 0.5};
-  int dims[3] = {40, 40, 30};
-  double direction[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  std::vector<short> voxels;
-  std::vector<double> positions;
-
-  SmallHost() : voxels(size_t(40 * 40 * 30)) {
-    for (size_t i = 0; i < voxels.size(); ++i) voxels[i] = short(-500 + int(i % 97) * 10);
-    positions.assign(size_t(3 * dims[2]), 0.0);
-    for (int k = 0; k < dims[2]; ++k) positions[size_t(2 * dims[2] + k)] = k * kSpacing[2];
-  }
-  int Create() {
-    vltest::AcceptImplantLibrary();
-    return xCreate(voxels.data(), dims, kSpacing, direction, positions.data(), 500, 2000,
-                   AppDataFolder().toLocal8Bit().constData(), nullptr, 0, nullptr);
-  }
-};
-
 class MainFormExportSeries : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,7 +53,7 @@ class MainFormExportSeries : public ::testing::Test {
     return h ? h->Panel() : nullptr;
   }
 
-  SmallHost host;
+  vltest::PlannerHost host = vltest::PatternPlannerHost();
   QTemporaryDir dir;
   int questions = 0;
   vltest::MessageRecorder messages;

@@ -29,26 +29,6 @@
 
 namespace {
 
-// 40 x 40 x 30 voxels of 0.5 mm: 20 x 20 x 15 mm, one model unit half a millimetre.
-struct SmallHost {
-  static constexpr double kSpacing[3] = {0.5, 0.5, 0.5};
-  int dims[3] = {40, 40, 30};
-  double direction[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  std::vector<short> voxels;
-  std::vector<double> positions;
-
-  SmallHost() : voxels(size_t(40 * 40 * 30)) {
-    for (size_t i = 0; i < voxels.size(); ++i) voxels[i] = short(-500 + int(i % 97) * 10);
-    positions.assign(size_t(3 * dims[2]), 0.0);
-    for (int k = 0; k < dims[2]; ++k) positions[size_t(2 * dims[2] + k)] = k * kSpacing[2];
-  }
-  int Create() {
-    vltest::AcceptImplantLibrary();
-    return xCreate(voxels.data(), dims, kSpacing, direction, positions.data(), 500, 2000,
-                   AppDataFolder().toLocal8Bit().constData(), nullptr, 0, nullptr);
-  }
-};
-
 class MainFormViewControls : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -82,7 +62,7 @@ class MainFormViewControls : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  SmallHost host;
+  vltest::PlannerHost host = vltest::PatternPlannerHost();
   std::vector<TWidget2D*> views;
   TItem3DCollection* items = nullptr;
   TRenderWindow* window = nullptr;

@@ -18,7 +18,7 @@ namespace {
 class TSlabClipPlane : public vtkPlane {
  public:
   static TSlabClipPlane* New();
-  vtkTypeMacro(TSlabClipPlane, vtkPlane);
+  vtkTypeMacro(TSlabClipPlane, vtkPlane)
 };
 vtkStandardNewMacro(TSlabClipPlane);
 

@@ -533,7 +533,9 @@ TEST_F(GuidePanels, BoundBlockOutButtonsInvokeTheTool) {
   EXPECT_EQ(undercuts, 1);
   EXPECT_EQ(directions, 1);
   EXPECT_TRUE(recorder.Messages().empty()) << "the tool's own work replaces the stand-in";
-  if (manager->freeModellation) EXPECT_TRUE(manager->freeModellation->btnVolumeAdd->isEnabled());
+  if (manager->freeModellation) {
+    EXPECT_TRUE(manager->freeModellation->btnVolumeAdd->isEnabled());
+  }
 }
 
 

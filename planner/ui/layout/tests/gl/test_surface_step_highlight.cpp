@@ -25,8 +25,9 @@ TEST_F(SurfaceStepHighlight, TheRowTintsTheSlicesUntilTheStepEnds) {
   const int top = frmmainform->RawData()->GetScalarHigh();
   for (const bool apply : {true, false}) {
     SCOPED_TRACE(apply ? "applied" : "left");
-    if (manager->GetLayoutType() != _LAYOUT_IMPLANT_SLIDES)
+    if (manager->GetLayoutType() != _LAYOUT_IMPLANT_SLIDES) {
       ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+    }
     manager->StartSideWizard(_WIZARD_GENERATE_SURFACE);
     ASSERT_EQ(manager->GetLayoutType(), _WIZARD_GENERATE_SURFACE);
     TVLSettingsSlider* row = frmmainform->surfaceThresholdSlider_;
