@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QLocale>
 #include <QTime>
@@ -53,6 +53,9 @@ TSeriesDicomIds TSeriesDicomIds::Generate() {
   ids.studyUid = dcmGenerateUniqueIdentifier(uid, SITE_STUDY_UID_ROOT);
   ids.seriesUid = dcmGenerateUniqueIdentifier(uid, SITE_SERIES_UID_ROOT);
   ids.frameOfReferenceUid = NewUid();
+  const QDateTime now = QDateTime::currentDateTime();
+  ids.date = now.date().toString(QStringLiteral("yyyyMMdd")).toStdString();
+  ids.time = now.time().toString(QStringLiteral("HHmmss")).toStdString();
   return ids;
 }
 
@@ -63,9 +66,12 @@ bool WriteSeriesDicomImage(const QString& file, const TSeriesDicomImage& image, 
   DcmFileFormat format;
   DcmDataset* d = format.getDataset();
   const std::string instanceUid = NewUid();
-  const QDate today = QDate::currentDate();
-  const std::string date = today.toString(QStringLiteral("yyyyMMdd")).toStdString();
-  const std::string time = QTime::currentTime().toString(QStringLiteral("HHmmss")).toStdString();
+  // Ids made without Generate carry no stamp: such an image takes the present one.
+  const QDateTime now = QDateTime::currentDateTime();
+  const std::string date =
+      ids.date.empty() ? now.date().toString(QStringLiteral("yyyyMMdd")).toStdString() : ids.date;
+  const std::string time =
+      ids.time.empty() ? now.time().toString(QStringLiteral("HHmmss")).toStdString() : ids.time;
   d->putAndInsertString(DCM_SpecificCharacterSet, "ISO_IR 192");
   d->putAndInsertString(DCM_SOPClassUID, UID_CTImageStorage);
   d->putAndInsertString(DCM_SOPInstanceUID, instanceUid.c_str());

@@ -19,7 +19,12 @@ struct TSeriesDicomIds {
   std::string studyUid;
   std::string seriesUid;
   std::string frameOfReferenceUid;
-  // Three fresh UIDs under DCMTK's root.
+  // The study and series date and time (yyyyMMdd, HHmmss), taken once for the whole series: a
+  // series written across a second boundary would otherwise split in readers that stack slices
+  // by study time.
+  std::string date;
+  std::string time;
+  // Three fresh UIDs under DCMTK's root, and the present date and time.
   static TSeriesDicomIds Generate();
 };
 

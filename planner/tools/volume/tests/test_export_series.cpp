@@ -173,7 +173,7 @@ TEST(SeriesExportFiles, FormOneSeriesWithPositionsAlongTheNormal) {
   EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4}));
   const QStringList files = SeriesFiles(dir.path());
   ASSERT_EQ(files.size(), 4);
-  QSet<QString> studies, series, instances;
+  QSet<QString> studies, series, instances, stamps;
   for (int i = 0; i < 4; ++i) {
     const QString file = result.files[i];
     EXPECT_TRUE(QFileInfo(file).fileName().startsWith("Fusion")) << file.toStdString();
@@ -181,6 +181,8 @@ TEST(SeriesExportFiles, FormOneSeriesWithPositionsAlongTheNormal) {
     const QString dump = RunTool("dcmdump", {"+L", file});
     studies << TagValue(dump, "(0020,000d)");
     series << TagValue(dump, "(0020,000e)");
+    // One study date and time for the series, also when writing crosses a second.
+    stamps << TagValue(dump, "(0008,0020)") + TagValue(dump, "(0008,0030)");
     instances << TagValue(dump, "(0008,0018)");
     const QStringList position = TagValue(dump, "(0020,0032)").split('\\');
     ASSERT_EQ(position.size(), 3) << dump.toStdString();
@@ -194,6 +196,7 @@ TEST(SeriesExportFiles, FormOneSeriesWithPositionsAlongTheNormal) {
     EXPECT_EQ(TagValue(dump, "(0028,1051)"), "2000");
   }
   EXPECT_EQ(studies.size(), 1);
+  EXPECT_EQ(stamps.size(), 1);
   EXPECT_EQ(series.size(), 1);
   EXPECT_EQ(instances.size(), 4);
   EXPECT_FALSE(studies.contains(QString()));
