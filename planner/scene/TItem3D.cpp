@@ -109,6 +109,8 @@ void TItem3D::ResetNaviStep() {
   if (naviButtons) naviButtons->SetStep(kDefaultNaviStep);
 }
 
+void TItem3D::SetStepValue(double /*step*/) { ResetNaviStep(); }
+
 void TItem3D::SetOpacityPercent(int, int) {}
 
 int TItem3D::GetOpacityPercent() { return 0; }

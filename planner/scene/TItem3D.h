@@ -61,6 +61,9 @@ class TItem3D : public TObject3D {
   virtual void SetNaviButtonsOption(int option);
   // The navigation buttons' step back to 0.02; nothing without buttons.
   virtual void ResetNaviStep();
+  // The settings' implant step value reaches every implant here.  The buttons keep their fine
+  // step of 0.02 (as ResetNaviStep); the value itself does not change it.
+  virtual void SetStepValue(double step);
   // Items with meshes take the opacity (percent / 100); the base does nothing.
   virtual void SetOpacityPercent(int percent, int flag);
   // The opacity of the item's meshes in percent; 0 in the base.

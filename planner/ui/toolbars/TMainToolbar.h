@@ -190,6 +190,11 @@ class TMainToolbar : public QToolBar, public TEditionStyleProvider {
   // folder instead of the file dialog (tests); empty function: the dialog.
   using GuideToolArchiveAsk = std::function<QString(bool save, const QString& startFolder)>;
   static GuideToolArchiveAsk& GuideToolArchiveChooser();
+  // The report logo's open-file question (caption, start folder, filter): the chosen path, empty
+  // when cancelled.  Tests install an answer; an empty function opens the file dialog.
+  using ReportLogoAsk = std::function<QString(QWidget* parent, const QString& caption, const QString& folder,
+                                              const QString& filter)>;
+  static ReportLogoAsk& ReportLogoChooser();
 
   // ---- view and tool actions (TMainToolbarSlots.cpp) ----
   // The Bookmarks submenu rebuilt from the layout manager's view bookmarks (kind 0): one entry

@@ -176,7 +176,6 @@ void TMainToolbar::showImplantReport(bool /*checked*/) {
 void TMainToolbar::startImplantReport(bool /*checked*/) { NotAvailable("startImplantReport"); }
 void TMainToolbar::showReportEditor(bool /*checked*/) { NotAvailable("showReportEditor"); }
 void TMainToolbar::clearReportEditor(bool /*checked*/) { NotAvailable("clearReportEditor"); }
-void TMainToolbar::changeLogoPressed(QString /*logoFileName*/) { NotAvailable("changeLogoPressed"); }
 void TMainToolbar::saveImplantReportCommentButtonPressed() { NotAvailable("saveImplantReportCommentButtonPressed"); }
 void TMainToolbar::implantReportButtGroupClicked(QAbstractButton* /*button*/) {
   NotAvailable("implantReportButtGroupClicked");

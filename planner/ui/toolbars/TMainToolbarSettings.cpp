@@ -88,6 +88,7 @@ void ApplyToItems(TItem3DCollection& items, const Ui_settingsDialog& form) {
   for (int i = 0; i < items.GetCount(); ++i) {
     auto* item = dynamic_cast<TItem3D*>(items.GetItem(i));
     if (item && item->GetNaviButtons()) item->GetNaviButtons()->SetShowSteps(showSteps);
+    if (item && item->GetType() == _IMPLANT) item->SetStepValue(form.implantStepValueSetting->value());
   }
   // The selected implant shows the new safety-zone colour once it is selected again.
   for (int i = 0; i < items.GetCount(); ++i) {

@@ -285,3 +285,35 @@ TEST_F(SettingsDialogAlone, EachPageShowsItsOwnControlsAndTheSleeveDrawing) {
 }
 
 }  // namespace
+
+// "Change Logo Image": the chosen picture is stored and shown at once, scaled down to the label
+// when larger; a cancelled choice stores an empty path and clears the label.
+TEST_F(SettingsDialogAlone, TheChosenReportLogoIsStoredAndShownAtOnce) {
+  TMainToolbar* bar = Make();
+  QLabel* label = bar->SettingsForm()->logoLabel;
+  ASSERT_NE(label, nullptr);
+  label->resize(120, 60);
+  const QString logo = dir.filePath("logo.png");
+  QImage picture(480, 120, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(logo));
+  QString askedFilter;
+  TMainToolbar::ReportLogoChooser() = [&](QWidget*, const QString&, const QString&, const QString& filter) {
+    askedFilter = filter;
+    return logo;
+  };
+  bar->changeLogoPressed();
+  EXPECT_TRUE(askedFilter.startsWith("Images (")) << askedFilter.toStdString();
+  EXPECT_TRUE(askedFilter.contains("*.png")) << askedFilter.toStdString();
+  EXPECT_EQ(ReadSettingString("ReportLogo", "ReportLogoFile", QString()), logo);
+  ASSERT_FALSE(label->pixmap(Qt::ReturnByValue).isNull());
+  EXPECT_EQ(label->pixmap(Qt::ReturnByValue).size(), QSize(120, 30));  // 4:1 kept inside 120 x 60
+
+  TMainToolbar::ReportLogoChooser() = [](QWidget*, const QString&, const QString&, const QString&) {
+    return QString();
+  };
+  bar->changeLogoPressed();
+  EXPECT_EQ(ReadSettingString("ReportLogo", "ReportLogoFile", "unset"), QString());
+  EXPECT_TRUE(label->pixmap(Qt::ReturnByValue).isNull());
+  TMainToolbar::ReportLogoChooser() = {};
+}
