@@ -5,6 +5,7 @@
 // pins (deleted implants skipped), and the isolate switch restoring every visibility.
 
 #include "ImplantMath.h"
+#include "../../tests/GuideToolLibraryFile.h"
 #include "../../tests/PlannerHost.h"
 #include "GlobalSettings.h"
 #include "TImplant.h"
@@ -39,18 +40,7 @@ namespace {
 
 using implantmath::MmToModel;
 
-void WriteLibrary(const QString& file, const QJsonObject& sections) {
-  QProcess python;
-  python.start("python3", {"-c",
-                           "import configparser, json, sys\n"
-                           "c = configparser.ConfigParser(interpolation=None)\n"
-                           "c.optionxform = str\n"
-                           "c.read_dict(json.loads(sys.argv[2]))\n"
-                           "with open(sys.argv[1], 'w') as f: c.write(f)\n",
-                           file, QString::fromUtf8(QJsonDocument(sections).toJson())});
-  ASSERT_TRUE(python.waitForFinished(20000));
-  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-}
+using vltest::WriteLibrary;
 
 QStringList Rows(const QTreeWidget* tree) {
   QStringList rows;

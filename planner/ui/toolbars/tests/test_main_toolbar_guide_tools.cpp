@@ -4,6 +4,7 @@
 // through the Tools menu with the real archiver (cancel, round trip, a failing archive leaving the
 // library as it was), and project tool groups not named as copies left out of the library.
 
+#include "../../tests/GuideToolLibraryFile.h"
 #include "../../tests/PlannerHost.h"
 
 #include "CXml.h"
@@ -42,18 +43,7 @@ namespace {
 
 using implantmath::MmToModel;
 
-void WriteLibrary(const QString& file, const QJsonObject& sections) {
-  QProcess python;
-  python.start("python3", {"-c",
-                           "import configparser, json, sys\n"
-                           "c = configparser.ConfigParser(interpolation=None)\n"
-                           "c.optionxform = str\n"
-                           "c.read_dict(json.loads(sys.argv[2]))\n"
-                           "with open(sys.argv[1], 'w') as f: c.write(f)\n",
-                           file, QString::fromUtf8(QJsonDocument(sections).toJson())});
-  ASSERT_TRUE(python.waitForFinished(20000));
-  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-}
+using vltest::WriteLibrary;
 
 void WriteCylinder(const QString& file, double radius, double height) {
   vtkNew<vtkCylinderSource> cylinder;
