@@ -29,6 +29,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -705,6 +706,11 @@ class TfrmMainForm : public QMainWindow,
   }
   // The object the last generation made (null when none or deleted).
   TImplant* GetGeneratedSurfaceObject() const;
+  // The surfaces generated while the surface step is shown are its work: Exit deletes them
+  // (TfrmMainFormStepExits.cpp), Next keeps them; either way the step forgets them.
+  void DeleteSurfacesMadeInStep();
+  void ForgetSurfacesMadeInStep() { surfacesMadeInStep_.clear(); }
+  int SurfacesMadeInStepCount() const;
   void SetSurfaceColor(const QColor& colour) { surfaceColour_ = colour; }
   QColor GetSurfaceColor() const { return surfaceColour_; }
   // The generation with explicit sampling steps per axis; `storedQuality` goes to
@@ -1004,6 +1010,7 @@ class TfrmMainForm : public QMainWindow,
   double importedSurfaceThreshold_ = 0.0;
   std::vector<std::array<double, 3>> importedSurfaceMarkers_;
   QPointer<QObject> generatedSurface_;
+  QList<QPointer<QObject>> surfacesMadeInStep_;
   QColor surfaceColour_{255, 255, 255};
   QPointer<class TGenerateSurfaceToolBox> generateSurfaceToolBox_;
   // The tool modes' side of the 3D view's hooks (TfrmMainForm3DToolModes.cpp); each answers
@@ -1830,15 +1837,20 @@ class TfrmMainForm : public QMainWindow,
   // The 3D view's transfer function changed: the panel and the anatomy editor follow it.
   void RefreshVolumeOptions() override;
   class ShadeWidget* GetAnatomyEditor() const;
+  // The wizard's own curve editor of the volume rendering: made with the anatomy editor, not
+  // placed; its changes render the 3D view and are kept in the wizard's current template.
+  class ShadeWidget* GetWizardVolumeEditor() const;
   // The Volume menu's entries of the 3D options and the background colour panels.
   void AddVolumeOptionsEntries(QMenu* menu);
   // The background colour panel closes or goes: the window forgets it.
   void ForgetBackColorPicker();
  public Q_SLOTS:
   void WizardVolumeOptionsWidgetForAnatomyChange();
+  void WizardVolumeOptionsWidgetChange();
 
  private:
   QPointer<class ShadeWidget> anatomyEditor_;
+  QPointer<class ShadeWidget> wizardShadeWidget_;
   QObject* volumeOptionsHost_ = nullptr;
 
   // Fonts and small services of the toolbars and views (mainwindow/TfrmMainFormFonts.cpp).
@@ -1943,6 +1955,9 @@ class TfrmMainForm : public QMainWindow,
   void removeToothName(QString chartLabel);
   // With a flag: obj becomes the implant being named.
   void updateToothNaming(TImplant* obj, int flag);
+  // The implant tool box's model and prosthesis boxes are checked when such a scan exists
+  // (TfrmMainFormStepExits.cpp).
+  void UpdateSTLModelCheckboxes();
   // 0 sleeves, 1 guide parts, 2 model tools built (show) or removed on all implants; other values
   // only re-check the warnings and redraw.  A caller that redraws once after several changes
   // passes redraw false.

@@ -140,6 +140,8 @@ TImplant* TfrmMainForm::GenerateSurfaceSampled(double threshold, const int reduc
     object->SetName(name);
     object->SetEnabled(0);
     generatedSurface_ = object;
+    if (tLayoutManager && tLayoutManager->GetLayoutType() == _WIZARD_GENERATE_SURFACE)
+      surfacesMadeInStep_.append(object);
   }
   RequestRenderWindowRender();
   RefreshVisibleWindows();

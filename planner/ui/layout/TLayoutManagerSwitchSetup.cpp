@@ -147,6 +147,8 @@ bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
       frmmainform->Wizard3DVolumeTemplateClick();
       break;
     case _WIZARD_GENERATE_SURFACE:
+      // Only what is generated from now on is the step's own work.
+      frmmainform->ForgetSurfacesMadeInStep();
       frmmainform->Wizard3DVolumeTemplateClick();
       break;
     case _WIZARD_FINISH:

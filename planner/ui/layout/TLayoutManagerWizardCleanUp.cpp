@@ -31,16 +31,19 @@ void TLayoutManager::SwitchOffScanColourCoding() {
     items->SetModelColorMaps(false);
 }
 
-// Step 18 showed the tooth markers and the library teeth and may have hidden the volume.
+// Step 18 showed the tooth markers and the library teeth and may have hidden the volume; the
+// scans it loaded show in the implant tool box's switches, and its tables follow.
 void TLayoutManager::CleanUpTeethStep() {
   TItem3DCollection* items = frmmainform ? frmmainform->GetItem3DCollection() : nullptr;
   if (!items) return;
   items->SetToothMarkersVisible(false);
   if (TRenderWindow* view = GetRenderWindow(true)) view->SetVolumeVisible(1);
+  frmmainform->UpdateSTLModelCheckboxes();
   for (int i = 0; i < items->GetCount(); ++i) {
     TObject3D* item = items->GetItem(i);
     if (item && !item->IsDeleted() && item->GetType() == _TOOTH) item->SetVisible(0);
   }
+  if (frmmainform->implantToolBox) frmmainform->implantToolBox->RefreshVisiblePage();
 }
 
 void TLayoutManager::CleanUpStepOnExit(int type) {
@@ -87,16 +90,20 @@ void TLayoutManager::CleanUpStepOnExit(int type) {
         view->ReleaseSurfaceObjects();
         view->SetVolumeVisible(1);
       }
-      // The threshold tint of the step's slices ends with the step.
-      if (frmmainform) frmmainform->ClearThresholdHighlight();
+      // The threshold tint of the step's slices ends with the step, and so do the surfaces it
+      // generated: leaving without Next keeps none of its work.
+      frmmainform->ClearThresholdHighlight();
+      frmmainform->DeleteSurfacesMadeInStep();
       ReloadSlices();
       break;
     case _WIZARD_CREATE_UNDERCUT:
-      // The guide source shows its own colour again.
+      // The guide source shows its own colour again, and the free-modelling tools, which work
+      // on a finished block-out only, go off with the step.
       if (auto* source = dynamic_cast<TImplant*>(frmmainform->GetGuideSourceObject())) {
         source->ShowVertexColors(0);
         source->SetColor(source->GetColor());
       }
+      SetModellingToolsEnabled(false);
       break;
     case _WIZARD_CUT_SCAN:
       // Every cut of the step is taken back.

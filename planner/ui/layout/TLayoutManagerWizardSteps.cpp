@@ -259,8 +259,11 @@ void TLayoutManager::WizardNext(int argument) {
                           QObject::tr("Please generate surface!"));
         break;
       }
-      // The threshold tint of the step's slices ends with the step.
-      if (frmmainform) frmmainform->ClearThresholdHighlight();
+      // The threshold tint of the step's slices ends with the step; the surfaces it made stay.
+      if (frmmainform) {
+        frmmainform->ClearThresholdHighlight();
+        frmmainform->ForgetSurfacesMadeInStep();
+      }
       ReloadSlices();
       if (sideTripActive) {
         sideTripActive = false;

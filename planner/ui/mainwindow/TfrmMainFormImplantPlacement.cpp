@@ -18,6 +18,7 @@
 #include "MessageSink.h"
 #include "TLayoutManager.h"
 #include "TObjectType.h"
+#include "TRenderWindow.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -167,6 +168,9 @@ void TfrmMainForm::selectedToothNumber(QString toothName) {
   implant->SetNamed(true);
   tLayoutManager->MarkOccupiedTeeth();
   if (ui && ui->nextVLBtn) ui->nextVLBtn->setEnabled(tItem3DCollection->AllImplantsHaveToothNumbers());
+  // Every implant's label shows its tooth, the one just named with its new number.
+  tItem3DCollection->SetToothMarkers(true);
+  if (TRenderWindow* view = GetRenderWindow()) view->RenderHighQuality();
   RedrawAllViews();
 }
 

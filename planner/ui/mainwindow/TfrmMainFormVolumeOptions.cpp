@@ -112,6 +112,16 @@ void TfrmMainForm::PrepareVolumeOptions() {
     connect(anatomyEditor_.data(), &ShadeWidget::colorsChanged, this,
             &TfrmMainForm::WizardVolumeOptionsWidgetForAnatomyChange);
   }
+  // The wizard's curve editor is a hidden child: no panel places it, the slot reads it.
+  if (!wizardShadeWidget_) {
+    wizardShadeWidget_ = new ShadeWidget(0, this);
+    wizardShadeWidget_->setObjectName(QStringLiteral("wizardVolumeEditor"));
+    wizardShadeWidget_->hide();
+    wizardShadeWidget_->setValueRange(-1024, 3071);
+    if (TRenderWindow* view = GetRenderWindow()) wizardShadeWidget_->setTransferFunction(view->GetTransferPoints());
+    connect(wizardShadeWidget_.data(), &ShadeWidget::colorsChanged, this,
+            &TfrmMainForm::WizardVolumeOptionsWidgetChange);
+  }
   if (mainToolbar) mainToolbar->RefreshVolumeTemplates();
 }
 
@@ -142,6 +152,33 @@ void TfrmMainForm::WizardVolumeOptionsWidgetForAnatomyChange() {
 }
 
 ShadeWidget* TfrmMainForm::GetAnatomyEditor() const { return anatomyEditor_.data(); }
+
+ShadeWidget* TfrmMainForm::GetWizardVolumeEditor() const { return wizardShadeWidget_.data(); }
+
+// The wizard editor's transfer function goes to the 3D view (and the layout's second 3D view);
+// the surface step only previews, every other step keeps the change in the wizard's current
+// template, so that its preset button brings it back.
+void TfrmMainForm::WizardVolumeOptionsWidgetChange() {
+  ShadeWidget* editor = wizardShadeWidget_.data();
+  TRenderWindow* view = closingDown ? nullptr : GetRenderWindow();
+  if (!editor || !view) return;
+  const std::vector<TransferFunctionPoint> function = editor->transferFunction();
+  if (function.size() < 2) return;
+  const bool released = editor->isReleased();
+  const auto apply = [&](TRenderWindow* target) {
+    target->SetTransferFunction(function);
+    if (released)
+      target->RenderHighQuality();
+    else
+      target->RenderInteractive();
+  };
+  apply(view);
+  if (TRenderWindow* second = HostOf(volumeOptionsHost_) ? HostOf(volumeOptionsHost_)->GetSecondRenderWindow() : nullptr)
+    apply(second);
+  const int layout = tLayoutManager ? tLayoutManager->GetLayoutType() : 0;
+  if (layout != _WIZARD_GENERATE_SURFACE && !wizardTemplatePath.isEmpty() && presenter3D_)
+    presenter3D_->SaveVolumeTemplate(wizardTemplatePath);
+}
 
 void TfrmMainForm::AddVolumeOptionsEntries(QMenu* menu) {
   if (!menu) return;

@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
 #include "Ui_TfrmMainFormClass.h"
+#include "xMarker.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,9 @@ TEST_F(ToothNaming, ChartNamesInTheNumberingInUseAndShowsTheToothTaken) {
     EXPECT_EQ(implant->GetToothPosition(), c.name) << c.chartLabel;
     EXPECT_TRUE(implant->IsNamed());
     EXPECT_TRUE(chart->IsOccupied(c.chartLabel)) << c.chartLabel;
+    // The implant's label in the 3D view shows the tooth just taken.
+    ASSERT_NE(implant->GetToothMarker(), nullptr) << c.chartLabel;
+    EXPECT_EQ(implant->GetToothMarker()->GetText(), c.name) << c.chartLabel;
     implant->MarkDeleted();
   }
 }

@@ -360,6 +360,25 @@ TEST_F(GuidePanels, TheGuideWizardStartsOnTheScanAndBackReturns) {
   EXPECT_NE(frmmainform->FindObjectMesh("scan"), nullptr);
 }
 
+// Leaving the block-out step with Exit ends what it switched on: the free-modelling tools, which
+// only a finished block-out enables, go off with the step and the scan keeps its own colour.
+TEST_F(GuidePanels, ExitFromTheBlockOutTurnsItsModellingToolsOff) {
+  Open();
+  TPolyObjectVTK* scan = AddScan();
+  ASSERT_NE(scan, nullptr);
+  manager->SetLayoutType(_LAYOUT_3D);
+  vltest::MessageRecorder recorder;
+  frmmainform->showUndercutWizard();
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_CREATE_UNDERCUT);
+  ASSERT_NE(manager->freeModellation, nullptr);
+  manager->SetModellingToolsEnabled(true);  // as a finished block-out leaves them
+  ASSERT_TRUE(manager->freeModellation->isEnabled());
+  frmmainform->WizardExit();
+  EXPECT_NE(manager->GetLayoutType(), _WIZARD_CREATE_UNDERCUT);
+  EXPECT_FALSE(manager->freeModellation->isEnabled());
+  EXPECT_TRUE(recorder.Messages().empty());
+}
+
 // The block-out stand-in: Apply says the computation is not available and takes the chosen scan
 // as it is, so Next can go on; Delete only drops that link (the scan stays) and starts the tool
 // again.  Without a scan source Apply says so and changes nothing.

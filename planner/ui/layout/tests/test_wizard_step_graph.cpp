@@ -11,6 +11,7 @@
 #include "SurfaceMarkerFile.h"
 #include "TCPRCurve.h"
 #include "TImplant.h"
+#include "TImplantToolBox.h"
 #include "TItem3DCollection.h"
 #include "TObjectType.h"
 #include "TVLSettingsSlider.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +33,9 @@
 #include <array>
 #include <string>
 #include <vector>
+
+#include <vtkNew.h>
+#include <vtkSphereSource.h>
 
 namespace {
 
@@ -208,6 +213,41 @@ TEST_F(WizardStepGraph, SideWizardsReturnWhereTheyWereStarted) {
   frmmainform->ShowWizard(true);
   EXPECT_EQ(manager->currentLayoutType, _WIZARD_DENTAL_VOLUME);
   EXPECT_FALSE(manager->sideTripActive);
+  EXPECT_TRUE(boxes.Messages().empty());
+}
+
+// Leaving the teeth step shows the scans it may have loaded in the implant tool box's switches
+// (checked only when such a scan exists) and hides the tooth markers again, with Next or Exit.
+TEST_F(WizardStepGraph, TheTeethStepHandsItsScansToTheToolBoxSwitches) {
+  vltest::DialogAnswer noDialogs([](QDialog&) { return int(QDialog::Rejected); });
+  vltest::MessageRecorder boxes;
+  manager->treatRegion = 1;
+  TImplantToolBox* box = frmmainform->OpenImplantToolBox();
+  ASSERT_NE(box, nullptr);
+  for (const Press press : {Press::Next, Press::Exit}) {
+    SCOPED_TRACE(press == Press::Next ? "Next" : "Exit");
+    for (QCheckBox* sw : {box->ModelSwitch(), box->ProsthesisSwitch()}) sw->setChecked(false);
+    manager->sideTripActive = false;
+    manager->SetLayoutType(_LAYOUT_3D);
+    manager->StartSideWizard(_WIZARD_TEETH);
+    ASSERT_EQ(manager->currentLayoutType, _WIZARD_TEETH);
+    // The step loads a model scan; no prosthesis.
+    if (!frmmainform->GetItem3DCollection()->FindItemOfType(_MODEL)) {
+      vtkNew<vtkSphereSource> sphere;
+      sphere->SetRadius(5);
+      sphere->Update();
+      ASSERT_NE(frmmainform->AddPolyDataObject(sphere->GetOutput(), "model", QColor(200, 200, 200), nullptr,
+                                               QString(), true),
+                nullptr);
+      TObject3D* model = frmmainform->GetItem3DCollection()->FindItemByName("model");
+      ASSERT_NE(model, nullptr);
+      model->SetType(_MODEL);
+    }
+    PressButton(manager, press);
+    EXPECT_NE(manager->currentLayoutType, _WIZARD_TEETH);
+    EXPECT_TRUE(box->ModelSwitch()->isChecked());
+    EXPECT_FALSE(box->ProsthesisSwitch()->isChecked());
+  }
   EXPECT_TRUE(boxes.Messages().empty());
 }
 

@@ -9,6 +9,8 @@
 #include "HoverPoints.h"
 #include "ShadeWidget.h"
 #include "TBackColorPickerToolbox.h"
+#include "TLayoutManager.h"
+#include "TLayoutType.h"
 #include "TMainToolbar.h"
 #include "TPresenter3D.h"
 #include "TRenderWindow.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -137,6 +140,41 @@ TEST_F(VolumeViewPanels, AnatomyEditorFollowsTheCaptionOfTheVolumeOptionsBar) {
   handles->movePoint(0, QPointF(1024 + 100, 10), true);
   EXPECT_NEAR(view->GetTransferPoints()[1].intensity, 100, 2);
   EXPECT_EQ(view->GetTransferPoints().size(), function.size());
+}
+
+// The wizard's curve editor is made hidden and placed nowhere; a change of it renders the 3D
+// view and is kept in the wizard's current template, except in the surface step, which only
+// previews.
+TEST_F(VolumeViewPanels, WizardEditorRendersTheViewAndKeepsItInTheWizardTemplate) {
+  ShadeWidget* editor = frmmainform->GetWizardVolumeEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(editor->isWindowMode());
+  EXPECT_FALSE(editor->isVisible());
+  TRenderWindow* view = frmmainform->GetRenderWindow();
+  ASSERT_NE(view, nullptr);
+  const QString folder = QDir::tempPath() + QStringLiteral("/vl_wizard_editor_%1").arg(QCoreApplication::applicationPid());
+  ASSERT_TRUE(QDir().mkpath(folder));
+  editor->resize(4095, 200);
+  const struct {
+    int layout;
+    bool kept;
+  } cases[] = {{_WIZARD_DENTAL_VOLUME, true}, {_WIZARD_GENERATE_SURFACE, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    frmmainform->wizardTemplatePath = folder + QStringLiteral("/Wizard_%1.3dv").arg(c.layout);
+    QFile::remove(frmmainform->wizardTemplatePath);
+    manager->currentLayoutType = c.layout;
+    editor->setTransferFunction(view->GetTransferPoints());
+    ASSERT_GE(editor->pointCount(), 4);
+    HoverPoints* handles = editor->hoverPoints();
+    const QPointF inner = handles->points().at(1);
+    handles->movePoint(1, QPointF(inner.x() + 200, inner.y()), true);
+    const std::vector<TTransferPoint> edited = editor->transferFunction();
+    ASSERT_EQ(view->GetTransferPoints().size(), edited.size());
+    EXPECT_EQ(view->GetTransferPoints()[1].intensity, edited[1].intensity);
+    EXPECT_EQ(QFile::exists(frmmainform->wizardTemplatePath), c.kept);
+  }
+  QDir(folder).removeRecursively();
 }
 
 TEST_F(VolumeViewPanels, UserTemplatesGetButtonsInTheGridBelowTheCompactControls) {

@@ -5,12 +5,16 @@
 
 #include "T2DProvider.h"
 #include "TImageType.h"
+#include "TImplant.h"
+#include "TItem3DCollection.h"
 #include "TLayoutType.h"
 #include "TRawData.h"
 #include "TVLSettingsSlider.h"
 #include "TWidget2D.h"
 
 #include <gtest/gtest.h>
+
+#include <QPointer>
 
 namespace {
 
@@ -55,6 +59,42 @@ TEST_F(SurfaceStepHighlight, TheRowTintsTheSlicesUntilTheStepEnds) {
     EXPECT_NE(manager->GetLayoutType(), _WIZARD_GENERATE_SURFACE);
     EXPECT_EQ(provider->GetThresholdOverlayMode(), 0);
   }
+}
+
+// The surfaces generated while the step is shown are its work: Exit deletes them, Next keeps
+// them; a surface made before the step stays either way.
+TEST_F(SurfaceStepHighlight, TheStepsSurfacesGoWithExitAndStayWithNext) {
+  vltest::MessageRecorder boxes;
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  const TRawData* volume = frmmainform->RawData();
+  const double threshold = 0.5 * (volume->GetScalarLow() + volume->GetScalarHigh());
+  if (manager->GetLayoutType() != _LAYOUT_IMPLANT_SLIDES) {
+    ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  }
+  QPointer<TImplant> earlier = frmmainform->GenerateSurface(threshold, 1, QStringLiteral("Earlier"));
+  ASSERT_FALSE(earlier.isNull());
+  for (const bool exit : {true, false}) {
+    SCOPED_TRACE(exit ? "Exit" : "Next");
+    manager->StartSideWizard(_WIZARD_GENERATE_SURFACE);
+    ASSERT_EQ(manager->GetLayoutType(), _WIZARD_GENERATE_SURFACE);
+    EXPECT_EQ(frmmainform->SurfacesMadeInStepCount(), 0);
+    QPointer<TImplant> made = frmmainform->GenerateSurface(threshold, 1, QStringLiteral("Bone"));
+    ASSERT_FALSE(made.isNull());
+    EXPECT_EQ(frmmainform->SurfacesMadeInStepCount(), 1);
+    if (exit)
+      manager->WizardExit();
+    else
+      manager->WizardNext();
+    EXPECT_NE(manager->GetLayoutType(), _WIZARD_GENERATE_SURFACE);
+    if (exit)
+      EXPECT_TRUE(made.isNull() || items->IndexOf(made.data()) < 0);
+    else
+      EXPECT_GE(items->IndexOf(made.data()), 0);
+    EXPECT_EQ(frmmainform->SurfacesMadeInStepCount(), 0);
+    ASSERT_FALSE(earlier.isNull());
+    EXPECT_GE(items->IndexOf(earlier.data()), 0);
+  }
+  EXPECT_TRUE(boxes.Messages().empty());
 }
 
 }  // namespace
