@@ -1887,6 +1887,9 @@ class TfrmMainForm : public QMainWindow,
   class TGroupWidget* GetGroupWidget() const;
   // The panel closes: the window lets go of it (nothing for another panel).
   void ForgetGroupWidget(class TGroupWidget* group);
+  // After a layout switch: an open groups panel is made again for the new layout (its open
+  // groups kept) and placed, an open measurement panel placed again.
+  void FollowLayoutWithFloatingWidgets();
   // The sectional view widget beside the group tree; nothing while it does not exist.
   void PlaceSectionalViewWidget();
   // The render-mode buttons 0 to 3 (x-ray, bones, soft tissue, teeth); null for another index.

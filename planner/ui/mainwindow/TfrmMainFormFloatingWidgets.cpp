@@ -69,8 +69,25 @@ void TfrmMainForm::placeGroupWidget() {
   if (tLayoutManager) tLayoutManager->PlaceGroupWidgetAtThreeDWidget();
 }
 
+void TfrmMainForm::FollowLayoutWithFloatingWidgets() {
+  if (TGroupWidget* old = groupWidget_.data()) {
+    const QStringList expanded = old->GetExpandedGroups();
+    ForgetGroupWidget(old);
+    // The old panel goes quietly: its closing would re-arrange the panels being replaced.
+    QWidget* frame = old->GetFrame() ? static_cast<QWidget*>(old->GetFrame()) : old;
+    frame->hide();
+    frame->deleteLater();
+    auto* group = new TGroupWidget(this);
+    groupWidget_ = group;
+    group->RestoreExpandedGroups(expanded);
+    placeGroupWidget();
+  }
+  if (GetMeasurementToolbox()) placeMeasurementWidget();
+}
+
 void TfrmMainForm::arrangeFloatWidgets() {
   if (groupWidget_) placeGroupWidget();
+  if (GetMeasurementToolbox()) placeMeasurementWidget();
 }
 
 void TfrmMainForm::PlaceSectionalViewWidget() {

@@ -22,6 +22,7 @@ void TfrmMainForm::AfterLayoutChange() {
   }
   if (presenter3D_) presenter3D_->HideMarkers();
   UpdateGuideMarkerPages();
+  FollowLayoutWithFloatingWidgets();
 }
 
 void TfrmMainForm::SetModelMode(int value) { modelMode_ = value; }

@@ -119,19 +119,28 @@ void TfrmMainForm::CloseMeasurementWidget() {
 void TfrmMainForm::placeMeasurementWidget() {
   TMeasurementToolbox* panel = measurementToolbox_.data();
   if (!panel) return;
-  const int w = ScaleToScreen(kRulerWidth, QStringLiteral("W"));
-  const int h = ScaleToScreen(kRulerHeight, QStringLiteral("H"));
-  // At the right edge of the layout area, below its top; left of the groups panel when that
-  // floats there.
-  const int margin = ScaleToScreen(20, QStringLiteral("W"));
-  int x = std::max(0, width() - w - margin);
-  const int y = ScaleToScreen(110, QStringLiteral("H"));
-  if (TVLToolBoxWidget* other = GetGroupWidget()) {
-    int ow = 0, oh = 0, ox = 0, oy = 0;
-    other->GetFrameGeometry(ow, oh, ox, oy);
-    if (ox < x + w && ox + ow > x) x = std::max(0, ox - w - margin);
+  const auto sx = [](int v) { return ScaleToScreen(v, QStringLiteral("W")); };
+  const auto sy = [](int v) { return ScaleToScreen(v, QStringLiteral("H")); };
+  const int w = sx(kRulerWidth);
+  const int h = sy(kRulerHeight);
+  const QRect r = tLayoutManager ? tLayoutManager->GetThreeDWidgetGeometry() : QRect();
+  if (r.isNull()) {
+    // No 3D settings panel to stand by: at the right edge of the layout area, below its top.
+    panel->ShowAt(std::max(0, width() - w - sx(20)), sy(110), w, h);
+    return;
   }
-  panel->ShowAt(x, y, w, h);
+  // Above the groups panel (or the 3D settings without one), left-aligned with the settings;
+  // without room there, left of them, its bottom a little below the settings' bottom.
+  int gx = r.left(), gy = r.top();
+  if (TVLToolBoxWidget* group = GetGroupWidget()) {
+    int gw = 0, gh = 0;
+    group->GetFrameGeometry(gw, gh, gx, gy);
+  }
+  const int top = gy - h - sy(10);
+  if (top > sy(110))
+    panel->ShowAt(r.left(), top, w, h);
+  else
+    panel->ShowAt(gx - w - sx(10), r.bottom() - sy(10) - h + sy(60), w, h);
 }
 
 void TfrmMainForm::SelectRulerAngleMode() {

@@ -20,6 +20,8 @@
 #include "TOrientationWidget.h"
 #include "TThreeDWidget.h"
 #include "TItem3DCollection.h"
+#include "TLayoutType.h"
+#include "TMeasurementToolbox.h"
 #include "TObjectType.h"
 #include "TPresenter2D.h"
 #include "TPresenterWindow.h"
@@ -38,6 +40,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTreeWidget>
@@ -460,6 +463,68 @@ TEST_F(ViewLayoutCommands, GroupTreeStandsAboveTheThreeDSettingsOrBesideThem) {
   } else {
     EXPECT_EQ(x, 500 - w - sx(20));
   }
+}
+
+// The measurement panel stands above the groups panel (or above the 3D settings without one),
+// left-aligned with the settings; without room there it goes left of them, its bottom sy(60)
+// below theirs less sy(10).  A layout switch places it again and makes the groups panel anew.
+TEST_F(ViewLayoutCommands, MeasurementPanelStandsAboveTheGroupTreeOrBesideTheSettings) {
+  TThreeDWidget* settings = manager->threeDWidget;
+  ASSERT_NE(settings, nullptr);
+  const auto sx = [](int v) { return ScaleToScreen(v, QStringLiteral("W")); };
+  const auto sy = [](int v) { return ScaleToScreen(v, QStringLiteral("H")); };
+  const int mw = sx(240), mh = sy(450);
+  frmmainform->showMeasurementWidget();
+  TMeasurementToolbox* panel = frmmainform->GetMeasurementToolbox();
+  ASSERT_NE(panel, nullptr);
+  const auto placed = [panel] {
+    int w = 0, h = 0, x = 0, y = 0;
+    panel->GetFrameGeometry(w, h, x, y);
+    return QRect(x, y, w, h);
+  };
+  const int roomy = sy(110) + mh + sy(10) + 40;
+  struct Case {
+    const char* name;
+    QRect settings;
+    QRect expected;
+  } const cases[] = {
+      {"room above", QRect(500, roomy, 300, 60), QRect(500, roomy - mh - sy(10), mw, mh)},
+      {"no room", QRect(500, sy(60), 300, 60),
+       QRect(500 - mw - sx(10), sy(60) + 60 - 1 - sy(10) - mh + sy(60), mw, mh)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings->setGeometry(c.settings);
+    frmmainform->placeMeasurementWidget();
+    EXPECT_EQ(placed(), c.expected);
+  }
+  // With the groups panel: above it when there is room, else left of it.
+  settings->setGeometry(500, roomy + 400, 300, 60);
+  frmmainform->showGroupWidget();
+  TGroupWidget* group = frmmainform->GetGroupWidget();
+  ASSERT_NE(group, nullptr);
+  frmmainform->arrangeFloatWidgets();
+  int gw = 0, gh = 0, gx = 0, gy = 0;
+  group->GetFrameGeometry(gw, gh, gx, gy);
+  const int top = gy - mh - sy(10);
+  const QRect expected = top > sy(110) ? QRect(500, top, mw, mh)
+                                       : QRect(gx - mw - sx(10), roomy + 400 + 59 - sy(10) - mh + sy(60), mw, mh);
+  EXPECT_EQ(placed(), expected);
+
+  // A layout switch: the groups panel is made anew, the measurement panel goes back to its place.
+  QPointer<TGroupWidget> before = group;
+  panel->ShowAt(3, 3, mw, mh);
+  const int next = manager->GetLayoutType() == _LAYOUT_3D ? _LAYOUT_MPR : _LAYOUT_3D;
+  manager->SetLayoutType(next);
+  QApplication::processEvents();
+  ASSERT_EQ(manager->GetLayoutType(), next);
+  TGroupWidget* again = frmmainform->GetGroupWidget();
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, before.data());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(before.isNull()) << "the old groups panel goes";
+  EXPECT_NE(placed().topLeft(), QPoint(3, 3));
+  EXPECT_EQ(placed().size(), QSize(mw, mh));
 }
 
 TEST_F(ViewLayoutCommands, ShowHide3DInThePanoramicLayoutsRebuildsThem) {
