@@ -271,6 +271,15 @@ class TfrmMainForm : public QMainWindow,
 
  private:
   void JawChosenWhileDrawingCurve();
+  // The planning toolbar and the curve and nerve pages show one jaw and one nerve side: a choice
+  // on either side is shown quietly on the other (TfrmMainFormPlanning.cpp).
+  void MirrorJawOnCurvePage(bool mandible);
+  void NerveSideChosenOnToolbar(bool right);
+  bool IsNerveSideRight() const;
+
+ public:
+  void MirrorJawOnPlanToolbar(bool mandible);
+  void MirrorNerveSideOnPlanToolbar(bool right);
 
  public:
   // ---- the 3D view's planning objects (TfrmMainFormScene3D.cpp) -----------------------------------
@@ -983,6 +992,8 @@ class TfrmMainForm : public QMainWindow,
   QAction* upperJawAction_ = nullptr;
   QAction* lowerJawAction_ = nullptr;
   QAction* nerveAction_ = nullptr;
+  QAction* rightNerveAction_ = nullptr;
+  QAction* leftNerveAction_ = nullptr;
   QAction* implantAction_ = nullptr;
   QAction* pinAction_ = nullptr;
   QAction* toothAction_ = nullptr;

@@ -7,6 +7,7 @@
 #include "TImplant.h"
 #include "TItem2DCollection.h"
 #include "TItem3DCollection.h"
+#include "TLayoutManager.h"
 #include "TSimpleLogger.h"
 #include "Ui_TfrmMainFormClass.h"
 
@@ -14,6 +15,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QActionGroup>
+#include <QMenu>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolBar>
 
@@ -29,8 +32,10 @@ void TfrmMainForm::BuildPlanToolbar() {
   for (QAction* action : {upperJawAction_, lowerJawAction_}) {
     action->setCheckable(true);
     jaws->addAction(action);
-    connect(action, &QAction::toggled, this, [this](bool on) {
-      if (on) JawChosenWhileDrawingCurve();
+    connect(action, &QAction::toggled, this, [this, action](bool on) {
+      if (!on) return;
+      MirrorJawOnCurvePage(action == lowerJawAction_);
+      JawChosenWhileDrawingCurve();
     });
   }
   planBar_->addSeparator();
@@ -48,6 +53,18 @@ void TfrmMainForm::BuildPlanToolbar() {
     tools->addAction(action);
     connect(action, &QAction::toggled, this, [this, action](bool on) { StartPlanTool(action, on); });
   }
+  // The nerve tool draws the canal of the side chosen here, as the nerve page's side buttons do.
+  auto* sides = new QMenu(planBar_);
+  auto* sideGroup = new QActionGroup(sides);
+  rightNerveAction_ = sides->addAction(tr("Right Nerve"));
+  leftNerveAction_ = sides->addAction(tr("Left Nerve"));
+  for (QAction* side : {rightNerveAction_, leftNerveAction_}) {
+    side->setCheckable(true);
+    sideGroup->addAction(side);
+    connect(side, &QAction::triggered, this, [this, side] { NerveSideChosenOnToolbar(side == rightNerveAction_); });
+  }
+  rightNerveAction_->setChecked(true);
+  nerveAction_->setMenu(sides);
   toothAction_ = planBar_->addAction(tr("Tooth Library"));
   connect(toothAction_, &QAction::triggered, this, [this] {
     for (QAction* action : {nerveAction_, implantAction_, pinAction_}) action->setChecked(false);
@@ -110,7 +127,54 @@ void TfrmMainForm::StartPlanTool(QAction* action, bool on) {
     other->setChecked(false);
   ClearItem3DCollectionMode();
   tItem3DCollection->SetMode(mode);
-  if (mode != TItem3DCollection::kModeNerve) ArmPlacement(mode);
+  if (mode != TItem3DCollection::kModeNerve) {
+    ArmPlacement(mode);
+    return;
+  }
+  // The chosen side's nerve is drawn on (or started), with the nerve page's diameter.
+  if (HasGeneratedForm() && ui->btnRightNerve && ui->btnLeftNerve) ChooseNerveSide(IsNerveSideRight());
+}
+
+// ---- the toolbar's jaw and nerve side follow the curve and nerve pages, and back ----------------
+
+void TfrmMainForm::MirrorJawOnCurvePage(bool mandible) {
+  if (tLayoutManager) tLayoutManager->wizardJaw = mandible ? 1 : 0;
+  if (!HasGeneratedForm() || !ui->btnMandible || !ui->btnMaxilla) return;
+  for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->btnMandible), static_cast<QAbstractButton*>(ui->btnMaxilla)}) {
+    const QSignalBlocker quiet(button);
+    button->setChecked(mandible == (button == ui->btnMandible));
+  }
+}
+
+void TfrmMainForm::MirrorJawOnPlanToolbar(bool mandible) {
+  for (QAction* action : {lowerJawAction_, upperJawAction_}) {
+    if (!action) continue;
+    const QSignalBlocker quiet(action);
+    action->setChecked(mandible == (action == lowerJawAction_));
+  }
+}
+
+bool TfrmMainForm::IsNerveSideRight() const {
+  if (HasGeneratedForm() && ui->btnLeftNerve && ui->btnLeftNerve->isChecked()) return false;
+  return !(leftNerveAction_ && leftNerveAction_->isChecked());
+}
+
+void TfrmMainForm::NerveSideChosenOnToolbar(bool right) {
+  if (HasGeneratedForm() && ui->btnRightNerve && ui->btnLeftNerve) {
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->btnRightNerve), static_cast<QAbstractButton*>(ui->btnLeftNerve)}) {
+      const QSignalBlocker quiet(button);
+      button->setChecked(right == (button == ui->btnRightNerve));
+    }
+  }
+  if (nerveAction_ && nerveAction_->isChecked() && HasGeneratedForm()) ChooseNerveSide(right);
+}
+
+void TfrmMainForm::MirrorNerveSideOnPlanToolbar(bool right) {
+  for (QAction* action : {rightNerveAction_, leftNerveAction_}) {
+    if (!action) continue;
+    const QSignalBlocker quiet(action);
+    action->setChecked(right == (action == rightNerveAction_));
+  }
 }
 
 // A placement ended: its tool's button goes up.  The collection is still inside the press that

@@ -285,6 +285,7 @@ void TfrmMainForm::CPRShapeButtonClicked(QObject* button) {
     // The jaw buttons are in no group: the chosen one stays down, the other comes up.
     SetCheckedQuietly(mandible ? ui->btnMandible : ui->btnMaxilla, true);
     SetCheckedQuietly(mandible ? ui->btnMaxilla : ui->btnMandible, false);
+    MirrorJawOnPlanToolbar(mandible);
     if (!IsChecked(ui->btnDrawManual)) {
       LoadJawShapeTemplate(mandible ? QStringLiteral("mandible") : QStringLiteral("maxilla"));
       SetCheckedQuietly(ui->btnDrawAuto, true);
@@ -376,6 +377,7 @@ void TfrmMainForm::ChooseNerveSide(bool right) {
   TItem3DCollection* items = tItem3DCollection.get();
   SetCheckedQuietly(right ? ui->btnRightNerve : ui->btnLeftNerve, true);
   SetCheckedQuietly(right ? ui->btnLeftNerve : ui->btnRightNerve, false);
+  MirrorNerveSideOnPlanToolbar(right);
   const int side = right ? _RIGHT_NERVE : _LEFT_NERVE;
   const int other = right ? _LEFT_NERVE : _RIGHT_NERVE;
   if (TObject3D* finished = items->FindItemOfKind(_NERVE, other)) {

@@ -4,6 +4,7 @@
 
 #include "DataFolder.h"
 #include "PlannerModule.h"
+#include "TCPRCurve.h"
 #include "TImplant.h"
 #include "TItem3DCollection.h"
 #include "TNerve.h"
@@ -12,11 +13,16 @@
 #include "TWidget2D.h"
 #include "PlannerHost.h"
 #include "TestSupport.h"
+#include "TLayoutManager.h"
+#include "TObjectType.h"
+#include "TVLButton.h"
 #include "TfrmMainForm.h"
+#include "Ui_TfrmMainFormClass.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -176,6 +182,66 @@ TEST_F(MainFormPlanning, ASingleNervePointIsDroppedWhenTheToolEnds) {
   ASSERT_NE(items->FindItemOfType(_NERVE), nullptr);
   tool->trigger();
   EXPECT_EQ(items->FindItemOfType(_NERVE), nullptr);
+}
+
+// The planning toolbar's jaw and nerve tools are the curve and nerve pages' choices: a jaw or a
+// side chosen on one shows on the other, and the nerve tool draws the chosen side's canal.
+TEST_F(MainFormPlanning, ToolbarJawAndNerveSideAreThoseOfTheCurveAndNervePages) {
+  Ui_TfrmMainFormClass* ui = frmmainform->ui;
+  ASSERT_NE(ui, nullptr);
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  ASSERT_NE(manager, nullptr);
+  frmmainform->GetPlanAction("Lower Jaw")->trigger();
+  EXPECT_TRUE(ui->btnMandible->isChecked());
+  EXPECT_FALSE(ui->btnMaxilla->isChecked());
+  EXPECT_EQ(manager->wizardJaw, 1);
+  frmmainform->GetPlanAction("Upper Jaw")->trigger();
+  EXPECT_TRUE(ui->btnMaxilla->isChecked());
+  EXPECT_FALSE(ui->btnMandible->isChecked());
+  EXPECT_EQ(manager->wizardJaw, 0);
+  // The page's jaw button on a current curve (drawn by hand: no template is loaded).
+  ui->btnDrawManual->setChecked(true);
+  ASSERT_NE(items->CreateCPRCurve("Maxilla_CPR"), nullptr);
+  frmmainform->CPRShapeButtonClicked(ui->btnMandible);
+  EXPECT_TRUE(frmmainform->GetPlanAction("Lower Jaw")->isChecked());
+  EXPECT_FALSE(frmmainform->GetPlanAction("Upper Jaw")->isChecked());
+
+  QAction* tool = frmmainform->GetPlanAction("Nerve");
+  ASSERT_NE(tool->menu(), nullptr);
+  QAction* right = nullptr;
+  QAction* left = nullptr;
+  for (QAction* side : tool->menu()->actions()) {
+    if (side->text() == "Right Nerve") right = side;
+    if (side->text() == "Left Nerve") left = side;
+  }
+  ASSERT_NE(right, nullptr);
+  ASSERT_NE(left, nullptr);
+  EXPECT_TRUE(right->isChecked());
+  TWidget2D* axial = View(0);
+  double centre[3];
+  axial->GetOrigin(centre);
+  const QPoint c = At(axial, centre);
+  tool->trigger();
+  for (int dx : {-30, 0, 30}) Click(axial, c + QPoint(dx, 10));
+  TObject3D* rightNerve = items->FindItemOfKind(_NERVE, _RIGHT_NERVE);
+  ASSERT_NE(rightNerve, nullptr);
+  EXPECT_EQ(rightNerve->GetPointCount(), 3);
+  // The other side, chosen while drawing: the right canal is finished and kept.
+  left->trigger();
+  EXPECT_TRUE(ui->btnLeftNerve->isChecked());
+  EXPECT_FALSE(ui->btnRightNerve->isChecked());
+  EXPECT_EQ(rightNerve->IsDrawing(), 0);
+  for (int dx : {-30, 30}) Click(axial, c + QPoint(dx, -10));
+  TObject3D* leftNerve = items->FindItemOfKind(_NERVE, _LEFT_NERVE);
+  ASSERT_NE(leftNerve, nullptr);
+  EXPECT_EQ(leftNerve->GetPointCount(), 2);
+  EXPECT_EQ(rightNerve->GetPointCount(), 3);
+  tool->trigger();
+  EXPECT_EQ(leftNerve->IsDrawing(), 0);
+  // The nerve page's side button shows on the toolbar.
+  frmmainform->WizardRightNerveClick(true);
+  EXPECT_TRUE(right->isChecked());
+  EXPECT_FALSE(left->isChecked());
 }
 
 }  // namespace
