@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 void TfrmMainForm::BuildPlanToolbar() {
   planBar_ = addToolBar(tr("Plan"));
@@ -65,6 +66,9 @@ void TfrmMainForm::BuildPlanToolbar() {
   }
   rightNerveAction_->setChecked(true);
   nerveAction_->setMenu(sides);
+  // The button's arrow opens the sides; the button itself stays the tool's switch.
+  if (auto* button = qobject_cast<QToolButton*>(planBar_->widgetForAction(nerveAction_)))
+    button->setPopupMode(QToolButton::MenuButtonPopup);
   toothAction_ = planBar_->addAction(tr("Tooth Library"));
   connect(toothAction_, &QAction::triggered, this, [this] {
     for (QAction* action : {nerveAction_, implantAction_, pinAction_}) action->setChecked(false);
@@ -95,6 +99,13 @@ void TfrmMainForm::StartPanoramicCurveTool(bool on) {
   // The curve's points go into the slices; each point re-samples the panorama.
   tItem3DCollection->CreateCPRCurve(IsLowerJawButtonOn() ? "Mandible_CPR" : "Maxilla_CPR");
   tItem3DCollection->SetMode(TItem3DCollection::kModeCPRCurve);
+  // The curve page shows the same tool: drawing by hand.
+  if (HasGeneratedForm() && ui->btnDrawManual && ui->btnDrawAuto) {
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->btnDrawManual), static_cast<QAbstractButton*>(ui->btnDrawAuto)}) {
+      const QSignalBlocker quiet(button);
+      button->setChecked(button == ui->btnDrawManual);
+    }
+  }
   // Points are taken only once a jaw is chosen: say so before the first click is refused.
   if (!IsJawChosen() && status_)
     status_->setText(QCoreApplication::translate("TCPRCurve", "Please select Upper/Lower jaw"));

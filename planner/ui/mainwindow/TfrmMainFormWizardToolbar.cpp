@@ -33,6 +33,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
@@ -315,6 +316,11 @@ void TfrmMainForm::CPRShapeButtonClicked(QObject* button) {
   if (TCPRCurve* fresh = items->CreateCPRCurve(mandible ? QStringLiteral("Mandible_CPR") : QStringLiteral("Maxilla_CPR")))
     fresh->SetJaw(mandible ? 1 : -1);
   items->SetMode(TItem3DCollection::kModeCPRCurve);
+  // The planning toolbar's curve tool shows as pressed: releasing it ends the drawing.
+  if (curveAction_) {
+    const QSignalBlocker quiet(curveAction_);
+    curveAction_->setChecked(true);
+  }
   if (tLayoutManager)
     if (TPresenterWindow* panorama = tLayoutManager->GetPresenterWindow(CPR, false)) panorama->RefreshViews();
   EnableCPShapeIndicator(0);

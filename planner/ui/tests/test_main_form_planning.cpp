@@ -205,6 +205,19 @@ TEST_F(MainFormPlanning, ToolbarJawAndNerveSideAreThoseOfTheCurveAndNervePages) 
   frmmainform->CPRShapeButtonClicked(ui->btnMandible);
   EXPECT_TRUE(frmmainform->GetPlanAction("Lower Jaw")->isChecked());
   EXPECT_FALSE(frmmainform->GetPlanAction("Upper Jaw")->isChecked());
+  // Drawing by hand, started on either, shows on the other; the toolbar's release ends it.
+  QAction* curveTool = frmmainform->GetPlanAction("Panoramic Curve");
+  frmmainform->CPRShapeButtonClicked(ui->btnDrawManual);
+  EXPECT_TRUE(curveTool->isChecked());
+  EXPECT_EQ(items->GetMode(), TItem3DCollection::kModeCPRCurve);
+  curveTool->trigger();
+  EXPECT_EQ(items->GetMode(), 0);
+  ui->btnDrawManual->setChecked(false);
+  ui->btnDrawAuto->setChecked(true);
+  curveTool->trigger();
+  EXPECT_TRUE(ui->btnDrawManual->isChecked());
+  EXPECT_FALSE(ui->btnDrawAuto->isChecked());
+  curveTool->trigger();
 
   QAction* tool = frmmainform->GetPlanAction("Nerve");
   ASSERT_NE(tool->menu(), nullptr);
