@@ -195,3 +195,18 @@ TEST(MainFormPanorama, CancelDropsTheCurveBeingDrawn) {
 
   delete frmmainform;
 }
+
+// The panorama's export to a file belongs to the report export, which is not built: the panoramic
+// toolbar's entry says so and changes nothing.
+TEST(MainFormPanorama, PanoramicExportSaysItIsNotAvailableYet) {
+  vltest::App();
+  vltest::MessageRecorder boxes;
+  vltest::PlannerHost host = vltest::RampPlannerHost();
+  ASSERT_EQ(host.Create(), 1);
+  const int before = frmmainform->GetItem3DCollection()->GetCount();
+  static_cast<TViewServices*>(frmmainform)->OpenPanoramicExport();
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages().front().text, "The panoramic export is not available in this version.");
+  EXPECT_EQ(frmmainform->GetItem3DCollection()->GetCount(), before);
+  delete frmmainform;
+}
