@@ -70,6 +70,7 @@ void TfrmMainForm::placeGroupWidget() {
 }
 
 void TfrmMainForm::FollowLayoutWithFloatingWidgets() {
+  if (closingDown) return;
   if (TGroupWidget* old = groupWidget_.data()) {
     const QStringList expanded = old->GetExpandedGroups();
     ForgetGroupWidget(old);
