@@ -21,6 +21,18 @@
 #include <QToolBar>
 #include <QToolButton>
 
+namespace {
+
+// One of a pair of page buttons goes down and the other up, without their signals.
+void CheckFirstOfPair(QAbstractButton* down, QAbstractButton* up) {
+  for (QAbstractButton* button : {down, up}) {
+    const QSignalBlocker quiet(button);
+    button->setChecked(button == down);
+  }
+}
+
+}  // namespace
+
 void TfrmMainForm::BuildPlanToolbar() {
   planBar_ = addToolBar(tr("Plan"));
   planBar_->setObjectName("planToolbar");
@@ -100,12 +112,7 @@ void TfrmMainForm::StartPanoramicCurveTool(bool on) {
   tItem3DCollection->CreateCPRCurve(IsLowerJawButtonOn() ? "Mandible_CPR" : "Maxilla_CPR");
   tItem3DCollection->SetMode(TItem3DCollection::kModeCPRCurve);
   // The curve page shows the same tool: drawing by hand.
-  if (HasGeneratedForm() && ui->btnDrawManual && ui->btnDrawAuto) {
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->btnDrawManual), static_cast<QAbstractButton*>(ui->btnDrawAuto)}) {
-      const QSignalBlocker quiet(button);
-      button->setChecked(button == ui->btnDrawManual);
-    }
-  }
+  if (HasGeneratedForm() && ui->btnDrawManual && ui->btnDrawAuto) CheckFirstOfPair(ui->btnDrawManual, ui->btnDrawAuto);
   // Points are taken only once a jaw is chosen: say so before the first click is refused.
   if (!IsJawChosen() && status_)
     status_->setText(QCoreApplication::translate("TCPRCurve", "Please select Upper/Lower jaw"));
@@ -151,10 +158,10 @@ void TfrmMainForm::StartPlanTool(QAction* action, bool on) {
 void TfrmMainForm::MirrorJawOnCurvePage(bool mandible) {
   if (tLayoutManager) tLayoutManager->wizardJaw = mandible ? 1 : 0;
   if (!HasGeneratedForm() || !ui->btnMandible || !ui->btnMaxilla) return;
-  for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->btnMandible), static_cast<QAbstractButton*>(ui->btnMaxilla)}) {
-    const QSignalBlocker quiet(button);
-    button->setChecked(mandible == (button == ui->btnMandible));
-  }
+  if (mandible)
+    CheckFirstOfPair(ui->btnMandible, ui->btnMaxilla);
+  else
+    CheckFirstOfPair(ui->btnMaxilla, ui->btnMandible);
 }
 
 void TfrmMainForm::MirrorJawOnPlanToolbar(bool mandible) {
@@ -172,10 +179,10 @@ bool TfrmMainForm::IsNerveSideRight() const {
 
 void TfrmMainForm::NerveSideChosenOnToolbar(bool right) {
   if (HasGeneratedForm() && ui->btnRightNerve && ui->btnLeftNerve) {
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->btnRightNerve), static_cast<QAbstractButton*>(ui->btnLeftNerve)}) {
-      const QSignalBlocker quiet(button);
-      button->setChecked(right == (button == ui->btnRightNerve));
-    }
+    if (right)
+      CheckFirstOfPair(ui->btnRightNerve, ui->btnLeftNerve);
+    else
+      CheckFirstOfPair(ui->btnLeftNerve, ui->btnRightNerve);
   }
   if (nerveAction_ && nerveAction_->isChecked() && HasGeneratedForm()) ChooseNerveSide(right);
 }

@@ -173,8 +173,8 @@ void TfrmMainForm::WizardVolumeOptionsWidgetChange() {
       target->RenderInteractive();
   };
   apply(view);
-  if (TRenderWindow* second = HostOf(volumeOptionsHost_) ? HostOf(volumeOptionsHost_)->GetSecondRenderWindow() : nullptr)
-    apply(second);
+  MainWindowVolumeOptionsHost* host = volumeOptionsHost_ ? HostOf(volumeOptionsHost_) : nullptr;
+  if (TRenderWindow* second = host ? host->GetSecondRenderWindow() : nullptr) apply(second);
   const int layout = tLayoutManager ? tLayoutManager->GetLayoutType() : 0;
   if (layout != _WIZARD_GENERATE_SURFACE && !wizardTemplatePath.isEmpty() && presenter3D_)
     presenter3D_->SaveVolumeTemplate(wizardTemplatePath);

@@ -152,7 +152,8 @@ TEST_F(VolumeViewPanels, WizardEditorRendersTheViewAndKeepsItInTheWizardTemplate
   EXPECT_FALSE(editor->isVisible());
   TRenderWindow* view = frmmainform->GetRenderWindow();
   ASSERT_NE(view, nullptr);
-  const QString folder = QDir::tempPath() + QStringLiteral("/vl_wizard_editor_%1").arg(QCoreApplication::applicationPid());
+  const QString folder =
+      QDir::tempPath() + QStringLiteral("/vl_wizard_editor_%1").arg(QCoreApplication::applicationPid());
   ASSERT_TRUE(QDir().mkpath(folder));
   editor->resize(4095, 200);
   const struct {
