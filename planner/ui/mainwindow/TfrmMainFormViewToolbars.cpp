@@ -92,6 +92,7 @@ std::vector<TViewServices::PanoramicCurveEntry> TfrmMainForm::ListPanoramicCurve
     entry.index = i;
     entry.subType = item->GetSubType();
     entry.active = item->IsVisible() != 0;
+    if (auto* panoramic = dynamic_cast<TCPRCurve*>(item)) entry.shown = panoramic->IsShown();
     curves.push_back(entry);
   }
   return curves;
@@ -103,6 +104,7 @@ bool TfrmMainForm::GetCurrentPanoramicCurve(PanoramicCurveEntry& entry, double& 
   entry.name = curve->GetName();
   entry.subType = curve->GetSubType();
   entry.active = true;
+  entry.shown = curve->IsShown();
   angle = curve->GetAngle();
   return true;
 }
@@ -143,6 +145,8 @@ void TfrmMainForm::EditPanoramicCurve(bool on) {
       tLayoutManager->SetShow3DForCPR(0, false);
       openCPRLayout();
     }
+    // A curve left out of the views comes back to be edited.
+    curve->SetShown(true);
     curve->SetEnabled(1);
   } else {
     FinishCPRCurve();
@@ -172,11 +176,16 @@ bool TfrmMainForm::DeletePanoramicCurve() {
   return false;
 }
 
-void TfrmMainForm::ShowPanoramicCurve(bool /*shown*/) {
-  // A curve hidden in the views would stop being the current one, which the panorama follows.
-  ShowInformationMessage(tr("Hiding the panoramic curve is not available in this version."), this);
+void TfrmMainForm::ShowPanoramicCurve(bool shown) {
+  // Only its line leaves the views: the curve stays visible to the collection, so it remains the
+  // current one and the panorama keeps following it.
+  TCPRCurve* curve = tItem3DCollection ? tItem3DCollection->GetCurrentCPR() : nullptr;
+  if (!curve) return;
+  curve->SetShown(shown);
+  RedrawAllViews();
 }
 
 void TfrmMainForm::OpenPanoramicExport() {
+  // The panoramic export tool box belongs to the report pictures, which this build does not have.
   ShowInformationMessage(tr("The panoramic export is not available in this version."), this);
 }
