@@ -18,6 +18,9 @@
 #include "TPresenterWindow2D.h"
 #include "TWidget2D.h"
 
+#include <QAction>
+#include <QMenu>
+
 namespace {
 
 TPresenterWindow* AsPane(QWidget* pane) { return qobject_cast<TPresenterWindow*>(pane); }
@@ -39,7 +42,12 @@ QMenu* TfrmMainForm::GetViewContextMenu(TWidget2D* view) {
   // The image-tools menu of the bar over the view's pane.
   QWidget* pane = view ? view->parentWidget() : nullptr;
   auto* bar = pane ? pane->findChild<TImageToolbar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-  return bar ? bar->GetImageToolsMenu() : nullptr;
+  QMenu* menu = bar ? bar->GetImageToolsMenu() : nullptr;
+  // The 3D pane's bar fills no image tools: a right click on its drawing overlay opens nothing.
+  if (!menu) return nullptr;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator()) return menu;
+  return nullptr;
 }
 
 void TfrmMainForm::ShowButtonInfo(QWidget* /*button*/) { InfoChangeOnButtonEnter(); }
