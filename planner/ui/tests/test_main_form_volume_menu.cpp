@@ -535,4 +535,13 @@ TEST(MainFormVolumeMenu, EnteringASliceViewShowsItsPanesBar) {
     EXPECT_EQ(frmmainform->GetViewContextMenu(view), bar->GetImageToolsMenu());
   }
   EXPECT_GT(shown, 0) << "the layout shows slice views";
+
+  // The 3D pane's drawing overlay: its bar has no image tools, so a right click opens nothing.
+  TPresenterWindow* pane3D = frmmainform->tLayoutManager->GetPresenterWindow(IMAGE_3D, true);
+  ASSERT_NE(pane3D, nullptr);
+  pane3D->ShowOverlayWidget();
+  auto* overlay = pane3D->findChild<TWidget2D*>("overlayWidget");
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(frmmainform->GetViewContextMenu(overlay), nullptr);
+  pane3D->HideOverlayWidget();
 }
