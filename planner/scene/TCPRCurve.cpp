@@ -74,7 +74,7 @@ TWidget2D* TCPRCurve::ViewOfType(int imageType) {
 }
 
 int TCPRCurve::IsDrawnIn(TWidget2D* widget) {
-  if (!widget) return 0;
+  if (!widget || !shown) return 0;
   const int imageType = widget->GetImageType();
   if (ownerLayout == 10) return visible && imageType == AXIAL ? 1 : 0;
   if (!ownView || !ownView->isVisible() || !visible) return 0;

@@ -80,6 +80,12 @@ class TCPRCurve : public TCurve3D {
   // nothing changes.
   void SetPointsFromVoxels(const int* x, const int* y, const int* z, int count);
 
+  // Whether the curve line and its points show in the slice views.  A curve left out of the
+  // views keeps its visibility, so it stays the current curve and its panorama stays; it only
+  // takes no clicks while it is not shown.
+  void SetShown(bool value) { shown = value; }
+  bool IsShown() const { return shown; }
+
   void SetOwnView(TWidget2D* widget) { ownView = widget; }
   TWidget2D* GetOwnView() const { return ownView; }
   // The own view's panoramic provider (not owned; null: none).
@@ -184,4 +190,5 @@ class TCPRCurve : public TCurve3D {
   bool hasStoredPlane = false;
   double storedPlane[4][3] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}};  // origin, normal, Y, X
   double directionAngle = 0;
+  bool shown = true;
 };

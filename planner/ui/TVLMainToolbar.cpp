@@ -11,10 +11,28 @@ TVLMainToolbar::TVLMainToolbar(QWidget* parent, const QString& dataFolder, Qt::W
   ui.setupUi(this);
 }
 
-void TVLMainToolbar::SetProjectLabel(const QString& text) {
-  QSettings info(dataFolder_ + "patientinfo.xml", QSettings::IniFormat);
+namespace {
+
+QString PatientInfoFile(const QString& dataFolder) {
+  QString folder = dataFolder.isEmpty() ? AppDataFolder() : dataFolder;
+  if (!folder.endsWith('/')) folder += '/';
+  return folder + "patientinfo.xml";
+}
+
+}  // namespace
+
+QString TVLMainToolbar::StoredProjectLabel(const QString& dataFolder) {
+  return QSettings(PatientInfoFile(dataFolder), QSettings::IniFormat).value("TOOLBAR_PROJECT_LABEL").toString();
+}
+
+void TVLMainToolbar::StoreProjectLabel(const QString& dataFolder, const QString& text) {
+  QSettings info(PatientInfoFile(dataFolder), QSettings::IniFormat);
   info.setValue("TOOLBAR_PROJECT_LABEL", text);
   info.sync();
+}
+
+void TVLMainToolbar::SetProjectLabel(const QString& text) {
+  StoreProjectLabel(dataFolder_, text);
   ui.patientLabel->setText(text);
 }
 

@@ -24,6 +24,10 @@ class TVLMainToolbar : public QWidget {
 
   // Writes the label to patientinfo.xml (other keys of the file stay), then shows it.
   void SetProjectLabel(const QString& text);
+  // The label kept in the folder's patientinfo.xml (empty when there is none), and its store;
+  // the planner's mode toolbar keeps its label in the same file.
+  static QString StoredProjectLabel(const QString& dataFolder);
+  static void StoreProjectLabel(const QString& dataFolder, const QString& text);
   QString GetProjectLabel() const;
   QString ProjectLabel() const { return GetProjectLabel(); }
 

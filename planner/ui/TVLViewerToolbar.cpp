@@ -2,6 +2,7 @@
 
 #include "GlobalSettings.h"
 #include "TVLButton.h"
+#include "TVLMainToolbar.h"
 
 #include <QAction>
 
@@ -10,61 +11,126 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(parent) {
   setObjectName("viewerToolbar");
   thinSlabAction_ = new QAction(tr("Thin Slab"), this);
   thinSlabAction_->setObjectName("thinSlabAction");
   thinSlabAction_->setCheckable(true);
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
   for (int i = 0; i < kWidgetCount; ++i) {
     auto* widget = new QWidget(this);
     widget->setObjectName(QString("viewerToolbarWidget%1").arg(i));
     widgets_.push_back(widget);
   }
-  const auto button = [this, layout](const char* name, const QString& text) {
-    auto* b = new TVLButton(this);
-    b->setObjectName(name);
-    b->SetText(text, Qt::ToolButtonTextUnderIcon);
-    layout->addWidget(b);
-    return b;
-  };
   mainWindow = parent;
   setObjectName("mainVLToolbar");
-  logoLabelLeft_ = new QLabel(this);
+
+  // Three areas side by side: the left one grows with the strip (project label, logo and version,
+  // then the six mode buttons at its right end), the centre and the logo area keep their widths.
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  leftToolbarWidget = new QWidget(this);
+  leftToolbarWidget->setObjectName("leftToolbarWidget");
+  leftToolbarWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  leftToolbarWidget->setMinimumWidth(300);
+  centralToolbarWidget = new QWidget(this);
+  centralToolbarWidget->setObjectName("centralToolbarWidget");
+  rightToolbarWidget = new QWidget(this);
+  rightToolbarWidget->setObjectName("rightToolbarWidget");
+  layout->addWidget(leftToolbarWidget);
+  layout->addSpacing(5);
+  layout->addWidget(centralToolbarWidget);
+  layout->addSpacing(10);
+  layout->addWidget(rightToolbarWidget);
+
+  auto* left = new QHBoxLayout(leftToolbarWidget);
+  left->setContentsMargins(0, 0, 0, 0);
+  left->setSpacing(0);
+  auto* title = new QVBoxLayout();
+  title->setSpacing(0);
+  title->setContentsMargins(3, 0, 0, 10);
+  patientLabel = new QLabel(leftToolbarWidget);
+  patientLabel->setObjectName("patientLabel");
+  patientLabel->setStyleSheet(QStringLiteral("color: #a0a0a0; background: transparent;"));
+  title->addWidget(patientLabel);
+  title->addStretch(1);
+  auto* logoRow = new QHBoxLayout();
+  logoRow->setSpacing(0);
+  logoRow->setContentsMargins(7, 0, 0, 0);
+  logoLabelLeft_ = new QLabel(leftToolbarWidget);
   logoLabelLeft_->setObjectName("vlLogoLabelLeft");
-  layout->addWidget(logoLabelLeft_);
-  btnGroups = button("btnGroups", tr("Groups"));
-  btnAntagonist = button("btnAntagonist", tr("Antagonist"));
-  btnAntagonist->hide();
-  btnExpert = button("btnExpert", tr("Extras"));
-  btnMatching = button("btnMatching", tr("Matching"));
-  btnMeasuring = button("btnMeasuring", tr("Ruler"));
-  btnMeshActions = button("btnMeshActions", tr("Scan Actions"));
-  BuildMoreMenu(layout);
-  btnSave = button("btnSave", tr("Save"));
-  btnClose = button("btnClose", tr("Close"));
-  BuildScanMenu();
-  BuildExtrasMenu();
-  ConnectCadEntries();
-  layout->addStretch(1);
-  versionLabel = new QLabel(this);
+  logoLabelLeft_->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  logoRow->addWidget(logoLabelLeft_);
+  versionLabel = new QLabel(leftToolbarWidget);
   versionLabel->setObjectName("versionLabel");
-  versionLabel->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: transparent; }"));
+  versionLabel->setStyleSheet(QStringLiteral("QLabel { color: #a0a0a0; background-color: transparent; margin-bottom: 2px; }"));
+  versionLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  versionLabel->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Expanding);
   bool fromVersionFile = false;
   versionText = ReadBuildText(QCoreApplication::applicationDirPath(), &fromVersionFile);
   versionLabel->setText(VersionLabelText(versionText, fromVersionFile));
-  layout->addWidget(versionLabel);
+  logoRow->addWidget(versionLabel);
+  title->addLayout(logoRow);
+  left->addLayout(title);
+  left->addStretch(1);
+
+  auto* modeRow = new QHBoxLayout();
+  modeRow->setSpacing(5);
+  modeRow->setContentsMargins(0, 0, 15, 0);
+  left->addLayout(modeRow);
+  const auto button = [this](QHBoxLayout* row, QWidget* area, const char* name, const QString& text) {
+    auto* b = new TVLButton(area);
+    b->setObjectName(name);
+    b->SetText(text, Qt::ToolButtonTextUnderIcon);
+    row->addWidget(b);
+    return b;
+  };
+  btnGroups = button(modeRow, leftToolbarWidget, "btnGroups", tr("Groups"));
+  btnAntagonist = button(modeRow, leftToolbarWidget, "btnAntagonist", tr("Antagonist"));
+  btnAntagonist->hide();
+  btnExpert = button(modeRow, leftToolbarWidget, "btnExpert", tr("Extras"));
+  btnMatching = button(modeRow, leftToolbarWidget, "btnMatching", tr("Matching"));
+  btnMeasuring = button(modeRow, leftToolbarWidget, "btnMeasuring", tr("Ruler"));
+  btnMeshActions = button(modeRow, leftToolbarWidget, "btnMeshActions", tr("Scan Actions"));
+
+  auto* centreRow = new QHBoxLayout(centralToolbarWidget);
+  centreRow->setSpacing(5);
+  centreRow->setContentsMargins(15, 0, 15, 0);
+  BuildMoreMenu(centreRow);
+  btnSave = button(centreRow, centralToolbarWidget, "btnSave", tr("Save"));
+  btnClose = button(centreRow, centralToolbarWidget, "btnClose", tr("Close"));
+  BuildScanMenu();
+  BuildExtrasMenu();
+  ConnectCadEntries();
+
+  auto* rightRow = new QHBoxLayout(rightToolbarWidget);
+  rightRow->setContentsMargins(0, 0, 0, 0);
   BuildWindowButtons();
-  layout->addWidget(logoLabel_);
+  rightRow->addWidget(logoLabel_);
   WatchMenus();
   // The flat buttons are light on transparent: the bar itself is the dark ground behind them.
   setAttribute(Qt::WA_StyledBackground);
   setStyleSheet(QStringLiteral("#mainVLToolbar { background-color: black; }"));
   DressButtons();
   DressMenus();
+  // Three buttons at the kit's flat width with their margins; never narrower than the form's 250.
+  const int centreWidth = 3 * btnSave->minimumWidth() + 2 * centreRow->spacing() + 30;
+  centralToolbarWidget->setFixedWidth(std::max(250, centreWidth));
+  rightToolbarWidget->setFixedWidth(std::max(88, logoLabel_->minimumWidth()));
+  // The project chosen before the planner opened (the study browser keeps it there).
+  patientLabel->setText(TVLMainToolbar::StoredProjectLabel(QString()));
 }
+
+void TVLViewerToolbar::SetProjectLabel(const QString& text) {
+  TVLMainToolbar::StoreProjectLabel(QString(), text);
+  patientLabel->setText(text);
+}
+
+QString TVLViewerToolbar::GetProjectLabel() const { return patientLabel->text(); }
 
 TVLViewerToolbar::~TVLViewerToolbar() = default;
 

@@ -3,12 +3,13 @@
 // window styles, moves and hides some of them by their numbers) and it is placed inside an area
 // of the main window.
 //
-// Built so far: the indexed widgets (plain panels), the mode buttons (Groups, Antagonist hidden,
-// Extras, Matching, Ruler, Scan Actions, More, Save, Close; kit buttons with their pictures on a
-// black ground) with the dark Scan Actions, More and Extras menus (TVLViewerToolbarLook.cpp), the
-// CAD entries, the availability of buttons and entries per layout (UpdateModeActions), the version
-// label, the window buttons with the switch between full-screen and windowed, the language
-// chooser, the help link, the about box ("Info"), the import, export and start chooser panels
+// Built so far: the indexed widgets (plain panels), the three areas with the project label, the
+// mode buttons (Groups, Antagonist hidden, Extras, Matching, Ruler, Scan Actions, More, Save,
+// Close; kit buttons with their pictures on a black ground, captions fitted to their width) with
+// the dark Scan Actions, More and Extras menus (TVLViewerToolbarLook.cpp), the CAD entries, the
+// availability of buttons and entries per layout (UpdateModeActions), the version label, the
+// window buttons with the switch between full-screen and windowed, the language chooser, the help
+// link, the about box ("Info"), the import, export and start chooser panels
 // (TVLViewerToolbarChoosers.cpp; their keys go out through importMenuClickedSignal to an owner
 // that wants them: the planner opens none of them itself), and the area.  The layout manager puts
 // the bar into the strip a layout reserves for it and raises it there; every arrangement first
@@ -57,6 +58,18 @@ class TVLViewerToolbar : public QWidget {
   QToolButton* btnMeshActions = nullptr;
   QToolButton* btnSave = nullptr;
   QToolButton* btnClose = nullptr;
+
+  // The bar's three areas, left to right: the left one takes what the strip leaves (the project
+  // label over the logo and version, then Groups to Scan Actions at its right end), the centre
+  // holds More, Save and Close, the right one the square logo with the window buttons.
+  QWidget* leftToolbarWidget = nullptr;
+  QWidget* centralToolbarWidget = nullptr;
+  QWidget* rightToolbarWidget = nullptr;
+  // The project label, kept as "TOOLBAR_PROJECT_LABEL" in the data folder's patientinfo.xml
+  // (the study browser writes it when it opens a project); read at construction.
+  QLabel* patientLabel = nullptr;
+  void SetProjectLabel(const QString& text);
+  QString GetProjectLabel() const;
 
  private:
   std::vector<QWidget*> widgets_;
@@ -108,6 +121,12 @@ class TVLViewerToolbar : public QWidget {
   static QString MenuStyleSheet();
   // The picture, and for the disabled mode the same picture under a grey wash.
   static QIcon TintedIcon(const QString& file);
+  // A mode button keeps its flat width: a caption too wide for it is set in a smaller font (down
+  // to kCaptionMinPixels), and its tool tip always holds the whole caption.
+  static void FitCaption(QToolButton* button);
+  static constexpr int kCaptionMaxPixels = 11;
+  static constexpr int kCaptionMinPixels = 8;
+  static constexpr int kCaptionPadding = 6;
   // The grey strips that top the Scan Actions, More and Extras menus (the fourth is spare).
   std::array<QWidget*, 4> spacerWidgets{};
   std::array<QWidgetAction*, 4> spacerActions{};

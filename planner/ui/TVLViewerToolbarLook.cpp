@@ -7,6 +7,7 @@
 #include "TVLButton.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -67,6 +69,20 @@ QIcon TVLViewerToolbar::TintedIcon(const QString& file) {
   return icon;
 }
 
+void TVLViewerToolbar::FitCaption(QToolButton* button) {
+  if (!button) return;
+  const QString caption = button->text();
+  // However small the screen makes the button, the pointer on it shows the whole caption.
+  button->setToolTip(caption);
+  // The caption sits inside the kit's border and left padding.
+  const int room = std::max(1, button->minimumWidth() - kCaptionPadding);
+  QFont font = button->font();
+  int size = font.pixelSize() > 0 ? font.pixelSize() : kCaptionMaxPixels;
+  font.setPixelSize(size);
+  while (size > kCaptionMinPixels && QFontMetrics(font).horizontalAdvance(caption) > room) font.setPixelSize(--size);
+  button->setFont(font);
+}
+
 void TVLViewerToolbar::DressButtons() {
   OnePicture(btnGroups, "gruppen.png");
   OnePicture(btnAntagonist, "antagonist.png");
@@ -82,6 +98,7 @@ void TVLViewerToolbar::DressButtons() {
     TVLButton::ApplyFlatStyle(b, QStringLiteral("transparent"), QStringLiteral("#646464"));
     // A disabled mode button shows its "_off" picture and grey text, without the kit's cover.
     if (auto* kit = qobject_cast<TVLButton*>(b)) kit->noDisabledCover = true;
+    FitCaption(b);
   }
   OnePicture(minimizeBtn, "button-left_minimize.png");
   OnePicture(restoreBtn, "button-middle_smaller.png");

@@ -4,6 +4,7 @@
 
 #include "TfrmMainForm.h"
 
+#include "FlyCameraPlacement.h"
 #include "MessageBoxes.h"
 #include "TControl3DCollection.h"
 #include "TCoordinateSystem.h"
@@ -82,6 +83,11 @@ void TfrmMainForm::BuildViewControlEntries(QMenu* menu) {
     connect(action, &QAction::toggled, this, [this, mode, type](bool on) {
       if (!tItem3DCollection) return;
       if (on) {
+        // A fly camera stands on the panoramic curve at once where the layout shows the panorama.
+        if (type == _FLY_CAMERA && PlaceFlyCameraOnPanorama(*this)) {
+          if (tLayoutManager) tLayoutManager->Draw();
+          return;
+        }
         tItem3DCollection->SetMode(mode);
         return;
       }

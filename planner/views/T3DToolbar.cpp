@@ -23,19 +23,21 @@ namespace {
 struct Orientation {
   const char* text;
   int preset;
+  const char* icon;
 };
-constexpr Orientation kOrientations[] = {{QT_TRANSLATE_NOOP("T3DToolbar", "Top"), 1},
-                                         {QT_TRANSLATE_NOOP("T3DToolbar", "Bottom"), 0},
-                                         {QT_TRANSLATE_NOOP("T3DToolbar", "Left"), 2},
-                                         {QT_TRANSLATE_NOOP("T3DToolbar", "Right"), 3},
-                                         {QT_TRANSLATE_NOOP("T3DToolbar", "Front"), 4},
-                                         {QT_TRANSLATE_NOOP("T3DToolbar", "Back"), 5}};
+constexpr Orientation kOrientations[] = {{QT_TRANSLATE_NOOP("T3DToolbar", "Top"), 1, "51.png"},
+                                         {QT_TRANSLATE_NOOP("T3DToolbar", "Bottom"), 0, "52.png"},
+                                         {QT_TRANSLATE_NOOP("T3DToolbar", "Left"), 2, "49.png"},
+                                         {QT_TRANSLATE_NOOP("T3DToolbar", "Right"), 3, "48.png"},
+                                         {QT_TRANSLATE_NOOP("T3DToolbar", "Front"), 4, "47.png"},
+                                         {QT_TRANSLATE_NOOP("T3DToolbar", "Back"), 5, "50.png"}};
 
 }  // namespace
 
-T3DToolbar::T3DToolbar(QWidget* parent, Qt::WindowFlags flags) : TToolbar(parent, flags) {
+T3DToolbar::T3DToolbar(QWidget* parent, Qt::WindowFlags flags) : TImageToolbar(parent, flags) {
   setObjectName("3DToolbar");
   scoutMenu = new QMenu(this);
+  scoutMenu->setStyleSheet(MenuStyleSheet());
   const int current = ReadSettingInt("Volume", "ScoutMode", 0);
   const struct {
     QString text;
@@ -54,8 +56,11 @@ T3DToolbar::T3DToolbar(QWidget* parent, Qt::WindowFlags flags) : TToolbar(parent
   scoutButton->setPopupMode(QToolButton::InstantPopup);
 
   orientationMenu = new QMenu(this);
+  orientationMenu->setStyleSheet(MenuStyleSheet());
   for (const Orientation& orientation : kOrientations) {
-    QAction* action = orientationMenu->addAction(tr(orientation.text));
+    QAction* action = orientationMenu->addAction(
+        QIcon(NavigationIconPath(QStringLiteral("/../Resources/30x30/") + QLatin1String(orientation.icon))),
+        tr(orientation.text));
     const int preset = orientation.preset;
     connect(action, &QAction::triggered, this, [this, preset] {
       if (TWidget3D* view = View()) view->ApplyCameraPreset(preset);
@@ -70,6 +75,8 @@ T3DToolbar::T3DToolbar(QWidget* parent, Qt::WindowFlags flags) : TToolbar(parent
       AddPictureButton("/../Resources/30x30/46.png", "/../Resources/30x30/46b.png", tr("Manipulate 3D Objects"));
   manipulateButton->setCheckable(true);
   connect(manipulateButton, &QToolButton::clicked, this, &T3DToolbar::ManipulateObjects);
+  LayoutButtons();
+  adjustSize();
 
   // Outside the row until a measurement shows.
   auto* measurement = new TButton(NavigationIconPath("/../Resources/24x24/smalldelete-up.png"),
@@ -88,11 +95,7 @@ QToolButton* T3DToolbar::AddPictureButton(const QString& icon, const QString& se
   auto* button = new TButton(NavigationIconPath(icon), NavigationIconPath(second), this);
   button->setToolTip(toolTip);
   button->setObjectName(toolTip);
-  button->setIconSize(QSize(kButtonSize, kButtonSize));
-  button->setFixedSize(kButtonSize, kButtonSize);
-  Layout()->addWidget(button);
-  adjustSize();
-  return button;
+  return AppendButton(button);
 }
 
 void T3DToolbar::mousePressEvent(QMouseEvent* event) { event->accept(); }

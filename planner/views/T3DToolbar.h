@@ -1,8 +1,9 @@
 #pragma once
-// T3DToolbar: the button bar over the 3D pane's view.  The least form of the bar: the scout
-// display ("Scout Lines", "Scout Surfaces", "Hide Scout", remembered as Volume/ScoutMode), the
-// camera presets ("Top", "Bottom", "Left", "Right", "Front", "Back") and the toggle that lets
-// the left button move and turn 3D objects ("Manipulate 3D Objects").
+// T3DToolbar: the button bar over the 3D pane's view.  After the image tools, full-screen and
+// capture buttons of every image pane's bar it holds the scout display ("Show Scout Lines",
+// "Show Scout Planes", "Hide Scout", remembered as Volume/ScoutMode), the camera presets
+// ("Top", "Bottom", "Left", "Right", "Front", "Back") and the toggle that lets the left button
+// move and turn 3D objects ("Manipulate 3D Objects").
 //
 // While the main toolbar's volume measurement runs, the bar grows a wide button that shows the
 // visible volume and its mean intensity ("Vol:12.3 cmm Avg.int.:456") and ends the measurement
@@ -15,13 +16,13 @@
 //
 // @sa TPresenterWindow3D, TWidget3D
 
-#include "TToolbar.h"
+#include "TImageToolbar.h"
 
 class QAction;
 class QMenu;
 class TWidget3D;
 
-class T3DToolbar : public TToolbar {
+class T3DToolbar : public TImageToolbar {
   Q_OBJECT
 
  public:
@@ -35,7 +36,7 @@ class T3DToolbar : public TToolbar {
   QMenu* GetOrientationMenu() const { return orientationMenu; }
   QToolButton* GetMeasurementButton() const { return measurementButton; }
 
-  // Width of the bar without the measurement button, and what the button adds to it.
+  // Width of the bar's six buttons without the measurement button, and what the button adds.
   static constexpr int kBaseWidth = 162;
   static constexpr int kMeasurementWidth = 200;
   // The measurement line: above 1000 cubic millimetres in "ccm" (one decimal), else in "cmm";
@@ -68,7 +69,7 @@ class T3DToolbar : public TToolbar {
  private:
   TWidget3D* View() const;
   void mousePressEvent(QMouseEvent* event) override;
-  // A 26 x 26 picture button with the tool tip at the end of the row.
+  // A picture button with the tool tip appended to the list (LayoutButtons places it).
   QToolButton* AddPictureButton(const QString& icon, const QString& second, const QString& toolTip);
   void ChooseScoutMode(int mode);
 

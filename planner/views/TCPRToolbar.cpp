@@ -56,10 +56,10 @@ TCPRToolbar::TCPRToolbar(QWidget* pane, Qt::WindowFlags flags) : TMPRToolbar(pan
   tools->addAction(tr("Delete Pano Curve"), this, &TCPRToolbar::DeleteCPRCurve);
   if (ReadSettingInt(QStringLiteral("MainSettings"), QStringLiteral("IsVesselAnalysis"), 0) == 1) {
     tools->addAction(tr("Export CPR Coordinates ..."), this, &TCPRToolbar::ExportCPRCoordinates);
-    QAction* show = tools->addAction(tr("Show/Hide CPR curve"));
-    show->setCheckable(true);
-    show->setChecked(true);
-    connect(show, &QAction::triggered, this, &TCPRToolbar::ShowHideCPRCurve);
+    showCurveAction = tools->addAction(tr("Show/Hide CPR curve"));
+    showCurveAction->setCheckable(true);
+    showCurveAction->setChecked(true);
+    connect(showCurveAction, &QAction::triggered, this, &TCPRToolbar::ShowHideCPRCurve);
   }
 
   modeMenu->clear();
@@ -160,6 +160,8 @@ void TCPRToolbar::SyncWithView() {
   double angle = 0;
   const bool hasCurrent = ViewServices().GetCurrentPanoramicCurve(current, angle);
   const bool slider = hasCurrent && current.subType == kTiltedSubType;
+  // The entry follows the current curve, which editing or another curve may have shown again.
+  if (showCurveAction) showCurveAction->setChecked(!hasCurrent || current.shown);
   const bool curves = ViewServices().CountPanoramicCurves() >= 2;
   // The slider stays last in the row.
   RemoveFromRow(angleSlider);

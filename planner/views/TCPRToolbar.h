@@ -49,6 +49,8 @@ class TCPRToolbar : public TMPRToolbar {
   TButton* GetCurveButton() const { return curveButton; }
   QSlider* GetAngleSlider() const { return angleSlider; }
   QMenu* GetCurveMenu() const { return curveMenu; }
+  // "Show/Hide CPR curve" of the image tools; null outside the vessel analysis.
+  QAction* GetShowCurveAction() const { return showCurveAction; }
 
  public slots:
   void ExportToXML() override;
@@ -74,4 +76,5 @@ class TCPRToolbar : public TMPRToolbar {
   QSlider* angleSlider = nullptr;
   QMenu* curveMenu = nullptr;
   QActionGroup* curveGroup = nullptr;
+  QAction* showCurveAction = nullptr;
 };

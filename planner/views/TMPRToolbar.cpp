@@ -6,6 +6,7 @@
 #include "TCrossSectionSeries.h"
 #include "TFilterMode.h"
 #include "TImageType.h"
+#include "TPresenter2D.h"
 #include "T2DProvider.h"
 #include "TPresenterWindow2D.h"
 #include "TRawData.h"
@@ -307,8 +308,19 @@ void TMPRToolbar::MPRChange(QAction* action) {
 }
 
 void TMPRToolbar::MPRTemplateSave(QAction*) {
-  // The X-ray modes' window templates have no store yet: say so instead of seeming to save.
-  ShowInformationMessage(tr("Window/level templates cannot be saved in this version."), this);
+  TWidget2D* view = CurrentView();
+  TPresenter2D* presenter = view ? view->GetPresenter() : nullptr;
+  if (!presenter) return;
+  // Only the X-ray modes start from a stored window; the others take the volume's or the
+  // layout's own, so a save there would be lost without a word.
+  if (view->GetFilterMode() < FILTER_TMP1) {
+    ShowInformationMessage(tr("Only the X-ray modes keep a window/level template. Choose one of them, set the "
+                              "window and save again."),
+                           this);
+    return;
+  }
+  // The next choice of the mode, in this pane or another of its kind, starts from this window.
+  presenter->StoreTemporaryContrast();
 }
 
 void TMPRToolbar::thicknessClick() {

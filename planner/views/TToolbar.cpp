@@ -57,11 +57,15 @@ void TToolbar::LayoutButtons() {
     AddToRowEnd(button);
     button->setIconSize(QSize(kButtonSize, kButtonSize));
     button->setFixedSize(kButtonSize, kButtonSize);
-    // Hooked once however often the bar lays its buttons out.
-    if (button->property("infoHooked").toBool()) continue;
-    button->setProperty("infoHooked", true);
-    connect(button, &TButton::buttonEnterSignal, this, [button] { ViewServices().ShowButtonInfo(button); });
+    HookButtonInfo(button);
   }
+}
+
+void TToolbar::HookButtonInfo(TButton* button) {
+  // Hooked once however often the bar lays its buttons out.
+  if (!button || button->property("infoHooked").toBool()) return;
+  button->setProperty("infoHooked", true);
+  connect(button, &TButton::buttonEnterSignal, this, [button] { ViewServices().ShowButtonInfo(button); });
 }
 
 void TToolbar::AddToRowEnd(QWidget* widget) {

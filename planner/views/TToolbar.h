@@ -50,6 +50,8 @@ class TToolbar : public QWidget {
   // Appends a kit button (a child of the bar) to the list; LayoutButtons places it.
   TButton* AppendButton(TButton* button);
   QList<TButton*>& ButtonList() { return buttons; }
+  // The pointer entering the button shows its information in the main window's info line.
+  void HookButtonInfo(TButton* button);
   // The widget joins the row at its end (leaving its old place), or leaves it.
   void AddToRowEnd(QWidget* widget);
   void RemoveFromRow(QWidget* widget);

@@ -262,6 +262,8 @@ class TViewServices {
     int index = -1;
     int subType = 0;
     bool active = false;
+    // The curve's line shows in the slice views (the panoramic bar's "Show/Hide CPR curve").
+    bool shown = true;
   };
   virtual std::vector<PanoramicCurveEntry> ListPanoramicCurves() { return {}; }
   // Whether a current curve exists, its name, sub type, tilt (radians) and the number of

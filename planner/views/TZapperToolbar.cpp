@@ -53,8 +53,7 @@ TButton* TZapperToolbar::AppendNavButton(const QString& icon, const QString& too
   auto* button = new TButton(NavigationIconPath(icon), NavigationIconPath(second), this);
   button->setToolTip(toolTip);
   button->setObjectName(toolTip);
-  navButtons.append(button);
-  return button;
+  return AppendButton(button);
 }
 
 void TZapperToolbar::DeleteNavButton(TButton* button) {
@@ -74,6 +73,7 @@ void TZapperToolbar::LayoutNavButtons() {
   for (TButton* button : navButtons) {
     button->setIconSize(QSize(kButtonSize, kButtonSize));
     button->setFixedSize(kButtonSize, kButtonSize);
+    HookButtonInfo(button);
   }
   RebuildColumn();
 }

@@ -71,7 +71,8 @@ class TZapperToolbar : public TToolbar {
   TPresenterWindow* Pane() const;
   void paintEvent(QPaintEvent* event) override;
 
-  QList<TButton*> navButtons;
+  // The bar's button list, which the column keeps in its order.
+  QList<TButton*>& navButtons = ButtonList();
 
  private:
   void RebuildColumn();

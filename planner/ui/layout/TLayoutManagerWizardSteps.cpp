@@ -11,6 +11,7 @@
 
 #include "BusyCursor.h"
 #include "MessageSink.h"
+#include "TButton.h"
 #include "TCADWizard.h"
 #include "TCPRCurve.h"
 #include "TImplantPreview.h"
@@ -26,6 +27,18 @@
 #include <QMessageBox>
 
 namespace {
+
+// Leaving the scan registration, the 3D view's clipping planes take the main toolbar's Cropping
+// switch again, whatever the matching did with them.
+void ClippingPlanesFollowTheToolbar() {
+  TMainToolbar* toolbar = frmmainform ? frmmainform->mainToolbar : nullptr;
+  TButton* cropping = toolbar ? toolbar->ClippingPlanesToggle() : nullptr;
+  if (!cropping) return;
+  if (cropping->isChecked())
+    toolbar->ClippingPlanesOn();
+  else
+    toolbar->ClippingPlanesOff();
+}
 
 TItem3DCollection* WizardItems() { return frmmainform ? frmmainform->GetItem3DCollection() : nullptr; }
 
@@ -230,6 +243,7 @@ void TLayoutManager::WizardNext(int argument) {
       // The matched object keeps its new place; the implants go back to their normal display.
       FinishRegistration(true);
       if (frmmainform) frmmainform->ModifyImplants(false, true, 0);
+      ClippingPlanesFollowTheToolbar();
       if (sideTripActive) {
         sideTripActive = false;
         target = returnLayoutType;
@@ -301,7 +315,10 @@ void TLayoutManager::WizardBack() {
   TItem3DCollection* items = WizardItems();
   // Back from the registration keeps the matching as Next does; the exit's clean-up then finds
   // nothing to undo.
-  if (type == _WIZARD_STL_REGISTRATION) FinishRegistration(true);
+  if (type == _WIZARD_STL_REGISTRATION) {
+    FinishRegistration(true);
+    ClippingPlanesFollowTheToolbar();
+  }
   WizardExit(false);
   // The surface-export run ended with the exit.
   if (frmmainform && !frmmainform->surfaceOutputPath.isEmpty()) return;

@@ -5,6 +5,7 @@
 #include "TControl3DCollection.h"
 #include "TFilterDialog.h"
 #include "TLayoutManager.h"
+#include "TModalRunner.h"
 #include "TObjectType.h"
 #include "TPresenterWindow.h"
 #include "TRawData.h"
@@ -103,6 +104,7 @@ bool TMainWindowVolumeToolHost::GetPreviewSlice(TPreviewSlice& slice) {
 
 void RunFilterImageDialog(TfrmMainForm& window) {
   auto* dialog = new TFilterDialog(std::make_unique<TMainWindowVolumeToolHost>(&window), &window);
-  dialog->exec();
+  // Through the modal seam, so a test can answer the dialog instead of waiting on it.
+  TModalRunner::ExecDialog(*dialog);
   delete dialog;
 }

@@ -18,6 +18,9 @@
 #include "TPresenterWindow2D.h"
 #include "TWidget2D.h"
 
+#include <QAction>
+#include <QMenu>
+
 namespace {
 
 TPresenterWindow* AsPane(QWidget* pane) { return qobject_cast<TPresenterWindow*>(pane); }
@@ -39,7 +42,12 @@ QMenu* TfrmMainForm::GetViewContextMenu(TWidget2D* view) {
   // The image-tools menu of the bar over the view's pane.
   QWidget* pane = view ? view->parentWidget() : nullptr;
   auto* bar = pane ? pane->findChild<TImageToolbar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-  return bar ? bar->GetImageToolsMenu() : nullptr;
+  QMenu* menu = bar ? bar->GetImageToolsMenu() : nullptr;
+  // The 3D pane's bar fills no image tools: a right click on its drawing overlay opens nothing.
+  if (!menu) return nullptr;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator()) return menu;
+  return nullptr;
 }
 
 void TfrmMainForm::ShowButtonInfo(QWidget* /*button*/) { InfoChangeOnButtonEnter(); }
@@ -92,6 +100,7 @@ std::vector<TViewServices::PanoramicCurveEntry> TfrmMainForm::ListPanoramicCurve
     entry.index = i;
     entry.subType = item->GetSubType();
     entry.active = item->IsVisible() != 0;
+    if (auto* panoramic = dynamic_cast<TCPRCurve*>(item)) entry.shown = panoramic->IsShown();
     curves.push_back(entry);
   }
   return curves;
@@ -103,6 +112,7 @@ bool TfrmMainForm::GetCurrentPanoramicCurve(PanoramicCurveEntry& entry, double& 
   entry.name = curve->GetName();
   entry.subType = curve->GetSubType();
   entry.active = true;
+  entry.shown = curve->IsShown();
   angle = curve->GetAngle();
   return true;
 }
@@ -143,6 +153,8 @@ void TfrmMainForm::EditPanoramicCurve(bool on) {
       tLayoutManager->SetShow3DForCPR(0, false);
       openCPRLayout();
     }
+    // A curve left out of the views comes back to be edited.
+    curve->SetShown(true);
     curve->SetEnabled(1);
   } else {
     FinishCPRCurve();
@@ -172,11 +184,16 @@ bool TfrmMainForm::DeletePanoramicCurve() {
   return false;
 }
 
-void TfrmMainForm::ShowPanoramicCurve(bool /*shown*/) {
-  // A curve hidden in the views would stop being the current one, which the panorama follows.
-  ShowInformationMessage(tr("Hiding the panoramic curve is not available in this version."), this);
+void TfrmMainForm::ShowPanoramicCurve(bool shown) {
+  // Only its line leaves the views: the curve stays visible to the collection, so it remains the
+  // current one and the panorama keeps following it.
+  TCPRCurve* curve = tItem3DCollection ? tItem3DCollection->GetCurrentCPR() : nullptr;
+  if (!curve) return;
+  curve->SetShown(shown);
+  RedrawAllViews();
 }
 
 void TfrmMainForm::OpenPanoramicExport() {
+  // The panoramic export tool box belongs to the report pictures, which this build does not have.
   ShowInformationMessage(tr("The panoramic export is not available in this version."), this);
 }

@@ -441,6 +441,78 @@ TEST(MainFormVolumeMenu, ThePanoramicBarsEditEntryOpensTheCurveEditingLayout) {
   EXPECT_TRUE(boxes.Messages().empty());
 }
 
+// The panoramic bar's "Show/Hide CPR curve" takes the curve's line out of the axial view (by its
+// pixels) while the curve stays the current one behind the panorama; editing shows it again.
+TEST(MainFormVolumeMenu, HidingThePanoramicCurveLeavesItCurrentAndEditingShowsIt) {
+  vltest::MessageRecorder boxes;
+  VolumeWindow window({40, 40, 24}, Pattern);
+  ASSERT_TRUE(window.Ready());
+  auto* bar = frmmainform->GetPanoramicPane()->findChild<TCPRToolbar*>();
+  ASSERT_NE(bar, nullptr);
+  bar->ShowHideCPRCurve(false);  // no curve yet: nothing happens
+  frmmainform->GetPlanAction("Upper Jaw")->setChecked(true);
+  frmmainform->GetPlanAction("Panoramic Curve")->setChecked(true);
+  vltest::ClickModelPoints(frmmainform->GetSliceView(AXIAL), vltest::kRampArch);
+  TCPRCurve* curve = frmmainform->GetItem3DCollection()->GetCurrentCPR();
+  ASSERT_NE(curve, nullptr);
+  frmmainform->openCPRLayout();
+  TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
+  ASSERT_NE(axial, nullptr);
+  ASSERT_EQ(curve->IsDrawnIn(axial), 1);
+  const QImage withLine = axial->grab().toImage();
+
+  bar->ShowHideCPRCurve(false);
+  EXPECT_FALSE(curve->IsShown());
+  EXPECT_EQ(curve->IsDrawnIn(axial), 0);
+  EXPECT_EQ(frmmainform->GetItem3DCollection()->GetCurrentCPR(), curve);
+  TViewServices::PanoramicCurveEntry entry;
+  double angle = 0;
+  ASSERT_TRUE(frmmainform->GetCurrentPanoramicCurve(entry, angle));
+  EXPECT_FALSE(entry.shown);
+  EXPECT_NE(axial->grab().toImage(), withLine) << "the line left the view";
+
+  bar->ShowHideCPRCurve(true);
+  EXPECT_EQ(axial->grab().toImage(), withLine);
+  bar->ShowHideCPRCurve(false);
+  bar->EditCPRCurve();
+  EXPECT_TRUE(curve->IsShown());
+  EXPECT_TRUE(boxes.Messages().empty());
+}
+
+// The Volume menu's "Fly Camera" in the panoramic layout stands the camera on the curve at once,
+// aiming at it; unchecked, the camera goes off again.
+TEST(MainFormVolumeMenu, TheFlyCameraStandsOnThePanoramicCurveAtOnce) {
+  vltest::MessageRecorder boxes;
+  VolumeWindow window({40, 40, 24}, Pattern);
+  ASSERT_TRUE(window.Ready());
+  frmmainform->GetPlanAction("Upper Jaw")->setChecked(true);
+  frmmainform->GetPlanAction("Panoramic Curve")->setChecked(true);
+  vltest::ClickModelPoints(frmmainform->GetSliceView(AXIAL), vltest::kRampArch);
+  TCPRCurve* curve = frmmainform->GetItem3DCollection()->GetCurrentCPR();
+  ASSERT_NE(curve, nullptr);
+  frmmainform->openCPRLayout();
+  ASSERT_GE(curve->GetSampleCount(), 2);
+  QAction* entry = frmmainform->GetVolumeMenuAction("Fly Camera");
+  ASSERT_NE(entry, nullptr);
+  entry->setChecked(true);
+  TObject3D* camera = frmmainform->GetItem3DCollection()->FindItemOfType(_FLY_CAMERA);
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->IsEnabled(), 1);
+  EXPECT_EQ(camera->IsDrawing(), 0) << "no clicks wait";
+  TRenderWindow* render = frmmainform->GetRenderWindow();
+  ASSERT_NE(render, nullptr);
+  double focal[3], sample[3];
+  render->GetCameraFocalPoint(focal);
+  const TCurveSource* samples = curve->GetResampledCurve();
+  ASSERT_NE(samples, nullptr);
+  ASSERT_TRUE(samples->GetSampleFrame(sample, nullptr, nullptr, nullptr, samples->FindNearestSample(focal)));
+  EXPECT_LT(std::hypot(focal[0] - sample[0], focal[1] - sample[1], focal[2] - sample[2]), 1.0)
+      << "the camera aims at the curve";
+  entry->setChecked(false);
+  EXPECT_EQ(camera->IsEnabled(), 0);
+  EXPECT_TRUE(boxes.Messages().empty());
+}
+
 // A slice view's pane bar: the pointer entering the view shows it (a layout change hid it), and
 // the view's right click opens its image tools.
 TEST(MainFormVolumeMenu, EnteringASliceViewShowsItsPanesBar) {
@@ -463,4 +535,13 @@ TEST(MainFormVolumeMenu, EnteringASliceViewShowsItsPanesBar) {
     EXPECT_EQ(frmmainform->GetViewContextMenu(view), bar->GetImageToolsMenu());
   }
   EXPECT_GT(shown, 0) << "the layout shows slice views";
+
+  // The 3D pane's drawing overlay: its bar has no image tools, so a right click opens nothing.
+  TPresenterWindow* pane3D = frmmainform->tLayoutManager->GetPresenterWindow(IMAGE_3D, true);
+  ASSERT_NE(pane3D, nullptr);
+  pane3D->ShowOverlayWidget();
+  auto* overlay = pane3D->findChild<TWidget2D*>("overlayWidget");
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(frmmainform->GetViewContextMenu(overlay), nullptr);
+  pane3D->HideOverlayWidget();
 }

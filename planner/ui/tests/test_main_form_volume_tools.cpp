@@ -11,7 +11,9 @@
 #include "TControl3DCollection.h"
 #include "TFilterDialog.h"
 #include "TItem3DCollection.h"
+#include "TMainToolbar.h"
 #include "TMainWindowVolumeToolHost.h"
+#include "TModalRunner.h"
 #include "TObjectType.h"
 #include "TPathTrackerToolBox.h"
 #include "TRawData.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -121,6 +124,32 @@ TEST_F(MainFormVolumeTools, FilterApplyIsOneStepThatUndoRestores) {
   EXPECT_NE(Voxels(), before);  // the 2 x 2 x 2 median moves the block's edges
   frmmainform->Undo();
   EXPECT_EQ(Voxels(), before);
+}
+
+// Both ways in, the Volume menu's "Filter Image" and the main toolbar's entry, run the same
+// dialog on the window's volume; its Apply there is one step as above.
+TEST_F(MainFormVolumeTools, TheVolumeMenuAndTheMainToolbarOpenTheFilterDialog) {
+  const std::vector<short> before = Voxels();
+  QStringList titles;
+  const TModalRunner::DialogRunner previous = TModalRunner::SetDialogRunner([&](QDialog& dialog) {
+    titles << dialog.windowTitle();
+    if (auto* filter = dynamic_cast<TFilterDialog*>(&dialog)) filter->Apply();
+    return int(QDialog::Accepted);
+  });
+  const std::function<void()> routes[] = {
+      [] { frmmainform->GetVolumeMenuAction("Filter Image")->trigger(); },
+      [] { frmmainform->mainToolbar->ShowFilterImageDialog(true); }};
+  for (const auto& open : routes) {
+    const int opened = frmmainform->OpenedUndoSteps();
+    open();
+    EXPECT_EQ(frmmainform->OpenedUndoSteps(), opened + 1);
+    EXPECT_NE(Voxels(), before);
+    frmmainform->Undo();
+    EXPECT_EQ(Voxels(), before);
+  }
+  TModalRunner::SetDialogRunner(previous);
+  EXPECT_EQ(titles, (QStringList{"Filter Image", "Filter Image"}));
+  EXPECT_TRUE(boxes.Messages().empty());
 }
 
 }  // namespace

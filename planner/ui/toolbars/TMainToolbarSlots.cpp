@@ -5,6 +5,7 @@
 #include "TMainToolbar.h"
 
 #include "ConfirmDialog.h"
+#include "FlyCameraPlacement.h"
 #include "GlobalSettings.h"
 #include "MessageSink.h"
 #include "TControl3D.h"
@@ -364,7 +365,12 @@ void TMainToolbar::toggleFlyCamera() {
     return;
   }
   if (btnCameraFly && btnCameraFly->isChecked()) {
-    // The next two clicks in a slice view place the camera (position, target).
+    // With the panorama shown the camera stands on its curve at once; elsewhere the next two
+    // clicks in a slice view place it (position, target).
+    if (PlaceFlyCameraOnPanorama(*window)) {
+      DrawAll(window);
+      return;
+    }
     items->SetMode(TItem3DCollection::kModeFlyCamera);
     return;
   }

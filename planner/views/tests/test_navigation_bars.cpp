@@ -298,6 +298,18 @@ TEST(NavigationBars, MeasurementButtonShowsAndCancels) {
   GlobalSettingsOpen();
   T3DToolbar bar;
   bar.show();
+  // The image panes' three buttons, then scout, orientation and manipulation, each 26 x 26.
+  const QList<TButton*>& row = bar.GetButtons();
+  ASSERT_EQ(row.size(), 6);
+  const QString tips[] = {"Image Tools (Right Click on the Image)", "Toggle Full Screen (Double Click)",
+                          "Capture Image", "Scout Options", "Orientation", "Manipulate 3D Objects"};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(row[i]->toolTip(), tips[i]);
+    EXPECT_EQ(row[i]->size(), QSize(26, 26));
+  }
+  EXPECT_EQ(bar.GetOrientationMenu()->actions().size(), 6);
+  for (QAction* orientation : bar.GetOrientationMenu()->actions())
+    EXPECT_FALSE(orientation->icon().pixmap(26).isNull()) << orientation->text().toStdString();
   QToolButton* button = bar.GetMeasurementButton();
   ASSERT_NE(button, nullptr);
   EXPECT_TRUE(button->isHidden());

@@ -3,6 +3,7 @@
 // ImageMagick's identify).
 
 #include "GlobalSettings.h"
+#include "T2DProvider.h"
 #include "TButton.h"
 #include "TCPRToolbar.h"
 #include "TCrossSectionSeries.h"
@@ -258,6 +259,58 @@ TEST(TMPRToolbar, ModesAndThicknessesReachTheViews) {
   bar->GetResetButton()->click();
   ActionWithText(bar->GetImageToolsMenu(), "Reset MPR Angles")->trigger();
   EXPECT_EQ(services.resetViews, (std::vector<TWidget2D*>{view, view}));
+}
+
+// "Save W/L to Template" keeps the window of an X-ray mode under the mode's own template, which
+// the next choice of that mode starts from; outside the X-ray modes it writes nothing and says so.
+TEST(TMPRToolbar, TheSavedWindowIsWhereItsXRayModeStartsNextTime) {
+  vltest::ViewVolume volume;
+  BarServices services;
+  vltest::MessageRecorder boxes;
+  const struct {
+    int type;
+    int mode;
+    const char* group;
+  } cases[] = {{AXIAL, FILTER_TMP3, "TMP3_MPR_TMP_CONTRAST_"},
+               {CORONAL, FILTER_TMP1, "TMP1_MPR_TMP_CONTRAST_"},
+               {SAGITTAL, FILTER_TMP2, "TMP2_MPR_TMP_CONTRAST_"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.group);
+    ScopedSettings settings;
+    auto pane = MakePane(c.type);
+    auto* bar = BarOf<TMPRToolbar>(*pane);
+    ASSERT_NE(bar, nullptr);
+    TWidget2D* view = pane->GetWidget2D();
+    QAction* save = ActionWithData(bar->GetModeGroup(), -2);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->text(), "Save W/L to Template");
+
+    // In MPR nothing is kept, and the user hears why.
+    bar->MPRChange(ActionWithData(bar->GetModeGroup(), FILTER_MPR));
+    boxes.Clear();
+    bar->MPRChange(save);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_TRUE(boxes.Messages()[0].text.contains("X-ray"));
+    EXPECT_DOUBLE_EQ(ReadSettingDouble(c.group, "ww", -1), -1);
+
+    bar->MPRChange(ActionWithData(bar->GetModeGroup(), c.mode));
+    ASSERT_EQ(view->GetFilterMode(), c.mode);
+    pane->SetWindowLevel(700, 300);
+    boxes.Clear();
+    bar->MPRChange(save);
+    EXPECT_TRUE(boxes.Messages().empty());
+    EXPECT_DOUBLE_EQ(ReadSettingDouble(c.group, "ww", -1), 700);
+    EXPECT_DOUBLE_EQ(ReadSettingDouble(c.group, "wl", -1), 300);
+    EXPECT_EQ(view->GetFilterMode(), c.mode) << "saving leaves the mode";
+    EXPECT_EQ(bar->GetModeButton()->text(), FilterTypeName(c.mode));
+
+    // Away and back: the mode starts from the saved window, not from its default.
+    bar->MPRChange(ActionWithData(bar->GetModeGroup(), FILTER_MPR));
+    pane->SetWindowLevel(40, 20);
+    bar->MPRChange(ActionWithData(bar->GetModeGroup(), c.mode));
+    EXPECT_EQ(view->GetProvider()->GetWindowLow(), -50);
+    EXPECT_EQ(view->GetProvider()->GetWindowHigh(), 650);
+  }
 }
 
 TEST(TCPRToolbar, TheCurveListAndTheSliderSetTheBarsWidth) {

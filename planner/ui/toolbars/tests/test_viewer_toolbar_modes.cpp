@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
@@ -117,6 +119,88 @@ TEST_F(ViewerToolbarAlone, ModeStateReachesButtonsAndEntries) {
   EXPECT_EQ(bar_->sectionalViewAction->menu(), bar_->sectionalMenu);
   EXPECT_FALSE(bar_->cadAction->isVisible());
   EXPECT_TRUE(bar_->btnAntagonist->isHidden());
+}
+
+// The project label comes from patientinfo.xml (where the study browser leaves it) and goes back
+// there with the file's other keys kept; the three areas lie left to right, the left one taking
+// the strip's rest with the mode buttons at its right end.
+TEST_F(ViewerToolbarAlone, ProjectLabelAndTheThreeAreas) {
+  QTemporaryDir data;
+  vltest::DataFolderOverride folder(data.path() + "/");
+  const QString info = data.path() + "/patientinfo.xml";
+  {
+    QSettings file(info, QSettings::IniFormat);
+    file.setValue("TOOLBAR_PROJECT_LABEL", "Doe, Jane - 2026-12-01");
+    file.setValue("PROJECT_NAME", "kept");
+  }
+  TVLViewerToolbar bar(&window_, 0);
+  EXPECT_EQ(bar.GetProjectLabel(), "Doe, Jane - 2026-12-01");
+  EXPECT_EQ(bar.patientLabel->text(), bar.GetProjectLabel());
+  bar.SetProjectLabel("Roe, Richard");
+  EXPECT_EQ(bar.GetProjectLabel(), "Roe, Richard");
+  QSettings file(info, QSettings::IniFormat);
+  EXPECT_EQ(file.value("TOOLBAR_PROJECT_LABEL").toString(), "Roe, Richard");
+  EXPECT_EQ(file.value("PROJECT_NAME").toString(), "kept");
+
+  for (QWidget* b : {bar.btnGroups, bar.btnExpert, bar.btnMatching, bar.btnMeasuring, bar.btnMeshActions})
+    EXPECT_TRUE(bar.leftToolbarWidget->isAncestorOf(b)) << b->objectName().toStdString();
+  for (QWidget* b : {bar.btnMore, bar.btnSave, bar.btnClose})
+    EXPECT_TRUE(bar.centralToolbarWidget->isAncestorOf(b)) << b->objectName().toStdString();
+  EXPECT_TRUE(bar.leftToolbarWidget->isAncestorOf(bar.patientLabel));
+  EXPECT_TRUE(bar.leftToolbarWidget->isAncestorOf(bar.versionLabel));
+  EXPECT_TRUE(bar.rightToolbarWidget->isAncestorOf(bar.restoreBtn));
+
+  window_.resize(1700, 200);
+  window_.show();
+  for (int width : {900, 1600}) {
+    SCOPED_TRACE(width);
+    bar.SetArea(QRect(0, 0, width, 88));
+    bar.show();
+    QApplication::processEvents();
+    const QRect left = bar.leftToolbarWidget->geometry();
+    const QRect centre = bar.centralToolbarWidget->geometry();
+    const QRect right = bar.rightToolbarWidget->geometry();
+    EXPECT_EQ(left.left(), 0);
+    EXPECT_LT(left.right(), centre.left());
+    EXPECT_LT(centre.right(), right.left());
+    EXPECT_EQ(right.right(), width - 1);
+    EXPECT_GE(centre.width(), 250);
+    EXPECT_GE(right.width(), 88);
+    EXPECT_EQ(left.width(), width - centre.width() - right.width() - 15) << "the left area takes the rest";
+    // The mode buttons close the left area; the label and version stay at its start.
+    const QRect scan(bar.btnMeshActions->mapTo(&bar, QPoint()), bar.btnMeshActions->size());
+    EXPECT_GT(scan.right(), left.right() - 40);
+    EXPECT_LT(bar.versionLabel->mapTo(&bar, QPoint()).x(), bar.btnGroups->mapTo(&bar, QPoint()).x());
+  }
+}
+
+// However narrow the screen makes a mode button, its caption is set to fit (down to 8 pixels)
+// and its tool tip holds the whole text.
+TEST(ViewerToolbarCaptions, CaptionsFitTheFlatWidthOrShowInTheToolTip) {
+  vltest::App();
+  const struct {
+    const char* text;
+    int width;
+    int pixels;  // expected font size; 0: smaller than 11, fitting
+  } cases[] = {{"Groups", 70, 11}, {"Scan Actions", 62, 0}, {"Generate STL from DICOM", 30, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TVLButton button;
+    TVLButton::ApplyFlatStyle(&button, "transparent", "#646464");
+    button.setFixedWidth(c.width);
+    button.SetText(c.text, Qt::ToolButtonTextUnderIcon);
+    TVLViewerToolbar::FitCaption(&button);
+    EXPECT_EQ(button.toolTip(), c.text);
+    EXPECT_EQ(button.width(), c.width) << "the width stays";
+    const int size = button.font().pixelSize();
+    if (c.pixels) {
+      EXPECT_EQ(size, c.pixels);
+    } else {
+      EXPECT_LT(size, 11);
+      EXPECT_GE(size, TVLViewerToolbar::kCaptionMinPixels);
+      EXPECT_LE(QFontMetrics(button.font()).horizontalAdvance(c.text), c.width - TVLViewerToolbar::kCaptionPadding);
+    }
+  }
 }
 
 // Each switch to windowed used to move the top edge another 50 pixels down; the rectangle the

@@ -30,6 +30,8 @@
 #include <QImage>
 #include <QTest>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <vtkCamera.h>
@@ -466,6 +468,27 @@ TEST_F(PresenterWindow3DTest, NavigationReleaseRestartsTheFullQualityWait) {
   EXPECT_TRUE(vltest::ProcessUntil([column] { return !column->IsHighResTimerActive(); }));
 }
 
+// The 3D bar starts with the image panes' buttons: its capture writes the rendered view, which
+// ImageMagick's identify reads back at the view's size.
+TEST_F(PresenterWindow3DTest, TheBarsCaptureWritesTheRenderedView) {
+  Init();
+  T3DToolbar* bar = pane->Get3DToolbar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_GE(bar->GetButtons().size(), 6);
+  EXPECT_EQ(bar->GetButtons()[2], bar->GetCaptureButton());
+  QImage expected;
+  ASSERT_NE(pane->CaptureImage(&expected), nullptr);
+  ASSERT_FALSE(expected.isNull());
+  QTemporaryDir folder;
+  const QString file = folder.path() + "/view.png";
+  ASSERT_TRUE(bar->SaveCapture(file));
+  QProcess identify;
+  identify.start("identify", {"-format", "%m %w %h", file});
+  ASSERT_TRUE(identify.waitForFinished(20000));
+  EXPECT_EQ(QString::fromUtf8(identify.readAllStandardOutput()).trimmed(),
+            QString("PNG %1 %2").arg(expected.width()).arg(expected.height()));
+}
+
 // The bar's measurement of a bone ball in anisotropic voxels: the count of voxels above the
 // transfer function's opacity edge (vtkImageAccumulate) times the voxel volume, and the bone's
 // value as the mean; the line shows on the bar in light text on the dark button.
@@ -505,9 +528,9 @@ TEST_F(PresenterWindow3DTest, VolumeMeasurementOfABallMatchesTheAccumulatedCount
     for (int x = area.left(); x <= area.right(); ++x)
       if (qGray(picture.pixel(x, y)) > 160) ++light;
   EXPECT_GT(light, 20) << "the measurement line is drawn";
-  // Right of the buttons the bar is its black ground.
-  ASSERT_LT(area.right(), bar->width() - 2);
-  EXPECT_LT(qGray(picture.pixel(bar->width() - 1, bar->height() / 2)), 30);
+  // The line closes the row; between the buttons the bar is its black ground.
+  EXPECT_EQ(area.right(), bar->width() - 1);
+  EXPECT_LT(qGray(picture.pixel(TToolbar::kButtonSize, bar->height() / 2)), 30);
 
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_TRUE(button->isHidden());

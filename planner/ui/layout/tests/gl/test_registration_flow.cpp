@@ -5,7 +5,11 @@
 // each and ends the step; the export for an outside fit reads back only an answer that exists.
 #include "../LayoutSwitchHost.h"
 
+#include "TButton.h"
+#include "TControl3D.h"
+#include "TControl3DCollection.h"
 #include "TImplant.h"
+#include "TMainToolbar.h"
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
 #include "TObjectType.h"
@@ -151,9 +155,16 @@ TEST_F(RegistrationFlow, PointPairsFitTheScanAndBestFitNeedsThemFirst) {
   }
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(bounds[i], want[i], 1e-6) << i;
 
-  // Next keeps it: the last matching is what the scan went through since its import.
+  // Next keeps it: the last matching is what the scan went through since its import.  The
+  // clipping planes take the Cropping switch again (off here, though they were on).
+  TControl3DCollection* controls = frmmainform->GetControl3DCollection();
+  ASSERT_NE(controls, nullptr);
+  ASSERT_NE(controls->GetControl(_CLIPPING_PLANES), nullptr);
+  ASSERT_FALSE(frmmainform->mainToolbar->ClippingPlanesToggle()->isChecked());
+  controls->EnableClippingPlanes(true);
   manager->WizardNext();
   EXPECT_NE(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+  EXPECT_FALSE(controls->GetControl(_CLIPPING_PLANES)->IsEnabled());
   vtkNew<vtkMatrix4x4> since;
   vtkMatrix4x4::Multiply4x4(scan->GetImplantMesh()->GetActor()->GetMatrix(), manager->actorMatrix, since);
   for (int r = 0; r < 4; ++r)
@@ -398,7 +409,16 @@ TEST_F(RegistrationFlow, ExitUndoesTheMatchingAndBackKeepsIt) {
       EXPECT_EQ(ScanObjects(items).size(), before) << "the imported scan is gone";
       EXPECT_EQ(manager->userMatrix->GetElement(0, 3), 0.0) << "the last matching is the one before";
     } else {
+      // Back too gives the clipping planes the Cropping switch's state (on here).
+      TButton* cropping = frmmainform->mainToolbar->ClippingPlanesToggle();
+      TControl3DCollection* controls = frmmainform->GetControl3DCollection();
+      cropping->setCheckable(true);
+      cropping->setChecked(true);
+      controls->EnableClippingPlanes(false);
       manager->WizardBack();
+      EXPECT_TRUE(controls->GetControl(_CLIPPING_PLANES)->IsEnabled());
+      cropping->setChecked(false);
+      controls->EnableClippingPlanes(false);
       ASSERT_EQ(ScanObjects(items).size(), before + 1);
       EXPECT_NEAR(manager->userMatrix->GetElement(0, 3), 6.0, 1e-9) << "the scan's move is the last matching";
       EXPECT_NEAR(scan->GetRegistrationMatrix()->GetElement(0, 3), 6.0, 1e-9);
