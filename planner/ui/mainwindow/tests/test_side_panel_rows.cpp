@@ -141,7 +141,9 @@ TEST_P(ImplantColumnRows, AddModifyImplantRowsDoNotOverlap) {
     const QRect& r = rows[i].rect;
     EXPECT_GT(r.top(), measurement.bottom()) << "below the change-measurement line";
     EXPECT_LT(r.bottom(), undo.top()) << "above the undo row";
-    if (i + 1 < rows.size()) EXPECT_LE(r.bottom(), rows[i + 1].rect.top()) << "over " << rows[i + 1].name;
+    if (i + 1 < rows.size()) {
+      EXPECT_LE(r.bottom(), rows[i + 1].rect.top()) << "over " << rows[i + 1].name;
+    }
   }
   // The preview gave way, but still shows the implant.
   EXPECT_GE(ui->implantPreviewPnl->height(), 100);
