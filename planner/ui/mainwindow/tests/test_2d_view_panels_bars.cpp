@@ -383,6 +383,9 @@ TEST_F(Panels2DCommands, ArrowsCollapseOpenAndEnlargeTheStrips) {
     EXPECT_EQ(manager->panoramicPanelShown, c.shown);
     EXPECT_EQ(manager->panoramicStripShown, c.shown);
     EXPECT_EQ(Panorama()->isVisible(), c.shown);
+    // The title fills the collapsed strip's row, unscaled.
+    EXPECT_EQ(ui->lblCPRTop->minimumHeight(), c.shown ? 32 : 49);
+    EXPECT_EQ(ui->lblCPRTop->maximumHeight(), c.shown ? 32 : 49);
     EXPECT_EQ(ui->vl2DPnl->geometry().bottom(), ui->pnlVLWizardToolbar->geometry().bottom());
     if (!c.shown) {
       EXPECT_EQ(ui->vl2DPnl->height(), backNext + 1) << "the title row alone";
@@ -428,6 +431,42 @@ TEST_F(Panels2DCommands, ArrowsCollapseOpenAndEnlargeTheStrips) {
         EXPECT_FALSE(ui->hideCSBtn->isVisibleTo(ui->pnlVL2DSlides));
         break;
     }
+  }
+}
+
+// With the 3D view switched off for the implant layout the superposition view shares its place:
+// the strips fold and open as with the full 3D view, and both views stay where they are.
+TEST_F(Panels2DCommands, StripsFoldBesideTheSuperpositionView) {
+  DrawArch();
+  ui->switchView3Btn->click();
+  QApplication::processEvents();
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  manager->SetShow3DForCPR(0, false);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  QApplication::processEvents();
+  TPresenterWindow* window3D = manager->GetPresenterWindow(IMAGE_3D, true);
+  ASSERT_NE(window3D, nullptr);
+  ASSERT_TRUE(ui->superpositionControlViewPnl->isVisible());
+  const QRect superposition = ui->superpositionControlViewPnl->geometry();
+  const bool shows3D = window3D->isVisible();
+  ASSERT_TRUE(manager->panoramicPanelShown);
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown);
+    QTest::mouseClick(ui->hideCPRBtn, Qt::LeftButton);
+    EXPECT_EQ(manager->panoramicPanelShown, shown);
+    EXPECT_EQ(Panorama()->isVisible(), shown);
+    EXPECT_EQ(ui->vl2DPnl->geometry().bottom(), ui->pnlVLWizardToolbar->geometry().bottom());
+    EXPECT_EQ(window3D->isVisible(), shows3D);
+    EXPECT_TRUE(ui->superpositionControlViewPnl->isVisible());
+    EXPECT_EQ(ui->superpositionControlViewPnl->geometry(), superposition);
+  }
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown);
+    frmmainform->hideCSSlot();
+    EXPECT_EQ(manager->crossSectionPanelShown, shown);
+    EXPECT_TRUE(ui->pnlVL2DSlides->isVisible());
+    EXPECT_EQ(window3D->isVisible(), shows3D);
+    EXPECT_TRUE(ui->superpositionControlViewPnl->isVisible());
   }
 }
 
