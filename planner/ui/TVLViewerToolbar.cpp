@@ -1,6 +1,7 @@
 #include "TVLViewerToolbar.h"
 
 #include "GlobalSettings.h"
+#include "MenuActions.h"
 #include "TVLButton.h"
 
 #include <QAction>
@@ -64,6 +65,12 @@ TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(pare
   setStyleSheet(QStringLiteral("#mainVLToolbar { background-color: black; }"));
   DressButtons();
   DressMenus();
+  // The fixed-width menus keep their widths; a text our fonts draw wider is shortened, whole in
+  // its tool tip.  The window sets its fonts later, so the texts are measured again on showing.
+  for (QMenu* menu : {moreMenu_.get(), scanMenu}) {
+    ElideMenuTexts(menu);
+    connect(menu, &QMenu::aboutToShow, menu, [menu] { ElideMenuTexts(menu); });
+  }
 }
 
 TVLViewerToolbar::~TVLViewerToolbar() = default;
