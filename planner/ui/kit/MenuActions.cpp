@@ -40,6 +40,9 @@ void ShowMenuBelow(QMenu* menu, QWidget* anchor) {
 
 namespace {
 
+// The property in which a shortened entry keeps its whole text.
+const char* const kWholeText = "vlWholeText";
+
 // A menu of the look and width of `menu` with one entry: the icon of its first entry that has one
 // (so its icon column is the same) and the text; drawn into a picture.
 QImage DrawnEntry(const QMenu* menu, const QString& text) {
@@ -79,7 +82,6 @@ int MenuTextRoom(const QMenu* menu) {
 
 void ElideMenuTexts(QMenu* menu) {
   if (menu == nullptr || menu->minimumWidth() != menu->maximumWidth()) return;
-  static const char* const kWholeText = "vlWholeText";
   menu->ensurePolished();
   const QFontMetrics metrics(menu->font());
   const int room = MenuTextRoom(menu);
@@ -100,4 +102,10 @@ void ElideMenuTexts(QMenu* menu) {
     action->setText(metrics.elidedText(text, Qt::ElideRight, std::max(room, 0)));
   }
   menu->setToolTipsVisible(true);
+}
+
+QString WholeMenuText(const QAction* action) {
+  if (action == nullptr) return QString();
+  const QVariant whole = action->property(kWholeText);
+  return whole.isValid() ? whole.toString() : action->text();
 }

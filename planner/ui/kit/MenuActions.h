@@ -35,3 +35,6 @@ int MenuTextRoom(const QMenu* menu);
 // kept, so a later call (after a new font or style) starts from them.  Nothing changes in a menu
 // without a fixed width.
 void ElideMenuTexts(QMenu* menu);
+
+// An entry's whole text, also where ElideMenuTexts shortened it.
+QString WholeMenuText(const QAction* action);

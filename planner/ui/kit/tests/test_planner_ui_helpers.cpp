@@ -80,6 +80,7 @@ TEST(PlannerUiHelpers, FixedWidthMenusShortenTextsThatDoNotFit) {
     EXPECT_EQ(fits->text(), "Info");
     EXPECT_EQ(fits->toolTip(), "Info");
     EXPECT_EQ(wide->toolTip(), "An entry far too wide for the menu's fixed width");
+    EXPECT_EQ(WholeMenuText(wide), "An entry far too wide for the menu's fixed width");
     EXPECT_EQ(wide->text().endsWith(QChar(0x2026)), w.shortened) << wide->text().toStdString();
     if (!w.shortened) {
       EXPECT_EQ(wide->text(), wide->toolTip());

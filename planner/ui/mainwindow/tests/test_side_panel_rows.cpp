@@ -16,11 +16,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLabel>
 #include <QBoxLayout>
+#include <QLabel>
 #include <QLayout>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
