@@ -1,6 +1,7 @@
 #include "TVLViewerToolbar.h"
 
 #include "GlobalSettings.h"
+#include "MenuActions.h"
 #include "TVLButton.h"
 #include "TVLMainToolbar.h"
 
@@ -123,6 +124,12 @@ TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(pare
   rightToolbarWidget->setFixedWidth(std::max(88, logoLabel_->minimumWidth()));
   // The project chosen before the planner opened (the study browser keeps it there).
   patientLabel->setText(TVLMainToolbar::StoredProjectLabel(QString()));
+  // The fixed-width menus keep their widths; a text our fonts draw wider is shortened, whole in
+  // its tool tip.  The window sets its fonts later, so the texts are measured again on showing.
+  for (QMenu* menu : {moreMenu_.get(), scanMenu}) {
+    ElideMenuTexts(menu);
+    connect(menu, &QMenu::aboutToShow, menu, [menu] { ElideMenuTexts(menu); });
+  }
 }
 
 void TVLViewerToolbar::SetProjectLabel(const QString& text) {

@@ -1642,7 +1642,9 @@ class TfrmMainForm : public QMainWindow,
   void Prepare2DViewPanels();
   class TVLSettingsSlider* GetOffsetSettingsSlider() const { return offsetSettingsSlider_; }
   class TVLSettingsSlider* GetImplantLayoutSlider() const { return implantLayoutSlider_; }
-  class T2DViewPanelCommands* Get2DViewPanelCommands() const { return viewPanelCommands_; }
+  // The view bars the panels' buttons command: the panorama's and the slides' (null without).
+  class TCPRToolbar* GetPanoramicViewBar() const { return panoramicViewBar_; }
+  class TMPRToolbar* GetSlidesViewBar() const { return slidesViewBar_; }
   // The slides' arrangement the switch-view buttons chose last: 5 or 3 slides in a row, 0 ortho.
   int GetSlidesArrangement() const { return slidesArrangement_; }
  public Q_SLOTS:
@@ -1658,7 +1660,9 @@ class TfrmMainForm : public QMainWindow,
 
  private:
   void Apply2DPanelHandles();
-  class T2DViewPanelCommands* viewPanelCommands_ = nullptr;
+  bool panel2DPrepared_ = false;
+  class TCPRToolbar* panoramicViewBar_ = nullptr;
+  class TMPRToolbar* slidesViewBar_ = nullptr;
   class TVLSettingsSlider* offsetSettingsSlider_ = nullptr;
   class TVLSettingsSlider* implantLayoutSlider_ = nullptr;
   int slidesArrangement_ = 3;

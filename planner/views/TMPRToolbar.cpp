@@ -198,15 +198,26 @@ bool TMPRToolbar::ThicknessRange(double& step, double& extent) const {
   return true;
 }
 
+namespace {
+
+// The volume a view shows: its provider's (the panorama's view is made before it has a volume of
+// its own and only its provider is given one), else the view's.
+TRawData* ShownVolume(TWidget2D* view) {
+  if (!view) return nullptr;
+  if (T2DProvider* provider = view->GetProvider())
+    if (TRawData* volume = provider->GetVolume()) return volume;
+  return view->GetVolume();
+}
+
+}  // namespace
+
 double TMPRToolbar::MmToModel(double mm) const {
-  TWidget2D* view = CurrentView();
-  TRawData* volume = view ? view->GetVolume() : nullptr;
+  TRawData* volume = ShownVolume(CurrentView());
   return volume ? volume->MmToModel(mm) : mm;
 }
 
 double TMPRToolbar::ModelToMm(double model) const {
-  TWidget2D* view = CurrentView();
-  TRawData* volume = view ? view->GetVolume() : nullptr;
+  TRawData* volume = ShownVolume(CurrentView());
   return volume ? volume->ModelToMm(model) : model;
 }
 
@@ -276,7 +287,9 @@ void TMPRToolbar::MPRChange(QAction* action) {
     for (TPresenterWindow2D* target : panes) target->SetFilterMode(FILTER_MPR, t);
     if (!thicknessGroup->actions().isEmpty()) thicknessGroup->actions().first()->setChecked(true);
   } else {
-    if (!thicknessList.empty() && std::abs(t - MmToModel(thicknessList.front())) < kSameMm &&
+    // A projection of a slab one step thin (or thinner, as a fresh view's is) would show the plain
+    // slice: it starts at the list's projection start.
+    if (!thicknessList.empty() && t < MmToModel(thicknessList.front()) + kSameMm &&
         size_t(projectionStart) < thicknessList.size())
       t = MmToModel(thicknessList[size_t(projectionStart)]);
     const bool panoramic = view->GetImageType() == CPR;

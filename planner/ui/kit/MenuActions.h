@@ -23,3 +23,18 @@ void CheckActionByData(QActionGroup* group, int value);
 
 // Pops the menu up without blocking under the anchor's lower-left corner.
 void ShowMenuBelow(QMenu* menu, QWidget* anchor);
+
+// The width a menu of fixed width leaves its entries' texts: its width less where the texts
+// start and a margin of kMenuTextMargin pixels at the right edge.
+constexpr int kMenuTextMargin = 4;
+int MenuTextRoom(const QMenu* menu);
+
+// A menu of fixed width keeps its width where a text is wider than the room it leaves (a font
+// wider than the one the width was chosen for): such an entry's text is shortened with an
+// ellipsis and the whole text becomes its tool tip, which the menu shows.  The whole texts are
+// kept, so a later call (after a new font or style) starts from them.  Nothing changes in a menu
+// without a fixed width.
+void ElideMenuTexts(QMenu* menu);
+
+// An entry's whole text, also where ElideMenuTexts shortened it.
+QString WholeMenuText(const QAction* action);

@@ -67,6 +67,36 @@ void UpdateSlidesWindow(TArrangePass& pass, int count) {
   }
 }
 
+// The selected implant's preview frame as the form makes it, and the least it gives way to.
+constexpr int kPreviewFrameHeight = 300;
+constexpr int kPreviewFrameFloor = 100;
+
+// Step 8's column: the selected implant's panel in the settings host, then (step 10) the
+// change-measurement line and the add/modify rows above the undo row.  The design's side panel
+// is taller than the one left under the window's menus, so on a short side panel the preview
+// frame gives way (down to kPreviewFrameFloor) until the add/modify rows keep their own heights;
+// the abutment host takes room only while its row shows.
+void FitImplantColumn(TArrangePass& pass) {
+  Ui_TfrmMainFormClass& ui = pass.ui;
+  const TScreenScale& s = pass.screen;
+  if (!ui.pnlSettings) return;
+  ui.pnlSettings->setFixedHeight(s.sy(450));
+  if (ui.implantPreviewPnl) ui.implantPreviewPnl->setFixedHeight(kPreviewFrameHeight);
+  if (QWidget* host = ui.abutmentRotationWidget) {
+    const auto* row = host->findChild<TVLSettingsSlider*>();
+    host->setVisible(row && !row->isHidden());
+  }
+  LayOutNow(ui.pnlVLWizardToolbar);
+  if (pass.manager.sleeveStage || !ui.implantPreviewPnl || !ui.undoRedoWidget || !ui.addModifyImplantPnl) return;
+  const int available = InCentral(pass, ui.undoRedoWidget).top() - InCentral(pass, ui.pnlSettings).bottom();
+  const int needed = s.sy(70) + s.sy(75) + 1 + 5 + ui.addModifyImplantPnl->minimumSizeHint().height() + 10;
+  const int shortfall = std::min(needed - available, kPreviewFrameHeight - kPreviewFrameFloor);
+  if (shortfall <= 0) return;
+  ui.implantPreviewPnl->setFixedHeight(kPreviewFrameHeight - shortfall);
+  ui.pnlSettings->setFixedHeight(s.sy(450) - shortfall);
+  LayOutNow(ui.pnlVLWizardToolbar);
+}
+
 // Step 10: the side panel of the stage (sleeves or implants).
 void ArrangeStage(TArrangePass& pass, double workHeight) {
   Ui_TfrmMainFormClass& ui = pass.ui;
@@ -292,8 +322,8 @@ void ArrangeImplantLayout(TArrangePass& pass) {
   // 8. The implant preview column and the change-measurement line.
   if (ui.implantPreviewOuterPnl) {
     AddToSettings(pass, ui.implantPreviewOuterPnl);
-    if (ui.pnlSettings) ui.pnlSettings->setFixedHeight(s.sy(450));
     ui.implantPreviewOuterPnl->show();
+    FitImplantColumn(pass);
     ShowRaise(ui.pnlSettings);
     if (frmmainform && frmmainform->implantPreview) frmmainform->implantPreview->HideInfo();
     ui.implantPreviewOuterPnl->raise();

@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace vl::layout {
 
 namespace {
@@ -81,7 +83,25 @@ void CommonShows(TArrangePass& pass) {
   SetShown(pass.ui.pnlVLWizardToolbar, true);
 }
 
-void SculptingStep(TArrangePass& pass, const TWizardFrame& frame) {
+// The cut-data step's explanation at the top of the side panel's settings host; returns its lower
+// edge in the central area's coordinates (-1 without the explanation).
+int PlaceCutDataExplanation(TArrangePass& pass) {
+  Ui_TfrmMainFormClass& ui = pass.ui;
+  QWidget* explanation = ui.settings3DLabel;
+  if (!explanation || !ui.pnlSettings || !pass.central) return -1;
+  SetShown(explanation, true);
+  AddToSettings(pass, explanation);
+  if (QLayout* layout = ui.pnlSettings->layout()) layout->setAlignment(explanation, Qt::AlignTop);
+  LayOutNow(ui.pnlVLWizardToolbar);
+  LayOutNow(ui.pnlSettings);
+  const QPoint bottom = explanation->mapTo(ui.pnlVLWizardToolbar, QPoint(0, explanation->height()));
+  return ui.pnlVLWizardToolbar->geometry().top() + bottom.y();
+}
+
+// The sculpting panel floats over the side panel below the step line.  Where the step explains
+// itself at the top of the side panel, the panel starts below that text (keeping its lower edge),
+// so the explanation and the panel's first rows never cover each other.
+void SculptingStep(TArrangePass& pass, const TWizardFrame& frame, int clearBelow = -1) {
   Ui_TfrmMainFormClass& ui = pass.ui;
   const TScreenScale& s = pass.screen;
   QWidget* host = ui.additionalSculptingPnl;
@@ -91,7 +111,10 @@ void SculptingStep(TArrangePass& pass, const TWizardFrame& frame) {
       if (box->indexOf(sculpting) < 0) box->addWidget(sculpting);
     sculpting->show();
   }
-  PlaceFree(pass, host, TruncRect(s.sx(10), pass.work.top + s.sy(60), frame.sidePanel.width(), s.sy(750)));
+  const int bottom = pass.work.top + s.sy(60) + s.sy(750);
+  int top = pass.work.top + s.sy(60);
+  if (clearBelow >= 0) top = std::max(top, clearBelow + s.sy(8));
+  PlaceFree(pass, host, TruncRect(s.sx(10), top, frame.sidePanel.width(), std::max(0, bottom - top)));
   ShowRaise(host);
 }
 
@@ -380,16 +403,12 @@ void ArrangeWizardLayout(TArrangePass& pass) {
     case _WIZARD_DENTAL_VOLUME:
     case _WIZARD_CUT_SCAN:
       if (type == _WIZARD_CUT_SCAN) SetShown(ui.settings3DLabel, false);
-      SculptingStep(pass, frame);
+      SculptingStep(pass, frame, type == _WIZARD_DENTAL_VOLUME ? PlaceCutDataExplanation(pass) : -1);
       CommonShows(pass);
       if (type == _WIZARD_DENTAL_VOLUME) ShowRaise(ui.wizardExplanationLbl);
       Lowered3DPanel(pass);
       if (type == _WIZARD_CUT_SCAN) SetShown(pass.Window(1), false);
       SetShown(ui.sculptingBtn, false);
-      if (type == _WIZARD_DENTAL_VOLUME) {
-        SetShown(ui.settings3DLabel, true);
-        AddToSettings(pass, ui.settings3DLabel);
-      }
       break;
     case _WIZARD_DENTAL_PANORAMIC:
       DentalPanoramicStep(pass);

@@ -56,6 +56,8 @@ void TLayoutManager::ShowImplantInPanel(TImplant* implant) {
   // An implant with an abutment gets the rotation row, on the implant's own rotation.
   if (!ui->abutmentRotationWidget) return;
   const bool abutment = !implant->GetAbutmentSTLFile().isEmpty();
+  // The row's host takes its room in the implant panel only while it has a row to show.
+  ui->abutmentRotationWidget->setVisible(abutment);
   TVLSettingsSlider* row = abutment ? AbutmentRotationRow(ui->abutmentRotationWidget)
                                     : ui->abutmentRotationWidget->findChild<TVLSettingsSlider*>(kAbutmentRotationRow);
   if (!row) return;

@@ -115,6 +115,9 @@ void TLayoutManager::ShowSleevePanelForStage() {
   ui->companyLbl->setText(QString(sleeve).replace("__", " "));
   ui->implantLbl->setText(parts.size() > 1 ? parts.at(1) : QString());
   ui->measurementLbl->setText(QString());
+  // A sleeve has no measurement to change and no implant information to open.
+  ui->measurementLbl->hide();
+  if (ui->implantInfoLbl) ui->implantInfoLbl->hide();
 }
 
 void TLayoutManager::MarkOccupiedTeeth() {

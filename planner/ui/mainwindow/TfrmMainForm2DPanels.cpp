@@ -6,15 +6,17 @@
 #include "TfrmMainForm.h"
 
 #include "IndicatorViews.h"
-#include "T2DViewPanelCommands.h"
+#include "TCPRToolbar.h"
 #include "TControl3DCollection.h"
 #include "TDentalCoordinate.h"
 #include "TImageType.h"
+#include "TMPRToolbar.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
 #include "TPanoramicFrameSliders.h"
 #include "TPresenterWindow2D.h"
 #include "TVLButton.h"
+#include "TSimpleLogger.h"
 #include "TVLSettingsSlider.h"
 #include "Ui_TfrmMainFormClass.h"
 
@@ -55,37 +57,22 @@ QPixmap KitPixmap(const char* name) {
   return QPixmap(ApplicationFolder() + QStringLiteral("/../Resources-VL/") + QString::fromLatin1(name));
 }
 
+// The view bar a pane made for itself (the panorama's TCPRToolbar, a plane pane's TMPRToolbar).
+template <class Bar>
+Bar* ViewBarOf(QWidget* pane) {
+  return pane ? pane->findChild<Bar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 }  // namespace
 
 void TfrmMainForm::Prepare2DViewPanels() {
-  if (!ui || !ui->vl2DPnl || viewPanelCommands_) return;
-  T2DViewPanelCommands::Context context;
-  context.panoramicPane = [this] { return dynamic_cast<TPresenterWindow2D*>(GetPanoramicPane()); };
-  context.slidesPane = [this]() -> TPresenterWindow2D* {
-    return tLayoutManager ? dynamic_cast<TPresenterWindow2D*>(tLayoutManager->GetPresenterWindow(CORONAL, true))
-                          : nullptr;
-  };
-  context.currentCurve = [this] { return tItem3DCollection ? tItem3DCollection->GetCurrentCPR() : nullptr; };
-  context.planePanes = [this] {
-    std::vector<TPresenterWindow2D*> panes;
-    if (tLayoutManager)
-      for (int type : {AXIAL, SAGITTAL})
-        if (auto* pane = dynamic_cast<TPresenterWindow2D*>(tLayoutManager->GetPresenterWindow(type, false)))
-          panes.push_back(pane);
-    return panes;
-  };
-  context.redraw = [this] {
-    // A render-mode change shows or hides the slab marks of the slab views in the other views.
-    if (tControl3DCollection && tLayoutManager) {
-      std::vector<TPresenterWindow*> panes;
-      for (int type : {AXIAL, CORONAL, SAGITTAL, CPR})
-        if (TPresenterWindow* pane = tLayoutManager->GetPresenterWindow(type, false)) panes.push_back(pane);
-      indicators::SyncSlabIndicators(*tControl3DCollection, panes);
-    }
-    RedrawAllViews();
-  };
-  viewPanelCommands_ = new T2DViewPanelCommands(std::move(context), this);
-  T2DViewPanelCommands* commands = viewPanelCommands_;
+  if (!ui || !ui->vl2DPnl || panel2DPrepared_) return;
+  panel2DPrepared_ = true;
+  // The panels' buttons are the view bars' commands: the panoramic bar's for the panoramic row,
+  // the bar of the slides' pane for the slides' rows.  The panes and their bars live as long as
+  // the layouts, so they are looked up once.
+  panoramicViewBar_ = ViewBarOf<TCPRToolbar>(GetPanoramicPane());
+  slidesViewBar_ = tLayoutManager ? ViewBarOf<TMPRToolbar>(tLayoutManager->GetPresenterWindow(CORONAL, true)) : nullptr;
 
   // The view titles: a double click changes the layout.
   for (TClickLabel* title : {ui->lblCPRTop, ui->lblCrossTop}) {
@@ -120,20 +107,48 @@ void TfrmMainForm::Prepare2DViewPanels() {
   ui->cprPlusBtn->show();
   ui->cprMinusBtn->show();
 
-  // The render-mode menus pop up at once on press.
-  ui->cprMPRBtn->setMenu(commands->CreateRenderModeMenu(true, ui->cprMPRBtn));
-  QMenu* slidesModes = commands->CreateRenderModeMenu(false, ui->csMPRBtn);
-  for (TVLButton* button : {ui->cprMPRBtn, ui->csMPRBtn, ui->csMPRBtnFullScreen}) {
-    if (button != ui->cprMPRBtn) button->setMenu(slidesModes);
-    button->setPopupMode(QToolButton::InstantPopup);
+  // The render-mode menus pop up at once on press; the slides' menu serves both of their rows.
+  const struct {
+    TVLButton* button;
+    TMPRToolbar* bar;
+  } modeButtons[] = {{ui->cprMPRBtn, panoramicViewBar_}, {ui->csMPRBtn, slidesViewBar_},
+                     {ui->csMPRBtnFullScreen, slidesViewBar_}};
+  for (const auto& entry : modeButtons) {
+    if (!entry.bar) continue;
+    entry.button->setMenu(entry.bar->GetModeMenu());
+    entry.button->setPopupMode(QToolButton::InstantPopup);
   }
-
-  connect(ui->cprPlusBtn, &QAbstractButton::clicked, commands, &T2DViewPanelCommands::cprHeightClicked);
-  connect(ui->cprMinusBtn, &QAbstractButton::clicked, commands, &T2DViewPanelCommands::cprHeightClicked);
-  for (TVLButton* button : {ui->cprThickBtn, ui->csThickBtn, ui->csThickBtnFullScreen})
-    connect(button, &QAbstractButton::clicked, commands, &T2DViewPanelCommands::thicknessClick);
-  for (TVLButton* button : {ui->csSpacingBtn, ui->csSpacingBtnFullScreen})
-    connect(button, &QAbstractButton::clicked, commands, &T2DViewPanelCommands::spacingClick);
+  // The bars tell the panel buttons from their own by the sender: the thickness and spacing menus
+  // open below the panel button, and "cprPlusBtn" raises the panorama.
+  if (panoramicViewBar_) {
+    connect(ui->cprThickBtn, &QAbstractButton::clicked, panoramicViewBar_, &TMPRToolbar::thicknessClick);
+    for (TVLButton* button : {ui->cprPlusBtn, ui->cprMinusBtn})
+      connect(button, &QAbstractButton::clicked, panoramicViewBar_, &TCPRToolbar::cprHeightClicked);
+  } else {
+    GlobalLog("Prepare2DViewPanels: the panorama has no view bar; its panel buttons stay idle");
+  }
+  if (slidesViewBar_) {
+    for (TVLButton* button : {ui->csThickBtn, ui->csThickBtnFullScreen})
+      connect(button, &QAbstractButton::clicked, slidesViewBar_, &TMPRToolbar::thicknessClick);
+    for (TVLButton* button : {ui->csSpacingBtn, ui->csSpacingBtnFullScreen})
+      connect(button, &QAbstractButton::clicked, slidesViewBar_, &TMPRToolbar::spacingClick);
+  } else {
+    GlobalLog("Prepare2DViewPanels: the slides have no view bar; their panel buttons stay idle");
+  }
+  // A render-mode or thickness change shows or hides the slab marks of the slab views in the
+  // other views (after the bar has applied it).
+  const auto syncSlabMarks = [this] {
+    if (!tControl3DCollection || !tLayoutManager) return;
+    std::vector<TPresenterWindow*> panes;
+    for (int type : {AXIAL, CORONAL, SAGITTAL, CPR})
+      if (TPresenterWindow* pane = tLayoutManager->GetPresenterWindow(type, false)) panes.push_back(pane);
+    indicators::SyncSlabIndicators(*tControl3DCollection, panes);
+    RedrawAllViews();
+  };
+  for (TMPRToolbar* bar : {static_cast<TMPRToolbar*>(panoramicViewBar_), slidesViewBar_})
+    if (bar)
+      for (QMenu* menu : {bar->GetModeMenu(), bar->GetThicknessMenu()})
+        connect(menu, &QMenu::triggered, this, syncSlabMarks);
 
   // The switch-view buttons are connected by the window arrangement, which renews their one
   // connection on every pass; until the first pass they are connected here.

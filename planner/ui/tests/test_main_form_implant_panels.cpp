@@ -8,6 +8,8 @@
 #include "PlannerHost.h"
 #include "TClickLabel.h"
 #include "TImplant.h"
+#include "TImplantLibraryDialog.h"
+#include "TImplantSTLSelection.h"
 #include "TImplantPreview.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
@@ -354,6 +356,45 @@ TEST_F(MainFormImplantPanels, TheRotationRowTurnsNothingOnceItsImplantIsGone) {
   EXPECT_EQ(items->IndexOf(implant), -1);
 }
 
+// "Click here for change measurement" opens the implant library on the selected implant; the
+// size chosen there becomes the implant's and the panel's, and a cancelled library changes nothing.
+TEST_F(MainFormImplantPanels, ChangeMeasurementOpensTheLibraryOnTheSelectedImplant) {
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  ASSERT_NE(items->AddObject(_CPR_CURVE, _DENTAL_CPR_CURVE), nullptr);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  TImplant* implant = PlaceImplant("Alpha Dental", "Tapered Pro", "4.1 x 10mm");
+  ASSERT_NE(implant, nullptr);
+  frmmainform->SelectSceneObject(implant, 0);
+  ASSERT_TRUE(ui->changeMeasurementPnl->isVisible());
+  const struct {
+    const char* chosen;  // null: the library is cancelled
+    const char* size;
+  } cases[] = {{nullptr, "4.1 x 10mm"}, {"4.1 x 12mm", "4.1 x 12mm"}, {nullptr, "4.1 x 12mm"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen ? c.chosen : "cancelled");
+    QStringList presets;
+    SetImplantLibraryRunner([&](const TImplantSTLSelection& preset) {
+      presets << preset.manufacturer + "|" + preset.implantEntry;
+      TImplantSTLSelection answer;
+      if (!c.chosen) return answer;
+      answer.manufacturer = "Alpha Dental";
+      answer.model = "Tapered Pro";
+      answer.implantEntry = c.chosen;
+      answer.diameter = 4.1;
+      answer.length = 12;
+      return answer;
+    });
+    const QString before = implant->GetOriginalName();
+    QTest::mouseClick(ui->changeMeasurementBtn, Qt::LeftButton);
+    SetImplantLibraryRunner(nullptr);
+    ASSERT_EQ(presets.size(), 1) << "one library run per click";
+    EXPECT_EQ(presets[0], "Alpha Dental|" + before) << "preset from the selected implant";
+    EXPECT_EQ(implant->GetOriginalName(), c.size);
+    EXPECT_EQ(ui->measurementLbl->text(), c.size);
+  }
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
 TEST_F(MainFormImplantPanels, TheSleeveStageKeepsTheChangeMeasurementDead) {
   TLayoutManager* manager = frmmainform->tLayoutManager;
   ASSERT_NE(items->AddObject(_CPR_CURVE, _DENTAL_CPR_CURVE), nullptr);
@@ -411,6 +452,9 @@ TEST_F(MainFormImplantPanels, TheSleevePanelDescribesTheSleeveInTheSleeveStage) 
   } texts[] = {{ui->selectedImplantLbl, "Selected sleeve"}, {ui->companyTitle, "Sleeve:"}, {ui->implantTitle, "Size:"},
                {ui->sizeTitle, ""},  {ui->companyLbl, "S1 5.0"},  {ui->implantLbl, "5.0"}, {ui->measurementLbl, ""}};
   for (const auto& t : texts) EXPECT_EQ(t.label->text(), t.text) << t.label->objectName().toStdString();
+  // A sleeve has no measurement and no implant information.
+  EXPECT_FALSE(ui->measurementLbl->isVisibleTo(ui->implantPreviewOuterPnl));
+  EXPECT_FALSE(ui->implantInfoLbl->isVisibleTo(ui->implantPreviewOuterPnl));
   const Ui_guideToolsForm& form = *manager->guideToolsUi;
   EXPECT_TRUE(form.chooseImplantSleeveBtn->isEnabled());
   EXPECT_FALSE(form.choosePinSleeveBtn->isEnabled());

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -52,6 +53,45 @@ TEST(PlannerUiHelpers, MenuActionsCarryTheirDataAndCheckByIt) {
     EXPECT_EQ(group.checkedAction(), c.checked);
   }
   EXPECT_FALSE(b2->isChecked());
+}
+
+// A fixed-width menu keeps its width: a text wider than its room ends in an ellipsis with the
+// whole text as its tool tip, a text that fits stays as it is, and a wider menu gets the whole
+// texts back; a menu without a fixed width is left alone.
+TEST(PlannerUiHelpers, FixedWidthMenusShortenTextsThatDoNotFit) {
+  vltest::App();
+  QMenu menu;
+  QAction* fits = menu.addAction("Info");
+  menu.addSeparator();
+  QAction* wide = menu.addAction("An entry far too wide for the menu's fixed width");
+  const struct {
+    int width;
+    bool shortened;
+  } widths[] = {{160, true}, {160, true}, {900, false}, {160, true}};
+  for (const auto& w : widths) {
+    SCOPED_TRACE(w.width);
+    menu.setFixedWidth(w.width);
+    ElideMenuTexts(&menu);
+    EXPECT_EQ(menu.width(), w.width);
+    const QFontMetrics metrics(menu.font());
+    for (QAction* action : {fits, wide}) {
+      EXPECT_LE(metrics.horizontalAdvance(action->text()), MenuTextRoom(&menu)) << action->text().toStdString();
+    }
+    EXPECT_EQ(fits->text(), "Info");
+    EXPECT_EQ(fits->toolTip(), "Info");
+    EXPECT_EQ(wide->toolTip(), "An entry far too wide for the menu's fixed width");
+    EXPECT_EQ(WholeMenuText(wide), "An entry far too wide for the menu's fixed width");
+    EXPECT_EQ(wide->text().endsWith(QChar(0x2026)), w.shortened) << wide->text().toStdString();
+    if (!w.shortened) {
+      EXPECT_EQ(wide->text(), wide->toolTip());
+    }
+    EXPECT_TRUE(menu.toolTipsVisible());
+  }
+  QMenu free;
+  QAction* entry = free.addAction("An entry far too wide for any fixed width");
+  ElideMenuTexts(&free);
+  EXPECT_EQ(entry->text(), "An entry far too wide for any fixed width");
+  EXPECT_FALSE(free.toolTipsVisible());
 }
 
 TEST(PlannerUiHelpers, NumbersCursorProgressAndTrace) {

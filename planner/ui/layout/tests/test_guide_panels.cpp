@@ -379,6 +379,67 @@ TEST_F(GuidePanels, ExitFromTheBlockOutTurnsItsModellingToolsOff) {
   EXPECT_TRUE(recorder.Messages().empty());
 }
 
+// With a tray and its block-out there the tray wizard asks first ("Tray already exists."):
+// "Edit existing Tray" opens the tray step on them, "Create new Tray" keeps both under their
+// "(finished)" names and starts the block-out step, and closing the question changes nothing.
+TEST_F(GuidePanels, AnExistingTrayIsEditedOrKeptAsFinished) {
+  Open();
+  TPolyObjectVTK* scan = AddScan();
+  ASSERT_NE(scan, nullptr);
+  const struct {
+    const char* choice;  // null: the question is closed
+    int layout;
+    const char* trayName;
+    const char* undercutName;
+  } cases[] = {
+      {nullptr, _LAYOUT_3D, "Tray", "Tray Undercut"},
+      {"Edit existing Tray", _WIZARD_CREATE_TRAY, "Tray", "Tray Undercut"},
+      {"Create new Tray", _WIZARD_CREATE_UNDERCUT, "Tray (finished)", "Tray Undercut (finished)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.choice ? c.choice : "closed");
+    manager->SetLayoutType(_LAYOUT_3D);
+    ASSERT_EQ(manager->GetLayoutType(), _LAYOUT_3D);
+    vtkNew<vtkSphereSource> shell;
+    shell->Update();
+    for (const char* name : {"Tray", "Tray Undercut"}) {
+      if (frmmainform->FindObjectMesh(name)) continue;
+      ASSERT_NE(frmmainform->AddPolyDataObject(shell->GetOutput(), name, QColor(255, 192, 1), nullptr, QString(), true),
+                nullptr);
+    }
+    vltest::MessageRecorder recorder;
+    QString title;
+    const QString choice = c.choice ? QString::fromLatin1(c.choice) : QString();
+    vl::kit::SetChooserDialogHook([&title, choice](QDialog* dialog) {
+      for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->text() == "Tray already exists.") title = label->text();
+      if (title.isEmpty()) title = dialog->windowTitle();
+      QTimer::singleShot(0, dialog, [dialog, choice] {
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+          auto* kit = qobject_cast<TVLButton*>(button);
+          if (!choice.isEmpty() && (button->text() == choice || (kit && kit->GetCaption() == choice))) {
+            button->click();
+            return;
+          }
+        }
+        dialog->reject();
+      });
+    });
+    frmmainform->showTrayCreationWizard();
+    vl::kit::SetChooserDialogHook(nullptr);
+    EXPECT_EQ(title, "Tray already exists.");
+    ASSERT_EQ(recorder.Messages().size(), 1u) << "the preliminary-module note comes first";
+    EXPECT_EQ(recorder.Messages()[0].title, "Information");
+    EXPECT_EQ(manager->GetLayoutType(), c.layout);
+    if (c.choice) {
+      EXPECT_TRUE(manager->trayMode);
+    }
+    EXPECT_NE(frmmainform->FindObjectMesh(c.trayName), nullptr);
+    EXPECT_NE(frmmainform->FindObjectMesh(c.undercutName), nullptr);
+    EXPECT_NE(frmmainform->FindObjectMesh("scan"), nullptr);
+  }
+}
+
 // The block-out stand-in: Apply says the computation is not available and takes the chosen scan
 // as it is, so Next can go on; Delete only drops that link (the scan stays) and starts the tool
 // again.  Without a scan source Apply says so and changes nothing.

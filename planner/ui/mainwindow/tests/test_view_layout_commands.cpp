@@ -8,6 +8,7 @@
 
 #include "CopyRgbToImage.h"
 #include "GlobalSettings.h"
+#include "MenuActions.h"
 #include "T2DProvider.h"
 #include "TBackColorPickerToolbox.h"
 #include "TCPRCurve.h"
@@ -418,7 +419,7 @@ TEST_F(ViewLayoutCommands, ModeToolbarEntriesReachTheWindow) {
   ASSERT_NE(bar, nullptr);
   QStringList texts;
   for (QMenu* menu : {bar->MoreMenu(), bar->extrasMenu, bar->sectionalMenu})
-    for (QAction* action : menu->actions()) texts << action->text();
+    for (QAction* action : menu->actions()) texts << WholeMenuText(action);
   for (const char* text : {"Viewing Options", "Bone Analysis", "Assign Teeth # \nfor implants", "Tooth Library",
                            "CPR mode", "Free mode", "Background colour"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;

@@ -5,6 +5,7 @@
 
 #include "DataFolder.h"
 #include "GlobalSettings.h"
+#include "MenuActions.h"
 #include "TLanguageViewer.h"
 #include "TLayoutManager.h"
 #include "TItem3DCollection.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QFile>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
@@ -230,11 +232,28 @@ TEST_F(ViewerToolbarAlone, WindowedSwitchMovesTheTopOnceAndStoresTheState) {
 // one exists; closing it clears the bar's pointer.
 TEST_F(ViewerToolbarAlone, MoreMenuLanguageKeepsOneChooser) {
   window_.show();
+  // The whole texts; an entry our fonts draw wider than the fixed width allows is shortened and
+  // keeps its whole text as its tool tip.
   QStringList more;
-  for (QAction* action : bar_->MoreMenu()->actions())
-    if (!action->isSeparator() && !qobject_cast<QWidgetAction*>(action)) more << action->text();
+  for (QAction* action : bar_->MoreMenu()->actions()) {
+    if (action->isSeparator() || qobject_cast<QWidgetAction*>(action)) continue;
+    more << action->toolTip();
+    if (action->text() != action->toolTip()) {
+      EXPECT_TRUE(action->text().endsWith(QChar(0x2026))) << action->text().toStdString();
+    }
+  }
   EXPECT_EQ(more, (QStringList{"Language", "Screenshot", "Background colour", "Settings", "Tarvelonix.Help", "Info"}));
   EXPECT_EQ(bar_->MoreMenu()->width(), 145);
+  // Our fonts draw "Background colour" wider than the 145 pixels leave it.
+  EXPECT_NE(bar_->backgroundColourAction->text(), "Background colour");
+  for (QMenu* menu : {bar_->MoreMenu(), bar_->scanMenu}) {
+    SCOPED_TRACE(menu->objectName().toStdString());
+    const QFontMetrics metrics(menu->font());
+    for (QAction* action : menu->actions()) {
+      EXPECT_LE(metrics.horizontalAdvance(action->text()), MenuTextRoom(menu)) << action->text().toStdString();
+    }
+    EXPECT_TRUE(menu->toolTipsVisible());
+  }
 
   bar_->languageAction->trigger();
   QPointer<TLanguageViewer> first = bar_->LanguageChooser();

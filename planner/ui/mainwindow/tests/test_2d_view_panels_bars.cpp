@@ -1,6 +1,7 @@
-// The 2D view panels in the running planner: their buttons carry their icons, tool tips and menus;
-// the thickness and render-mode menus act on the pane of the button (the panorama for the
-// panoramic buttons, the slides for the others), the spacing menu on the slides, the height
+// The 2D view panels in the running planner: their buttons carry their icons, tool tips and menus
+// and are the commands of the view bars: the render-mode menus are the bars' own, and the
+// thickness and render-mode menus act on the pane of the button (the panorama's bar for the
+// panoramic buttons, the slides' bar for the others), the spacing menu on the slides, the height
 // buttons step the panorama by 5 mm, the switch-view buttons choose one arrangement of the slides,
 // and the two slider rows move the panoramic frame and follow it.
 #include "../../tests/PlannerHost.h"
@@ -8,7 +9,8 @@
 #include "MeasurementFormat.h"
 #include "PlannerGlobals.h"
 #include "T2DProvider.h"
-#include "T2DViewPanelCommands.h"
+#include "TCPRToolbar.h"
+#include "TMPRToolbar.h"
 #include "TCPRCurve.h"
 #include "TCrossSectionSeries.h"
 #include "TDentalCoordinate.h"
@@ -40,6 +42,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// The slides' list (the plane bars' list) for their pane's step and extent.
 TEST(ThicknessList, OddStepsBelowAQuarterThenTheExtentParts) {
   const struct {
     double step, extent;
@@ -55,12 +58,10 @@ TEST(ThicknessList, OddStepsBelowAQuarterThenTheExtentParts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.step << " in " << c.extent);
-    const std::vector<double> values = vl::panels::BuildThicknessList(c.step, c.extent);
+    const std::vector<double> values = TMPRToolbar::ThicknessList(c.step, c.extent);
     ASSERT_EQ(values.size(), c.expected.size());
     for (size_t i = 0; i < values.size(); ++i) EXPECT_NEAR(values[i], c.expected[i], 1e-9);
   }
-  EXPECT_EQ(vl::panels::PanoramicHeightStep("cprPlusBtn"), 5.0);
-  EXPECT_EQ(vl::panels::PanoramicHeightStep("cprMinusBtn"), -5.0);
 }
 
 class Panels2DCommands : public ::testing::Test {
@@ -71,8 +72,12 @@ class Panels2DCommands : public ::testing::Test {
     ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
     ui = frmmainform->ui;
     ASSERT_NE(ui, nullptr);
-    commands = frmmainform->Get2DViewPanelCommands();
-    ASSERT_NE(commands, nullptr) << "prepared with the wizard layouts";
+    panoramicBar = frmmainform->GetPanoramicViewBar();
+    slidesBar = frmmainform->GetSlidesViewBar();
+    ASSERT_NE(panoramicBar, nullptr) << "looked up with the wizard layouts";
+    ASSERT_NE(slidesBar, nullptr);
+    EXPECT_EQ(panoramicBar->parentWidget(), Panorama());
+    EXPECT_EQ(slidesBar->parentWidget(), Slides());
   }
   void TearDown() override {
     EXPECT_TRUE(boxes.Messages().empty());
@@ -101,7 +106,10 @@ class Panels2DCommands : public ::testing::Test {
   vltest::MessageRecorder boxes;
   vltest::PlannerHost host = vltest::RampPlannerHost();
   Ui_TfrmMainFormClass* ui = nullptr;
-  T2DViewPanelCommands* commands = nullptr;
+  TCPRToolbar* panoramicBar = nullptr;
+  TMPRToolbar* slidesBar = nullptr;
+  // The bar a panel button commands.
+  TMPRToolbar* BarOf(bool panoramic) const { return panoramic ? panoramicBar : slidesBar; }
 };
 
 TEST_F(Panels2DCommands, ButtonsCarryIconsTipsMenusAndRows) {
@@ -127,8 +135,10 @@ TEST_F(Panels2DCommands, ButtonsCarryIconsTipsMenusAndRows) {
   EXPECT_EQ(ui->lblCPRTop->toolTip(), "Double Click to Change Layout");
   EXPECT_EQ(ui->lblCrossTop->toolTip(), "Double Click to Change Layout");
 
-  // The render-mode menus: the panorama's own entries, the slides' shared by both rows.
+  // The render-mode menus are the bars' own: the panorama's entries, the slides' shared by both rows.
   ASSERT_NE(ui->cprMPRBtn->menu(), nullptr);
+  EXPECT_EQ(ui->cprMPRBtn->menu(), panoramicBar->GetModeMenu());
+  EXPECT_EQ(ui->csMPRBtn->menu(), slidesBar->GetModeMenu());
   EXPECT_EQ(ui->cprMPRBtn->popupMode(), QToolButton::InstantPopup);
   EXPECT_EQ(ui->csMPRBtn->menu(), ui->csMPRBtnFullScreen->menu());
   QStringList panoramic, slides;
@@ -138,7 +148,7 @@ TEST_F(Panels2DCommands, ButtonsCarryIconsTipsMenusAndRows) {
     if (!a->isSeparator()) slides << a->text();
   EXPECT_EQ(panoramic, QStringList({"MPR", "Raysum (Thick Pano)", "MIP (Maximum Intensity Projection)",
                                     "MIN (Minimum intesity Projection)", "Panoramic Image", "3D Panoramic Bone",
-                                    "3D Panoramic Teeth", "Bone Projection"}));
+                                    "3D Panoramic Teeth", "Bone Projection", "Save W/L to Template"}));
   EXPECT_EQ(slides.mid(0, 5), QStringList({"MPR", "Raysum (Thick MPR)", "MIP (Maximum Intensity Projection)",
                                            "MIN (Minimum intesity Projection)", "SCT (Scout Image)"}));
 
@@ -183,13 +193,16 @@ TEST_F(Panels2DCommands, ThicknessMenusActOnThePaneOfTheButton) {
     T2DProvider* provider = ProviderOf(target);
     ASSERT_NE(provider, nullptr);
     const double otherBefore = ProviderOf(other)->GetThickness();
-    double range[2];
-    provider->GetStepAndRange(range);
-    const std::vector<double> values = vl::panels::BuildThicknessList(range[0], range[1]);
-    ASSERT_GE(values.size(), 3u);
-
     c.button->click();
-    QMenu* menu = commands->GetThicknessMenu();
+    // The panorama lists its fixed slabs, the slides the odd steps of their pane.
+    const std::vector<double> values = BarOf(c.panoramic)->GetThicknessList();
+    ASSERT_GE(values.size(), 3u);
+    if (!c.panoramic) {
+      double range[2];
+      provider->GetStepAndRange(range);
+      EXPECT_EQ(values, TMPRToolbar::ThicknessList(range[0], range[1]));
+    }
+    QMenu* menu = BarOf(c.panoramic)->GetThicknessMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->actions().size(), static_cast<int>(values.size()) + 1) << "the values, then Custom ...";
     EXPECT_EQ(menu->actions().back()->text(), "Custom ...");
@@ -202,8 +215,8 @@ TEST_F(Panels2DCommands, ThicknessMenusActOnThePaneOfTheButton) {
     EXPECT_EQ(ProviderOf(other)->GetThickness(), otherBefore) << "the other pane keeps its slab";
     // The one-step entry is the plain slice again.
     c.button->click();
-    commands->GetThicknessMenu()->hide();
-    ActionWithData(commands->GetThicknessMenu(), 0)->trigger();
+    menu->hide();
+    ActionWithData(menu, 0)->trigger();
     EXPECT_EQ(provider->GetFilterMode(), FILTER_MPR);
   }
 }
@@ -275,12 +288,12 @@ TEST_F(Panels2DCommands, SpacingMenuSpacesTheSlides) {
   ASSERT_EQ(slides->GetWidgetCount(), 5);
   double range[2];
   ProviderOf(slides)->GetStepAndRange(range);
-  const std::vector<double> values = vl::panels::BuildThicknessList(range[0], range[1] / 5);
+  const std::vector<double> values = TMPRToolbar::ThicknessList(range[0], range[1] / 5);
   ASSERT_GE(values.size(), 2u);
   for (TVLButton* button : {ui->csSpacingBtn, ui->csSpacingBtnFullScreen}) {
     const size_t index = button == ui->csSpacingBtn ? 1 : 0;
     button->click();
-    QMenu* menu = commands->GetSpacingMenu();
+    QMenu* menu = slidesBar->GetSpacingMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->actions().size(), static_cast<int>(values.size()) + 1);
     menu->hide();
@@ -370,6 +383,9 @@ TEST_F(Panels2DCommands, ArrowsCollapseOpenAndEnlargeTheStrips) {
     EXPECT_EQ(manager->panoramicPanelShown, c.shown);
     EXPECT_EQ(manager->panoramicStripShown, c.shown);
     EXPECT_EQ(Panorama()->isVisible(), c.shown);
+    // The title fills the collapsed strip's row, unscaled.
+    EXPECT_EQ(ui->lblCPRTop->minimumHeight(), c.shown ? 32 : 49);
+    EXPECT_EQ(ui->lblCPRTop->maximumHeight(), c.shown ? 32 : 49);
     EXPECT_EQ(ui->vl2DPnl->geometry().bottom(), ui->pnlVLWizardToolbar->geometry().bottom());
     if (!c.shown) {
       EXPECT_EQ(ui->vl2DPnl->height(), backNext + 1) << "the title row alone";
@@ -415,6 +431,42 @@ TEST_F(Panels2DCommands, ArrowsCollapseOpenAndEnlargeTheStrips) {
         EXPECT_FALSE(ui->hideCSBtn->isVisibleTo(ui->pnlVL2DSlides));
         break;
     }
+  }
+}
+
+// With the 3D view switched off for the implant layout the superposition view shares its place:
+// the strips fold and open as with the full 3D view, and both views stay where they are.
+TEST_F(Panels2DCommands, StripsFoldBesideTheSuperpositionView) {
+  DrawArch();
+  ui->switchView3Btn->click();
+  QApplication::processEvents();
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  manager->SetShow3DForCPR(0, false);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  QApplication::processEvents();
+  TPresenterWindow* window3D = manager->GetPresenterWindow(IMAGE_3D, true);
+  ASSERT_NE(window3D, nullptr);
+  ASSERT_TRUE(ui->superpositionControlViewPnl->isVisible());
+  const QRect superposition = ui->superpositionControlViewPnl->geometry();
+  const bool shows3D = window3D->isVisible();
+  ASSERT_TRUE(manager->panoramicPanelShown);
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown);
+    QTest::mouseClick(ui->hideCPRBtn, Qt::LeftButton);
+    EXPECT_EQ(manager->panoramicPanelShown, shown);
+    EXPECT_EQ(Panorama()->isVisible(), shown);
+    EXPECT_EQ(ui->vl2DPnl->geometry().bottom(), ui->pnlVLWizardToolbar->geometry().bottom());
+    EXPECT_EQ(window3D->isVisible(), shows3D);
+    EXPECT_TRUE(ui->superpositionControlViewPnl->isVisible());
+    EXPECT_EQ(ui->superpositionControlViewPnl->geometry(), superposition);
+  }
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown);
+    frmmainform->hideCSSlot();
+    EXPECT_EQ(manager->crossSectionPanelShown, shown);
+    EXPECT_TRUE(ui->pnlVL2DSlides->isVisible());
+    EXPECT_EQ(window3D->isVisible(), shows3D);
+    EXPECT_TRUE(ui->superpositionControlViewPnl->isVisible());
   }
 }
 
