@@ -729,6 +729,11 @@ class TfrmMainForm : public QMainWindow,
   // The surface pages' set-up, from PrepareWizardLayouts; the template check is its last step.
   void PrepareSurfacePages();
   void CheckWizardTemplates();
+  // The threshold surface panel (pnlGenerateSurface) floats over the views below the toolbar
+  // strip, from the Volume menu's "Threshold Surface"; while it shows, the slices tint its
+  // threshold range.  Every layout change hides it again (TfrmMainFormThresholdSurfacePanel.cpp).
+  void ShowThresholdSurfacePanel(bool show);
+  bool IsThresholdSurfacePanelShown() const;
   // ---- the 3D view's tool modes (TfrmMainForm3DToolModes*.cpp) -------------------------------------
   // The panels that switch the 3D view's tools on (stand-in state until the panels exist).
   class T3DToolPanels& Get3DToolPanels();
