@@ -746,6 +746,11 @@ class TfrmMainForm : public QMainWindow,
   bool Get3DToolSize(T3DToolSize size, double& value) override;
   void Set3DToolSize(T3DToolSize size, double value) override;
   bool IsObjectBrushCutting();
+  // The sculpting panel's queries the 3D view's mouse asks: scans are cut with the brush (the
+  // release applies the cut), and a left press starts sculpting ("With Points", or the brush on
+  // the volume) instead of turning objects.  Both false without the panel.
+  bool IsScanBrushMode() const;
+  bool IsSculptingByClick() const;
   // Layout 33 with one of the tray panel's two tool buttons checked.
   bool IsTrayToolActive();
   // The smoothing after a cylinder (mode 1) or slot (mode 5) cut of diameter and depth (mm):
