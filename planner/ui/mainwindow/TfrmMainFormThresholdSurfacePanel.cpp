@@ -14,6 +14,8 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -41,6 +43,34 @@ class HideWatcher : public QObject {
 // Margin between the panel and the edges it is placed against, pixels.
 constexpr int kMargin = 10;
 
+// Where the panel goes in `host`: the top left of the views, past the toolbar strips and the
+// wizard column that lie over them (panels of the host, and the window's own bars above it).
+QPoint FreeTopLeft(QWidget* window, QWidget* host, QWidget* panel, const QSize& size,
+                   std::initializer_list<QWidget*> hostPanels) {
+  std::vector<QRect> covering;
+  for (QWidget* w : hostPanels)
+    if (w && w != panel && w->parentWidget() == host && w->isVisible()) covering.push_back(w->geometry());
+  for (QObject* child : window->children()) {
+    auto* w = qobject_cast<QWidget*>(child);
+    if (!w || w->isWindow() || !w->isVisible() || w->isAncestorOf(host)) continue;
+    const QRect inHost(host->mapFrom(window, w->geometry().topLeft()), w->size());
+    if (inHost.intersects(host->rect())) covering.push_back(inHost);
+  }
+  QRect place(QPoint(kMargin, kMargin), size);
+  for (size_t round = 0; round < 2 * covering.size() + 1; ++round) {
+    auto hit = std::find_if(covering.begin(), covering.end(),
+                            [&place](const QRect& r) { return r.intersects(place.adjusted(-1, -1, 1, 1)); });
+    if (hit == covering.end()) break;
+    const int down = hit->bottom() + kMargin - place.top();
+    const int right = hit->right() + kMargin - place.left();
+    if (place.bottom() + down <= host->height() && (down <= right || place.right() + right > host->width()))
+      place.translate(0, down);
+    else
+      place.translate(right, 0);
+  }
+  return place.topLeft();
+}
+
 }  // namespace
 
 void TfrmMainForm::ShowThresholdSurfacePanel(bool show) {
@@ -58,12 +88,13 @@ void TfrmMainForm::ShowThresholdSurfacePanel(bool show) {
   // Out of the form's column: it floats over the views, below the toolbar strip at the left.
   QWidget* host = panel->parentWidget();
   if (host && host->layout()) host->layout()->removeWidget(panel);
-  int top = kMargin;
-  if (ui->pnlVLToolbar && ui->pnlVLToolbar->isVisible() && ui->pnlVLToolbar->parentWidget() == host)
-    top += ui->pnlVLToolbar->geometry().bottom();
   const QSize hint = panel->sizeHint().expandedTo(panel->minimumSizeHint());
   const int width = host ? std::min(hint.width(), std::max(host->width() - 2 * kMargin, 1)) : hint.width();
-  panel->setGeometry(kMargin, top, width, hint.height());
+  const QSize size(width, hint.height());
+  const QPoint at = host ? FreeTopLeft(this, host, panel, size,
+                                       {ui->pnlVLToolbar, ui->pnlVLWizardToolbar, ui->pnlSettings})
+                         : QPoint(kMargin, kMargin);
+  panel->setGeometry(QRect(at, size));
   panel->show();
   panel->raise();
   // The tint of the panel's current threshold, as a change of its spin box gives it.
