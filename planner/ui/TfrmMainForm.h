@@ -744,6 +744,11 @@ class TfrmMainForm : public QMainWindow,
   // The surface pages' set-up, from PrepareWizardLayouts; the template check is its last step.
   void PrepareSurfacePages();
   void CheckWizardTemplates();
+  // The threshold surface panel (pnlGenerateSurface) floats over the views below the toolbar
+  // strip, from the Volume menu's "Threshold Surface"; while it shows, the slices tint its
+  // threshold range.  Every layout change hides it again (TfrmMainFormThresholdSurfacePanel.cpp).
+  void ShowThresholdSurfacePanel(bool show);
+  bool IsThresholdSurfacePanelShown() const;
   // ---- the 3D view's tool modes (TfrmMainForm3DToolModes*.cpp) -------------------------------------
   // The panels that switch the 3D view's tools on (stand-in state until the panels exist).
   class T3DToolPanels& Get3DToolPanels();
@@ -756,6 +761,11 @@ class TfrmMainForm : public QMainWindow,
   bool Get3DToolSize(T3DToolSize size, double& value) override;
   void Set3DToolSize(T3DToolSize size, double value) override;
   bool IsObjectBrushCutting();
+  // The sculpting panel's queries the 3D view's mouse asks: scans are cut with the brush (the
+  // release applies the cut), and a left press starts sculpting ("With Points", or the brush on
+  // the volume) instead of turning objects.  Both false without the panel.
+  bool IsScanBrushMode() const;
+  bool IsSculptingByClick() const;
   // Layout 33 with one of the tray panel's two tool buttons checked.
   bool IsTrayToolActive();
   // The smoothing after a cylinder (mode 1) or slot (mode 5) cut of diameter and depth (mm):

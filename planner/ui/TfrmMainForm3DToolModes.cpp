@@ -73,9 +73,19 @@ int TfrmMainForm::GetSculptingState() {
   return IsSculpting() || volumeBrush ? 1 : 0;
 }
 
-bool TfrmMainForm::IsObjectBrushCutting() {
+bool TfrmMainForm::IsObjectBrushCutting() { return IsScanBrushMode(); }
+
+bool TfrmMainForm::IsScanBrushMode() const {
   const TSculptingWidget* panel = GetSculptingWidget();
   return panel && panel->IsObjectCutting() && panel->IsBrushMode();
+}
+
+bool TfrmMainForm::IsSculptingByClick() const {
+  const TSculptingWidget* panel = GetSculptingWidget();
+  if (!panel) return false;
+  if (panel->IsPointMode()) return true;
+  if (panel->IsObjectCutting() && panel->IsBrushMode()) return false;
+  return panel->IsBrushMode();
 }
 
 bool TfrmMainForm::IsTrayToolActive() {

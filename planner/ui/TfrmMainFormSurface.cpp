@@ -132,7 +132,7 @@ TImplant* TfrmMainForm::GenerateSurfaceSampled(double threshold, const int reduc
     // The file of a batch run is for another instance; this one does not plan with it.
     if (batch) return nullptr;
 
-    object = ImportSurfaceFile(path, "Surface_Generation", false);
+    object = ImportObjectFile("Surface_Generation", _MESH_OBJECT, _MESH_OBJECT, path, 1);
     if (!object) return nullptr;
     object->SetColor(surfaceColour_);
     // Created by this step: not there before it, there after it.

@@ -151,6 +151,19 @@ void TfrmMainForm::BuildVolumeMenus() {
   connect(s.volumeMenu->addAction(tr("Generate Surface")), &QAction::triggered, this, [this] {
     GenerateSurface(SurfacePreset::Bone, ReadSettingInt("Generate_Surface", "Quality", 1));
   });
+  // The threshold surface panel: a threshold chosen against the tinted slices, then generated.
+  QAction* thresholdPanel = s.volumeMenu->addAction(tr("Threshold Surface"));
+  thresholdPanel->setObjectName("thresholdSurfaceAction");
+  thresholdPanel->setCheckable(true);
+  connect(s.volumeMenu, &QMenu::aboutToShow, this,
+          [this, thresholdPanel] { thresholdPanel->setChecked(IsThresholdSurfacePanelShown()); });
+  connect(thresholdPanel, &QAction::triggered, this, [this](bool on) {
+    if (on && !rawData_) {
+      ShowInformationMessage(tr("No volume is loaded."), this);
+      return;
+    }
+    ShowThresholdSurfacePanel(on);
+  });
   s.volumeMenu->addSeparator();
   AddVolumeOptionsEntries(s.volumeMenu);
   BuildViewControlEntries(s.volumeMenu);

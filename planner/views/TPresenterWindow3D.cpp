@@ -12,6 +12,9 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <vector>
+
 TPresenterWindow3D::TPresenterWindow3D(QWidget* parent, Qt::WindowFlags flags)
     : TPresenterWindow(parent, flags) {}
 
@@ -89,15 +92,61 @@ void TPresenterWindow3D::SetMeasurementMode(int mode) {
   HideToolbars();
   if (mode == 0) return;
   if (!measurementToolbar) measurementToolbar = new T2DMeasurementToolbar(overlay);
-  measurementToolbar->move(0, 0);
   measurementToolbar->SyncWithView();
+  PlaceMeasurementToolbar();
   measurementToolbar->raise();
   measurementToolbar->show();
+}
+
+void TPresenterWindow3D::PlaceMeasurementToolbar() {
+  TWidget2D* overlay = GetOverlayWidget();
+  if (!measurementToolbar || !overlay) return;
+  measurementToolbar->adjustSize();
+  QRect bar(QPoint(0, 0), measurementToolbar->size());
+  // The widgets over this pane: at each level up to the window, the visible siblings above the
+  // pane's branch in the stacking order (the toolbars may be the window's own children).
+  std::vector<QRect> covering;
+  for (QWidget *branch = this, *level = parentWidget(); level && !branch->isWindow();
+       branch = level, level = level->parentWidget()) {
+    bool above = false;
+    for (QObject* child : level->children()) {
+      if (child == branch) {
+        above = true;
+        continue;
+      }
+      auto* sibling = qobject_cast<QWidget*>(child);
+      if (!above || !sibling || !sibling->isVisible() || sibling->isWindow()) continue;
+      covering.push_back(QRect(overlay->mapFrom(level, sibling->geometry().topLeft()), sibling->size()));
+    }
+  }
+  {
+    // Step past each panel the bar meets, down or to the right, whichever is the shorter step and
+    // still leaves the bar on the page.
+    const QRect page = overlay->rect();
+    for (size_t round = 0; round < 2 * covering.size() + 1; ++round) {
+      auto hit = std::find_if(covering.begin(), covering.end(), [&bar](const QRect& r) { return r.intersects(bar); });
+      if (hit == covering.end()) break;
+      const int down = hit->bottom() + 1 - bar.top();
+      const int right = hit->right() + 1 - bar.left();
+      const bool fitsDown = bar.bottom() + down <= page.bottom();
+      const bool fitsRight = bar.right() + right <= page.right();
+      if (fitsDown && (down <= right || !fitsRight)) {
+        bar.translate(0, down);
+      } else if (fitsRight) {
+        bar.translate(right, 0);
+      } else {
+        bar.moveTopLeft(QPoint(0, 0));  // nowhere free: the page's corner, as before
+        break;
+      }
+    }
+  }
+  measurementToolbar->move(bar.topLeft());
 }
 
 void TPresenterWindow3D::ShowMeasurementToolbar(bool show) {
   if (!measurementToolbar) return;
   if (show && GetOverlayWidget()) {
+    PlaceMeasurementToolbar();
     measurementToolbar->raise();
     measurementToolbar->show();
   } else {

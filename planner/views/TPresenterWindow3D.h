@@ -91,6 +91,9 @@ class TPresenterWindow3D : public TPresenterWindow {
 
  private:
   void CreateZapperToolbar();
+  // The measurement toolbar at the page's top left where no panel over the pane hides it (a
+  // wizard lays its toolbar strip and side column over a pane that fills the window).
+  void PlaceMeasurementToolbar();
   // Every camera step ends with an interactive render.
   void RenderStep();
   void FollowScouts();

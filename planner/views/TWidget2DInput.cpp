@@ -346,11 +346,13 @@ void TWidget2D::wheelEvent(QWheelEvent* event) {
     QCursor::setPos(mapToGlobal(QPoint(static_cast<int>(screen[0]), static_cast<int>(screen[1]))));
     return;
   }
+  // The 3D pane's drawing page steps the sculpting brush with Ctrl+wheel, as the 3D view does,
+  // and with Shift+wheel.
+  if ((modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) && presenter && GetImageType() == IMAGE_3D) {
+    if (Sign(delta) != 0) ViewServices().ChangeBrushSize(20 * Sign(delta));
+    return;
+  }
   if (modifiers & Qt::ShiftModifier) {
-    if (presenter && GetImageType() == IMAGE_3D) {
-      if (Sign(delta) != 0) ViewServices().ChangeBrushSize(20 * Sign(delta));
-      return;
-    }
     if (ViewServices().GetLayoutType() == kLayoutNerve) {
       if (Sign(delta) != 0) ViewServices().ChangeNerveDiameter(0.5 * Sign(delta));
       return;

@@ -88,8 +88,23 @@ bool TWidget3D::WheelTools(int delta, Qt::KeyboardModifiers modifiers) {
   const bool cylinderOrSlot = tool == 1 || tool == 5;
   const int notches = delta / kNotch;
   const bool shift = modifiers & Qt::ShiftModifier;
+  const bool control = modifiers & Qt::ControlModifier;
 
-  if (modifiers & Qt::ControlModifier) {
+  // While the sculpting panel paints, Ctrl+wheel steps its brush, and Shift+wheel too, as it
+  // steps the 3D view's other brushes; the wheel's other Ctrl uses wait until the panel is done.
+  if (control || shift) {
+    if (const int sculpting = services.GetSculptingState(); sculpting != 0) {
+      const bool objectCutting = sculpting == 2;
+      // A brush never shrinks to nothing: the next wheel turn must still be able to grow it.
+      StepToolSize(ToolSize::SculptBrush,
+                   Sign(delta) * (objectCutting ? kObjectBrushStep : kVolumeBrushStep), kMinSize,
+                   kNoMaximum);
+      if (objectCutting) HoverAtPointer(modifiers);
+      return false;
+    }
+  }
+
+  if (control) {
     if (IsImplantLayout(layout)) {
       // The dental frame walks along the panoramic curve while the scouts show where it is.
       if (tPresenter3D->GetScoutMode() == 0) return false;
@@ -109,15 +124,6 @@ bool TWidget3D::WheelTools(int delta, Qt::KeyboardModifiers modifiers) {
   }
   if (!shift) return false;
 
-  if (const int sculpting = services.GetSculptingState(); sculpting != 0) {
-    const bool objectCutting = sculpting == 2;
-    // A brush never shrinks to nothing: the next wheel turn must still be able to grow it.
-    StepToolSize(ToolSize::SculptBrush,
-                 Sign(delta) * (objectCutting ? kObjectBrushStep : kVolumeBrushStep), kMinSize,
-                 kNoMaximum);
-    if (objectCutting) HoverAtPointer(modifiers);
-    return false;
-  }
   if (layout == kLayoutTray) {
     StepToolSize(ToolSize::TrayToolSize, notches, kMinTraySize, kNoMaximum);
     HoverAtPointer(modifiers);

@@ -43,6 +43,10 @@ struct WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// Decimals of the thickness and spacing entries: the six significant digits of their default
+// (a voxel step such as 0.9375 mm or 0.078125 mm).
+constexpr int kEntryDecimals = 6;
+
 }  // namespace
 
 TExportSeries::TExportSeries(TExportSeriesHost* hostArg, QWidget* parent) : TToolBox(parent), host(hostArg) {
@@ -63,7 +67,8 @@ TExportSeries::TExportSeries(TExportSeriesHost* hostArg, QWidget* parent) : TToo
   ui.edtThickness->setText(step);
   ui.edtSpacing->setText(step);
   for (QLineEdit* edit : {ui.edtThickness, ui.edtSpacing}) {
-    auto* validator = new QDoubleValidator(m, 999, 2, edit);
+    // As many decimals as the default entry can carry, so Return takes it as shown.
+    auto* validator = new QDoubleValidator(m, 999, kEntryDecimals, edit);
     validator->setNotation(QDoubleValidator::StandardNotation);
     edit->setValidator(validator);
   }
@@ -79,9 +84,14 @@ TExportSeries::TExportSeries(TExportSeriesHost* hostArg, QWidget* parent) : TToo
   ui.tbRange->setValue(100);
   ui.progressBar->setValue(0);
   SetRadioColours();
+  ConnectToViews();
+  ComputeRange();
+}
+
+void TExportSeries::ConnectToViews() {
+  if (!viewChosen || !host) return;
   for (TWidget2D* view : host->Views2D())
     if (view) view->AddClient(this);
-  ComputeRange();
 }
 
 // The host is told in the close event only: a panel deleted with the main window may outlive the

@@ -49,6 +49,9 @@ class TExportSeries : public TToolBox, public TWidget2DClient {
   // The range line and ticks in `view` (nothing for the chosen view or before a view is chosen).
   void DrawPreview(TWidget2D* view);
   void DrawOverlays(TWidget2D* widget) override { DrawPreview(widget); }
+  // Draws into every 2D view the host has now: views a layout switch made after the panel
+  // opened get the ticks too.  A view already drawn into is not added twice.
+  void ConnectToViews();
 
   // The state the previews and the export use.
   bool IsViewChosen() const { return viewChosen; }

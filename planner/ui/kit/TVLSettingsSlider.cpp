@@ -73,11 +73,13 @@ void TVLSettingsSlider::Construct() {
   form->gridLayout->setHorizontalSpacing(0);
   // The caption lies over the left part of the slider, the groove running under its text; it
   // lets presses through, so that a press on the caption grabs the handle like one beside it.
+  // It is the row's child, over the slider, so a caption longer than the slider may run on over
+  // the value field's empty left part instead of being cut.
   form->gridLayout->removeWidget(form->settingName);
-  form->settingName->setParent(form->settingsSlider);
   form->settingName->setAttribute(Qt::WA_TransparentForMouseEvents);
-  form->settingName->setGeometry(0, 0, form->settingName->sizeHint().width(), 16);
   form->settingName->show();
+  connect(form->settingValue, &QLineEdit::textChanged, this, [this] { PlaceCaption(); });
+  PlaceCaption();
   SetActivated(0, 0, 0);
   form->settingValue->installEventFilter(this);
   // The click slider takes double clicks for itself; the row still restores its default on one.
@@ -116,7 +118,20 @@ QString TVLSettingsSlider::FormatValue(double value) const {
 
 void TVLSettingsSlider::SetLabelText(const QString& text) {
   form->settingName->setText(text);
-  form->settingName->resize(form->settingName->sizeHint().width(), 16);
+  PlaceCaption();
+}
+
+void TVLSettingsSlider::PlaceCaption() {
+  if (!form) return;
+  QLabel* caption = form->settingName;
+  const QRect slider = form->settingsSlider->geometry();
+  const QRect value = form->settingValue->geometry();
+  // The value is right-aligned in its field: the caption may use what its text leaves, less a gap.
+  constexpr int kGap = 6;
+  const int valueText = form->settingValue->fontMetrics().horizontalAdvance(form->settingValue->text());
+  const int room = std::max(slider.width(), value.right() - valueText - kGap - slider.left());
+  caption->setGeometry(slider.left(), slider.top(), std::min(caption->sizeHint().width(), room), 16);
+  caption->raise();
 }
 
 void TVLSettingsSlider::setLabel(const QString& text) {
@@ -289,6 +304,8 @@ void TVLSettingsSlider::setIsDefault(bool isDefault) {
 // ---- events ------------------------------------------------------------------------------------
 
 bool TVLSettingsSlider::eventFilter(QObject* watched, QEvent* event) {
+  if (form && watched == form->settingsSlider && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    PlaceCaption();
   if (form && watched == form->settingsSlider && event->type() == QEvent::MouseButtonDblClick) {
     loadDefaultSlot();
     return true;

@@ -128,6 +128,9 @@ class TVLSettingsSlider : public QWidget {
 
  private:
   void Construct();
+  // The caption over the slider's left part, as wide as its text where the slider and the empty
+  // left part of the value field leave room (a long caption is not cut at the slider's end).
+  void PlaceCaption();
   // Sets "activated" on slider, value field and unit label (-1 leaves one unchanged).
   void SetActivated(int slider, int field, int unit);
   // The value of a position in the current mode (the position itself in integer mode).

@@ -84,6 +84,10 @@ TViewGrid ArrangeViewGrid(TLayoutType type, const TWorkRect& r, const TViewGridO
       break;
     }
     case _LAYOUT_DENTAL_CPR:
+    // The guide-marker steps keep the panoramic layout's views in place: a marker is placed by
+    // hand on the cross section of the panoramic curve, and its pins are checked there.
+    case _WIZARD_SORBELIX_MARKERS:
+    case _WIZARD_SORBELIX_PINS:
     // The implant layouts get their own planning frame in a later step; until then they show the
     // panoramic layout's views.
     case _LAYOUT_IMPLANT_SLIDES:

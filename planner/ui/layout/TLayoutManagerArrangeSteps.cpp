@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
 namespace vl::layout {
 
 namespace {
@@ -25,6 +28,27 @@ void AlignMatchingButtons(QWidget* matchingPanel) {
   for (const char* name : {"bestFitBtn", "btnRegisterPoints"})
     if (auto* button = matchingPanel->findChild<QWidget*>(QString::fromLatin1(name)))
       button->setFixedWidth(reference->width());
+}
+
+// The panel's rectangle, ending above the wizard column's undo, redo, back and next buttons, which
+// a short window brings up into its reach; the page scrolls what no longer fits.
+QRect AboveWizardButtons(const TArrangePass& pass, const QRect& panel) {
+  constexpr int kGap = 10;
+  int bottom = panel.bottom();
+  for (QWidget* button : {static_cast<QWidget*>(pass.ui.undoBtn), static_cast<QWidget*>(pass.ui.redoBtn),
+                          static_cast<QWidget*>(pass.ui.backVLBtn), static_cast<QWidget*>(pass.ui.nextVLBtn)}) {
+    if (!button || !pass.central || button->isHidden()) continue;
+    // The column was just given its new place: its nested layouts follow from the top down.
+    std::vector<QWidget*> chain;
+    for (QWidget* w = button->parentWidget(); w && w != pass.central; w = w->parentWidget()) chain.push_back(w);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) LayOutNow(*it);
+    const int top = pass.central->mapFromGlobal(button->mapToGlobal(QPoint(0, 0))).y();
+    if (top > panel.top()) bottom = std::min(bottom, top - kGap);
+  }
+  if (pass.central) bottom = std::min(bottom, pass.central->height() - kGap);
+  QRect fitted = panel;
+  fitted.setBottom(std::max(bottom, panel.top() + 1));
+  return fitted;
 }
 
 }  // namespace
@@ -48,7 +72,7 @@ void ArrangeRegistrationLayout(TArrangePass& pass) {
   const TRegistrationGeometry g =
       ArrangeRegistration(pass.work, pass.screen, frame.sidePanel.width(), m.matchingPanelState, referenceShown);
   QWidget* matching = TArrangedWidgets::MatchingPanel(frmmainform);
-  PlaceFree(pass, matching, g.matchingPanel);
+  PlaceFree(pass, matching, AboveWizardButtons(pass, g.matchingPanel));
   ShowRaise(matching);
   AlignMatchingButtons(matching);
 

@@ -66,7 +66,11 @@ QWidget* TArrangedWidgets::ViewTitleFrame(QWidget* panel) {
 
 QWidget* TArrangedWidgets::UndercutPanel(QWidget* mainWindow) { return HostOfForm(mainWindow, "modelUndercutPnl"); }
 QWidget* TArrangedWidgets::GuidePanel(QWidget* mainWindow) { return HostOfForm(mainWindow, "modelBitesplintPnl"); }
-QWidget* TArrangedWidgets::MatchingPanel(QWidget* mainWindow) { return HostOfForm(mainWindow, "matchingPnl"); }
+QWidget* TArrangedWidgets::MatchingPanel(QWidget* mainWindow) {
+  // The form's column sits in a scroll area of the host; the host is what the layout places.
+  if (QWidget* host = Named(mainWindow, "matchingWizardFrm")) return host;
+  return HostOfForm(mainWindow, "matchingPnl");
+}
 
 const char* TArrangedWidgets::CADWizardClass(int layoutType) {
   static const char* const classes[] = {

@@ -151,11 +151,9 @@ namespace {
 // The reference marker as a planning object (kind and sub kind 33), appended to the markers.
 TImplant* ImportMarker(std::vector<TObject3D*>& markers, const QString& name) {
   if (!frmmainform) return nullptr;
-  TImplant* marker =
-      frmmainform->ImportSurfaceFile(TLayoutManager::SorbelixMeshFolder() + QLatin1String(kMarkerFile), name, false);
+  TImplant* marker = frmmainform->ImportObjectFile(name, _MESH_OBJECT, _MESH_OBJECT,
+                                                  TLayoutManager::SorbelixMeshFolder() + QLatin1String(kMarkerFile), 1);
   if (!marker) return nullptr;
-  marker->SetType(_MESH_OBJECT);
-  marker->SetSubType(_MESH_OBJECT);
   markers.push_back(marker);
   return marker;
 }

@@ -111,13 +111,13 @@ bool TLayoutManager::ImportCurrentScan() {
   } else {
     name = ScanNameFromFile(currentScanFile, type);
   }
-  TImplant* scan = frmmainform->ImportSurfaceFile(currentScanFile, name, false);
+  // The common import names and colours the scan by its kind and starts its registration
+  // matrices at the file's placement.
+  TImplant* scan = frmmainform->ImportObjectFile(name, type, _MESH_OBJECT, currentScanFile, 1);
   if (!scan) {
     vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Warning"), QObject::tr("Invalid STL file!"));
     return false;
   }
-  scan->SetType(type);
-  scan->SetSubType(_MESH_OBJECT);
   currentScan = scan;
   TImplantVTK* mesh = scan->GetImplantMesh();
   // The object's origin, the point its SetPosition places.
@@ -125,8 +125,6 @@ bool TLayoutManager::ImportCurrentScan() {
   mesh->GetAxis(scanPlacement + 3, scanPlacement + 6);
   if (!actorMatrix) actorMatrix = vtkSmartPointer<vtkMatrix4x4>::New();
   vtkMatrix4x4::Invert(ActorMatrix(scan), actorMatrix);
-  vtkNew<vtkMatrix4x4> identity;
-  scan->SetRegistrationMatrices(identity, actorMatrix);
   scan->SetEnabled(1);
   scan->SetSelected(1);
   frmmainform->UpdatePickList();

@@ -191,11 +191,10 @@ bool TLayoutManager::ExportRegistrationResult() {
     return false;
   }
   const BusyCursor busy;
-  TImplant* result = frmmainform->ImportSurfaceFile(answer, QStringLiteral("XResult"), false);
-  if (result) {
-    result->SetType(_PROSTHESIS);
-    result->SetSubType(_MESH_OBJECT);
-  }
+  TImplant* result = frmmainform->ImportObjectFile(QStringLiteral("XResult"), _PROSTHESIS, _MESH_OBJECT, answer, 1);
+  // The common import names every prosthesis "Prosthesis"; the fitted answer keeps its own name
+  // beside the prosthesis scan it was fitted to.
+  if (result) result->SetName(QStringLiteral("XResult"));
   frmmainform->OnChangeItemCount(0);
   Draw();
   return result != nullptr;

@@ -66,9 +66,13 @@ void TLayoutManager::EnterLayout(int old, int type, bool keepFullScreen) {
       const bool maximised = fullScreenWindow == pane;
       ShowCrossSections(pane, maximised ? crossSectionCount : 1, maximised ? 1 : crossSectionCount);
     }
-  } else if (type == _WIZARD_SORBELIX_PINS) {
+  } else if (type == _WIZARD_SORBELIX_PINS || type == _WIZARD_SORBELIX_MARKERS) {
+    // The marker step places on the one current section; the pins step shows three around it.
     if (auto* pane = dynamic_cast<TPresenterWindow2D*>(GetPresenterWindow(CORONAL, true))) {
-      ShowCrossSections(pane, 3, 1);
+      if (type == _WIZARD_SORBELIX_PINS)
+        ShowCrossSections(pane, 3, 1);
+      else
+        ShowCrossSections(pane, 1, 1);
     }
   } else if (type == _WIZARD_TRIM_VOLUME) {
     SetTrimMode();

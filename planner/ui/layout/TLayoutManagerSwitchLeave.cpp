@@ -92,6 +92,10 @@ void TLayoutManager::LeaveLayout(int old, int type, bool keepFullScreen, bool ol
     if (TObject3D* camera = items->FindItemOfType(_FLY_CAMERA)) camera->SetEnabled(0);
   }
   SetPanelsVisible(false);
+  // Distance colouring belongs to the step that switched it on: a new mode starts uncoloured.
+  // The window's first layout is no change of mode; the switch keeps the colouring it starts with.
+  if (Ui_TfrmMainFormClass* ui = frmmainform->ui; ui && ui->btnShowColorDifference && !firstLayoutPending)
+    ui->btnShowColorDifference->setChecked(false);
   if (oldWasWizard && !firstLayoutPending) {
     ResetFilters();
     if (items) items->SetMPRThinSlabs(false);
@@ -140,7 +144,7 @@ void TLayoutManager::SetPanelsVisible(bool visible) {
     // The sculpting steps' panel floats over the views: left up, it covered the next layout's views.
     QWidget* alwaysHidden[] = {ui->freeModellationPnl, ui->sculptingBtn, ui->showHideVolume3DWidget,
                                ui->vl3DPnlButtons, ui->hideCPRBtn, ui->showCSBtn, ui->hideCSBtn,
-                               ui->additionalSculptingPnl};
+                               ui->additionalSculptingPnl, ui->pnlGenerateSurface};
     for (QWidget* widget : alwaysHidden) {
       if (widget) widget->hide();
     }

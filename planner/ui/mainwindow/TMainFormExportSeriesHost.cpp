@@ -45,6 +45,13 @@ TMainFormExportSeriesHost::FolderChooser& TMainFormExportSeriesHost::OutputFolde
 
 TExportSeries* TMainFormExportSeriesHost::Panel() const { return panel.data(); }
 
+void TMainFormExportSeriesHost::ConnectPanelToViews(TfrmMainForm* window) {
+  auto* host = window ? window->findChild<TMainFormExportSeriesHost*>(QStringLiteral("exportSeriesHost"),
+                                                                    Qt::FindDirectChildrenOnly)
+                      : nullptr;
+  if (host && host->panel) host->panel->ConnectToViews();
+}
+
 TRawData* TMainFormExportSeriesHost::Volume() { return window_->RawData(); }
 
 TWidget2D* TMainFormExportSeriesHost::VisibleView(int imageType) {

@@ -27,6 +27,8 @@ class TMainFormExportSeriesHost : public QObject, public TExportSeriesHost {
   // The window's host (made on first use) and its open panel (null when none).
   static TMainFormExportSeriesHost* Of(TfrmMainForm* window);
   TExportSeries* Panel() const;
+  // After a layout switch: the open panel draws its ticks into the new layout's views too.
+  static void ConnectPanelToViews(TfrmMainForm* window);
 
   // Replaces the folder question (tests); empty: the folder dialog.
   using FolderChooser = std::function<QString(const QString& startFolder)>;

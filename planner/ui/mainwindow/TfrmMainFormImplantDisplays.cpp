@@ -61,10 +61,8 @@ int TfrmMainForm::SetImplantSTLModelVisibility(int visible, int modelName, QStri
                                    : QFileDialog::getOpenFileName(this, modelText, start, filter);
     result = 0;
     if (!file.isEmpty()) {
-      if (TImplant* imported = ImportSurfaceFile(file, QFileInfo(file).completeBaseName(), false)) {
-        imported->SetType(modelName);
-        imported->SetSubType(_MESH_OBJECT);
-        WriteSettingString("Implant", "ObjectsPath", file);
+      // Named and coloured by its kind (a model by its jaw, a prosthesis as such).
+      if (ImportObjectFile(QFileInfo(file).completeBaseName(), modelName, _MESH_OBJECT, file, 1)) {
         OnChangeItemCount(1);
         result = 1;
       }

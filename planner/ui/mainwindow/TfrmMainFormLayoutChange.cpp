@@ -4,6 +4,7 @@
 
 #include "TImageType.h"
 #include "TLayoutManager.h"
+#include "TMainFormExportSeriesHost.h"
 #include "TMainToolbar.h"
 #include "TSculptingWidget.h"
 
@@ -23,6 +24,7 @@ void TfrmMainForm::AfterLayoutChange() {
   if (presenter3D_) presenter3D_->HideMarkers();
   UpdateGuideMarkerPages();
   FollowLayoutWithFloatingWidgets();
+  TMainFormExportSeriesHost::ConnectPanelToViews(this);
 }
 
 void TfrmMainForm::SetModelMode(int value) { modelMode_ = value; }

@@ -4,6 +4,11 @@
 
 #include "GlobalSettings.h"
 #include "TImplant.h"
+#include "TImplantVTK.h"
+
+#include <vtkActor.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
 
 #include <QDir>
 #include <QFileDialog>
@@ -42,6 +47,16 @@ TImplant* TfrmMainForm::ImportObjectFile(const QString& name, int type, int subT
   object->SetSubType(subType);
   object->SetEnabled(enabled);
   object->UpdateDirections();
+  // The registration starts from where the file put the mesh: the inverse undoes the placement,
+  // and the registration itself is (up to rounding) the identity.
+  if (TImplantVTK* mesh = object->GetImplantMesh(); mesh && mesh->GetActor()) {
+    vtkMatrix4x4* placement = mesh->GetActor()->GetMatrix();
+    vtkNew<vtkMatrix4x4> inverse;
+    vtkMatrix4x4::Invert(placement, inverse);
+    vtkNew<vtkMatrix4x4> registration;
+    vtkMatrix4x4::Multiply4x4(placement, inverse, registration);
+    object->SetRegistrationMatrices(registration, inverse);
+  }
   WriteSettingString(QStringLiteral("Implant"), QStringLiteral("ObjectsPath"), path);
   RequestRenderWindowRender();
   return object;

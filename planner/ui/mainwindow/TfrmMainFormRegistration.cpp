@@ -26,6 +26,9 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,9 +57,47 @@ const PageButton kPageButtons[] = {
 
 }  // namespace
 
+namespace {
+
+// The page is taller than a short window leaves above the wizard's own buttons: its column
+// scrolls inside the host the layout places, and its section titles wrap rather than being cut
+// at the column's edge.
+void FitPageToShortWindows(QWidget* host, Ui_matchingWizardFrm& page) {
+  QLayout* column = host->layout();
+  if (!column || qobject_cast<QScrollArea*>(page.matchingPnl->parentWidget())) return;
+  column->removeWidget(page.matchingPnl);
+  auto* scroll = new QScrollArea(host);
+  scroll->setObjectName(QStringLiteral("matchingPageScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidgetResizable(true);
+  // The panel's dark background shows through; a slim bar leaves the buttons their captions.
+  scroll->setStyleSheet(QStringLiteral("QScrollArea#matchingPageScroll { background: transparent; }"
+                                       "QScrollBar:vertical { width: 6px; background: rgb(40, 40, 40); }"
+                                       "QScrollBar::handle:vertical { background: rgb(140, 140, 140); min-height: 20px; }"
+                                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"));
+  scroll->viewport()->setAutoFillBackground(false);
+  scroll->setWidget(page.matchingPnl);
+  page.matchingPnl->setAutoFillBackground(false);
+  // The column takes the viewport's width, a scroll bar's less than the panel's, rather than
+  // scrolling sideways.
+  page.matchingPnl->setMinimumWidth(1);
+  // The bar stands in the column's right margin, so the buttons keep the width they had.
+  if (page.verticalLayout_3) {
+    const QMargins m = page.verticalLayout_3->contentsMargins();
+    page.verticalLayout_3->setContentsMargins(m.left(), m.top(), std::max(0, m.right() - 6), m.bottom());
+  }
+  column->addWidget(scroll);
+  for (QLabel* label : page.matchingPnl->findChildren<QLabel*>())
+    if (!label->text().isEmpty()) label->setWordWrap(true);
+}
+
+}  // namespace
+
 void TfrmMainForm::PrepareRegistrationPage() {
   Ui_matchingWizardFrm* page = matchingForm;
   if (!page || !page->matchingPnl || registrationPointDiameterSlider) return;
+  FitPageToShortWindows(matchingHost, *page);
   if (HasGeneratedForm() && ui->refAndMatchLbl) {
     ui->refAndMatchLbl->setText(QCoreApplication::translate("TfrmMainFormClass", "MATCHING SCAN"));
     ui->refAndMatchLbl->setFont(fontLarge);

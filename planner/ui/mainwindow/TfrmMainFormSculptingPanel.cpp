@@ -153,7 +153,7 @@ void TfrmMainForm::ChangeBrushSize(int step) {
 
 bool TfrmMainForm::CanStartPanelSelection() const {
   const TSculptingWidget* panel = GetSculptingWidget();
-  if (!panel || !(panel->IsPointMode() || (panel->IsBrushMode() && !panel->IsObjectCutting()))) return false;
+  if (!panel || !IsSculptingByClick()) return false;
   // The floating panel sculpts wherever it is open; the embedded one only in its own steps.
   const bool floating = panel->GetFrame() && panel->window() == panel->GetFrame();
   const int layout = tLayoutManager ? tLayoutManager->GetLayoutType() : 0;

@@ -267,6 +267,10 @@ TEST_F(ImplantPlacement, ModelObjectIsLoadedShownHiddenAndRemoved) {
   TObject3D* loaded = model();
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetSubType(), _MESH_OBJECT);
+  // Through the common import: named and coloured as a model.
+  EXPECT_EQ(loaded->GetName(), "Cast Model");
+  const QColor modelColour = ReadSettingColor("Implant", "Model_Color", QColor(255, 170, 127));
+  EXPECT_EQ(loaded->GetColor().rgb(), modelColour.rgb());
   EXPECT_EQ(ReadSettingString("Implant", "ObjectsPath", ""), stl);
   EXPECT_EQ(frmmainform->SetImplantSTLModelVisibility(0, _MODEL, "Select Model", 100), 1);
   EXPECT_EQ(loaded->IsVisible(), 0);

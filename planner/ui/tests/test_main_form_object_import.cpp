@@ -3,6 +3,7 @@
 #include "GlobalSettings.h"
 #include "PlannerHost.h"
 #include "TImplant.h"
+#include "TImplantVTK.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
 
@@ -11,6 +12,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <vtkActor.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkSTLWriter.h>
 #include <vtkSphereSource.h>
@@ -59,6 +62,18 @@ TEST(ObjectImport, AModelFileBecomesAColouredModelAndItsFolderIsKept) {
   EXPECT_EQ(model->GetSubType(), 33);
   EXPECT_EQ(model->GetColor().rgb(), QColor(255, 170, 127).rgb());
   EXPECT_EQ(ReadSettingString("Implant", "ObjectsPath", QString()), file);
+  // The registration starts at the file's placement: the inverse undoes the actor's matrix and
+  // the registration is the identity.
+  vtkMatrix4x4* placement = model->GetImplantMesh()->GetActor()->GetMatrix();
+  ASSERT_NE(model->GetRegistrationMatrix(), nullptr);
+  ASSERT_NE(model->GetRegistrationMatrixInverse(), nullptr);
+  vtkNew<vtkMatrix4x4> product;
+  vtkMatrix4x4::Multiply4x4(placement, model->GetRegistrationMatrixInverse(), product);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_NEAR(product->GetElement(r, c), r == c ? 1.0 : 0.0, 1e-9) << r << c;
+      EXPECT_NEAR(model->GetRegistrationMatrix()->GetElement(r, c), r == c ? 1.0 : 0.0, 1e-9) << r << c;
+    }
 
   // Nothing chosen: no object.
   auto& chooser = TfrmMainForm::ScanFileChooser();

@@ -8,7 +8,13 @@
 #include "TGenerateSurfaceToolBox.h"
 #include "TImplant.h"
 #include "TItem3DCollection.h"
+#include "T2DProvider.h"
+#include "TImageType.h"
+#include "TLayoutManager.h"
+#include "TLayoutType.h"
 #include "TRawData.h"
+#include "TWidget2D.h"
+#include "TVLButton.h"
 #include "TVLSettingsSlider.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
@@ -16,7 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QLayout>
+#include <QMenu>
 #include <QDir>
 #include <QSettings>
 #include <QSlider>
@@ -138,6 +148,66 @@ TEST_F(MainFormSurfacePages, ThresholdPanelGeneratesAtItsOwnThresholdQualityAndC
   EXPECT_EQ(Generated()->GetColor().rgb(), QColor(255, 0, 0).rgb());
   EXPECT_EQ(ReadSettingInt("Generate_Surface", "Intensity", -1), 1100);
   EXPECT_EQ(ReadSettingInt("Generate_Surface", "Quality", -1), 1);
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+// The distance colouring is on from the start; every change of layout switches it off, so a new
+// mode never opens coloured.
+TEST_F(MainFormSurfacePages, ALayoutChangeSwitchesTheDistanceColouringOff) {
+  TVLButton* colouring = ui->btnShowColorDifference;
+  EXPECT_TRUE(colouring->isChecked());
+  for (const int layout : {_LAYOUT_MPR, _LAYOUT_3D}) {
+    ASSERT_EQ(frmmainform->tLayoutManager->SetLayoutType(layout, false), 1);
+    EXPECT_FALSE(colouring->isChecked()) << layout;
+    EXPECT_FALSE(frmmainform->IsUndercutColoringOn()) << layout;
+    colouring->click();
+    EXPECT_TRUE(frmmainform->IsUndercutColoringOn()) << layout;
+  }
+}
+
+// The Volume menu's "Threshold Surface" floats the panel over the views with the slices tinted
+// from its threshold up; unchecking the entry, or any layout change, hides it and ends the tint.
+TEST_F(MainFormSurfacePages, TheVolumeMenuShowsThePanelUntilTheLayoutChanges) {
+  QAction* entry = frmmainform->GetVolumeMenuAction("Threshold Surface");
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->isCheckable());
+  QWidget* panel = ui->pnlGenerateSurface;
+  EXPECT_FALSE(panel->isVisible());
+  ASSERT_EQ(frmmainform->tLayoutManager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  T2DProvider* axial = frmmainform->GetSliceView(AXIAL)->GetProvider();
+  ASSERT_NE(axial, nullptr);
+  const int high = frmmainform->RawData()->GetScalarHigh();
+
+  for (const bool byLayout : {false, true}) {
+    entry->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(panel->isVisible()) << byLayout;
+    EXPECT_TRUE(frmmainform->IsThresholdSurfacePanelShown());
+    // Out of the form's column, whole and inside the window, above the views.
+    EXPECT_EQ(ui->pnlParent->layout()->indexOf(panel), -1);
+    EXPECT_TRUE(ui->pnlParent->rect().contains(panel->geometry())) << panel->geometry().x() << "," << panel->geometry().y();
+    EXPECT_GE(panel->width(), ui->btnGenerateSurface->width());
+    EXPECT_EQ(axial->GetThresholdOverlayMode(), 1);
+    EXPECT_EQ(axial->GetThresholdOverlayLow(), ui->sldThreshold->value());
+    EXPECT_EQ(axial->GetThresholdOverlayHigh(), high);
+    ui->edtThreshold->setValue(1100);
+    EXPECT_EQ(axial->GetThresholdOverlayLow(), 1100);
+
+    if (byLayout) {
+      ASSERT_EQ(frmmainform->tLayoutManager->SetLayoutType(_LAYOUT_3D, false), 1);
+    } else {
+      entry->trigger();
+    }
+    QApplication::processEvents();
+    EXPECT_FALSE(panel->isVisible()) << byLayout;
+    EXPECT_FALSE(frmmainform->IsThresholdSurfacePanelShown());
+    EXPECT_EQ(frmmainform->GetSliceView(AXIAL)->GetProvider()->GetThresholdOverlayMode(), 0) << byLayout;
+    // The menu shows the entry unchecked again.
+    auto* menu = qobject_cast<QMenu*>(entry->associatedWidgets().value(0));
+    ASSERT_NE(menu, nullptr);
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    EXPECT_FALSE(entry->isChecked());
+  }
   EXPECT_TRUE(messages.Messages().empty());
 }
 

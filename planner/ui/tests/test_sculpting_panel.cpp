@@ -130,6 +130,29 @@ TEST_F(SculptingPanel, TargetAndMarkingChoicesSetTheBrushRangeAndTheCutterToggle
   }
 }
 
+// What the 3D view's mouse asks of the panel: the brush on scans applies at the release, and a
+// press sculpts with points or the volume brush; without the panel, neither.
+TEST_F(SculptingPanel, TheQueriesOfThe3DViewFollowTheTargetAndTheMarking) {
+  const struct {
+    bool scans, brush;
+    bool scanBrush, byClick;
+  } cases[] = {{false, false, false, true}, {false, true, false, true}, {true, true, true, false},
+               {true, false, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scans " << c.scans << " brush " << c.brush);
+    for (QAbstractButton* choice : {static_cast<QAbstractButton*>(c.scans ? ui().btnObjectCutting : ui().btnDicomCutting),
+                                    static_cast<QAbstractButton*>(c.brush ? ui().btnBrushMode : ui().btnSculptBySettingPoints)})
+      if (!choice->isChecked()) choice->click();
+    ASSERT_EQ(panel->IsBrushMode(), c.brush);
+    ASSERT_EQ(panel->IsObjectCutting(), c.scans);
+    EXPECT_EQ(frmmainform->IsScanBrushMode(), c.scanBrush);
+    EXPECT_EQ(frmmainform->IsSculptingByClick(), c.byClick);
+  }
+  frmmainform->DeleteSculptingWidget();
+  EXPECT_FALSE(frmmainform->IsScanBrushMode());
+  EXPECT_FALSE(frmmainform->IsSculptingByClick());
+}
+
 TEST_F(SculptingPanel, SetBrushSizeClampsIntoTheTargetsRange) {
   struct Case {
     bool scans;

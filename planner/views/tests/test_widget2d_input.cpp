@@ -45,6 +45,7 @@ class FakeServices : public TViewServices {
     return 0;
   }
   void ChangeNerveDiameter(double step) override { nerveSteps.push_back(step); }
+  void ChangeBrushSize(int step) override { brushSteps.push_back(step); }
   int GetSelectedItemKind() override { return selectedKind; }
   bool GetSelectedImplantFrame(double position[3], double up[3]) override {
     for (int i = 0; i < 3; ++i) {
@@ -66,6 +67,7 @@ class FakeServices : public TViewServices {
   bool creationArmed = false;
   int undos = 0;
   std::vector<double> nerveSteps;
+  std::vector<int> brushSteps;
   int selectedKind = 0;
   double implant[3] = {20, 15, 3};
   double implantUp[3] = {0, 0, 1};
@@ -434,6 +436,26 @@ TEST_F(Widget2DInput, KeysNudgeAndTurnTheSelectedImplant) {
   }
   EXPECT_TRUE(services.moves.empty());
   EXPECT_TRUE(services.turns.empty());
+}
+
+// The 3D pane's drawing page steps the sculpting brush by 20 with Ctrl+wheel, as the 3D view
+// does, and with Shift+wheel; a slice view takes neither for the brush.
+TEST_F(Widget2DInput, CtrlOrShiftWheelOnTheDrawingPageStepsTheBrush) {
+  const struct {
+    int imageType;
+    Qt::KeyboardModifiers modifiers;
+    int delta;
+    std::vector<int> steps;
+  } cases[] = {{IMAGE_3D, Qt::ControlModifier, 120, {20}},   {IMAGE_3D, Qt::ShiftModifier, -120, {-20}},
+               {IMAGE_3D, Qt::ControlModifier | Qt::ShiftModifier, 240, {20}},
+               {IMAGE_3D, Qt::AltModifier, 120, {}},            {AXIAL, Qt::ControlModifier, 120, {}},
+               {AXIAL, Qt::ShiftModifier, 120, {}}};
+  for (const auto& c : cases) {
+    services.brushSteps.clear();
+    view->SetImageType(c.imageType);
+    Wheel(view.get(), {50, 50}, c.delta, c.modifiers);
+    EXPECT_EQ(services.brushSteps, c.steps) << c.imageType << " " << int(c.modifiers);
+  }
 }
 
 TEST_F(Widget2DInput, ShiftWheelInTheNerveLayoutStepsTheDiameterByHalfANotch) {

@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -348,6 +350,8 @@ TEST(SeriesExportFiles, AnUnwritableFolderFailsAtTheFirstImageAndWritesNothing) 
 struct FakeHost : TExportSeriesHost {
   TRawData* volume = nullptr;
   TWidget2D* views[3] = {nullptr, nullptr, nullptr};
+  // A view a later layout adds beside the three.
+  TWidget2D* laterView = nullptr;
   bool axialVisible = true;
   QString folder;
   int folderQuestions = 0;
@@ -360,7 +364,11 @@ struct FakeHost : TExportSeriesHost {
     if (type == AXIAL && !axialVisible) return nullptr;
     return type >= 0 && type < 3 ? views[type] : nullptr;
   }
-  std::vector<TWidget2D*> Views2D() override { return {views[0], views[1], views[2]}; }
+  std::vector<TWidget2D*> Views2D() override {
+    std::vector<TWidget2D*> all = {views[0], views[1], views[2]};
+    if (laterView) all.push_back(laterView);
+    return all;
+  }
   void DrawViews() override {
     ++draws;
     for (TWidget2D* v : views)
@@ -516,6 +524,51 @@ TEST_F(ExportSeriesPanel, OtherViewsShowTheRangeAndItsTicksInTheChosenViewsColou
   // Closed, the previews are gone.
   panel.reset();
   EXPECT_EQ(CountColour(host.views[0], coronalColour), 0);
+}
+
+// A layout switch after the panel opened makes new views: once the panel is connected to them
+// they show the ticks as well, and connecting again draws them only once.
+TEST_F(ExportSeriesPanel, AViewMadeAfterOpeningShowsTheTicksOnceConnected) {
+  const QColor axialColour(255, 0, 255);
+  TExportSeries panel(&host);
+  panel.Form().edtSpacing->setText("3");
+  panel.ComputeRange();
+  TPresenterWindow pane;
+  pane.resize(240, 240);
+  TWidget2D* later =
+      pane.AddWidget2D(std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(volume.Get(), CORONAL)));
+  later->GetPresenter()->SetImageType(CORONAL);
+  pane.show();
+  vltest::Settle();
+  host.laterView = later;
+  EXPECT_EQ(CountColour(later, axialColour), 0);
+  panel.ConnectToViews();
+  const int ticks = CountColour(later, axialColour);
+  EXPECT_GT(ticks, 4 * 20);
+  EXPECT_EQ(ticks, CountColour(host.views[1], axialColour));
+  panel.ConnectToViews();
+  EXPECT_EQ(CountColour(later, axialColour), ticks);
+  host.laterView = nullptr;
+}
+
+// Return takes an entry with as many decimals as a voxel step has (0.9375 mm, 0.078125 mm), not
+// only two; a value below the smallest voxel step is still refused.
+TEST_F(ExportSeriesPanel, ReturnTakesAnEntryWithTheDecimalsOfAVoxelStep) {
+  TExportSeries panel(&host);
+  const struct {
+    const char* text;
+    bool taken;
+  } cases[] = {{"0.9375", true}, {"0.078125", false}, {"1.5", true}, {"2.171875", true}, {"0.25", false}};
+  for (const auto& c : cases) {
+    for (QLineEdit* edit : {panel.Form().edtThickness, panel.Form().edtSpacing}) {
+      const int before = host.draws;
+      edit->setText(QLocale().toString(QString::fromLatin1(c.text).toDouble(), 'g', 6));
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QCoreApplication::sendEvent(edit, &press);
+      EXPECT_EQ(host.draws > before, c.taken) << c.text;
+      edit->setText(QStringLiteral("0.5"));
+    }
+  }
 }
 
 TEST_F(ExportSeriesPanel, CreateWritesTheSeriesAndClosesThePanel) {

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
@@ -326,6 +327,42 @@ TEST(SettingsSlider, MouseRestoresDefaultAndWheelStepsOnce) {
   }
   EXPECT_EQ(positions.count(), 6);  // the clamped and the empty turn moved nothing
   EXPECT_EQ(row->slider()->property("activated").toInt(), 2);
+}
+
+// A caption longer than the slider runs on over the value field's empty left part instead of
+// being cut at the slider's end, and never over the value itself; a short one keeps its width.
+TEST(SettingsSlider, ALongCaptionRunsOnOverTheValueFieldsEmptyPartButNeverOverTheValue) {
+  vltest::App();
+  const char* const captions[] = {"Main", "Implant sleeve support", "A caption far too long for any row of this width"};
+  for (const char* text : captions) {
+    SCOPED_TRACE(text);
+    TVLSettingsSlider row;
+    row.setMinimum(0);
+    row.setMaximum(9);
+    row.setValue(5);
+    row.setLabel("mm.");
+    row.SetLabelText(QString::fromLatin1(text));
+    auto* caption = row.findChild<QLabel*>("settingName");
+    auto* value = row.findChild<QLineEdit*>("settingValue");
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(value, nullptr);
+    for (const int width : {220, 400}) {
+      row.resize(width, 22);
+      row.show();
+      QApplication::processEvents();
+      const QRect slider = row.slider()->geometry();
+      const int valueTextLeft = value->geometry().right() - value->fontMetrics().horizontalAdvance(value->text());
+      ASSERT_GT(valueTextLeft - 6, slider.right()) << "the one-digit value leaves room in its field";
+      EXPECT_EQ(caption->x(), slider.x());
+      EXPECT_LT(caption->geometry().right(), valueTextLeft);
+      // As wide as the text where it fits, else as far as the room goes: past the slider's end.
+      const int room = valueTextLeft - 6 - slider.x();
+      EXPECT_EQ(caption->width(), std::min(caption->sizeHint().width(), room)) << width;
+      if (caption->sizeHint().width() > slider.width()) {
+        EXPECT_GT(caption->width(), slider.width()) << width;
+      }
+    }
+  }
 }
 
 // A drag started on the row moves the handle with the pointer and its release reports once.

@@ -154,13 +154,29 @@ TEST(ArrangeGeometry, GridsStayInsideTheWorkRectangleWithoutOverlap) {
 }
 
 TEST(ArrangeGeometry, LayoutsWithoutViewsPlaceNoWindow) {
-  for (const TLayoutType type : {0, 1, 8, 14, 18, 20, 21, 24, 25, 26, 35, 52}) {
+  for (const TLayoutType type : {0, 1, 8, 14, 18, 24, 25, 26, 35, 52}) {
     const TViewGrid grid = ArrangeViewGrid(type, StartWorkRect(QSize(1600, 900)), {true, true, 225});
     for (int p = 0; p < kArrangedWindows; ++p) {
       EXPECT_FALSE(grid.rects[p].has_value()) << "type " << type;
       EXPECT_FALSE(grid.shown[p]) << "type " << type;
     }
   }
+}
+
+// The guide-marker steps keep the panoramic layout's views: the cross section to place a marker
+// on, the panorama to move it along, the axial view (and the 3D view when the layouts show it).
+TEST(ArrangeGeometry, GuideMarkerStepsShowThePanoramicLayoutsViews) {
+  const TWorkRect work = StartWorkRect(QSize(1600, 900));
+  for (const TLayoutType type : {_WIZARD_SORBELIX_MARKERS, _WIZARD_SORBELIX_PINS})
+    for (const bool with3D : {false, true}) {
+      const TViewGrid panoramic = ArrangeViewGrid(_LAYOUT_DENTAL_CPR, work, {false, with3D, 225});
+      const TViewGrid grid = ArrangeViewGrid(type, work, {false, with3D, 225});
+      for (int p = 0; p < kArrangedWindows; ++p) {
+        EXPECT_EQ(grid.rects[p], panoramic.rects[p]) << "type " << type << " position " << p;
+        EXPECT_EQ(grid.shown[p], panoramic.shown[p]) << "type " << type << " position " << p;
+      }
+      EXPECT_TRUE(grid.shown[1] && grid.shown[4]) << "the cross section and the panorama";
+    }
 }
 
 TEST(ArrangeGeometry, ViewerFrameCutsStripAndSidePanel) {

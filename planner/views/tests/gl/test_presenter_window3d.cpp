@@ -80,13 +80,16 @@ class PresenterWindow3DTest : public ::testing::Test {
   }
 
   // A shown pane with its 3D view looking at the bone ball from +z, on a black ground.
-  void Init(bool sideToolbar = false) {
-    pane = std::make_unique<TPresenterWindow3D>();
+  // With a parent, the pane fills it and the parent is the shown window.
+  void Init(bool sideToolbar = false, QWidget* parent = nullptr) {
+    pane = std::make_unique<TPresenterWindow3D>(parent);
     pane->resize(kPaneWidth, kPaneHeight);
     pane->SetSideToolbarEnabled(sideToolbar);
     ASSERT_TRUE(pane->InitPane(IMAGE_3D, volume->Get()));
     pane->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+    QWidget* shown = parent ? parent : pane.get();
+    shown->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
     presenter = pane->GetPresenter3D();
     ASSERT_NE(presenter, nullptr);
     services.window = presenter;
@@ -283,6 +286,40 @@ TEST_F(PresenterWindow3DTest, OverlayPictureReplacesTheViewUntilHidden) {
   EXPECT_EQ(pane->GetWidget2D(), nullptr);
   EXPECT_EQ(view->geometry(), home);
   EXPECT_FALSE(view->isHidden());
+}
+
+// A wizard lays its toolbar strip and side column over a pane that fills the window: the drawing
+// page's bar steps past them to a free corner rather than lying under them.
+TEST_F(PresenterWindow3DTest, TheMeasurementBarStepsPastPanelsLaidOverThePane) {
+  QWidget window;
+  window.resize(kPaneWidth, kPaneHeight);
+  Init(false, &window);
+  QWidget strip(&window), column(&window), below(&window);
+  strip.setGeometry(5, 5, kPaneWidth - 10, 30);
+  column.setGeometry(5, 36, 70, kPaneHeight - 40);
+  below.setGeometry(0, 0, kPaneWidth, 20);
+  for (QWidget* w : {&strip, &column}) {
+    w->show();
+    w->raise();
+  }
+  below.show();
+  below.stackUnder(pane.get());  // under the pane: no cover
+  pane->ShowOverlayWidget();
+  pane->SetMeasurementMode(1);
+  T2DMeasurementToolbar* bar = pane->GetMeasurementToolbar();
+  ASSERT_NE(bar, nullptr);
+  const QRect placed(bar->mapTo(&window, QPoint(0, 0)), bar->size());
+  EXPECT_FALSE(placed.intersects(strip.geometry())) << placed.x() << "," << placed.y();
+  EXPECT_FALSE(placed.intersects(column.geometry())) << placed.x() << "," << placed.y();
+  EXPECT_TRUE(pane->rect().contains(QRect(bar->pos(), bar->size())));
+  EXPECT_EQ(placed.topLeft(), QPoint(column.geometry().right() + 1, strip.geometry().bottom() + 1));
+  // Without panels over it, the page's corner.
+  strip.hide();
+  column.hide();
+  pane->ShowMeasurementToolbar(true);
+  EXPECT_EQ(bar->pos(), QPoint(0, 0));
+  pane->HideOverlayWidget();
+  pane.reset();
 }
 
 TEST_F(PresenterWindow3DTest, FinishToolbarIsMadeOnceAndRemovedByKindZero) {

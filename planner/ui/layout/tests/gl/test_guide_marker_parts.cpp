@@ -17,6 +17,8 @@
 #include "TPresenterWindow.h"
 #include "TRawData.h"
 #include "TRenderWindow.h"
+#include "TWidget2D.h"
+#include "T2DProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,20 @@ TEST_F(GuideMarkerParts, MarkersOnTheCrossSectionAreNumberedAndNeedACurve) {
   for (const char* name : {"btnSorbelixAdd", "btnSorbelixSearch", "btnSorbelixBestFit", "btnSorbelixNext"})
     EXPECT_TRUE(page->findChild<QWidget*>(name)->isEnabled()) << name;
   ASSERT_NE(items->GetCurrentCPR(), nullptr);
+  // The step shows the cross section a marker is placed on, and the panorama it moves along.
+  for (const int type : {CORONAL, CPR}) {
+    TPresenterWindow* window = manager->GetPresenterWindow(type, false);
+    ASSERT_NE(window, nullptr) << type;
+    EXPECT_TRUE(window->isVisible()) << type;
+    EXPECT_GT(window->width(), 100) << type;
+    EXPECT_GT(window->height(), 100) << type;
+  }
+  TWidget2D* section = manager->GetPresenterWindow(CORONAL, false)->GetWidget2D();
+  ASSERT_NE(section, nullptr);
+  ASSERT_NE(section->GetProvider(), nullptr);
+  EXPECT_GT(section->GetProvider()->GetWidth(), 0) << "the section shows an image";
+  Vec sectionOrigin{};
+  section->GetOrigin(sectionOrigin.data());
   for (int n = 1; n <= 2; ++n) {
     ASSERT_TRUE(manager->AddSorbelixMarker()) << n;
     auto* marker = dynamic_cast<TImplant*>(manager->sorbelixMarkers->back());
@@ -95,6 +111,9 @@ TEST_F(GuideMarkerParts, MarkersOnTheCrossSectionAreNumberedAndNeedACurve) {
     EXPECT_EQ(marker->GetName(), QString("Sorbelix %1").arg(n));
     EXPECT_EQ(marker->GetType(), _MESH_OBJECT);
     EXPECT_EQ(marker->GetSubType(), _MESH_OBJECT);
+    Vec at{};
+    marker->GetOrigin(at.data());
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(at[a], sectionOrigin[a], 1e-6) << "on the shown section";
   }
   EXPECT_EQ(manager->sorbelixMarkers->size(), 2u);
 

@@ -22,9 +22,16 @@
 #include "TRawData.h"
 #include "xMarker.h"
 
+#include "TVLButton.h"
+#include "Ui_TfrmMainFormClass.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
+#include <QScrollArea>
+#include <QApplication>
+#include <QDir>
 #include <QTest>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -516,6 +523,65 @@ TEST_F(RegistrationFlow, TheMatchingButtonRegistersTheChosenScansFaceScansLast) 
   EXPECT_EQ(manager->currentScanFile, upper);
   EXPECT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
   EXPECT_EQ(ReadSettingString("Implant", "ObjectsPath", QString()), face) << "the first file chosen";
+}
+
+// On a window only 750 pixels high the matching page stays above the undo and redo buttons and
+// every caption of its buttons fits; a picture is kept in test-output/registration/.
+TEST_F(RegistrationFlow, OnAShortWindowThePageKeepsClearOfUndoAndShowsWholeCaptions) {
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QString file = scans.Add("a", low, high);
+  for (const QSize size : {QSize(1400, 900), QSize(1200, 750)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    frmmainform->resize(size);
+    QApplication::processEvents();
+    manager->SetLayoutType(_LAYOUT_MPR, false);
+    ASSERT_EQ(manager->GetLayoutType(), _LAYOUT_MPR);
+    manager->pendingScanFiles = QStringList{file};
+    manager->currentScanFile = file;
+    manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+    ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+    QApplication::processEvents();
+    QWidget* page = frmmainform->matchingHost;
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isVisible());
+    const auto inWindow = [](const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); };
+    const QRect pageRect = inWindow(page);
+    for (QWidget* button : {static_cast<QWidget*>(frmmainform->ui->undoBtn), static_cast<QWidget*>(frmmainform->ui->redoBtn)})
+      if (button->isVisible()) {
+        EXPECT_FALSE(pageRect.intersects(inWindow(button))) << button->objectName().toStdString();
+      }
+    EXPECT_LE(pageRect.bottom(), frmmainform->height());
+    // Every caption is whole: a title wider than the column wraps, and each button lies across
+    // the page's width (what is below its lower edge is reached by scrolling).
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(page) || label->text().isEmpty()) continue;
+      SCOPED_TRACE(label->text().toStdString());
+      EXPECT_TRUE(label->wordWrap() || label->sizeHint().width() <= label->width());
+      if (label->wordWrap()) {
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+      }
+    }
+    for (TVLButton* button : page->findChildren<TVLButton*>()) {
+      if (!button->isVisibleTo(page)) continue;
+      const QRect r(button->mapTo(page, QPoint(0, 0)), button->size());
+      EXPECT_GE(r.left(), 0) << button->objectName().toStdString();
+      EXPECT_LE(r.right(), page->width()) << button->objectName().toStdString();
+    }
+    // The last button can be scrolled into view.
+    auto* scroll = page->findChild<QScrollArea*>("matchingPageScroll");
+    ASSERT_NE(scroll, nullptr);
+    scroll->ensureWidgetVisible(frmmainform->matchingForm->btnUseOriginalPosition);
+    QApplication::processEvents();
+    const QRect last(frmmainform->matchingForm->btnUseOriginalPosition->mapTo(page, QPoint(0, 0)),
+                     frmmainform->matchingForm->btnUseOriginalPosition->size());
+    EXPECT_TRUE(page->rect().contains(last));
+    const QByteArray chosen = qgetenv("VL_TEST_OUTPUT_DIR");
+    const QString root = chosen.isEmpty() ? QDir::current().filePath("test-output") : QString::fromLocal8Bit(chosen);
+    QDir().mkpath(QDir(root).filePath("registration"));
+    frmmainform->grab().save(QDir(root).filePath(QString("registration/page_%1.png").arg(size.height())));
+    manager->WizardExit();
+  }
 }
 
 TEST(RegistrationNames, FileSteppingAndExportSuffix) {
