@@ -131,6 +131,9 @@ class FakePlannerServices : public TPlannerServices {
   // The main window's 3D item collection (not owned); null: none.
   TItem3DCollection* item3DCollection = nullptr;
   TItem3DCollection* GetItem3DCollection() override { return item3DCollection; }
+  // The main window's control collection (not owned); null: none.
+  TControl3DCollection* viewControls = nullptr;
+  TControl3DCollection* GetViewControls() override { return viewControls; }
   // What an implant's selection and placement read, and what they ask for.
   TWidget3D* view3D = nullptr;
   TWidget3D* GetMain3DView() override { return view3D; }
