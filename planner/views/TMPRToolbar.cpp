@@ -197,15 +197,22 @@ bool TMPRToolbar::ThicknessRange(double& step, double& extent) const {
   return true;
 }
 
-double TMPRToolbar::MmToModel(double mm) const {
+TRawData* TMPRToolbar::SlicedVolume() const {
+  // The planner's views keep no volume of their own (they follow the planner's volume): the
+  // provider knows the volume the view slices.
   TWidget2D* view = CurrentView();
-  TRawData* volume = view ? view->GetVolume() : nullptr;
+  if (!view) return nullptr;
+  if (T2DProvider* provider = view->GetProvider()) return provider->GetVolume();
+  return view->GetVolume();
+}
+
+double TMPRToolbar::MmToModel(double mm) const {
+  TRawData* volume = SlicedVolume();
   return volume ? volume->MmToModel(mm) : mm;
 }
 
 double TMPRToolbar::ModelToMm(double model) const {
-  TWidget2D* view = CurrentView();
-  TRawData* volume = view ? view->GetVolume() : nullptr;
+  TRawData* volume = SlicedVolume();
   return volume ? volume->ModelToMm(model) : model;
 }
 
@@ -269,7 +276,7 @@ void TMPRToolbar::MPRChange(QAction* action) {
   const int data = action->data().toInt();
   const std::vector<TPresenterWindow2D*> panes = TargetPanes();
   if (data == FILTER_MPR) {
-    if (TRawData* volume = view->GetVolume())
+    if (TRawData* volume = SlicedVolume())
       for (TPresenterWindow2D* target : panes)
         target->SetWindowLevel(volume->GetWindowWidth(), volume->GetWindowLevelValue());
     for (TPresenterWindow2D* target : panes) target->SetFilterMode(FILTER_MPR, t);

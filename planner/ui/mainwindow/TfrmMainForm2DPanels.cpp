@@ -5,7 +5,6 @@
 // two rows are the same commands as the "Panoramic frame" sliders and show what the frame does.
 #include "TfrmMainForm.h"
 
-#include "IndicatorViews.h"
 #include "T2DViewPanelCommands.h"
 #include "TControl3DCollection.h"
 #include "TDentalCoordinate.h"
@@ -76,12 +75,7 @@ void TfrmMainForm::Prepare2DViewPanels() {
   };
   context.redraw = [this] {
     // A render-mode change shows or hides the slab marks of the slab views in the other views.
-    if (tControl3DCollection && tLayoutManager) {
-      std::vector<TPresenterWindow*> panes;
-      for (int type : {AXIAL, CORONAL, SAGITTAL, CPR})
-        if (TPresenterWindow* pane = tLayoutManager->GetPresenterWindow(type, false)) panes.push_back(pane);
-      indicators::SyncSlabIndicators(*tControl3DCollection, panes);
-    }
+    OnSlabChanged();
     RedrawAllViews();
   };
   viewPanelCommands_ = new T2DViewPanelCommands(std::move(context), this);

@@ -10,7 +10,10 @@
 #include "TImageType.h"
 #include "TItem2DCollection.h"
 #include "TLayoutManager.h"
+#include "TFilterMode.h"
 #include "TLayoutType.h"
+#include "T2DProvider.h"
+#include "TMPRToolbar.h"
 #include "TPresenterWindow.h"
 #include "TWidget2D.h"
 #include "TestSupport.h"
@@ -122,6 +125,53 @@ TEST_F(MainFormControls, AClickInAViewPlacesTheCrossAfterTheItemsHadTheirTurn) {
   coronal->GetOrigin(origin);
   EXPECT_NEAR(origin[1], clicked[1], 1e-9);
   frmmainform->GetMeasureAction("Distance")->setChecked(false);
+}
+
+TEST_F(MainFormControls, ASlabModeChosenOnAViewBarMarksTheSlabInTheOtherPlaneViews) {
+  ASSERT_EQ(frmmainform->tLayoutManager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  QApplication::processEvents();
+  axial = frmmainform->GetSliceView(AXIAL);
+  coronal = frmmainform->GetSliceView(CORONAL);
+  ASSERT_TRUE(axial && coronal);
+  auto* bar = axial->parentWidget()->findChild<TMPRToolbar*>();
+  ASSERT_NE(bar, nullptr);
+  const auto modeAction = [bar](int mode) -> QAction* {
+    for (QAction* action : bar->GetModeGroup()->actions())
+      if (action->data().toInt() == mode) return action;
+    return nullptr;
+  };
+  TControl3D* marks = controls->GetControl(_MPR_MIP_INDICATOR);
+  ASSERT_NE(marks, nullptr);
+  EXPECT_FALSE(marks->IsEnabled());
+
+  // The entries of the view bar's render-mode menu, in turn; the marks are on exactly while a
+  // plane view renders a slab, and they act in the coronal view that shows the axial slab.
+  const struct {
+    int mode;
+    bool marked;
+  } steps[] = {{FILTER_MIP, true}, {FILTER_MPR, false}, {FILTER_RAY, true}, {FILTER_MIN, true}, {FILTER_MPR, false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.mode);
+    QAction* action = modeAction(step.mode);
+    ASSERT_NE(action, nullptr);
+    bar->MPRChange(action);
+    EXPECT_EQ(axial->GetFilterMode(), step.mode);
+    EXPECT_EQ(marks->IsEnabled() != 0, step.marked);
+    EXPECT_EQ(marks->IsActiveIn(coronal), step.marked);
+  }
+
+  // The bar's thicknesses are millimetres of the sliced volume (0.5 mm voxels: 2 model units per
+  // millimetre), also while the planner's views follow its global volume.
+  bar->MPRChange(modeAction(FILTER_MIP));
+  ASSERT_GT(bar->GetThicknessList().size(), 2u);
+  const double mm = bar->GetThicknessList()[2];
+  ASSERT_GT(mm, 1.0);
+  QAction entry;
+  entry.setData(2);
+  bar->thicknessChange(&entry);
+  EXPECT_EQ(axial->GetFilterMode(), FILTER_MIP);
+  EXPECT_NEAR(axial->GetProvider()->GetThickness(), 2 * mm, 1e-9);
+  EXPECT_DOUBLE_EQ(bar->GetThickness(), mm);
 }
 
 TEST_F(MainFormControls, ControlAndTheRightButtonDragWindowAndLevel) {
