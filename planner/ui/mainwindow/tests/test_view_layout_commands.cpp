@@ -433,6 +433,34 @@ TEST_F(ViewLayoutCommands, ModeToolbarEntriesReachTheWindow) {
   EXPECT_FALSE(frmmainform->isVisible());
 }
 
+TEST_F(ViewLayoutCommands, TheCPRModeSlabAndTheFreeModeExcludeEachOther) {
+  DrawArch();
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_DENTAL_CPR, false), 1);
+  TVLViewerToolbar* bar = frmmainform->viewerToolbar;
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  bar->ThinSlabAction()->trigger();
+  TObject3D* slab = items->FindItemOfKind(_THIN_SLAB, _LAYOUT_THIN_SLAB);
+  ASSERT_NE(slab, nullptr);
+  EXPECT_TRUE(slab->IsEnabled());
+  EXPECT_TRUE(frmmainform->GetRenderWindow()->HasThinSlab());
+
+  // The sectional view ends the slab; its panel is not built yet, which the user is told, and
+  // neither entry stays checked.
+  boxes.Clear();
+  bar->freeModeAction->trigger();
+  EXPECT_FALSE(slab->IsEnabled());
+  EXPECT_FALSE(frmmainform->GetRenderWindow()->HasThinSlab());
+  EXPECT_FALSE(bar->ThinSlabAction()->isChecked());
+  EXPECT_FALSE(bar->freeModeAction->isChecked());
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_TRUE(boxes.Messages()[0].text.contains("not available yet"));
+
+  // The CPR mode again: the slab comes back.
+  bar->ThinSlabAction()->trigger();
+  EXPECT_TRUE(slab->IsEnabled());
+  EXPECT_EQ(boxes.Messages().size(), 1u);
+}
+
 TEST_F(ViewLayoutCommands, GroupTreeStandsAboveTheThreeDSettingsOrBesideThem) {
   TThreeDWidget* settings = manager->threeDWidget;
   ASSERT_NE(settings, nullptr);
