@@ -172,6 +172,9 @@ class TfrmMainForm : public QMainWindow,
   TImplant* SetImplantFromLibrary(const QString& name) override;
   // The implant menu's requests (TfrmMainFormImplantMenu.cpp).
   TControl3DCollection* GetViewControls() override;
+  // From the guide-marker navigation panel (mainwindow/TfrmMainFormGuideMarkerFrame.cpp).
+  bool GetGuideMarkerFrame(const TObject3D* implant, double position[3], double vertical[3], double tangent[3],
+                           double cross[3]) override;
   bool EditImplantFromLibrary(TImplant* implant) override;
   void UpdateModeActions() override;
   bool ShowImplantPreviewPanel(const QImage& picture, const QString& text, const QString& title,

@@ -10,7 +10,12 @@
 #include "TImageType.h"
 #include "TItem2DCollection.h"
 #include "TLayoutManager.h"
+#include "CPRPanels.h"
 #include "TFilterMode.h"
+#include "TGuideMarkerState.h"
+#include "TImplant.h"
+#include "TItem3DCollection.h"
+#include "TSorbNavi.h"
 #include "TLayoutType.h"
 #include "T2DProvider.h"
 #include "TMPRToolbar.h"
@@ -172,6 +177,33 @@ TEST_F(MainFormControls, ASlabModeChosenOnAViewBarMarksTheSlabInTheOtherPlaneVie
   EXPECT_EQ(axial->GetFilterMode(), FILTER_MIP);
   EXPECT_NEAR(axial->GetProvider()->GetThickness(), 2 * mm, 1e-9);
   EXPECT_DOUBLE_EQ(bar->GetThickness(), mm);
+}
+
+TEST_F(MainFormControls, AGuideMarkersNeutralFrameComesFromItsNavigationPanel) {
+  TSorbNavi* panel = FindGuideMarkerPanel(*frmmainform);
+  ASSERT_NE(panel, nullptr);
+  TImplant* implant = frmmainform->GetItem3DCollection()->CreateImplant(0, false);
+  ASSERT_NE(implant, nullptr);
+  implant->SetGenericMesh(4.0, 10.0);
+  const double neutral[3] = {6, 7, 4}, axis[3] = {0, 0, 1}, across[3] = {1, 0, 0};
+  implant->PlaceAlong(neutral, axis);
+  double p[3], v[3], t[3], c[3];
+  EXPECT_FALSE(frmmainform->GetGuideMarkerFrame(implant, p, v, t, c)) << "not a guide marker yet";
+  EXPECT_FALSE(frmmainform->GetGuideMarkerFrame(nullptr, p, v, t, c));
+
+  panel->SetNeutralFrame(implant, neutral, axis, across);
+  ASSERT_TRUE(frmmainform->GetGuideMarkerFrame(implant, p, v, t, c));
+  const TGuideMarkerState* state = panel->GetState(implant);
+  ASSERT_NE(state, nullptr);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_DOUBLE_EQ(p[k], neutral[k]);
+    EXPECT_DOUBLE_EQ(v[k], axis[k]);
+    EXPECT_DOUBLE_EQ(t[k], state->tangentDirection[k]);
+  }
+  // The fourth direction is vertical x tangent.
+  EXPECT_NEAR(c[0], v[1] * t[2] - v[2] * t[1], 1e-12);
+  EXPECT_NEAR(c[1], v[2] * t[0] - v[0] * t[2], 1e-12);
+  EXPECT_NEAR(c[2], v[0] * t[1] - v[1] * t[0], 1e-12);
 }
 
 TEST_F(MainFormControls, ControlAndTheRightButtonDragWindowAndLevel) {
