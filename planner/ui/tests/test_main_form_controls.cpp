@@ -19,6 +19,8 @@
 #include "TLayoutType.h"
 #include "T2DProvider.h"
 #include "TMPRToolbar.h"
+#include "TMainToolbar.h"
+#include "TButton.h"
 #include "TPresenterWindow.h"
 #include "TWidget2D.h"
 #include "TestSupport.h"
@@ -228,6 +230,47 @@ TEST_F(MainFormControls, ControlAndTheRightButtonDragWindowAndLevel) {
   EXPECT_EQ(controls->GetActiveItem(), nullptr);
   EXPECT_EQ(contrast->IsEnabled(), 0) << "enabled for that drag only";
   EXPECT_FALSE(frmmainform->IsContrastControlActive());
+}
+
+TEST_F(MainFormControls, ChangeWLInTheVolumeMenuKeepsDragsWindowingUntilUnchecked) {
+  QAction* entry = frmmainform->GetVolumeMenuAction("Change W/L");
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->isCheckable());
+  TControl3D* contrast = controls->GetControl(_CONTRAST_CONTROL);
+  const auto drag = [this](QPoint from, QPoint to) {
+    QTest::mousePress(axial, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(axial, &move);
+    QTest::mouseRelease(axial, Qt::LeftButton, Qt::NoModifier, to);
+  };
+  double width0, level0;
+  axial->GetWindowLevel(width0, level0);
+
+  entry->setChecked(true);
+  EXPECT_EQ(contrast->IsEnabled(), 1);
+  EXPECT_EQ(contrast->IsPersistent(), 1);
+  EXPECT_TRUE(frmmainform->mainToolbar->btnChangeWL->isChecked()) << "the toolbar's pair follows";
+  EXPECT_FALSE(frmmainform->mainToolbar->btnCursorRotate->isChecked());
+  // Two plain drags of 10 pixels to the right: each widens the window by 60 at the same level.
+  for (int i = 1; i <= 2; ++i) {
+    SCOPED_TRACE(i);
+    drag(QPoint(40, 40), QPoint(50, 40));
+    double width, level;
+    axial->GetWindowLevel(width, level);
+    EXPECT_NEAR(width, width0 + 60 * i, 1);
+    EXPECT_NEAR(level, level0, 1);
+    EXPECT_EQ(contrast->IsEnabled(), 1) << "still on after the drag";
+  }
+
+  entry->setChecked(false);
+  EXPECT_EQ(contrast->IsEnabled(), 0);
+  EXPECT_TRUE(frmmainform->mainToolbar->btnCursorRotate->isChecked());
+  double width1, level1;
+  axial->GetWindowLevel(width1, level1);
+  drag(QPoint(40, 40), QPoint(50, 40));
+  double width2, level2;
+  axial->GetWindowLevel(width2, level2);
+  EXPECT_EQ(width2, width1) << "a plain drag no longer windows";
 }
 
 }  // namespace
