@@ -384,6 +384,8 @@ class TfrmMainForm : public QMainWindow,
   // The Volume menu's entries of the view controls: "Export Image Stack..." (on the axial view),
   // "Place Thin Slab" and "Fly Camera" (two clicks in a slice view each; unchecked switches off).
   void BuildViewControlEntries(class QMenu* menu);
+  // The menu bar's "Layout" menu: 3D, MPR and cephalometry (mainwindow/TfrmMainFormLayoutMenu.cpp).
+  void BuildLayoutMenu();
   // The coordinate system of the view moves its views through the point (the thin slab's move).
   bool MoveCoordinateCentre(const double point[3], TWidget2D* view) override;
   // ---- the panoramic frame's sliders (TfrmMainFormFrameSliders.cpp) ------------------------------

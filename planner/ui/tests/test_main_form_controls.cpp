@@ -30,6 +30,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -132,6 +134,33 @@ TEST_F(MainFormControls, AClickInAViewPlacesTheCrossAfterTheItemsHadTheirTurn) {
   coronal->GetOrigin(origin);
   EXPECT_NEAR(origin[1], clicked[1], 1e-9);
   frmmainform->GetMeasureAction("Distance")->setChecked(false);
+}
+
+TEST_F(MainFormControls, TheLayoutMenuReachesTheViewingLayoutsWithTheirCross) {
+  auto* menu = frmmainform->menuBar()->findChild<QMenu*>("layoutMenu");
+  ASSERT_NE(menu, nullptr);
+  const struct {
+    const char* entry;
+    int type;
+  } cases[] = {{"layoutMPRAction", _LAYOUT_MPR}, {"layout3DAction", _LAYOUT_3D},
+               {"layoutCephalometryAction", _LAYOUT_CEPHALOMETRY}, {"layoutMPRAction", _LAYOUT_MPR}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    auto* action = menu->findChild<QAction*>(c.entry);
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(frmmainform->tLayoutManager->GetLayoutType(), c.type);
+    emit menu->aboutToShow();
+    EXPECT_TRUE(action->isChecked()) << "the layout in use is checked";
+  }
+  // In the MPR layout the cursor cross is the slices' coordinate system and acts in them.
+  TWidget2D* view = frmmainform->GetSliceView(AXIAL);
+  ASSERT_NE(view, nullptr);
+  TCoordinateSystem* cross = controls->GetCoordinateSystem(view);
+  ASSERT_NE(cross, nullptr);
+  EXPECT_EQ(cross, controls->GetControl(_CURSOR_CROSS));
+  EXPECT_TRUE(cross->IsActiveIn(view));
 }
 
 TEST_F(MainFormControls, ASlabModeChosenOnAViewBarMarksTheSlabInTheOtherPlaneViews) {
