@@ -12,6 +12,8 @@
 #include "TBackColorPickerToolbox.h"
 #include "TCPRCurve.h"
 #include "TClickLabel.h"
+#include "TControl3D.h"
+#include "TControl3DCollection.h"
 #include "TFilterMode.h"
 #include "TGroupWidget.h"
 #include "TImplant.h"
@@ -20,6 +22,7 @@
 #include "TOrientationWidget.h"
 #include "TThreeDWidget.h"
 #include "TItem3DCollection.h"
+#include "TMPRToolbar.h"
 #include "TObjectType.h"
 #include "TPresenter2D.h"
 #include "TPresenterWindow.h"
@@ -459,6 +462,40 @@ TEST_F(ViewLayoutCommands, TheCPRModeSlabAndTheFreeModeExcludeEachOther) {
   bar->ThinSlabAction()->trigger();
   EXPECT_TRUE(slab->IsEnabled());
   EXPECT_EQ(boxes.Messages().size(), 1u);
+}
+
+TEST_F(ViewLayoutCommands, APanoramicSlabFromItsViewBarIsMarkedInTheAxialView) {
+  DrawArch();
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_DENTAL_CPR, false), 1);
+  QApplication::processEvents();
+  TPresenterWindow* pane = manager->GetPresenterWindow(CPR, false);
+  ASSERT_NE(pane, nullptr);
+  TWidget2D* panoramic = pane->GetWidget2D();
+  ASSERT_NE(panoramic, nullptr);
+  auto* bar = pane->findChild<TMPRToolbar*>();
+  ASSERT_NE(bar, nullptr);
+  TControl3D* marks = frmmainform->GetControl3DCollection()->GetControl(_CPR_MIP_INDICATOR);
+  ASSERT_NE(marks, nullptr);
+  EXPECT_FALSE(marks->IsEnabled());
+  const auto modeEntry = [bar](int mode) -> QAction* {
+    for (QAction* action : bar->GetModeGroup()->actions())
+      if (action->data().toInt() == mode) return action;
+    return nullptr;
+  };
+  // A thickness from the bar's list makes the plain panorama a slab; MIP keeps it one; MPR ends it.
+  bar->MPRChange(modeEntry(FILTER_MPR));
+  ASSERT_GT(bar->GetThicknessList().size(), 1u);
+  QAction thickness;
+  thickness.setData(1);
+  bar->thicknessChange(&thickness);
+  EXPECT_NE(panoramic->GetFilterMode(), FILTER_MPR);
+  EXPECT_TRUE(marks->IsEnabled()) << "the dashed faces in the axial view";
+  bar->MPRChange(modeEntry(FILTER_MIP));
+  EXPECT_EQ(panoramic->GetFilterMode(), FILTER_MIP);
+  EXPECT_TRUE(marks->IsEnabled());
+  bar->MPRChange(modeEntry(FILTER_MPR));
+  EXPECT_EQ(panoramic->GetFilterMode(), FILTER_MPR);
+  EXPECT_FALSE(marks->IsEnabled());
 }
 
 TEST_F(ViewLayoutCommands, GroupTreeStandsAboveTheThreeDSettingsOrBesideThem) {
