@@ -267,6 +267,13 @@ class TPlannerServices {
   // ---- for the implant's context menu and export -----------------------------------------------
   // The main window's view controls (the dental coordinate lives there); null without them.
   virtual TControl3DCollection* GetViewControls() { return nullptr; }
+  // The neutral frame of a guide-marker implant, as its navigation panel keeps it: the neutral
+  // position, the vertical (marker axis) and tangent directions, and cross = vertical x tangent.
+  // False for an implant that was never placed as a guide marker.
+  virtual bool GetGuideMarkerFrame(const TObject3D* /*implant*/, double /*position*/[3], double /*vertical*/[3],
+                                   double /*tangent*/[3], double /*cross*/[3]) {
+    return false;
+  }
   // Runs the implant library's dialog preset from the implant and applies the answer to it; false
   // when nothing was applied (cancelled, or no library dialog in this main window).
   virtual bool EditImplantFromLibrary(TImplant* /*implant*/) { return false; }

@@ -163,6 +163,7 @@ void TfrmMainForm::BuildWindow() {
   BuildCrossSectionChoice();
   BuildVolumeMenus();
   BuildToolEntries();
+  BuildLayoutMenu();
 }
 
 void TfrmMainForm::BuildMeasureToolbar() {

@@ -173,6 +173,9 @@ class TfrmMainForm : public QMainWindow,
   TImplant* SetImplantFromLibrary(const QString& name) override;
   // The implant menu's requests (TfrmMainFormImplantMenu.cpp).
   TControl3DCollection* GetViewControls() override;
+  // From the guide-marker navigation panel (mainwindow/TfrmMainFormGuideMarkerFrame.cpp).
+  bool GetGuideMarkerFrame(const TObject3D* implant, double position[3], double vertical[3], double tangent[3],
+                           double cross[3]) override;
   bool EditImplantFromLibrary(TImplant* implant) override;
   void UpdateModeActions() override;
   bool ShowImplantPreviewPanel(const QImage& picture, const QString& text, const QString& title,
@@ -355,6 +358,8 @@ class TfrmMainForm : public QMainWindow,
   // The stack export of a plane view (TfrmMainFormViewControls.cpp): the stack-export dialog with
   // the export cross indicator, writing into the report store.
   void OpenStackExport(TWidget2D* view) override;
+  // The slab marks follow the panes' render modes (mainwindow/TfrmMainFormSlabMarks.cpp).
+  void OnSlabChanged() override;
   // TViewServices of the panes' view toolbars (mainwindow/TfrmMainFormViewToolbars.cpp).
   bool ShowsPaneToolbars() override;
   // The pointer entered a 2D view: the view bar of its pane shows (unless a finish bar stands
@@ -389,6 +394,8 @@ class TfrmMainForm : public QMainWindow,
   // The Volume menu's entries of the view controls: "Export Image Stack..." (on the axial view),
   // "Place Thin Slab" and "Fly Camera" (two clicks in a slice view each; unchecked switches off).
   void BuildViewControlEntries(class QMenu* menu);
+  // The menu bar's "Layout" menu: 3D, MPR and cephalometry (mainwindow/TfrmMainFormLayoutMenu.cpp).
+  void BuildLayoutMenu();
   // The coordinate system of the view moves its views through the point (the thin slab's move).
   bool MoveCoordinateCentre(const double point[3], TWidget2D* view) override;
   // ---- the panoramic frame's sliders (TfrmMainFormFrameSliders.cpp) ------------------------------

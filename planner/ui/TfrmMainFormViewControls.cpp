@@ -13,6 +13,7 @@
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
 #include "TMainFormExportSeriesHost.h"
+#include "TButton.h"
 #include "TMainToolbar.h"
 #include "TObjectType.h"
 #include "TPresenterWindow.h"
@@ -63,6 +64,22 @@ void TfrmMainForm::BuildViewControlEntries(QMenu* menu) {
   QAction* series = menu->addAction(tr("Export Series..."));
   series->setObjectName("exportSeriesAction");
   connect(series, &QAction::triggered, this, [this] { TMainFormExportSeriesHost::OpenPanel(this); });
+
+  // The toolbar's W/L pair (Cursor/Rotate, Change W/L) in the menu: checked, any drag the objects
+  // leave windows the views until it is unchecked.  The entry presses the pair's buttons, so the
+  // pair keeps one state; without the toolbar the collection is switched directly.
+  QAction* contrast = menu->addAction(tr("Change W/L"));
+  contrast->setObjectName("changeWindowLevelAction");
+  contrast->setCheckable(true);
+  connect(contrast, &QAction::toggled, this, [this](bool on) {
+    TButton* pressed = mainToolbar ? (on ? mainToolbar->btnChangeWL : mainToolbar->btnCursorRotate) : nullptr;
+    if (pressed) {
+      if (!pressed->isChecked()) pressed->click();
+    } else if (tControl3DCollection) {
+      if (on) tControl3DCollection->ContrastControlOn();
+      else tControl3DCollection->ContrastControlOff();
+    }
+  });
 
   // Each placement is armed by checking its entry: the next two clicks in a slice view place
   // the slab (centre, thickness) or the camera (position, target).  Unchecking switches it off.

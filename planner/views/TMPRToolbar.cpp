@@ -198,26 +198,23 @@ bool TMPRToolbar::ThicknessRange(double& step, double& extent) const {
   return true;
 }
 
-namespace {
-
-// The volume a view shows: its provider's (the panorama's view is made before it has a volume of
-// its own and only its provider is given one), else the view's.
-TRawData* ShownVolume(TWidget2D* view) {
+TRawData* TMPRToolbar::SlicedVolume() const {
+  // The planner's views keep no volume of their own (they follow the planner's volume): the
+  // provider knows the volume the view slices.
+  TWidget2D* view = CurrentView();
   if (!view) return nullptr;
   if (T2DProvider* provider = view->GetProvider())
     if (TRawData* volume = provider->GetVolume()) return volume;
   return view->GetVolume();
 }
 
-}  // namespace
-
 double TMPRToolbar::MmToModel(double mm) const {
-  TRawData* volume = ShownVolume(CurrentView());
+  TRawData* volume = SlicedVolume();
   return volume ? volume->MmToModel(mm) : mm;
 }
 
 double TMPRToolbar::ModelToMm(double model) const {
-  TRawData* volume = ShownVolume(CurrentView());
+  TRawData* volume = SlicedVolume();
   return volume ? volume->ModelToMm(model) : model;
 }
 
@@ -281,7 +278,7 @@ void TMPRToolbar::MPRChange(QAction* action) {
   const int data = action->data().toInt();
   const std::vector<TPresenterWindow2D*> panes = TargetPanes();
   if (data == FILTER_MPR) {
-    if (TRawData* volume = view->GetVolume())
+    if (TRawData* volume = SlicedVolume())
       for (TPresenterWindow2D* target : panes)
         target->SetWindowLevel(volume->GetWindowWidth(), volume->GetWindowLevelValue());
     for (TPresenterWindow2D* target : panes) target->SetFilterMode(FILTER_MPR, t);

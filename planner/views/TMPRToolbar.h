@@ -25,6 +25,7 @@
 
 class QAction;
 class QActionGroup;
+class TRawData;
 class TPresenterWindow2D;
 class TWidget2D;
 
@@ -95,6 +96,8 @@ class TMPRToolbar : public TImageToolbar {
   std::vector<TPresenterWindow2D*> TargetPanes() const;
   // The thickness range (step, extent, mm) of the current view; false without one.
   bool ThicknessRange(double& step, double& extent) const;
+  // The volume the current view slices; null without a view or volume.
+  TRawData* SlicedVolume() const;
   double MmToModel(double mm) const;
   double ModelToMm(double model) const;
 

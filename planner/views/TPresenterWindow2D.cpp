@@ -291,10 +291,13 @@ void TPresenterWindow2D::SetFilter(int type) {
 
 void TPresenterWindow2D::SetFilterMode(int mode, double thickness) {
   for (TWidget2D* widget : GridWidgets()) widget->SetFilterMode(mode, thickness);
+  ViewServices().OnSlabChanged();
 }
 
 void TPresenterWindow2D::SetThickness(double thickness) {
   for (TWidget2D* widget : GridWidgets()) widget->SetThickness(thickness);
+  // A thickness of 0 or the full extent changes the render mode too.
+  ViewServices().OnSlabChanged();
 }
 
 void TPresenterWindow2D::ResetCoordinates() {

@@ -179,6 +179,9 @@ class TViewServices {
   virtual void RedrawAllViews() {}
   // The plane view toolbar's stack export: the stack-export dialog on the view (a plane view).
   virtual void OpenStackExport(TWidget2D* /*view*/) {}
+  // A pane's render mode or slab thickness changed (from its view bar, the 2D view panel or a
+  // drag): the slab marks in the other views are switched on exactly while some pane is a slab.
+  virtual void OnSlabChanged() {}
   virtual void RefreshPickList() {}
   // The volume's voxels changed (mirrored, turned, reloaded): the 2D views slice it again and
   // the 3D views render it again.  flag 0: everything.

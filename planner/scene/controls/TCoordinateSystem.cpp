@@ -464,11 +464,20 @@ void TCoordinateSystem::SetCenter(TObject3D* object, TWidget2D* view) {
   if (kind == _IMPLANT || kind == 32 || object->GetSubType() == _MESH_OBJECT) {
     auto* implant = qobject_cast<TImplant*>(object);
     if (!implant) return;
+    double d1[3], d2[3], d3[3];
+    if (layoutType == 21 && kind == _IMPLANT && PlannerServices().GetGuideMarkerFrame(implant, position, d1, d2, d3)) {
+      // The guide pin step stands the slices on the marker's neutral frame (axis, tangent, cross).
+      if (xRawDataGlobal) xRawDataGlobal->ClampToModelExtent(position);
+      OrientPlanes(position, d1, d2, d3);
+      KeepCenterVisible(view);
+      UpdateViewWidgets();
+      GlobalLog("SetCenter END");
+      return;
+    }
     implant->GetOrigin(position);
     if (xRawDataGlobal) xRawDataGlobal->ClampToModelExtent(position);
     GlobalLog("SetCenter 2");
     if (layoutType == 21 || implant->GetFollowCrossSections()) {
-      double d1[3], d2[3], d3[3];
       implant->GetDirections(d1, d2, d3);
       GlobalLog("SetCenter 2a");
       OrientPlanes(position, d1, d2, d3);

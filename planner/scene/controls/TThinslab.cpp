@@ -4,6 +4,7 @@
 #include "PlaneFunctions.h"
 #include "RotationFunctions.h"
 #include "TBitmap.h"
+#include "TControl3DCollection.h"
 #include "TCurveSource.h"
 #include "TImageType.h"
 #include "TItem3DCollection.h"
@@ -106,13 +107,24 @@ bool TThinslab::GetSlabUp(double out[3]) const {
     return true;
   }
   if (!GetSlabCentre(c)) return false;
-  double minusBinormal[3];
-  if (!samples->GetSampleFrame(nullptr, nullptr, minusBinormal, nullptr, samples->FindNearestSample(c)))
+  double normal[3], minusBinormal[3];
+  if (!samples->GetSampleFrame(nullptr, normal, minusBinormal, nullptr, samples->FindNearestSample(c)))
     return false;
-  // The panoramic frame's up is its binormal (the curve tilts its binormals itself).
+  // The panoramic frame's up is its binormal, tilted about the curve normal as the cross sections
+  // are, so the slab stands upright in a tilted cross section too.
   for (int k = 0; k < 3; ++k) out[k] = -minusBinormal[k];
+  const double tilt = PanoramicTilt();
+  double turn[3][4];
+  if (tilt != 0 && AxisRotationMatrix(normal, tilt, turn)) RotateVectorByMatrix(out, turn);
   if (Norm(out) > 1e-6) Normalize(out);
   return true;
+}
+
+double TThinslab::PanoramicTilt() {
+  TControl3DCollection* controls = PlannerServices().GetViewControls();
+  const TControl3D* frame = controls ? controls->GetControl(_DENTAL_CONTROL) : nullptr;
+  const double tilt = frame ? frame->GetTilt() : 0.0;
+  return std::isfinite(tilt) ? tilt : 0.0;
 }
 
 bool TThinslab::AcrossVector(const double n[3], const double u[3], double out[3]) const {

@@ -81,9 +81,9 @@ class TThinslab : public TControl3D {
   // The slab as the render window holds it; false (outputs untouched) without a slab.
   bool GetSlabCentre(double out[3]) const;
   bool GetSlabNormal(double out[3]) const;
-  // The slab's up: the panoramic frame's up (its binormal, which the curve tilts) at the sample
-  // nearest to the slab centre; the 3D camera's in free orientation or without a panoramic curve.
-  // False without a render window or slab.
+  // The slab's up: the panoramic frame's up at the sample nearest to the slab centre (the curve's
+  // binormal turned about the curve normal by the cross sections' tilt); the 3D camera's in free
+  // orientation or without a panoramic curve.  False without a render window or slab.
   bool GetSlabUp(double out[3]) const;
   // Sets the slab up on the view and ends a running placement (also for a null view, which sets
   // up nothing): a panoramic view puts the slab on the coronal plane, 20 model units thick, sub
@@ -132,6 +132,8 @@ class TThinslab : public TControl3D {
 
  private:
   TRenderWindow* Window() const;
+  // The tilt of the panoramic frame's cross sections (radians); 0 without the frame.
+  static double PanoramicTilt();
   // The slab's across vector a (camera right in free orientation, else n x u).
   bool AcrossVector(const double n[3], const double u[3], double out[3]) const;
   bool GetCentreHandles(TWidget2D* view, double sc[2], double sb[2]) const;

@@ -131,6 +131,20 @@ class FakePlannerServices : public TPlannerServices {
   // The main window's 3D item collection (not owned); null: none.
   TItem3DCollection* item3DCollection = nullptr;
   TItem3DCollection* GetItem3DCollection() override { return item3DCollection; }
+  // The main window's control collection (not owned); null: none.
+  TControl3DCollection* viewControls = nullptr;
+  TControl3DCollection* GetViewControls() override { return viewControls; }
+  // The guide-marker frame handed out for guideMarker (position, vertical, tangent, cross).
+  const TObject3D* guideMarker = nullptr;
+  double guideMarkerFrame[4][3] = {};
+  bool GetGuideMarkerFrame(const TObject3D* implant, double position[3], double vertical[3], double tangent[3],
+                           double cross[3]) override {
+    if (!implant || implant != guideMarker) return false;
+    double* out[4] = {position, vertical, tangent, cross};
+    for (int i = 0; i < 4; ++i)
+      for (int k = 0; k < 3; ++k) out[i][k] = guideMarkerFrame[i][k];
+    return true;
+  }
   // What an implant's selection and placement read, and what they ask for.
   TWidget3D* view3D = nullptr;
   TWidget3D* GetMain3DView() override { return view3D; }

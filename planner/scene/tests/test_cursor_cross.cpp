@@ -328,7 +328,7 @@ class WorkedNerve : public TNerve {
   }
 };
 
-TEST_F(CursorCross, CentringOnAnImplantFollowsItsAxesOnlyWhenItsSectionsFollowIt) {
+TEST_F(CursorCross, CentringOnAnImplantFollowsItsAxesWhenItsSectionsFollowItAndAGuideMarkersFrameInThePinStep) {
   TItem3DCollection items;
   services.item3DCollection = &items;
   TImplant* implant = items.CreateImplant(0, false);
@@ -351,6 +351,40 @@ TEST_F(CursorCross, CentringOnAnImplantFollowsItsAxesOnlyWhenItsSectionsFollowIt
     for (TWidget2D* plane : {axial.widget, coronal.widget, sagittal.widget})
       EXPECT_NEAR(PlaneDistance(plane, origin), 0, 1e-9) << plane->GetImageType();
   }
+
+  // The guide pin step stands the slices on a guide marker's neutral frame, not on the implant's
+  // present axes; an implant without one keeps its own axes there.
+  cross.SetLayoutType(21);
+  const Eigen::Vector3d vertical = Eigen::Vector3d(-0.1, 0.25, 1).normalized();
+  const Eigen::Vector3d tangent = vertical.cross(Eigen::Vector3d::UnitY()).normalized();
+  const Eigen::Vector3d across = vertical.cross(tangent);
+  const double neutral[3] = {17, 12, 6};
+  for (int k = 0; k < 3; ++k) {
+    services.guideMarkerFrame[0][k] = neutral[k];
+    services.guideMarkerFrame[1][k] = vertical[k];
+    services.guideMarkerFrame[2][k] = tangent[k];
+    services.guideMarkerFrame[3][k] = across[k];
+  }
+  for (bool marker : {true, false}) {
+    SCOPED_TRACE(marker);
+    services.guideMarker = marker ? implant : nullptr;
+    cross.ResetViews(0);
+    cross.SetCenter(implant, nullptr);
+    double first[3], second[3], third[3], origin[3];
+    implant->GetDirections(first, second, third);
+    implant->GetOrigin(origin);
+    const Eigen::Vector3d expected = marker ? vertical : Eigen::Vector3d(first[0], first[1], first[2]);
+    EXPECT_LT((Normal(axial.widget) - expected).norm(), 1e-9);
+    if (marker) {
+      // The sagittal plane stands across the cross direction, the coronal one across the tangent.
+      EXPECT_NEAR(std::fabs(Normal(sagittal.widget).dot(across)), 1, 1e-9);
+      EXPECT_NEAR(std::fabs(Normal(coronal.widget).dot(tangent)), 1, 1e-9);
+    }
+    for (TWidget2D* plane : {axial.widget, coronal.widget, sagittal.widget})
+      EXPECT_NEAR(PlaneDistance(plane, marker ? neutral : origin), 0, 1e-9) << plane->GetImageType();
+  }
+  services.guideMarker = nullptr;
+  cross.SetLayoutType(kLayoutMPR);
 
   // A nerve without a point under work leaves the slices alone; with one they go through it.
   WorkedNerve nerve;

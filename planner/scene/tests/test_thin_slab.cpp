@@ -4,6 +4,10 @@
 #include "GlobalSettings.h"
 #include "SceneTestSupport.h"
 #include "TBitmap.h"
+#include "TCPRCurve.h"
+#include "TControl3DCollection.h"
+#include "TCurveSource.h"
+#include "TItem3DCollection.h"
 #include "TImageType.h"
 #include "TObjectType.h"
 #include "TPresenterWindow.h"
@@ -394,6 +398,47 @@ TEST_F(ThinSlab, FollowingThePanoramicFrameReAimsTheCameraOnlyWhenSetTo) {
       ExpectNear3(focal, focalBefore[0], focalBefore[1], focalBefore[2]);
     }
   }
+}
+
+TEST_F(ThinSlab, ItsUpFollowsTheTiltOfThePanoramicCrossSections) {
+  // An arch in the axial plane z = 4 and the slab on it: its up is the curve's binormal, turned
+  // about the curve normal by the panoramic frame's tilt (clockwise for a positive angle).
+  TItem3DCollection items;
+  TControl3DCollection controls;
+  services.item3DCollection = &items;
+  services.viewControls = &controls;
+  TCPRCurve* curve = items.CreateCPRCurve("arch");
+  ASSERT_NE(curve, nullptr);
+  const int x[] = {4, 10, 16, 20, 24, 30, 36}, y[] = {8, 16, 21, 22, 21, 16, 8}, z[] = {4, 4, 4, 4, 4, 4, 4};
+  curve->SetPointsFromVoxels(x, y, z, 7);
+  const TCurveSource* samples = items.GetCurrentCPRSource();
+  ASSERT_NE(samples, nullptr);
+  ASSERT_GT(samples->GetSampleCount(), 3);
+  const int j = samples->GetSampleCount() / 3;
+  double centre[3], normal[3], minusBinormal[3], tangent[3];
+  ASSERT_TRUE(samples->GetSampleFrame(centre, normal, minusBinormal, tangent, j));
+  Slab(centre, tangent, normal, 6);
+  TControl3D* frame = controls.AddObject(_DENTAL_CONTROL, 0) ? controls.GetControl(_DENTAL_CONTROL) : nullptr;
+  ASSERT_NE(frame, nullptr);
+
+  for (double degrees : {0.0, 30.0, -45.0, 89.0}) {
+    SCOPED_TRACE(degrees);
+    frame->SetTilt(degrees * M_PI / 180);
+    const double t = degrees * M_PI / 180;
+    double b[3], nxb[3], expected[3], u[3];
+    for (int k = 0; k < 3; ++k) b[k] = -minusBinormal[k];
+    CrossNormalized(normal, b, nxb);
+    for (int k = 0; k < 3; ++k) expected[k] = std::cos(t) * b[k] - std::sin(t) * nxb[k];
+    ASSERT_TRUE(slab.GetSlabUp(u));
+    ExpectNear3(u, expected[0], expected[1], expected[2], 1e-6);
+    EXPECT_NEAR(Dot(u, normal), 0, 1e-6) << "the up stays across the curve normal";
+  }
+  frame->SetTilt(std::nan(""));
+  double u[3];
+  ASSERT_TRUE(slab.GetSlabUp(u));
+  ExpectNear3(u, -minusBinormal[0], -minusBinormal[1], -minusBinormal[2], 1e-6);
+  services.item3DCollection = nullptr;
+  services.viewControls = nullptr;
 }
 
 TEST_F(ThinSlab, WithoutARenderWindowItDrawsHitsAndTakesNothing) {

@@ -55,7 +55,12 @@ void TLayoutManager::LeaveLayout(int old, int type, bool keepFullScreen, bool ol
     if (frmmainform->viewerToolbar)
       TMainToolbar::SetCheckedSilently(frmmainform->viewerToolbar->ThinSlabAction(), false);
     if (frmmainform->mainToolbar) TMainToolbar::SetCheckedSilently(frmmainform->mainToolbar->ThinSlabToggle(), false);
-    if (items) items->SetMPRThinSlabs(false);
+    // The panoramic slab the entry switched on ends with it; left on, the next layout's 3D view
+    // stayed clipped to a slab no entry showed.
+    if (items) {
+      items->SetCPRThinSlab(0);
+      items->SetMPRThinSlabs(false);
+    }
   }
   if (items) items->SetMode(0);
   frmmainform->ClearUndoStack();
@@ -98,7 +103,10 @@ void TLayoutManager::LeaveLayout(int old, int type, bool keepFullScreen, bool ol
     ui->btnShowColorDifference->setChecked(false);
   if (oldWasWizard && !firstLayoutPending) {
     ResetFilters();
-    if (items) items->SetMPRThinSlabs(false);
+    if (items) {
+      items->SetCPRThinSlab(0);
+      items->SetMPRThinSlabs(false);
+    }
   }
   RestoreWindowOrder();
 }

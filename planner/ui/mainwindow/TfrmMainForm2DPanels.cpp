@@ -5,7 +5,6 @@
 // two rows are the same commands as the "Panoramic frame" sliders and show what the frame does.
 #include "TfrmMainForm.h"
 
-#include "IndicatorViews.h"
 #include "TCPRToolbar.h"
 #include "TControl3DCollection.h"
 #include "TDentalCoordinate.h"
@@ -138,11 +137,7 @@ void TfrmMainForm::Prepare2DViewPanels() {
   // A render-mode or thickness change shows or hides the slab marks of the slab views in the
   // other views (after the bar has applied it).
   const auto syncSlabMarks = [this] {
-    if (!tControl3DCollection || !tLayoutManager) return;
-    std::vector<TPresenterWindow*> panes;
-    for (int type : {AXIAL, CORONAL, SAGITTAL, CPR})
-      if (TPresenterWindow* pane = tLayoutManager->GetPresenterWindow(type, false)) panes.push_back(pane);
-    indicators::SyncSlabIndicators(*tControl3DCollection, panes);
+    OnSlabChanged();
     RedrawAllViews();
   };
   for (TMPRToolbar* bar : {static_cast<TMPRToolbar*>(panoramicViewBar_), slidesViewBar_})

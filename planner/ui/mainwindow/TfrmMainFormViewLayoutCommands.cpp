@@ -241,9 +241,19 @@ void TfrmMainForm::toggleThinslab() {
     if (on && sectionalAction) sectionalAction->setChecked(false);
     if (tItem3DCollection) tItem3DCollection->SetCPRThinSlab(on ? 1 : 0);
   } else {
-    // The sectional view's clipping widget is not built yet; it ends the thin slab.
-    if (thinSlabAction) thinSlabAction->setChecked(false);
+    // The sectional view ends the thin slab either way.  Its one-plane clipping panel is not built
+    // yet: the user is told so, and the entry does not stay checked over a view that shows nothing.
+    bool on = false;
+    if (auto* action = qobject_cast<QAction*>(from)) on = action->isChecked();
+    else if (auto* button = qobject_cast<QAbstractButton*>(from)) on = button->isChecked();
+    if (on && thinSlabAction) TMainToolbar::SetCheckedSilently(thinSlabAction, false);
     if (tItem3DCollection) tItem3DCollection->SetCPRThinSlab(0);
+    if (on) {
+      if (auto* action = qobject_cast<QAction*>(from)) TMainToolbar::SetCheckedSilently(action, false);
+      else if (auto* button = qobject_cast<QAbstractButton*>(from)) TMainToolbar::SetCheckedSilently(button, false);
+      vl::ShowOkMessage(vl::MessageKind::Information, tr("Information"),
+                        tr("The sectional view is not available yet: the 3D view is shown whole."));
+    }
   }
   OnChangeItemCount(0);
   window->ResetCameraClippingRange();

@@ -10,7 +10,17 @@
 #include "TImageType.h"
 #include "TItem2DCollection.h"
 #include "TLayoutManager.h"
+#include "CPRPanels.h"
+#include "TFilterMode.h"
+#include "TGuideMarkerState.h"
+#include "TImplant.h"
+#include "TItem3DCollection.h"
+#include "TSorbNavi.h"
 #include "TLayoutType.h"
+#include "T2DProvider.h"
+#include "TMPRToolbar.h"
+#include "TMainToolbar.h"
+#include "TButton.h"
 #include "TPresenterWindow.h"
 #include "TWidget2D.h"
 #include "TestSupport.h"
@@ -20,6 +30,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -124,6 +136,107 @@ TEST_F(MainFormControls, AClickInAViewPlacesTheCrossAfterTheItemsHadTheirTurn) {
   frmmainform->GetMeasureAction("Distance")->setChecked(false);
 }
 
+TEST_F(MainFormControls, TheLayoutMenuReachesTheViewingLayoutsWithTheirCross) {
+  auto* menu = frmmainform->menuBar()->findChild<QMenu*>("layoutMenu");
+  ASSERT_NE(menu, nullptr);
+  const struct {
+    const char* entry;
+    int type;
+  } cases[] = {{"layoutMPRAction", _LAYOUT_MPR}, {"layout3DAction", _LAYOUT_3D},
+               {"layoutCephalometryAction", _LAYOUT_CEPHALOMETRY}, {"layoutMPRAction", _LAYOUT_MPR}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    auto* action = menu->findChild<QAction*>(c.entry);
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(frmmainform->tLayoutManager->GetLayoutType(), c.type);
+    emit menu->aboutToShow();
+    EXPECT_TRUE(action->isChecked()) << "the layout in use is checked";
+  }
+  // In the MPR layout the cursor cross is the slices' coordinate system and acts in them.
+  TWidget2D* view = frmmainform->GetSliceView(AXIAL);
+  ASSERT_NE(view, nullptr);
+  TCoordinateSystem* cross = controls->GetCoordinateSystem(view);
+  ASSERT_NE(cross, nullptr);
+  EXPECT_EQ(cross, controls->GetControl(_CURSOR_CROSS));
+  EXPECT_TRUE(cross->IsActiveIn(view));
+}
+
+TEST_F(MainFormControls, ASlabModeChosenOnAViewBarMarksTheSlabInTheOtherPlaneViews) {
+  ASSERT_EQ(frmmainform->tLayoutManager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  QApplication::processEvents();
+  axial = frmmainform->GetSliceView(AXIAL);
+  coronal = frmmainform->GetSliceView(CORONAL);
+  ASSERT_TRUE(axial && coronal);
+  auto* bar = axial->parentWidget()->findChild<TMPRToolbar*>();
+  ASSERT_NE(bar, nullptr);
+  const auto modeAction = [bar](int mode) -> QAction* {
+    for (QAction* action : bar->GetModeGroup()->actions())
+      if (action->data().toInt() == mode) return action;
+    return nullptr;
+  };
+  TControl3D* marks = controls->GetControl(_MPR_MIP_INDICATOR);
+  ASSERT_NE(marks, nullptr);
+  EXPECT_FALSE(marks->IsEnabled());
+
+  // The entries of the view bar's render-mode menu, in turn; the marks are on exactly while a
+  // plane view renders a slab, and they act in the coronal view that shows the axial slab.
+  const struct {
+    int mode;
+    bool marked;
+  } steps[] = {{FILTER_MIP, true}, {FILTER_MPR, false}, {FILTER_RAY, true}, {FILTER_MIN, true}, {FILTER_MPR, false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.mode);
+    QAction* action = modeAction(step.mode);
+    ASSERT_NE(action, nullptr);
+    bar->MPRChange(action);
+    EXPECT_EQ(axial->GetFilterMode(), step.mode);
+    EXPECT_EQ(marks->IsEnabled() != 0, step.marked);
+    EXPECT_EQ(marks->IsActiveIn(coronal), step.marked);
+  }
+
+  // The bar's thicknesses are millimetres of the sliced volume (0.5 mm voxels: 2 model units per
+  // millimetre), also while the planner's views follow its global volume.
+  bar->MPRChange(modeAction(FILTER_MIP));
+  ASSERT_GT(bar->GetThicknessList().size(), 2u);
+  const double mm = bar->GetThicknessList()[2];
+  ASSERT_GT(mm, 1.0);
+  QAction entry;
+  entry.setData(2);
+  bar->thicknessChange(&entry);
+  EXPECT_EQ(axial->GetFilterMode(), FILTER_MIP);
+  EXPECT_NEAR(axial->GetProvider()->GetThickness(), 2 * mm, 1e-9);
+  EXPECT_DOUBLE_EQ(bar->GetThickness(), mm);
+}
+
+TEST_F(MainFormControls, AGuideMarkersNeutralFrameComesFromItsNavigationPanel) {
+  TSorbNavi* panel = FindGuideMarkerPanel(*frmmainform);
+  ASSERT_NE(panel, nullptr);
+  TImplant* implant = frmmainform->GetItem3DCollection()->CreateImplant(0, false);
+  ASSERT_NE(implant, nullptr);
+  implant->SetGenericMesh(4.0, 10.0);
+  const double neutral[3] = {6, 7, 4}, axis[3] = {0, 0, 1}, across[3] = {1, 0, 0};
+  implant->PlaceAlong(neutral, axis);
+  double p[3], v[3], t[3], c[3];
+  EXPECT_FALSE(frmmainform->GetGuideMarkerFrame(implant, p, v, t, c)) << "not a guide marker yet";
+  EXPECT_FALSE(frmmainform->GetGuideMarkerFrame(nullptr, p, v, t, c));
+
+  panel->SetNeutralFrame(implant, neutral, axis, across);
+  ASSERT_TRUE(frmmainform->GetGuideMarkerFrame(implant, p, v, t, c));
+  const TGuideMarkerState* state = panel->GetState(implant);
+  ASSERT_NE(state, nullptr);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_DOUBLE_EQ(p[k], neutral[k]);
+    EXPECT_DOUBLE_EQ(v[k], axis[k]);
+    EXPECT_DOUBLE_EQ(t[k], state->tangentDirection[k]);
+  }
+  // The fourth direction is vertical x tangent.
+  EXPECT_NEAR(c[0], v[1] * t[2] - v[2] * t[1], 1e-12);
+  EXPECT_NEAR(c[1], v[2] * t[0] - v[0] * t[2], 1e-12);
+  EXPECT_NEAR(c[2], v[0] * t[1] - v[1] * t[0], 1e-12);
+}
+
 TEST_F(MainFormControls, ControlAndTheRightButtonDragWindowAndLevel) {
   double width0, level0;
   axial->GetWindowLevel(width0, level0);
@@ -146,6 +259,47 @@ TEST_F(MainFormControls, ControlAndTheRightButtonDragWindowAndLevel) {
   EXPECT_EQ(controls->GetActiveItem(), nullptr);
   EXPECT_EQ(contrast->IsEnabled(), 0) << "enabled for that drag only";
   EXPECT_FALSE(frmmainform->IsContrastControlActive());
+}
+
+TEST_F(MainFormControls, ChangeWLInTheVolumeMenuKeepsDragsWindowingUntilUnchecked) {
+  QAction* entry = frmmainform->GetVolumeMenuAction("Change W/L");
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->isCheckable());
+  TControl3D* contrast = controls->GetControl(_CONTRAST_CONTROL);
+  const auto drag = [this](QPoint from, QPoint to) {
+    QTest::mousePress(axial, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(axial, &move);
+    QTest::mouseRelease(axial, Qt::LeftButton, Qt::NoModifier, to);
+  };
+  double width0, level0;
+  axial->GetWindowLevel(width0, level0);
+
+  entry->setChecked(true);
+  EXPECT_EQ(contrast->IsEnabled(), 1);
+  EXPECT_EQ(contrast->IsPersistent(), 1);
+  EXPECT_TRUE(frmmainform->mainToolbar->btnChangeWL->isChecked()) << "the toolbar's pair follows";
+  EXPECT_FALSE(frmmainform->mainToolbar->btnCursorRotate->isChecked());
+  // Two plain drags of 10 pixels to the right: each widens the window by 60 at the same level.
+  for (int i = 1; i <= 2; ++i) {
+    SCOPED_TRACE(i);
+    drag(QPoint(40, 40), QPoint(50, 40));
+    double width, level;
+    axial->GetWindowLevel(width, level);
+    EXPECT_NEAR(width, width0 + 60 * i, 1);
+    EXPECT_NEAR(level, level0, 1);
+    EXPECT_EQ(contrast->IsEnabled(), 1) << "still on after the drag";
+  }
+
+  entry->setChecked(false);
+  EXPECT_EQ(contrast->IsEnabled(), 0);
+  EXPECT_TRUE(frmmainform->mainToolbar->btnCursorRotate->isChecked());
+  double width1, level1;
+  axial->GetWindowLevel(width1, level1);
+  drag(QPoint(40, 40), QPoint(50, 40));
+  double width2, level2;
+  axial->GetWindowLevel(width2, level2);
+  EXPECT_EQ(width2, width1) << "a plain drag no longer windows";
 }
 
 }  // namespace

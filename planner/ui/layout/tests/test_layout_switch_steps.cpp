@@ -57,6 +57,20 @@ TEST_F(LayoutSwitchSteps, ToolbarTogglesFollowTheLayout) {
   EXPECT_TRUE(toolbar->ObjectToolbarToggle()->isChecked());
 }
 
+TEST_F(LayoutSwitchSteps, ThePanoramicSlabOfTheCPRModeEndsWithTheLayout) {
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  ASSERT_NE(items, nullptr);
+  for (int type : {_LAYOUT_MPR, _LAYOUT_3D, _LAYOUT_CEPHALOMETRY}) {
+    SCOPED_TRACE(type);
+    items->SetCPRThinSlab(1);
+    TObject3D* slab = items->FindItemOfKind(_THIN_SLAB, _LAYOUT_THIN_SLAB);
+    ASSERT_NE(slab, nullptr);
+    ASSERT_TRUE(slab->IsEnabled());
+    ASSERT_EQ(manager->SetLayoutType(type, false), 1);
+    EXPECT_FALSE(slab->IsEnabled()) << "a slab no entry shows any longer";
+  }
+}
+
 // Answers the matching question with a button (0 to 3) or by closing it (-1), noting which choices
 // were offered.
 class MatchingAnswer {

@@ -13,6 +13,8 @@
 #include "TBackColorPickerToolbox.h"
 #include "TCPRCurve.h"
 #include "TClickLabel.h"
+#include "TControl3D.h"
+#include "TControl3DCollection.h"
 #include "TFilterMode.h"
 #include "TGroupWidget.h"
 #include "TImplant.h"
@@ -23,6 +25,7 @@
 #include "TItem3DCollection.h"
 #include "TLayoutType.h"
 #include "TMeasurementToolbox.h"
+#include "TMPRToolbar.h"
 #include "TObjectType.h"
 #include "TPresenter2D.h"
 #include "TPresenterWindow.h"
@@ -435,6 +438,68 @@ TEST_F(ViewLayoutCommands, ModeToolbarEntriesReachTheWindow) {
   bar->btnClose->click();
   QApplication::processEvents();
   EXPECT_FALSE(frmmainform->isVisible());
+}
+
+TEST_F(ViewLayoutCommands, TheCPRModeSlabAndTheFreeModeExcludeEachOther) {
+  DrawArch();
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_DENTAL_CPR, false), 1);
+  TVLViewerToolbar* bar = frmmainform->viewerToolbar;
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  bar->ThinSlabAction()->trigger();
+  TObject3D* slab = items->FindItemOfKind(_THIN_SLAB, _LAYOUT_THIN_SLAB);
+  ASSERT_NE(slab, nullptr);
+  EXPECT_TRUE(slab->IsEnabled());
+  EXPECT_TRUE(frmmainform->GetRenderWindow()->HasThinSlab());
+
+  // The sectional view ends the slab; its panel is not built yet, which the user is told, and
+  // neither entry stays checked.
+  boxes.Clear();
+  bar->freeModeAction->trigger();
+  EXPECT_FALSE(slab->IsEnabled());
+  EXPECT_FALSE(frmmainform->GetRenderWindow()->HasThinSlab());
+  EXPECT_FALSE(bar->ThinSlabAction()->isChecked());
+  EXPECT_FALSE(bar->freeModeAction->isChecked());
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_TRUE(boxes.Messages()[0].text.contains("not available yet"));
+
+  // The CPR mode again: the slab comes back.
+  bar->ThinSlabAction()->trigger();
+  EXPECT_TRUE(slab->IsEnabled());
+  EXPECT_EQ(boxes.Messages().size(), 1u);
+}
+
+TEST_F(ViewLayoutCommands, APanoramicSlabFromItsViewBarIsMarkedInTheAxialView) {
+  DrawArch();
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_DENTAL_CPR, false), 1);
+  QApplication::processEvents();
+  TPresenterWindow* pane = manager->GetPresenterWindow(CPR, false);
+  ASSERT_NE(pane, nullptr);
+  TWidget2D* panoramic = pane->GetWidget2D();
+  ASSERT_NE(panoramic, nullptr);
+  auto* bar = pane->findChild<TMPRToolbar*>();
+  ASSERT_NE(bar, nullptr);
+  TControl3D* marks = frmmainform->GetControl3DCollection()->GetControl(_CPR_MIP_INDICATOR);
+  ASSERT_NE(marks, nullptr);
+  EXPECT_FALSE(marks->IsEnabled());
+  const auto modeEntry = [bar](int mode) -> QAction* {
+    for (QAction* action : bar->GetModeGroup()->actions())
+      if (action->data().toInt() == mode) return action;
+    return nullptr;
+  };
+  // A thickness from the bar's list makes the plain panorama a slab; MIP keeps it one; MPR ends it.
+  bar->MPRChange(modeEntry(FILTER_MPR));
+  ASSERT_GT(bar->GetThicknessList().size(), 1u);
+  QAction thickness;
+  thickness.setData(1);
+  bar->thicknessChange(&thickness);
+  EXPECT_NE(panoramic->GetFilterMode(), FILTER_MPR);
+  EXPECT_TRUE(marks->IsEnabled()) << "the dashed faces in the axial view";
+  bar->MPRChange(modeEntry(FILTER_MIP));
+  EXPECT_EQ(panoramic->GetFilterMode(), FILTER_MIP);
+  EXPECT_TRUE(marks->IsEnabled());
+  bar->MPRChange(modeEntry(FILTER_MPR));
+  EXPECT_EQ(panoramic->GetFilterMode(), FILTER_MPR);
+  EXPECT_FALSE(marks->IsEnabled());
 }
 
 TEST_F(ViewLayoutCommands, GroupTreeStandsAboveTheThreeDSettingsOrBesideThem) {
