@@ -27,6 +27,8 @@
 #include <QFileInfo>
 
 #include <vtkActor.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkNew.h>
 #include <vtkOBJExporter.h>
 #include <vtkRenderWindow.h>
@@ -66,6 +68,22 @@ QString WithoutExtension(const QString& path, const QString& extension) {
 // path with n before its real extension (".obj", ".stl"), or at its end when it has another.
 QString NumberedPath(const QString& path, int n, const QString& extension) {
   return WithoutExtension(path, extension) + QString::number(n) + extension;
+}
+
+// The visible scene of the render window as prefix.obj and prefix.mtl.  VTK's exporter tells of
+// a file it cannot open only through its error event, so that event is listened for; false when
+// it came or the scene file is missing afterwards.
+bool WriteSceneOBJ(vtkRenderWindow* window, const QString& prefix) {
+  vtkNew<vtkOBJExporter> exporter;
+  exporter->SetRenderWindow(window);
+  exporter->SetFilePrefix(QFile::encodeName(prefix).constData());
+  bool failed = false;
+  vtkNew<vtkCallbackCommand> onError;
+  onError->SetClientData(&failed);
+  onError->SetCallback([](vtkObject*, unsigned long, void* failedFlag, void*) { *static_cast<bool*>(failedFlag) = true; });
+  exporter->AddObserver(vtkCommand::ErrorEvent, onError);
+  exporter->Write();
+  return !failed && QFileInfo(prefix + ".obj").isFile();
 }
 
 bool IsGuideName(const QString& name) {
@@ -108,11 +126,10 @@ void TMainToolbar::ExportObjects(int mode, QString path) {
     BusyCursor busy;
     if (obj) {
       TRenderWindow* view = window->GetRenderWindow();
-      if (view && view->GetVTKRenderWindow()) {
-        vtkNew<vtkOBJExporter> exporter;
-        exporter->SetRenderWindow(view->GetVTKRenderWindow());
-        exporter->SetFilePrefix(QFile::encodeName(WithoutExtension(path, ".obj")).constData());
-        exporter->Write();
+      const QString prefix = WithoutExtension(path, ".obj");
+      if (view && view->GetVTKRenderWindow() && !WriteSceneOBJ(view->GetVTKRenderWindow(), prefix)) {
+        vl::ShowOkMessage(vl::MessageKind::Warning, QStringLiteral("Warning"),
+                          QStringLiteral("Can not save file:") + prefix + QStringLiteral(".obj"));
       }
     } else {
       // Mode 3 writes the parts the separate-objects command built, each object on its own.
