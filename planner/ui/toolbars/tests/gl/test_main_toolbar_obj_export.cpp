@@ -1,7 +1,7 @@
 // The OBJ choice of the export question writes the whole visible scene of the planner's 3D view:
 // name.obj with its name.mtl beside it, read back by VTK's OBJ reader and by assimp, holding the
 // shown objects where the view shows them (the implant and the scan, not a hidden object); a
-// target that cannot be written is reported.
+// target that cannot be written, or a scene without objects, is reported.
 
 #include "../../../layout/tests/LayoutSwitchHost.h"
 
@@ -159,9 +159,19 @@ TEST_F(ToolbarObjExport, TheSceneGoesToNameObjAndNameMtlWithTheShownObjectsWhere
   EXPECT_GE(materials.captured(1).toInt(), 2) << "the materials come from scene.mtl";
 }
 
-// Targets no one can write, whatever the rights: a folder standing where the scene file goes
-// (it stays), and a name under a plain file.  Each is reported with the file's name.
-TEST_F(ToolbarObjExport, AnUnwritableTargetIsReported) {
+// A scene with no object in it (the volume is no mesh) is said to have nothing to export, and no
+// file is written.  Targets no one can write, whatever the rights: a folder standing where the
+// scene file goes (it stays), and a name under a plain file; each is reported with the file's name.
+TEST_F(ToolbarObjExport, AnEmptySceneOrAnUnwritableTargetIsReported) {
+  frmmainform->GetRenderWindow()->Render();
+  {
+    ObjChoice choice(folder.filePath("empty.obj"));
+    frmmainform->mainToolbar->ExportToSTLFiles();
+  }
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].text, "There is no visible object to export.");
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath("empty.obj")));
+
   const double at[3] = {15, 20, 12};
   ASSERT_NE(items->AddImplantAtPoint(at, nullptr), nullptr);
   frmmainform->GetRenderWindow()->Render();
