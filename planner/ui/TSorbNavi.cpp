@@ -169,7 +169,7 @@ void TSorbNavi::WireStepButtons(int side) {
        &TSorbNavi::tangentTranslateRight1Pressed);
 }
 
-void TSorbNavi::SetImplant(TImplant* which) {
+void TSorbNavi::AttachImplant(TImplant* which) {
   implant = which;
   crossStep = -1;
   verticalSign = -1;

@@ -50,8 +50,9 @@ class TSorbNavi : public QWidget {
   // perpendicular to the axis).
   void SetNeutralFrame(TImplant* implant, const double origin[3], const double axis[3],
                        const double crossDirection[3]);
-  // Binds the panel to the implant (null unbinds) and wires the buttons for its side.
-  void SetImplant(TImplant* implant);
+  // Binds the panel to the implant (null unbinds): resets the step state, wires the buttons
+  // afresh for the implant's side of the arch and centres the cross sections on it.
+  void AttachImplant(TImplant* implant);
   TImplant* GetImplant() const { return implant; }
   // The implant's navigation state; null for an implant the panel never saw.
   const TGuideMarkerState* GetState(const TImplant* implant) const;

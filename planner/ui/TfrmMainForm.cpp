@@ -138,6 +138,7 @@ void TfrmMainForm::BuildWindow() {
   // arrangement places the pane beside the panorama.
   crossSectionPane_ = new TPresenterWindow2D(ui->pnlParent);
   crossSectionPane_->setObjectName("crossSectionPane");
+  crossSectionPane_->SetShowZappers(ReadSettingInt("MainSettings", "ShowZappers", 0) != 0);
   crossSectionPane_->hide();
   // Without OpenGL the render window is the window's own from the start, so the planning objects
   // have their 3D side before the layouts exist.

@@ -4,6 +4,7 @@
 #include "CPRPanels.h"
 
 #include "TCPRToolBox.h"
+#include "TLayoutManager.h"
 #include "TSorbNavi.h"
 #include "TfrmMainForm.h"
 
@@ -27,6 +28,11 @@ void AttachCPRPanels(TfrmMainForm& window) {
     auto* dock = new QDockWidget(QObject::tr("Guide marker"), &window);
     dock->setObjectName(kGuideMarkerDock);
     auto* panel = new TSorbNavi(dock);
+    // Whoever binds the panel to an implant (the pins step, a table row), its steps rebuild that
+    // implant's guide-marker parts.
+    panel->SetPartsRebuilder([&window](TImplant* item, const TGuideMarkerState& state) {
+      if (window.tLayoutManager) window.tLayoutManager->BuildSorbelixParts(item, state);
+    });
     dock->setWidget(panel);
     window.addDockWidget(Qt::RightDockWidgetArea, dock);
     dock->hide();

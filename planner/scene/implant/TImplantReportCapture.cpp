@@ -7,6 +7,7 @@
 #include "TImplant.h"
 
 #include "TImplantVTK.h"
+#include "ViewportAspect.h"
 
 #include <vtkCamera.h>
 #include <vtkRenderer.h>
@@ -70,6 +71,8 @@ std::unique_ptr<TImplant> TImplant::BuildReportStandIn(vtkRenderer* viewport) {
   standIn->opacity = kAnnotatedTubeOpacity;
   standIn->UpdateCenterlineTubes();
 
+  // The picture is taller than wide: the framing needs that aspect (see ViewportAspect.h).
+  RefreshViewportAspect(viewport);
   viewport->ResetCamera();
   vtkCamera* camera = viewport->GetActiveCamera();
   camera->Roll(kRollDegrees);

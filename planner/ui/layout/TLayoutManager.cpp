@@ -176,6 +176,9 @@ void TLayoutManager::Init(QWidget* parent) {
   GlobalLog("TLayoutManager::Init()->new TPresenterWindow3D");
   presenterWindows.push_back(new TPresenterWindow3D(parent));
   presenterWindows.push_back(new TPresenterWindow2D(parent));
+  // The navigation columns as the settings dialog last left them, made with the panes' views.
+  const bool zappers = ReadSettingInt("MainSettings", "ShowZappers", 0) != 0;
+  for (TPresenterWindow* window : presenterWindows) window->SetShowZappers(zappers);
 
   GlobalLog("TLayoutManager::Init()->CreatePresenterWindow(_AXIAL)");
   for (int type : {AXIAL, CORONAL, SAGITTAL}) presenterWindows[type]->InitPane(type, nullptr);

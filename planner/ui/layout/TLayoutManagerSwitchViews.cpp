@@ -145,12 +145,16 @@ void TLayoutManager::CreateTMJGroup() {
   if (layoutGroupStart >= 0 || !parentWidget) return;
   layoutGroupStart = static_cast<int>(presenterWindows.size());
   TRawData* volume = frmmainform->RawData();
+  // The group's panes show the navigation columns as the others do.
+  const bool zappers = !presenterWindows.empty() && presenterWindows.front()->GetShowZappers();
   for (int imageType : {AXIAL, CORONAL, SAGITTAL}) {
     auto* pane = new TPresenterWindow2D(parentWidget);
+    pane->SetShowZappers(zappers);
     pane->InitPane(imageType, volume);
     presenterWindows.push_back(pane);
   }
   auto* pane3D = new TPresenterWindow3D(parentWidget);
+  pane3D->SetShowZappers(zappers);
   pane3D->InitPane(IMAGE_3D, volume);
   presenterWindows.push_back(pane3D);
   // The group's 3D view shows the volume as the main one does.

@@ -97,12 +97,7 @@ void TfrmMainForm::SorbShowObject() {
 void TfrmMainForm::ShowGuideMarkerPanel(TImplant* implant) {
   TSorbNavi* panel = FindGuideMarkerPanel(*this);
   if (!panel) return;
-  if (implant && tLayoutManager) {
-    panel->SetPartsRebuilder([this](TImplant* item, const TGuideMarkerState& state) {
-      if (tLayoutManager) tLayoutManager->BuildSorbelixParts(item, state);
-    });
-  }
-  panel->SetImplant(implant);
+  panel->AttachImplant(implant);
   if (QDockWidget* dock = NavigationDock(*this)) {
     if (implant && !dock->isFloating()) {
       dock->setFloating(true);

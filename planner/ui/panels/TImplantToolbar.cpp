@@ -433,6 +433,13 @@ void TImplantToolbar::pinButtonSlot(bool checked) {
   }
 }
 
+void TImplantToolbar::HideFloatingToolBox() {
+  if (pinButton->isChecked() || !floatWindow || !floatWindow->isVisible()) return;
+  SaveFloatPosition();
+  floatWindow->hide();
+  if (toolBox) toolBox->hide();
+}
+
 void TImplantToolbar::closeButtonSlot() {
   if (!pinButton->isChecked()) {
     SaveFloatPosition();

@@ -42,6 +42,9 @@ class TImplantToolbar : public TToolbar {
   void SaveFloatPosition();
   // Saves the float position, checks the pin button and hides the float window.
   void DockTable();
+  // Hides a floating tool box with its float window, the position saved first so the next opening
+  // floats it there again.  A docked tool box is left in the strip, which the layout hides.
+  void HideFloatingToolBox();
   // The float window's rectangle as stored (frame included); a rectangle on no screen comes back
   // on the primary one, at the same size.  Null when nothing was stored.
   static QRect StoredFloatGeometry();

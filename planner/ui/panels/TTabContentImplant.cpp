@@ -1,6 +1,7 @@
 #include "TTabContentImplant.h"
 
 #include "BusyCursor.h"
+#include "CPRPanels.h"
 #include "GlobalSettings.h"
 #include "TButton.h"
 #include "TCoordinateSystem.h"
@@ -11,6 +12,7 @@
 #include "TObjectType.h"
 #include "TTableWidgetItemNumber.h"
 #include "TMaxillaMandible.h"
+#include "TSorbNavi.h"
 #include "TfrmMainForm.h"
 
 #include <QAbstractButton>
@@ -314,6 +316,12 @@ void TTabContentImplant::cellClickedSlot(int row, int col) {
     if (table && modifiers != Qt::ShiftModifier && modifiers != Qt::ControlModifier) table->selectRow(row);
   }
   lastClickedRow = row;
+  // In the branded-guide mode a click on a reference implant's row hands it to the navigation
+  // panel, so its step buttons move the implant just clicked.
+  if (sorbelixMode == 1 && frmmainform && object && object->GetSubType() == _IMPLANT) {
+    auto* implant = dynamic_cast<TImplant*>(object);
+    if (TSorbNavi* panel = FindGuideMarkerPanel(*frmmainform); panel && implant) panel->AttachImplant(implant);
+  }
   TTabContent::cellClickedSlot(row, col);
 }
 

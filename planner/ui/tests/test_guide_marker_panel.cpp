@@ -65,7 +65,7 @@ TEST_F(GuideMarkerPanelTest, PieceButtonsMoveTheMarkerFromItsNeutralPose) {
     const char* label;
     Vec offset;  // model units from the neutral origin
   };
-  panel.SetImplant(implant.get());
+  panel.AttachImplant(implant.get());
   const Case cases[] = {
       {"cross left 0.5", panel.CrossButton(TSorbNavi::kLeftSmall), 3, "Piece B - orientation B",
        {1, 0, 0}},
@@ -105,7 +105,7 @@ TEST_F(GuideMarkerPanelTest, PieceButtonsMoveTheMarkerFromItsNeutralPose) {
 }
 
 TEST_F(GuideMarkerPanelTest, SlopeAngleAndVerticalStepsShowInTheLabels) {
-  panel.SetImplant(implant.get());
+  panel.AttachImplant(implant.get());
   struct Case {
     const char* name;
     QToolButton* button;
@@ -144,7 +144,7 @@ TEST_F(GuideMarkerPanelTest, SlopeAngleAndVerticalStepsShowInTheLabels) {
 }
 
 TEST_F(GuideMarkerPanelTest, NeutralReturnsTheMarkerAndClearsTheButtons) {
-  panel.SetImplant(implant.get());
+  panel.AttachImplant(implant.get());
   panel.CrossButton(TSorbNavi::kLeftLarge)->click();
   panel.SlopeButton(TSorbNavi::kLeftSmall)->click();
   panel.tangentAngleRotateRightPressed();
@@ -169,13 +169,13 @@ TEST_F(GuideMarkerPanelTest, EachMarkerKeepsItsStateAndTheOtherSideSwapsTheButto
   other->SetGenericMesh(4.0, 10.0);
   const Vec down{{0, 0, -1}};
   other->PlaceAlong(kNeutral.data(), down.data());
-  panel.SetImplant(implant.get());
+  panel.AttachImplant(implant.get());
   panel.CrossButton(TSorbNavi::kRightSmall)->click();
 
   // A marker on the other side, pointing down: left and right of slope and cross buttons trade
   // roles; up moves the other way along the (downward) axis.
   panel.SetArchSideQuery([] { return 2; });
-  panel.SetImplant(other.get());
+  panel.AttachImplant(other.get());
   EXPECT_FALSE(panel.CrossButton(TSorbNavi::kRightSmall)->isChecked());
   panel.SlopeButton(TSorbNavi::kLeftSmall)->click();
   EXPECT_EQ(panel.GetState(other.get())->slopeMode, 3);
@@ -186,7 +186,7 @@ TEST_F(GuideMarkerPanelTest, EachMarkerKeepsItsStateAndTheOtherSideSwapsTheButto
 
   // Back on the first marker its checked button and pose return.
   panel.SetArchSideQuery([] { return 1; });
-  panel.SetImplant(implant.get());
+  panel.AttachImplant(implant.get());
   EXPECT_TRUE(panel.CrossButton(TSorbNavi::kRightSmall)->isChecked());
   EXPECT_EQ(State().pieceMode, 2);
   ExpectNear(Origin(), {kNeutral[0] - 1, kNeutral[1], kNeutral[2]});

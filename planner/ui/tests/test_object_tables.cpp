@@ -4,6 +4,7 @@
 // and opens the library), the size names the boxes show, the abutment's "Custom" entries, the
 // confirmed deletion and the tooth naming that keeps the rows sorted.
 
+#include "CPRPanels.h"
 #include "ImplantMath.h"
 #include "MessageSink.h"
 #include "PlannerHost.h"
@@ -20,6 +21,7 @@
 #include "TTabContentAbutment.h"
 #include "TTabContentHealcaps.h"
 #include "TTabContentImplant.h"
+#include "TSorbNavi.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
 #include "Ui_TfrmMainFormClass.h"
@@ -47,6 +49,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -229,6 +232,51 @@ TEST_F(ObjectTables, RowButtonsActOnTheirOwnObject) {
   }
   EXPECT_EQ(other->IsVisible(), 1);
   EXPECT_EQ(other->IsEnabled(), 1);
+}
+
+// In the branded-guide mode a click on a reference implant's row (sub kind 8) binds the guide
+// marker navigation panel to it, so the panel's steps move that implant; any other implant, or the
+// mode off, leaves the panel as it was.
+TEST_F(ObjectTables, ARowClickHandsAReferenceImplantToTheGuideMarkerPanel) {
+  TSorbNavi* panel = FindGuideMarkerPanel(*frmmainform);
+  ASSERT_NE(panel, nullptr);
+  struct ModeBack {
+    int saved = sorbelixMode;
+    ~ModeBack() { sorbelixMode = saved; }
+  } modeBack;
+  TImplant* other = AddImplant("11");
+  TImplant* implant = AddImplant("21");
+  struct Case {
+    int mode, subType;
+    bool binds;
+  } const cases[] = {{1, _IMPLANT, true}, {1, 33, false}, {0, _IMPLANT, false}, {2, _IMPLANT, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", sub kind " << c.subType);
+    sorbelixMode = c.mode;
+    implant->SetSubType(c.subType);
+    panel->AttachImplant(other);
+    table.reset();
+    TTabContentImplant& t = Table();
+    ClickRow(t, RowOf(t, implant));
+    EXPECT_EQ(implant->IsSelected(), 1);
+    EXPECT_EQ(panel->GetImplant(), c.binds ? implant : other);
+  }
+
+  // Bound by the click, a piece step moves the clicked implant, not the one bound before.
+  sorbelixMode = 1;
+  implant->SetSubType(_IMPLANT);
+  panel->AttachImplant(other);
+  table.reset();
+  ClickRow(Table(), RowOf(Table(), implant));
+  ASSERT_EQ(panel->GetImplant(), implant);
+  std::array<double, 3> before{}, otherBefore{}, after{}, otherAfter{};
+  implant->GetOrigin(before.data());
+  other->GetOrigin(otherBefore.data());
+  panel->CrossButton(TSorbNavi::kRightLarge)->click();
+  implant->GetOrigin(after.data());
+  other->GetOrigin(otherAfter.data());
+  EXPECT_GT(std::hypot(after[0] - before[0], after[1] - before[1], after[2] - before[2]), 0.5);
+  EXPECT_EQ(otherAfter, otherBefore);
 }
 
 TEST_F(ObjectTables, ARowWhoseObjectWentElsewhereActsOnNothing) {

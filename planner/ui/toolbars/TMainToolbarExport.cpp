@@ -27,9 +27,13 @@
 #include <QFileInfo>
 
 #include <vtkActor.h>
+#include <vtkActorCollection.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkNew.h>
 #include <vtkOBJExporter.h>
 #include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
 
 namespace {
 
@@ -66,6 +70,36 @@ QString WithoutExtension(const QString& path, const QString& extension) {
 // path with n before its real extension (".obj", ".stl"), or at its end when it has another.
 QString NumberedPath(const QString& path, int n, const QString& extension) {
   return WithoutExtension(path, extension) + QString::number(n) + extension;
+}
+
+// The shown mesh actors of a renderer (volumes and screen texts are other props).
+int VisibleMeshes(vtkRenderer* scene) {
+  int count = 0;
+  vtkActorCollection* actors = scene->GetActors();
+  vtkCollectionSimpleIterator at;
+  actors->InitTraversal(at);
+  while (vtkActor* actor = actors->GetNextActor(at)) count += actor->GetVisibility() ? 1 : 0;
+  return count;
+}
+
+// The visible scene of the view's renderer as prefix.obj and prefix.mtl.  VTK's exporter tells of
+// a file it cannot open only through its error event, so that event is listened for; false when
+// it came or the scene file is missing afterwards.
+bool WriteSceneOBJ(vtkRenderWindow* window, vtkRenderer* scene, const QString& prefix) {
+  vtkNew<vtkOBJExporter> exporter;
+  exporter->SetRenderWindow(window);
+  exporter->SetActiveRenderer(scene);
+  exporter->SetFilePrefix(QFile::encodeName(prefix).constData());
+  bool failed = false;
+  vtkNew<vtkCallbackCommand> onError;
+  onError->SetClientData(&failed);
+  onError->SetCallback([](vtkObject*, unsigned long, void* failedFlag, void* text) {
+    *static_cast<bool*>(failedFlag) = true;
+    GlobalLog(QStringLiteral("OBJ export: ") + QString::fromLocal8Bit(text ? static_cast<const char*>(text) : ""));
+  });
+  exporter->AddObserver(vtkCommand::ErrorEvent, onError);
+  exporter->Write();
+  return !failed && QFileInfo(prefix + ".obj").isFile();
 }
 
 bool IsGuideName(const QString& name) {
@@ -108,11 +142,17 @@ void TMainToolbar::ExportObjects(int mode, QString path) {
     BusyCursor busy;
     if (obj) {
       TRenderWindow* view = window->GetRenderWindow();
-      if (view && view->GetVTKRenderWindow()) {
-        vtkNew<vtkOBJExporter> exporter;
-        exporter->SetRenderWindow(view->GetVTKRenderWindow());
-        exporter->SetFilePrefix(QFile::encodeName(WithoutExtension(path, ".obj")).constData());
-        exporter->Write();
+      vtkRenderer* scene = view ? view->GetRenderer() : nullptr;
+      const QString prefix = WithoutExtension(path, ".obj");
+      if (view && view->GetVTKRenderWindow() && scene) {
+        if (VisibleMeshes(scene) == 0) {
+          // The volume alone is no mesh: say so rather than write an empty scene.
+          vl::ShowOkMessage(vl::MessageKind::Warning, QStringLiteral("Warning"),
+                            tr("There is no visible object to export."));
+        } else if (!WriteSceneOBJ(view->GetVTKRenderWindow(), scene, prefix)) {
+          vl::ShowOkMessage(vl::MessageKind::Warning, QStringLiteral("Warning"),
+                            QStringLiteral("Can not save file:") + prefix + QStringLiteral(".obj"));
+        }
       }
     } else {
       // Mode 3 writes the parts the separate-objects command built, each object on its own.

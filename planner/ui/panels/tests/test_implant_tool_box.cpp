@@ -338,6 +338,52 @@ TEST_F(ImplantToolBoxTest, DockedInAnImplantLayoutItTakesThePlaceOfTheLayoutsTab
   EXPECT_TRUE(layoutTable->isVisible());
 }
 
+// A layout that closes the object panel (the guide-marker steps have panels of their own) takes a
+// floating tool box out of sight with it; the Objects button brings the same one back where it
+// floated.  A docked one stays in the strip the layout hides, and comes back docked.
+TEST_F(ImplantToolBoxTest, ALayoutThatClosesTheObjectPanelHidesAFloatingToolBox) {
+  ASSERT_TRUE(vltest::ShowPlanner(1600, 1000));
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  TButton* objects = frmmainform->mainToolbar->ObjectToolbarToggle();
+  objects->click();
+  box = frmmainform->implantToolBox;
+  ASSERT_NE(box, nullptr);
+  QWidget* window = Bar().FloatWindow();
+  ASSERT_TRUE(window->isVisible());
+  window->move(120, 140);
+  const QPoint place = window->frameGeometry().topLeft();
+
+  ASSERT_EQ(manager->SetLayoutType(_WIZARD_SORBELIX_MARKERS, false), 1);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(Box().isVisible());
+  EXPECT_FALSE(objects->isChecked());
+  EXPECT_EQ(frmmainform->implantToolBox, box) << "hidden, not ended";
+  EXPECT_EQ(ReadSettingInt("GUISettings/ImplantTableFloatPosition", "docked", -1), 0);
+  EXPECT_EQ(QPoint(ReadSettingInt("GUISettings/ImplantTableFloatPosition", "x", -1),
+                   ReadSettingInt("GUISettings/ImplantTableFloatPosition", "y", -1)),
+            place);
+
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  EXPECT_FALSE(window->isVisible()) << "a layout that leaves the panel alone does not bring it back";
+  objects->click();
+  EXPECT_EQ(frmmainform->implantToolBox, box);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(Box().isVisible());
+  EXPECT_EQ(window->frameGeometry().topLeft(), place);
+  EXPECT_FALSE(Bar().PinButton()->isChecked());
+  EXPECT_TRUE(objects->isChecked());
+
+  // Docked: the strip goes with the layout, the tool box stays in it.
+  Bar().PinButton()->click();
+  QWidget* strip = frmmainform->ui->pnlObjectToolbar;
+  ASSERT_TRUE(strip->isAncestorOf(&Box()));
+  ASSERT_EQ(manager->SetLayoutType(_WIZARD_SORBELIX_MARKERS, false), 1);
+  EXPECT_FALSE(strip->isVisible());
+  EXPECT_FALSE(Box().isVisible());
+  EXPECT_TRUE(strip->isAncestorOf(&Box()));
+  EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(ImplantToolBoxTest, RefreshVisiblePageTakesTheFirstVisibleTableOrTheCurrentPage) {
   Box().showSleeves();
   std::vector<ProbeTable*> probes = Probes();

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -96,6 +97,30 @@ TEST_F(SettingsInPlanner, OkAppliesTheZapperSwitchToEveryPane) {
   // A later OK without a change keeps them hidden or shown as they were stored.
   Open(QDialog::Accepted, [](Ui_settingsDialog&) {});
   for (TPresenterWindow* pane : manager->presenterWindows) EXPECT_FALSE(pane->GetShowZappers());
+}
+
+// The switch holds across runs: the next planner's panes start with the navigation columns as
+// stored (the panes' own and the cross sections'), and the dialog opens with its box the same, so
+// an OK leaves them as they are.
+TEST_F(SettingsInPlanner, TheStoredZapperSwitchHoldsInTheNextPlanner) {
+  for (bool stored : {true, false}) {
+    SCOPED_TRACE(stored);
+    WriteSettingInt("MainSettings", "ShowZappers", stored ? 1 : 0);
+    delete frmmainform;
+    QApplication::processEvents();
+    ASSERT_EQ(host.Create(), 1);
+    ASSERT_TRUE(vltest::ShowPlanner(1400, 900));
+    manager = vltest::EnsureLayoutManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_FALSE(manager->presenterWindows.empty());
+    for (TPresenterWindow* pane : manager->presenterWindows) EXPECT_EQ(pane->GetShowZappers(), stored);
+    // A plane pane has its column made with its views, and only then.
+    EXPECT_EQ(manager->presenterWindows.front()->GetZapperWidget() != nullptr, stored);
+    bool opened = !stored;
+    Open(QDialog::Accepted, [&](Ui_settingsDialog& form) { opened = form.hideZappersCheckBox->isChecked(); });
+    EXPECT_EQ(opened, stored);
+    for (TPresenterWindow* pane : manager->presenterWindows) EXPECT_EQ(pane->GetShowZappers(), stored);
+  }
 }
 
 TEST_F(SettingsInPlanner, OkAppliesTheWindowChoiceToTheOpenVolume) {

@@ -21,7 +21,6 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 
-#include <iostream>
 #include <set>
 
 namespace {
@@ -170,13 +169,11 @@ TEST_F(ImplantReportCaptureTest, TheCapturePictureFollowsTheSizeNotThePose) {
   const QImage fromFile = Shot(*upright, 1);
   Keep(fromFile, "implant_report_capture_file.png");
   EXPECT_GT(Differing(a, fromFile), 500);
-  // Known fault, being traced: now and then (about one run in ten) the second library stand-in's
-  // picture is framed about twice as close, so the pose comparison of the file meshes is kept as
-  // a picture for inspection rather than asserted until the framing is made deterministic.
+  // Each picture's renderer is new and often takes the memory of the one before: its framing
+  // must still follow the picture's own tall shape, not a square one.
   const QImage tiltedFromFile = Shot(*tilted, 1);
   Keep(tiltedFromFile, "implant_report_capture_file_tilted.png");
-  if (Differing(fromFile, tiltedFromFile) >= 50)
-    std::cerr << "report stand-in framed differently; see implant_report_capture_file_tilted.png\n";
+  EXPECT_LT(Differing(fromFile, tiltedFromFile), 50) << "the stand-in stands at the origin whatever the pose";
   EXPECT_GT(Count(fromFile, CutFace), 300);
 }
 
