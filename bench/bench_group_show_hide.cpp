@@ -5,7 +5,8 @@
 // of the median times.  The reference's 3D view shows its kept image (nothing in it changed);
 // `ratio_rendered` compares with the same render whose 3D frame is drawn anew, which the presses
 // cannot avoid.  `hide_ms`, `show_ms` and `events_ms` split ours: each press with its redraw of the
-// 2D views, then the queued 3D frame.  Needs an X server (run under xvfb-run).
+// 2D views, then the queued 3D frame; `frames_3d` counts the 3D frames the presses drew (one).
+// Needs an X server (run under xvfb-run).
 
 #include "DataFolder.h"
 #include "MessageSink.h"
@@ -135,10 +136,12 @@ void BM_GroupHideAllShowAll(benchmark::State& state) {
   TLayoutManager* manager = frmmainform->tLayoutManager;
   QApplication::processEvents();
 
-  std::vector<double> ours, reference, rendered, hideSeconds, showSeconds, eventSeconds;
+  std::vector<double> frames, ours, reference, rendered, hideSeconds, showSeconds, eventSeconds;
   benchtiming::RunAlternating(
       state,
       [&] {
+        TRenderWindow* window3D = manager->GetRenderWindow(false);
+        const int framesBefore = window3D ? window3D->GetFrameCount() : 0;
         const auto start = Clock::now();
         group->HideAllButton()->click();
         const auto hidden = Clock::now();
@@ -149,6 +152,7 @@ void BM_GroupHideAllShowAll(benchmark::State& state) {
         hideSeconds.push_back(Seconds(start, hidden));
         showSeconds.push_back(Seconds(hidden, shown));
         eventSeconds.push_back(Seconds(shown, end));
+        frames.push_back(window3D ? window3D->GetFrameCount() - framesBefore : 0);
         return Seconds(start, end);
       },
       [&] {
@@ -174,6 +178,7 @@ void BM_GroupHideAllShowAll(benchmark::State& state) {
   state.counters["hide_ms"] = 1000.0 * benchtiming::Median(hideSeconds);
   state.counters["show_ms"] = 1000.0 * benchtiming::Median(showSeconds);
   state.counters["events_ms"] = 1000.0 * benchtiming::Median(eventSeconds);
+  state.counters["frames_3d"] = benchtiming::Median(frames);
   delete frmmainform;
 }
 
