@@ -2,7 +2,11 @@
 // 50 implants (each with an abutment and a sleeve) and 4 nerves, against one render of all views
 // of that scene (the layout manager's Draw and the 3D frame it asks for) in the same run.  The two
 // presses should cost no more than about two such renders.  Counter `ratio` is ours / reference
-// of the median times.  Needs an X server (run under xvfb-run).
+// of the median times.  The reference's 3D view shows its kept image (nothing in it changed);
+// `ratio_rendered` compares with the same render whose 3D frame is drawn anew, which the presses
+// cannot avoid.  `hide_ms`, `show_ms` and `events_ms` split ours: each press with its redraw of the
+// 2D views, then the queued 3D frame; `frames_3d` counts the 3D frames the presses drew (one).
+// Needs an X server (run under xvfb-run).
 
 #include "DataFolder.h"
 #include "MessageSink.h"
@@ -14,6 +18,7 @@
 #include "TLayoutType.h"
 #include "TNerve.h"
 #include "TObjectType.h"
+#include "TRenderWindow.h"
 #include "TfrmMainForm.h"
 
 #include "BenchTiming.h"
@@ -29,6 +34,7 @@
 
 #include <vtkCylinderSource.h>
 #include <vtkNew.h>
+#include <vtkRenderer.h>
 #include <vtkSTLWriter.h>
 #include <vtkTriangleFilter.h>
 
@@ -130,24 +136,49 @@ void BM_GroupHideAllShowAll(benchmark::State& state) {
   TLayoutManager* manager = frmmainform->tLayoutManager;
   QApplication::processEvents();
 
-  std::vector<double> ours, reference;
+  std::vector<double> frames, ours, reference, rendered, hideSeconds, showSeconds, eventSeconds;
   benchtiming::RunAlternating(
       state,
       [&] {
+        TRenderWindow* window3D = manager->GetRenderWindow(false);
+        const int framesBefore = window3D ? window3D->GetFrameCount() : 0;
         const auto start = Clock::now();
         group->HideAllButton()->click();
+        const auto hidden = Clock::now();
         group->ShowAllButton()->click();
+        const auto shown = Clock::now();
         QApplication::processEvents();
-        return Seconds(start, Clock::now());
+        const auto end = Clock::now();
+        hideSeconds.push_back(Seconds(start, hidden));
+        showSeconds.push_back(Seconds(hidden, shown));
+        eventSeconds.push_back(Seconds(shown, end));
+        frames.push_back(window3D ? window3D->GetFrameCount() - framesBefore : 0);
+        return Seconds(start, end);
       },
       [&] {
+        // The 3D view shows its kept image when nothing in it changed; the second run draws the
+        // 3D frame anew, as ours must after the presses changed what it shows.
         const auto start = Clock::now();
         manager->Draw();
         QApplication::processEvents();
-        return Seconds(start, Clock::now());
+        const auto kept = Clock::now();
+        if (TRenderWindow* window = manager->GetRenderWindow(false)) window->GetRenderer()->Modified();
+        const auto renderStart = Clock::now();
+        manager->Draw();
+        QApplication::processEvents();
+        rendered.push_back(Seconds(renderStart, Clock::now()));
+        return Seconds(start, kept);
       },
       ours, reference);
   benchtiming::ReportRatio(state, ours, reference);
+  state.counters["rendered_reference_ms"] = 1000.0 * benchtiming::Median(rendered);
+  state.counters["ratio_rendered"] = benchtiming::Median(ours) / benchtiming::Median(rendered);
+  // Of ours: each press (its redraw of the 2D views included) and the queued work after them (the
+  // 3D frame).
+  state.counters["hide_ms"] = 1000.0 * benchtiming::Median(hideSeconds);
+  state.counters["show_ms"] = 1000.0 * benchtiming::Median(showSeconds);
+  state.counters["events_ms"] = 1000.0 * benchtiming::Median(eventSeconds);
+  state.counters["frames_3d"] = benchtiming::Median(frames);
   delete frmmainform;
 }
 

@@ -1,19 +1,22 @@
 #include "ScanRegistration.h"
 
 #include "ResampledIsoSurface.h"
+#include "SurfaceClosestPoints.h"
 
 #include <vtkCellArray.h>
 #include <vtkIdTypeArray.h>
 #include <vtkFloatArray.h>
-#include <vtkIterativeClosestPointTransform.h>
 #include <vtkLandmarkTransform.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSMPTools.h>
+#include <vtkTransform.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdint>
 
@@ -190,15 +193,60 @@ vtkSmartPointer<vtkPolyData> CutScanPatches(vtkPolyData* scan, vtkMatrix4x4* tra
 
 vtkSmartPointer<vtkMatrix4x4> BestFitMatrix(vtkPolyData* source, vtkPolyData* target) {
   if (!source || !target || source->GetNumberOfPoints() == 0 || target->GetNumberOfPoints() == 0) return nullptr;
-  vtkNew<vtkIterativeClosestPointTransform> icp;
-  icp->SetSource(source);
-  icp->SetTarget(target);
-  icp->GetLandmarkTransform()->SetModeToRigidBody();
-  icp->CheckMeanDistanceOn();
-  icp->Modified();
-  icp->Update();
+  // VTK's iterative closest point transform, step for step (its defaults: at most 50 iterations
+  // on at most 200 evenly strided source points, rigid landmark fits in float points, stopped
+  // once the points move less than 0.01 root mean square), but for how the closest points are
+  // found: the transform's cell locator (an octree of one cell a bucket, built anew for every
+  // fit) costs several times the rest; a grid of the target's triangles finds the same points.
+  constexpr int kMaxIterations = 50;
+  constexpr vtkIdType kMaxLandmarks = 200;
+  constexpr double kMaxMeanDistance = 0.01;
+  const SurfaceClosestPoints surface(target);
+  if (surface.Empty()) return nullptr;
+
+  const vtkIdType step = source->GetNumberOfPoints() > kMaxLandmarks ? source->GetNumberOfPoints() / kMaxLandmarks : 1;
+  const vtkIdType count = source->GetNumberOfPoints() / step;
+  vtkNew<vtkPoints> moving, closest, moved;
+  moving->SetNumberOfPoints(count);
+  closest->SetNumberOfPoints(count);
+  moved->SetNumberOfPoints(count);
+  for (vtkIdType i = 0, j = 0; i < count; ++i, j += step) moving->SetPoint(i, source->GetPoint(j));
+
+  vtkNew<vtkLandmarkTransform> landmarks;
+  landmarks->SetModeToRigidBody();
+  vtkNew<vtkTransform> accumulated;
+  accumulated->PostMultiply();
+  std::vector<double> found(3 * static_cast<size_t>(count));
+  vtkPoints* a = moving;
+  vtkPoints* b = moved;
+  for (int iteration = 1;; ++iteration) {
+    // The points' searches are independent: spread over threads, kept in order.
+    vtkSMPTools::For(0, count, 16, [&](vtkIdType begin, vtkIdType end) {
+      for (vtkIdType i = begin; i < end; ++i) {
+        double p[3];
+        a->GetPoint(i, p);
+        surface.Closest(p, &found[3 * static_cast<size_t>(i)]);
+      }
+    });
+    for (vtkIdType i = 0; i < count; ++i) closest->SetPoint(i, &found[3 * static_cast<size_t>(i)]);
+    landmarks->SetSourceLandmarks(a);
+    landmarks->SetTargetLandmarks(closest);
+    landmarks->Update();
+    accumulated->Concatenate(landmarks->GetMatrix());
+    if (iteration >= kMaxIterations) break;
+    double total = 0.0;
+    for (vtkIdType i = 0; i < count; ++i) {
+      double p[3], q[3];
+      a->GetPoint(i, p);
+      landmarks->InternalTransformPoint(p, q);
+      b->SetPoint(i, q);
+      total += vtkMath::Distance2BetweenPoints(p, q);
+    }
+    if (std::sqrt(total / static_cast<double>(count)) <= kMaxMeanDistance) break;
+    std::swap(a, b);
+  }
   auto matrix = vtkSmartPointer<vtkMatrix4x4>::New();
-  matrix->DeepCopy(icp->GetMatrix());
+  matrix->DeepCopy(accumulated->GetMatrix());
   return matrix;
 }
 

@@ -53,9 +53,11 @@ vtkSmartPointer<vtkPolyData> VolumeIsoSurface(vtkImageData* image, double isoVal
 vtkSmartPointer<vtkPolyData> CutScanPatches(vtkPolyData* scan, vtkMatrix4x4* transform,
                                             const std::vector<Point3>& centres, double halfSize);
 
-// Iterative closest points (VTK's transform: rigid-body landmark mode, the mean-distance check on,
-// its other defaults: at most 50 iterations on at most 200 source points) moving `source` onto
-// `target`.  Null when either has no points; the caller then leaves the scan where it was.
+// Iterative closest points (the steps of VTK's transform in rigid-body landmark mode with the
+// mean-distance check on and its other defaults: at most 50 iterations on at most 200 source
+// points; the closest points on the target's triangles from SurfaceClosestPoints) moving `source`
+// onto `target`.  Null when either has no points or the target no triangles; the caller then
+// leaves the scan where it was.
 vtkSmartPointer<vtkMatrix4x4> BestFitMatrix(vtkPolyData* source, vtkPolyData* target);
 
 // The square root of the mean squared distance between points of `a` and the same points of

@@ -10,6 +10,8 @@
 #include <Eigen/Geometry>
 
 #include <vtkFlyingEdges3D.h>
+#include <vtkIterativeClosestPointTransform.h>
+#include <vtkLandmarkTransform.h>
 #include <vtkImageData.h>
 #include <vtkImageResample.h>
 #include <vtkMarchingCubes.h>
@@ -210,6 +212,15 @@ TEST(ScanRegistration, BestFitBringsAMovedScanBackOntoTheVolumeSurface) {
   ASSERT_NE(fit, nullptr);
   vtkSmartPointer<vtkPolyData> fitted = Moved(placed, fit);
   EXPECT_LT(vl::registration::PointRms(fitted, scan), 0.1);
+  // The same steps as VTK's own transform with its defaults: the same matrix but for rounding.
+  vtkNew<vtkIterativeClosestPointTransform> icp;
+  icp->SetSource(patches);
+  icp->SetTarget(target);
+  icp->GetLandmarkTransform()->SetModeToRigidBody();
+  icp->CheckMeanDistanceOn();
+  icp->Update();
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(fit->GetElement(r, c), icp->GetMatrix()->GetElement(r, c), 1e-4) << r << c;
 
   // Nothing to fit to, or nothing to fit: no matrix, the scan stays.
   vtkNew<vtkPolyData> nothing;

@@ -3,6 +3,7 @@
 #include "PlaneFunctions.h"
 #include "TMPRReslice.h"
 #include "TRawData.h"
+#include "TSeriesGridPlane.h"
 #include "VectorFunctions.h"
 
 #include <vtkImageData.h>
@@ -72,6 +73,14 @@ bool TSeriesReslicer::Slice(const double position[3], TSeriesSlice& slice) {
     filter->GetOutput()->GetExtent(extent);
     filter->GetOutput()->GetOrigin(outputOrigin);
     haveExtent = pixels != nullptr;
+  } else if (TSeriesGridPlane grid;
+             FindSeriesGridPlane(volume->GetImageData(), position, axes, extent, outputOrigin, slabSlices, grid)) {
+    // Samples on voxel centres: the filter's result is the voxels themselves.
+    SampleSeriesGridPlane(grid, gridPixels);
+    pixels = gridPixels.data();
+    dims[0] = grid.width;
+    dims[1] = grid.height;
+    std::copy(outputOrigin, outputOrigin + 3, planeOrigin);
   } else {
     // Parallel planes cover the same projection of the volume's box onto their axes: only the
     // plane moves, so the output keeps the extent the first plane was cropped to.

@@ -7,7 +7,8 @@
 // named in millimetres.  Each image is resliced by its own TMPRReslice on the volume, with the
 // settings of the 2D views (trilinear, one pixel per model unit, cropped to the volume's box),
 // so an image equals what the chosen view shows at that plane; positions outside the volume are
-// resliced like any other and show the volume's background value.
+// resliced like any other and show the volume's background value.  A plane whose samples all
+// fall on voxel centres inside the volume is read from the voxels directly, with the same result.
 //
 // No Qt widgets: the panel (TExportSeries) and the benchmark drive it.  GUI thread or any one
 // thread at a time.
@@ -21,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TMPRReslice;
 class TRawData;
@@ -75,6 +77,7 @@ class TSeriesReslicer {
   bool haveExtent = false;
   int extent[6] = {0, 0, 0, 0, 0, 0};
   double outputOrigin[3] = {0, 0, 0};
+  std::vector<short> gridPixels;  // a plane read straight from the voxels (TSeriesGridPlane.h)
 };
 
 // What is exported.

@@ -40,9 +40,10 @@ void TImplantVTK::GetAxis(double primary[3], double secondary[3]) {
 }
 
 void TImplantVTK::AlignAxis(const double primary[3], const double secondary[3]) {
-  // The base turns about the actor's position, whatever the actor's origin is.
+  // The base turns about the actor's position, whatever the actor's origin is.  The cached cuts
+  // go only when the placement changed (the base compares the matrix they were made for): a part
+  // aligned again to the axis it has, as every show of a kept guide part does, keeps them.
   TPolyObjectVTK::AlignAxis(primary, secondary);
-  DropSliceCache();
 }
 
 void TImplantVTK::SetRotationAngle(double degrees, bool storeOnly) {
