@@ -12,6 +12,8 @@
 #include "TBackColorPickerToolbox.h"
 #include "TCPRCurve.h"
 #include "TClickLabel.h"
+#include "TContrastControl.h"
+#include "TControl3DCollection.h"
 #include "TFilterMode.h"
 #include "TGroupWidget.h"
 #include "TImplant.h"
@@ -26,6 +28,7 @@
 #include "TRenderWindow.h"
 #include "TReportData.h"
 #include "TVLButton.h"
+#include "TVLSettingsSlider.h"
 #include "TVLViewerToolbar.h"
 #include "TViewServices.h"
 #include "TestSupport.h"
@@ -37,11 +40,13 @@
 #include <QProcess>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QPushButton>
 #include <QSettings>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -310,6 +315,40 @@ TEST_F(ViewLayoutCommands, WindowValuesFollowTheAxialView) {
   axial->GetWindowLevel(width, level);
   EXPECT_NEAR(width, 800, 1);
   EXPECT_NEAR(level, -100, 1);
+}
+
+TEST_F(ViewLayoutCommands, AWindowDragEndsWithTheContrastSlidersInStep) {
+  // A Control and right-button drag in the axial view: at the release the pano layer's sliders
+  // show the axial view's new window, without their own change handlers windowing the views.
+  TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
+  ASSERT_NE(axial, nullptr);
+  TControl3DCollection* controls = frmmainform->GetControl3DCollection();
+  auto* contrast = controls ? dynamic_cast<TContrastControl*>(controls->GetControl(_CONTRAST_CONTROL)) : nullptr;
+  ASSERT_NE(contrast, nullptr);
+  TVLSettingsSlider* widthRow = frmmainform->GetPanoramicLayerSlider(0);
+  TVLSettingsSlider* levelRow = frmmainform->GetPanoramicLayerSlider(1);
+  ASSERT_TRUE(widthRow && levelRow);
+  axial->SetWindowLevel(1000, 200);
+  const QPoint from(100, 100), to(130, 110);
+  QMouseEvent press(QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton, Qt::ControlModifier);
+  QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::RightButton, Qt::ControlModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton, Qt::ControlModifier);
+  ASSERT_EQ(contrast->MousePress(&press, axial), 1);
+  ASSERT_EQ(contrast->MouseMove(&move, axial), 1);
+  ASSERT_EQ(contrast->MouseUp(&release, axial), 1);
+  double width = 0, level = 0;
+  axial->GetWindowLevel(width, level);
+  // 30 pixels right widen by 180, 10 down raise the level by 30.
+  EXPECT_NEAR(width, 1180, 1);
+  EXPECT_NEAR(level, 230, 1);
+  EXPECT_NEAR(widthRow->value(), std::clamp(width, widthRow->minimum(), widthRow->maximum()), 1);
+  EXPECT_NEAR(levelRow->value(), std::clamp(level, levelRow->minimum(), levelRow->maximum()), 1);
+  for (int type : {CORONAL, SAGITTAL}) {
+    double w = 0, l = 0;
+    frmmainform->GetSliceView(type)->GetWindowLevel(w, l);
+    EXPECT_NEAR(w, width, 1) << type;
+    EXPECT_NEAR(l, level, 1) << type;
+  }
 }
 
 TEST_F(ViewLayoutCommands, FitAndSlabQueriesOfTheVisibleSliceViews) {
