@@ -298,9 +298,11 @@ void TfrmMainForm::ShowStatusMessage(QString) {}
 
 
 void TfrmMainForm::onSelectionChange() {
+  GlobalLog("onSelectionChange 1");
   ShowSelectedImplant();
   if (tLayoutManager) tLayoutManager->RefreshImplantTables();
   RefreshVisibleWindows();
+  GlobalLog("onSelectionChange 2");
 }
 
 void TfrmMainForm::RemoveItemName(const QString& name) {
