@@ -1802,7 +1802,7 @@ class TfrmMainForm : public QMainWindow,
   // Opens the background colour picker, or removes it when it is open.
   void showBackColorPickingWidget();
   // The surface threshold preview: the slices tint the voxels from the threshold to the volume's
-  // top value.
+  // top value and the 3D view shows the iso-surface at the threshold (until the tint is cleared).
   void SurfaceThresholdChange(int value);
 
  public:
@@ -1881,6 +1881,23 @@ class TfrmMainForm : public QMainWindow,
   void ForgetGroupWidget(class TGroupWidget* group);
   // The sectional view widget beside the group tree; nothing while it does not exist.
   void PlaceSectionalViewWidget();
+  // The sectional view of the 3D view (mainwindow/TfrmMainFormSectionalView.cpp): its panel and
+  // the plane set that cuts the 3D view's meshes and volume, both null while it is off.
+  class TSectionalViewWidget* GetSectionalViewWidget() const;
+  class xClippingPlanes* GetSectionalPlanes() const;
+
+ private:
+  // On: a plane set for the 3D view's renderer and the panel over the 3D window, placed; the
+  // panel's close button switches the view off.  Off: the panel goes, then the set.
+  void StartSectionalView();
+  void EndSectionalView();
+  struct SectionalView;
+  struct SectionalViewDeleter {
+    void operator()(SectionalView* view) const;
+  };
+  std::unique_ptr<SectionalView, SectionalViewDeleter> sectionalView_;
+
+ public:
   // The render-mode buttons 0 to 3 (x-ray, bones, soft tissue, teeth); null for another index.
   class TVLButton* GetRenderModeButton(int index) const;
  public Q_SLOTS:

@@ -228,6 +228,8 @@ void TfrmMainForm::toggleThinslab() {
   if (tItem3DCollection) tItem3DCollection->ClearMode();
   TRenderWindow* window = GetRenderWindow();
   if (!tLayoutManager || !window || !tLayoutManager->Get3DPresenterWindow()) return;
+  // Either switch ends a sectional view that is on; the sectional entry starts a new one.
+  EndSectionalView();
   if (thinSlab) {
     // The slab lies along the panoramic curve: only the layouts with a panorama have one.
     const int type = tLayoutManager->GetLayoutType();
@@ -241,9 +243,13 @@ void TfrmMainForm::toggleThinslab() {
     if (on && sectionalAction) sectionalAction->setChecked(false);
     if (tItem3DCollection) tItem3DCollection->SetCPRThinSlab(on ? 1 : 0);
   } else {
-    // The sectional view's clipping widget is not built yet; it ends the thin slab.
-    if (thinSlabAction) thinSlabAction->setChecked(false);
+    bool on = false;
+    if (auto* action = qobject_cast<QAction*>(from)) on = action->isChecked();
+    else if (auto* button = qobject_cast<QAbstractButton*>(from)) on = !button->isCheckable() || button->isChecked();
+    // The sectional view ends the thin slab.
+    if (on && thinSlabAction) thinSlabAction->setChecked(false);
     if (tItem3DCollection) tItem3DCollection->SetCPRThinSlab(0);
+    if (on) StartSectionalView();
   }
   OnChangeItemCount(0);
   window->ResetCameraClippingRange();
@@ -305,6 +311,8 @@ void TfrmMainForm::ShowThresholdOverlay(int low, int high) {
 void TfrmMainForm::ClearThresholdOverlay() {
   for (TWidget2D* view : SliceViewsOf(true))
     if (T2DProvider* provider = view->GetProvider()) provider->SetThresholdOverlay(0, 0, 0);
+  // The surface step's preview in the 3D view ends with the tint.
+  if (TRenderWindow* window = GetRenderWindow()) window->SetSurfacePreview(0, 0);
   if (!tLayoutManager) return;
   tLayoutManager->ReloadSlices();
   tLayoutManager->Draw();
@@ -315,7 +323,11 @@ void TfrmMainForm::SurfaceThresholdChange(int value) {
   const int threshold = surfaceThresholdSlider_ ? static_cast<int>(surfaceThresholdSlider_->value()) : value;
   const int upper = rawData_ ? rawData_->GetScalarHigh() : threshold;
   ShowThresholdOverlay(threshold, upper);
-  if (TRenderWindow* window = GetRenderWindow()) window->RenderInteractive();
+  // The 3D view previews the surface the threshold would give.
+  if (TRenderWindow* window = GetRenderWindow()) {
+    window->SetSurfacePreview(TRenderWindow::kSurfacePreviewIso, threshold);
+    window->RenderInteractive();
+  }
 }
 
 // ---- window values shared by the slice panes -----------------------------------------------------
