@@ -19,7 +19,11 @@ TSectionalViewWidget::TSectionalViewWidget(QWidget* parentView) : QWidget(parent
   setObjectName(QStringLiteral("sectionalViewWidget"));
   setAttribute(Qt::WA_StyledBackground, true);
   setStyleSheet(QStringLiteral("QWidget#sectionalViewWidget { background-color: black; border: 1px solid grey; }"
-                               "QLabel, QToolButton { color: white; }"));
+                               "QLabel, QToolButton { color: white; }"
+                               "QSlider::groove:horizontal { height: 4px; background: grey; }"
+                               "QSlider::sub-page:horizontal { background: rgb(255, 140, 0); }"
+                               "QSlider::handle:horizontal { width: 12px; margin: -5px 0; border-radius: 6px;"
+                               " background: white; }"));
 }
 
 TSectionalViewWidget::~TSectionalViewWidget() { Detach(); }
