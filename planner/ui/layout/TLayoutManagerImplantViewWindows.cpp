@@ -30,8 +30,9 @@ void TLayoutManager::ShowImplantViewWindows(bool show) {
   // The layout manager keeps no separate active window: the maximised one is the window the
   // strip shows.
   TPresenterWindow* active = fullScreenWindow;
-  // The strip's own window comes back with the strip.
-  if (show && currentLayoutType == _LAYOUT_IMPLANT_SLIDES) SetShown(WindowAtIndex(*this, 1), true);
+  // The strip's own window comes back with the strip (the orthogonal layout shows its three
+  // views below).
+  if (show && currentLayoutType != _LAYOUT_IMPLANT_ORTHO) SetShown(WindowAtIndex(*this, 1), true);
   if (show && active && WindowImageType(active) == CORONAL) {
     if (currentLayoutType == _LAYOUT_IMPLANT_SLIDES) {
       active->show();
