@@ -5,6 +5,11 @@ xClippingPlane* xClippingPlanes::Add() {
   return planes.back().get();
 }
 
+void xClippingPlanes::Clear() {
+  planes.clear();
+  NotifySetChanged();
+}
+
 xClippingPlane* xClippingPlanes::Get(int index) const {
   return index >= 0 && index < Count() ? planes[size_t(index)].get() : nullptr;
 }

@@ -18,6 +18,8 @@ class xClippingPlanes {
   // A new plane, disabled, at the end of the set.
   xClippingPlane* Add();
   int Count() const { return int(planes.size()); }
+  // Deletes every plane and tells the set's callback.
+  void Clear();
   // The plane at the index; null outside the set.
   xClippingPlane* Get(int index) const;
 

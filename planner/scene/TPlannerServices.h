@@ -60,6 +60,9 @@ class TPlannerServices {
   virtual void OnChangeItemCount(int flag) = 0;
   // Refreshes the tables, info panel and 3D highlight after the selection changed.
   virtual void onSelectionChange() = 0;
+  // A drag of the window (contrast) control ended in `view`: the other slice panes and the
+  // window's contrast sliders come into step with it.
+  virtual void SyncWindowValues(TWidget2D* /*view*/) {}
 
   // The main window's fonts: the overlay font (info boxes take its family when a view's text-size
   // override is on, and for superscripts), the view text font (info-box font of the items) and

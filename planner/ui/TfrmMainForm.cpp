@@ -300,9 +300,11 @@ void TfrmMainForm::ShowStatusMessage(QString) {}
 
 
 void TfrmMainForm::onSelectionChange() {
+  GlobalLog("onSelectionChange 1");
   ShowSelectedImplant();
   if (tLayoutManager) tLayoutManager->RefreshImplantTables();
   RefreshVisibleWindows();
+  GlobalLog("onSelectionChange 2");
 }
 
 void TfrmMainForm::RemoveItemName(const QString& name) {

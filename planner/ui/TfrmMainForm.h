@@ -1634,10 +1634,12 @@ class TfrmMainForm : public QMainWindow,
   void showMeasurementWidget();
   void placeMeasurementWidget();
   class TMeasurementToolbox* GetMeasurementToolbox() const;
-  // The 3D measurement as the ruler panel drives it: without a point, sub type 2 or 3 makes it
-  // (when missing) in distance or angle mode and gives the ruler item that sub type, 1 refreshes
-  // its labels and any other deletes it; with a point, point `index` goes there.
-  void SetMeasurementObject(const double* point, int subType, int index, const QString& name);
+  // The main window's side of the 3D ruler, fed by the 3D view and the ruler panel: mode 1
+  // re-places the ruler's display (nothing without a ruler); with a point, point `index` goes
+  // there (a new ruler is an angle when the panel's active mode is 0) and the panel learns what
+  // the ruler still lacks; without a point, mode 2 or 3 makes the ruler (when missing) in
+  // distance or angle mode and gives the ruler item that sub type, any other mode deletes it.
+  void Set3DMeasurementPoint(const double* point, int subType, int index, const QString& name);
   void setMPRLayout();
   void startDentalWizardCPR();
   void startCustomCPR();
@@ -1730,8 +1732,10 @@ class TfrmMainForm : public QMainWindow,
   void RetranslateImplantPanelCaptions();
   // The edit buttons follow (which: 0 implants, 1 pins); switching on makes that kind editable.
   void ModifyImplants(bool on, bool redraw, int which) override;
-  // The selected implant of the 3D item collection (not a pin's sleeve or a scan) shows in the
-  // selected-implant panel; with none selected the preview strip empties.
+  // The selected implant of the 3D item collection (not a pin's sleeve) shows in the
+  // selected-implant panel; a selected scan shows in the preview (outside the wizard steps) with
+  // the reference button disabled; with none selected the preview strip empties (unless the
+  // reference implant is being picked) and the reference button is disabled.
   void ShowSelectedImplant();
   // Nothing selected: the implant preview strip empties (unless the reference implant is being
   // picked).
@@ -1837,7 +1841,7 @@ class TfrmMainForm : public QMainWindow,
   // Opens the background colour picker, or removes it when it is open.
   void showBackColorPickingWidget();
   // The surface threshold preview: the slices tint the voxels from the threshold to the volume's
-  // top value.
+  // top value and the 3D view shows the iso-surface at the threshold (until the tint is cleared).
   void SurfaceThresholdChange(int value);
 
  public:
@@ -1848,7 +1852,7 @@ class TfrmMainForm : public QMainWindow,
   // After a window change in `view`: from the axial view the coronal and sagittal panes take its
   // window, from another view the axial pane takes the coronal view's; the pano layer's two
   // sliders follow silently.
-  void SyncWindowValues(TWidget2D* view);
+  void SyncWindowValues(TWidget2D* view) override;
   TBackColorPickerToolbox* GetBackColorPicker() const;
   // The surface threshold row whose value SurfaceThresholdChange reads; its value argument
   // stands in while none is set.
@@ -1924,6 +1928,23 @@ class TfrmMainForm : public QMainWindow,
   void FollowLayoutWithFloatingWidgets();
   // The sectional view widget beside the group tree; nothing while it does not exist.
   void PlaceSectionalViewWidget();
+  // The sectional view of the 3D view (mainwindow/TfrmMainFormSectionalView.cpp): its panel and
+  // the plane set that cuts the 3D view's meshes and volume, both null while it is off.
+  class TSectionalViewWidget* GetSectionalViewWidget() const;
+  class xClippingPlanes* GetSectionalPlanes() const;
+
+ private:
+  // On: a plane set for the 3D view's renderer and the panel over the 3D window, placed; the
+  // panel's close button switches the view off.  Off: the panel goes, then the set.
+  void StartSectionalView();
+  void EndSectionalView();
+  struct SectionalView;
+  struct SectionalViewDeleter {
+    void operator()(SectionalView* view) const;
+  };
+  std::unique_ptr<SectionalView, SectionalViewDeleter> sectionalView_;
+
+ public:
   // The render-mode buttons 0 to 3 (x-ray, bones, soft tissue, teeth); null for another index.
   class TVLButton* GetRenderModeButton(int index) const;
  public Q_SLOTS:

@@ -156,7 +156,7 @@ bool TfrmMainForm::MeasurementPress(const TWidget3DPress& press) {
   // The label follows the hit of this press, whatever the last hover said.
   pointLabel3D_ = MeasurementLabelOf(press.prop);
   if (presenter3D_) presenter3D_->ShowMarker(nullptr, QString(), QColor(), 0.0);
-  SetMeasurementObject(press.point.data(), 0, active, pointLabel3D_);
+  Set3DMeasurementPoint(press.point.data(), 0, active, pointLabel3D_);
   return true;
 }
 
@@ -189,7 +189,7 @@ bool TfrmMainForm::MeasurementDrag(QMouseEvent* event) {
   state->SyncPickProps(view);
   if (hit) {
     pointLabel3D_ = MeasurementLabelOf(prop);
-    SetMeasurementObject(point, 0, measurementPoint3D_, pointLabel3D_);
+    Set3DMeasurementPoint(point, 0, measurementPoint3D_, pointLabel3D_);
   }
   return true;
 }

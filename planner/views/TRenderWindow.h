@@ -47,6 +47,7 @@ class vtkCallbackCommand;
 class vtkCellPicker;
 class vtkColorTransferFunction;
 class vtkGPUVolumeRayCastMapper;
+class vtkImageData;
 class vtkInteractorStyleFlight;
 class vtkInteractorStyleTrackballCamera;
 class vtkLineSource;
@@ -326,6 +327,19 @@ class TRenderWindow : public TUndoObject {
   // Triangles in the last file GenerateSurface wrote (0: an empty mesh, a valid empty STL).
   long long GetLastSurfaceTriangleCount() const { return lastSurfaceTriangles; }
 
+  // ---- surface threshold preview (TRenderWindowSurfacePreview.cpp) -------------------------------
+  // Mode kSurfacePreviewIso shows the iso-surface of the volume at `value` in the view, from a copy
+  // of the volume reduced to at most kSurfacePreviewSamples samples per axis so that it follows a
+  // moving slider; a new value only re-contours that copy.  Any other mode (or no volume) removes
+  // the preview and its copy.  The caller renders.
+  static constexpr int kSurfacePreviewIso = 5;
+  static constexpr int kSurfacePreviewSamples = 128;
+  void SetSurfacePreview(int mode, int value);
+  // The iso-value shown, -1 while there is no preview; its mesh (model coordinates) or null.
+  int GetSurfacePreviewValue() const { return surfacePreviewValue; }
+  class vtkPolyData* GetSurfacePreviewMesh() const;
+  class vtkActor* GetSurfacePreviewActor() const;
+
  public slots:
   void OnFlyTimer();
 
@@ -441,4 +455,12 @@ class TRenderWindow : public TUndoObject {
   bool surfaceStlModule = false;
   QString surfaceOutputPath;
   std::vector<std::array<double, 3>> surfaceMarkerPoints;
+  // The surface threshold preview: the reduced copy of the volume image it was made from, its
+  // contour and actor.
+  vtkImageData* surfacePreviewSource = nullptr;
+  vtkMTimeType surfacePreviewSourceTime = 0;
+  vtkSmartPointer<class vtkImageResample> surfacePreviewResample;
+  vtkSmartPointer<class vtkFlyingEdges3D> surfacePreviewContour;
+  vtkSmartPointer<class vtkActor> surfacePreviewActor;
+  int surfacePreviewValue = -1;
 };

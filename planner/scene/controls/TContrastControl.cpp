@@ -152,6 +152,10 @@ int TContrastControl::MouseUp(QMouseEvent*, TWidget2D* widget) {
   if (view && view->GetImageType() != IMAGE_3D) {
     RenderFull(view);
     RefreshPanes(view->GetFilterMode());
+    // A panorama in a slab mode keeps its window to itself; every other view shares its new
+    // window with the slice panes and the window's contrast sliders.
+    const bool ownWindow = view->GetImageType() == CPR && view->GetFilterMode() != FILTER_MPR;
+    if (!ownWindow) PlannerServices().SyncWindowValues(view);
     PlannerServices().RefreshVisibleWindows();
   }
   if (!persistent) {

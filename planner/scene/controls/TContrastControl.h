@@ -47,8 +47,10 @@ class TContrastControl : public TControl3D {
   // enabled (1), else 0.
   int MouseMove(QMouseEvent* event, TWidget2D* widget) override;
   int DefaultMouseMove(QMouseEvent* event, TWidget2D* widget) override;
-  // Ends the drag (1): the windowed panes render at full quality; a control that is not
-  // persistent disables itself and restores the cursor.  0 when no drag was under way.
+  // Ends the drag (1): the windowed panes render at full quality and the planner syncs the other
+  // slice panes and its contrast sliders to the view (not for a panorama in a slab mode); a
+  // control that is not persistent disables itself and restores the cursor.  0 when no drag was
+  // under way.
   int MouseUp(QMouseEvent* event, TWidget2D* widget) override;
 
   // The 3D view's side: Control with the right button alone enables the control, and an enabled

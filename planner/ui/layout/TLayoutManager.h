@@ -163,6 +163,10 @@ class TLayoutManager : public QObject {
   void ShowCrossSectionsForCurrentLayout();
   void ApplyCrossSectionSize();
   void ArrangeOrthoViews(bool stacked);
+  // The implant layouts' view windows follow the cross-section strip: shown (the maximised cross
+  // sections rebuilt, or the orthogonal views side by side) and raised with the implant panels,
+  // or hidden with the orthogonal view labels while the strip is collapsed.
+  void ShowImplantViewWindows(bool show);
   void SetPanelsVisible(bool visible);
   void ResetFilters();
   void RestoreWindowOrder();

@@ -164,6 +164,8 @@ void TLayoutManager::ArrangeCrossSectionPanel(int mode) {
       width -= ui.superpositionControlViewPnl->width() + 11;
     Place3DButtonPanel(width + 1, strip.top() - s.sy(10) + 2);
   }
+  // 9. The view windows follow the strip: shown while it is open, hidden while collapsed.
+  ShowImplantViewWindows(mode == 1 || mode == 2);
   // The strip lies over the views; the maximised window stays above the 3D view.
   ui.pnlVL2DSlides->raise();
   if (fullScreenWindow && fullScreenWindow != window3D) fullScreenWindow->raise();

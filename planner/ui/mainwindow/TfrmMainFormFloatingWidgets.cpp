@@ -9,12 +9,15 @@
 #include "TImplantToolbar.h"
 #include "TLayoutManager.h"
 #include "TOrientationWidget.h"
+#include "TSectionalViewWidget.h"
 #include "TThreeDWidget.h"
 #include "TVLButton.h"
 #include "ScaleToScreen.h"
 #include "Ui_TfrmMainFormClass.h"
 
 #include <QResizeEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,7 +95,35 @@ void TfrmMainForm::arrangeFloatWidgets() {
 }
 
 void TfrmMainForm::PlaceSectionalViewWidget() {
-  // The sectional view widget of the thin-slab mode is not built yet: there is nothing to place.
+  TSectionalViewWidget* panel = GetSectionalViewWidget();
+  if (!panel) return;
+  const int wd = panel->width();
+  const int ht = panel->height();
+  // Everything in this window's coordinates, moved into the panel's parent at the end.
+  TOrientationWidget* orientation = tLayoutManager ? tLayoutManager->orientationWidget : nullptr;
+  const QRect orient =
+      orientation ? QRect(orientation->mapTo(this, QPoint(0, 0)), orientation->size()) : QRect();
+  TGroupWidget* group = groupWidget_.data();
+  QWidget* groupFrame = group ? (group->GetFrame() ? static_cast<QWidget*>(group->GetFrame()) : group) : nullptr;
+  QPoint reference(0, 0);
+  if (groupFrame && groupFrame->isVisible()) {
+    int w = 0, h = 0, x0 = 0, y0 = 0;
+    group->GetFrameGeometry(w, h, x0, y0);
+    // Above the group tree when there is room, else left of the orientation buttons,
+    // bottom-aligned with them.
+    reference = y0 - 15 > 220 ? QPoint(x0, y0 - 15) : QPoint(orient.left() - wd - 15, orient.bottom() + 15);
+  } else if (orientation && tLayoutManager) {
+    reference = tLayoutManager->GetThreeDWidgetGeometry().topLeft();
+  }
+  QPoint at(reference.x(), reference.y() - ht - 15);
+  if (QWidget* parent = panel->parentWidget()) {
+    if (parent != this && isAncestorOf(parent)) at = parent->mapFrom(this, at);
+    // Kept inside the 3D window so that it can always be reached.
+    at.setX(std::clamp(at.x(), 0, std::max(0, parent->width() - wd)));
+    at.setY(std::clamp(at.y(), 0, std::max(0, parent->height() - ht)));
+  }
+  panel->move(at);
+  panel->show();
 }
 
 void TfrmMainForm::onDock(Qt::DockWidgetArea /*area*/) {

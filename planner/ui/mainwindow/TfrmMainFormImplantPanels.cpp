@@ -297,20 +297,34 @@ void TfrmMainForm::SelectObjectRows(TObject3D* object) {
 
 void TfrmMainForm::ShowSelectedImplant() {
   if (!tItem3DCollection) return;
-  TImplant* implant = RealImplant(tItem3DCollection->FindSelectedItem(_IMPLANT, 0));
-  if (!implant) {
-    ShowEmptyImplantPreview();
+  QAbstractButton* reference = ui ? ui->selectRefImplantBtn : nullptr;
+  const bool wizard = tLayoutManager && tLayoutManager->IsWizardLayout();
+  if (TImplant* implant = RealImplant(tItem3DCollection->FindSelectedItem(_IMPLANT, 0))) {
+    // The panel (and with it the preview) follows the implant in every layout; the wizard
+    // steps keep the preview strip hidden.
+    if (tLayoutManager)
+      tLayoutManager->UpdateImplantPanel(implant);
+    else if (implantPreview)
+      implantPreview->ShowImplant(implant);
+    // The reference mark applies to implants only.
+    if (reference) {
+      reference->setEnabled(!implant->IsFixationPin());
+      SetCheckedQuietly(reference, tItem3DCollection->GetMainImplant() == implant);
+    }
     return;
   }
-  if (tLayoutManager)
-    tLayoutManager->UpdateImplantPanel(implant);
-  else if (implantPreview)
-    implantPreview->ShowImplant(implant);
-  // The reference mark applies to implants only.
-  if (ui && ui->selectRefImplantBtn) {
-    ui->selectRefImplantBtn->setEnabled(!implant->IsFixationPin());
-    SetCheckedQuietly(ui->selectRefImplantBtn, tItem3DCollection->GetMainImplant() == implant);
+  // A selected scan (or another placed mesh) shows in the preview too, but it can be no
+  // reference implant.
+  TImplant* scan = qobject_cast<TImplant*>(tItem3DCollection->FindSelectedItem(_IMPLANT, 0));
+  if (!scan) scan = qobject_cast<TImplant*>(tItem3DCollection->FindSelectedItem(_MESH_OBJECT, 0));
+  if (scan) {
+    // Outside the wizard steps, whose panels have no preview strip.
+    if (implantPreview && !wizard) TImplant::ShowImplantPreview(scan, 0);
+  } else {
+    // Nothing selected: the strip empties, unless the reference implant is being picked.
+    ShowEmptyImplantPreview();
   }
+  if (reference) reference->setEnabled(false);
 }
 
 // ---- the panels in the implant layouts ----------------------------------------------------------

@@ -154,6 +154,8 @@ void TfrmMainForm::DestroyLifecycleFirst() {
   cad.RemoveUndoChangeListener(this);
   cad.RemoveToolChangeListener(this);
   closingDown = true;
+  // The sectional view's planes leave the views while they still exist.
+  EndSectionalView();
   if (mainToolbar) {
     WriteSettingInt("MainSettings", "ToolBarOrientation", mainToolbar->Orientation());
     if (startFlags != kPlannerFlagCreateStl) mainToolbar->removeAddedTools();

@@ -40,7 +40,7 @@ class TfrmMainForm::RulerHost : public TMeasurementHost {
 
   TItem2DCollection* Items2D() override { return window.tItem2DCollection.get(); }
   void SetMeasurementObject(const double* point, int subType, int index, const QString& name) override {
-    window.SetMeasurementObject(point, subType, index, name);
+    window.Set3DMeasurementPoint(point, subType, index, name);
   }
   bool Has3DMeasurement() override { return window.Get3DMeasurement() != nullptr; }
   QString Measurement3DDistance() override {
@@ -147,10 +147,15 @@ void TfrmMainForm::SelectRulerAngleMode() {
   if (TMeasurementToolbox* panel = measurementToolbox_.data()) panel->AngleButton()->click();
 }
 
-void TfrmMainForm::SetMeasurementObject(const double* point, int subType, int index, const QString& name) {
+void TfrmMainForm::Set3DMeasurementPoint(const double* point, int subType, int index, const QString& name) {
   VolumeMenuState* state = volumeMenu_.get();
   TRenderWindow* view = GetRenderWindow();
   TMeasurementToolbox* panel = measurementToolbox_.data();
+  // Mode 1 only re-places the ruler's display, with or without a point.
+  if (subType == 1) {
+    if (T3DMeasurement* measurement = Get3DMeasurement()) measurement->UpdateView();
+    return;
+  }
   if (point) {
     const bool fresh = Get3DMeasurement() == nullptr;
     SetMeasurementPoint(point, 0, index, name);
@@ -160,12 +165,10 @@ void TfrmMainForm::SetMeasurementObject(const double* point, int subType, int in
       measurement->GetActors()->SetMode(panel && panel->getActiveMode() == 0 ? T3DMeasurementActors::kAngleMode
                                                                              : T3DMeasurementActors::kDistanceMode);
     }
-    if (panel) panel->UpdatePoints(measurement->GetActors()->GetNextPoint() != 0, index, name);
-    RefreshPickList();
-    return;
-  }
-  if (subType == 1) {
-    if (T3DMeasurement* measurement = Get3DMeasurement()) measurement->UpdateView();
+    // The panel is told what the ruler still lacks: 1 its first point, 2 its second, 3 the third
+    // of an angle, 0 nothing.
+    if (panel) panel->UpdatePoints(measurement->GetActors()->GetNextPoint(), index, name);
+    UpdatePickList();
     return;
   }
   if (subType == kRulerDistance || subType == kRulerAngle) {

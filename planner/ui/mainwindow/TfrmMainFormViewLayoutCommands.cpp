@@ -228,6 +228,8 @@ void TfrmMainForm::toggleThinslab() {
   if (tItem3DCollection) tItem3DCollection->ClearMode();
   TRenderWindow* window = GetRenderWindow();
   if (!tLayoutManager || !window || !tLayoutManager->Get3DPresenterWindow()) return;
+  // Either switch ends a sectional view that is on; the sectional entry starts a new one.
+  EndSectionalView();
   if (thinSlab) {
     // The slab lies along the panoramic curve: only the layouts with a panorama have one.
     const int type = tLayoutManager->GetLayoutType();
@@ -241,19 +243,13 @@ void TfrmMainForm::toggleThinslab() {
     if (on && sectionalAction) sectionalAction->setChecked(false);
     if (tItem3DCollection) tItem3DCollection->SetCPRThinSlab(on ? 1 : 0);
   } else {
-    // The sectional view ends the thin slab either way.  Its one-plane clipping panel is not built
-    // yet: the user is told so, and the entry does not stay checked over a view that shows nothing.
     bool on = false;
     if (auto* action = qobject_cast<QAction*>(from)) on = action->isChecked();
-    else if (auto* button = qobject_cast<QAbstractButton*>(from)) on = button->isChecked();
-    if (on && thinSlabAction) TMainToolbar::SetCheckedSilently(thinSlabAction, false);
+    else if (auto* button = qobject_cast<QAbstractButton*>(from)) on = !button->isCheckable() || button->isChecked();
+    // The sectional view ends the thin slab.
+    if (on && thinSlabAction) thinSlabAction->setChecked(false);
     if (tItem3DCollection) tItem3DCollection->SetCPRThinSlab(0);
-    if (on) {
-      if (auto* action = qobject_cast<QAction*>(from)) TMainToolbar::SetCheckedSilently(action, false);
-      else if (auto* button = qobject_cast<QAbstractButton*>(from)) TMainToolbar::SetCheckedSilently(button, false);
-      vl::ShowOkMessage(vl::MessageKind::Information, tr("Information"),
-                        tr("The sectional view is not available yet: the 3D view is shown whole."));
-    }
+    if (on) StartSectionalView();
   }
   OnChangeItemCount(0);
   window->ResetCameraClippingRange();
@@ -315,6 +311,8 @@ void TfrmMainForm::ShowThresholdOverlay(int low, int high) {
 void TfrmMainForm::ClearThresholdOverlay() {
   for (TWidget2D* view : SliceViewsOf(true))
     if (T2DProvider* provider = view->GetProvider()) provider->SetThresholdOverlay(0, 0, 0);
+  // The surface step's preview in the 3D view ends with the tint.
+  if (TRenderWindow* window = GetRenderWindow()) window->SetSurfacePreview(0, 0);
   if (!tLayoutManager) return;
   tLayoutManager->ReloadSlices();
   tLayoutManager->Draw();
@@ -325,7 +323,11 @@ void TfrmMainForm::SurfaceThresholdChange(int value) {
   const int threshold = surfaceThresholdSlider_ ? static_cast<int>(surfaceThresholdSlider_->value()) : value;
   const int upper = rawData_ ? rawData_->GetScalarHigh() : threshold;
   ShowThresholdOverlay(threshold, upper);
-  if (TRenderWindow* window = GetRenderWindow()) window->RenderInteractive();
+  // The 3D view previews the surface the threshold would give.
+  if (TRenderWindow* window = GetRenderWindow()) {
+    window->SetSurfacePreview(TRenderWindow::kSurfacePreviewIso, threshold);
+    window->RenderInteractive();
+  }
 }
 
 // ---- window values shared by the slice panes -----------------------------------------------------

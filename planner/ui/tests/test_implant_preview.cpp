@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -168,6 +169,56 @@ TEST_F(ImplantPreview, ClearingTheSelectionEmptiesEveryLineForGood) {
   frmmainform->ShowEmptyImplantPreview();
   EXPECT_EQ(ui->companyLbl->text(), "Alpha Dental");
   ui->selectRefImplantBtn->setChecked(false);
+}
+
+// The selection decides the preview and the reference button: an implant enables the button, a
+// scan shows in the preview but can be no reference, an empty selection disables the button and
+// empties the strip unless the reference is being picked; a wizard step does not preview a scan.
+TEST_F(ImplantPreview, TheSelectionDecidesThePreviewAndTheReferenceButton) {
+  vltest::SetShownLayoutType(_LAYOUT_IMPLANT_SLIDES);
+  TImplant* implant = PlaceImplant("Alpha Dental", "Tapered Pro", "4x10");
+  ASSERT_NE(implant, nullptr);
+  // An imported scan: a closed cylinder as a placed mesh.
+  vtkNew<vtkCylinderSource> cylinder;
+  cylinder->SetRadius(8);
+  cylinder->SetHeight(4);
+  cylinder->Update();
+  ASSERT_NE(frmmainform->AddPolyDataObject(cylinder->GetOutput(), "Upper Scan", QColor(Qt::white), nullptr,
+                                           QString(), true),
+            nullptr);
+  TObject3D* scan = items->FindItemByName(QStringLiteral("Upper Scan"));
+  ASSERT_NE(qobject_cast<TImplant*>(scan), nullptr);
+  ASSERT_EQ(scan->GetSubType(), _MESH_OBJECT);
+  QAbstractButton* reference = ui->selectRefImplantBtn;
+  const auto select = [&](TObject3D* object) {
+    items->DeselectAll();
+    if (object) items->SelectItem(object, 0);
+    frmmainform->onSelectionChange();
+  };
+
+  select(implant);
+  EXPECT_TRUE(reference->isEnabled());
+  EXPECT_EQ(preview->Implant(), implant);
+  select(scan);
+  EXPECT_FALSE(reference->isEnabled());
+  EXPECT_EQ(preview->PreviewedImplant(), qobject_cast<TImplant*>(scan));
+
+  select(implant);
+  reference->setChecked(true);
+  select(nullptr);
+  EXPECT_FALSE(reference->isEnabled());
+  EXPECT_EQ(preview->Implant(), implant) << "the reference being picked keeps the strip";
+  reference->setChecked(false);
+  select(nullptr);
+  EXPECT_FALSE(reference->isEnabled());
+  EXPECT_EQ(preview->Implant(), nullptr);
+
+  vltest::SetShownLayoutType(_WIZARD_DENTAL_VOLUME);
+  ASSERT_TRUE(frmmainform->tLayoutManager->IsWizardLayout());
+  select(scan);
+  EXPECT_NE(preview->PreviewedImplant(), qobject_cast<TImplant*>(scan)) << "a wizard step does not preview the scan";
+  EXPECT_FALSE(reference->isEnabled());
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
 // One reading of size names for the strip and the information panel; names without a separator

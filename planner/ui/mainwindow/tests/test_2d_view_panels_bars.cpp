@@ -365,6 +365,31 @@ TEST_F(Panels2DCommands, ImplantLayoutFramesTheViewsAndFullScreenSlidesTakeTheUp
   EXPECT_FALSE(ui->pnlVL2DSlides->isVisible());
 }
 
+// With the cross sections maximised the strip's arrow folds them away with the strip and brings
+// them back as one row of the layout's count.
+TEST_F(Panels2DCommands, MaximisedSectionsFollowTheCrossSectionStrip) {
+  DrawArch();
+  ui->switchViewBtn->click();
+  QApplication::processEvents();
+  TLayoutManager* manager = frmmainform->tLayoutManager;
+  ASSERT_EQ(manager->GetLayoutType(), _LAYOUT_IMPLANT_SLIDES);
+  ASSERT_EQ(manager->crossSectionCount, 5);
+  manager->ToggleFullScreen(Slides());
+  QApplication::processEvents();
+  ASSERT_EQ(manager->fullScreenWindow, Slides());
+  ASSERT_TRUE(manager->crossSectionPanelShown);
+  for (bool shown : {false, true}) {
+    SCOPED_TRACE(shown);
+    frmmainform->hideCSSlot();
+    QApplication::processEvents();
+    EXPECT_EQ(manager->crossSectionPanelShown, shown);
+    EXPECT_EQ(Slides()->isVisible(), shown);
+    if (shown) {
+      EXPECT_EQ(Slides()->GetWidgetCount(), 5);
+    }
+  }
+}
+
 // The arrows of the strips: the panoramic arrow opens and collapses the panoramic strip to its title
 // row (the panorama goes with it); the lower arrow collapses the cross-section strip to sy(51) and
 // opens it again, the upper one enlarges it by 150 pixels and back.
@@ -412,6 +437,7 @@ TEST_F(Panels2DCommands, ArrowsCollapseOpenAndEnlargeTheStrips) {
     else frmmainform->showCSSlot();
     EXPECT_EQ(manager->crossSectionPanelShown, c.shown);
     EXPECT_EQ(manager->crossSectionPanelExpanded, c.expanded);
+    EXPECT_EQ(Slides()->isVisible(), c.mode != kCollapsed) << "the sections follow the strip";
     const QRect strip = ui->pnlVL2DSlides->geometry();
     switch (c.mode) {
       case kCollapsed:

@@ -14,6 +14,7 @@
 #include "TCPRCurve.h"
 #include "TClickLabel.h"
 #include "TControl3D.h"
+#include "TContrastControl.h"
 #include "TControl3DCollection.h"
 #include "TFilterMode.h"
 #include "TGroupWidget.h"
@@ -32,6 +33,7 @@
 #include "TRenderWindow.h"
 #include "TReportData.h"
 #include "TVLButton.h"
+#include "TVLSettingsSlider.h"
 #include "TVLViewerToolbar.h"
 #include "TViewServices.h"
 #include "TestSupport.h"
@@ -43,12 +45,14 @@
 #include <QProcess>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -319,6 +323,40 @@ TEST_F(ViewLayoutCommands, WindowValuesFollowTheAxialView) {
   EXPECT_NEAR(level, -100, 1);
 }
 
+TEST_F(ViewLayoutCommands, AWindowDragEndsWithTheContrastSlidersInStep) {
+  // A Control and right-button drag in the axial view: at the release the pano layer's sliders
+  // show the axial view's new window, without their own change handlers windowing the views.
+  TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
+  ASSERT_NE(axial, nullptr);
+  TControl3DCollection* controls = frmmainform->GetControl3DCollection();
+  auto* contrast = controls ? dynamic_cast<TContrastControl*>(controls->GetControl(_CONTRAST_CONTROL)) : nullptr;
+  ASSERT_NE(contrast, nullptr);
+  TVLSettingsSlider* widthRow = frmmainform->GetPanoramicLayerSlider(0);
+  TVLSettingsSlider* levelRow = frmmainform->GetPanoramicLayerSlider(1);
+  ASSERT_TRUE(widthRow && levelRow);
+  axial->SetWindowLevel(1000, 200);
+  const QPoint from(100, 100), to(130, 110);
+  QMouseEvent press(QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton, Qt::ControlModifier);
+  QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::RightButton, Qt::ControlModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton, Qt::ControlModifier);
+  ASSERT_EQ(contrast->MousePress(&press, axial), 1);
+  ASSERT_EQ(contrast->MouseMove(&move, axial), 1);
+  ASSERT_EQ(contrast->MouseUp(&release, axial), 1);
+  double width = 0, level = 0;
+  axial->GetWindowLevel(width, level);
+  // 30 pixels right widen by 180, 10 down raise the level by 30.
+  EXPECT_NEAR(width, 1180, 1);
+  EXPECT_NEAR(level, 230, 1);
+  EXPECT_NEAR(widthRow->value(), std::clamp(width, widthRow->minimum(), widthRow->maximum()), 1);
+  EXPECT_NEAR(levelRow->value(), std::clamp(level, levelRow->minimum(), levelRow->maximum()), 1);
+  for (int type : {CORONAL, SAGITTAL}) {
+    double w = 0, l = 0;
+    frmmainform->GetSliceView(type)->GetWindowLevel(w, l);
+    EXPECT_NEAR(w, width, 1) << type;
+    EXPECT_NEAR(l, level, 1) << type;
+  }
+}
+
 TEST_F(ViewLayoutCommands, FitAndSlabQueriesOfTheVisibleSliceViews) {
   TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
   ASSERT_NE(axial, nullptr);
@@ -451,21 +489,18 @@ TEST_F(ViewLayoutCommands, TheCPRModeSlabAndTheFreeModeExcludeEachOther) {
   EXPECT_TRUE(slab->IsEnabled());
   EXPECT_TRUE(frmmainform->GetRenderWindow()->HasThinSlab());
 
-  // The sectional view ends the slab; its panel is not built yet, which the user is told, and
-  // neither entry stays checked.
+  // The sectional view ends the slab without a word, and the CPR mode ends the sectional view.
   boxes.Clear();
   bar->freeModeAction->trigger();
   EXPECT_FALSE(slab->IsEnabled());
   EXPECT_FALSE(frmmainform->GetRenderWindow()->HasThinSlab());
   EXPECT_FALSE(bar->ThinSlabAction()->isChecked());
-  EXPECT_FALSE(bar->freeModeAction->isChecked());
-  ASSERT_EQ(boxes.Messages().size(), 1u);
-  EXPECT_TRUE(boxes.Messages()[0].text.contains("not available yet"));
+  EXPECT_TRUE(boxes.Messages().empty());
 
-  // The CPR mode again: the slab comes back.
   bar->ThinSlabAction()->trigger();
   EXPECT_TRUE(slab->IsEnabled());
-  EXPECT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_FALSE(bar->freeModeAction->isChecked());
+  EXPECT_TRUE(boxes.Messages().empty());
 }
 
 TEST_F(ViewLayoutCommands, APanoramicSlabFromItsViewBarIsMarkedInTheAxialView) {

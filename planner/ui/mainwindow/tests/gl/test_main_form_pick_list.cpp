@@ -1,9 +1,11 @@
 // The 3D view's pick lists through VTK's own pickers: an implant kept only for undo is not hit at
 // its place on the screen, a hidden scan stays in both lists, and while extrusions are drawn in
 // the guide step the point picker looks through the guide to the scan while the cell picker
-// still finds the guide.
+// still finds the guide; the 3D ruler fed through the main window joins the lists.
 #include "../../../tests/gl/Planner3DViewTest.h"
 
+#include "T3DMeasurement.h"
+#include "T3DMeasurementActors.h"
 #include "TCurveVTK.h"
 #include "TFreeModellation.h"
 #include "TImplant.h"
@@ -11,9 +13,11 @@
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
 #include "TLayoutType.h"
+#include "TMeasurementToolbox.h"
 #include "TObjectType.h"
 #include "TPolyObjectVTK.h"
 #include "TRenderWindow.h"
+#include "TVLButton.h"
 #include "TfrmMainForm.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +125,58 @@ TEST_F(MainFormPickList, AHiddenScanStaysListedAndOnlyTheRulerRestrictsTheCellPi
   EXPECT_TRUE(InCellList(scan->GetActor()));
   // No ruler: the cell picker hits any prop.
   EXPECT_EQ(window->GetCellPicker()->GetPickFromList(), 0);
+}
+
+// The main window's side of the 3D ruler: a refresh without a ruler makes none, a point makes
+// the ruler in the panel's mode, the panel is told the point that is
+// still missing, the ruler's point spheres become pickable and restrict the cell picker, a
+// distance or angle mode without a point sets the ruler's mode, and any other mode deletes it.
+TEST_F(MainFormPickList, TheRulerFedThroughTheMainWindow) {
+  ASSERT_FALSE(HasFatalFailure());
+  frmmainform->Set3DMeasurementPoint(nullptr, 1, -1, QString());
+  EXPECT_EQ(frmmainform->Get3DMeasurement(), nullptr);
+
+  frmmainform->showMeasurementWidget();
+  TMeasurementToolbox* panel = frmmainform->GetMeasurementToolbox();
+  ASSERT_NE(panel, nullptr);
+  // Choosing the distance makes the ruler; clearing it deletes it again.
+  panel->DistanceButton()->click();
+  ASSERT_NE(frmmainform->Get3DMeasurement(), nullptr);
+  frmmainform->Set3DMeasurementPoint(nullptr, 0, -1, QString());
+  ASSERT_EQ(frmmainform->Get3DMeasurement(), nullptr);
+  const double first[3] = {10, 10, 10};
+  const double second[3] = {30, 10, 10};
+  frmmainform->Set3DMeasurementPoint(first, 0, 0, QStringLiteral("Volume"));
+  T3DMeasurement* ruler = frmmainform->Get3DMeasurement();
+  ASSERT_NE(ruler, nullptr);
+  T3DMeasurementActors* actors = ruler->GetActors();
+  EXPECT_EQ(actors->GetMode(), T3DMeasurementActors::kDistanceMode) << "the panel measures a distance";
+  EXPECT_EQ(actors->GetNextPoint(), 2);
+  EXPECT_TRUE(panel->EndPointButton()->isChecked()) << "the panel asks for the second point";
+  EXPECT_TRUE(InCellList(actors->GetSphereActor(0)));
+  EXPECT_NE(window->GetCellPicker()->GetPickFromList(), 0) << "a ruler restricts the cell picker";
+  frmmainform->Set3DMeasurementPoint(second, 0, 1, QStringLiteral("Volume"));
+  EXPECT_EQ(actors->GetNextPoint(), 0);
+  EXPECT_FALSE(panel->EndPointButton()->isChecked());
+
+  const struct {
+    int mode;
+    bool kept;
+    int ruler;
+  } modes[] = {{3, true, T3DMeasurementActors::kAngleMode},
+               {2, true, T3DMeasurementActors::kDistanceMode},
+               {1, true, T3DMeasurementActors::kDistanceMode},
+               {0, false, 0}};
+  for (const auto& c : modes) {
+    SCOPED_TRACE(c.mode);
+    frmmainform->Set3DMeasurementPoint(nullptr, c.mode, -1, QString());
+    ASSERT_EQ(frmmainform->Get3DMeasurement() != nullptr, c.kept);
+    if (c.kept) {
+      EXPECT_EQ(frmmainform->Get3DMeasurement()->GetActors()->GetMode(), c.ruler);
+    }
+  }
+  frmmainform->UpdatePickList();
+  EXPECT_EQ(window->GetCellPicker()->GetPickFromList(), 0) << "the ruler gone, the cell picker hits any prop";
 }
 
 TEST_F(MainFormPickList, ExtrusionsInTheGuideStepLookThroughTheGuide) {

@@ -1,0 +1,91 @@
+// TfrmMainForm: the sectional view of the 3D view.  The viewer toolbar's "Free mode" entry (and
+// the implant panel's "Sectional View" button) switch it on: the window makes a clipping-plane set
+// for the 3D view's renderer, applies its enabled planes to the meshes and the volume whenever
+// the set or a plane changes, and shows the sectional-view panel over the 3D window, which cuts
+// the scene with one plane.  Switched off, the panel goes first, then the set.
+#include "TfrmMainForm.h"
+
+#include "TLayoutManager.h"
+#include "TPresenterWindow.h"
+#include "TRenderWindow.h"
+#include "TSectionalViewWidget.h"
+#include "TVLViewerToolbar.h"
+#include "Ui_TfrmMainFormClass.h"
+#include "xClippingPlanes.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QPointer>
+#include <QSignalBlocker>
+
+#include <memory>
+
+namespace {
+
+// The panel's fixed size.
+constexpr int kPanelWidth = 240;
+constexpr int kPanelHeight = 100;
+
+}  // namespace
+
+struct TfrmMainForm::SectionalView {
+  std::unique_ptr<xClippingPlanes> planes;
+  QPointer<TSectionalViewWidget> widget;
+};
+
+void TfrmMainForm::SectionalViewDeleter::operator()(SectionalView* view) const {
+  if (!view) return;
+  // The panel detaches first: the set is emptied and the views lose its planes.  Then the set
+  // goes, telling nobody.
+  delete view->widget.data();
+  if (view->planes) {
+    view->planes->Clear();
+    view->planes->SetSetChangedCallback(nullptr);
+    view->planes->SetPlaneChangedCallback(nullptr);
+  }
+  delete view;
+}
+
+TSectionalViewWidget* TfrmMainForm::GetSectionalViewWidget() const {
+  return sectionalView_ ? sectionalView_->widget.data() : nullptr;
+}
+
+xClippingPlanes* TfrmMainForm::GetSectionalPlanes() const {
+  return sectionalView_ ? sectionalView_->planes.get() : nullptr;
+}
+
+void TfrmMainForm::StartSectionalView() {
+  EndSectionalView();
+  TRenderWindow* window = GetRenderWindow();
+  QWidget* pane = tLayoutManager ? tLayoutManager->GetPresenterWindow(3, true) : nullptr;
+  if (!window || !pane) return;
+  sectionalView_.reset(new SectionalView);
+  sectionalView_->planes = std::make_unique<xClippingPlanes>();
+  xClippingPlanes& planes = *sectionalView_->planes;
+  planes.SetSetChangedCallback([this](xClippingPlanes& set) { ApplyAllClippingPlanes(set); });
+  planes.SetPlaneChangedCallback(
+      [this](xClippingPlanes& set, xClippingPlane* plane) { ApplyChangedClippingPlane(set, plane); });
+  auto* panel = new TSectionalViewWidget(pane);
+  sectionalView_->widget = panel;
+  panel->hide();
+  panel->SetPlanes(&planes, window->GetRenderer());
+  panel->FinishSetup();
+  panel->raise();
+  panel->setFixedSize(kPanelWidth, kPanelHeight);
+  // The close button ends the view once its click is over (the panel goes with it).
+  connect(panel, &TSectionalViewWidget::closeRequested, this, [this] {
+    for (QObject* toggle : {static_cast<QObject*>(viewerToolbar ? viewerToolbar->freeModeAction : nullptr),
+                            static_cast<QObject*>(ui ? ui->btnThinSlab : nullptr)}) {
+      if (!toggle) continue;
+      const QSignalBlocker quiet(toggle);
+      if (auto* action = qobject_cast<QAction*>(toggle)) action->setChecked(false);
+      if (auto* button = qobject_cast<QAbstractButton*>(toggle)) button->setChecked(false);
+    }
+    EndSectionalView();
+    if (TRenderWindow* view = GetRenderWindow()) view->RenderInteractive();
+  }, Qt::QueuedConnection);
+  // Placing shows the panel, which adds its plane.
+  PlaceSectionalViewWidget();
+}
+
+void TfrmMainForm::EndSectionalView() { sectionalView_.reset(); }
