@@ -137,6 +137,8 @@ class TfrmMainForm : public QMainWindow,
   // An empty stub: the texts are dropped.
   void ShowStatusMessage(QString text) override;
   void OnChangeItemCount(int flag) override;
+  // The thin slab came or went: the layout's thin-slab display follows (mainwindow/TfrmMainFormThinSlabDisplay.cpp).
+  void SetThinSlabDisplay(bool on) override;
   // The 3D collection's warning recount runs (collisionCheckRunning).
   void SetInCheck(int flag) override { collisionCheckRunning = flag != 0; }
   bool collisionCheckRunning = false;

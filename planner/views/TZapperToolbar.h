@@ -45,6 +45,10 @@ class TZapperToolbar : public TToolbar {
   TAnimSlider* GetSlider() const { return slider; }
   QWidget* GetGap() const { return gap; }
   bool IsInColumn(const QWidget* widget) const;
+  // The column's thin-slab state, switched with the 3D view's thin slab.  The column only keeps
+  // it: nothing in the column looks different while a slab is on.
+  void SetThinSlab(bool on) { thinSlab = on; }
+  bool IsThinSlab() const { return thinSlab; }
 
  public slots:
   void ShowOtherButtons() {}
@@ -79,6 +83,7 @@ class TZapperToolbar : public TToolbar {
 
   QWidget* gap = nullptr;
   bool gapInColumn = true;
+  bool thinSlab = false;
   TAnimSlider* slider = nullptr;
   bool sliderInColumn = false;
   QSet<const TButton*> outOfColumn;

@@ -378,6 +378,10 @@ class TLayoutManager : public QObject {
   // volume-template and scout buttons into threeDWidget's row, the head buttons into the
   // orientation widget (sx(250) from the right, sy(40) from the bottom), and shows both.
   void Place3DButtonPanel(double width, double height);
+  // Switches the layout's thin-slab display: the 3D pane's navigation column (of the visible 3D
+  // pane) goes into or out of its thin-slab state; nothing without that pane or column.
+  void SetThinSlabDisplay(bool on);
+  void SetThinSlabToolbarState(bool on);
   // The 3D view panel placed from the anchor (x, y) of the main window (its lower right corner
   // stands W(10) left of x and H(50) above y), the orientation widget W(240) x H(40) at
   // (x - W(250), y - H(40)), the preset and scout buttons in the panel's row; both shown and the
