@@ -15,6 +15,7 @@
 #include "TDentalCoordinate.h"
 #include "TImageType.h"
 #include "TItem2DCollection.h"
+#include "TItem3DViewClient.h"
 #include "TLayoutManager.h"
 #include "TObjectType.h"
 #include "TPresenterWindow.h"
@@ -83,8 +84,7 @@ class TfrmMainForm::ControlViewClient : public TWidget2DClient {
   bool MouseWheel(TWidget2D* widget, QWheelEvent* event) override {
     // A plain turn zooms the view; the modified ones step the slice.
     if (stage != Stage::kLast || event->modifiers() == Qt::NoModifier) return false;
-    Controls().MouseWheel(event, widget);
-    return true;
+    return window.ViewWheel2D(event, widget) != 0;
   }
 
   void DrawOverlays(TWidget2D* widget) override {
@@ -163,6 +163,12 @@ void TfrmMainForm::AttachControlsToView(TWidget2D* view) {
 }
 
 // ---- services of the views ------------------------------------------------------------------------
+
+bool TfrmMainForm::IsDispatchedClient(const TWidget2DClient* client) {
+  // The collections the window's own dispatch (TfrmMainFormMouseDispatch2D.cpp) offers events to.
+  return client && (client == tItem2DCollection.get() || client == item3DClient_.get() ||
+                    client == controlsFirst_.get() || client == controlsLast_.get());
+}
 
 void TfrmMainForm::DropActiveControlDrag() {
   if (!tControl3DCollection) return;
