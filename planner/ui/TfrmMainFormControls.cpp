@@ -5,7 +5,9 @@
 // The collection comes twice in that order: first, so that a release reaches the control that
 // took the press before the items see it, and so that a control that is dragging keeps getting
 // the moves; last, so that the items come before it for presses and hover, with the default
-// press and move after everything else.
+// press and move after everything else.  The views that carry the window's collections hand their
+// press, move and release to the window's own dispatch instead (TfrmMainFormMouseDispatch2D.cpp);
+// the two stages still draw the controls, take the modified wheel and the double click there.
 
 #include "TfrmMainForm.h"
 

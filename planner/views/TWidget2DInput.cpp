@@ -1,7 +1,9 @@
 // TWidget2D's mouse, wheel and key handling.
 //
 // The view handles navigation itself (pan, wheel zoom, the view menu, the implant keys) and offers
-// everything else to its clients (the item collections and view controls) in their order.  Every
+// everything else to its clients in their order; a press, move or release is first handed to the
+// main window's dispatch (TViewServices::ViewMousePress2D ...), which decides the order of its own
+// item collections and view controls, and then only to the view's other clients.  Every
 // client call may close the view (a layout change), so each handler checks that the view is still
 // alive before it touches its own state again.
 
