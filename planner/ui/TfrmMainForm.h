@@ -51,6 +51,7 @@ class QKeyEvent;
 class QResizeEvent;
 class QMenu;
 class QMouseEvent;
+class QWheelEvent;
 struct TWidget3DPress;
 class QLabel;
 class QToolBar;
@@ -63,6 +64,7 @@ class TWidget3D;
 class TRawData;
 class TRenderWindow;
 class TWidget2D;
+class TWidget2DClient;
 class x3DEngine;
 class TImplant;
 class TObject3D;
@@ -367,6 +369,23 @@ class TfrmMainForm : public QMainWindow,
   // The pointer entered a 2D view: the view bar of its pane shows (unless a finish bar stands
   // in its place), so the series layouts, modes and capture are at hand after a layout change.
   void OnViewEnter(TWidget2D* view) override;
+  // The 2D views' mouse among the item collections and the view controls
+  // (mainwindow/TfrmMainFormMouseDispatch2D.cpp).  Press: in the nerve step a press on the
+  // panorama first hands the tracing to the nerve of the pressed half; then the 3D items, the 2D
+  // items and the controls each once; a left press nobody took in layouts 10 and 19 stays
+  // untaken, else the controls' default press decides.  Move: nothing while layouts switch or
+  // the window arranges; the 3D items, the controls, the 2D items, the controls' hover; the arrow
+  // cursor when nobody took it.  Release: the controls, else both item collections.  Each is 1
+  // when taken, 0 when not, -1 for a view the window does not dispatch for.
+  int ViewMousePress2D(QMouseEvent* event, TWidget2D* view) override;
+  int ViewMouseMove2D(QMouseEvent* event, TWidget2D* view) override;
+  int ViewMouseRelease2D(QMouseEvent* event, TWidget2D* view) override;
+  bool IsDispatchedClient(const TWidget2DClient* client) override;
+  // The wheel the view leaves to the window: the active coordinate system takes it.  1.
+  int ViewWheel2D(QWheelEvent* event, TWidget2D* view);
+  // The mouse entered the view: the plane views' marks clear; in layout 19 the entered view is
+  // marked and every view redraws.
+  void ViewEnter2D(TWidget2D* view);
   QMenu* GetViewContextMenu(TWidget2D* view) override;
   void ShowButtonInfo(QWidget* button) override;
   bool TogglePaneFullScreen(QWidget* pane) override;

@@ -5,7 +5,9 @@
 // The collection comes twice in that order: first, so that a release reaches the control that
 // took the press before the items see it, and so that a control that is dragging keeps getting
 // the moves; last, so that the items come before it for presses and hover, with the default
-// press and move after everything else.
+// press and move after everything else.  The views that carry the window's collections hand their
+// press, move and release to the window's own dispatch instead (TfrmMainFormMouseDispatch2D.cpp);
+// the two stages still draw the controls, take the modified wheel and the double click there.
 
 #include "TfrmMainForm.h"
 
@@ -15,6 +17,7 @@
 #include "TDentalCoordinate.h"
 #include "TImageType.h"
 #include "TItem2DCollection.h"
+#include "TItem3DViewClient.h"
 #include "TLayoutManager.h"
 #include "TObjectType.h"
 #include "TPresenterWindow.h"
@@ -83,8 +86,7 @@ class TfrmMainForm::ControlViewClient : public TWidget2DClient {
   bool MouseWheel(TWidget2D* widget, QWheelEvent* event) override {
     // A plain turn zooms the view; the modified ones step the slice.
     if (stage != Stage::kLast || event->modifiers() == Qt::NoModifier) return false;
-    Controls().MouseWheel(event, widget);
-    return true;
+    return window.ViewWheel2D(event, widget) != 0;
   }
 
   void DrawOverlays(TWidget2D* widget) override {
@@ -163,6 +165,12 @@ void TfrmMainForm::AttachControlsToView(TWidget2D* view) {
 }
 
 // ---- services of the views ------------------------------------------------------------------------
+
+bool TfrmMainForm::IsDispatchedClient(const TWidget2DClient* client) {
+  // The collections the window's own dispatch (TfrmMainFormMouseDispatch2D.cpp) offers events to.
+  return client && (client == tItem2DCollection.get() || client == item3DClient_.get() ||
+                    client == controlsFirst_.get() || client == controlsLast_.get());
+}
 
 void TfrmMainForm::DropActiveControlDrag() {
   if (!tControl3DCollection) return;

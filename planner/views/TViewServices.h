@@ -19,12 +19,15 @@
 #include <vector>
 
 class QMenu;
+class QMouseEvent;
+class QWheelEvent;
 class QObject;
 class TObject3D;
 class QPixmap;
 class QPoint;
 class TRenderWindow;
 class TWidget2D;
+class TWidget2DClient;
 class TPolyObjectVTK;
 class TPresenterWindow;
 class vtkActor;
@@ -97,6 +100,14 @@ class TViewServices {
   virtual bool IsObjectCreationArmed() { return false; }
   // The mouse entered a 2D view.
   virtual void OnViewEnter(TWidget2D* /*view*/) {}
+  // The main window's dispatch of a view's press, move and release among its item collections
+  // and view controls: 1 taken, 0 nobody took it, -1 the window does not dispatch for this view
+  // (the view then offers the event to its clients one by one).  A dispatched event is still
+  // offered to the view's other clients, never again to those IsDispatchedClient names.
+  virtual int ViewMousePress2D(QMouseEvent* /*event*/, TWidget2D* /*view*/) { return -1; }
+  virtual int ViewMouseMove2D(QMouseEvent* /*event*/, TWidget2D* /*view*/) { return -1; }
+  virtual int ViewMouseRelease2D(QMouseEvent* /*event*/, TWidget2D* /*view*/) { return -1; }
+  virtual bool IsDispatchedClient(const TWidget2DClient* /*client*/) { return false; }
   // The main window's undo (Escape, Control+Z in a 2D view); 1 when an older step remains.
   virtual int Undo() { return 0; }
   // Shift and wheel: the brush size of the volume tools grows by the step (a picture of the 3D

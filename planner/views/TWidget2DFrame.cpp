@@ -45,6 +45,9 @@ constexpr int kDirectionAngleFlags = Qt::AlignRight | Qt::AlignTop;
 static_assert(kDirectionAngleFlags == 34, "place of the direction angle");
 // The sub type of the dental arch curves, whose cross sections are labelled by tooth sides.
 constexpr int kDentalCurve = 25;
+// The scan registration layout and the width of its outline of the view under the mouse.
+constexpr int kLayoutRegistration = 19;
+constexpr int kHotOutlineWidth = 3;
 }  // namespace
 
 // ---- labels ---------------------------------------------------------------------------------------
@@ -230,6 +233,16 @@ void TWidget2D::DrawOrientationLetters(const QString& letters) {
   const QColor face = coloured ? frameColour : QColor(Qt::white);
   const QRectF area(0, 0, presenter ? presenter->GetViewWidth() : width(),
                     presenter ? presenter->GetViewHeight() : height());
+  // The scan registration outlines the view under the mouse in the view's own colour.
+  if (coloured && hot && ViewServices().GetLayoutType() == kLayoutRegistration && !reportMode) {
+    QPainter& outline = bitmap->Painter();
+    outline.save();
+    outline.setPen(QPen(face, kHotOutlineWidth));
+    outline.setBrush(Qt::NoBrush);
+    const double inset = kHotOutlineWidth / 2.0;
+    outline.drawRect(area.adjusted(inset, inset, -inset, -inset));
+    outline.restore();
+  }
   if (coloured) {
     const QString name = GetViewName(GetImageType());
     if (!name.isEmpty()) {

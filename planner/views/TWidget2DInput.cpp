@@ -1,7 +1,9 @@
 // TWidget2D's mouse, wheel and key handling.
 //
 // The view handles navigation itself (pan, wheel zoom, the view menu, the implant keys) and offers
-// everything else to its clients (the item collections and view controls) in their order.  Every
+// everything else to its clients in their order; a press, move or release is first handed to the
+// main window's dispatch (TViewServices::ViewMousePress2D ...), which decides the order of its own
+// item collections and view controls, and then only to the view's other clients.  Every
 // client call may close the view (a layout change), so each handler checks that the view is still
 // alive before it touches its own state again.
 
@@ -44,14 +46,17 @@ constexpr int kLayoutItemRotation = 19;
 // Offers the event to the clients in order until one takes it.  A handler may remove clients or
 // even close the view (a layout change): removed clients are skipped, and a view that went
 // counts as having taken the event so that nothing touches it afterwards.
+// After the main window dispatched the event (skipDispatched), the clients it dispatched to are
+// not asked a second time.
 template <class Handler>
-bool OfferToClients(TWidget2D* view, Handler handler) {
+bool OfferToClients(TWidget2D* view, Handler handler, bool skipDispatched = false) {
   const QPointer<TWidget2D> alive(view);
   const std::vector<TWidget2DClient*> order = view->Clients();
   for (TWidget2DClient* client : order) {
     if (!alive) return true;
     const auto& current = view->Clients();
     if (std::find(current.begin(), current.end(), client) == current.end()) continue;
+    if (skipDispatched && ViewServices().IsDispatchedClient(client)) continue;
     if (handler(client)) return true;
   }
   return !alive;
@@ -204,7 +209,11 @@ void TWidget2D::mousePressEvent(QMouseEvent* event) {
   }
 
   pickState = 1;
-  if (OfferToClients(this, [&](TWidget2DClient* c) { return c->MousePress(this, event); })) return;
+  const QPointer<TWidget2D> alive(this);
+  const int dispatched = ViewServices().ViewMousePress2D(event, this);
+  if (!alive || dispatched > 0) return;
+  if (OfferToClients(this, [&](TWidget2DClient* c) { return c->MousePress(this, event); }, dispatched == 0))
+    return;
   DefaultMousePress(event);
 }
 
@@ -250,7 +259,9 @@ void TWidget2D::mouseMoveEvent(QMouseEvent* event) {
     AdjustWindowLevel(currentPos.x() - lastPos.x(), currentPos.y() - lastPos.y());
   } else {
     hoverState = 1;
-    OfferToClients(this, [&](TWidget2DClient* c) { return c->MouseMove(this, event); });
+    const int dispatched = ViewServices().ViewMouseMove2D(event, this);
+    if (alive && dispatched <= 0)
+      OfferToClients(this, [&](TWidget2DClient* c) { return c->MouseMove(this, event); }, dispatched == 0);
   }
   if (!alive) return;
   lastPos = pos;
@@ -282,8 +293,10 @@ void TWidget2D::mouseReleaseEvent(QMouseEvent* event) {
   } else {
     if (middleWindowing && event->button() == Qt::MiddleButton) middleWindowing = false;
     pickState = 0;
-    const bool taken =
-        OfferToClients(this, [&](TWidget2DClient* c) { return c->MouseRelease(this, event); });
+    const int dispatched = ViewServices().ViewMouseRelease2D(event, this);
+    const bool taken = dispatched > 0 || !alive ||
+                       OfferToClients(this, [&](TWidget2DClient* c) { return c->MouseRelease(this, event); },
+                                      dispatched == 0);
     if (!alive) return;
     TViewServices& services = ViewServices();
     const int layout = services.GetLayoutType();

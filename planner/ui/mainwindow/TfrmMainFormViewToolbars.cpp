@@ -30,6 +30,7 @@ TPresenterWindow* AsPane(QWidget* pane) { return qobject_cast<TPresenterWindow*>
 bool TfrmMainForm::ShowsPaneToolbars() { return tLayoutManager != nullptr; }
 
 void TfrmMainForm::OnViewEnter(TWidget2D* view) {
+  ViewEnter2D(view);
   auto* pane = view ? qobject_cast<TPresenterWindow*>(view->parentWidget()) : nullptr;
   auto* bar = pane ? pane->findChild<TImageToolbar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
   if (!bar || pane->GetFinishToolbar() || !bar->isHidden()) return;

@@ -18,8 +18,6 @@
 #include "TNerve.h"
 #include "TNerveDeleteDlg.h"
 #include "TObjectType.h"
-#include "T2DProvider.h"
-#include "TPresenter2D.h"
 #include "TPresenterWindow.h"
 #include "TSimpleLogger.h"
 #include "TVLButton.h"
@@ -35,8 +33,6 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QMessageBox>
-#include <QMouseEvent>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -96,53 +92,6 @@ TVLSettingsSlider* AddSliderRow(QWidget* host) {
   if (QLayout* layout = host->layout()) layout->addWidget(row);
   return row;
 }
-
-// "Move to the next nerve": while a nerve is traced in the nerve step, the mouse crossing the
-// middle of the panorama hands the tracing to the nerve of that half (the left half is the left
-// nerve's, as the side shading shows it).  It watches the mouse moves of the application on
-// their way to the panoramic view; the switch waits until the move has been handled, since the
-// view's handling may still use the nerve that the switch finishes.
-class TNerveSideFollower : public QObject {
- public:
-  static constexpr char kName[] = "nerveSideFollower";
-
-  explicit TNerveSideFollower(TfrmMainForm* window) : QObject(window), window_(window) {
-    setObjectName(QString::fromLatin1(kName));
-    qApp->installEventFilter(this);
-  }
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseMove) Follow(dynamic_cast<TWidget2D*>(watched), static_cast<QMouseEvent*>(event));
-    return false;
-  }
-
- private:
-  void Follow(TWidget2D* view, const QMouseEvent* event) {
-    if (!view || view->GetImageType() != CPR || switchPending_) return;
-    Ui_TfrmMainFormClass* ui = window_->ui;
-    if (!ui || !ui->btnAutoMoveToNextNerve || !ui->btnAutoMoveToNextNerve->isChecked()) return;
-    if (!window_->tLayoutManager || window_->tLayoutManager->currentLayoutType != _WIZARD_DENTAL_NERVE) return;
-    TItem3DCollection* items = window_->GetItem3DCollection();
-    TObject3D* nerve = items ? items->GetActiveItem() : nullptr;
-    if (!nerve || nerve->GetType() != _NERVE || !nerve->IsDrawing()) return;
-    TPresenter2D* presenter = view->GetPresenter();
-    T2DProvider* provider = view->GetProvider();
-    if (!presenter || !provider) return;
-    const double middle[2] = {double(provider->GetWidth() / 2), 0};
-    double screen[2];
-    presenter->ImageToScreen(middle, screen);
-    const bool right = event->localPos().x() >= screen[0];
-    if (nerve->GetSubType() == (right ? _RIGHT_NERVE : _LEFT_NERVE)) return;
-    switchPending_ = true;
-    QTimer::singleShot(0, window_, [this, right] {
-      switchPending_ = false;
-      window_->ChooseNerveSide(right);
-    });
-  }
-
-  TfrmMainForm* window_;
-  bool switchPending_ = false;
-};
 
 }  // namespace
 
@@ -233,8 +182,6 @@ void TfrmMainForm::PrepareWizardToolbarPanels() {
     nerveDiameterSlider->loadStoredValue(kStartNerveDiameter);
     nerveDiameterSlider->setValueSilently(kStartNerveDiameter);
   }
-  if (!findChild<QObject*>(QString::fromLatin1(TNerveSideFollower::kName), Qt::FindDirectChildrenOnly))
-    new TNerveSideFollower(this);
   UpdateUndoInformation(nullptr);
 }
 

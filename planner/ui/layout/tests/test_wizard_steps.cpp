@@ -327,9 +327,10 @@ TEST_F(WizardSteps, NerveSidesDiameterSlideDistanceAndReset) {
   EXPECT_EQ(items->GetActiveItem(), fresh);
 }
 
-// "Move to the next nerve": the nerve being traced follows the mouse to the other half of the
-// panorama; with the button up it stays.
-TEST_F(WizardSteps, TracingFollowsTheMouseToTheOtherSideOfThePanorama) {
+// "Move to the next nerve": a press on the other half of the panorama than the nerve being
+// traced hands the tracing to that half's nerve (the patient's left shows on the right); with the
+// button up, or on the traced nerve's own half, it stays.
+TEST_F(WizardSteps, PressOnTheOtherHalfOfThePanoramaSwitchesTheTracedNerve) {
   Ui_TfrmMainFormClass& ui = *frmmainform->ui;
   ASSERT_NE(MakeArch(true), nullptr);
   manager->SetLayoutType(_WIZARD_DENTAL_NERVE);
@@ -341,24 +342,27 @@ TEST_F(WizardSteps, TracingFollowsTheMouseToTheOtherSideOfThePanorama) {
   ASSERT_NE(panorama, nullptr);
   TWidget2D* view = panorama->GetWidget2D();
   ASSERT_NE(view, nullptr);
-  const double middle[2] = {double(view->GetProvider()->GetWidth() / 2), 0};
+  const double middle[2] = {view->GetProvider()->GetWidth() / 2.0, 0};
   double screen[2];
   view->GetPresenter()->ImageToScreen(middle, screen);
-  const auto moveTo = [&](double x) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(x, view->height() / 2.0), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &move);
+  const auto pressAt = [&](double x) {
+    const QPointF at(x, view->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
     QApplication::processEvents();
   };
   struct Case {
     bool follow;
     double x;
     bool leftChecked;
-  } const cases[] = {{true, screen[0] - 20, true}, {true, screen[0] - 30, true}, {false, screen[0] + 20, true},
-                     {true, screen[0] + 20, false}};
+  } const cases[] = {{true, screen[0] - 20, false}, {false, screen[0] + 20, false}, {true, screen[0] + 20, true},
+                     {true, screen[0] + 30, true},  {true, screen[0] - 20, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
     ui.btnAutoMoveToNextNerve->setChecked(c.follow);
-    moveTo(c.x);
+    pressAt(c.x);
     EXPECT_EQ(ui.btnLeftNerve->isChecked(), c.leftChecked);
     EXPECT_EQ(ui.btnRightNerve->isChecked(), !c.leftChecked);
     TObject3D* active = items->GetActiveItem();
