@@ -82,6 +82,10 @@ class TWidget2D : public QWidget {
   QColor GetFrameColour() const;
   // The layouts in which every view has its own colour and shows its name.
   static bool IsColouredLayout(int layoutType) { return layoutType == 10 || layoutType == 19; }
+  // The process-wide image-information switch the views read when they draw their overlays; the
+  // main window's "Show/Hide Image info" sets it.
+  static void SetShowImageInfo(bool on);
+  static bool IsShowImageInfo();
   // Set by the main window while the mouse is over this view (layout 19).
   void SetHot(bool on) { hot = on; }
   bool IsHot() const { return hot; }

@@ -356,3 +356,10 @@ void TWidget2D::resizeEvent(QResizeEvent* event) {
   needsDraw = true;
   resizing = false;
 }
+
+namespace {
+bool showImageInfo = false;
+}  // namespace
+
+void TWidget2D::SetShowImageInfo(bool on) { showImageInfo = on; }
+bool TWidget2D::IsShowImageInfo() { return showImageInfo; }

@@ -33,7 +33,6 @@ void TfrmMainForm::InfoChangeOnButtonEnter() {
   noted = this;
   NotAvailable("InfoChangeOnButtonEnter");
 }
-void TfrmMainForm::ShowImageInfo(bool /*checked*/) { NotAvailable("ShowImageInfo"); }
 void TfrmMainForm::WizardLoadModelSTL() { NotAvailable("WizardLoadModelSTL"); }
 // The scans chosen are registered one after the other, face scans last.
 void TfrmMainForm::LoadSTLObject() {

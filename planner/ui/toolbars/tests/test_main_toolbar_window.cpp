@@ -116,8 +116,12 @@ TEST_F(MainToolbarInPlanner, CommandsStillToComeSaySoInTheLog) {
   for (TButton* button : {bar->btnExit, bar->btnSave, bar->btnExit}) emit button->buttonEnterSignal();
   EXPECT_EQ(PlannerLog().count(hoverNote), notesBefore + 1);
   const int layout = manager->currentLayoutType;
+  // The info button is the views' one image-information switch.
+  const bool infoBefore = TWidget2D::IsShowImageInfo();
   bar->btnShowInfo->click();
-  EXPECT_TRUE(PlannerLog().contains("ShowImageInfo: not available"));
+  EXPECT_NE(TWidget2D::IsShowImageInfo(), infoBefore);
+  bar->btnShowInfo->click();
+  EXPECT_EQ(TWidget2D::IsShowImageInfo(), infoBefore);
   EXPECT_EQ(manager->currentLayoutType, layout) << "nothing else changed";
 }
 
