@@ -145,21 +145,24 @@ void TVolumeOptionsToolBox::UpdateWLEditBoxes() {
   form.edtLevel->setValue(level);
 }
 
+void TVolumeOptionsToolBox::ApplyEditedFunction(TRenderWindow* target, const std::vector<TransferFunctionPoint>& function,
+                                                bool released) {
+  if (!target) return;
+  target->SetTransferFunction(function);
+  if (released)
+    target->RenderHighQuality();
+  else
+    target->RenderInteractive();
+}
+
 void TVolumeOptionsToolBox::optionsChanged() {
   TRenderWindow* window = MainWindow();
   if (!window || !fullEditor) return;
   const std::vector<TransferFunctionPoint> function = fullEditor->transferFunction();
   const bool released = fullEditor->isReleased();
-  const auto apply = [&](TRenderWindow* target) {
-    target->SetTransferFunction(function);
-    if (released)
-      target->RenderHighQuality();
-    else
-      target->RenderInteractive();
-  };
-  apply(window);
+  ApplyEditedFunction(window, function, released);
   TRenderWindow* second = VolumeOptionsHost().GetSecondRenderWindow();
-  if (second && second != window) apply(second);
+  if (second && second != window) ApplyEditedFunction(second, function, released);
 }
 
 void TVolumeOptionsToolBox::optionsChangedSmall() {

@@ -14,11 +14,13 @@
 // The main window reaches it and is reached through TVolumeOptionsHost.  GUI thread only.
 
 #include "TVLToolBoxWidget.h"
+#include "TVolumeTemplate.h"
 #include "Ui_VolumeOptionsForm.h"
 
 #include <QPointer>
 
 #include <functional>
+#include <vector>
 
 class ShadeWidget;
 class TRenderWindow;
@@ -32,6 +34,11 @@ class TVolumeOptionsToolBox : public TVLToolBoxWidget {
   // Both editors, the window boxes, the shading buttons and the MIP box from the main render
   // window.
   void UpdateFromRenderWindow();
+
+  // An edited curve on one 3D view: at interactive quality while the editor is dragged, at full
+  // quality once it is released.
+  static void ApplyEditedFunction(TRenderWindow* target, const std::vector<TransferFunctionPoint>& function,
+                                  bool released);
 
   ShadeWidget* FullEditor() const { return fullEditor; }
   ShadeWidget* WindowEditor() const { return windowEditor; }

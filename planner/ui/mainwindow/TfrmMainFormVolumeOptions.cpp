@@ -165,16 +165,10 @@ void TfrmMainForm::WizardVolumeOptionsWidgetChange() {
   const std::vector<TransferFunctionPoint> function = editor->transferFunction();
   if (function.size() < 2) return;
   const bool released = editor->isReleased();
-  const auto apply = [&](TRenderWindow* target) {
-    target->SetTransferFunction(function);
-    if (released)
-      target->RenderHighQuality();
-    else
-      target->RenderInteractive();
-  };
-  apply(view);
+  TVolumeOptionsToolBox::ApplyEditedFunction(view, function, released);
   MainWindowVolumeOptionsHost* host = volumeOptionsHost_ ? HostOf(volumeOptionsHost_) : nullptr;
-  if (TRenderWindow* second = host ? host->GetSecondRenderWindow() : nullptr) apply(second);
+  if (TRenderWindow* second = host ? host->GetSecondRenderWindow() : nullptr)
+    TVolumeOptionsToolBox::ApplyEditedFunction(second, function, released);
   const int layout = tLayoutManager ? tLayoutManager->GetLayoutType() : 0;
   if (layout != _WIZARD_GENERATE_SURFACE && !wizardTemplatePath.isEmpty() && presenter3D_)
     presenter3D_->SaveVolumeTemplate(wizardTemplatePath);

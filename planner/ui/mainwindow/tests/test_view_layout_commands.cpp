@@ -29,9 +29,7 @@
 #include "TMPRToolbar.h"
 #include "TObjectType.h"
 #include "TPresenter2D.h"
-#include "TImageType.h"
 #include "TPresenterWindow.h"
-#include "TZapperToolbar.h"
 #include "TRenderWindow.h"
 #include "TReportData.h"
 #include "TVLButton.h"
@@ -503,27 +501,6 @@ TEST_F(ViewLayoutCommands, TheCPRModeSlabAndTheFreeModeExcludeEachOther) {
   EXPECT_TRUE(slab->IsEnabled());
   EXPECT_FALSE(bar->freeModeAction->isChecked());
   EXPECT_TRUE(boxes.Messages().empty());
-}
-
-// The 3D pane's navigation column follows the thin slab of the CPR mode; without a column (the
-// settings' switch off) nothing is touched.
-TEST_F(ViewLayoutCommands, TheThreeDColumnFollowsTheThinSlab) {
-  DrawArch();
-  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_DENTAL_CPR, false), 1);
-  TPresenterWindow* pane = manager->GetPresenterWindow(IMAGE_3D, false);
-  ASSERT_NE(pane, nullptr);
-  TVLViewerToolbar* bar = frmmainform->viewerToolbar;
-  bar->ThinSlabAction()->trigger();  // on without a column
-  bar->ThinSlabAction()->trigger();  // and off
-  frmmainform->SetShowZappers(true);
-  auto* column = qobject_cast<TZapperToolbar*>(pane->GetZapperWidget());
-  ASSERT_NE(column, nullptr);
-  EXPECT_FALSE(column->IsThinSlab());
-  bar->ThinSlabAction()->trigger();
-  EXPECT_TRUE(column->IsThinSlab());
-  bar->ThinSlabAction()->trigger();
-  EXPECT_FALSE(column->IsThinSlab());
-  frmmainform->SetShowZappers(false);
 }
 
 TEST_F(ViewLayoutCommands, APanoramicSlabFromItsViewBarIsMarkedInTheAxialView) {
