@@ -287,9 +287,10 @@ class TItem3DCollection : public TObject3DCollection {
   // object (nerves, imported objects, implants; pins in mode 1) to base + "_" + its name (+ "_waxup" /
   // "_implant") + ".stl", a taken name getting one more "_" each time.  Mode 1: the object files
   // alone.  Mode 3: one file per object and family (base + "_" + name + a singular suffix), then
-  // the object files.  Object names are made safe for file names first.
-  void ExportGuideParts(const QString& base, int mode, int originalMesh, int withAbutments,
-                        int ascii);
+  // the object files.  Object names are made safe for file names first.  Returns how many files
+  // had something to write (0: nothing shown to export).
+  int ExportGuideParts(const QString& base, int mode, int originalMesh, int withAbutments,
+                       int ascii);
   // A name with every character that a file name cannot hold (separators, drive colons, wildcards,
   // controls) replaced by "_"; "." and ".." become "_".
   static QString SafeFileNamePart(const QString& name);

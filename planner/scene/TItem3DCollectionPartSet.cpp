@@ -151,9 +151,10 @@ QString TItem3DCollection::SafeFileNamePart(const QString& name) {
   return safe;
 }
 
-void TItem3DCollection::ExportGuideParts(const QString& base, int mode, int originalMesh, int withAbutments,
-                                         int ascii) {
+int TItem3DCollection::ExportGuideParts(const QString& base, int mode, int originalMesh, int withAbutments,
+                                        int ascii) {
   overwriteMode = 1;
+  int tried = 0;  // files with something to write (the writer reports its own failures)
   std::vector<TImplant*> implants;  // visible objects of kind 8, in collection order
   for (const auto& item : items) {
     if (item->GetType() != _IMPLANT) continue;
@@ -176,12 +177,16 @@ void TItem3DCollection::ExportGuideParts(const QString& base, int mode, int orig
           if (!actors.empty()) {
             ExportObjectsToSTL(base + "_" + SafeFileNamePart(implant->GetName()) + family.singularSuffix, actors,
                                meshes, ascii, 0, nullptr);
+            ++tried;
           }
           actors.clear();
           meshes.clear();
         }
       }
-      if (mode == 2 && !actors.empty()) ExportObjectsToSTL(base + family.suffix, actors, meshes, ascii, 0, nullptr);
+      if (mode == 2 && !actors.empty()) {
+        ExportObjectsToSTL(base + family.suffix, actors, meshes, ascii, 0, nullptr);
+        ++tried;
+      }
       actors.clear();
       meshes.clear();
     }
@@ -226,8 +231,10 @@ void TItem3DCollection::ExportGuideParts(const QString& base, int mode, int orig
         path = stem + underscores + ".stl";
       }
       ExportObjectsToSTL(path, actors, meshes, ascii, 0, nullptr);
+      ++tried;
     }
     actors.clear();
     meshes.clear();
   }
+  return tried;
 }

@@ -156,7 +156,10 @@ void TMainToolbar::ExportObjects(int mode, QString path) {
       }
     } else {
       // Mode 3 writes the parts the separate-objects command built, each object on its own.
-      items->ExportGuideParts(WithoutExtension(path, ".stl"), mode, originalMesh, 1, ascii ? 1 : 0);
+      if (items->ExportGuideParts(WithoutExtension(path, ".stl"), mode, originalMesh, 1, ascii ? 1 : 0) == 0) {
+        vl::ShowOkMessage(vl::MessageKind::Warning, QStringLiteral("Warning"),
+                          tr("There is no visible object to export."));
+      }
     }
   }
   WriteSettingString(QString(), "Export_STL_Folder", QFileInfo(path).absolutePath());

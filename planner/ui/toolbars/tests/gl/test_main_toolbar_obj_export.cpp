@@ -39,9 +39,9 @@ namespace {
 // Answers the file question with the path and the OBJ filter.
 class ObjChoice {
  public:
-  explicit ObjChoice(QString path) {
-    previous = SetExportFileChooser([path](QWidget*, const QString&, const QString&, const QString&) {
-      return ExportFileChoice{path, QStringLiteral("OBJ(*.obj)")};
+  explicit ObjChoice(QString path, QString filter = QStringLiteral("OBJ(*.obj)")) {
+    previous = SetExportFileChooser([path, filter](QWidget*, const QString&, const QString&, const QString&) {
+      return ExportFileChoice{path, filter};
     });
   }
   ~ObjChoice() { SetExportFileChooser(previous); }
@@ -159,18 +159,22 @@ TEST_F(ToolbarObjExport, TheSceneGoesToNameObjAndNameMtlWithTheShownObjectsWhere
   EXPECT_GE(materials.captured(1).toInt(), 2) << "the materials come from scene.mtl";
 }
 
-// A scene with no object in it (the volume is no mesh) is said to have nothing to export, and no
-// file is written.  Targets no one can write, whatever the rights: a folder standing where the
+// A scene with no object in it (the volume is no mesh) is said to have nothing to export, in OBJ
+// and in STL, and no file is written.  Targets no one can write, whatever the rights: a folder standing where the
 // scene file goes (it stays), and a name under a plain file; each is reported with the file's name.
 TEST_F(ToolbarObjExport, AnEmptySceneOrAnUnwritableTargetIsReported) {
   frmmainform->GetRenderWindow()->Render();
-  {
-    ObjChoice choice(folder.filePath("empty.obj"));
-    frmmainform->mainToolbar->ExportToSTLFiles();
+  for (const char* filter : {"OBJ(*.obj)", "STL(*.stl)", "ASCII STL(*.stl)"}) {
+    SCOPED_TRACE(filter);
+    boxes.Clear();
+    {
+      ObjChoice choice(folder.filePath("empty.obj"), QString::fromLatin1(filter));
+      frmmainform->mainToolbar->ExportToSTLFiles();
+    }
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Messages()[0].text, "There is no visible object to export.");
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
   }
-  ASSERT_EQ(boxes.Messages().size(), 1u);
-  EXPECT_EQ(boxes.Messages()[0].text, "There is no visible object to export.");
-  EXPECT_FALSE(QFileInfo::exists(folder.filePath("empty.obj")));
 
   const double at[3] = {15, 20, 12};
   ASSERT_NE(items->AddImplantAtPoint(at, nullptr), nullptr);
