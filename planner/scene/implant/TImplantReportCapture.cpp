@@ -7,7 +7,7 @@
 #include "TImplant.h"
 
 #include "TImplantVTK.h"
-#include "ViewportAspect.h"
+#include "ViewportShape.h"
 
 #include <vtkCamera.h>
 #include <vtkRenderer.h>
@@ -71,8 +71,8 @@ std::unique_ptr<TImplant> TImplant::BuildReportStandIn(vtkRenderer* viewport) {
   standIn->opacity = kAnnotatedTubeOpacity;
   standIn->UpdateCenterlineTubes();
 
-  // The picture is taller than wide: the framing needs that aspect (see ViewportAspect.h).
-  RefreshViewportAspect(viewport);
+  // The picture is taller than wide: the framing needs that shape (see ViewportShape.h).
+  RefreshViewportShape(viewport);
   viewport->ResetCamera();
   vtkCamera* camera = viewport->GetActiveCamera();
   camera->Roll(kRollDegrees);

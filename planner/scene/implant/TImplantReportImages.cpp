@@ -24,7 +24,7 @@
 #include "TRawData.h"
 #include "TWidget2D.h"
 #include "VectorFunctions.h"
-#include "ViewportAspect.h"
+#include "ViewportShape.h"
 
 #include <QImage>
 #include <QMessageBox>
@@ -351,7 +351,7 @@ void TImplant::GetImplantScreenshot(QImage& image, int background, const int* si
     camera->SetFocalPoint(centre);
     camera->SetPosition(centre[0] + side[0], centre[1] + side[1], centre[2] + side[2]);
     camera->SetViewUp(axis[0], axis[1], axis[2]);
-    RefreshViewportAspect(view);
+    RefreshViewportShape(view);
     view->ResetCamera();
     camera->Zoom(1.3);
     view->ResetCameraClippingRange();

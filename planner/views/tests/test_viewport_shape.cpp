@@ -1,11 +1,11 @@
-// A new renderer's aspect before its camera is framed: VTK keeps the square default when its record
-// of the last computation happens to match the window (as it does when a new renderer takes the
-// memory of an earlier one of the same size); RefreshViewportAspect gives the window's own shape,
-// so the framing distance is that of a renderer that computed its aspect afresh.
+// A new renderer's width-to-height ratio before its camera is framed: VTK keeps the square default
+// when its record of the last computation happens to match the window (as it does when a new
+// renderer takes the memory of an earlier one of the same size); RefreshViewportShape gives the
+// window's own shape, so the framing distance is that of a renderer that computed it afresh.
 
 #include <gtest/gtest.h>
 
-#include "ViewportAspect.h"
+#include "ViewportShape.h"
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -38,11 +38,11 @@ struct Scene {
   vtkNew<vtkActor> actor;
 };
 
-TEST(ViewportAspect, AStaleRecordNoLongerLeavesTheSquareAspect) {
+TEST(ViewportShape, AStaleRecordNoLongerLeavesTheSquareShape) {
   struct Case {
     int width, height;
     double viewport[4];
-    double aspect;
+    double ratio;
   } const cases[] = {
       {250, 400, {0, 0, 1, 1}, 0.625},
       {400, 250, {0, 0, 1, 1}, 1.6},
@@ -62,16 +62,16 @@ TEST(ViewportAspect, AStaleRecordNoLongerLeavesTheSquareAspect) {
     stale.renderer->ComputeAspect();
     EXPECT_DOUBLE_EQ(stale.renderer->GetAspect()[0], 1.0);
 
-    RefreshViewportAspect(stale.renderer);
-    EXPECT_NEAR(stale.renderer->GetAspect()[0], c.aspect, 1e-12);
+    RefreshViewportShape(stale.renderer);
+    EXPECT_NEAR(stale.renderer->GetAspect()[0], c.ratio, 1e-12);
     EXPECT_NEAR(stale.FramedDistance(), wanted, 1e-9);
   }
 }
 
-TEST(ViewportAspect, WithoutAWindowNothingChanges) {
+TEST(ViewportShape, WithoutAWindowNothingChanges) {
   vtkNew<vtkRenderer> renderer;
-  RefreshViewportAspect(renderer);
-  RefreshViewportAspect(nullptr);
+  RefreshViewportShape(renderer);
+  RefreshViewportShape(nullptr);
   EXPECT_DOUBLE_EQ(renderer->GetAspect()[0], 1.0);
 }
 

@@ -1,9 +1,9 @@
-#include "ViewportAspect.h"
+#include "ViewportShape.h"
 
 #include <vtkViewport.h>
 #include <vtkWindow.h>
 
-void RefreshViewportAspect(vtkViewport* viewport) {
+void RefreshViewportShape(vtkViewport* viewport) {
   vtkWindow* window = viewport ? viewport->GetVTKWindow() : nullptr;
   if (!window) return;
   const int* size = window->GetSize();
@@ -13,9 +13,9 @@ void RefreshViewportAspect(vtkViewport* viewport) {
   const int width = pixel(part[2], size[0]) - pixel(part[0], size[0]);
   const int height = pixel(part[3], size[1]) - pixel(part[1], size[1]);
   if (width <= 0 || height <= 0) return;
-  const double* pixelAspect = viewport->GetPixelAspect();
-  const double aspect[2] = {static_cast<double>(width) / height * pixelAspect[0] / pixelAspect[1], 1.0};
-  viewport->SetAspect(aspect);
+  const double* pixelRatio = viewport->GetPixelAspect();
+  const double ratio[2] = {static_cast<double>(width) / height * pixelRatio[0] / pixelRatio[1], 1.0};
+  viewport->SetAspect(ratio);
   // With a fresh record this computes the same value; with a stale one it keeps it.
   viewport->ComputeAspect();
 }
