@@ -286,19 +286,23 @@ void TItem3DCollection::WriteOBJ(vtkActor* actor, vtkPolyData* mesh, FILE* file,
       text.clear();
     }
   };
+  // One "v" or "vn" line of three numbers.
+  const auto vectorLine = [&text, &flush](const char* key, const double v[3]) {
+    text += key;
+    exporttext::AppendG(text, v[0]);
+    text += ' ';
+    exporttext::AppendG(text, v[1]);
+    text += ' ';
+    exporttext::AppendG(text, v[2]);
+    text += '\n';
+    flush();
+  };
   vtkPoints* points = mesh->GetPoints();
   double p[3], q[3];
   for (vtkIdType k = 0; points && k < pointCount; ++k) {
     points->GetPoint(k, p);
     Apply(m, p, q);
-    text += "v ";
-    exporttext::AppendG(text, q[0]);
-    text += ' ';
-    exporttext::AppendG(text, q[1]);
-    text += ' ';
-    exporttext::AppendG(text, q[2]);
-    text += '\n';
-    flush();
+    vectorLine("v ", q);
   }
   if (normals) {
     for (vtkIdType k = 0; k < pointCount; ++k) {
@@ -308,14 +312,7 @@ void TItem3DCollection::WriteOBJ(vtkActor* actor, vtkPolyData* mesh, FILE* file,
       if (length > 0.0) {
         for (double& x : q) x /= length;
       }
-      text += "vn ";
-      exporttext::AppendG(text, q[0]);
-      text += ' ';
-      exporttext::AppendG(text, q[1]);
-      text += ' ';
-      exporttext::AppendG(text, q[2]);
-      text += '\n';
-      flush();
+      vectorLine("vn ", q);
     }
   }
   if (tcoords) {
