@@ -397,9 +397,14 @@ class KelmoOpen : public QMainWindow {
   std::function<QString()> importArchiver;
   // The temporary store of the last wizard sequence (removed when the sequence ended).
   QString lastImportTempFolder;
+  // The start folder the last import dialog was given.
+  QString lastImportDialogStart;
 
  private:
   QStringList ChooseImportPaths(const QString& caption, const QString& start, int kind);
+  // An import dialog's start folder and the folder chosen there, kept in KelmoOpen.ini.
+  QString ImportStartFolder(const char* key, const QString& fallback) const;
+  void RememberImportFolder(const char* key, const QString& folder);
   int RunImportWizard(TImportWizard& wizard, TXmlDatabase* temporaryDatabase);
   void DeleteSeriesRows(const QString& studyKey, const QString& seriesKey, bool dontAsk);
   void ReportUndeletedFolders(const QString& report);
