@@ -80,6 +80,47 @@ void TVLOpenerToolbar::importClicked() {
   connect(chooser.data(), &TVLImportExportWidget::closingImportExport, this, &TVLOpenerToolbar::importExportClosed);
 }
 
+void TVLOpenerToolbar::exportClicked() {
+  if (!parentWindow) return;
+  delete chooser.data();
+  chooser = new TVLImportExportWidget(parentWindow);
+  chooser->setObjectName(QStringLiteral("exportChooser"));
+  VLImportExporForm* form = chooser->CreateForm();
+  form->titleLabel->setText(tr("What do you want to export"));
+  form->closeBtn->setIcon(QIcon(ResourceVLFolder() + QStringLiteral("close-window.png")));
+  form->closeBtn->setText(QString());
+  connect(form->closeBtn, &QToolButton::clicked, chooser.data(), &QWidget::close);
+
+  // The CD entries act on the current study, the other two on the current series.
+  const struct {
+    TVLButton* button;
+    const char* text;
+    const char* key;
+  } entries[] = {{form->upperLeftBtn, QT_TR_NOOP("Write To CD"), "write_to_cd"},
+                 {form->upperRightBtn, QT_TR_NOOP("Write To Folder"), "write_to_folder"},
+                 {form->lowerLeftBtn, QT_TR_NOOP("Open DICOM series in explorer"), "open_series_in_explorer"},
+                 {form->lowerRightBtn, QT_TR_NOOP("Zip/Upload DICOM series"), "zip_series"}};
+  const QString icon = ResourceVLFolder() + QStringLiteral("opener/export_24px.png");
+  for (const auto& e : entries) {
+    e.button->SetText(tr(e.text), Qt::ToolButtonTextBesideIcon);
+    e.button->SetIcon(icon, false);
+    e.button->setStyleSheet(QStringLiteral("QToolButton { color: white; background-color: transparent;}"));
+    e.button->dialogButton = true;
+    e.button->setProperty("name", QString::fromLatin1(e.key));
+    connect(e.button, &QAbstractButton::clicked, this, &TVLOpenerToolbar::importDialogClicked);
+  }
+
+  if (KelmoOpen* browser = Browser()) browser->SetPanelsVisible(false);
+  for (TVLButton* button : {ui.btnGroups, ui.btnMore, ui.btnSave}) button->setEnabled(false);
+  chooser->SetOverlayOpacity(50);
+  chooser->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  const QPoint half = HalfSize(parentWindow);
+  chooser->setGeometry(QRect(parentWindow->mapToGlobal(QPoint(half.x() - 320, half.y() - 148)), QSize(640, 296)));
+  chooser->show();
+  disconnect(chooser.data(), nullptr, nullptr, nullptr);
+  connect(chooser.data(), &TVLImportExportWidget::closingImportExport, this, &TVLOpenerToolbar::importExportClosed);
+}
+
 void TVLOpenerToolbar::importDialogClicked() {
   const QObject* source = sender();
   if (source == nullptr) return;
@@ -91,6 +132,8 @@ void TVLOpenerToolbar::importExportClosed() {
   ui.btnGroups->setEnabled(true);
   ui.btnMore->setEnabled(true);
   ui.btnExpert->setEnabled(true);
+  // Save is the browser's Export button once SetUpBrowserButtons has run.
+  if (Browser()) ui.btnSave->setEnabled(true);
 }
 
 // ---- trays ----
