@@ -172,7 +172,7 @@ class KelmoOpen : public QMainWindow {
   // project files found beside them; returns the number of new files.
   int ImportFolderIntoDatabase(const QString& folder, bool axialOnly = false);
 
-  // The 3D menu: "3D Reconstruction", "3D Reconstruction with Sub-series" and the checkable
+  // The 3D menu: "3D Reconstruction", "Choose a Sub-series" and the checkable
   // "Always Use Sub-series" (AlwaysFindSubseries), to threeDMenuPressed.  The plus menu: "Add
   // Fusion" (addFusionPressed) and the two checkable fusion modes (Fusion/Mode) to
   // plusMenuPressed.  Both menus are given empty.

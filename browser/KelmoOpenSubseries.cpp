@@ -86,7 +86,7 @@ void KelmoOpen::FillThreeDMenu(QMenu* menu) {
     const char* text;
     const char* key;
   } entries[] = {{QT_TR_NOOP("3D Reconstruction"), "threeD_reconstruction"},
-                 {QT_TR_NOOP("3D Reconstruction with Sub-series"), "threeD_reconstruction_with_subs"},
+                 {QT_TR_NOOP("Choose a Sub-series"), "threeD_reconstruction_with_subs"},
                  {QT_TR_NOOP("Always Use Sub-series"), "always_use_subseries"}};
   for (const auto& e : entries) {
     QAction* action = menu->addAction(tr(e.text));

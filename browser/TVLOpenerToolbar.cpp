@@ -295,7 +295,7 @@ void TVLOpenerToolbar::SetUpOpenButtons() {
     if (*b.menu == nullptr) {
       *b.menu = NewMenu(b.button);
       (*b.menu)->setStyleSheet(MenuStyleSheet());
-      (*b.menu)->setFixedWidth(260);
+      (*b.menu)->setFixedWidth(190);
       AttachMenu(b.button, *b.menu);
     }
     b.button->setEnabled(true);

@@ -100,7 +100,7 @@ void TVLOpenerToolbar::exportClicked() {
                  {form->upperRightBtn, QT_TR_NOOP("Write To Folder"), "write_to_folder"},
                  {form->lowerLeftBtn, QT_TR_NOOP("Open DICOM series in explorer"), "open_series_in_explorer"},
                  {form->lowerRightBtn, QT_TR_NOOP("Zip/Upload DICOM series"), "zip_series"}};
-  const QString icon = ResourceVLFolder() + QStringLiteral("opener/export_24px.png");
+  const QString icon = ResourceVLFolder() + QStringLiteral("opener/export-tile_24px.png");
   for (const auto& e : entries) {
     e.button->SetText(tr(e.text), Qt::ToolButtonTextBesideIcon);
     e.button->SetIcon(icon, false);
