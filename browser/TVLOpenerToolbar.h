@@ -28,6 +28,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 
 class KelmoOpen;
 class QAction;
@@ -36,6 +37,7 @@ class QMenu;
 class QWidgetAction;
 class TLanguageWidget;
 class TLoader;
+class TVLButton;
 class TVLImportExportWidget;
 
 class TVLOpenerToolbar : public TVLMainToolbar {
@@ -142,4 +144,14 @@ class TVLOpenerToolbar : public TVLMainToolbar {
   QString TrayStartFolder(const QString& settingKey) const;
   // The rectangle the first switch out of the full state uses when no normal one is known.
   QRect DefaultNormalGeometry() const;
+  // One tile of a chooser that emits a key: its text (translated here) and the key.
+  struct ChooserTile {
+    const char* text;
+    const char* key;
+  };
+  // Replaces the chooser panel by a new one over the browser window with the title and four key
+  // tiles (upper left, upper right, lower left, lower right) showing `icon`; the `disabled`
+  // buttons stay disabled until it closes (importExportClosed).
+  void OpenKeyChooser(const QString& objectName, const QString& title, const ChooserTile (&tiles)[4],
+                      const QString& icon, std::initializer_list<TVLButton*> disabled);
 };

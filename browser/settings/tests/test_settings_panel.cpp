@@ -252,20 +252,32 @@ TEST(DatabaseBackup, StampArchiveNameAndWhenItIsDue) {
   }
 }
 
-TEST(DatabaseBackup, FailuresAreReportedAndKeepTheDate) {
-  SettingsPanelFixture f;
+// A backup folder of the fixture, and a last backup date stored before the test's backup.
+QString PrepareBackupFolder(SettingsPanelFixture& f) {
   const QString backups = f.Path("backups");
   QDir().mkpath(backups);
-  QSettings(f.data + "database.set", QSettings::IniFormat).setValue("DataBase/DBBackupFolder", backups);
-  QSettings(f.data + "database.set", QSettings::IniFormat).setValue("DataBase/DBBackupDate", "12/01/2026 - 10:00:00");
+  QSettings set(f.data + "database.set", QSettings::IniFormat);
+  set.setValue("DataBase/DBBackupFolder", backups);
+  set.setValue("DataBase/DBBackupDate", "12/01/2026 - 10:00:00");
+  return backups;
+}
+
+// An executable script standing in for the archiver.
+QString FakeArchiver(SettingsPanelFixture& f, const QString& name, const QByteArray& script) {
+  const QString path = f.Path(name);
+  WriteFile(path, script);
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return path;
+}
+
+TEST(DatabaseBackup, FailuresAreReportedAndKeepTheDate) {
+  SettingsPanelFixture f;
+  const QString backups = PrepareBackupFolder(f);
   // An archiver that writes half an archive and fails.
-  const QString failing = f.Path("fake7za");
-  WriteFile(failing, "#!/bin/sh\necho partial > \"$5\"\necho 'disk full' >&2\nexit 2\n");
-  QFile::setPermissions(failing, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QString failing = FakeArchiver(f, "fake7za", "#!/bin/sh\necho partial > \"$5\"\necho 'disk full' >&2\nexit 2\n");
   // One that writes an archive which then fails its test.
-  const QString unsound = f.Path("fake7za-crc");
-  WriteFile(unsound, "#!/bin/sh\nif [ \"$1\" = t ]; then echo 'CRC Failed' >&2; exit 2; fi\necho zip > \"$5\"\n");
-  QFile::setPermissions(unsound, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QString unsound =
+      FakeArchiver(f, "fake7za-crc", "#!/bin/sh\nif [ \"$1\" = t ]; then echo 'CRC Failed' >&2; exit 2; fi\necho zip > \"$5\"\n");
 
   const struct {
     const char* name;
@@ -307,18 +319,15 @@ TEST(DatabaseBackup, FailuresAreReportedAndKeepTheDate) {
 // stored only once the test has passed.
 TEST(DatabaseBackup, ArchiveIsTestedBesideTheEventLoop) {
   SettingsPanelFixture f;
-  const QString backups = f.Path("backups");
-  QDir().mkpath(backups);
-  QSettings(f.data + "database.set", QSettings::IniFormat).setValue("DataBase/DBBackupFolder", backups);
-  QSettings(f.data + "database.set", QSettings::IniFormat).setValue("DataBase/DBBackupDate", "12/01/2026 - 10:00:00");
+  const QString backups = PrepareBackupFolder(f);
   const QString marker = f.Path("test may end");
-  const QString archiver = f.Path("fake7za-slow");
   // The test waits (at most ten seconds) until the marker exists.
-  WriteFile(archiver, ("#!/bin/sh\nif [ \"$1\" = a ]; then echo zip > \"$5\"; exit 0; fi\n"
-                       "echo \"Testing archive: $2\"\n"
-                       "for i in $(seq 200); do [ -e '" + marker + "' ] && exit 0; sleep 0.05; done\nexit 3\n")
-                          .toUtf8());
-  QFile::setPermissions(archiver, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QString archiver =
+      FakeArchiver(f, "fake7za-slow",
+                   ("#!/bin/sh\nif [ \"$1\" = a ]; then echo zip > \"$5\"; exit 0; fi\n"
+                    "echo \"Testing archive: $2\"\n"
+                    "for i in $(seq 200); do [ -e '" + marker + "' ] && exit 0; sleep 0.05; done\nexit 3\n")
+                       .toUtf8());
   f.panel->findArchiver = [&] { return archiver; };
   std::deque<bool> ended;
   QObject::connect(f.panel, &TBrowserSettingsPanel::backupEnded, [&](bool ok) { ended.push_back(ok); });
