@@ -9,7 +9,8 @@
 // study, series and project chain, the series preview, deletions, opening series and projects,
 // project packs and series exports), the import road (files, folders and zip archives through the
 // import wizard), patient CDs and burning (cd/), the DICOM archive (archive/) and the asset-cloud
-// login (assetcloud/).  Not built yet, and only reported when called: the 3D and plus menus.
+// login (assetcloud/), and the 3D and plus menus that the browser toolbar's 3D and Fusion buttons
+// carry.
 
 #include "ArchiveTools.h"
 #include "ProjectFilePass.h"
@@ -28,6 +29,7 @@
 #include <optional>
 
 class QAction;
+class QMenu;
 class QUrl;
 class QImage;
 struct ImageDicomData;
@@ -170,6 +172,17 @@ class KelmoOpen : public QMainWindow {
   // project files found beside them; returns the number of new files.
   int ImportFolderIntoDatabase(const QString& folder, bool axialOnly = false);
 
+  // The 3D menu: "3D Reconstruction", "Choose a Sub-series" and the checkable
+  // "Always Use Sub-series" (AlwaysFindSubseries), to threeDMenuPressed.  The plus menu: "Add
+  // Fusion" (addFusionPressed) and the two checkable fusion modes (Fusion/Mode) to
+  // plusMenuPressed.  Both menus are given empty.
+  void FillThreeDMenu(QMenu* menu);
+  void FillPlusMenu(QMenu* menu);
+  // The plus menu's two fusion modes and the 3D menu's sub-series switch; null until filled.
+  QAction* compareImagesAction = nullptr;
+  QAction* mergeImagesAction = nullptr;
+  QAction* alwaysSubseriesAction = nullptr;
+
   // The form's widgets; the tables go into its holder layouts.
   Ui_KelmoOpenClass ui;
   // Set by the window that places them (TKelmoViewImpl).
@@ -223,8 +236,6 @@ class KelmoOpen : public QMainWindow {
   void importMenuPressed(const QString& actionKey);
   void subSerPressed();
   void openExlorerSerPressed(const QString& studyKey, const QString& seriesKey);
-  // The work of these slots comes with later parts of the browser: each logs and tells the user
-  // that it is not available yet.
   void createCDFolderPressed();
   void burnCDPressed();
   void emptyDBPressed();
@@ -252,7 +263,6 @@ class KelmoOpen : public QMainWindow {
   void ShowPreviewImage(bool save);
   void WritePatientInfo(const QString& sliceThickness);
   bool DeleteSeriesFiles(const QString& studyKey, const QString& seriesKey);
-  void NotAvailableYet(const char* slot, const QString& what);
   void InstallTranslators();
 
   std::unique_ptr<TXmlDatabase> database_;
@@ -397,9 +407,14 @@ class KelmoOpen : public QMainWindow {
   std::function<QString()> importArchiver;
   // The temporary store of the last wizard sequence (removed when the sequence ended).
   QString lastImportTempFolder;
+  // The start folder the last import dialog was given.
+  QString lastImportDialogStart;
 
  private:
   QStringList ChooseImportPaths(const QString& caption, const QString& start, int kind);
+  // An import dialog's start folder and the folder chosen there, kept in KelmoOpen.ini.
+  QString ImportStartFolder(const char* key, const QString& fallback) const;
+  void RememberImportFolder(const char* key, const QString& folder);
   int RunImportWizard(TImportWizard& wizard, TXmlDatabase* temporaryDatabase);
   void DeleteSeriesRows(const QString& studyKey, const QString& seriesKey, bool dontAsk);
   void ReportUndeletedFolders(const QString& report);

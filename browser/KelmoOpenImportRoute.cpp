@@ -34,6 +34,10 @@ namespace {
 
 enum ChooserKind { kOpenFiles, kOpenFile, kOpenFolder };
 
+// The start folders of the toolbar's import dialogs and of the create-STL run's folder dialog.
+const char* const kLastImportFolder = "Import/ImportFile";
+const char* const kLastDicomFilesFolder = "Implant/DicomFilesPath";
+
 // The browser window holds the keyboard while an analysis runs, so Escape reaches it.
 class KeyboardGrab {
  public:
@@ -97,7 +101,18 @@ bool IsOwnFolderOrAbsent(const QString& path) {
 
 }  // namespace
 
+// The import dialogs' last folders live in the browser's own settings (KelmoOpen.ini), where the
+// import wizard's folder dialog keeps them too, so every route starts where the last one ended.
+QString KelmoOpen::ImportStartFolder(const char* key, const QString& fallback) const {
+  return browserSettings_ ? browserSettings_->value(QLatin1String(key), fallback).toString() : fallback;
+}
+
+void KelmoOpen::RememberImportFolder(const char* key, const QString& folder) {
+  if (browserSettings_) browserSettings_->setValue(QLatin1String(key), folder);
+}
+
 QStringList KelmoOpen::ChooseImportPaths(const QString& caption, const QString& start, int kind) {
+  lastImportDialogStart = start;
   if (importChooser) return importChooser(caption);
   switch (kind) {
     case kOpenFiles:
@@ -135,11 +150,10 @@ void KelmoOpen::importMenuPressed(const QString& actionKey) {
 
 int KelmoOpen::ImportSelectedFiles() {
   importRenamedFiles.clear();
-  const QString start = settings_ ? settings_->value("Import/ImportFile", ".").toString() : QString(".");
-  const QStringList files = ChooseImportPaths(tr("Open Dicom file"), start, kOpenFiles);
+  const QStringList files = ChooseImportPaths(tr("Open Dicom file"), ImportStartFolder(kLastImportFolder, "."), kOpenFiles);
   if (files.isEmpty() || !database_) return 0;
   database_->Load(databaseFolder_);
-  if (settings_) settings_->setValue("Import/ImportFile", QFileInfo(files.first()).absolutePath());
+  RememberImportFolder(kLastImportFolder, QFileInfo(files.first()).absolutePath());
   BusyCursor cursor(Qt::WaitCursor);
   int imported = 0;
   bool lastSaved = false;
@@ -159,8 +173,7 @@ int KelmoOpen::ImportSelectedFiles() {
 }
 
 void KelmoOpen::ImportZipArchive() {
-  const QString start = settings_ ? settings_->value("Import/ImportFile", ".").toString() : QString(".");
-  const QStringList chosen = ChooseImportPaths(tr("Open ZIP archive"), start, kOpenFile);
+  const QStringList chosen = ChooseImportPaths(tr("Open ZIP archive"), ImportStartFolder(kLastImportFolder, "."), kOpenFile);
   if (chosen.isEmpty() || chosen.first().isEmpty()) return;
   const QString archive = QFileInfo(chosen.first()).absoluteFilePath();
 
@@ -170,7 +183,7 @@ void KelmoOpen::ImportZipArchive() {
   splash->show();
   splash->repaint();
   QCoreApplication::processEvents();
-  if (settings_) settings_->setValue("Import/ImportFile", QFileInfo(archive).absolutePath());
+  RememberImportFolder(kLastImportFolder, QFileInfo(archive).absolutePath());
   BusyCursor cursor(Qt::WaitCursor);
 
   QTemporaryDir unpack(QDir::tempPath() + "/vl-unzip-XXXXXX");
@@ -213,7 +226,7 @@ int KelmoOpen::RunWizardImport(const QString& sourceFolder, bool axialOnly) {
     if (importChooser) {
       const QStringList chosen = importChooser(tr("Open Directory"));
       source = chosen.isEmpty() ? QString() : chosen.first();
-      if (!source.isEmpty() && settings_) settings_->setValue("Import/ImportFile", source);
+      if (!source.isEmpty()) RememberImportFolder(kLastImportFolder, source);
     } else {
       source = wizard.ChooseImportFolder();
     }
@@ -247,8 +260,7 @@ int KelmoOpen::RunWizardImport(const QString& sourceFolder, bool axialOnly) {
 int KelmoOpen::ImportAnalysedFolder(const QString& folder, bool axialOnly) {
   QString source = folder;
   if (source.isEmpty()) {
-    const QString start = settings_ ? settings_->value("Import/ImportFile", ".").toString() : QString(".");
-    const QStringList chosen = ChooseImportPaths(tr("Open Directory"), start, kOpenFolder);
+    const QStringList chosen = ChooseImportPaths(tr("Open Directory"), ImportStartFolder(kLastImportFolder, "."), kOpenFolder);
     if (chosen.isEmpty() || chosen.first().isEmpty()) return -1;
     source = chosen.first();
   }
@@ -284,18 +296,16 @@ int KelmoOpen::ImportAnalysedFolder(const QString& folder, bool axialOnly) {
 void KelmoOpen::ImportDicomFilesDialog() {
   const ImportScope scope;
   if (!scope.Entered()) return;
-  const QString start =
-      settings_ ? settings_->value("Implant/DicomFilesPath", QDir::homePath() + "/Desktop").toString()
-                : QDir::homePath() + "/Desktop";
   TImportWizard wizard(this);
-  const QStringList chosen = ChooseImportPaths(tr("Open Dicom files"), start, kOpenFolder);
+  const QStringList chosen = ChooseImportPaths(
+      tr("Open Dicom files"), ImportStartFolder(kLastDicomFilesFolder, QDir::homePath() + "/Desktop"), kOpenFolder);
   if (chosen.isEmpty() || chosen.first().isEmpty()) {
     cancelRequested = true;
     return;
   }
   const QString source = chosen.first();
   BusyCursor cursor(Qt::BusyCursor);
-  if (settings_) settings_->setValue("Implant/DicomFilesPath", source);
+  RememberImportFolder(kLastDicomFilesFolder, source);
 
   // The process that asked for the surface reads the kept series from this fixed name; a link or
   // a folder of another user there is left alone and nothing is imported.

@@ -1,6 +1,6 @@
-// Opening a series through the sub-series choice, the plain open of the series menu, and the
-// preparation of a fusion.  The 3D and plus menus that would carry these entries are not built:
-// their slots say so.
+// Opening a series through the sub-series choice, the plain open of the series menu, the
+// preparation of a fusion, and the 3D and plus menus that offer them (on the browser toolbar's 3D
+// and Fusion buttons).
 #include "KelmoOpen.h"
 
 #include "MessageSink.h"
@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QMenu>
 #include <QSettings>
 
 void KelmoOpen::callSubSeriesSlot(const QString& studyKey, const QString& seriesKey) {
@@ -79,5 +80,63 @@ void KelmoOpen::addFusionPressed() {
   if (seriesTable) seriesTable->FillFromDatabase(currentStudyUid);
 }
 
-void KelmoOpen::threeDMenuPressed(QAction*) { NotAvailableYet("threeDMenuPressed", tr("The 3D menu")); }
-void KelmoOpen::plusMenuPressed(QAction*) { NotAvailableYet("plusMenuPressed", tr("The plus menu")); }
+void KelmoOpen::FillThreeDMenu(QMenu* menu) {
+  if (!menu) return;
+  const struct {
+    const char* text;
+    const char* key;
+  } entries[] = {{QT_TR_NOOP("3D Reconstruction"), "threeD_reconstruction"},
+                 {QT_TR_NOOP("Choose a Sub-series"), "threeD_reconstruction_with_subs"},
+                 {QT_TR_NOOP("Always Use Sub-series"), "always_use_subseries"}};
+  for (const auto& e : entries) {
+    QAction* action = menu->addAction(tr(e.text));
+    action->setData(QString::fromLatin1(e.key));
+  }
+  alwaysSubseriesAction = menu->actions().constLast();
+  alwaysSubseriesAction->setCheckable(true);
+  alwaysSubseriesAction->setChecked(browserSettings_ && browserSettings_->value("AlwaysFindSubseries", 0).toInt() == 1);
+  connect(menu, &QMenu::triggered, this, &KelmoOpen::threeDMenuPressed);
+}
+
+void KelmoOpen::FillPlusMenu(QMenu* menu) {
+  if (!menu) return;
+  QAction* add = menu->addAction(tr("Add Fusion"));
+  add->setData(QStringLiteral("add_fusion"));
+  connect(add, &QAction::triggered, this, &KelmoOpen::addFusionPressed);
+  menu->addSeparator();
+  const int mode = browserSettings_ ? browserSettings_->value("Fusion/Mode", 1).toInt() : 1;
+  mergeImagesAction = menu->addAction(tr("Merge Images Into One"));
+  mergeImagesAction->setData(QStringLiteral("merge_images_into_one"));
+  compareImagesAction = menu->addAction(tr("Compare Two Images"));
+  compareImagesAction->setData(QStringLiteral("compare_two_images"));
+  for (QAction* choice : {mergeImagesAction, compareImagesAction}) choice->setCheckable(true);
+  mergeImagesAction->setChecked(mode == 0);
+  compareImagesAction->setChecked(mode == 1);
+  connect(menu, &QMenu::triggered, this, &KelmoOpen::plusMenuPressed);
+}
+
+void KelmoOpen::threeDMenuPressed(QAction* action) {
+  if (!action) return;
+  const QString key = action->data().toString();
+  if (key == "threeD_reconstruction") {
+    if (seriesTable) seriesTable->OpenCurrentSeries();
+  } else if (key == "threeD_reconstruction_with_subs") {
+    subSerPressed();
+  }
+  // Choosing either open entry clears the switch, so its check mark goes too.
+  const bool always = key == "always_use_subseries" && action->isChecked();
+  if (browserSettings_) browserSettings_->setValue("AlwaysFindSubseries", always ? 1 : 0);
+  if (alwaysSubseriesAction && alwaysSubseriesAction != action) alwaysSubseriesAction->setChecked(always);
+}
+
+void KelmoOpen::plusMenuPressed(QAction* action) {
+  if (!action || !action->isChecked()) return;
+  const QString key = action->data().toString();
+  if (key == "merge_images_into_one") {
+    if (browserSettings_) browserSettings_->setValue("Fusion/Mode", 0);
+    if (compareImagesAction) compareImagesAction->setChecked(false);
+  } else if (key == "compare_two_images") {
+    if (browserSettings_) browserSettings_->setValue("Fusion/Mode", 1);
+    if (mergeImagesAction) mergeImagesAction->setChecked(false);
+  }
+}

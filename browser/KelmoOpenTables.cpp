@@ -10,6 +10,7 @@
 #include "ProjectRow.h"
 #include "TButton.h"
 #include "TLoader.h"
+#include "TProjectSTLAssetDownloaderDialog.h"
 #include "TProjectsTable.h"
 #include "TScrollVLLabel.h"
 #include "TSeriesTable.h"
@@ -18,6 +19,7 @@
 #include "TVLMainToolbar.h"
 #include "TVLOpenerSettingsSlider.h"
 #include "TXmlDatabase.h"
+#include "zqpClient.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,15 +68,6 @@ bool KelmoOpen::DeleteSeriesFiles(const QString& studyKey, const QString& series
   return true;
 }
 
-namespace {
-
-// The STL library check of a project before it opens: 1 stops the open (the libraries it needs
-// did not all arrive), anything else lets it go on.  Without an open asset-cloud session there is
-// nothing to check.
-int EnsureProjectStlLibrariesBeforeOpen(const QString& /*stlInfoPath*/) { return 0; }  // joined at merge
-
-}  // namespace
-
 void KelmoOpen::projectPressed(const QString& text, const QString& folder, TProjectActions action) {
   QString dir = folder;
   if (!dir.isEmpty() && !dir.endsWith('/')) dir += '/';
@@ -96,7 +89,13 @@ void KelmoOpen::projectPressed(const QString& text, const QString& folder, TProj
 
   switch (action) {
     case ProjectOpen: {
-      if (EnsureProjectStlLibrariesBeforeOpen(dir + text + ".stlinfo") == 1) return;
+      // With an open asset-cloud session the project's STL libraries are checked first: 1 means
+      // the ones it needs did not all arrive, and the project stays closed.  Without a session
+      // there is nothing to check.
+      if (zqpClient && zqpClient->isSessionOpen()) {
+        TProjectSTLAssetDownloaderDialog check(zqpClient, this);
+        if (check.EnsureProjectStlLibraries(dir + text + ".stlinfo") == 1) return;
+      }
       TLoader* loader = Loader();
       if (!loader) return;
       loader->fileList.clear();

@@ -1,8 +1,7 @@
 // The browser window's own handling: Escape, the panels, the style sheet, the translators, and the
-// slots whose work comes with later parts of the browser.
+// toolbar's export keys.
 #include "KelmoOpen.h"
 
-#include "MessageSink.h"
 #include "TLoader.h"
 #include "TSimpleLogger.h"
 #include "TStudiesTable.h"
@@ -72,11 +71,6 @@ void KelmoOpen::InstallTranslators() {
     qtTranslator_->load(folder + system.at(index));
     QCoreApplication::installTranslator(qtTranslator_);
   }
-}
-
-void KelmoOpen::NotAvailableYet(const char* slot, const QString& what) {
-  GlobalLog(QString("KelmoOpen::%1: not available yet").arg(QLatin1String(slot)));
-  vl::ShowOkMessage(vl::MessageKind::Information, "KelmoOpen", tr("%1 is not available yet.").arg(what));
 }
 
 void KelmoOpen::exportMenuPressed(const QString& actionKey) {

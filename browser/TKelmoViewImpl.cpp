@@ -61,6 +61,9 @@ TKelmoViewImpl::TKelmoViewImpl(QWidget* parent, int flags) : KelmoOpen(parent, Q
   if (!openerToolbar_->fullState)
     openerToolbar_->ui.restoreBtn->SetIcon(ResourceVLFolder() + "button-middle_maximize.png", false);
   openerToolbar_->SetUpBrowserButtons();
+  openerToolbar_->SetUpOpenButtons();
+  FillThreeDMenu(openerToolbar_->threeDMenu);
+  FillPlusMenu(openerToolbar_->plusMenu);
   // Every chooser key reaches both roads; each acts only on its own keys.
   connect(openerToolbar_, &TVLOpenerToolbar::importMenuClickedSignal, this, &KelmoOpen::importMenuPressed);
   connect(openerToolbar_, &TVLOpenerToolbar::importMenuClickedSignal, this, &KelmoOpen::exportMenuPressed);

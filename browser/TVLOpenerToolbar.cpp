@@ -269,6 +269,37 @@ void TVLOpenerToolbar::SetUpBrowserButtons() {
   connect(ui.btnGroups, &QAbstractButton::clicked, this, &TVLOpenerToolbar::importClicked, Qt::UniqueConnection);
   ui.btnExpert->SetText(tr("Extras"), Qt::ToolButtonTextUnderIcon);
   connect(ui.btnExpert, &QAbstractButton::clicked, this, &TVLOpenerToolbar::trayCreateClicked, Qt::UniqueConnection);
+
+  const QString exportPicture = ResourceVLFolder() + QStringLiteral("opener/Export-25px.png");
+  ui.btnSave->SetIcons(exportPicture, exportPicture, exportPicture, exportPicture,
+                       ResourceVLFolder() + QStringLiteral("opener/Export-25px_off.png"));
+  ui.btnSave->SetText(tr("Export"), Qt::ToolButtonTextUnderIcon);
+  FlatButton(ui.btnSave, QStringLiteral("#464646"));
+  ui.btnSave->setEnabled(true);
+  connect(ui.btnSave, &QAbstractButton::clicked, this, &TVLOpenerToolbar::exportClicked, Qt::UniqueConnection);
+}
+
+void TVLOpenerToolbar::SetUpOpenButtons() {
+  const struct {
+    TVLButton* button;
+    QMenu** menu;
+    const char* picture;
+    const char* text;
+  } buttons[] = {{ui.btnMatching, &threeDMenu, "opener/3D-25px", QT_TR_NOOP("3D")},
+                 {ui.btnMeasuring, &plusMenu, "opener/Fusion-25px", QT_TR_NOOP("Fusion")}};
+  for (const auto& b : buttons) {
+    const QString on = ResourceVLFolder() + QLatin1String(b.picture) + QStringLiteral(".png");
+    b.button->SetIcons(on, on, on, on, ResourceVLFolder() + QLatin1String(b.picture) + QStringLiteral("_off.png"));
+    b.button->SetText(tr(b.text), Qt::ToolButtonTextUnderIcon);
+    FlatButton(b.button, QStringLiteral("#464646"));
+    if (*b.menu == nullptr) {
+      *b.menu = NewMenu(b.button);
+      (*b.menu)->setStyleSheet(MenuStyleSheet());
+      (*b.menu)->setFixedWidth(190);
+      AttachMenu(b.button, *b.menu);
+    }
+    b.button->setEnabled(true);
+  }
 }
 
 bool TVLOpenerToolbar::eventFilter(QObject* watched, QEvent* event) {
@@ -278,7 +309,7 @@ bool TVLOpenerToolbar::eventFilter(QObject* watched, QEvent* event) {
     under(moreMenu, ui.btnMore);
     return true;
   }
-  for (TVLButton* button : {ui.btnMeshActions, ui.btnExpert}) {
+  for (TVLButton* button : {ui.btnMeshActions, ui.btnExpert, ui.btnMatching, ui.btnMeasuring}) {
     if (button->menu() != nullptr && watched == button->menu()) {
       under(button->menu(), button);
       return true;

@@ -2,7 +2,9 @@
 // TVLOpenerToolbar: the study browser's 88-pixel top bar, on the form the planner's mode toolbar
 // shares (TVLMainToolbar).  It is where the user imports DICOM data (Import opens the import
 // chooser, whose four keys go out through importMenuClickedSignal), starts tray work in the
-// planner (Extras: a new tray from a 3D object file, or a saved tray project), and reaches the
+// planner (Extras: a new tray from a 3D object file, or a saved tray project), exports the current
+// study or series (Export opens the export chooser, whose keys leave through the same signal),
+// opens the current series (the 3D menu) or prepares a fusion (the plus menu), and reaches the
 // More menu (language, settings, library download, help, about, user manual).  It also carries
 // the window buttons of the frameless full-screen browser (shown while the pointer is on the right
 // logo), switches between the full and the normal window, and shows the program's version.
@@ -26,6 +28,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 
 class KelmoOpen;
 class QAction;
@@ -34,6 +37,7 @@ class QMenu;
 class QWidgetAction;
 class TLanguageWidget;
 class TLoader;
+class TVLButton;
 class TVLImportExportWidget;
 
 class TVLOpenerToolbar : public TVLMainToolbar {
@@ -44,9 +48,12 @@ class TVLOpenerToolbar : public TVLMainToolbar {
   explicit TVLOpenerToolbar(QWidget* parent, Qt::WindowFlags flags = Qt::WindowFlags());
   ~TVLOpenerToolbar() override;
 
-  // Re-purposes Groups as Import and Extras as the tray starter; called once by the browser
-  // window after it has enabled and disabled the bar's buttons.
+  // Re-purposes Groups as Import, Save as Export and Extras as the tray starter; called once by
+  // the browser window after it has enabled and disabled the bar's buttons.
   void SetUpBrowserButtons();
+  // Re-purposes Matching as the 3D button and Ruler as the fusion button, each with an empty
+  // menu (threeDMenu, plusMenu) that the browser window fills with its entries.
+  void SetUpOpenButtons();
 
   // Entries of the More menu, in menu order.
   enum MoreEntry {
@@ -74,6 +81,9 @@ class TVLOpenerToolbar : public TVLMainToolbar {
   QMenu* moreMenu = nullptr;  // no parent: deleted by the destructor
   std::array<QAction*, kMoreEntryCount> moreActions{};
   QMenu* trayMenu = nullptr;
+  // The browser's 3D menu (open a series) and plus menu (fusion), made by SetUpOpenButtons.
+  QMenu* threeDMenu = nullptr;
+  QMenu* plusMenu = nullptr;
   std::array<QAction*, 2> trayActions{};
   std::array<QWidget*, 4> menuTopStrips{};
   std::array<QWidgetAction*, 4> menuTopStripActions{};
@@ -102,6 +112,10 @@ class TVLOpenerToolbar : public TVLMainToolbar {
   void hideWindowButtons();
   void switchWindowStates();
   void importClicked();
+  // The export chooser: its four keys ("write_to_cd", "write_to_folder",
+  // "open_series_in_explorer", "zip_series") go out through importMenuClickedSignal; the browser's
+  // panels hide while it is open.
+  void exportClicked();
   void trayClicked();
   void trayCreateClicked();
   void openTrayProjectClicked();
@@ -130,4 +144,14 @@ class TVLOpenerToolbar : public TVLMainToolbar {
   QString TrayStartFolder(const QString& settingKey) const;
   // The rectangle the first switch out of the full state uses when no normal one is known.
   QRect DefaultNormalGeometry() const;
+  // One tile of a chooser that emits a key: its text (translated here) and the key.
+  struct ChooserTile {
+    const char* text;
+    const char* key;
+  };
+  // Replaces the chooser panel by a new one over the browser window with the title and four key
+  // tiles (upper left, upper right, lower left, lower right) showing `icon`; the `disabled`
+  // buttons stay disabled until it closes (importExportClosed).
+  void OpenKeyChooser(const QString& objectName, const QString& title, const ChooserTile (&tiles)[4],
+                      const QString& icon, std::initializer_list<TVLButton*> disabled);
 };

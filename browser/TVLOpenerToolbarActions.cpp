@@ -40,37 +40,29 @@ QPoint HalfSize(const QWidget* window) { return {(window->width() + 1) / 2, (win
 
 // ---- import chooser ----
 
-void TVLOpenerToolbar::importClicked() {
-  if (!parentWindow) return;
+void TVLOpenerToolbar::OpenKeyChooser(const QString& objectName, const QString& title, const ChooserTile (&tiles)[4],
+                                      const QString& icon, std::initializer_list<TVLButton*> disabled) {
   delete chooser.data();
   chooser = new TVLImportExportWidget(parentWindow);
-  chooser->setObjectName(QStringLiteral("importChooser"));
+  chooser->setObjectName(objectName);
   VLImportExporForm* form = chooser->CreateForm();
-  form->titleLabel->setText(tr("What do you want to import"));
+  form->titleLabel->setText(title);
   form->closeBtn->setIcon(QIcon(ResourceVLFolder() + QStringLiteral("close-window.png")));
   form->closeBtn->setText(QString());
   connect(form->closeBtn, &QToolButton::clicked, chooser.data(), &QWidget::close);
 
-  const struct {
-    TVLButton* button;
-    const char* text;
-    const char* key;
-  } entries[] = {{form->upperLeftBtn, QT_TR_NOOP("DICOM files"), "import_file"},
-                 {form->upperRightBtn, QT_TR_NOOP("Zipped DICOM/Project files"), "import_zip"},
-                 {form->lowerLeftBtn, QT_TR_NOOP("DICOM files from folder"), "import_directory"},
-                 {form->lowerRightBtn, QT_TR_NOOP("Only Axial DICOM files from folder"), "import_directory_axial"}};
-  const QString icon = ResourceVLFolder() + QStringLiteral("opener/export_24px.png");
-  for (const auto& e : entries) {
-    e.button->SetText(tr(e.text), Qt::ToolButtonTextBesideIcon);
-    e.button->SetIcon(icon, false);
-    e.button->setStyleSheet(QStringLiteral("QToolButton { color: white; background-color: transparent;}"));
-    e.button->dialogButton = true;
-    e.button->setProperty("name", QString::fromLatin1(e.key));
-    connect(e.button, &QAbstractButton::clicked, this, &TVLOpenerToolbar::importDialogClicked);
+  TVLButton* const buttons[4] = {form->upperLeftBtn, form->upperRightBtn, form->lowerLeftBtn, form->lowerRightBtn};
+  for (int i = 0; i < 4; ++i) {
+    TVLButton* button = buttons[i];
+    button->SetText(tr(tiles[i].text), Qt::ToolButtonTextBesideIcon);
+    button->SetIcon(icon, false);
+    button->setStyleSheet(QStringLiteral("QToolButton { color: white; background-color: transparent;}"));
+    button->dialogButton = true;
+    button->setProperty("name", QString::fromLatin1(tiles[i].key));
+    connect(button, &QAbstractButton::clicked, this, &TVLOpenerToolbar::importDialogClicked);
   }
 
-  ui.btnGroups->setEnabled(false);
-  ui.btnMore->setEnabled(false);
+  for (TVLButton* button : disabled) button->setEnabled(false);
   chooser->SetOverlayOpacity(50);
   chooser->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   const QPoint half = HalfSize(parentWindow);
@@ -78,6 +70,28 @@ void TVLOpenerToolbar::importClicked() {
   chooser->show();
   disconnect(chooser.data(), nullptr, nullptr, nullptr);
   connect(chooser.data(), &TVLImportExportWidget::closingImportExport, this, &TVLOpenerToolbar::importExportClosed);
+}
+
+void TVLOpenerToolbar::importClicked() {
+  if (!parentWindow) return;
+  const ChooserTile tiles[4] = {{QT_TR_NOOP("DICOM files"), "import_file"},
+                                {QT_TR_NOOP("Zipped DICOM/Project files"), "import_zip"},
+                                {QT_TR_NOOP("DICOM files from folder"), "import_directory"},
+                                {QT_TR_NOOP("Only Axial DICOM files from folder"), "import_directory_axial"}};
+  OpenKeyChooser(QStringLiteral("importChooser"), tr("What do you want to import"), tiles,
+                 ResourceVLFolder() + QStringLiteral("opener/export_24px.png"), {ui.btnGroups, ui.btnMore});
+}
+
+void TVLOpenerToolbar::exportClicked() {
+  if (!parentWindow) return;
+  // The CD entries act on the current study, the other two on the current series.
+  const ChooserTile tiles[4] = {{QT_TR_NOOP("Write To CD"), "write_to_cd"},
+                                {QT_TR_NOOP("Write To Folder"), "write_to_folder"},
+                                {QT_TR_NOOP("Open DICOM series in explorer"), "open_series_in_explorer"},
+                                {QT_TR_NOOP("Zip/Upload DICOM series"), "zip_series"}};
+  if (KelmoOpen* browser = Browser()) browser->SetPanelsVisible(false);
+  OpenKeyChooser(QStringLiteral("exportChooser"), tr("What do you want to export"), tiles,
+                 ResourceVLFolder() + QStringLiteral("opener/export-tile_24px.png"), {ui.btnGroups, ui.btnMore, ui.btnSave});
 }
 
 void TVLOpenerToolbar::importDialogClicked() {
@@ -91,6 +105,8 @@ void TVLOpenerToolbar::importExportClosed() {
   ui.btnGroups->setEnabled(true);
   ui.btnMore->setEnabled(true);
   ui.btnExpert->setEnabled(true);
+  // Save is the browser's Export button once SetUpBrowserButtons has run.
+  if (Browser()) ui.btnSave->setEnabled(true);
 }
 
 // ---- trays ----

@@ -14,9 +14,10 @@
 // Every question a slot asks (folders, files, set names) goes through a replaceable function, and
 // every message through vl::ShowMessage, so the panel runs under tests without a user.
 //
-// A backup runs the archiver in a TShowProgressDlg and returns at once; backupEnded(bool) tells
-// when it is over.  Its date is stored only when the archiver succeeded and the archive passed
-// the archiver's own test; a failure is reported and leaves the stored date as it was.
+// A backup runs the archiver in a TShowProgressDlg and returns at once, then tests the archive
+// ("7za t") in a second one, so neither run holds the window; backupEnded(bool) tells when it is
+// over.  Its date is stored only when the archiver succeeded and the archive passed the test; a
+// failure is reported and leaves the stored date as it was.
 
 #include "TShowProgressDlg.h"
 
@@ -114,7 +115,9 @@ class TBrowserSettingsPanel : public QObject {
   QString DatabaseSetPath() const;
   QString LiabilityPath() const;
   QString BackupFolder() const;
-  void BackupSucceeded(const QString& archiver, const QString& archive, const QDateTime& start);
+  // Tests the written archive in a progress dialog of its own; RecordBackup once it passes.
+  void TestBackupArchive(const QString& archiver, const QString& archive, const QDateTime& start);
+  void RecordBackup(const QString& archive, const QDateTime& start);
   void BackupFailed(const QString& reason, const QString& archive);
   void AdoptDatabase(const QString& chosen, const QString& previous);
   void MoveDatabase(const QString& chosen, const QString& previous);

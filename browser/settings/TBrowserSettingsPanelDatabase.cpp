@@ -91,10 +91,10 @@ void TBrowserSettingsPanel::backupNowBtnClicked() {
   progress->show();
   progress->setWindowTitle(tr("Exporting DataBase. Please wait, this might take a minute!"));
   connect(progress, &TShowProgressDlg::finishedImport, this, [this, progress, archiver, archive, start] {
-    // Gone before the test of the archive and the closing message.
+    // Gone before the test of the archive, which shows in a dialog of its own.
     progress->hide();
     progress->deleteLater();
-    BackupSucceeded(archiver, archive, start);
+    TestBackupArchive(archiver, archive, start);
   });
   connect(progress, &TShowProgressDlg::processFailed, this, [this, progress, archive](const QString& reason) {
     // The dialog stays with the archiver's words until the user closes it.
@@ -104,17 +104,25 @@ void TBrowserSettingsPanel::backupNowBtnClicked() {
   progress->startProcess();
 }
 
-void TBrowserSettingsPanel::BackupSucceeded(const QString& archiver, const QString& archive, const QDateTime& start) {
-  QString why;
-  bool sound = false;
-  {
-    const BusyCursor cursor;
-    sound = TestArchive(archiver, archive, &why);
-  }
-  if (!sound) {
-    BackupFailed(why, archive);
-    return;
-  }
+void TBrowserSettingsPanel::TestBackupArchive(const QString& archiver, const QString& archive, const QDateTime& start) {
+  // The test of a large archive takes minutes: it runs beside the event loop, its output in view.
+  auto* test = new TShowProgressDlg(archiver, {"t", archive}, &window_);
+  backupDialog_ = test;
+  test->show();
+  test->setWindowTitle(tr("Testing the database backup. Please wait!"));
+  connect(test, &TShowProgressDlg::finishedImport, this, [this, test, archive, start] {
+    test->hide();
+    test->deleteLater();
+    RecordBackup(archive, start);
+  });
+  connect(test, &TShowProgressDlg::processFailed, this, [this, test, archive](const QString& reason) {
+    test->setAttribute(Qt::WA_DeleteOnClose);
+    BackupFailed(tr("The archive failed its test:\n%1").arg(reason), archive);
+  });
+  test->startProcess();
+}
+
+void TBrowserSettingsPanel::RecordBackup(const QString& archive, const QDateTime& start) {
   QSettings(DatabaseSetPath(), QSettings::IniFormat).setValue("DataBase/DBBackupDate", start.toString(kBackupDatePattern));
   dialog_->ui.lastBackupDate->setText(start.toString(tr("dd/MM/yyyy - hh:mm:ss")));
   GlobalLog("Database backup written: " + archive);

@@ -377,7 +377,7 @@ void TStudiesTable::deleteBtnPressed() {
 void TStudiesTable::menuCDSelectedAction(QAction* action) {
   if (!action) return;
   const QString key = action->property("studyId").toString();
-  SelectStudyRow(RowOfSender(action, key));
+  SelectAndAnnounceRow(RowOfSender(action, key), key);
   emit menuCDSignal(action->data().toString(), key);
 }
 
@@ -385,6 +385,13 @@ void TStudiesTable::menuCDSelectedButton() {
   const QObject* button = sender();
   if (!button) return;
   const QString key = button->property("studyId").toString();
-  SelectStudyRow(RowOfSender(button, key));
+  SelectAndAnnounceRow(RowOfSender(button, key), key);
   emit menuCDSignal("write_to_folder", key);
+}
+
+void TStudiesTable::SelectAndAnnounceRow(int row, const QString& studyKey) {
+  if (row < 0) return;
+  SelectStudyRow(row);
+  // The series table and the preview follow the study whose CD is made, not the one shown before.
+  SelectStudy(studyKey);
 }

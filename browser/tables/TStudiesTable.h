@@ -90,6 +90,8 @@ class TStudiesTable : public QTableWidget {
   void SelectStudy(const QString& studyKey);
   // Makes cell (row, patient name) current and selects only that row.
   void SelectStudyRow(int row);
+  // SelectStudyRow, then SelectStudy(studyKey); nothing when the row is -1.
+  void SelectAndAnnounceRow(int row, const QString& studyKey);
   // The row in which the button or action (carrying "row" and "studyId") sits now, -1 when none.
   int RowOfSender(const QObject* sender, const QString& studyKey = QString()) const;
   void SaveSortState();

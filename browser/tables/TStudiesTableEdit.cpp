@@ -71,7 +71,11 @@ void TStudiesTable::editSelected(QAction*) {
     }
     const bool sorting = isSortingEnabled();
     setSortingEnabled(false);  // the row must not move while its cells are replaced
+    // The row's buttons find their row through the fill index its key cell carries: the new
+    // key cell keeps it.
+    const int fillRow = FillRowOf(row);
     SetTextCell(row, ColStudyKey, dialog.studyId);
+    if (fillRow >= 0) item(row, ColStudyKey)->setData(FillRowRole, fillRow);
     SetTextCell(row, ColPatientName, dialog.patientName);
     SetTextCell(row, ColPatientId, dialog.patientId);
     SetTextCell(row, ColExamId, dialog.examId);

@@ -356,23 +356,6 @@ TEST(BrowserWindow, InstallsTheApplicationStyleSheet) {
   EXPECT_FALSE(warnings.join('\n').contains("Could not parse")) << warnings.join('\n').toStdString();
 }
 
-// What a later part of the browser will do is said to the user instead of failing silently.
-TEST(BrowserWindow, SlotsOfLaterPartsSayTheyAreNotAvailableYet) {
-  vltest::App();
-  PrivateDatabase database;
-  TKelmoViewImpl window(nullptr, 0);
-  const std::function<void()> calls[] = {
-      [&] { window.threeDMenuPressed(nullptr); },
-      [&] { window.plusMenuPressed(nullptr); },
-  };
-  for (size_t i = 0; i < std::size(calls); ++i) {
-    vltest::MessageRecorder boxes;
-    calls[i]();
-    ASSERT_EQ(boxes.Messages().size(), 1u) << i;
-    EXPECT_TRUE(boxes.Messages()[0].text.endsWith("is not available yet.")) << i;
-  }
-}
-
 // The browser's texts come from the translation file that options.ini picks in ../language/; a
 // file that is missing, or an index beyond the list, leaves the texts as they are.
 TEST(BrowserWindow, TranslatesTheFormFromTheChosenLanguageFile) {

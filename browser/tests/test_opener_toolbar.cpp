@@ -142,9 +142,9 @@ TEST_F(OpenerToolbarTest, ButtonsMenusAndWindowControls) {
     TVLButton* button;
     const char* text;
     bool enabled;
-  } buttons[] = {{ui.btnGroups, "Import", true},   {ui.btnExpert, "Extras", true},   {ui.btnMatching, "Matching", false},
-                 {ui.btnMeasuring, "Ruler", false}, {ui.btnMeshActions, "Scan Actions", false},
-                 {ui.btnMore, "More", true},        {ui.btnSave, "Save", false},      {ui.btnClose, "Close", true}};
+  } buttons[] = {{ui.btnGroups, "Import", true},    {ui.btnExpert, "Extras", true}, {ui.btnMatching, "3D", true},
+                 {ui.btnMeasuring, "Fusion", true}, {ui.btnMeshActions, "Scan Actions", false},
+                 {ui.btnMore, "More", true},        {ui.btnSave, "Export", true},   {ui.btnClose, "Close", true}};
   for (const auto& b : buttons) {
     SCOPED_TRACE(b.text);
     EXPECT_EQ(b.button->text(), b.text);

@@ -1,7 +1,10 @@
 // The browser window's project actions on a real project folder: deleting with the companions
 // (asked, confirmed, refused, failed), the pack's refusals that write nothing, opening a project,
-// and the patient information the actions keep for the planner's report.
+// the STL library check before an open while the asset-cloud session is open, and the patient
+// information the actions keep for the planner's report.
 
+#include "../../cloud/tests/TinyHttpServer.h"
+#include "CXml.h"
 #include "LiabilityConfirmScript.h"
 #include "PrivateDatabase.h"
 #include "TestSupport.h"
@@ -9,6 +12,7 @@
 #include "TKelmoViewImpl.h"
 #include "TLoader.h"
 #include "TProjectActions.h"
+#include "zqpClient.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +164,38 @@ TEST_F(ProjectActionsTest, OpeningHandsTheProjectToTheLoaderAndThePatientInfoKee
   EXPECT_EQ(info.value("PROJECT_NAME").toString(), "Upper jaw");
   EXPECT_EQ(info.value("LAST_MODIFIED").toString(), "12/01/2026");
   EXPECT_TRUE(info.contains("TOOLBAR_PROJECT_LABEL"));
+}
+
+// With the asset-cloud session open, a project whose implants need a library the local STL
+// database lacks asks first: the open goes on only when the libraries are not asked for (No);
+// asking for them (Yes, while the download cannot complete) keeps the project closed.
+TEST_F(ProjectActionsTest, AnOpenSessionChecksTheProjectsLibrariesBeforeItOpens) {
+  vltest::cloud::TinyHttpServer server(200, R"({"session_id":"s-7"})");
+  zqp::Client client;
+  const std::int64_t job = client.openSession("vl-assets", "secret", server.Address(), nullptr);
+  ASSERT_TRUE(client.startAction(job, {}, 0));
+  ASSERT_TRUE(vltest::ProcessUntil([&] { return client.isSessionOpen(); }, 10000));
+  window_->zqpClient = &client;
+
+  CXml store;
+  store.SetStringData("COLLECTION_3D::IMPLANT_0::STLLibrary", "NotDownloadedLib");
+  ASSERT_GE(store.SaveToFile(dir_ + "plan.stlinfo"), 0);
+  TLoader* loader = window_->Loader();
+  const struct {
+    const char* name;
+    int answer;
+    bool opens;
+  } cases[] = {{"download asked", QMessageBox::Yes, false}, {"download declined", QMessageBox::No, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    loader->projectPath = "untouched";
+    vltest::MessageRecorder boxes(c.answer);
+    window_->projectPressed("plan", projects_.path(), ProjectOpen);
+    ASSERT_FALSE(boxes.Messages().empty());
+    EXPECT_EQ(boxes.Messages()[0].text, "This project requires additional librares, do you want to download them now?");
+    EXPECT_EQ(loader->projectPath, c.opens ? dir_ + "plan" : QString("untouched"));
+  }
+  window_->zqpClient = nullptr;
 }
 
 }  // namespace

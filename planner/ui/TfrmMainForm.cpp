@@ -126,8 +126,10 @@ void TfrmMainForm::BuildWindow() {
   patientLabel_->setObjectName("patientLabel");
   studyLabel_ = new QLabel(ui->centralWidget);
   studyLabel_->setObjectName("studyLabel");
-  status_ = new QLabel(tr("The implant catalogues and the CAD module are not built yet: "
-                          "implants are parametric; plan in the views with the toolbars and menus."),
+  // What this version offers: implants from the parametric catalogue (the library lists no STL
+  // implants), and no CAD module (xKelmoCAD never runs).
+  status_ = new QLabel(tr("Implants come from the parametric catalogue; the CAD module is not available in this "
+                          "version. Plan in the views with the toolbars and menus."),
                        ui->centralWidget);
   status_->setObjectName("statusLabel");
   status_->setWordWrap(true);

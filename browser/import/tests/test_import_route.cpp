@@ -75,11 +75,13 @@ TEST_F(ImportRoute, ZipArchiveArrivesThroughTheWizardByteForByte) {
   EXPECT_FALSE(route.wizardFolder.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(route.wizardFolder));
   EXPECT_EQ(TempEntries("vl-unzip-*"), unzipFolders);
-  EXPECT_EQ(route.Window().Settings()->value("Import/ImportFile").toString(), work.path());
+  EXPECT_EQ(route.Window().BrowserSettings()->value("Import/ImportFile").toString(), work.path());
 
-  // The same archive again adds nothing.
+  // The same archive again adds nothing; its dialog starts where the first one ended, in the store
+  // the import wizard's folder dialog reads too.
   route.boxes.Clear();
   route.Window().importMenuPressed("import_zip");
+  EXPECT_EQ(route.Window().lastImportDialogStart, work.path());
   ASSERT_EQ(route.Boxes("Import finished").size(), 1u);
   EXPECT_EQ(route.Boxes("Import finished")[0].text, "Imported 0 new file(s)");
   EXPECT_EQ(route.ImageRows(), 12);
@@ -267,7 +269,7 @@ TEST_F(ImportRoute, DicomFilesDialogFillsOnlyItsOwnFixedFolder) {
       EXPECT_FALSE(QFileInfo::exists(fixed + "/" + list)) << list;
     }
     EXPECT_EQ(route.ImageRows(), 0);
-    EXPECT_EQ(route.Window().Settings()->value("Implant/DicomFilesPath").toString(), series[0]->dir.path());
+    EXPECT_EQ(route.Window().BrowserSettings()->value("Implant/DicomFilesPath").toString(), series[0]->dir.path());
   }
   {
     RouteWindow route;

@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QGroupBox>
 #include <QTabWidget>
+#include <QTextEdit>
 
 #include <deque>
 #include <vector>
@@ -251,16 +252,32 @@ TEST(DatabaseBackup, StampArchiveNameAndWhenItIsDue) {
   }
 }
 
-TEST(DatabaseBackup, FailuresAreReportedAndKeepTheDate) {
-  SettingsPanelFixture f;
+// A backup folder of the fixture, and a last backup date stored before the test's backup.
+QString PrepareBackupFolder(SettingsPanelFixture& f) {
   const QString backups = f.Path("backups");
   QDir().mkpath(backups);
-  QSettings(f.data + "database.set", QSettings::IniFormat).setValue("DataBase/DBBackupFolder", backups);
-  QSettings(f.data + "database.set", QSettings::IniFormat).setValue("DataBase/DBBackupDate", "12/01/2026 - 10:00:00");
+  QSettings set(f.data + "database.set", QSettings::IniFormat);
+  set.setValue("DataBase/DBBackupFolder", backups);
+  set.setValue("DataBase/DBBackupDate", "12/01/2026 - 10:00:00");
+  return backups;
+}
+
+// An executable script standing in for the archiver.
+QString FakeArchiver(SettingsPanelFixture& f, const QString& name, const QByteArray& script) {
+  const QString path = f.Path(name);
+  WriteFile(path, script);
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return path;
+}
+
+TEST(DatabaseBackup, FailuresAreReportedAndKeepTheDate) {
+  SettingsPanelFixture f;
+  const QString backups = PrepareBackupFolder(f);
   // An archiver that writes half an archive and fails.
-  const QString failing = f.Path("fake7za");
-  WriteFile(failing, "#!/bin/sh\necho partial > \"$5\"\necho 'disk full' >&2\nexit 2\n");
-  QFile::setPermissions(failing, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QString failing = FakeArchiver(f, "fake7za", "#!/bin/sh\necho partial > \"$5\"\necho 'disk full' >&2\nexit 2\n");
+  // One that writes an archive which then fails its test.
+  const QString unsound =
+      FakeArchiver(f, "fake7za-crc", "#!/bin/sh\nif [ \"$1\" = t ]; then echo 'CRC Failed' >&2; exit 2; fi\necho zip > \"$5\"\n");
 
   const struct {
     const char* name;
@@ -271,6 +288,7 @@ TEST(DatabaseBackup, FailuresAreReportedAndKeepTheDate) {
        [&] {
          QSettings(f.data + "database.set", QSettings::IniFormat).setValue("DataBase/DBBackupFolder", f.Path("gone"));
        }},
+      {"the archive fails its test", [&] { f.panel->findArchiver = [&] { return unsound; }; }},
       {"7za fails", [&] { f.panel->findArchiver = [&] { return failing; }; }},
   };
   const PathOverride path(f.Path("empty-bin").toUtf8());
@@ -295,6 +313,42 @@ TEST(DatabaseBackup, FailuresAreReportedAndKeepTheDate) {
     QSettings(f.data + "database.set", QSettings::IniFormat).setValue("DataBase/DBBackupFolder", backups);
   }
   EXPECT_TRUE(f.messages.Messages()[0].text.contains("disk full"));
+}
+
+// The archive's test runs in a progress dialog of its own while the window goes on: the date is
+// stored only once the test has passed.
+TEST(DatabaseBackup, ArchiveIsTestedBesideTheEventLoop) {
+  SettingsPanelFixture f;
+  const QString backups = PrepareBackupFolder(f);
+  const QString marker = f.Path("test may end");
+  // The test waits (at most ten seconds) until the marker exists.
+  const QString archiver =
+      FakeArchiver(f, "fake7za-slow",
+                   ("#!/bin/sh\nif [ \"$1\" = a ]; then echo zip > \"$5\"; exit 0; fi\n"
+                    "echo \"Testing archive: $2\"\n"
+                    "for i in $(seq 200); do [ -e '" + marker + "' ] && exit 0; sleep 0.05; done\nexit 3\n")
+                       .toUtf8());
+  f.panel->findArchiver = [&] { return archiver; };
+  std::deque<bool> ended;
+  QObject::connect(f.panel, &TBrowserSettingsPanel::backupEnded, [&](bool ok) { ended.push_back(ok); });
+
+  f.panel->backupNowBtnClicked();
+  ASSERT_TRUE(vltest::ProcessUntil(
+      [&] {
+        const TShowProgressDlg* dialog = f.panel->BackupDialog();
+        return dialog && dialog->GetArguments().value(0) == "t" && dialog->isVisible() && dialog->IsRunning() &&
+               dialog->GetOutput()->toPlainText().contains("Testing archive");
+      },
+      8000));
+  EXPECT_TRUE(ended.empty());
+  EXPECT_EQ(f.DatabaseSet("DataBase/DBBackupDate").toString(), "12/01/2026 - 10:00:00");
+  WriteFile(marker, "");
+  ASSERT_TRUE(vltest::ProcessUntil([&] { return !ended.empty(); }, 15000));
+  EXPECT_TRUE(ended.front());
+  EXPECT_NE(f.DatabaseSet("DataBase/DBBackupDate").toString(), "12/01/2026 - 10:00:00");
+  EXPECT_EQ(QDir(backups).entryList(QDir::Files).size(), 1);
+  ASSERT_FALSE(f.messages.Messages().empty());
+  EXPECT_EQ(f.messages.Messages().back().title, "Backup finished");
 }
 
 TEST(DatabaseBackup, PeriodicCheckAtStartRunsOnlyWhenDue) {

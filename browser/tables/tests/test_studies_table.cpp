@@ -187,13 +187,23 @@ TEST_F(StudiesTableTest, RowButtonsActOnTheirOwnRowAfterSorting) {
     EXPECT_EQ(deletes[0][0].toString(), key);
     EXPECT_FALSE(deletes[0][1].toBool());
 
+    // The CD entry of another row's menu announces that row's study (the series table and the
+    // preview follow it) before the CD work starts.
     cd.clear();
     table_->setCurrentCell((r + 1) % table_->rowCount(), 1);
+    QStringList order;
+    const auto announced =
+        QObject::connect(table_.get(), &TStudiesTable::selected, [&](const QString& s) { order << "selected " + s; });
+    const auto cdChosen = QObject::connect(table_.get(), &TStudiesTable::menuCDSignal,
+                                           [&](const QString&, const QString& s) { order << "cd " + s; });
     cdButton->menu()->actions().at(1)->trigger();
+    QObject::disconnect(announced);
+    QObject::disconnect(cdChosen);
     ASSERT_EQ(cd.size(), 1);
     EXPECT_EQ(cd[0][0].toString(), "write_to_folder");
     EXPECT_EQ(cd[0][1].toString(), key);
     EXPECT_EQ(table_->currentRow(), r);
+    EXPECT_EQ(order, (QStringList{"selected " + key, "cd " + key}));
 
     edits.clear();
     table_->setCurrentCell((r + 1) % table_->rowCount(), 1);

@@ -2,6 +2,7 @@
 // Python's configparser) and filing saved images into a study.
 
 #include "StudiesFixture.h"
+#include "TButton.h"
 #include "TDllLoader.h"
 #include "TEditStudyDialog.h"
 #include "TLoader.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -149,6 +151,39 @@ TEST_F(StudyEditingTest, AcceptedEditReachesDatabaseRowAndEditFile) {
   EXPECT_EQ(back.value("patient_name").toString(), QString::fromUtf8("M\xC3\xBCller, J\xC3\xB6rg; =x"));
   EXPECT_EQ(back.value("patient_dob").toString(), "19800229");
   EXPECT_EQ(back.value("kept").toString(), "yes");
+}
+
+// After an edit the row's buttons still find their row, wherever sorting moved it: the delete and
+// CD buttons act on the edited study and the CD entry makes it the current row.
+TEST_F(StudyEditingTest, EditedRowsButtonsStillFindTheirRow) {
+  table_->resize(1200, 600);  // every row in view has its buttons
+  table_->FillFromDatabase();
+  table_->sortItems(TStudiesTable::ColPatientName, Qt::AscendingOrder);
+  for (int r = 0; r < table_->rowCount(); ++r) {
+    if (table_->item(r, 0)->text() == study_) table_->setCurrentCell(r, TStudiesTable::ColPatientName);
+  }
+  Edit([](TEditStudyDialog& d) {
+    d.Input(1)->setText("Aaaa^First");  // sorts the row to the top
+    d.OkButton()->click();
+  });
+  int row = -1;
+  for (int r = 0; r < table_->rowCount(); ++r) {
+    if (table_->item(r, 0)->text() == study_) row = r;
+  }
+  ASSERT_GE(row, 0);
+  QWidget* cell = table_->cellWidget(row, TStudiesTable::ColActions);
+  ASSERT_NE(cell, nullptr);
+  auto* cdButton = cell->findChild<TButton*>("cdButton");
+  auto* edit = cell->findChild<TButton*>("editButton");
+  ASSERT_TRUE(cdButton && edit);
+  EXPECT_EQ(table_->RowOfSender(edit), row);
+  EXPECT_EQ(table_->RowOfSender(cdButton), row);
+  table_->setCurrentCell((row + 1) % table_->rowCount(), TStudiesTable::ColPatientName);
+  QSignalSpy cd(table_.get(), &TStudiesTable::menuCDSignal);
+  cdButton->menu()->actions().at(0)->trigger();
+  ASSERT_EQ(cd.size(), 1);
+  EXPECT_EQ(cd[0][1].toString(), study_);
+  EXPECT_EQ(table_->currentRow(), row);
 }
 
 TEST_F(StudyEditingTest, CancelChangesNothingAndStillAnnounces) {

@@ -1,6 +1,7 @@
 // TImplant: the implant's and the pin's records in the report store, the size and abutment texts
 // they carry, the drill-mount table and the two bone-density graphs.
 
+#include "ResourcePaths.h"
 #include "TImplant.h"
 
 #include "CXml.h"
@@ -178,7 +179,7 @@ void TImplant::CreateReportRecord(CXml* store, const QString& prefix) {
   if (DrillMountStyle()) {
     store->SetIntData(prefix + "DRILL_LEN", static_cast<int>(std::lround(drillMm)));
     store->SetStringData(prefix + "MOUNT_IMAGE",
-                         ApplicationFolder() + "/../Resources/mounts/" + mountFile);
+                         ResourceFolder() + "mounts/" + mountFile);
     store->SetStringData(prefix + "MOUNT_COLOR", mountColour.isValid() ? mountColour.name() : QString());
   }
 

@@ -3,6 +3,7 @@
 
 #include "DataFolder.h"
 #include "GlobalSettings.h"
+#include "ResourcePaths.h"
 #include "TClickLabel.h"
 #include "TCreateModelWidget.h"
 #include "TCreateTrayWidget.h"
@@ -49,7 +50,7 @@ constexpr char kImplantLayoutKey[] = "ImplantLayout";
 // ImplantLayout 1 chooses the orthogonal views; 0 and any other value the cross-section strip.
 int ImplantLayoutFromSetting(int value) { return value == 1 ? _LAYOUT_IMPLANT_ORTHO : _LAYOUT_IMPLANT_SLIDES; }
 
-QString ResourceFile(const char* name) { return ApplicationFolder() + "/../Resources-VL/" + QString::fromLatin1(name); }
+QString ResourceFile(const char* name) { return ResourceVLFolder() + QString::fromLatin1(name); }
 
 // Calls a slot of the main window by name when it is clicked: the panel slots live with the main
 // window's panels.

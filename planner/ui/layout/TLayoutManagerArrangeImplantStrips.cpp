@@ -1,6 +1,7 @@
 // The two strips over the lower part of the view area: the panoramic strip (vl2DPnl, the panorama)
 // open or collapsed to its title row, and the cross-section strip (pnlVL2DSlides) collapsed, normal
 // or enlarged, with the 3D view over the whole area behind them centred on what they leave free.
+#include "ResourcePaths.h"
 #include "TLayoutManager.h"
 
 #include "DataFolder.h"
@@ -23,7 +24,7 @@ using namespace vl::layout;
 namespace {
 
 QPixmap StripArrow(bool open) {
-  return QPixmap(ApplicationFolder() + QStringLiteral("/../Resources-VL/") +
+  return QPixmap(ResourceVLFolder() +
                  (open ? QStringLiteral("treeview-arrow-down.png") : QStringLiteral("treeview-arrow.png")));
 }
 

@@ -1,5 +1,6 @@
 // The strips and small buttons of the window arrangement: the viewer toolbar's button group in the
 // tool strip's place, the fixed sizes of the view buttons and the cross-section switch buttons.
+#include "ResourcePaths.h"
 #include "TLayoutManager.h"
 
 #include "DataFolder.h"
@@ -82,7 +83,7 @@ namespace vl::layout {
 
 void SetupCrossSectionSwitchButtons(const TArrangePass& pass) {
   const Ui_TfrmMainFormClass& ui = pass.ui;
-  const QString kit = ApplicationFolder() + "/../Resources-VL/";
+  const QString kit = ResourceVLFolder();
   const QIcon five(kit + "fivesliderview18px.png");
   const QIcon ortho(kit + "18px/orthoview-18px.png");
   const QIcon three(kit + "threesliderview18px.png");

@@ -1,5 +1,6 @@
 // TLayoutManager: the sleeve panel of the implant layouts' sleeve stage, the occupied teeth of the
 // tooth chart and the backdrop behind the implant library dialog.
+#include "ResourcePaths.h"
 #include "TLayoutManager.h"
 #include "ToothNumbering.h"
 
@@ -21,7 +22,7 @@
 namespace {
 
 QString SleeveCheckBoxStyle() {
-  const QString p = ApplicationFolder() + "/../Resources/24x24/checkboxWhite";
+  const QString p = ResourceFolder() + "24x24/checkboxWhite";
   return "QCheckBox {background-color: black; color: white;}"
          "QCheckBox::indicator:unchecked  {width: 13px; height: 13px; background-color: black; image: url(" +
          p + "-off.png);}QCheckBox::indicator:checked  {width: 13px; height: 13px; background-color: black; image: url(" +
@@ -29,7 +30,7 @@ QString SleeveCheckBoxStyle() {
 }
 
 void DressButton(TVLButton* button, const QString& icon, const QString& text) {
-  button->SetIcon(ApplicationFolder() + "/../Resources-VL/" + icon, false);
+  button->SetIcon(ResourceVLFolder() + icon, false);
   button->SetText(text, Qt::ToolButtonTextBesideIcon);
   button->ApplyStyle();
 }

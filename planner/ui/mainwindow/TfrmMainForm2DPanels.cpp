@@ -3,6 +3,7 @@
 // panoramic curve.  The slides panel's buttons switch the slides' arrangement and open their
 // render-mode, thickness and spacing menus; its implant-layout row tilts the cross sections.  The
 // two rows are the same commands as the "Panoramic frame" sliders and show what the frame does.
+#include "ResourcePaths.h"
 #include "TfrmMainForm.h"
 
 #include "TCPRToolbar.h"
@@ -53,7 +54,7 @@ TVLSettingsSlider* MakeRow(QWidget* host, int range) {
 }
 
 QPixmap KitPixmap(const char* name) {
-  return QPixmap(ApplicationFolder() + QStringLiteral("/../Resources-VL/") + QString::fromLatin1(name));
+  return QPixmap(ResourceVLFolder() + QString::fromLatin1(name));
 }
 
 // The view bar a pane made for itself (the panorama's TCPRToolbar, a plane pane's TMPRToolbar).

@@ -1,5 +1,6 @@
 // The implant layouts' commands of the main window: the change-measurement connections and the
 // arrows of the panoramic and cross-section strips.
+#include "ResourcePaths.h"
 #include "TfrmMainForm.h"
 
 #include "DataFolder.h"
@@ -13,7 +14,7 @@
 namespace {
 
 QPixmap StripArrow(bool open) {
-  return QPixmap(ApplicationFolder() + QStringLiteral("/../Resources-VL/") +
+  return QPixmap(ResourceVLFolder() +
                  (open ? QStringLiteral("treeview-arrow-down.png") : QStringLiteral("treeview-arrow.png")));
 }
 

@@ -69,9 +69,10 @@ int TfrmMainForm::LoadRawData(const void* volume, const int* dims, const double*
   PlannerLoadMode = LoadModeFromSettings();
   double voxelSize[3] = {0, 0, 0};
   if (mode == kVolumeModeNoVolume) {
-    // No volume: the host's "voxels" are the path of the object to plan on.
+    // No volume: the host's "voxels" are the path of the object to plan on, in UTF-8 as the
+    // browser hands it over (whatever the locale's encoding).
     placeholderVoxel = 0;
-    hostObjectPath = QString::fromLocal8Bit(static_cast<const char*>(volume));
+    hostObjectPath = QString::fromUtf8(static_cast<const char*>(volume));
     std::fill(voxelSize, voxelSize + 3, kPlaceholderSpacing);
   } else if (spacing) {
     std::copy(spacing, spacing + 3, voxelSize);

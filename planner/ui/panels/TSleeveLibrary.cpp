@@ -5,6 +5,7 @@
 #include "GuideToolApply.h"
 #include "GuideToolRecords.h"
 #include "MessageSink.h"
+#include "ResourcePaths.h"
 #include "TGroupWidget.h"
 #include "TImageType.h"
 #include "TImplant.h"
@@ -40,7 +41,7 @@ QSettings* SleeveLibraryFor(bool pin) {
 }
 
 void DressButton(TVLButton* button, const QString& icon, const QString& text) {
-  button->SetIcon(ApplicationFolder() + "/../Resources-VL/" + icon, false);
+  button->SetIcon(ResourceVLFolder() + icon, false);
   button->SetText(text, Qt::ToolButtonTextBesideIcon);
   button->ApplyStyle();
 }

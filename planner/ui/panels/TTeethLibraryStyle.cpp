@@ -1,6 +1,7 @@
 #include "TTeethLibraryStyle.h"
 
 #include "DataFolder.h"
+#include "ResourcePaths.h"
 #include "TVLButton.h"
 #include "Ui_teethLibraryFrm.h"
 
@@ -11,8 +12,8 @@
 namespace vl::panels {
 
 QString TeethLibraryPanelStyleSheet(const QString& folder) {
-  const QString branch = folder + "/../Resources-VL/brancharrow";
-  const QString check = folder + "/../Resources-VL/check-square";
+  const QString branch = folder + "brancharrow";
+  const QString check = folder + "check-square";
   return "QCheckBox { background-color: black; color: white; selection-color: white; "
          "selection-background-color: #222223; border-top: none;}"
          "QCheckBox::branch:closed:has-children:!has-siblings, "
@@ -34,7 +35,7 @@ QString TeethLibraryPanelStyleSheet(const QString& folder) {
 }
 
 void StyleTeethLibraryPanel(QWidget* panel, Ui_teethLibraryFrm& form, QObject* loadTarget) {
-  const QString kit = ApplicationFolder() + "/../Resources-VL/";
+  const QString kit = ResourceVLFolder();
   const struct {
     TVLButton* button;
     const char* icon;
@@ -55,7 +56,7 @@ void StyleTeethLibraryPanel(QWidget* panel, Ui_teethLibraryFrm& form, QObject* l
   if (loadTarget && form.loadCustomToothBtn &&
       loadTarget->metaObject()->indexOfSlot("LoadToothButton()") >= 0)
     QObject::connect(form.loadCustomToothBtn, SIGNAL(clicked()), loadTarget, SLOT(LoadToothButton()));
-  if (panel) panel->setStyleSheet(TeethLibraryPanelStyleSheet(ApplicationFolder()));
+  if (panel) panel->setStyleSheet(TeethLibraryPanelStyleSheet(ResourceVLFolder()));
 }
 
 }  // namespace vl::panels

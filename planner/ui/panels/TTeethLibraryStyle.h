@@ -10,8 +10,9 @@ class Ui_teethLibraryFrm;
 
 namespace vl::panels {
 
-// The style sheet of the tooth-library panel for the program folder's kit pictures.
-QString TeethLibraryPanelStyleSheet(const QString& applicationFolder);
+// The style sheet of the tooth-library panel, its arrows and check boxes from the kit pictures
+// folder `folder` (ResourceVLFolder(), ending in "/").
+QString TeethLibraryPanelStyleSheet(const QString& folder);
 // Dresses the form's buttons and the panel.  loadTarget gets LoadToothButton() from the load button
 // when it has that slot (null: no connection).
 void StyleTeethLibraryPanel(QWidget* panel, Ui_teethLibraryFrm& form, QObject* loadTarget);

@@ -1,6 +1,7 @@
 #include "TVLSelectToothWidget.h"
 
 #include "DataFolder.h"
+#include "ResourcePaths.h"
 #include "TVLButton.h"
 
 #include <QCoreApplication>
@@ -127,7 +128,7 @@ TVLSelectToothWidget::TVLSelectToothWidget(QWidget* parent)
   ui->setupUi(this);
   TVLButton* button = ui->deleteToothBtn;
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  button->SetIcon(ApplicationFolder() + "/../Resources-VL/delete.png", false);
+  button->SetIcon(ResourceVLFolder() + "delete.png", false);
   button->ApplyStyle();
   button->setText(tr("Delete tooth number from implant"));
   // Clicking the occupied tooth takes a number away; the button is wired but never shown.

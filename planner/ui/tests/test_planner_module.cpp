@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
+#include <QTextCodec>
 #include <QTranslator>
 
 #include <algorithm>
@@ -206,14 +207,18 @@ TEST_F(PlannerModuleTest, EdgeShapesOfTheHostVolume) {
 }
 
 TEST_F(PlannerModuleTest, OneVoxelMeansNoVolumeAndTheBufferIsTheObjectPath) {
-  const QByteArray path = "/scans/upper jaw.stl";
+  // The browser hands the path over in UTF-8; a locale of another encoding must not garble it.
+  const QByteArray path = "/scans/\xc3\xa4 upper jaw.stl";
+  QTextCodec* const localeCodec = QTextCodec::codecForLocale();
+  QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
   const int dims[3] = {1, 1, 1};
   const double spacing[3] = {1.0, 1.0, 1.0};
   const double positions[3] = {0, 0, 0};
   ASSERT_EQ(xCreate(path.constData(), dims, spacing, nullptr, positions, 0, 0, "", &CountRelease, 0, nullptr), 1);
   ASSERT_NE(frmmainform, nullptr);
   EXPECT_EQ(VolumeMode, kVolumeModeNoVolume);
-  EXPECT_EQ(frmmainform->hostObjectPath, QString(path));
+  QTextCodec::setCodecForLocale(localeCodec);
+  EXPECT_EQ(frmmainform->hostObjectPath, QString::fromUtf8("/scans/\xc3\xa4 upper jaw.stl"));
   EXPECT_EQ(frmmainform->placeholderVoxel, 0);
   TRawData* raw = frmmainform->RawData();
   ASSERT_NE(raw, nullptr);

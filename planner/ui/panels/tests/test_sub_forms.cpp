@@ -2,6 +2,7 @@
 // sits in, text), the exclusive button groups, the style rules and texts coming back after a
 // re-translation; and the tooth-library panel's dressing.
 
+#include "ResourcePaths.h"
 #include "TTeethLibraryStyle.h"
 #include "TVLButton.h"
 #include "TestSupport.h"
@@ -13,6 +14,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QTest>
@@ -195,7 +197,8 @@ TEST(SubForms, TeethLibraryFormTreeGroupsAndDressing) {
     EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << b->objectName().toStdString();
   EXPECT_TRUE(ui.moveTeethBtn->isChecked());
   EXPECT_TRUE(ui.btnFreely->isChecked());
-  EXPECT_TRUE(form.styleSheet().contains("/../Resources-VL/check-square-on.png);}"));
+  EXPECT_TRUE(form.styleSheet().contains(ResourceVLFolder() + "check-square-on.png);}"));
+  EXPECT_TRUE(QFileInfo::exists(ResourceVLFolder() + "check-square-on.png"));
   EXPECT_TRUE(form.styleSheet().startsWith("QCheckBox { background-color: black;"));
 }
 

@@ -8,6 +8,7 @@
 #include "CXml.h"
 #include "DataFolder.h"
 #include "ImplantMath.h"
+#include "ResourcePaths.h"
 #include "TBoneDensity.h"
 
 #include <QImage>
@@ -113,7 +114,7 @@ TEST_F(ImplantReportRecordTest, LibraryImplantWithDrillMountStyle) {
   EXPECT_EQ(Text(store, "IMPLANT_1::ABUTMENT_NAME"), "Straight 2");
   EXPECT_EQ(Int(store, "IMPLANT_1::DRILL_LEN"), 25);
   EXPECT_EQ(Text(store, "IMPLANT_1::MOUNT_IMAGE"),
-            ApplicationFolder() + "/../Resources/mounts/25_blue_mount10.png");
+            ResourceFolder() + "mounts/25_blue_mount10.png");
   EXPECT_EQ(Text(store, "IMPLANT_1::MOUNT_COLOR"), "#0000ff");
 }
 
