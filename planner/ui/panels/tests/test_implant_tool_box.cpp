@@ -230,7 +230,8 @@ TEST_F(ImplantToolBoxTest, TheObjectsButtonOpensAFloatingToolBoxOnce) {
   EXPECT_TRUE(Box().isVisible());
   EXPECT_TRUE(Box().Table(TImplantToolBox::kImplants)->isVisible());
   EXPECT_TRUE(objects->isChecked());
-  // It shows: the toolbar's black ground with the page buttons' light text on it.
+  // It shows: the toolbar's black ground with the page buttons' light text and pictures on it
+  // (the pictures take a share of the ground, so well over a third of it stays black).
   const QImage shot = Bar().grab().toImage();
   int dark = 0, light = 0;
   for (int y = 0; y < shot.height(); ++y)
@@ -239,7 +240,7 @@ TEST_F(ImplantToolBoxTest, TheObjectsButtonOpensAFloatingToolBoxOnce) {
       dark += grey < 30;
       light += grey > 180;
     }
-  EXPECT_GT(dark, shot.width() * shot.height() / 2);
+  EXPECT_GT(dark, shot.width() * shot.height() * 2 / 5);
   EXPECT_GT(light, 50);
 
   // The entry works the same button: the second press ends the tool box.
