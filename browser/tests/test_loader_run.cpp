@@ -17,6 +17,7 @@
 #include "TKelmoViewImpl.h"
 #include "TStudiesTable.h"
 #include "TLoader.h"
+#include "TXmlDatabase.h"
 #include "TRawData.h"
 #include "TfrmMainForm.h"
 #include "VoxelFile.h"
@@ -52,6 +53,7 @@ using vltest::browser::SmallSeries;
 // What the planner had while it ran.
 struct PlannerView {
   int createCalls = 0;
+  int flags = 0;  // as the browser handed them over
   int level = 0, width = 0;
   int dims[3] = {0, 0, 0};
   double spacing[3] = {0, 0, 0};
@@ -80,7 +82,11 @@ int CapturingCreate(const void* volume, const int* dims, const double* spacing, 
   ++g_view->createCalls;
   g_view->level = level;
   g_view->width = width;
-  return xCreate(volume, dims, spacing, direction, positions, level, width, text, release, flags, host);
+  g_view->flags = flags;
+  // The planner of a test keeps its settings in the test's data folder, never beside the test
+  // program, whatever the browser asked for.
+  return xCreate(volume, dims, spacing, direction, positions, level, width, text, release,
+                 flags & ~kPlannerFlagProgramFolderSettings, host);
 }
 
 int CapturingExec() {
@@ -259,6 +265,27 @@ TEST_F(LoaderRunTest, DentalWizardFlag) {
   browser_->Settings()->remove("MainSettings/StartInDentalWizard");
 }
 
+// A database beside the program (a patient CD, a portable installation) gives the planner the
+// program folder's bit, and with it the dental wizard by default; the run hands both over.
+TEST_F(LoaderRunTest, APortableDatabaseGivesThePlannerTheProgramFolderBit) {
+  browser_->SetStartOptions(0);
+  browser_->Settings()->remove("MainSettings/StartInDentalWizard");
+  EXPECT_EQ(loader_->PlannerStartFlags() & kPlannerFlagProgramFolderSettings, 0);
+  browser_->XmlDatabase()->flags |= 1u;
+  EXPECT_EQ(loader_->PlannerStartFlags(), kPlannerFlagProgramFolderSettings + kPlannerFlagStartInDentalWizard);
+  browser_->Settings()->setValue("MainSettings/StartInDentalWizard", 0);
+  EXPECT_EQ(loader_->PlannerStartFlags(), kPlannerFlagProgramFolderSettings);
+
+  GeneratedSeries series(SmallSeries());
+  ASSERT_TRUE(series.ok) << series.error;
+  vltest::MessageRecorder boxes;
+  ASSERT_EQ(Run(series.Files()), 1);
+  ASSERT_EQ(view_.createCalls, 1);
+  EXPECT_EQ(view_.flags, kPlannerFlagProgramFolderSettings);
+  browser_->XmlDatabase()->flags &= ~1u;
+  browser_->Settings()->remove("MainSettings/StartInDentalWizard");
+}
+
 TEST(LoaderSeriesInfo, ExposureTextAndDates) {
   auto data = std::make_unique<ImageDicomData>();
   ClearImageDicomData(*data);
@@ -293,23 +320,28 @@ TEST(LoaderSeriesInfo, ExposureTextAndDates) {
   loader.ReadSeriesInfo(*data, 1, 1);
   EXPECT_EQ(loader.studyDate, "");
 
-  // The names of a project opened before are emptied for the planner's report.
+  // The names of a project opened before are emptied for the planner's report, in the browser's
+  // own data folder (where its preview writes the file), not in another user data folder.
+  const QString own = browser.ApplicationFolder() + "patientinfo.xml";
   QTemporaryDir dataDir;
   ASSERT_TRUE(dataDir.isValid());
   const vltest::DataFolderOverride dataFolder(dataDir.path());
-  {
-    QSettings info(dataDir.filePath("patientinfo.xml"), QSettings::IniFormat);
+  for (const QString& path : {own, dataDir.filePath("patientinfo.xml")}) {
+    QSettings info(path, QSettings::IniFormat);
     info.setValue("PROJECT_NAME", "plan");
     info.setValue("LAST_MODIFIED", "2019-08-22");
     info.setValue("PATIENT", "kept");
   }
   loader.ReadSeriesInfo(*data, 1, 1);
-  const QSettings info(dataDir.filePath("patientinfo.xml"), QSettings::IniFormat);
+  const QSettings info(own, QSettings::IniFormat);
   for (const char* key : {"PROJECT_NAME", "LAST_MODIFIED", "MACHINE"}) {
     EXPECT_TRUE(info.contains(key)) << key;
     EXPECT_EQ(info.value(key).toString(), "") << key;
   }
   EXPECT_EQ(info.value("PATIENT").toString(), "kept");
+  EXPECT_EQ(QSettings(dataDir.filePath("patientinfo.xml"), QSettings::IniFormat).value("PROJECT_NAME").toString(),
+            "plan");
+  QFile::remove(own);
 }
 
 TEST(BrowserDicomHooks, AxialCheckAndInstanceNumbersReadTheFiles) {
