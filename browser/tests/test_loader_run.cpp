@@ -17,6 +17,10 @@
 #include "TKelmoViewImpl.h"
 #include "TStudiesTable.h"
 #include "TLoader.h"
+#include "TItem3DCollection.h"
+#include "TObject3D.h"
+#include "TLayoutManager.h"
+#include "TLayoutType.h"
 #include "TXmlDatabase.h"
 #include "TRawData.h"
 #include "TfrmMainForm.h"
@@ -33,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -68,6 +73,9 @@ struct PlannerView {
   QString patientText;
   QString title;
   bool sliceShown = false;
+  QStringList surfaces;  // the names of the imported surfaces (sub kind 33)
+  int layoutType = -1;
+  bool trayMode = false;
 };
 
 PlannerView* g_view = nullptr;
@@ -114,6 +122,16 @@ int CapturingExec() {
   v.patientText = raw->GetText(TRawData::kPatientText);
   v.title = frmmainform->windowTitle();
   v.sliceShown = !frmmainform->SliceImage().isNull();
+  if (TItem3DCollection* items = frmmainform->GetItem3DCollection()) {
+    for (int i = 0; i < items->GetCount(); ++i) {
+      TObject3D* item = items->GetItem(i);
+      if (!item->IsDeleted() && item->GetSubType() == _MESH_OBJECT) v.surfaces << item->GetName();
+    }
+  }
+  if (TLayoutManager* layout = frmmainform->tLayoutManager) {
+    v.layoutType = layout->GetLayoutType();
+    v.trayMode = layout->trayMode;
+  }
   return xExec();  // VARNOLITH_TEST_AUTOCLOSE_MS = 0: returns at once
 }
 
@@ -226,6 +244,34 @@ TEST_F(LoaderRunTest, SeriesReachThePlannerInPatientCoordinates) {
     ExpectBrowserUsable();
     EXPECT_EQ(loader_->fileList, series.Files());  // a successful run keeps its list
   }
+}
+
+// The browser's "Create New Tray" start: the planner runs without a volume, takes the chosen file
+// as the surface "tray_source" and opens the tray wizard's first step on it.
+TEST_F(LoaderRunTest, ATrayStartImportsTheSurfaceAndOpensTheTrayWizard) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString scan = dir.path() + "/upper.stl";
+  {
+    QFile f(scan);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\nendloop\n"
+            "endfacet\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 0 10 0\nvertex 0 0 10\nendloop\n"
+            "endfacet\nendsolid s\n");
+  }
+  loader_->volumeKind = 2;
+  loader_->objectFilePath = scan;
+  loader_->projectPath.clear();
+  loader_->targetFolder = dir.path() + "/";
+  vltest::MessageRecorder boxes(QMessageBox::No);  // the new plan is not saved on closing
+  ASSERT_EQ(Run({}), 1);
+  ASSERT_EQ(view_.createCalls, 1);
+  EXPECT_EQ(view_.surfaces, QStringList{"tray_source"});
+  EXPECT_EQ(view_.layoutType, int(_WIZARD_CREATE_UNDERCUT));
+  EXPECT_TRUE(view_.trayMode);
+  QStringList texts;
+  for (const auto& message : boxes.Messages()) texts << message.text;
+  EXPECT_EQ(texts.filter("This is a preliminary version of the Tray Module").size(), 1) << texts.join('|').toStdString();
 }
 
 TEST_F(LoaderRunTest, EscapeWhileReadingEndsTheLoadQuietly) {
