@@ -17,6 +17,11 @@
 #include "TProjectDialogs.h"
 #include "TProjectFileSet.h"
 #include "TRawData.h"
+#include "TReportData.h"
+#include "TPresenterWindow.h"
+#include "TStackExportDialog.h"
+#include "TButton.h"
+#include "TWidget2D.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -814,4 +819,42 @@ TEST_F(MainFormProject, MeshesWithoutAFileOfTheirOwnComeBackWithTheSamePolygons)
       for (int k = 0; k < 3; ++k) worst = std::max(worst, std::fabs(after[i][size_t(k)] - before[name][i][size_t(k)]));
     EXPECT_LT(worst, 1e-6);
   }
+}
+
+// The report tab that "Cross Section Options" adds survives saving the plan and opening it again,
+// with every image; a project without report tabs adds none.
+TEST_F(MainFormProject, CrossSectionReportTabsComeBackWithTheProject) {
+  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 800));
+  vltest::MessageRecorder boxes;
+  TPresenterWindow* axial = frmmainform->tLayoutManager->GetPresenterWindow(AXIAL, 0);
+  ASSERT_NE(axial, nullptr);
+  frmmainform->OpenStackExport(axial->GetWidget2D());
+  auto* dialog = frmmainform->findChild<TStackExportDialog*>("exportMPRDialog");
+  ASSERT_NE(dialog, nullptr);
+  dialog->CreateButton()->click();
+  ASSERT_GT(dialog->GetExportedCount(), 0);
+  dialog->CloseButton()->click();
+  int images = 0;
+  ASSERT_EQ(tReportData->store.GetIntData("TAB_0::IMAGES::IMAGE_COUNT", images), 0);
+  ASSERT_EQ(images, 2 + dialog->GetExportedCount());
+  std::map<std::string, std::string> written, read;
+  CollectLeaves(tReportData->store.FindTag("TAB_0"), "", written);
+  ASSERT_FALSE(written.empty());
+  ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+
+  delete frmmainform;
+  ASSERT_EQ(host_.Create(), 1);
+  int tabs = -1;
+  EXPECT_NE(tReportData->store.GetIntData("TAB_COUNT", tabs), 0) << "a new window's report has no tab";
+  ASSERT_EQ(frmmainform->LoadProjectFile(Project("plan", ".pr")), 1);
+  EXPECT_EQ(tReportData->store.GetIntData("TAB_COUNT", tabs), 0);
+  EXPECT_EQ(tabs, 1);
+  QString type;
+  tReportData->store.GetStringData(QString("TAB_0::TAB_TYPE"), type);
+  EXPECT_EQ(type, "Axial_Cross_Section");
+  int back = 0;
+  tReportData->store.GetIntData("TAB_0::IMAGES::IMAGE_COUNT", back);
+  EXPECT_EQ(back, images);
+  CollectLeaves(tReportData->store.FindTag("TAB_0"), "", read);
+  EXPECT_TRUE(read == written) << "every image and record of the tab as it was written";
 }
