@@ -90,12 +90,18 @@ bool ReadPlacement(const CXml* store, const QString& key, double out[3]) {
 void WriteMeshShape(CXml* store, const QString& prefix, vtkPolyData* mesh, vtkActor* actor) {
   if (!store || !mesh) return;
   const vtkIdType points = mesh->GetNumberOfPoints();
-  QByteArray pointBytes;
+  vtkDataArray* normals = mesh->GetPointData() ? mesh->GetPointData()->GetNormals() : nullptr;
+  if (normals && (normals->GetNumberOfComponents() != 3 || normals->GetNumberOfTuples() != points)) normals = nullptr;
+  QByteArray pointBytes, normalBytes;
   pointBytes.reserve(static_cast<int>(points * 24));
+  if (normals) normalBytes.reserve(static_cast<int>(points * 24));
   for (vtkIdType i = 0; i < points; ++i) {
-    double p[3];
+    double p[3], n[3];
     mesh->GetPoint(i, p);
     for (double v : p) AppendDouble(pointBytes, v);
+    if (!normals) continue;
+    normals->GetTuple(i, n);
+    for (double v : n) AppendDouble(normalBytes, v);
   }
   QByteArray polyBytes;
   vtkIdType polyCount = 0;
@@ -112,17 +118,7 @@ void WriteMeshShape(CXml* store, const QString& prefix, vtkPolyData* mesh, vtkAc
   store->SetIntData(Key(prefix, "POLY_COUNT"), static_cast<int>(polyCount));
   SetBytes(store, Key(prefix, "POINTS"), pointBytes);
   SetBytes(store, Key(prefix, "POLYS"), polyBytes);
-  vtkDataArray* normals = mesh->GetPointData() ? mesh->GetPointData()->GetNormals() : nullptr;
-  if (normals && normals->GetNumberOfComponents() == 3 && normals->GetNumberOfTuples() == points) {
-    QByteArray normalBytes;
-    normalBytes.reserve(static_cast<int>(points * 24));
-    for (vtkIdType i = 0; i < points; ++i) {
-      double n[3];
-      normals->GetTuple(i, n);
-      for (double v : n) AppendDouble(normalBytes, v);
-    }
-    SetBytes(store, Key(prefix, "NORMALS"), normalBytes);
-  }
+  if (normals) SetBytes(store, Key(prefix, "NORMALS"), normalBytes);
   if (actor) {
     store->SetDoubleArrayData(Key(prefix, "POSITION"), actor->GetPosition(), 3);
     store->SetDoubleArrayData(Key(prefix, "ORIENTATION"), actor->GetOrientation(), 3);
