@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QSpacerItem>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -36,10 +37,12 @@ TStackExportDialog::TStackExportDialog(TStackExporter* exporterArg, std::functio
   createButton->setText(tr("Create"));
   TStyleDialog::ApplyCancelButtonStyle(cancelButton);
   cancelButton->setText(tr("Close"));
-  openButton->setText(tr("Open Report"));
   openButton->SetIcons(Resource("reportup.png"), Resource("reportdown.png"), QString(), QString(), QString());
   openButton->setIconSize(QSize(25, 25));
-  openButton->setFixedWidth(100);
+  openButton->SetText(tr("Open Report"), Qt::ToolButtonTextBesideIcon);
+  openButton->setToolTip(openButton->text());
+  // 100 pixels, or as wide as our fonts need for the whole caption.
+  openButton->setFixedWidth(std::max(100, openButton->sizeHint().width()));
   TStyleDialog::ApplyDialogButtonStyle(openButton);
   openButton->setStyleSheet(openButton->styleSheet() +
                             " TButton { border-style: outset; border-width: 1px; border-radius: 5px; border-color: gray; }");

@@ -125,7 +125,7 @@ TEST_F(StackExportDialog, TheFormAsTheUserSeesIt) {
   EXPECT_EQ(dialog.CreateButton()->text(), "Create");
   EXPECT_EQ(dialog.CloseButton()->text(), "Close");
   EXPECT_EQ(dialog.OpenReportButton()->text(), "Open Report");
-  EXPECT_EQ(dialog.OpenReportButton()->width(), 100);
+  EXPECT_GE(dialog.OpenReportButton()->width(), 100);
   EXPECT_EQ(dialog.FullRangeBox()->text(), "Full Range");
   EXPECT_EQ(dialog.ThicknessBox()->geometry(), QRect(104, 20, 61, 22));
   EXPECT_EQ(dialog.RangeSlider()->geometry(), QRect(104, 56, 313, 19));
