@@ -15,6 +15,7 @@
 #include "TProgressSplash.h"
 #include "TSimpleLogger.h"
 #include "TSubseriesDialog.h"
+#include "TXmlDatabase.h"
 #include "VoxelFile.h"
 
 #include <QApplication>
@@ -111,7 +112,9 @@ void TLoader::ReadSeriesInfo(const ImageDicomData& data, int /*sliceStep*/, int 
   studyKeyDate = studyDate;
   // The planner's report reads the project it came from here; a series read now has none, so the
   // names of the project opened before must not stay.
-  QSettings info(AppDataFolder() + "patientinfo.xml", QSettings::IniFormat);
+  // In the browser's data folder, where its preview writes the file and the planner reads it (the
+  // program folder of a patient CD or a portable database).
+  QSettings info(BrowserDataFolder() + "patientinfo.xml", QSettings::IniFormat);
   for (const char* key : {"PROJECT_NAME", "LAST_MODIFIED", "MACHINE"}) info.setValue(key, QString());
   info.sync();
   if (info.status() != QSettings::NoError) GlobalLog("TLoader::ReadSeriesInfo: patientinfo.xml not written");
@@ -131,8 +134,18 @@ QString TLoader::ExposureText(const ImageDicomData& data) {
   return text;
 }
 
+QString TLoader::BrowserDataFolder() const {
+  QString folder = browser_ ? browser_->ApplicationFolder() : QString();
+  if (folder.isEmpty()) folder = AppDataFolder();
+  return folder.endsWith('/') ? folder : folder + '/';
+}
+
 int TLoader::PlannerStartFlags() const {
-  const int options = browser_ ? browser_->StartOptions() : 0;
+  int options = browser_ ? browser_->StartOptions() : 0;
+  // A database beside the program (a patient CD, a portable installation): the planner keeps its
+  // settings and data in the program folder too.
+  const TXmlDatabase* database = browser_ ? browser_->XmlDatabase() : nullptr;
+  if (database && (database->flags & 1u) != 0) options |= kPlannerFlagProgramFolderSettings;
   int flags = options;
   const int wizardDefault = (options & 1) ? 1 : 0;
   const QSettings* settings = browser_ ? browser_->Settings() : nullptr;

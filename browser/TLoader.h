@@ -78,9 +78,12 @@ class TLoader : public QObject {
   // not all equal is copied to the front.  False when all three are constant.
   bool PickVaryingCoordinate(std::vector<double>& values) const;
 
-  // The flags handed to the planner: the start options of the studies table, with 0x10 added when
-  // MainSettings/StartInDentalWizard is 1 (its default is 1 when bit 1 of the options is set).
+  // The flags handed to the planner: the start options of the studies table, bit 0 (the program
+  // folder's settings and data) when the study database lies beside the program, and 0x10 added
+  // when MainSettings/StartInDentalWizard is 1 (its default is 1 when bit 0 is set).
   int PlannerStartFlags() const;
+  // The browser's data folder (ending in "/"): the program folder in portable mode.
+  QString BrowserDataFolder() const;
 
   KelmoOpen* Browser() const { return browser_; }
 

@@ -17,6 +17,11 @@
 #include "TKelmoViewImpl.h"
 #include "TStudiesTable.h"
 #include "TLoader.h"
+#include "TItem3DCollection.h"
+#include "TObject3D.h"
+#include "TLayoutManager.h"
+#include "TLayoutType.h"
+#include "TXmlDatabase.h"
 #include "TRawData.h"
 #include "TfrmMainForm.h"
 #include "VoxelFile.h"
@@ -32,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -52,6 +58,7 @@ using vltest::browser::SmallSeries;
 // What the planner had while it ran.
 struct PlannerView {
   int createCalls = 0;
+  int flags = 0;  // as the browser handed them over
   int level = 0, width = 0;
   int dims[3] = {0, 0, 0};
   double spacing[3] = {0, 0, 0};
@@ -66,6 +73,9 @@ struct PlannerView {
   QString patientText;
   QString title;
   bool sliceShown = false;
+  QStringList surfaces;  // the names of the imported surfaces (sub kind 33)
+  int layoutType = -1;
+  bool trayMode = false;
 };
 
 PlannerView* g_view = nullptr;
@@ -80,7 +90,11 @@ int CapturingCreate(const void* volume, const int* dims, const double* spacing, 
   ++g_view->createCalls;
   g_view->level = level;
   g_view->width = width;
-  return xCreate(volume, dims, spacing, direction, positions, level, width, text, release, flags, host);
+  g_view->flags = flags;
+  // The planner of a test keeps its settings in the test's data folder, never beside the test
+  // program, whatever the browser asked for.
+  return xCreate(volume, dims, spacing, direction, positions, level, width, text, release,
+                 flags & ~kPlannerFlagProgramFolderSettings, host);
 }
 
 int CapturingExec() {
@@ -108,6 +122,16 @@ int CapturingExec() {
   v.patientText = raw->GetText(TRawData::kPatientText);
   v.title = frmmainform->windowTitle();
   v.sliceShown = !frmmainform->SliceImage().isNull();
+  if (TItem3DCollection* items = frmmainform->GetItem3DCollection()) {
+    for (int i = 0; i < items->GetCount(); ++i) {
+      TObject3D* item = items->GetItem(i);
+      if (!item->IsDeleted() && item->GetSubType() == _MESH_OBJECT) v.surfaces << item->GetName();
+    }
+  }
+  if (TLayoutManager* layout = frmmainform->tLayoutManager) {
+    v.layoutType = layout->GetLayoutType();
+    v.trayMode = layout->trayMode;
+  }
   return xExec();  // VARNOLITH_TEST_AUTOCLOSE_MS = 0: returns at once
 }
 
@@ -222,6 +246,34 @@ TEST_F(LoaderRunTest, SeriesReachThePlannerInPatientCoordinates) {
   }
 }
 
+// The browser's "Create New Tray" start: the planner runs without a volume, takes the chosen file
+// as the surface "tray_source" and opens the tray wizard's first step on it.
+TEST_F(LoaderRunTest, ATrayStartImportsTheSurfaceAndOpensTheTrayWizard) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString scan = dir.path() + "/upper.stl";
+  {
+    QFile f(scan);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\nendloop\n"
+            "endfacet\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 0 10 0\nvertex 0 0 10\nendloop\n"
+            "endfacet\nendsolid s\n");
+  }
+  loader_->volumeKind = 2;
+  loader_->objectFilePath = scan;
+  loader_->projectPath.clear();
+  loader_->targetFolder = dir.path() + "/";
+  vltest::MessageRecorder boxes(QMessageBox::No);  // the new plan is not saved on closing
+  ASSERT_EQ(Run({}), 1);
+  ASSERT_EQ(view_.createCalls, 1);
+  EXPECT_EQ(view_.surfaces, QStringList{"tray_source"});
+  EXPECT_EQ(view_.layoutType, int(_WIZARD_CREATE_UNDERCUT));
+  EXPECT_TRUE(view_.trayMode);
+  QStringList texts;
+  for (const auto& message : boxes.Messages()) texts << message.text;
+  EXPECT_EQ(texts.filter("This is a preliminary version of the Tray Module").size(), 1) << texts.join('|').toStdString();
+}
+
 TEST_F(LoaderRunTest, EscapeWhileReadingEndsTheLoadQuietly) {
   GeneratedSeries series(SmallSeries());
   ASSERT_TRUE(series.ok) << series.error;
@@ -259,6 +311,27 @@ TEST_F(LoaderRunTest, DentalWizardFlag) {
   browser_->Settings()->remove("MainSettings/StartInDentalWizard");
 }
 
+// A database beside the program (a patient CD, a portable installation) gives the planner the
+// program folder's bit, and with it the dental wizard by default; the run hands both over.
+TEST_F(LoaderRunTest, APortableDatabaseGivesThePlannerTheProgramFolderBit) {
+  browser_->SetStartOptions(0);
+  browser_->Settings()->remove("MainSettings/StartInDentalWizard");
+  EXPECT_EQ(loader_->PlannerStartFlags() & kPlannerFlagProgramFolderSettings, 0);
+  browser_->XmlDatabase()->flags |= 1u;
+  EXPECT_EQ(loader_->PlannerStartFlags(), kPlannerFlagProgramFolderSettings + kPlannerFlagStartInDentalWizard);
+  browser_->Settings()->setValue("MainSettings/StartInDentalWizard", 0);
+  EXPECT_EQ(loader_->PlannerStartFlags(), kPlannerFlagProgramFolderSettings);
+
+  GeneratedSeries series(SmallSeries());
+  ASSERT_TRUE(series.ok) << series.error;
+  vltest::MessageRecorder boxes;
+  ASSERT_EQ(Run(series.Files()), 1);
+  ASSERT_EQ(view_.createCalls, 1);
+  EXPECT_EQ(view_.flags, kPlannerFlagProgramFolderSettings);
+  browser_->XmlDatabase()->flags &= ~1u;
+  browser_->Settings()->remove("MainSettings/StartInDentalWizard");
+}
+
 TEST(LoaderSeriesInfo, ExposureTextAndDates) {
   auto data = std::make_unique<ImageDicomData>();
   ClearImageDicomData(*data);
@@ -293,23 +366,28 @@ TEST(LoaderSeriesInfo, ExposureTextAndDates) {
   loader.ReadSeriesInfo(*data, 1, 1);
   EXPECT_EQ(loader.studyDate, "");
 
-  // The names of a project opened before are emptied for the planner's report.
+  // The names of a project opened before are emptied for the planner's report, in the browser's
+  // own data folder (where its preview writes the file), not in another user data folder.
+  const QString own = browser.ApplicationFolder() + "patientinfo.xml";
   QTemporaryDir dataDir;
   ASSERT_TRUE(dataDir.isValid());
   const vltest::DataFolderOverride dataFolder(dataDir.path());
-  {
-    QSettings info(dataDir.filePath("patientinfo.xml"), QSettings::IniFormat);
+  for (const QString& path : {own, dataDir.filePath("patientinfo.xml")}) {
+    QSettings info(path, QSettings::IniFormat);
     info.setValue("PROJECT_NAME", "plan");
     info.setValue("LAST_MODIFIED", "2019-08-22");
     info.setValue("PATIENT", "kept");
   }
   loader.ReadSeriesInfo(*data, 1, 1);
-  const QSettings info(dataDir.filePath("patientinfo.xml"), QSettings::IniFormat);
+  const QSettings info(own, QSettings::IniFormat);
   for (const char* key : {"PROJECT_NAME", "LAST_MODIFIED", "MACHINE"}) {
     EXPECT_TRUE(info.contains(key)) << key;
     EXPECT_EQ(info.value(key).toString(), "") << key;
   }
   EXPECT_EQ(info.value("PATIENT").toString(), "kept");
+  EXPECT_EQ(QSettings(dataDir.filePath("patientinfo.xml"), QSettings::IniFormat).value("PROJECT_NAME").toString(),
+            "plan");
+  QFile::remove(own);
 }
 
 TEST(BrowserDicomHooks, AxialCheckAndInstanceNumbersReadTheFiles) {

@@ -18,6 +18,7 @@
 #include "TObjectType.h"
 #include "TPresenterWindow.h"
 #include "TRawData.h"
+#include "TReportData.h"
 #include "TStackExportDialog.h"
 #include "TWidget2D.h"
 
@@ -25,6 +26,7 @@
 #include <QMenu>
 
 #include <cmath>
+#include <utility>
 
 void TfrmMainForm::OpenStackExport(TWidget2D* view) {
   if (!view || !view->HasImage() || !rawData_) return;
@@ -35,10 +37,30 @@ void TfrmMainForm::OpenStackExport(TWidget2D* view) {
                         : nullptr;
   if (!indicator) return;
   indicator->ConnectToViews();
-  TRawData* volume = rawData_.get();
-  TStackExportDialog dialog(indicator, view, mainToolbar ? &mainToolbar->ReportStore() : nullptr,
-                            [volume](double mm) { return volume->MmToModel(mm); }, this);
-  dialog.exec();
+  // One dialog for the planner's run: it keeps its values from one opening to the next.
+  auto* dialog = findChild<TStackExportDialog*>(QStringLiteral("exportMPRDialog"));
+  if (!dialog) {
+    TStackReportTarget target;
+    // The implant report's store: a tab of the source view's kind, which the project keeps.
+    target.addTab = [](const QString& tab, QString* images, QString* objects) -> CXml* {
+      if (!tReportData) return nullptr;
+      TReportData::AddReportTab(tReportData, tab);
+      *images = tReportData->imagePrefix;
+      *objects = tReportData->objectPrefix;
+      return &tReportData->store;
+    };
+    target.referenceView = [this](int imageType) -> TWidget2D* {
+      TPresenterWindow* pane = tLayoutManager ? tLayoutManager->GetPresenterWindow(imageType, 0) : nullptr;
+      TWidget2D* shown = pane ? pane->GetWidget2D() : nullptr;
+      return shown && shown->HasImage() ? shown : nullptr;
+    };
+    target.openReport = [this] {
+      if (mainToolbar) mainToolbar->showReportEditor(true);
+    };
+    dialog = new TStackExportDialog(
+        indicator, [this](double mm) { return rawData_ ? rawData_->MmToModel(mm) : mm; }, std::move(target), this);
+  }
+  dialog->Open(view);
 }
 
 bool TfrmMainForm::MoveCoordinateCentre(const double point[3], TWidget2D* view) {

@@ -19,6 +19,8 @@
 //   SCALE_X, SCALE_Y, SCALE_Z                a tooth's scale (a single SCALE is read too)
 //   <Part>STLFileName, <Part>STLFile, <Part>Visibility   the file parts, embedded
 //   VOLUME_DATA::... and its companions      a guide's voxels (TImplantVolumeKeys.cpp)
+//   MESH_SHAPE::...                          the mesh itself with its placement, for a mesh
+//                                            the file does not give (MeshShapeKeys.h)
 // Embedded files are extracted on loading into the data folder's "tmp/decs/" under their stored
 // file name: folders are stripped, so a project cannot write elsewhere, and a name with nothing
 // usable left ("", ".", "..") is refused.  Missing keys keep the defaults; non-finite values
@@ -31,6 +33,7 @@
 #include "ErrorReporting.h"
 #include "ImplantKeys.h"
 #include "ImplantMath.h"
+#include "MeshShapeKeys.h"
 #include "TObjectType.h"
 #include "TImplantVTK.h"
 #include "TInfoBox.h"
@@ -41,6 +44,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <vtkActor.h>
+#include <vtkPolyData.h>
 
 #include <cmath>
 #include <stdexcept>
@@ -228,6 +234,12 @@ void TImplant::SaveToXML(CXml* store, const QString& prefix) {
     }
   }
 
+  // A generated guide or tray, a region-cut strip, a cut scan: the file (when there is one) does
+  // not give the mesh shown, so the mesh itself goes into the project.
+  if (!body->IsGeneric() && !body->ShowsFileMesh()) {
+    implantkeys::WriteMeshShape(store, prefix, body->GetWholeMesh(), body->GetActor());
+  }
+
   SaveVolumeKeys(store, prefix);
 }
 
@@ -400,6 +412,20 @@ void TImplant::LoadFromXML(CXml* store, const QString& prefix) {
       list << readText("SAME_MANUFACTURER_IMPLANTS_" + QString::number(i));
     }
     sameManufacturer = list;
+  }
+
+  if (body && implantkeys::HasMeshShape(store, prefix)) {
+    QString error;
+    vtkSmartPointer<vtkPolyData> shape = implantkeys::ReadMeshShape(store, prefix, &error);
+    if (shape) {
+      implantkeys::ReadMeshPlacement(store, prefix, body->GetActor());
+      body->ShowSavedShape(shape);
+      double position[3];
+      BodyCentre(position);
+      SetPosition(position);  // the parts, marker and centre line follow the stored placement
+    } else {
+      CatchException("Error loading the shape of object " + name + ": " + error);
+    }
   }
 
   LoadVolumeKeys(store, prefix);

@@ -19,19 +19,9 @@ QString Spelling(const QStringList& names, const QString& wanted) {
   return wanted;
 }
 
-// "<group>/<key>" as the file spells both.
-QString KeyPath(const QSettings* library, const QString& group, const QString& key) {
-  auto* settings = const_cast<QSettings*>(library);
-  const QString g = Spelling(settings->childGroups(), group);
-  settings->beginGroup(g);
-  const QString k = Spelling(settings->childKeys(), key);
-  settings->endGroup();
-  return g + "/" + k;
-}
-
 QVariant Value(const QSettings* library, const QString& group, const QString& key) {
   if (!library || group.isEmpty()) return {};
-  return library->value(KeyPath(library, group, key));
+  return library->value(LibraryKeyPath(library, group, key));
 }
 
 QString TextOf(const QVariant& value) {
@@ -40,6 +30,22 @@ QString TextOf(const QVariant& value) {
 }
 
 }  // namespace
+
+QString LibraryGroup(const QSettings* library, const QString& group) {
+  if (!library) return group;
+  return Spelling(library->childGroups(), group);
+}
+
+QString LibraryKeyPath(const QSettings* library, const QString& group, const QString& key) {
+  if (!library) return group + "/" + key;
+  // Entering a group changes only where the settings object reads; it leaves it as it was.
+  auto* settings = const_cast<QSettings*>(library);
+  const QString g = LibraryGroup(library, group);
+  settings->beginGroup(g);
+  const QString k = Spelling(settings->childKeys(), key);
+  settings->endGroup();
+  return g + "/" + k;
+}
 
 QString FileName(Family family) {
   switch (family) {
@@ -78,7 +84,7 @@ QString ReadText(const QSettings* library, const QString& group, const QString& 
 
 bool HasKey(const QSettings* library, const QString& group, const QString& key) {
   if (!library || group.isEmpty()) return false;
-  return library->contains(KeyPath(library, group, key));
+  return library->contains(LibraryKeyPath(library, group, key));
 }
 
 SleeveParameters ReadSleeve(const QSettings* library, const QString& group, bool pin) {

@@ -63,6 +63,15 @@ struct ModelToolParameters {
   }
 };
 
+// Within a library file, group and key names are matched without regard to letter case (the files
+// are shared with workstations whose INI reading ignores case); every reader and writer of the
+// library goes through these two, so a page shows what an implant receives.
+// The file's spelling of a group: the name itself when the file has it, else a group whose name
+// differs only in case, else the name as given (a new group).
+QString LibraryGroup(const QSettings* library, const QString& group);
+// "<group>/<key>" as the file spells both, by the same rule.
+QString LibraryKeyPath(const QSettings* library, const QString& group, const QString& key);
+
 // A number of `group` ("<group>/<key>"); missing, unreadable or not finite: `fallback`.
 double ReadNumber(const QSettings* library, const QString& group, const QString& key, double fallback = 0);
 // A flag: "true" or a non-zero number is on; "false", "0", anything else or missing is off.

@@ -1,5 +1,6 @@
 #include "SettingsToolPageValues.h"
 
+#include "GuideToolRecords.h"
 #include "Ui_settingsDialog.h"
 
 #include <QCheckBox>
@@ -84,7 +85,8 @@ void SettingsToolPageValues::Show(QSettings& library, const QString& tool) {
   shownTool_ = tool;
   shown_.clear();
   for (const Field& field : fields_) {
-    const QVariant stored = tool.isEmpty() ? QVariant() : library.value(tool + "/" + field.key);
+    const QVariant stored =
+        tool.isEmpty() ? QVariant() : library.value(vl::guidetools::LibraryKeyPath(&library, tool, field.key));
     switch (field.kind) {
       case Kind::Number:
         static_cast<QDoubleSpinBox*>(field.widget)->setValue(NumberOf(stored, field.missing));
@@ -104,31 +106,31 @@ void SettingsToolPageValues::Show(QSettings& library, const QString& tool) {
 }
 
 void SettingsToolPageValues::Write(QSettings& library, const QString& tool) const {
-  library.beginGroup(tool);
   for (const Field& field : fields_) {
+    // Into the key as the file spells it: a second spelling of a key would leave two values.
+    const QString path = vl::guidetools::LibraryKeyPath(&library, tool, field.key);
     const QVariant now = WidgetValue(field);
     const auto it = shown_.constFind(field.key);
     // Untouched since it was shown: the stored value goes back as the file held it.
     if (it != shown_.constEnd() && it->stored.isValid() && it->shown == now) {
-      library.setValue(field.key, it->stored);
+      library.setValue(path, it->stored);
       continue;
     }
     switch (field.kind) {
       case Kind::Number:
-        library.setValue(field.key, now.toDouble());
+        library.setValue(path, now.toDouble());
         break;
       case Kind::Text:
-        library.setValue(field.key, now.toString());
+        library.setValue(path, now.toString());
         break;
       case Kind::Flag:
-        library.setValue(field.key, now.toBool() ? 1 : 0);
+        library.setValue(path, now.toBool() ? 1 : 0);
         break;
       case Kind::Bool:
-        library.setValue(field.key, now.toBool());
+        library.setValue(path, now.toBool());
         break;
     }
   }
-  library.endGroup();
 }
 
 void SettingsToolPageValues::Clear(const std::vector<const char*>& keys) {

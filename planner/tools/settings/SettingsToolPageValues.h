@@ -1,6 +1,7 @@
 #pragma once
 // The values of one guide-tool library page: which key of the family's file each value widget
-// shows, how it is read and written, and what a missing key shows.
+// shows, how it is read and written, and what a missing key shows.  Tool and key names are
+// matched in the file as the implants' readers match them (vl::guidetools::LibraryKeyPath).
 //
 // A spin box shows a file value clamped to its range and rounded to its decimals (120 shows as
 // 99.99).  The page remembers what it showed and what the file held, so that a Save writes back
@@ -48,7 +49,7 @@ class SettingsToolPageValues {
   // Shows the tool's values (the missing-key value for each key it lacks; an empty name lacks
   // all) and remembers them for Write.
   void Show(QSettings& library, const QString& tool);
-  // Writes every key of the page into the tool's group.  A value still as Show put it writes the
+  // Writes every key of the page into the tool's group (as the file spells group and keys).  A value still as Show put it writes the
   // stored value back; keys the page does not show stay.
   void Write(QSettings& library, const QString& tool) const;
   // Sets the numeric widgets named by `keys` to 0 and clears the text fields among them, as the

@@ -66,9 +66,16 @@ int TfrmMainForm::InitLayout() {
     tLayoutManager->StartSideWizard(_WIZARD_GENERATE_SURFACE);
   } else {
     tLayoutManager->SetLayoutType(tLayoutManager->GetDefaultLayoutType());
-    // A run without a volume shows the surface models it was given.
-    if (VolumeMode == kVolumeModeNoVolume && HasSurfaceModels(tItem3DCollection.get()))
-      tLayoutManager->SetLayoutType(_WIZARD_FINISH);
+    // A run without a volume shows the surface models it was given (a tray project), or starts
+    // a new tray on the surface file the host handed over.
+    if (VolumeMode == kVolumeModeNoVolume) {
+      if (HasSurfaceModels(tItem3DCollection.get())) {
+        tLayoutManager->SetLayoutType(_WIZARD_FINISH);
+      } else if (!hostObjectPath.isEmpty()) {
+        if (ImportObjectFile(QStringLiteral("tray_source"), _MESH_OBJECT, _MESH_OBJECT, hostObjectPath, 1))
+          showTrayCreationWizard();
+      }
+    }
   }
   if (tLayoutManager->finishReached) tLayoutManager->SetLayoutType(_WIZARD_FINISH);
   GlobalLog("InitLayout()->End");

@@ -8,6 +8,8 @@
 #include "TItem2DCollection.h"
 #include "TItem3DCollection.h"
 #include "TProjectFileSet.h"
+#include "TProjectReportTabs.h"
+#include "TReportData.h"
 #include "TRawData.h"
 #include "TSimpleLogger.h"
 
@@ -45,6 +47,7 @@ int TfrmMainForm::LoadProjectFile(QString fname) {
   LoadProjectToolSection(store);
   if (tItem2DCollection) tItem2DCollection->LoadFromXML(&store, QStringLiteral("COLLECTION_2D::"));
   LoadProjectLayoutSections(store);
+  if (tReportData) TProjectReportTabs::Load(store, tReportData->store);
 
   // The 3D items: from the ".stlinfo" file beside the store, or from the store itself for a
   // project written before that file existed.

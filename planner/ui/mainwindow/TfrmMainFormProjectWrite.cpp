@@ -13,6 +13,8 @@
 #include "TItem3DCollection.h"
 #include "TProgressSplash.h"
 #include "TProjectFileSet.h"
+#include "TProjectReportTabs.h"
+#include "TReportData.h"
 #include "TProjectVoxelFile.h"
 #include "TRawData.h"
 #include "TSimpleLogger.h"
@@ -125,6 +127,7 @@ int TfrmMainForm::WriteProjectFiles(const QString& name) {
     if (tItem3DCollection) tItem3DCollection->SaveToXML(items.get(), QStringLiteral("COLLECTION_3D::"));
   }
   SaveProjectLayoutSections(store);
+  if (!reduced && tReportData) TProjectReportTabs::Save(tReportData->store, store);
   if (!reduced) TProjectFileSet::EmbedDentalTemplates(store, PlannerDataFolder());
   splash.Set(QString(), 100);
 

@@ -1,14 +1,16 @@
 // The view controls as a user reaches them in the planner window made by the real create entry:
 // the Volume menu arms the thin slab and the fly camera for two clicks in a slice view and
-// switches them off again, and its stack export writes the planned images into the report store.
+// switches them off again, and its stack export writes the planned images into the implant report.
 
 #include "CXml.h"
 #include "DataFolder.h"
 #include "PlannerHost.h"
 #include "PlannerModule.h"
 #include "TItem3DCollection.h"
+#include "TButton.h"
 #include "TMainToolbar.h"
 #include "TRenderWindow.h"
+#include "TReportData.h"
 #include "TStackExportDialog.h"
 #include "TWidget2D.h"
 #include "TestSupport.h"
@@ -18,6 +20,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QSlider>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
@@ -112,30 +117,51 @@ TEST_F(MainFormViewControls, FlyCameraArmsTwoClicksThatPlaceTheCamera) {
   EXPECT_TRUE(window->IsParallelProjection());
 }
 
-TEST_F(MainFormViewControls, TheStackExportWritesTheOverviewAndTheStackIntoTheReportStore) {
-  ASSERT_NE(frmmainform->mainToolbar, nullptr);
-  CXml& store = frmmainform->mainToolbar->ReportStore();
+// "Cross Section Options" from the Volume menu: a report tab of the axial view with the coronal
+// and sagittal reference images and the stack, in the implant report's store; the dialog leaves
+// the planner usable and "Open Report" closes it.
+TEST_F(MainFormViewControls, TheCrossSectionOptionsAddAReportTabWithReferencesAndTheStack) {
+  ASSERT_NE(tReportData, nullptr);
   QAction* entry = frmmainform->GetVolumeMenuAction("Export Image Stack...");
   ASSERT_NE(entry, nullptr);
-  bool seen = false;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = frmmainform->findChild<TStackExportDialog*>("stackExportDialog");
-    ASSERT_NE(dialog, nullptr);
-    seen = true;
-    // 15 mm of axial depth at 4 mm: images at 0, 4, 8 and 12 mm.
-    dialog->SpacingBox()->setValue(4);
-    EXPECT_EQ(dialog->CountLabel()->text(), "4");
-    dialog->ExportButton()->click();
-    EXPECT_EQ(dialog->GetExportedCount(), 4);
-    dialog->reject();
-  });
   entry->trigger();
-  EXPECT_TRUE(seen);
-  int stack = 0, overview = 0;
-  store.GetIntData(QString(TStackExportDialog::kStackImages) + "IMAGE_COUNT", stack);
-  store.GetIntData("Axial_Cross_Section::IMAGES::IMAGE_COUNT", overview);
-  EXPECT_EQ(stack, 4);
-  EXPECT_EQ(overview, 1);
+  auto* dialog = frmmainform->findChild<TStackExportDialog*>("exportMPRDialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(dialog->isModal());
+  EXPECT_EQ(dialog->windowTitle(), "Cross Section Options");
+  EXPECT_EQ(dialog->CreateButton()->text(), "Create");
+  EXPECT_EQ(dialog->CloseButton()->text(), "Close");
+  EXPECT_EQ(dialog->OpenReportButton()->text(), "Open Report");
+  EXPECT_DOUBLE_EQ(dialog->ThicknessBox()->value(), 2.0);
+  EXPECT_EQ(dialog->RangeSlider()->value(), 50);
+  EXPECT_FALSE(dialog->FullRangeBox()->isChecked());
+
+  // 15 mm of axial depth at 4 mm: images at 0, 4, 8 and 12 mm.
+  dialog->FullRangeBox()->setChecked(true);
+  dialog->ThicknessBox()->setValue(4);
+  dialog->CreateButton()->click();
+  EXPECT_EQ(dialog->GetExportedCount(), 4);
+  EXPECT_EQ(dialog->ProgressBar()->maximum(), 5 * 4 + 10);
+  EXPECT_EQ(dialog->ProgressBar()->value(), dialog->ProgressBar()->maximum());
+  const CXml& store = tReportData->store;
+  int tabs = 0, images = 0;
+  QString type;
+  EXPECT_EQ(store.GetIntData("TAB_COUNT", tabs), 0);
+  EXPECT_EQ(tabs, 1);
+  store.GetStringData(QString("TAB_0::TAB_TYPE"), type);
+  EXPECT_EQ(type, "Axial_Cross_Section");
+  store.GetIntData("TAB_0::IMAGES::IMAGE_COUNT", images);
+  EXPECT_EQ(images, 2 + 4) << "the coronal and sagittal references, then the stack";
+
+  dialog->OpenReportButton()->click();
+  EXPECT_FALSE(dialog->isVisible());
+  // Opened again it keeps its values.
+  entry->trigger();
+  EXPECT_DOUBLE_EQ(dialog->ThicknessBox()->value(), 4.0);
+  EXPECT_TRUE(dialog->FullRangeBox()->isChecked());
+  dialog->CloseButton()->click();
+  EXPECT_FALSE(dialog->isVisible());
 }
 
 }  // namespace

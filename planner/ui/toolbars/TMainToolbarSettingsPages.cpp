@@ -11,6 +11,7 @@
 #include "TMainToolbar.h"
 
 #include "GlobalSettings.h"
+#include "GuideToolRecords.h"
 #include "MessageSink.h"
 #include "SettingsTextPrompt.h"
 #include "SettingsToolPageValues.h"
@@ -158,15 +159,17 @@ void TMainToolbar::selectPinModelChanged(int index) { SelectFamilyTool(kPinModel
 
 void TMainToolbar::SaveFamilyTool(int family) {
   ToolFamily f = Family(family);
-  const QString name = f.selector->currentText();
-  if (name.isEmpty()) {
+  const QString typed = f.selector->currentText();
+  if (typed.isEmpty()) {
     SaveFamilyToolAs(family);
     return;
   }
-  if (!IsValidToolName(name)) {
+  if (!IsValidToolName(typed)) {
     Warn(settingsDialog_.get(), tr("Guide Tools"), tr("A tool name must not contain \"/\" or \"\\\"."));
     return;
   }
+  // A name that differs from a tool's only in letter case is that tool.
+  const QString name = vl::guidetools::LibraryGroup(f.library, typed);
   f.values.Write(*f.library, name);
   const bool written = LibraryWritten(f.library);
   switch (family) {

@@ -215,6 +215,7 @@ bool TImplantVTK::CreateSTLObjects(double* centreOut, double* obbOut, QString* e
   if (centreOut)
     for (int i = 0; i < 3; ++i) centreOut[i] = center[i];
   sourceMesh = read;
+  fileMesh = read;
   PrepareSTLTransform();
   Log("CreateSTLObjects After PrepareSTLTransform()");
   if (obbOut)
@@ -278,6 +279,7 @@ bool TImplantVTK::LoadSTL(const QString& name, QString* error, bool keepFileCoor
   read->GetBounds(bounds);
   for (int i = 0; i < 3; ++i) center[i] = (bounds[2 * i] + bounds[2 * i + 1]) / 2;
   sourceMesh = read;
+  fileMesh = read;
   PrepareSTLTransform();
   GetImplantBounds(extent);
   LoadTexture(name);
@@ -319,6 +321,7 @@ bool TImplantVTK::SetSTLFileName(const QString& name, double* centreOut, double*
 
 void TImplantVTK::ReleasePipeline() {
   sourceMesh = nullptr;
+  fileMesh = nullptr;
   preparedMesh = nullptr;
   ReleaseOBBTree();
 }
@@ -332,6 +335,7 @@ void TImplantVTK::SetPolyData(vtkPolyData* source) {
   DropTexture();
   ForgetScale();
   sourceMesh = nullptr;
+  fileMesh = nullptr;
   preparedMesh = nullptr;
   if (!source) {
     SetMesh(nullptr);

@@ -148,6 +148,17 @@ class TImplantVTK : public TPolyObjectVTK {
   void SetClipping(bool enabled, const double normal[3], const double nearPoint[3],
                    const double farPoint[3]);
 
+  // ---- the shape a project keeps -------------------------------------------------------------
+  // True while the shown mesh is what the file gives (read, then at most scaled or clipped): a
+  // project then rebuilds it from the file.  False for the parametric implant, for a mesh given
+  // in memory and for a mesh edited since it was read.
+  bool ShowsFileMesh();
+  // The whole mesh in object space: the shown one, or the unclipped one while clipping.
+  vtkPolyData* GetWholeMesh();
+  // Shows a mesh a project kept (object space, model units); the file name stays, so the file
+  // still goes with the object.
+  void ShowSavedShape(vtkPolyData* mesh);
+
   // ---- undo ----------------------------------------------------------------------------------
   TImplantShape KeepImplantShape();
   // Shows the kept shape again; a scaling being shown is dropped.
@@ -183,6 +194,8 @@ class TImplantVTK : public TPolyObjectVTK {
   // The mesh as read (file millimetres, oriented), or the baked mesh (model units) after
   // ApplyScale / an edit (then resetSTLScale and a zero centre).
   vtkSmartPointer<vtkPolyData> sourceMesh;
+  // The mesh as read from STLFileName; sourceMesh is another one once the mesh was baked.
+  vtkSmartPointer<vtkPolyData> fileMesh;
   // The mesh PrepareSTLTransform showed last; a different shown mesh means an edit.
   vtkSmartPointer<vtkPolyData> preparedMesh;
   vtkSmartPointer<vtkLookupTable> regionLookup;

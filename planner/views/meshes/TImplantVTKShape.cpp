@@ -1,4 +1,4 @@
-// TImplantVTK: the shape an undo snapshot keeps and shows again.
+// TImplantVTK: the shape an undo snapshot keeps and shows again, and the shape a project keeps.
 
 #include "TImplantVTK.h"
 
@@ -45,4 +45,24 @@ void TImplantVTK::ShowImplantShape(const TImplantShape& shape) {
   preparedMesh = GetPolyData();
   STLFileName = shape.fileName;
   reshaped = shape.reshaped;
+}
+
+// ---- the shape a project keeps ------------------------------------------------------------------
+
+vtkPolyData* TImplantVTK::GetWholeMesh() {
+  return clipping && preparedMesh ? preparedMesh.Get() : GetPolyData();
+}
+
+bool TImplantVTK::ShowsFileMesh() {
+  if (parametric || STLFileName.isEmpty() || !fileMesh || sourceMesh != fileMesh) return false;
+  // An edit (a cut, a boolean, sculpting) replaces the shown mesh behind the prepared one.
+  return GetWholeMesh() == preparedMesh.Get();
+}
+
+void TImplantVTK::ShowSavedShape(vtkPolyData* mesh) {
+  const QString file = STLFileName;
+  SetPolyData(mesh);
+  STLFileName = file;
+  BuildPickLocator();
+  DropSliceCache();
 }

@@ -4,17 +4,24 @@
 #include "../../tests/PlannerHost.h"
 
 #include "CXml.h"
+#include "GlobalSettings.h"
 #include "ImplantMath.h"
 #include "TCPRCurve.h"
 #include "TCPRShapeFile.h"
 #include "PlannerGlobals.h"
 #include "TImplant.h"
+#include "TImplantVTK.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
 #include "TMainToolbar.h"
 #include "TProjectDialogs.h"
 #include "TProjectFileSet.h"
 #include "TRawData.h"
+#include "TReportData.h"
+#include "TPresenterWindow.h"
+#include "TStackExportDialog.h"
+#include "TButton.h"
+#include "TWidget2D.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +33,16 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <vtkActor.h>
+#include <vtkCellArray.h>
+#include <vtkIdList.h>
+#include <vtkKdTreePointLocator.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkSphereSource.h>
+#include <vtkTriangleFilter.h>
 
 #include <algorithm>
 #include <array>
@@ -89,6 +106,24 @@ bool SameValue(const std::string& a, const std::string& b) {
     if (!okX || !okY || std::fabs(u - v) > 1e-12 * std::max(1.0, std::fabs(v))) return false;
   }
   return true;
+}
+
+// The corners of every polygon of the mesh, in the world (the actor's placement applied).
+std::vector<std::array<double, 3>> WorldCorners(TPolyObjectVTK* mesh) {
+  std::vector<std::array<double, 3>> corners;
+  vtkPolyData* poly = mesh->GetPolyData();
+  vtkMatrix4x4* placement = mesh->GetActor()->GetMatrix();
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < poly->GetNumberOfCells(); ++c) {
+    poly->GetCellPoints(c, ids);
+    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) {
+      double p[4] = {0, 0, 0, 1}, w[4];
+      poly->GetPoint(ids->GetId(k), p);
+      placement->MultiplyPoint(p, w);
+      corners.push_back({w[0], w[1], w[2]});
+    }
+  }
+  return corners;
 }
 
 class MainFormProject : public ::testing::Test {
@@ -682,4 +717,144 @@ TEST(MainToolbarTools, ProjectNamesOfTools) {
       {"ab_Seat (from Project)", "1_Seat (from Project)"},   // not a number before the "_"
   };
   for (const auto& c : cases) EXPECT_EQ(toolbar.ProjectToolName(c.first), c.second) << c.first.toStdString();
+}
+
+// Meshes that live in memory only (a generated guide and tray, the region cut's two strips, the
+// scan they were made on, a cast cut after it was read from its file) come back from the
+// reopened project with the same polygons in the same places.  A cast as its file gives it keeps
+// only its file in the project.
+TEST_F(MainFormProject, MeshesWithoutAFileOfTheirOwnComeBackWithTheSamePolygons) {
+  ASSERT_TRUE(vltest::ShowPlanner(1200, 800));  // the layout manager names the shells
+  const int shown = frmmainform->tLayoutManager->currentLayoutType;
+  vltest::MessageRecorder boxes;
+  vtkNew<vtkSphereSource> dome;
+  dome->SetRadius(60);
+  dome->SetThetaResolution(48);
+  dome->SetPhiResolution(25);
+  dome->SetEndPhi(90);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(dome->GetOutputPort());
+  triangles->Update();
+  TPolyObjectVTK* scan = frmmainform->AddPolyDataObject(triangles->GetOutput(), "Scan", QColor(200, 200, 200),
+                                                        nullptr, QString(), true);
+  ASSERT_NE(scan, nullptr);
+  scan->GetActor()->SetPosition(4, -3, 2);
+  scan->GetActor()->RotateZ(20);
+
+  // The region: eight scan points around the dome, as the last region of an earlier cut.
+  vtkNew<vtkKdTreePointLocator> locator;
+  locator->SetDataSet(scan->GetPolyData());
+  locator->BuildLocator();
+  if (QSettings* settings = GlobalSettings()) settings->remove("LastRegion");
+  WriteSettingInt("LastRegion", "PointCount", 8);
+  for (int i = 0; i < 8; ++i) {
+    const double a = 2 * M_PI * i / 8 + 0.1;
+    const double p[3] = {30 * std::cos(a), 30 * std::sin(a), 60 * std::cos(M_PI / 6)};
+    WriteSettingInt("LastRegion", QString("PointID%1").arg(i), int(locator->FindClosestPoint(p)));
+    WriteSettingInt("LastRegion", QString("cellIDs%1").arg(i), 0);
+  }
+  WriteSettingString("LastRegion", "ScanName", "Scan");
+  WriteSettingInt("LastRegion", "ScanPointCount", int(scan->GetPolyData()->GetNumberOfPoints()));
+  ASSERT_EQ(frmmainform->CutSelectedRegion(2.0, 0.5), 1);
+  ASSERT_TRUE(frmmainform->GenerateGuide(scan, 0.5, 1.5, 2.0));
+  frmmainform->tLayoutManager->currentLayoutType = 33;  // the tray wizard's drawing step
+  ASSERT_TRUE(frmmainform->GenerateGuide(scan, 0.5, 1.5, 2.0));
+  frmmainform->tLayoutManager->currentLayoutType = shown;
+
+  const QString castFile = dir_.path() + "/cast.stl";
+  WriteTetrahedronSTL(castFile, 10);
+  TImplant* cast = frmmainform->ImportObjectFile("Cast", 33, 33, castFile, 1);
+  ASSERT_NE(cast, nullptr);
+  TImplant* plain = frmmainform->ImportObjectFile("Plain", 33, 33, castFile, 1);
+  ASSERT_NE(plain, nullptr);
+  vtkNew<vtkPolyData> cut;  // the cast less one face, as a cut leaves it
+  cut->DeepCopy(cast->GetImplantMesh()->GetPolyData());
+  vtkNew<vtkCellArray> kept;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 1; c < cut->GetNumberOfCells(); ++c) {
+    cut->GetCellPoints(c, ids);
+    kept->InsertNextCell(ids);
+  }
+  cut->SetPolys(kept);
+  cast->GetImplantMesh()->ShowShape(cut);
+
+  const QStringList names = {"Scan", "border", "insertion_border", "Surgical Guide", "Tray", "Cast", "Plain"};
+  std::map<QString, std::vector<std::array<double, 3>>> before;
+  for (const QString& name : names) {
+    TPolyObjectVTK* mesh = frmmainform->FindObjectMesh(name);
+    ASSERT_NE(mesh, nullptr) << name.toStdString();
+    before[name] = WorldCorners(mesh);
+    EXPECT_GT(before[name].size(), 0u) << name.toStdString();
+  }
+  EXPECT_EQ(before["Cast"].size(), 9u);
+  ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+
+  CXml items;
+  ASSERT_EQ(items.LoadFromFile(Project("plan", ".stlinfo")), 0);
+  for (int i = 0;; ++i) {
+    const QString prefix = QString("COLLECTION_3D::OBJECT_%1::").arg(i);
+    if (!items.HasTag(prefix + "OBJECT_NAME")) break;
+    QString name;
+    items.GetStringData(prefix + "OBJECT_NAME", name);
+    if (name == "Plain") {
+      EXPECT_FALSE(items.HasTag(prefix + "MESH_SHAPE")) << "the file gives its mesh";
+    }
+    if (name == "Cast") {
+      EXPECT_TRUE(items.HasTag(prefix + "STLFile")) << "the file still goes along";
+    }
+  }
+
+  delete frmmainform;
+  ASSERT_EQ(host_.Create(), 1);
+  ASSERT_EQ(frmmainform->LoadProjectFile(Project("plan", ".pr")), 1);
+  EXPECT_TRUE(boxes.Messages().empty()) << boxes.Messages()[0].text.toStdString();
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    TPolyObjectVTK* mesh = frmmainform->FindObjectMesh(name);
+    ASSERT_NE(mesh, nullptr);
+    const std::vector<std::array<double, 3>> after = WorldCorners(mesh);
+    ASSERT_EQ(after.size(), before[name].size());
+    double worst = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+      for (int k = 0; k < 3; ++k) worst = std::max(worst, std::fabs(after[i][size_t(k)] - before[name][i][size_t(k)]));
+    EXPECT_LT(worst, 1e-6);
+  }
+}
+
+// The report tab that "Cross Section Options" adds survives saving the plan and opening it again,
+// with every image; a project without report tabs adds none.
+TEST_F(MainFormProject, CrossSectionReportTabsComeBackWithTheProject) {
+  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 800));
+  vltest::MessageRecorder boxes;
+  TPresenterWindow* axial = frmmainform->tLayoutManager->GetPresenterWindow(AXIAL, 0);
+  ASSERT_NE(axial, nullptr);
+  frmmainform->OpenStackExport(axial->GetWidget2D());
+  auto* dialog = frmmainform->findChild<TStackExportDialog*>("exportMPRDialog");
+  ASSERT_NE(dialog, nullptr);
+  dialog->CreateButton()->click();
+  ASSERT_GT(dialog->GetExportedCount(), 0);
+  dialog->CloseButton()->click();
+  int images = 0;
+  ASSERT_EQ(tReportData->store.GetIntData("TAB_0::IMAGES::IMAGE_COUNT", images), 0);
+  ASSERT_EQ(images, 2 + dialog->GetExportedCount());
+  std::map<std::string, std::string> written, read;
+  CollectLeaves(tReportData->store.FindTag("TAB_0"), "", written);
+  ASSERT_FALSE(written.empty());
+  ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+
+  delete frmmainform;
+  ASSERT_EQ(host_.Create(), 1);
+  int tabs = -1;
+  EXPECT_NE(tReportData->store.GetIntData("TAB_COUNT", tabs), 0) << "a new window's report has no tab";
+  ASSERT_EQ(frmmainform->LoadProjectFile(Project("plan", ".pr")), 1);
+  EXPECT_EQ(tReportData->store.GetIntData("TAB_COUNT", tabs), 0);
+  EXPECT_EQ(tabs, 1);
+  QString type;
+  tReportData->store.GetStringData(QString("TAB_0::TAB_TYPE"), type);
+  EXPECT_EQ(type, "Axial_Cross_Section");
+  int back = 0;
+  tReportData->store.GetIntData("TAB_0::IMAGES::IMAGE_COUNT", back);
+  EXPECT_EQ(back, images);
+  CollectLeaves(tReportData->store.FindTag("TAB_0"), "", read);
+  EXPECT_TRUE(read == written) << "every image and record of the tab as it was written";
 }

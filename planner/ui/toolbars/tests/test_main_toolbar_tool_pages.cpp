@@ -4,6 +4,7 @@
 
 #include "DataFolder.h"
 #include "GlobalSettings.h"
+#include "GuideToolRecords.h"
 #include "SettingsTextPrompt.h"
 #include "TMainToolbar.h"
 #include "TestSupport.h"
@@ -174,6 +175,51 @@ TEST_F(ToolPages, SaveAsNamesTheToolFromItsPrompts) {
   form.implantModel.saveAsButton->click();
   EXPECT_EQ(titles, QStringList({"Enter new implant model name", "Enter new implant model name"}));
   EXPECT_TRUE(QSettings(File("models.imp"), QSettings::IniFormat).childGroups().contains("Model A"));
+}
+
+// A library written with other letter cases (by a workstation whose INI reading ignores case): the
+// page shows what an implant receives from it, Save keeps the file's spellings, and a name that
+// differs from a tool's only in case is that tool.
+TEST_F(ToolPages, MixedCaseLibraryIsReadAndWrittenAsTheImplantsReadIt) {
+  {
+    QFile file(File("sleeves.imp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Acme__S1]\ndextsleeve=5.5\nDINTSLEEVE=2.25\nlslSleeve=4\ndrilllengthsleeve=\"8;10\"\n"
+               "Double_CutGuide=1\n");
+    QFile models(File("models.imp"));
+    ASSERT_TRUE(models.open(QIODevice::WriteOnly));
+    models.write("[M1]\nD1MODEL=3.5\nDoubleCutModel=true\nSUPPORTRMODEL=7\n");
+  }
+  Ui_settingsDialog& form = Make();
+  const QSettings* sleeves = toolbar->ImplantSleeveLibrary();
+  const vl::guidetools::SleeveParameters handedOver = vl::guidetools::ReadSleeve(sleeves, "Acme__S1", false);
+  EXPECT_DOUBLE_EQ(handedOver.outer, 5.5);
+  EXPECT_DOUBLE_EQ(form.dExtSleeve->value(), 5.5);
+  EXPECT_DOUBLE_EQ(form.dIntSleeve->value(), 2.25);
+  EXPECT_DOUBLE_EQ(form.lSlSleeve->value(), 4);
+  EXPECT_EQ(form.drillLengthSleeve->text(), "8;10");
+  EXPECT_TRUE(form.double_cutGuide->isChecked());
+  EXPECT_DOUBLE_EQ(form.d1Model->value(), 3.5);
+  EXPECT_TRUE(form.modeldoubleCutModel->isChecked());
+  EXPECT_DOUBLE_EQ(form.modelsupportRModel->value(), 7);
+
+  // Save changes nothing an implant receives, and adds no second spelling of a key.
+  form.implantSleeve.saveButton->click();
+  EXPECT_EQ(vl::guidetools::ReadSleeve(sleeves, "Acme__S1", false), handedOver);
+  EXPECT_EQ(Stored("sleeves.imp", "Acme__S1/dextsleeve").toDouble(), 5.5);
+  EXPECT_FALSE(Stored("sleeves.imp", "Acme__S1/dExtSleeve").isValid());
+  // Only the page's eleven keys, each once.
+  EXPECT_EQ(QSettings(File("sleeves.imp"), QSettings::IniFormat).allKeys().size(), 11);
+
+  // Save As under another case of the name overwrites that tool.
+  form.dExtSleeve->setValue(6);
+  answers = {"ACME", "s1"};
+  form.implantSleeve.saveAsButton->click();
+  EXPECT_EQ(QSettings(File("sleeves.imp"), QSettings::IniFormat).childGroups(), QStringList{"Acme__S1"});
+  EXPECT_EQ(form.implantSleeve.selector->count(), 1);
+  EXPECT_EQ(form.implantSleeve.selector->currentText(), "Acme__S1");
+  EXPECT_DOUBLE_EQ(vl::guidetools::ReadSleeve(sleeves, "Acme__S1", false).outer, 6);
+  EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST_F(ToolPages, NamesWithSeparatorsAreRefusedAndLeaveTheLibraryAlone) {
