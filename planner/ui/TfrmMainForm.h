@@ -1618,6 +1618,13 @@ class TfrmMainForm : public QMainWindow,
   // they are not available yet and change nothing.
  public Q_SLOTS:
   void InfoChangeOnButtonEnter();
+  // The tool boxes the toolbars open (TfrmMainFormToolBoxOpeners.cpp): the panoramic curve's
+  // shape panel; the CPR report export with the curve's range (through its installed runner,
+  // ExportCPRToolBoxRunner.h); a new "Export Series" panel; and the 2D item of that name selected.
+  void OpenCPRToolBox();
+  void OpenExportCPRToolBox();
+  void OpenExportSeriesBox();
+  void ChangeCollection(const QString& name, QObject* object);
   void ShowImageInfo(bool checked);
   void ShowImplantOptions(bool checked);
   void ShowHide3D();
