@@ -4,6 +4,8 @@
 #include "T2DProvider.h"
 #include "TImageType.h"
 #include "TImplant.h"
+#include "TItemNaviButtons.h"
+#include "TNaviButtons.h"
 #include "TNaviButtonsControl.h"
 #include "TObjectType.h"
 #include "TPlannerServices.h"
@@ -17,6 +19,7 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -31,8 +34,25 @@ TObject3DSelection::~TObject3DSelection() { members.clear(); }
 void TObject3DSelection::Reset() {
   TItem3D::Reset();
   type = _SELECTION;
-  // The widget kit's buttons are handed in through SetNaviButtons once they exist; until then the
-  // selection has none and its navigation slot is reached only by whoever holds such buttons.
+  // The group's own step buttons: the arrows shift every member.
+  auto buttons = std::make_unique<TItemNaviButtons>();
+  connect(buttons->GetButtons(), &TNaviButtons::naviButtonSignal, this, &TObject3DSelection::naviButtonPressed);
+  SetNaviButtons(std::move(buttons));
+}
+
+void TObject3DSelection::Draw(TWidget2D* widget, TPresenterWindow*) {
+  auto* control = dynamic_cast<TItemNaviButtons*>(GetNaviButtons());
+  if (!control || !widget) return;
+  TNaviButtons* buttons = control->GetButtons();
+  if (!buttons->IsBuilt()) buttons->Build();
+  if (GetMemberCount() < 2 || !control->IsEnabled()) {
+    if (control->IsShown()) control->Close();
+    return;
+  }
+  // The arrows around the group's centre, in the view the mouse showed them in.
+  double centre[2] = {0, 0};
+  GetScreenCentre(centre, widget);
+  buttons->Place(widget, QPointF(centre[0], centre[1]), false, false, true, true);
 }
 
 // ---- membership ----------------------------------------------------------------------------
@@ -212,7 +232,8 @@ int TObject3DSelection::MouseMove(QMouseEvent* event, TWidget2D* widget) {
     double screenCentre[2] = {0, 0};
     GetScreenCentre(screenCentre, widget);
     const bool inArea = naviButtons->HitTest(pos, screenCentre, widget);
-    if (onGroup && inArea != naviButtons->IsShown()) {
+    // The group's centre need not lie on a member: coming near it brings the buttons up.
+    if (inArea != naviButtons->IsShown()) {
       naviButtons->SetShown(inArea);
       naviButtons->SetView(widget);
       widget->Draw(0);
@@ -264,18 +285,20 @@ void TObject3DSelection::naviButtonPressed(int role) {
   double yAxis[3];
   if (!GetNaviAxes(view, xAxis, yAxis)) return;
   const double step = naviButtons->GetStep();
+  // TranslateAlong shifts against the direction: down and right move the group along +y and +x
+  // of the view (its y axis points down the screen), up and left the other way.
   switch (role) {
-    case 2:
-      TranslateAlong(xAxis, -step);
+    case TNaviButtons::kDown:
+      TranslateAlong(yAxis, -step);
       break;
-    case 3:
-      TranslateAlong(xAxis, step);
-      break;
-    case 4:
+    case TNaviButtons::kUp:
       TranslateAlong(yAxis, step);
       break;
-    case 5:
-      TranslateAlong(yAxis, -step);
+    case TNaviButtons::kLeft:
+      TranslateAlong(xAxis, step);
+      break;
+    case TNaviButtons::kRight:
+      TranslateAlong(xAxis, -step);
       break;
     default:
       return;

@@ -38,8 +38,11 @@ class TObject3DSelection : public TItem3D {
   ~TObject3DSelection() override;
 
   // ---- TObject3D operations --------------------------------------------------------------------
-  // Kind 35; navigation buttons when the widget kit can make them (none otherwise).
+  // Kind 35, with its own navigation buttons (arrows only).
   void Reset() override;
+  // Draws nothing of its own: lays out its arrows around the group's screen centre while the
+  // mouse has shown them there (two members at least, the buttons switched on).
+  void Draw(TWidget2D* widget, TPresenterWindow* window = nullptr) override;
   // 1 "Move Selection", 7 "Rotate Selection", 11 "Move selection's center of rotation".
   void ShowStatusText(int mode) override;
   // -1 with fewer than 2 members; 1 when a member (in list order) answers a body hit; else -1.
@@ -75,8 +78,9 @@ class TObject3DSelection : public TItem3D {
   bool GetNaviAxes(TWidget2D* view, double xAxis[3], double yAxis[3]);
 
  public slots:
-  // Roles 2 and 3 step along the x axis, 4 and 5 along the y axis, by the buttons' step; other
-  // roles, buttons attached to no view and fewer than 2 members do nothing.
+  // The arrows shift the group by the buttons' step: down and up along the view's y axis, left
+  // and right along its x axis, as an implant's arrows move the implant; other roles, buttons
+  // attached to no view and fewer than 2 members do nothing.
   void naviButtonPressed(int role);
 
  private:

@@ -252,11 +252,13 @@ class TfrmMainForm : public QMainWindow,
   // view over it for drawing on the scene (sculpting).  Null where the display offers no OpenGL.
   class TPresenterWindow3D* Get3DPane() const { return pane3D_; }
   bool Is3DPaneOverlayShown() override;
-  // What the panes ask of the window through its meta-object: the kind of 2D item being drawn
-  // (4 for a polygon, also the sculpting outline and brush; 0 none) and the current panoramic
-  // curve (-1 none, 0 locked, 1 enabled for editing).
-  Q_INVOKABLE int GetDrawingItemKind();
-  Q_INVOKABLE int GetCurrentCurveState();
+  // What the panes' finish toolbars ask of the window: the kind of 2D item being drawn (4 for a
+  // polygon, also the sculpting outline and brush; 0 none), the current panoramic curve (-1 none,
+  // 0 locked, 1 enabled for editing), and finishing or cancelling the polygon (4) or curve (9).
+  int GetDrawingItemKind() override;
+  int GetCurrentCurveState() override;
+  void FinishDrawing(int kind) override;
+  void CancelDrawing(int kind) override;
   // Sculpting (TfrmMainFormSculpting.cpp): the tools "Sculpting" and "Sculpting Brush" of the
   // sculpting toolbar; null for other texts.
   QAction* GetSculptAction(const QString& text) const;
@@ -1616,6 +1618,13 @@ class TfrmMainForm : public QMainWindow,
   // they are not available yet and change nothing.
  public Q_SLOTS:
   void InfoChangeOnButtonEnter();
+  // The tool boxes the toolbars open (TfrmMainFormToolBoxOpeners.cpp): the panoramic curve's
+  // shape panel; the CPR report export with the curve's range (through its installed runner,
+  // ExportCPRToolBoxRunner.h); a new "Export Series" panel; and the 2D item of that name selected.
+  void OpenCPRToolBox();
+  void OpenExportCPRToolBox();
+  void OpenExportSeriesBox();
+  void ChangeCollection(const QString& name, QObject* object);
   void ShowImageInfo(bool checked);
   void ShowImplantOptions(bool checked);
   void ShowHide3D();
@@ -1697,6 +1706,13 @@ class TfrmMainForm : public QMainWindow,
   // cannot go further in hides.
   void showCSSlot();
   void hideCSSlot();
+  // The registration's slice strip in three states (hidden, a third, half of the height): one
+  // state up, one down, and the registration title's double click (half back to a third, else up).
+  void showMatchingSlot();
+  void hideMatchingSlot();
+  void toggleSTLRegistrationHalfScreen();
+  // "Load Custom Tooth Models": the 3D collection's tooth selection dialog.
+  void LoadToothButton();
 
  private:
   void Apply2DPanelHandles();

@@ -12,6 +12,7 @@
 #include "TImplant.h"
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
+#include "TLayoutManager.h"
 #include "TPolyObjectVTK.h"
 #include "TPresenter3D.h"
 #include "TRawData.h"
@@ -89,6 +90,8 @@ bool TfrmMainForm::IsSculptingByClick() const {
 }
 
 bool TfrmMainForm::IsTrayToolActive() {
+  // The tray panel's drawing buttons, or the tool buttons the 3D tool modes keep for it.
+  if (tLayoutManager && tLayoutManager->IsTrayDrawingActive()) return true;
   const T3DToolPanels& panels = Get3DToolPanels();
   return GetLayoutType() == kLayoutCreateTray &&
          (panels.trayToolButtons[0] || panels.trayToolButtons[1]);

@@ -1,11 +1,15 @@
 // The thin slab's handles in the 3D view: the two markers of the render window's slab.  Dragging
 // handle 1 or 3 (the size-all cursor) moves the slab, and with it the panoramic frame, along the
 // curve; dragging handle 2 or 4 (the arrow) changes the slab's thickness.  The panoramic frame
-// does the work (DragAlongCurveFrom3D, ChangeThinslabThickenss) from the world step of the pointer.
+// does the work (DragAlongCurveFrom3D, ChangeThinslabThickenss) from the world step of the pointer;
+// the release hands the slab back to the thin slab control.
 
 #include "TfrmMainForm.h"
 
 #include "TDentalCoordinate.h"
+#include "TItem3DCollection.h"
+#include "TObjectType.h"
+#include "TThinslab.h"
 #include "TRenderWindow.h"
 #include "TWidget3D.h"
 
@@ -66,6 +70,14 @@ bool TfrmMainForm::SlabHandleDrag(QMouseEvent* event) {
 bool TfrmMainForm::SlabHandleRelease(QMouseEvent* event) {
   if (thinSlabHandle3D_ == 0 || event->button() != Qt::LeftButton) return false;
   thinSlabHandle3D_ = 0;
+  // The thin slab control places the slab again at its centre (and a cursor cross of its group
+  // with it), then its views draw it where the drag left it.
+  auto* slab = tItem3DCollection ? dynamic_cast<TThinslab*>(tItem3DCollection->FindItemOfType(_THIN_SLAB)) : nullptr;
+  double centre[3];
+  if (slab && slab->IsEnabled() && slab->GetSlabCentre(centre)) {
+    slab->MoveSlabCentre(centre, nullptr);
+    slab->RedrawViews();
+  }
   if (TRenderWindow* window = GetRenderWindow()) window->RenderInteractive();
   return true;
 }

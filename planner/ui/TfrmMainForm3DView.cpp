@@ -138,6 +138,22 @@ int TfrmMainForm::GetCurrentCurveState() {
   return curve->IsEnabled() ? 1 : 0;
 }
 
+void TfrmMainForm::FinishDrawing(int kind) {
+  if (kind == _POLYGON) {
+    FinishPoly();
+  } else {
+    FinishCPRCurve();
+  }
+}
+
+void TfrmMainForm::CancelDrawing(int kind) {
+  if (kind == _POLYGON) {
+    CancelPoly();
+  } else {
+    CancelCPRCurve();
+  }
+}
+
 void TfrmMainForm::FinishCPRCurve() {
   // Releasing the curve tool finishes the curve being drawn; a curve drawn from the wizard's
   // curve page ends with the collection's drawing (curves of fewer than two points go).

@@ -12,7 +12,6 @@
 #include "TImageType.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
-#include "TMainFormExportSeriesHost.h"
 #include "TButton.h"
 #include "TMainToolbar.h"
 #include "TObjectType.h"
@@ -85,7 +84,7 @@ void TfrmMainForm::BuildViewControlEntries(QMenu* menu) {
   });
   QAction* series = menu->addAction(tr("Export Series..."));
   series->setObjectName("exportSeriesAction");
-  connect(series, &QAction::triggered, this, [this] { TMainFormExportSeriesHost::OpenPanel(this); });
+  connect(series, &QAction::triggered, this, &TfrmMainForm::OpenExportSeriesBox);
 
   // The toolbar's W/L pair (Cursor/Rotate, Change W/L) in the menu: checked, any drag the objects
   // leave windows the views until it is unchecked.  The entry presses the pair's buttons, so the

@@ -1,9 +1,9 @@
 // The pane's toolbars and its overlay widget: hiding the toolbars, the floating finish toolbar of
 // polygons and panoramic curves, and the 2D picture laid over a 3D view.
 //
-// The pane sits below the main window: what it needs of it (the finish and cancel slots, the
-// kind of item being drawn, the state of the current panoramic curve) it reaches through the
-// meta-object of its top-level window, so a pane outside the planner window simply finds none.
+// The pane sits below the main window: what it needs of it (finishing and cancelling, the kind of
+// item being drawn, the state of the current panoramic curve) it reaches through the view
+// services, whose defaults (no main window) offer no finish toolbar.
 
 #include "TPresenterWindow.h"
 
@@ -16,8 +16,6 @@
 #include "TViewToolbar.h"
 #include "TWidget2D.h"
 
-#include <QByteArray>
-#include <QMetaObject>
 #include <QToolButton>
 
 namespace {
@@ -27,26 +25,6 @@ constexpr int kPanoramicLayout = 5;
 constexpr int kCustomPanoramicLayout = 6;
 // The finish toolbar stands this many pixels above the view's bottom edge.
 constexpr int kFinishToolbarLift = 26;
-
-// The pane's top-level window when it offers the method `name` without arguments.
-QObject* WindowWith(const QWidget* pane, const char* name) {
-  QWidget* top = pane->window();
-  if (!top || top == pane) return nullptr;
-  const QByteArray signature = QByteArray(name) + "()";
-  return top->metaObject()->indexOfMethod(signature.constData()) >= 0 ? top : nullptr;
-}
-
-void CallWindow(const QWidget* pane, const char* name) {
-  if (QObject* window = WindowWith(pane, name)) QMetaObject::invokeMethod(window, name, Qt::DirectConnection);
-}
-
-int AskWindow(const QWidget* pane, const char* name, int fallback) {
-  QObject* window = WindowWith(pane, name);
-  int answer = fallback;
-  if (window && !QMetaObject::invokeMethod(window, name, Qt::DirectConnection, Q_RETURN_ARG(int, answer)))
-    answer = fallback;
-  return answer;
-}
 
 // The view toolbars of the 2D and 3D panes refresh themselves in their own way.
 void RefreshToolbar(QWidget* bar) {
@@ -64,8 +42,8 @@ void TPresenterWindow::UpdateToolbars() {
 
   // The main window answers the kind of 2D item being drawn (4: a polygon) and the state of the
   // current panoramic curve (-1 none, 0 locked, 1 enabled for editing).
-  ShowFinishToolbar(4, AskWindow(this, "GetDrawingItemKind", 0) == 4);
-  const int curve = AskWindow(this, "GetCurrentCurveState", -1);
+  ShowFinishToolbar(4, ViewServices().GetDrawingItemKind() == 4);
+  const int curve = ViewServices().GetCurrentCurveState();
   const int imageType = GetImageType();
   if (curve < 0) {
     ShowFinishToolbar(9, false);
@@ -149,10 +127,8 @@ void TPresenterWindow::ShowFinishToolbar(int kind, bool show) {
     if (auto* pane3D = qobject_cast<TPresenterWindow3D*>(this)) pane3D->ShowMeasurementToolbar(false);
   auto* toolbar = new TFinishToolbar(this);
   toolbar->SetTexts(polygon ? tr("Finish Polygon") : tr("Finish Curve"), tr("Cancel"));
-  const char* finish = polygon ? "FinishPoly" : "FinishCPRCurve";
-  const char* cancel = polygon ? "CancelPoly" : "CancelCPRCurve";
-  connect(toolbar, &TFinishToolbar::clicked, this, [this, finish] { CallWindow(this, finish); });
-  connect(toolbar, &TFinishToolbar::cancelled, this, [this, cancel] { CallWindow(this, cancel); });
+  connect(toolbar, &TFinishToolbar::clicked, this, [kind] { ViewServices().FinishDrawing(kind); });
+  connect(toolbar, &TFinishToolbar::cancelled, this, [kind] { ViewServices().CancelDrawing(kind); });
 
   // At the lower right of the view: the overlay picture while one covers the 3D view (which
   // then waits off screen), else the 3D view, else the first grid view, else the pane.

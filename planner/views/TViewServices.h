@@ -188,6 +188,13 @@ class TViewServices {
   virtual bool IsViewMarkerDeleted(const TViewMarker* /*marker*/) { return false; }
   // Every view redraws; the pick list refreshes.
   virtual void RedrawAllViews() {}
+  // The panes' finish toolbars: the kind of 2D item being drawn (4 a polygon, also the sculpting
+  // outline and brush; 0 none), the current panoramic curve (-1 none, 0 locked, 1 being edited),
+  // and what the toolbar's two buttons do to the polygon (kind 4) or the panoramic curve (kind 9).
+  virtual int GetDrawingItemKind() { return 0; }
+  virtual int GetCurrentCurveState() { return -1; }
+  virtual void FinishDrawing(int /*kind*/) {}
+  virtual void CancelDrawing(int /*kind*/) {}
   // The plane view toolbar's stack export: the stack-export dialog on the view (a plane view).
   virtual void OpenStackExport(TWidget2D* /*view*/) {}
   // A pane's render mode or slab thickness changed (from its view bar, the 2D view panel or a

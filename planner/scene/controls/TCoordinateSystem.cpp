@@ -17,6 +17,7 @@
 #include "TRawData.h"
 #include "TRenderWindow.h"
 #include "TSimpleLogger.h"
+#include "TThinslab.h"
 #include "TViewServices.h"
 #include "TWidget2D.h"
 #include "TWidget3D.h"
@@ -209,8 +210,8 @@ void TCoordinateSystem::SetCenterPoint(const double point[3], TWidget2D* view) {
   RecenterViews();
   // A thin slab of this cross's group stays centred on it.
   if (TItem3DCollection* items = PlannerServices().GetItem3DCollection()) {
-    TObject3D* slab = items->FindItemOfKind(_THIN_SLAB, subType);
-    if (slab && slab->IsEnabled()) slab->MoveTo(centre);
+    auto* slab = dynamic_cast<TThinslab*>(items->FindItemOfKind(_THIN_SLAB, subType));
+    if (slab && slab->IsEnabled()) slab->CentreSlabAt(centre);
   }
   RenderThreeD();
 }

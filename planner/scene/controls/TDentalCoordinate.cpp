@@ -464,7 +464,17 @@ void TDentalCoordinate::FollowWithThinSlab(const double point[3], TWidget2D* sen
   }
   TWidget2D* section = CentralSection();
   if (!section) return;
-  // The slab stands in the cross section: its planes through the section's origin along its
+  // The slab takes the panoramic frame's orientation at the current sample (the curve's walking
+  // direction, the cross sections' turn about the curve normal) ...
+  const TCurveSource* samples = Samples();
+  double curveNormal[3], tangent[3], turn[3][4];
+  if (panoramicView && samples &&
+      samples->GetSampleFrame(nullptr, curveNormal, nullptr, tangent, GetCurrentIndex()) &&
+      AxisRotationMatrix(curveNormal, angle, turn)) {
+    for (double& value : tangent) value *= flyDirection;
+    slab->FollowPanoramicFrame(tangent, panoramicView, turn);
+  }
+  // ... and stands in the cross section: its planes through the section's origin along its
   // normal, the section's up as the slab's up, and the 3D camera looks at the section.
   double origin[3], normal[3], viewUp[3];
   PlaceSlabInSection(section, window, origin, normal, viewUp);

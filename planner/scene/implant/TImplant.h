@@ -1249,6 +1249,9 @@ class TImplant : public TItem3D {
   // The navigation buttons ask for an undo step before their signal; the slots close it.
   void OpenNaviUndoStep(const QString& text);
   void CloseNaviUndoStep();
+  // After a move, turn or step: while the ruler measures implant distances, the 3D view draws
+  // them again from this implant.
+  void RefreshImplantMeasurement();
   // The size step of the navigation buttons (code 0 bigger, 1 smaller): 1 changed, 0 no step
   // (first or last size), -1 the neighbouring size has another diameter.
   int StepSize(int code);

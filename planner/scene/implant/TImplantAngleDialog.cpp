@@ -3,8 +3,9 @@
 // axis' angle inside the cross-section plane.  The same BL angle can go to a second implant, and
 // the 3D angle between two implants is shown.  The angle operations need the dental coordinate
 // as the active coordinate system; the jaw boxes and the 3D angle do not.  Changes apply at once;
-// the dialog opens no undo step.  Jaws are the panoramic curve's values: -1 the maxilla (whose
-// implants point down, so their axis is reversed before the BL angle is read), 1 the mandible.
+// the dialog opens no undo step.  Jaws are the panoramic curve's values: -1 the maxilla, 1 the
+// mandible, whose implants' axes run the other way: there the axis is reversed before the BL
+// angle is read, and the correction measures from the reversed axis.
 
 #include "TImplant.h"
 
@@ -33,6 +34,9 @@
 namespace {
 
 constexpr double kSmallest = 1e-5;
+// The panoramic curve's jaw values.
+constexpr int kMaxilla = -1;
+constexpr int kMandible = 1;
 
 // The dental coordinate when it is the active coordinate system; null otherwise.
 TDentalCoordinate* ActiveDentalCoordinate() {
@@ -105,7 +109,7 @@ double TImplant::GetBLAngleCorrection(TImplant* s, double wanted) {
   double n[3], x[3];
   if (!dental->GetCrossSectionAxes(n, x)) return 0;
   double b = RadToDeg(SignedVectorAngle(a, x, n));
-  if (CurrentJaw() == -1) b -= 180;
+  if (CurrentJaw() == kMandible) b -= 180;
   const double up[3] = {0, 1, 0};
   const double z[3] = {0, 0, 1};
   double m[3];
@@ -174,9 +178,9 @@ void TImplant::maxillaMandibleAngleSet(int state) {
                                                      : angleForm->other;
   int jaw = 0;
   if (box == angleForm->maxilla) {
-    jaw = -1;
+    jaw = kMaxilla;
   } else if (box == angleForm->mandible) {
-    jaw = 1;
+    jaw = kMandible;
   }
   if (jaw == curve->GetJaw()) return;
   curve->SetJaw(jaw);
@@ -205,7 +209,7 @@ void TImplant::OpenAngleDialog() {
     double n[3], x[3];
     if (dental->GetCrossSectionAxes(n, x)) {
       const int jaw = CurrentJaw();
-      if (jaw == -1) {
+      if (jaw == kMandible) {
         for (double& v : a) v = -v;
       }
       angleValues[1] = RadToDeg(VectorAngle(a, x));
@@ -216,7 +220,7 @@ void TImplant::OpenAngleDialog() {
         form.blAngle->setValue(angleValues[1]);
         form.mesioDistalAngle->setValue(std::fabs(RadToDeg(dental->GetAngle())));
       }
-      QCheckBox* box = jaw == -1 ? form.maxilla : jaw == 1 ? form.mandible : form.other;
+      QCheckBox* box = jaw == kMaxilla ? form.maxilla : jaw == kMandible ? form.mandible : form.other;
       const QSignalBlocker blockBox(box);
       box->setChecked(true);
       PlannerServices().Draw(nullptr);

@@ -390,6 +390,7 @@ int TImplant::MouseUp(QMouseEvent*, TWidget2D* widget) {
       }
       RedrawViews();
       RenderAfterInteraction();
+      RefreshImplantMeasurement();
       return 0;
     case kStateRotate:
     case kStateMovePivot: {
@@ -407,6 +408,7 @@ int TImplant::MouseUp(QMouseEvent*, TWidget2D* widget) {
           collection->CheckOrientationOnRelease(this);
         }
       }
+      RefreshImplantMeasurement();
       return 0;
     }
     case kStateMoveInfo:

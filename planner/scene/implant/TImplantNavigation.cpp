@@ -11,6 +11,7 @@
 #include "TImplantLibraryAccess.h"
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
+#include "TMeasurementPanel.h"
 #include "TNaviButtons.h"
 #include "TNaviButtonsControl.h"
 #include "TObjectType.h"
@@ -19,6 +20,7 @@
 #include "TRenderWindow.h"
 #include "TSimpleLogger.h"
 #include "TWidget2D.h"
+#include "TWidget3D.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -112,6 +114,15 @@ void TImplant::naviButtonPressed(int code) {
     if (LayoutShowsPreview(services.GetLayoutType())) ShowImplantPreview(this, 0);
   }
   CloseNaviUndoStep();
+  RefreshImplantMeasurement();
+}
+
+void TImplant::RefreshImplantMeasurement() {
+  constexpr int kImplantDistanceMode = 2;
+  TPlannerServices& services = PlannerServices();
+  TMeasurementPanel* ruler = services.GetMeasurementPanel();
+  TWidget3D* view = services.GetMain3DView();
+  if (ruler && view && ruler->getActiveMode() == kImplantDistanceMode) view->ShowImplantDistances(this);
 }
 
 int TImplant::StepSize(int code) {
@@ -184,6 +195,7 @@ void TImplant::naviRotationMoved(int degrees) {
   services.EndUndoOperation(step, 0);
   services.Draw(nullptr);
   services.UpdateObjectRow(this);
+  RefreshImplantMeasurement();
 }
 
 void TImplant::CenterCrossSectionsOnObject(TObject3D* object, TWidget2D* view) {

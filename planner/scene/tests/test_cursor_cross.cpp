@@ -13,6 +13,9 @@
 #include "TMPRProvider.h"
 #include "TPresenterWindow.h"
 #include "TRawData.h"
+#include "TRenderWindow.h"
+#include "TThinslab.h"
+#include "TObjectType.h"
 #include "TWidget2D.h"
 #include "TestSupport.h"
 
@@ -196,6 +199,36 @@ TEST_F(CursorCross, APressAwayFromTheHandlesMovesTheCentreOnRelease) {
   EXPECT_EQ(cross.GetState(), TCoordinateSystem::kStateIdle);
   for (TWidget2D* plane : {coronal.widget, sagittal.widget, axial.widget})
     EXPECT_NEAR(PlaneDistance(plane, clicked), 0, 1e-9) << plane->GetImageType();
+}
+
+TEST_F(CursorCross, AnEnabledThinSlabOfItsGroupFollowsTheMovedCentre) {
+  TItem3DCollection items;
+  services.item3DCollection = &items;
+  TRenderWindow window;
+  services.renderWindow = &window;
+  auto* slab = dynamic_cast<TThinslab*>(items.AddObject(_THIN_SLAB, 0));
+  ASSERT_NE(slab, nullptr);
+  slab->FinishDrawing();
+  const double start[3] = {10, 10, 5}, normal[3] = {0, 1, 0}, up[3] = {0, 0, 1};
+  window.SetThinSlab(true, start, normal, up, 6);
+  const QPointF at(60, 50);
+  double clicked[3];
+  axial.widget->ScreenToWorld(at.x(), at.y(), clicked);
+  for (int enabled : {1, 0}) {
+    SCOPED_TRACE(enabled);
+    slab->SetEnabled(enabled);
+    if (!enabled) window.SetThinSlab(true, start, normal, up, 6);
+    Send(QEvent::MouseButtonPress, axial.widget, at);
+    Send(QEvent::MouseButtonRelease, axial.widget, at);
+    double n[3], c[3];
+    ASSERT_TRUE(window.GetThinSlabPlanes(n, c, nullptr));
+    const double* expected = enabled ? clicked : start;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(c[i], expected[i], 1e-6) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(n[i], normal[i], 1e-6) << "the slab keeps its normal";
+    EXPECT_NEAR(window.GetSlabThickness(), 6, 1e-9);
+  }
+  services.renderWindow = nullptr;
+  services.item3DCollection = nullptr;
 }
 
 TEST_F(CursorCross, TheWheelStepsOneVoxelAlongTheNormal) {

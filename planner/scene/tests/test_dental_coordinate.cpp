@@ -881,6 +881,13 @@ TEST_F(DentalFrame, TheThinSlabStandsInTheSectionOrFollowsOnlyThePointWhenAttach
   EXPECT_NEAR(view.GetSlabThickness(), 6, 1e-9);
   view.GetCameraFocalPoint(focal);
   for (int a = 0; a < 3; ++a) EXPECT_NEAR(focal[a], sectionOrigin[a], 1e-6);
+  // It took the panoramic view's frame first: of the view's normal and X axis, the normal is
+  // reversed when (0, 1, 0) x normal points up (-1), else the X axis (1).
+  double panoramicNormal[3];
+  Panoramic()->GetNormal(panoramicNormal);
+  const double side = -panoramicNormal[0];  // z of (0, 1, 0) x normal
+  ASSERT_GT(std::hypot(panoramicNormal[2], panoramicNormal[0]), 1e-5);
+  EXPECT_EQ(slab->GetNormalFlip(), side > 0 ? -1 : 1);
 
   // Attached to the camera, a click in the axial view only centres it on the point.
   slab->SetSecondMode(1);

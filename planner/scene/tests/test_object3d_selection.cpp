@@ -5,8 +5,12 @@
 #include "Item2DTestSupport.h"
 #include "TImplant.h"
 #include "TNaviButtonsControl.h"
+#include "TItemNaviButtons.h"
+#include "TNaviButtons.h"
 #include "TObject3DSelection.h"
 #include "TRenderWindow.h"
+
+#include <QAbstractButton>
 
 #include <cmath>
 
@@ -197,12 +201,16 @@ TEST_F(SelectionTest, DraggingAMemberMovesTheGroupAndItsCentre) {
 }
 
 TEST_F(SelectionTest, NavigationStepsShiftTheGroupAndBack) {
-  // Step 0.5 mm is 2.5 model units; plane axes x = (1, 0, 0), y = (0, 1, 0) in the axial view.
+  // Step 0.5 mm is 2.5 model units; plane axes x = (1, 0, 0), y = (0, 1, 0) in the axial view,
+  // whose y runs down the screen: each arrow moves the group the way it points, as an implant's.
   struct Case {
     int role;
     Point shift;
   };
-  const Case cases[] = {{2, {2.5, 0, 0}}, {3, {-2.5, 0, 0}}, {4, {0, -2.5, 0}}, {5, {0, 2.5, 0}}};
+  const Case cases[] = {{TNaviButtons::kDown, {0, 2.5, 0}},
+                        {TNaviButtons::kUp, {0, -2.5, 0}},
+                        {TNaviButtons::kLeft, {-2.5, 0, 0}},
+                        {TNaviButtons::kRight, {2.5, 0, 0}}};
   TObject3DSelection selection;
   selection.Toggle(&a);
   selection.Toggle(&b);
@@ -236,8 +244,8 @@ TEST_F(SelectionTest, PanoramicViewReversesTheNavigationAxes) {
   selection.Toggle(&b);
   InstallButtons(selection, panoramic.widget);
   const Point a0 = a.Origin();
-  selection.naviButtonPressed(2);
-  ExpectNear(a.Origin(), {a0[0] - 2.5, a0[1], a0[2]}, "role 2 in the panoramic view");
+  selection.naviButtonPressed(TNaviButtons::kDown);
+  ExpectNear(a.Origin(), {a0[0], a0[1] - 2.5, a0[2]}, "down in the panoramic view");
 }
 
 TEST_F(SelectionTest, ButtonsMoveNothingWithoutAViewOrWithOneMember) {
@@ -255,6 +263,35 @@ TEST_F(SelectionTest, ButtonsMoveNothingWithoutAViewOrWithOneMember) {
   selection.SetNaviButtons(nullptr);
   selection.naviButtonPressed(2);
   ExpectNear(a.Origin(), a0, "no buttons");
+}
+
+TEST_F(SelectionTest, ItsOwnArrowsShowAroundTheGroupAndAClickShiftsIt) {
+  TObject3DSelection selection;
+  ASSERT_NE(selection.GetNaviButtons(), nullptr) << "the selection makes its buttons itself";
+  selection.Toggle(&a);
+  selection.Toggle(&b);
+  selection.GetNaviButtons()->SetStep(0.5);
+  double centre[2] = {0, 0};
+  selection.GetScreenCentre(centre, pane.widget);
+  // The centre lies between the members, on neither of them.
+  const QPoint atCentre(int(std::lround(centre[0])), int(std::lround(centre[1])));
+  ASSERT_GT(std::abs(pane.At(a.Origin()).x() - atCentre.x()), 10);
+  Send(selection, QEvent::MouseMove, atCentre, pane.widget);
+  selection.Draw(pane.widget);
+  auto* control = dynamic_cast<TItemNaviButtons*>(selection.GetNaviButtons());
+  ASSERT_NE(control, nullptr);
+  QAbstractButton* left = control->GetButtons()->GetButton(TNaviButtons::kLeft);
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(left->parentWidget(), pane.widget);
+  EXPECT_FALSE(left->isHidden());
+  EXPECT_TRUE(control->GetButtons()->GetButton(TNaviButtons::kBigger)->isHidden()) << "a group has no size";
+  // The left arrow stands left of the group's centre.
+  EXPECT_LT(left->geometry().center().x(), centre[0]);
+  EXPECT_NEAR(left->geometry().center().y(), centre[1], 1.0);
+
+  const Point a0 = a.Origin();
+  left->click();
+  ExpectNear(a.Origin(), {a0[0] - 2.5, a0[1], a0[2]}, "one step left");
 }
 
 TEST_F(SelectionTest, ButtonsFollowTheMouseAroundTheGroup) {

@@ -32,7 +32,7 @@ HoverPoints::HoverPoints(QWidget* widget, int /*shape: circles only*/)
       connectionPen_(QColor(255, 255, 255, 127), 3, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin) {
   widget_->installEventFilter(this);
   widget_->setAttribute(Qt::WA_AcceptTouchEvents);
-  connect(this, SIGNAL(pointsChanged(QPolygonF)), widget_, SLOT(update()));
+  connect(this, &HoverPoints::pointsChanged, widget_, qOverload<>(&QWidget::update));
 }
 
 void HoverPoints::setEnabled(bool enabled) {

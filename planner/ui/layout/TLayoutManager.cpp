@@ -21,6 +21,7 @@
 #include "TTabContentModels.h"
 #include "TTabContentSleeves.h"
 #include "TThreeDWidget.h"
+#include "TVLButton.h"
 #include "TVLMaxillaMandible.h"
 #include "TVLSelectToothWidget.h"
 #include "TWidget2D.h"
@@ -52,12 +53,10 @@ int ImplantLayoutFromSetting(int value) { return value == 1 ? _LAYOUT_IMPLANT_OR
 
 QString ResourceFile(const char* name) { return ResourceVLFolder() + QString::fromLatin1(name); }
 
-// Calls a slot of the main window by name when it is clicked: the panel slots live with the main
-// window's panels.
-void ConnectToMainWindowSlot(TClickLabel* label, const char* slot) {
+// A click on the handle runs the main window's command (the panel slots live with its panels).
+void ConnectToMainWindowSlot(TClickLabel* label, void (TfrmMainForm::*slot)()) {
   if (!label || !frmmainform) return;
-  QObject::connect(label, &TClickLabel::clicked, frmmainform,
-                   [slot]() { QMetaObject::invokeMethod(frmmainform, slot); });
+  QObject::connect(label, &TClickLabel::clicked, frmmainform, slot);
 }
 
 }  // namespace
@@ -131,7 +130,10 @@ void TLayoutManager::BuildPanels() {
   teethLibraryHost->setObjectName("teethLibraryHost");
   teethLibraryUi = std::make_unique<Ui_teethLibraryFrm>();
   teethLibraryUi->setupUi(teethLibraryHost);
-  vl::panels::StyleTeethLibraryPanel(teethLibraryHost, *teethLibraryUi, frmmainform);
+  vl::panels::StyleTeethLibraryPanel(teethLibraryHost, *teethLibraryUi);
+  if (frmmainform && teethLibraryUi->loadCustomToothBtn)
+    QObject::connect(teethLibraryUi->loadCustomToothBtn, &QAbstractButton::clicked, frmmainform,
+                     &TfrmMainForm::LoadToothButton);
   teethLibraryHost->hide();
   // 10. The CAD panels of the model, tray and guide steps.
   createModelWidget = new TCreateModelWidget(window);
@@ -149,15 +151,15 @@ void TLayoutManager::ConnectPanelButtons() {
   const QPixmap arrowDownPicture(ResourceFile("treeview-arrow-down.png"));
   const QPixmap arrowPicture(ResourceFile("treeview-arrow.png"));
   ui->hideCPRBtn->setPixmap(arrowDownPicture);
-  ConnectToMainWindowSlot(ui->hideCPRBtn, "hideCPRSlot");
+  ConnectToMainWindowSlot(ui->hideCPRBtn, &TfrmMainForm::hideCPRSlot);
   ui->showCSBtn->setPixmap(arrowPicture);
-  ConnectToMainWindowSlot(ui->showCSBtn, "showCSSlot");
+  ConnectToMainWindowSlot(ui->showCSBtn, &TfrmMainForm::showCSSlot);
   ui->hideCSBtn->setPixmap(arrowDownPicture);
-  ConnectToMainWindowSlot(ui->hideCSBtn, "hideCSSlot");
+  ConnectToMainWindowSlot(ui->hideCSBtn, &TfrmMainForm::hideCSSlot);
   ui->hideMatchingDownBtn->setPixmap(arrowDownPicture);
-  ConnectToMainWindowSlot(ui->hideMatchingDownBtn, "hideMatchingSlot");
+  ConnectToMainWindowSlot(ui->hideMatchingDownBtn, &TfrmMainForm::hideMatchingSlot);
   ui->hideMatchingUpBtn->setPixmap(arrowPicture);
-  ConnectToMainWindowSlot(ui->hideMatchingUpBtn, "showMatchingSlot");
+  ConnectToMainWindowSlot(ui->hideMatchingUpBtn, &TfrmMainForm::showMatchingSlot);
 }
 
 TLayoutManager::~TLayoutManager() {

@@ -4,6 +4,7 @@
 #include "TLayoutManager.h"
 
 #include "TArrangePass.h"
+#include "TClickLabel.h"
 #include "TPresenterWindow.h"
 #include "TfrmMainForm.h"
 #include "Ui_TfrmMainFormClass.h"
@@ -83,6 +84,9 @@ void ArrangeRegistrationLayout(TArrangePass& pass) {
                                                                       : "QWidget { background-color: rgb(19, 19, 19);} ");
   SetShown(ui.superpositionControlViewLineUpper, !referenceShown);
   SetShown(ui.superpositionControlViewLineLower, referenceShown);
+  // The strip's arrows offer only a state it can go to.
+  SetShown(ui.hideMatchingUpBtn, !(referenceShown && m.matchingPanelState));
+  SetShown(ui.hideMatchingDownBtn, referenceShown);
   PlaceFree(pass, superposition, g.superposition);
   if (frmmainform) frmmainform->connectlblSuperpositionTop(true);
   SetShown(ui.showHideVolume3DWidget, false);

@@ -102,9 +102,8 @@ void SetupCrossSectionSwitchButtons(const TArrangePass& pass) {
     b.button->setIcon(b.icon);
     // Every pass rebuilds the one connection, so a button never calls the slot twice.
     QObject::disconnect(b.button, nullptr, nullptr, nullptr);
-    // The slot tells the buttons apart by their sender; it is connected once the main window has it.
-    if (frmmainform && frmmainform->metaObject()->indexOfSlot("switchViewClicked(bool)") >= 0)
-      QObject::connect(b.button, SIGNAL(clicked(bool)), frmmainform, SLOT(switchViewClicked(bool)));
+    // The slot tells the buttons apart by their sender.
+    if (frmmainform) QObject::connect(b.button, &QAbstractButton::clicked, frmmainform, &TfrmMainForm::switchViewClicked);
   }
 }
 

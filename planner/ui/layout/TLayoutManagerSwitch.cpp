@@ -6,13 +6,16 @@
 
 #include "TVLViewerToolbar.h"
 #include "TfrmMainForm.h"
+#include "TCreateTrayWidget.h"
 #include "TLayoutType.h"
+#include "Ui_guideToolsForm.h"
 #include "xKelmoCAD.h"
 
 #include "ErrorReporting.h"
 #include "MessageSink.h"
 #include "TSimpleLogger.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QMessageBox>
@@ -135,8 +138,13 @@ QWidget* TLayoutManager::CADWizardWidget(int type) const {
   return frmmainform ? frmmainform->GetCADWizardWidget(type) : nullptr;
 }
 
-// The tray and guide-tool panel reads come with those panels.
-bool TLayoutManager::IsTrayDrawingActive() const { return false; }
-bool TLayoutManager::IsGuideToolOptionChecked() const { return false; }
+bool TLayoutManager::IsTrayDrawingActive() const {
+  return currentLayoutType == _WIZARD_DESIGN_TRAY && createTrayWidget && createTrayWidget->IsDrawing();
+}
+
+bool TLayoutManager::IsGuideToolOptionChecked() const {
+  const QAbstractButton* option = guideToolsUi ? guideToolsUi->btnShowSleeveMeasurements : nullptr;
+  return option && option->isChecked();
+}
 
 // Next, Back, Exit and the tutorial videos are in TLayoutManagerWizard*.cpp.

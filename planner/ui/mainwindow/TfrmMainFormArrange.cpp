@@ -5,24 +5,18 @@
 #include "TClickLabel.h"
 #include "Ui_TfrmMainFormClass.h"
 
-#include <QMetaObject>
-
 namespace {
 
-// Connects the title's double-click to the main window's slot of that name, once the window has
-// the slot (the maximising and half-screen slots come with the view commands).
-void ConnectTitle(TfrmMainForm* window, TClickLabel* title, const char* slot) {
+// The title's double click runs one main-window command; an earlier connection of the title goes.
+void ConnectTitle(TfrmMainForm* window, TClickLabel* title, void (TfrmMainForm::*slot)()) {
   QObject::disconnect(title, nullptr, nullptr, nullptr);
-  const QByteArray signature = QByteArray(slot) + "()";
-  if (window->metaObject()->indexOfSlot(signature.constData()) < 0) return;
-  QObject::connect(title, &TClickLabel::doubleClicked, window,
-                   [window, slot]() { QMetaObject::invokeMethod(window, slot); });
+  QObject::connect(title, &TClickLabel::doubleClicked, window, slot);
 }
 
 }  // namespace
 
 void TfrmMainForm::connectlbl3DTop() {
-  if (ui && ui->lbl3DTop) ConnectTitle(this, ui->lbl3DTop, "FullScreenDoubleClick");
+  if (ui && ui->lbl3DTop) ConnectTitle(this, ui->lbl3DTop, &TfrmMainForm::FullScreenDoubleClick);
 }
 
 void TfrmMainForm::disconnectlbl3DTop() {
@@ -32,7 +26,7 @@ void TfrmMainForm::disconnectlbl3DTop() {
 void TfrmMainForm::connectlblSuperpositionTop(bool isStlRegistration) {
   if (!ui || !ui->lblSuperpositionTop) return;
   ConnectTitle(this, ui->lblSuperpositionTop,
-               isStlRegistration ? "toggleSTLRegistrationHalfScreen" : "FullScreenDoubleClick");
+               isStlRegistration ? &TfrmMainForm::toggleSTLRegistrationHalfScreen : &TfrmMainForm::FullScreenDoubleClick);
 }
 
 void TfrmMainForm::disconnectlblSuperpositionTop() {

@@ -116,10 +116,8 @@ void TfrmMainForm::PrepareImplantPanels() {
   connect(form.btnBoneAnalysis, &QAbstractButton::clicked, this, &TfrmMainForm::btnBoneAnalysisClicked);
   connect(form.btnThinSlab, &QAbstractButton::clicked, this, [this] { toggleThinslab(); });
   connect(form.selectRefImplantBtn, &QAbstractButton::clicked, this, &TfrmMainForm::setMainImplant);
-  // The sculpting tool box's slot belongs to the 3D panel's sculpting button, which shares it;
-  // the button stays unconnected in a window without that slot.
-  if (metaObject()->indexOfSlot("showSculptingToolbox(bool)") >= 0)
-    connect(form.btnAdditionalSculpting, SIGNAL(clicked(bool)), this, SLOT(showSculptingToolbox(bool)));
+  // The sculpting tool box's slot belongs to the 3D panel's sculpting button, which shares it.
+  connect(form.btnAdditionalSculpting, &QAbstractButton::clicked, this, &TfrmMainForm::showSculptingToolbox);
   // A placement that ends (or a tool released on the planning toolbar) releases the add buttons.
   if (implantAction_)
     connect(implantAction_, &QAction::toggled, this, [this](bool on) {

@@ -11,9 +11,7 @@
 #include "TRenderWindow.h"
 #include "TSorbNavi.h"
 #include "TWidget3D.h"
-#include "Ui_guideToolsForm.h"
 
-#include <QCheckBox>
 
 #include <vtkCamera.h>
 #include <vtkRenderer.h>
@@ -38,8 +36,7 @@ bool TfrmMainForm::IsImplantLayout() { return tLayoutManager && tLayoutManager->
 bool TfrmMainForm::IsGuideView() { return tLayoutManager && tLayoutManager->sleeveStage; }
 
 bool TfrmMainForm::IsSleeveAnnotationChecked() {
-  const auto* form = tLayoutManager ? tLayoutManager->guideToolsUi.get() : nullptr;
-  return form && form->btnShowSleeveMeasurements && form->btnShowSleeveMeasurements->isChecked();
+  return tLayoutManager && tLayoutManager->IsGuideToolOptionChecked();
 }
 
 bool TfrmMainForm::GetPanoramicFrameAngle(double* angle) {

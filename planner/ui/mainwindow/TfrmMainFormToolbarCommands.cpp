@@ -12,7 +12,6 @@
 #include "TSimpleLogger.h"
 
 #include <QAction>
-#include <QPointer>
 
 namespace {
 
@@ -20,19 +19,9 @@ void NotAvailable(const char* command) { GlobalLog(QString::fromLatin1(command) 
 
 }  // namespace
 
-// Every toolbar button calls this whenever the pointer enters it: one note for the window's life
-// says enough, a note per hover would flood the log.
-void TfrmMainForm::InfoChangeOnButtonEnter() {
-  // The bookmark submenus follow the layout manager's list whenever a button is entered.
-  if (mainToolbar) {
-    mainToolbar->UpdateBookmarkMenu();
-    mainToolbar->UpdateFindMeasurementsMenu();
-  }
-  static QPointer<TfrmMainForm> noted;
-  if (noted == this) return;
-  noted = this;
-  NotAvailable("InfoChangeOnButtonEnter");
-}
+// Every toolbar and kit button calls this whenever the pointer enters it.
+void TfrmMainForm::InfoChangeOnButtonEnter() { ShowButtonInfo(qobject_cast<QWidget*>(sender())); }
+
 void TfrmMainForm::WizardLoadModelSTL() { NotAvailable("WizardLoadModelSTL"); }
 // The scans chosen are registered one after the other, face scans last.
 void TfrmMainForm::LoadSTLObject() {

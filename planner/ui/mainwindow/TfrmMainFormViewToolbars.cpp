@@ -13,12 +13,15 @@
 #include "TImageType.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
+#include "TMainToolbar.h"
 #include "TObjectType.h"
 #include "TPresenterWindow.h"
 #include "TPresenterWindow2D.h"
 #include "TWidget2D.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 
 namespace {
@@ -51,7 +54,20 @@ QMenu* TfrmMainForm::GetViewContextMenu(TWidget2D* view) {
   return nullptr;
 }
 
-void TfrmMainForm::ShowButtonInfo(QWidget* /*button*/) { InfoChangeOnButtonEnter(); }
+void TfrmMainForm::ShowButtonInfo(QWidget* button) {
+  // The bookmark submenus follow the layout manager's list whenever a button is entered.
+  if (mainToolbar) {
+    mainToolbar->UpdateBookmarkMenu();
+    mainToolbar->UpdateFindMeasurementsMenu();
+  }
+  // The information line describes the button under the pointer: its tool tip, else its caption.
+  if (!button || !status_) return;
+  QString text = button->toolTip();
+  if (text.isEmpty())
+    if (auto* captioned = qobject_cast<QAbstractButton*>(button)) text = captioned->text();
+  text = text.trimmed();
+  if (!text.isEmpty()) status_->setText(text);
+}
 
 bool TfrmMainForm::TogglePaneFullScreen(QWidget* pane) {
   if (!tLayoutManager || !AsPane(pane)) return false;
@@ -194,7 +210,4 @@ void TfrmMainForm::ShowPanoramicCurve(bool shown) {
   RedrawAllViews();
 }
 
-void TfrmMainForm::OpenPanoramicExport() {
-  // The panoramic export tool box belongs to the report pictures, which this build does not have.
-  ShowInformationMessage(tr("The panoramic export is not available in this version."), this);
-}
+void TfrmMainForm::OpenPanoramicExport() { OpenExportCPRToolBox(); }

@@ -244,8 +244,11 @@ void TGroupWidget::ApplyItemState(QTreeWidgetItem* item) {
     return;
   }
   // A row whose object already looks so makes no step: it would only push real steps out of
-  // the short undo list.
-  if ((object->IsVisible() != 0) == checked || !frmmainform) return;
+  // the short undo list.  A nerve looks as its tube does (its row shows the tube), and showing
+  // it shows the tube too.
+  auto* nerve = dynamic_cast<TNerve*>(object);
+  const bool shown = nerve ? nerve->IsTubeVisible() != 0 : object->IsVisible() != 0;
+  if (shown == checked || !frmmainform) return;
   const int step = frmmainform->StartUndoOperation(object, tr("Change Visibility"), 0);
   object->SetVisible(checked ? 1 : 0);
   frmmainform->EndUndoOperation(step, 0);

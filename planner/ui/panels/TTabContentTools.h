@@ -65,7 +65,7 @@ class TTabContentTools : public TTabContentImplant {
   // Selects the row of the sending widget and opens the settings dialog on the first of the
   // named pages it has, else on the tab.
   void OpenSettingsTab(QObject* from, const QStringList& pageNames, int tab);
-  // The shown object-groups panel calls showHideAllClicked(key) when it offers it.
+  // The shown object-groups panel shows the group of that key (TGroupWidget::showHideAllClicked).
   static void ShowGroupInPanel(const QString& key);
   // A missing entry is warned of at once; inside a batch (a refresh or a library change that
   // goes over every row) once per entry when the outermost batch ends, after the busy cursor.

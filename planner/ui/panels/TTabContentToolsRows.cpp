@@ -20,7 +20,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
-#include <QMetaObject>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -171,9 +170,8 @@ void TTabContentTools::OpenSettingsTab(QObject* from, const QStringList& pageNam
 void TTabContentTools::ShowGroupInPanel(const QString& key) {
   TGroupWidget* panel = frmmainform ? frmmainform->GetGroupWidget() : nullptr;
   if (!panel || !panel->isVisible()) return;
-  // The panel answers by name: it shows the group when it has one of that key, else it redraws.
-  if (panel->metaObject()->indexOfMethod("showHideAllClicked(QString)") >= 0)
-    QMetaObject::invokeMethod(panel, "showHideAllClicked", Q_ARG(QString, key));
+  // The panel shows the group when it has one of that key, else it redraws.
+  panel->showHideAllClicked(key);
 }
 
 void TTabContentTools::ReportMissingEntry(const QString& libraryFile, const QString& entry) {

@@ -1,11 +1,9 @@
 #include "TTeethLibraryStyle.h"
 
-#include "DataFolder.h"
 #include "ResourcePaths.h"
 #include "TVLButton.h"
 #include "Ui_teethLibraryFrm.h"
 
-#include <QMetaObject>
 #include <QString>
 #include <QWidget>
 
@@ -34,7 +32,7 @@ QString TeethLibraryPanelStyleSheet(const QString& folder) {
          check + "-on.png);}";
 }
 
-void StyleTeethLibraryPanel(QWidget* panel, Ui_teethLibraryFrm& form, QObject* loadTarget) {
+void StyleTeethLibraryPanel(QWidget* panel, Ui_teethLibraryFrm& form) {
   const QString kit = ResourceVLFolder();
   const struct {
     TVLButton* button;
@@ -53,9 +51,6 @@ void StyleTeethLibraryPanel(QWidget* panel, Ui_teethLibraryFrm& form, QObject* l
     b.button->SetIcon(kit + QString::fromLatin1(b.icon), false);
     if (b.checked) b.button->setChecked(true);
   }
-  if (loadTarget && form.loadCustomToothBtn &&
-      loadTarget->metaObject()->indexOfSlot("LoadToothButton()") >= 0)
-    QObject::connect(form.loadCustomToothBtn, SIGNAL(clicked()), loadTarget, SLOT(LoadToothButton()));
   if (panel) panel->setStyleSheet(TeethLibraryPanelStyleSheet(ResourceVLFolder()));
 }
 

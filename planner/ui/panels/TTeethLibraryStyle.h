@@ -1,9 +1,8 @@
 #pragma once
 // The tooth-library panel's dressing after its form is built: the kit style, icons and text beside
-// the icon of its buttons, the check-box and tree-branch style sheet of the panel, and the custom
-// tooth loader reaching the main window.
+// the icon of its buttons and the check-box and tree-branch style sheet of the panel (the layout
+// manager connects the custom tooth loader to the main window).
 
-class QObject;
 class QString;
 class QWidget;
 class Ui_teethLibraryFrm;
@@ -13,8 +12,7 @@ namespace vl::panels {
 // The style sheet of the tooth-library panel, its arrows and check boxes from the kit pictures
 // folder `folder` (ResourceVLFolder(), ending in "/").
 QString TeethLibraryPanelStyleSheet(const QString& folder);
-// Dresses the form's buttons and the panel.  loadTarget gets LoadToothButton() from the load button
-// when it has that slot (null: no connection).
-void StyleTeethLibraryPanel(QWidget* panel, Ui_teethLibraryFrm& form, QObject* loadTarget);
+// Dresses the form's buttons and the panel.
+void StyleTeethLibraryPanel(QWidget* panel, Ui_teethLibraryFrm& form);
 
 }  // namespace vl::panels

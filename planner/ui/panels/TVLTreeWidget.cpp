@@ -11,6 +11,7 @@
 
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -249,5 +250,10 @@ void TVLTreeWidget::forwardPress(QTreeWidgetItem* row, QMouseEvent* event) {
   auto press = std::make_shared<QMouseEvent>(event->type(), event->localPos(), event->windowPos(),
                                              event->screenPos(), event->button(), event->buttons(),
                                              event->modifiers());
-  QTimer::singleShot(0, items, [items, object, press] { items->HandleObjectContextMenu(object, press.get(), nullptr); });
+  // By then the object may be gone (destroyed, taken back by undo, deleted): it is looked up again.
+  QTimer::singleShot(0, items, [items, alive = QPointer<TObject3D>(object), press] {
+    TObject3D* target = alive.data();
+    if (!target || target->IsDeleted() || items->IndexOf(target) < 0) return;
+    items->HandleObjectContextMenu(target, press.get(), nullptr);
+  });
 }

@@ -65,18 +65,19 @@ TEST(MainFormImplantAngles, TheTypedBLAngleIsTheAngleReadBack) {
   TDentalCoordinate* frame = frmmainform->GetDentalFrame();
   ASSERT_NE(frame, nullptr);
 
-  // Two upright implants on the arch, one a third along it, one two thirds.
+  // Two upright implants on the arch, one a third along it, one two thirds.  The arch is the
+  // upper jaw's: an implant's axis runs from its apex to its platform, downwards there.
   TImplant* implants[2] = {};
-  const char* teeth[2] = {"36", "46"};
+  const char* teeth[2] = {"16", "26"};
   for (int i = 0; i < 2; ++i) {
     double point[3];
     ASSERT_TRUE(curve->GetSampleFrame(point, nullptr, nullptr, nullptr,
                                       curve->GetSampleCount() * (i + 1) / 3));
-    const double up[3] = {0, 0, 1};
+    const double apexToPlatform[3] = {0, 0, -1};
     implants[i] = items->CreateImplant(0, false);
     implants[i]->SetName(teeth[i]);
     implants[i]->SetToothPosition(teeth[i]);
-    implants[i]->SetImplantOrientation(point, up, nullptr, 16);
+    implants[i]->SetImplantOrientation(point, apexToPlatform, nullptr, 16);
   }
   const double upright = ShownBL(*implants[0]);
   EXPECT_NEAR(ShownBL(*implants[1]), upright, 1e-6);
@@ -84,7 +85,7 @@ TEST(MainFormImplantAngles, TheTypedBLAngleIsTheAngleReadBack) {
   for (double wanted : {upright + 20.0, upright + 35.5}) {
     SCOPED_TRACE(wanted);
     Open(*implants[0], [&](Ui_setImplantAngleDlg& form) {
-      form.applyBLAngleTo->setCurrentText("46");
+      form.applyBLAngleTo->setCurrentText("26");
       form.blAngle->setValue(wanted);
     });
     EXPECT_NEAR(ShownBL(*implants[0]), wanted, 0.05);
@@ -130,6 +131,77 @@ TEST(MainFormImplantAngles, TheTypedBLAngleIsTheAngleReadBack) {
     form.maxilla->setChecked(true);
     EXPECT_EQ(cpr->GetJaw(), -1);
   });
+  delete frmmainform;
+}
+
+// The jaw rules: an implant's axis runs from its apex to its platform, down in the maxilla and up
+// in the mandible, so only in the mandible is the axis reversed before the BL angle is shown (an
+// upright implant reads 0 in both jaws), and only there does the correction measure from the
+// reversed axis (180 degrees less).  A leaning implant checks both readings against that rule.
+TEST(MainFormImplantAngles, EachJawReadsAndCorrectsTheBLAngleByItsOwnRule) {
+  vltest::App();
+  vltest::MessageRecorder boxes;
+  vltest::PlannerHost host = vltest::RampPlannerHost();
+  ASSERT_EQ(host.Create(), 1);
+  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
+  vltest::DrawRampArch(frmmainform->GetSliceView(AXIAL));
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  const TCurveSource* curve = items->GetCurrentCPRSource();
+  ASSERT_NE(curve, nullptr);
+  frmmainform->GetControl3DCollection()->EnableDentalControl();
+  frmmainform->GetCrossSectionAction("3x1")->trigger();
+  QApplication::processEvents();
+  TDentalCoordinate* frame = frmmainform->GetDentalFrame();
+  ASSERT_NE(frame, nullptr);
+  TCPRCurve* cpr = items->GetCurrentCPR();
+  ASSERT_NE(cpr, nullptr);
+
+  double point[3];
+  ASSERT_TRUE(curve->GetSampleFrame(point, nullptr, nullptr, nullptr, curve->GetSampleCount() / 3));
+  TImplant* implant = items->CreateImplant(0, false);
+  implant->SetName("16");
+  implant->SetToothPosition("16");
+  const struct {
+    const char* name;
+    int jaw;
+    double platformZ;  // the upright axis' z
+    bool reversed;
+  } jaws[] = {{"maxilla", -1, -1, false}, {"mandible", 1, 1, true}};
+  for (const auto& j : jaws) {
+    SCOPED_TRACE(j.name);
+    cpr->SetJaw(j.jaw);
+    const double upright[3] = {0, 0, j.platformZ};
+    implant->SetImplantOrientation(point, upright, nullptr, 16);
+    EXPECT_NEAR(ShownBL(*implant), 0, 0.05) << "upright reads 0";
+
+    // 25 degrees off the vertical, towards the section's X axis.
+    frame->SetCenter(implant, nullptr);
+    double n[3], x[3];
+    ASSERT_TRUE(frame->GetCrossSectionAxes(n, x));
+    double leaning[3];
+    for (int i = 0; i < 3; ++i) leaning[i] = upright[i] + std::tan(25 * kPi / 180) * x[i];
+    Normalize(leaning);
+    implant->SetImplantOrientation(point, leaning, nullptr, 16);
+    double shown = -1, expectedShown = -1, axis[3] = {}, second[3], tangent[3];
+    Open(*implant, [&](Ui_setImplantAngleDlg& form) {
+      shown = form.blAngle->value();
+      ASSERT_TRUE(frame->GetCrossSectionAxes(n, x));
+      implant->GetDirections(axis, second, tangent);
+      double read[3] = {axis[0], axis[1], axis[2]};
+      if (j.reversed) PointScale(read, -1.0);
+      expectedShown = RadToDeg(VectorAngle(read, x));
+    });
+    EXPECT_NEAR(shown, expectedShown, 0.05);
+
+    const double y0[3] = {0, 1, 0}, z0[3] = {0, 0, 1};
+    for (double wanted : {30.0, 110.0}) {
+      double m[3];
+      CrossNormalized(y0, n, m);
+      const double toward = Dot(m, z0) > 0 ? -wanted : wanted;
+      const double from = RadToDeg(SignedVectorAngle(axis, x, n)) - (j.reversed ? 180 : 0);
+      EXPECT_NEAR(implant->GetBLAngleCorrection(implant, wanted), toward - from, 1e-6) << wanted;
+    }
+  }
   delete frmmainform;
 }
 

@@ -166,7 +166,7 @@ TEST(MainFormPanorama, CancelDropsTheCurveBeingDrawn) {
   ASSERT_NE(items->GetCurrentCPR(), nullptr);
   ASSERT_EQ(items->GetCurrentCPR()->GetPointCount(), 2);
   // The slot the finish toolbar's cancel button calls.
-  ASSERT_TRUE(QMetaObject::invokeMethod(frmmainform, "CancelCPRCurve"));
+  frmmainform->CancelCPRCurve();
   EXPECT_EQ(items->GetCurrentCPR(), nullptr);
   EXPECT_EQ(items->FindItemOfType(_CPR_CURVE), nullptr);
   EXPECT_FALSE(tool->isChecked());
@@ -185,7 +185,7 @@ TEST(MainFormPanorama, CancelDropsTheCurveBeingDrawn) {
   tool->setChecked(true);
   ASSERT_NE(items->GetCurrentCPR(), first);
   vltest::ClickModelPoints(axial, std::vector<std::array<double, 3>>{vltest::kRampArch[2]});
-  ASSERT_TRUE(QMetaObject::invokeMethod(frmmainform, "CancelCPRCurve"));
+  frmmainform->CancelCPRCurve();
   EXPECT_EQ(items->GetCurrentCPR(), first);
   EXPECT_EQ(first->GetPointCount(), 3);
   EXPECT_FALSE(tool->isChecked());

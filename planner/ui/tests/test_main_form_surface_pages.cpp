@@ -205,7 +205,7 @@ TEST_F(MainFormSurfacePages, TheVolumeMenuShowsThePanelUntilTheLayoutChanges) {
     // The menu shows the entry unchecked again.
     auto* menu = qobject_cast<QMenu*>(entry->associatedWidgets().value(0));
     ASSERT_NE(menu, nullptr);
-    QMetaObject::invokeMethod(menu, "aboutToShow");
+    emit menu->aboutToShow();
     EXPECT_FALSE(entry->isChecked());
   }
   EXPECT_TRUE(messages.Messages().empty());

@@ -1,9 +1,8 @@
 // The export menu's "Export Series...": the series export panel of the main window.
 
-#include "TMainFormExportSeriesHost.h"
 #include "TMainToolbar.h"
 #include "TfrmMainForm.h"
 
 void TMainToolbar::exportSeries() {
-  if (frmmainform) TMainFormExportSeriesHost::OpenPanel(frmmainform);
+  if (frmmainform) frmmainform->OpenExportSeriesBox();
 }

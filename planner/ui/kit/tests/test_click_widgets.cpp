@@ -53,7 +53,7 @@ TEST(ClickLabel, ReportsPressDoubleClickAndMovesInOrder) {
     last = p;
   });
   // A receiver without the argument still hears every click.
-  QSignalSpy plainClicks(&label, SIGNAL(clicked()));
+  QSignalSpy plainClicks(&label, &TClickLabel::clicked);
 
   SendMouse(&label, QEvent::MouseButtonPress, {7, 5}, Qt::RightButton, Qt::RightButton);
   EXPECT_EQ(last, QPoint(7, 5));

@@ -13,6 +13,7 @@
 #include "TImplant.h"
 #include "TItem3DCollection.h"
 #include "TModalRunner.h"
+#include "TCurveVTK.h"
 #include "TNerve.h"
 #include "TObjectType.h"
 #include "TStackedWidget.h"
@@ -34,6 +35,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 #include <vtkCylinderSource.h>
 #include <vtkNew.h>
@@ -469,6 +472,72 @@ TEST_F(GroupWidget, ARowPressThatDeletesItsImplantRebuildsThePanel) {
   QApplication::processEvents();
   TModalRunner::SetMenuRunner(previous);
   EXPECT_TRUE(entries.isEmpty());
+}
+
+TEST_F(GroupWidget, ANerveWithAHiddenTubeIsShownAgainByItsRow) {
+  BuildPlan();
+  if (HasFatalFailure()) return;
+  // The nerve itself is visible, only its tube is not: its row is unchecked.
+  ASSERT_EQ(live->IsVisible(), 1);
+  live->GetTube()->SetVisible(0);
+  TGroupWidget* group = OpenPanel();
+  ASSERT_NE(group, nullptr);
+  QTreeWidgetItem* nerves = Group(group->Tree(0), "Nerves");
+  ASSERT_NE(nerves, nullptr);
+  QTreeWidgetItem* row = nullptr;
+  for (int c = 0; c < nerves->childCount(); ++c)
+    if (nerves->child(c)->text(0) == live->GetName()) row = nerves->child(c);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->checkState(0), Qt::Unchecked);
+  const int steps = frmmainform->OpenedUndoSteps();
+  row->setCheckState(0, Qt::Checked);
+  group->treeWidgetItemClicked(row, 0);
+  EXPECT_EQ(live->IsTubeVisible(), 1) << "checking the row shows the tube";
+  EXPECT_EQ(live->IsVisible(), 1);
+  EXPECT_EQ(frmmainform->OpenedUndoSteps(), steps + 1);
+  // Unchecked again, the nerve and its tube go.
+  row->setCheckState(0, Qt::Unchecked);
+  group->treeWidgetItemClicked(row, 0);
+  EXPECT_EQ(live->IsTubeVisible(), 0);
+  EXPECT_EQ(live->IsVisible(), 0);
+}
+
+TEST_F(GroupWidget, ARowPressWhoseObjectGoesBeforeItIsHandledOpensNoMenu) {
+  BuildPlan();
+  if (HasFatalFailure()) return;
+  const struct {
+    const char* what;
+    std::function<void(TImplant*)> remove;
+  } cases[] = {
+      {"taken away by undo", [](TImplant* implant) { implant->MarkDeleted(); }},
+      {"destroyed", [this](TImplant* implant) { items->DeleteItemWithForce(implant, 1); }},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGroupWidget* group = OpenPanel();
+    ASSERT_NE(group, nullptr);
+    TVLTreeWidget* tree = group->Tree(0);
+    QTreeWidgetItem* implantsGroup = Group(tree, "Implants");
+    ASSERT_NE(implantsGroup, nullptr);
+    implantsGroup->setExpanded(true);
+    tree->show();
+    QApplication::processEvents();
+    int menus = 0;
+    const TModalRunner::MenuRunner previous = TModalRunner::SetMenuRunner([&](QMenu&, const QPoint&) -> QAction* {
+      ++menus;
+      return nullptr;
+    });
+    // The press is handled after the event; the object goes in between.
+    const QRect row = tree->visualItemRect(implantsGroup->child(0));
+    SendMouse(tree->viewport(), QEvent::MouseButtonPress, row.center(), Qt::RightButton, Qt::RightButton);
+    c.remove(implants[round++]);
+    QApplication::processEvents();
+    TModalRunner::SetMenuRunner(previous);
+    EXPECT_EQ(menus, 0);
+    frmmainform->showGroupWidget();  // closes the panel; the next round opens it on the new plan
+    QApplication::processEvents();
+  }
 }
 
 TEST_F(GroupWidget, TheFormAndTheHeightFollowTheRows) {

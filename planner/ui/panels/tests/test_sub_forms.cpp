@@ -191,7 +191,7 @@ TEST(SubForms, TeethLibraryFormTreeGroupsAndDressing) {
   // The panel's dressing: text beside the icon, the move and freely buttons checked again, the
   // check-box and branch pictures of the program folder.
   ui.moveTeethBtn->setChecked(false);
-  vl::panels::StyleTeethLibraryPanel(&form, ui, nullptr);
+  vl::panels::StyleTeethLibraryPanel(&form, ui);
   for (TVLButton* b : {ui.loadCustomToothBtn, ui.moveTeethBtn, ui.rotateTeethBtn, ui.scaleTeethBtn, ui.btnVertical,
                        ui.btnMoveAll, ui.btnFreely, ui.btnHorizontal})
     EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << b->objectName().toStdString();

@@ -16,6 +16,8 @@
 #include "TWidget2D.h"
 #include "TVLButton.h"
 #include "TImplant.h"
+#include "TNaviButtons.h"
+#include "TNaviButtonsControl.h"
 #include "TViewServices.h"
 #include "TfrmMainForm.h"
 
@@ -249,6 +251,39 @@ TEST_F(MeasureTool3D, ImplantDistanceModeSelectsThePressedImplantAndItsLinesFoll
   EXPECT_LT(moved[1], centre[1] - 3.0);
   ASSERT_TRUE(view->GetImplantDistance(0, first, second));
   EXPECT_LT(Distance(first, moved), 1e-6);
+}
+
+TEST_F(MeasureTool3D, TheImplantDistanceFollowsAnImplantSteppedByItsButtons) {
+  ASSERT_FALSE(HasFatalFailure());
+  const double up[3] = {0, 0, 1};
+  const double placeA[3] = {16, 20, 20};
+  const double placeB[3] = {24, 20, 20};
+  TImplant* a = items->AddImplantAtPoint(placeA, up);
+  TImplant* b = items->AddImplantAtPoint(placeB, up);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  form->RefreshPickList();
+  presenter->Render();
+  SetRuler(true, 2, 0);
+  view->ShowImplantDistances(a);
+  double first[3], second[3];
+  ASSERT_TRUE(view->GetImplantDistance(0, first, second));
+
+  // The buttons step the implant in the axial view; each step moves the line's start with it.
+  TWidget2D* axial = form->GetSliceView(AXIAL);
+  ASSERT_NE(axial, nullptr);
+  ASSERT_NE(a->GetNaviButtons(), nullptr);
+  a->GetNaviButtons()->SetView(axial);
+  for (int role : {TNaviButtons::kRight, TNaviButtons::kDown}) {
+    SCOPED_TRACE(role);
+    double before[3], after[3];
+    a->GetOrigin(before);
+    a->naviButtonPressed(role);
+    a->GetOrigin(after);
+    ASSERT_GT(Distance(before, after), 1e-6) << "the step moved the implant";
+    ASSERT_TRUE(view->GetImplantDistance(0, first, second));
+    EXPECT_LT(Distance(first, after), 1e-6);
+  }
 }
 
 TEST_F(MeasureTool3D, ADistanceHandleIsDraggedOntoAnotherImplantAndNotIntoAir) {

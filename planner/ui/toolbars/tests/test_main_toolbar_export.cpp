@@ -182,7 +182,7 @@ TEST_F(ToolbarExport, ImplantsTextIsASlotOfItsOwn) {
   ASSERT_NE(Implant("36", 15), nullptr);
   const QString path = folder.filePath("list.txt");
   Chooser answer(path, "TXT(*.txt)");
-  ASSERT_TRUE(QMetaObject::invokeMethod(bar, "ExportImplantsToTXT"));
+  bar->ExportImplantsToTXT();
   ASSERT_EQ(answer.asked.size(), 1u);
   EXPECT_EQ(answer.asked[0].title, "Export to TXT File");
   EXPECT_EQ(answer.asked[0].filters, "TXT(*.txt)");
@@ -191,7 +191,7 @@ TEST_F(ToolbarExport, ImplantsTextIsASlotOfItsOwn) {
   // A target that cannot be written is reported.
   Chooser unwritable(folder.filePath("no/such/list.txt"), "TXT(*.txt)");
   boxes.Clear();
-  ASSERT_TRUE(QMetaObject::invokeMethod(bar, "ExportImplantsToTXT"));
+  bar->ExportImplantsToTXT();
   ASSERT_EQ(boxes.Messages().size(), 1u);
   EXPECT_TRUE(boxes.Messages()[0].text.startsWith("The implant list could not be written"));
 }

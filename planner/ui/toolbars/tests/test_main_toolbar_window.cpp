@@ -110,11 +110,12 @@ TEST_F(MainToolbarInPlanner, CommandsStillToComeSaySoInTheLog) {
     entry->trigger();
     EXPECT_TRUE(PlannerLog().contains(c.logged));
   }
-  // Every button tells the window the pointer entered it; the log notes that once, not per hover.
-  const QByteArray hoverNote("InfoChangeOnButtonEnter: not available");
-  const int notesBefore = PlannerLog().count(hoverNote);
-  for (TButton* button : {bar->btnExit, bar->btnSave, bar->btnExit}) emit button->buttonEnterSignal();
-  EXPECT_EQ(PlannerLog().count(hoverNote), notesBefore + 1);
+  // Every button tells the window the pointer entered it: the status line describes it.
+  for (TButton* button : {bar->btnExit, bar->btnSave}) {
+    button->setToolTip(button->objectName() + " tip");
+    emit button->buttonEnterSignal();
+    EXPECT_EQ(frmmainform->StatusText(), button->toolTip());
+  }
   const int layout = manager->currentLayoutType;
   // The info button is the views' one image-information switch.
   const bool infoBefore = TWidget2D::IsShowImageInfo();

@@ -6,6 +6,9 @@
 #include "../LayoutSwitchHost.h"
 
 #include "TButton.h"
+#include "TClickLabel.h"
+#include "TImageType.h"
+#include "TPresenterWindow.h"
 #include "TControl3D.h"
 #include "TControl3DCollection.h"
 #include "TImplant.h"
@@ -43,6 +46,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -582,6 +586,63 @@ TEST_F(RegistrationFlow, OnAShortWindowThePageKeepsClearOfUndoAndShowsWholeCapti
     frmmainform->grab().save(QDir(root).filePath(QString("registration/page_%1.png").arg(size.height())));
     manager->WizardExit();
   }
+}
+
+TEST_F(RegistrationFlow, TheStripsArrowsAndTheTitleStepTheSliceStrip) {
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QString file = scans.Add("strip", low, high);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  manager->pendingScanFiles = QStringList{file};
+  manager->currentScanFile = file;
+  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+  Ui_TfrmMainFormClass& ui = *frmmainform->ui;
+  QWidget* strip = ui.superpositionControlViewPnl;
+  TPresenterWindow* axial = manager->GetPresenterWindow(AXIAL, true);
+  ASSERT_NE(strip, nullptr);
+  ASSERT_NE(axial, nullptr);
+  QApplication::processEvents();
+  const int third = strip->height();
+  ASSERT_TRUE(axial->isVisible());
+
+  // What the user does, and the strip that results: its arrows offer only a state it can go to.
+  enum Shown { Hidden, Third, Half };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    Shown expected;
+  } const steps[] = {
+      {"up arrow", [&] { emit ui.hideMatchingUpBtn->clicked(); }, Half},
+      {"up arrow at half", [&] { emit ui.hideMatchingUpBtn->clicked(); }, Half},
+      {"title double click at half", [&] { emit ui.lblSuperpositionTop->doubleClicked(); }, Third},
+      {"down arrow", [&] { emit ui.hideMatchingDownBtn->clicked(); }, Hidden},
+      {"down arrow when hidden", [&] { emit ui.hideMatchingDownBtn->clicked(); }, Hidden},
+      {"title double click when hidden", [&] { emit ui.lblSuperpositionTop->doubleClicked(); }, Third},
+      {"title double click at a third", [&] { emit ui.lblSuperpositionTop->doubleClicked(); }, Half},
+      {"down arrow at half", [&] { emit ui.hideMatchingDownBtn->clicked(); }, Third},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    QApplication::processEvents();
+    EXPECT_EQ(manager->matchingPanelShown, step.expected != Hidden);
+    EXPECT_EQ(manager->matchingPanelState, step.expected == Half);
+    EXPECT_EQ(ui.hideMatchingUpBtn->isVisible(), step.expected != Half);
+    EXPECT_EQ(ui.hideMatchingDownBtn->isVisible(), step.expected != Hidden);
+    EXPECT_EQ(axial->isVisible(), step.expected != Hidden) << "the slice windows go with the strip";
+    if (step.expected == Half) {
+      EXPECT_GT(strip->height(), third);
+    } else if (step.expected == Third) {
+      EXPECT_EQ(strip->height(), third);
+    }
+    const QByteArray chosen = qgetenv("VL_TEST_OUTPUT_DIR");
+    const QString root = chosen.isEmpty() ? QDir::current().filePath("test-output") : QString::fromLocal8Bit(chosen);
+    QDir().mkpath(QDir(root).filePath("registration"));
+    frmmainform->grab().save(
+        QDir(root).filePath(QString("registration/strip_%1.png").arg(QString(step.what).replace(' ', '_'))));
+  }
+  manager->WizardExit();
 }
 
 TEST(RegistrationNames, FileSteppingAndExportSuffix) {
