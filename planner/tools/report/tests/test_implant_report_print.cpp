@@ -25,13 +25,20 @@ class ImplantReportPrint : public ::testing::Test {
   void SetUp() override {
     vltest::App();
     GlobalSettingsOpen();
+    // A temporary folder of this test's own, so other tests' printing cannot disturb its counts.
+    savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", privateTmp.path().toLocal8Bit());
     reportfixture::WriteReport(report, 1, 0);
     ASSERT_EQ(report.SaveToFile(folder.filePath("implantReport.xml")), 1);
     CXml settings;
     reportfixture::WriteSettings(settings);
     ASSERT_EQ(settings.SaveToFile(folder.filePath("implantSettings.xml")), 1);
   }
-  void TearDown() override { TImplantReportAdvanced::PdfFileChooser() = nullptr; }
+  void TearDown() override {
+    TImplantReportAdvanced::PdfFileChooser() = nullptr;
+    if (savedTmp.isEmpty()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", savedTmp);
+  }
   TImplantReportAdvanced::Outcome Run(const QStringList& answers, QStringList* asked = nullptr) {
     int next = 0;
     TImplantReportAdvanced::PdfFileChooser() = [&](QWidget*, const QString& caption, const QString&,
@@ -48,16 +55,18 @@ class ImplantReportPrint : public ::testing::Test {
     }
     return outcome;
   }
+  QTemporaryDir privateTmp;
+  QByteArray savedTmp;
   QTemporaryDir folder;
   CXml report;
 };
 
 TEST_F(ImplantReportPrint, CancelLeavesNoTemporaryFileAndWritesNothing) {
-  const QStringList before = TemporaryReports();
   QStringList asked;
   EXPECT_EQ(Run({}, &asked), TImplantReportAdvanced::Outcome::Cancelled);
   EXPECT_EQ(asked, QStringList{"Implant Report | PDF files (*.pdf)"});
-  EXPECT_EQ(TemporaryReports(), before);
+  EXPECT_EQ(QDir::tempPath(), privateTmp.path());
+  EXPECT_TRUE(TemporaryReports().isEmpty());
 }
 
 TEST_F(ImplantReportPrint, AnExistingReadOnlyReportIsReplacedWhole) {
@@ -68,12 +77,11 @@ TEST_F(ImplantReportPrint, AnExistingReadOnlyReportIsReplacedWhole) {
     old.write("old report");
   }
   QFile::setPermissions(target, QFile::ReadOwner);
-  const QStringList before = TemporaryReports();
   EXPECT_EQ(Run({target}), TImplantReportAdvanced::Outcome::Saved);
   QFile result(target);
   ASSERT_TRUE(result.open(QIODevice::ReadOnly));
   EXPECT_TRUE(result.read(5).startsWith("%PDF"));
-  EXPECT_EQ(TemporaryReports(), before);
+  EXPECT_TRUE(TemporaryReports().isEmpty());
   EXPECT_EQ(ReadSettingString("ImplantReport", "LastDirectory", QString()), QFileInfo(target).absolutePath());
   EXPECT_EQ(QDir(folder.path()).entryList({".report.pdf*"}, QDir::Files | QDir::Hidden), QStringList());
 }
