@@ -11,6 +11,8 @@
 // The main window makes one per use of the CPR toolbar's export action, sets the cross-section
 // range (0 and the visible curve's length) and runs ShowDialog.  GUI thread.
 
+#include "TCPRReportExporter.h"
+
 #include <QObject>
 
 #include <functional>
@@ -18,7 +20,6 @@
 
 class QDialog;
 class QWidget;
-class TCPRReportExporter;
 struct Ui_cprReportDlg;
 
 class TExportCPRToolBox : public QObject {

@@ -146,7 +146,9 @@ void TImplantReportItem::Draw(TImplantReportPage* page) const {
     QString fitted;
     FitText(page, points, fitted);
     page->SetFont(ItemFont(points, bold));
-    page->DrawText(TextBox(), alignment, fitted, textColor);
+    // A text measured with its line breaks wrapped is drawn wrapped too, so it stays in its box.
+    const int flags = fitted.contains('\n') ? alignment | Qt::TextWordWrap : alignment;
+    page->DrawText(TextBox(), flags, fitted, textColor);
   }
 
   if (hasMarker) {

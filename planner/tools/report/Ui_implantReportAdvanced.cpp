@@ -117,6 +117,7 @@ void Ui_implantReportAdvanced::SetupGeneralTab() {
   fontSizeBtn = Named(new QSpinBox(generalTab), "fontSizeBtn");
   fontSizeBtn->setRange(6, 30);
   fontSizeBtn->setSingleStep(1);
+  fontSizeBtn->setValue(10);
   sldZoom3D = Named(new QSlider(Qt::Horizontal, generalTab), "sldZoom3D");
   sldZoom3D->setRange(0, 100);
   sldZoom3D->setValue(50);
