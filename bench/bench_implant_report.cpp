@@ -16,6 +16,7 @@
 #include "GlobalSettings.h"
 #include "TImplantReportAdvanced.h"
 
+#include "BenchMemory.h"
 #include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -41,46 +42,8 @@ using benchtiming::Seconds;
 
 bool Small() { return std::getenv("VL_BENCH_SMALL") != nullptr; }
 
-long StatusKiB(const char* key) {
-  FILE* file = std::fopen("/proc/self/status", "r");
-  if (!file) return 0;
-  char line[256];
-  long value = 0;
-  const std::size_t length = std::strlen(key);
-  while (std::fgets(line, sizeof line, file)) {
-    if (std::strncmp(line, key, length) == 0) {
-      value = std::atol(line + length);
-      break;
-    }
-  }
-  std::fclose(file);
-  return value;
-}
-
-void ResetPeak() {
-  malloc_trim(0);
-  if (FILE* file = std::fopen("/proc/self/clear_refs", "w")) {
-    std::fputs("5", file);
-    std::fclose(file);
-  }
-}
-
-struct Measured {
-  double seconds = 0;
-  double peakMiB = 0;
-};
-
-template <typename Work>
-Measured Measure(Work&& work) {
-  ResetPeak();
-  const long before = StatusKiB("VmRSS:");
-  const auto t0 = Clock::now();
-  work();
-  Measured m;
-  m.seconds = Seconds(t0, Clock::now());
-  m.peakMiB = double(StatusKiB("VmHWM:") - before) / 1024.0;
-  return m;
-}
+using benchmemory::Measure;
+using benchmemory::Measured;
 
 // Every picture of the report data store, in store order.
 void CollectPictures(const CXml& node, std::vector<QImage>& out) {

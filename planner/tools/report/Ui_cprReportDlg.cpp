@@ -1,5 +1,6 @@
 #include "Ui_cprReportDlg.h"
 
+#include "FormNaming.h"
 #include "TButton.h"
 
 #include <QButtonGroup>
@@ -17,11 +18,7 @@
 
 namespace {
 
-template <class T>
-T* Named(T* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
+using reportforms::Named;
 
 QDoubleSpinBox* MillimetreBox(QWidget* parent, const char* name) {
   auto* box = Named(new QDoubleSpinBox(parent), name);

@@ -1,5 +1,6 @@
 #include "Ui_implantReportAdvanced.h"
 
+#include "FormNaming.h"
 #include "TButton.h"
 #include "TClickLabel.h"
 
@@ -25,11 +26,7 @@
 
 namespace {
 
-template <class T>
-T* Named(T* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
+using reportforms::Named;
 
 QLabel* BoldLabel(QWidget* parent, const char* name) {
   auto* label = Named(new QLabel(parent), name);

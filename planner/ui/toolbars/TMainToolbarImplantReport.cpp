@@ -51,14 +51,9 @@ const QString kFreeToothStyle =
     QStringLiteral("color: rgba(0, 220, 0, 255); background-color: rgba(0, 0, 0, 102);");
 const QString kImplantToothStyle = QStringLiteral("color: red; background-color: rgba(0, 0, 0, 178);");
 
-void ReportError(QWidget* parent, const QString& text) {
-  vl::MessageRequest box;
-  box.kind = vl::MessageKind::Critical;
-  box.parent = parent;
-  box.title = QCoreApplication::translate("TMainToolbar", "Implant Report Error");
-  box.text = text;
-  box.buttons = QMessageBox::Ok;
-  vl::ShowMessage(box);
+void ReportError(const QString& text) {
+  vl::ShowOkMessage(vl::MessageKind::Critical, QCoreApplication::translate("TMainToolbar", "Implant Report Error"),
+                    text);
 }
 
 }  // namespace
@@ -220,7 +215,7 @@ void TMainToolbar::saveImplantReportCommentButtonPressed() {
                                    reportForm_->implantDetailsText->toPlainText());
   const QString path = DataFolder() + implantreport::kSettingsXml;
   if (implantNotesStore_.SaveToFile(path) != 1)
-    ReportError(reportDialog_.get(), tr("The implant notes could not be saved to \"%1\".").arg(path));
+    ReportError(tr("The implant notes could not be saved to \"%1\".").arg(path));
 }
 
 void TMainToolbar::implantReportLoadDefaults() { implantreport::LoadDefaults(*reportForm_); }
@@ -279,7 +274,7 @@ void TMainToolbar::implantReportSettingsDlgOK() {
   };
   if (!written) {
     lastReportOutcome_ = 2;
-    ReportError(reportDialog_.get(), tr("The report settings could not be written to \"%1\".").arg(folder));
+    ReportError(tr("The report settings could not be written to \"%1\".").arg(folder));
     restore();
     return;
   }

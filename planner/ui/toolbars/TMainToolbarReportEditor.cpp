@@ -67,13 +67,7 @@ void TMainToolbar::showReportEditor(bool /*checked*/) {
       QString folder = main ? main->projectsFolder : QString();
       editor.show(&tReportData->store, window, &folder, tReportData->patientInfoFlag);
     } else {
-      vl::MessageRequest box;
-      box.kind = vl::MessageKind::Information;
-      box.parent = window;
-      box.title = tr("Error!");
-      box.text = tr("ReportEditor not found...");
-      box.buttons = QMessageBox::Ok;
-      vl::ShowMessage(box);
+      vl::ShowOkMessage(vl::MessageKind::Information, tr("Error!"), tr("ReportEditor not found..."));
     }
     if (editor.close) {
       BusyAppFilter busy;
@@ -83,13 +77,7 @@ void TMainToolbar::showReportEditor(bool /*checked*/) {
     }
     if (window) window->show();
   } catch (const std::exception&) {
-    vl::MessageRequest box;
-    box.kind = vl::MessageKind::Warning;
-    box.parent = window;
-    box.title = tr("Out of memory!");
-    box.text = tr("Please save your work and restart the program!");
-    box.buttons = QMessageBox::Ok;
-    vl::ShowMessage(box);
+    vl::ShowOkMessage(vl::MessageKind::Warning, tr("Out of memory!"), tr("Please save your work and restart the program!"));
     if (window) window->show();
   }
 }
