@@ -165,6 +165,7 @@ void TfrmMainForm::BuildWindow() {
   BuildVolumeMenus();
   BuildToolEntries();
   BuildLayoutMenu();
+  BuildReportsMenu();
 }
 
 void TfrmMainForm::BuildMeasureToolbar() {

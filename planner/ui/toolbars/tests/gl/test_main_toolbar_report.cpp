@@ -1,4 +1,4 @@
-// The main toolbar's "Implant Report" entry inside a planner window, as a user goes through it:
+// The "Implant Report" entry of the planner window's Reports menu, as a user goes through it:
 // the settings dialog opens with the plan's implant on the tooth chart, a note saved for its
 // tooth reaches implantSettings.xml, and OK prints the PDF where the user says, removes the work
 // files and gives the 3D view its camera back.
@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -50,9 +51,12 @@ TEST_F(MainToolbarReport, ImplantReportEntryRunsTheDialogAndPrintsThePdf) {
   // A saved project: the dialog takes its name instead of asking to save first.
   frmmainform->projectFileName = "Plan 1";
 
+  // The window's menu bar carries the toolbar's report entries (the toolbar itself is hidden).
   QAction* entry = nullptr;
-  for (QAction* action : bar->ReportsMenu()->actions())
-    if (action->text() == "Implant Report") entry = action;
+  for (QAction* menu : frmmainform->menuBar()->actions())
+    if (menu->menu() && menu->text() == "Reports")
+      for (QAction* action : menu->menu()->actions())
+        if (action->text() == "Implant Report") entry = action;
   ASSERT_NE(entry, nullptr);
   entry->trigger();
   ASSERT_TRUE(bar->ReportDialog()->isVisible());
