@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace benchmemory {
 
@@ -54,6 +55,16 @@ Measured Measure(Work&& work) {
   m.seconds = benchtiming::Seconds(t0, benchtiming::Clock::now());
   m.peakMiB = double(StatusKiB("VmHWM:") - before) / 1024.0;
   return m;
+}
+
+// The counters of both sides' peaks: `ours_peak_mb`, `reference_peak_mb` (medians) and their
+// `memory_ratio`.
+inline void ReportPeaks(benchmark::State& state, const std::vector<double>& ours,
+                        const std::vector<double>& reference) {
+  const double oursPeak = benchtiming::Median(ours), referencePeak = benchtiming::Median(reference);
+  state.counters["ours_peak_mb"] = oursPeak;
+  state.counters["reference_peak_mb"] = referencePeak;
+  state.counters["memory_ratio"] = referencePeak > 0 ? oursPeak / referencePeak : 0.0;
 }
 
 }  // namespace benchmemory

@@ -130,10 +130,7 @@ void BM_ImplantReportPdf(benchmark::State& state) {
   };
   benchtiming::RunAlternating(state, oursSide, referenceSide, oursTimes, referenceTimes);
   benchtiming::ReportRatio(state, oursTimes, referenceTimes);
-  const double oursPeak = Median(oursPeaks), referencePeak = Median(referencePeaks);
-  state.counters["ours_peak_mb"] = oursPeak;
-  state.counters["reference_peak_mb"] = referencePeak;
-  state.counters["memory_ratio"] = referencePeak > 0 ? oursPeak / referencePeak : 0.0;
+  benchmemory::ReportPeaks(state, oursPeaks, referencePeaks);
   state.counters["pages"] = pages;
   TImplantReportAdvanced::PdfFileChooser() = nullptr;
 }

@@ -141,10 +141,7 @@ void BM_Screenshot6x(benchmark::State& state) {
     };
     benchtiming::RunAlternating(state, oursSide, referenceSide, oursTimes, referenceTimes);
     benchtiming::ReportRatio(state, oursTimes, referenceTimes);
-    const double oursPeak = Median(oursPeaks), referencePeak = Median(referencePeaks);
-    state.counters["ours_peak_mb"] = oursPeak;
-    state.counters["reference_peak_mb"] = referencePeak;
-    state.counters["memory_ratio"] = referencePeak > 0 ? oursPeak / referencePeak : 0.0;
+    benchmemory::ReportPeaks(state, oursPeaks, referencePeaks);
     const QSize size = QImageReader(oursPath).size();
     state.counters["width"] = size.width();
     state.counters["height"] = size.height();
