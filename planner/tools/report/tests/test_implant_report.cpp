@@ -282,4 +282,23 @@ TEST_F(ImplantReport, PageCountsFollowTheEntries) {
   EXPECT_TRUE(Texts(*reversed.Pages()[6]).contains(QStringLiteral("11")));
 }
 
+TEST_F(ImplantReport, WithoutTheLayoutFileThePagesStillComposeAndDraw) {
+  TImplantReportAdvanced composer;
+  reportfixture::WriteReport(report, 2, 1);
+  reportfixture::WriteSettings(settings);
+  composer.SetLayoutFile(folder.filePath("no layout.xml"));
+  composer.settingsStore = &settings;
+  composer.reportStore = &report;
+  composer.LoadSettings(settings, folder.filePath("implantSettings.ini"));
+  composer.ComposePages();
+  composer.SetPageNumbers();
+  ASSERT_EQ(composer.Pages().size(), 2u + 1 + 1 + 1 + 2);
+  // The laid-out boxes are empty; the fixed ones (footer, page number, tables) keep their places.
+  const TImplantReportItem* title = ItemWithText(*composer.Pages()[1], QStringLiteral("PLANNING OVERVIEW"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->percentRect, QRectF());
+  for (int i = 0; i < static_cast<int>(composer.Pages().size()); ++i) composer.RenderPage(i);
+  EXPECT_EQ(composer.Pages()[0]->FindItem(12)->text, QStringLiteral("Page 1/7"));
+}
+
 }  // namespace
