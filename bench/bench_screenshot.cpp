@@ -17,6 +17,7 @@
 #include "TWidget3D.h"
 #include "x3DEngine.h"
 
+#include "BenchMemory.h"
 #include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -80,48 +81,8 @@ class BallVolume {
   std::unique_ptr<TRawData> model;
 };
 
-// Kilobytes of a "Vm...:" line of /proc/self/status.
-long StatusKiB(const char* key) {
-  FILE* file = std::fopen("/proc/self/status", "r");
-  if (!file) return 0;
-  char line[256];
-  long value = 0;
-  const std::size_t length = std::strlen(key);
-  while (std::fgets(line, sizeof line, file)) {
-    if (std::strncmp(line, key, length) == 0) {
-      value = std::atol(line + length);
-      break;
-    }
-  }
-  std::fclose(file);
-  return value;
-}
-
-// Hands freed memory back and resets the process's peak resident size to its present size.
-void ResetPeak() {
-  malloc_trim(0);
-  if (FILE* file = std::fopen("/proc/self/clear_refs", "w")) {
-    std::fputs("5", file);
-    std::fclose(file);
-  }
-}
-
-struct Measured {
-  double seconds = 0;
-  double peakMiB = 0;
-};
-
-template <typename Work>
-Measured Measure(Work&& work) {
-  ResetPeak();
-  const long before = StatusKiB("VmRSS:");
-  const auto t0 = Clock::now();
-  work();
-  Measured m;
-  m.seconds = Seconds(t0, Clock::now());
-  m.peakMiB = double(StatusKiB("VmHWM:") - before) / 1024.0;
-  return m;
-}
+using benchmemory::Measure;
+using benchmemory::Measured;
 
 void BM_Screenshot6x(benchmark::State& state) {
   static BallVolume volume;
@@ -180,10 +141,7 @@ void BM_Screenshot6x(benchmark::State& state) {
     };
     benchtiming::RunAlternating(state, oursSide, referenceSide, oursTimes, referenceTimes);
     benchtiming::ReportRatio(state, oursTimes, referenceTimes);
-    const double oursPeak = Median(oursPeaks), referencePeak = Median(referencePeaks);
-    state.counters["ours_peak_mb"] = oursPeak;
-    state.counters["reference_peak_mb"] = referencePeak;
-    state.counters["memory_ratio"] = referencePeak > 0 ? oursPeak / referencePeak : 0.0;
+    benchmemory::ReportPeaks(state, oursPeaks, referencePeaks);
     const QSize size = QImageReader(oursPath).size();
     state.counters["width"] = size.width();
     state.counters["height"] = size.height();

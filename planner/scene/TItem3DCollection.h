@@ -25,6 +25,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointer>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -198,6 +199,12 @@ class TItem3DCollection : public TObject3DCollection {
   void SetNaviButtonsOption(int value);
   void SetReportSettings(const double first[2], const double second[2], const double third[2],
                          const double integers[2], const QString& text, const QColor& colour);
+  // The seven report picture sizes in printer pixels (panoramic, cross section, density graph,
+  // 3D view, screen capture, scout, CPR), the printer resolution, the 3D template and the 3D
+  // background colour: the panoramic size stays here, the implants get the cross-section,
+  // density-graph and 3D sizes, template and colour.
+  void SetReportImageSizes(const QSizeF sizes[7], int resolution, const QString& templateName,
+                           const QColor& colour);
   static bool LessByNameNumber(const TObject3D* a, const TObject3D* b);
   static bool LessByName(const TObject3D* a, const TObject3D* b);
   int AskGuideExportKind();
@@ -333,6 +340,8 @@ class TItem3DCollection : public TObject3DCollection {
   // the fixation pins (names as text) the report holds: live objects of kind 8, no registration
   // objects.
   void CollectReportItems(std::vector<TImplant*>& implants, std::vector<TImplant*>& pins) const;
+  // True when the first planned implant (kind 8, not deleted, implant type 0) has a sleeve mesh.
+  bool FirstImplantHasSleeve() const;
   // The parallel-scale factor of the report's 3D pictures: X / H x ((100 - zoom) / 100 + 0.5).
   static double ReportZoomFactor(double extentX, int windowHeight, double zoom);
   // The 3D pane's geometry for the pass: 900 : 850, never larger, the top-left corner kept.

@@ -34,6 +34,8 @@
 #include <QProgressBar>
 #include <QRect>
 
+#include <vtkCamera.h>
+#include <vtkNew.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 
@@ -134,6 +136,31 @@ void TItem3DCollection::CollectReportItems(std::vector<TImplant*>& implants,
   });
 }
 
+bool TItem3DCollection::FirstImplantHasSleeve() const {
+  const TImplant* first = FirstRealImplant();
+  return first && first->GetSleeveObject();
+}
+
+void TItem3DCollection::SetReportImageSizes(const QSizeF sizes[7], int resolution, const QString& templateName,
+                                            const QColor& colour) {
+  if (!sizes) return;
+  const double panoramic[2] = {sizes[0].width(), sizes[0].height()};
+  const double crossSection[2] = {sizes[1].width(), sizes[1].height()};
+  const double density[2] = {sizes[2].width(), sizes[2].height()};
+  reportSizes[0] = panoramic[0];
+  reportSizes[1] = panoramic[1];
+  reportIntegers[0] = resolution;
+  reportIntegers[1] = resolution;
+  reportText = templateName;
+  reportColour = colour;
+  const double view3D[2] = {sizes[3].width(), sizes[3].height()};
+  for (const auto& item : items) {
+    if (item->GetType() != _IMPLANT) continue;
+    if (auto* implant = dynamic_cast<TImplant*>(item.get()))
+      implant->SetReportSettings(crossSection, density, view3D, reportIntegers, templateName, colour);
+  }
+}
+
 // ---- the pass --------------------------------------------------------------------------------------
 
 QString TItem3DCollection::ExportReportData(QProgressBar* progressBar) {
@@ -148,6 +175,10 @@ QString TItem3DCollection::ExportReportData(QProgressBar* progressBar) {
   double oldBackground[3] = {0, 0, 0};
   int oldScout = 0;
   double oldScale = 1;
+  // The camera as the user left it: the report's views turn it, and it comes back afterwards.
+  vtkNew<vtkCamera> oldCamera;
+  vtkCamera* camera = window3D && window3D->GetRenderer() ? window3D->GetRenderer()->GetActiveCamera() : nullptr;
+  if (camera) oldCamera->DeepCopy(camera);
   if (window3D) {
     oldTemplate = window3D->GetTemplatePath();
     window3D->GetBackgroundColor(oldBackground[0], oldBackground[1], oldBackground[2]);
@@ -237,6 +268,11 @@ QString TItem3DCollection::ExportReportData(QProgressBar* progressBar) {
     window3D->SetBackgroundColors(oldBackground[0], oldBackground[1], oldBackground[2], 0.75, 0.75, 0.75);
     window3D->SetParallelScale(oldScale);
     ViewServices().ApplyScoutMode(window3D, oldScout);
+    if (camera) {
+      camera->DeepCopy(oldCamera);
+      window3D->GetRenderer()->ResetCameraClippingRange();
+      window3D->Render(true);
+    }
   }
   if (hadSleeves) ShowSleeves(true);
   if (hadGuides) ShowGuideParts(true, false);

@@ -1,9 +1,12 @@
 #pragma once
-// TReportData: the implant report's data container.  The main window makes the one instance at
-// construction (published in tReportData) and deletes it at destruction; the report exporters
-// write below its two prefixes into its store.
+// TReportData: the report store of the planner's free-form report.  The main window makes the one
+// instance at construction (published in tReportData) and deletes it at destruction; views add
+// images and objects below the two prefixes, and the external report editor opens the store.
 //
-// Built so far: the prefixes, the patient-info flag and the patient information under "INFO::".
+// Store: INFO::PATIENT_NAME, PATIENT_ID, PATIENT_DOB, STUDY_NAME, STUDY_DATE, INSTITUTION_NAME,
+// REF_PHYSICIAN (texts); IMAGES::IMAGE_COUNT with IMAGES::IMAGE_<k>::..., OBJECTS::OBJECTS_COUNT
+// with OBJECTS::OBJECT_<m>::...; TAB_COUNT with TAB_<t>::TAB_TYPE and the tab's own IMAGES:: and
+// OBJECTS:: sections.  Each appended record takes the current count as its index.
 
 #include "CXml.h"
 
@@ -18,6 +21,13 @@ class TReportData {
   void SetPatientInfo(const QString& name, const QString& id, const QString& birthDate, const QString& studyId,
                       const QString& studyDate, const QString& institution, const QString& referringPhysician,
                       bool commandLine);
+  // The same with the flag as it is handed to the report editor.
+  void SetPatientInfo(const QString& name, const QString& id, const QString& birthDate, const QString& studyId,
+                      const QString& studyDate, const QString& institution, const QString& referringPhysician,
+                      int flag);
+  // The seven INFO:: texts (empty when missing) and the flag.
+  void GetPatientInfo(QString& name, QString& id, QString& birthDate, QString& studyId, QString& studyDate,
+                      QString& institution, QString& referringPhysician, int& flag) const;
 
   // A new report tab of the type: TAB_COUNT grows by one (a store without it counts 0), the
   // prefixes become "TAB_<n>::IMAGES::" and "TAB_<n>::OBJECTS::" for the new tab n (from 0), and
@@ -26,7 +36,8 @@ class TReportData {
 
   QString imagePrefix;
   QString objectPrefix;
-  // 1 when the planner was started from the command line, as SetPatientInfo was told.
+  // The flag SetPatientInfo was given (1 when the planner was started from the command line),
+  // passed unchanged to the report editor.
   int patientInfoFlag = 0;
   CXml store;
 };

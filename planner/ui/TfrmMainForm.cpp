@@ -167,6 +167,7 @@ void TfrmMainForm::BuildWindow() {
   BuildVolumeMenus();
   BuildToolEntries();
   BuildLayoutMenu();
+  BuildReportsMenu();
 }
 
 void TfrmMainForm::BuildMeasureToolbar() {

@@ -419,6 +419,8 @@ class TfrmMainForm : public QMainWindow,
   void BuildViewControlEntries(class QMenu* menu);
   // The menu bar's "Layout" menu: 3D, MPR and cephalometry (mainwindow/TfrmMainFormLayoutMenu.cpp).
   void BuildLayoutMenu();
+  // The menu bar's "Reports" menu: the main toolbar's report entries (TfrmMainFormReportsMenu.cpp).
+  void BuildReportsMenu();
   // The coordinate system of the view moves its views through the point (the thin slab's move).
   bool MoveCoordinateCentre(const double point[3], TWidget2D* view) override;
   // ---- the panoramic frame's sliders (TfrmMainFormFrameSliders.cpp) ------------------------------

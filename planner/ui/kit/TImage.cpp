@@ -35,6 +35,8 @@ void TImage::SetCanvasGeometry(int x, int y, int width, int height) {
   NewCanvas(width, height);
 }
 
+void TImage::ReleaseCanvas() { canvas.reset(); }
+
 void TImage::SetCanvasSize(int width, int height) {
   resize(width, height);
   NewCanvas(width, height);

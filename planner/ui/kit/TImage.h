@@ -36,6 +36,8 @@ class TImage : public QWidget {
   void SetCanvasSize(int width, int height);
   // The surface, or null before the first one.
   TBitmap* Canvas() const { return canvas.get(); }
+  // Drops the surface (drawing then draws nothing until the next one is made).
+  void ReleaseCanvas();
 
   void DrawCircle(double x, double y, double diameter, const QColor& fill, const QColor& outline,
                   bool antialias, double penWidth);

@@ -14,6 +14,7 @@
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
 #include "TLayoutType.h"
+#include "TMainToolbar.h"
 #include "TModalRunner.h"
 #include "TObjectType.h"
 #include "TVLButton.h"
@@ -101,7 +102,7 @@ TEST_F(MainFormImplantPanels, FinishButtonsCarryTheirCaptionsAndReachTheirTarget
       {ui->btnVintrelloModel, "Create Model", nullptr},
       {ui->sendProjectBtn, "Send project to dentist", nullptr},
       {ui->continueBtn, "Continue working", nullptr},
-      {ui->createReportBtn, "Create implant report as PDF", "the PDF implant report is not available yet"},
+      {ui->createReportBtn, "Create implant report as PDF", nullptr},
       {ui->exportToSTLBtn, "Export to Vintrello", nullptr},
       {ui->exportEachObjBtn, "Export STL for all visible objects", nullptr},
       {ui->exportAsGroupBtn, "Export surgical guide for milling", nullptr},
@@ -117,6 +118,13 @@ TEST_F(MainFormImplantPanels, FinishButtonsCarryTheirCaptionsAndReachTheirTarget
   }
   EXPECT_FALSE(ui->btnVintrelloModel->isEnabled());
   EXPECT_TRUE(ui->exportAsSeparateBtn->isHidden());
+
+  // The report button opens the implant report's settings dialog (a saved project: no question).
+  frmmainform->projectFileName = "Plan 1";
+  ui->createReportBtn->click();
+  ASSERT_NE(frmmainform->mainToolbar, nullptr);
+  EXPECT_TRUE(frmmainform->mainToolbar->ReportDialog()->isVisible());
+  frmmainform->mainToolbar->implantReportSettingsDlgCancel();
 
   // The export buttons ask for their file (cancelled here); the guide export first asks how.
   {

@@ -11,12 +11,14 @@
 #include "TStatusInfo.h"
 #include "TfrmMainForm.h"
 #include "Ui_contrastSettingsDlg.h"
-#include "Ui_implantReportSettings.h"
+#include "TJawChartForm.h"
+#include "Ui_implantReportAdvanced.h"
 #include "Ui_settingsDialog.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QFile>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>

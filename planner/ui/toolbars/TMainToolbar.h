@@ -31,6 +31,7 @@
 #include "TEditionStyle.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QToolBar>
 
@@ -51,7 +52,9 @@ class TStatusInfo;
 struct TImplantSTLSelection;
 class TfrmMainForm;
 struct Ui_contrastSettingsDlg;
-struct Ui_implantReportSettings;
+struct Ui_implantReportAdvanced;
+class QButtonGroup;
+class TJawChartForm;
 struct Ui_settingsDialog;
 
 class TMainToolbar : public QToolBar, public TEditionStyleProvider {
@@ -138,8 +141,21 @@ class TMainToolbar : public QToolBar, public TEditionStyleProvider {
   QDialog* ReportDialog() const { return reportDialog_.get(); }
   Ui_contrastSettingsDlg* ContrastForm() const { return contrastForm_.get(); }
   Ui_settingsDialog* SettingsForm() const { return settingsForm_.get(); }
-  Ui_implantReportSettings* ReportForm() const { return reportForm_.get(); }
+  Ui_implantReportAdvanced* ReportForm() const { return reportForm_.get(); }
   CXml& ReportStore() { return reportStore_; }
+  // The report settings and per-tooth notes, saved as implantSettings.xml; kept for the
+  // toolbar's life and never read back from the file.
+  CXml& ImplantNotesStore() { return implantNotesStore_; }
+  // The tooth buttons of the report dialog's charts (rebuilt each time the dialog opens).
+  QButtonGroup* TeethButtonGroup() const { return teethButtonGroup_.get(); }
+  // What the last report OK ended with: 0 saved, 1 cancelled, 2 failed, -1 none yet.
+  int LastReportOutcome() const { return lastReportOutcome_; }
+  // The PDF composer's layout file for the report (tests); empty: the program's resource.
+  QString reportLayoutFile;
+  // The report store saved before the editor runs: the desktop's "autosave.rpt".
+  static QString ReportAutosaveFile();
+  // An image the report editor saved, handed to the host with the project folder and study.
+  static void ForwardImageToHost(const QString& imagePath);
   // The implant library dialog, made on first use by the implant library access and deleted
   // with the toolbar.
   std::unique_ptr<TSTLWidget> stlWidget;
@@ -323,7 +339,7 @@ class TMainToolbar : public QToolBar, public TEditionStyleProvider {
   // own; an empty path asks for the file.
   void ExportObjects(int mode, QString path);
 
-  // ---- implant report (TMainToolbarDialogs.cpp) ----
+  // ---- implant report (TMainToolbarImplantReport.cpp, the editor in TMainToolbarReportEditor.cpp) ----
   void showImplantReport(bool checked);
   void startImplantReport(bool checked);
   void showReportEditor(bool checked);
@@ -421,8 +437,19 @@ class TMainToolbar : public QToolBar, public TEditionStyleProvider {
   void ReloadContrastTable();
   bool SaveContrastTable();
   std::unique_ptr<Ui_settingsDialog> settingsForm_;
-  std::unique_ptr<Ui_implantReportSettings> reportForm_;
+  std::unique_ptr<Ui_implantReportAdvanced> reportForm_;
   CXml reportStore_;
+  // ---- implant report (TMainToolbarImplantReport.cpp) ----
+  void BuildToothCharts();
+  void FillTemplateList();
+  CXml implantNotesStore_;
+  // Children of the dialog's chart holders.
+  QPointer<QWidget> maxillaChart_;
+  QPointer<QWidget> mandibleChart_;
+  std::unique_ptr<TJawChartForm> maxillaForm_;
+  std::unique_ptr<TJawChartForm> mandibleForm_;
+  std::unique_ptr<QButtonGroup> teethButtonGroup_;
+  int lastReportOutcome_ = -1;
   std::array<QWidget*, kGroupCount> groups_{};
   std::array<QHBoxLayout*, kGroupCount> groupLayouts_{};
   // ---- guide-tool library ----

@@ -2,8 +2,8 @@
 // settings dialog's wiring, and the report slots.  Opening and applying the settings dialog is in
 // TMainToolbarSettings.cpp, its guide-tool library pages in TMainToolbarSettingsPages.cpp.
 //
-// The exports and the implant report come with the export and report work; until then their
-// slots note in the planner's log that they are not available and change nothing.
+// The implant report's slots are in TMainToolbarImplantReport.cpp, the report editor's in
+// TMainToolbarReportEditor.cpp.
 
 #include "TMainToolbar.h"
 
@@ -16,7 +16,7 @@
 #include "TfrmMainForm.h"
 #include "TItem3DCollection.h"
 #include "Ui_contrastSettingsDlg.h"
-#include "Ui_implantReportSettings.h"
+#include "Ui_implantReportAdvanced.h"
 #include "Ui_settingsDialog.h"
 
 #include <QCheckBox>
@@ -39,26 +39,20 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-namespace {
-
-void NotAvailable(const char* what) { GlobalLog(QString::fromLatin1(what) + ": not available"); }
-
-}  // namespace
-
 void TMainToolbar::CreateMemberDialogs() {
   contrastDialog_ = std::make_unique<QDialog>();
   settingsDialog_ = std::make_unique<QDialog>();
   reportDialog_ = std::make_unique<QDialog>();
   contrastForm_ = std::make_unique<Ui_contrastSettingsDlg>();
   settingsForm_ = std::make_unique<Ui_settingsDialog>();
-  reportForm_ = std::make_unique<Ui_implantReportSettings>();
+  reportForm_ = std::make_unique<Ui_implantReportAdvanced>();
 }
 
 void TMainToolbar::BuildReportDialog() {
   reportForm_->setupUi(reportDialog_.get());
   connect(reportForm_->changeLogoBtn, &QAbstractButton::clicked, this, [this] { changeLogoPressed(); });
-  connect(reportForm_->okBtn, &QAbstractButton::clicked, this, &TMainToolbar::implantReportSettingsDlgOK);
-  connect(reportForm_->cancelBtn, &QAbstractButton::clicked, this, &TMainToolbar::implantReportSettingsDlgCancel);
+  connect(reportForm_->okButton, &QAbstractButton::clicked, this, &TMainToolbar::implantReportSettingsDlgOK);
+  connect(reportForm_->cancelButton, &QAbstractButton::clicked, this, &TMainToolbar::implantReportSettingsDlgCancel);
   connect(reportForm_->saveDefaultsBtn, &QAbstractButton::clicked, this,
           &TMainToolbar::implantReportSaveDefaultsPressed);
 }
@@ -148,39 +142,3 @@ void TMainToolbar::ConnectToolPages() {
        &TMainToolbar::saveImplantModelPressed, &TMainToolbar::saveAsImplantModelPressed,
        &TMainToolbar::selectImplantModelChanged, &TMainToolbar::defaultModelImplantPressed);
 }
-
-// ---- not yet available -----------------------------------------------------------------------
-
-
-// ---- the implant report ------------------------------------------------------------------------
-
-void TMainToolbar::showImplantReport(bool /*checked*/) {
-  TfrmMainForm* window = MainWindow();
-  TItem3DCollection* items = window ? window->GetItem3DCollection() : nullptr;
-  if (!items) {
-    NotAvailable("showImplantReport");
-    return;
-  }
-  QProgressDialog progress(tr("Collecting the implant report data..."), QString(), 0, 100, this);
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(0);
-  auto* bar = new QProgressBar(&progress);
-  bar->setRange(0, 100);
-  progress.setBar(bar);
-  const QString path = items->ExportReportData(bar);
-  progress.reset();
-  if (path.isEmpty()) return;  // the pass reported why
-  GlobalLog("TMainToolbar::showImplantReport: report data written to " + path +
-            "; the PDF implant report is not available yet");
-}
-void TMainToolbar::startImplantReport(bool /*checked*/) { NotAvailable("startImplantReport"); }
-void TMainToolbar::showReportEditor(bool /*checked*/) { NotAvailable("showReportEditor"); }
-void TMainToolbar::clearReportEditor(bool /*checked*/) { NotAvailable("clearReportEditor"); }
-void TMainToolbar::saveImplantReportCommentButtonPressed() { NotAvailable("saveImplantReportCommentButtonPressed"); }
-void TMainToolbar::implantReportButtGroupClicked(QAbstractButton* /*button*/) {
-  NotAvailable("implantReportButtGroupClicked");
-}
-void TMainToolbar::implantReportSettingsDlgOK() { reportDialog_->accept(); }
-void TMainToolbar::implantReportSettingsDlgCancel() { reportDialog_->reject(); }
-void TMainToolbar::implantReportSaveDefaultsPressed() { NotAvailable("implantReportSaveDefaultsPressed"); }
-void TMainToolbar::implantReportLoadDefaults() { NotAvailable("implantReportLoadDefaults"); }

@@ -5,7 +5,7 @@
 
 #include "GlobalSettings.h"
 #include "TClickLabel.h"
-#include "Ui_implantReportSettings.h"
+#include "Ui_implantReportAdvanced.h"
 #include "Ui_settingsDialog.h"
 
 #include <QDir>

@@ -98,18 +98,6 @@ TEST_F(MainToolbarInPlanner, PanoEntriesOpenOnlyOnTheirCurve) {
 
 TEST_F(MainToolbarInPlanner, CommandsStillToComeSaySoInTheLog) {
   TMainToolbar* bar = frmmainform->mainToolbar;
-  struct Case {
-    QMenu* menu;
-    const char* entry;
-    const char* logged;
-  } const cases[] = {{bar->ReportsMenu(), "Report Editor", "showReportEditor: not available"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.entry);
-    QAction* entry = Entry(c.menu, c.entry);
-    ASSERT_NE(entry, nullptr);
-    entry->trigger();
-    EXPECT_TRUE(PlannerLog().contains(c.logged));
-  }
   // Every button tells the window the pointer entered it: the status line describes it.
   for (TButton* button : {bar->btnExit, bar->btnSave}) {
     button->setToolTip(button->objectName() + " tip");

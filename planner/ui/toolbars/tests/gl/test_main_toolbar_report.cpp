@@ -1,26 +1,42 @@
-// The main toolbar's "Implant Report" entry inside a planner window: the report data pass writes
-// implantReport.xml into the planner's data folder with the planned implant's record, and the
-// log says the PDF report itself is not there yet.
+// The "Implant Report" entry of the planner window's Reports menu, as a user goes through it:
+// the settings dialog opens with the plan's implant on the tooth chart, a note saved for its
+// tooth reaches implantSettings.xml, and OK prints the PDF where the user says, removes the work
+// files and gives the 3D view its camera back.
 
 #include "../../../layout/tests/LayoutSwitchHost.h"
 
 #include "CXml.h"
-#include "DataFolder.h"
 #include "TImplant.h"
+#include "TImplantReportAdvanced.h"
 #include "TItem3DCollection.h"
 #include "TMainToolbar.h"
+#include "TRenderWindow.h"
+#include "TestSupport.h"
+#include "Ui_implantReportAdvanced.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QButtonGroup>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <vtkCamera.h>
+#include <vtkRenderer.h>
 
 namespace {
 
 using MainToolbarReport = vltest::LayoutSwitchTest;
 
-TEST_F(MainToolbarReport, ImplantReportEntryWritesTheDataFile) {
+TEST_F(MainToolbarReport, ImplantReportEntryRunsTheDialogAndPrintsThePdf) {
+  vltest::MessageRecorder messages;
   TMainToolbar* bar = frmmainform->mainToolbar;
   TItem3DCollection* items = frmmainform->GetItem3DCollection();
   ASSERT_NE(items, nullptr);
@@ -31,26 +47,66 @@ TEST_F(MainToolbarReport, ImplantReportEntryWritesTheDataFile) {
   const double up[3] = {0, 0, 1};
   implant->PlaceAlong(at, up);
   implant->SetName("46");
+  implant->SetToothNumber(46);
+  // A saved project: the dialog takes its name instead of asking to save first.
+  frmmainform->projectFileName = "Plan 1";
 
-  const QString path = frmmainform->PlannerDataFolder() + "implantReport.xml";
-  QFile::remove(path);
+  // The window's menu bar carries the toolbar's report entries (the toolbar itself is hidden).
   QAction* entry = nullptr;
-  for (QAction* action : bar->ReportsMenu()->actions())
-    if (action->text() == "Implant Report") entry = action;
+  for (QAction* menu : frmmainform->menuBar()->actions())
+    if (menu->menu() && menu->text() == "Reports")
+      for (QAction* action : menu->menu()->actions())
+        if (action->text() == "Implant Report") entry = action;
   ASSERT_NE(entry, nullptr);
   entry->trigger();
+  ASSERT_TRUE(bar->ReportDialog()->isVisible());
+  Ui_implantReportAdvanced& form = *bar->ReportForm();
+  EXPECT_EQ(form.noOfImplantsTxt->text(), "1");
+  EXPECT_EQ(form.projectNameTxt->text(), "Plan 1");
+  QAbstractButton* tooth46 = nullptr;
+  int enabled = 0;
+  for (QAbstractButton* tooth : bar->TeethButtonGroup()->buttons()) {
+    if (tooth->isEnabled()) ++enabled;
+    if (tooth->text() == "46") tooth46 = tooth;
+  }
+  ASSERT_NE(tooth46, nullptr);
+  EXPECT_EQ(enabled, 1) << "only the tooth with an implant can be chosen";
 
-  CXml store;
-  ASSERT_EQ(store.LoadFromFile(path), 0) << path.toStdString();
-  int count = 0;
-  store.GetIntData("IMPLANT_COUNT", count);
-  EXPECT_EQ(count, 1);
-  QString number;
-  store.GetStringData("IMPLANT_0::NUMBER", number);
-  EXPECT_EQ(number, "46");
-  QFile log(AppDataFolder() + "log.txt");
-  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(log.readAll().contains("the PDF implant report is not available yet"));
+  tooth46->click();
+  form.implantDetailsText->setPlainText("Check the nerve");
+  form.saveCommentButton->click();
+  const QString folder = frmmainform->PlannerDataFolder();
+  CXml notes;
+  ASSERT_EQ(notes.LoadFromFile(folder + "implantSettings.xml"), 0);
+  QString note;
+  notes.GetStringData(QStringLiteral("ImplantNotes::46"), note);
+  EXPECT_EQ(note, "Check the nerve");
+
+  vtkCamera* camera = frmmainform->GetRenderWindow() && frmmainform->GetRenderWindow()->GetRenderer()
+                          ? frmmainform->GetRenderWindow()->GetRenderer()->GetActiveCamera()
+                          : nullptr;
+  double before[3] = {0, 0, 0};
+  if (camera) camera->GetDirectionOfProjection(before);
+
+  QTemporaryDir out;
+  const QString pdf = out.filePath("report.pdf");
+  TImplantReportAdvanced::PdfFileChooser() = [&](QWidget*, const QString&, const QString&, const QString&) { return pdf; };
+  form.okButton->click();
+  TImplantReportAdvanced::PdfFileChooser() = nullptr;
+
+  EXPECT_EQ(bar->LastReportOutcome(), 0);
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+  EXPECT_FALSE(QFile::exists(folder + "implantReport.xml"));
+  EXPECT_FALSE(QFile::exists(folder + "implantSettings.ini"));
+  EXPECT_TRUE(QFile::exists(folder + "implantSettings.xml"));
+  EXPECT_FALSE(bar->ReportDialog()->isVisible());
+  if (camera) {
+    double after[3] = {0, 0, 0};
+    camera->GetDirectionOfProjection(after);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(after[i], before[i], 1e-9) << "the camera comes back";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// TCurveReportExporter: the CPR report export on the planner itself: the 3D collection's visible
+// panoramic curve, the layout's slice views and the report store tReportData.  Every picture
+// goes through the main window's report-image writer (the curve and the nerves it cuts come with
+// the panoramic pictures).  Without a curve or a view the step writes nothing.
+//
+// @sa TCPRReportExporter
+
+#include "TCPRReportExporter.h"
+
+class CXml;
+class TCPRCurve;
+
+class TCurveReportExporter : public TCPRReportExporter {
+ public:
+  double MmToModel(double mm) const override;
+  void SetExportObjects(bool on) override { exportObjects = on; }
+  void OpenReportTab(const QString& tabType) override;
+  void ExportCurveOwnerView() override;
+  void ExportMPRImage(int imageType) override;
+  void ExportPanoramicWithCurve() override;
+  bool ShiftCurve(double modelUnits) override;
+  void ResetCurveOffset() override;
+  void ExportSlab(int mode, double thickness) override;
+  void ExportCrossSections(double start, double end, double step, double imageSizeMm, QProgressBar* progress,
+                           int progressStep) override;
+
+ private:
+  static TCPRCurve* Curve();
+  static CXml* Store();
+  QString ObjectsPrefix() const;
+  bool exportObjects = false;
+};
