@@ -1,0 +1,16 @@
+#pragma once
+// xCrownBridgeSelectAreaWidget: the tool that selects an area of a crown-and-bridge reconstruction
+// (tool ids 46-48).
+// So far the least tool: it takes no input yet.
+
+#include "xWidget.h"
+
+#include <QObject>
+
+class xObject;
+
+class xCrownBridgeSelectAreaWidget : public xWidget {
+ public:
+  explicit xCrownBridgeSelectAreaWidget(xObject* params) : xWidget(false) { (void)params; }
+  QString GetTitle() const override { return QObject::tr("Crown Bridge Select Area"); }
+};

@@ -1,0 +1,16 @@
+#pragma once
+// xEditEmergencyProfilesWidget: the tool that edits the emergence profiles of abutments (tool id
+// 70).
+// So far the least tool: it takes no input yet.
+
+#include "xWidget.h"
+
+#include <QObject>
+
+class xObject;
+
+class xEditEmergencyProfilesWidget : public xWidget {
+ public:
+  explicit xEditEmergencyProfilesWidget(xObject* params) : xWidget(false) { (void)params; }
+  QString GetTitle() const override { return QObject::tr("Edit Emergency Profiles"); }
+};

@@ -1,0 +1,16 @@
+#pragma once
+// xReorientateTeethChainWidget: the tool that turns a chain of library teeth about its arch
+// ("TeethChain") (tool id 3).
+// So far the least tool: it takes no input yet.
+
+#include "xWidget.h"
+
+#include <QObject>
+
+class xObject;
+
+class xReorientateTeethChainWidget : public xWidget {
+ public:
+  explicit xReorientateTeethChainWidget(xObject* params) : xWidget(false) { (void)params; }
+  QString GetTitle() const override { return QObject::tr("Reorientate Teeth Chain"); }
+};
