@@ -1,7 +1,7 @@
 // The frame time of one large triangle mesh in the CAD view (x3DViewWidget: two layers, gradient
 // background, the cursor sphere in the overlay, the CAD interactor style), against a plain
 // vtkGenericOpenGLRenderWindow with one renderer and the same actor in VTK's own Qt widget, in
-// the same run.  Each frame turns the camera by one degree and renders, waiting until OpenGL
+// the same run (both without multisampling).  Each frame turns the camera by one degree and renders, waiting until OpenGL
 // finished.
 //
 // BM_CADViewFrame: depth peeling and FXAA off (the aim: at or below 1.3x).
@@ -86,6 +86,8 @@ void RunFrames(benchmark::State& state, bool peelingAndFXAA) {
 
   QVTKOpenGLNativeWidget plain;
   vtkNew<vtkGenericOpenGLRenderWindow> window;
+  // Without multisampling, as the CAD view: both draw the same pixels.
+  window->SetMultiSamples(0);
   vtkNew<vtkRenderer> renderer;
   window->AddRenderer(renderer);
   plain.setRenderWindow(window);
