@@ -166,6 +166,34 @@ TEST_F(CADViewTest, ConversionsAndPixelScale) {
   view.GetCamera()->GetDirectionOfProjection(dop);
   EXPECT_NEAR(dop[0], -1.0, 1e-9);
 
+  // A pick ray of the parallel camera runs along the direction of projection from the pixel's
+  // world point.
+  double direction[3], rayOrigin[3], onScreen[3];
+  view.WorldToDisplay(origin, onScreen);
+  ComputeWorldPointFromDisplay(view.GetRenderer(), int(std::lround(onScreen[0])), int(std::lround(onScreen[1])), origin,
+                               direction, rayOrigin);
+  view.GetCamera()->GetDirectionOfProjection(dop);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(direction[i], dop[i], 1e-12);
+  double toOrigin[3] = {-rayOrigin[0], -rayOrigin[1], -rayOrigin[2]}, across[3];
+  vtkMath::Cross(toOrigin, direction, across);
+  EXPECT_LT(vtkMath::Norm(across), 2 * view.GetCamera()->GetParallelScale() / 300.0) << "within a pixel of the point";
+
+  // The extra 3D view resets its camera on every update; a hidden view does nothing.
+  x3DViewWidget extra(6);
+  vtkSmartPointer<vtkActor> far = Cube(1);
+  far->SetPosition(100, 0, 0);
+  extra.AddProp(far, 0);
+  extra.UpdateView(false);
+  double focal[3];
+  extra.GetCamera()->GetFocalPoint(focal);
+  EXPECT_EQ(focal[0], 0.0) << "hidden: untouched";
+  extra.resize(100, 100);
+  extra.show();
+  vltest::Settle();
+  extra.UpdateView(false);
+  extra.GetCamera()->GetFocalPoint(focal);
+  EXPECT_NEAR(focal[0], 100.0, 1e-9);
+
   // The cursor sphere is drawn 15 pixels across: its scale makes radius 1 measure 7.5 pixels.
   int moved = 0;
   xViewWidget::SetCursorMover([&](const QPoint&) { ++moved; });
