@@ -7,6 +7,7 @@
 #include "xClippingPlanes.h"
 #include "xDocument.h"
 #include "xInputMode.h"
+#include "xHeadlightShader.h"
 #include "xInteractorStyle.h"
 #include "xPlane.h"
 #include "xVisualObject.h"
@@ -129,6 +130,7 @@ xViewWidget::xViewWidget(int kind_, QWidget* parent, Qt::WindowFlags flags, cons
   sphereSource->SetPhiResolution(50);
   sphereMapper->SetInputConnection(sphereSource->GetOutputPort());
   sphereActor->SetMapper(sphereMapper);
+  SetHeadlightShader(sphereActor);
   sphereActor->GetProperty()->SetColor(0.0, 1.0, 0.0);
   sphereActor->PickableOff();
   sphereActor->VisibilityOff();

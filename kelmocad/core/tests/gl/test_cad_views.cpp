@@ -9,6 +9,7 @@
 #include "xCallbackCommand.h"
 #include "xClippingPlanes.h"
 #include "xFrameWidget.h"
+#include "xHeadlightShader.h"
 #include "xPlane.h"
 #include "xViewLayout.h"
 #include "xVisualObject.h"
@@ -367,6 +368,43 @@ TEST_F(CADViewTest, PicturesOfACubeAndAMeshCutBySixPlanes) {
     EXPECT_EQ(mapper->GetClippingPlanes()->GetNumberOfItems(), 5);
   }
   *GetClippingPlanesSlot() = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The headlight keeps the rim of a sphere lit: without it the rim is dark.
+TEST(HeadlightShader, FacesTurnedAwayStayLit) {
+  vltest::App();
+  const auto rimGreen = [](bool headlight) {
+    x3DViewWidget view(0);
+    view.SetStandalone(true);
+    view.SetBackgroundColors(Qt::black, Qt::black);
+    view.resize(200, 200);
+    view.show();
+    vltest::Settle();
+    vtkNew<vtkSphereSource> sphere;
+    sphere->SetThetaResolution(64);
+    sphere->SetPhiResolution(64);
+    vtkSmartPointer<vtkActor> actor = MakeActor(sphere, 0.0, 1.0, 0.0);
+    actor->GetProperty()->SetAmbient(0.0);
+    actor->GetProperty()->SetDiffuse(1.0);
+    actor->GetProperty()->SetSpecular(0.0);
+    if (headlight) SetHeadlightShader(actor);
+    view.AddPropPlain(actor, 0);
+    view.GetRenderer()->ResetCamera();
+    view.GetRenderWindow()->Render();
+    const QImage shot = view.grabFramebuffer();
+    // Along the middle row, the sphere's outermost pixel.
+    const int row = shot.height() / 2;
+    for (int x = 0; x < shot.width() / 2; ++x)
+      if (qGreen(shot.pixel(x, row)) > 10) return qGreen(shot.pixel(x + 1, row));
+    return 0;
+  };
+  const int plain = rimGreen(false), lit = rimGreen(true);
+  EXPECT_GT(lit, 100) << "0.7 minus a small factor";
+  EXPECT_GT(lit, plain + 40) << plain;
 }
 
 }  // namespace
