@@ -3,6 +3,7 @@
 // ("MeshLabel") (tool id 18).
 // So far the least tool: it takes no input yet.
 
+#include "xToolClassDefaults.h"
 #include "xWidget.h"
 
 #include <QObject>
@@ -11,6 +12,9 @@ class xObject;
 
 class xBoundaryEdgesStraightenWidget : public xWidget {
  public:
+  // The class-wide drawing defaults (InitToolClassDefaults).
+  static inline xToolClassDefaults classDefaults;
+
   explicit xBoundaryEdgesStraightenWidget(xObject* params) : xWidget(false) { (void)params; }
   QString GetTitle() const override { return QObject::tr("Boundary Edges Straighten"); }
 };

@@ -3,6 +3,7 @@
 // (tool ids 46-48).
 // So far the least tool: it takes no input yet.
 
+#include "xToolClassDefaults.h"
 #include "xWidget.h"
 
 #include <QObject>
@@ -11,6 +12,9 @@ class xObject;
 
 class xCrownBridgeSelectAreaWidget : public xWidget {
  public:
+  // The class-wide drawing defaults (InitToolClassDefaults).
+  static inline xToolClassDefaults classDefaults;
+
   explicit xCrownBridgeSelectAreaWidget(xObject* params) : xWidget(false) { (void)params; }
   QString GetTitle() const override { return QObject::tr("Crown Bridge Select Area"); }
 };

@@ -3,6 +3,7 @@
 // undercut (tool ids 35 and 36).
 // So far the least tool: it takes no input yet.
 
+#include "xToolClassDefaults.h"
 #include "xWidget.h"
 
 #include <QObject>
@@ -11,6 +12,9 @@ class xObject;
 
 class xDrawSurgicalGuideWidget : public xWidget {
  public:
+  // The class-wide drawing defaults (InitToolClassDefaults).
+  static inline xToolClassDefaults classDefaults;
+
   xDrawSurgicalGuideWidget() : xWidget(false), source(sourceUndercutKind), guide(guideKind) {}
   int GetSourceUndercutKind() const { return source; }
   int GetGuideKind() const { return guide; }

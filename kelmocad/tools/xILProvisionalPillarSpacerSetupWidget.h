@@ -3,6 +3,7 @@
 // an immediate-load provisional (tool ids 63 to 65; it reads "Pillar", "Slot" and "Spacer").
 // So far the least tool: it takes no input yet.
 
+#include "xToolClassDefaults.h"
 #include "xWidget.h"
 
 #include <QObject>
@@ -11,6 +12,9 @@ class xObject;
 
 class xILProvisionalPillarSpacerSetupWidget : public xWidget {
  public:
+  // The class-wide drawing defaults (InitToolClassDefaults).
+  static inline xToolClassDefaults classDefaults;
+
   explicit xILProvisionalPillarSpacerSetupWidget(xObject* params);
   bool HasPillar() const { return pillar; }
   bool HasSlot() const { return slot; }

@@ -2,6 +2,7 @@
 // xMeshCutByAreaWidget: the tool that cuts a mesh along a drawn area (tool id 15).
 // So far the least tool: it takes no input yet.
 
+#include "xToolClassDefaults.h"
 #include "xWidget.h"
 
 #include <QObject>
@@ -10,6 +11,9 @@ class xObject;
 
 class xMeshCutByAreaWidget : public xWidget {
  public:
+  // The class-wide drawing defaults (InitToolClassDefaults).
+  static inline xToolClassDefaults classDefaults;
+
   xMeshCutByAreaWidget(xObject* params, bool undo) : xWidget(undo) { (void)params; }
   QString GetTitle() const override { return QObject::tr("Mesh Cut By Area"); }
 };

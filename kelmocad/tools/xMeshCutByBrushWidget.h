@@ -3,6 +3,7 @@
 // with a brush (tool ids 16 and 20).
 // So far the least tool: it takes no input yet.
 
+#include "xToolClassDefaults.h"
 #include "xWidget.h"
 
 #include <QObject>
@@ -11,6 +12,9 @@ class xObject;
 
 class xMeshCutByBrushWidget : public xWidget {
  public:
+  // The class-wide drawing defaults (InitToolClassDefaults).
+  static inline xToolClassDefaults classDefaults;
+
   xMeshCutByBrushWidget(xObject* params, bool undo);
   // True when the tool offsets instead of cutting (the property "Offset").
   bool IsOffset() const { return offset; }

@@ -1,5 +1,7 @@
 #include "xToolFactory.h"
 
+#include "xToolClassDefaults.h"
+
 #include "MessageSink.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
@@ -232,6 +234,7 @@ bool xToolFactory::BuildTool(int id, xObject* params, std::unique_ptr<xWidget>& 
 }
 
 void InstallToolFactory(xInputMode* mode) {
+  InitToolClassDefaults();
   RegisterWidgetDataMaker(QStringLiteral("BoneSegmentation"),
                           [] { return std::unique_ptr<xWidgetData>(new xBoneSegmentationWidgetData); });
   RegisterWidgetDataMaker(QStringLiteral("ToothSegmentation"),

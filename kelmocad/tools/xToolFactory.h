@@ -16,5 +16,6 @@ class xToolFactory : public IxToolFactory {
   bool BuildTool(int toolId, xObject* params, std::unique_ptr<xWidget>& widget) override;
 };
 
-// Installs the factory on the input mode and registers the tool data classes it reads back.
+// Installs the factory on the input mode, registers the tool data classes it reads back and
+// fills the tool classes' class-wide defaults.
 void InstallToolFactory(xInputMode* mode);

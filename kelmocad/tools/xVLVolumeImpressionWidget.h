@@ -3,6 +3,7 @@
 // 33 and 34).
 // So far the least tool: it takes no input yet.
 
+#include "xToolClassDefaults.h"
 #include "xWidget.h"
 
 #include <QObject>
@@ -11,6 +12,9 @@ class xObject;
 
 class xVLVolumeImpressionWidget : public xWidget {
  public:
+  // The class-wide drawing defaults (InitToolClassDefaults).
+  static inline xToolClassDefaults classDefaults;
+
   explicit xVLVolumeImpressionWidget(bool undo) : xWidget(undo), kind(variant) {}
   int GetVariant() const { return kind; }
 

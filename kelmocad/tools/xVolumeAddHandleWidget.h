@@ -3,6 +3,7 @@
 // without a selected volume label it has nothing to do and ends itself at once.
 // So far the least tool: it takes no input yet.
 
+#include "xToolClassDefaults.h"
 #include "xWidget.h"
 
 #include <QObject>
@@ -11,6 +12,9 @@ class xObject;
 
 class xVolumeAddHandleWidget : public xWidget {
  public:
+  // The class-wide drawing defaults (InitToolClassDefaults).
+  static inline xToolClassDefaults classDefaults;
+
   explicit xVolumeAddHandleWidget(bool undo);
   bool GetVariant() const { return flag; }
 

@@ -3,6 +3,7 @@
 // itself after the placing click.
 // So far the least tool: it takes no input yet.
 
+#include "xToolClassDefaults.h"
 #include "xWidget.h"
 
 #include <QObject>
@@ -11,6 +12,9 @@ class xObject;
 
 class xVolumeAddTextWidget : public xWidget {
  public:
+  // The class-wide drawing defaults (InitToolClassDefaults).
+  static inline xToolClassDefaults classDefaults;
+
   xVolumeAddTextWidget(xObject* params, bool undo) : xWidget(undo) { (void)params; }
   explicit xVolumeAddTextWidget(bool undo) : xWidget(undo) {}
 

@@ -3,6 +3,7 @@
 // and 41).
 // So far the least tool: it takes no input yet.
 
+#include "xToolClassDefaults.h"
 #include "xWidget.h"
 
 #include <QObject>
@@ -11,6 +12,9 @@ class xObject;
 
 class xVolumeOffsetRegionsWidget : public xWidget {
  public:
+  // The class-wide drawing defaults (InitToolClassDefaults).
+  static inline xToolClassDefaults classDefaults;
+
   explicit xVolumeOffsetRegionsWidget(bool undo) : xWidget(undo), flag(variant) {}
   bool GetVariant() const { return flag; }
 

@@ -4,7 +4,12 @@
 #include "../../core/tests/CADRuntimeFixture.h"
 
 #include "TestSupport.h"
+#include "xDrawSurgicalGuideWidget.h"
 #include "xMeshCutByBrushWidget.h"
+#include "xReorientateTeethChainWidget.h"
+#include "xTeethLandmarkWidget.h"
+#include "xToolClassDefaults.h"
+#include "xVolumeAddTextWidget.h"
 #include "xMeshLabel.h"
 #include "xMeshLocalReshapeWidget.h"
 #include "xObject.h"
@@ -144,6 +149,16 @@ TEST_F(InputModeTest, VariantsParametersAndSelfEndingTools) {
   EXPECT_EQ(alive, 1);
   ASSERT_TRUE(mode.SetTool(14));
   EXPECT_EQ(alive, 0);
+}
+
+// The class-wide defaults come from the palette rows as 8-bit colours and from fixed values.
+TEST_F(InputModeTest, ClassWideToolDefaults) {
+  using Rgb = xToolClassDefaults::Rgb;
+  EXPECT_EQ(xDrawSurgicalGuideWidget::classDefaults.colors, (std::vector<Rgb>{{229, 158, 47}, {0, 255, 0}}));
+  EXPECT_EQ(xReorientateTeethChainWidget::classDefaults.colors, (std::vector<Rgb>{{0, 255, 0}, {255, 255, 102}}));
+  EXPECT_EQ(xMeshCutByBrushWidget::classDefaults.numbers, (std::vector<double>{100, 2.0, 1.0}));
+  EXPECT_EQ(xTeethLandmarkWidget::classDefaults.textSize, 24);
+  EXPECT_EQ(xVolumeAddTextWidget::classDefaults.text, "PATIENT_123456789");
 }
 
 TEST_F(InputModeTest, ToolDataRoundTrip) {
