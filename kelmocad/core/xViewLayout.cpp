@@ -5,6 +5,7 @@
 #include "xCADRuntime.h"
 #include "xFrameWidget.h"
 #include "xInputMode.h"
+#include "xWidget.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ vtkRenderer* xViewLayout::FindRendererOfProp(vtkProp* prop) const {
 bool xViewLayout::RemovePropFromAllViews(vtkProp* prop) {
   bool any = false;
   for (const auto& entry : frames) any = entry.second->RemovePropOfView(prop) || any;
+  if (xInputMode* mode = GetInputMode())
+    if (xWidget* pick = mode->GetPickWidget()) pick->RemoveFromPickList(prop);
   return any;
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 class QObject;
+class vtkProp;
 class xWidgetData;
 
 class xWidget : public xUndo, public xRenderProperty, public IxInteractorEvent {
@@ -51,6 +52,8 @@ class xWidget : public xUndo, public xRenderProperty, public IxInteractorEvent {
   virtual ParameterList GetParameters() const { return {}; }
   // The tool's current persistent data, handed to the caller; none by default.
   virtual xWidgetData* GetToolData() { return nullptr; }
+  // A prop leaves the views: a widget that picks from a list of props drops it (the pick widget).
+  virtual void RemoveFromPickList(vtkProp* prop) { (void)prop; }
 
   void OnInteractorStart(xViewWidget* view) override;
   void OnInteractorEnd(xViewWidget* view) override;
