@@ -13,12 +13,15 @@
 #include "xPlane.h"
 #include "xViewLayout.h"
 #include "xVisualObject.h"
+#include "xWidget.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMouseEvent>
+#include <QTest>
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -405,6 +408,59 @@ TEST(HeadlightShader, FacesTurnedAwayStayLit) {
   const int plain = rimGreen(false), lit = rimGreen(true);
   EXPECT_GT(lit, 100) << "0.7 minus a small factor";
   EXPECT_GT(lit, plain + 40) << plain;
+}
+
+}  // namespace
+
+namespace {
+
+// Input of a view reaching the tools: a camera drag tells every tool widget, active or not, of
+// the interaction's start and end; keys, entering and losing focus are view-enter events.
+TEST_F(CADViewTest, InteractionsAndViewEnterReachTheTools) {
+  struct Tool : xWidget {
+    Tool() : xWidget(false) {}
+    void OnCameraInteraction(xViewWidget* v) override { view = v; }
+    xViewWidget* view = nullptr;
+  };
+  struct Enter : IxViewEnterEvent {
+    void OnViewEnter(IxViewEnterEvent*) override { ++count; }
+    int count = 0;
+  } enter;
+  static_cast<xViewEnterSource&>(*runtime.mode).AddListener(&enter);
+  Tool active, idle;
+  x3DViewWidget view(0);
+  view.resize(300, 200);
+  view.show();
+  vltest::Settle();
+  vtkSmartPointer<vtkActor> cube = Cube(4);
+  view.AddProp(cube, 0);
+  view.GetRenderer()->ResetCamera();
+  double before[3];
+  view.GetCamera()->GetPosition(before);
+
+  QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(150, 100));
+  EXPECT_TRUE(active.IsCameraInteracting());
+  EXPECT_TRUE(idle.IsCameraInteracting());
+  EXPECT_EQ(idle.view, &view);
+  QMouseEvent drag(QEvent::MouseMove, QPointF(200, 120), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&view, &drag);
+  QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(200, 120));
+  EXPECT_FALSE(active.IsCameraInteracting());
+  EXPECT_FALSE(idle.IsCameraInteracting());
+  double after[3];
+  view.GetCamera()->GetPosition(after);
+  EXPECT_GT(std::sqrt(vtkMath::Distance2BetweenPoints(before, after)), 1e-6) << "the drag turned the camera";
+
+  enter.count = 0;
+  QTest::keyPress(&view, Qt::Key_Space);
+  EXPECT_EQ(enter.count, 1);
+  QEvent focusOut(QEvent::FocusOut);
+  QApplication::sendEvent(&view, &focusOut);
+  EXPECT_EQ(enter.count, 2);
+  QEvent pointerIn(QEvent::Enter);
+  QApplication::sendEvent(&view, &pointerIn);
+  EXPECT_EQ(enter.count, 3);
+  static_cast<xViewEnterSource&>(*runtime.mode).RemoveListener(&enter);
 }
 
 }  // namespace
