@@ -18,6 +18,7 @@
 class QWidget;
 class xObservable;
 class xReconstruction;
+class xRenderProperty;
 class xVisualObject;
 
 class xDocument : public xUndo {
@@ -33,6 +34,8 @@ class xDocument : public xUndo {
   xDocument& operator=(const xDocument&) = delete;
 
   ObjectList& GetObjects() { return objects; }
+  // Rendered things that are no document objects but get the views' events like them (not owned).
+  std::vector<xRenderProperty*>& GetRenderProperties() { return renderProperties; }
   ObjectSelection& GetSelection() { return selection; }
   ReconstructionList& GetReconstructions() { return reconstructions; }
   ReconstructionSelection& GetReconstructionSelection() { return reconstructionSelection; }
@@ -56,6 +59,7 @@ class xDocument : public xUndo {
 
  private:
   ObjectList objects;
+  std::vector<xRenderProperty*> renderProperties;
   ObjectSelection selection;
   ReconstructionList reconstructions;
   ReconstructionSelection reconstructionSelection;

@@ -288,6 +288,8 @@ void xViewWidget::NotifyViewEvent(int code) {
   if (standalone || !document) return;
   for (const auto& object : document->GetObjects())
     if (object) object->OnViewEvent(this, code);
+  for (xRenderProperty* property : document->GetRenderProperties())
+    if (property) property->OnViewEvent(this, code);
   xInputMode* mode = GetInputMode();
   if (!mode) return;
   if (xWidget* tool = mode->GetActiveWidget()) tool->OnViewEvent(this, code);

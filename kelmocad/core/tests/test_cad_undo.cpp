@@ -213,6 +213,24 @@ TEST(CADUndo, DocumentRecordsChangeListsAndSelections) {
   undo.Redo();
   EXPECT_EQ(doc.GetObjects().size(), 1u);
 
+  // A group with refresh kind 1 updates the views after undo and redo, then a view-enter event.
+  struct Scene : IxSceneEvent, IxViewEnterEvent {
+    void OnViewsUpdated(IxSceneEvent*) override { ++updated; }
+    void OnViewsRendered(IxSceneEvent*) override { ++rendered; }
+    void OnSceneChanged(IxSceneEvent*) override {}
+    void OnViewEnter(IxViewEnterEvent*) override { ++entered; }
+    int updated = 0, rendered = 0, entered = 0;
+  } scene;
+  static_cast<xSceneEventSource&>(*runtime.state).AddListener(&scene);
+  static_cast<xViewEnterSource&>(*runtime.mode).AddListener(&scene);
+  undo.Undo();
+  undo.Redo();
+  EXPECT_EQ(scene.updated, 2);
+  EXPECT_EQ(scene.rendered, 0);
+  EXPECT_EQ(scene.entered, 2);
+  static_cast<xSceneEventSource&>(*runtime.state).RemoveListener(&scene);
+  static_cast<xViewEnterSource&>(*runtime.mode).RemoveListener(&scene);
+
   // Selections: every exchange tells each object whether it is selected now.
   undo.Undo();
   undo.AddUndoGroup(&doc, new xDocumentSetSelectionUndo(&doc, {first.get()}, nullptr), "Selection", 0);

@@ -213,6 +213,8 @@ TEST_F(CADViewTest, ConversionsAndPixelScale) {
 TEST_F(CADViewTest, ViewEventsAndCameraEvents) {
   auto watcher = std::make_shared<Watcher>();
   runtime.document->GetObjects().push_back(watcher);
+  Watcher listed;
+  runtime.document->GetRenderProperties().push_back(&listed);
   struct Camera : IxActiveCameraEvent {
     void OnActiveCameraChanged(IxActiveCameraEvent*, xViewWidget* view) override {
       ++changes;
@@ -230,6 +232,8 @@ TEST_F(CADViewTest, ViewEventsAndCameraEvents) {
     view.hide();
     view.show();
     EXPECT_EQ(watcher->codes, (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(listed.codes, watcher->codes) << "the document's render properties hear it too";
+    runtime.document->GetRenderProperties().clear();
     view.UpdateView(false);
     EXPECT_EQ(watcher->codes.back(), 2);
     const int before = camera.changes;
