@@ -1,8 +1,8 @@
 // The frame time of one large triangle mesh in the CAD view (x3DViewWidget: two layers, gradient
 // background, the cursor sphere in the overlay, the CAD interactor style), against a plain
 // vtkGenericOpenGLRenderWindow with one renderer and the same actor in VTK's own Qt widget, in
-// the same run (both without multisampling).  Each frame turns the camera by one degree and renders, waiting until OpenGL
-// finished.
+// the same run (both without multisampling).  Each frame turns the camera by one degree and
+// renders, waiting until OpenGL finished.
 //
 // BM_CADViewFrame: depth peeling and FXAA off (the aim: at or below 1.3x).
 // BM_CADViewFramePeelingFXAA: both on in the CAD view, the reference unchanged (reported only).

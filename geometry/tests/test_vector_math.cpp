@@ -20,7 +20,8 @@ TEST(VectorMath, RotationBetweenVectorsMatchesEigen) {
   const double pairs[][6] = {{1, 0, 0, 0, 1, 0},  {0, 0, 1, 0, 0, 1},       {1, 2, 3, -2, 0.5, 4},
                              {0, 0, 1, 0.01, 0, 1}, {3, -1, 2, -3, 1, -2.01}, {0.2, 0.9, -0.1, 5, 0, 0}};
   for (const auto& p : pairs) {
-    SCOPED_TRACE(testing::Message() << p[0] << "," << p[1] << "," << p[2] << " -> " << p[3] << "," << p[4] << "," << p[5]);
+    SCOPED_TRACE(testing::Message() << p[0] << "," << p[1] << "," << p[2] << " -> " << p[3] << "," << p[4] << ","
+                                    << p[5]);
     vtkNew<vtkTransform> transform;
     RotationBetweenVectors(p, p + 3, transform);
     const Eigen::Matrix3d expected =
