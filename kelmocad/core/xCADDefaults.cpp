@@ -1,7 +1,6 @@
 #include "xCADDefaults.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -18,9 +17,7 @@ xCADDefaults::xCADDefaults()
 
 void xCADDefaults::ToBytes(int row, std::uint8_t rgb[3]) const {
   for (int i = 0; i < 3; ++i) {
-    // The float rows hold 8-bit values divided by 255; the small nudge keeps 158/255 * 255 at 158
-    // instead of truncating a representation error down to 157.
-    const float scaled = std::clamp(rows[size_t(row)][size_t(i)] * 255.0f + 1e-3f, 0.0f, 255.0f);
+    const float scaled = std::clamp(rows[size_t(row)][size_t(i)] * 255.0f, 0.0f, 255.0f);
     rgb[i] = std::uint8_t(scaled);
   }
 }
