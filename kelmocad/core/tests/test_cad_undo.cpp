@@ -90,6 +90,14 @@ TEST(CADUndo, TrimsByCountAndCostAndDropsTheRedoTail) {
   undo.BeginGroup("last", 0);
   EXPECT_EQ(Names(undo), (std::vector<std::string>{"g11", "g12", "last"}))
       << "two kept even when they alone exceed the budget";
+  // While a group is open, undo and redo refuse and change nothing.
+  undo.AddUndo(&owner, new Record(&log, "half"));
+  const int cursor = undo.GetCursor();
+  EXPECT_FALSE(undo.Undo());
+  EXPECT_FALSE(undo.Redo());
+  EXPECT_FALSE(undo.ReopenLastGroup());
+  EXPECT_EQ(undo.GetCursor(), cursor);
+  EXPECT_TRUE(undo.IsGroupOpen());
   undo.DiscardOpenGroup();
   EXPECT_EQ(undo.GetGroupCount(), 2);
   EXPECT_FALSE(undo.IsGroupOpen());
