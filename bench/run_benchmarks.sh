@@ -21,7 +21,7 @@ cmake --build "$BUILD_DIR" -j "$VL_JOBS" --target "${benches[@]}"
 mkdir -p "$RESULTS"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 # Benchmarks that render through OpenGL need an X server: without one they run under Xvfb.
-gl_benches=" bench_slab bench_screenshot bench_group_show_hide "
+gl_benches=" bench_slab bench_screenshot bench_group_show_hide bench_cad_view_frame "
 status=0
 for name in "${benches[@]}"; do
   echo "== $name"

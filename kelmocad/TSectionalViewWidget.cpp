@@ -8,10 +8,6 @@
 #include <QSlider>
 #include <QToolButton>
 
-#include <vtkCamera.h>
-#include <vtkMath.h>
-#include <vtkRenderer.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -81,7 +77,6 @@ void TSectionalViewWidget::SetDepth(double fraction) {
     depthSlider->setValue(int(std::lround(depth * kDepthSteps)));
   }
   PlacePlane();
-  if (attached && plane) attached->NotifyPlaneChanged(plane);
 }
 
 void TSectionalViewWidget::SetFlipped(bool on) {
@@ -91,7 +86,6 @@ void TSectionalViewWidget::SetFlipped(bool on) {
     flipButton->setChecked(on);
   }
   PlacePlane();
-  if (attached && plane) attached->NotifyPlaneChanged(plane);
 }
 
 void TSectionalViewWidget::showEvent(QShowEvent* event) {
@@ -106,34 +100,18 @@ void TSectionalViewWidget::hideEvent(QHideEvent* event) {
 
 void TSectionalViewWidget::Attach() {
   if (attached || !source) return;
+  if (renderer && !source->GetRenderer()) source->SetRenderer(renderer);
+  // The set places the new plane from the camera: facing the view direction at the near side of
+  // the scene, so nothing is cut yet.
+  plane = source->AddPlane();
+  if (!plane) return;
   attached = source;
-  // The plane faces the way the camera looks, across the whole scene box.
-  double bounds[6] = {0, 1, 0, 1, 0, 1};
-  if (renderer) {
-    if (vtkCamera* camera = renderer->GetActiveCamera()) camera->GetDirectionOfProjection(direction);
-    double visible[6];
-    renderer->ComputeVisiblePropBounds(visible);
-    if (vtkMath::AreBoundsInitialized(visible)) std::copy(visible, visible + 6, bounds);
-  }
-  if (vtkMath::Normalize(direction) == 0.0) direction[2] = 1.0;
-  nearExtent = farExtent = 0.0;
-  bool first = true;
-  for (int corner = 0; corner < 8; ++corner) {
-    const double p[3] = {bounds[corner & 1], bounds[2 + ((corner >> 1) & 1)], bounds[4 + ((corner >> 2) & 1)]};
-    const double along = vtkMath::Dot(p, direction);
-    nearExtent = first ? along : std::min(nearExtent, along);
-    farExtent = first ? along : std::max(farExtent, along);
-    first = false;
-  }
-  plane = attached->Add();
-  plane->SetEnabled(true);
   depth = 0.0;
   if (depthSlider) {
     const QSignalBlocker quiet(depthSlider);
     depthSlider->setValue(0);
   }
-  PlacePlane();
-  attached->NotifySetChanged();
+  if (flipped) PlacePlane();
 }
 
 void TSectionalViewWidget::Detach() {
@@ -147,11 +125,8 @@ void TSectionalViewWidget::Detach() {
 
 void TSectionalViewWidget::PlacePlane() {
   if (!plane) return;
-  // A plane keeps the side its normal points to: along the view it cuts away what lies in front
-  // of it, flipped what lies behind it.
-  const double extent = farExtent - nearExtent;
-  const double at = flipped ? farExtent - depth * extent : nearExtent + depth * extent;
-  const double sign = flipped ? -1.0 : 1.0;
-  plane->GetPlane()->SetNormal(sign * direction[0], sign * direction[1], sign * direction[2]);
-  plane->GetPlane()->SetOrigin(at * direction[0], at * direction[1], at * direction[2]);
+  // Inverted, the plane's segment runs from the far side, so the depth counts from the back and
+  // the plane cuts away what lies behind it.
+  if (plane->IsInverted() != flipped) plane->Invert();
+  plane->SetPosition(depth);
 }

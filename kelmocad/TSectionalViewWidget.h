@@ -1,9 +1,10 @@
 #pragma once
 // TSectionalViewWidget: the small "Sectional View" panel over a 3D view.  It cuts the view's scene
 // with one clipping plane of a plane set (xClippingPlanes) that its owner keeps: each showing
-// attaches to the set and adds one plane facing the view direction at the near side of the scene
-// (so nothing is cut yet); the depth slider moves the plane through the scene, cutting it away
-// from the front, and the flip button cuts from the back instead.  Hiding detaches and empties
+// attaches to the set and adds one plane, which the set places facing the view direction at the
+// near side of the scene (so nothing is cut yet); the depth slider moves the plane through the
+// scene (its position fraction), cutting it away from the front, and the flip button inverts the
+// plane, so that the depth counts from the back and cuts from there.  Hiding detaches and empties
 // the set.  The close button asks the owner to switch the sectional view off.
 //
 // The owner keeps the set and the renderer alive while the panel exists, and deletes the panel
@@ -32,12 +33,13 @@ class TSectionalViewWidget : public QWidget {
 
   // Builds the title row (with the close button), the depth row and the flip button.
   void FinishSetup();
-  // The set a showing attaches to and the renderer whose scene and camera place the plane.
+  // The set a showing attaches to and the renderer whose scene and camera place the plane (given
+  // to the set when it has none).
   void SetPlanes(xClippingPlanes* planes, vtkRenderer* renderer);
   // The attached set (null while hidden) and its plane.
   xClippingPlanes* AttachedPlanes() const { return attached; }
   xClippingPlane* Plane() const { return plane; }
-  // The plane's depth through the scene, 0 .. 1 (clamped); the set is told.
+  // The plane's depth through the scene, 0 .. 1 (clamped); the set's listeners are told.
   void SetDepth(double fraction);
   double Depth() const { return depth; }
   void SetFlipped(bool on);
@@ -57,7 +59,7 @@ class TSectionalViewWidget : public QWidget {
  private:
   void Attach();
   void Detach();
-  // The plane's normal and origin for the depth and side, from the scene box along the view.
+  // The plane's side and its position for the depth.
   void PlacePlane();
 
   xClippingPlanes* source = nullptr;
@@ -66,10 +68,6 @@ class TSectionalViewWidget : public QWidget {
   xClippingPlane* plane = nullptr;
   double depth = 0.0;
   bool flipped = false;
-  // Fixed when the plane is made: the view direction and the scene's extent along it.
-  double direction[3] = {0.0, 0.0, 1.0};
-  double nearExtent = 0.0;
-  double farExtent = 0.0;
 
   QLabel* title = nullptr;
   QSlider* depthSlider = nullptr;

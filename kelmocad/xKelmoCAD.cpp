@@ -4,20 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-template <typename T>
-void AddOnce(std::vector<T*>& list, T* item) {
-  if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-}
-
-template <typename T>
-void RemoveAll(std::vector<T*>& list, T* item) {
-  list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
-
-}  // namespace
-
 xKelmoCAD& xKelmoCAD::Instance() {
   static xKelmoCAD instance;
   return instance;
@@ -46,21 +32,22 @@ void xKelmoCAD::Log(const QString& text) const { GlobalLog(text); }
 
 QWidget* xKelmoCAD::SetTool(int /*toolId*/) { return nullptr; }
 
-void xKelmoCAD::AddToolChangeListener(IxKelmoCADToolChangeEvent* listener) { AddOnce(toolListeners, listener); }
-void xKelmoCAD::RemoveToolChangeListener(IxKelmoCADToolChangeEvent* listener) { RemoveAll(toolListeners, listener); }
-void xKelmoCAD::AddUndoChangeListener(IxKelmoCADUndoChangeEvent* listener) { AddOnce(undoListeners, listener); }
-void xKelmoCAD::RemoveUndoChangeListener(IxKelmoCADUndoChangeEvent* listener) { RemoveAll(undoListeners, listener); }
-
-void xKelmoCAD::NotifyToolChanged(int toolId) const {
-  // A copy: a listener may remove itself while it is called.
-  const auto listeners = toolListeners;
-  for (auto* listener : listeners) listener->OnKelmoCADToolChanged(toolId);
+void xKelmoCAD::AddToolChangeListener(IxKelmoCADToolChangeEvent* listener) {
+  xKelmoCADToolChangeEventSource::AddListener(listener);
+}
+void xKelmoCAD::RemoveToolChangeListener(IxKelmoCADToolChangeEvent* listener) {
+  xKelmoCADToolChangeEventSource::RemoveListener(listener);
+}
+void xKelmoCAD::AddUndoChangeListener(IxKelmoCADUndoChangeEvent* listener) {
+  xKelmoCADUndoChangeSource::AddListener(listener);
+}
+void xKelmoCAD::RemoveUndoChangeListener(IxKelmoCADUndoChangeEvent* listener) {
+  xKelmoCADUndoChangeSource::RemoveListener(listener);
 }
 
-void xKelmoCAD::NotifyUndoChanged() const {
-  const auto listeners = undoListeners;
-  for (auto* listener : listeners) listener->OnKelmoCADUndoChanged();
-}
+void xKelmoCAD::NotifyToolChanged(int toolId) const { FireCADToolChanged(nullptr, toolId); }
+
+void xKelmoCAD::NotifyUndoChanged() const { FireCADUndoChanged(nullptr); }
 
 void xKelmoCAD::SaveProject(const QString& folder, const QString& name) { SetProjectPath(folder, name); }
 

@@ -11,8 +11,9 @@
 //
 // @warning GUI thread only.
 
-#include "IxKelmoCADEvents.h"
+#include "xKelmoCADSources.h"
 #include "xToolParams.h"
+#include "xCADRuntime.h"
 #include "xViewLayout.h"
 
 #include <QColor>
@@ -25,7 +26,11 @@ class QWidget;
 class TObject3D;
 class TPolyObjectVTK;
 
-class xKelmoCAD {
+class xKelmoCAD : public xKelmoCADToolChangeEventSource,
+                  public xKelmoCADUndoChangeSource,
+                  public xKelmoCADOrientationMenuSource,
+                  public xKelmoCADObjectsChangedSource,
+                  public xKelmoCADModulEventSource {
  public:
   static xKelmoCAD& Instance();
 
@@ -68,13 +73,12 @@ class xKelmoCAD {
   void ClearUndo() {}
 
   // ---- listeners ------------------------------------------------------------------------------------
-  // Adding a listener twice keeps one entry; removing an unknown one does nothing.
+  // Adding a listener twice keeps one entry; removing an unknown one does nothing.  The
+  // listeners live in the module's event sources (its bases).
   void AddToolChangeListener(IxKelmoCADToolChangeEvent* listener);
   void RemoveToolChangeListener(IxKelmoCADToolChangeEvent* listener);
   void AddUndoChangeListener(IxKelmoCADUndoChangeEvent* listener);
   void RemoveUndoChangeListener(IxKelmoCADUndoChangeEvent* listener);
-  const std::vector<IxKelmoCADToolChangeEvent*>& ToolChangeListeners() const { return toolListeners; }
-  const std::vector<IxKelmoCADUndoChangeEvent*>& UndoChangeListeners() const { return undoListeners; }
   // Calls every registered listener (what the module does after a tool switch or an undo change).
   void NotifyToolChanged(int toolId) const;
   void NotifyUndoChanged() const;
@@ -109,7 +113,7 @@ class xKelmoCAD {
   void PlaceFloatingPanels() {}
   void CenterCameraOnRect(double centreX, double centreY, int left, int top, int width, int height) {}
   // The CAD view layout; it exists (and is placed) only while the module runs.
-  xViewLayout* GetViewLayout() { return created ? &viewLayout : nullptr; }
+  xViewLayout* GetViewLayout() { return created ? ::GetViewLayout() : nullptr; }
 
   // ---- planner objects mirrored while the module runs --------------------------------------------
   // The CAD objects linked to an implant mesh (pin labels' guide objects) follow its visibility,
@@ -125,9 +129,6 @@ class xKelmoCAD {
 
   bool created = false;
   QWidget* parentWidget = nullptr;
-  xViewLayout viewLayout;
   QString projectFolder;
   QString projectName;
-  std::vector<IxKelmoCADToolChangeEvent*> toolListeners;
-  std::vector<IxKelmoCADUndoChangeEvent*> undoListeners;
 };

@@ -8,16 +8,17 @@
 namespace {
 
 struct ToolListener : IxKelmoCADToolChangeEvent {
-  void OnKelmoCADToolChanged(int toolId) override {
+  void OnCADToolChanged(IxKelmoCADToolChangeEvent*, int toolId) override {
     ++calls;
     lastTool = toolId;
   }
+  void OnCADToolStateChanged(IxKelmoCADToolChangeEvent*) override {}
   int calls = 0;
   int lastTool = -1;
 };
 
 struct UndoListener : IxKelmoCADUndoChangeEvent {
-  void OnKelmoCADUndoChanged() override { ++calls; }
+  void OnCADUndoChanged(IxKelmoCADUndoChangeEvent*) override { ++calls; }
   int calls = 0;
 };
 

@@ -1,16 +1,19 @@
 // The sectional-view panel on a plane set: a showing adds one enabled plane facing the camera at
-// the near side of the scene, the depth moves it through the scene box (cutting from the front, or
+// the near side of the scene (the renderer is handed to a set without one), the depth moves it through the scene box (cutting from the front, or
 // from the back when flipped) and tells the set, hiding empties the set, and the close button
 // asks the owner to switch the view off.
 #include "TSectionalViewWidget.h"
 #include "TestSupport.h"
 #include "xClippingPlanes.h"
+#include "xPlane.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QSlider>
+
+#include <functional>
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -37,21 +40,22 @@ TEST(SectionalViewWidget, OnePlaneThroughTheSceneAlongTheView) {
 
   xClippingPlanes planes;
   int setChanges = 0, planeChanges = 0;
-  planes.SetSetChangedCallback([&](xClippingPlanes&) { ++setChanges; });
-  planes.SetPlaneChangedCallback([&](xClippingPlanes&, xClippingPlane*) { ++planeChanges; });
+  planes.AddCallback(&setChanges, std::function<void(xClippingPlanes*)>([&](xClippingPlanes*) { ++setChanges; }));
+  planes.AddCallback(&planeChanges, std::function<void(xClippingPlanes*, xClippingPlane*)>(
+                                        [&](xClippingPlanes*, xClippingPlane*) { ++planeChanges; }));
 
   QWidget view;
   view.resize(400, 300);
   auto* panel = new TSectionalViewWidget(&view);
   panel->FinishSetup();
   panel->SetPlanes(&planes, renderer);
-  EXPECT_EQ(planes.Count(), 0) << "nothing before the panel shows";
+  EXPECT_EQ(planes.GetPlaneCount(), 0u) << "nothing before the panel shows";
   view.show();
   panel->show();
-  ASSERT_EQ(planes.Count(), 1);
+  ASSERT_EQ(planes.GetPlaneCount(), 1u);
   EXPECT_EQ(setChanges, 1);
   xClippingPlane* plane = panel->Plane();
-  ASSERT_EQ(plane, planes.Get(0));
+  ASSERT_EQ(plane, planes.GetPlanes()[0]);
   EXPECT_TRUE(plane->IsEnabled());
 
   // What the plane keeps of a point (VTK keeps the side its normal points to).
@@ -88,13 +92,13 @@ TEST(SectionalViewWidget, OnePlaneThroughTheSceneAlongTheView) {
 
   // Hidden: detached and the set emptied; shown again: one fresh plane at the near side.
   panel->hide();
-  EXPECT_EQ(planes.Count(), 0);
+  EXPECT_EQ(planes.GetPlaneCount(), 0u);
   EXPECT_EQ(panel->AttachedPlanes(), nullptr);
   panel->show();
-  ASSERT_EQ(planes.Count(), 1);
+  ASSERT_EQ(planes.GetPlaneCount(), 1u);
   EXPECT_EQ(panel->Depth(), 0.0);
   delete panel;
-  EXPECT_EQ(planes.Count(), 0) << "the panel takes its plane with it";
+  EXPECT_EQ(planes.GetPlaneCount(), 0u) << "the panel takes its plane with it";
 }
 
 }  // namespace

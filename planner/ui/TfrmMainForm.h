@@ -1331,8 +1331,9 @@ class TfrmMainForm : public QMainWindow,
   int IsJawSelected();
   // The CAD module's listeners: a tool switch goes to the CAD tool handler; a change of the CAD
   // undo list refreshes the undo buttons.
-  void OnKelmoCADToolChanged(int toolId) override;
-  void OnKelmoCADUndoChanged() override;
+  void OnCADToolChanged(IxKelmoCADToolChangeEvent* sender, int tool) override;
+  void OnCADToolStateChanged(IxKelmoCADToolChangeEvent*) override {}
+  void OnCADUndoChanged(IxKelmoCADUndoChangeEvent* sender) override;
   // The enabled planes of the CAD module's set on the 3D view's meshes (scans, implants and pins
   // with their parts, nerve tubes) and volume; only while the window is visible.  The changed
   // plane alone is taken off and put back (when enabled); without one all are applied.

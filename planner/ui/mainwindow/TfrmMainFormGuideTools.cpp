@@ -84,7 +84,7 @@ void ResetGuideContour(TfrmMainForm* form) {
 
 }  // namespace
 
-void TfrmMainForm::OnKelmoCADToolChanged(int toolId) { OnCADToolChanged(toolId); }
+void TfrmMainForm::OnCADToolChanged(IxKelmoCADToolChangeEvent*, int tool) { OnCADToolChanged(tool); }
 
 bool TfrmMainForm::HasWizardUndercut() {
   const bool tray = tLayoutManager && tLayoutManager->trayMode;

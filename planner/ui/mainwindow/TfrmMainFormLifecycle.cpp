@@ -179,7 +179,7 @@ void TfrmMainForm::SetCreateText(const QString& text, int flags) {
 
 // The CAD tool panels of the main window come with the CAD module's tools.
 
-void TfrmMainForm::OnKelmoCADUndoChanged() { UpdateUndoInformation(nullptr); }
+void TfrmMainForm::OnCADUndoChanged(IxKelmoCADUndoChangeEvent*) { UpdateUndoInformation(nullptr); }
 
 void TfrmMainForm::LayOutFinishPageAfterFirstShow() {
   // The finish page of a run without a volume was laid out while the window was still hidden.

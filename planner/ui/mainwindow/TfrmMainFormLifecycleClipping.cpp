@@ -10,8 +10,10 @@
 #include "TNerve.h"
 #include "TRenderWindow.h"
 #include "xClippingPlanes.h"
+#include "xPlane.h"
 
 #include <vtkAbstractMapper.h>
+#include <vtkPlaneCollection.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkVolumeMapper.h>
 
@@ -54,10 +56,8 @@ std::vector<vtkAbstractMapper*> ClippedMappers(TItem3DCollection* items, TRender
 
 void ApplyAll(vtkAbstractMapper* mapper, const xClippingPlanes& planes) {
   mapper->RemoveAllClippingPlanes();
-  for (int i = 0; i < planes.Count(); ++i) {
-    const xClippingPlane* plane = planes.Get(i);
+  for (const xClippingPlane* plane : planes.GetPlanes())
     if (plane->IsEnabled()) mapper->AddClippingPlane(plane->GetPlane());
-  }
 }
 
 }  // namespace
@@ -75,7 +75,8 @@ void TfrmMainForm::ApplyChangedClippingPlane(xClippingPlanes& planes, xClippingP
       ApplyAll(mapper, planes);
       continue;
     }
-    mapper->RemoveClippingPlane(plane->GetPlane());
+    vtkPlaneCollection* held = mapper->GetClippingPlanes();
+    if (held && held->IsItemPresent(plane->GetPlane())) mapper->RemoveClippingPlane(plane->GetPlane());
     if (plane->IsEnabled()) mapper->AddClippingPlane(plane->GetPlane());
   }
   RequestRenderWindowRender();

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QSignalBlocker>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -40,8 +41,7 @@ void TfrmMainForm::SectionalViewDeleter::operator()(SectionalView* view) const {
   delete view->widget.data();
   if (view->planes) {
     view->planes->Clear();
-    view->planes->SetSetChangedCallback(nullptr);
-    view->planes->SetPlaneChangedCallback(nullptr);
+    view->planes->ClearCallbacks();
   }
   delete view;
 }
@@ -60,11 +60,11 @@ void TfrmMainForm::StartSectionalView() {
   QWidget* pane = tLayoutManager ? tLayoutManager->GetPresenterWindow(3, true) : nullptr;
   if (!window || !pane) return;
   sectionalView_.reset(new SectionalView);
-  sectionalView_->planes = std::make_unique<xClippingPlanes>();
+  sectionalView_->planes = std::make_unique<xClippingPlanes>(window->GetRenderer());
   xClippingPlanes& planes = *sectionalView_->planes;
-  planes.SetSetChangedCallback([this](xClippingPlanes& set) { ApplyAllClippingPlanes(set); });
-  planes.SetPlaneChangedCallback(
-      [this](xClippingPlanes& set, xClippingPlane* plane) { ApplyChangedClippingPlane(set, plane); });
+  planes.AddCallback(this, std::function<void(xClippingPlanes*)>([this](xClippingPlanes* set) { ApplyAllClippingPlanes(*set); }));
+  planes.AddCallback(this, std::function<void(xClippingPlanes*, xClippingPlane*)>(
+                               [this](xClippingPlanes* set, xClippingPlane* plane) { ApplyChangedClippingPlane(*set, plane); }));
   auto* panel = new TSectionalViewWidget(pane);
   sectionalView_->widget = panel;
   panel->hide();

@@ -17,6 +17,7 @@
 #include "Ui_TfrmMainFormClass.h"
 #include "Ui_matchingWizardFrm.h"
 #include "xClippingPlanes.h"
+#include "xPlane.h"
 #include "TObjectType.h"
 #include "TProjectDialogs.h"
 #include "TfrmMainForm.h"
@@ -35,8 +36,10 @@
 #include <QSettings>
 #include <QTest>
 
+#include <vtkNew.h>
 #include <vtkPlaneCollection.h>
 #include <vtkPolyDataMapper.h>
+#include <vtkRenderer.h>
 
 #include <utility>
 #include <vector>
@@ -362,10 +365,12 @@ TEST_F(MainFormLifecycle, ClippingPlanesCutTheImplantsWhileTheWindowShows) {
     return m->GetClippingPlanes() ? m->GetClippingPlanes()->GetNumberOfItems() : 0;
   };
 
-  xClippingPlanes planes;
-  xClippingPlane* first = planes.Add();
-  xClippingPlane* second = planes.Add();
-  first->SetEnabled(true);
+  vtkNew<vtkRenderer> renderer;
+  renderer->GetActiveCamera();
+  xClippingPlanes planes(renderer);
+  xClippingPlane* first = planes.AddPlane();
+  xClippingPlane* second = planes.AddPlane();
+  second->SetEnabled(false);
   w.ApplyAllClippingPlanes(planes);
   EXPECT_EQ(planesOn(mapper), 0);  // the window is not shown yet
   w.show();
@@ -379,7 +384,7 @@ TEST_F(MainFormLifecycle, ClippingPlanesCutTheImplantsWhileTheWindowShows) {
   first->SetEnabled(false);
   w.ApplyChangedClippingPlane(planes, first);
   EXPECT_EQ(planesOn(mapper), 1);
-  EXPECT_EQ(mapper->GetClippingPlanes()->GetItem(0), second->GetPlane());
+  EXPECT_EQ(mapper->GetClippingPlanes()->GetItem(0), static_cast<vtkPlane*>(second->GetPlane()));
   // Without a plane every enabled one is applied again.
   first->SetEnabled(true);
   w.ApplyChangedClippingPlane(planes, nullptr);

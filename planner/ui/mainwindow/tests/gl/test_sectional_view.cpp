@@ -73,7 +73,7 @@ TEST_F(SectionalView, FreeModeCutsThe3DViewWithOnePlaneUntilClosed) {
   xClippingPlanes* planes = frmmainform->GetSectionalPlanes();
   ASSERT_NE(planes, nullptr);
   EXPECT_EQ(panel->AttachedPlanes(), planes);
-  ASSERT_EQ(planes->Count(), 1);
+  ASSERT_EQ(planes->GetPlaneCount(), 1u);
   EXPECT_EQ(VolumePlanes(), 1) << "the volume is cut by the panel's plane";
   EXPECT_NEAR(MeanGrey(), before, 1.0) << "at the near side nothing is cut";
 

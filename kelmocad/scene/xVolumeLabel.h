@@ -5,20 +5,26 @@
 // the surface is taken inverted, the iso offsets and the placement of the volume.
 //
 // So far the CAD module makes no volumes: the label holds what it is given and answers it back.
+// Its visibility, name, kind and id are those of the visual object it is.
 //
 // @warning GUI thread only.
+
+#include "xVisualObject.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-class xVolumeLabel {
+class xVolumeLabel : public xVisualObject {
+  Q_OBJECT
+
  public:
+  xVolumeLabel(QString name, int kind, int id) : xVisualObject(std::move(name), kind, id) {}
+  xVolumeLabel() = default;
+
   // Red, green, blue.
   std::array<std::uint8_t, 3> GetColor() const { return color; }
   void SetColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) { color = {red, green, blue}; }
-  bool IsVisible() const { return visible; }
-  void SetVisible(bool on) { visible = on; }
   // 0 opaque .. 1 invisible.
   double GetTransparency() const { return transparency; }
   void SetTransparency(double value);
@@ -46,7 +52,6 @@ class xVolumeLabel {
 
  private:
   std::array<std::uint8_t, 3> color{{255, 255, 255}};
-  bool visible = true;
   double transparency = 0;
   int dims[3] = {0, 0, 0};
   double spacing[3] = {1, 1, 1};

@@ -1,0 +1,28 @@
+#include "xCADRuntime.h"
+
+namespace {
+
+xDocument* document = nullptr;
+xDocumentState* documentState = nullptr;
+xInputMode* inputMode = nullptr;
+xUndoManager* undoManager = nullptr;
+xCADLog* cadLog = nullptr;
+xClippingPlanes* clippingPlanes = nullptr;
+xViewLayout* viewLayout = nullptr;
+
+}  // namespace
+
+xDocument* GetDocument() { return document; }
+xDocument** GetDocumentSlot() { return &document; }
+xDocumentState* GetDocumentState() { return documentState; }
+xDocumentState** GetDocumentStateSlot() { return &documentState; }
+xInputMode* GetInputMode() { return inputMode; }
+xInputMode** GetInputModeSlot() { return &inputMode; }
+xUndoManager* GetUndoManager() { return undoManager; }
+xUndoManager** GetUndoManagerSlot() { return &undoManager; }
+xCADLog* GetCADLog() { return cadLog; }
+xCADLog** GetCADLogSlot() { return &cadLog; }
+xClippingPlanes* GetClippingPlanes() { return clippingPlanes; }
+xClippingPlanes** GetClippingPlanesSlot() { return &clippingPlanes; }
+xViewLayout* GetViewLayout() { return viewLayout; }
+xViewLayout** GetViewLayoutSlot() { return &viewLayout; }

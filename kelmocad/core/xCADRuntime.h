@@ -1,0 +1,31 @@
+#pragma once
+// The process-wide objects of the CAD runtime, reached through free accessors.  Each returns null
+// outside the lifetime of its object, and every caller tests for null.  The accessors ending in
+// Slot return the address of the process-wide pointer, so that the part that builds the runtime
+// can create the object there (and clear it when the object goes).
+//
+// @warning GUI thread only (the log is also written from worker threads, but created and deleted
+// on the GUI thread).
+
+class xCADLog;
+class xClippingPlanes;
+class xDocument;
+class xDocumentState;
+class xInputMode;
+class xUndoManager;
+class xViewLayout;
+
+xDocument* GetDocument();
+xDocument** GetDocumentSlot();
+xDocumentState* GetDocumentState();
+xDocumentState** GetDocumentStateSlot();
+xInputMode* GetInputMode();
+xInputMode** GetInputModeSlot();
+xUndoManager* GetUndoManager();
+xUndoManager** GetUndoManagerSlot();
+xCADLog* GetCADLog();
+xCADLog** GetCADLogSlot();
+xClippingPlanes* GetClippingPlanes();
+xClippingPlanes** GetClippingPlanesSlot();
+xViewLayout* GetViewLayout();
+xViewLayout** GetViewLayoutSlot();

@@ -1,0 +1,55 @@
+#include "xFrameWidget.h"
+
+#include "x3DViewWidget.h"
+#include "xCallbackCommand.h"
+
+#include <QResizeEvent>
+
+#include <vtkCamera.h>
+
+xFrameWidget::xFrameWidget(int id, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), viewId(id) {
+  if (id == 0 || id == 6) view = new x3DViewWidget(id, this);
+  if (!view) return;
+  cameraCommand = xCallbackCommand::New();
+  cameraCommand->SetCallback(xCallbackCommand::SimpleCallback([this] { emit NotifyCameraChange(view->GetCamera()); }));
+  view->GetCamera()->AddObserver(vtkCommand::ModifiedEvent, cameraCommand);
+}
+
+xFrameWidget::~xFrameWidget() {
+  if (cameraCommand) {
+    view->GetCamera()->RemoveObserver(cameraCommand);
+    cameraCommand->Delete();
+  }
+  delete view;
+}
+
+vtkRenderer* xFrameWidget::FindRendererOfProp(vtkProp* prop) const { return view ? view->FindRendererOfProp(prop) : nullptr; }
+
+bool xFrameWidget::RemovePropOfView(vtkProp* prop) { return view && view->RemoveProp(prop); }
+
+void xFrameWidget::SetViewUpdatesEnabled(bool on) {
+  if (view) view->setUpdatesEnabled(on);
+}
+
+void xFrameWidget::OnViewOrientation(int preset) {
+  if (view) view->SetOrientationPreset(preset);
+}
+
+void xFrameWidget::enterEvent(QEvent* e) {
+  QWidget::enterEvent(e);
+  if (!isVisible()) return;
+  emit NotifyEnterEvent();
+  update();
+}
+
+void xFrameWidget::leaveEvent(QEvent* e) {
+  QWidget::leaveEvent(e);
+  if (!isVisible()) return;
+  emit NotifyLeaveEvent();
+  update();
+}
+
+void xFrameWidget::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (view) view->setGeometry(0, 0, width(), height());
+}

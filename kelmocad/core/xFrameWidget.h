@@ -1,0 +1,46 @@
+#pragma once
+// xFrameWidget: the container of one CAD view in the view layout.  It makes the view of its id
+// (0 and 6: the 3D view; the slice and curve views are not built yet, so ids 1 to 5 and above 6
+// have no view), keeps the view filling the frame, reports the pointer entering and leaving and
+// every camera change of the view, and turns orientation requests into camera presets.
+//
+// @warning GUI thread only.
+
+#include <QWidget>
+
+class vtkProp;
+class vtkRenderer;
+class xCallbackCommand;
+class xViewWidget;
+
+class xFrameWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit xFrameWidget(int viewId, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+  ~xFrameWidget() override;
+
+  int GetViewId() const { return viewId; }
+  xViewWidget* GetView() const { return view; }
+  vtkRenderer* FindRendererOfProp(vtkProp* prop) const;
+  bool RemovePropOfView(vtkProp* prop);
+  void SetViewUpdatesEnabled(bool on);
+
+ signals:
+  void NotifyEnterEvent();
+  void NotifyLeaveEvent();
+  void NotifyCameraChange(void* camera);
+
+ public slots:
+  void OnViewOrientation(int preset);
+
+ protected:
+  void enterEvent(QEvent* e) override;
+  void leaveEvent(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  int viewId;
+  xViewWidget* view = nullptr;
+  xCallbackCommand* cameraCommand = nullptr;
+};

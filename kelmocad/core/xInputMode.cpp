@@ -1,0 +1,147 @@
+#include "xInputMode.h"
+
+#include "IxToolFactory.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xObservable.h"
+#include "xRenderProperty.h"
+#include "xWidget.h"
+#include "xWidgetData.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<QString, xWidgetDataMaker>& DataMakers() {
+  static QHash<QString, xWidgetDataMaker> makers;
+  return makers;
+}
+
+// The wait cursor for the length of a tool switch (and restored before any message box, which
+// the factory shows through the document's notifier as well).
+class WaitCursor {
+ public:
+  WaitCursor() {
+    if (xObservable* n = Notifier()) emit n->NotifySetOverrideCursor(int(Qt::WaitCursor));
+  }
+  ~WaitCursor() {
+    if (xObservable* n = Notifier()) emit n->NotifyRestoreOverrideCursor();
+  }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  static xObservable* Notifier() {
+    xDocument* document = GetDocument();
+    return document ? document->GetObservable() : nullptr;
+  }
+};
+
+}  // namespace
+
+void RegisterWidgetDataMaker(const QString& tagName, xWidgetDataMaker maker) { DataMakers().insert(tagName, maker); }
+
+xInputMode::xInputMode() = default;
+
+xInputMode::~xInputMode() {
+  toolObjects.clear();
+  pickWidget.reset();
+  activeWidget.reset();
+  cursorWidget.reset();
+  toolData.clear();
+  pendingObjects.clear();
+}
+
+void xInputMode::SetToolFactory(std::unique_ptr<IxToolFactory> value) { factory = std::move(value); }
+
+bool xInputMode::SetTool(int newTool, IxToolChangeEvent* sender, xObject* params) {
+  const WaitCursor wait;
+  const int old = toolId;
+  if (newTool == old) return false;
+  toolId = newTool;
+  FireToolChanging(sender, newTool, old);
+
+  toolObjects.clear();
+  activeWidget.reset();
+  endRequested = false;
+  toolObjects = std::move(pendingObjects);
+  pendingObjects.clear();
+
+  if (newTool >= 1 && newTool <= 80 && factory) {
+    std::unique_ptr<xWidget> built;
+    if (!factory->BuildTool(newTool, params, built)) {
+      built.reset();
+      toolId = 0;
+    }
+    activeWidget = std::move(built);
+  }
+  if (endRequested) {
+    // The tool finished while it was built.
+    toolObjects.clear();
+    activeWidget.reset();
+    endRequested = false;
+    toolId = 0;
+  }
+  FireToolChanged(sender, toolId, old);
+  FireToolChangeFinished(sender, toolId, old);
+  return toolId != old && toolId == newTool;
+}
+
+void xInputMode::SetPickWidget(std::unique_ptr<xWidget> widget) { pickWidget = std::move(widget); }
+void xInputMode::SetCursorWidget(std::unique_ptr<xWidget> widget) { cursorWidget = std::move(widget); }
+
+void xInputMode::SetPendingToolObjects(RenderObjects& objects) {
+  pendingObjects = std::move(objects);
+  objects.clear();
+}
+
+void xInputMode::EndToolIfRequested() {
+  if (endRequested) SetTool(0, nullptr, nullptr);
+}
+
+xWidgetData* xInputMode::GetDataForCurrentTool() const {
+  const auto it = toolData.find(toolId);
+  return it == toolData.end() ? nullptr : it->second.get();
+}
+
+void xInputMode::SetToolData(int id, std::unique_ptr<xWidgetData> data) { toolData[id] = std::move(data); }
+
+void xInputMode::StoreToolData() {
+  if (toolId == 0) return;
+  toolData.erase(toolId);
+  if (!activeWidget) return;
+  if (xWidgetData* data = activeWidget->GetToolData()) toolData[toolId].reset(data);
+}
+
+void xInputMode::ReleaseTools() {
+  toolObjects.clear();
+  pickWidget.reset();
+  activeWidget.reset();
+  cursorWidget.reset();
+  toolData.clear();
+  toolId = 0;
+}
+
+QDomElement xInputMode::WriteData(QDomDocument& document, QDomElement& parent, xSaveProject* project) {
+  QDomElement element = document.createElement(QStringLiteral("InputMode"));
+  parent.appendChild(element);
+  for (auto& entry : toolData) {
+    if (!entry.second) continue;
+    QDomElement written = entry.second->WriteData(document, element, project);
+    if (!written.isNull()) written.setAttribute(QStringLiteral("Tool"), QString::number(entry.first));
+  }
+  return element;
+}
+
+bool xInputMode::ReadData(const QDomElement& element, xLoadProject* project) {
+  const auto maker = DataMakers().value(element.tagName(), nullptr);
+  if (!maker) return false;
+  std::unique_ptr<xWidgetData> data = maker();
+  if (!data) return false;
+  const bool ok = data->ReadChildren(element, project);
+  bool numeric = false;
+  int id = element.attribute(QStringLiteral("Tool")).toInt(&numeric, 10);
+  if (!numeric) id = 0;
+  toolData[id] = std::move(data);
+  return ok;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// xInputMode: the process-wide holder of the active CAD tool.  A tool is an id (0 = none) and
+// usually a tool widget; SetTool destroys the current widget and builds the new one through the
+// installed tool factory.  It also keeps the permanent pick and cursor widgets, render objects
+// that live exactly as long as one tool, per-tool data that survives switches and is saved with
+// the project, and the eleven event sources of the CAD core.
+//
+// @warning GUI thread only.  SetTool may be re-entered from a widget constructor only through
+// RequestToolEnd (a flag), never by a nested SetTool.
+
+#include "xInputModeSources.h"
+#include "xSerialize.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class IxToolFactory;
+class xObject;
+class xRenderProperty;
+class xWidget;
+class xWidgetData;
+
+class xInputMode : public xSerialize,
+                   public xToolChangeEventSource,
+                   public xRenderEndEventSource,
+                   public xUndoManagerEventSource,
+                   public xMeshLabelEventSource,
+                   public xActiveCameraEventSource,
+                   public xViewEnterSource,
+                   public xResliceChangeEventSource,
+                   public xComputeContactSource,
+                   public xModeChangeSource,
+                   public xInteractorSource,
+                   public xViewLayoutChangeSource {
+ public:
+  using RenderObjects = std::vector<std::unique_ptr<xRenderProperty>>;
+
+  xInputMode();
+  ~xInputMode() override;
+  xInputMode(const xInputMode&) = delete;
+  xInputMode& operator=(const xInputMode&) = delete;
+
+  // Switches the tool; true when the requested id is active afterwards and differs from the old
+  // one.  The caller keeps (and deletes) the parameter object.
+  bool SetTool(int toolId, IxToolChangeEvent* sender = nullptr, xObject* params = nullptr);
+  int GetToolId() const { return toolId; }
+  xWidget* GetActiveWidget() const { return activeWidget.get(); }
+  void SetToolFactory(std::unique_ptr<IxToolFactory> factory);
+
+  xWidget* GetPickWidget() const { return pickWidget.get(); }
+  xWidget* GetCursorWidget() const { return cursorWidget.get(); }
+  void SetPickWidget(std::unique_ptr<xWidget> widget);
+  void SetCursorWidget(std::unique_ptr<xWidget> widget);
+
+  // Takes over the objects (the given vector is left empty); they belong to the next tool.
+  void SetPendingToolObjects(RenderObjects& objects);
+  const RenderObjects& GetToolObjects() const { return toolObjects; }
+
+  void RequestToolEnd() { endRequested = true; }
+  bool IsToolEndRequested() const { return endRequested; }
+  void EndToolIfRequested();
+
+  bool HasToolData(int id) const { return toolData.count(id) != 0; }
+  bool HasDataForCurrentTool() const { return HasToolData(toolId); }
+  xWidgetData* GetDataForCurrentTool() const;
+  void SetToolData(int id, std::unique_ptr<xWidgetData> data);
+  void StoreToolData();
+  // Deletes the tool objects, the pick widget, the active widget and the cursor widget, clears
+  // the tool data and returns to tool 0, telling nobody.
+  void ReleaseTools();
+
+  // Under `parent` an element "InputMode" with one child per stored tool data (attribute "Tool").
+  QDomElement WriteData(QDomDocument& document, QDomElement& parent, xSaveProject* project) override;
+  // One child element of "InputMode": "BoneSegmentation" or "ToothSegmentation"; any other tag
+  // is refused.
+  bool ReadData(const QDomElement& element, xLoadProject* project) override;
+
+ private:
+  std::map<int, std::unique_ptr<xWidgetData>> toolData;
+  int toolId = 0;
+  std::unique_ptr<xWidget> activeWidget;
+  std::unique_ptr<xWidget> pickWidget;
+  std::unique_ptr<xWidget> cursorWidget;
+  RenderObjects pendingObjects;
+  RenderObjects toolObjects;
+  bool endRequested = false;
+  std::unique_ptr<IxToolFactory> factory;
+};
+
+// The tool data classes ReadData makes, by element name; the tool library registers them.
+using xWidgetDataMaker = std::unique_ptr<xWidgetData> (*)();
+void RegisterWidgetDataMaker(const QString& tagName, xWidgetDataMaker maker);

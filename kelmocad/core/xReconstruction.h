@@ -1,0 +1,14 @@
+#pragma once
+// xReconstruction: the base of every dental reconstruction of the CAD document, with its
+// reconstruction kind (the name tables' reconstruction kinds).  The document owns it once added.
+
+#include "xUndo.h"
+
+class xReconstruction : public xUndo {
+ public:
+  explicit xReconstruction(int kind = 0) : kind(kind) {}
+  int GetKind() const { return kind; }
+
+ private:
+  int kind;
+};

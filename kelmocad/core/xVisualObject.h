@@ -1,0 +1,53 @@
+#pragma once
+// xVisualObject: the base of the CAD document's scene objects: kind (an object kind of the name
+// tables), id (unique in the document, -1 for none), name, visibility, lock, opacity (1 opaque),
+// colour (RGBA in 0..1) and the position in the document's object list.  It is the owner under
+// which undo records about it are kept, receives the views' events and is told of selection
+// changes (OnSelect, which most objects ignore).
+//
+// @warning GUI thread only.
+
+#include "IxDocumentStateEvents.h"
+#include "xObject.h"
+#include "xRenderProperty.h"
+#include "xUndo.h"
+
+#include <QString>
+
+#include <array>
+#include <utility>
+
+class xVisualObject : public xObject, public xUndo, public xRenderProperty, public IxSelectEvent {
+  Q_OBJECT
+
+ public:
+  xVisualObject(QString name, int kind, int id) : name(std::move(name)), kind(kind), id(id) {}
+  xVisualObject() = default;
+
+  int GetKind() const { return kind; }
+  int GetId() const { return id; }
+  void SetId(int value) { id = value; }
+  const QString& GetName() const { return name; }
+  void SetName(const QString& value) { name = value; }
+  bool IsVisible() const { return visible; }
+  void SetVisible(bool on) { visible = on; }
+  bool IsLocked() const { return locked; }
+  double GetOpacity() const { return opacity; }
+  std::array<float, 4> GetColor() const { return color; }
+  int GetListPosition() const { return listPosition; }
+  void SetListPosition(int position) { listPosition = position; }
+
+  // Takes the object's actors out of every CAD view; called when it leaves the document's list.
+  virtual void LeaveViews() {}
+  void OnSelect(bool) override {}
+
+ private:
+  QString name;
+  int kind = 0;
+  int id = -1;
+  bool visible = true;
+  bool locked = false;
+  double opacity = 1.0;
+  std::array<float, 4> color{{1.0f, 1.0f, 1.0f, 1.0f}};
+  int listPosition = -1;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// xMeshLabel: the triangle-mesh scene object of the CAD document.  So far the least the core
+// needs: a visual object of a kind that holds its own mesh.
+//
+// @warning GUI thread only.
+
+#include "xVisualObject.h"
+
+#include <vtkSmartPointer.h>
+
+class vtkPolyData;
+
+class xMeshLabel : public xVisualObject {
+  Q_OBJECT
+
+ public:
+  // With `adopt` the label keeps the given mesh, otherwise it keeps a copy; a null mesh gives an
+  // empty one.
+  xMeshLabel(QString name, int kind, int id, vtkPolyData* mesh, bool adopt);
+  xMeshLabel();
+  ~xMeshLabel() override;
+
+  vtkPolyData* GetMesh() const { return mesh; }
+
+ private:
+  vtkSmartPointer<vtkPolyData> mesh;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// xCrownBridgeCutIntersectionsWidget: the tool that cuts the intersections between crowns
+// (tool ids 50 to 53); with a null reconstruction in its parameters it has nothing to do and
+// ends itself at once.
+// So far the least tool: it takes no input yet.
+
+#include "xWidget.h"
+
+#include <QObject>
+
+class xObject;
+
+class xCrownBridgeCutIntersectionsWidget : public xWidget {
+ public:
+  explicit xCrownBridgeCutIntersectionsWidget(xObject* params);
+
+  QString GetTitle() const override { return QObject::tr("Crown Bridge Cut Intersections"); }
+};

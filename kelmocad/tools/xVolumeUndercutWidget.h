@@ -1,0 +1,23 @@
+#pragma once
+// xVolumeUndercutWidget: the tool that computes the undercut of the selected model (tool ids
+// 31 and 32).
+// So far the least tool: it takes no input yet.
+
+#include "xWidget.h"
+
+#include <QObject>
+
+class xObject;
+
+class xVolumeUndercutWidget : public xWidget {
+ public:
+  xVolumeUndercutWidget() : xWidget(false), kind(undercutKind) {}
+  int GetUndercutKind() const { return kind; }
+
+  // The class-wide kind of the undercut object to create (25 guide, 26 tray).
+  static inline int undercutKind = 25;
+
+  QString GetTitle() const override { return QObject::tr("Volume Undercut"); }
+ private:
+  int kind;
+};
