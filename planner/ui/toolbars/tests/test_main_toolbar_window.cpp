@@ -43,11 +43,6 @@ QAction* Entry(const QMenu* menu, const QString& text) {
   return nullptr;
 }
 
-QByteArray PlannerLog() {
-  QFile f(AppDataFolder() + "log.txt");
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST_F(MainToolbarInPlanner, WindowMakesItHiddenAndInFull) {
   TMainToolbar* bar = frmmainform->mainToolbar;
   ASSERT_NE(bar, nullptr);
