@@ -159,7 +159,7 @@ void TImplantReportAdvanced::LoadSettings(CXml& settings, const QString& setting
 
 void TImplantReportAdvanced::LoadLogo() {
   const QString file = ReadSettingString(kLogoGroup, QStringLiteral("ReportLogoFile"),
-                                         ProgramFolder() + QStringLiteral("implantReportLogo.png"));
+                                         ResourceFolder() + QStringLiteral("implantReportLogo.png"));
   logo = file.isEmpty() ? QPixmap() : QPixmap(file);
 }
 

@@ -139,7 +139,7 @@ void TMainToolbar::startImplantReport(bool /*checked*/) {
   FillTemplateList();
   implantreport::LoadStyleChoices(form);
   const QString logoFile = ReadSettingString(QStringLiteral("ReportLogo"), QStringLiteral("ReportLogoFile"),
-                                             ProgramFolder() + QStringLiteral("implantReportLogo.png"));
+                                             ResourceFolder() + QStringLiteral("implantReportLogo.png"));
   const QPixmap logoPicture = logoFile.isEmpty() ? QPixmap() : QPixmap(logoFile);
   if (logoPicture.isNull()) form.logoLabel->clear();
   else form.logoLabel->setPixmap(logoPicture);
