@@ -23,6 +23,8 @@
 #include <QAction>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kDefaultDiameterMm = 4.0;
@@ -32,7 +34,31 @@ constexpr int kLastImplantNumber = 31;
 const char kImplantGroup[] = "Implant";
 const char kOpenLibraryKey[] = "OpenSTLLibrary";
 
+// The implants (not pins) of the plan that are not deleted.
+template <typename Visit>
+void ForEachImplant(TItem3DCollection& items, Visit visit) {
+  for (int i = 0; i < items.GetCount(); ++i) {
+    TObject3D* item = items.GetItem(i);
+    if (!item || item->IsDeleted() || item->GetType() != _IMPLANT) continue;
+    auto* implant = dynamic_cast<TImplant*>(item);
+    if (implant && !implant->IsFixationPin() && implant->GetSubType() != _FIXATION_PIN) visit(*implant);
+  }
+}
+
 }  // namespace
+
+void TfrmMainForm::ContinueImplantNumbering() {
+  if (!tItem3DCollection) return;
+  // Names given by the tooth chart are tooth positions, not counts: they do not move the count,
+  // though ArmPlacement still never offers a name an implant holds.
+  int highest = 0;
+  ForEachImplant(*tItem3DCollection, [&highest](const TImplant& implant) {
+    bool isNumber = false;
+    const int number = implant.GetName().toInt(&isNumber);
+    if (isNumber && !implant.IsNamed()) highest = std::max(highest, number);
+  });
+  nextImplantNumber = std::max(nextImplantNumber, highest + 1);
+}
 
 QStringList TfrmMainForm::ImplantNamesFrom(int nextNumber) {
   QStringList names;
@@ -49,7 +75,10 @@ void TfrmMainForm::ArmPlacement(int mode) {
   if (TCPRCurve* curve = tItem3DCollection->GetCurrentCPR(); curve && curve->IsDrawing()) FinishCPRCurve();
   tItem3DCollection->DeleteInvalidItems();
   if (mode == TItem3DCollection::kModeImplant) {
-    tItem3DCollection->SetPendingNames(ImplantNamesFrom(nextImplantNumber));
+    QStringList names = ImplantNamesFrom(nextImplantNumber);
+    // Two implants of one name would be one row in the tables and one tooth in the report.
+    ForEachImplant(*tItem3DCollection, [&names](const TImplant& implant) { names.removeAll(implant.GetName()); });
+    tItem3DCollection->SetPendingNames(names);
     tItem3DCollection->SetPendingIndex(0);
   }
 }

@@ -14,9 +14,11 @@
 #include "TProjectFileSet.h"
 #include "TRawData.h"
 #include "TSimpleLogger.h"
+#include "TVLViewerToolbar.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -60,12 +62,15 @@ int TfrmMainForm::SaveProjectFile() {
   // close question among them) must not take the work for saved.
   try {
     name = TProjectFileSet::SanitizedName(name);
+    const QString savedName = projectFileName;
     if (WriteProjectFiles(name) == 0) return 0;
     MarkProjectSaved();
-    if (!TProjectFileSet::WriteLastModified(PlannerDataFolder(), QDate::currentDate(), tr("MM/dd/yyyy"))) {
+    if (!TProjectFileSet::WriteLastModified(PlannerDataFolder(), QDate::currentDate(), tr("MM/dd/yyyy")) ||
+        !TProjectFileSet::WriteProjectName(PlannerDataFolder(), name)) {
       GlobalLog("SaveProjectFile: patientinfo.xml could not be written");
     }
     SaveProjectInCad(name);
+    ShowSavedProject(savedName, name);
   } catch (const std::exception& e) {
     CatchException(tr("Error saving project file!"), &e);
     return 0;
@@ -74,6 +79,30 @@ int TfrmMainForm::SaveProjectFile() {
     return 0;
   }
   return 1;
+}
+
+QString TfrmMainForm::ProjectLabelAfterSave(const QString& label, const QString& oldName, const QString& newName) {
+  // The browser names the project after the patient: "<patient> - <project>".
+  QString base = label;
+  const QString oldSuffix = " - " + oldName;
+  if (!oldName.isEmpty() && base.endsWith(oldSuffix)) base.chop(oldSuffix.size());
+  else if (!oldName.isEmpty() && base == oldName) base.clear();
+  return base.isEmpty() ? newName : base + " - " + newName;
+}
+
+void TfrmMainForm::ShowSavedProject(const QString& oldName, const QString& newName) {
+  if (viewerToolbar) {
+    viewerToolbar->SetProjectLabel(ProjectLabelAfterSave(viewerToolbar->GetProjectLabel(), oldName, newName));
+  }
+  // A registration export is a by-product of the matching step, not a save the user asked for.
+  const TProjectFileSet files(projectsFolder, newName);
+  if (files.IsRegistrationExport()) return;
+  vl::MessageRequest told;
+  told.kind = vl::MessageKind::Information;
+  told.parent = this;
+  told.title = tr("Save Project");
+  told.text = tr("The project \"%1\" was saved to:\n%2").arg(newName, QDir::toNativeSeparators(files.StorePath()));
+  vl::ShowMessage(told);
 }
 
 int TfrmMainForm::sendProjectToDentist() {
