@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <exception>
@@ -62,7 +63,11 @@ int TfrmMainForm::SaveProjectFile() {
   // close question among them) must not take the work for saved.
   try {
     name = TProjectFileSet::SanitizedName(name);
-    const QString savedName = projectFileName;
+    // A plan never saved in this run may carry the name of the project the browser handed over.
+    const QString savedName = projectFileName.isEmpty()
+                                  ? QSettings(PlannerDataFolder() + "patientinfo.xml", QSettings::IniFormat)
+                                        .value("PROJECT_NAME").toString()
+                                  : projectFileName;
     if (WriteProjectFiles(name) == 0) return 0;
     MarkProjectSaved();
     if (!TProjectFileSet::WriteLastModified(PlannerDataFolder(), QDate::currentDate(), tr("MM/dd/yyyy")) ||
@@ -83,10 +88,20 @@ int TfrmMainForm::SaveProjectFile() {
 
 QString TfrmMainForm::ProjectLabelAfterSave(const QString& label, const QString& oldName, const QString& newName) {
   // The browser names the project after the patient: "<patient> - <project>".
+  // A label that already names the new project (a second save) is only trimmed back to it.
   QString base = label;
-  const QString oldSuffix = " - " + oldName;
-  if (!oldName.isEmpty() && base.endsWith(oldSuffix)) base.chop(oldSuffix.size());
-  else if (!oldName.isEmpty() && base == oldName) base.clear();
+  for (const QString& name : {oldName, newName}) {
+    if (name.isEmpty()) continue;
+    const QString suffix = " - " + name;
+    if (base.endsWith(suffix)) {
+      base.chop(suffix.size());
+      break;
+    }
+    if (base == name) {
+      base.clear();
+      break;
+    }
+  }
   return base.isEmpty() ? newName : base + " - " + newName;
 }
 

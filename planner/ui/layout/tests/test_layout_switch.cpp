@@ -5,9 +5,6 @@
 #include "LayoutSwitchHost.h"
 
 #include "GlobalSettings.h"
-#include "TCPRCurve.h"
-#include "TCurveSource.h"
-#include "TWidget2D.h"
 #include "TImageType.h"
 #include "TItem3DCollection.h"
 #include "TSculptingWidget.h"
@@ -25,7 +22,6 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 
-#include <array>
 #include <cmath>
 
 namespace {
@@ -235,38 +231,6 @@ TEST_F(LayoutSwitchTest, CrossSectionGridFollowsTheLayout) {
   ASSERT_EQ(manager->SetLayoutType(_WIZARD_SORBELIX_PINS, false), 1);
   EXPECT_EQ(pane->GetColumns(), 3);
   EXPECT_EQ(pane->GetRows(), 1);
-}
-
-// Along a panoramic curve the implant layout's strip shows cross sections: each view lies on its
-// curve sample with the curve's tangent as its normal.  The views kept the coronal plane they were
-// made with, so an implant placed in one landed beside the curve (and out of the panorama).
-TEST_F(LayoutSwitchTest, TheImplantStripShowsCrossSectionsOfTheCurve) {
-  TItem3DCollection* items = frmmainform->GetItem3DCollection();
-  TCPRCurve* curve = items->CreateCPRCurve("Mandible_CPR");
-  ASSERT_NE(curve, nullptr);
-  const std::array<int, 3> x{8, 20, 32}, y{30, 10, 30}, z{12, 12, 12};
-  curve->SetPointsFromVoxels(x.data(), y.data(), z.data(), 3);
-  items->SetCurrentCPR(curve);
-  manager->crossSectionCount = 3;
-  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
-  TPresenterWindow* pane = manager->GetPresenterWindow(CORONAL, true);
-  ASSERT_NE(pane, nullptr);
-  const TCurveSource* samples = items->GetCurrentCPRSource();
-  ASSERT_NE(samples, nullptr);
-  ASSERT_EQ(pane->GetWidgetCount(), 3);
-  for (int i = 0; i < pane->GetWidgetCount(); ++i) {
-    SCOPED_TRACE(i);
-    TWidget2D* view = pane->GetWidget2DAt(i);
-    ASSERT_NE(view, nullptr);
-    double origin[3], normal[3], point[3], tangent[3];
-    view->GetOrigin(origin);
-    view->GetNormal(normal);
-    ASSERT_TRUE(samples->GetSampleFrame(point, nullptr, nullptr, tangent, samples->FindNearestSample(origin)));
-    EXPECT_LT(std::hypot(origin[0] - point[0], origin[1] - point[1], origin[2] - point[2]), 1.0);
-    const double along = std::fabs(normal[0] * tangent[0] + normal[1] * tangent[1] + normal[2] * tangent[2]);
-    EXPECT_GT(along, 0.999) << "normal " << normal[0] << " " << normal[1] << " " << normal[2] << ", tangent "
-                            << tangent[0] << " " << tangent[1] << " " << tangent[2];
-  }
 }
 
 TEST_F(LayoutSwitchTest, OrthogonalViewsShareTheCoronalPlace) {

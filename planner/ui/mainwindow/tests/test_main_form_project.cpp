@@ -269,6 +269,8 @@ TEST(ProjectLabel, TheSavedNameReplacesTheOldOneAfterThePatient) {
       {"", "", "plan", "plan"},
       {"plan", "plan", "next", "next"},
       {"Doe - a - b", "b", "c", "Doe - a - c"},
+      {"plan", "", "plan", "plan"},
+      {"Doe Jane - plan", "", "plan", "Doe Jane - plan"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TfrmMainForm::ProjectLabelAfterSave(c.label, c.oldName, c.newName), c.expected) << c.label;
