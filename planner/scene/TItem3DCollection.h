@@ -350,6 +350,9 @@ class TItem3DCollection : public TObject3DCollection {
 
   // ---- state read by the main window and tests -------------------------------------------------
   bool IsPlacementPending() const { return placementPending; }
+  // What the implant placement in a slice view asks of the user next (the first click: the
+  // implant's centre; the second: towards its apex), with the implant's name.
+  QString PlacementHint() const;
   void GetPlacementStart(double out[2]) const;
   int GetSkippedReleases() const { return skippedReleases; }
   bool IsLoading() const { return loading; }

@@ -2019,6 +2019,9 @@ class TfrmMainForm : public QMainWindow,
   int nextImplantNumber = 1;
   // After a project is read: numbering goes on after the highest number an implant holds.
   void ContinueImplantNumbering();
+  // The status line's hint while an implant is placed in the slice views (the text before it
+  // comes back afterwards).
+  void ShowPlacementHint();
   // Set by the guide and tray workflows when they build from the current implants; moving the
   // implants afterwards asks before the guide ("Surgical Guide", "Tray" in the tray layouts) goes.
   bool guideFromImplants = false;

@@ -21,6 +21,8 @@
 #include "TRenderWindow.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QVariant>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -80,6 +82,23 @@ void TfrmMainForm::ArmPlacement(int mode) {
     ForEachImplant(*tItem3DCollection, [&names](const TImplant& implant) { names.removeAll(implant.GetName()); });
     tItem3DCollection->SetPendingNames(names);
     tItem3DCollection->SetPendingIndex(0);
+  }
+  ShowPlacementHint();
+}
+
+void TfrmMainForm::ShowPlacementHint() {
+  if (!status_ || !tItem3DCollection) return;
+  // The status line says what the implant placement wants next; the text it showed before comes
+  // back once the placement is done or given up.
+  static const char* const kTextBefore = "textBeforePlacementHint";
+  const bool placing = tItem3DCollection->GetMode() == TItem3DCollection::kModeImplant;
+  const QVariant before = status_->property(kTextBefore);
+  if (placing) {
+    if (!before.isValid()) status_->setProperty(kTextBefore, status_->text());
+    status_->setText(tItem3DCollection->PlacementHint());
+  } else if (before.isValid()) {
+    status_->setText(before.toString());
+    status_->setProperty(kTextBefore, QVariant());
   }
 }
 

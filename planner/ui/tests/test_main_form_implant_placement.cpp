@@ -155,6 +155,19 @@ TEST_F(ImplantPlacement, TheChoiceMakesTheImplantOnceAndIsOfferedNextTime) {
   for (const QString& message : messages) EXPECT_TRUE(message.contains("Implant Collision Detected!")) << message.toStdString();
 }
 
+// While the implant tool is armed the status line says what the next click in a slice view does;
+// the text before comes back when the tool is put down.
+TEST_F(ImplantPlacement, TheStatusLineGuidesThePlacement) {
+  const QString before = frmmainform->StatusText();
+  ui->addImplantBtn->click();
+  if (!ui->addImplantBtn->isChecked()) ui->addImplantBtn->click();
+  EXPECT_TRUE(frmmainform->StatusText().startsWith("Implant 1: click the centre of the implant"))
+      << frmmainform->StatusText().toStdString();
+  ui->addImplantBtn->click();
+  ASSERT_FALSE(ui->addImplantBtn->isChecked());
+  EXPECT_EQ(frmmainform->StatusText(), before);
+}
+
 // Numbering goes on from the implants a reopened project holds; a name an implant holds is never
 // offered again (the reopened plan offered "1" and "2" beside its own 1 and 2).
 TEST_F(ImplantPlacement, AReopenedProjectGoesOnNumberingItsImplants) {
