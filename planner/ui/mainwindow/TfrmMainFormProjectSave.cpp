@@ -70,12 +70,14 @@ int TfrmMainForm::SaveProjectFile() {
                                   : projectFileName;
     if (WriteProjectFiles(name) == 0) return 0;
     MarkProjectSaved();
+    // A registration export is a by-product of the matching step, not the project the user works on.
+    const bool byProduct = TProjectFileSet::IsRegistrationExportName(name);
     if (!TProjectFileSet::WriteLastModified(PlannerDataFolder(), QDate::currentDate(), tr("MM/dd/yyyy")) ||
-        !TProjectFileSet::WriteProjectName(PlannerDataFolder(), name)) {
+        (!byProduct && !TProjectFileSet::WriteProjectName(PlannerDataFolder(), name))) {
       GlobalLog("SaveProjectFile: patientinfo.xml could not be written");
     }
     SaveProjectInCad(name);
-    ShowSavedProject(savedName, name);
+    if (!byProduct) ShowSavedProject(savedName, name);
   } catch (const std::exception& e) {
     CatchException(tr("Error saving project file!"), &e);
     return 0;
@@ -109,9 +111,7 @@ void TfrmMainForm::ShowSavedProject(const QString& oldName, const QString& newNa
   if (viewerToolbar) {
     viewerToolbar->SetProjectLabel(ProjectLabelAfterSave(viewerToolbar->GetProjectLabel(), oldName, newName));
   }
-  // A registration export is a by-product of the matching step, not a save the user asked for.
   const TProjectFileSet files(projectsFolder, newName);
-  if (files.IsRegistrationExport()) return;
   vl::MessageRequest told;
   told.kind = vl::MessageKind::Information;
   told.parent = this;
