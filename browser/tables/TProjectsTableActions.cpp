@@ -8,6 +8,7 @@
 #include "TButton.h"
 #include "MessageSink.h"
 #include "TSimpleLogger.h"
+#include "TTableWidgetItemDate.h"
 
 #include <QDialog>
 #include <QDir>
@@ -183,7 +184,9 @@ void TProjectsTable::saveCurrentProjectInfo() {
   const QString fileName = name->data(FileNameRole).toString();
   QSettings info(dataFolder + "patientinfo.xml", QSettings::IniFormat);
   info.setValue("PROJECT_NAME", fileName.left(fileName.size() - 3));
-  info.setValue("LAST_MODIFIED", date->text());
+  // The date alone, as the planner writes it when it saves: the cell also shows the time.
+  const auto* dated = dynamic_cast<const TTableWidgetItemDate*>(date);
+  info.setValue("LAST_MODIFIED", dated ? TTableWidgetItemDate::DisplayText(dated->dateTime, true) : date->text());
   info.sync();
   if (info.status() != QSettings::NoError) GlobalLog("TProjectsTable: patientinfo.xml not written");
 }

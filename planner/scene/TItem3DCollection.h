@@ -295,9 +295,10 @@ class TItem3DCollection : public TObject3DCollection {
   // "_implant") + ".stl", a taken name getting one more "_" each time.  Mode 1: the object files
   // alone.  Mode 3: one file per object and family (base + "_" + name + a singular suffix), then
   // the object files.  Object names are made safe for file names first.  Returns how many files
-  // had something to write (0: nothing shown to export).
+  // had something to write (0: nothing shown to export).  With wholePath (modes 1 and 2) the
+  // object files' meshes are also written together into that one file, the one the user named.
   int ExportGuideParts(const QString& base, int mode, int originalMesh, int withAbutments,
-                       int ascii);
+                       int ascii, const QString& wholePath = QString());
   // A name with every character that a file name cannot hold (separators, drive colons, wildcards,
   // controls) replaced by "_"; "." and ".." become "_".
   static QString SafeFileNamePart(const QString& name);
@@ -314,6 +315,9 @@ class TItem3DCollection : public TObject3DCollection {
   // Export state shared by the writers and the export commands.
   // 0 write without asking, 1 ask once when a target exists, 2 write nothing.
   int overwriteMode = 1;
+  // Every STL file ExportObjectsToSTL wrote, in order, since an export command last cleared it:
+  // the commands tell the user what they wrote.
+  QStringList writtenFiles;
   // 0 volume coordinates, 1 the exported object's registered frame, 2 exportReferenceObject's.
   int exportCoordinateMode = 0;
   // The object picked in the 3D view for mode 2; cleared when it is destroyed.
@@ -355,6 +359,9 @@ class TItem3DCollection : public TObject3DCollection {
 
   // ---- state read by the main window and tests -------------------------------------------------
   bool IsPlacementPending() const { return placementPending; }
+  // What the implant placement in a slice view asks of the user next (the first click: the
+  // implant's centre; the second: towards its apex), with the implant's name.
+  QString PlacementHint() const;
   void GetPlacementStart(double out[2]) const;
   int GetSkippedReleases() const { return skippedReleases; }
   bool IsLoading() const { return loading; }

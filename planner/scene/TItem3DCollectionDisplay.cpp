@@ -10,6 +10,8 @@
 #include "TItem3DCollection.h"
 
 #include "TExportGuide.h"
+#include "GlobalSettings.h"
+#include "ImplantMath.h"
 
 #include "PlannerGlobals.h"
 #include "T2DProvider.h"
@@ -31,6 +33,7 @@
 #include "TWidget2D.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
@@ -589,10 +592,10 @@ void TItem3DCollection::DrawAll(TWidget2D* view) {
 
   TObject3DCollection::DrawAll(view);
 
-  // The guide follows the mouse in the view under it, when that view took the first click: the
-  // other views of its pane show other sections, and the start is in the first view's pixels.
-  if (IsPreviewDrawing() && placementPending && view == GetPreviewWidget() && placementView == view)
-    DrawPlacementGuide(view);
+  // The pending implant stays in the view that took the first click (at the pointer's last place
+  // there) until the second click or a cancel, whatever redraws the view meanwhile: the other
+  // views of its pane show other sections, and the start is in the first view's pixels.
+  if (mode == kModeImplant && placementPending && placementView == view) DrawPlacementGuide(view);
 }
 
 void TItem3DCollection::DrawOverlayOnSurface(TWidget2D* view) {
@@ -617,12 +620,61 @@ void TItem3DCollection::DrawPlacementGuide(TWidget2D* view) {
   const QColor green(Qt::green);
   double mouse[2];
   GetPreviewPosition(mouse);
-  view->DrawScreenLine(placementStart[0], placementStart[1], mouse[0], mouse[1], green, 1);
-  double start[3];
-  double end[3];
-  view->ScreenToWorld(placementStart[0], placementStart[1], start);
-  view->ScreenToWorld(mouse[0], mouse[1], end);
-  view->DrawCircle(start, 4.0, green, QColor(), true);
-  // The head points at the first click: the direction the new implant will take.
-  view->DrawArrow(start, end, green);
+  const double* start = placementStart;
+  // Everything is drawn in the view's pixels from the first click, as the implant will be placed:
+  // the panorama's world-to-screen mapping does not return a point exactly where it was picked.
+  for (int d = -4; d <= 4; d += 8) {
+    view->DrawScreenLine(start[0] + d, start[1] - 4, start[0] + d, start[1] + 4, green, 2);
+    view->DrawScreenLine(start[0] - 4, start[1] + d, start[0] + 4, start[1] + d, green, 2);
+  }
+  view->DrawScreenLine(start[0], start[1], mouse[0], mouse[1], green, 1);
+
+  // The implant the second click makes: centred on the first click, its crown side pointing away
+  // from the pointer (towards the first click), at the size of the last library choice.
+  double u[2] = {start[0] - mouse[0], start[1] - mouse[1]};
+  const double pixels = std::hypot(u[0], u[1]);
+  double worldStart[3], worldEnd[3];
+  view->ScreenToWorld(start[0], start[1], worldStart);
+  view->ScreenToWorld(mouse[0], mouse[1], worldEnd);
+  double along[3] = {worldStart[0] - worldEnd[0], worldStart[1] - worldEnd[1], worldStart[2] - worldEnd[2]};
+  const double model = std::sqrt(along[0] * along[0] + along[1] * along[1] + along[2] * along[2]);
+  if (pixels > 2 && model > 1e-9) {
+    u[0] /= pixels;
+    u[1] /= pixels;
+    const double pixelsPerModel = pixels / model;
+    double diameter = 4.0, length = 10.0;
+    TImplant::ParseSizeName(ReadSettingString("Implant", "LastImplantSelected", QString()), diameter, length);
+    if (!(diameter > 0) || !(length > 0)) {
+      diameter = 4.0;
+      length = 10.0;
+    }
+    const double halfLength = implantmath::MmToModel(length) / 2 * pixelsPerModel;
+    const double radius = implantmath::MmToModel(diameter) / 2 * pixelsPerModel;
+    const double v[2] = {-u[1], u[0]};
+    const double signs[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+    double corners[4][2];
+    for (int c = 0; c < 4; ++c)
+      for (int a = 0; a < 2; ++a) corners[c][a] = start[a] + signs[c][0] * halfLength * u[a] + signs[c][1] * radius * v[a];
+    for (int c = 0; c < 4; ++c)
+      view->DrawScreenLine(corners[c][0], corners[c][1], corners[(c + 1) % 4][0], corners[(c + 1) % 4][1], green, 2);
+    // The crown end's arrow head.
+    const double tip[2] = {start[0] + (halfLength + 8) * u[0], start[1] + (halfLength + 8) * u[1]};
+    for (int side : {-1, 1})
+      view->DrawScreenLine(tip[0], tip[1], tip[0] - 6 * u[0] + side * 4 * v[0], tip[1] - 6 * u[1] + side * 4 * v[1], green, 2);
+  }
+  // A short note at the pointer, kept inside the view (the slides are narrow); the status line
+  // has the whole hint.
+  const QString name = pendingIndex >= 0 && pendingIndex < pendingNames.size() ? pendingNames.at(pendingIndex) : QString();
+  const QString note = (name.isEmpty() ? tr("Implant") : tr("Implant %1").arg(name)) + ": " + tr("click the apex side");
+  const int noteWidth = QFontMetrics(view->GetFont()).horizontalAdvance(note);
+  const int x = std::max(2, std::min(int(mouse[0]) + 12, view->width() - noteWidth - 4));
+  const int y = std::min(int(mouse[1]) + 20, view->height() - 6);
+  view->DrawTextAt(x, y, note, green);
+}
+
+QString TItem3DCollection::PlacementHint() const {
+  const QString name = pendingIndex >= 0 && pendingIndex < pendingNames.size() ? pendingNames.at(pendingIndex) : QString();
+  const QString implant = name.isEmpty() ? tr("Implant") : tr("Implant %1").arg(name);
+  if (!placementPending) return implant + ": " + tr("click the centre of the implant (in the axial view one click places it)");
+  return implant + ": " + tr("click towards the apex; the crown points back to the first click (right click cancels)");
 }

@@ -247,7 +247,9 @@ bool TItem3DCollection::ExportObjectsToSTL(const QString& path, const std::vecto
     overwriteMode = vl::ShowMessage(question) == QMessageBox::Yes ? 0 : 2;
   }
   if (overwriteMode == 2) return false;
-  return ascii ? SaveAsciiStl(path, merged) : SaveStlFile(path, merged);
+  const bool written = ascii ? SaveAsciiStl(path, merged) : SaveStlFile(path, merged);
+  if (written) writtenFiles << path;
+  return written;
 }
 
 void TItem3DCollection::WriteOBJ(vtkActor* actor, vtkPolyData* mesh, FILE* file, int& idStart) {

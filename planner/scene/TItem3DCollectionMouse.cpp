@@ -139,6 +139,10 @@ TObject3DCollection* TItem3DCollection::ItemMousePress(QMouseEvent* event, TWidg
         placementStart[1] = event->localPos().y();
         placementView = widget;
         placementPending = true;
+        // The pending implant shows at once and then follows the pointer (DrawPlacementGuide).
+        previewPosition[0] = placementStart[0];
+        previewPosition[1] = placementStart[1];
+        services.Draw(WindowOf(widget));
         return this;
       }
       if (rightHeld) {
@@ -215,6 +219,16 @@ TObject3DCollection* TItem3DCollection::ItemMouseMove(QMouseEvent* event, TWidge
   if (event && (event->modifiers() & Qt::ControlModifier) &&
       (event->buttons() & Qt::RightButton)) {
     return nullptr;
+  }
+  // The pending implant follows the pointer in the view of its first click only: the point is in
+  // that view's pixels, and the other views of a pane show other sections.
+  // A move over another view takes the event and leaves the pending implant where it is.
+  if (mode == kModeImplant && placementPending && !activeItem && widget && widget != placementView.data()) {
+    TPlannerServices& services = PlannerServices();
+    if (services.GetMouseHandled() == 1) return nullptr;
+    widget->setCursor(Qt::ArrowCursor);
+    services.SetMouseHandled(1);
+    return this;
   }
   return TObject3DCollection::ItemMouseMove(event, widget);
 }

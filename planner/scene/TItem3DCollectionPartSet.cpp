@@ -152,7 +152,7 @@ QString TItem3DCollection::SafeFileNamePart(const QString& name) {
 }
 
 int TItem3DCollection::ExportGuideParts(const QString& base, int mode, int originalMesh, int withAbutments,
-                                        int ascii) {
+                                        int ascii, const QString& wholePath) {
   overwriteMode = 1;
   int tried = 0;  // files with something to write (the writer reports its own failures)
   std::vector<TImplant*> implants;  // visible objects of kind 8, in collection order
@@ -192,6 +192,8 @@ int TItem3DCollection::ExportGuideParts(const QString& base, int mode, int origi
     }
   }
 
+  std::vector<vtkActor*> wholeActors;
+  std::vector<vtkPolyData*> wholeMeshes;
   for (const auto& item : items) {
     if (!item->IsVisible() || item->IsDeleted()) continue;
     const int type = item->GetType();
@@ -220,6 +222,7 @@ int TItem3DCollection::ExportGuideParts(const QString& base, int mode, int origi
         parts.push_back(implant->GetScanAbutmentObject());
     }
     AddParts(parts, actors, meshes);
+    if (!wholePath.isEmpty()) AddParts(parts, wholeActors, wholeMeshes);
     if (!actors.empty()) {
       const QString stem = base + "_" + SafeFileNamePart(item->GetName());
       const bool isImplant = type == _IMPLANT && placed && placed->GetImplantType() == 0;
@@ -235,6 +238,10 @@ int TItem3DCollection::ExportGuideParts(const QString& base, int mode, int origi
     }
     actors.clear();
     meshes.clear();
+  }
+  if (!wholeActors.empty() && (mode == 1 || mode == 2)) {
+    ExportObjectsToSTL(wholePath, wholeActors, wholeMeshes, ascii, 0, nullptr);
+    ++tried;
   }
   return tried;
 }

@@ -1548,6 +1548,8 @@ class TfrmMainForm : public QMainWindow,
   // The save button: asks for the name (and without a volume for the folder), writes the
   // project, marks everything saved and notes the date in patientinfo.xml.  1 saved, 0 not.
   int SaveProjectFile();
+  // The top bar's project label once the project is saved as newName ("<patient> - <name>").
+  static QString ProjectLabelAfterSave(const QString& label, const QString& oldName, const QString& newName);
   // Offers to save changes, then hands the saved ".pr" path to the host.  1 handed over, 0 not.
   int sendProjectToDentist();
   void CopyDefaultDentalTemplates();
@@ -1592,6 +1594,8 @@ class TfrmMainForm : public QMainWindow,
   void SaveProjectInCad(const QString& name);
   QWidget* SendProjectButton() const;
   void MarkProjectSaved();
+  // After a save: the top bar names the project, and a box says where it was written.
+  void ShowSavedProject(const QString& oldName, const QString& newName);
   QString lastSavedProject_;
   QString openedProject_;  // the handed-over project once LoadProjectFile() has read it
   // The splash while a project is written (owned by WriteProjectFiles), so the voxel file and the
@@ -2032,6 +2036,11 @@ class TfrmMainForm : public QMainWindow,
   void IncreaseImplantCounter() override;
   // The number the next implant is named by; the collection counts it up per named implant.
   int nextImplantNumber = 1;
+  // After a project is read: numbering goes on after the highest number an implant holds.
+  void ContinueImplantNumbering();
+  // The status line's hint while an implant is placed in the slice views (the text before it
+  // comes back afterwards).
+  void ShowPlacementHint();
   // Set by the guide and tray workflows when they build from the current implants; moving the
   // implants afterwards asks before the guide ("Surgical Guide", "Tray" in the tray layouts) goes.
   bool guideFromImplants = false;

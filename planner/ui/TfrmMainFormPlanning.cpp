@@ -136,6 +136,7 @@ void TfrmMainForm::StartPlanTool(QAction* action, bool on) {
       ClearItem3DCollectionMode();
       tItem3DCollection->SetMode(0);
     }
+    ShowPlacementHint();
     return;
   }
   // A 2D tool in progress would take the presses first.

@@ -7,6 +7,7 @@
 #include "ProjectRow.h"
 #include "TButton.h"
 #include "TProjectsTable.h"
+#include "TTableWidgetItemDate.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -176,7 +177,11 @@ TEST_F(ProjectsTableTest, ButtonsActOnTheirOwnRowAfterSortingAndWriteTheHandOver
   EXPECT_EQ(actions.at(0).at(2).value<TProjectActions>(), ProjectOpen);
   QSettings info(data.path() + "/patientinfo.xml", QSettings::IniFormat);
   EXPECT_EQ(info.value("PROJECT_NAME").toString(), "b");
-  EXPECT_EQ(info.value("LAST_MODIFIED").toString(), table->item(b, TProjectsTable::ColModified)->text());
+  // The date as the planner writes it at a save, without the time the cell shows.
+  const auto* modified = dynamic_cast<const TTableWidgetItemDate*>(table->item(b, TProjectsTable::ColModified));
+  ASSERT_NE(modified, nullptr);
+  EXPECT_TRUE(modified->text().contains('(')) << modified->text().toStdString();
+  EXPECT_EQ(info.value("LAST_MODIFIED").toString(), modified->dateTime.toString("MM/dd/yyyy"));
 }
 
 TEST_F(ProjectsTableTest, ExportMenuEntriesReachTheirRow) {

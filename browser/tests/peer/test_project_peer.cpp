@@ -163,14 +163,14 @@ TEST_F(ProjectPeer, SavedSeriesMatchesPydicomAndDcmdumpAndReopens) {
   const QString folder = projects.path() + "/Projects/";
 
   // Opened, an implant placed, saved through the save button's road.
-  // patientinfo.xml is a work file of the planner run, removed when the planner closes: kept aside
-  // right after the save.
+  // patientinfo.xml is kept aside right after the save (the browser rewrites it before each run).
   const QString info = projects.path() + "/patientinfo-after-save.xml";
   g_duringRun = [&folder, &info] {
     frmmainform->projectsFolder = folder;
     TImplant* implant = frmmainform->GetItem3DCollection()->CreateImplant(0, false);
     implant->SetName("Implant 36");
     frmmainform->GetItem3DCollection()->SetModified(1);
+    vltest::MessageRecorder boxes;  // the save's notice of where the project went
     EXPECT_EQ(frmmainform->SaveProjectFile(), 1);
     EXPECT_TRUE(QFile::copy(AppDataFolder() + "patientinfo.xml", info));
   };

@@ -108,7 +108,8 @@ QString TImplant::GetInfoText() {
   const QString separator = QString(" : ") + QChar(0xF8);
   if (!stlFileName.isEmpty()) return name + separator + originalName;
   const double diameter = body ? ModelToMm(2 * body->GetRadius(1)) : 0.0;
-  return name + separator + FormatMillimetres(diameter, 0) + " x " + FormatMillimetres(GetImplantLength(), 1);
+  // One decimal, as the length: catalogue diameters such as 3.5 or 4.1 mm must not read as 4.
+  return name + separator + FormatMillimetres(diameter, 1) + " x " + FormatMillimetres(GetImplantLength(), 1);
 }
 
 void TImplant::EnsureInfoBox() {

@@ -342,37 +342,67 @@ TEST_F(Item3DDrawAllThreads, SingleImplantIsCutOnTheGuiThread) {
   EXPECT_EQ(implant->GetImplantMesh()->GetSliceCut(), nullptr);
 }
 
+// The implant pending after the first click shows at once, follows the pointer, and stays in its
+// view whatever redraws it meanwhile (other redraws wiped it, so the first click showed nothing).
 TEST_F(Item3DDisplayTest, PendingPlacementGuideFollowsTheMouseInItsViewOnly) {
   services.drawWindows = true;
   TWidget2D* coronal = scene.View(CORONAL);
   TWidget2D* sagittal = scene.View(SAGITTAL);
   collection.SetMode(TItem3DCollection::kModeImplant);
+  collection.SetPendingNames({"4"});
+  EXPECT_TRUE(collection.PlacementHint().startsWith("Implant 4: click the centre")) << collection.PlacementHint().toStdString();
   const QPointF start(60, 50);
   const QPointF mouse(140, 50);
   QMouseEvent press(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
   collection.ItemMousePress(&press, coronal, 0);
   ASSERT_TRUE(collection.IsPlacementPending());
+  EXPECT_TRUE(collection.PlacementHint().startsWith("Implant 4: click towards the apex")) << collection.PlacementHint().toStdString();
+  {
+    const QImage first = coronal->GetBitmap()->toImage();
+    bool mark = false;
+    for (int dy = -5; dy <= 5 && !mark; ++dy)
+      for (int dx = -5; dx <= 5 && !mark; ++dx) mark = IsGreenish(first.pixelColor(start.toPoint() + QPoint(dx, dy)));
+    EXPECT_TRUE(mark) << "the first click shows at once";
+  }
 
   QMouseEvent move(QEvent::MouseMove, mouse, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   services.mouseHandled = 0;
   collection.ItemMouseMove(&move, coronal);
   const QPoint middle = ((start + mouse) / 2).toPoint();
   EXPECT_TRUE(Greenish(coronal->GetBitmap()->toImage(), middle));
+  // The implant's outline: its crown end lies half the default length (10 mm) from the first click,
+  // on the side away from the pointer.
+  double worldStart[3], worldMouse[3];
+  coronal->ScreenToWorld(start.x(), start.y(), worldStart);
+  coronal->ScreenToWorld(mouse.x(), mouse.y(), worldMouse);
+  double axis[3], crown[3], crownScreen[2];
+  for (int a = 0; a < 3; ++a) axis[a] = worldStart[a] - worldMouse[a];
+  const double norm = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+  for (int a = 0; a < 3; ++a) crown[a] = worldStart[a] + axis[a] / norm * scene.volume.Get()->MmToModel(5.0);
+  coronal->WorldToScreen(crown, crownScreen);
+  ASSERT_LT(crownScreen[0], start.x() - 3);
+  const QImage drawn = coronal->GetBitmap()->toImage();
+  bool crownEdge = false;
+  for (int dx = -1; dx <= 1 && !crownEdge; ++dx) crownEdge = Greenish(drawn, QPoint(int(std::lround(crownScreen[0])) + dx, 50));
+  EXPECT_TRUE(crownEdge) << "no outline at x " << crownScreen[0];
 
   Redraw(sagittal);
   EXPECT_FALSE(Greenish(sagittal->GetBitmap()->toImage(), middle));
-  // A plain redraw of the same view shows no guide either.
+  // A plain redraw of the same view keeps it.
   Redraw(coronal);
-  EXPECT_FALSE(Greenish(coronal->GetBitmap()->toImage(), middle));
+  EXPECT_TRUE(Greenish(coronal->GetBitmap()->toImage(), middle));
 
   // Entering the placement mode again forgets the first click.
   collection.SetMode(TItem3DCollection::kModeImplant);
   EXPECT_FALSE(collection.IsPlacementPending());
+  Redraw(coronal);
+  EXPECT_FALSE(Greenish(coronal->GetBitmap()->toImage(), middle));
 }
 
 // The views of a cross-section grid share one pane, which the mouse move redraws as a whole: the
-// guide shows only in the view under the mouse, and only when that view took the first click.
+// guide shows only in the view that took the first click, and a move over another view of the
+// pane (whose pixels are another section's) leaves it where it was.
 TEST_F(Item3DDisplayTest, PendingPlacementGuideStaysInItsViewOfASharedPane) {
   services.drawWindows = true;
   scenetest::MeasurePane& pane = *scene.panes.at(CORONAL);
@@ -400,17 +430,21 @@ TEST_F(Item3DDisplayTest, PendingPlacementGuideStaysInItsViewOfASharedPane) {
   collection.ItemMousePress(&press, first, 0);
   ASSERT_TRUE(collection.IsPlacementPending());
 
+  // A point on the line the guide would draw to the other view's pointer, clear of the outline.
+  const QPointF elsewhere(80, 5);
+  const QPoint elsewhereMiddle = (start + (elsewhere - start) * 0.8).toPoint();
   const struct {
     const char* what;
     TWidget2D* under;
-    bool firstShows;
-  } cases[] = {{"mouse over the first view", first, true}, {"mouse over the other view", second, false}};
+    QPointF at;
+  } cases[] = {{"mouse over the first view", first, mouse}, {"mouse over the other view", second, elsewhere}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    QMouseEvent move(QEvent::MouseMove, mouse, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, c.at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     services.mouseHandled = 0;
     collection.ItemMouseMove(&move, c.under);
-    EXPECT_EQ(Greenish(first->GetBitmap()->toImage(), middle), c.firstShows);
+    EXPECT_TRUE(Greenish(first->GetBitmap()->toImage(), middle)) << "the guide stays at the first view's pointer";
+    EXPECT_FALSE(Greenish(first->GetBitmap()->toImage(), elsewhereMiddle)) << "it never takes the other view's pixels";
     EXPECT_FALSE(Greenish(second->GetBitmap()->toImage(), middle)) << "the other view of the pane";
   }
 }

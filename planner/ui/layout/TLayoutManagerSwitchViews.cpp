@@ -12,6 +12,7 @@
 
 #include "TControl3DCollection.h"
 #include "TCoordinateSystem.h"
+#include "TCrossSectionSeries.h"
 #include "TImageType.h"
 #include "TItem3DCollection.h"
 #include "TObjectType.h"
@@ -60,6 +61,10 @@ void TLayoutManager::ShowCrossSections(TPresenterWindow2D* window, int columns, 
   pane->ZoomToMillimetres(CrossSectionSize());
   if (pane->GetWidgetCount() > 1) pane->SetSpacing(CrossSectionSpacing());
   pane->PlaceSections();
+  // Along the panoramic curve the views are cross sections: each takes its section's whole frame,
+  // not only its point.  With the point alone they kept the plane they were made with (coronal,
+  // or a project's stored one) and an implant placed there landed far from the curve.
+  if (cprPane && pane->GetStrip()->IsFollowingCurve()) pane->PlaceCrossSections(0.0, 0.0, nullptr, nullptr, 0, true);
 
   TControl3DCollection* controls = frmmainform->GetControl3DCollection();
   if (controls) {

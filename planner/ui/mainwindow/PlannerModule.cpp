@@ -8,6 +8,7 @@
 #include "PlannerGlobals.h"
 #include "TItem3DCollection.h"
 #include "TObjectType.h"
+#include "TProjectFileSet.h"
 #include "TRawData.h"
 #include "TSimpleLogger.h"
 #include "TfrmMainForm.h"
@@ -260,7 +261,8 @@ int xShowForTheFirstTime(const char16_t* patient, const char16_t* study, const c
   }
   window->projectPath = text(projectPath);
   window->SetPatientTexts(dicom);
-  window->projectFileName = QFileInfo(window->projectPath).fileName();
+  // The name without ".pr": it is proposed at the next save, which adds the extensions again.
+  window->projectFileName = window->projectPath.isEmpty() ? QString() : TProjectFileSet::FromStorePath(window->projectPath).Name();
   // "<study>/Projects/" names the Projects folder itself.
   window->projectsFolder = QFileInfo(text(projectsFolder)).absolutePath() + '/';
 

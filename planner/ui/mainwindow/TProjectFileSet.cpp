@@ -184,6 +184,13 @@ bool TProjectFileSet::WriteLastModified(const QString& dataFolder, const QDate& 
   return info.status() == QSettings::NoError;
 }
 
+bool TProjectFileSet::WriteProjectName(const QString& dataFolder, const QString& name) {
+  QSettings info(dataFolder + "/patientinfo.xml", QSettings::IniFormat);
+  info.setValue("PROJECT_NAME", name);
+  info.sync();
+  return info.status() == QSettings::NoError;
+}
+
 bool TProjectFileSet::WriteVoxels(const char* voxels, qint64 voxelBytes, const Progress& progress, QString* error) {
   voxelFile_ = std::make_unique<TProjectVoxelFile>(VoxelPath());
   const auto afterChunk = [&progress](qint64, int percent) {

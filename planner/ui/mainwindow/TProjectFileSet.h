@@ -68,6 +68,8 @@ class TProjectFileSet {
   // Sets LAST_MODIFIED in dataFolder + "/patientinfo.xml" (an INI file; the browser's own keys
   // stay) to the date in the pattern.  False when the file cannot be written.
   static bool WriteLastModified(const QString& dataFolder, const QDate& date, const QString& pattern);
+  // Sets PROJECT_NAME there (the report names the project by it).  False as above.
+  static bool WriteProjectName(const QString& dataFolder, const QString& name);
 
   // ---- writing ---------------------------------------------------------------------------------
   // Progress of the voxel file, in percent after each chunk.

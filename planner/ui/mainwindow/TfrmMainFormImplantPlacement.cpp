@@ -21,7 +21,11 @@
 #include "TRenderWindow.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QVariant>
 #include <QMessageBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,7 +36,31 @@ constexpr int kLastImplantNumber = 31;
 const char kImplantGroup[] = "Implant";
 const char kOpenLibraryKey[] = "OpenSTLLibrary";
 
+// The implants (not pins) of the plan that are not deleted.
+template <typename Visit>
+void ForEachImplant(TItem3DCollection& items, Visit visit) {
+  for (int i = 0; i < items.GetCount(); ++i) {
+    TObject3D* item = items.GetItem(i);
+    if (!item || item->IsDeleted() || item->GetType() != _IMPLANT) continue;
+    auto* implant = dynamic_cast<TImplant*>(item);
+    if (implant && !implant->IsFixationPin() && implant->GetSubType() != _FIXATION_PIN) visit(*implant);
+  }
+}
+
 }  // namespace
+
+void TfrmMainForm::ContinueImplantNumbering() {
+  if (!tItem3DCollection) return;
+  // Names given by the tooth chart are tooth positions, not counts: they do not move the count,
+  // though ArmPlacement still never offers a name an implant holds.
+  int highest = 0;
+  ForEachImplant(*tItem3DCollection, [&highest](const TImplant& implant) {
+    bool isNumber = false;
+    const int number = implant.GetName().toInt(&isNumber);
+    if (isNumber && !implant.IsNamed()) highest = std::max(highest, number);
+  });
+  nextImplantNumber = std::max(nextImplantNumber, highest + 1);
+}
 
 QStringList TfrmMainForm::ImplantNamesFrom(int nextNumber) {
   QStringList names;
@@ -49,8 +77,28 @@ void TfrmMainForm::ArmPlacement(int mode) {
   if (TCPRCurve* curve = tItem3DCollection->GetCurrentCPR(); curve && curve->IsDrawing()) FinishCPRCurve();
   tItem3DCollection->DeleteInvalidItems();
   if (mode == TItem3DCollection::kModeImplant) {
-    tItem3DCollection->SetPendingNames(ImplantNamesFrom(nextImplantNumber));
+    QStringList names = ImplantNamesFrom(nextImplantNumber);
+    // Two implants of one name would be one row in the tables and one tooth in the report.
+    ForEachImplant(*tItem3DCollection, [&names](const TImplant& implant) { names.removeAll(implant.GetName()); });
+    tItem3DCollection->SetPendingNames(names);
     tItem3DCollection->SetPendingIndex(0);
+  }
+  ShowPlacementHint();
+}
+
+void TfrmMainForm::ShowPlacementHint() {
+  if (!status_ || !tItem3DCollection) return;
+  // The status line says what the implant placement wants next; the text it showed before comes
+  // back once the placement is done or given up.
+  static const char* const kTextBefore = "textBeforePlacementHint";
+  const bool placing = tItem3DCollection->GetMode() == TItem3DCollection::kModeImplant;
+  const QVariant before = status_->property(kTextBefore);
+  if (placing) {
+    if (!before.isValid()) status_->setProperty(kTextBefore, status_->text());
+    status_->setText(tItem3DCollection->PlacementHint());
+  } else if (before.isValid()) {
+    status_->setText(before.toString());
+    status_->setProperty(kTextBefore, QVariant());
   }
 }
 

@@ -67,7 +67,10 @@ int TfrmMainForm::ViewMousePress2D(QMouseEvent* event, TWidget2D* view) {
     }
   }
 
-  if (tItem3DCollection->ItemMousePress(event, view, 0) || !alive) return 1;
+  if (tItem3DCollection->ItemMousePress(event, view, 0) || !alive) {
+    if (alive) ShowPlacementHint();
+    return 1;
+  }
   if (tItem2DCollection->ItemMousePress(event, view, 0) || !alive) return 1;
   if (tControl3DCollection->ItemMousePress(event, view, 0) || !alive) return 1;
   // The orthogonal implant layout and the scan registration leave an untaken left press to the
@@ -89,6 +92,7 @@ int TfrmMainForm::ViewMouseMove2D(QMouseEvent* event, TWidget2D* view) {
   if (arrangingWindows || (tLayoutManager && tLayoutManager->switchingLayout)) return 0;
   const QPointer<TWidget2D> alive(view);
   SetMouseHandled(0);
+  ShowPlacementHint();
   if (tItem3DCollection->ItemMouseMove(event, view)) {
     // An item dragged in the view moves what the coordinate system shows.
     if (alive)

@@ -52,6 +52,8 @@ int TfrmMainForm::LoadProjectFile(QString fname) {
   // The 3D items: from the ".stlinfo" file beside the store, or from the store itself for a
   // project written before that file existed.
   const TProjectFileSet files = TProjectFileSet::FromStorePath(fname);
+  // The next save proposes the name of the project it came from.
+  projectFileName = files.Name();
   if (tItem3DCollection) {
     if (QFileInfo::exists(files.ItemsPath())) {
       CXml items;
@@ -63,6 +65,7 @@ int TfrmMainForm::LoadProjectFile(QString fname) {
     } else {
       tItem3DCollection->LoadFromXML(&store, QStringLiteral("COLLECTION_3D::"));
     }
+    ContinueImplantNumbering();
   }
 
   if (rawData_) {

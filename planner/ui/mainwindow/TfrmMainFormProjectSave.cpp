@@ -14,11 +14,14 @@
 #include "TProjectFileSet.h"
 #include "TRawData.h"
 #include "TSimpleLogger.h"
+#include "TVLViewerToolbar.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <exception>
@@ -60,12 +63,21 @@ int TfrmMainForm::SaveProjectFile() {
   // close question among them) must not take the work for saved.
   try {
     name = TProjectFileSet::SanitizedName(name);
+    // A plan never saved in this run may carry the name of the project the browser handed over.
+    const QString savedName = projectFileName.isEmpty()
+                                  ? QSettings(PlannerDataFolder() + "patientinfo.xml", QSettings::IniFormat)
+                                        .value("PROJECT_NAME").toString()
+                                  : projectFileName;
     if (WriteProjectFiles(name) == 0) return 0;
     MarkProjectSaved();
-    if (!TProjectFileSet::WriteLastModified(PlannerDataFolder(), QDate::currentDate(), tr("MM/dd/yyyy"))) {
+    // A registration export is a by-product of the matching step, not the project the user works on.
+    const bool byProduct = TProjectFileSet::IsRegistrationExportName(name);
+    if (!TProjectFileSet::WriteLastModified(PlannerDataFolder(), QDate::currentDate(), tr("MM/dd/yyyy")) ||
+        (!byProduct && !TProjectFileSet::WriteProjectName(PlannerDataFolder(), name))) {
       GlobalLog("SaveProjectFile: patientinfo.xml could not be written");
     }
     SaveProjectInCad(name);
+    if (!byProduct) ShowSavedProject(savedName, name);
   } catch (const std::exception& e) {
     CatchException(tr("Error saving project file!"), &e);
     return 0;
@@ -74,6 +86,38 @@ int TfrmMainForm::SaveProjectFile() {
     return 0;
   }
   return 1;
+}
+
+QString TfrmMainForm::ProjectLabelAfterSave(const QString& label, const QString& oldName, const QString& newName) {
+  // The browser names the project after the patient: "<patient> - <project>".
+  // A label that already names the new project (a second save) is only trimmed back to it.
+  QString base = label;
+  for (const QString& name : {oldName, newName}) {
+    if (name.isEmpty()) continue;
+    const QString suffix = " - " + name;
+    if (base.endsWith(suffix)) {
+      base.chop(suffix.size());
+      break;
+    }
+    if (base == name) {
+      base.clear();
+      break;
+    }
+  }
+  return base.isEmpty() ? newName : base + " - " + newName;
+}
+
+void TfrmMainForm::ShowSavedProject(const QString& oldName, const QString& newName) {
+  if (viewerToolbar) {
+    viewerToolbar->SetProjectLabel(ProjectLabelAfterSave(viewerToolbar->GetProjectLabel(), oldName, newName));
+  }
+  const TProjectFileSet files(projectsFolder, newName);
+  vl::MessageRequest told;
+  told.kind = vl::MessageKind::Information;
+  told.parent = this;
+  told.title = tr("Save Project");
+  told.text = tr("The project \"%1\" was saved to:\n%2").arg(newName, QDir::toNativeSeparators(files.StorePath()));
+  vl::ShowMessage(told);
 }
 
 int TfrmMainForm::sendProjectToDentist() {

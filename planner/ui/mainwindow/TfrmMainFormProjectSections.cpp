@@ -8,6 +8,7 @@
 #include "TMainToolbar.h"
 #include "TObject3D.h"
 #include "TProjectFileSet.h"
+#include "TReportData.h"
 #include "Ui_TfrmMainFormClass.h"
 #include "xKelmoCAD.h"
 
@@ -79,7 +80,16 @@ void TfrmMainForm::LoadProjectSourceObjects(CXml& store) {
   }
 }
 
-void TfrmMainForm::PassProjectDicomText(const QString&) {}
+void TfrmMainForm::PassProjectDicomText(const QString& text) {
+  // The project's own patient texts name the patient (the browser opening a project knows only
+  // its path); the report's command-line flag stays what the host said.  A project saved
+  // without a name does not take away the one the host gave.
+  const QString storedName = text.section('\n', 0, 0).section('=', 1);
+  if (storedName.isEmpty() && !PatientName().isEmpty()) return;
+  const int commandLine = tReportData ? tReportData->patientInfoFlag : 0;
+  SetPatientTexts(text);
+  if (tReportData) tReportData->patientInfoFlag = commandLine;
+}
 
 void TfrmMainForm::OpenProjectInCad(const TProjectFileSet& files) {
   xKelmoCAD::Instance().SetProjectPath(QDir(files.Folder()).absolutePath(), files.Name());

@@ -11,6 +11,7 @@
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
 #include "TLayoutType.h"
+#include "TProjectDialogs.h"
 #include "TObjectType.h"
 #include "TVLButton.h"
 #include "TestSupport.h"
@@ -152,6 +153,65 @@ TEST_F(ImplantPlacement, TheChoiceMakesTheImplantOnceAndIsOfferedNextTime) {
   EXPECT_EQ(presets.last(), "4.1 x 10mm");
   // The three implants stand at one spot, so only the collision warning may have been shown.
   for (const QString& message : messages) EXPECT_TRUE(message.contains("Implant Collision Detected!")) << message.toStdString();
+}
+
+// While the implant tool is armed the status line says what the next click in a slice view does;
+// the text before comes back when the tool is put down.
+TEST_F(ImplantPlacement, TheStatusLineGuidesThePlacement) {
+  const QString before = frmmainform->StatusText();
+  ui->addImplantBtn->click();
+  if (!ui->addImplantBtn->isChecked()) ui->addImplantBtn->click();
+  EXPECT_TRUE(frmmainform->StatusText().startsWith("Implant 1: click the centre of the implant"))
+      << frmmainform->StatusText().toStdString();
+  ui->addImplantBtn->click();
+  ASSERT_FALSE(ui->addImplantBtn->isChecked());
+  EXPECT_EQ(frmmainform->StatusText(), before);
+}
+
+// Numbering goes on from the implants a reopened project holds; a name an implant holds is never
+// offered again (the reopened plan offered "1" and "2" beside its own 1 and 2).
+TEST_F(ImplantPlacement, AReopenedProjectGoesOnNumberingItsImplants) {
+  QTemporaryDir folder;
+  const TProjectDialogs previous = SetProjectDialogs({[](QWidget*, const QString&, bool* ok) {
+                                                        *ok = true;
+                                                        return QString("numbers");
+                                                      },
+                                                      {}});
+  frmmainform->projectsFolder = folder.path() + "/";
+  choice = Entry("4.1 x 10mm");
+  for (const char* expected : {"1", "2"}) {
+    ui->addImplantBtn->click();
+    if (!ui->addImplantBtn->isChecked()) ui->addImplantBtn->click();
+    TImplant* implant = ClickToPlace();
+    ASSERT_NE(implant, nullptr);
+    EXPECT_EQ(implant->GetName(), expected);
+  }
+  // A tooth number from the tooth chart does not count as a placement number.
+  TImplant* named = ClickToPlace();
+  ASSERT_NE(named, nullptr);
+  named->SetName("27");
+  named->SetNamed(true);
+  ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+  const QString project = folder.filePath("numbers.pr");
+
+  delete frmmainform;
+  ASSERT_EQ(host->Create(), 1);
+  frmmainform->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frmmainform));
+  ui = frmmainform->ui;
+  items = frmmainform->GetItem3DCollection();
+  ASSERT_EQ(frmmainform->LoadProjectFile(project), 1);
+  EXPECT_EQ(frmmainform->nextImplantNumber, 3);
+  ui->addImplantBtn->click();
+  if (!ui->addImplantBtn->isChecked()) ui->addImplantBtn->click();
+  const QStringList offered = items->GetPendingNames();
+  ASSERT_FALSE(offered.isEmpty());
+  EXPECT_EQ(offered.first(), "3");
+  EXPECT_FALSE(offered.contains("27"));
+  TImplant* added = ClickToPlace();
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->GetName(), "3");
+  SetProjectDialogs(previous);
 }
 
 TEST_F(ImplantPlacement, HandlesOnAnOutdatedGuideAskFirst) {

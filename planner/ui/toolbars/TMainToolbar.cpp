@@ -30,8 +30,10 @@ namespace {
 
 constexpr const char* kEditionKeys[TMainToolbar::kEditionCount] = {"EditionLab", "EditionClinic", "EditionPartner"};
 
-// The report work files the toolbar leaves behind for nobody: removed with it.
-constexpr const char* kReportWorkFiles[] = {"implantSettings.xml", "implantReport.xml", "patientinfo.xml"};
+// The report work files the toolbar leaves behind for nobody: removed with it.  patientinfo.xml
+// is not one of them: the study browser hands the project's name, date and label over in it, and
+// the save notes its date there, so it outlives the planner run (closing without saving too).
+constexpr const char* kReportWorkFiles[] = {"implantSettings.xml", "implantReport.xml"};
 
 }  // namespace
 

@@ -50,11 +50,27 @@ class BusyCursor {
   BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-// The command-line folder of this run, else the last export's (the desktop at first).
+// The command-line folder of this run, else the folder of the last export (the desktop at
+// first).  The setting keeps the last file chosen; a proposal inside that file's name would name
+// no folder, and the dialog would open in the working folder.
 QString StartFolder() {
   const QString commandLine = ReadSettingString("MainSettings", "VL_FOLDER", QString());
   if (!commandLine.isEmpty()) return commandLine;
-  return ReadSettingString("Implant", "ObjectsSavePath", QDir::homePath() + "/Desktop");
+  const QString last = ReadSettingString("Implant", "ObjectsSavePath", QString());
+  if (last.isEmpty()) return QDir::homePath() + "/Desktop";
+  const QFileInfo info(last);
+  return info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+}
+
+// Tells what an export wrote: the folder once, then the file names.
+void ReportWrittenFiles(const QStringList& files) {
+  if (files.isEmpty()) return;
+  QStringList names;
+  for (const QString& file : files) names << QFileInfo(file).fileName();
+  const QString folder = QDir::toNativeSeparators(QFileInfo(files.first()).absolutePath());
+  vl::ShowOkMessage(vl::MessageKind::Information, TMainToolbar::tr("Export"),
+                    TMainToolbar::tr("%n file(s) written to %1:", nullptr, files.size()).arg(folder) + "\n" +
+                        names.join('\n'));
 }
 
 QString Proposal() {
@@ -128,7 +144,9 @@ void TMainToolbar::ExportObjects(int mode, QString path) {
   if (!items) return;
   const int originalMesh = ReadSettingInt("Implant", "CUSTOM_SETTING_1", 0) != 0 ? 1 : 0;
   QString filter;
-  if (path.isEmpty()) {
+  // A command that hands in the path (the guide export) tells the user itself.
+  const bool asked = path.isEmpty();
+  if (asked) {
     const ExportFileChoice choice = ChooseExportFile(this, tr("Export 3D Object File"), Proposal(), kObjectFilters);
     if (choice.path.isEmpty()) return;
     path = choice.path;
@@ -152,13 +170,20 @@ void TMainToolbar::ExportObjects(int mode, QString path) {
         } else if (!WriteSceneOBJ(view->GetVTKRenderWindow(), scene, prefix)) {
           vl::ShowOkMessage(vl::MessageKind::Warning, QStringLiteral("Warning"),
                             QStringLiteral("Can not save file:") + prefix + QStringLiteral(".obj"));
+        } else if (asked) {
+          ReportWrittenFiles({prefix + ".obj", prefix + ".mtl"});
         }
       }
     } else {
       // Mode 3 writes the parts the separate-objects command built, each object on its own.
-      if (items->ExportGuideParts(WithoutExtension(path, ".stl"), mode, originalMesh, 1, ascii ? 1 : 0) == 0) {
+      // "Export to STL File" (mode 2) also writes the shown objects into the file the user named.
+      if (asked) items->writtenFiles.clear();
+      const QString whole = mode == 2 ? WithoutExtension(path, ".stl") + ".stl" : QString();
+      if (items->ExportGuideParts(WithoutExtension(path, ".stl"), mode, originalMesh, 1, ascii ? 1 : 0, whole) == 0) {
         vl::ShowOkMessage(vl::MessageKind::Warning, QStringLiteral("Warning"),
                           tr("There is no visible object to export."));
+      } else if (asked) {
+        ReportWrittenFiles(items->writtenFiles);
       }
     }
   }
@@ -227,12 +252,15 @@ void TMainToolbar::ExportGroupsToSTLFiles() {
       WriteSettingString("Implant", "ObjectsSavePath", choice.path);
       BusyCursor busy;
       int n = 1;
+      QStringList written;
       for (TObject3D* guide : guides) {
         items->SetImplantsAndNervesVisible(false);
         guide->SetVisible(1);
-        items->WriteGuideOBJ(NumberedPath(choice.path, n, ".obj"), 0, nullptr);
+        const QString target = NumberedPath(choice.path, n, ".obj");
+        if (items->WriteGuideOBJ(target, 0, nullptr)) written << target;
         ++n;
       }
+      ReportWrittenFiles(written);
       WriteSettingString(QString(), "Export_Guide", QFileInfo(choice.path).absolutePath());
     }
   } else {
@@ -241,12 +269,14 @@ void TMainToolbar::ExportGroupsToSTLFiles() {
     const ExportFileChoice choice = ChooseExportFile(this, tr("Export 3D Object File"), Proposal(), kObjectFilters);
     if (!choice.path.isEmpty()) {
       int n = 1;
+      items->writtenFiles.clear();
       for (TObject3D* guide : guides) {
         items->SetImplantsAndNervesVisible(false);
         guide->SetVisible(1);
         ExportObjects(2, NumberedPath(choice.path, n, ".stl"));
         ++n;
       }
+      ReportWrittenFiles(items->writtenFiles);
     }
     items->turnGuideForPrinting = 0;
   }
@@ -258,7 +288,7 @@ void TMainToolbar::ExportImplantsToTXT() {
   TfrmMainForm* window = MainWindow();
   TItem3DCollection* items = window ? window->GetItem3DCollection() : nullptr;
   if (!items) return;
-  const ExportFileChoice choice = ChooseExportFile(this, tr("Export to TXT File"), QString(), "TXT(*.txt)");
+  const ExportFileChoice choice = ChooseExportFile(this, tr("Export to TXT File"), StartFolder(), "TXT(*.txt)");
   if (choice.path.isEmpty()) return;
   QString warning;
   QString error;

@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <utility>
+
 namespace {
 
 using implanttest::ImplantTest;
@@ -86,13 +88,16 @@ TEST_F(ImplantViewDrawingTest, FrameStyleDimsUnselectedObjectsAndThinsSelectedSu
 TEST_F(ImplantViewDrawingTest, InfoTextNamesTheSizeOfParametricAndLibraryImplants) {
   auto implant = Place({12, 10, 4}, {0, 0, 1}, 16);
   implant->SetName("Implant 1");
-  implant->SetGenericDiameter(4.1);
   implant->SetImplantLength(10);
   const QString separator = QString(" : ") + QChar(0xF8);
-  EXPECT_EQ(implant->GetInfoText(), "Implant 1" + separator + "  4 mm x 10.0 mm");
+  // The diameter keeps its decimal: a 3.5 mm implant read as "4 mm" in the views.
+  for (const auto& c : {std::make_pair(4.1, "4.1 mm"), std::make_pair(3.5, "3.5 mm"), std::make_pair(5.0, "5.0 mm")}) {
+    implant->SetGenericDiameter(c.first);
+    EXPECT_EQ(implant->GetInfoText(), "Implant 1" + separator + c.second + " x 10.0 mm") << c.first;
+  }
   // The name setter brings the box along.
   implant->SetName("Implant 2");
-  EXPECT_EQ(implant->GetInfoBox()->GetLine(0), "Implant 2" + separator + "  4 mm x 10.0 mm");
+  EXPECT_EQ(implant->GetInfoBox()->GetLine(0), "Implant 2" + separator + "5.0 mm x 10.0 mm");
   // Other kinds show no text.
   implant->SetType(_TOOTH);
   EXPECT_EQ(implant->GetInfoText(), QString());

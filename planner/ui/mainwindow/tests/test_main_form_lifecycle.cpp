@@ -245,13 +245,13 @@ TEST_F(MainFormLifecycle, CloseAsksOnlyAboutChangesAndKeepsTheWindowUnlessTheyAr
     int answer;
     const char* typedName;
     bool closes;
-    size_t boxes;  // the question, and the save's reason when it could not save
+    size_t boxes;  // the question, and the save's notice of where the project went
   };
   const Case cases[] = {
       {"Cancel", QMessageBox::Cancel, "", false, 1},
       {"Escape", QMessageBox::Escape, "", false, 1},
       {"Yes, the save is declined", QMessageBox::Yes, "", false, 1},
-      {"Yes, saved", QMessageBox::Yes, "plan", true, 1},
+      {"Yes, saved", QMessageBox::Yes, "plan", true, 2},
       {"No", QMessageBox::No, "", true, 1},
   };
   for (const Case& c : cases) {

@@ -22,6 +22,7 @@
 #include "TStackExportDialog.h"
 #include "TButton.h"
 #include "TWidget2D.h"
+#include "TVLViewerToolbar.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -202,7 +203,9 @@ TEST_F(MainFormProject, SaveWritesTheFileSetAndReopensItsItems) {
   typedName_ = "a/b:c";
   vltest::MessageRecorder boxes;
   ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
-  EXPECT_TRUE(boxes.Messages().empty());
+  // Only the notice of where the project went.
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].title, "Save Project");
   EXPECT_EQ(proposedNames_, QStringList{"project1"});
   EXPECT_EQ(frmmainform->projectFileName, "a_b_c");
   EXPECT_FALSE(frmmainform->IsProjectModified());
@@ -227,11 +230,12 @@ TEST_F(MainFormProject, SaveWritesTheFileSetAndReopensItsItems) {
   EXPECT_EQ(info.value("LAST_MODIFIED").toString(), QDate::currentDate().toString("MM/dd/yyyy"));
 
   // The same name is proposed next time; a second save asks before it overwrites.
+  boxes.Clear();
   boxes.SetAnswer(QMessageBox::Yes);
   typedName_ = "a_b_c";
   ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
   EXPECT_EQ(proposedNames_.last(), "a_b_c");
-  ASSERT_EQ(boxes.Messages().size(), 1u);
+  ASSERT_EQ(boxes.Messages().size(), 2u);
   EXPECT_EQ(boxes.Messages()[0].text, "Do you want to overwrite old Project file?");
 
   // A new window on the same volume reads the items back; the templates come from the project.
@@ -241,6 +245,70 @@ TEST_F(MainFormProject, SaveWritesTheFileSetAndReopensItsItems) {
   EXPECT_EQ(frmmainform->LoadProjectFile(Project("a_b_c", ".pr")), 1);
   EXPECT_EQ(ItemNames(), (QStringList{"Implant 36", "Implant 46"}));
   EXPECT_EQ(ReadAll(TProjectFileSet::DentalTemplatePath(data_, "Teeth")), QByteArray("Teeth template"));
+}
+
+// The browser opens a project knowing only its path: the patient comes from the project, the
+// next save proposes the project's own name, and a save under a new name says where it went and
+// renames the project in the top bar and in patientinfo.xml.
+TEST_F(MainFormProject, AProjectOpenedFromTheBrowserKeepsItsPatientAndItsName) {
+  frmmainform->SetPatientTexts("PATIENT_NAME=Doe^Jane\nPATIENT_ID=P7");
+  frmmainform->RawData()->SetText(TRawData::kDicomText, "PATIENT_NAME=Doe^Jane\nPATIENT_ID=P7");
+  AddImplant("Implant 36");
+  typedName_ = "nc2plan";
+  vltest::MessageRecorder boxes;
+  ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].title, "Save Project");
+  EXPECT_TRUE(boxes.Messages()[0].text.contains(QDir::toNativeSeparators(Project("nc2plan", ".pr"))))
+      << boxes.Messages()[0].text.toStdString();
+  delete frmmainform;
+
+  // The browser's hand-over: the label of the project row it opened.
+  QSettings(data_ + "patientinfo.xml", QSettings::IniFormat).setValue("TOOLBAR_PROJECT_LABEL", "Doe Jane - nc2plan");
+  ASSERT_EQ(host_.Create(), 1);
+  const std::u16string folder = (dir_.path() + "/Projects/").toStdU16String();
+  const std::u16string path = Project("nc2plan", ".pr").toStdU16String();
+  ASSERT_EQ(xShowForTheFirstTime(u"", u"", folder.c_str(), u"PATIENT_NAME=\nPATIENT_ID=\n\n\n\n\n\n\n\n\nIS_COMMAND_LINE=1",
+                                 path.c_str()),
+            1);
+  EXPECT_EQ(frmmainform->windowTitle(), "3D View  -  \"Doe^Jane\"");
+  EXPECT_EQ(frmmainform->PatientName(), "Doe^Jane");
+  QString reportName;
+  ASSERT_NE(tReportData, nullptr);
+  tReportData->store.GetStringData("INFO::PATIENT_NAME", reportName);
+  EXPECT_EQ(reportName, "Doe^Jane");
+  EXPECT_EQ(tReportData->patientInfoFlag, 1) << "the host's command-line flag stays";
+  EXPECT_EQ(frmmainform->projectFileName, "nc2plan");
+
+  boxes.Clear();
+  typedName_ = "renamed";
+  ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+  EXPECT_EQ(proposedNames_.last(), "nc2plan");
+  EXPECT_TRUE(QFile::exists(Project("renamed", ".pr")));
+  ASSERT_NE(frmmainform->viewerToolbar, nullptr);
+  EXPECT_EQ(frmmainform->viewerToolbar->GetProjectLabel(), "Doe Jane - renamed");
+  QSettings info(data_ + "patientinfo.xml", QSettings::IniFormat);
+  EXPECT_EQ(info.value("PROJECT_NAME").toString(), "renamed");
+  EXPECT_EQ(info.value("TOOLBAR_PROJECT_LABEL").toString(), "Doe Jane - renamed");
+  ASSERT_FALSE(boxes.Messages().empty());
+  EXPECT_TRUE(boxes.Messages().back().text.contains("renamed.pr"));
+}
+
+TEST(ProjectLabel, TheSavedNameReplacesTheOldOneAfterThePatient) {
+  const struct {
+    const char *label, *oldName, *newName, *expected;
+  } cases[] = {
+      {"Doe Jane - plan", "plan", "plan2", "Doe Jane - plan2"},
+      {"Doe Jane", "", "plan", "Doe Jane - plan"},
+      {"", "", "plan", "plan"},
+      {"plan", "plan", "next", "next"},
+      {"Doe - a - b", "b", "c", "Doe - a - c"},
+      {"plan", "", "plan", "plan"},
+      {"Doe Jane - plan", "", "plan", "Doe Jane - plan"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TfrmMainForm::ProjectLabelAfterSave(c.label, c.oldName, c.newName), c.expected) << c.label;
+  }
 }
 
 TEST_F(MainFormProject, SaveIsRefusedOrAbandonedWithoutTouchingAnything) {

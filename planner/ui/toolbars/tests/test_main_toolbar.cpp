@@ -395,9 +395,9 @@ TEST_F(MainToolbar, LibraryFilesLiveInTheDataFolder) {
 }
 
 TEST_F(MainToolbar, DestructionRemovesTheReportWorkFilesOnly) {
-  const QStringList work = {"implantSettings.xml", "implantReport.xml", "patientinfo.xml"};
+  const QStringList work = {"implantSettings.xml", "implantReport.xml"};
   Make();
-  for (const QString& name : work + QStringList{"keep.xml"}) {
+  for (const QString& name : work + QStringList{"keep.xml", "patientinfo.xml"}) {
     QFile f(File(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("x");
@@ -405,6 +405,8 @@ TEST_F(MainToolbar, DestructionRemovesTheReportWorkFilesOnly) {
   toolbar.reset();
   for (const QString& name : work) EXPECT_FALSE(QFile::exists(File(name))) << name.toStdString();
   EXPECT_TRUE(QFile::exists(File("keep.xml")));
+  // The browser's hand-over file stays for the next run.
+  EXPECT_TRUE(QFile::exists(File("patientinfo.xml")));
   // Missing work files are no trouble for the next one.
   Make();
   toolbar.reset();

@@ -151,6 +151,41 @@ TEST_F(ToolbarExport, EachObjectEntryWritesEveryShownObjectAndNotesTheFolders) {
   EXPECT_EQ(ReadSettingInt("Custom", "EXPORT_STL", 0), 1);
 }
 
+// The triangle count of a binary STL file (0 when it is not one).
+quint32 StlTriangles(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() < 84) return 0;
+  file.seek(80);
+  const QByteArray count = file.read(4);
+  return quint32(uchar(count[0])) | quint32(uchar(count[1])) << 8 | quint32(uchar(count[2])) << 16 |
+         quint32(uchar(count[3])) << 24;
+}
+
+// "Export to STL File" writes the file the user named (with the shown objects together) beside the
+// part files, says what it wrote, and starts in the folder of the last export.
+TEST_F(ToolbarExport, TheSingleFileEntryWritesTheNamedFileAndSaysWhatItWrote) {
+  ASSERT_NE(Implant("1", 15), nullptr);
+  ASSERT_NE(Implant("2", 25), nullptr);
+  ASSERT_TRUE(QDir().mkpath(folder.filePath("last")));
+  WriteSettingString("Implant", "ObjectsSavePath", folder.filePath("last/earlier.stl"));
+  const QString chosen = folder.filePath("case.stl");
+  Chooser answer(chosen, "STL(*.stl)");
+  QAction* entry = Entry(bar->SaveMenu(), "Export to STL File");
+  ASSERT_NE(entry, nullptr);
+  boxes.Clear();
+  entry->trigger();
+  ASSERT_EQ(answer.asked.size(), 1u);
+  EXPECT_TRUE(answer.asked[0].proposal.startsWith(folder.filePath("last") + "/")) << answer.asked[0].proposal.toStdString();
+  ASSERT_TRUE(QFile::exists(chosen)) << Files("*").join(' ').toStdString();
+  const quint32 each = StlTriangles(folder.filePath("case_1_implant.stl"));
+  ASSERT_GT(each, 0u);
+  EXPECT_EQ(StlTriangles(chosen), each + StlTriangles(folder.filePath("case_2_implant.stl")));
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  const QString told = boxes.Messages()[0].text;
+  EXPECT_TRUE(told.contains(QDir::toNativeSeparators(folder.path()))) << told.toStdString();
+  for (const QString& name : Files("case*")) EXPECT_TRUE(told.contains(name)) << name.toStdString();
+}
+
 TEST_F(ToolbarExport, MillingGuidesAreNumberedAndThePartsComeBack) {
   TImplant* implant = Implant("36", 15);
   ASSERT_NE(implant, nullptr);

@@ -3,7 +3,13 @@
 // at the file's coordinates and takes the view down again; the TMJ group's 3D view renders.
 #include "../LayoutSwitchHost.h"
 
+#include "TCPRCurve.h"
+#include "TCurveSource.h"
 #include "TImageType.h"
+#include "TImplant.h"
+#include "TItem3DCollection.h"
+#include "TProjectDialogs.h"
+#include "TWidget2D.h"
 #include "TPresenter3D.h"
 #include "TPresenterWindow3D.h"
 #include "TRenderWindow.h"
@@ -20,6 +26,8 @@
 #include <vtkActorCollection.h>
 #include <vtkRenderer.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -120,6 +128,84 @@ TEST_F(LayoutSwitchViews, RegistrationShowsTheScanInItsOwnView) {
   EXPECT_EQ(manager->registrationView, nullptr);
   EXPECT_EQ(manager->matchingView, nullptr);
   EXPECT_TRUE(manager->currentScanFile.isEmpty());
+}
+
+// The strip's views along the current curve: each lies on its curve sample with the curve's
+// tangent as its normal.
+void ExpectCrossSectionsOfTheCurve(TLayoutManager* manager) {
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  TPresenterWindow* pane = manager->GetPresenterWindow(CORONAL, true);
+  ASSERT_NE(pane, nullptr);
+  const TCurveSource* samples = items->GetCurrentCPRSource();
+  ASSERT_NE(samples, nullptr);
+  ASSERT_EQ(pane->GetWidgetCount(), 3);
+  for (int i = 0; i < pane->GetWidgetCount(); ++i) {
+    SCOPED_TRACE(i);
+    TWidget2D* view = pane->GetWidget2DAt(i);
+    ASSERT_NE(view, nullptr);
+    double origin[3], normal[3], point[3], tangent[3];
+    view->GetOrigin(origin);
+    view->GetNormal(normal);
+    ASSERT_TRUE(samples->GetSampleFrame(point, nullptr, nullptr, tangent, samples->FindNearestSample(origin)));
+    EXPECT_LT(std::hypot(origin[0] - point[0], origin[1] - point[1], origin[2] - point[2]), 1.0);
+    const double along = std::fabs(normal[0] * tangent[0] + normal[1] * tangent[1] + normal[2] * tangent[2]);
+    EXPECT_GT(along, 0.999) << "normal " << normal[0] << " " << normal[1] << " " << normal[2] << ", tangent "
+                            << tangent[0] << " " << tangent[1] << " " << tangent[2];
+  }
+}
+
+void MakeCurve() {
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  TCPRCurve* curve = items->CreateCPRCurve("Mandible_CPR");
+  ASSERT_NE(curve, nullptr);
+  const std::array<int, 3> x{8, 20, 32}, y{30, 10, 30}, z{12, 12, 12};
+  curve->SetPointsFromVoxels(x.data(), y.data(), z.data(), 3);
+  items->SetCurrentCPR(curve);
+}
+
+// Along a panoramic curve the implant layout's strip shows cross sections.  The views kept the
+// coronal plane they were made with, so an implant placed in one landed beside the curve (and out
+// of the panorama).  A save and a reopened project keep them on the curve.
+TEST_F(LayoutSwitchViews, TheImplantStripShowsCrossSectionsOfTheCurve) {
+  MakeCurve();
+  manager->crossSectionCount = 3;
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  ExpectCrossSectionsOfTheCurve(manager);
+  // A selected implant on the curve, as the strip shows one after its placement.
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  double onCurve[3];
+  const TCurveSource* samples = items->GetCurrentCPRSource();
+  ASSERT_TRUE(samples->GetSampleFrame(onCurve, nullptr, nullptr, nullptr, samples->GetSampleCount() / 3));
+  TImplant* implant = items->AddImplantAtPoint(onCurve, nullptr);
+  ASSERT_NE(implant, nullptr);
+  items->SelectItem(implant, 0);
+  QApplication::processEvents();
+
+  QTemporaryDir folder;
+  const TProjectDialogs previous = SetProjectDialogs({[](QWidget*, const QString&, bool* ok) {
+                                                        *ok = true;
+                                                        return QString("strip");
+                                                      },
+                                                      {}});
+  frmmainform->projectsFolder = folder.path() + "/";
+  {
+    vltest::MessageRecorder boxes;
+    ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+  }
+  SetProjectDialogs(previous);
+  ExpectCrossSectionsOfTheCurve(manager);
+
+  // Reopened as the planner opens a project: read at the first show, then the layout is entered.
+  delete frmmainform;
+  ASSERT_EQ(host.Create(), 1);
+  ASSERT_TRUE(vltest::ShowPlanner(1400, 900));
+  manager = vltest::EnsureLayoutManager();
+  ASSERT_NE(manager, nullptr);
+  manager->crossSectionCount = 3;
+  vltest::MessageRecorder boxes;
+  ASSERT_EQ(frmmainform->LoadProjectFile(folder.filePath("strip.pr")), 1);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  ExpectCrossSectionsOfTheCurve(manager);
 }
 
 TEST_F(LayoutSwitchViews, TMJGroupHasItsOwn3DView) {
