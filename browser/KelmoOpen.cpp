@@ -4,6 +4,7 @@
 #include "DicomIdentity.h"
 #include "FileSystem.h"
 #include "GlobalSettings.h"
+#include "HasGui.h"
 #include "MessageSink.h"
 #include "ResourcePaths.h"
 #include "TLoader.h"
@@ -50,8 +51,6 @@ QStringList ReadLines(QFile& file) {
   }
   return lines;
 }
-
-bool HasGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 bool IsZero(double value) { return std::fabs(value) < 1e-6; }
 

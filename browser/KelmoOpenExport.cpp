@@ -6,6 +6,7 @@
 #include "BusyCursor.h"
 #include "DatabaseBackup.h"
 #include "ExportProgress.h"
+#include "FileSystem.h"
 #include "MessageSink.h"
 #include "ResourcePaths.h"
 #include "SevenZip.h"
@@ -22,11 +23,6 @@
 #include <QUrl>
 
 namespace {
-
-QString SingleSlashes(QString path) {
-  while (path.contains("//")) path.replace("//", "/");
-  return path;
-}
 
 // Clears the studies table's busy flag on every way out of an export.
 class TableBusy {

@@ -14,12 +14,6 @@
 #include <QAction>
 #include <QPointer>
 
-namespace {
-
-void NotAvailable(const char* command) { GlobalLog(QString::fromLatin1(command) + ": not available"); }
-
-}  // namespace
-
 // Every toolbar button calls this whenever the pointer enters it: one note for the window's life
 // says enough, a note per hover would flood the log.
 void TfrmMainForm::InfoChangeOnButtonEnter() {
@@ -31,9 +25,9 @@ void TfrmMainForm::InfoChangeOnButtonEnter() {
   static QPointer<TfrmMainForm> noted;
   if (noted == this) return;
   noted = this;
-  NotAvailable("InfoChangeOnButtonEnter");
+  LogNotAvailable("InfoChangeOnButtonEnter");
 }
-void TfrmMainForm::WizardLoadModelSTL() { NotAvailable("WizardLoadModelSTL"); }
+void TfrmMainForm::WizardLoadModelSTL() { LogNotAvailable("WizardLoadModelSTL"); }
 // The scans chosen are registered one after the other, face scans last.
 void TfrmMainForm::LoadSTLObject() {
   if (!tLayoutManager) return;

@@ -39,12 +39,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-namespace {
-
-void NotAvailable(const char* what) { GlobalLog(QString::fromLatin1(what) + ": not available"); }
-
-}  // namespace
-
 void TMainToolbar::CreateMemberDialogs() {
   contrastDialog_ = std::make_unique<QDialog>();
   settingsDialog_ = std::make_unique<QDialog>();
@@ -158,7 +152,7 @@ void TMainToolbar::showImplantReport(bool /*checked*/) {
   TfrmMainForm* window = MainWindow();
   TItem3DCollection* items = window ? window->GetItem3DCollection() : nullptr;
   if (!items) {
-    NotAvailable("showImplantReport");
+    LogNotAvailable("showImplantReport");
     return;
   }
   QProgressDialog progress(tr("Collecting the implant report data..."), QString(), 0, 100, this);
@@ -173,14 +167,14 @@ void TMainToolbar::showImplantReport(bool /*checked*/) {
   GlobalLog("TMainToolbar::showImplantReport: report data written to " + path +
             "; the PDF implant report is not available yet");
 }
-void TMainToolbar::startImplantReport(bool /*checked*/) { NotAvailable("startImplantReport"); }
-void TMainToolbar::showReportEditor(bool /*checked*/) { NotAvailable("showReportEditor"); }
-void TMainToolbar::clearReportEditor(bool /*checked*/) { NotAvailable("clearReportEditor"); }
-void TMainToolbar::saveImplantReportCommentButtonPressed() { NotAvailable("saveImplantReportCommentButtonPressed"); }
+void TMainToolbar::startImplantReport(bool /*checked*/) { LogNotAvailable("startImplantReport"); }
+void TMainToolbar::showReportEditor(bool /*checked*/) { LogNotAvailable("showReportEditor"); }
+void TMainToolbar::clearReportEditor(bool /*checked*/) { LogNotAvailable("clearReportEditor"); }
+void TMainToolbar::saveImplantReportCommentButtonPressed() { LogNotAvailable("saveImplantReportCommentButtonPressed"); }
 void TMainToolbar::implantReportButtGroupClicked(QAbstractButton* /*button*/) {
-  NotAvailable("implantReportButtGroupClicked");
+  LogNotAvailable("implantReportButtGroupClicked");
 }
 void TMainToolbar::implantReportSettingsDlgOK() { reportDialog_->accept(); }
 void TMainToolbar::implantReportSettingsDlgCancel() { reportDialog_->reject(); }
-void TMainToolbar::implantReportSaveDefaultsPressed() { NotAvailable("implantReportSaveDefaultsPressed"); }
-void TMainToolbar::implantReportLoadDefaults() { NotAvailable("implantReportLoadDefaults"); }
+void TMainToolbar::implantReportSaveDefaultsPressed() { LogNotAvailable("implantReportSaveDefaultsPressed"); }
+void TMainToolbar::implantReportLoadDefaults() { LogNotAvailable("implantReportLoadDefaults"); }
