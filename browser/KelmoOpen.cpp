@@ -73,7 +73,7 @@ KelmoOpen::KelmoOpen(QWidget* parent, Qt::WindowFlags flags)
   // back, so a damaged list is not replaced by an empty one.
   const bool databaseLoaded = OpenDatabaseAtStart(ProgramFolder());
   // A folder import applies the edit files that travel with a series to its rows.
-  importEditFilesHook = [](TXmlDatabase* database, const QString& folder, const QString& study,
+  seams.importEditFilesHook = [](TXmlDatabase* database, const QString& folder, const QString& study,
                            const QString& series) {
     if (database) ApplyEditFiles(*database, folder, study, series);
   };

@@ -116,7 +116,7 @@ void KelmoOpen::ProjectPack(const QString& projectFile, const QString& folder, b
   const QString pdf = QDir(work.path()).filePath("liability.pdf");
   const QString patient = vl::tables::CurrentCellText(studiesTable, TStudiesTable::ColPatientName);
   const QString projectDate = vl::tables::CurrentCellText(projectsTable, TProjectsTable::ColModified);
-  const bool printed = liabilityPdf ? liabilityPdf(pdf, patient, projectFile, projectDate)
+  const bool printed = seams.liabilityPdf ? seams.liabilityPdf(pdf, patient, projectFile, projectDate)
                                     : CreateLiabilityFormPdf(pdf, patient, projectFile, projectDate);
   if (!printed) return;
 

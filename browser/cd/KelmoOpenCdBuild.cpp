@@ -71,8 +71,8 @@ bool KelmoOpen::BuildCDFolder(QString& folder) {
   QString base = batch ? CdTargetFolder() : folder;
   if (base.isEmpty()) {
     const QString start = QDir::homePath() + "/Desktop";
-    if (chooseCdBaseFolder) {
-      base = chooseCdBaseFolder(tr("Open Directory"), start);
+    if (seams.chooseCdBaseFolder) {
+      base = seams.chooseCdBaseFolder(tr("Open Directory"), start);
     } else {
       vl::cd::ArmAutoClose();
       base = QFileDialog::getExistingDirectory(this, tr("Open Directory"), start, QFileDialog::ShowDirsOnly);
