@@ -19,6 +19,18 @@
 // assetcloud/.  Every 7za run goes through import/SevenZip (listing checked before unpacking,
 // exit codes read, fresh archives).  Tests reach the dialogs and desktop services through
 // `seams` (KelmoOpenSeams).
+//
+// KelmoOpen::BuildCDFolder, CopyStudyToCD, burnCDPressed, createCDFolderPressed,
+// BurnFromCommandLine, ImportFileListFromTemp: the patient CD: a folder with the program as
+// bin/START (the executable itself; the planner is linked in, so no separate library goes along,
+// and the system's 7za is used), the start script start.sh (shipped in Resources/), the
+// resources, catalogues, the user's libraries and settings (without LiabilityForm/*,
+// FTPUserName, MainSettings/argv*) and a database of its own in bin/ whose study has a
+// study_code; written by xorriso -outdev <drive or image file> -volid KelmoView3D -map <folder>
+// / -chmod_r a+r / -- -find / -type d -exec chmod a+x -- -commit (readable by all on the disc;
+// target: MainSettings/CDBurnTarget or a file dialog), exit code checked; the command-line runs
+// -burn and -burntofolder copy the listed files into a private temporary folder;
+// TSeriesTable::AddSeriesFiles files saved images (cd/SavedImages.cpp).
 
 #include "ArchiveTools.h"
 #include "KelmoOpenSeams.h"

@@ -2,6 +2,10 @@
 // xClippingPlanes: the CAD module's set of clipping planes.  Whoever applies the planes registers
 // two callbacks: one for a change of the set as a whole, one for a change of a single plane.
 //
+// xClippingPlanes, xClippingPlane: the plane set with its two change callbacks and Clear; the
+// planner's sectional view (TSectionalViewWidget) raises them, the CAD module's views do not
+// exist yet.
+//
 // @warning GUI thread only.
 
 #include "xClippingPlane.h"

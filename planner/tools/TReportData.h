@@ -4,6 +4,8 @@
 // write below its two prefixes into its store.
 //
 // Built so far: the prefixes, the patient-info flag and the patient information under "INFO::".
+//
+// TReportData: the prefixes, the patient-info flag and the patient information under INFO::.
 
 #include "CXml.h"
 
