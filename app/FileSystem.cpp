@@ -64,3 +64,8 @@ bool CreatePrivateFolder(const QString& folder) {
   }
   return QFileInfo(path).isDir();
 }
+
+QString SingleSlashes(QString path) {
+  while (path.contains("//")) path.replace("//", "/");
+  return path;
+}

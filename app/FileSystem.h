@@ -16,3 +16,7 @@ void DeleteFileByName(const QString& path);
 // Creates the folder and any missing parents; every folder created here is owner-only (0700),
 // because the data folders hold patients' files.  Answers whether the folder exists afterwards.
 bool CreatePrivateFolder(const QString& folder);
+
+// The path with every run of slashes made one slash (a folder joined to a name that starts with
+// one, or a folder given with a trailing slash).
+QString SingleSlashes(QString path);

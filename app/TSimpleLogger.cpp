@@ -77,6 +77,8 @@ void GlobalLog(const QString& text) {
   }
 }
 
+void LogNotAvailable(const char* what) { GlobalLog(QString::fromLatin1(what) + ": not available"); }
+
 void AppendLogLine(const QString& path, const QString& text) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {

@@ -43,6 +43,10 @@ TSimpleLogger* GlobalLogger();
 // Logs through the global logger when there is one.
 void GlobalLog(const QString& text);
 
+// Logs "<what>: not available" through the global logger: the note of a command that is not
+// built yet, so a user's click leaves a trace instead of doing nothing silently.
+void LogNotAvailable(const char* what);
+
 // Appends one time-stamped entry to the file; a file that cannot be opened loses the entry
 // silently.
 void AppendLogLine(const QString& path, const QString& text);

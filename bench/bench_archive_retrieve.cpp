@@ -98,7 +98,7 @@ void BM_ArchiveRetrieve(benchmark::State& state) {
         QDir().mkpath(f.databaseFolder + "Storage");
         TKelmoViewImpl window(nullptr, 0);
         window.showDicomToolbar(true);
-        window.archiveWizardRun = [](TImportWizard&, TXmlDatabase*) { return 1; };
+        window.seams.archiveWizardRun = [](TImportWizard&, TXmlDatabase*) { return 1; };
         window.studiesTable->listMode = 2;
         window.studiesTable->setRowCount(1);
         window.studiesTable->setItem(0, TStudiesTable::ColStudyKey, new QTableWidgetItem(f.studyUid));

@@ -4,6 +4,7 @@
 #include "DicomIdentity.h"
 #include "FileSystem.h"
 #include "GlobalSettings.h"
+#include "HasGui.h"
 #include "MessageSink.h"
 #include "ResourcePaths.h"
 #include "TLoader.h"
@@ -51,8 +52,6 @@ QStringList ReadLines(QFile& file) {
   return lines;
 }
 
-bool HasGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
-
 bool IsZero(double value) { return std::fabs(value) < 1e-6; }
 
 }  // namespace
@@ -74,7 +73,7 @@ KelmoOpen::KelmoOpen(QWidget* parent, Qt::WindowFlags flags)
   // back, so a damaged list is not replaced by an empty one.
   const bool databaseLoaded = OpenDatabaseAtStart(ProgramFolder());
   // A folder import applies the edit files that travel with a series to its rows.
-  importEditFilesHook = [](TXmlDatabase* database, const QString& folder, const QString& study,
+  seams.importEditFilesHook = [](TXmlDatabase* database, const QString& folder, const QString& study,
                            const QString& series) {
     if (database) ApplyEditFiles(*database, folder, study, series);
   };

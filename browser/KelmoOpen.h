@@ -1,18 +1,39 @@
 #pragma once
-// The study browser window's base: the state and operations that the program's main body and the
-// planner start use (command-line modes, file lists, the data folders, the second-instance test).
+// KelmoOpen: the study browser window's base, the state and operations that the program's main
+// body and the planner start use.  The window's form and look (the application style sheet, the
+// translators from ../language/), Escape, the data folders, the command-line file lists (reading,
+// DICOM order, the axial check of a create-STL run), the second-instance lock, the browser's
+// settings objects, the study database with what its tables ask of the window (the study, series
+// and project chain, the series preview, deletions, opening series and projects, project packs
+// and series exports), the import road (files, folders and zip archives through the import
+// wizard), patient CDs and burning (cd/), the DICOM archive (archive/), the asset-cloud login
+// (assetcloud/), and the 3D and plus menus of the browser toolbar's 3D and Fusion buttons.
 //
-// Built so far: the window's form and look (the application style sheet, the translators from
-// ../language/), Escape, the data folders, the command-line file lists (reading, DICOM order, the
-// axial check of a create-STL run, both on the DICOM reading), the second-instance lock, the
-// browser's settings objects, the study database with what its tables ask of the window (the
-// study, series and project chain, the series preview, deletions, opening series and projects,
-// project packs and series exports), the import road (files, folders and zip archives through the
-// import wizard), patient CDs and burning (cd/), the DICOM archive (archive/) and the asset-cloud
-// login (assetcloud/), and the 3D and plus menus that the browser toolbar's 3D and Fusion buttons
-// carry.
+// Where the code lives: the study database, tables and preview in KelmoOpen.cpp and
+// KelmoOpenPreview.cpp; the data folders at start in KelmoOpenStartup.cpp; opening series with
+// the sub-series choice and the 3D and plus menus in KelmoOpenSubseries.cpp; the import road in
+// KelmoOpenImportRoute.cpp (the analysis and storage copy in KelmoOpenImport.cpp, import/);
+// deletions in KelmoOpenDelete.cpp, files first and rows only when every file went; project packs
+// with the accepted liability form in KelmoOpenProjectPack.cpp; series exports (ZIP, folder view)
+// in KelmoOpenExport.cpp; patient CDs in cd/, the DICOM archive in archive/, the asset cloud in
+// assetcloud/.  Every 7za run goes through import/SevenZip (listing checked before unpacking,
+// exit codes read, fresh archives).  Tests reach the dialogs and desktop services through
+// `seams` (KelmoOpenSeams).
+//
+// KelmoOpen::BuildCDFolder, CopyStudyToCD, burnCDPressed, createCDFolderPressed,
+// BurnFromCommandLine, ImportFileListFromTemp: the patient CD: a folder with the program as
+// bin/START (the executable itself; the planner is linked in, so no separate library goes along,
+// and the system's 7za is used), the start script start.sh (shipped in Resources/), the
+// resources, catalogues, the user's libraries and settings (without LiabilityForm/*,
+// FTPUserName, MainSettings/argv*) and a database of its own in bin/ whose study has a
+// study_code; written by xorriso -outdev <drive or image file> -volid KelmoView3D -map <folder>
+// / -chmod_r a+r / -- -find / -type d -exec chmod a+x -- -commit (readable by all on the disc;
+// target: MainSettings/CDBurnTarget or a file dialog), exit code checked; the command-line runs
+// -burn and -burntofolder copy the listed files into a private temporary folder;
+// TSeriesTable::AddSeriesFiles files saved images (cd/SavedImages.cpp).
 
 #include "ArchiveTools.h"
+#include "KelmoOpenSeams.h"
 #include "ProjectFilePass.h"
 #include "QKelmoZQPDelegate.h"
 #include "TProjectActions.h"
@@ -48,7 +69,6 @@ class TVLMainToolbar;
 class TVLOpenerSettingsSlider;
 class TXmlDatabase;
 class TDicomToolbar;
-class TImportWizard;
 class ZQPBackgroundServiceHandler;
 class ImportReadAhead;
 class TImportWizard;
@@ -153,6 +173,9 @@ class KelmoOpen : public QMainWindow {
   // Hooks for the DICOM reading, which lives in the volume library.
   void SetDicomFileFilter(DicomFileFilter filter) { dicomFilter_ = std::move(filter); }
   void SetInstanceNumberReader(InstanceNumberReader reader) { instanceNumber_ = std::move(reader); }
+
+  // Stand-ins for the dialogs, desktop services and program exit (tests, batch runs).
+  KelmoOpenSeams seams;
 
   // ---- study database, tables and preview ----
   // The one study database of the browser, loaded from DatabaseFolder() by the constructor.
@@ -293,7 +316,7 @@ class KelmoOpen : public QMainWindow {
   DicomFileFilter dicomFilter_;
   InstanceNumberReader instanceNumber_;
 
-  // ---- bstart ----
+  // ---- data folders, database location and command-line passes (KelmoOpenStartup.cpp) ----
  public:
   // SetupDataFolders on given folders: `programFolder` is the executable's folder (its
   // "../Resources/userdata/" holds the defaults), `dataFolder` the per-user data folder.
@@ -336,7 +359,7 @@ class KelmoOpen : public QMainWindow {
   // The used share of the volume holding `drive`, in percent, from whole free and total GiB (not
   // finite for a volume under 1 GiB or a path on no volume).
   double getDiskFreeSpaceInGB(const QString& drive);
-  // ---- bimport ----
+  // ---- the import analysis and storage copy (KelmoOpenImport.cpp, import/) ----
  public:
   // Reads one file into the three records (keys, stored name); false when it is not imported
   // (empty path, a DICOMDIR, not DICOM, or not axial with `axialOnly`).  `multiFrame` tells
@@ -359,13 +382,6 @@ class KelmoOpen : public QMainWindow {
   // Files of the last run that were stored under a free name because another file had taken
   // their name in the series ("<source path> -> <stored name>").
   QStringList importRenamedFiles;
-  // Asked between two files of a walk; true stops the analysis (Escape).
-  std::function<bool()> importCancelCheck;
-  // Applies the edit files of a series folder to a database (database, folder, study, series).
-  std::function<void(TXmlDatabase*, const QString&, const QString&, const QString&)> importEditFilesHook;
-  // Asks what to do with a project that already lies in the study's project folder; the default
-  // is the "Overwrite"/"Rename"/"Skip" box.
-  std::function<ProjectDecision(const QString& baseName)> projectQuestion;
 
  private:
   ProjectDecision AskProjectQuestion(const QString& baseName);
@@ -398,13 +414,6 @@ class KelmoOpen : public QMainWindow {
   // The exit code a command-line start asks for (-1 when a named list file cannot be read).
   int CommandLineExitCode() const { return commandLineExitCode_; }
 
-  // Stand-ins for the dialogs and the wizard's review (tests, batch runs): the chooser gets the
-  // dialog's caption and answers the chosen paths (empty: cancelled); the review gets the wizard
-  // and its temporary database and answers 1 to accept.
-  std::function<QStringList(const QString& caption)> importChooser;
-  std::function<int(TImportWizard& wizard, TXmlDatabase* temporaryDatabase)> importWizardRun;
-  // The archiver for zip imports (default: FindArchiver on the program folder); empty: none.
-  std::function<QString()> importArchiver;
   // The temporary store of the last wizard sequence (removed when the sequence ended).
   QString lastImportTempFolder;
   // The start folder the last import dialog was given.
@@ -420,20 +429,20 @@ class KelmoOpen : public QMainWindow {
   void ReportUndeletedFolders(const QString& report);
   int commandLineExitCode_ = 0;
 
-  // ---- bsettings ----
+  // ---- the settings panel's database folder (settings/) ----
  public:
   // Makes `folder` (ending in "/") the database folder of this window and of its tables; the
   // caller loads or saves the database.  (settings/KelmoOpenDatabaseFolder.cpp)
   void SetDatabaseFolderPath(const QString& folder);
 
-  // ---- bwizard ----
+  // ---- projects of a folder, as the import wizard lists them ----
  public:
   // The planning projects of a folder: appends one row per "*.pr" file (file name, description,
   // modification time, the folder as given) and returns their file names.
   // (KelmoOpenListProjects.cpp)
   QStringList ListProjects(const QString& folder, QList<ProjectRow>& records) const;
 
-  // ---- bcd ----
+  // ---- patient CDs (cd/) ----
  public:
   // Builds a patient CD folder: chooses it (a base folder, the directory dialog when there is
   // none, the name of the study or patient, numbered when taken) and fills it with the viewer,
@@ -458,14 +467,6 @@ class KelmoOpen : public QMainWindow {
   // final box reports it.
   QStringList cdBuildProblems;
 
-  // ---- replaceable for tests (defaults: the Qt dialogs, the desktop services, std::exit) ----
-  // (caption, start folder) -> the chosen folder, empty when cancelled.
-  std::function<QString(const QString&, const QString&)> chooseCdBaseFolder;
-  // The drive or image file the CD writer writes to, empty when cancelled; asked only when
-  // "MainSettings/CDBurnTarget" is not set.
-  std::function<QString()> chooseBurnTarget;
-  // Ends the program (a folder run whose list names a missing file).
-  std::function<void(int)> exitProgram;
   // The program put on CDs as "bin/START"; empty: "varnolith" in the program folder.
   QString cdProgramFile;
 
@@ -478,17 +479,8 @@ class KelmoOpen : public QMainWindow {
   // Runs the CD writer on burnTempFolder and reports how it ended.
   void RunCdWriter(const QString& program, const QString& target);
 
-  // ---- bproj ----
+  // ---- project packs and series exports (KelmoOpenProjectPack.cpp, KelmoOpenExport.cpp) ----
  public:
-  // The desktop's handler for the folder view, the liability PDF's "View" and the upload page;
-  // QDesktopServices when empty (tests replace it).
-  std::function<bool(const QUrl&)> openUrl;
-  // Asks for the target of a ZIP export (parent, title, start path, filter); the file dialog
-  // when empty.  An empty answer cancels.
-  std::function<QString(QWidget*, const QString&, const QString&, const QString&)> saveFileName;
-  // Prints the liability form of a project pack into a PDF (path, patient name, project file
-  // name, last-modified text); the form's own dialog when empty.  False when the user cancelled.
-  std::function<bool(const QString&, const QString&, const QString&, const QString&)> liabilityPdf;
   // The archiver program: "7za" beside the program, else on the PATH (empty when there is none).
   QString ArchiverProgram() const;
   // Packs a project with its series images (all, or the first readable DICOM image) and the
@@ -506,7 +498,7 @@ class KelmoOpen : public QMainWindow {
   QString AskSaveFileName(const QString& title, const QString& start, const QString& filter);
   // Asks whether to open the upload page after a ZIP export (Yes or No, `yesDefault`).
   void OfferUpload(QWidget* parent, bool yesDefault);
-  // ---- barchive ----
+  // ---- the DICOM archive (archive/) and the asset cloud (assetcloud/) ----
  public:
   // The DICOM archive bar (made by the browser window; null until then) and the archive servers
   // of Dicom.set, in the chooser's order.  (archive/KelmoOpenArchive.cpp)
@@ -518,8 +510,6 @@ class KelmoOpen : public QMainWindow {
   QString retrievePort;
   // How long each network tool may take to start and, again, to finish (ms).
   int archiveToolTimeoutMs = 30000;
-  // Runs the import wizard over a retrieved study's temporary database (its Run unless replaced).
-  std::function<int(TImportWizard&, TXmlDatabase*)> archiveWizardRun;
   // The node a query or retrieve talks to: the bar's own AE title, the chooser's text, address
   // and port.  False (with the reason for the user) when no server is chosen or a value is not
   // usable.

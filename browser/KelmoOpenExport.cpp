@@ -6,6 +6,7 @@
 #include "BusyCursor.h"
 #include "DatabaseBackup.h"
 #include "ExportProgress.h"
+#include "FileSystem.h"
 #include "MessageSink.h"
 #include "ResourcePaths.h"
 #include "SevenZip.h"
@@ -22,11 +23,6 @@
 #include <QUrl>
 
 namespace {
-
-QString SingleSlashes(QString path) {
-  while (path.contains("//")) path.replace("//", "/");
-  return path;
-}
 
 // Clears the studies table's busy flag on every way out of an export.
 class TableBusy {
@@ -49,13 +45,13 @@ class TableBusy {
 QString KelmoOpen::ArchiverProgram() const { return FindArchiver(ProgramFolder()); }
 
 bool KelmoOpen::OpenDesktopUrl(const QUrl& url) {
-  const bool opened = openUrl ? openUrl(url) : QDesktopServices::openUrl(url);
+  const bool opened = seams.openUrl ? seams.openUrl(url) : QDesktopServices::openUrl(url);
   if (!opened) GlobalLog("KelmoOpen: the desktop did not open " + url.toString());
   return opened;
 }
 
 QString KelmoOpen::AskSaveFileName(const QString& title, const QString& start, const QString& filter) {
-  if (saveFileName) return saveFileName(this, title, start, filter);
+  if (seams.saveFileName) return seams.saveFileName(this, title, start, filter);
   return QFileDialog::getSaveFileName(this, title, start, filter);
 }
 

@@ -138,7 +138,7 @@ bool KelmoOpen::AnalyseImportFolder(const QString& sourceFolder, const QString& 
   cancelRequested = false;
   steps.cancelled = [this] {
     QCoreApplication::processEvents();
-    return cancelRequested || (importCancelCheck && importCancelCheck());
+    return cancelRequested || (seams.importCancelCheck && seams.importCancelCheck());
   };
   steps.file = [&](const QFileInfo& entry) {
     ShowSplashStep(splash, tr("Analyzing file: ") + entry.fileName() + "\n" + tr("Please wait or press ESC to cancel..."),
@@ -171,8 +171,8 @@ bool KelmoOpen::AnalyseImportFolder(const QString& sourceFolder, const QString& 
     }
   };
   steps.passEnd = [&](const QString&) {
-    if (analysed > 0 && importEditFilesHook && !importSeriesFolder.isEmpty()) {
-      importEditFilesHook(tempDatabase, temp + "Storage/" + importStudyKey + "/" + importSeriesKey, importStudyKey,
+    if (analysed > 0 && seams.importEditFilesHook && !importSeriesFolder.isEmpty()) {
+      seams.importEditFilesHook(tempDatabase, temp + "Storage/" + importStudyKey + "/" + importSeriesKey, importStudyKey,
                           importSeriesKey);
     }
   };
@@ -197,7 +197,7 @@ int KelmoOpen::CountProvisionalStudies() const {
 }
 
 ProjectDecision KelmoOpen::AskProjectQuestion(const QString& baseName) {
-  if (projectQuestion) return projectQuestion(baseName);
+  if (seams.projectQuestion) return seams.projectQuestion(baseName);
   QApplication::restoreOverrideCursor();
   QMessageBox box;
   box.setIcon(QMessageBox::Warning);
@@ -260,8 +260,8 @@ int KelmoOpen::ImportFolderIntoDatabase(const QString& folder, bool axialOnly) {
   };
   steps.passEnd = [&](const QString&) {
     projects.reset();  // each folder's pass asks afresh
-    if (imported > 0 && importEditFilesHook && !importSeriesFolder.isEmpty()) {
-      importEditFilesHook(database_.get(), databaseFolder_ + "Storage/" + importStudyKey + "/" + importSeriesKey + "/",
+    if (imported > 0 && seams.importEditFilesHook && !importSeriesFolder.isEmpty()) {
+      seams.importEditFilesHook(database_.get(), databaseFolder_ + "Storage/" + importStudyKey + "/" + importSeriesKey + "/",
                           importStudyKey, importSeriesKey);
     }
   };

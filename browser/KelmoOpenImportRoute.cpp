@@ -113,7 +113,7 @@ void KelmoOpen::RememberImportFolder(const char* key, const QString& folder) {
 
 QStringList KelmoOpen::ChooseImportPaths(const QString& caption, const QString& start, int kind) {
   lastImportDialogStart = start;
-  if (importChooser) return importChooser(caption);
+  if (seams.importChooser) return seams.importChooser(caption);
   switch (kind) {
     case kOpenFiles:
       return QFileDialog::getOpenFileNames(this, caption, start, tr("All files (*)"));
@@ -129,7 +129,7 @@ QStringList KelmoOpen::ChooseImportPaths(const QString& caption, const QString& 
 }
 
 int KelmoOpen::RunImportWizard(TImportWizard& wizard, TXmlDatabase* temporaryDatabase) {
-  return importWizardRun ? importWizardRun(wizard, temporaryDatabase) : wizard.Run(temporaryDatabase);
+  return seams.importWizardRun ? seams.importWizardRun(wizard, temporaryDatabase) : wizard.Run(temporaryDatabase);
 }
 
 void KelmoOpen::importMenuPressed(const QString& actionKey) {
@@ -194,7 +194,7 @@ void KelmoOpen::ImportZipArchive() {
                       tr("No temporary folder could be made for unpacking the archive: ") + unpack.errorString());
     return;
   }
-  const QString archiver = importArchiver ? importArchiver() : FindArchiver(ProgramFolder());
+  const QString archiver = seams.importArchiver ? seams.importArchiver() : FindArchiver(ProgramFolder());
   cancelRequested = false;
   QString why;
   const bool unpacked = vl::sevenzip::Extract(archiver, archive, unpack.path(), &why, [&](double fraction) {
@@ -223,8 +223,8 @@ int KelmoOpen::RunWizardImport(const QString& sourceFolder, bool axialOnly) {
   TImportWizard wizard(this);
   QString source = sourceFolder;
   if (source.isEmpty()) {
-    if (importChooser) {
-      const QStringList chosen = importChooser(tr("Open Directory"));
+    if (seams.importChooser) {
+      const QStringList chosen = seams.importChooser(tr("Open Directory"));
       source = chosen.isEmpty() ? QString() : chosen.first();
       if (!source.isEmpty()) RememberImportFolder(kLastImportFolder, source);
     } else {

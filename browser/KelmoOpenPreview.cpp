@@ -14,6 +14,7 @@
 #include "TScrollVLLabel.h"
 #include "TSeriesTable.h"
 #include "TSimpleLogger.h"
+#include "TableCells.h"
 #include "TStudiesTable.h"
 #include "TVLOpenerSettingsSlider.h"
 #include "TXmlDatabase.h"
@@ -55,11 +56,6 @@ QString Joined(const double* values, int count, char format, int precision, int 
                             : QString("%1").arg(values[i], width, 'f', precision));
   }
   return parts.join(separator);
-}
-
-QString CellText(const QTableWidget* table, int column) {
-  const QTableWidgetItem* item = table ? table->item(table->currentRow(), column) : nullptr;
-  return item ? item->text() : QString();
 }
 
 }  // namespace
@@ -129,7 +125,7 @@ void KelmoOpen::WritePatientInfo(const QString& sliceThickness) {
                    {"IMAGES", TStudiesTable::ColImages},    {"DESCRIPTION", TStudiesTable::ColDescription}};
   for (const auto& entry : fromStudy) {
     if (studiesTable && studiesTable->item(studiesTable->currentRow(), entry.column)) {
-      info.setValue(entry.key, CellText(studiesTable, entry.column));
+      info.setValue(entry.key, vl::tables::CurrentCellText(studiesTable, entry.column));
     }
   }
   info.setValue("SLICE_THICKNESS", sliceThickness);

@@ -5,6 +5,7 @@
 
 #include "BusyCursor.h"
 #include "ExportProgress.h"
+#include "FileSystem.h"
 #include "MessageSink.h"
 #include "ProjectPack.h"
 #include "SevenZip.h"
@@ -12,6 +13,7 @@
 #include "TLiabilityForm.h"
 #include "TProjectsTable.h"
 #include "TSimpleLogger.h"
+#include "TableCells.h"
 #include "TStudiesTable.h"
 
 #include <QAbstractButton>
@@ -27,16 +29,6 @@
 #include <vector>
 
 namespace {
-
-QString SingleSlashes(QString path) {
-  while (path.contains("//")) path.replace("//", "/");
-  return path;
-}
-
-QString CurrentCellText(const QTableWidget* table, int column) {
-  const QTableWidgetItem* item = table ? table->item(table->currentRow(), column) : nullptr;
-  return item ? item->text() : QString();
-}
 
 bool ReadsAsDicomImage(const QString& path) {
   std::vector<ImagePosition> positions;
@@ -122,9 +114,9 @@ void KelmoOpen::ProjectPack(const QString& projectFile, const QString& folder, b
     return;
   }
   const QString pdf = QDir(work.path()).filePath("liability.pdf");
-  const QString patient = CurrentCellText(studiesTable, TStudiesTable::ColPatientName);
-  const QString projectDate = CurrentCellText(projectsTable, TProjectsTable::ColModified);
-  const bool printed = liabilityPdf ? liabilityPdf(pdf, patient, projectFile, projectDate)
+  const QString patient = vl::tables::CurrentCellText(studiesTable, TStudiesTable::ColPatientName);
+  const QString projectDate = vl::tables::CurrentCellText(projectsTable, TProjectsTable::ColModified);
+  const bool printed = seams.liabilityPdf ? seams.liabilityPdf(pdf, patient, projectFile, projectDate)
                                     : CreateLiabilityFormPdf(pdf, patient, projectFile, projectDate);
   if (!printed) return;
 

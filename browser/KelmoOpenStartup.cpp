@@ -10,6 +10,7 @@
 #include "DatabaseFolderTree.h"
 #include "FileSystem.h"
 #include "GlobalSettings.h"
+#include "HasGui.h"
 #include "MessageSink.h"
 #include "ResourcePaths.h"
 #include "TLoader.h"
@@ -33,8 +34,6 @@ namespace {
 const char* const kListFiles[] = {"xmlStudiesList.xml", "xmlSeriesList.xml", "xmlImagesList.xml"};
 
 QString Tr(const char* text) { return QCoreApplication::translate("KelmoOpen", text); }
-
-bool HasGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 // Set while the window works on a database beside the program; empty otherwise.
 QString& PortableDatabaseFolder() {

@@ -10,6 +10,32 @@
 // time filter, the geometry, the start-up layout, the library dialog).
 //
 // The start-up login and the settings panel's form join the construction from their own files.
+//
+// KelmoOpen, TKelmoViewImpl: the browser window on its form Ui_KelmoOpenClass: the start-up
+// services and data folders (KelmoOpenStartup.cpp), the study database with the studies, series
+// and projects tables, the preview (KelmoOpenPreview.cpp), searching and the time filter,
+// opening series (with the sub-series choice and the series menu's open and fusion slots,
+// KelmoOpenSubseries.cpp) and projects; the import road reached by the toolbar's import chooser
+// (TVLOpenerToolbar; KelmoOpenImportRoute.cpp: files direct, zip, folder and axial folder
+// through TImportWizard in a private temporary folder, the DICOM files dialog of par1 par2
+// -createstl into <temp>/importedFilesKV40; the analysis and storage copy in
+// KelmoOpenImport.cpp, import/); every 7za run through import/SevenZip (listing checked before
+// unpacking, exit codes read, fresh archives); deleting series, studies and the database
+// (KelmoOpenDelete.cpp, files first, rows only when every file went); the project actions
+// (delete with the companions, the ZIP pack with the accepted liability form,
+// KelmoOpenProjectPack.cpp) and the series export (ZIP, folder view, KelmoOpenExport.cpp), one
+// desktop hook openUrl and the upload page OpenUploadLink; patient CDs (cd/, row below); the
+// DICOM archive (archive/: the bar TDicomToolbar from More -> "DICOM archive", Dicom.set of the
+// data folder written by the bar's TDCSettingsDialog, findscu/movescu/storescp with argument
+// lists, retrieves through the analysis, the wizard and ImportAnalysedFolder, incomplete moves
+// reported) and the asset-cloud login (assetcloud/, account in the owner-only assetcloud.ini of
+// the data folder); the settings panel (settings/, row below), the language chooser
+// (dialogs/TLanguageOpener) and the about dialog (planner/ui/kit/AboutDialog); the toolbar's
+// export chooser (its Export button: CD, folder, folder view, ZIP of the current study or
+// series) and the 3D and plus menus (its 3D and Fusion buttons: opening with or without the
+// sub-series choice, AlwaysFindSubseries, Fusion/Mode, Add Fusion; KelmoOpenSubseries.cpp); a
+// project opens after the STL library check of TProjectSTLAssetDownloaderDialog while an
+// asset-cloud session is open.
 
 #include "KelmoOpen.h"
 

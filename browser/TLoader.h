@@ -15,6 +15,9 @@
 // a released volume's memory for the next load (touched memory reads much faster than fresh).  The planner releases it through
 // TDllLoader::ReleaseVolumeBuffer once it has its own copy.
 //
+// TLoader: reads series (through vl::DicomSeriesReader), multi-frame files and projects and
+// starts the planner; a plain owned buffer stands where the memory stream will be.
+//
 
 #include "VolumeMemory.h"
 

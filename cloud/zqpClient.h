@@ -11,6 +11,12 @@
 //
 // Jobs are queued by the calls that make them (openSession) and run once startAction hands them
 // on; terminateSession aborts queued jobs and the running transfer.
+//
+// zqp::Client, QKelmoZQPDelegate, ZQPBackgroundServiceHandler, TGlobalSTLAssetUpdaterDialog,
+// TProjectSTLAssetDownloaderDialog: the least the browser's asset login uses: the client with
+// its worker thread and the HTTP login (libcurl; codes 1 unreachable, 2 refused, else the HTTP
+// status), the delegate as Qt signals, a task thread; the library update check reads stl.list of
+// the asset cache and the project check the STLLibrary leaves of a .stlinfo; no downloads yet.
 
 #include <atomic>
 #include <condition_variable>

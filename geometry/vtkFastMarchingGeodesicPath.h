@@ -17,6 +17,9 @@
 // A BeginPointId outside the mesh reports "BeginPointId was not found to lie on the mesh." and
 // leaves the output empty; so do seeds that are all outside the mesh or unreachable.
 //
+// vtkFastMarchingGeodesicPath, as built: the geodesic path as a shortest path over mesh edges (no
+// exact edge crossings yet).
+//
 // @sa vtkSelectPolyData2 (cuts a mesh along such a loop)
 
 #include <vtkGeodesicPath.h>

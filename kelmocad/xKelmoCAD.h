@@ -9,6 +9,12 @@
 //
 // The CAD object kinds: 25 guide undercut, 26 tray undercut, 27 surgical guide, 28 tray.
 //
+// xKelmoCAD, xVolumeLabel: the CAD module that never runs: not created, tool category of each
+// layout type, no tools, undo steps or objects; keeps the listeners, the project folder and name
+// and the views' parent widget; the mirror calls of implant visibility, opacity and centre line
+// (the main window's display sync forwards them) find nothing to follow; the volume label holds
+// its grid, voxels, mask, colour and placement for a module that makes none yet.
+//
 // @warning GUI thread only.
 
 #include "xKelmoCADSources.h"

@@ -6,6 +6,10 @@
 // whatever folder an implant's present file came from: a sibling size of that implant is looked
 // for beside it first, then under the database.  Names that climb out of their folder ("..") are
 // refused; an absolute name is taken as it stands.  No downloads.
+//
+// TImplantLibraryAccess: where a sibling size's catalogue file is: beside the implant's present
+// file, then under the local STL database (stldb in the data folder); absolute names as they
+// stand, names with ".." refused; no catalogues or downloads yet.
 
 #include <QString>
 

@@ -5,6 +5,9 @@
 // collections through the cloud client given at construction (null while there is none).
 //
 // Lives on the GUI thread.
+//
+// TSTLBaseWidget: the STL library dialog's frame, run by the browser's "Download Library": a
+// notice that the library and its download are not available yet, and Close.
 
 #include <QDialog>
 

@@ -289,7 +289,7 @@ void KelmoOpen::finishServerCopy() {
   AnalyseImportFolder(store, wizard.tempFolder, &database, false);
   if (grab) releaseKeyboard();
   if (cancelRequested) return;
-  const int accepted = archiveWizardRun ? archiveWizardRun(wizard, &database) : wizard.Run(&database);
+  const int accepted = seams.archiveWizardRun ? seams.archiveWizardRun(wizard, &database) : wizard.Run(&database);
   if (accepted == 0) return;
   // The tables show the local database from here on (the import refills them).
   studiesTable->listMode = 1;

@@ -92,8 +92,8 @@ void KelmoOpen::burnCDPressed() {
 
   QString target = BrowserSettings() ? BrowserSettings()->value("MainSettings/CDBurnTarget").toString() : QString();
   if (target.isEmpty()) {
-    if (chooseBurnTarget) {
-      target = chooseBurnTarget();
+    if (seams.chooseBurnTarget) {
+      target = seams.chooseBurnTarget();
     } else {
       vl::cd::ArmAutoClose();
       target = QFileDialog::getSaveFileName(this, tr("Write the CD to a drive (such as /dev/sr0) or an image file"),
@@ -153,7 +153,7 @@ void KelmoOpen::createCDFolderPressed() {
   const int answer = vl::cd::ShowCdMessage({vl::MessageKind::Information, this, tr("Open folder"),
                                             tr("Open created folder?"), QMessageBox::Ok | QMessageBox::Cancel,
                                             QMessageBox::Ok});
-  if (answer == QMessageBox::Ok && !OpenUrl(openUrl, QUrl::fromLocalFile(path))) {
+  if (answer == QMessageBox::Ok && !OpenUrl(seams.openUrl, QUrl::fromLocalFile(path))) {
     GlobalLog("KelmoOpen::createCDFolderPressed: the folder did not open: " + path);
   }
 }
@@ -219,8 +219,8 @@ void KelmoOpen::ImportFileListFromTemp() {
                              tr("File ") + file + tr(" does not exist. Exiting!") + "\n", 0, 0});
       commandLineFolder.clear();
       scratch.remove();
-      if (exitProgram) {
-        exitProgram(-1);
+      if (seams.exitProgram) {
+        seams.exitProgram(-1);
       } else {
         std::exit(-1);
       }
@@ -249,5 +249,5 @@ void KelmoOpen::OpenUploadLink() {
                            tr("No upload page is set (the liability form's settings hold its address)."), 0, 0});
     return;
   }
-  if (!OpenUrl(openUrl, QUrl(link, QUrl::TolerantMode))) GlobalLog("KelmoOpen::OpenUploadLink: not opened: " + link);
+  if (!OpenUrl(seams.openUrl, QUrl(link, QUrl::TolerantMode))) GlobalLog("KelmoOpen::OpenUploadLink: not opened: " + link);
 }

@@ -15,6 +15,7 @@
 #include "ResourcePaths.h"
 #include "TSeriesTable.h"
 #include "TSimpleLogger.h"
+#include "TableCells.h"
 #include "TStudiesTable.h"
 #include "TXmlDatabase.h"
 
@@ -28,12 +29,6 @@
 #include <memory>
 
 namespace {
-
-QString CellText(const QTableWidget* table, int column) {
-  if (!table || table->currentRow() < 0) return QString();
-  const QTableWidgetItem* cell = table->item(table->currentRow(), column);
-  return cell ? cell->text() : QString();
-}
 
 bool IsReportName(const QString& name) { return name.startsWith("report", Qt::CaseInsensitive); }
 
@@ -76,8 +71,8 @@ bool KelmoOpen::BuildCDFolder(QString& folder) {
   QString base = batch ? CdTargetFolder() : folder;
   if (base.isEmpty()) {
     const QString start = QDir::homePath() + "/Desktop";
-    if (chooseCdBaseFolder) {
-      base = chooseCdBaseFolder(tr("Open Directory"), start);
+    if (seams.chooseCdBaseFolder) {
+      base = seams.chooseCdBaseFolder(tr("Open Directory"), start);
     } else {
       vl::cd::ArmAutoClose();
       base = QFileDialog::getExistingDirectory(this, tr("Open Directory"), start, QFileDialog::ShowDirsOnly);
@@ -98,9 +93,9 @@ bool KelmoOpen::BuildCDFolder(QString& folder) {
     const QTableWidget* studies = studiesTable;
     const QTableWidget* series = seriesTable;
     path = base + "/" +
-           vl::cd::CdFolderName(CellText(studies, TStudiesTable::ColPatientId),
-                                CellText(studies, TStudiesTable::ColPatientName),
-                                CellText(series, TSeriesTable::ColDescription));
+           vl::cd::CdFolderName(vl::tables::CurrentCellText(studies, TStudiesTable::ColPatientId),
+                                vl::tables::CurrentCellText(studies, TStudiesTable::ColPatientName),
+                                vl::tables::CurrentCellText(series, TSeriesTable::ColDescription));
   }
   // A burn run always writes the same folder: the one of an earlier run goes first.
   if (BurnFlag()) DeleteFileWithMessage(path);

@@ -2,6 +2,11 @@
 // The start-up login form: the user name and password fields with OK and Cancel, at fixed places
 // on a 377 x 300 dialog of fixed size.  The first-user dialog uses the same form with its own
 // title and explanation.  The structure owns nothing: the widgets belong to the dialog.
+//
+// Ui_loginDialog, Ui_userInfoDlg: the login form at its fixed places (user name and password
+// fields, OK and Cancel, its texts), and the user-info form (no caller yet) that the optional
+// start-up login (TKelmoViewImplLogin.cpp, user file UserFile.h) and the first-user dialog are
+// built on.
 
 class QDialog;
 class QHBoxLayout;

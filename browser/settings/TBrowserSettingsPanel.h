@@ -18,6 +18,14 @@
 // ("7za t") in a second one, so neither run holds the window; backupEnded(bool) tells when it is
 // over.  Its date is stored only when the archiver succeeded and the archive passed the test; a
 // failure is reported and leaves the stored date as it was.
+//
+// TBrowserSettingsPanel, configDialog: the browser's settings panel, reached through
+// TKelmoViewImpl::showSettings: switches in KelmoOpen.ini/options.ini, language, user type, CD
+// writer (xorriso), FTP values with the password in the owner-only KelmoOpen.iti under a
+// per-installation key (FtpPasswordFile); the database tab (adopting or moving the database, 7za
+// backups in TShowProgressDlg that count only when the archive passes 7za t, the periodic check
+// that main runs once after the window is shown); the liability form's info sets in
+// liability.ini.
 
 #include "TShowProgressDlg.h"
 

@@ -5,6 +5,7 @@
 #include "ProjectRename.h"
 #include "Ui_projectEditDlg.h"
 
+#include "FileSystem.h"
 #include "TButton.h"
 #include "MessageSink.h"
 #include "TSimpleLogger.h"
@@ -16,15 +17,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
-
-namespace {
-
-QString SingleSlashes(QString path) {
-  while (path.contains("//")) path.replace("//", "/");
-  return path;
-}
-
-}  // namespace
 
 void TProjectsTable::btn3DClicked() {
   if (importPreview) return;

@@ -150,7 +150,7 @@ TEST_F(BrowserSetupTest, ChooserKeysReachTheImportRoadOnly) {
   vltest::MessageRecorder boxes;
   // Each key opens its own dialog (answered "cancelled" here); only the direct route reports.
   QStringList captions;
-  window.importChooser = [&](const QString& caption) {
+  window.seams.importChooser = [&](const QString& caption) {
     captions << caption;
     return QStringList();
   };

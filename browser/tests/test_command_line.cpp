@@ -140,8 +140,8 @@ class CommandLineRun : public ::testing::Test {
     browser_ = std::make_unique<TKelmoViewImpl>(nullptr, 0);
     browser_->SetInstanceNumberReader([](const QString& path) { return instanceNumbers_.value(path); });
     // The CD runs ask for no folder and end no test process.
-    browser_->chooseCdBaseFolder = [](const QString&, const QString&) { return QString(); };
-    browser_->exitProgram = [this](int code) { exitCodes_ << code; };
+    browser_->seams.chooseCdBaseFolder = [](const QString&, const QString&) { return QString(); };
+    browser_->seams.exitProgram = [this](int code) { exitCodes_ << code; };
   }
 
   QString Path(const QString& name) const { return dir_.path() + "/" + name; }
@@ -210,7 +210,7 @@ TEST_F(CommandLineRun, CreateStlTakesOnlyUsableFilesAndSetsTheOutput) {
 
 TEST_F(CommandLineRun, CreateStlWithPlaceholdersAsksForFilesInstead) {
   QStringList captions;
-  browser_->importChooser = [&](const QString& caption) {
+  browser_->seams.importChooser = [&](const QString& caption) {
     captions << caption;
     return QStringList();  // the folder dialog cancelled: the user gave up
   };

@@ -92,14 +92,14 @@ TEST_F(ProjectActionsTest, APackRefusedAtAnyStepWritesNoArchiveAndLeavesNoForm) 
   const QString archive = projects_.path() + "/out.zip";
   QString pdf;
   int asked = 0;
-  window_->saveFileName = [&](QWidget*, const QString& title, const QString&, const QString& filter) {
+  window_->seams.saveFileName = [&](QWidget*, const QString& title, const QString&, const QString& filter) {
     ++asked;
     EXPECT_EQ(title, "Enter target filename");
     EXPECT_EQ(filter, "Zip Files (*.zip)");
     return QString();  // cancelled
   };
   QStringList opened;
-  window_->openUrl = [&](const QUrl& url) {
+  window_->seams.openUrl = [&](const QUrl& url) {
     opened << url.toLocalFile();
     return true;
   };
@@ -119,7 +119,7 @@ TEST_F(ProjectActionsTest, APackRefusedAtAnyStepWritesNoArchiveAndLeavesNoForm) 
   for (const Case& c : cases) {
     asked = 0;
     opened.clear();
-    window_->liabilityPdf = [&](const QString& path, const QString&, const QString& project, const QString&) {
+    window_->seams.liabilityPdf = [&](const QString& path, const QString&, const QString& project, const QString&) {
       pdf = path;
       EXPECT_EQ(project, "a.pr");
       if (c.printed) Touch(path);

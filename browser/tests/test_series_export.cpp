@@ -34,11 +34,11 @@ class SeriesExportTest : public ::testing::Test {
     vltest::App();
     window_ = std::make_unique<TKelmoViewImpl>(nullptr, 0);
     ASSERT_TRUE(QDir().mkpath(database_.Path() + "Storage/st/ser"));
-    window_->openUrl = [this](const QUrl& url) {
+    window_->seams.openUrl = [this](const QUrl& url) {
       opened_ << url.toLocalFile();
       return true;
     };
-    window_->saveFileName = [this](QWidget*, const QString& title, const QString& start, const QString& filter) {
+    window_->seams.saveFileName = [this](QWidget*, const QString& title, const QString& start, const QString& filter) {
       asked_ << title + "|" + start + "|" + filter;
       busyWhileAsked_ = window_->StudiesTable()->busy;
       return QString();

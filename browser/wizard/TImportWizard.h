@@ -14,6 +14,12 @@
 //
 // The widget itself is never shown: it is the parent-side anchor of one pipeline call; the
 // parentless `dialog` carries the form.  GUI thread only, one wizard at a time.
+//
+// TImportWizard with its form Ui_ImportWizard: the whole review dialog over a temporary import
+// (the browser's three tables in their import view, the series and project preview with its
+// slider, deletions of the temporary copy, highlights from existingfiles.txt) and the
+// series-selection form; its tables list every study (no time filter) and keep their header
+// state out of the browser's; reached once the import road runs it.
 
 #include "TProjectActions.h"
 #include "Ui_ImportWizard.h"

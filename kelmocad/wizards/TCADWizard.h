@@ -10,6 +10,10 @@
 // Each wizard carries its page code, the layout it belongs to: 35 for the project set-up, 36 to
 // 52 for the others, in the order of the wizards below.
 //
+// TCADWizard, TToolWidget and the eighteen CAD workflow wizards (TProjectSetupWizard to
+// TInlayOnlayWizard): hidden panels with their title and page code, made by the main window's
+// wizard panels and shown by the CAD layouts; their page steps apply nothing.
+//
 // @warning GUI thread only.
 //
 // @sa TToolWidget

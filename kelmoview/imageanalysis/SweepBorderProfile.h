@@ -12,6 +12,9 @@
 // rest of the record (the arc, the lip, frame smoothing and the clearance tilt about `kept`) is
 // not applied yet.  Fewer than two distinct border points or a height that is not positive give
 // an empty output.
+//
+// SweepBorderProfile: the guide border as a flat band up from the border (no arc, lip, smoothing
+// or clearance tilt yet).
 
 class vtkPoints;
 class vtkPolyData;

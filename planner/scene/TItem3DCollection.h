@@ -18,6 +18,22 @@
 // 27 tooth marker, 29/30 surface models, 32 library tooth or tray part, 33 model, 35 selection,
 // 37 sphere probe.  A "real implant" is kind 8, not deleted, IMPLANT_TYPE 0.
 //
+// TItem3DCollection export writers (ExportObjectsToSTL, WriteOBJ, ExportToTempFile,
+// WriteGuideOBJ, ExportGuideParts, ExportImplantsTXT), TExportGuide, SaveStlFile: whole: patient
+// millimetres, C-locale numbers, the overwrite question reset per command; the registration data
+// come from the layout manager through TPlannerServices::GetScanRegistration. They live with the
+// collection (not in planner/tools/export/) because the collection's own callers (temporary
+// files, the object export) sit below vl_tools; the older ExportToTempFile(mesh, placement,
+// reference, file, format) of the object export and the registration files stays beside the new
+// form.
+//
+// TItem3DCollection::ExportReportData: the whole pass into the data folder's
+// "implantReport.xml", reached by the main toolbar's "Implant Report" entries (Reports and Save
+// menus, the finish panel's report button) with a progress dialog; it logs that the PDF report
+// is not available yet (the report settings dialog, composer and printing are later work); the
+// 3D window's capture mark is not kept (the render window has none); REF_PHYSICIAN is the
+// volume's referring-physician text.
+//
 // @sa TObject3DCollection, TImplant, TNerve, TCPRCurve, TObject3DSelection
 
 #include "TObject3DCollection.h"

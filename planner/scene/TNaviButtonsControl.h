@@ -11,6 +11,19 @@
 // area, and show or close them.  These have defaults that describe buttons that never show, so
 // an implementation that only forwards the option and the step stays valid.
 //
+// TNaviButtonsControl, TNaviButtons: the interface the 3D items and the selection ask of their
+// navigation buttons (option, step, view, hit test, shown state), answered for implants by the
+// kit's TNaviButtons through TItemNaviButtons: two size buttons, four arrows and the rotation
+// slider with its angle field, laid out around the object's centre (Place, 26-pixel buttons at
+// 20 or 42 pixels, re-parented into the view that shows the object and handed back before that
+// view goes), hit-tested over a navigation area of reach 10 folded and 42 unfolded (wider with
+// the slider row), emitting the undo text, then the button role, then putting the cursor back on
+// the pressed button; the show-steps switch (ImplantStepTool/ShowSteps) is read when they are
+// made; an implant has them from its reset and while selected: its drawing places them around
+// the hotspot, hovering the hotspot unfolds them in that view, the arrows nudge it, the size
+// buttons step its size and the slider turns it about its axis, each click one undo step the
+// implant opens on the buttons' undo text and closes.
+//
 // @sa TItem3D
 
 class TWidget2D;

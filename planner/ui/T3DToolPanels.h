@@ -7,6 +7,13 @@
 //
 // Sizes are in millimetres, angles in degrees, as the panels' sliders show them.
 //
+// T3DToolPanels: the state of the tray, matching and volume-tool panels the 3D view's tool modes
+// read (buttons, sliders, the pick request and its pending export; the picked reference itself
+// is the item collection's exportReferenceObject) until those panels exist (the matching panel's
+// object choice and point diameter are its own widgets; its check box stays here); with the
+// insertion direction, undercut orientation and surface marker stand-ins of the main window; the
+// guide's and tray's lengths and the outline's Apply are the surgical-guide panel's (row below).
+//
 // @warning GUI thread only.
 //
 // @sa TfrmMainForm::GetVolumeToolMode, TfrmMainForm::Get3DToolSize

@@ -5,6 +5,11 @@
 // imported.  It stands on the chooser form, frameless over the dimmed main window, and runs
 // through TModalRunner, so tests and batch runs answer it without a window.
 //
+// TSelectMatchingDialog: the registration step's four-way question (rematch, last matching,
+// object choice, original position) on the chooser form over the dimmed window (ChooseAction);
+// each choice runs the registration's own action (the last matching on a fresh import and the
+// wizard's Next, the object choice armed, the original position, Back).
+//
 // @warning GUI thread only.
 
 #include "VLImportExporForm.h"

@@ -7,6 +7,11 @@
 // The label's text is also kept as "TOOLBAR_PROJECT_LABEL" in the data folder's patientinfo.xml
 // (an INI file despite its name), where the planner's report and the project hand-over read it;
 // a file that cannot be written is not reported and the label is shown all the same.
+//
+// TVLMainToolbar, TVLImportExportWidget: the top-bar base on its TVLToolbar form (left, centre
+// and right areas, window buttons, mode buttons) with the project label kept in patientinfo.xml
+// as TOOLBAR_PROJECT_LABEL; the import/export chooser panel with its dimming layer and band (on
+// the kit's chooser form).
 
 #include "Ui_TVLToolbar.h"
 

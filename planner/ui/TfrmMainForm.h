@@ -20,6 +20,58 @@
 //
 // The destructor closes the global settings (the create entry opened them), so the next planner
 // start opens them again on its own folder.
+//
+// TfrmMainForm: a whole planner run: the lifecycle (construction in order, first show, fonts,
+// keys, the save question on close, clipping planes, re-translation, destruction); the window is
+// built on its generated form and makes the layout manager at its first show (InitLayout), which
+// shows the slices, the panorama and the 3D view; cross sections in a pane of its own; the
+// measuring, planning, sculpting and volume tools; implements TPlannerServices; the undo
+// brackets, Undo and Redo and the hidden objects (mainwindow/TfrmMainFormUndo*.cpp) and the
+// project files, save, open, hand-over and bookmarks (mainwindow/TfrmMainFormProject*.cpp) are
+// real; the snapshots hold the meshes' shapes and opacities, so "Cut Scan", "Scale Tooth" and
+// "Change Transparency" come back too.
+//
+// The implant, selected-implant and finish panels (TfrmMainForm::PrepareImplantPanels,
+// ArrangeImplantPanels): the add and edit buttons drive the planning toolbar's implant and pin
+// tools (TfrmMainFormImplantPlacement.cpp: names from nextImplantNumber up to 31, one library
+// choice per press, a cancelled choice places nothing, the question before handles move implants
+// a guide was built from; placements the tools did not arm take the parametric default without
+// asking) and the edit mode, the reference implant and its degree-difference row, bone analysis
+// and the sculpting tools; the implant layouts place the panels themselves
+// (layout/TLayoutManagerArrangeImplant.cpp); the sleeve panel
+// (layout/TLayoutManagerSleevePanel.cpp) on guideToolsForm with the sleeve library dialog
+// TSleeveLibrary (row below); tooth naming marks the occupied teeth; the finish buttons'
+// captions come from one table at set-up and after a language change, and the exports and the
+// report reach the main toolbar's commands; the guide and tray wizards start on a scan, without
+// the question about an existing guide or tray.
+//
+// View and layout commands, pick lists, floating widgets
+// (mainwindow/TfrmMainFormViewLayoutCommands.cpp, ...Fonts.cpp, ...PickList.cpp,
+// ...FloatingWidgets.cpp, ...ViewPaneLinks.cpp; layout/TLayoutManagerViewCommands.cpp,
+// ...FloatingPlacement.cpp): the layout entries, maximising by a title's double click
+// (LayoutSettings/Layout_FullScreen_<type>), showing or hiding 3D, the thin slab; the sectional
+// view ("Free mode": mainwindow/TfrmMainFormSectionalView.cpp makes a plane set for the 3D view
+// and shows TSectionalViewWidget of kelmocad/ over the 3D window, one plane moved through the
+// scene by its depth slider, placed by PlaceSectionalViewWidget; the CAD module's branch waits
+// for the module), background colours and their picker (TBackColorPickerToolbox), the slices'
+// threshold overlay (T2DProvider::SetThresholdOverlay) with the surface step's iso-surface
+// preview in the 3D view (TRenderWindow::SetSurfacePreview,
+// planner/views/TRenderWindowSurfacePreview.cpp, on a copy reduced to 128 samples per axis),
+// shared window values, fonts, FitSliceViews, AnySlabView, CopyRgbToImage, report tabs; both
+// pick lists rebuilt from the planning items (the extrusion case of the guide steps included);
+// the object groups panel TGroupWidget ("GROUPS", panels/TGroupWidget*.cpp on its form
+// Ui_groupWidgetUI) opened and closed by the viewer toolbar's groups button and placed beside
+// the 3D settings: the groups of the plan and the "TEETH" page on TVLTreeWidget trees (hover
+// opacity slider, hover preview of hidden rows, middle-button toggle, object presses to the
+// collection's HandleObjectContextMenu), undo steps per changed object row, Hide all / Show all
+// with one collision recount (TItem3DCollection::CollisionCheckBatch), rebuilt on item changes
+// keeping open groups; the mode toolbar's More menu entries; the implant layouts' view windows
+// following the cross-section strip (layout/TLayoutManagerImplantViewWindows.cpp); the 2D mouse
+// dispatch of the main window (mainwindow/TfrmMainFormMouseDispatch2D.cpp: ViewMousePress2D,
+// ViewMouseMove2D, ViewMouseRelease2D, ViewWheel2D, ViewEnter2D; a view that carries the
+// window's collections asks it through TViewServices and offers the event to its other clients
+// only), the nerve switch on a press in the nerve step's panorama, the registration layout's
+// outline of the view under the mouse.
 #include "IxKelmoCADEvents.h"
 #include "PlannerModuleTable.h"
 #include "TPlannerServices.h"

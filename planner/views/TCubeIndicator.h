@@ -15,6 +15,9 @@
 // hands it the main camera's direction of projection and view-up whenever that camera moved
 // (TRenderWindow::UpdateCubeIndicator).  An unchanged direction renders nothing.
 //
+// TCubeIndicator: the orientation view with a head model built in code (a head_model.stl beside
+// the program replaces it).
+//
 // @warning GUI thread only.
 //
 // @sa TRenderWindow::PlaceCubeIndicator, TRenderWindow::UpdateCubeIndicator, TWidget3D

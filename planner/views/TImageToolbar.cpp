@@ -2,6 +2,7 @@
 
 #include "CaptureSaving.h"
 #include "GlobalSettings.h"
+#include "MenuActions.h"
 #include "TButton.h"
 #include "TPresenterWindow.h"
 #include "TViewServices.h"
@@ -53,13 +54,8 @@ TImageToolbar::TImageToolbar(QWidget* pane, Qt::WindowFlags flags) : TToolbar(pa
 TImageToolbar::~TImageToolbar() = default;
 
 QString TImageToolbar::MenuStyleSheet() {
-  const QString height = QString::number(25);
-  return QStringLiteral(
-             "QMenu {icon-size: 25px; background: black; color: white; border: 1px solid gray;}"
-             "QMenu::separator { height: 1px; background: gray; margin-left: 5px; margin-right: 3px; "
-             "margin-down: 3px; margin-up: 3px;}QMenu::item::selected{height: ") +
-         height + QStringLiteral("px; background: gray; color: white}QMenu::item{height: ") + height +
-         QStringLiteral("px; background: black; color: white}");
+  // Thinner separators than the main toolbar's menus.
+  return DarkMenuStyleSheet(1);
 }
 
 TPresenterWindow* TImageToolbar::Pane() const { return qobject_cast<TPresenterWindow*>(parentWidget()); }

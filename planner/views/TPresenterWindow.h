@@ -14,6 +14,11 @@
 // Until the layout manager exists, the main window also fills panes with AddWidget2D (a row of
 // views side by side) and marks the view the user works in with SetCurrentIndex.
 //
+// TPresenterWindow, TPresenterWindow2D, TPresenterWindow3D: the view panes: grid, overlay
+// picture, finish toolbar, bookmarks, cross sections; the layout manager makes the layouts'
+// panes (the main window still its cross-section pane), and report pictures go into a store the
+// caller hands over.
+//
 // @warning GUI thread only.
 //
 // @sa TPresenterWindow2D, TPresenterWindow3D, TWidget2D

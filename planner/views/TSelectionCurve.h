@@ -19,6 +19,11 @@
 // The curve is an undo object: a snapshot holds its points, their ids and their mesh; restoring
 // one rebuilds the markers and the tube.
 //
+// TSelectionCurve (the 3D view's contour tool): the contour itself is whole (points and ids on
+// one mesh, markers, spline tube, undo); nothing in the running program switches the contour
+// tool on yet: the model-creation panel does when its page opens and by its Clear button, and
+// that panel is still the least one (TCreateModelWidget).
+//
 // @warning GUI thread only.
 //
 // @sa TWidget3D::SetSelectionCurve, TfrmMainForm::CutSelectedRegion, TKochanekSpline

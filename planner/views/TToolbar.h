@@ -7,6 +7,24 @@
 // ground is taken by the bar, so it never reaches the view below.  The pane asks each bar to
 // bring itself up to date with its view (SyncWithView) whenever the view changed.
 //
+// TToolbar, TViewToolbar, T3DToolbar, T3DZapperToolbar, T2DMeasurementToolbar, TFinishToolbar:
+// the panes' toolbars with the buttons the panes use. The slice and panoramic panes show their
+// view bars when the pointer enters a view, and a right click opens their image tools
+// (TImageToolbar, TMPRToolbar, TCPRToolbar: image tools, screen menu, capture, modes, thickness,
+// series layouts and spacing, curve list, height, tilt); TViewToolbar stands in for the slider
+// bars only; "Save W/L to Template" stores an X-ray mode's window as its template
+// (TPresenter2D::StoreTemporaryContrast), "Show/Hide CPR curve" takes the current curve's line
+// out of the views (TCPRCurve::SetShown); the panoramic export tool box answers "not available"
+// (the report pictures' subsystem brings it). The navigation columns (TZapperToolbar,
+// TMPRZapperToolbar, TCPRZapperToolbar, T3DZapperToolbar) are whole, on the settings dialog's
+// switch (stored as MainSettings/ShowZappers, which the panes take when they are made; every
+// layout change hides the columns again); their buttons are the bar's TToolbar list; the visible
+// 3D pane's column keeps the thin-slab state while the slab is on (TZapperToolbar::SetThinSlab
+// from TLayoutManager::SetThinSlabToolbarState), with no look of its own. T3DToolbar is on the
+// image-toolbar base (image tools, full screen, capture, then scout, orientation with its
+// pictures, manipulate) and has its measurement line; the edition's fly pictures and the layout
+// manager's 3D slider placement are not built.
+//
 // @warning GUI thread only.
 //
 // @sa TPresenterWindow, T3DToolbar, T3DZapperToolbar, T2DMeasurementToolbar, TFinishToolbar

@@ -18,6 +18,10 @@
 // hooks below (the view sits below the planning objects); an unset hook does nothing and the
 // press falls through to the camera.
 //
+// TWidget3D: the interactive 3D view; what it does with planning objects, layouts and undo goes
+// through TViewServices: the layout answers come from the layout manager, Undo (Escape,
+// Control+Z) is the main window's.
+//
 // @warning GUI thread only.  Every handler copes with a view whose presenter was released.
 //
 // @sa TPresenter3D, TRenderWindow, QVTKWidget3

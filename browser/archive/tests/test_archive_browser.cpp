@@ -186,7 +186,7 @@ TEST_F(ArchiveBrowserTest, StudyRowsEqualTheQueryToolsOwnAnswer) {
 TEST_F(ArchiveBrowserTest, ARetrieveImportsTheWholeStudy) {
   vltest::MessageRecorder boxes;
   int wizardStudies = -1;
-  window_->archiveWizardRun = [&](TImportWizard&, TXmlDatabase* temporary) {
+  window_->seams.archiveWizardRun = [&](TImportWizard&, TXmlDatabase* temporary) {
     QList<StudyRecord> studies;
     temporary->ListStudies("*", studies, false);
     wizardStudies = studies.size();
@@ -212,7 +212,7 @@ TEST_F(ArchiveBrowserTest, ARetrieveImportsTheWholeStudy) {
 
 TEST_F(ArchiveBrowserTest, APatientIdOfShellTextStaysText) {
   vltest::MessageRecorder boxes;
-  window_->archiveWizardRun = [](TImportWizard&, TXmlDatabase*) { return 1; };
+  window_->seams.archiveWizardRun = [](TImportWizard&, TXmlDatabase*) { return 1; };
   const QString id = QString(kShellId).arg(shellFolder_->path());
   Query(id);
   ASSERT_EQ(window_->studiesTable->rowCount(), 1);

@@ -71,15 +71,15 @@ class CdFixture {
 
     window = std::make_unique<TKelmoViewImpl>(nullptr, 0);
     window->cdProgramFile = program;
-    window->chooseCdBaseFolder = [this](const QString&, const QString&) {
+    window->seams.chooseCdBaseFolder = [this](const QString&, const QString&) {
       ++baseQuestions;
       return baseAnswer;
     };
-    window->openUrl = [this](const QUrl& url) {
+    window->seams.openUrl = [this](const QUrl& url) {
       opened << url.toString(QUrl::PreferLocalFile);
       return true;
     };
-    window->exitProgram = [this](int code) { exitCodes << code; };
+    window->seams.exitProgram = [this](int code) { exitCodes << code; };
     if (!series.ok) return;
     imported = window->ImportFolderIntoDatabase(series.dir.path());
     QList<SeriesRecord> rows;

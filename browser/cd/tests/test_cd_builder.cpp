@@ -164,7 +164,7 @@ TEST(CdBuilder, NoStudyOrNoFolderBuildsNothing) {
   CdFixture f;
   f.window->currentStudyUid.clear();
   int targets = 0;
-  f.window->chooseBurnTarget = [&] {
+  f.window->seams.chooseBurnTarget = [&] {
     ++targets;
     return f.root.path() + "/cd.iso";
   };
@@ -189,7 +189,7 @@ TEST(CdBurn, WriterMissingFailingOrWorking) {
   CdFixture f;
   QSettings* settings = f.window->BrowserSettings();
   QStringList targets;
-  f.window->chooseBurnTarget = [&] {
+  f.window->seams.chooseBurnTarget = [&] {
     targets << f.root.path() + "/cd.iso";
     return targets.last();
   };
@@ -265,7 +265,7 @@ TEST(CdCommandLine, FolderRunNamesTheCdAfterTheFilesAndStopsAtAMissingOne) {
   const QByteArray savedTemp = qgetenv("TMPDIR");
   qputenv("TMPDIR", temp.toUtf8());
   bool tempEmptyAtExit = false;
-  f.window->exitProgram = [&](int code) {
+  f.window->seams.exitProgram = [&](int code) {
     f.exitCodes << code;
     tempEmptyAtExit = QDir(temp).isEmpty();
   };

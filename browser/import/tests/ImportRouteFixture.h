@@ -63,11 +63,11 @@ inline std::vector<std::unique_ptr<vltest::browser::GeneratedSeries>> StudySerie
 class RouteWindow {
  public:
   RouteWindow() : window_(nullptr, 0) {
-    window_.importChooser = [this](const QString& caption) {
+    window_.seams.importChooser = [this](const QString& caption) {
       captions << caption;
       return chosen;
     };
-    window_.importWizardRun = [this](TImportWizard& wizard, TXmlDatabase* db) {
+    window_.seams.importWizardRun = [this](TImportWizard& wizard, TXmlDatabase* db) {
       ++wizardRuns;
       wizardFolder = wizard.tempFolder;
       QStringList files;

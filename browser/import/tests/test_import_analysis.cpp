@@ -156,7 +156,7 @@ TEST(ImportAnalysis, DicomdirTestsTreeIsCopiedWholeInInstanceOrderAndMarkedWhenI
   TXmlDatabase cancelledDb;
   ASSERT_TRUE(cancelledDb.Load(cancelled.path() + "/"));
   int asked = 0;
-  window.importCancelCheck = [&] { return ++asked > 5; };
+  window.seams.importCancelCheck = [&] { return ++asked > 5; };
   EXPECT_FALSE(window.AnalyseImportFolder(kDicomdirTests, cancelled.path() + "/", &cancelledDb, false));
   EXPECT_FALSE(QFileInfo::exists(cancelled.path() + "/existingfiles.txt"));
 }
@@ -169,12 +169,12 @@ TEST(ImportAnalysis, FolderImportTakesEditAndProjectFilesAlong) {
   PrivateDatabase database;
   KelmoOpen window;
   QStringList edits;
-  window.importEditFilesHook = [&](TXmlDatabase* db, const QString& folder, const QString& study, const QString& series) {
+  window.seams.importEditFilesHook = [&](TXmlDatabase* db, const QString& folder, const QString& study, const QString& series) {
     EXPECT_EQ(db, window.XmlDatabase());
     edits << QDir(folder).dirName() + "|" + study + "|" + series;
   };
   QStringList asked;
-  window.projectQuestion = [&](const QString& base) {
+  window.seams.projectQuestion = [&](const QString& base) {
     asked << base;
     return ProjectDecision{ProjectAnswer::Rename, "plan2"};
   };

@@ -133,7 +133,7 @@ TEST_F(ImportRoute, UnsafeDamagedOrUnpackableZipsImportNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.archive);
     RouteWindow route;
-    if (!c.archiver) route.Window().importArchiver = [] { return QString(); };
+    if (!c.archiver) route.Window().seams.importArchiver = [] { return QString(); };
     route.chosen = QStringList{work.filePath(c.archive)};
     route.Window().importMenuPressed("import_zip");
     EXPECT_EQ(route.wizardRuns, 0);
@@ -164,7 +164,7 @@ TEST_F(ImportRoute, FolderSequenceImportsOnlyWhatTheWizardAccepts) {
     SCOPED_TRACE(c.what);
     RouteWindow route;
     route.wizardAnswer = c.answer;
-    if (c.escape) route.Window().importCancelCheck = [] { return true; };
+    if (c.escape) route.Window().seams.importCancelCheck = [] { return true; };
     route.chosen = QStringList{series[0]->dir.path()};
     route.Window().importMenuPressed("import_directory");
     EXPECT_EQ(route.captions, QStringList{"Open Directory"});
@@ -180,8 +180,8 @@ TEST_F(ImportRoute, FolderSequenceImportsOnlyWhatTheWizardAccepts) {
     // A second import asked for while the wizard is open (events run meanwhile) is ignored.
     RouteWindow route;
     route.chosen = QStringList{series[0]->dir.path()};
-    const auto review = route.Window().importWizardRun;
-    route.Window().importWizardRun = [&](TImportWizard& wizard, TXmlDatabase* db) {
+    const auto review = route.Window().seams.importWizardRun;
+    route.Window().seams.importWizardRun = [&](TImportWizard& wizard, TXmlDatabase* db) {
       route.Window().importMenuPressed("import_zip");
       return review(wizard, db);
     };

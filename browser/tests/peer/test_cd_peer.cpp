@@ -25,7 +25,7 @@ TEST(CdPeer, ImageFileCarriesTheLabelTheLayoutAndCleanLists) {
   CdFixture f;
   ASSERT_EQ(f.imported, 12);
   const QString iso = f.root.path() + "/cd.iso";
-  f.window->chooseBurnTarget = [&] { return iso; };
+  f.window->seams.chooseBurnTarget = [&] { return iso; };
   f.window->cdMenuPressed("write_to_cd", f.studyKey);
   EXPECT_EQ(Boxes(f.messages), QStringList({"Info|CD folder created!"}));
   ASSERT_TRUE(QFileInfo(iso).isFile());

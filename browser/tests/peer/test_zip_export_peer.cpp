@@ -84,8 +84,8 @@ class ZipExportPeer : public ::testing::Test {
     study_ = records[0].value("study_instance_UID");
     series_key_ = records[0].value("series_instance_UID");
     seriesFolder_ = window_->SeriesFolderPath(study_, series_key_);
-    window_->saveFileName = [this](QWidget*, const QString&, const QString&, const QString&) { return target_; };
-    window_->openUrl = [this](const QUrl& url) {
+    window_->seams.saveFileName = [this](QWidget*, const QString&, const QString&, const QString&) { return target_; };
+    window_->seams.openUrl = [this](const QUrl& url) {
       opened_ << url.toString();
       return true;
     };

@@ -28,6 +28,27 @@
 // nothing: a box raised inside a paint handler would come back on every redraw.  An episode ends
 // when the same check passes again.
 //
+// TControl3D, TCoordinateSystem, TContrastControl, TDentalCoordinate and the indicator controls:
+// the control collection's kinds: the base links a sender view to its receivers (scout lines
+// clipped to the view, handle kinds, panes of the layout on every switch; problems logged once
+// per episode); the cursor cross is whole in the MPR layouts (stubs, handles and ticks by
+// display mode, centre moves, handle rotation with Control arming, slice drags, wheel steps,
+// intensity read-out, planes reset and oriented along an implant, in the guide pin step on a
+// guide marker's neutral frame from its navigation panel
+// (TPlannerServices::GetGuideMarkerFrame), centred on a nerve's point), and the menu bar's
+// "Layout" menu (mainwindow/TfrmMainFormLayoutMenu.cpp: 3D, MPR, Cephalometry) reaches the
+// viewing layouts; the panoramic frame works; the contrast drag (Control + right button; kept on
+// by the toolbar's W/L pair, which the Volume menu's "Change W/L" presses) follows each move in
+// the views of the pressed view's filter mode, with its own window/level cursor, and has its 3D
+// side (Press3D/Move3D/Release3D); the wizard cross acts only in the wizard's panoramic step;
+// the clipping planes (Volume -> "Clipping Planes", the trim step) draw and drag the 3D view's
+// box in the slice views; the slab indicators follow every pane's render mode and thickness
+// (TViewServices::OnSlabChanged, from the view bars, the 2D view panels and drags) and the
+// cross-section indicators the cross-section pane (ticks, spacing drag, the panoramic lines);
+// the indicators' layout test asks the main window (IndicatorViews.h); the export cross
+// indicator plans, shows and renders the stack of the stack-export dialog (Volume -> "Export
+// Image Stack...").
+//
 // @sa TControl3DCollection, TCoordinateSystem, TObject3D
 
 #include "TObject3D.h"

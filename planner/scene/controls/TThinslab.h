@@ -19,6 +19,16 @@
 // states: 0 idle, 23 waiting for the centre click, 13 waiting for the thickness click, 1 moving
 // the centre, 7 rotating (free orientation only), 15 changing the thickness.
 //
+// TThinslab, TFlyCamera: created and attached by the 3D item collection; the render window holds
+// the slab (TRenderWindow::GetThinSlabPlanes), which the panoramic frame places (a slab in its
+// second mode counts as attached to the camera); both draw, pick and drag in the 2D views and
+// are placed with two clicks (the Volume menu's "Place Thin Slab" and "Fly Camera" arm the
+// placement); the panoramic frame aims the fly camera (LookAt, SetCameraAndTarget); the slab's
+// up is the curve's binormal turned by the cross sections' tilt; the slab finds the coordinate
+// system through the main window (MoveCoordinateCentre); a layout switch ends the CPR-mode slab
+// with its entry; the viewer toolbar's "Free mode" is the sectional view (TSectionalViewWidget),
+// which ends the slab.
+//
 // @sa TFlyCamera, TItem3DCollection, TRenderWindow
 
 #include "TControl3D.h"

@@ -1,6 +1,7 @@
 // TImplant: construction, identity, the implant mesh's file, visibility and the shared messages.
 
 #include "TImplant.h"
+#include "ImplantCriticalBox.h"
 
 #include "DataFolder.h"
 #include "ErrorReporting.h"
@@ -276,14 +277,8 @@ void TImplant::MarkDeleted() {
 // ---- shared helpers ------------------------------------------------------------------------------------
 
 void TImplant::ReportMissingMesh(const char* operation) {
-  vl::MessageRequest box;
-  box.kind = vl::MessageKind::Critical;
-  box.title = tr("Critical!");
-  box.text = tr("Critical error! Please contact technical support. Error: implantHandle is NULL in "
-                "%1.")
-                 .arg(QString::fromLatin1(operation));
-  box.buttons = QMessageBox::Ok;
-  vl::ShowMessage(box);
+  vl::implant::ShowCritical(QStringLiteral("implantHandle is NULL in ") +
+                            QString::fromLatin1(operation));
 }
 
 void TImplant::ShowWarning(const QString& text) {

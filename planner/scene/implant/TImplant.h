@@ -52,6 +52,55 @@
 // Left for later work on the implant (state is kept where callers already set it): what the CAD
 // module asks of it.
 //
+// TImplant: what the 3D item collection needs: a mesh from an STL file (an OFF file through
+// TOffMeshReader's copy in the data folder's tmp/) or the parametric implant, placement,
+// orientation, moves, resizing and rotations with the part-distance table, the surface objects'
+// box widget, the collision and nerve checks, slice cuts in the plane views, the five file parts
+// with their builders, colours and opacities, the export mesh, the picked part, the parametric
+// abutment (with "AutoCreateAbutments"), the sleeve, sleeve shape, guide part (every part mode)
+// and model tool from their parametric meshes with the data of the guide-tool library's four
+// stores (reached through the planner services) or the setters, the drill length's sleeve
+// offset, the sleeve depth probe against the collision model (through
+// vtkCollisionDetectionFilter2: VTK's filter plus a search of every touching cell on the model's
+// kept box tree) with the automatic drill length, and the project keys (all of the implant's
+// keys with the embedded mesh, texture and part files, the tooth's scale and a guide's voxel
+// volume; the volume's smoothing, transforms and protection mask are kept on the implant, not on
+// the mesh, which has no fields for them yet); the selection (colours, box tool unless a render
+// runs, value label, navigation buttons, the guide view's sleeve shape or sleeve annotation in
+// the 3D view, the tooth naming); the placement between two points turns its up vector with the
+// panoramic sections, the click placement (PlaceAtPoint, not yet called: the collection places
+// clicks with PlaceAlong) sets the info box at the apex, centres the cursor and shows the
+// panel's parts; a tooth's drag turn starts from its recorded pose; the context menu by kind
+// (colour, export, matching and view alignment of surface objects, tooth naming, alignment to
+// another implant or its prosthetic axis as one undo step, library editing through the main
+// window's library dialog, the conic diameter for one or every parametric implant, the
+// bone-analysis switch, the angle dialog and the flat and wireframe toggles after it), the angle
+// dialog on the dental coordinate and the object export (file, the filter's format: binary or
+// ASCII STL, OBJ with its texture as JPEG, patient millimetres; own, scan or picked reference
+// frame); the alignment to a prosthetic axis takes the axis the 2D drawing shows
+// (GetProstheticAxisPoints); the bone-density analysis (TBoneDensity: cells, statistics in an
+// info box the implant makes for them, CSV export, cells in the 2D views, the profile graph, the
+// properties dialog showBoneDensityDialog; nothing calls the graph before the report does); the
+// 2D drawing (DrawSender: the placement preview, axes, info box with leader line, hotspot,
+// rotate handles, the surface objects' pivot and rotation ring, the running rotation, the
+// navigation buttons placed around the hotspot; the panoramic layout's exception is not built)
+// and the slab views' filled part sections (ComputePartSections on the collection's worker
+// threads, PaintPartSections on the GUI thread; panoramic slabs keep the mesh's slice mask); the
+// report records (CreateReportRecord, pins CreateReportImages: names, size and abutment texts,
+// the drill-mount keys under "MainSettings"/"EditionLab", the short abutment text under
+// "EditionClinic", three cross sections and the tangent view along the shown curve, the 3D view
+// picture, both density graphs, the implant picture) and view object records (SavePolyToXML),
+// the cached implant picture (GetImplantScreenshot; in report capture a stand-in implant upright
+// at the origin with its sleeve and sleeve annotation, deleted after the picture); the 2D mouse
+// (TImplantMouse.cpp: hit test, move, handle rotation about the drawn rotation origin, the
+// surface objects' ring and CTRL pivot, the info-box drag, the hover with its cursors and status
+// texts, one undo step per drag, the 3D view's full-quality render held back while it goes on)
+// and the navigation buttons' slots (TImplantNavigation.cpp: arrows, size steps through the
+// same-manufacturer list with TImplantLibraryAccess::ResolveSiblingFile (a parametric catalogue
+// size without file gives its length), parametric length, tooth scale, slider, cross-section
+// centring on the control collection's coordinate system, the preview panel); the measurement
+// toolbox's implant measure after a drag is not built.
+//
 // @sa TItem3D, TImplantVTK, TImplantCollisionZoneVTK, TItem3DCollection, TNerve
 
 #include "TItem3D.h"

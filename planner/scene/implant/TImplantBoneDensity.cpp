@@ -2,6 +2,7 @@
 // the export and the properties dialog.
 
 #include "TImplant.h"
+#include "ImplantCriticalBox.h"
 
 #include "GlobalSettings.h"
 #include "MessageSink.h"
@@ -29,20 +30,6 @@ namespace {
 constexpr int kDefaultRings = 5;
 constexpr int kDefaultSectors = 36;
 constexpr double kDefaultThicknessMm = 2;
-
-void ShowCritical(const QString& text) {
-  vl::MessageRequest box;
-  box.kind = vl::MessageKind::Critical;
-  box.title = TImplant::tr("Critical!");
-  box.text = text;
-  box.buttons = QMessageBox::Ok;
-  vl::ShowMessage(box);
-}
-
-QString CriticalText(const char* what) {
-  return TImplant::tr("Critical error! Please contact technical support. Error: %1.")
-      .arg(QString::fromLatin1(what));
-}
 
 TBoneDensity::FileChooser& Chooser() {
   static TBoneDensity::FileChooser chooser;
@@ -104,13 +91,14 @@ double TImplant::CreateBoneDensitySectors(int flag) {
 void TImplant::UpdateBoneDensityParams() {
   if (!boneDensityFlag) return;
   if (!tBDensity) {
-    ShowCritical(CriticalText("tBDensity is NULL in CreateDenistyReport"));
+    vl::implant::ShowCritical(QStringLiteral("tBDensity is NULL in CreateDenistyReport"));
     return;
   }
   tBDensity->SetThresholds(ReadSettingInt("BoneDensity", "HUGreen", 1500),
                            ReadSettingInt("BoneDensity", "HURed", -500));
   if (!xRawDataGlobal) {
-    ShowCritical(CriticalText("aRawData[RAW_DATA_MAIN] is NULL in UpdateBoneDensityParams"));
+    vl::implant::ShowCritical(
+        QStringLiteral("aRawData[RAW_DATA_MAIN] is NULL in UpdateBoneDensityParams"));
     return;
   }
   double mm = ReadSettingDouble("BoneDensity", "thickness", kDefaultThicknessMm);
@@ -129,7 +117,7 @@ void TImplant::UpdateBoneDensity(int evaluate) {
   }
   if (!boneDensityFlag) return;
   if (!tBDensity) {
-    ShowCritical(CriticalText("tBDensity is NULL in CreateDenistyReport"));
+    vl::implant::ShowCritical(QStringLiteral("tBDensity is NULL in CreateDenistyReport"));
     return;
   }
   double centre[3], primary[3], secondary[3];
@@ -144,7 +132,7 @@ void TImplant::UpdateBoneDensity(int evaluate) {
 void TImplant::UpdateBoneDensityInfo() {
   if (!boneDensityFlag) return;
   if (!tBDensity) {
-    ShowCritical(CriticalText("tBDensity is NULL in GetBoneDensityStatistic"));
+    vl::implant::ShowCritical(QStringLiteral("tBDensity is NULL in GetBoneDensityStatistic"));
     return;
   }
   double mean = 0, sum = 0, stdDev = 0;
@@ -174,7 +162,7 @@ void TImplant::exportBoneDensity() {
   if (answer.isEmpty()) return;
   WriteSettingString("BoneDensity", "XLS_PATH", answer);
   if (!tBDensity) {
-    ShowCritical(CriticalText("tBDensity is NULL in ExportBoneDensity"));
+    vl::implant::ShowCritical(QStringLiteral("tBDensity is NULL in ExportBoneDensity"));
     return;
   }
   tBDensity->ExportCsv(answer);

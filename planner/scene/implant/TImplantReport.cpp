@@ -3,6 +3,7 @@
 
 #include "ResourcePaths.h"
 #include "TImplant.h"
+#include "ImplantCriticalBox.h"
 
 #include "CXml.h"
 #include "GlobalSettings.h"
@@ -27,15 +28,6 @@ namespace {
 // The implant picture of the report record.
 constexpr int kScreenshotWidth = 500;
 constexpr int kScreenshotHeight = 800;
-
-void ShowCritical(const QString& what) {
-  vl::MessageRequest box;
-  box.kind = vl::MessageKind::Critical;
-  box.title = TImplant::tr("Critical!");
-  box.text = TImplant::tr("Critical error! Please contact technical support. Error: %1.").arg(what);
-  box.buttons = QMessageBox::Ok;
-  vl::ShowMessage(box);
-}
 
 // "MainSettings" flags that choose the report's style: drill and mount columns, and the short
 // abutment text without the cone height.
@@ -206,7 +198,7 @@ void TImplant::WriteDensityGraphs(CXml* store, const QString& prefix) {
   const int wasOn = boneDensityFlag;
   CreateBoneDensitySectors(1);
   if (!tBDensity) {
-    ShowCritical(QStringLiteral("tBDensity is NULL in CreateDenistyReport"));
+    vl::implant::ShowCritical(QStringLiteral("tBDensity is NULL in CreateDenistyReport"));
     boneDensityFlag = wasOn;
     return;
   }
@@ -223,7 +215,7 @@ void TImplant::WriteDensityGraphs(CXml* store, const QString& prefix) {
     tBDensity->EvaluateAll();
     std::unique_ptr<TBitmap> bitmap(tBDensity->CreateGraph(graph[0], graph[1]));
     if (!bitmap) {
-      ShowCritical(QString::fromLatin1(failure));
+      vl::implant::ShowCritical(QString::fromLatin1(failure));
       return;
     }
     store->SetPixmapData(prefix + key, *bitmap);

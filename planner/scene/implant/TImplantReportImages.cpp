@@ -3,6 +3,7 @@
 // the implant's own 3D picture with its cache.
 
 #include "TImplant.h"
+#include "ImplantCriticalBox.h"
 
 #include "CXml.h"
 #include "GlobalSettings.h"
@@ -50,15 +51,6 @@ namespace {
 
 constexpr double kDefaultCrossSectionSizeMm = 40;
 
-void ShowCritical(const QString& what, const QString& title = TImplant::tr("Critical!")) {
-  vl::MessageRequest box;
-  box.kind = vl::MessageKind::Critical;
-  box.title = title;
-  box.text = TImplant::tr("Critical error! Please contact technical support. Error: %1.").arg(what);
-  box.buttons = QMessageBox::Ok;
-  vl::ShowMessage(box);
-}
-
 double CrossSectionSizeMm() {
   const double mm = ReadSettingDouble("General", "CrossSectionSize", kDefaultCrossSectionSizeMm);
   return std::isfinite(mm) && mm > 0 ? mm : kDefaultCrossSectionSizeMm;
@@ -91,7 +83,7 @@ class ReportView {
     } else if (!view->GetBitmap()) {
       missing = "Sender->tBitmap is NULL in SetImplantReportDims";
     }
-    if (missing) ShowCritical(QString::fromLatin1(missing));
+    if (missing) vl::implant::ShowCritical(QString::fromLatin1(missing));
     return !missing;
   }
 
@@ -151,12 +143,12 @@ void TImplant::SaveCPRCrossectionsToXML(CXml* store, const QString& prefix) {
   TCPRCurve* curve = items ? items->GetCurrentCPR() : nullptr;
   if (!store || !curve || !curve->IsVisible()) return;
   if (!body) {
-    ShowCritical(QStringLiteral("implantHandle is NULL in SaveCPRCrossectionsToXML"));
+    vl::implant::ShowCritical(QStringLiteral("implantHandle is NULL in SaveCPRCrossectionsToXML"));
     return;
   }
   const TCurveSource* samples = curve->GetResampledCurve();
   if (!samples || samples->GetSampleCount() < 1) {
-    ShowCritical(QStringLiteral("tSplineCPR is NULL in SaveCPRCrossectionsToXML"));
+    vl::implant::ShowCritical(QStringLiteral("tSplineCPR is NULL in SaveCPRCrossectionsToXML"));
     return;
   }
   double size[2];
@@ -264,7 +256,7 @@ void TImplant::SavePolyToXML(CXml* store, const QString& prefix, TPresenter2D* p
                              int ownerIndex) {
   if (!store) return;
   if (!body) {
-    ShowCritical(QStringLiteral("implantHandle is NULL in SavePolyToXML"));
+    vl::implant::ShowCritical(QStringLiteral("implantHandle is NULL in SavePolyToXML"));
     return;
   }
   const QString record = AppendReportRecord(*store, prefix, *this, ownerIndex);
@@ -304,8 +296,8 @@ void TImplant::GetImplantScreenshot(QImage& image, int background, const int* si
     return;
   }
   if (!body) {
-    ShowCritical(QStringLiteral("implantHandle is NULL in GetImplantScreenshot"),
-                 tr("Critical error"));
+    vl::implant::ShowCritical(QStringLiteral("implantHandle is NULL in GetImplantScreenshot"),
+                              tr("Critical error"));
     if (screenshot) image = *screenshot;
     return;
   }

@@ -2,6 +2,7 @@
 // registration matrices and the names of the parts' library entries.
 
 #include "TImplant.h"
+#include "ImplantCriticalBox.h"
 
 #include "GlobalSettings.h"
 #include "ImplantMath.h"
@@ -142,13 +143,7 @@ void TImplant::SetImplantReportDims(const double* first, const double* second, c
                                     const QString& text, const QColor& colour,
                                     const double* third) {
   if (!first || !third) {
-    vl::MessageRequest box;
-    box.kind = vl::MessageKind::Critical;
-    box.title = tr("Critical!");
-    box.text = tr("Critical error! Please contact technical support. Error: pointer NULL in "
-                  "SetImplantReportDims.");
-    box.buttons = QMessageBox::Ok;
-    vl::ShowMessage(box);
+    vl::implant::ShowCritical(QStringLiteral("pointer NULL in SetImplantReportDims"));
     return;
   }
   SetReportSettings(first, second, third, integers, text, colour);

@@ -4,6 +4,7 @@
 // screen geometry those drawings share with the mouse handling.  GUI thread only.
 
 #include "TImplant.h"
+#include "ImplantCriticalBox.h"
 
 #include "Geometry2D.h"
 #include "GlobalSettings.h"
@@ -48,16 +49,6 @@ const QColor kPivotOrange(246, 170, 51);
 
 QString ResourcePath(const QString& name) {
   return QCoreApplication::applicationDirPath() + "/../Resources/" + name;
-}
-
-// A "Critical!" box with one OK button and no parent, for drawing that cannot go on.
-void ShowCritical(const QString& text) {
-  vl::MessageRequest box;
-  box.kind = vl::MessageKind::Critical;
-  box.title = TImplant::tr("Critical!");
-  box.text = text;
-  box.buttons = QMessageBox::Ok;
-  vl::ShowMessage(box);
 }
 
 // The degree text of a rotation: whole degrees rounded up, then the degree sign.
@@ -128,7 +119,7 @@ void TImplant::EnsureInfoBox() {
 void TImplant::UpadteInfoText() {
   EnsureInfoBox();
   if (!tInfo) {
-    ShowCritical(tr("Critical error! Please contact technical support. Error: tInfo is NULL in UpadteInfoText."));
+    vl::implant::ShowCritical(QStringLiteral("tInfo is NULL in UpadteInfoText"));
     return;
   }
   // With bone density on, the density readings own the box's lines.
@@ -324,12 +315,11 @@ bool TImplant::GetRotationRingSize(double out[2], TWidget2D* view) {
 void TImplant::DrawPlacementPreview(TWidget2D* view, const DrawStyle&) {
   TBitmap* bitmap = view->GetBitmap();
   if (!bitmap) {
-    ShowCritical(tr("Critical error! Please contact technical support. Error: ((TWidget2D*)Sender)->tBitmap is "
-                    "NULL in DrawSender."));
+    vl::implant::ShowCritical(QStringLiteral("((TWidget2D*)Sender)->tBitmap is NULL in DrawSender"));
     return;
   }
   if (!tInfo) {
-    ShowCritical(tr("Critical error! Please contact technical support. Error: tInfo is NULL in DrawSender."));
+    vl::implant::ShowCritical(QStringLiteral("tInfo is NULL in DrawSender"));
     return;
   }
   const double* first = placementPoints[0];
@@ -368,8 +358,7 @@ void TImplant::DrawCenterline(TWidget2D* view) {
 void TImplant::DrawImplantAngleOnCrossSection(TWidget2D* view) {
   if (!view || ReadSettingInt("Implant", "ShowBLAngle", 0) == 0 || view->GetImageType() != 1) return;
   if (!body) {
-    ShowCritical(tr("Critical error! Please contact technical support. Error: implantHandle is NULL in "
-                    "DrawImplantAngleOnCrossSection."));
+    vl::implant::ShowCritical(QStringLiteral("implantHandle is NULL in DrawImplantAngleOnCrossSection"));
     return;
   }
   TBitmap* bitmap = view->GetBitmap();
@@ -504,7 +493,7 @@ void TImplant::DrawSender(TWidget2D* view) {
     return;
   }
   if (!body) {
-    ShowCritical(tr("Critical error! Please contact technical support. Error: implantHandle is NULL in DrawSender."));
+    vl::implant::ShowCritical(QStringLiteral("implantHandle is NULL in DrawSender"));
     return;
   }
   // The decorations belong to views that cut the implant mesh.

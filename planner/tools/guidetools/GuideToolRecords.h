@@ -11,6 +11,23 @@
 //
 // @sa TMainToolbar (owns the four QSettings objects), TImplant::SetSleeveParameters,
 //     TImplant::SetModelToolParameters
+//
+// The guide-tool library (vl::guidetools records, UpdateSleevesGuidesModels,
+// ExportArchive/ImportArchive, the project copy SaveFamily/LoadFamily/RemoveProjectCopies;
+// TMainToolbar::updateSleevesGuidesModels, exportModelTools, importModelTools), TSleeveLibrary:
+// the records of the four library files (values an implant or pin receives, defaults of absent
+// keys, flags as signs, "true" or a number as a flag, group and key names matched without case);
+// the pass handing every implant and pin its tools' values and refilling the open tool tables
+// (run by the settings dialog's OK once it exists); the ZIP exchange as "Export Guide Tools..."
+// and "Import Guide Tools..." of the Tools menu (7z through TTutorialArchive::RunArchiver:
+// argument list, time-out, exit code; only the four root files unpacked into a fresh temporary
+// folder and checked before they replace the library; archives written fresh beside the target;
+// failures reported, library unchanged; the export does not save the settings pages first);
+// project tool groups not named as copies are left out and damaged counts read what the store
+// holds; the sleeve dialog (form sleeveLibraryForm.ui: company and size lists, the 3D preview of
+// the object's body with the candidate sleeve and its dimensions, made only where a window
+// system exists, Apply, apply to all implants or pins with an empty choice refused, the isolate
+// switch acting only on a change), opened by the sleeve panel's "Add" buttons.
 
 #include <QString>
 #include <QStringList>

@@ -12,6 +12,18 @@
 // the measurement: the ruler item and the 3D measurement go, every other 2D item (annotations,
 // distances, polygons) stays.
 //
+// TMeasurementToolbox, T2DMeasurementToolbar, TAnnotations, TAnnotationsDlg: whole: the "RULER"
+// panel (distance, angle and implant-distance modes) toggled by the Ruler button and the
+// measuring toolbar's "Spacer" tool, reaching the window through TMeasurementHost
+// (mainwindow/TfrmMainFormRuler.cpp), placed above the groups panel or the 3D settings (left of
+// them without room) and again after every layout switch, which also makes an open groups panel
+// anew; closing or resetting it removes only its ruler item and the 3D measurement.  The 3D
+// pane's drawing page (layout/TLayoutManagerDrawingPage.cpp) and its bar: capture through the
+// steps shared with the image toolbars (planner/views/CaptureSaving.*), "Delete Measurements"
+// for the page's items.  Annotations from the measuring toolbar's "Annotation" tool, made by the
+// 2D collection through the maker the window installs; templates in annotations.dat of the data
+// folder.
+//
 // @warning GUI thread only.
 //
 // @sa TMeasurementPanel, TMeasurementHost, TSpacer, T3DMeasurement

@@ -9,6 +9,22 @@
 // A plain form structure; the widgets belong to the dialog through Qt parenthood.  The pages are
 // built in Ui_settingsDialogPages.cpp (pages 0 to 3) and Ui_settingsDialogToolPages.cpp (4, 5);
 // their texts are set once as they are built, in the translation context "settingsDialog".
+//
+// Ui_settingsDialog, SettingsDialogValues, SettingsToolPageValues,
+// TMainToolbar::settingsSelected: the settings dialog whole, 681 x 570 on every page, opened by
+// "Settings..." of the main toolbar's Tools menu, the viewer toolbar's More menu and the implant
+// panel's tool tabs: the six pages with every control, the guide-tool pictures (drawn for the
+// program, Resources/svg, loaded only on the tool pages); every opening fills the controls from
+// options.ini and the window's fonts (the zapper switch from MainSettings/ShowZappers), OK
+// writes the keys and applies them (fonts, texts under icons, updateSleevesGuidesModels,
+// scan-model colours, step buttons, safety zones and warnings, zapper toolbars, render speeds,
+// the volume's window by the W/L choice, redraw), Cancel applies nothing beyond what acts at
+// once (crosshair, middle button, capture switch, logo, live font preview, library buttons); the
+// library pages' New, Save, Save As... (names asked through SettingsTextPrompt), Delete and Set
+// As Default write the files at once, a save keeps every untouched value as stored (a clamped
+// spin box does not rewrite it), names with "/" or "\" are refused and a file that cannot be
+// written is reported; the implant step value is written but not passed to the implants (their
+// step buttons keep their own step).
 
 #include <QString>
 

@@ -10,6 +10,14 @@
 //
 // GUI thread only; a removal blocks the event loop under a busy cursor.
 //
+// TBoneRemovalToolBox, TPathTrackerToolBox, TFilterDialog: whole: the "Bone/Tissue Removal" and
+// "Path Tracker" docks (one undo step per removal and per widening) and the "Filter Image"
+// dialog (one undo step "Image Filtering"), reached from the Volume menu (and the hidden main
+// toolbar's Tools menu); they reach the main window through TVolumeToolHost, implemented by
+// mainwindow/TMainWindowVolumeToolHost.cpp (the red window highlight through
+// ShowThresholdOverlay); the window chooser is ShadeWidget's window form; the volume median
+// (volume/VoxelMedian.cpp) gives vtkImageMedian3D's voxels by selection.
+//
 // @sa TBoneRemovalEngine, RunBoneRemoval
 
 #include "TValueWindowToolBox.h"

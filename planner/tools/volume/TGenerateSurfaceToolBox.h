@@ -10,6 +10,23 @@
 //
 // GUI thread only.
 //
+// TGenerateSurfaceToolBox, the surface pages (mainwindow/TfrmMainFormSurfacePages.cpp,
+// ...SurfaceSlots.cpp, ...DicomSurface.cpp): whole: the threshold surface panel's controller on
+// its host interface TGenerateSurfaceHost (the window's TMainFormSurfaceHost): spin box and
+// slider kept equal with the slice highlight (SetThresholdHighlight), generate at the panel's
+// threshold, quality and colour, Generate_Surface keys; the "Generate STL" page of the surface
+// wizard (save as bone, face, gingiva at the "Surface Threshold" row, quality and swatch sets in
+// their own button groups, swatch colour = Qt's colour of its name, export of the generated
+// surface); the colouring switch; the volume-template buttons wired only when their template
+// loads; "Generate STL from DICOM" (the chooser, the two program runs on argument lists with a
+// cancellable wait). the threshold panel floats over the views from Volume -> "Threshold
+// Surface" (mainwindow/TfrmMainFormThresholdSurfacePanel.cpp: the slices tinted from its
+// threshold while it shows; every layout change hides it, no layout arranges it); every object
+// import (generated surfaces, scan models, registered scans, the outside fit's answer, guide
+// markers) goes through ImportObjectFile, which names and colours by kind and starts the
+// registration matrices at the file's placement; a layout change switches the distance colouring
+// off.
+//
 // @sa TGenerateSurfaceHost
 
 #include <QObject>

@@ -12,6 +12,15 @@
 // is set there, the main window calls UpdateFromRenderWindow.
 //
 // The main window reaches it and is reached through TVolumeOptionsHost.  GUI thread only.
+//
+// ShadeWidget with HoverPoints, TVolumeOptionsToolBox, TThreeDWidget, TBackColorPickerToolbox:
+// whole: the transfer-function editor in its curve and window forms, the "3D OPTIONS" panel
+// (reached through TVolumeOptionsHost, which the main window implements in
+// mainwindow/TfrmMainFormVolumeOptions.cpp; the Volume menu's "3D Options..." and the main
+// toolbar's custom 3D button), its compact controls and the user template buttons in the
+// collapsible "3D VIEW" panel (TLayoutManager::PlaceViewPanels), the anatomy window editor in
+// widgetVolumeOptions, and the "BACKGROUND COLOR" panel (Volume menu, the 3D toolbar's entry);
+// the CAD view's background call does nothing while the CAD module never runs.
 
 #include "TVLToolBoxWidget.h"
 #include "TVolumeTemplate.h"

@@ -109,3 +109,13 @@ QString WholeMenuText(const QAction* action) {
   const QVariant whole = action->property(kWholeText);
   return whole.isValid() ? whole.toString() : action->text();
 }
+
+QString DarkMenuStyleSheet(int separatorHeight) {
+  return QStringLiteral(
+             "QMenu {icon-size: 25px; background: black; color: white; border: 1px solid gray;}"
+             "QMenu::separator { height: %1px; background: gray; margin-left: 5px; "
+             "margin-right: 3px; margin-down: 3px; margin-up: 3px;}"
+             "QMenu::item::selected{height: 25px; background: gray; color: white}"
+             "QMenu::item{height: 25px; background: black; color: white}")
+      .arg(separatorHeight);
+}

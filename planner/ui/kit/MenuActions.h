@@ -38,3 +38,7 @@ void ElideMenuTexts(QMenu* menu);
 
 // An entry's whole text, also where ElideMenuTexts shortened it.
 QString WholeMenuText(const QAction* action);
+
+// The planner's dark menu look: black with white text and a grey frame, 25-pixel icons and
+// items, grey under the selected item, and grey separators of the given height.
+QString DarkMenuStyleSheet(int separatorHeight = 2);

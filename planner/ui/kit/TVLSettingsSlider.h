@@ -27,6 +27,17 @@
 // sliderReleased.
 //
 // Lives on the GUI thread; the form's widgets are its Qt children.
+//
+// TVLSettingsSlider, TVLSlider: the whole settings row on its form Ui_vlSettingsWidget: integer
+// and decimal modes with half-up rounding, typed values (point or comma) clamped to the range or
+// refused, the value kept in options.ini under <caption>_slider/value (decimal rows scaled by
+// 10^(2 x decimals)), default restore on right press or double click, one step per wheel event,
+// the drag release reported, "activated"/"isdefault" highlighting; TVLSlider is the object
+// tree's variant (item toggling on a middle press). The pano layer step's brightness and
+// contrast rows re-window the 2D views (mainwindow/TfrmMainFormStepPanels.cpp) through the
+// contrast control and TPresenter2D::RenderWindow, which windows the values a plane view cut
+// last instead of cutting them again, and the frame composed after it takes that windowed slice
+// as it is (bench/bench_pano_brightness.cpp measures one step).
 
 #include <QWidget>
 

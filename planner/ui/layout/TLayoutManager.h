@@ -20,6 +20,41 @@
 // Ownership: panels, sub-forms and presenter windows have the main window or parentWidget as Qt
 // parent, so Qt deletes them with the main window; the manager frees only its own data.
 //
+// TLayoutManager: the whole manager: data, Init with the five presenter windows, look-ups,
+// drawing, predicates, the layout switch with side wizards, full screen, cross-section strips,
+// the TMJ group and registration views, and the arrangement of every layout type; the implant
+// layouts 9 and 10 have their own arrangement (side panel, cross-section column, panoramic
+// strip, superposition without the 3D option; geometry in TImplantLayoutGeometry) but leave out
+// the thin-slab switch-off and the "CPR mode"/"Free mode" actions, which the viewer toolbar
+// lacks, the CAD layouts (27, 35-52) show no CAD view (the CAD module never runs), and the
+// registration's template buttons that its form lacks are left out; the registration (layout 19,
+// TLayoutManagerRegistration*.cpp) fits scans by point pairs (the scan's view and the volume's
+// view, 16 markers each) and best fit (one undo step), steps between scan files, applies the
+// last matching, the original position or another object's registration, keeps (Next) or undoes
+// (Exit) the matching, hands a scan to an outside best fit, and finds marker balls; its start
+// asks for the scan files itself (Ctrl+Shift+R or the tools menu's "From STL") until the object
+// import's LoadSTLObject brings them, and the point markers' undo step is the marker's own.
+//
+// Commands of later work the layout switch and the wizard panels call: CheckScanSource keeps a
+// living source or picks the first model scan, prosthesis scan or imported surface, and shows
+// it; SetModelMode only keeps the value; CloseImplantOptions hides the object tool panel;
+// SetModellingToolsEnabled enables the free-modelling panel; UpdateImplantPanel rebuilds the
+// selected-implant and sleeve panels; WizardNext, WizardBack, WizardExit and WizardTutorial walk
+// the whole step graph (layout/TLayoutManagerWizard*.cpp), and Exit takes a step's work back
+// (the surface step's generated surfaces, the block-out's modelling tools, the teeth step's
+// markers; mainwindow/TfrmMainFormStepExits.cpp); the planning toolbar's jaws, curve and nerve
+// tool share their choice with the curve and nerve pages; since the CAD module never runs, the
+// guide and tray steps count the main window's stand-ins (the block-out scan, the "Surgical
+// Guide" or "Tray" item) and no reconstruction wizard applies ("Please select a reconstruction
+// first."); the branded guide markers are placed, searched (xSorbelixRegistration) and fitted
+// from the workflow's own floating page, and the implant made at each certified marker gets its
+// pin, piece, sleeve and slope part from the navigation panel's steps (TSorbNavi::AttachImplant
+// binds the panel: the pins step's selection and, with SorbelixMode 1, a click on the implant's
+// table row; layout/TLayoutManagerGuideMarkers.cpp, meshes of our own from
+// scripts/make_guide_marker_parts.py); the layouts 20 and 21 keep the panoramic layout's views
+// with the current cross section (one in 20, three in 21) and the workflow's floating page; they
+// arrange no wizard panel of their own.
+//
 // @warning GUI thread only; the constructor needs the global frmmainform.
 
 #include "TBookmark.h"

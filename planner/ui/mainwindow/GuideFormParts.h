@@ -1,6 +1,31 @@
 #pragma once
 // Widget builders the guide and block-out forms share: the kit buttons, the one-pixel rules and
 // the placeholders the main window appends its slider rows to.
+//
+// The surgical-guide and block-out panels (TfrmMainForm::PrepareGuidePanels, OnCADToolChanged,
+// StartGuideTool) and the guide and tray wizard entries: both forms whole on hosts under
+// pnlParent with their eleven slider rows (the sleeve offset and sleeve supports written at
+// once, the two diameters only when absent; the other rows store the wizard values under
+// MainSettings), buttons re-wired, enabled and checked by the tool id alone (0, 31, 32, 35, 36,
+// 42; the colour-distance button off and unchecked under the block-out; only region drawing
+// needs a wizard step), the rows bound both ways to the tool's parameter objects
+// (xVolumeUndercutParams, xDrawSurgicalGuideParams in kelmocad/xToolParams.h;
+// xKelmoCAD::GetToolParameters hands none while the module does not run, so the rows only write
+// the defaults), Apply under the drawing tool refusing fewer than 3 outline points; until the
+// CAD module runs the window stands in for its tools and the 3D window shows in steps 27 and 28:
+// 42 is a click on a scan in the 3D view, 35/36 the 3D view's selection curve with Apply making
+// the guide or tray (GenerateGuideFromRegion, GenerateTrayFromRegion), 31/32 take the insertion
+// direction from the camera and their block-out says it is not available yet and takes the
+// chosen scan as it is (the undercut item), which lets Next go on; the entries ask before
+// replacing an earlier guide or tray (the kit's chooser, "(finished)" names) and return to where
+// they were started; the free-modelling tool (GetFreeModellingTool) is read from the panel's
+// buttons for the 3D view's volume tools; the 3D views' services
+// (mainwindow/TfrmMainFormCadViewServices.cpp): visible imported scans clipped to the 3D
+// window's thin slab (ClipScansToSlab, TPolyObjectVTK::SetSlabClipping, mapper planes of their
+// own beside the CAD module's), marker and measurement labels placed at each render start
+// (UpdateScreenLabels); the sculpting panel's queries IsScanBrushMode and IsSculptingByClick
+// read TSculptingWidget; not built: the block-out display (xUndercut), the scan-choice and
+// drawing tool widgets' callbacks (they wait on the CAD module).
 
 #include "MainFormWidgets.h"
 #include "TVLButton.h"

@@ -16,6 +16,9 @@
 // Test seam: when the environment variable VARNOLITH_TEST_AUTOCLOSE_MS holds a number of
 // milliseconds, xExec closes the main window after that time, so a test (or a scripted run of the
 // program) can go through a whole planner run without a user.
+//
+// The planner's entry points (xCreate, xExec, ... in PlannerModule.h): the whole entry table; a
+// create-STL run writes the bone surface itself until the surface-generation wizard exists.
 
 #include "PlannerModuleTable.h"
 

@@ -11,6 +11,16 @@
 // Write() replaces the three files only when all of them could be written: each goes into a
 // temporary file first, and the renames follow one after the other once every write succeeded,
 // so a full disk or a read-only folder leaves an older project whole.
+//
+// Planning projects (TfrmMainForm::WriteProjectFiles, LoadProjectFile, SaveProjectFile,
+// sendProjectToDentist, bookmarks; TProjectFileSet, TProjectVoxelFile): the whole file set:
+// volume header, screenshot, 2D and 3D items, the layout manager's bookmarks, window states and
+// matrices, the guide and tray sources and the embedded dental templates, the guide-tool
+// families (TOOLS::), bookmarks with the panoramic frame's position and angle; the installation
+// ships four wizard volume templates (tools/volumetemplates, copied into a fresh data folder at
+// the first start); a project's DICOM text is not yet handed on to the patient texts and report
+// data, and the last values of the guide and undercut sliders are not written back
+// (SaveDefaultValues) until those sliders exist.
 
 #include "TProjectVoxelFile.h"
 

@@ -13,6 +13,15 @@
 // Brush size: for the volume the diameter in screen pixels of the 2D brush and of its circle
 // cursor (3..200, "%"); for scans the diameter in millimetres of the 3D brush (1..40, "mm.").
 //
+// TSculptingWidget: real: the "CUT SCAN" panel (DICOM or Scans, With Points or With Brush, brush
+// ranges and circle cursor; Ctrl+wheel, and Shift+wheel, steps its brush in the 3D view and on
+// the drawing page), floating from the sculpting buttons and embedded by the layout switch in
+// layouts 14 and 30; the main window's sculpting slots
+// (mainwindow/TfrmMainFormSculptingPanel.cpp) apply, invert and cancel what it marks; the
+// drawing page is still the 3D pane's overlay (OpenSculptingPage/CloseSculptingPage); a cut
+// scan's mesh is written to a new STL file in the data folder's tmp/sculpt/, which becomes its
+// mesh file, and the undo snapshots hold it too.
+//
 // @warning GUI thread only.
 
 #include "TVLToolBoxWidget.h"

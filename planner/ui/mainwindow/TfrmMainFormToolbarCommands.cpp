@@ -13,16 +13,10 @@
 
 #include <QAction>
 
-namespace {
-
-void NotAvailable(const char* command) { GlobalLog(QString::fromLatin1(command) + ": not available"); }
-
-}  // namespace
-
 // Every toolbar and kit button calls this whenever the pointer enters it.
 void TfrmMainForm::InfoChangeOnButtonEnter() { ShowButtonInfo(qobject_cast<QWidget*>(sender())); }
 
-void TfrmMainForm::WizardLoadModelSTL() { NotAvailable("WizardLoadModelSTL"); }
+void TfrmMainForm::WizardLoadModelSTL() { LogNotAvailable("WizardLoadModelSTL"); }
 // The scans chosen are registered one after the other, face scans last.
 void TfrmMainForm::LoadSTLObject() {
   if (!tLayoutManager) return;

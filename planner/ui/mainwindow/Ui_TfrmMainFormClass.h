@@ -14,6 +14,26 @@
 // builder and one text setter per group); the recurring style sheets and the fonts come from
 // MainFormStyles.h.  Every widget carries its member name as its object name; texts come from
 // retranslateUi, translated in the context "TfrmMainFormClass".
+//
+// Ui_TfrmMainFormClass and the sub-forms (Ui_matchingWizardFrm, Ui_createSurgicalGuideFrm,
+// Ui_modelUndercutFrm, Ui_TLabelBorderPanel): the main form's frame (window, pnlParent with its
+// 26 panels as one column in creation order, stacked in raise order; FormPanels, RaiseOrder),
+// its shared style sheets and fonts (MainFormStyles.h), the three 3D panels with their styles
+// and texts, and the least form of the distance-colouring, surface, special-mode, superposition,
+// volume-options, registration-caption and threshold-surface panels; the main window floats the
+// column before its first arrangement (FormPanelsStart); the sub-forms are the widget trees with
+// every object name the layouts and commands use, plain widgets without their styles, icons and
+// most texts.
+//
+// The 2D view panels (vl2DPnl, pnlVL2DSlides; Prepare2DViewPanels, Frame2DViewPanels): the
+// implant layouts frame the panorama and the slides with the titled panels; their buttons are
+// the commands of their pane's view bar (TCPRToolbar of the panorama, TMPRToolbar of the
+// slides): the bar's own render-mode menu, its thickness and spacing menus opened below the
+// panel button, step the panorama's height by 5 mm and switch the slides between 5x1, ortho and
+// 3x1; the offset row (-20..20) and the implant-layout row (-89..89) move the panoramic frame
+// like the "Panoramic frame" sliders; the arrows collapse, open and enlarge the panoramic and
+// cross-section strips (ArrangePanoramicPanel, ArrangeCrossSectionPanel, modes 0-2); a title's
+// double click maximises its view and remembers it per layout (FullScreenDoubleClick).
 
 #include "TClickLabel.h"
 #include "TVLButton.h"

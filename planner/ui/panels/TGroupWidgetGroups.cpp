@@ -7,6 +7,7 @@
 #include "GlobalSettings.h"
 #include "TImplant.h"
 #include "TItem3DCollection.h"
+#include "MainWindowViews.h"
 #include "TLayoutManager.h"
 #include "TNerve.h"
 #include "TObjectType.h"
@@ -79,12 +80,6 @@ QString MeshFileBaseName(const TImplant& object) {
     ++first;
   }
   return base.mid(first);
-}
-
-TRenderWindow* RenderWindow() { return frmmainform ? frmmainform->GetRenderWindow() : nullptr; }
-
-void RedrawAllViews() {
-  if (frmmainform && frmmainform->tLayoutManager) frmmainform->tLayoutManager->Draw();
 }
 
 QString KeyOf(const QTreeWidgetItem* row) { return row->data(0, TVLTreeWidget::kKeyRole).toString(); }
@@ -214,7 +209,7 @@ void TGroupWidget::AddGroup(int treeIndex, const QString& title, const QString& 
   if (checked == 0) state = Qt::Unchecked;
   else if (checked == objects.size()) state = Qt::Checked;
   TItem3DCollection* items = frmmainform ? frmmainform->GetItem3DCollection() : nullptr;
-  TRenderWindow* window = RenderWindow();
+  TRenderWindow* window = vl::panels::RenderWindow();
   if ((key == QLatin1String(kDicomKey) && window && window->IsVolumeVisible()) ||
       (key == QLatin1String(kGuideKey) && items && items->HasGuideParts()) ||
       (key == QLatin1String(kModelsKey) && items && items->HasModelTools()))
@@ -228,7 +223,7 @@ void TGroupWidget::ApplyItemState(QTreeWidgetItem* item) {
   // Only a checked row shows its object; a partly checked group row counts as not checked.
   const bool checked = item->checkState(0) == Qt::Checked;
   if (key == QLatin1String(kDicomKey)) {
-    if (TRenderWindow* window = RenderWindow()) window->SetVolumeVisible(checked ? 1 : 0);
+    if (TRenderWindow* window = vl::panels::RenderWindow()) window->SetVolumeVisible(checked ? 1 : 0);
     return;
   }
   if (key == QLatin1String(kGuideKey) || key == QLatin1String(kModelsKey)) {
@@ -274,7 +269,7 @@ void TGroupWidget::treeWidgetItemClicked(QTreeWidgetItem* item, int /*column*/) 
   ApplyItemState(item);
   item->setData(0, TVLTreeWidget::kPreviewRole, true);
   once.reset();
-  RedrawAllViews();
+  vl::panels::RedrawAllViews();
   if (QTreeWidgetItem* parent = item->parent()) {
     const Qt::CheckState first = parent->child(0)->checkState(0);
     bool mixed = false;
@@ -325,5 +320,5 @@ void TGroupWidget::showHideAllClicked(QString targetObjectType) {
     }
   }
   once.reset();
-  RedrawAllViews();
+  vl::panels::RedrawAllViews();
 }

@@ -1,6 +1,7 @@
 #include "TImplantToolBox.h"
 
 #include "GlobalSettings.h"
+#include "MainWindowViews.h"
 #include "TImplantToolbar.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
@@ -65,10 +66,6 @@ bool AskToImportTutorial(QWidget* parent) {
 }
 
 TItem3DCollection* Items() { return frmmainform ? frmmainform->GetItem3DCollection() : nullptr; }
-
-void RedrawViews() {
-  if (frmmainform && frmmainform->tLayoutManager) frmmainform->tLayoutManager->Draw();
-}
 
 QWidget* Strip() { return frmmainform && frmmainform->ui ? frmmainform->ui->pnlObjectToolbar : nullptr; }
 
@@ -324,14 +321,14 @@ void TImplantToolBox::prosthesisCBChanged(bool state) {
 void TImplantToolBox::showHideImplantInfoSlot(bool state) {
   WriteSettingInt(QString(), "ShowImplantInfo", state ? 1 : 0);
   if (TItem3DCollection* items = Items()) items->SetInfoVisibleForType(_IMPLANT, state ? 1 : 0);
-  RedrawViews();
+  vl::panels::RedrawAllViews();
 }
 
 void TImplantToolBox::showGuideSleevesCBSlot(bool /*state*/) {}
 
 void TImplantToolBox::showAllObjects(bool state) {
   if (TItem3DCollection* items = Items()) items->SetImplantsAndNervesVisible(state);
-  RedrawViews();
+  vl::panels::RedrawAllViews();
 }
 
 void TImplantToolBox::tutorialCBClicked() {

@@ -5,6 +5,14 @@
 // row holds the strip's own button row, which AddWidget fills.
 //
 // GUI thread only; belongs to its Qt parent.
+//
+// TOrientationWidget, TVLSelectToothWidget, TCreateModelWidget, TCreateTrayWidget,
+// TFreeModellation, the forms teethLibraryFrm and guideToolsForm: the panels the layout manager
+// makes: plain widgets with the buttons the planner reads (the tray panel's drawing buttons, the
+// free-modelling tool buttons, the tooth-assignment panel whole on its form vlSelectToothForm
+// (chart host, hint, hidden delete button); the orientation strip (its inner black panel and
+// button row) that holds the 3D view's head buttons); guideToolsForm and teethLibraryFrm are .ui
+// files built by uic (AUTOUIC), the tooth-library panel dressed by TTeethLibraryStyle.
 
 #include <QHBoxLayout>
 #include <QWidget>

@@ -4,6 +4,7 @@
 #include "GlobalSettings.h"
 #include "GuideToolApply.h"
 #include "GuideToolRecords.h"
+#include "MainWindowViews.h"
 #include "MessageSink.h"
 #include "ResourcePaths.h"
 #include "TGroupWidget.h"
@@ -271,7 +272,7 @@ void TSleeveLibrary::applySleeve() {
     if (form->implantLbl) form->implantLbl->setText(tr("Size:") + selectedSize_);
     if (form->measurementLbl) form->measurementLbl->setText(" ");
   }
-  if (frmmainform && frmmainform->tLayoutManager) frmmainform->tLayoutManager->Draw();
+  vl::panels::RedrawAllViews();
 }
 
 void TSleeveLibrary::sleevesChangedToAllImplants() {

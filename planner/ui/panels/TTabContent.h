@@ -20,6 +20,36 @@
 //
 // GUI thread only.
 //
+// TTabContent, TTabContentImplant, TTabContentAbutment, TTabContentHealcaps, TTabContentTools,
+// the tool tables TTabContentSleeves, TTabContentGuides, TTabContentModels and the pin, nerve,
+// tooth and object tables TTabContentPin, TTabContentNerve, TTabContentTeeth,
+// TTabContentObjects: the object tables: rows bound to their objects through the kit's row
+// binding (TRowBinding, a guard per row widget, checked against the 3D item collection), colour,
+// show, lock, confirmed delete, finish row, Shift/Ctrl multi-selection; the implant table
+// (sizes, bone density, snap, tooth names sorted numerically) fills the implant table strip
+// pnlObjectToolbar, which the implant layouts dock above their 3D view
+// (layout/TLayoutManagerImplantTables.cpp); a hidden abutment table holds the selected-implant
+// panel's rotation row, which turns the implant with its parts about its axis; the healing-cap
+// table lists every implant with its cap's name, show/hide, edit and remove; the sleeve table
+// lists every implant and pin with its library sleeve (selector, the drill-length dialog
+// drillLengthDlg, the library's settings tab), applies entries (a missing or empty one is
+// reported and builds nothing) and checks the plan once per refresh, and the selected-implant
+// panel keeps two hidden ones (layout/TLayoutManagerSleeveTables.cpp); the guide and model
+// tables list implants and pins with a selector of their library (the guide entries are the
+// sleeve files' entries), apply the entry picked (a refresh re-applies the model tools, a
+// library change re-applies every row) and build nothing from an entry the library lacks,
+// warning with its name; the nerve table lists live nerves (diameter, length, the finish row
+// while one is drawn), the object table imported surfaces (absolute rotation, opacity, back to
+// the placement), the tooth table teeth (proportional scale, 0 or less refused, rotation, back
+// to the placement), the pin table fixation pins (size); the tooth chooser of the name field is
+// the jaw chart in a plain dialog until the tooth-position dialog exists; the implant tool box
+// TImplantToolBox under its page bar TImplantToolbar pages all ten tables; the Objects button
+// (in the running planner the plan toolbar's "Objects", also in the mode toolbar's Extras menu,
+// mainwindow/TfrmMainFormImplantToolBox.cpp) opens it floating or docked in the strip, where it
+// was last, and ends it again; closing the object panel (TLayoutManager::CloseImplantOptions, as
+// the guide-marker layouts do) hides a floating one with its window and closes a strip it docked
+// into.
+//
 // @sa TTabContentImplant, TItem3DCollection
 
 #include <QColor>

@@ -133,25 +133,12 @@ void TTabContentGuides::guidesChanged(QString text, QComboBox* comboSender) {
 }
 
 void TTabContentGuides::guidesChangedInSettings() {
-  if (!table) return;
-  BeginEntryBatch();
-  for (int row = 0; row < table->rowCount(); ++row) {
-    QComboBox* selector = RowSelector(row);
-    TImplant* implant = selector ? ToolImplant(ObjectOf(selector)) : nullptr;
-    if (!implant) continue;
-    const QString remembered = selector->currentText();
-    FillSelector(selector, Library(TTabContentSleeves::IsPin(implant)), implant->GetGuideName());
-    const int found =
-        remembered.isEmpty() ? -1 : selector->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (found < 0) {
-      ShowEntry(selector, implant, implant->GetGuideName());
-      continue;
-    }
-    guidesChanged(remembered, selector);
-    const QSignalBlocker quiet(selector);
-    selector->setCurrentIndex(found);
-  }
-  EndEntryBatch();
+  RereadRowsFromLibrary(
+      [](QComboBox* selector, TImplant* implant) {
+        FillSelector(selector, Library(TTabContentSleeves::IsPin(implant)), implant->GetGuideName());
+      },
+      [this](const QString& entry, QComboBox* selector) { guidesChanged(entry, selector); },
+      [this](QComboBox* selector, TImplant* implant) { ShowEntry(selector, implant, implant->GetGuideName()); });
 }
 
 // The guide entries are edited with the sleeves while the dialog has no page of their own.

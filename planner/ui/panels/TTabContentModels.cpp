@@ -152,26 +152,12 @@ void TTabContentModels::modelsChanged(QString text, QComboBox* comboSender) {
 }
 
 void TTabContentModels::modelsChangedInSettings() {
-  if (!table) return;
-  BeginEntryBatch();
-  for (int row = 0; row < table->rowCount(); ++row) {
-    QComboBox* selector = RowSelector(row);
-    TImplant* implant = selector ? ToolImplant(ObjectOf(selector)) : nullptr;
-    if (!implant) continue;
-    const QString remembered = selector->currentText();
-    ChooseModelTool(selector, implant);
-    const int found =
-        remembered.isEmpty() ? -1 : selector->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (found < 0) {
-      // The entry went: the row keeps its object as it is and says so.
-      ShowEntry(selector, implant, implant->GetModelToolName());
-      continue;
-    }
-    modelsChanged(remembered, selector);
-    const QSignalBlocker quiet(selector);
-    selector->setCurrentIndex(found);
-  }
-  EndEntryBatch();
+  RereadRowsFromLibrary(
+      [this](QComboBox* selector, TImplant* implant) { ChooseModelTool(selector, implant); },
+      [this](const QString& entry, QComboBox* selector) { modelsChanged(entry, selector); },
+      [this](QComboBox* selector, TImplant* implant) {
+        ShowEntry(selector, implant, implant->GetModelToolName());
+      });
 }
 
 void TTabContentModels::openSettings() { OpenSettingsTab(sender(), {"modelTab"}, kModelsSettingsTab); }

@@ -8,6 +8,8 @@
 
 #include <QPair>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QSettings;
@@ -72,6 +74,14 @@ class TTabContentTools : public TTabContentImplant {
   void ReportMissingEntry(const QString& libraryFile, const QString& entry);
   void BeginEntryBatch() { ++entryBatchDepth; }
   void EndEntryBatch();
+  // The rows again after the settings dialog wrote the table's library, in one entry batch: each
+  // row's selector is refilled (`refill`); a row whose shown entry is still listed chooses it
+  // again as the user would (`choose`), and the selector keeps showing it; a row whose entry
+  // went keeps its object as it is and shows the stored entry (`showStored`).
+  using RowAction = std::function<void(QComboBox* selector, TImplant* object)>;
+  void RereadRowsFromLibrary(const RowAction& refill,
+                             const std::function<void(const QString& entry, QComboBox* selector)>& choose,
+                             const RowAction& showStored);
 
  public slots:
   // Selects the row of the widget (the sender when none is given) as rowSelectSlot does.

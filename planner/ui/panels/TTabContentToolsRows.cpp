@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -181,6 +182,30 @@ void TTabContentTools::ReportMissingEntry(const QString& libraryFile, const QStr
   }
   const QPair<QString, QString> missing(libraryFile, entry);
   if (!batchMissing.contains(missing)) batchMissing.append(missing);
+}
+
+void TTabContentTools::RereadRowsFromLibrary(
+    const RowAction& refill, const std::function<void(const QString& entry, QComboBox* selector)>& choose,
+    const RowAction& showStored) {
+  if (!table) return;
+  BeginEntryBatch();
+  for (int row = 0; row < table->rowCount(); ++row) {
+    QComboBox* selector = RowSelector(row);
+    TImplant* implant = selector ? ToolImplant(ObjectOf(selector)) : nullptr;
+    if (!implant) continue;
+    const QString remembered = selector->currentText();
+    refill(selector, implant);
+    const int found =
+        remembered.isEmpty() ? -1 : selector->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found < 0) {
+      showStored(selector, implant);
+      continue;
+    }
+    choose(remembered, selector);
+    const QSignalBlocker quiet(selector);
+    selector->setCurrentIndex(found);
+  }
+  EndEntryBatch();
 }
 
 void TTabContentTools::EndEntryBatch() {

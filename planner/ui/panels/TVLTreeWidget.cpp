@@ -1,6 +1,7 @@
 #include "TVLTreeWidget.h"
 
 #include "TItem3DCollection.h"
+#include "MainWindowViews.h"
 #include "TLayoutManager.h"
 #include "TObject3D.h"
 #include "TRenderWindow.h"
@@ -21,12 +22,6 @@
 namespace {
 
 constexpr int kDefaultRowHeight = 17;
-
-TRenderWindow* RenderWindow() { return frmmainform ? frmmainform->GetRenderWindow() : nullptr; }
-
-void RedrawAllViews() {
-  if (frmmainform && frmmainform->tLayoutManager) frmmainform->tLayoutManager->Draw();
-}
 
 QString KeyOf(const QTreeWidgetItem* row) {
   return row ? row->data(0, TVLTreeWidget::kKeyRole).toString() : QString();
@@ -86,7 +81,9 @@ void TVLTreeWidget::placeSlider(TObject3D* object, QTreeWidgetItem* row, bool gr
   if (object) {
     value = PartOpacity(object, KeyOf(row));
   } else if (KeyOf(row) == QLatin1String("dicomimage")) {
-    if (TRenderWindow* window = RenderWindow()) value = int(std::lround(window->GetVolumeOpacity() * 100.0));
+    if (TRenderWindow* window = vl::panels::RenderWindow()) {
+      value = int(std::lround(window->GetVolumeOpacity() * 100.0));
+    }
   }
   const QRect r = visualItemRect(row);
   // Over the row's top edge, clear of the check box on the left and of the text's end.
@@ -111,7 +108,7 @@ void TVLTreeWidget::sliderValueChanged(int value) {
   // The slider's object is taken from its row again, so an object that went is never touched.
   const bool groupOrVolume = hoverSlider->property("implant_pointer").userType() != QMetaType::VoidStar;
   TObject3D* object = groupOrVolume ? nullptr : ObjectOf(hoverSlider->Item());
-  TRenderWindow* window = RenderWindow();
+  TRenderWindow* window = vl::panels::RenderWindow();
   if (object) {
     if (value > 0) {
       object->SetVisible(1);
@@ -142,7 +139,7 @@ void TVLTreeWidget::sliderValueChanged(int value) {
 }
 
 void TVLTreeWidget::sliderReleased() {
-  if (TRenderWindow* window = RenderWindow()) window->RenderProgressive(false);
+  if (TRenderWindow* window = vl::panels::RenderWindow()) window->RenderProgressive(false);
 }
 
 void TVLTreeWidget::itemClickedSlot(QTreeWidgetItem* item) { emit itemClicked(item, 0); }
@@ -167,7 +164,7 @@ void TVLTreeWidget::mouseMoveEvent(QMouseEvent* event) {
     const bool wasVisible = IsPartVisible(object, key);
     row->setData(0, kPreviewRole, true);
     if (row->checkState(0) != Qt::Checked && !wasVisible) PreviewPart(object, key);
-    if (IsPartVisible(object, key) != wasVisible) RedrawAllViews();
+    if (IsPartVisible(object, key) != wasVisible) vl::panels::RedrawAllViews();
   }
   restoreHoverPreviews(row);
   QTreeWidget::mouseMoveEvent(event);
@@ -197,7 +194,7 @@ void TVLTreeWidget::restoreHoverPreviews(QTreeWidgetItem* exceptRow) {
       changed = changed || IsPartVisible(object, key) != wasVisible;
     }
   }
-  if (changed) RedrawAllViews();
+  if (changed) vl::panels::RedrawAllViews();
 }
 
 void TVLTreeWidget::enterEvent(QEvent* event) {

@@ -24,6 +24,40 @@
 // patientinfo.xml of the data folder.
 //
 // Lives on the GUI thread; owned by the main window.
+//
+// TMainToolbar, MyStyle, TVLViewerToolbar: the main toolbar built in full though hidden: 24 kit
+// buttons in ten groups, the Save, Tools, View Mode/Pano and Reports menus, painting and
+// orientation, the edition flags, the preset and report dialogs (least forms), the settings
+// dialog (row Ui_settingsDialog), the four guide-tool library files with the project copies of
+// their tools (TMainToolbarTools.cpp), report work files removed with it; the view and tool
+// slots forward to the window, layout manager and collections (TMainToolbarSlots.cpp: draw
+// modes, W/L pair, cropping, fly-camera placement, crosshair modes, bookmark submenus, user
+// volume-template buttons, 6x screenshot, tutorial, exit, texts under icons; exportSeries opens
+// the "Export Series" panel TExportSeries (planner/tools/volume/, also in the Volume menu as
+// "Export Series...", host TMainFormExportSeriesHost), the Tools menu's "Filter Image" runs the
+// window's filter dialog through the modal seam, the fly camera stands on the panoramic curve at
+// the cursor where the layout shows the panorama (planner/ui/mainwindow/FlyCameraPlacement.cpp,
+// also the Volume menu's "Fly Camera") and is placed by two clicks elsewhere, the registration
+// wizard's exits give the clipping planes the Cropping switch's state), the implant report entry
+// runs the report data pass (TItem3DCollection::ExportReportData); the four export entries and
+// the slot ExportImplantsToTXT run the exports (TMainToolbarExport.cpp, file question behind
+// ExportFileChooser), the other report slots log "not available"; Extras has a "Guide Tools"
+// submenu with the library's export and import; the viewer toolbar's indexed widgets (plain
+// panels), its left, centre and logo areas with the project label of patientinfo.xml, its nine
+// mode buttons as kit buttons with captions fitted to their width (tool tip: the whole caption)
+// with their pictures in the flat style, the logos, the dark frameless menus with entry pictures
+// and top strips, its More menu (Language opens the one TLanguageViewer of planner/ui/kit/;
+// screenshot, settings, STL library to the main toolbar; help link; Info runs the about box
+// shared with the browser, planner/ui/kit/AboutDialog), its Scan Actions menu (the wizards;
+// "Import scans", "Generate STL from DICOM" and the Matching button reach the window's
+// LoadSTLObject and showDICOMImportForm; the Ruler button toggles the ruler panel through
+// showMeasurementWidget) and Extras menu (mode entries, Sectional View and CAD submenus; the CAD
+// entries switch to the set-up layouts and the reconstruction wizard), UpdateModeActions after
+// every layout switch and implant, the version label, the window buttons over the logo with the
+// full-screen switch (MainForm/GeometryFull, the window hands over its windowed rectangle), its
+// area and its thin-slab entry; the import, export and start chooser panels
+// (TVLViewerToolbarChoosers.cpp) send their keys through importMenuClickedSignal, and nothing in
+// the planner opens them.
 
 #include "CXml.h"
 #include "GuideToolApply.h"

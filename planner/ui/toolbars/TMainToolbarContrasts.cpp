@@ -11,6 +11,7 @@
 #include "TMainToolbar.h"
 
 #include "ConfirmDialog.h"
+#include "MenuActions.h"
 #include "MessageSink.h"
 #include "PlannerGlobals.h"
 #include "RowTextFile.h"
@@ -42,14 +43,6 @@ constexpr char kDefaultContrast[] = "defaultContrast";
 constexpr char kAutoContrast[] = "autoContrast";
 constexpr char kEditContrast[] = "editContrast";
 
-QString PresetMenuSheet() {
-  const QString h = QStringLiteral("25");
-  return "QMenu {icon-size: 25px; background: black; color: white; border: 1px solid gray;}QMenu::separator { height: "
-         "2px; background: gray; margin-left: 5px; margin-right: 3px; margin-down: 3px; margin-up: 3px;}"
-         "QMenu::item::selected{height: " +
-         h + "px; background: gray; color: white}QMenu::item{height: " + h + "px; background: black; color: white}";
-}
-
 void Warn(QWidget* parent, const QString& title, const QString& text) {
   vl::MessageRequest request;
   request.kind = vl::MessageKind::Warning;
@@ -75,7 +68,7 @@ void TMainToolbar::contrastButtonPressed(bool show) {
   delete contrastMenu_;
   contrastMenu_ = new QMenu(this);
   ReloadContrastTable();
-  contrastMenu_->setStyleSheet(PresetMenuSheet());
+  contrastMenu_->setStyleSheet(DarkMenuStyleSheet());
   TTreeWidget* table = contrastForm_->contrastsTree;
   for (int i = 0; i < table->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* row = table->topLevelItem(i);

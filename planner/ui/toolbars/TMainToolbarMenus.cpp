@@ -19,15 +19,6 @@
 
 namespace {
 
-// The black menu look with 25-pixel items of the Save, Reports and preset menus.
-QString MenuSheet25() {
-  const QString h = QStringLiteral("25");
-  return "QMenu {icon-size: 25px; background: black; color: white; border: 1px solid gray;}QMenu::separator { height: "
-         "2px; background: gray; margin-left: 5px; margin-right: 3px; margin-down: 3px; margin-up: 3px;}"
-         "QMenu::item::selected{height: " +
-         h + "px; background: gray; color: white}QMenu::item{height: " + h + "px; background: black; color: white}";
-}
-
 // A Pano entry: an icon made from the resources folder path (no picture), int data 0.
 QAction* PanoEntry(QMenu* menu, const QString& text, const char* itemType) {
   QAction* action = AddMenuAction(menu, QIcon(ResourceFolder()), text, 0);
@@ -50,7 +41,7 @@ void TMainToolbar::CreateMenus() {
   // Save.
   mnuSave_ = std::make_unique<QMenu>();
   mnuSave_->setObjectName(QStringLiteral("mnuSave"));
-  mnuSave_->setStyleSheet(MenuSheet25());
+  mnuSave_->setStyleSheet(DarkMenuStyleSheet());
   QAction* saveProject = MenuEntry(mnuSave_.get(), tr("Save Project"));
   if (window) connect(saveProject, &QAction::triggered, window, [window] { window->SaveProjectFile(); });
   mnuSave_->addSeparator();
@@ -215,7 +206,7 @@ void TMainToolbar::CreateMenus() {
   // Reports.
   mnuReports_ = std::make_unique<QMenu>();
   mnuReports_->setObjectName(QStringLiteral("mnuReports"));
-  mnuReports_->setStyleSheet(MenuSheet25());
+  mnuReports_->setStyleSheet(DarkMenuStyleSheet());
   connect(MenuEntry(mnuReports_.get(), tr("Implant Report")), &QAction::triggered, this,
           &TMainToolbar::showImplantReport);
   mnuReports_->addSeparator();

@@ -30,6 +30,15 @@
 // Edits themselves copy nothing (a brush step or a voxel-tool preview changes the mesh on every
 // step), and DrawCut and GetSliceContour, which draw at once on the GUI thread, cut the mesh
 // itself.
+//
+// TPolyObjectVTK, TImplantCollisionZoneVTK, TGuideVTK: actor and mesh, placement, display state,
+// contact tests on the objects' own box trees, plane and panoramic sections, the boolean and the
+// polygon cut, the shell volume's undo ring; the guide part and the safety zone are built from
+// their parametric sources (every part mode; the sleeve shape through the mesh boolean), and the
+// implant builds its parts with them (the one-argument constructor stays for callers that fill a
+// tube themselves); the guide part answers where its support stands and keeps its end point in
+// the shell's space; the main window installs the CAD module's display sync, which forwards
+// nothing while the module never runs.
 
 #include "TUndoObject.h"
 

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -92,6 +93,39 @@ TEST(PlannerUiHelpers, FixedWidthMenusShortenTextsThatDoNotFit) {
   ElideMenuTexts(&free);
   EXPECT_EQ(entry->text(), "An entry far too wide for any fixed width");
   EXPECT_FALSE(free.toolTipsVisible());
+}
+
+// The dark menu look replaced three hand-written sheets; a menu must look the same on it as on
+// the sheets it replaced (25-pixel items, 2-pixel separators in the toolbars' menus and 1-pixel
+// ones in the image tool bars' menus).
+TEST(PlannerUiHelpers, DarkMenuLooksAsTheSheetsItReplaced) {
+  const QString before[2] = {
+      "QMenu {icon-size: 25px; background: black; color: white; border: 1px solid gray;}QMenu::separator "
+      "{ height: 1px; background: gray; margin-left: 5px; margin-right: 3px; margin-down: 3px; margin-up: "
+      "3px;}QMenu::item::selected{height: 25px; background: gray; color: white}QMenu::item{height: 25px; "
+      "background: black; color: white}",
+      "QMenu {icon-size: 25px; background: black; color: white; border: 1px solid gray;}QMenu::separator "
+      "{ height: 2px; background: gray; margin-left: 5px; margin-right: 3px; margin-down: 3px; margin-up: "
+      "3px;}QMenu::item::selected{height: 25px; background: gray; color: white}QMenu::item{height: 25px; "
+      "background: black; color: white}"};
+  auto picture = [](const QString& sheet) {
+    QMenu menu;
+    menu.setStyleSheet(sheet);
+    menu.addAction("Save Project");
+    menu.addSeparator();
+    QAction* chosen = menu.addAction("Export STL");
+    menu.setActiveAction(chosen);
+    menu.ensurePolished();
+    menu.resize(menu.sizeHint());
+    return menu.grab().toImage();
+  };
+  for (int separator : {1, 2}) {
+    SCOPED_TRACE(separator);
+    const QImage expected = picture(before[separator - 1]);
+    EXPECT_FALSE(expected.isNull());
+    EXPECT_EQ(picture(DarkMenuStyleSheet(separator)), expected);
+  }
+  EXPECT_EQ(DarkMenuStyleSheet(), DarkMenuStyleSheet(2));
 }
 
 TEST(PlannerUiHelpers, NumbersCursorProgressAndTrace) {

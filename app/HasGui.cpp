@@ -1,0 +1,5 @@
+#include "HasGui.h"
+
+#include <QApplication>
+
+bool HasGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
