@@ -208,6 +208,10 @@ void TLayoutManager::ArrangeWindows() {
   if (type != _WIZARD_GENERATE_SURFACE)
     if (QWidget* divider = parentWidget->findChild<QWidget*>(kSurfaceDividerName, Qt::FindDirectChildrenOnly))
       divider->hide();
+  // The view-title panels belong to the dental wizard's view steps; left standing, they would lie
+  // under the next layout's views and panels.
+  if (type < _WIZARD_DENTAL_PANORAMIC || type > _WIZARD_DENTAL_NERVE)
+    for (QWidget* panel : TArrangedWidgets::ViewTitlePanels(parentWidget)) panel->hide();
   if (vl::layout::IsCADWizardLayout(type)) {
     TCADPlacementContext context{pass, pass.work};
     PlaceCADWizardPanel(context, TArrangedWidgets::CADWizard(parentWidget, type));

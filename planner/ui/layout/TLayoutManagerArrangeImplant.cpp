@@ -115,6 +115,16 @@ void ArrangeStage(TArrangePass& pass, double workHeight) {
     if (frmmainform) frmmainform->ConnectChangeMeasurement(false);
     if (m.sleevePanel) {
       PlaceFree(pass, m.sleevePanel, ImplantStagePanelRect(true, settingsBottom, workHeight, s));
+      // The panel ends above the undo row, as the implant panel does, so its last rows never
+      // lie under the undo, Back and Next buttons.
+      if (ui.undoRedoWidget) {
+        QRect r = m.sleevePanel->geometry();
+        const int bottom = InCentral(pass, ui.undoRedoWidget).top() - 10;
+        if (bottom > r.top() && r.bottom() > bottom) {
+          r.setBottom(bottom);
+          m.sleevePanel->setGeometry(r);
+        }
+      }
       const bool shows = preview && preview->HasImplant();
       SetShown(m.sleevePanel, shows);
       if (shows) m.sleevePanel->raise();
@@ -261,7 +271,9 @@ void ArrangeNormal(TArrangePass& pass, const TWorkRect& work, int slidesWidth) {
   }
   UpdateSlidesWindow(pass, m.crossSectionCount);
 
-  if (window3D && !window3D->isHidden() && ui.vl2DPnl) {
+  if (m.show3DForCPRLayouts == 1) {
+    FitImplantView3D(pass, false);
+  } else if (window3D && !window3D->isHidden() && ui.vl2DPnl) {
     m.Place3DButtonPanel(pass.centralSize.width() - slidesWidth - s.sy(5), ui.vl2DPnl->geometry().top() - s.sy(10));
     CentreView3D(window3D, ImplantViewCentre(work, ui.vl2DPnl->size(), s));
   }
