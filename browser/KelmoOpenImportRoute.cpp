@@ -99,18 +99,30 @@ bool IsOwnFolderOrAbsent(const QString& path) {
 
 QStringList KelmoOpen::ChooseImportPaths(const QString& caption, const QString& start, int kind) {
   if (importChooser) return importChooser(caption);
+  QFileDialog dialog(this, caption, start);
+  // The window's light-on-dark texts reach the dialog too; its column headers get a ground of
+  // their own, so their titles stay readable.
+  dialog.setStyleSheet(QStringLiteral(
+      "QHeaderView::section { background-color: #464646; color: white; padding: 3px; border: none; "
+      "border-right: 1px solid #282828; }"));
   switch (kind) {
     case kOpenFiles:
-      return QFileDialog::getOpenFileNames(this, caption, start, tr("All files (*)"));
-    case kOpenFile: {
-      const QString file = QFileDialog::getOpenFileName(this, caption, start, tr("Zip Files (*.zip)"));
-      return file.isEmpty() ? QStringList() : QStringList{file};
-    }
-    default: {
-      const QString folder = QFileDialog::getExistingDirectory(this, caption, start, QFileDialog::ShowDirsOnly);
-      return folder.isEmpty() ? QStringList() : QStringList{folder};
-    }
+      dialog.setFileMode(QFileDialog::ExistingFiles);
+      dialog.setNameFilter(tr("All files (*)"));
+      break;
+    case kOpenFile:
+      dialog.setFileMode(QFileDialog::ExistingFile);
+      dialog.setNameFilter(tr("Zip Files (*.zip)"));
+      break;
+    default:
+      dialog.setFileMode(QFileDialog::Directory);
+      dialog.setOption(QFileDialog::ShowDirsOnly, true);
+      break;
   }
+  if (dialog.exec() != QDialog::Accepted) return {};
+  QStringList chosen = dialog.selectedFiles();
+  chosen.removeAll(QString());
+  return chosen;
 }
 
 int KelmoOpen::RunImportWizard(TImportWizard& wizard, TXmlDatabase* temporaryDatabase) {
