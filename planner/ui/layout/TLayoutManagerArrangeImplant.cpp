@@ -74,7 +74,8 @@ constexpr int kPreviewFrameFloor = 100;
 // Step 8's column: the selected implant's panel in the settings host, then (step 10) the
 // change-measurement line and the add/modify rows above the undo row.  The design's side panel
 // is taller than the one left under the window's menus, so on a short side panel the preview
-// frame gives way (down to kPreviewFrameFloor) until the add/modify rows keep their own heights;
+// frame gives way (down to kPreviewFrameFloor) until the add/modify rows (or, in the sleeve
+// stage, the sleeve panel) keep their own heights;
 // the abutment host takes room only while its row shows.
 void FitImplantColumn(TArrangePass& pass) {
   Ui_TfrmMainFormClass& ui = pass.ui;
@@ -87,9 +88,12 @@ void FitImplantColumn(TArrangePass& pass) {
     host->setVisible(row && !row->isHidden());
   }
   LayOutNow(ui.pnlVLWizardToolbar);
-  if (pass.manager.sleeveStage || !ui.implantPreviewPnl || !ui.undoRedoWidget || !ui.addModifyImplantPnl) return;
+  // The stage's panel: the add/modify rows under the change-measurement line, or the sleeve panel.
+  QWidget* stagePanel = pass.manager.sleeveStage ? pass.manager.sleevePanel : ui.addModifyImplantPnl;
+  if (!ui.implantPreviewPnl || !ui.undoRedoWidget || !stagePanel) return;
   const int available = InCentral(pass, ui.undoRedoWidget).top() - InCentral(pass, ui.pnlSettings).bottom();
-  const int needed = s.sy(70) + s.sy(75) + 1 + 5 + ui.addModifyImplantPnl->minimumSizeHint().height() + 10;
+  const int above = pass.manager.sleeveStage ? s.sy(100) : s.sy(70) + s.sy(75) + 1 + 5;
+  const int needed = above + stagePanel->minimumSizeHint().height() + 10;
   const int shortfall = std::min(needed - available, kPreviewFrameHeight - kPreviewFrameFloor);
   if (shortfall <= 0) return;
   ui.implantPreviewPnl->setFixedHeight(kPreviewFrameHeight - shortfall);
@@ -236,7 +240,7 @@ void ArrangeNormal(TArrangePass& pass, const TWorkRect& work, int slidesWidth) {
   if (m.show3DForCPRLayouts == 1) {
     PlaceOver(ui.vl3DPnlInner, window3D);
     ShowRaise(window3D);
-    RaiseAll({ui.pnlVLToolbar, ui.pnlVLWizardToolbar, ui.addModifyImplantPnl, ui.implantPreviewOuterPnl,
+    RaiseAll({ui.pnlVLToolbar, ui.pnlVLWizardToolbar, ui.addModifyImplantPnl, m.sleevePanel, ui.implantPreviewOuterPnl,
               ui.changeMeasurementPnl, ui.pnlVL2DSlides, ui.vl2DPnl, ui.pnlVL2DSlidesInner, ui.pnlVL2DSlidesButtons,
               ui.redoBtn, ui.undoBtn, slides, panorama});
   } else if (ui.vl3DPnl && ui.superpositionControlViewPnl) {

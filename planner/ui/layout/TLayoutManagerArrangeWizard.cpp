@@ -111,7 +111,11 @@ void SculptingStep(TArrangePass& pass, const TWizardFrame& frame, int clearBelow
       if (box->indexOf(sculpting) < 0) box->addWidget(sculpting);
     sculpting->show();
   }
-  const int bottom = pass.work.top + s.sy(60) + s.sy(750);
+  int bottom = pass.work.top + s.sy(60) + s.sy(750);
+  // The panel ends above the undo row, so the undo and redo buttons never lie under it.
+  LayOutNow(ui.pnlVLWizardToolbar);
+  if (QWidget* undo = ui.undoRedoWidget; undo && pass.central && !undo->isHidden())
+    bottom = std::min(bottom, undo->mapTo(pass.central, QPoint(0, 0)).y() - s.sy(10));
   int top = pass.work.top + s.sy(60);
   if (clearBelow >= 0) top = std::max(top, clearBelow + s.sy(8));
   PlaceFree(pass, host, TruncRect(s.sx(10), top, frame.sidePanel.width(), std::max(0, bottom - top)));
