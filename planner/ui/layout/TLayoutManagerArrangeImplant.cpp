@@ -9,6 +9,7 @@
 #include "TImageType.h"
 #include "TImplantLayoutGeometry.h"
 #include "TImplantPreview.h"
+#include "TextFit.h"
 #include "TPresenterWindow.h"
 #include "TPresenterWindow2D.h"
 #include "TVLSettingsSlider.h"
@@ -87,16 +88,31 @@ void FitImplantColumn(TArrangePass& pass) {
     const auto* row = host->findChild<TVLSettingsSlider*>();
     host->setVisible(row && !row->isHidden());
   }
+  // The labels above the frame take a line of their font; what they need beyond the design comes
+  // off the frame, so the column keeps its height and the frame its border.
+  if (ui.implantPreviewOuterPnl) {
+    vl::kit::FitLabelHeights(ui.implantPreviewOuterPnl);
+    LayOutNow(ui.pnlVLWizardToolbar);
+    const int overflow =
+        ui.implantPreviewOuterPnl->minimumSizeHint().height() - ui.pnlSettings->contentsRect().height();
+    if (overflow > 0)
+      ui.implantPreviewPnl->setFixedHeight(std::max(kPreviewFrameFloor, kPreviewFrameHeight - overflow));
+  }
   LayOutNow(ui.pnlVLWizardToolbar);
-  // The stage's panel: the add/modify rows under the change-measurement line, or the sleeve panel.
-  QWidget* stagePanel = pass.manager.sleeveStage ? pass.manager.sleevePanel : ui.addModifyImplantPnl;
+  // The stage's panel: the add/modify rows under the change-measurement line, or the sleeve panel
+  // (which shows only with an implant).
+  TImplantPreview* preview = frmmainform ? frmmainform->implantPreview : nullptr;
+  const bool sleeveStage = pass.manager.sleeveStage;
+  QWidget* stagePanel = sleeveStage ? pass.manager.sleevePanel : ui.addModifyImplantPnl;
   if (!ui.implantPreviewPnl || !ui.undoRedoWidget || !stagePanel) return;
+  if (sleeveStage && !(preview && preview->HasImplant())) return;
   const int available = InCentral(pass, ui.undoRedoWidget).top() - InCentral(pass, ui.pnlSettings).bottom();
-  const int above = pass.manager.sleeveStage ? s.sy(100) : s.sy(70) + s.sy(75) + 1 + 5;
+  const int above = sleeveStage ? s.sy(100) : s.sy(70) + s.sy(75) + 1 + 5;
   const int needed = above + stagePanel->minimumSizeHint().height() + 10;
-  const int shortfall = std::min(needed - available, kPreviewFrameHeight - kPreviewFrameFloor);
+  const int frame = ui.implantPreviewPnl->height();
+  const int shortfall = std::min(needed - available, frame - kPreviewFrameFloor);
   if (shortfall <= 0) return;
-  ui.implantPreviewPnl->setFixedHeight(kPreviewFrameHeight - shortfall);
+  ui.implantPreviewPnl->setFixedHeight(frame - shortfall);
   ui.pnlSettings->setFixedHeight(s.sy(450) - shortfall);
   LayOutNow(ui.pnlVLWizardToolbar);
 }
