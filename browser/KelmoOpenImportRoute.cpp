@@ -4,6 +4,8 @@
 // sequence ends, whichever way it ends), so two imports never share or inherit one.
 
 #include "KelmoOpen.h"
+
+#include "ImportFileDialog.h"
 #include "BusyCursor.h"
 
 #include "DatabaseBackup.h"
@@ -21,7 +23,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
@@ -99,30 +100,9 @@ bool IsOwnFolderOrAbsent(const QString& path) {
 
 QStringList KelmoOpen::ChooseImportPaths(const QString& caption, const QString& start, int kind) {
   if (importChooser) return importChooser(caption);
-  QFileDialog dialog(this, caption, start);
-  // The window's light-on-dark texts reach the dialog too; its column headers get a ground of
-  // their own, so their titles stay readable.
-  dialog.setStyleSheet(QStringLiteral(
-      "QHeaderView::section { background-color: #464646; color: white; padding: 3px; border: none; "
-      "border-right: 1px solid #282828; }"));
-  switch (kind) {
-    case kOpenFiles:
-      dialog.setFileMode(QFileDialog::ExistingFiles);
-      dialog.setNameFilter(tr("All files (*)"));
-      break;
-    case kOpenFile:
-      dialog.setFileMode(QFileDialog::ExistingFile);
-      dialog.setNameFilter(tr("Zip Files (*.zip)"));
-      break;
-    default:
-      dialog.setFileMode(QFileDialog::Directory);
-      dialog.setOption(QFileDialog::ShowDirsOnly, true);
-      break;
-  }
-  if (dialog.exec() != QDialog::Accepted) return {};
-  QStringList chosen = dialog.selectedFiles();
-  chosen.removeAll(QString());
-  return chosen;
+  using vl::browser::ImportPick;
+  const ImportPick pick = kind == kOpenFiles ? ImportPick::Files : kind == kOpenFile ? ImportPick::ZipFile : ImportPick::Folder;
+  return vl::browser::RunImportFileDialog(this, caption, start, pick);
 }
 
 int KelmoOpen::RunImportWizard(TImportWizard& wizard, TXmlDatabase* temporaryDatabase) {
