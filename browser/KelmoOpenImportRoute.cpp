@@ -4,6 +4,8 @@
 // sequence ends, whichever way it ends), so two imports never share or inherit one.
 
 #include "KelmoOpen.h"
+
+#include "ImportFileDialog.h"
 #include "BusyCursor.h"
 
 #include "DatabaseBackup.h"
@@ -21,7 +23,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
@@ -114,18 +115,9 @@ void KelmoOpen::RememberImportFolder(const char* key, const QString& folder) {
 QStringList KelmoOpen::ChooseImportPaths(const QString& caption, const QString& start, int kind) {
   lastImportDialogStart = start;
   if (seams.importChooser) return seams.importChooser(caption);
-  switch (kind) {
-    case kOpenFiles:
-      return QFileDialog::getOpenFileNames(this, caption, start, tr("All files (*)"));
-    case kOpenFile: {
-      const QString file = QFileDialog::getOpenFileName(this, caption, start, tr("Zip Files (*.zip)"));
-      return file.isEmpty() ? QStringList() : QStringList{file};
-    }
-    default: {
-      const QString folder = QFileDialog::getExistingDirectory(this, caption, start, QFileDialog::ShowDirsOnly);
-      return folder.isEmpty() ? QStringList() : QStringList{folder};
-    }
-  }
+  using vl::browser::ImportPick;
+  const ImportPick pick = kind == kOpenFiles ? ImportPick::Files : kind == kOpenFile ? ImportPick::ZipFile : ImportPick::Folder;
+  return vl::browser::RunImportFileDialog(this, caption, start, pick);
 }
 
 int KelmoOpen::RunImportWizard(TImportWizard& wizard, TXmlDatabase* temporaryDatabase) {

@@ -40,6 +40,9 @@ namespace {
 // carries them over.
 const char* const kKeptPatientInfoKeys[] = {"PROJECT_NAME", "LAST_MODIFIED", "TOOLBAR_PROJECT_LABEL"};
 
+// The rows the slice slider takes at the top of the preview; the data text starts below them.
+constexpr int kPreviewTextTop = 30;
+
 // The picture is drawn 30 rows down, squeezed into the rest, so the slider above it hides nothing.
 QPixmap PreviewPixmap(const QImage& image) {
   QPixmap pixmap(image.width(), image.height());
@@ -234,13 +237,16 @@ void KelmoOpen::ShowPreviewImage(bool save) {
   const QString text = PreviewDataText(*data, count);
   WritePatientInfo(QString::fromLocal8Bit(data->sliceThicknessText));
   if (previewShadowLabel && previewTextLabel) {
-    previewShadowLabel->setGeometry(-4, 1, 178, 120);
-    previewTextLabel->setGeometry(-5, 0, 178, 120);
+    // The text block is as large as its lines (at least the 178 x 120 it was designed for) and
+    // starts under the slider's row, so no line is cut and none runs into the slider.
     for (QLabel* label : {previewShadowLabel, previewTextLabel}) {
       label->setText(text);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      label->raise();
     }
+    const QSize needed = previewTextLabel->sizeHint().expandedTo(QSize(178, 120));
+    previewShadowLabel->setGeometry(QRect(QPoint(-4, kPreviewTextTop + 1), needed));
+    previewTextLabel->setGeometry(QRect(QPoint(-5, kPreviewTextTop), needed));
+    for (QLabel* label : {previewShadowLabel, previewTextLabel}) label->raise();
   }
 }
 

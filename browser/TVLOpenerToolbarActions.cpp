@@ -97,7 +97,11 @@ void TVLOpenerToolbar::exportClicked() {
 void TVLOpenerToolbar::importDialogClicked() {
   const QObject* source = sender();
   if (source == nullptr) return;
-  emit importMenuClickedSignal(source->property("name").toString());
+  const QString key = source->property("name").toString();
+  // The chooser has done its work: it leaves before the import's dialogs and messages come, so
+  // none of them opens behind it and nothing is left standing after them.
+  if (chooser) chooser->close();
+  emit importMenuClickedSignal(key);
 }
 
 void TVLOpenerToolbar::importExportClosed() {

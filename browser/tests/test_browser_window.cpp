@@ -441,7 +441,12 @@ TEST(BrowserPreview, StepsThroughTheSeriesAndWritesThePatientFile) {
   EXPECT_EQ(window.currentImageIndex, 0);
   EXPECT_TRUE(window.previewTextLabel->text().endsWith("Instance number: 1/12")) << window.previewTextLabel->text().toStdString();
   EXPECT_EQ(window.previewShadowLabel->text(), window.previewTextLabel->text());
-  EXPECT_EQ(window.previewShadowLabel->geometry(), QRect(-4, 1, 178, 120));
+  // The text block starts under the slider's row and is large enough for every line: none is cut.
+  const QRect text = window.previewTextLabel->geometry();
+  EXPECT_GE(text.top(), window.sliceSlider->geometry().bottom() + 1);
+  EXPECT_GE(text.width(), window.previewTextLabel->sizeHint().width());
+  EXPECT_GE(text.height(), window.previewTextLabel->sizeHint().height());
+  EXPECT_EQ(window.previewShadowLabel->geometry(), text.translated(1, 1));
 
   // The picture keeps its top 30 rows black; the series' grey lies below.
   const QImage first = w.Picture();

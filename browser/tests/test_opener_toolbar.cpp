@@ -253,34 +253,44 @@ TEST_F(OpenerToolbarTest, ImportChooserSendsItsFourKeys) {
   QPointer<TVLImportExportWidget> replaced(first);
   bar->importClicked();
   EXPECT_TRUE(replaced.isNull());
-  form = bar->chooser->Form();
-  const struct {
-    TVLButton* tile;
-    const char* text;
-    const char* key;
-  } tiles[] = {{form->upperLeftBtn, "DICOM files", "import_file"},
-               {form->upperRightBtn, "Zipped DICOM/Project files", "import_zip"},
-               {form->lowerLeftBtn, "DICOM files from folder", "import_directory"},
-               {form->lowerRightBtn, "Only Axial DICOM files from folder", "import_directory_axial"}};
-  for (const auto& t : tiles) {
-    SCOPED_TRACE(t.key);
-    EXPECT_EQ(t.tile->GetCaption(), t.text);
-    EXPECT_TRUE(t.tile->dialogButton);
-    keys.clear();
-    t.tile->click();
-    ASSERT_EQ(keys.size(), 1);
-    EXPECT_EQ(keys[0][0].toString(), t.key);
-    EXPECT_TRUE(bar->chooser->isVisible()) << "a choice leaves the chooser open";
-  }
-
   // Closing enables the buttons again and shows the main panels.
   window->SetPanelsVisible(false);
   bar->ui.btnExpert->setEnabled(false);
-  form->closeBtn->click();
+  bar->chooser->Form()->closeBtn->click();
   EXPECT_TRUE(bar->ui.btnGroups->isEnabled());
   EXPECT_TRUE(bar->ui.btnMore->isEnabled());
   EXPECT_TRUE(bar->ui.btnExpert->isEnabled());
   EXPECT_FALSE(window->ui.widget_10->isHidden());
+
+  // Each choice sends its key and closes the chooser, so the import's dialogs and its summary
+  // never stand behind or beside it.
+  const struct {
+    TVLButton* VLImportExporForm::*tile;
+    const char* text;
+    const char* key;
+  } tiles[] = {{&VLImportExporForm::upperLeftBtn, "DICOM files", "import_file"},
+               {&VLImportExporForm::upperRightBtn, "Zipped DICOM/Project files", "import_zip"},
+               {&VLImportExporForm::lowerLeftBtn, "DICOM files from folder", "import_directory"},
+               {&VLImportExporForm::lowerRightBtn, "Only Axial DICOM files from folder", "import_directory_axial"}};
+  for (const auto& t : tiles) {
+    SCOPED_TRACE(t.key);
+    bar->importClicked();
+    QPointer<TVLImportExportWidget> chooser(bar->chooser);
+    TVLButton* tile = chooser->Form()->*t.tile;
+    EXPECT_EQ(tile->GetCaption(), t.text);
+    EXPECT_TRUE(tile->dialogButton);
+    bool openWhenSent = true;
+    const QMetaObject::Connection seen = QObject::connect(
+        bar, &TVLOpenerToolbar::importMenuClickedSignal, bar, [&] { openWhenSent = chooser && chooser->isVisible(); });
+    keys.clear();
+    tile->click();
+    QObject::disconnect(seen);
+    ASSERT_EQ(keys.size(), 1);
+    EXPECT_EQ(keys[0][0].toString(), t.key);
+    EXPECT_FALSE(openWhenSent) << "the chooser still stands while the import runs";
+    EXPECT_TRUE(chooser.isNull() || !chooser->isVisible());
+    EXPECT_TRUE(bar->ui.btnGroups->isEnabled());
+  }
 }
 
 TEST_F(OpenerToolbarTest, TrayStartsHandTheFileToTheLoader) {

@@ -1,6 +1,8 @@
 // The import wizard's form, its two forms' set-up and the run over a temporary database.
 #include "TImportWizard.h"
 
+#include "ImportFileDialog.h"
+
 #include "DatabaseFolderTree.h"
 #include "KelmoOpen.h"
 #include "TProjectsTable.h"
@@ -12,7 +14,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -162,8 +163,9 @@ void TImportWizard::SaveDatabase() {
 QString TImportWizard::ChooseImportFolder() {
   QSettings* settings = browser ? browser->BrowserSettings() : nullptr;
   const QString start = settings ? settings->value("Import/ImportFile", ".").toString() : QString(".");
-  const QString folder = QFileDialog::getExistingDirectory(&dialog, tr("Open Directory"), start,
-                                                           QFileDialog::ShowDirsOnly);
+  const QStringList chosen =
+      vl::browser::RunImportFileDialog(&dialog, tr("Open Directory"), start, vl::browser::ImportPick::Folder);
+  const QString folder = chosen.isEmpty() ? QString() : chosen.first();
   if (!folder.isEmpty() && settings) settings->setValue("Import/ImportFile", folder);
   return folder;
 }

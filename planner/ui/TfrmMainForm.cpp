@@ -1,5 +1,7 @@
 #include "TfrmMainForm.h"
 
+#include "CommandBarStyle.h"
+
 #include "CPRPanels.h"
 
 #include "GlobalSettings.h"
@@ -86,6 +88,7 @@ TfrmMainForm::TfrmMainForm(int startFlags, QWidget* parent, Qt::WindowFlags flag
   BuildPanoramicFrameSliders();
   AttachCPRPanels(*this);
   ConstructLifecycleLast();
+  vl::form::ApplyCommandBarStyle(*this);
 }
 
 TfrmMainForm::~TfrmMainForm() {
@@ -135,6 +138,9 @@ void TfrmMainForm::BuildWindow() {
   status_->setWordWrap(true);
   ui->verticalLayout->insertWidget(0, patientLabel_);
   ui->verticalLayout->insertWidget(1, studyLabel_);
+  // The top bar shows the patient and the project; these two stay out of the way while empty.
+  patientLabel_->hide();
+  studyLabel_->hide();
   ui->verticalLayout->addWidget(status_);
   // The cross sections along the panoramic curve, hidden until a grid is chosen; the window
   // arrangement places the pane beside the panorama.

@@ -64,8 +64,12 @@ TVolumeOptionsToolBox::TVolumeOptionsToolBox(QWidget* parent) : TVLToolBoxWidget
                      "QCheckBox::indicator:unchecked { image: url(%1-off.png); }"
                      "QCheckBox::indicator:checked { image: url(%1-on.png); }")
           .arg(images));
-  for (TVLButton* button : {form.btnNoShade, form.btnLightShade, form.btnDarkShade, form.btnShinyShade})
+  for (TVLButton* button : {form.btnNoShade, form.btnLightShade, form.btnDarkShade, form.btnShinyShade}) {
     button->ApplyStyle();
+    // The row shares its width by the captions' needs, so "No Shade" keeps its whole text.
+    button->ensurePolished();
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 12);
+  }
   form.btnSave->SetIcon(ResourceVLFolder() + "save.png", false);
   form.btnSave->SetText(tr("Save"), Qt::ToolButtonTextBesideIcon);
   form.btnSave->ApplyStyle();

@@ -130,7 +130,9 @@ void TVLSettingsSlider::PlaceCaption() {
   constexpr int kGap = 6;
   const int valueText = form->settingValue->fontMetrics().horizontalAdvance(form->settingValue->text());
   const int room = std::max(slider.width(), value.right() - valueText - kGap - slider.left());
-  caption->setGeometry(slider.left(), slider.top(), std::min(caption->sizeHint().width(), room), 16);
+  // At least a line of its font high, so no descender is cut.
+  const int height = std::max(16, caption->fontMetrics().height());
+  caption->setGeometry(slider.left(), slider.top(), std::min(caption->sizeHint().width(), room), height);
   caption->raise();
 }
 

@@ -126,6 +126,15 @@ void PlaceCADWizardPanel(TCADPlacementContext& context, QWidget* wizard);
 // rectangle, the 3D window over the panel's frame (shown unless showWindow is false).
 void ShowWizard3DPanel(TArrangePass& pass, bool showWindow);
 
+// The 3D window over `free` (central coordinates) less what the 3D view's floating panels take:
+// they stand at the lower right of `free`, or at the right end of `footPanel` (the panorama
+// panel along the free area's foot), which then gives way and lays `footWindow` over its frame
+// again.  The 3D panel's frame follows the window; the scene is centred in the window.
+void Fit3DViewBesidePanels(TArrangePass& pass, const QRect& free, QWidget* footPanel, TPresenterWindow* footWindow);
+// The implant layouts' 3D view (not maximised, with the 3D option on) in what the tool strip, the
+// side panel, the cross-section column and the panorama leave free, and below the docked implant
+// table when `belowDockedTable` is set (the table is docked on the view after the pass).
+void FitImplantView3D(TArrangePass& pass, bool belowDockedTable);
 // The implant layouts frame the panorama and the slides with the form's 2D view panels; other
 // layouts hide them.
 void Frame2DViewPanels(TArrangePass& pass);

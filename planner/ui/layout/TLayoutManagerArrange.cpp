@@ -3,6 +3,8 @@
 // The branches of the layout types are in the other TLayoutManagerArrange*.cpp files.
 #include "TLayoutManager.h"
 
+#include "TextFit.h"
+
 #include "GlobalSettings.h"
 #include "TArrangePass.h"
 #include "TPresenterWindow.h"
@@ -173,6 +175,17 @@ void Tail(TArrangePass& pass, int tableHeight) {
   }
   if (auto* window3D = qobject_cast<TPresenterWindow3D*>(pass.Window(3)))
     if (!window3D->isHidden() && !window3D->GetCubeIndicator()) window3D->CreateCubeIndicator();
+  // The side column's panels were drawn for a lower, narrower face than the system's: their
+  // labels get a line of their font, and with the buttons' widths known a caption too long for
+  // one line takes two.
+  for (QWidget* panel : {pass.ui.pnlVLWizardToolbar, pass.ui.addModifyImplantPnl, pass.ui.additionalSculptingPnl,
+                         pass.ui.changeMeasurementPnl, m.sleevePanel}) {
+    if (!panel || panel->isHidden()) continue;
+    vl::kit::FitLabelHeights(panel);
+    LayOutNow(panel);
+    vl::kit::FitButtonCaptions(panel);
+    LayOutNow(panel);
+  }
 }
 
 }  // namespace
@@ -208,6 +221,12 @@ void TLayoutManager::ArrangeWindows() {
   if (type != _WIZARD_GENERATE_SURFACE)
     if (QWidget* divider = parentWidget->findChild<QWidget*>(kSurfaceDividerName, Qt::FindDirectChildrenOnly))
       divider->hide();
+  // The view-title panels belong to the dental wizard's view steps; left standing, they would lie
+  // under the next layout's views and panels.
+  if (type < _WIZARD_DENTAL_PANORAMIC || type > _WIZARD_DENTAL_NERVE)
+    for (QWidget* panel : TArrangedWidgets::ViewTitlePanels(parentWidget)) panel->hide();
+  // So does the sleeve panel of the implant layouts' sleeve stage.
+  if (type != _LAYOUT_IMPLANT_SLIDES && type != _LAYOUT_IMPLANT_ORTHO) SetShown(sleevePanel, false);
   if (vl::layout::IsCADWizardLayout(type)) {
     TCADPlacementContext context{pass, pass.work};
     PlaceCADWizardPanel(context, TArrangedWidgets::CADWizard(parentWidget, type));

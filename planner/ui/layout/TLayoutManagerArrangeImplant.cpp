@@ -9,6 +9,7 @@
 #include "TImageType.h"
 #include "TImplantLayoutGeometry.h"
 #include "TImplantPreview.h"
+#include "TextFit.h"
 #include "TPresenterWindow.h"
 #include "TPresenterWindow2D.h"
 #include "TVLSettingsSlider.h"
@@ -74,7 +75,8 @@ constexpr int kPreviewFrameFloor = 100;
 // Step 8's column: the selected implant's panel in the settings host, then (step 10) the
 // change-measurement line and the add/modify rows above the undo row.  The design's side panel
 // is taller than the one left under the window's menus, so on a short side panel the preview
-// frame gives way (down to kPreviewFrameFloor) until the add/modify rows keep their own heights;
+// frame gives way (down to kPreviewFrameFloor) until the add/modify rows (or, in the sleeve
+// stage, the sleeve panel) keep their own heights;
 // the abutment host takes room only while its row shows.
 void FitImplantColumn(TArrangePass& pass) {
   Ui_TfrmMainFormClass& ui = pass.ui;
@@ -86,13 +88,31 @@ void FitImplantColumn(TArrangePass& pass) {
     const auto* row = host->findChild<TVLSettingsSlider*>();
     host->setVisible(row && !row->isHidden());
   }
+  // The labels above the frame take a line of their font; what they need beyond the design comes
+  // off the frame, so the column keeps its height and the frame its border.
+  if (ui.implantPreviewOuterPnl) {
+    vl::kit::FitLabelHeights(ui.implantPreviewOuterPnl);
+    LayOutNow(ui.pnlVLWizardToolbar);
+    const int overflow =
+        ui.implantPreviewOuterPnl->minimumSizeHint().height() - ui.pnlSettings->contentsRect().height();
+    if (overflow > 0)
+      ui.implantPreviewPnl->setFixedHeight(std::max(kPreviewFrameFloor, kPreviewFrameHeight - overflow));
+  }
   LayOutNow(ui.pnlVLWizardToolbar);
-  if (pass.manager.sleeveStage || !ui.implantPreviewPnl || !ui.undoRedoWidget || !ui.addModifyImplantPnl) return;
+  // The stage's panel: the add/modify rows under the change-measurement line, or the sleeve panel
+  // (which shows only with an implant).
+  TImplantPreview* preview = frmmainform ? frmmainform->implantPreview : nullptr;
+  const bool sleeveStage = pass.manager.sleeveStage;
+  QWidget* stagePanel = sleeveStage ? pass.manager.sleevePanel : ui.addModifyImplantPnl;
+  if (!ui.implantPreviewPnl || !ui.undoRedoWidget || !stagePanel) return;
+  if (sleeveStage && !(preview && preview->HasImplant())) return;
   const int available = InCentral(pass, ui.undoRedoWidget).top() - InCentral(pass, ui.pnlSettings).bottom();
-  const int needed = s.sy(70) + s.sy(75) + 1 + 5 + ui.addModifyImplantPnl->minimumSizeHint().height() + 10;
-  const int shortfall = std::min(needed - available, kPreviewFrameHeight - kPreviewFrameFloor);
+  const int above = sleeveStage ? s.sy(100) : s.sy(70) + s.sy(75) + 1 + 5;
+  const int needed = above + stagePanel->minimumSizeHint().height() + 10;
+  const int frame = ui.implantPreviewPnl->height();
+  const int shortfall = std::min(needed - available, frame - kPreviewFrameFloor);
   if (shortfall <= 0) return;
-  ui.implantPreviewPnl->setFixedHeight(kPreviewFrameHeight - shortfall);
+  ui.implantPreviewPnl->setFixedHeight(frame - shortfall);
   ui.pnlSettings->setFixedHeight(s.sy(450) - shortfall);
   LayOutNow(ui.pnlVLWizardToolbar);
 }
@@ -115,6 +135,16 @@ void ArrangeStage(TArrangePass& pass, double workHeight) {
     if (frmmainform) frmmainform->ConnectChangeMeasurement(false);
     if (m.sleevePanel) {
       PlaceFree(pass, m.sleevePanel, ImplantStagePanelRect(true, settingsBottom, workHeight, s));
+      // The panel ends above the undo row, as the implant panel does, so its last rows never
+      // lie under the undo, Back and Next buttons.
+      if (ui.undoRedoWidget) {
+        QRect r = m.sleevePanel->geometry();
+        const int bottom = InCentral(pass, ui.undoRedoWidget).top() - 10;
+        if (bottom > r.top() && r.bottom() > bottom) {
+          r.setBottom(bottom);
+          m.sleevePanel->setGeometry(r);
+        }
+      }
       const bool shows = preview && preview->HasImplant();
       SetShown(m.sleevePanel, shows);
       if (shows) m.sleevePanel->raise();
@@ -226,7 +256,7 @@ void ArrangeNormal(TArrangePass& pass, const TWorkRect& work, int slidesWidth) {
   if (m.show3DForCPRLayouts == 1) {
     PlaceOver(ui.vl3DPnlInner, window3D);
     ShowRaise(window3D);
-    RaiseAll({ui.pnlVLToolbar, ui.pnlVLWizardToolbar, ui.addModifyImplantPnl, ui.implantPreviewOuterPnl,
+    RaiseAll({ui.pnlVLToolbar, ui.pnlVLWizardToolbar, ui.addModifyImplantPnl, m.sleevePanel, ui.implantPreviewOuterPnl,
               ui.changeMeasurementPnl, ui.pnlVL2DSlides, ui.vl2DPnl, ui.pnlVL2DSlidesInner, ui.pnlVL2DSlidesButtons,
               ui.redoBtn, ui.undoBtn, slides, panorama});
   } else if (ui.vl3DPnl && ui.superpositionControlViewPnl) {
@@ -261,7 +291,9 @@ void ArrangeNormal(TArrangePass& pass, const TWorkRect& work, int slidesWidth) {
   }
   UpdateSlidesWindow(pass, m.crossSectionCount);
 
-  if (window3D && !window3D->isHidden() && ui.vl2DPnl) {
+  if (m.show3DForCPRLayouts == 1) {
+    FitImplantView3D(pass, false);
+  } else if (window3D && !window3D->isHidden() && ui.vl2DPnl) {
     m.Place3DButtonPanel(pass.centralSize.width() - slidesWidth - s.sy(5), ui.vl2DPnl->geometry().top() - s.sy(10));
     CentreView3D(window3D, ImplantViewCentre(work, ui.vl2DPnl->size(), s));
   }

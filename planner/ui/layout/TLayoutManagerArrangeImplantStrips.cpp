@@ -83,9 +83,13 @@ void TLayoutManager::ArrangePanoramicPanel(bool shown) {
   const QRect strip = ui.vl2DPnl->geometry();
   const int upperLineTop = ui.upper2DViewLine ? ui.upper2DViewLine->geometry().top() : 0;
   const int free = PanoramicFreeHeight(fullScreenWindow != nullptr, frame, upperLineTop, strip, s);
-  const int e = frame.parent.width() - s.sx(343);
-  Place3DButtonPanel(e - s.sx(10), free);
-  CentreView3D(window3D, PanoramicStripCentre(frame, strip, s));
+  if (IsImplantLayout(0) && !fullScreenWindow && show3DForCPRLayouts == 1) {
+    FitImplantView3D(pass, true);
+  } else {
+    const int e = frame.parent.width() - s.sx(343);
+    Place3DButtonPanel(e - s.sx(10), free);
+    CentreView3D(window3D, PanoramicStripCentre(frame, strip, s));
+  }
   window3D->RefreshViews();
 }
 
@@ -158,8 +162,10 @@ void TLayoutManager::ArrangeCrossSectionPanel(int mode) {
 
   // 7. and 8.
   const QRect strip = ui.pnlVL2DSlides->geometry();
-  CentreView3D(window3D, CrossSectionStripCentre(frame, strip, s));
-  if (window3D && !window3D->isHidden() && ui.vl3DPnl) {
+  if (IsImplantLayout(0) && !fullScreenWindow && show3DForCPRLayouts == 1) {
+    FitImplantView3D(pass, true);
+  } else if (window3D && !window3D->isHidden() && ui.vl3DPnl) {
+    CentreView3D(window3D, CrossSectionStripCentre(frame, strip, s));
     int width = ui.vl3DPnl->width();
     if (ui.superpositionControlViewPnl && ui.superpositionControlViewPnl->isVisible())
       width -= ui.superpositionControlViewPnl->width() + 11;

@@ -111,7 +111,11 @@ void SculptingStep(TArrangePass& pass, const TWizardFrame& frame, int clearBelow
       if (box->indexOf(sculpting) < 0) box->addWidget(sculpting);
     sculpting->show();
   }
-  const int bottom = pass.work.top + s.sy(60) + s.sy(750);
+  int bottom = pass.work.top + s.sy(60) + s.sy(750);
+  // The panel ends above the undo row, so the undo and redo buttons never lie under it.
+  LayOutNow(ui.pnlVLWizardToolbar);
+  if (QWidget* undo = ui.undoRedoWidget; undo && pass.central && !undo->isHidden())
+    bottom = std::min(bottom, undo->mapTo(pass.central, QPoint(0, 0)).y() - s.sy(10));
   int top = pass.work.top + s.sy(60);
   if (clearBelow >= 0) top = std::max(top, clearBelow + s.sy(8));
   PlaceFree(pass, host, TruncRect(s.sx(10), top, frame.sidePanel.width(), std::max(0, bottom - top)));
@@ -364,24 +368,22 @@ void ModelOrTrayStep(TArrangePass& pass, const TWizardFrame& frame) {
 }  // namespace
 
 void ShowWizard3DPanel(TArrangePass& pass, bool showWindow) {
-  const QSize central = pass.centralSize;
-  PlaceFree(pass, pass.ui.vl3DPnl, QRect(QPoint(0, 0), central));
-  SetShown(pass.ui.vl3DPnl, true);
-  pass.manager.Place3DButtonPanel(central.width(), central.height() - pass.screen.sy(10));
-  // The 3D camera looks at the middle of what the side panel leaves free; the CAD module centres
-  // its camera the same way (and is made for it).
+  // The CAD module's camera looks at the middle of what the side panel leaves free (and the
+  // module is made for it).
   const TViewCentre centre = WizardViewCentre(pass.work, pass.screen);
   xKelmoCAD::Instance().CenterCameraOnRect(centre.x, centre.y, static_cast<int>(centre.rect.x()),
                                           static_cast<int>(centre.rect.y()), static_cast<int>(centre.rect.width()),
                                           static_cast<int>(centre.rect.height()));
   TPresenterWindow* window3D = pass.Window(3);
   SetWindowColour(window3D, Qt::transparent);
-  PlaceOver(pass.ui.vl3DPnlInner, window3D);
+  SetShown(pass.ui.vl3DPnl, true);
+  // The 3D view takes what the side panel and the strip leave free, beside its own panels, so
+  // neither its button row nor its orientation head lies under them.
+  Fit3DViewBesidePanels(pass, TruncRect(pass.work.left, pass.work.top, pass.work.width, pass.work.height), nullptr,
+                        nullptr);
   if (showWindow) SetShown(window3D, true);
   // Centred once the window has its place, so the render window measures its new size.
-  CentreView3D(window3D, centre);
-  // The view runs under the side panel (its centre is moved right of it); the side panel and its
-  // step panels stay on top.
+  CentreView3DInOwnWindow(window3D);
   if (window3D && pass.ui.pnlVLWizardToolbar) window3D->stackUnder(pass.ui.pnlVLWizardToolbar);
 }
 

@@ -194,7 +194,10 @@ void TLayoutManager::ArrangeOrthoViews(bool stacked) {
   if (ui && ui->pnlVL2DSlides) {
     const QRect slides = ui->pnlVL2DSlides->geometry();
     if (stacked) {
-      area.setHeight(slides.y() + slides.height() - ScaleHeightToScreen(55) - area.y());
+      // The views end above the column's button rows (and 6 pixels of their frame).
+      const int reserve =
+          std::max(ScaleHeightToScreen(55), ui->pnlVL2DSlidesButtons ? ui->pnlVL2DSlidesButtons->height() + 6 : 0);
+      area.setHeight(slides.y() + slides.height() - reserve - area.y());
     } else {
       area.setWidth(slides.x() + slides.width() - area.x());
     }

@@ -78,6 +78,8 @@ void Ui_TfrmMainFormClass::setupFinishPanel(QMainWindow* /*window*/) {
   headerGrid->setSpacing(0);
   label_17 = Heading(widget, "label_17");
   label_17->setStyleSheet(QString::fromLatin1(kOrangeTitle));
+  // The question is longer than the column beside its info button: it takes a second line.
+  label_17->setWordWrap(true);
   headerGrid->addWidget(label_17, 0, 0);
   toolButton_7 = new QToolButton(widget);
   toolButton_7->setObjectName(QStringLiteral("toolButton_7"));

@@ -102,7 +102,9 @@ void Ui_TfrmMainFormClass::setupImplantPanels(QMainWindow* window) {
   panelLayout->setContentsMargins(0, 0, 0, 0);
   auto* column = new QVBoxLayout();
   column->setSpacing(5);
-  column->setContentsMargins(10, 0, 5, 0);
+  // Flush with the panel's right edge: the rows' longest texts ("Define max. Degree Difference",
+  // "Select Reference Implant") need the whole width.
+  column->setContentsMargins(10, 0, 0, 0);
   panelLayout->addLayout(column);
 
   label_3 = Label(addModifyImplantPnl, "label_3", 11, kOrangeTitleText);

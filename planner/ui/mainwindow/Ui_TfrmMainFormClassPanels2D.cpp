@@ -21,6 +21,9 @@ namespace {
 
 using vl::form::kNoLimit;
 constexpr int kViewButtonSide = 32;
+// The cross-section column's two button rows: the buttons (49) and the slider row (28 and its
+// bottom margin).
+constexpr int kSlidesButtonsHeight = 49 + 33;
 
 using vl::form::kTransparent;
 using vl::form::kWhiteLabelWithToolTip;
@@ -243,14 +246,17 @@ void Ui_TfrmMainFormClass::setup2DViewPanels(QMainWindow* window) {
   fullRow->addItem(ExpandingSpacer());
   buttonRows->addWidget(fullScreen2DSlidesPnl);
 
-  // The normal row: after a fixed gap the slider host takes the rest of the width.
+  // The normal rows: the six buttons, and under them the slider host across the column (the
+  // column is as narrow as the side panel, too narrow for both in one row).
   pnlVL2DSlidesButtons = Named(new QWidget(widget_6), "pnlVL2DSlidesButtons");
-  pnlVL2DSlidesButtons->setMinimumSize(0, 49);
-  pnlVL2DSlidesButtons->setMaximumSize(kNoLimit, 49);
+  pnlVL2DSlidesButtons->setMinimumSize(0, kSlidesButtonsHeight);
+  pnlVL2DSlidesButtons->setMaximumSize(kNoLimit, kSlidesButtonsHeight);
   pnlVL2DSlidesButtons->setStyleSheet(QString::fromLatin1(kSlidesButtonsStyle));
-  auto* normalRowOuter = Box(new QHBoxLayout(pnlVL2DSlidesButtons), 0, 0, 0, 0, 0);
+  auto* normalRowOuter = Box(new QVBoxLayout(pnlVL2DSlidesButtons), 0, 0, 0, 0, 0);
   auto* normalRow = Box(new QHBoxLayout(), 5, 0, 5, 0, 5);
   normalRowOuter->addLayout(normalRow);
+  auto* sliderRow = Box(new QHBoxLayout(), 0, 5, 0, 5, 5);
+  normalRowOuter->addLayout(sliderRow);
   switchView3LowerBtn = ViewButton(pnlVL2DSlidesButtons, "switchView3LowerBtn");
   normalRow->addWidget(switchView3LowerBtn);
   switchViewLowerBtn = ViewButton(pnlVL2DSlidesButtons, "switchViewLowerBtn");
@@ -264,11 +270,11 @@ void Ui_TfrmMainFormClass::setup2DViewPanels(QMainWindow* window) {
   normalRow->addWidget(csThickBtn);
   csSpacingBtn = SectionButton(pnlVL2DSlidesButtons, "csSpacingBtn");
   normalRow->addWidget(csSpacingBtn);
-  normalRow->addItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+  normalRow->addItem(ExpandingSpacer());
   sectionSettingsNormalPnl = SliderHost(pnlVL2DSlidesButtons, "sectionSettingsNormalPnl", 6);
   sectionSettingsNormalPnl->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   sectionSettingsNormalPnl->setMinimumSize(100, 28);
-  normalRow->addWidget(sectionSettingsNormalPnl);
+  sliderRow->addWidget(sectionSettingsNormalPnl);
   buttonRows->addWidget(pnlVL2DSlidesButtons);
   slidesColumn->addWidget(widget_6);
   pnlVL2DSlides->hide();

@@ -118,8 +118,7 @@ TEST_P(ArrangeWindowsTest, ViewingLayoutsPlaceAndShowTheirWindows) {
 }
 
 // The finish page: the fixed frame (unscaled 10-pixel margins, scaled strip height and side panel
-// width), the 3D view over the whole central area behind the side panel, the page in the settings
-// column.
+// width), the 3D view beside the side panel, the page in the settings column.
 TEST_P(ArrangeWindowsTest, WizardFrameWithThe3DPanel) {
   const int k = Scale();
   Arrange(_WIZARD_FINISH);
@@ -129,10 +128,19 @@ TEST_P(ArrangeWindowsTest, WizardFrameWithThe3DPanel) {
   const int top = 97 + 10 * k;
   EXPECT_EQ(ui->pnlVLWizardToolbar->geometry(), QRect(10, top, 240 * k, kCentralHeight - 88 - 30 * k));
   EXPECT_TRUE(ui->pnlVLWizardToolbar->isVisible());
-  EXPECT_EQ(ui->vl3DPnl->geometry(), QRect(0, 0, kCentralWidth, kCentralHeight));
+  // The 3D view takes what the side panel and the strip leave free, less the column of its own
+  // floating panels at the right; the panel's frame is laid out around it.
   EXPECT_TRUE(ui->vl3DPnl->isVisible());
   const QRect frame(ui->vl3DPnl->mapToParent(ui->vl3DPnlInner->geometry().topLeft()), ui->vl3DPnlInner->size());
   EXPECT_EQ(Window(3)->geometry(), frame);
+  // The work rectangle starts 10 pixels (scaled) right of the side panel and keeps 30 of them.
+  const int workLeft = ui->pnlVLWizardToolbar->geometry().right() + 10 * k;
+  const int workRight = workLeft + kCentralWidth - 270 * k - 1;
+  EXPECT_EQ(Window(3)->geometry().left(), workLeft);
+  EXPECT_EQ(Window(3)->geometry().top(), top);
+  EXPECT_EQ(Window(3)->geometry().bottom(), ui->pnlVLWizardToolbar->geometry().bottom());
+  // The column of the 3D view's own panels (240 wide, 10 from the view) ends at the work's right.
+  EXPECT_EQ(Window(3)->geometry().right() + 10 * k + 240 * k, workRight);
   EXPECT_TRUE(Window(3)->isVisible());
   EXPECT_FALSE(Window(0)->isVisible());
   EXPECT_FALSE(Window(1)->isVisible());
@@ -262,16 +270,22 @@ TEST_P(ArrangeWindowsTest, ThreeDButtonPanelSitsAtTheLowerRight) {
   Arrange(_WIZARD_DENTAL_VOLUME);
   QWidget* orientation = manager->orientationWidget;
   QWidget* settings = manager->threeDWidget;
-  const int bottom = kCentralHeight - 10 * k;
-  // Both rows float in the main window, over the view area's lower right.
+  // Both rows float in the main window at the lower right of what the side panel and the strip
+  // leave free, and the 3D view ends left of them, so they lie over none of it.
   const QPoint area = ui->pnlParent->mapTo(frmmainform, QPoint(0, 0));
-  EXPECT_EQ(orientation->geometry(),
-            QRect(kCentralWidth - 250 * k, bottom - 40 * k, 240 * k, 40 * k).translated(area));
+  const QRect side = ui->pnlVLWizardToolbar->geometry().translated(area);
+  const QRect view = Window(3)->geometry().translated(area);
+  EXPECT_EQ(orientation->geometry().size(), QSize(240 * k, 40 * k));
+  EXPECT_EQ(orientation->geometry().bottom(), side.bottom());
+  EXPECT_EQ(view.bottom(), side.bottom());
+  EXPECT_EQ(view.left(), side.right() + 10 * k);
+  EXPECT_EQ(orientation->geometry().left(), view.right() + 1 + 10 * k);
   EXPECT_TRUE(orientation->isVisible());
   EXPECT_TRUE(settings->isVisible());
-  // The 3D view panel stands above the orientation row, its right edge W(10) in from the anchor.
-  EXPECT_EQ(settings->geometry().bottom(), area.y() + bottom - 50 * k - 1);
-  EXPECT_EQ(settings->geometry().right(), area.x() + kCentralWidth - 10 * k - 1);
+  // The 3D view panel stands 10 pixels (scaled) above the orientation row, right edges aligned.
+  EXPECT_EQ(settings->geometry().bottom(), orientation->geometry().top() - 10 * k - 1);
+  EXPECT_EQ(settings->geometry().right(), orientation->geometry().right());
+  EXPECT_FALSE(settings->geometry().intersects(view));
   const auto buttonsIn = [](QLayout* layout) {
     std::vector<QWidget*> buttons;
     for (int i = 0; layout && i < layout->count(); ++i)

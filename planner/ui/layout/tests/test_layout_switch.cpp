@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -238,7 +240,8 @@ TEST_F(LayoutSwitchTest, OrthogonalViewsShareTheCoronalPlace) {
   manager->presenterWindows[1]->setGeometry(100, 50, 600, 300);
   ui->pnlVL2DSlides->setGeometry(100, 400, 900, 356);
   const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
-  const int bottom = 756 - int(std::lround(55.0 * screenHeight / 1080.0));
+  // The views keep the column's button rows free.
+  const int bottom = 756 - std::max(int(std::lround(55.0 * screenHeight / 1080.0)), ui->pnlVL2DSlidesButtons->height() + 6);
   struct Case {
     bool stacked;
     QRect parts[3];  // positions 2, 1, 0

@@ -64,7 +64,7 @@ const WidgetRow kRows[] = {
     {"csThickBtnFullScreen", "TVLButton", "fullScreen2DSlidesPnl", "...", 32, 32, 32, 32},
     {"csSpacingBtnFullScreen", "TVLButton", "fullScreen2DSlidesPnl", "...", 32, 32, 32, 32},
     {"sectionSettingsFullPnl", "QWidget", "fullScreen2DSlidesPnl", nullptr, 200, 28, 200, 28},
-    {"pnlVL2DSlidesButtons", "QWidget", "widget_6", nullptr, 0, 49, kFree, 49},
+    {"pnlVL2DSlidesButtons", "QWidget", "widget_6", nullptr, 0, 82, kFree, 82},
     {"switchView3LowerBtn", "TVLButton", "pnlVL2DSlidesButtons", "d", 32, 32, 32, 32},
     {"switchViewLowerBtn", "TVLButton", "pnlVL2DSlidesButtons", "...", 32, 32, 32, 32},
     {"switchView2LowerBtn", "TVLButton", "pnlVL2DSlidesButtons", "c", 32, 32, 32, 32},
@@ -207,7 +207,7 @@ TEST_F(Panels2DForm, LaidOutRowsKeepTheirSizes) {
   QApplication::processEvents();
   EXPECT_EQ(ui.widget_2->height(), 50);
   EXPECT_EQ(ui.fullScreen2DSlidesPnl->height(), 49);
-  EXPECT_EQ(ui.pnlVL2DSlidesButtons->height(), 49);
+  EXPECT_EQ(ui.pnlVL2DSlidesButtons->height(), 82);
   EXPECT_EQ(ui.offsetSettingsPnl->size(), QSize(200, 28));
   EXPECT_EQ(ui.sectionSettingsFullPnl->size(), QSize(200, 28));
   EXPECT_EQ(ui.hideCPRBtn->height(), 13);
@@ -220,9 +220,10 @@ TEST_F(Panels2DForm, LaidOutRowsKeepTheirSizes) {
   const int leftGap = ui.offsetSettingsPnl->x() - freeLeft;
   const int rightGap = ui.widget_2->width() - 10 - ui.offsetSettingsPnl->geometry().right() - 1;
   EXPECT_LE(std::abs(leftGap - rightGap), 6);
-  // The normal row's host takes the width left after the 10-pixel gap (and the row's spacing).
-  EXPECT_EQ(ui.sectionSettingsNormalPnl->x(), ui.csSpacingBtn->geometry().right() + 1 + 10 + 5);
-  EXPECT_EQ(ui.sectionSettingsNormalPnl->geometry().right(), ui.pnlVL2DSlidesButtons->width() - 1);
+  // The slider host has a row of its own under the buttons, across the column less 5 pixels a side.
+  EXPECT_GT(ui.sectionSettingsNormalPnl->y(), ui.csSpacingBtn->geometry().bottom());
+  EXPECT_EQ(ui.sectionSettingsNormalPnl->x(), 5);
+  EXPECT_EQ(ui.sectionSettingsNormalPnl->geometry().right(), ui.pnlVL2DSlidesButtons->width() - 1 - 5);
   // The view frames take the space between the title and the buttons.
   EXPECT_GT(ui.vl2DPnlInner->height(), 200);
   EXPECT_GT(ui.pnlVL2DSlidesInner->height(), 150);

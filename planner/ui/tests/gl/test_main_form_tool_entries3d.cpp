@@ -265,7 +265,10 @@ TEST_F(MainFormToolEntries3D, ToothScalingStretchesTheToothAlongTheDrag) {
   const double stretch =
       std::hypot(reach[0] - 20, reach[1] - 20) - std::hypot(grab[0] - 20, grab[1] - 20);
   ASSERT_GT(stretch, 2.0);
-  EXPECT_NEAR(tooth->GetImplantMesh()->GetLength() / length, 1.0 + 0.01 * stretch, 1e-6);
+  // The tool follows each move in the plane through its last grab point, so the whole-pixel
+  // steps of the drag leave a trace (a few 1e-4 on some view sizes) far below the 1 % a unit
+  // being checked.
+  EXPECT_NEAR(tooth->GetImplantMesh()->GetLength() / length, 1.0 + 0.01 * stretch, 1e-3);
   double after[3], origin[3];
   tooth->GetScale(after);
   for (double f : after) EXPECT_DOUBLE_EQ(f, 1.0);  // applied

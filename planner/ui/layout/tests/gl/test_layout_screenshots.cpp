@@ -138,8 +138,10 @@ TEST_F(LayoutScreenshots, FiveLayoutsShowTheirPanes) {
     const QImage shot = Shoot(_WIZARD_DENTAL_VOLUME);
     ExpectShowsData(shot, window(IMAGE_3D), "3D view");
     EXPECT_GT(ContentOf(shot, window(IMAGE_3D)).brightShare, 0.002) << "the bone block shows in 3D";
-    // The view fills the central area under the tool strip and the side panel.
-    EXPECT_GT(window(IMAGE_3D)->height(), ui.pnlParent->height() * 9 / 10);
+    // The view fills what the tool strip and the side panel leave free, beside them.
+    EXPECT_GT(window(IMAGE_3D)->geometry().left(), ui.pnlVLWizardToolbar->geometry().right());
+    EXPECT_LE(window(IMAGE_3D)->geometry().bottom(), ui.pnlVLWizardToolbar->geometry().bottom());
+    EXPECT_GT(window(IMAGE_3D)->height(), ui.pnlVLWizardToolbar->height() * 9 / 10);
     EXPECT_TRUE(ui.pnlVLWizardToolbar->isVisible());
     EXPECT_TRUE(ui.additionalSculptingPnl->isVisible());
     for (int type : {AXIAL, CORONAL, SAGITTAL}) EXPECT_FALSE(window(type)->isVisible());

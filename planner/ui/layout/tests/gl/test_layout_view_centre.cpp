@@ -1,7 +1,7 @@
 // The 3D camera's centre in the layouts and the quick redraw, on real 3D views: a wizard layout
-// puts the scene in the middle of the part of the view its side panel leaves free, a view grid
-// puts it back in the middle of the window, and the quick redraw of slice-only changes asks no
-// frame of the 3D views.
+// gives the view the part its side panel leaves free with the scene in its middle, the surface
+// step centres the scene in the view's upper part, a view grid puts it back in the middle, and the
+// quick redraw of slice-only changes asks no frame of the 3D views.
 #include "../LayoutSwitchHost.h"
 
 #include "TImageType.h"
@@ -41,26 +41,34 @@ TEST_F(LayoutViewCentre, WizardLayoutsCentreTheSceneBesideTheSidePanel) {
   TPresenter3D* presenter = MainPresenter(manager);
   ASSERT_NE(presenter, nullptr) << "a real 3D view";
   vltest::MessageRecorder boxes(QMessageBox::No);
-  // The steps that show the 3D view beside the side panel, and the surface step with the view in
-  // its upper half.
+  // The steps that show the 3D view beside the side panel: the view starts right of it and the
+  // scene is in the middle of the view.
   for (int type : {_WIZARD_DENTAL_VOLUME, _WIZARD_FINISH, _WIZARD_TOOTH_NUMBERS, _WIZARD_TEETH_LIBRARY,
-                   _WIZARD_CREATE_MODEL, _WIZARD_GENERATE_SURFACE}) {
+                   _WIZARD_CREATE_MODEL}) {
     SCOPED_TRACE(type);
     manager->SetLayoutType(_LAYOUT_MPR, false);
     ASSERT_EQ(manager->SetLayoutType(type, false), 1);
     QApplication::processEvents();
-    int region[4];
-    presenter->GetViewportRegion(region);
-    ASSERT_GT(region[2], 0);
-    ASSERT_GT(region[3], 0);
-    if (type != _WIZARD_GENERATE_SURFACE) {
-      const QRect side = frmmainform->ui->pnlVLWizardToolbar->geometry();
-      EXPECT_GT(region[0], side.right()) << "the free part starts right of the side panel";
-    }
+    const QRect side = frmmainform->ui->pnlVLWizardToolbar->geometry();
+    EXPECT_GT(manager->GetPresenterWindow(IMAGE_3D, true)->geometry().left(), side.right())
+        << "the view starts right of the side panel";
+    int size[2];
+    presenter->GetWindowSize(size);
     const QPointF at = FocalPointOnScreen(presenter);
-    EXPECT_NEAR(at.x(), region[0] + region[2] / 2.0, 1.5);
-    EXPECT_NEAR(at.y(), region[1] + region[3] / 2.0, 1.5);
+    EXPECT_NEAR(at.x(), size[0] / 2.0, 1.5);
+    EXPECT_NEAR(at.y(), size[1] / 2.0, 1.5);
   }
+  // The surface step keeps its view in the upper half and the scene in the middle of that part.
+  manager->SetLayoutType(_LAYOUT_MPR, false);
+  ASSERT_EQ(manager->SetLayoutType(_WIZARD_GENERATE_SURFACE, false), 1);
+  QApplication::processEvents();
+  int region[4];
+  presenter->GetViewportRegion(region);
+  ASSERT_GT(region[2], 0);
+  ASSERT_GT(region[3], 0);
+  const QPointF at = FocalPointOnScreen(presenter);
+  EXPECT_NEAR(at.x(), region[0] + region[2] / 2.0, 1.5);
+  EXPECT_NEAR(at.y(), region[1] + region[3] / 2.0, 1.5);
 }
 
 TEST_F(LayoutViewCentre, ViewGridsPutTheSceneBackInTheWindowMiddle) {
@@ -70,9 +78,9 @@ TEST_F(LayoutViewCentre, ViewGridsPutTheSceneBackInTheWindowMiddle) {
     SCOPED_TRACE(grid);
     manager->SetLayoutType(_LAYOUT_MPR, false);
     ASSERT_EQ(manager->SetLayoutType(_WIZARD_DENTAL_VOLUME, false), 1);
+    // As a layout that centres the scene on a part of the view leaves it.
+    presenter->GetRenderer()->GetActiveCamera()->SetWindowCenter(0.3, -0.2);
     double centre[2];
-    presenter->GetRenderer()->GetActiveCamera()->GetWindowCenter(centre);
-    ASSERT_NE(centre[0], 0.0) << "the wizard moved the scene right of its side panel";
     ASSERT_EQ(manager->SetLayoutType(grid, false), 1);
     QApplication::processEvents();
     presenter->GetRenderer()->GetActiveCamera()->GetWindowCenter(centre);
