@@ -1,8 +1,12 @@
 #include "xMeshMerging.h"
 
+#include "xClosestPoints.h"
+#include "xLineSelection.h"
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
 #include "xMeshFilterRunner.h"
+#include "xMeshTopology.h"
+#include "xPolyData.h"
 #include "xTriangleCells.h"
 
 #include <vtkCellArray.h>
@@ -162,4 +166,41 @@ void RemoveUnusedPoints(vtkPolyData* mesh) {
   });
   cells.Modified();
   mesh->SetPoints(points);
+}
+
+void RemoveBoundaryTriangles(vtkPolyData* mesh) {
+  if (!HasPointsAndPolys(mesh)) {
+    return;
+  }
+  xMeshTopology topology;
+  topology.Build(mesh);
+  auto loops = vtkSmartPointer<xPolyData>::New();
+  ExtractBoundaryLoops(mesh, loops);
+  KeepLongestOrShortestLine(loops, false);
+  if (loops->GetNumberOfPoints() == 0) {
+    return;
+  }
+  std::vector<vtkIdType> rim;
+  FindClosestPointIdsToVector(mesh, loops->GetPoints(), rim);
+  std::vector<std::uint8_t> removed(static_cast<size_t>(mesh->GetNumberOfPolys()), 0);
+  for (vtkIdType v : rim) {
+    for (std::int32_t k = topology.Begin(v); k < topology.End(v); ++k) {
+      removed[topology.CellIds[k]] = 1;
+    }
+  }
+  xTriangleCells cells(mesh->GetPolys());
+  auto polys = vtkSmartPointer<vtkCellArray>::New();
+  for (vtkIdType t = 0; t < cells.NumberOfTriangles(); ++t) {
+    if (!removed[t]) {
+      polys->InsertNextCell(3, cells.Triangle(t));
+    }
+  }
+  auto peeled = vtkSmartPointer<xPolyData>::New();
+  peeled->SetPoints(mesh->GetPoints());
+  peeled->SetPolys(polys);
+  auto clean = vtkSmartPointer<vtkStaticCleanPolyData>::New();
+  clean->SetInputData(peeled);
+  clean->SetTolerance(1e-6);
+  clean->Update();
+  CopyMesh(clean->GetOutput(), mesh, false, false);
 }

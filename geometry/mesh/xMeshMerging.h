@@ -18,3 +18,6 @@ bool CleanMeshStatic(vtkPolyData* source, vtkPolyData* target, bool copyLines,
 // Drops points no triangle uses; a mesh whose points are all used is not touched.  For meshes
 // with polygons only and no point data.
 void RemoveUnusedPoints(vtkPolyData* mesh);
+
+// Peels off the triangles touching the longest open boundary loop; a closed mesh is not touched.
+void RemoveBoundaryTriangles(vtkPolyData* mesh);

@@ -354,3 +354,35 @@ TEST(xMeshMergingTest, RemoveUnusedPoints) {
   RemoveUnusedPoints(mesh);
   EXPECT_EQ(mesh->GetMTime(), before);
 }
+
+TEST(xMeshMergingTest, RemoveBoundaryTrianglesPeelsTheLongestRimOnly) {
+  auto closed = Sphere(12);
+  const vtkIdType polys = closed->GetNumberOfPolys();
+  RemoveBoundaryTriangles(closed);
+  EXPECT_EQ(closed->GetNumberOfPolys(), polys);
+
+  // A 10 x 10 grid with a 2 x 2 hole in the middle: only the outer rim's row goes.
+  vtkNew<vtkPlaneSource> plane;
+  plane->SetResolution(10, 10);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(plane->GetOutputPort());
+  triangles->Update();
+  auto grid = vtkSmartPointer<xPolyData>::New();
+  grid->DeepCopy(triangles->GetOutput());
+  vtkNew<vtkCellArray> holed;
+  for (vtkIdType t = 0; t < grid->GetNumberOfPolys(); ++t) {
+    const vtkIdType q = t / 2, row = q / 10, column = q % 10;
+    if (row >= 4 && row < 6 && column >= 4 && column < 6) {
+      continue;
+    }
+    holed->InsertNextCell(3, GetPolysPointer(grid) + 3 * t);
+  }
+  grid->SetPolys(holed);
+  RemoveBoundaryTriangles(grid);
+  // Left: the 8 x 8 inner quads minus the hole, each two triangles.
+  EXPECT_EQ(grid->GetNumberOfPolys(), 2 * (64 - 4));
+  auto loops = vtkSmartPointer<xPolyData>::New();
+  ExtractBoundaryLoops(grid, loops);
+  EXPECT_EQ(loops->GetNumberOfLines(), 2);  // the hole's rim is still there
+  EXPECT_EQ(loops->GetNumberOfPoints(), 32 + 8);
+}

@@ -18,6 +18,7 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyDataNormals.h>
+#include <vtkSMPTools.h>
 #include <vtkSTLReader.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
@@ -302,4 +303,29 @@ TEST(xMeshNormalsTest, HeadSampleAgreesWithVtkPolyDataNormals) {
   reader->Update();
   ASSERT_GT(reader->GetOutput()->GetNumberOfPolys(), 1000);
   ExpectNormalsLikeVtk(reader->GetOutput());
+}
+
+TEST(xMeshNormalsThreads, SameNormalsAtOneTwoAndEightThreads) {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetThetaResolution(90);
+  sphere->SetPhiResolution(70);
+  sphere->Update();
+  std::vector<vtkSmartPointer<xPolyData>> results;
+  for (int threads : {1, 2, 8}) {
+    vtkSMPTools::Initialize(threads);
+    auto mesh = vtkSmartPointer<xPolyData>::New();
+    mesh->DeepCopy(sphere->GetOutput());
+    mesh->GetPointData()->Initialize();
+    UpdateMeshNormals(mesh);
+    results.push_back(mesh);
+  }
+  vtkSMPTools::Initialize(0);
+  for (size_t r = 1; r < results.size(); ++r) {
+    EXPECT_EQ(MaxDifference(results[0]->GetPointData()->GetNormals(),
+                            results[r]->GetPointData()->GetNormals()),
+              0.0);
+    EXPECT_EQ(MaxDifference(results[0]->GetCellData()->GetNormals(),
+                            results[r]->GetCellData()->GetNormals()),
+              0.0);
+  }
 }
