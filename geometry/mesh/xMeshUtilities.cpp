@@ -6,6 +6,8 @@
 #include "xTriangleCells.h"
 
 #include <vtkCellArray.h>
+#include <vtkFloatArray.h>
+#include <vtkPointData.h>
 #include <vtkIdTypeArray.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -97,4 +99,56 @@ void AlignDirectionToZ(vtkPolyData* mesh, const float direction[3], vtkTransform
   RotationBetweenVectorsF(direction, z, transform);
   transform->PreMultiply();
   transform->Translate(-c[0], -c[1], -c[2]);
+}
+
+void MergeMeshPoints(std::vector<vtkPolyData*>& meshes, vtkPolyData* target) {
+  std::vector<vtkPolyData*> list;
+  list.swap(meshes);
+  if (!target) {
+    return;
+  }
+  vtkIdType total = 0;
+  bool withNormals = !list.empty();
+  for (vtkPolyData* m : list) {
+    if (!m) {
+      continue;
+    }
+    total += m->GetNumberOfPoints();
+    withNormals = withNormals && m->GetPointData()->GetNormals() != nullptr;
+  }
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  points->SetDataTypeToFloat();
+  points->SetNumberOfPoints(total);
+  auto normals = vtkSmartPointer<vtkFloatArray>::New();
+  normals->SetNumberOfComponents(3);
+  if (withNormals) {
+    normals->SetNumberOfTuples(total);
+  }
+  vtkIdType at = 0;
+  for (vtkPolyData* m : list) {
+    if (!m) {
+      continue;
+    }
+    vtkDataArray* n = m->GetPointData()->GetNormals();
+    for (vtkIdType i = 0; i < m->GetNumberOfPoints(); ++i, ++at) {
+      points->SetPoint(at, m->GetPoint(i));
+      if (withNormals) {
+        normals->SetTuple(at, n->GetTuple(i));
+      }
+    }
+  }
+  target->SetPoints(points);
+  if (withNormals) {
+    target->GetPointData()->SetNormals(normals);
+  } else {
+    // An empty normals array over T points would be read past its end by normals users.
+    if (vtkDataArray* old = target->GetPointData()->GetNormals()) {
+      for (int i = 0; i < target->GetPointData()->GetNumberOfArrays(); ++i) {
+        if (target->GetPointData()->GetAbstractArray(i) == old) {
+          target->GetPointData()->RemoveArray(i);
+          break;
+        }
+      }
+    }
+  }
 }

@@ -4,6 +4,8 @@
 
 #include <vtkType.h>
 
+#include <vector>
+
 class vtkIdTypeArray;
 class vtkPoints;
 class vtkPolyData;
@@ -21,3 +23,8 @@ void SetPointsAndTriangles(vtkPoints* points, vtkIdTypeArray* triangles, vtkPoly
 void OffsetTriangleIds(vtkPolyData* mesh, vtkIdType offset);
 // Appends: move the bounding-box centre to the origin, then turn direction onto +Z.
 void AlignDirectionToZ(vtkPolyData* mesh, const float direction[3], vtkTransform* transform);
+
+// Target's points become those of all meshes in order, with their point normals when every mesh
+// has them; otherwise target keeps no normals (never an array that does not fit its points).
+// Target's cells are not touched.  The list is emptied.
+void MergeMeshPoints(std::vector<vtkPolyData*>& meshes, vtkPolyData* target);

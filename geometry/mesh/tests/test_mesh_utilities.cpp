@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <vtkCellArray.h>
+#include <vtkFloatArray.h>
 #include <vtkIdTypeArray.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -17,6 +18,7 @@
 #include <vtkTransform.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -95,4 +97,39 @@ TEST(xMeshUtilitiesTest, AlignDirectionToZCentresThenTurns) {
   const double x[3] = {1, 0, 0};
   t->TransformVector(x, out);
   EXPECT_NEAR(out[2], 1, 1e-6);
+}
+
+TEST(xMeshUtilitiesTest, MergeMeshPointsKeepsNormalsOnlyWhenAllHaveThem) {
+  auto three = vtkSmartPointer<xPolyData>::New();
+  vtkNew<vtkPoints> p3;
+  for (int i = 0; i < 3; ++i) p3->InsertNextPoint(i, 0, 0);
+  three->SetPoints(p3);
+  auto four = vtkSmartPointer<xPolyData>::New();
+  vtkNew<vtkPoints> p4;
+  for (int i = 0; i < 4; ++i) p4->InsertNextPoint(i, 1, 0);
+  four->SetPoints(p4);
+  for (vtkPolyData* m : {static_cast<vtkPolyData*>(three), static_cast<vtkPolyData*>(four)}) {
+    vtkNew<vtkFloatArray> n;
+    n->SetNumberOfComponents(3);
+    n->SetNumberOfTuples(m->GetNumberOfPoints());
+    for (vtkIdType i = 0; i < m->GetNumberOfPoints(); ++i) n->SetTuple3(i, 0, 0, double(i));
+    m->GetPointData()->SetNormals(n);
+  }
+  auto target = Sphere(6, 1);
+  const vtkIdType polys = target->GetNumberOfPolys();
+  std::vector<vtkPolyData*> meshes = {three, four};
+  MergeMeshPoints(meshes, target);
+  EXPECT_TRUE(meshes.empty());
+  ASSERT_EQ(target->GetNumberOfPoints(), 7);
+  EXPECT_EQ(target->GetPoint(3)[1], 1.0);
+  ASSERT_NE(target->GetPointData()->GetNormals(), nullptr);
+  EXPECT_EQ(target->GetPointData()->GetNormals()->GetNumberOfTuples(), 7);
+  EXPECT_EQ(target->GetPointData()->GetNormals()->GetComponent(4, 2), 1.0);
+  EXPECT_EQ(target->GetNumberOfPolys(), polys);  // cells untouched
+
+  four->GetPointData()->Initialize();
+  meshes = {three, four};
+  MergeMeshPoints(meshes, target);
+  EXPECT_EQ(target->GetNumberOfPoints(), 7);
+  EXPECT_EQ(target->GetPointData()->GetNormals(), nullptr);  // no array that misfits 7 points
 }
