@@ -6,20 +6,21 @@
 
 #include <vtkType.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class xIdCountMap {
  public:
   // Room for expected ids without growing.
-  explicit xIdCountMap(size_t expected = 0);
+  explicit xIdCountMap(std::size_t expected = 0);
 
   void Clear();
   // Adds 1 to the count of id (inserting it with count 1).
   void Add(vtkIdType id);
   bool Insert(vtkIdType id);  // true when id was new
   bool Contains(vtkIdType id) const;
-  size_t Size() const { return Count; }
+  std::size_t Size() const { return Count; }
 
   template <typename F>
   void ForEach(F&& visit) const {
@@ -37,12 +38,12 @@ class xIdCountMap {
     int Distance = -1;  // probe distance from the home slot; -1 marks an empty slot
   };
 
-  size_t Home(vtkIdType id) const;
+  std::size_t Home(vtkIdType id) const;
   void Rehash(int bits);
   // Returns the slot of id or places it; grows when a probe would run too long.
   Slot& Find(vtkIdType id, bool* inserted);
 
   std::vector<Slot> Slots;
   int Bits = 1;
-  size_t Count = 0;
+  std::size_t Count = 0;
 };
