@@ -9,15 +9,7 @@
 // tolerance.
 // Counter `ratio` is ours / reference of the median times; `points` checks both sides agree.
 
-#include "BenchTiming.h"
-#include "xMeshAccess.h"
-#include "xMeshCleaning.h"
-#include "xMeshNormals.h"
-#include "xMeshTopology.h"
-#include "xPolyData.h"
-
 #include <benchmark/benchmark.h>
-
 #include <vtkCellArray.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -29,6 +21,13 @@
 #include <vtkStaticCleanPolyData.h>
 
 #include <vector>
+
+#include "BenchTiming.h"
+#include "xMeshAccess.h"
+#include "xMeshCleaning.h"
+#include "xMeshNormals.h"
+#include "xMeshTopology.h"
+#include "xPolyData.h"
 
 namespace {
 
@@ -129,6 +128,9 @@ void BM_CleanMesh(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_UpdateNormalsWithTopology)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateNormalsWithTopology)
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CleanMesh)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,13 +1,7 @@
 // Vertex adjacency, edge triangles and normals; normals judged by vtkPolyDataNormals (splitting
 // and re-orienting off) on generated spheres and OpenCASCADE's head sample.
 
-#include "xMeshAccess.h"
-#include "xMeshNormals.h"
-#include "xMeshTopology.h"
-#include "xPolyData.h"
-
 #include <gtest/gtest.h>
-
 #include <vtkCellArray.h>
 #include <vtkCellData.h>
 #include <vtkDoubleArray.h>
@@ -26,10 +20,14 @@
 #include <vtkUnsignedCharArray.h>
 
 #include <array>
-#include <vector>
-
 #include <cmath>
 #include <fstream>
+#include <vector>
+
+#include "xMeshAccess.h"
+#include "xMeshNormals.h"
+#include "xMeshTopology.h"
+#include "xPolyData.h"
 
 namespace {
 
@@ -101,8 +99,9 @@ void ExpectNormalsLikeVtk(vtkPolyData* source) {
   auto reference = Reference(mesh);
   UpdateMeshNormals(mesh);
   ASSERT_TRUE(HasPointAndCellNormals(mesh));
-  EXPECT_LT(MaxDifference(mesh->GetCellData()->GetNormals(), reference->GetCellData()->GetNormals()),
-            1e-4);
+  EXPECT_LT(
+      MaxDifference(mesh->GetCellData()->GetNormals(), reference->GetCellData()->GetNormals()),
+      1e-4);
   EXPECT_LT(
       MaxDifference(mesh->GetPointData()->GetNormals(), reference->GetPointData()->GetNormals()),
       1e-4);
