@@ -38,3 +38,30 @@ bool RunMeshFilter(vtkAlgorithm* filter, bool withProgress, const std::string& t
   }
   return completed && !filter->GetAbortExecute();
 }
+
+namespace {
+
+xMeshJobRunner& InstalledJobRunner() {
+  static xMeshJobRunner runner;
+  return runner;
+}
+
+}  // namespace
+
+void SetMeshJobRunner(xMeshJobRunner runner) {
+  std::lock_guard<std::mutex> lock(RunnerMutex());
+  InstalledJobRunner() = std::move(runner);
+}
+
+void RunMeshJob(const std::function<void()>& task, bool asJob, const std::string& title) {
+  xMeshJobRunner runner;
+  if (asJob) {
+    std::lock_guard<std::mutex> lock(RunnerMutex());
+    runner = InstalledJobRunner();
+  }
+  if (runner) {
+    runner(task, title);
+  } else {
+    task();
+  }
+}

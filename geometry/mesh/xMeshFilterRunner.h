@@ -19,3 +19,10 @@ void SetMeshFilterRunner(xMeshFilterRunner runner);
 // Updates filter (through the installed runner when withProgress is set); false when it was
 // cancelled or aborted.
 bool RunMeshFilter(vtkAlgorithm* filter, bool withProgress, const std::string& title);
+
+// A task without Cancel run as a busy job ("Mesh Simplify"): the CAD core installs a runner that
+// shows its busy dialog; without one the task runs on the calling thread.
+using xMeshJobRunner =
+    std::function<void(const std::function<void()>& task, const std::string& title)>;
+void SetMeshJobRunner(xMeshJobRunner runner);
+void RunMeshJob(const std::function<void()>& task, bool asJob, const std::string& title);
