@@ -7,7 +7,10 @@
 // BM_CleanMesh: CleanMesh (vtkCleanPolyData at 1e-6 of the diagonal, then the copy into the
 // target) of the sphere's triangle soup, against VTK's vtkStaticCleanPolyData at the same
 // tolerance.
-// Counter `ratio` is ours / reference of the median times; `points` checks both sides agree.
+// BM_DecimateMesh: DecimateMesh to 10% of the triangles against vtkQuadricDecimation with the
+// same target reduction.
+// Counter `ratio` is ours / reference of the median times; `points` and `triangles` check that
+// both sides did the same amount of work.
 
 #include <benchmark/benchmark.h>
 #include <vtkCellArray.h>
@@ -15,6 +18,7 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyDataNormals.h>
+#include <vtkQuadricDecimation.h>
 #include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
@@ -25,6 +29,7 @@
 #include "BenchTiming.h"
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
+#include "xMeshDecimation.h"
 #include "xMeshNormals.h"
 #include "xMeshTopology.h"
 #include "xPolyData.h"
@@ -126,8 +131,40 @@ void BM_CleanMesh(benchmark::State& state) {
   state.counters["reference_points"] = double(referencePoints);
 }
 
+void BM_DecimateMesh(benchmark::State& state) {
+  vtkSMPTools::Initialize(8);
+  auto mesh = Sphere();
+  std::vector<double> ours, reference;
+  vtkIdType oursTriangles = 0, referenceTriangles = 0;
+  benchtiming::RunAlternating(
+      state,
+      [&] {
+        auto target = vtkSmartPointer<xPolyData>::New();
+        const auto start = Clock::now();
+        DecimateMesh(mesh, target, 0.9f, nullptr, false, "Mesh Simplify", 5.f);
+        const double s = Seconds(start, Clock::now());
+        oursTriangles = target->GetNumberOfPolys();
+        return s;
+      },
+      [&] {
+        vtkNew<vtkQuadricDecimation> decimate;
+        decimate->SetInputData(mesh);
+        decimate->SetTargetReduction(0.9);
+        const auto start = Clock::now();
+        decimate->Update();
+        const double s = Seconds(start, Clock::now());
+        referenceTriangles = decimate->GetOutput()->GetNumberOfPolys();
+        return s;
+      },
+      ours, reference);
+  benchtiming::ReportRatio(state, ours, reference);
+  state.counters["triangles"] = double(oursTriangles);
+  state.counters["reference_triangles"] = double(referenceTriangles);
+}
+
 }  // namespace
 
+BENCHMARK(BM_DecimateMesh)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateNormalsWithTopology)
     ->UseManualTime()
     ->Iterations(7)
