@@ -246,3 +246,28 @@ TEST(xMeshRotationsTest, AverageFrameNeedsMatchingLists) {
   EXPECT_NEAR(x[1], std::sqrt(0.5), 1e-6);
   EXPECT_NEAR(out->GetMatrix()->GetElement(1, 3), 5, 1e-5);
 }
+
+TEST(xMeshRotationsTest, RecentreKeepsThePlacedMeshWhereItWas) {
+  vtkNew<vtkCubeSource> cube;
+  cube->SetCenter(3, 4, 5);
+  cube->Update();
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->DeepCopy(cube->GetOutput());
+  vtkNew<vtkTransform> placement;
+  placement->Translate(10, 0, 0);
+  placement->RotateWXYZ(30, 0, 0, 1);
+  std::vector<Eigen::Vector3d> placed;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    placement->TransformPoint(mesh->GetPoint(i), p);
+    placed.emplace_back(p);
+  }
+  double centre[3];
+  RecentreMeshUnderTransform(mesh, centre, placement);
+  EXPECT_NEAR(Eigen::Vector3d(centre).norm(), 0, 1e-5);  // the mesh sits around its pivot
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    placement->TransformPoint(mesh->GetPoint(i), p);
+    EXPECT_LT((Eigen::Vector3d(p) - placed[size_t(i)]).norm(), 1e-4);
+  }
+}
