@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "xMeshAccess.h"
+#include "xMeshMerging.h"
 #include "xMeshTopology.h"
 #include "xPolyData.h"
 #include "xTriangleCells.h"
@@ -145,4 +146,19 @@ void SplitRegions(vtkPolyData* mesh, std::vector<xPolyData*>& out) {
     piece->Register(nullptr);  // the caller releases it
     out.push_back(piece);
   }
+}
+
+void RemoveCellsUsingPoint(vtkPolyData* mesh, vtkIdType point) {
+  if (!mesh || mesh->GetNumberOfPolys() == 0) return;
+  xTriangleCells cells(mesh->GetPolys());
+  auto polys = vtkSmartPointer<vtkCellArray>::New();
+  for (vtkIdType t = 0; t < cells.NumberOfTriangles(); ++t) {
+    const vtkIdType* tri = cells.Triangle(t);
+    if (tri[0] != point && tri[1] != point && tri[2] != point) {
+      polys->InsertNextCell(3, tri);
+    }
+  }
+  ResetMeshAttributes(mesh);
+  mesh->SetPolys(polys);
+  RemoveUnusedPoints(mesh);
 }

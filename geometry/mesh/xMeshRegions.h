@@ -29,3 +29,6 @@ void ExtractRegionNearestPoint(vtkPolyData* mesh, vtkPolyData* target, const flo
 // One new mesh per region, largest first; raw pointers carry their creation's reference.
 void SplitRegions(vtkPolyData* mesh, std::vector<xPolyData*>& out);
 void SplitRegionsShared(vtkPolyData* mesh, std::vector<vtkSmartPointer<xPolyData>>& out);
+
+// Removes every triangle that uses the point, then the points no triangle uses.
+void RemoveCellsUsingPoint(vtkPolyData* mesh, vtkIdType point);

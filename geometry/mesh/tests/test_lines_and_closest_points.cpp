@@ -1,10 +1,6 @@
 // Choosing a polyline by length and finding nearest mesh points.
 
-#include "xClosestPoints.h"
-#include "xLineSelection.h"
-
 #include <gtest/gtest.h>
-
 #include <vtkCellArray.h>
 #include <vtkIdList.h>
 #include <vtkNew.h>
@@ -13,6 +9,9 @@
 #include <vtkSmartPointer.h>
 
 #include <vector>
+
+#include "xClosestPoints.h"
+#include "xLineSelection.h"
 
 TEST(xLineSelectionTest, KeepsTheFirstOfTheBestLength) {
   // Polylines of lengths 3, 1 and 1 along x; the first one closed onto itself is not needed.
@@ -80,4 +79,59 @@ TEST(xClosestPointsTest, NearestIdsAndEmptyQueries) {
   std::vector<vtkIdType> ids = {1, 2, 3, 4, 5};
   FindClosestPointIdsToVector(mesh, queries, ids);
   EXPECT_EQ(ids, (std::vector<vtkIdType>{3, 0, 9}));
+}
+
+TEST(xLineSelectionTest, NearestIndexedAndLowestPolylines) {
+  // An open polyline at z = 0 and a closed square at z = 5.
+  auto make = [] {
+    auto lines = vtkSmartPointer<vtkPolyData>::New();
+    vtkNew<vtkPoints> points;
+    points->InsertNextPoint(0, 0, 0);
+    points->InsertNextPoint(1, 0, 0);
+    points->InsertNextPoint(0, 0, 5);
+    points->InsertNextPoint(1, 0, 5);
+    points->InsertNextPoint(1, 1, 5);
+    vtkNew<vtkCellArray> cells;
+    const vtkIdType open[2] = {0, 1}, closed[4] = {2, 3, 4, 2};
+    cells->InsertNextCell(2, open);
+    cells->InsertNextCell(4, closed);
+    lines->SetPoints(points);
+    lines->SetLines(cells);
+    return lines;
+  };
+  auto lines = make();
+  const float near[3] = {1, 1, 4};
+  KeepLineNearestPoint(lines, near);
+  ASSERT_EQ(lines->GetNumberOfPoints(), 3);  // closed: one point fewer, still closed
+  vtkNew<vtkIdList> ids;
+  lines->GetLines()->GetCellAtId(0, ids);
+  ASSERT_EQ(ids->GetNumberOfIds(), 4);
+  EXPECT_EQ(ids->GetId(3), 0);
+
+  auto source = make();
+  auto target = vtkSmartPointer<vtkPolyData>::New();
+  ExtractLine(source, 2, target);
+  EXPECT_EQ(target->GetNumberOfPoints(), 0);
+  ExtractLine(source, 0, target);
+  EXPECT_EQ(target->GetNumberOfPoints(), 2);
+
+  // Two loops at z = 0 and z = 5: the lowest without flip, the highest with.
+  auto loops = vtkSmartPointer<vtkPolyData>::New();
+  vtkNew<vtkPoints> lp;
+  vtkNew<vtkCellArray> lc;
+  for (double z : {0.0, 5.0}) {
+    const vtkIdType a = lp->InsertNextPoint(0, 0, z), b = lp->InsertNextPoint(1, 0, z),
+                    c = lp->InsertNextPoint(0, 1, z);
+    const vtkIdType loop[4] = {a, b, c, a};
+    lc->InsertNextCell(4, loop);
+  }
+  loops->SetPoints(lp);
+  loops->SetLines(lc);
+  auto flipped = vtkSmartPointer<vtkPolyData>::New();
+  flipped->DeepCopy(loops);
+  CollectLineSegments(loops, nullptr, false);
+  ASSERT_EQ(loops->GetNumberOfPoints(), 3);
+  EXPECT_EQ(loops->GetPoint(0)[2], 0.0);
+  CollectLineSegments(flipped, nullptr, true);
+  EXPECT_EQ(flipped->GetPoint(0)[2], 5.0);
 }

@@ -9,6 +9,7 @@
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
 
+#include <cmath>
 #include <vector>
 
 #include "xMeshRegions.h"
@@ -85,4 +86,27 @@ TEST(xMeshRegionsTest, ALoneTriangleCanBeTheNearestRegion) {
   ExtractRegionNearestPoint(mesh, nearest, position);
   EXPECT_EQ(nearest->GetNumberOfPolys(), 1);
   EXPECT_EQ(nearest->GetNumberOfPoints(), 3);
+}
+
+TEST(xMeshRegionsTest, RemoveCellsUsingPointOfAFan) {
+  // Six triangles around point 0 and one more beyond the rim.
+  auto mesh = vtkSmartPointer<xPolyData>::New();
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(0, 0, 0);
+  for (int i = 0; i < 6; ++i) {
+    points->InsertNextPoint(std::cos(i * M_PI / 3), std::sin(i * M_PI / 3), 0);
+  }
+  points->InsertNextPoint(2, 0, 0);
+  vtkNew<vtkCellArray> polys;
+  for (vtkIdType i = 0; i < 6; ++i) {
+    const vtkIdType t[3] = {0, 1 + i, 1 + (i + 1) % 6};
+    polys->InsertNextCell(3, t);
+  }
+  const vtkIdType outer[3] = {1, 7, 2};
+  polys->InsertNextCell(3, outer);
+  mesh->SetPoints(points);
+  mesh->SetPolys(polys);
+  RemoveCellsUsingPoint(mesh, 0);
+  EXPECT_EQ(mesh->GetNumberOfPolys(), 1);
+  EXPECT_EQ(mesh->GetNumberOfPoints(), 3);
 }
