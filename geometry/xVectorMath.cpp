@@ -1,48 +1,10 @@
 #include "xVectorMath.h"
 
 #include <vtkMath.h>
-#include <vtkTransform.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-double AngleBetweenVectors(const double a[3], const double b[3]) {
-  double cross[3];
-  vtkMath::Cross(a, b, cross);
-  return std::atan2(vtkMath::Norm(cross), vtkMath::Dot(a, b));
-}
-
-double AngleBetweenVectorsF(const float a[3], const float b[3]) {
-  const double da[3] = {a[0], a[1], a[2]}, db[3] = {b[0], b[1], b[2]};
-  return AngleBetweenVectors(da, db);
-}
-
-void RotationBetweenVectors(const double from[3], const double to[3], vtkTransform* transform) {
-  if (!transform) return;
-  double f[3] = {from[0], from[1], from[2]}, t[3] = {to[0], to[1], to[2]};
-  if (vtkMath::Normalize(f) == 0.0 || vtkMath::Normalize(t) == 0.0) return;
-  double axis[3];
-  vtkMath::Cross(f, t, axis);
-  const double sine = vtkMath::Norm(axis);
-  const double cosine = vtkMath::Dot(f, t);
-  if (sine < 1e-12) {
-    if (cosine > 0) return;
-    // Opposite: any axis perpendicular to `from`.
-    double other[3] = {0, 0, 0};
-    other[std::fabs(f[0]) < 0.9 ? 0 : 1] = 1.0;
-    vtkMath::Cross(f, other, axis);
-    vtkMath::Normalize(axis);
-    transform->RotateWXYZ(180.0, axis);
-    return;
-  }
-  transform->RotateWXYZ(vtkMath::DegreesFromRadians(std::atan2(sine, cosine)), axis);
-}
-
-void RotationBetweenVectorsF(const float from[3], const float to[3], vtkTransform* transform) {
-  const double f[3] = {from[0], from[1], from[2]}, t[3] = {to[0], to[1], to[2]};
-  RotationBetweenVectors(f, t, transform);
-}
 
 bool ClipLineToRectangle(const double a[3], const double b[3], const int rectangle[4], double out0[3], double out1[3]) {
   constexpr double kTolerance = 1e-5;

@@ -1,0 +1,388 @@
+// Copying, cleaning, boundary loops and point merging, judged where possible by VTK's own
+// filters (vtkFeatureEdges with vtkStripper, vtkStaticCleanPolyData).
+
+#include "xMeshAccess.h"
+#include "xMeshCleaning.h"
+#include "xMeshFilterRunner.h"
+#include "xMeshMerging.h"
+#include "xMeshNormals.h"
+#include "xPolyData.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkAlgorithm.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCellArray.h>
+#include <vtkCellData.h>
+#include <vtkFeatureEdges.h>
+#include <vtkFloatArray.h>
+#include <vtkNew.h>
+#include <vtkPlaneSource.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkSmartPointer.h>
+#include <vtkSphereSource.h>
+#include <vtkStaticCleanPolyData.h>
+#include <vtkStripper.h>
+#include <vtkTriangleFilter.h>
+#include <vtkUnsignedCharArray.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+vtkSmartPointer<xPolyData> MeshOf(const std::vector<std::array<double, 3>>& points,
+                                  const std::vector<std::array<vtkIdType, 3>>& triangles) {
+  auto mesh = vtkSmartPointer<xPolyData>::New();
+  vtkNew<vtkPoints> p;
+  p->SetDataTypeToFloat();
+  for (const auto& q : points) {
+    p->InsertNextPoint(q.data());
+  }
+  vtkNew<vtkCellArray> polys;
+  for (const auto& t : triangles) {
+    polys->InsertNextCell(3, t.data());
+  }
+  mesh->SetPoints(p);
+  mesh->SetPolys(polys);
+  return mesh;
+}
+
+vtkSmartPointer<xPolyData> Sphere(int resolution) {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetThetaResolution(resolution);
+  sphere->SetPhiResolution(resolution);
+  sphere->SetRadius(10);
+  sphere->Update();
+  auto mesh = vtkSmartPointer<xPolyData>::New();
+  mesh->DeepCopy(sphere->GetOutput());
+  return mesh;
+}
+
+// The triangles of mesh with their own three corners each, as an STL file stores them.
+vtkSmartPointer<xPolyData> Soup(vtkPolyData* mesh) {
+  auto soup = vtkSmartPointer<xPolyData>::New();
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  vtkNew<vtkCellArray> polys;
+  const vtkIdType* conn = GetPolysPointer(mesh);
+  for (vtkIdType t = 0; t < mesh->GetNumberOfPolys(); ++t) {
+    vtkIdType ids[3];
+    for (int k = 0; k < 3; ++k) {
+      ids[k] = points->InsertNextPoint(mesh->GetPoint(conn[3 * t + k]));
+    }
+    polys->InsertNextCell(3, ids);
+  }
+  soup->SetPoints(points);
+  soup->SetPolys(polys);
+  return soup;
+}
+
+void AddColours(vtkPolyData* mesh, unsigned char value) {
+  vtkNew<vtkUnsignedCharArray> colours;
+  colours->SetName("Colors");
+  colours->SetNumberOfComponents(3);
+  colours->SetNumberOfTuples(mesh->GetNumberOfPoints());
+  colours->Fill(value);
+  mesh->GetPointData()->AddArray(colours);
+}
+
+}  // namespace
+
+TEST(xMeshCleaningTest, CopyMeshCopiesOnlyWhatItIsAskedFor) {
+  auto source = Sphere(8);
+  ComputeMeshNormals(source);
+  AddColours(source, 9);
+
+  auto target = vtkSmartPointer<xPolyData>::New();
+  CopyMesh(source, target, false, true);
+  EXPECT_EQ(target->GetNumberOfPoints(), source->GetNumberOfPoints());
+  EXPECT_EQ(target->GetNumberOfPolys(), source->GetNumberOfPolys());
+  EXPECT_TRUE(HasPointAndCellNormals(target));
+  // The copy is independent of the source.
+  FlipTriangles(source);
+  EXPECT_NE(GetPolysPointer(target)[0], GetPolysPointer(source)[0]);
+
+  CopyMesh(source, target, false, false);  // old arrays stay, empty; normals go
+  EXPECT_FALSE(HasPointAndCellNormals(target));
+  ASSERT_NE(target->GetPointData()->GetArray("Colors"), nullptr);
+  EXPECT_EQ(target->GetPointData()->GetArray("Colors")->GetNumberOfTuples(), 0);
+
+  const vtkMTimeType before = target->GetMTime();
+  CopyMesh(target, target, false, false);
+  CopyMesh(nullptr, target, false, false);
+  EXPECT_EQ(target->GetMTime(), before);
+
+  auto lines = vtkSmartPointer<xPolyData>::New();
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(0, 0, 0);
+  points->InsertNextPoint(1, 0, 0);
+  lines->SetPoints(points);
+  vtkNew<vtkCellArray> cells;
+  const vtkIdType l[2] = {0, 1};
+  cells->InsertNextCell(2, l);
+  lines->SetLines(cells);
+  CopyMesh(lines, target, false, false);
+  EXPECT_EQ(target->GetNumberOfPoints(), 2);
+  EXPECT_EQ(target->GetNumberOfPolys(), 0);
+  EXPECT_EQ(target->GetNumberOfLines(), 0);
+  CopyMeshLines(lines, target);
+  EXPECT_EQ(target->GetNumberOfLines(), 1);
+  EXPECT_EQ(target->GetNumberOfPolys(), 0);
+}
+
+TEST(xMeshCleaningTest, CleanMeshMergesWithinAMillionthOfTheDiagonal) {
+  // Diagonal 100: points 5e-5 apart merge, 5e-4 apart do not.
+  for (double gap : {5e-5, 5e-4}) {
+    auto mesh = MeshOf({{0, 0, 0}, {60, 0, 0}, {0, 80, 0}, {60 + gap, 0, 0}, {60, 80, 0}},
+                       {{0, 1, 2}, {3, 4, 2}});
+    auto target = vtkSmartPointer<xPolyData>::New();
+    EXPECT_TRUE(CleanMesh(mesh, target, false, false, false, "Mesh Clean"));
+    EXPECT_EQ(target->GetNumberOfPoints(), gap < 1e-4 ? 4 : 5) << gap;
+    EXPECT_TRUE(CleanMeshStatic(mesh, mesh, false, false, false, "Mesh Clean"));  // in place
+    EXPECT_EQ(mesh->GetNumberOfPoints(), gap < 1e-4 ? 4 : 5) << gap;
+  }
+}
+
+TEST(xMeshCleaningTest, CancelledCleanLeavesTheTargetAsItWas) {
+  auto soup = Soup(Sphere(80));
+  auto target = Sphere(6);
+  const vtkIdType before = target->GetNumberOfPoints();
+
+  // The user presses Cancel: the dialog answers false after the filter stopped.
+  SetMeshFilterRunner([](vtkAlgorithm* filter, const std::string& title) {
+    EXPECT_EQ(title, "Mesh Clean");
+    filter->Update();
+    return false;
+  });
+  EXPECT_FALSE(CleanMesh(soup, target, false, false, true, "Mesh Clean"));
+  EXPECT_FALSE(CleanMeshStatic(soup, target, false, false, true, "Mesh Clean"));
+  EXPECT_EQ(target->GetNumberOfPoints(), before);
+
+  // The job aborts the filter from its progress events.
+  SetMeshFilterRunner([](vtkAlgorithm* filter, const std::string&) {
+    vtkNew<vtkCallbackCommand> abort;
+    abort->SetCallback([](vtkObject* caller, unsigned long, void*, void*) {
+      static_cast<vtkAlgorithm*>(caller)->SetAbortExecute(1);
+    });
+    filter->AddObserver(vtkCommand::ProgressEvent, abort);
+    filter->Update();
+    return true;
+  });
+  EXPECT_FALSE(CleanMesh(soup, target, false, false, true, "Mesh Clean"));
+  EXPECT_EQ(target->GetNumberOfPoints(), before);
+
+  // Without progress the installed runner is not used.
+  EXPECT_TRUE(CleanMesh(soup, target, false, false, false, "Mesh Clean"));
+  EXPECT_LT(target->GetNumberOfPoints(), soup->GetNumberOfPoints());
+  SetMeshFilterRunner({});
+  EXPECT_TRUE(CleanMesh(soup, target, false, false, true, "Mesh Clean"));
+}
+
+TEST(xMeshCleaningTest, BoundaryLoopsAgreeWithFeatureEdgesAndStripper) {
+  auto single = MeshOf({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+  auto loops = vtkSmartPointer<xPolyData>::New();
+  ExtractBoundaryLoops(single, loops);
+  EXPECT_EQ(loops->GetNumberOfPoints(), 3);
+  ASSERT_EQ(loops->GetNumberOfLines(), 1);
+  vtkIdType n = 0;
+  const vtkIdType* ids = nullptr;
+  loops->GetLines()->GetCellAtId(0, n, ids);
+  ASSERT_EQ(n, 4);
+  EXPECT_EQ(ids[0], ids[3]);
+
+  // Closed meshes and meshes without cells leave the target alone.
+  const vtkMTimeType before = loops->GetMTime();
+  ExtractBoundaryLoops(Sphere(10), loops);
+  ExtractBoundaryLoops(vtkSmartPointer<xPolyData>::New(), loops);
+  EXPECT_EQ(loops->GetMTime(), before);
+  EXPECT_FALSE(HasBoundaryEdges(Sphere(10)));
+
+  // An edge of three triangles is no boundary edge.
+  auto fin = MeshOf({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}},
+                    {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}});
+  std::vector<BoundaryEdge> edges;
+  CollectBoundaryEdges(fin, edges);
+  EXPECT_EQ(edges.size(), 6u);
+  for (const BoundaryEdge& e : edges) {
+    EXPECT_FALSE(e.A == 0 && e.B == 1);
+    EXPECT_LT(e.A, e.B);
+  }
+
+  // A grid with a square hole: two loops, as VTK finds them.
+  vtkNew<vtkPlaneSource> plane;
+  plane->SetResolution(12, 12);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(plane->GetOutputPort());
+  triangles->Update();
+  auto grid = vtkSmartPointer<xPolyData>::New();
+  grid->DeepCopy(triangles->GetOutput());
+  vtkNew<vtkCellArray> holed;
+  for (vtkIdType t = 0; t < grid->GetNumberOfPolys(); ++t) {
+    const vtkIdType q = t / 2, row = q / 12, column = q % 12;
+    if (row >= 4 && row < 8 && column >= 4 && column < 8) {
+      continue;
+    }
+    holed->InsertNextCell(3, GetPolysPointer(grid) + 3 * t);
+  }
+  grid->SetPolys(holed);
+  ExtractBoundaryLoops(grid, loops);
+
+  vtkNew<vtkFeatureEdges> features;
+  features->SetInputData(grid);
+  features->BoundaryEdgesOn();
+  features->FeatureEdgesOff();
+  features->ManifoldEdgesOff();
+  features->NonManifoldEdgesOff();
+  vtkNew<vtkStripper> stripper;
+  stripper->SetInputConnection(features->GetOutputPort());
+  stripper->JoinContiguousSegmentsOn();
+  stripper->Update();
+  EXPECT_EQ(loops->GetNumberOfLines(), stripper->GetOutput()->GetNumberOfLines());
+  EXPECT_EQ(loops->GetNumberOfLines(), 2);
+  EXPECT_EQ(loops->GetNumberOfPoints(), 48 + 16);
+  EXPECT_EQ(loops->GetLines()->GetNumberOfConnectivityIds(),
+            stripper->GetOutput()->GetLines()->GetNumberOfConnectivityIds());
+}
+
+TEST(xMeshCleaningTest, CopyPointArray) {
+  auto source = Sphere(8);
+  auto target = Sphere(8);
+  EXPECT_FALSE(CopyPointArray(source, target, "Colors"));
+  AddColours(source, 4);
+  EXPECT_TRUE(CopyPointArray(source, target, "Colors"));
+  ASSERT_NE(target->GetPointData()->GetArray("Colors"), nullptr);
+  EXPECT_EQ(target->GetPointData()->GetArray("Colors")->GetComponent(3, 1), 4);
+  source->GetPointData()->GetArray("Colors")->SetComponent(3, 1, 5);
+  EXPECT_EQ(target->GetPointData()->GetArray("Colors")->GetComponent(3, 1), 4);  // a copy
+
+  // The same mesh: nothing to do, and the array survives.
+  EXPECT_TRUE(CopyPointArray(source, source, "Colors"));
+  ASSERT_NE(source->GetPointData()->GetArray("Colors"), nullptr);
+  EXPECT_EQ(source->GetPointData()->GetArray("Colors")->GetNumberOfTuples(),
+            source->GetNumberOfPoints());
+
+  // An array of another length than the target's points is refused.
+  auto small = Sphere(5);
+  EXPECT_FALSE(CopyPointArray(source, small, "Colors"));
+  EXPECT_EQ(small->GetPointData()->GetArray("Colors"), nullptr);
+}
+
+TEST(xMeshCleaningTest, AppendMeshesKeepingArrayMergesLikeVtk) {
+  // Two halves of a plane sharing their seam.
+  auto a = MeshOf({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2}, {0, 2, 3}});
+  auto b = MeshOf({{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}}, {{0, 1, 2}, {0, 2, 3}});
+  AddColours(a, 1);
+  AddColours(b, 2);
+  auto empty = vtkSmartPointer<xPolyData>::New();
+  auto target = vtkSmartPointer<xPolyData>::New();
+  std::vector<vtkPolyData*> meshes = {a, empty, b};
+  AppendMeshesKeepingArray(meshes, target, "Colors");
+  EXPECT_TRUE(meshes.empty());
+  EXPECT_EQ(target->GetNumberOfPoints(), 6);
+  EXPECT_EQ(target->GetNumberOfPolys(), 4);
+  ASSERT_NE(target->GetPointData()->GetArray("Colors"), nullptr);
+  EXPECT_EQ(target->GetPointData()->GetArray("Colors")->GetNumberOfTuples(), 6);
+
+  // The only mesh with points is the target itself: it keeps its colours.
+  meshes = {empty, target};
+  AppendMeshesKeepingArray(meshes, target, "Colors");
+  ASSERT_NE(target->GetPointData()->GetArray("Colors"), nullptr);
+  EXPECT_EQ(target->GetPointData()->GetArray("Colors")->GetNumberOfTuples(), 6);
+
+  const vtkMTimeType before = target->GetMTime();
+  meshes = {empty};
+  AppendMeshesKeepingArray(meshes, target, nullptr);
+  EXPECT_EQ(target->GetMTime(), before);
+}
+
+TEST(xMeshMergingTest, ExactMergeOfATriangleSoupMatchesVtk) {
+  auto sphere = Sphere(40);
+  auto soup = Soup(sphere);
+  ComputeMeshNormals(soup);
+  vtkNew<vtkStaticCleanPolyData> reference;
+  reference->SetInputData(soup);
+  reference->ToleranceIsAbsoluteOn();
+  reference->SetAbsoluteTolerance(0);
+  reference->Update();
+
+  auto merged = vtkSmartPointer<xPolyData>::New();
+  MergeCoincidentPoints(soup, merged, false);
+  EXPECT_EQ(merged->GetNumberOfPoints(), reference->GetOutput()->GetNumberOfPoints());
+  EXPECT_EQ(merged->GetNumberOfPoints(), sphere->GetNumberOfPoints());
+  EXPECT_EQ(merged->GetNumberOfPolys(), soup->GetNumberOfPolys());
+  EXPECT_FALSE(HasBoundaryEdges(merged));
+
+  MergeCoincidentPointsInPlace(soup, false);
+  EXPECT_EQ(soup->GetNumberOfPoints(), merged->GetNumberOfPoints());
+  EXPECT_FALSE(HasPointAndCellNormals(soup));
+}
+
+TEST(xMeshMergingTest, OnlyIdenticalPointsMergeAndCollapsedTrianglesGo) {
+  auto near = MeshOf({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1e-9, 0, 0}, {1, 1, 0}},
+                     {{0, 1, 2}, {3, 4, 2}});
+  MergeCoincidentPointsInPlace(near, false);
+  EXPECT_EQ(near->GetNumberOfPoints(), 5);
+
+  // Triangle 1 has two corners on one coordinate.
+  auto collapsing = MeshOf({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}},
+                           {{0, 1, 2}, {1, 3, 2}});
+  MergeCoincidentPointsInPlace(collapsing, false);
+  EXPECT_EQ(collapsing->GetNumberOfPoints(), 3);
+  EXPECT_EQ(collapsing->GetNumberOfPolys(), 1);
+
+  // Every triangle collapses: the target gets the source unchanged.
+  auto flat = MeshOf({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 1, 2}});
+  auto target = vtkSmartPointer<xPolyData>::New();
+  MergeCoincidentPoints(flat, target, false);
+  EXPECT_EQ(target->GetNumberOfPoints(), 3);
+  EXPECT_EQ(target->GetNumberOfPolys(), 1);
+}
+
+TEST(xMeshMergingTest, RemoveUnusedPoints) {
+  auto mesh = MeshOf({{9, 9, 9}, {0, 0, 0}, {1, 0, 0}, {8, 8, 8}, {0, 1, 0}}, {{1, 2, 4}});
+  RemoveUnusedPoints(mesh);
+  ASSERT_EQ(mesh->GetNumberOfPoints(), 3);
+  const vtkIdType* ids = GetPolysPointer(mesh);
+  EXPECT_EQ(ids[0], 0);
+  EXPECT_EQ(ids[1], 1);
+  EXPECT_EQ(ids[2], 2);
+  EXPECT_EQ(mesh->GetPoint(2)[1], 1.0);
+
+  const vtkMTimeType before = mesh->GetMTime();
+  RemoveUnusedPoints(mesh);
+  EXPECT_EQ(mesh->GetMTime(), before);
+}
+
+TEST(xMeshMergingTest, RemoveBoundaryTrianglesPeelsTheLongestRimOnly) {
+  auto closed = Sphere(12);
+  const vtkIdType polys = closed->GetNumberOfPolys();
+  RemoveBoundaryTriangles(closed);
+  EXPECT_EQ(closed->GetNumberOfPolys(), polys);
+
+  // A 10 x 10 grid with a 2 x 2 hole in the middle: only the outer rim's row goes.
+  vtkNew<vtkPlaneSource> plane;
+  plane->SetResolution(10, 10);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(plane->GetOutputPort());
+  triangles->Update();
+  auto grid = vtkSmartPointer<xPolyData>::New();
+  grid->DeepCopy(triangles->GetOutput());
+  vtkNew<vtkCellArray> holed;
+  for (vtkIdType t = 0; t < grid->GetNumberOfPolys(); ++t) {
+    const vtkIdType q = t / 2, row = q / 10, column = q % 10;
+    if (row >= 4 && row < 6 && column >= 4 && column < 6) {
+      continue;
+    }
+    holed->InsertNextCell(3, GetPolysPointer(grid) + 3 * t);
+  }
+  grid->SetPolys(holed);
+  RemoveBoundaryTriangles(grid);
+  // Left: the 8 x 8 inner quads minus the hole, each two triangles.
+  EXPECT_EQ(grid->GetNumberOfPolys(), 2 * (64 - 4));
+  auto loops = vtkSmartPointer<xPolyData>::New();
+  ExtractBoundaryLoops(grid, loops);
+  EXPECT_EQ(loops->GetNumberOfLines(), 2);  // the hole's rim is still there
+  EXPECT_EQ(loops->GetNumberOfPoints(), 32 + 8);
+}

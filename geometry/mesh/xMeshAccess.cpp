@@ -1,0 +1,164 @@
+#include "xMeshAccess.h"
+
+#include "xTriangleCells.h"
+
+#include <vtkCellArray.h>
+#include <vtkCellData.h>
+#include <vtkDataArray.h>
+#include <vtkHomogeneousTransform.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkSMPTools.h>
+#include <vtkSmartPointer.h>
+#include <vtkTypeInt64Array.h>
+
+float* GetPointsPointer(vtkPolyData* mesh) {
+  return static_cast<float*>(mesh->GetPoints()->GetData()->GetVoidPointer(0));
+}
+
+vtkIdType* GetPolysPointer(vtkPolyData* mesh) {
+  xTriangleCells cells(mesh->GetPolys());
+  return cells.Data();
+}
+
+float* GetPointNormalsPointer(vtkPolyData* mesh) {
+  return static_cast<float*>(mesh->GetPointData()->GetNormals()->GetVoidPointer(0));
+}
+
+float* GetCellNormalsPointer(vtkPolyData* mesh) {
+  return static_cast<float*>(mesh->GetCellData()->GetNormals()->GetVoidPointer(0));
+}
+
+bool HasPointsAndPolys(vtkPolyData* mesh) {
+  return mesh && mesh->GetNumberOfPoints() > 0 && mesh->GetNumberOfPolys() > 0;
+}
+
+bool HasPointAndCellNormals(vtkPolyData* mesh) {
+  return mesh && mesh->GetPointData()->GetNormals() && mesh->GetCellData()->GetNormals();
+}
+
+void ClearMesh(vtkPolyData* mesh) {
+  mesh->Initialize();
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  vtkNew<vtkCellArray> polys;
+  vtkNew<vtkCellArray> lines;
+  mesh->SetPoints(points);
+  mesh->SetPolys(polys);
+  mesh->SetLines(lines);
+}
+
+void RemoveMeshNormals(vtkPolyData* mesh) {
+  // RemoveArray by name would miss unnamed arrays: drop the attribute's array itself.
+  for (vtkDataSetAttributes* data :
+       {static_cast<vtkDataSetAttributes*>(mesh->GetPointData()),
+        static_cast<vtkDataSetAttributes*>(mesh->GetCellData())}) {
+    if (vtkDataArray* normals = data->GetNormals()) {
+      for (int i = 0; i < data->GetNumberOfArrays(); ++i) {
+        if (data->GetAbstractArray(i) == normals) {
+          data->RemoveArray(i);
+          break;
+        }
+      }
+    }
+  }
+}
+
+void ResetMeshAttributes(vtkPolyData* mesh) {
+  for (vtkDataSetAttributes* data :
+       {static_cast<vtkDataSetAttributes*>(mesh->GetPointData()),
+        static_cast<vtkDataSetAttributes*>(mesh->GetCellData())}) {
+    for (int i = 0; i < data->GetNumberOfArrays(); ++i) {
+      data->GetAbstractArray(i)->Reset();
+    }
+  }
+  RemoveMeshNormals(mesh);
+}
+
+void ResetMesh(vtkPolyData* mesh) {
+  // vtkPolyData::Reset would empty the points too: only the cells go here.
+  for (vtkCellArray* cells : {mesh->GetVerts(), mesh->GetLines(), mesh->GetPolys(),
+                              mesh->GetStrips()}) {
+    if (cells) {
+      cells->Reset();
+    }
+  }
+  mesh->DeleteCells();
+  mesh->DeleteLinks();
+  mesh->Modified();
+  ResetMeshAttributes(mesh);
+}
+
+void FlipTriangles(vtkPolyData* mesh) {
+  xTriangleCells cells(mesh->GetPolys());
+  const vtkIdType n = cells.NumberOfTriangles();
+  if (n == 0) {
+    return;
+  }
+  vtkIdType* conn = cells.Data();
+  vtkSMPTools::For(0, n, [conn](vtkIdType begin, vtkIdType end) {
+    for (vtkIdType i = begin; i < end; ++i) {
+      std::swap(conn[3 * i], conn[3 * i + 2]);
+    }
+  });
+  cells.Modified();
+  mesh->Modified();
+}
+
+void TransformMesh(vtkPolyData* mesh, vtkHomogeneousTransform* transform, bool invert) {
+  vtkPoints* points = mesh->GetPoints();
+  if (!points || points->GetNumberOfPoints() == 0 || !transform) {
+    return;
+  }
+  if (invert) {
+    transform->Inverse();
+  }
+  transform->Update();
+  vtkNew<vtkMatrix4x4> matrix;
+  transform->GetMatrix(matrix);
+  double m[3][4];
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      m[r][c] = matrix->GetElement(r, c);
+    }
+  }
+  float* p = GetPointsPointer(mesh);
+  vtkSMPTools::For(0, points->GetNumberOfPoints(), [p, &m](vtkIdType begin, vtkIdType end) {
+    for (vtkIdType i = begin; i < end; ++i) {
+      float* q = p + 3 * i;
+      const double x = q[0], y = q[1], z = q[2];
+      for (int r = 0; r < 3; ++r) {
+        q[r] = static_cast<float>(m[r][0] * x + m[r][1] * y + m[r][2] * z + m[r][3]);
+      }
+    }
+  });
+  if (invert) {
+    transform->Inverse();
+  }
+  points->Modified();
+}
+
+void TransformMeshAlias(vtkPolyData* mesh, vtkHomogeneousTransform* transform, bool invert) {
+  TransformMesh(mesh, transform, invert);
+}
+
+void CopyTriangleCells(vtkCellArray* source, vtkCellArray* target) {
+  if (!source || !target || source->GetNumberOfCells() == 0) {
+    return;
+  }
+  xTriangleCells from(source);
+  const vtkIdType values = 3 * from.NumberOfTriangles();
+  auto copy = vtkSmartPointer<vtkTypeInt64Array>::New();
+  copy->SetNumberOfValues(values);
+  const vtkIdType* in = from.Data();
+  vtkTypeInt64* out = copy->GetPointer(0);
+  vtkSMPTools::For(0, values, [in, out](vtkIdType begin, vtkIdType end) {
+    for (vtkIdType i = begin; i < end; ++i) {
+      out[i] = in[i];
+    }
+  });
+  target->SetData(3, copy);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Raw access to a toolkit mesh and the whole-mesh chores built on it.
+//
+// Toolkit meshes keep their points as contiguous floats (x, y, z per point), their polygons as
+// triangles and their normals as unnamed three-component float arrays designated NORMALS.  The
+// getters hand out raw pointers for tight loops; writing through them changes no modification
+// time, so a writer marks the points (or the mesh) modified afterwards.  Triangle i occupies
+// entries 3i .. 3i+2 of the polys connectivity (see xTriangleCells).
+
+#include <vtkType.h>
+
+class vtkCellArray;
+class vtkHomogeneousTransform;
+class vtkPolyData;
+
+float* GetPointsPointer(vtkPolyData* mesh);
+// The flat polys connectivity, three ids per triangle; null when the mesh has no polys.
+vtkIdType* GetPolysPointer(vtkPolyData* mesh);
+float* GetPointNormalsPointer(vtkPolyData* mesh);
+float* GetCellNormalsPointer(vtkPolyData* mesh);
+
+bool HasPointsAndPolys(vtkPolyData* mesh);
+bool HasPointAndCellNormals(vtkPolyData* mesh);
+
+// Zero points, empty polys and lines, no attribute arrays.  A frozen xPolyData stays frozen.
+void ClearMesh(vtkPolyData* mesh);
+// No cells; points stay; every attribute array keeps its name but holds zero tuples; normals go.
+void ResetMesh(vtkPolyData* mesh);
+// ResetMesh without touching the cells.
+void ResetMeshAttributes(vtkPolyData* mesh);
+void RemoveMeshNormals(vtkPolyData* mesh);
+
+// (a, b, c) becomes (c, b, a) for every triangle; normals are left for the caller to recompute.
+void FlipTriangles(vtkPolyData* mesh);
+
+// Moves the points in place (double precision, stored as float).  With invert the transform's
+// inverse is applied and the transform is handed back in its former sense.
+void TransformMesh(vtkPolyData* mesh, vtkHomogeneousTransform* transform, bool invert);
+void TransformMeshAlias(vtkPolyData* mesh, vtkHomogeneousTransform* transform, bool invert);
+
+// Gives target a fresh copy of the source's triangles; an empty source leaves target alone.
+void CopyTriangleCells(vtkCellArray* source, vtkCellArray* target);

@@ -1,0 +1,279 @@
+#include "xMeshCleaning.h"
+
+#include "xIdCountMap.h"
+#include "xMeshAccess.h"
+#include "xMeshFilterRunner.h"
+#include "xPolyData.h"
+#include "xTriangleCells.h"
+
+#include <vtkAppendPolyData.h>
+#include <vtkCellArray.h>
+#include <vtkCellData.h>
+#include <vtkCleanPolyData.h>
+#include <vtkDataArray.h>
+#include <vtkFloatArray.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
+#include <vtkSMPTools.h>
+#include <vtkSmartPointer.h>
+#include <vtkStaticCleanPolyData.h>
+#include <vtkStripper.h>
+#include <vtkTypeInt64Array.h>
+
+#include <cstring>
+
+namespace {
+
+vtkSmartPointer<vtkPoints> FloatCopyOfPoints(vtkPolyData* source) {
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  points->SetDataTypeToFloat();
+  vtkPoints* from = source->GetPoints();
+  const vtkIdType n = from ? from->GetNumberOfPoints() : 0;
+  if (n == 0) {
+    return points;
+  }
+  points->SetNumberOfPoints(n);
+  float* out = static_cast<float*>(points->GetData()->GetVoidPointer(0));
+  if (from->GetDataType() == VTK_FLOAT) {
+    const float* in = static_cast<const float*>(from->GetData()->GetVoidPointer(0));
+    vtkSMPTools::For(0, 3 * n, [in, out](vtkIdType b, vtkIdType e) {
+      std::memcpy(out + b, in + b, sizeof(float) * static_cast<size_t>(e - b));
+    });
+  } else {
+    // Points of another precision are converted rather than misread.
+    for (vtkIdType i = 0; i < n; ++i) {
+      double p[3];
+      from->GetPoint(i, p);
+      for (int k = 0; k < 3; ++k) {
+        out[3 * i + k] = static_cast<float>(p[k]);
+      }
+    }
+  }
+  return points;
+}
+
+vtkSmartPointer<vtkCellArray> CopyOfPolys(vtkPolyData* source) {
+  auto cells = vtkSmartPointer<vtkCellArray>::New();
+  vtkCellArray* polys = source->GetPolys();
+  if (!polys || polys->GetNumberOfCells() == 0) {
+    return cells;
+  }
+  xTriangleCells triangles(polys);
+  if (!triangles.IsTriangles()) {
+    cells->DeepCopy(polys);  // other polygons keep their own sizes
+    return cells;
+  }
+  const vtkIdType values = 3 * triangles.NumberOfTriangles();
+  auto conn = vtkSmartPointer<vtkTypeInt64Array>::New();
+  conn->SetNumberOfValues(values);
+  const vtkIdType* in = triangles.Data();
+  vtkTypeInt64* out = conn->GetPointer(0);
+  vtkSMPTools::For(0, values, [in, out](vtkIdType b, vtkIdType e) {
+    std::memcpy(out + b, in + b, sizeof(vtkIdType) * static_cast<size_t>(e - b));
+  });
+  cells->SetData(3, conn);
+  return cells;
+}
+
+bool CleanWith(vtkPolyDataAlgorithm* filter, vtkPolyData* source, vtkPolyData* target,
+               bool copyLines, bool copyAttributes, bool withProgress, const std::string& title) {
+  if (!source || !target) {
+    return false;
+  }
+  filter->SetInputData(source);
+  if (!RunMeshFilter(filter, withProgress, title)) {
+    return false;  // cancelled: the partial output never reaches the target
+  }
+  CopyMesh(filter->GetOutput(), target, copyLines, copyAttributes);
+  return true;
+}
+
+std::int64_t EdgeKey(vtkIdType a, vtkIdType b) {
+  const vtkIdType lo = std::min(a, b), hi = std::max(a, b);
+  return (static_cast<std::int64_t>(lo) << 32) | static_cast<std::int64_t>(hi & 0xffffffff);
+}
+
+}  // namespace
+
+void CopyMesh(vtkPolyData* source, vtkPolyData* target, bool copyLines, bool copyAttributes) {
+  if (!source || !target || source == target) {
+    return;
+  }
+  vtkSmartPointer<vtkPoints> points = FloatCopyOfPoints(source);
+  vtkSmartPointer<vtkCellArray> cells;
+  if (copyLines) {
+    cells = vtkSmartPointer<vtkCellArray>::New();
+    if (source->GetLines()) {
+      cells->DeepCopy(source->GetLines());
+    }
+  } else {
+    cells = CopyOfPolys(source);
+  }
+  ResetMesh(target);
+  if (copyAttributes) {
+    target->GetPointData()->DeepCopy(source->GetPointData());
+    target->GetCellData()->DeepCopy(source->GetCellData());
+  }
+  target->SetPoints(points);
+  target->SetVerts(nullptr);
+  target->SetStrips(nullptr);
+  if (copyLines) {
+    target->SetPolys(nullptr);
+    target->SetLines(cells);
+  } else {
+    target->SetLines(nullptr);
+    target->SetPolys(cells);
+  }
+}
+
+void CopyMeshAlias(vtkPolyData* source, vtkPolyData* target, bool copyLines, bool copyAttributes) {
+  CopyMesh(source, target, copyLines, copyAttributes);
+}
+
+void CopyMeshLines(vtkPolyData* source, vtkPolyData* target) {
+  CopyMesh(source, target, true, false);
+}
+
+bool CleanMesh(vtkPolyData* source, vtkPolyData* target, bool copyLines, bool copyAttributes,
+               bool withProgress, const std::string& title) {
+  auto clean = vtkSmartPointer<vtkCleanPolyData>::New();
+  clean->SetTolerance(1e-6);
+  return CleanWith(clean, source, target, copyLines, copyAttributes, withProgress, title);
+}
+
+bool CleanMeshAlias(vtkPolyData* source, vtkPolyData* target, bool copyLines,
+                    bool copyAttributes, bool withProgress, const std::string& title) {
+  return CleanMesh(source, target, copyLines, copyAttributes, withProgress, title);
+}
+
+void MakeOrientationConsistent(vtkPolyData* source, vtkPolyData* target, bool autoOrient) {
+  if (!source || !target) {
+    return;
+  }
+  auto normals = vtkSmartPointer<vtkPolyDataNormals>::New();
+  normals->SetInputData(source);
+  normals->SplittingOff();
+  normals->ComputePointNormalsOn();
+  normals->ComputeCellNormalsOn();
+  normals->ConsistencyOn();
+  normals->SetAutoOrientNormals(autoOrient);
+  normals->Update();
+  CopyMesh(normals->GetOutput(), target, false, false);
+}
+
+void CollectBoundaryEdges(vtkPolyData* mesh, std::vector<BoundaryEdge>& edges) {
+  xTriangleCells cells(mesh->GetPolys());
+  const vtkIdType n = cells.NumberOfTriangles();
+  if (n == 0) {
+    return;
+  }
+  xIdCountMap counts(static_cast<size_t>(3 * n));
+  edges.reserve(edges.size() + static_cast<size_t>(3 * n / 2));
+  for (vtkIdType t = 0; t < n; ++t) {
+    const vtkIdType* tri = cells.Triangle(t);
+    counts.Add(EdgeKey(tri[0], tri[1]));
+    counts.Add(EdgeKey(tri[1], tri[2]));
+    counts.Add(EdgeKey(tri[2], tri[0]));
+  }
+  counts.ForEach([&edges](vtkIdType key, std::uint32_t count) {
+    if (count == 1) {
+      edges.push_back({static_cast<std::int32_t>(key >> 32),
+                       static_cast<std::int32_t>(key & 0xffffffff)});
+    }
+  });
+}
+
+bool HasBoundaryEdges(vtkPolyData* mesh) {
+  std::vector<BoundaryEdge> edges;
+  CollectBoundaryEdges(mesh, edges);
+  return !edges.empty();
+}
+
+void ExtractBoundaryLoops(vtkPolyData* mesh, vtkPolyData* target) {
+  if (!mesh || !target || mesh->GetNumberOfCells() == 0) {
+    return;
+  }
+  std::vector<BoundaryEdge> edges;
+  CollectBoundaryEdges(mesh, edges);
+  if (edges.empty()) {
+    return;
+  }
+  auto lines = vtkSmartPointer<vtkCellArray>::New();
+  lines->AllocateExact(static_cast<vtkIdType>(edges.size()),
+                       2 * static_cast<vtkIdType>(edges.size()));
+  for (const BoundaryEdge& e : edges) {
+    const vtkIdType ids[2] = {e.A, e.B};
+    lines->InsertNextCell(2, ids);
+  }
+  auto rim = vtkSmartPointer<xPolyData>::New();
+  rim->SetPoints(mesh->GetPoints());
+  rim->SetLines(lines);
+  auto stripper = vtkSmartPointer<vtkStripper>::New();
+  stripper->SetInputData(rim);
+  stripper->SetMaximumLength(VTK_INT_MAX);
+  stripper->JoinContiguousSegmentsOn();
+  auto clean = vtkSmartPointer<vtkCleanPolyData>::New();
+  clean->SetInputConnection(stripper->GetOutputPort());
+  clean->PointMergingOff();
+  clean->Update();
+  CopyMesh(clean->GetOutput(), target, true, false);
+}
+
+bool CopyPointArray(vtkPolyData* source, vtkPolyData* target, const char* name) {
+  if (!source || !target || !name) {
+    return false;
+  }
+  vtkDataArray* from = source->GetPointData()->GetArray(name);
+  if (!from) {
+    return false;
+  }
+  if (source == target) {
+    return true;  // the array is already where it should be
+  }
+  if (from->GetNumberOfTuples() != target->GetNumberOfPoints()) {
+    return false;  // an array that does not fit the target's points is refused
+  }
+  vtkSmartPointer<vtkDataArray> copy = vtkSmartPointer<vtkDataArray>::Take(from->NewInstance());
+  copy->DeepCopy(from);
+  copy->SetName(name);
+  target->GetPointData()->RemoveArray(name);
+  target->GetPointData()->AddArray(copy);
+  return true;
+}
+
+void AppendMeshesKeepingArray(std::vector<vtkPolyData*>& meshes, vtkPolyData* target,
+                              const char* name) {
+  std::vector<vtkPolyData*> kept;
+  for (vtkPolyData* m : meshes) {
+    if (m && m->GetNumberOfPoints() > 0) {
+      kept.push_back(m);
+    }
+  }
+  std::vector<vtkPolyData*>().swap(meshes);
+  if (kept.empty() || !target) {
+    return;
+  }
+  if (kept.size() == 1) {
+    if (kept[0] != target) {
+      CopyMesh(kept[0], target, false, false);
+    }
+    if (name) {
+      CopyPointArray(kept[0], target, name);
+    }
+    return;
+  }
+  auto append = vtkSmartPointer<vtkAppendPolyData>::New();
+  for (vtkPolyData* m : kept) {
+    append->AddInputData(m);
+  }
+  auto clean = vtkSmartPointer<vtkStaticCleanPolyData>::New();
+  clean->SetInputConnection(append->GetOutputPort());
+  clean->SetTolerance(1e-6);
+  clean->Update();
+  CopyMesh(clean->GetOutput(), target, false, false);
+  if (name) {
+    CopyPointArray(clean->GetOutput(), target, name);
+  }
+}
