@@ -3,6 +3,7 @@
 #include "CommandBarStyle.h"
 
 #include "CPRPanels.h"
+#include "CPRReportExport.h"
 
 #include "GlobalSettings.h"
 #include "MessageBoxes.h"
@@ -77,6 +78,8 @@ TfrmMainForm::TfrmMainForm(int startFlags, QWidget* parent, Qt::WindowFlags flag
   SetPlannerServices(this);
   SetViewServices(this);
   InstallCadMirrors(true);
+  // The panoramic view's export runs the CPR report tool box.
+  vl::InstallCPRReportExport();
   // The planning objects' meshes ask for a 3D render when their sections change.
   TPolyObjectVTK::SetRenderRequestHandler([this] { RequestRenderWindowRender(); });
   tItem3DCollection = std::make_unique<TItem3DCollection>();

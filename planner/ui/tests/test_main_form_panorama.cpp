@@ -11,6 +11,7 @@
 #include "TPresenterWindow.h"
 #include "TWidget2D.h"
 #include "TestSupport.h"
+#include "ExportCPRToolBoxRunner.h"
 #include "TfrmMainForm.h"
 
 #include <gtest/gtest.h>
@@ -196,17 +197,19 @@ TEST(MainFormPanorama, CancelDropsTheCurveBeingDrawn) {
   delete frmmainform;
 }
 
-// The panorama's export to a file belongs to the report export, which is not built: the panoramic
-// toolbar's entry says so and changes nothing.
+// The panorama's export to a file belongs to the report export: without it built in, the
+// panoramic toolbar's entry says so and changes nothing.
 TEST(MainFormPanorama, PanoramicExportSaysItIsNotAvailableYet) {
   vltest::App();
   vltest::MessageRecorder boxes;
   vltest::PlannerHost host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
+  const vl::ExportCPRToolBoxRunner installed = vl::SetExportCPRToolBoxRunner({});
   const int before = frmmainform->GetItem3DCollection()->GetCount();
   static_cast<TViewServices*>(frmmainform)->OpenPanoramicExport();
   ASSERT_EQ(boxes.Messages().size(), 1u);
   EXPECT_EQ(boxes.Messages().front().text, "The panoramic export is not available in this version.");
   EXPECT_EQ(frmmainform->GetItem3DCollection()->GetCount(), before);
+  vl::SetExportCPRToolBoxRunner(installed);
   delete frmmainform;
 }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
 #include <QToolButton>
 
@@ -46,10 +47,28 @@ class MainFormToolBoxes : public ::testing::Test {
   vltest::MessageRecorder boxes;
 };
 
+TEST_F(MainFormToolBoxes, ThePanoramicExportOpensTheCPRReportDialog) {
+  TCPRToolbar* bar = frmmainform->GetPanoramicViewBar();
+  ASSERT_NE(bar, nullptr);
+  QString shownTitle;
+  QTimer::singleShot(0, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    shownTitle = modal->windowTitle();
+    modal->close();
+  });
+  bar->ExportToXML();
+  EXPECT_EQ(shownTitle, "CPR Report");
+  EXPECT_TRUE(boxes.Messages().empty());
+}
+
 TEST_F(MainFormToolBoxes, ThePanoramicExportGetsTheCurvesRangeOrSaysItIsNotBuiltIn) {
   TCPRToolbar* bar = frmmainform->GetPanoramicViewBar();
   ASSERT_NE(bar, nullptr);
+  // The planner installs the CPR report tool box as the export.
+  EXPECT_TRUE(static_cast<bool>(vl::GetExportCPRToolBoxRunner()));
   // Not built in: the user is told, and the log says why.
+  vl::SetExportCPRToolBoxRunner({});
   bar->ExportToXML();
   ASSERT_EQ(boxes.Messages().size(), 1u);
   EXPECT_EQ(boxes.Messages()[0].text, "The panoramic export is not available in this version.");
