@@ -416,6 +416,7 @@ class TfrmMainForm : public QMainWindow,
   // The stack export of a plane view (TfrmMainFormViewControls.cpp): the stack-export dialog with
   // the export cross indicator, writing into the report store.
   void OpenStackExport(TWidget2D* view) override;
+  TStackExportDialog* CreateStackExportDialog(QWidget* owner) override;
   // The slab marks follow the panes' render modes (mainwindow/TfrmMainFormSlabMarks.cpp).
   void OnSlabChanged() override;
   // TViewServices of the panes' view toolbars (mainwindow/TfrmMainFormViewToolbars.cpp).

@@ -14,6 +14,7 @@
 #include "TLayoutManager.h"
 #include "TButton.h"
 #include "TMainToolbar.h"
+#include "TMPRToolbar.h"
 #include "TObjectType.h"
 #include "TPresenterWindow.h"
 #include "TRawData.h"
@@ -27,39 +28,57 @@
 #include <cmath>
 #include <utility>
 
+namespace {
+
+TExportCrossIndicator* StackIndicator(TControl3DCollection* controls) {
+  return controls ? dynamic_cast<TExportCrossIndicator*>(controls->GetControl(_EXPORT_CROSS_SECTION_INDICATOR))
+                  : nullptr;
+}
+
+}  // namespace
+
 void TfrmMainForm::OpenStackExport(TWidget2D* view) {
   if (!view || !view->HasImage() || !rawData_) return;
   const int type = view->GetImageType();
   if (type != AXIAL && type != CORONAL && type != SAGITTAL) return;
-  auto* indicator = tControl3DCollection
-                        ? dynamic_cast<TExportCrossIndicator*>(tControl3DCollection->GetControl(_EXPORT_CROSS_SECTION_INDICATOR))
-                        : nullptr;
+  TExportCrossIndicator* indicator = StackIndicator(tControl3DCollection.get());
   if (!indicator) return;
+  // The dialog is the pane's: its bar owns it and keeps its values from one opening to the next.
+  QWidget* pane = view->parentWidget();
+  auto* bar = pane ? pane->findChild<TMPRToolbar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (!bar) return;
+  // One stack shows at a time: another pane's open dialog closes first.
+  for (TStackExportDialog* other : findChildren<TStackExportDialog*>())
+    if (other != bar->GetStackDialog() && other->isVisible()) other->closeStackExportDlg();
   indicator->ConnectToViews();
-  // One dialog for the planner's run: it keeps its values from one opening to the next.
-  auto* dialog = findChild<TStackExportDialog*>(QStringLiteral("exportMPRDialog"));
-  if (!dialog) {
-    TStackReportTarget target;
-    // The implant report's store: a tab of the source view's kind, which the project keeps.
-    target.addTab = [](const QString& tab, QString* images, QString* objects) -> CXml* {
-      if (!tReportData) return nullptr;
-      TReportData::AddReportTab(tReportData, tab);
-      *images = tReportData->imagePrefix;
-      *objects = tReportData->objectPrefix;
-      return &tReportData->store;
-    };
-    target.referenceView = [this](int imageType) -> TWidget2D* {
-      TPresenterWindow* pane = tLayoutManager ? tLayoutManager->GetPresenterWindow(imageType, 0) : nullptr;
-      TWidget2D* shown = pane ? pane->GetWidget2D() : nullptr;
-      return shown && shown->HasImage() ? shown : nullptr;
-    };
-    target.openReport = [this] {
-      if (mainToolbar) mainToolbar->showReportEditor(true);
-    };
-    dialog = new TStackExportDialog(
-        indicator, [this](double mm) { return rawData_ ? rawData_->MmToModel(mm) : mm; }, std::move(target), this);
-  }
-  dialog->Open(view);
+  bar->ShowStackExport(view);
+}
+
+TStackExportDialog* TfrmMainForm::CreateStackExportDialog(QWidget* owner) {
+  TExportCrossIndicator* indicator = StackIndicator(tControl3DCollection.get());
+  if (!indicator || !rawData_) return nullptr;
+  TStackReportTarget target;
+  // The implant report's store: a tab of the source view's kind, which the project keeps.
+  target.addTab = [](const QString& tab, QString* images, QString* objects) -> CXml* {
+    if (!tReportData) return nullptr;
+    TReportData::AddReportTab(tReportData, tab);
+    *images = tReportData->imagePrefix;
+    *objects = tReportData->objectPrefix;
+    return &tReportData->store;
+  };
+  target.referenceView = [this](int imageType) -> TWidget2D* {
+    TPresenterWindow* shownPane = tLayoutManager ? tLayoutManager->GetPresenterWindow(imageType, 0) : nullptr;
+    TWidget2D* shown = shownPane ? shownPane->GetWidget2D() : nullptr;
+    return shown && shown->HasImage() ? shown : nullptr;
+  };
+  target.openReport = [this] {
+    if (mainToolbar) mainToolbar->showReportEditor(true);
+  };
+  // On the planner window rather than inside the pane, whose transparent style would reach it; the
+  // owning bar deletes it.
+  (void)owner;
+  return new TStackExportDialog(
+      indicator, [this](double mm) { return rawData_ ? rawData_->MmToModel(mm) : mm; }, std::move(target), this);
 }
 
 bool TfrmMainForm::MoveCoordinateCentre(const double point[3], TWidget2D* view) {

@@ -10,6 +10,7 @@
 #include "T2DProvider.h"
 #include "TPresenterWindow2D.h"
 #include "TRawData.h"
+#include "TStackExportDialog.h"
 #include "TViewServices.h"
 #include "TViewToolbarDialogs.h"
 #include "TWidget2D.h"
@@ -175,6 +176,7 @@ TMPRToolbar::~TMPRToolbar() {
   delete modeMenu;
   delete thicknessMenu;
   delete spacingMenu;
+  delete stackDialog.data();
 }
 
 void TMPRToolbar::mousePressEvent(QMouseEvent* event) { event->accept(); }
@@ -452,5 +454,40 @@ void TMPRToolbar::FitView1_1() {
 }
 
 void TMPRToolbar::openStackExportDlg() {
+  // Through the planner, which readies the stack indicator and closes the other panes' dialogs.
   if (TWidget2D* view = CurrentView()) ViewServices().OpenStackExport(view);
+}
+
+TStackExportDialog* TMPRToolbar::GetStackDialog() const { return stackDialog.data(); }
+
+bool TMPRToolbar::ShowStackExport(TWidget2D* view) {
+  if (!view) return false;
+  if (!stackDialog) stackDialog = ViewServices().CreateStackExportDialog(this);
+  if (!stackDialog) return false;
+  stackDialog->Open(view);
+  return true;
+}
+
+void TMPRToolbar::closeStackExportDlg() {
+  if (stackDialog) stackDialog->closeStackExportDlg();
+}
+
+void TMPRToolbar::openReportClicked() {
+  if (stackDialog) stackDialog->openReportClicked();
+}
+
+void TMPRToolbar::exportStackToXML() {
+  if (stackDialog) stackDialog->exportStackToXML();
+}
+
+void TMPRToolbar::stackRangeStateChanged(int state) {
+  if (stackDialog) stackDialog->stackRangeStateChanged(state);
+}
+
+void TMPRToolbar::stackRangeSliderChanged(int value) {
+  if (stackDialog) stackDialog->stackRangeSliderChanged(value);
+}
+
+void TMPRToolbar::thicknessSpinBoxChanged(double millimetres) {
+  if (stackDialog) stackDialog->thicknessSpinBoxChanged(millimetres);
 }

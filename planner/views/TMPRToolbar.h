@@ -7,7 +7,9 @@
 //  - the visualization mode (MPR, raysum, MIP, MIN, scout, the four X-ray templates) and the
 //    slab thickness ("Th:"), chosen from a list built from the volume or typed in.
 // The image-tools menu (the right click on the image) offers "Add Stack To Report" (the stack
-// export dialog of the pane's view), "Reset MPR Angles" and "Zoom: Best Fit".
+// export dialog of the pane's view), "Reset MPR Angles" and "Zoom: Best Fit".  Each bar owns its
+// pane's "Cross Section Options" dialog, made on its first opening, so every pane keeps its own
+// stack values; the bar's stack slots act on that dialog.
 //
 // Thickness and spacing are shown and listed in millimetres; the panes take model units.  A
 // thickness or mode chosen on a plane pane is applied to the visible axial and sagittal panes
@@ -21,11 +23,14 @@
 
 #include "TImageToolbar.h"
 
+#include <QPointer>
+
 #include <vector>
 
 class QAction;
 class QActionGroup;
 class TRawData;
+class TStackExportDialog;
 class TPresenterWindow2D;
 class TWidget2D;
 
@@ -68,12 +73,23 @@ class TMPRToolbar : public TImageToolbar {
   QMenu* GetSpacingMenu() const { return spacingMenu; }
   QActionGroup* GetModeGroup() const { return modeGroup; }
   QActionGroup* GetLayoutGroup() const { return layoutGroup; }
+  // The pane's stack export dialog; null until it was first opened.
+  TStackExportDialog* GetStackDialog() const;
+  // Shows the pane's stack export dialog on `view` (one of the pane's plane views), making it
+  // through the view services on the first call; false when there is none to show.
+  bool ShowStackExport(TWidget2D* view);
 
  signals:
   void hideButtons();
 
  public slots:
   void openStackExportDlg();
+  void closeStackExportDlg();
+  void openReportClicked();
+  void exportStackToXML();
+  void stackRangeStateChanged(int state);
+  void stackRangeSliderChanged(int value);
+  void thicknessSpinBoxChanged(double millimetres);
   void FitView1_1();
   void FitViewToImage();
   void ResetViewClick();
@@ -122,6 +138,8 @@ class TMPRToolbar : public TImageToolbar {
  private:
   std::vector<double> spacingList;
   double spacing = 0;
+  // Deleted with the bar, so it goes with the pane; guarded, as its parent window may go first.
+  QPointer<TStackExportDialog> stackDialog;
 };
 
 // The millimetre text of the bars: the value with `decimals` decimals right-aligned in at least 3

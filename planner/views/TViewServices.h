@@ -21,11 +21,13 @@
 class QMenu;
 class QMouseEvent;
 class QWheelEvent;
+class QWidget;
 class QObject;
 class TObject3D;
 class QPixmap;
 class QPoint;
 class TRenderWindow;
+class TStackExportDialog;
 class TWidget2D;
 class TWidget2DClient;
 class TPolyObjectVTK;
@@ -195,8 +197,12 @@ class TViewServices {
   virtual int GetCurrentCurveState() { return -1; }
   virtual void FinishDrawing(int /*kind*/) {}
   virtual void CancelDrawing(int /*kind*/) {}
-  // The plane view toolbar's stack export: the stack-export dialog on the view (a plane view).
+  // The plane view toolbar's stack export: the stack-export dialog of the view's pane on the view
+  // (a plane view).
   virtual void OpenStackExport(TWidget2D* /*view*/) {}
+  // A new "Cross Section Options" dialog for a plane pane's bar, owned by `owner` and wired to the
+  // stack indicator and the implant report; null where there is no report to export into.
+  virtual TStackExportDialog* CreateStackExportDialog(QWidget* /*owner*/) { return nullptr; }
   // A pane's render mode or slab thickness changed (from its view bar, the 2D view panel or a
   // drag): the slab marks in the other views are switched on exactly while some pane is a slab.
   virtual void OnSlabChanged() {}

@@ -6,11 +6,13 @@
 #include "DataFolder.h"
 #include "PlannerHost.h"
 #include "PlannerModule.h"
+#include "TImageType.h"
 #include "TItem3DCollection.h"
 #include "TButton.h"
 #include "TMainToolbar.h"
 #include "TRenderWindow.h"
 #include "TReportData.h"
+#include "TMPRToolbar.h"
 #include "TStackExportDialog.h"
 #include "TWidget2D.h"
 #include "TestSupport.h"
@@ -25,6 +27,7 @@
 #include <QSlider>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -162,6 +165,58 @@ TEST_F(MainFormViewControls, TheCrossSectionOptionsAddAReportTabWithReferencesAn
   EXPECT_TRUE(dialog->FullRangeBox()->isChecked());
   dialog->CloseButton()->click();
   EXPECT_FALSE(dialog->isVisible());
+}
+
+// Each plane pane's bar owns its own "Cross Section Options": "Add Stack To Report" on the axial
+// and then the coronal pane opens two dialogs, each its pane's bar's and on that pane's view, with
+// values of its own; opening one closes the other, and the bar's slots act on its own.
+TEST_F(MainFormViewControls, EachPlanePaneBarOwnsItsCrossSectionOptions) {
+  TWidget2D* axial = views[0];
+  TWidget2D* coronal = views[1];
+  ASSERT_EQ(axial->GetImageType(), AXIAL);
+  ASSERT_EQ(coronal->GetImageType(), CORONAL);
+  const auto barOf = [](TWidget2D* view) {
+    QWidget* pane = view->parentWidget();
+    return pane ? pane->findChild<TMPRToolbar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  };
+  const auto addStack = [](TMPRToolbar* bar) {
+    for (QAction* action : bar->GetImageToolsMenu()->actions())
+      if (action->text() == "Add Stack To Report") {
+        action->trigger();
+        return true;
+      }
+    return false;
+  };
+  TMPRToolbar* axialBar = barOf(axial);
+  TMPRToolbar* coronalBar = barOf(coronal);
+  ASSERT_NE(axialBar, nullptr);
+  ASSERT_NE(coronalBar, nullptr);
+  EXPECT_EQ(axialBar->GetStackDialog(), nullptr) << "made on its first opening";
+
+  ASSERT_TRUE(addStack(axialBar));
+  TStackExportDialog* axialDialog = axialBar->GetStackDialog();
+  ASSERT_NE(axialDialog, nullptr);
+  EXPECT_TRUE(axialDialog->isVisible());
+  EXPECT_EQ(axialDialog->windowTitle(), "Cross Section Options");
+  EXPECT_EQ(axialDialog->SourceView(), axial);
+  axialDialog->ThicknessBox()->setValue(6);
+
+  ASSERT_TRUE(addStack(coronalBar));
+  TStackExportDialog* coronalDialog = coronalBar->GetStackDialog();
+  ASSERT_NE(coronalDialog, nullptr);
+  EXPECT_NE(coronalDialog, axialDialog);
+  EXPECT_EQ(coronalDialog->SourceView(), coronal);
+  EXPECT_TRUE(coronalDialog->isVisible());
+  EXPECT_FALSE(axialDialog->isVisible()) << "one stack shows at a time";
+  EXPECT_DOUBLE_EQ(coronalDialog->ThicknessBox()->value(), 2.0) << "the coronal pane's own values";
+
+  // The axial bar's dialog kept its thickness; the bar's slot closes its own dialog only.
+  ASSERT_TRUE(addStack(axialBar));
+  EXPECT_EQ(axialBar->GetStackDialog(), axialDialog);
+  EXPECT_DOUBLE_EQ(axialDialog->ThicknessBox()->value(), 6.0);
+  EXPECT_FALSE(coronalDialog->isVisible());
+  axialBar->closeStackExportDlg();
+  EXPECT_FALSE(axialDialog->isVisible());
 }
 
 }  // namespace
