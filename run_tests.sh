@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test through CTest:
-#   1. the Release build: widget tests on Qt's offscreen platform, OpenGL tests under Xvfb;
+#   1. the Release build: widget tests on Qt's offscreen platform, OpenGL tests under Xvfb, and
+#      every benchmark once on small data (label bench-smoke; no timing judged);
 #   2. the sanitizer build (clang, ASan + UBSan) of the parsers' tests and the fuzz corpora;
 #   3. the thread-sanitizer build (clang) of the planner libraries, running their thread tests
 #      (every test whose suite name ends in "Threads").
@@ -10,7 +11,7 @@ vl_install_packages
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 XVFB=(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp")
 
-vl_configure_and_build "$VL_ROOT/build" -DCMAKE_BUILD_TYPE=Release -DVL_BUILD_TESTS=ON
+vl_configure_and_build "$VL_ROOT/build" -DCMAKE_BUILD_TYPE=Release -DVL_BUILD_TESTS=ON -DVL_BUILD_BENCH=ON
 # Many test programs share the one virtual screen; one that the screen refuses a connection
 # under the parallel load ("bad X server connection") runs once more, and a test that fails
 # twice fails the run.

@@ -1,8 +1,10 @@
 #pragma once
-// The generated CBCT series of 512 x 512 x 400 16-bit images (uncompressed, and a JPEG-lossless
-// copy) the loading benchmarks share, written once into <temp>/varnolith-bench-data (about
-// 300 MB; delete the folder to write it again).  The list is in slice order.
+// The generated CBCT series of 512 x 512 x 400 16-bit images (128 x 128 x 40 in a smoke run;
+// uncompressed, and a JPEG-lossless copy) the loading benchmarks share, written once into
+// <temp>/varnolith-bench-data (about 300 MB; delete the folder to write it again).  The list is
+// in slice order.
 
+#include "BenchTiming.h"
 #include "CbctSeriesWriter.h"
 
 #include <QDir>
@@ -20,7 +22,8 @@
 
 namespace benchseries {
 
-constexpr int kColumns = 512, kRows = 512, kSlices = 400;
+inline const int kColumns = benchtiming::Sized(512, 128), kRows = benchtiming::Sized(512, 128),
+                 kSlices = benchtiming::Sized(400, 40);
 
 // The generated series in its cache folder, written on first use; the list is in slice order.
 struct Series {

@@ -6,10 +6,29 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
 namespace benchtiming {
+
+// A smoke run (VL_BENCH_SMOKE set and not "0", as the test command sets it) shows that every
+// benchmark still runs: one iteration each, on the small data the benchmark picks with Sized, and
+// no timing judged.
+inline bool Smoke() {
+  const char* value = std::getenv("VL_BENCH_SMOKE");
+  return value && *value && std::strcmp(value, "0") != 0;
+}
+
+// The iterations a benchmark registers: `full` in a measuring run, one in a smoke run.
+inline int Iterations(int full) { return Smoke() ? 1 : full; }
+
+// The data size of a measuring run, or the small one of a smoke run.
+template <typename T>
+T Sized(T full, T smoke) {
+  return Smoke() ? smoke : full;
+}
 
 using Clock = std::chrono::steady_clock;
 

@@ -1,7 +1,9 @@
 #pragma once
-// The benchmarks' CBCT-sized volume: 512 x 512 x 400 voxels of 0.3 mm, filled on all cores from
-// a value function of the voxel index, with the volume model over it when asked.
+// The benchmarks' CBCT-sized volume: 512 x 512 x 400 voxels of 0.3 mm (256 x 256 x 200 in a
+// smoke run), filled on all cores from a value function of the voxel index, with the volume model
+// over it when asked.
 
+#include "BenchTiming.h"
 #include "PlannerGlobals.h"
 #include "TRawData.h"
 
@@ -14,7 +16,8 @@
 
 namespace benchvolume {
 
-constexpr int kDims[3] = {512, 512, 400};
+inline const int kDims[3] = {benchtiming::Sized(512, 256), benchtiming::Sized(512, 256),
+                             benchtiming::Sized(400, 200)};
 constexpr double kSpacing[3] = {0.3, 0.3, 0.3};
 
 class Volume {

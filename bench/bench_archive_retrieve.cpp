@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -34,7 +35,7 @@ namespace {
 using benchtiming::Clock;
 using benchtiming::Seconds;
 
-constexpr int kFiles = 400;
+const int kFiles = benchtiming::Sized(400, 20);
 
 int CountFiles(const QString& folder) {
   int count = 0;
@@ -47,9 +48,12 @@ struct Fixture {
   Fixture() {
     if (!dir.isValid()) std::abort();
     app = benchbrowser::MakeApp(dir, "bench_archive_retrieve");
-    // Boxes would stop the run: every one is an error here.
+    // The import ends with its summary ("Imported N new file(s)"), which is answered; any other
+    // box would stop the run, so it is an error here.
     vl::SetMessageSink([](const vl::MessageRequest& request) {
-      qWarning("box: %s", qPrintable(request.text));
+      if (request.kind == vl::MessageKind::Information && request.title == "Import finished")
+        return int(QMessageBox::Ok);
+      qWarning("box: %s: %s", qPrintable(request.title), qPrintable(request.text));
       std::abort();
       return 0;
     });
@@ -143,7 +147,7 @@ void BM_ArchiveRetrieve(benchmark::State& state) {
   state.counters["files"] = kFiles;
 }
 
-BENCHMARK(BM_ArchiveRetrieve)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_ArchiveRetrieve)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(4));
 
 }  // namespace
 

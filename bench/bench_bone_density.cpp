@@ -120,6 +120,6 @@ void BM_BoneDensityFullPass(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BoneDensityFullPass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_BoneDensityFullPass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(21));
 
 BENCHMARK_MAIN();

@@ -191,7 +191,7 @@ void BM_CPRPanoramaSlabMax(benchmark::State& state) {
   state.counters["ref_threads"] = threads;
 }
 
-BENCHMARK(BM_CPRPanoramaSlabMax)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_CPRPanoramaSlabMax)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(21));
 
 }  // namespace
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kBigValueBytes = 200 * 1000 * 1000;
+const int kBigValueBytes = benchtiming::Sized(200 * 1000 * 1000, 2 * 1000 * 1000);
 constexpr int kGroups = 100;
 constexpr int kTagsPerGroup = 100;
 
@@ -140,8 +140,8 @@ void BM_CXmlLoad(benchmark::State& state) {
   Report(state, ours, reference, f.fileBytes);
 }
 
-BENCHMARK(BM_CXmlSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
-BENCHMARK(BM_CXmlLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_CXmlSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(9));
+BENCHMARK(BM_CXmlLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(9));
 
 }  // namespace
 

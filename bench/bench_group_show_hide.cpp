@@ -47,7 +47,7 @@ using benchtiming::Seconds;
 
 constexpr int kDims[3] = {400, 300, 120};
 constexpr double kSpacing[3] = {0.3, 0.3, 0.3};
-constexpr int kImplants = 50;
+const int kImplants = benchtiming::Sized(50, 10);
 constexpr int kNerves = 4;
 
 void WriteCylinder(const QString& file) {
@@ -182,7 +182,7 @@ void BM_GroupHideAllShowAll(benchmark::State& state) {
   delete frmmainform;
 }
 
-BENCHMARK(BM_GroupHideAllShowAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_GroupHideAllShowAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(15));
 
 }  // namespace
 

@@ -268,7 +268,7 @@ void BM_ImplantCollisionPass(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ImplantCollisionPass)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_ImplantCollisionPass)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchtiming::Iterations(5));
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

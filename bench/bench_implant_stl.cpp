@@ -148,6 +148,6 @@ void BM_ImplantStl(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ImplantStl)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_ImplantStl)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchtiming::Iterations(5));
 
 BENCHMARK_MAIN();

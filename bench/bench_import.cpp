@@ -123,7 +123,7 @@ void BM_ImportFolder(benchmark::State& state) {
   state.counters["files"] = kFiles;
 }
 
-BENCHMARK(BM_ImportFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_ImportFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(4));
 
 }  // namespace
 

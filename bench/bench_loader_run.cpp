@@ -110,7 +110,7 @@ void BM_LoaderRun(benchmark::State& state) {
   state.counters["ratio_touched"] = Median(ours) / Median(plainTouched);
 }
 
-BENCHMARK(BM_LoaderRun)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderRun)->Iterations(benchtiming::Iterations(9))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -127,6 +127,6 @@ void BM_BrushSteps(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BrushSteps)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_BrushSteps)->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(7));
 
 BENCHMARK_MAIN();

@@ -192,8 +192,8 @@ void BM_WriteOBJ(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ExportObjectsToSTL)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
-BENCHMARK(BM_WriteOBJ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
+BENCHMARK(BM_ExportObjectsToSTL)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchtiming::Iterations(8));
+BENCHMARK(BM_WriteOBJ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchtiming::Iterations(6));
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -117,7 +117,7 @@ void BM_MPRResliceOblique(benchmark::State& state) {
   state.counters["threads"] = vtkMultiThreader::GetGlobalDefaultNumberOfThreads();
 }
 
-BENCHMARK(BM_MPRResliceOblique)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_MPRResliceOblique)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(21));
 
 }  // namespace
 

@@ -95,7 +95,7 @@ void BM_NavigationPanStep(benchmark::State& state) {
   xRawDataGlobal = nullptr;
 }
 
-BENCHMARK(BM_NavigationPanStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
+BENCHMARK(BM_NavigationPanStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(41));
 
 }  // namespace
 

@@ -146,7 +146,7 @@ void BM_PanoBrightnessStep(benchmark::State& state) {
   state.counters["window_ratio"] = benchtiming::Median(windowing) / benchtiming::Median(reference);
 }
 
-BENCHMARK(BM_PanoBrightnessStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
+BENCHMARK(BM_PanoBrightnessStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(31));
 
 }  // namespace
 

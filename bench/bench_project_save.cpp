@@ -120,7 +120,7 @@ void BM_ProjectSave(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * kVoxelBytes);
 }
 
-BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(20))->UseRealTime();
 
 }  // namespace
 

@@ -211,7 +211,7 @@ void BM_DetectMarkerBalls(benchmark::State& state) {
   state.counters["matched"] = double(matched);
 }
 
-BENCHMARK(BM_DetectMarkerBalls)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DetectMarkerBalls)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(5));
 
 // ---- best fit ------------------------------------------------------------------------------------
 
@@ -415,7 +415,7 @@ void BM_BestFit(benchmark::State& state) {
   state.counters["reference_rms_mm"] = vl::registration::PointRms(Moved(scene.placed, referenceMatrix), scene.truth);
 }
 
-BENCHMARK(BM_BestFit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_BestFit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(9));
 
 }  // namespace
 

@@ -150,7 +150,7 @@ void BM_Screenshot6x(benchmark::State& state) {
   xRawDataGlobal = nullptr;
 }
 
-BENCHMARK(BM_Screenshot6x)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_Screenshot6x)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(8));
 
 }  // namespace
 

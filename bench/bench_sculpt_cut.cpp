@@ -179,8 +179,8 @@ void BM_SculptCutInverted(benchmark::State& state) {
   RunCut(state, [](int x, int y) { return !InDisc(x, y); });
 }
 
-BENCHMARK(BM_SculptCutDisc)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
-BENCHMARK(BM_SculptCutInverted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_SculptCutDisc)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(7));
+BENCHMARK(BM_SculptCutInverted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(7));
 
 }  // namespace
 

@@ -229,8 +229,8 @@ void BM_SeriesExportWrite(benchmark::State& state) {
   state.counters["reference_images"] = referenceWritten;
 }
 
-BENCHMARK(BM_SeriesExportReslice)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(BM_SeriesExportWrite)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_SeriesExportReslice)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(15));
+BENCHMARK(BM_SeriesExportWrite)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(4));
 
 }  // namespace
 

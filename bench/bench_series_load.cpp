@@ -206,7 +206,7 @@ void BM_SeriesLoad(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * kColumns * kRows * kSlices * 2);
 }
 
-BENCHMARK(BM_SeriesLoad)->Arg(0)->Arg(1)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeriesLoad)->Arg(0)->Arg(1)->Iterations(benchtiming::Iterations(7))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -25,7 +25,7 @@ namespace {
 using benchtiming::Clock;
 using benchtiming::Seconds;
 
-constexpr int kFiles = 400;
+const int kFiles = benchtiming::Sized(400, 20);
 
 
 struct Fixture {
@@ -89,7 +89,7 @@ void BM_SeriesZip(benchmark::State& state) {
   state.counters["files"] = kFiles;
 }
 
-BENCHMARK(BM_SeriesZip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SeriesZip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(5));
 
 }  // namespace
 

@@ -41,13 +41,16 @@ using benchtiming::Seconds;
 constexpr double kRadius = 20;
 constexpr double kOuter = 5;    // offset 2 + perimeter 3
 constexpr double kMargin = 30;  // 30 mm with one model unit a millimetre
+// The sphere's resolution (388: some 300,000 triangles) and the slices along z.
+const int kResolution = benchtiming::Sized(388, 60);
+const int kSlices = benchtiming::Sized(240, 40);
 
 struct Fixture {
   Fixture() {
     vtkNew<vtkSphereSource> sphere;
     sphere->SetRadius(kRadius);
-    sphere->SetThetaResolution(388);
-    sphere->SetPhiResolution(388);
+    sphere->SetThetaResolution(kResolution);
+    sphere->SetPhiResolution(kResolution);
     vtkNew<vtkPolyDataNormals> normals;
     normals->SetInputConnection(sphere->GetOutputPort());
     normals->SplittingOff();
@@ -62,7 +65,7 @@ struct Fixture {
     double pixel = 0, largest = 0;
     for (int a = 0; a < 3; ++a) {
       const double extent = bounds[2 * a + 1] - bounds[2 * a];
-      dims[a] = a == 2 ? 240 : static_cast<int>(extent * 240 / (bounds[5] - bounds[4]));
+      dims[a] = a == 2 ? kSlices : static_cast<int>(extent * kSlices / (bounds[5] - bounds[4]));
       largest = std::max(largest, extent);
     }
     for (int a = 0; a < 3; ++a) pixel = std::max(pixel, (bounds[2 * a + 1] - bounds[2 * a]) / dims[a]);
@@ -162,7 +165,7 @@ void BM_ShellDistanceField(benchmark::State& state) {
   state.counters["full_ms"] = made ? 1000.0 * Seconds(t0, Clock::now()) : -1.0;
 }
 
-BENCHMARK(BM_ShellDistanceField)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ShellDistanceField)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(3));
 
 }  // namespace
 

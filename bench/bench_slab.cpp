@@ -153,9 +153,9 @@ void BM_SlabMIPAxialGpu(benchmark::State& state) {
   RunSlab(state, n, x, y, 1);
 }
 
-BENCHMARK(BM_SlabMIPAxial)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
-BENCHMARK(BM_SlabMIPOblique)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
-BENCHMARK(BM_SlabMIPAxialGpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+BENCHMARK(BM_SlabMIPAxial)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(11));
+BENCHMARK(BM_SlabMIPOblique)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(11));
+BENCHMARK(BM_SlabMIPAxialGpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(11));
 
 }  // namespace
 

@@ -114,7 +114,7 @@ void BM_SleeveTableRefresh(benchmark::State& state) {
   state.counters["mismatch"] = mismatch;
   state.counters["flagged"] = flagged;
 }
-BENCHMARK(BM_SleeveTableRefresh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_SleeveTableRefresh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(15));
 
 }  // namespace
 

@@ -106,7 +106,7 @@ void BM_FillStudiesTable(benchmark::State& state) {
   }
   benchtiming::ReportRatio(state, ours, reference);
 }
-BENCHMARK(BM_FillStudiesTable)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FillStudiesTable)->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(3));
 
 }  // namespace
 

@@ -121,7 +121,7 @@ void BM_SurfaceGenerationBone(benchmark::State& state) {
   QFile::remove(path);
 }
 
-BENCHMARK(BM_SurfaceGenerationBone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_SurfaceGenerationBone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(15));
 
 }  // namespace
 

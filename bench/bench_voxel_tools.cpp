@@ -62,7 +62,7 @@ using benchtiming::Clock;
 using benchtiming::Seconds;
 namespace dg = vl::dicomgen;
 
-constexpr int kDims[3] = {512, 512, 400};
+const int kDims[3] = {benchtiming::Sized(512, 256), benchtiming::Sized(512, 256), benchtiming::Sized(400, 200)};
 
 // Deterministic noise in [-10, 10] HU per voxel.
 int Noise(int i, int j, int k) {
@@ -214,7 +214,7 @@ void BM_PathTracker(benchmark::State& state) {
     state.counters[names[q]] = cells * sizeof(MarchCell) / 1e6;
   }
 }
-BENCHMARK(BM_PathTracker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PathTracker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(3));
 
 // ---- bone removal ------------------------------------------------------------------------------
 
@@ -301,7 +301,7 @@ void BM_BoneRemoval(benchmark::State& state) {
   state.counters["mismatch"] = double(mismatch);
   state.counters["grown_cells"] = cells;
 }
-BENCHMARK(BM_BoneRemoval)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BoneRemoval)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(3));
 
 // ---- the filter's Apply -------------------------------------------------------------------------
 
@@ -352,10 +352,10 @@ void BM_ApplyMedian(benchmark::State& state) {
   const int k = int(state.range(0));
   RunApply(state, k, k == 3 ? 0 : (k == 5 ? 64 : 16), false);
 }
-BENCHMARK(BM_ApplyMedian)->Arg(3)->Arg(5)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ApplyMedian)->Arg(3)->Arg(5)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(2));
 
 void BM_ApplySharpen(benchmark::State& state) { RunApply(state, 3, 0, true); }
-BENCHMARK(BM_ApplySharpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ApplySharpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(2));
 
 // ---- the slice preview ----------------------------------------------------------------------------
 
@@ -382,7 +382,7 @@ void BM_SlicePreview(benchmark::State& state) {
   benchtiming::ReportRatio(state, oursTimes, referenceTimes);
   state.counters["identical"] = ours == reference ? 1 : 0;
 }
-BENCHMARK(BM_SlicePreview)->DenseRange(2, 8, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_SlicePreview)->DenseRange(2, 8, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(15));
 
 }  // namespace
 

@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kStudies = 100;
 constexpr int kSeriesPerStudy = 10;
-constexpr int kImagesPerSeries = 1000;
+const int kImagesPerSeries = benchtiming::Sized(1000, 20);
 
 using benchtiming::Clock;
 using benchtiming::Seconds;
@@ -225,9 +225,9 @@ void BM_XmlDatabaseImportChecks(benchmark::State& state) {
   Report(state, ours, reference);
 }
 
-BENCHMARK(BM_XmlDatabaseLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_XmlDatabaseSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_XmlDatabaseImportChecks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_XmlDatabaseLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(5));
+BENCHMARK(BM_XmlDatabaseSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(5));
+BENCHMARK(BM_XmlDatabaseImportChecks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(5));
 
 }  // namespace
 

@@ -20,13 +20,12 @@ cmake --build "$BUILD_DIR" -j "$VL_JOBS" --target "${benches[@]}"
 
 mkdir -p "$RESULTS"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-# Benchmarks that render through OpenGL need an X server: without one they run under Xvfb.
-gl_benches=" bench_slab bench_screenshot bench_group_show_hide bench_cad_view_frame "
+# Benchmarks that render through OpenGL say "Needs an X server": without one they run under Xvfb.
 status=0
 for name in "${benches[@]}"; do
   echo "== $name"
   runner=()
-  if [[ "$gl_benches" == *" $name "* && -z "${DISPLAY:-}" ]]; then
+  if grep -q "Needs an X server" "$VL_ROOT/bench/$name.cpp" && [ -z "${DISPLAY:-}" ]; then
     runner=(xvfb-run -a -s "-screen 0 1920x1080x24")
   fi
   if ! "${runner[@]}" "$BUILD_DIR/bin/$name" --benchmark_out="$RESULTS/$name.json" --benchmark_out_format=json "$@"; then

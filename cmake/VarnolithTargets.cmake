@@ -2,9 +2,13 @@
 
 # Precompiled headers.  Most of a translation unit's compile time here goes to parsing the
 # standard library, Qt, VTK and (in tests) GoogleTest headers, the same ones in almost every
-# file; each library and test binary parses them once into a precompiled header instead.  Only
-# external headers go in, so a change to our own headers never rebuilds a precompiled header,
-# and only with GCC, whose precompiled headers ccache caches across clones.
+# file; they are parsed once into a precompiled header instead.  Only external headers go in, so
+# a change to our own headers never rebuilds a precompiled header.  Building one costs about as
+# much as compiling ten files, so every target reuses one of three, each made once by a small
+# target of its own: libraries without VTK, libraries and benchmarks with VTK, and test
+# programs.  A target's own defines and warnings may differ from the maker's (the compiler
+# checks what matters and says so with -Winvalid-pch); the optimisation level may too.
+# With clang the header is written without a timestamp, so the compiler cache can keep it.
 option(VL_PCH "Precompile the common standard library, Qt, VTK and GoogleTest headers" ON)
 set(VL_PCH_STD <algorithm> <array> <cmath> <functional> <map> <memory> <string> <vector>)
 set(VL_PCH_QT <QObject> <QString> <QWidget> <QImage> <QPainter> <QPixmap> <QMouseEvent> <QAction>
@@ -15,20 +19,52 @@ set(VL_PCH_VTK <vtkSmartPointer.h> <vtkNew.h> <vtkPolyData.h> <vtkImageData.h> <
     <vtkCellArray.h> <vtkMatrix4x4.h> <vtkMath.h>)
 set(VL_PCH_TEST <gtest/gtest.h>)
 
-# vl_precompile(<target> [VTK] [TEST])
-function(vl_precompile target)
-  cmake_parse_arguments(A "VTK;TEST" "" "" ${ARGN})
-  if(NOT VL_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+# vl_pch_maker(<kind>): the target that builds the precompiled header of one kind (plain, vtk,
+# test), made on first use.
+function(vl_pch_maker kind)
+  set(maker vl_pch_${kind})
+  if(TARGET ${maker})
     return()
   endif()
   set(headers ${VL_PCH_STD} ${VL_PCH_QT})
-  if(A_VTK)
+  set(libs Qt5::Core Qt5::Gui Qt5::Widgets)
+  if(kind STREQUAL "vtk" OR kind STREQUAL "test")
     list(APPEND headers ${VL_PCH_VTK})
+    list(APPEND libs VTK::CommonCore VTK::CommonDataModel VTK::CommonMath)
+  endif()
+  if(kind STREQUAL "test")
+    list(APPEND headers ${VL_PCH_TEST})
+    list(APPEND libs GTest::gtest)
+  endif()
+  add_library(${maker} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_maker.cpp)
+  set_target_properties(${maker} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  # The same warning options: -Wpedantic changes what the compiler predefines.
+  target_link_libraries(${maker} PRIVATE vl_warnings ${libs})
+  if(kind STREQUAL "test")
+    # The test programs' level (see vl_add_test).
+    target_compile_options(${maker} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+  endif()
+  target_precompile_headers(${maker} PRIVATE ${headers})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${maker} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
+# vl_precompile(<target> [VTK] [TEST])
+function(vl_precompile target)
+  cmake_parse_arguments(A "VTK;TEST" "" "" ${ARGN})
+  if(NOT VL_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+    return()
   endif()
   if(A_TEST)
-    list(APPEND headers ${VL_PCH_TEST})
+    set(kind test)
+  elseif(A_VTK)
+    set(kind vtk)
+  else()
+    set(kind plain)
   endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
+  vl_pch_maker(${kind})
+  target_precompile_headers(${target} REUSE_FROM vl_pch_${kind})
   # Files built on CGAL, ITK or TBB (also through VTK's SMP tools) keep their own include
   # order: Qt's keyword macros (foreach, emit, signals) must not stand before those headers.
   get_target_property(sources ${target} SOURCES)
@@ -88,6 +124,128 @@ function(vl_add_library name)
   endif()
 endfunction()
 
+# Unity builds of the test programs.  A test file is mostly GoogleTest's macros around calls
+# into the libraries: compiling it alone costs more in loading the precompiled header and
+# instantiating the same templates than in its own code, so a test program's files are compiled
+# a few at a time, as one translation unit each.  Two files go together only when neither names
+# anything the other declares at file level (functions, classes, constants, aliases,
+# using-declarations, macro calls such as Q_DECLARE_METATYPE): one file's helper would otherwise
+# clash with the other's or hide the library function the other calls.  Files that define macros
+# or open a namespace for the rest of the file (`using namespace`), and files that keep their own
+# include order (see vl_precompile), are compiled alone.  -DVL_UNITY_TESTS=OFF compiles every
+# test file alone.
+option(VL_UNITY_TESTS "Compile the test programs' files in batches" ON)
+set(VL_UNITY_BATCH 8 CACHE STRING "Test files per batch of a unity build")
+
+# vl_file_level_names(<file> <out-var>): the names <file> declares at file level (column 0), or
+# "<alone>" when the file must be compiled alone.
+function(vl_file_level_names file out)
+  set(id "[A-Za-z_][A-Za-z0-9_]*")
+  file(STRINGS ${file} lines REGEX "^[A-Za-z#]")
+  set(names)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^#include [<\"](CGAL/|itk|tbb/|oneapi/|vtkSMP)" OR line MATCHES "^#define"
+       OR line MATCHES "^#undef" OR line MATCHES "^using namespace")
+      set(${out} "<alone>" PARENT_SCOPE)
+      return()
+    elseif(line MATCHES "^(#|namespace|extern|static_assert|return|template *<[^>]*> *$)"
+           OR line MATCHES "^(TEST|TYPED_TEST|INSTANTIATE_|REGISTER_)")
+      continue()
+    elseif(line MATCHES "^(struct|class|union|enum class|enum) +(${id})")
+      list(APPEND names ${CMAKE_MATCH_2})
+    elseif(line MATCHES "^using +(${id}) *=")
+      list(APPEND names ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^using +[A-Za-z0-9_:]*::(${id})")
+      list(APPEND names ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^([A-Z][A-Z0-9_]*)\\((.*)\\)")
+      string(MAKE_C_IDENTIFIER "${CMAKE_MATCH_1}_${CMAKE_MATCH_2}" call)
+      list(APPEND names ${call})
+    elseif(line MATCHES "^[^=(;{]*[ *&](${id}) *(\\(|=|\\[|\\{|;|$)")
+      list(APPEND names ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^(${id}) *\\(")
+      # A function whose return type stands on the line before.
+      list(APPEND names ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# vl_file_words(<file> <out-var>): every identifier <file> holds, once.
+function(vl_file_words file out)
+  file(READ ${file} text)
+  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*" words "${text}")
+  list(REMOVE_DUPLICATES words)
+  set(${out} ${words} PARENT_SCOPE)
+endfunction()
+
+# vl_unity_batches(<target> <sources...>): puts the target's test files into batches of files
+# that do not name each other's file-level declarations.
+function(vl_unity_batches target)
+  if(NOT VL_UNITY_TESTS)
+    return()
+  endif()
+  set(batches 0)
+  foreach(src ${ARGN})
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    vl_file_level_names(${src} names)
+    if(names STREQUAL "<alone>")
+      continue()
+    endif()
+    vl_file_words(${src} words)
+    set(placed OFF)
+    foreach(b RANGE ${batches})
+      if(b EQUAL 0)
+        continue()
+      endif()
+      list(LENGTH batch_${b}_files count)
+      if(count GREATER_EQUAL VL_UNITY_BATCH)
+        continue()
+      endif()
+      set(shared OFF)
+      foreach(n IN LISTS names)
+        if(n IN_LIST batch_${b}_words OR n IN_LIST batch_${b}_names)
+          set(shared ON)
+          break()
+        endif()
+      endforeach()
+      if(NOT shared)
+        foreach(n IN LISTS batch_${b}_names)
+          if(n IN_LIST words)
+            set(shared ON)
+            break()
+          endif()
+        endforeach()
+      endif()
+      if(NOT shared)
+        list(APPEND batch_${b}_files ${src})
+        list(APPEND batch_${b}_names ${names})
+        list(APPEND batch_${b}_words ${words})
+        set(placed ON)
+        break()
+      endif()
+    endforeach()
+    if(NOT placed)
+      math(EXPR batches "${batches} + 1")
+      set(batch_${batches}_files ${src})
+      set(batch_${batches}_names ${names})
+      set(batch_${batches}_words ${words})
+    endif()
+  endforeach()
+  if(batches EQUAL 0)
+    return()
+  endif()
+  foreach(b RANGE 1 ${batches})
+    # The batch name carries the target's: a file two test programs share keeps its batch in
+    # the one that named it last and stands alone in the other.
+    set_source_files_properties(${batch_${b}_files} PROPERTIES UNITY_GROUP ${target}_${b})
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # GCC takes a batch's files for headers and warns of every fixture in an anonymous namespace.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
 # vl_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [GL])
 # GL tests need a real X server (Xvfb); the others run on Qt's offscreen platform.
 function(vl_add_test name)
@@ -102,6 +260,7 @@ function(vl_add_test name)
   target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
   # Every test binary links the test main, which brings Qt's test module and VTK's widgets.
   vl_precompile(${name} VTK TEST)
+  vl_unity_batches(${name} ${A_SOURCES})
   # gtest_discover_tests splits property values at semicolons, so each property carries one
   # value: the offscreen platform for widget tests, at most one label (e.g. peer).
   set(props)

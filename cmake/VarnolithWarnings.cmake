@@ -15,3 +15,10 @@ if(VL_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+
+if((VL_SANITIZE OR VL_TSAN) AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # A sanitizer's report needs functions, files and lines, not variables: line tables compile in
+  # a fraction of the time full debug information takes.
+  add_compile_options(-gline-tables-only)
+endif()
+
