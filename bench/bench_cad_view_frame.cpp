@@ -9,7 +9,7 @@
 // Counters: `ratio` (ours / reference of the median frame times), `ours_ms`, `reference_ms`,
 // `triangles`.
 //
-// The mesh has 1.5 million triangles; with VL_BENCH_SMALL set (the quick run of every benchmark)
+// The mesh has 1.5 million triangles; in the smoke run of every benchmark
 // about 20,000.  Needs an X server: run under xvfb-run.
 
 #include "x3DViewWidget.h"
@@ -42,7 +42,7 @@ using benchtiming::Seconds;
 constexpr int kViewWidth = 800;
 constexpr int kViewHeight = 600;
 
-bool SmallMode() { return qEnvironmentVariableIsSet("VL_BENCH_SMALL"); }
+bool SmallMode() { return benchtiming::Smoke(); }
 
 // A sphere of about 1.5 million triangles (2 * n * (n - 2) for n x n segments), 20k when small.
 vtkSmartPointer<vtkPolyData> Mesh() {

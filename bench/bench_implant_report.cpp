@@ -9,7 +9,7 @@
 // `reference_peak_mb`, medians; the peak is reset through /proc/self/clear_refs before each side).
 // Aim: both at or below 1.5.
 //
-// Small mode (environment VL_BENCH_SMALL set, for smoke runs): one implant (5 pages), 2 iterations.
+// Small mode (the smoke run of every benchmark): one implant (5 pages), 2 iterations.
 
 #include "../planner/tools/report/tests/ReportFixture.h"
 #include "CXml.h"
@@ -40,7 +40,7 @@ using benchtiming::Clock;
 using benchtiming::Median;
 using benchtiming::Seconds;
 
-bool Small() { return std::getenv("VL_BENCH_SMALL") != nullptr; }
+bool Small() { return benchtiming::Smoke(); }
 
 using benchmemory::Measure;
 using benchmemory::Measured;
