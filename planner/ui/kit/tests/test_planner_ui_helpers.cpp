@@ -99,6 +99,7 @@ TEST(PlannerUiHelpers, FixedWidthMenusShortenTextsThatDoNotFit) {
 // the sheets it replaced (25-pixel items, 2-pixel separators in the toolbars' menus and 1-pixel
 // ones in the image tool bars' menus).
 TEST(PlannerUiHelpers, DarkMenuLooksAsTheSheetsItReplaced) {
+  vltest::App();
   const QString before[2] = {
       "QMenu {icon-size: 25px; background: black; color: white; border: 1px solid gray;}QMenu::separator "
       "{ height: 1px; background: gray; margin-left: 5px; margin-right: 3px; margin-down: 3px; margin-up: "

@@ -856,6 +856,8 @@ TEST_F(MainFormProject, MeshesWithoutAFileOfTheirOwnComeBackWithTheSamePolygons)
   }
   EXPECT_EQ(before["Cast"].size(), 9u);
   ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+  // The save says where it wrote the project; the reopening below must say nothing.
+  boxes.Clear();
 
   CXml items;
   ASSERT_EQ(items.LoadFromFile(Project("plan", ".stlinfo")), 0);

@@ -121,7 +121,11 @@ TEST_F(ToolbarObjExport, TheSceneGoesToNameObjAndNameMtlWithTheShownObjectsWhere
   EXPECT_TRUE(QFileInfo::exists(obj));
   EXPECT_TRUE(QFileInfo::exists(folder.filePath("scene.mtl")));
   EXPECT_FALSE(QFileInfo::exists(folder.filePath("scene.OBJ.obj")));
-  EXPECT_TRUE(boxes.Messages().empty());
+  // The export says what it wrote, and nothing else.
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].title, "Export");
+  EXPECT_TRUE(boxes.Messages()[0].text.contains("scene.obj")) << boxes.Messages()[0].text.toStdString();
+  EXPECT_TRUE(boxes.Messages()[0].text.contains("scene.mtl")) << boxes.Messages()[0].text.toStdString();
 
   // Read back: the scene's points are in world coordinates, so the implant body's and the scan's
   // shown bounds lie within the file's.
