@@ -9,6 +9,7 @@
 #include "TGroupWidget.h"
 #include "TImplantInformation.h"
 #include "TImplantPreview.h"
+#include "TSimpleLogger.h"
 #include "TVLButton.h"
 #include "TVLViewerToolbar.h"
 #include "Ui_TfrmMainFormClass.h"
@@ -105,5 +106,8 @@ void TfrmMainForm::ShowColourDifference(bool on) {
   if (!HasGeneratedForm() || !ui->btnShowColorDifference) return;
   ui->btnShowColorDifference->setChecked(on);
   // The range is measured on the CAD module's first undercut volume (guide or tray) against its
-  // model; the module holds none yet, so the visualisation buttons keep what they show.
+  // model; the module holds none yet, so the visualisation buttons keep what they show, and the
+  // log says why no range appears.
+  if (on)
+    GlobalLog(QStringLiteral("ShowColourDifference: no CAD undercut volume to measure (the CAD module is not running)"));
 }
