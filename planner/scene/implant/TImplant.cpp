@@ -43,6 +43,36 @@ const QColor kDefaultImplantColour(0, 255, 0);
 const QColor kDefaultPartColour(255, 170, 0);
 const QColor kDefaultReportColour(255, 0, 255);
 
+// Converts an OFF file into an STL file under the data folder's "tmp/"; the STL file's path,
+// or empty when the file cannot be read or written (reported).
+QString ConvertOffFile(const QString& fileName) {
+  try {
+    const QString folder = AppDataFolder() + "tmp/";
+    QDir().mkpath(folder);
+    TOffMeshReader reader(fileName);
+    if (!reader.IsValid()) {
+      CatchException(reader.GetError());
+      return QString();
+    }
+    // Another file converted before keeps its name: the project may still embed it.
+    const QString base = QFileInfo(fileName).completeBaseName();
+    QString target = folder + base + ".stl";
+    for (int n = 2; QFileInfo::exists(target); ++n) {
+      target = folder + base + "_" + QString::number(n) + ".stl";
+    }
+    if (!reader.WriteSTL(target)) {
+      CatchException(reader.GetError());
+      return QString();
+    }
+    return target;
+  } catch (const std::exception& error) {
+    CatchException(TImplant::tr("Error reading OFF file!"), &error);
+  } catch (...) {
+    CatchException(TImplant::tr("Error reading OFF file!"));
+  }
+  return QString();
+}
+
 }  // namespace
 
 TImplant::TImplant(vtkRenderer* renderer3D) : renderer(renderer3D) {
@@ -170,34 +200,6 @@ int TImplant::SetSTLFileName(const QString& fileName) {
   // loader kept.
   if (!result) stlFileName = previous;
   return result;
-}
-
-QString TImplant::ConvertOffFile(const QString& fileName) {
-  try {
-    const QString folder = AppDataFolder() + "tmp/";
-    QDir().mkpath(folder);
-    TOffMeshReader reader(fileName);
-    if (!reader.IsValid()) {
-      CatchException(reader.GetError());
-      return QString();
-    }
-    // Another file converted before keeps its name: the project may still embed it.
-    const QString base = QFileInfo(fileName).completeBaseName();
-    QString target = folder + base + ".stl";
-    for (int n = 2; QFileInfo::exists(target); ++n) {
-      target = folder + base + "_" + QString::number(n) + ".stl";
-    }
-    if (!reader.WriteSTL(target)) {
-      CatchException(reader.GetError());
-      return QString();
-    }
-    return target;
-  } catch (const std::exception& error) {
-    CatchException(tr("Error reading OFF file!"), &error);
-  } catch (...) {
-    CatchException(tr("Error reading OFF file!"));
-  }
-  return QString();
 }
 
 bool TImplant::IsFixationPin() const {

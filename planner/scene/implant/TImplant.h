@@ -68,8 +68,8 @@
 // the mesh, which has no fields for them yet); the selection (colours, box tool unless a render
 // runs, value label, navigation buttons, the guide view's sleeve shape or sleeve annotation in
 // the 3D view, the tooth naming); the placement between two points turns its up vector with the
-// panoramic sections, the click placement (PlaceAtPoint, not yet called: the collection places
-// clicks with PlaceAlong) sets the info box at the apex, centres the cursor and shows the
+// panoramic sections, the click placement (PlaceAtPoint, the 2D mouse's first click) sets the
+// info box at the apex, centres the cursor and shows the
 // panel's parts; a tooth's drag turn starts from its recorded pose; the context menu by kind
 // (colour, export, matching and view alignment of surface objects, tooth naming, alignment to
 // another implant or its prosthetic axis as one undo step, library editing through the main
@@ -98,8 +98,8 @@
 // and the navigation buttons' slots (TImplantNavigation.cpp: arrows, size steps through the
 // same-manufacturer list with TImplantLibraryAccess::ResolveSiblingFile (a parametric catalogue
 // size without file gives its length), parametric length, tooth scale, slider, cross-section
-// centring on the control collection's coordinate system, the preview panel); the measurement
-// toolbox's implant measure after a drag is not built.
+// centring on the control collection's coordinate system, the preview panel); after a drag or a
+// button step the ruler's implant measure is drawn again (RefreshImplantMeasurement).
 //
 // @sa TItem3D, TImplantVTK, TImplantCollisionZoneVTK, TItem3DCollection, TNerve
 
@@ -756,7 +756,8 @@ class TImplant : public TItem3D {
   QString reportText;
   QColor reportColour;
 
-  // ---- implant ----
+  // ---- selection, export copy, opacity, abutment shape, registration, part names ------------
+  // (TImplantSelection.cpp, TImplantExport.cpp, TImplantSetters.cpp, TImplantRegistration.cpp)
  public:
   // What a box in a 3D view picked: kPick* (1 implant mesh, 2 a centerline tube, 3 abutment,
   // 4 scan abutment, 5 sleeve or sleeve shape, 6 safety zone, 7 secondary abutment); 0 for any
@@ -902,9 +903,6 @@ class TImplant : public TItem3D {
   TCurveVTK* GetCenterlineObject() const { return centerlines[1].get(); }
 
  private:
-  // Converts an OFF file into an STL file under the data folder's "tmp/"; the STL file's path,
-  // or empty when the file cannot be read or written (reported).
-  static QString ConvertOffFile(const QString& fileName);
   void SetPartOpacity(int slot, int percent);
   int GetPartOpacity(int slot) const;
   // The parametric abutment's shape changed: the section outlines, the centerline and the
@@ -933,7 +931,7 @@ class TImplant : public TItem3D {
   QString modelAnalogName;
   vtkSmartPointer<vtkMatrix4x4> registrationMatrix;
   vtkSmartPointer<vtkMatrix4x4> registrationInverse;
-  // ---- ivtk ----
+  // ---- placement and orientation (TImplantPlacement.cpp, TImplantPlacementBox.cpp) ---------
  public:
   // Placement and orientation (TImplantPlacement*.cpp).  Lengths in millimetres where the name
   // says Mm, else model units; angles in radians unless the name says degrees.
