@@ -9,6 +9,7 @@
 #include "MessageBoxes.h"
 #include "PlannerGlobals.h"
 #include "TCPRPresenter.h"
+#include "TCrossSectionSeries.h"
 #include "TCPRProvider.h"
 #include "TImageType.h"
 #include "TItem2DCollection.h"
@@ -277,11 +278,18 @@ void TfrmMainForm::ShowVolumeInViews() {
   // Before the layouts exist there are no views yet: InitLayout shows the volume in them.
   if (!tLayoutManager) return;
   for (TWidget2D* view : SliceViews()) {
-    static_cast<TMPRProvider*>(view->GetProvider())->ResetPlane();
+    // The implant layout's strip shows cross sections in the coronal view's pane: a strip that
+    // follows the panoramic curve keeps them.  Reset to the volume's centre, its first view drew
+    // a coronal slice beside two cross sections (a volume change after an opened project's
+    // layout was entered did that).
+    auto* pane = qobject_cast<TPresenterWindow2D*>(view->parentWidget());
+    const bool strip = pane && pane->GetWidgetCount() > 1 && pane->GetStrip()->IsFollowingCurve();
+    if (!strip) static_cast<TMPRProvider*>(view->GetProvider())->ResetPlane();
     // Made before the volume, the slices' window was empty (a threshold at 0): they take the
     // volume's window, as the panorama and the cross sections below do.
     view->GetProvider()->ResetWindow();
     view->GetPresenter()->UpdateProvider();
+    if (strip) pane->PlaceCrossSections(0.0, 0.0, nullptr, nullptr, 0, true);
   }
   // The panoramic view was made before the volume: it takes the volume's window now.
   if (TWidget2D* panoramic = panoramicPane_ ? panoramicPane_->GetWidget2DAt(0) : nullptr)

@@ -165,7 +165,7 @@ void MakeCurve() {
 
 // Along a panoramic curve the implant layout's strip shows cross sections.  The views kept the
 // coronal plane they were made with, so an implant placed in one landed beside the curve (and out
-// of the panorama).  A save and a reopened project keep them on the curve.
+// of the panorama).  A save, a reopened project and a volume change keep them on the curve.
 TEST_F(LayoutSwitchViews, TheImplantStripShowsCrossSectionsOfTheCurve) {
   MakeCurve();
   manager->crossSectionCount = 3;
@@ -205,6 +205,12 @@ TEST_F(LayoutSwitchViews, TheImplantStripShowsCrossSectionsOfTheCurve) {
   vltest::MessageRecorder boxes;
   ASSERT_EQ(frmmainform->LoadProjectFile(folder.filePath("strip.pr")), 1);
   ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  ExpectCrossSectionsOfTheCurve(manager);
+  // A volume change afterwards (the 3D view's volume, a filter, a turn) shows the volume in the
+  // views again: the strip's first view stays a cross section instead of going back to the
+  // coronal plane through the volume's centre.
+  frmmainform->RefreshVolumeViews(0);
+  QApplication::processEvents();
   ExpectCrossSectionsOfTheCurve(manager);
 }
 
