@@ -6,6 +6,8 @@
 #include "TSTLBaseWidget.h"
 #include "TScrollVLLabel.h"
 #include "TSimpleLogger.h"
+#include "TableLook.h"
+#include "TSeriesTable.h"
 #include "TStudiesTable.h"
 #include "TVLButton.h"
 #include "TVLOpenerSettingsSlider.h"
@@ -50,6 +52,8 @@ void TKelmoViewImpl::FinishStartupLayout() {
   repaint();
   studiesTable->FillFromDatabase();
   studiesTable->repaint();
+  // The application's style sheet has given the headers their font by now.
+  vl::tables::KeepHeaderTextsWhole(seriesTable->horizontalHeader());
   sliceSlider->setGeometry(QRect(QPoint(180, 0), QPoint(imgLbl->width() - 6, 24)));
 }
 

@@ -8,6 +8,7 @@
 #include "TLoader.h"
 #include "TVLButton.h"
 #include "TVLImportExportWidget.h"
+#include "TextFit.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -35,6 +36,8 @@ void FlatButton(TVLButton* button, const QString& hover) {
   TVLButton::ApplyFlatStyle(button, QStringLiteral("transparent"), hover);
   // A disabled button shows its grey text and picture, without the kit's dark cover.
   button->noDisabledCover = true;
+  // The flat style's width is too narrow for the longer captions in the system's face.
+  vl::kit::FitButtonWidth(button);
 }
 
 // The menu opens as soon as the button is pressed.
@@ -268,6 +271,7 @@ void TVLOpenerToolbar::SetUpBrowserButtons() {
   ui.btnExpert->setEnabled(true);
   connect(ui.btnGroups, &QAbstractButton::clicked, this, &TVLOpenerToolbar::importClicked, Qt::UniqueConnection);
   ui.btnExpert->SetText(tr("Extras"), Qt::ToolButtonTextUnderIcon);
+  vl::kit::FitButtonWidth(ui.btnExpert);
   connect(ui.btnExpert, &QAbstractButton::clicked, this, &TVLOpenerToolbar::trayCreateClicked, Qt::UniqueConnection);
 
   const QString exportPicture = ResourceVLFolder() + QStringLiteral("opener/Export-25px.png");

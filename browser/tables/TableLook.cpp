@@ -4,10 +4,13 @@
 #include "TSimpleLogger.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace vl::tables {
 
@@ -55,6 +58,24 @@ void SetupHeader(QHeaderView* header) {
   header->setStretchLastSection(false);
   // The actions column is 30 pixels in import preview, below the style's usual minimum.
   header->setMinimumSectionSize(20);
+}
+
+void KeepHeaderTextsWhole(QHeaderView* header) {
+  if (!header || !header->model()) return;
+  // The section style's right margin, the sort arrow beside it and the style's own text margins.
+  constexpr int kSectionRoom = 30;
+  const QFontMetrics metrics(header->font());
+  for (int section = 0; section < header->count(); ++section) {
+    const QHeaderView::ResizeMode mode = header->sectionResizeMode(section);
+    if (header->isSectionHidden(section) || (mode != QHeaderView::Stretch && mode != QHeaderView::Fixed)) continue;
+    const QString text = header->model()->headerData(section, header->orientation()).toString();
+    const int needed = metrics.horizontalAdvance(text) + kSectionRoom;
+    if (header->sectionSize(section) >= needed) continue;
+    // Qt shrinks stretched sections below any minimum; this one keeps its text's width and the
+    // table scrolls instead.
+    if (mode == QHeaderView::Stretch) header->setSectionResizeMode(section, QHeaderView::Interactive);
+    header->resizeSection(section, needed);
+  }
 }
 
 bool SaveHeaderState(const QHeaderView* header, const QString& path) {

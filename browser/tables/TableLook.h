@@ -21,6 +21,12 @@ QString ScrollBarStyleSheet();
 // A header set up the tables' way: movable, 20 pixels high, no highlight, left-aligned.
 void SetupHeader(QHeaderView* header);
 
+// Stretched sections share what the other columns leave and fixed ones keep a designed width, so
+// either can be narrower than its header text; such a section takes its text's width (with room
+// for the section's margin and sort arrow), and a stretched one stops stretching.  Call once the
+// header is laid out.
+void KeepHeaderTextsWhole(QHeaderView* header);
+
 // Writes the header's saveState() as one line of Base64 to `path`, replacing the file; false
 // (and a log line) when the file cannot be written.
 bool SaveHeaderState(const QHeaderView* header, const QString& path);

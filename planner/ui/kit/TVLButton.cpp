@@ -183,6 +183,12 @@ void TVLButton::PaintDialogButton() {
   painter.setPen(Qt::white);
   const QRect textBox = painter.fontMetrics().boundingRect(caption);
   const int x = iconRect.x() + iconRect.width() + ScaleToScreen(20, "W");
+  // A caption longer than the tile's room breaks onto two lines instead of running to its edge.
+  const int room = w - x - ScaleToScreen(12, "W");
+  if (textBox.width() > room) {
+    painter.drawText(QRect(x, p, room, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
+    return;
+  }
   const int y = qRound(h / 2.0 - textBox.height() / 2.0) + p;
   painter.drawText(QRect(x, y, textBox.width(), textBox.height()), Qt::AlignLeft, caption);
 }

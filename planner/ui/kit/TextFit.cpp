@@ -82,4 +82,14 @@ void FitButtonCaptions(QWidget* root) {
   }
 }
 
+void FitButtonWidth(QToolButton* button) {
+  if (!button) return;
+  const int needed = QFontMetrics(button->font()).horizontalAdvance(WholeCaption(button)) + kButtonFrame;
+  if (button->minimumWidth() == button->maximumWidth()) {
+    if (button->maximumWidth() < needed) button->setFixedWidth(needed);
+  } else if (button->minimumWidth() < needed) {
+    button->setMinimumWidth(needed);
+  }
+}
+
 }  // namespace vl::kit
