@@ -7,15 +7,18 @@
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
-void AppendMeshes(std::vector<vtkPolyData*>& meshes, vtkPolyData* target, bool copyLines,
-                  bool skipClean, bool copyAttributes) {
+std::vector<vtkPolyData*> TakeMeshesWithPoints(std::vector<vtkPolyData*>& meshes) {
   std::vector<vtkPolyData*> kept;
   for (vtkPolyData* m : meshes) {
-    if (m && m->GetNumberOfPoints() > 0) {
-      kept.push_back(m);
-    }
+    if (m && m->GetNumberOfPoints() > 0) kept.push_back(m);
   }
   std::vector<vtkPolyData*>().swap(meshes);
+  return kept;
+}
+
+void AppendMeshes(std::vector<vtkPolyData*>& meshes, vtkPolyData* target, bool copyLines,
+                  bool skipClean, bool copyAttributes) {
+  std::vector<vtkPolyData*> kept = TakeMeshesWithPoints(meshes);
   if (kept.empty() || !target) {
     return;
   }

@@ -1,6 +1,7 @@
 #include "xMeshCleaning.h"
 
 #include "xIdCountMap.h"
+#include "xMeshAppend.h"
 #include "xMeshAccess.h"
 #include "xMeshFilterRunner.h"
 #include "xPolyData.h"
@@ -245,13 +246,7 @@ bool CopyPointArray(vtkPolyData* source, vtkPolyData* target, const char* name) 
 
 void AppendMeshesKeepingArray(std::vector<vtkPolyData*>& meshes, vtkPolyData* target,
                               const char* name) {
-  std::vector<vtkPolyData*> kept;
-  for (vtkPolyData* m : meshes) {
-    if (m && m->GetNumberOfPoints() > 0) {
-      kept.push_back(m);
-    }
-  }
-  std::vector<vtkPolyData*>().swap(meshes);
+  std::vector<vtkPolyData*> kept = TakeMeshesWithPoints(meshes);
   if (kept.empty() || !target) {
     return;
   }
