@@ -94,7 +94,7 @@ void xViewLayoutChangeSource::FireLayoutChangedToOthers(IxViewLayoutChangeEvent*
 void xObjectsChangeEventSource::FireObjectsChanged(IxObjectsChangeEvent* sender, TVisualObjectEvent kind,
                                                    int objectId) const {
   Fire(sender, [&](IxObjectsChangeEvent* l) { l->OnObjectsChanged(sender, kind, objectId); });
-  if (xObservable* n = Notifier()) emit n->NotifyObjectsChanged(int(kind), objectId);
+  if (xObservable* n = Notifier()) emit n->NotifyObjectsChanged(kind, objectId);
 }
 void xObjectsChangeEventSource::FireSelectionChanged(IxObjectsChangeEvent* sender) const {
   Fire(sender, [&](IxObjectsChangeEvent* l) { l->OnSelectionChanged(sender); });

@@ -3,8 +3,8 @@
 #include "IxToolFactory.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
-#include "xObservable.h"
 #include "xRenderProperty.h"
+#include "xWaitCursor.h"
 #include "xWidget.h"
 #include "xWidgetData.h"
 
@@ -16,26 +16,6 @@ QHash<QString, xWidgetDataMaker>& DataMakers() {
   static QHash<QString, xWidgetDataMaker> makers;
   return makers;
 }
-
-// The wait cursor for the length of a tool switch (and restored before any message box, which
-// the factory shows through the document's notifier as well).
-class WaitCursor {
- public:
-  WaitCursor() {
-    if (xObservable* n = Notifier()) emit n->NotifySetOverrideCursor(int(Qt::WaitCursor));
-  }
-  ~WaitCursor() {
-    if (xObservable* n = Notifier()) emit n->NotifyRestoreOverrideCursor();
-  }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  static xObservable* Notifier() {
-    xDocument* document = GetDocument();
-    return document ? document->GetObservable() : nullptr;
-  }
-};
 
 }  // namespace
 
@@ -55,7 +35,9 @@ xInputMode::~xInputMode() {
 void xInputMode::SetToolFactory(std::unique_ptr<IxToolFactory> value) { factory = std::move(value); }
 
 bool xInputMode::SetTool(int newTool, IxToolChangeEvent* sender, xObject* params) {
-  const WaitCursor wait;
+  // The busy cursor for the length of a tool switch (lifted before any message box, which the
+  // factory shows through the document's notifier as well).
+  const xWaitCursor wait;
   const int old = toolId;
   if (newTool == old) return false;
   toolId = newTool;

@@ -101,7 +101,7 @@ void Refuse(const char* text) {
   request.title = QCoreApplication::applicationName();
   request.text = QCoreApplication::translate("xInputMode", text);
   vl::ShowMessage(request);
-  if (notifier) emit notifier->NotifySetOverrideCursor(int(Qt::WaitCursor));
+  if (notifier) emit notifier->NotifySetOverrideCursor(Qt::WaitCursor);
 }
 
 template <class W, class... Args>
