@@ -8,6 +8,7 @@
 //
 // @warning GUI thread only.
 
+#include "xToolDefaults.h"
 #include "xUndo.h"
 
 #include <QString>
@@ -15,7 +16,10 @@
 #include <memory>
 #include <vector>
 
+class IxObjectsChangeEvent;
+class IxReconstructionsChangeEvent;
 class QWidget;
+class xObjectsGroup;
 class xObservable;
 class xReconstruction;
 class xRenderProperty;
@@ -57,6 +61,56 @@ class xDocument : public xUndo {
   // Stores the mode with its name ("CAD_UNKNOWN" for a value without name).
   void SetMode(int value);
 
+  // ---- Editing with undo, object groups, tool defaults and the busy cursor ----
+  // Each change builds the undo record that makes it and fires its event, then files it: in the
+  // open undo group, in a group of its own, or nowhere when `undo` is false (the change stays).
+  // Objects and reconstructions that are not in the document and positions outside the list
+  // change nothing.
+
+  // Appends the object (null: nothing); group "Add Object".
+  void AddObject(std::shared_ptr<xVisualObject> object, bool undo);
+  // Takes the object out of the list and the selection; group "Delete Object".
+  void DeleteObject(xVisualObject* object, bool undo);
+  // DeleteObject of the object at the position in a group "Remove Object"; false outside the list.
+  bool RemoveObjectAt(int index);
+  // Removes the listed objects (each once; unknown ones skipped) in one group "Remove Object",
+  // or in the group the caller opened, which stays open.
+  void RemoveObjects(const std::vector<xVisualObject*>& list);
+  // A selected copy of the mesh object at the position, in a group "Duplicate Object"; the
+  // copy's id, or -1 (nothing done) for a position outside the list or an object that cannot be
+  // copied.
+  int DuplicateObject(int index);
+  // Appends the reconstruction, always in the undo history ("Add Reconstruction"); the appended
+  // reconstruction.
+  xReconstruction* AddReconstruction(std::unique_ptr<xReconstruction> reconstruction);
+  // Takes the reconstruction and its objects out, in a group "Delete Reconstruction".
+  void DeleteReconstruction(xReconstruction* reconstruction);
+  // Replaces the object selection ("Selection"); the same objects in any order change nothing.
+  void SetSelection(const ObjectSelection& selection, IxObjectsChangeEvent* sender, bool undo);
+  // Replaces the reconstruction selection ("Reconstruction Selection").
+  void SetReconstructionSelection(const ReconstructionSelection& selection, IxReconstructionsChangeEvent* sender,
+                                  bool undo);
+
+  // The object tree's groups: the objects no reconstruction names (under their kinds' names)
+  // first when there are any, then one group per reconstruction in the document's order.
+  std::vector<std::unique_ptr<xObjectsGroup>> GetObjectGroups() const;
+
+  void RegisterMeshToolDefaults(const QString& modeName) { toolDefaults.RegisterMeshToolDefaults(modeName); }
+  void RegisterVolumeToolDefaults(const QString& modeName) { toolDefaults.RegisterVolumeToolDefaults(modeName); }
+  const xToolDefaults& GetToolDefaults() const { return toolDefaults; }
+  // The current mode's tool default of the section and setting; `fallback` when it has none.
+  float GetToolDefault(const QString& section, const QString& setting, float fallback) const;
+  // The tool setting as stored in options.ini (group the current mode's name, entry
+  // section + "_" + setting).  A setting not stored yet takes the tool default (or `fallback`)
+  // and is stored with it.
+  float ReadToolSetting(const QString& section, const QString& setting, float fallback) const;
+  void WriteToolSetting(const QString& section, const QString& setting, float value) const;
+
+  // The busy cursor and its end on the notifier; nothing without one (xWaitCursor uses these
+  // through the notifier it remembers).
+  void EmitSetWaitCursor() const;
+  void EmitRestoreOverrideCursor() const;
+
  private:
   ObjectList objects;
   std::vector<xRenderProperty*> renderProperties;
@@ -68,4 +122,7 @@ class xDocument : public xUndo {
   int nextObjectId = 1;
   int mode = 0;
   QString modeName;
+
+  // ---- Tool defaults ----
+  xToolDefaults toolDefaults;
 };

@@ -11,10 +11,12 @@
 #include "xObject.h"
 #include "xRenderProperty.h"
 #include "xUndo.h"
+#include "xVisualObjectProperty.h"
 
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <utility>
 
 class xVisualObject : public xObject, public xUndo, public xRenderProperty, public IxSelectEvent {
@@ -34,6 +36,18 @@ class xVisualObject : public xObject, public xUndo, public xRenderProperty, publ
   bool IsLocked() const { return locked; }
   double GetOpacity() const { return opacity; }
   std::array<float, 4> GetColor() const { return color; }
+  void SetLocked(bool on) { locked = on; }
+  void SetOpacity(double value) { opacity = value; }
+  void SetColor(const std::array<float, 4>& value) { color = value; }
+  TRepresentation GetRepresentation() const { return representation; }
+  void SetRepresentation(TRepresentation value) { representation = value; }
+  // Whether contacts with this object are computed; only objects that CanComputeContacts use it.
+  bool GetComputeContacts() const { return computeContacts; }
+  void SetComputeContacts(bool on) { computeContacts = on; }
+  virtual bool CanComputeContacts() const { return false; }
+  // An independent copy of the object (id -1, to be given by the caller); null for the kinds of
+  // object that cannot be duplicated.
+  virtual std::shared_ptr<xVisualObject> Duplicate() const { return nullptr; }
   int GetListPosition() const { return listPosition; }
   void SetListPosition(int position) { listPosition = position; }
 
@@ -50,4 +64,6 @@ class xVisualObject : public xObject, public xUndo, public xRenderProperty, publ
   double opacity = 1.0;
   std::array<float, 4> color{{1.0f, 1.0f, 1.0f, 1.0f}};
   int listPosition = -1;
+  TRepresentation representation = kRepresentationSmooth;
+  bool computeContacts = false;
 };

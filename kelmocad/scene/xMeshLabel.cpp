@@ -17,3 +17,16 @@ xMeshLabel::xMeshLabel(QString name, int kind, int id, vtkPolyData* source, bool
 xMeshLabel::xMeshLabel() : mesh(vtkSmartPointer<vtkPolyData>::New()) {}
 
 xMeshLabel::~xMeshLabel() = default;
+
+xMeshLabel::xMeshLabel(const xMeshLabel& source, int newId)
+    : xVisualObject(source.GetName(), source.GetKind(), newId), mesh(vtkSmartPointer<vtkPolyData>::New()) {
+  mesh->DeepCopy(source.mesh);
+  SetVisible(source.IsVisible());
+  SetLocked(source.IsLocked());
+  SetOpacity(source.GetOpacity());
+  SetColor(source.GetColor());
+  SetRepresentation(source.GetRepresentation());
+  SetComputeContacts(source.GetComputeContacts());
+}
+
+std::shared_ptr<xVisualObject> xMeshLabel::Duplicate() const { return std::make_shared<xMeshLabel>(*this, -1); }

@@ -22,6 +22,11 @@ class xMeshLabel : public xVisualObject {
 
   vtkPolyData* GetMesh() const { return mesh; }
 
+  // A copy with its own mesh and the source's name, kind and looks, under the new id.
+  xMeshLabel(const xMeshLabel& source, int newId);
+  bool CanComputeContacts() const override { return true; }
+  std::shared_ptr<xVisualObject> Duplicate() const override;
+
  private:
   vtkSmartPointer<vtkPolyData> mesh;
 };

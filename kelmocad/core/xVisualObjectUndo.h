@@ -1,0 +1,106 @@
+#pragma once
+// The undo records of a visual object's own properties.  Constructing a record stores the new
+// value in the object and announces it (the document state's property event and the notifier's
+// object-property signal); undo puts the old value back the same way, redo the new one.  A record
+// whose object is gone does nothing.  They are kept under the object's own xUndo part.
+//
+// @warning GUI thread only.
+
+#include "xUndoData.h"
+#include "xVisualObject.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <utility>
+
+// Announces a property change of the object (property event, then the notifier's signal).
+void NotifyVisualObjectPropertyChanged(xVisualObject* object, TVisualObjectProperty property);
+
+// One property of a visual object, read and written through the traits' Get and Set.
+template <class Traits>
+class xVisualObjectValueUndo : public xUndoData {
+ public:
+  using Value = typename Traits::Value;
+  xVisualObjectValueUndo(xVisualObject* object, Value value)
+      : object(object), before(Traits::Get(*object)), after(std::move(value)) {
+    Apply(after);
+  }
+  void Undo() override { Apply(before); }
+  void Redo() override { Apply(after); }
+
+ private:
+  void Apply(const Value& value) {
+    if (!object) return;
+    Traits::Set(*object, value);
+    NotifyVisualObjectPropertyChanged(object, Traits::kProperty);
+  }
+  QPointer<xVisualObject> object;
+  Value before;
+  Value after;
+};
+
+namespace vl_visual_object_traits {
+
+struct Color {
+  using Value = std::array<float, 4>;
+  static constexpr TVisualObjectProperty kProperty = kPropertyColor;
+  static Value Get(const xVisualObject& o) { return o.GetColor(); }
+  static void Set(xVisualObject& o, const Value& v) { o.SetColor(v); }
+};
+struct Name {
+  using Value = QString;
+  static constexpr TVisualObjectProperty kProperty = kPropertyName;
+  static Value Get(const xVisualObject& o) { return o.GetName(); }
+  static void Set(xVisualObject& o, const Value& v) { o.SetName(v); }
+};
+struct Opacity {
+  using Value = double;
+  static constexpr TVisualObjectProperty kProperty = kPropertyOpacity;
+  static Value Get(const xVisualObject& o) { return o.GetOpacity(); }
+  static void Set(xVisualObject& o, const Value& v) { o.SetOpacity(v); }
+};
+struct Visible {
+  using Value = bool;
+  static constexpr TVisualObjectProperty kProperty = kPropertyVisible;
+  static Value Get(const xVisualObject& o) { return o.IsVisible(); }
+  static void Set(xVisualObject& o, const Value& v) { o.SetVisible(v); }
+};
+struct Locked {
+  using Value = bool;
+  static constexpr TVisualObjectProperty kProperty = kPropertyLocked;
+  static Value Get(const xVisualObject& o) { return o.IsLocked(); }
+  static void Set(xVisualObject& o, const Value& v) { o.SetLocked(v); }
+};
+struct ComputeContact {
+  using Value = bool;
+  static constexpr TVisualObjectProperty kProperty = kPropertyComputeContact;
+  static Value Get(const xVisualObject& o) { return o.GetComputeContacts(); }
+  static void Set(xVisualObject& o, const Value& v) { o.SetComputeContacts(v); }
+};
+struct Representation {
+  using Value = TRepresentation;
+  static constexpr TVisualObjectProperty kProperty = kPropertyRepresentation;
+  static Value Get(const xVisualObject& o) { return o.GetRepresentation(); }
+  static void Set(xVisualObject& o, const Value& v) { o.SetRepresentation(v); }
+};
+
+}  // namespace vl_visual_object_traits
+
+#define VL_VISUAL_OBJECT_UNDO(Class, Traits)                                 \
+  class Class : public xVisualObjectValueUndo<vl_visual_object_traits::Traits> { \
+   public:                                                                   \
+    using xVisualObjectValueUndo::xVisualObjectValueUndo;                    \
+  };
+
+VL_VISUAL_OBJECT_UNDO(xVisualObjectColorUndo, Color)
+VL_VISUAL_OBJECT_UNDO(xVisualObjectNameUndo, Name)
+VL_VISUAL_OBJECT_UNDO(xVisualObjectOpacityUndo, Opacity)
+VL_VISUAL_OBJECT_UNDO(xVisualObjectVisibleUndo, Visible)
+VL_VISUAL_OBJECT_UNDO(xVisualObjectLockedUndo, Locked)
+// Only for objects that CanComputeContacts (mesh labels).
+VL_VISUAL_OBJECT_UNDO(xVisualObjectComputeContactUndo, ComputeContact)
+VL_VISUAL_OBJECT_UNDO(xVisualObjectRepresentationUndo, Representation)
+
+#undef VL_VISUAL_OBJECT_UNDO
