@@ -19,6 +19,8 @@
 #include <memory>
 #include <utility>
 
+class vtkProp;
+
 class xVisualObject : public xObject, public xUndo, public xRenderProperty, public IxSelectEvent {
   Q_OBJECT
 
@@ -48,6 +50,11 @@ class xVisualObject : public xObject, public xUndo, public xRenderProperty, publ
   // An independent copy of the object (id -1, to be given by the caller); null for the kinds of
   // object that cannot be duplicated.
   virtual std::shared_ptr<xVisualObject> Duplicate() const { return nullptr; }
+  // Whether the prop is one of the object's own actors (what a pick in a view found).
+  virtual bool HoldsProp(const vtkProp* prop) const {
+    (void)prop;
+    return false;
+  }
   int GetListPosition() const { return listPosition; }
   void SetListPosition(int position) { listPosition = position; }
 

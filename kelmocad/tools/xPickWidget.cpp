@@ -2,8 +2,14 @@
 
 #include "xCADRuntime.h"
 #include "xDocumentState.h"
+#include "xDocument.h"
 #include "xInputMode.h"
+#include "xObjectMenu.h"
 #include "xViewWidget.h"
+#include "xVisualObject.h"
+
+#include <QCursor>
+#include <QMenu>
 
 #include <vtkCellPicker.h>
 #include <vtkProp.h>
@@ -65,6 +71,36 @@ void xPickWidget::PickPoint(int x, int y, double out[3], xViewWidget* view) {
 }
 
 void xPickWidget::GetPickPosition(double out[3]) const { std::copy(position, position + 3, out); }
+
+bool xPickWidget::OnRightButtonDown(int x, int y, int, xViewWidget*) {
+  rightDownX = x;
+  rightDownY = y;
+  return false;
+}
+
+bool xPickWidget::OnRightButtonUp(int x, int y, int, xViewWidget* view) {
+  // A right drag turns the camera; only a click asks for the menu.
+  if (x != rightDownX || y != rightDownY || !view) return false;
+  PickAt(x, y, view);
+  xDocument* document = GetDocument();
+  if (!pickedProp || !document) return false;
+  const auto& objects = document->GetObjects();
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (objects[i] && objects[i]->HoldsProp(pickedProp)) return OpenObjectMenu(int(i), QCursor::pos());
+  return false;
+}
+
+bool xPickWidget::OpenObjectMenu(int position, const QPoint& screenPosition) {
+  xDocument* document = GetDocument();
+  xDocumentState* state = GetDocumentState();
+  if (!document || !state) return false;
+  QMenu menu;
+  if (!FillObjectMenu(menu, document->GetMode(), state)) return false;
+  state->SetTarget(position);
+  // A menu closed without a choice leaves no target behind for a later command.
+  if (!menu.exec(screenPosition)) state->SetTarget(-1);
+  return true;
+}
 
 void GetEventPickPosition(const xPickWidget* widget, double out[3]) {
   if (widget) widget->GetPickPosition(out);

@@ -2,7 +2,10 @@
 // xPickWidget: the permanent pick tool of the input mode.  It picks at a display position of a
 // CAD view and keeps the result: the prop under the position (from its pick list, or from the
 // whole scene while the list is empty) and the world position under it.  It listens to object,
-// view-enter and mode events; so far it reacts to none of them (its context menu is not built).
+// view-enter and mode events; so far it reacts to none of them.
+//
+// A right click that did not move the camera over a document object opens the object menu
+// (xObjectMenu.h): the object's list position becomes the document state's command target first.
 //
 // @warning GUI thread only.
 
@@ -13,6 +16,7 @@
 
 #include <vector>
 
+class QPoint;
 class vtkCellPicker;
 class vtkProp;
 
@@ -31,6 +35,12 @@ class xPickWidget : public xWidget, public IxObjectsChangeEvent, public IxViewEn
   vtkProp* GetPickedProp() const { return pickedProp; }
   void GetPickPosition(double out[3]) const;
 
+  bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  // Makes the object at the list position the command target and shows the current mode's menu
+  // at the screen position; false (no menu, target unchanged) when the mode has no entries.
+  bool OpenObjectMenu(int position, const QPoint& screenPosition);
+
   void OnObjectsChanged(IxObjectsChangeEvent*, TVisualObjectEvent, int) override {}
   void OnSelectionChanged(IxObjectsChangeEvent*) override {}
   void OnObjectPropertyChanged(IxObjectsChangeEvent*, xVisualObject*, int) override {}
@@ -42,6 +52,8 @@ class xPickWidget : public xWidget, public IxObjectsChangeEvent, public IxViewEn
   std::vector<vtkProp*> pickList;
   vtkProp* pickedProp = nullptr;
   double position[3] = {0, 0, 0};
+  int rightDownX = -1;
+  int rightDownY = -1;
 };
 
 // The world position the widget's last pick found.
