@@ -62,10 +62,14 @@ std::vector<T*> Without(std::vector<T*> list, const T* item) {
   return list;
 }
 
+// Both lists hold the same items, in any order.  Checked both ways: with a repeat, {A, A} and
+// {A, B} have the same size and A is in both, yet they are different selections.
 template <class T>
 bool SameMembers(const std::vector<T*>& a, const std::vector<T*>& b) {
-  if (a.size() != b.size()) return false;
-  return std::all_of(a.begin(), a.end(), [&](T* item) { return std::find(b.begin(), b.end(), item) != b.end(); });
+  const auto within = [](const std::vector<T*>& from, const std::vector<T*>& in) {
+    return std::all_of(from.begin(), from.end(), [&](T* item) { return std::find(in.begin(), in.end(), item) != in.end(); });
+  };
+  return a.size() == b.size() && within(a, b) && within(b, a);
 }
 
 }  // namespace

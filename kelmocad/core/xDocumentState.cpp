@@ -64,7 +64,9 @@ xVisualObject* xDocumentState::TakeTarget() {
 void xDocumentState::OnRemove() {
   if (target == -1) return;
   xDocument* document = GetDocument();
-  if (!document) {
+  // No question about an object that is not there.
+  if (!document || target < 0 || target >= int(document->GetObjects().size()) ||
+      !document->GetObjects()[size_t(target)]) {
     target = -1;
     return;
   }

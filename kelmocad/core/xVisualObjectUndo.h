@@ -88,19 +88,38 @@ struct Representation {
 
 }  // namespace vl_visual_object_traits
 
-#define VL_VISUAL_OBJECT_UNDO(Class, Traits)                                 \
-  class Class : public xVisualObjectValueUndo<vl_visual_object_traits::Traits> { \
-   public:                                                                   \
-    using xVisualObjectValueUndo::xVisualObjectValueUndo;                    \
-  };
+class xVisualObjectColorUndo : public xVisualObjectValueUndo<vl_visual_object_traits::Color> {
+ public:
+  using xVisualObjectValueUndo::xVisualObjectValueUndo;
+};
 
-VL_VISUAL_OBJECT_UNDO(xVisualObjectColorUndo, Color)
-VL_VISUAL_OBJECT_UNDO(xVisualObjectNameUndo, Name)
-VL_VISUAL_OBJECT_UNDO(xVisualObjectOpacityUndo, Opacity)
-VL_VISUAL_OBJECT_UNDO(xVisualObjectVisibleUndo, Visible)
-VL_VISUAL_OBJECT_UNDO(xVisualObjectLockedUndo, Locked)
+class xVisualObjectNameUndo : public xVisualObjectValueUndo<vl_visual_object_traits::Name> {
+ public:
+  using xVisualObjectValueUndo::xVisualObjectValueUndo;
+};
+
+class xVisualObjectOpacityUndo : public xVisualObjectValueUndo<vl_visual_object_traits::Opacity> {
+ public:
+  using xVisualObjectValueUndo::xVisualObjectValueUndo;
+};
+
+class xVisualObjectVisibleUndo : public xVisualObjectValueUndo<vl_visual_object_traits::Visible> {
+ public:
+  using xVisualObjectValueUndo::xVisualObjectValueUndo;
+};
+
+class xVisualObjectLockedUndo : public xVisualObjectValueUndo<vl_visual_object_traits::Locked> {
+ public:
+  using xVisualObjectValueUndo::xVisualObjectValueUndo;
+};
+
 // Only for objects that CanComputeContacts (mesh labels).
-VL_VISUAL_OBJECT_UNDO(xVisualObjectComputeContactUndo, ComputeContact)
-VL_VISUAL_OBJECT_UNDO(xVisualObjectRepresentationUndo, Representation)
+class xVisualObjectComputeContactUndo : public xVisualObjectValueUndo<vl_visual_object_traits::ComputeContact> {
+ public:
+  using xVisualObjectValueUndo::xVisualObjectValueUndo;
+};
 
-#undef VL_VISUAL_OBJECT_UNDO
+class xVisualObjectRepresentationUndo : public xVisualObjectValueUndo<vl_visual_object_traits::Representation> {
+ public:
+  using xVisualObjectValueUndo::xVisualObjectValueUndo;
+};

@@ -76,6 +76,8 @@ TEST_F(DocumentEditing, EachChangeIsOneGroupThatUndoesAndRedoesExactly) {
        "ABCA|A"},
       {"select", [](DocumentEditing& t) { t.doc.SetSelection({t.Object("C")}, nullptr, true); }, "Selection", 1,
        "ABC|C"},
+      {"select with a repeat", [](DocumentEditing& t) { t.doc.SetSelection({t.Object("A"), t.Object("A")}, nullptr, true); },
+       "Selection", 1, "ABC|AA"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

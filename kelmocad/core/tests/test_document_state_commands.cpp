@@ -125,6 +125,11 @@ TEST_F(DocumentStateCommands, ContactOnlyForMeshesAndBadTargetsClearQuietly) {
 }
 
 TEST_F(DocumentStateCommands, RemoveAsksFirst) {
+  state.SetTarget(2);
+  state.OnRemove();
+  EXPECT_TRUE(boxes.Messages().empty()) << "no question about an object that is not there";
+  EXPECT_EQ(state.GetTarget(), -1);
+
   boxes.SetAnswer(QMessageBox::No);
   state.SetTarget(0);
   state.OnRemove();
