@@ -13,7 +13,6 @@
 #include "xVisualObjectUndo.h"
 
 #include <QMessageBox>
-
 #include <QPointer>
 
 #include <algorithm>
