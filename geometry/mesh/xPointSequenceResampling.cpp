@@ -1,11 +1,17 @@
 #include "xPointSequenceResampling.h"
 
+#include "vtkCellLocator2.h"
 #include "xMeshGeometry.h"
+#include "xPointSearches.h"
 #include "xPointSequences.h"
 #include "xPolyLineInterpolation.h"
 #include "xSplineInterpolation.h"
+#include "xThreadSlotPool.h"
 
 #include <vtkDataArray.h>
+#include <vtkGenericCell.h>
+#include <vtkLinearTransform.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkParametricSpline.h>
 #include <vtkPoints.h>
@@ -155,4 +161,49 @@ void SplineDirectionAtControlPoint(vtkParametricSpline* spline, vtkIdType index,
   spline->Evaluate(ub, p2, du);
   for (int c = 0; c < 3; ++c) direction[c] = float(p1[c] - p2[c]);
   NormalizeVectorF(direction);
+}
+
+void SmoothAndProjectPoints(vtkCellLocator2* locator, vtkLinearTransform* transform,
+                            vtkPoints* points, int w, int iterations, bool fixEnds) {
+  if (!locator || !points || points->GetDataType() != VTK_FLOAT) return;
+  const vtkIdType n = points->GetNumberOfPoints();
+  if (n <= 2) return;
+  vtkNew<vtkMatrix4x4> forward, inverse;
+  if (transform) {
+    transform->Update();
+    forward->DeepCopy(transform->GetMatrix());
+    vtkMatrix4x4::Invert(forward, inverse);
+  }
+  auto apply = [](vtkMatrix4x4* m, const double in[3], double out[3]) {
+    for (int r = 0; r < 3; ++r) {
+      out[r] = m->GetElement(r, 0) * in[0] + m->GetElement(r, 1) * in[1] + m->GetElement(r, 2) * in[2] +
+               m->GetElement(r, 3);
+    }
+  };
+  xThreadSlotPool pool;
+  float* xyz = Raw(points);
+  for (int it = 0; it < iterations; ++it) {
+    SmoothPointArray(xyz, n, w, 1, fixEnds);
+    vtkSMPTools::For(0, n, std::max<vtkIdType>(1, pool.Grain(n)), [&](vtkIdType begin, vtkIdType end) {
+      const int slot = pool.Acquire();
+      vtkNew<vtkGenericCell> cell;
+      for (vtkIdType i = begin; i < end; ++i) {
+        double p[3] = {xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]}, x[3], q[3];
+        if (transform) {
+          apply(forward, p, x);
+        } else {
+          std::copy(p, p + 3, x);
+        }
+        if (FindClosestCellPoint(locator, x, q, cell, slot) < 0) continue;
+        if (transform) {
+          apply(inverse, q, p);
+        } else {
+          std::copy(q, q + 3, p);
+        }
+        for (int c = 0; c < 3; ++c) xyz[3 * i + c] = float(p[c]);
+      }
+      pool.Release(slot);
+    });
+  }
+  points->Modified();
 }

@@ -5,6 +5,8 @@
 
 #include <vtkType.h>
 
+class vtkCellLocator2;
+class vtkLinearTransform;
 class vtkParametricSpline;
 class vtkPoints;
 
@@ -30,6 +32,12 @@ void SmoothPoints(vtkPoints* points, int w, int iterations, bool fixEnds);
 // Moving average of an open sequence: points whose whole window fits (i - w >= 0 and
 // i + w <= n - 1) are averaged, the others stay.
 void SmoothOpenPolyline(vtkPoints* points, int w, int iterations);
+
+// Alternates one smoothing pass with pulling every point back onto the located surface,
+// iterations times; transform (may be null) takes the points into the surface's coordinates.
+// Nothing for two points or fewer.
+void SmoothAndProjectPoints(vtkCellLocator2* locator, vtkLinearTransform* transform,
+                            vtkPoints* points, int w, int iterations, bool fixEnds);
 
 // The unit direction of the spline near control point index, towards decreasing parameter,
 // from the nearest of samples evaluations; nothing for fewer than two control points.

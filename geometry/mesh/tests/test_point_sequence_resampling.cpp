@@ -4,7 +4,10 @@
 #include <vtkNew.h>
 #include <vtkParametricSpline.h>
 #include <vtkPoints.h>
+#include <vtkPolyData.h>
 #include <vtkSMPTools.h>
+#include <vtkSphereSource.h>
+#include <vtkTransform.h>
 #include <vtkSmartPointer.h>
 
 #include <array>
@@ -13,6 +16,8 @@
 #include <set>
 #include <vector>
 
+#include "vtkCellLocator2.h"
+#include "xPointSearches.h"
 #include "xPointSequenceResampling.h"
 #include "xThreadSlotPool.h"
 
@@ -117,6 +122,39 @@ TEST(PointSequenceResampling, SplineDirectionOfAStraightSpline) {
     EXPECT_NEAR(d[0], -1.f, 1e-5) << k;
     EXPECT_NEAR(d[1], 0.f, 1e-5) << k;
   }
+}
+
+TEST(PointSequenceResampling, SmoothAndProjectEndsOnTheSurface) {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(5);
+  sphere->SetThetaResolution(80);
+  sphere->SetPhiResolution(80);
+  sphere->Update();
+  vtkNew<vtkCellLocator2> locator;
+  locator->SetDataSet(sphere->GetOutput());
+  locator->BuildLocator();
+  // A wobbly ring around the sphere's equator, given in a frame shifted by (0, 0, 3).
+  auto ring = Seq({});
+  for (int i = 0; i < 60; ++i) {
+    const double a = 2 * M_PI * i / 60, r = 5 + 0.4 * std::sin(9 * a);
+    ring->InsertNextPoint(r * std::cos(a), r * std::sin(a), -3);
+  }
+  vtkNew<vtkTransform> shift;
+  shift->Translate(0, 0, 3);
+  SmoothAndProjectPoints(locator, shift, ring, 2, 3, false);
+  for (vtkIdType i = 0; i < ring->GetNumberOfPoints(); ++i) {
+    double p[3];
+    ring->GetPoint(i, p);
+    EXPECT_NEAR(std::sqrt(p[0] * p[0] + p[1] * p[1] + (p[2] + 3) * (p[2] + 3)), 5.0, 0.01) << i;
+  }
+  float closest[3];
+  const float far[3] = {0, 0, 40};
+  EXPECT_GE(FindClosestCellPointF(locator, far, closest, nullptr, 0), 0);
+  EXPECT_NEAR(closest[2], 5.f, 0.01);
+
+  auto two = Seq({{9, 9, 9}, {8, 8, 8}});
+  SmoothAndProjectPoints(locator, nullptr, two, 1, 1, false);
+  ExpectPoints(two, {{9, 9, 9}, {8, 8, 8}});
 }
 
 TEST(ThreadSlotPool, EverySubRangeHoldsADistinctSlot) {
