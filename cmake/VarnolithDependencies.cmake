@@ -18,7 +18,8 @@ find_package(CGAL 5.5 REQUIRED)
 find_package(VTK 9.1 REQUIRED COMPONENTS CommonCore CommonDataModel CommonMath CommonTransforms
     FiltersCore FiltersGeneral FiltersSources FiltersModeling ImagingCore ImagingGeneral ImagingStencil
     IOImage IOGeometry IOPLY InteractionStyle InteractionWidgets RenderingCore RenderingOpenGL2 RenderingVolume
-    RenderingVolumeOpenGL2 RenderingFreeType RenderingAnnotation RenderingImage GUISupportQt)
+    RenderingVolumeOpenGL2 RenderingFreeType RenderingAnnotation RenderingImage GUISupportQt
+    CommonComputationalGeometry ViewsInfovis)
 set(VL_VTK_LIBS VTK::CommonCore VTK::CommonDataModel VTK::CommonMath VTK::CommonTransforms
     VTK::FiltersCore VTK::FiltersGeneral VTK::FiltersSources VTK::FiltersModeling VTK::ImagingCore
     VTK::ImagingGeneral VTK::ImagingStencil VTK::IOImage VTK::IOGeometry VTK::IOPLY VTK::InteractionStyle

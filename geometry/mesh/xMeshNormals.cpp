@@ -13,6 +13,7 @@
 #include <vtkSmartPointer.h>
 #include <vtkTriangle.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -90,7 +91,9 @@ float ComputeVertexPseudoNormal(int corner, float out[3], const xMeshTopology& t
     }
     NormalizeVectorF(e1);
     NormalizeVectorF(e2);
-    const float angle = std::acos(e1[0] * e2[0] + e1[1] * e2[1] + e1[2] * e2[2]);
+    // Rounding can push the cosine of nearly flat corners past 1, where acos has no value.
+    const float angle =
+        std::acos(std::clamp(e1[0] * e2[0] + e1[1] * e2[1] + e1[2] * e2[2], -1.f, 1.f));
     const float* n = cellNormals + 3 * c;
     for (int i = 0; i < 3; ++i) {
       out[i] += angle * n[i];

@@ -1,5 +1,6 @@
 #include "xPointSearches.h"
 
+#include <vtkGenericCell.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "vtkCellLocator2.h"
 #include "xMeshRotations.h"
 
 namespace {
@@ -137,4 +139,27 @@ void MatchPointsForward(vtkPoints* a, vtkPoints* b) {
     t->SetPoint(i, b->GetPoint(m));
   }
   b->DeepCopy(t);
+}
+
+vtkIdType FindClosestCellPoint(vtkCellLocator2* locator, const double position[3],
+                               double closest[3], vtkGenericCell* cell, int slot) {
+  vtkSmartPointer<vtkGenericCell> temporary;
+  if (!cell) {
+    temporary = vtkSmartPointer<vtkGenericCell>::New();
+    cell = temporary;
+  }
+  vtkIdType cellId = -1;
+  int subId = 0;
+  double dist2 = 0;
+  locator->FindClosestPoint(position, closest, cell, cellId, subId, dist2, slot);
+  return cellId;
+}
+
+vtkIdType FindClosestCellPointF(vtkCellLocator2* locator, const float position[3], float closest[3],
+                                vtkGenericCell* cell, int slot) {
+  const double p[3] = {position[0], position[1], position[2]};
+  double c[3] = {0, 0, 0};
+  const vtkIdType cellId = FindClosestCellPoint(locator, p, c, cell, slot);
+  for (int i = 0; i < 3; ++i) closest[i] = float(c[i]);
+  return cellId;
 }

@@ -1,0 +1,25 @@
+#pragma once
+// xParametricSpline: a vtkParametricSpline whose three 1D splines can be chosen by kind: 0
+// S-curve, 1 and 3 cardinal (VTK has no separate cubic spline; its cardinal spline is the
+// interpolating cubic), any other value Kochanek.  Nothing else differs from vtkParametricSpline.
+
+#include <vtkParametricSpline.h>
+
+class xParametricSpline : public vtkParametricSpline {
+ public:
+  static xParametricSpline* New();
+  vtkTypeMacro(xParametricSpline, vtkParametricSpline)
+
+  xParametricSpline(const xParametricSpline&) = delete;
+  void operator=(const xParametricSpline&) = delete;
+
+  void SetSplineType(int kind);
+  int GetSplineType() const { return splineType; }
+
+ protected:
+  xParametricSpline() = default;
+  ~xParametricSpline() override = default;
+
+ private:
+  int splineType = 1;
+};

@@ -1,0 +1,11 @@
+#include "xSplineKinds.h"
+
+#include <vtkCardinalSpline.h>
+#include <vtkKochanekSpline.h>
+#include <vtkSCurveSpline.h>
+
+vtkSmartPointer<vtkSpline> MakeSplineOfKind(int kind) {
+  if (kind == 0) return vtkSmartPointer<vtkSCurveSpline>::New();
+  if (kind == 1 || kind == 3) return vtkSmartPointer<vtkCardinalSpline>::New();
+  return vtkSmartPointer<vtkKochanekSpline>::New();
+}

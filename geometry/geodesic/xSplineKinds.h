@@ -1,0 +1,9 @@
+#pragma once
+// The 1D spline of a kind, shared by the parametric curves: 0 S-curve, 1 and 3 cardinal, any other
+// value Kochanek.
+
+#include <vtkSmartPointer.h>
+
+class vtkSpline;
+
+vtkSmartPointer<vtkSpline> MakeSplineOfKind(int kind);
