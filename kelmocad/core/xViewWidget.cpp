@@ -126,7 +126,7 @@ xViewWidget::xViewWidget(int kind_, QWidget* parent, Qt::WindowFlags flags, cons
   }
 
   style->SetView(this);
-  style->SetCameraInteractionEnabled(kind != 6);
+  style->SetCameraEnabled(kind != 6);
 
   sphereSource->SetRadius(1.0);
   sphereSource->SetThetaResolution(50);
@@ -283,6 +283,8 @@ void xViewWidget::MoveCursorToWorldPoint(const double point[3]) {
   const int y = int(height() * (1.0 - (v[1] * 0.5 + 0.5)));
   Mover()(mapToGlobal(QPoint(x, y)));
 }
+
+void xViewWidget::MoveCursorBy(int dx, int dy) { Mover()(QCursor::pos() + QPoint(dx, dy)); }
 
 // ---- view state --------------------------------------------------------------------------------
 

@@ -442,18 +442,18 @@ TEST_F(CADViewTest, InteractionsAndViewEnterReachTheTools) {
   double before[3];
   view.GetCamera()->GetPosition(before);
 
-  QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(150, 100));
+  QTest::mousePress(&view, Qt::RightButton, Qt::NoModifier, QPoint(150, 100));
   EXPECT_TRUE(active.IsCameraInteracting());
   EXPECT_TRUE(idle.IsCameraInteracting());
   EXPECT_EQ(idle.view, &view);
-  QMouseEvent drag(QEvent::MouseMove, QPointF(200, 120), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent drag(QEvent::MouseMove, QPointF(200, 120), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
   QApplication::sendEvent(&view, &drag);
-  QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(200, 120));
+  QTest::mouseRelease(&view, Qt::RightButton, Qt::NoModifier, QPoint(200, 120));
   EXPECT_FALSE(active.IsCameraInteracting());
   EXPECT_FALSE(idle.IsCameraInteracting());
   double after[3];
   view.GetCamera()->GetPosition(after);
-  EXPECT_GT(std::sqrt(vtkMath::Distance2BetweenPoints(before, after)), 1e-6) << "the drag turned the camera";
+  EXPECT_GT(std::sqrt(vtkMath::Distance2BetweenPoints(before, after)), 1e-6) << "the right drag turned the camera";
 
   enter.count = 0;
   QTest::keyPress(&view, Qt::Key_Space);
