@@ -52,6 +52,8 @@ x2DSliceIndicators::x2DSliceIndicators(int kind) : lineAxes(AxesOfKind(kind)) {
     lineActors[i]->PickableOff();
     lineActors[i]->GetProperty()->SetColor(color);
     lineActors[i]->GetProperty()->SetLineWidth(1);
+    // Nothing shows before the view has placed it.
+    lineActors[i]->VisibilityOff();
   }
   sphereSource = vtkSmartPointer<vtkSphereSource>::New();
   sphereSource->SetRadius(1.0);
@@ -98,6 +100,7 @@ x2DSliceIndicators::x2DSliceIndicators(int kind) : lineAxes(AxesOfKind(kind)) {
     property->SetOpacity(1);
     property->SetColor(color);
     sphereActors[j]->PickableOff();
+    sphereActors[j]->VisibilityOff();
 
     pictureMappers[j] = vtkSmartPointer<vtkImageMapper>::New();
     pictureMappers[j]->SetInputData(picture);
@@ -113,6 +116,8 @@ x2DSliceIndicators::x2DSliceIndicators(int kind) : lineAxes(AxesOfKind(kind)) {
     tintedActors[j] = vtkSmartPointer<vtkActor2D>::New();
     tintedActors[j]->SetMapper(tintedMappers[j]);
     tintedActors[j]->PickableOff();
+    pictureActors[j]->VisibilityOff();
+    tintedActors[j]->VisibilityOff();
   }
 }
 
@@ -160,7 +165,8 @@ void x2DSliceIndicators::ResetHighlight() {
     double color[3];
     GetLineColor(int(j / 2), color);
     sphereActors[j]->GetProperty()->SetColor(color);
-    if (picturesEnabled) tintedActors[j]->VisibilityOn();
+    // Only the pictures of placed lines show.
+    if (picturesEnabled && pictureActors[j]->GetVisibility()) tintedActors[j]->VisibilityOn();
   }
 }
 
@@ -183,6 +189,7 @@ void x2DSliceIndicators::PlaceLine(int i) {
   const auto& end1 = lineEnds[size_t(2 * i + 1)];
   lineSources[size_t(i)]->SetPoint1(end0.data());
   lineSources[size_t(i)]->SetPoint2(end1.data());
+  lineActors[size_t(i)]->VisibilityOn();
   double a[3] = {end0[0] - end1[0], end0[1] - end1[1], end0[2] - end1[2]};
   double b[3] = {end1[0] - end0[0], end1[1] - end0[1], end1[2] - end0[2]};
   vtkMath::Normalize(a);
@@ -198,6 +205,8 @@ void x2DSliceIndicators::PlaceLine(int i) {
     const auto& p = picturePositions[size_t(k)];
     pictureActors[size_t(k)]->SetPosition(p[0] - pictureHalfSize, p[1] - pictureHalfSize);
     tintedActors[size_t(k)]->SetPosition(p[0] - pictureHalfSize, p[1] - pictureHalfSize);
+    pictureActors[size_t(k)]->SetVisibility(picturesEnabled);
+    tintedActors[size_t(k)]->SetVisibility(picturesEnabled);
   }
 }
 
@@ -213,4 +222,5 @@ void x2DSliceIndicators::PlaceSphere(int j, const double world[3], double scale)
   if (j < 0 || j > 3) return;
   sphereActors[size_t(j)]->SetPosition(world[0], world[1], world[2]);
   sphereActors[size_t(j)]->SetScale(scale);
+  sphereActors[size_t(j)]->VisibilityOn();
 }

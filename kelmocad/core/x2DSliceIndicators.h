@@ -6,6 +6,8 @@
 // (OnHotspotPress, OnHotspotDrag); this class owns the VTK pipelines, the colours, the hit test
 // and the highlight.  The cursor widget (xCursorWidget) drives hover and drag.
 //
+// Lines, spheres and pictures stay hidden until the view has placed them.
+//
 // Line colours: the unit vector of the line's colour axis as RGB (0 red, 1 green, 2 blue), by
 // view kind: 1 and 5 -> (0, 2), 2 -> (1, 0), 3 -> (2, 1), other kinds (4) -> (0, 0).
 //
