@@ -6,6 +6,9 @@
 #include "../CADRuntimeFixture.h"
 
 #include "TestSupport.h"
+#include "x3DViewWidget.h"
+#include "xAnimator.h"
+#include "xViewLayout.h"
 #include "xCursorWidget.h"
 #include "xDentalCurveViewWidget.h"
 #include "xMPRData.h"
@@ -350,6 +353,87 @@ TEST_F(SliceViewTest, CurveViewHotspotsMoveTheCentreAlongTheCurve) {
   double n2[3];
   mpr->GetPlane(3)->GetNormal(n2);
   EXPECT_NEAR(n2[2], 1.0, 1e-9) << "plane 2 turned onto up";
+}
+
+struct RenderCounter : IxSceneEvent {
+  void OnViewsUpdated(IxSceneEvent*) override {}
+  void OnViewsRendered(IxSceneEvent*) override { ++renders; }
+  void OnSceneChanged(IxSceneEvent*) override {}
+  int renders = 0;
+};
+
+TEST_F(SliceViewTest, CursorWidgetHoverLeavesAndReleases) {
+  RenderCounter counter;
+  runtime.state->xSceneEventSource::AddListener(&counter);
+  auto view = Show<xMPRViewWidget>(2);
+  x3DViewWidget other(0);
+  xCursorWidget cursor;
+  // The empty middle of a slice view with nothing hovered: no render, not consumed.
+  EXPECT_FALSE(cursor.OnMouseMove(40, 40, 40, 40, 0, view.get(), false));
+  EXPECT_EQ(counter.renders, 0);
+  const double* end = view->GetLineEnd(1);
+  const int x = int(std::lround(end[0])), y = int(std::lround(end[1]));
+  EXPECT_TRUE(cursor.OnMouseMove(x, y, x, y, 0, view.get(), false));
+  EXPECT_EQ(cursor.GetHotspot(), 1);
+  EXPECT_EQ(counter.renders, 1);
+  // Over the 3D view: the highlight goes, one render.
+  EXPECT_FALSE(cursor.OnMouseMove(x, y, x, y, 0, &other, false));
+  EXPECT_EQ(cursor.GetIndicators(), nullptr);
+  EXPECT_EQ(counter.renders, 2);
+  double rgb[3];
+  view->GetLineColor(0, rgb);
+  EXPECT_EQ(view->GetSphereActor(1)->GetProperty()->GetColor()[0], rgb[0]);
+  // A press where no hotspot is drags nothing; a release never consumes and clears the drag.
+  EXPECT_FALSE(cursor.OnLeftButtonDown(40, 40, 0, view.get()));
+  EXPECT_FALSE(cursor.OnMouseMove(60, 60, 40, 40, 0, view.get(), false));
+  EXPECT_FALSE(cursor.IsDragStarted());
+  EXPECT_FALSE(cursor.OnLeftButtonUp(60, 60, 0, view.get()));
+  EXPECT_EQ(cursor.GetHotspot(), -1);
+  EXPECT_EQ(cursor.GetTitle(), "Cursor Widget");
+  runtime.state->xSceneEventSource::RemoveListener(&counter);
+}
+
+TEST_F(SliceViewTest, PresetsAnimateWithTheViewsLocked) {
+  QWidget parent;
+  parent.resize(800, 600);
+  xViewLayout layout(6, &parent);
+  *GetViewLayoutSlot() = &layout;
+  xAnimator animator;
+  *GetAnimatorSlot() = &animator;
+  parent.show();
+  layout.SetViewport(0, 0, 800, 600);
+  layout.ShowLayoutViews();
+  vltest::Settle();
+  xViewWidget* view = layout.GetView(0);
+  ASSERT_NE(view, nullptr);
+  view->GetCamera()->SetPosition(0, -50, 0);
+  view->GetCamera()->SetFocalPoint(0, 0, 0);
+  view->GetCamera()->SetViewUp(0, 0, 1);
+  // Preset 4 looks down -z with y up; it is played, every view locked meanwhile.
+  view->SetOrientationPreset(4);
+  EXPECT_EQ(animator.GetCount(), 1u);
+  EXPECT_FALSE(view->isEnabled());
+  EXPECT_FALSE(layout.GetView(1)->isEnabled());
+  double dop[3];
+  view->GetCamera()->GetDirectionOfProjection(dop);
+  EXPECT_NEAR(dop[1], 1.0, 1e-9) << "nothing jumped yet";
+  ASSERT_TRUE(vltest::ProcessUntil([&] { return animator.GetCount() == 0; }));
+  view->GetCamera()->GetDirectionOfProjection(dop);
+  EXPECT_NEAR(dop[2], -1.0, 1e-9);
+  double up[3];
+  view->GetCamera()->GetViewUp(up);
+  EXPECT_NEAR(up[1], 1.0, 1e-9);
+  EXPECT_TRUE(view->isEnabled());
+  EXPECT_TRUE(layout.GetView(1)->isEnabled());
+  // A preview takes the preset at once.
+  x3DViewWidget preview(0);
+  preview.SetStandalone(true);
+  preview.SetOrientationPreset(2);
+  EXPECT_EQ(animator.GetCount(), 0u);
+  preview.GetCamera()->GetDirectionOfProjection(dop);
+  EXPECT_NEAR(dop[0], -1.0, 1e-9);
+  *GetAnimatorSlot() = nullptr;
+  *GetViewLayoutSlot() = nullptr;
 }
 
 }  // namespace
