@@ -266,6 +266,16 @@ TEST_F(InteractorStyleTest, ToolsFirstCursorWidgetAndHeldTick) {
   EXPECT_EQ(tool->Count("held"), held);
   Send(view.get(), QEvent::MouseButtonRelease, {70, 55}, Qt::RightButton, Qt::NoButton);
 
+  // The event's positions for the tools that ask (display y runs up).
+  Send(view.get(), QEvent::MouseMove, {30, 40}, Qt::NoButton, Qt::NoButton);
+  Send(view.get(), QEvent::MouseMove, {35, 45}, Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);
+  const xInteractorStyle::EventInfo info = view->GetInteractorStyle()->GetEventInfo();
+  EXPECT_EQ(info.x, 35);
+  EXPECT_EQ(info.y, 200 - 1 - 45);
+  EXPECT_EQ(info.previousX, 30);
+  EXPECT_EQ(info.previousY, 200 - 1 - 40);
+  EXPECT_EQ(info.modifiers, 1);
+
   // Keys: the tool gets the key symbol and the modifier code (Control + Shift = 4).
   QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier, " ");
   QApplication::sendEvent(view.get(), &key);

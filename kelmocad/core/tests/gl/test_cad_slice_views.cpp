@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "x3DViewWidget.h"
 #include "xAnimator.h"
+#include "xCameraAnimation.h"
 #include "xViewLayout.h"
 #include "xCursorWidget.h"
 #include "xDentalCurveViewWidget.h"
@@ -353,6 +354,23 @@ TEST_F(SliceViewTest, CurveViewHotspotsMoveTheCentreAlongTheCurve) {
   double n2[3];
   mpr->GetPlane(3)->GetNormal(n2);
   EXPECT_NEAR(n2[2], 1.0, 1e-9) << "plane 2 turned onto up";
+
+  // Pressing an end of line 0 elsewhere keeps the centre's sample and takes the press's depth and
+  // height; without the MPR state nothing moves.
+  reslice->WorldToCurve(mpr->GetCenter(), c, false);
+  const double press[3] = {c[0] + 10 * 0.55, 15 * kSpacing, 20 * kSpacing};
+  panoramic->OnHotspotPress(0, press);
+  EXPECT_EQ(reslice->WorldToCurve(mpr->GetCenter(), now, false), 31);
+  const int expectedVoxel[3] = {31, 15, 20};
+  double expectedWorld[3];
+  reslice->VoxelToWorld(expectedVoxel, expectedWorld);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(mpr->GetCenter()[i], expectedWorld[i], 1e-9);
+  xMPRData* saved = mpr.get();
+  *GetVolumePropSlot() = nullptr;
+  panoramic->OnHotspotPress(2, press);
+  panoramic->OnHotspotDrag(2, from, to);
+  *GetVolumePropSlot() = saved;
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(mpr->GetCenter()[i], expectedWorld[i], 1e-9);
 }
 
 struct RenderCounter : IxSceneEvent {
@@ -425,6 +443,18 @@ TEST_F(SliceViewTest, PresetsAnimateWithTheViewsLocked) {
   EXPECT_NEAR(up[1], 1.0, 1e-9);
   EXPECT_TRUE(view->isEnabled());
   EXPECT_TRUE(layout.GetView(1)->isEnabled());
+  // Two animations: the first to finish unlocks the views though the other still runs.
+  vtkNew<vtkCamera> camera;
+  xCameraTarget target;
+  target.distance = 10;
+  animator.Add(std::make_unique<xCameraAnimation>(camera, target));
+  for (int i = 0; i < 20; ++i) animator.Tick();
+  animator.Add(std::make_unique<xCameraAnimation>(camera, target));
+  EXPECT_FALSE(view->isEnabled());
+  for (int i = 0; i < 31; ++i) animator.Tick();
+  EXPECT_EQ(animator.GetCount(), 1u);
+  EXPECT_TRUE(view->isEnabled());
+  ASSERT_TRUE(vltest::ProcessUntil([&] { return animator.GetCount() == 0; }));
   // A preview takes the preset at once.
   x3DViewWidget preview(0);
   preview.SetStandalone(true);
