@@ -30,7 +30,14 @@
 #include <vtkCamera.h>
 #include <vtkCellArray.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <QVTKOpenGLNativeWidget.h>
+
+#include <vtkImageActor.h>
 #include <vtkImageData.h>
+#include <vtkImageMapper3D.h>
+#include <vtkImageProperty.h>
+#include <vtkImageReslice.h>
+#include <vtkMatrix4x4.h>
 #include <vtkMath.h>
 #include <vtkPlane.h>
 #include <vtkPoints.h>
@@ -371,6 +378,54 @@ TEST_F(SliceViewTest, CurveViewHotspotsMoveTheCentreAlongTheCurve) {
   panoramic->OnHotspotDrag(2, from, to);
   *GetVolumePropSlot() = saved;
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(mpr->GetCenter()[i], expectedWorld[i], 1e-9);
+}
+
+// The axial view's slice against bare vtkImageReslice on the same plane, shown by an image actor
+// with the same window, level and camera: the two pictures agree.
+TEST_F(SliceViewTest, AxialSliceMatchesBareReslice) {
+  auto view = Show<xMPRViewWidget>(3);
+  for (vtkProp* prop : view->GetProps()) view->RemoveProp(prop);
+  view->RemoveProp(view->GetCurveOverlay());
+  double centre[3] = {mpr->GetCenter()[0], mpr->GetCenter()[1], 9.0};  // through the ball
+  mpr->SetCenter(centre);
+  const QImage ours = Shot(*view, "mpr_view_3_peer_ours.png");
+
+  QVTKOpenGLNativeWidget plain;
+  vtkNew<vtkGenericOpenGLRenderWindow> window;
+  window->SetMultiSamples(0);
+  vtkNew<vtkRenderer> renderer;
+  renderer->SetBackground(view->GetRenderer()->GetBackground());
+  renderer->SetBackground2(view->GetRenderer()->GetBackground2());
+  renderer->SetGradientBackground(view->GetRenderer()->GetGradientBackground());
+  window->AddRenderer(renderer);
+  plain.setRenderWindow(window);
+  plain.resize(320, 240);
+  vtkNew<vtkImageReslice> reslice;
+  reslice->SetInputData(ct);
+  reslice->SetOutputDimensionality(2);
+  reslice->SetInterpolationModeToLinear();
+  vtkNew<vtkMatrix4x4> axes;
+  axes->SetElement(2, 3, centre[2]);
+  reslice->SetResliceAxes(axes);
+  vtkNew<vtkImageActor> actor;
+  actor->GetMapper()->SetInputConnection(reslice->GetOutputPort());
+  actor->GetProperty()->SetColorWindow(2000);
+  actor->GetProperty()->SetColorLevel(500);
+  actor->SetPosition(0, 0, centre[2]);
+  renderer->AddViewProp(actor);
+  renderer->GetActiveCamera()->DeepCopy(view->GetCamera());
+  plain.show();
+  vltest::Settle();
+  renderer->ResetCameraClippingRange();
+  window->Render();
+  const QImage reference = plain.grabFramebuffer();
+  reference.save(QDir::current().filePath("mpr_view_3_peer_reference.png"));
+  ASSERT_EQ(ours.size(), reference.size());
+  double sum = 0;
+  for (int y = 0; y < ours.height(); ++y)
+    for (int x = 0; x < ours.width(); ++x) sum += std::abs(qGray(ours.pixel(x, y)) - qGray(reference.pixel(x, y)));
+  EXPECT_LT(sum / (ours.width() * ours.height()), 4.0);
+  EXPECT_GT(LitShare(ours), 0.2);
 }
 
 struct RenderCounter : IxSceneEvent {
