@@ -9,6 +9,9 @@ xUndoManager* undoManager = nullptr;
 xCADLog* cadLog = nullptr;
 xClippingPlanes* clippingPlanes = nullptr;
 xViewLayout* viewLayout = nullptr;
+xAnimator* animator = nullptr;
+xResliceData* resliceData = nullptr;
+xMPRData* mprData = nullptr;
 
 }  // namespace
 
@@ -26,3 +29,9 @@ xClippingPlanes* GetClippingPlanes() { return clippingPlanes; }
 xClippingPlanes** GetClippingPlanesSlot() { return &clippingPlanes; }
 xViewLayout* GetViewLayout() { return viewLayout; }
 xViewLayout** GetViewLayoutSlot() { return &viewLayout; }
+xAnimator* GetAnimator() { return animator; }
+xAnimator** GetAnimatorSlot() { return &animator; }
+xResliceData* GetResliceData() { return resliceData; }
+xResliceData** GetResliceDataSlot() { return &resliceData; }
+xMPRData* GetMPRData() { return mprData; }
+xMPRData** GetVolumePropSlot() { return &mprData; }

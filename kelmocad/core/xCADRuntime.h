@@ -14,6 +14,9 @@ class xDocumentState;
 class xInputMode;
 class xUndoManager;
 class xViewLayout;
+class xAnimator;
+class xMPRData;
+class xResliceData;
 
 xDocument* GetDocument();
 xDocument** GetDocumentSlot();
@@ -29,3 +32,13 @@ xClippingPlanes* GetClippingPlanes();
 xClippingPlanes** GetClippingPlanesSlot();
 xViewLayout* GetViewLayout();
 xViewLayout** GetViewLayoutSlot();
+
+// The slice views' records and the camera animator.  The document's Create makes the animator;
+// nothing in the CAD core fills the reslice data or the MPR state yet; the document's Destroy
+// deletes all three and clears their slots.
+xAnimator* GetAnimator();
+xAnimator** GetAnimatorSlot();
+xResliceData* GetResliceData();
+xResliceData** GetResliceDataSlot();
+xMPRData* GetMPRData();
+xMPRData** GetVolumePropSlot();

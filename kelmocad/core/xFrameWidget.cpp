@@ -2,13 +2,21 @@
 
 #include "x3DViewWidget.h"
 #include "xCallbackCommand.h"
+#include "xDentalCurveViewWidget.h"
+#include "xMPRViewWidget.h"
 
 #include <QResizeEvent>
 
 #include <vtkCamera.h>
 
 xFrameWidget::xFrameWidget(int id, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), viewId(id) {
-  if (id == 0 || id == 6) view = new x3DViewWidget(id, this);
+  if (id == 0 || id == 6) {
+    view = new x3DViewWidget(id, this);
+  } else if (id >= 1 && id <= 3) {
+    view = new xMPRViewWidget(id, this);
+  } else if (id == 4 || id == 5) {
+    view = new xDentalCurveViewWidget(id, this);
+  }
   if (!view) return;
   cameraCommand = xCallbackCommand::New();
   cameraCommand->SetCallback(xCallbackCommand::SimpleCallback([this] { emit NotifyCameraChange(view->GetCamera()); }));

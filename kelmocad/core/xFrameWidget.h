@@ -1,8 +1,8 @@
 #pragma once
 // xFrameWidget: the container of one CAD view in the view layout.  It makes the view of its id
-// (0 and 6: the 3D view; the slice and curve views are not built yet, so ids 1 to 5 and above 6
-// have no view), keeps the view filling the frame, reports the pointer entering and leaving and
-// every camera change of the view, and turns orientation requests into camera presets.
+// (0 and 6: the 3D view, 1 to 3: the MPR views, 4 and 5: the dental-curve views; above 6 none),
+// keeps the view filling the frame, reports the pointer entering and leaving and every camera
+// change of the view, and turns orientation requests into camera presets.
 //
 // @warning GUI thread only.
 

@@ -1,6 +1,8 @@
 #include "xViewWidget.h"
 
 #include "xActorMaterial.h"
+#include "xAnimator.h"
+#include "xCameraAnimation.h"
 #include "xCADDefaults.h"
 #include "xCADRuntime.h"
 #include "xCallbackCommand.h"
@@ -34,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -123,7 +126,7 @@ xViewWidget::xViewWidget(int kind_, QWidget* parent, Qt::WindowFlags flags, cons
   }
 
   style->SetView(this);
-  style->SetCameraInteractionEnabled(kind != 6);
+  style->SetCameraEnabled(kind != 6);
 
   sphereSource->SetRadius(1.0);
   sphereSource->SetThetaResolution(50);
@@ -281,6 +284,8 @@ void xViewWidget::MoveCursorToWorldPoint(const double point[3]) {
   Mover()(mapToGlobal(QPoint(x, y)));
 }
 
+void xViewWidget::MoveCursorBy(int dx, int dy) { Mover()(QCursor::pos() + QPoint(dx, dy)); }
+
 // ---- view state --------------------------------------------------------------------------------
 
 void xViewWidget::NotifyViewEvent(int code) {
@@ -366,16 +371,22 @@ void xViewWidget::SetOrientationPreset(int preset) {
     if (renderWindow->GetInteractor()) renderWindow->Render();
     return;
   }
-  double up[3], direction[3], focal[3];
-  GetOrientationPresetVectors(preset, up, direction);
+  xCameraTarget target;
+  GetOrientationPresetVectors(preset, target.viewUp, target.direction);
+  double focal[3];
   camera->GetFocalPoint(focal);
-  const double distance = camera->GetDistance();
-  // The camera animation is not built yet: every view takes the target at once.
-  camera->SetPosition(focal[0] - distance * direction[0], focal[1] - distance * direction[1],
-                      focal[2] - distance * direction[2]);
-  camera->SetViewUp(up);
-  camera->OrthogonalizeViewUp();
-  ResetClippingRangeAndUpdate();
+  target.distance = camera->GetDistance();
+  target.parallelScale = camera->GetParallelScale();
+  for (int i = 0; i < 3; ++i) target.position[i] = focal[i] - target.distance * target.direction[i];
+  auto animation = std::make_unique<xCameraAnimation>(camera, target);
+  // A preview (or a view without the runtime's animator) takes the target at once.
+  xAnimator* animator = GetAnimator();
+  if (standalone || !animator) {
+    animation->Finish();
+    ResetClippingRangeAndUpdate();
+    return;
+  }
+  animator->Add(std::move(animation));
 }
 
 void xViewWidget::ShowCursorSphere(const double point[3]) {

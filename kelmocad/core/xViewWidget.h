@@ -69,6 +69,8 @@ class xViewWidget : public QVTKWidgetCAD {
   double PixelsToWorldScale(const double point[3], double size, double pixels, double tolerance) const;
   double PixelsToWorldScaleF(const float point[3], double size, double pixels, double tolerance) const;
   void MoveCursorToWorldPoint(const double point[3]);
+  // Moves the mouse pointer by (dx, dy) screen pixels (through the cursor mover).
+  static void MoveCursorBy(int dx, int dy);
 
   void NotifyViewEvent(int code);
   void RenderView();

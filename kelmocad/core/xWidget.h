@@ -54,6 +54,11 @@ class xWidget : public xUndo, public xRenderProperty, public IxInteractorEvent {
   virtual xWidgetData* GetToolData() { return nullptr; }
   // A prop leaves the views: a widget that picks from a list of props drops it (the pick widget).
   virtual void RemoveFromPickList(vtkProp* prop) { (void)prop; }
+  // Picking, answered by the pick widget (the others pick nothing): the world point under (x, y)
+  // of the view is kept for GetPickPosition, and PickPoint also writes it to `out`.
+  virtual void PickAt(int x, int y, xViewWidget* view) { (void)x, (void)y, (void)view; }
+  virtual void PickPoint(int x, int y, double out[3], xViewWidget* view) { (void)x, (void)y, (void)out, (void)view; }
+  virtual void GetPickPosition(double out[3]) const { out[0] = out[1] = out[2] = 0.0; }
 
   void OnInteractorStart(xViewWidget* view) override;
   void OnInteractorEnd(xViewWidget* view) override;

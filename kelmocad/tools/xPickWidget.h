@@ -29,11 +29,11 @@ class xPickWidget : public xWidget, public IxObjectsChangeEvent, public IxViewEn
   void RemoveFromPickList(vtkProp* prop) override;
   bool IsInPickList(vtkProp* prop) const;
   // Picks at (x, y) of the view and keeps the prop and the world position.
-  void PickAt(int x, int y, xViewWidget* view);
+  void PickAt(int x, int y, xViewWidget* view) override;
   // The world position under (x, y) into `out` (also kept, with the prop under it).
-  void PickPoint(int x, int y, double out[3], xViewWidget* view);
+  void PickPoint(int x, int y, double out[3], xViewWidget* view) override;
   vtkProp* GetPickedProp() const { return pickedProp; }
-  void GetPickPosition(double out[3]) const;
+  void GetPickPosition(double out[3]) const override;
 
   bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;

@@ -8,6 +8,8 @@
 #include "x3DViewWidget.h"
 #include "xCallbackCommand.h"
 #include "xClippingPlanes.h"
+#include "xDentalCurveViewWidget.h"
+#include "xMPRViewWidget.h"
 #include "xFrameWidget.h"
 #include "xHeadlightShader.h"
 #include "xPlane.h"
@@ -293,7 +295,10 @@ TEST_F(CADViewTest, LayoutArrangesByTypeAndTellsTheOthers) {
   EXPECT_FALSE(layout.FindFrame(5)->isVisible());
   ASSERT_NE(layout.Get3DView(), nullptr);
   EXPECT_EQ(layout.Get3DView()->size(), expected.at(0).size()) << "the view fills its frame";
-  EXPECT_EQ(layout.GetView(1), nullptr) << "the slice views are not built yet";
+  // Frames 1 to 3 hold the MPR views, 5 the panoramic curve view, each filling its frame.
+  for (int id : {1, 2, 3}) EXPECT_NE(dynamic_cast<xMPRViewWidget*>(layout.GetView(id)), nullptr) << id;
+  EXPECT_NE(dynamic_cast<xDentalCurveViewWidget*>(layout.GetView(5)), nullptr);
+  EXPECT_EQ(layout.GetView(2)->size(), expected.at(2).size());
 
   layout.SetLayoutType(12, true, nullptr);
   for (int id : {0, 1, 2, 3, 5}) EXPECT_FALSE(layout.FindFrame(id)->isVisible()) << id;
@@ -442,18 +447,18 @@ TEST_F(CADViewTest, InteractionsAndViewEnterReachTheTools) {
   double before[3];
   view.GetCamera()->GetPosition(before);
 
-  QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(150, 100));
+  QTest::mousePress(&view, Qt::RightButton, Qt::NoModifier, QPoint(150, 100));
   EXPECT_TRUE(active.IsCameraInteracting());
   EXPECT_TRUE(idle.IsCameraInteracting());
   EXPECT_EQ(idle.view, &view);
-  QMouseEvent drag(QEvent::MouseMove, QPointF(200, 120), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent drag(QEvent::MouseMove, QPointF(200, 120), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
   QApplication::sendEvent(&view, &drag);
-  QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(200, 120));
+  QTest::mouseRelease(&view, Qt::RightButton, Qt::NoModifier, QPoint(200, 120));
   EXPECT_FALSE(active.IsCameraInteracting());
   EXPECT_FALSE(idle.IsCameraInteracting());
   double after[3];
   view.GetCamera()->GetPosition(after);
-  EXPECT_GT(std::sqrt(vtkMath::Distance2BetweenPoints(before, after)), 1e-6) << "the drag turned the camera";
+  EXPECT_GT(std::sqrt(vtkMath::Distance2BetweenPoints(before, after)), 1e-6) << "the right drag turned the camera";
 
   enter.count = 0;
   QTest::keyPress(&view, Qt::Key_Space);

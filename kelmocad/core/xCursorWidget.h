@@ -1,0 +1,32 @@
+#pragma once
+// xCursorWidget: the permanent tool that makes the slice indicators of the 2D views react to the
+// mouse.  Hovering over a hotspot highlights it; a left press on it followed by moves drags it
+// (the first move is the indicators' press, every further one a drag from the last picked world
+// position to the current one).  The interactor style offers it every mouse move and left press
+// before the active tool and every left release; the input mode owns it.
+//
+// @warning GUI thread only.
+
+#include "xWidget.h"
+
+class x2DSliceIndicators;
+
+class xCursorWidget : public xWidget {
+ public:
+  xCursorWidget() : xWidget(false) {}
+
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
+  bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  QString GetTitle() const override { return "Cursor Widget"; }
+
+  int GetHotspot() const { return hotspot; }
+  x2DSliceIndicators* GetIndicators() const { return indicators; }
+  bool IsDragStarted() const { return dragStarted; }
+
+ private:
+  x2DSliceIndicators* indicators = nullptr;
+  bool dragStarted = false;
+  double lastPoint[3] = {0, 0, 0};
+  int hotspot = -1;
+};
