@@ -214,6 +214,21 @@ TEST_F(PlannerModuleTest, EdgeShapesOfTheHostVolume) {
   }
 }
 
+TEST_F(PlannerModuleTest, CroppingMovesTheVolumeOffTheHostBufferAndTellsTheHostOnce) {
+  Host host(8, 6, 4);
+  ASSERT_EQ(host.Create(), 1);
+  TRawData* raw = frmmainform->RawData();
+  ASSERT_EQ(raw->GetBufferState(), TRawData::kHostBuffer);
+  ASSERT_EQ(g_releases, 0);
+  const int lower[3] = {1, 1, 1}, upper[3] = {7, 5, 4};
+  ASSERT_EQ(raw->TrimToBox(lower, upper), 1);
+  EXPECT_EQ(raw->GetBufferState(), TRawData::kOwnBuffer);
+  EXPECT_NE(raw->GetVoxelBuffer(), host.voxels.data());
+  EXPECT_EQ(g_releases, 1);
+  // The voxels inside the box came along (the box's faces take the lowest value).
+  EXPECT_EQ(raw->GetVoxel(2, 2, 1), host.voxels[size_t(3 + 3 * 8 + 2 * 8 * 6)]);
+}
+
 TEST_F(PlannerModuleTest, OneVoxelMeansNoVolumeAndTheBufferIsTheObjectPath) {
   // The browser hands the path over in UTF-8; a locale of another encoding must not garble it.
   const QByteArray path = "/scans/\xc3\xa4 upper jaw.stl";
