@@ -322,7 +322,11 @@ void TDllLoader::timerEvent(QTimerEvent* event) {
 }
 
 void TDllLoader::HostReleaseVolume(int value) {
-  if (g_running) g_running->ReleaseVolumeBuffer(value);
+  if (!g_running) return;
+  g_running->ReleaseVolumeBuffer(value);
+  // The planner goes on with its volume in memory of its own: keeping this buffer for the next
+  // load would hold a second volume (resident, though marked free) for the whole run.
+  vl::VolumeMemory::Trim();
 }
 
 int TDllLoader::HostImagesSaved(const char* text) { return g_running ? g_running->OnImagesSaved(text) : 1; }

@@ -10,7 +10,9 @@
 //
 // The planner calls back through plain functions; they reach the TDllLoader whose StartViewer is
 // running (and do nothing when none is), so a callback that stays registered in the planner after
-// a run is harmless.
+// a run is harmless.  The planner works on the loader's voxels during its run; when it releases
+// them early (its volume moved to memory of its own) they are freed for good, not kept for the
+// next load beside the planner's volume; after the run they are kept.
 //
 // The create call's text (the data folder, or a create-STL run's output path) travels in a
 // buffer of kPlannerTextBufferSize bytes; a longer text is never cut into a wrong path: the run

@@ -12,8 +12,10 @@
 //
 // Voxel memory: one buffer per load mode (volumeStreams), sized once before the first pixel is
 // copied; voxels points into the current one.  The buffers come from vl::VolumeMemory, which keeps
-// a released volume's memory for the next load (touched memory reads much faster than fresh).  The planner releases it through
-// TDllLoader::ReleaseVolumeBuffer once it has its own copy.
+// a released volume's memory for the next load (touched memory reads much faster than fresh).  The
+// planner works on the buffer itself during its run; it releases it through
+// TDllLoader::ReleaseVolumeBuffer only when its volume moves to memory of its own, else the host
+// releases it after the run.
 //
 // TLoader: reads series (through vl::DicomSeriesReader), multi-frame files and projects and
 // starts the planner; a plain owned buffer stands where the memory stream will be.

@@ -46,7 +46,8 @@ struct PlannerModuleTable {
   // positions, all x, then all y, then all z (never null);
   // text: read only in a create-STL run (flag 0x20), where it is the output path, at most
   // kPlannerTextBufferSize - 1 bytes; release: called once the planner no longer needs the
-  // voxels; host: the window the host hides during the run.  Answers 1 on success, 0 on failure
+  // voxels (until then it works on them in place and may change them; without a call the host
+  // frees them after the run); host: the window the host hides during the run.  Answers 1 on success, 0 on failure
   // (after the planner has shown its reason).
   int (*fCreate)(const void* volume, const int* dims, const double* spacing, const double* direction,
                  const double* positions, int windowLevel, int windowWidth, const char* text,

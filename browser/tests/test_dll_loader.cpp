@@ -7,6 +7,7 @@
 #include "TKelmoViewImpl.h"
 #include "TLoader.h"
 #include "TestSupport.h"
+#include "VolumeMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ namespace {
 struct FakePlanner {
   std::vector<std::string> calls;
   int createAnswer = 1;
-  bool releaseInCreate = true;  // the planner copies the voxels and releases the host's buffer
+  bool releaseInCreate = true;  // the planner's volume moved to memory of its own at once
   TLoader* loader = nullptr;
 
   const void* volume = nullptr;
@@ -40,6 +41,7 @@ struct FakePlanner {
   bool hostVisibleInCreate = true;
   QWidget* host = nullptr;
   bool voxelsHeldInExec = true;
+  size_t keptInExec = 0;  // voxels VolumeMemory kept for a next load while the planner ran
   bool quitOnCloseInExec = true;
   QString patient, study, target, record, project;
   std::string notifiedProject;
@@ -73,6 +75,7 @@ int FakeCreate(const void* volume, const int* dims, const double*, const double*
 int FakeExec() {
   Record("exec");
   g_fake->voxelsHeldInExec = g_fake->loader->voxels != nullptr;
+  g_fake->keptInExec = vl::VolumeMemory::KeptCount();
   g_fake->quitOnCloseInExec = QGuiApplication::quitOnLastWindowClosed();
   if (g_fake->imageCallback && !g_fake->imageTextInExec.isEmpty()) g_fake->imageCallback(g_fake->imageTextInExec.constData());
   return 1;
@@ -199,6 +202,8 @@ TEST_F(StartViewerTest, HandsOverTheVolumeAndTheTextsAndGivesTheBrowserBack) {
   EXPECT_EQ(fake_.positions, std::vector<double>({0, 0, 0, 0, 5, 6}));
   EXPECT_EQ(fake_.text, AppDataFolder().toStdString());
   EXPECT_FALSE(fake_.voxelsHeldInExec);  // the planner released the buffer when it had its copy
+  // ... and the released buffer is not kept for a next load beside the planner's own volume.
+  EXPECT_EQ(fake_.keptInExec, 0u);
   // Closing the planner, the only window left while the browser is hidden, must not end the
   // program.
   EXPECT_FALSE(fake_.quitOnCloseInExec);
@@ -292,6 +297,7 @@ TEST_F(StartViewerTest, HostKeepsTheBufferWhenThePlannerDoesNotReleaseIt) {
   Start();
   EXPECT_TRUE(fake_.voxelsHeldInExec);
   ExpectVolumeReleasedAndBrowserBack();  // released by the host after the run
+  EXPECT_GE(vl::VolumeMemory::KeptCount(), 24u);  // and kept for the next load
 }
 
 TEST_F(StartViewerTest, CreateStlPassesTheOutputPathAndAnEmptyProject) {

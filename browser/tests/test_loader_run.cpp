@@ -24,6 +24,7 @@
 #include "TXmlDatabase.h"
 #include "TRawData.h"
 #include "TfrmMainForm.h"
+#include "VolumeMemory.h"
 #include "VoxelFile.h"
 
 #include <dcmtk/config/osconfig.h>
@@ -68,7 +69,8 @@ struct PlannerView {
   bool published = false;
   int loadMode = -1;
   double offset[3] = {0, 0, 0};
-  bool loaderReleased = false;
+  bool plannerOnLoaderBuffer = false;  // the planner's volume works on the loader's voxels
+  bool oneVolumeInMemory = false;      // no second buffer of voxels live or kept beside it
   bool browserHidden = false;
   QString patientText;
   QString title;
@@ -117,7 +119,9 @@ int CapturingExec() {
     v.world.push_back({world[0], world[1], world[2]});
   }
   v.voxels.assign(raw->GetVoxelBuffer(), raw->GetVoxelBuffer() + raw->GetVoxelCount());
-  v.loaderReleased = g_loader->voxels == nullptr && g_loader->busy == 0;
+  v.plannerOnLoaderBuffer = g_loader->voxels != nullptr && raw->GetVoxelBuffer() == g_loader->voxels;
+  v.oneVolumeInMemory = v.plannerOnLoaderBuffer ? vl::VolumeMemory::KeptCount() == 0
+                                                : g_loader->voxels == nullptr && vl::VolumeMemory::KeptCount() == 0;
   v.browserHidden = !g_browser->isVisible();
   v.patientText = raw->GetText(TRawData::kPatientText);
   v.title = frmmainform->windowTitle();
@@ -205,7 +209,9 @@ TEST_F(LoaderRunTest, SeriesReachThePlannerInPatientCoordinates) {
     ASSERT_EQ(view_.createCalls, 1);
     EXPECT_TRUE(view_.published);
     EXPECT_EQ(view_.loadMode, 0);  // a series is put in order
-    EXPECT_TRUE(view_.loaderReleased);  // the planner has its own copy
+    // The browser and the planner hold one volume between them.
+    EXPECT_TRUE(view_.plannerOnLoaderBuffer);
+    EXPECT_TRUE(view_.oneVolumeInMemory);
     EXPECT_TRUE(view_.browserHidden);
     EXPECT_TRUE(view_.sliceShown);
     EXPECT_EQ(view_.level, 1200);

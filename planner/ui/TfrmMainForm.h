@@ -1049,8 +1049,8 @@ class TfrmMainForm : public QMainWindow,
   };
   std::unique_ptr<VolumeMenuState, VolumeMenuStateDeleter> volumeMenu_;
 
-  // The planner's own copy of the voxels and orientation, which the volume works on; the volume
-  // goes before them.
+  // The placeholder voxel of a run without a volume (a volume works on the host's buffer) and the
+  // orientation the volume works on; the volume goes before them.
   std::unique_ptr<short[]> voxels_;
   double orientation_[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   std::unique_ptr<TRawData> rawData_;

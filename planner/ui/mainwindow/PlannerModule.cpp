@@ -146,10 +146,14 @@ int CreateMainWindow(const void* volume, const int* dims, const double* spacing,
   GlobalLog("After LoadRawData");
   GlobalLog("Before Callback");
   if (flags & kPlannerFlagCreateStl) frmmainform->surfaceOutputPath = QString::fromUtf8(text ? text : "");
-  // LoadRawData built the volume on a copy of the host's voxels: the host may free its buffer
-  // now.  A volume that has moved to memory of its own lets that copy go as well (state 3).
-  if (Host().release) Host().release(0);
-  if (xRawDataGlobal) xRawDataGlobal->ReleaseHostBuffer();
+  // The volume works on the host's buffer until it moves to memory of its own: only then may the
+  // host free it (state 2 becomes 3).  A run without a volume has copied the object path and
+  // needs nothing of the host's.
+  if (mode == kVolumeModeNoVolume) {
+    if (Host().release) Host().release(0);
+  } else if (xRawDataGlobal) {
+    xRawDataGlobal->ReleaseHostBuffer();
+  }
   GlobalLog("After Callback");
   return 1;
 }

@@ -35,8 +35,10 @@ void FillPlannerModuleTable(PlannerModuleTable& table);
 
 // Slot 0.  Answers 1, or 0 after showing the reason ("Position vector missing!", "Series must
 // contain more then one image!", "Error opening the dataset!", ...) with "Finish xCreate with
-// Error: result 0" in the planner log; no main window is left then.  Calls release(0) once the
-// voxels are the planner's own.  The host window is not read.
+// Error: result 0" in the planner log; no main window is left then.  The volume works on the
+// host's voxels in place; release(0) is called when it moves to memory of its own (at once for a
+// run without a volume), else the host frees its buffer after the run.  The host window is not
+// read.
 int xCreate(const void* volume, const int* dims, const double* spacing, const double* direction,
             const double* positions, int windowLevel, int windowWidth, const char* text,
             PlannerReleaseCallback release, int flags, QWidget* host);

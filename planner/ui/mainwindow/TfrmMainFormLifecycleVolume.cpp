@@ -3,6 +3,7 @@
 #include "TfrmMainForm.h"
 
 #include "MessageBoxes.h"
+#include "PlannerModule.h"
 #include "PlannerGlobals.h"
 #include "TItem3DCollection.h"
 #include "TRawData.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <new>
 
 namespace {
@@ -83,26 +83,34 @@ int TfrmMainForm::LoadRawData(const void* volume, const int* dims, const double*
     ShowErrorMessage(tr("Strange voxel dimensions!"));
     return 0;
   }
-  voxels_.reset(new (std::nothrow) short[size_t(count)]);
-  if (!voxels_) {
-    ShowErrorMessage(tr("Not enough memory for the volume!"));
-    return 0;
-  }
+  // The volume works on the host's buffer in place: the host lends it for the whole run and frees
+  // it only after the planner has closed (or when the volume moves to memory of its own and says
+  // so through the release callback).  A copy here would hold the voxels twice for the whole run.
+  short* voxels = nullptr;
   if (mode == kVolumeModeNoVolume) {
+    voxels_.reset(new (std::nothrow) short[1]);
+    if (!voxels_) {
+      ShowErrorMessage(tr("Not enough memory for the volume!"));
+      return 0;
+    }
     voxels_[0] = placeholderVoxel;
+    voxels = voxels_.get();
   } else {
-    std::memcpy(voxels_.get(), volume, size_t(count) * sizeof(short));
+    voxels = const_cast<short*>(static_cast<const short*>(volume));
   }
   if (direction) std::copy(direction, direction + 9, orientation_);
 
-  rawData_ = std::make_unique<TRawData>(voxels_.get(), dims, voxelSize, orientation_, positions, windowLevel,
-                                        windowWidth);
+  rawData_ = std::make_unique<TRawData>(voxels, dims, voxelSize, orientation_, positions, windowLevel, windowWidth);
   if (!rawData_->GetImageData() || rawData_->GetVoxelCount() <= 0) {
     rawData_.reset();  // the volume has shown its reason
     return 0;
   }
-  // When the volume moves to memory of its own (re-ordered slices), the copy can go.
-  rawData_->SetHostBufferRelease([this](int) { voxels_.reset(); });
+  // When the volume moves to memory of its own (re-ordered slices, cropping), the host may free
+  // its buffer at once.
+  rawData_->SetHostBufferRelease([this](int value) {
+    voxels_.reset();
+    if (const PlannerReleaseCallback release = RegisteredReleaseCallback()) release(value);
+  });
   // Cropping the volume moves the implants along, so they keep their place in the anatomy.
   rawData_->SetImplantShiftHandler([this](const double shift[3]) {
     if (tItem3DCollection) tItem3DCollection->ShiftImplants(shift);

@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QTextCodec>
 #include <QTranslator>
+#include <vtkImageData.h>
 
 #include <algorithm>
 #include <cmath>
@@ -137,7 +138,7 @@ TEST_F(PlannerModuleTest, CreateRefusesVolumesItCannotPlanOn) {
   }
 }
 
-TEST_F(PlannerModuleTest, CreateBuildsTheVolumeLogsItsStepsAndReleasesTheHostBuffer) {
+TEST_F(PlannerModuleTest, CreateBuildsTheVolumeOnTheHostBufferAndLogsItsSteps) {
   Host host(8, 6, 3);
   xSetImageCallback(&RecordText);
   xSetSendProjectCallback(&RecordText);
@@ -148,7 +149,6 @@ TEST_F(PlannerModuleTest, CreateBuildsTheVolumeLogsItsStepsAndReleasesTheHostBuf
   EXPECT_EQ(RegisteredSendProjectCallback(), nullptr);
   EXPECT_EQ(RegisteredHostContext(), nullptr);
   EXPECT_EQ(RegisteredReleaseCallback(), &CountRelease);
-  EXPECT_EQ(g_releases, 1);
   ASSERT_NE(frmmainform, nullptr);
   TRawData* raw = frmmainform->RawData();
   ASSERT_NE(raw, nullptr);
@@ -157,10 +157,13 @@ TEST_F(PlannerModuleTest, CreateBuildsTheVolumeLogsItsStepsAndReleasesTheHostBuf
   EXPECT_EQ(PlannerLoadMode, 0);
   EXPECT_EQ(dataFolder, AppDataFolder());
   EXPECT_EQ(ApplicationFolder(), AppDataFolder());
-  const std::vector<short> sent = host.voxels;
-  std::fill(host.voxels.begin(), host.voxels.end(), short(0));  // the host frees its buffer
-  ASSERT_EQ(raw->GetVoxelCount(), int(sent.size()));
-  EXPECT_TRUE(std::equal(sent.begin(), sent.end(), raw->GetVoxelBuffer()));
+  // One volume in memory: the planner works on the host's buffer (no copy, so the host is not
+  // told to release it) and its image wraps that buffer too.
+  EXPECT_EQ(raw->GetVoxelBuffer(), host.voxels.data());
+  EXPECT_EQ(raw->GetBufferState(), TRawData::kHostBuffer);
+  EXPECT_EQ(raw->GetImageData()->GetScalarPointer(), static_cast<void*>(host.voxels.data()));
+  EXPECT_EQ(g_releases, 0);
+  ASSERT_EQ(raw->GetVoxelCount(), int(host.voxels.size()));
   EXPECT_DOUBLE_EQ(raw->GetSpacing()[2], 2.0);
   // The sphere probe is the 3D collection's item from the start.
   EXPECT_NE(frmmainform->GetItem3DCollection()->FindItemOfKind(_SPHERE_INDICATOR, 0), nullptr);
@@ -194,16 +197,36 @@ TEST_F(PlannerModuleTest, EdgeShapesOfTheHostVolume) {
   EXPECT_FALSE(PlannerLog().contains("direction:"));
   delete frmmainform;
 
-  // A missing slice is filled in a larger copy of the volume's own: without a release callback
-  // the planner's copy is still let go (state 3).
-  Host gapped(4, 4, 3);
-  gapped.positions[8] = 6.0;
-  gapped.release = nullptr;
-  g_releases = 0;
-  ASSERT_EQ(gapped.Create(), 1);
-  ASSERT_NE(xRawDataGlobal, nullptr);
-  EXPECT_EQ(xRawDataGlobal->GetBufferState(), TRawData::kOwnBuffer);
-  EXPECT_EQ(g_releases, 0);
+  // A missing slice is filled in a larger copy of the volume's own: the host is told at once
+  // that its buffer may go, and without a release callback the state still becomes 3.
+  for (const bool withRelease : {true, false}) {
+    SCOPED_TRACE(withRelease ? "with release" : "without release");
+    Host gapped(4, 4, 3);
+    gapped.positions[8] = 6.0;
+    if (!withRelease) gapped.release = nullptr;
+    g_releases = 0;
+    ASSERT_EQ(gapped.Create(), 1);
+    ASSERT_NE(xRawDataGlobal, nullptr);
+    EXPECT_EQ(xRawDataGlobal->GetBufferState(), TRawData::kOwnBuffer);
+    EXPECT_NE(xRawDataGlobal->GetVoxelBuffer(), gapped.voxels.data());
+    EXPECT_EQ(g_releases, withRelease ? 1 : 0);
+    delete frmmainform;
+  }
+}
+
+TEST_F(PlannerModuleTest, CroppingMovesTheVolumeOffTheHostBufferAndTellsTheHostOnce) {
+  Host host(8, 6, 4);
+  ASSERT_EQ(host.Create(), 1);
+  TRawData* raw = frmmainform->RawData();
+  ASSERT_EQ(raw->GetBufferState(), TRawData::kHostBuffer);
+  ASSERT_EQ(g_releases, 0);
+  const int lower[3] = {1, 1, 1}, upper[3] = {7, 5, 4};
+  ASSERT_EQ(raw->TrimToBox(lower, upper), 1);
+  EXPECT_EQ(raw->GetBufferState(), TRawData::kOwnBuffer);
+  EXPECT_NE(raw->GetVoxelBuffer(), host.voxels.data());
+  EXPECT_EQ(g_releases, 1);
+  // The voxels inside the box came along (the box's faces take the lowest value).
+  EXPECT_EQ(raw->GetVoxel(2, 2, 1), host.voxels[size_t(3 + 3 * 8 + 2 * 8 * 6)]);
 }
 
 TEST_F(PlannerModuleTest, OneVoxelMeansNoVolumeAndTheBufferIsTheObjectPath) {
