@@ -1,0 +1,28 @@
+#include "xViewProps.h"
+
+#include "xRenderProperty.h"
+#include "xViewWidget.h"
+
+#include <vtkProp.h>
+
+#include <algorithm>
+
+xViewProps::xViewProps(vtkProp* shown) : prop(shown) {}
+
+xViewProps::~xViewProps() {
+  for (xViewWidget* view : views) view->RemoveProp(prop);
+}
+
+void xViewProps::OnViewEvent(xViewWidget* view, int code) {
+  if (!view || view->GetKind() != 0) return;
+  const auto it = std::find(views.begin(), views.end(), view);
+  if (code == xRenderProperty::kViewShown || code == xRenderProperty::kViewUpdated) {
+    if (it == views.end()) {
+      view->AddProp(prop, 0);
+      views.push_back(view);
+    }
+  } else if (it != views.end()) {
+    if (code == xRenderProperty::kViewHidden) view->RemoveProp(prop);
+    views.erase(it);
+  }
+}
