@@ -201,7 +201,7 @@ void WriteBinaryStl(vtkPolyData* mesh, QByteArray& bytes) {
   std::memset(data, ' ', kHeaderSize);
   std::memcpy(data, kHeaderText, sizeof(kHeaderText) - 1);
   const auto count = static_cast<std::uint32_t>(triangles);
-  std::memcpy(data + kHeaderSize, &count, 4);
+  for (int i = 0; i < 4; ++i) data[kHeaderSize + i] = static_cast<char>((count >> (8 * i)) & 0xffu);
   char* record = data + kFirstRecord;
 
   vtkPoints* points = mesh->GetPoints();
