@@ -8,6 +8,8 @@ class xReconstruction : public xUndo {
  public:
   explicit xReconstruction(int kind = 0) : kind(kind) {}
   int GetKind() const { return kind; }
+  // For reconstructions read back from a project (made empty, then filled).
+  void SetKind(int value) { kind = value; }
 
  private:
   int kind;

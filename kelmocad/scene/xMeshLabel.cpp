@@ -1,5 +1,9 @@
 #include "xMeshLabel.h"
 
+#include "xLoadProject.h"
+#include "xObjectFields.h"
+#include "xProjectElements.h"
+
 #include <vtkPolyData.h>
 
 #include <utility>
@@ -17,3 +21,22 @@ xMeshLabel::xMeshLabel(QString name, int kind, int id, vtkPolyData* source, bool
 xMeshLabel::xMeshLabel() : mesh(vtkSmartPointer<vtkPolyData>::New()) {}
 
 xMeshLabel::~xMeshLabel() = default;
+
+QDomElement xMeshLabel::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
+  QDomElement element = doc.createElement(QStringLiteral("MeshLabel"));
+  parent.appendChild(element);
+  WriteObjectFields(doc, element, *this);
+  WritePolyDataElement(doc, element, QStringLiteral("Mesh"), mesh, project);
+  return element;
+}
+
+bool xMeshLabel::ReadData(const QDomElement& element, xLoadProject* project) {
+  bool ok = true;
+  if (ReadObjectField(element, *this, ok)) return ok;
+  if (element.tagName() == QLatin1String("Mesh")) {
+    auto read = vtkSmartPointer<vtkPolyData>::New();
+    if (!project || !project->ReadPolyDataAt(element, read)) return false;
+    mesh = read;
+  }
+  return true;
+}
