@@ -175,47 +175,61 @@ bool xLoadProject::ReadPointsRecord(std::int64_t offset, vtkPoints* points) cons
   return true;
 }
 
-bool xLoadProject::ReadImageRecord(std::int64_t offset, vtkImageData* volume) const {
+bool xLoadProject::ViewImageRecord(std::int64_t offset, ImageRecord& record) const {
   Cursor cursor(dataBytes, offset);
-  if (!volume || !cursor.Inside()) return false;
-  double origin[3], spacing[3];
-  std::int32_t dims[3], type = 0, width = 0, components = 0, points = 0;
-  if (!cursor.TakeBytes(origin, sizeof(origin)) || !cursor.TakeBytes(spacing, sizeof(spacing)) ||
-      !cursor.TakeBytes(dims, sizeof(dims)) || !cursor.Take(type) || !cursor.Take(width) ||
-      !cursor.Take(components) || !cursor.Take(points))
+  if (!cursor.Inside()) return false;
+  if (!cursor.TakeBytes(record.origin, sizeof(record.origin)) ||
+      !cursor.TakeBytes(record.spacing, sizeof(record.spacing)) || !cursor.TakeBytes(record.dims, sizeof(record.dims)) ||
+      !cursor.Take(record.type) || !cursor.Take(record.width) || !cursor.Take(record.components) ||
+      !cursor.Take(record.points))
     return false;
-  if (dims[0] < 0 || dims[1] < 0 || dims[2] < 0) return false;
-  const bool withScalars = points >= 1 && components >= 1 && width >= 1;
-  vtkSmartPointer<vtkDataArray> scalars;
-  if (withScalars) {
-    const std::int64_t expected = static_cast<std::int64_t>(dims[0]) * dims[1] * dims[2];
-    if (points != expected || !IsScalarType(type)) return false;
-    scalars = vtk::TakeSmartPointer(vtkDataArray::CreateDataArray(type));
-    if (!scalars || scalars->GetDataTypeSize() != width) return false;
-    if (!cursor.Holds(static_cast<std::int64_t>(points) * components, width)) return false;
+  if (record.dims[0] < 0 || record.dims[1] < 0 || record.dims[2] < 0) return false;
+  record.scalars = nullptr;
+  record.scalarBytes = 0;
+  if (record.points >= 1 && record.components >= 1 && record.width >= 1) {
+    const std::int64_t expected = static_cast<std::int64_t>(record.dims[0]) * record.dims[1] * record.dims[2];
+    if (record.points != expected || !IsScalarType(record.type)) return false;
+    if (vtk::TakeSmartPointer(vtkDataArray::CreateDataArray(record.type))->GetDataTypeSize() != record.width)
+      return false;
+    if (!cursor.Holds(static_cast<std::int64_t>(record.points) * record.components, record.width)) return false;
+    record.scalars = dataBytes.constData() + offset + 76;
+    record.scalarBytes = static_cast<std::int64_t>(record.points) * record.components * record.width;
   }
-  volume->SetDimensions(dims);
-  volume->SetSpacing(spacing);
-  volume->SetOrigin(origin);
-  if (withScalars) {
-    volume->AllocateScalars(type, components);
+  return true;
+}
+
+bool xLoadProject::ReadImageRecord(std::int64_t offset, vtkImageData* volume) const {
+  ImageRecord record;
+  if (!volume || !ViewImageRecord(offset, record)) return false;
+  volume->SetDimensions(record.dims);
+  volume->SetSpacing(record.spacing);
+  volume->SetOrigin(record.origin);
+  if (record.scalars) {
+    volume->AllocateScalars(record.type, record.components);
     vtkDataArray* allocated = volume->GetPointData()->GetScalars();
-    const std::int64_t bytes = static_cast<std::int64_t>(points) * components * width;
-    if (!allocated || allocated->GetNumberOfValues() * allocated->GetDataTypeSize() != bytes) return false;
-    cursor.TakeBytes(allocated->GetVoidPointer(0), bytes);
+    if (!allocated || allocated->GetNumberOfValues() * allocated->GetDataTypeSize() != record.scalarBytes)
+      return false;
+    std::memcpy(allocated->GetVoidPointer(0), record.scalars, static_cast<size_t>(record.scalarBytes));
     allocated->Modified();
   }
   return true;
 }
 
-bool xLoadProject::ReadBytesRecord(std::int64_t offset, QByteArray& bytes) const {
+bool xLoadProject::ViewBytesRecord(std::int64_t offset, const char*& bytes, std::int64_t& length) const {
   Cursor cursor(dataBytes, offset);
   if (!cursor.Inside()) return false;
+  std::int64_t count = 0;
+  if (!cursor.Take(count) || !cursor.Holds(count, 1)) return false;
+  bytes = dataBytes.constData() + offset + 8;
+  length = count;
+  return true;
+}
+
+bool xLoadProject::ReadBytesRecord(std::int64_t offset, QByteArray& bytes) const {
+  const char* data = nullptr;
   std::int64_t length = 0;
-  if (!cursor.Take(length) || !cursor.Holds(length, 1) || length > std::numeric_limits<int>::max()) return false;
-  QByteArray read(static_cast<int>(length), Qt::Uninitialized);
-  cursor.TakeBytes(read.data(), length);
-  bytes = std::move(read);
+  if (!ViewBytesRecord(offset, data, length) || length > std::numeric_limits<int>::max()) return false;
+  bytes = QByteArray(data, static_cast<int>(length));
   return true;
 }
 

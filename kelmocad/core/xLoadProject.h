@@ -44,6 +44,18 @@ class xLoadProject : public xLoadSaveProject {
   // The caller's bytes of a byte record (PNG pictures among them).
   bool ReadBytesRecord(std::int64_t offset, QByteArray& bytes) const;
 
+  // A volume record as it lies in the data, checked as ReadImageRecord checks it; `scalars`
+  // points into the data (null without scalars) and is valid while this project lives.
+  struct ImageRecord {
+    double origin[3], spacing[3];
+    std::int32_t dims[3], type, width, components, points;
+    const char* scalars;
+    std::int64_t scalarBytes;
+  };
+  bool ViewImageRecord(std::int64_t offset, ImageRecord& record) const;
+  // The bytes of a byte record where they lie in the data.
+  bool ViewBytesRecord(std::int64_t offset, const char*& bytes, std::int64_t& length) const;
+
   // The record whose offset the element holds (a one-value int64 array).
   bool ReadPolyDataAt(const QDomElement& element, vtkPolyData* mesh) const;
   bool ReadLinesAt(const QDomElement& element, vtkPolyData* mesh) const;

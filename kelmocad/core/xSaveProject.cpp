@@ -10,33 +10,37 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
-#include <vtkSmartPointer.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 // The files a save writes before they replace the pair.
 QString Pending(const QString& path) { return path + QStringLiteral(".saving"); }
 
-bool WriteWhole(const QString& path, const std::vector<const QByteArray*>& parts) {
+// Writes the pieces one after the other; false (and no file left) when any could not be
+// written whole.
+template <typename Pieces>
+bool WriteWhole(const QString& path, const Pieces& pieces) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  for (const QByteArray* part : parts)
-    if (file.write(*part) != part->size()) {
-      file.close();
-      QFile::remove(path);
-      return false;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return false;
+  bool ok = true;
+  for (const auto& piece : pieces) {
+    const char* data = piece.first;
+    std::int64_t left = piece.second;
+    while (ok && left > 0) {
+      const qint64 written = file.write(data, left);
+      ok = written > 0;
+      data += written;
+      left -= written;
     }
-  if (!file.flush()) {
-    file.close();
-    QFile::remove(path);
-    return false;
+    if (!ok) break;
   }
   file.close();
-  if (file.error() != QFileDevice::NoError) {
+  if (!ok || file.error() != QFileDevice::NoError) {
     QFile::remove(path);
     return false;
   }
@@ -48,14 +52,14 @@ bool ReplaceFile(const QString& from, const QString& to) {
   return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-void Put(char*& out, const void* data, size_t size) {
-  if (size) std::memcpy(out, data, size);
-  out += size;
-}
-
 template <typename T>
 void PutValue(char*& out, T value) {
-  Put(out, &value, sizeof(T));
+  std::memcpy(out, &value, sizeof(T));
+  out += sizeof(T);
+}
+
+QByteArray Int64Bytes(std::int64_t value) {
+  return QByteArray(reinterpret_cast<const char*>(&value), sizeof(value));
 }
 
 // The points as float32 xyz: the raw array when it is float already, a converted copy otherwise.
@@ -90,14 +94,32 @@ bool xSaveProject::Fits(std::int64_t length) {
   return false;
 }
 
-std::int64_t xSaveProject::Append(QByteArray chunk) {
-  const std::int64_t at = offset;
-  offset += chunk.size();
-  chunks.push_back(std::move(chunk));
-  return at;
+void xSaveProject::AddOwned(QByteArray bytes) {
+  offset += bytes.size();
+  Piece piece;
+  piece.owned = std::move(bytes);
+  pieces.push_back(std::move(piece));
+}
+
+void xSaveProject::AddBorrowed(const void* data, std::int64_t size, vtkObjectBase* keep) {
+  if (size <= 0) return;
+  offset += size;
+  Piece piece;
+  piece.data = static_cast<const char*>(data);
+  piece.size = size;
+  piece.keep = keep;
+  pieces.push_back(std::move(piece));
+}
+
+QByteArray xSaveProject::GetData() const {
+  QByteArray data;
+  for (const Piece& piece : pieces)
+    data += piece.data ? QByteArray(piece.data, static_cast<int>(piece.size)) : piece.owned;
+  return data;
 }
 
 std::int64_t xSaveProject::AppendPolyData(vtkPolyData* mesh) {
+  const std::int64_t at = offset;
   const vtkSmartPointer<vtkFloatArray> xyz = FloatPoints(mesh ? mesh->GetPoints() : nullptr);
   const std::int64_t n = xyz->GetNumberOfTuples();
   std::int64_t m = 0;
@@ -111,11 +133,11 @@ std::int64_t xSaveProject::AppendPolyData(vtkPolyData* mesh) {
       if (size >= 3) m += size - 2;
     }
   }
-  if (!Fits(16 + 12 * n + 32 * m)) return offset;
-  QByteArray chunk(static_cast<int>(16 + 12 * n + 32 * m), Qt::Uninitialized);
-  char* out = chunk.data();
-  PutValue<std::int64_t>(out, n);
-  Put(out, n ? xyz->GetPointer(0) : nullptr, static_cast<size_t>(12 * n));
+  if (!Fits(8 + 32 * m)) return at;
+  AddOwned(Int64Bytes(n));
+  AddBorrowed(n ? xyz->GetPointer(0) : nullptr, 12 * n, xyz);
+  QByteArray cells(static_cast<int>(8 + 32 * m), Qt::Uninitialized);
+  char* out = cells.data();
   PutValue<std::int64_t>(out, m);
   if (polys) {
     auto it = vtk::TakeSmartPointer(polys->NewIterator());
@@ -123,24 +145,27 @@ std::int64_t xSaveProject::AppendPolyData(vtkPolyData* mesh) {
       it->GetCurrentCell(size, ids);
       for (vtkIdType k = 2; k < size; ++k) {
         const std::int64_t triangle[4] = {3, ids[0], ids[k - 1], ids[k]};
-        Put(out, triangle, sizeof(triangle));
+        std::memcpy(out, triangle, sizeof(triangle));
+        out += sizeof(triangle);
       }
     }
   }
-  return Append(std::move(chunk));
+  AddOwned(std::move(cells));
+  return at;
 }
 
 std::int64_t xSaveProject::AppendLines(vtkPolyData* mesh) {
+  const std::int64_t at = offset;
   const vtkSmartPointer<vtkFloatArray> xyz = FloatPoints(mesh ? mesh->GetPoints() : nullptr);
   const std::int64_t n = xyz->GetNumberOfTuples();
   vtkCellArray* lines = mesh ? mesh->GetLines() : nullptr;
   const std::int64_t m = lines ? lines->GetNumberOfCells() : 0;
   const std::int64_t idCount = lines ? lines->GetNumberOfConnectivityIds() : 0;
-  if (!Fits(16 + 12 * n + 8 * m + 8 * idCount)) return offset;
-  QByteArray chunk(static_cast<int>(16 + 12 * n + 8 * m + 8 * idCount), Qt::Uninitialized);
-  char* out = chunk.data();
-  PutValue<std::int64_t>(out, n);
-  Put(out, n ? xyz->GetPointer(0) : nullptr, static_cast<size_t>(12 * n));
+  if (!Fits(8 + 8 * m + 8 * idCount)) return at;
+  AddOwned(Int64Bytes(n));
+  AddBorrowed(n ? xyz->GetPointer(0) : nullptr, 12 * n, xyz);
+  QByteArray cells(static_cast<int>(8 + 8 * m + 8 * idCount), Qt::Uninitialized);
+  char* out = cells.data();
   PutValue<std::int64_t>(out, m);
   if (lines) {
     vtkIdType size = 0;
@@ -152,21 +177,21 @@ std::int64_t xSaveProject::AppendLines(vtkPolyData* mesh) {
       for (vtkIdType k = 0; k < size; ++k) PutValue<std::int64_t>(out, ids[k]);
     }
   }
-  return Append(std::move(chunk));
+  AddOwned(std::move(cells));
+  return at;
 }
 
 std::int64_t xSaveProject::AppendPoints(vtkPoints* points) {
+  const std::int64_t at = offset;
   const vtkSmartPointer<vtkFloatArray> xyz = FloatPoints(points);
   const std::int64_t n = xyz->GetNumberOfTuples();
-  if (!Fits(8 + 12 * n)) return offset;
-  QByteArray chunk(static_cast<int>(8 + 12 * n), Qt::Uninitialized);
-  char* out = chunk.data();
-  PutValue<std::int64_t>(out, n);
-  Put(out, n ? xyz->GetPointer(0) : nullptr, static_cast<size_t>(12 * n));
-  return Append(std::move(chunk));
+  AddOwned(Int64Bytes(n));
+  AddBorrowed(n ? xyz->GetPointer(0) : nullptr, 12 * n, xyz);
+  return at;
 }
 
 std::int64_t xSaveProject::AppendImage(vtkImageData* volume) {
+  const std::int64_t at = offset;
   double origin[3] = {0, 0, 0}, spacing[3] = {1, 1, 1};
   int dims[3] = {0, 0, 0};
   vtkDataArray* scalars = nullptr;
@@ -179,42 +204,54 @@ std::int64_t xSaveProject::AppendImage(vtkImageData* volume) {
   const std::int32_t type = scalars ? scalars->GetDataType() : 0;
   const std::int32_t width = scalars ? scalars->GetDataTypeSize() : 0;
   const std::int32_t components = scalars ? scalars->GetNumberOfComponents() : 0;
-  const std::int32_t points = scalars ? static_cast<std::int32_t>(scalars->GetNumberOfTuples()) : 0;
-  const std::int64_t bytes = static_cast<std::int64_t>(points) * components * width;
-  if (!Fits(76 + bytes)) return offset;
-  QByteArray chunk(static_cast<int>(76 + bytes), Qt::Uninitialized);
-  char* out = chunk.data();
-  Put(out, origin, sizeof(origin));
-  Put(out, spacing, sizeof(spacing));
-  Put(out, dims, sizeof(dims));
+  const std::int64_t tuples = scalars ? scalars->GetNumberOfTuples() : 0;
+  if (tuples > INT_MAX) {
+    tooLarge = true;
+    return at;
+  }
+  const auto points = static_cast<std::int32_t>(tuples);
+  char header[76];
+  char* out = header;
+  for (const double v : origin) PutValue(out, v);
+  for (const double v : spacing) PutValue(out, v);
+  for (const int v : dims) PutValue<std::int32_t>(out, v);
   PutValue(out, type);
   PutValue(out, width);
   PutValue(out, components);
   PutValue(out, points);
-  Put(out, bytes ? scalars->GetVoidPointer(0) : nullptr, static_cast<size_t>(bytes));
-  return Append(std::move(chunk));
+  AddOwned(QByteArray(header, sizeof(header)));
+  const std::int64_t bytes = static_cast<std::int64_t>(points) * components * width;
+  AddBorrowed(bytes ? scalars->GetVoidPointer(0) : nullptr, bytes, scalars);
+  return at;
 }
 
 std::int64_t xSaveProject::AppendBytes(const void* data, int length) {
+  const std::int64_t at = offset;
   if (length < 0) length = 0;
-  if (!Fits(8 + static_cast<std::int64_t>(length))) return offset;
-  QByteArray chunk(8 + length, Qt::Uninitialized);
-  char* out = chunk.data();
-  PutValue<std::int64_t>(out, length);
-  Put(out, length ? data : nullptr, static_cast<size_t>(length));
-  return Append(std::move(chunk));
+  AddOwned(Int64Bytes(length) + QByteArray(static_cast<const char*>(data), length));
+  return at;
+}
+
+std::int64_t xSaveProject::AppendBorrowedBytes(const void* data, std::int64_t length) {
+  const std::int64_t at = offset;
+  if (length < 0) length = 0;
+  AddOwned(Int64Bytes(length));
+  AddBorrowed(data, length, nullptr);
+  return at;
 }
 
 bool xSaveProject::WriteProjectFile(const QByteArray& xml) {
-  projectWritten = WriteWhole(Pending(ProjectFilePath()), {&xml});
+  const std::pair<const char*, std::int64_t> whole[] = {{xml.constData(), xml.size()}};
+  projectWritten = WriteWhole(Pending(ProjectFilePath()), whole);
   return projectWritten;
 }
 
 bool xSaveProject::WriteDataFile() {
   if (tooLarge) return false;
-  std::vector<const QByteArray*> parts;
-  parts.reserve(chunks.size());
-  for (const QByteArray& chunk : chunks) parts.push_back(&chunk);
+  std::vector<std::pair<const char*, std::int64_t>> parts;
+  parts.reserve(pieces.size());
+  for (const Piece& piece : pieces)
+    parts.emplace_back(piece.data ? piece.data : piece.owned.constData(), piece.data ? piece.size : piece.owned.size());
   dataWritten = WriteWhole(Pending(DataFilePath()), parts);
   return dataWritten;
 }

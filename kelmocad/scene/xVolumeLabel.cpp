@@ -5,13 +5,11 @@
 #include "xProjectElements.h"
 #include "xSaveProject.h"
 
-#include <vtkDataArray.h>
 #include <vtkFloatArray.h>
 #include <vtkImageData.h>
 #include <vtkPointData.h>
 #include <vtkSmartPointer.h>
 
-#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -73,10 +71,8 @@ QDomElement xVolumeLabel::WriteData(QDomDocument& doc, QDomElement& parent, xSav
   }
   const std::int64_t at = project->AppendImage(volume);
   xSerialize::WriteArray64(doc, element, QStringLiteral("Volume"), &at, 1);
-  if (mask.size() <= static_cast<size_t>(INT_MAX - 8)) {
-    const std::int64_t maskAt = project->AppendBytes(mask.data(), static_cast<int>(mask.size()));
-    xSerialize::WriteArray64(doc, element, QStringLiteral("Mask"), &maskAt, 1);
-  }
+  const std::int64_t maskAt = project->AppendBorrowedBytes(mask.data(), static_cast<std::int64_t>(mask.size()));
+  xSerialize::WriteArray64(doc, element, QStringLiteral("Mask"), &maskAt, 1);
   return element;
 }
 
@@ -106,25 +102,26 @@ bool xVolumeLabel::ReadData(const QDomElement& element, xLoadProject* project) {
   }
   if (tag == QLatin1String("Transform")) return xSerialize::ReadValues(element, transform.data(), 16, 8);
   if (tag == QLatin1String("Volume")) {
-    auto volume = vtkSmartPointer<vtkImageData>::New();
-    if (!project || !project->ReadImageAt(element, volume)) return false;
-    int readDims[3];
-    volume->GetDimensions(readDims);
-    vtkDataArray* scalars = volume->GetPointData()->GetScalars();
-    if (!scalars) return readDims[0] * readDims[1] * readDims[2] == 0;  // a label without a grid
-    if (scalars->GetDataType() != VTK_FLOAT || scalars->GetNumberOfComponents() != 1) return false;
-    if (!SetGrid(readDims, volume->GetSpacing(), volume->GetOrigin())) return false;
-    if (static_cast<size_t>(scalars->GetNumberOfTuples()) != voxels.size()) return false;
-    std::memcpy(voxels.data(), scalars->GetVoidPointer(0), voxels.size() * sizeof(float));
+    // Straight from the data into the voxels, without an image in between.
+    std::int64_t offset = 0;
+    xLoadProject::ImageRecord record;
+    if (!project || !xLoadProject::ReadOffset(element, offset) || !project->ViewImageRecord(offset, record))
+      return false;
+    if (!record.scalars) return static_cast<std::int64_t>(record.dims[0]) * record.dims[1] * record.dims[2] == 0;
+    if (record.type != VTK_FLOAT || record.components != 1) return false;
+    if (!SetGrid(record.dims, record.spacing, record.origin)) return false;
+    if (static_cast<size_t>(record.scalarBytes) != voxels.size() * sizeof(float)) return false;
+    std::memcpy(voxels.data(), record.scalars, voxels.size() * sizeof(float));
     return true;
   }
   if (tag == QLatin1String("Mask")) {
     std::int64_t offset = 0;
-    QByteArray bytes;
-    if (!project || !xLoadProject::ReadOffset(element, offset) || !project->ReadBytesRecord(offset, bytes))
+    const char* bytes = nullptr;
+    std::int64_t length = 0;
+    if (!project || !xLoadProject::ReadOffset(element, offset) || !project->ViewBytesRecord(offset, bytes, length))
       return false;
-    if (static_cast<size_t>(bytes.size()) != mask.size()) return false;
-    if (!bytes.isEmpty()) std::memcpy(mask.data(), bytes.constData(), mask.size());
+    if (static_cast<size_t>(length) != mask.size()) return false;
+    if (length > 0) std::memcpy(mask.data(), bytes, mask.size());
     return true;
   }
   return true;

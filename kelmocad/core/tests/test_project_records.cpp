@@ -41,9 +41,7 @@ vtkNew<vtkPolyData> Square(bool doublePoints = false) {
 
 xLoadProject Loaded(const xSaveProject& saved) {
   xLoadProject load("/nowhere", "p", 3);
-  QByteArray data;
-  for (const QByteArray& chunk : saved.GetChunks()) data += chunk;
-  load.SetDataBytes(data);
+  load.SetDataBytes(saved.GetData());
   return load;
 }
 
@@ -137,8 +135,7 @@ QByteArray Patched(QByteArray data, int at, std::int64_t value) {
 TEST(ProjectRecords, RecordsThatRunPastTheDataAreRefused) {
   xSaveProject save("/nowhere", "p", 3);
   save.AppendPolyData(Square());
-  QByteArray data;
-  for (const QByteArray& chunk : save.GetChunks()) data += chunk;
+  const QByteArray data = save.GetData();
   const int m = 16 + 12 * 4 - 8;  // the triangle count
   const struct {
     const char* name;
@@ -178,7 +175,7 @@ TEST(ProjectRecords, RecordsThatRunPastTheDataAreRefused) {
   volume->AllocateScalars(VTK_FLOAT, 1);
   xSaveProject image("/nowhere", "p", 3);
   image.AppendImage(volume);
-  QByteArray bytes = image.GetChunks()[0];
+  QByteArray bytes = image.GetData();
   QByteArray wrongCount = bytes;
   const std::int32_t huge = 1 << 30;
   std::memcpy(wrongCount.data() + 72, &huge, 4);
