@@ -8,6 +8,9 @@
 
 bool RunWithProgressDialog(std::unique_ptr<xProgress>& job, const QString& text, bool showCancel, bool busy,
                            bool* failed) {
+  if (failed) *failed = false;
+  // Without a job the dialog would wait for a finish that never comes.
+  if (!job) return false;
   QWidget* parent = GetDocument() ? GetDocument()->GetParentWidget() : nullptr;
   xViewLayout* layout = GetViewLayout();
   if (layout) layout->SetViewsUpdatesEnabled(false);
