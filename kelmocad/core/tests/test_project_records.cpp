@@ -7,7 +7,9 @@
 #include "xSaveProject.h"
 #include "xSerialize.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <vtkCellArray.h>
 #include <vtkDoubleArray.h>
@@ -312,6 +314,26 @@ TEST(ProjectElements, PicturesAndTheFilePair) {
   QString name = "a<b>c:d\"e|f?g!h*i\\j/k l";
   SanitizeFileName(name);
   EXPECT_EQ(name, QString("a_b_c_d_e_f_g_h_i_j_k l"));
+}
+
+TEST(ProjectElements, RenamingAndRemovingThePairGoOnAfterAFirstFailure) {
+  QTemporaryDir folder;
+  const xSaveProject entry(folder.path() + "/", "Bar 1", 8);  // a trailing separator is dropped
+  EXPECT_EQ(entry.ProjectFilePath(), folder.path() + "/Bar 1.cspr");
+  QFile project(entry.ProjectFilePath());
+  ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+  project.close();
+  // No data file: the rename reports the failure but still moves the project file.
+  EXPECT_FALSE(entry.RenameFiles("Bar 2"));
+  EXPECT_TRUE(QFile::exists(folder.filePath("Bar 2.cspr")));
+  const xSaveProject renamed(folder.path(), "Bar 2", 8);
+  EXPECT_FALSE(renamed.RemoveFiles());
+  EXPECT_FALSE(QFile::exists(folder.filePath("Bar 2.cspr")));
+  for (const QString& path : {renamed.DataFilePath(), renamed.ProjectFilePath()}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  EXPECT_TRUE(renamed.RemoveFiles());
 }
 
 }  // namespace
