@@ -7,8 +7,9 @@
 // triangle gets (0, 0, 0).  Polygons with more than three corners are fanned and strips split, so
 // any surface mesh is accepted; vertices and lines are not written.
 //
-// The bytes are gathered in memory and land through a save file that is renamed over the target
-// only when everything was written: a failed write leaves an existing file as it was.
+// The bytes are encoded by WriteBinaryStl (xStlFiles.h) and land through a save file that is
+// renamed over the target only when everything was written: a failed write leaves an existing
+// file as it was.
 //
 // @warning GUI thread only (the warning box).
 

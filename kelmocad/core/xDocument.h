@@ -111,6 +111,17 @@ class xDocument : public xUndo {
   void EmitSetWaitCursor() const;
   void EmitRestoreOverrideCursor() const;
 
+  // ---- project files (xDocumentProject.cpp) ------------------------------------------------------
+  // Saves the document as the project pair of its CAD mode in the folder (made when missing),
+  // behind the busy dialog "Saving Data".  False, the old pair kept, when the folder can not be
+  // made or a file can not be written whole.
+  bool SaveProject(const QString& folder, const QString& name);
+  // Replaces the document by the project pair of the current CAD mode.  False, the document as
+  // it was, when the project file is missing or broken or a record can not be read.
+  bool LoadProject(const QString& folder, const QString& name);
+  // The id NextObjectId hands out next.
+  void SetNextObjectId(int id) { nextObjectId = id; }
+
  private:
   ObjectList objects;
   std::vector<xRenderProperty*> renderProperties;

@@ -29,6 +29,8 @@ class xVisualObject : public xObject, public xUndo, public xRenderProperty, publ
   xVisualObject() = default;
 
   int GetKind() const { return kind; }
+  // For records read back from a project (made empty, then filled).
+  void SetKind(int value) { kind = value; }
   int GetId() const { return id; }
   void SetId(int value) { id = value; }
   const QString& GetName() const { return name; }

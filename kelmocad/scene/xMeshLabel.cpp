@@ -1,5 +1,9 @@
 #include "xMeshLabel.h"
 
+#include "xLoadProject.h"
+#include "xObjectFields.h"
+#include "xProjectElements.h"
+
 #include <vtkPolyData.h>
 
 #include <utility>
@@ -30,3 +34,22 @@ xMeshLabel::xMeshLabel(const xMeshLabel& source, int newId)
 }
 
 std::shared_ptr<xVisualObject> xMeshLabel::Duplicate() const { return std::make_shared<xMeshLabel>(*this, -1); }
+
+QDomElement xMeshLabel::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
+  QDomElement element = doc.createElement(QStringLiteral("MeshLabel"));
+  parent.appendChild(element);
+  WriteObjectFields(doc, element, *this);
+  WritePolyDataElement(doc, element, QStringLiteral("Mesh"), mesh, project);
+  return element;
+}
+
+bool xMeshLabel::ReadData(const QDomElement& element, xLoadProject* project) {
+  bool ok = true;
+  if (ReadObjectField(element, *this, ok)) return ok;
+  if (element.tagName() == QLatin1String("Mesh")) {
+    auto read = vtkSmartPointer<vtkPolyData>::New();
+    if (!project || !project->ReadPolyDataAt(element, read)) return false;
+    mesh = read;
+  }
+  return true;
+}

@@ -1,5 +1,18 @@
 #include "xVolumeLabel.h"
 
+#include "xLoadProject.h"
+#include "xObjectFields.h"
+#include "xProjectElements.h"
+#include "xSaveProject.h"
+
+#include <vtkFloatArray.h>
+#include <vtkImageData.h>
+#include <vtkPointData.h>
+#include <vtkSmartPointer.h>
+
+#include <cstdint>
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -33,4 +46,83 @@ void xVolumeLabel::GetOrigin(double out[3]) const { std::copy(origin, origin + 3
 
 void xVolumeLabel::SetOffset(int which, double value) {
   if (which >= 0 && which < 2 && std::isfinite(value)) offsets[which] = value;
+}
+
+QDomElement xVolumeLabel::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
+  QDomElement element = doc.createElement(QStringLiteral("VolumeLabel"));
+  parent.appendChild(element);
+  WriteObjectFields(doc, element, *this);
+  xSerialize::WriteBytes(doc, element, QStringLiteral("Color"), color.data(), 3);
+  xSerialize::WriteArray64(doc, element, QStringLiteral("Transparency"), &transparency, 1);
+  const std::int32_t invertedValue = inverted ? 1 : 0;
+  xSerialize::WriteArray32(doc, element, QStringLiteral("Inverted"), &invertedValue, 1);
+  xSerialize::WriteArray64(doc, element, QStringLiteral("Offsets"), offsets, 2);
+  xSerialize::WriteArray64(doc, element, QStringLiteral("Transform"), transform.data(), 16);
+
+  // The voxels go out as they lie, through an image that borrows them.
+  auto volume = vtkSmartPointer<vtkImageData>::New();
+  volume->SetDimensions(dims);
+  volume->SetSpacing(spacing);
+  volume->SetOrigin(origin);
+  if (!voxels.empty()) {
+    auto values = vtkSmartPointer<vtkFloatArray>::New();
+    values->SetArray(voxels.data(), static_cast<vtkIdType>(voxels.size()), 1);
+    volume->GetPointData()->SetScalars(values);
+  }
+  const std::int64_t at = project->AppendImage(volume);
+  xSerialize::WriteArray64(doc, element, QStringLiteral("Volume"), &at, 1);
+  const std::int64_t maskAt = project->AppendBorrowedBytes(mask.data(), static_cast<std::int64_t>(mask.size()));
+  xSerialize::WriteArray64(doc, element, QStringLiteral("Mask"), &maskAt, 1);
+  return element;
+}
+
+bool xVolumeLabel::ReadData(const QDomElement& element, xLoadProject* project) {
+  bool ok = true;
+  if (ReadObjectField(element, *this, ok)) return ok;
+  const QString tag = element.tagName();
+  if (tag == QLatin1String("Color")) return xSerialize::ReadValues(element, color.data(), 3, 1);
+  if (tag == QLatin1String("Transparency")) {
+    double value = 0;
+    if (!xSerialize::ReadValues(element, &value, 1, 8)) return false;
+    SetTransparency(value);
+    return true;
+  }
+  if (tag == QLatin1String("Inverted")) {
+    std::int32_t value = 0;
+    if (!xSerialize::ReadValues(element, &value, 1, 4)) return false;
+    inverted = value != 0;
+    return true;
+  }
+  if (tag == QLatin1String("Offsets")) {
+    double values[2];
+    if (!xSerialize::ReadValues(element, values, 2, 8)) return false;
+    SetOffset(0, values[0]);
+    SetOffset(1, values[1]);
+    return true;
+  }
+  if (tag == QLatin1String("Transform")) return xSerialize::ReadValues(element, transform.data(), 16, 8);
+  if (tag == QLatin1String("Volume")) {
+    // Straight from the data into the voxels, without an image in between.
+    std::int64_t offset = 0;
+    xLoadProject::ImageRecord record;
+    if (!project || !xLoadProject::ReadOffset(element, offset) || !project->ViewImageRecord(offset, record))
+      return false;
+    if (!record.scalars) return static_cast<std::int64_t>(record.dims[0]) * record.dims[1] * record.dims[2] == 0;
+    if (record.type != VTK_FLOAT || record.components != 1) return false;
+    if (!SetGrid(record.dims, record.spacing, record.origin)) return false;
+    if (static_cast<size_t>(record.scalarBytes) != voxels.size() * sizeof(float)) return false;
+    std::memcpy(voxels.data(), record.scalars, voxels.size() * sizeof(float));
+    return true;
+  }
+  if (tag == QLatin1String("Mask")) {
+    std::int64_t offset = 0;
+    const char* bytes = nullptr;
+    std::int64_t length = 0;
+    if (!project || !xLoadProject::ReadOffset(element, offset) || !project->ViewBytesRecord(offset, bytes, length))
+      return false;
+    if (static_cast<size_t>(length) != mask.size()) return false;
+    if (length > 0) std::memcpy(mask.data(), bytes, mask.size());
+    return true;
+  }
+  return true;
 }

@@ -9,13 +9,14 @@
 //
 // @warning GUI thread only.
 
+#include "xSerialize.h"
 #include "xVisualObject.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-class xVolumeLabel : public xVisualObject {
+class xVolumeLabel : public xVisualObject, public xSerialize {
   Q_OBJECT
 
  public:
@@ -49,6 +50,13 @@ class xVolumeLabel : public xVisualObject {
   // until set).
   const std::array<double, 16>& GetTransform() const { return transform; }
   void SetTransform(const std::array<double, 16>& matrix) { transform = matrix; }
+
+  // The element "VolumeLabel": "Id", "Kind", "Name", "Visible", "Color", "Transparency",
+  // "Inverted", "Offsets", "Transform", the voxels as a volume record ("Volume") and the mask as
+  // a byte record ("Mask", after the volume).  A grid that is not positive, voxels that are not
+  // one float per point, or a mask of another size fail the label.
+  QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
+  bool ReadData(const QDomElement& element, xLoadProject* project) override;
 
  private:
   std::array<std::uint8_t, 3> color{{255, 255, 255}};

@@ -1,0 +1,73 @@
+#pragma once
+// xLoadProject: one load of a project pair: the whole project file and the whole data file,
+// and the readers of the data file's records by byte offset (the layouts are xSaveProject's).
+//
+// Every record reader answers false when the data is empty, the offset is not inside it, or the
+// record's counts run past the end of the data or point at points it does not hold; the target
+// is then left as it was.
+//
+// @warning GUI thread only.
+
+#include "xLoadSaveProject.h"
+
+#include <QByteArray>
+#include <QDomElement>
+
+#include <cstdint>
+
+class vtkImageData;
+class vtkPoints;
+class vtkPolyData;
+
+class xLoadProject : public xLoadSaveProject {
+ public:
+  using xLoadSaveProject::xLoadSaveProject;
+
+  // Reads the project file whole (false when it cannot be read), then the data file (left empty
+  // when it cannot be read: every record then fails).
+  bool ReadProjectFiles();
+  const QByteArray& GetProjectBytes() const { return projectBytes; }
+  const QByteArray& GetDataBytes() const { return dataBytes; }
+  // For tests and for files read elsewhere.
+  void SetDataBytes(const QByteArray& bytes) { dataBytes = bytes; }
+
+  // The mesh gets new float32 points when N > 0 and a new triangle list when M > 0.
+  bool ReadPolyDataRecord(std::int64_t offset, vtkPolyData* mesh) const;
+  // The same for points and lines (the lines set when there are any ids).
+  bool ReadLinesRecord(std::int64_t offset, vtkPolyData* mesh) const;
+  // N > 0 resizes and fills `points`; N = 0 leaves them.
+  bool ReadPointsRecord(std::int64_t offset, vtkPoints* points) const;
+  // Sets dimensions, spacing and origin; with scalars (points, components and bytes per value
+  // at least 1) allocates them and copies their bytes.  Scalars whose point count is not that of
+  // the dimensions, whose type is unknown or whose bytes run past the data fail the record.
+  bool ReadImageRecord(std::int64_t offset, vtkImageData* volume) const;
+  // The caller's bytes of a byte record (PNG pictures among them).
+  bool ReadBytesRecord(std::int64_t offset, QByteArray& bytes) const;
+
+  // A volume record as it lies in the data, checked as ReadImageRecord checks it; `scalars`
+  // points into the data (null without scalars) and is valid while this project lives.
+  struct ImageRecord {
+    double origin[3], spacing[3];
+    std::int32_t dims[3], type, width, components, points;
+    const char* scalars;
+    std::int64_t scalarBytes;
+  };
+  bool ViewImageRecord(std::int64_t offset, ImageRecord& record) const;
+  // The bytes of a byte record where they lie in the data.
+  bool ViewBytesRecord(std::int64_t offset, const char*& bytes, std::int64_t& length) const;
+
+  // The record whose offset the element holds (a one-value int64 array).
+  bool ReadPolyDataAt(const QDomElement& element, vtkPolyData* mesh) const;
+  bool ReadLinesAt(const QDomElement& element, vtkPolyData* mesh) const;
+  bool ReadPointsAt(const QDomElement& element, vtkPoints* points) const;
+  bool ReadImageAt(const QDomElement& element, vtkImageData* volume) const;
+  // False when the element holds no 8-byte offset.
+  static bool ReadOffset(const QDomElement& element, std::int64_t& offset);
+
+  // Decodes a mesh record at byte 0 of `bytes` (the layout of a mesh record file).
+  static bool DecodePolyData(const QByteArray& bytes, std::int64_t offset, vtkPolyData* mesh);
+
+ private:
+  QByteArray projectBytes;
+  QByteArray dataBytes;
+};

@@ -1,0 +1,56 @@
+#include "xLoadSaveProject.h"
+
+#include <QFile>
+
+xLoadSaveProject::xLoadSaveProject(const QString& folder, const QString& name, std::int32_t kind)
+    : folder(folder), name(name), kind(kind) {
+  while (this->folder.size() > 1 && (this->folder.endsWith('/') || this->folder.endsWith('\\')))
+    this->folder.chop(1);
+}
+
+QString xLoadSaveProject::ProjectExtension(std::int32_t kind) {
+  switch (kind) {
+    case 3: return QStringLiteral(".vnpr");
+    case 4: return QStringLiteral(".bspr");
+    case 5: return QStringLiteral(".tspr");
+    case 7: return QStringLiteral(".mpr");
+    case 8: return QStringLiteral(".cspr");
+    default: return QStringLiteral(".error");
+  }
+}
+
+QString xLoadSaveProject::DataExtension(std::int32_t kind) {
+  switch (kind) {
+    case 3: return QStringLiteral(".vnbd");
+    case 4: return QStringLiteral(".bsbd");
+    case 5: return QStringLiteral(".tsbd");
+    case 7: return QStringLiteral(".mbd");
+    case 8: return QStringLiteral(".csbd");
+    default: return QStringLiteral(".error");
+  }
+}
+
+QString xLoadSaveProject::ProjectFilePath(const QString& otherName) const {
+  return folder + '/' + otherName + ProjectExtension(kind);
+}
+
+QString xLoadSaveProject::DataFilePath(const QString& otherName) const {
+  return folder + '/' + otherName + DataExtension(kind);
+}
+
+bool xLoadSaveProject::RemoveFiles() const {
+  const bool data = QFile::remove(DataFilePath());
+  const bool project = QFile::remove(ProjectFilePath());
+  return data && project;
+}
+
+bool xLoadSaveProject::RenameFiles(const QString& newName) const {
+  const bool data = QFile::rename(DataFilePath(), DataFilePath(newName));
+  const bool project = QFile::rename(ProjectFilePath(), ProjectFilePath(newName));
+  return data && project;
+}
+
+void SanitizeFileName(QString& name) {
+  for (QChar& c : name)
+    if (QStringLiteral("<>:\"|?!*\\/").contains(c)) c = '_';
+}

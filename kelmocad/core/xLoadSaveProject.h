@@ -1,0 +1,42 @@
+#pragma once
+// xLoadSaveProject: a CAD project's file pair in one folder, the XML project file and the data
+// file that holds the binary records the XML refers to by byte offset.  Both are named folder +
+// "/" + name + the extension of the kind (for the CAD document its CAD mode): 3 ".vnpr"/".vnbd",
+// 4 ".bspr"/".bsbd", 5 ".tspr"/".tsbd", 7 ".mpr"/".mbd", 8 (a cross-section library entry)
+// ".cspr"/".csbd", any other ".error" for both.  The base of xSaveProject and xLoadProject.
+
+#include <QString>
+
+#include <cstdint>
+
+class xLoadSaveProject {
+ public:
+  // `folder` is taken without a trailing separator.
+  xLoadSaveProject(const QString& folder, const QString& name, std::int32_t kind);
+  virtual ~xLoadSaveProject() = default;
+
+  const QString& GetFolder() const { return folder; }
+  const QString& GetName() const { return name; }
+  std::int32_t GetKind() const { return kind; }
+
+  QString ProjectFilePath() const { return ProjectFilePath(name); }
+  QString DataFilePath() const { return DataFilePath(name); }
+  QString ProjectFilePath(const QString& otherName) const;
+  QString DataFilePath(const QString& otherName) const;
+  static QString ProjectExtension(std::int32_t kind);
+  static QString DataExtension(std::int32_t kind);
+
+  // Removes the data file, then the project file; true only when both went.
+  bool RemoveFiles() const;
+  // Renames the data file, then the project file, to `newName` in the same folder; true only
+  // when both succeeded.  Neither stops after a first failure.
+  bool RenameFiles(const QString& newName) const;
+
+ private:
+  QString folder;
+  QString name;
+  std::int32_t kind;
+};
+
+// Replaces each of < > : " | ? ! * \ / in `name` by "_" (names of library files).
+void SanitizeFileName(QString& name);

@@ -1,0 +1,5 @@
+#pragma once
+// Registers the scene objects a CAD project holds ("MeshLabel", "VolumeLabel") with the
+// document's reader.  Called where the CAD module starts; calling it again does no harm.
+
+void RegisterSceneProjectRecords();

@@ -1,0 +1,9 @@
+#include "xCADProjectRecords.h"
+
+#include "xReconstructionProjectRecords.h"
+#include "xSceneProjectRecords.h"
+
+void RegisterCADProjectRecords() {
+  RegisterSceneProjectRecords();
+  RegisterReconstructionProjectRecords();
+}
