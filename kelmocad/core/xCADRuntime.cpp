@@ -1,5 +1,8 @@
 #include "xCADRuntime.h"
 
+#include "xDocument.h"
+#include "xViewLayout.h"
+
 namespace {
 
 xDocument* document = nullptr;
@@ -9,6 +12,9 @@ xUndoManager* undoManager = nullptr;
 xCADLog* cadLog = nullptr;
 xClippingPlanes* clippingPlanes = nullptr;
 xViewLayout* viewLayout = nullptr;
+xGpuSupport* gpuSupport = nullptr;
+xTeethLibraries* teethLibraries = nullptr;
+xCrossSectionsDatabase* crossSections = nullptr;
 
 }  // namespace
 
@@ -26,3 +32,15 @@ xClippingPlanes* GetClippingPlanes() { return clippingPlanes; }
 xClippingPlanes** GetClippingPlanesSlot() { return &clippingPlanes; }
 xViewLayout* GetViewLayout() { return viewLayout; }
 xViewLayout** GetViewLayoutSlot() { return &viewLayout; }
+xGpuSupport* GetGpuSupport() { return gpuSupport; }
+xGpuSupport** GetGpuSupportSlot() { return &gpuSupport; }
+xTeethLibraries* GetTeethDatabase() { return teethLibraries; }
+xTeethLibraries** GetTeethDatabaseSlot() { return &teethLibraries; }
+xCrossSectionsDatabase* GetCrossSectionsDatabase() { return crossSections; }
+xCrossSectionsDatabase** GetCrossSectionsDatabaseSlot() { return &crossSections; }
+
+x3DViewWidget* GetDocument3DView() {
+  xDocument* doc = GetDocument();
+  xViewLayout* layout = doc ? doc->GetViewLayout() : nullptr;
+  return layout ? layout->Get3DView() : nullptr;
+}
