@@ -142,8 +142,10 @@ void ArrangeCADView(TArrangePass& pass) {
     SetShown(window3D, false);
     xKelmoCAD& cad = xKelmoCAD::Instance();
     if (cad.IsCreated()) {
-      if (xViewLayout* views = cad.GetViewLayout())
+      if (xViewLayout* views = cad.GetViewLayout()) {
+        views->ShowLayoutViews();
         views->SetViewport(0, 0, pass.centralSize.width(), pass.centralSize.height());
+      }
       cad.LayoutPanels();
     }
   } else {
