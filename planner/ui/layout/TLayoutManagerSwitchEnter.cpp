@@ -95,9 +95,9 @@ bool TLayoutManager::SwitchCADModule(int type) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
   // A switch ends the guide steps' tool as it ends the CAD module's; the new step starts its own.
   if (frmmainform && frmmainform->GetActiveGuideTool() != 0) frmmainform->StartGuideTool(0);
-  const int category = xKelmoCAD::GetModeForLayout(type);
-  if (category == 1 || category == 3) {
-    if (cad.IsCreated() && cad.GetMode() == category) {
+  const int mode = xKelmoCAD::GetModeForLayout(type);
+  if (xKelmoCAD::StartsInLayout(type)) {
+    if (cad.IsCreated() && cad.GetMode() == mode) {
       cad.SetTool(0);
       return true;
     }
