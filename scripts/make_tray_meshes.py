@@ -13,13 +13,8 @@ import math
 import struct
 import sys
 
-
-def normal(a, b, c):
-    u = [b[i] - a[i] for i in range(3)]
-    v = [c[i] - a[i] for i in range(3)]
-    n = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]]
-    length = math.sqrt(sum(x * x for x in n)) or 1.0
-    return [x / length for x in n]
+# The facet normal of the fixation pin's generator (this folder is on the module path).
+from make_fixation_pin import normal
 
 
 def signed_volume(triangles):
