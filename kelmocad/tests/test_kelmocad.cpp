@@ -18,12 +18,16 @@
 #include "xTeethLibraries.h"
 #include "xTrayMeshes.h"
 #include "xUndoManager.h"
+#include "x3DViewWidget.h"
 #include "xVolumeLabel.h"
 
 #include <QApplication>
 #include <QFile>
 
+#include <vtkCamera.h>
+#include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkPolyData.h>
+#include <vtkRenderer.h>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +159,21 @@ TEST_F(KelmoCADModule, StartAndStopInAReconstructionLayout) {
   EXPECT_TRUE(cad.AppendActiveToolParameters(parameters));
   EXPECT_TRUE(parameters.empty());
   EXPECT_FALSE(cad.CanRedo());
+
+  // The window centre: given directly without a rectangle, else the rectangle's centre in the
+  // render window's normalised coordinates.
+  vtkCamera* camera = GetDocument3DView()->GetRenderer()->GetActiveCamera();
+  cad.SetViewWindowCenter(0.25, -0.5, 0, 0, 0, 0);
+  double centre[2];
+  camera->GetWindowCenter(centre);
+  EXPECT_DOUBLE_EQ(centre[0], 0.25);
+  EXPECT_DOUBLE_EQ(centre[1], -0.5);
+  const int* size = GetDocument3DView()->GetRenderWindow()->GetSize();
+  ASSERT_GT(size[0], 3);
+  cad.SetViewWindowCenter(0, 0, 0, 0, size[0] / 2, size[1]);
+  camera->GetWindowCenter(centre);
+  EXPECT_NEAR(centre[0], -2.0 * ((size[0] / 2) / 2.0 / size[0] - 0.5), 1e-12);  // about 0.5
+  EXPECT_NEAR(centre[1], 0.0, 1e-12);
 
   QPointer<TObjectsTreeListWidget> tree = cad.GetObjectsTreePanel();
   cad.StopModule();

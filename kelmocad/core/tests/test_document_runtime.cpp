@@ -14,6 +14,7 @@
 #include "xTeethLibraries.h"
 #include "xUndoManager.h"
 #include "xViewLayout.h"
+#include "x3DViewWidget.h"
 #include "xVisualObject.h"
 
 #include <QFile>
@@ -156,6 +157,9 @@ TEST(DocumentRuntime, CreateTwiceThenDestroy) {
       EXPECT_NE(slot, nullptr);
     EXPECT_EQ(document.GetActiveJaw(), 0);
     EXPECT_EQ(installs, 1);
+    // The plane set, made before the views, cuts in the 3D view's main renderer.
+    ASSERT_NE(first->Get3DView(), nullptr);
+    EXPECT_EQ(GetClippingPlanes()->GetRenderer(), first->Get3DView()->GetRenderer());
     EXPECT_EQ(document.NextObjectId(), 1);
     // The document hears the input mode's tool and layout sources and the objects source.
     EXPECT_TRUE(GetInputMode()->xToolChangeEventSource::HasListener(&document));
