@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 
 #include <vtkCamera.h>
 #include <vtkGenericOpenGLRenderWindow.h>
@@ -218,7 +219,8 @@ TEST_F(KelmoCADModule, StopRestoresTheCursor) {
 }
 
 // The settings callbacks read and write "<section>_<key>" in the group of the current mode; a
-// missing entry is first written from the tool defaults (or the caller's default).
+// missing entry is first written from the tool defaults (or the caller's default).  The ask
+// callback is a Yes/No question through the message sink.
 TEST_F(KelmoCADModule, SettingsCallbacksUseTheModeGroup) {
   xDocument* document = xKelmoCAD::Instance().GetDocument();
   const int oldMode = document->GetMode();
@@ -242,6 +244,17 @@ TEST_F(KelmoCADModule, SettingsCallbacksUseTheModeGroup) {
   EXPECT_FLOAT_EQ(document->defaultFloat("Mesh_Fill", "Name", 2.0f), 0.0f);
   document->writeString("Mesh_Fill", "Label", "x");
   EXPECT_EQ(document->readString("Mesh_Fill", "Label", "y"), "x");
+
+  // The question box: Yes and No, no default button, the answer handed back.
+  vltest::MessageRecorder messages(QMessageBox::Yes);
+  EXPECT_EQ(document->ask("Replace the crown?", "Crown", true), QMessageBox::Yes);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  const vl::MessageRequest& asked = messages.Messages().front();
+  EXPECT_EQ(asked.kind, vl::MessageKind::Question);
+  EXPECT_EQ(asked.title, "Crown");
+  EXPECT_EQ(asked.text, "Replace the crown?");
+  EXPECT_EQ(asked.buttons, int(QMessageBox::Yes | QMessageBox::No));
+  EXPECT_EQ(asked.defaultButton, 0);
 
   GlobalSettings()->remove(group);
   document->GetToolDefaults().clear();
