@@ -97,4 +97,20 @@ TEST_F(MainFormCADLayout, EnterAndLeaveTheProjectSetup) {
   EXPECT_TRUE(view->isVisible());
 }
 
+// Closing the planner window while the module runs stops it first: the CAD views go before the
+// window that holds them.
+TEST_F(MainFormCADLayout, ClosingThePlannerStopsTheModule) {
+  if (HasFatalFailure()) return;
+  vltest::MessageRecorder messages(QMessageBox::No);
+  frmmainform->tLayoutManager->SetLayoutType(_CAD_PROJECT_SETUP);
+  vltest::Settle();
+  ASSERT_TRUE(xKelmoCAD::Instance().IsCreated());
+  delete frmmainform;
+  frmmainform = nullptr;
+  EXPECT_FALSE(xKelmoCAD::Instance().IsCreated());
+  EXPECT_EQ(module.ends, 1);
+  EXPECT_EQ(GetDocument3DView(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 }  // namespace
