@@ -2,10 +2,8 @@
 
 namespace {
 
-std::unique_ptr<xPropertyTable>& Table() {
-  static std::unique_ptr<xPropertyTable> table;
-  return table;
-}
+// A plain pointer, so that a runtime torn down during static destruction still finds it.
+xPropertyTable* table = nullptr;
 
 }  // namespace
 
@@ -14,15 +12,18 @@ xPropertyTable::xPropertyTable() {
 }
 
 void xPropertyTable::Build() {
-  Table().reset();
-  Table() = std::make_unique<xPropertyTable>();
+  Release();
+  table = new xPropertyTable;
 }
 
-void xPropertyTable::Release() { Table().reset(); }
+void xPropertyTable::Release() {
+  delete table;
+  table = nullptr;
+}
 
 xRangeProperty* xPropertyTable::Find(int id) {
   if (id < 0 || id >= kPropertyCount) return nullptr;
   return properties[size_t(id)].get();
 }
 
-xPropertyTable* GetPropertyTable() { return Table().get(); }
+xPropertyTable* GetPropertyTable() { return table; }
