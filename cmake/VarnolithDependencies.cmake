@@ -11,6 +11,8 @@ list(FILTER vl_qt_test_defines EXCLUDE REGEX "^QT_TESTCASE_BUILDDIR=")
 set_property(TARGET Qt5::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS ${vl_qt_test_defines})
 find_package(DCMTK REQUIRED CONFIG)
 find_package(TBB REQUIRED CONFIG)
+# Only ITK's common module: the CAD runtime sets ITK's global thread counts when it starts.
+find_package(ITK 5.2 REQUIRED COMPONENTS ITKCommon CONFIG)
 find_package(ZLIB REQUIRED)
 # Header-only; CGAL::CGAL brings GMP, MPFR and -frounding-math.  Only the mesh boolean uses it.
 find_package(CGAL 5.5 REQUIRED)

@@ -1,15 +1,76 @@
 #include "xKelmoCAD.h"
 
-#include "TSimpleLogger.h"
+#include "DataFolder.h"
+#include "GlobalSettings.h"
+#include "TCADSectionalViewWidget.h"
+#include "TObjectsTreeListWidget.h"
+#include "x3DViewWidget.h"
+#include "xCADDefaults.h"
+#include "xCADLog.h"
+#include "xDocument.h"
+#include "xInputMode.h"
+#include "xKelmoCADObserver.h"
+#include "xPickWidget.h"
+#include "xToolFactory.h"
+#include "xUndoManager.h"
+#include "xUndoStack.h"
+#include "xWidget.h"
 
-#include <algorithm>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <vtkCamera.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkRenderer.h>
+
+#include <cstdint>
+
+namespace {
+
+void ToBytes(const QColor& colour, std::uint8_t rgb[3]) {
+  rgb[0] = std::uint8_t(colour.red());
+  rgb[1] = std::uint8_t(colour.green());
+  rgb[2] = std::uint8_t(colour.blue());
+}
+
+QByteArray ReadWhole(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The tool library's part of the runtime: the factory and the permanent pick widget.
+void InstallTools(xInputMode& mode) {
+  InstallToolFactory(&mode);
+  mode.SetPickWidget(std::make_unique<xPickWidget>());
+}
+
+}  // namespace
 
 xKelmoCAD& xKelmoCAD::Instance() {
   static xKelmoCAD instance;
   return instance;
 }
 
-int xKelmoCAD::GetToolCategory(int layoutType) {
+xKelmoCAD::xKelmoCAD() : document(std::make_shared<xDocument>(AppDataFolder())) {
+  if (QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (QScreen* screen = app->primaryScreen()) SetCADDevicePixelRatio(double(int(screen->devicePixelRatio())));
+  InstallSettingsCallbacks();
+  if (!SettingExists(QStringLiteral("ImplantLibrary"), QStringLiteral("Path")))
+    WriteSettingString(QStringLiteral("ImplantLibrary"), QStringLiteral("Path"),
+                       QCoreApplication::applicationDirPath() + "/implants_database/");
+}
+
+xKelmoCAD::~xKelmoCAD() {
+  if (IsCreated()) document->Destroy();
+  viewLayout = nullptr;
+  projectFolder.clear();
+  projectName.clear();
+  document.reset();
+}
+
+int xKelmoCAD::GetModeForLayout(int layoutType) {
   switch (layoutType) {
     case 27:
     case 28:
@@ -21,16 +82,157 @@ int xKelmoCAD::GetToolCategory(int layoutType) {
   }
 }
 
-void xKelmoCAD::StartModule(QWidget* parent, QWidget* /*mainWindow*/) {
-  parentWidget = parent;
-  Log("xKelmoCAD::StartModule: the CAD module is not available");
+xViewLayout* xKelmoCAD::StartModule(QWidget* /*parent*/, QWidget* mainWindowWidget, int layoutType) {
+  Log(QStringLiteral("Load Start"));
+  if (viewLayout) return viewLayout;
+
+  const QColor first = ReadSettingColor(QStringLiteral("Volume"), QStringLiteral("Background_Color"), QColor(0, 0, 0));
+  const QColor second =
+      ReadSettingColor(QStringLiteral("Volume"), QStringLiteral("Background_Color_2"), QColor(160, 160, 164));
+  std::uint8_t rgb[3];
+  xCADDefaults* defaults = GetCADDefaults();
+  ToBytes(first, rgb);
+  defaults->SetViewBackground(rgb);
+  ToBytes(second, rgb);
+  defaults->SetViewBackground2(rgb);
+  const std::uint8_t black[3] = {0, 0, 0}, white[3] = {255, 255, 255};
+  defaults->Set2DViewBackground(black);
+  defaults->Set2DViewBackground2(black);
+  defaults->SetProgressColor(black);
+  defaults->SetProgressTextColor(white);
+
+  viewLayout = document->Create(&xKelmoCADObserver::Instance(), 0, InstallTools);
+  mainWindow = mainWindowWidget;
+
+  const QString resources = QCoreApplication::applicationDirPath() + "/../Resources/";
+  xDocument::SetTrayMesh(ReadWhole(resources + "tray_model.stl"), 0);
+  xDocument::SetTrayMesh(ReadWhole(resources + "tray_retention.stl"), 1);
+  Log(QStringLiteral("Load End"));
+
+  document->SetMode(GetModeForLayout(layoutType));
+  const bool reconstruction = layoutType >= 35 && layoutType <= 52;
+  objectsMirrorSuppressed = reconstruction;
+  propertyMirrorSuppressed = reconstruction;
+  if (reconstruction) {
+    if (x3DViewWidget* view = viewLayout->Get3DView()) {
+      objectsTree = new TObjectsTreeListWidget(view);
+      sectionalView = new TCADSectionalViewWidget(view);
+    }
+  }
+  FireCADModulStart();
+  if (xInputMode* input = GetInputMode()) input->xToolChangeEventSource::AddListener(this);
+  return viewLayout;
 }
 
-void xKelmoCAD::StopModule() { created = false; }
+void xKelmoCAD::StopModule() {
+  if (!IsCreated()) return;
+  SetTool(0);
+  FireCADModulEnd();
+  document->Destroy();
+  xKelmoCADObserver::Instance().RestoreAllCursors();
+  viewLayout = nullptr;
+  objectsTree = nullptr;
+  sectionalView = nullptr;
+  // The guide and tray results of a workflow left without export would be taken out of the
+  // planner here; nothing loads them into the CAD document yet, so the flag stays set.
+  guideResultsExported = true;
+}
 
-void xKelmoCAD::Log(const QString& text) const { GlobalLog(text); }
+int xKelmoCAD::GetMode() const { return IsCreated() ? document->GetMode() : 0; }
 
-QWidget* xKelmoCAD::SetTool(int /*toolId*/) { return nullptr; }
+void xKelmoCAD::SetParentWidget(QWidget* parent) { document->SetParentWidget(parent); }
+
+QWidget* xKelmoCAD::GetParentWidget() const { return document->GetParentWidget(); }
+
+void xKelmoCAD::Log(const QString& text) const {
+  if (xCADLog* log = GetCADLog()) log->Write(text.toStdString(), true);
+}
+
+// ---- tools -----------------------------------------------------------------------------------------
+
+bool xKelmoCAD::SetTool(int toolId, xObject** result) {
+  if (result) *result = nullptr;
+  xInputMode* input = IsCreated() ? GetInputMode() : nullptr;
+  return input ? input->SetTool(toolId, nullptr, nullptr) : false;
+}
+
+int xKelmoCAD::GetCurrentToolId() const {
+  xInputMode* input = IsCreated() ? GetInputMode() : nullptr;
+  return input ? input->GetToolId() : 0;
+}
+
+xWidget* xKelmoCAD::GetActiveToolWidget() const {
+  xInputMode* input = IsCreated() ? GetInputMode() : nullptr;
+  return input ? input->GetActiveWidget() : nullptr;
+}
+
+bool xKelmoCAD::AppendActiveToolParameters(xToolParameterList& out) const {
+  if (!IsCreated()) return false;
+  if (xWidget* widget = GetActiveToolWidget())
+    for (const auto& [title, object] : widget->GetParameters())
+      if (auto* params = qobject_cast<xToolParams*>(object)) out.emplace_back(title, params);
+  return true;
+}
+
+bool xKelmoCAD::RemoveToolChangeListener(IxToolChangeEvent* listener) {
+  xInputMode* input = IsCreated() ? GetInputMode() : nullptr;
+  if (!input) return false;
+  input->xToolChangeEventSource::RemoveListener(listener);
+  return true;
+}
+
+void xKelmoCAD::OnToolChanged(IxToolChangeEvent*, int tool, int) {
+  FireCADToolChanged(nullptr, tool);
+  FireCADUndoChanged(nullptr);
+}
+
+void xKelmoCAD::OnToolStateChanged(IxToolChangeEvent*) { FireCADToolStateChanged(nullptr); }
+
+bool xKelmoCAD::SetPropertyRange(int propertyId, double value, double minimum, double maximum, double step) {
+  return xDocument::SetToolPropertyRange(propertyId, float(value), float(minimum), float(maximum), float(step));
+}
+
+// ---- undo ------------------------------------------------------------------------------------------
+
+namespace {
+
+xUndoManager* RunningUndo(bool created) { return created ? GetUndoManager() : nullptr; }
+
+}  // namespace
+
+bool xKelmoCAD::CanUndo() const {
+  xUndoManager* undo = RunningUndo(IsCreated());
+  return undo && undo->CanUndo();
+}
+
+bool xKelmoCAD::CanRedo() const {
+  xUndoManager* undo = RunningUndo(IsCreated());
+  return undo && undo->GetGroupCount() > 0 && undo->GetCursor() < undo->GetGroupCount();
+}
+
+void xKelmoCAD::Undo() {
+  if (xUndoManager* undo = RunningUndo(IsCreated())) undo->Undo();
+}
+
+void xKelmoCAD::Redo() {
+  if (xUndoManager* undo = RunningUndo(IsCreated())) undo->Redo();
+}
+
+QString xKelmoCAD::GetUndoText() const {
+  xUndoManager* undo = RunningUndo(IsCreated());
+  return undo ? QString::fromStdString(undo->GetUndoText()) : QString();
+}
+
+QString xKelmoCAD::GetRedoText() const {
+  xUndoManager* undo = RunningUndo(IsCreated());
+  return undo ? QString::fromStdString(undo->GetRedoText()) : QString();
+}
+
+void xKelmoCAD::ClearUndo() {
+  if (xUndoManager* undo = RunningUndo(IsCreated())) undo->Clear();
+}
+
+// ---- listeners -------------------------------------------------------------------------------------
 
 void xKelmoCAD::AddToolChangeListener(IxKelmoCADToolChangeEvent* listener) {
   xKelmoCADToolChangeEventSource::AddListener(listener);
@@ -49,9 +251,56 @@ void xKelmoCAD::NotifyToolChanged(int toolId) const { FireCADToolChanged(nullptr
 
 void xKelmoCAD::NotifyUndoChanged() const { FireCADUndoChanged(nullptr); }
 
-void xKelmoCAD::SaveProject(const QString& folder, const QString& name) { SetProjectPath(folder, name); }
+// ---- views -----------------------------------------------------------------------------------------
 
-void xKelmoCAD::SetProjectPath(const QString& folder, const QString& name) {
-  projectFolder = folder;
-  projectName = name;
+namespace {
+
+x3DViewWidget* RunningView(bool created) { return created ? GetDocument3DView() : nullptr; }
+
+}  // namespace
+
+void xKelmoCAD::SetViewOrientation(int preset) {
+  if (x3DViewWidget* view = RunningView(IsCreated())) view->SetOrientationPreset(preset);
+}
+
+void xKelmoCAD::SetBackgroundColors(const QColor& first, const QColor& second) {
+  if (x3DViewWidget* view = RunningView(IsCreated())) view->SetBackgroundColors(first, second);
+}
+
+bool xKelmoCAD::CopyPlannerCamera(vtkCamera* camera) { return IsCreated() && xDocument::SetCamera3D(camera); }
+
+bool xKelmoCAD::ResetCamera() { return IsCreated() && xDocument::ResetCamera3D(nullptr); }
+
+void xKelmoCAD::SetViewWindowCenter(double x, double y, int left, int top, int width, int height) {
+  x3DViewWidget* view = RunningView(IsCreated());
+  vtkRenderer* renderer = view ? view->GetRenderer() : nullptr;
+  vtkCamera* camera = renderer ? renderer->GetActiveCamera() : nullptr;
+  if (!camera) return;
+  if (width <= 0) {
+    camera->SetWindowCenter(x, y);
+    return;
+  }
+  const int* size = view->GetRenderWindow() ? view->GetRenderWindow()->GetSize() : nullptr;
+  const double w = size && size[0] > 0 ? size[0] : 1.0, h = size && size[1] > 0 ? size[1] : 1.0;
+  camera->SetWindowCenter(-2.0 * ((left + width / 2.0) / w - 0.5), 2.0 * ((top + height / 2.0) / h - 0.5));
+}
+
+TObjectsTreeListWidget* xKelmoCAD::GetObjectsTreePanel() const { return objectsTree; }
+
+TCADSectionalViewWidget* xKelmoCAD::GetSectionalViewPanel() const { return sectionalView; }
+
+void xKelmoCAD::LayoutPanels() {
+  QWidget* parent = objectsTree ? objectsTree->parentWidget()
+                                : (sectionalView ? sectionalView->parentWidget() : nullptr);
+  if (!parent) return;
+  const int p = parent->geometry().right() - parent->geometry().left();
+  int d = 0;
+  if (objectsTree) {
+    objectsTree->setGeometry(QRect(QPoint(p - 259, 107), QPoint(p - 10, 506)));
+    d = 250;
+  }
+  if (sectionalView) {
+    sectionalView->setMinimumWidth(300);
+    sectionalView->move(p - d - 309, 102);
+  }
 }

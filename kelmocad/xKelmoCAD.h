@@ -1,86 +1,120 @@
 #pragma once
-// xKelmoCAD: the CAD module as the planner sees it, one instance per program (Instance).
+// xKelmoCAD: the planner's only door into the CAD module, one instance per program (Instance).
 //
-// The module's views, document and tools are not built yet: the module never runs.  IsCreated is
-// false, every query answers "nothing" (no tool, no undo step, no object of a kind, CAD mode 0)
-// and every command does nothing.  What the planner hands over is kept all the same, so callers
-// work against the final interface: the tool-change and undo-change listeners, the project folder
-// and name, the parent widget of the CAD views.
+// It owns the CAD document (xDocument) from its construction on and starts the CAD runtime when
+// the planner enters a CAD layout (StartModule: document runtime, tool factory, tray meshes, CAD
+// mode of the layout, the two panels in the reconstruction layouts) and stops it when the planner
+// leaves (StopModule).  Every operation that needs the runtime tests IsCreated and otherwise does
+// nothing and answers its neutral value (false, 0, null, an empty string).
 //
-// The CAD object kinds: 25 guide undercut, 26 tray undercut, 27 surgical guide, 28 tray.
+// It is also the planner-side event hub: five event sources (its bases) for planner panels, and
+// it listens to the input mode's tool changes itself, relaying each as OnCADToolChanged followed
+// by OnCADUndoChanged (null sender).  Undo changes and the orientation menu reach the planner
+// through the notifier's observer (xKelmoCADObserver).
 //
-// xKelmoCAD, xVolumeLabel: the CAD module that never runs: not created, tool category of each
-// layout type, no tools, undo steps or objects; keeps the listeners, the project folder and name
-// and the views' parent widget; the mirror calls of implant visibility, opacity and centre line
-// (the main window's display sync forwards them) find nothing to follow; the volume label holds
-// its grid, voxels, mask, colour and placement for a module that makes none yet.
+// The document's seven settings callbacks and its question box are bound to the module
+// (xKelmoCADSettings.cpp): a tool setting is the entry "<section>_<key>" of the settings group
+// named after the current CAD mode.  Project files go through WriteProjectFiles and
+// ReadProjectFiles (xKelmoCADProject.cpp).
+//
+// The CAD object kinds the guide workflow uses: 25 guide undercut, 26 tray undercut, 27 surgical
+// guide, 28 tray.  The mirror calls (xKelmoCADMirrors.cpp) find no linked objects yet.
 //
 // @warning GUI thread only.
 
+#include "IxInputModeEvents.h"
 #include "xKelmoCADSources.h"
 #include "xToolParams.h"
 #include "xCADRuntime.h"
 #include "xViewLayout.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QObject;
 class QWidget;
+class TCADSectionalViewWidget;
 class TObject3D;
+class TObjectsTreeListWidget;
 class TPolyObjectVTK;
+class vtkCamera;
+class xDocument;
+class xObject;
+class xWidget;
 
 class xKelmoCAD : public xKelmoCADToolChangeEventSource,
                   public xKelmoCADUndoChangeSource,
                   public xKelmoCADOrientationMenuSource,
                   public xKelmoCADObjectsChangedSource,
-                  public xKelmoCADModulEventSource {
+                  public xKelmoCADModulEventSource,
+                  public IxToolChangeEvent {
  public:
   static xKelmoCAD& Instance();
+  ~xKelmoCAD() override;
 
   xKelmoCAD(const xKelmoCAD&) = delete;
   xKelmoCAD& operator=(const xKelmoCAD&) = delete;
 
   // ---- the module ---------------------------------------------------------------------------------
-  // True once the module has been started (its view layout exists); never so far.
-  bool IsCreated() const { return created; }
-  // The CAD tool category of a planner layout type: 1 for the guide and tray steps 27, 28, 33
-  // and 34, 3 for the CAD wizards 35 to 52, else 0.
-  static int GetToolCategory(int layoutType);
-  // Starts the module in the parent widget for the main window.  Not available yet: only the
-  // parent is remembered.
-  void StartModule(QWidget* parent, QWidget* mainWindow);
+  // True between StartModule and StopModule (the view layout exists).
+  bool IsCreated() const { return viewLayout != nullptr; }
+  // The CAD mode a planner layout type starts: 1 for the guide and tray steps 27, 28, 33 and 34,
+  // 3 for the CAD wizards 35 to 52, else 0.
+  static int GetModeForLayout(int layoutType);
+  // Whether entering the layout starts the module: the reconstruction layouts (mode 3) do.  The
+  // guide and tray steps (mode 1) keep the planner's own guide tools until the module loads the
+  // planner's guide objects into its document; started there now it would replace working tools
+  // by tools with nothing to work on.
+  static bool StartsInLayout(int layoutType) { return GetModeForLayout(layoutType) == 3; }
+  // Starts the runtime for the main window in the mode of `layoutType` and returns the view
+  // layout; when already started returns the layout it has and does nothing else.  The parent
+  // argument is not used (the views' parent is the document's parent widget).
+  xViewLayout* StartModule(QWidget* parent, QWidget* mainWindow, int layoutType);
+  // Selects tool 0, tells the module's listeners and tears the runtime down; nothing when stopped.
   void StopModule();
-  // The parent widget of the CAD views (the planner's view host); null until told.
-  void SetParentWidget(QWidget* parent) { parentWidget = parent; }
-  QWidget* GetParentWidget() const { return parentWidget; }
-  // The category the CAD document is in; 0 without a document.
-  int GetCADMode() const { return 0; }
+  xViewLayout* GetViewLayout() const { return viewLayout; }
+  // The document's CAD mode; 0 when stopped.
+  int GetMode() const;
+  // The parent widget of the CAD views and the document's dialogs (the planner's view host).
+  void SetParentWidget(QWidget* parent);
+  QWidget* GetParentWidget() const;
+  xDocument* GetDocument() const { return document.get(); }
+  // Appends the text with a time stamp to the CAD log.
   void Log(const QString& text) const;
 
   // ---- tools --------------------------------------------------------------------------------------
-  // Selects the tool; returns the previous tool's widget, which the caller deletes (null here).
-  QWidget* SetTool(int toolId);
-  int GetCurrentToolId() const { return 0; }
-  QWidget* GetActiveToolWidget() const { return nullptr; }
+  // Selects the tool; false when stopped.  `result` (may be null) gets the object the switch
+  // hands back, which the caller deletes (none so far: always null).
+  bool SetTool(int toolId, xObject** result = nullptr);
+  int GetCurrentToolId() const;
+  xWidget* GetActiveToolWidget() const;
   void SetToolState(int toolId, int state) {}
-  // The active tool's parameter objects with their titles; none while the module does not run.
-  void GetToolParameters(xToolParameterList& out) const { out.clear(); }
+  // Appends the active tool's parameter objects with their titles; false (list unchanged) when
+  // stopped.
+  bool AppendActiveToolParameters(xToolParameterList& out) const;
+  // The active tool's parameter objects alone (the list is emptied first).
+  void GetToolParameters(xToolParameterList& out) const {
+    out.clear();
+    AppendActiveToolParameters(out);
+  }
+  // Takes a listener off the input mode's tool changes; false when stopped.
+  bool RemoveToolChangeListener(IxToolChangeEvent* listener);
 
   // ---- undo -----------------------------------------------------------------------------------------
-  bool CanUndo() const { return false; }
-  bool CanRedo() const { return false; }
-  void Undo() {}
-  void Redo() {}
-  QString GetUndoText() const { return {}; }
-  QString GetRedoText() const { return {}; }
-  void ClearUndo() {}
+  bool CanUndo() const;
+  bool CanRedo() const;
+  void Undo();
+  void Redo();
+  QString GetUndoText() const;
+  QString GetRedoText() const;
+  void ClearUndo();
 
-  // ---- listeners ------------------------------------------------------------------------------------
-  // Adding a listener twice keeps one entry; removing an unknown one does nothing.  The
-  // listeners live in the module's event sources (its bases).
+  // ---- listeners of the module's sources --------------------------------------------------------------
+  // Adding a listener twice keeps one entry; removing an unknown one does nothing.
   void AddToolChangeListener(IxKelmoCADToolChangeEvent* listener);
   void RemoveToolChangeListener(IxKelmoCADToolChangeEvent* listener);
   void AddUndoChangeListener(IxKelmoCADUndoChangeEvent* listener);
@@ -88,6 +122,12 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // Calls every registered listener (what the module does after a tool switch or an undo change).
   void NotifyToolChanged(int toolId) const;
   void NotifyUndoChanged() const;
+
+  // The tool-change relay (the module as listener of the input mode).
+  void OnToolChanging(IxToolChangeEvent*, int, int) override {}
+  void OnToolChangeFinished(IxToolChangeEvent*, int, int) override {}
+  void OnToolChanged(IxToolChangeEvent* sender, int tool, int oldTool) override;
+  void OnToolStateChanged(IxToolChangeEvent* sender) override;
 
   // ---- objects of a kind ------------------------------------------------------------------------------
   bool HasObjectOfKind(int kind) const { return false; }
@@ -101,40 +141,64 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   void UpdateTray() {}
   void OnSleeveOffsetChanged() {}
   void SetSleeveSupportDiameters(int pinSleeves) {}
-  void SetPropertyRange(int propertyId, double value, double minimum, double maximum, double step) {}
+  // The tool property's default, range and step; works whenever the property table exists.
+  bool SetPropertyRange(int propertyId, double value, double minimum, double maximum, double step);
 
   // ---- project -----------------------------------------------------------------------------------------
-  // Remembers the folder and name as the CAD project path and saves the CAD document there; with
-  // no document there is nothing to write.
-  void SaveProject(const QString& folder, const QString& name);
-  // Only remembers the folder and name; the module opens that project when it is entered.
+  // Remembers the folder and name, then writes the CAD project there; false when nothing was
+  // written.
+  bool SaveProject(const QString& folder, const QString& name);
+  // Only remembers the folder and name (the planner's project load); the module opens that
+  // project when it is entered.
   void SetProjectPath(const QString& folder, const QString& name);
-  void SaveCurrentProject() {}
+  void ClearProjectPath() { SetProjectPath(QString(), QString()); }
+  bool SaveStoredProject();
+  bool LoadStoredProject();
   QString GetProjectFolder() const { return projectFolder; }
   QString GetProjectName() const { return projectName; }
 
   // ---- views ---------------------------------------------------------------------------------------------
-  void SetViewOrientation(int preset) {}
-  void SetBackgroundColors(const QColor& top, const QColor& bottom) {}
-  void PlaceFloatingPanels() {}
-  void CenterCameraOnRect(double centreX, double centreY, int left, int top, int width, int height) {}
-  // The CAD view layout; it exists (and is placed) only while the module runs.
-  xViewLayout* GetViewLayout() { return created ? ::GetViewLayout() : nullptr; }
+  void SetViewOrientation(int preset);
+  // Background and second gradient colour of both renderers of the CAD 3D view.
+  void SetBackgroundColors(const QColor& first, const QColor& second);
+  bool CopyPlannerCamera(vtkCamera* camera);
+  bool ResetCamera();
+  // Centres the scene in the rectangle (left, top, width, height) of the 3D view; with a width
+  // not above 0 the window centre becomes (x, y).
+  void SetViewWindowCenter(double x, double y, int left, int top, int width, int height);
+  // Places the objects tree (250 x 400 at the right edge) and the sectional view panel left of it.
+  void LayoutPanels();
+  // The two panels of the reconstruction layouts; null in other layouts and when stopped.
+  TObjectsTreeListWidget* GetObjectsTreePanel() const;
+  TCADSectionalViewWidget* GetSectionalViewPanel() const;
 
   // ---- planner objects mirrored while the module runs --------------------------------------------
   // The CAD objects linked to an implant mesh (pin labels' guide objects) follow its visibility,
   // the objects linked to an implant its opacity (0..1), and the module's copy of an object's
   // centre-line flag follows the object.  A change the module made itself (sender is the module)
-  // and a busy module are ignored.  While the module does not run nothing is linked: no effect.
+  // and a busy module are ignored.  Nothing is linked yet: no effect.
   void SetImplantGuideObjectsVisible(TPolyObjectVTK* implantMesh, bool visible, QObject* sender);
   void SetImplantObjectsOpacity(TObject3D* implant, double opacity, QObject* sender);
   void SetImplantCenterlineVisible(TObject3D* object, int flag, QObject* sender);
 
  private:
-  xKelmoCAD() = default;
+  xKelmoCAD();
+  void InstallSettingsCallbacks();
+  // The CAD project file pair of the document in the folder under the name; false when nothing
+  // was written or read.
+  bool WriteProjectFiles(const QString& folder, const QString& name);
+  bool ReadProjectFiles(const QString& folder, const QString& name);
 
-  bool created = false;
-  QWidget* parentWidget = nullptr;
+  std::shared_ptr<xDocument> document;
+  xViewLayout* viewLayout = nullptr;
+  QWidget* mainWindow = nullptr;
+  bool guideResultsExported = true;
+  bool trayMode = false;
+  bool objectsMirrorSuppressed = false;
+  bool propertyMirrorSuppressed = false;
+  // Owned by the CAD 3D view's widget, which the teardown deletes.
+  QPointer<TObjectsTreeListWidget> objectsTree;
+  QPointer<TCADSectionalViewWidget> sectionalView;
   QString projectFolder;
   QString projectName;
 };

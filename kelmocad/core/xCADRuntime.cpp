@@ -1,5 +1,8 @@
 #include "xCADRuntime.h"
 
+#include "xDocument.h"
+#include "xViewLayout.h"
+
 namespace {
 
 xDocument* document = nullptr;
@@ -12,6 +15,9 @@ xViewLayout* viewLayout = nullptr;
 xAnimator* animator = nullptr;
 xResliceData* resliceData = nullptr;
 xMPRData* mprData = nullptr;
+xGpuSupport* gpuSupport = nullptr;
+xTeethLibraries* teethLibraries = nullptr;
+xCrossSectionsDatabase* crossSections = nullptr;
 
 }  // namespace
 
@@ -35,3 +41,15 @@ xResliceData* GetResliceData() { return resliceData; }
 xResliceData** GetResliceDataSlot() { return &resliceData; }
 xMPRData* GetMPRData() { return mprData; }
 xMPRData** GetVolumePropSlot() { return &mprData; }
+xGpuSupport* GetGpuSupport() { return gpuSupport; }
+xGpuSupport** GetGpuSupportSlot() { return &gpuSupport; }
+xTeethLibraries* GetTeethDatabase() { return teethLibraries; }
+xTeethLibraries** GetTeethDatabaseSlot() { return &teethLibraries; }
+xCrossSectionsDatabase* GetCrossSectionsDatabase() { return crossSections; }
+xCrossSectionsDatabase** GetCrossSectionsDatabaseSlot() { return &crossSections; }
+
+x3DViewWidget* GetDocument3DView() {
+  xDocument* doc = GetDocument();
+  xViewLayout* layout = doc ? doc->GetViewLayout() : nullptr;
+  return layout ? layout->Get3DView() : nullptr;
+}

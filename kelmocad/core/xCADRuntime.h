@@ -7,7 +7,11 @@
 // @warning GUI thread only (the log is also written from worker threads, but created and deleted
 // on the GUI thread).
 
+class x3DViewWidget;
 class xCADLog;
+class xCrossSectionsDatabase;
+class xGpuSupport;
+class xTeethLibraries;
 class xClippingPlanes;
 class xDocument;
 class xDocumentState;
@@ -42,3 +46,13 @@ xResliceData* GetResliceData();
 xResliceData** GetResliceDataSlot();
 xMPRData* GetMPRData();
 xMPRData** GetVolumePropSlot();
+// The databases and flags xDocument makes: the GPU flag lives as long as the document, the teeth
+// libraries and the cross-section database from xDocument::Create to xDocument::Destroy.
+xGpuSupport* GetGpuSupport();
+xGpuSupport** GetGpuSupportSlot();
+xTeethLibraries* GetTeethDatabase();
+xTeethLibraries** GetTeethDatabaseSlot();
+xCrossSectionsDatabase* GetCrossSectionsDatabase();
+xCrossSectionsDatabase** GetCrossSectionsDatabaseSlot();
+// The 3D view (id 0) of the document's layout; null without document, layout or view.
+x3DViewWidget* GetDocument3DView();

@@ -1,23 +1,98 @@
 #include "xDocument.h"
 
 #include "xCADKinds.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
+#include "xDocumentState.h"
+#include "xGpuSupport.h"
+#include "xInputMode.h"
 #include "xObservable.h"
+#include "xPropertyTable.h"
 #include "xReconstruction.h"
+#include "xTrayMeshes.h"
+#include "xViewLayout.h"
+#include "xViewWidget.h"
+#include "x3DViewWidget.h"
 #include "xVisualObject.h"
 
-xDocument::xDocument() : modeName(CADModeName(0)) { FillCADNameTables(); }
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <vtkCamera.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkRenderer.h>
+#include <vtkSTLReader.h>
+
+#include <algorithm>
+#include <climits>
+
+xDocument::xDocument(const QString& logFolder, QWidget* parent) : parentWidget(parent), modeName(CADModeName(0)) {
+  selection.reserve(1000);
+  reconstructionSelection.reserve(1000);
+  if (!logFolder.isEmpty()) {
+    QString folder = logFolder;
+    if (!folder.endsWith('/')) folder += '/';
+    delete *GetCADLogSlot();
+    *GetCADLogSlot() = new xCADLog(folder.toStdString());
+    delete *GetGpuSupportSlot();
+    *GetGpuSupportSlot() = new xGpuSupport(GetCADLog());
+  }
+  *GetDocumentSlot() = this;
+  FillCADNameTables();
+  Log("xDocument::xDocument");
+}
 
 xDocument::~xDocument() {
+  // The module tears the runtime down first; a document going while it runs does it here, so no
+  // process-wide slot is left pointing into it.
+  if (IsRunning()) Destroy();
+  Log("xDocument::~xDocument");
+  if (*GetDocumentSlot() == this) {
+    delete *GetGpuSupportSlot();
+    *GetGpuSupportSlot() = nullptr;
+    delete *GetCADLogSlot();
+    *GetCADLogSlot() = nullptr;
+    *GetDocumentSlot() = nullptr;
+  }
   selection.clear();
   reconstructionSelection.clear();
   reconstructions.clear();
   objects.clear();
+  observable.reset();
+}
+
+void xDocument::Log(const char* text) const {
+  if (*GetDocumentSlot() != this) return;
+  if (xCADLog* log = GetCADLog()) log->Write(text);
 }
 
 xVisualObject* xDocument::FindObject(int id) const {
+  if (id < 0) return nullptr;
   for (const auto& object : objects)
     if (object && object->GetId() == id) return object.get();
   return nullptr;
+}
+
+int xDocument::IndexOfObject(const xVisualObject* object) const {
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (object && objects[i].get() == object) return int(i);
+  return -1;
+}
+
+int xDocument::IndexOfObjectId(int id) const {
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (objects[i] && objects[i]->GetId() == id) return int(i);
+  return -1;
+}
+
+int xDocument::NextObjectId() {
+  int largest = INT_MIN;
+  for (const auto& object : objects)
+    if (object) largest = std::max(largest, object->GetId());
+  lastIssuedId = std::max(largest, lastIssuedId) + 1;
+  return lastIssuedId;
 }
 
 void xDocument::CreateObservable() {
@@ -27,6 +102,86 @@ void xDocument::CreateObservable() {
 void xDocument::DestroyObservable() { observable.reset(); }
 
 void xDocument::SetMode(int value) {
+  if (value == mode) return;
   mode = value;
   modeName = CADModeName(value);
+  if (xInputMode* input = GetInputMode()) input->FireModeChanged(nullptr);
+}
+
+bool xDocument::SetActiveJaw(int jaw) {
+  if (jaw == activeJaw) return false;
+  activeJaw = jaw;
+  if (xDocumentState* state = GetDocumentState()) state->FireActiveJawChanged(nullptr);
+  return true;
+}
+
+void xDocument::OnObjectsChanged(IxObjectsChangeEvent*, TVisualObjectEvent, int) {
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (objects[i]) objects[i]->SetListPosition(int(i));
+}
+
+void xDocument::OnToolChangeFinished(IxToolChangeEvent*, int, int) {
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();
+}
+
+void xDocument::OnLayoutChanged(IxViewLayoutChangeEvent*, const int&, const int&) {
+  // The slices to align belong to the CT volume display object of the slice views, which the
+  // runtime does not make yet: without it there is nothing to do.
+}
+
+bool xDocument::SetToolPropertyRange(int id, float value, float min, float max, float step) {
+  xPropertyTable* table = GetPropertyTable();
+  xRangeProperty* property = table ? table->Find(id) : nullptr;
+  if (!property) return false;
+  property->SetDefault(value);
+  property->SetMin(min);
+  property->SetMax(max);
+  property->SetStep(step);
+  return true;
+}
+
+bool xDocument::SetTrayMesh(const QByteArray& stlBytes, int which) {
+  vtkPolyData* mesh = GetTrayMesh(which);
+  if (!mesh) return false;
+  mesh->Initialize();
+  if (stlBytes.isEmpty()) return true;
+  // VTK's reader takes a file: the bytes go to a private temporary folder for the read.
+  QTemporaryDir folder;
+  if (!folder.isValid()) return true;
+  const QString path = folder.filePath(QStringLiteral("tray.stl"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(stlBytes) != stlBytes.size()) return true;
+  file.close();
+  vtkNew<vtkSTLReader> reader;
+  reader->SetFileName(path.toLocal8Bit().constData());
+  reader->Update();
+  if (reader->GetErrorCode() == 0) mesh->DeepCopy(reader->GetOutput());
+  return true;
+}
+
+namespace {
+
+vtkRenderer* MainRenderer3D() {
+  x3DViewWidget* view = GetDocument3DView();
+  return view ? view->GetRenderer() : nullptr;
+}
+
+}  // namespace
+
+bool xDocument::SetCamera3D(vtkCamera* camera) {
+  vtkRenderer* renderer = MainRenderer3D();
+  if (!renderer || !camera) return false;
+  renderer->GetActiveCamera()->DeepCopy(camera);
+  renderer->ResetCamera();
+  return true;
+}
+
+bool xDocument::ResetCamera3D(const double* bounds) {
+  vtkRenderer* renderer = MainRenderer3D();
+  if (!renderer) return false;
+  if (bounds)
+    renderer->ResetCamera(bounds);
+  else
+    renderer->ResetCamera();
+  return true;
 }

@@ -1,65 +1,159 @@
 #pragma once
-// xDocument: the CAD document.  So far the least the runtime needs: the object and
-// reconstruction lists with their selections, the object ids, the CAD mode, the parent widget of
-// its message boxes and its notifier (xObservable), which carries the Qt twins of the events.
-// Structural changes go through the document's undo records (xDocumentUndo.h).
+// xDocument: the one CAD document of the process.  It owns the scene's visual objects (shared),
+// the reconstructions, the two selections, the CAD mode and active jaw, the table of tool
+// defaults, the view layout and the notifier (xObservable), which carries the Qt twins of the
+// events.  Structural changes go through the document's undo records (xDocumentUndo.h).
 //
-// The constructor fills the name tables (once per process, translated then).
+// Its life has two levels.  The constructor makes what lives as long as the document: the CAD
+// log (when given a folder), the GPU flag, the name tables (once per process, translated then);
+// it publishes the document in GetDocument's slot.  (Its project element, the xSerialize face,
+// comes with the project files.)  Create builds the CAD runtime around it
+// (threads, document state, input mode, undo manager, property table, databases, clipping
+// planes, listener registrations, view layout, notifier) each time the CAD module starts; Destroy
+// tears it down again and leaves the document as constructed.  Create, Destroy and Clear live in
+// xDocumentRuntime.cpp.
 //
 // @warning GUI thread only.
 
+#include "IxDocumentStateEvents.h"
+#include "IxInputModeEvents.h"
 #include "xToolDefaults.h"
 #include "xUndo.h"
 
+#include <QMap>
+#include <QMessageBox>
 #include <QString>
+#include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class IxObjectsChangeEvent;
 class IxReconstructionsChangeEvent;
+class QByteArray;
+class QObject;
 class QWidget;
+class vtkCamera;
+class xInputMode;
 class xObjectsGroup;
 class xObservable;
 class xReconstruction;
 class xRenderProperty;
+class xViewLayout;
 class xVisualObject;
 
-class xDocument : public xUndo {
+class xDocument : public IxObjectsChangeEvent,
+                  public IxToolChangeEvent,
+                  public IxViewLayoutChangeEvent,
+                  public xUndo {
  public:
   using ObjectList = std::vector<std::shared_ptr<xVisualObject>>;
   using ObjectSelection = std::vector<xVisualObject*>;
   using ReconstructionList = std::vector<std::unique_ptr<xReconstruction>>;
   using ReconstructionSelection = std::vector<xReconstruction*>;
 
-  xDocument();
+  // The settings callbacks the module installs (section, key, default or value).
+  using FloatSetting = std::function<float(const QString&, const QString&, const float&)>;
+  using WriteFloat = std::function<void(const QString&, const QString&, const float&)>;
+  using IntSetting = std::function<int(const QString&, const QString&, const int&)>;
+  using WriteInt = std::function<void(const QString&, const QString&, const int&)>;
+  using StringSetting = std::function<QString(const QString&, const QString&, const QString&)>;
+  using WriteString = std::function<void(const QString&, const QString&, const QString&)>;
+  using Ask = std::function<QMessageBox::StandardButton(const QString&, const QString&, const bool&)>;
+
+  // With an empty `logFolder` the document keeps no CAD log (GetCADLog stays null).
+  explicit xDocument(const QString& logFolder = QString(), QWidget* parent = nullptr);
   ~xDocument() override;
   xDocument(const xDocument&) = delete;
   xDocument& operator=(const xDocument&) = delete;
 
+  // ---- the runtime (xDocumentRuntime.cpp) -------------------------------------------------------
+  // Gives the new input mode its tool factory and its pick and cursor widgets (the tool library's).
+  using ToolsInstaller = std::function<void(xInputMode&)>;
+  // Builds the CAD runtime and returns the new view layout.  `observer` (may be null) gets the
+  // notifier's signals when it is an IxDocumentObserver.  A second Create replaces every runtime
+  // object.
+  xViewLayout* Create(QObject* observer, int layoutType, const ToolsInstaller& installTools = {});
+  // Tears the runtime down; the document itself, its log, GPU flag and tool defaults stay.
+  void Destroy();
+  // Empties undo, tool, selections, reconstructions and objects; ids start at 1 again.  Fires no
+  // event.
+  void Clear();
+  bool IsRunning() const { return viewLayout != nullptr; }
+
+  // ---- objects and selections ---------------------------------------------------------------------
   ObjectList& GetObjects() { return objects; }
+  ObjectList& GetVisualObjects() { return objects; }
   // Rendered things that are no document objects but get the views' events like them (not owned).
   std::vector<xRenderProperty*>& GetRenderProperties() { return renderProperties; }
   ObjectSelection& GetSelection() { return selection; }
   ReconstructionList& GetReconstructions() { return reconstructions; }
   ReconstructionSelection& GetReconstructionSelection() { return reconstructionSelection; }
-  // The object with the id; null when none has it.
+  // The first object with the id; null for a negative id or when none has it.
   xVisualObject* FindObject(int id) const;
-  // Ids from 1 on.
-  int NextObjectId() { return nextObjectId++; }
+  xVisualObject* FindObjectById(int id) const { return FindObject(id); }
+  int IndexOfObject(const xVisualObject* object) const;
+  int IndexOfObjectId(int id) const;
+  // A new id: one above both the largest id in the list and the last one issued.  After the
+  // constructor, Create and Clear the first is 1; an id is not issued twice before the next Clear.
+  int NextObjectId();
 
-  // The notifier; null when none was made (CreateObservable).
+  // ---- mode and jaw -----------------------------------------------------------------------------------
+  int GetMode() const { return mode; }
+  const QString& GetModeName() const { return modeName; }
+  // Stores the mode with its name ("CAD_UNKNOWN" for a value without name) and tells the input
+  // mode's listeners; the current value again does nothing.
+  void SetMode(int value);
+  int GetActiveJaw() const { return activeJaw; }
+  // False when unchanged; else stores it and tells the document state's jaw listeners.
+  bool SetActiveJaw(int jaw);
+
+  // ---- notifier, layout, parent -----------------------------------------------------------------------
+  // The notifier; null outside the runtime (unless a test made one with CreateObservable).
   xObservable* GetObservable() const { return observable.get(); }
   void CreateObservable();
   void DestroyObservable();
-
+  xViewLayout* GetViewLayout() const { return viewLayout.get(); }
   QWidget* GetParentWidget() const { return parentWidget; }
   void SetParentWidget(QWidget* parent) { parentWidget = parent; }
 
-  int GetMode() const { return mode; }
-  const QString& GetModeName() const { return modeName; }
-  // Stores the mode with its name ("CAD_UNKNOWN" for a value without name).
-  void SetMode(int value);
+  // ---- settings callbacks (installed by the module) -------------------------------------------------
+  FloatSetting defaultFloat;
+  FloatSetting readFloat;
+  WriteFloat writeFloat;
+  IntSetting readInt;
+  WriteInt writeInt;
+  StringSetting readString;
+  WriteString writeString;
+  Ask ask;
+
+  // ---- process-wide services ---------------------------------------------------------------------------
+  // Default and current value, then minimum, maximum and step of a tool property; false without
+  // property table or property of the id.
+  static bool SetToolPropertyRange(int id, float value, float min, float max, float step);
+  // Reads STL bytes into the tray handle mesh `which` (0 model, 1 retention); empty or unreadable
+  // bytes leave an empty mesh.  False for another `which`.
+  static bool SetTrayMesh(const QByteArray& stlBytes, int which);
+  // Copies the camera into the 3D view's main renderer and resets it to the visible props; false
+  // without document, layout, 3D view or camera.
+  static bool SetCamera3D(vtkCamera* camera);
+  // Resets the 3D view's main camera to the bounds (or to the visible props when null).
+  static bool ResetCamera3D(const double* bounds);
+
+  // ---- listener faces -------------------------------------------------------------------------------------
+  // Writes every object's list position.
+  void OnObjectsChanged(IxObjectsChangeEvent* sender, TVisualObjectEvent kind, int objectId) override;
+  void OnSelectionChanged(IxObjectsChangeEvent*) override {}
+  void OnObjectPropertyChanged(IxObjectsChangeEvent*, xVisualObject*, int) override {}
+  void OnToolChanging(IxToolChangeEvent*, int, int) override {}
+  // Updates the views after a tool switch.
+  void OnToolChangeFinished(IxToolChangeEvent* sender, int tool, int oldTool) override;
+  void OnToolChanged(IxToolChangeEvent*, int, int) override {}
+  void OnToolStateChanged(IxToolChangeEvent*) override {}
+  // Aligns the volume's slice planes to the new layout; without the CT volume display object
+  // (not built yet) there is nothing to align.
+  void OnLayoutChanged(IxViewLayoutChangeEvent* sender, const int& newType, const int& oldType) override;
 
   // ---- Editing with undo, object groups, tool defaults and the busy cursor ----
   // Each change builds the undo record that makes it and fires its event, then files it: in the
@@ -97,7 +191,9 @@ class xDocument : public xUndo {
 
   void RegisterMeshToolDefaults(const QString& modeName) { toolDefaults.RegisterMeshToolDefaults(modeName); }
   void RegisterVolumeToolDefaults(const QString& modeName) { toolDefaults.RegisterVolumeToolDefaults(modeName); }
+  // The per-mode tool defaults, keyed by mode name, "_", section, "_" and key.
   const xToolDefaults& GetToolDefaults() const { return toolDefaults; }
+  xToolDefaults& GetToolDefaults() { return toolDefaults; }
   // The current mode's tool default of the section and setting; `fallback` when it has none.
   float GetToolDefault(const QString& section, const QString& setting, float fallback) const;
   // The tool setting as stored in options.ini (group the current mode's name, entry
@@ -120,20 +216,23 @@ class xDocument : public xUndo {
   // it was, when the project file is missing or broken or a record can not be read.
   bool LoadProject(const QString& folder, const QString& name);
   // The id NextObjectId hands out next.
-  void SetNextObjectId(int id) { nextObjectId = id; }
+  void SetNextObjectId(int id) { lastIssuedId = id - 1; }
 
  private:
+  void RegisterListeners(bool add);
+  void Log(const char* text) const;
+
+  std::unique_ptr<xObservable> observable;
   ObjectList objects;
   std::vector<xRenderProperty*> renderProperties;
-  ObjectSelection selection;
+  int activeJaw = 1;
+  int lastIssuedId = 0;
   ReconstructionList reconstructions;
   ReconstructionSelection reconstructionSelection;
-  std::unique_ptr<xObservable> observable;
+  ObjectSelection selection;
+  std::unique_ptr<xViewLayout> viewLayout;
   QWidget* parentWidget = nullptr;
-  int nextObjectId = 1;
-  int mode = 0;
   QString modeName;
-
-  // ---- Tool defaults ----
   xToolDefaults toolDefaults;
+  int mode = 0;
 };

@@ -24,6 +24,7 @@ class xToolDefaults {
   // The entry of the mode's section and setting as a float; `fallback` when there is none.
   float Lookup(const QString& modeName, const QString& section, const QString& setting, float fallback) const;
   const QMap<QString, QVariant>& GetTable() const { return table; }
+  QMap<QString, QVariant>& GetTable() { return table; }
 
  private:
   QMap<QString, QVariant> table;

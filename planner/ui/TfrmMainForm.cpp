@@ -134,8 +134,8 @@ void TfrmMainForm::BuildWindow() {
   studyLabel_ = new QLabel(ui->centralWidget);
   studyLabel_->setObjectName("studyLabel");
   // What this version offers: implants from the parametric catalogue (the library lists no STL
-  // implants), and no CAD module (xKelmoCAD never runs).
-  status_ = new QLabel(tr("Implants come from the parametric catalogue; the CAD module is not available in this "
+  // implants), and a CAD module that shows its views but has no design tools yet.
+  status_ = new QLabel(tr("Implants come from the parametric catalogue; the CAD module has no design tools in this "
                           "version. Plan in the views with the toolbars and menus."),
                        ui->centralWidget);
   status_->setObjectName("statusLabel");

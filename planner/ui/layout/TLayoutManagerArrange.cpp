@@ -138,13 +138,15 @@ void SharedResets(TArrangePass& pass) {
 // Step 7: the CAD layouts show the CAD view over the whole central area instead of the 3D window.
 void ArrangeCADView(TArrangePass& pass) {
   TPresenterWindow* window3D = pass.Window(3);
-  if (xKelmoCAD::GetToolCategory(pass.manager.currentLayoutType) != 0) {
+  if (xKelmoCAD::GetModeForLayout(pass.manager.currentLayoutType) != 0) {
     SetShown(window3D, false);
     xKelmoCAD& cad = xKelmoCAD::Instance();
     if (cad.IsCreated()) {
-      if (xViewLayout* views = cad.GetViewLayout())
+      if (xViewLayout* views = cad.GetViewLayout()) {
+        views->ShowLayoutViews();
         views->SetViewport(0, 0, pass.centralSize.width(), pass.centralSize.height());
-      cad.PlaceFloatingPanels();
+      }
+      cad.LayoutPanels();
     }
   } else {
     SetShown(window3D, true);

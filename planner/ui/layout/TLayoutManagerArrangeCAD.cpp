@@ -40,7 +40,7 @@ void PlaceCADWizardPanel(TCADPlacementContext& context, QWidget* wizard) {
     wizard->show();
   }
   const TViewCentre centre = WizardViewCentre(context.work, s);
-  xKelmoCAD::Instance().CenterCameraOnRect(centre.x, centre.y, static_cast<int>(context.work.left),
+  xKelmoCAD::Instance().SetViewWindowCenter(centre.x, centre.y, static_cast<int>(context.work.left),
                                           static_cast<int>(context.work.top), static_cast<int>(context.work.width),
                                           static_cast<int>(context.work.height));
   if (wizard) wizard->raise();

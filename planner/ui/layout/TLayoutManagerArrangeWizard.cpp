@@ -371,7 +371,7 @@ void ShowWizard3DPanel(TArrangePass& pass, bool showWindow) {
   // The CAD module's camera looks at the middle of what the side panel leaves free (and the
   // module is made for it).
   const TViewCentre centre = WizardViewCentre(pass.work, pass.screen);
-  xKelmoCAD::Instance().CenterCameraOnRect(centre.x, centre.y, static_cast<int>(centre.rect.x()),
+  xKelmoCAD::Instance().SetViewWindowCenter(centre.x, centre.y, static_cast<int>(centre.rect.x()),
                                           static_cast<int>(centre.rect.y()), static_cast<int>(centre.rect.width()),
                                           static_cast<int>(centre.rect.height()));
   TPresenterWindow* window3D = pass.Window(3);

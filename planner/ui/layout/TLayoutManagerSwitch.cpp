@@ -125,13 +125,13 @@ void TLayoutManager::SetShow3DForCPR(int value, bool keepLayout) {
 
 void TLayoutManager::AskToSaveCADProject(int type) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  if (xKelmoCAD::GetToolCategory(type) != 0 || !cad.IsCreated() || cad.GetCADMode() != 3) return;
+  if (xKelmoCAD::GetModeForLayout(type) != 0 || !cad.IsCreated() || cad.GetMode() != 3) return;
   vl::MessageRequest request;
   request.kind = vl::MessageKind::Question;
   request.title = QObject::tr("Save CAD Project?");
   request.text = QObject::tr("Do you want to save the changes before exiting the CAD module?");
   request.buttons = QMessageBox::Yes | QMessageBox::No;
-  if (vl::ShowMessage(request) == QMessageBox::Yes) cad.SaveCurrentProject();
+  if (vl::ShowMessage(request) == QMessageBox::Yes) cad.SaveStoredProject();
 }
 
 QWidget* TLayoutManager::CADWizardWidget(int type) const {

@@ -95,15 +95,17 @@ bool TLayoutManager::SwitchCADModule(int type) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
   // A switch ends the guide steps' tool as it ends the CAD module's; the new step starts its own.
   if (frmmainform && frmmainform->GetActiveGuideTool() != 0) frmmainform->StartGuideTool(0);
-  const int category = xKelmoCAD::GetToolCategory(type);
-  if (category == 1 || category == 3) {
-    if (cad.IsCreated() && cad.GetCADMode() == category) {
-      delete cad.SetTool(0);
+  const int mode = xKelmoCAD::GetModeForLayout(type);
+  if (xKelmoCAD::StartsInLayout(type)) {
+    if (cad.IsCreated() && cad.GetMode() == mode) {
+      cad.SetTool(0);
       return true;
     }
     cad.StopModule();
     if (TItem3DCollection* items = frmmainform->GetItem3DCollection()) items->ShowGuideParts(true, false);
-    cad.StartModule(parentWidget, frmmainform);
+    cad.StartModule(parentWidget, frmmainform, type);
+    cad.ResetCamera();
+    cad.LoadStoredProject();
     return false;
   }
   if (cad.IsCreated()) cad.StopModule();

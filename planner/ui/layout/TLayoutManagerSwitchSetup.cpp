@@ -176,14 +176,14 @@ bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
       break;
     case _WIZARD_DESIGN_TRAY: {
       xKelmoCAD& cad = xKelmoCAD::Instance();
-      delete cad.SetTool(0);
+      cad.SetTool(0);
       cad.SetUndercutLabelMode(0);
       cad.SetVolumeLabelMode(true);
       cad.ClearUndo();
       for (int tool : {34, 37, 38}) cad.SetToolState(tool, 0);
       cad.SelectObjectsOfKind(26);
       cad.ShowObjectsOfKind(26);
-      if (!cad.HasObjectOfKind(28)) delete cad.SetTool(36);
+      if (!cad.HasObjectOfKind(28)) cad.SetTool(36);
       if (!cad.IsCreated() && frmmainform->CheckScanSource())
         frmmainform->StartGuideTool(frmmainform->HasWizardGuide() ? 0 : TfrmMainForm::kTrayDrawTool);
       break;
@@ -199,7 +199,7 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
   if (type == _WIZARD_CREATE_UNDERCUT) cad.Log(QStringLiteral("Start Undercut %1").arg(cadWasActive ? 1 : 0));
   if (cadWasActive) {
     if (type == _WIZARD_CREATE_UNDERCUT) {
-      delete cad.SetTool(0);
+      cad.SetTool(0);
       cad.ClearUndo();
       cad.RemoveObjectsOfKind(trayMode ? 28 : 27);
       if (trayMode) cad.SetVolumeLabelMode(false);
@@ -210,7 +210,7 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
     } else if (type == _WIZARD_CREATE_GUIDE) {
       cad.SetUndercutLabelMode(0);
       cad.ClearUndo();
-      delete cad.SetTool(35);
+      cad.SetTool(35);
       SetModellingToolsEnabled(false);
     } else {
       cad.SetVolumeLabelMode(false);
@@ -222,7 +222,7 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
   // The CAD module starts on the scan the guide or tray is built on.
   const bool source = frmmainform->CheckScanSource();
   if (type == _WIZARD_CREATE_UNDERCUT) {
-    if (source) delete cad.SetTool(trayMode ? 32 : 31);
+    if (source) cad.SetTool(trayMode ? 32 : 31);
     // Without the module the window stands in for its tools.
     if (source && !cad.IsCreated())
       frmmainform->StartGuideTool(trayMode ? TfrmMainForm::kTrayUndercutTool : TfrmMainForm::kUndercutTool);

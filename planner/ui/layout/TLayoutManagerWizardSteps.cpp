@@ -62,7 +62,7 @@ constexpr int kSurgicalGuideKind = 27;
 constexpr int kTrayKind = 28;
 
 // The CAD module's current tool ends; the tool's widget it hands back is the caller's.
-void EndCADTool() { delete xKelmoCAD::Instance().SetTool(0); }
+void EndCADTool() { xKelmoCAD::Instance().SetTool(0); }
 
 void WarnMissing(const QString& text) {
   vl::ShowOkMessage(vl::MessageKind::Information, QObject::tr("Warning!"), text);
@@ -298,7 +298,7 @@ void TLayoutManager::WizardNext(int argument) {
       target = GetDefaultLayoutType();
       break;
     default:
-      if (xKelmoCAD::GetToolCategory(type) != 0) {
+      if (xKelmoCAD::GetModeForLayout(type) != 0) {
         target = NextInCADStep(type, argument);
         break;
       }
@@ -381,7 +381,7 @@ void TLayoutManager::WizardBack() {
       target = _CAD_PROJECT_SETUP;
       break;
     default:
-      if (xKelmoCAD::GetToolCategory(type) == 3) {
+      if (xKelmoCAD::GetModeForLayout(type) == 3) {
         target = BackInReconstruction(type);
         break;
       }

@@ -175,7 +175,7 @@ void TfrmMainForm::headClicked() {
   if (!ui) return;
   const int preset = CameraPreset(*ui, sender());
   if (preset < 0) return;
-  if (tLayoutManager && xKelmoCAD::GetToolCategory(tLayoutManager->GetLayoutType()) != 0) {
+  if (tLayoutManager && xKelmoCAD::GetModeForLayout(tLayoutManager->GetLayoutType()) != 0) {
     // The CAD view turns itself once it exists; until then there is nothing to turn.
     GlobalLog(QStringLiteral("headClicked: CAD view direction ") + QString::number(preset));
     return;

@@ -58,7 +58,7 @@ int CurrentGuideTool(TfrmMainForm* form) {
 void SelectGuideTool(TfrmMainForm* form, int toolId) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
   if (cad.IsCreated()) {
-    delete cad.SetTool(toolId);
+    cad.SetTool(toolId);
     return;
   }
   form->StartGuideTool(toolId);

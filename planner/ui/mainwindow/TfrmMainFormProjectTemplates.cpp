@@ -91,7 +91,7 @@ void TfrmMainForm::LoadCPRShapeData(QString shapeXMLfilename) {
 // (the "Pin sleeve support" slider follows with the wizard panels).
 void TfrmMainForm::LoadDefaultValues() {
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  if (cad.GetCADMode() == 0) return;  // no CAD document: nothing to set
+  if (cad.GetMode() == 0) return;  // no CAD document: nothing to set
   struct Default {
     int id;
     double value, minimum, maximum, step;

@@ -1,0 +1,117 @@
+// xDocument: building and tearing down the CAD runtime around the document, and emptying it.
+
+#include "xDocument.h"
+
+#include "IxDocumentObserver.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
+#include "xClippingPlanes.h"
+#include "xCrossSectionsDatabase.h"
+#include "xDocumentState.h"
+#include "xInputMode.h"
+#include "xObservable.h"
+#include "xPropertyTable.h"
+#include "xReconstruction.h"
+#include "xRuntimeThreads.h"
+#include "xTeethLibraries.h"
+#include "xUndoManager.h"
+#include "xViewLayout.h"
+#include "x3DViewWidget.h"
+#include "xVisualObject.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// Deletes what the slot holds and puts `object` there.
+template <class T>
+void Replace(T** slot, T* object) {
+  delete *slot;
+  *slot = object;
+}
+
+}  // namespace
+
+xViewLayout* xDocument::Create(QObject* observer, int layoutType, const ToolsInstaller& installTools) {
+  const xRuntimeThreads threads(GetCADLog());
+  lastIssuedId = 0;
+
+  Replace(GetDocumentStateSlot(), new xDocumentState);
+  Replace(GetInputModeSlot(), new xInputMode);
+  Replace(GetUndoManagerSlot(), new xUndoManager);
+  xPropertyTable::Build();
+
+  const QString folder = QCoreApplication::applicationDirPath() + "/../Resources/database/";
+  Replace(GetTeethDatabaseSlot(), new xTeethLibraries(folder));
+  Replace(GetCrossSectionsDatabaseSlot(), new xCrossSectionsDatabase(folder));
+
+  // The plane set exists before any view, since every view follows it from its first frame.
+  Replace(GetClippingPlanesSlot(), new xClippingPlanes);
+
+  // The tool factory and the permanent pick and cursor widgets live in the tool library above.
+  if (installTools) installTools(*GetInputMode());
+
+  RegisterListeners(true);
+
+  viewLayout.reset();
+  *GetViewLayoutSlot() = nullptr;
+  viewLayout = std::make_unique<xViewLayout>(layoutType, parentWidget);
+  *GetViewLayoutSlot() = viewLayout.get();
+
+  observable = std::make_unique<xObservable>();
+  if (x3DViewWidget* view = viewLayout->Get3DView()) GetClippingPlanes()->SetRenderer(view->GetRenderer());
+  objects.reserve(1000);
+  if (auto* listener = dynamic_cast<IxDocumentObserver*>(observer)) listener->ConnectNotifier(*observable);
+
+  if (activeJaw != 0) {
+    activeJaw = 0;
+    GetDocumentState()->FireActiveJawChanged(nullptr);
+  }
+  Log("Create");
+  return viewLayout.get();
+}
+
+void xDocument::RegisterListeners(bool add) {
+  xInputMode* input = GetInputMode();
+  xDocumentState* state = GetDocumentState();
+  if (add) {
+    if (input) input->xToolChangeEventSource::AddListener(this);
+    if (input) input->xViewLayoutChangeSource::AddListener(this);
+    if (state) state->xObjectsChangeEventSource::AddListener(this);
+  } else {
+    if (input) input->xToolChangeEventSource::RemoveListener(this);
+    if (input) input->xViewLayoutChangeSource::RemoveListener(this);
+    if (state) state->xObjectsChangeEventSource::RemoveListener(this);
+  }
+}
+
+void xDocument::Destroy() {
+  RegisterListeners(false);
+  if (xInputMode* input = GetInputMode()) input->ReleaseTools();
+  Clear();
+
+  *GetViewLayoutSlot() = nullptr;
+  viewLayout.reset();
+  observable.reset();
+
+  Replace<xClippingPlanes>(GetClippingPlanesSlot(), nullptr);
+  Replace<xUndoManager>(GetUndoManagerSlot(), nullptr);
+  Replace<xInputMode>(GetInputModeSlot(), nullptr);
+  Replace<xDocumentState>(GetDocumentStateSlot(), nullptr);
+  xPropertyTable::Release();
+  Replace<xTeethLibraries>(GetTeethDatabaseSlot(), nullptr);
+  Replace<xCrossSectionsDatabase>(GetCrossSectionsDatabaseSlot(), nullptr);
+  Log("Destroy");
+}
+
+void xDocument::Clear() {
+  if (xUndoManager* undo = GetUndoManager()) undo->Clear();
+  if (xInputMode* input = GetInputMode()) input->SetTool(0);
+  selection.clear();
+  reconstructionSelection.clear();
+  reconstructions.clear();
+  for (const auto& object : objects)
+    if (object) object->LeaveViews();
+  objects.clear();
+  lastIssuedId = 0;
+}

@@ -1,0 +1,5 @@
+#include "TCADSectionalViewWidget.h"
+
+TCADSectionalViewWidget::TCADSectionalViewWidget(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("cadSectionalViewWidget"));
+}

@@ -1,0 +1,5 @@
+#include "TObjectsTreeListWidget.h"
+
+TObjectsTreeListWidget::TObjectsTreeListWidget(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("objectsTreeListWidget"));
+}

@@ -1,0 +1,116 @@
+// The CAD module in the running planner: entering a CAD layout starts it once, shows its 3D view
+// in the planner window with the two panels of the reconstruction layouts; leaving it asks to save
+// the CAD project, stops the module and gives the planner back its 3D window, its items and its
+// normal cursor.
+#include "Planner3DViewTest.h"
+#include "TCADSectionalViewWidget.h"
+#include "TLayoutManager.h"
+#include "TLayoutType.h"
+#include "TImplant.h"
+#include "TObjectsTreeListWidget.h"
+#include "TestSupport.h"
+#include "TfrmMainForm.h"
+#include "x3DViewWidget.h"
+#include "xCADRuntime.h"
+#include "xKelmoCAD.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+struct ModuleCounter : IxKelmoCADModulEvent {
+  void OnCADModulStart() override { ++starts; }
+  void OnCADModulEnd() override { ++ends; }
+  int starts = 0;
+  int ends = 0;
+};
+
+class MainFormCADLayout : public vltest::Planner3DViewTest {
+ protected:
+  void SetUp() override {
+    OpenPlanner(host, 1200, 900);
+    xKelmoCAD::Instance().xKelmoCADModulEventSource::AddListener(&module);
+  }
+  void TearDown() override {
+    xKelmoCAD::Instance().xKelmoCADModulEventSource::RemoveListener(&module);
+    delete frmmainform;
+  }
+
+  vltest::PlannerHost host = vltest::RampPlannerHost();
+  ModuleCounter module;
+};
+
+TEST_F(MainFormCADLayout, EnterAndLeaveTheProjectSetup) {
+  if (HasFatalFailure()) return;
+  vltest::MessageRecorder messages(QMessageBox::No);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  TLayoutManager* layouts = frmmainform->tLayoutManager;
+  ASSERT_NE(layouts, nullptr);
+  const int plannerLayout = layouts->GetLayoutType();
+  TImplant* implant = items->CreateImplant(0, false);
+  ASSERT_NE(implant, nullptr);
+  implant->SetGenericMesh(4.0, 10.0);
+  const int count = items->GetCount();
+  ASSERT_GE(items->IndexOf(implant), 0);
+
+  layouts->SetLayoutType(_CAD_PROJECT_SETUP);
+  vltest::Settle();
+  ASSERT_TRUE(cad.IsCreated());
+  EXPECT_EQ(module.starts, 1);
+  EXPECT_EQ(cad.GetMode(), 3);
+  x3DViewWidget* cadView = GetDocument3DView();
+  ASSERT_NE(cadView, nullptr);
+  EXPECT_EQ(cadView->window(), frmmainform);
+  EXPECT_TRUE(cadView->isVisible());
+  EXPECT_GT(cadView->width(), 400);
+  EXPECT_GT(cadView->height(), 300);
+  EXPECT_FALSE(view->isVisible());  // the planner's 3D window gives way
+  ASSERT_NE(cad.GetObjectsTreePanel(), nullptr);
+  ASSERT_NE(cad.GetSectionalViewPanel(), nullptr);
+  EXPECT_EQ(cad.GetObjectsTreePanel()->parentWidget(), cadView);
+  EXPECT_EQ(cad.GetObjectsTreePanel()->size(), QSize(250, 400));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  // The next CAD layout of the same mode keeps the running module.
+  layouts->SetLayoutType(_CAD_RECONSTRUCTION_SETUP);
+  vltest::Settle();
+  EXPECT_TRUE(cad.IsCreated());
+  EXPECT_EQ(module.starts, 1);
+  EXPECT_EQ(module.ends, 0);
+
+  messages.Clear();
+  layouts->SetLayoutType(plannerLayout);
+  vltest::Settle();
+  EXPECT_FALSE(cad.IsCreated());
+  EXPECT_EQ(module.ends, 1);
+  EXPECT_EQ(GetDocument3DView(), nullptr);
+  bool asked = false;
+  for (const vl::MessageRequest& request : messages.Messages())
+    asked = asked || request.title == "Save CAD Project?";
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(items->GetCount(), count);
+  EXPECT_GE(items->IndexOf(implant), 0);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(view->isVisible());
+}
+
+// Closing the planner window while the module runs stops it first: the CAD views go before the
+// window that holds them.
+TEST_F(MainFormCADLayout, ClosingThePlannerStopsTheModule) {
+  if (HasFatalFailure()) return;
+  vltest::MessageRecorder messages(QMessageBox::No);
+  frmmainform->tLayoutManager->SetLayoutType(_CAD_PROJECT_SETUP);
+  vltest::Settle();
+  ASSERT_TRUE(xKelmoCAD::Instance().IsCreated());
+  delete frmmainform;
+  frmmainform = nullptr;
+  EXPECT_FALSE(xKelmoCAD::Instance().IsCreated());
+  EXPECT_EQ(module.ends, 1);
+  EXPECT_EQ(GetDocument3DView(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
