@@ -1,5 +1,8 @@
 #include "xKelmoCAD.h"
 
+#include "xCADProjectRecords.h"
+#include "xMeshProgressRunners.h"
+
 #include "DataFolder.h"
 #include "GlobalSettings.h"
 #include "TCADSectionalViewWidget.h"
@@ -103,6 +106,10 @@ xViewLayout* xKelmoCAD::StartModule(QWidget* /*parent*/, QWidget* mainWindowWidg
 
   viewLayout = document->Create(&xKelmoCADObserver::Instance(), 0, InstallTools);
   mainWindow = mainWindowWidget;
+  // Long mesh filters and jobs run behind the progress dialog while the module runs, and the
+  // project's record classes are known before a project is read.
+  InstallMeshProgressRunners();
+  RegisterCADProjectRecords();
 
   const QString resources = QCoreApplication::applicationDirPath() + "/../Resources/";
   xDocument::SetTrayMesh(ReadWhole(resources + "tray_model.stl"), 0);
@@ -128,6 +135,7 @@ void xKelmoCAD::StopModule() {
   if (!IsCreated()) return;
   SetTool(0);
   FireCADModulEnd();
+  RemoveMeshProgressRunners();
   document->Destroy();
   xKelmoCADObserver::Instance().RestoreAllCursors();
   viewLayout = nullptr;

@@ -4,7 +4,7 @@
 
 #include "xKelmoCAD.h"
 
-#include "TSimpleLogger.h"
+#include "xDocument.h"
 
 void xKelmoCAD::SetProjectPath(const QString& folder, const QString& name) {
   projectFolder = folder;
@@ -20,13 +20,16 @@ bool xKelmoCAD::SaveStoredProject() { return WriteProjectFiles(projectFolder, pr
 
 bool xKelmoCAD::LoadStoredProject() { return ReadProjectFiles(projectFolder, projectName); }
 
-// The CAD project files are not written yet: nothing is, and the caller learns so.
-bool xKelmoCAD::WriteProjectFiles(const QString& /*folder*/, const QString& /*name*/) {
-  LogNotAvailable("xKelmoCAD::SaveProject");
-  return false;
+// The pair of the document's current CAD mode; a project without a folder is not written.
+bool xKelmoCAD::WriteProjectFiles(const QString& folder, const QString& name) {
+  if (folder.isEmpty() || name.isEmpty()) {
+    Log(QStringLiteral("xKelmoCAD::SaveProject: no project folder"));
+    return false;
+  }
+  return document->SaveProject(folder, name);
 }
 
-bool xKelmoCAD::ReadProjectFiles(const QString& /*folder*/, const QString& /*name*/) {
-  LogNotAvailable("xKelmoCAD::LoadProject");
-  return false;
+bool xKelmoCAD::ReadProjectFiles(const QString& folder, const QString& name) {
+  if (folder.isEmpty() || name.isEmpty()) return false;
+  return document->LoadProject(folder, name);
 }

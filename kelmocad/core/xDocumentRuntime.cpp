@@ -5,13 +5,17 @@
 #include "IxDocumentObserver.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
+#include "xAnimator.h"
 #include "xClippingPlanes.h"
+#include "xCursorWidget.h"
 #include "xCrossSectionsDatabase.h"
 #include "xDocumentState.h"
 #include "xInputMode.h"
+#include "xMPRData.h"
 #include "xObservable.h"
 #include "xPropertyTable.h"
 #include "xReconstruction.h"
+#include "xResliceData.h"
 #include "xRuntimeThreads.h"
 #include "xTeethLibraries.h"
 #include "xUndoManager.h"
@@ -50,6 +54,9 @@ xViewLayout* xDocument::Create(QObject* observer, int layoutType, const ToolsIns
 
   // The tool factory and the permanent pick and cursor widgets live in the tool library above.
   if (installTools) installTools(*GetInputMode());
+  // The slice views' indicator drags go through the cursor widget; presets animate the cameras.
+  GetInputMode()->SetCursorWidget(std::make_unique<xCursorWidget>());
+  Replace(GetAnimatorSlot(), new xAnimator);
 
   RegisterListeners(true);
 
@@ -94,6 +101,9 @@ void xDocument::Destroy() {
   viewLayout.reset();
   observable.reset();
 
+  Replace<xAnimator>(GetAnimatorSlot(), nullptr);
+  Replace<xResliceData>(GetResliceDataSlot(), nullptr);
+  Replace<xMPRData>(GetVolumePropSlot(), nullptr);
   Replace<xClippingPlanes>(GetClippingPlanesSlot(), nullptr);
   Replace<xUndoManager>(GetUndoManagerSlot(), nullptr);
   Replace<xInputMode>(GetInputModeSlot(), nullptr);

@@ -1,6 +1,7 @@
 #include "xKelmoCADObserver.h"
 
 #include "xKelmoCAD.h"
+#include "xObject.h"
 #include "xObservable.h"
 
 #include <QApplication>
@@ -12,16 +13,22 @@ xKelmoCADObserver& xKelmoCADObserver::Instance() {
 }
 
 void xKelmoCADObserver::ConnectNotifier(xObservable& notifier) {
+  connect(&notifier, &xObservable::NotifyUndo, this, &xKelmoCADObserver::OnUndo);
+  connect(&notifier, &xObservable::NotifyRedo, this, &xKelmoCADObserver::OnRedo);
   connect(&notifier, &xObservable::NotifyUndoChange, this, &xKelmoCADObserver::OnUndoChange);
   connect(&notifier, &xObservable::NotifyAddUndo, this, &xKelmoCADObserver::OnAddUndo);
   connect(&notifier, &xObservable::NotifySelectionChanged, this, &xKelmoCADObserver::OnSelectionChanged);
-  connect(&notifier, &xObservable::NotifyObjectsChanged, this,
-          [this](int kind, int objectId) { OnObjectsChanged(TVisualObjectEvent(kind), objectId); });
+  connect(&notifier, &xObservable::NotifyObjectsChanged, this, &xKelmoCADObserver::OnObjectsChanged);
   connect(&notifier, &xObservable::NotifyObjectsPropertyChanged, this, &xKelmoCADObserver::OnObjectsPropertyChanged);
   connect(&notifier, &xObservable::NotifyActiveJawChanged, this, &xKelmoCADObserver::OnActiveJawChanged);
-  connect(&notifier, &xObservable::NotifySetOverrideCursor, this,
-          [this](int shape) { OnSetOverrideCursor(Qt::CursorShape(shape)); });
+  connect(&notifier, &xObservable::NotifySetOverrideCursor, this, &xKelmoCADObserver::OnSetOverrideCursor);
   connect(&notifier, &xObservable::NotifyRestoreOverrideCursor, this, &xKelmoCADObserver::OnRestoreOverrideCursor);
+  connect(&notifier, &xObservable::NotifySaveScreenshot, this, &xKelmoCADObserver::OnSaveScreenshot);
+  connect(&notifier, &xObservable::NotifyOrientationMenu, this, &xKelmoCADObserver::OnOrientationMenu);
+  connect(&notifier, &xObservable::NotifyObjectPropertyChanged, this,
+          [this](TVisualObjectProperty property, xObject* object, QObject* source) {
+            OnObjectPropertyChanged(int(property), object, source);
+          });
 }
 
 void xKelmoCADObserver::OnUndo(QString) {}

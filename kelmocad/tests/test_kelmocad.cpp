@@ -13,6 +13,7 @@
 #include "xInputMode.h"
 #include "xKelmoCAD.h"
 #include "xKelmoCADObserver.h"
+#include "xMeshLabel.h"
 #include "xObservable.h"
 #include "xPropertyTable.h"
 #include "xTeethLibraries.h"
@@ -24,8 +25,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <vtkCamera.h>
+#include <vtkNew.h>
+#include <vtkCubeSource.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkPolyData.h>
 #include <vtkRenderer.h>
@@ -206,7 +211,7 @@ TEST_F(KelmoCADModule, StopRestoresTheCursor) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
   ASSERT_EQ(QApplication::overrideCursor(), nullptr);
   cad.StartModule(nullptr, nullptr, 35);
-  emit cad.GetDocument()->GetObservable()->NotifySetOverrideCursor(int(Qt::WaitCursor));
+  emit cad.GetDocument()->GetObservable()->NotifySetOverrideCursor(Qt::WaitCursor);
   ASSERT_NE(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
   cad.StopModule();
@@ -345,4 +350,33 @@ TEST(KelmoCAD, VolumeLabelGrid) {
   label.SetOffset(1, 0.25);
   EXPECT_EQ(label.GetOffset(1), 0.25);
   EXPECT_EQ(label.GetOffset(2), 0.0);
+}
+
+// The planner's save and the module's next start meet in the project pair: a mesh saved while the
+// module runs in a reconstruction layout comes back when the module is entered again; without a
+// project folder nothing is written.
+TEST_F(KelmoCADModule, SavedProjectReturnsOnTheNextStart) {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  QTemporaryDir dir;
+  ASSERT_NE(cad.StartModule(nullptr, nullptr, 40), nullptr);
+  xDocument* document = cad.GetDocument();
+  vtkNew<vtkCubeSource> cube;
+  cube->Update();
+  document->AddObject(std::make_shared<xMeshLabel>("Crown", 4, document->NextObjectId(), cube->GetOutput(), false),
+                      false);
+  EXPECT_FALSE(cad.SaveProject(QString(), QString()));
+  ASSERT_TRUE(cad.SaveProject(dir.path(), "case"));
+  EXPECT_FALSE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+  cad.StopModule();
+  EXPECT_TRUE(document->GetObjects().empty());
+
+  ASSERT_NE(cad.StartModule(nullptr, nullptr, 40), nullptr);
+  ASSERT_TRUE(cad.LoadStoredProject());
+  ASSERT_EQ(document->GetObjects().size(), 1u);
+  auto* label = dynamic_cast<xMeshLabel*>(document->GetObjects().front().get());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetName(), "Crown");
+  EXPECT_EQ(label->GetMesh()->GetNumberOfPoints(), cube->GetOutput()->GetNumberOfPoints());
+  cad.StopModule();
+  cad.SetProjectPath(QString(), QString());
 }
