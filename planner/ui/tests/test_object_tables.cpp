@@ -4,6 +4,7 @@
 // and opens the library), the size names the boxes show, the abutment's "Custom" entries, the
 // confirmed deletion and the tooth naming that keeps the rows sorted.
 
+#include "CylinderStlFile.h"
 #include "CPRPanels.h"
 #include "ImplantMath.h"
 #include "MessageSink.h"
@@ -41,11 +42,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <vtkCylinderSource.h>
-#include <vtkNew.h>
 #include <vtkPolyData.h>
-#include <vtkSTLWriter.h>
-#include <vtkTriangleFilter.h>
 
 #include <algorithm>
 #include <array>
@@ -53,19 +50,7 @@
 
 namespace {
 
-void WriteCylinder(const QString& file, double radius, double height) {
-  vtkNew<vtkCylinderSource> cylinder;
-  cylinder->SetRadius(radius);
-  cylinder->SetHeight(height);
-  cylinder->SetResolution(24);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cylinder->GetOutputPort());
-  vtkNew<vtkSTLWriter> writer;
-  writer->SetInputConnection(triangles->GetOutputPort());
-  const QByteArray name = file.toLocal8Bit();
-  writer->SetFileName(name.constData());
-  writer->Write();
-}
+void WriteCylinder(const QString& file, double radius, double height) { vltest::WriteCylinderStl(file, radius, height, 24); }
 
 class ObjectTables : public ::testing::Test {
  protected:
