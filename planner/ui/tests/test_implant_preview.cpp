@@ -63,13 +63,7 @@ class ImplantPreview : public ::testing::Test {
   }
 
   TImplant* PlaceImplant(const QString& company, const QString& model, const QString& size) {
-    const double centre[3] = {20, 20, 12};
-    TImplant* implant = items->AddImplantAtPoint(centre, nullptr);
-    if (!implant) return nullptr;
-    implant->SetManufacturerName(company);
-    implant->SetModelName(model);
-    implant->SetOriginalName(size);
-    return implant;
+    return vltest::PlaceCatalogueImplant(items, company, model, size);
   }
 
   QImage ShownPicture() const {

@@ -72,13 +72,7 @@ class MainFormImplantPanels : public ::testing::Test {
 
   // An implant of the collection at the volume's centre with the catalogue texts given.
   TImplant* PlaceImplant(const QString& company, const QString& model, const QString& size) {
-    const double centre[3] = {20, 20, 12};
-    TImplant* implant = items->AddImplantAtPoint(centre, nullptr);
-    if (!implant) return nullptr;
-    implant->SetManufacturerName(company);
-    implant->SetModelName(model);
-    implant->SetOriginalName(size);
-    return implant;
+    return vltest::PlaceCatalogueImplant(items, company, model, size);
   }
 
   std::unique_ptr<vltest::PlannerHost> host;
