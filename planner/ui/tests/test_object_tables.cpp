@@ -9,6 +9,7 @@
 #include "ImplantMath.h"
 #include "MessageSink.h"
 #include "PlannerHost.h"
+#include "RampPlannerTest.h"
 #include "TImplant.h"
 #include "TImplantLibraryDialog.h"
 #include "TImplantVTK.h"
@@ -52,26 +53,20 @@ namespace {
 
 void WriteCylinder(const QString& file, double radius, double height) { vltest::WriteCylinderStl(file, radius, height, 24); }
 
-class ObjectTables : public ::testing::Test {
+class ObjectTables : public vltest::RampPlannerMessagesTest {
  protected:
   void SetUp() override {
-    vltest::App();
-    previousSink = vl::SetMessageSink([this](const vl::MessageRequest& r) {
-      messages.push_back(r.title + ": " + r.text);
-      return answer;
-    });
-    host = std::make_unique<vltest::PlannerHost>(vltest::RampPlannerHost());
-    ASSERT_EQ(host->Create(), 1);
+    RampPlannerMessagesTest::SetUp();
+    if (HasFatalFailure()) return;
     items = frmmainform->GetItem3DCollection();
   }
   void TearDown() override {
     table.reset();
     abutments.reset();
-    delete frmmainform;
+    RampPlannerMessagesTest::TearDown();
     TTabContentImplant::SetToothChooser({});
     TTabContentAbutment::SetNumberAsker({});
     SetImplantLibraryRunner({});
-    vl::SetMessageSink(previousSink);
   }
 
   // A parametric implant of the collection named by its tooth, with the size name given.
@@ -112,10 +107,6 @@ class ObjectTables : public ::testing::Test {
     return qobject_cast<QDoubleSpinBox*>(Table().WidgetAt(row, column, 0));
   }
 
-  std::unique_ptr<vltest::PlannerHost> host;
-  vl::MessageSink previousSink;
-  QStringList messages;
-  int answer = QMessageBox::Ok;
   TItem3DCollection* items = nullptr;
   std::unique_ptr<TTabContentImplant> table;
   std::unique_ptr<TTabContentAbutment> abutments;
