@@ -225,7 +225,7 @@ class TfrmMainForm : public QMainWindow,
   // when cancelled); an empty function restores the file dialog.
   using ModelFileChooser = std::function<QString(const QString&, const QString&, const QString&)>;
 
-  // ==== Lifecycle: construction, the volume set-up, the generated form, texts and fonts, keys, close ====
+  // ==== Lifecycle: construction, volume set-up, generated form, texts, fonts, keys, close ========
   // ---- TfrmMainForm.cpp -------------------------------------------------------------------------
  public:
   // The start flags of the create entry (kPlannerFlag...), kept in startFlags.
@@ -586,7 +586,7 @@ class TfrmMainForm : public QMainWindow,
   // layout when no 3D pane shows; nothing when even then there is none.
   void StartVolumeMeasurement();
 
-  // ==== The 2D views: mouse dispatch, view controls, cross sections, the panoramic frame and panels ====
+  // ==== The 2D views: mouse, view controls, cross sections, panoramic frame, panels ==============
   // ---- mainwindow/TfrmMainFormMouseDispatch2D.cpp -----------------------------------------------
  public:
   // The 2D views' mouse among the item collections and the view controls
@@ -740,7 +740,7 @@ class TfrmMainForm : public QMainWindow,
   // views render their fast look), 2 final.
   void ApplyPanoWindow(double width, double level, int quality);
 
-  // ==== The 3D view: its pane and panels, the planning objects in it, its menus, pick list and crop box ====
+  // ==== The 3D view: pane, panels, planning objects, menus, pick list, crop box ==================
   // ---- TfrmMainForm3DView.cpp -------------------------------------------------------------------
  public:
   void RequestRenderWindowRender() override;
@@ -1337,7 +1337,7 @@ class TfrmMainForm : public QMainWindow,
   void CancelObjectSculpting();
   void InvertObjectSculpting();
 
-  // ==== Planning items and implants: the planning toolbar, the implant panels, placement, selection, library, tooth naming ====
+  // ==== Planning items and implants: toolbar, panels, placement, library, tooth names ============
   // ---- TfrmMainFormPlanning.cpp -----------------------------------------------------------------
  public:
   // The planning toolbar's tools by their texts: "Upper Jaw", "Lower Jaw", "Panoramic Curve",
@@ -1743,7 +1743,7 @@ class TfrmMainForm : public QMainWindow,
   bool GetGuideMarkerFrame(const TObject3D* implant, double position[3], double vertical[3], double tangent[3],
                            double cross[3]) override;
 
-  // ==== Wizards and steps: the wizard panels, the guided workflows, the wizard bar, registration ====
+  // ==== Wizards and steps: panels, guided workflows, wizard bar, registration ====================
   // ---- mainwindow/TfrmMainFormWizardPanels.cpp --------------------------------------------------
  public Q_SLOTS:
   // Turns the form's widgets into working panels (once, from the layout initialisation): the
