@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -45,6 +46,14 @@ QApplication* App() {
 }
 
 QString DataFolder() { return g_dataDir->path() + "/"; }
+
+QString TestOutputFolder(const QString& name) {
+  const QByteArray chosen = qgetenv("VL_TEST_OUTPUT_DIR");
+  const QString root = chosen.isEmpty() ? QDir::current().filePath("test-output") : QString::fromLocal8Bit(chosen);
+  const QString folder = QDir(root).filePath(name);
+  QDir().mkpath(folder);
+  return folder;
+}
 
 DataFolderOverride::DataFolderOverride(const QString& folder) : saved_(qgetenv("VARNOLITH_DATA_DIR")) {
   qputenv("VARNOLITH_DATA_DIR", folder.toUtf8());

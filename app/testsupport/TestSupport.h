@@ -34,6 +34,10 @@ void Settle(int rounds = 20);
 // it answers true and the test goes on.
 bool OnOwnXScreen();
 
+// The folder a test keeps its pictures in for a person to look at: `name` below
+// $VL_TEST_OUTPUT_DIR, or below test-output/ in the working folder; made when missing.
+QString TestOutputFolder(const QString& name);
+
 // Points the data folder (VARNOLITH_DATA_DIR) at another folder for the life of the object.
 class DataFolderOverride {
  public:

@@ -331,18 +331,15 @@ void TfrmMainForm::RemoveItemName(const QString& name) {
   if (itemNames) itemNames->removeAll(name);
 }
 
-// Bookmarks are kept by the layout manager, which does not exist yet.
-
 // The window keeps no current object and no implant mesh yet.
 void TfrmMainForm::ForgetObject(TObject3D*) {}
 
-// Projects are not saved yet, so there is no saving progress to show.
 // The collections advance the project splash while a project is written.
 void TfrmMainForm::SetProgress(int percent) {
   if (projectSplash_) projectSplash_->SetProgress(percent);
 }
 
-// There is no 3D view yet: nothing to render, no tool panel on it.
+// A stand-in: the 3D pane has no tool panel for its items, so nothing closes when the last goes.
 void TfrmMainForm::CloseToolPanel(TPresenterWindow*) {}
 
 TPresenterWindow* TfrmMainForm::GetPresenterWindow(int windowType, int includeHidden) {

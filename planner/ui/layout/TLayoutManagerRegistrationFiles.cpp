@@ -7,6 +7,7 @@
 #include "BusyCursor.h"
 #include "MarkerBallSearch.h"
 #include "MessageSink.h"
+#include "PlanScans.h"
 #include "TCPRCurve.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
@@ -35,17 +36,7 @@ namespace {
 
 Ui_matchingWizardFrm* Page() { return frmmainform ? frmmainform->matchingForm : nullptr; }
 
-int CountScans() {
-  TItem3DCollection* items = frmmainform ? frmmainform->GetItem3DCollection() : nullptr;
-  int count = 0;
-  for (int i = 0; items && i < items->GetCount(); ++i) {
-    TObject3D* item = items->GetItem(i);
-    if (!item || item->IsDeleted()) continue;
-    const int type = item->GetType();
-    if (type == _MODEL || type == _PROSTHESIS || type == _MESH_OBJECT) ++count;
-  }
-  return count;
-}
+int CountScans() { return vl::scans::CountScans(frmmainform ? frmmainform->GetItem3DCollection() : nullptr); }
 
 // Marker balls: the box limits of a ball of about 2 mm, in millimetres; the iso-value above the
 // surface threshold at which only metal and the densest enamel remain.

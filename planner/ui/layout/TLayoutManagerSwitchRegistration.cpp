@@ -5,6 +5,7 @@
 #include "TfrmMainForm.h"
 #include "TLayoutType.h"
 
+#include "PlanScans.h"
 #include "TImageType.h"
 #include "TItem3DCollection.h"
 #include "TObject3D.h"
@@ -126,17 +127,6 @@ bool IsIdentity(vtkMatrix4x4* matrix) {
   return true;
 }
 
-int CountScanObjects(TItem3DCollection* items) {
-  int count = 0;
-  for (int i = 0; items && i < items->GetCount(); ++i) {
-    TObject3D* item = items->GetItem(i);
-    if (!item || item->IsDeleted()) continue;
-    const int type = item->GetType();
-    if (type == _MODEL || type == _PROSTHESIS || type == _MESH_OBJECT) ++count;
-  }
-  return count;
-}
-
 }  // namespace
 
 void TLayoutManager::UpdateRegistrationButtons() {
@@ -151,7 +141,7 @@ void TLayoutManager::UpdateRegistrationButtons() {
   const bool several = pendingScanFiles.size() > 1;
   if (form->btnNextObject) form->btnNextObject->setEnabled(several);
   if (form->btnPreviousObject) form->btnPreviousObject->setEnabled(several);
-  const bool anyScan = CountScanObjects(frmmainform->GetItem3DCollection()) >= 1;
+  const bool anyScan = vl::scans::CountScans(frmmainform->GetItem3DCollection()) >= 1;
   if (form->btnUseLastMatching) form->btnUseLastMatching->setEnabled(anyScan);
   if (form->btnUseLastMatchingAll) form->btnUseLastMatchingAll->setEnabled(anyScan);
   if (form->btnUseOriginalPosition) form->btnUseOriginalPosition->setEnabled(true);
@@ -161,7 +151,7 @@ int TLayoutManager::OfferMatchingChoice() {
   // Only a single scan waiting for its matching gets the question.
   if (pendingScanFiles.size() != 1) return -1;
   const bool moved = !IsIdentity(userMatrix);
-  const bool severalScans = CountScanObjects(frmmainform ? frmmainform->GetItem3DCollection() : nullptr) >= 2;
+  const bool severalScans = vl::scans::CountScans(frmmainform ? frmmainform->GetItem3DCollection() : nullptr) >= 2;
   if (!moved && !severalScans) return -1;
   const int choice = TSelectMatchingDialog::Choose(moved, severalScans);
   switch (choice) {

@@ -11,6 +11,7 @@
 
 #include "GlobalSettings.h"
 #include "MessageSink.h"
+#include "PlanScans.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-bool IsScanType(int type) { return type == _MODEL || type == _PROSTHESIS || type == _MESH_OBJECT; }
+using vl::scans::IsScanType;
 
 bool IsGuideWizardStep(int layout) {
   return layout == _WIZARD_CREATE_UNDERCUT || layout == _WIZARD_CREATE_GUIDE ||

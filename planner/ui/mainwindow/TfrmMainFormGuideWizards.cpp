@@ -7,6 +7,7 @@
 #include "ChooserDialog.h"
 #include "ErrorReporting.h"
 #include "MessageSink.h"
+#include "PlanScans.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
 #include "TLayoutType.h"
@@ -27,17 +28,6 @@ TObject3D* LiveItem(TItem3DCollection* items, const QString& name) {
   return nullptr;
 }
 
-int ScanCount(TItem3DCollection* items) {
-  int count = 0;
-  for (int i = 0; items && i < items->GetCount(); ++i) {
-    TObject3D* item = items->GetItem(i);
-    if (!item || item->IsDeleted()) continue;
-    const int type = item->GetType();
-    if (type == _MODEL || type == _PROSTHESIS || type == _MESH_OBJECT) ++count;
-  }
-  return count;
-}
-
 void Rename(TItem3DCollection* items, const QString& from, const QString& to) {
   if (TObject3D* item = LiveItem(items, from)) item->SetName(to);
 }
@@ -46,7 +36,7 @@ void Rename(TItem3DCollection* items, const QString& from, const QString& to) {
 
 void TfrmMainForm::showUndercutWizard() {
   TItem3DCollection* items = tItem3DCollection.get();
-  if (ScanCount(items) == 0) {
+  if (vl::scans::CountScans(items) == 0) {
     CatchException(tr("Please import some scan data."));
     return;
   }
@@ -80,7 +70,7 @@ void TfrmMainForm::showUndercutWizard() {
 
 void TfrmMainForm::showTrayCreationWizard() {
   TItem3DCollection* items = tItem3DCollection.get();
-  if (ScanCount(items) == 0) {
+  if (vl::scans::CountScans(items) == 0) {
     CatchException(tr("Please import some scan data."));
     return;
   }

@@ -6,7 +6,9 @@
 #include "DataFolder.h"
 #include "PlannerModule.h"
 #include "TImageType.h"
+#include "TImplant.h"
 #include "TImplantLibraryDialog.h"
+#include "TItem3DCollection.h"
 #include "TLayoutManager.h"
 #include "TWidget2D.h"
 #include "TfrmMainForm.h"
@@ -170,6 +172,19 @@ inline void DrawRampArch(TWidget2D* axial) {
   frmmainform->GetPlanAction("Upper Jaw")->setChecked(true);
   frmmainform->GetPlanAction("Panoramic Curve")->setChecked(true);
   ClickModelPoints(axial, kRampArch);
+}
+
+// An implant of the collection at the ramp volume's centre with the catalogue texts given; null
+// when the collection takes none.
+inline TImplant* PlaceCatalogueImplant(TItem3DCollection* items, const QString& company, const QString& model,
+                                       const QString& size) {
+  const double centre[3] = {20, 20, 12};
+  TImplant* implant = items->AddImplantAtPoint(centre, nullptr);
+  if (!implant) return nullptr;
+  implant->SetManufacturerName(company);
+  implant->SetModelName(model);
+  implant->SetOriginalName(size);
+  return implant;
 }
 
 }  // namespace vltest

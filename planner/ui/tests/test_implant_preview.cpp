@@ -2,6 +2,7 @@
 // picture with its black made transparent, the lines and their emptying, one reading of size
 // names for both panels, the size chooser, and the panel's place.
 
+#include "CylinderStlFile.h"
 #include "MessageSink.h"
 #include "PlannerHost.h"
 #include "ScaleToScreen.h"
@@ -31,25 +32,11 @@
 
 #include <vtkCylinderSource.h>
 #include <vtkNew.h>
-#include <vtkSTLWriter.h>
-#include <vtkTriangleFilter.h>
 
 namespace {
 
 // A closed cylinder STL file, 4 mm wide and `length` mm long.
-void WriteCylinder(const QString& file, double length) {
-  vtkNew<vtkCylinderSource> cylinder;
-  cylinder->SetRadius(2);
-  cylinder->SetHeight(length);
-  cylinder->SetResolution(24);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cylinder->GetOutputPort());
-  vtkNew<vtkSTLWriter> writer;
-  writer->SetInputConnection(triangles->GetOutputPort());
-  const QByteArray name = file.toLocal8Bit();
-  writer->SetFileName(name.constData());
-  writer->Write();
-}
+void WriteCylinder(const QString& file, double length) { vltest::WriteCylinderStl(file, 2, length, 24); }
 
 class ImplantPreview : public ::testing::Test {
  protected:
@@ -76,13 +63,7 @@ class ImplantPreview : public ::testing::Test {
   }
 
   TImplant* PlaceImplant(const QString& company, const QString& model, const QString& size) {
-    const double centre[3] = {20, 20, 12};
-    TImplant* implant = items->AddImplantAtPoint(centre, nullptr);
-    if (!implant) return nullptr;
-    implant->SetManufacturerName(company);
-    implant->SetModelName(model);
-    implant->SetOriginalName(size);
-    return implant;
+    return vltest::PlaceCatalogueImplant(items, company, model, size);
   }
 
   QImage ShownPicture() const {

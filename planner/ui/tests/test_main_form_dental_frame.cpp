@@ -2,8 +2,8 @@
 // stands across the drawn curve at the frame's position, the 3D view's step and tilt keys move and
 // tilt it, and the offset and tilt sliders move it and follow it.
 #include "PlannerGlobals.h"
-#include "PlannerHost.h"
 #include "PlannerModule.h"
+#include "RampPlannerTest.h"
 #include "TCPRCurve.h"
 #include "TControl3DCollection.h"
 #include "TCurveSource.h"
@@ -51,11 +51,13 @@ int SampleOf(const TCurveSource* curve, TWidget2D* view) {
 
 }  // namespace
 
-TEST(MainFormDentalFrame, TheFrameDrivesTheCrossSectionsAndTheViewKeys) {
-  vltest::App();
-  vltest::MessageRecorder boxes;
-  vltest::PlannerHost host = vltest::RampPlannerHost();
-  ASSERT_EQ(host.Create(), 1);
+namespace {
+
+class MainFormDentalFrame : public vltest::RampPlannerTest {};
+
+}  // namespace
+
+TEST_F(MainFormDentalFrame, TheFrameDrivesTheCrossSectionsAndTheViewKeys) {
   ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
 
   TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
@@ -98,18 +100,12 @@ TEST(MainFormDentalFrame, TheFrameDrivesTheCrossSectionsAndTheViewKeys) {
   ASSERT_TRUE(frmmainform->TiltDentalFrame(95));
   EXPECT_NEAR(frame->GetTilt(), 89 * kPi / 180, 1e-12);
   EXPECT_TRUE(boxes.Messages().empty());
-
-  delete frmmainform;
 }
 
 // The "Panoramic frame" panel's sliders: without a curve they say why and stay at 0; with one
 // they make the frame the coordinate system, tilt its cross sections and move the curve across the
 // arch, and they show what the frame's other controls do without moving it again.
-TEST(MainFormDentalFrame, TheSlidersTiltTheSectionsAndMoveTheCurve) {
-  vltest::App();
-  vltest::MessageRecorder boxes;
-  vltest::PlannerHost host = vltest::RampPlannerHost();
-  ASSERT_EQ(host.Create(), 1);
+TEST_F(MainFormDentalFrame, TheSlidersTiltTheSectionsAndMoveTheCurve) {
   ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
   TPanoramicFrameSliders* sliders = frmmainform->GetPanoramicFrameSliders();
   ASSERT_NE(sliders, nullptr);
@@ -182,18 +178,12 @@ TEST(MainFormDentalFrame, TheSlidersTiltTheSectionsAndMoveTheCurve) {
   EXPECT_EQ(sliders->GetTilt(), 0);
   EXPECT_EQ(frame->GetTilt(), 0);
   EXPECT_TRUE(boxes.Messages().empty());
-
-  delete frmmainform;
 }
 
 // A bookmark taken while the frame stands on the curve keeps the panoramic position and the
 // cross-section angle and takes the frame back there; one taken without the frame keeps (0,0,0)
 // and 0 and leaves the frame where it is.
-TEST(MainFormDentalFrame, BookmarksKeepAndGiveBackThePanoramicPosition) {
-  vltest::App();
-  vltest::MessageRecorder boxes;
-  vltest::PlannerHost host = vltest::RampPlannerHost();
-  ASSERT_EQ(host.Create(), 1);
+TEST_F(MainFormDentalFrame, BookmarksKeepAndGiveBackThePanoramicPosition) {
   ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
   ASSERT_NE(frmmainform->tLayoutManager, nullptr);
   const QList<TLayoutBookmark>& bookmarks = frmmainform->tLayoutManager->bookmarks;
@@ -232,5 +222,4 @@ TEST(MainFormDentalFrame, BookmarksKeepAndGiveBackThePanoramicPosition) {
   EXPECT_EQ(frame->GetCurrentIndex(), index);
   EXPECT_DOUBLE_EQ(frame->GetAngle(), angle);
   EXPECT_TRUE(boxes.Messages().empty());
-  delete frmmainform;
 }

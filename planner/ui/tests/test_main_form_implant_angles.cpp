@@ -5,6 +5,7 @@
 // panoramic curve's jaw.
 
 #include "PlannerHost.h"
+#include "RampPlannerTest.h"
 #include "TCPRCurve.h"
 #include "TControl3DCollection.h"
 #include "TCurveSource.h"
@@ -49,21 +50,31 @@ double ShownBL(TImplant& implant) {
   return shown;
 }
 
-TEST(MainFormImplantAngles, TheTypedBLAngleIsTheAngleReadBack) {
-  vltest::App();
-  vltest::MessageRecorder boxes;
-  vltest::PlannerHost host = vltest::RampPlannerHost();
-  ASSERT_EQ(host.Create(), 1);
-  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
-  vltest::DrawRampArch(frmmainform->GetSliceView(AXIAL));
-  TItem3DCollection* items = frmmainform->GetItem3DCollection();
-  const TCurveSource* curve = items->GetCurrentCPRSource();
-  ASSERT_NE(curve, nullptr);
-  frmmainform->GetControl3DCollection()->EnableDentalControl();
-  frmmainform->GetCrossSectionAction("3x1")->trigger();
-  QApplication::processEvents();
-  TDentalCoordinate* frame = frmmainform->GetDentalFrame();
-  ASSERT_NE(frame, nullptr);
+// The window shown with every view, the ramp arch drawn as the upper jaw's panoramic curve, the
+// panoramic frame as the coordinate system and a row of three cross sections.
+class MainFormImplantAngles : public vltest::RampPlannerTest {
+ protected:
+  void SetUp() override {
+    RampPlannerTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
+    vltest::DrawRampArch(frmmainform->GetSliceView(AXIAL));
+    items = frmmainform->GetItem3DCollection();
+    curve = items->GetCurrentCPRSource();
+    ASSERT_NE(curve, nullptr);
+    frmmainform->GetControl3DCollection()->EnableDentalControl();
+    frmmainform->GetCrossSectionAction("3x1")->trigger();
+    QApplication::processEvents();
+    frame = frmmainform->GetDentalFrame();
+    ASSERT_NE(frame, nullptr);
+  }
+
+  TItem3DCollection* items = nullptr;
+  const TCurveSource* curve = nullptr;
+  TDentalCoordinate* frame = nullptr;
+};
+
+TEST_F(MainFormImplantAngles, TheTypedBLAngleIsTheAngleReadBack) {
 
   // Two upright implants on the arch, one a third along it, one two thirds.  The arch is the
   // upper jaw's: an implant's axis runs from its apex to its platform, downwards there.
@@ -131,28 +142,13 @@ TEST(MainFormImplantAngles, TheTypedBLAngleIsTheAngleReadBack) {
     form.maxilla->setChecked(true);
     EXPECT_EQ(cpr->GetJaw(), -1);
   });
-  delete frmmainform;
 }
 
 // The jaw rules: an implant's axis runs from its apex to its platform, down in the maxilla and up
 // in the mandible, so only in the mandible is the axis reversed before the BL angle is shown (an
 // upright implant reads 0 in both jaws), and only there does the correction measure from the
 // reversed axis (180 degrees less).  A leaning implant checks both readings against that rule.
-TEST(MainFormImplantAngles, EachJawReadsAndCorrectsTheBLAngleByItsOwnRule) {
-  vltest::App();
-  vltest::MessageRecorder boxes;
-  vltest::PlannerHost host = vltest::RampPlannerHost();
-  ASSERT_EQ(host.Create(), 1);
-  ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
-  vltest::DrawRampArch(frmmainform->GetSliceView(AXIAL));
-  TItem3DCollection* items = frmmainform->GetItem3DCollection();
-  const TCurveSource* curve = items->GetCurrentCPRSource();
-  ASSERT_NE(curve, nullptr);
-  frmmainform->GetControl3DCollection()->EnableDentalControl();
-  frmmainform->GetCrossSectionAction("3x1")->trigger();
-  QApplication::processEvents();
-  TDentalCoordinate* frame = frmmainform->GetDentalFrame();
-  ASSERT_NE(frame, nullptr);
+TEST_F(MainFormImplantAngles, EachJawReadsAndCorrectsTheBLAngleByItsOwnRule) {
   TCPRCurve* cpr = items->GetCurrentCPR();
   ASSERT_NE(cpr, nullptr);
 
@@ -202,7 +198,6 @@ TEST(MainFormImplantAngles, EachJawReadsAndCorrectsTheBLAngleByItsOwnRule) {
       EXPECT_NEAR(implant->GetBLAngleCorrection(implant, wanted), toward - from, 1e-6) << wanted;
     }
   }
-  delete frmmainform;
 }
 
 }  // namespace

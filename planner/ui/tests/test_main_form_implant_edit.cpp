@@ -3,6 +3,7 @@
 // is remembered; a cancelled dialog, a library entry without implant and an unreadable implant
 // file leave the implant as it was (the last two with a message).
 
+#include "CylinderStlFile.h"
 #include "GlobalSettings.h"
 #include "MessageSink.h"
 #include "PlannerHost.h"
@@ -21,26 +22,10 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 
-#include <vtkCylinderSource.h>
-#include <vtkNew.h>
-#include <vtkSTLWriter.h>
-#include <vtkTriangleFilter.h>
 
 namespace {
 
-void WriteCylinder(const QString& file, double radius, double height) {
-  vtkNew<vtkCylinderSource> cylinder;
-  cylinder->SetRadius(radius);
-  cylinder->SetHeight(height);
-  cylinder->SetResolution(24);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cylinder->GetOutputPort());
-  vtkNew<vtkSTLWriter> writer;
-  writer->SetInputConnection(triangles->GetOutputPort());
-  const QByteArray name = file.toLocal8Bit();
-  writer->SetFileName(name.constData());
-  writer->Write();
-}
+void WriteCylinder(const QString& file, double radius, double height) { vltest::WriteCylinderStl(file, radius, height, 24); }
 
 class ImplantEdit : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include "ExportFileChooser.h"
 #include "MessageSink.h"
 #include "PlannerHost.h"
+#include "RampPlannerTest.h"
 #include "TClickLabel.h"
 #include "TImplant.h"
 #include "TImplantLibraryDialog.h"
@@ -48,16 +49,11 @@ QByteArray PlannerLog() {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class MainFormImplantPanels : public ::testing::Test {
+class MainFormImplantPanels : public vltest::RampPlannerMessagesTest {
  protected:
   void SetUp() override {
-    vltest::App();
-    previousSink = vl::SetMessageSink([this](const vl::MessageRequest& r) {
-      messages.push_back(r.title + ": " + r.text);
-      return answer;
-    });
-    host = std::make_unique<vltest::PlannerHost>(vltest::RampPlannerHost());
-    ASSERT_EQ(host->Create(), 1);
+    RampPlannerMessagesTest::SetUp();
+    if (HasFatalFailure()) return;
     frmmainform->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frmmainform));
     QApplication::processEvents();
@@ -65,26 +61,12 @@ class MainFormImplantPanels : public ::testing::Test {
     ui = frmmainform->ui;
     items = frmmainform->GetItem3DCollection();
   }
-  void TearDown() override {
-    delete frmmainform;
-    vl::SetMessageSink(previousSink);
-  }
 
   // An implant of the collection at the volume's centre with the catalogue texts given.
   TImplant* PlaceImplant(const QString& company, const QString& model, const QString& size) {
-    const double centre[3] = {20, 20, 12};
-    TImplant* implant = items->AddImplantAtPoint(centre, nullptr);
-    if (!implant) return nullptr;
-    implant->SetManufacturerName(company);
-    implant->SetModelName(model);
-    implant->SetOriginalName(size);
-    return implant;
+    return vltest::PlaceCatalogueImplant(items, company, model, size);
   }
 
-  std::unique_ptr<vltest::PlannerHost> host;
-  vl::MessageSink previousSink;
-  QStringList messages;
-  int answer = 0x00000400;  // QMessageBox::Ok
   Ui_TfrmMainFormClass* ui = nullptr;
   TItem3DCollection* items = nullptr;
 };

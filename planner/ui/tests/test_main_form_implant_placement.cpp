@@ -6,6 +6,7 @@
 #include "GlobalSettings.h"
 #include "MessageSink.h"
 #include "PlannerHost.h"
+#include "RampPlannerTest.h"
 #include "TImplant.h"
 #include "TImplantLibraryDialog.h"
 #include "TItem3DCollection.h"
@@ -39,16 +40,11 @@ TEST(ImplantPlacementNames, FromTheNextNumberUpTo31) {
   EXPECT_EQ(TfrmMainForm::ImplantNamesFrom(1).first(), "1");
 }
 
-class ImplantPlacement : public ::testing::Test {
+class ImplantPlacement : public vltest::RampPlannerMessagesTest {
  protected:
   void SetUp() override {
-    vltest::App();
-    previousSink = vl::SetMessageSink([this](const vl::MessageRequest& r) {
-      messages.push_back(r.title + ": " + r.text);
-      return answer;
-    });
-    host = std::make_unique<vltest::PlannerHost>(vltest::RampPlannerHost());
-    ASSERT_EQ(host->Create(), 1);
+    RampPlannerMessagesTest::SetUp();
+    if (HasFatalFailure()) return;
     // The settings are open while a planner runs.
     ForgetLibraryChoice();
     SetImplantLibraryRunner([this](const TImplantSTLSelection& preset) {
@@ -63,9 +59,8 @@ class ImplantPlacement : public ::testing::Test {
   }
   void TearDown() override {
     ForgetLibraryChoice();
-    delete frmmainform;
+    RampPlannerMessagesTest::TearDown();
     SetImplantLibraryRunner({});
-    vl::SetMessageSink(previousSink);
   }
   static void ForgetLibraryChoice() {
     WriteSettingInt("Implant", "OpenSTLLibrary", 0);
@@ -82,10 +77,6 @@ class ImplantPlacement : public ::testing::Test {
     return {};
   }
 
-  std::unique_ptr<vltest::PlannerHost> host;
-  vl::MessageSink previousSink;
-  QStringList messages;
-  int answer = int(QMessageBox::Ok);
   QStringList presets;
   TImplantSTLSelection choice;
   Ui_TfrmMainFormClass* ui = nullptr;

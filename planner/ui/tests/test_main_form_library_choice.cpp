@@ -3,6 +3,7 @@
 // the file names, the scan abutment's file when it has no name, and nothing for a part not chosen
 // or a cancelled run.
 
+#include "CylinderStlFile.h"
 #include "GlobalSettings.h"
 #include "MessageSink.h"
 #include "PlannerHost.h"
@@ -17,27 +18,12 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 
-#include <vtkCylinderSource.h>
-#include <vtkNew.h>
-#include <vtkSTLWriter.h>
-#include <vtkTriangleFilter.h>
 
 namespace {
 
 const char* const kKeys[] = {"LastImplantSelected", "LastAbutmentSelected", "LastScanAbutmentSelected"};
 
-void WriteCylinder(const QString& file) {
-  vtkNew<vtkCylinderSource> cylinder;
-  cylinder->SetRadius(2);
-  cylinder->SetHeight(10);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cylinder->GetOutputPort());
-  vtkNew<vtkSTLWriter> writer;
-  writer->SetInputConnection(triangles->GetOutputPort());
-  const QByteArray name = file.toLocal8Bit();
-  writer->SetFileName(name.constData());
-  writer->Write();
-}
+void WriteCylinder(const QString& file) { vltest::WriteCylinderStl(file, 2, 10); }
 
 class LibraryChoice : public ::testing::Test {
  protected:

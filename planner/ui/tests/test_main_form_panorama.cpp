@@ -1,8 +1,8 @@
 // The planner window's panoramic curve tool: points clicked into the axial slice make a panoramic
 // curve, and the panoramic view shows the volume resampled along it.
 #include "PlannerGlobals.h"
-#include "PlannerHost.h"
 #include "PlannerModule.h"
+#include "RampPlannerTest.h"
 #include "T2DProvider.h"
 #include "TCPRCurve.h"
 #include "TPresenter2D.h"
@@ -25,11 +25,13 @@
 #include <cmath>
 #include <vector>
 
-TEST(MainFormPanorama, ClickedCurvePointsMakeThePanorama) {
-  vltest::App();
-  vltest::MessageRecorder boxes;
-  vltest::PlannerHost host = vltest::RampPlannerHost();
-  ASSERT_EQ(host.Create(), 1);
+namespace {
+
+class MainFormPanorama : public vltest::RampPlannerTest {};
+
+}  // namespace
+
+TEST_F(MainFormPanorama, ClickedCurvePointsMakeThePanorama) {
   ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
 
   TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
@@ -67,17 +69,11 @@ TEST(MainFormPanorama, ClickedCurvePointsMakeThePanorama) {
     for (int x = 0; x < shot.width(); ++x) lit += qGray(shot.pixel(x, y)) > 30;
   EXPECT_GT(lit, shot.width() * shot.height() / 10) << "the panoramic view shows no panorama";
   EXPECT_TRUE(boxes.Messages().empty());
-
-  delete frmmainform;
 }
 
 // The curve tool before a jaw is chosen: the first click says what is missing and adds nothing;
 // once a jaw is chosen the same clicks draw the curve.
-TEST(MainFormPanorama, CurveToolWithoutAJawAsksForOne) {
-  vltest::App();
-  vltest::MessageRecorder boxes;
-  vltest::PlannerHost host = vltest::RampPlannerHost();
-  ASSERT_EQ(host.Create(), 1);
+TEST_F(MainFormPanorama, CurveToolWithoutAJawAsksForOne) {
   ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
   TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
 
@@ -102,19 +98,13 @@ TEST(MainFormPanorama, CurveToolWithoutAJawAsksForOne) {
   EXPECT_EQ(curve->GetName(), "Mandible_CPR");
   EXPECT_GT(frmmainform->GetPanoramicPane()->GetWidget2DAt(0)->GetProvider()->GetWidth(), 40);
   EXPECT_TRUE(boxes.Messages().empty());
-
-  delete frmmainform;
 }
 
 
 // Starting the curve tool and clicking the curve's points leaves every slice view where it was:
 // the axial view keeps its plane, and the coronal view beside it (the pane's middle view) is
 // neither put on the axial plane nor moved out of its place.
-TEST(MainFormPanorama, SliceViewsStayPutWhileTheCurveIsDrawn) {
-  vltest::App();
-  vltest::MessageRecorder boxes;
-  vltest::PlannerHost host = vltest::RampPlannerHost();
-  ASSERT_EQ(host.Create(), 1);
+TEST_F(MainFormPanorama, SliceViewsStayPutWhileTheCurveIsDrawn) {
   ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
   const std::vector<TWidget2D*> views = frmmainform->SliceViews();
   ASSERT_EQ(views.size(), 3u);
@@ -143,17 +133,12 @@ TEST(MainFormPanorama, SliceViewsStayPutWhileTheCurveIsDrawn) {
     EXPECT_EQ(after[i].target, before[i].target);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(after[i].normal[k], before[i].normal[k]);
   }
-  delete frmmainform;
 }
 
 // The finish toolbar's "Cancel" while a curve is drawn drops that curve: the curve shown before
 // it comes back with its panorama, the tool is released and nothing is left being drawn.  A
 // first curve cancelled leaves no curve and an empty panorama.
-TEST(MainFormPanorama, CancelDropsTheCurveBeingDrawn) {
-  vltest::App();
-  vltest::MessageRecorder boxes;
-  vltest::PlannerHost host = vltest::RampPlannerHost();
-  ASSERT_EQ(host.Create(), 1);
+TEST_F(MainFormPanorama, CancelDropsTheCurveBeingDrawn) {
   ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1200, 900));
   TWidget2D* axial = frmmainform->GetSliceView(AXIAL);
   T2DProvider* panorama = frmmainform->GetPanoramicPane()->GetWidget2DAt(0)->GetProvider();
@@ -193,17 +178,11 @@ TEST(MainFormPanorama, CancelDropsTheCurveBeingDrawn) {
   EXPECT_EQ(panorama->GetWidth(), width);
   EXPECT_NE(panorama->GetImageData(), nullptr);
   EXPECT_TRUE(boxes.Messages().empty());
-
-  delete frmmainform;
 }
 
 // The panorama's export to a file belongs to the report export: without it built in, the
 // panoramic toolbar's entry says so and changes nothing.
-TEST(MainFormPanorama, PanoramicExportSaysItIsNotAvailableYet) {
-  vltest::App();
-  vltest::MessageRecorder boxes;
-  vltest::PlannerHost host = vltest::RampPlannerHost();
-  ASSERT_EQ(host.Create(), 1);
+TEST_F(MainFormPanorama, PanoramicExportSaysItIsNotAvailableYet) {
   const vl::ExportCPRToolBoxRunner installed = vl::SetExportCPRToolBoxRunner({});
   const int before = frmmainform->GetItem3DCollection()->GetCount();
   static_cast<TViewServices*>(frmmainform)->OpenPanoramicExport();
@@ -211,5 +190,4 @@ TEST(MainFormPanorama, PanoramicExportSaysItIsNotAvailableYet) {
   EXPECT_EQ(boxes.Messages().front().text, "The panoramic export is not available in this version.");
   EXPECT_EQ(frmmainform->GetItem3DCollection()->GetCount(), before);
   vl::SetExportCPRToolBoxRunner(installed);
-  delete frmmainform;
 }

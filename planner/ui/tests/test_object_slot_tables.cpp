@@ -6,6 +6,7 @@
 #include "MeasurementFormat.h"
 #include "MessageSink.h"
 #include "PlannerHost.h"
+#include "RampPlannerTest.h"
 #include "TAnimSlider.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
@@ -74,23 +75,17 @@ double TurnedDegrees(TImplant* object, const double before[3]) {
   return std::atan2(Dot(cross, first), Dot(before, second)) * 180.0 / M_PI;
 }
 
-class ObjectSlotTables : public ::testing::Test {
+class ObjectSlotTables : public vltest::RampPlannerMessagesTest {
  protected:
   void SetUp() override {
-    vltest::App();
-    previousSink = vl::SetMessageSink([this](const vl::MessageRequest& r) {
-      messages.push_back(r.title + ": " + r.text);
-      return int(QMessageBox::Ok);
-    });
-    host = std::make_unique<vltest::PlannerHost>(vltest::RampPlannerHost());
-    ASSERT_EQ(host->Create(), 1);
+    RampPlannerMessagesTest::SetUp();
+    if (HasFatalFailure()) return;
     items = frmmainform->GetItem3DCollection();
     ASSERT_TRUE(folder.isValid());
   }
   void TearDown() override {
     tables.clear();
-    delete frmmainform;
-    vl::SetMessageSink(previousSink);
+    RampPlannerMessagesTest::TearDown();
   }
 
   TImplant* ImportBox(const QString& name) {
@@ -155,9 +150,6 @@ class ObjectSlotTables : public ::testing::Test {
     return radio && radio->isChecked();
   }
 
-  std::unique_ptr<vltest::PlannerHost> host;
-  vl::MessageSink previousSink;
-  QStringList messages;
   TItem3DCollection* items = nullptr;
   QTemporaryDir folder;
   std::vector<std::unique_ptr<TTabContent>> tables;

@@ -4,10 +4,12 @@
 // and opens the library), the size names the boxes show, the abutment's "Custom" entries, the
 // confirmed deletion and the tooth naming that keeps the rows sorted.
 
+#include "CylinderStlFile.h"
 #include "CPRPanels.h"
 #include "ImplantMath.h"
 #include "MessageSink.h"
 #include "PlannerHost.h"
+#include "RampPlannerTest.h"
 #include "TImplant.h"
 #include "TImplantLibraryDialog.h"
 #include "TImplantVTK.h"
@@ -41,11 +43,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <vtkCylinderSource.h>
-#include <vtkNew.h>
 #include <vtkPolyData.h>
-#include <vtkSTLWriter.h>
-#include <vtkTriangleFilter.h>
 
 #include <algorithm>
 #include <array>
@@ -53,40 +51,22 @@
 
 namespace {
 
-void WriteCylinder(const QString& file, double radius, double height) {
-  vtkNew<vtkCylinderSource> cylinder;
-  cylinder->SetRadius(radius);
-  cylinder->SetHeight(height);
-  cylinder->SetResolution(24);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cylinder->GetOutputPort());
-  vtkNew<vtkSTLWriter> writer;
-  writer->SetInputConnection(triangles->GetOutputPort());
-  const QByteArray name = file.toLocal8Bit();
-  writer->SetFileName(name.constData());
-  writer->Write();
-}
+void WriteCylinder(const QString& file, double radius, double height) { vltest::WriteCylinderStl(file, radius, height, 24); }
 
-class ObjectTables : public ::testing::Test {
+class ObjectTables : public vltest::RampPlannerMessagesTest {
  protected:
   void SetUp() override {
-    vltest::App();
-    previousSink = vl::SetMessageSink([this](const vl::MessageRequest& r) {
-      messages.push_back(r.title + ": " + r.text);
-      return answer;
-    });
-    host = std::make_unique<vltest::PlannerHost>(vltest::RampPlannerHost());
-    ASSERT_EQ(host->Create(), 1);
+    RampPlannerMessagesTest::SetUp();
+    if (HasFatalFailure()) return;
     items = frmmainform->GetItem3DCollection();
   }
   void TearDown() override {
     table.reset();
     abutments.reset();
-    delete frmmainform;
+    RampPlannerMessagesTest::TearDown();
     TTabContentImplant::SetToothChooser({});
     TTabContentAbutment::SetNumberAsker({});
     SetImplantLibraryRunner({});
-    vl::SetMessageSink(previousSink);
   }
 
   // A parametric implant of the collection named by its tooth, with the size name given.
@@ -127,10 +107,6 @@ class ObjectTables : public ::testing::Test {
     return qobject_cast<QDoubleSpinBox*>(Table().WidgetAt(row, column, 0));
   }
 
-  std::unique_ptr<vltest::PlannerHost> host;
-  vl::MessageSink previousSink;
-  QStringList messages;
-  int answer = QMessageBox::Ok;
   TItem3DCollection* items = nullptr;
   std::unique_ptr<TTabContentImplant> table;
   std::unique_ptr<TTabContentAbutment> abutments;

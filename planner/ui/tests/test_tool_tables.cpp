@@ -5,6 +5,7 @@
 // re-reading after a library change, the settings page the rows open, and the hidden tables the
 // layout manager keeps.
 
+#include "CylinderStlFile.h"
 #include "ImplantMath.h"
 #include "PlannerHost.h"
 #include "GlobalSettings.h"
@@ -33,10 +34,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-#include <vtkCylinderSource.h>
-#include <vtkNew.h>
-#include <vtkSTLWriter.h>
-#include <vtkTriangleFilter.h>
 
 #include <memory>
 
@@ -58,19 +55,7 @@ bool WriteWithConfigParser(const QString& path, const QString& sections) {
   return python.waitForFinished(20000) && python.exitCode() == 0;
 }
 
-void WriteCylinder(const QString& file, double radius, double height) {
-  vtkNew<vtkCylinderSource> cylinder;
-  cylinder->SetRadius(radius);
-  cylinder->SetHeight(height);
-  cylinder->SetResolution(16);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cylinder->GetOutputPort());
-  vtkNew<vtkSTLWriter> writer;
-  writer->SetInputConnection(triangles->GetOutputPort());
-  const QByteArray name = file.toLocal8Bit();
-  writer->SetFileName(name.constData());
-  writer->Write();
-}
+void WriteCylinder(const QString& file, double radius, double height) { vltest::WriteCylinderStl(file, radius, height, 16); }
 
 class ToolTables : public ::testing::Test {
  protected:

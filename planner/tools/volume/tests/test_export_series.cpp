@@ -50,13 +50,7 @@ namespace {
 
 using vltest::SeriesVolume;
 
-QString OutputFolder() {
-  const QByteArray chosen = qgetenv("VL_TEST_OUTPUT_DIR");
-  const QString root = chosen.isEmpty() ? QDir::current().filePath("test-output") : QString::fromLocal8Bit(chosen);
-  const QString folder = QDir(root).filePath("export_series");
-  QDir().mkpath(folder);
-  return folder;
-}
+QString OutputFolder() { return vltest::TestOutputFolder("export_series"); }
 
 QString RunTool(const QString& program, const QStringList& args, int* exitCode = nullptr) {
   QProcess p;

@@ -3,6 +3,7 @@
 // all / Show all do to the objects and the undo list, the hover preview and slider, a press that
 // deletes an implant from its row, and the tree's content height.
 
+#include "../../tests/CylinderStlFile.h"
 #include "../../tests/PlannerHost.h"
 
 #include "GlobalSettings.h"
@@ -38,26 +39,10 @@
 
 #include <functional>
 
-#include <vtkCylinderSource.h>
-#include <vtkNew.h>
-#include <vtkSTLWriter.h>
-#include <vtkTriangleFilter.h>
 
 namespace {
 
-void WriteCylinder(const QString& file, double radius, double height) {
-  vtkNew<vtkCylinderSource> cylinder;
-  cylinder->SetRadius(radius);
-  cylinder->SetHeight(height);
-  cylinder->SetResolution(16);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cylinder->GetOutputPort());
-  vtkNew<vtkSTLWriter> writer;
-  writer->SetInputConnection(triangles->GetOutputPort());
-  const QByteArray name = file.toLocal8Bit();
-  writer->SetFileName(name.constData());
-  writer->Write();
-}
+void WriteCylinder(const QString& file, double radius, double height) { vltest::WriteCylinderStl(file, radius, height, 16); }
 
 QStringList Titles(const QTreeWidget* tree) {
   QStringList titles;

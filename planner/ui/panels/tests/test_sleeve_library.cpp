@@ -4,6 +4,7 @@
 // click selects and previews, what Apply and the two "Apply to all" buttons hand implants and
 // pins (deleted implants skipped), and the isolate switch restoring every visibility.
 
+#include "../../tests/CylinderStlFile.h"
 #include "ImplantMath.h"
 #include "../../tests/GuideToolLibraryFile.h"
 #include "../../tests/PlannerHost.h"
@@ -29,10 +30,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <vtkCylinderSource.h>
-#include <vtkNew.h>
-#include <vtkSTLWriter.h>
-#include <vtkTriangleFilter.h>
 
 #include <memory>
 
@@ -54,19 +51,7 @@ QTreeWidgetItem* Row(QTreeWidget* tree, const QString& text) {
   return nullptr;
 }
 
-void WriteCylinder(const QString& file, double radius, double height) {
-  vtkNew<vtkCylinderSource> cylinder;
-  cylinder->SetRadius(radius);
-  cylinder->SetHeight(height);
-  cylinder->SetResolution(16);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cylinder->GetOutputPort());
-  vtkNew<vtkSTLWriter> writer;
-  writer->SetInputConnection(triangles->GetOutputPort());
-  const QByteArray name = file.toLocal8Bit();
-  writer->SetFileName(name.constData());
-  writer->Write();
-}
+void WriteCylinder(const QString& file, double radius, double height) { vltest::WriteCylinderStl(file, radius, height, 16); }
 
 QString Current(const QTreeWidget* tree) { return tree->currentItem() ? tree->currentItem()->text(0) : "<none>"; }
 

@@ -20,6 +20,7 @@
 #include "TNaviButtonsControl.h"
 #include "TViewServices.h"
 #include "TfrmMainForm.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -382,13 +383,7 @@ TEST_F(MeasureTool3D, ADistanceHandleIsDraggedOntoAnotherImplantAndNotIntoAir) {
 
 namespace {
 
-QString RulerOutputFolder() {
-  const QByteArray chosen = qgetenv("VL_TEST_OUTPUT_DIR");
-  const QString root = chosen.isEmpty() ? QDir::current().filePath("test-output") : QString::fromLocal8Bit(chosen);
-  const QString folder = QDir(root).filePath("ruler");
-  QDir().mkpath(folder);
-  return folder;
-}
+QString RulerOutputFolder() { return vltest::TestOutputFolder("ruler"); }
 
 // Pixels of the picture close to the colour (each channel within 40).
 int CountNear(const QImage& image, const QColor& colour) {

@@ -16,6 +16,7 @@
 #include "TfrmMainForm.h"
 #include "Ui_TfrmMainFormClass.h"
 #include "Ui_sculptingWidgetUI.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,13 +43,7 @@ constexpr double kPlaneZ = 50.0;
 // Bone in the block i 4..15, j 10..29, k 4..35 (voxel = model unit), air elsewhere.
 bool IsBone(int i, int j, int k) { return i >= 4 && i < 16 && j >= 10 && j < 30 && k >= 4 && k < 36; }
 
-QString OutputFolder() {
-  const QByteArray chosen = qgetenv("VL_TEST_OUTPUT_DIR");
-  const QString root = chosen.isEmpty() ? QDir::current().filePath("test-output") : QString::fromLocal8Bit(chosen);
-  const QString folder = QDir(root).filePath("sculpting");
-  QDir().mkpath(folder);
-  return folder;
-}
+QString OutputFolder() { return vltest::TestOutputFolder("sculpting"); }
 
 // The planner window as it shows, its 3D view included (other tests may share the display).
 QImage ScreenShot() { return frmmainform ? frmmainform->grab().toImage() : QImage(); }

@@ -4,6 +4,7 @@
 // through the Tools menu with the real archiver (cancel, round trip, a failing archive leaving the
 // library as it was), and project tool groups not named as copies left out of the library.
 
+#include "../../tests/CylinderStlFile.h"
 #include "../../tests/GuideToolLibraryFile.h"
 #include "../../tests/PlannerHost.h"
 
@@ -32,10 +33,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <vtkCylinderSource.h>
-#include <vtkNew.h>
-#include <vtkSTLWriter.h>
-#include <vtkTriangleFilter.h>
 
 #include <memory>
 
@@ -45,19 +42,7 @@ using implantmath::MmToModel;
 
 using vltest::WriteLibrary;
 
-void WriteCylinder(const QString& file, double radius, double height) {
-  vtkNew<vtkCylinderSource> cylinder;
-  cylinder->SetRadius(radius);
-  cylinder->SetHeight(height);
-  cylinder->SetResolution(16);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cylinder->GetOutputPort());
-  vtkNew<vtkSTLWriter> writer;
-  writer->SetInputConnection(triangles->GetOutputPort());
-  const QByteArray name = file.toLocal8Bit();
-  writer->SetFileName(name.constData());
-  writer->Write();
-}
+void WriteCylinder(const QString& file, double radius, double height) { vltest::WriteCylinderStl(file, radius, height, 16); }
 
 QByteArray Read(const QString& path) {
   QFile file(path);

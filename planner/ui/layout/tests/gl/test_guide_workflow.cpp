@@ -4,8 +4,7 @@
 // Next, three outline clicks on the scan and the guide panel's Apply, which makes the
 // "Surgical Guide".  A picture of each stage is kept in test-output/guide_workflow/ below the
 // working folder (or $VL_TEST_OUTPUT_DIR) for a person to look at.
-#include "../GeneratedSeriesHost.h"
-#include "../LayoutSwitchHost.h"
+#include "../GeneratedSeriesPlannerTest.h"
 
 #include "TImplant.h"
 #include "TImplantVTK.h"
@@ -23,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -41,60 +39,18 @@
 #include <vtkTriangleFilter.h>
 
 #include <cmath>
-#include <map>
 
 namespace {
 
-QString OutputFolder() {
-  const QByteArray chosen = qgetenv("VL_TEST_OUTPUT_DIR");
-  const QString root = chosen.isEmpty() ? QDir::current().filePath("test-output") : QString::fromLocal8Bit(chosen);
-  const QString folder = QDir(root).filePath("guide_workflow");
-  QDir().mkpath(folder);
-  return folder;
-}
+using vltest::CommonColourShare;
+using vltest::RectInWindow;
 
-QRect InWindow(const QWidget* widget) { return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()); }
-
-// The share of the most common colour over a grid of samples of the rectangle.
-double CommonShare(const QImage& shot, const QRect& rect) {
-  std::map<QRgb, int> colours;
-  int samples = 0;
-  const QRect inside = rect & shot.rect();
-  for (int y = inside.top(); y <= inside.bottom(); y += 3)
-    for (int x = inside.left(); x <= inside.right(); x += 3) {
-      ++colours[shot.pixel(x, y)];
-      ++samples;
-    }
-  int common = 0;
-  for (const auto& entry : colours) common = std::max(common, entry.second);
-  return samples ? double(common) / samples : 1.0;
-}
-
-class GuideWorkflow : public ::testing::Test {
+class GuideWorkflow : public vltest::GeneratedSeriesPlannerTest {
  protected:
-  void SetUp() override {
-    vltest::App();
-    QString error;
-    host = vltest::HostOnGeneratedSeries(&error);
-    ASSERT_NE(host, nullptr) << error.toStdString();
-    ASSERT_EQ(host->Create(), 1);
-    ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1920, 1080));
-    manager = vltest::EnsureLayoutManager();
-    ASSERT_NE(manager, nullptr);
-  }
-  void TearDown() override {
-    delete frmmainform;
-    QApplication::processEvents();
-  }
+  GuideWorkflow() : GeneratedSeriesPlannerTest("guide_workflow") {}
 
-  QImage Shoot(const QString& name) {
-    vltest::Settle();
-    if (TRenderWindow* render = manager->GetRenderWindow(false)) render->RenderHighQuality(true);
-    vltest::Settle();
-    const QImage shot = frmmainform->grab().toImage();
-    EXPECT_TRUE(shot.save(QDir(OutputFolder()).filePath(name + ".png")));
-    return shot;
-  }
+  // The views are left as the walk drew them.
+  QImage Shoot(const QString& name) { return GeneratedSeriesPlannerTest::Shoot(name, false); }
 
   // The imported scan (null when it could not be written or read): a dome of radius `radius` standing on the volume's top face, its top
   // toward +z, over the middle of the volume.
@@ -186,8 +142,6 @@ class GuideWorkflow : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  std::unique_ptr<vltest::PlannerHost> host;
-  TLayoutManager* manager = nullptr;
   QTemporaryDir folder;
   double centre[3] = {0, 0, 0};
   double radius = 1;
@@ -214,7 +168,7 @@ TEST_F(GuideWorkflow, CreateSurgicalGuideOnAnImportedScan) {
   EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kUndercutTool);
   LookDownOnTheScan();
   const QImage blockOut = Shoot("2_block_out");
-  EXPECT_LT(CommonShare(blockOut, InWindow(frmmainform->modelUndercutHost)), 0.97) << "the panel shows";
+  EXPECT_LT(CommonColourShare(blockOut, RectInWindow(frmmainform->modelUndercutHost)), 0.97) << "the panel shows";
 
   // "Choose Scan", then a click on the scan.
   Press(undercut.btnSelectGuideSource);
@@ -262,7 +216,7 @@ TEST_F(GuideWorkflow, CreateSurgicalGuideOnAnImportedScan) {
   EXPECT_EQ(curve->PointCount(), 3);
   EXPECT_TRUE(guide.modelBitesplintApplyBtn->isEnabled());
   const QImage outline = Shoot("3_outline");
-  EXPECT_LT(CommonShare(outline, InWindow(frmmainform->surgicalGuideHost)), 0.97) << "the panel shows";
+  EXPECT_LT(CommonColourShare(outline, RectInWindow(frmmainform->surgicalGuideHost)), 0.97) << "the panel shows";
 
   // Apply makes the guide.
   const size_t messages = boxes.Messages().size();
@@ -284,7 +238,7 @@ TEST_F(GuideWorkflow, CreateSurgicalGuideOnAnImportedScan) {
   LookDownOnTheScan();
   const QImage shot = Shoot("4_guide");
   // The guide's colour (255, 192, 1) covers much of the dome in the picture.
-  const QRect view = InWindow(frmmainform->Get3DView()) & shot.rect();
+  const QRect view = RectInWindow(frmmainform->Get3DView()) & shot.rect();
   int golden = 0, samples = 0;
   for (int y = view.top(); y <= view.bottom(); y += 4)
     for (int x = view.left(); x <= view.right(); x += 4, ++samples) {

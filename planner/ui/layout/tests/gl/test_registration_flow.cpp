@@ -580,10 +580,8 @@ TEST_F(RegistrationFlow, OnAShortWindowThePageKeepsClearOfUndoAndShowsWholeCapti
     const QRect last(frmmainform->matchingForm->btnUseOriginalPosition->mapTo(page, QPoint(0, 0)),
                      frmmainform->matchingForm->btnUseOriginalPosition->size());
     EXPECT_TRUE(page->rect().contains(last));
-    const QByteArray chosen = qgetenv("VL_TEST_OUTPUT_DIR");
-    const QString root = chosen.isEmpty() ? QDir::current().filePath("test-output") : QString::fromLocal8Bit(chosen);
-    QDir().mkpath(QDir(root).filePath("registration"));
-    frmmainform->grab().save(QDir(root).filePath(QString("registration/page_%1.png").arg(size.height())));
+    frmmainform->grab().save(
+        QDir(vltest::TestOutputFolder("registration")).filePath(QString("page_%1.png").arg(size.height())));
     manager->WizardExit();
   }
 }
@@ -636,11 +634,8 @@ TEST_F(RegistrationFlow, TheStripsArrowsAndTheTitleStepTheSliceStrip) {
     } else if (step.expected == Third) {
       EXPECT_EQ(strip->height(), third);
     }
-    const QByteArray chosen = qgetenv("VL_TEST_OUTPUT_DIR");
-    const QString root = chosen.isEmpty() ? QDir::current().filePath("test-output") : QString::fromLocal8Bit(chosen);
-    QDir().mkpath(QDir(root).filePath("registration"));
-    frmmainform->grab().save(
-        QDir(root).filePath(QString("registration/strip_%1.png").arg(QString(step.what).replace(' ', '_'))));
+    frmmainform->grab().save(QDir(vltest::TestOutputFolder("registration"))
+                                 .filePath(QString("strip_%1.png").arg(QString(step.what).replace(' ', '_'))));
   }
   manager->WizardExit();
 }

@@ -4,8 +4,7 @@
 // widget, none is cut by its own panel, and every label and button has room for its text.  The
 // pictures are saved in the test's output folder (test-output/step_layouts/ below the working
 // folder, or $VL_TEST_OUTPUT_DIR) for a person to look at.
-#include "../GeneratedSeriesHost.h"
-#include "../LayoutSwitchHost.h"
+#include "../GeneratedSeriesPlannerTest.h"
 #include "WidgetCoverage.h"
 
 #include "TCPRCurve.h"
@@ -18,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 
 #include <array>
@@ -26,46 +24,18 @@
 
 namespace {
 
-QString OutputFolder() {
-  const QByteArray chosen = qgetenv("VL_TEST_OUTPUT_DIR");
-  const QString root = chosen.isEmpty() ? QDir::current().filePath("test-output") : QString::fromLocal8Bit(chosen);
-  const QString folder = QDir(root).filePath("step_layouts");
-  QDir().mkpath(folder);
-  return folder;
-}
-
-class StepLayoutCoverage : public ::testing::Test {
+class StepLayoutCoverage : public vltest::GeneratedSeriesPlannerTest {
  protected:
-  void SetUp() override {
-    vltest::App();
-    QString error;
-    host = vltest::HostOnGeneratedSeries(&error);
-    ASSERT_NE(host, nullptr) << error.toStdString();
-    ASSERT_EQ(host->Create(), 1);
-    ASSERT_TRUE(vltest::ShowPlanner(1920, 1080));
-    manager = vltest::EnsureLayoutManager();
-    ASSERT_NE(manager, nullptr);
-  }
-  void TearDown() override {
-    delete frmmainform;
-    QApplication::processEvents();
-  }
+  StepLayoutCoverage() : GeneratedSeriesPlannerTest("step_layouts", false) {}
 
   // Lets the views draw, saves the picture and checks the window.
   void Check(const QString& name) {
     SCOPED_TRACE(name.toStdString());
-    vltest::Settle();
-    manager->Draw();
-    if (TRenderWindow* render = manager->GetRenderWindow(false)) render->RenderHighQuality(true);
-    vltest::Settle();
-    frmmainform->grab().save(QDir(OutputFolder()).filePath(name + ".png"));
+    SavePicture(Picture(), name);
     for (const QStringList& findings :
          {vltest::CoveredControls(frmmainform), vltest::CutControls(frmmainform), vltest::ElidedTexts(frmmainform)})
       EXPECT_TRUE(findings.isEmpty()) << findings.join("\n").toStdString();
   }
-
-  std::unique_ptr<vltest::PlannerHost> host;
-  TLayoutManager* manager = nullptr;
 };
 
 TEST_F(StepLayoutCoverage, ImplantSleeveAndFinishStepsShowEveryControlWhole) {

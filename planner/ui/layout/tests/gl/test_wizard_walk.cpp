@@ -4,8 +4,7 @@
 // person to look at.  Each picture is probed: every view the step shows lies exactly over a
 // placeholder of the form and shows image data; the step's side page stands in the wizard bar;
 // the orange (#ff8c3c) rule under the page's title shows at its place.
-#include "../GeneratedSeriesHost.h"
-#include "../LayoutSwitchHost.h"
+#include "../GeneratedSeriesPlannerTest.h"
 
 #include "TCPRCurve.h"
 #include "TItem3DCollection.h"
@@ -16,69 +15,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <array>
-#include <map>
 #include <memory>
 #include <vector>
 
 namespace {
 
-QString OutputFolder() {
-  const QByteArray chosen = qgetenv("VL_TEST_OUTPUT_DIR");
-  const QString root = chosen.isEmpty() ? QDir::current().filePath("test-output") : QString::fromLocal8Bit(chosen);
-  const QString folder = QDir(root).filePath("wizard_walk");
-  QDir().mkpath(folder);
-  return folder;
-}
+using vltest::CommonColourShare;
+using vltest::RectInWindow;
 
-// The share of the most common colour over a grid of samples of the rectangle.
-double CommonShare(const QImage& shot, const QRect& rect) {
-  std::map<QRgb, int> colours;
-  int samples = 0;
-  const QRect inside = rect & shot.rect();
-  for (int y = inside.top(); y <= inside.bottom(); y += 3)
-    for (int x = inside.left(); x <= inside.right(); x += 3) {
-      ++colours[shot.pixel(x, y)];
-      ++samples;
-    }
-  int common = 0;
-  for (const auto& entry : colours) common = std::max(common, entry.second);
-  return samples ? double(common) / samples : 1.0;
-}
-
-QRect InWindow(const QWidget* widget) { return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()); }
-
-class WizardWalk : public ::testing::Test {
+class WizardWalk : public vltest::GeneratedSeriesPlannerTest {
  protected:
-  void SetUp() override {
-    vltest::App();
-    QString error;
-    host = vltest::HostOnGeneratedSeries(&error);
-    ASSERT_NE(host, nullptr) << error.toStdString();
-    ASSERT_EQ(host->Create(), 1);
-    ASSERT_TRUE(vltest::ShowPlannerWithAllViews(1920, 1080));
-    manager = vltest::EnsureLayoutManager();
-    ASSERT_NE(manager, nullptr);
-  }
-  void TearDown() override {
-    delete frmmainform;
-    QApplication::processEvents();
-  }
-
-  QImage Shoot(const QString& name) {
-    vltest::Settle();
-    manager->Draw();
-    if (TRenderWindow* render = manager->GetRenderWindow(false)) render->RenderHighQuality(true);
-    vltest::Settle();
-    const QImage shot = frmmainform->grab().toImage();
-    EXPECT_TRUE(shot.save(QDir(OutputFolder()).filePath(name + ".png")));
-    return shot;
-  }
+  WizardWalk() : GeneratedSeriesPlannerTest("wizard_walk") {}
 
   // Every view of the step on the screen shows more than one colour and, in the wizard's own
   // steps, lies exactly over a placeholder of the form (the inner frames of the view panels or
@@ -91,23 +43,23 @@ class WizardWalk : public ::testing::Test {
     const QRect screen(QPoint(0, 0), shot.size());
     int views = 0;
     for (TPresenterWindow* window : manager->presenterWindows) {
-      if (!window->isVisible() || !screen.contains(InWindow(window))) continue;  // parked off screen
+      if (!window->isVisible() || !screen.contains(RectInWindow(window))) continue;  // parked off screen
       ++views;
       SCOPED_TRACE(testing::Message() << "view of image type " << TLayoutManager::WindowImageType(window));
       bool over = false;
       QString seen;
       for (QWidget* placeholder : placeholders) {
         if (!placeholder || !placeholder->isVisible()) continue;
-        if (InWindow(placeholder) == InWindow(window)) over = true;
-        const QRect r = InWindow(placeholder);
+        if (RectInWindow(placeholder) == RectInWindow(window)) over = true;
+        const QRect r = RectInWindow(placeholder);
         seen += QString(" %1(%2,%3 %4x%5)").arg(placeholder->objectName()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
       }
       if (overPlaceholders) {
-        const QRect w = InWindow(window);
+        const QRect w = RectInWindow(window);
         EXPECT_TRUE(over) << "no placeholder under the view at " << w.x() << "," << w.y() << " " << w.width() << "x"
                           << w.height() << "; placeholders:" << seen.toStdString();
       }
-      EXPECT_LT(CommonShare(shot, InWindow(window)), 0.97) << "one colour fills the view";
+      EXPECT_LT(CommonColourShare(shot, RectInWindow(window)), 0.97) << "one colour fills the view";
     }
     EXPECT_GE(views, 1);
   }
@@ -115,15 +67,12 @@ class WizardWalk : public ::testing::Test {
   // The orange rule's row at the rule's place in the picture.
   static void ExpectOrangeRule(const QImage& shot, const QWidget* rule) {
     ASSERT_TRUE(rule->isVisible());
-    const QRect at = InWindow(rule);
+    const QRect at = RectInWindow(rule);
     int orange = 0;
     for (int x = at.left(); x <= at.right(); ++x)
       if (QColor(shot.pixel(x, at.top())) == QColor(0xff, 0x8c, 0x3c)) ++orange;
     EXPECT_GT(orange, at.width() / 2) << "the #ff8c3c rule does not show";
   }
-
-  std::unique_ptr<vltest::PlannerHost> host;
-  TLayoutManager* manager = nullptr;
 };
 
 TEST_F(WizardWalk, NextThroughTheDentalWizardWithAPictureOfEachStep) {

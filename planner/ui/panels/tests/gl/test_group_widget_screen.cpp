@@ -2,6 +2,7 @@
 // 3D view's pixels over a hidden abutment change while its row is hovered and come back when the
 // mouse leaves the tree; Hide all leaves the volume drawn.  The frames are kept as PNG files in
 // the build tree (test-artifacts/) for a look.
+#include "../../../tests/CylinderStlFile.h"
 #include "../../../tests/gl/Planner3DViewTest.h"
 
 #include "TGroupWidget.h"
@@ -24,26 +25,10 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include <vtkCylinderSource.h>
-#include <vtkNew.h>
-#include <vtkSTLWriter.h>
-#include <vtkTriangleFilter.h>
 
 namespace {
 
-void WriteCylinder(const QString& file, double radius, double height) {
-  vtkNew<vtkCylinderSource> cylinder;
-  cylinder->SetRadius(radius);
-  cylinder->SetHeight(height);
-  cylinder->SetResolution(24);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cylinder->GetOutputPort());
-  vtkNew<vtkSTLWriter> writer;
-  writer->SetInputConnection(triangles->GetOutputPort());
-  const QByteArray name = file.toLocal8Bit();
-  writer->SetFileName(name.constData());
-  writer->Write();
-}
+void WriteCylinder(const QString& file, double radius, double height) { vltest::WriteCylinderStl(file, radius, height, 24); }
 
 // Pixels of the square around the centre (half size r) that differ by more than a grey step.
 int ChangedPixels(const QImage& a, const QImage& b, const QPoint& centre, int r) {

@@ -12,6 +12,7 @@
 #include "TSleeveLibrary.h"
 #include "TfrmMainForm.h"
 #include "Ui_sleeveLibraryForm.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +27,7 @@
 
 namespace {
 
-QString OutputFolder() {
-  const QByteArray chosen = qgetenv("VL_TEST_OUTPUT_DIR");
-  const QString root = chosen.isEmpty() ? QDir::current().filePath("test-output") : QString::fromLocal8Bit(chosen);
-  const QString folder = QDir(root).filePath("sleeve_library");
-  QDir().mkpath(folder);
-  return folder;
-}
+QString OutputFolder() { return vltest::TestOutputFolder("sleeve_library"); }
 
 void WriteLibrary(const QString& file, const QJsonObject& sections) {
   QProcess python;
