@@ -21,6 +21,7 @@
 #include "TPresenter3D.h"
 #include "TPresenterWindow.h"
 #include "TRawData.h"
+#include "TRenderCapture.h"
 #include "TSimpleLogger.h"
 #include "TViewServices.h"
 #include "ErrorReporting.h"
@@ -158,6 +159,27 @@ void TItem3DCollection::SetReportImageSizes(const QSizeF sizes[7], int resolutio
     if (item->GetType() != _IMPLANT) continue;
     if (auto* implant = dynamic_cast<TImplant*>(item.get()))
       implant->SetReportSettings(crossSection, density, view3D, reportIntegers, templateName, colour);
+  }
+}
+
+void TItem3DCollection::SaveReportObjects(CXml* store, const QString& objectsPrefix, TPresenter2D* presenter,
+                                          int image) {
+  if (!exportObjects || !store) return;
+  for (const auto& item : items) {
+    if (item->IsDeleted()) continue;
+    switch (item->GetType()) {
+      case _NERVE:
+        if (auto* nerve = dynamic_cast<TNerve*>(item.get())) nerve->SaveReportRecord(store, objectsPrefix, presenter, image);
+        break;
+      case _IMPLANT:
+      case _MODEL:
+      case _PROSTHESIS:
+      case _TOOTH:
+        if (auto* implant = dynamic_cast<TImplant*>(item.get())) implant->SavePolyToXML(store, objectsPrefix, presenter, image);
+        break;
+      default:
+        break;
+    }
   }
 }
 
@@ -326,6 +348,8 @@ void TItem3DCollection::ExportOverviewImages(CXml* store, const QString& prefix,
   TPresenter3D* window = PlannerServices().GetReportRenderWindow(reportText, reportColour);
   vtkRenderWindow* vtkWindow = window ? window->GetVTKRenderWindow() : nullptr;
   if (!window || !vtkWindow) return;
+  // Marked until the scheme positions are read: every overview is a full-quality still frame.
+  const TRenderCapture capture(window);
   const auto shoot = [&](const char* key, int progress) {
     window->Render(true);
     QImage picture;
