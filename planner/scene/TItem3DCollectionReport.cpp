@@ -201,12 +201,17 @@ QString TItem3DCollection::ExportReportData(QProgressBar* progressBar) {
   vtkNew<vtkCamera> oldCamera;
   vtkCamera* camera = window3D && window3D->GetRenderer() ? window3D->GetRenderer()->GetActiveCamera() : nullptr;
   if (camera) oldCamera->DeepCopy(camera);
+  // The pass draws the view itself when it takes a picture: the changes on the way (camera, hidden
+  // parts, the pane's size) ask for no frames of their own, so none is drawn that no picture uses.
+  const int oldRenderUpdate = window3D ? window3D->GetRenderUpdate() : 1;
   if (window3D) {
+    window3D->SetRenderUpdate(0);
     oldTemplate = window3D->GetTemplatePath();
     window3D->GetBackgroundColor(oldBackground[0], oldBackground[1], oldBackground[2]);
     oldScout = window3D->GetScoutMode();
     oldScale = window3D->GetParallelScale();
-    window3D->SetOcclusalView(1);
+    // Only the camera turns here: the view is drawn with the report's first picture.
+    window3D->SetOcclusalView(1, false);
     ViewServices().ApplyScoutMode(window3D, 0);
   }
 
@@ -233,7 +238,7 @@ QString TItem3DCollection::ExportReportData(QProgressBar* progressBar) {
     factor = ReportZoomFactor(extent[0], windowHeight,
                               ReadSettingDouble("ImplantReport", "ZOOM_3D", kDefaultZoom));
     window3D->SetParallelScale(std::trunc(windowHeight / 4.0) * factor);
-    window3D->Render(true);
+    // No frame of its own: no picture reads the view before the overviews draw it.
   }
   Progress(progressBar, 5);
 
@@ -290,9 +295,12 @@ QString TItem3DCollection::ExportReportData(QProgressBar* progressBar) {
     window3D->SetBackgroundColors(oldBackground[0], oldBackground[1], oldBackground[2], 0.75, 0.75, 0.75);
     window3D->SetParallelScale(oldScale);
     ViewServices().ApplyScoutMode(window3D, oldScout);
+    window3D->SetRenderUpdate(oldRenderUpdate);
     if (camera) {
       camera->DeepCopy(oldCamera);
       window3D->GetRenderer()->ResetCameraClippingRange();
+      // One frame of the view as the user left it, with its camera-dependent decorations.
+      window3D->RequestRender(1);
       window3D->Render(true);
     }
   }
@@ -350,14 +358,15 @@ void TItem3DCollection::ExportOverviewImages(CXml* store, const QString& prefix,
   if (!window || !vtkWindow) return;
   // Marked until the scheme positions are read: every overview is a full-quality still frame.
   const TRenderCapture capture(window);
+  // The presets draw their view at once (one still frame under the mark): the picture is that
+  // frame, not a second one of the same view.
   const auto shoot = [&](const char* key, int progress) {
-    window->Render(true);
     QImage picture;
     window->GrabImage(picture);
     store->SetImageData(prefix + key, picture);
     if (progress) Progress(passBar, progress);
   };
-  window->SetFrontalView(1, false);
+  window->SetFrontalView(1, true);
   shoot("FRONTAL", 20);
   TCPRCurve* curve = GetCurrentCPR();
   const bool curveShown = curve && curve->IsVisible();

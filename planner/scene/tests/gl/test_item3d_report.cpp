@@ -186,8 +186,10 @@ TEST_F(ReportPass, OverviewPicturesAreStillFramesOfTheMarkedView) {
     ++captured;
     EXPECT_DOUBLE_EQ(frame.rate, still);
   }
-  // At least the five pictures; the camera presets may draw frames of their own.
-  EXPECT_GE(captured, 5);
+  // One frame per picture, and the one frame that gives the user's view back: nothing on the
+  // way (camera turns, hidden parts, the pane's size) draws a frame no picture uses.
+  EXPECT_EQ(captured, 5);
+  EXPECT_EQ(view.frames.size(), 6u);
   // The mark ends with the pictures: the view's own frame after the pass is no capture.
   EXPECT_FALSE(view.presenter.IsCapturing());
   ASSERT_FALSE(view.frames.empty());
