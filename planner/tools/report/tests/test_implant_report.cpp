@@ -293,6 +293,15 @@ TEST_F(ImplantReport, TheDialogsFontSizeScalesEveryText) {
     settings.Clear();
     if (fontSize) settings.SetIntData("FontSize", *fontSize);
     Compose(composer, 2, 1);
+    // A larger footer text wraps within its own box, never under the page number.
+    const TImplantReportPage& first = *composer.Pages().front();
+    int footers = 0;
+    for (const TImplantReportItem* item : first.items) {
+      if (!item->text.startsWith(QStringLiteral("The image scale"))) continue;
+      ++footers;
+      EXPECT_FALSE(item->percentRect.intersects(first.FindItem(12)->percentRect));
+    }
+    EXPECT_EQ(footers, 1);
     std::vector<double> all;
     for (const auto& page : composer.Pages())
       for (const TImplantReportItem* item : page->items)
