@@ -140,6 +140,8 @@ void BM_ReportPassPerPicture(benchmark::State& state) {
         std::trunc(kWindowHeight / 2.0) * TItem3DCollection::ReportZoomFactor(extent[0], kWindowHeight, 50);
     int view = 0;
     const auto referenceSide = [&] {
+      // The camera moves without asking for a merged frame: none waits for the pass to draw.
+      presenter.SetRenderUpdate(0);
       const int direction = view % 2 ? -1 : 1;
       if (view++ % 4 < 2) {
         presenter.SetFrontalView(direction, false);
@@ -148,6 +150,7 @@ void BM_ReportPassPerPicture(benchmark::State& state) {
       }
       presenter.SetParallelScale(scale);
       presenter.ResetCameraClippingRange();
+      presenter.SetRenderUpdate(1);
       const auto start = Clock::now();
       window->Render();
       vtkNew<vtkUnsignedCharArray> rgba;
@@ -164,7 +167,10 @@ void BM_ReportPassPerPicture(benchmark::State& state) {
   CloseGlobalSettings();
 }
 
-BENCHMARK(BM_ReportPassPerPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(8));
+BENCHMARK(BM_ReportPassPerPicture)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchtiming::Iterations(8));
 
 }  // namespace
 

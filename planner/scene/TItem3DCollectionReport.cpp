@@ -169,13 +169,15 @@ void TItem3DCollection::SaveReportObjects(CXml* store, const QString& objectsPre
     if (item->IsDeleted()) continue;
     switch (item->GetType()) {
       case _NERVE:
-        if (auto* nerve = dynamic_cast<TNerve*>(item.get())) nerve->SaveReportRecord(store, objectsPrefix, presenter, image);
+        if (auto* nerve = dynamic_cast<TNerve*>(item.get()))
+          nerve->SaveReportRecord(store, objectsPrefix, presenter, image);
         break;
       case _IMPLANT:
       case _MODEL:
       case _PROSTHESIS:
       case _TOOTH:
-        if (auto* implant = dynamic_cast<TImplant*>(item.get())) implant->SavePolyToXML(store, objectsPrefix, presenter, image);
+        if (auto* implant = dynamic_cast<TImplant*>(item.get()))
+          implant->SavePolyToXML(store, objectsPrefix, presenter, image);
         break;
       default:
         break;
