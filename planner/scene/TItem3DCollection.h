@@ -59,6 +59,7 @@ class TCPRCurve;
 class TCurveSource;
 class TImplant;
 class TNerve;
+class TPresenter2D;
 class TObject3DSelection;
 class TToothMarker;
 class TToothSelectionForm;
@@ -366,6 +367,14 @@ class TItem3DCollection : public TObject3DCollection {
   static double ReportZoomFactor(double extentX, int windowHeight, double zoom);
   // The 3D pane's geometry for the pass: 900 : 850, never larger, the top-left corner kept.
   static QRect ReportWindowGeometry(const QRect& geometry);
+  // The CPR report export's "Export 3D Objects": while set, SaveReportObjects appends the objects
+  // drawn on each report picture; off (the default) the pictures go alone.
+  void SetExportObjects(bool on) { exportObjects = on; }
+  bool GetExportObjects() const { return exportObjects; }
+  // Only with the export-objects flag: every live implant-like item (kinds 8, 29, 30, 32) and
+  // nerve (kind 7) appends its object record for the presenter's picture under the prefix, owner
+  // index `image`.
+  void SaveReportObjects(CXml* store, const QString& objectsPrefix, TPresenter2D* presenter, int image);
 
   // ---- tooth selection dialog ------------------------------------------------------------------
   void ShowToothSelectionDialog();
@@ -440,6 +449,7 @@ class TItem3DCollection : public TObject3DCollection {
   int reportIntegers[2] = {0, 0};
   QString reportText;
   QColor reportColour;
+  bool exportObjects = false;
   QString nextName;
   QStringList selectedTeeth;
   // Parented to the main window, which may destroy it first.

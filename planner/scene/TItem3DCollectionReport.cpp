@@ -21,6 +21,7 @@
 #include "TPresenter3D.h"
 #include "TPresenterWindow.h"
 #include "TRawData.h"
+#include "TRenderCapture.h"
 #include "TSimpleLogger.h"
 #include "TViewServices.h"
 #include "ErrorReporting.h"
@@ -161,6 +162,29 @@ void TItem3DCollection::SetReportImageSizes(const QSizeF sizes[7], int resolutio
   }
 }
 
+void TItem3DCollection::SaveReportObjects(CXml* store, const QString& objectsPrefix, TPresenter2D* presenter,
+                                          int image) {
+  if (!exportObjects || !store) return;
+  for (const auto& item : items) {
+    if (item->IsDeleted()) continue;
+    switch (item->GetType()) {
+      case _NERVE:
+        if (auto* nerve = dynamic_cast<TNerve*>(item.get()))
+          nerve->SaveReportRecord(store, objectsPrefix, presenter, image);
+        break;
+      case _IMPLANT:
+      case _MODEL:
+      case _PROSTHESIS:
+      case _TOOTH:
+        if (auto* implant = dynamic_cast<TImplant*>(item.get()))
+          implant->SavePolyToXML(store, objectsPrefix, presenter, image);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
 // ---- the pass --------------------------------------------------------------------------------------
 
 QString TItem3DCollection::ExportReportData(QProgressBar* progressBar) {
@@ -179,12 +203,17 @@ QString TItem3DCollection::ExportReportData(QProgressBar* progressBar) {
   vtkNew<vtkCamera> oldCamera;
   vtkCamera* camera = window3D && window3D->GetRenderer() ? window3D->GetRenderer()->GetActiveCamera() : nullptr;
   if (camera) oldCamera->DeepCopy(camera);
+  // The pass draws the view itself when it takes a picture: the changes on the way (camera, hidden
+  // parts, the pane's size) ask for no frames of their own, so none is drawn that no picture uses.
+  const int oldRenderUpdate = window3D ? window3D->GetRenderUpdate() : 1;
   if (window3D) {
+    window3D->SetRenderUpdate(0);
     oldTemplate = window3D->GetTemplatePath();
     window3D->GetBackgroundColor(oldBackground[0], oldBackground[1], oldBackground[2]);
     oldScout = window3D->GetScoutMode();
     oldScale = window3D->GetParallelScale();
-    window3D->SetOcclusalView(1);
+    // Only the camera turns here: the view is drawn with the report's first picture.
+    window3D->SetOcclusalView(1, false);
     ViewServices().ApplyScoutMode(window3D, 0);
   }
 
@@ -211,7 +240,7 @@ QString TItem3DCollection::ExportReportData(QProgressBar* progressBar) {
     factor = ReportZoomFactor(extent[0], windowHeight,
                               ReadSettingDouble("ImplantReport", "ZOOM_3D", kDefaultZoom));
     window3D->SetParallelScale(std::trunc(windowHeight / 4.0) * factor);
-    window3D->Render(true);
+    // No frame of its own: no picture reads the view before the overviews draw it.
   }
   Progress(progressBar, 5);
 
@@ -268,9 +297,12 @@ QString TItem3DCollection::ExportReportData(QProgressBar* progressBar) {
     window3D->SetBackgroundColors(oldBackground[0], oldBackground[1], oldBackground[2], 0.75, 0.75, 0.75);
     window3D->SetParallelScale(oldScale);
     ViewServices().ApplyScoutMode(window3D, oldScout);
+    window3D->SetRenderUpdate(oldRenderUpdate);
     if (camera) {
       camera->DeepCopy(oldCamera);
       window3D->GetRenderer()->ResetCameraClippingRange();
+      // One frame of the view as the user left it, with its camera-dependent decorations.
+      window3D->RequestRender(1);
       window3D->Render(true);
     }
   }
@@ -326,14 +358,17 @@ void TItem3DCollection::ExportOverviewImages(CXml* store, const QString& prefix,
   TPresenter3D* window = PlannerServices().GetReportRenderWindow(reportText, reportColour);
   vtkRenderWindow* vtkWindow = window ? window->GetVTKRenderWindow() : nullptr;
   if (!window || !vtkWindow) return;
+  // Marked until the scheme positions are read: every overview is a full-quality still frame.
+  const TRenderCapture capture(window);
+  // The presets draw their view at once (one still frame under the mark): the picture is that
+  // frame, not a second one of the same view.
   const auto shoot = [&](const char* key, int progress) {
-    window->Render(true);
     QImage picture;
     window->GrabImage(picture);
     store->SetImageData(prefix + key, picture);
     if (progress) Progress(passBar, progress);
   };
-  window->SetFrontalView(1, false);
+  window->SetFrontalView(1, true);
   shoot("FRONTAL", 20);
   TCPRCurve* curve = GetCurrentCPR();
   const bool curveShown = curve && curve->IsVisible();

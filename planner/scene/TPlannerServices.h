@@ -242,7 +242,8 @@ class TPlannerServices {
   // One report picture of a 2D presenter (a view's own or a temporary one): the presenter appends
   // its image under the images prefix (raising "<imagesPrefix>IMAGE_COUNT"), then the 3D item
   // collection writes the report objects of that image (number IMAGE_COUNT - 1) under the objects
-  // prefix.  False when nothing was written (no report export in this main window).
+  // prefix (none with an empty prefix).  False when nothing was written (no report export in this
+  // main window).
   virtual bool SaveReportImage(TPresenter2D* /*presenter*/, CXml* /*store*/,
                                const QString& /*imagesPrefix*/, const QString& /*objectsPrefix*/) {
     return false;

@@ -22,7 +22,6 @@
 #include "TItem2DCollection.h"
 #include "TItem3DCollection.h"
 #include "TMainWindowVolumeToolHost.h"
-#include "TNerve.h"
 #include "TObjectType.h"
 #include "TPresenter2D.h"
 #include "TPresenter3D.h"
@@ -402,16 +401,15 @@ bool TfrmMainForm::SaveReportImage(TPresenter2D* presenter, CXml* store,
   store->GetIntData(imagesPrefix + "IMAGE_COUNT", count);
   if (count < 1) return false;
   const int image = count - 1;
-  if (!tItem3DCollection) return true;
-  // The panorama carries the curve it was resampled along; every image the nerves it cuts.
+  // Without an objects prefix the picture goes alone (the CPR export's coronal and sagittal
+  // slices): objects would land at the top of the store.
+  if (!tItem3DCollection || objectsPrefix.isEmpty()) return true;
+  // The panorama carries the curve it was resampled along; the implants and nerves drawn on the
+  // picture follow only when the export asks for its objects ("Export 3D Objects").
   if (presenter->GetImageType() == CPR) {
     if (TCPRCurve* curve = tItem3DCollection->GetCurrentCPR())
       curve->SaveReportRecord(store, objectsPrefix, image);
   }
-  for (int i = 0; i < tItem3DCollection->GetCount(); ++i) {
-    auto* nerve = qobject_cast<TNerve*>(tItem3DCollection->GetItem(i));
-    if (nerve && !nerve->IsDeleted())
-      nerve->SaveReportRecord(store, objectsPrefix, presenter, image);
-  }
+  tItem3DCollection->SaveReportObjects(store, objectsPrefix, presenter, image);
   return true;
 }

@@ -80,8 +80,9 @@ class TPresenter3D : public TRenderWindow {
   static QPixmap LoadTemplateThumbnail(const CXml* store);
 
   // ---- camera ------------------------------------------------------------------------------------
-  // direction +1 or -1: the two opposite views of each preset.
-  void SetOcclusalView(int direction);
+  // direction +1 or -1: the two opposite views of each preset.  The occlusal and lateral views
+  // render at once (progressively); without `render` the occlusal view only turns the camera.
+  void SetOcclusalView(int direction, bool render = true);
   void SetFrontalView(int direction, bool render);
   void SetLateralView(int direction);
   // The camera looks at `focal` from `direction` (position = focal + distance * direction).

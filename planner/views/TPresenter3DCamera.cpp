@@ -56,7 +56,7 @@ void TPresenter3D::ApplyPreset(const double alignedDirection[3], const double al
   SetCameraViewUp(up, false);
 }
 
-void TPresenter3D::SetOcclusalView(int direction) {
+void TPresenter3D::SetOcclusalView(int direction, bool render) {
   const double s = direction;
   const double alignedD[3] = {0, 0, s};
   const double alignedU[3] = {0, 1, 0};
@@ -64,6 +64,7 @@ void TPresenter3D::SetOcclusalView(int direction) {
   const double plainU[3] = {0, -s, 0};
   bool aligned = false;
   ApplyPreset(alignedD, alignedU, plainD, plainU, aligned);
+  if (!render) return;
   if (aligned) Render();
   RenderProgressive();
 }

@@ -218,7 +218,9 @@ void TRenderWindow::RenderNow(bool nonAbortable) {
   renderPending = false;
   // A thin slab moves its planes with the camera: the clipping range must hold the whole slab.
   if (HasThinSlab()) renderer->ResetCameraClippingRange();
-  nonAbortableRender = nonAbortable ? 1 : 0;
+  nonAbortableRender = nonAbortable || capturing ? 1 : 0;
+  // A picture for the report is a still frame whatever road asked for it.
+  if (capturing) SetUpdateRates(highRenderQuality, highRenderQuality);
   SetVtkActivityState(kVtkRendering);
   inRender = true;
   try {
@@ -239,6 +241,7 @@ void TRenderWindow::RenderNow(bool nonAbortable) {
     }
   } catch (...) {
     inRender = false;
+    if (capturing) SetUpdateRates(lowRenderQuality, highRenderQuality);
     // The view-changed flag stays set: the next render that succeeds still follows the camera.
     vl::ShowOkMessage(
         vl::MessageKind::Warning,
@@ -248,6 +251,7 @@ void TRenderWindow::RenderNow(bool nonAbortable) {
     return;
   }
   inRender = false;
+  if (capturing) SetUpdateRates(lowRenderQuality, highRenderQuality);
   viewChanged = 0;
   SetVtkActivityState(kVtkIdle);
 }
@@ -291,7 +295,7 @@ void TRenderWindow::RenderProgressive(bool nonAbortable) {
   // interactive frame shows first.
   const x3DEngine* engine = x3DEngine::Global();
   const int mode = engine ? engine->GetVolumeRenderingMode() : 0;
-  if (IsVolumeVisible() && mode != 1) DoRenderInteractive();
+  if (IsVolumeVisible() && mode != 1 && !capturing) DoRenderInteractive();
   DoRenderHighQuality(nonAbortable);
 }
 

@@ -129,6 +129,12 @@ class TRenderWindow : public TUndoObject {
   bool IsRenderPending() const { return renderPending; }
   // While a render runs: interaction that would start another waits.
   bool IsBusy() const { return inRender; }
+  // The report marks the window while it takes its pictures: every frame then is a still frame
+  // at the high quality that pending input cannot cut short (a merged request or an interactive
+  // render too), and a progressive render skips its quick frame, so no picture shows a coarse or
+  // half-drawn view.
+  void SetCapturing(bool on) { capturing = on; }
+  bool IsCapturing() const { return capturing; }
 
   double GetLowRenderQuality() const { return lowRenderQuality; }
   double GetHighRenderQuality() const { return highRenderQuality; }
@@ -394,6 +400,7 @@ class TRenderWindow : public TUndoObject {
   int frameCount = 0;
   bool renderPending = false;
   bool inRender = false;
+  bool capturing = false;
   int windowSize[2] = {300, 300};
   int renderUpdate = 1;
 

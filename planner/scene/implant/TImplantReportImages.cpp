@@ -23,6 +23,7 @@
 #include "TPresenter2D.h"
 #include "TPresenter3D.h"
 #include "TRawData.h"
+#include "TRenderCapture.h"
 #include "TWidget2D.h"
 #include "VectorFunctions.h"
 #include "ViewportShape.h"
@@ -207,6 +208,7 @@ void TImplant::SaveCPRCrossectionsToXML(CXml* store, const QString& prefix) {
   TPresenter3D* window = PlannerServices().GetReportRenderWindow(reportText, reportColour);
   vtkRenderWindow* vtkWindow = window ? window->GetVTKRenderWindow() : nullptr;
   if (!window || !vtkWindow) return;
+  const TRenderCapture capture(window);
   const double distance = window->GetCameraDistance();
   double position[3], up[3];
   for (int i = 0; i < 3; ++i) {

@@ -26,6 +26,10 @@ double TCurveReportExporter::MmToModel(double mm) const {
   return xRawDataGlobal && xRawDataGlobal->GetMinSpacing() > 0 ? xRawDataGlobal->MmToModel(mm) : mm;
 }
 
+void TCurveReportExporter::SetExportObjects(bool on) {
+  if (TItem3DCollection* items = PlannerServices().GetItem3DCollection()) items->SetExportObjects(on);
+}
+
 void TCurveReportExporter::OpenReportTab(const QString& tabType) { TReportData::AddReportTab(tReportData, tabType); }
 
 void TCurveReportExporter::ExportCurveOwnerView() {

@@ -1,8 +1,9 @@
 #pragma once
 // TCurveReportExporter: the CPR report export on the planner itself: the 3D collection's visible
 // panoramic curve, the layout's slice views and the report store tReportData.  Every picture
-// goes through the main window's report-image writer (the curve and the nerves it cuts come with
-// the panoramic pictures).  Without a curve or a view the step writes nothing.
+// goes through the main window's report-image writer: the panoramic pictures carry the curve, and
+// the implants and nerves drawn on a picture come with it while the collection's export-objects
+// flag (SetExportObjects) is set.  Without a curve or a view the step writes nothing.
 //
 // @sa TCPRReportExporter
 
@@ -14,7 +15,7 @@ class TCPRCurve;
 class TCurveReportExporter : public TCPRReportExporter {
  public:
   double MmToModel(double mm) const override;
-  void SetExportObjects(bool on) override { exportObjects = on; }
+  void SetExportObjects(bool on) override;
   void OpenReportTab(const QString& tabType) override;
   void ExportCurveOwnerView() override;
   void ExportMPRImage(int imageType) override;
@@ -29,5 +30,4 @@ class TCurveReportExporter : public TCPRReportExporter {
   static TCPRCurve* Curve();
   static CXml* Store();
   QString ObjectsPrefix() const;
-  bool exportObjects = false;
 };

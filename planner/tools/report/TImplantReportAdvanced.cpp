@@ -142,6 +142,9 @@ void TImplantReportAdvanced::LoadSettings(CXml& settings, const QString& setting
   settings.GetIntData("IsNasalGraft", nasalGraft);
   settings.GetIntData("IsBoneRegeneration", boneRegeneration);
   fontColor = Text(settings, QStringLiteral("FontColor"));
+  int size = kDefaultFontSize;
+  settings.GetIntData("FontSize", size);
+  baseFontSize = std::clamp(size, kSmallestBaseFontSize, kLargestBaseFontSize);
   lastModified = Text(settings, QStringLiteral("LastModified"));
 
   switch (loading) {
@@ -280,8 +283,8 @@ void TImplantReportAdvanced::RestoreCursorOnce() {
 }
 
 void TImplantReportAdvanced::ComposePages() {
-  baseFontSize = 10;
-  WriteSettingInt(kLogoGroup, QStringLiteral("BaseFontSize"), 10);
+  // The size LoadSettings took from the dialog's settings; the last one used is kept for others.
+  WriteSettingInt(kLogoGroup, QStringLiteral("BaseFontSize"), baseFontSize);
   LoadLogo();
   // The clinician carries over to the next report; the patient never does.
   WriteSettingString(kLogoGroup, QStringLiteral("DefaultDoctorName"), doctorName);

@@ -114,7 +114,12 @@ class TImplantReportAdvanced : public QObject {
   QPixmap logo;
   QPixmap cprImage;
   QString outputFileName;
-  int baseFontSize = 10;
+  // The base text size, from the settings store's "FontSize" (the dialog's font size, 6 to 30;
+  // 10 without one): every text of the pages is a multiple of it.
+  static constexpr int kDefaultFontSize = 10;
+  static constexpr int kSmallestBaseFontSize = 6;
+  static constexpr int kLargestBaseFontSize = 30;
+  int baseFontSize = kDefaultFontSize;
   QList<TImplantReportEntry> implants;
   QList<TImplantReportEntry> pins;
 

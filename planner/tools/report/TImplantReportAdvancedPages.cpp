@@ -49,7 +49,9 @@ TImplantReportPage* TImplantReportAdvanced::NewPage() {
   logoItem->SetFrameColor(Qt::white);
   logoItem->SetImage(logo);
 
-  TImplantReportItem* footer = AddBox(page, 2, QRectF(3, 91.5, 95, 8.5));
+  // The footer ends where the page number begins: with a larger font size its wrapped lines
+  // would run under the number.
+  TImplantReportItem* footer = AddBox(page, 2, QRectF(3, 91.5, 82, 8.5));
   footer->SetTextColor(FontColour());
   footer->SetFontSize(page, base * 1.3);
   footer->SetText(tr("The image scale depends on printer settings and might not be in 1:1 ratio, check rulers on "

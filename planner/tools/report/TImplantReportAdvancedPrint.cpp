@@ -5,6 +5,7 @@
 
 #include "GlobalSettings.h"
 #include "MessageSink.h"
+#include "PdfPageBox.h"
 #include "TBitmap.h"
 #include "TImplantReportItem.h"
 #include "TImplantReportPage.h"
@@ -126,7 +127,8 @@ TImplantReportAdvanced::Outcome TImplantReportAdvanced::PrintToPDF() {
   }
   const bool printedWell = painter.end();
   printer->setOutputFileName(QString());
-  if (!printedWell) {
+  // The page box to the exact A4 size (Qt 5 writes it in whole points).
+  if (!printedWell || vl::SetExactPageBox(printed.fileName(), QSizeF(kPaperWidthMm, kPaperHeightMm)) < 0) {
     ShowError(parentWidget, tr("Print to file failed. Please retry!"));
     return Outcome::Failed;
   }

@@ -1,24 +1,69 @@
 // The report data pass of the 3D collection: implants in the order of their numbers, pins by
 // name, deleted and registration objects left out, counts without items, the file in the data
-// folder; the zoom factor and the 900 : 850 pane of the 3D pictures.
+// folder; the zoom factor and the 900 : 850 pane of the 3D pictures; the overview pictures as
+// still frames of the window marked capturing.
 
 #include "../Item3DCollectionTestSupport.h"
 
 #include "CXml.h"
 #include "GlobalSettings.h"
+#include "TPresenter3D.h"
 #include "TPresenterWindow.h"
+#include "TRenderCapture.h"
 
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QRect>
 #include <QTemporaryDir>
 
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+#include <vtkNew.h>
+#include <vtkRenderWindow.h>
+
+#include <vector>
+
 namespace {
+
+// The main window's 3D view for the report pictures, when a test gives it one.
+class ReportServices : public item3dtest::Services {
+ public:
+  TPresenter3D* reportWindow = nullptr;
+  TPresenter3D* GetReportRenderWindow(const QString&, const QColor&) override { return reportWindow; }
+};
+
+// An off-screen 3D view that notes, for every frame it draws, whether it was marked capturing and
+// at which update rate the frame was asked for.
+class RecordedView {
+ public:
+  struct Frame {
+    bool capturing;
+    double rate;
+  };
+
+  explicit RecordedView(TRawData* volume) : presenter(volume) {
+    window->SetOffScreenRendering(1);
+    window->SetSize(180, 170);
+    presenter.SetVTKRenderWindow(window);
+    observer->SetClientData(this);
+    observer->SetCallback([](vtkObject*, unsigned long, void* self, void*) {
+      auto* view = static_cast<RecordedView*>(self);
+      view->frames.push_back({view->presenter.IsCapturing(), view->window->GetDesiredUpdateRate()});
+    });
+    window->AddObserver(vtkCommand::StartEvent, observer);
+  }
+  ~RecordedView() { presenter.SetVTKRenderWindow(nullptr); }
+
+  vtkNew<vtkRenderWindow> window;
+  TPresenter3D presenter;
+  vtkNew<vtkCallbackCommand> observer;
+  std::vector<Frame> frames;
+};
 
 struct ReportPass : ::testing::Test {
   scenetest::WithApp app;
   scenetest::TestVolume volume;
-  item3dtest::Services services;
+  ReportServices services;
   vltest::MessageRecorder messages;
   item3dtest::Collection collection;
   QTemporaryDir folder;
@@ -116,6 +161,65 @@ TEST_F(ReportPass, UnwritableFolderIsReported) {
   services.plannerDataFolder = folder.filePath("missing/deeper/");
   EXPECT_TRUE(collection.ExportReportData().isEmpty());
   EXPECT_FALSE(messages.Messages().empty());
+}
+
+TEST_F(ReportPass, OverviewPicturesAreStillFramesOfTheMarkedView) {
+  RecordedView view(volume.Get());
+  services.renderWindow = &view.presenter;
+  services.reportWindow = &view.presenter;
+  const double still = view.presenter.GetHighRenderQuality();
+  ASSERT_NE(still, view.presenter.GetLowRenderQuality());
+  // The view as the user left it: last drawn at the interactive rate.
+  view.presenter.RenderInteractive();
+  view.frames.clear();
+
+  CXml store;
+  Written(store);
+  for (const char* key : {"FRONTAL", "OCCUSAL", "RIGHT", "LEFT", "PLANNING_SCHEME::IMAGE"}) {
+    QPixmap picture;
+    EXPECT_EQ(store.GetPixmapData(key, picture), 0) << key;
+    EXPECT_EQ(picture.size(), QSize(180, 170)) << key;
+  }
+  int captured = 0;
+  for (const RecordedView::Frame& frame : view.frames) {
+    if (!frame.capturing) continue;
+    ++captured;
+    EXPECT_DOUBLE_EQ(frame.rate, still);
+  }
+  // One frame per picture, and the one frame that gives the user's view back: nothing on the
+  // way (camera turns, hidden parts, the pane's size) draws a frame no picture uses.
+  EXPECT_EQ(captured, 5);
+  EXPECT_EQ(view.frames.size(), 6u);
+  // The mark ends with the pictures: the view's own frame after the pass is no capture.
+  EXPECT_FALSE(view.presenter.IsCapturing());
+  ASSERT_FALSE(view.frames.empty());
+  EXPECT_FALSE(view.frames.back().capturing);
+}
+
+TEST_F(ReportPass, MarkedViewDrawsEveryRoadAsOneStillFrame) {
+  RecordedView view(volume.Get());
+  const double still = view.presenter.GetHighRenderQuality();
+  const double interactive = view.presenter.GetLowRenderQuality();
+  {
+    const TRenderCapture capture(&view.presenter);
+    {
+      // A nested mark gives back the outer one.
+      const TRenderCapture inner(&view.presenter);
+    }
+    EXPECT_TRUE(view.presenter.IsCapturing());
+    view.presenter.RenderInteractive();
+    view.presenter.Render();
+    view.presenter.RenderProgressive();
+  }
+  EXPECT_FALSE(view.presenter.IsCapturing());
+  view.presenter.RenderInteractive();
+  ASSERT_EQ(view.frames.size(), 4u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(view.frames[i].capturing) << i;
+    EXPECT_DOUBLE_EQ(view.frames[i].rate, still) << i;
+  }
+  EXPECT_FALSE(view.frames[3].capturing);
+  EXPECT_DOUBLE_EQ(view.frames[3].rate, interactive);
 }
 
 TEST(ReportGeometry, ZoomFactorAndPaneAspect) {

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 void SetBox(CXml& store, const QString& prefix, double left, double top, double right, double bottom) {
@@ -280,6 +283,45 @@ TEST_F(ImplantReport, PageCountsFollowTheEntries) {
   Compose(reversed, 5, 0, -1);
   EXPECT_TRUE(Texts(*reversed.Pages()[2]).join('|').contains(QStringLiteral("Implant number: 36")));
   EXPECT_TRUE(Texts(*reversed.Pages()[6]).contains(QStringLiteral("11")));
+}
+
+TEST_F(ImplantReport, TheDialogsFontSizeScalesEveryText) {
+  // The sizes every item of every page gets at the default size 10.
+  const auto sizes = [this](const int* fontSize) {
+    TImplantReportAdvanced composer;
+    report.Clear();
+    settings.Clear();
+    if (fontSize) settings.SetIntData("FontSize", *fontSize);
+    Compose(composer, 2, 1);
+    // A larger footer text wraps within its own box, never under the page number.
+    const TImplantReportPage& first = *composer.Pages().front();
+    int footers = 0;
+    for (const TImplantReportItem* item : first.items) {
+      if (!item->text.startsWith(QStringLiteral("The image scale"))) continue;
+      ++footers;
+      EXPECT_FALSE(item->percentRect.intersects(first.FindItem(12)->percentRect));
+    }
+    EXPECT_EQ(footers, 1);
+    std::vector<double> all;
+    for (const auto& page : composer.Pages())
+      for (const TImplantReportItem* item : page->items)
+        if (item->fontSize > 0) all.push_back(item->fontSize);
+    return std::make_pair(all, ReadSettingInt("ReportLogo", "BaseFontSize", -1));
+  };
+  const auto [base, baseSetting] = sizes(nullptr);
+  ASSERT_FALSE(base.empty());
+  EXPECT_EQ(baseSetting, 10);
+  // The dialog's range is 6 to 30; a store with something else is held to it.
+  const struct {
+    int stored, used;
+  } cases[] = {{10, 10}, {20, 20}, {6, 6}, {3, 6}, {99, 30}};
+  for (const auto& c : cases) {
+    const auto [scaled, setting] = sizes(&c.stored);
+    ASSERT_EQ(scaled.size(), base.size()) << c.stored;
+    for (size_t i = 0; i < base.size(); ++i)
+      EXPECT_DOUBLE_EQ(scaled[i], base[i] * c.used / 10.0) << "FontSize " << c.stored << ", text " << i;
+    EXPECT_EQ(setting, c.used) << c.stored;
+  }
 }
 
 TEST_F(ImplantReport, WithoutTheLayoutFileThePagesStillComposeAndDraw) {

@@ -70,8 +70,8 @@ TEST(ImplantReportPeer, ThirteenLandscapePagesOnePicturePerPageThatPopplerRender
 
   const QString info = RunTool("pdfinfo", {pdf});
   EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+13\\n"))) << info.toStdString();
-  // 297 x 210 mm; Qt's PDF writer gives the page box in whole points.
-  EXPECT_TRUE(info.contains("Page size:       842 x 595 pts")) << info.toStdString();
+  // 297 x 210 mm exactly, not the whole points Qt 5's writer gives the page box.
+  EXPECT_TRUE(info.contains("Page size:       841.89 x 595.28 pts")) << info.toStdString();
 
   const QStringList rows = RunTool("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
   ASSERT_EQ(rows.size(), 13) << "one page picture per page";
