@@ -13,6 +13,7 @@
 #include "xTriangleCells.h"
 #include "xVertexRings.h"
 
+#include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
 #include <vtkFloatArray.h>
 #include <vtkIdList.h>
@@ -22,6 +23,7 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSMPTools.h>
+#include <vtkSmartPointer.h>
 
 #include <QtGlobal>
 
@@ -160,6 +162,35 @@ void FairPoints(vtkPolyData* mesh, const xMeshTopology& topology, const xRingLis
     }
   });
   mesh->GetPoints()->Modified();
+}
+
+// Displacements of one cage whose points start at base: rings 0 .. rings - 1 of every column
+// spread linearly from the curve (ring 0) to ring `rings` (unmoved), point 0 to the curve's
+// centroid.
+void CageDisplacements(vtkPolyData* cage, vtkIdType base, int count, int G, int rings,
+                       vtkPoints* curve, vtkFloatArray* displacements) {
+  for (int i = 0; i < count; ++i) {
+    double D[3], X[3];
+    cage->GetPoint(base + 2 + static_cast<vtkIdType>(i) * G + rings, D);
+    curve->GetPoint(i, X);
+    for (int r = 0; r < rings; ++r) {
+      const vtkIdType id = base + 2 + static_cast<vtkIdType>(i) * G + r;
+      double C[3];
+      cage->GetPoint(id, C);
+      const double f = 1.0 - static_cast<double>(r) / rings;
+      for (int k = 0; k < 3; ++k) {
+        displacements->SetTypedComponent(id, k,
+                                         static_cast<float>((X[k] - D[k]) * f + D[k] - C[k]));
+      }
+    }
+  }
+  float target[3];
+  ComputePointsCentroid(curve, target);
+  double c0[3];
+  cage->GetPoint(base, c0);
+  for (int k = 0; k < 3; ++k) {
+    displacements->SetTypedComponent(base, k, static_cast<float>(target[k] - c0[k]));
+  }
 }
 
 }  // namespace
@@ -320,27 +351,7 @@ bool AttachBoundaryToCurve(vtkPolyData* mesh, vtkPoints* curve, bool atBottom,
   displacements->SetNumberOfComponents(3);
   displacements->SetNumberOfTuples(cage->GetNumberOfPoints());
   displacements->Fill(0.0);
-  for (int i = 0; i < count; ++i) {
-    double D[3], X[3];
-    cage->GetPoint(2 + static_cast<vtkIdType>(i) * G + rings, D);
-    curve->GetPoint(i, X);
-    for (int r = 0; r < rings; ++r) {
-      const vtkIdType id = 2 + static_cast<vtkIdType>(i) * G + r;
-      double C[3];
-      cage->GetPoint(id, C);
-      const double f = 1.0 - static_cast<double>(r) / rings;
-      for (int k = 0; k < 3; ++k) {
-        displacements->SetTypedComponent(id, k, static_cast<float>((X[k] - D[k]) * f + D[k] - C[k]));
-      }
-    }
-  }
-  {
-    float target[3];
-    ComputePointsCentroid(curve, target);
-    double c0[3];
-    cage->GetPoint(0, c0);
-    for (int k = 0; k < 3; ++k) displacements->SetTypedComponent(0, k, static_cast<float>(target[k] - c0[k]));
-  }
+  CageDisplacements(cage, 0, count, G, rings, curve, displacements);
 
   const vtkIdType n = mesh->GetNumberOfPoints();
   std::vector<vtkIdType> seeds;
@@ -374,6 +385,93 @@ bool AttachBoundaryToCurve(vtkPolyData* mesh, vtkPoints* curve, bool atBottom,
   std::vector<float> v(static_cast<size_t>(n));
   for (vtkIdType i = 0; i < n; ++i) v[static_cast<size_t>(i)] = isSeed[static_cast<size_t>(i)] ? 1.f : 1.f - w[i];
   FairPoints(mesh, *topology, ringList, v);
+  mesh->Modified();
+  return true;
+}
+
+bool AttachBoundariesToCurves(vtkPolyData* mesh, const std::vector<vtkPolyData*>& innerLoops,
+                              const std::vector<vtkPoints*>& farLoops,
+                              const std::vector<vtkIdList*>& seedLists,
+                              const std::vector<vtkPolyData*>& curves, float falloff,
+                              float extra, float shape, int count, int samples, int rings,
+                              bool keepFirstRings) {
+  if (!mesh || mesh->GetNumberOfPolys() == 0 || innerLoops.empty()) {
+    return false;
+  }
+  if (!(falloff > 0.f)) {
+    qWarning("AttachBoundariesToCurves: fall-off %g refused, the mesh is unchanged",
+             static_cast<double>(falloff));
+    return false;
+  }
+  const int G = RingCount(samples, rings, keepFirstRings);
+  bool sizesMatch = farLoops.size() == innerLoops.size() &&
+                    seedLists.size() == innerLoops.size() &&
+                    curves.size() == innerLoops.size() && count >= 3 && rings >= 1 &&
+                    samples >= 2 && rings <= G - 1;
+  for (size_t j = 0; sizesMatch && j < innerLoops.size(); ++j) {
+    sizesMatch = innerLoops[j] && farLoops[j] && seedLists[j] && curves[j] &&
+                 innerLoops[j]->GetNumberOfPoints() == count &&
+                 farLoops[j]->GetNumberOfPoints() == count &&
+                 curves[j]->GetNumberOfPoints() == count;
+    for (vtkIdType k = 0; sizesMatch && k < seedLists[j]->GetNumberOfIds(); ++k) {
+      const vtkIdType id = seedLists[j]->GetId(k);
+      sizesMatch = id >= 0 && id < mesh->GetNumberOfPoints();
+    }
+  }
+  if (!sizesMatch) {
+    qWarning("AttachBoundariesToCurves: %zu loops, %zu far loops, %zu seed lists and %zu curves "
+             "do not all hold %d points, the mesh is unchanged",
+             innerLoops.size(), farLoops.size(), seedLists.size(), curves.size(), count);
+    return false;
+  }
+
+  std::vector<vtkSmartPointer<xPolyData>> cages;
+  for (size_t j = 0; j < innerLoops.size(); ++j) {
+    auto cage = vtkSmartPointer<xPolyData>::New();
+    if (!BuildLoopToLoopCage(innerLoops[j]->GetPoints(), farLoops[j], count, samples, rings,
+                             keepFirstRings, cage)) {
+      return false;
+    }
+    cages.push_back(cage);
+  }
+  vtkNew<vtkAppendPolyData> append;
+  for (const auto& cage : cages) append->AddInputData(cage);
+  append->Update();
+  vtkNew<xPolyData> combined;
+  CopyMesh(append->GetOutput(), combined, false, false);
+
+  const vtkIdType perCage = 2 + static_cast<vtkIdType>(count) * G;
+  vtkNew<vtkFloatArray> displacements;
+  displacements->SetNumberOfComponents(3);
+  displacements->SetNumberOfTuples(combined->GetNumberOfPoints());
+  displacements->Fill(0.0);
+  for (size_t j = 0; j < curves.size(); ++j) {
+    CageDisplacements(combined, static_cast<vtkIdType>(j) * perCage, count, G, rings,
+                      curves[j]->GetPoints(), displacements);
+  }
+
+  std::vector<vtkIdType> seeds;
+  for (vtkIdList* list : seedLists) {
+    for (vtkIdType k = 0; k < list->GetNumberOfIds(); ++k) seeds.push_back(list->GetId(k));
+  }
+  const vtkIdType n = mesh->GetNumberOfPoints();
+  auto topology = std::make_unique<xMeshTopology>();
+  topology->Build(mesh);
+  vtkNew<vtkFloatArray> weights;
+  weights->SetName("Weights");
+  weights->SetNumberOfTuples(n);
+  float* w = weights->GetPointer(0);
+  GraphDistanceFromSeeds(mesh, topology, seeds, w, falloff + extra, falloff + extra);
+  for (vtkIdType i = 0; i < n; ++i) w[i] = FalloffWeight(w[i], falloff, shape);
+
+  // The weights live on a mesh that shares the points object, so the mesh's own point data
+  // stays as it was while its points move.
+  vtkNew<vtkPolyData> shared;
+  shared->SetPoints(mesh->GetPoints());
+  shared->SetPolys(mesh->GetPolys());
+  shared->GetPointData()->AddArray(weights);
+  MeanValueCageDeformer deformer(shared, combined);
+  deformer.Apply(displacements);
   mesh->Modified();
   return true;
 }

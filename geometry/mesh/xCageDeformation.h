@@ -5,6 +5,9 @@
 //
 // Loops and curves are float vtkPoints read as closed polygons; a loop, its far loop and its
 // curve have count points, point i of the loop moving to point i of the curve.
+#include <vector>
+
+class vtkIdList;
 class vtkPoints;
 class vtkPolyData;
 
@@ -33,3 +36,15 @@ bool AttachBoundaryToCurve(vtkPolyData* mesh, vtkPoints* curve, bool atBottom,
                            const float normal[3], const float reference[3], int sides,
                            float falloff, float extra, float shape, int count, int samples,
                            int rings, bool keepFirstRings);
+
+// Several boundaries at once: loop j (the points of innerLoops[j]) moves onto the points of
+// curves[j] through a cage towards farLoops[j]; the fall-off runs from the points of all seed
+// lists along the mesh edges.  No fairing.  Lists of different lengths, a loop, far loop or
+// curve without count points, a seed outside the mesh or a fall-off at or below 0 leave the mesh
+// as it was (logged).  Returns whether the mesh was deformed.
+bool AttachBoundariesToCurves(vtkPolyData* mesh, const std::vector<vtkPolyData*>& innerLoops,
+                              const std::vector<vtkPoints*>& farLoops,
+                              const std::vector<vtkIdList*>& seedLists,
+                              const std::vector<vtkPolyData*>& curves, float falloff,
+                              float extra, float shape, int count, int samples, int rings,
+                              bool keepFirstRings);

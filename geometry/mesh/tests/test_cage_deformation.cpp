@@ -256,4 +256,49 @@ TEST(AttachBoundaryToCurve, RimEndsOnTheCurveAndFarPointsStay) {
   EXPECT_DOUBLE_EQ(pole[2], before[2]);
 }
 
+TEST(AttachBoundariesToCurves, RimOntoItsCurveOrRefused) {
+  auto mesh = Cup(5.0, 32);
+  auto rim = ResampledRim(mesh, 64);
+  vtkNew<xPolyData> inner, target;
+  inner->SetPoints(rim);
+  vtkNew<vtkPoints> far, lifted;
+  for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) {
+    double p[3];
+    rim->GetPoint(i, p);
+    far->InsertNextPoint(p[0] * 1.4, p[1] * 1.4, 6.0);
+    lifted->InsertNextPoint(p[0] * 1.05, p[1] * 1.05, p[2] + 0.3);
+  }
+  target->SetPoints(lifted);
+  vtkNew<vtkIdList> seeds;
+  std::vector<std::uint8_t> rimMask;
+  MarkBoundaryPoints(mesh, rimMask);
+  for (size_t i = 0; i < rimMask.size(); ++i) {
+    if (rimMask[i]) seeds->InsertNextId(static_cast<vtkIdType>(i));
+  }
+  const auto before = PointsOf(mesh);
+  // Refused: a zero fall-off, a curve list of another length, a short far loop.
+  vtkNew<vtkPoints> shortFar;
+  shortFar->SetNumberOfPoints(8);
+  EXPECT_FALSE(AttachBoundariesToCurves(mesh, {inner}, {far}, {seeds}, {target}, 0.f, 0.5f,
+                                        -0.2f, 64, 26, 19, false));
+  EXPECT_FALSE(AttachBoundariesToCurves(mesh, {inner}, {far}, {seeds}, {}, 3.f, 0.5f, -0.2f,
+                                        64, 26, 19, false));
+  EXPECT_FALSE(AttachBoundariesToCurves(mesh, {inner}, {shortFar}, {seeds}, {target}, 3.f,
+                                        0.5f, -0.2f, 64, 26, 19, false));
+  EXPECT_EQ(PointsOf(mesh), before);
+
+  ASSERT_TRUE(AttachBoundariesToCurves(mesh, {inner}, {far}, {seeds}, {target}, 3.f, 0.5f,
+                                       -0.2f, 64, 26, 19, false));
+  EXPECT_EQ(mesh->GetPointData()->GetNumberOfArrays(), 0);
+  for (size_t i = 0; i < rimMask.size(); ++i) {
+    if (!rimMask[i]) continue;
+    double p[3];
+    mesh->GetPoint(static_cast<vtkIdType>(i), p);
+    EXPECT_LT(DistanceToPolygon(p, lifted), 1e-3) << i;
+  }
+  double pole[3];
+  mesh->GetPoint(0, pole);
+  EXPECT_DOUBLE_EQ(pole[2], before[2]);
+}
+
 }  // namespace
