@@ -126,6 +126,34 @@ TEST(RemeshAndSmooth, EmptyInputZeroPassesAndInPlace) {
   EXPECT_GT(disk->GetNumberOfPolys(), 60);
 }
 
+TEST(RemeshAndSmooth, LoopLinesAreFilledFlatThenRemeshed) {
+  // A tilted closed polyline of 80 points: its flat triangulation, remeshed with the loop kept.
+  vtkNew<xPolyData> loop;
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  std::vector<vtkIdType> ids;
+  for (int i = 0; i < 80; ++i) {
+    const double a = 2.0 * vtkMath::Pi() * i / 80;
+    ids.push_back(points->InsertNextPoint(4.0 * std::cos(a), 3.0 * std::sin(a), 0.5 * std::cos(a)));
+  }
+  ids.push_back(0);
+  vtkNew<vtkCellArray> lines;
+  lines->InsertNextCell(static_cast<vtkIdType>(ids.size()), ids.data());
+  loop->SetPoints(points);
+  loop->SetLines(lines);
+  std::set<FloatPoint> expected;
+  for (int i = 0; i < 80; ++i) {
+    double p[3];
+    points->GetPoint(i, p);
+    expected.insert({static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])});
+  }
+  vtkNew<xPolyData> out;
+  RemeshAndSmooth(loop, 0.3, 5, out, true);
+  EXPECT_EQ(RimPoints(out), expected);
+  EXPECT_EQ(OpenEdges(out), 80);
+  EXPECT_NEAR(MeanInteriorEdge(out), 0.3, 0.3 * 0.2);
+}
+
 TEST(SmoothBoundaryOpenMesh, InteriorToNeighbourMeanRimFixed) {
   vtkNew<vtkPlaneSource> plane;
   plane->SetResolution(2, 2);
