@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <vtkCellArray.h>
+#include <vtkFeatureEdges.h>
 #include <vtkIdList.h>
 #include <vtkMassProperties.h>
 #include <vtkMath.h>
@@ -17,7 +18,10 @@
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -104,6 +108,64 @@ TEST(xAdaptiveSubdivisionFilter, DefaultsAndClampedSetter) {
   const vtkMTimeType before = filter->GetMTime();
   filter->SetMaximumEdgeLength(0.25);
   EXPECT_EQ(filter->GetMTime(), before);
+}
+
+TEST(xAdaptiveSubdivisionFilter, MaskedPointsKeepTheirEdgesAndTheMeshStaysClosed) {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(2.0);
+  sphere->SetThetaResolution(12);
+  sphere->SetPhiResolution(8);
+  sphere->Update();
+  vtkPolyData* input = sphere->GetOutput();
+  std::vector<std::uint8_t> mask(static_cast<size_t>(input->GetNumberOfPoints()), 0);
+  mask[0] = 1;  // the north pole
+  vtkNew<xAdaptiveSubdivisionFilter> filter;
+  filter->SetInputData(input);
+  filter->SetMaximumEdgeLength(0.3);
+  filter->SetPointMask(mask.data());
+  filter->Update();
+  vtkPolyData* out = filter->GetOutput();
+  double pole[3];
+  input->GetPoint(0, pole);
+  std::vector<vtkIdType> poleNeighbours;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < out->GetNumberOfPolys(); ++c) {
+    out->GetPolys()->GetCellAtId(c, ids);
+    for (int k = 0; k < 3; ++k) {
+      const vtkIdType a = ids->GetId(k), b = ids->GetId((k + 1) % 3);
+      double p[3], q[3];
+      out->GetPoint(a, p);
+      out->GetPoint(b, q);
+      const double length = std::sqrt(vtkMath::Distance2BetweenPoints(p, q));
+      if (a == 0 || b == 0) {
+        poleNeighbours.push_back(a == 0 ? b : a);  // may be long: never split
+      } else {
+        EXPECT_LE(length, 0.3 + 1e-9);
+      }
+    }
+  }
+  // The pole's original edges are all still there, whole.
+  int originalPoleEdges = 0;
+  for (vtkIdType c = 0; c < input->GetNumberOfPolys(); ++c) {
+    input->GetPolys()->GetCellAtId(c, ids);
+    for (int k = 0; k < 3; ++k) {
+      if (ids->GetId(k) != 0) continue;
+      for (vtkIdType j : {ids->GetId((k + 1) % 3), ids->GetId((k + 2) % 3)}) {
+        ++originalPoleEdges;
+        EXPECT_NE(std::find(poleNeighbours.begin(), poleNeighbours.end(), j), poleNeighbours.end()) << j;
+      }
+    }
+  }
+  EXPECT_EQ(originalPoleEdges, 2 * 12);
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(out);
+  edges->BoundaryEdgesOn();
+  edges->NonManifoldEdgesOn();
+  edges->FeatureEdgesOff();
+  edges->ManifoldEdgesOff();
+  edges->Update();
+  EXPECT_EQ(edges->GetOutput()->GetNumberOfLines(), 0);
+  EXPECT_NEAR(Area(out), Area(input), 1e-6 * Area(input));
 }
 
 }  // namespace
