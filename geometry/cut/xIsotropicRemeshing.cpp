@@ -1,0 +1,178 @@
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/remesh.h>
+#include <CGAL/Surface_mesh.h>
+// OpenMesh's property storage default-constructs its vectors uninitialised on purpose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
+#pragma GCC diagnostic pop
+
+#include "xIsotropicRemeshing.h"
+
+#include <vtkCellArray.h>
+#include <vtkIdList.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+
+#include <vector>
+
+namespace {
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using SurfaceMesh = CGAL::Surface_mesh<Kernel::Point_3>;
+using VertexIndex = SurfaceMesh::Vertex_index;
+namespace PMP = CGAL::Polygon_mesh_processing;
+
+std::vector<VertexIndex> ToSurfaceMesh(vtkPolyData* input, SurfaceMesh& mesh) {
+  std::vector<VertexIndex> vertices;
+  vertices.reserve(static_cast<size_t>(input->GetNumberOfPoints()));
+  for (vtkIdType i = 0; i < input->GetNumberOfPoints(); ++i) {
+    double p[3];
+    input->GetPoint(i, p);
+    vertices.push_back(mesh.add_vertex(Kernel::Point_3(p[0], p[1], p[2])));
+  }
+  vtkCellArray* polys = input->GetPolys();
+  vtkNew<vtkIdList> cell;
+  for (vtkIdType c = 0; polys && c < polys->GetNumberOfCells(); ++c) {
+    polys->GetCellAtId(c, cell);
+    if (cell->GetNumberOfIds() == 3) {
+      // A face that would make the mesh non-manifold is refused by the mesh and left out.
+      mesh.add_face(vertices[static_cast<size_t>(cell->GetId(0))],
+                    vertices[static_cast<size_t>(cell->GetId(1))],
+                    vertices[static_cast<size_t>(cell->GetId(2))]);
+    }
+  }
+  return vertices;
+}
+
+void FromSurfaceMesh(const SurfaceMesh& mesh, vtkPolyData* output) {
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  points->Allocate(static_cast<vtkIdType>(mesh.number_of_vertices()));
+  std::vector<vtkIdType> id(mesh.num_vertices(), -1);
+  for (VertexIndex v : mesh.vertices()) {
+    const Kernel::Point_3& p = mesh.point(v);
+    id[v.idx()] = points->InsertNextPoint(p.x(), p.y(), p.z());
+  }
+  vtkNew<vtkCellArray> polys;
+  polys->AllocateEstimate(static_cast<vtkIdType>(mesh.number_of_faces()), 3);
+  for (SurfaceMesh::Face_index f : mesh.faces()) {
+    vtkIdType tri[3];
+    int k = 0;
+    for (VertexIndex v : CGAL::vertices_around_face(mesh.halfedge(f), mesh)) {
+      if (k < 3) tri[k] = id[v.idx()];
+      ++k;
+    }
+    if (k == 3) polys->InsertNextCell(3, tri);
+  }
+  output->Initialize();
+  output->SetPoints(points);
+  output->SetPolys(polys);
+}
+
+void Remesh(vtkPolyData* input, double target, const std::vector<std::uint8_t>* locked,
+            vtkPolyData* output) {
+  if (!input || !output || input->GetNumberOfPoints() == 0 || !(target > 0.0)) {
+    return;
+  }
+  SurfaceMesh mesh;
+  const std::vector<VertexIndex> vertices = ToSurfaceMesh(input, mesh);
+  auto vertexLocked = mesh.add_property_map<VertexIndex, bool>("v:locked", false).first;
+  auto edgeLocked = mesh.add_property_map<SurfaceMesh::Edge_index, bool>("e:locked", false).first;
+  const bool useMask =
+      locked && locked->size() == static_cast<size_t>(input->GetNumberOfPoints());
+  if (useMask) {
+    for (size_t i = 0; i < vertices.size(); ++i) {
+      vertexLocked[vertices[i]] = (*locked)[i] != 0;
+    }
+    for (SurfaceMesh::Edge_index e : mesh.edges()) {
+      if (mesh.is_border(e) && vertexLocked[mesh.vertex(e, 0)] && vertexLocked[mesh.vertex(e, 1)]) {
+        edgeLocked[e] = true;
+      }
+    }
+  }
+  PMP::isotropic_remeshing(faces(mesh), target, mesh,
+                           PMP::parameters::number_of_iterations(3)
+                               .vertex_is_constrained_map(vertexLocked)
+                               .edge_is_constrained_map(edgeLocked)
+                               .protect_constraints(useMask));
+  mesh.collect_garbage();
+  FromSurfaceMesh(mesh, output);
+}
+
+using OpenTriMesh = OpenMesh::TriMesh_ArrayKernelT<>;
+
+}  // namespace
+
+void RemeshWithOpenMesh(vtkPolyData* input, double targetEdgeLength, vtkPolyData* output) {
+  Remesh(input, targetEdgeLength, nullptr, output);
+}
+
+void ConvertToOpenMesh(vtkPolyData* input, double targetEdgeLength,
+                       const std::vector<std::uint8_t>& locked, vtkPolyData* output) {
+  Remesh(input, targetEdgeLength, &locked, output);
+}
+
+void SmoothBoundaryOpenMesh(vtkPolyData* input, std::uint64_t passes, vtkPolyData* output) {
+  if (!input || !output) {
+    return;
+  }
+  OpenTriMesh mesh;
+  std::vector<OpenTriMesh::VertexHandle> handles;
+  handles.reserve(static_cast<size_t>(input->GetNumberOfPoints()));
+  for (vtkIdType i = 0; i < input->GetNumberOfPoints(); ++i) {
+    double p[3];
+    input->GetPoint(i, p);
+    handles.push_back(mesh.add_vertex(OpenTriMesh::Point(static_cast<float>(p[0]),
+                                                         static_cast<float>(p[1]),
+                                                         static_cast<float>(p[2]))));
+  }
+  vtkCellArray* polys = input->GetPolys();
+  vtkNew<vtkIdList> cell;
+  for (vtkIdType c = 0; polys && c < polys->GetNumberOfCells(); ++c) {
+    polys->GetCellAtId(c, cell);
+    if (cell->GetNumberOfIds() == 3) {
+      mesh.add_face(handles[static_cast<size_t>(cell->GetId(0))],
+                    handles[static_cast<size_t>(cell->GetId(1))],
+                    handles[static_cast<size_t>(cell->GetId(2))]);
+    }
+  }
+  std::vector<OpenTriMesh::Point> next(mesh.n_vertices());
+  for (std::uint64_t pass = 0; pass < passes; ++pass) {
+    for (OpenTriMesh::VertexHandle v : mesh.vertices()) {
+      next[static_cast<size_t>(v.idx())] = mesh.point(v);
+      if (mesh.is_boundary(v)) continue;
+      OpenTriMesh::Point sum(0.f, 0.f, 0.f);
+      int count = 0;
+      for (OpenTriMesh::VertexHandle w : mesh.vv_range(v)) {
+        sum += mesh.point(w);
+        ++count;
+      }
+      if (count > 0) next[static_cast<size_t>(v.idx())] = sum / static_cast<float>(count);
+    }
+    for (OpenTriMesh::VertexHandle v : mesh.vertices()) {
+      mesh.set_point(v, next[static_cast<size_t>(v.idx())]);
+    }
+  }
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  points->SetNumberOfPoints(static_cast<vtkIdType>(mesh.n_vertices()));
+  for (OpenTriMesh::VertexHandle v : mesh.vertices()) {
+    const OpenTriMesh::Point& p = mesh.point(v);
+    points->SetPoint(v.idx(), p[0], p[1], p[2]);
+  }
+  vtkNew<vtkCellArray> faces;
+  for (OpenTriMesh::FaceHandle f : mesh.faces()) {
+    vtkIdType tri[3];
+    int k = 0;
+    for (OpenTriMesh::VertexHandle v : mesh.fv_range(f)) {
+      if (k < 3) tri[k] = v.idx();
+      ++k;
+    }
+    if (k == 3) faces->InsertNextCell(3, tri);
+  }
+  output->Initialize();
+  output->SetPoints(points);
+  output->SetPolys(faces);
+}

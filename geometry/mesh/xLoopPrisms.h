@@ -1,0 +1,17 @@
+#pragma once
+// Solids that follow a closed loop: a cup (fan bottom and wall) from a widened loop, and fans
+// that close every open rim of a mesh.  The tools subtract them from meshes to cut along a curve.
+class vtkPoints;
+class vtkPolyData;
+
+// out = the fan of the loop widened radially by offset and moved by shift along direction, with
+// a wall of half the reference mesh's z extent against the direction (rings about 0.2 apart; no
+// wall below one ring).  A loop of fewer than three points leaves out as it was.
+void BuildLoopPrism(vtkPolyData* reference, vtkPoints* loop, const float direction[3],
+                    float offset, float shift, vtkPolyData* out);
+// The cup starting one reference height above the loop and reaching one height below it.
+void BuildLoopPrismThrough(vtkPolyData* reference, vtkPoints* loop, const float direction[3],
+                           vtkPolyData* out);
+// out (may be mesh) = mesh plus one fan per open rim around the rim's centroid, wound like
+// loops seen clockwise from direction's tip.  A closed mesh is copied unchanged.
+void CapBoundaryLoops(vtkPolyData* mesh, const float direction[3], vtkPolyData* out);

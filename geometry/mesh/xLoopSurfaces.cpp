@@ -1,0 +1,328 @@
+#include "xLoopSurfaces.h"
+
+#include "xClosestPoints.h"
+#include "xLineSelection.h"
+#include "xMeshAccess.h"
+#include "xMeshCleaning.h"
+#include "xMeshPlaneFit.h"
+#include "xMeshRegions.h"
+#include "xMeshRotations.h"
+#include "xMeshTopology.h"
+#include "xPointSequences.h"
+#include "xPolyData.h"
+
+#include <vtkCellArray.h>
+#include <vtkCellData.h>
+#include <vtkContourTriangulator.h>
+#include <vtkIdList.h>
+#include <vtkKdTree.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
+#include <vtkSmartPointer.h>
+#include <vtkTransform.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+vtkSmartPointer<vtkPoints> NewFloatPoints(vtkIdType n) {
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  points->SetDataTypeToFloat();
+  points->SetNumberOfPoints(n);
+  return points;
+}
+
+vtkSmartPointer<vtkCellArray> TrianglesFrom(const std::vector<vtkIdType>& ids) {
+  auto cells = vtkSmartPointer<vtkCellArray>::New();
+  cells->AllocateExact(static_cast<vtkIdType>(ids.size() / 3), static_cast<vtkIdType>(ids.size()));
+  for (size_t t = 0; t + 2 < ids.size(); t += 3) {
+    cells->InsertNextCell(3, &ids[t]);
+  }
+  return cells;
+}
+
+// The mesh is rebuilt from new points and triangles, with no data arrays or other cells left.
+void ReplaceMesh(vtkPolyData* mesh, vtkPoints* points, const std::vector<vtkIdType>& triangles) {
+  ResetMesh(mesh);
+  mesh->GetPointData()->Initialize();
+  mesh->GetCellData()->Initialize();
+  mesh->SetPoints(points);
+  mesh->SetVerts(nullptr);
+  mesh->SetLines(nullptr);
+  mesh->SetStrips(nullptr);
+  mesh->SetPolys(TrianglesFrom(triangles));
+  mesh->Modified();
+}
+
+void AppendTriangles(vtkPolyData* mesh, std::vector<vtkIdType>& out) {
+  vtkCellArray* polys = mesh->GetPolys();
+  if (!polys) {
+    return;
+  }
+  vtkNew<vtkIdList> cell;
+  for (vtkIdType c = 0; c < polys->GetNumberOfCells(); ++c) {
+    polys->GetCellAtId(c, cell);
+    if (cell->GetNumberOfIds() == 3) {
+      out.insert(out.end(), cell->begin(), cell->end());
+    }
+  }
+}
+
+// The points of one polyline in its order; a repeated closing point is dropped.
+void LinePoints(vtkPolyData* lines, vtkIdType line, vtkPoints* out) {
+  vtkNew<vtkIdList> ids;
+  lines->GetLines()->GetCellAtId(line, ids);
+  vtkIdType n = ids->GetNumberOfIds();
+  if (n > 1 && ids->GetId(0) == ids->GetId(n - 1)) {
+    --n;
+  }
+  out->SetNumberOfPoints(n);
+  for (vtkIdType i = 0; i < n; ++i) {
+    out->SetPoint(i, lines->GetPoint(ids->GetId(i)));
+  }
+}
+
+}  // namespace
+
+void FillLoopToCentroid(vtkPoints* loop, vtkPolyData* out, unsigned rings) {
+  if (!loop || !out || loop->GetNumberOfPoints() < 3) {
+    return;
+  }
+  const vtkIdType n = loop->GetNumberOfPoints();
+  const vtkIdType m = rings == 0 ? 1 : static_cast<vtkIdType>(rings);
+  float c[3];
+  ComputePointsCentroid(loop, c);
+  auto points = NewFloatPoints(1 + n * m);
+  points->SetPoint(0, c[0], c[1], c[2]);
+  for (vtkIdType i = 0; i < n; ++i) {
+    double p[3];
+    loop->GetPoint(i, p);
+    const float q[3] = {static_cast<float>(p[0]), static_cast<float>(p[1]),
+                        static_cast<float>(p[2])};
+    for (vtkIdType j = 0; j < m; ++j) {
+      float r[3] = {q[0], q[1], q[2]};
+      if (j >= 1) {
+        const float f = static_cast<float>(j + 1) / static_cast<float>(m);
+        for (int k = 0; k < 3; ++k) r[k] = q[k] + (c[k] - q[k]) * f;
+      }
+      points->SetPoint(1 + i * m + j, r[0], r[1], r[2]);
+    }
+  }
+  auto P = [m](vtkIdType i, vtkIdType j) { return 1 + i * m + j; };
+  std::vector<vtkIdType> triangles;
+  triangles.reserve(static_cast<size_t>(3 * n * (2 * m - 1)));
+  for (vtkIdType i = 0; i < n; ++i) {
+    const vtkIdType p = i == 0 ? n - 1 : i - 1;
+    for (vtkIdType j = 0; j < m - 1; ++j) {
+      triangles.insert(triangles.end(), {P(i, j + 1), P(i, j), P(p, j)});
+      triangles.insert(triangles.end(), {P(p, j + 1), P(i, j + 1), P(p, j)});
+    }
+    triangles.insert(triangles.end(), {0, P(i, m - 1), P(p, m - 1)});
+  }
+  ClearMesh(out);
+  out->SetPoints(points);
+  out->SetPolys(TrianglesFrom(triangles));
+}
+
+void TriangulateLoopsInBestPlane(vtkPolyData* mesh, vtkPolyData* out) {
+  if (!mesh || !out || mesh->GetNumberOfLines() == 0 || mesh->GetNumberOfPoints() < 3) {
+    return;
+  }
+  vtkNew<xPolyData> work;
+  CopyMesh(mesh, work, true, false);
+  float normal[3], origin[3], c[3];
+  FitPlaneRansac(work->GetPoints(), normal, origin);
+  ComputePointsCentroid(work->GetPoints(), c);
+  vtkNew<vtkTransform> toPlane;
+  toPlane->PostMultiply();
+  toPlane->Translate(-c[0], -c[1], -c[2]);
+  const float z[3] = {0.f, 0.f, 1.f};
+  RotationBetweenVectorsF(normal, z, toPlane);
+  TransformMesh(work, toPlane, false);
+  vtkPoints* wp = work->GetPoints();
+  for (vtkIdType i = 0; i < wp->GetNumberOfPoints(); ++i) {
+    double p[3];
+    wp->GetPoint(i, p);
+    wp->SetPoint(i, p[0], p[1], 0.0);
+  }
+  vtkNew<vtkContourTriangulator> triangulate;
+  triangulate->SetInputData(work);
+  triangulate->Update();
+  CopyMesh(triangulate->GetOutput(), out, false, false);
+  const vtkIdType k = std::min(out->GetNumberOfPoints(), mesh->GetNumberOfPoints());
+  vtkPoints* op = out->GetPoints();
+  for (vtkIdType i = 0; op && i < k; ++i) {
+    op->SetPoint(i, mesh->GetPoint(i));
+  }
+  if (op) op->Modified();
+}
+
+void ExtrudeLoop(vtkPolyData* mesh, vtkPoints* loop, float distance, const float direction[3],
+                 bool negate, int rings) {
+  if (!mesh || !loop || rings < 1) {
+    return;
+  }
+  const vtkIdType m = mesh->GetNumberOfPoints();
+  const vtkIdType n = loop->GetNumberOfPoints();
+  if (m == 0 || n == 0) {
+    return;
+  }
+  std::vector<vtkIdType> b;
+  FindClosestPointIdsToVector(mesh, loop, b);
+  const vtkIdType r = rings;
+  auto points = NewFloatPoints(m + n * r);
+  for (vtkIdType i = 0; i < m; ++i) {
+    points->SetPoint(i, mesh->GetPoint(i));
+  }
+  const float s = negate ? -1.f : 1.f;
+  for (vtkIdType i = 0; i < n; ++i) {
+    double base[3];
+    mesh->GetPoint(b[static_cast<size_t>(i)], base);
+    for (vtkIdType j = 0; j < r; ++j) {
+      const float f = s * static_cast<float>(j + 1) * distance / static_cast<float>(r);
+      float q[3];
+      for (int k = 0; k < 3; ++k) q[k] = static_cast<float>(base[k]) + direction[k] * f;
+      points->SetPoint(m + i * r + j, q[0], q[1], q[2]);
+    }
+  }
+  std::vector<vtkIdType> triangles;
+  AppendTriangles(mesh, triangles);
+  for (vtkIdType i = 0; i < n; ++i) {
+    const vtkIdType h = i == 0 ? n - 1 : i - 1;
+    auto L = [&](vtkIdType j) { return m + r * h + j; };
+    auto C = [&](vtkIdType j) { return m + r * i + j; };
+    const vtkIdType bh = b[static_cast<size_t>(h)], bi = b[static_cast<size_t>(i)];
+    triangles.insert(triangles.end(), {bh, L(0), bi});
+    triangles.insert(triangles.end(), {L(0), C(0), bi});
+    for (vtkIdType j = 1; j < r; ++j) {
+      triangles.insert(triangles.end(), {L(j - 1), L(j), C(j - 1)});
+      triangles.insert(triangles.end(), {L(j), C(j), C(j - 1)});
+    }
+  }
+  ReplaceMesh(mesh, points, triangles);
+}
+
+void ExtrudeBoundary(vtkPolyData* mesh, float distance, const float direction[3], bool negate,
+                     bool shortest, int rings) {
+  if (!mesh) {
+    return;
+  }
+  vtkNew<xPolyData> rims;
+  ExtractBoundaryLoops(mesh, rims);
+  if (rims->GetNumberOfLines() == 0) {
+    return;
+  }
+  KeepLongestOrShortestLine(rims, shortest);
+  vtkNew<vtkPoints> loop;
+  loop->SetDataTypeToFloat();
+  LinePoints(rims, 0, loop);
+  ExtrudeLoop(mesh, loop, distance, direction, negate, rings);
+  MakeOrientationConsistent(mesh, mesh, false);
+}
+
+void RefineMeshAlongLoop(vtkPoints* loop, vtkPolyData* mesh, float maxLength) {
+  if (!loop || !mesh || loop->GetNumberOfPoints() < 2 || mesh->GetNumberOfPolys() == 0 ||
+      !(maxLength > 0.f)) {
+    return;
+  }
+  const vtkIdType n = loop->GetNumberOfPoints();
+  std::vector<int> e(static_cast<size_t>(n), 0);
+  bool anyLong = false;
+  for (vtkIdType k = 1; k < n; ++k) {
+    double a[3], b[3];
+    loop->GetPoint(k - 1, a);
+    loop->GetPoint(k, b);
+    e[static_cast<size_t>(k)] =
+        static_cast<int>(static_cast<float>(std::sqrt(vtkMath::Distance2BetweenPoints(a, b))) /
+                         maxLength);
+    anyLong = anyLong || e[static_cast<size_t>(k)] > 1;
+  }
+  if (!anyLong) {
+    return;
+  }
+  vtkNew<xPolyData> work;
+  CopyMesh(mesh, work, false, false);
+  xMeshTopology topology;
+  topology.Build(work);
+  vtkNew<vtkKdTree> tree;
+  tree->BuildLocatorFromPoints(work->GetPoints());
+  auto nearest = [&](vtkIdType k) {
+    double p[3], d2 = 0.0;
+    loop->GetPoint(k, p);
+    return tree->FindClosestPoint(p, d2);
+  };
+
+  // The arrays grow by what is really added: a segment whose end points share no triangle
+  // adds nothing, so no entry is ever left unset.
+  std::vector<float> points;
+  points.reserve(static_cast<size_t>(3 * work->GetNumberOfPoints()));
+  for (vtkIdType i = 0; i < work->GetNumberOfPoints(); ++i) {
+    double p[3];
+    work->GetPoint(i, p);
+    points.insert(points.end(), {static_cast<float>(p[0]), static_cast<float>(p[1]),
+                                 static_cast<float>(p[2])});
+  }
+  std::vector<vtkIdType> triangles;
+  AppendTriangles(work, triangles);
+  bool added = false;
+  vtkIdType prev = nearest(0);
+  std::vector<vtkIdType> shared;
+  for (vtkIdType k = 1; k < n; ++k) {
+    const vtkIdType cur = nearest(k);
+    const int ek = e[static_cast<size_t>(k)];
+    shared.clear();
+    if (ek > 1 && prev != cur) {
+      GetEdgeTriangles(static_cast<std::int32_t>(prev), static_cast<std::int32_t>(cur), shared,
+                       topology);
+    }
+    if (!shared.empty()) {
+      vtkIdType* T = &triangles[static_cast<size_t>(3 * shared.front())];
+      const vtkIdType first = static_cast<vtkIdType>(points.size() / 3);
+      vtkIdType Z = -1;
+      for (int c = 0; c < 3; ++c) {
+        if (T[c] != prev && T[c] != cur) Z = T[c];
+      }
+      for (int c = 0; c < 3; ++c) {
+        if (T[c] == cur) T[c] = first;
+      }
+      double a[3], b[3];
+      loop->GetPoint(k - 1, a);
+      loop->GetPoint(k, b);
+      for (int l = 1; l < ek; ++l) {
+        const double f = static_cast<double>(l) / ek;
+        for (int c = 0; c < 3; ++c) points.push_back(static_cast<float>(a[c] + f * (b[c] - a[c])));
+      }
+      for (int l = 1; l < ek - 1; ++l) {
+        triangles.insert(triangles.end(), {first + l - 1, Z, first + l});
+      }
+      triangles.insert(triangles.end(), {first + ek - 2, Z, cur});
+      added = true;
+    }
+    prev = cur;
+  }
+  if (!added) {
+    return;
+  }
+  auto newPoints = NewFloatPoints(static_cast<vtkIdType>(points.size() / 3));
+  std::copy(points.begin(), points.end(),
+            static_cast<float*>(newPoints->GetVoidPointer(0)));
+  vtkNew<xPolyData> refined;
+  refined->SetPoints(newPoints);
+  refined->SetPolys(TrianglesFrom(triangles));
+  vtkNew<vtkPolyDataNormals> orient;
+  orient->SetInputData(refined);
+  orient->SplittingOff();
+  orient->ComputePointNormalsOn();
+  orient->ComputeCellNormalsOn();
+  orient->ConsistencyOn();
+  orient->Update();
+  vtkNew<xPolyData> oriented;
+  CopyMesh(orient->GetOutput(), oriented, false, false);
+  ExtractLargestRegion(oriented, mesh);
+}

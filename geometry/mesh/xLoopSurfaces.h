@@ -1,0 +1,32 @@
+#pragma once
+// Surfaces built from closed loops (float vtkPoints in order, the first point not repeated):
+// fans towards the centre, flat triangulations carried back onto the loops, extrusions of a
+// mesh's rim and refinement of a mesh along a loop.
+class vtkPoints;
+class vtkPolyData;
+
+// out = n * (2 * rings - 1) triangles from the loop towards its centroid (point 0); loop point i
+// ring j is point 1 + i * rings + j.  rings 0 counts as 1 (a plain fan).  A loop of fewer than
+// three points leaves out as it was.
+void FillLoopToCentroid(vtkPoints* loop, vtkPolyData* out, unsigned rings);
+
+// Triangulates the closed polylines of mesh in their best-fit plane and puts the triangles back
+// on the loops' own 3D points.  out is left as it was when mesh has no lines.
+void TriangulateLoopsInBestPlane(vtkPolyData* mesh, vtkPolyData* out);
+
+// Adds a band of rings rows from the mesh points nearest to the loop points, the last row
+// distance along direction (against it with negate).  Point and cell data are dropped.  An
+// empty mesh or loop, or rings below 1, changes nothing.
+void ExtrudeLoop(vtkPolyData* mesh, vtkPoints* loop, float distance, const float direction[3],
+                 bool negate, int rings);
+
+// ExtrudeLoop on the mesh's longest (shortest) open rim, then a consistent orientation.  A
+// closed mesh is not changed.
+void ExtrudeBoundary(vtkPolyData* mesh, float distance, const float direction[3], bool negate,
+                     bool shortest, int rings);
+
+// Splits, for every open-loop segment longer than twice maxLength, the mesh triangle on the
+// edge between the segment ends' nearest mesh points into a fan through points along the
+// segment; keeps the largest connected part.  Segments whose end points share no triangle add
+// nothing; without any segment to refine the mesh is unchanged.
+void RefineMeshAlongLoop(vtkPoints* loop, vtkPolyData* mesh, float maxLength);

@@ -1,0 +1,192 @@
+// Loop prisms, caps and extrusions judged by independent tools: CGAL's is_closed and volume on
+// the mesh, admesh's report on it written as STL, and the closed-form volume of a prism.
+
+#include "xLoopPrisms.h"
+#include "xLoopSurfaces.h"
+#include "xMeshCleaning.h"
+#include "xPolyData.h"
+
+#include <gtest/gtest.h>
+
+#include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Polygon_mesh_processing/orientation.h>
+#include <CGAL/Simple_cartesian.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <vtkCellArray.h>
+#include <vtkIdList.h>
+#include <vtkMassProperties.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkSTLWriter.h>
+#include <vtkSmartPointer.h>
+#include <vtkSphereSource.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using PeerKernel = CGAL::Simple_cartesian<double>;
+using PeerMesh = CGAL::Surface_mesh<PeerKernel::Point_3>;
+
+PeerMesh ToPeerMesh(vtkPolyData* poly) {
+  PeerMesh mesh;
+  std::vector<PeerMesh::Vertex_index> vertices;
+  for (vtkIdType i = 0; i < poly->GetNumberOfPoints(); ++i) {
+    double p[3];
+    poly->GetPoint(i, p);
+    vertices.push_back(mesh.add_vertex(PeerKernel::Point_3(p[0], p[1], p[2])));
+  }
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < poly->GetNumberOfPolys(); ++c) {
+    poly->GetPolys()->GetCellAtId(c, ids);
+    EXPECT_NE(mesh.add_face(vertices[ids->GetId(0)], vertices[ids->GetId(1)],
+                            vertices[ids->GetId(2)]),
+              PeerMesh::null_face())
+        << "triangle " << c << " is not manifold or not consistently oriented";
+  }
+  return mesh;
+}
+
+struct AdmeshReport {
+  bool ok = false;
+  double parts = -1, edgesFixed = -1, backwards = -1, reversed = -1, volume = 0;
+};
+
+AdmeshReport RunAdmesh(vtkPolyData* mesh, const QString& path) {
+  vtkNew<vtkSTLWriter> writer;
+  writer->SetInputData(mesh);
+  writer->SetFileName(path.toLocal8Bit().constData());
+  writer->SetFileTypeToBinary();
+  writer->Write();
+  AdmeshReport report;
+  QProcess admesh;
+  admesh.start("admesh", QStringList() << path);
+  if (!admesh.waitForFinished(120000) || admesh.exitCode() != 0) return report;
+  const QString text = QString::fromLocal8Bit(admesh.readAllStandardOutput());
+  auto number = [&](const QString& pattern) {
+    const QRegularExpressionMatch m = QRegularExpression(pattern).match(text);
+    return m.hasMatch() ? m.captured(1).toDouble() : std::nan("");
+  };
+  report.parts = number(R"(Number of parts\s*:\s*(\d+))");
+  report.edgesFixed = number(R"(Edges fixed\s*:\s*(\d+))");
+  report.backwards = number(R"(Backwards edges\s*:\s*(\d+))");
+  report.reversed = number(R"(Facets reversed\s*:\s*(\d+))");
+  report.volume = number(R"(Volume\s*:\s*(-?[0-9.]+))");
+  report.ok = true;
+  return report;
+}
+
+double MassVolume(vtkPolyData* mesh) {
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(mesh);
+  mass->Update();
+  return mass->GetVolume();
+}
+
+vtkSmartPointer<vtkPoints> RegularLoop(int n, double radius, double z) {
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  points->SetDataTypeToFloat();
+  for (int i = 0; i < n; ++i) {
+    const double a = 2.0 * vtkMath::Pi() * i / n;
+    points->InsertNextPoint(radius * std::cos(a), radius * std::sin(a), z);
+  }
+  return points;
+}
+
+// A polygon of the loop's float points, its area by the shoelace formula.
+double LoopArea(vtkPoints* loop) {
+  double area = 0.0;
+  const vtkIdType n = loop->GetNumberOfPoints();
+  for (vtkIdType i = 0; i < n; ++i) {
+    double a[3], b[3];
+    loop->GetPoint(i, a);
+    loop->GetPoint((i + 1) % n, b);
+    area += a[0] * b[1] - b[0] * a[1];
+  }
+  return std::fabs(area) / 2.0;
+}
+
+vtkSmartPointer<xPolyData> Reference(double height) {
+  auto mesh = vtkSmartPointer<xPolyData>::New();
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(0, 0, 0);
+  points->InsertNextPoint(1, 0, height);
+  points->InsertNextPoint(0, 1, 0);
+  mesh->SetPoints(points);
+  vtkNew<vtkCellArray> polys;
+  polys->InsertNextCell({0, 1, 2});
+  mesh->SetPolys(polys);
+  return mesh;
+}
+
+void ExpectClosedSolid(vtkPolyData* solid, double volume, const QString& file) {
+  PeerMesh peer = ToPeerMesh(solid);
+  EXPECT_TRUE(CGAL::is_closed(peer));
+  EXPECT_NEAR(std::fabs(CGAL::Polygon_mesh_processing::volume(peer)), volume, 1e-3 * volume);
+  EXPECT_NEAR(std::fabs(MassVolume(solid)), volume, 1e-3 * volume);
+  const AdmeshReport report = RunAdmesh(solid, file);
+  ASSERT_TRUE(report.ok) << "admesh did not run";
+  EXPECT_EQ(report.parts, 1);
+  EXPECT_EQ(report.edgesFixed, 0);
+  EXPECT_EQ(report.backwards, 0);
+  EXPECT_EQ(report.reversed, 0);
+  EXPECT_NEAR(std::fabs(report.volume), volume, 1e-3 * volume);
+}
+
+TEST(LoopSolidsPeer, CappedPrismsAreClosedWithTheirVolume) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const float up[3] = {0, 0, 1};
+  struct Case { int n; double radius; float offset; float shift; double height; bool through; };
+  for (const Case& c : {Case{4, 2.0, 0.f, 0.f, 4.0, false}, Case{48, 3.0, 0.5f, 1.f, 3.0, false},
+                        Case{40, 2.0, 0.f, 0.f, 2.5, true}}) {
+    auto loop = RegularLoop(c.n, c.radius, 0.5);
+    auto reference = Reference(c.height);
+    vtkNew<xPolyData> cup;
+    if (c.through) {
+      BuildLoopPrismThrough(reference, loop, up, cup);
+    } else {
+      BuildLoopPrism(reference, loop, up, c.offset, c.shift, cup);
+    }
+    CapBoundaryLoops(cup, up, cup);
+    const double widened = c.radius + (c.through ? 0.01 : c.offset);
+    const double wall = c.through ? 2.0 * c.height : c.height / 2.0;
+    const double volume = LoopArea(RegularLoop(c.n, widened, 0.0)) * wall;
+    ExpectClosedSolid(cup, volume, dir.filePath(QString("prism_%1.stl").arg(c.n)));
+  }
+}
+
+TEST(LoopSolidsPeer, ExtrudedAndCappedHemisphereIsClosed) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(2.0);
+  sphere->SetThetaResolution(24);
+  sphere->SetPhiResolution(12);
+  sphere->SetEndPhi(90);
+  sphere->Update();
+  vtkNew<xPolyData> dome;
+  CopyMesh(sphere->GetOutput(), dome, false, false);
+  const double domeVolume = [&] {
+    vtkNew<xPolyData> closedDome;
+    const float down[3] = {0, 0, -1};
+    CapBoundaryLoops(dome, down, closedDome);
+    return std::fabs(MassVolume(closedDome));
+  }();
+  const float up[3] = {0, 0, 1};
+  ExtrudeBoundary(dome, 1.5f, up, true, false, 8);
+  CapBoundaryLoops(dome, up, dome);
+  // The dome over a prism of the rim polygon.
+  const double volume = domeVolume + LoopArea(RegularLoop(24, 2.0, 0.0)) * 1.5;
+  ExpectClosedSolid(dome, volume, dir.filePath("dome.stl"));
+}
+
+}  // namespace
