@@ -21,6 +21,7 @@
 #include "Ui_TfrmMainFormClass.h"
 
 #include "DataFolder.h"
+#include "DisconnectSignals.h"
 
 #include <QBoxLayout>
 #include <QMenu>
@@ -150,7 +151,7 @@ void TfrmMainForm::Prepare2DViewPanels() {
   // connection on every pass; until the first pass they are connected here.
   for (TVLButton* button : {ui->switchViewBtn, ui->switchViewLowerBtn, ui->switchView2Btn, ui->switchView2LowerBtn,
                             ui->switchView3Btn, ui->switchView3LowerBtn}) {
-    disconnect(button, nullptr, nullptr, nullptr);
+    vl::kit::DisconnectOwnSignals(button);
     connect(button, &QAbstractButton::clicked, this, &TfrmMainForm::switchViewClicked);
   }
 
