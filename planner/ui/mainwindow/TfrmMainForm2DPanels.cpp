@@ -43,8 +43,12 @@ void AddToHost(QWidget* host, QWidget* row) {
   else if (outer) outer->addWidget(row);
 }
 
-TVLSettingsSlider* MakeRow(QWidget* host, int range) {
+// A row that shows and moves what the frame holds: it has a caption but no settings entry of its
+// own, the frame keeps the value.
+TVLSettingsSlider* MakeRow(QWidget* host, int range, const QString& caption) {
   auto* row = new TVLSettingsSlider(host);
+  row->setStored(false);
+  row->SetLabelText(caption);
   row->setMinimum(-range);
   row->setMaximum(range);
   row->setPageStep(5);
@@ -156,8 +160,11 @@ void TfrmMainForm::Prepare2DViewPanels() {
   }
 
   // The slider rows: the panoramic curve's offset and the cross sections' tilt.
-  offsetSettingsSlider_ = MakeRow(ui->offsetSettingsPnl, TPanoramicFrameSliders::kOffsetRange);
-  implantLayoutSlider_ = MakeRow(ui->sectionSettingsNormalPnl, TPanoramicFrameSliders::kTiltRange);
+  // Their captions are those of the "Panoramic frame" sliders they mirror.
+  offsetSettingsSlider_ = MakeRow(ui->offsetSettingsPnl, TPanoramicFrameSliders::kOffsetRange,
+                                  TPanoramicFrameSliders::tr("Offset of panoramic curve"));
+  implantLayoutSlider_ = MakeRow(ui->sectionSettingsNormalPnl, TPanoramicFrameSliders::kTiltRange,
+                                 TPanoramicFrameSliders::tr("Rotate"));
   // A move the command refuses or stops short of shows where the frame really is.
   connect(offsetSettingsSlider_, &TVLSettingsSlider::valueChanged, this, [this](int value) {
     offsetSettingsSliderChanged(value);
