@@ -180,6 +180,7 @@ TEST_F(LayoutSwitchViews, TheImplantStripShowsCrossSectionsOfTheCurve) {
   ASSERT_NE(implant, nullptr);
   items->SelectItem(implant, 0);
   QApplication::processEvents();
+  ASSERT_TRUE(implant->IsSelected());
 
   QTemporaryDir folder;
   const TProjectDialogs previous = SetProjectDialogs({[](QWidget*, const QString&, bool* ok) {
@@ -194,6 +195,8 @@ TEST_F(LayoutSwitchViews, TheImplantStripShowsCrossSectionsOfTheCurve) {
   }
   SetProjectDialogs(previous);
   ExpectCrossSectionsOfTheCurve(manager);
+  QApplication::processEvents();
+  EXPECT_TRUE(implant->IsSelected()) << "a save keeps the strip's implant selected";
 
   // Reopened as the planner opens a project: read at the first show, then the layout is entered.
   delete frmmainform;
