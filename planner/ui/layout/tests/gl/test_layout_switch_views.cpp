@@ -8,6 +8,7 @@
 #include "TImageType.h"
 #include "TImplant.h"
 #include "TItem3DCollection.h"
+#include "PlannerModule.h"
 #include "TProjectDialogs.h"
 #include "TWidget2D.h"
 #include "TPresenter3D.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <vtkActor.h>
 #include <vtkActorCollection.h>
@@ -215,6 +217,53 @@ TEST_F(LayoutSwitchViews, TheImplantStripShowsCrossSectionsOfTheCurve) {
   frmmainform->RefreshVolumeViews(0);
   QApplication::processEvents();
   ExpectCrossSectionsOfTheCurve(manager);
+}
+
+// The command-line start of a project ("varnolith plan.pr <folder>"): the host hands the path
+// over at the first show with its command-line flag, then shows the window.  The project opens
+// in the implant layout it was saved in, and every view of its strip (the first is the coronal
+// slice view) shows a cross section of the curve.
+TEST_F(LayoutSwitchViews, AProjectOpenedFromTheCommandLineShowsTheStripOnTheCurve) {
+  MakeCurve();
+  manager->crossSectionCount = 3;
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  QTemporaryDir folder;
+  const TProjectDialogs previous = SetProjectDialogs({[](QWidget*, const QString&, bool* ok) {
+                                                        *ok = true;
+                                                        return QString("plan");
+                                                      },
+                                                      {}});
+  frmmainform->projectsFolder = folder.path() + "/";
+  {
+    vltest::MessageRecorder boxes;
+    ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+  }
+  SetProjectDialogs(previous);
+
+  delete frmmainform;
+  ASSERT_EQ(host.Create(), 1);
+  vltest::MessageRecorder boxes;
+  const std::u16string projects = (folder.path() + "/").toStdU16String();
+  const std::u16string path = folder.filePath("plan.pr").toStdU16String();
+  ASSERT_EQ(xShowForTheFirstTime(u"", u"", projects.c_str(), u"PATIENT_NAME=\nPATIENT_ID=\n\n\n\n\n\n\n\n\nIS_COMMAND_LINE=1",
+                                 path.c_str()),
+            1);
+  // The host's event loop runs the shown window (what its first frames do included) until the
+  // strip is looked at; the window then closes by itself.
+  frmmainform->resize(1400, 900);
+  bool looked = false;
+  QTimer::singleShot(2500, frmmainform, [&looked] {
+    looked = true;
+    TLayoutManager* shown = frmmainform->tLayoutManager;
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->GetLayoutType(), _LAYOUT_IMPLANT_SLIDES) << "the project opens in the layout it was saved in";
+    ExpectCrossSectionsOfTheCurve(shown);
+  });
+  qputenv(kAutoCloseVariable, "4000");
+  EXPECT_EQ(xExec(), 1);
+  qunsetenv(kAutoCloseVariable);
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(frmmainform, nullptr);
 }
 
 TEST_F(LayoutSwitchViews, TMJGroupHasItsOwn3DView) {
