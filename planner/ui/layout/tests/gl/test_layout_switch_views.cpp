@@ -250,7 +250,7 @@ TEST_F(LayoutSwitchViews, AProjectOpenedFromTheCommandLineShowsTheStripOnTheCurv
             1);
   // The host's event loop runs the shown window (what its first frames do included) until the
   // strip is looked at; the window then closes by itself.
-  frmmainform->resize(1400, 900);
+  frmmainform->setGeometry(0, 0, 1920, 1080);
   bool looked = false;
   QTimer::singleShot(2500, frmmainform, [&looked] {
     looked = true;
