@@ -3,6 +3,7 @@
 // at the file's coordinates and takes the view down again; the TMJ group's 3D view renders.
 #include "../LayoutSwitchHost.h"
 
+#include "T2DProvider.h"
 #include "TCPRCurve.h"
 #include "TCurveSource.h"
 #include "TImageType.h"
@@ -11,6 +12,7 @@
 #include "PlannerModule.h"
 #include "TProjectDialogs.h"
 #include "TWidget2D.h"
+#include "TPresenter2D.h"
 #include "TPresenter3D.h"
 #include "TPresenterWindow3D.h"
 #include "TRenderWindow.h"
@@ -141,10 +143,21 @@ void ExpectCrossSectionsOfTheCurve(TLayoutManager* manager) {
   const TCurveSource* samples = items->GetCurrentCPRSource();
   ASSERT_NE(samples, nullptr);
   ASSERT_EQ(pane->GetWidgetCount(), 3);
+  // Millimetres a screen pixel: every section at the strip's scale.  The first view (the coronal
+  // slice view) was fitted to the whole volume like the other slice views and showed its plane
+  // zoomed out.
+  const auto millimetresPerPixel = [](TWidget2D* v) {
+    int dims[3];
+    double spacing[3], start[3], directions[9];
+    v->GetProvider()->GetSliceGeometry(dims, spacing, start, directions);
+    return v->GetPresenter()->GetZoom() * spacing[0];
+  };
+  const double stripScale = millimetresPerPixel(pane->GetWidget2DAt(pane->GetWidgetCount() - 1));
   for (int i = 0; i < pane->GetWidgetCount(); ++i) {
     SCOPED_TRACE(i);
     TWidget2D* view = pane->GetWidget2DAt(i);
     ASSERT_NE(view, nullptr);
+    EXPECT_NEAR(millimetresPerPixel(view), stripScale, 0.02 * stripScale);
     double origin[3], normal[3], point[3], tangent[3];
     view->GetOrigin(origin);
     view->GetNormal(normal);
