@@ -3,6 +3,7 @@
 
 #include "TKelmoViewImpl.h"
 
+#include "TProjectsTable.h"
 #include "TSTLBaseWidget.h"
 #include "TScrollVLLabel.h"
 #include "TSimpleLogger.h"
@@ -53,7 +54,9 @@ void TKelmoViewImpl::FinishStartupLayout() {
   studiesTable->FillFromDatabase();
   studiesTable->repaint();
   // The application's style sheet has given the headers their font by now.
-  vl::tables::KeepHeaderTextsWhole(seriesTable->horizontalHeader());
+  for (QTableWidget* table : {static_cast<QTableWidget*>(studiesTable), static_cast<QTableWidget*>(seriesTable),
+                              static_cast<QTableWidget*>(projectsTable)})
+    vl::tables::KeepHeaderTextsWhole(table->horizontalHeader());
   sliceSlider->setGeometry(QRect(QPoint(180, 0), QPoint(imgLbl->width() - 6, 24)));
 }
 

@@ -4,6 +4,7 @@
 #include "TVLOpenerToolbar.h"
 
 #include "AboutDialog.h"
+#include "DisconnectSignals.h"
 #include "KelmoOpen.h"
 #include "ResourcePaths.h"
 #include "TLanguageOpener.h"
@@ -68,7 +69,7 @@ void TVLOpenerToolbar::OpenKeyChooser(const QString& objectName, const QString& 
   const QPoint half = HalfSize(parentWindow);
   chooser->setGeometry(QRect(parentWindow->mapToGlobal(QPoint(half.x() - 320, half.y() - 148)), QSize(640, 296)));
   chooser->show();
-  disconnect(chooser.data(), nullptr, nullptr, nullptr);
+  vl::kit::DisconnectOwnSignals(chooser.data());
   connect(chooser.data(), &TVLImportExportWidget::closingImportExport, this, &TVLOpenerToolbar::importExportClosed);
 }
 

@@ -1,6 +1,7 @@
 #include "TLiabilityForm.h"
 
 #include "DataFolder.h"
+#include "DisconnectSignals.h"
 #include "MessageSink.h"
 #include "ResourcePaths.h"
 #include "TBitmap.h"
@@ -103,8 +104,8 @@ bool TLiabilityForm::ShowSettingsDialog() {
   settingsUi.defaultDoctor->setText(doctorName);
   settingsUi.defaultPatient->setText(patientName);
 
-  settingsUi.okButton->disconnect();
-  settingsUi.cancelButton->disconnect();
+  vl::kit::DisconnectOwnSignals(settingsUi.okButton);
+  vl::kit::DisconnectOwnSignals(settingsUi.cancelButton);
   settingsUi.liabilityCombo->disconnect(this);
   connect(settingsUi.okButton, &QPushButton::clicked, this, &TLiabilityForm::settingsOKClicked);
   connect(settingsUi.cancelButton, &QPushButton::clicked, dialog, &QDialog::reject);

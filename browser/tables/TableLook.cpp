@@ -3,12 +3,14 @@
 #include "ResourcePaths.h"
 #include "TSimpleLogger.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTableWidget>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -60,27 +62,112 @@ void SetupHeader(QHeaderView* header) {
   header->setMinimumSectionSize(20);
 }
 
+namespace {
+
+// The section style's right margin, the sort arrow beside it and the style's own text margins.
+constexpr int kSectionRoom = 30;
+// The sections a fit took out of stretching, kept on the header between fits.
+const char* const kWidenedProperty = "vlWidenedSections";
+const char* const kKeeperProperty = "vlHeaderTextKeeper";
+
+int TextWidth(const QHeaderView* header, int section) {
+  const QString text = header->model()->headerData(section, header->orientation()).toString();
+  return QFontMetrics(header->font()).horizontalAdvance(text) + kSectionRoom;
+}
+
+void FitHeaderTexts(QHeaderView* header) {
+  if (!header->model()) return;
+  QList<int> widened;
+  for (const QVariant& v : header->property(kWidenedProperty).toList()) widened << v.toInt();
+  // The sections that stretch (or did before a fit widened them) share what the others leave.
+  QList<int> sharing;
+  int others = 0;
+  for (int section = 0; section < header->count(); ++section) {
+    if (header->isSectionHidden(section)) continue;
+    const QHeaderView::ResizeMode mode = header->sectionResizeMode(section);
+    if (mode == QHeaderView::Stretch || widened.contains(section)) {
+      sharing << section;
+      continue;
+    }
+    // Qt shrinks no fixed section below its text: it is widened once and stays so.
+    if (mode == QHeaderView::Fixed && header->sectionSize(section) < TextWidth(header, section))
+      header->resizeSection(section, TextWidth(header, section));
+    others += header->sectionSize(section);
+  }
+  // A sharing section whose share is narrower than its text takes its text's width and leaves the
+  // others less to share, until every remaining share holds its text.
+  QList<int> kept;
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    int taken = others;
+    for (int section : kept) taken += TextWidth(header, section);
+    const int remaining = sharing.size() - kept.size();
+    if (remaining <= 0) break;
+    const int share = (header->width() - taken) / remaining;
+    for (int section : sharing) {
+      if (kept.contains(section) || share >= TextWidth(header, section)) continue;
+      kept << section;
+      changed = true;
+    }
+  }
+  QVariantList stored;
+  for (int section : sharing) {
+    if (kept.contains(section)) {
+      // Qt shrinks stretched sections below any minimum: this one stops stretching and the table
+      // scrolls instead.
+      header->setSectionResizeMode(section, QHeaderView::Interactive);
+      header->resizeSection(section, TextWidth(header, section));
+      stored << section;
+    } else if (header->sectionResizeMode(section) != QHeaderView::Stretch) {
+      header->setSectionResizeMode(section, QHeaderView::Stretch);
+    }
+  }
+  header->setProperty(kWidenedProperty, stored);
+}
+
+// Fits the header again whenever its width changes.
+class HeaderTextKeeper : public QObject {
+ public:
+  explicit HeaderTextKeeper(QHeaderView* header) : QObject(header) { header->installEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) FitHeaderTexts(static_cast<QHeaderView*>(watched));
+    return false;
+  }
+};
+
+}  // namespace
+
 void KeepHeaderTextsWhole(QHeaderView* header) {
   if (!header || !header->model()) return;
-  // The section style's right margin, the sort arrow beside it and the style's own text margins.
-  constexpr int kSectionRoom = 30;
-  const QFontMetrics metrics(header->font());
-  for (int section = 0; section < header->count(); ++section) {
-    const QHeaderView::ResizeMode mode = header->sectionResizeMode(section);
-    if (header->isSectionHidden(section) || (mode != QHeaderView::Stretch && mode != QHeaderView::Fixed)) continue;
-    const QString text = header->model()->headerData(section, header->orientation()).toString();
-    const int needed = metrics.horizontalAdvance(text) + kSectionRoom;
-    if (header->sectionSize(section) >= needed) continue;
-    // Qt shrinks stretched sections below any minimum; this one keeps its text's width and the
-    // table scrolls instead.
-    if (mode == QHeaderView::Stretch) header->setSectionResizeMode(section, QHeaderView::Interactive);
-    header->resizeSection(section, needed);
-  }
+  FitHeaderTexts(header);
+  // One keeper a header, however often the header is fitted.
+  if (header->property(kKeeperProperty).toBool()) return;
+  header->setProperty(kKeeperProperty, true);
+  new HeaderTextKeeper(header);
 }
 
 bool SaveHeaderState(const QHeaderView* header, const QString& path) {
+  // A section the fit took out of stretching is stored stretching, as it was designed: the next
+  // start fits it to its own window again.
+  QByteArray state;
+  {
+    auto* fitted = const_cast<QHeaderView*>(header);
+    const QVariantList widened = header->property(kWidenedProperty).toList();
+    QList<int> sizes;
+    for (const QVariant& v : widened) {
+      sizes << header->sectionSize(v.toInt());
+      fitted->setSectionResizeMode(v.toInt(), QHeaderView::Stretch);
+    }
+    state = header->saveState();
+    for (int i = 0; i < widened.size(); ++i) {
+      fitted->setSectionResizeMode(widened[i].toInt(), QHeaderView::Interactive);
+      fitted->resizeSection(widened[i].toInt(), sizes[i]);
+    }
+  }
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(header->saveState().toBase64()) < 0 || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly) || file.write(state.toBase64()) < 0 || !file.commit()) {
     GlobalLog("Table header state not written: " + path);
     return false;
   }

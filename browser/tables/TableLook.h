@@ -23,8 +23,9 @@ void SetupHeader(QHeaderView* header);
 
 // Stretched sections share what the other columns leave and fixed ones keep a designed width, so
 // either can be narrower than its header text; such a section takes its text's width (with room
-// for the section's margin and sort arrow), and a stretched one stops stretching.  Call once the
-// header is laid out.
+// for the section's margin and sort arrow), and a stretched one stops stretching.  The header is
+// fitted again whenever its width changes: a section that stopped stretching stretches again once
+// its share holds its text.  Call once the header is laid out.
 void KeepHeaderTextsWhole(QHeaderView* header);
 
 // Writes the header's saveState() as one line of Base64 to `path`, replacing the file; false

@@ -4,6 +4,7 @@
 
 #include "TItem3DCollection.h"
 
+#include "DisconnectSignals.h"
 #include "TImplant.h"
 #include "TModalRunner.h"
 #include "TPlannerServices.h"
@@ -47,8 +48,8 @@ void TItem3DCollection::BuildToothDialog() {
   toothDialogForm->toothSelectionWidget->setFixedHeight(kChartHeight);
 
   // Only these two connections: whatever the form connected by name goes.
-  ok->disconnect();
-  cancel->disconnect();
+  vl::kit::DisconnectOwnSignals(ok);
+  vl::kit::DisconnectOwnSignals(cancel);
   connect(cancel, &QAbstractButton::clicked, toothDialog.data(), &QDialog::close);
   connect(ok, &QAbstractButton::clicked, this, &TItem3DCollection::acceptToothSelectionDlg);
 }

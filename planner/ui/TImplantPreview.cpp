@@ -1,5 +1,6 @@
 #include "TImplantPreview.h"
 
+#include "DisconnectSignals.h"
 #include "ErrorReporting.h"
 #include "TClickLabel.h"
 #include "TImplant.h"
@@ -76,7 +77,7 @@ void TImplantPreview::RecreateLabels() {
   for (TClickLabel* old : {nameLabel, imageLabel}) {
     if (!old) continue;
     old->hide();
-    old->disconnect();
+    vl::kit::DisconnectOwnSignals(old);
     old->deleteLater();
   }
   imageLabel = new TClickLabel(outerWidget);

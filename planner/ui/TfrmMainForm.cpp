@@ -307,6 +307,9 @@ void TfrmMainForm::ShowVolumeInViews() {
 void TfrmMainForm::FitViews() {
   if (!rawData_) return;
   for (TWidget2D* view : SliceViews()) {
+    // A strip of cross sections along the curve keeps the scale its pane gave its sections.
+    auto* pane = qobject_cast<TPresenterWindow2D*>(view->parentWidget());
+    if (pane && pane->GetWidgetCount() > 1 && pane->GetStrip()->IsFollowingCurve()) continue;
     view->GetPresenter()->Resize(view->width(), view->height());
     view->GetPresenter()->FitToView();
     view->Draw(0);

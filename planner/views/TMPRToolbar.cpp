@@ -168,6 +168,7 @@ TMPRToolbar::TMPRToolbar(QWidget* pane, Qt::WindowFlags flags) : TImageToolbar(p
       "QInputDialog { color: black;}QInputDialog QLabel { color: black;}QInputDialog QDoubleSpinBox { color: "
       "black;}QInputDialog QPushButton { color: black;}"));
   resize(kSingleWidth, TToolbar::kButtonSize);
+  if (pane) pane->installEventFilter(this);
 }
 
 TMPRToolbar::~TMPRToolbar() {
@@ -180,6 +181,44 @@ TMPRToolbar::~TMPRToolbar() {
 }
 
 void TMPRToolbar::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+bool TMPRToolbar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) FitToPane();
+  return TImageToolbar::eventFilter(watched, event);
+}
+
+void TMPRToolbar::FitToPane() {
+  const bool series = !spacingButton->isHidden();
+  const int oneRow = series ? kSeriesWidth : kSingleWidth;
+  const int room = parentWidget() ? parentWidget()->width() - x() : oneRow;
+  TButton* const texts[] = {layoutButton, modeButton, thicknessButton, spacingButton};
+  if (room >= oneRow) {
+    if (!twoRows_) return;
+    twoRows_ = false;
+    for (TButton* button : texts) RemoveFromRow(button);
+    for (TButton* button : texts)
+      if (!button->isHidden()) AddToRowEnd(button);
+    if (layout()) layout()->setAlignment(Qt::AlignLeft);
+    setGeometry(x(), y(), oneRow, TToolbar::kButtonSize);
+    return;
+  }
+  twoRows_ = true;
+  // The icons keep the top row of the taller bar.
+  if (layout()) layout()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  int textsWidth = 0;
+  for (TButton* button : texts) {
+    RemoveFromRow(button);
+    if (!button->isHidden()) textsWidth += button->width() + 1;
+  }
+  int left = 0;
+  for (TButton* button : texts) {
+    if (button->isHidden()) continue;
+    button->move(left, TToolbar::kButtonSize + 1);
+    left += button->width() + 1;
+  }
+  const int icons = oneRow - textsWidth;
+  setGeometry(x(), y(), std::max(icons, textsWidth), 2 * TToolbar::kButtonSize + 1);
+}
 
 TPresenterWindow2D* TMPRToolbar::Pane2D() const { return qobject_cast<TPresenterWindow2D*>(parentWidget()); }
 
@@ -266,6 +305,8 @@ void TMPRToolbar::SyncWithView() {
     CheckActionByData(layoutGroup, 0);
     layoutButton->setText(QStringLiteral("1x1"));
   }
+  // The row above is the one a wide pane shows.
+  FitToPane();
 }
 
 void TMPRToolbar::MPRChange(QAction* action) {

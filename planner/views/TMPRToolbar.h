@@ -16,6 +16,8 @@
 // too; on a panoramic pane only to that pane.
 //
 // The bar is 263 pixels wide over a single view and 334 with the spacing button over a series.
+// In a pane narrower than that (the implant layout's column of slides) the text buttons move to
+// a second row under the icons, so no caption is cut by the pane's edge.
 //
 // @warning GUI thread only.
 //
@@ -105,6 +107,8 @@ class TMPRToolbar : public TImageToolbar {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  // Follows the pane's width (FitToPane).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   TPresenterWindow2D* Pane2D() const;
   TWidget2D* CurrentView() const;
@@ -136,8 +140,13 @@ class TMPRToolbar : public TImageToolbar {
   QActionGroup* spacingGroup = nullptr;
 
  private:
+  // One row where the pane holds the bar's width; otherwise the shown text buttons (layout, mode,
+  // thickness, spacing) in a second row under the icons.
+  void FitToPane();
+
   std::vector<double> spacingList;
   double spacing = 0;
+  bool twoRows_ = false;
   // Deleted with the bar, so it goes with the pane; guarded, as its parent window may go first.
   QPointer<TStackExportDialog> stackDialog;
 };

@@ -5,6 +5,7 @@
 #include "TCubeIndicator.h"
 #include "TSimpleLogger.h"
 #include "TViewServices.h"
+#include "TXRayOverlay.h"
 #include "VectorFunctions.h"
 #include "VtkActivityState.h"
 #include "x3DEngine.h"
@@ -62,6 +63,7 @@ TRenderWindow::TRenderWindow(QObject* parent) {
   renderer->SetMaximumNumberOfPeels(200);
   renderer->SetOcclusionRatio(0.1);
   renderer->GetActiveCamera()->ParallelProjectionOn();
+  xRayOverlay = std::make_unique<TXRayOverlay>(renderer);
 
   flyTimer.setInterval(kFlyTimerInterval);
   connect(&flyTimer, &QTimer::timeout, this, &TRenderWindow::OnFlyTimer);
@@ -119,6 +121,7 @@ void TRenderWindow::DetachWindow() {
   abortCheckTag = 0;
   startTag = 0;
   renderWindow->RemoveRenderer(renderer);
+  xRayOverlay->DetachFrom(renderWindow);
   renderWindow = nullptr;
 }
 
@@ -138,6 +141,7 @@ void TRenderWindow::SetVTKRenderWindow(vtkRenderWindow* window) {
     renderWindow->StereoRenderOn();
   }
   renderWindow->AddRenderer(renderer);
+  xRayOverlay->AttachTo(renderWindow);
   abortCheckTag = renderWindow->AddObserver(vtkCommand::AbortCheckEvent, abortCheckCommand);
   startTag = renderWindow->AddObserver(vtkCommand::StartEvent, startCommand);
 }
@@ -161,6 +165,7 @@ void TRenderWindow::OnRenderStartEvent(vtkObject*, unsigned long, void* clientDa
   // The CPU mapper is shared with the slab renderer, which leaves its own planes, blend mode and
   // cropping on it: every frame of this view (also the interactor's own) reasserts this view's.
   if (self->currentMapper && !self->IsGpuMapper()) self->ApplyVolumeClipping();
+  self->xRayOverlay->Sync(self->maximumIntensityProjection != 0 && self->IsVolumeDrawn());
   ViewServices().OnRenderStart(self);
   self->DropStaleBackingImage();
 }

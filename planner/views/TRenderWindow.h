@@ -36,11 +36,13 @@
 #include <vtkTimeStamp.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class TCubeIndicator;
 class TScoutPlane;
 class TSlabMarker;
+class TXRayOverlay;
 class vtkActor;
 class vtkAxisActor2D;
 class vtkCallbackCommand;
@@ -387,6 +389,8 @@ class TRenderWindow : public TUndoObject {
   TCubeIndicator* cubeIndicator = nullptr;
   double savedFlyStep = -1.0;
   vtkSmartPointer<vtkRenderer> renderer;
+  // The implants over the X-ray look (a maximum intensity projection hides them otherwise).
+  std::unique_ptr<TXRayOverlay> xRayOverlay;
   vtkSmartPointer<vtkInteractorStyleTrackballCamera> trackballStyle;
   vtkSmartPointer<vtkInteractorStyleFlight> flightStyle;
   std::array<vtkSmartPointer<vtkAxisActor2D>, 4> reticle;

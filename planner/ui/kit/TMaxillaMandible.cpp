@@ -1,5 +1,6 @@
 #include "TMaxillaMandible.h"
 
+#include "DisconnectSignals.h"
 #include "GlobalSettings.h"
 #include "TButton.h"
 #include "TJawChartForm.h"
@@ -141,7 +142,7 @@ bool TMaxillaMandible::SelectTeeth(const QStringList& occupiedTeeth, QStringList
   }
 
   selectedButtons.clear();
-  form.okButton->disconnect();
+  vl::kit::DisconnectOwnSignals(form.okButton);
   connect(form.okButton, &QAbstractButton::clicked, this, &TMaxillaMandible::okClicked);
   buttonGroup->disconnect();
   connect(buttonGroup, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,

@@ -177,7 +177,7 @@ void TVLSettingsSlider::setDefaultValue(double value) {
 void TVLSettingsSlider::loadStoredValue(double fallback) {
   double value = fallback;
   const QString group = settingsGroup();
-  if (labelText() != kNotSet && SettingExists(group, QStringLiteral("value"))) {
+  if (StoresValue() && SettingExists(group, QStringLiteral("value"))) {
     bool ok = false;
     const double stored = ParseNumber(ReadSettingString(group, QStringLiteral("value"), QString()), &ok);
     // An entry that is no number keeps the fallback rather than setting 0.
@@ -223,8 +223,10 @@ QString TVLSettingsSlider::SettingsGroupOf(const QString& caption) {
 
 QString TVLSettingsSlider::settingsGroup() const { return SettingsGroupOf(labelText()); }
 
+bool TVLSettingsSlider::StoresValue() const { return stored_ && labelText() != kNotSet; }
+
 void TVLSettingsSlider::saveToSettings() {
-  if (labelText() == kNotSet) return;
+  if (!StoresValue()) return;
   // Stored files hold the position once more scaled in decimal mode: value x 10^(2 x decimals).
   const double position = Position();
   WriteSettingDouble(settingsGroup(), QStringLiteral("value"), integerMode_ ? position : position * Scale());

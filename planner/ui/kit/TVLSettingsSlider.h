@@ -13,7 +13,8 @@
 // Storing.  A row whose caption is not "notset" keeps its value in the global settings under
 // "<caption>_slider/value" (blanks and slashes of the caption become "_", degree signs go),
 // scaled the way stored files already hold it: the position in integer mode, value x
-// 10^(2 x decimals) in decimal mode.  loadStoredValue reads it back.
+// 10^(2 x decimals) in decimal mode.  loadStoredValue reads it back.  setStored(false) keeps a
+// row with a caption of its own out of the settings (a row that only shows what a command does).
 //
 // A typed value (point or comma as separator) and a value set from code are clamped to the
 // slider's range first, so the field, the slider, the signals and the stored entry agree; text
@@ -79,6 +80,9 @@ class TVLSettingsSlider : public QWidget {
   // The stored value, or fallback without one (or when it is no number).
   void loadStoredValue(double fallback);
   void setTextVisible(bool visible);
+  // Whether the row may keep its value in the settings (true by default; a "notset" caption
+  // never does).
+  void setStored(bool stored) { stored_ = stored; }
 
   // ---- getters ----
   QString labelText() const;
@@ -102,6 +106,8 @@ class TVLSettingsSlider : public QWidget {
   // The settings group of a caption: "Slide distance" -> "Slide_distance_slider".
   static QString SettingsGroupOf(const QString& caption);
   QString settingsGroup() const;
+  // The row reads and writes its settings entry: stored and captioned.
+  bool StoresValue() const;
   // Re-applies the style of slider, value field and unit label after a property change.
   void refreshStyle();
 
@@ -154,4 +160,5 @@ class TVLSettingsSlider : public QWidget {
   double defaultValue_ = 0.0;
   bool integerMode_ = true;
   int decimals_ = 2;
+  bool stored_ = true;
 };

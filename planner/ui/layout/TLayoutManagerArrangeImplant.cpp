@@ -106,11 +106,26 @@ void FitImplantColumn(TArrangePass& pass) {
   QWidget* stagePanel = sleeveStage ? pass.manager.sleevePanel : ui.addModifyImplantPnl;
   if (!ui.implantPreviewPnl || !ui.undoRedoWidget || !stagePanel) return;
   if (sleeveStage && !(preview && preview->HasImplant())) return;
+  // The placement hint under Add wraps: a wrapped label's own minimum assumes a wider line than
+  // the column's, so it is given the height of its lines at the column's width (less the
+  // column's left margin).  Where even the smallest preview leaves no room for it, it stays
+  // hidden: the status line says the same while the placement runs.
+  QLabel* hint = sleeveStage ? nullptr : ui.implantPlacementHintLbl;
+  if (hint) {
+    const int width = ImplantStagePanelRect(false, 0, 0, s).width() - 10;
+    hint->setMinimumHeight(hint->heightForWidth(width));
+    hint->show();
+    stagePanel->layout()->invalidate();
+  }
   const int available = InCentral(pass, ui.undoRedoWidget).top() - InCentral(pass, ui.pnlSettings).bottom();
   const int above = sleeveStage ? s.sy(100) : s.sy(70) + s.sy(75) + 1 + 5;
-  const int needed = above + stagePanel->minimumSizeHint().height() + 10;
+  const auto needed = [&] { return above + stagePanel->minimumSizeHint().height() + 10; };
   const int frame = ui.implantPreviewPnl->height();
-  const int shortfall = std::min(needed - available, frame - kPreviewFrameFloor);
+  if (hint && needed() - available > frame - kPreviewFrameFloor) {
+    hint->hide();
+    stagePanel->layout()->invalidate();
+  }
+  const int shortfall = std::min(needed() - available, frame - kPreviewFrameFloor);
   if (shortfall <= 0) return;
   ui.implantPreviewPnl->setFixedHeight(frame - shortfall);
   ui.pnlSettings->setFixedHeight(s.sy(450) - shortfall);

@@ -4,6 +4,7 @@
 #include "TLayoutManager.h"
 
 #include "DataFolder.h"
+#include "DisconnectSignals.h"
 #include "TArrangePass.h"
 #include "TVLButton.h"
 #include "TfrmMainForm.h"
@@ -101,7 +102,7 @@ void SetupCrossSectionSwitchButtons(const TArrangePass& pass) {
     b.button->setToolTip(TLayoutManager::tr(b.tip));
     b.button->setIcon(b.icon);
     // Every pass rebuilds the one connection, so a button never calls the slot twice.
-    QObject::disconnect(b.button, nullptr, nullptr, nullptr);
+    vl::kit::DisconnectOwnSignals(b.button);
     // The slot tells the buttons apart by their sender.
     if (frmmainform) QObject::connect(b.button, &QAbstractButton::clicked, frmmainform, &TfrmMainForm::switchViewClicked);
   }

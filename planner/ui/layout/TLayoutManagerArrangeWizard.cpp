@@ -4,6 +4,7 @@
 // TLayoutManagerArrangeSteps.cpp, the CAD wizards in TLayoutManagerArrangeCAD.cpp.
 #include "TLayoutManager.h"
 
+#include "DisconnectSignals.h"
 #include "ScaleToScreen.h"
 #include "TArrangePass.h"
 #include "TCreateModelWidget.h"
@@ -300,7 +301,7 @@ void ToothNumbersStep(TArrangePass& pass) {
   TVLSelectToothWidget* chooser = m.selectToothWidget;
   if (chooser && chart) {
     QAbstractButton* remove = chooser->Form().deleteToothBtn;
-    remove->disconnect();
+    vl::kit::DisconnectOwnSignals(remove);
     QObject::connect(remove, &QAbstractButton::clicked, chart, &TVLMaxillaMandible::removeToothNameFromImplant);
   }
   if (chooser) {

@@ -21,6 +21,7 @@
 #include "Ui_TfrmMainFormClass.h"
 
 #include "DataFolder.h"
+#include "DisconnectSignals.h"
 
 #include <QBoxLayout>
 #include <QMenu>
@@ -42,8 +43,12 @@ void AddToHost(QWidget* host, QWidget* row) {
   else if (outer) outer->addWidget(row);
 }
 
-TVLSettingsSlider* MakeRow(QWidget* host, int range) {
+// A row that shows and moves what the frame holds: it has a caption but no settings entry of its
+// own, the frame keeps the value.
+TVLSettingsSlider* MakeRow(QWidget* host, int range, const QString& caption) {
   auto* row = new TVLSettingsSlider(host);
+  row->setStored(false);
+  row->SetLabelText(caption);
   row->setMinimum(-range);
   row->setMaximum(range);
   row->setPageStep(5);
@@ -150,13 +155,16 @@ void TfrmMainForm::Prepare2DViewPanels() {
   // connection on every pass; until the first pass they are connected here.
   for (TVLButton* button : {ui->switchViewBtn, ui->switchViewLowerBtn, ui->switchView2Btn, ui->switchView2LowerBtn,
                             ui->switchView3Btn, ui->switchView3LowerBtn}) {
-    disconnect(button, nullptr, nullptr, nullptr);
+    vl::kit::DisconnectOwnSignals(button);
     connect(button, &QAbstractButton::clicked, this, &TfrmMainForm::switchViewClicked);
   }
 
   // The slider rows: the panoramic curve's offset and the cross sections' tilt.
-  offsetSettingsSlider_ = MakeRow(ui->offsetSettingsPnl, TPanoramicFrameSliders::kOffsetRange);
-  implantLayoutSlider_ = MakeRow(ui->sectionSettingsNormalPnl, TPanoramicFrameSliders::kTiltRange);
+  // Their captions are those of the "Panoramic frame" sliders they mirror.
+  offsetSettingsSlider_ = MakeRow(ui->offsetSettingsPnl, TPanoramicFrameSliders::kOffsetRange,
+                                  TPanoramicFrameSliders::tr("Offset of panoramic curve"));
+  implantLayoutSlider_ = MakeRow(ui->sectionSettingsNormalPnl, TPanoramicFrameSliders::kTiltRange,
+                                 TPanoramicFrameSliders::tr("Rotate"));
   // A move the command refuses or stops short of shows where the frame really is.
   connect(offsetSettingsSlider_, &TVLSettingsSlider::valueChanged, this, [this](int value) {
     offsetSettingsSliderChanged(value);

@@ -2,6 +2,7 @@
 // panel and of the superposition view does in the current layout.
 #include "TfrmMainForm.h"
 
+#include "DisconnectSignals.h"
 #include "TClickLabel.h"
 #include "Ui_TfrmMainFormClass.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 // The title's double click runs one main-window command; an earlier connection of the title goes.
 void ConnectTitle(TfrmMainForm* window, TClickLabel* title, void (TfrmMainForm::*slot)()) {
-  QObject::disconnect(title, nullptr, nullptr, nullptr);
+  vl::kit::DisconnectOwnSignals(title);
   QObject::connect(title, &TClickLabel::doubleClicked, window, slot);
 }
 
@@ -20,7 +21,7 @@ void TfrmMainForm::connectlbl3DTop() {
 }
 
 void TfrmMainForm::disconnectlbl3DTop() {
-  if (ui && ui->lbl3DTop) QObject::disconnect(ui->lbl3DTop, nullptr, nullptr, nullptr);
+  if (ui && ui->lbl3DTop) vl::kit::DisconnectOwnSignals(ui->lbl3DTop);
 }
 
 void TfrmMainForm::connectlblSuperpositionTop(bool isStlRegistration) {
@@ -30,5 +31,5 @@ void TfrmMainForm::connectlblSuperpositionTop(bool isStlRegistration) {
 }
 
 void TfrmMainForm::disconnectlblSuperpositionTop() {
-  if (ui && ui->lblSuperpositionTop) QObject::disconnect(ui->lblSuperpositionTop, nullptr, nullptr, nullptr);
+  if (ui && ui->lblSuperpositionTop) vl::kit::DisconnectOwnSignals(ui->lblSuperpositionTop);
 }

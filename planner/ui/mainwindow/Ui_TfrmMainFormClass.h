@@ -285,6 +285,8 @@ struct Ui_TfrmMainFormClass {
   QWidget* addModifyImplantPnl = nullptr;
   TVLButton* addImplantBtn = nullptr;
   TVLButton* modifyImplantBtn = nullptr;
+  // Under Add/Modify: how the panorama and the slides place an implant (two clicks).
+  QLabel* implantPlacementHintLbl = nullptr;
   TVLButton* addPinBtn = nullptr;
   TVLButton* editPinBtn = nullptr;
   TVLButton* selectRefImplantBtn = nullptr;

@@ -115,6 +115,13 @@ void Ui_TfrmMainFormClass::setupImplantPanels(QMainWindow* window) {
   horizontalLayout_34 = ButtonRow(addImplantBtn, modifyImplantBtn);
   horizontalLayout_34->setObjectName(QStringLiteral("horizontalLayout_34"));
   column->addLayout(horizontalLayout_34);
+  // The axial view places an implant with one click; the panorama and the slides take two, and
+  // the first shows only an outline: the panel says so where Add is pressed.  It wraps to the
+  // panel's width (the layout gives it the height its lines need).
+  implantPlacementHintLbl = Label(addModifyImplantPnl, "implantPlacementHintLbl", 0, vl::form::kGreyText);
+  implantPlacementHintLbl->setFont(BaseFont());
+  implantPlacementHintLbl->setWordWrap(true);
+  column->addWidget(implantPlacementHintLbl);
   abutmentRotationWidget = new QWidget(addModifyImplantPnl);
   abutmentRotationWidget->setObjectName(QStringLiteral("abutmentRotationWidget"));
   abutmentRotationWidget->setMinimumSize(0, 32);
@@ -187,6 +194,8 @@ void Ui_TfrmMainFormClass::retranslateImplantPanels() {
   label_6->setText(QString());
   addImplantBtn->setText(Tr("Add Implant"));
   modifyImplantBtn->setText(Tr("Modify Implant"));
+  implantPlacementHintLbl->setText(
+      Tr("Panorama and slides: click the centre, then towards the apex."));
   btnBoneAnalysis->setText(Tr("Bone Analysis"));
   btnThinSlab->setText(Tr("Sectional View"));
   label_24->setText(Tr("Aligning Option"));

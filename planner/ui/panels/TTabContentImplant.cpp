@@ -2,6 +2,7 @@
 
 #include "BusyCursor.h"
 #include "CPRPanels.h"
+#include "DisconnectSignals.h"
 #include "GlobalSettings.h"
 #include "TButton.h"
 #include "TCoordinateSystem.h"
@@ -166,7 +167,7 @@ void TTabContentImplant::AddRow(TObject3D* object, bool /*finishRow*/) {
 void TTabContentImplant::SetupNameCell(int row) {
   auto* name = qobject_cast<TLineEdit*>(WidgetAt(row, 0, 0));
   if (!name || !table) return;
-  disconnect(name, nullptr, nullptr, nullptr);
+  vl::kit::DisconnectOwnSignals(name);
   name->setReadOnly(true);
   connect(name, &TLineEdit::lineEditDoubleClicked, this, &TTabContentImplant::nameEditSlot);
   connect(name, &TLineEdit::lineEditPressed, this, qOverload<>(&TTabContent::rowSelectSlot));

@@ -8,6 +8,7 @@
 #include "TMainToolbar.h"
 
 #include "CXml.h"
+#include "DisconnectSignals.h"
 #include "GlobalSettings.h"
 #include "ImplantReportSettings.h"
 #include "MessageSink.h"
@@ -130,7 +131,7 @@ void TMainToolbar::startImplantReport(bool /*checked*/) {
     tooth->setEnabled(true);
     tooth->setStyleSheet(kImplantToothStyle);
   }
-  disconnect(form.saveCommentButton, nullptr, nullptr, nullptr);
+  vl::kit::DisconnectOwnSignals(form.saveCommentButton);
   connect(form.saveCommentButton, &QAbstractButton::clicked, this,
           &TMainToolbar::saveImplantReportCommentButtonPressed);
   connect(teethButtonGroup_.get(), QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,

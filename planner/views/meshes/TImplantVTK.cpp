@@ -6,6 +6,7 @@
 #include "StlFile.h"
 #include "xImplantSource.h"
 #include "TSimpleLogger.h"
+#include "TXRayOverlay.h"
 #include "VtkActivityState.h"
 
 #include <QDir>
@@ -111,6 +112,7 @@ void Log(const QString& text) { GlobalLog(text); }
 TImplantVTK::TImplantVTK(vtkRenderer* renderer) : TPolyObjectVTK(renderer) {
   scaleFrameMatrix = vtkSmartPointer<vtkMatrix4x4>::New();
   SetMaterial(0.3, 0.3, 1.0, 1.0);
+  TXRayOverlay::Mark(GetActor());
 }
 
 TImplantVTK::TImplantVTK(vtkRenderer* renderer, const QString& fileName, bool lockPosition_,
@@ -119,6 +121,7 @@ TImplantVTK::TImplantVTK(vtkRenderer* renderer, const QString& fileName, bool lo
                          int /*objectKind*/, const QString& objectName_, int colorRegions_)
     : TPolyObjectVTK(renderer) {
   scaleFrameMatrix = vtkSmartPointer<vtkMatrix4x4>::New();
+  TXRayOverlay::Mark(GetActor());
   lockPosition = lockPosition_;
   orientationCode = orientationCode_ >= 0 && orientationCode_ <= 5 ? orientationCode_ : 0;
   isImplant = isImplant_;

@@ -20,6 +20,7 @@
 #include "ViewTestVolume.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QDir>
 #include <QFile>
@@ -194,6 +195,56 @@ TEST(TMPRToolbar, SeriesLayoutsWidenTheBarAndComeBackToOneView) {
   EXPECT_EQ(bar->width(), TMPRToolbar::kSingleWidth);
   EXPECT_TRUE(bar->GetSpacingButton()->isHidden());
   EXPECT_EQ(bar->GetLayoutButton()->text(), "1x1");
+}
+
+// In a pane narrower than the bar (the implant layout's 240-pixel column of slides) the text
+// buttons take a second row, so "Th:0.8 mm" and the others are whole inside the pane; a wide
+// pane gets the one row back.
+TEST(TMPRToolbar, ANarrowPaneTakesTheTextButtonsToASecondRow) {
+  vltest::ViewVolume volume;
+  BarServices services;
+  ScopedSettings settings;
+  auto pane = MakePane(CORONAL, 240, 700);
+  pane->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+  auto* bar = BarOf<TMPRToolbar>(*pane);
+  ASSERT_NE(bar, nullptr);
+  bar->layoutChange(ActionWithData(bar->GetLayoutGroup(), 1));
+  ASSERT_EQ(pane->GetWidget2DCount(), 3);
+  QApplication::processEvents();
+  const auto buttonsInPane = [&](bool twoRows) {
+    EXPECT_LE(bar->geometry().right(), pane->width() - 1);
+    EXPECT_EQ(bar->height(), twoRows ? 2 * TToolbar::kButtonSize + 1 : TToolbar::kButtonSize);
+    std::vector<QRect> placed;
+    for (TButton* button : bar->GetButtons()) {
+      if (button->isHidden()) continue;
+      SCOPED_TRACE(button->objectName().toStdString());
+      const QRect r = button->geometry();
+      EXPECT_TRUE(bar->rect().contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+      for (const QRect& other : placed) EXPECT_FALSE(other.intersects(r));
+      placed.push_back(r);
+    }
+  };
+  {
+    SCOPED_TRACE("240 pixels");
+    EXPECT_FALSE(bar->GetSpacingButton()->isHidden());
+    EXPECT_GT(bar->GetThicknessButton()->y(), 0) << "second row";
+    buttonsInPane(true);
+  }
+  pane->resize(800, 700);
+  QApplication::processEvents();
+  {
+    SCOPED_TRACE("800 pixels");
+    EXPECT_EQ(bar->width(), TMPRToolbar::kSeriesWidth);
+    EXPECT_EQ(bar->GetThicknessButton()->y(), 0);
+    buttonsInPane(false);
+    int lastX = -1;
+    for (TButton* button : bar->GetButtons()) {
+      if (button->isHidden()) continue;
+      EXPECT_GT(button->x(), lastX) << button->objectName().toStdString();
+      lastX = button->x();
+    }
+  }
 }
 
 TEST(TMPRToolbar, ModesAndThicknessesReachTheViews) {

@@ -243,13 +243,21 @@ class SettingsSliderStoreTest : public ::testing::Test {
 };
 
 // The numbers stored files hold: the value in integer mode, value x 10^(2 x decimals) in decimal
-// mode; "notset" stores nothing.  python3's configparser reads them.
+// mode; "notset" and a row kept out of the settings store nothing.  python3's configparser
+// reads them.
 TEST_F(SettingsSliderStoreTest, RowsStoreScaledValuesThatConfigparserReads) {
   {
     std::unique_ptr<TVLSettingsSlider> nerve = NerveRow();
     std::unique_ptr<TVLSettingsSlider> distance = DistanceRow();
     TVLSettingsSlider unnamed;
     unnamed.setValue(7);
+    TVLSettingsSlider shownOnly;
+    shownOnly.setStored(false);
+    shownOnly.SetLabelText(QStringLiteral("Shown only"));
+    shownOnly.setMaximum(20);
+    shownOnly.setValue(7);
+    shownOnly.loadStoredValue(5);
+    EXPECT_EQ(shownOnly.value(), 5);
   }
   CloseGlobalSettings();
   const QString read = Python(QStringLiteral(
@@ -257,7 +265,7 @@ TEST_F(SettingsSliderStoreTest, RowsStoreScaledValuesThatConfigparserReads) {
       "c = configparser.ConfigParser()\n"
       "c.read(sys.argv[1])\n"
       "print(c['Nerves_diameter_slider']['value'], c['Slide_distance_slider']['value'],\n"
-      "      sorted(s for s in c.sections() if s.startswith('notset')))\n"));
+      "      sorted(s for s in c.sections() if s.startswith(('notset', 'Shown'))))\n"));
   EXPECT_EQ(read, QStringLiteral("30000 2 []"));
 
   // Entries written by another program: a decimal comma reads back, text that is no number and

@@ -3,7 +3,9 @@
 #include "TVLButton.h"
 #include "TestSupport.h"
 
+#include <QColor>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -11,6 +13,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -87,6 +90,55 @@ TEST(VLButton, ContainsPointRoundsToWholePixelsAndIncludesTheEdges) {
   QTest::mousePress(&button, Qt::LeftButton);
   QTest::mouseRelease(&button, Qt::LeftButton);
   EXPECT_EQ(right.count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The rows and the rightmost column of the tile's caption (its white pixels).
+struct CaptionInk {
+  int lines = 0;
+  int right = -1;
+};
+
+CaptionInk InkOf(const QImage& image) {
+  CaptionInk ink;
+  bool inLine = false;
+  for (int y = 0; y < image.height(); ++y) {
+    bool any = false;
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() < 200 || c.green() < 200 || c.blue() < 200) continue;
+      any = true;
+      ink.right = std::max(ink.right, x);
+    }
+    if (any && !inLine) ++ink.lines;
+    inLine = any;
+  }
+  return ink;
+}
+
+// An import chooser tile breaks a caption longer than its room onto two lines, 12 pixels clear
+// of its right edge; a short one stays on one line.
+TEST(VLButton, ADialogTileBreaksALongCaptionInsideItsRoom) {
+  vltest::App();
+  const struct {
+    const char* caption;
+    int lines;
+  } cases[] = {{"Only Axial DICOM files from folder", 2}, {"DICOM files", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    QWidget chooser;  // a kit button paints only inside a parent
+    auto* tile = new TVLButton(&chooser);
+    tile->dialogButton = true;
+    tile->SetText(QString::fromLatin1(c.caption), Qt::ToolButtonTextBesideIcon);
+    tile->resize(260, 90);
+    const CaptionInk ink = InkOf(tile->grab().toImage());
+    EXPECT_EQ(ink.lines, c.lines);
+    EXPECT_GT(ink.right, 0);
+    EXPECT_LE(ink.right, tile->width() - 12);
+  }
 }
 
 }  // namespace

@@ -152,16 +152,20 @@ TEST_F(Panels2DCommands, ButtonsCarryIconsTipsMenusAndRows) {
   EXPECT_EQ(slides.mid(0, 5), QStringList({"MPR", "Raysum (Thick MPR)", "MIP (Maximum Intensity Projection)",
                                            "MIN (Minimum intesity Projection)", "SCT (Scout Image)"}));
 
-  // The rows in their hosts with their ranges and steps.
+  // The rows in their hosts with their ranges and steps, captioned like the frame's sliders and
+  // keeping no settings entry of their own (the frame holds the value).
   const struct {
     TVLSettingsSlider* row;
     QWidget* host;
     int range;
-  } rows[] = {{frmmainform->GetOffsetSettingsSlider(), ui->offsetSettingsPnl, 20},
-              {frmmainform->GetImplantLayoutSlider(), ui->sectionSettingsNormalPnl, 89}};
+    const char* caption;
+  } rows[] = {{frmmainform->GetOffsetSettingsSlider(), ui->offsetSettingsPnl, 20, "Offset of panoramic curve"},
+              {frmmainform->GetImplantLayoutSlider(), ui->sectionSettingsNormalPnl, 89, "Rotate"}};
   for (const auto& r : rows) {
     ASSERT_NE(r.row, nullptr);
     EXPECT_EQ(r.row->parentWidget(), r.host);
+    EXPECT_EQ(r.row->labelText(), QString(r.caption));
+    EXPECT_FALSE(r.row->StoresValue());
     EXPECT_EQ(r.row->value(), 0);
     // The range holds a value set beyond it at its ends.
     r.row->setValueSilently(1000);

@@ -100,6 +100,9 @@ TEST_F(FormFixture, PanelWidgetsHaveTheirClassesParentsTextsAndLimits) {
       {"label_6", "QLabel", "addModifyImplantPnl", "", {0, 1}, {kNoLimit, 1}},
       {"addImplantBtn", "TVLButton", "addModifyImplantPnl", "Add Implant", {0, 32}, {kNoLimit, 32}},
       {"modifyImplantBtn", "TVLButton", "addModifyImplantPnl", "Modify Implant", {0, 32}, {kNoLimit, 32}},
+      {"implantPlacementHintLbl", "QLabel", "addModifyImplantPnl",
+       "Panorama and slides: click the centre, then towards the apex.",
+       {0, 0}, {kNoLimit, kNoLimit}},
       {"abutmentRotationWidget", "QWidget", "addModifyImplantPnl", nullptr, {0, 32}, {kNoLimit, 32}},
       {"btnBoneAnalysis", "TVLButton", "addModifyImplantPnl", "Bone Analysis", {0, 32}, {kNoLimit, 32}},
       {"btnThinSlab", "TVLButton", "addModifyImplantPnl", "Sectional View", {0, 32}, {kNoLimit, 32}},
@@ -158,7 +161,8 @@ TEST_F(FormFixture, ColumnsHoldTheirItemsInOrderAndHostsStartEmpty) {
                            "exportEachObjBtn", "exportToSTLBtn", "exportAsSeparateBtn"}));
   std::vector<QString> implant;
   CollectNames(ui.addModifyImplantPnl->layout(), implant);
-  EXPECT_EQ(implant, Names({"label_3", "label_6", "addImplantBtn", "modifyImplantBtn", "abutmentRotationWidget",
+  EXPECT_EQ(implant, Names({"label_3", "label_6", "addImplantBtn", "modifyImplantBtn", "implantPlacementHintLbl",
+                            "abutmentRotationWidget",
                             "btnBoneAnalysis", "btnThinSlab", "label_24", "label_30", "selectRefImplantBtn",
                             "defineDegreeDifferencePnl", "label_7", "label_59", "addPinBtn", "editPinBtn"}));
   std::vector<QString> selected;

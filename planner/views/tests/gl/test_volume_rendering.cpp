@@ -6,6 +6,7 @@
 #include "../RenderWindowTestVolume.h"
 #include "PlannerGlobals.h"
 #include "TRenderWindow.h"
+#include "TXRayOverlay.h"
 #include "TestSupport.h"
 #include "x3DEngine.h"
 #include "xvtkOutputWindow.h"
@@ -28,6 +29,7 @@
 #include <vtkProperty.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
+#include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
 #include <vtkUnsignedCharArray.h>
 
@@ -174,6 +176,66 @@ TEST_F(VolumeRenderingTest, GpuRayCastingShowsTheBoneAndLetsAMeshShowThrough) {
   EXPECT_LT(through.green(), 110) << qPrintable(through.name());
   EXPECT_TRUE(IsWhite(Pixel(130, 100))) << qPrintable(Pixel(130, 100).name());
   view->GetRenderer()->RemoveActor(actor);
+}
+
+// The X-ray look (maximum intensity, opaque over the whole volume) hides every surface inside the
+// volume; an implant's actor, marked for it, shows over the projection, on the CPU and on the
+// GPU.  Other looks keep the scene as it was: the marked actor in the bone is hidden by it.
+TEST_F(VolumeRenderingTest, TheXRayLookShowsMarkedActorsOverTheProjection) {
+  for (const bool gpu : {false, true}) {
+    SCOPED_TRACE(gpu ? "GPU" : "CPU");
+    if (gpu) UseEngine();
+    MakeView();
+    ASSERT_EQ(view->IsGpuMapper(), gpu);
+    const auto ball = [this](double x, double y, double z) {
+      vtkNew<vtkSphereSource> sphere;
+      sphere->SetCenter(x, y, z);
+      sphere->SetRadius(4);
+      sphere->SetThetaResolution(24);
+      sphere->SetPhiResolution(24);
+      vtkNew<vtkPolyDataMapper> mapper;
+      mapper->SetInputConnection(sphere->GetOutputPort());
+      auto actor = vtkSmartPointer<vtkActor>::New();
+      actor->SetMapper(mapper);
+      actor->GetProperty()->SetColor(1, 0, 0);
+      actor->GetProperty()->SetAmbient(1);
+      actor->GetProperty()->SetDiffuse(0);
+      view->GetRenderer()->AddActor(actor);
+      return actor;
+    };
+    // Both in the bone, the marked one at the centre (pixel 100, 100), the other 6 units left of
+    // it (pixel 80, 100).
+    vtkSmartPointer<vtkActor> implant = ball(kCentre, kCentre, kCentre);
+    TXRayOverlay::Mark(implant);
+    vtkSmartPointer<vtkActor> other = ball(kCentre - 6, kCentre, kCentre);
+    EXPECT_TRUE(TXRayOverlay::IsMarked(implant));
+    EXPECT_FALSE(TXRayOverlay::IsMarked(other));
+
+    view->SetMIP(1);
+    view->SetTransferFunction(BoneCurve());
+    view->ApplyVolumeClipping();
+    Render();
+    const QColor over = Pixel(100, 100);
+    EXPECT_TRUE(over.red() > 180 && over.green() < 60 && over.blue() < 60) << qPrintable(over.name());
+    EXPECT_TRUE(IsWhite(Pixel(80, 100))) << qPrintable(Pixel(80, 100).name());
+    EXPECT_TRUE(IsBlack(Pixel(100, 160))) << qPrintable(Pixel(100, 160).name());
+    // A hidden implant is hidden over the projection too.
+    implant->VisibilityOff();
+    Render();
+    EXPECT_TRUE(IsWhite(Pixel(100, 100))) << qPrintable(Pixel(100, 100).name());
+    implant->VisibilityOn();
+
+    view->SetMIP(0);
+    view->SetTransferFunction(BoneCurve());
+    view->ApplyVolumeClipping();
+    Render();
+    EXPECT_TRUE(IsWhite(Pixel(100, 100))) << qPrintable(Pixel(100, 100).name());
+    view->GetRenderer()->RemoveActor(implant);
+    view->GetRenderer()->RemoveActor(other);
+    view.reset();
+    engine.reset();
+    x3DEngineGlobal = nullptr;
+  }
 }
 
 // A VTK warning while the GPU caster renders its first frame gives the GPU up for good, without

@@ -3,13 +3,16 @@
 // at the file's coordinates and takes the view down again; the TMJ group's 3D view renders.
 #include "../LayoutSwitchHost.h"
 
+#include "T2DProvider.h"
 #include "TCPRCurve.h"
 #include "TCurveSource.h"
 #include "TImageType.h"
 #include "TImplant.h"
 #include "TItem3DCollection.h"
+#include "PlannerModule.h"
 #include "TProjectDialogs.h"
 #include "TWidget2D.h"
+#include "TPresenter2D.h"
 #include "TPresenter3D.h"
 #include "TPresenterWindow3D.h"
 #include "TRenderWindow.h"
@@ -21,6 +24,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <vtkActor.h>
 #include <vtkActorCollection.h>
@@ -139,10 +143,21 @@ void ExpectCrossSectionsOfTheCurve(TLayoutManager* manager) {
   const TCurveSource* samples = items->GetCurrentCPRSource();
   ASSERT_NE(samples, nullptr);
   ASSERT_EQ(pane->GetWidgetCount(), 3);
+  // Millimetres a screen pixel: every section at the strip's scale.  The first view (the coronal
+  // slice view) was fitted to the whole volume like the other slice views and showed its plane
+  // zoomed out.
+  const auto millimetresPerPixel = [](TWidget2D* v) {
+    int dims[3];
+    double spacing[3], start[3], directions[9];
+    v->GetProvider()->GetSliceGeometry(dims, spacing, start, directions);
+    return v->GetPresenter()->GetZoom() * spacing[0];
+  };
+  const double stripScale = millimetresPerPixel(pane->GetWidget2DAt(pane->GetWidgetCount() - 1));
   for (int i = 0; i < pane->GetWidgetCount(); ++i) {
     SCOPED_TRACE(i);
     TWidget2D* view = pane->GetWidget2DAt(i);
     ASSERT_NE(view, nullptr);
+    EXPECT_NEAR(millimetresPerPixel(view), stripScale, 0.02 * stripScale);
     double origin[3], normal[3], point[3], tangent[3];
     view->GetOrigin(origin);
     view->GetNormal(normal);
@@ -180,6 +195,7 @@ TEST_F(LayoutSwitchViews, TheImplantStripShowsCrossSectionsOfTheCurve) {
   ASSERT_NE(implant, nullptr);
   items->SelectItem(implant, 0);
   QApplication::processEvents();
+  ASSERT_TRUE(implant->IsSelected());
 
   QTemporaryDir folder;
   const TProjectDialogs previous = SetProjectDialogs({[](QWidget*, const QString&, bool* ok) {
@@ -194,6 +210,8 @@ TEST_F(LayoutSwitchViews, TheImplantStripShowsCrossSectionsOfTheCurve) {
   }
   SetProjectDialogs(previous);
   ExpectCrossSectionsOfTheCurve(manager);
+  QApplication::processEvents();
+  EXPECT_TRUE(implant->IsSelected()) << "a save keeps the strip's implant selected";
 
   // Reopened as the planner opens a project: read at the first show, then the layout is entered.
   delete frmmainform;
@@ -212,6 +230,53 @@ TEST_F(LayoutSwitchViews, TheImplantStripShowsCrossSectionsOfTheCurve) {
   frmmainform->RefreshVolumeViews(0);
   QApplication::processEvents();
   ExpectCrossSectionsOfTheCurve(manager);
+}
+
+// The command-line start of a project ("varnolith plan.pr <folder>"): the host hands the path
+// over at the first show with its command-line flag, then shows the window.  The project opens
+// in the implant layout it was saved in, and every view of its strip (the first is the coronal
+// slice view) shows a cross section of the curve.
+TEST_F(LayoutSwitchViews, AProjectOpenedFromTheCommandLineShowsTheStripOnTheCurve) {
+  MakeCurve();
+  manager->crossSectionCount = 3;
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  QTemporaryDir folder;
+  const TProjectDialogs previous = SetProjectDialogs({[](QWidget*, const QString&, bool* ok) {
+                                                        *ok = true;
+                                                        return QString("plan");
+                                                      },
+                                                      {}});
+  frmmainform->projectsFolder = folder.path() + "/";
+  {
+    vltest::MessageRecorder boxes;
+    ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+  }
+  SetProjectDialogs(previous);
+
+  delete frmmainform;
+  ASSERT_EQ(host.Create(), 1);
+  vltest::MessageRecorder boxes;
+  const std::u16string projects = (folder.path() + "/").toStdU16String();
+  const std::u16string path = folder.filePath("plan.pr").toStdU16String();
+  ASSERT_EQ(xShowForTheFirstTime(u"", u"", projects.c_str(), u"PATIENT_NAME=\nPATIENT_ID=\n\n\n\n\n\n\n\n\nIS_COMMAND_LINE=1",
+                                 path.c_str()),
+            1);
+  // The host's event loop runs the shown window (what its first frames do included) until the
+  // strip is looked at; the window then closes by itself.
+  frmmainform->setGeometry(0, 0, 1920, 1080);
+  bool looked = false;
+  QTimer::singleShot(2500, frmmainform, [&looked] {
+    looked = true;
+    TLayoutManager* shown = frmmainform->tLayoutManager;
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->GetLayoutType(), _LAYOUT_IMPLANT_SLIDES) << "the project opens in the layout it was saved in";
+    ExpectCrossSectionsOfTheCurve(shown);
+  });
+  qputenv(kAutoCloseVariable, "4000");
+  EXPECT_EQ(xExec(), 1);
+  qunsetenv(kAutoCloseVariable);
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(frmmainform, nullptr);
 }
 
 TEST_F(LayoutSwitchViews, TMJGroupHasItsOwn3DView) {

@@ -1,0 +1,105 @@
+// At the default font and a full-HD screen, the browser shows its table headers and its top
+// bar's captions whole, and a header fitted to its texts follows the window's width.
+#include "PrivateDatabase.h"
+#include "ScaleToScreen.h"
+#include "TKelmoViewImpl.h"
+#include "TProjectsTable.h"
+#include "TSeriesTable.h"
+#include "TStudiesTable.h"
+#include "TVLButton.h"
+#include "TVLOpenerToolbar.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QList>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+// The header style's right margin beside each section's text.
+constexpr int kSectionMargin = 10;
+// The flat bar buttons' left padding and their one-pixel border on each side.
+constexpr int kButtonPadding = 4;
+
+TEST(BrowserTexts, HeadersAndTopBarCaptionsAreWholeAtFullHd) {
+  vltest::App();
+  vltest::browser::PrivateDatabase database;
+  struct FullHdScreen {
+    FullHdScreen() { SetPrimaryScreenSizeOverride(QSize(1920, 1080)); }
+    ~FullHdScreen() { SetPrimaryScreenSizeOverride(QSize()); }
+  } screen;
+  TKelmoViewImpl window(nullptr, 0);
+  window.resize(1920, 1080);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.CompleteFirstShow();
+  QCoreApplication::processEvents();
+
+  const QList<QTableWidget*> tables = {static_cast<QTableWidget*>(window.studiesTable),
+                                       static_cast<QTableWidget*>(window.seriesTable),
+                                       static_cast<QTableWidget*>(window.projectsTable)};
+  const auto expectHeaderTextsWhole = [&tables] {
+    for (const QTableWidget* table : tables) {
+      ASSERT_NE(table, nullptr);
+      SCOPED_TRACE(table->metaObject()->className());
+      const QHeaderView* header = table->horizontalHeader();
+      const QFontMetrics metrics(header->font());
+      for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section)) continue;
+        const QString text = table->model()->headerData(section, Qt::Horizontal).toString();
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_GE(header->sectionSize(section), metrics.horizontalAdvance(text) + kSectionMargin);
+      }
+    }
+  };
+  expectHeaderTextsWhole();
+
+  // No table is designed with user-sized sections: the ones there now were stretched sections
+  // too narrow for their texts.  A wider window widens the studies table (the series and projects
+  // panels keep their widths): its sections stretch again.  Back at full HD every text is whole
+  // once more.
+  struct Widened {
+    QHeaderView* header;
+    int section;
+    int headerWidth;
+  };
+  QList<Widened> widened;
+  for (QTableWidget* table : tables)
+    for (int section = 0; section < table->columnCount(); ++section)
+      if (table->horizontalHeader()->sectionResizeMode(section) == QHeaderView::Interactive)
+        widened << Widened{table->horizontalHeader(), section, table->horizontalHeader()->width()};
+  window.resize(3600, 1080);
+  QCoreApplication::processEvents();
+  int stretchedAgain = 0;
+  for (const Widened& w : widened) {
+    if (w.header->width() < w.headerWidth + 1000) continue;
+    EXPECT_EQ(w.header->sectionResizeMode(w.section), QHeaderView::Stretch) << w.section;
+    ++stretchedAgain;
+  }
+  EXPECT_GE(stretchedAgain, 1) << "the studies table's description is too narrow at full HD";
+  expectHeaderTextsWhole();
+  window.resize(1920, 1080);
+  QCoreApplication::processEvents();
+  expectHeaderTextsWhole();
+
+  ASSERT_NE(window.OpenerToolbar(), nullptr);
+  int checked = 0;
+  for (const TVLButton* button : window.OpenerToolbar()->findChildren<TVLButton*>()) {
+    if (!button->isVisible() || button->toolButtonStyle() != Qt::ToolButtonTextUnderIcon) continue;
+    const QString caption = button->GetCaption();
+    if (caption.isEmpty()) continue;
+    SCOPED_TRACE(caption.toStdString());
+    EXPECT_EQ(button->text(), caption);
+    EXPECT_GE(button->width(), QFontMetrics(button->font()).horizontalAdvance(caption) + kButtonPadding);
+    ++checked;
+  }
+  // Import, Extras, Scan Actions and the others on the bar.
+  EXPECT_GE(checked, 4);
+}
+
+}  // namespace
