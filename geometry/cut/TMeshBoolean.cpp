@@ -2,6 +2,7 @@
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Polygon_mesh_processing/intersection.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/orient_polygon_soup.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>
@@ -19,7 +20,9 @@
 #include <vtkPolyData.h>
 #include <vtkTriangleFilter.h>
 
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <exception>
 #include <new>
 #include <vector>
@@ -167,6 +170,22 @@ vtkSmartPointer<vtkPolyData> ToPolyData(Mesh& mesh) {
   return result;
 }
 
+// Polylines as line cells of one mesh (the points of each curve kept apart).
+vtkSmartPointer<vtkPolyData> CurvesToPolyData(const std::vector<std::vector<Point>>& curves) {
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToDouble();
+  vtkNew<vtkCellArray> lines;
+  for (const std::vector<Point>& curve : curves) {
+    if (curve.size() < 2) continue;
+    lines->InsertNextCell(static_cast<vtkIdType>(curve.size()));
+    for (const Point& p : curve) lines->InsertCellPoint(points->InsertNextPoint(p.x(), p.y(), p.z()));
+  }
+  auto result = vtkSmartPointer<vtkPolyData>::New();
+  result->SetPoints(points);
+  result->SetLines(lines);
+  return result;
+}
+
 TMeshBoolean::Result Failure(const std::string& message) {
   TMeshBoolean::Result result;
   result.message = message;
@@ -175,8 +194,9 @@ TMeshBoolean::Result Failure(const std::string& message) {
 
 }  // namespace
 
-TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int operation) {
-  if (operation != kUnion && operation != kIntersection && operation != kDifference)
+TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int operation,
+                                           bool withEdges) {
+  if (operation < kUnion || operation > kAll)
     return Failure("Unknown boolean operation " + std::to_string(operation) + ".");
   try {
     Operand first, second;
@@ -185,28 +205,60 @@ TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int o
     BuildOperand(b, second, false);
     if (!second.problem.empty()) return Failure("The second mesh " + second.problem + ".");
 
-    Mesh out;
-    // Both operands are private copies: the corefinement may refine them in place.
-    const auto checked = PMP::parameters::throw_on_self_intersection(true);
-    bool manifold = false;
+    Result result;
+    if (withEdges) {
+      // Before the corefinement, which refines both operands in place.
+      std::vector<std::vector<Point>> curves;
+      PMP::surface_intersection(first.mesh, second.mesh, std::back_inserter(curves));
+      result.edges = CurvesToPolyData(curves);
+    }
+
+    // Every operation is one corefinement with the outputs it needs; the operands are private
+    // copies that the corefinement may refine in place.
+    enum Slot { kUnionSlot = 0, kIntersectionSlot = 1, kFirstMinusSecond = 2, kSecondMinusFirst = 3 };
+    std::array<Mesh, 4> outputs;
+    std::array<boost::optional<Mesh*>, 4> wanted;
+    const auto want = [&](Slot slot) { wanted[slot] = &outputs[slot]; };
     switch (operation) {
-      case kUnion:
-        manifold = PMP::corefine_and_compute_union(first.mesh, second.mesh, out, checked);
-        break;
-      case kIntersection:
-        manifold = PMP::corefine_and_compute_intersection(first.mesh, second.mesh, out, checked);
+      case kUnion: want(kUnionSlot); break;
+      case kIntersection: want(kIntersectionSlot); break;
+      case kDifference: want(kFirstMinusSecond); break;
+      case kReverseDifference: want(kSecondMinusFirst); break;
+      case kSymmetricDifference:
+        want(kFirstMinusSecond);
+        want(kSecondMinusFirst);
         break;
       default:
-        manifold = PMP::corefine_and_compute_difference(first.mesh, second.mesh, out, checked);
+        want(kFirstMinusSecond);
+        want(kIntersectionSlot);
         break;
     }
-    if (!manifold) return Failure("The result would not be a manifold surface.");
-    // The new corners are exact until they are rounded to doubles; corners that lay a rounding
-    // error apart then coincide, and the slivers between them go.
-    PMP::remove_degenerate_faces(out);
-    Result result;
+    const auto checked = PMP::parameters::throw_on_self_intersection(true);
+    const std::array<bool, 4> manifold = PMP::corefine_and_compute_boolean_operations(
+        first.mesh, second.mesh, wanted, checked, PMP::parameters::all_default());
+    for (int slot = 0; slot < 4; ++slot) {
+      if (wanted[slot] && !manifold[slot]) return Failure("The result would not be a manifold surface.");
+      // The new corners are exact until they are rounded to doubles; corners that lay a
+      // rounding error apart then coincide, and the slivers between them go.
+      if (wanted[slot]) PMP::remove_degenerate_faces(outputs[slot]);
+    }
+    switch (operation) {
+      case kUnion: result.mesh = ToPolyData(outputs[kUnionSlot]); break;
+      case kIntersection: result.mesh = ToPolyData(outputs[kIntersectionSlot]); break;
+      case kDifference: result.mesh = ToPolyData(outputs[kFirstMinusSecond]); break;
+      case kReverseDifference: result.mesh = ToPolyData(outputs[kSecondMinusFirst]); break;
+      case kSymmetricDifference:
+        outputs[kFirstMinusSecond].collect_garbage();
+        outputs[kSecondMinusFirst].collect_garbage();
+        outputs[kFirstMinusSecond].join(outputs[kSecondMinusFirst]);
+        result.mesh = ToPolyData(outputs[kFirstMinusSecond]);
+        break;
+      default:
+        result.mesh = ToPolyData(outputs[kFirstMinusSecond]);
+        result.second = ToPolyData(outputs[kIntersectionSlot]);
+        break;
+    }
     result.ok = true;
-    result.mesh = ToPolyData(out);
     return result;
   } catch (const PMP::Corefinement::Self_intersection_exception&) {
     return Failure("The meshes intersect themselves where they meet.");
