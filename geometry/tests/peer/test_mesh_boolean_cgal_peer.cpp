@@ -1,26 +1,34 @@
 // RunCarveBoolean's differences judged by CGAL's own corefinement called directly on the same
-// meshes: the volumes must agree.
+// meshes (the volumes must agree), and the intersection curves by CGAL's surface intersection.
 
 #include "BooleanResult.h"
 #include "RunCarveBoolean.h"
+#include "xMeshSections.h"
 
 #include <gtest/gtest.h>
 
+#include <vtkCellArray.h>
 #include <vtkCleanPolyData.h>
 #include <vtkCubeSource.h>
+#include <vtkIdList.h>
 #include <vtkMassProperties.h>
+#include <vtkMath.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
 #include <vtkTriangleFilter.h>
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Polygon_mesh_processing/intersection.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>
 #include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
 #include <CGAL/Surface_mesh.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -111,5 +119,56 @@ TEST(RunCarveBooleanPeer, DifferencesHaveTheVolumeOfCgalsOwnCorefinement) {
     const double peer = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(difference));
     EXPECT_GT(peer, 0.1);
     EXPECT_NEAR(VtkVolumeOf(result), peer, 1e-9 * peer);
+  }
+}
+
+// The intersection curve of two meshes judged by CGAL's surface intersection on the same
+// meshes: the same total length, and every point of ours on CGAL's polylines.
+TEST(ComputeIntersectionCurvePeer, CurvesFollowCgalsSurfaceIntersection) {
+  struct Case {
+    const char* name;
+    vtkSmartPointer<vtkPolyData> a, b;
+  };
+  const std::vector<Case> cases = {
+      {"sphere and sphere", PeerSphere(1, 0, 40), PeerSphere(0.8, 0.9, 32)},
+      {"cube and sphere", PeerCube(2, 0), PeerSphere(0.8, 0.9, 40)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vtkNew<vtkPolyData> ours;
+    ComputeIntersectionCurve(c.a, c.b, ours);
+    ASSERT_GT(ours->GetNumberOfLines(), 0);
+    double oursLength = 0;
+    vtkNew<vtkIdList> ids;
+    for (ours->GetLines()->InitTraversal(); ours->GetLines()->GetNextCell(ids);) {
+      for (vtkIdType k = 1; k < ids->GetNumberOfIds(); ++k) {
+        double p[3], q[3];
+        ours->GetPoint(ids->GetId(k - 1), p);
+        ours->GetPoint(ids->GetId(k), q);
+        oursLength += std::sqrt(vtkMath::Distance2BetweenPoints(p, q));
+      }
+    }
+
+    CgalMesh a = ToCgal(c.a), b = ToCgal(c.b);
+    std::vector<std::vector<CgalKernel::Point_3>> curves;
+    CGAL::Polygon_mesh_processing::surface_intersection(a, b, std::back_inserter(curves));
+    ASSERT_FALSE(curves.empty());
+    double peerLength = 0;
+    std::vector<CgalKernel::Segment_3> segments;
+    for (const auto& curve : curves)
+      for (std::size_t k = 1; k < curve.size(); ++k) {
+        segments.emplace_back(curve[k - 1], curve[k]);
+        peerLength += std::sqrt(CGAL::to_double(segments.back().squared_length()));
+      }
+    EXPECT_NEAR(oursLength, peerLength, 1e-6 * peerLength);
+    for (vtkIdType i = 0; i < ours->GetNumberOfPoints(); ++i) {
+      double p[3];
+      ours->GetPoint(i, p);
+      const CgalKernel::Point_3 point(p[0], p[1], p[2]);
+      double best = 1e300;
+      for (const auto& segment : segments)
+        best = std::min(best, CGAL::to_double(CGAL::squared_distance(point, segment)));
+      EXPECT_LT(std::sqrt(best), 1e-6);
+    }
   }
 }
