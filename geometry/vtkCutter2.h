@@ -9,7 +9,7 @@
 class vtkCutter2 : public vtkCutter {
  public:
   static vtkCutter2* New();
-  vtkTypeMacro(vtkCutter2, vtkCutter);
+  vtkTypeMacro(vtkCutter2, vtkCutter)
 
  protected:
   vtkCutter2() = default;

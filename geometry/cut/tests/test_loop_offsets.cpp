@@ -142,7 +142,9 @@ TEST(OffsetLoop, KeepsTheSourcesFormCountAndStart) {
         if (distance < best - 1e-9) best = distance, nearest = j;
       }
       EXPECT_LT(best, 2.0);
-      if (!(c.closed && i == c.count - 1)) EXPECT_EQ(nearest, i);
+      if (!(c.closed && i == c.count - 1)) {
+        EXPECT_EQ(nearest, i);
+      }
     }
   }
   // A vanishing offset writes nothing.

@@ -102,16 +102,6 @@ double VtkVolume(vtkPolyData* mesh) {
   return mass->GetVolume();
 }
 
-double VtkArea(vtkPolyData* mesh) {
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputData(mesh);
-  vtkNew<vtkMassProperties> mass;
-  mass->SetInputConnection(triangles->GetOutputPort());
-  mass->Update();
-  return mass->GetSurfaceArea();
-}
-
-
 }  // namespace
 
 // ---- TMeshBoolean ---------------------------------------------------------------------------------

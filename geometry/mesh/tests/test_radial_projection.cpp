@@ -88,7 +88,9 @@ TEST(ProjectPointsRadially, HitsLandOnTheSphereAndMissesAreDropped) {
       result->GetPoint(i, p);
       EXPECT_NEAR(Norm(p), R, R * (1 - std::cos(M_PI / 96)) * 2 + 1e-4);
       const double angle = std::atan2(p[1], p[0]);
-      if (i > 0) EXPECT_GT(std::remainder(angle - previousAngle, 2 * M_PI), 0);
+      if (i > 0) {
+        EXPECT_GT(std::remainder(angle - previousAngle, 2 * M_PI), 0);
+      }
       previousAngle = angle;
     }
     EXPECT_EQ(mesh->GetCellData()->GetNormals() != nullptr, c.refinePasses > 0);
