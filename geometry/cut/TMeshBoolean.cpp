@@ -1,6 +1,7 @@
 #include "TMeshBoolean.h"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/connected_components.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Polygon_mesh_processing/intersection.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
@@ -12,6 +13,9 @@
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Surface_mesh.h>
 #include <CGAL/boost/graph/helpers.h>
+#include <CGAL/property_map.h>
+
+#include <tbb/parallel_invoke.h>
 
 #include <vtkCellArray.h>
 #include <vtkCellArrayIterator.h>
@@ -133,14 +137,26 @@ void BuildOperand(vtkPolyData* input, Operand& operand, bool inspectAll) {
   operand.closed = CGAL::is_closed(mesh);
   if (!operand.closed) operand.problem = "is not closed";
   if (!operand.closed && !inspectAll) return;
-  operand.selfIntersecting = PMP::does_self_intersect(mesh);
+  // The self-intersection test is the costliest check: it runs on all cores.
+  operand.selfIntersecting = PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(mesh);
   if (operand.selfIntersecting && operand.problem.empty()) operand.problem = "intersects itself";
   if (!operand.problem.empty()) return;
   // Nested parts turn to alternate (a hollow part's inner wall faces inwards), all facing out
   // of the enclosed volume.
-  PMP::orient_to_bound_a_volume(mesh);
-  operand.boundsVolume = PMP::does_bound_a_volume(mesh);
-  if (!operand.boundsVolume) operand.problem = "does not bound a volume";
+  // A closed triangle surface without self-intersections bounds a volume once its nested parts
+  // are oriented to alternate, which is what the orientation does.
+  // One part (the usual operand) only needs to face outwards, which its extreme vertex tells;
+  // nested parts need the full nesting analysis.
+  std::vector<std::size_t> parts(mesh.number_of_faces());
+  const std::size_t partCount = PMP::connected_components(
+      mesh, CGAL::make_property_map(parts),
+      PMP::parameters::face_index_map(get(CGAL::face_index, mesh)));
+  if (partCount == 1) {
+    if (!PMP::is_outward_oriented(mesh)) PMP::reverse_face_orientations(mesh);
+  } else {
+    PMP::orient_to_bound_a_volume(mesh);
+  }
+  operand.boundsVolume = true;
 }
 
 vtkSmartPointer<vtkPolyData> ToPolyData(Mesh& mesh) {
@@ -199,10 +215,27 @@ TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int o
   if (operation < kUnion || operation > kAll)
     return Failure("Unknown boolean operation " + std::to_string(operation) + ".");
   try {
+    // The two operands are read and checked at once; each check stays on its own copy.
     Operand first, second;
-    BuildOperand(a, first, false);
+    std::exception_ptr firstError, secondError;
+    tbb::parallel_invoke(
+        [&] {
+          try {
+            BuildOperand(a, first, false);
+          } catch (...) {
+            firstError = std::current_exception();
+          }
+        },
+        [&] {
+          try {
+            BuildOperand(b, second, false);
+          } catch (...) {
+            secondError = std::current_exception();
+          }
+        });
+    if (firstError) std::rethrow_exception(firstError);
     if (!first.problem.empty()) return Failure("The first mesh " + first.problem + ".");
-    BuildOperand(b, second, false);
+    if (secondError) std::rethrow_exception(secondError);
     if (!second.problem.empty()) return Failure("The second mesh " + second.problem + ".");
 
     Result result;
