@@ -120,7 +120,9 @@ void BuildOperand(vtkPolyData* input, Operand& operand, bool inspectAll) {
     operand.problem = "is empty";
     return;
   }
-  PMP::orient_polygon_soup(points, polygons);
+  // A soup that already is a consistently oriented surface (the usual operand) skips the
+  // orientation, the costliest step of the reading.
+  if (!PMP::is_polygon_soup_a_polygon_mesh(polygons)) PMP::orient_polygon_soup(points, polygons);
   if (!PMP::is_polygon_soup_a_polygon_mesh(polygons)) {
     operand.problem = "is not a surface";
     return;
@@ -266,9 +268,10 @@ TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int o
         want(kIntersectionSlot);
         break;
     }
-    const auto checked = PMP::parameters::throw_on_self_intersection(true);
-    const std::array<bool, 4> manifold = PMP::corefine_and_compute_boolean_operations(
-        first.mesh, second.mesh, wanted, checked, PMP::parameters::all_default());
+    // Both operands were checked free of self-intersections above, so the corefinement need
+    // not look again.
+    const std::array<bool, 4> manifold =
+        PMP::corefine_and_compute_boolean_operations(first.mesh, second.mesh, wanted);
     for (int slot = 0; slot < 4; ++slot) {
       if (wanted[slot] && !manifold[slot]) return Failure("The result would not be a manifold surface.");
       // The new corners are exact until they are rounded to doubles; corners that lay a
