@@ -480,30 +480,20 @@ void xInteractorStyle::HeldButtonTick() {
   view->update();
 }
 
-void xInteractorStyle::OnKeyPress() {
-  if (!view || !Interactor) return;
-  view->SetBusy(true);
-  if (!Standalone()) {
-    const char* key = Interactor->GetKeySym();
-    const int m = Modifiers();
-    xWidget* active = ActiveTool();
-    if (!(active && active->OnKeyPress(key, m, view)))
-      if (xWidget* pick = PickTool()) pick->OnKeyPress(key, m, view);
-  }
-  view->SetBusy(false);
-  view->ResetClippingRange();
-  view->update();
-}
+void xInteractorStyle::OnKeyPress() { OnKey(true); }
 
-void xInteractorStyle::OnKeyRelease() {
+void xInteractorStyle::OnKeyRelease() { OnKey(false); }
+
+void xInteractorStyle::OnKey(bool press) {
   if (!view || !Interactor) return;
   view->SetBusy(true);
   if (!Standalone()) {
     const char* key = Interactor->GetKeySym();
     const int m = Modifiers();
-    xWidget* active = ActiveTool();
-    if (!(active && active->OnKeyRelease(key, m, view)))
-      if (xWidget* pick = PickTool()) pick->OnKeyRelease(key, m, view);
+    const auto deliver = [&](xWidget* tool) {
+      return tool && (press ? tool->OnKeyPress(key, m, view) : tool->OnKeyRelease(key, m, view));
+    };
+    if (!deliver(ActiveTool())) deliver(PickTool());
   }
   view->SetBusy(false);
   view->ResetClippingRange();

@@ -65,6 +65,8 @@ class xInteractorStyle : public vtkInteractorStyleTrackballCamera {
   ~xInteractorStyle() override;
 
  private:
+  // A key press or release for the active tool, else the pick tool.
+  void OnKey(bool press);
   enum class Motion { Rotate, Pan, Dolly };
 
   // The common start of a mouse handler: false when there is no view or no renderer under the

@@ -1,5 +1,7 @@
 // Resampling and smoothing of point sequences, and the thread slot pool.
 
+#include "PointSequenceTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <vtkNew.h>
 #include <vtkParametricSpline.h>
@@ -23,14 +25,8 @@
 
 namespace {
 
-using P = std::array<float, 3>;
-
-vtkSmartPointer<vtkPoints> Seq(const std::vector<P>& points) {
-  auto s = vtkSmartPointer<vtkPoints>::New();
-  s->SetDataTypeToFloat();
-  for (const P& p : points) s->InsertNextPoint(p[0], p[1], p[2]);
-  return s;
-}
+using pointseq::P;
+using pointseq::Seq;
 
 void ExpectPoints(vtkPoints* s, const std::vector<P>& expected, float tolerance = 1e-5f) {
   ASSERT_EQ(s->GetNumberOfPoints(), static_cast<vtkIdType>(expected.size()));

@@ -1,6 +1,8 @@
 // Point sequences and loops: closing and opening, insertion and removal, reversal and rotation,
 // transforms, measures, circles, concatenation and the winding of loops in a plane.
 
+#include "PointSequenceTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -16,24 +18,10 @@
 
 namespace {
 
-using P = std::array<float, 3>;
+using pointseq::P;
+using pointseq::Seq;
 
-vtkSmartPointer<vtkPoints> Seq(const std::vector<P>& points) {
-  auto s = vtkSmartPointer<vtkPoints>::New();
-  s->SetDataTypeToFloat();
-  for (const P& p : points) s->InsertNextPoint(p[0], p[1], p[2]);
-  return s;
-}
-
-std::vector<P> Read(vtkPoints* s) {
-  std::vector<P> out;
-  for (vtkIdType i = 0; i < s->GetNumberOfPoints(); ++i) {
-    double q[3];
-    s->GetPoint(i, q);
-    out.push_back({float(q[0]), float(q[1]), float(q[2])});
-  }
-  return out;
-}
+using pointseq::Read;
 
 void ExpectNear(const std::vector<P>& a, const std::vector<P>& b, float tolerance = 1e-5f) {
   ASSERT_EQ(a.size(), b.size());

@@ -189,16 +189,21 @@ void TGuideVTK::BuildSleeveShape(double R, double Rs, double P, double O, double
     headNormals->Update();
     boreNormals->Update();
     booleanResult = vtkSmartPointer<xPolyData>::New();
-    try {
-      RunCarveBoolean(headNormals->GetOutput(), boreNormals->GetOutput(), booleanResult, 2, "Boolean");
-    } catch (const std::exception& error) {
-      // The head ring stays out; the body is still shown.
-      GlobalLog(QString("Sleeve shape: the head ring failed: %1").arg(error.what()));
-      booleanResult->Initialize();
+    const BooleanResult boolean =
+        RunCarveBoolean(headNormals->GetOutput(), boreNormals->GetOutput(), booleanResult, nullptr,
+                        2, true, "Sleeve Extrusion", false, false, nullptr, true);
+    if (boolean.ok) {
+      booleanTriangles = vtkSmartPointer<vtkTriangleFilter>::New();
+      booleanTriangles->SetInputData(booleanResult);
+      booleanTriangles->Update();
+    } else {
+      // booleanResult holds the undrilled head prism: showing it would close the sleeve's bore.
+      // The head ring stays out, the body is still shown, and the user is told.
+      const QString message = QString::fromStdString(boolean.message);
+      GlobalLog(QString("Sleeve shape: the head ring failed: %1").arg(message));
+      CatchException(QString("Sleeve Extrusion failed: %1").arg(message));
+      booleanResult = nullptr;
     }
-    booleanTriangles = vtkSmartPointer<vtkTriangleFilter>::New();
-    booleanTriangles->SetInputData(booleanResult);
-    booleanTriangles->Update();
   }
   seatSource = vtkSmartPointer<xCutCylinderSource>::New();
   seatSource->SetRadius(Rs);

@@ -22,7 +22,7 @@
 // sleeveRadius and its inner radius as supportRadius) has no clearance: the body, a tube of
 // those radii with the cut's flat(s), spans object z from 0.11 to S - Lp + 0.11, the head ring
 // (the head prism minus a 64-sided bore, through the mesh boolean) from S - Lp - 0.02 to
-// S - 0.02.  A failed boolean leaves the head out (logged).
+// S - 0.02.  A failed boolean leaves the head out, logged and reported through CatchException.
 //
 // The plain constructor and SetPolyData keep the simple tube the implant still builds itself;
 // GetSupport answers for both.

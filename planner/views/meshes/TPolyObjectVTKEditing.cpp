@@ -130,7 +130,11 @@ bool TPolyObjectVTK::BinaryOperation(TPolyObjectVTK* tool) {
     vtkSmartPointer<vtkPolyData> b = Operand(tool->GetPolyData(), transform);
 
     auto booleanResult = vtkSmartPointer<vtkPolyData>::New();
-    RunCarveBoolean(a, b, booleanResult, 2, QStringLiteral("Boolean"));
+    const BooleanResult boolean = RunCarveBoolean(a, b, booleanResult, nullptr, 2, true, "Boolean",
+                                                  false, false, nullptr, true);
+    // On failure booleanResult holds a copy of this mesh: going on would report an edit that
+    // did nothing (a guide without its sleeve hole).
+    if (!boolean.ok) throw std::runtime_error(boolean.message);
     SetVtkActivityState(kVtkIdle);
     vtkSmartPointer<vtkCleanPolyData> clean = Clean();
     clean->SetInputData(booleanResult);

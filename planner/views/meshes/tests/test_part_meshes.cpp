@@ -8,6 +8,7 @@
 #include "TModelToolVTK.h"
 #include "TRingSurface.h"
 #include "TestSupport.h"
+#include "xMeshFilterRunner.h"
 #include "xCutCylinderSource.h"
 #include "xImplantSource.h"
 
@@ -19,7 +20,10 @@
 #include <vtkProperty.h>
 
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -248,6 +252,33 @@ TEST(GuidePart, ModesThatBuildNoSolidAreReported) {
     EXPECT_NE(recorder.Messages()[0].text.indexOf(QString("Guide Tool Error on part %1").arg(c.mode)), -1);
     EXPECT_EQ(part.GetPolyData()->GetNumberOfCells() > 0, c.seatLeft);
   }
+}
+
+TEST(SleeveShape, AFailedHeadBooleanIsReportedAndNeverShowsTheUndrilledHead) {
+  vltest::App();
+  // Outer radius 2.5, inner 1.1, length 5, hexagonal head of circumradius 4 and height 1.
+  const double R = 2.5, Rs = 1.1, S = 5, H = 4, Lp = 1, C = 2;
+  std::vector<std::string> titles;
+  bool refuse = false;
+  // The dialog runner the CAD core installs; refusing stands for a boolean that failed.
+  SetMeshJobRunner([&](const std::function<void()>& task, const std::string& title) {
+    titles.push_back(title);
+    if (refuse) throw std::runtime_error("no dialog");
+    task();
+  });
+  vltest::MessageRecorder recorder;
+  TGuideVTK whole(nullptr, R, Rs, 30, 0, S, H, Lp, C, 0, 2, 1);
+  EXPECT_TRUE(recorder.Messages().empty());
+  EXPECT_EQ(titles, std::vector<std::string>{"Sleeve Extrusion"});
+  ExpectSpan(whole.GetPolyData(), 0.11, S - 0.02);
+
+  refuse = true;
+  TGuideVTK failed(nullptr, R, Rs, 30, 0, S, H, Lp, C, 0, 2, 1);
+  SetMeshJobRunner({});
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_NE(recorder.Messages()[0].text.indexOf("Sleeve Extrusion failed: xCarveProgress::no dialog"), -1);
+  // The body is still shown; the head prism without its bore is not.
+  ExpectSpan(failed.GetPolyData(), 0.11, S - Lp + 0.11);
 }
 
 TEST(GuidePart, ReferencePointsFollowThePlacement) {

@@ -1,7 +1,9 @@
 #include "TMeshBoolean.h"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/connected_components.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Polygon_mesh_processing/intersection.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/orient_polygon_soup.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>
@@ -11,6 +13,9 @@
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Surface_mesh.h>
 #include <CGAL/boost/graph/helpers.h>
+#include <CGAL/property_map.h>
+
+#include <tbb/parallel_invoke.h>
 
 #include <vtkCellArray.h>
 #include <vtkCellArrayIterator.h>
@@ -19,7 +24,9 @@
 #include <vtkPolyData.h>
 #include <vtkTriangleFilter.h>
 
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <exception>
 #include <new>
 #include <vector>
@@ -113,7 +120,9 @@ void BuildOperand(vtkPolyData* input, Operand& operand, bool inspectAll) {
     operand.problem = "is empty";
     return;
   }
-  PMP::orient_polygon_soup(points, polygons);
+  // A soup that already is a consistently oriented surface (the usual operand) skips the
+  // orientation, the costliest step of the reading.
+  if (!PMP::is_polygon_soup_a_polygon_mesh(polygons)) PMP::orient_polygon_soup(points, polygons);
   if (!PMP::is_polygon_soup_a_polygon_mesh(polygons)) {
     operand.problem = "is not a surface";
     return;
@@ -130,14 +139,26 @@ void BuildOperand(vtkPolyData* input, Operand& operand, bool inspectAll) {
   operand.closed = CGAL::is_closed(mesh);
   if (!operand.closed) operand.problem = "is not closed";
   if (!operand.closed && !inspectAll) return;
-  operand.selfIntersecting = PMP::does_self_intersect(mesh);
+  // The self-intersection test is the costliest check: it runs on all cores.
+  operand.selfIntersecting = PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(mesh);
   if (operand.selfIntersecting && operand.problem.empty()) operand.problem = "intersects itself";
   if (!operand.problem.empty()) return;
   // Nested parts turn to alternate (a hollow part's inner wall faces inwards), all facing out
   // of the enclosed volume.
-  PMP::orient_to_bound_a_volume(mesh);
-  operand.boundsVolume = PMP::does_bound_a_volume(mesh);
-  if (!operand.boundsVolume) operand.problem = "does not bound a volume";
+  // A closed triangle surface without self-intersections bounds a volume once its nested parts
+  // are oriented to alternate, which is what the orientation does.
+  // One part (the usual operand) only needs to face outwards, which its extreme vertex tells;
+  // nested parts need the full nesting analysis.
+  std::vector<std::size_t> parts(mesh.number_of_faces());
+  const std::size_t partCount = PMP::connected_components(
+      mesh, CGAL::make_property_map(parts),
+      PMP::parameters::face_index_map(get(CGAL::face_index, mesh)));
+  if (partCount == 1) {
+    if (!PMP::is_outward_oriented(mesh)) PMP::reverse_face_orientations(mesh);
+  } else {
+    PMP::orient_to_bound_a_volume(mesh);
+  }
+  operand.boundsVolume = true;
 }
 
 vtkSmartPointer<vtkPolyData> ToPolyData(Mesh& mesh) {
@@ -167,6 +188,22 @@ vtkSmartPointer<vtkPolyData> ToPolyData(Mesh& mesh) {
   return result;
 }
 
+// Polylines as line cells of one mesh (the points of each curve kept apart).
+vtkSmartPointer<vtkPolyData> CurvesToPolyData(const std::vector<std::vector<Point>>& curves) {
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToDouble();
+  vtkNew<vtkCellArray> lines;
+  for (const std::vector<Point>& curve : curves) {
+    if (curve.size() < 2) continue;
+    lines->InsertNextCell(static_cast<vtkIdType>(curve.size()));
+    for (const Point& p : curve) lines->InsertCellPoint(points->InsertNextPoint(p.x(), p.y(), p.z()));
+  }
+  auto result = vtkSmartPointer<vtkPolyData>::New();
+  result->SetPoints(points);
+  result->SetLines(lines);
+  return result;
+}
+
 TMeshBoolean::Result Failure(const std::string& message) {
   TMeshBoolean::Result result;
   result.message = message;
@@ -175,38 +212,89 @@ TMeshBoolean::Result Failure(const std::string& message) {
 
 }  // namespace
 
-TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int operation) {
-  if (operation != kUnion && operation != kIntersection && operation != kDifference)
+TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int operation,
+                                           bool withEdges) {
+  if (operation < kUnion || operation > kAll)
     return Failure("Unknown boolean operation " + std::to_string(operation) + ".");
   try {
+    // The two operands are read and checked at once; each check stays on its own copy.
     Operand first, second;
-    BuildOperand(a, first, false);
+    std::exception_ptr firstError, secondError;
+    tbb::parallel_invoke(
+        [&] {
+          try {
+            BuildOperand(a, first, false);
+          } catch (...) {
+            firstError = std::current_exception();
+          }
+        },
+        [&] {
+          try {
+            BuildOperand(b, second, false);
+          } catch (...) {
+            secondError = std::current_exception();
+          }
+        });
+    if (firstError) std::rethrow_exception(firstError);
     if (!first.problem.empty()) return Failure("The first mesh " + first.problem + ".");
-    BuildOperand(b, second, false);
+    if (secondError) std::rethrow_exception(secondError);
     if (!second.problem.empty()) return Failure("The second mesh " + second.problem + ".");
 
-    Mesh out;
-    // Both operands are private copies: the corefinement may refine them in place.
-    const auto checked = PMP::parameters::throw_on_self_intersection(true);
-    bool manifold = false;
+    Result result;
+    if (withEdges) {
+      // Before the corefinement, which refines both operands in place.
+      std::vector<std::vector<Point>> curves;
+      PMP::surface_intersection(first.mesh, second.mesh, std::back_inserter(curves));
+      result.edges = CurvesToPolyData(curves);
+    }
+
+    // Every operation is one corefinement with the outputs it needs; the operands are private
+    // copies that the corefinement may refine in place.
+    enum Slot { kUnionSlot = 0, kIntersectionSlot = 1, kFirstMinusSecond = 2, kSecondMinusFirst = 3 };
+    std::array<Mesh, 4> outputs;
+    std::array<boost::optional<Mesh*>, 4> wanted;
+    const auto want = [&](Slot slot) { wanted[slot] = &outputs[slot]; };
     switch (operation) {
-      case kUnion:
-        manifold = PMP::corefine_and_compute_union(first.mesh, second.mesh, out, checked);
-        break;
-      case kIntersection:
-        manifold = PMP::corefine_and_compute_intersection(first.mesh, second.mesh, out, checked);
+      case kUnion: want(kUnionSlot); break;
+      case kIntersection: want(kIntersectionSlot); break;
+      case kDifference: want(kFirstMinusSecond); break;
+      case kReverseDifference: want(kSecondMinusFirst); break;
+      case kSymmetricDifference:
+        want(kFirstMinusSecond);
+        want(kSecondMinusFirst);
         break;
       default:
-        manifold = PMP::corefine_and_compute_difference(first.mesh, second.mesh, out, checked);
+        want(kFirstMinusSecond);
+        want(kIntersectionSlot);
         break;
     }
-    if (!manifold) return Failure("The result would not be a manifold surface.");
-    // The new corners are exact until they are rounded to doubles; corners that lay a rounding
-    // error apart then coincide, and the slivers between them go.
-    PMP::remove_degenerate_faces(out);
-    Result result;
+    // Both operands were checked free of self-intersections above, so the corefinement need
+    // not look again.
+    const std::array<bool, 4> manifold =
+        PMP::corefine_and_compute_boolean_operations(first.mesh, second.mesh, wanted);
+    for (int slot = 0; slot < 4; ++slot) {
+      if (wanted[slot] && !manifold[slot]) return Failure("The result would not be a manifold surface.");
+      // The new corners are exact until they are rounded to doubles; corners that lay a
+      // rounding error apart then coincide, and the slivers between them go.
+      if (wanted[slot]) PMP::remove_degenerate_faces(outputs[slot]);
+    }
+    switch (operation) {
+      case kUnion: result.mesh = ToPolyData(outputs[kUnionSlot]); break;
+      case kIntersection: result.mesh = ToPolyData(outputs[kIntersectionSlot]); break;
+      case kDifference: result.mesh = ToPolyData(outputs[kFirstMinusSecond]); break;
+      case kReverseDifference: result.mesh = ToPolyData(outputs[kSecondMinusFirst]); break;
+      case kSymmetricDifference:
+        outputs[kFirstMinusSecond].collect_garbage();
+        outputs[kSecondMinusFirst].collect_garbage();
+        outputs[kFirstMinusSecond].join(outputs[kSecondMinusFirst]);
+        result.mesh = ToPolyData(outputs[kFirstMinusSecond]);
+        break;
+      default:
+        result.mesh = ToPolyData(outputs[kFirstMinusSecond]);
+        result.second = ToPolyData(outputs[kIntersectionSlot]);
+        break;
+    }
     result.ok = true;
-    result.mesh = ToPolyData(out);
     return result;
   } catch (const PMP::Corefinement::Self_intersection_exception&) {
     return Failure("The meshes intersect themselves where they meet.");

@@ -1,6 +1,7 @@
 #pragma once
-// TMeshBoolean: the boolean operations of two closed triangle meshes (union, intersection,
-// difference) and the check of a mesh as an operand, on plain vtkPolyData in and out.
+// TMeshBoolean: the boolean operations of two closed triangle meshes (union, intersection, both
+// differences, the symmetric difference, or the split of the first operand by the second) and
+// the check of a mesh as an operand, on plain vtkPolyData in and out.
 //
 // Method: the operands are read as polygon soups (polygons and triangle strips, triangulated;
 // vertices and lines are ignored), duplicate points are merged, degenerate and repeated faces
@@ -26,7 +27,7 @@
 // Threads: the functions keep no state; separate calls may run on separate threads as long as
 // no other thread changes their input meshes meanwhile.
 //
-// @sa TPolyObjectVTK::BinaryOperation, RunCarveBoolean
+// @sa RunCarveBoolean, xCarveProgress
 
 #include <vtkSmartPointer.h>
 
@@ -36,13 +37,24 @@ class vtkPolyData;
 
 class TMeshBoolean {
  public:
-  // The operation codes callers store and pass on.
-  enum Operation : int { kUnion = 0, kIntersection = 1, kDifference = 2 };
+  // The operation codes callers store and pass on.  kSymmetricDifference gives both
+  // differences as one mesh (two closed parts that touch along the intersection curves);
+  // kAll gives a minus b in mesh and the common part in second: the two pieces b cuts a into.
+  enum Operation : int {
+    kUnion = 0,
+    kIntersection = 1,
+    kDifference = 2,
+    kReverseDifference = 3,
+    kSymmetricDifference = 4,
+    kAll = 5
+  };
 
   struct Result {
     bool ok = false;
-    std::string message;                // why it failed; empty on success
-    vtkSmartPointer<vtkPolyData> mesh;  // the result (possibly empty); null on failure
+    std::string message;                  // why it failed; empty on success
+    vtkSmartPointer<vtkPolyData> mesh;    // the result (possibly empty); null on failure
+    vtkSmartPointer<vtkPolyData> second;  // kAll only: a and b in common
+    vtkSmartPointer<vtkPolyData> edges;   // with withEdges: the curves where a and b cross, as lines
   };
 
   // What a mesh is as a boolean operand (after the same clean-up the operations do).
@@ -56,8 +68,9 @@ class TMeshBoolean {
   };
 
   // a op b; kDifference is a minus b.  Null or empty operands, an unknown operation code and
-  // operands that are not valid (see SurfaceInfo) fail.
-  static Result Compute(vtkPolyData* a, vtkPolyData* b, int operation);
+  // operands that are not valid (see SurfaceInfo) fail.  withEdges also gives the crossing
+  // curves of the two surfaces (CGAL's surface intersection on the cleaned operands).
+  static Result Compute(vtkPolyData* a, vtkPolyData* b, int operation, bool withEdges = false);
 
   static SurfaceInfo Inspect(vtkPolyData* mesh);
 };

@@ -1,0 +1,109 @@
+// The mesh boolean as the program runs it, against CGAL's corefinement alone.
+//
+// BM_CarveDifference: RunCarveBoolean (a minus b, on the calling thread) of two overlapping
+// spheres of about 100,000 triangles each: the operands read from vtkPolyData, cleaned and
+// checked (closed, free of self-intersections), corefined, and the result written back as
+// vtkPolyData.  Reference: CGAL's corefine_and_compute_difference on the same two meshes already
+// in CGAL surface meshes (their conversion is left out of its time), which is the whole work of
+// the boolean without the checks and conversions.
+// Counter `ratio` is ours / reference of the median times; `triangles` is the result's size.
+
+#include <benchmark/benchmark.h>
+
+#include <vtkCellArray.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+#include <vtkSphereSource.h>
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <array>
+#include <vector>
+
+#include "BenchTiming.h"
+#include "BooleanResult.h"
+#include "RunCarveBoolean.h"
+
+namespace {
+
+using benchtiming::Clock;
+using benchtiming::Seconds;
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Mesh = CGAL::Surface_mesh<Kernel::Point_3>;
+
+vtkSmartPointer<vtkPolyData> Sphere(double radius, double x, double y, double z) {
+  // theta x (phi - 2) x 2 + 2 theta triangles: 250 x 202 gives 100,500.
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetThetaResolution(benchtiming::Sized(250, 24));
+  sphere->SetPhiResolution(benchtiming::Sized(202, 20));
+  sphere->SetRadius(radius);
+  sphere->SetCenter(x, y, z);
+  sphere->SetOutputPointsPrecision(vtkAlgorithm::DOUBLE_PRECISION);
+  sphere->Update();
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->DeepCopy(sphere->GetOutput());
+  return mesh;
+}
+
+Mesh ToCgal(vtkPolyData* mesh) {
+  std::vector<Kernel::Point_3> points;
+  std::vector<std::array<std::size_t, 3>> faces;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    points.emplace_back(p[0], p[1], p[2]);
+  }
+  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
+    const vtkIdType* ids = nullptr;
+    vtkIdType n = 0;
+    mesh->GetCellPoints(c, n, ids);
+    if (n == 3)
+      faces.push_back({static_cast<std::size_t>(ids[0]), static_cast<std::size_t>(ids[1]),
+                       static_cast<std::size_t>(ids[2])});
+  }
+  Mesh out;
+  CGAL::Polygon_mesh_processing::polygon_soup_to_polygon_mesh(points, faces, out);
+  return out;
+}
+
+void BM_CarveDifference(benchmark::State& state) {
+  vtkSmartPointer<vtkPolyData> a = Sphere(10, 0, 0, 0), b = Sphere(8, 6, 1.1, 0.7);
+  const Mesh cgalA = ToCgal(a), cgalB = ToCgal(b);
+  std::vector<double> ours, reference;
+  double triangles = 0;
+  benchtiming::RunAlternating(
+      state,
+      [&] {
+        auto result = vtkSmartPointer<vtkPolyData>::New();
+        const auto start = Clock::now();
+        const BooleanResult outcome =
+            RunCarveBoolean(a, b, result, nullptr, 2, false, "", false, false, nullptr, true);
+        const double seconds = Seconds(start, Clock::now());
+        if (!outcome.ok) state.SkipWithError(outcome.message.c_str());
+        triangles = static_cast<double>(result->GetNumberOfPolys());
+        return seconds;
+      },
+      [&] {
+        Mesh first = cgalA, second = cgalB, out;
+        const auto start = Clock::now();
+        const bool ok = CGAL::Polygon_mesh_processing::corefine_and_compute_difference(first, second, out);
+        const double seconds = Seconds(start, Clock::now());
+        if (!ok) state.SkipWithError("the reference difference failed");
+        return seconds;
+      },
+      ours, reference);
+  benchtiming::ReportRatio(state, ours, reference);
+  state.counters["triangles"] = triangles;
+}
+
+}  // namespace
+
+BENCHMARK(BM_CarveDifference)
+    ->UseManualTime()
+    ->Iterations(benchtiming::Iterations(5))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

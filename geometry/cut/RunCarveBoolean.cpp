@@ -1,0 +1,34 @@
+#include "RunCarveBoolean.h"
+
+#include "xCarveProgress.h"
+#include "xMeshFilterRunner.h"
+
+#include <exception>
+#include <memory>
+
+BooleanResult RunCarveBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result,
+                              vtkPolyData* edges, int operation, bool inDialog,
+                              const std::string& title, bool option1, bool option2,
+                              vtkPolyData* secondResult, bool option3) {
+  std::string message;
+  auto job = std::make_unique<xCarveProgress>(a, b, result, secondResult, edges, operation,
+                                              option1, option2, option3);
+  job->onError = [&message](const std::string& text) { message = text; };
+  try {
+    if (inDialog) {
+      RunMeshJob([&job] { job->Execute(); }, true, title);
+    } else {
+      job->Execute();
+    }
+  } catch (const std::exception& error) {
+    // A runner that failed to start the job (the job itself never throws).
+    message = std::string("xCarveProgress::") + error.what();
+  } catch (...) {
+    message = "Unknown exception occurred";
+  }
+  job.reset();
+  BooleanResult outcome;
+  outcome.ok = message.empty();
+  outcome.message = message;
+  return outcome;
+}

@@ -1,0 +1,346 @@
+// The mesh boolean (TMeshBoolean on CGAL's corefinement) and RunCarveBoolean, the job and
+// calling convention every boolean of the program goes through.  Volumes are checked against
+// the exact values and against VTK's own volume integration (vtkMassProperties), which shares no
+// code with the boolean.
+
+#include "BooleanResult.h"
+#include "RunCarveBoolean.h"
+#include "TMeshBoolean.h"
+#include "xMeshFilterRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkAppendPolyData.h>
+#include <vtkCellArray.h>
+#include <vtkCleanPolyData.h>
+#include <vtkCubeSource.h>
+#include <vtkMassProperties.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkReverseSense.h>
+#include <vtkSphereSource.h>
+#include <vtkTriangleFilter.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+// An axis-aligned box of the three edge lengths around the centre; quads unless triangulated.
+vtkSmartPointer<vtkPolyData> Box(double cx, double cy, double cz, double ex, double ey, double ez,
+                                 bool triangulate = true) {
+  vtkNew<vtkCubeSource> cube;
+  cube->SetCenter(cx, cy, cz);
+  cube->SetXLength(ex);
+  cube->SetYLength(ey);
+  cube->SetZLength(ez);
+  // The source repeats each corner per face; merged, the faces share their edges.
+  vtkNew<vtkCleanPolyData> merge;
+  merge->SetInputConnection(cube->GetOutputPort());
+  merge->PointMergingOn();
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(merge->GetOutputPort());
+  vtkAlgorithm* last = triangulate ? static_cast<vtkAlgorithm*>(triangles) : merge;
+  last->Update();
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->DeepCopy(vtkPolyData::SafeDownCast(last->GetOutputDataObject(0)));
+  return mesh;
+}
+
+vtkSmartPointer<vtkPolyData> Cube(double edge, double cx = 0, double cy = 0, double cz = 0) {
+  return Box(cx, cy, cz, edge, edge, edge);
+}
+
+vtkSmartPointer<vtkPolyData> Sphere(double radius, double cx, double cy, double cz, int resolution) {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(radius);
+  sphere->SetCenter(cx, cy, cz);
+  sphere->SetThetaResolution(resolution);
+  sphere->SetPhiResolution(resolution);
+  sphere->Update();
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->DeepCopy(sphere->GetOutput());
+  return mesh;
+}
+
+// The meshes as one mesh, points of equal position merged.
+vtkSmartPointer<vtkPolyData> Joined(vtkPolyData* a, vtkPolyData* b) {
+  vtkNew<vtkAppendPolyData> append;
+  append->AddInputData(a);
+  append->AddInputData(b);
+  vtkNew<vtkCleanPolyData> clean;
+  clean->SetInputConnection(append->GetOutputPort());
+  clean->PointMergingOn();
+  clean->Update();
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->DeepCopy(clean->GetOutput());
+  return mesh;
+}
+
+// The mesh without its last `drop` polygons (an open surface).
+vtkSmartPointer<vtkPolyData> WithoutLastFaces(vtkPolyData* mesh, vtkIdType drop) {
+  auto open = vtkSmartPointer<vtkPolyData>::New();
+  open->SetPoints(mesh->GetPoints());
+  vtkNew<vtkCellArray> polys;
+  vtkNew<vtkIdList> ids;
+  const vtkIdType keep = mesh->GetNumberOfPolys() - drop;
+  for (vtkIdType c = 0; c < keep; ++c) {
+    mesh->GetCellPoints(c, ids);
+    polys->InsertNextCell(ids);
+  }
+  open->SetPolys(polys);
+  return open;
+}
+
+// VTK's volume integration of a closed triangle mesh (orientation-independent magnitude).
+double VtkVolume(vtkPolyData* mesh) {
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(mesh);
+  mass->Update();
+  return mass->GetVolume();
+}
+
+}  // namespace
+
+// ---- TMeshBoolean ---------------------------------------------------------------------------------
+
+TEST(TMeshBoolean, OperationsOnOverlappingAndTouchingBoxesGiveExactClosedVolumes) {
+  struct Case {
+    const char* name;
+    vtkSmartPointer<vtkPolyData> a, b;
+    int operation;
+    double volume;
+  };
+  const std::vector<Case> cases = {
+      // Unit cubes overlapping in an eighth of each.
+      {"union", Box(0, 0, 0, 1, 1, 1, false), Cube(1, 0.5, 0.5, 0.5), TMeshBoolean::kUnion, 1.875},
+      {"intersection", Cube(1), Cube(1, 0.5, 0.5, 0.5), TMeshBoolean::kIntersection, 0.125},
+      {"difference", Cube(1), Cube(1, 0.5, 0.5, 0.5), TMeshBoolean::kDifference, 0.875},
+      // A slab through the whole box: the box falls into two pieces.
+      {"split in two", Box(0, 0, 0, 4, 2, 2), Box(0, 0, 0, 1, 3, 3), TMeshBoolean::kDifference, 12.0},
+      // Boxes sharing a face: coplanar faces are handled exactly.
+      {"touching union", Cube(1), Cube(1, 1, 0, 0), TMeshBoolean::kUnion, 2.0},
+      {"touching difference", Cube(1), Cube(1, 1, 0, 0), TMeshBoolean::kDifference, 1.0},
+      {"flush cut", Box(0, 0, 0, 2, 2, 2), Box(0.5, 0, 0, 1, 2, 2), TMeshBoolean::kDifference, 4.0},
+      {"disjoint difference", Cube(1), Cube(1, 5, 5, 5), TMeshBoolean::kDifference, 1.0},
+      {"hole through", Box(0, 0, 0, 3, 3, 1), Box(0, 0, 0, 1, 1, 2), TMeshBoolean::kDifference, 8.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const vtkIdType pointsBefore = c.a->GetNumberOfPoints();
+    const TMeshBoolean::Result result = TMeshBoolean::Compute(c.a, c.b, c.operation);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(result.message.empty());
+    ASSERT_TRUE(result.mesh);
+    EXPECT_EQ(c.a->GetNumberOfPoints(), pointsBefore);  // the input is not touched
+    const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(result.mesh);
+    EXPECT_TRUE(info.closed);
+    EXPECT_FALSE(info.selfIntersecting);
+    EXPECT_TRUE(info.boundsVolume) << info.message;
+    EXPECT_NEAR(info.volume, c.volume, 1e-9);
+    EXPECT_NEAR(VtkVolume(result.mesh), c.volume, 1e-9);
+  }
+}
+
+TEST(TMeshBoolean, CurvedOperandsSatisfyInclusionExclusionInVtkVolumes) {
+  // Placed so that no corner lies on the other's faces.
+  const auto a = Sphere(1.0, 0, 0, 0, 48);
+  const auto b = Sphere(0.7, 0.63, 0.11, 0.07, 40);
+  const auto c = Box(0.31, 0.27, 0.23, 1.3, 1.1, 0.9);
+  for (vtkPolyData* other : {b.Get(), c.Get()}) {
+    const auto united = TMeshBoolean::Compute(a, other, TMeshBoolean::kUnion);
+    const auto common = TMeshBoolean::Compute(a, other, TMeshBoolean::kIntersection);
+    const auto rest = TMeshBoolean::Compute(a, other, TMeshBoolean::kDifference);
+    ASSERT_TRUE(united.ok && common.ok && rest.ok);
+    const double va = VtkVolume(a), vb = VtkVolume(other);
+    const double vu = VtkVolume(united.mesh), vi = VtkVolume(common.mesh), vd = VtkVolume(rest.mesh);
+    EXPECT_GT(vi, 0.05);
+    EXPECT_NEAR(vu + vi, va + vb, 1e-6);
+    EXPECT_NEAR(vd + vi, va, 1e-6);
+    for (const auto* r : {&united, &common, &rest}) {
+      const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(r->mesh);
+      EXPECT_TRUE(info.closed);
+      EXPECT_NEAR(info.volume, VtkVolume(r->mesh), 1e-9);
+    }
+  }
+}
+
+TEST(TMeshBoolean, InvalidOperandsFailWithTheirReasonAndNoMesh) {
+  const auto cube = Cube(1);
+  const auto open = WithoutLastFaces(cube, 2);
+  const auto crossing = Joined(Cube(1), Cube(1, 0.3, 0.3, 0.3));  // one mesh through itself
+  auto nonFinite = Cube(1);
+  nonFinite->GetPoints()->SetPoint(0, std::numeric_limits<double>::quiet_NaN(), 0, 0);
+  auto flat = vtkSmartPointer<vtkPolyData>::New();  // two triangles back to back: no volume
+  {
+    vtkNew<vtkPoints> points;
+    points->InsertNextPoint(0, 0, 0);
+    points->InsertNextPoint(1, 0, 0);
+    points->InsertNextPoint(0, 1, 0);
+    points->InsertNextPoint(1, 1, 0);
+    vtkNew<vtkCellArray> polys;
+    const vtkIdType t1[3] = {0, 1, 2}, t2[3] = {2, 1, 0};
+    polys->InsertNextCell(3, t1);
+    polys->InsertNextCell(3, t2);
+    flat->SetPoints(points);
+    flat->SetPolys(polys);
+  }
+  const auto empty = vtkSmartPointer<vtkPolyData>::New();
+
+  struct Case {
+    const char* name;
+    vtkPolyData* a;
+    vtkPolyData* b;
+    int operation;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"open first", open, cube, TMeshBoolean::kDifference, "The first mesh is not closed."},
+      {"open second", cube, open, TMeshBoolean::kUnion, "The second mesh is not closed."},
+      {"self-intersecting", crossing, cube, TMeshBoolean::kDifference, "The first mesh intersects itself."},
+      {"not finite", cube, nonFinite, TMeshBoolean::kDifference, "The second mesh has invalid coordinates."},
+      {"empty", empty, cube, TMeshBoolean::kDifference, "The first mesh is empty."},
+      {"null", cube, nullptr, TMeshBoolean::kIntersection, "The second mesh is missing."},
+      {"flat", cube, flat, TMeshBoolean::kDifference, "The second mesh is not closed."},
+      {"unknown operation", cube, cube, 7, "Unknown boolean operation 7."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TMeshBoolean::Result result = TMeshBoolean::Compute(c.a, c.b, c.operation);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, c.message);
+    EXPECT_FALSE(result.mesh);
+  }
+}
+
+TEST(TMeshBoolean, InspectReportsClosednessSelfIntersectionAndOutwardVolume) {
+  // Inward-facing faces still enclose the same volume.
+  vtkNew<vtkReverseSense> reverse;
+  reverse->SetInputData(Cube(2));
+  reverse->Update();
+  const TMeshBoolean::SurfaceInfo inverted = TMeshBoolean::Inspect(reverse->GetOutput());
+  EXPECT_TRUE(inverted.boundsVolume);
+  EXPECT_NEAR(inverted.volume, 8.0, 1e-12);
+  EXPECT_EQ(inverted.faces, 12);
+  EXPECT_TRUE(inverted.message.empty());
+
+  const TMeshBoolean::SurfaceInfo quads = TMeshBoolean::Inspect(Box(0, 0, 0, 1, 2, 3, false));
+  EXPECT_EQ(quads.faces, 12);  // the quads are triangulated
+  EXPECT_NEAR(quads.volume, 6.0, 1e-12);
+
+  const TMeshBoolean::SurfaceInfo crossing = TMeshBoolean::Inspect(Joined(Cube(1), Cube(1, 0.3, 0.3, 0.3)));
+  EXPECT_TRUE(crossing.closed);
+  EXPECT_TRUE(crossing.selfIntersecting);
+  EXPECT_FALSE(crossing.boundsVolume);
+  EXPECT_EQ(crossing.volume, 0.0);
+  EXPECT_EQ(crossing.message, "The mesh intersects itself.");
+
+  // A hollow cube whose inner wall faces outwards like the outer one: turned to enclose the
+  // shell between them.
+  const TMeshBoolean::SurfaceInfo hollow = TMeshBoolean::Inspect(Joined(Cube(3), Cube(1)));
+  EXPECT_TRUE(hollow.boundsVolume);
+  EXPECT_NEAR(hollow.volume, 26.0, 1e-12);
+
+  const TMeshBoolean::SurfaceInfo open = TMeshBoolean::Inspect(WithoutLastFaces(Cube(1), 1));
+  EXPECT_FALSE(open.closed);
+  EXPECT_FALSE(open.selfIntersecting);
+  EXPECT_EQ(open.message, "The mesh is not closed.");
+}
+
+// ---- the remaining operation codes ----------------------------------------------------------------
+
+TEST(TMeshBoolean, ReverseSymmetricAndSplitOperationsGiveTheirVolumes) {
+  // Two unit cubes overlapping in a 0.5 x 1 x 1 slab: each difference is 0.5.
+  vtkSmartPointer<vtkPolyData> a = Cube(1), b = Cube(1, 0.5, 0, 0);
+  const auto reverse = TMeshBoolean::Compute(a, Cube(2, 0.5, 0, 0), TMeshBoolean::kReverseDifference);
+  ASSERT_TRUE(reverse.ok) << reverse.message;
+  EXPECT_NEAR(VtkVolume(reverse.mesh), 7.0, 1e-9);
+
+  const auto symmetric = TMeshBoolean::Compute(a, b, TMeshBoolean::kSymmetricDifference);
+  ASSERT_TRUE(symmetric.ok) << symmetric.message;
+  EXPECT_NEAR(VtkVolume(symmetric.mesh), 1.0, 1e-9);
+
+  const auto split = TMeshBoolean::Compute(a, b, TMeshBoolean::kAll);
+  ASSERT_TRUE(split.ok) << split.message;
+  ASSERT_TRUE(split.second);
+  EXPECT_NEAR(VtkVolume(split.mesh), 0.5, 1e-9);
+  EXPECT_NEAR(VtkVolume(split.second), 0.5, 1e-9);
+  EXPECT_FALSE(TMeshBoolean::Compute(a, b, 6).ok);
+  EXPECT_FALSE(TMeshBoolean::Compute(a, b, -1).ok);
+}
+
+TEST(TMeshBoolean, EdgesAreTheCrossingCurveOfTheSurfaces) {
+  // A sphere of radius 0.6 at x = 0.9 through the cube's face x = 0.5: the crossing is one
+  // circle of radius sqrt(0.6^2 - 0.4^2) in that plane.
+  const auto result =
+      TMeshBoolean::Compute(Cube(1), Sphere(0.6, 0.9, 0, 0, 48), TMeshBoolean::kDifference, true);
+  ASSERT_TRUE(result.ok) << result.message;
+  ASSERT_TRUE(result.edges);
+  ASSERT_GT(result.edges->GetNumberOfLines(), 0);
+  for (vtkIdType i = 0; i < result.edges->GetNumberOfPoints(); ++i) {
+    double p[3];
+    result.edges->GetPoint(i, p);
+    EXPECT_NEAR(p[0], 0.5, 1e-9);
+    EXPECT_NEAR(std::hypot(p[1], p[2]), std::sqrt(0.2), 0.01);
+  }
+}
+
+// ---- RunCarveBoolean ------------------------------------------------------------------------------
+
+TEST(RunCarveBoolean, SuccessFillsTheResultsAndGivesNoMessage) {
+  auto result = vtkSmartPointer<vtkPolyData>::New();
+  auto second = vtkSmartPointer<vtkPolyData>::New();
+  auto edges = vtkSmartPointer<vtkPolyData>::New();
+  const BooleanResult outcome = RunCarveBoolean(Cube(1), Sphere(0.6, 0.9, 0, 0, 24), result, edges,
+                                                5, false, "unused", false, false, second, true);
+  EXPECT_TRUE(outcome.ok);
+  EXPECT_TRUE(outcome.message.empty());
+  // The two pieces the sphere cuts the cube into.
+  EXPECT_GT(VtkVolume(second), 0.01);
+  EXPECT_NEAR(VtkVolume(result) + VtkVolume(second), 1.0, 1e-9);
+  EXPECT_GT(edges->GetNumberOfLines(), 0);
+}
+
+TEST(RunCarveBoolean, FailureReportsTheJobsTextAndLeavesACopyOfTheFirstOperand) {
+  vtkSmartPointer<vtkPolyData> a = Cube(2);
+  auto result = vtkSmartPointer<vtkPolyData>::New();
+  const BooleanResult open = RunCarveBoolean(a, WithoutLastFaces(Cube(1), 1), result, nullptr, 2,
+                                             false, "", false, false, nullptr, true);
+  EXPECT_FALSE(open.ok);
+  EXPECT_EQ(open.message, "xCarveProgress::The second mesh is not closed.");
+  EXPECT_EQ(result->GetNumberOfPoints(), a->GetNumberOfPoints());
+  EXPECT_EQ(result->GetNumberOfPolys(), a->GetNumberOfPolys());
+  EXPECT_NEAR(VtkVolume(result), 8.0, 1e-9);
+
+  const BooleanResult crossing = RunCarveBoolean(Joined(Cube(1), Cube(1, 0.3, 0.3, 0.3)), a, result,
+                                                 nullptr, 0, false, "", false, false, nullptr, true);
+  EXPECT_FALSE(crossing.ok);
+  EXPECT_EQ(crossing.message, "xCarveProgress::The first mesh intersects itself.");
+
+  const BooleanResult noResult =
+      RunCarveBoolean(a, Cube(1), nullptr, nullptr, 2, false, "", false, false, nullptr, true);
+  EXPECT_FALSE(noResult.ok);
+  EXPECT_FALSE(noResult.message.empty());
+}
+
+TEST(RunCarveBoolean, TheDialogRunnerRunsTheJobWithTheTitleOnlyWhenAsked) {
+  std::vector<std::string> titles;
+  SetMeshJobRunner([&titles](const std::function<void()>& task, const std::string& title) {
+    titles.push_back(title);
+    task();
+  });
+  auto result = vtkSmartPointer<vtkPolyData>::New();
+  const BooleanResult shown = RunCarveBoolean(Cube(1), Cube(1, 0.5, 0, 0), result, nullptr, 2, true,
+                                              "Sleeve Extrusion", false, false, nullptr, true);
+  const double shownVolume = VtkVolume(result);
+  const BooleanResult direct = RunCarveBoolean(Cube(1), Cube(1, 0.5, 0, 0), result, nullptr, 0,
+                                               false, "Not shown", false, false, nullptr, true);
+  SetMeshJobRunner({});
+  EXPECT_TRUE(shown.ok);
+  EXPECT_TRUE(direct.ok);
+  EXPECT_NEAR(shownVolume, 0.5, 1e-9);
+  EXPECT_NEAR(VtkVolume(result), 1.5, 1e-9);
+  EXPECT_EQ(titles, std::vector<std::string>{"Sleeve Extrusion"});
+}

@@ -1,0 +1,174 @@
+// RunCarveBoolean's differences judged by CGAL's own corefinement called directly on the same
+// meshes (the volumes must agree), and the intersection curves by CGAL's surface intersection.
+
+#include "BooleanResult.h"
+#include "RunCarveBoolean.h"
+#include "xMeshSections.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkCellArray.h>
+#include <vtkCleanPolyData.h>
+#include <vtkCubeSource.h>
+#include <vtkIdList.h>
+#include <vtkMassProperties.h>
+#include <vtkMath.h>
+#include <vtkPolyData.h>
+#include <vtkSphereSource.h>
+#include <vtkTriangleFilter.h>
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Polygon_mesh_processing/intersection.h>
+#include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Polygon_mesh_processing/orientation.h>
+#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+using CgalKernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using CgalMesh = CGAL::Surface_mesh<CgalKernel::Point_3>;
+
+vtkSmartPointer<vtkPolyData> Triangulated(vtkAlgorithm* source) {
+  vtkNew<vtkCleanPolyData> clean;
+  clean->SetInputConnection(source->GetOutputPort());
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(clean->GetOutputPort());
+  triangles->Update();
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->DeepCopy(triangles->GetOutput());
+  return mesh;
+}
+
+vtkSmartPointer<vtkPolyData> PeerCube(double edge, double x) {
+  vtkNew<vtkCubeSource> cube;
+  cube->SetXLength(edge);
+  cube->SetYLength(edge);
+  cube->SetZLength(edge);
+  cube->SetCenter(x, 0, 0);
+  return Triangulated(cube);
+}
+
+vtkSmartPointer<vtkPolyData> PeerSphere(double radius, double x, int resolution) {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(radius);
+  sphere->SetCenter(x, 0.1, 0.05);
+  sphere->SetThetaResolution(resolution);
+  sphere->SetPhiResolution(resolution);
+  return Triangulated(sphere);
+}
+
+CgalMesh ToCgal(vtkPolyData* mesh) {
+  std::vector<CgalKernel::Point_3> points;
+  std::vector<std::array<std::size_t, 3>> faces;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    points.emplace_back(p[0], p[1], p[2]);
+  }
+  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
+    const vtkIdType* ids = nullptr;
+    vtkIdType n = 0;
+    mesh->GetCellPoints(c, n, ids);
+    if (n == 3)
+      faces.push_back({static_cast<std::size_t>(ids[0]), static_cast<std::size_t>(ids[1]),
+                       static_cast<std::size_t>(ids[2])});
+  }
+  CgalMesh out;
+  CGAL::Polygon_mesh_processing::polygon_soup_to_polygon_mesh(points, faces, out);
+  CGAL::Polygon_mesh_processing::orient_to_bound_a_volume(out);
+  return out;
+}
+
+double VtkVolumeOf(vtkPolyData* mesh) {
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(mesh);
+  mass->Update();
+  return mass->GetVolume();
+}
+
+}  // namespace
+
+TEST(RunCarveBooleanPeer, DifferencesHaveTheVolumeOfCgalsOwnCorefinement) {
+  struct Case {
+    const char* name;
+    vtkSmartPointer<vtkPolyData> a, b;
+  };
+  const std::vector<Case> cases = {
+      {"cube minus cube", PeerCube(2, 0), PeerCube(1, 1)},
+      {"cube minus sphere", PeerCube(2, 0), PeerSphere(0.8, 0.9, 40)},
+      {"sphere minus cube", PeerSphere(1, 0, 48), PeerCube(1, 0.7)},
+      {"sphere minus sphere", PeerSphere(1, 0, 48), PeerSphere(0.7, 0.8, 36)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto result = vtkSmartPointer<vtkPolyData>::New();
+    const BooleanResult ours =
+        RunCarveBoolean(c.a, c.b, result, nullptr, 2, false, "", false, false, nullptr, true);
+    ASSERT_TRUE(ours.ok) << ours.message;
+
+    CgalMesh a = ToCgal(c.a), b = ToCgal(c.b), difference;
+    ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_difference(a, b, difference));
+    const double peer = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(difference));
+    EXPECT_GT(peer, 0.1);
+    EXPECT_NEAR(VtkVolumeOf(result), peer, 1e-9 * peer);
+  }
+}
+
+// The intersection curve of two meshes judged by CGAL's surface intersection on the same
+// meshes: the same total length, and every point of ours on CGAL's polylines.
+TEST(ComputeIntersectionCurvePeer, CurvesFollowCgalsSurfaceIntersection) {
+  struct Case {
+    const char* name;
+    vtkSmartPointer<vtkPolyData> a, b;
+  };
+  const std::vector<Case> cases = {
+      {"sphere and sphere", PeerSphere(1, 0, 40), PeerSphere(0.8, 0.9, 32)},
+      {"cube and sphere", PeerCube(2, 0), PeerSphere(0.8, 0.9, 40)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vtkNew<vtkPolyData> ours;
+    ComputeIntersectionCurve(c.a, c.b, ours);
+    ASSERT_GT(ours->GetNumberOfLines(), 0);
+    double oursLength = 0;
+    vtkNew<vtkIdList> ids;
+    for (ours->GetLines()->InitTraversal(); ours->GetLines()->GetNextCell(ids);) {
+      for (vtkIdType k = 1; k < ids->GetNumberOfIds(); ++k) {
+        double p[3], q[3];
+        ours->GetPoint(ids->GetId(k - 1), p);
+        ours->GetPoint(ids->GetId(k), q);
+        oursLength += std::sqrt(vtkMath::Distance2BetweenPoints(p, q));
+      }
+    }
+
+    CgalMesh a = ToCgal(c.a), b = ToCgal(c.b);
+    std::vector<std::vector<CgalKernel::Point_3>> curves;
+    CGAL::Polygon_mesh_processing::surface_intersection(a, b, std::back_inserter(curves));
+    ASSERT_FALSE(curves.empty());
+    double peerLength = 0;
+    std::vector<CgalKernel::Segment_3> segments;
+    for (const auto& curve : curves)
+      for (std::size_t k = 1; k < curve.size(); ++k) {
+        segments.emplace_back(curve[k - 1], curve[k]);
+        peerLength += std::sqrt(CGAL::to_double(segments.back().squared_length()));
+      }
+    EXPECT_NEAR(oursLength, peerLength, 1e-6 * peerLength);
+    for (vtkIdType i = 0; i < ours->GetNumberOfPoints(); ++i) {
+      double p[3];
+      ours->GetPoint(i, p);
+      const CgalKernel::Point_3 point(p[0], p[1], p[2]);
+      double best = 1e300;
+      for (const auto& segment : segments)
+        best = std::min(best, CGAL::to_double(CGAL::squared_distance(point, segment)));
+      EXPECT_LT(std::sqrt(best), 1e-6);
+    }
+  }
+}

@@ -1,0 +1,5 @@
+#include "vtkCutter2.h"
+
+#include <vtkObjectFactory.h>
+
+vtkStandardNewMacro(vtkCutter2);
