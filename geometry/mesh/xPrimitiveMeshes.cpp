@@ -3,8 +3,8 @@
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
 #include "xProfileBands.h"
+#include "xTriangleList.h"
 
-#include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
 #include <vtkConeSource.h>
 #include <vtkCubeSource.h>
@@ -21,7 +21,6 @@
 #include <vtkTransform.h>
 #include <vtkTriangleFilter.h>
 #include <vtkTubeFilter.h>
-#include <vtkTypeInt64Array.h>
 
 #include <algorithm>
 #include <array>
@@ -32,34 +31,11 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * vtkMath::Pi();
 
-using Triangle = std::array<vtkIdType, 3>;
-
 vtkSmartPointer<vtkPoints> FloatPoints(vtkIdType count) {
   auto points = vtkSmartPointer<vtkPoints>::New();
   points->SetDataTypeToFloat();
   points->SetNumberOfPoints(count);
   return points;
-}
-
-// Replaces the mesh's points and cells with the hand-built triangles.
-void SetTriangles(vtkPolyData* mesh, vtkPoints* points, const std::vector<Triangle>& triangles) {
-  auto connectivity = vtkSmartPointer<vtkTypeInt64Array>::New();
-  connectivity->SetNumberOfValues(static_cast<vtkIdType>(3 * triangles.size()));
-  vtkTypeInt64* out = connectivity->GetPointer(0);
-  for (const Triangle& t : triangles) {
-    *out++ = t[0];
-    *out++ = t[1];
-    *out++ = t[2];
-  }
-  vtkNew<vtkCellArray> polys;
-  polys->SetData(3, connectivity);
-  ResetMesh(mesh);
-  mesh->SetVerts(nullptr);
-  mesh->SetLines(nullptr);
-  mesh->SetStrips(nullptr);
-  mesh->SetPoints(points);
-  mesh->SetPolys(polys);
-  mesh->Modified();
 }
 
 void Translate(vtkPolyData* mesh, const float centre[3]) {
@@ -87,11 +63,11 @@ void MakeEllipseFan(vtkPolyData* mesh, const float c[3], float rx, float ry, int
     const float a = static_cast<float>(k * kTwoPi / n);
     points->SetPoint(k + 1, c[0] + rx * std::cos(a), c[1] + ry * std::sin(a), c[2]);
   }
-  std::vector<Triangle> triangles;
+  TriangleList triangles;
   triangles.reserve(static_cast<size_t>(n));
   triangles.push_back({1, n, 0});
   for (int k = 1; k < n; ++k) triangles.push_back({k + 1, k, 0});
-  SetTriangles(mesh, points, triangles);
+  SetPointsAndTriangles(mesh, points, triangles);
 }
 
 }  // namespace
@@ -182,7 +158,7 @@ void MakeCylinderMesh(vtkPolyData* mesh, const float centre[3], float radius, fl
     points->SetPoint(2 * k + 1, x, y, centre[2] - h2);
     points->SetPoint(2 * k + 2, x, y, centre[2] + h2);
   }
-  std::vector<Triangle> triangles;
+  TriangleList triangles;
   triangles.reserve(static_cast<size_t>(4 * n));
   for (int k = 0; k < n; ++k) {
     const int p = k == 0 ? n - 1 : k - 1;
@@ -191,7 +167,7 @@ void MakeCylinderMesh(vtkPolyData* mesh, const float centre[3], float radius, fl
     triangles.push_back({2 * p + 2, 2 * k + 1, 2 * k + 2});
     triangles.push_back({2 * n + 1, 2 * p + 2, 2 * k + 2});
   }
-  SetTriangles(mesh, points, triangles);
+  SetPointsAndTriangles(mesh, points, triangles);
 }
 
 void MakeRoundedCylinderMesh(vtkPolyData* mesh, const float centre[3], float radius,
@@ -244,7 +220,7 @@ void MakeTubeRingMesh(vtkPolyData* mesh, const float centre[3], float outerRadiu
     points->SetPoint(4 * k + 2, centre[0] + outerRadius * c, centre[1] + outerRadius * s, top);
     points->SetPoint(4 * k + 3, centre[0] + outerRadius * c, centre[1] + outerRadius * s, bottom);
   }
-  std::vector<Triangle> triangles;
+  TriangleList triangles;
   triangles.reserve(static_cast<size_t>(8 * n));
   for (int k = 0; k < n; ++k) {
     const int b = 4 * (k == 0 ? n - 1 : k - 1);
@@ -259,7 +235,7 @@ void MakeTubeRingMesh(vtkPolyData* mesh, const float centre[3], float outerRadiu
     triangles.push_back({q, q + 3, b + 3});
     triangles.push_back({b, q, b + 3});
   }
-  SetTriangles(mesh, points, triangles);
+  SetPointsAndTriangles(mesh, points, triangles);
 }
 
 void MakeDashedRingMesh(vtkPolyData* mesh, float radius, float tubeDiameter, float dashFraction,

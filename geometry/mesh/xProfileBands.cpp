@@ -1,18 +1,15 @@
 #include "xProfileBands.h"
 
-#include "xMeshAccess.h"
 #include "xMeshCleaning.h"
+#include "xTriangleList.h"
 
-#include <vtkCellArray.h>
 #include <vtkCleanPolyData.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkRotationalExtrusionFilter.h>
 #include <vtkSMPTools.h>
-#include <vtkSmartPointer.h>
 #include <vtkTriangleFilter.h>
-#include <vtkTypeInt64Array.h>
 
 #include <algorithm>
 #include <array>
@@ -21,7 +18,7 @@
 
 namespace {
 
-using Triangle = std::array<vtkIdType, 3>;
+using Triangle = TriangleList::value_type;
 
 std::array<float, 3> PointOf(vtkPoints* points, vtkIdType i) {
   double p[3];
@@ -32,31 +29,6 @@ std::array<float, 3> PointOf(vtkPoints* points, vtkIdType i) {
 float Distance2(const std::array<float, 3>& a, const std::array<float, 3>& b) {
   const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
   return dx * dx + dy * dy + dz * dz;
-}
-
-vtkSmartPointer<vtkCellArray> MakeTriangleCells(const std::vector<Triangle>& triangles) {
-  auto connectivity = vtkSmartPointer<vtkTypeInt64Array>::New();
-  connectivity->SetNumberOfValues(static_cast<vtkIdType>(3 * triangles.size()));
-  vtkTypeInt64* out = connectivity->GetPointer(0);
-  for (const Triangle& t : triangles) {
-    *out++ = t[0];
-    *out++ = t[1];
-    *out++ = t[2];
-  }
-  auto cells = vtkSmartPointer<vtkCellArray>::New();
-  cells->SetData(3, connectivity);
-  return cells;
-}
-
-void SetPointsAndTriangles(vtkPolyData* target, vtkPoints* points,
-                           const std::vector<Triangle>& triangles) {
-  ResetMesh(target);
-  target->SetVerts(nullptr);
-  target->SetLines(nullptr);
-  target->SetStrips(nullptr);
-  target->SetPoints(points);
-  target->SetPolys(MakeTriangleCells(triangles));
-  target->Modified();
 }
 
 }  // namespace
@@ -100,7 +72,7 @@ bool LoftBetweenPolylines(vtkPoints* rowA, vtkPoints* rowB, vtkPolyData* target,
   // Numbering while building: the short row 0 .. e-1, the long row e .. e+n-1.
   auto S = [](vtkIdType i) { return i; };
   auto L = [e](vtkIdType k) { return e + k; };
-  std::vector<Triangle> triangles;
+  TriangleList triangles;
   triangles.reserve(static_cast<size_t>(n + e + 2));
   vtkIdType h = 0;
   for (vtkIdType k = 1; k < n; ++k) {
@@ -158,7 +130,7 @@ void BuildRuledBand(vtkPoints* rowA, vtkPoints* rowB, vtkPolyData* target, bool 
     points->SetPoint(f * i + rows, b[0], b[1], b[2]);
   }
 
-  std::vector<Triangle> triangles;
+  TriangleList triangles;
   triangles.reserve(static_cast<size_t>(2 * n * rows));
   for (vtkIdType i = closeBand ? 0 : 1; i < n; ++i) {
     const vtkIdType p = i == 0 ? n - 1 : i - 1;
