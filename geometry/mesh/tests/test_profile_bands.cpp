@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -162,4 +163,26 @@ TEST(ProfileBands, FullSweepMergesTheSeam) {
   // A quarter turn keeps its two radial edges open.
   SweepProfileAroundAxis(profile, tube, 4, 90.0);
   EXPECT_EQ(tube->GetNumberOfPoints(), 3 * 5);
+}
+
+// Callers run several lofts at once, each on its own rows and target.
+TEST(ProfileBandsThreads, ConcurrentLoftsMatchOneAtATime) {
+  constexpr int kLofts = 8;
+  std::vector<vtkSmartPointer<vtkPoints>> a, b;
+  std::vector<vtkSmartPointer<xPolyData>> alone, together;
+  for (int i = 0; i < kLofts; ++i) {
+    a.push_back(Row(400 + 37 * i, 0, 0.5));
+    b.push_back(Row(300 + 11 * i, 1, 0.7));
+    alone.push_back(vtkSmartPointer<xPolyData>::New());
+    together.push_back(vtkSmartPointer<xPolyData>::New());
+    LoftBetweenPolylines(a[i], b[i], alone[i], true);
+  }
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kLofts; ++i) {
+    threads.emplace_back([&, i] { LoftBetweenPolylines(a[i], b[i], together[i], true); });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int i = 0; i < kLofts; ++i) {
+    EXPECT_EQ(Triangles(together[i]), Triangles(alone[i])) << i;
+  }
 }
