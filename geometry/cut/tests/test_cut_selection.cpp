@@ -49,13 +49,17 @@ TEST(CutSelection, CutKindsChooseTheInsidePiece) {
     bool capInside;  // the small cap above z = 6 is the inside piece
   };
   const Case cases[] = {
-      {"smaller region", 2, {0, 0, 0}, true},
-      {"larger region", 3, {0, 0, 0}, false},
+      {"larger maximum z", 2, {0, 0, 0}, true},
+      {"smaller minimum z", 3, {0, 0, 0}, false},
+      {"larger maximum x", 4, {0, 0, 0}, false},
+      {"smaller minimum y", 7, {0, 0, 0}, false},
       {"nearest to a point below", 1, {0, 0, -20}, false},
       {"nearest to a point above", 1, {0, 0, 20}, true},
       {"along -z", 8, {0, 0, -1}, false},
       {"along +z", 8, {0, 0, 1}, true},
-      {"own vector: out through the loop", 8, {0, 0, 0}, true},
+      {"tilted towards +z", 8, {0.5f, 0.2f, 1}, true},
+      {"own direction: out through the loop", 8, {0, 0, 0}, true},
+      {"no choice: the side outside the selected region", 9, {0, 0, 0}, false},
   };
   auto source = Sphere();
   auto loop = LatitudeLoop(6.0, 40);
@@ -75,6 +79,7 @@ TEST(CutSelection, CutKindsChooseTheInsidePiece) {
     EXPECT_NEAR(body->GetBounds()[4], -10.0, 0.1);
     EXPECT_NEAR(MaxZ(body), 6.0, 0.5);
     EXPECT_EQ(cap->GetPointData()->GetScalars(), nullptr);
+    EXPECT_EQ(body->GetPointData()->GetScalars(), nullptr);
   }
 }
 
@@ -109,4 +114,25 @@ TEST(CutSelection, BadInputWritesNothing) {
     EXPECT_EQ(keep->GetNumberOfPolys(), before);
     EXPECT_EQ(rest->GetNumberOfPolys(), before);
   }
+}
+
+// The source may be an output, and the rest may be left out.
+TEST(CutSelection, SourceAsOutputAndNoRest) {
+  auto mesh = Sphere();
+  const vtkIdType whole = mesh->GetNumberOfPolys();
+  vtkNew<xPolyData> cap;
+  auto upper = LatitudeLoop(6.0, 40);
+  xCutSelection cut(mesh, cap, mesh, upper, 2);
+  ASSERT_TRUE(cut.CutMeshInsideLoop(false));
+  EXPECT_NEAR(cap->GetBounds()[4], 6.0, 0.5);
+  EXPECT_NEAR(mesh->GetBounds()[5], 6.0, 0.5);  // the source became the rest
+  EXPECT_GT(cap->GetNumberOfPolys() + mesh->GetNumberOfPolys(), whole);
+
+  auto source = Sphere();
+  vtkNew<xPolyData> only;
+  auto lower = LatitudeLoop(-6.0, 40);
+  xCutSelection alone(source, only, nullptr, lower, 3);
+  ASSERT_TRUE(alone.CutMeshInsideLoop(false));
+  EXPECT_NEAR(only->GetBounds()[5], -6.0, 0.5);  // the cap below
+  EXPECT_EQ(source->GetNumberOfPolys(), whole);
 }
