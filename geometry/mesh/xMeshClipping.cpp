@@ -48,7 +48,7 @@ void BoundaryLoopNearestPoint(vtkPolyData* mesh, vtkPoints* points, const float 
 
 void ClipMeshWithBox(vtkPolyData* source, vtkPolyData* target, const double bounds[6],
                      bool keepInside) {
-  if (!HasCells(source) || !target || !bounds || source == target) return;
+  if (!HasCells(source) || !target || !bounds) return;
   vtkNew<vtkBox> box;
   box->SetBounds(bounds);
   vtkNew<vtkClipPolyData> clip;
@@ -57,7 +57,10 @@ void ClipMeshWithBox(vtkPolyData* source, vtkPolyData* target, const double boun
   // The box function is negative inside; inside-out keeps the negative side.
   clip->SetInsideOut(keepInside);
   clip->Update();
-  CopyMesh(clip->GetOutput(), target, false, false);
+  // Through a copy of the output, so that source and target may be one mesh.
+  vtkNew<vtkPolyData> kept;
+  kept->ShallowCopy(clip->GetOutput());
+  CopyMesh(kept, target, false, false);
   RemoveUnusedPoints(target);
 }
 
@@ -75,9 +78,7 @@ void ClipMeshToBoundsOf(vtkPolyData* reference, vtkPolyData* mesh,
     box[2 * axis] -= m;
     box[2 * axis + 1] += m;
   }
-  vtkNew<vtkPolyData> clipped;
-  ClipMeshWithBox(mesh, clipped, box.data(), true);
-  CopyMesh(clipped, mesh, false, false);
+  ClipMeshWithBox(mesh, mesh, box.data(), true);
   if (transform) {
     TransformMesh(reference, transform, true);
     TransformMesh(mesh, transform, true);

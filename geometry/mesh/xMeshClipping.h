@@ -14,6 +14,7 @@ void BoundaryLoopNearestPoint(vtkPolyData* mesh, vtkPoints* points, const float 
 // bounds: x min, x max, y min, y max, z min, z max.  Keeps the part of source inside the box
 // (keepInside) or outside it; triangles crossing a face are cut along it.  Target gets polygons
 // only, without unused points; a source wholly on the discarded side gives an empty target.
+// Source and target may be one mesh.
 void ClipMeshWithBox(vtkPolyData* source, vtkPolyData* target, const double bounds[6],
                      bool keepInside);
 

@@ -69,6 +69,12 @@ TEST(MeshClipping, BoxKeepsInsideOrOutsideAndCutsAlongFaces) {
   ClipMeshWithBox(sphere, outside, upperHalf, false);
   EXPECT_NEAR(outside->GetBounds()[5], 0.0, 1e-6);
 
+  // In place: the same result as into another mesh.
+  auto inPlace = Sphere(1.0);
+  ClipMeshWithBox(inPlace, inPlace, upperHalf, true);
+  EXPECT_EQ(inPlace->GetNumberOfPolys(), inside->GetNumberOfPolys());
+  EXPECT_EQ(inPlace->GetNumberOfPoints(), inside->GetNumberOfPoints());
+
   // A mesh wholly inside the box, keeping the outside: empty target.
   const double all[6] = {-5, 5, -5, 5, -5, 5};
   vtkNew<xPolyData> none;
