@@ -140,7 +140,8 @@ void MakeCylinderMesh(vtkPolyData* mesh, const float centre[3], float radius, fl
     xz.push_back({0.0f, -h2});
     xz.push_back({radius, -h2});
     for (int i = 0; i < rings; ++i) {
-      xz.push_back({radius, static_cast<float>(i + 1) / static_cast<float>(rings + 1) * height - h2});
+      const float t = static_cast<float>(i + 1) / static_cast<float>(rings + 1);
+      xz.push_back({radius, t * height - h2});
     }
     xz.push_back({radius, h2});
     xz.push_back({0.0f, h2});

@@ -21,7 +21,8 @@
 
 namespace {
 
-vtkSmartPointer<vtkPolyData> Sphere(double radius, const std::array<double, 3>& centre = {0, 0, 0}) {
+vtkSmartPointer<vtkPolyData> Sphere(double radius,
+                                    const std::array<double, 3>& centre = {0, 0, 0}) {
   vtkNew<vtkSphereSource> source;
   source->SetRadius(radius);
   source->SetCenter(centre.data());
@@ -127,7 +128,8 @@ TEST(MeshClipping, TrimsToReferenceBoxOnAllSixSides) {
       moved->DeepCopy(mesh);
       vtkNew<xPolyData> movedReference;
       movedReference->DeepCopy(reference);
-      for (vtkPolyData* m : {static_cast<vtkPolyData*>(moved), static_cast<vtkPolyData*>(movedReference)}) {
+      for (vtkPolyData* m : {static_cast<vtkPolyData*>(moved),
+                             static_cast<vtkPolyData*>(movedReference)}) {
         for (vtkIdType i = 0; i < m->GetNumberOfPoints(); ++i) {
           double p[3];
           frame->TransformPoint(m->GetPoint(i), p);
