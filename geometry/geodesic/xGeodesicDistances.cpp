@@ -145,10 +145,21 @@ void ComputeGeodesicSegments(vtkPolyData* mesh, vtkIdList* ids, std::vector<vtkP
   locator->SetCacheCellBounds(1);
   locator->BuildLocator();
   xThreadSlotPool pool;
+  // One path filter per slot, each on its own shallow copy of the mesh with its cells built:
+  // connecting a filter to its input writes to the input's pipeline information, and the mesh
+  // builds its cells lazily on first access, so neither may happen inside the parallel loop.
+  std::vector<vtkSmartPointer<xDijkstraGraphGeodesicPath>> paths(
+      static_cast<size_t>(pool.GetSlotCount()));
+  for (auto& path : paths) {
+    auto copy = vtkSmartPointer<vtkPolyData>::New();
+    copy->ShallowCopy(mesh);
+    copy->BuildCells();
+    path = vtkSmartPointer<xDijkstraGraphGeodesicPath>::New();
+    path->SetInputData(copy);
+  }
   vtkSMPTools::For(0, count, pool.Grain(count), [&](vtkIdType b, vtkIdType e) {
     const std::int32_t slot = pool.Acquire();
-    vtkNew<xDijkstraGraphGeodesicPath> path;
-    path->SetInputData(mesh);
+    xDijkstraGraphGeodesicPath* path = paths[static_cast<size_t>(slot)];
     for (vtkIdType k = b; k < e; ++k) {
       vtkPoints* out = segments[static_cast<size_t>(k)];
       path->SetStartVertex(ids->GetId(k + 1));
