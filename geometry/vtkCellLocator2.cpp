@@ -225,6 +225,13 @@ void vtkCellLocator2::FindClosestPoint(const double x[3], double closestPoint[3]
   subId = 0;
   dist2 = DBL_MAX;
   if (cellIds.empty()) return;
+  const vtkIdType bestTriangle = SearchClosest(x, DBL_MAX, closestPoint, dist2);
+  cellId = cellIds[bestTriangle];
+  if (cell) DataSet->GetCell(cellId, cell);
+}
+
+vtkIdType vtkCellLocator2::SearchClosest(const double x[3], double limit2, double closestPoint[3],
+                                         double& dist2) const {
   int centre[3];
   BinOf(x, centre);
   vtkIdType bestTriangle = -1;
@@ -272,10 +279,10 @@ void vtkCellLocator2::FindClosestPoint(const double x[3], double closestPoint[3]
       }
     }
     if (whole) break;
-    if (bestTriangle >= 0 && reach > 0 && dist2 <= reach * reach) break;
+    // Nothing outside the box can be closer than the best so far, or than the limit.
+    if (reach > 0 && std::min(dist2, limit2) <= reach * reach) break;
   }
-  cellId = cellIds[bestTriangle];
-  if (cell) DataSet->GetCell(cellId, cell);
+  return bestTriangle;
 }
 
 void vtkCellLocator2::FillTriangle(vtkIdType t, vtkTriangle* out) const {
@@ -289,14 +296,17 @@ void vtkCellLocator2::FillTriangle(vtkIdType t, vtkTriangle* out) const {
 vtkIdType vtkCellLocator2::FindClosestPointWithinRadius(const double x[3], double radius,
                                                         double closestPoint[3], vtkTriangle* triangle,
                                                         vtkIdType& cellId, int& subId, double& dist2,
-                                                        int& inside, int slot) {
+                                                        int& inside, int /*slot*/) {
   inside = 0;
+  EnsureBuilt();
+  subId = 0;
+  if (cellIds.empty() || !(radius >= 0.0)) return 0;
+  // The shells stop once they lie beyond the radius: far samples cost one small search.
   double q[3];
-  vtkIdType found = -1;
   double d2 = DBL_MAX;
-  FindClosestPoint(x, q, nullptr, found, subId, d2, slot);
-  if (found < 0 || d2 > radius * radius) return 0;
-  const vtkIdType t = std::lower_bound(cellIds.begin(), cellIds.end(), found) - cellIds.begin();
+  const vtkIdType t = SearchClosest(x, radius * radius, q, d2);
+  if (t < 0 || d2 > radius * radius) return 0;
+  const vtkIdType found = cellIds[t];
   std::copy(q, q + 3, closestPoint);
   dist2 = d2;
   cellId = found;

@@ -57,6 +57,11 @@ class vtkCellLocator2 : public vtkAbstractCellLocator {
   void Build();
   void EnsureBuilt();
   void BinOf(const double x[3], int bin[3]) const;
+  // The index (into cellIds) of the closest triangle, searching shells of bins outwards until no
+  // unsearched bin can hold anything closer than the best so far or than sqrt(limit2); -1 when
+  // none was met.  dist2 and closestPoint receive the best found.
+  vtkIdType SearchClosest(const double x[3], double limit2, double closestPoint[3],
+                          double& dist2) const;
   // Closest triangle among bins of the box [lo, hi] of bin indices; updates best.
   void SearchBins(const int lo[3], const int hi[3], const double x[3], double& best,
                   vtkIdType& bestTriangle, double closest[3]) const;

@@ -1,0 +1,70 @@
+#pragma once
+// xDistanceMap: the distance from every sample of a regular grid to a triangle mesh, optionally
+// signed (negative inside) and weighted per mesh point, computed on all processor threads.
+//
+// A vtkImplicitModeller whose append step asks a cell locator, for every sample, for the closest
+// triangle within the modeller's reach R = MaximumDistance x the longest side of the model
+// bounds, instead of splatting each cell.  Samples beyond R, and masked samples, keep CapValue.
+// Samples are written as doubles, into OutputImage when one is set (origin, spacing, dimensions
+// and scalars prepared by the caller) or else into the filter's own output.
+//
+// Signed distances take their sign from parity inside flags (ComputeInsideFlags), so the mesh
+// should be closed.  With SignedDistance on, a "Weights" point array of P + 1 or more values (P
+// the point count) weights the distance: values 0..P-1 per point, value P the amplitude A and
+// value P + 1 (when present) the shape k of the weight curve (default -0.28).  With A != 0 the
+// distance grows by (0.5 + 0.5 * TunableSigmoid(2w - 1, k)) * A, otherwise it is multiplied by
+// w, w being the weight interpolated at the closest point.  A DistanceFunction, when set,
+// replaces the weighting.
+
+#include <vtkImplicitModeller.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class vtkImageData;
+class vtkTriangle;
+
+class xDistanceMap : public vtkImplicitModeller {
+ public:
+  static xDistanceMap* New();
+  vtkTypeMacro(xDistanceMap, vtkImplicitModeller)
+
+  xDistanceMap(const xDistanceMap&) = delete;
+  void operator=(const xDistanceMap&) = delete;
+
+  // Store and mark modified only on change.
+  virtual void SetFallbackFlag(int flag);
+  virtual void SetSignedDistance(int flag);
+  virtual void SetOutputImage(vtkImageData* image);  // not reference counted
+  int GetFallbackFlag() const { return FallbackFlag; }
+  int GetSignedDistance() const { return SignedDistance; }
+
+  // Unsigned bytes laid out like the samples; only samples of 129 or more are computed.  Not
+  // reference counted, stored without Modified.  A mask of another sample count fails the run
+  // (RequestData answers 0, the target is not touched).
+  void SetMaskImage(vtkImageData* image) { MaskImage = image; }
+
+  // (closest triangle, closest point on it, signed distance) -> value to store.
+  std::function<double(vtkTriangle*, const double[3], double)> DistanceFunction;
+
+  // One byte per sample, 1 inside the mesh; rebuilt by every run.
+  const std::vector<std::uint8_t>& GetInsideFlags() const { return InsideFlags; }
+
+ protected:
+  xDistanceMap() = default;
+  ~xDistanceMap() override = default;
+
+  int RequestData(vtkInformation*, vtkInformationVector**, vtkInformationVector*) override;
+
+ private:
+  struct SampleRun;
+  void AppendSamples(vtkDataSet* input, vtkImageData* target);
+  static void* SampleThread(void* arg);
+
+  int SignedDistance = 0;
+  int FallbackFlag = 1;
+  vtkImageData* OutputImage = nullptr;
+  vtkImageData* MaskImage = nullptr;
+  std::vector<std::uint8_t> InsideFlags;
+};

@@ -1,0 +1,5 @@
+#include "xDijkstraGraphGeodesicPath.h"
+
+#include <vtkObjectFactory.h>
+
+vtkStandardNewMacro(xDijkstraGraphGeodesicPath);
