@@ -53,7 +53,9 @@ TEST_F(RenderWindowTest, AttachingMovesTheRendererAndSetsTheWindowUp) {
   EXPECT_TRUE(renderWindow.GetRenderer()->GetActiveCamera()->GetParallelProjection());
   renderWindow.SetVTKRenderWindow(window);
   renderWindow.SetVTKRenderWindow(window);  // twice changes nothing
-  EXPECT_EQ(window->GetRenderers()->GetNumberOfItems(), 1);
+  // The view's renderer and the layer that draws implants over the X-ray look.
+  EXPECT_EQ(window->GetRenderers()->GetNumberOfItems(), 2);
+  EXPECT_TRUE(window->HasRenderer(renderWindow.GetRenderer()));
   EXPECT_EQ(renderWindow.GetRenderer()->GetRenderWindow(), window.Get());
   EXPECT_EQ(window->GetSwapBuffers(), 1);  // VTK 9 presents a frame to Qt only on a swap
   EXPECT_EQ(window->GetMultiSamples(), 0);
