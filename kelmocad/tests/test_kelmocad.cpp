@@ -92,7 +92,7 @@ TEST(KelmoCAD, ModeOfEveryLayoutType) {
     if (type == 27 || type == 28 || type == 33 || type == 34) expected = 1;
     if (type >= 35 && type <= 52) expected = 3;
     EXPECT_EQ(xKelmoCAD::GetModeForLayout(type), expected);
-    EXPECT_EQ(xKelmoCAD::StartsInLayout(type), expected == 3);
+    EXPECT_EQ(xKelmoCAD::StartsInLayout(type), expected != 0);
   }
 }
 
@@ -317,9 +317,10 @@ TEST_F(KelmoCADModule, KeepsListenersOnceAndTheProjectPath) {
 // changes, whatever they are given.
 TEST_F(KelmoCADModule, MirrorCallsOfAModuleThatDoesNotRun) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  cad.SetImplantGuideObjectsVisible(nullptr, true, nullptr);
-  cad.SetImplantObjectsOpacity(nullptr, 0.5, nullptr);
-  cad.SetImplantCenterlineVisible(nullptr, 1, nullptr);
+  cad.ForwardMeshVisibility(nullptr, true, nullptr);
+  cad.ForwardMeshOpacity(nullptr, 0.5, nullptr);
+  cad.OnObjectsChanged(2, 1);
+  cad.OnObjectPropertyChanged(2, nullptr, nullptr);
   EXPECT_FALSE(cad.IsCreated());
   EXPECT_EQ(cad.GetViewLayout(), nullptr);
 }

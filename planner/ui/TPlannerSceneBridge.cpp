@@ -1,0 +1,78 @@
+#include "TPlannerSceneBridge.h"
+
+#include "TCPRCurve.h"
+#include "TImplant.h"
+#include "TImplantVTK.h"
+#include "TItem3DCollection.h"
+#include "TRawData.h"
+#include "TfrmMainForm.h"
+#include "xKelmoCAD.h"
+
+#include <vtkActor.h>
+#include <vtkMatrix4x4.h>
+
+TPlannerSceneBridge::TPlannerSceneBridge(TfrmMainForm* mainWindow_) : QObject(mainWindow_), mainWindow(mainWindow_) {}
+
+void TPlannerSceneBridge::Install(TfrmMainForm* mainWindow) {
+  xKelmoCAD::Instance().SetPlannerScene(new TPlannerSceneBridge(mainWindow));
+}
+
+void TPlannerSceneBridge::Uninstall(TfrmMainForm* mainWindow) {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  auto* bridge = dynamic_cast<TPlannerSceneBridge*>(cad.GetPlannerScene());
+  if (bridge && bridge->mainWindow == mainWindow) cad.SetPlannerScene(nullptr);
+}
+
+bool TPlannerSceneBridge::GetVolumeFrame(double& minSpacing, double offset[3]) const {
+  const TRawData* raw = mainWindow->RawData();
+  if (!raw || !raw->GetOffset()) return false;
+  minSpacing = raw->GetMinSpacing();
+  for (int i = 0; i < 3; ++i) offset[i] = raw->GetOffset()[i];
+  return minSpacing > 0;
+}
+
+bool TPlannerSceneBridge::IsMaxilla() const {
+  TItem3DCollection* items = mainWindow->GetItem3DCollection();
+  const TCPRCurve* curve = items ? items->GetCurrentCPR() : nullptr;
+  return curve && curve->GetJaw() == -1;
+}
+
+std::vector<xPlannerSceneItem> TPlannerSceneBridge::GetItems() const {
+  std::vector<xPlannerSceneItem> out;
+  TItem3DCollection* items = mainWindow->GetItem3DCollection();
+  for (int i = 0; items && i < items->GetCount(); ++i) {
+    auto* implant = dynamic_cast<TImplant*>(items->GetItem(i));
+    TImplantVTK* mesh = implant && !implant->IsDeleted() ? implant->GetImplantMesh() : nullptr;
+    if (!mesh) continue;
+    xPlannerSceneItem item;
+    item.item = implant;
+    item.mesh = mesh;
+    item.type = implant->GetType();
+    item.name = implant->GetName();
+    item.polyData = mesh->GetPolyData();
+    item.actorMatrix = mesh->GetActor() ? mesh->GetActor()->GetMatrix() : nullptr;
+    mesh->GetColor(item.color[0], item.color[1], item.color[2]);
+    item.opacityPercent = mesh->GetOpacityPercent();
+    item.visible = mesh->IsVisible() != 0;
+    out.push_back(item);
+  }
+  return out;
+}
+
+void TPlannerSceneBridge::DeleteItems(const QString& name) {
+  if (TItem3DCollection* items = mainWindow->GetItem3DCollection()) items->DeleteItem(name, 1);
+}
+
+void TPlannerSceneBridge::SetItemVisible(TObject3D* item, bool visible) {
+  if (!item) return;
+  item->SetVisible(visible ? 1 : 0);
+  auto* implant = dynamic_cast<TImplant*>(item);
+  if (TImplantVTK* mesh = implant ? implant->GetImplantMesh() : nullptr) mesh->SetVisible(visible ? 1 : 0, mainWindow);
+}
+
+void TPlannerSceneBridge::SetItemOpacity(TObject3D* item, int percent) {
+  auto* implant = dynamic_cast<TImplant*>(item);
+  if (TImplantVTK* mesh = implant ? implant->GetImplantMesh() : nullptr) mesh->SetOpacityPercent(percent, mainWindow);
+}
+
+void TPlannerSceneBridge::RefreshItemLists() { mainWindow->OnChangeItemCount(0); }
