@@ -68,9 +68,12 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // The CAD mode a planner layout type starts: 1 for the guide and tray steps 27, 28, 33 and 34,
   // 3 for the CAD wizards 35 to 52, else 0.
   static int GetModeForLayout(int layoutType);
-  // Whether entering the layout starts the module: the guide and tray steps (mode 1), which load
-  // the planner's guide objects, and the reconstruction layouts (mode 3).
-  static bool StartsInLayout(int layoutType) { return GetModeForLayout(layoutType) != 0; }
+  // Whether entering the layout starts the module: the reconstruction layouts (mode 3) do.  The
+  // guide and tray steps (mode 1) keep the planner's own guide tools: the module's guide tools
+  // do not yet do what those do, and its scene objects are not drawn yet, so started there it
+  // would replace working tools by an empty view.  Once it starts there, it loads the planner's
+  // guide objects (LoadGuideObjects) on entering.
+  static bool StartsInLayout(int layoutType) { return GetModeForLayout(layoutType) == 3; }
   // Starts the runtime for the main window in the mode of `layoutType` and returns the view
   // layout; when already started returns the layout it has and does nothing else.  The parent
   // argument is not used (the views' parent is the document's parent widget).
