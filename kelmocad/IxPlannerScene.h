@@ -48,4 +48,8 @@ class IxPlannerScene {
   virtual void SetItemOpacity(TObject3D* item, int percent) = 0;
   // Refreshes the planner's item lists after the module changed items.
   virtual void RefreshItemLists() = 0;
+  // The planner's mesh boolean of two closed meshes: result := a op b (0 union, 1 intersection,
+  // 2 a minus b), named `title` in the log; false when it failed, result then unchanged.
+  virtual bool RunMeshBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation,
+                              const QString& title) = 0;
 };

@@ -46,6 +46,7 @@ struct FakePlannerScene : IxPlannerScene {
   void SetItemVisible(TObject3D* item, bool visible) override { visibility[item] = visible; }
   void SetItemOpacity(TObject3D* item, int percent) override { opacity[item] = percent; }
   void RefreshItemLists() override { ++refreshes; }
+  bool RunMeshBoolean(vtkPolyData*, vtkPolyData*, vtkPolyData*, int, const QString&) override { return false; }
 
   // An item with a cube mesh of its own.
   void Add(int n, int type, const QString& name, int opacityPercent = 100) {

@@ -1,5 +1,7 @@
 #include "TPlannerSceneBridge.h"
 
+#include "TSimpleLogger.h"
+#include "RunCarveBoolean.h"
 #include "TCPRCurve.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
@@ -10,6 +12,8 @@
 
 #include <vtkActor.h>
 #include <vtkMatrix4x4.h>
+
+#include <stdexcept>
 
 TPlannerSceneBridge::TPlannerSceneBridge(TfrmMainForm* mainWindow_) : QObject(mainWindow_), mainWindow(mainWindow_) {}
 
@@ -76,3 +80,14 @@ void TPlannerSceneBridge::SetItemOpacity(TObject3D* item, int percent) {
 }
 
 void TPlannerSceneBridge::RefreshItemLists() { mainWindow->OnChangeItemCount(0); }
+
+bool TPlannerSceneBridge::RunMeshBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation,
+                                         const QString& title) {
+  try {
+    RunCarveBoolean(a, b, result, operation, title);
+    return true;
+  } catch (const std::runtime_error& error) {
+    GlobalLog(title + QStringLiteral(": ") + QString::fromStdString(error.what()));
+    return false;
+  }
+}

@@ -32,6 +32,9 @@ class TPlannerSceneBridge : public QObject, public IxPlannerScene {
   void SetItemVisible(TObject3D* item, bool visible) override;
   void SetItemOpacity(TObject3D* item, int percent) override;
   void RefreshItemLists() override;
+  // RunCarveBoolean, its failure reported in the log and as false.
+  bool RunMeshBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation,
+                      const QString& title) override;
 
  private:
   TfrmMainForm* mainWindow;
