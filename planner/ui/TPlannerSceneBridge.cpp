@@ -5,6 +5,7 @@
 #include "TCPRCurve.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
+#include "TObjectType.h"
 #include "TItem3DCollection.h"
 #include "TRawData.h"
 #include "TfrmMainForm.h"
@@ -14,6 +15,19 @@
 #include <vtkMatrix4x4.h>
 
 #include <stdexcept>
+
+namespace {
+
+// The item type the guide workflow sorts by: placed meshes (scans, guides, imported objects) and
+// fixation pins are kind 8 items told apart by their sub kind; everything else by its kind.
+int ExchangeType(TImplant& item) {
+  const int kind = item.GetType();
+  if (kind != _IMPLANT) return kind;
+  const int sub = item.GetSubType();
+  return sub == _MESH_OBJECT || sub == _FIXATION_PIN ? sub : int(_IMPLANT);
+}
+
+}  // namespace
 
 TPlannerSceneBridge::TPlannerSceneBridge(TfrmMainForm* mainWindow_) : QObject(mainWindow_), mainWindow(mainWindow_) {}
 
@@ -51,7 +65,7 @@ std::vector<xPlannerSceneItem> TPlannerSceneBridge::GetItems() const {
     xPlannerSceneItem item;
     item.item = implant;
     item.mesh = mesh;
-    item.type = implant->GetType();
+    item.type = ExchangeType(*implant);
     item.name = implant->GetName();
     item.polyData = mesh->GetPolyData();
     item.actorMatrix = mesh->GetActor() ? mesh->GetActor()->GetMatrix() : nullptr;

@@ -4,6 +4,9 @@
 // over the main window's item collection and volume.  The main window makes one as its child
 // and installs it into the module while it lives.
 //
+// Item types as the workflow knows them: 33 for a placed mesh (a kind 8 item of sub kind 33:
+// scans, guides, imported objects), 31 for a fixation pin, 8 for an implant, else the kind.
+//
 // Changes the module asks for are made with the main window as their source, so that the
 // mirroring does not send them back.
 //

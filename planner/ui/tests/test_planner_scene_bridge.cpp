@@ -1,7 +1,20 @@
+// The planner's scene as the CAD module's guide workflow reads and changes it, through the bridge
+// the main window installs: its objects come over and follow each other both ways, and results
+// loaded but not exported leave the planner when the module stops.
+//
 // The guide export's channel cut through the planner's mesh boolean: a guide block with two
 // implants loses, by CGAL's volume, exactly the union of each implant's lower and upper sleeve
 // extrusion; a failed boolean leaves the guide as it was.
+#include "PlannerHost.h"
+#include "TItem3DCollection.h"
 #include "TMeshBoolean.h"
+#include "TPolyObjectVTK.h"
+#include "TestSupport.h"
+#include "TfrmMainForm.h"
+#include "xDocument.h"
+#include "xKelmoCAD.h"
+#include "xVisualObject.h"
+#include "xVisualObjectUndo.h"
 #include "TPlannerSceneBridge.h"
 #include "xSleeveExtrusionCut.h"
 
@@ -91,4 +104,43 @@ TEST(PlannerSceneBridge, SleeveExtrusionsAreCutOutOfTheGuide) {
   const double cut = Volume(guide);
   EXPECT_EQ(CutSleeveExtrusions(guide, {{open, upper1}, {lower1, nullptr}}, run), 0);
   EXPECT_DOUBLE_EQ(Volume(guide), cut);
+}
+
+TEST(PlannerSceneBridge, TheGuideStepsObjectsCrossThroughTheMainWindowsBridge) {
+  vltest::App();
+  auto host = vltest::RampPlannerHost();
+  ASSERT_EQ(host.Create(), 1);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_NE(cad.GetPlannerScene(), nullptr);
+  auto scan = Box(10, 10, 6, 8, 8, 4);
+  TPolyObjectVTK* scanMesh = frmmainform->AddPolyDataObject(scan, "Scan", Qt::white, nullptr, QString(), true);
+  ASSERT_NE(frmmainform->AddPolyDataObject(scan, "Surgical Guide", Qt::white, nullptr, QString(), true), nullptr);
+  ASSERT_NE(scanMesh, nullptr);
+  const std::vector<xPlannerSceneItem> items = cad.GetPlannerScene()->GetItems();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].name, "Scan");
+  EXPECT_EQ(items[0].mesh, scanMesh);
+  EXPECT_EQ(items[0].type, 33);
+
+  ASSERT_NE(cad.StartModule(nullptr, frmmainform, 27), nullptr);
+  cad.LoadGuideObjects(scanMesh, false);
+  auto& objects = cad.GetDocument()->GetObjects();
+  ASSERT_EQ(objects.size(), 2u);
+  xVisualObject* model = objects[0].get();
+  EXPECT_EQ(model->GetKind(), 0);
+  EXPECT_EQ(objects[1]->GetKind(), 27);
+
+  // Planner to CAD through the meshes' display sync, CAD to planner through the notifier.
+  scanMesh->SetOpacityPercent(30);
+  EXPECT_DOUBLE_EQ(model->GetOpacity(), 0.3);
+  model->SetOpacity(0.42);
+  NotifyVisualObjectPropertyChanged(model, kPropertyOpacity);
+  EXPECT_EQ(scanMesh->GetOpacityPercent(), 42);
+
+  // Left without export, the guide goes from the planner; the scan stays.
+  cad.StopModule();
+  EXPECT_EQ(frmmainform->FindObjectMesh("Surgical Guide"), nullptr);
+  EXPECT_EQ(frmmainform->FindObjectMesh("Scan"), scanMesh);
+  delete frmmainform;
+  EXPECT_EQ(cad.GetPlannerScene(), nullptr);
 }
