@@ -48,6 +48,12 @@ class IxPlannerScene {
   virtual void SetItemOpacity(TObject3D* item, int percent) = 0;
   // Refreshes the planner's item lists after the module changed items.
   virtual void RefreshItemLists() = 0;
+  // A new planner result item (a placed mesh, disabled) of that name showing a copy of the mesh,
+  // given in planner coordinates, with the colour (0..1), visibility and opacity; the item and
+  // its mesh are returned (both null when the planner could not make it).
+  virtual xPlannerSceneItem AddResultItem(const QString& name, vtkPolyData* plannerMesh,
+                                          const std::array<double, 3>& color, bool visible,
+                                          int opacityPercent) = 0;
   // The planner's mesh boolean of two closed meshes: result := a op b (0 union, 1 intersection,
   // 2 a minus b), named `title` in the log; false when it failed, result then unchanged.
   virtual bool RunMeshBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation,

@@ -11,10 +11,16 @@
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
+#include "xMeshLabel.h"
 #include "xObservable.h"
 #include "xPlannerExchange.h"
 #include "xVisualObject.h"
 #include "xVisualObjectProperty.h"
+
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
 
 namespace {
 
@@ -42,17 +48,40 @@ void xKelmoCAD::OnObjectPropertyChanged(int property, xObject* object, QObject* 
 }
 
 void xKelmoCAD::OnObjectsChanged(int event, int objectId) {
-  // An added guide or tray would replace its planner item by one made from the CAD object's
-  // mesh; the CAD volumes carry no mesh the planner could take yet, so the planner item stays
-  // rather than going without a successor.
-  if (objectsMirrorSuppressed || !plannerScene || event == kObjectAdded) return;
+  if (objectsMirrorSuppressed || !plannerScene) return;
   // A removed object is no longer found: only a notification that arrives while it is still in
   // the document takes its planner item along.
-  const xVisualObject* object = document->FindObject(objectId);
+  xVisualObject* object = document->FindObject(objectId);
   if (!object) return;
   const QString name = PlannerNameOfGuideKind(object->GetKind());
   if (name.isEmpty()) return;
+  auto* label = dynamic_cast<xMeshLabel*>(object);
+  vtkPolyData* mesh = label ? label->GetMesh() : nullptr;
+  const bool replacement = event == kObjectAdded && mesh && mesh->GetNumberOfPoints() > 0;
+  // An added guide or tray replaces its planner item by one made from its mesh; one without a
+  // mesh (the volumes) leaves the planner item as it is rather than without a successor.
+  if (event == kObjectAdded && !replacement) return;
   plannerScene->DeleteItems(name);
+  if (replacement) {
+    double h = 0, o[3] = {0, 0, 0};
+    if (plannerScene->GetVolumeFrame(h, o) && h > 0) {
+      // Handed over in memory, in planner coordinates: no file between the two sides.
+      vtkNew<vtkTransform> back;
+      MakeGuideFrame(back, nullptr, h, o, true);
+      vtkNew<vtkTransformPolyDataFilter> toPlanner;
+      toPlanner->SetInputData(mesh);
+      toPlanner->SetTransform(back);
+      toPlanner->SetOutputPointsPrecision(vtkAlgorithm::DOUBLE_PRECISION);
+      toPlanner->Update();
+      const auto color = object->GetColor();
+      const xPlannerSceneItem added =
+          plannerScene->AddResultItem(name, toPlanner->GetOutput(), {color[0], color[1], color[2]},
+                                      object->IsVisible(), OpacityToPercent(object->GetOpacity()));
+      if (!added.item || !added.mesh) return;
+      object->SetProperty("KelmoObject", QVariant::fromValue(static_cast<void*>(added.item)));
+      object->SetProperty("KelmoPolyObject", QVariant::fromValue(static_cast<void*>(added.mesh)));
+    }
+  }
   plannerScene->RefreshItemLists();
 }
 

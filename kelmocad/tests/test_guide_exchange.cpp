@@ -47,6 +47,19 @@ struct FakePlannerScene : IxPlannerScene {
   void SetItemOpacity(TObject3D* item, int percent) override { opacity[item] = percent; }
   void RefreshItemLists() override { ++refreshes; }
   bool RunMeshBoolean(vtkPolyData*, vtkPolyData*, vtkPolyData*, int, const QString&) override { return false; }
+  xPlannerSceneItem AddResultItem(const QString& name, vtkPolyData* mesh, const std::array<double, 3>& color,
+                                  bool visible, int opacityPercent) override {
+    added.name = name;
+    added.polyData = vtkPolyData::New();
+    added.polyData->DeepCopy(mesh);
+    addedMeshes.push_back(vtkSmartPointer<vtkPolyData>::Take(added.polyData));
+    added.color = color;
+    added.visible = visible;
+    added.opacityPercent = opacityPercent;
+    added.item = ItemHandle(99);
+    added.mesh = MeshHandle(99);
+    return added;
+  }
 
   // An item with a cube mesh of its own.
   void Add(int n, int type, const QString& name, int opacityPercent = 100) {
@@ -78,6 +91,8 @@ struct FakePlannerScene : IxPlannerScene {
   std::map<TObject3D*, bool> visibility;
   std::map<TObject3D*, int> opacity;
   int refreshes = 0;
+  xPlannerSceneItem added;
+  std::vector<vtkSmartPointer<vtkPolyData>> addedMeshes;
 };
 
 void* Tag(const xVisualObject& object, const char* name) { return object.GetProperty(name).value<void*>(); }
@@ -294,4 +309,40 @@ TEST_F(GuideExchange, OperationsOnAllObjectsOfAKind) {
   while (cad().CanUndo()) cad().Undo();
   EXPECT_FALSE(cad().HasObjectOfKind(27));
   EXPECT_EQ(document.GetSelection().size(), 2u);
+}
+
+// A guide mesh made in the module replaces the planner's guide item: the new item gets the mesh
+// in planner coordinates (handed over in memory) with the object's looks, and the object its
+// tags.  A guide volume without mesh leaves the planner item alone.
+TEST_F(GuideExchange, AddedGuideMeshReplacesThePlannerItem) {
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  cad().LoadGuideObjects(nullptr, false);
+  xDocument& document = *cad().GetDocument();
+  document.AddObject(std::make_shared<xVolumeLabel>("Surgical Guide", 27, document.NextObjectId()), false);
+  EXPECT_TRUE(scene.deleted.empty());
+
+  vtkNew<vtkCubeSource> cube;
+  cube->SetCenter(3, -4, 5);
+  cube->Update();
+  auto guide = std::make_shared<xMeshLabel>("Surgical Guide", 27, document.NextObjectId(), cube->GetOutput(), false);
+  guide->SetColor({1.0f, 0.5f, 0.25f, 1.0f});
+  guide->SetOpacity(0.42);
+  document.AddObject(guide, false);
+  EXPECT_EQ(scene.deleted, (std::vector<QString>{"Surgical Guide"}));
+  EXPECT_EQ(scene.added.name, "Surgical Guide");
+  EXPECT_EQ(scene.added.opacityPercent, 42);
+  EXPECT_DOUBLE_EQ(scene.added.color[1], 0.5);
+  ASSERT_NE(scene.added.polyData, nullptr);
+  ASSERT_EQ(scene.added.polyData->GetNumberOfPoints(), guide->GetMesh()->GetNumberOfPoints());
+  vtkNew<vtkTransform> load;
+  MakeGuideFrame(load, nullptr, scene.spacing, scene.offset, false);
+  for (vtkIdType i = 0; i < guide->GetMesh()->GetNumberOfPoints(); ++i) {
+    double p[3], q[3], c[3];
+    scene.added.polyData->GetPoint(i, p);
+    load->TransformPoint(p, q);
+    guide->GetMesh()->GetPoint(i, c);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(q[k], c[k], 1e-4);
+  }
+  EXPECT_EQ(Tag(*guide, "KelmoObject"), ItemHandle(99));
+  EXPECT_EQ(Tag(*guide, "KelmoPolyObject"), MeshHandle(99));
 }

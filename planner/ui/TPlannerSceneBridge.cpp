@@ -105,3 +105,24 @@ bool TPlannerSceneBridge::RunMeshBoolean(vtkPolyData* a, vtkPolyData* b, vtkPoly
     return false;
   }
 }
+
+xPlannerSceneItem TPlannerSceneBridge::AddResultItem(const QString& name, vtkPolyData* plannerMesh,
+                                                     const std::array<double, 3>& color, bool visible,
+                                                     int opacityPercent) {
+  xPlannerSceneItem out;
+  const QColor colour = QColor::fromRgbF(color[0], color[1], color[2]);
+  TPolyObjectVTK* mesh = mainWindow->AddPolyDataObject(plannerMesh, name, colour, nullptr, QString(), visible);
+  TItem3DCollection* items = mainWindow->GetItem3DCollection();
+  for (int i = 0; mesh && items && i < items->GetCount(); ++i) {
+    auto* implant = dynamic_cast<TImplant*>(items->GetItem(i));
+    if (!implant || implant->GetImplantMesh() != mesh) continue;
+    mesh->SetOpacityPercent(opacityPercent, mainWindow);
+    implant->SetEnabled(0);
+    out.item = implant;
+    out.mesh = mesh;
+    out.type = ExchangeType(*implant);
+    out.name = name;
+    out.polyData = mesh->GetPolyData();
+  }
+  return out;
+}

@@ -35,6 +35,8 @@ class TPlannerSceneBridge : public QObject, public IxPlannerScene {
   void SetItemVisible(TObject3D* item, bool visible) override;
   void SetItemOpacity(TObject3D* item, int percent) override;
   void RefreshItemLists() override;
+  xPlannerSceneItem AddResultItem(const QString& name, vtkPolyData* plannerMesh, const std::array<double, 3>& color,
+                                  bool visible, int opacityPercent) override;
   // RunCarveBoolean, its failure reported in the log and as false.
   bool RunMeshBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation,
                       const QString& title) override;

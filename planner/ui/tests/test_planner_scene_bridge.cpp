@@ -13,6 +13,7 @@
 #include "TfrmMainForm.h"
 #include "xDocument.h"
 #include "xKelmoCAD.h"
+#include "xMeshLabel.h"
 #include "xVisualObject.h"
 #include "xVisualObjectUndo.h"
 #include "TPlannerSceneBridge.h"
@@ -136,6 +137,17 @@ TEST(PlannerSceneBridge, TheGuideStepsObjectsCrossThroughTheMainWindowsBridge) {
   model->SetOpacity(0.42);
   NotifyVisualObjectPropertyChanged(model, kPropertyOpacity);
   EXPECT_EQ(scanMesh->GetOpacityPercent(), 42);
+
+  // A guide mesh made in the module becomes the planner's guide item, disabled.
+  TPolyObjectVTK* oldGuide = frmmainform->FindObjectMesh("Surgical Guide");
+  auto guide = std::make_shared<xMeshLabel>("Surgical Guide", 27, cad.GetDocument()->NextObjectId(),
+                                            Box(0, 0, 0, 2, 2, 2), false);
+  cad.GetDocument()->AddObject(guide, false);
+  TPolyObjectVTK* newGuide = frmmainform->FindObjectMesh("Surgical Guide");
+  ASSERT_NE(newGuide, nullptr);
+  EXPECT_NE(newGuide, oldGuide);
+  EXPECT_EQ(guide->GetProperty("KelmoPolyObject").value<void*>(), static_cast<void*>(newGuide));
+  EXPECT_EQ(newGuide->GetPolyData()->GetNumberOfPoints(), guide->GetMesh()->GetNumberOfPoints());
 
   // Left without export, the guide goes from the planner; the scan stays.
   cad.StopModule();
