@@ -4,6 +4,8 @@
 #include "xMeshProgressRunners.h"
 
 #include "DataFolder.h"
+#include "IxPlannerScene.h"
+#include "xPlannerExchange.h"
 #include "GlobalSettings.h"
 #include "TCADSectionalViewWidget.h"
 #include "TObjectsTreeListWidget.h"
@@ -141,8 +143,11 @@ void xKelmoCAD::StopModule() {
   viewLayout = nullptr;
   objectsTree = nullptr;
   sectionalView = nullptr;
-  // The guide and tray results of a workflow left without export would be taken out of the
-  // planner here; nothing loads them into the CAD document yet, so the flag stays set.
+  // Results loaded into the module and left without export are stale in the planner.
+  if (!guideResultsExported && plannerScene) {
+    plannerScene->DeleteItems(PlannerNameOfGuideKind(trayMode ? 26 : 25));
+    plannerScene->DeleteItems(PlannerNameOfGuideKind(trayMode ? 28 : 27));
+  }
   guideResultsExported = true;
 }
 

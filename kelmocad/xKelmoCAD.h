@@ -17,8 +17,9 @@
 // named after the current CAD mode.  Project files go through WriteProjectFiles and
 // ReadProjectFiles (xKelmoCADProject.cpp).
 //
-// The CAD object kinds the guide workflow uses: 25 guide undercut, 26 tray undercut, 27 surgical
-// guide, 28 tray.  The mirror calls (xKelmoCADMirrors.cpp) find no linked objects yet.
+// The CAD object kinds the guide workflow uses: 0 model, 25 guide undercut, 26 tray undercut,
+// 27 surgical guide, 28 tray.  The guide workflow (xKelmoCADGuide.cpp) reads the planner through
+// IxPlannerScene; the mirroring both ways is in xKelmoCADMirrors.cpp.
 //
 // @warning GUI thread only.
 
@@ -44,7 +45,9 @@ class TPolyObjectVTK;
 class vtkCamera;
 class xDocument;
 class xObject;
+class xVolumeLabel;
 class xWidget;
+class IxPlannerScene;
 
 class xKelmoCAD : public xKelmoCADToolChangeEventSource,
                   public xKelmoCADUndoChangeSource,
@@ -66,9 +69,10 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // 3 for the CAD wizards 35 to 52, else 0.
   static int GetModeForLayout(int layoutType);
   // Whether entering the layout starts the module: the reconstruction layouts (mode 3) do.  The
-  // guide and tray steps (mode 1) keep the planner's own guide tools until the module loads the
-  // planner's guide objects into its document; started there now it would replace working tools
-  // by tools with nothing to work on.
+  // guide and tray steps (mode 1) keep the planner's own guide tools: the module's guide tools
+  // do not yet do what those do, and its scene objects are not drawn yet, so started there it
+  // would replace working tools by an empty view.  Once it starts there, it loads the planner's
+  // guide objects (LoadGuideObjects) on entering.
   static bool StartsInLayout(int layoutType) { return GetModeForLayout(layoutType) == 3; }
   // Starts the runtime for the main window in the mode of `layoutType` and returns the view
   // layout; when already started returns the layout it has and does nothing else.  The parent
@@ -130,17 +134,45 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   void OnToolStateChanged(IxToolChangeEvent* sender) override;
 
   // ---- objects of a kind ------------------------------------------------------------------------------
-  bool HasObjectOfKind(int kind) const { return false; }
-  void SelectObjectsOfKind(int kind) {}
-  void ShowObjectsOfKind(int kind) {}
-  void RemoveObjectsOfKind(int kind) {}
-  void SetObjectsOfKindVisible(int kind, bool visible, bool flag) {}
+  // The first document object that is a volume label of the kind; null when none (also stopped).
+  xVolumeLabel* FindVolumeLabelOfKind(int kind) const;
+  bool HasObjectOfKind(int kind) const;
+  // Deletes every document object of the kinds for good: no undo step is left that could bring
+  // one back, each removal is announced (objects-changed, removed) and the selection keeps the
+  // rest.  Nothing when stopped.
+  void DeleteObjectsOfKinds(const std::vector<int>& kinds);
+  void DeleteObjectsOfKind(int kind) { DeleteObjectsOfKinds({kind}); }
+  // Adds the objects of the kind to the end of the selection (no undo).
+  void SelectObjectsOfKind(int kind);
+  // Shows the objects of the kind and announces each change.
+  void ShowObjectsOfKind(int kind);
+  // Shows or hides the objects of the kind without announcing it.
+  void SetKindVisible(int kind, bool visible);
+  // The same, announcing each change; with `restrictToSelection` selected objects keep their
+  // visibility.
+  void SetKindVisibility(int kind, bool visible, bool restrictToSelection);
   void SetVolumeLabelMode(bool on) {}
   void SetUndercutLabelMode(int mode) {}
   void UpdateSurgicalGuide() {}
   void UpdateTray() {}
   void OnSleeveOffsetChanged() {}
   void SetSleeveSupportDiameters(int pinSleeves) {}
+
+  // ---- guide and tray workflow -----------------------------------------------------------------------
+  // The planner scene the guide workflow reads and changes; the planner installs it and keeps it
+  // alive (null: the workflow has no planner to talk to).
+  void SetPlannerScene(IxPlannerScene* scene) { plannerScene = scene; }
+  IxPlannerScene* GetPlannerScene() const { return plannerScene; }
+  // Rebuilds the planner's models and its undercut and guide (tray mode: tray undercut and tray)
+  // in the document, in the guide frame, tagged with the planner objects they stand for
+  // ("KelmoObject", "KelmoPolyObject"); the model whose mesh is `modelMesh`, else the last volume,
+  // becomes the selection.  From then on the results count as not exported: leaving the module
+  // without export deletes the planner's result items.  While stopped, or without planner scene
+  // or volume, nothing happens (and the results keep counting as exported).
+  void LoadGuideObjects(TPolyObjectVTK* modelMesh, bool trayMode);
+  bool IsTrayMode() const { return trayMode; }
+  bool AreGuideResultsExported() const { return guideResultsExported; }
+
   // The tool property's default, range and step; works whenever the property table exists.
   bool SetPropertyRange(int propertyId, double value, double minimum, double maximum, double step);
 
@@ -172,14 +204,20 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   TObjectsTreeListWidget* GetObjectsTreePanel() const;
   TCADSectionalViewWidget* GetSectionalViewPanel() const;
 
-  // ---- planner objects mirrored while the module runs --------------------------------------------
-  // The CAD objects linked to an implant mesh (pin labels' guide objects) follow its visibility,
-  // the objects linked to an implant its opacity (0..1), and the module's copy of an object's
-  // centre-line flag follows the object.  A change the module made itself (sender is the module)
-  // and a busy module are ignored.  Nothing is linked yet: no effect.
-  void SetImplantGuideObjectsVisible(TPolyObjectVTK* implantMesh, bool visible, QObject* sender);
-  void SetImplantObjectsOpacity(TObject3D* implant, double opacity, QObject* sender);
-  void SetImplantCenterlineVisible(TObject3D* object, int flag, QObject* sender);
+  // ---- mirroring between CAD objects and planner objects ----------------------------------------
+  // While the guide workflow runs, visibility and opacity stay equal on both sides of a tag, and
+  // an undercut, guide, tray undercut or tray object that leaves the document takes its planner
+  // item with it.  A change whose source is the main window came from the other side and is not
+  // sent back; nothing crosses in the reconstruction layouts.
+  //
+  // CAD to planner (the notifier's observer calls these).
+  void OnObjectPropertyChanged(int property, xObject* object, QObject* source);
+  void OnObjectsChanged(int event, int objectId);
+  // Planner to CAD: a planner mesh's visibility, and its opacity as a fraction.
+  void ForwardMeshVisibility(TPolyObjectVTK* mesh, bool visible, QObject* source);
+  void ForwardMeshOpacity(TPolyObjectVTK* mesh, double opacity, QObject* source);
+  // The main window: the source of the module's changes of planner objects.
+  QWidget* GetMainWindow() const { return mainWindow; }
 
  private:
   xKelmoCAD();
@@ -192,6 +230,7 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   std::shared_ptr<xDocument> document;
   xViewLayout* viewLayout = nullptr;
   QWidget* mainWindow = nullptr;
+  IxPlannerScene* plannerScene = nullptr;
   bool guideResultsExported = true;
   bool trayMode = false;
   bool objectsMirrorSuppressed = false;

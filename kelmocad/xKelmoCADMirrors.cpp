@@ -1,18 +1,131 @@
-// xKelmoCAD: the planner objects' display state mirrored into the CAD document.  The objects that
-// would follow (pin labels' guide objects, the objects made from an implant) live in the document
-// while the module runs; nothing links them to planner objects yet, so there is nothing to follow.
+// xKelmoCAD: visibility and opacity mirrored between the CAD objects of the guide workflow and
+// the planner objects they were loaded from (tags "KelmoObject" and "KelmoPolyObject"), and the
+// planner's result items removed with their CAD objects.
+//
+// Echo: the module makes every change on the other side with the main window as source, and
+// each direction ignores changes from that source, so a change crosses once.
 
 #include "xKelmoCAD.h"
 
-void xKelmoCAD::SetImplantGuideObjectsVisible(TPolyObjectVTK* /*implantMesh*/, bool /*visible*/,
-                                              QObject* /*sender*/) {
-  if (!IsCreated()) return;
+#include "IxPlannerScene.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xDocumentState.h"
+#include "xMeshLabel.h"
+#include "xObservable.h"
+#include "xPlannerExchange.h"
+#include "xVisualObject.h"
+#include "xVisualObjectProperty.h"
+
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+
+namespace {
+
+void* Tagged(const xObject& object, const char* name) {
+  const QVariant value = object.GetProperty(name);
+  return value.isValid() ? value.value<void*>() : nullptr;
 }
 
-void xKelmoCAD::SetImplantObjectsOpacity(TObject3D* /*implant*/, double /*opacity*/, QObject* /*sender*/) {
-  if (!IsCreated()) return;
+// The kinds whose planner twin is the tagged item itself: models, undercuts, guide and tray.
+bool MirrorsItemItself(int kind) { return kind == 0 || (kind >= 25 && kind <= 28) || kind == 33; }
+
+}  // namespace
+
+void xKelmoCAD::OnObjectPropertyChanged(int property, xObject* object, QObject* source) {
+  if (propertyMirrorSuppressed || !plannerScene || (source && source == mainWindow)) return;
+  auto* visual = qobject_cast<xVisualObject*>(object);
+  if (!visual) return;
+  auto* item = static_cast<TObject3D*>(Tagged(*visual, "KelmoObject"));
+  if (!item || !Tagged(*visual, "KelmoPolyObject")) return;
+  if (MirrorsItemItself(visual->GetKind())) {
+    if (property == kPropertyVisible) plannerScene->SetItemVisible(item, visual->IsVisible());
+    if (property == kPropertyOpacity) plannerScene->SetItemOpacity(item, OpacityToPercent(visual->GetOpacity()));
+  }
+  plannerScene->RefreshItemLists();
 }
 
-void xKelmoCAD::SetImplantCenterlineVisible(TObject3D* /*object*/, int /*flag*/, QObject* /*sender*/) {
-  if (!IsCreated()) return;
+void xKelmoCAD::OnObjectsChanged(int event, int objectId) {
+  if (objectsMirrorSuppressed || !plannerScene) return;
+  // A removed object is no longer found: only a notification that arrives while it is still in
+  // the document takes its planner item along.
+  xVisualObject* object = document->FindObject(objectId);
+  if (!object) return;
+  const QString name = PlannerNameOfGuideKind(object->GetKind());
+  if (name.isEmpty()) return;
+  auto* label = dynamic_cast<xMeshLabel*>(object);
+  vtkPolyData* mesh = label ? label->GetMesh() : nullptr;
+  const bool replacement = event == kObjectAdded && mesh && mesh->GetNumberOfPoints() > 0;
+  // An added guide or tray replaces its planner item by one made from its mesh; one without a
+  // mesh (the volumes) leaves the planner item as it is rather than without a successor.
+  if (event == kObjectAdded && !replacement) return;
+  plannerScene->DeleteItems(name);
+  if (replacement) {
+    double h = 0, o[3] = {0, 0, 0};
+    if (plannerScene->GetVolumeFrame(h, o) && h > 0) {
+      // Handed over in memory, in planner coordinates: no file between the two sides.
+      vtkNew<vtkTransform> back;
+      MakeGuideFrame(back, nullptr, h, o, true);
+      vtkNew<vtkTransformPolyDataFilter> toPlanner;
+      toPlanner->SetInputData(mesh);
+      toPlanner->SetTransform(back);
+      toPlanner->SetOutputPointsPrecision(vtkAlgorithm::DOUBLE_PRECISION);
+      toPlanner->Update();
+      const auto color = object->GetColor();
+      const xPlannerSceneItem added =
+          plannerScene->AddResultItem(name, toPlanner->GetOutput(), {color[0], color[1], color[2]},
+                                      object->IsVisible(), OpacityToPercent(object->GetOpacity()));
+      if (!added.item || !added.mesh) return;
+      object->SetProperty("KelmoObject", QVariant::fromValue(static_cast<void*>(added.item)));
+      object->SetProperty("KelmoPolyObject", QVariant::fromValue(static_cast<void*>(added.mesh)));
+    }
+  }
+  plannerScene->RefreshItemLists();
+}
+
+namespace {
+
+// Tells the document's listeners and the notifier, with the main window as source so that the
+// change does not travel back to the planner.
+void AnnounceFromPlanner(xVisualObject* object, TVisualObjectProperty property, QObject* source) {
+  if (xDocumentState* state = GetDocumentState()) state->FireObjectPropertyChanged(nullptr, object, int(property));
+  xDocument* document = GetDocument();
+  if (xObservable* notifier = document ? document->GetObservable() : nullptr)
+    emit notifier->NotifyObjectPropertyChanged(property, object, source);
+}
+
+}  // namespace
+
+void xKelmoCAD::ForwardMeshVisibility(TPolyObjectVTK* mesh, bool visible, QObject* source) {
+  if (!IsCreated() || propertyMirrorSuppressed || !mesh || (source && source == mainWindow)) return;
+  bool changed = false;
+  for (const auto& object : document->GetObjects()) {
+    if (!object || Tagged(*object, "KelmoPolyObject") != mesh) continue;
+    object->SetVisible(visible);
+    AnnounceFromPlanner(object.get(), kPropertyVisible, mainWindow);
+    changed = true;
+    break;
+  }
+  if (changed)
+    if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
+}
+
+void xKelmoCAD::ForwardMeshOpacity(TPolyObjectVTK* mesh, double opacity, QObject* source) {
+  if (!IsCreated() || propertyMirrorSuppressed || !mesh || (source && source == mainWindow)) return;
+  bool changed = false;
+  for (const auto& object : document->GetObjects()) {
+    if (!object || Tagged(*object, "KelmoPolyObject") != mesh) continue;
+    if (!object->IsVisible() && opacity != 0) {
+      object->SetVisible(true);
+      AnnounceFromPlanner(object.get(), kPropertyVisible, mainWindow);
+    }
+    object->SetOpacity(opacity);
+    AnnounceFromPlanner(object.get(), kPropertyOpacity, mainWindow);
+    changed = true;
+    break;
+  }
+  if (changed)
+    if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
 }

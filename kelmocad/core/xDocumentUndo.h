@@ -21,6 +21,7 @@ class xDocumentAddVisualObjectUndo : public xUndoData {
   xDocumentAddVisualObjectUndo(xDocument* document, std::shared_ptr<xVisualObject> object);
   void Undo() override;
   void Redo() override;
+  const xVisualObject* GetObject() const { return object.get(); }
 
  private:
   void Insert();
@@ -35,6 +36,7 @@ class xDocumentDeleteVisualObjectUndo : public xUndoData {
   xDocumentDeleteVisualObjectUndo(xDocument* document, std::shared_ptr<xVisualObject> object);
   void Undo() override;
   void Redo() override;
+  const xVisualObject* GetObject() const { return object.get(); }
 
  private:
   void Remove();

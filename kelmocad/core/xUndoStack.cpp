@@ -64,3 +64,10 @@ long long xUndoStack::GetCost() const {
   for (const Entry& entry : entries) total += entry.record->GetCost();
   return total;
 }
+
+xUndoData* xUndoStack::GetRecord(int index) const {
+  if (index < 0 || index >= GetRecordCount()) return nullptr;
+  auto it = entries.begin();
+  std::advance(it, index);
+  return it->record.get();
+}

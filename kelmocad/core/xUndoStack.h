@@ -26,6 +26,8 @@ class xUndoStack {
   bool ContainsOwner(const xUndo* owner) const;
   bool IsEmpty() const { return entries.empty(); }
   int GetRecordCount() const { return int(entries.size()); }
+  // The record at the position (first added first); null outside.
+  xUndoData* GetRecord(int index) const;
   // Last record first.
   void Undo();
   // First record first.

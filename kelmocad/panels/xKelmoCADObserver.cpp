@@ -36,8 +36,9 @@ void xKelmoCADObserver::OnRedo(QString) {}
 void xKelmoCADObserver::OnAddUndo() {}
 void xKelmoCADObserver::OnUndoChange() { xKelmoCAD::Instance().FireCADUndoChanged(nullptr); }
 void xKelmoCADObserver::OnSelectionChanged() {}
-// The mirroring of CAD object changes into the planner is not built yet.
-void xKelmoCADObserver::OnObjectsChanged(TVisualObjectEvent, int) {}
+void xKelmoCADObserver::OnObjectsChanged(TVisualObjectEvent kind, int objectId) {
+  xKelmoCAD::Instance().OnObjectsChanged(int(kind), objectId);
+}
 void xKelmoCADObserver::OnObjectsPropertyChanged(int, int) {}
 
 void xKelmoCADObserver::OnSetOverrideCursor(Qt::CursorShape shape) {
@@ -60,4 +61,6 @@ void xKelmoCADObserver::RestoreAllCursors() {
 void xKelmoCADObserver::OnSaveScreenshot() {}
 void xKelmoCADObserver::OnActiveJawChanged() {}
 void xKelmoCADObserver::OnOrientationMenu() { xKelmoCAD::Instance().FireOrientationMenu(nullptr); }
-void xKelmoCADObserver::OnObjectPropertyChanged(int, xObject*, QObject*) {}
+void xKelmoCADObserver::OnObjectPropertyChanged(int property, xObject* object, QObject* source) {
+  xKelmoCAD::Instance().OnObjectPropertyChanged(property, object, source);
+}

@@ -317,9 +317,10 @@ TEST_F(KelmoCADModule, KeepsListenersOnceAndTheProjectPath) {
 // changes, whatever they are given.
 TEST_F(KelmoCADModule, MirrorCallsOfAModuleThatDoesNotRun) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  cad.SetImplantGuideObjectsVisible(nullptr, true, nullptr);
-  cad.SetImplantObjectsOpacity(nullptr, 0.5, nullptr);
-  cad.SetImplantCenterlineVisible(nullptr, 1, nullptr);
+  cad.ForwardMeshVisibility(nullptr, true, nullptr);
+  cad.ForwardMeshOpacity(nullptr, 0.5, nullptr);
+  cad.OnObjectsChanged(2, 1);
+  cad.OnObjectPropertyChanged(2, nullptr, nullptr);
   EXPECT_FALSE(cad.IsCreated());
   EXPECT_EQ(cad.GetViewLayout(), nullptr);
 }

@@ -17,6 +17,7 @@
 #include "TItem3DViewClient.h"
 #include "TLayoutManager.h"
 #include "TMPRPresenter.h"
+#include "TPlannerSceneBridge.h"
 #include "TMPRProvider.h"
 #include "TMeasurementPanel.h"
 #include "TMeasurementToolbox.h"
@@ -79,6 +80,7 @@ TfrmMainForm::TfrmMainForm(int startFlags, QWidget* parent, Qt::WindowFlags flag
   SetPlannerServices(this);
   SetViewServices(this);
   InstallCadMirrors(true);
+  TPlannerSceneBridge::Install(this);
   // The panoramic view's export runs the CPR report tool box.
   vl::InstallCPRReportExport();
   // The planning objects' meshes ask for a 3D render when their sections change.
@@ -113,6 +115,7 @@ TfrmMainForm::~TfrmMainForm() {
   ui = nullptr;
   if (&ViewServices() == static_cast<TViewServices*>(this)) SetViewServices(nullptr);
   InstallCadMirrors(false);
+  TPlannerSceneBridge::Uninstall(this);
   TPolyObjectVTK::SetRenderRequestHandler(nullptr);
   TPlannerServices* replaced = SetPlannerServices(nullptr);
   if (replaced != this) SetPlannerServices(replaced);  // someone else's services stay

@@ -104,6 +104,8 @@ bool TLayoutManager::SwitchCADModule(int type) {
     cad.StopModule();
     if (TItem3DCollection* items = frmmainform->GetItem3DCollection()) items->ShowGuideParts(true, false);
     cad.StartModule(parentWidget, frmmainform, type);
+    // The guide and tray steps work on the planner's scene: its models and results come over.
+    if (mode == 1) cad.LoadGuideObjects(nullptr, trayMode);
     cad.ResetCamera();
     cad.LoadStoredProject();
     return false;

@@ -201,7 +201,7 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
     if (type == _WIZARD_CREATE_UNDERCUT) {
       cad.SetTool(0);
       cad.ClearUndo();
-      cad.RemoveObjectsOfKind(trayMode ? 28 : 27);
+      cad.DeleteObjectsOfKind(trayMode ? 28 : 27);
       if (trayMode) cad.SetVolumeLabelMode(false);
       for (int tool : {34, 37, 38}) cad.SetToolState(tool, 0);
       cad.SelectObjectsOfKind(trayMode ? 26 : 25);

@@ -142,7 +142,7 @@ void TfrmMainForm::OnCADToolChanged(int toolId) {
   }
 
   // The block-out works on the scan alone: the model objects go while it runs.
-  if (undercutTool) cad.SetObjectsOfKindVisible(0, false, true);
+  if (undercutTool) cad.SetKindVisibility(0, false, true);
 
   // The undercut panel.
   undercut.insertDirectionFromViewBtn->setEnabled(undercutTool);
@@ -286,7 +286,7 @@ void TfrmMainForm::UndercutApplySlot() {
 void TfrmMainForm::UndercutCancelSlot() {
   const bool tray = tLayoutManager && tLayoutManager->trayMode;
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  cad.RemoveObjectsOfKind(tray ? kTrayUndercutKind : kGuideUndercutKind);
+  cad.DeleteObjectsOfKind(tray ? kTrayUndercutKind : kGuideUndercutKind);
   cad.SelectObjectsOfKind(0);
   cad.ShowObjectsOfKind(0);
   // The stand-in block-out is the scan itself: only the link goes, never the scan.
@@ -300,7 +300,7 @@ void TfrmMainForm::UndercutCancelSlot() {
 void TfrmMainForm::OffsetCancelSlot() {
   const bool tray = tLayoutManager && tLayoutManager->trayMode;
   const QString name = tray ? QStringLiteral("Tray") : QStringLiteral("Surgical Guide");
-  xKelmoCAD::Instance().RemoveObjectsOfKind(tray ? kTrayKind : kSurgicalGuideKind);
+  xKelmoCAD::Instance().DeleteObjectsOfKind(tray ? kTrayKind : kSurgicalGuideKind);
   xKelmoCAD::Instance().SelectObjectsOfKind(tray ? kTrayUndercutKind : kGuideUndercutKind);
   xKelmoCAD::Instance().ShowObjectsOfKind(tray ? kTrayUndercutKind : kGuideUndercutKind);
   if (FindObjectMesh(name)) {

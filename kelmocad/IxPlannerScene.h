@@ -1,0 +1,61 @@
+#pragma once
+// IxPlannerScene: what the CAD module reads from and changes in the planner's 3D scene during
+// the guide and tray workflow, so that the module reaches the planner's items without knowing
+// its classes.  The planner's main window installs one (xKelmoCAD::SetPlannerScene) and keeps it
+// alive while the module can run.
+//
+// Items and meshes travel as the planner's own pointers; the module only compares them and
+// hands them back (they tag the CAD objects made from them).  Every change the module asks for
+// here is made with the main window as its source, so that it does not come back.
+//
+// @warning GUI thread only.
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class TObject3D;
+class TPolyObjectVTK;
+class vtkMatrix4x4;
+class vtkPolyData;
+
+// One planner item with a mesh, as the scene shows it now.
+struct xPlannerSceneItem {
+  TObject3D* item = nullptr;
+  TPolyObjectVTK* mesh = nullptr;       // the item's own mesh object
+  int type = 0;                         // the planner's item type
+  QString name;
+  vtkPolyData* polyData = nullptr;      // the mesh's current data (the module copies it)
+  vtkMatrix4x4* actorMatrix = nullptr;  // its placement in the planner scene; null for identity
+  std::array<double, 3> color{{1, 1, 1}};
+  int opacityPercent = 100;
+  bool visible = true;
+};
+
+class IxPlannerScene {
+ public:
+  virtual ~IxPlannerScene() = default;
+  // The volume's smallest voxel spacing and its offset in millimetres; false without volume.
+  virtual bool GetVolumeFrame(double& minSpacing, double offset[3]) const = 0;
+  // True when the current panoramic curve has no jaw set (the module then works on the maxilla).
+  virtual bool IsMaxilla() const = 0;
+  // The items that are not deleted and have a mesh, in collection order.
+  virtual std::vector<xPlannerSceneItem> GetItems() const = 0;
+  // Deletes every item of that name for good (no undo).
+  virtual void DeleteItems(const QString& name) = 0;
+  virtual void SetItemVisible(TObject3D* item, bool visible) = 0;
+  virtual void SetItemOpacity(TObject3D* item, int percent) = 0;
+  // Refreshes the planner's item lists after the module changed items.
+  virtual void RefreshItemLists() = 0;
+  // A new planner result item (a placed mesh, disabled) of that name showing a copy of the mesh,
+  // given in planner coordinates, with the colour (0..1), visibility and opacity; the item and
+  // its mesh are returned (both null when the planner could not make it).
+  virtual xPlannerSceneItem AddResultItem(const QString& name, vtkPolyData* plannerMesh,
+                                          const std::array<double, 3>& color, bool visible,
+                                          int opacityPercent) = 0;
+  // The planner's mesh boolean of two closed meshes: result := a op b (0 union, 1 intersection,
+  // 2 a minus b), named `title` in the log; false when it failed, result then unchanged.
+  virtual bool RunMeshBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation,
+                              const QString& title) = 0;
+};

@@ -1,0 +1,348 @@
+// The guide workflow between planner and CAD module, against a planner scene that records what
+// the module asks of it: the planner's models and result volumes come over in the guide frame
+// with their tags, changes cross once in each direction, un-exported results leave the planner
+// when the module stops, and the operations on all objects of a kind.
+#include "GlobalSettings.h"
+#include "IxPlannerScene.h"
+#include "TestSupport.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xKelmoCAD.h"
+#include "xMeshLabel.h"
+#include "xPlannerExchange.h"
+#include "xUndoManager.h"
+#include "xVisualObjectUndo.h"
+#include "xVolumeLabel.h"
+
+#include <QWidget>
+
+#include <vtkCubeSource.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+#include <vtkTransform.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// Planner items and meshes are only compared: distinct addresses stand in for them.
+TObject3D* ItemHandle(int n) { return reinterpret_cast<TObject3D*>(std::uintptr_t(0x1000 + 16 * n)); }
+TPolyObjectVTK* MeshHandle(int n) { return reinterpret_cast<TPolyObjectVTK*>(std::uintptr_t(0x9000 + 16 * n)); }
+
+struct FakePlannerScene : IxPlannerScene {
+  bool GetVolumeFrame(double& h, double o[3]) const override {
+    h = spacing;
+    for (int i = 0; i < 3; ++i) o[i] = offset[i];
+    return hasVolume;
+  }
+  bool IsMaxilla() const override { return true; }
+  std::vector<xPlannerSceneItem> GetItems() const override { return items; }
+  void DeleteItems(const QString& name) override { deleted.push_back(name); }
+  void SetItemVisible(TObject3D* item, bool visible) override { visibility[item] = visible; }
+  void SetItemOpacity(TObject3D* item, int percent) override { opacity[item] = percent; }
+  void RefreshItemLists() override { ++refreshes; }
+  bool RunMeshBoolean(vtkPolyData*, vtkPolyData*, vtkPolyData*, int, const QString&) override { return false; }
+  xPlannerSceneItem AddResultItem(const QString& name, vtkPolyData* mesh, const std::array<double, 3>& color,
+                                  bool visible, int opacityPercent) override {
+    added.name = name;
+    added.polyData = vtkPolyData::New();
+    added.polyData->DeepCopy(mesh);
+    addedMeshes.push_back(vtkSmartPointer<vtkPolyData>::Take(added.polyData));
+    added.color = color;
+    added.visible = visible;
+    added.opacityPercent = opacityPercent;
+    added.item = ItemHandle(99);
+    added.mesh = MeshHandle(99);
+    return added;
+  }
+
+  // An item with a cube mesh of its own.
+  void Add(int n, int type, const QString& name, int opacityPercent = 100) {
+    vtkNew<vtkCubeSource> cube;
+    cube->SetCenter(n * 10.0, 2, 3);
+    cube->Update();
+    auto mesh = vtkSmartPointer<vtkPolyData>::New();
+    mesh->DeepCopy(cube->GetOutput());
+    meshes.push_back(mesh);
+    xPlannerSceneItem item;
+    item.item = ItemHandle(n);
+    item.mesh = MeshHandle(n);
+    item.type = type;
+    item.name = name;
+    item.polyData = mesh;
+    item.actorMatrix = actor;
+    item.color = {0.2, 0.4, 0.6};
+    item.opacityPercent = opacityPercent;
+    items.push_back(item);
+  }
+
+  double spacing = 0.25;
+  double offset[3] = {-40, 12.5, 80};
+  bool hasVolume = true;
+  vtkNew<vtkMatrix4x4> actor;
+  std::vector<vtkSmartPointer<vtkPolyData>> meshes;
+  std::vector<xPlannerSceneItem> items;
+  std::vector<QString> deleted;
+  std::map<TObject3D*, bool> visibility;
+  std::map<TObject3D*, int> opacity;
+  int refreshes = 0;
+  xPlannerSceneItem added;
+  std::vector<vtkSmartPointer<vtkPolyData>> addedMeshes;
+};
+
+void* Tag(const xVisualObject& object, const char* name) { return object.GetProperty(name).value<void*>(); }
+
+class GuideExchange : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    GlobalSettingsOpen();
+    vtkNew<vtkTransform> t;
+    t->RotateZ(30);
+    t->Translate(4, -2, 9);
+    scene.actor->DeepCopy(t->GetMatrix());
+    scene.Add(1, 29, "Scan");
+    scene.Add(2, 33, "Tray", 50);  // in the guide workflow an object named "Tray" is a model
+    scene.Add(3, 33, "Undercut");
+    scene.Add(4, 33, "Surgical Guide");
+    scene.Add(5, 8, "11");  // an implant is no model
+    cad().SetPlannerScene(&scene);
+    window = std::make_unique<QWidget>();
+    mainWindow = window.get();
+  }
+  void TearDown() override {
+    cad().StopModule();
+    cad().SetPlannerScene(nullptr);
+    CloseGlobalSettings();
+  }
+  static xKelmoCAD& cad() { return xKelmoCAD::Instance(); }
+  std::vector<std::shared_ptr<xVisualObject>>& objects() { return cad().GetDocument()->GetObjects(); }
+
+  FakePlannerScene scene;
+  std::unique_ptr<QWidget> window;
+  QWidget* mainWindow = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GuideExchange, LoadBuildsModelsAndVolumesInTheGuideFrame) {
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  cad().LoadGuideObjects(MeshHandle(1), false);
+  ASSERT_EQ(objects().size(), 4u);
+  EXPECT_FALSE(cad().AreGuideResultsExported());
+
+  const struct {
+    int kind;
+    const char* name;
+    int source;
+  } expected[] = {{0, "Model", 1}, {0, "Model", 2}, {25, "Surgical Guide", 3}, {27, "Surgical Guide", 4}};
+  for (size_t i = 0; i < objects().size(); ++i) {
+    const xVisualObject& object = *objects()[i];
+    EXPECT_EQ(object.GetKind(), expected[i].kind) << i;
+    EXPECT_EQ(object.GetName(), expected[i].name) << i;
+    EXPECT_EQ(Tag(object, "KelmoObject"), ItemHandle(expected[i].source)) << i;
+    EXPECT_EQ(Tag(object, "KelmoPolyObject"), MeshHandle(expected[i].source)) << i;
+  }
+  EXPECT_DOUBLE_EQ(objects()[1]->GetOpacity(), 0.5);
+  EXPECT_NE(dynamic_cast<xVolumeLabel*>(objects()[3].get()), nullptr);
+  EXPECT_EQ(cad().FindVolumeLabelOfKind(27), objects()[3].get());
+  // The last volume loaded is the selection.
+  ASSERT_EQ(cad().GetDocument()->GetSelection().size(), 1u);
+  EXPECT_EQ(cad().GetDocument()->GetSelection()[0], objects()[3].get());
+
+  // The model's points are h*(A*p) - o/h, and the export's way back returns the planner points.
+  auto* model = dynamic_cast<xMeshLabel*>(objects()[0].get());
+  ASSERT_NE(model, nullptr);
+  vtkPolyData* planner = scene.meshes[0];
+  ASSERT_EQ(model->GetMesh()->GetNumberOfPoints(), planner->GetNumberOfPoints());
+  vtkNew<vtkTransform> back;
+  MakeGuideFrame(back, scene.actor, scene.spacing, scene.offset, true);
+  for (vtkIdType i = 0; i < planner->GetNumberOfPoints(); ++i) {
+    double p[4] = {0, 0, 0, 1}, a[4], q[3], r[3];
+    planner->GetPoint(i, p);
+    scene.actor->MultiplyPoint(p, a);
+    model->GetMesh()->GetPoint(i, q);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(q[k], scene.spacing * a[k] - scene.offset[k] / scene.spacing, 1e-9);
+    back->TransformPoint(q, r);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(r[k], p[k], 1e-4);
+  }
+  // Nothing the load added went back to the planner as a deletion.
+  EXPECT_TRUE(scene.deleted.empty());
+}
+
+TEST_F(GuideExchange, TrayModeTakesTheTrayNamesAndKinds) {
+  scene.items[2].name = "Tray Undercut";
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 28), nullptr);
+  cad().LoadGuideObjects(nullptr, true);
+  std::vector<int> kinds;
+  for (const auto& object : objects()) kinds.push_back(object->GetKind());
+  // "Surgical Guide" is a model in the tray workflow, "Tray" the tray.
+  EXPECT_EQ(kinds, (std::vector<int>{0, 0, 26, 28}));
+  EXPECT_EQ(Tag(*objects()[1], "KelmoObject"), ItemHandle(4));
+  cad().StopModule();
+  EXPECT_EQ(scene.deleted, (std::vector<QString>{"Tray Undercut", "Tray"}));
+}
+
+// Only a load that ran makes the planner's results stale; a stopped module, a missing volume or
+// a later stop without load delete nothing.
+TEST_F(GuideExchange, StopDeletesResultsOnlyAfterALoadThatRan) {
+  cad().LoadGuideObjects(nullptr, false);
+  EXPECT_TRUE(cad().AreGuideResultsExported());
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  cad().StopModule();
+  EXPECT_TRUE(scene.deleted.empty());
+
+  scene.hasVolume = false;
+  cad().StartModule(nullptr, mainWindow, 27);
+  cad().LoadGuideObjects(nullptr, false);
+  EXPECT_TRUE(objects().empty());
+  cad().StopModule();
+  EXPECT_TRUE(scene.deleted.empty());
+
+  scene.hasVolume = true;
+  cad().StartModule(nullptr, mainWindow, 27);
+  cad().LoadGuideObjects(nullptr, false);
+  cad().StopModule();
+  EXPECT_EQ(scene.deleted, (std::vector<QString>{"Undercut", "Surgical Guide"}));
+  scene.deleted.clear();
+  cad().StartModule(nullptr, mainWindow, 27);
+  cad().StopModule();
+  EXPECT_TRUE(scene.deleted.empty());
+}
+
+TEST_F(GuideExchange, PropertiesCrossOnceEachWay) {
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  cad().LoadGuideObjects(nullptr, false);
+  xVisualObject* model = objects()[0].get();
+
+  // CAD to planner: the opacity as truncated percentage, the visibility as it is.
+  const struct {
+    double fraction;
+    int percent;
+  } cases[] = {{0.42, 42}, {0.999, 99}};
+  for (const auto& c : cases) {
+    model->SetOpacity(c.fraction);
+    NotifyVisualObjectPropertyChanged(model, kPropertyOpacity);
+    EXPECT_EQ(scene.opacity[ItemHandle(1)], c.percent) << c.fraction;
+  }
+  model->SetVisible(false);
+  NotifyVisualObjectPropertyChanged(model, kPropertyVisible);
+  EXPECT_EQ(scene.visibility[ItemHandle(1)], false);
+  EXPECT_GT(scene.refreshes, 0);
+
+  // Planner to CAD: the change arrives, and what the module announces about it does not travel
+  // back (its source is the main window).
+  scene.opacity.clear();
+  scene.visibility.clear();
+  cad().ForwardMeshOpacity(MeshHandle(1), 0.3, nullptr);
+  EXPECT_TRUE(model->IsVisible());
+  EXPECT_DOUBLE_EQ(model->GetOpacity(), 0.3);
+  cad().ForwardMeshVisibility(MeshHandle(2), false, nullptr);
+  EXPECT_FALSE(objects()[1]->IsVisible());
+  EXPECT_TRUE(scene.opacity.empty());
+  EXPECT_TRUE(scene.visibility.empty());
+
+  // A planner change the module made itself is not sent back to the CAD object.
+  cad().ForwardMeshOpacity(MeshHandle(1), 0.8, mainWindow);
+  EXPECT_DOUBLE_EQ(model->GetOpacity(), 0.3);
+}
+
+TEST_F(GuideExchange, NothingCrossesInReconstructionLayouts) {
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 40), nullptr);
+  auto model = std::make_shared<xMeshLabel>("Model", 0, cad().GetDocument()->NextObjectId(), nullptr, false);
+  model->SetProperty("KelmoObject", QVariant::fromValue(static_cast<void*>(ItemHandle(1))));
+  model->SetProperty("KelmoPolyObject", QVariant::fromValue(static_cast<void*>(MeshHandle(1))));
+  cad().GetDocument()->AddObject(model, false);
+  model->SetOpacity(0.5);
+  NotifyVisualObjectPropertyChanged(model.get(), kPropertyOpacity);
+  cad().ForwardMeshVisibility(MeshHandle(1), false, nullptr);
+  EXPECT_TRUE(scene.opacity.empty());
+  EXPECT_TRUE(model->IsVisible());
+}
+
+// A guide removed from the document takes the planner's item along when the notification comes
+// while it is still there; afterwards nothing is found and nothing happens.
+TEST_F(GuideExchange, RemovedGuideTakesItsPlannerItem) {
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  cad().LoadGuideObjects(nullptr, false);
+  const int guideId = objects()[3]->GetId();
+  cad().OnObjectsChanged(2, guideId);
+  EXPECT_EQ(scene.deleted, (std::vector<QString>{"Surgical Guide"}));
+  scene.deleted.clear();
+  cad().DeleteObjectsOfKind(27);
+  cad().OnObjectsChanged(2, guideId);
+  EXPECT_TRUE(scene.deleted.empty());
+  // A model's removal is no guide result.
+  cad().OnObjectsChanged(2, objects()[0]->GetId());
+  EXPECT_TRUE(scene.deleted.empty());
+}
+
+TEST_F(GuideExchange, OperationsOnAllObjectsOfAKind) {
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  cad().LoadGuideObjects(MeshHandle(1), false);
+  xDocument& document = *cad().GetDocument();
+  // A guide added with undo must not come back after it was deleted for good.
+  auto second = std::make_shared<xVolumeLabel>("Surgical Guide", 27, document.NextObjectId());
+  document.AddObject(second, true);
+  ASSERT_TRUE(cad().CanUndo());
+  EXPECT_TRUE(cad().HasObjectOfKind(27));
+
+  document.SetSelection({objects()[0].get()}, nullptr, false);
+  cad().SelectObjectsOfKind(25);
+  ASSERT_EQ(document.GetSelection().size(), 2u);
+  EXPECT_EQ(document.GetSelection()[1]->GetKind(), 25);
+
+  cad().SetKindVisible(25, false);
+  EXPECT_FALSE(objects()[2]->IsVisible());
+  cad().ShowObjectsOfKind(25);
+  EXPECT_TRUE(objects()[2]->IsVisible());
+
+  cad().DeleteObjectsOfKind(27);
+  EXPECT_FALSE(cad().HasObjectOfKind(27));
+  EXPECT_EQ(cad().FindVolumeLabelOfKind(27), nullptr);
+  EXPECT_EQ(objects().size(), 3u);
+  while (cad().CanUndo()) cad().Undo();
+  EXPECT_FALSE(cad().HasObjectOfKind(27));
+  EXPECT_EQ(document.GetSelection().size(), 2u);
+}
+
+// A guide mesh made in the module replaces the planner's guide item: the new item gets the mesh
+// in planner coordinates (handed over in memory) with the object's looks, and the object its
+// tags.  A guide volume without mesh leaves the planner item alone.
+TEST_F(GuideExchange, AddedGuideMeshReplacesThePlannerItem) {
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  cad().LoadGuideObjects(nullptr, false);
+  xDocument& document = *cad().GetDocument();
+  document.AddObject(std::make_shared<xVolumeLabel>("Surgical Guide", 27, document.NextObjectId()), false);
+  EXPECT_TRUE(scene.deleted.empty());
+
+  vtkNew<vtkCubeSource> cube;
+  cube->SetCenter(3, -4, 5);
+  cube->Update();
+  auto guide = std::make_shared<xMeshLabel>("Surgical Guide", 27, document.NextObjectId(), cube->GetOutput(), false);
+  guide->SetColor({1.0f, 0.5f, 0.25f, 1.0f});
+  guide->SetOpacity(0.42);
+  document.AddObject(guide, false);
+  EXPECT_EQ(scene.deleted, (std::vector<QString>{"Surgical Guide"}));
+  EXPECT_EQ(scene.added.name, "Surgical Guide");
+  EXPECT_EQ(scene.added.opacityPercent, 42);
+  EXPECT_DOUBLE_EQ(scene.added.color[1], 0.5);
+  ASSERT_NE(scene.added.polyData, nullptr);
+  ASSERT_EQ(scene.added.polyData->GetNumberOfPoints(), guide->GetMesh()->GetNumberOfPoints());
+  vtkNew<vtkTransform> load;
+  MakeGuideFrame(load, nullptr, scene.spacing, scene.offset, false);
+  for (vtkIdType i = 0; i < guide->GetMesh()->GetNumberOfPoints(); ++i) {
+    double p[3], q[3], c[3];
+    scene.added.polyData->GetPoint(i, p);
+    load->TransformPoint(p, q);
+    guide->GetMesh()->GetPoint(i, c);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(q[k], c[k], 1e-4);
+  }
+  EXPECT_EQ(Tag(*guide, "KelmoObject"), ItemHandle(99));
+  EXPECT_EQ(Tag(*guide, "KelmoPolyObject"), MeshHandle(99));
+}

@@ -1,0 +1,235 @@
+// xKelmoCAD: the guide and tray workflow's side of the module: the planner scene loaded into the
+// document, and the operations on all document objects of one kind.
+//
+// Meshes come over in the guide frame (see xPlannerExchange.h): G after the planner actor
+// matrix, baked into the copied points, so that the export's inverse returns planner
+// coordinates.  Every object made here is tagged with the planner item ("KelmoObject") and its
+// mesh ("KelmoPolyObject") that it stands for; the mirroring follows the tags.
+
+#include "xKelmoCAD.h"
+
+#include "IxPlannerScene.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xDocumentState.h"
+#include "xDocumentUndo.h"
+#include "xMeshLabel.h"
+#include "xObservable.h"
+#include "xPlannerExchange.h"
+#include "xUndoManager.h"
+#include "xUndoStack.h"
+#include "xVisualObjectProperty.h"
+#include "xVolumeLabel.h"
+
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kModelKind = 0;
+constexpr int kGuideUndercutKind = 25;
+constexpr int kTrayUndercutKind = 26;
+constexpr int kSurgicalGuideKind = 27;
+constexpr int kTrayKind = 28;
+// The planner item types loaded as models: scans, surfaces and imported objects.
+constexpr int kModelTypes[] = {29, 32, 33};
+constexpr int kPlannerObjectType = 33;
+
+void Tag(xVisualObject& object, const xPlannerSceneItem& source) {
+  object.SetProperty("KelmoObject", QVariant::fromValue(static_cast<void*>(source.item)));
+  object.SetProperty("KelmoPolyObject", QVariant::fromValue(static_cast<void*>(source.mesh)));
+}
+
+void TakeLooks(xVisualObject& object, const xPlannerSceneItem& source) {
+  object.SetColor({float(source.color[0]), float(source.color[1]), float(source.color[2]), 1.0f});
+  object.SetOpacity(source.opacityPercent / 100.0);
+  object.SetVisible(source.visible);
+}
+
+// The planner mesh copied into the guide frame; null when it has no points or cells.
+vtkSmartPointer<vtkPolyData> InGuideFrame(const xPlannerSceneItem& source, double h, const double o[3]) {
+  if (!source.polyData || source.polyData->GetNumberOfPoints() == 0 || source.polyData->GetNumberOfCells() == 0)
+    return nullptr;
+  vtkNew<vtkTransform> frame;
+  MakeGuideFrame(frame, source.actorMatrix, h, o, false);
+  vtkNew<vtkTransformPolyDataFilter> filter;
+  filter->SetInputData(source.polyData);
+  filter->SetTransform(frame);
+  // Double points, so that the export's inverse gives the planner coordinates back unrounded.
+  filter->SetOutputPointsPrecision(vtkAlgorithm::DOUBLE_PRECISION);
+  filter->Update();
+  auto out = vtkSmartPointer<vtkPolyData>::New();
+  out->DeepCopy(filter->GetOutput());
+  return out;
+}
+
+// Adds without undo and announces the addition, as a load does for each object.
+void Append(xDocument& document, const std::shared_ptr<xVisualObject>& object) {
+  document.AddObject(object, false);
+}
+
+// The undo records that added the object to the document or took it out.
+std::vector<xUndoData*> RecordsAddingOrDeleting(const xUndoManager& undo, const xVisualObject* object) {
+  std::vector<xUndoData*> found;
+  for (int g = 0; g < undo.GetGroupCount(); ++g) {
+    const xUndoStack* group = undo.GetGroup(g);
+    for (int r = 0; group && r < group->GetRecordCount(); ++r) {
+      xUndoData* record = group->GetRecord(r);
+      const auto* added = dynamic_cast<const xDocumentAddVisualObjectUndo*>(record);
+      const auto* deleted = dynamic_cast<const xDocumentDeleteVisualObjectUndo*>(record);
+      if ((added && added->GetObject() == object) || (deleted && deleted->GetObject() == object))
+        found.push_back(record);
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
+  double h = 0, o[3] = {0, 0, 0};
+  // Without a running module, a planner scene and a volume nothing is loaded, and so nothing of
+  // the planner's may be deleted when the module stops.
+  if (!IsCreated() || !plannerScene || !plannerScene->GetVolumeFrame(h, o) || !(h > 0)) return;
+  guideResultsExported = false;
+  trayMode = tray;
+  const bool suppressed = objectsMirrorSuppressed;
+  objectsMirrorSuppressed = true;
+  Log(QStringLiteral("LoadGuideObjects Start ") + QString::number(tray ? 1 : 0));
+
+  const bool maxilla = plannerScene->IsMaxilla();
+  document->SetActiveJaw(maxilla ? 1 : 0);
+  const QString undercutName = PlannerNameOfGuideKind(tray ? kTrayUndercutKind : kGuideUndercutKind);
+  const QString guideName = PlannerNameOfGuideKind(tray ? kTrayKind : kSurgicalGuideKind);
+  const std::vector<xPlannerSceneItem> items = plannerScene->GetItems();
+  xVisualObject* selected = nullptr;
+
+  for (const xPlannerSceneItem& item : items) {
+    if (std::find(std::begin(kModelTypes), std::end(kModelTypes), item.type) == std::end(kModelTypes)) continue;
+    if (item.name == undercutName || item.name == guideName) continue;
+    vtkSmartPointer<vtkPolyData> mesh = InGuideFrame(item, h, o);
+    if (!mesh) continue;
+    auto label = std::make_shared<xMeshLabel>(QStringLiteral("Model"), kModelKind, document->NextObjectId(), mesh, true);
+    Tag(*label, item);
+    TakeLooks(*label, item);
+    Append(*document, label);
+    if (item.mesh && item.mesh == modelMesh) selected = label.get();
+  }
+
+  // The undercut first, then the guide, both named "Surgical Guide" as the workflow knows them.
+  const std::pair<QString, int> volumes[] = {
+      {undercutName, tray ? kTrayUndercutKind : kGuideUndercutKind},
+      {guideName, tray ? kTrayKind : kSurgicalGuideKind}};
+  for (const auto& [name, kind] : volumes) {
+    const auto found = std::find_if(items.begin(), items.end(), [&, name = name](const xPlannerSceneItem& item) {
+      return item.type == kPlannerObjectType && item.name == name;
+    });
+    if (found == items.end()) continue;
+    const bool guide = kind == kSurgicalGuideKind || kind == kTrayKind;
+    Log(guide ? QStringLiteral(" - Load Surgical Guide -> Start") : QStringLiteral(" - Load Undercut -> Start"));
+    auto label = std::make_shared<xVolumeLabel>(QStringLiteral("Surgical Guide"), kind, document->NextObjectId());
+    Tag(*label, *found);
+    label->SetColor(std::uint8_t(found->color[0] * 255 + 0.5), std::uint8_t(found->color[1] * 255 + 0.5),
+                    std::uint8_t(found->color[2] * 255 + 0.5));
+    label->xVisualObject::SetColor({float(found->color[0]), float(found->color[1]), float(found->color[2]), 1.0f});
+    label->SetVisible(true);
+    label->SetOpacity(1.0);
+    Append(*document, label);
+    selected = label.get();
+    Log(guide ? QStringLiteral(" - Load Surgical Guide -> End") : QStringLiteral(" - Load Undercut -> End"));
+  }
+  if (selected) document->SetSelection({selected}, nullptr, false);
+
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(true, nullptr);
+  Log(QStringLiteral("LoadGuideObjects End"));
+  objectsMirrorSuppressed = suppressed;
+}
+
+// ---- objects of a kind -----------------------------------------------------------------------
+
+xVolumeLabel* xKelmoCAD::FindVolumeLabelOfKind(int kind) const {
+  for (const auto& object : document->GetObjects())
+    if (object && object->GetKind() == kind)
+      if (auto* label = dynamic_cast<xVolumeLabel*>(object.get())) return label;
+  return nullptr;
+}
+
+bool xKelmoCAD::HasObjectOfKind(int kind) const {
+  const auto& objects = document->GetObjects();
+  return std::any_of(objects.begin(), objects.end(), [kind](const auto& o) { return o && o->GetKind() == kind; });
+}
+
+void xKelmoCAD::DeleteObjectsOfKinds(const std::vector<int>& kinds) {
+  if (!IsCreated()) return;
+  std::vector<xVisualObject*> doomed;
+  for (const auto& object : document->GetObjects())
+    if (object && std::find(kinds.begin(), kinds.end(), object->GetKind()) != kinds.end()) doomed.push_back(object.get());
+  if (doomed.empty()) return;
+  xUndoManager* undo = GetUndoManager();
+  for (xVisualObject* object : doomed) {
+    // Records about the object, and the steps that added or deleted it, would bring it back.
+    if (undo) {
+      undo->RemoveUndoOf(object);
+      for (xUndoData* record : RecordsAddingOrDeleting(*undo, object)) undo->RemoveRecord(record, false);
+    }
+    // Announces the removal (objects changed, removed, with its id) and keeps the rest selected.
+    document->DeleteObject(object, false);
+  }
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
+}
+
+void xKelmoCAD::SelectObjectsOfKind(int kind) {
+  if (!IsCreated()) return;
+  xDocument::ObjectSelection selection = document->GetSelection();
+  for (const auto& object : document->GetObjects()) {
+    if (!object || object->GetKind() != kind) continue;
+    selection.erase(std::remove(selection.begin(), selection.end(), object.get()), selection.end());
+    selection.push_back(object.get());
+  }
+  document->SetSelection(selection, nullptr, false);
+}
+
+namespace {
+
+void AnnounceProperty(xVisualObject* object, TVisualObjectProperty property, QObject* source) {
+  if (xDocumentState* state = GetDocumentState()) state->FireObjectPropertyChanged(nullptr, object, int(property));
+  xDocument* document = GetDocument();
+  if (xObservable* notifier = document ? document->GetObservable() : nullptr)
+    emit notifier->NotifyObjectPropertyChanged(property, object, source);
+}
+
+}  // namespace
+
+void xKelmoCAD::ShowObjectsOfKind(int kind) {
+  if (!IsCreated()) return;
+  for (const auto& object : document->GetObjects()) {
+    if (!object || object->GetKind() != kind) continue;
+    object->SetVisible(true);
+    AnnounceProperty(object.get(), kPropertyVisible, nullptr);
+  }
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
+}
+
+void xKelmoCAD::SetKindVisible(int kind, bool visible) {
+  if (!IsCreated()) return;
+  for (const auto& object : document->GetObjects())
+    if (object && object->GetKind() == kind) object->SetVisible(visible);
+  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
+}
+
+void xKelmoCAD::SetKindVisibility(int kind, bool visible, bool restrictToSelection) {
+  if (!IsCreated()) return;
+  const xDocument::ObjectSelection& selection = document->GetSelection();
+  for (const auto& object : document->GetObjects()) {
+    if (!object || object->GetKind() != kind || object->IsVisible() == visible) continue;
+    if (restrictToSelection && std::find(selection.begin(), selection.end(), object.get()) != selection.end())
+      continue;
+    object->SetVisible(visible);
+    AnnounceProperty(object.get(), kPropertyVisible, nullptr);
+  }
+  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
+}

@@ -1,0 +1,128 @@
+#include "TPlannerSceneBridge.h"
+
+#include "TSimpleLogger.h"
+#include "RunCarveBoolean.h"
+#include "TCPRCurve.h"
+#include "TImplant.h"
+#include "TImplantVTK.h"
+#include "TObjectType.h"
+#include "TItem3DCollection.h"
+#include "TRawData.h"
+#include "TfrmMainForm.h"
+#include "xKelmoCAD.h"
+
+#include <vtkActor.h>
+#include <vtkMatrix4x4.h>
+
+#include <stdexcept>
+
+namespace {
+
+// The item type the guide workflow sorts by: placed meshes (scans, guides, imported objects) and
+// fixation pins are kind 8 items told apart by their sub kind; everything else by its kind.
+int ExchangeType(TImplant& item) {
+  const int kind = item.GetType();
+  if (kind != _IMPLANT) return kind;
+  const int sub = item.GetSubType();
+  return sub == _MESH_OBJECT || sub == _FIXATION_PIN ? sub : int(_IMPLANT);
+}
+
+}  // namespace
+
+TPlannerSceneBridge::TPlannerSceneBridge(TfrmMainForm* mainWindow_) : QObject(mainWindow_), mainWindow(mainWindow_) {}
+
+void TPlannerSceneBridge::Install(TfrmMainForm* mainWindow) {
+  xKelmoCAD::Instance().SetPlannerScene(new TPlannerSceneBridge(mainWindow));
+}
+
+void TPlannerSceneBridge::Uninstall(TfrmMainForm* mainWindow) {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  auto* bridge = dynamic_cast<TPlannerSceneBridge*>(cad.GetPlannerScene());
+  if (bridge && bridge->mainWindow == mainWindow) cad.SetPlannerScene(nullptr);
+}
+
+bool TPlannerSceneBridge::GetVolumeFrame(double& minSpacing, double offset[3]) const {
+  const TRawData* raw = mainWindow->RawData();
+  if (!raw || !raw->GetOffset()) return false;
+  minSpacing = raw->GetMinSpacing();
+  for (int i = 0; i < 3; ++i) offset[i] = raw->GetOffset()[i];
+  return minSpacing > 0;
+}
+
+bool TPlannerSceneBridge::IsMaxilla() const {
+  TItem3DCollection* items = mainWindow->GetItem3DCollection();
+  const TCPRCurve* curve = items ? items->GetCurrentCPR() : nullptr;
+  return curve && curve->GetJaw() == -1;
+}
+
+std::vector<xPlannerSceneItem> TPlannerSceneBridge::GetItems() const {
+  std::vector<xPlannerSceneItem> out;
+  TItem3DCollection* items = mainWindow->GetItem3DCollection();
+  for (int i = 0; items && i < items->GetCount(); ++i) {
+    auto* implant = dynamic_cast<TImplant*>(items->GetItem(i));
+    TImplantVTK* mesh = implant && !implant->IsDeleted() ? implant->GetImplantMesh() : nullptr;
+    if (!mesh) continue;
+    xPlannerSceneItem item;
+    item.item = implant;
+    item.mesh = mesh;
+    item.type = ExchangeType(*implant);
+    item.name = implant->GetName();
+    item.polyData = mesh->GetPolyData();
+    item.actorMatrix = mesh->GetActor() ? mesh->GetActor()->GetMatrix() : nullptr;
+    mesh->GetColor(item.color[0], item.color[1], item.color[2]);
+    item.opacityPercent = mesh->GetOpacityPercent();
+    item.visible = mesh->IsVisible() != 0;
+    out.push_back(item);
+  }
+  return out;
+}
+
+void TPlannerSceneBridge::DeleteItems(const QString& name) {
+  if (TItem3DCollection* items = mainWindow->GetItem3DCollection()) items->DeleteItem(name, 1);
+}
+
+void TPlannerSceneBridge::SetItemVisible(TObject3D* item, bool visible) {
+  if (!item) return;
+  item->SetVisible(visible ? 1 : 0);
+  auto* implant = dynamic_cast<TImplant*>(item);
+  if (TImplantVTK* mesh = implant ? implant->GetImplantMesh() : nullptr) mesh->SetVisible(visible ? 1 : 0, mainWindow);
+}
+
+void TPlannerSceneBridge::SetItemOpacity(TObject3D* item, int percent) {
+  auto* implant = dynamic_cast<TImplant*>(item);
+  if (TImplantVTK* mesh = implant ? implant->GetImplantMesh() : nullptr) mesh->SetOpacityPercent(percent, mainWindow);
+}
+
+void TPlannerSceneBridge::RefreshItemLists() { mainWindow->OnChangeItemCount(0); }
+
+bool TPlannerSceneBridge::RunMeshBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation,
+                                         const QString& title) {
+  try {
+    RunCarveBoolean(a, b, result, operation, title);
+    return true;
+  } catch (const std::runtime_error& error) {
+    GlobalLog(title + QStringLiteral(": ") + QString::fromStdString(error.what()));
+    return false;
+  }
+}
+
+xPlannerSceneItem TPlannerSceneBridge::AddResultItem(const QString& name, vtkPolyData* plannerMesh,
+                                                     const std::array<double, 3>& color, bool visible,
+                                                     int opacityPercent) {
+  xPlannerSceneItem out;
+  const QColor colour = QColor::fromRgbF(color[0], color[1], color[2]);
+  TPolyObjectVTK* mesh = mainWindow->AddPolyDataObject(plannerMesh, name, colour, nullptr, QString(), visible);
+  TItem3DCollection* items = mainWindow->GetItem3DCollection();
+  for (int i = 0; mesh && items && i < items->GetCount(); ++i) {
+    auto* implant = dynamic_cast<TImplant*>(items->GetItem(i));
+    if (!implant || implant->GetImplantMesh() != mesh) continue;
+    mesh->SetOpacityPercent(opacityPercent, mainWindow);
+    implant->SetEnabled(0);
+    out.item = implant;
+    out.mesh = mesh;
+    out.type = ExchangeType(*implant);
+    out.name = name;
+    out.polyData = mesh->GetPolyData();
+  }
+  return out;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// TPlannerSceneBridge: the planner's 3D scene as the CAD module's guide workflow sees it
+// (IxPlannerScene) - the items with meshes, the volume's frame, deletions and display changes -
+// over the main window's item collection and volume.  The main window makes one as its child
+// and installs it into the module while it lives.
+//
+// Item types as the workflow knows them: 33 for a placed mesh (a kind 8 item of sub kind 33:
+// scans, guides, imported objects), 31 for a fixation pin, 8 for an implant, else the kind.
+//
+// Changes the module asks for are made with the main window as their source, so that the
+// mirroring does not send them back.
+//
+// @warning GUI thread only.
+
+#include "IxPlannerScene.h"
+
+#include <QObject>
+
+class TfrmMainForm;
+
+class TPlannerSceneBridge : public QObject, public IxPlannerScene {
+  Q_OBJECT
+
+ public:
+  explicit TPlannerSceneBridge(TfrmMainForm* mainWindow);
+  // Makes the window's bridge (its child) the module's planner scene; Uninstall takes it out
+  // again when it is the window's.
+  static void Install(TfrmMainForm* mainWindow);
+  static void Uninstall(TfrmMainForm* mainWindow);
+
+  bool GetVolumeFrame(double& minSpacing, double offset[3]) const override;
+  bool IsMaxilla() const override;
+  std::vector<xPlannerSceneItem> GetItems() const override;
+  void DeleteItems(const QString& name) override;
+  void SetItemVisible(TObject3D* item, bool visible) override;
+  void SetItemOpacity(TObject3D* item, int percent) override;
+  void RefreshItemLists() override;
+  xPlannerSceneItem AddResultItem(const QString& name, vtkPolyData* plannerMesh, const std::array<double, 3>& color,
+                                  bool visible, int opacityPercent) override;
+  // RunCarveBoolean, its failure reported in the log and as false.
+  bool RunMeshBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation,
+                      const QString& title) override;
+
+ private:
+  TfrmMainForm* mainWindow;
+};

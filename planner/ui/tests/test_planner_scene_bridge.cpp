@@ -1,0 +1,158 @@
+// The planner's scene as the CAD module's guide workflow reads and changes it, through the bridge
+// the main window installs: its objects come over and follow each other both ways, and results
+// loaded but not exported leave the planner when the module stops.
+//
+// The guide export's channel cut through the planner's mesh boolean: a guide block with two
+// implants loses, by CGAL's volume, exactly the union of each implant's lower and upper sleeve
+// extrusion; a failed boolean leaves the guide as it was.
+#include "PlannerHost.h"
+#include "TItem3DCollection.h"
+#include "TMeshBoolean.h"
+#include "TPolyObjectVTK.h"
+#include "TestSupport.h"
+#include "TfrmMainForm.h"
+#include "xDocument.h"
+#include "xKelmoCAD.h"
+#include "xMeshLabel.h"
+#include "xVisualObject.h"
+#include "xVisualObjectUndo.h"
+#include "TPlannerSceneBridge.h"
+#include "xSleeveExtrusionCut.h"
+
+#include <vtkCubeSource.h>
+#include <vtkCylinderSource.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+#include <vtkTriangleFilter.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+vtkSmartPointer<vtkPolyData> Triangles(vtkPolyDataAlgorithm* source) {
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(source->GetOutputPort());
+  triangles->Update();
+  auto out = vtkSmartPointer<vtkPolyData>::New();
+  out->DeepCopy(triangles->GetOutput());
+  return out;
+}
+
+vtkSmartPointer<vtkPolyData> Box(double cx, double cy, double cz, double dx, double dy, double dz) {
+  vtkNew<vtkCubeSource> cube;
+  cube->SetCenter(cx, cy, cz);
+  cube->SetXLength(dx);
+  cube->SetYLength(dy);
+  cube->SetZLength(dz);
+  return Triangles(cube);
+}
+
+// An upright cylinder (axis z) through the centre.
+vtkSmartPointer<vtkPolyData> Pillar(double cx, double cy, double cz, double radius, double height) {
+  vtkNew<vtkCylinderSource> cylinder;
+  cylinder->SetResolution(24);
+  cylinder->SetRadius(radius);
+  cylinder->SetHeight(height);
+  cylinder->SetCenter(cx, cz, -cy);  // the source's axis is y; turned below
+  cylinder->CappingOn();
+  auto mesh = Triangles(cylinder);
+  // Turn y up into z: (x, y, z) -> (x, -z, y).
+  vtkPoints* points = mesh->GetPoints();
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
+    double p[3];
+    points->GetPoint(i, p);
+    points->SetPoint(i, p[0], -p[2], p[1]);
+  }
+  return mesh;
+}
+
+double Volume(vtkPolyData* mesh) {
+  const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(mesh);
+  EXPECT_TRUE(info.boundsVolume) << info.message;
+  return info.volume;
+}
+
+}  // namespace
+
+TEST(PlannerSceneBridge, SleeveExtrusionsAreCutOutOfTheGuide) {
+  TPlannerSceneBridge bridge(nullptr);
+  const xMeshBooleanRunner run = [&bridge](vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int op) {
+    return bridge.RunMeshBoolean(a, b, result, op, QStringLiteral("Sleeve Extrusion"));
+  };
+
+  auto guide = Box(0, 0, 0, 40, 14, 6);
+  const double before = Volume(guide);
+  // Each implant: a lower extrusion through the guide and an upper one above it, overlapping.
+  auto lower1 = Pillar(-10, 0, 0, 2.5, 10), upper1 = Pillar(-10, 0, 4, 3.5, 6);
+  auto lower2 = Pillar(11, 1, 0, 2.0, 10), upper2 = Pillar(11, 1, 4, 3.0, 6);
+  double removed = 0;
+  for (auto [lower, upper] : {std::pair{lower1, upper1}, std::pair{lower2, upper2}}) {
+    vtkNew<vtkPolyData> channel, inside;
+    ASSERT_TRUE(run(lower, upper, channel, 0));
+    ASSERT_TRUE(bridge.RunMeshBoolean(guide, channel, inside, 1, QStringLiteral("check")));
+    removed += Volume(inside);
+  }
+  ASSERT_GT(removed, 1.0);
+
+  EXPECT_EQ(CutSleeveExtrusions(guide, {{lower1, upper1}, {lower2, upper2}}, run), 2);
+  EXPECT_NEAR(Volume(guide), before - removed, 1e-6 * before);
+
+  // An open extrusion fails its boolean: that implant leaves the guide unchanged.
+  vtkNew<vtkPolyData> open;
+  open->DeepCopy(Box(0, 0, 0, 2, 2, 20));
+  open->GetPolys()->Initialize();
+  const double cut = Volume(guide);
+  EXPECT_EQ(CutSleeveExtrusions(guide, {{open, upper1}, {lower1, nullptr}}, run), 0);
+  EXPECT_DOUBLE_EQ(Volume(guide), cut);
+}
+
+TEST(PlannerSceneBridge, TheGuideStepsObjectsCrossThroughTheMainWindowsBridge) {
+  vltest::App();
+  auto host = vltest::RampPlannerHost();
+  ASSERT_EQ(host.Create(), 1);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_NE(cad.GetPlannerScene(), nullptr);
+  auto scan = Box(10, 10, 6, 8, 8, 4);
+  TPolyObjectVTK* scanMesh = frmmainform->AddPolyDataObject(scan, "Scan", Qt::white, nullptr, QString(), true);
+  ASSERT_NE(frmmainform->AddPolyDataObject(scan, "Surgical Guide", Qt::white, nullptr, QString(), true), nullptr);
+  ASSERT_NE(scanMesh, nullptr);
+  const std::vector<xPlannerSceneItem> items = cad.GetPlannerScene()->GetItems();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].name, "Scan");
+  EXPECT_EQ(items[0].mesh, scanMesh);
+  EXPECT_EQ(items[0].type, 33);
+
+  ASSERT_NE(cad.StartModule(nullptr, frmmainform, 27), nullptr);
+  cad.LoadGuideObjects(scanMesh, false);
+  auto& objects = cad.GetDocument()->GetObjects();
+  ASSERT_EQ(objects.size(), 2u);
+  xVisualObject* model = objects[0].get();
+  EXPECT_EQ(model->GetKind(), 0);
+  EXPECT_EQ(objects[1]->GetKind(), 27);
+
+  // Planner to CAD through the meshes' display sync, CAD to planner through the notifier.
+  scanMesh->SetOpacityPercent(30);
+  EXPECT_DOUBLE_EQ(model->GetOpacity(), 0.3);
+  model->SetOpacity(0.42);
+  NotifyVisualObjectPropertyChanged(model, kPropertyOpacity);
+  EXPECT_EQ(scanMesh->GetOpacityPercent(), 42);
+
+  // A guide mesh made in the module becomes the planner's guide item, disabled.
+  TPolyObjectVTK* oldGuide = frmmainform->FindObjectMesh("Surgical Guide");
+  auto guide = std::make_shared<xMeshLabel>("Surgical Guide", 27, cad.GetDocument()->NextObjectId(),
+                                            Box(0, 0, 0, 2, 2, 2), false);
+  cad.GetDocument()->AddObject(guide, false);
+  TPolyObjectVTK* newGuide = frmmainform->FindObjectMesh("Surgical Guide");
+  ASSERT_NE(newGuide, nullptr);
+  EXPECT_NE(newGuide, oldGuide);
+  EXPECT_EQ(guide->GetProperty("KelmoPolyObject").value<void*>(), static_cast<void*>(newGuide));
+  EXPECT_EQ(newGuide->GetPolyData()->GetNumberOfPoints(), guide->GetMesh()->GetNumberOfPoints());
+
+  // Left without export, the guide goes from the planner; the scan stays.
+  cad.StopModule();
+  EXPECT_EQ(frmmainform->FindObjectMesh("Surgical Guide"), nullptr);
+  EXPECT_EQ(frmmainform->FindObjectMesh("Scan"), scanMesh);
+  delete frmmainform;
+  EXPECT_EQ(cad.GetPlannerScene(), nullptr);
+}
