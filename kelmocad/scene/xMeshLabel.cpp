@@ -5,6 +5,8 @@
 
 #include "xCADRuntime.h"
 #include "xColor.h"
+#include "xComputeContact.h"
+#include "xHeadlightShader.h"
 #include "xInputMode.h"
 #include "xLoadProject.h"
 #include "xMeshAccess.h"
@@ -19,10 +21,12 @@
 #include "xPolyData.h"
 #include "xProjectElements.h"
 #include "xSaveProject.h"
+#include "xViewProps.h"
 
 #include "vtkCellLocator2.h"
 #include "vtkStaticPointLocator2.h"
 
+#include <vtkActor.h>
 #include <vtkBox.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCellArray.h>
@@ -33,6 +37,8 @@
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
 #include <vtkTransform.h>
 #include <vtkTriangle.h>
 #include <vtkUnsignedCharArray.h>
@@ -78,6 +84,8 @@ xMeshLabel::xMeshLabel(QString name, int kind, int id, vtkPolyData* source, bool
   meshReaction = true;
   mesh->Modified();
   UpdateOrigin();
+  UpdateScalarColouring();
+  UpdateActor();
 }
 
 xMeshLabel::xMeshLabel() : mesh(vtkSmartPointer<xPolyData>::New()) {
@@ -108,6 +116,8 @@ xMeshLabel::xMeshLabel(const xMeshLabel& source, int newId)
   double values[3];
   source.GetOrigin(values);
   for (int i = 0; i < 3; ++i) origin->SetValue(i, values[i]);
+  UpdateScalarColouring();
+  UpdateActor();
 }
 
 xMeshLabel::~xMeshLabel() {
@@ -129,6 +139,14 @@ void xMeshLabel::SetUpMembers() {
   cellLocator = vtkSmartPointer<vtkCellLocator2>::New();
   restoreMesh = vtkSmartPointer<xPolyData>::New();
   meshReaction = true;
+  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+  mapper->SetInputData(mesh);
+  mapper->ScalarVisibilityOff();
+  actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  actor->SetUserTransform(transform);
+  SetHeadlightShader(actor);
+  viewProps = std::make_unique<xViewProps>(actor);
 }
 
 void xMeshLabel::ConnectMeshObserver() {
@@ -720,4 +738,106 @@ bool xMeshLabel::ReadData(const QDomElement& element, xLoadProject* project) {
 void xMeshLabel::AfterRead(xLoadProject*) {
   ConnectMeshObserver();
   mesh->Modified();
+  UpdateScalarColouring();
+  UpdateActor();
+}
+
+// ---------------------------------------------------------------------------- display
+
+vtkActor* xMeshLabel::GetActor() const { return actor; }
+vtkColorTransferFunction* xMeshLabel::GetContactColourMap() const { return contactColourMap; }
+
+void xMeshLabel::OnViewEvent(xViewWidget* view, int code) {
+  if (code == kViewShown || code == kViewUpdated) UpdateActor();
+  viewProps->OnViewEvent(view, code);
+}
+
+bool xMeshLabel::HoldsProp(const vtkProp* prop) const { return prop && prop == actor.Get(); }
+
+void xMeshLabel::LeaveViews() { viewProps = std::make_unique<xViewProps>(actor); }
+
+void xMeshLabel::UpdateActor() {
+  const std::array<float, 4> rgba = GetColor();
+  vtkProperty* property = actor->GetProperty();
+  property->SetColor(rgba[0], rgba[1], rgba[2]);
+  property->SetOpacity(GetOpacity());
+  actor->SetVisibility(IsVisible() ? 1 : 0);
+  switch (GetRepresentation()) {
+    case kRepresentationSmooth:
+      property->SetRepresentationToSurface();
+      property->SetInterpolationToGouraud();
+      property->EdgeVisibilityOff();
+      break;
+    case kRepresentationFlat:
+      property->SetRepresentationToSurface();
+      property->SetInterpolationToFlat();
+      property->EdgeVisibilityOff();
+      break;
+    case kRepresentationEdges:
+      property->SetRepresentationToSurface();
+      property->SetInterpolationToGouraud();
+      property->EdgeVisibilityOn();
+      break;
+    default:  // stored and written, the looks left as they are
+      break;
+  }
+  if (GetComputeContacts()) BuildContactColourMap();
+}
+
+void xMeshLabel::UpdateScalarColouring() {
+  auto* mapper = vtkPolyDataMapper::SafeDownCast(actor->GetMapper());
+  if (GetComputeContacts()) {
+    mapper->ScalarVisibilityOn();
+    mapper->SetScalarModeToUsePointData();
+    mapper->SetColorModeToMapScalars();
+    mapper->SetLookupTable(contactColourMap);
+    mapper->InterpolateScalarsBeforeMappingOff();
+    BuildContactColourMap();
+  } else if (ColorsOf(mesh)) {
+    mesh->GetPointData()->SetActiveScalars(kColors);
+    mapper->SetScalarModeToUsePointData();
+    mapper->SetColorModeToDirectScalars();
+    mapper->ScalarVisibilityOn();
+    mapper->InterpolateScalarsBeforeMappingOff();
+  } else {
+    mapper->ScalarVisibilityOff();
+  }
+}
+
+void xMeshLabel::BuildContactColourMap() {
+  static const xComputeContact defaults;
+  const xComputeContact& settings = contactSettings ? *contactSettings : defaults;
+  const double x0 = double(-settings.GetDistanceThreshold());
+  const std::array<float, 4> rgba = GetColor();
+  contactColourMap->RemoveAllPoints();
+  contactColourMap->AddRGBPoint(x0, 1, 0, 0);
+  if (settings.GetReducedColouring()) {
+    contactColourMap->AddRGBPoint(-0.15, 1, 0, 0);
+  } else {
+    contactColourMap->AddRGBPoint(0.75 * x0, 1, 1, 0);
+    contactColourMap->AddRGBPoint(0.5 * x0, 0, 1, 0);
+    contactColourMap->AddRGBPoint(0.25 * x0, 0, 1, 1);
+    contactColourMap->AddRGBPoint(0, 0, 0, 1);
+  }
+  contactColourMap->AddRGBPoint(0.15, rgba[0], rgba[1], rgba[2]);
+  contactColourMap->ClampingOn();
+  contactColourMap->SetAlpha(GetOpacity());
+  contactColourMap->SetAboveRangeColor(rgba[0], rgba[1], rgba[2]);
+  contactColourMap->SetBelowRangeColor(1, 0, 0);
+  contactColourMap->UseAboveRangeColorOn();
+  contactColourMap->UseBelowRangeColorOn();
+  actor->GetMapper()->SetScalarRange(x0, 0);
+}
+
+void xMeshLabel::SetContactColouring(bool on) {
+  SetComputeContacts(on);
+  UpdateScalarColouring();
+  if (!on) {
+    if (auto* distances = vtkDoubleArray::SafeDownCast(mesh->GetPointData()->GetScalars())) {
+      const vtkIdType n = std::min(distances->GetNumberOfValues(), mesh->GetNumberOfPoints());
+      for (vtkIdType i = 0; i < n; ++i) distances->SetValue(i, 0.0);
+      distances->Modified();
+      BuildContactColourMap();
+    }
+  }
 }

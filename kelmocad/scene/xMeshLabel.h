@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+class vtkActor;
 class vtkCallbackCommand;
 class vtkCellLocator2;
 class vtkColorTransferFunction;
@@ -34,7 +35,9 @@ class vtkPolyData;
 class vtkStaticPointLocator2;
 class vtkTransform;
 class xMeshTopology;
+class xComputeContact;
 class xPolyData;
+class xViewProps;
 
 class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEvent {
   Q_OBJECT
@@ -157,6 +160,26 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   void MakeCursorCircle(vtkIdType vertex, double radius, vtkPolyData* out) const;
   vtkIdType GetNearestIncidentTriangle(vtkIdType vertex) const;
 
+  // --- display ------------------------------------------------------------------------------
+  // The actor shows the mesh under Transform in the CAD 3D views: the uniform colour, the
+  // per-point "Colors", or with contacts the signed distances of the active point scalars
+  // through the contact colour map.  Representation 0 smooth, 1 faceted, 2 with edges.
+  void OnViewEvent(xViewWidget* view, int code) override;
+  bool HoldsProp(const vtkProp* prop) const override;
+  void LeaveViews() override;
+  vtkActor* GetActor() const;
+  // Brings the actor's colour, opacity, visibility and representation up to the members.
+  void UpdateActor();
+  void UpdateScalarColouring();
+  // Red below -threshold, through yellow, green and cyan to blue at 0, the label's colour from
+  // 0.15 on (reduced: red up to -0.15, then the label's colour).
+  void BuildContactColourMap();
+  vtkColorTransferFunction* GetContactColourMap() const;
+  // The contact settings the colouring follows (defaults when none is given).
+  void SetContactSettings(const xComputeContact* settings) { contactSettings = settings; }
+  // Stores the flag, recolours and, when switched off without "Colors", zeroes the distances.
+  void SetContactColouring(bool on);
+
   static bool IsReshapableKind(int kind);
   static bool IsTransformableKind(int kind);
 
@@ -181,6 +204,9 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   vtkPolyData* observedMesh = nullptr;
   unsigned long observerTag = 0;
   vtkSmartPointer<vtkColorTransferFunction> contactColourMap;
+  vtkSmartPointer<vtkActor> actor;
+  std::unique_ptr<xViewProps> viewProps;
+  const xComputeContact* contactSettings = nullptr;
   bool interactiveEditing = false;
   bool brushEditing = false;
   bool normalsValid = false;
