@@ -8,6 +8,8 @@ class vtkColorTransferFunction;
 
 class xLabelPalette {
  public:
+  // Built at once; the document holds one for its life.
+  xLabelPalette() { Build(); }
   // Nine points at i / 8, linear RGB in between.
   void Build();
   // The ramp at value; the result lives in the palette until the next call.  Black before Build.

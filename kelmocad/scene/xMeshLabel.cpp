@@ -254,6 +254,12 @@ void xMeshLabel::RebuildCellLocator() {
   cellLocator = locator;
 }
 
+void xMeshLabel::EnsurePointLocator() {
+  // Nothing when it is current; a colouring or attribute change since the build would otherwise
+  // make the first of several parallel queries rebuild it under the others.
+  if (!interactiveEditing && pointLocator->GetDataSet() == mesh) pointLocator->BuildLocator();
+}
+
 void xMeshLabel::ResetLocators() {
   pointLocator = vtkSmartPointer<vtkStaticPointLocator2>::New();
   cellLocator = vtkSmartPointer<vtkCellLocator2>::New();
@@ -269,19 +275,20 @@ void xMeshLabel::OnMeshModified() {
   if (mesh->NeedToBuildCells()) mesh->BuildCells();
   const bool interactive = interactiveEditing;
   const bool contacts = GetComputeContacts();
-  tbb::parallel_invoke(
-      [this] { RebuildCellLocator(); },
-      [this, interactive] {
-        if (interactive) return;
-        auto locator = vtkSmartPointer<vtkStaticPointLocator2>::New();
-        locator->SetDataSet(mesh);
-        locator->BuildLocator();
-        pointLocator = locator;
-      },
-      [this, interactive, contacts] {
-        if (!interactive || contacts) topology->Build(mesh);
-        if (!normalsValid) UpdateMeshNormalsWithTopology(mesh, *topology);
-      });
+  // The point locator is built after the normals: VTK's static locator rebuilds itself on the
+  // next query when its data set changed after the build (and refreshed normals are a change), so
+  // a locator built alongside them would rebuild under the first parallel query.  The cell
+  // locator, the longest of the three, runs beside that chain.
+  tbb::parallel_invoke([this] { RebuildCellLocator(); },
+                       [this, interactive, contacts] {
+                         if (!interactive || contacts) topology->Build(mesh);
+                         if (!normalsValid) UpdateMeshNormalsWithTopology(mesh, *topology);
+                         if (interactive) return;
+                         auto locator = vtkSmartPointer<vtkStaticPointLocator2>::New();
+                         locator->SetDataSet(mesh);
+                         locator->BuildLocator();
+                         pointLocator = locator;
+                       });
   SetBoundsFrozen(mesh, false);
   ++rebuildCount;
   if (InDocument())
@@ -386,6 +393,7 @@ void xMeshLabel::ProtectBoundary(bool keep) {
   if (protectionMask.size() != size_t(n)) protectionMask.resize(size_t(n), 0);
   const vtkIdType count = loops->GetNumberOfPoints();
   if (count == 0) return;
+  EnsurePointLocator();
   tbb::parallel_for(vtkIdType(0), count, [&](vtkIdType i) {
     double p[3];
     loops->GetPoint(i, p);
@@ -781,7 +789,9 @@ void xMeshLabel::UpdateActor() {
     default:  // stored and written, the looks left as they are
       break;
   }
-  if (GetComputeContacts()) BuildContactColourMap();
+  // The contact flag may have been switched through the object's undo records, which set the
+  // member only: the colouring follows it here.
+  UpdateScalarColouring();
 }
 
 void xMeshLabel::UpdateScalarColouring() {

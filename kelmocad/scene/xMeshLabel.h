@@ -106,6 +106,8 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   void RebuildCellLocator();
   // Replaces both locators by new, unbuilt ones (before the mesh is replaced under them).
   void ResetLocators();
+  // Brings a point locator whose mesh changed since its build up to date before parallel queries.
+  void EnsurePointLocator();
   // How many full or partial rebuilds ran (each modification of a non-empty mesh is one).
   int GetRebuildCount() const { return rebuildCount; }
   vtkStaticPointLocator2* GetPointLocator() const;

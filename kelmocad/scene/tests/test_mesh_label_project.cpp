@@ -151,3 +151,23 @@ TEST(MeshLabelProject, DamagedRecordsFailAndAttachNothing) {
     }
   }
 }
+
+TEST(MeshLabelProject, MissingKeysKeepTheMainConstructorsDefaults) {
+  xMeshLabel label("crown", 2, 5, GridMesh(), false);
+  MeshLabelProject project;
+  QDomElement element = project.Write(label);
+  for (const char* key : {"Id", "Kind", "Visible", "Opacity", "Locked", "ComputeContacts", "Representation"})
+    element.removeChild(element.firstChildElement(key));
+  bool ok = false;
+  auto read = project.Read(element, &ok);
+  ASSERT_TRUE(ok);
+  const xMeshLabel fresh("", 0, -1, nullptr, false);
+  EXPECT_EQ(read->GetKind(), fresh.GetKind());
+  EXPECT_EQ(read->GetId(), -1);
+  EXPECT_EQ(read->GetOpacity(), 1.0);
+  EXPECT_TRUE(read->IsVisible());
+  EXPECT_FALSE(read->IsLocked());
+  EXPECT_FALSE(read->GetComputeContacts());
+  EXPECT_EQ(read->GetRepresentation(), kRepresentationSmooth);
+  EXPECT_EQ(read->GetNumberOfPoints(), 25) << "the keys that are there are read";
+}
