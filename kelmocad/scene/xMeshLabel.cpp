@@ -187,6 +187,18 @@ void xMeshLabel::SetTransform(const vtkMatrix4x4* matrix) {
     if (xInputMode* mode = GetInputMode()) mode->FireMeshLabelTransformed(this, this);
 }
 
+void xMeshLabel::ConcatenateTransform(const vtkMatrix4x4* matrix, int mode) {
+  vtkNew<vtkMatrix4x4> result;
+  if (mode == 0) {
+    result->DeepCopy(matrix);
+  } else if (mode == 1) {
+    vtkMatrix4x4::Multiply4x4(transform->GetMatrix(), matrix, result);
+  } else {
+    vtkMatrix4x4::Multiply4x4(matrix, transform->GetMatrix(), result);
+  }
+  SetTransform(result);
+}
+
 void xMeshLabel::SetLocalFrame(vtkTransform* frame, const double* originValues) {
   meshReaction = false;
   TransformMesh(mesh, transform, false);

@@ -81,6 +81,9 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   vtkTransform* GetTransformInv() const;
   // Transform := matrix, TransformInv its inverse; tells the listeners when in the document.
   void SetTransform(const vtkMatrix4x4* matrix);
+  // Mode 0: Transform := M; 1: T x M (M acts first, in the label's own frame); any other mode
+  // (callers pass 2): M x T (M acts after, in world coordinates).
+  void ConcatenateTransform(const vtkMatrix4x4* matrix, int mode);
   // Re-expresses the mesh in the frame of `frame` (null: world) without moving it in the world;
   // Origin := origin, or the centre of the mesh when null.  No event.
   void SetLocalFrame(vtkTransform* frame, const double* origin);

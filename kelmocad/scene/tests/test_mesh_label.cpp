@@ -263,3 +263,23 @@ TEST(MeshLabelKinds, ReshapableAndTransformable) {
   EXPECT_TRUE(xMeshLabel::IsTransformableKind(24));
   EXPECT_TRUE(xMeshLabel::IsTransformableKind(65));
 }
+
+TEST_F(LabelTest, ConcatenateInTheLabelsFrameOrInTheWorld) {
+  xMeshLabel label("crown", 2, 1, SphereMesh(), false);
+  vtkNew<vtkTransform> step;
+  step->Translate(1, 0, 0);
+  label.ConcatenateTransform(step->GetMatrix(), 1);
+  label.ConcatenateTransform(step->GetMatrix(), 2);
+  EXPECT_DOUBLE_EQ(label.GetTransform()->GetMatrix()->GetElement(0, 3), 2.0) << "no rotation: twice along x";
+
+  vtkNew<vtkTransform> turned;
+  turned->RotateZ(90);
+  label.ConcatenateTransform(turned->GetMatrix(), 0);
+  label.ConcatenateTransform(step->GetMatrix(), 1);
+  EXPECT_NEAR(label.GetTransform()->GetMatrix()->GetElement(1, 3), 1.0, 1e-12) << "own frame: along the turned x";
+  label.ConcatenateTransform(step->GetMatrix(), 2);
+  EXPECT_NEAR(label.GetTransform()->GetMatrix()->GetElement(0, 3), 1.0, 1e-12) << "world: along x";
+  vtkNew<vtkMatrix4x4> product;
+  vtkMatrix4x4::Multiply4x4(label.GetTransform()->GetMatrix(), label.GetTransformInv()->GetMatrix(), product);
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(product->GetElement(i / 4, i % 4), i % 5 == 0 ? 1.0 : 0.0, 1e-12) << "inverse kept";
+}
