@@ -310,17 +310,17 @@ void xMeshLabel::OnMeshModified() {
 void xMeshLabel::SetInteractiveEditing(bool on) {
   if (on == interactiveEditing) return;
   interactiveEditing = on;
-  if (on) return;
-  vtkDataArray* normals = mesh->GetPointData()->GetNormals();
-  normalsValid = normals && normals->GetNumberOfTuples() == mesh->GetNumberOfPoints();
-  OnMeshModified();
-  normalsValid = false;
+  if (!on) RebuildAfterEdit();
 }
 
 void xMeshLabel::SetBrushEditing(bool on) {
   if (on == brushEditing) return;
   brushEditing = on;
-  if (on) return;
+  if (!on) RebuildAfterEdit();
+}
+
+void xMeshLabel::RebuildAfterEdit() {
+  // The edit kept the normals current: only the skipped structures are rebuilt.
   vtkDataArray* normals = mesh->GetPointData()->GetNormals();
   normalsValid = normals && normals->GetNumberOfTuples() == mesh->GetNumberOfPoints();
   OnMeshModified();

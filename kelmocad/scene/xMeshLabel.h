@@ -190,6 +190,8 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
 
  private:
   void SetUpMembers();
+  // The one full rebuild at the end of an interactive or brush edit.
+  void RebuildAfterEdit();
   void ConnectMeshObserver();
   void AttachObserverTo(vtkPolyData* target);
   void CopyMeshFrom(vtkPolyData* source);
