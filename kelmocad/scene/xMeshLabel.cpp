@@ -3,6 +3,9 @@
 
 #include "xMeshLabel.h"
 
+#include "x2DRepresentation.h"
+#include "x2DViewWidget.h"
+
 #include "xCADRuntime.h"
 #include "xColor.h"
 #include "xComputeContact.h"
@@ -302,6 +305,8 @@ void xMeshLabel::OnMeshModified() {
                          pointLocator = locator;
                        });
   SetBoundsFrozen(mesh, false);
+  const int mode = interactiveEditing ? 2 : brushEditing ? 1 : 0;
+  for (auto& entry : representations) entry.second->SetUpdateMode(mode);
   ++rebuildCount;
   if (InDocument())
     if (xInputMode* mode = GetInputMode()) mode->FireMeshLabelModified(this, this);
@@ -769,12 +774,36 @@ vtkColorTransferFunction* xMeshLabel::GetContactColourMap() const { return conta
 
 void xMeshLabel::OnViewEvent(xViewWidget* view, int code) {
   if (code == kViewShown || code == kViewUpdated) UpdateActor();
+  if (auto* slice = dynamic_cast<x2DViewWidget*>(view)) {
+    if (code == kViewDestroyed) {
+      representations.erase(view);
+      return;
+    }
+    std::shared_ptr<x2DRepresentation>& drawing = representations[view];
+    if (!drawing) {
+      drawing = std::make_shared<x2DRepresentation>(slice, mesh, transform, transformInv);
+      const std::array<float, 4> rgba = GetColor();
+      drawing->SetColor(rgba.data());
+      drawing->SetOpacity(GetOpacity());
+    }
+    drawing->SetVisibility(IsVisible());
+    drawing->OnViewEvent(code, false);
+    return;
+  }
   viewProps->OnViewEvent(view, code);
+}
+
+x2DRepresentation* xMeshLabel::Get2DRepresentation(const xViewWidget* view) const {
+  const auto it = representations.find(view);
+  return it == representations.end() ? nullptr : it->second.get();
 }
 
 bool xMeshLabel::HoldsProp(const vtkProp* prop) const { return prop && prop == actor.Get(); }
 
-void xMeshLabel::LeaveViews() { viewProps = std::make_unique<xViewProps>(actor); }
+void xMeshLabel::LeaveViews() {
+  viewProps = std::make_unique<xViewProps>(actor);
+  for (auto& entry : representations) entry.second->LeaveView();
+}
 
 void xMeshLabel::UpdateActor() {
   const std::array<float, 4> rgba = GetColor();
@@ -800,6 +829,11 @@ void xMeshLabel::UpdateActor() {
       break;
     default:  // stored and written, the looks left as they are
       break;
+  }
+  for (auto& entry : representations) {
+    entry.second->SetColor(rgba.data());
+    entry.second->SetOpacity(GetOpacity());
+    entry.second->SetVisibility(IsVisible());
   }
   // The contact flag may have been switched through the object's undo records, which set the
   // member only: the colouring follows it here.

@@ -21,6 +21,7 @@
 #include <vtkType.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,8 @@ class vtkPolyData;
 class vtkStaticPointLocator2;
 class vtkTransform;
 class xMeshTopology;
+class x2DRepresentation;
+class x2DViewWidget;
 class xComputeContact;
 class xPolyData;
 class xViewProps;
@@ -173,6 +176,8 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   bool HoldsProp(const vtkProp* prop) const override;
   void LeaveViews() override;
   vtkActor* GetActor() const;
+  // The drawing in a slice view, null while the view has none.
+  x2DRepresentation* Get2DRepresentation(const xViewWidget* view) const;
   // Brings the actor's colour, opacity, visibility and representation up to the members.
   void UpdateActor();
   void UpdateScalarColouring();
@@ -213,6 +218,7 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   vtkSmartPointer<vtkColorTransferFunction> contactColourMap;
   vtkSmartPointer<vtkActor> actor;
   std::unique_ptr<xViewProps> viewProps;
+  std::map<const xViewWidget*, std::shared_ptr<x2DRepresentation>> representations;
   const xComputeContact* contactSettings = nullptr;
   bool interactiveEditing = false;
   bool brushEditing = false;

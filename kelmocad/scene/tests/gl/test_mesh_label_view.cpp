@@ -5,6 +5,8 @@
 #include "../MeshLabelFixtures.h"
 
 #include "TestSupport.h"
+#include "x2DRepresentation.h"
+#include "x2DViewWidget.h"
 #include "x3DViewWidget.h"
 #include "xMeshLabel.h"
 
@@ -16,7 +18,12 @@
 #include <vtkCamera.h>
 #include <vtkDoubleArray.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkActor.h>
+#include <vtkPlane.h>
+#include <vtkPoints.h>
+#include <vtkProperty.h>
 #include <vtkPointData.h>
+#include <vtkTransform.h>
 #include <vtkRenderer.h>
 #include <vtkUnsignedCharArray.h>
 
@@ -111,4 +118,36 @@ TEST(MeshLabelView, ColoursContactsAndEdgesAsShown) {
   EXPECT_LT(qRed(touching) + qGreen(touching), 80);
   EXPECT_GT(DarkPixelsAround(shot, renderer, 15, 20), DarkPixelsAround(shot, renderer, 25, 20) + 30)
       << "representation 2 draws the edges";
+}
+
+TEST(MeshLabelView, SliceViewsShowTheCutOfThePlacedMesh) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  auto label = Label(22, 0);
+  vtkNew<vtkTransform> up;
+  up->Translate(0, 0, 2);
+  label->SetTransform(up->GetMatrix());
+  runtime.document->GetObjects().push_back(label);
+  x2DViewWidget view(1);
+  view.GetSlicePlane()->SetOrigin(0, 0, 0);
+  view.GetSlicePlane()->SetNormal(0, 0, 1);
+  view.resize(300, 300);
+  view.show();
+  vltest::Settle();
+  x2DRepresentation* drawing = label->Get2DRepresentation(&view);
+  ASSERT_NE(drawing, nullptr) << "the shown event made the drawing";
+  vtkPolyData* lines = drawing->GetLines();
+  ASSERT_GT(lines->GetNumberOfPoints(), 20);
+  for (vtkIdType i = 0; i < lines->GetNumberOfPoints(); i += 7) {
+    const double* p = lines->GetPoint(i);
+    EXPECT_NEAR(p[2], 0.0, 1e-5);
+    EXPECT_NEAR(std::hypot(p[0], p[1]), std::sqrt(12.0), 0.05) << "the sphere lifted by 2, cut at z = 0";
+  }
+  EXPECT_EQ(drawing->GetActor()->GetProperty()->GetColor()[1], 1.0) << "the label's colour";
+  // A changed mesh is cut again.
+  label->SetMesh(SphereMesh(3, 24), false);
+  EXPECT_NEAR(std::hypot(lines->GetPoint(0)[0], lines->GetPoint(0)[1]), std::sqrt(5.0), 0.05);
+  EXPECT_TRUE(view.GetRenderer()->HasViewProp(drawing->GetActor()));
+  view.hide();
+  EXPECT_FALSE(view.GetRenderer()->HasViewProp(drawing->GetActor())) << "a hidden view loses the lines";
 }
