@@ -190,6 +190,20 @@ void xMeshLabel::SetTransform(const vtkMatrix4x4* matrix) {
     if (xInputMode* mode = GetInputMode()) mode->FireMeshLabelTransformed(this, this);
 }
 
+void xMeshLabel::SetFrameMatrices(vtkTransform* frame) {
+  transform->SetMatrix(frame->GetMatrix());
+  transformInv->SetMatrix(frame->GetMatrix());
+  transformInv->Inverse();
+}
+
+void xMeshLabel::SetOriginOrCentre(const double* originValues) {
+  if (originValues) {
+    for (int i = 0; i < 3; ++i) origin->SetValue(i, originValues[i]);
+  } else {
+    UpdateOrigin();
+  }
+}
+
 void xMeshLabel::ConcatenateTransform(const vtkMatrix4x4* matrix, int mode) {
   vtkNew<vtkMatrix4x4> result;
   if (mode == 0) {
@@ -207,20 +221,14 @@ void xMeshLabel::SetLocalFrame(vtkTransform* frame, const double* originValues) 
   TransformMesh(mesh, transform, false);
   if (frame) {
     TransformMesh(mesh, frame, true);
-    transform->SetMatrix(frame->GetMatrix());
-    transformInv->SetMatrix(frame->GetMatrix());
-    transformInv->Inverse();
+    SetFrameMatrices(frame);
   } else {
     transform->Identity();
     transformInv->Identity();
   }
   meshReaction = true;
   mesh->Modified();
-  if (originValues) {
-    for (int i = 0; i < 3; ++i) origin->SetValue(i, originValues[i]);
-  } else {
-    UpdateOrigin();
-  }
+  SetOriginOrCentre(originValues);
 }
 
 void xMeshLabel::ResetPivot() {
@@ -361,17 +369,11 @@ void xMeshLabel::SetMesh(vtkPolyData* source, bool toLocal) {
 void xMeshLabel::ReplaceMeshAndFrame(vtkPolyData* source, vtkTransform* frame, const double* originValues) {
   ReplaceMesh(source);
   if (frame) {
-    transform->SetMatrix(frame->GetMatrix());
-    transformInv->SetMatrix(frame->GetMatrix());
-    transformInv->Inverse();
+    SetFrameMatrices(frame);
   }
   meshReaction = true;
   mesh->Modified();
-  if (originValues) {
-    for (int i = 0; i < 3; ++i) origin->SetValue(i, originValues[i]);
-  } else {
-    UpdateOrigin();
-  }
+  SetOriginOrCentre(originValues);
 }
 
 void xMeshLabel::StoreRestorePoint() {

@@ -195,6 +195,10 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
 
  private:
   void SetUpMembers();
+  // Transform := frame's matrix, TransformInv its inverse (no event).
+  void SetFrameMatrices(vtkTransform* frame);
+  // Origin := the values, or the centre of the mesh when null (the array not marked modified).
+  void SetOriginOrCentre(const double* originValues);
   // The one full rebuild at the end of an interactive or brush edit.
   void RebuildAfterEdit();
   void ConnectMeshObserver();
