@@ -376,6 +376,20 @@ void xMeshLabel::ReplaceMeshAndFrame(vtkPolyData* source, vtkTransform* frame, c
   SetOriginOrCentre(originValues);
 }
 
+void xMeshLabel::MapMeshToWorld() {
+  const bool reaction = meshReaction;
+  meshReaction = false;
+  TransformMesh(mesh, transform, false);
+  meshReaction = reaction;
+}
+
+void xMeshLabel::MapMeshToLocal() {
+  const bool reaction = meshReaction;
+  meshReaction = false;
+  TransformMesh(mesh, transformInv, false);
+  meshReaction = reaction;
+}
+
 void xMeshLabel::StoreRestorePoint() {
   if (!protectionMask.empty()) {
     restoreProtection = protectionMask;
@@ -519,6 +533,87 @@ vtkIdType xMeshLabel::FindClosestSurfacePoint(const double world[3], double clos
   return cellId;
 }
 
+vtkIdType xMeshLabel::FindClosestSurfacePointF(const float world[3], float closest[3], int slot) {
+  const double w[3] = {world[0], world[1], world[2]};
+  double c[3] = {0, 0, 0};
+  const vtkIdType cell = FindClosestSurfacePoint(w, c, slot);
+  if (cell >= 0)
+    for (int i = 0; i < 3; ++i) closest[i] = float(c[i]);
+  return cell;
+}
+
+bool xMeshLabel::ClipLineToBounds(const double direction[3], const double* point, double margin, double entry[3],
+                                  double exit[3], bool toWorld) const {
+  double d[3];
+  transformInv->TransformNormal(direction, d);
+  const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  if (length == 0) return false;
+  for (double& v : d) v /= length;
+  double bounds[6];
+  mesh->GetBounds(bounds);
+  for (int i = 0; i < 3; ++i) {
+    bounds[2 * i] -= margin;
+    bounds[2 * i + 1] += margin;
+  }
+  double base[3];
+  if (point) {
+    transformInv->TransformPoint(point, base);
+  } else {
+    for (int i = 0; i < 3; ++i) base[i] = 0.5 * (bounds[2 * i] + bounds[2 * i + 1]);
+  }
+  double diagonal = 0;
+  for (int i = 0; i < 3; ++i) diagonal += std::pow(bounds[2 * i + 1] - bounds[2 * i], 2);
+  diagonal = std::sqrt(diagonal);
+  double p0[3], p1[3];
+  for (int i = 0; i < 3; ++i) {
+    p0[i] = base[i] + diagonal * d[i];
+    p1[i] = base[i] - diagonal * d[i];
+  }
+  double t0 = 0, t1 = 0, x0[3], x1[3];
+  int plane0 = 0, plane1 = 0;
+  if (!vtkBox::IntersectWithLine(bounds, p0, p1, t0, t1, x0, x1, plane0, plane1)) return false;
+  if (point)
+    for (int i = 0; i < 3; ++i) x1[i] = base[i];
+  if (toWorld) {
+    transform->TransformPoint(x0, entry);
+    transform->TransformPoint(x1, exit);
+  } else {
+    for (int i = 0; i < 3; ++i) {
+      entry[i] = x0[i];
+      exit[i] = x1[i];
+    }
+  }
+  return true;
+}
+
+float* xMeshLabel::GetPointsPointer() const { return ::GetPointsPointer(mesh); }
+
+void xMeshLabel::GetPointNormal(vtkIdType i, float out[3]) const {
+  if (const float* normals = GetPointNormalsPointer(mesh))
+    for (int k = 0; k < 3; ++k) out[k] = normals[3 * i + k];
+}
+
+void xMeshLabel::GetCellNormal(vtkIdType i, float out[3]) const {
+  if (const float* normals = GetCellNormalsPointer(mesh))
+    for (int k = 0; k < 3; ++k) out[k] = normals[3 * i + k];
+}
+
+const std::int32_t* xMeshLabel::GetPointTriangles(vtkIdType i, int& count) const {
+  count = 0;
+  if (!topology || i < 0 || size_t(i + 1) >= topology->Offsets.size()) return nullptr;
+  count = topology->End(i) - topology->Begin(i);
+  return topology->CellIds.data() + topology->Begin(i);
+}
+
+void xMeshLabel::GetTriangleCentroid(vtkIdType i, float out[3]) const {
+  const float* points = ::GetPointsPointer(mesh);
+  const vtkIdType* polys = GetPolysPointer(mesh);
+  if (!points || !polys) return;
+  for (int k = 0; k < 3; ++k)
+    out[k] = (points[3 * polys[3 * i] + k] + points[3 * polys[3 * i + 1] + k] + points[3 * polys[3 * i + 2] + k]) *
+             0.33333334f;
+}
+
 vtkIdType xMeshLabel::GetClosestWorldPoint(const double world[3], double out[3]) {
   const vtkIdType id = FindClosestPoint(world, true);
   if (id >= 0) transform->TransformPoint(mesh->GetPoint(id), out);
@@ -593,19 +688,17 @@ void xMeshLabel::MakeCursorCircle(vtkIdType vertex, double radius, vtkPolyData* 
 vtkIdType xMeshLabel::GetNearestIncidentTriangle(vtkIdType vertex) const {
   if (mesh->GetNumberOfCells() == 0 || vertex < 0 || !topology || size_t(vertex + 1) >= topology->Offsets.size())
     return -1;
-  const float* points = GetPointsPointer(mesh);
+  const float* points = ::GetPointsPointer(mesh);
   const vtkIdType* polys = GetPolysPointer(mesh);
   if (!points || !polys) return -1;
   vtkIdType best = -1;
   float bestDistance = 1e38f;
   for (std::int32_t k = topology->Begin(vertex); k < topology->End(vertex); ++k) {
     const vtkIdType t = topology->CellIds[size_t(k)];
+    float c[3];
+    GetTriangleCentroid(t, c);
     float d = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-      const float c = (points[3 * polys[3 * t] + axis] + points[3 * polys[3 * t + 1] + axis] +
-                       points[3 * polys[3 * t + 2] + axis]) * 0.33333334f;
-      d += (c - points[3 * vertex + axis]) * (c - points[3 * vertex + axis]);
-    }
+    for (int axis = 0; axis < 3; ++axis) d += (c[axis] - points[3 * vertex + axis]) * (c[axis] - points[3 * vertex + axis]);
     if (d < bestDistance) {
       bestDistance = d;
       best = t;

@@ -128,6 +128,11 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   void SetMesh(vtkPolyData* source, bool toLocal);
   // As SetMesh (no mapping), also Transform := frame and Origin := origin (centre when null).
   void ReplaceMeshAndFrame(vtkPolyData* source, vtkTransform* frame, const double* originValues);
+  // The points mapped in place to the world or back to local coordinates, the transforms kept
+  // and nothing rebuilt: callers use them in pairs around work on world points and mark the mesh
+  // modified themselves when it changed.
+  void MapMeshToWorld();
+  void MapMeshToLocal();
   // RestoreMesh := the mesh, RestoreProtection := a non-empty mask (an empty one keeps it).
   void StoreRestorePoint();
   // Puts a stored mesh back with its mask; without a stored mesh the current mesh and mask stay
@@ -156,7 +161,21 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   vtkIdType FindClosestPointF(const float position[3], bool inWorld);
   // Closest surface point in local coordinates; the cell id, -1 without triangles.
   vtkIdType FindClosestSurfacePoint(const double world[3], double closest[3], int slot);
+  vtkIdType FindClosestSurfacePointF(const float world[3], float closest[3], int slot);
   vtkIdType GetClosestWorldPoint(const double world[3], double out[3]);
+  // The segment along the world direction through the point (or the box centre when null),
+  // clipped to the local bounding box grown by margin: entry on the +direction side, exit (the
+  // point itself when one was given).  In local coordinates unless toWorld.  False when the line
+  // misses the box.
+  bool ClipLineToBounds(const double direction[3], const double* point, double margin, double entry[3],
+                        double exit[3], bool toWorld) const;
+  // Raw access, valid until the mesh changes.
+  float* GetPointsPointer() const;
+  void GetPointNormal(vtkIdType i, float out[3]) const;
+  void GetCellNormal(vtkIdType i, float out[3]) const;
+  // The triangles around vertex i (count written to count).
+  const std::int32_t* GetPointTriangles(vtkIdType i, int& count) const;
+  void GetTriangleCentroid(vtkIdType i, float out[3]) const;
   bool IsProtectedNear(const double position[3], bool inWorld);
   // Points and triangles mapped with Transform.
   void GetWorldMesh(vtkPolyData* out) const;

@@ -283,3 +283,52 @@ TEST_F(LabelTest, ConcatenateInTheLabelsFrameOrInTheWorld) {
   vtkMatrix4x4::Multiply4x4(label.GetTransform()->GetMatrix(), label.GetTransformInv()->GetMatrix(), product);
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(product->GetElement(i / 4, i % 4), i % 5 == 0 ? 1.0 : 0.0, 1e-12) << "inverse kept";
 }
+
+TEST_F(LabelTest, WorldMappingPairsLineClippingAndRawAccess) {
+  xMeshLabel label("crown", 2, 1, GridMesh(), false);
+  label.SetListPosition(0);
+  vtkNew<vtkTransform> placed;
+  placed->Translate(0, 0, 5);
+  label.SetTransform(placed->GetMatrix());
+  const int rebuilds = label.GetRebuildCount();
+  label.MapMeshToWorld();
+  EXPECT_FLOAT_EQ(label.GetPointsPointer()[2], 5.0f);
+  label.MapMeshToLocal();
+  EXPECT_FLOAT_EQ(label.GetPointsPointer()[2], 0.0f);
+  EXPECT_EQ(label.GetRebuildCount(), rebuilds) << "no rebuild and no event between the pair";
+  EXPECT_EQ(listener.modified, 0);
+
+  // A vertical line through the middle of the grid (4 x 4 in x and y, flat in z), margin 1.
+  const double down[3] = {0, 0, -1};
+  double entry[3], exit[3];
+  ASSERT_TRUE(label.ClipLineToBounds(down, nullptr, 1.0, entry, exit, true));
+  EXPECT_NEAR(entry[2], 5 - 1, 1e-9) << "entry on the direction's side";
+  EXPECT_NEAR(exit[2], 5 + 1, 1e-9);
+  EXPECT_NEAR(entry[0], 2, 1e-9);
+  const double at[3] = {1, 1, 5};
+  ASSERT_TRUE(label.ClipLineToBounds(down, at, 1.0, entry, exit, false));
+  EXPECT_NEAR(exit[0], 1, 1e-9) << "the given point ends the segment";
+  EXPECT_NEAR(exit[2], 0, 1e-9);
+
+  int count = 0;
+  const std::int32_t* triangles = label.GetPointTriangles(12, count);
+  ASSERT_EQ(count, 6) << "an inner vertex of the triangulated grid";
+  vtkNew<vtkIdList> corners;
+  label.GetMesh()->GetCellPoints(triangles[0], corners);
+  ASSERT_NE(corners->IsId(12), -1) << "a triangle around the vertex";
+  float centroid[3];
+  label.GetTriangleCentroid(triangles[0], centroid);
+  for (int k = 0; k < 3; ++k) {
+    double mean = 0;
+    for (vtkIdType c = 0; c < 3; ++c) mean += label.GetMesh()->GetPoint(corners->GetId(c))[k] / 3;
+    EXPECT_NEAR(centroid[k], mean, 1e-6);
+  }
+  float normal[3] = {0, 0, 0};
+  label.GetPointNormal(12, normal);
+  EXPECT_NEAR(std::abs(normal[2]), 1.0f, 1e-6);
+  float surface[3];
+  const float over[3] = {2.2f, 1.7f, 9.0f};
+  EXPECT_GE(label.FindClosestSurfacePointF(over, surface, 0), 0);
+  EXPECT_NEAR(surface[2], 0.0f, 1e-6);
+  EXPECT_NEAR(surface[0], 2.2f, 1e-5);
+}
