@@ -24,6 +24,7 @@
 #include "xPolyData.h"
 #include "xProjectElements.h"
 #include "xSaveProject.h"
+#include "xVertexRings.h"
 #include "xViewProps.h"
 
 #include "vtkCellLocator2.h"
@@ -612,6 +613,12 @@ void xMeshLabel::GetTriangleCentroid(vtkIdType i, float out[3]) const {
   for (int k = 0; k < 3; ++k)
     out[k] = (points[3 * polys[3 * i] + k] + points[3 * polys[3 * i + 1] + k] + points[3 * polys[3 * i + 2] + k]) *
              0.33333334f;
+}
+
+void xMeshLabel::GetPointRing(vtkIdType point, std::vector<vtkIdType>& out) const {
+  const vtkIdType* polys = GetPolysPointer(mesh);
+  if (!polys || point < 0 || !topology || size_t(point + 1) >= topology->Offsets.size()) return;
+  GetVertexNeighbours(polys, topology, point, out);
 }
 
 vtkIdType xMeshLabel::GetClosestWorldPoint(const double world[3], double out[3]) {

@@ -176,6 +176,8 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   // The triangles around vertex i (count written to count).
   const std::int32_t* GetPointTriangles(vtkIdType i, int& count) const;
   void GetTriangleCentroid(vtkIdType i, float out[3]) const;
+  // Appends the one-ring of the point (ids already in out stay once).
+  void GetPointRing(vtkIdType point, std::vector<vtkIdType>& out) const;
   bool IsProtectedNear(const double position[3], bool inWorld);
   // Points and triangles mapped with Transform.
   void GetWorldMesh(vtkPolyData* out) const;

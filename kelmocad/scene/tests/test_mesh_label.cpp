@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vtkCommand.h>
 #include <vtkIdList.h>
 #include <vtkMatrix4x4.h>
@@ -313,6 +315,10 @@ TEST_F(LabelTest, WorldMappingPairsLineClippingAndRawAccess) {
   int count = 0;
   const std::int32_t* triangles = label.GetPointTriangles(12, count);
   ASSERT_EQ(count, 6) << "an inner vertex of the triangulated grid";
+  std::vector<vtkIdType> ring;
+  label.GetPointRing(12, ring);
+  std::sort(ring.begin(), ring.end());
+  EXPECT_EQ(ring, (std::vector<vtkIdType>{7, 8, 11, 13, 16, 17})) << "four edge neighbours and the two across the split quads";
   vtkNew<vtkIdList> corners;
   label.GetMesh()->GetCellPoints(triangles[0], corners);
   ASSERT_NE(corners->IsId(12), -1) << "a triangle around the vertex";
