@@ -17,6 +17,7 @@
 
 #include "IxDocumentStateEvents.h"
 #include "IxInputModeEvents.h"
+#include "xLabelPalette.h"
 #include "xToolDefaults.h"
 #include "xUndo.h"
 
@@ -218,6 +219,10 @@ class xDocument : public IxObjectsChangeEvent,
   // The id NextObjectId hands out next.
   void SetNextObjectId(int id) { lastIssuedId = id - 1; }
 
+  // ---- segment colours -------------------------------------------------------------------------
+  // The nine-point ramp that colours segmented regions (region k of n at k / (n - 1)).
+  xLabelPalette& GetLabelPalette() { return labelPalette; }
+
  private:
   void RegisterListeners(bool add);
   void Log(const char* text) const;
@@ -235,4 +240,5 @@ class xDocument : public IxObjectsChangeEvent,
   QString modeName;
   xToolDefaults toolDefaults;
   int mode = 0;
+  xLabelPalette labelPalette;
 };

@@ -233,6 +233,20 @@ bool xLoadProject::ReadBytesRecord(std::int64_t offset, QByteArray& bytes) const
   return true;
 }
 
+bool xLoadProject::HasRawRecord(std::int64_t offset, std::int64_t size) const {
+  const char* data = nullptr;
+  std::int64_t length = 0;
+  return size >= 0 && ViewBytesRecord(offset, data, length) && length == size;
+}
+
+bool xLoadProject::ReadRawRecord(std::int64_t offset, void* destination, std::int64_t size) const {
+  const char* data = nullptr;
+  std::int64_t length = 0;
+  if (size < 0 || !ViewBytesRecord(offset, data, length) || length != size) return false;
+  if (size > 0) std::memcpy(destination, data, static_cast<size_t>(size));
+  return true;
+}
+
 bool xLoadProject::ReadOffset(const QDomElement& element, std::int64_t& offset) {
   std::int64_t value = 0;
   if (!xSerialize::ReadValues(element, &value, 1, 8)) return false;

@@ -56,6 +56,13 @@ class xLoadProject : public xLoadSaveProject {
   // The bytes of a byte record where they lie in the data.
   bool ViewBytesRecord(std::int64_t offset, const char*& bytes, std::int64_t& length) const;
 
+  // Raw records (an int64 byte count n, then n bytes) of colours and masks.  HasRawRecord: the
+  // record at offset lies inside the data and holds exactly `size` bytes.  ReadRawRecord copies
+  // them into `destination` (which holds `size` bytes); false, the destination untouched, when
+  // the record is not of that size or runs past the data.
+  bool HasRawRecord(std::int64_t offset, std::int64_t size) const;
+  bool ReadRawRecord(std::int64_t offset, void* destination, std::int64_t size) const;
+
   // The record whose offset the element holds (a one-value int64 array).
   bool ReadPolyDataAt(const QDomElement& element, vtkPolyData* mesh) const;
   bool ReadLinesAt(const QDomElement& element, vtkPolyData* mesh) const;

@@ -56,7 +56,7 @@ std::int64_t xSerialize::ReadBase64Bytes(const QDomElement& element, void* desti
 bool xSerialize::ReadValues(const QDomElement& element, void* destination, int count, int width) {
   if (count < 0 || width <= 0) return false;
   const std::int64_t needed = static_cast<std::int64_t>(count) * width;
-  return ReadBase64Bytes(element, destination, needed) >= needed;
+  return ReadBase64Bytes(element, destination, needed) == needed;
 }
 
 bool xSerialize::ReadIntArray(const QDomElement& element, std::vector<std::int32_t>& values) {

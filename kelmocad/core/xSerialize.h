@@ -44,7 +44,8 @@ class xSerialize {
   // room the caller made for the element's values); characters outside the Base64 alphabet are
   // ignored.  Returns the number of bytes decoded (which may be more than were stored).
   static std::int64_t ReadBase64Bytes(const QDomElement& element, void* destination, std::int64_t capacity);
-  // Reads exactly `count` values of `width` bytes; false when the element decodes to fewer.
+  // Reads exactly `count` values of `width` bytes; false when the element decodes to fewer or to
+  // more (a damaged element that would not fit its member fails instead of being cut short).
   static bool ReadValues(const QDomElement& element, void* destination, int count, int width);
   // The int32 values of an array element, as many as its "Size" says.  False, `values` unchanged,
   // when "Size" is missing, not a number, negative or more than the text holds: nothing is

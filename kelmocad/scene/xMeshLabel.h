@@ -1,38 +1,259 @@
 #pragma once
-// xMeshLabel: the triangle-mesh scene object of the CAD document.  So far the least the core
-// needs: a visual object of a kind that holds its own mesh, saved in and read from projects.
+// xMeshLabel: the triangle-mesh scene object of the CAD document (scans, antagonists, crowns,
+// abutments, guides...).  The mesh lies in local coordinates; Transform (local to world) and its
+// inverse place it, Origin is its pivot in local coordinates.  The label keeps a point locator,
+// a cell locator and the vertex-to-triangle topology over the mesh and rebuilds them, with the
+// normals, as three parallel tasks whenever the mesh is marked modified, then tells the mesh-
+// label listeners of the input mode (only while it is in the document).  During an interactive
+// edit only the normals (and, with contacts, the cell locator and topology) follow each change.
 //
-// @warning GUI thread only.
+// One byte per point of protection (ProtectionMask, empty = nothing protected) marks points the
+// editing tools must leave alone; a restore point (RestoreMesh, RestoreProtection) lets
+// reconstructions take back their own changes.
+//
+// @warning GUI thread only (the rebuild runs its own parallel tasks and waits for them).
 
+#include "IxInputModeEvents.h"
 #include "xSerialize.h"
 #include "xVisualObject.h"
 
 #include <vtkSmartPointer.h>
+#include <vtkType.h>
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class vtkActor;
+class vtkCallbackCommand;
+class vtkCellLocator2;
+class vtkColorTransferFunction;
+class vtkDoubleArray;
+class vtkMatrix4x4;
+class vtkPoints;
 class vtkPolyData;
+class vtkStaticPointLocator2;
+class vtkTransform;
+class xMeshTopology;
+class x2DRepresentation;
+class x2DViewWidget;
+class xComputeContact;
+class xPolyData;
+class xViewProps;
 
-class xMeshLabel : public xVisualObject, public xSerialize {
+class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEvent {
   Q_OBJECT
 
  public:
-  // With `adopt` the label keeps the given mesh, otherwise it keeps a copy; a null mesh gives an
-  // empty one.
-  xMeshLabel(QString name, int kind, int id, vtkPolyData* mesh, bool adopt);
+  // With `borrow` the label shares the given mesh (keeping a reference to it), otherwise it keeps
+  // a copy of its points, triangles and "Colors"; a null mesh gives an empty one.
+  xMeshLabel(QString name, int kind, int id, vtkPolyData* mesh, bool borrow);
+  // For a label about to be read from a project.
   xMeshLabel();
+  // Removes only its own observer from the mesh: another label borrowing it stays connected.
   ~xMeshLabel() override;
+  xMeshLabel(const xMeshLabel&) = delete;
+  xMeshLabel& operator=(const xMeshLabel&) = delete;
 
   vtkPolyData* GetMesh() const { return mesh; }
+  bool IsMeshBorrowed() const { return borrowed; }
 
-  // A copy with its own mesh and the source's name, kind and looks, under the new id.
+  // A copy with its own mesh, frame, protection and the source's name, kind and looks, under the
+  // new id.
   xMeshLabel(const xMeshLabel& source, int newId);
   bool CanComputeContacts() const override { return true; }
   std::shared_ptr<xVisualObject> Duplicate() const override;
 
-  // The element "MeshLabel": "Id", "Kind", "Name", "Visible" and the mesh as a data-file record
-  // ("Mesh").  Unknown children are skipped; a mesh record that can not be read fails the label.
+  // The element "MeshLabel": the object fields, "Mesh", "Transform", "TransformInv", "Origin",
+  // "Colors" (with "NumberOfTuples"), "ProtectionMask", "RestoreMesh" and "RestoreProtection"
+  // (whose "Size" is its byte count).  Colours and masks are raw records of the data file; a
+  // record whose stored length is not the member's size, or that runs past the data, fails the
+  // label and attaches nothing.
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
+  // Connects the mesh and rebuilds once after reading.
+  void AfterRead(xLoadProject* project) override;
+
+  // The label is a source of mesh-label events, not a listener.
+  void OnMeshLabelModified(IxMeshLabelEvent*, xMeshLabel*) override {}
+  void OnMeshLabelTransformed(IxMeshLabelEvent*, xMeshLabel*) override {}
+
+  // --- frame -------------------------------------------------------------------------------
+  vtkTransform* GetTransform() const;
+  vtkTransform* GetTransformInv() const;
+  // Transform := matrix, TransformInv its inverse; tells the listeners when in the document.
+  void SetTransform(const vtkMatrix4x4* matrix);
+  // Mode 0: Transform := M; 1: T x M (M acts first, in the label's own frame); any other mode
+  // (callers pass 2): M x T (M acts after, in world coordinates).
+  void ConcatenateTransform(const vtkMatrix4x4* matrix, int mode);
+  // Re-expresses the mesh in the frame of `frame` (null: world) without moving it in the world;
+  // Origin := origin, or the centre of the mesh when null.  No event.
+  void SetLocalFrame(vtkTransform* frame, const double* origin);
+  // Moves the local origin to the centre of the mesh, the mesh staying where it is in the world.
+  void ResetPivot();
+  vtkDoubleArray* GetOriginArray() const;
+  void GetOrigin(double out[3]) const;
+  // Marks the array modified (observers follow).
+  void SetOrigin(const double value[3]);
+  // Centre of the mesh's bounding box, or (0, 0, 0) without points or triangles.
+  void UpdateOrigin();
+
+  // --- rebuild -----------------------------------------------------------------------------
+  // The observer's reaction: locators, topology and normals, then the event.
+  void OnMeshModified();
+  void SetMeshReactionEnabled(bool on) { meshReaction = on; }
+  bool GetMeshReactionEnabled() const { return meshReaction; }
+  void SetInteractiveEditing(bool on);
+  bool GetInteractiveEditing() const { return interactiveEditing; }
+  void SetBrushEditing(bool on);
+  bool GetBuildCellLocator() const { return buildCellLocator; }
+  void SetBuildCellLocator(bool on);
+  void RebuildCellLocator();
+  // Replaces both locators by new, unbuilt ones (before the mesh is replaced under them).
+  void ResetLocators();
+  // Brings a point locator whose mesh changed since its build up to date before parallel queries.
+  void EnsurePointLocator();
+  // How many full or partial rebuilds ran (each modification of a non-empty mesh is one).
+  int GetRebuildCount() const { return rebuildCount; }
+  vtkStaticPointLocator2* GetPointLocator() const;
+  vtkCellLocator2* GetCellLocator() const;
+  const std::unique_ptr<xMeshTopology>& GetTopology() const { return topology; }
+  vtkIdType GetNumberOfPoints() const;
+  vtkIdType GetNumberOfCells() const;
+
+  // --- replacing the mesh ------------------------------------------------------------------
+  // The mesh becomes a copy of source (points and triangles), mapped with TransformInv when
+  // toLocal; new unbuilt locators, the mask emptied, one rebuild.
+  void SetMesh(vtkPolyData* source, bool toLocal);
+  // As SetMesh (no mapping), also Transform := frame and Origin := origin (centre when null).
+  void ReplaceMeshAndFrame(vtkPolyData* source, vtkTransform* frame, const double* originValues);
+  // The points mapped in place to the world or back to local coordinates, the transforms kept
+  // and nothing rebuilt: callers use them in pairs around work on world points and mark the mesh
+  // modified themselves when it changed.
+  void MapMeshToWorld();
+  void MapMeshToLocal();
+  // RestoreMesh := the mesh, RestoreProtection := a non-empty mask (an empty one keeps it).
+  void StoreRestorePoint();
+  // Puts a stored mesh back with its mask; without a stored mesh the current mesh and mask stay
+  // (a mask is only meaningful with the mesh it was made for).  Empties the restore point.
+  void RevertToRestorePoint();
+  xPolyData* GetRestoreMeshData() const;
+  const std::vector<std::uint8_t>& GetRestoreProtection() const { return restoreProtection; }
+
+  // --- protection --------------------------------------------------------------------------
+  std::vector<std::uint8_t>& GetProtectionMask() { return protectionMask; }
+  const std::vector<std::uint8_t>& GetProtectionMask() const { return protectionMask; }
+  // Without keep the mask is cleared first; an empty mask of a mesh with points becomes zeros.
+  void InitProtectionMask(bool keep);
+  void ProtectBoundary(bool keep);
+  // The mesh point nearest to each world point.
+  void ProtectPoints(vtkPoints* worldPoints, bool keep);
+  // Points within distance of the other mesh's surface (given in world coordinates).
+  void ProtectNearMesh(vtkPolyData* other, bool keep, double distance);
+  // The protected area of another label, mapped through both frames.
+  void ProtectFromLabel(xMeshLabel* other, bool skipBoundary, bool keep);
+  void InvertProtectionMask();
+
+  // --- queries (world positions where said) -------------------------------------------------
+  // -1 without points.  During an interactive edit a brute-force search answers.
+  vtkIdType FindClosestPoint(const double position[3], bool inWorld);
+  vtkIdType FindClosestPointF(const float position[3], bool inWorld);
+  // Closest surface point in local coordinates; the cell id, -1 without triangles.
+  vtkIdType FindClosestSurfacePoint(const double world[3], double closest[3], int slot);
+  vtkIdType FindClosestSurfacePointF(const float world[3], float closest[3], int slot);
+  vtkIdType GetClosestWorldPoint(const double world[3], double out[3]);
+  // The segment along the world direction through the point (or the box centre when null),
+  // clipped to the local bounding box grown by margin: entry on the +direction side, exit (the
+  // point itself when one was given).  In local coordinates unless toWorld.  False when the line
+  // misses the box.
+  bool ClipLineToBounds(const double direction[3], const double* point, double margin, double entry[3],
+                        double exit[3], bool toWorld) const;
+  // Raw access, valid until the mesh changes.
+  float* GetPointsPointer() const;
+  void GetPointNormal(vtkIdType i, float out[3]) const;
+  void GetCellNormal(vtkIdType i, float out[3]) const;
+  // The triangles around vertex i (count written to count).
+  const std::int32_t* GetPointTriangles(vtkIdType i, int& count) const;
+  void GetTriangleCentroid(vtkIdType i, float out[3]) const;
+  // Appends the one-ring of the point (ids already in out stay once).
+  void GetPointRing(vtkIdType point, std::vector<vtkIdType>& out) const;
+  bool IsProtectedNear(const double position[3], bool inWorld);
+  // Points and triangles mapped with Transform.
+  void GetWorldMesh(vtkPolyData* out) const;
+  void GetRestoreMesh(vtkPolyData* out, bool toWorld) const;
+  // Half the longest edge of the local bounding box mapped into the world.
+  double GetMaxWorldHalfExtent() const;
+  void GetWorldHalfExtent(double& radius, double& margin) const;
+  // A closed 100-point circle about vertex i, facing along its world normal; nothing for i < 0.
+  void MakeCursorCircle(vtkIdType vertex, double radius, vtkPolyData* out) const;
+  vtkIdType GetNearestIncidentTriangle(vtkIdType vertex) const;
+
+  // --- display ------------------------------------------------------------------------------
+  // The actor shows the mesh under Transform in the CAD 3D views: the uniform colour, the
+  // per-point "Colors", or with contacts the signed distances of the active point scalars
+  // through the contact colour map.  Representation 0 smooth, 1 faceted, 2 with edges.
+  void OnViewEvent(xViewWidget* view, int code) override;
+  bool HoldsProp(const vtkProp* prop) const override;
+  void LeaveViews() override;
+  vtkActor* GetActor() const;
+  // The drawing in a slice view, null while the view has none.
+  x2DRepresentation* Get2DRepresentation(const xViewWidget* view) const;
+  // Brings the actor's colour, opacity, visibility and representation up to the members.
+  void UpdateActor();
+  void UpdateScalarColouring();
+  // Red below -threshold, through yellow, green and cyan to blue at 0, the label's colour from
+  // 0.15 on (reduced: red up to -0.15, then the label's colour).
+  void BuildContactColourMap();
+  vtkColorTransferFunction* GetContactColourMap() const;
+  // The contact settings the colouring follows (defaults when none is given).
+  void SetContactSettings(const xComputeContact* settings) { contactSettings = settings; }
+  // Stores the flag, recolours and, when switched off without "Colors", zeroes the distances.
+  void SetContactColouring(bool on);
+
+  static bool IsReshapableKind(int kind);
+  static bool IsTransformableKind(int kind);
 
  private:
+  void SetUpMembers();
+  // Transform := frame's matrix, TransformInv its inverse (no event).
+  void SetFrameMatrices(vtkTransform* frame);
+  // Origin := the values, or the centre of the mesh when null (the array not marked modified).
+  void SetOriginOrCentre(const double* originValues);
+  // The one full rebuild at the end of an interactive or brush edit.
+  void RebuildAfterEdit();
+  void ConnectMeshObserver();
+  void AttachObserverTo(vtkPolyData* target);
+  void CopyMeshFrom(vtkPolyData* source);
+  void ReplaceMesh(vtkPolyData* source);
+  bool InDocument() const { return GetListPosition() != -1; }
+  // The raw record at the element's offset into exactly `size` bytes.
+  static bool ReadRawElement(const QDomElement& element, xLoadProject* project, void* destination,
+                             std::int64_t size);
+
   vtkSmartPointer<vtkPolyData> mesh;
+  bool borrowed = false;
+  bool meshReaction = true;
+  vtkSmartPointer<vtkTransform> transform;
+  vtkSmartPointer<vtkTransform> transformInv;
+  vtkSmartPointer<vtkDoubleArray> origin;
+  vtkSmartPointer<vtkCallbackCommand> meshObserver;
+  vtkPolyData* observedMesh = nullptr;
+  unsigned long observerTag = 0;
+  vtkSmartPointer<vtkColorTransferFunction> contactColourMap;
+  vtkSmartPointer<vtkActor> actor;
+  std::unique_ptr<xViewProps> viewProps;
+  std::map<const xViewWidget*, std::shared_ptr<x2DRepresentation>> representations;
+  const xComputeContact* contactSettings = nullptr;
+  bool interactiveEditing = false;
+  bool brushEditing = false;
+  bool normalsValid = false;
+  bool buildCellLocator = true;
+  int rebuildCount = 0;
+  vtkSmartPointer<vtkStaticPointLocator2> pointLocator;
+  std::unique_ptr<xMeshTopology> topology;
+  vtkSmartPointer<vtkCellLocator2> cellLocator;
+  std::vector<std::uint8_t> protectionMask;
+  vtkSmartPointer<xPolyData> restoreMesh;
+  std::vector<std::uint8_t> restoreProtection;
 };

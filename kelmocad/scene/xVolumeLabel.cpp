@@ -73,6 +73,11 @@ QDomElement xVolumeLabel::WriteData(QDomDocument& doc, QDomElement& parent, xSav
   xSerialize::WriteArray64(doc, element, QStringLiteral("Volume"), &at, 1);
   const std::int64_t maskAt = project->AppendBorrowedBytes(mask.data(), static_cast<std::int64_t>(mask.size()));
   xSerialize::WriteArray64(doc, element, QStringLiteral("Mask"), &maskAt, 1);
+  if (!impressionShapes.empty()) {
+    QDomElement shapes = doc.createElement(QStringLiteral("ImpressionShapes"));
+    element.appendChild(shapes);
+    for (const auto& shape : impressionShapes) shape->WriteData(doc, shapes, project);
+  }
   return element;
 }
 
@@ -112,6 +117,15 @@ bool xVolumeLabel::ReadData(const QDomElement& element, xLoadProject* project) {
     if (!SetGrid(record.dims, record.spacing, record.origin)) return false;
     if (static_cast<size_t>(record.scalarBytes) != voxels.size() * sizeof(float)) return false;
     std::memcpy(voxels.data(), record.scalars, voxels.size() * sizeof(float));
+    return true;
+  }
+  if (tag == QLatin1String("ImpressionShapes")) {
+    for (QDomElement child = element.firstChildElement(QStringLiteral("ImpressionShape")); !child.isNull();
+         child = child.nextSiblingElement(QStringLiteral("ImpressionShape"))) {
+      auto shape = std::make_shared<xImpressionShape>();
+      if (!xSerialize::ReadChildren(shape.get(), child, project, true)) return false;
+      impressionShapes.push_back(shape);
+    }
     return true;
   }
   if (tag == QLatin1String("Mask")) {

@@ -9,11 +9,13 @@
 //
 // @warning GUI thread only.
 
+#include "xImpressionShape.h"
 #include "xSerialize.h"
 #include "xVisualObject.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class xVolumeLabel : public xVisualObject, public xSerialize {
@@ -55,6 +57,9 @@ class xVolumeLabel : public xVisualObject, public xSerialize {
   // "Inverted", "Offsets", "Transform", the voxels as a volume record ("Volume") and the mask as
   // a byte record ("Mask", after the volume).  A grid that is not positive, voxels that are not
   // one float per point, or a mask of another size fail the label.
+  // The shapes pressed into the volume, saved in the element "ImpressionShapes" when there are any.
+  std::vector<std::shared_ptr<xImpressionShape>>& ImpressionShapes() { return impressionShapes; }
+
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
 
@@ -66,6 +71,7 @@ class xVolumeLabel : public xVisualObject, public xSerialize {
   double origin[3] = {0, 0, 0};
   std::vector<float> voxels;
   std::vector<std::uint8_t> mask;
+  std::vector<std::shared_ptr<xImpressionShape>> impressionShapes;
   bool inverted = false;
   double offsets[2] = {0, 0};
   std::array<double, 16> transform{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};

@@ -141,9 +141,10 @@ TEST(CADProjectFiles, APairOfEachKindIsValidAndReloads) {
     EXPECT_EQ(decoded[0], 2);
     EXPECT_EQ(decoded[1], 1);
 
-    // Two meshes, the volume record and the mask's byte record, back to back.
+    // Two meshes with their empty restore meshes, the volume record and the mask's byte record,
+    // back to back.
     const auto mesh = [](vtkPolyData* m) { return 16 + 12 * m->GetNumberOfPoints() + 32 * m->GetNumberOfPolys(); };
-    const qint64 expected = mesh(Sphere(12)) + mesh(Sphere(6)) + (76 + 12 * 4) + (8 + 12);
+    const qint64 expected = mesh(Sphere(12)) + 16 + mesh(Sphere(6)) + 16 + (76 + 12 * 4) + (8 + 12);
     EXPECT_EQ(QFileInfo(dataFile).size(), expected);
 
     CADRuntimeFixture reloaded;
@@ -299,7 +300,8 @@ TEST(CADProjectFiles, ASaveThatCanNotBeWrittenWholeKeepsTheOldPair) {
   runtime.document->SetMode(3);
   runtime.document->GetObjects().push_back(std::make_shared<xMeshLabel>("New", 10, 1, Sphere(30), true));
   ASSERT_TRUE(runtime.document->SaveProject(folder, "case"));
-  EXPECT_EQ(QFileInfo(data).size(), 16 + 12 * Sphere(30)->GetNumberOfPoints() + 32 * Sphere(30)->GetNumberOfPolys());
+  EXPECT_EQ(QFileInfo(data).size(), 16 + 12 * Sphere(30)->GetNumberOfPoints() + 32 * Sphere(30)->GetNumberOfPolys() + 16)
+      << "the mesh and its empty restore mesh";
   EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
 }
 

@@ -231,6 +231,12 @@ TEST(ProjectElements, ArrayElementsAndSizesTheTextDoesNotBack) {
   EXPECT_EQ(xSerialize::ReadBase64Bytes(Array(other, "3", twelve), one, 4), 12);
   EXPECT_EQ(one[0], 7);
   EXPECT_EQ(one[1], 99);
+  // A member read takes exactly its own bytes: more text than the member holds fails it.
+  std::int32_t member = 5;
+  EXPECT_FALSE(xSerialize::ReadValues(Array(other, "1", twelve), &member, 1, 4));
+  EXPECT_FALSE(xSerialize::ReadValues(Array(other, "1", twelve.left(2)), &member, 1, 4));
+  EXPECT_TRUE(xSerialize::ReadValues(Array(other, "1", twelve.left(4)), &member, 1, 4));
+  EXPECT_EQ(member, 7);
 }
 
 TEST(ProjectElements, InlineMeshTransformMapAndStrings) {
