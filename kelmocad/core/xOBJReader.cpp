@@ -476,23 +476,29 @@ void xOBJReader::PrintSelf(ostream& os, vtkIndent indent) {
   os << indent << "File Name: " << (FileName ? FileName : "(none)") << "\n";
 }
 
+void xOBJReader::Fail(const std::string& text) {
+  lastError = text;
+  vtkErrorMacro(<< text);
+}
+
 int xOBJReader::RequestData(vtkInformation*, vtkInformationVector**,
                             vtkInformationVector* outputVector) {
+  lastError.clear();
   vtkPolyData* output = vtkPolyData::GetData(outputVector);
   if (!FileName) {
-    vtkErrorMacro(<< "A FileName must be specified.");
+    Fail("A FileName must be specified.");
     return 0;
   }
   std::vector<std::string> lines;
   if (!ReadLines(FileName, lines)) {
-    vtkErrorMacro(<< "File " << FileName << " not found");
+    Fail(std::string("File ") + FileName + " not found");
     return 0;
   }
   ObjContents contents;
   std::string error = ObjParser(lines, contents).Parse();
   if (error.empty()) error = CheckIndices(contents);
   if (!error.empty()) {
-    vtkErrorMacro(<< error);
+    Fail(error);
     return 1;
   }
   if ((!contents.anyTexIndex || contents.texMatchesVertex) &&

@@ -21,11 +21,17 @@
 
 #include <vtkAbstractPolyDataReader.h>
 
+#include <string>
+
 class xOBJReader : public vtkAbstractPolyDataReader {
  public:
   static xOBJReader* New();
   vtkTypeMacro(xOBJReader, vtkAbstractPolyDataReader)
   void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  // The last read's error text, empty after a read without error.  Callers can rely on it even
+  // where VTK's error display (and with it the error event) is switched off.
+  const std::string& GetLastError() const { return lastError; }
 
   xOBJReader(const xOBJReader&) = delete;
   void operator=(const xOBJReader&) = delete;
@@ -36,4 +42,8 @@ class xOBJReader : public vtkAbstractPolyDataReader {
 
   int RequestData(vtkInformation* request, vtkInformationVector** inputs,
                   vtkInformationVector* output) override;
+
+ private:
+  void Fail(const std::string& text);
+  std::string lastError;
 };

@@ -26,7 +26,9 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <vtkCamera.h>
 #include <vtkNew.h>
@@ -305,9 +307,13 @@ TEST_F(KelmoCADModule, KeepsListenersOnceAndTheProjectPath) {
   cad.SetProjectPath("/data/projects", "case");
   EXPECT_EQ(cad.GetProjectFolder(), "/data/projects");
   EXPECT_EQ(cad.GetProjectName(), "case");
-  // Nothing writes the CAD project files yet: the save says so, but the path is kept.
-  EXPECT_FALSE(cad.SaveProject("/data/other", "case2"));
-  EXPECT_EQ(cad.GetProjectFolder(), "/data/other");
+  // A folder that can not be made (its parent is a file): the save says so, the path is kept.
+  QTemporaryFile file;
+  ASSERT_TRUE(file.open());
+  const QString unwritable = file.fileName() + "/other";
+  EXPECT_FALSE(cad.SaveProject(unwritable, "case2"));
+  EXPECT_FALSE(QFileInfo::exists(unwritable));
+  EXPECT_EQ(cad.GetProjectFolder(), unwritable);
   EXPECT_EQ(cad.GetProjectName(), "case2");
   cad.ClearProjectPath();
   EXPECT_TRUE(cad.GetProjectFolder().isEmpty());

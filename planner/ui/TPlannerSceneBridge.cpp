@@ -97,13 +97,10 @@ void TPlannerSceneBridge::RefreshItemLists() { mainWindow->OnChangeItemCount(0);
 
 bool TPlannerSceneBridge::RunMeshBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation,
                                          const QString& title) {
-  try {
-    RunCarveBoolean(a, b, result, operation, title);
-    return true;
-  } catch (const std::runtime_error& error) {
-    GlobalLog(title + QStringLiteral(": ") + QString::fromStdString(error.what()));
-    return false;
-  }
+  const BooleanResult outcome = RunCarveBoolean(a, b, result, nullptr, operation, true, title.toStdString(),
+                                                false, false, nullptr, true);
+  if (!outcome.ok) GlobalLog(title + QStringLiteral(": ") + QString::fromStdString(outcome.message));
+  return outcome.ok;
 }
 
 xPlannerSceneItem TPlannerSceneBridge::AddResultItem(const QString& name, vtkPolyData* plannerMesh,

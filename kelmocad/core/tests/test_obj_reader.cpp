@@ -49,6 +49,8 @@ ObjRead ReadObjText(const std::string& text) {
   reader->AddObserver(vtkCommand::WarningEvent, onError);
   result.updated = reader->GetExecutive()->Update() != 0;
   result.output = reader->GetOutput();
+  // The reader's own record, whether or not VTK's error display is switched on.
+  if (!reader->GetLastError().empty()) result.error = reader->GetLastError();
   return result;
 }
 
@@ -141,11 +143,11 @@ TEST(OBJReader, MissingNameOrFileFailsTheRequest) {
   onError->SetClientData(&error);
   reader->AddObserver(vtkCommand::ErrorEvent, onError);
   EXPECT_EQ(reader->GetExecutive()->Update(), 0);
-  EXPECT_NE(error.find("A FileName must be specified."), std::string::npos) << error;
+  EXPECT_EQ(reader->GetLastError(), "A FileName must be specified.");
 
   reader->SetFileName("/nonexistent/folder/mesh.obj");
   EXPECT_EQ(reader->GetExecutive()->Update(), 0);
-  EXPECT_NE(error.find("File /nonexistent/folder/mesh.obj not found"), std::string::npos) << error;
+  EXPECT_EQ(reader->GetLastError(), "File /nonexistent/folder/mesh.obj not found");
 
   EXPECT_STREQ(reader->GetClassName(), "xOBJReader");
   std::ostringstream printed;
