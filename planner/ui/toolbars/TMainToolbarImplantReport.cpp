@@ -19,7 +19,9 @@
 #include "TItem3DCollection.h"
 #include "TJawChartForm.h"
 #include "TLayoutManager.h"
+#include "PlannerGlobals.h"
 #include "TMaxillaMandible.h"
+#include "TRawData.h"
 #include "TSimpleLogger.h"
 #include "TfrmMainForm.h"
 #include "Ui_implantReportAdvanced.h"
@@ -100,6 +102,9 @@ void TMainToolbar::startImplantReport(bool /*checked*/) {
     info.projectName = window->projectFileName;
     info.lastModified = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
   }
+  // A plan opened straight from a series (no browser wrote patientinfo.xml) still names its
+  // patient: the open volume's DICOM patient name.
+  if (info.name.isEmpty() && xRawDataGlobal) info.name = xRawDataGlobal->GetText(TRawData::kFirstDicomLineText);
   form.implantTypeTxt->setText(implantType);
   form.nameTxt->setText(info.name);
   form.dobTxt->setText(info.dateOfBirth);

@@ -6,6 +6,8 @@
 #include "../../../layout/tests/LayoutSwitchHost.h"
 
 #include "CXml.h"
+#include "PlannerGlobals.h"
+#include "TRawData.h"
 #include "TImplant.h"
 #include "TImplantReportAdvanced.h"
 #include "TItem3DCollection.h"
@@ -50,6 +52,8 @@ TEST_F(MainToolbarReport, ImplantReportEntryRunsTheDialogAndPrintsThePdf) {
   implant->SetToothNumber(46);
   // A saved project: the dialog takes its name instead of asking to save first.
   frmmainform->projectFileName = "Plan 1";
+  ASSERT_NE(xRawDataGlobal, nullptr);
+  xRawDataGlobal->SetText(TRawData::kFirstDicomLineText, "Doe^Jane");
 
   // The window's menu bar carries the toolbar's report entries (the toolbar itself is hidden).
   QAction* entry = nullptr;
@@ -63,6 +67,8 @@ TEST_F(MainToolbarReport, ImplantReportEntryRunsTheDialogAndPrintsThePdf) {
   Ui_implantReportAdvanced& form = *bar->ReportForm();
   EXPECT_EQ(form.noOfImplantsTxt->text(), "1");
   EXPECT_EQ(form.projectNameTxt->text(), "Plan 1");
+  // No browser wrote the patient's details: the dialog names the volume's patient all the same.
+  EXPECT_EQ(form.nameTxt->text(), "Doe^Jane");
   QAbstractButton* tooth46 = nullptr;
   int enabled = 0;
   for (QAbstractButton* tooth : bar->TeethButtonGroup()->buttons()) {
