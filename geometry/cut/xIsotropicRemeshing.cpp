@@ -3,7 +3,9 @@
 #include <CGAL/Surface_mesh.h>
 // OpenMesh's property storage default-constructs its vectors uninitialised on purpose.
 #pragma GCC diagnostic push
+#if !defined(__clang__)  // clang has no such warning to silence
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
 #pragma GCC diagnostic pop
 
