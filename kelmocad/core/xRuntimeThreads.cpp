@@ -1,4 +1,6 @@
+#if defined(VL_CAD_ITK_THREADS)
 #include <itkMultiThreaderBase.h>
+#endif
 #include <tbb/global_control.h>
 #include <tbb/info.h>
 #include <vtkSMPTools.h>
@@ -27,9 +29,11 @@ xRuntimeThreads::xRuntimeThreads(xCADLog* log) {
   limit = std::make_unique<Limit>(tbbThreads);
   if (log) log->Write("NumberOfThreads::" + std::to_string(tbbThreads));
 
+#if defined(VL_CAD_ITK_THREADS)
   const int maximum = std::clamp(processors, 1, 128);
   itk::MultiThreaderBase::SetGlobalMaximumNumberOfThreads(itk::ThreadIdType(maximum));
   itk::MultiThreaderBase::SetGlobalDefaultNumberOfThreads(itk::ThreadIdType(std::clamp(processors, 1, maximum)));
+#endif
 }
 
 xRuntimeThreads::~xRuntimeThreads() = default;
