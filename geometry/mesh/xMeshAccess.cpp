@@ -80,9 +80,11 @@ void ResetMeshAttributes(vtkPolyData* mesh) {
 
 void ResetMesh(vtkPolyData* mesh) {
   // vtkPolyData::Reset would empty the points too: only the cells go here.
+  // A mesh without cells of a kind hands out VTK's one process-wide empty array for them: leave
+  // empty arrays alone, so meshes reset on different threads never write to that shared one.
   for (vtkCellArray* cells : {mesh->GetVerts(), mesh->GetLines(), mesh->GetPolys(),
                               mesh->GetStrips()}) {
-    if (cells) {
+    if (cells && cells->GetNumberOfCells() > 0) {
       cells->Reset();
     }
   }
