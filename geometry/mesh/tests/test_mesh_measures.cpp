@@ -13,26 +13,13 @@
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
 
+#include "xTestMeshes.h"
+
 #include <array>
 #include <cmath>
 #include <vector>
 
-namespace {
-
-vtkSmartPointer<vtkPolyData> MeshOf(const std::vector<std::array<double, 3>>& points,
-                                    const std::vector<std::array<vtkIdType, 3>>& triangles) {
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  vtkNew<vtkPoints> p;
-  p->SetDataTypeToFloat();
-  for (const auto& q : points) p->InsertNextPoint(q.data());
-  vtkNew<vtkCellArray> polys;
-  for (const auto& t : triangles) polys->InsertNextCell(3, t.data());
-  mesh->SetPoints(p);
-  mesh->SetPolys(polys);
-  return mesh;
-}
-
-}  // namespace
+using xtest::MeshOf;
 
 TEST(xMeshMeasuresTest, AverageEdgeLength) {
   auto triangle = MeshOf({{0, 0, 0}, {3, 0, 0}, {0, 4, 0}}, {{0, 1, 2}});
