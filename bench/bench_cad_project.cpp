@@ -57,7 +57,8 @@ void FillDocument(xDocument& document) {
   const int dims[3] = {benchtiming::Sized(400, 20), benchtiming::Sized(400, 20), benchtiming::Sized(300, 15)};
   const double spacing[3] = {0.2, 0.2, 0.2}, origin[3] = {0, 0, 0};
   volume->SetGrid(dims, spacing, origin);
-  for (size_t i = 0; i < volume->Voxels().size(); ++i) volume->Voxels()[i] = static_cast<float>(i % 977);
+  double* values = volume->GetVolumeValues();
+  for (vtkIdType i = 0; i < volume->GetVoxelCount(); ++i) values[i] = double(i % 977);
   document.GetObjects().push_back(volume);
 }
 

@@ -133,11 +133,10 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
     Log(guide ? QStringLiteral(" - Load Surgical Guide -> Start") : QStringLiteral(" - Load Undercut -> Start"));
     auto label = std::make_shared<xVolumeLabel>(QStringLiteral("Surgical Guide"), kind, document->NextObjectId());
     Tag(*label, *found);
-    label->SetColor(std::uint8_t(found->color[0] * 255 + 0.5), std::uint8_t(found->color[1] * 255 + 0.5),
-                    std::uint8_t(found->color[2] * 255 + 0.5));
-    label->xVisualObject::SetColor({float(found->color[0]), float(found->color[1]), float(found->color[2]), 1.0f});
+    label->SetColor({float(found->color[0]), float(found->color[1]), float(found->color[2]), 1.0f});
     label->SetVisible(true);
     label->SetOpacity(1.0);
+    label->UpdateActor();
     Append(*document, label);
     selected = label.get();
     Log(guide ? QStringLiteral(" - Load Surgical Guide -> End") : QStringLiteral(" - Load Undercut -> End"));

@@ -1,78 +1,354 @@
+// TBB before Qt: Qt's emit macro breaks its headers.
+#include <tbb/parallel_for.h>
+
 #include "xVolumeLabel.h"
 
+#include "x2DRepresentation.h"
+#include "x2DViewWidget.h"
+#include "xColor.h"
+#include "xHeadlightShader.h"
 #include "xLoadProject.h"
+#include "xMeshAccess.h"
+#include "xMeshNormals.h"
 #include "xObjectFields.h"
 #include "xProjectElements.h"
 #include "xSaveProject.h"
+#include "xViewProps.h"
 
-#include <vtkFloatArray.h>
+#include <vtkActor.h>
+#include <vtkColorTransferFunction.h>
+#include <vtkDoubleArray.h>
+#include <vtkFlyingEdges3D.h>
 #include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
 #include <vtkPointData.h>
-#include <vtkSmartPointer.h>
-
-#include <cstdint>
-#include <cstring>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkTransform.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-void xVolumeLabel::SetTransparency(double value) {
-  if (std::isfinite(value)) transparency = std::clamp(value, 0.0, 1.0);
+namespace {
+
+// One double per voxel of the given structure, all zero.
+vtkSmartPointer<vtkImageData> MakeDoubleImage(const int dims[3], const double spacing[3], const double origin[3]) {
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(dims);
+  image->SetSpacing(spacing);
+  image->SetOrigin(origin);
+  image->AllocateScalars(VTK_DOUBLE, 1);
+  auto* values = static_cast<double*>(image->GetScalarPointer());
+  std::fill(values, values + image->GetNumberOfPoints(), 0.0);
+  return image;
 }
 
-bool xVolumeLabel::SetGrid(const int dimensions[3], const double spacing_[3], const double origin_[3]) {
-  std::size_t count = 1;
+bool SameStructure(vtkImageData* a, vtkImageData* b) {
+  int da[3], db[3];
+  a->GetDimensions(da);
+  b->GetDimensions(db);
+  return std::equal(da, da + 3, db);
+}
+
+double* DoubleValues(vtkImageData* image) {
+  auto* scalars = vtkDoubleArray::SafeDownCast(image->GetPointData()->GetScalars());
+  return scalars && scalars->GetNumberOfValues() == image->GetNumberOfPoints() && image->GetNumberOfPoints() > 0
+             ? scalars->GetPointer(0)
+             : nullptr;
+}
+
+// The image as doubles (first component) in a new image of its structure; null without scalars
+// for every voxel.
+vtkSmartPointer<vtkImageData> AsDoubleImage(vtkImageData* image) {
+  vtkDataArray* scalars = image ? image->GetPointData()->GetScalars() : nullptr;
+  if (!scalars || scalars->GetNumberOfTuples() != image->GetNumberOfPoints()) return nullptr;
+  int dims[3];
+  image->GetDimensions(dims);
+  auto copy = MakeDoubleImage(dims, image->GetSpacing(), image->GetOrigin());
+  double* out = DoubleValues(copy);
+  if (!out) return copy;
+  tbb::parallel_for(vtkIdType(0), scalars->GetNumberOfTuples(),
+                    [&](vtkIdType i) { out[i] = scalars->GetComponent(i, 0); });
+  return copy;
+}
+
+bool ReadFlag(const QDomElement& element, std::uint8_t& flag) { return xSerialize::ReadValues(element, &flag, 1, 1); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------- construction
+
+xVolumeLabel::xVolumeLabel(QString name, int kind, int id) : xVisualObject(std::move(name), kind, id) {
+  SetColor(GetDefaultObjectColor(kind).ToArray());
+  CreatePipeline();
+}
+
+xVolumeLabel::xVolumeLabel(const xVolumeLabel& other, int newId)
+    : xVisualObject(other.GetName(), other.GetKind(), newId) {
+  SetVisible(other.IsVisible());
+  SetLocked(other.IsLocked());
+  SetOpacity(other.GetOpacity());
+  SetColor(other.GetColor());
+  thicknessShown = other.thicknessShown;
+  maxRange = other.maxRange;
+  thicknessTarget = other.thicknessTarget;
+  flipIntensities = other.flipIntensities;
+  enableVolumeMask = other.enableVolumeMask;
+  obtainedByThreshold = other.obtainedByThreshold;
+  CreatePipeline();
+  volume->DeepCopy(other.volume);
+  volumeMask->DeepCopy(other.volumeMask);
+  transform->SetMatrix(other.transform->GetMatrix());
+  transformInv->SetMatrix(other.transformInv->GetMatrix());
+  ResizeWorkVector();
+}
+
+xVolumeLabel::xVolumeLabel() { CreatePipeline(); }
+
+xVolumeLabel::~xVolumeLabel() = default;
+
+void xVolumeLabel::CreatePipeline() {
+  volume = vtkSmartPointer<vtkImageData>::New();
+  volumeMask = vtkSmartPointer<vtkImageData>::New();
+  lookupTable = vtkSmartPointer<vtkColorTransferFunction>::New();
+  capValue = -1.0;
+  mesh = vtkSmartPointer<vtkPolyData>::New();
+  surfaceFilter = vtkSmartPointer<vtkFlyingEdges3D>::New();
+  surfaceFilter->SetNumberOfContours(1);
+  surfaceFilter->SetValue(0, 0.0);
+  surfaceFilter->ComputeNormalsOn();
+  surfaceFilter->ComputeGradientsOff();
+  surfaceFilter->ComputeScalarsOff();
+  surfaceFilter->SetInputData(volume);
+  transform = vtkSmartPointer<vtkTransform>::New();
+  transformInv = vtkSmartPointer<vtkTransform>::New();
+  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+  mapper->SetInputData(mesh);
+  mapper->ScalarVisibilityOff();
+  actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  actor->SetUserTransform(transform);
+  SetHeadlightShader(actor);
+  viewProps = std::make_unique<xViewProps>(actor);
+  UpdateActor();
+}
+
+// ---------------------------------------------------------------------------- volume and mask
+
+vtkImageData* xVolumeLabel::GetVolume() const { return volume; }
+vtkImageData* xVolumeLabel::GetVolumeMask() const { return volumeMask; }
+vtkPolyData* xVolumeLabel::GetMesh() const { return mesh; }
+vtkTransform* xVolumeLabel::GetTransform() const { return transform; }
+vtkTransform* xVolumeLabel::GetTransformInv() const { return transformInv; }
+vtkColorTransferFunction* xVolumeLabel::GetLookupTable() const { return lookupTable; }
+vtkActor* xVolumeLabel::GetActor() const { return actor; }
+
+double* xVolumeLabel::GetVolumeValues() const { return DoubleValues(volume); }
+double* xVolumeLabel::GetMaskValues() const { return DoubleValues(volumeMask); }
+vtkIdType xVolumeLabel::GetVoxelCount() const { return GetVolumeValues() ? volume->GetNumberOfPoints() : 0; }
+
+bool xVolumeLabel::SetGrid(const int dimensions[3], const double spacing[3], const double origin[3]) {
+  vtkIdType count = 1;
   for (int i = 0; i < 3; ++i) {
-    if (dimensions[i] <= 0 || !(spacing_[i] > 0) || !std::isfinite(spacing_[i]) || !std::isfinite(origin_[i]))
+    if (dimensions[i] <= 0 || !(spacing[i] > 0) || !std::isfinite(spacing[i]) || !std::isfinite(origin[i]))
       return false;
-    // A grid whose voxel count does not fit is refused, not wrapped.
-    if (count > std::numeric_limits<std::size_t>::max() / static_cast<std::size_t>(dimensions[i])) return false;
-    count *= static_cast<std::size_t>(dimensions[i]);
+    // A grid whose voxel count does not fit (or could not be held) is refused, not wrapped.
+    if (count > (vtkIdType(1) << 40) / dimensions[i]) return false;
+    count *= dimensions[i];
   }
-  voxels.assign(count, 0.0f);
-  mask.assign(count, 0);
-  for (int i = 0; i < 3; ++i) {
-    dims[i] = dimensions[i];
-    spacing[i] = spacing_[i];
-    origin[i] = origin_[i];
-  }
+  volume->DeepCopy(MakeDoubleImage(dimensions, spacing, origin));
+  volumeMask->DeepCopy(MakeDoubleImage(dimensions, spacing, origin));
+  ResizeWorkVector();
   return true;
 }
 
-void xVolumeLabel::GetDimensions(int out[3]) const { std::copy(dims, dims + 3, out); }
-void xVolumeLabel::GetSpacing(double out[3]) const { std::copy(spacing, spacing + 3, out); }
-void xVolumeLabel::GetOrigin(double out[3]) const { std::copy(origin, origin + 3, out); }
-
-void xVolumeLabel::SetOffset(int which, double value) {
-  if (which >= 0 && which < 2 && std::isfinite(value)) offsets[which] = value;
+bool xVolumeLabel::SetVolumeFrom(vtkImageData* image) {
+  vtkSmartPointer<vtkImageData> copy = AsDoubleImage(image);
+  if (!copy) return false;
+  volume->DeepCopy(copy);
+  if (!SameStructure(volume, volumeMask) || !GetMaskValues()) volumeMask->Initialize();
+  ResizeWorkVector();
+  return true;
 }
+
+void xVolumeLabel::GetDimensions(int out[3]) const { volume->GetDimensions(out); }
+void xVolumeLabel::GetSpacing(double out[3]) const { volume->GetSpacing(out); }
+void xVolumeLabel::GetOrigin(double out[3]) const { volume->GetOrigin(out); }
+
+double xVolumeLabel::GetMaxSpacing() const {
+  const double* s = volume->GetSpacing();
+  return std::max({s[0], s[1], s[2]});
+}
+
+double xVolumeLabel::GetMinSpacing() const {
+  const double* s = volume->GetSpacing();
+  return std::min({s[0], s[1], s[2]});
+}
+
+void xVolumeLabel::ResetVolumeMask(double x) {
+  const double* values = GetVolumeValues();
+  if (!values) {
+    volumeMask->Initialize();
+    ResizeWorkVector();
+    return;
+  }
+  int dims[3];
+  volume->GetDimensions(dims);
+  auto mask = MakeDoubleImage(dims, volume->GetSpacing(), volume->GetOrigin());
+  double* out = DoubleValues(mask);
+  tbb::parallel_for(vtkIdType(0), volume->GetNumberOfPoints(), [&](vtkIdType i) { out[i] = values[i] - x; });
+  volumeMask = mask;
+  ResizeWorkVector();
+}
+
+void xVolumeLabel::ApplyVolumeMask() {
+  if (!enableVolumeMask) return;
+  double* values = GetVolumeValues();
+  const double* mask = GetMaskValues();
+  // A mask of another structure cannot limit this volume.
+  if (!values || !mask || !SameStructure(volume, volumeMask)) return;
+  const double s = flipIntensities ? -1.0 : 1.0;
+  const double range = 2.0 * GetMaxSpacing();
+  tbb::parallel_for(vtkIdType(0), volume->GetNumberOfPoints(), [&](vtkIdType i) {
+    if (s * mask[i] < range) values[i] = s * std::min(s * mask[i], s * values[i]);
+  });
+  volume->Modified();
+}
+
+void xVolumeLabel::ResizeWorkVector() { work.assign(size_t(GetVoxelCount()), 0.0); }
+
+void xVolumeLabel::SnapshotVolume() {
+  ResizeWorkVector();
+  const double* values = GetVolumeValues();
+  if (!values) return;
+  tbb::parallel_for(size_t(0), work.size(), [&](size_t i) { work[i] = values[i]; });
+}
+
+// ---------------------------------------------------------------------------- surface
+
+void xVolumeLabel::MarkVolumeModified() {
+  volume->Modified();
+  surfaceFilter->Modified();
+}
+
+void xVolumeLabel::UpdatePipeline() {
+  MarkVolumeModified();
+  if (GetVoxelCount() > 0) {
+    surfaceFilter->Update();
+    mesh->ShallowCopy(surfaceFilter->GetOutput());
+  } else {
+    mesh->Initialize();
+  }
+  mesh->Modified();
+  UpdateRepresentations(0);
+}
+
+void xVolumeLabel::UpdateRepresentations(int mode) {
+  for (auto& entry : representations) entry.second->SetUpdateMode(mode);
+}
+
+void xVolumeLabel::RefreshView(const xViewWidget* view) {
+  volume->Modified();
+  if (x2DRepresentation* drawing = Get2DRepresentation(view)) drawing->SetUpdateMode(0);
+}
+
+void xVolumeLabel::GetWorldMesh(vtkPolyData* out) const {
+  out->DeepCopy(mesh);
+  TransformMesh(out, transform, false);
+}
+
+void xVolumeLabel::SetTransform(const vtkMatrix4x4* matrix) {
+  transform->SetMatrix(const_cast<vtkMatrix4x4*>(matrix));
+  auto inverse = vtkSmartPointer<vtkMatrix4x4>::New();
+  vtkMatrix4x4::Invert(matrix->GetData(), inverse->GetData());
+  inverse->Modified();
+  transformInv->SetMatrix(inverse);
+}
+
+// ---------------------------------------------------------------------------- scene
+
+void xVolumeLabel::OnViewEvent(xViewWidget* view, int code) {
+  if (code == kViewShown || code == kViewUpdated) UpdateActor();
+  if (auto* slice = dynamic_cast<x2DViewWidget*>(view)) {
+    if (code == kViewDestroyed) {
+      representations.erase(view);
+      return;
+    }
+    std::shared_ptr<x2DRepresentation>& drawing = representations[view];
+    if (!drawing) {
+      drawing = std::make_shared<x2DRepresentation>(slice, mesh, transform, transformInv);
+      const std::array<float, 4> rgba = GetColor();
+      drawing->SetColor(rgba.data());
+      drawing->SetOpacity(GetOpacity());
+    }
+    drawing->SetVisibility(IsVisible());
+    drawing->OnViewEvent(code, false);
+    return;
+  }
+  viewProps->OnViewEvent(view, code);
+}
+
+x2DRepresentation* xVolumeLabel::Get2DRepresentation(const xViewWidget* view) const {
+  const auto it = representations.find(view);
+  return it == representations.end() ? nullptr : it->second.get();
+}
+
+bool xVolumeLabel::HoldsProp(const vtkProp* prop) const { return prop && prop == actor.Get(); }
+
+void xVolumeLabel::LeaveViews() {
+  viewProps = std::make_unique<xViewProps>(actor);
+  for (auto& entry : representations) entry.second->LeaveView();
+}
+
+void xVolumeLabel::UpdateActor() {
+  const std::array<float, 4> rgba = GetColor();
+  vtkProperty* property = actor->GetProperty();
+  property->SetColor(rgba[0], rgba[1], rgba[2]);
+  property->SetOpacity(GetOpacity());
+  actor->SetVisibility(IsVisible() ? 1 : 0);
+  for (auto& entry : representations) {
+    entry.second->SetColor(rgba.data());
+    entry.second->SetOpacity(GetOpacity());
+    entry.second->SetVisibility(IsVisible());
+  }
+}
+
+void xVolumeLabel::SetScalarColouring(bool on) {
+  auto* mapper = vtkPolyDataMapper::SafeDownCast(actor->GetMapper());
+  if (!on) {
+    mapper->ScalarVisibilityOff();
+    return;
+  }
+  mapper->SetLookupTable(lookupTable);
+  mapper->SetScalarModeToUsePointData();
+  mapper->SetColorModeToMapScalars();
+  mapper->ScalarVisibilityOn();
+}
+
+// ---------------------------------------------------------------------------- project
 
 QDomElement xVolumeLabel::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(QStringLiteral("VolumeLabel"));
   parent.appendChild(element);
   WriteObjectFields(doc, element, *this);
-  xSerialize::WriteBytes(doc, element, QStringLiteral("Color"), color.data(), 3);
-  xSerialize::WriteArray64(doc, element, QStringLiteral("Transparency"), &transparency, 1);
-  const std::int32_t invertedValue = inverted ? 1 : 0;
-  xSerialize::WriteArray32(doc, element, QStringLiteral("Inverted"), &invertedValue, 1);
-  xSerialize::WriteArray64(doc, element, QStringLiteral("Offsets"), offsets, 2);
-  xSerialize::WriteArray64(doc, element, QStringLiteral("Transform"), transform.data(), 16);
-
-  // The voxels go out as they lie, through an image that borrows them.
-  auto volume = vtkSmartPointer<vtkImageData>::New();
-  volume->SetDimensions(dims);
-  volume->SetSpacing(spacing);
-  volume->SetOrigin(origin);
-  if (!voxels.empty()) {
-    auto values = vtkSmartPointer<vtkFloatArray>::New();
-    values->SetArray(voxels.data(), static_cast<vtkIdType>(voxels.size()), 1);
-    volume->GetPointData()->SetScalars(values);
+  const std::array<float, 4> rgba = GetColor();
+  const double opacityValue = GetOpacity();
+  WriteArray32(doc, element, QStringLiteral("Color"), rgba.data(), 3);
+  WriteArray64(doc, element, QStringLiteral("Opacity"), &opacityValue, 1);
+  WriteTransformElement(doc, element, QStringLiteral("Transform"), transform);
+  WriteBytes(doc, element, QStringLiteral("FlipIntesities"), &flipIntensities, 1);
+  WriteBytes(doc, element, QStringLiteral("EnableVolumeMask"), &enableVolumeMask, 1);
+  WriteBytes(doc, element, QStringLiteral("ObtainedByThreshold"), &obtainedByThreshold, 1);
+  WriteArray64(doc, element, QStringLiteral("MaxRange"), &maxRange, 1);
+  if (project) {
+    const std::int64_t at = project->AppendImage(volume);
+    WriteArray64(doc, element, QStringLiteral("Volume"), &at, 1);
+    const std::int64_t maskAt = project->AppendImage(volumeMask);
+    WriteArray64(doc, element, QStringLiteral("VolumeMask"), &maskAt, 1);
   }
-  const std::int64_t at = project->AppendImage(volume);
-  xSerialize::WriteArray64(doc, element, QStringLiteral("Volume"), &at, 1);
-  const std::int64_t maskAt = project->AppendBorrowedBytes(mask.data(), static_cast<std::int64_t>(mask.size()));
-  xSerialize::WriteArray64(doc, element, QStringLiteral("Mask"), &maskAt, 1);
+  WriteArray64(doc, element, QStringLiteral("CapValue"), &capValue, 1);
   if (!impressionShapes.empty()) {
     QDomElement shapes = doc.createElement(QStringLiteral("ImpressionShapes"));
     element.appendChild(shapes);
@@ -85,38 +361,47 @@ bool xVolumeLabel::ReadData(const QDomElement& element, xLoadProject* project) {
   bool ok = true;
   if (ReadObjectField(element, *this, ok)) return ok;
   const QString tag = element.tagName();
-  if (tag == QLatin1String("Color")) return xSerialize::ReadValues(element, color.data(), 3, 1);
-  if (tag == QLatin1String("Transparency")) {
-    double value = 0;
-    if (!xSerialize::ReadValues(element, &value, 1, 8)) return false;
-    SetTransparency(value);
+  if (tag == QLatin1String("Color")) {
+    std::array<float, 4> rgba = GetColor();
+    if (!ReadValues(element, rgba.data(), 3, 4)) return false;
+    SetColor(rgba);
     return true;
   }
-  if (tag == QLatin1String("Inverted")) {
-    std::int32_t value = 0;
-    if (!xSerialize::ReadValues(element, &value, 1, 4)) return false;
-    inverted = value != 0;
+  if (tag == QLatin1String("Opacity")) {
+    double value = 1;
+    if (!ReadValues(element, &value, 1, 8) || !std::isfinite(value)) return false;
+    SetOpacity(std::clamp(value, 0.0, 1.0));
     return true;
   }
-  if (tag == QLatin1String("Offsets")) {
-    double values[2];
-    if (!xSerialize::ReadValues(element, values, 2, 8)) return false;
-    SetOffset(0, values[0]);
-    SetOffset(1, values[1]);
+  if (tag == QLatin1String("Transform")) {
+    auto read = vtkSmartPointer<vtkTransform>::New();
+    if (!ReadTransformElement(element, read)) return false;
+    SetTransform(read->GetMatrix());
     return true;
   }
-  if (tag == QLatin1String("Transform")) return xSerialize::ReadValues(element, transform.data(), 16, 8);
-  if (tag == QLatin1String("Volume")) {
-    // Straight from the data into the voxels, without an image in between.
-    std::int64_t offset = 0;
-    xLoadProject::ImageRecord record;
-    if (!project || !xLoadProject::ReadOffset(element, offset) || !project->ViewImageRecord(offset, record))
-      return false;
-    if (!record.scalars) return static_cast<std::int64_t>(record.dims[0]) * record.dims[1] * record.dims[2] == 0;
-    if (record.type != VTK_FLOAT || record.components != 1) return false;
-    if (!SetGrid(record.dims, record.spacing, record.origin)) return false;
-    if (static_cast<size_t>(record.scalarBytes) != voxels.size() * sizeof(float)) return false;
-    std::memcpy(voxels.data(), record.scalars, voxels.size() * sizeof(float));
+  if (tag == QLatin1String("FlipIntesities")) return ReadFlag(element, flipIntensities);
+  if (tag == QLatin1String("EnableVolumeMask")) return ReadFlag(element, enableVolumeMask);
+  if (tag == QLatin1String("ObtainedByThreshold")) return ReadFlag(element, obtainedByThreshold);
+  if (tag == QLatin1String("MaxRange")) return ReadValues(element, &maxRange, 1, 8);
+  if (tag == QLatin1String("CapValue")) return ReadValues(element, &capValue, 1, 8);
+  if (tag == QLatin1String("Volume") || tag == QLatin1String("VolumeMask")) {
+    // Read aside first: a record that cannot be read fails the label and leaves it as it was.
+    auto read = vtkSmartPointer<vtkImageData>::New();
+    if (!project || !project->ReadImageAt(element, read)) return false;
+    vtkSmartPointer<vtkImageData> values;
+    if (read->GetNumberOfPoints() > 0) {
+      values = AsDoubleImage(read);
+      if (!values) return false;
+    } else {
+      values = vtkSmartPointer<vtkImageData>::New();
+    }
+    if (tag == QLatin1String("Volume")) {
+      volume->DeepCopy(values);
+    } else {
+      // A mask only limits a volume of its own structure.
+      if (values->GetNumberOfPoints() > 0 && !SameStructure(values, volume)) return false;
+      volumeMask = values;
+    }
     return true;
   }
   if (tag == QLatin1String("ImpressionShapes")) {
@@ -128,15 +413,12 @@ bool xVolumeLabel::ReadData(const QDomElement& element, xLoadProject* project) {
     }
     return true;
   }
-  if (tag == QLatin1String("Mask")) {
-    std::int64_t offset = 0;
-    const char* bytes = nullptr;
-    std::int64_t length = 0;
-    if (!project || !xLoadProject::ReadOffset(element, offset) || !project->ViewBytesRecord(offset, bytes, length))
-      return false;
-    if (static_cast<size_t>(length) != mask.size()) return false;
-    if (length > 0) std::memcpy(mask.data(), bytes, mask.size());
-    return true;
-  }
   return true;
+}
+
+void xVolumeLabel::AfterRead(xLoadProject*) {
+  ResizeWorkVector();
+  UpdatePipeline();
+  if (mesh->GetNumberOfPoints() > 0) ComputeMeshNormals(mesh);
+  UpdateActor();
 }

@@ -1,78 +1,235 @@
 #pragma once
-// xVolumeLabel: a voxel volume of the CAD document as the planner takes it back (a model that the
-// CAD module carved or offset as voxels): the colour, visibility and transparency it is shown
-// with, the voxels with their protection mask, the grid (dimensions, spacing, origin), whether
-// the surface is taken inverted, the iso offsets and the placement of the volume.
+// xVolumeLabel: the scene object whose shape is a scalar volume (segmented bone and teeth, the
+// guide and undercut volumes).  `Volume` holds one double per voxel, positive inside the
+// material and negative outside; its zero level, extracted by vtkFlyingEdges3D straight into the
+// label's own mesh, is the surface the views show.  `VolumeMask` is a second field of the same
+// structure that limits the volume (ApplyVolumeMask).
 //
-// So far the CAD module makes no volumes: the label holds what it is given and answers it back.
-// Its visibility, name, kind and id are those of the visual object it is.
+// The surface can show painted offset regions ("OffsetRegions", 0 the label's colour, 1 yellow,
+// 2 red) or its distance to a mesh label ("Thickness", red through yellow and green to blue over
+// MaxRange).  The thickness target is held weakly: once that label is gone thickness is off.
 //
-// @warning GUI thread only.
+// The volume lies in local coordinates; Transform (local to world) and TransformInv place it.
+// The voxel edits the volume tools call (brush, impression, pin channels, the GPU edit) are in
+// xVolumeLabelEditing.cpp; after an edit the caller runs UpdatePipeline or the partial surface
+// update, and keeps the undo through xVolumeLabelModifyUndo.
+//
+// @warning GUI thread only (the voxel passes run their own parallel loops and wait for them).
 
 #include "xImpressionShape.h"
 #include "xSerialize.h"
 #include "xVisualObject.h"
 
+#include <vtkSmartPointer.h>
+#include <vtkType.h>
+
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
+
+class vtkActor;
+class vtkColorTransferFunction;
+class vtkFlyingEdges3D;
+class vtkImageData;
+class vtkLinearTransform;
+class vtkMatrix4x4;
+class vtkPolyData;
+class vtkTransform;
+class x2DRepresentation;
+class xMeshLabel;
+class xViewProps;
 
 class xVolumeLabel : public xVisualObject, public xSerialize {
   Q_OBJECT
 
  public:
-  xVolumeLabel(QString name, int kind, int id) : xVisualObject(std::move(name), kind, id) {}
-  xVolumeLabel() = default;
+  // The band factor (margins of 3 voxel spacings) and the brush step of the CAD defaults.
+  static constexpr double kBandFactor = 3.0;
+  static constexpr double kBrushStep = 0.018;
 
-  // Red, green, blue.
-  std::array<std::uint8_t, 3> GetColor() const { return color; }
-  void SetColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) { color = {red, green, blue}; }
-  // 0 opaque .. 1 invisible.
-  double GetTransparency() const { return transparency; }
-  void SetTransparency(double value);
+  xVolumeLabel(QString name, int kind, int id);
+  // A copy of the other label's volume, mask, thickness settings and flags under the new id; no
+  // impression shapes, CapValue -1.
+  xVolumeLabel(const xVolumeLabel& other, int newId);
+  // For a label about to be read from a project: the flags and MaxRange keep the main
+  // constructor's values until the project's keys replace them.
+  xVolumeLabel();
+  ~xVolumeLabel() override;
+  xVolumeLabel(const xVolumeLabel&) = delete;
+  xVolumeLabel& operator=(const xVolumeLabel&) = delete;
 
-  // The grid: voxel values and mask are x fastest, then y, then z.  SetGrid sizes both (zeros)
-  // and refuses dimensions that are not positive; false then, the label unchanged.
+  // --- volume and mask ---------------------------------------------------------------------
+  vtkImageData* GetVolume() const;
+  vtkImageData* GetVolumeMask() const;
+  // The volume's values (x fastest, then y, then z), null for an empty volume.
+  double* GetVolumeValues() const;
+  double* GetMaskValues() const;
+  vtkIdType GetVoxelCount() const;
+  // Volume (all 0) and mask (all 0) of the given structure; dimensions that are not positive, a
+  // spacing that is not positive or a count that does not fit are refused (false, unchanged).
   bool SetGrid(const int dimensions[3], const double spacing[3], const double origin[3]);
+  // Volume := a copy of the image as doubles (any scalar type, first component); the mask keeps
+  // its values only while its structure still matches, else it is emptied.  False for an image
+  // without scalars.
+  bool SetVolumeFrom(vtkImageData* image);
   void GetDimensions(int out[3]) const;
   void GetSpacing(double out[3]) const;
   void GetOrigin(double out[3]) const;
-  std::vector<float>& Voxels() { return voxels; }
-  const std::vector<float>& Voxels() const { return voxels; }
-  std::vector<std::uint8_t>& ProtectionMask() { return mask; }
-  const std::vector<std::uint8_t>& ProtectionMask() const { return mask; }
+  double GetMaxSpacing() const;
+  double GetMinSpacing() const;
 
-  bool IsInverted() const { return inverted; }
-  void SetInverted(bool on) { inverted = on; }
-  // The iso offsets (the first is the surface the planner shows).
-  double GetOffset(int which) const { return which >= 0 && which < 2 ? offsets[which] : 0.0; }
-  void SetOffset(int which, double value);
-  // The volume's placement in the planner's model space, a row-major 4 x 4 matrix (identity
-  // until set).
-  const std::array<double, 16>& GetTransform() const { return transform; }
-  void SetTransform(const std::array<double, 16>& matrix) { transform = matrix; }
+  // VolumeMask := Volume - x per voxel; the work values sized.
+  void ResetVolumeMask(double x);
+  // With EnableVolumeMask, s = -1 under FlipIntesities (else +1) and R = 2 x the largest
+  // spacing: where s x mask < R the value becomes s x min(s x mask, s x value).
+  void ApplyVolumeMask();
+  void ResizeWorkVector();
+  void SnapshotVolume();
+  std::vector<double>& GetWorkVector() { return work; }
 
-  // The element "VolumeLabel": "Id", "Kind", "Name", "Visible", "Color", "Transparency",
-  // "Inverted", "Offsets", "Transform", the voxels as a volume record ("Volume") and the mask as
-  // a byte record ("Mask", after the volume).  A grid that is not positive, voxels that are not
-  // one float per point, or a mask of another size fail the label.
-  // The shapes pressed into the volume, saved in the element "ImpressionShapes" when there are any.
+  double GetCapValue() const { return capValue; }
+  void SetCapValue(double value) { capValue = value; }
+  bool GetEnableVolumeMask() const { return enableVolumeMask != 0; }
+  void SetEnableVolumeMask(bool on) { enableVolumeMask = on ? 1 : 0; }
+  bool GetFlipIntensities() const { return flipIntensities != 0; }
+  void SetFlipIntensities(bool on) { flipIntensities = on ? 1 : 0; }
+  bool IsObtainedByThreshold() const { return obtainedByThreshold != 0; }
+  void SetObtainedByThreshold(bool on) { obtainedByThreshold = on ? 1 : 0; }
+
+  // The shapes pressed into the volume, saved in "ImpressionShapes" when there are any.
   std::vector<std::shared_ptr<xImpressionShape>>& ImpressionShapes() { return impressionShapes; }
 
+  // --- surface -------------------------------------------------------------------------------
+  vtkPolyData* GetMesh() const;
+  // Extracts the surface again and brings every slice drawing fully up to date.
+  void UpdatePipeline();
+  void RefreshView(const xViewWidget* view);
+  // The surface with its points mapped by Transform.
+  void GetWorldMesh(vtkPolyData* out) const;
+
+  // --- frame ---------------------------------------------------------------------------------
+  vtkTransform* GetTransform() const;
+  vtkTransform* GetTransformInv() const;
+  // Transform := matrix, TransformInv its inverse.
+  void SetTransform(const vtkMatrix4x4* matrix);
+
+  // --- queries (world positions) -------------------------------------------------------------
+  // False for an invisible label, an empty volume or a point outside it; else the value of the
+  // voxel holding the point.
+  bool SampleAt(const double world[3], double& value) const;
+  // The negated Sobel gradient at the voxel nearest to the point (normalised when not zero; a
+  // border voxel uses the neighbourhood one step inside); its length is returned.  A point
+  // outside the volume writes nothing and answers -1.
+  double GetNormalAt(const double point[3], double normal[3], bool inWorld) const;
+  float GetNormalAtF(const float point[3], float normal[3], bool inWorld) const;
+  // The zero-level contour of the slice through the point with the normal, in world
+  // coordinates, reduced to the polyline passing nearest to the point.
+  void ExtractSection(vtkPolyData* out, const double worldPoint[3], const double worldNormal[3]) const;
+
+  // --- offset regions and thickness ----------------------------------------------------------
+  void ShowOffsetRegions();
+  void HideOffsetRegions();
+  // Codes 0, 1 and 2 paint the surface points within radius of the world point; other codes and
+  // a surface without "OffsetRegions" change nothing.
+  void PaintOffsetRegion(const double world[3], double radius, int code);
+  void EraseOffsetRegion(const double world[3], double radius) { PaintOffsetRegion(world, radius, 0); }
+  void PaintOffsetRegion1(const double world[3], double radius) { PaintOffsetRegion(world, radius, 1); }
+  void PaintOffsetRegion2(const double world[3], double radius) { PaintOffsetRegion(world, radius, 2); }
+  // The target is held weakly; a target that is not a mesh label shows no thickness.
+  void SetThicknessTarget(const std::shared_ptr<xVisualObject>& target, bool shown, double maxRange);
+  // Recomputes "Thickness" (the distance of every surface point to the target's surface); once
+  // the target is gone thickness is switched off.
+  void UpdateThickness();
+  bool IsThicknessShown() const { return thicknessShown; }
+  double GetMaxRange() const { return maxRange; }
+  std::shared_ptr<xVisualObject> GetThicknessTarget() const { return thicknessTarget.lock(); }
+  // (min, max) of "Thickness", none when the surface has no such array.
+  std::optional<std::pair<double, double>> GetThicknessRange() const;
+  vtkColorTransferFunction* GetLookupTable() const;
+
+  // --- editing (xVolumeLabelEditing.cpp) ------------------------------------------------------
+  // The voxel box (x min, x max, y min, y max, z min, z max) within radius of the world point,
+  // clamped to the volume; false for a point outside it.
+  bool GetBrushVoxelBox(const double world[3], double radius, int box[6]) const;
+  void ComputeBrushBox(const double world[3], double radius, int iterations) { Brush(world, radius, iterations, 4); }
+  // Modes 0 smooth, 1 grow, 2 shrink, 3 grow twice as often, 4 only the box, 5 add a sphere,
+  // 6 carve a sphere.  Answers the smoothing passes done (0 for the sphere modes and for a point
+  // outside the volume).
+  int Brush(const double world[3], double radius, int iterations, int mode);
+  int SmoothBrush(const double world[3], double radius, int iterations) { return Brush(world, radius, iterations, 0); }
+  const std::array<int, 6>& GetBrushBox() const { return brushBox; }
+  const std::array<double, 6>& GetBrushBounds() const { return brushBounds; }
+  // The zero level over the voxel box only, into out; the label's own surface is not changed.
+  void UpdateSurfaceInBox(vtkPolyData* out, const int box[6]);
+  void UpdateSurfaceInBrushBox(vtkPolyData* out) { UpdateSurfaceInBox(out, brushBox.data()); }
+  // Every surface triangle with a corner strictly inside the bounds becomes (0, 0, 0).
+  void CollapseTrianglesInsideBounds(const double bounds[6]);
+  // Carves the cylinder of the tool (radius, height; elliptic: half as wide across its x axis).
+  void Impress(vtkLinearTransform* tool, double radius, double height, bool elliptic, bool smooth);
+  // Carves a pin channel (carve) or adds a pin support along the world direction.
+  void ApplyPinShape(const double worldPoint[3], const double worldDirection[3], double diameter, double length,
+                     bool conical, bool carve, int mode);
+  // Every voxel marked 1 marks the (2n + 1)^3 box around it with 2 (marks written by the pass do
+  // not spread in it).
+  void DilateMarks(std::vector<std::uint8_t>& marks, int radius) const;
+  // Every marked voxel := the mean of source over the (2n + 1)^3 box around it, clipped.
+  void SmoothMarked(const std::vector<std::uint8_t>& marks, const std::vector<double>& source, int radius);
+  // The edit of the blockout reconstruction.  Without a usable device the processor kernels run;
+  // when the mesh edit has no processor version the volume stays as it was and false is
+  // answered.  True only when the volume was edited.
+  bool ApplyGpuEdit(float strength, float nearDistance, float farDistance, bool flag, vtkPolyData* editMesh, int mode,
+                    vtkPolyData* secondMesh, float smoothRadius, float secondSmoothRadius);
+
+  // --- scene ---------------------------------------------------------------------------------
+  void OnViewEvent(xViewWidget* view, int code) override;
+  bool HoldsProp(const vtkProp* prop) const override;
+  void LeaveViews() override;
+  vtkActor* GetActor() const;
+  x2DRepresentation* Get2DRepresentation(const xViewWidget* view) const;
+  // Brings the actor's colour, opacity and visibility up to the members.
+  void UpdateActor();
+
+  // The element "VolumeLabel": the object fields, "Color", "Opacity", "Transform",
+  // "FlipIntesities", "EnableVolumeMask", "ObtainedByThreshold", "MaxRange", "Volume" and
+  // "VolumeMask" (image records), "CapValue" and, when there are any, "ImpressionShapes".  An
+  // image record that cannot be read fails the label.
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
+  // The surface extracted, the work values sized and the normals computed.
+  void AfterRead(xLoadProject* project) override;
 
  private:
-  std::array<std::uint8_t, 3> color{{255, 255, 255}};
-  double transparency = 0;
-  int dims[3] = {0, 0, 0};
-  double spacing[3] = {1, 1, 1};
-  double origin[3] = {0, 0, 0};
-  std::vector<float> voxels;
-  std::vector<std::uint8_t> mask;
+  void CreatePipeline();
+  // Local point -> voxel index (round half away); false outside.
+  bool LocalToVoxel(const double local[3], int index[3]) const;
+  void SetScalarColouring(bool on);
+  void MarkVolumeModified();
+  void UpdateRepresentations(int mode);
+
+  vtkSmartPointer<vtkImageData> volume;
+  vtkSmartPointer<vtkImageData> volumeMask;
+  vtkSmartPointer<vtkColorTransferFunction> lookupTable;
+  vtkSmartPointer<vtkFlyingEdges3D> surfaceFilter;
+  std::vector<double> work;
+  double capValue = -1.0;
   std::vector<std::shared_ptr<xImpressionShape>> impressionShapes;
-  bool inverted = false;
-  double offsets[2] = {0, 0};
-  std::array<double, 16> transform{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+  std::array<int, 6> brushBox{{0, 0, 0, 0, 0, 0}};
+  std::array<double, 6> brushBounds{{0, 0, 0, 0, 0, 0}};
+  bool thicknessShown = false;
+  double maxRange = 0.0;
+  std::weak_ptr<xVisualObject> thicknessTarget;
+  std::uint8_t flipIntensities = 0;
+  std::uint8_t enableVolumeMask = 1;
+  std::uint8_t obtainedByThreshold = 0;
+
+  vtkSmartPointer<vtkPolyData> mesh;
+  vtkSmartPointer<vtkTransform> transform;
+  vtkSmartPointer<vtkTransform> transformInv;
+  vtkSmartPointer<vtkActor> actor;
+  std::unique_ptr<xViewProps> viewProps;
+  std::map<const xViewWidget*, std::shared_ptr<x2DRepresentation>> representations;
 };

@@ -81,10 +81,10 @@ void Fill(CADRuntimeFixture& runtime) {
   const int dims[3] = {3, 2, 2};
   const double spacing[3] = {0.5, 0.5, 1}, origin[3] = {1, 2, 3};
   ASSERT_TRUE(volume->SetGrid(dims, spacing, origin));
-  for (size_t i = 0; i < volume->Voxels().size(); ++i) volume->Voxels()[i] = 0.25f * static_cast<float>(i);
-  volume->ProtectionMask()[5] = 1;
-  volume->SetColor(10, 20, 30);
-  volume->SetInverted(true);
+  for (vtkIdType i = 0; i < volume->GetVoxelCount(); ++i) volume->GetVolumeValues()[i] = 0.25 * double(i);
+  volume->GetMaskValues()[5] = 1;
+  volume->SetColor({0.1f, 0.2f, 0.3f, 1.0f});
+  volume->SetFlipIntensities(true);
   volume->SetVisible(false);
   for (const auto& object : std::initializer_list<std::shared_ptr<xVisualObject>>{upper, crown, volume})
     document.GetObjects().push_back(object);
@@ -141,10 +141,10 @@ TEST(CADProjectFiles, APairOfEachKindIsValidAndReloads) {
     EXPECT_EQ(decoded[0], 2);
     EXPECT_EQ(decoded[1], 1);
 
-    // Two meshes with their empty restore meshes, the volume record and the mask's byte record,
-    // back to back.
+    // Two meshes with their empty restore meshes, the volume's and the mask's image records (one
+    // double per voxel), back to back.
     const auto mesh = [](vtkPolyData* m) { return 16 + 12 * m->GetNumberOfPoints() + 32 * m->GetNumberOfPolys(); };
-    const qint64 expected = mesh(Sphere(12)) + 16 + mesh(Sphere(6)) + 16 + (76 + 12 * 4) + (8 + 12);
+    const qint64 expected = mesh(Sphere(12)) + 16 + mesh(Sphere(6)) + 16 + (76 + 12 * 8) + (76 + 12 * 8);
     EXPECT_EQ(QFileInfo(dataFile).size(), expected);
 
     CADRuntimeFixture reloaded;
@@ -164,11 +164,11 @@ TEST(CADProjectFiles, APairOfEachKindIsValidAndReloads) {
     EXPECT_EQ(upper->GetMesh()->GetNumberOfPolys(), Sphere(12)->GetNumberOfPolys());
     EXPECT_EQ(crown->GetMesh()->GetNumberOfPoints(), Sphere(6)->GetNumberOfPoints());
     EXPECT_FALSE(volume->IsVisible());
-    EXPECT_TRUE(volume->IsInverted());
-    EXPECT_EQ(volume->GetColor()[1], 20);
-    ASSERT_EQ(volume->Voxels().size(), 12u);
-    EXPECT_EQ(volume->Voxels()[11], 2.75f);
-    EXPECT_EQ(volume->ProtectionMask()[5], 1);
+    EXPECT_TRUE(volume->GetFlipIntensities());
+    EXPECT_EQ(volume->GetColor()[1], 0.2f);
+    ASSERT_EQ(volume->GetVoxelCount(), 12);
+    EXPECT_EQ(volume->GetVolumeValues()[11], 2.75);
+    EXPECT_EQ(volume->GetMaskValues()[5], 1.0);
     double readOrigin[3];
     volume->GetOrigin(readOrigin);
     EXPECT_EQ(readOrigin[2], 3.0);

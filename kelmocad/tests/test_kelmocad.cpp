@@ -31,6 +31,7 @@
 #include <QTemporaryFile>
 
 #include <vtkCamera.h>
+#include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkCubeSource.h>
 #include <vtkGenericOpenGLRenderWindow.h>
@@ -331,15 +332,15 @@ TEST_F(KelmoCADModule, MirrorCallsOfAModuleThatDoesNotRun) {
   EXPECT_EQ(cad.GetViewLayout(), nullptr);
 }
 
-// A volume label keeps its grid with voxels and mask of the grid's size; a grid that is not
+// A volume label keeps its grid with volume and mask of the grid's size; a grid that is not
 // positive or does not fit is refused and the label stays as it was.
 TEST(KelmoCAD, VolumeLabelGrid) {
   xVolumeLabel label;
   const int dims[3] = {3, 4, 5};
   const double spacing[3] = {0.2, 0.2, 0.3}, origin[3] = {1, 2, 3};
   ASSERT_TRUE(label.SetGrid(dims, spacing, origin));
-  EXPECT_EQ(label.Voxels().size(), 60u);
-  EXPECT_EQ(label.ProtectionMask().size(), 60u);
+  EXPECT_EQ(label.GetVoxelCount(), 60);
+  EXPECT_EQ(label.GetVolumeMask()->GetNumberOfPoints(), 60);
   struct Bad {
     int dims[3];
     double spacing[3];
@@ -350,13 +351,8 @@ TEST(KelmoCAD, VolumeLabelGrid) {
     int kept[3];
     label.GetDimensions(kept);
     EXPECT_EQ(kept[2], 5);
-    EXPECT_EQ(label.Voxels().size(), 60u);
+    EXPECT_EQ(label.GetVoxelCount(), 60);
   }
-  label.SetTransparency(1.5);
-  EXPECT_EQ(label.GetTransparency(), 1.0);
-  label.SetOffset(1, 0.25);
-  EXPECT_EQ(label.GetOffset(1), 0.25);
-  EXPECT_EQ(label.GetOffset(2), 0.0);
 }
 
 // The planner's save and the module's next start meet in the project pair: a mesh saved while the

@@ -1,0 +1,322 @@
+// The volume label: its defaults, mask, sampling, normals, sections, offset regions, thickness,
+// project element and undo records.
+#include "MeshLabelFixtures.h"
+#include "VolumeLabelFixtures.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
+#include "xLoadProject.h"
+#include "xMeshLabel.h"
+#include "xSaveProject.h"
+#include "xVolumeLabel.h"
+#include "xVolumeLabelModifyUndo.h"
+#include "xVolumeLabelRegionsOffsetUndo.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <vtkActor.h>
+#include <vtkColorTransferFunction.h>
+#include <vtkImageData.h>
+#include <vtkMapper.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+#include <vtkUnsignedCharArray.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using volumefixtures::SphereLabel;
+using volumefixtures::Values;
+
+namespace {
+
+vtkSmartPointer<vtkMatrix4x4> Translation(double x, double y, double z) {
+  auto t = vtkSmartPointer<vtkTransform>::New();
+  t->Translate(x, y, z);
+  auto m = vtkSmartPointer<vtkMatrix4x4>::New();
+  m->DeepCopy(t->GetMatrix());
+  return m;
+}
+
+}  // namespace
+
+TEST(VolumeLabel, NewLabelDefaults) {
+  const xVolumeLabel made("guide", 27, 4);
+  const xVolumeLabel loading;
+  for (const xVolumeLabel* label : {&made, &loading}) {
+    EXPECT_TRUE(label->GetEnableVolumeMask());
+    EXPECT_FALSE(label->GetFlipIntensities());
+    EXPECT_FALSE(label->IsObtainedByThreshold());
+    EXPECT_EQ(label->GetCapValue(), -1.0);
+    EXPECT_EQ(label->GetMaxRange(), 0.0);
+    EXPECT_EQ(label->GetMesh()->GetNumberOfPoints(), 0);
+    EXPECT_EQ(label->GetVoxelCount(), 0);
+  }
+}
+
+// The mask limits the volume only where (in s-space) it lies below 2 x the largest spacing.
+TEST(VolumeLabel, MaskLimitsTheVolume) {
+  auto label = SphereLabel(6, 0.5, 1.0);  // R = 1.0
+  const std::vector<double> before = Values(*label);
+
+  label->ResetVolumeMask(0.0);
+  label->ApplyVolumeMask();
+  EXPECT_EQ(Values(*label), before) << "min of equal values";
+
+  struct Case {
+    bool flip, enabled;
+    double mask, value, expected;
+  } cases[] = {
+      {false, true, 0.5, 0.8, 0.5},   // mask below R: the smaller
+      {false, true, 0.5, 0.2, 0.2},
+      {false, true, 1.5, -3.0, -3.0},  // mask at or above R: untouched
+      {true, true, -0.5, 0.2, 0.2},   // flipped: the larger where mask > -R
+      {true, true, 0.5, -0.2, 0.5},
+      {true, true, -1.5, 4.0, 4.0},   // -mask >= R: untouched
+      {false, false, 0.5, 0.8, 0.8},  // switched off
+  };
+  for (const Case& c : cases) {
+    label->SetFlipIntensities(c.flip);
+    label->SetEnableVolumeMask(c.enabled);
+    label->GetVolumeValues()[7] = c.value;
+    label->GetMaskValues()[7] = c.mask;
+    label->ApplyVolumeMask();
+    EXPECT_EQ(label->GetVolumeValues()[7], c.expected) << c.flip << " " << c.mask << " " << c.value;
+  }
+}
+
+TEST(VolumeLabel, SamplingAndNormals) {
+  auto label = SphereLabel(21, 0.5, 3.0);
+  label->SetTransform(Translation(10, 0, 0));
+  double value = 0;
+  const double centre[3] = {10, 0, 0};
+  ASSERT_TRUE(label->SampleAt(centre, value));
+  EXPECT_DOUBLE_EQ(value, 3.0);
+  const double outside[3] = {0, 0, 0};
+  EXPECT_FALSE(label->SampleAt(outside, value));
+  label->SetVisible(false);
+  EXPECT_FALSE(label->SampleAt(centre, value));
+  label->SetVisible(true);
+
+  // r - |p| falls outwards: the normal points away from the centre.
+  const double onSurface[3] = {10, 0, 3};
+  double normal[3] = {9, 9, 9};
+  EXPECT_GT(label->GetNormalAt(onSurface, normal, true), 0);
+  EXPECT_NEAR(normal[2], 1.0, 1e-9);
+  EXPECT_NEAR(normal[0], 0.0, 1e-9);
+  const float onSideF[3] = {7.0f, 0.0f, 0.0f};
+  float normalF[3];
+  label->GetNormalAtF(onSideF, normalF, true);
+  EXPECT_NEAR(normalF[0], -1.0f, 1e-5f);
+
+  // A border voxel takes the neighbourhood one step inside; a point outside writes nothing.
+  const double corner[3] = {5, 5, 5}, inside[3] = {4.5, 4.5, 4.5};
+  double atCorner[3], atInside[3];
+  label->GetNormalAt(corner, atCorner, false);
+  label->GetNormalAt(inside, atInside, false);
+  for (int a = 0; a < 3; ++a) EXPECT_DOUBLE_EQ(atCorner[a], atInside[a]);
+  double untouched[3] = {7, 7, 7};
+  EXPECT_LT(label->GetNormalAt(outside, untouched, true), 0);
+  EXPECT_EQ(untouched[0], 7);
+}
+
+TEST(VolumeLabel, SectionIsTheNearestContourInTheWorld) {
+  auto label = SphereLabel(25, 0.5, 4.0);
+  label->SetTransform(Translation(0, 0, 20));
+  auto section = vtkSmartPointer<vtkPolyData>::New();
+  const double point[3] = {0, 0, 21}, normal[3] = {0, 0, 1};
+  label->ExtractSection(section, point, normal);
+  ASSERT_EQ(section->GetNumberOfLines(), 1);
+  ASSERT_GT(section->GetNumberOfPoints(), 20);
+  // The plane z = 21 cuts the ball of radius 4 about (0, 0, 20) in a circle of radius sqrt(15).
+  for (vtkIdType i = 0; i < section->GetNumberOfPoints(); ++i) {
+    double p[3];
+    section->GetPoint(i, p);
+    EXPECT_NEAR(p[2], 21, 1e-6);
+    EXPECT_NEAR(std::hypot(p[0], p[1]), std::sqrt(15.0), 0.05);
+  }
+}
+
+TEST(VolumeLabel, OffsetRegionsPaintAndUndo) {
+  auto label = SphereLabel(17, 0.5, 3.0);
+  label->UpdatePipeline();
+  const double far[3] = {0, 0, 100};
+  label->PaintOffsetRegion(far, 1000, 1);  // no array yet: nothing
+  EXPECT_EQ(label->GetMesh()->GetPointData()->GetArray("OffsetRegions"), nullptr);
+
+  label->ShowOffsetRegions();
+  auto* regions = vtkUnsignedCharArray::SafeDownCast(label->GetMesh()->GetPointData()->GetArray("OffsetRegions"));
+  ASSERT_NE(regions, nullptr);
+  EXPECT_TRUE(label->GetActor()->GetMapper()->GetScalarVisibility());
+  const vtkIdType n = regions->GetNumberOfValues();
+  ASSERT_EQ(n, label->GetMesh()->GetNumberOfPoints());
+
+  const double top[3] = {0, 0, 3};
+  label->PaintOffsetRegion(top, 1.0, 5);
+  for (vtkIdType i = 0; i < n; ++i) ASSERT_EQ(regions->GetValue(i), 0) << "code 5 changes nothing";
+
+  double exact[3];
+  label->GetMesh()->GetPoint(0, exact);
+  label->PaintOffsetRegion(exact, 0.0, 2);
+  int painted = 0, atCentre = 0;
+  for (vtkIdType i = 0; i < n; ++i) {
+    double p[3];
+    label->GetMesh()->GetPoint(i, p);
+    atCentre += p[0] == exact[0] && p[1] == exact[1] && p[2] == exact[2];
+    painted += regions->GetValue(i) == 2;
+  }
+  EXPECT_GE(atCentre, 1);
+  EXPECT_EQ(painted, atCentre) << "radius 0 paints only the points at the centre";
+
+  xVolumeLabelRegionsOffsetUndo undo(label.get());
+  label->PaintOffsetRegion(top, 1.0, 1);
+  int yellow = 0;
+  for (vtkIdType i = 0; i < n; ++i) yellow += regions->GetValue(i) == 1;
+  EXPECT_GT(yellow, 0);
+  undo.Undo();
+  EXPECT_EQ(regions->GetValue(0), 2);
+  for (vtkIdType i = 0; i < n; ++i) ASSERT_NE(regions->GetValue(i), 1);
+  undo.Redo();
+  int again = 0;
+  for (vtkIdType i = 0; i < n; ++i) again += regions->GetValue(i) == 1;
+  EXPECT_EQ(again, yellow);
+
+  label->HideOffsetRegions();
+  EXPECT_EQ(label->GetMesh()->GetPointData()->GetArray("OffsetRegions"), nullptr);
+  EXPECT_FALSE(label->GetActor()->GetMapper()->GetScalarVisibility());
+}
+
+// Thickness to a plane below the ball, through both frames; the target held weakly.
+TEST(VolumeLabel, ThicknessColoursLogsAndEndsWithItsTarget) {
+  QTemporaryDir folder;
+  xCADLog log((folder.path() + "/").toStdString());
+  *GetCADLogSlot() = &log;
+
+  auto label = SphereLabel(17, 0.5, 3.0);
+  label->SetTransform(Translation(0, 0, 50));
+  label->UpdatePipeline();
+  auto plane = std::make_shared<xMeshLabel>("plane", 1, 2, GridMesh(20), false);
+  plane->SetTransform(Translation(-10, -10, 50 - 3.3));
+  label->SetThicknessTarget(plane, true, 2.0);
+  *GetCADLogSlot() = nullptr;
+
+  const auto range = label->GetThicknessRange();
+  ASSERT_TRUE(range.has_value());
+  EXPECT_NEAR(range->first, 0.3, 0.05);
+  EXPECT_NEAR(range->second, 6.3, 0.05);
+  EXPECT_TRUE(label->GetActor()->GetMapper()->GetScalarVisibility());
+  const double low = range->first;
+  struct Colour {
+    double at, rgb[3];
+  } colours[] = {{low, {1, 0, 0}}, {low + 1.0, {1, 1, 0}}, {low + 1.5, {0, 1, 0}}, {low + 2.0, {0, 0, 1}},
+                 {low + 3.0, {0, 0, 1}}};
+  for (const Colour& c : colours) {
+    double rgb[3];
+    label->GetLookupTable()->GetColor(c.at, rgb);
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(rgb[a], c.rgb[a], 1e-6) << c.at;
+  }
+  QFile file(QString::fromStdString(log.GetPath()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains(
+      QStringLiteral("Range %1 %2").arg(range->first, 0, 'g', 6).arg(range->second, 0, 'g', 6).toUtf8()));
+
+  plane.reset();
+  label->UpdateThickness();
+  EXPECT_FALSE(label->IsThicknessShown()) << "the target went away";
+  EXPECT_FALSE(label->GetThicknessRange().has_value());
+  EXPECT_FALSE(label->GetActor()->GetMapper()->GetScalarVisibility());
+}
+
+TEST(VolumeLabel, ModifyUndoTwiceRestores) {
+  auto label = SphereLabel(8, 1.0, 2.0);
+  const std::vector<double> before = Values(*label);
+  xVolumeLabelModifyUndo undo(label.get());
+  for (vtkIdType i = 0; i < label->GetVoxelCount(); ++i) label->GetVolumeValues()[i] += 1.0;
+  const std::vector<double> edited = Values(*label);
+  undo.Undo();
+  EXPECT_EQ(Values(*label), before);
+  undo.Redo();
+  EXPECT_EQ(Values(*label), edited);
+  undo.Undo();
+  EXPECT_EQ(Values(*label), before);
+  EXPECT_GT(label->GetMesh()->GetNumberOfPoints(), 0) << "the surface follows";
+}
+
+// ---------------------------------------------------------------------------- project
+
+namespace {
+
+struct VolumeProject {
+  QDomDocument doc;
+  QDomElement root;
+  xSaveProject save{"/nowhere", "p", 3};
+  VolumeProject() {
+    root = doc.createElement("Varnolith");
+    doc.appendChild(root);
+  }
+  std::unique_ptr<xVolumeLabel> Read(const QDomElement& element, bool* ok, const QByteArray* data = nullptr) {
+    xLoadProject load("/nowhere", "p", 3);
+    load.SetDataBytes(data ? *data : save.GetData());
+    auto label = std::make_unique<xVolumeLabel>();
+    *ok = xSerialize::ReadChildren(label.get(), element, &load, true);
+    return label;
+  }
+};
+
+}  // namespace
+
+TEST(VolumeLabelProject, RoundTrip) {
+  auto label = SphereLabel(9, 0.5, 1.5);
+  label->ResetVolumeMask(0.25);
+  label->SetFlipIntensities(true);
+  label->SetEnableVolumeMask(false);
+  label->SetObtainedByThreshold(true);
+  label->SetCapValue(2.5);
+  label->SetThicknessTarget(nullptr, false, 1.75);
+  label->SetTransform(Translation(1, 2, 3));
+  label->SetColor({0.25f, 0.5f, 0.75f, 1.0f});
+  VolumeProject project;
+  const QDomElement element = label->WriteData(project.doc, project.root, &project.save);
+  EXPECT_FALSE(element.firstChildElement("FlipIntesities").isNull()) << "the key keeps its spelling";
+  EXPECT_TRUE(element.firstChildElement("ImpressionShapes").isNull());
+
+  bool ok = false;
+  auto read = project.Read(element, &ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(Values(*read), Values(*label));
+  ASSERT_EQ(read->GetVolumeMask()->GetNumberOfPoints(), label->GetVoxelCount());
+  EXPECT_EQ(read->GetMaskValues()[40], label->GetMaskValues()[40]);
+  EXPECT_TRUE(read->GetFlipIntensities());
+  EXPECT_FALSE(read->GetEnableVolumeMask());
+  EXPECT_TRUE(read->IsObtainedByThreshold());
+  EXPECT_EQ(read->GetCapValue(), 2.5);
+  EXPECT_EQ(read->GetMaxRange(), 1.75);
+  EXPECT_EQ(read->GetTransform()->GetMatrix()->GetElement(2, 3), 3.0);
+  EXPECT_EQ(read->GetTransformInv()->GetMatrix()->GetElement(2, 3), -3.0);
+  EXPECT_EQ(read->GetColor()[2], 0.75f);
+  EXPECT_EQ(read->GetWorkVector().size(), size_t(label->GetVoxelCount()));
+  EXPECT_GT(read->GetMesh()->GetNumberOfPoints(), 0) << "the surface is extracted after reading";
+}
+
+TEST(VolumeLabelProject, MissingKeysTakeDefaultsAndDamagedRecordsFail) {
+  auto label = SphereLabel(5, 1.0, 1.0);
+  label->SetEnableVolumeMask(false);
+  VolumeProject project;
+  QDomElement element = label->WriteData(project.doc, project.root, &project.save);
+  for (const char* key : {"EnableVolumeMask", "MaxRange", "FlipIntesities"})
+    element.removeChild(element.firstChildElement(key));
+  bool ok = false;
+  auto read = project.Read(element, &ok);
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(read->GetEnableVolumeMask());
+  EXPECT_FALSE(read->GetFlipIntensities());
+  EXPECT_EQ(read->GetMaxRange(), 0.0);
+
+  const QByteArray truncated = project.save.GetData().left(40);
+  auto damaged = project.Read(element, &ok, &truncated);
+  EXPECT_FALSE(ok) << "an image record that cannot be read fails the label";
+}

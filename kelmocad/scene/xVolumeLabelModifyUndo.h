@@ -1,0 +1,23 @@
+#pragma once
+// xVolumeLabelModifyUndo: takes back a voxel edit of a volume label.  Made before the edit, it
+// keeps the values as they were; undo and redo swap them with the label's and extract the
+// surface again, so the two states alternate.  The label must outlive the record.
+
+#include "xUndoData.h"
+
+#include <vector>
+
+class xVolumeLabel;
+
+class xVolumeLabelModifyUndo : public xUndoData {
+ public:
+  explicit xVolumeLabelModifyUndo(xVolumeLabel* label);
+  void Undo() override;
+  void Redo() override { Undo(); }
+  // The stored values' bytes in whole kilobytes.
+  int GetCost() const override;
+
+ private:
+  xVolumeLabel* label;
+  std::vector<double> values;
+};
