@@ -1,0 +1,70 @@
+#pragma once
+// The sculpting operations on a region of a mesh label around a picked point, behind the reshape
+// tools: collecting the region, refining and simplifying it, smoothing it while pushing or
+// pulling it along its mean normal, relaxing it, and dragging it with a Gaussian fall-off (the
+// global reshape).  Every operation leaves protected points where they are, works in the label's
+// local frame on its float points and measures distances in world units.  None marks the mesh
+// modified unless said; none pushes an undo record (the tools do).
+//
+// Operations taking the seed by pointer check it first: the mesh has points, the id lies in
+// 0 .. n - 1 and the point is not protected (mask byte 1); otherwise they return at once.
+
+#include <vtkType.h>
+
+#include <cstdint>
+#include <vector>
+
+class xMeshLabel;
+
+// The fall-off of the reshape tools: 1 at the seed, 0 at and beyond radius, an S-curve between.
+float ReshapeFalloff(float distance, float radius);
+
+// The connected unprotected points within radius (world distance) of the seed, in the order
+// reached (seed first).  distances (one per point, may be null) holds the distance for region
+// points, -1 for points never reached and -2 for points reached beyond the radius.  A seed of -1
+// or a protected seed leaves ids as it was.
+void CollectRegion(xMeshLabel& label, vtkIdType seed, double radius, std::vector<vtkIdType>& ids,
+                   std::vector<float>* distances);
+
+// One label per triangle: 1 in the region (centroid within radius of the seed, no protected
+// corner, reached through region triangles), 2 the frontier, -1 never reached.
+void ClassifyRegionTriangles(xMeshLabel& label, vtkIdType seed, double radius, std::vector<std::int64_t>& labels);
+
+// Splits once the edges longer than maxEdge (world length) of the region's triangles, with
+// shared midpoints; edges between two border points stay, so the border has no T-junctions.
+// With a negative radius the region is every triangle without a marked corner (marked in
+// pointMask, or without one in the protection mask).  Outer triangles keep their corners; the
+// points are renumbered (outer points first) and the protection mask follows.
+void RefineRegion(xMeshLabel& label, vtkIdType* seed, double radius, double maxEdge,
+                  const std::vector<std::uint8_t>* pointMask);
+
+// Decimates the region by a tenth with its border locked, and stitches it back.
+void SimplifyRegion(xMeshLabel& label, vtkIdType* seed, double radius);
+
+// Smooths the region and moves it along its mean normal by amount (negative pushes inwards).
+// With changeResolution the region is refined instead.  Marks the mesh modified.
+void PushPullRegion(xMeshLabel& label, vtkIdType* seed, double radius, double amount, bool changeResolution);
+
+// Relaxes the region towards its rings (outwardOnly: only where that moves a point along its
+// normal's side), or with changeResolution simplifies or refines it.  Marks the mesh modified.
+void RelaxRegion(xMeshLabel& label, vtkIdType* seed, double radius, double strength, int iterations,
+                 bool outwardOnly, bool simplify, bool changeResolution);
+
+// The region of a running global drag: the points within twice the radius and their distances
+// from the seed.  Valid while the label's point count stays.
+class xGlobalReshape {
+ public:
+  // Refines the area about to be dragged and collects it; the seed is re-picked after the
+  // refinement renumbered the points (written back).  Marks the mesh modified.
+  void Begin(xMeshLabel& label, vtkIdType* seed, double radius);
+  // Moves every selected point by the displacement (world, overwritten with the local vector)
+  // times exp(-0.5 (d / radius)^2 / 0.1225).  Marks the mesh modified.
+  void Move(xMeshLabel& label, double radius, float displacement[3]);
+  void Clear();
+  const std::vector<vtkIdType>& GetSelectedIds() const { return ids; }
+  const std::vector<float>& GetWeights() const { return weights; }
+
+ private:
+  std::vector<vtkIdType> ids;
+  std::vector<float> weights;
+};
