@@ -1,9 +1,13 @@
 #include "xDistanceMapOperations.h"
 
 #include "xDistanceMap.h"
+#include "xMeshAccess.h"
 #include "xMeshFilterRunner.h"
 
+#include <vtkFloatArray.h>
 #include <vtkImageData.h>
+#include <vtkLinearTransform.h>
+#include <vtkPointData.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 
@@ -56,4 +60,19 @@ bool ComputeDistanceMap(vtkPolyData* mesh, const xDistanceMapRequest& request,
   qInfo("Modeller %f %i %i %i %f", request.spacing, dims[0], dims[1], dims[2],
         static_cast<double>(timer.elapsed()) * 0.001);
   return true;
+}
+
+bool ComputeWeightedDistanceMap(vtkPolyData* mesh, vtkLinearTransform* transform,
+                                const xDistanceMapRequest& request, vtkImageData* result,
+                                double bounds[6]) {
+  if (!mesh) return false;
+  auto* weights = vtkFloatArray::SafeDownCast(mesh->GetPointData()->GetArray("Weights"));
+  if (!weights || weights->GetNumberOfValues() < mesh->GetNumberOfPoints() + 1) return false;
+  // The caller's mesh stays where it is: a copy is placed and carries the weights along.
+  vtkNew<vtkPolyData> placed;
+  placed->DeepCopy(mesh);
+  if (transform) TransformMesh(placed, transform, false);
+  xDistanceMapRequest weighted = request;
+  weighted.signedDistance = true;
+  return ComputeDistanceMap(placed, weighted, result, bounds);
 }

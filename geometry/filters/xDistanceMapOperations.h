@@ -6,6 +6,7 @@
 #include <string>
 
 class vtkImageData;
+class vtkLinearTransform;
 class vtkPolyData;
 
 struct xDistanceMapRequest {
@@ -24,3 +25,12 @@ struct xDistanceMapRequest {
 // that is not positive, or a cancelled run.
 bool ComputeDistanceMap(vtkPolyData* mesh, const xDistanceMapRequest& request,
                         vtkImageData* result, double bounds[6]);
+
+// As ComputeDistanceMap, for the mesh placed by transform (null: as it lies) and weighted by its
+// per-point "Weights" (a float array of the mesh's point data: P weights, the amplitude A and
+// optionally the shape k, as xDistanceMap reads them).  Weights act on signed distances only, so
+// the distances are signed whatever the request says.  False, result untouched, where
+// ComputeDistanceMap is, and for a mesh without such an array.
+bool ComputeWeightedDistanceMap(vtkPolyData* mesh, vtkLinearTransform* transform,
+                                const xDistanceMapRequest& request, vtkImageData* result,
+                                double bounds[6]);
