@@ -194,6 +194,46 @@ void CollectRegion(xMeshLabel& label, vtkIdType seed, double radius, std::vector
   ids = std::move(queue);
 }
 
+void GrowRegionAlongSurface(xMeshLabel& label, vtkIdType seed, float maximum, std::vector<float>& distances,
+                            std::vector<vtkIdType>& ids) {
+  vtkPolyData* mesh = label.GetMesh();
+  const vtkIdType n = mesh->GetNumberOfPoints();
+  const float* points = GetPointsPointer(mesh);
+  if (n == 0 || !points) return;
+  distances.assign(size_t(n), -1.0f);
+  // The mask counts only when it describes this mesh.
+  const std::vector<std::uint8_t>& mask = label.GetProtectionMask();
+  const bool masked = mask.size() == size_t(n);
+  auto isProtected = [&](vtkIdType i) { return masked && mask[size_t(i)] != 0; };
+  if (seed < 0 || seed >= n || isProtected(seed) || !TopologyOf(label)) return;
+  vtkTransform* transform = label.GetTransform();
+  std::vector<vtkIdType> queue{seed};
+  distances[size_t(seed)] = 0.0f;
+  std::vector<vtkIdType> ring, around;
+  for (size_t at = 0; at < queue.size(); ++at) {
+    ring.clear();
+    label.GetPointRing(queue[at], ring);
+    for (const vtkIdType r : ring) {
+      if (isProtected(r) || distances[size_t(r)] != -1.0f) continue;
+      around.clear();
+      label.GetPointRing(r, around);
+      float best = 3.4028235e38f;
+      for (const vtkIdType s : around) {
+        if (distances[size_t(s)] == -1.0f) continue;
+        double edge[3];
+        for (int k = 0; k < 3; ++k) edge[k] = double(points[3 * s + k]) - points[3 * r + k];
+        transform->TransformVector(edge, edge);
+        best = std::min(best, float(vtkMath::Norm(edge)) + distances[size_t(s)]);
+      }
+      if (best <= maximum) {
+        distances[size_t(r)] = best;
+        queue.push_back(r);
+      }
+    }
+  }
+  ids = std::move(queue);
+}
+
 void ClassifyRegionTriangles(xMeshLabel& label, vtkIdType seed, double radius, std::vector<std::int64_t>& labels) {
   vtkPolyData* mesh = label.GetMesh();
   const vtkIdType t = mesh->GetNumberOfPolys();

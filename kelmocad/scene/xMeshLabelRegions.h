@@ -26,6 +26,14 @@ float ReshapeFalloff(float distance, float radius);
 void CollectRegion(xMeshLabel& label, vtkIdType seed, double radius, std::vector<vtkIdType>& ids,
                    std::vector<float>* distances);
 
+// The region grown along the surface from the seed by accumulated edge lengths (world units):
+// every unprotected point reached with a path length of at most maximum, in the order reached,
+// with that length in distances (one per point, -1 elsewhere).  A point's length is fixed when
+// it is first accepted: an approximation of the surface distance.  A protected or invalid seed
+// leaves ids as it was.
+void GrowRegionAlongSurface(xMeshLabel& label, vtkIdType seed, float maximum, std::vector<float>& distances,
+                            std::vector<vtkIdType>& ids);
+
 // One label per triangle: 1 in the region (centroid within radius of the seed, no protected
 // corner, reached through region triangles), 2 the frontier, -1 never reached.
 void ClassifyRegionTriangles(xMeshLabel& label, vtkIdType seed, double radius, std::vector<std::int64_t>& labels);

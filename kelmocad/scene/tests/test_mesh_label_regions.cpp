@@ -100,6 +100,32 @@ TEST(MeshLabelRegions, CollectStopsAtProtectedPoints) {
   EXPECT_EQ(ids.size(), 9u) << "the 3 x 3 points inside the protected square";
 }
 
+// On a flat sheet the grown lengths lie at or above the straight distance and not far above it.
+TEST(MeshLabelRegions, GrowAlongTheSurfaceByEdgeLengths) {
+  auto sheet = Sheet(4, 40);
+  const vtkIdType centre = CentreOf(*sheet);
+  std::vector<float> distances;
+  std::vector<vtkIdType> ids{42};
+  GrowRegionAlongSurface(*sheet, -1, 1.0f, distances, ids);
+  EXPECT_EQ(ids, std::vector<vtkIdType>{42}) << "an invalid seed leaves the ids";
+  GrowRegionAlongSurface(*sheet, centre, 1.0f, distances, ids);
+  ASSERT_GT(ids.size(), 100u);
+  EXPECT_EQ(ids.front(), centre);
+  for (const vtkIdType v : ids) {
+    const double* p = sheet->GetMesh()->GetPoint(v);
+    const double straight = std::hypot(p[0], p[1]);
+    EXPECT_LE(distances[size_t(v)], 1.0f);
+    EXPECT_GE(distances[size_t(v)], straight - 1e-5);
+    EXPECT_LE(distances[size_t(v)], 1.415 * straight + 1e-5);  // edge paths: at most sqrt 2 longer
+  }
+  for (vtkIdType i = 0; i < sheet->GetNumberOfPoints(); ++i) {
+    const double* p = sheet->GetMesh()->GetPoint(i);
+    if (std::hypot(p[0], p[1]) > 1.0 + 1e-5) {
+      EXPECT_EQ(distances[size_t(i)], -1.0f);
+    }
+  }
+}
+
 // Radius 0.1 collects within 1.1 for the normal but moves only the points within 0.1.
 TEST(MeshLabelRegions, PushPullMovesOnlyWithinTheRadius) {
   auto sheet = Sheet(4, 40);
