@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -57,6 +60,27 @@ vtkIdType OpenEdges(vtkPolyData* mesh) {
   edges->ManifoldEdgesOff();
   edges->Update();
   return edges->GetOutput()->GetNumberOfLines();
+}
+
+// The corner positions of every triangle lying wholly below the height, each as a sorted triple.
+using Corners = std::array<std::array<float, 3>, 3>;
+std::set<Corners> TrianglesBelow(vtkPolyData* mesh, double height) {
+  std::set<Corners> out;
+  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
+    vtkIdType n;
+    const vtkIdType* ids;
+    mesh->GetCellPoints(c, n, ids);
+    Corners corners;
+    bool below = true;
+    for (int k = 0; k < 3; ++k) {
+      const double* p = mesh->GetPoint(ids[k]);
+      below = below && p[2] < height;
+      corners[size_t(k)] = {float(p[0]), float(p[1]), float(p[2])};
+    }
+    std::rotate(corners.begin(), std::min_element(corners.begin(), corners.end()), corners.end());
+    if (below) out.insert(corners);
+  }
+  return out;
 }
 
 }  // namespace
@@ -200,9 +224,13 @@ TEST(MeshLabelRegions, RefineSplitsLongEdgesOnceKeepingTheBorderAndTheArea) {
   ball->GetProtectionMask()[size_t(south)] = 1;
   const double area = Area(ball->GetMesh());
   const vtkIdType before = ball->GetNumberOfCells();
+  const std::set<Corners> farBefore = TrianglesBelow(ball->GetMesh(), 0.0);
+  ASSERT_GT(farBefore.size(), 100u);
   seed = ball->FindClosestPoint(top, false);
   RefineRegion(*ball, &seed, 3.0, 0.3, nullptr);
   EXPECT_GT(ball->GetNumberOfCells(), before);
+  const std::set<Corners> farAfter = TrianglesBelow(ball->GetMesh(), 0.0);
+  EXPECT_EQ(farAfter, farBefore) << "the triangles far from the region keep their corners";
   EXPECT_EQ(OpenEdges(ball->GetMesh()), 0) << "no T-junctions at the border";
   EXPECT_NEAR(Area(ball->GetMesh()), area, 1e-3 * area) << "midpoints on the flat triangles";
   ASSERT_EQ(ball->GetProtectionMask().size(), size_t(ball->GetNumberOfPoints()));
