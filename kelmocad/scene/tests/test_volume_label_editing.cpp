@@ -258,3 +258,33 @@ TEST(VolumeLabelGpuEdit, ProcessorPathChangesNothingAndSaysSo) {
   xVolumeLabel empty("none", 25, 2);
   EXPECT_FALSE(empty.ApplyGpuEdit(1.0f, 0.1f, 1.0f, false, nullptr, 0, nullptr, 1.0f, 0.0f));
 }
+
+// Every edit and query of a label without a volume does nothing and says so where it answers.
+TEST(VolumeLabelEmpty, EditsAndQueriesDoNothing) {
+  xVolumeLabel empty("none", 25, 2);
+  const double p[3] = {0, 0, 0}, d[3] = {0, 0, 1};
+  int box[6];
+  EXPECT_FALSE(empty.GetBrushVoxelBox(p, 1.0, box));
+  for (int mode = 0; mode <= 6; ++mode) EXPECT_EQ(empty.Brush(p, 1.0, 2, mode), 0);
+  auto tool = vtkSmartPointer<vtkTransform>::New();
+  empty.Impress(tool, 2.0, 3.0, true, true);
+  empty.ApplyPinShape(p, d, 1.0, 4.0, true, true, 0);
+  empty.ApplyPinShape(p, d, 1.0, 4.0, true, false, 0);
+  auto out = vtkSmartPointer<vtkPolyData>::New();
+  const int whole[6] = {0, 10, 0, 10, 0, 10};
+  empty.UpdateSurfaceInBox(out, whole);
+  EXPECT_EQ(out->GetNumberOfPoints(), 0);
+  empty.ExtractSection(out, p, d);
+  EXPECT_EQ(out->GetNumberOfPoints(), 0);
+  double value = 0, normal[3];
+  EXPECT_FALSE(empty.SampleAt(p, value));
+  EXPECT_LT(empty.GetNormalAt(p, normal, true), 0);
+  empty.ResetVolumeMask(0.0);
+  empty.ApplyVolumeMask();
+  empty.SnapshotVolume();
+  empty.UpdatePipeline();
+  empty.UpdateThickness();
+  EXPECT_EQ(empty.GetVoxelCount(), 0);
+  EXPECT_EQ(empty.GetMesh()->GetNumberOfPoints(), 0);
+  EXPECT_TRUE(empty.GetWorkVector().empty());
+}
