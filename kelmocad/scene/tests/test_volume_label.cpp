@@ -320,3 +320,28 @@ TEST(VolumeLabelProject, MissingKeysTakeDefaultsAndDamagedRecordsFail) {
   auto damaged = project.Read(element, &ok, &truncated);
   EXPECT_FALSE(ok) << "an image record that cannot be read fails the label";
 }
+
+TEST(VolumeLabel, CopyTakesVolumeMaskAndSettingsButNoShapes) {
+  auto label = SphereLabel(7, 1.0, 2.0);
+  label->ResetVolumeMask(0.5);
+  label->SetFlipIntensities(true);
+  label->SetObtainedByThreshold(true);
+  label->SetCapValue(3.0);
+  label->SetTransform(Translation(1, 0, 0));
+  label->ImpressionShapes().push_back(std::make_shared<xImpressionShape>());
+  auto target = std::make_shared<xMeshLabel>("plane", 1, 2, GridMesh(4), false);
+  label->SetThicknessTarget(target, false, 1.5);
+  xVolumeLabel copy(*label, 9);
+  EXPECT_EQ(copy.GetId(), 9);
+  EXPECT_EQ(Values(copy), Values(*label));
+  EXPECT_EQ(copy.GetMaskValues()[3], label->GetMaskValues()[3]);
+  EXPECT_NE(copy.GetVolumeValues(), label->GetVolumeValues()) << "its own voxels";
+  EXPECT_TRUE(copy.GetFlipIntensities());
+  EXPECT_TRUE(copy.IsObtainedByThreshold());
+  EXPECT_EQ(copy.GetMaxRange(), 1.5);
+  EXPECT_EQ(copy.GetThicknessTarget(), target);
+  EXPECT_EQ(copy.GetCapValue(), -1.0);
+  EXPECT_TRUE(copy.ImpressionShapes().empty());
+  EXPECT_EQ(copy.GetTransform()->GetMatrix()->GetElement(0, 3), 1.0);
+  EXPECT_EQ(copy.GetTransformInv()->GetMatrix()->GetElement(0, 3), -1.0);
+}
