@@ -246,7 +246,10 @@ void xVolumeLabel::UpdateThickness() {
   }
   auto* target = dynamic_cast<xMeshLabel*>(held.get());
   const vtkIdType n = mesh->GetNumberOfPoints();
-  if (n == 0 || !target || target->GetNumberOfCells() == 0) return;
+  if (n == 0 || !target || target->GetNumberOfCells() == 0) {
+    SetScalarColouring(false);  // nothing to measure against: the surface stays uncoloured
+    return;
+  }
   const xWaitCursor busy;
 
   // The surface points, moved into the target's frame: T = TargetInv x Transform.

@@ -224,6 +224,14 @@ TEST(VolumeLabel, ThicknessColoursLogsAndEndsWithItsTarget) {
   EXPECT_TRUE(file.readAll().contains(
       QStringLiteral("Range %1 %2").arg(range->first, 0, 'g', 6).arg(range->second, 0, 'g', 6).toUtf8()));
 
+  // A target that is not a mesh label shows no thickness.
+  auto other = std::make_shared<xVolumeLabel>("other", 25, 3);
+  label->SetThicknessTarget(other, true, 2.0);
+  EXPECT_FALSE(label->GetThicknessRange().has_value());
+  EXPECT_FALSE(label->GetActor()->GetMapper()->GetScalarVisibility());
+  label->SetThicknessTarget(plane, true, 2.0);
+  EXPECT_TRUE(label->GetThicknessRange().has_value());
+
   plane.reset();
   label->UpdateThickness();
   EXPECT_FALSE(label->IsThicknessShown()) << "the target went away";
