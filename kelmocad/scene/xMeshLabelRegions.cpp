@@ -66,12 +66,6 @@ const xMeshTopology* TopologyOf(xMeshLabel& label) {
   return topology.get();
 }
 
-bool SeedUsable(xMeshLabel& label, const vtkIdType* seed) {
-  const vtkIdType n = label.GetMesh()->GetNumberOfPoints();
-  return seed && n > 0 && *seed >= 0 && *seed < n && !IsProtected(label.GetProtectionMask(), *seed) &&
-         GetPolysPointer(label.GetMesh());
-}
-
 void ToWorld(vtkTransform* transform, const float* p, double out[3]) {
   const double local[3] = {p[0], p[1], p[2]};
   transform->TransformPoint(local, out);
@@ -145,6 +139,12 @@ struct OuterPart {
 };
 
 }  // namespace
+
+bool IsUsableRegionSeed(xMeshLabel& label, const vtkIdType* seed) {
+  const vtkIdType n = label.GetMesh()->GetNumberOfPoints();
+  return seed && n > 0 && *seed >= 0 && *seed < n && !IsProtected(label.GetProtectionMask(), *seed) &&
+         GetPolysPointer(label.GetMesh());
+}
 
 float ReshapeFalloff(float distance, float radius) {
   const float raw = radius > 0 ? 1.0f - distance / radius : 0.0f;
@@ -286,7 +286,7 @@ void RefineRegion(xMeshLabel& label, vtkIdType* seed, double radius, double maxE
   const vtkIdType* polys = GetPolysPointer(mesh);
   const float* p = GetPointsPointer(mesh);
   if (n == 0 || t == 0 || !polys || !p) return;
-  if (radius >= 0 && !SeedUsable(label, seed)) return;
+  if (radius >= 0 && !IsUsableRegionSeed(label, seed)) return;
   const bool reaction = label.GetMeshReactionEnabled();
   label.SetMeshReactionEnabled(false);
 
@@ -359,7 +359,7 @@ void RefineRegion(xMeshLabel& label, vtkIdType* seed, double radius, double maxE
 }
 
 void SimplifyRegion(xMeshLabel& label, vtkIdType* seed, double radius) {
-  if (!SeedUsable(label, seed)) return;
+  if (!IsUsableRegionSeed(label, seed)) return;
   vtkPolyData* mesh = label.GetMesh();
   const vtkIdType t = mesh->GetNumberOfPolys();
   const vtkIdType* polys = GetPolysPointer(mesh);
@@ -440,7 +440,7 @@ void SimplifyRegion(xMeshLabel& label, vtkIdType* seed, double radius) {
 }
 
 void PushPullRegion(xMeshLabel& label, vtkIdType* seed, double radius, double amount, bool changeResolution) {
-  if (!SeedUsable(label, seed)) return;
+  if (!IsUsableRegionSeed(label, seed)) return;
   vtkPolyData* mesh = label.GetMesh();
   const double over = std::clamp(radius - 0.25, 0.0, 0.75) / 0.75;
   const double reach = radius + 1.0 - over;
@@ -485,7 +485,7 @@ void PushPullRegion(xMeshLabel& label, vtkIdType* seed, double radius, double am
 
 void RelaxRegion(xMeshLabel& label, vtkIdType* seed, double radius, double strength, int iterations,
                  bool outwardOnly, bool simplify, bool changeResolution) {
-  if (!SeedUsable(label, seed)) return;
+  if (!IsUsableRegionSeed(label, seed)) return;
   vtkPolyData* mesh = label.GetMesh();
   if (changeResolution) {
     if (simplify) {
@@ -531,44 +531,4 @@ void RelaxRegion(xMeshLabel& label, vtkIdType* seed, double radius, double stren
   }
   mesh->GetPoints()->Modified();
   mesh->Modified();
-}
-
-void xGlobalReshape::Begin(xMeshLabel& label, vtkIdType* seed, double radius) {
-  weights.clear();
-  if (!SeedUsable(label, seed)) return;
-  vtkPolyData* mesh = label.GetMesh();
-  double position[3];
-  mesh->GetPoint(*seed, position);
-  RefineRegion(label, seed, radius, 0.3, nullptr);
-  mesh->Modified();
-  *seed = label.FindClosestPoint(position, false);
-  if (mesh->GetNumberOfPoints() == 0 || *seed < 0) return;
-  ids.clear();
-  CollectRegion(label, *seed, 2 * radius, ids, &weights);
-}
-
-void xGlobalReshape::Move(xMeshLabel& label, double radius, float displacement[3]) {
-  vtkPolyData* mesh = label.GetMesh();
-  const vtkIdType n = mesh->GetNumberOfPoints();
-  if (n == 0 || !(radius > 0)) return;
-  double local[3] = {displacement[0], displacement[1], displacement[2]};
-  label.GetTransformInv()->TransformVector(local, local);
-  for (int k = 0; k < 3; ++k) displacement[k] = float(local[k]);
-  float* points = GetPointsPointer(mesh);
-  // A point count changed since the drag began leaves the stale region alone.
-  if (weights.size() != size_t(n)) return;
-  const std::vector<float> buffer(points, points + 3 * n);
-  for (const vtkIdType v : ids) {
-    if (v < 0 || v >= n) continue;
-    const float q = weights[size_t(v)] / float(radius);
-    const float w = std::exp((q * -0.5f * q) / 0.1225f);
-    for (int k = 0; k < 3; ++k) points[3 * v + k] = buffer[size_t(3 * v + k)] + w * displacement[k];
-  }
-  mesh->GetPoints()->Modified();
-  mesh->Modified();
-}
-
-void xGlobalReshape::Clear() {
-  ids.clear();
-  weights.clear();
 }

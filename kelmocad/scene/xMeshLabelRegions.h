@@ -1,8 +1,8 @@
 #pragma once
 // The sculpting operations on a region of a mesh label around a picked point, behind the reshape
 // tools: collecting the region, refining and simplifying it, smoothing it while pushing or
-// pulling it along its mean normal, relaxing it, and dragging it with a Gaussian fall-off (the
-// global reshape).  Every operation leaves protected points where they are, works in the label's
+// pulling it along its mean normal and relaxing it (the global drag is xGlobalReshape, which
+// uses them).  Every operation leaves protected points where they are, works in the label's
 // local frame on its float points and measures distances in world units.  None marks the mesh
 // modified unless said; none pushes an undo record (the tools do).
 //
@@ -15,6 +15,9 @@
 #include <vector>
 
 class xMeshLabel;
+
+// The seed checks of the operations that take the seed by pointer.
+bool IsUsableRegionSeed(xMeshLabel& label, const vtkIdType* seed);
 
 // The fall-off of the reshape tools: 1 at the seed, 0 at and beyond radius, an S-curve between.
 float ReshapeFalloff(float distance, float radius);
@@ -57,22 +60,3 @@ void PushPullRegion(xMeshLabel& label, vtkIdType* seed, double radius, double am
 // normal's side), or with changeResolution simplifies or refines it.  Marks the mesh modified.
 void RelaxRegion(xMeshLabel& label, vtkIdType* seed, double radius, double strength, int iterations,
                  bool outwardOnly, bool simplify, bool changeResolution);
-
-// The region of a running global drag: the points within twice the radius and their distances
-// from the seed.  Valid while the label's point count stays.
-class xGlobalReshape {
- public:
-  // Refines the area about to be dragged and collects it; the seed is re-picked after the
-  // refinement renumbered the points (written back).  Marks the mesh modified.
-  void Begin(xMeshLabel& label, vtkIdType* seed, double radius);
-  // Moves every selected point by the displacement (world, overwritten with the local vector)
-  // times exp(-0.5 (d / radius)^2 / 0.1225).  Marks the mesh modified.
-  void Move(xMeshLabel& label, double radius, float displacement[3]);
-  void Clear();
-  const std::vector<vtkIdType>& GetSelectedIds() const { return ids; }
-  const std::vector<float>& GetWeights() const { return weights; }
-
- private:
-  std::vector<vtkIdType> ids;
-  std::vector<float> weights;
-};

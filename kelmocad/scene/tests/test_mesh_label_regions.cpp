@@ -2,6 +2,7 @@
 // the global drag, with their seed checks and protected points.
 #include "MeshLabelFixtures.h"
 #include "xMeshLabel.h"
+#include "xGlobalReshape.h"
 #include "xMeshLabelRegions.h"
 
 #include <vtkFeatureEdges.h>
