@@ -84,7 +84,7 @@ TEST(MeshLabelView, ColoursContactsAndEdgesAsShown) {
     distances->SetNumberOfValues(mesh->GetNumberOfPoints());
     for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) distances->SetValue(i, mesh->GetPoint(i)[1] > 0 ? -2.0 : 0.0);
     mesh->GetPointData()->SetScalars(distances);
-    contact->SetContactColouring(true);
+    contact->SetComputeContacts(true);
   }
   auto edges = Label(0, 15, 16);
   edges->SetRepresentation(kRepresentationEdges);
