@@ -799,12 +799,11 @@ vtkColorTransferFunction* xMeshLabel::GetContactColourMap() const { return conta
 
 void xMeshLabel::OnViewEvent(xViewWidget* view, int code) {
   if (code == kViewShown || code == kViewUpdated) UpdateActor();
+  auto& drawings = Representations();
+  // A view tells of its end from its base destructor, when it is no slice view any more: the
+  // drawing is released by the view's address, before it could reach the view again.
+  if (code == kViewDestroyed && drawings.erase(view) > 0) return;
   if (auto* slice = dynamic_cast<x2DViewWidget*>(view)) {
-    auto& drawings = Representations();
-    if (code == kViewDestroyed) {
-      drawings.erase(view);
-      return;
-    }
     auto it = drawings.find(view);
     if (it == drawings.end()) {
       if (!(GetRenderMask() & kRender2D)) return;

@@ -151,3 +151,39 @@ TEST(MeshLabelView, SliceViewsShowTheCutOfThePlacedMesh) {
   view.hide();
   EXPECT_FALSE(view.GetRenderer()->HasViewProp(drawing->GetActor())) << "a hidden view loses the lines";
 }
+
+TEST(MeshLabelView, RenderMaskAndOverlayChooseWhereTheLabelIsDrawn) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  auto onlySlices = std::make_shared<xMeshLabel>("slices", 0, 1, SphereMesh(3, 24), false, xVisualObject::kRender2D);
+  auto only3D = std::make_shared<xMeshLabel>("3d", 0, 2, SphereMesh(3, 24), false, xVisualObject::kRender3D);
+  auto overlay = Label(0, 0, 16);
+  overlay->SetRenderOverlay(true);
+  for (const auto& label : {onlySlices, only3D, overlay}) runtime.document->GetObjects().push_back(label);
+  x3DViewWidget view3D(0);
+  x2DViewWidget slice(1);
+  slice.GetSlicePlane()->SetOrigin(0, 0, 0);
+  slice.GetSlicePlane()->SetNormal(0, 0, 1);
+  for (QWidget* w : {static_cast<QWidget*>(&view3D), static_cast<QWidget*>(&slice)}) {
+    w->resize(200, 200);
+    w->show();
+  }
+  vltest::Settle();
+  EXPECT_EQ(view3D.FindRendererOfProp(onlySlices->GetActor()), nullptr);
+  EXPECT_NE(onlySlices->Get2DRepresentation(&slice), nullptr);
+  EXPECT_EQ(view3D.FindRendererOfProp(only3D->GetActor()), view3D.GetRenderer(false));
+  EXPECT_EQ(only3D->Get2DRepresentation(&slice), nullptr);
+  EXPECT_EQ(view3D.FindRendererOfProp(overlay->GetActor()), view3D.GetRenderer(true));
+  x2DRepresentation* drawing = overlay->Get2DRepresentation(&slice);
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_TRUE(slice.GetRenderer(true)->HasViewProp(drawing->GetActor()));
+
+  // Back to the main layer: the label leaves its views and the next view event puts it there.
+  overlay->SetRenderOverlay(false);
+  EXPECT_EQ(view3D.FindRendererOfProp(overlay->GetActor()), nullptr);
+  EXPECT_FALSE(slice.GetRenderer(true)->HasViewProp(drawing->GetActor()));
+  overlay->OnViewEvent(&view3D, xRenderProperty::kViewUpdated);
+  overlay->OnViewEvent(&slice, xRenderProperty::kViewUpdated);
+  EXPECT_EQ(view3D.FindRendererOfProp(overlay->GetActor()), view3D.GetRenderer(false));
+  EXPECT_TRUE(slice.GetRenderer(false)->HasViewProp(drawing->GetActor()));
+}
