@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class vtkCallbackCommand;
@@ -42,6 +44,10 @@ class x2DViewWidget;
 class xComputeContact;
 class xPolyData;
 class xViewProps;
+
+// For each triangle of a label's mesh, the indices (in the caller's point list) of the points
+// whose closest surface point lies on it.
+using CellSampleMap = std::unordered_map<vtkIdType, std::unordered_set<std::int32_t>>;
 
 class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEvent {
   Q_OBJECT
@@ -157,6 +163,31 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   // The protected area of another label, mapped through both frames.
   void ProtectFromLabel(xMeshLabel* other, bool skipBoundary, bool keep);
   void InvertProtectionMask();
+
+  // --- cutting and resampling (xMeshLabelCuts.cpp; the label's mesh is left as it is) -------
+  // Cuts the mesh along the world loop, made a closed spline of the kind (0 S-curve, 1
+  // cardinal, 3 cubic, other Kochanek), resampled every `spacing` and snapped onto the surface:
+  // the part inside goes into `inside`, the rest into `rest` (or is dropped when null);
+  // `loopOut` gets the loop used and then the rim of the inside part (local coordinates).  With
+  // `refine` the crossed triangles are split to edges of 0.05 first; a non-zero width (NaN too)
+  // runs the cut's along-loop pass.  `reference` (world, kinds 1 and 8) is rewritten with its
+  // value mapped into the label's frame and back.  Fewer than 3 loop points, a spacing that is
+  // not positive or a resampled loop under 3 points write nothing.
+  void CutInsideSplineLoop(vtkPoints* loop, double spacing, vtkPoints* loopOut, vtkPolyData* inside, float width,
+                           int cutKind, float* reference, int splineKind, bool refine, vtkPolyData* rest);
+  // The closed loop (world) resampled in place on its spline every `spacing`, each sample snapped
+  // onto the surface (local coordinates unless toWorld); first and last sample coincide.
+  void ResampleLoopOnSurface(vtkPoints* points, double spacing, CellSampleMap& map, int splineKind, bool toWorld);
+  // Every world point moved onto the surface in place (world or local coordinates).
+  void SnapPointsToSurface(vtkPoints* points, CellSampleMap& map, bool toWorld);
+  // A copy of the mesh in which only the triangles of the map (with their one-rings) are split
+  // to edges of at most maxEdge; with keepBoundary the rim stays exact.
+  void SubdivideAlongLoop(vtkPolyData* out, const CellSampleMap& map, bool keepBoundary, float maxEdge,
+                          bool withNeighbours);
+  // Removes about `ratio` of the triangles in place, keeping every protected point (which end up
+  // as the first points, the mask rebuilt to match) when keepProtected; otherwise the mask is
+  // emptied.  One rebuild at the end.
+  void Simplify(float ratio, bool keepProtected, bool asJob);
 
   // --- queries (world positions where said) -------------------------------------------------
   // -1 without points.  During an interactive edit a brute-force search answers.
