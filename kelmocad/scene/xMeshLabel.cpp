@@ -9,6 +9,7 @@
 #include "xCADRuntime.h"
 #include "xColor.h"
 #include "xComputeContact.h"
+#include "xDocument.h"
 #include "xHeadlightShader.h"
 #include "xInputMode.h"
 #include "xLoadProject.h"
@@ -887,7 +888,10 @@ void xMeshLabel::UpdateScalarColouring() {
 
 void xMeshLabel::BuildContactColourMap() {
   static const xComputeContact defaults;
-  const xComputeContact& settings = contactSettings ? *contactSettings : defaults;
+  const IxContactComputation* chosen = contactSettings;
+  if (!chosen)
+    if (xDocument* document = GetDocument()) chosen = document->GetComputeContact();
+  const IxContactComputation& settings = chosen ? *chosen : defaults;
   const double x0 = double(-settings.GetDistanceThreshold());
   const std::array<float, 4> rgba = GetColor();
   contactColourMap->RemoveAllPoints();

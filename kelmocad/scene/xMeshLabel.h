@@ -41,7 +41,7 @@ class vtkTransform;
 class xMeshTopology;
 class x2DRepresentation;
 class x2DViewWidget;
-class xComputeContact;
+class IxContactComputation;
 class xPolyData;
 class xViewProps;
 
@@ -240,8 +240,9 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   // 0.15 on (reduced: red up to -0.15, then the label's colour).
   void BuildContactColourMap();
   vtkColorTransferFunction* GetContactColourMap() const;
-  // The contact settings the colouring follows (defaults when none is given).
-  void SetContactSettings(const xComputeContact* settings) { contactSettings = settings; }
+  // The contact settings the colouring follows (without: the document's contact computation, or
+  // threshold 1 and the full ramp outside the runtime).
+  void SetContactSettings(const IxContactComputation* settings) { contactSettings = settings; }
 
   // --- reshape drag state (filled and emptied by the reshape operations) ---------------------
   std::vector<vtkIdType>& GetSelectedPointIds() { return selectedPointIds; }
@@ -280,7 +281,7 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   unsigned long observerTag = 0;
   vtkSmartPointer<vtkColorTransferFunction> contactColourMap;
   std::unique_ptr<xViewProps> viewProps;
-  const xComputeContact* contactSettings = nullptr;
+  const IxContactComputation* contactSettings = nullptr;
   bool interactiveEditing = false;
   bool brushEditing = false;
   bool normalsValid = false;
