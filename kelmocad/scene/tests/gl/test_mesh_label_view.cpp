@@ -8,6 +8,7 @@
 #include "x2DRepresentation.h"
 #include "x2DViewWidget.h"
 #include "x3DViewWidget.h"
+#include "xComputeContact.h"
 #include "xMeshLabel.h"
 
 #include <gtest/gtest.h>
@@ -186,4 +187,39 @@ TEST(MeshLabelView, RenderMaskAndOverlayChooseWhereTheLabelIsDrawn) {
   overlay->OnViewEvent(&slice, xRenderProperty::kViewUpdated);
   EXPECT_EQ(view3D.FindRendererOfProp(overlay->GetActor()), view3D.GetRenderer(false));
   EXPECT_TRUE(slice.GetRenderer(false)->HasViewProp(drawing->GetActor()));
+}
+
+TEST(MeshLabelView, ContactComputationColoursWhereOneLabelEntersAnother) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  xComputeContact contact(true);
+  auto a = Label(22, 0);  // green, radius 4 about the origin
+  auto b = Label(0, 0);
+  vtkNew<vtkTransform> shift;
+  shift->Translate(6, 0, 0);  // b's surface reaches x = 2: a is up to 2 inside it
+  b->SetTransform(shift->GetMatrix());
+  runtime.document->GetObjects() = {a, b};
+  a->SetListPosition(0);
+  b->SetListPosition(1);
+  a->SetComputeContacts(true);
+  b->SetComputeContacts(true);
+  b->SetVisible(false);  // to see the part of a inside b
+
+  x3DViewWidget view(0);
+  view.SetBackgroundColors(Qt::black, Qt::black);
+  view.resize(400, 400);
+  view.show();
+  vltest::Settle();
+  vtkRenderer* renderer = view.GetRenderer();
+  renderer->ResetCamera();
+  view.GetRenderWindow()->Render();
+  const QImage shot = view.grabFramebuffer();
+  shot.save(QDir::current().filePath("mesh_label_contacts.png"));
+  const QRgb deep = PixelAt(shot, renderer, 3.75, 0, std::sqrt(16 - 3.75 * 3.75));  // 1.36 inside b
+  // Red, if dim: the surface there turns away from the headlight.
+  EXPECT_GT(qRed(deep), 80) << "deeper than the threshold inside b: red";
+  EXPECT_LT(qGreen(deep) + qBlue(deep), 30);
+  const QRgb free = PixelAt(shot, renderer, -3, 0, std::sqrt(16 - 9.0));
+  EXPECT_GT(qGreen(free), 150) << "away from b: the label's own green";
+  EXPECT_LT(qRed(free) + qBlue(free), 80);
 }
