@@ -65,9 +65,9 @@ xVisualObject::xVisualObject(const xVisualObject& other, int newId, bool meshBor
       locked(other.locked),
       maxilla(other.maxilla),
       representation(other.representation),
-      undercutDir(other.undercutDir),
       retention(other.retention) {
   CreatePipeline();
+  undercutDir = other.undercutDir;  // after the pipeline's default
   if (const double* o = other.GetUndercutOrigin()) SetUndercutOrigin(o);
   transform->SetMatrix(other.transform->GetMatrix());
   transformInv->SetMatrix(other.transformInv->GetMatrix());

@@ -120,8 +120,6 @@ xMeshLabel::~xMeshLabel() {
 std::shared_ptr<xVisualObject> xMeshLabel::Duplicate() const { return std::make_shared<xMeshLabel>(*this, -1); }
 
 void xMeshLabel::SetUpMembers() {
-  transform = vtkSmartPointer<vtkTransform>::New();
-  transformInv = vtkSmartPointer<vtkTransform>::New();
   origin = vtkSmartPointer<vtkDoubleArray>::New();
   origin->SetNumberOfValues(3);
   origin->FillValue(0.0);

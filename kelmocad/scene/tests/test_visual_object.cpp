@@ -109,32 +109,34 @@ TEST(VisualObject, VisibilityAndOpacitySignalsAndContactBroadcast) {
   runtime.state->xObjectsChangeEventSource::RemoveListener(&events);
 }
 
-TEST(VisualObject, ConcatenateModesAndUndercutFromTransform) {
+// (The concatenation modes are covered with the mesh label's frame.)
+TEST(VisualObject, UndercutFollowsTheTransformAndTheCopyKeepsIt) {
   xMeshLabel object("model", 0, 1, GridMesh(), false);
-  vtkNew<vtkTransform> move;
-  move->Translate(1, 0, 0);
-  object.ConcatenateTransform(move->GetMatrix(), 1);
-  object.ConcatenateTransform(move->GetMatrix(), 2);
-  EXPECT_EQ(object.GetTransform()->GetMatrix()->GetElement(0, 3), 2.0) << "twice along x without rotation";
-
-  vtkNew<vtkTransform> turn;
-  turn->RotateZ(90);
-  object.ConcatenateTransform(turn->GetMatrix(), 0);
-  object.ConcatenateTransform(move->GetMatrix(), 1);
-  EXPECT_NEAR(object.GetTransform()->GetMatrix()->GetElement(0, 3), 0.0, 1e-12);
-  EXPECT_NEAR(object.GetTransform()->GetMatrix()->GetElement(1, 3), 1.0, 1e-12) << "along the rotated axis";
-  vtkNew<vtkMatrix4x4> product;
-  vtkMatrix4x4::Multiply4x4(object.GetTransform()->GetMatrix(), object.GetTransformInv()->GetMatrix(), product);
-  EXPECT_TRUE(product->IsIdentity()) << "TransformInv is the inverse";
-
   vtkNew<vtkTransform> tilt;
   tilt->RotateX(90);
-  object.ConcatenateTransform(tilt->GetMatrix(), 0);
+  object.SetTransform(tilt->GetMatrix());
   object.UpdateUndercutDirFromTransform();
   double dir[3];
   object.GetUndercutDir(dir);
   EXPECT_NEAR(dir[1], -1.0, 1e-12);
   EXPECT_NEAR(dir[2], 0.0, 1e-12);
+  const double origin[3] = {1, 2, 3};
+  object.SetUndercutOrigin(origin);
+  object.SetPontic(true);
+  object.SetComputeContacts(true);
+  object.SetExportTransform(tilt);
+
+  const xMeshLabel copy(object, 9);
+  copy.GetUndercutDir(dir);
+  EXPECT_NEAR(dir[1], -1.0, 1e-12);
+  ASSERT_NE(copy.GetUndercutOrigin(), nullptr);
+  EXPECT_EQ(copy.GetUndercutOrigin()[2], 3.0);
+  EXPECT_TRUE(copy.IsPontic());
+  EXPECT_FALSE(copy.GetComputeContacts()) << "a copy starts outside the contact computation";
+  ASSERT_NE(copy.GetExportTransform(), nullptr);
+  EXPECT_NE(copy.GetExportTransform(), object.GetExportTransform()) << "its own transforms";
+  EXPECT_NE(copy.GetTransform(), object.GetTransform());
+  ExpectSameMatrix(copy.GetTransform(), object.GetTransform());
 }
 
 TEST(VisualObject, RepresentationsOnTheActor) {
