@@ -160,6 +160,9 @@ void xComputeContact::ComputeDistances(xMeshLabel& label, const std::vector<xMes
     if (!other || other->GetNumberOfCells() == 0 || !other->GetCellLocator()) continue;
     // The workers query the locator and the cell structure at once: both exist before them.
     if (other->GetCellLocator()->GetDataSet() != other->GetMesh()) other->RebuildCellLocator();
+    // A label that sets its locator up unbuilt would build it on the first of the parallel
+    // queries, under the others.
+    if (!other->GetBuildCellLocator()) other->GetCellLocator()->BuildLocator();
     if (other->GetMesh()->NeedToBuildCells()) other->GetMesh()->BuildCells();
     OtherSurface s;
     s.label = other;
