@@ -25,6 +25,10 @@ class xVolumeLabel : public xVisualObject, public xSerialize {
   xVolumeLabel(QString name, int kind, int id) : xVisualObject(std::move(name), kind, id) {}
   xVolumeLabel() = default;
 
+  // The visual object's colour and placement setters stay reachable beside the label's own.
+  using xVisualObject::SetColor;
+  using xVisualObject::SetTransform;
+
   // Red, green, blue.
   std::array<std::uint8_t, 3> GetColor() const { return color; }
   void SetColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) { color = {red, green, blue}; }
