@@ -6,6 +6,11 @@
 // VTK one after another on the same mesh: vtkStaticPointLocator, vtkCellLocator and
 // vtkPolyDataNormals.  Counter `ratio` is ours / reference of the median times; aim: 0.6 or less.
 // The counters `*_ms` time each of our parts once alone after the run.
+//
+// BM_MeshLabelSimplify: xMeshLabel::Simplify to 20% of the triangles (ratio 0.8) of the same
+// label with a protected cap (the protected points reordered first and locked), including the one
+// rebuild at its end.  The reference is vtkQuadricDecimation to the same reduction on the same
+// mesh.  Counter `ratio` as above; aim: 0.5 or less.
 #include <tbb/global_control.h>
 #include <vtkSMPTools.h>
 
@@ -21,6 +26,7 @@
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataNormals.h>
+#include <vtkQuadricDecimation.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
 #include <vtkStaticPointLocator.h>
@@ -94,7 +100,42 @@ void BM_MeshLabelRebuild(benchmark::State& state) {
   state.counters["triangles"] = double(own->GetNumberOfPolys());
 }
 
+void BM_MeshLabelSimplify(benchmark::State& state) {
+  tbb::global_control threads(tbb::global_control::max_allowed_parallelism, 8);
+  vtkSMPTools::Initialize(8);
+  auto mesh = Sphere();
+  std::vector<double> ours, reference;
+  vtkIdType kept = 0;
+  benchtiming::RunAlternating(
+      state,
+      [&] {
+        xMeshLabel label("bench", 0, 1, mesh, false);
+        auto& mask = label.GetProtectionMask();
+        mask.assign(size_t(label.GetNumberOfPoints()), 0);
+        for (vtkIdType i = 0; i < label.GetNumberOfPoints(); ++i)
+          if (label.GetMesh()->GetPoint(i)[2] > 9.5) mask[size_t(i)] = 1;
+        const auto start = Clock::now();
+        label.Simplify(0.8f, true, false);
+        const double seconds = Seconds(start, Clock::now());
+        kept = label.GetMesh()->GetNumberOfPolys();
+        return seconds;
+      },
+      [&] {
+        const auto start = Clock::now();
+        vtkNew<vtkQuadricDecimation> decimation;
+        decimation->SetInputData(mesh);
+        decimation->SetTargetReduction(0.8);
+        decimation->Update();
+        return Seconds(start, Clock::now());
+      },
+      ours, reference);
+  benchtiming::ReportRatio(state, ours, reference);
+  state.counters["triangles"] = double(mesh->GetNumberOfPolys());
+  state.counters["kept"] = double(kept);
+}
+
 }  // namespace
 
+BENCHMARK(BM_MeshLabelSimplify)->UseManualTime()->Iterations(benchtiming::Iterations(5))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeshLabelRebuild)->UseManualTime()->Iterations(benchtiming::Iterations(7))->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -106,12 +106,13 @@ xViewLayout* xKelmoCAD::StartModule(QWidget* /*parent*/, QWidget* mainWindowWidg
   defaults->SetProgressColor(black);
   defaults->SetProgressTextColor(white);
 
+  // The project's record classes are known before a project is read, and the scene's contact
+  // computation before the runtime is built.
+  RegisterCADProjectRecords();
   viewLayout = document->Create(&xKelmoCADObserver::Instance(), 0, InstallTools);
   mainWindow = mainWindowWidget;
-  // Long mesh filters and jobs run behind the progress dialog while the module runs, and the
-  // project's record classes are known before a project is read.
+  // Long mesh filters and jobs run behind the progress dialog while the module runs.
   InstallMeshProgressRunners();
-  RegisterCADProjectRecords();
 
   const QString resources = QCoreApplication::applicationDirPath() + "/../Resources/";
   xDocument::SetTrayMesh(ReadWhole(resources + "tray_model.stl"), 0);

@@ -103,7 +103,7 @@ void xKelmoCAD::ForwardMeshVisibility(TPolyObjectVTK* mesh, bool visible, QObjec
   bool changed = false;
   for (const auto& object : document->GetObjects()) {
     if (!object || Tagged(*object, "KelmoPolyObject") != mesh) continue;
-    object->SetVisible(visible);
+    object->SetVisible(visible, false, mainWindow);
     AnnounceFromPlanner(object.get(), kPropertyVisible, mainWindow);
     changed = true;
     break;
@@ -118,10 +118,10 @@ void xKelmoCAD::ForwardMeshOpacity(TPolyObjectVTK* mesh, double opacity, QObject
   for (const auto& object : document->GetObjects()) {
     if (!object || Tagged(*object, "KelmoPolyObject") != mesh) continue;
     if (!object->IsVisible() && opacity != 0) {
-      object->SetVisible(true);
+      object->SetVisible(true, false, mainWindow);
       AnnounceFromPlanner(object.get(), kPropertyVisible, mainWindow);
     }
-    object->SetOpacity(opacity);
+    object->SetOpacity(opacity, false, mainWindow);
     AnnounceFromPlanner(object.get(), kPropertyOpacity, mainWindow);
     changed = true;
     break;

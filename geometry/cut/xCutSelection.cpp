@@ -1,13 +1,19 @@
 #include "xCutSelection.h"
 
 #include "vtkSelectPolyData2.h"
+#include "xMeshAppend.h"
 #include "xMeshClipping.h"
 #include "xMeshCleaning.h"
+#include "xMeshMerging.h"
 #include "xMeshRegions.h"
 #include "xPointSequences.h"
 
 #include <vtkClipPolyData.h>
+#include <vtkDoubleArray.h>
+#include <vtkLine.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkSMPTools.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 
@@ -15,6 +21,8 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <cmath>
 #include <limits>
 
@@ -53,11 +61,97 @@ void PutNearerPartFirst(vtkPolyData*& first, vtkPolyData*& second, const double 
   }
 }
 
+// The strip width the next cut object cuts in its constructor (0: none).
+float pendingStripWidth = 0.0f;
+
+// Per point of the mesh, the distance to the polyline through the loop's points, closed when the
+// loop is closed (its last point repeating the first) or has 3 or more points.
+vtkSmartPointer<vtkDoubleArray> DistancesToLoop(vtkPolyData* mesh, vtkPoints* loop) {
+  const vtkIdType n = loop->GetNumberOfPoints();
+  std::vector<std::array<double, 3>> corners(static_cast<size_t>(n));
+  for (vtkIdType i = 0; i < n; ++i) loop->GetPoint(i, corners[static_cast<size_t>(i)].data());
+  const vtkIdType segments = n >= 3 ? n : n - 1;
+  auto distances = vtkSmartPointer<vtkDoubleArray>::New();
+  distances->SetName("LoopDistance");
+  distances->SetNumberOfValues(mesh->GetNumberOfPoints());
+  vtkSMPTools::For(0, mesh->GetNumberOfPoints(), [&](vtkIdType begin, vtkIdType end) {
+    for (vtkIdType p = begin; p < end; ++p) {
+      double x[3], t = 0, closest[3];
+      mesh->GetPoint(p, x);
+      double best = std::numeric_limits<double>::infinity();
+      for (vtkIdType s = 0; s < segments; ++s) {
+        const double* a = corners[static_cast<size_t>(s)].data();
+        const double* b = corners[static_cast<size_t>((s + 1) % n)].data();
+        best = std::min(best, vtkLine::DistanceToLine(x, a, b, t, closest));
+      }
+      distances->SetValue(p, std::sqrt(best));
+    }
+  });
+  return distances;
+}
+
+// far := the part of mesh farther than width from the loop, band := the rest (exact at width).
+void SplitAtLoopDistance(vtkPolyData* mesh, vtkPoints* loop, double width, vtkPolyData* far,
+                         vtkPolyData* band) {
+  vtkNew<vtkPolyData> input;
+  input->ShallowCopy(mesh);
+  input->GetPointData()->Initialize();
+  input->GetPointData()->SetScalars(DistancesToLoop(mesh, loop));
+  vtkNew<vtkClipPolyData> clip;
+  clip->SetInputData(input);
+  clip->SetValue(width);
+  clip->GenerateClippedOutputOn();
+  clip->Update();
+  vtkNew<vtkPolyData> farPart, bandPart;
+  CopyMesh(clip->GetOutput(), farPart, false, false);
+  CopyMesh(clip->GetClippedOutput(), bandPart, false, false);
+  // The clip keeps the points of the other side too.
+  RemoveUnusedPoints(farPart);
+  RemoveUnusedPoints(bandPart);
+  if (far) CopyMesh(farPart, far, false, false);
+  if (band) CopyMesh(bandPart, band, false, false);
+}
+
 }  // namespace
+
+void xCutSelection::SetStripOnce(float width) { pendingStripWidth = width; }
 
 xCutSelection::xCutSelection(vtkPolyData* source, vtkPolyData* inside, vtkPolyData* rest,
                              vtkPoints* loop, int cutKind)
-    : Source(source), Inside(inside), Rest(rest), Loop(loop), CutKind(cutKind) {}
+    : Source(source), Inside(inside), Rest(rest), Loop(loop), CutKind(cutKind) {
+  const float width = std::fabs(pendingStripWidth);
+  pendingStripWidth = 0.0f;
+  if (!(width > 0.0f) || !Source || !Inside || !Loop || Loop->GetNumberOfPoints() < 2 ||
+      Source->GetNumberOfPolys() == 0 || Inside == Rest) {
+    return;
+  }
+  vtkNew<vtkPolyData> strip, others;
+  SplitAtLoopDistance(Source, Loop, width, others, strip);
+  CopyMesh(strip, Inside, false, false);
+  if (Rest) CopyMesh(others, Rest, false, false);
+  StripCut = true;
+  qInfo("xCutSelection strip %g: %lld of %lld triangles", static_cast<double>(width),
+        static_cast<long long>(Inside->GetNumberOfPolys()),
+        static_cast<long long>(Source->GetNumberOfPolys()));
+}
+
+bool xCutSelection::CutMeshAlongLoop(float width) {
+  const double reach = std::fabs(static_cast<double>(width));
+  if (!(reach > 0.0) || !Inside || Inside->GetNumberOfPolys() == 0 || !Loop ||
+      Loop->GetNumberOfPoints() < 2) {
+    return false;
+  }
+  vtkNew<vtkPolyData> far, band;
+  SplitAtLoopDistance(Inside, Loop, reach, far, band);
+  if (Rest && band->GetNumberOfPolys() > 0) {
+    // The band lies along the cut rim the rest also ends at: appended with merged points it
+    // becomes one piece with the rest.
+    std::vector<vtkPolyData*> parts = {Rest, band};
+    AppendMeshes(parts, Rest, false, false, false);
+  }
+  CopyMesh(far, Inside, false, false);
+  return true;
+}
 
 void xCutSelection::SetReferencePoint(float x, float y, float z) {
   ReferencePoint[0] = x;

@@ -18,8 +18,12 @@
 // a source without triangles or a loop that does not divide the mesh writes nothing: both
 // outputs stay as they were.  The source may also be one of the outputs.
 //
-// @warning Current form: kind 0's side test, the along-loop pass (CutMeshAlongLoop) and the
-// one-shot strip cut are not built; kind 0 makes no choice.
+// The along-loop pass (CutMeshAlongLoop) runs after the cut: the band of the inside part within
+// the width of the loop moves to the rest.  The strip cut, asked for once beforehand with
+// SetStripOnce, is done by the constructor instead: the inside mesh gets the band of the source
+// within the width of the loop, the rest everything else.
+//
+// @warning Current form: kind 0's side test is not built; kind 0 makes no choice.
 //
 // @sa vtkSelectPolyData2, OrderMeshesByExtent
 
@@ -32,12 +36,22 @@ class xCutSelection {
   xCutSelection(vtkPolyData* source, vtkPolyData* inside, vtkPolyData* rest, vtkPoints* loop,
                 int cutKind);
 
+  // The next cut object built (on this thread) cuts the strip of this width along its loop in
+  // its constructor; 0 or NaN asks for nothing.  GUI thread only.
+  static void SetStripOnce(float width);
+
   void SetReferencePoint(float x, float y, float z);
   void SetReferenceVector(float x, float y, float z);
 
   // Writes the two parts (polygons only) and returns whether they were written.  seedSide is
   // for kind 8's choice of side; callers pass false, and the current form ignores it.
   bool CutMeshInsideLoop(bool seedSide);
+  // Moves the band of the inside mesh within |width| of the loop (as it is now) to the rest (or
+  // drops it without one).  0, NaN, an empty inside mesh or a loop under 2 points do nothing;
+  // false then.
+  bool CutMeshAlongLoop(float width);
+  // Whether the constructor cut a strip.
+  bool DidStripCut() const { return StripCut; }
 
  private:
   vtkPolyData* Source;
@@ -47,4 +61,5 @@ class xCutSelection {
   int CutKind;
   float ReferencePoint[3] = {0, 0, 0};
   float ReferenceVector[3] = {0, 0, 0};
+  bool StripCut = false;
 };

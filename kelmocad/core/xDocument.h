@@ -15,6 +15,7 @@
 //
 // @warning GUI thread only.
 
+#include "IxContactComputation.h"
 #include "IxDocumentStateEvents.h"
 #include "IxInputModeEvents.h"
 #include "xLabelPalette.h"
@@ -219,6 +220,13 @@ class xDocument : public IxObjectsChangeEvent,
   // The id NextObjectId hands out next.
   void SetNextObjectId(int id) { lastIssuedId = id - 1; }
 
+  // ---- contact computation ---------------------------------------------------------------------
+  // Made by the registered maker when the runtime is built (Create), gone with it (Destroy);
+  // null outside the runtime or without a maker.
+  using ContactComputationMaker = std::function<std::unique_ptr<IxContactComputation>()>;
+  static void SetContactComputationMaker(ContactComputationMaker maker);
+  IxContactComputation* GetComputeContact() const { return contactComputation.get(); }
+
   // ---- segment colours -------------------------------------------------------------------------
   // The nine-point ramp that colours segmented regions (region k of n at k / (n - 1)).
   xLabelPalette& GetLabelPalette() { return labelPalette; }
@@ -241,4 +249,5 @@ class xDocument : public IxObjectsChangeEvent,
   xToolDefaults toolDefaults;
   int mode = 0;
   xLabelPalette labelPalette;
+  std::unique_ptr<IxContactComputation> contactComputation;
 };

@@ -27,6 +27,11 @@
 
 namespace {
 
+xDocument::ContactComputationMaker& ContactMaker() {
+  static xDocument::ContactComputationMaker maker;
+  return maker;
+}
+
 // Deletes what the slot holds and puts `object` there.
 template <class T>
 void Replace(T** slot, T* object) {
@@ -36,6 +41,8 @@ void Replace(T** slot, T* object) {
 
 }  // namespace
 
+void xDocument::SetContactComputationMaker(ContactComputationMaker maker) { ContactMaker() = std::move(maker); }
+
 xViewLayout* xDocument::Create(QObject* observer, int layoutType, const ToolsInstaller& installTools) {
   const xRuntimeThreads threads(GetCADLog());
   lastIssuedId = 0;
@@ -43,6 +50,9 @@ xViewLayout* xDocument::Create(QObject* observer, int layoutType, const ToolsIns
   Replace(GetDocumentStateSlot(), new xDocumentState);
   Replace(GetInputModeSlot(), new xInputMode);
   Replace(GetUndoManagerSlot(), new xUndoManager);
+  // The contact computation listens to the document state and the input mode made just before.
+  contactComputation.reset();
+  if (ContactMaker()) contactComputation = ContactMaker()();
   xPropertyTable::Build();
 
   const QString folder = QCoreApplication::applicationDirPath() + "/../Resources/database/";
@@ -105,6 +115,7 @@ void xDocument::Destroy() {
   Replace<xResliceData>(GetResliceDataSlot(), nullptr);
   Replace<xMPRData>(GetVolumePropSlot(), nullptr);
   Replace<xClippingPlanes>(GetClippingPlanesSlot(), nullptr);
+  contactComputation.reset();
   Replace<xUndoManager>(GetUndoManagerSlot(), nullptr);
   Replace<xInputMode>(GetInputModeSlot(), nullptr);
   Replace<xDocumentState>(GetDocumentStateSlot(), nullptr);

@@ -11,3 +11,7 @@ void NotifyVisualObjectPropertyChanged(xVisualObject* object, TVisualObjectPrope
   if (xObservable* notifier = document ? document->GetObservable() : nullptr)
     emit notifier->NotifyObjectPropertyChanged(property, object, nullptr);
 }
+
+void FireVisualObjectPropertyEvent(xVisualObject* object, TVisualObjectProperty property) {
+  if (xDocumentState* state = GetDocumentState()) state->FireObjectPropertyChanged(nullptr, object, int(property));
+}

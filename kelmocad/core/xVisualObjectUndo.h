@@ -17,6 +17,12 @@
 
 // Announces a property change of the object (property event, then the notifier's signal).
 void NotifyVisualObjectPropertyChanged(xVisualObject* object, TVisualObjectProperty property);
+// Only the property event: for properties whose setters put the notifier's signal out themselves.
+void FireVisualObjectPropertyEvent(xVisualObject* object, TVisualObjectProperty property);
+
+// Who announces a change: the record (both), the record the event and the object its signal, or
+// the object alone (while it is in the document).
+enum class TUndoAnnounce { kRecord, kEventOnly, kObject };
 
 // One property of a visual object, read and written through the traits' Get and Set.
 template <class Traits>
@@ -34,7 +40,14 @@ class xVisualObjectValueUndo : public xUndoData {
   void Apply(const Value& value) {
     if (!object) return;
     Traits::Set(*object, value);
-    NotifyVisualObjectPropertyChanged(object, Traits::kProperty);
+    // An object outside the document keeps its contact change to itself: the record tells.
+    const bool objectTold = Traits::kAnnounce == TUndoAnnounce::kObject && object->GetListPosition() != -1;
+    if (Traits::kAnnounce == TUndoAnnounce::kRecord ||
+        (Traits::kAnnounce == TUndoAnnounce::kObject && !objectTold)) {
+      NotifyVisualObjectPropertyChanged(object, Traits::kProperty);
+    } else if (Traits::kAnnounce == TUndoAnnounce::kEventOnly) {
+      FireVisualObjectPropertyEvent(object, Traits::kProperty);
+    }
   }
   QPointer<xVisualObject> object;
   Value before;
@@ -46,42 +59,49 @@ namespace vl_visual_object_traits {
 struct Color {
   using Value = std::array<float, 4>;
   static constexpr TVisualObjectProperty kProperty = kPropertyColor;
+  static constexpr TUndoAnnounce kAnnounce = TUndoAnnounce::kRecord;
   static Value Get(const xVisualObject& o) { return o.GetColor(); }
   static void Set(xVisualObject& o, const Value& v) { o.SetColor(v); }
 };
 struct Name {
   using Value = QString;
   static constexpr TVisualObjectProperty kProperty = kPropertyName;
+  static constexpr TUndoAnnounce kAnnounce = TUndoAnnounce::kRecord;
   static Value Get(const xVisualObject& o) { return o.GetName(); }
   static void Set(xVisualObject& o, const Value& v) { o.SetName(v); }
 };
 struct Opacity {
   using Value = double;
   static constexpr TVisualObjectProperty kProperty = kPropertyOpacity;
+  static constexpr TUndoAnnounce kAnnounce = TUndoAnnounce::kEventOnly;
   static Value Get(const xVisualObject& o) { return o.GetOpacity(); }
   static void Set(xVisualObject& o, const Value& v) { o.SetOpacity(v); }
 };
 struct Visible {
   using Value = bool;
   static constexpr TVisualObjectProperty kProperty = kPropertyVisible;
+  static constexpr TUndoAnnounce kAnnounce = TUndoAnnounce::kEventOnly;
   static Value Get(const xVisualObject& o) { return o.IsVisible(); }
   static void Set(xVisualObject& o, const Value& v) { o.SetVisible(v); }
 };
 struct Locked {
   using Value = bool;
   static constexpr TVisualObjectProperty kProperty = kPropertyLocked;
+  static constexpr TUndoAnnounce kAnnounce = TUndoAnnounce::kRecord;
   static Value Get(const xVisualObject& o) { return o.IsLocked(); }
   static void Set(xVisualObject& o, const Value& v) { o.SetLocked(v); }
 };
 struct ComputeContact {
   using Value = bool;
   static constexpr TVisualObjectProperty kProperty = kPropertyComputeContact;
+  static constexpr TUndoAnnounce kAnnounce = TUndoAnnounce::kObject;
   static Value Get(const xVisualObject& o) { return o.GetComputeContacts(); }
   static void Set(xVisualObject& o, const Value& v) { o.SetComputeContacts(v); }
 };
 struct Representation {
   using Value = TRepresentation;
   static constexpr TVisualObjectProperty kProperty = kPropertyRepresentation;
+  static constexpr TUndoAnnounce kAnnounce = TUndoAnnounce::kRecord;
   static Value Get(const xVisualObject& o) { return o.GetRepresentation(); }
   static void Set(xVisualObject& o, const Value& v) { o.SetRepresentation(v); }
 };

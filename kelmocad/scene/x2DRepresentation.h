@@ -7,6 +7,8 @@
 //
 // @warning GUI thread only.
 
+#include "Ix2DRepresentation.h"
+
 #include <vtkSmartPointer.h>
 
 class vtkActor;
@@ -16,23 +18,23 @@ class vtkPolyData;
 class vtkTransformPolyDataFilter;
 class x2DViewWidget;
 
-class x2DRepresentation {
+class x2DRepresentation : public Ix2DRepresentation {
  public:
   x2DRepresentation(x2DViewWidget* view, vtkPolyData* mesh, vtkLinearTransform* transform,
                     vtkLinearTransform* transformInv);
-  ~x2DRepresentation();
+  ~x2DRepresentation() override;
   x2DRepresentation(const x2DRepresentation&) = delete;
   x2DRepresentation& operator=(const x2DRepresentation&) = delete;
 
   // Takes the lines out of the view.
-  void LeaveView();
+  void LeaveView() override;
   // A view event (xRenderProperty's codes): shown or updated adds the lines (to the overlay layer
   // with overlay set), hidden or destroyed takes them out.
   void OnViewEvent(int code, bool overlay);
-  void SetColor(const float rgb[3]);
-  void SetOpacity(double opacity);
-  void SetVisibility(bool on);
-  void SetUpdateMode(int mode);
+  void SetColor(const float rgb[3]) override;
+  void SetOpacity(double opacity) override;
+  void SetVisibility(bool on) override;
+  void SetUpdateMode(int mode) override;
   int GetUpdateMode() const { return updateMode; }
   vtkActor* GetActor() const;
   // The cut lines as of the last update.

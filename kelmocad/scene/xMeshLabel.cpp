@@ -9,6 +9,7 @@
 #include "xCADRuntime.h"
 #include "xColor.h"
 #include "xComputeContact.h"
+#include "xDocument.h"
 #include "xHeadlightShader.h"
 #include "xInputMode.h"
 #include "xLoadProject.h"
@@ -76,11 +77,9 @@ void SetBoundsFrozen(vtkPolyData* mesh, bool frozen) {
 
 // ---------------------------------------------------------------------------- construction
 
-xMeshLabel::xMeshLabel(QString name, int kind, int id, vtkPolyData* source, bool borrow)
-    : xVisualObject(std::move(name), kind, id) {
-  SetColor(GetDefaultObjectColor(kind).ToArray());
-  borrowed = borrow && source;
-  mesh = borrowed ? vtkSmartPointer<vtkPolyData>(source) : vtkSmartPointer<vtkPolyData>(vtkSmartPointer<xPolyData>::New());
+xMeshLabel::xMeshLabel(QString name, int kind, int id, vtkPolyData* source, bool borrow, int renderMask)
+    : xVisualObject(std::move(name), kind, id, borrow && source, renderMask) {
+  if (borrow && source) AdoptMesh(source);
   SetUpMembers();
   ConnectMeshObserver();
   meshReaction = false;
@@ -92,25 +91,15 @@ xMeshLabel::xMeshLabel(QString name, int kind, int id, vtkPolyData* source, bool
   UpdateActor();
 }
 
-xMeshLabel::xMeshLabel() : mesh(vtkSmartPointer<xPolyData>::New()) {
-  SetColor(MakeRandomColor().ToArray());
-  SetUpMembers();
-}
+xMeshLabel::xMeshLabel() { SetUpMembers(); }
 
-xMeshLabel::xMeshLabel(const xMeshLabel& source, int newId)
-    : xVisualObject(source.GetName(), source.GetKind(), newId), mesh(vtkSmartPointer<xPolyData>::New()) {
-  SetVisible(source.IsVisible());
-  SetLocked(source.IsLocked());
-  SetOpacity(source.GetOpacity());
-  SetColor(source.GetColor());
-  SetRepresentation(source.GetRepresentation());
-  SetComputeContacts(source.GetComputeContacts());
+xMeshLabel::xMeshLabel(const xMeshLabel& source, int newId, bool borrow)
+    : xVisualObject(source, newId, borrow) {
+  if (borrow) AdoptMesh(source.mesh);
   SetUpMembers();
   ConnectMeshObserver();
   meshReaction = false;
-  CopyMeshFrom(source.mesh);
-  transform->SetMatrix(source.transform->GetMatrix());
-  transformInv->SetMatrix(source.transformInv->GetMatrix());
+  if (!borrow) CopyMeshFrom(source.mesh);
   if (!source.protectionMask.empty()) {
     protectionMask = source.protectionMask;
     protectionMask.resize(size_t(source.GetNumberOfPoints()), 0);
@@ -131,8 +120,6 @@ xMeshLabel::~xMeshLabel() {
 std::shared_ptr<xVisualObject> xMeshLabel::Duplicate() const { return std::make_shared<xMeshLabel>(*this, -1); }
 
 void xMeshLabel::SetUpMembers() {
-  transform = vtkSmartPointer<vtkTransform>::New();
-  transformInv = vtkSmartPointer<vtkTransform>::New();
   origin = vtkSmartPointer<vtkDoubleArray>::New();
   origin->SetNumberOfValues(3);
   origin->FillValue(0.0);
@@ -143,17 +130,13 @@ void xMeshLabel::SetUpMembers() {
   cellLocator = vtkSmartPointer<vtkCellLocator2>::New();
   restoreMesh = vtkSmartPointer<xPolyData>::New();
   meshReaction = true;
-  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
-  mapper->SetInputData(mesh);
-  mapper->ScalarVisibilityOff();
-  actor = vtkSmartPointer<vtkActor>::New();
-  actor->SetMapper(mapper);
+  UpdateMeshInput();
   actor->SetUserTransform(transform);
-  SetHeadlightShader(actor);
   viewProps = std::make_unique<xViewProps>(actor);
 }
 
 void xMeshLabel::ConnectMeshObserver() {
+  opacityListener = nullptr;
   meshObserver->SetClientData(this);
   meshObserver->SetCallback(&OnMeshEvent);
   AttachObserverTo(mesh);
@@ -175,8 +158,6 @@ void xMeshLabel::CopyMeshFrom(vtkPolyData* source) {
 
 // ---------------------------------------------------------------------------- frame
 
-vtkTransform* xMeshLabel::GetTransform() const { return transform; }
-vtkTransform* xMeshLabel::GetTransformInv() const { return transformInv; }
 vtkDoubleArray* xMeshLabel::GetOriginArray() const { return origin; }
 vtkStaticPointLocator2* xMeshLabel::GetPointLocator() const { return pointLocator; }
 vtkCellLocator2* xMeshLabel::GetCellLocator() const { return cellLocator; }
@@ -203,18 +184,6 @@ void xMeshLabel::SetOriginOrCentre(const double* originValues) {
   } else {
     UpdateOrigin();
   }
-}
-
-void xMeshLabel::ConcatenateTransform(const vtkMatrix4x4* matrix, int mode) {
-  vtkNew<vtkMatrix4x4> result;
-  if (mode == 0) {
-    result->DeepCopy(matrix);
-  } else if (mode == 1) {
-    vtkMatrix4x4::Multiply4x4(transform->GetMatrix(), matrix, result);
-  } else {
-    vtkMatrix4x4::Multiply4x4(matrix, transform->GetMatrix(), result);
-  }
-  SetTransform(result);
 }
 
 void xMeshLabel::SetLocalFrame(vtkTransform* frame, const double* originValues) {
@@ -265,7 +234,6 @@ void xMeshLabel::UpdateOrigin() {
 
 // ---------------------------------------------------------------------------- rebuild
 
-vtkIdType xMeshLabel::GetNumberOfPoints() const { return mesh->GetNumberOfPoints(); }
 vtkIdType xMeshLabel::GetNumberOfCells() const { return mesh->GetNumberOfCells(); }
 
 void xMeshLabel::RebuildCellLocator() {
@@ -315,7 +283,12 @@ void xMeshLabel::OnMeshModified() {
                        });
   SetBoundsFrozen(mesh, false);
   const int mode = interactiveEditing ? 2 : brushEditing ? 1 : 0;
-  for (auto& entry : representations) entry.second->SetUpdateMode(mode);
+  if (mode == 0 && mesh->GetNumberOfCells() > 0 && !Representations().empty()) {
+    // The cell structure exists before the drawings read the mesh.
+    vtkNew<vtkGenericCell> cell;
+    mesh->GetCell(0, cell);
+  }
+  for (auto& entry : Representations()) entry.second->SetUpdateMode(mode);
   ++rebuildCount;
   if (InDocument())
     if (xInputMode* mode = GetInputMode()) mode->FireMeshLabelModified(this, this);
@@ -330,7 +303,11 @@ void xMeshLabel::SetInteractiveEditing(bool on) {
 void xMeshLabel::SetBrushEditing(bool on) {
   if (on == brushEditing) return;
   brushEditing = on;
-  if (!on) RebuildAfterEdit();
+  if (on) {
+    for (auto& entry : Representations()) entry.second->SetUpdateMode(1);
+  } else {
+    RebuildAfterEdit();
+  }
 }
 
 void xMeshLabel::RebuildAfterEdit() {
@@ -726,19 +703,7 @@ bool xMeshLabel::IsTransformableKind(int kind) {
 QDomElement xMeshLabel::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(QStringLiteral("MeshLabel"));
   parent.appendChild(element);
-  WriteObjectFields(doc, element, *this);
-  WritePolyDataElement(doc, element, QStringLiteral("Mesh"), mesh, project);
-  const std::array<float, 4> rgba = GetColor();
-  const double opacityValue = GetOpacity();
-  const std::uint8_t flags[2] = {std::uint8_t(IsLocked() ? 1 : 0), std::uint8_t(GetComputeContacts() ? 1 : 0)};
-  const std::int32_t representationCode = GetRepresentation();
-  WriteArray32(doc, element, QStringLiteral("Color"), rgba.data(), 3);
-  WriteArray64(doc, element, QStringLiteral("Opacity"), &opacityValue, 1);
-  WriteBytes(doc, element, QStringLiteral("Locked"), &flags[0], 1);
-  WriteBytes(doc, element, QStringLiteral("ComputeContacts"), &flags[1], 1);
-  WriteArray32(doc, element, QStringLiteral("Representation"), &representationCode, 1);
-  WriteTransformElement(doc, element, QStringLiteral("Transform"), transform);
-  WriteTransformElement(doc, element, QStringLiteral("TransformInv"), transformInv);
+  WriteObjectKeys(doc, element, project);
   WriteArray64(doc, element, QStringLiteral("Origin"), origin->GetPointer(0), 3);
   if (vtkUnsignedCharArray* colors = ColorsOf(mesh)) {
     if (colors->GetNumberOfComponents() == 3 && project) {
@@ -767,53 +732,11 @@ bool xMeshLabel::ReadRawElement(const QDomElement& element, xLoadProject* projec
 }
 
 bool xMeshLabel::ReadData(const QDomElement& element, xLoadProject* project) {
-  bool ok = true;
-  if (ReadObjectField(element, *this, ok)) return ok;
   const QString tag = element.tagName();
-  if (tag == QLatin1String("Mesh")) {
-    auto read = vtkSmartPointer<xPolyData>::New();
-    if (!project || !project->ReadPolyDataAt(element, read)) return false;
-    meshReaction = false;
-    ClearMesh(mesh);
-    CopyMesh(read, mesh, false, false);
-    protectionMask.clear();
-    meshReaction = true;
-    return true;
-  }
-  if (tag == QLatin1String("Color")) {
-    std::array<float, 4> rgba = GetColor();
-    if (!ReadValues(element, rgba.data(), 3, 4)) return false;
-    SetColor(rgba);  // alpha is not stored: the label keeps its own
-    return true;
-  }
-  if (tag == QLatin1String("Opacity")) {
-    double value = 1;
-    if (!ReadValues(element, &value, 1, 8)) return false;
-    SetOpacity(value);
-    return true;
-  }
-  if (tag == QLatin1String("Locked") || tag == QLatin1String("ComputeContacts")) {
-    std::uint8_t value = 0;
-    if (!ReadValues(element, &value, 1, 1)) return false;
-    if (tag == QLatin1String("Locked")) {
-      SetLocked(value != 0);
-    } else {
-      SetComputeContacts(value != 0);
-    }
-    return true;
-  }
-  if (tag == QLatin1String("Representation")) {
-    std::int32_t value = 0;
-    if (!ReadValues(element, &value, 1, 4)) return false;
-    SetRepresentation(TRepresentation(value));
-    return true;
-  }
-  if (tag == QLatin1String("Transform") || tag == QLatin1String("TransformInv")) {
-    vtkNew<vtkTransform> read;
-    if (!ReadTransformElement(element, read)) return false;
-    (tag == QLatin1String("Transform") ? transform : transformInv)->SetMatrix(read->GetMatrix());
-    return true;
-  }
+  // A new mesh invalidates a mask read for the old one.
+  if (tag == QLatin1String("Mesh")) protectionMask.clear();
+  bool ok = true;
+  if (ReadObjectKey(element, project, ok)) return ok;
   if (tag == QLatin1String("Origin")) {
     double values[3];
     if (!ReadValues(element, values, 3, 8)) return false;
@@ -863,84 +786,83 @@ bool xMeshLabel::ReadData(const QDomElement& element, xLoadProject* project) {
 }
 
 void xMeshLabel::AfterRead(xLoadProject*) {
+  UpdateActor();
   ConnectMeshObserver();
   mesh->Modified();
   UpdateScalarColouring();
-  UpdateActor();
 }
 
 // ---------------------------------------------------------------------------- display
 
-vtkActor* xMeshLabel::GetActor() const { return actor; }
 vtkColorTransferFunction* xMeshLabel::GetContactColourMap() const { return contactColourMap; }
 
 void xMeshLabel::OnViewEvent(xViewWidget* view, int code) {
   if (code == kViewShown || code == kViewUpdated) UpdateActor();
+  auto& drawings = Representations();
+  // A view tells of its end from its base destructor, when it is no slice view any more: the
+  // drawing is released by the view's address, before it could reach the view again.
+  if (code == kViewDestroyed && drawings.erase(view) > 0) return;
   if (auto* slice = dynamic_cast<x2DViewWidget*>(view)) {
-    if (code == kViewDestroyed) {
-      representations.erase(view);
-      return;
-    }
-    std::shared_ptr<x2DRepresentation>& drawing = representations[view];
-    if (!drawing) {
-      drawing = std::make_shared<x2DRepresentation>(slice, mesh, transform, transformInv);
+    auto it = drawings.find(view);
+    if (it == drawings.end()) {
+      if (!(GetRenderMask() & kRender2D)) return;
+      auto drawing = std::make_shared<x2DRepresentation>(slice, mesh, transform, transformInv);
       const std::array<float, 4> rgba = GetColor();
       drawing->SetColor(rgba.data());
       drawing->SetOpacity(GetOpacity());
+      it = drawings.emplace(view, std::move(drawing)).first;
     }
-    drawing->SetVisibility(IsVisible());
-    drawing->OnViewEvent(code, false);
+    it->second->SetVisibility(IsVisible());
+    static_cast<x2DRepresentation*>(it->second.get())->OnViewEvent(code, IsRenderOverlay());
     return;
   }
-  viewProps->OnViewEvent(view, code);
+  if (!(GetRenderMask() & kRender3D) && (code == kViewShown || code == kViewUpdated)) return;
+  viewProps->OnViewEvent(view, code, IsRenderOverlay() ? 1 : 0);
 }
 
 x2DRepresentation* xMeshLabel::Get2DRepresentation(const xViewWidget* view) const {
-  const auto it = representations.find(view);
-  return it == representations.end() ? nullptr : it->second.get();
+  const auto it = Representations().find(view);
+  // Every drawing the label keeps is one it made in OnViewEvent.
+  return it == Representations().end() ? nullptr : static_cast<x2DRepresentation*>(it->second.get());
 }
-
-bool xMeshLabel::HoldsProp(const vtkProp* prop) const { return prop && prop == actor.Get(); }
 
 void xMeshLabel::LeaveViews() {
   viewProps = std::make_unique<xViewProps>(actor);
-  for (auto& entry : representations) entry.second->LeaveView();
+  xVisualObject::LeaveViews();
 }
 
 void xMeshLabel::UpdateActor() {
+  xVisualObject::UpdateActor();
   const std::array<float, 4> rgba = GetColor();
-  vtkProperty* property = actor->GetProperty();
-  property->SetColor(rgba[0], rgba[1], rgba[2]);
-  property->SetOpacity(GetOpacity());
-  actor->SetVisibility(IsVisible() ? 1 : 0);
-  switch (GetRepresentation()) {
-    case kRepresentationSmooth:
-      property->SetRepresentationToSurface();
-      property->SetInterpolationToGouraud();
-      property->EdgeVisibilityOff();
-      break;
-    case kRepresentationFlat:
-      property->SetRepresentationToSurface();
-      property->SetInterpolationToFlat();
-      property->EdgeVisibilityOff();
-      break;
-    case kRepresentationEdges:
-      property->SetRepresentationToSurface();
-      property->SetInterpolationToGouraud();
-      property->EdgeVisibilityOn();
-      break;
-    default:  // stored and written, the looks left as they are
-      break;
-  }
-  for (auto& entry : representations) {
+  for (auto& entry : Representations()) {
     entry.second->SetColor(rgba.data());
     entry.second->SetOpacity(GetOpacity());
     entry.second->SetVisibility(IsVisible());
   }
-  // The contact flag may have been switched through the object's undo records, which set the
-  // member only: the colouring follows it here.
+  // The contact flag may have been read from a project or switched through the object's undo
+  // records: the colouring follows it here.
   UpdateScalarColouring();
 }
+
+void xMeshLabel::SetColor(const std::array<float, 4>& value, bool renderNow) {
+  xVisualObject::SetColor(value, false);
+  BuildContactColourMap();
+  if (renderNow) RenderNow();
+}
+
+void xMeshLabel::SetOpacity(double value, bool renderNow, QObject* sender) {
+  xVisualObject::SetOpacity(value, false, sender);
+  BuildContactColourMap();
+  if (opacityListener) opacityListener(value);
+  if (renderNow) RenderNow();
+}
+
+void xMeshLabel::SetRenderOverlay(bool on) {
+  if (on == IsRenderOverlay()) return;
+  xVisualObject::SetRenderOverlay(on);
+}
+
+void xMeshLabel::SetPointWeights(vtkFloatArray* weights) { pointWeights = weights; }
 
 void xMeshLabel::UpdateScalarColouring() {
   auto* mapper = vtkPolyDataMapper::SafeDownCast(actor->GetMapper());
@@ -964,7 +886,10 @@ void xMeshLabel::UpdateScalarColouring() {
 
 void xMeshLabel::BuildContactColourMap() {
   static const xComputeContact defaults;
-  const xComputeContact& settings = contactSettings ? *contactSettings : defaults;
+  const IxContactComputation* chosen = contactSettings;
+  if (!chosen)
+    if (xDocument* document = GetDocument()) chosen = document->GetComputeContact();
+  const IxContactComputation& settings = chosen ? *chosen : defaults;
   const double x0 = double(-settings.GetDistanceThreshold());
   const std::array<float, 4> rgba = GetColor();
   contactColourMap->RemoveAllPoints();
@@ -987,8 +912,8 @@ void xMeshLabel::BuildContactColourMap() {
   actor->GetMapper()->SetScalarRange(x0, 0);
 }
 
-void xMeshLabel::SetContactColouring(bool on) {
-  SetComputeContacts(on);
+void xMeshLabel::SetComputeContacts(bool on, bool renderNow) {
+  StoreComputeContacts(on);
   UpdateScalarColouring();
   if (!on) {
     if (auto* distances = vtkDoubleArray::SafeDownCast(mesh->GetPointData()->GetScalars())) {
@@ -998,4 +923,6 @@ void xMeshLabel::SetContactColouring(bool on) {
       BuildContactColourMap();
     }
   }
+  AnnounceComputeContacts();
+  if (renderNow) RenderNow();
 }

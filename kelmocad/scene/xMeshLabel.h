@@ -17,19 +17,22 @@
 #include "xSerialize.h"
 #include "xVisualObject.h"
 
+#include <vtkFloatArray.h>
 #include <vtkSmartPointer.h>
 #include <vtkType.h>
 
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
-class vtkActor;
 class vtkCallbackCommand;
 class vtkCellLocator2;
 class vtkColorTransferFunction;
 class vtkDoubleArray;
+
 class vtkMatrix4x4;
 class vtkPoints;
 class vtkPolyData;
@@ -38,17 +41,22 @@ class vtkTransform;
 class xMeshTopology;
 class x2DRepresentation;
 class x2DViewWidget;
-class xComputeContact;
+class IxContactComputation;
 class xPolyData;
 class xViewProps;
+
+// For each triangle of a label's mesh, the indices (in the caller's point list) of the points
+// whose closest surface point lies on it.
+using CellSampleMap = std::unordered_map<vtkIdType, std::unordered_set<std::int32_t>>;
 
 class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEvent {
   Q_OBJECT
 
  public:
   // With `borrow` the label shares the given mesh (keeping a reference to it), otherwise it keeps
-  // a copy of its points, triangles and "Colors"; a null mesh gives an empty one.
-  xMeshLabel(QString name, int kind, int id, vtkPolyData* mesh, bool borrow);
+  // a copy of its points, triangles and "Colors"; a null mesh gives an empty one.  The render
+  // mask: 1 drawn in the 3D views, 2 in the slice views.
+  xMeshLabel(QString name, int kind, int id, vtkPolyData* mesh, bool borrow, int renderMask = kRender3D | kRender2D);
   // For a label about to be read from a project.
   xMeshLabel();
   // Removes only its own observer from the mesh: another label borrowing it stays connected.
@@ -56,16 +64,13 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   xMeshLabel(const xMeshLabel&) = delete;
   xMeshLabel& operator=(const xMeshLabel&) = delete;
 
-  vtkPolyData* GetMesh() const { return mesh; }
-  bool IsMeshBorrowed() const { return borrowed; }
-
-  // A copy with its own mesh, frame, protection and the source's name, kind and looks, under the
-  // new id.
-  xMeshLabel(const xMeshLabel& source, int newId);
+  // A copy with the source's name, kind, looks, frame and protection under the new id; its own
+  // copy of the mesh, or with `borrow` the source's mesh shared.
+  xMeshLabel(const xMeshLabel& source, int newId, bool borrow = false);
   bool CanComputeContacts() const override { return true; }
   std::shared_ptr<xVisualObject> Duplicate() const override;
 
-  // The element "MeshLabel": the object fields, "Mesh", "Transform", "TransformInv", "Origin",
+  // The element "MeshLabel": the visual object's keys (with "Mesh"), "Origin",
   // "Colors" (with "NumberOfTuples"), "ProtectionMask", "RestoreMesh" and "RestoreProtection"
   // (whose "Size" is its byte count).  Colours and masks are raw records of the data file; a
   // record whose stored length is not the member's size, or that runs past the data, fails the
@@ -79,14 +84,21 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   void OnMeshLabelModified(IxMeshLabelEvent*, xMeshLabel*) override {}
   void OnMeshLabelTransformed(IxMeshLabelEvent*, xMeshLabel*) override {}
 
+  // --- looks (the base's setters, with the contact colours following) ------------------------
+  void SetColor(const std::array<float, 4>& value, bool renderNow = false) override;
+  // Also calls the opacity listener.
+  void SetOpacity(double value, bool renderNow = false, QObject* sender = nullptr) override;
+  // Recolours; switched off without "Colors", the distances are zeroed.
+  void SetComputeContacts(bool on, bool renderNow = false) override;
+  // The label leaves its views; they add it back in the renderer the flag selects.
+  void SetRenderOverlay(bool on) override;
+  // The transform tools' handles follow the label's opacity through it (empty: none).
+  void SetOpacityListener(std::function<void(double)> listener) { opacityListener = std::move(listener); }
+
   // --- frame -------------------------------------------------------------------------------
-  vtkTransform* GetTransform() const;
-  vtkTransform* GetTransformInv() const;
   // Transform := matrix, TransformInv its inverse; tells the listeners when in the document.
-  void SetTransform(const vtkMatrix4x4* matrix);
-  // Mode 0: Transform := M; 1: T x M (M acts first, in the label's own frame); any other mode
-  // (callers pass 2): M x T (M acts after, in world coordinates).
-  void ConcatenateTransform(const vtkMatrix4x4* matrix, int mode);
+  // The slice drawings follow the transform by themselves.
+  void SetTransform(const vtkMatrix4x4* matrix) override;
   // Re-expresses the mesh in the frame of `frame` (null: world) without moving it in the world;
   // Origin := origin, or the centre of the mesh when null.  No event.
   void SetLocalFrame(vtkTransform* frame, const double* origin);
@@ -102,8 +114,6 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   // --- rebuild -----------------------------------------------------------------------------
   // The observer's reaction: locators, topology and normals, then the event.
   void OnMeshModified();
-  void SetMeshReactionEnabled(bool on) { meshReaction = on; }
-  bool GetMeshReactionEnabled() const { return meshReaction; }
   void SetInteractiveEditing(bool on);
   bool GetInteractiveEditing() const { return interactiveEditing; }
   void SetBrushEditing(bool on);
@@ -119,7 +129,6 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   vtkStaticPointLocator2* GetPointLocator() const;
   vtkCellLocator2* GetCellLocator() const;
   const std::unique_ptr<xMeshTopology>& GetTopology() const { return topology; }
-  vtkIdType GetNumberOfPoints() const;
   vtkIdType GetNumberOfCells() const;
 
   // --- replacing the mesh ------------------------------------------------------------------
@@ -154,6 +163,31 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   // The protected area of another label, mapped through both frames.
   void ProtectFromLabel(xMeshLabel* other, bool skipBoundary, bool keep);
   void InvertProtectionMask();
+
+  // --- cutting and resampling (xMeshLabelCuts.cpp; the label's mesh is left as it is) -------
+  // Cuts the mesh along the world loop, made a closed spline of the kind (0 S-curve, 1
+  // cardinal, 3 cubic, other Kochanek), resampled every `spacing` and snapped onto the surface:
+  // the part inside goes into `inside`, the rest into `rest` (or is dropped when null);
+  // `loopOut` gets the loop used and then the rim of the inside part (local coordinates).  With
+  // `refine` the crossed triangles are split to edges of 0.05 first; a non-zero width (NaN too)
+  // runs the cut's along-loop pass.  `reference` (world, kinds 1 and 8) is rewritten with its
+  // value mapped into the label's frame and back.  Fewer than 3 loop points, a spacing that is
+  // not positive or a resampled loop under 3 points write nothing.
+  void CutInsideSplineLoop(vtkPoints* loop, double spacing, vtkPoints* loopOut, vtkPolyData* inside, float width,
+                           int cutKind, float* reference, int splineKind, bool refine, vtkPolyData* rest);
+  // The closed loop (world) resampled in place on its spline every `spacing`, each sample snapped
+  // onto the surface (local coordinates unless toWorld); first and last sample coincide.
+  void ResampleLoopOnSurface(vtkPoints* points, double spacing, CellSampleMap& map, int splineKind, bool toWorld);
+  // Every world point moved onto the surface in place (world or local coordinates).
+  void SnapPointsToSurface(vtkPoints* points, CellSampleMap& map, bool toWorld);
+  // A copy of the mesh in which only the triangles of the map (with their one-rings) are split
+  // to edges of at most maxEdge; with keepBoundary the rim stays exact.
+  void SubdivideAlongLoop(vtkPolyData* out, const CellSampleMap& map, bool keepBoundary, float maxEdge,
+                          bool withNeighbours);
+  // Removes about `ratio` of the triangles in place, keeping every protected point (which end up
+  // as the first points, the mask rebuilt to match) when keepProtected; otherwise the mask is
+  // emptied.  One rebuild at the end.
+  void Simplify(float ratio, bool keepProtected, bool asJob);
 
   // --- queries (world positions where said) -------------------------------------------------
   // -1 without points.  During an interactive edit a brute-force search answers.
@@ -193,23 +227,31 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   // The actor shows the mesh under Transform in the CAD 3D views: the uniform colour, the
   // per-point "Colors", or with contacts the signed distances of the active point scalars
   // through the contact colour map.  Representation 0 smooth, 1 faceted, 2 with edges.
+  // Slice views get a drawing when bit 2 of the render mask is set, 3D views the actor when bit 1
+  // is, in the overlay renderer with RenderOverlay.
   void OnViewEvent(xViewWidget* view, int code) override;
-  bool HoldsProp(const vtkProp* prop) const override;
   void LeaveViews() override;
-  vtkActor* GetActor() const;
   // The drawing in a slice view, null while the view has none.
   x2DRepresentation* Get2DRepresentation(const xViewWidget* view) const;
-  // Brings the actor's colour, opacity, visibility and representation up to the members.
-  void UpdateActor();
+  // The base's actor update, then the slice drawings and the scalar colouring.
+  void UpdateActor() override;
   void UpdateScalarColouring();
   // Red below -threshold, through yellow, green and cyan to blue at 0, the label's colour from
   // 0.15 on (reduced: red up to -0.15, then the label's colour).
   void BuildContactColourMap();
   vtkColorTransferFunction* GetContactColourMap() const;
-  // The contact settings the colouring follows (defaults when none is given).
-  void SetContactSettings(const xComputeContact* settings) { contactSettings = settings; }
-  // Stores the flag, recolours and, when switched off without "Colors", zeroes the distances.
-  void SetContactColouring(bool on);
+  // The contact settings the colouring follows (without: the document's contact computation, or
+  // threshold 1 and the full ramp outside the runtime).
+  void SetContactSettings(const IxContactComputation* settings) { contactSettings = settings; }
+
+  // --- reshape drag state (filled and emptied by the reshape operations) ---------------------
+  std::vector<vtkIdType>& GetSelectedPointIds() { return selectedPointIds; }
+  // One weight per point of a running global reshape drag, null between drags.
+  vtkFloatArray* GetPointWeights() const { return pointWeights; }
+  void SetPointWeights(vtkFloatArray* weights);
+  // How many corners per triangle the reshape neighbourhood walk visits.
+  std::int64_t GetCornerCount() const { return cornerCount; }
+  void SetCornerCount(std::int64_t count) { cornerCount = count; }
 
   static bool IsReshapableKind(int kind);
   static bool IsTransformableKind(int kind);
@@ -226,29 +268,25 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   void AttachObserverTo(vtkPolyData* target);
   void CopyMeshFrom(vtkPolyData* source);
   void ReplaceMesh(vtkPolyData* source);
-  bool InDocument() const { return GetListPosition() != -1; }
   // The raw record at the element's offset into exactly `size` bytes.
   static bool ReadRawElement(const QDomElement& element, xLoadProject* project, void* destination,
                              std::int64_t size);
 
-  vtkSmartPointer<vtkPolyData> mesh;
-  bool borrowed = false;
-  bool meshReaction = true;
-  vtkSmartPointer<vtkTransform> transform;
-  vtkSmartPointer<vtkTransform> transformInv;
+  std::vector<vtkIdType> selectedPointIds;
+  vtkSmartPointer<vtkFloatArray> pointWeights;
+  std::function<void(double)> opacityListener;
   vtkSmartPointer<vtkDoubleArray> origin;
   vtkSmartPointer<vtkCallbackCommand> meshObserver;
   vtkPolyData* observedMesh = nullptr;
   unsigned long observerTag = 0;
   vtkSmartPointer<vtkColorTransferFunction> contactColourMap;
-  vtkSmartPointer<vtkActor> actor;
   std::unique_ptr<xViewProps> viewProps;
-  std::map<const xViewWidget*, std::shared_ptr<x2DRepresentation>> representations;
-  const xComputeContact* contactSettings = nullptr;
+  const IxContactComputation* contactSettings = nullptr;
   bool interactiveEditing = false;
   bool brushEditing = false;
   bool normalsValid = false;
   bool buildCellLocator = true;
+  std::int64_t cornerCount = 3;
   int rebuildCount = 0;
   vtkSmartPointer<vtkStaticPointLocator2> pointLocator;
   std::unique_ptr<xMeshTopology> topology;

@@ -17,8 +17,9 @@ class xViewProps {
   xViewProps(const xViewProps&) = delete;
   xViewProps& operator=(const xViewProps&) = delete;
 
-  // A view event (xRenderProperty's codes) for the actor.
-  void OnViewEvent(xViewWidget* view, int code);
+  // A view event (xRenderProperty's codes) for the actor; a view that gets it puts it in the
+  // layer (0 main, 1 overlay).
+  void OnViewEvent(xViewWidget* view, int code, int layer = 0);
 
  private:
   vtkSmartPointer<vtkProp> prop;

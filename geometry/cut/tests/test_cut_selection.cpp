@@ -136,3 +136,65 @@ TEST(CutSelection, SourceAsOutputAndNoRest) {
   EXPECT_NEAR(only->GetBounds()[5], -6.0, 0.5);  // the cap below
   EXPECT_EQ(source->GetNumberOfPolys(), whole);
 }
+
+namespace {
+
+double SurfaceArea(vtkPolyData* mesh) {
+  double area = 0;
+  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
+    double p[3][3];
+    vtkIdType n = 0;
+    const vtkIdType* ids = nullptr;
+    mesh->GetCellPoints(c, n, ids);
+    if (n != 3) continue;
+    for (int k = 0; k < 3; ++k) mesh->GetPoint(ids[k], p[k]);
+    const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+    const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+    const double x = u[1] * v[2] - u[2] * v[1], y = u[2] * v[0] - u[0] * v[2], z = u[0] * v[1] - u[1] * v[0];
+    area += 0.5 * std::sqrt(x * x + y * y + z * z);
+  }
+  return area;
+}
+
+}  // namespace
+
+TEST(CutSelection, AlongLoopPassMovesTheBandAlongTheRimToTheRest) {
+  auto sphere = Sphere();
+  const double whole = SurfaceArea(sphere);
+  auto loop = LatitudeLoop(6, 64);
+  vtkNew<vtkPolyData> cap, rest;
+  xCutSelection cut(sphere, cap, rest, loop, 2);
+  ASSERT_TRUE(cut.CutMeshInsideLoop(false));
+  const double capArea = SurfaceArea(cap);
+  const vtkIdType capCells = cap->GetNumberOfCells();
+
+  for (float nothing : {0.0f, std::nanf("")}) {
+    EXPECT_FALSE(cut.CutMeshAlongLoop(nothing));
+    EXPECT_EQ(cap->GetNumberOfCells(), capCells) << "nothing moves";
+  }
+  ASSERT_TRUE(cut.CutMeshAlongLoop(1.0f));
+  EXPECT_LT(SurfaceArea(cap), capArea - 1.0) << "a band of the cap is gone";
+  EXPECT_NEAR(SurfaceArea(cap) + SurfaceArea(rest), whole, 1e-3 * whole) << "to the rest, nothing lost";
+  for (vtkIdType i = 0; i < cap->GetNumberOfPoints(); ++i)
+    ASSERT_GT(cap->GetPoint(i)[2], 6.3) << "the cap keeps only what lies beyond the band";
+}
+
+TEST(CutSelection, StripCutTakesTheBandAlongTheLoop) {
+  auto sphere = Sphere();
+  const double whole = SurfaceArea(sphere);
+  auto loop = LatitudeLoop(0, 64);
+  vtkNew<vtkPolyData> strip, rest;
+  xCutSelection::SetStripOnce(2.0f);
+  xCutSelection cut(sphere, strip, rest, loop, 1);
+  ASSERT_TRUE(cut.DidStripCut());
+  ASSERT_GT(strip->GetNumberOfCells(), 0);
+  for (vtkIdType i = 0; i < strip->GetNumberOfPoints(); ++i)
+    ASSERT_LE(std::fabs(strip->GetPoint(i)[2]), 2.0 + 1e-3) << "within the width of the equator";
+  EXPECT_NEAR(SurfaceArea(strip), 2 * M_PI * 10 * 4, 0.02 * 2 * M_PI * 10 * 4) << "the zone of height 4";
+  EXPECT_NEAR(SurfaceArea(strip) + SurfaceArea(rest), whole, 1e-3 * whole);
+
+  vtkNew<vtkPolyData> again;
+  xCutSelection plain(sphere, again, nullptr, loop, 1);
+  EXPECT_FALSE(plain.DidStripCut()) << "the option is used up by one cut";
+  EXPECT_EQ(again->GetNumberOfCells(), 0);
+}

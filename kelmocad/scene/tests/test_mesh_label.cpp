@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include <vtkColorTransferFunction.h>
 #include <vtkCommand.h>
 #include <vtkIdList.h>
 #include <vtkMatrix4x4.h>
@@ -136,6 +137,28 @@ TEST_F(LabelTest, LastLabelLeavesTheBorrowedMeshWithoutObservers) {
   { xMeshLabel label("a", 0, 1, mesh, true); }
   EXPECT_FALSE(mesh->HasObserver(vtkCommand::ModifiedEvent));
   mesh->Modified();  // nothing left to call
+}
+
+TEST_F(LabelTest, BorrowedCopySharesTheMeshAndTheOpacityListenerFollows) {
+  auto mesh = SphereMesh();
+  xMeshLabel source("a", 0, 1, mesh, false);
+  xMeshLabel shared(source, 2, true);
+  EXPECT_EQ(shared.GetMesh(), source.GetMesh());
+  EXPECT_TRUE(shared.IsMeshBorrowed());
+  shared.SetListPosition(0);
+  source.GetMesh()->Modified();
+  EXPECT_EQ(listener.modified, 1) << "the copy hears the shared mesh";
+  EXPECT_EQ(listener.last, &shared);
+
+  std::vector<double> heard;
+  shared.SetOpacityListener([&](double value) { heard.push_back(value); });
+  shared.SetOpacity(0.4);
+  shared.SetColor({{1, 0, 0, 1}});
+  EXPECT_EQ(heard, std::vector<double>{0.4});
+  EXPECT_DOUBLE_EQ(shared.GetContactColourMap()->GetAlpha(), 0.4) << "the contact colours follow";
+  shared.SetOpacityListener(nullptr);
+  shared.SetOpacity(1.0);
+  EXPECT_EQ(heard.size(), 1u);
 }
 
 TEST_F(LabelTest, LocalFrameAndPivotKeepTheWorldPlace) {

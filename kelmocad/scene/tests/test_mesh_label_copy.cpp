@@ -37,7 +37,7 @@ TEST(MeshLabelCopy, DuplicateInTheDocument) {
   EXPECT_EQ(copy->GetName(), "crown");
   EXPECT_EQ(copy->GetKind(), 2);
   EXPECT_EQ(copy->GetColor(), source->GetColor());
-  EXPECT_TRUE(copy->GetComputeContacts());
+  EXPECT_FALSE(copy->GetComputeContacts()) << "a copy starts outside the contact computation";
   ASSERT_NE(copy->GetMesh(), source->GetMesh()) << "a mesh of its own";
   EXPECT_EQ(copy->GetMesh()->GetNumberOfPoints(), 1);
   EXPECT_EQ(doc.GetSelection(), xDocument::ObjectSelection{copy});

@@ -156,7 +156,8 @@ TEST(MeshLabelProject, MissingKeysKeepTheMainConstructorsDefaults) {
   xMeshLabel label("crown", 2, 5, GridMesh(), false);
   MeshLabelProject project;
   QDomElement element = project.Write(label);
-  for (const char* key : {"Id", "Kind", "Visible", "Opacity", "Locked", "ComputeContacts", "Representation"})
+  for (const char* key : {"Type", "Render", "Id", "Visible", "Pickable", "Opacity", "Locked", "ComputeContacts",
+                          "UndercutDir", "Retention", "Representation"})
     element.removeChild(element.firstChildElement(key));
   bool ok = false;
   auto read = project.Read(element, &ok);
@@ -169,5 +170,11 @@ TEST(MeshLabelProject, MissingKeysKeepTheMainConstructorsDefaults) {
   EXPECT_FALSE(read->IsLocked());
   EXPECT_FALSE(read->GetComputeContacts());
   EXPECT_EQ(read->GetRepresentation(), kRepresentationSmooth);
+  EXPECT_TRUE(read->IsPickable());
+  EXPECT_EQ(read->GetRenderMask(), 3);
+  EXPECT_EQ(read->GetRetention(), 0.0);
+  double dir[3];
+  read->GetUndercutDir(dir);
+  EXPECT_EQ(dir[2], 1.0);
   EXPECT_EQ(read->GetNumberOfPoints(), 25) << "the keys that are there are read";
 }

@@ -8,6 +8,7 @@
 #include "x2DRepresentation.h"
 #include "x2DViewWidget.h"
 #include "x3DViewWidget.h"
+#include "xComputeContact.h"
 #include "xMeshLabel.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ TEST(MeshLabelView, ColoursContactsAndEdgesAsShown) {
     distances->SetNumberOfValues(mesh->GetNumberOfPoints());
     for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) distances->SetValue(i, mesh->GetPoint(i)[1] > 0 ? -2.0 : 0.0);
     mesh->GetPointData()->SetScalars(distances);
-    contact->SetContactColouring(true);
+    contact->SetComputeContacts(true);
   }
   auto edges = Label(0, 15, 16);
   edges->SetRepresentation(kRepresentationEdges);
@@ -150,4 +151,75 @@ TEST(MeshLabelView, SliceViewsShowTheCutOfThePlacedMesh) {
   EXPECT_TRUE(view.GetRenderer()->HasViewProp(drawing->GetActor()));
   view.hide();
   EXPECT_FALSE(view.GetRenderer()->HasViewProp(drawing->GetActor())) << "a hidden view loses the lines";
+}
+
+TEST(MeshLabelView, RenderMaskAndOverlayChooseWhereTheLabelIsDrawn) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  auto onlySlices = std::make_shared<xMeshLabel>("slices", 0, 1, SphereMesh(3, 24), false, xVisualObject::kRender2D);
+  auto only3D = std::make_shared<xMeshLabel>("3d", 0, 2, SphereMesh(3, 24), false, xVisualObject::kRender3D);
+  auto overlay = Label(0, 0, 16);
+  overlay->SetRenderOverlay(true);
+  for (const auto& label : {onlySlices, only3D, overlay}) runtime.document->GetObjects().push_back(label);
+  x3DViewWidget view3D(0);
+  x2DViewWidget slice(1);
+  slice.GetSlicePlane()->SetOrigin(0, 0, 0);
+  slice.GetSlicePlane()->SetNormal(0, 0, 1);
+  for (QWidget* w : {static_cast<QWidget*>(&view3D), static_cast<QWidget*>(&slice)}) {
+    w->resize(200, 200);
+    w->show();
+  }
+  vltest::Settle();
+  EXPECT_EQ(view3D.FindRendererOfProp(onlySlices->GetActor()), nullptr);
+  EXPECT_NE(onlySlices->Get2DRepresentation(&slice), nullptr);
+  EXPECT_EQ(view3D.FindRendererOfProp(only3D->GetActor()), view3D.GetRenderer(false));
+  EXPECT_EQ(only3D->Get2DRepresentation(&slice), nullptr);
+  EXPECT_EQ(view3D.FindRendererOfProp(overlay->GetActor()), view3D.GetRenderer(true));
+  x2DRepresentation* drawing = overlay->Get2DRepresentation(&slice);
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_TRUE(slice.GetRenderer(true)->HasViewProp(drawing->GetActor()));
+
+  // Back to the main layer: the label leaves its views and the next view event puts it there.
+  overlay->SetRenderOverlay(false);
+  EXPECT_EQ(view3D.FindRendererOfProp(overlay->GetActor()), nullptr);
+  EXPECT_FALSE(slice.GetRenderer(true)->HasViewProp(drawing->GetActor()));
+  overlay->OnViewEvent(&view3D, xRenderProperty::kViewUpdated);
+  overlay->OnViewEvent(&slice, xRenderProperty::kViewUpdated);
+  EXPECT_EQ(view3D.FindRendererOfProp(overlay->GetActor()), view3D.GetRenderer(false));
+  EXPECT_TRUE(slice.GetRenderer(false)->HasViewProp(drawing->GetActor()));
+}
+
+TEST(MeshLabelView, ContactComputationColoursWhereOneLabelEntersAnother) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  xComputeContact contact(true);
+  auto a = Label(22, 0);  // green, radius 4 about the origin
+  auto b = Label(0, 0);
+  vtkNew<vtkTransform> shift;
+  shift->Translate(6, 0, 0);  // b's surface reaches x = 2: a is up to 2 inside it
+  b->SetTransform(shift->GetMatrix());
+  runtime.document->GetObjects() = {a, b};
+  a->SetListPosition(0);
+  b->SetListPosition(1);
+  a->SetComputeContacts(true);
+  b->SetComputeContacts(true);
+  b->SetVisible(false);  // to see the part of a inside b
+
+  x3DViewWidget view(0);
+  view.SetBackgroundColors(Qt::black, Qt::black);
+  view.resize(400, 400);
+  view.show();
+  vltest::Settle();
+  vtkRenderer* renderer = view.GetRenderer();
+  renderer->ResetCamera();
+  view.GetRenderWindow()->Render();
+  const QImage shot = view.grabFramebuffer();
+  shot.save(QDir::current().filePath("mesh_label_contacts.png"));
+  const QRgb deep = PixelAt(shot, renderer, 3.75, 0, std::sqrt(16 - 3.75 * 3.75));  // 1.36 inside b
+  // Red, if dim: the surface there turns away from the headlight.
+  EXPECT_GT(qRed(deep), 80) << "deeper than the threshold inside b: red";
+  EXPECT_LT(qGreen(deep) + qBlue(deep), 30);
+  const QRgb free = PixelAt(shot, renderer, -3, 0, std::sqrt(16 - 9.0));
+  EXPECT_GT(qGreen(free), 150) << "away from b: the label's own green";
+  EXPECT_LT(qRed(free) + qBlue(free), 80);
 }

@@ -69,8 +69,8 @@ TEST(VolumeLabelView, ThicknessAndContactColoursAsShown) {
   b->SetOpacity(0.25);
   ComputeDistanceTo(*a, b.get(), false);
   ComputeDistanceTo(*b, a.get(), false);
-  a->SetContactColouring(true);
-  b->SetContactColouring(true);
+  a->SetComputeContacts(true);
+  b->SetComputeContacts(true);
   for (const std::shared_ptr<xVisualObject>& object : std::initializer_list<std::shared_ptr<xVisualObject>>{volume, a, b})
     runtime.document->GetObjects().push_back(object);
 

@@ -31,16 +31,18 @@ TEST(MeshLabelXmlPeer, KeysAndBytesAsPythonReadsThem) {
       "label = ET.parse(sys.argv[1]).getroot().find('MeshLabel')\n"
       "for e in label:\n"
       "    print(e.tag, e.get('Size'))\n"
-      "print('origin', *struct.unpack('<3d', base64.b64decode(label.find('Origin').text)))\n";
+      "print('origin', *struct.unpack('<3d', base64.b64decode(label.find('Origin').text)))\n"
+      "print('name', label.find('Name').text)\n";
   QProcess python;
   python.start("python3", {"-c", script, file.fileName()});
   ASSERT_TRUE(python.waitForFinished(30000));
   ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   const QStringList lines = QString::fromLatin1(python.readAllStandardOutput()).trimmed().split('\n');
-  const QStringList expected = {"Id 1", "Kind 1", "Name None", "Visible 1", "Mesh 1", "Color 3", "Opacity 1",
-                                "Locked 1", "ComputeContacts 1", "Representation 1", "Transform None",
-                                "TransformInv None", "Origin 3", "ProtectionMask 1", "RestoreMesh 1",
-                                "RestoreProtection 25", "origin 0.5 1.5 -2.0"};
+  const QStringList expected = {"Type 1", "Id 1", "Name None", "Render 1", "Color 3", "Opacity 1", "Visible 1",
+                                "Pickable 1", "Locked 1", "ComputeContacts 1", "RenderOverlay 1", "Maxilla 1",
+                                "Pontic 1", "Transform None", "TransformInv None", "UndercutDir 3", "Retention 1",
+                                "Mesh 1", "Representation 1", "Origin 3", "ProtectionMask 1", "RestoreMesh 1",
+                                "RestoreProtection 25", "origin 0.5 1.5 -2.0", "name crown"};
   EXPECT_EQ(lines, expected);
 
   bool ok = false;
