@@ -24,13 +24,17 @@ namespace {
 
 // Collects the VTK errors an object reports instead of printing them.
 struct ErrorCatcher {
-  explicit ErrorCatcher(vtkObject* object) {
+  explicit ErrorCatcher(vtkObject* object) : object(object) {
     callback->SetClientData(this);
     callback->SetCallback([](vtkObject*, unsigned long, void* self, void* text) {
       static_cast<ErrorCatcher*>(self)->messages += static_cast<const char*>(text);
     });
     object->AddObserver(vtkCommand::ErrorEvent, callback);
   }
+  ~ErrorCatcher() { object->RemoveObserver(callback); }
+  ErrorCatcher(const ErrorCatcher&) = delete;
+  ErrorCatcher& operator=(const ErrorCatcher&) = delete;
+  vtkObject* object;
   vtkNew<vtkCallbackCommand> callback;
   std::string messages;
 };
