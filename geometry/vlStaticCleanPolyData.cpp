@@ -130,12 +130,14 @@ class CellWriter {
     vtkCellData* outCD = output->GetCellData();
     vtkIdType total = 0;
     for (const auto& s : sources) total += static_cast<vtkIdType>(s.size());
-    outCD->CopyAllocate(inCD, total);
-    vtkIdType next = 0;
-    for (const auto& s : sources) {
-      for (const vtkIdType from : s) outCD->CopyData(inCD, from, next++);
+    if (inCD->GetNumberOfArrays() > 0) {
+      outCD->CopyAllocate(inCD, total);
+      vtkIdType next = 0;
+      for (const auto& s : sources) {
+        for (const vtkIdType from : s) outCD->CopyData(inCD, from, next++);
+      }
+      outCD->Squeeze();
     }
-    outCD->Squeeze();
     if (arrays[kVertex]) output->SetVerts(Squeezed(arrays[kVertex]));
     if (arrays[kLine]) output->SetLines(Squeezed(arrays[kLine]));
     if (arrays[kPoly]) output->SetPolys(Squeezed(arrays[kPoly]));

@@ -46,16 +46,16 @@ class BucketBuffer {
 
  private:
   void Grow() {
-    std::unique_ptr<BucketIndex[]> bigger(new BucketIndex[2 * static_cast<std::size_t>(capacity)]);
-    std::copy(data, data + count, bigger.get());
-    heap = std::move(bigger);
-    data = heap.get();
+    std::vector<BucketIndex> bigger(data, data + count);
+    bigger.resize(2 * static_cast<std::size_t>(capacity));
+    heap.swap(bigger);
+    data = heap.data();
     capacity *= 2;
   }
 
   static constexpr int kInline = 10000;
   BucketIndex inlineRoom[kInline];
-  std::unique_ptr<BucketIndex[]> heap;
+  std::vector<BucketIndex> heap;
   BucketIndex* data = inlineRoom;
   int count = 0;
   int capacity = kInline;
@@ -494,6 +494,27 @@ void BucketList<T>::BuildMergeMap(double tolerance, vtkIdType* mergeMap) const {
   if (tolerance <= 0.0) {
     // Equal coordinates always share a bucket, so each bucket is merged on its own and every
     // entry is written by the one thread that owns its bucket.
+    if (FloatPoints) {
+      // Float coordinates compared as they are stored (equal floats are equal doubles).
+      const float* xyz = FloatPoints;
+      vtkSMPTools::For(0, NumberOfBuckets, [this, mergeMap, xyz](vtkIdType begin, vtkIdType end) {
+        for (vtkIdType bucket = begin; bucket < end; ++bucket) {
+          const T first = Offsets[bucket], last = Offsets[bucket + 1];
+          for (T a = first; a < last; ++a) {
+            const vtkIdType id = Map[a].PtId;
+            if (mergeMap[id] != -1) continue;
+            mergeMap[id] = id;
+            const float* p = xyz + 3 * id;
+            for (T b = a + 1; b < last; ++b) {
+              const vtkIdType other = Map[b].PtId;
+              const float* q = xyz + 3 * other;
+              if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2] && mergeMap[other] == -1) mergeMap[other] = id;
+            }
+          }
+        }
+      });
+      return;
+    }
     vtkSMPTools::For(0, NumberOfBuckets, [this, mergeMap](vtkIdType begin, vtkIdType end) {
       double p[3], q[3];
       for (vtkIdType bucket = begin; bucket < end; ++bucket) {

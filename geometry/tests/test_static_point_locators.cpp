@@ -196,6 +196,39 @@ TEST(StaticPointLocators, QueryEdgeCases) {
   EXPECT_EQ(outline->GetNumberOfPoints(), 4 * outline->GetNumberOfPolys());
 }
 
+TEST(StaticPointLocators, FarQueriesSearchMoreBucketsThanTheCallKeepsInline) {
+  // 60000 points in a flat square get 109 x 109 buckets; from far away the final box holds all
+  // of them, more than a query keeps in its own storage.
+  const double size[3] = {1, 1, 0};
+  auto set = RandomPoints(60000, size);
+  vtkNew<vtkStaticPointLocator2> locator;
+  locator->SetDataSet(set);
+  locator->BuildLocator();
+  ASSERT_GT(locator->GetDivisions()[0] * locator->GetDivisions()[1], 10000);
+  const double far[3] = {-100, 0.37, 0.2};
+  vtkIdType best = -1;
+  double best2 = 1e300;
+  for (vtkIdType i = 0; i < set->GetNumberOfPoints(); ++i) {
+    double p[3];
+    set->GetPoint(i, p);
+    const double d2 = (p[0] - far[0]) * (p[0] - far[0]) + (p[1] - far[1]) * (p[1] - far[1]) + (p[2] - far[2]) * (p[2] - far[2]);
+    if (d2 < best2) {
+      best2 = d2;
+      best = i;
+    }
+  }
+  const vtkIdType found = locator->FindClosestPoint(far);
+  double p[3];
+  set->GetPoint(found, p);
+  const double d2 = (p[0] - far[0]) * (p[0] - far[0]) + (p[1] - far[1]) * (p[1] - far[1]) + (p[2] - far[2]) * (p[2] - far[2]);
+  EXPECT_NEAR(d2, best2, 1e-3) << found << " against " << best;
+  vtkNew<vtkIdList> ids;
+  locator->FindClosestNPoints(3, far, ids);
+  ASSERT_EQ(ids->GetNumberOfIds(), 3);
+  set->GetPoint(ids->GetId(0), p);
+  EXPECT_DOUBLE_EQ((p[0] - far[0]) * (p[0] - far[0]) + (p[1] - far[1]) * (p[1] - far[1]) + (p[2] - far[2]) * (p[2] - far[2]), best2);
+}
+
 TEST(StaticPointLocators, BadInputAnswersMinusOne) {
   vtkNew<vtkStaticPointLocator2> locator;
   vtkNew<vtkIdList> ids;
