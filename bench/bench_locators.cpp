@@ -4,8 +4,9 @@
 // head sample, then 300k FindClosestPoint queries in a parallel loop, against VTK's
 // vtkStaticPointLocator doing the same (nanoflann's k-d tree, build plus the same queries, is
 // reported as the counter nanoflann_ms).
-// BM_WeldSoup: the exact weld (absolute tolerance 0, no conversions) of a 300k-triangle sphere
-// soup by vl::vtkStaticCleanPolyData against VTK's vtkStaticCleanPolyData.
+// BM_WeldSoup/0: the exact weld (absolute tolerance 0, no conversions) of a 300k-triangle sphere
+// soup by vl::vtkStaticCleanPolyData against VTK's vtkStaticCleanPolyData; /1 the same with the
+// mesh toolkit's clean-up tolerance (1e-6 of the diagonal).
 // BM_CellLocatorClosestPoints / BM_CellLocatorRays: 100k closest-point queries, or 100k segment
 // queries, on the head sample from 8 threads (one query slot each) against CGAL's AABB_tree
 // (closest_point, and do_intersect of the segment's middle 98 %); both trees are built before.
@@ -154,10 +155,12 @@ void BM_WeldSoup(benchmark::State& state) {
   soup->SetPoints(points);
   soup->SetPolys(polys);
   vtkIdType oursPoints = 0, referencePoints = 0;
+  const bool relative = state.range(0) == 1;
   auto weld = [&](auto filter, vtkIdType& kept) {
     filter->SetInputData(soup);
-    filter->ToleranceIsAbsoluteOn();
+    filter->SetToleranceIsAbsolute(!relative);
     filter->SetAbsoluteTolerance(0.0);
+    filter->SetTolerance(relative ? 1e-6 : 0.0);
     filter->ConvertLinesToPointsOff();
     filter->ConvertPolysToLinesOff();
     filter->ConvertStripsToPolysOff();
@@ -262,7 +265,7 @@ void BM_CellLocatorRays(benchmark::State& state) { CellLocatorAgainstAabbTree(st
 }  // namespace
 
 BENCHMARK(BM_PointLocatorBuildAndQuery)->UseManualTime()->Iterations(benchtiming::Iterations(7))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WeldSoup)->UseManualTime()->Iterations(benchtiming::Iterations(7))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeldSoup)->Arg(0)->Arg(1)->UseManualTime()->Iterations(benchtiming::Iterations(7))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CellLocatorClosestPoints)->UseManualTime()->Iterations(benchtiming::Iterations(7))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CellLocatorRays)->UseManualTime()->Iterations(benchtiming::Iterations(7))->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

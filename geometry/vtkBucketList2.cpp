@@ -10,12 +10,14 @@
 #include <vtkPointSet.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkSMPThreadLocal.h>
 #include <vtkSMPTools.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace vl {
@@ -200,6 +202,12 @@ class BucketList final : public vtkBucketList2 {
 
   void FindPointsWithinRadius(double radius, const double x[3], vtkIdList* result) const override {
     result->Reset();
+    ForEachWithinRadius(radius, x, [result](vtkIdType id) { result->InsertNextId(id); });
+  }
+
+  // Every point at most radius from x, bucket by bucket (k, then j, then i innermost).
+  template <typename Visit>
+  void ForEachWithinRadius(double radius, const double x[3], Visit&& visit) const {
     const double r2 = radius * radius;
     const double lo[3] = {x[0] - radius, x[1] - radius, x[2] - radius};
     const double hi[3] = {x[0] + radius, x[1] + radius, x[2] + radius};
@@ -211,9 +219,18 @@ class BucketList final : public vtkBucketList2 {
         for (int i = a[0]; i <= b[0]; ++i) {
           const int ijk[3] = {i, j, k};
           const vtkIdType bucket = BucketId(ijk);
+          if (FloatPoints) {
+            for (T t = Offsets[bucket]; t < Offsets[bucket + 1]; ++t) {
+              const vtkIdType id = Map[t].PtId;
+              const float* p = FloatPoints + 3 * id;
+              const double dx = p[0] - x[0], dy = p[1] - x[1], dz = p[2] - x[2];
+              if (dx * dx + dy * dy + dz * dz <= r2) visit(id);
+            }
+            continue;
+          }
           for (T t = Offsets[bucket]; t < Offsets[bucket + 1]; ++t) {
             const vtkIdType id = Map[t].PtId;
-            if (Distance2(id, x) <= r2) result->InsertNextId(id);
+            if (Distance2(id, x) <= r2) visit(id);
           }
         }
       }
@@ -535,19 +552,76 @@ void BucketList<T>::BuildMergeMap(double tolerance, vtkIdType* mergeMap) const {
     });
     return;
   }
-  // Within a tolerance: one pass in ascending id order, so the map does not depend on thread
-  // timing and every merged point names a representative of smaller id.
-  vtkNew<vtkIdList> near;
-  near->Allocate(128);
-  double p[3];
+  // Within a tolerance.  Points at equal coordinates always end with the same entry, so each
+  // group of equal points is first reduced to its smallest id, its leader.  The neighbour searches
+  // of the leaders, the costly part, run in parallel into a table of each leader's neighbouring
+  // leaders of larger id; the claims then run in one pass in ascending id order.  The map is thus
+  // the one a single thread visiting every point in id order gives, whatever the thread timing:
+  // every merged point names a representative of smaller id.
+  std::vector<vtkIdType> leader(static_cast<std::size_t>(NumberOfPoints), -1);
+  vtkSMPTools::For(0, NumberOfBuckets, [&](vtkIdType begin, vtkIdType end) {
+    std::vector<vtkIdType> group;
+    double p[3], q[3];
+    for (vtkIdType bucket = begin; bucket < end; ++bucket) {
+      const T first = Offsets[bucket], last = Offsets[bucket + 1];
+      for (T a = first; a < last; ++a) {
+        const vtkIdType id = Map[a].PtId;
+        if (leader[id] != -1) continue;
+        group.assign(1, id);
+        if (FloatPoints) {
+          const float* f = FloatPoints + 3 * id;
+          for (T b = a + 1; b < last; ++b) {
+            const vtkIdType other = Map[b].PtId;
+            const float* g = FloatPoints + 3 * other;
+            if (f[0] == g[0] && f[1] == g[1] && f[2] == g[2] && leader[other] == -1) group.push_back(other);
+          }
+        } else {
+          PointAt(id, p);
+          for (T b = a + 1; b < last; ++b) {
+            const vtkIdType other = Map[b].PtId;
+            if (leader[other] != -1) continue;
+            PointAt(other, q);
+            if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) group.push_back(other);
+          }
+        }
+        const vtkIdType smallest = *std::min_element(group.begin(), group.end());
+        for (const vtkIdType member : group) leader[member] = smallest;
+      }
+    }
+  });
+  // One search per leader; each thread keeps the (leader, neighbour) pairs it found.
+  vtkSMPThreadLocal<std::vector<std::pair<vtkIdType, vtkIdType>>> found;
+  vtkSMPTools::For(0, NumberOfPoints, [&](vtkIdType begin, vtkIdType end) {
+    auto& pairs = found.Local();
+    double p[3];
+    for (vtkIdType id = begin; id < end; ++id) {
+      if (leader[id] != id) continue;
+      PointAt(id, p);
+      ForEachWithinRadius(tolerance, p, [&](vtkIdType other) {
+        if (other > id && leader[other] == other) pairs.emplace_back(id, other);
+      });
+    }
+  });
+  std::vector<vtkIdType> start(static_cast<std::size_t>(NumberOfPoints) + 1, 0);
+  for (const auto& pairs : found) {
+    for (const auto& pair : pairs) ++start[pair.first + 1];
+  }
+  for (vtkIdType id = 0; id < NumberOfPoints; ++id) start[id + 1] += start[id];
+  std::vector<vtkIdType> near(static_cast<std::size_t>(start[NumberOfPoints]));
+  std::vector<vtkIdType> fill(start.begin(), start.end() - 1);
+  for (const auto& pairs : found) {
+    for (const auto& pair : pairs) near[fill[pair.first]++] = pair.second;
+  }
   for (vtkIdType id = 0; id < NumberOfPoints; ++id) {
+    if (leader[id] != id) {
+      mergeMap[id] = mergeMap[leader[id]];  // the leader has the smaller id: already decided
+      continue;
+    }
     if (mergeMap[id] != -1) continue;
     mergeMap[id] = id;
-    PointAt(id, p);
-    FindPointsWithinRadius(tolerance, p, near);
-    for (vtkIdType n = 0; n < near->GetNumberOfIds(); ++n) {
-      const vtkIdType other = near->GetId(n);
-      if (other > id && (mergeMap[other] == -1 || mergeMap[other] > id)) mergeMap[other] = id;
+    for (vtkIdType k = start[id]; k < start[id + 1]; ++k) {
+      const vtkIdType other = near[k];
+      if (mergeMap[other] == -1 || mergeMap[other] > id) mergeMap[other] = id;
     }
   }
 }

@@ -339,4 +339,42 @@ TEST(StaticPointLocators, ToleranceMergeMapsOntoSmallerIds) {
   EXPECT_EQ(map, (std::vector<vtkIdType>{0, 0, 2, 2, 4, 4, 6}));
 }
 
+TEST(StaticPointLocators, ToleranceMergeEqualsOneThreadInIdOrder) {
+  // Clusters of exact copies and near points: the parallel merge gives the map of one thread
+  // claiming neighbours in ascending id order (checked by brute force).
+  std::mt19937 random(9);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<std::array<double, 3>> positions;
+  for (int i = 0; i < 1500; ++i) {
+    std::array<double, 3> p = {unit(random), unit(random), unit(random)};
+    if (i > 0 && unit(random) < 0.3) p = positions[static_cast<std::size_t>(unit(random) * i)];  // a copy
+    if (i > 0 && unit(random) < 0.3) {
+      p = positions[static_cast<std::size_t>(unit(random) * i)];
+      p[0] += 0.02 * (unit(random) - 0.5);  // a near point
+    }
+    positions.push_back(p);
+  }
+  auto set = PointsAt(positions, VTK_DOUBLE);
+  const double tolerance = 0.008;
+  const vtkIdType n = set->GetNumberOfPoints();
+  std::vector<vtkIdType> expected(n, -1);
+  for (vtkIdType i = 0; i < n; ++i) {
+    if (expected[i] != -1) continue;
+    expected[i] = i;
+    for (vtkIdType j = i + 1; j < n; ++j) {
+      double d2 = 0;
+      for (int a = 0; a < 3; ++a) d2 += (positions[i][a] - positions[j][a]) * (positions[i][a] - positions[j][a]);
+      if (d2 <= tolerance * tolerance && (expected[j] == -1 || expected[j] > i)) expected[j] = i;
+    }
+  }
+  vtkNew<vtkStaticPointLocator3> locator;
+  locator->SetDataSet(set);
+  std::vector<vtkIdType> map(n, -2);
+  locator->BuildMergeMap(tolerance, map.data());
+  EXPECT_EQ(map, expected);
+  vtkIdType merged = 0;
+  for (vtkIdType i = 0; i < n; ++i) merged += map[i] != i ? 1 : 0;
+  EXPECT_GT(merged, 300);
+}
+
 }  // namespace
