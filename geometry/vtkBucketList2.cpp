@@ -669,11 +669,11 @@ void vtkBucketList2::ComputeBucketIndices(const double x[3], int ijk[3]) const {
 
 std::unique_ptr<vtkBucketList2> vtkBucketList2::Create(vtkDataSet* dataSet, const int divisions[3],
                                                        const double bounds[6], const double spacing[3],
-                                                       bool& largeIds) {
+                                                       bool& largeIds, bool wide) {
   const vtkIdType points = dataSet->GetNumberOfPoints();
   const vtkIdType buckets = static_cast<vtkIdType>(divisions[0]) * divisions[1] * divisions[2];
   constexpr vtkIdType kLimit = std::numeric_limits<std::int32_t>::max();
-  largeIds = points >= kLimit || buckets >= kLimit;
+  largeIds = wide || points >= kLimit || buckets >= kLimit;
   if (largeIds) return std::make_unique<BucketList<vtkTypeInt64>>(dataSet, points, divisions, bounds, spacing);
   return std::make_unique<BucketList<vtkTypeInt32>>(dataSet, points, divisions, bounds, spacing);
 }

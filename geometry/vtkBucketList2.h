@@ -28,9 +28,10 @@ class vtkBucketList2 {
   vtkBucketList2(const vtkBucketList2&) = delete;
   vtkBucketList2& operator=(const vtkBucketList2&) = delete;
 
-  // A list of the id width the counts need; largeIds tells which one it is.
+  // A list of the id width the counts need (64-bit ids also when wide is set, which checks of
+  // the 64-bit form use); largeIds tells which one it is.
   static std::unique_ptr<vtkBucketList2> Create(vtkDataSet* dataSet, const int divisions[3], const double bounds[6],
-                                                const double spacing[3], bool& largeIds);
+                                                const double spacing[3], bool& largeIds, bool wide = false);
 
   virtual void BuildLocator() = 0;
 

@@ -2,6 +2,7 @@
 // input (no points, a structure left from an earlier build, points that are not float) and the
 // merge maps of the second locator.
 
+#include "vtkBucketList2.h"
 #include "vtkStaticPointLocator2.h"
 #include "vtkStaticPointLocator3.h"
 #include "xBoxDivisions.h"
@@ -227,6 +228,38 @@ TEST(StaticPointLocators, FarQueriesSearchMoreBucketsThanTheCallKeepsInline) {
   ASSERT_EQ(ids->GetNumberOfIds(), 3);
   set->GetPoint(ids->GetId(0), p);
   EXPECT_DOUBLE_EQ((p[0] - far[0]) * (p[0] - far[0]) + (p[1] - far[1]) * (p[1] - far[1]) + (p[2] - far[2]) * (p[2] - far[2]), best2);
+}
+
+TEST(StaticPointLocators, WideIdsAnswerAsNarrowOnes) {
+  // The 64-bit form serves two billion points or buckets; it must answer as the 32-bit one.
+  const double size[3] = {3, 2, 1};
+  auto set = RandomPoints(5000, size, VTK_FLOAT, 4);
+  const int divisions[3] = {17, 11, 6};
+  const double bounds[6] = {0, 3, 0, 2, 0, 1};
+  const double spacing[3] = {3.0 / 17, 2.0 / 11, 1.0 / 6};
+  bool narrowIds = true, wideIds = false;
+  auto narrow = vl::vtkBucketList2::Create(set, divisions, bounds, spacing, narrowIds);
+  auto wide = vl::vtkBucketList2::Create(set, divisions, bounds, spacing, wideIds, true);
+  EXPECT_FALSE(narrowIds);
+  EXPECT_TRUE(wideIds);
+  narrow->BuildLocator();
+  wide->BuildLocator();
+  std::mt19937 random(2);
+  std::uniform_real_distribution<double> around(-0.5, 3.5);
+  vtkNew<vtkIdList> a, b;
+  for (int q = 0; q < 200; ++q) {
+    const double x[3] = {around(random), around(random) * 0.7, around(random) * 0.4};
+    EXPECT_EQ(narrow->FindClosestPoint(x), wide->FindClosestPoint(x));
+    narrow->FindClosestNPoints(4, x, a);
+    wide->FindClosestNPoints(4, x, b);
+    EXPECT_EQ(std::vector<vtkIdType>(a->begin(), a->end()), std::vector<vtkIdType>(b->begin(), b->end()));
+    double d2a = 0, d2b = 0;
+    EXPECT_EQ(narrow->FindClosestPointWithinRadius(0.2, x, 0.0, d2a), wide->FindClosestPointWithinRadius(0.2, x, 0.0, d2b));
+  }
+  std::vector<vtkIdType> mapA(5000), mapB(5000);
+  narrow->BuildMergeMap(0.05, mapA.data());
+  wide->BuildMergeMap(0.05, mapB.data());
+  EXPECT_EQ(mapA, mapB);
 }
 
 TEST(StaticPointLocators, BadInputAnswersMinusOne) {
