@@ -361,6 +361,20 @@ TEST(CellLocator2, BadSlotsAndUnbuiltLocatorsAnswerNothing) {
     EXPECT_EQ(cells->GetNumberOfIds(), 1);
     EXPECT_NE(reports.text.find("Query slot"), std::string::npos);
   }
+  // A lazy locator builds on the first query that may build.
+  vtkNew<vtkCellLocator2> lazy;
+  lazy->SetDataSet(mesh);
+  lazy->LazyEvaluationOn();
+  lazy->BuildLocator();
+  {
+    Reports unbuilt(lazy);
+    EXPECT_EQ(lazy->GetNumberOfBuckets(), 0);
+  }
+  double everything[6] = {-20, 20, -20, 20, -20, 20};
+  vtkNew<vtkIdList> all;
+  lazy->FindCellsWithinBounds(everything, all);
+  EXPECT_EQ(all->GetNumberOfIds(), mesh->GetNumberOfCells());
+
   // The base class's slot-less query is not offered.
   Reports reports(locator);
   locator->FindClosestPoint(p, q, id, sub, d2);
