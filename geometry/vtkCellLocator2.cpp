@@ -443,6 +443,19 @@ void vtkCellLocator2::FindClosestPoint(const double x[3], double closestPoint[3]
       const vtkIdType c = ids->GetId(n);
       if (Tested(s, c)) continue;
       if (Distance2ToBox(x, CellBounds[c]) >= best2) continue;
+      if (Mesh) {
+        // Triangles read directly; the caller's cell is filled once, with the closest.
+        double a[3], b[3], q[3], point[3];
+        Mesh->Corners(c, a, b, q);
+        const double d2 = ClosestPointOnTriangle(x, a, b, q, point);
+        if (d2 < best2) {
+          best2 = d2;
+          best = c;
+          bestSub = 0;
+          std::copy(point, point + 3, bestPoint);
+        }
+        continue;
+      }
       DataSet->GetCell(c, work);
       const vtkIdType points = work->GetNumberOfPoints();
       if (static_cast<vtkIdType>(s.weights.size()) < points) s.weights.resize(2 * static_cast<std::size_t>(points));
