@@ -589,17 +589,54 @@ void BucketList<T>::BuildMergeMap(double tolerance, vtkIdType* mergeMap) const {
       }
     }
   });
+  // The leaders of each bucket, in bucket order: the searches below look at leaders only.
+  std::vector<vtkIdType> leaderStart(static_cast<std::size_t>(NumberOfBuckets) + 1, 0);
+  vtkSMPTools::For(0, NumberOfBuckets, [&](vtkIdType begin, vtkIdType end) {
+    for (vtkIdType bucket = begin; bucket < end; ++bucket) {
+      vtkIdType count = 0;
+      for (T t = Offsets[bucket]; t < Offsets[bucket + 1]; ++t) count += leader[Map[t].PtId] == Map[t].PtId ? 1 : 0;
+      leaderStart[bucket + 1] = count;
+    }
+  });
+  for (vtkIdType bucket = 0; bucket < NumberOfBuckets; ++bucket) leaderStart[bucket + 1] += leaderStart[bucket];
+  std::vector<vtkIdType> leaders(static_cast<std::size_t>(leaderStart[NumberOfBuckets]));
+  vtkSMPTools::For(0, NumberOfBuckets, [&](vtkIdType begin, vtkIdType end) {
+    for (vtkIdType bucket = begin; bucket < end; ++bucket) {
+      vtkIdType next = leaderStart[bucket];
+      for (T t = Offsets[bucket]; t < Offsets[bucket + 1]; ++t) {
+        if (leader[Map[t].PtId] == Map[t].PtId) leaders[next++] = Map[t].PtId;
+      }
+    }
+  });
   // One search per leader; each thread keeps the (leader, neighbour) pairs it found.
+  const double tolerance2 = tolerance * tolerance;
   vtkSMPThreadLocal<std::vector<std::pair<vtkIdType, vtkIdType>>> found;
-  vtkSMPTools::For(0, NumberOfPoints, [&](vtkIdType begin, vtkIdType end) {
+  vtkSMPTools::For(0, static_cast<vtkIdType>(leaders.size()), [&](vtkIdType begin, vtkIdType end) {
     auto& pairs = found.Local();
-    double p[3];
-    for (vtkIdType id = begin; id < end; ++id) {
-      if (leader[id] != id) continue;
+    double p[3], q[3];
+    for (vtkIdType n = begin; n < end; ++n) {
+      const vtkIdType id = leaders[n];
       PointAt(id, p);
-      ForEachWithinRadius(tolerance, p, [&](vtkIdType other) {
-        if (other > id && leader[other] == other) pairs.emplace_back(id, other);
-      });
+      const double lo[3] = {p[0] - tolerance, p[1] - tolerance, p[2] - tolerance};
+      const double hi[3] = {p[0] + tolerance, p[1] + tolerance, p[2] + tolerance};
+      int a[3], b[3];
+      ComputeBucketIndices(lo, a);
+      ComputeBucketIndices(hi, b);
+      for (int k = a[2]; k <= b[2]; ++k) {
+        for (int j = a[1]; j <= b[1]; ++j) {
+          for (int i = a[0]; i <= b[0]; ++i) {
+            const int ijk[3] = {i, j, k};
+            const vtkIdType bucket = BucketId(ijk);
+            for (vtkIdType m = leaderStart[bucket]; m < leaderStart[bucket + 1]; ++m) {
+              const vtkIdType other = leaders[m];
+              if (other <= id) continue;
+              PointAt(other, q);
+              const double d2 = (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]);
+              if (d2 <= tolerance2) pairs.emplace_back(id, other);
+            }
+          }
+        }
+      }
     }
   });
   std::vector<vtkIdType> start(static_cast<std::size_t>(NumberOfPoints) + 1, 0);
