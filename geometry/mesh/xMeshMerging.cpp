@@ -9,6 +9,8 @@
 #include "xPolyData.h"
 #include "xTriangleCells.h"
 
+#include "vlStaticCleanPolyData.h"
+
 #include <vtkCellArray.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -117,7 +119,7 @@ bool CleanMeshStatic(vtkPolyData* source, vtkPolyData* target, bool copyLines,
   if (!source || !target) {
     return false;
   }
-  auto clean = vtkSmartPointer<vtkStaticCleanPolyData>::New();
+  auto clean = vtkSmartPointer<vl::vtkStaticCleanPolyData>::New();
   clean->SetTolerance(1e-6);
   clean->SetInputData(source);
   if (!RunMeshFilter(clean, withProgress, title)) {

@@ -1,3 +1,4 @@
+#include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
 
@@ -27,6 +28,7 @@
 #include "xSaveProject.h"
 #include "xVertexRings.h"
 #include "xViewProps.h"
+#include "xThreadSlotPool.h"
 
 #include "vtkCellLocator2.h"
 #include "vtkStaticPointLocator2.h"
@@ -437,15 +439,22 @@ void xMeshLabel::ProtectNearMesh(vtkPolyData* other, bool keep, double distance)
   locator->BuildLocator();
   const vtkIdType n = mesh->GetNumberOfPoints();
   protectionMask.resize(size_t(n), 0);
-  // The locator keeps no per-call state, so slot 0 serves every thread.
-  tbb::parallel_for(vtkIdType(0), n, [&](vtkIdType i) {
-    double p[3], closest[3], dist2 = 0;
-    mesh->GetPoint(i, p);
-    vtkIdType cell = -1;
-    int sub = 0, inside = 0;
-    if (locator->FindClosestPointWithinRadius(p, distance, closest, nullptr, cell, sub, dist2, inside, 0))
-      protectionMask[size_t(i)] = 1;
-  });
+  // The locator keeps its scratch state per query slot: one slot per sub-range.
+  xThreadSlotPool pool;
+  tbb::parallel_for(tbb::blocked_range<vtkIdType>(0, n, std::max<vtkIdType>(1, pool.Grain(n))),
+                    [&](const tbb::blocked_range<vtkIdType>& range) {
+                      const std::int32_t slot = pool.Acquire();
+                      for (vtkIdType i = range.begin(); i < range.end(); ++i) {
+                        double p[3], closest[3], dist2 = 0;
+                        mesh->GetPoint(i, p);
+                        vtkIdType cell = -1;
+                        int sub = 0, inside = 0;
+                        if (locator->FindClosestPointWithinRadius(p, distance, closest, nullptr, cell, sub, dist2,
+                                                                  inside, slot) == 1)
+                          protectionMask[size_t(i)] = 1;
+                      }
+                      pool.Release(slot);
+                    });
 }
 
 void xMeshLabel::ProtectFromLabel(xMeshLabel* other, bool skipBoundary, bool keep) {

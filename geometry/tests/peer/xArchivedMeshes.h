@@ -1,0 +1,51 @@
+#pragma once
+// The real meshes of Debian's libcgal-demo data archive, unpacked one at a time for the peer tests.
+
+#include "xPolyData.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <vtkCellArray.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkSmartPointer.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr const char* kArchive = "/usr/share/doc/libcgal-dev/data.tar.gz";
+
+// Unpacks one mesh of the archive and reads it (a triangle OFF file); null on failure.
+inline vtkSmartPointer<xPolyData> ReadArchivedOff(const QTemporaryDir& dir, const std::string& name) {
+  const QString member = QString::fromStdString("data/meshes/" + name);
+  QProcess tar;
+  tar.start("tar", {"-xzf", kArchive, "-C", dir.path(), member});
+  if (!tar.waitForFinished(120000) || tar.exitCode() != 0) return nullptr;
+  std::ifstream in((dir.path() + "/" + member).toStdString());
+  std::string magic;
+  vtkIdType points = 0, faces = 0, edges = 0;
+  if (!(in >> magic >> points >> faces >> edges) || magic != "OFF") return nullptr;
+  auto mesh = vtkSmartPointer<xPolyData>::New();
+  vtkNew<vtkPoints> xyz;
+  xyz->SetDataTypeToFloat();
+  for (vtkIdType i = 0; i < points; ++i) {
+    double p[3];
+    if (!(in >> p[0] >> p[1] >> p[2])) return nullptr;
+    xyz->InsertNextPoint(p);
+  }
+  vtkNew<vtkCellArray> polys;
+  for (vtkIdType f = 0; f < faces; ++f) {
+    vtkIdType n = 0, a = 0, b = 0, c = 0;
+    if (!(in >> n >> a >> b >> c) || n != 3) return nullptr;
+    const vtkIdType ids[3] = {a, b, c};
+    polys->InsertNextCell(3, ids);
+  }
+  mesh->SetPoints(xyz);
+  mesh->SetPolys(polys);
+  return mesh;
+}
+
+}  // namespace
