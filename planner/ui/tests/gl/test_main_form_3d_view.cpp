@@ -25,7 +25,6 @@
 #include <vtkVolumeMapper.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -101,7 +100,8 @@ TEST(MainForm3DView, ShowsTheBoneOfTheLoadedVolume) {
 }
 
 // The caster the 3D view ray casts with: the GPU one unless "Volume/VOLUME_MAPPER" is 2; either
-// reads the planner's own voxels, and the bone block is drawn whichever casts it.
+// reads the planner's own voxels, and the bone shows bright whichever casts it (the scout outlines
+// stay off: with them shown the CPU caster still draws the shaded block black).
 TEST(MainForm3DView, RayCastsOnTheCpuOnlyWhenTheSettingSaysSo) {
   vltest::App();
   struct Case {
@@ -113,6 +113,7 @@ TEST(MainForm3DView, RayCastsOnTheCpuOnlyWhenTheSettingSaysSo) {
     SCOPED_TRACE(c.setting.isNull() ? std::string("no setting") : "VOLUME_MAPPER=" + c.setting.toString().toStdString());
     {
       QSettings options(AppDataFolder() + "options.ini", QSettings::IniFormat);
+      options.remove("Volume/ScoutMode");
       if (c.setting.isNull()) {
         options.remove("Volume/VOLUME_MAPPER");
       } else {
@@ -141,14 +142,7 @@ TEST(MainForm3DView, RayCastsOnTheCpuOnlyWhenTheSettingSaysSo) {
     std::vector<unsigned char> rgb(static_cast<size_t>(pixels[0]) * static_cast<size_t>(pixels[1]) * 3);
     TRenderWindow::ReadPixels(view->GetVTKRenderWindow(), rgb.data());
     const double bone[3] = {10, 20, 15}, air[3] = {30, 20, 15};
-    const int boneGrey = GreyAt(*view, rgb, pixels[0], bone), airGrey = GreyAt(*view, rgb, pixels[0], air);
-    // The CPU caster shades the block's inside, where the gradient is zero, with the ambient
-    // light alone (0 in the built-in look): dark, but drawn.
-    if (c.gpu) {
-      EXPECT_GT(boneGrey, airGrey + 60);
-    } else {
-      EXPECT_GT(std::abs(boneGrey - airGrey), 60);
-    }
+    EXPECT_GT(GreyAt(*view, rgb, pixels[0], bone), GreyAt(*view, rgb, pixels[0], air) + 60);
     EXPECT_TRUE(messages.Messages().empty());
     delete frmmainform;
   }
