@@ -15,7 +15,12 @@
 // during the first open, libraries and all, as `time -v` reports it for a start of the program)
 // with `process_ratio` (that / the voxel bytes), and `view3d` (1 when the planner showed a 3D
 // view, 0 where there is no OpenGL: then the driver's copy of the volume as a texture is
-// missing from the figures).
+// missing from the figures), `gpu_caster` (1 when the 3D view ray cast on the GPU caster, 0 on
+// the CPU one: "Volume/VOLUME_MAPPER" 2 in the data folder's options.ini).
+//
+// Where the peak goes on a software OpenGL driver (llvmpipe) with the GPU caster: the voxels once,
+// the driver's 3D texture of them (as large again) and some 50 MB of framebuffers.  The CPU caster
+// makes no texture but caches 3 bytes of gradient per voxel for a shaded look, so it peaks higher.
 //
 // Renders through OpenGL when an X server is there (run under xvfb-run); otherwise on Qt's
 // offscreen platform without a 3D view.
@@ -26,6 +31,7 @@
 #include "PlannerModule.h"
 #include "TDllLoader.h"
 #include "TLoader.h"
+#include "TRenderWindow.h"
 #include "TfrmMainForm.h"
 #include "VolumeMemory.h"
 
@@ -54,13 +60,16 @@ double VoxelBytes() {
   return double(benchseries::kColumns) * benchseries::kRows * benchseries::kSlices * sizeof(std::int16_t);
 }
 
-// One planner run on the series; true when the planner showed a 3D view.
-bool OpenInPlanner(TLoader& loader, const benchseries::Series& series) {
+// One planner run on the series; true when the planner showed a 3D view (`gpu` says whether its
+// volume was ray cast on the GPU caster).
+bool OpenInPlanner(TLoader& loader, const benchseries::Series& series, bool* gpu = nullptr) {
   bool view3d = false;
   // Looked at before the window closes itself (its own timer starts later, when it shows); the
   // timer lives on the application, so it fires in the planner's event loop.
-  QTimer::singleShot(OpenMilliseconds(), qApp, [&view3d] {
+  QTimer::singleShot(OpenMilliseconds(), qApp, [&view3d, gpu] {
     view3d = frmmainform && frmmainform->Get3DPresenterWindow() != nullptr;
+    const TRenderWindow* view = frmmainform ? frmmainform->GetRenderWindow() : nullptr;
+    if (gpu) *gpu = view && view->IsGpuMapper();
   });
   loader.fileList = series.files;
   loader.mode = 1;
@@ -96,7 +105,8 @@ void BM_PlannerOpenPeakMemory(benchmark::State& state) {
   // The first open: the whole process's peak, and everything a later open finds loaded.
   vl::VolumeMemory::Trim();
   benchmemory::ResetPeak();
-  const bool view3d = OpenInPlanner(loader, series);
+  bool gpuCaster = false;
+  const bool view3d = OpenInPlanner(loader, series, &gpuCaster);
   const double processPeak = double(benchmemory::StatusKiB("VmHWM:")) * 1024.0;
 
   std::vector<double> ours, reference;
@@ -125,6 +135,7 @@ void BM_PlannerOpenPeakMemory(benchmark::State& state) {
   state.counters["process_peak_mb"] = processPeak / kMiB;
   state.counters["process_ratio"] = processPeak / VoxelBytes();
   state.counters["view3d"] = view3d ? 1 : 0;
+  state.counters["gpu_caster"] = gpuCaster ? 1 : 0;
 }
 
 BENCHMARK(BM_PlannerOpenPeakMemory)->Iterations(benchtiming::Iterations(3))->UseManualTime()->Unit(benchmark::kSecond);

@@ -214,6 +214,13 @@ int TLoader::FailedEnding() {
 
 int TLoader::Run() {
   GlobalLog(QString("TLoader::Run mode %1, %2 files, project \"%3\"").arg(mode).arg(fileList.size()).arg(projectPath));
+  // The buffer of the load before is still in use: a planner works on those voxels in place
+  // until it releases them (or the load is still reading into them).  A new load would free or
+  // refill the buffer under it, so none starts; the lists and the buffer stay as they are.
+  if (busy) {
+    GlobalLog("TLoader::Run: refused, the voxel buffer of the running load is still in use");
+    return 0;
+  }
   abortRequested = 0;
   patientName.clear();
   patientId.clear();

@@ -55,7 +55,9 @@ class TLoader : public QObject {
 
   // Loads the file list (or the project) and runs the planner on it until the planner closes.
   // 1 when the planner was started and has returned, 0 when the load failed or was aborted
-  // (after its message; the file list is emptied, the tables enabled again).
+  // (after its message; the file list is emptied, the tables enabled again).  While the buffer of
+  // a load is in use (busy: a planner runs on it, or the load still reads) it refuses at once with
+  // 0 and changes nothing.
   int Run();
   // Drops the current voxel buffer and the volume slot of the current mode, clears busy.
   void ReleaseVolumeBuffer();

@@ -50,6 +50,10 @@ struct FakePlanner {
   PlannerTextCallback sendProject = nullptr;
   PlannerHostFunction hostContext = nullptr;
   QByteArray imageTextInExec;  // sent through the image callback during the run
+  bool loadInExec = false;       // a new load asked for while the planner runs
+  int loadAnswerInExec = -1;
+  const std::int16_t* voxelsAfterLoad = nullptr;  // the loader's buffer after that load
+  std::int16_t firstVoxelAfterLoad = 0;
 };
 
 FakePlanner* g_fake = nullptr;
@@ -78,6 +82,14 @@ int FakeExec() {
   g_fake->keptInExec = vl::VolumeMemory::KeptCount();
   g_fake->quitOnCloseInExec = QGuiApplication::quitOnLastWindowClosed();
   if (g_fake->imageCallback && !g_fake->imageTextInExec.isEmpty()) g_fake->imageCallback(g_fake->imageTextInExec.constData());
+  if (g_fake->loadInExec) {
+    TLoader& loader = *g_fake->loader;
+    loader.fileList.clear();
+    loader.projectPath = QStringLiteral("/nowhere/plan.pr");
+    g_fake->loadAnswerInExec = loader.Run();
+    g_fake->voxelsAfterLoad = loader.voxels;
+    if (loader.voxels) g_fake->firstVoxelAfterLoad = loader.voxels[0];
+  }
   return 1;
 }
 int FakeHide() {
@@ -298,6 +310,21 @@ TEST_F(StartViewerTest, HostKeepsTheBufferWhenThePlannerDoesNotReleaseIt) {
   EXPECT_TRUE(fake_.voxelsHeldInExec);
   ExpectVolumeReleasedAndBrowserBack();  // released by the host after the run
   EXPECT_GE(vl::VolumeMemory::KeptCount(), 24u);  // and kept for the next load
+}
+
+// The planner works on the loader's buffer in place until it releases it: a load asked for
+// meanwhile is refused and leaves the buffer, its contents and its slot alone.
+TEST_F(StartViewerTest, NoLoadTouchesTheBufferWhileThePlannerWorksOnIt) {
+  fake_.releaseInCreate = false;
+  fake_.loadInExec = true;
+  std::fill_n(loader_->voxels, 24, std::int16_t(1234));
+  const std::int16_t* lent = loader_->voxels;
+  Start();
+  EXPECT_EQ(fake_.loadAnswerInExec, 0);
+  EXPECT_EQ(fake_.volume, lent);
+  EXPECT_EQ(fake_.voxelsAfterLoad, lent);
+  EXPECT_EQ(fake_.firstVoxelAfterLoad, 1234);
+  ExpectVolumeReleasedAndBrowserBack();  // the host still releases it after the run
 }
 
 TEST_F(StartViewerTest, CreateStlPassesTheOutputPathAndAnEmptyProject) {

@@ -23,6 +23,7 @@
 #include "TSimpleLogger.h"
 #include "TWidget2D.h"
 #include "TWidget3D.h"
+#include "VolumeMapperChoice.h"
 #include "xMarker.h"
 #include "x3DEngine.h"
 
@@ -68,6 +69,8 @@ void TfrmMainForm::Show3DVolume() {
   if (!engine_) {
     try {
       engine_ = std::make_unique<x3DEngine>();
+      // "Volume/VOLUME_MAPPER" may start the views on the CPU ray caster.
+      engine_->SetVolumeRenderingMode(vl::views::ChooseVolumeRenderingMode());
       x3DEngineGlobal = engine_.get();
     } catch (const std::exception& error) {
       GlobalLog(QString("3D engine: ") + error.what());

@@ -124,7 +124,11 @@ void Ui_TfrmMainFormClass::setupSelectedImplantPanels(QMainWindow* /*window*/) {
   // Crossed limits as designed: the minimum width wins, so the title stays 70 wide.
   sizeTitle->setMaximumSize(13, kNoLimit);
   measurementLbl = RowValue(pnlImplantInfo, "measurementLbl");
-  measurementLbl->setMaximumSize(kNoLimit, 13);
+  // "Measurement:  3.3 x 11.5" is wider than the value column: the line wraps onto a second row.
+  // The text comes after the panels are arranged, so both rows are kept from the start (the
+  // preview frame below gives way).
+  measurementLbl->setWordWrap(true);
+  measurementLbl->setMinimumSize(0, measurementLbl->fontMetrics().lineSpacing() + measurementLbl->fontMetrics().height());
   QHBoxLayout* sizeRow = InfoRow(sizeTitle, measurementLbl, 0);
   implantInfoLbl = new TClickLabel(pnlImplantInfo);
   implantInfoLbl->setObjectName(QStringLiteral("implantInfoLbl"));

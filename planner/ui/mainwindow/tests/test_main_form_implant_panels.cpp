@@ -61,6 +61,10 @@ void LayOut(QWidget* panel, int width) {
 }  // namespace
 
 TEST_F(FormFixture, PanelWidgetsHaveTheirClassesParentsTextsAndLimits) {
+  // The size line keeps two rows of its font for a wrapped catalogue size.
+  const QLabel* sizeLine = window.findChild<QLabel*>(QStringLiteral("measurementLbl"));
+  ASSERT_NE(sizeLine, nullptr);
+  const int twoRows = sizeLine->fontMetrics().lineSpacing() + sizeLine->fontMetrics().height();
   const struct {
     const char* name;
     const char* className;
@@ -78,7 +82,7 @@ TEST_F(FormFixture, PanelWidgetsHaveTheirClassesParentsTextsAndLimits) {
       {"implantTitle", "QLabel", "pnlImplantInfo", "Implant:", {70, 0}, {kNoLimit, kNoLimit}},
       {"implantLbl", "QLabel", "pnlImplantInfo", "none", {0, 0}, {kNoLimit, kNoLimit}},
       {"sizeTitle", "QLabel", "pnlImplantInfo", "Size:", {70, 0}, {13, kNoLimit}},
-      {"measurementLbl", "QLabel", "pnlImplantInfo", "none", {0, 0}, {kNoLimit, 13}},
+      {"measurementLbl", "QLabel", "pnlImplantInfo", "none", {0, twoRows}, {kNoLimit, kNoLimit}},
       {"implantInfoLbl", "TClickLabel", "pnlImplantInfo", "...", {18, 13}, {13, 18}},
       {"implantPreviewPnl", "QWidget", "pnlImplantInfo", nullptr, {0, 300}, {kNoLimit, 300}},
       {"changeMeasurementPnl", "QWidget", "pnlParent", nullptr, {0, 0}, {kNoLimit, kNoLimit}},

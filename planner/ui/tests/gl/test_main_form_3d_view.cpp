@@ -8,6 +8,7 @@
 #include "TLayoutManager.h"
 #include "TRenderWindow.h"
 #include "TestSupport.h"
+#include "TRawData.h"
 #include "TfrmMainForm.h"
 #include "x3DEngine.h"
 
@@ -17,9 +18,14 @@
 #include <QSettings>
 #include <QTest>
 
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkPointData.h>
 #include <vtkRenderWindow.h>
+#include <vtkVolumeMapper.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -91,4 +97,54 @@ TEST(MainForm3DView, ShowsTheBoneOfTheLoadedVolume) {
 
   delete frmmainform;
   EXPECT_EQ(x3DEngineGlobal, nullptr);
+}
+
+// The caster the 3D view ray casts with: the GPU one unless "Volume/VOLUME_MAPPER" is 2; either
+// reads the planner's own voxels, and the bone shows bright whichever casts it (the scout outlines
+// stay off: with them shown the CPU caster still draws the shaded block black).
+TEST(MainForm3DView, RayCastsOnTheCpuOnlyWhenTheSettingSaysSo) {
+  vltest::App();
+  struct Case {
+    QVariant setting;  // null: not in options.ini
+    bool gpu;
+  };
+  const Case cases[] = {{QVariant(), true}, {QVariant(1), true}, {QVariant(2), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting.isNull() ? std::string("no setting") : "VOLUME_MAPPER=" + c.setting.toString().toStdString());
+    {
+      QSettings options(AppDataFolder() + "options.ini", QSettings::IniFormat);
+      options.remove("Volume/ScoutMode");
+      if (c.setting.isNull()) {
+        options.remove("Volume/VOLUME_MAPPER");
+      } else {
+        options.setValue("Volume/VOLUME_MAPPER", c.setting);
+      }
+    }
+    vltest::PlannerHost host = vltest::BoneBlockHost();
+    vltest::MessageRecorder messages;
+    ASSERT_EQ(host.Create(), 1);
+    ASSERT_TRUE(vltest::ShowPlanner(1000, 900));
+    frmmainform->tLayoutManager->SetLayoutType(_LAYOUT_3D);
+    TRenderWindow* view = frmmainform->GetRenderWindow();
+    ASSERT_NE(view, nullptr);
+    view->RenderHighQuality(true);
+    EXPECT_EQ(view->IsGpuMapper(), c.gpu);
+    EXPECT_EQ(x3DEngine::Global()->GetVolumeRenderingMode(), c.gpu ? 1 : 0);
+    // The caster's input is the planner's volume itself, not a copy of it.
+    vtkImageData* input = vtkImageData::SafeDownCast(view->GetVolumeMapper()->GetInputDataObject(0, 0));
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(xRawDataGlobal, nullptr);
+    EXPECT_EQ(input->GetPointData()->GetScalars()->GetVoidPointer(0),
+              xRawDataGlobal->GetImageData()->GetPointData()->GetScalars()->GetVoidPointer(0));
+
+    int pixels[2];
+    view->GetWindowSize(pixels);
+    std::vector<unsigned char> rgb(static_cast<size_t>(pixels[0]) * static_cast<size_t>(pixels[1]) * 3);
+    TRenderWindow::ReadPixels(view->GetVTKRenderWindow(), rgb.data());
+    const double bone[3] = {10, 20, 15}, air[3] = {30, 20, 15};
+    EXPECT_GT(GreyAt(*view, rgb, pixels[0], bone), GreyAt(*view, rgb, pixels[0], air) + 60);
+    EXPECT_TRUE(messages.Messages().empty());
+    delete frmmainform;
+  }
+  QSettings(AppDataFolder() + "options.ini", QSettings::IniFormat).remove("Volume/VOLUME_MAPPER");
 }

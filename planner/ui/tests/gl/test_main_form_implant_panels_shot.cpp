@@ -1,9 +1,12 @@
 // A picture of the real planner window at 1920 x 1080 in the implant layout with a selected
 // implant: the side panel shows the implant panel's orange rule and the selected implant's texts.
-// With VL_LAYOUT_SHOTS set to a folder the picture is saved there as implant_panels.png.
+// With VL_LAYOUT_SHOTS set to a folder the pictures are saved there as implant_panels.png and, with
+// a catalogue size line, implant_panels_size.png.
 #include "../PlannerHost.h"
 
 #include "TImplant.h"
+#include "TImplantPreview.h"
+#include "TfrmMainForm.h"
 #include "TItem3DCollection.h"
 #include "TLayoutType.h"
 #include "TObjectType.h"
@@ -69,6 +72,30 @@ TEST(MainFormImplantPanelsShot, ImplantLayoutShowsThePanelsWithTheSelectedImplan
   EXPECT_EQ(ui.companyLbl->text(), "Alpha Dental");
   EXPECT_GT(PixelsNear(shot, ui.companyLbl, QColor(0xa0, 0xa0, 0xa0), 40), 10);
   EXPECT_GT(PixelsNear(shot, ui.measurementLbl, QColor(0xa0, 0xa0, 0xa0), 40), 10);
+
+  // A catalogue size: after the arrangement the size line reads "Measurement:  <size>", wider than
+  // the value column.  It wraps, and the label is as high as its lines, above the preview frame.
+  ASSERT_NE(frmmainform->implantPreview, nullptr);
+  frmmainform->implantPreview->UpdateMeasurement(implant, QStringLiteral("3.3 x 11.5"), false);
+  vltest::Settle();
+  if (!folder.isEmpty()) {
+    frmmainform->grab().toImage().save(QDir(QString::fromLocal8Bit(folder)).filePath("implant_panels_size.png"));
+  }
+  QLabel* size = ui.measurementLbl;
+  ASSERT_TRUE(size->isVisible());
+  EXPECT_EQ(size->text(), QStringLiteral("Measurement:  3.3 x 11.5"));
+  const QRect room = size->contentsRect();
+  const QRect needed = size->fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000),
+                                                        Qt::TextWordWrap | Qt::AlignLeft, size->text());
+  EXPECT_LE(needed.width(), room.width());
+  EXPECT_LE(needed.height(), room.height()) << "the size line is cut at the bottom";
+  EXPECT_GT(needed.height(), size->fontMetrics().height()) << "expected the line to wrap here";
+  // Whole inside the panel, and clear of the preview frame below it.
+  const QRect inPanel(size->mapTo(ui.pnlImplantInfo, QPoint(0, 0)), size->size());
+  EXPECT_TRUE(ui.pnlImplantInfo->rect().contains(inPanel));
+  const QRect frame(ui.implantPreviewPnl->mapTo(ui.pnlImplantInfo, QPoint(0, 0)), ui.implantPreviewPnl->size());
+  EXPECT_LE(inPanel.bottom(), frame.top());
+  EXPECT_TRUE(ui.pnlImplantInfo->rect().contains(frame)) << "the preview frame is cut";
   delete frmmainform;
   QApplication::processEvents();
 }
