@@ -215,6 +215,36 @@ TEST(TMeshBoolean, InvalidOperandsFailWithTheirReasonAndNoMesh) {
   }
 }
 
+// One closed part that passes through itself: the north pole of a sphere pulled out through
+// the south side, so its fan pierces the southern cap.  Its self-intersection test runs beside
+// the corefinement; whether the other operand meets the pierced region (where the corefinement
+// itself stumbles on it) or lies far from it, the test's text is what the caller hears.
+TEST(TMeshBoolean, OnePartThatPiercesItselfIsRefusedWhereverTheOtherOperandMeetsIt) {
+  auto pierced = Sphere(2.0, 0, 0, 0, 24);
+  vtkIdType pole = 0;
+  for (vtkIdType i = 0; i < pierced->GetNumberOfPoints(); ++i)
+    if (pierced->GetPoint(i)[2] > pierced->GetPoint(pole)[2]) pole = i;
+  pierced->GetPoints()->SetPoint(pole, 0.1, 0.05, -3.0);
+  pierced->GetPoints()->Modified();
+  ASSERT_EQ(TMeshBoolean::Inspect(pierced).message, "The mesh intersects itself.");
+  struct Case {
+    const char* name;
+    vtkSmartPointer<vtkPolyData> other;
+  };
+  const Case cases[] = {{"across the piercing", Cube(1.5, 0, 0, -2.2)},
+                        {"far from it", Cube(1.0, 2.0, 0, 0.5)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TMeshBoolean::Result first = TMeshBoolean::Compute(pierced, c.other, TMeshBoolean::kDifference);
+    EXPECT_FALSE(first.ok);
+    EXPECT_EQ(first.message, "The first mesh intersects itself.");
+    EXPECT_FALSE(first.mesh);
+    const TMeshBoolean::Result second = TMeshBoolean::Compute(c.other, pierced, TMeshBoolean::kUnion);
+    EXPECT_FALSE(second.ok);
+    EXPECT_EQ(second.message, "The second mesh intersects itself.");
+  }
+}
+
 TEST(TMeshBoolean, InspectReportsClosednessSelfIntersectionAndOutwardVolume) {
   // Inward-facing faces still enclose the same volume.
   vtkNew<vtkReverseSense> reverse;
