@@ -18,6 +18,7 @@
 #include <CGAL/property_map.h>
 
 #include <tbb/parallel_invoke.h>
+#include <tbb/parallel_sort.h>
 
 #include <vtkCellArray.h>
 #include <vtkCellArrayIterator.h>
@@ -26,6 +27,7 @@
 #include <vtkPolyData.h>
 #include <vtkTriangleFilter.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
@@ -106,6 +108,34 @@ bool ReadSoup(vtkPolyData* input, std::vector<Point>& points, std::vector<Polygo
   return true;
 }
 
+// True when repairing the soup would change nothing: no two points at one place, no point that
+// no triangle uses, no triangle with a repeated corner and no two triangles on the same three
+// points (in either order).  The usual operand is such a soup, and these tests cost a fraction
+// of the repair.
+bool SoupIsClean(const std::vector<Point>& points, const std::vector<Polygon>& polygons) {
+  const std::size_t n = points.size();
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = i;
+  tbb::parallel_sort(order.begin(), order.end(),
+                     [&](std::size_t i, std::size_t j) { return points[i] < points[j]; });
+  for (std::size_t k = 1; k < n; ++k)
+    if (points[order[k]] == points[order[k - 1]]) return false;
+  std::vector<char> used(n, 0);
+  std::vector<std::array<std::size_t, 3>> keys;
+  keys.reserve(polygons.size());
+  for (const Polygon& t : polygons) {
+    if (t.size() != 3) return false;
+    std::array<std::size_t, 3> key = {t[0], t[1], t[2]};
+    std::sort(key.begin(), key.end());
+    if (key[0] == key[1] || key[1] == key[2]) return false;
+    for (const std::size_t v : key) used[v] = 1;
+    keys.push_back(key);
+  }
+  if (std::find(used.begin(), used.end(), 0) != used.end()) return false;
+  tbb::parallel_sort(keys.begin(), keys.end());
+  return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
+}
+
 // Builds the operand; `problem` stays empty when it bounds a volume (then oriented outwards).
 // With `inspectAll` the closed and self-intersection states are found even when an earlier
 // test already failed.  With `deferSelfIntersection` a closed operand of one part is oriented
@@ -124,7 +154,7 @@ void BuildOperand(vtkPolyData* input, Operand& operand, bool inspectAll,
   if (!ReadSoup(input, points, polygons, operand.problem)) return;
   // Equal points become one, faces with repeated corners and repeated faces go, and the faces
   // turn to agree on their orientation (a non-manifold corner is split).
-  PMP::repair_polygon_soup(points, polygons);
+  if (!SoupIsClean(points, polygons)) PMP::repair_polygon_soup(points, polygons);
   if (polygons.empty()) {
     operand.problem = "is empty";
     return;

@@ -14,6 +14,7 @@
 #include <vtkCellArray.h>
 #include <vtkCleanPolyData.h>
 #include <vtkCubeSource.h>
+#include <vtkIdList.h>
 #include <vtkMassProperties.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -141,6 +142,32 @@ TEST(TMeshBoolean, OperationsOnOverlappingAndTouchingBoxesGiveExactClosedVolumes
     EXPECT_TRUE(info.boundsVolume) << info.message;
     EXPECT_NEAR(info.volume, c.volume, 1e-9);
     EXPECT_NEAR(VtkVolume(result.mesh), c.volume, 1e-9);
+  }
+}
+
+// Operands that only a repair makes a surface: the unmerged cube source (every corner once per
+// face), a cube with a point no face uses and a cube with one face twice.
+TEST(TMeshBoolean, OperandsThatNeedRepairAreRepairedFirst) {
+  vtkNew<vtkCubeSource> source;
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(source->GetOutputPort());
+  triangles->Update();
+  auto unmerged = vtkSmartPointer<vtkPolyData>::New();
+  unmerged->DeepCopy(triangles->GetOutput());
+  ASSERT_EQ(unmerged->GetNumberOfPoints(), 24);
+  auto unused = Cube(1);
+  unused->GetPoints()->InsertNextPoint(9, 9, 9);
+  auto doubled = Cube(1);
+  {
+    vtkNew<vtkIdList> face;
+    doubled->GetPolys()->GetCellAtId(0, face);
+    doubled->GetPolys()->InsertNextCell(face);
+  }
+  for (vtkPolyData* operand : {unmerged.Get(), unused.Get(), doubled.Get()}) {
+    const TMeshBoolean::Result result =
+        TMeshBoolean::Compute(operand, Cube(1, 0.5, 0.5, 0.5), TMeshBoolean::kDifference);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_NEAR(VtkVolume(result.mesh), 0.875, 1e-9);
   }
 }
 
