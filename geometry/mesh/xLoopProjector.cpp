@@ -34,6 +34,13 @@ vtkIdType DistinctPointCount(vtkPoints* points) {
   return 1;
 }
 
+// A float copy of points of any precision (the toolkit's float copies read float storage only).
+void CopyToFloat(vtkPoints* source, vtkPoints* target) {
+  const vtkIdType n = source->GetNumberOfPoints();
+  target->SetNumberOfPoints(n);
+  for (vtkIdType i = 0; i < n; ++i) target->SetPoint(i, source->GetPoint(i));
+}
+
 // n points evenly spaced along the closed loop through source, the closing point dropped.
 void ResampleClosed(vtkPoints* source, int n, vtkPoints* target) {
   ResamplePolyline(source, n + 1, target, true);
@@ -108,12 +115,14 @@ bool xLoopProjector::Run(vtkPoints* output) const {
   // may read the same loop at the same time.
   vtkNew<vtkPoints> source;
   source->SetDataTypeToFloat();
-  CopyPoints(loop, source);
+  CopyToFloat(loop, source);
   vtkNew<vtkPoints> R;
   R->SetDataTypeToFloat();
   ResampleClosed(source, n, R);
   if (offset == 0.0f) {
-    CopyPoints(R, output);
+    output->SetNumberOfPoints(n);
+    for (vtkIdType i = 0; i < n; ++i) output->SetPoint(i, R->GetPoint(i));
+    output->Modified();
     return true;
   }
 

@@ -112,9 +112,10 @@ bool BuildLoopWall(vtkPolyData* loopMesh, vtkPolyData* out, float shift, float l
     return false;
   if (direction[0] == 0 && direction[1] == 0 && direction[2] == 0) return false;
 
-  vtkNew<vtkPoints> source;
-  source->SetDataTypeToFloat();
-  CopyPoints(loopMesh->GetPoints(), source);
+  // A float copy, whatever the precision of the loop mesh's points.
+  const vtkIdType loopCount = loopMesh->GetNumberOfPoints();
+  auto source = NewFloatPoints(loopCount);
+  for (vtkIdType i = 0; i < loopCount; ++i) source->SetPoint(i, loopMesh->GetPoint(i));
   auto L = NewFloatPoints(0);
   ResampleOpenLoop(source, count, L);
   float* l = static_cast<float*>(L->GetVoidPointer(0));

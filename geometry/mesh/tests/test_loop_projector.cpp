@@ -134,6 +134,26 @@ TEST(LoopProjector, ResultRunsLikeTheLoopAndStartsNearestPlusX) {
   }
 }
 
+TEST(LoopProjector, DoublePrecisionLoopsAndOutputsGiveTheFloatResult) {
+  auto floatLoop = FramedLoop(90, 3.0, kX, kY, kZ, [](double a) { return std::sin(a); });
+  vtkNew<vtkPoints> doubleLoop;
+  doubleLoop->SetDataTypeToDouble();
+  for (vtkIdType i = 0; i < floatLoop->GetNumberOfPoints(); ++i)
+    doubleLoop->InsertNextPoint(floatLoop->GetPoint(i));
+  const float up[3] = {0, 0, 1};
+  for (const float offset : {0.0f, 0.75f}) {
+    SCOPED_TRACE(offset);
+    vtkNew<vtkPoints> fromFloat, fromDouble;
+    fromDouble->SetDataTypeToDouble();
+    ASSERT_TRUE(xLoopProjector(floatLoop, offset, up, 30).Run(fromFloat));
+    ASSERT_TRUE(xLoopProjector(doubleLoop, offset, up, 30).Run(fromDouble));
+    ASSERT_EQ(fromDouble->GetNumberOfPoints(), 30);
+    for (vtkIdType i = 0; i < 30; ++i)
+      for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(fromDouble->GetPoint(i)[k], fromFloat->GetPoint(i)[k], 1e-5);
+  }
+}
+
 TEST(LoopProjector, NoResultEmptiesTheOutput) {
   auto circle = FramedLoop(50, 5.0, kX, kY, kZ, [](double) { return 0.0; });
   vtkNew<vtkPoints> twin;

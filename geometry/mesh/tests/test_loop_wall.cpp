@@ -21,9 +21,13 @@
 
 namespace {
 
-vtkSmartPointer<vtkPolyData> CircleLoopMesh(int n, double radius, double z) {
+vtkSmartPointer<vtkPolyData> CircleLoopMesh(int n, double radius, double z, bool inDouble = false) {
   vtkNew<vtkPoints> points;
-  points->SetDataTypeToFloat();
+  if (inDouble) {
+    points->SetDataTypeToDouble();
+  } else {
+    points->SetDataTypeToFloat();
+  }
   for (int i = 0; i < n; ++i) {
     const double a = 2.0 * vtkMath::Pi() * i / n;
     points->InsertNextPoint(radius * std::cos(a), radius * std::sin(a), z);
@@ -85,7 +89,7 @@ TEST(BuildLoopWall, BandsAndCapFormOneSheetOpenOnlyAtTheOuterRow) {
   // Circle of radius 5 moved 1 up; outer row 5 + 1.5, inner row 5 - 2.
   for (const Case c : {Case{false, 60, 6.5}, Case{true, 120, 3.0}}) {
     SCOPED_TRACE(c.noCap);
-    auto loop = CircleLoopMesh(200, 5.0, 2.0);
+    auto loop = CircleLoopMesh(200, 5.0, 2.0, c.noCap);  // double-precision points read alike
     const float up[3] = {0, 0, 1};
     vtkNew<vtkPolyData> wall;
     ASSERT_TRUE(BuildLoopWall(loop, wall, 1.0f, 2.0f, 1.5f, 0.0f, up, 60, c.noCap, 125));
