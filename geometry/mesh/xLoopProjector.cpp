@@ -35,10 +35,16 @@ vtkIdType DistinctPointCount(vtkPoints* points) {
 }
 
 // A float copy of points of any precision (the toolkit's float copies read float storage only).
+// Read through the caller's buffer: other records may read the same loop at the same time, and
+// the pointer-returning read shares one buffer per array.
 void CopyToFloat(vtkPoints* source, vtkPoints* target) {
   const vtkIdType n = source->GetNumberOfPoints();
   target->SetNumberOfPoints(n);
-  for (vtkIdType i = 0; i < n; ++i) target->SetPoint(i, source->GetPoint(i));
+  for (vtkIdType i = 0; i < n; ++i) {
+    double p[3];
+    source->GetPoint(i, p);
+    target->SetPoint(i, p);
+  }
 }
 
 // n points evenly spaced along the closed loop through source, the closing point dropped.
@@ -121,7 +127,11 @@ bool xLoopProjector::Run(vtkPoints* output) const {
   ResampleClosed(source, n, R);
   if (offset == 0.0f) {
     output->SetNumberOfPoints(n);
-    for (vtkIdType i = 0; i < n; ++i) output->SetPoint(i, R->GetPoint(i));
+    for (vtkIdType i = 0; i < n; ++i) {
+      double p[3];
+      R->GetPoint(i, p);
+      output->SetPoint(i, p);
+    }
     output->Modified();
     return true;
   }
