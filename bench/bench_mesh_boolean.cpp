@@ -2,8 +2,8 @@
 //
 // BM_CarveDifference: RunCarveBoolean (a minus b, on the calling thread) of two overlapping
 // spheres of about 100,000 triangles each: the operands read from vtkPolyData, cleaned and
-// checked (closed, free of self-intersections), corefined, and the result written back as
-// vtkPolyData.  Reference: CGAL's corefine_and_compute_difference on the same two meshes already
+// checked (a surface, closed, outward, free of self-intersections; the self-intersection tests
+// run beside the corefinement), corefined, and the result written back as vtkPolyData.  Reference: CGAL's corefine_and_compute_difference on the same two meshes already
 // in CGAL surface meshes (their conversion is left out of its time), which is the whole work of
 // the boolean without the checks and conversions.
 // Counter `ratio` is ours / reference of the median times; `triangles` is the result's size.

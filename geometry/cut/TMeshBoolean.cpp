@@ -1,5 +1,7 @@
 #include "TMeshBoolean.h"
 
+#include "xTriangleSoupCheck.h"
+
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/connected_components.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
@@ -16,6 +18,7 @@
 #include <CGAL/property_map.h>
 
 #include <tbb/parallel_invoke.h>
+#include <tbb/parallel_sort.h>
 
 #include <vtkCellArray.h>
 #include <vtkCellArrayIterator.h>
@@ -24,6 +27,7 @@
 #include <vtkPolyData.h>
 #include <vtkTriangleFilter.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
@@ -45,6 +49,8 @@ struct Operand {
   bool closed = false;
   bool selfIntersecting = false;
   bool boundsVolume = false;
+  // False while the self-intersection test is still to run (see BuildOperand).
+  bool selfIntersectionChecked = true;
   std::string problem;  // empty when the mesh bounds a volume
 };
 
@@ -102,10 +108,43 @@ bool ReadSoup(vtkPolyData* input, std::vector<Point>& points, std::vector<Polygo
   return true;
 }
 
+// True when repairing the soup would change nothing: no two points at one place, no point that
+// no triangle uses, no triangle with a repeated corner and no two triangles on the same three
+// points (in either order).  The usual operand is such a soup, and these tests cost a fraction
+// of the repair.
+bool SoupIsClean(const std::vector<Point>& points, const std::vector<Polygon>& polygons) {
+  const std::size_t n = points.size();
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = i;
+  tbb::parallel_sort(order.begin(), order.end(),
+                     [&](std::size_t i, std::size_t j) { return points[i] < points[j]; });
+  for (std::size_t k = 1; k < n; ++k)
+    if (points[order[k]] == points[order[k - 1]]) return false;
+  std::vector<char> used(n, 0);
+  std::vector<std::array<std::size_t, 3>> keys;
+  keys.reserve(polygons.size());
+  for (const Polygon& t : polygons) {
+    if (t.size() != 3) return false;
+    std::array<std::size_t, 3> key = {t[0], t[1], t[2]};
+    std::sort(key.begin(), key.end());
+    if (key[0] == key[1] || key[1] == key[2]) return false;
+    for (const std::size_t v : key) used[v] = 1;
+    keys.push_back(key);
+  }
+  if (std::find(used.begin(), used.end(), 0) != used.end()) return false;
+  tbb::parallel_sort(keys.begin(), keys.end());
+  return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
+}
+
 // Builds the operand; `problem` stays empty when it bounds a volume (then oriented outwards).
 // With `inspectAll` the closed and self-intersection states are found even when an earlier
-// test already failed.
-void BuildOperand(vtkPolyData* input, Operand& operand, bool inspectAll) {
+// test already failed.  With `deferSelfIntersection` a closed operand of one part is oriented
+// without its self-intersection test, which the caller then runs (SelfIntersectionChecked
+// false): the boolean overlaps that test with its corefinement and keeps the result only when
+// both operands pass.  Nested parts are always tested first, since their orientation needs a
+// surface free of self-intersections.
+void BuildOperand(vtkPolyData* input, Operand& operand, bool inspectAll,
+                  bool deferSelfIntersection = false) {
   if (!input) {
     operand.problem = "is missing";
     return;
@@ -115,17 +154,20 @@ void BuildOperand(vtkPolyData* input, Operand& operand, bool inspectAll) {
   if (!ReadSoup(input, points, polygons, operand.problem)) return;
   // Equal points become one, faces with repeated corners and repeated faces go, and the faces
   // turn to agree on their orientation (a non-manifold corner is split).
-  PMP::repair_polygon_soup(points, polygons);
+  if (!SoupIsClean(points, polygons)) PMP::repair_polygon_soup(points, polygons);
   if (polygons.empty()) {
     operand.problem = "is empty";
     return;
   }
   // A soup that already is a consistently oriented surface (the usual operand) skips the
-  // orientation, the costliest step of the reading.
-  if (!PMP::is_polygon_soup_a_polygon_mesh(polygons)) PMP::orient_polygon_soup(points, polygons);
-  if (!PMP::is_polygon_soup_a_polygon_mesh(polygons)) {
-    operand.problem = "is not a surface";
-    return;
+  // orientation, the costliest step of the reading; CGAL's own test of that is slow, so it
+  // judges only a soup that had to be oriented.
+  if (!IsTriangleSoupAPolygonMesh(points.size(), polygons)) {
+    PMP::orient_polygon_soup(points, polygons);
+    if (!PMP::is_polygon_soup_a_polygon_mesh(polygons)) {
+      operand.problem = "is not a surface";
+      return;
+    }
   }
   Mesh& mesh = operand.mesh;
   PMP::polygon_soup_to_polygon_mesh(points, polygons, mesh);
@@ -139,26 +181,42 @@ void BuildOperand(vtkPolyData* input, Operand& operand, bool inspectAll) {
   operand.closed = CGAL::is_closed(mesh);
   if (!operand.closed) operand.problem = "is not closed";
   if (!operand.closed && !inspectAll) return;
-  // The self-intersection test is the costliest check: it runs on all cores.
-  operand.selfIntersecting = PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(mesh);
-  if (operand.selfIntersecting && operand.problem.empty()) operand.problem = "intersects itself";
-  if (!operand.problem.empty()) return;
-  // Nested parts turn to alternate (a hollow part's inner wall faces inwards), all facing out
-  // of the enclosed volume.
-  // A closed triangle surface without self-intersections bounds a volume once its nested parts
-  // are oriented to alternate, which is what the orientation does.
   // One part (the usual operand) only needs to face outwards, which its extreme vertex tells;
-  // nested parts need the full nesting analysis.
+  // nested parts need the full nesting analysis, on a surface free of self-intersections.
   std::vector<std::size_t> parts(mesh.number_of_faces());
   const std::size_t partCount = PMP::connected_components(
       mesh, CGAL::make_property_map(parts),
       PMP::parameters::face_index_map(get(CGAL::face_index, mesh)));
+  if (partCount == 1 && deferSelfIntersection && operand.problem.empty()) {
+    if (!PMP::is_outward_oriented(mesh)) PMP::reverse_face_orientations(mesh);
+    operand.boundsVolume = true;  // once its self-intersection test passes
+    operand.selfIntersectionChecked = false;
+    return;
+  }
+  // The self-intersection test is the costliest check: it runs on all cores.
+  operand.selfIntersecting = PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(mesh);
+  if (operand.selfIntersecting && operand.problem.empty()) operand.problem = "intersects itself";
+  if (!operand.problem.empty()) return;
+  // A closed triangle surface without self-intersections bounds a volume once its nested parts
+  // are oriented to alternate (a hollow part's inner wall faces inwards), all facing out of the
+  // enclosed volume.
   if (partCount == 1) {
     if (!PMP::is_outward_oriented(mesh)) PMP::reverse_face_orientations(mesh);
   } else {
     PMP::orient_to_bound_a_volume(mesh);
   }
   operand.boundsVolume = true;
+}
+
+// The deferred self-intersection test of an operand (nothing when it already ran).
+void FinishOperandCheck(Operand& operand) {
+  if (operand.selfIntersectionChecked) return;
+  operand.selfIntersecting = PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(operand.mesh);
+  operand.selfIntersectionChecked = true;
+  if (operand.selfIntersecting) {
+    operand.problem = "intersects itself";
+    operand.boundsVolume = false;
+  }
 }
 
 vtkSmartPointer<vtkPolyData> ToPolyData(Mesh& mesh) {
@@ -217,20 +275,23 @@ TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int o
   if (operation < kUnion || operation > kAll)
     return Failure("Unknown boolean operation " + std::to_string(operation) + ".");
   try {
-    // The two operands are read and checked at once; each check stays on its own copy.
+    // The two operands are read and checked at once; each check stays on its own copy.  Their
+    // self-intersection tests, the costliest checks, wait for the corefinement below, beside
+    // which they run (except with the crossing edges, which need checked operands first).
+    const bool overlapChecks = !withEdges;
     Operand first, second;
     std::exception_ptr firstError, secondError;
     tbb::parallel_invoke(
         [&] {
           try {
-            BuildOperand(a, first, false);
+            BuildOperand(a, first, false, overlapChecks);
           } catch (...) {
             firstError = std::current_exception();
           }
         },
         [&] {
           try {
-            BuildOperand(b, second, false);
+            BuildOperand(b, second, false, overlapChecks);
           } catch (...) {
             secondError = std::current_exception();
           }
@@ -268,10 +329,31 @@ TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int o
         want(kIntersectionSlot);
         break;
     }
-    // Both operands were checked free of self-intersections above, so the corefinement need
-    // not look again.
-    const std::array<bool, 4> manifold =
-        PMP::corefine_and_compute_boolean_operations(first.mesh, second.mesh, wanted);
+    // The corefinement refines its operands in place, so it works on copies while the deferred
+    // self-intersection tests read the operands; its result counts only when both pass, and a
+    // failed test is reported before anything the corefinement found.  Until the tests have
+    // passed the corefinement may meet a self-intersection where the operands cross, so it looks
+    // there itself (and throws) rather than run on into undefined work.
+    std::array<bool, 4> manifold = {false, false, false, false};
+    std::exception_ptr corefinementError;
+    Mesh firstCopy = first.mesh, secondCopy = second.mesh;
+    tbb::parallel_invoke(
+        [&] {
+          tbb::parallel_invoke([&] { FinishOperandCheck(first); },
+                               [&] { FinishOperandCheck(second); });
+        },
+        [&] {
+          try {
+            manifold = PMP::corefine_and_compute_boolean_operations(
+                firstCopy, secondCopy, wanted,
+                PMP::parameters::throw_on_self_intersection(overlapChecks));
+          } catch (...) {
+            corefinementError = std::current_exception();
+          }
+        });
+    if (!first.problem.empty()) return Failure("The first mesh " + first.problem + ".");
+    if (!second.problem.empty()) return Failure("The second mesh " + second.problem + ".");
+    if (corefinementError) std::rethrow_exception(corefinementError);
     for (int slot = 0; slot < 4; ++slot) {
       if (wanted[slot] && !manifold[slot]) return Failure("The result would not be a manifold surface.");
       // The new corners are exact until they are rounded to doubles; corners that lay a

@@ -1,6 +1,7 @@
 #include "xCageDeformation.h"
 
 #include "xClosestPoints.h"
+#include "xGraphDistance.h"
 #include "xLineSelection.h"
 #include "xMeanValueCageDeformer.h"
 #include "xMeshAccess.h"
@@ -11,12 +12,14 @@
 #include "xPointSequences.h"
 #include "xPolyData.h"
 #include "xTriangleCells.h"
+#include "xRingSmoothing.h"
 #include "xVertexRings.h"
 
 #include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
 #include <vtkFloatArray.h>
 #include <vtkIdList.h>
+#include <vtkIdTypeArray.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -27,6 +30,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -48,66 +52,17 @@ int RingCount(int samples, int rings, bool keepFirstRings) {
   return keepFirstRings ? rings + 2 : samples;
 }
 
-// Distances along mesh edges from the seeds, first-in first-out: a point's distance is fixed
-// when first reached, the least over its already reached neighbours; points beyond the limit
-// get the fill value.
-void GraphDistanceFromSeeds(vtkPolyData* mesh, const std::unique_ptr<xMeshTopology>& topology,
-                            const std::vector<vtkIdType>& seeds, float* distance, float limit,
-                            float fill) {
-  const vtkIdType n = mesh->GetNumberOfPoints();
-  std::fill(distance, distance + n, -1.f);
-  xTriangleCells cells(mesh->GetPolys());
-  const vtkIdType* polys = cells.Data();
-  const float* p = GetPointsPointer(mesh);
-  std::vector<vtkIdType> queue;
-  queue.reserve(static_cast<size_t>(n));
-  for (vtkIdType s : seeds) {
-    if (distance[s] != 0.f) queue.push_back(s);
-    distance[s] = 0.f;
-  }
-  std::vector<vtkIdType> ring, ring2;
-  for (size_t k = 0; k < queue.size(); ++k) {
-    ring.clear();
-    GetVertexNeighbours(polys, topology, queue[k], ring);
-    for (vtkIdType s : ring) {
-      if (distance[s] != -1.f) continue;
-      ring2.clear();
-      GetVertexNeighbours(polys, topology, s, ring2);
-      float best = 3.4028235e38f;
-      for (vtkIdType t : ring2) {
-        if (distance[t] == -1.f) continue;
-        const float dx = p[3 * t] - p[3 * s], dy = p[3 * t + 1] - p[3 * s + 1],
-                    dz = p[3 * t + 2] - p[3 * s + 2];
-        const float c = std::sqrt(dx * dx + dy * dy + dz * dz) + distance[t];
-        if (c < best) best = c;
-      }
-      if (best <= limit) {
-        distance[s] = best;
-        queue.push_back(s);
-      }
-    }
-  }
-  for (vtkIdType i = 0; i < n; ++i) {
-    if (distance[i] < 0.f) distance[i] = fill;
-  }
-}
-
-// Jacobi mean of every value not fixed over its ring.
-void SmoothOverRings(const xRingList& rings, float* values, vtkIdType n, int iterations,
-                     const std::vector<std::uint8_t>& fixed) {
-  std::vector<float> scratch(static_cast<size_t>(n));
-  for (int it = 0; it < iterations; ++it) {
-    std::copy(values, values + n, scratch.begin());
-    vtkSMPTools::For(0, n, [&](vtkIdType first, vtkIdType last) {
-      for (vtkIdType i = first; i < last; ++i) {
-        const auto& ring = rings[static_cast<size_t>(i)];
-        if (fixed[static_cast<size_t>(i)] || ring.empty()) continue;
-        float sum = 0.f;
-        for (vtkIdType j : ring) sum += scratch[static_cast<size_t>(j)];
-        values[i] = sum / static_cast<float>(ring.size());
-      }
-    });
-  }
+// Graph distances from the seeds into distance (fill beyond limit).  The propagation queues
+// every seed it is given, so each seed is handed over once.
+void SeedGraphDistance(vtkPolyData* mesh, std::unique_ptr<xMeshTopology>& topology,
+                       const std::vector<vtkIdType>& seeds, float* distance, float limit,
+                       float fill) {
+  std::vector<vtkIdType> unique(seeds);
+  std::sort(unique.begin(), unique.end());
+  unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
+  vtkNew<vtkIdTypeArray> seedArray;
+  for (const vtkIdType s : unique) seedArray->InsertNextValue(s);
+  ComputeGraphDistanceFromSeeds(mesh, topology, seedArray, distance, limit, fill);
 }
 
 float FalloffWeight(float d, float falloff, float shape) {
@@ -370,8 +325,8 @@ bool AttachBoundaryToCurve(vtkPolyData* mesh, vtkPoints* curve, bool atBottom,
   weights->SetNumberOfComponents(1);
   weights->SetNumberOfTuples(n);
   float* w = weights->GetPointer(0);
-  GraphDistanceFromSeeds(mesh, topology, seeds, w, falloff + extra, falloff + extra);
-  SmoothOverRings(ringList, w, n, 5, isSeed);
+  SeedGraphDistance(mesh, topology, seeds, w, falloff + extra, falloff + extra);
+  SmoothPointScalarsOverRings(ringList, w, n, 5, isSeed);
   for (vtkIdType i = 0; i < n; ++i) w[i] = FalloffWeight(w[i], falloff, shape);
 
   mesh->GetPointData()->AddArray(weights);
@@ -461,7 +416,7 @@ bool AttachBoundariesToCurves(vtkPolyData* mesh, const std::vector<vtkPolyData*>
   weights->SetName("Weights");
   weights->SetNumberOfTuples(n);
   float* w = weights->GetPointer(0);
-  GraphDistanceFromSeeds(mesh, topology, seeds, w, falloff + extra, falloff + extra);
+  SeedGraphDistance(mesh, topology, seeds, w, falloff + extra, falloff + extra);
   for (vtkIdType i = 0; i < n; ++i) w[i] = FalloffWeight(w[i], falloff, shape);
 
   // The weights live on a mesh that shares the points object, so the mesh's own point data

@@ -2,14 +2,18 @@
 
 #include "xClosestPoints.h"
 #include "xLineSelection.h"
+#include "xLoopProjector.h"
+#include "xMeshAppend.h"
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
 #include "xMeshPlaneFit.h"
 #include "xMeshRegions.h"
 #include "xMeshRotations.h"
 #include "xMeshTopology.h"
+#include "xPointSequenceResampling.h"
 #include "xPointSequences.h"
 #include "xPolyData.h"
+#include "xProfileBands.h"
 
 #include <vtkCellArray.h>
 #include <vtkCellData.h>
@@ -22,8 +26,11 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataNormals.h>
+#include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
 #include <vtkTransform.h>
+
+#include <tbb/parallel_invoke.h>
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +95,67 @@ void LinePoints(vtkPolyData* lines, vtkIdType line, vtkPoints* out) {
   }
 }
 
+// count points evenly along the closed loop through source, kept open: the rows of a wall are
+// open loops, so rotating their start and closing their bands leaves no repeated point.
+void ResampleOpenLoop(vtkPoints* source, int count, vtkPoints* target) {
+  ResamplePolyline(source, count + 1, target, true);
+  OpenPointLoop(target);
+}
+
 }  // namespace
+
+bool BuildLoopWall(vtkPolyData* loopMesh, vtkPolyData* out, float shift, float lowerDepth,
+                   float upperHeight, float extrusion, const float direction[3], int count,
+                   bool noCap, int samples) {
+  if (!loopMesh || !out || !direction || !loopMesh->GetPoints() ||
+      loopMesh->GetNumberOfPoints() < 3 || count < 3 || samples < 3)
+    return false;
+  if (direction[0] == 0 && direction[1] == 0 && direction[2] == 0) return false;
+
+  // A float copy, whatever the precision of the loop mesh's points.
+  const vtkIdType loopCount = loopMesh->GetNumberOfPoints();
+  auto source = NewFloatPoints(loopCount);
+  for (vtkIdType i = 0; i < loopCount; ++i) source->SetPoint(i, loopMesh->GetPoint(i));
+  auto L = NewFloatPoints(0);
+  ResampleOpenLoop(source, count, L);
+  float* l = static_cast<float*>(L->GetVoidPointer(0));
+  vtkSMPTools::For(0, L->GetNumberOfPoints(), [&](vtkIdType begin, vtkIdType end) {
+    for (vtkIdType i = begin; i < end; ++i)
+      for (int k = 0; k < 3; ++k) l[3 * i + k] += shift * direction[k];
+  });
+  L->Modified();
+
+  // The two offsets read L only; each writes its own rows.
+  auto U = NewFloatPoints(0);
+  auto D = NewFloatPoints(0);
+  bool upperOk = false, lowerOk = false;
+  auto offsetRow = [&](float distance, vtkPoints* row, bool& ok) {
+    vtkNew<vtkPoints> projected;
+    projected->SetDataTypeToFloat();
+    ok = xLoopProjector(L, distance, direction, samples).Run(projected);
+    if (ok) ResampleOpenLoop(projected, count, row);
+  };
+  tbb::parallel_invoke([&] { offsetRow(upperHeight, U, upperOk); },
+                       [&] { offsetRow(-lowerDepth, D, lowerOk); });
+  if (!upperOk || !lowerOk) return false;
+
+  std::vector<vtkPoints*> rows = {D, L, U};
+  OrientLoopsInPlane(rows, nullptr, direction, nullptr, false, true);
+
+  vtkNew<vtkPolyData> cap, upperBand, lowerBand;
+  tbb::parallel_invoke([&] { if (!noCap) FillLoopToCentroid(D, cap, 1); },
+                       [&] { LoftBetweenPolylines(U, L, upperBand, true); },
+                       [&] { LoftBetweenPolylines(L, D, lowerBand, true); });
+  std::vector<vtkPolyData*> parts;
+  if (noCap) {
+    parts = {lowerBand, upperBand};
+  } else {
+    parts = {lowerBand, cap, upperBand};
+  }
+  AppendMeshes(parts, out, false, false, false);
+  if (extrusion != 0.0f) ExtrudeBoundary(out, extrusion, direction, true, noCap, 20);
+  return true;
+}
 
 void FillLoopToCentroid(vtkPoints* loop, vtkPolyData* out, unsigned rings) {
   if (!loop || !out || loop->GetNumberOfPoints() < 3) {

@@ -1,9 +1,22 @@
 #pragma once
 // Surfaces built from closed loops (float vtkPoints in order, the first point not repeated):
-// fans towards the centre, flat triangulations carried back onto the loops, extrusions of a
+// walls that follow a loop along a direction, fans towards the centre, flat triangulations carried back onto the loops, extrusions of a
 // mesh's rim and refinement of a mesh along a loop.
 class vtkPoints;
 class vtkPolyData;
+
+// A wall along the loop held by loopMesh's points: the loop, resampled to count points and moved
+// shift along direction (unit length), is the wall's middle row L; U is L offset across the
+// direction by upperHeight (outwards for a positive value) and D is L offset by -lowerDepth (to
+// the other side), both with the loop projector (xLoopProjector.h, samples points each) and
+// resampled to count points.  out = the band U-L and the band L-D, with the fan closing D unless
+// noCap, merged and cleaned; with extrusion non-zero its rim (the shortest one with noCap) is
+// then extruded by extrusion against direction.  Returns false, out left as it was, for a loop
+// of fewer than three points, count or samples below 3, a zero direction or an offset loop that
+// vanishes.
+bool BuildLoopWall(vtkPolyData* loopMesh, vtkPolyData* out, float shift, float lowerDepth,
+                   float upperHeight, float extrusion, const float direction[3], int count,
+                   bool noCap, int samples);
 
 // out = n * (2 * rings - 1) triangles from the loop towards its centroid (point 0); loop point i
 // ring j is point 1 + i * rings + j.  rings 0 counts as 1 (a plain fan).  A loop of fewer than

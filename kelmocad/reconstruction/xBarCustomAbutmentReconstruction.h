@@ -1,9 +1,16 @@
 #pragma once
-// xBarCustomAbutmentReconstruction: so far an empty record that writes and reads its element "BarCustomAbutmentReconstruction".
+// xBarCustomAbutmentReconstruction: a kind of xCustomAbutmentReconstruction; so far writes and reads
+// its element "BarCustomAbutmentReconstruction" and keeps the abutment map it inherits.
 
-#include "xReconstructionRecord.h"
+#include "xCustomAbutmentReconstruction.h"
 
-class xBarCustomAbutmentReconstruction : public xReconstructionRecord {
+#include <utility>
+
+class xBarCustomAbutmentReconstruction : public xCustomAbutmentReconstruction {
  public:
-  xBarCustomAbutmentReconstruction() : xReconstructionRecord(QStringLiteral("BarCustomAbutmentReconstruction")) {}
+  xBarCustomAbutmentReconstruction() : xCustomAbutmentReconstruction(QStringLiteral("BarCustomAbutmentReconstruction")) {}
+
+ protected:
+  // For the kinds built on this one: they write their own element.
+  explicit xBarCustomAbutmentReconstruction(QString elementName) : xCustomAbutmentReconstruction(std::move(elementName)) {}
 };

@@ -1,9 +1,16 @@
 #pragma once
-// xBarScanAbutmentReconstruction: so far an empty record that writes and reads its element "BarScanAbutmentReconstruction".
+// xBarScanAbutmentReconstruction: a kind of xScanAbutmentReconstruction; so far writes and reads
+// its element "BarScanAbutmentReconstruction" and keeps the abutment map it inherits.
 
-#include "xReconstructionRecord.h"
+#include "xScanAbutmentReconstruction.h"
 
-class xBarScanAbutmentReconstruction : public xReconstructionRecord {
+#include <utility>
+
+class xBarScanAbutmentReconstruction : public xScanAbutmentReconstruction {
  public:
-  xBarScanAbutmentReconstruction() : xReconstructionRecord(QStringLiteral("BarScanAbutmentReconstruction")) {}
+  xBarScanAbutmentReconstruction() : xScanAbutmentReconstruction(QStringLiteral("BarScanAbutmentReconstruction")) {}
+
+ protected:
+  // For the kinds built on this one: they write their own element.
+  explicit xBarScanAbutmentReconstruction(QString elementName) : xScanAbutmentReconstruction(std::move(elementName)) {}
 };

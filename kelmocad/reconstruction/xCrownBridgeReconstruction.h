@@ -1,9 +1,16 @@
 #pragma once
-// xCrownBridgeReconstruction: so far an empty record that writes and reads its element "CrownBridgeReconstruction".
+// xCrownBridgeReconstruction: so far a record that writes and reads its element
+// "CrownBridgeReconstruction" and keeps the ids of the objects its steps create per tooth
+// (AddToothObject registers them).
 
 #include "xReconstructionRecord.h"
+
+#include <map>
 
 class xCrownBridgeReconstruction : public xReconstructionRecord {
  public:
   xCrownBridgeReconstruction() : xReconstructionRecord(QStringLiteral("CrownBridgeReconstruction")) {}
+
+  // The document id of the object created for each tooth, by tooth Id.
+  std::map<int, int> ToothObjectIds;
 };

@@ -1,9 +1,16 @@
 #pragma once
-// xCustomAbutmentReconstruction: so far an empty record that writes and reads its element "CustomAbutmentReconstruction".
+// xCustomAbutmentReconstruction: a kind of xWaxupBridgeReconstruction; so far writes and reads
+// its element "CustomAbutmentReconstruction" and keeps the abutment map it inherits.
 
-#include "xReconstructionRecord.h"
+#include "xWaxupBridgeReconstruction.h"
 
-class xCustomAbutmentReconstruction : public xReconstructionRecord {
+#include <utility>
+
+class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
  public:
-  xCustomAbutmentReconstruction() : xReconstructionRecord(QStringLiteral("CustomAbutmentReconstruction")) {}
+  xCustomAbutmentReconstruction() : xWaxupBridgeReconstruction(QStringLiteral("CustomAbutmentReconstruction")) {}
+
+ protected:
+  // For the kinds built on this one: they write their own element.
+  explicit xCustomAbutmentReconstruction(QString elementName) : xWaxupBridgeReconstruction(std::move(elementName)) {}
 };

@@ -1,9 +1,16 @@
 #pragma once
-// xEggShellReconstruction: so far an empty record that writes and reads its element "EggShellReconstruction".
+// xEggShellReconstruction: a kind of xScanAbutmentWaxupReconstruction; so far writes and reads
+// its element "EggShellReconstruction" and keeps the abutment map it inherits.
 
-#include "xReconstructionRecord.h"
+#include "xScanAbutmentWaxupReconstruction.h"
 
-class xEggShellReconstruction : public xReconstructionRecord {
+#include <utility>
+
+class xEggShellReconstruction : public xScanAbutmentWaxupReconstruction {
  public:
-  xEggShellReconstruction() : xReconstructionRecord(QStringLiteral("EggShellReconstruction")) {}
+  xEggShellReconstruction() : xScanAbutmentWaxupReconstruction(QStringLiteral("EggShellReconstruction")) {}
+
+ protected:
+  // For the kinds built on this one: they write their own element.
+  explicit xEggShellReconstruction(QString elementName) : xScanAbutmentWaxupReconstruction(std::move(elementName)) {}
 };

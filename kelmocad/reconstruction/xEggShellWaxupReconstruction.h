@@ -1,9 +1,12 @@
 #pragma once
-// xEggShellWaxupReconstruction: so far an empty record that writes and reads its element "EggShellWaxupReconstruction".
+// xEggShellWaxupReconstruction: a kind of xEggShellReconstruction; so far writes and reads
+// its element "EggShellWaxupReconstruction" and keeps the abutment map it inherits.
 
-#include "xReconstructionRecord.h"
+#include "xEggShellReconstruction.h"
 
-class xEggShellWaxupReconstruction : public xReconstructionRecord {
+#include <utility>
+
+class xEggShellWaxupReconstruction : public xEggShellReconstruction {
  public:
-  xEggShellWaxupReconstruction() : xReconstructionRecord(QStringLiteral("EggShellWaxupReconstruction")) {}
+  xEggShellWaxupReconstruction() : xEggShellReconstruction(QStringLiteral("EggShellWaxupReconstruction")) {}
 };

@@ -1,9 +1,16 @@
 #pragma once
-// xScanAbutmentReconstruction: so far an empty record that writes and reads its element "ScanAbutmentReconstruction".
+// xScanAbutmentReconstruction: a kind of xBarCustomAbutmentReconstruction; so far writes and reads
+// its element "ScanAbutmentReconstruction" and keeps the abutment map it inherits.
 
-#include "xReconstructionRecord.h"
+#include "xBarCustomAbutmentReconstruction.h"
 
-class xScanAbutmentReconstruction : public xReconstructionRecord {
+#include <utility>
+
+class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
  public:
-  xScanAbutmentReconstruction() : xReconstructionRecord(QStringLiteral("ScanAbutmentReconstruction")) {}
+  xScanAbutmentReconstruction() : xBarCustomAbutmentReconstruction(QStringLiteral("ScanAbutmentReconstruction")) {}
+
+ protected:
+  // For the kinds built on this one: they write their own element.
+  explicit xScanAbutmentReconstruction(QString elementName) : xBarCustomAbutmentReconstruction(std::move(elementName)) {}
 };

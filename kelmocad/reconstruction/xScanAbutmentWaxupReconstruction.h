@@ -1,9 +1,16 @@
 #pragma once
-// xScanAbutmentWaxupReconstruction: so far an empty record that writes and reads its element "ScanAbutmentWaxupReconstruction".
+// xScanAbutmentWaxupReconstruction: a kind of xBarScanAbutmentReconstruction; so far writes and reads
+// its element "ScanAbutmentWaxupReconstruction" and keeps the abutment map it inherits.
 
-#include "xReconstructionRecord.h"
+#include "xBarScanAbutmentReconstruction.h"
 
-class xScanAbutmentWaxupReconstruction : public xReconstructionRecord {
+#include <utility>
+
+class xScanAbutmentWaxupReconstruction : public xBarScanAbutmentReconstruction {
  public:
-  xScanAbutmentWaxupReconstruction() : xReconstructionRecord(QStringLiteral("ScanAbutmentWaxupReconstruction")) {}
+  xScanAbutmentWaxupReconstruction() : xBarScanAbutmentReconstruction(QStringLiteral("ScanAbutmentWaxupReconstruction")) {}
+
+ protected:
+  // For the kinds built on this one: they write their own element.
+  explicit xScanAbutmentWaxupReconstruction(QString elementName) : xBarScanAbutmentReconstruction(std::move(elementName)) {}
 };

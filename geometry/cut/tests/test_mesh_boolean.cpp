@@ -14,6 +14,7 @@
 #include <vtkCellArray.h>
 #include <vtkCleanPolyData.h>
 #include <vtkCubeSource.h>
+#include <vtkIdList.h>
 #include <vtkMassProperties.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -144,6 +145,32 @@ TEST(TMeshBoolean, OperationsOnOverlappingAndTouchingBoxesGiveExactClosedVolumes
   }
 }
 
+// Operands that only a repair makes a surface: the unmerged cube source (every corner once per
+// face), a cube with a point no face uses and a cube with one face twice.
+TEST(TMeshBoolean, OperandsThatNeedRepairAreRepairedFirst) {
+  vtkNew<vtkCubeSource> source;
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(source->GetOutputPort());
+  triangles->Update();
+  auto unmerged = vtkSmartPointer<vtkPolyData>::New();
+  unmerged->DeepCopy(triangles->GetOutput());
+  ASSERT_EQ(unmerged->GetNumberOfPoints(), 24);
+  auto unused = Cube(1);
+  unused->GetPoints()->InsertNextPoint(9, 9, 9);
+  auto doubled = Cube(1);
+  {
+    vtkNew<vtkIdList> face;
+    doubled->GetPolys()->GetCellAtId(0, face);
+    doubled->GetPolys()->InsertNextCell(face);
+  }
+  for (vtkPolyData* operand : {unmerged.Get(), unused.Get(), doubled.Get()}) {
+    const TMeshBoolean::Result result =
+        TMeshBoolean::Compute(operand, Cube(1, 0.5, 0.5, 0.5), TMeshBoolean::kDifference);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_NEAR(VtkVolume(result.mesh), 0.875, 1e-9);
+  }
+}
+
 TEST(TMeshBoolean, CurvedOperandsSatisfyInclusionExclusionInVtkVolumes) {
   // Placed so that no corner lies on the other's faces.
   const auto a = Sphere(1.0, 0, 0, 0, 48);
@@ -212,6 +239,36 @@ TEST(TMeshBoolean, InvalidOperandsFailWithTheirReasonAndNoMesh) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, c.message);
     EXPECT_FALSE(result.mesh);
+  }
+}
+
+// One closed part that passes through itself: the north pole of a sphere pulled out through
+// the south side, so its fan pierces the southern cap.  Its self-intersection test runs beside
+// the corefinement; whether the other operand meets the pierced region (where the corefinement
+// itself stumbles on it) or lies far from it, the test's text is what the caller hears.
+TEST(TMeshBoolean, OnePartThatPiercesItselfIsRefusedWhereverTheOtherOperandMeetsIt) {
+  auto pierced = Sphere(2.0, 0, 0, 0, 24);
+  vtkIdType pole = 0;
+  for (vtkIdType i = 0; i < pierced->GetNumberOfPoints(); ++i)
+    if (pierced->GetPoint(i)[2] > pierced->GetPoint(pole)[2]) pole = i;
+  pierced->GetPoints()->SetPoint(pole, 0.1, 0.05, -3.0);
+  pierced->GetPoints()->Modified();
+  ASSERT_EQ(TMeshBoolean::Inspect(pierced).message, "The mesh intersects itself.");
+  struct Case {
+    const char* name;
+    vtkSmartPointer<vtkPolyData> other;
+  };
+  const Case cases[] = {{"across the piercing", Cube(1.5, 0, 0, -2.2)},
+                        {"far from it", Cube(1.0, 2.0, 0, 0.5)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TMeshBoolean::Result first = TMeshBoolean::Compute(pierced, c.other, TMeshBoolean::kDifference);
+    EXPECT_FALSE(first.ok);
+    EXPECT_EQ(first.message, "The first mesh intersects itself.");
+    EXPECT_FALSE(first.mesh);
+    const TMeshBoolean::Result second = TMeshBoolean::Compute(c.other, pierced, TMeshBoolean::kUnion);
+    EXPECT_FALSE(second.ok);
+    EXPECT_EQ(second.message, "The second mesh intersects itself.");
   }
 }
 
