@@ -76,11 +76,15 @@ void ComputeGraphDistanceFromSeeds(vtkPolyData* mesh, std::unique_ptr<xMeshTopol
                                    float fill, vtkLinearTransform* metric) {
   if (!distances || !HasPointsAndPolys(mesh) || !HasSeeds(seeds)) return;
   const vtkIdType n = mesh->GetNumberOfPoints();
-  // Seeds outside the mesh would index past the arrays: they are not seeds of this mesh.
+  // Seeds outside the mesh would index past the arrays: they are not seeds of this mesh.  A seed
+  // given twice would enter the front twice and overrun its queue of one entry per point.
   vtkNew<vtkIdTypeArray> valid;
+  std::vector<bool> taken(static_cast<size_t>(n), false);
   for (vtkIdType i = 0; i < seeds->GetNumberOfTuples(); ++i) {
     const vtkIdType s = seeds->GetValue(i);
-    if (s >= 0 && s < n) valid->InsertNextValue(s);
+    if (s < 0 || s >= n || taken[static_cast<size_t>(s)]) continue;
+    taken[static_cast<size_t>(s)] = true;
+    valid->InsertNextValue(s);
   }
   if (valid->GetNumberOfTuples() == 0) return;
   if (!topology || static_cast<vtkIdType>(topology->Offsets.size()) != n + 1) {

@@ -31,7 +31,7 @@ struct xGraphGeometry {
 };
 
 // distances must hold -1 for every point not yet reached.  Fills distance and predecessor (-1
-// for a seed) of every reached point; queue (one entry per point) receives the reached points
+// for a seed) of every reached point; queue (one entry per point plus one per repeated seed) receives the reached points
 // in order, and reached is replaced by them, seeds first.  Points beyond limit stay unreached.
 // Without seeds nothing changes.
 void PropagateGraphDistance(const xGraphTopology& mesh, const xGraphGeometry& geometry,

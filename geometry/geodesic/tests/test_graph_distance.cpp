@@ -70,12 +70,23 @@ TEST(xGraphDistanceTest, BadInputLeavesTheTargetUntouched) {
   EXPECT_FLOAT_EQ(array->GetValue(0), -2.f);
 }
 
+TEST(xGraphDistanceTest, SeedsGivenTwiceReachEveryPointOnce) {
+  // Repeated seeds must not overrun the one-entry-per-point front (the sanitizer run sees it).
+  auto mesh = Strip();
+  std::unique_ptr<xMeshTopology> topology;
+  std::vector<float> once(8, 0.f), twice(8, 0.f);
+  ComputeGraphDistanceFromSeeds(mesh, topology, Seeds({1}), once.data(), 100.f, -1.f);
+  ComputeGraphDistanceFromSeeds(mesh, topology, Seeds({1, 1, 1, 1}), twice.data(), 100.f, -1.f);
+  EXPECT_EQ(once, twice);
+  EXPECT_FLOAT_EQ(twice[1], 0.f);
+}
+
 TEST(xGraphDistanceTest, RepeatedSeedsAppearTwiceAndAMetricScalesEdges) {
   auto mesh = Strip();
   auto topology = std::make_unique<xMeshTopology>();
   topology->Build(mesh);
   std::vector<float> d(8, -1.f), again(8, -1.f);
-  std::vector<vtkIdType> predecessors(8), queue(8);
+  std::vector<vtkIdType> predecessors(8), queue(9);
   vtkNew<vtkIdTypeArray> reached;
   PropagateGraphDistance({GetPolysPointer(mesh), topology}, {GetPointsPointer(mesh), nullptr},
                          predecessors.data(), Seeds({1, 1}), d.data(), queue.data(), reached,
