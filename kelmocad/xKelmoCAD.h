@@ -46,6 +46,10 @@ class vtkCamera;
 class xDocument;
 class xObject;
 class xVolumeLabel;
+class xMeshLabel;
+class xVisualObject;
+class vtkTransform;
+struct xPlannerSceneItem;
 class xWidget;
 class IxPlannerScene;
 
@@ -157,6 +161,33 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   void UpdateTray() {}
   void OnSleeveOffsetChanged() {}
   void SetSleeveSupportDiameters(int pinSleeves) {}
+
+  // ---- imports into a reconstruction ------------------------------------------------------------
+  // Planner meshes come over in the planner-to-CAD frame (a planner point p of a mesh placed by
+  // the actor matrix A lands at h*(A*p) + o) as copies; the labels carry that frame as their
+  // transform, their points stay in planner coordinates.  Each needs the running module.
+  //
+  // Adds an existing CAD object: `direct` adds it at once and appends it to the selection (one
+  // undo step "Import Object" with `withUndo`); otherwise the placing tool (23) takes it and the
+  // document stays as it is.
+  void ImportObject(std::shared_ptr<xVisualObject> object, bool direct, bool withUndo);
+  // Every planned implant with its abutment, secondary abutment and secondary scan abutment (or,
+  // without one, scan abutment) as labels of kinds 51, 52, 64, 78 (79), named after the implant
+  // (FDI numbering when "MainSettings/UseUSToothMap" is set; names that are no US tooth stay).
+  // A document that already holds an implant is told so ("Implants have already been
+  // imported!") and left alone.
+  void ImportImplants(bool withUndo);
+  // The planner's teeth merged into one waxup label (kind 75) named "<first> - Waxup" or
+  // "<first> - <last> - Waxup"; no teeth with points add nothing.
+  void ImportTeethAsWaxup(bool withUndo);
+  // A mesh label (new id, not added) from a triangulated copy of the planner mesh with the
+  // planner-to-CAD frame after its actor matrix as transform and the mesh's colour; null when the
+  // mesh has no points or cells, or when the module has no planner volume.
+  std::shared_ptr<xMeshLabel> MeshLabelFromPlannerMesh(const xPlannerSceneItem& mesh, const QString& name,
+                                                       int kind) const;
+  // The planner-to-CAD transform of the planner scene's volume (h*p + o), inverted with `invert`;
+  // false (transform untouched) without planner scene or volume.
+  bool MakePlannerToCADTransform(vtkTransform* transform, bool invert) const;
 
   // ---- guide and tray workflow -----------------------------------------------------------------------
   // The planner scene the guide workflow reads and changes; the planner installs it and keeps it
