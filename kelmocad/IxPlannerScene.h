@@ -33,8 +33,20 @@ struct xPlannerSceneItem {
   bool visible = true;
 };
 
-// The prosthetic parts of an implant item the reconstruction imports take over.
-enum class xPlannerPart { Abutment, SecondaryAbutment, ScanAbutment, SecondaryScanAbutment };
+// The parts of an implant or fixation pin item the exchange takes over: the prosthetic parts, the
+// sleeve (a pin's sleeve, an implant's sleeve shape), and the guide parts the sleeve support and
+// the upper and lower sleeve extrusion.
+enum class xPlannerPart {
+  Abutment,
+  SecondaryAbutment,
+  ScanAbutment,
+  SecondaryScanAbutment,
+  Analog,
+  Sleeve,
+  SleeveSupport,
+  UpperExtrusion,
+  LowerExtrusion
+};
 
 class IxPlannerScene {
  public:

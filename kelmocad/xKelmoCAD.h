@@ -28,6 +28,7 @@
 #include "xToolParams.h"
 #include "xCADRuntime.h"
 #include "xViewLayout.h"
+#include "xSleeveExtrusionCut.h"
 
 #include <QColor>
 #include <QPointer>
@@ -47,6 +48,7 @@ class xDocument;
 class xObject;
 class xVolumeLabel;
 class xMeshLabel;
+class xPinLabel;
 class xVisualObject;
 class vtkTransform;
 struct xPlannerSceneItem;
@@ -72,12 +74,16 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // The CAD mode a planner layout type starts: 1 for the guide and tray steps 27, 28, 33 and 34,
   // 3 for the CAD wizards 35 to 52, else 0.
   static int GetModeForLayout(int layoutType);
-  // Whether entering the layout starts the module: the reconstruction layouts (mode 3) do.  The
-  // guide and tray steps (mode 1) keep the planner's own guide tools: the module's guide tools
-  // do not yet do what those do, and its scene objects are not drawn yet, so started there it
-  // would replace working tools by an empty view.  Once it starts there, it loads the planner's
-  // guide objects (LoadGuideObjects) on entering.
-  static bool StartsInLayout(int layoutType) { return GetModeForLayout(layoutType) == 3; }
+  // Whether entering the layout starts the module: every layout with a CAD mode does, the guide
+  // and tray steps (mode 1) loading the planner's guide objects on entering (LoadGuideObjects).
+  static bool StartsInLayout(int layoutType) { return GetModeForLayout(layoutType) != 0; }
+  // Whether the module's tools do the work of the layout it runs in.  In the guide and tray steps
+  // they do only once its guide tools are built (SetGuideToolsBuilt); until then the module runs
+  // there beside the planner's own guide tools, which stay in charge in the planner's 3D window
+  // with its undo, and the planner's undercut, guide and tray items stay the results: leaving
+  // the module deletes none of them and the export on Next does not replace them.
+  bool RunsGuideTools() const { return IsCreated() && (GetMode() != 1 || guideToolsBuilt); }
+  void SetGuideToolsBuilt(bool on) { guideToolsBuilt = on; }
   // Starts the runtime for the main window in the mode of `layoutType` and returns the view
   // layout; when already started returns the layout it has and does nothing else.  The parent
   // argument is not used (the views' parent is the document's parent widget).
@@ -157,10 +163,22 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   void SetKindVisibility(int kind, bool visible, bool restrictToSelection);
   void SetVolumeLabelMode(bool on) {}
   void SetUndercutLabelMode(int mode) {}
-  void UpdateSurgicalGuide() {}
-  void UpdateTray() {}
+  // The wizard's Next: the guide (tray) and its undercut (tray undercut) go back to the planner
+  // as its items "Surgical Guide" and "Undercut" ("Tray", "Tray Undercut"), replacing the older
+  // ones, in planner coordinates, with the labels' colour, visibility and opacity, disabled, the
+  // undercut hidden; the guide loses each pin's sleeve extrusions.  From then on the results
+  // count as exported.  Nothing happens without both labels or surfaces, and while the planner's
+  // guide tools are in charge (their items are the results already).
+  void UpdateSurgicalGuide() { ExportGuideResults(false); }
+  void UpdateTray() { ExportGuideResults(true); }
   void OnSleeveOffsetChanged() {}
-  void SetSleeveSupportDiameters(int pinSleeves) {}
+  // Re-reads the support diameters into every pin label ("Guides/PIN_SLEEVE_SUPPORT_DIAMETER",
+  // default 5 mm, for pins; "IMPLANT_SLEEVE_SUPPORT_DIAMETER", 10 mm, for implants) and rebuilds
+  // the supports of the pins (`pins`) or of the implants.
+  void SetSleeveSupportDiameters(bool pins);
+  // The support sub-label (34) from the pin's fields: a closed cylinder of the support diameter
+  // and half its height, from the origin along the direction.
+  static void RebuildSleeveSupport(xPinLabel* pin);
 
   // ---- imports into a reconstruction ------------------------------------------------------------
   // Planner meshes come over in the planner-to-CAD frame (a planner point p of a mesh placed by
@@ -253,6 +271,9 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
  private:
   xKelmoCAD();
   void InstallSettingsCallbacks();
+  void ExportGuideResults(bool tray);
+  // Each pin label's lower and upper sleeve extrusion, where it has both.
+  std::vector<xSleeveExtrusion> SleeveExtrusionsOfPins() const;
   // The CAD project file pair of the document in the folder under the name; false when nothing
   // was written or read.
   bool WriteProjectFiles(const QString& folder, const QString& name);
@@ -261,8 +282,11 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   std::shared_ptr<xDocument> document;
   xViewLayout* viewLayout = nullptr;
   QWidget* mainWindow = nullptr;
+  // The views' parent, watched: the module outlives the main windows that set it.
+  QPointer<QWidget> parentWidget;
   IxPlannerScene* plannerScene = nullptr;
   bool guideResultsExported = true;
+  bool guideToolsBuilt = false;
   bool trayMode = false;
   bool objectsMirrorSuppressed = false;
   bool propertyMirrorSuppressed = false;

@@ -40,12 +40,21 @@ void Describe(xPlannerSceneItem& out, TImplant* item, TPolyObjectVTK* mesh) {
   out.visible = mesh->IsVisible() != 0;
 }
 
-int PartSlot(xPlannerPart part) {
+// The implant's part slot; -1 for the guide parts, which the planner builds for one mode at a
+// time and which do not cross yet.
+int PartSlot(TImplant& item, xPlannerPart part) {
   switch (part) {
     case xPlannerPart::Abutment: return TImplant::kAbutment;
     case xPlannerPart::SecondaryAbutment: return TImplant::kSecondaryAbutment;
     case xPlannerPart::ScanAbutment: return TImplant::kScanAbutment;
     case xPlannerPart::SecondaryScanAbutment: return TImplant::kHealingCap;
+    case xPlannerPart::Analog: return TImplant::kAnalog;
+    case xPlannerPart::Sleeve:
+      return item.GetSubType() == _FIXATION_PIN ? int(TImplant::kSleeve) : int(TImplant::kSleeveShape);
+    case xPlannerPart::SleeveSupport:
+    case xPlannerPart::UpperExtrusion:
+    case xPlannerPart::LowerExtrusion:
+      return -1;
   }
   return -1;
 }
@@ -95,7 +104,8 @@ std::vector<xPlannerSceneItem> TPlannerSceneBridge::GetItems() const {
 xPlannerSceneItem TPlannerSceneBridge::GetItemPart(TObject3D* item, xPlannerPart part) const {
   xPlannerSceneItem out;
   auto* implant = dynamic_cast<TImplant*>(item);
-  TPolyObjectVTK* mesh = implant && !implant->IsDeleted() ? implant->GetPart(PartSlot(part)) : nullptr;
+  const int slot = implant && !implant->IsDeleted() ? PartSlot(*implant, part) : -1;
+  TPolyObjectVTK* mesh = slot >= 0 ? implant->GetPart(slot) : nullptr;
   if (mesh) Describe(out, implant, mesh);
   return out;
 }

@@ -48,17 +48,17 @@ constexpr int kTrayUndercutKind = 26;
 constexpr int kSurgicalGuideKind = 27;
 constexpr int kTrayKind = 28;
 
-// The tool now current: the CAD module's while it runs, else the window's stand-in.
+// The tool now current: the CAD module's while its guide tools do the work, else the window's
+// own.
 int CurrentGuideTool(TfrmMainForm* form) {
   const xKelmoCAD& cad = xKelmoCAD::Instance();
-  return cad.IsCreated() ? cad.GetCurrentToolId() : form->GetActiveGuideTool();
+  return cad.RunsGuideTools() ? cad.GetCurrentToolId() : form->GetActiveGuideTool();
 }
 
-// Selects a tool: the CAD module's (its previous tool widget is ours to delete) while it runs,
-// else the stand-in.
+// Selects a tool: the CAD module's while its guide tools do the work, else the window's own.
 void SelectGuideTool(TfrmMainForm* form, int toolId) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  if (cad.IsCreated()) {
+  if (cad.RunsGuideTools()) {
     cad.SetTool(toolId);
     return;
   }
