@@ -178,14 +178,16 @@ bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
       xKelmoCAD& cad = xKelmoCAD::Instance();
       // The module's tray tools take over only where they do the work.
       const bool cadTools = cad.RunsGuideTools();
-      cad.SetTool(0);
-      cad.SetUndercutLabelMode(0);
-      cad.SetVolumeLabelMode(true);
-      cad.ClearUndo();
-      for (int tool : {34, 37, 38}) cad.SetToolState(tool, 0);
-      cad.SelectObjectsOfKind(26);
-      cad.ShowObjectsOfKind(26);
-      if (cadTools && !cad.HasObjectOfKind(28)) cad.SetTool(36);
+      if (cadTools) {
+        cad.SetTool(0);
+        cad.SetUndercutLabelMode(0);
+        cad.SetVolumeLabelMode(true);
+        cad.ClearUndo();
+        for (int tool : {34, 37, 38}) cad.SetToolState(tool, 0);
+        cad.SelectObjectsOfKind(26);
+        cad.ShowObjectsOfKind(26);
+        if (!cad.HasObjectOfKind(28)) cad.SetTool(36);
+      }
       if (!cadTools && frmmainform->CheckScanSource())
         frmmainform->StartGuideTool(frmmainform->HasWizardGuide() ? 0 : TfrmMainForm::kTrayDrawTool);
       break;
