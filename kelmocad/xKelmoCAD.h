@@ -171,7 +171,9 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // guide tools are in charge (their items are the results already).
   void UpdateSurgicalGuide() { ExportGuideResults(false); }
   void UpdateTray() { ExportGuideResults(true); }
-  void OnSleeveOffsetChanged() {}
+  // A new sleeve offset: every pin label tagged with its planner item takes the planner's upper
+  // and lower sleeve extrusion again, where it has them (the support stays).
+  void OnSleeveOffsetChanged();
   // Re-reads the support diameters into every pin label ("Guides/PIN_SLEEVE_SUPPORT_DIAMETER",
   // default 5 mm, for pins; "IMPLANT_SLEEVE_SUPPORT_DIAMETER", 10 mm, for implants) and rebuilds
   // the supports of the pins (`pins`) or of the implants.

@@ -350,3 +350,20 @@ void xKelmoCAD::SetSleeveSupportDiameters(bool pins) {
   }
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
 }
+
+void xKelmoCAD::OnSleeveOffsetChanged() {
+  double h = 0, o[3] = {0, 0, 0};
+  if (!IsCreated() || !plannerScene || !plannerScene->GetVolumeFrame(h, o) || !(h > 0)) return;
+  for (const auto& object : document->GetObjects()) {
+    auto* pin = dynamic_cast<xPinLabel*>(object.get());
+    auto* item = pin ? static_cast<TObject3D*>(pin->GetProperty("KelmoObject").value<void*>()) : nullptr;
+    if (!item) continue;
+    for (const auto& [part, kind] : {std::pair{xPlannerPart::UpperExtrusion, kUpperExtrusionKind},
+                                     std::pair{xPlannerPart::LowerExtrusion, kLowerExtrusionKind}}) {
+      xMeshLabel* sub = pin->GetSubLabel(kind);
+      vtkSmartPointer<vtkPolyData> mesh = sub ? TrianglesInGuideFrame(plannerScene->GetItemPart(item, part), h, o) : nullptr;
+      if (mesh) sub->SetMesh(mesh, false);
+    }
+  }
+  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
+}

@@ -434,6 +434,17 @@ TEST_F(GuideExchange, ImplantsAndPinsBecomePinLabelsWithTheirParts) {
   cad().SetKindVisible(38, true);
   EXPECT_TRUE(implant->GetSubLabel(38)->IsVisible());
   EXPECT_FALSE(implant->GetSubLabel(37)->IsVisible());
+
+  // A new sleeve offset brings the planner's extrusions over again.
+  vtkNew<vtkCubeSource> longer;
+  longer->SetCenter(7, 2, 3);
+  longer->SetZLength(6);
+  longer->Update();
+  scene.parts[{ItemHandle(5), xPlannerPart::UpperExtrusion}].polyData = longer->GetOutput();
+  const double before = implant->GetSubLabel(37)->GetMesh()->GetLength();
+  cad().OnSleeveOffsetChanged();
+  EXPECT_GT(implant->GetSubLabel(37)->GetMesh()->GetLength(), before * 1.5);
+  EXPECT_FALSE(implant->GetSubLabel(37)->IsVisible());
 }
 
 TEST(PinLabel, TheSupportIsACylinderAlongThePinFromItsOrigin) {
