@@ -303,11 +303,17 @@ void xKelmoCAD::SetKindVisibility(int kind, bool visible, bool restrictToSelecti
   if (!IsCreated()) return;
   const xDocument::ObjectSelection& selection = document->GetSelection();
   for (const auto& object : document->GetObjects()) {
-    if (!object || object->GetKind() != kind || object->IsVisible() == visible) continue;
+    if (!object) continue;
+    xVisualObject* target = object.get();
+    if (object->GetKind() != kind) {
+      auto* pin = dynamic_cast<xPinLabel*>(target);
+      target = pin ? pin->GetSubLabel(kind) : nullptr;
+    }
+    if (!target || target->IsVisible() == visible) continue;
     if (restrictToSelection && std::find(selection.begin(), selection.end(), object.get()) != selection.end())
       continue;
-    object->SetVisible(visible);
-    AnnounceProperty(object.get(), kPropertyVisible, nullptr);
+    target->SetVisible(visible);
+    AnnounceProperty(target, kPropertyVisible, nullptr);
   }
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
 }

@@ -434,6 +434,9 @@ TEST_F(GuideExchange, ImplantsAndPinsBecomePinLabelsWithTheirParts) {
   cad().SetKindVisible(38, true);
   EXPECT_TRUE(implant->GetSubLabel(38)->IsVisible());
   EXPECT_FALSE(implant->GetSubLabel(37)->IsVisible());
+  cad().SetKindVisibility(37, true, false);
+  EXPECT_TRUE(implant->GetSubLabel(37)->IsVisible());
+  cad().SetKindVisibility(37, false, false);
 
   // A new sleeve offset brings the planner's extrusions over again.
   vtkNew<vtkCubeSource> longer;
