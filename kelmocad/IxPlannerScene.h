@@ -33,6 +33,21 @@ struct xPlannerSceneItem {
   bool visible = true;
 };
 
+// The parts of an implant or fixation pin item the exchange takes over: the prosthetic parts, the
+// sleeve (a pin's sleeve, an implant's sleeve shape), and the guide parts the sleeve support and
+// the upper and lower sleeve extrusion.
+enum class xPlannerPart {
+  Abutment,
+  SecondaryAbutment,
+  ScanAbutment,
+  SecondaryScanAbutment,
+  Analog,
+  Sleeve,
+  SleeveSupport,
+  UpperExtrusion,
+  LowerExtrusion
+};
+
 class IxPlannerScene {
  public:
   virtual ~IxPlannerScene() = default;
@@ -54,6 +69,9 @@ class IxPlannerScene {
   virtual xPlannerSceneItem AddResultItem(const QString& name, vtkPolyData* plannerMesh,
                                           const std::array<double, 3>& color, bool visible,
                                           int opacityPercent) = 0;
+  // One part of an item: `item` and `mesh` are the implant item and the part's mesh object, with
+  // the part's data, placement and looks; all null when the item has no such part.
+  virtual xPlannerSceneItem GetItemPart(TObject3D* /*item*/, xPlannerPart /*part*/) const { return {}; }
   // The planner's mesh boolean of two closed meshes: result := a op b (0 union, 1 intersection,
   // 2 a minus b), named `title` in the log; false when it failed, result then unchanged.
   virtual bool RunMeshBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation,

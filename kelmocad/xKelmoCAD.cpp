@@ -109,6 +109,8 @@ xViewLayout* xKelmoCAD::StartModule(QWidget* /*parent*/, QWidget* mainWindowWidg
   // The project's record classes are known before a project is read, and the scene's contact
   // computation before the runtime is built.
   RegisterCADProjectRecords();
+  // A parent widget deleted since it was set (a main window gone) parents nothing.
+  document->SetParentWidget(parentWidget.data());
   viewLayout = document->Create(&xKelmoCADObserver::Instance(), 0, InstallTools);
   mainWindow = mainWindowWidget;
   // Long mesh filters and jobs run behind the progress dialog while the module runs.
@@ -136,6 +138,8 @@ xViewLayout* xKelmoCAD::StartModule(QWidget* /*parent*/, QWidget* mainWindowWidg
 
 void xKelmoCAD::StopModule() {
   if (!IsCreated()) return;
+  // The planner's results are stale only where the module's tools made them.
+  const bool resultsStale = !guideResultsExported && RunsGuideTools();
   SetTool(0);
   FireCADModulEnd();
   RemoveMeshProgressRunners();
@@ -145,7 +149,7 @@ void xKelmoCAD::StopModule() {
   objectsTree = nullptr;
   sectionalView = nullptr;
   // Results loaded into the module and left without export are stale in the planner.
-  if (!guideResultsExported && plannerScene) {
+  if (resultsStale && plannerScene) {
     plannerScene->DeleteItems(PlannerNameOfGuideKind(trayMode ? 26 : 25));
     plannerScene->DeleteItems(PlannerNameOfGuideKind(trayMode ? 28 : 27));
   }
@@ -154,9 +158,12 @@ void xKelmoCAD::StopModule() {
 
 int xKelmoCAD::GetMode() const { return IsCreated() ? document->GetMode() : 0; }
 
-void xKelmoCAD::SetParentWidget(QWidget* parent) { document->SetParentWidget(parent); }
+void xKelmoCAD::SetParentWidget(QWidget* parent) {
+  parentWidget = parent;
+  document->SetParentWidget(parent);
+}
 
-QWidget* xKelmoCAD::GetParentWidget() const { return document->GetParentWidget(); }
+QWidget* xKelmoCAD::GetParentWidget() const { return parentWidget.data(); }
 
 void xKelmoCAD::Log(const QString& text) const {
   if (xCADLog* log = GetCADLog()) log->Write(text.toStdString(), true);

@@ -28,6 +28,7 @@
 #include "xToolParams.h"
 #include "xCADRuntime.h"
 #include "xViewLayout.h"
+#include "xSleeveExtrusionCut.h"
 
 #include <QColor>
 #include <QPointer>
@@ -46,6 +47,11 @@ class vtkCamera;
 class xDocument;
 class xObject;
 class xVolumeLabel;
+class xMeshLabel;
+class xPinLabel;
+class xVisualObject;
+class vtkTransform;
+struct xPlannerSceneItem;
 class xWidget;
 class IxPlannerScene;
 
@@ -68,12 +74,16 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // The CAD mode a planner layout type starts: 1 for the guide and tray steps 27, 28, 33 and 34,
   // 3 for the CAD wizards 35 to 52, else 0.
   static int GetModeForLayout(int layoutType);
-  // Whether entering the layout starts the module: the reconstruction layouts (mode 3) do.  The
-  // guide and tray steps (mode 1) keep the planner's own guide tools: the module's guide tools
-  // do not yet do what those do, and its scene objects are not drawn yet, so started there it
-  // would replace working tools by an empty view.  Once it starts there, it loads the planner's
-  // guide objects (LoadGuideObjects) on entering.
-  static bool StartsInLayout(int layoutType) { return GetModeForLayout(layoutType) == 3; }
+  // Whether entering the layout starts the module: every layout with a CAD mode does, the guide
+  // and tray steps (mode 1) loading the planner's guide objects on entering (LoadGuideObjects).
+  static bool StartsInLayout(int layoutType) { return GetModeForLayout(layoutType) != 0; }
+  // Whether the module's tools do the work of the layout it runs in.  In the guide and tray steps
+  // they do only once its guide tools are built (SetGuideToolsBuilt); until then the module runs
+  // there beside the planner's own guide tools, which stay in charge in the planner's 3D window
+  // with its undo, and the planner's undercut, guide and tray items stay the results: leaving
+  // the module deletes none of them and the export on Next does not replace them.
+  bool RunsGuideTools() const { return IsCreated() && (GetMode() != 1 || guideToolsBuilt); }
+  void SetGuideToolsBuilt(bool on) { guideToolsBuilt = on; }
   // Starts the runtime for the main window in the mode of `layoutType` and returns the view
   // layout; when already started returns the layout it has and does nothing else.  The parent
   // argument is not used (the views' parent is the document's parent widget).
@@ -153,10 +163,51 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   void SetKindVisibility(int kind, bool visible, bool restrictToSelection);
   void SetVolumeLabelMode(bool on) {}
   void SetUndercutLabelMode(int mode) {}
-  void UpdateSurgicalGuide() {}
-  void UpdateTray() {}
-  void OnSleeveOffsetChanged() {}
-  void SetSleeveSupportDiameters(int pinSleeves) {}
+  // The wizard's Next: the guide (tray) and its undercut (tray undercut) go back to the planner
+  // as its items "Surgical Guide" and "Undercut" ("Tray", "Tray Undercut"), replacing the older
+  // ones, in planner coordinates, with the labels' colour, visibility and opacity, disabled, the
+  // undercut hidden; the guide loses each pin's sleeve extrusions.  From then on the results
+  // count as exported.  Nothing happens without both labels or surfaces, and while the planner's
+  // guide tools are in charge (their items are the results already).
+  void UpdateSurgicalGuide() { ExportGuideResults(false); }
+  void UpdateTray() { ExportGuideResults(true); }
+  // A new sleeve offset: every pin label tagged with its planner item takes the planner's upper
+  // and lower sleeve extrusion again, where it has them (the support stays).
+  void OnSleeveOffsetChanged();
+  // Re-reads the support diameters into every pin label ("Guides/PIN_SLEEVE_SUPPORT_DIAMETER",
+  // default 5 mm, for pins; "IMPLANT_SLEEVE_SUPPORT_DIAMETER", 10 mm, for implants) and rebuilds
+  // the supports of the pins (`pins`) or of the implants.
+  void SetSleeveSupportDiameters(bool pins);
+  // The support sub-label (34) from the pin's fields: a closed cylinder of the support diameter
+  // and half its height, from the origin along the direction.
+  static void RebuildSleeveSupport(xPinLabel* pin);
+
+  // ---- imports into a reconstruction ------------------------------------------------------------
+  // Planner meshes come over in the planner-to-CAD frame (a planner point p of a mesh placed by
+  // the actor matrix A lands at h*(A*p) + o) as copies; the labels carry that frame as their
+  // transform, their points stay in planner coordinates.  Each needs the running module.
+  //
+  // Adds an existing CAD object: `direct` adds it at once and appends it to the selection (one
+  // undo step "Import Object" with `withUndo`); otherwise the placing tool (23) takes it and the
+  // document stays as it is.
+  void ImportObject(std::shared_ptr<xVisualObject> object, bool direct, bool withUndo);
+  // Every planned implant with its abutment, secondary abutment and secondary scan abutment (or,
+  // without one, scan abutment) as labels of kinds 51, 52, 64, 78 (79), named after the implant
+  // (FDI numbering when "MainSettings/UseUSToothMap" is set; names that are no US tooth stay).
+  // A document that already holds an implant is told so ("Implants have already been
+  // imported!") and left alone.
+  void ImportImplants(bool withUndo);
+  // The planner's teeth merged into one waxup label (kind 75) named "<first> - Waxup" or
+  // "<first> - <last> - Waxup"; no teeth with points add nothing.
+  void ImportTeethAsWaxup(bool withUndo);
+  // A mesh label (new id, not added) from a triangulated copy of the planner mesh with the
+  // planner-to-CAD frame after its actor matrix as transform and the mesh's colour; null when the
+  // mesh has no points or cells, or when the module has no planner volume.
+  std::shared_ptr<xMeshLabel> MeshLabelFromPlannerMesh(const xPlannerSceneItem& mesh, const QString& name,
+                                                       int kind) const;
+  // The planner-to-CAD transform of the planner scene's volume (h*p + o), inverted with `invert`;
+  // false (transform untouched) without planner scene or volume.
+  bool MakePlannerToCADTransform(vtkTransform* transform, bool invert) const;
 
   // ---- guide and tray workflow -----------------------------------------------------------------------
   // The planner scene the guide workflow reads and changes; the planner installs it and keeps it
@@ -222,6 +273,9 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
  private:
   xKelmoCAD();
   void InstallSettingsCallbacks();
+  void ExportGuideResults(bool tray);
+  // Each pin label's lower and upper sleeve extrusion, where it has both.
+  std::vector<xSleeveExtrusion> SleeveExtrusionsOfPins() const;
   // The CAD project file pair of the document in the folder under the name; false when nothing
   // was written or read.
   bool WriteProjectFiles(const QString& folder, const QString& name);
@@ -230,8 +284,11 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   std::shared_ptr<xDocument> document;
   xViewLayout* viewLayout = nullptr;
   QWidget* mainWindow = nullptr;
+  // The views' parent, watched: the module outlives the main windows that set it.
+  QPointer<QWidget> parentWidget;
   IxPlannerScene* plannerScene = nullptr;
   bool guideResultsExported = true;
+  bool guideToolsBuilt = false;
   bool trayMode = false;
   bool objectsMirrorSuppressed = false;
   bool propertyMirrorSuppressed = false;

@@ -15,6 +15,11 @@
 #include "xDocumentUndo.h"
 #include "xMeshLabel.h"
 #include "xObservable.h"
+#include "xPinLabel.h"
+#include "xMeshRotations.h"
+#include "xPrimitiveMeshes.h"
+#include "xMeshAccess.h"
+#include "GlobalSettings.h"
 #include "xPlannerExchange.h"
 #include "xUndoManager.h"
 #include "xUndoStack.h"
@@ -25,6 +30,7 @@
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
+#include <vtkTriangleFilter.h>
 
 #include <algorithm>
 
@@ -38,6 +44,19 @@ constexpr int kTrayKind = 28;
 // The planner item types loaded as models: scans, surfaces and imported objects.
 constexpr int kModelTypes[] = {29, 32, 33};
 constexpr int kPlannerObjectType = 33;
+// Implants and fixation pins become pin labels.
+constexpr int kPlannerImplantType = 8;
+constexpr int kPlannerPinType = 31;
+constexpr int kSupportKind = 34;
+constexpr int kSleeveKind = 35;
+constexpr int kUpperExtrusionKind = 37;
+constexpr int kLowerExtrusionKind = 38;
+// The prosthetic parts of a pin label, each with its own looks.
+constexpr std::pair<xPlannerPart, int> kPinParts[] = {{xPlannerPart::Abutment, 36},
+                                                      {xPlannerPart::ScanAbutment, 42},
+                                                      {xPlannerPart::SecondaryScanAbutment, 39},
+                                                      {xPlannerPart::SecondaryAbutment, 40},
+                                                      {xPlannerPart::Analog, 41}};
 
 void Tag(xVisualObject& object, const xPlannerSceneItem& source) {
   object.SetProperty("KelmoObject", QVariant::fromValue(static_cast<void*>(source.item)));
@@ -65,6 +84,55 @@ vtkSmartPointer<vtkPolyData> InGuideFrame(const xPlannerSceneItem& source, doubl
   auto out = vtkSmartPointer<vtkPolyData>::New();
   out->DeepCopy(filter->GetOutput());
   return out;
+}
+
+// The planner mesh triangulated and copied into the guide frame; null when it has no points or
+// cells.
+vtkSmartPointer<vtkPolyData> TrianglesInGuideFrame(const xPlannerSceneItem& source, double h, const double o[3]) {
+  vtkSmartPointer<vtkPolyData> mesh = InGuideFrame(source, h, o);
+  if (!mesh) return nullptr;
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputData(mesh);
+  triangles->Update();
+  mesh->DeepCopy(triangles->GetOutput());
+  return mesh->GetNumberOfCells() > 0 ? mesh : nullptr;
+}
+
+// The support diameter of a pin or an implant from the guide settings (millimetres).
+double SupportDiameter(bool pin) {
+  return pin ? ReadSettingDouble(QStringLiteral("Guides"), QStringLiteral("PIN_SLEEVE_SUPPORT_DIAMETER"), 5.0)
+             : ReadSettingDouble(QStringLiteral("Guides"), QStringLiteral("IMPLANT_SLEEVE_SUPPORT_DIAMETER"), 10.0);
+}
+
+// The implant or pin with its parts as a pin label in the guide frame; null without mesh.
+std::shared_ptr<xPinLabel> PinFromPlanner(IxPlannerScene& scene, const xPlannerSceneItem& item, int id, double h,
+                                          const double o[3]) {
+  vtkSmartPointer<vtkPolyData> mesh = TrianglesInGuideFrame(item, h, o);
+  if (!mesh) return nullptr;
+  auto pin = std::make_shared<xPinLabel>(item.name, id, mesh);
+  Tag(*pin, item);
+  TakeLooks(*pin, item);
+  pin->pin = item.type == kPlannerPinType;
+  pin->supportDiameter = SupportDiameter(pin->pin);
+  const auto addPart = [&](xPlannerPart part, int kind, bool hidden) -> xMeshLabel* {
+    xPlannerSceneItem source = scene.GetItemPart(item.item, part);
+    vtkSmartPointer<vtkPolyData> partMesh = TrianglesInGuideFrame(source, h, o);
+    if (!partMesh) return nullptr;
+    xMeshLabel* sub = pin->SetSubLabel(kind, partMesh);
+    // The guide parts stand for the implant; the other parts for their own meshes.
+    if (hidden) source.mesh = item.mesh;
+    source.item = item.item;
+    Tag(*sub, source);
+    TakeLooks(*sub, source);
+    if (hidden) sub->SetVisible(false);
+    return sub;
+  };
+  addPart(xPlannerPart::Sleeve, kSleeveKind, false);
+  addPart(xPlannerPart::SleeveSupport, kSupportKind, true);
+  addPart(xPlannerPart::UpperExtrusion, kUpperExtrusionKind, true);
+  addPart(xPlannerPart::LowerExtrusion, kLowerExtrusionKind, true);
+  for (const auto& [part, kind] : kPinParts) addPart(part, kind, false);
+  return pin;
 }
 
 // Adds without undo and announces the addition, as a load does for each object.
@@ -109,6 +177,10 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
   xVisualObject* selected = nullptr;
 
   for (const xPlannerSceneItem& item : items) {
+    if (item.type == kPlannerImplantType || item.type == kPlannerPinType) {
+      if (auto pin = PinFromPlanner(*plannerScene, item, document->NextObjectId(), h, o)) Append(*document, pin);
+      continue;
+    }
     if (std::find(std::begin(kModelTypes), std::end(kModelTypes), item.type) == std::end(kModelTypes)) continue;
     if (item.name == undercutName || item.name == guideName) continue;
     vtkSmartPointer<vtkPolyData> mesh = InGuideFrame(item, h, o);
@@ -215,8 +287,14 @@ void xKelmoCAD::ShowObjectsOfKind(int kind) {
 
 void xKelmoCAD::SetKindVisible(int kind, bool visible) {
   if (!IsCreated()) return;
-  for (const auto& object : document->GetObjects())
-    if (object && object->GetKind() == kind) object->SetVisible(visible);
+  for (const auto& object : document->GetObjects()) {
+    if (!object) continue;
+    if (object->GetKind() == kind) {
+      object->SetVisible(visible);
+    } else if (auto* pin = dynamic_cast<xPinLabel*>(object.get())) {
+      if (xMeshLabel* sub = pin->GetSubLabel(kind)) sub->SetVisible(visible);
+    }
+  }
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
 }
 
@@ -224,11 +302,73 @@ void xKelmoCAD::SetKindVisibility(int kind, bool visible, bool restrictToSelecti
   if (!IsCreated()) return;
   const xDocument::ObjectSelection& selection = document->GetSelection();
   for (const auto& object : document->GetObjects()) {
-    if (!object || object->GetKind() != kind || object->IsVisible() == visible) continue;
+    if (!object) continue;
+    xVisualObject* target = object.get();
+    if (object->GetKind() != kind) {
+      auto* pin = dynamic_cast<xPinLabel*>(target);
+      target = pin ? pin->GetSubLabel(kind) : nullptr;
+    }
+    if (!target || target->IsVisible() == visible) continue;
     if (restrictToSelection && std::find(selection.begin(), selection.end(), object.get()) != selection.end())
       continue;
-    object->SetVisible(visible);
-    AnnounceProperty(object.get(), kPropertyVisible, nullptr);
+    target->SetVisible(visible);
+    AnnounceProperty(target, kPropertyVisible, nullptr);
+  }
+  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
+}
+
+// ---- sleeves ---------------------------------------------------------------------------------
+
+std::vector<xSleeveExtrusion> xKelmoCAD::SleeveExtrusionsOfPins() const {
+  std::vector<xSleeveExtrusion> out;
+  for (const auto& object : document->GetObjects()) {
+    const auto* pin = dynamic_cast<const xPinLabel*>(object.get());
+    const xMeshLabel* upper = pin ? pin->GetSubLabel(kUpperExtrusionKind) : nullptr;
+    const xMeshLabel* lower = pin ? pin->GetSubLabel(kLowerExtrusionKind) : nullptr;
+    if (upper && lower) out.push_back({lower->GetMesh(), upper->GetMesh()});
+  }
+  return out;
+}
+
+void xKelmoCAD::RebuildSleeveSupport(xPinLabel* pin) {
+  if (!pin) return;
+  const double d = pin->supportDiameter, s = pin->supportHeight;
+  vtkNew<vtkPolyData> support;
+  const float centre[3] = {0.f, 0.f, float(s / 4)};
+  MakeCylinderMesh(support, centre, float(d / 2), float(s / 2), 500, 0);
+  vtkNew<vtkTransform> place;
+  place->PostMultiply();
+  const double up[3] = {0, 0, 1};
+  RotationBetweenVectors(up, pin->direction.data(), place);
+  place->Translate(pin->origin.data());
+  TransformMesh(support, place, false);
+  pin->SetSubLabel(kSupportKind, support);
+}
+
+void xKelmoCAD::SetSleeveSupportDiameters(bool pins) {
+  if (!IsCreated()) return;
+  for (const auto& object : document->GetObjects()) {
+    auto* pin = dynamic_cast<xPinLabel*>(object.get());
+    if (!pin) continue;
+    pin->supportDiameter = SupportDiameter(pin->pin);
+    if (pin->pin == pins) RebuildSleeveSupport(pin);
+  }
+  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
+}
+
+void xKelmoCAD::OnSleeveOffsetChanged() {
+  double h = 0, o[3] = {0, 0, 0};
+  if (!IsCreated() || !plannerScene || !plannerScene->GetVolumeFrame(h, o) || !(h > 0)) return;
+  for (const auto& object : document->GetObjects()) {
+    auto* pin = dynamic_cast<xPinLabel*>(object.get());
+    auto* item = pin ? static_cast<TObject3D*>(pin->GetProperty("KelmoObject").value<void*>()) : nullptr;
+    if (!item) continue;
+    for (const auto& [part, kind] : {std::pair{xPlannerPart::UpperExtrusion, kUpperExtrusionKind},
+                                     std::pair{xPlannerPart::LowerExtrusion, kLowerExtrusionKind}}) {
+      xMeshLabel* sub = pin->GetSubLabel(kind);
+      vtkSmartPointer<vtkPolyData> mesh = sub ? TrianglesInGuideFrame(plannerScene->GetItemPart(item, part), h, o) : nullptr;
+      if (mesh) sub->SetMesh(mesh, false);
+    }
   }
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
 }

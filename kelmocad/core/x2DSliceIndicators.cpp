@@ -9,7 +9,14 @@
 #include <vtkActor.h>
 #include <vtkActor2D.h>
 #include <vtkImageData.h>
-#include <vtkImageMapper.h>
+#include <vtkCellArray.h>
+#include <vtkNew.h>
+#include <vtkFloatArray.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkTexture.h>
+#include <vtkTexturedActor2D.h>
 #include <vtkLineSource.h>
 #include <vtkMath.h>
 #include <vtkPolyDataMapper.h>
@@ -85,6 +92,41 @@ x2DSliceIndicators::x2DSliceIndicators(int kind) : lineAxes(AxesOfKind(kind)) {
     pictureHalfSize = std::max((b[1] - b[0]) / 2, (b[3] - b[2]) / 2);
   }
 
+  // One square of the picture's size in display pixels, its corners on the picture's corners.
+  {
+    int dims[3] = {0, 0, 0};
+    picture->GetDimensions(dims);
+    vtkNew<vtkPoints> corners;
+    const double w = dims[0], hgt = dims[1];
+    corners->InsertNextPoint(0, 0, 0);
+    corners->InsertNextPoint(w, 0, 0);
+    corners->InsertNextPoint(w, hgt, 0);
+    corners->InsertNextPoint(0, hgt, 0);
+    vtkNew<vtkFloatArray> uv;
+    uv->SetNumberOfComponents(2);
+    const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto& t : uvs) uv->InsertNextTuple2(t[0], t[1]);
+    vtkNew<vtkCellArray> quad;
+    const vtkIdType ids[4] = {0, 1, 2, 3};
+    quad->InsertNextCell(4, ids);
+    vtkNew<vtkPolyData> square;
+    square->SetPoints(corners);
+    square->SetPolys(quad);
+    square->GetPointData()->SetTCoords(uv);
+    pictureSquare = vtkSmartPointer<vtkPolyDataMapper2D>::New();
+    pictureSquare->SetInputData(square);
+  }
+  const auto makeTexture = [](vtkImageData* image) {
+    auto texture = vtkSmartPointer<vtkTexture>::New();
+    texture->SetInputData(image);
+    texture->InterpolateOff();
+    texture->RepeatOff();
+    texture->EdgeClampOn();
+    return texture;
+  };
+  pictureTexture = makeTexture(picture);
+  for (size_t i = 0; i < 2; ++i) tintedTextures[i] = makeTexture(tintedPictures[i]);
+
   for (size_t j = 0; j < 4; ++j) {
     double color[3];
     GetLineColor(int(j / 2), color);
@@ -102,20 +144,16 @@ x2DSliceIndicators::x2DSliceIndicators(int kind) : lineAxes(AxesOfKind(kind)) {
     sphereActors[j]->PickableOff();
     sphereActors[j]->VisibilityOff();
 
-    pictureMappers[j] = vtkSmartPointer<vtkImageMapper>::New();
-    pictureMappers[j]->SetInputData(picture);
-    tintedMappers[j] = vtkSmartPointer<vtkImageMapper>::New();
-    tintedMappers[j]->SetInputData(tintedPictures[j / 2]);
-    for (vtkImageMapper* mapper : {pictureMappers[j].Get(), tintedMappers[j].Get()}) {
-      mapper->SetColorWindow(255);
-      mapper->SetColorLevel(127.5);
-    }
-    pictureActors[j] = vtkSmartPointer<vtkActor2D>::New();
-    pictureActors[j]->SetMapper(pictureMappers[j]);
-    pictureActors[j]->PickableOff();
-    tintedActors[j] = vtkSmartPointer<vtkActor2D>::New();
-    tintedActors[j]->SetMapper(tintedMappers[j]);
-    tintedActors[j]->PickableOff();
+    auto plain = vtkSmartPointer<vtkTexturedActor2D>::New();
+    plain->SetMapper(pictureSquare);
+    plain->SetTexture(pictureTexture);
+    plain->PickableOff();
+    pictureActors[j] = plain;
+    auto tinted = vtkSmartPointer<vtkTexturedActor2D>::New();
+    tinted->SetMapper(pictureSquare);
+    tinted->SetTexture(tintedTextures[j / 2]);
+    tinted->PickableOff();
+    tintedActors[j] = tinted;
     pictureActors[j]->VisibilityOff();
     tintedActors[j]->VisibilityOff();
   }

@@ -21,7 +21,7 @@
 #include <array>
 #include <vector>
 
-class vtkImageMapper;
+class vtkTexture;
 class vtkLineSource;
 class vtkPolyDataMapper;
 class vtkPolyDataMapper2D;
@@ -81,9 +81,12 @@ class x2DSliceIndicators {
   double pictureHalfSize = 0.0;
   vtkSmartPointer<vtkImageData> picture;
   std::array<vtkSmartPointer<vtkImageData>, 2> tintedPictures;
-  std::array<vtkSmartPointer<vtkImageMapper>, 4> pictureMappers;
+  // The pictures are textured squares: each texture goes to the graphics card once, not with
+  // every frame as an image mapper's picture does.
+  vtkSmartPointer<vtkPolyDataMapper2D> pictureSquare;
+  vtkSmartPointer<vtkTexture> pictureTexture;
+  std::array<vtkSmartPointer<vtkTexture>, 2> tintedTextures;
   std::array<vtkSmartPointer<vtkActor2D>, 4> pictureActors;
-  std::array<vtkSmartPointer<vtkImageMapper>, 4> tintedMappers;
   std::array<vtkSmartPointer<vtkActor2D>, 4> tintedActors;
   double pictureInset = 50.0;
   double sphereSize = 20.0;

@@ -9,6 +9,7 @@
 #include "xDocument.h"
 #include "xKelmoCAD.h"
 #include "xMeshLabel.h"
+#include "xPinLabel.h"
 #include "xPlannerExchange.h"
 #include "xUndoManager.h"
 #include "xVisualObjectUndo.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -46,7 +48,16 @@ struct FakePlannerScene : IxPlannerScene {
   void SetItemVisible(TObject3D* item, bool visible) override { visibility[item] = visible; }
   void SetItemOpacity(TObject3D* item, int percent) override { opacity[item] = percent; }
   void RefreshItemLists() override { ++refreshes; }
-  bool RunMeshBoolean(vtkPolyData*, vtkPolyData*, vtkPolyData*, int, const QString&) override { return false; }
+  // Records the operations and answers the first operand.
+  bool RunMeshBoolean(vtkPolyData* a, vtkPolyData*, vtkPolyData* result, int operation, const QString&) override {
+    booleans.push_back(operation);
+    result->DeepCopy(a);
+    return true;
+  }
+  xPlannerSceneItem GetItemPart(TObject3D* item, xPlannerPart part) const override {
+    const auto found = parts.find({item, part});
+    return found == parts.end() ? xPlannerSceneItem{} : found->second;
+  }
   xPlannerSceneItem AddResultItem(const QString& name, vtkPolyData* mesh, const std::array<double, 3>& color,
                                   bool visible, int opacityPercent) override {
     added.name = name;
@@ -58,11 +69,22 @@ struct FakePlannerScene : IxPlannerScene {
     added.opacityPercent = opacityPercent;
     added.item = ItemHandle(99);
     added.mesh = MeshHandle(99);
+    addedItems.push_back(added);
     return added;
   }
 
   // An item with a cube mesh of its own.
   void Add(int n, int type, const QString& name, int opacityPercent = 100) {
+    items.push_back(Cube(n, type, name, opacityPercent));
+  }
+  // A part `n` of item `owner`, with a mesh object of its own.
+  void AddPart(int owner, xPlannerPart part, int n, bool visible = true) {
+    xPlannerSceneItem mesh = Cube(n, 8, QString(), 100);
+    mesh.item = ItemHandle(owner);
+    mesh.visible = visible;
+    parts[{ItemHandle(owner), part}] = mesh;
+  }
+  xPlannerSceneItem Cube(int n, int type, const QString& name, int opacityPercent) {
     vtkNew<vtkCubeSource> cube;
     cube->SetCenter(n * 10.0, 2, 3);
     cube->Update();
@@ -78,7 +100,7 @@ struct FakePlannerScene : IxPlannerScene {
     item.actorMatrix = actor;
     item.color = {0.2, 0.4, 0.6};
     item.opacityPercent = opacityPercent;
-    items.push_back(item);
+    return item;
   }
 
   double spacing = 0.25;
@@ -92,7 +114,10 @@ struct FakePlannerScene : IxPlannerScene {
   std::map<TObject3D*, int> opacity;
   int refreshes = 0;
   xPlannerSceneItem added;
+  std::vector<xPlannerSceneItem> addedItems;
   std::vector<vtkSmartPointer<vtkPolyData>> addedMeshes;
+  std::map<std::pair<TObject3D*, xPlannerPart>, xPlannerSceneItem> parts;
+  std::vector<int> booleans;
 };
 
 void* Tag(const xVisualObject& object, const char* name) { return object.GetProperty(name).value<void*>(); }
@@ -110,14 +135,15 @@ class GuideExchange : public ::testing::Test {
     scene.Add(2, 33, "Tray", 50);  // in the guide workflow an object named "Tray" is a model
     scene.Add(3, 33, "Undercut");
     scene.Add(4, 33, "Surgical Guide");
-    scene.Add(5, 8, "11");  // an implant is no model
     cad().SetPlannerScene(&scene);
+    cad().SetGuideToolsBuilt(true);
     window = std::make_unique<QWidget>();
     mainWindow = window.get();
   }
   void TearDown() override {
     cad().StopModule();
     cad().SetPlannerScene(nullptr);
+    cad().SetGuideToolsBuilt(false);
     CloseGlobalSettings();
   }
   static xKelmoCAD& cad() { return xKelmoCAD::Instance(); }
@@ -173,6 +199,22 @@ TEST_F(GuideExchange, LoadBuildsModelsAndVolumesInTheGuideFrame) {
   }
   // Nothing the load added went back to the planner as a deletion.
   EXPECT_TRUE(scene.deleted.empty());
+}
+
+// While the planner's guide tools are in charge its items are the results themselves: the
+// module runs beside them and leaving it deletes none of them.
+TEST_F(GuideExchange, ThePlannersResultsStayWhileItsGuideToolsAreInCharge) {
+  cad().SetGuideToolsBuilt(false);
+  EXPECT_TRUE(xKelmoCAD::StartsInLayout(27));
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  EXPECT_FALSE(cad().RunsGuideTools());
+  cad().LoadGuideObjects(nullptr, false);
+  EXPECT_EQ(objects().size(), 4u);
+  cad().StopModule();
+  EXPECT_TRUE(scene.deleted.empty());
+
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 35), nullptr);
+  EXPECT_TRUE(cad().RunsGuideTools());  // the reconstruction's tools are the module's own
 }
 
 TEST_F(GuideExchange, TrayModeTakesTheTrayNamesAndKinds) {
@@ -345,4 +387,170 @@ TEST_F(GuideExchange, AddedGuideMeshReplacesThePlannerItem) {
   }
   EXPECT_EQ(Tag(*guide, "KelmoObject"), ItemHandle(99));
   EXPECT_EQ(Tag(*guide, "KelmoPolyObject"), MeshHandle(99));
+}
+
+// Implants and fixation pins come over as pin labels with their parts as sub-labels: the guide
+// parts hidden and standing for the implant, the sleeve as visible as it was, the prosthetic
+// parts with their own looks; the support diameter by kind.
+TEST_F(GuideExchange, ImplantsAndPinsBecomePinLabelsWithTheirParts) {
+  scene.Add(5, 8, "11", 50);
+  scene.AddPart(5, xPlannerPart::Sleeve, 6, false);
+  scene.AddPart(5, xPlannerPart::UpperExtrusion, 7);
+  scene.AddPart(5, xPlannerPart::LowerExtrusion, 8);
+  scene.AddPart(5, xPlannerPart::Abutment, 9);
+  scene.Add(10, 31, "P1");
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  cad().LoadGuideObjects(nullptr, false);
+  std::vector<int> kinds;
+  for (const auto& object : objects()) kinds.push_back(object->GetKind());
+  EXPECT_EQ(kinds, (std::vector<int>{0, 0, 33, 33, 25, 27}));
+
+  auto* implant = dynamic_cast<xPinLabel*>(objects()[2].get());
+  auto* pin = dynamic_cast<xPinLabel*>(objects()[3].get());
+  ASSERT_TRUE(implant && pin);
+  EXPECT_EQ(implant->GetName(), "11");
+  EXPECT_DOUBLE_EQ(implant->GetOpacity(), 0.5);
+  EXPECT_FALSE(implant->pin);
+  EXPECT_DOUBLE_EQ(implant->supportDiameter, 10);
+  EXPECT_TRUE(pin->pin);
+  EXPECT_DOUBLE_EQ(pin->supportDiameter, 5);
+  EXPECT_TRUE(pin->GetSubLabels().empty());
+
+  const struct {
+    int kind;
+    bool visible;
+    int polySource;
+  } subs[] = {{35, false, 6}, {37, false, 5}, {38, false, 5}, {36, true, 9}};
+  ASSERT_EQ(implant->GetSubLabels().size(), std::size(subs));
+  for (const auto& s : subs) {
+    const xMeshLabel* sub = implant->GetSubLabel(s.kind);
+    ASSERT_NE(sub, nullptr) << s.kind;
+    EXPECT_EQ(sub->GetName(), "SubLabel");
+    EXPECT_EQ(sub->IsVisible(), s.visible) << s.kind;
+    EXPECT_EQ(Tag(*sub, "KelmoPolyObject"), MeshHandle(s.polySource)) << s.kind;
+    EXPECT_EQ(Tag(*sub, "KelmoObject"), ItemHandle(5)) << s.kind;
+  }
+  // The sub-labels of a kind show and hide with the kind.
+  cad().SetKindVisible(38, true);
+  EXPECT_TRUE(implant->GetSubLabel(38)->IsVisible());
+  EXPECT_FALSE(implant->GetSubLabel(37)->IsVisible());
+  cad().SetKindVisibility(37, true, false);
+  EXPECT_TRUE(implant->GetSubLabel(37)->IsVisible());
+  cad().SetKindVisibility(37, false, false);
+
+  // A new sleeve offset brings the planner's extrusions over again.
+  vtkNew<vtkCubeSource> longer;
+  longer->SetCenter(7, 2, 3);
+  longer->SetZLength(6);
+  longer->Update();
+  scene.parts[{ItemHandle(5), xPlannerPart::UpperExtrusion}].polyData = longer->GetOutput();
+  const double before = implant->GetSubLabel(37)->GetMesh()->GetLength();
+  cad().OnSleeveOffsetChanged();
+  EXPECT_GT(implant->GetSubLabel(37)->GetMesh()->GetLength(), before * 1.5);
+  EXPECT_FALSE(implant->GetSubLabel(37)->IsVisible());
+}
+
+TEST(PinLabel, TheSupportIsACylinderAlongThePinFromItsOrigin) {
+  vltest::App();
+  xPinLabel pin("11", 1, nullptr);
+  pin.supportDiameter = 10;
+  pin.supportHeight = 8;
+  pin.origin = {1, 2, 3};
+  pin.direction = {1, 0, 0};
+  xKelmoCAD::RebuildSleeveSupport(&pin);
+  const xMeshLabel* support = pin.GetSubLabel(34);
+  ASSERT_NE(support, nullptr);
+  double bounds[6];
+  support->GetMesh()->GetBounds(bounds);
+  // Radius 5 across the direction, 0 to 4 along it.
+  EXPECT_NEAR(bounds[0], 1, 1e-4);
+  EXPECT_NEAR(bounds[1], 5, 1e-4);
+  EXPECT_NEAR(bounds[2], 2 - 5, 1e-3);
+  EXPECT_NEAR(bounds[3], 2 + 5, 1e-3);
+  EXPECT_NEAR(bounds[4], 3 - 5, 1e-3);
+  EXPECT_NEAR(bounds[5], 3 + 5, 1e-3);
+}
+
+namespace {
+
+// A ball of the radius about the centre as voxels (positive inside), on a grid of the spacing.
+void FillBall(xVolumeLabel& label, const double centre[3], double radius, double spacing) {
+  const int n = int(2 * radius / spacing) + 6;
+  const int dims[3] = {n, n, n};
+  const double step[3] = {spacing, spacing, spacing};
+  const double origin[3] = {centre[0] - n / 2 * spacing, centre[1] - n / 2 * spacing, centre[2] - n / 2 * spacing};
+  ASSERT_TRUE(label.SetGrid(dims, step, origin));
+  for (int z = 0; z < n; ++z)
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const double p[3] = {origin[0] + x * spacing, origin[1] + y * spacing, origin[2] + z * spacing};
+        const double d = std::sqrt(std::pow(p[0] - centre[0], 2) + std::pow(p[1] - centre[1], 2) +
+                                   std::pow(p[2] - centre[2], 2));
+        label.GetVolumeValues()[size_t(x + n * (y + n * z))] = radius - d;
+      }
+}
+
+}  // namespace
+
+// On Next the guide and its undercut go back as the planner's "Surgical Guide" and hidden
+// "Undercut", in planner coordinates through the model's frame, each pin's channel cut out; the
+// results then count as exported.  Without an undercut, or while the planner's tools are in
+// charge, nothing goes back.
+TEST_F(GuideExchange, TheGuideGoesBackToThePlannerOnNext) {
+  scene.Add(5, 8, "11");
+  scene.AddPart(5, xPlannerPart::UpperExtrusion, 7);
+  scene.AddPart(5, xPlannerPart::LowerExtrusion, 8);
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 28), nullptr);
+  cad().LoadGuideObjects(nullptr, false);
+  xVolumeLabel* guide = cad().FindVolumeLabelOfKind(27);
+  xVolumeLabel* undercut = cad().FindVolumeLabelOfKind(25);
+  ASSERT_TRUE(guide && undercut);
+  const double centre[3] = {3, -4, 12};
+  FillBall(*guide, centre, 4, 0.5);
+  guide->SetColor({1.0f, 0.5f, 0.0f, 1.0f});
+  guide->SetOpacity(0.42);
+
+  // No surface of the undercut yet: nothing goes back.
+  cad().UpdateSurgicalGuide();
+  EXPECT_TRUE(scene.addedItems.empty());
+  EXPECT_FALSE(cad().AreGuideResultsExported());
+
+  FillBall(*undercut, centre, 2, 0.5);
+  undercut->SetProperty("ModelId", objects()[0]->GetId());
+  objects()[0]->SetVisible(false);
+  cad().SetGuideToolsBuilt(false);
+  cad().UpdateSurgicalGuide();
+  EXPECT_TRUE(scene.addedItems.empty());
+  cad().SetGuideToolsBuilt(true);
+
+  scene.deleted.clear();
+  cad().UpdateSurgicalGuide();
+  EXPECT_TRUE(objects()[0]->IsVisible());  // the undercut's model shows again
+  EXPECT_EQ(scene.deleted, (std::vector<QString>{"Surgical Guide", "Undercut"}));
+  ASSERT_EQ(scene.addedItems.size(), 2u);
+  EXPECT_EQ(scene.addedItems[0].name, "Surgical Guide");
+  EXPECT_EQ(scene.addedItems[0].opacityPercent, 42);
+  EXPECT_NEAR(scene.addedItems[0].color[1], 0.5, 1e-9);
+  EXPECT_EQ(scene.addedItems[1].name, "Undercut");
+  EXPECT_EQ(scene.visibility[ItemHandle(99)], false);
+  // The implant's channel: the union of its extrusions, then the guide minus it.
+  EXPECT_EQ(scene.booleans, (std::vector<int>{0, 2}));
+  EXPECT_TRUE(cad().AreGuideResultsExported());
+
+  // Back through the model's guide frame, the guide's points lie on the ball again.
+  vtkNew<vtkTransform> frame;
+  MakeGuideFrame(frame, scene.actor, scene.spacing, scene.offset, false);
+  vtkPolyData* planner = scene.addedMeshes[0];
+  ASSERT_GT(planner->GetNumberOfPoints(), 100);
+  for (vtkIdType i = 0; i < planner->GetNumberOfPoints(); ++i) {
+    double p[3], q[3];
+    planner->GetPoint(i, p);
+    frame->TransformPoint(p, q);
+    const double r = std::sqrt(std::pow(q[0] - centre[0], 2) + std::pow(q[1] - centre[1], 2) +
+                               std::pow(q[2] - centre[2], 2));
+    EXPECT_NEAR(r, 4, 0.05) << i;
+  }
+  scene.deleted.clear();
+  cad().StopModule();
+  EXPECT_TRUE(scene.deleted.empty());
 }

@@ -27,6 +27,38 @@ int ExchangeType(TImplant& item) {
   return sub == _MESH_OBJECT || sub == _FIXATION_PIN ? sub : int(_IMPLANT);
 }
 
+// The item's data as the module reads it, from one of its mesh objects.
+void Describe(xPlannerSceneItem& out, TImplant* item, TPolyObjectVTK* mesh) {
+  out.item = item;
+  out.mesh = mesh;
+  out.type = ExchangeType(*item);
+  out.name = item->GetName();
+  out.polyData = mesh->GetPolyData();
+  out.actorMatrix = mesh->GetActor() ? mesh->GetActor()->GetMatrix() : nullptr;
+  mesh->GetColor(out.color[0], out.color[1], out.color[2]);
+  out.opacityPercent = mesh->GetOpacityPercent();
+  out.visible = mesh->IsVisible() != 0;
+}
+
+// The implant's part slot; -1 for the guide parts, which the planner builds for one mode at a
+// time and which do not cross yet.
+int PartSlot(TImplant& item, xPlannerPart part) {
+  switch (part) {
+    case xPlannerPart::Abutment: return TImplant::kAbutment;
+    case xPlannerPart::SecondaryAbutment: return TImplant::kSecondaryAbutment;
+    case xPlannerPart::ScanAbutment: return TImplant::kScanAbutment;
+    case xPlannerPart::SecondaryScanAbutment: return TImplant::kHealingCap;
+    case xPlannerPart::Analog: return TImplant::kAnalog;
+    case xPlannerPart::Sleeve:
+      return item.GetSubType() == _FIXATION_PIN ? int(TImplant::kSleeve) : int(TImplant::kSleeveShape);
+    case xPlannerPart::SleeveSupport:
+    case xPlannerPart::UpperExtrusion:
+    case xPlannerPart::LowerExtrusion:
+      return -1;
+  }
+  return -1;
+}
+
 }  // namespace
 
 TPlannerSceneBridge::TPlannerSceneBridge(TfrmMainForm* mainWindow_) : QObject(mainWindow_), mainWindow(mainWindow_) {}
@@ -63,17 +95,18 @@ std::vector<xPlannerSceneItem> TPlannerSceneBridge::GetItems() const {
     TImplantVTK* mesh = implant && !implant->IsDeleted() ? implant->GetImplantMesh() : nullptr;
     if (!mesh) continue;
     xPlannerSceneItem item;
-    item.item = implant;
-    item.mesh = mesh;
-    item.type = ExchangeType(*implant);
-    item.name = implant->GetName();
-    item.polyData = mesh->GetPolyData();
-    item.actorMatrix = mesh->GetActor() ? mesh->GetActor()->GetMatrix() : nullptr;
-    mesh->GetColor(item.color[0], item.color[1], item.color[2]);
-    item.opacityPercent = mesh->GetOpacityPercent();
-    item.visible = mesh->IsVisible() != 0;
+    Describe(item, implant, mesh);
     out.push_back(item);
   }
+  return out;
+}
+
+xPlannerSceneItem TPlannerSceneBridge::GetItemPart(TObject3D* item, xPlannerPart part) const {
+  xPlannerSceneItem out;
+  auto* implant = dynamic_cast<TImplant*>(item);
+  const int slot = implant && !implant->IsDeleted() ? PartSlot(*implant, part) : -1;
+  TPolyObjectVTK* mesh = slot >= 0 ? implant->GetPart(slot) : nullptr;
+  if (mesh) Describe(out, implant, mesh);
   return out;
 }
 

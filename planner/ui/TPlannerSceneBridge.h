@@ -31,6 +31,7 @@ class TPlannerSceneBridge : public QObject, public IxPlannerScene {
   bool GetVolumeFrame(double& minSpacing, double offset[3]) const override;
   bool IsMaxilla() const override;
   std::vector<xPlannerSceneItem> GetItems() const override;
+  xPlannerSceneItem GetItemPart(TObject3D* item, xPlannerPart part) const override;
   void DeleteItems(const QString& name) override;
   void SetItemVisible(TObject3D* item, bool visible) override;
   void SetItemOpacity(TObject3D* item, int percent) override;

@@ -141,7 +141,8 @@ void ArrangeCADView(TArrangePass& pass) {
   if (xKelmoCAD::GetModeForLayout(pass.manager.currentLayoutType) != 0) {
     SetShown(window3D, false);
     xKelmoCAD& cad = xKelmoCAD::Instance();
-    if (cad.IsCreated()) {
+    // In the guide steps the CAD view shows only where the module's guide tools work in it.
+    if (cad.RunsGuideTools()) {
       if (xViewLayout* views = cad.GetViewLayout()) {
         views->ShowLayoutViews();
         views->SetViewport(0, 0, pass.centralSize.width(), pass.centralSize.height());

@@ -241,7 +241,7 @@ void UndercutStep(TArrangePass& pass, const TWizardFrame& frame) {
   SetShown(ui.freeModellationPnl, true);
   // The CAD view shows instead of the 3D window, which is only laid in place.
   // Until the CAD view exists the 3D window shows: the guide tools work in it.
-  ShowWizard3DPanel(pass, !xKelmoCAD::Instance().IsCreated());
+  ShowWizard3DPanel(pass, !xKelmoCAD::Instance().RunsGuideTools());
   SetShown(ui.sculptingBtn, false);
   SetShown(ui.showHideVolume3DWidget, false);
   SetShown(ui.showHideVolume3D, false);
@@ -265,9 +265,9 @@ void GuideStep(TArrangePass& pass, const TWizardFrame& frame) {
   SetShown(m.freeModellation, true);
   SetShown(ui.wizardExplanationLbl, true);
   // Until the CAD view exists the 3D window shows: the guide tools work in it.
-  ShowWizard3DPanel(pass, !xKelmoCAD::Instance().IsCreated());
+  ShowWizard3DPanel(pass, !xKelmoCAD::Instance().RunsGuideTools());
   SetShown(ui.showHideVolume3DWidget, false);
-  if (xKelmoCAD::Instance().IsCreated()) SetShown(pass.Window(3), false);
+  if (xKelmoCAD::Instance().RunsGuideTools()) SetShown(pass.Window(3), false);
   SetShown(ui.sculptingBtn, false);
   if (guide) guide->raise();
   m.PlaceViewerToolbarGroup();

@@ -44,7 +44,7 @@ class TRenderUpdatePause {
 void TLayoutManager::QuickDraw(TWidget2D* view) {
   std::vector<TRenderWindow*> windows;
   // The CAD module renders its own views; the flag stays as it is while the module exists.
-  if (!xKelmoCAD::Instance().IsCreated()) {
+  if (!xKelmoCAD::Instance().RunsGuideTools()) {
     windows.push_back(RenderWindowOf(GetPresenterWindow(IMAGE_3D, true)));
     TRenderWindow* tmj = RenderWindowOf(GetLayoutWindow(3));
     if (tmj != windows.front()) windows.push_back(tmj);

@@ -99,7 +99,8 @@ bool TLayoutManager::SwitchCADModule(int type) {
   if (xKelmoCAD::StartsInLayout(type)) {
     if (cad.IsCreated() && cad.GetMode() == mode) {
       cad.SetTool(0);
-      return true;
+      // Where the planner's guide tools are in charge, the step sets them up as without module.
+      return cad.RunsGuideTools();
     }
     cad.StopModule();
     if (TItem3DCollection* items = frmmainform->GetItem3DCollection()) items->ShowGuideParts(true, false);

@@ -176,15 +176,19 @@ bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
       break;
     case _WIZARD_DESIGN_TRAY: {
       xKelmoCAD& cad = xKelmoCAD::Instance();
-      cad.SetTool(0);
-      cad.SetUndercutLabelMode(0);
-      cad.SetVolumeLabelMode(true);
-      cad.ClearUndo();
-      for (int tool : {34, 37, 38}) cad.SetToolState(tool, 0);
-      cad.SelectObjectsOfKind(26);
-      cad.ShowObjectsOfKind(26);
-      if (!cad.HasObjectOfKind(28)) cad.SetTool(36);
-      if (!cad.IsCreated() && frmmainform->CheckScanSource())
+      // The module's tray tools take over only where they do the work.
+      const bool cadTools = cad.RunsGuideTools();
+      if (cadTools) {
+        cad.SetTool(0);
+        cad.SetUndercutLabelMode(0);
+        cad.SetVolumeLabelMode(true);
+        cad.ClearUndo();
+        for (int tool : {34, 37, 38}) cad.SetToolState(tool, 0);
+        cad.SelectObjectsOfKind(26);
+        cad.ShowObjectsOfKind(26);
+        if (!cad.HasObjectOfKind(28)) cad.SetTool(36);
+      }
+      if (!cadTools && frmmainform->CheckScanSource())
         frmmainform->StartGuideTool(frmmainform->HasWizardGuide() ? 0 : TfrmMainForm::kTrayDrawTool);
       break;
     }
@@ -221,20 +225,21 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
   }
   // The CAD module starts on the scan the guide or tray is built on.
   const bool source = frmmainform->CheckScanSource();
+  // Where the module's guide tools do not do the work, the window's own tools do.
+  const bool cadTools = cad.RunsGuideTools();
   if (type == _WIZARD_CREATE_UNDERCUT) {
-    if (source) cad.SetTool(trayMode ? 32 : 31);
-    // Without the module the window stands in for its tools.
-    if (source && !cad.IsCreated())
+    if (source && cadTools) cad.SetTool(trayMode ? 32 : 31);
+    if (source && !cadTools)
       frmmainform->StartGuideTool(trayMode ? TfrmMainForm::kTrayUndercutTool : TfrmMainForm::kUndercutTool);
     SetModellingToolsEnabled(false);
     return;
   }
   if (source) SetModellingToolsEnabled(true);
-  if (type == _WIZARD_CREATE_GUIDE && source && !cad.IsCreated()) {
+  if (type == _WIZARD_CREATE_GUIDE && source && !cadTools) {
     // The outline is drawn at once unless a guide is there already (Delete or Draw region start
     // a new one).
     frmmainform->StartGuideTool(frmmainform->HasWizardGuide() ? 0 : TfrmMainForm::kGuideDrawTool);
-  } else if (!cad.IsCreated()) {
+  } else if (!cadTools) {
     frmmainform->OnCADToolChanged(0);
   }
 }

@@ -103,7 +103,7 @@ int TLayoutManager::NextInCADStep(int type, int argument) {
   switch (type) {
     case _WIZARD_CREATE_UNDERCUT: {
       int target = -1;
-      if (cad.HasObjectOfKind(trayMode ? kTrayUndercutKind : kGuideUndercutKind) ||
+      if ((cad.RunsGuideTools() && cad.HasObjectOfKind(trayMode ? kTrayUndercutKind : kGuideUndercutKind)) ||
           (frmmainform && frmmainform->HasWizardUndercut())) {
         EndCADTool();
         target = trayMode ? _WIZARD_DESIGN_TRAY : _WIZARD_CREATE_GUIDE;
@@ -114,7 +114,8 @@ int TLayoutManager::NextInCADStep(int type, int argument) {
       return target;
     }
     case _WIZARD_CREATE_GUIDE:
-      if (!cad.HasObjectOfKind(kSurgicalGuideKind) && !(frmmainform && frmmainform->HasWizardGuide())) {
+      if (!(cad.RunsGuideTools() && cad.HasObjectOfKind(kSurgicalGuideKind)) &&
+          !(frmmainform && frmmainform->HasWizardGuide())) {
         WarnMissing(QObject::tr("Please create a surgical guide object."));
         return -1;
       }
@@ -122,7 +123,8 @@ int TLayoutManager::NextInCADStep(int type, int argument) {
       cad.UpdateSurgicalGuide();
       return _WIZARD_FINISH;
     case _WIZARD_DESIGN_TRAY:
-      if (!cad.HasObjectOfKind(kTrayKind) && !(frmmainform && frmmainform->HasWizardGuide())) {
+      if (!(cad.RunsGuideTools() && cad.HasObjectOfKind(kTrayKind)) &&
+          !(frmmainform && frmmainform->HasWizardGuide())) {
         WarnMissing(QObject::tr("Please create a tray object."));
         return -1;
       }

@@ -48,17 +48,22 @@ constexpr int kTrayUndercutKind = 26;
 constexpr int kSurgicalGuideKind = 27;
 constexpr int kTrayKind = 28;
 
-// The tool now current: the CAD module's while it runs, else the window's stand-in.
+// Whether the CAD module's guide tools do the guide steps' work.  While they do not, the module
+// runs beside the window's own tools and the window leaves its objects alone: their changes
+// would come back to the planner's items.
+bool CadGuideTools() { return xKelmoCAD::Instance().RunsGuideTools(); }
+
+// The tool now current: the CAD module's while its guide tools do the work, else the window's
+// own.
 int CurrentGuideTool(TfrmMainForm* form) {
   const xKelmoCAD& cad = xKelmoCAD::Instance();
-  return cad.IsCreated() ? cad.GetCurrentToolId() : form->GetActiveGuideTool();
+  return cad.RunsGuideTools() ? cad.GetCurrentToolId() : form->GetActiveGuideTool();
 }
 
-// Selects a tool: the CAD module's (its previous tool widget is ours to delete) while it runs,
-// else the stand-in.
+// Selects a tool: the CAD module's while its guide tools do the work, else the window's own.
 void SelectGuideTool(TfrmMainForm* form, int toolId) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  if (cad.IsCreated()) {
+  if (cad.RunsGuideTools()) {
     cad.SetTool(toolId);
     return;
   }
@@ -89,13 +94,13 @@ void TfrmMainForm::OnCADToolChanged(IxKelmoCADToolChangeEvent*, int tool) { OnCA
 
 bool TfrmMainForm::HasWizardUndercut() {
   const bool tray = tLayoutManager && tLayoutManager->trayMode;
-  return xKelmoCAD::Instance().HasObjectOfKind(tray ? kTrayUndercutKind : kGuideUndercutKind) ||
+  return (CadGuideTools() && xKelmoCAD::Instance().HasObjectOfKind(tray ? kTrayUndercutKind : kGuideUndercutKind)) ||
          GetUndercutItemMesh() != nullptr;
 }
 
 bool TfrmMainForm::HasWizardGuide() {
   const bool tray = tLayoutManager && tLayoutManager->trayMode;
-  return xKelmoCAD::Instance().HasObjectOfKind(tray ? kTrayKind : kSurgicalGuideKind) ||
+  return (CadGuideTools() && xKelmoCAD::Instance().HasObjectOfKind(tray ? kTrayKind : kSurgicalGuideKind)) ||
          FindObjectMesh(tray ? QStringLiteral("Tray") : QStringLiteral("Surgical Guide")) != nullptr;
 }
 
@@ -142,7 +147,7 @@ void TfrmMainForm::OnCADToolChanged(int toolId) {
   }
 
   // The block-out works on the scan alone: the model objects go while it runs.
-  if (undercutTool) cad.SetKindVisibility(0, false, true);
+  if (undercutTool && CadGuideTools()) cad.SetKindVisibility(0, false, true);
 
   // The undercut panel.
   undercut.insertDirectionFromViewBtn->setEnabled(undercutTool);
@@ -154,7 +159,7 @@ void TfrmMainForm::OnCADToolChanged(int toolId) {
     if (CurrentGuideTool(this) == kSourcePickTool) {
       SelectGuideTool(this, trayNow ? kTrayUndercutTool : kUndercutTool);
     } else {
-      xKelmoCAD::Instance().ShowObjectsOfKind(0);
+      if (CadGuideTools()) xKelmoCAD::Instance().ShowObjectsOfKind(0);
       SelectGuideTool(this, kSourcePickTool);
     }
   });
@@ -286,9 +291,11 @@ void TfrmMainForm::UndercutApplySlot() {
 void TfrmMainForm::UndercutCancelSlot() {
   const bool tray = tLayoutManager && tLayoutManager->trayMode;
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  cad.DeleteObjectsOfKind(tray ? kTrayUndercutKind : kGuideUndercutKind);
-  cad.SelectObjectsOfKind(0);
-  cad.ShowObjectsOfKind(0);
+  if (CadGuideTools()) {
+    cad.DeleteObjectsOfKind(tray ? kTrayUndercutKind : kGuideUndercutKind);
+    cad.SelectObjectsOfKind(0);
+    cad.ShowObjectsOfKind(0);
+  }
   // The stand-in block-out is the scan itself: only the link goes, never the scan.
   SetUndercutItem(nullptr);
   SelectGuideTool(this, tray ? kTrayUndercutTool : kUndercutTool);
@@ -300,9 +307,11 @@ void TfrmMainForm::UndercutCancelSlot() {
 void TfrmMainForm::OffsetCancelSlot() {
   const bool tray = tLayoutManager && tLayoutManager->trayMode;
   const QString name = tray ? QStringLiteral("Tray") : QStringLiteral("Surgical Guide");
-  xKelmoCAD::Instance().DeleteObjectsOfKind(tray ? kTrayKind : kSurgicalGuideKind);
-  xKelmoCAD::Instance().SelectObjectsOfKind(tray ? kTrayUndercutKind : kGuideUndercutKind);
-  xKelmoCAD::Instance().ShowObjectsOfKind(tray ? kTrayUndercutKind : kGuideUndercutKind);
+  if (CadGuideTools()) {
+    xKelmoCAD::Instance().DeleteObjectsOfKind(tray ? kTrayKind : kSurgicalGuideKind);
+    xKelmoCAD::Instance().SelectObjectsOfKind(tray ? kTrayUndercutKind : kGuideUndercutKind);
+    xKelmoCAD::Instance().ShowObjectsOfKind(tray ? kTrayUndercutKind : kGuideUndercutKind);
+  }
   if (FindObjectMesh(name)) {
     DeleteObjectsByName(name, -1);
     // Nothing is left for the modelling tools to work on.

@@ -7,7 +7,8 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 
-bool TfrmMainForm::CadUndoActive() const { return xKelmoCAD::Instance().IsCreated(); }
+// The planner's undo serves where the planner's own guide tools are in charge.
+bool TfrmMainForm::CadUndoActive() const { return xKelmoCAD::Instance().RunsGuideTools(); }
 
 void TfrmMainForm::CadUndo() { xKelmoCAD::Instance().Undo(); }
 

@@ -124,7 +124,7 @@ void TfrmMainForm::startTrim() {
 void TfrmMainForm::StartReconstructionWizard() {
   if (!tLayoutManager) return;
   // Entering the project set-up starts the CAD module.
-  if (!xKelmoCAD::Instance().IsCreated()) tLayoutManager->SetLayoutType(_CAD_PROJECT_SETUP, false, true);
+  if (xKelmoCAD::Instance().GetMode() != 3) tLayoutManager->SetLayoutType(_CAD_PROJECT_SETUP, false, true);
   int page = -1;
   for (int code : kReconstructionStartOrder) {
     auto* wizard = dynamic_cast<TCADWizard*>(GetCADWizardWidget(code));

@@ -123,6 +123,9 @@ TEST(PlannerSceneBridge, TheGuideStepsObjectsCrossThroughTheMainWindowsBridge) {
   EXPECT_EQ(items[0].mesh, scanMesh);
   EXPECT_EQ(items[0].type, 33);
 
+  // The path where the module's guide tools make the results (see the guide panel tests for the
+  // planner's own tools in charge).
+  cad.SetGuideToolsBuilt(true);
   ASSERT_NE(cad.StartModule(nullptr, frmmainform, 27), nullptr);
   cad.LoadGuideObjects(scanMesh, false);
   auto& objects = cad.GetDocument()->GetObjects();
@@ -145,12 +148,19 @@ TEST(PlannerSceneBridge, TheGuideStepsObjectsCrossThroughTheMainWindowsBridge) {
   cad.GetDocument()->AddObject(guide, false);
   TPolyObjectVTK* newGuide = frmmainform->FindObjectMesh("Surgical Guide");
   ASSERT_NE(newGuide, nullptr);
-  EXPECT_NE(newGuide, oldGuide);
+  // The old item is gone (the new one may take its address): one guide item is left.
+  (void)oldGuide;
+  int guides = 0;
+  TItem3DCollection* collection = frmmainform->GetItem3DCollection();
+  for (int i = 0; i < collection->GetCount(); ++i)
+    if (!collection->GetItem(i)->IsDeleted() && collection->GetItem(i)->GetName() == "Surgical Guide") ++guides;
+  EXPECT_EQ(guides, 1);
   EXPECT_EQ(guide->GetProperty("KelmoPolyObject").value<void*>(), static_cast<void*>(newGuide));
   EXPECT_EQ(newGuide->GetPolyData()->GetNumberOfPoints(), guide->GetMesh()->GetNumberOfPoints());
 
   // Left without export, the guide goes from the planner; the scan stays.
   cad.StopModule();
+  cad.SetGuideToolsBuilt(false);
   EXPECT_EQ(frmmainform->FindObjectMesh("Surgical Guide"), nullptr);
   EXPECT_EQ(frmmainform->FindObjectMesh("Scan"), scanMesh);
   delete frmmainform;

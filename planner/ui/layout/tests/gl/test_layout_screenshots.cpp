@@ -149,9 +149,11 @@ TEST_F(LayoutScreenshots, FiveLayoutsShowTheirPanes) {
   {
     SCOPED_TRACE("layout 27");
     const QImage shot = Shoot(_WIZARD_CREATE_UNDERCUT);
-    // The CAD view takes the 3D window's place once the CAD module runs; until then the 3D
-    // window shows, for the guide tools work in it.  The step's panels stand in the side column.
-    EXPECT_EQ(window(IMAGE_3D)->isVisible(), !xKelmoCAD::Instance().IsCreated());
+    // The CAD module runs in the step; the CAD view takes the 3D window's place once its guide
+    // tools do the work.  Until then the 3D window shows, for the planner's guide tools work in
+    // it.  The step's panels stand in the side column.
+    EXPECT_TRUE(xKelmoCAD::Instance().IsCreated());
+    EXPECT_EQ(window(IMAGE_3D)->isVisible(), !xKelmoCAD::Instance().RunsGuideTools());
     EXPECT_TRUE(ui.pnlVLWizardToolbar->isVisible());
     EXPECT_TRUE(ui.freeModellationPnl->isVisible());
     EXPECT_LT(ContentOf(shot, ui.pnlVLWizardToolbar).commonShare, 0.99) << "the side panel has content";

@@ -1,0 +1,269 @@
+// The reconstruction's imports from the planner, against a small planner scene: implants with
+// their parts and the teeth as one waxup land at h*(A*p) + o, named in FDI numbering when the
+// planner counts the US way, one undo step per import; a ready object is added or handed to the
+// placing tool.
+#include "GlobalSettings.h"
+#include "IxPlannerScene.h"
+#include "TProjectSetupWizard.h"
+#include "TestSupport.h"
+#include "xAddMeshLabelsWidget.h"
+#include "xDocument.h"
+#include "xKelmoCAD.h"
+#include "xMeshLabel.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+#include <vtkCubeSource.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+#include <vtkTransform.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+TObject3D* ItemHandle(int n) { return reinterpret_cast<TObject3D*>(std::uintptr_t(0x1000 + 16 * n)); }
+TPolyObjectVTK* MeshHandle(int n) { return reinterpret_cast<TPolyObjectVTK*>(std::uintptr_t(0x9000 + 16 * n)); }
+
+struct ImportScene : IxPlannerScene {
+  bool GetVolumeFrame(double& h, double o[3]) const override {
+    h = spacing;
+    for (int i = 0; i < 3; ++i) o[i] = offset[i];
+    return true;
+  }
+  bool IsMaxilla() const override { return false; }
+  std::vector<xPlannerSceneItem> GetItems() const override { return items; }
+  xPlannerSceneItem GetItemPart(TObject3D* item, xPlannerPart part) const override {
+    const auto found = parts.find({item, part});
+    return found == parts.end() ? xPlannerSceneItem{} : found->second;
+  }
+  void DeleteItems(const QString&) override {}
+  void SetItemVisible(TObject3D*, bool) override {}
+  void SetItemOpacity(TObject3D*, int) override {}
+  void RefreshItemLists() override {}
+  xPlannerSceneItem AddResultItem(const QString&, vtkPolyData*, const std::array<double, 3>&, bool, int) override {
+    return {};
+  }
+  bool RunMeshBoolean(vtkPolyData*, vtkPolyData*, vtkPolyData*, int, const QString&) override { return false; }
+
+  // A unit cube at (n, 2, 3), placed by `actor`.
+  xPlannerSceneItem Cube(int n, int type, const QString& name, vtkMatrix4x4* actor) {
+    vtkNew<vtkCubeSource> cube;
+    cube->SetCenter(n, 2, 3);
+    cube->Update();
+    auto mesh = vtkSmartPointer<vtkPolyData>::New();
+    mesh->DeepCopy(cube->GetOutput());
+    meshes.push_back(mesh);
+    xPlannerSceneItem item;
+    item.item = ItemHandle(n);
+    item.mesh = MeshHandle(n);
+    item.type = type;
+    item.name = name;
+    item.polyData = mesh;
+    item.actorMatrix = actor;
+    item.color = {0.1, 0.5, 0.9};
+    return item;
+  }
+  void Add(int n, int type, const QString& name, vtkMatrix4x4* actor = nullptr) {
+    items.push_back(Cube(n, type, name, actor));
+  }
+  void AddPart(int owner, xPlannerPart part, int n) {
+    xPlannerSceneItem mesh = Cube(n, 8, QString(), nullptr);
+    mesh.item = ItemHandle(owner);
+    parts[{ItemHandle(owner), part}] = mesh;
+  }
+
+  double spacing = 0.3;
+  double offset[3] = {-20, 7.5, 42};
+  std::vector<vtkSmartPointer<vtkPolyData>> meshes;
+  std::vector<xPlannerSceneItem> items;
+  std::map<std::pair<TObject3D*, xPlannerPart>, xPlannerSceneItem> parts;
+};
+
+class PlannerImports : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    GlobalSettingsOpen();
+    WriteSettingInt("MainSettings", "UseUSToothMap", 0);
+    cad().SetPlannerScene(&scene);
+    window = std::make_unique<QWidget>();
+    ASSERT_NE(cad().StartModule(nullptr, window.get(), 35), nullptr);
+    ask = cad().GetDocument()->ask;
+    cad().GetDocument()->ask = [this](const QString& text, const QString& title, const bool&) {
+      asked.push_back(title + ": " + text);
+      return QMessageBox::No;
+    };
+  }
+  void TearDown() override {
+    cad().GetDocument()->ask = ask;
+    cad().StopModule();
+    cad().SetPlannerScene(nullptr);
+    WriteSettingInt("MainSettings", "UseUSToothMap", 0);
+    CloseGlobalSettings();
+  }
+  static xKelmoCAD& cad() { return xKelmoCAD::Instance(); }
+  std::vector<std::shared_ptr<xVisualObject>>& objects() { return cad().GetDocument()->GetObjects(); }
+
+  // Every world point of the label equals h*(A*p) + o of the planner mesh's point p.
+  void ExpectPlannerToCAD(const xMeshLabel& label, vtkPolyData* planner, vtkMatrix4x4* actor) {
+    vtkNew<vtkPolyData> world;
+    label.GetWorldMesh(world);
+    ASSERT_EQ(world->GetNumberOfPoints(), planner->GetNumberOfPoints());
+    for (vtkIdType i = 0; i < planner->GetNumberOfPoints(); ++i) {
+      double p[4] = {0, 0, 0, 1}, a[4], q[3];
+      planner->GetPoint(i, p);
+      if (actor) actor->MultiplyPoint(p, a); else std::copy(p, p + 4, a);
+      world->GetPoint(i, q);
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(q[k], scene.spacing * a[k] + scene.offset[k], 1e-4) << i;
+    }
+  }
+
+  ImportScene scene;
+  std::unique_ptr<QWidget> window;
+  xDocument::Ask ask;
+  QStringList asked;
+};
+
+}  // namespace
+
+TEST_F(PlannerImports, ImplantsComeWithTheirPartsInThePlannerToCADFrame) {
+  WriteSettingInt("MainSettings", "UseUSToothMap", 1);
+  vtkNew<vtkTransform> placement;
+  placement->RotateX(25);
+  placement->Translate(3, -1, 6);
+  scene.Add(1, 8, "8", placement->GetMatrix());
+  scene.AddPart(1, xPlannerPart::Abutment, 2);
+  scene.AddPart(1, xPlannerPart::ScanAbutment, 3);
+  scene.AddPart(1, xPlannerPart::SecondaryScanAbutment, 4);  // wins over the scan abutment
+  scene.Add(5, 8, "Molar");                                   // no US tooth: keeps its name
+  scene.AddPart(5, xPlannerPart::SecondaryAbutment, 6);
+  scene.AddPart(5, xPlannerPart::ScanAbutment, 7);
+  scene.Add(8, 32, "11");  // a tooth is no implant
+  scene.Add(9, 8, "24");
+  scene.items.back().polyData = nullptr;  // an implant without mesh is skipped
+
+  cad().ImportImplants(true);
+  const struct {
+    int kind;
+    const char* name;
+  } expected[] = {{51, "11"}, {52, "11"}, {78, "11"}, {51, "Molar"}, {64, "Molar"}, {79, "Molar"}};
+  ASSERT_EQ(objects().size(), std::size(expected));
+  for (size_t i = 0; i < objects().size(); ++i) {
+    EXPECT_EQ(objects()[i]->GetKind(), expected[i].kind) << i;
+    EXPECT_EQ(objects()[i]->GetName(), expected[i].name) << i;
+  }
+  auto* implant = dynamic_cast<xMeshLabel*>(objects()[0].get());
+  ASSERT_NE(implant, nullptr);
+  ExpectPlannerToCAD(*implant, scene.meshes[0], placement->GetMatrix());
+  // The planner's mesh is copied, never shared.
+  EXPECT_NE(implant->GetMesh(), scene.meshes[0].Get());
+  EXPECT_EQ(cad().GetDocument()->GetSelection().size(), objects().size());
+
+  // A second import is refused and adds nothing.
+  cad().ImportImplants(true);
+  EXPECT_EQ(asked, QStringList{"Error: Implants have already been imported!"});
+  EXPECT_EQ(objects().size(), std::size(expected));
+
+  // One undo step takes the whole import back.
+  EXPECT_EQ(cad().GetUndoText(), "Import Implants");
+  cad().Undo();
+  EXPECT_TRUE(objects().empty());
+}
+
+TEST_F(PlannerImports, TeethBecomeOneWaxup) {
+  vtkNew<vtkTransform> placement;
+  placement->RotateZ(-40);
+  scene.Add(1, 32, "11", placement->GetMatrix());
+  scene.Add(2, 8, "36");  // an implant is no tooth
+  scene.Add(3, 32, "12", placement->GetMatrix());
+  scene.Add(4, 32, "13", placement->GetMatrix());
+  cad().ImportTeethAsWaxup(false);
+  ASSERT_EQ(objects().size(), 1u);
+  auto* waxup = dynamic_cast<xMeshLabel*>(objects()[0].get());
+  ASSERT_NE(waxup, nullptr);
+  EXPECT_EQ(waxup->GetKind(), 75);
+  EXPECT_EQ(waxup->GetName(), "11 - 13 - Waxup");
+  EXPECT_FALSE(cad().CanUndo());
+
+  // Each planner point of the three teeth is somewhere in the merged waxup at h*(A*p) + o.
+  vtkNew<vtkPolyData> world;
+  waxup->GetWorldMesh(world);
+  for (int tooth : {0, 2, 3}) {
+    vtkPolyData* planner = scene.meshes[tooth];
+    for (vtkIdType i = 0; i < planner->GetNumberOfPoints(); ++i) {
+      double p[4] = {0, 0, 0, 1}, a[4];
+      planner->GetPoint(i, p);
+      placement->GetMatrix()->MultiplyPoint(p, a);
+      double best = 1e9;
+      for (vtkIdType j = 0; j < world->GetNumberOfPoints(); ++j) {
+        double q[3], d = 0;
+        world->GetPoint(j, q);
+        for (int k = 0; k < 3; ++k) d += std::pow(q[k] - (scene.spacing * a[k] + scene.offset[k]), 2);
+        best = std::min(best, d);
+      }
+      EXPECT_LT(best, 1e-8) << tooth << " " << i;
+    }
+  }
+}
+
+TEST_F(PlannerImports, OneToothNamesTheWaxupAloneAndNoTeethAddNothing) {
+  cad().ImportTeethAsWaxup(true);
+  EXPECT_TRUE(objects().empty());
+  EXPECT_FALSE(cad().CanUndo());
+
+  scene.Add(1, 32, "21");
+  cad().ImportTeethAsWaxup(true);
+  ASSERT_EQ(objects().size(), 1u);
+  EXPECT_EQ(objects()[0]->GetName(), "21 - Waxup");
+  EXPECT_EQ(cad().GetUndoText(), "Import Teeth As Waxup");
+}
+
+TEST_F(PlannerImports, AReadyObjectIsAddedOrHandedToThePlacingTool) {
+  scene.Add(1, 29, "Scan");
+  std::shared_ptr<xMeshLabel> scan = cad().MeshLabelFromPlannerMesh(scene.items[0], "Scan", 0);
+  ASSERT_NE(scan, nullptr);
+  ExpectPlannerToCAD(*scan, scene.meshes[0], nullptr);
+  EXPECT_FLOAT_EQ(scan->GetColor()[2], 0.9f);
+
+  cad().ImportObject(scan, false, true);
+  EXPECT_TRUE(objects().empty());
+  auto* placing = dynamic_cast<xAddMeshLabelsWidget*>(cad().GetActiveToolWidget());
+  ASSERT_NE(placing, nullptr);
+  ASSERT_EQ(placing->GetObjects().size(), 1u);
+  EXPECT_EQ(placing->GetObjects()[0], scan);
+
+  cad().ImportObject(scan, true, true);
+  ASSERT_EQ(objects().size(), 1u);
+  EXPECT_EQ(cad().GetDocument()->GetSelection().back(), scan.get());
+  EXPECT_EQ(cad().GetUndoText(), "Import Object");
+
+  // A mesh without cells gives no label.
+  xPlannerSceneItem empty = scene.items[0];
+  vtkNew<vtkPolyData> pointsOnly;
+  pointsOnly->SetPoints(scene.meshes[0]->GetPoints());
+  empty.polyData = pointsOnly;
+  EXPECT_EQ(cad().MeshLabelFromPlannerMesh(empty, "Empty", 0), nullptr);
+}
+
+// The project set-up page's two import buttons run the imports as one undo step each.
+TEST_F(PlannerImports, TheProjectSetupPagesButtonsImport) {
+  scene.Add(1, 8, "16");
+  scene.Add(2, 32, "26");
+  TProjectSetupWizard page(window.get());
+  ASSERT_NE(page.findChild<QPushButton*>("btnImportImplants"), nullptr);
+  EXPECT_EQ(page.GetImportTeethButton()->text(), "Import Teeth As Waxup");
+  page.GetImportImplantsButton()->click();
+  ASSERT_EQ(objects().size(), 1u);
+  EXPECT_EQ(objects()[0]->GetKind(), 51);
+  page.GetImportTeethButton()->click();
+  ASSERT_EQ(objects().size(), 2u);
+  EXPECT_EQ(objects()[1]->GetName(), "26 - Waxup");
+  EXPECT_EQ(cad().GetUndoText(), "Import Teeth As Waxup");
+}

@@ -1,0 +1,31 @@
+#include "TProjectSetupWizard.h"
+
+#include "xKelmoCAD.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QPushButton>
+
+namespace {
+
+QPushButton* MakeButton(QWidget* parent, const char* objectName, const char* text) {
+  auto* button = new QPushButton(QCoreApplication::translate("ProjectSetupWizard", text), parent);
+  button->setObjectName(QString::fromLatin1(objectName));
+  button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  return button;
+}
+
+}  // namespace
+
+TProjectSetupWizard::TProjectSetupWizard(QWidget* parent)
+    : TToolWidget(parent, 0, "TProjectSetupWizard", QT_TRANSLATE_NOOP("TProjectSetupWizard", "Project Setup")) {
+  importTeeth = MakeButton(this, "btnImportTeethAsWaxup", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import Teeth As Waxup"));
+  importImplants = MakeButton(this, "btnImportImplants", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import Implants"));
+  // Below the title, above the stretch that keeps the controls at the top.
+  if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
+    box->insertWidget(1, importTeeth);
+    box->insertWidget(2, importImplants);
+  }
+  connect(importTeeth, &QPushButton::clicked, this, [] { xKelmoCAD::Instance().ImportTeethAsWaxup(true); });
+  connect(importImplants, &QPushButton::clicked, this, [] { xKelmoCAD::Instance().ImportImplants(true); });
+}

@@ -1,0 +1,223 @@
+// xKelmoCAD: bringing planner objects into a reconstruction's document - a ready CAD object, the
+// planned implants with their prosthetic parts, and the planner's teeth as one waxup.
+//
+// The labels are copies: nothing here shares mesh data with the planner.  Implant parts keep
+// their planner points and carry the planner-to-CAD frame (A, then h*p + o) as their transform;
+// the waxup's teeth are brought into CAD coordinates and merged, and the merged label is expressed
+// in the teeth's average frame.
+
+#include "xKelmoCAD.h"
+
+#include "GlobalSettings.h"
+#include "IxPlannerScene.h"
+#include "xAddMeshLabelsWidget.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xDocumentState.h"
+#include "xMeshAccess.h"
+#include "xMeshAppend.h"
+#include "xMeshLabel.h"
+#include "xMeshRotations.h"
+#include "xPlannerExchange.h"
+#include "xUndoManager.h"
+#include "xVisualObjectProperty.h"
+
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+#include <vtkTransform.h>
+#include <vtkTriangleFilter.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kImplantKind = 51;
+constexpr int kAbutmentKind = 52;
+constexpr int kSecondaryAbutmentKind = 64;
+constexpr int kSecondaryScanAbutmentKind = 78;
+constexpr int kScanAbutmentKind = 79;
+constexpr int kWaxupKind = 75;
+constexpr int kPlannerImplantType = 8;
+constexpr int kPlannerToothType = 32;
+
+bool HasMesh(const xPlannerSceneItem& source) {
+  return source.polyData && source.polyData->GetNumberOfPoints() > 0 && source.polyData->GetNumberOfCells() > 0;
+}
+
+// The planner item's name as the reconstruction shows it: FDI numbering when the planner counts
+// teeth the US way.
+QString ImportedName(const QString& name) {
+  const bool us = ReadSettingInt(QStringLiteral("MainSettings"), QStringLiteral("UseUSToothMap"), 0) != 0;
+  return us ? UsToFdiToothName(name) : name;
+}
+
+// The transform that takes the planner mesh's points into the CAD frame: its actor matrix, then T.
+void PlacedFrame(vtkTransform* out, const xPlannerSceneItem& source, vtkTransform* plannerToCAD) {
+  out->Identity();
+  out->PostMultiply();
+  if (source.actorMatrix) out->Concatenate(source.actorMatrix);
+  out->Concatenate(plannerToCAD->GetMatrix());
+}
+
+// Moves the object to the end of the selection.
+void AppendToSelection(xDocument::ObjectSelection& selection, xVisualObject* object) {
+  selection.erase(std::remove(selection.begin(), selection.end(), object), selection.end());
+  selection.push_back(object);
+}
+
+// Opens or closes the import's undo group when the import is undoable.
+void BeginUndo(bool withUndo, const char* name) {
+  if (xUndoManager* undo = withUndo ? GetUndoManager() : nullptr) undo->BeginGroup(name, 1);
+}
+void EndUndo(bool withUndo) {
+  if (xUndoManager* undo = withUndo ? GetUndoManager() : nullptr) undo->EndGroup();
+}
+
+void UpdateViews(bool wasEmpty) {
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(wasEmpty, nullptr);
+}
+
+}  // namespace
+
+bool xKelmoCAD::MakePlannerToCADTransform(vtkTransform* transform, bool invert) const {
+  double h = 0, o[3] = {0, 0, 0};
+  if (!transform || !plannerScene || !plannerScene->GetVolumeFrame(h, o) || !(h > 0)) return false;
+  ::MakePlannerToCADTransform(transform, h, o, invert);
+  return true;
+}
+
+std::shared_ptr<xMeshLabel> xKelmoCAD::MeshLabelFromPlannerMesh(const xPlannerSceneItem& source, const QString& name,
+                                                                int kind) const {
+  if (!HasMesh(source)) return nullptr;
+  vtkNew<vtkTransform> plannerToCAD;
+  if (!MakePlannerToCADTransform(plannerToCAD, false)) return nullptr;
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputData(source.polyData);
+  triangles->Update();
+  vtkPolyData* mesh = triangles->GetOutput();
+  if (mesh->GetNumberOfPoints() == 0 || mesh->GetNumberOfCells() == 0) return nullptr;
+  vtkNew<vtkTransform> frame;
+  PlacedFrame(frame, source, plannerToCAD);
+  auto label = std::make_shared<xMeshLabel>(name, kind, document->NextObjectId(), mesh, false);
+  label->SetTransform(frame->GetMatrix());
+  label->SetColor({float(source.color[0]), float(source.color[1]), float(source.color[2]), 1.0f});
+  return label;
+}
+
+void xKelmoCAD::ImportObject(std::shared_ptr<xVisualObject> object, bool direct, bool withUndo) {
+  if (!IsCreated() || !object) return;
+  SetTool(0);
+  if (!direct) {
+    // The placing tool lets the user put the object where it belongs; it adds it then.
+    SetTool(23);
+    if (auto* placing = dynamic_cast<xAddMeshLabelsWidget*>(GetActiveToolWidget())) placing->SetObjects({object});
+    return;
+  }
+  const bool wasEmpty = document->GetObjects().empty();
+  BeginUndo(withUndo, "Import Object");
+  xDocument::ObjectSelection selection = document->GetSelection();
+  xVisualObject* added = object.get();
+  document->AddObject(std::move(object), withUndo);
+  AppendToSelection(selection, added);
+  document->SetSelection(selection, nullptr, withUndo);
+  EndUndo(withUndo);
+  UpdateViews(wasEmpty);
+}
+
+void xKelmoCAD::ImportImplants(bool withUndo) {
+  if (!IsCreated()) return;
+  const auto& objects = document->GetObjects();
+  if (std::any_of(objects.begin(), objects.end(), [](const auto& o) {
+        return o && o->GetKind() == kImplantKind && dynamic_cast<const xMeshLabel*>(o.get());
+      })) {
+    if (document->ask) document->ask(QObject::tr("Implants have already been imported!"), QObject::tr("Error"), false);
+    return;
+  }
+  vtkNew<vtkTransform> plannerToCAD;
+  if (!plannerScene || !MakePlannerToCADTransform(plannerToCAD, false)) return;
+
+  const bool wasEmpty = objects.empty();
+  BeginUndo(withUndo, "Import Implants");
+  xDocument::ObjectSelection selection = document->GetSelection();
+  const auto addPart = [&](const xPlannerSceneItem& part, const QString& name, int kind) {
+    if (!HasMesh(part)) return false;
+    vtkNew<vtkTransform> frame;
+    PlacedFrame(frame, part, plannerToCAD);
+    auto label = std::make_shared<xMeshLabel>(name, kind, document->NextObjectId(), part.polyData, false);
+    label->SetTransform(frame->GetMatrix());
+    label->SetRepresentation(kRepresentationFlat);
+    xVisualObject* added = label.get();
+    document->AddObject(std::move(label), withUndo);
+    AppendToSelection(selection, added);
+    return true;
+  };
+  for (const xPlannerSceneItem& item : plannerScene->GetItems()) {
+    if (item.type != kPlannerImplantType || !HasMesh(item)) continue;
+    const QString name = ImportedName(item.name);
+    addPart(item, name, kImplantKind);
+    addPart(plannerScene->GetItemPart(item.item, xPlannerPart::Abutment), name, kAbutmentKind);
+    addPart(plannerScene->GetItemPart(item.item, xPlannerPart::SecondaryAbutment), name, kSecondaryAbutmentKind);
+    if (!addPart(plannerScene->GetItemPart(item.item, xPlannerPart::SecondaryScanAbutment), name,
+                 kSecondaryScanAbutmentKind))
+      addPart(plannerScene->GetItemPart(item.item, xPlannerPart::ScanAbutment), name, kScanAbutmentKind);
+  }
+  document->SetSelection(selection, nullptr, withUndo);
+  EndUndo(withUndo);
+  UpdateViews(wasEmpty);
+}
+
+void xKelmoCAD::ImportTeethAsWaxup(bool withUndo) {
+  if (!IsCreated()) return;
+  vtkNew<vtkTransform> plannerToCAD;
+  if (!plannerScene || !MakePlannerToCADTransform(plannerToCAD, false)) return;
+
+  QStringList names;
+  std::vector<vtkSmartPointer<vtkPolyData>> teeth;
+  std::vector<vtkSmartPointer<vtkTransform>> frames;
+  for (const xPlannerSceneItem& item : plannerScene->GetItems()) {
+    if (item.type != kPlannerToothType || !HasMesh(item)) continue;
+    names << ImportedName(item.name);
+    auto mesh = vtkSmartPointer<vtkPolyData>::New();
+    mesh->DeepCopy(item.polyData);
+    // The tooth's frame: the rotation of its placement, centred on the placed tooth.
+    auto frame = vtkSmartPointer<vtkTransform>::New();
+    PlacedFrame(frame, item, plannerToCAD);
+    double centre[3];
+    RecentreMeshUnderTransform(mesh, centre, frame);
+    teeth.push_back(mesh);
+    frames.push_back(frame);
+  }
+  if (teeth.empty()) return;
+  // The average frame reads each tooth in its own frame; then the teeth go to CAD coordinates.
+  std::vector<vtkPolyData*> meshes;
+  std::vector<vtkTransform*> toothFrames;
+  for (size_t i = 0; i < teeth.size(); ++i) {
+    meshes.push_back(teeth[i]);
+    toothFrames.push_back(frames[i]);
+  }
+  vtkNew<vtkTransform> average;
+  AverageFrameOfMeshes(meshes, toothFrames, average);
+  for (size_t i = 0; i < teeth.size(); ++i) {
+    TransformMesh(teeth[i], frames[i], false);
+    meshes.push_back(teeth[i]);
+  }
+  vtkNew<vtkPolyData> merged;
+  AppendMeshes(meshes, merged, false, false, false);
+  if (merged->GetNumberOfPoints() == 0) return;
+
+  const bool wasEmpty = document->GetObjects().empty();
+  QString name = names.size() == 1 ? names.front() : names.front() + QStringLiteral(" - ") + names.back();
+  name += QStringLiteral(" - Waxup");
+  auto label = std::make_shared<xMeshLabel>(name, kWaxupKind, document->NextObjectId(), merged, false);
+  label->SetLocalFrame(average, nullptr);
+  BeginUndo(withUndo, "Import Teeth As Waxup");
+  xDocument::ObjectSelection selection = document->GetSelection();
+  xVisualObject* added = label.get();
+  document->AddObject(std::move(label), withUndo);
+  AppendToSelection(selection, added);
+  document->SetSelection(selection, nullptr, withUndo);
+  EndUndo(withUndo);
+  UpdateViews(wasEmpty);
+}
