@@ -14,6 +14,8 @@ namespace {
 
 constexpr double kSeedDistance = 1e-9;
 constexpr int kMaxIterationsInFace = 1000;
+// Steps without coming nearer the seeds after which the walk counts as caught.
+constexpr std::uint32_t kMaxStaleSteps = 100;
 
 }  // namespace
 
@@ -139,14 +141,54 @@ int GW_GeodesicPath::AddNextPoint() {
   return JumpToNearestCorner(*A, *B, *C, startCoord);
 }
 
+double GW_GeodesicPath::LastPointDistance() const {
+  const GW_GeodesicPoint& p = *Points_.back();
+  const double c = p.GetCoord();
+  const double d2 = p.GetVertex2() ? p.GetVertex2()->GetDistance() : p.GetVertex1()->GetDistance();
+  return c * p.GetVertex1()->GetDistance() + (1.0 - c) * d2;
+}
+
+void GW_GeodesicPath::DescendAlongVertices(std::uint32_t maxSteps) {
+  const GW_GeodesicPoint& last = *Points_.back();
+  GW_GeodesicVertex* v = last.GetVertex1();
+  GW_GeodesicVertex* w = last.GetVertex2();
+  if (w && w->GetDistance() < v->GetDistance()) std::swap(v, w);
+  Append(v, w, 1.0, CurFace_);
+  for (std::uint32_t i = 0; i <= maxSteps && v->GetDistance() >= kSeedDistance; ++i) {
+    GW_GeodesicVertex* lower = nullptr;
+    for (GW_VertexIterator it = v->BeginVertexIterator(); it != v->EndVertexIterator(); ++it) {
+      auto* n = static_cast<GW_GeodesicVertex*>(*it);
+      if (n && n->GetDistance() < (lower ? lower->GetDistance() : v->GetDistance())) lower = n;
+    }
+    if (!lower) return;
+    Append(lower, v, 1.0, CurFace_);
+    v = lower;
+  }
+}
+
 void GW_GeodesicPath::ComputePath(GW_GeodesicVertex& v, std::uint32_t maxSteps) {
   ClearPath();
   StartAtVertex(v);
   // A start with no neighbour nearer the seeds, or no face, allows no step.
   if (!CurFace_ || !Points_.back()->GetVertex2()) return;
+  double lowest = LastPointDistance();
+  size_t lowestPoint = 0;
+  std::uint32_t stale = 0;
   int r = AddNextPoint();
   std::uint32_t i = 0;
   while (r == 0 && i < maxSteps) {
+    // A walk caught between faces (a field that rises along its own gradient on a rough mesh)
+    // makes no progress; from there the path descends vertex by vertex to the seed.
+    const double d = LastPointDistance();
+    if (d < lowest) {
+      lowest = d;
+      lowestPoint = Points_.size() - 1;
+      stale = 0;
+    } else if (++stale > kMaxStaleSteps) {
+      Points_.resize(lowestPoint + 1);  // the steps that went nowhere
+      DescendAlongVertices(maxSteps - i);
+      return;
+    }
     ++i;
     r = AddNextPoint();
   }

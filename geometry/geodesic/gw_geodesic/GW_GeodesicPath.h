@@ -5,7 +5,9 @@
 // The walk moves inside one face at a time along the negative gradient of the face's
 // interpolated distance, in steps of the step size, records a point wherever it crosses an edge
 // and jumps to the nearest corner where the field gives no usable direction.  It ends at a seed
-// (a vertex at distance below 1e-9) or after the given number of steps.
+// (a vertex at distance below 1e-9) or after the given number of steps.  A walk that stops
+// coming nearer the seeds (caught between two faces) finishes along the vertices, each step to
+// the neighbour of smallest distance.
 
 #include <cstdint>
 #include <memory>
@@ -42,6 +44,10 @@ class GW_GeodesicPath {
   GW_GeodesicPoint& Append(GW_GeodesicVertex* first, GW_GeodesicVertex* second, double coord,
                            GW_GeodesicFace* face);
   int CrossEdge(GW_GeodesicVertex& s, GW_GeodesicVertex& t, double coord);
+  // The distance interpolated at the last point.
+  double LastPointDistance() const;
+  // From the lower end of the last point down to a seed, one vertex at a time.
+  void DescendAlongVertices(std::uint32_t maxSteps);
   int JumpToNearestCorner(GW_GeodesicVertex& a, GW_GeodesicVertex& b, GW_GeodesicVertex& c,
                           double startCoord);
 

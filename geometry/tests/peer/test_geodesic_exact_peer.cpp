@@ -1,0 +1,129 @@
+// The fast-marching distances and paths on real scanned meshes (Debian's libcgal-demo data),
+// judged by CGAL's exact surface shortest paths.
+
+#include "vtkFastMarchingGeodesicDistance.h"
+#include "vtkFastMarchingGeodesicPath.h"
+
+#include <gtest/gtest.h>
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Surface_mesh.h>
+#include <CGAL/Surface_mesh_shortest_path.h>
+#include <CGAL/boost/graph/IO/polygon_mesh_io.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <vtkCellArray.h>
+#include <vtkFloatArray.h>
+#include <vtkIdList.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Surface = CGAL::Surface_mesh<Kernel::Point_3>;
+using ShortestPath = CGAL::Surface_mesh_shortest_path<CGAL::Surface_mesh_shortest_path_traits<Kernel, Surface>>;
+
+// One mesh of the archive, read by CGAL, and the same mesh as float polydata.
+struct RealMesh {
+  Surface surface;
+  vtkSmartPointer<vtkPolyData> poly;
+};
+
+bool Load(const QTemporaryDir& dir, const std::string& name, RealMesh& out) {
+  const QString member = QString::fromStdString("data/meshes/" + name);
+  QProcess tar;
+  tar.start("tar", {"-xzf", "/usr/share/doc/libcgal-dev/data.tar.gz", "-C", dir.path(), member});
+  if (!tar.waitForFinished(120000) || tar.exitCode() != 0) return false;
+  if (!CGAL::IO::read_polygon_mesh((dir.path() + "/" + member).toStdString(), out.surface)) return false;
+  out.poly = vtkSmartPointer<vtkPolyData>::New();
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  for (auto v : out.surface.vertices()) {
+    const auto& p = out.surface.point(v);
+    points->InsertNextPoint(p.x(), p.y(), p.z());
+  }
+  vtkNew<vtkCellArray> polys;
+  for (auto f : out.surface.faces()) {
+    vtkIdType ids[3], k = 0;
+    for (auto v : CGAL::vertices_around_face(out.surface.halfedge(f), out.surface)) ids[k++ % 3] = v;
+    polys->InsertNextCell(3, ids);
+  }
+  out.poly->SetPoints(points);
+  out.poly->SetPolys(polys);
+  return true;
+}
+
+std::vector<double> ExactDistances(const Surface& surface, vtkIdType seed) {
+  ShortestPath exact(surface);
+  exact.add_source_point(Surface::Vertex_index(static_cast<Surface::size_type>(seed)));
+  exact.build_sequence_tree();
+  std::vector<double> d;
+  for (auto v : surface.vertices()) d.push_back(exact.shortest_distance_to_source_points(v).first);
+  return d;
+}
+
+}  // namespace
+
+TEST(GeodesicExactPeer, MarchedDistancesStayWithinAFewPerCentOfTheExactOnes) {
+  QTemporaryDir dir;
+  for (const char* name : {"head.off", "femur.off"}) {
+    SCOPED_TRACE(name);
+    RealMesh mesh;
+    ASSERT_TRUE(Load(dir, name, mesh)) << "libcgal-demo's data archive is needed";
+    const std::vector<double> exact = ExactDistances(mesh.surface, 0);
+    vtkNew<vtkFastMarchingGeodesicDistance> marching;
+    marching->SetInputData(mesh.poly);
+    vtkNew<vtkIdList> seeds;
+    seeds->InsertNextId(0);
+    marching->SetSeeds(seeds);
+    marching->SetFieldDataName("Weights");
+    marching->GenerateDistanceArrayOn();
+    marching->Update();
+    auto* w = vtkFloatArray::SafeDownCast(marching->GetOutput()->GetPointData()->GetArray("Weights"));
+    ASSERT_NE(w, nullptr);
+    double largest = 0.0;
+    for (double d : exact) largest = std::max(largest, d);
+    double sum = 0.0, worst = 0.0;
+    int counted = 0;
+    for (size_t i = 0; i < exact.size(); ++i) {
+      if (exact[i] < 0.1 * largest) continue;  // near the seed the relative error means little
+      const double relative = std::fabs(w->GetValue(static_cast<vtkIdType>(i)) - exact[i]) / exact[i];
+      sum += relative;
+      worst = std::max(worst, relative);
+      ++counted;
+    }
+    ASSERT_GT(counted, 100);
+    // First order on coarse scans (about 2000 to 4000 vertices).
+    EXPECT_LT(sum / counted, 0.03);
+    EXPECT_LT(worst, 0.08);
+  }
+}
+
+TEST(GeodesicExactPeer, FirstOrderPathIsAtOrJustAboveTheExactLength) {
+  QTemporaryDir dir;
+  RealMesh mesh;
+  ASSERT_TRUE(Load(dir, "head.off", mesh)) << "libcgal-demo's data archive is needed";
+  const vtkIdType n = mesh.poly->GetNumberOfPoints();
+  vtkNew<vtkFastMarchingGeodesicPath> path;
+  path->SetInputData(mesh.poly);
+  for (vtkIdType k = 0; k < 6; ++k) {
+    const vtkIdType begin = (k * 7919) % n, end = (k * 104729 + 13) % n;
+    const double exact = ExactDistances(mesh.surface, end)[static_cast<size_t>(begin)];
+    vtkNew<vtkIdList> seeds;
+    seeds->InsertNextId(end);
+    path->SetSeeds(seeds);
+    path->SetBeginPointId(begin);
+    path->Modified();
+    path->Update();
+    SCOPED_TRACE(testing::Message() << begin << " to " << end << ", exact " << exact);
+    EXPECT_GE(path->GetGeodesicLength(), 0.99 * exact);
+    EXPECT_LE(path->GetGeodesicLength(), 1.05 * exact);
+  }
+}
