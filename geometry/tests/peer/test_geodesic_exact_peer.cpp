@@ -3,6 +3,7 @@
 
 #include "vtkFastMarchingGeodesicDistance.h"
 #include "vtkFastMarchingGeodesicPath.h"
+#include "vtkSelectPolyData2.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,18 @@
 #include <QTemporaryDir>
 
 #include <vtkCellArray.h>
+#include <vtkClipPolyData.h>
+#include <vtkFeatureEdges.h>
+#include <vtkLine.h>
+#include <vtkMassProperties.h>
+#include <vtkPolyDataNormals.h>
 #include <vtkFloatArray.h>
 #include <vtkIdList.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -126,4 +133,110 @@ TEST(GeodesicExactPeer, FirstOrderPathIsAtOrJustAboveTheExactLength) {
     EXPECT_GE(path->GetGeodesicLength(), 0.99 * exact);
     EXPECT_LE(path->GetGeodesicLength(), 1.05 * exact);
   }
+}
+
+// The planner's region cut on a real scan: a loop of geodesic segments through points around a
+// vertex, the smaller side selected and clipped at 0; the cut's border lies on the loop.
+TEST(GeodesicExactPeer, RegionCutOfAScanHasItsBorderOnTheLoop) {
+  QTemporaryDir dir;
+  RealMesh mesh;
+  ASSERT_TRUE(Load(dir, "head.off", mesh)) << "libcgal-demo's data archive is needed";
+  vtkPolyData* head = mesh.poly;
+  const vtkIdType centre = 700;
+  // Points at about a fifth of the largest distance from the centre, around it in its tangent
+  // plane.
+  vtkNew<vtkFastMarchingGeodesicDistance> marching;
+  marching->SetInputData(head);
+  vtkNew<vtkIdList> seeds;
+  seeds->InsertNextId(centre);
+  marching->SetSeeds(seeds);
+  marching->SetFieldDataName("Weights");
+  marching->GenerateDistanceArrayOn();
+  marching->Update();
+  auto* w = vtkFloatArray::SafeDownCast(marching->GetOutput()->GetPointData()->GetArray("Weights"));
+  const double radius = 0.2 * marching->GetMaximumDistance();
+  vtkNew<vtkPolyDataNormals> normals;
+  normals->SetInputData(head);
+  normals->Update();
+  double c[3], n[3], u[3], v[3];
+  head->GetPoint(centre, c);
+  normals->GetOutput()->GetPointData()->GetNormals()->GetTuple(centre, n);
+  vtkMath::Perpendiculars(n, u, v, 0.0);
+  std::vector<std::pair<double, vtkIdType>> ring;
+  for (vtkIdType i = 0; i < head->GetNumberOfPoints(); ++i)
+    if (std::fabs(w->GetValue(i) - radius) < 0.05 * radius) {
+      double p[3];
+      head->GetPoint(i, p);
+      const double d[3] = {p[0] - c[0], p[1] - c[1], p[2] - c[2]};
+      ring.emplace_back(std::atan2(vtkMath::Dot(d, v), vtkMath::Dot(d, u)), i);
+    }
+  std::sort(ring.begin(), ring.end());
+  std::vector<vtkIdType> corners;
+  for (size_t k = 0; k < 8; ++k) corners.push_back(ring[k * ring.size() / 8].second);
+
+  vtkNew<vtkPoints> loop;
+  loop->SetDataTypeToFloat();
+  vtkNew<vtkFastMarchingGeodesicPath> path;
+  path->SetInputData(head);
+  for (size_t k = 0; k < corners.size(); ++k) {
+    vtkNew<vtkIdList> end;
+    end->InsertNextId(corners[(k + 1) % corners.size()]);
+    path->SetSeeds(end);
+    path->SetBeginPointId(corners[k]);
+    path->Modified();
+    path->Update();
+    vtkPoints* segment = path->GetOutput()->GetPoints();
+    ASSERT_NE(segment, nullptr);
+    for (vtkIdType i = 0; i + 1 < segment->GetNumberOfPoints(); ++i) loop->InsertNextPoint(segment->GetPoint(i));
+  }
+  vtkNew<vtkSelectPolyData2> select;
+  select->SetInputData(head);
+  select->SetLoop(loop);
+  select->GenerateSelectionScalarsOn();
+  select->SetSelectionModeToSmallestRegion();
+  vtkNew<vtkClipPolyData> clip;
+  clip->SetInputConnection(select->GetOutputPort());
+  clip->InsideOutOn();
+  clip->Update();
+  vtkNew<vtkMassProperties> area;
+  area->SetInputData(clip->GetOutput());
+  area->Update();
+  EXPECT_GT(area->GetSurfaceArea(), 0.5 * vtkMath::Pi() * radius * radius);
+  EXPECT_LT(area->GetSurfaceArea(), 2.0 * vtkMath::Pi() * radius * radius);
+  vtkNew<vtkFeatureEdges> border;
+  border->SetInputConnection(clip->GetOutputPort());
+  border->BoundaryEdgesOn();
+  border->FeatureEdgesOff();
+  border->NonManifoldEdgesOff();
+  border->ManifoldEdgesOff();
+  border->Update();
+  vtkPolyData* rim = border->GetOutput();
+  ASSERT_GT(rim->GetNumberOfPoints(), 20);
+  double worst = 0.0;
+  for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) {
+    double x[3], best = VTK_DOUBLE_MAX;
+    rim->GetPoint(i, x);
+    for (vtkIdType j = 0; j < loop->GetNumberOfPoints(); ++j) {
+      double a[3], b[3], t, closest[3];
+      loop->GetPoint(j, a);
+      loop->GetPoint((j + 1) % loop->GetNumberOfPoints(), b);
+      best = std::min(best, vtkLine::DistanceToLine(x, a, b, t, closest));
+    }
+    worst = std::max(worst, std::sqrt(best));
+  }
+  // The clip runs through the triangles the loop crosses: within half an edge of it.
+  double edges = 0.0;
+  for (vtkIdType t = 0; t < head->GetNumberOfCells(); ++t) {
+    vtkIdType np;
+    const vtkIdType* ids;
+    head->GetCellPoints(t, np, ids);
+    for (int k = 0; k < 3; ++k) {
+      double a[3], b[3];
+      head->GetPoint(ids[k], a);
+      head->GetPoint(ids[(k + 1) % 3], b);
+      edges += std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
+    }
+  }
+  const double meanEdge = edges / (3.0 * head->GetNumberOfCells());
+  EXPECT_LT(worst, 0.5 * meanEdge);
 }
