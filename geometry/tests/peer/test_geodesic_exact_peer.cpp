@@ -4,6 +4,7 @@
 #include "vtkFastMarchingGeodesicDistance.h"
 #include "vtkFastMarchingGeodesicPath.h"
 #include "vtkSelectPolyData2.h"
+#include "xDijkstraGraphGeodesicPath.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 
 #include <vtkCellArray.h>
 #include <vtkClipPolyData.h>
+#include <vtkDoubleArray.h>
 #include <vtkFeatureEdges.h>
 #include <vtkLine.h>
 #include <vtkMassProperties.h>
@@ -132,6 +134,20 @@ TEST(GeodesicExactPeer, FirstOrderPathIsAtOrJustAboveTheExactLength) {
     SCOPED_TRACE(testing::Message() << begin << " to " << end << ", exact " << exact);
     EXPECT_GE(path->GetGeodesicLength(), 0.99 * exact);
     EXPECT_LE(path->GetGeodesicLength(), 1.05 * exact);
+    // Order 0 runs over mesh vertices: never shorter than the shortest edge path.
+    path->SetInterpolationOrder(0);
+    path->Update();
+    vtkIdList* vertices = path->GetZerothOrderPathPointIds();
+    vtkNew<xDijkstraGraphGeodesicPath> graph;
+    graph->SetInputData(mesh.poly);
+    graph->SetStartVertex(begin);
+    graph->SetEndVertex(vertices->GetId(vertices->GetNumberOfIds() - 1));
+    graph->StopWhenEndReachedOn();
+    graph->Update();
+    vtkNew<vtkDoubleArray> cost;
+    graph->GetCumulativeWeights(cost);
+    EXPECT_GE(path->GetGeodesicLength(), cost->GetValue(graph->GetEndVertex()) - 1e-4);
+    path->SetInterpolationOrder(1);
   }
 }
 
