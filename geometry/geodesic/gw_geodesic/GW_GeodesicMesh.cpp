@@ -86,6 +86,9 @@ bool GW_GeodesicMesh::PerformFastMarchingOneStep() {
     for (GW_FaceIterator fit = v->BeginFaceIterator(); fit != v->EndFaceIterator() && faces < kMaxRing;
          ++fit, ++faces) {
       auto* f = static_cast<GW_GeodesicFace*>(*fit);
+      // Only the faces at the edge (v, s) can give v anything new: every other face was last
+      // evaluated when its own corners changed, and v's distance is already at most that.
+      if (f->GetCornerIndex(s) < 0) continue;
       const int i = f->GetCornerIndex(v);
       if (i < 0) continue;
       GW_GeodesicVertex* e = Geo(f->GetVertex((i + 1) % 3));
