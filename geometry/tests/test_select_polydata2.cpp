@@ -174,6 +174,55 @@ TEST(vtkSelectPolyData2Test, UntouchedComponentsAreOutsideAndTheClosestPointPick
   EXPECT_GT(select->GetOutput()->GetPointData()->GetScalars()->GetTuple1(0), 0.0);
 }
 
+// A segment that runs across a hole: the greedy edge walk stops at the hole's rim and the
+// Dijkstra path takes over; the edge path still steps along mesh edges and closes.
+TEST(vtkSelectPolyData2Test, EdgePathGoesRoundAHoleWhereTheWalkCannotFollow) {
+  auto grid = vtkSmartPointer<vtkPolyData>::New();
+  {
+    vtkNew<vtkPoints> p;
+    p->SetDataTypeToFloat();
+    for (int j = 0; j <= 20; ++j)
+      for (int i = 0; i <= 20; ++i) p->InsertNextPoint(i, j, 0);
+    vtkNew<vtkCellArray> polys;
+    for (int j = 0; j < 20; ++j)
+      for (int i = 0; i < 20; ++i) {
+        if (i >= 8 && i < 12 && j >= 6 && j < 14) continue;  // the hole
+        const vtkIdType a = j * 21 + i, b = a + 1, c = a + 21, d = c + 1;
+        const vtkIdType t1[3] = {a, b, d}, t2[3] = {a, d, c};
+        polys->InsertNextCell(3, t1);
+        polys->InsertNextCell(3, t2);
+      }
+    grid->SetPoints(p);
+    grid->SetPolys(polys);
+  }
+  vtkNew<vtkPoints> loop;
+  loop->InsertNextPoint(3, 10, 0);
+  loop->InsertNextPoint(17, 10, 0);  // straight across the hole
+  loop->InsertNextPoint(10, 18, 0);
+  vtkNew<vtkSelectPolyData2> select;
+  select->SetInputData(grid);
+  select->SetLoop(loop);
+  select->GenerateSelectionScalarsOn();
+  select->Update();
+  vtkPolyData* edges = select->GetSelectionEdges();
+  ASSERT_EQ(edges->GetNumberOfLines(), 1);
+  vtkIdType n;
+  const vtkIdType* ids;
+  edges->GetLines()->InitTraversal();
+  edges->GetLines()->GetNextCell(n, ids);
+  ASSERT_GT(n, 20);
+  EXPECT_EQ(ids[0], ids[n - 1]);
+  grid->BuildLinks();
+  for (vtkIdType k = 1; k < n; ++k) {
+    double a[3], b[3];
+    grid->GetPoint(ids[k - 1], a);
+    grid->GetPoint(ids[k], b);
+    EXPECT_LE(vtkMath::Distance2BetweenPoints(a, b), 2.0 + 1e-9) << k;  // one grid edge
+    EXPECT_TRUE(grid->IsEdge(ids[k - 1], ids[k])) << k;
+  }
+  EXPECT_NE(select->GetOutput()->GetPointData()->GetScalars(), nullptr);
+}
+
 TEST(vtkSelectPolyData2Test, RefusesLoopsAndInputItCannotSelectFrom) {
   vtkNew<vtkPolyData> lines;
   {
