@@ -1,138 +1,142 @@
 #include "vtkFastMarchingGeodesicPath.h"
 
+#include "GW_GeodesicMesh.h"
+#include "GW_GeodesicPath.h"
+#include "GW_GeodesicPoint.h"
+#include "vtkFastMarchingGeodesicDistance.h"
+
 #include <vtkCellArray.h>
-#include <vtkDijkstraGraphGeodesicPath.h>
 #include <vtkIdList.h>
 #include <vtkInformation.h>
 #include <vtkInformationVector.h>
-#include <vtkMath.h>
 #include <vtkObjectFactory.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 vtkStandardNewMacro(vtkFastMarchingGeodesicPath);
 
 vtkFastMarchingGeodesicPath::vtkFastMarchingGeodesicPath()
     : ZerothOrderPathPointIds(vtkSmartPointer<vtkIdList>::New()),
       FirstOrderPathPointIds(vtkSmartPointer<vtkIdList>::New()),
-      Seeds(vtkSmartPointer<vtkIdList>::New()),
-      Search(vtkSmartPointer<vtkDijkstraGraphGeodesicPath>::New()) {
-  Search->StopWhenEndReachedOn();
-}
+      FastMarchingGeodesicDistance(vtkSmartPointer<vtkFastMarchingGeodesicDistance>::New()) {}
 
 vtkFastMarchingGeodesicPath::~vtkFastMarchingGeodesicPath() = default;
 
-void vtkFastMarchingGeodesicPath::SetSeeds(vtkIdList* seeds) {
-  // Held like the distance field holds them: no Modified on the path filter itself.
-  Seeds = seeds ? vtkSmartPointer<vtkIdList>(seeds) : vtkSmartPointer<vtkIdList>::New();
+vtkFastMarchingGeodesicDistance* vtkFastMarchingGeodesicPath::GetFastMarchingGeodesicDistance() {
+  return FastMarchingGeodesicDistance;
 }
 
-vtkIdList* vtkFastMarchingGeodesicPath::GetSeeds() { return Seeds; }
+void vtkFastMarchingGeodesicPath::SetSeeds(vtkIdList* seeds) { FastMarchingGeodesicDistance->SetSeeds(seeds); }
+vtkIdList* vtkFastMarchingGeodesicPath::GetSeeds() { return FastMarchingGeodesicDistance->GetSeeds(); }
 vtkIdList* vtkFastMarchingGeodesicPath::GetZerothOrderPathPointIds() { return ZerothOrderPathPointIds; }
 vtkIdList* vtkFastMarchingGeodesicPath::GetFirstOrderPathPointIds() { return FirstOrderPathPointIds; }
 
+void vtkFastMarchingGeodesicPath::SetInputConnection(int port, vtkAlgorithmOutput* input) {
+  Superclass::SetInputConnection(port, input);
+  FastMarchingGeodesicDistance->SetInputConnection(port, input);
+}
+
 int vtkFastMarchingGeodesicPath::RequestData(vtkInformation*, vtkInformationVector** inputVector,
                                              vtkInformationVector* outputVector) {
-  vtkInformation* inInfo = inputVector[0]->GetInformationObject(0);
-  vtkInformation* outInfo = outputVector->GetInformationObject(0);
-  if (!inInfo || !outInfo) return 0;
-  vtkPolyData* input = vtkPolyData::SafeDownCast(inInfo->Get(vtkDataObject::DATA_OBJECT()));
-  vtkPolyData* output = vtkPolyData::SafeDownCast(outInfo->Get(vtkDataObject::DATA_OBJECT()));
+  vtkPolyData* input = vtkPolyData::GetData(inputVector[0]);
+  vtkPolyData* output = vtkPolyData::GetData(outputVector);
   if (!input || !output) return 0;
-  BuildPath(input, output);
+  vtkNew<vtkIdList> destination;
+  destination->InsertNextId(BeginPointId);
+  FastMarchingGeodesicDistance->SetDestinationVertexStopCriterion(destination);
+  FastMarchingGeodesicDistance->Update();
+  FastMarchingGeodesicDistance->SetDestinationVertexStopCriterion(nullptr);
+  BuildPath(output);
   return 1;
 }
 
-bool vtkFastMarchingGeodesicPath::BuildPath(vtkPolyData* input, vtkPolyData* output) {
+void vtkFastMarchingGeodesicPath::BuildPath(vtkPolyData* output) {
   GeodesicLength = 0.0;
   ZerothOrderPathPointIds->Reset();
   FirstOrderPathPointIds->Reset();
   output->Initialize();
 
-  const vtkIdType pointCount = input->GetNumberOfPoints();
+  vtkPolyData* input = vtkPolyData::SafeDownCast(GetInputDataObject(0, 0));
+  GW::GW_GeodesicMesh* mesh = FastMarchingGeodesicDistance->GetGeodesicMesh();
+  const vtkIdType pointCount = input ? input->GetNumberOfPoints() : 0;
   if (BeginPointId < 0 || BeginPointId >= pointCount) {
     vtkErrorMacro(<< "BeginPointId was not found to lie on the mesh.");
-    return false;
+    return;
+  }
+  // The distance filter refused its input or no seed reached the begin point: no distance to
+  // walk down, so no step is taken.
+  auto* begin = mesh && static_cast<vtkIdType>(mesh->GetNbrVertex()) == pointCount
+                    ? static_cast<GW::GW_GeodesicVertex*>(mesh->GetVertex(static_cast<std::uint32_t>(BeginPointId)))
+                    : nullptr;
+  if (!begin || begin->GetState() != GW::GW_GeodesicVertex::kDead || begin->GetDistance() >= 1e9) {
+    vtkErrorMacro(<< "BeginPointId is not reached from any seed.");
+    return;
   }
 
-  // The nearest seed: one edge-graph search per seed (the graph is built once per input).
-  Search->SetInputData(input);
-  vtkNew<vtkIdList> best;
-  double bestLength = std::numeric_limits<double>::infinity();
-  for (vtkIdType s = 0; s < Seeds->GetNumberOfIds(); ++s) {
-    const vtkIdType seed = Seeds->GetId(s);
-    if (seed < 0 || seed >= pointCount) continue;
-    vtkNew<vtkIdList> ids;
-    if (seed == BeginPointId) {
-      ids->InsertNextId(seed);
-    } else {
-      Search->SetStartVertex(BeginPointId);
-      Search->SetEndVertex(seed);
-      Search->Update();
-      ids->DeepCopy(Search->GetIdList());
-    }
-    if (ids->GetNumberOfIds() == 0) continue;
-    // The search lists the path from its end back to its start; ours begins at the begin point.
-    if (ids->GetId(0) != BeginPointId) {
-      const vtkIdType n = ids->GetNumberOfIds();
-      for (vtkIdType i = 0; i < n / 2; ++i) {
-        const vtkIdType a = ids->GetId(i);
-        ids->SetId(i, ids->GetId(n - 1 - i));
-        ids->SetId(n - 1 - i, a);
-      }
-    }
-    if (ids->GetId(0) != BeginPointId || ids->GetId(ids->GetNumberOfIds() - 1) != seed) continue;
-    double length = 0.0;
-    for (vtkIdType i = 1; i < ids->GetNumberOfIds(); ++i) {
-      double a[3], b[3];
-      input->GetPoint(ids->GetId(i - 1), a);
-      input->GetPoint(ids->GetId(i), b);
-      length += std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
-    }
-    if (length < bestLength) {
-      bestLength = length;
-      best->DeepCopy(ids);
-    }
-  }
-  if (best->GetNumberOfIds() == 0) return false;
-
-  // At most MaximumPathPoints steps (truncated to an unsigned count), that is steps + 1 points.
+  GW::GW_GeodesicPath path;
+  path.SetStepSize(static_cast<double>(0.01f));
   const double steps = std::max(0.0, std::min<double>(MaximumPathPoints, 4294967295.0));
-  const vtkIdType n = std::min<vtkIdType>(best->GetNumberOfIds(),
-                                          static_cast<vtkIdType>(static_cast<unsigned>(steps)) + 1);
+  path.ComputePath(*begin, static_cast<std::uint32_t>(steps));
+  const auto& list = path.GetPointList();
+  const auto n = static_cast<vtkIdType>(list.size());
+
   vtkNew<vtkPoints> points;
   points->SetDataTypeToFloat();
   points->SetNumberOfPoints(n);
-  vtkNew<vtkIdList> line;
-  line->SetNumberOfIds(n);
+  ZerothOrderPathPointIds->SetNumberOfIds(n);
+  if (InterpolationOrder == 1) FirstOrderPathPointIds->SetNumberOfIds(2 * n);
+  vtkIdType written = 0;
   double previous[3] = {0, 0, 0};
-  for (vtkIdType i = 0; i < n; ++i) {
-    const vtkIdType id = best->GetId(i);
-    double p[3];
-    input->GetPoint(id, p);
-    points->SetPoint(i, p);
-    line->SetId(i, i);
-    ZerothOrderPathPointIds->InsertNextId(id);
-    if (InterpolationOrder == 1) {
-      FirstOrderPathPointIds->InsertNextId(id);
-      FirstOrderPathPointIds->InsertNextId(id);
+  for (vtkIdType k = 0; k < n; ++k) {
+    const GW::GW_GeodesicPoint& p = *list[static_cast<size_t>(k)];
+    GW::GW_GeodesicVertex* a = p.GetVertex1();
+    GW::GW_GeodesicVertex* b = p.GetVertex2() ? p.GetVertex2() : a;
+    const auto e = static_cast<float>(p.GetCoord());
+    GW::GW_GeodesicVertex* nearer = e > 0.5f ? a : b;
+    GW::GW_GeodesicVertex* other = nearer == a ? b : a;
+    double current[3];
+    if (written == 0 || ZerothOrderPathPointIds->GetId(written - 1) != nearer->GetID()) {
+      ZerothOrderPathPointIds->SetId(written++, nearer->GetID());
+      if (InterpolationOrder == 0) {
+        const GW::GW_Vector3D& x = nearer->GetPosition();
+        points->SetPoint(written - 1, x[0], x[1], x[2]);
+      }
     }
-    if (i > 0) GeodesicLength += std::sqrt(vtkMath::Distance2BetweenPoints(previous, p));
-    std::copy(p, p + 3, previous);
+    if (InterpolationOrder == 1) {
+      FirstOrderPathPointIds->SetId(2 * k, nearer->GetID());
+      FirstOrderPathPointIds->SetId(2 * k + 1, other->GetID());
+      const double f = static_cast<double>(1.0f - e);
+      const GW::GW_Vector3D& xa = a->GetPosition();
+      const GW::GW_Vector3D& xb = b->GetPosition();
+      for (int c = 0; c < 3; ++c) current[c] = static_cast<double>(e) * xa[c] + f * xb[c];
+      points->SetPoint(k, current);
+    } else {
+      points->GetPoint(written - 1, current);
+    }
+    if (k > 0) {
+      const double d[3] = {current[0] - previous[0], current[1] - previous[1], current[2] - previous[2]};
+      GeodesicLength += std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    }
+    std::copy(current, current + 3, previous);
   }
+  ZerothOrderPathPointIds->SetNumberOfIds(written);
+  if (InterpolationOrder == 0) points->SetNumberOfPoints(written);
+
   vtkNew<vtkCellArray> lines;
-  lines->InsertNextCell(line);
+  const vtkIdType count = points->GetNumberOfPoints();
+  lines->InsertNextCell(count);
+  for (vtkIdType i = 0; i < count; ++i) lines->InsertCellPoint(i);
   output->SetPoints(points);
   output->SetLines(lines);
-  return true;
 }
 
 void vtkFastMarchingGeodesicPath::PrintSelf(ostream& os, vtkIndent indent) {
   Superclass::PrintSelf(os, indent);
+  os << indent << "FastMarchingGeodesicDistance: " << FastMarchingGeodesicDistance.GetPointer() << "\n";
+  if (FastMarchingGeodesicDistance) FastMarchingGeodesicDistance->PrintSelf(os, indent.GetNextIndent());
   os << indent << "BeginPointId: " << BeginPointId << "\n";
   os << indent << "InterpolationOrder: " << InterpolationOrder << "\n";
   os << indent << "GeodesicLength: " << GeodesicLength << "\n";

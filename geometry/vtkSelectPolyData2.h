@@ -1,34 +1,94 @@
 #pragma once
 // vtkSelectPolyData2: selects the part of a surface mesh that a closed loop of points encloses.
 //
-// The loop is snapped to mesh vertices and joined along mesh edges into a closed edge path; the
-// surface is split along it and the selection mode decides which side is inside
-// (InsideSmallestRegion, InsideLargestRegion, InsideClosestPointRegion with ClosestPoint).  With
-// GenerateSelectionScalars on, output 0 is the whole mesh with point scalars that are negative
-// inside and positive outside (magnitude: the distance to the loop), ready for vtkClipPolyData at
-// 0; otherwise output 0 holds the inside cells and, with GenerateUnselectedOutput, output 1 the
-// others.  Output 2 holds the edge path.
+// The loop (at least three points, taken as closed) is snapped to the nearest mesh vertices and
+// joined along mesh edges into a closed edge path: a greedy walk that keeps closest to the
+// straight segment, with a Dijkstra edge path (xDijkstraGraphGeodesicPath) where the walk cannot
+// go on ("Can't follow edge" as a debug message).  The surface is split along the path into
+// the regions on either side; the selection mode decides which is inside: InsideSmallestRegion
+// (the default), InsideLargestRegion (the side whose cell farthest from the loop is reached
+// last), or InsideClosestPointRegion (the side that holds the mesh point nearest ClosestPoint).
+// Mesh components the loop does not touch are outside in every mode.
 //
-// @warning Current form: the program's copy keeps VTK's vtkSelectPolyData behaviour unchanged
-// (its greedy edge walk; a loop whose consecutive points cannot be joined along edges fails with
-// VTK's "Can't follow edge" error and empty outputs).  Loops laid with vtkFastMarchingGeodesicPath
-// pass through neighbouring vertices and always join.
+// With GenerateSelectionScalars on, output 0 is the triangulated mesh with point scalars that
+// are negative inside and positive outside, their magnitude the distance to the loop polyline,
+// ready for vtkClipPolyData at 0.  Otherwise output 0 holds the inside cells and, with
+// GenerateUnselectedOutput, output 1 the others (InsideOut swaps the two).  Output 2 always
+// holds the edge path as one polyline.
 //
-// @sa vtkFastMarchingGeodesicPath
+// Errors leave the outputs empty: "Input contains no points", "Please define a loop with at
+// least three points", "This filter operates on surface primitives".
+//
+// @sa vtkFastMarchingGeodesicPath (lays such loops over a mesh)
 
-#include <vtkSelectPolyData.h>
+#include <vtkPolyDataAlgorithm.h>
+#include <vtkSmartPointer.h>
 
-class vtkSelectPolyData2 : public vtkSelectPolyData {
+class vtkPoints;
+
+// The mode values as VTK's own loop selection names them (callers pass either spelling).
+#ifndef VTK_INSIDE_SMALLEST_REGION
+#define VTK_INSIDE_SMALLEST_REGION 0
+#define VTK_INSIDE_LARGEST_REGION 1
+#define VTK_INSIDE_CLOSEST_POINT_REGION 2
+#endif
+
+class vtkSelectPolyData2 : public vtkPolyDataAlgorithm {
  public:
+  enum { InsideSmallestRegion = 0, InsideLargestRegion = 1, InsideClosestPointRegion = 2 };
+
   static vtkSelectPolyData2* New();
-  vtkTypeMacro(vtkSelectPolyData2, vtkSelectPolyData)
+  vtkTypeMacro(vtkSelectPolyData2, vtkPolyDataAlgorithm)
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
- protected:
-  vtkSelectPolyData2() = default;
-  ~vtkSelectPolyData2() override = default;
+  // The scalar field on the whole mesh instead of the cell outputs (default off).
+  vtkSetMacro(GenerateSelectionScalars, int);
+  vtkGetMacro(GenerateSelectionScalars, int);
+  vtkBooleanMacro(GenerateSelectionScalars, int);
 
- private:
+  // Swaps inside and outside in the cell outputs (default off).
+  vtkSetMacro(InsideOut, int);
+  vtkGetMacro(InsideOut, int);
+  vtkBooleanMacro(InsideOut, int);
+
+  // The loop (single-precision points), reference counted.
+  virtual void SetLoop(vtkPoints* loop);
+  vtkGetObjectMacro(Loop, vtkPoints);
+
+  // The point of interest of InsideClosestPointRegion (default (0, 0, 0)).
+  vtkSetVector3Macro(ClosestPoint, double);
+  vtkGetVector3Macro(ClosestPoint, double);
+
+  vtkSetClampMacro(SelectionMode, int, InsideSmallestRegion, InsideClosestPointRegion);
+  vtkGetMacro(SelectionMode, int);
+  void SetSelectionModeToSmallestRegion() { SetSelectionMode(InsideSmallestRegion); }
+  void SetSelectionModeToLargestRegion() { SetSelectionMode(InsideLargestRegion); }
+  void SetSelectionModeToClosestPointRegion() { SetSelectionMode(InsideClosestPointRegion); }
+
+  // Fill output 1 with the cells outside (default off).
+  vtkSetMacro(GenerateUnselectedOutput, int);
+  vtkGetMacro(GenerateUnselectedOutput, int);
+  vtkBooleanMacro(GenerateUnselectedOutput, int);
+
+  vtkPolyData* GetUnselectedOutput() { return GetOutput(1); }
+  vtkPolyData* GetSelectionEdges() { return GetOutput(2); }
+
+  vtkMTimeType GetMTime() override;
+
   vtkSelectPolyData2(const vtkSelectPolyData2&) = delete;
   void operator=(const vtkSelectPolyData2&) = delete;
+
+ protected:
+  vtkSelectPolyData2();
+  ~vtkSelectPolyData2() override;
+
+  int RequestData(vtkInformation*, vtkInformationVector**, vtkInformationVector*) override;
+
+ private:
+  int GenerateSelectionScalars = 0;
+  int InsideOut = 0;
+  vtkPoints* Loop = nullptr;
+  int SelectionMode = InsideSmallestRegion;
+  double ClosestPoint[3] = {0, 0, 0};
+  int GenerateUnselectedOutput = 0;
 };

@@ -36,7 +36,7 @@ vtkSmartPointer<vtkPolyData> RunFastMarching(vtkPolyData* mesh, vtkIdList* seeds
   marching->SetInputData(mesh);
   marching->SetSeeds(seeds);
   marching->SetFieldDataName(kWeights);
-  marching->SetGenerateDistanceField(1);
+  marching->SetGenerateDistanceArray(1);
   marching->SetDistanceStopCriterion(limit);
   marching->SetNotVisitedValue(limit);
   marching->Update();

@@ -1,6 +1,7 @@
 #pragma once
-// The heat-method geodesic distances behind vtkFastMarchingGeodesicDistance, kept in a file of
-// their own because CGAL's solver is costly to compile.
+// Heat-method geodesic distances (CGAL's Heat_method_3): the smooth alternative to the fast
+// marching of vtkFastMarchingGeodesicDistance, and its reference in the benchmarks.  Kept in a
+// file of their own because CGAL's solver is costly to compile.
 
 #include <vtkType.h>
 

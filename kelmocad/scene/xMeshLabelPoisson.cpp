@@ -37,7 +37,7 @@ vtkIdType InteriorPoint(vtkPolyData* mesh, vtkPoints* loop) {
   marching->SetFieldDataName("Weights");
   marching->SetDistanceStopCriterion(1.0f);
   marching->SetNotVisitedValue(-1.0f);
-  marching->SetGenerateDistanceField(1);
+  marching->SetGenerateDistanceArray(1);
   marching->Update();
   vtkDataArray* weights = marching->GetOutput()->GetPointData()->GetArray("Weights");
   if (!weights) return -1;

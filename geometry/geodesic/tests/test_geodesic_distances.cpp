@@ -1,4 +1,4 @@
-// Geodesic distances by the heat method and what the toolkit builds on them: fields, splits,
+// Geodesic distances by fast marching and what the toolkit builds on them: fields, splits,
 // the point at a distance and closed paths through vertices.
 
 #include "vtkFastMarchingGeodesicDistance.h"
@@ -46,7 +46,7 @@ TEST(xGeodesicDistancesTest, PlaneGivesEuclideanDistances) {
     worst = std::max(worst, std::fabs(values->GetValue(i) - expected));
   }
   EXPECT_EQ(values->GetValue(centre), 0.f);
-  EXPECT_LT(worst, 0.25);  // one edge length
+  EXPECT_LT(worst, 1.25 * 0.25);  // the marching is first order: about one edge length
 
   // Limit 5: a corner at 7.07 carries the limit.
   GeodesicDistanceField(grid, Ids({centre}), values, 5.f);
@@ -81,7 +81,7 @@ TEST(xGeodesicDistancesTest, FilterContract) {
   filter->SetFieldDataName("Weights");
   filter->Update();
   EXPECT_EQ(filter->GetOutput()->GetPointData()->GetArray("Weights"), nullptr);  // switch off
-  filter->SetGenerateDistanceField(1);
+  filter->SetGenerateDistanceArray(1);
   filter->SetDistanceStopCriterion(2.5f);
   filter->SetNotVisitedValue(-7.f);
   filter->Update();
@@ -124,7 +124,9 @@ TEST(xGeodesicDistancesTest, SplitAndPointAtADistance) {
   vtkNew<vtkPolyData> near, far;
   SplitByGeodesicDistance(grid, seed, 2.f, near, far, false);
   const double disc = vtkMath::Pi() * 4.0;
-  EXPECT_NEAR(Area(near), disc, 0.05 * disc);
+  // The marching overestimates across the grid's diagonals by a few per cent of the radius.
+  EXPECT_NEAR(Area(near), disc, 0.08 * disc);
+  EXPECT_LT(Area(near), disc);
   EXPECT_NEAR(Area(near) + Area(far), 100.0, 1e-3);
   vtkNew<vtkPolyData> keptFar;
   SplitByGeodesicDistance(grid, seed, 2.f, keptFar, nullptr, true);

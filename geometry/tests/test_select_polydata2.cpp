@@ -1,0 +1,266 @@
+// The loop selection: a latitude loop on a sphere in all three modes, judged by the cap's area
+// and by VTK's own loop selection, the sides it swaps and the input it refuses.
+
+#include "vtkSelectPolyData2.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkAppendPolyData.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCellArray.h>
+#include <vtkClipPolyData.h>
+#include <vtkCommand.h>
+#include <vtkDataArray.h>
+#include <vtkMassProperties.h>
+#include <vtkMath.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkSelectPolyData.h>
+#include <vtkSphereSource.h>
+
+#include <array>
+#include <cmath>
+#include <set>
+
+namespace {
+
+vtkSmartPointer<vtkPolyData> Sphere(double cx = 0.0) {
+  vtkNew<vtkSphereSource> source;
+  source->SetThetaResolution(96);
+  source->SetPhiResolution(48);
+  source->SetCenter(cx, 0, 0);
+  source->Update();
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->DeepCopy(source->GetOutput());
+  mesh->GetPointData()->Initialize();
+  return mesh;
+}
+
+// The latitude at the given polar angle of the sphere of radius 0.5, 48 points.
+vtkSmartPointer<vtkPoints> Latitude(double polar) {
+  auto loop = vtkSmartPointer<vtkPoints>::New();
+  for (int i = 0; i < 48; ++i) {
+    const double a = 2 * vtkMath::Pi() * i / 48;
+    loop->InsertNextPoint(0.5 * std::sin(polar) * std::cos(a), 0.5 * std::sin(polar) * std::sin(a),
+                          0.5 * std::cos(polar));
+  }
+  return loop;
+}
+
+double Area(vtkPolyData* mesh) {
+  if (mesh->GetNumberOfPolys() == 0) return 0.0;
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(mesh);
+  mass->Update();
+  return mass->GetSurfaceArea();
+}
+
+// The area of the part with negative (inside) or positive scalars.
+double ClippedArea(vtkSelectPolyData2* select, bool negative) {
+  vtkNew<vtkClipPolyData> clip;
+  clip->SetInputConnection(select->GetOutputPort());
+  clip->SetValue(0.0);
+  clip->SetInsideOut(negative ? 1 : 0);
+  clip->Update();
+  return Area(clip->GetOutput());
+}
+
+std::set<std::array<vtkIdType, 3>> Triangles(vtkPolyData* mesh) {
+  std::set<std::array<vtkIdType, 3>> out;
+  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
+    vtkIdType n;
+    const vtkIdType* ids;
+    mesh->GetCellPoints(c, n, ids);
+    std::array<vtkIdType, 3> t{ids[0], ids[1], ids[2]};
+    std::sort(t.begin(), t.end());
+    out.insert(t);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(vtkSelectPolyData2Test, LatitudeLoopCutsTheCapInEveryMode) {
+  const double polar = vtkMath::RadiansFromDegrees(40.0);
+  const double R = 0.5, h = R * (1.0 - std::cos(polar));
+  const double cap = 2 * vtkMath::Pi() * R * h;
+  auto sphere = Sphere();
+  struct Case {
+    int mode;
+    bool capIsNegative;
+  } cases[] = {{VTK_INSIDE_SMALLEST_REGION, true}, {VTK_INSIDE_LARGEST_REGION, false},
+               {VTK_INSIDE_CLOSEST_POINT_REGION, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    vtkNew<vtkSelectPolyData2> select;
+    select->SetInputData(sphere);
+    select->SetLoop(Latitude(polar));
+    select->GenerateSelectionScalarsOn();
+    select->SetSelectionMode(c.mode);
+    select->SetClosestPoint(0, 0, 0.5);  // the north pole, inside the cap
+    select->Update();
+    EXPECT_NEAR(ClippedArea(select, c.capIsNegative), cap, 0.02 * cap);
+    // The scalars change sign across the loop; their magnitude is the distance to it.
+    vtkDataArray* s = select->GetOutput()->GetPointData()->GetScalars();
+    ASSERT_NE(s, nullptr);
+    const double pole = s->GetTuple1(0);  // vtkSphereSource's point 0: the north pole
+    const double south = s->GetTuple1(1);
+    EXPECT_EQ(pole < 0, c.capIsNegative);
+    EXPECT_EQ(south < 0, !c.capIsNegative);
+    const double chord = 2 * R * std::sin(polar / 2);  // pole to the loop
+    EXPECT_NEAR(std::fabs(pole), chord, 0.01);
+    // The edge path is a closed polyline through mesh points on the loop.
+    vtkPolyData* edges = select->GetSelectionEdges();
+    ASSERT_EQ(edges->GetNumberOfLines(), 1);
+    EXPECT_GT(edges->GetLines()->GetCellSize(0), 48);
+  }
+}
+
+TEST(vtkSelectPolyData2Test, SmallestCapHasTheCellsOfVtksLoopSelection) {
+  auto sphere = Sphere();
+  auto loop = Latitude(vtkMath::RadiansFromDegrees(55.0));
+  vtkNew<vtkSelectPolyData> reference;
+  reference->SetInputData(sphere);
+  reference->SetLoop(loop);
+  reference->SetSelectionModeToSmallestRegion();
+  reference->Update();
+  vtkNew<vtkSelectPolyData2> select;
+  select->SetInputData(sphere);
+  select->SetLoop(loop);
+  select->GenerateUnselectedOutputOn();
+  select->Update();
+  const auto inside = Triangles(select->GetOutput());
+  EXPECT_GT(inside.size(), 100u);
+  EXPECT_EQ(inside, Triangles(reference->GetOutput()));
+  const auto outside = Triangles(select->GetUnselectedOutput());
+  EXPECT_EQ(inside.size() + outside.size(), static_cast<size_t>(sphere->GetNumberOfPolys()));
+
+  // InsideOut swaps the two sides.
+  select->InsideOutOn();
+  select->Update();
+  EXPECT_EQ(Triangles(select->GetOutput()), outside);
+  EXPECT_EQ(Triangles(select->GetUnselectedOutput()), inside);
+}
+
+TEST(vtkSelectPolyData2Test, UntouchedComponentsAreOutsideAndTheClosestPointPicksTheSide) {
+  vtkNew<vtkAppendPolyData> both;
+  both->AddInputData(Sphere());
+  both->AddInputData(Sphere(5.0));  // never touched by the loop
+  both->Update();
+  const double polar = vtkMath::RadiansFromDegrees(40.0);
+  for (int mode : {VTK_INSIDE_SMALLEST_REGION, VTK_INSIDE_LARGEST_REGION}) {
+    vtkNew<vtkSelectPolyData2> select;
+    select->SetInputConnection(both->GetOutputPort());
+    select->SetLoop(Latitude(polar));
+    select->SetSelectionMode(mode);
+    select->GenerateSelectionScalarsOn();
+    select->Update();
+    vtkPolyData* out = select->GetOutput();
+    const vtkIdType far = out->FindPoint(5.5, 0, 0);
+    const double d = vtkMath::Distance2BetweenPoints(out->GetPoint(far), select->GetLoop()->GetPoint(0));
+    EXPECT_GT(out->GetPointData()->GetScalars()->GetTuple1(far), 0.0) << mode;
+    EXPECT_LT(out->GetPointData()->GetScalars()->GetTuple1(far), std::sqrt(d) + 1e-3) << mode;
+  }
+  // The south pole as the point of interest selects the large side.
+  vtkNew<vtkSelectPolyData2> select;
+  select->SetInputData(Sphere());
+  select->SetLoop(Latitude(polar));
+  select->SetSelectionModeToClosestPointRegion();
+  select->SetClosestPoint(0, 0, -0.6);
+  select->GenerateSelectionScalarsOn();
+  select->Update();
+  EXPECT_LT(select->GetOutput()->GetPointData()->GetScalars()->GetTuple1(1), 0.0);
+  EXPECT_GT(select->GetOutput()->GetPointData()->GetScalars()->GetTuple1(0), 0.0);
+}
+
+// A segment that runs across a hole: the greedy edge walk stops at the hole's rim and the
+// Dijkstra path takes over; the edge path still steps along mesh edges and closes.
+TEST(vtkSelectPolyData2Test, EdgePathGoesRoundAHoleWhereTheWalkCannotFollow) {
+  auto grid = vtkSmartPointer<vtkPolyData>::New();
+  {
+    vtkNew<vtkPoints> p;
+    p->SetDataTypeToFloat();
+    for (int j = 0; j <= 20; ++j)
+      for (int i = 0; i <= 20; ++i) p->InsertNextPoint(i, j, 0);
+    vtkNew<vtkCellArray> polys;
+    for (int j = 0; j < 20; ++j)
+      for (int i = 0; i < 20; ++i) {
+        if (i >= 8 && i < 12 && j >= 6 && j < 14) continue;  // the hole
+        const vtkIdType a = j * 21 + i, b = a + 1, c = a + 21, d = c + 1;
+        const vtkIdType t1[3] = {a, b, d}, t2[3] = {a, d, c};
+        polys->InsertNextCell(3, t1);
+        polys->InsertNextCell(3, t2);
+      }
+    grid->SetPoints(p);
+    grid->SetPolys(polys);
+  }
+  vtkNew<vtkPoints> loop;
+  loop->InsertNextPoint(3, 10, 0);
+  loop->InsertNextPoint(17, 10, 0);  // straight across the hole
+  loop->InsertNextPoint(10, 18, 0);
+  vtkNew<vtkSelectPolyData2> select;
+  select->SetInputData(grid);
+  select->SetLoop(loop);
+  select->GenerateSelectionScalarsOn();
+  select->Update();
+  vtkPolyData* edges = select->GetSelectionEdges();
+  ASSERT_EQ(edges->GetNumberOfLines(), 1);
+  vtkIdType n;
+  const vtkIdType* ids;
+  edges->GetLines()->InitTraversal();
+  edges->GetLines()->GetNextCell(n, ids);
+  ASSERT_GT(n, 20);
+  EXPECT_EQ(ids[0], ids[n - 1]);
+  grid->BuildLinks();
+  for (vtkIdType k = 1; k < n; ++k) {
+    double a[3], b[3];
+    grid->GetPoint(ids[k - 1], a);
+    grid->GetPoint(ids[k], b);
+    EXPECT_LE(vtkMath::Distance2BetweenPoints(a, b), 2.0 + 1e-9) << k;  // one grid edge
+    EXPECT_TRUE(grid->IsEdge(ids[k - 1], ids[k])) << k;
+  }
+  EXPECT_NE(select->GetOutput()->GetPointData()->GetScalars(), nullptr);
+}
+
+TEST(vtkSelectPolyData2Test, RefusesLoopsAndInputItCannotSelectFrom) {
+  vtkNew<vtkPolyData> lines;
+  {
+    vtkNew<vtkPoints> p;
+    p->InsertNextPoint(0, 0, 0);
+    p->InsertNextPoint(1, 0, 0);
+    p->InsertNextPoint(1, 1, 0);
+    vtkNew<vtkCellArray> l;
+    const vtkIdType ids[3] = {0, 1, 2};
+    l->InsertNextCell(3, ids);
+    lines->SetPoints(p);
+    lines->SetLines(l);
+  }
+  auto two = vtkSmartPointer<vtkPoints>::New();
+  two->InsertNextPoint(0, 0, 0.5);
+  two->InsertNextPoint(0.5, 0, 0);
+  struct Case {
+    const char* what;
+    vtkSmartPointer<vtkPolyData> input;
+    vtkSmartPointer<vtkPoints> loop;
+  } cases[] = {{"no points", vtkSmartPointer<vtkPolyData>::New(), Latitude(0.7)},
+               {"a loop of two points", Sphere(), two},
+               {"no loop", Sphere(), nullptr},
+               {"lines only", lines, Latitude(0.7)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vtkNew<vtkSelectPolyData2> select;
+    int errors = 0;
+    vtkNew<vtkCallbackCommand> onError;
+    onError->SetClientData(&errors);
+    onError->SetCallback([](vtkObject*, unsigned long, void* n, void*) { ++*static_cast<int*>(n); });
+    select->AddObserver(vtkCommand::ErrorEvent, onError);
+    select->SetInputData(c.input);
+    select->SetLoop(c.loop);
+    select->GenerateSelectionScalarsOn();
+    select->Update();
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(select->GetOutput()->GetNumberOfPoints(), 0);
+    EXPECT_EQ(select->GetSelectionEdges()->GetNumberOfPoints(), 0);
+  }
+}
