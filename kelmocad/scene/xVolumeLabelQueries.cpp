@@ -1,6 +1,7 @@
 // xVolumeLabel's read-only questions (sampling, normals, sections) and its surface colourings
 // (offset regions, thickness).
 // TBB before Qt: Qt's emit macro breaks its headers.
+#include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
 #include "xVolumeLabel.h"
@@ -13,6 +14,7 @@
 #include "xMeshLabel.h"
 #include "xMeshRotations.h"
 #include "xRoundHalfAway.h"
+#include "xThreadSlotPool.h"
 #include "xWaitCursor.h"
 #include "vtkCellLocator2.h"
 
@@ -270,14 +272,20 @@ void xVolumeLabel::UpdateThickness() {
   auto thickness = vtkSmartPointer<vtkDoubleArray>::New();
   thickness->SetName(kThickness);
   thickness->SetNumberOfValues(n);
-  tbb::parallel_for(vtkIdType(0), n, [&](vtkIdType i) {
-    double closest[3], dist2 = 0;
-    vtkIdType cell = -1;
-    int sub = 0;
-    // The locator keeps no per-call state, so slot 0 serves every thread.
-    locator->FindClosestPoint(&points[size_t(3 * i)], closest, nullptr, cell, sub, dist2, 0);
-    thickness->SetValue(i, cell < 0 ? 0.0 : std::sqrt(dist2));
-  });
+  // The locator's queries keep their search state in a slot: each block takes its own.
+  xThreadSlotPool pool;
+  tbb::parallel_for(tbb::blocked_range<vtkIdType>(0, n, vtkIdType(pool.Grain(n))),
+                    [&](const tbb::blocked_range<vtkIdType>& range) {
+                      const std::int32_t slot = pool.Acquire();
+                      for (vtkIdType i = range.begin(); i != range.end(); ++i) {
+                        double closest[3], dist2 = 0;
+                        vtkIdType cell = -1;
+                        int sub = 0;
+                        locator->FindClosestPoint(&points[size_t(3 * i)], closest, nullptr, cell, sub, dist2, slot);
+                        thickness->SetValue(i, cell < 0 ? 0.0 : std::sqrt(dist2));
+                      }
+                      pool.Release(slot);
+                    });
 
   double range[2];
   thickness->GetRange(range);
