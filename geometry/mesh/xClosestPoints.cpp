@@ -1,18 +1,19 @@
 #include "xClosestPoints.h"
 
+#include "vtkStaticPointLocator2.h"
+
 #include <vtkIdList.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
-#include <vtkStaticPointLocator.h>
 
 namespace {
 
 // Queries run in parallel: a built static locator answers FindClosestPoint from many threads.
 template <typename Store>
 void FindClosest(vtkPolyData* mesh, vtkPoints* queries, Store store) {
-  auto locator = vtkSmartPointer<vtkStaticPointLocator>::New();
+  auto locator = vtkSmartPointer<vtkStaticPointLocator2>::New();
   locator->SetDataSet(mesh);
   locator->BuildLocator();
   vtkSMPTools::For(0, queries->GetNumberOfPoints(), [&](vtkIdType b, vtkIdType e) {

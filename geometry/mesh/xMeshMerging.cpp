@@ -10,6 +10,7 @@
 #include "xTriangleCells.h"
 
 #include "vlStaticCleanPolyData.h"
+#include "vtkStaticPointLocator3.h"
 
 #include <vtkCellArray.h>
 #include <vtkPoints.h>
@@ -17,7 +18,6 @@
 #include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
 #include <vtkStaticCleanPolyData.h>
-#include <vtkStaticPointLocator.h>
 #include <vtkTypeInt64Array.h>
 
 #include <cstdint>
@@ -42,7 +42,7 @@ void MergeCoincidentPoints(vtkPolyData* source, vtkPolyData* target, bool linesM
     return;
   }
   if (linesMode) {
-    auto clean = vtkSmartPointer<vtkStaticCleanPolyData>::New();
+    auto clean = vtkSmartPointer<vl::vtkStaticCleanPolyData>::New();
     clean->SetInputData(source);
     clean->ToleranceIsAbsoluteOn();
     clean->SetAbsoluteTolerance(0);
@@ -57,11 +57,11 @@ void MergeCoincidentPoints(vtkPolyData* source, vtkPolyData* target, bool linesM
   if (n == 0 || source->GetNumberOfPolys() == 0) {
     return;
   }
-  auto locator = vtkSmartPointer<vtkStaticPointLocator>::New();
+  auto locator = vtkSmartPointer<vtkStaticPointLocator3>::New();
   locator->SetDataSet(source);
   locator->BuildLocator();
   std::vector<vtkIdType> merge(static_cast<size_t>(n));
-  locator->MergePoints(0.0, merge.data());
+  locator->BuildMergeMap(0.0, merge.data());
 
   std::vector<std::uint8_t> representative(static_cast<size_t>(n));
   for (vtkIdType i = 0; i < n; ++i) {

@@ -5,6 +5,7 @@
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
 #include "xSlicePlaneSet.h"
+#include "vtkStaticPointLocator2.h"
 
 #include <vtkFloatArray.h>
 #include <vtkImageData.h>
@@ -13,7 +14,6 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
-#include <vtkStaticPointLocator.h>
 
 #include <algorithm>
 #include <cmath>
@@ -41,9 +41,9 @@ T SignedComponent(const T d[3], const T axis[3], T rightAngle) {
   return T(vtkMath::AngleBetweenVectors(p, a)) > rightAngle ? -length : length;
 }
 
-vtkSmartPointer<vtkStaticPointLocator> MakeLocator(vtkPolyData* curve) {
+vtkSmartPointer<vtkStaticPointLocator2> MakeLocator(vtkPolyData* curve) {
   if (!curve || curve->GetNumberOfPoints() == 0) return nullptr;
-  auto locator = vtkSmartPointer<vtkStaticPointLocator>::New();
+  auto locator = vtkSmartPointer<vtkStaticPointLocator2>::New();
   locator->SetDataSet(curve);
   locator->BuildLocator();
   return locator;
@@ -115,7 +115,7 @@ void xResliceData::VoxelToWorld(const int idx[3], double w[3]) const {
 }
 
 long long xResliceData::FindNearestSample(const double p[3], bool useBase) const {
-  vtkStaticPointLocator* locator = useBase ? baseLocator.Get() : curveLocator.Get();
+  vtkStaticPointLocator2* locator = useBase ? baseLocator.Get() : curveLocator.Get();
   return locator ? locator->FindClosestPoint(p) : -1;
 }
 

@@ -20,7 +20,7 @@
 #include <memory>
 
 class vtkPlane;
-class vtkStaticPointLocator;
+class vtkStaticPointLocator2;
 class xSlicePlaneSet;
 
 class xResliceData {
@@ -91,8 +91,8 @@ class xResliceData {
   vtkSmartPointer<vtkPolyData> baseCurve;
   vtkSmartPointer<vtkPolyData> workingCurve;
   vtkSmartPointer<vtkImageData> curveImage;
-  vtkSmartPointer<vtkStaticPointLocator> curveLocator;
-  vtkSmartPointer<vtkStaticPointLocator> baseLocator;
+  vtkSmartPointer<vtkStaticPointLocator2> curveLocator;
+  vtkSmartPointer<vtkStaticPointLocator2> baseLocator;
   int volumeDims[3] = {0, 0, 0};
   double volumeSpacing[3] = {1, 1, 1};
 };

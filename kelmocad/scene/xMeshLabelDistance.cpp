@@ -101,6 +101,10 @@ void ComputeDistanceTo(xMeshLabel& label, xMeshLabel* other, bool keepMinimum, c
   const vtkMTimeType shape = std::max(target->GetPoints()->GetMTime(), target->GetPolys()->GetMTime());
   if (locator->GetDataSet() != target || locator->GetBuildTime() < shape) other->RebuildCellLocator();
   locator = other->GetCellLocator();
+  // A label may set its locator up unbuilt (or keep a stale one while edited): left so, the
+  // first parallel query would find nothing, and the workers must not build it under each other.
+  if (locator->GetBuildTime() < shape) locator->BuildLocator();
+  if (target->NeedToBuildCells()) target->BuildCells();
   const FeatureNormals features(*other, target);
   const vtkIdType* polys = GetPolysPointer(target);
   const float* targetPoints = GetPointsPointer(target);

@@ -16,6 +16,7 @@
 #include <vtkCellData.h>
 #include <vtkFeatureEdges.h>
 #include <vtkFloatArray.h>
+#include <vtkIdList.h>
 #include <vtkNew.h>
 #include <vtkPlaneSource.h>
 #include <vtkPointData.h>
@@ -338,6 +339,58 @@ TEST(xMeshMergingTest, OnlyIdenticalPointsMergeAndCollapsedTrianglesGo) {
   MergeCoincidentPoints(flat, target, false);
   EXPECT_EQ(target->GetNumberOfPoints(), 3);
   EXPECT_EQ(target->GetNumberOfPolys(), 1);
+}
+
+// The line variant welds the corners of separate segments into one polyline's points and keeps
+// a segment that shrank to one point as a one-point line.  VTK's static cleaner agrees on the
+// points and the other segments; it keeps the shrunk segment with its id twice.
+TEST(xMeshMergingTest, LineVariantWeldsSegmentsLikeVtk) {
+  auto lines = vtkSmartPointer<xPolyData>::New();
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  const double corners[][3] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {0, 1, 1e-9}};
+  for (const auto& c : corners) points->InsertNextPoint(c);
+  vtkNew<vtkCellArray> cells;
+  for (vtkIdType segment : {0, 2, 4, 5}) {
+    const vtkIdType ids[2] = {segment, segment + 1};
+    cells->InsertNextCell(2, ids);
+  }
+  lines->SetPoints(points);
+  lines->SetLines(cells);
+
+  vtkNew<vtkStaticCleanPolyData> reference;
+  reference->SetInputData(lines);
+  reference->ToleranceIsAbsoluteOn();
+  reference->SetAbsoluteTolerance(0);
+  reference->ConvertLinesToPointsOff();
+  reference->ConvertPolysToLinesOff();
+  reference->ConvertStripsToPolysOff();
+  reference->Update();
+  vtkPolyData* theirs = reference->GetOutput();
+
+  auto merged = vtkSmartPointer<xPolyData>::New();
+  MergeCoincidentPoints(lines, merged, true);
+  ASSERT_EQ(merged->GetNumberOfPoints(), 4) << "the repeated corners go, the one 1e-9 off stays";
+  ASSERT_EQ(theirs->GetNumberOfPoints(), 4);
+  for (vtkIdType i = 0; i < 4; ++i) {
+    double a[3], b[3];
+    merged->GetPoint(i, a);
+    theirs->GetPoint(i, b);
+    EXPECT_EQ(std::vector<double>(a, a + 3), std::vector<double>(b, b + 3)) << i;
+  }
+  EXPECT_EQ(merged->GetNumberOfVerts(), 0);
+  const std::vector<std::vector<vtkIdType>> expected = {{0, 1}, {1, 2}, {2}, {2, 3}};
+  ASSERT_EQ(merged->GetNumberOfLines(), vtkIdType(expected.size()));
+  ASSERT_EQ(theirs->GetNumberOfLines(), vtkIdType(expected.size()));
+  vtkNew<vtkIdList> ids, vtkIds;
+  for (vtkIdType c = 0; c < merged->GetNumberOfLines(); ++c) {
+    merged->GetLines()->GetCellAtId(c, ids);
+    theirs->GetLines()->GetCellAtId(c, vtkIds);
+    EXPECT_EQ(std::vector<vtkIdType>(ids->begin(), ids->end()), expected[size_t(c)]) << c;
+    if (c != 2) {
+      EXPECT_EQ(std::vector<vtkIdType>(vtkIds->begin(), vtkIds->end()), expected[size_t(c)]) << c;
+    }
+  }
 }
 
 TEST(xMeshMergingTest, RemoveUnusedPoints) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -69,6 +70,13 @@ TEST(MeshLabelDistance, PenetrationIsNegativeAndFollowsTheDepth) {
     }
   }
   EXPECT_GT(inside, 0);
+
+  // A target that sets its cell locator up unbuilt answers the same.
+  const std::vector<double> built(d->GetPointer(0), d->GetPointer(0) + d->GetNumberOfTuples());
+  auto lazy = Ball(5, 8);
+  lazy->SetBuildCellLocator(false);
+  ComputeDistanceTo(*a, lazy.get(), false);
+  for (vtkIdType i = 0; i < d->GetNumberOfTuples(); ++i) ASSERT_EQ(d->GetValue(i), built[size_t(i)]) << i;
 }
 
 TEST(MeshLabelDistance, KeepMinimumOnlyLowersWhereTheNearerObjectIsFound) {
