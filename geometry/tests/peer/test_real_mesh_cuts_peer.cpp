@@ -1,6 +1,7 @@
 // Box clipping and rim picking on real scanned meshes from Debian's libcgal-demo data, judged by
 // VTK's vtkMassProperties (areas) and vtkFeatureEdges with vtkPolyDataConnectivityFilter (rims).
 
+#include "ArchivedOffMesh.h"
 #include "xMeshClipping.h"
 #include "xPolyData.h"
 
@@ -27,37 +28,7 @@
 
 namespace {
 
-const char* kArchive = "/usr/share/doc/libcgal-dev/data.tar.gz";
-
-// Unpacks one mesh of the archive and reads it (a triangle OFF file); null on failure.
-vtkSmartPointer<xPolyData> ReadArchivedOff(const QTemporaryDir& dir, const std::string& name) {
-  const QString member = QString::fromStdString("data/meshes/" + name);
-  QProcess tar;
-  tar.start("tar", {"-xzf", kArchive, "-C", dir.path(), member});
-  if (!tar.waitForFinished(120000) || tar.exitCode() != 0) return nullptr;
-  std::ifstream in((dir.path() + "/" + member).toStdString());
-  std::string magic;
-  vtkIdType points = 0, faces = 0, edges = 0;
-  if (!(in >> magic >> points >> faces >> edges) || magic != "OFF") return nullptr;
-  auto mesh = vtkSmartPointer<xPolyData>::New();
-  vtkNew<vtkPoints> xyz;
-  xyz->SetDataTypeToFloat();
-  for (vtkIdType i = 0; i < points; ++i) {
-    double p[3];
-    if (!(in >> p[0] >> p[1] >> p[2])) return nullptr;
-    xyz->InsertNextPoint(p);
-  }
-  vtkNew<vtkCellArray> polys;
-  for (vtkIdType f = 0; f < faces; ++f) {
-    vtkIdType n = 0, a = 0, b = 0, c = 0;
-    if (!(in >> n >> a >> b >> c) || n != 3) return nullptr;
-    const vtkIdType ids[3] = {a, b, c};
-    polys->InsertNextCell(3, ids);
-  }
-  mesh->SetPoints(xyz);
-  mesh->SetPolys(polys);
-  return mesh;
-}
+using vltest::ReadArchivedOff;
 
 double Area(vtkPolyData* mesh) {
   vtkNew<vtkMassProperties> mass;
@@ -70,7 +41,7 @@ double Area(vtkPolyData* mesh) {
 
 TEST(RealMeshCutsPeer, BoxClipOfAScanSplitsItsArea) {
   QTemporaryDir dir;
-  auto elephant = ReadArchivedOff(dir, "elephant.off");
+  auto elephant = ReadArchivedOff<xPolyData>(dir, "elephant.off");
   ASSERT_TRUE(elephant) << "libcgal-demo's data archive is needed";
   double b[6];
   elephant->GetBounds(b);
@@ -95,7 +66,7 @@ TEST(RealMeshCutsPeer, BoxClipOfAScanSplitsItsArea) {
 // Every hole of the scan: the rim picked at one of its points is that rim, point for point.
 TEST(RealMeshCutsPeer, NearestRimOfEachHole) {
   QTemporaryDir dir;
-  auto mesh = ReadArchivedOff(dir, "elephant-with-holes.off");
+  auto mesh = ReadArchivedOff<xPolyData>(dir, "elephant-with-holes.off");
   ASSERT_TRUE(mesh) << "libcgal-demo's data archive is needed";
   vtkNew<vtkFeatureEdges> edges;
   edges->SetInputData(mesh);

@@ -1,0 +1,54 @@
+#pragma once
+// Reads one triangle mesh of Debian's libcgal-demo data archive (data/meshes/<name>, OFF) into a
+// polygonal data set with single-precision points, as the CAD meshes are.  The archive member is
+// unpacked into the given temporary folder.  Null when the archive or the member is missing or
+// the file is not a triangle OFF.
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <vtkCellArray.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+
+#include <fstream>
+#include <string>
+
+namespace vltest {
+
+inline const char* CgalDataArchive() { return "/usr/share/doc/libcgal-dev/data.tar.gz"; }
+
+template <class Mesh = vtkPolyData>
+vtkSmartPointer<Mesh> ReadArchivedOff(const QTemporaryDir& dir, const std::string& name) {
+  const QString member = QString::fromStdString("data/meshes/" + name);
+  QProcess tar;
+  tar.start("tar", {"-xzf", CgalDataArchive(), "-C", dir.path(), member});
+  if (!tar.waitForFinished(120000) || tar.exitCode() != 0) return nullptr;
+  std::ifstream in((dir.path() + "/" + member).toStdString());
+  std::string magic;
+  vtkIdType points = 0, faces = 0, edges = 0;
+  if (!(in >> magic >> points >> faces >> edges) || magic != "OFF") return nullptr;
+  auto mesh = vtkSmartPointer<Mesh>::New();
+  vtkNew<vtkPoints> xyz;
+  xyz->SetDataTypeToFloat();
+  for (vtkIdType i = 0; i < points; ++i) {
+    double p[3];
+    if (!(in >> p[0] >> p[1] >> p[2])) return nullptr;
+    xyz->InsertNextPoint(p);
+  }
+  vtkNew<vtkCellArray> polys;
+  for (vtkIdType f = 0; f < faces; ++f) {
+    vtkIdType n = 0, a = 0, b = 0, c = 0;
+    if (!(in >> n >> a >> b >> c) || n != 3) return nullptr;
+    const vtkIdType ids[3] = {a, b, c};
+    polys->InsertNextCell(3, ids);
+  }
+  mesh->SetPoints(xyz);
+  mesh->SetPolys(polys);
+  return mesh;
+}
+
+}  // namespace vltest
