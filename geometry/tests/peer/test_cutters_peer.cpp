@@ -1,12 +1,17 @@
 // The program's cutters on a real scanned mesh (libcgal-demo's femur), judged by VTK's own
-// vtkCutter: the same set of section segments, end point for end point.
+// vtkCutter and vtkPlaneCutter: the same set of section segments, end point for end point.
 
+#include "../CutSegments.h"
 #include "ArchivedOffMesh.h"
+#include "vlPlaneCutter.h"
 #include "vtkCutter2.h"
 
 #include <gtest/gtest.h>
 
 #include <vtkCutter.h>
+#include <vtkExecutive.h>
+#include <vtkMultiBlockDataSet.h>
+#include <vtkPlaneCutter.h>
 #include <vtkNew.h>
 #include <vtkPlane.h>
 #include <vtkPolyData.h>
@@ -16,31 +21,6 @@
 #include <vector>
 
 namespace {
-
-using Segment = std::array<double, 6>;
-
-// Every line of a cut as its two end points, the lexicographically smaller first; sorted.
-std::vector<Segment> Segments(vtkPolyData* cut) {
-  std::vector<Segment> out;
-  for (vtkIdType c = 0; c < cut->GetNumberOfCells(); ++c) {
-    vtkCell* cell = cut->GetCell(c);
-    if (cell->GetNumberOfPoints() != 2) continue;
-    std::array<double, 3> a, b;
-    cut->GetPoint(cell->GetPointId(0), a.data());
-    cut->GetPoint(cell->GetPointId(1), b.data());
-    if (b < a) std::swap(a, b);
-    out.push_back({a[0], a[1], a[2], b[0], b[1], b[2]});
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-void ExpectSameSegments(const std::vector<Segment>& ours, const std::vector<Segment>& theirs) {
-  ASSERT_EQ(ours.size(), theirs.size());
-  for (size_t i = 0; i < ours.size(); ++i) {
-    for (int k = 0; k < 6; ++k) ASSERT_NEAR(ours[i][k], theirs[i][k], 1e-5) << i;
-  }
-}
 
 // Planes through the femur's middle and near its ends, tilted.
 std::vector<vtkSmartPointer<vtkPlane>> FemurPlanes(vtkPolyData* mesh) {
@@ -73,8 +53,31 @@ TEST(CuttersPeer, FemurSectionsEqualVtksCutter) {
     theirs->SetInputData(femur);
     theirs->SetCutFunction(plane);
     theirs->Update();
-    const auto segments = Segments(ours->GetOutput());
+    const auto segments = vltest::CutSegments(ours->GetOutput());
     EXPECT_GT(segments.size(), 10u);
-    ExpectSameSegments(segments, Segments(theirs->GetOutput()));
+    vltest::ExpectSameSegments(segments, vltest::CutSegments(theirs->GetOutput()));
   }
+}
+
+TEST(CuttersPeer, FemurPlaneCutsEqualVtksPlaneCutterWithAndWithoutTrees) {
+  QTemporaryDir dir;
+  auto femur = vltest::ReadArchivedOff(dir, "femur.off");
+  ASSERT_TRUE(femur) << "libcgal-demo's data archive is needed";
+  vtkNew<vl::vtkPlaneCutter> ours;
+  ours->SetInputData(femur);
+  vtkNew<::vtkPlaneCutter> theirs;
+  theirs->SetInputData(femur);
+  for (const auto& plane : FemurPlanes(femur)) {
+    theirs->SetPlane(plane);
+    theirs->Update();
+    const auto reference = vltest::CutSegments(theirs->GetOutputDataObject(0));
+    EXPECT_GT(reference.size(), 10u);
+    ours->SetPlane(plane);
+    for (const bool tree : {true, false}) {
+      ours->SetUseSphereTree(tree);
+      ASSERT_TRUE(ours->GetExecutive()->Update()) << tree;
+      vltest::ExpectSameSegments(vltest::CutSegments(ours->GetOutputDataObject(0)), reference);
+    }
+  }
+  EXPECT_EQ(ours->GetNumberOfSphereTrees(), 1u) << "one tree, reused for every plane";
 }
