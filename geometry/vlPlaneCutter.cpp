@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace vl {
 
@@ -79,20 +80,16 @@ struct PolyDataFunctor {
   vtkSMPThreadLocal<ThreadPiece> Local;
 
   PolyDataFunctor(vtkPolyData* input, const unsigned char* selection, const double origin[3],
-                  const double normal[3], bool interpolate)
+                  const double normal[3], bool interpolate, bool floatTriangles)
       : Input(input), Selection(selection), Interpolate(interpolate) {
     std::copy(origin, origin + 3, Origin);
     std::copy(normal, normal + 3, Normal);
     const vtkIdType numCells = input->GetNumberOfCells();
     EstimatedSize = std::max<vtkIdType>(
         static_cast<vtkIdType>(std::sqrt(static_cast<double>(numCells))) / 1024 * 1024, 1024);
-    if (input->GetPoints()->GetDataType() == VTK_FLOAT &&
-        numCells == input->GetNumberOfPolys()) {
-      xTriangleCells cells(input->GetPolys());
-      if (cells.IsTriangles()) {
-        Points = static_cast<vtkFloatArray*>(input->GetPoints()->GetData())->GetPointer(0);
-        Triangles = cells.Data();
-      }
+    if (floatTriangles) {
+      Points = static_cast<vtkFloatArray*>(input->GetPoints()->GetData())->GetPointer(0);
+      Triangles = xTriangleCells(input->GetPolys()).Data();
     }
     if (!Selection) {
       const vtkIdType numPts = input->GetNumberOfPoints();
@@ -122,7 +119,9 @@ struct PolyDataFunctor {
     points->Allocate(EstimatedSize, EstimatedSize);
     t.Output->SetPoints(points);
     const double everywhere[6] = {-1.0e38, 1.0e38, -1.0e38, 1.0e38, -1.0e38, 1.0e38};
-    t.Locator->InitPointInsertion(points, everywhere, Input->GetNumberOfPoints());
+    // The locator never merges, so its bucket table is never searched: size it for the
+    // thread's points, not for the whole input.
+    t.Locator->InitPointInsertion(points, everywhere, EstimatedSize);
     t.Verts = vtkSmartPointer<vtkCellArray>::New();
     t.Lines = vtkSmartPointer<vtkCellArray>::New();
     t.Polys = vtkSmartPointer<vtkCellArray>::New();
@@ -164,6 +163,11 @@ struct PolyDataFunctor {
     ThreadPiece& t = Local.Local();
     vtkPointData* outPd = Interpolate ? t.Output->GetPointData() : nullptr;
     for (vtkIdType c = begin; c < end; ++c) {
+      if (Selection) {  // jump to the next selected cell: few are, near the plane
+        const void* next = std::memchr(Selection + c, 1, static_cast<size_t>(end - c));
+        if (!next) break;
+        c = static_cast<const unsigned char*>(next) - Selection;
+      }
       vtkCell* cell = nullptr;
       if (Triangles) {
         const vtkIdType* ids = Triangles + 3 * c;
@@ -215,7 +219,6 @@ struct PolyDataFunctor {
           for (vtkIdType i = 0; i < set->GetNumberOfTuples(); ++i) cd->CopyData(set, i, next++);
         }
       }
-      t.Output->Squeeze();
       if (piece < output->GetNumberOfPieces()) output->SetPiece(piece, t.Output);
       ++piece;
     }
@@ -365,7 +368,20 @@ void vtkPlaneCutter::CutMesh(vtkPolyData* input, vtkSphereTree* tree, const doub
     vtkIdType selected = 0;
     selection = tree->SelectPlane(origin, normal, selected);
   }
-  PolyDataFunctor cut(input, selection, origin, normal, InterpolateAttributes);
+  // Whether the mesh holds only float triangles, checked once per change of its cells.
+  vtkCellArray* polys = input->GetPolys();
+  if (polys != TriangleCheck.Cells || polys->GetMTime() != TriangleCheck.Time ||
+      input->GetPoints()->GetMTime() != TriangleCheck.PointsTime) {
+    TriangleCheck.Cells = polys;
+    TriangleCheck.Time = polys->GetMTime();
+    TriangleCheck.PointsTime = input->GetPoints()->GetMTime();
+    TriangleCheck.FloatTriangles = input->GetPoints()->GetDataType() == VTK_FLOAT &&
+                                   input->GetNumberOfCells() == input->GetNumberOfPolys() &&
+                                   xTriangleCells(polys).IsTriangles();
+    TriangleCheck.Time = polys->GetMTime();  // the adapter may have widened the ids
+  }
+  PolyDataFunctor cut(input, selection, origin, normal, InterpolateAttributes,
+                      TriangleCheck.FloatTriangles);
   vtkSMPTools::For(0, input->GetNumberOfCells(), cut);
   cut.Collect(output);
 }

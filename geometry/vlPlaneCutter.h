@@ -20,6 +20,7 @@
 
 #include <vector>
 
+class vtkCellArray;
 class vtkMultiPieceDataSet;
 class vtkPlane;
 
@@ -95,6 +96,13 @@ class vtkPlaneCutter : public vtkDataSetAlgorithm {
   bool SuspendExecution = false;
   bool FreezeSphereTrees = false;
   std::vector<vtkSmartPointer<vtkSphereTree>> SphereTrees;
+  // The last answer to "float triangles only?", with what it was computed from.
+  struct {
+    vtkCellArray* Cells = nullptr;
+    vtkMTimeType Time = 0;
+    vtkMTimeType PointsTime = 0;
+    bool FloatTriangles = false;
+  } TriangleCheck;
 };
 
 }  // namespace vl

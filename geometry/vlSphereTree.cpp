@@ -131,16 +131,21 @@ struct DefaultPlaneSelect {
 
   void Initialize() { Count.Local() = 0; }
   void operator()(vtkIdType begin, vtkIdType end) {
-    vtkIdType& count = Count.Local();
+    // Locals only inside the loop: the byte stores could alias any member, which would keep
+    // the compiler from vectorising it.
+    const double* spheres = Spheres;
+    unsigned char* selected = Selected;
+    const double ox = Origin[0], oy = Origin[1], oz = Origin[2];
+    const double nx = Normal[0], ny = Normal[1], nz = Normal[2];
+    vtkIdType count = 0;
     for (vtkIdType c = begin; c < end; ++c) {
-      const double* s = Spheres + 4 * c;
-      const double d = (s[0] - Origin[0]) * Normal[0] + (s[1] - Origin[1]) * Normal[1] +
-                       (s[2] - Origin[2]) * Normal[2];
-      if (s[3] >= std::abs(d)) {
-        Selected[c] = 1;
-        ++count;
-      }
+      const double* s = spheres + 4 * c;
+      const double d = (s[0] - ox) * nx + (s[1] - oy) * ny + (s[2] - oz) * nz;
+      const bool touches = s[3] >= std::abs(d);
+      selected[c] = touches ? 1 : 0;
+      count += touches;
     }
+    Count.Local() += count;
   }
   void Reduce() {
     for (vtkIdType count : Count) Total += count;
@@ -265,7 +270,12 @@ const unsigned char* vtkSphereTree::SelectPlane(const double origin[3], const do
   if (!DataSet || !Spheres) return nullptr;
   const vtkIdType numCells =
       std::min<vtkIdType>(DataSet->GetNumberOfCells(), Spheres->GetNumberOfTuples());
-  Selected.assign(static_cast<size_t>(DataSet->GetNumberOfCells()), 0);
+  // Every byte the loop reaches is written; only cells beyond the spheres need clearing.
+  if (Selected.size() != static_cast<size_t>(DataSet->GetNumberOfCells())) {
+    Selected.assign(static_cast<size_t>(DataSet->GetNumberOfCells()), 0);
+  } else {
+    std::fill(Selected.begin() + numCells, Selected.end(), 0);
+  }
   DefaultPlaneSelect select(Spheres->GetPointer(0), Selected.data(), origin, normal);
   vtkSMPTools::For(0, numCells, select);
   numSelected = select.Total;
