@@ -35,7 +35,7 @@ K::Point_3 P(const double x[3]) { return K::Point_3(x[0], x[1], x[2]); }
 
 TEST(CellLocatorCgalPeer, EightSlotsAgreeWithAabbTree) {
   QTemporaryDir dir;
-  auto mesh = ReadArchivedOff(dir, "bones.off");
+  auto mesh = vltest::ReadArchivedOff(dir, "bones.off");
   ASSERT_TRUE(mesh) << "libcgal-demo's data archive is needed";
   std::vector<Triangle> triangles;
   vtkNew<vtkIdList> ids;

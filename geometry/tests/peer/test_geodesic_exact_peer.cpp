@@ -5,6 +5,7 @@
 #include "vtkFastMarchingGeodesicPath.h"
 #include "vtkSelectPolyData2.h"
 #include "xDijkstraGraphGeodesicPath.h"
+#include "xArchivedMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <CGAL/Surface_mesh_shortest_path.h>
 #include <CGAL/boost/graph/IO/polygon_mesh_io.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <vtkCellArray.h>
@@ -46,11 +46,8 @@ struct RealMesh {
 };
 
 bool Load(const QTemporaryDir& dir, const std::string& name, RealMesh& out) {
-  const QString member = QString::fromStdString("data/meshes/" + name);
-  QProcess tar;
-  tar.start("tar", {"-xzf", "/usr/share/doc/libcgal-dev/data.tar.gz", "-C", dir.path(), member});
-  if (!tar.waitForFinished(120000) || tar.exitCode() != 0) return false;
-  if (!CGAL::IO::read_polygon_mesh((dir.path() + "/" + member).toStdString(), out.surface)) return false;
+  const QString path = vltest::UnpackArchivedMesh(dir, name);
+  if (path.isEmpty() || !CGAL::IO::read_polygon_mesh(path.toStdString(), out.surface)) return false;
   out.poly = vtkSmartPointer<vtkPolyData>::New();
   vtkNew<vtkPoints> points;
   points->SetDataTypeToFloat();

@@ -28,6 +28,8 @@
 
 namespace {
 
+using vltest::ReadArchivedOff;
+
 double Area(vtkPolyData* mesh) {
   vtkNew<vtkMassProperties> mass;
   mass->SetInputData(mesh);
@@ -39,7 +41,7 @@ double Area(vtkPolyData* mesh) {
 
 TEST(RealMeshCutsPeer, BoxClipOfAScanSplitsItsArea) {
   QTemporaryDir dir;
-  auto elephant = ReadArchivedOff(dir, "elephant.off");
+  auto elephant = ReadArchivedOff<xPolyData>(dir, "elephant.off");
   ASSERT_TRUE(elephant) << "libcgal-demo's data archive is needed";
   double b[6];
   elephant->GetBounds(b);
@@ -64,7 +66,7 @@ TEST(RealMeshCutsPeer, BoxClipOfAScanSplitsItsArea) {
 // Every hole of the scan: the rim picked at one of its points is that rim, point for point.
 TEST(RealMeshCutsPeer, NearestRimOfEachHole) {
   QTemporaryDir dir;
-  auto mesh = ReadArchivedOff(dir, "elephant-with-holes.off");
+  auto mesh = ReadArchivedOff<xPolyData>(dir, "elephant-with-holes.off");
   ASSERT_TRUE(mesh) << "libcgal-demo's data archive is needed";
   vtkNew<vtkFeatureEdges> edges;
   edges->SetInputData(mesh);

@@ -1,9 +1,11 @@
 #pragma once
-// The real meshes of Debian's libcgal-demo data archive, unpacked one at a time for the peer tests.
+// The real meshes of Debian's libcgal-demo data archive (data/meshes/<name>), unpacked one at a
+// time into a test's temporary folder for the peer tests.
 
 #include "xPolyData.h"
 
 #include <QProcess>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <vtkCellArray.h>
@@ -14,21 +16,31 @@
 #include <fstream>
 #include <string>
 
-namespace {
+namespace vltest {
 
-constexpr const char* kArchive = "/usr/share/doc/libcgal-dev/data.tar.gz";
+inline const char* CgalDataArchive() { return "/usr/share/doc/libcgal-dev/data.tar.gz"; }
 
-// Unpacks one mesh of the archive and reads it (a triangle OFF file); null on failure.
-inline vtkSmartPointer<xPolyData> ReadArchivedOff(const QTemporaryDir& dir, const std::string& name) {
+// Unpacks the member and answers the path of the unpacked file; empty when the archive or the
+// member is missing.
+inline QString UnpackArchivedMesh(const QTemporaryDir& dir, const std::string& name) {
   const QString member = QString::fromStdString("data/meshes/" + name);
   QProcess tar;
-  tar.start("tar", {"-xzf", kArchive, "-C", dir.path(), member});
-  if (!tar.waitForFinished(120000) || tar.exitCode() != 0) return nullptr;
-  std::ifstream in((dir.path() + "/" + member).toStdString());
+  tar.start("tar", {"-xzf", CgalDataArchive(), "-C", dir.path(), member});
+  if (!tar.waitForFinished(120000) || tar.exitCode() != 0) return {};
+  return dir.path() + "/" + member;
+}
+
+// Reads one triangle OFF mesh of the archive with single-precision points, as the CAD meshes
+// are; null when it is missing or not a triangle OFF.
+template <class Mesh = xPolyData>
+vtkSmartPointer<Mesh> ReadArchivedOff(const QTemporaryDir& dir, const std::string& name) {
+  const QString path = UnpackArchivedMesh(dir, name);
+  if (path.isEmpty()) return nullptr;
+  std::ifstream in(path.toStdString());
   std::string magic;
   vtkIdType points = 0, faces = 0, edges = 0;
   if (!(in >> magic >> points >> faces >> edges) || magic != "OFF") return nullptr;
-  auto mesh = vtkSmartPointer<xPolyData>::New();
+  auto mesh = vtkSmartPointer<Mesh>::New();
   vtkNew<vtkPoints> xyz;
   xyz->SetDataTypeToFloat();
   for (vtkIdType i = 0; i < points; ++i) {
@@ -48,4 +60,4 @@ inline vtkSmartPointer<xPolyData> ReadArchivedOff(const QTemporaryDir& dir, cons
   return mesh;
 }
 
-}  // namespace
+}  // namespace vltest

@@ -1,13 +1,15 @@
 #pragma once
 // vtkCollisionDetectionFilter2: the program's own collision detection filter.  As a filter it is
-// VTK's unchanged (contacts of two placed meshes: first, half or all contacts).  It adds the
+// the geometry library's vl::vtkCollisionDetectionFilter unchanged (contacts of two placed
+// meshes: first, half or all contacts).  It adds the
 // search the sleeve depth probe needs on a large surface model: every cell of one mesh that
 // touches the other, walked on box trees the caller keeps (the model's stays built between
 // passes, where the filter would build both trees on every run).
 //
 // @sa TPolyObjectVTK::Collides, TImplant::GetSleeveContactDepth
 
-#include <vtkCollisionDetectionFilter.h>
+#include "vlCollisionDetectionFilter.h"
+
 #include <vtkSmartPointer.h>
 
 class vtkIdTypeArray;
@@ -15,10 +17,10 @@ class vtkMatrix4x4;
 class vtkOBBTree;
 class vtkPolyData;
 
-class vtkCollisionDetectionFilter2 : public vtkCollisionDetectionFilter {
+class vtkCollisionDetectionFilter2 : public vl::vtkCollisionDetectionFilter {
  public:
   static vtkCollisionDetectionFilter2* New();
-  vtkTypeMacro(vtkCollisionDetectionFilter2, vtkCollisionDetectionFilter)
+  vtkTypeMacro(vtkCollisionDetectionFilter2, vl::vtkCollisionDetectionFilter)
 
   // The ids (ascending, each once) of the cells of mesh1 that touch mesh0, both placed by their
   // matrices; tree0 and tree1 are box trees built on mesh0 and mesh1.  Triangles, polygons, quads

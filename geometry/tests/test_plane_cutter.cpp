@@ -1,0 +1,236 @@
+// vl::vtkPlaneCutter: per-thread pieces of a mesh cut, the same segments with and without the
+// sphere tree (also for a plane with a transform), the cached trees and their freezing, normals,
+// images and the refused data set kinds.
+
+#include "CutSegments.h"
+#include "VtkMessageCatcher.h"
+#include "vlPlaneCutter.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkAppendFilter.h>
+#include <vtkDataArray.h>
+#include <vtkExecutive.h>
+#include <vtkImageData.h>
+#include <vtkMassProperties.h>
+#include <vtkMultiBlockDataSet.h>
+#include <vtkMultiPieceDataSet.h>
+#include <vtkNew.h>
+#include <vtkPlane.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkSMPTools.h>
+#include <vtkSphereSource.h>
+#include <vtkTransform.h>
+#include <vtkTriangleFilter.h>
+#include <vtkUnstructuredGrid.h>
+
+#include <cmath>
+
+namespace {
+
+vtkSmartPointer<vtkPolyData> SphereMesh(double radius = 1.0) {
+  vtkNew<vtkSphereSource> source;
+  source->SetRadius(radius);
+  source->SetThetaResolution(128);
+  source->SetPhiResolution(128);
+  source->Update();
+  return source->GetOutput();
+}
+
+vtkMultiPieceDataSet* Pieces(vl::vtkPlaneCutter* cutter, unsigned int block = 0) {
+  auto* blocks = vtkMultiBlockDataSet::SafeDownCast(cutter->GetOutputDataObject(0));
+  return blocks ? vtkMultiPieceDataSet::SafeDownCast(blocks->GetBlock(block)) : nullptr;
+}
+
+double Length(const std::vector<vltest::CutSegment>& segments) {
+  double length = 0;
+  for (const auto& s : segments) {
+    length += std::sqrt(vtkMath::Distance2BetweenPoints(&s[0], &s[3]));
+  }
+  return length;
+}
+
+}  // namespace
+
+TEST(PlaneCutter, MeshCutsComeInThreadPiecesWithOrWithoutTheTree) {
+  auto sphere = SphereMesh();
+  vtkNew<vtkPlane> plane;
+  plane->SetOrigin(0, 0, 0.4);
+  plane->SetNormal(0.2, 0.1, 1);
+  vtkNew<vl::vtkPlaneCutter> cutter;
+  cutter->SetInputData(sphere);
+  cutter->SetPlane(plane);
+  ASSERT_TRUE(cutter->GetExecutive()->Update());
+  vtkMultiPieceDataSet* pieces = Pieces(cutter);
+  ASSERT_TRUE(pieces);
+  EXPECT_EQ(pieces->GetNumberOfPieces(),
+            static_cast<unsigned>(vtkSMPTools::GetEstimatedNumberOfThreads()));
+  const auto withTree = vltest::CutSegments(cutter->GetOutputDataObject(0));
+  // The section is a circle around the plane's foot: its perimeter is 2 pi sqrt(R^2 - d^2).
+  const double d = 0.4 / std::sqrt(0.05 + 1);
+  EXPECT_NEAR(Length(withTree), 2 * vtkMath::Pi() * std::sqrt(1 - d * d), 2e-3);
+  cutter->UseSphereTreeOff();
+  cutter->Update();
+  vltest::ExpectSameSegments(vltest::CutSegments(cutter->GetOutputDataObject(0)), withTree);
+  cutter->InterpolateAttributesOff();
+  cutter->Update();
+  vltest::ExpectSameSegments(vltest::CutSegments(cutter->GetOutputDataObject(0)), withTree);
+}
+
+TEST(PlaneCutter, ATransformedPlaneIsMovedOnceAndUsedEverywhere) {
+  auto sphere = SphereMesh();
+  vtkNew<vtkTransform> move;
+  move->Translate(0, 0, 0.5);
+  move->RotateX(30);
+  vtkNew<vtkPlane> plane;
+  plane->SetNormal(0, 0, 1);
+  plane->SetTransform(move);
+  double origin[3], normal[3] = {0, 0, 1};
+  move->TransformPoint(plane->GetOrigin(), origin);
+  move->TransformNormalAtPoint(plane->GetOrigin(), plane->GetNormal(), normal);
+  vtkNew<vl::vtkPlaneCutter> cutter;
+  cutter->SetInputData(sphere);
+  cutter->SetPlane(plane);
+  std::vector<vltest::CutSegment> cuts[2];
+  for (const bool tree : {true, false}) {
+    cutter->SetUseSphereTree(tree);
+    cutter->Update();
+    cuts[tree] = vltest::CutSegments(cutter->GetOutputDataObject(0));
+    ASSERT_GT(cuts[tree].size(), 50u);
+    for (const auto& s : cuts[tree]) {
+      for (int e = 0; e < 2; ++e) {
+        double x[3] = {s[3 * e], s[3 * e + 1], s[3 * e + 2]};
+        EXPECT_NEAR(vtkPlane::Evaluate(normal, origin, x), 0.0, 1e-5) << tree;
+      }
+    }
+  }
+  vltest::ExpectSameSegments(cuts[1], cuts[0]);
+  double centre[3] = {0, 0, 0};
+  const double d = vtkPlane::Evaluate(normal, origin, centre);
+  EXPECT_NEAR(Length(cuts[1]), 2 * vtkMath::Pi() * std::sqrt(1 - d * d), 5e-3);
+}
+
+TEST(PlaneCutter, EmptyAndMissedMeshesGiveEmptyPiecesAndSuccess) {
+  vtkNew<vtkPolyData> empty;
+  auto sphere = SphereMesh();
+  vtkNew<vtkPlane> far;
+  far->SetOrigin(0, 0, 3);
+  for (vtkPolyData* mesh : {empty.Get(), sphere.Get()}) {
+    vtkNew<vl::vtkPlaneCutter> cutter;
+    cutter->SetInputData(mesh);
+    cutter->SetPlane(far);
+    ASSERT_TRUE(cutter->GetExecutive()->Update());
+    vtkMultiPieceDataSet* pieces = Pieces(cutter);
+    ASSERT_TRUE(pieces);
+    EXPECT_EQ(pieces->GetNumberOfPieces(),
+              static_cast<unsigned>(vtkSMPTools::GetEstimatedNumberOfThreads()));
+    for (unsigned i = 0; i < pieces->GetNumberOfPieces(); ++i) {
+      auto* piece = vtkPolyData::SafeDownCast(pieces->GetPiece(i));
+      ASSERT_TRUE(piece);
+      EXPECT_EQ(piece->GetNumberOfCells(), 0);
+    }
+  }
+}
+
+TEST(PlaneCutter, RefusesUnstructuredGridsAndSuspendedRuns) {
+  vtkNew<vtkAppendFilter> grid;
+  grid->SetInputData(SphereMesh());
+  grid->Update();
+  vtkNew<vl::vtkPlaneCutter> cutter;
+  vltest::VtkMessageCatcher messages(cutter);
+  vltest::VtkMessageCatcher pipeline(cutter->GetExecutive());  // reports the failed request
+  cutter->SetInputData(grid->GetOutput());
+  EXPECT_FALSE(cutter->GetExecutive()->Update());
+  EXPECT_TRUE(messages.HasError("Unsupported Dataset type"));
+
+  cutter->SetInputData(SphereMesh());
+  ASSERT_TRUE(cutter->GetExecutive()->Update());
+  cutter->SetSuspendExecution(true);
+  cutter->GetPlane()->SetOrigin(0, 0, 0.5);
+  EXPECT_FALSE(cutter->GetExecutive()->Update());
+  EXPECT_EQ(cutter->GetNumberOfSphereTrees(), 1u);
+  cutter->SetSuspendExecution(false);
+  EXPECT_TRUE(cutter->GetExecutive()->Update());
+  EXPECT_GT(vltest::CutSegments(cutter->GetOutputDataObject(0)).size(), 50u);
+}
+
+TEST(PlaneCutter, TreesAreCachedPerLeafAndFrozenDuringEdits) {
+  auto makeComposite = [](int leaves) {
+    auto blocks = vtkSmartPointer<vtkMultiBlockDataSet>::New();
+    for (int i = 0; i < leaves; ++i) blocks->SetBlock(i, SphereMesh(1.0 + 0.1 * i));
+    return blocks;
+  };
+  vtkNew<vl::vtkPlaneCutter> cutter;
+  cutter->SetInputData(makeComposite(3));
+  ASSERT_TRUE(cutter->GetExecutive()->Update());
+  EXPECT_EQ(cutter->GetNumberOfSphereTrees(), 3u);
+  for (unsigned b = 0; b < 3; ++b) {
+    ASSERT_TRUE(Pieces(cutter, b)) << b;
+    EXPECT_NEAR(Length(vltest::CutSegments(Pieces(cutter, b))), 2 * vtkMath::Pi() * (1 + 0.1 * b),
+                1e-2);
+  }
+  vl::vtkSphereTree* first = cutter->GetSphereTree(0);
+  cutter->SetInputData(makeComposite(2));
+  cutter->Update();
+  EXPECT_EQ(cutter->GetNumberOfSphereTrees(), 3u);
+  EXPECT_EQ(cutter->GetSphereTree(0), first);
+
+  // Frozen before the first run: built anyway; frozen after a move: the old tree stays.
+  auto mesh = SphereMesh();
+  vtkNew<vl::vtkPlaneCutter> frozen;
+  frozen->SetFreezeSphereTrees(true);
+  frozen->SetInputData(mesh);
+  frozen->Update();
+  EXPECT_GT(vltest::CutSegments(frozen->GetOutputDataObject(0)).size(), 50u);
+  const vtkMTimeType built = frozen->GetSphereTree(0)->GetBuildTime();
+  mesh->GetPoints()->SetPoint(0, 0, 0, 1.01);
+  mesh->Modified();
+  frozen->Modified();
+  frozen->Update();
+  EXPECT_EQ(frozen->GetSphereTree(0)->GetBuildTime(), built);
+  frozen->SetFreezeSphereTrees(false);
+  frozen->Update();
+  EXPECT_GT(frozen->GetSphereTree(0)->GetBuildTime(), built);
+  frozen->ClearSphereTrees();
+  EXPECT_EQ(frozen->GetNumberOfSphereTrees(), 0u);
+}
+
+TEST(PlaneCutter, NormalsAndImages) {
+  vtkNew<vtkPlane> plane;
+  plane->SetOrigin(0, 0, 4.5);
+  plane->SetNormal(0, 0, 2);
+  vtkNew<vl::vtkPlaneCutter> cutter;
+  cutter->SetPlane(plane);
+  cutter->ComputeNormalsOn();
+  cutter->SetInputData(SphereMesh(6.0));
+  cutter->Update();
+  vtkMultiPieceDataSet* pieces = Pieces(cutter);
+  vtkIdType points = 0;
+  for (unsigned i = 0; i < pieces->GetNumberOfPieces(); ++i) {
+    auto* piece = vtkPolyData::SafeDownCast(pieces->GetPiece(i));
+    vtkDataArray* normals = piece->GetPointData()->GetArray("Normals");
+    ASSERT_TRUE(normals || piece->GetNumberOfPoints() == 0);
+    for (vtkIdType p = 0; p < piece->GetNumberOfPoints(); ++p, ++points) {
+      EXPECT_EQ(normals->GetComponent(p, 2), 1.0);
+    }
+  }
+  EXPECT_GT(points, 0);
+
+  vtkNew<vtkImageData> image;  // no point scalars: cut with temporary elevation scalars
+  image->SetDimensions(10, 10, 10);
+  cutter->ComputeNormalsOff();
+  cutter->SetInputData(image);
+  ASSERT_TRUE(cutter->GetExecutive()->Update());
+  pieces = Pieces(cutter);
+  ASSERT_EQ(pieces->GetNumberOfPieces(), 1u);
+  auto* section = vtkPolyData::SafeDownCast(pieces->GetPiece(0));
+  EXPECT_EQ(section->GetPointData()->GetArray("Elevation"), nullptr);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputData(section);
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputConnection(triangles->GetOutputPort());
+  mass->Update();
+  EXPECT_NEAR(mass->GetSurfaceArea(), 81.0, 1e-6);
+}
