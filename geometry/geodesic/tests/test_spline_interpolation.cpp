@@ -10,7 +10,10 @@
 #include <vtkPoints.h>
 #include <vtkSCurveSpline.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "vtkCubicSpline.h"
 #include "xParametricSpline.h"
@@ -178,35 +181,78 @@ TEST(SplineInterpolation, DegenerateCurvesAndParameters) {
   EXPECT_NEAR(p[0], 6, 1e-9);
 }
 
-TEST(PolyLineInterpolation, ChordAndAngularParameters) {
-  vtkNew<vtkPoints> line;
-  line->InsertNextPoint(0, 0, 0);
-  line->InsertNextPoint(1, 0, 0);
-  line->InsertNextPoint(4, 0, 0);
+TEST(PolyLineInterpolation, ChordPositionsTangentsAndNearestNodes) {
+  vtkNew<vtkPoints> corner;
+  corner->InsertNextPoint(0, 0, 0);
+  corner->InsertNextPoint(1, 0, 0);
+  corner->InsertNextPoint(1, 3, 0);
   const float z[3] = {0, 0, 1};
-  xPolyLineInterpolation chord(line, false, z, nullptr);
-  ASSERT_EQ(chord.GetParameters().size(), 2u);
-  EXPECT_FLOAT_EQ(chord.GetParameters()[0], 0.25f);
-  float p[3], tangent[3];
-  EXPECT_EQ(chord.Evaluate(0.5f, p, tangent), 0.5f);
-  EXPECT_FLOAT_EQ(p[0], 2.f);
-  EXPECT_FLOAT_EQ(tangent[0], 1.f);
-  EXPECT_EQ(chord.Evaluate(1.5f, p), -1.f);
+  const xPolyLineInterpolation chord(corner, false, z, nullptr);
+  ASSERT_EQ(chord.GetParameters(), (std::vector<float>{0.25f, 1.f}));
+  EXPECT_EQ(chord.GetTotal(), 4.f);
+  struct Case { float t; float point[3]; float tangent[3]; float length; };
+  const Case cases[] = {
+      {0.f, {0, 0, 0}, {1, 0, 0}, 1}, {0.25f, {1, 0, 0}, {1, 0, 0}, 1},
+      {0.5f, {1, 1, 0}, {0, 1, 0}, 3}, {1.f, {1, 3, 0}, {0, 1, 0}, 3},
+      {-0.25f, {-1, 0, 0}, {1, 0, 0}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    float p[3], tangent[3];
+    EXPECT_FLOAT_EQ(chord.Evaluate(c.t, p, tangent), c.length);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_FLOAT_EQ(p[k], c.point[k]);
+      EXPECT_FLOAT_EQ(tangent[k], c.tangent[k]);
+    }
+  }
+  float untouched[3] = {7, 7, 7};
+  EXPECT_EQ(chord.Evaluate(1.5f, untouched), -1.f);
+  EXPECT_EQ(untouched[0], 7.f);
+  struct Near { float t; std::int64_t index; };
+  for (const Near& c : {Near{0.2f, 1}, Near{0.3f, 1}, Near{0.1f, 0}, Near{0.9f, 2}, Near{0, 0},
+                        Near{1, 2}}) {
+    std::int64_t index = -1;
+    const float* p = chord.GetNearestPoint(c.t, index);
+    EXPECT_EQ(index, c.index) << c.t;
+    EXPECT_EQ(p, chord.GetPoint(c.index));
+  }
+}
 
-  // A quarter and then three quarters of a turn about the origin, whatever the radii.
+TEST(PolyLineInterpolation, AngularPositionsAndPolylinesWithoutLength) {
+  // Quarter and half turns about the axis, whatever the radii and heights.
   vtkNew<vtkPoints> arc;
   arc->InsertNextPoint(1, 0, 5);
-  arc->InsertNextPoint(0, 3, 5);
-  arc->InsertNextPoint(0, -2, 5);
+  arc->InsertNextPoint(0, 3, 2);
+  arc->InsertNextPoint(-2, 0, 5);
+  const float z[3] = {0, 0, 1};
   const float origin[3] = {0, 0, 0};
-  xPolyLineInterpolation angular(arc, true, z, origin);
-  EXPECT_NEAR(angular.GetParameters()[0], 1.f / 3.f, 1e-6);
+  const xPolyLineInterpolation angular(arc, true, z, origin);
+  EXPECT_NEAR(angular.GetParameters()[0], 0.5f, 1e-6);
+  EXPECT_NEAR(angular.GetTotal(), M_PI, 1e-6);
+  // Without a centre the centroid (-1/3, 1, 4) is the centre.
+  const xPolyLineInterpolation centroid(arc, true, z, nullptr);
+  const auto angle = [](double ax, double ay, double bx, double by) {
+    return std::acos((ax * bx + ay * by) / (std::hypot(ax, ay) * std::hypot(bx, by)));
+  };
+  const double a1 = angle(4.0 / 3, -1, 1.0 / 3, 2), a2 = angle(1.0 / 3, 2, -5.0 / 3, -1);
+  EXPECT_NEAR(centroid.GetParameters()[0], a1 / (a1 + a2), 1e-5);
 
+  // All points equal: the first point for every position, no not-a-number anywhere.
   vtkNew<vtkPoints> still;
-  still->InsertNextPoint(1, 1, 1);
-  still->InsertNextPoint(1, 1, 1);
-  xPolyLineInterpolation degenerate(still, false, z, nullptr);
-  EXPECT_FLOAT_EQ(degenerate.GetParameters()[0], 1.f);
+  still->InsertNextPoint(1, 2, 3);
+  still->InsertNextPoint(1, 2, 3);
+  still->InsertNextPoint(1, 2, 3);
+  const xPolyLineInterpolation degenerate(still, false, z, nullptr);
+  EXPECT_EQ(degenerate.GetTotal(), 0.f);
+  for (const float t : {0.f, 0.3f, 1.f}) {
+    float p[3] = {0, 0, 0};
+    degenerate.Evaluate(t, p);
+    EXPECT_EQ(p[0], 1.f);
+    EXPECT_EQ(p[2], 3.f);
+    std::int64_t index = -1;
+    degenerate.GetNearestPoint(t, index);
+    EXPECT_EQ(index, 0);
+  }
+  for (const float v : degenerate.GetParameters()) EXPECT_FALSE(std::isnan(v));
 }
 
 }  // namespace
