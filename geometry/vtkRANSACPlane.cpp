@@ -16,6 +16,33 @@
 
 vtkStandardNewMacro(vtkRANSACPlane);
 
+namespace {
+
+// Calls visit(i, p) for every point, reading float and double coordinates in place.
+template <typename Visit>
+void ForEachPoint(vtkPoints* points, Visit visit) {
+  const vtkIdType n = points->GetNumberOfPoints();
+  const int type = points->GetDataType();
+  if (type == VTK_FLOAT || type == VTK_DOUBLE) {
+    const void* raw = points->GetVoidPointer(0);
+    for (vtkIdType i = 0; i < n; ++i) {
+      double p[3];
+      for (int c = 0; c < 3; ++c)
+        p[c] = type == VTK_FLOAT ? double(static_cast<const float*>(raw)[3 * i + c])
+                                 : static_cast<const double*>(raw)[3 * i + c];
+      visit(i, p);
+    }
+    return;
+  }
+  for (vtkIdType i = 0; i < n; ++i) {
+    double p[3];
+    points->GetPoint(i, p);
+    visit(i, p);
+  }
+}
+
+}  // namespace
+
 vtkRANSACPlane::vtkRANSACPlane() : BestPlane(vtkSmartPointer<vtkPlane>::New()) {
   SetNumberOfInputPorts(1);
   SetNumberOfOutputPorts(1);
@@ -55,18 +82,16 @@ void vtkRANSACPlane::FitPlaneToPoints(vtkPoints* points, vtkPlane* plane) {
   const vtkIdType n = points ? points->GetNumberOfPoints() : 0;
   if (n == 0) return;
   double centre[3] = {0, 0, 0};
-  for (vtkIdType i = 0; i < n; ++i) {
-    const double* p = points->GetPoint(i);
+  ForEachPoint(points, [&](vtkIdType, const double p[3]) {
     for (int c = 0; c < 3; ++c) centre[c] += p[c];
-  }
+  });
   for (double& c : centre) c /= double(n);
   double covariance[3][3] = {};
-  for (vtkIdType i = 0; i < n; ++i) {
-    const double* p = points->GetPoint(i);
+  ForEachPoint(points, [&](vtkIdType, const double p[3]) {
     const double d[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
     for (int j = 0; j < 3; ++j)
       for (int k = j; k < 3; ++k) covariance[j][k] += d[j] * d[k];
-  }
+  });
   // A single point has no spread: the zero matrix keeps the identity axes, normal (0, 0, 1).
   const double divisor = n > 1 ? double(n - 1) : 1.0;
   for (int j = 0; j < 3; ++j)
@@ -81,15 +106,14 @@ void vtkRANSACPlane::FitPlaneToPoints(vtkPoints* points, vtkPlane* plane) {
 
 std::vector<vtkIdType> vtkRANSACPlane::FindInliers(vtkPoints* points, vtkPlane* plane) const {
   std::vector<vtkIdType> inliers;
-  const vtkIdType n = points ? points->GetNumberOfPoints() : 0;
+  if (!points) return inliers;
   const double* normal = plane->GetNormal();
   const double* origin = plane->GetOrigin();
-  for (vtkIdType i = 0; i < n; ++i) {
-    const double* p = points->GetPoint(i);
+  ForEachPoint(points, [&](vtkIdType i, const double p[3]) {
     const double d = (p[0] - origin[0]) * normal[0] + (p[1] - origin[1]) * normal[1] +
                      (p[2] - origin[2]) * normal[2];
     if (std::fabs(d) < InlierThreshold) inliers.push_back(i);
-  }
+  });
   return inliers;
 }
 

@@ -8,11 +8,11 @@
 // origin.
 
 #include <vtkPolyDataAlgorithm.h>
+#include <vtkPlane.h>
 #include <vtkSmartPointer.h>
 
 #include <vector>
 
-class vtkPlane;
 class vtkPoints;
 
 class vtkRANSACPlane : public vtkPolyDataAlgorithm {

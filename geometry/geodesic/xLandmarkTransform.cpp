@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 vtkStandardNewMacro(xLandmarkTransform);
 
@@ -104,19 +105,30 @@ void xLandmarkTransform::InternalUpdate() {
     vtkErrorMacro("Update: Weights hold fewer values than there are landmarks");
     return;
   }
+  // Coordinates as single precision, read in place when they are stored so.
+  std::vector<float> sourceCopy, targetCopy;
+  const auto coordinates = [n](vtkPoints* points, std::vector<float>& copy) -> const float* {
+    if (points->GetDataType() == VTK_FLOAT) return static_cast<const float*>(points->GetVoidPointer(0));
+    copy.resize(3 * std::size_t(n));
+    for (vtkIdType i = 0; i < n; ++i) {
+      double d[3];
+      points->GetPoint(i, d);
+      for (int c = 0; c < 3; ++c) copy[3 * i + c] = float(d[c]);
+    }
+    return copy.data();
+  };
+  const float* sourceXyz = coordinates(source, sourceCopy);
+  const float* targetXyz = coordinates(target, targetCopy);
+  const float* weightValues = weights->GetPointer(0);
   auto sourcePoint = [&](vtkIdType i, float p[3]) {
-    double d[3];
-    source->GetPoint(i, d);
-    for (int c = 0; c < 3; ++c) p[c] = float(d[c]);
+    for (int c = 0; c < 3; ++c) p[c] = sourceXyz[3 * i + c];
   };
   auto targetPoint = [&](vtkIdType i, float p[3]) {
-    double d[3];
-    target->GetPoint(i, d);
-    for (int c = 0; c < 3; ++c) p[c] = float(d[c]);
+    for (int c = 0; c < 3; ++c) p[c] = targetXyz[3 * i + c];
   };
   float weightSum = 0, cs[3] = {0, 0, 0}, ct[3] = {0, 0, 0};
   for (vtkIdType i = 0; i < n; ++i) {
-    const float w = weights->GetValue(i);
+    const float w = weightValues[i];
     float s[3], t[3];
     sourcePoint(i, s);
     targetPoint(i, t);
@@ -142,7 +154,7 @@ void xLandmarkTransform::InternalUpdate() {
   }
   float M[3][3] = {}, AA[3][3] = {}, sa = 0, sb = 0;
   for (vtkIdType i = 0; i < n; ++i) {
-    const float p = weights->GetValue(i) / weightSum;
+    const float p = weightValues[i] / weightSum;
     float a[3], b[3];
     sourcePoint(i, a);
     targetPoint(i, b);

@@ -8,11 +8,11 @@
 // spanning no volume in affine mode) the matrix becomes the identity and an error is reported;
 // weights shorter than the landmark sets are reported and the matrix is left as it was.
 
+#include <vtkFloatArray.h>
 #include <vtkLinearTransform.h>
+#include <vtkPoints.h>
 #include <vtkSmartPointer.h>
 
-class vtkFloatArray;
-class vtkPoints;
 
 class xLandmarkTransform : public vtkLinearTransform {
  public:
