@@ -1,22 +1,82 @@
 #include "xPolyLineInterpolation.h"
 
 #include "xMeshGeometry.h"
+#include "xSplineInterpolation.h"
 
+#include <vtkActor.h>
+#include <vtkParametricFunctionSource.h>
 #include <vtkPoints.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+
+#include <vtkNew.h>
 
 #include <cmath>
 #include <utility>
 
-xPolyLineInterpolation::xPolyLineInterpolation(vtkPoints* source, bool angular, const float axis[3],
+namespace {
+
+std::function<void(vtkProp*)>& ActorRemoval() {
+  static std::function<void(vtkProp*)> removal;
+  return removal;
+}
+
+}  // namespace
+
+void xPolyLineInterpolation::SetActorRemoval(std::function<void(vtkProp*)> removal) {
+  ActorRemoval() = std::move(removal);
+}
+
+xPolyLineInterpolation::xPolyLineInterpolation() = default;
+
+xPolyLineInterpolation::~xPolyLineInterpolation() {
+  if (actor && ActorRemoval()) ActorRemoval()(actor);
+}
+
+vtkActor* xPolyLineInterpolation::GetActor() const { return actor; }
+
+void xPolyLineInterpolation::BuildDisplay() {
+  if (!render || points.empty()) return;
+  const vtkIdType n = GetNumberOfPoints();
+  vtkNew<vtkPoints> copy;
+  copy->SetDataTypeToFloat();
+  copy->SetNumberOfPoints(n);
+  for (vtkIdType i = 0; i < n; ++i) copy->SetPoint(i, GetPoint(i));
+  spline = vtkSmartPointer<xSplineInterpolation>::New();
+  spline->SetSplineType(0);
+  spline->ParameterizeByLengthOff();
+  spline->SetPoints(copy);
+  source = vtkSmartPointer<vtkParametricFunctionSource>::New();
+  source->SetParametricFunction(spline);
+  source->SetUResolution(int(n));
+  source->SetVResolution(int(n));
+  source->SetWResolution(int(n));
+  mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+  mapper->SetInputConnection(source->GetOutputPort());
+  mapper->ScalarVisibilityOff();
+  actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  actor->PickableOff();
+  vtkProperty* property = actor->GetProperty();
+  property->SetColor(0, 0, 0);
+  property->EdgeVisibilityOn();
+  property->SetEdgeColor(0, 0, 0);
+  property->SetLineWidth(2.0f);
+  property->SetPointSize(1.0f);
+  property->LightingOff();
+}
+
+xPolyLineInterpolation::xPolyLineInterpolation(vtkPoints* input, bool angular, const float axis[3],
                                                const float* centre, bool renderFlag)
     : render(renderFlag) {
-  const vtkIdType n = source ? source->GetNumberOfPoints() : 0;
+  const vtkIdType n = input ? input->GetNumberOfPoints() : 0;
   points.resize(3 * n);
   for (vtkIdType i = 0; i < n; ++i) {
     double p[3];
-    source->GetPoint(i, p);
+    input->GetPoint(i, p);
     for (int c = 0; c < 3; ++c) points[3 * i + c] = float(p[c]);
   }
+  BuildDisplay();
   if (n < 2) return;
   std::vector<float> steps(n - 1, 0.f);
   if (angular) {
@@ -68,7 +128,9 @@ xPolyLineInterpolation::xPolyLineInterpolation(std::vector<float> coordinates,
     : points(std::move(coordinates)),
       parameters(std::move(positions)),
       total(totalMeasure),
-      render(renderFlag) {}
+      render(renderFlag) {
+  BuildDisplay();
+}
 
 bool xPolyLineInterpolation::Locate(float t, int& segment, float& fraction) const {
   const int n = GetNumberOfPoints();

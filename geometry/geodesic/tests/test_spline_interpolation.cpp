@@ -2,12 +2,16 @@
 // spline with the same 1D splines, the parametric spline's kinds, and the polyline's parameters.
 
 #include <gtest/gtest.h>
+#include <vtkActor.h>
 #include <vtkCardinalSpline.h>
 #include <vtkCommand.h>
 #include <vtkKochanekSpline.h>
 #include <vtkNew.h>
 #include <vtkParametricSpline.h>
 #include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
 #include <vtkSCurveSpline.h>
 
 #include <cmath>
@@ -253,6 +257,37 @@ TEST(PolyLineInterpolation, AngularPositionsAndPolylinesWithoutLength) {
     EXPECT_EQ(index, 0);
   }
   for (const float v : degenerate.GetParameters()) EXPECT_FALSE(std::isnan(v));
+}
+
+TEST(PolyLineInterpolation, RenderFlagBuildsAnUnlitBlackCurveThatLeavesItsViews) {
+  vtkNew<vtkPoints> corner;
+  corner->InsertNextPoint(0, 0, 0);
+  corner->InsertNextPoint(1, 0, 0);
+  corner->InsertNextPoint(1, 3, 0);
+  const float z[3] = {0, 0, 1};
+  std::vector<vtkProp*> removed;
+  xPolyLineInterpolation::SetActorRemoval([&](vtkProp* prop) { removed.push_back(prop); });
+  vtkProp* shown = nullptr;
+  {
+    const xPolyLineInterpolation drawn(corner, false, z, nullptr, true);
+    vtkActor* actor = drawn.GetActor();
+    ASSERT_TRUE(actor);
+    shown = actor;
+    EXPECT_FALSE(actor->GetPickable());
+    EXPECT_FALSE(actor->GetProperty()->GetLighting());
+    EXPECT_EQ(actor->GetProperty()->GetColor()[0], 0.0);
+    EXPECT_EQ(actor->GetProperty()->GetLineWidth(), 2.0f);
+    actor->GetMapper()->Update();
+    vtkPolyData* curve = vtkPolyData::SafeDownCast(actor->GetMapper()->GetInputDataObject(0, 0));
+    ASSERT_TRUE(curve);
+    ASSERT_GT(curve->GetNumberOfPoints(), 2);
+    EXPECT_NEAR(curve->GetPoint(curve->GetNumberOfPoints() - 1)[1], 3, 1e-5);
+    const xPolyLineInterpolation plain(corner, false, z, nullptr);
+    EXPECT_FALSE(plain.GetActor());
+  }
+  ASSERT_EQ(removed.size(), 1u);
+  EXPECT_EQ(removed[0], shown);
+  xPolyLineInterpolation::SetActorRemoval({});
 }
 
 }  // namespace
