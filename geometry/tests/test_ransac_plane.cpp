@@ -15,7 +15,7 @@
 
 namespace {
 
-vtkNew<vtkPolyData> Cloud(vtkPoints* points) {
+vtkNew<vtkPolyData> PlaneCloud(vtkPoints* points) {
   vtkNew<vtkPolyData> cloud;
   cloud->SetPoints(points);
   return cloud;
@@ -39,7 +39,7 @@ TEST(RANSACPlane, IsThePrincipalPlaneOfAllPoints) {
   vtkNew<vtkRANSACPlane> fit;
   fit->SetInlierThreshold(0.1);
   fit->SetMaxIterations(1);
-  auto cloud = Cloud(points);
+  auto cloud = PlaneCloud(points);
   fit->SetInputData(cloud);
   fit->Update();
   const double* n = fit->GetNormal();
@@ -66,7 +66,7 @@ TEST(RANSACPlane, PointsOnAPlaneAndTheStrictThreshold) {
   for (int i = 0; i < 10; ++i)
     for (int j = 0; j < 10; ++j) points->InsertNextPoint(i, j, 1);
   vtkNew<vtkRANSACPlane> fit;
-  auto cloud = Cloud(points);
+  auto cloud = PlaneCloud(points);
   fit->SetInputData(cloud);
   fit->SetMaxIterations(3);
   fit->Update();
@@ -91,7 +91,7 @@ TEST(RANSACPlane, SettingsAndEmptyInput) {
   fit->SetMaxIterations(1.9);
   EXPECT_EQ(fit->GetMaxIterations(), 1.0);
   vtkNew<vtkPoints> none;
-  auto cloud = Cloud(none);
+  auto cloud = PlaneCloud(none);
   fit->SetInputData(cloud);
   fit->Update();
   vtkNew<vtkPlane> fresh;
@@ -103,7 +103,7 @@ TEST(RANSACPlane, SettingsAndEmptyInput) {
   // One point: the plane through it, no division by zero.
   vtkNew<vtkPoints> one;
   one->InsertNextPoint(1, 2, 3);
-  auto single = Cloud(one);
+  auto single = PlaneCloud(one);
   fit->SetInputData(single);
   fit->Update();
   EXPECT_EQ(fit->GetOrigin()[1], 2.0);

@@ -18,8 +18,8 @@
 namespace {
 
 // Keeps the last error text an object reported.
-struct LastError : vtkCommand {
-  static LastError* New() { return new LastError; }
+struct HermiteErrorText : vtkCommand {
+  static HermiteErrorText* New() { return new HermiteErrorText; }
   void Execute(vtkObject*, unsigned long, void* data) override {
     ++count;
     text = static_cast<const char*>(data);
@@ -82,7 +82,7 @@ TEST(CubicSpline, ClampedEndsAndUserSlopesFlattenTheEnds) {
 TEST(CubicSpline, TwoNodesReportAndEvaluateToZero) {
   for (const bool uniform : {true, false}) {
     vtkNew<vtkCubicSpline> spline;
-    vtkNew<LastError> error;
+    vtkNew<HermiteErrorText> error;
     spline->AddObserver(vtkCommand::ErrorEvent, error);
     spline->SetUniform(uniform);
     spline->AddPoint(0, 3);
@@ -109,7 +109,7 @@ TEST(HermiteSpline, ClosedFormsClampAndMismatchedTangents) {
   for (const double s : {0.1, 0.5, 0.8}) EXPECT_NEAR(bump->Evaluate(s), 100 * s * (1 - s), 1e-9);
 
   // A third value without its tangent: the old arrays no longer describe the nodes.
-  vtkNew<LastError> error;
+  vtkNew<HermiteErrorText> error;
   bump->AddObserver(vtkCommand::ErrorEvent, error);
   bump->vtkSpline::AddPoint(2, 5);
   EXPECT_EQ(bump->Evaluate(0.5), 0.0);
@@ -126,7 +126,7 @@ TEST(HermiteSpline, ClosedFormsClampAndMismatchedTangents) {
             std::string::npos);
 }
 
-vtkSmartPointer<vtkPoints> Points(std::initializer_list<std::array<double, 3>> list) {
+vtkSmartPointer<vtkPoints> HermitePoints(std::initializer_list<std::array<double, 3>> list) {
   auto p = vtkSmartPointer<vtkPoints>::New();
   for (const auto& t : list) p->InsertNextPoint(t.data());
   return p;
@@ -140,19 +140,19 @@ TEST(ParametricHermiteSpline, ClosedForms) {
     float u;
     std::array<float, 3> expected;
   };
-  const auto ends = [] { return Points({{0, 0, 0}, {10, 0, 0}}); };
+  const auto ends = [] { return HermitePoints({{0, 0, 0}, {10, 0, 0}}); };
   const Case cases[] = {
-      {"straight", ends(), Points({{1, 0, 0}, {1, 0, 0}}), true, 0.5f, {5, 0, 0}},
-      {"bulge", ends(), Points({{0, 10, 0}, {0, -10, 0}}), true, 0.5f, {5, 25, 0}},
-      {"bulge start", ends(), Points({{0, 10, 0}, {0, -10, 0}}), true, 0.0f, {0, 0, 0}},
-      {"bulge end", ends(), Points({{0, 10, 0}, {0, -10, 0}}), true, 1.0f, {10, 0, 0}},
-      {"below clamps", ends(), Points({{0, 10, 0}, {0, -10, 0}}), true, -1.0f, {0, 0, 0}},
-      {"above clamps", ends(), Points({{0, 10, 0}, {0, -10, 0}}), true, 2.0f, {10, 0, 0}},
+      {"straight", ends(), HermitePoints({{1, 0, 0}, {1, 0, 0}}), true, 0.5f, {5, 0, 0}},
+      {"bulge", ends(), HermitePoints({{0, 10, 0}, {0, -10, 0}}), true, 0.5f, {5, 25, 0}},
+      {"bulge start", ends(), HermitePoints({{0, 10, 0}, {0, -10, 0}}), true, 0.0f, {0, 0, 0}},
+      {"bulge end", ends(), HermitePoints({{0, 10, 0}, {0, -10, 0}}), true, 1.0f, {10, 0, 0}},
+      {"below clamps", ends(), HermitePoints({{0, 10, 0}, {0, -10, 0}}), true, -1.0f, {0, 0, 0}},
+      {"above clamps", ends(), HermitePoints({{0, 10, 0}, {0, -10, 0}}), true, 2.0f, {10, 0, 0}},
       // By index the middle point sits at u = 0.5 however far apart the points are.
-      {"by index", Points({{0, 0, 0}, {1, 0, 0}, {9, 0, 0}}),
-       Points({{1, 0, 0}, {1, 0, 0}, {1, 0, 0}}), false, 0.5f, {1, 0, 0}},
-      {"coincident by index", Points({{0, 0, 0}, {0, 0, 0}, {3, 0, 0}}),
-       Points({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}), false, 0.5f, {0, 0, 0}},
+      {"by index", HermitePoints({{0, 0, 0}, {1, 0, 0}, {9, 0, 0}}),
+       HermitePoints({{1, 0, 0}, {1, 0, 0}, {1, 0, 0}}), false, 0.5f, {1, 0, 0}},
+      {"coincident by index", HermitePoints({{0, 0, 0}, {0, 0, 0}, {3, 0, 0}}),
+       HermitePoints({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}), false, 0.5f, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,8 +174,8 @@ TEST(ParametricHermiteSpline, ClosedForms) {
 
 TEST(ParametricHermiteSpline, ClosedCurveHoldsTheLastPointOverTheClosingChord) {
   vtkNew<vtkParametricHermiteSpline> curve;
-  curve->SetPoints(Points({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}}));
-  curve->SetTangents(Points({{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}}));
+  curve->SetPoints(HermitePoints({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}}));
+  curve->SetTangents(HermitePoints({{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}}));
   curve->ClosedOn();
   // Chords 4 and 3, closing chord 5: u beyond 7/12 lies past the last node.
   float p[3];
@@ -191,18 +191,18 @@ TEST(ParametricHermiteSpline, BadInputReportsAndLeavesThePoint) {
     const char* message;
   };
   const Case cases[] = {
-      {"no points", nullptr, Points({{1, 0, 0}}), "Please specify points"},
-      {"no tangents", Points({{0, 0, 0}, {1, 0, 0}}), nullptr, "Please specify tangents"},
-      {"one point", Points({{0, 0, 0}}), Points({{1, 0, 0}}), "Please specify at least two points"},
-      {"count mismatch", Points({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}),
-       Points({{1, 0, 0}, {1, 0, 0}}), "Number of points/tangents do not match: "},
-      {"coincident", Points({{0, 0, 0}, {0, 0, 0}, {2, 0, 0}}),
-       Points({{1, 0, 0}, {1, 0, 0}, {1, 0, 0}}), "Spline must have non-coincident points"},
+      {"no points", nullptr, HermitePoints({{1, 0, 0}}), "Please specify points"},
+      {"no tangents", HermitePoints({{0, 0, 0}, {1, 0, 0}}), nullptr, "Please specify tangents"},
+      {"one point", HermitePoints({{0, 0, 0}}), HermitePoints({{1, 0, 0}}), "Please specify at least two points"},
+      {"count mismatch", HermitePoints({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}),
+       HermitePoints({{1, 0, 0}, {1, 0, 0}}), "Number of points/tangents do not match: "},
+      {"coincident", HermitePoints({{0, 0, 0}, {0, 0, 0}, {2, 0, 0}}),
+       HermitePoints({{1, 0, 0}, {1, 0, 0}, {1, 0, 0}}), "Spline must have non-coincident points"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     vtkNew<vtkParametricHermiteSpline> curve;
-    vtkNew<LastError> error;
+    vtkNew<HermiteErrorText> error;
     curve->AddObserver(vtkCommand::ErrorEvent, error);
     curve->SetPoints(c.points);
     curve->SetTangents(c.tangents);

@@ -21,7 +21,7 @@ namespace {
 
 // A grid of rows x columns points placed by `place`, normals from `normal`, split into triangles.
 template <typename Place, typename Normal>
-vtkSmartPointer<vtkPolyData> Grid(int rows, int columns, bool wrap, Place place, Normal normal) {
+vtkSmartPointer<vtkPolyData> CurvatureGrid(int rows, int columns, bool wrap, Place place, Normal normal) {
   auto mesh = vtkSmartPointer<vtkPolyData>::New();
   vtkNew<vtkPoints> points;
   vtkNew<vtkFloatArray> normals;
@@ -83,7 +83,7 @@ TEST(CrestCurvature, SphereCurvatureFollowsTheNormalsSide) {
 TEST(CrestCurvature, CylinderHasItsAxisAsLeastCurvedDirectionAndAPlaneIsFlat) {
   const double R = 3;
   const int rows = 40, columns = 120;
-  auto cylinder = Grid(
+  auto cylinder = CurvatureGrid(
       rows, columns, true,
       [&](int r, int c, double p[3]) {
         const double a = 2 * M_PI * c / columns;
@@ -104,7 +104,7 @@ TEST(CrestCurvature, CylinderHasItsAxisAsLeastCurvedDirectionAndAPlaneIsFlat) {
       EXPECT_NEAR(std::fabs(data.tmin[3 * i + 2]), 1, 1e-3) << i;
       EXPECT_NEAR(std::fabs(data.emax[i]), 0, 0.02) << i;
     }
-  auto plane = Grid(
+  auto plane = CurvatureGrid(
       10, 10, false, [](int r, int c, double p[3]) { p[0] = c, p[1] = r + 0.3 * c, p[2] = 0; },
       [](const double*, double n[3]) { n[0] = 0, n[1] = 0, n[2] = 1; });
   CurvatureData flat(100);
@@ -149,7 +149,7 @@ TEST(CrestCurvature, LoneVerticesAndPerpendicularNeighbours) {
 
 TEST(CrestCurvature, UnusableMeshesAreRefusedWithTheRecordZeroed) {
   auto withNormals = [] {
-    return Grid(
+    return CurvatureGrid(
         3, 3, false, [](int r, int c, double p[3]) { p[0] = c, p[1] = r, p[2] = 0; },
         [](const double*, double n[3]) { n[0] = 0, n[1] = 0, n[2] = 1; });
   };

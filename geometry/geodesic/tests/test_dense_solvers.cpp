@@ -16,8 +16,8 @@
 namespace {
 
 // An m x n matrix in the solvers' 1-based row-pointer layout.
-struct OneBased {
-  OneBased(int m, int n) : data(std::size_t(m + 1) * (n + 1), 0.0), rows(std::size_t(m) + 1) {
+struct SolverMatrix {
+  SolverMatrix(int m, int n) : data(std::size_t(m + 1) * (n + 1), 0.0), rows(std::size_t(m) + 1) {
     for (int i = 0; i <= m; ++i) rows[i] = data.data() + std::size_t(i) * (n + 1);
   }
   double** get() { return rows.data(); }
@@ -45,7 +45,7 @@ TEST(DenseSolvers, SvdLeastSquaresIsTheMinimumNormSolution) {
     const Eigen::MatrixXd matrix = RandomMatrix(c.m, c.n, c.rank, rng);
     Eigen::VectorXd rhs(c.m);
     for (int i = 0; i < c.m; ++i) rhs(i) = u(rng);
-    OneBased a(c.m, c.n), v(c.n, c.n);
+    SolverMatrix a(c.m, c.n), v(c.n, c.n);
     for (int i = 0; i < c.m; ++i)
       for (int j = 0; j < c.n; ++j) a.get()[i + 1][j + 1] = matrix(i, j);
     std::vector<double> w(c.n + 1), b(c.m + 1), x(c.n + 1);
@@ -71,7 +71,7 @@ TEST(DenseSolvers, SvdLeastSquaresIsTheMinimumNormSolution) {
 }
 
 TEST(DenseSolvers, SvdWithoutRowsGivesZeroAndPythagAvoidsOverflow) {
-  OneBased a(0, 3), v(3, 3);
+  SolverMatrix a(0, 3), v(3, 3);
   std::vector<double> w(4, 5.0), b(1), x(4, 9.0);
   SvdSolve svd;
   svd.Decompose(a.get(), 0, 3, w.data(), v.get());
@@ -93,7 +93,7 @@ TEST(DenseSolvers, JacobiMatchesSelfAdjointSolver) {
     SCOPED_TRACE(n);
     Eigen::MatrixXd m = RandomMatrix(n, n, n, rng);
     m = (m + m.transpose()).eval();
-    OneBased a(n, n), v(n, n);
+    SolverMatrix a(n, n), v(n, n);
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) a.get()[i + 1][j + 1] = m(i, j);
     std::vector<double> d(n + 1);
@@ -119,7 +119,7 @@ TEST(DenseSolvers, JacobiMatchesSelfAdjointSolver) {
 
 TEST(DenseSolvers, JacobiOfDiagonalAndZeroMatricesRotatesNothing) {
   for (const double scale : {0.0, 1.0}) {
-    OneBased a(3, 3), v(3, 3);
+    SolverMatrix a(3, 3), v(3, 3);
     for (int i = 1; i <= 3; ++i) a.get()[i][i] = scale * i;
     std::vector<double> d(4);
     int rotations = -1;

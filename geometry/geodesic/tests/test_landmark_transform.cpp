@@ -24,22 +24,22 @@ namespace {
 
 using Triple = std::array<double, 3>;
 
-vtkSmartPointer<vtkPoints> Points(const std::vector<Triple>& list) {
+vtkSmartPointer<vtkPoints> LandmarkPoints(const std::vector<Triple>& list) {
   auto p = vtkSmartPointer<vtkPoints>::New();
   p->SetDataTypeToFloat();
   for (const auto& t : list) p->InsertNextPoint(t.data());
   return p;
 }
 
-vtkSmartPointer<vtkFloatArray> Weights(const std::vector<float>& list) {
+vtkSmartPointer<vtkFloatArray> LandmarkWeights(const std::vector<float>& list) {
   auto w = vtkSmartPointer<vtkFloatArray>::New();
   for (float v : list) w->InsertNextValue(v);
   return w;
 }
 
 // Counts the errors a transform reports.
-struct ErrorCount : vtkCommand {
-  static ErrorCount* New() { return new ErrorCount; }
+struct LandmarkErrors : vtkCommand {
+  static LandmarkErrors* New() { return new LandmarkErrors; }
   void Execute(vtkObject*, unsigned long, void*) override { ++count; }
   int count = 0;
 };
@@ -80,8 +80,8 @@ TEST(LandmarkTransform, SmallFitsByHand) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     vtkNew<xLandmarkTransform> fit;
-    fit->SetSourceLandmarks(Points(c.source));
-    fit->SetTargetLandmarks(Points(c.target));
+    fit->SetSourceLandmarks(LandmarkPoints(c.source));
+    fit->SetTargetLandmarks(LandmarkPoints(c.target));
     fit->SetMode(c.mode);
     fit->Update();
     ExpectMatrix(fit->GetMatrix(), *c.expected, 1e-5);
@@ -117,13 +117,13 @@ TEST(LandmarkTransform, UnitWeightsMatchVtkAndUmeyama) {
   for (const auto& [ours, theirs] : modes) {
     SCOPED_TRACE(ours);
     vtkNew<xLandmarkTransform> fit;
-    fit->SetSourceLandmarks(Points(s));
-    fit->SetTargetLandmarks(Points(t));
+    fit->SetSourceLandmarks(LandmarkPoints(s));
+    fit->SetTargetLandmarks(LandmarkPoints(t));
     fit->SetMode(ours);
     fit->Update();
     vtkNew<vtkLandmarkTransform> peer;
-    peer->SetSourceLandmarks(Points(s));
-    peer->SetTargetLandmarks(Points(t));
+    peer->SetSourceLandmarks(LandmarkPoints(s));
+    peer->SetTargetLandmarks(LandmarkPoints(t));
     peer->SetMode(theirs);
     peer->Update();
     Eigen::Matrix4d umeyama = Eigen::Matrix4d::Identity();
@@ -155,13 +155,13 @@ TEST(LandmarkTransform, IntegerWeightsEqualRepeatedPairsAndZeroWeightsDropPairs)
     SCOPED_TRACE(mode);
     vtkNew<xLandmarkTransform> weighted, repeated;
     weighted->SetMode(mode);
-    weighted->SetSourceLandmarks(Points(s));
-    weighted->SetTargetLandmarks(Points(t));
-    weighted->SetWeights(Weights(w));
+    weighted->SetSourceLandmarks(LandmarkPoints(s));
+    weighted->SetTargetLandmarks(LandmarkPoints(t));
+    weighted->SetWeights(LandmarkWeights(w));
     weighted->Update();
     repeated->SetMode(mode);
-    repeated->SetSourceLandmarks(Points(rs));
-    repeated->SetTargetLandmarks(Points(rt));
+    repeated->SetSourceLandmarks(LandmarkPoints(rs));
+    repeated->SetTargetLandmarks(LandmarkPoints(rt));
     repeated->Update();
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 4; ++j)
@@ -173,18 +173,18 @@ TEST(LandmarkTransform, IntegerWeightsEqualRepeatedPairsAndZeroWeightsDropPairs)
 TEST(LandmarkTransform, WeightsFollowTheSourceCountAndInverseFitsBack) {
   const std::vector<Triple> four = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   vtkNew<xLandmarkTransform> fit;
-  fit->SetSourceLandmarks(Points(four));
-  auto mine = Weights({1, 2, 3, 4});
+  fit->SetSourceLandmarks(LandmarkPoints(four));
+  auto mine = LandmarkWeights({1, 2, 3, 4});
   fit->SetWeights(mine);
-  fit->SetSourceLandmarks(Points(four));
+  fit->SetSourceLandmarks(LandmarkPoints(four));
   EXPECT_EQ(fit->GetWeights(), mine.Get());
-  fit->SetSourceLandmarks(Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}}));
+  fit->SetSourceLandmarks(LandmarkPoints({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}}));
   ASSERT_EQ(fit->GetWeights()->GetNumberOfValues(), 5);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(fit->GetWeights()->GetValue(i), 1.0f);
 
   vtkNew<xLandmarkTransform> forward;
-  forward->SetSourceLandmarks(Points({{0, 0, 0}, {1, 0, 0}}));
-  forward->SetTargetLandmarks(Points({{0, 0, 0}, {0, 2, 0}}));
+  forward->SetSourceLandmarks(LandmarkPoints({{0, 0, 0}, {1, 0, 0}}));
+  forward->SetTargetLandmarks(LandmarkPoints({{0, 0, 0}, {0, 2, 0}}));
   forward->Update();
   forward->Inverse();
   forward->Update();
@@ -215,16 +215,16 @@ TEST(LandmarkTransform, InputsWithoutAFitAreReported) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     vtkNew<xLandmarkTransform> fit;
-    vtkNew<ErrorCount> errors;
+    vtkNew<LandmarkErrors> errors;
     fit->AddObserver(vtkCommand::ErrorEvent, errors);
-    fit->SetSourceLandmarks(Points(s));
-    fit->SetTargetLandmarks(Points(t));
+    fit->SetSourceLandmarks(LandmarkPoints(s));
+    fit->SetTargetLandmarks(LandmarkPoints(t));
     fit->Update();
     ASSERT_EQ(errors->count, 0);
     fit->SetMode(c.mode);
-    fit->SetSourceLandmarks(Points(c.source));
-    fit->SetTargetLandmarks(Points(c.target));
-    if (!c.weights.empty()) fit->SetWeights(Weights(c.weights));
+    fit->SetSourceLandmarks(LandmarkPoints(c.source));
+    fit->SetTargetLandmarks(LandmarkPoints(c.target));
+    if (!c.weights.empty()) fit->SetWeights(LandmarkWeights(c.weights));
     fit->Update();
     EXPECT_EQ(errors->count, 1);
     ExpectMatrix(fit->GetMatrix(), c.keepsMatrix ? shift : identity, 1e-6);

@@ -27,8 +27,8 @@
 namespace {
 
 // Keeps the last error text an object reported.
-struct LastError : vtkCommand {
-  static LastError* New() { return new LastError; }
+struct SplineErrorText : vtkCommand {
+  static SplineErrorText* New() { return new SplineErrorText; }
   void Execute(vtkObject*, unsigned long, void* data) override {
     ++count;
     text = static_cast<const char*>(data);
@@ -136,7 +136,7 @@ TEST(ParametricSpline, CardinalAndSCurveKindsMatchVtkSampleForSample) {
 }
 
 TEST(SplineInterpolation, DegenerateCurvesAndParameters) {
-  vtkNew<LastError> error;
+  vtkNew<SplineErrorText> error;
   // One point, or three that coincide: the curve is that point, without an error.
   for (const int n : {1, 3}) {
     vtkNew<vtkPoints> same;

@@ -43,8 +43,8 @@ std::vector<double> Numpy(const char* script, const std::string& input) {
 }
 
 // 1-based rows as the solvers take them.
-struct OneBased {
-  OneBased(int m, int n) : data(std::size_t(m + 1) * (n + 1), 0.0), rows(std::size_t(m) + 1) {
+struct NumpyMatrix {
+  NumpyMatrix(int m, int n) : data(std::size_t(m + 1) * (n + 1), 0.0), rows(std::size_t(m) + 1) {
     for (int i = 0; i <= m; ++i) rows[i] = data.data() + std::size_t(i) * (n + 1);
   }
   std::vector<double> data;
@@ -71,7 +71,7 @@ TEST(SolversNumpyPeer, LeastSquaresAndEigenvaluesAgree) {
     std::vector<double> left(c.m * c.rank), right(c.rank * c.n);
     for (double& x : left) x = u(rng);
     for (double& x : right) x = u(rng);
-    OneBased a(c.m, c.n), v(c.n, c.n);
+    NumpyMatrix a(c.m, c.n), v(c.n, c.n);
     std::ostringstream input;
     input.precision(17);
     input << c.m << " " << c.n;
@@ -99,7 +99,7 @@ TEST(SolversNumpyPeer, LeastSquaresAndEigenvaluesAgree) {
   }
   for (const int n : {2, 4, 6}) {
     SCOPED_TRACE(n);
-    OneBased a(n, n), v(n, n);
+    NumpyMatrix a(n, n), v(n, n);
     std::ostringstream input;
     input.precision(17);
     input << n;
