@@ -1,7 +1,7 @@
 #pragma once
 // xParametricSpline: a vtkParametricSpline whose three 1D splines can be chosen by kind: 0
-// S-curve, 1 and 3 cardinal (VTK has no separate cubic spline; its cardinal spline is the
-// interpolating cubic), any other value Kochanek.  Nothing else differs from vtkParametricSpline.
+// S-curve, 1 cardinal, 3 cubic (vtkCubicSpline), any other value Kochanek.  Nothing else differs
+// from vtkParametricSpline.
 
 #include <vtkParametricSpline.h>
 

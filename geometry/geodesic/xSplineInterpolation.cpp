@@ -2,10 +2,10 @@
 
 #include "xSplineKinds.h"
 
-#include <vtkCardinalSpline.h>
 #include <vtkMath.h>
 #include <vtkObjectFactory.h>
 #include <vtkPoints.h>
+#include <vtkSpline.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,82 +16,140 @@ xSplineInterpolation::xSplineInterpolation() {
   SetMinimumU(0);
   SetMaximumU(1);
   JoinUOff();
-  for (auto& s : splines) {
-    auto cardinal = vtkSmartPointer<vtkCardinalSpline>::New();
-    cardinal->SetLeftConstraint(1);
-    cardinal->SetRightConstraint(1);
-    s = cardinal;
-  }
+  for (auto& s : splines) s = MakeSplineOfKind(1);
 }
 
 xSplineInterpolation::~xSplineInterpolation() = default;
 
 void xSplineInterpolation::SetPoints(vtkPoints* value) {
+  if (points == value) return;
   points = value;
-  builtTime = 0;
   Modified();
 }
-
-vtkPoints* xSplineInterpolation::GetPoints() const { return points; }
 
 void xSplineInterpolation::SetSplineType(int kind) {
-  for (auto& s : splines) s = MakeSplineOfKind(kind);
-  builtTime = 0;
+  // Kind 3 is the cubic spline elsewhere; these curves take Kochanek splines for it.
+  for (auto& s : splines) s = MakeSplineOfKind(kind == 3 ? 2 : kind);
   Modified();
 }
 
-void xSplineInterpolation::SetClosed(bool on) {
-  closed = on;
-  builtTime = 0;
-  Modified();
-}
-
-void xSplineInterpolation::SetParameterizeByLength(bool on) {
-  byLength = on;
-  builtTime = 0;
-  Modified();
+vtkMTimeType xSplineInterpolation::CurrentTime() const {
+  const vtkMTimeType own = const_cast<xSplineInterpolation*>(this)->GetMTime();
+  return points ? std::max(own, points->GetMTime()) : own;
 }
 
 bool xSplineInterpolation::Initialize() {
-  if (!points || points->GetNumberOfPoints() < 1) return false;
-  if (builtTime != 0 && builtTime >= points->GetMTime() && builtTime >= GetMTime()) return true;
+  if (!splines[0] || !splines[1] || !splines[2]) {
+    vtkErrorMacro("Please specify splines");
+    return false;
+  }
+  if (!points) {
+    vtkErrorMacro("Please specify points");
+    return false;
+  }
+  if (initializeTime != 0 && initializeTime >= CurrentTime()) return true;
+  for (auto& s : splines) {
+    s->SetClosed(Closed);
+    s->SetLeftConstraint(LeftConstraint);
+    s->SetRightConstraint(RightConstraint);
+    s->SetLeftValue(LeftValue);
+    s->SetRightValue(RightValue);
+  }
   const vtkIdType n = points->GetNumberOfPoints();
-  for (auto& s : splines) s->RemoveAllPoints();
-  double t = 0, previous[3];
-  points->GetPoint(0, previous);
+  if (n < 1) {
+    vtkErrorMacro("Please specify at least one point.");
+    return false;
+  }
+  // One point, or points that all coincide: the curve is that point (see Evaluate).  Nothing is
+  // recorded, so the next evaluation looks again.
+  if (n == 1) {
+    length = closedLength = 0;
+    return true;
+  }
+  double first[3], previous[3];
+  points->GetPoint(0, first);
+  std::copy(first, first + 3, previous);
+  if (ParameterizeByLength) {
+    length = 0;
+    for (vtkIdType i = 1; i < n; ++i) {
+      double p[3];
+      points->GetPoint(i, p);
+      length += std::sqrt(vtkMath::Distance2BetweenPoints(previous, p));
+      std::copy(p, p + 3, previous);
+    }
+    if (length <= 0) {
+      closedLength = 0;
+      return true;
+    }
+    if (Closed) closedLength = length + std::sqrt(vtkMath::Distance2BetweenPoints(previous, first));
+  } else {
+    length = double(n - 1);
+    if (Closed) closedLength = double(n);
+  }
+  const double range = Closed ? closedLength : length;
+  for (auto& s : splines) {
+    s->RemoveAllPoints();
+    s->SetParametricRange(0, range);
+  }
+  double t = 0;
+  std::copy(first, first + 3, previous);
   for (vtkIdType i = 0; i < n; ++i) {
     double p[3];
     points->GetPoint(i, p);
-    if (i > 0) t += byLength ? std::sqrt(vtkMath::Distance2BetweenPoints(previous, p)) : 1.0;
+    if (i > 0)
+      t += ParameterizeByLength ? std::sqrt(vtkMath::Distance2BetweenPoints(previous, p)) : 1.0;
     for (int c = 0; c < 3; ++c) splines[c]->AddPoint(t, p[c]);
     std::copy(p, p + 3, previous);
   }
-  if (closed && n > 1) {
-    double first[3];
-    points->GetPoint(0, first);
-    t += byLength ? std::sqrt(vtkMath::Distance2BetweenPoints(previous, first)) : 1.0;
-  }
-  totalLength = t;
-  for (auto& s : splines) {
-    s->SetClosed(closed && n > 1);
-    s->SetParametricRange(0, totalLength);
-    s->Compute();
-  }
-  builtTime = std::max(points->GetMTime(), GetMTime());
+  initializeTime = CurrentTime();
   return true;
+}
+
+void xSplineInterpolation::Evaluate(double uvw[3], double point[3], double*) {
+  if (!Initialize()) return;
+  const double t = std::clamp(uvw[0], 0.0, 1.0);
+  if (length == 0) {
+    points->GetPoint(0, point);
+    return;
+  }
+  const double s = t * (Closed ? closedLength : length);
+  for (int c = 0; c < 3; ++c) point[c] = splines[c]->Evaluate(s);
 }
 
 void xSplineInterpolation::Evaluate(float u, float point[3]) {
   if (!Initialize()) return;
-  const double t = std::clamp(double(u), 0.0, 1.0) * totalLength;
-  for (int c = 0; c < 3; ++c) point[c] = float(splines[c]->Evaluate(t));
+  // The splines hold no nodes for a curve of zero length (or nodes of an earlier point set).
+  if (length == 0) {
+    double p[3];
+    points->GetPoint(0, p);
+    for (int c = 0; c < 3; ++c) point[c] = float(p[c]);
+    return;
+  }
+  const float s = float(u * (Closed ? closedLength : length));
+  for (int c = 0; c < 3; ++c) point[c] = float(splines[c]->Evaluate(double(s)));
 }
 
-void xSplineInterpolation::Evaluate(double uvw[3], double point[3], double derivatives[9]) {
-  float p[3] = {0, 0, 0};
-  Evaluate(float(uvw[0]), p);
-  for (int c = 0; c < 3; ++c) point[c] = p[c];
-  if (derivatives) std::fill(derivatives, derivatives + 3, 0.0);
+double xSplineInterpolation::EvaluateScalar(double uvw[3], double*, double*) {
+  return Initialize() ? uvw[0] : 0.0;
 }
 
-double xSplineInterpolation::EvaluateScalar(double*, double*, double*) { return 0.0; }
+void xSplineInterpolation::PrintSelf(ostream& os, vtkIndent indent) {
+  vtkParametricFunction::PrintSelf(os, indent);
+  auto object = [&](const char* name, vtkObject* o) {
+    os << indent << name;
+    if (o)
+      os << o << "\n";
+    else
+      os << "(none)\n";
+  };
+  object("Points: ", points);
+  object("X Spline: ", splines[0]);
+  object("Y Spline: ", splines[1]);
+  object("Z Spline: ", splines[2]);
+  os << indent << "Closed: " << (Closed ? "On" : "Off") << "\n";
+  os << indent << "Left Constraint: " << LeftConstraint << "\n";
+  os << indent << "Right Constraint: " << RightConstraint << "\n";
+  os << indent << "Left Value: " << LeftValue << "\n";
+  os << indent << "Right Value: " << RightValue << "\n";
+  os << indent << "Parameterize by length: " << (ParameterizeByLength ? "On" : "Off") << "\n";
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Crest: estimates at every vertex of a triangle mesh with point normals the principal
+// curvatures, directions and extremality coefficients.  Around each vertex a cubic height
+// function over the tangent plane is fitted, by least squares, to the positions and normals of
+// the vertex's 1- and 2-ring (neighbours whose normals face away left out; the 1-ring when none
+// is left); its quadratic part is the curvature tensor.  The fits run in parallel.
+
+#include <string>
+#include <vector>
+
+class CurvatureData;
+class vtkPolyData;
+
+class Crest {
+ public:
+  Crest() = default;
+  virtual ~Crest() = default;
+
+  // Fills data (made for the mesh's point count).  A mesh without point normals, with a polygon
+  // that is not a triangle, or a record of another size is refused: false, the reason in
+  // GetError, the record zeroed.
+  bool Compute(vtkPolyData* mesh, CurvatureData& data);
+  const std::string& GetError() const { return error; }
+
+  // Depth bound of the neighbourhood walk: 3 takes the 1-ring and the 2-ring.
+  int RingDepth = 3;
+
+ private:
+  bool Load(vtkPolyData* mesh);
+  void CollectNeighbourhoods();
+  void CollectRing(int depth, int vertex, int root);
+  void FitVertices(int begin, int end, CurvatureData& data) const;
+
+  std::string error;
+  std::vector<double> positions;
+  std::vector<double> normals;
+  // Edge neighbours in ascending order, and the fitted neighbourhood in walk order.
+  std::vector<std::vector<int>> neighbours;
+  std::vector<std::vector<int>> neighbourhoods;
+  std::vector<int> marks;
+};
