@@ -10,6 +10,7 @@
 #include "xCADProjectRecords.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xDentureReconstruction.h"
+#include "xInputMode.h"
 #include "xMeshLabel.h"
 #include "xSegmentationWidgetData.h"
 #include "xVolumeLabel.h"
@@ -149,6 +150,9 @@ TEST(CADProjectFiles, APairOfEachKindIsValidAndReloads) {
 
     CADRuntimeFixture reloaded;
     reloaded.document->SetMode(k.kind);
+    // Data of a tool the project does not mention stays; the project's replaces tool 7's.
+    reloaded.mode->SetToolData(5, std::make_unique<xBoneSegmentationWidgetData>());
+    reloaded.mode->SetToolData(7, std::make_unique<xBoneSegmentationWidgetData>());
     ASSERT_TRUE(reloaded.document->LoadProject(folder, "case"));
     xDocument& document = *reloaded.document;
     ASSERT_EQ(document.GetObjects().size(), 3u);
@@ -182,6 +186,9 @@ TEST(CADProjectFiles, APairOfEachKindIsValidAndReloads) {
     EXPECT_EQ(document.GetReconstructionSelection(),
               (xDocument::ReconstructionSelection{document.GetReconstructions()[1].get()}));
     ASSERT_TRUE(reloaded.mode->HasToolData(7));
+    EXPECT_TRUE(reloaded.mode->HasToolData(5));
+    const xInputMode::ToolDataMap toolData = reloaded.mode->TakeToolData();
+    EXPECT_EQ(dynamic_cast<const xBoneSegmentationWidgetData&>(*toolData.at(7)).GetQuality(), 3);
   }
 }
 
@@ -221,6 +228,10 @@ TEST(CADProjectFiles, ABrokenProjectFailsTheLoadAndLeavesTheDocument) {
       {"offset past the end", [&] { WriteAll(project, withPastOffset); }, 3},
       {"cut data file", [&] { WriteAll(data, records.left(records.size() - 9)); }, 3},
       {"a mode without a pair (\".error\")", [] {}, 1},
+      // Tool 7's data is read before the refused element.
+      {"unknown tool data", [&] { WriteAll(project, QByteArray(xml).replace("</InputMode>", "<Unknown Tool=\"3\"/></InputMode>")); }, 3},
+      {"a broken record after the tool data",
+       [&] { WriteAll(project, QByteArray(xml).replace("</InputMode>", "</InputMode><SelectedVisualObjects Size=\"-5\"/>")); }, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,7 +245,15 @@ TEST(CADProjectFiles, ABrokenProjectFailsTheLoadAndLeavesTheDocument) {
     auto kept = std::make_shared<xMeshLabel>("Kept", 10, 42, Sphere(6), true);
     runtime.document->GetObjects().push_back(kept);
     runtime.document->GetSelection() = {kept.get()};
+    auto keptData = std::make_unique<xBoneSegmentationWidgetData>();
+    keptData->SetQuality(9);
+    runtime.mode->SetToolData(7, std::move(keptData));
     EXPECT_FALSE(runtime.document->LoadProject(folder, "case"));
+    // The tool data as it was, not the project's (quality 3) nor a mix.
+    const xInputMode::ToolDataMap toolData = runtime.mode->TakeToolData();
+    ASSERT_EQ(toolData.size(), 1u);
+    ASSERT_EQ(toolData.count(7), 1u);
+    EXPECT_EQ(dynamic_cast<const xBoneSegmentationWidgetData&>(*toolData.at(7)).GetQuality(), 9);
     ASSERT_EQ(runtime.document->GetObjects().size(), 1u);
     EXPECT_EQ(runtime.document->GetObjects()[0], kept);
     EXPECT_EQ(runtime.document->GetSelection(), xDocument::ObjectSelection{kept.get()});
