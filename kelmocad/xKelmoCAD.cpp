@@ -7,7 +7,9 @@
 #include "IxPlannerScene.h"
 #include "xPlannerExchange.h"
 #include "GlobalSettings.h"
+#include "AttachOrientationCube.h"
 #include "TCADSectionalViewWidget.h"
+#include "TCubeIndicator.h"
 #include "TObjectsTreeListWidget.h"
 #include "x3DViewWidget.h"
 #include "xCADDefaults.h"
@@ -107,6 +109,7 @@ xViewLayout* xKelmoCAD::StartModule(QWidget* /*parent*/, QWidget* mainWindowWidg
   defaults->SetProgressTextColor(white);
 
   viewLayout = document->Create(&xKelmoCADObserver::Instance(), 0, InstallTools);
+  cubeIndicator = AttachOrientationCube(viewLayout->FindFrame(0));
   mainWindow = mainWindowWidget;
   // Long mesh filters and jobs run behind the progress dialog while the module runs, and the
   // project's record classes are known before a project is read.
@@ -143,6 +146,7 @@ void xKelmoCAD::StopModule() {
   viewLayout = nullptr;
   objectsTree = nullptr;
   sectionalView = nullptr;
+  cubeIndicator = nullptr;
   // Results loaded into the module and left without export are stale in the planner.
   if (!guideResultsExported && plannerScene) {
     plannerScene->DeleteItems(PlannerNameOfGuideKind(trayMode ? 26 : 25));
@@ -301,6 +305,8 @@ void xKelmoCAD::SetViewWindowCenter(double x, double y, int left, int top, int w
 TObjectsTreeListWidget* xKelmoCAD::GetObjectsTreePanel() const { return objectsTree; }
 
 TCADSectionalViewWidget* xKelmoCAD::GetSectionalViewPanel() const { return sectionalView; }
+
+TCubeIndicator* xKelmoCAD::GetCubeIndicator() const { return cubeIndicator; }
 
 void xKelmoCAD::LayoutPanels() {
   QWidget* parent = objectsTree ? objectsTree->parentWidget()
