@@ -289,6 +289,8 @@ bool xKelmoCAD::CopyPlannerCamera(vtkCamera* camera) { return IsCreated() && xDo
 bool xKelmoCAD::ResetCamera() { return IsCreated() && xDocument::ResetCamera3D(nullptr); }
 
 void xKelmoCAD::SetViewWindowCenter(double x, double y, int left, int top, int width, int height) {
+  // The rectangle is what the panels leave free: the orientation cube keeps its corner.
+  if (cubeIndicator && width > 0) SetOrientationCubeArea(cubeIndicator, QRect(left, top, width, height));
   x3DViewWidget* view = RunningView(IsCreated());
   vtkRenderer* renderer = view ? view->GetRenderer() : nullptr;
   vtkCamera* camera = renderer ? renderer->GetActiveCamera() : nullptr;

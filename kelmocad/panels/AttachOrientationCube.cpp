@@ -5,26 +5,36 @@
 #include "xViewWidget.h"
 
 #include <QEvent>
+#include <QVariant>
 #include <QWidget>
 
 namespace {
 
-// Keeps the cube in the bottom-left corner of the widget it watches.
+// The cube's free area, kept on the cube itself.
+constexpr char kArea[] = "cadFreeArea";
+
+void Place(TCubeIndicator* cube) {
+  const QWidget* view = cube->parentWidget();
+  if (!view) return;
+  QRect area = cube->property(kArea).toRect() & view->rect();
+  if (area.isEmpty()) area = view->rect();
+  cube->move(area.left(), area.bottom() + 1 - TCubeIndicator::kSize);
+}
+
+// Places the cube again whenever the view it lies on changes size or shows.
 class CornerKeeper : public QObject {
  public:
   CornerKeeper(TCubeIndicator* cube, QWidget* view) : QObject(cube), cube(cube), view(view) {
     view->installEventFilter(this);
-    Place();
+    Place(cube);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == view && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) Place();
+    if (watched == view && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) Place(cube);
     return false;
   }
 
  private:
-  void Place() { cube->move(0, view->height() - TCubeIndicator::kSize); }
-
   TCubeIndicator* cube;
   QWidget* view;
 };
@@ -41,4 +51,10 @@ TCubeIndicator* AttachOrientationCube(xFrameWidget* frame) {
   cube->OnCameraChange(view->GetCamera());
   cube->show();
   return cube;
+}
+
+void SetOrientationCubeArea(TCubeIndicator* cube, const QRect& area) {
+  if (!cube) return;
+  cube->setProperty(kArea, area);
+  Place(cube);
 }

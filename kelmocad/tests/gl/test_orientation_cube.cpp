@@ -108,6 +108,14 @@ TEST_F(OrientationCube, ShowsInTheCornerOfTheCAD3DViewAndTurnsWithItsCamera) {
   vltest::Settle();
   EXPECT_EQ(cube->geometry(), QRect(0, view->height() - kSize, kSize, kSize));
 
+  // The planner tells the module what its panels leave free: the cube takes that part's corner,
+  // also after a resize that cuts the part.
+  cad.SetViewWindowCenter(0, 0, 120, 20, 250, 300);
+  EXPECT_EQ(cube->geometry(), QRect(120, 320 - kSize, kSize, kSize));
+  frame->resize(500, 250);
+  vltest::Settle();
+  EXPECT_EQ(cube->geometry(), QRect(120, view->height() - kSize, kSize, kSize));
+
   cad.StopModule();
   EXPECT_TRUE(cube.isNull()) << "the cube goes with the view";
   EXPECT_EQ(cad.GetCubeIndicator(), nullptr);
