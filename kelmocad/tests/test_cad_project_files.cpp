@@ -31,17 +31,6 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(bytes);
-}
-
 // The tool's standard output (bytes, as base64 -d gives them).
 QByteArray Tool(const QString& program, const QStringList& arguments, int* exitCode = nullptr,
                 const QByteArray& input = {}) {
@@ -207,7 +196,7 @@ TEST(CADProjectFiles, ABrokenProjectFailsTheLoadAndLeavesTheDocument) {
   const QString folder = temp.path();
   SavePair(folder);
   const QString project = folder + "/case.vnpr", data = folder + "/case.vnbd";
-  const QByteArray xml = ReadAll(project), records = ReadAll(data);
+  const QByteArray xml = vltest::ReadFileBytes(project), records = vltest::ReadFileBytes(data);
 
   const std::int64_t past = records.size() + 10;
   const QString pastOffset = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(&past), 8).toBase64());
@@ -221,24 +210,24 @@ TEST(CADProjectFiles, ABrokenProjectFailsTheLoadAndLeavesTheDocument) {
     int mode;
   } cases[] = {
       {"missing project file", [&] { QFile::remove(project); }, 3},
-      {"broken XML", [&] { WriteAll(project, xml.left(xml.size() / 2)); }, 3},
+      {"broken XML", [&] { ASSERT_TRUE(vltest::WriteFileBytes(project, xml.left(xml.size() / 2))); }, 3},
       {"missing data file", [&] { QFile::remove(data); }, 3},
-      {"negative Size", [&] { WriteAll(project, QByteArray(xml).replace("SelectedVisualObjects Size=\"2\"", "SelectedVisualObjects Size=\"-5\"")); }, 3},
-      {"huge Size", [&] { WriteAll(project, QByteArray(xml).replace("SelectedVisualObjects Size=\"2\"", "SelectedVisualObjects Size=\"2000000000\"")); }, 3},
-      {"offset past the end", [&] { WriteAll(project, withPastOffset); }, 3},
-      {"cut data file", [&] { WriteAll(data, records.left(records.size() - 9)); }, 3},
+      {"negative Size", [&] { ASSERT_TRUE(vltest::WriteFileBytes(project, QByteArray(xml).replace("SelectedVisualObjects Size=\"2\"", "SelectedVisualObjects Size=\"-5\""))); }, 3},
+      {"huge Size", [&] { ASSERT_TRUE(vltest::WriteFileBytes(project, QByteArray(xml).replace("SelectedVisualObjects Size=\"2\"", "SelectedVisualObjects Size=\"2000000000\""))); }, 3},
+      {"offset past the end", [&] { ASSERT_TRUE(vltest::WriteFileBytes(project, withPastOffset)); }, 3},
+      {"cut data file", [&] { ASSERT_TRUE(vltest::WriteFileBytes(data, records.left(records.size() - 9))); }, 3},
       {"a mode without a pair (\".error\")", [] {}, 1},
       // Tool 7's data is read before the refused element.
-      {"unknown tool data", [&] { WriteAll(project, QByteArray(xml).replace("</InputMode>", "<Unknown Tool=\"3\"/></InputMode>")); }, 3},
+      {"unknown tool data", [&] { ASSERT_TRUE(vltest::WriteFileBytes(project, QByteArray(xml).replace("</InputMode>", "<Unknown Tool=\"3\"/></InputMode>"))); }, 3},
       {"a broken record after the tool data",
-       [&] { WriteAll(project, QByteArray(xml).replace("</InputMode>", "</InputMode><SelectedVisualObjects Size=\"-5\"/>")); }, 3},
+       [&] { ASSERT_TRUE(vltest::WriteFileBytes(project, QByteArray(xml).replace("</InputMode>", "</InputMode><SelectedVisualObjects Size=\"-5\"/>"))); }, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteAll(project, xml);
-    WriteAll(data, records);
+    ASSERT_TRUE(vltest::WriteFileBytes(project, xml));
+    ASSERT_TRUE(vltest::WriteFileBytes(data, records));
     c.damage();
-    const QByteArray projectBefore = ReadAll(project), dataBefore = ReadAll(data);
+    const QByteArray projectBefore = vltest::ReadFileBytes(project), dataBefore = vltest::ReadFileBytes(data);
 
     CADRuntimeFixture runtime;
     runtime.document->SetMode(c.mode);
@@ -259,8 +248,8 @@ TEST(CADProjectFiles, ABrokenProjectFailsTheLoadAndLeavesTheDocument) {
     EXPECT_EQ(runtime.document->GetSelection(), xDocument::ObjectSelection{kept.get()});
     EXPECT_TRUE(runtime.document->GetReconstructions().empty());
     EXPECT_EQ(runtime.document->GetMode(), c.mode);
-    EXPECT_EQ(ReadAll(project), projectBefore);
-    EXPECT_EQ(ReadAll(data), dataBefore);
+    EXPECT_EQ(vltest::ReadFileBytes(project), projectBefore);
+    EXPECT_EQ(vltest::ReadFileBytes(data), dataBefore);
   }
 }
 
@@ -281,9 +270,9 @@ TEST(CADProjectFiles, ASaveThatCanNotBeWrittenWholeKeepsTheOldPair) {
   const QString folder = temp.path();
   SavePair(folder);
   const QString project = folder + "/case.vnpr", data = folder + "/case.vnbd";
-  const QByteArray xml = ReadAll(project), records = ReadAll(data);
+  const QByteArray xml = vltest::ReadFileBytes(project), records = vltest::ReadFileBytes(data);
 
-  WriteAll(temp.filePath("plain file"), "x");
+  ASSERT_TRUE(vltest::WriteFileBytes(temp.filePath("plain file"), "x"));
   const struct {
     const char* name;
     QString folder;
@@ -306,8 +295,8 @@ TEST(CADProjectFiles, ASaveThatCanNotBeWrittenWholeKeepsTheOldPair) {
     runtime.document->GetObjects().push_back(std::make_shared<xMeshLabel>("New", 10, 1, Sphere(30), true));
     c.prepare(runtime);
     EXPECT_FALSE(runtime.document->SaveProject(c.folder, "case"));
-    EXPECT_EQ(ReadAll(project), xml);
-    EXPECT_EQ(ReadAll(data), records);
+    EXPECT_EQ(vltest::ReadFileBytes(project), xml);
+    EXPECT_EQ(vltest::ReadFileBytes(data), records);
     EXPECT_FALSE(QFileInfo::exists(temp.filePath("plain file/projects")));
     QDir(folder).rmdir("case.vnpr.saving");
     QDir(folder).rmdir("case.vnbd.saving");

@@ -15,17 +15,6 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(bytes);
-}
-
 bool Save(const QString& folder, const QByteArray& xml, const QByteArray& data) {
   xSaveProject save(folder, "case", 3);
   save.AppendBytes(data.constData(), data.size());
@@ -52,7 +41,7 @@ TEST(ProjectPairCommit, ALoadAfterASaveCutOffAtAnyStepFindsAWholePair) {
   const QString previous = paths.PreviousDataFilePath(), marker = paths.CommitMarkerPath();
 
   ASSERT_TRUE(Save(folder, "<old/>", "old data"));
-  const Pair old{ReadAll(project), ReadAll(data)};
+  const Pair old{vltest::ReadFileBytes(project), vltest::ReadFileBytes(data)};
   ASSERT_EQ(old.project, "<old/>");
   EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2) << "nothing left beside the pair";
   const Pair fresh{"<new/>", "new data, longer than the old"};
@@ -65,39 +54,39 @@ TEST(ProjectPairCommit, ALoadAfterASaveCutOffAtAnyStepFindsAWholePair) {
   } cases[] = {
       {"while writing the pending files",
        [&] {
-         WriteAll(pendingProject, fresh.project);
-         WriteAll(pendingData, fresh.data.left(5));
+         ASSERT_TRUE(vltest::WriteFileBytes(pendingProject, fresh.project));
+         ASSERT_TRUE(vltest::WriteFileBytes(pendingData, fresh.data.left(5)));
        },
        false},
       {"after the marker",
        [&] {
-         WriteAll(pendingProject, fresh.project);
-         WriteAll(pendingData, fresh.data);
-         WriteAll(marker, {});
+         ASSERT_TRUE(vltest::WriteFileBytes(pendingProject, fresh.project));
+         ASSERT_TRUE(vltest::WriteFileBytes(pendingData, fresh.data));
+         ASSERT_TRUE(vltest::WriteFileBytes(marker, {}));
        },
        true},
       {"after the old data stepped aside",
        [&] {
-         WriteAll(pendingProject, fresh.project);
-         WriteAll(pendingData, fresh.data);
-         WriteAll(marker, {});
+         ASSERT_TRUE(vltest::WriteFileBytes(pendingProject, fresh.project));
+         ASSERT_TRUE(vltest::WriteFileBytes(pendingData, fresh.data));
+         ASSERT_TRUE(vltest::WriteFileBytes(marker, {}));
          rename(data, previous);
        },
        true},
       {"between the two renames",
        [&] {
-         WriteAll(pendingProject, fresh.project);
-         WriteAll(marker, {});
+         ASSERT_TRUE(vltest::WriteFileBytes(pendingProject, fresh.project));
+         ASSERT_TRUE(vltest::WriteFileBytes(marker, {}));
          rename(data, previous);
-         WriteAll(data, fresh.data);
+         ASSERT_TRUE(vltest::WriteFileBytes(data, fresh.data));
        },
        true},
       {"before the marker went",
        [&] {
-         WriteAll(marker, {});
+         ASSERT_TRUE(vltest::WriteFileBytes(marker, {}));
          rename(data, previous);
-         WriteAll(data, fresh.data);
-         WriteAll(project, fresh.project);
+         ASSERT_TRUE(vltest::WriteFileBytes(data, fresh.data));
+         ASSERT_TRUE(vltest::WriteFileBytes(project, fresh.project));
        },
        true},
       {"a failed save whose data file could not be put back",
@@ -107,8 +96,8 @@ TEST(ProjectPairCommit, ALoadAfterASaveCutOffAtAnyStepFindsAWholePair) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const QString& f : QDir(folder).entryList(QDir::Files)) QFile::remove(QDir(folder).filePath(f));
-    WriteAll(project, old.project);
-    WriteAll(data, old.data);
+    ASSERT_TRUE(vltest::WriteFileBytes(project, old.project));
+    ASSERT_TRUE(vltest::WriteFileBytes(data, old.data));
     c.cutOff();
 
     const Pair loaded = Load(folder);
@@ -120,8 +109,8 @@ TEST(ProjectPairCommit, ALoadAfterASaveCutOffAtAnyStepFindsAWholePair) {
 
     // A save over what was left lands whole and leaves nothing beside the pair.
     ASSERT_TRUE(Save(folder, "<third/>", "third data"));
-    EXPECT_EQ(ReadAll(project), "<third/>");
-    EXPECT_EQ(ReadAll(data).right(10), "third data");
+    EXPECT_EQ(vltest::ReadFileBytes(project), "<third/>");
+    EXPECT_EQ(vltest::ReadFileBytes(data).right(10), "third data");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"case.vnbd", "case.vnpr"}));
   }
 }
@@ -132,13 +121,13 @@ TEST(ProjectPairCommit, ASaveThatCanNotRenameKeepsTheOldPairAndNoMarker) {
   const QString folder = temp.path();
   ASSERT_TRUE(Save(folder, "<old/>", "old data"));
   const xLoadProject paths(folder, "case", 3);
-  const QByteArray oldData = ReadAll(paths.DataFilePath());
+  const QByteArray oldData = vltest::ReadFileBytes(paths.DataFilePath());
   // A folder in the project file's place: the last rename fails.
   ASSERT_TRUE(QFile::remove(paths.ProjectFilePath()));
   ASSERT_TRUE(QDir(folder).mkdir("case.vnpr"));
   QDir(paths.ProjectFilePath()).mkdir("inside");  // a folder that is not empty is never replaced
   EXPECT_FALSE(Save(folder, "<new/>", "new data"));
-  EXPECT_EQ(ReadAll(paths.DataFilePath()), oldData) << "the old data file is back";
+  EXPECT_EQ(vltest::ReadFileBytes(paths.DataFilePath()), oldData) << "the old data file is back";
   EXPECT_FALSE(QFile::exists(paths.CommitMarkerPath())) << "a load must not complete a failed save";
   EXPECT_FALSE(QFile::exists(paths.PreviousDataFilePath()));
   EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"case.vnbd"});
