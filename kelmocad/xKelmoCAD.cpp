@@ -7,7 +7,9 @@
 #include "IxPlannerScene.h"
 #include "xPlannerExchange.h"
 #include "GlobalSettings.h"
+#include "AttachOrientationCube.h"
 #include "TCADSectionalViewWidget.h"
+#include "TCubeIndicator.h"
 #include "TObjectsTreeListWidget.h"
 #include "x3DViewWidget.h"
 #include "xCADDefaults.h"
@@ -112,6 +114,7 @@ xViewLayout* xKelmoCAD::StartModule(QWidget* /*parent*/, QWidget* mainWindowWidg
   // A parent widget deleted since it was set (a main window gone) parents nothing.
   document->SetParentWidget(parentWidget.data());
   viewLayout = document->Create(&xKelmoCADObserver::Instance(), 0, InstallTools);
+  cubeIndicator = AttachOrientationCube(viewLayout->FindFrame(0));
   mainWindow = mainWindowWidget;
   // Long mesh filters and jobs run behind the progress dialog while the module runs.
   InstallMeshProgressRunners();
@@ -148,6 +151,7 @@ void xKelmoCAD::StopModule() {
   viewLayout = nullptr;
   objectsTree = nullptr;
   sectionalView = nullptr;
+  cubeIndicator = nullptr;
   // Results loaded into the module and left without export are stale in the planner.
   if (resultsStale && plannerScene) {
     plannerScene->DeleteItems(PlannerNameOfGuideKind(trayMode ? 26 : 25));
@@ -293,6 +297,8 @@ bool xKelmoCAD::CopyPlannerCamera(vtkCamera* camera) { return IsCreated() && xDo
 bool xKelmoCAD::ResetCamera() { return IsCreated() && xDocument::ResetCamera3D(nullptr); }
 
 void xKelmoCAD::SetViewWindowCenter(double x, double y, int left, int top, int width, int height) {
+  // The rectangle is what the panels leave free: the orientation cube keeps its corner.
+  if (cubeIndicator && width > 0) SetOrientationCubeArea(cubeIndicator, QRect(left, top, width, height));
   x3DViewWidget* view = RunningView(IsCreated());
   vtkRenderer* renderer = view ? view->GetRenderer() : nullptr;
   vtkCamera* camera = renderer ? renderer->GetActiveCamera() : nullptr;
@@ -309,6 +315,8 @@ void xKelmoCAD::SetViewWindowCenter(double x, double y, int left, int top, int w
 TObjectsTreeListWidget* xKelmoCAD::GetObjectsTreePanel() const { return objectsTree; }
 
 TCADSectionalViewWidget* xKelmoCAD::GetSectionalViewPanel() const { return sectionalView; }
+
+TCubeIndicator* xKelmoCAD::GetCubeIndicator() const { return cubeIndicator; }
 
 void xKelmoCAD::LayoutPanels() {
   QWidget* parent = objectsTree ? objectsTree->parentWidget()

@@ -40,6 +40,7 @@
 class QObject;
 class QWidget;
 class TCADSectionalViewWidget;
+class TCubeIndicator;
 class TObject3D;
 class TObjectsTreeListWidget;
 class TPolyObjectVTK;
@@ -254,6 +255,8 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // The two panels of the reconstruction layouts; null in other layouts and when stopped.
   TObjectsTreeListWidget* GetObjectsTreePanel() const;
   TCADSectionalViewWidget* GetSectionalViewPanel() const;
+  // The orientation cube in the corner of the CAD 3D view; null when stopped.
+  TCubeIndicator* GetCubeIndicator() const;
 
   // ---- mirroring between CAD objects and planner objects ----------------------------------------
   // While the guide workflow runs, visibility and opacity stay equal on both sides of a tag, and
@@ -295,6 +298,7 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // Owned by the CAD 3D view's widget, which the teardown deletes.
   QPointer<TObjectsTreeListWidget> objectsTree;
   QPointer<TCADSectionalViewWidget> sectionalView;
+  QPointer<TCubeIndicator> cubeIndicator;
   QString projectFolder;
   QString projectName;
 };

@@ -5,6 +5,7 @@
 #include "MessageSink.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -19,6 +20,17 @@ QApplication* App();
 
 // The private data folder the test process runs in (VARNOLITH_DATA_DIR points at it).
 QString DataFolder();
+
+// A file's bytes, empty when it can not be read.
+inline QByteArray ReadFileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+// Replaces a file's content by `bytes`; false when it could not be written whole.
+inline bool WriteFileBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
 
 // Runs the event loop (2 ms pauses between rounds) until `done` answers true; false when it
 // never does within `rounds` rounds.

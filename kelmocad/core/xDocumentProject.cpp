@@ -10,6 +10,7 @@
 #include "xRunWithProgress.h"
 #include "xSaveProject.h"
 #include "xViewLayout.h"
+#include "xWidgetData.h"
 #include "x3DViewWidget.h"
 #include "xVisualObject.h"
 
@@ -297,6 +298,9 @@ bool xDocument::LoadProject(const QString& folder, const QString& name) {
   CameraState camera{};
   vtkCamera* active = ActiveCamera();
   if (active) camera.Take(active);
+  xInputMode* inputMode = GetInputMode();
+  xInputMode::ToolDataMap oldToolData;
+  if (inputMode) oldToolData = inputMode->TakeToolData();
 
   xDocumentProject reader(*this);
   bool ok = true;
@@ -313,10 +317,13 @@ bool xDocument::LoadProject(const QString& folder, const QString& name) {
     GetReconstructions().swap(oldReconstructions);
     SetMode(oldMode);
     if (active) camera.Give(active);
+    if (inputMode) inputMode->RestoreToolData(std::move(oldToolData));
     if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();
     return false;
   }
 
+  // A load adds the project's tool data to the data of the tools it does not mention.
+  if (inputMode) inputMode->MergeOlderToolData(std::move(oldToolData));
   for (const auto& object : oldObjects)
     if (object) object->LeaveViews();
   oldSelection.clear();

@@ -88,6 +88,19 @@ xWidgetData* xInputMode::GetDataForCurrentTool() const {
 
 void xInputMode::SetToolData(int id, std::unique_ptr<xWidgetData> data) { toolData[id] = std::move(data); }
 
+xInputMode::ToolDataMap xInputMode::TakeToolData() {
+  ToolDataMap taken;
+  taken.swap(toolData);
+  return taken;
+}
+
+void xInputMode::RestoreToolData(ToolDataMap data) { toolData = std::move(data); }
+
+void xInputMode::MergeOlderToolData(ToolDataMap older) {
+  // insert leaves an id that is stored already alone.
+  for (auto& entry : older) toolData.insert(std::move(entry));
+}
+
 void xInputMode::StoreToolData() {
   if (toolId == 0) return;
   toolData.erase(toolId);

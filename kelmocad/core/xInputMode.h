@@ -66,6 +66,14 @@ class xInputMode : public xSerialize,
   xWidgetData* GetDataForCurrentTool() const;
   void SetToolData(int id, std::unique_ptr<xWidgetData> data);
   void StoreToolData();
+  using ToolDataMap = std::map<int, std::unique_ptr<xWidgetData>>;
+  // Hands all stored tool data over and keeps none (a project load puts it aside so that a
+  // failed load can give it back).
+  ToolDataMap TakeToolData();
+  // Puts `data` back in place of whatever is stored now.
+  void RestoreToolData(ToolDataMap data);
+  // Keeps what is stored now and adds the entries of `older` for tools that have none.
+  void MergeOlderToolData(ToolDataMap older);
   // Deletes the tool objects, the pick widget, the active widget and the cursor widget, clears
   // the tool data and returns to tool 0, telling nobody.
   void ReleaseTools();
@@ -77,7 +85,7 @@ class xInputMode : public xSerialize,
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
 
  private:
-  std::map<int, std::unique_ptr<xWidgetData>> toolData;
+  ToolDataMap toolData;
   int toolId = 0;
   std::unique_ptr<xWidget> activeWidget;
   std::unique_ptr<xWidget> pickWidget;

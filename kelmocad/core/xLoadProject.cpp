@@ -77,6 +77,8 @@ bool ReadFile(const QString& path, QByteArray& bytes) {
 }  // namespace
 
 bool xLoadProject::ReadProjectFiles() {
+  // A save that was cut off between its renames leaves a pair to be completed or put back.
+  RecoverInterruptedSave();
   if (!ReadFile(ProjectFilePath(), projectBytes)) {
     projectBytes.clear();
     return false;

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <cstdio>
+
 xLoadSaveProject::xLoadSaveProject(const QString& folder, const QString& name, std::int32_t kind)
     : folder(folder), name(name), kind(kind) {
   while (this->folder.size() > 1 && (this->folder.endsWith('/') || this->folder.endsWith('\\')))
@@ -36,6 +38,24 @@ QString xLoadSaveProject::ProjectFilePath(const QString& otherName) const {
 
 QString xLoadSaveProject::DataFilePath(const QString& otherName) const {
   return folder + '/' + otherName + DataExtension(kind);
+}
+
+bool xLoadSaveProject::ReplaceFile(const QString& from, const QString& to) {
+  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+void xLoadSaveProject::RecoverInterruptedSave() const {
+  const QString data = DataFilePath(), project = ProjectFilePath(), previous = PreviousDataFilePath();
+  if (QFile::exists(CommitMarkerPath())) {
+    // Both pending files were whole when the marker was made: the new pair completes.
+    if (QFile::exists(PendingPath(data)) && !ReplaceFile(PendingPath(data), data)) return;
+    if (QFile::exists(PendingPath(project)) && !ReplaceFile(PendingPath(project), project)) return;
+    QFile::remove(CommitMarkerPath());
+    QFile::remove(previous);
+    return;
+  }
+  // Without the marker the pair on disk is the old one; its data file may still stand aside.
+  if (!QFile::exists(data) && QFile::exists(previous)) ReplaceFile(previous, data);
 }
 
 bool xLoadSaveProject::RemoveFiles() const {

@@ -26,11 +26,27 @@ class xLoadSaveProject {
   static QString ProjectExtension(std::int32_t kind);
   static QString DataExtension(std::int32_t kind);
 
+  // A save lands its pair in steps (xSaveProject::CommitFiles): both files are written whole
+  // beside the pair (PendingPath), the commit marker is made, the old data file steps aside
+  // (PreviousDataFilePath), the pending data file and then the pending project file are renamed
+  // over the pair, and the marker goes.  A save cut off in between (the program ended) is
+  // completed here: with the marker the pending files that are left take their places, without it
+  // a data file that had stepped aside comes back.  Either way a whole pair, old or new, is left.
+  // Loads call it first.
+  void RecoverInterruptedSave() const;
+  static QString PendingPath(const QString& path) { return path + QStringLiteral(".saving"); }
+  QString PreviousDataFilePath() const { return DataFilePath() + QStringLiteral(".previous"); }
+  QString CommitMarkerPath() const { return ProjectFilePath() + QStringLiteral(".commit"); }
+
   // Removes the data file, then the project file; true only when both went.
   bool RemoveFiles() const;
   // Renames the data file, then the project file, to `newName` in the same folder; true only
   // when both succeeded.  Neither stops after a first failure.
   bool RenameFiles(const QString& newName) const;
+
+ protected:
+  // POSIX rename: replaces an existing target in one step.
+  static bool ReplaceFile(const QString& from, const QString& to);
 
  private:
   QString folder;

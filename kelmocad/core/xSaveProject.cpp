@@ -12,14 +12,10 @@
 #include <vtkPolyData.h>
 
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
 namespace {
-
-// The files a save writes before they replace the pair.
-QString Pending(const QString& path) { return path + QStringLiteral(".saving"); }
 
 // Writes the pieces one after the other; false (and no file left) when any could not be
 // written whole.
@@ -45,11 +41,6 @@ bool WriteWhole(const QString& path, const Pieces& pieces) {
     return false;
   }
   return true;
-}
-
-// POSIX rename: replaces an existing target in one step.
-bool ReplaceFile(const QString& from, const QString& to) {
-  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 template <typename T>
@@ -79,8 +70,8 @@ xSaveProject::xSaveProject(const QString& folder, const QString& name, std::int3
 
 xSaveProject::~xSaveProject() {
   // Whatever was written beside the pair and not committed goes.
-  if (projectWritten) QFile::remove(Pending(ProjectFilePath()));
-  if (dataWritten) QFile::remove(Pending(DataFilePath()));
+  if (projectWritten) QFile::remove(PendingPath(ProjectFilePath()));
+  if (dataWritten) QFile::remove(PendingPath(DataFilePath()));
 }
 
 bool xSaveProject::CreateProjectFolder() {
@@ -240,19 +231,29 @@ std::int64_t xSaveProject::AppendBorrowedBytes(const void* data, std::int64_t le
   return at;
 }
 
+void xSaveProject::SettleEarlierSave() {
+  if (settled) return;
+  settled = true;
+  // A save cut off earlier is settled before this one writes the same pending files, so that
+  // its leftovers never mix with this save's.
+  RecoverInterruptedSave();
+}
+
 bool xSaveProject::WriteProjectFile(const QByteArray& xml) {
+  SettleEarlierSave();
   const std::pair<const char*, std::int64_t> whole[] = {{xml.constData(), xml.size()}};
-  projectWritten = WriteWhole(Pending(ProjectFilePath()), whole);
+  projectWritten = WriteWhole(PendingPath(ProjectFilePath()), whole);
   return projectWritten;
 }
 
 bool xSaveProject::WriteDataFile() {
   if (tooLarge) return false;
+  SettleEarlierSave();
   std::vector<std::pair<const char*, std::int64_t>> parts;
   parts.reserve(pieces.size());
   for (const Piece& piece : pieces)
     parts.emplace_back(piece.data ? piece.data : piece.owned.constData(), piece.data ? piece.size : piece.owned.size());
-  dataWritten = WriteWhole(Pending(DataFilePath()), parts);
+  dataWritten = WriteWhole(PendingPath(DataFilePath()), parts);
   return dataWritten;
 }
 
@@ -260,27 +261,37 @@ bool xSaveProject::CommitFiles() {
   if (!projectWritten || !dataWritten) return false;
   const QString data = DataFilePath();
   const QString project = ProjectFilePath();
-  // The old data file steps aside first, so that a failed second rename can put it back and the
-  // old pair stays whole.
-  const QString previous = data + QStringLiteral(".previous");
+  const QString previous = PreviousDataFilePath();
+  // The marker says both pending files are whole: from here on a load completes this save.
+  {
+    QFile marker(CommitMarkerPath());
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  }
+  const auto fail = [this] {
+    QFile::remove(CommitMarkerPath());
+    return false;
+  };
+  // The old data file steps aside first, so that a failed rename can put it back and the old
+  // pair stays whole.
   const bool hadData = QFile::exists(data);
   if (hadData) {
     QFile::remove(previous);
-    if (!ReplaceFile(data, previous)) return false;
+    if (!ReplaceFile(data, previous)) return fail();
   }
-  if (!ReplaceFile(Pending(data), data)) {
+  if (!ReplaceFile(PendingPath(data), data)) {
     if (hadData) ReplaceFile(previous, data);
-    return false;
+    return fail();
   }
   dataWritten = false;
-  if (!ReplaceFile(Pending(project), project)) {
+  if (!ReplaceFile(PendingPath(project), project)) {
     if (hadData)
       ReplaceFile(previous, data);
     else
       QFile::remove(data);
-    return false;
+    return fail();
   }
   projectWritten = false;
-  if (hadData) QFile::remove(previous);
+  QFile::remove(CommitMarkerPath());
+  QFile::remove(previous);
   return true;
 }

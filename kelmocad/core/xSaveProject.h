@@ -2,8 +2,9 @@
 // xSaveProject: one save of a project pair.  Records append their binary data while they write
 // their XML (each append answers the record's byte offset in the data file); the pair then lands
 // in two steps: WriteProjectFile and WriteDataFile write beside the pair, CommitFiles renames
-// both over it.  Until the commit the old pair stays as it was, and a save that fails on the way
-// leaves it so (the files written beside it are removed).
+// both over it, in an order that leaves a whole old or new pair for the next load at every moment
+// (xLoadSaveProject::RecoverInterruptedSave).  Until the commit the old pair stays as it was, and
+// a save that fails on the way leaves it so (the files written beside it are removed).
 //
 // Large arrays (points, voxels) are not copied: the record keeps a reference to the array (and
 // the array alive) until the data file is written, so the owners must not change them meanwhile
@@ -63,7 +64,8 @@ class xSaveProject : public xLoadSaveProject {
   // not be written whole (or a record was too large to be appended).
   bool WriteProjectFile(const QByteArray& xml);
   bool WriteDataFile();
-  // Renames both written files over the pair; false, the old pair restored, when a rename fails.
+  // Renames both written files over the pair (see RecoverInterruptedSave for the steps); false,
+  // the old pair restored, when a step fails.
   bool CommitFiles();
 
  private:
@@ -78,6 +80,7 @@ class xSaveProject : public xLoadSaveProject {
   void AddBorrowed(const void* data, std::int64_t size, vtkObjectBase* keep);
   // False, and the data file refused, for a piece larger than one buffer holds.
   bool Fits(std::int64_t length);
+  void SettleEarlierSave();
 
   std::shared_ptr<QDir> directory;
   std::vector<Piece> pieces;
@@ -85,4 +88,5 @@ class xSaveProject : public xLoadSaveProject {
   bool projectWritten = false;
   bool dataWritten = false;
   bool tooLarge = false;
+  bool settled = false;
 };

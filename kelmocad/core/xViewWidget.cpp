@@ -12,6 +12,7 @@
 #include "xHeadlightShader.h"
 #include "xInteractorStyle.h"
 #include "xPlane.h"
+#include "xQuietWarningsOutputWindow.h"
 #include "xVisualObject.h"
 #include "xWidget.h"
 
@@ -24,7 +25,6 @@
 #include <vtkCoordinate.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkMath.h>
-#include <vtkObject.h>
 #include <vtkOpenGLActor.h>
 #include <vtkOpenGLCamera.h>
 #include <vtkOpenGLPolyDataMapper.h>
@@ -73,11 +73,15 @@ xViewWidget::xViewWidget(int kind_, QWidget* parent, Qt::WindowFlags flags, cons
       renderWindow(vtkGenericOpenGLRenderWindow::New()),
       camera(vtkOpenGLCamera::New()),
       cameraCommand(xCallbackCommand::New()),
+      renderCommand(xCallbackCommand::New()),
       style(xInteractorStyle::New()),
       sphereSource(vtkSphereSource::New()),
       sphereMapper(vtkOpenGLPolyDataMapper::New()),
       sphereActor(vtkOpenGLActor::New()),
       kind(kind_) {
+  // What the view provokes from VTK while it is set up and while it renders warns about nothing a
+  // user can act on; errors and everyone else's warnings still get through.
+  const xQuietWarningsOutputWindow::Scope quiet;
   if (xClippingPlanes* planes = GetClippingPlanes()) {
     followedPlanes = planes;
     planes->AddCallback(this, std::function<void(xClippingPlanes*)>([this](xClippingPlanes* p) { OnPlanesChanged(p, nullptr); }));
@@ -110,7 +114,14 @@ xViewWidget::xViewWidget(int kind_, QWidget* parent, Qt::WindowFlags flags, cons
   renderWindow->SetNumberOfLayers(2);
   renderWindow->SetMultiSamples(0);
   renderWindow->SetAlphaBitPlanes(1);
-  vtkObject::GlobalWarningDisplayOff();
+  renderCommand->SetCallback(xCallbackCommand::FullCallback([this](vtkObject*, unsigned long eventId, void*, void*) {
+    if (eventId == vtkCommand::StartEvent)
+      renderQuiet = std::make_unique<xQuietWarningsOutputWindow::Scope>();
+    else
+      renderQuiet.reset();
+  }));
+  renderWindow->AddObserver(vtkCommand::StartEvent, renderCommand);
+  renderWindow->AddObserver(vtkCommand::EndEvent, renderCommand);
   renderWindow->SetPointSmoothing(1);
   renderWindow->SetLineSmoothing(1);
   renderWindow->SetDesiredUpdateRate(60.0);
@@ -144,6 +155,9 @@ xViewWidget::~xViewWidget() {
   if (followedPlanes && GetClippingPlanes() == followedPlanes) followedPlanes->RemoveCallbacks(this);
   camera->RemoveObserver(cameraCommand);
   cameraCommand->Delete();
+  renderWindow->RemoveObserver(renderCommand);
+  renderCommand->Delete();
+  renderQuiet.reset();
   NotifyViewEvent(3);
   SetRenderWindow(nullptr);
   for (vtkOpenGLRenderer* renderer : {mainRenderer, overlayRenderer}) {

@@ -5,7 +5,10 @@
 // rotation centre.  Scene objects and tools add their props to it, convert between display and
 // world coordinates through it and learn of its state through view events (shown 0, hidden 1,
 // updated 2, destroyed 3).  The view follows the process-wide clipping-plane set and reports its
-// camera changes to the input mode's camera source, unless it is a standalone preview.
+// camera changes to the input mode's camera source, unless it is a standalone preview.  VTK's
+// warnings while the view is set up and while it renders are dropped (xQuietWarningsOutputWindow);
+// its errors, and everything the rest of the program reports, still reach VTK's output window and
+// the error observers.
 //
 // The kind (also the id in the view layout): 0 the main 3D view, 1 to 3 the slice views, 4 and
 // 5 the dental-curve views, 6 the extra 3D view.
@@ -13,10 +16,12 @@
 // @warning GUI thread only.
 
 #include "QVTKWidgetCAD.h"
+#include "xQuietWarningsOutputWindow.h"
 
 #include <QPoint>
 
 #include <functional>
+#include <memory>
 
 class vtkActor;
 class vtkCamera;
@@ -108,6 +113,9 @@ class xViewWidget : public QVTKWidgetCAD {
   vtkGenericOpenGLRenderWindow* renderWindow;
   vtkCamera* camera;
   xCallbackCommand* cameraCommand;
+  // Opens a quiet-warnings scope when the window starts a render and closes it at its end.
+  xCallbackCommand* renderCommand;
+  std::unique_ptr<xQuietWarningsOutputWindow::Scope> renderQuiet;
   xInteractorStyle* style;
   vtkSphereSource* sphereSource;
   vtkPolyDataMapper* sphereMapper;

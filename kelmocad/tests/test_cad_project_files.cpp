@@ -10,6 +10,7 @@
 #include "xCADProjectRecords.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xDentureReconstruction.h"
+#include "xInputMode.h"
 #include "xMeshLabel.h"
 #include "xSegmentationWidgetData.h"
 #include "xVolumeLabel.h"
@@ -29,17 +30,6 @@
 #include <stdexcept>
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(bytes);
-}
 
 // The tool's standard output (bytes, as base64 -d gives them).
 QByteArray Tool(const QString& program, const QStringList& arguments, int* exitCode = nullptr,
@@ -149,6 +139,9 @@ TEST(CADProjectFiles, APairOfEachKindIsValidAndReloads) {
 
     CADRuntimeFixture reloaded;
     reloaded.document->SetMode(k.kind);
+    // Data of a tool the project does not mention stays; the project's replaces tool 7's.
+    reloaded.mode->SetToolData(5, std::make_unique<xBoneSegmentationWidgetData>());
+    reloaded.mode->SetToolData(7, std::make_unique<xBoneSegmentationWidgetData>());
     ASSERT_TRUE(reloaded.document->LoadProject(folder, "case"));
     xDocument& document = *reloaded.document;
     ASSERT_EQ(document.GetObjects().size(), 3u);
@@ -182,6 +175,9 @@ TEST(CADProjectFiles, APairOfEachKindIsValidAndReloads) {
     EXPECT_EQ(document.GetReconstructionSelection(),
               (xDocument::ReconstructionSelection{document.GetReconstructions()[1].get()}));
     ASSERT_TRUE(reloaded.mode->HasToolData(7));
+    EXPECT_TRUE(reloaded.mode->HasToolData(5));
+    const xInputMode::ToolDataMap toolData = reloaded.mode->TakeToolData();
+    EXPECT_EQ(dynamic_cast<const xBoneSegmentationWidgetData&>(*toolData.at(7)).GetQuality(), 3);
   }
 }
 
@@ -200,7 +196,7 @@ TEST(CADProjectFiles, ABrokenProjectFailsTheLoadAndLeavesTheDocument) {
   const QString folder = temp.path();
   SavePair(folder);
   const QString project = folder + "/case.vnpr", data = folder + "/case.vnbd";
-  const QByteArray xml = ReadAll(project), records = ReadAll(data);
+  const QByteArray xml = vltest::ReadFileBytes(project), records = vltest::ReadFileBytes(data);
 
   const std::int64_t past = records.size() + 10;
   const QString pastOffset = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(&past), 8).toBase64());
@@ -214,34 +210,46 @@ TEST(CADProjectFiles, ABrokenProjectFailsTheLoadAndLeavesTheDocument) {
     int mode;
   } cases[] = {
       {"missing project file", [&] { QFile::remove(project); }, 3},
-      {"broken XML", [&] { WriteAll(project, xml.left(xml.size() / 2)); }, 3},
+      {"broken XML", [&] { ASSERT_TRUE(vltest::WriteFileBytes(project, xml.left(xml.size() / 2))); }, 3},
       {"missing data file", [&] { QFile::remove(data); }, 3},
-      {"negative Size", [&] { WriteAll(project, QByteArray(xml).replace("SelectedVisualObjects Size=\"2\"", "SelectedVisualObjects Size=\"-5\"")); }, 3},
-      {"huge Size", [&] { WriteAll(project, QByteArray(xml).replace("SelectedVisualObjects Size=\"2\"", "SelectedVisualObjects Size=\"2000000000\"")); }, 3},
-      {"offset past the end", [&] { WriteAll(project, withPastOffset); }, 3},
-      {"cut data file", [&] { WriteAll(data, records.left(records.size() - 9)); }, 3},
+      {"negative Size", [&] { ASSERT_TRUE(vltest::WriteFileBytes(project, QByteArray(xml).replace("SelectedVisualObjects Size=\"2\"", "SelectedVisualObjects Size=\"-5\""))); }, 3},
+      {"huge Size", [&] { ASSERT_TRUE(vltest::WriteFileBytes(project, QByteArray(xml).replace("SelectedVisualObjects Size=\"2\"", "SelectedVisualObjects Size=\"2000000000\""))); }, 3},
+      {"offset past the end", [&] { ASSERT_TRUE(vltest::WriteFileBytes(project, withPastOffset)); }, 3},
+      {"cut data file", [&] { ASSERT_TRUE(vltest::WriteFileBytes(data, records.left(records.size() - 9))); }, 3},
       {"a mode without a pair (\".error\")", [] {}, 1},
+      // Tool 7's data is read before the refused element.
+      {"unknown tool data", [&] { ASSERT_TRUE(vltest::WriteFileBytes(project, QByteArray(xml).replace("</InputMode>", "<Unknown Tool=\"3\"/></InputMode>"))); }, 3},
+      {"a broken record after the tool data",
+       [&] { ASSERT_TRUE(vltest::WriteFileBytes(project, QByteArray(xml).replace("</InputMode>", "</InputMode><SelectedVisualObjects Size=\"-5\"/>"))); }, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteAll(project, xml);
-    WriteAll(data, records);
+    ASSERT_TRUE(vltest::WriteFileBytes(project, xml));
+    ASSERT_TRUE(vltest::WriteFileBytes(data, records));
     c.damage();
-    const QByteArray projectBefore = ReadAll(project), dataBefore = ReadAll(data);
+    const QByteArray projectBefore = vltest::ReadFileBytes(project), dataBefore = vltest::ReadFileBytes(data);
 
     CADRuntimeFixture runtime;
     runtime.document->SetMode(c.mode);
     auto kept = std::make_shared<xMeshLabel>("Kept", 10, 42, Sphere(6), true);
     runtime.document->GetObjects().push_back(kept);
     runtime.document->GetSelection() = {kept.get()};
+    auto keptData = std::make_unique<xBoneSegmentationWidgetData>();
+    keptData->SetQuality(9);
+    runtime.mode->SetToolData(7, std::move(keptData));
     EXPECT_FALSE(runtime.document->LoadProject(folder, "case"));
+    // The tool data as it was, not the project's (quality 3) nor a mix.
+    const xInputMode::ToolDataMap toolData = runtime.mode->TakeToolData();
+    ASSERT_EQ(toolData.size(), 1u);
+    ASSERT_EQ(toolData.count(7), 1u);
+    EXPECT_EQ(dynamic_cast<const xBoneSegmentationWidgetData&>(*toolData.at(7)).GetQuality(), 9);
     ASSERT_EQ(runtime.document->GetObjects().size(), 1u);
     EXPECT_EQ(runtime.document->GetObjects()[0], kept);
     EXPECT_EQ(runtime.document->GetSelection(), xDocument::ObjectSelection{kept.get()});
     EXPECT_TRUE(runtime.document->GetReconstructions().empty());
     EXPECT_EQ(runtime.document->GetMode(), c.mode);
-    EXPECT_EQ(ReadAll(project), projectBefore);
-    EXPECT_EQ(ReadAll(data), dataBefore);
+    EXPECT_EQ(vltest::ReadFileBytes(project), projectBefore);
+    EXPECT_EQ(vltest::ReadFileBytes(data), dataBefore);
   }
 }
 
@@ -262,9 +270,9 @@ TEST(CADProjectFiles, ASaveThatCanNotBeWrittenWholeKeepsTheOldPair) {
   const QString folder = temp.path();
   SavePair(folder);
   const QString project = folder + "/case.vnpr", data = folder + "/case.vnbd";
-  const QByteArray xml = ReadAll(project), records = ReadAll(data);
+  const QByteArray xml = vltest::ReadFileBytes(project), records = vltest::ReadFileBytes(data);
 
-  WriteAll(temp.filePath("plain file"), "x");
+  ASSERT_TRUE(vltest::WriteFileBytes(temp.filePath("plain file"), "x"));
   const struct {
     const char* name;
     QString folder;
@@ -287,8 +295,8 @@ TEST(CADProjectFiles, ASaveThatCanNotBeWrittenWholeKeepsTheOldPair) {
     runtime.document->GetObjects().push_back(std::make_shared<xMeshLabel>("New", 10, 1, Sphere(30), true));
     c.prepare(runtime);
     EXPECT_FALSE(runtime.document->SaveProject(c.folder, "case"));
-    EXPECT_EQ(ReadAll(project), xml);
-    EXPECT_EQ(ReadAll(data), records);
+    EXPECT_EQ(vltest::ReadFileBytes(project), xml);
+    EXPECT_EQ(vltest::ReadFileBytes(data), records);
     EXPECT_FALSE(QFileInfo::exists(temp.filePath("plain file/projects")));
     QDir(folder).rmdir("case.vnpr.saving");
     QDir(folder).rmdir("case.vnbd.saving");

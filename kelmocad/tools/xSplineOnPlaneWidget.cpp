@@ -2,7 +2,6 @@
 
 #include "x3DMeshRepresentation.h"
 #include "x3DPointsRepresentation.h"
-#include "xCADDefaults.h"
 #include "xMeshGeometry.h"
 #include "xPicker.h"
 #include "xViewWidget.h"
@@ -18,6 +17,7 @@
 
 #include <QCoreApplication>
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -36,13 +36,12 @@ xSplineOnPlaneWidget::xSplineOnPlaneWidget(vtkPolyData* controlPoints, vtkParame
                                            double size, bool undo)
     : xWidget(undo), spline(function), toolSize(size) {
   pointPicker = std::make_unique<xPicker>();
-  std::uint8_t red[3] = {255, 0, 0}, colorA[3], colorB[3];
-  GetCADDefaults()->GetToolColorA(colorA);
-  GetCADDefaults()->GetToolColorB(colorB);
-  ToFloats(colorA, tubeColor);
-  ToFloats(colorB, tubeHighlight);
-  pointsRepresentation = std::make_unique<x3DPointsRepresentation>(controlPoints, 0.5 * size, red, colorB,
-                                                                   nullptr, 50);
+  InitToolClassDefaults();
+  std::array<std::uint8_t, 3> point = classDefaults.colors[0], selected = classDefaults.colors[1];
+  ToFloats(classDefaults.colors[2].data(), tubeColor);
+  ToFloats(classDefaults.colors[3].data(), tubeHighlight);
+  pointsRepresentation = std::make_unique<x3DPointsRepresentation>(controlPoints, 0.5 * size, point.data(),
+                                                                   selected.data(), nullptr, 50);
   pointsRepresentation->SetPickable(true);
   pointsRepresentation->SetUndoOwner(GetUndoOwner());
   // The spline follows its control points.

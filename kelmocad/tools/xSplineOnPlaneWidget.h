@@ -12,6 +12,7 @@
 //
 // @warning GUI thread only.
 
+#include "xToolClassDefaults.h"
 #include "xWidget.h"
 
 #include <vtkSmartPointer.h>
@@ -29,6 +30,10 @@ class xPicker;
 
 class xSplineOnPlaneWidget : public xWidget {
  public:
+  // The class-wide drawing defaults (InitToolClassDefaults): point, selected point, tube and
+  // highlighted tube colours.
+  static inline xToolClassDefaults classDefaults;
+
   // Drag constraints: 0 on the screen plane through the point, 1 along the plane normal, 2 in the
   // plane through the point, 3 like 0 but moving every pickable point.
   enum DragMode { kScreenPlane = 0, kAlongNormal = 1, kInPlane = 2, kMoveAll = 3 };

@@ -5,6 +5,7 @@
 // they draw; the meaning of each value is the tool's own.
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -20,3 +21,10 @@ struct xToolClassDefaults {
 
 // Fills the class-wide defaults of every tool class once; later calls do nothing.
 void InitToolClassDefaults();
+
+// The class-wide defaults of the tool class named `className` (filled first): the class's own
+// `classDefaults` where the class exists, else the values kept for it until its tool comes.
+// Null for a class without class-wide defaults.
+const xToolClassDefaults* FindToolClassDefaults(const QString& className);
+// The 28 tool classes with class-wide defaults, in the order they are filled.
+QStringList ToolClassDefaultsNames();

@@ -1,0 +1,122 @@
+// The orientation cube over the CAD 3D view under a real X server: the module's start puts it in
+// the view's bottom-left corner, where it shows the head, keeps that corner when the view is
+// resized and turns with the CAD camera; the stop takes it away with the view.
+#include "GlobalSettings.h"
+#include "TCubeIndicator.h"
+#include "TestSupport.h"
+#include "xFrameWidget.h"
+#include "xKelmoCAD.h"
+#include "xViewLayout.h"
+#include "xViewWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPointer>
+#include <QTest>
+
+#include <vtkCamera.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The mean absolute difference per channel of the square of side `size` at (x, y) in two
+// pictures.
+double Difference(const QImage& a, const QImage& b, int x, int y, int size) {
+  const QImage p = a.convertToFormat(QImage::Format_RGB32), q = b.convertToFormat(QImage::Format_RGB32);
+  if (p.size() != q.size() || p.isNull()) return -1.0;
+  double sum = 0;
+  for (int j = y; j < y + size; ++j)
+    for (int i = x; i < x + size; ++i) {
+      const QRgb u = p.pixel(i, j), v = q.pixel(i, j);
+      sum += std::abs(qRed(u) - qRed(v)) + std::abs(qGreen(u) - qGreen(v)) + std::abs(qBlue(u) - qBlue(v));
+    }
+  return sum / (3.0 * size * size);
+}
+
+class OrientationCube : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    GlobalSettingsOpen();
+    xViewWidget::SetDefaultDepthPeeling(false);
+  }
+  void TearDown() override {
+    xKelmoCAD::Instance().StopModule();
+    CloseGlobalSettings();
+  }
+
+  // The frame as it is on screen, after the views rendered.
+  QImage Picture(xFrameWidget* frame) {
+    frame->GetView()->GetRenderWindow()->Render();
+    vltest::Settle();
+    return frame->grab().toImage();
+  }
+};
+
+}  // namespace
+
+TEST_F(OrientationCube, ShowsInTheCornerOfTheCAD3DViewAndTurnsWithItsCamera) {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  xViewLayout* layout = cad.StartModule(nullptr, nullptr, 40);
+  ASSERT_NE(layout, nullptr);
+  xFrameWidget* frame = layout->FindFrame(0);
+  ASSERT_NE(frame, nullptr);
+  frame->resize(400, 300);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  vltest::Settle();
+  xViewWidget* view = frame->GetView();
+
+  QPointer<TCubeIndicator> cube = cad.GetCubeIndicator();
+  ASSERT_FALSE(cube.isNull());
+  EXPECT_EQ(cube->parentWidget(), view);
+  EXPECT_TRUE(cube->isVisible());
+  constexpr int kSize = TCubeIndicator::kSize;
+  EXPECT_EQ(cube->geometry(), QRect(0, view->height() - kSize, kSize, kSize));
+
+  // The head shows in the corner: the corner differs from the same picture without the cube,
+  // and the rest of the view does not.
+  const QImage withCube = Picture(frame);
+  cube->hide();
+  const QImage without = Picture(frame);
+  cube->show();
+  const int cornerY = view->height() - kSize;
+  EXPECT_GT(Difference(withCube, without, 0, cornerY, kSize), 5.0);
+  EXPECT_LT(Difference(withCube, without, kSize + 20, cornerY, kSize), 1.0);
+
+  // The cube follows the CAD camera's direction and view-up.
+  vtkCamera* camera = view->GetCamera();
+  camera->Azimuth(90.0);
+  camera->OrthogonalizeViewUp();
+  double dop[3], up[3], cubeDop[3], cubeUp[3];
+  camera->GetDirectionOfProjection(dop);
+  camera->GetViewUp(up);
+  cube->GetCameraDirection(cubeDop, cubeUp);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(cubeDop[i], dop[i], 1e-9);
+    EXPECT_NEAR(cubeUp[i], up[i], 1e-9);
+  }
+  const QImage turned = Picture(frame);
+  EXPECT_GT(Difference(withCube, turned, 0, cornerY, kSize), 2.0) << "the head seen from the side";
+
+  // A resized view keeps the cube in its bottom-left corner.
+  frame->resize(500, 420);
+  vltest::Settle();
+  EXPECT_EQ(cube->geometry(), QRect(0, view->height() - kSize, kSize, kSize));
+
+  // The planner tells the module what its panels leave free: the cube takes that part's corner,
+  // also after a resize that cuts the part.
+  cad.SetViewWindowCenter(0, 0, 120, 20, 250, 300);
+  EXPECT_EQ(cube->geometry(), QRect(120, 320 - kSize, kSize, kSize));
+  frame->resize(500, 250);
+  vltest::Settle();
+  EXPECT_EQ(cube->geometry(), QRect(120, view->height() - kSize, kSize, kSize));
+
+  cad.StopModule();
+  EXPECT_TRUE(cube.isNull()) << "the cube goes with the view";
+  EXPECT_EQ(cad.GetCubeIndicator(), nullptr);
+}
