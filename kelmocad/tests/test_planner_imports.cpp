@@ -192,9 +192,13 @@ TEST_F(PlannerImports, TeethBecomeOneWaxup) {
   EXPECT_EQ(waxup->GetName(), "11 - 13 - Waxup");
   EXPECT_FALSE(cad().CanUndo());
 
-  // Each planner point of the three teeth is somewhere in the merged waxup at h*(A*p) + o.
+  // Each planner point of the three teeth is somewhere in the merged waxup at h*(A*p) + o, and
+  // each tooth's faces are in it once (the merge welds shared corners, so points may be fewer).
   vtkNew<vtkPolyData> world;
   waxup->GetWorldMesh(world);
+  vtkIdType cells = 0;
+  for (int tooth : {0, 2, 3}) cells += scene.meshes[tooth]->GetNumberOfCells();
+  EXPECT_EQ(world->GetNumberOfCells(), cells);
   for (int tooth : {0, 2, 3}) {
     vtkPolyData* planner = scene.meshes[tooth];
     for (vtkIdType i = 0; i < planner->GetNumberOfPoints(); ++i) {
