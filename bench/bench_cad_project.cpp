@@ -15,6 +15,7 @@
 #include "xStlFiles.h"
 #include "xVolumeLabel.h"
 
+#include "BenchMeshes.h"
 #include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +29,6 @@
 #include <vtkSTLReader.h>
 #include <vtkSTLWriter.h>
 #include <vtkSmartPointer.h>
-#include <vtkSphereSource.h>
 
 #include <cstdio>
 #include <memory>
@@ -41,12 +41,9 @@ using benchtiming::Seconds;
 
 // A sphere of 2 x theta x (phi - 2) triangles: about 300,000 in a measuring run.
 vtkSmartPointer<vtkPolyData> Sphere(double radius) {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetRadius(radius);
-  sphere->SetThetaResolution(benchtiming::Sized(548, 24));
-  sphere->SetPhiResolution(benchtiming::Sized(275, 12));
-  sphere->Update();
-  return sphere->GetOutput();
+  return benchmeshes::SphereMesh(benchtiming::Sized(548, 24), benchtiming::Sized(275, 12))
+      .Radius(radius)
+      .Build();
 }
 
 void FillDocument(xDocument& document) {

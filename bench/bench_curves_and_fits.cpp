@@ -13,6 +13,7 @@
 //
 // Counter `ratio` is ours / reference of the median times (`ours_ms`, `reference_ms`).
 
+#include "BenchMeshes.h"
 #include "BenchTiming.h"
 #include "Crest.h"
 #include "CurvatureData.h"
@@ -35,7 +36,6 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
-#include <vtkSphereSource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,13 +51,7 @@ using benchtiming::Clock;
 using benchtiming::Seconds;
 
 vtkSmartPointer<vtkPolyData> InwardSphere(double radius, int resolution) {
-  vtkNew<vtkSphereSource> source;
-  source->SetRadius(radius);
-  source->SetThetaResolution(resolution);
-  source->SetPhiResolution(resolution / 2);
-  source->Update();
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->DeepCopy(source->GetOutput());
+  auto mesh = benchmeshes::SphereMesh(resolution, resolution / 2).Radius(radius).Build();
   vtkDataArray* normals = mesh->GetPointData()->GetNormals();
   for (vtkIdType i = 0; i < normals->GetNumberOfTuples(); ++i) {
     double n[3];

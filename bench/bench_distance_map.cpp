@@ -17,12 +17,12 @@
 #include <vtkPolyData.h>
 #include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
-#include <vtkSphereSource.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "BenchMeshes.h"
 #include "BenchTiming.h"
 #include "xDistanceMap.h"
 
@@ -34,13 +34,7 @@ using benchtiming::Seconds;
 constexpr double kCap = 1000.0;
 
 vtkSmartPointer<vtkPolyData> Sphere(int resolution) {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetThetaResolution(resolution);
-  sphere->SetPhiResolution(resolution);
-  sphere->SetRadius(10);
-  sphere->SetOutputPointsPrecision(vtkAlgorithm::SINGLE_PRECISION);
-  sphere->Update();
-  return sphere->GetOutput();
+  return benchmeshes::SphereMesh(resolution, resolution).Build();
 }
 
 void BM_DistanceMap(benchmark::State& state) {

@@ -21,11 +21,11 @@
 #include <vtkPolyData.h>
 #include <vtkSelectPolyData.h>
 #include <vtkSmartPointer.h>
-#include <vtkSphereSource.h>
 
 #include <cmath>
 #include <vector>
 
+#include "BenchMeshes.h"
 #include "BenchTiming.h"
 #include "vtkFastMarchingGeodesicDistance.h"
 #include "vtkSelectPolyData2.h"
@@ -38,15 +38,7 @@ using benchtiming::Clock;
 using benchtiming::Seconds;
 
 vtkSmartPointer<vtkPolyData> Sphere(int theta, int phi) {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetThetaResolution(theta);
-  sphere->SetPhiResolution(phi);
-  sphere->SetRadius(10);
-  sphere->Update();
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->DeepCopy(sphere->GetOutput());
-  mesh->GetPointData()->Initialize();
-  return mesh;
+  return benchmeshes::SphereMesh(theta, phi).WithoutPointData().Build();
 }
 
 void BM_FastMarchingField(benchmark::State& state) {

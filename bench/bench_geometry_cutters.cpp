@@ -18,8 +18,8 @@
 #include <vtkPlaneCutter.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
-#include <vtkSphereSource.h>
 
+#include "BenchMeshes.h"
 #include "BenchTiming.h"
 #include "vlCollisionDetectionFilter.h"
 #include "vlPlaneCutter.h"
@@ -30,13 +30,7 @@ using benchtiming::Clock;
 using benchtiming::Seconds;
 
 vtkSmartPointer<vtkPolyData> Sphere(int theta, int phi) {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetThetaResolution(theta);
-  sphere->SetPhiResolution(phi);
-  sphere->SetRadius(10);
-  sphere->SetOutputPointsPrecision(vtkAlgorithm::SINGLE_PRECISION);
-  sphere->Update();
-  return sphere->GetOutput();
+  return benchmeshes::SphereMesh(theta, phi).Build();
 }
 
 void BM_CachedTreePlaneCut(benchmark::State& state) {

@@ -14,7 +14,6 @@
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
-#include <vtkSphereSource.h>
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
@@ -24,6 +23,7 @@
 #include <array>
 #include <vector>
 
+#include "BenchMeshes.h"
 #include "BenchTiming.h"
 #include "BooleanResult.h"
 #include "RunCarveBoolean.h"
@@ -37,16 +37,11 @@ using Mesh = CGAL::Surface_mesh<Kernel::Point_3>;
 
 vtkSmartPointer<vtkPolyData> Sphere(double radius, double x, double y, double z) {
   // theta x (phi - 2) x 2 + 2 theta triangles: 250 x 202 gives 100,500.
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetThetaResolution(benchtiming::Sized(250, 24));
-  sphere->SetPhiResolution(benchtiming::Sized(202, 20));
-  sphere->SetRadius(radius);
-  sphere->SetCenter(x, y, z);
-  sphere->SetOutputPointsPrecision(vtkAlgorithm::DOUBLE_PRECISION);
-  sphere->Update();
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->DeepCopy(sphere->GetOutput());
-  return mesh;
+  return benchmeshes::SphereMesh(benchtiming::Sized(250, 24), benchtiming::Sized(202, 20))
+      .Radius(radius)
+      .Centre(x, y, z)
+      .DoublePoints()
+      .Build();
 }
 
 Mesh ToCgal(vtkPolyData* mesh) {

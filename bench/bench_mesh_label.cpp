@@ -15,6 +15,7 @@
 #include <vtkSMPTools.h>
 
 #include "xMeshLabel.h"
+#include "BenchMeshes.h"
 #include "BenchTiming.h"
 #include "vtkStaticPointLocator2.h"
 #include "xMeshNormals.h"
@@ -28,7 +29,6 @@
 #include <vtkPolyDataNormals.h>
 #include <vtkQuadricDecimation.h>
 #include <vtkSmartPointer.h>
-#include <vtkSphereSource.h>
 #include <vtkStaticPointLocator.h>
 
 #include <vector>
@@ -40,12 +40,7 @@ using benchtiming::Seconds;
 
 // 2 x theta x (phi - 2) triangles: 500,000 in a measuring run.
 vtkSmartPointer<vtkPolyData> Sphere() {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetRadius(10);
-  sphere->SetThetaResolution(benchtiming::Sized(500, 24));
-  sphere->SetPhiResolution(benchtiming::Sized(502, 12));
-  sphere->Update();
-  return sphere->GetOutput();
+  return benchmeshes::SphereMesh(benchtiming::Sized(500, 24), benchtiming::Sized(502, 12)).Build();
 }
 
 void BM_MeshLabelRebuild(benchmark::State& state) {

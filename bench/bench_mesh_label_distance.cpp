@@ -16,7 +16,6 @@
 #include <vtkPolyData.h>
 #include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
-#include <vtkSphereSource.h>
 #include <vtkTransform.h>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchMeshes.h"
 #include "BenchTiming.h"
 #include "xMeshLabel.h"
 #include "xMeshLabelDistance.h"
@@ -34,13 +34,7 @@ using benchtiming::Clock;
 using benchtiming::Seconds;
 
 vtkSmartPointer<vtkPolyData> Sphere(int resolution) {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetThetaResolution(resolution);
-  sphere->SetPhiResolution(resolution);
-  sphere->SetRadius(10);
-  sphere->SetOutputPointsPrecision(vtkAlgorithm::SINGLE_PRECISION);
-  sphere->Update();
-  return sphere->GetOutput();
+  return benchmeshes::SphereMesh(resolution, resolution).Build();
 }
 
 void BM_MeshLabelDistance(benchmark::State& state) {

@@ -21,11 +21,11 @@
 #include <vtkQuadricDecimation.h>
 #include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
-#include <vtkSphereSource.h>
 #include <vtkStaticCleanPolyData.h>
 
 #include <vector>
 
+#include "BenchMeshes.h"
 #include "BenchTiming.h"
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
@@ -40,15 +40,7 @@ using benchtiming::Clock;
 using benchtiming::Seconds;
 
 vtkSmartPointer<xPolyData> Sphere() {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetThetaResolution(1000);
-  sphere->SetPhiResolution(502);
-  sphere->SetRadius(10);
-  sphere->Update();
-  auto mesh = vtkSmartPointer<xPolyData>::New();
-  mesh->DeepCopy(sphere->GetOutput());
-  mesh->GetPointData()->Initialize();
-  return mesh;
+  return benchmeshes::SphereMesh(1000, 502).WithoutPointData().Build<xPolyData>();
 }
 
 vtkSmartPointer<xPolyData> Soup(vtkPolyData* mesh) {

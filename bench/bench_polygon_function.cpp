@@ -14,12 +14,12 @@
 #include <vtkPolyData.h>
 #include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
-#include <vtkSphereSource.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "BenchMeshes.h"
 #include "BenchTiming.h"
 #include "xMeshAccess.h"
 #include "xMeshGeometry.h"
@@ -31,13 +31,7 @@ using benchtiming::Clock;
 using benchtiming::Seconds;
 
 vtkSmartPointer<vtkPolyData> Sphere(int resolution) {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetThetaResolution(resolution);
-  sphere->SetPhiResolution(resolution / 2 + 2);
-  sphere->SetRadius(10);
-  sphere->SetOutputPointsPrecision(vtkAlgorithm::SINGLE_PRECISION);
-  sphere->Update();
-  return sphere->GetOutput();
+  return benchmeshes::SphereMesh(resolution, resolution / 2 + 2).Build();
 }
 
 // A wavy closed outline of n vertices around the origin, radius 4 to 7.

@@ -1,5 +1,7 @@
 #include "vtkBucketList2.h"
 
+#include "vlBucketBoxWalk.h"
+
 #include <vtkCellArray.h>
 #include <vtkDataArray.h>
 #include <vtkDataSet.h>
@@ -437,24 +439,10 @@ class BucketList final : public vtkBucketList2 {
     int a[3], b[3];
     ComputeBucketIndices(lo, a);
     ComputeBucketIndices(hi, b);
-    if (a[0] == previous[0] && b[0] == previous[1] && a[1] == previous[2] && b[1] == previous[3] &&
-        a[2] == previous[4] && b[2] == previous[5]) {
-      return;
-    }
-    for (int k = a[2]; k <= b[2]; ++k) {
-      for (int j = a[1]; j <= b[1]; ++j) {
-        for (int i = a[0]; i <= b[0]; ++i) {
-          if (i >= previous[0] && i <= previous[1] && j >= previous[2] && j <= previous[3] && k >= previous[4] &&
-              k <= previous[5]) {
-            continue;
-          }
-          const BucketIndex candidate{i, j, k};
-          if (!Empty(candidate)) buffer.Push(i, j, k);
-        }
-      }
-    }
-    const int next[6] = {a[0], b[0], a[1], b[1], a[2], b[2]};
-    std::copy(next, next + 6, previous);
+    vlVisitNewBoxBuckets(a, b, previous, [&](int i, int j, int k) {
+      const BucketIndex candidate{i, j, k};
+      if (!Empty(candidate)) buffer.Push(i, j, k);
+    });
   }
 
   std::unique_ptr<LocatorTuple[]> Map;

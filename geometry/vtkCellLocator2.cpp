@@ -1,5 +1,7 @@
 #include "vtkCellLocator2.h"
 
+#include "vlBucketBoxWalk.h"
+
 #include <vtkBox.h>
 #include <vtkCellArray.h>
 #include <vtkDataArray.h>
@@ -405,23 +407,9 @@ void vtkCellLocator2::CollectOverlapping(Slot& s, const double x[3], double r, i
   int a[3], b[3];
   BucketOf(lo, a);
   BucketOf(hi, b);
-  if (a[0] == previous[0] && b[0] == previous[1] && a[1] == previous[2] && b[1] == previous[3] &&
-      a[2] == previous[4] && b[2] == previous[5]) {
-    return;
-  }
-  for (int k = a[2]; k <= b[2]; ++k) {
-    for (int j = a[1]; j <= b[1]; ++j) {
-      for (int i = a[0]; i <= b[0]; ++i) {
-        if (i >= previous[0] && i <= previous[1] && j >= previous[2] && j <= previous[3] && k >= previous[4] &&
-            k <= previous[5]) {
-          continue;
-        }
-        if (Leaf(i, j, k)) s.buckets.insert(s.buckets.end(), {i, j, k});
-      }
-    }
-  }
-  const int next[6] = {a[0], b[0], a[1], b[1], a[2], b[2]};
-  std::copy(next, next + 6, previous);
+  vlVisitNewBoxBuckets(a, b, previous, [&](int i, int j, int k) {
+    if (Leaf(i, j, k)) s.buckets.insert(s.buckets.end(), {i, j, k});
+  });
 }
 
 void vtkCellLocator2::FindClosestPoint(const double x[3], double closestPoint[3], vtkGenericCell* cell,

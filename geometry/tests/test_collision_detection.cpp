@@ -1,6 +1,7 @@
 // vl::vtkCollisionDetectionFilter: the triangle test's crossing, coplanar and nested cases, the
 // three modes, the refused indices, missing placements and the contact colours.
 
+#include "SeparateTriangles.h"
 #include "VtkMessageCatcher.h"
 #include "vlCollisionDetectionFilter.h"
 
@@ -23,19 +24,7 @@ namespace {
 
 using Triangle = std::array<double, 9>;
 
-vtkSmartPointer<vtkPolyData> Mesh(const std::vector<Triangle>& triangles) {
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  vtkNew<vtkPoints> points;
-  vtkNew<vtkCellArray> polys;
-  for (const auto& t : triangles) {
-    const vtkIdType ids[3] = {points->InsertNextPoint(&t[0]), points->InsertNextPoint(&t[3]),
-                              points->InsertNextPoint(&t[6])};
-    polys->InsertNextCell(3, ids);
-  }
-  mesh->SetPoints(points);
-  mesh->SetPolys(polys);
-  return mesh;
-}
+vtkSmartPointer<vtkPolyData> Mesh(const std::vector<Triangle>& triangles) { return vltest::SeparateTriangles(triangles); }
 
 vtkSmartPointer<vtkPolyData> Sphere(double x) {
   vtkNew<vtkSphereSource> source;

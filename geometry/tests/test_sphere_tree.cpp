@@ -2,6 +2,7 @@
 // only touch are kept, the grid hierarchy's size follows the mean radius, and rebuilds follow
 // the mesh.
 
+#include "SeparateTriangles.h"
 #include "VtkMessageCatcher.h"
 #include "vlSphereTree.h"
 
@@ -20,18 +21,7 @@
 namespace {
 
 vtkSmartPointer<vtkPolyData> Triangles(const std::vector<std::array<double, 9>>& corners) {
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  vtkNew<vtkPoints> points;
-  points->SetDataTypeToFloat();
-  vtkNew<vtkCellArray> polys;
-  for (const auto& t : corners) {
-    const vtkIdType ids[3] = {points->InsertNextPoint(&t[0]), points->InsertNextPoint(&t[3]),
-                              points->InsertNextPoint(&t[6])};
-    polys->InsertNextCell(3, ids);
-  }
-  mesh->SetPoints(points);
-  mesh->SetPolys(polys);
-  return mesh;
+  return vltest::SeparateTriangles(corners);
 }
 
 vtkSmartPointer<vtkPolyData> SphereMesh() {

@@ -4,6 +4,7 @@
 // when the module stops, and the operations on all objects of a kind.
 #include "GlobalSettings.h"
 #include "IxPlannerScene.h"
+#include "PlannerSceneFakes.h"
 #include "TestSupport.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
@@ -32,9 +33,8 @@
 
 namespace {
 
-// Planner items and meshes are only compared: distinct addresses stand in for them.
-TObject3D* ItemHandle(int n) { return reinterpret_cast<TObject3D*>(std::uintptr_t(0x1000 + 16 * n)); }
-TPolyObjectVTK* MeshHandle(int n) { return reinterpret_cast<TPolyObjectVTK*>(std::uintptr_t(0x9000 + 16 * n)); }
+using plannerfakes::ItemHandle;
+using plannerfakes::MeshHandle;
 
 struct FakePlannerScene : IxPlannerScene {
   bool GetVolumeFrame(double& h, double o[3]) const override {
@@ -85,20 +85,7 @@ struct FakePlannerScene : IxPlannerScene {
     parts[{ItemHandle(owner), part}] = mesh;
   }
   xPlannerSceneItem Cube(int n, int type, const QString& name, int opacityPercent) {
-    vtkNew<vtkCubeSource> cube;
-    cube->SetCenter(n * 10.0, 2, 3);
-    cube->Update();
-    auto mesh = vtkSmartPointer<vtkPolyData>::New();
-    mesh->DeepCopy(cube->GetOutput());
-    meshes.push_back(mesh);
-    xPlannerSceneItem item;
-    item.item = ItemHandle(n);
-    item.mesh = MeshHandle(n);
-    item.type = type;
-    item.name = name;
-    item.polyData = mesh;
-    item.actorMatrix = actor;
-    item.color = {0.2, 0.4, 0.6};
+    xPlannerSceneItem item = plannerfakes::CubeItem(n, n * 10.0, type, name, actor, {0.2, 0.4, 0.6}, meshes);
     item.opacityPercent = opacityPercent;
     return item;
   }

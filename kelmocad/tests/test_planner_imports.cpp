@@ -4,6 +4,7 @@
 // placing tool.
 #include "GlobalSettings.h"
 #include "IxPlannerScene.h"
+#include "PlannerSceneFakes.h"
 #include "TProjectSetupWizard.h"
 #include "TestSupport.h"
 #include "xAddMeshLabelsWidget.h"
@@ -28,8 +29,8 @@
 
 namespace {
 
-TObject3D* ItemHandle(int n) { return reinterpret_cast<TObject3D*>(std::uintptr_t(0x1000 + 16 * n)); }
-TPolyObjectVTK* MeshHandle(int n) { return reinterpret_cast<TPolyObjectVTK*>(std::uintptr_t(0x9000 + 16 * n)); }
+using plannerfakes::ItemHandle;
+using plannerfakes::MeshHandle;
 
 struct ImportScene : IxPlannerScene {
   bool GetVolumeFrame(double& h, double o[3]) const override {
@@ -54,21 +55,7 @@ struct ImportScene : IxPlannerScene {
 
   // A unit cube at (n, 2, 3), placed by `actor`.
   xPlannerSceneItem Cube(int n, int type, const QString& name, vtkMatrix4x4* actor) {
-    vtkNew<vtkCubeSource> cube;
-    cube->SetCenter(n, 2, 3);
-    cube->Update();
-    auto mesh = vtkSmartPointer<vtkPolyData>::New();
-    mesh->DeepCopy(cube->GetOutput());
-    meshes.push_back(mesh);
-    xPlannerSceneItem item;
-    item.item = ItemHandle(n);
-    item.mesh = MeshHandle(n);
-    item.type = type;
-    item.name = name;
-    item.polyData = mesh;
-    item.actorMatrix = actor;
-    item.color = {0.1, 0.5, 0.9};
-    return item;
+    return plannerfakes::CubeItem(n, n, type, name, actor, {0.1, 0.5, 0.9}, meshes);
   }
   void Add(int n, int type, const QString& name, vtkMatrix4x4* actor = nullptr) {
     items.push_back(Cube(n, type, name, actor));

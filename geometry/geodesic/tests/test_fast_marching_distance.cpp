@@ -3,7 +3,7 @@
 
 #include "GW_GeodesicMesh.h"
 #include "vtkFastMarchingGeodesicDistance.h"
-#include "../../mesh/tests/xTestMeshes.h"
+#include "xGeodesicTestInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +19,7 @@
 
 namespace {
 
-vtkSmartPointer<vtkIdList> Ids(std::initializer_list<vtkIdType> ids) {
-  auto list = vtkSmartPointer<vtkIdList>::New();
-  for (vtkIdType id : ids) list->InsertNextId(id);
-  return list;
-}
+using xtest::Ids;
 
 // Counts the filter's VTK errors (and keeps them off the console).
 struct ErrorCount {
@@ -141,20 +137,8 @@ TEST(vtkFastMarchingGeodesicDistanceTest, ReusesItsMeshOnlyForTheSameInput) {
 }
 
 TEST(vtkFastMarchingGeodesicDistanceTest, RefusesWhatItCannotReadWithNotVisitedEverywhere) {
-  auto quads = xtest::Grid(2, 2, 1.0);
-  {
-    vtkNew<vtkCellArray> polys;
-    const vtkIdType quad[4] = {0, 1, 4, 3};
-    polys->InsertNextCell(4, quad);
-    quads->SetPolys(polys);
-  }
-  auto doubles = xtest::Grid(2, 2, 1.0);
-  {
-    vtkNew<vtkPoints> p;
-    p->SetDataTypeToDouble();
-    p->DeepCopy(doubles->GetPoints());
-    doubles->SetPoints(p);
-  }
+  auto quads = xtest::QuadGrid();
+  auto doubles = xtest::DoublePointGrid();
   struct Case {
     const char* what;
     vtkSmartPointer<vtkPolyData> mesh;

@@ -3,7 +3,7 @@
 
 #include "vtkFastMarchingGeodesicDistance.h"
 #include "xGeodesicDistances.h"
-#include "../../mesh/tests/xTestMeshes.h"
+#include "xGeodesicTestInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,7 @@
 
 namespace {
 
-vtkSmartPointer<vtkIdList> Ids(std::initializer_list<vtkIdType> ids) {
-  auto list = vtkSmartPointer<vtkIdList>::New();
-  for (vtkIdType id : ids) list->InsertNextId(id);
-  return list;
-}
+using xtest::Ids;
 
 double Area(vtkPolyData* mesh) {
   if (mesh->GetNumberOfPolys() == 0) return 0.0;

@@ -2,7 +2,7 @@
 // meshes it refuses.
 
 #include "xSeededFrontDistances.h"
-#include "../../mesh/tests/xTestMeshes.h"
+#include "xGeodesicTestInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,7 @@
 
 namespace {
 
-vtkSmartPointer<vtkIdList> Ids(std::initializer_list<vtkIdType> ids) {
-  auto list = vtkSmartPointer<vtkIdList>::New();
-  for (vtkIdType id : ids) list->InsertNextId(id);
-  return list;
-}
+using xtest::Ids;
 
 }  // namespace
 
@@ -45,20 +41,8 @@ TEST(xSeededFrontDistancesTest, GrowsFromTheSeedsScalesWithTheTransformAndStopsA
 }
 
 TEST(xSeededFrontDistancesTest, RefusedInputLeavesTheArrayAsItWas) {
-  auto quads = xtest::Grid(2, 2, 1.0);
-  {
-    vtkNew<vtkCellArray> polys;
-    const vtkIdType quad[4] = {0, 1, 4, 3};
-    polys->InsertNextCell(4, quad);
-    quads->SetPolys(polys);
-  }
-  auto doubles = xtest::Grid(2, 2, 1.0);
-  {
-    vtkNew<vtkPoints> p;
-    p->SetDataTypeToDouble();
-    p->DeepCopy(doubles->GetPoints());
-    doubles->SetPoints(p);
-  }
+  auto quads = xtest::QuadGrid();
+  auto doubles = xtest::DoublePointGrid();
   struct Case {
     const char* what;
     vtkSmartPointer<vtkPolyData> mesh;

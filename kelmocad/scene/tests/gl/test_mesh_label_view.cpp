@@ -5,6 +5,7 @@
 #include "../MeshLabelFixtures.h"
 
 #include "TestSupport.h"
+#include "ViewShots.h"
 #include "x2DRepresentation.h"
 #include "x2DViewWidget.h"
 #include "x3DViewWidget.h"
@@ -35,14 +36,7 @@ std::shared_ptr<xMeshLabel> Label(int kind, double x, int resolution = 48) {
   return std::make_shared<xMeshLabel>("label", kind, 1, SphereMesh(4, resolution, centre), false);
 }
 
-// The picture's pixel at the world point.
-QRgb PixelAt(const QImage& shot, vtkRenderer* renderer, double x, double y, double z) {
-  renderer->SetWorldPoint(x, y, z, 1);
-  renderer->WorldToDisplay();
-  const double* d = renderer->GetDisplayPoint();
-  const double scale = double(shot.width()) / renderer->GetRenderWindow()->GetSize()[0];
-  return shot.pixel(int(d[0] * scale), shot.height() - 1 - int(d[1] * scale));
-}
+using viewshots::PixelAt;
 
 // Dark pixels within the square of half-width r pixels around the world point.
 int DarkPixelsAround(const QImage& shot, vtkRenderer* renderer, double x, int r) {
@@ -94,16 +88,8 @@ TEST(MeshLabelView, ColoursContactsAndEdgesAsShown) {
 
   // The view goes before the labels: its destroyed event takes their actors out.
   x3DViewWidget view(0);
-  view.SetBackgroundColors(Qt::black, Qt::black);
-  view.resize(900, 260);
-  view.show();
-  vltest::Settle();
+  const QImage shot = viewshots::ShootView(view, 900, 260, 2.5, "mesh_label_view.png");
   vtkRenderer* renderer = view.GetRenderer();
-  renderer->ResetCamera();
-  renderer->GetActiveCamera()->Zoom(2.5);
-  view.GetRenderWindow()->Render();
-  const QImage shot = view.grabFramebuffer();
-  shot.save(QDir::current().filePath("mesh_label_view.png"));
 
   const QRgb green = PixelAt(shot, renderer, -15, 0, 4);
   EXPECT_GT(qGreen(green), 150);

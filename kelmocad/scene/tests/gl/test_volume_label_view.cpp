@@ -6,6 +6,7 @@
 #include "../VolumeLabelFixtures.h"
 
 #include "TestSupport.h"
+#include "ViewShots.h"
 #include "x2DRepresentation.h"
 #include "x2DViewWidget.h"
 #include "x3DViewWidget.h"
@@ -27,13 +28,7 @@
 
 namespace {
 
-QRgb PixelAt(const QImage& shot, vtkRenderer* renderer, double x, double y, double z) {
-  renderer->SetWorldPoint(x, y, z, 1);
-  renderer->WorldToDisplay();
-  const double* d = renderer->GetDisplayPoint();
-  const double scale = double(shot.width()) / renderer->GetRenderWindow()->GetSize()[0];
-  return shot.pixel(int(d[0] * scale), shot.height() - 1 - int(d[1] * scale));
-}
+using viewshots::PixelAt;
 
 vtkSmartPointer<vtkMatrix4x4> Frame(double x, double y, double z, double rotateX = 0) {
   auto t = vtkSmartPointer<vtkTransform>::New();
@@ -75,16 +70,8 @@ TEST(VolumeLabelView, ThicknessAndContactColoursAsShown) {
     runtime.document->GetObjects().push_back(object);
 
   x3DViewWidget view(0);
-  view.SetBackgroundColors(Qt::black, Qt::black);
-  view.resize(800, 400);
-  view.show();
-  vltest::Settle();
+  const QImage shot = viewshots::ShootView(view, 800, 400, 1.6, "volume_label_view.png");
   vtkRenderer* renderer = view.GetRenderer();
-  renderer->ResetCamera();
-  renderer->GetActiveCamera()->Zoom(1.6);
-  view.GetRenderWindow()->Render();
-  const QImage shot = view.grabFramebuffer();
-  shot.save(QDir::current().filePath("volume_label_view.png"));
 
   const QRgb bottom = PixelAt(shot, renderer, -8, -3.3, 2.2);  // 1.0 above the plane, lit obliquely
   EXPECT_GT(qRed(bottom), 100) << "thin: red";

@@ -1,0 +1,65 @@
+#pragma once
+// Generated meshes the benchmarks share, so that each names only the mesh it times.
+
+#include <vtkAlgorithm.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+#include <vtkSphereSource.h>
+
+namespace benchmeshes {
+
+// A UV sphere from vtkSphereSource: `theta` x `phi` resolution (theta x (phi - 2) x 2 +
+// 2 theta triangles), radius 10 at the origin with float points and the source's normals unless
+// told otherwise.  Build<T>() gives a deep copy of the source's output as a T (vtkPolyData or a
+// subclass of it).
+struct SphereMesh {
+  SphereMesh(int thetaResolution, int phiResolution) : theta(thetaResolution), phi(phiResolution) {}
+
+  SphereMesh& Radius(double r) {
+    radius = r;
+    return *this;
+  }
+  SphereMesh& Centre(double x, double y, double z) {
+    centre[0] = x;
+    centre[1] = y;
+    centre[2] = z;
+    return *this;
+  }
+  // Double-precision points instead of float ones.
+  SphereMesh& DoublePoints() {
+    doublePoints = true;
+    return *this;
+  }
+  // Drops the point data (the normals) the source writes.
+  SphereMesh& WithoutPointData() {
+    keepPointData = false;
+    return *this;
+  }
+
+  template <typename Mesh = vtkPolyData>
+  vtkSmartPointer<Mesh> Build() const {
+    vtkNew<vtkSphereSource> sphere;
+    sphere->SetThetaResolution(theta);
+    sphere->SetPhiResolution(phi);
+    sphere->SetRadius(radius);
+    sphere->SetCenter(centre[0], centre[1], centre[2]);
+    sphere->SetOutputPointsPrecision(doublePoints ? vtkAlgorithm::DOUBLE_PRECISION
+                                                  : vtkAlgorithm::SINGLE_PRECISION);
+    sphere->Update();
+    auto mesh = vtkSmartPointer<Mesh>::New();
+    mesh->DeepCopy(sphere->GetOutput());
+    if (!keepPointData) mesh->GetPointData()->Initialize();
+    return mesh;
+  }
+
+  int theta;
+  int phi;
+  double radius = 10;
+  double centre[3] = {0, 0, 0};
+  bool doublePoints = false;
+  bool keepPointData = true;
+};
+
+}  // namespace benchmeshes

@@ -1,0 +1,42 @@
+#pragma once
+// Pictures of the CAD 3D view for the label view tests, and their pixels at world points.
+
+#include "TestSupport.h"
+#include "x3DViewWidget.h"
+
+#include <QDir>
+#include <QImage>
+#include <QString>
+
+#include <vtkCamera.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkRenderer.h>
+
+namespace viewshots {
+
+// The picture's pixel at the world point.
+inline QRgb PixelAt(const QImage& shot, vtkRenderer* renderer, double x, double y, double z) {
+  renderer->SetWorldPoint(x, y, z, 1);
+  renderer->WorldToDisplay();
+  const double* d = renderer->GetDisplayPoint();
+  const double scale = double(shot.width()) / renderer->GetRenderWindow()->GetSize()[0];
+  return shot.pixel(int(d[0] * scale), shot.height() - 1 - int(d[1] * scale));
+}
+
+// Shows the view on black at width x height, frames the scene zoomed by `zoom`, renders and
+// returns the picture, also saved as `file` in the working folder.
+inline QImage ShootView(x3DViewWidget& view, int width, int height, double zoom, const QString& file) {
+  view.SetBackgroundColors(Qt::black, Qt::black);
+  view.resize(width, height);
+  view.show();
+  vltest::Settle();
+  vtkRenderer* renderer = view.GetRenderer();
+  renderer->ResetCamera();
+  renderer->GetActiveCamera()->Zoom(zoom);
+  view.GetRenderWindow()->Render();
+  const QImage shot = view.grabFramebuffer();
+  shot.save(QDir::current().filePath(file));
+  return shot;
+}
+
+}  // namespace viewshots
