@@ -121,6 +121,9 @@ struct vtkCellLocator2::Slot {
 // The triangles read directly: connectivity and float or double points.
 struct vtkCellLocator2::Triangles {
   std::vector<vtkIdType> corners;
+  // Held so that the raw pointers below stay valid when a filter replaces the mesh's points
+  // after the build (the locator then answers for the mesh as it was built, as VTK's do).
+  vtkSmartPointer<vtkDataArray> heldPoints;
   const float* floatPoints = nullptr;
   const double* doublePoints = nullptr;
   void Point(vtkIdType id, double p[3]) const {
@@ -228,6 +231,7 @@ void vtkCellLocator2::BuildLocatorInternal() {
                            polyData->GetNumberOfStrips() == 0;
     if (onlyPolys && polys && polys->IsHomogeneous() == 3 && xyz && xyz->GetNumberOfComponents() == 3) {
       auto triangles = std::make_unique<Triangles>();
+      triangles->heldPoints = xyz;
       if (auto* f = vtkFloatArray::FastDownCast(xyz)) triangles->floatPoints = f->GetPointer(0);
       if (auto* d = vtkDoubleArray::FastDownCast(xyz)) triangles->doublePoints = d->GetPointer(0);
       if (triangles->floatPoints || triangles->doublePoints) {

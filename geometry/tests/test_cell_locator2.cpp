@@ -60,7 +60,7 @@ std::vector<std::array<double, 3>> Queries(vtkPolyData* mesh, int count) {
   return q;
 }
 
-TEST(CellLocator2, ClosestPointsFromManyThreadsMatchVtkCellLocator) {
+TEST(CellLocator2Threads, ClosestPointsFromManyThreadsMatchVtkCellLocator) {
   for (const bool head : {false, true}) {
     SCOPED_TRACE(head ? "head" : "sphere");
     auto mesh = Mesh(head);

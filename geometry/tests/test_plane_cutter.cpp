@@ -54,7 +54,7 @@ double Length(const std::vector<vltest::CutSegment>& segments) {
 
 }  // namespace
 
-TEST(PlaneCutter, MeshCutsComeInThreadPiecesWithOrWithoutTheTree) {
+TEST(PlaneCutterThreads, MeshCutsComeInThreadPiecesWithOrWithoutTheTree) {
   auto sphere = SphereMesh();
   vtkNew<vtkPlane> plane;
   plane->SetOrigin(0, 0, 0.4);

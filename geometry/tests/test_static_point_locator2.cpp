@@ -26,7 +26,7 @@ TEST(StaticPointLocator2, EmptySetAnswersMinusOne) {
   EXPECT_EQ(locator->FindClosestPoint(1.0, 2.0, 3.0), -1);
 }
 
-TEST(StaticPointLocator2, NearestPointMatchesBruteForceFromManyThreads) {
+TEST(StaticPointLocator2Threads, NearestPointMatchesBruteForceFromManyThreads) {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> coordinate(-10, 10);
   vtkNew<vtkPoints> points;
