@@ -64,6 +64,7 @@ bool Crest::Load(vtkPolyData* mesh) {
     }
   });
   neighbours.assign(n, {});
+  faces.clear();
   vtkCellArray* polys = mesh->GetPolys();
   vtkNew<vtkIdList> cell;
   for (polys->InitTraversal(); polys->GetNextCell(cell);) {
@@ -72,6 +73,11 @@ bool Crest::Load(vtkPolyData* mesh) {
       return false;
     }
     const int v[3] = {int(cell->GetId(0)), int(cell->GetId(1)), int(cell->GetId(2))};
+    if (std::any_of(v, v + 3, [n](int id) { return id < 0 || id >= n; })) {
+      error = "The mesh has triangles with vertices it does not hold.";
+      return false;
+    }
+    faces.push_back({v[0], v[1], v[2]});
     for (int k = 0; k < 3; ++k)
       for (int j = 0; j < 3; ++j) {
         if (j == k) continue;
@@ -182,18 +188,24 @@ void Crest::FitVertices(int begin, int end, CurvatureData& data) const {
   }
 }
 
-bool Crest::Compute(vtkPolyData* mesh, CurvatureData& data) {
+bool Crest::Compute(vtkPolyData* mesh, CurvatureData& data, bool extractLines) {
   error.clear();
+  positions.clear();
+  faces.clear();
   RingDepth = 3;
   const vtkIdType n = mesh ? mesh->GetNumberOfPoints() : 0;
   if (mesh && data.GetNumberOfVertices() != n) error = "The curvature record is not made for this mesh.";
   if (!error.empty() || !Load(mesh)) {
     data.Zero();
+    positions.clear();
+    faces.clear();
+    if (extractLines) ExtractLines(data);
     return false;
   }
   CollectNeighbourhoods();
   vtkSMPTools::For(0, n, 1, [&](vtkIdType begin, vtkIdType end) {
     FitVertices(int(begin), int(end), data);
   });
+  if (extractLines) ExtractLines(data);
   return true;
 }

@@ -5,6 +5,7 @@
 // the vertex's 1- and 2-ring (neighbours whose normals face away left out; the 1-ring when none
 // is left); its quadratic part is the curvature tensor.  The fits run in parallel.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,12 @@ class Crest {
 
   // Fills data (made for the mesh's point count).  A mesh without point normals, with a polygon
   // that is not a triangle, or a record of another size is refused: false, the reason in
-  // GetError, the record zeroed.
-  bool Compute(vtkPolyData* mesh, CurvatureData& data);
+  // GetError, the record zeroed and its lines emptied.  With extractLines the crest lines are
+  // traced into data's MaxLines and MinLines too.
+  bool Compute(vtkPolyData* mesh, CurvatureData& data, bool extractLines = false);
+  // Traces both kinds of crest lines from data's curvatures over the mesh of the last Compute,
+  // replacing data's lines.  Without a loaded mesh of data's size both kinds come out empty.
+  void ExtractLines(CurvatureData& data);
   const std::string& GetError() const { return error; }
 
   // Depth bound of the neighbourhood walk: 3 takes the 1-ring and the 2-ring.
@@ -36,6 +41,7 @@ class Crest {
   std::vector<double> normals;
   // Edge neighbours in ascending order, and the fitted neighbourhood in walk order.
   std::vector<std::vector<int>> neighbours;
+  std::vector<std::array<int, 3>> faces;
   std::vector<std::vector<int>> neighbourhoods;
   std::vector<int> marks;
 };

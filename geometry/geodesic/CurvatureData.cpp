@@ -21,4 +21,6 @@ void CurvatureData::Release() {
     values->clear();
     values->shrink_to_fit();
   }
+  MaxLines.reset();
+  MinLines.reset();
 }
