@@ -1,5 +1,6 @@
 #include "x2DViewWidget.h"
 
+#include "vtkCutter2.h"
 #include "xCADDefaults.h"
 #include "xCADRuntime.h"
 #include "xMPRData.h"
@@ -8,7 +9,6 @@
 #include <vtkCamera.h>
 #include <vtkContourTriangulator.h>
 #include <vtkCubeSource.h>
-#include <vtkCutter.h>
 #include <vtkImageData.h>
 #include <vtkImageProperty.h>
 #include <vtkImageResliceMapper.h>
@@ -45,7 +45,7 @@ x2DViewWidget::x2DViewWidget(int kind, QWidget* parent, Qt::WindowFlags flags, c
       sliceMapper(vtkSmartPointer<vtkImageResliceMapper>::New()),
       sliceProp(vtkSmartPointer<vtkImageSlice>::New()),
       outlineBox(vtkSmartPointer<vtkCubeSource>::New()),
-      outlineCutter(vtkSmartPointer<vtkCutter>::New()),
+      outlineCutter(vtkSmartPointer<vtkCutter2>::New()),
       outlineContour(vtkSmartPointer<vtkContourTriangulator>::New()) {
   float first[4], second[4];
   GetCADDefaults()->Get2DViewBackground(first);

@@ -16,7 +16,7 @@
 
 class vtkContourTriangulator;
 class vtkCubeSource;
-class vtkCutter;
+class vtkCutter2;
 class vtkImageData;
 class vtkPlane;
 
@@ -45,7 +45,7 @@ class x2DViewWidget : public xViewWidget {
   vtkSmartPointer<vtkImageResliceMapper> sliceMapper;
   vtkSmartPointer<vtkImageSlice> sliceProp;
   vtkSmartPointer<vtkCubeSource> outlineBox;
-  vtkSmartPointer<vtkCutter> outlineCutter;
+  vtkSmartPointer<vtkCutter2> outlineCutter;
   vtkSmartPointer<vtkContourTriangulator> outlineContour;
   bool fitted = false;
   bool reorient = false;

@@ -1,10 +1,10 @@
 #include "x2DRepresentation.h"
 
+#include "vtkCutter2.h"
 #include "x2DViewWidget.h"
 #include "xRenderProperty.h"
 
 #include <vtkActor.h>
-#include <vtkCutter.h>
 #include <vtkLinearTransform.h>
 #include <vtkPlane.h>
 #include <vtkPolyData.h>
@@ -16,7 +16,7 @@ x2DRepresentation::x2DRepresentation(x2DViewWidget* view, vtkPolyData* mesh, vtk
                                      vtkLinearTransform* /*transformInv*/)
     : view(view),
       placed(vtkSmartPointer<vtkTransformPolyDataFilter>::New()),
-      cutter(vtkSmartPointer<vtkCutter>::New()),
+      cutter(vtkSmartPointer<vtkCutter2>::New()),
       actor(vtkSmartPointer<vtkActor>::New()) {
   placed->SetInputData(mesh);
   placed->SetTransform(transform);

@@ -12,7 +12,7 @@
 #include <vtkSmartPointer.h>
 
 class vtkActor;
-class vtkCutter;
+class vtkCutter2;
 class vtkLinearTransform;
 class vtkPolyData;
 class vtkTransformPolyDataFilter;
@@ -43,7 +43,7 @@ class x2DRepresentation : public Ix2DRepresentation {
  private:
   x2DViewWidget* view;
   vtkSmartPointer<vtkTransformPolyDataFilter> placed;
-  vtkSmartPointer<vtkCutter> cutter;
+  vtkSmartPointer<vtkCutter2> cutter;
   vtkSmartPointer<vtkActor> actor;
   bool shown = false;
   int updateMode = 0;
