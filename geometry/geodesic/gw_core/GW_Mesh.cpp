@@ -17,6 +17,7 @@ GW_Vertex* GW_Mesh::CreateNewVertex() { return new GW_Vertex(); }
 GW_Face* GW_Mesh::CreateNewFace() { return new GW_Face(); }
 
 void GW_Mesh::SetNbrVertex(std::uint32_t n) {
+  ++ConnectivityStamp_;
   if (n < Vertices_.size()) {
     for (size_t i = n; i < Vertices_.size(); ++i) GW_SmartCounter::ReleaseIt(Vertices_[i]);
     Vertices_.resize(n);
@@ -26,6 +27,7 @@ void GW_Mesh::SetNbrVertex(std::uint32_t n) {
 }
 
 void GW_Mesh::SetNbrFace(std::uint32_t n) {
+  ++ConnectivityStamp_;
   if (n < Faces_.size()) {
     for (size_t i = n; i < Faces_.size(); ++i) GW_SmartCounter::ReleaseIt(Faces_[i]);
     Faces_.resize(n);
@@ -42,6 +44,7 @@ GW_Vertex* GW_Mesh::GetVertex(std::uint32_t i) const {
 void GW_Mesh::SetVertex(std::uint32_t i, GW_Vertex* v) {
   GW_ASSERT(i < Vertices_.size());
   if (i >= Vertices_.size()) return;
+  ++ConnectivityStamp_;
   if (v) v->UseIt();
   GW_SmartCounter::ReleaseIt(Vertices_[i]);
   Vertices_[i] = v;
@@ -55,12 +58,14 @@ GW_Face* GW_Mesh::GetFace(std::uint32_t i) const {
 void GW_Mesh::SetFace(std::uint32_t i, GW_Face* f) {
   GW_ASSERT(i < Faces_.size());
   if (i >= Faces_.size()) return;
+  ++ConnectivityStamp_;
   if (f) f->UseIt();
   GW_SmartCounter::ReleaseIt(Faces_[i]);
   Faces_[i] = f;
 }
 
 void GW_Mesh::BuildConnectivity() {
+  ++ConnectivityStamp_;
   // Incident faces of every vertex, in face order (offsets into one flat list).
   const size_t nv = Vertices_.size();
   std::vector<std::uint32_t> offsets(nv + 1, 0);

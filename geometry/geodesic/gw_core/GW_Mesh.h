@@ -39,9 +39,14 @@ class GW_Mesh {
   // Sets every face's three neighbours from the shared edges (consistent on manifold edges).
   void BuildConnectivity();
 
+  // Changes whenever the tables or the connectivity change, so that data derived from the
+  // connectivity (the marching's face fans) knows when it is out of date.
+  std::uint64_t GetConnectivityStamp() const { return ConnectivityStamp_; }
+
  private:
   std::vector<GW_Vertex*> Vertices_;
   std::vector<GW_Face*> Faces_;
+  std::uint64_t ConnectivityStamp_ = 0;
 };
 
 }  // namespace GW

@@ -59,8 +59,49 @@ void GW_GeodesicMesh::AddStartVertex(GW_GeodesicVertex& v) {
   EnterFront(v, 0.0);
 }
 
+void GW_GeodesicMesh::BuildFaceFans() {
+  FaceFansBuilt_ = false;
+  FanBegin_.clear();
+  FanEntries_.clear();
+  RingBegin_.clear();
+  RingEntries_.clear();
+  const std::uint32_t n = GetNbrVertex();
+  // The table is indexed by vertex ID; a mesh whose IDs are not its table indices walks the fans
+  // in every step instead.
+  for (std::uint32_t k = 0; k < n; ++k) {
+    GW_Vertex* v = GetVertex(k);
+    if (v && v->GetID() != static_cast<int>(k)) return;
+  }
+  FanBegin_.reserve(n + 1);
+  FanEntries_.reserve(6 * static_cast<size_t>(n));
+  RingBegin_.reserve(n + 1);
+  RingEntries_.reserve(6 * static_cast<size_t>(n));
+  for (std::uint32_t k = 0; k < n; ++k) {
+    FanBegin_.push_back(static_cast<std::uint32_t>(FanEntries_.size()));
+    RingBegin_.push_back(static_cast<std::uint32_t>(RingEntries_.size()));
+    GW_Vertex* v = GetVertex(k);
+    if (!v) continue;
+    int ring = 0;
+    for (GW_VertexIterator it = v->BeginVertexIterator(); it != v->EndVertexIterator() && ring < kMaxRing;
+         ++it, ++ring)
+      RingEntries_.push_back(Geo(*it));
+    int faces = 0;
+    for (GW_FaceIterator fit = v->BeginFaceIterator(); fit != v->EndFaceIterator() && faces < kMaxRing;
+         ++fit, ++faces) {
+      auto* f = static_cast<GW_GeodesicFace*>(*fit);
+      const int i = f->GetCornerIndex(v);
+      if (i >= 0) FanEntries_.push_back({f, Geo(f->GetVertex((i + 1) % 3)), Geo(f->GetVertex((i + 2) % 3))});
+    }
+  }
+  FanBegin_.push_back(static_cast<std::uint32_t>(FanEntries_.size()));
+  RingBegin_.push_back(static_cast<std::uint32_t>(RingEntries_.size()));
+  FaceFansStamp_ = GetConnectivityStamp();
+  FaceFansBuilt_ = true;
+}
+
 void GW_GeodesicMesh::BeginFastMarching(GW_GeodesicVertex* start) {
   GW_ASSERT(WeightCallback_ != nullptr);
+  if (!FaceFansCurrent()) BuildFaceFans();
   if (start) AddStartVertex(*start);
   MarchingBegun_ = true;
   MarchingEnded_ = false;
@@ -74,62 +115,85 @@ bool GW_GeodesicMesh::PerformFastMarchingOneStep() {
   s->SetState(GW_GeodesicVertex::kDead);
   if (NewDeadVertexCallback_) NewDeadVertexCallback_(*s);
 
-  int ring = 0;
-  for (GW_VertexIterator it = s->BeginVertexIterator(); it != s->EndVertexIterator() && ring < kMaxRing;
-       ++it, ++ring) {
-    GW_GeodesicVertex* v = Geo(*it);
-    GW_ASSERT(v != nullptr);
-    if (!v) continue;
-    if (v->GetState() == GW_GeodesicVertex::kDead) continue;  // nothing would change
-    double best = kInfinite;
-    int faces = 0;
-    for (GW_FaceIterator fit = v->BeginFaceIterator(); fit != v->EndFaceIterator() && faces < kMaxRing;
-         ++fit, ++faces) {
-      auto* f = static_cast<GW_GeodesicFace*>(*fit);
-      // Only the faces at the edge (v, s) can give v anything new: every other face was last
-      // evaluated when its own corners changed, and v's distance is already at most that.
-      if (f->GetCornerIndex(s) < 0) continue;
-      const int i = f->GetCornerIndex(v);
-      if (i < 0) continue;
-      GW_GeodesicVertex* e = Geo(f->GetVertex((i + 1) % 3));
-      GW_GeodesicVertex* g = Geo(f->GetVertex((i + 2) % 3));
-      if (!e || !g) continue;
-      GW_GeodesicVertex* n1 = e;
-      GW_GeodesicVertex* n2 = g;
-      if (g->GetDistance() < e->GetDistance()) std::swap(n1, n2);
-      const double c = UseZDistance_ ? ComputeZUpdate(*f, *v, *n1, *n2, s->GetFront())
-                                     : ComputeVertexUpdate(*f, *v, *n1, *n2, s->GetFront());
-      if (c < best) best = c;
-    }
-    switch (v->GetState()) {
-      case GW_GeodesicVertex::kFar:
-        if (VertexInsertionCallback_ && !VertexInsertionCallback_(*v, best, CallbackData_)) break;
-        v->SetDistance(best);
-        EnterFront(*v, best);
-        v->SetState(GW_GeodesicVertex::kOpen);
-        v->SetFront(s->GetFront());
-        break;
-      case GW_GeodesicVertex::kOpen:
-        if (best <= v->GetDistance()) {
-          const bool lower = best < v->GetDistance();
-          v->SetFront(s->GetFront());
-          v->SetDistance(best);
-          if (lower) {
-            ActiveVertex_.erase(v->GetFrontPosition());
-            EnterFront(*v, best);
-          }
-        }
-        break;
-      case GW_GeodesicVertex::kDead:
-        break;
-      default:
-        GW_ASSERT(false);
-    }
+  const bool tables = FaceFansCurrent();
+  const auto sid = static_cast<std::uint32_t>(s->GetID());
+  if (tables && sid + 1 < RingBegin_.size()) {
+    GW_GeodesicVertex* const* end = RingEntries_.data() + RingBegin_[sid + 1];
+    for (GW_GeodesicVertex* const* it = RingEntries_.data() + RingBegin_[sid]; it != end; ++it)
+      UpdateNeighbour(*it, *s, true);
+  } else {
+    int ring = 0;
+    for (GW_VertexIterator it = s->BeginVertexIterator(); it != s->EndVertexIterator() && ring < kMaxRing;
+         ++it, ++ring)
+      UpdateNeighbour(Geo(*it), *s, tables);
   }
 
   MarchingEnded_ = ActiveVertex_.empty();
   if (ForceStopCallback_ && !ActiveVertex_.empty()) MarchingEnded_ = ForceStopCallback_(*s, CallbackData_);
   return MarchingEnded_;
+}
+
+void GW_GeodesicMesh::UpdateNeighbour(GW_GeodesicVertex* v, GW_GeodesicVertex& s, bool tables) {
+  GW_ASSERT(v != nullptr);
+  if (!v) return;
+  if (v->GetState() == GW_GeodesicVertex::kDead) return;  // nothing would change
+  // Only the faces at the edge (v, s) can give v anything new: every other face was last
+  // evaluated when its own corners changed, and v's distance is already at most that.
+  double best = kInfinite;
+  const auto id = static_cast<std::uint32_t>(v->GetID());
+  if (tables && id + 1 < FanBegin_.size()) {
+    const FanEntry* end = FanEntries_.data() + FanBegin_[id + 1];
+    for (const FanEntry* it = FanEntries_.data() + FanBegin_[id]; it != end; ++it) {
+      if (v != &s && it->next != &s && it->afterNext != &s) continue;  // not at the edge (v, s)
+      const double c = FaceCandidate(*it->face, it->next, it->afterNext, *v, s);
+      if (c < best) best = c;
+    }
+  } else {
+    int faces = 0;
+    for (GW_FaceIterator fit = v->BeginFaceIterator(); fit != v->EndFaceIterator() && faces < kMaxRing;
+         ++fit, ++faces) {
+      auto* f = static_cast<GW_GeodesicFace*>(*fit);
+      if (f->GetCornerIndex(&s) < 0) continue;
+      const int i = f->GetCornerIndex(v);
+      if (i < 0) continue;
+      const double c = FaceCandidate(*f, Geo(f->GetVertex((i + 1) % 3)), Geo(f->GetVertex((i + 2) % 3)), *v, s);
+      if (c < best) best = c;
+    }
+  }
+  switch (v->GetState()) {
+    case GW_GeodesicVertex::kFar:
+      if (VertexInsertionCallback_ && !VertexInsertionCallback_(*v, best, CallbackData_)) break;
+      v->SetDistance(best);
+      EnterFront(*v, best);
+      v->SetState(GW_GeodesicVertex::kOpen);
+      v->SetFront(s.GetFront());
+      break;
+    case GW_GeodesicVertex::kOpen:
+      if (best <= v->GetDistance()) {
+        const bool lower = best < v->GetDistance();
+        v->SetFront(s.GetFront());
+        v->SetDistance(best);
+        if (lower) {
+          ActiveVertex_.erase(v->GetFrontPosition());
+          EnterFront(*v, best);
+        }
+      }
+      break;
+    case GW_GeodesicVertex::kDead:
+      break;
+    default:
+      GW_ASSERT(false);
+  }
+}
+
+double GW_GeodesicMesh::FaceCandidate(GW_GeodesicFace& f, GW_GeodesicVertex* e, GW_GeodesicVertex* g,
+                                      GW_GeodesicVertex& v, GW_GeodesicVertex& s) {
+  if (!e || !g) return kInfinite;
+  GW_GeodesicVertex* n1 = e;
+  GW_GeodesicVertex* n2 = g;
+  if (g->GetDistance() < e->GetDistance()) std::swap(n1, n2);
+  return UseZDistance_ ? ComputeZUpdate(f, v, *n1, *n2, s.GetFront())
+                       : ComputeVertexUpdate(f, v, *n1, *n2, s.GetFront());
 }
 
 double GW_GeodesicMesh::ComputeVertexUpdate(GW_GeodesicFace& face, GW_GeodesicVertex& v,

@@ -14,6 +14,9 @@
 #include "GW_GeodesicVertex.h"
 #include "GW_Mesh.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace GW {
 
 class GW_GeodesicFace;
@@ -66,6 +69,34 @@ class GW_GeodesicMesh : public GW_Mesh {
   double ComputeZUpdate(GW_GeodesicFace& face, GW_GeodesicVertex& v, GW_GeodesicVertex& n1,
                         GW_GeodesicVertex& n2, GW_GeodesicVertex* front);
   void EnterFront(GW_GeodesicVertex& v, double distance);
+  // Step 4 for one neighbour v of the vertex s just fixed: its best candidate through the faces
+  // at the edge (v, s), then the front update by v's state.
+  void UpdateNeighbour(GW_GeodesicVertex* v, GW_GeodesicVertex& s, bool tables);
+  // The candidate distance of v through face f, e and g the corners that follow v in f.
+  double FaceCandidate(GW_GeodesicFace& f, GW_GeodesicVertex* e, GW_GeodesicVertex* g,
+                       GW_GeodesicVertex& v, GW_GeodesicVertex& s);
+  // Lays out every vertex's one-ring and incident faces in the iterators' order once per
+  // connectivity, so that the steps of a run (and of every later run on the same mesh) read them
+  // from flat tables instead of walking the fans again and again.
+  void BuildFaceFans();
+  bool FaceFansCurrent() const {
+    return FaceFansBuilt_ && FaceFansStamp_ == GetConnectivityStamp();
+  }
+
+  // A face of a vertex's fan with the corners that follow the vertex in it, so that a step
+  // reads the face object only when it unfolds.
+  struct FanEntry {
+    GW_GeodesicFace* face;
+    GW_GeodesicVertex* next;       // corner (i + 1) mod 3, i the vertex's corner
+    GW_GeodesicVertex* afterNext;  // corner (i + 2) mod 3
+  };
+  std::vector<std::uint32_t> FanBegin_;  // per vertex ID, into FanEntries_; one more at the end
+  std::vector<FanEntry> FanEntries_;
+  // The one-ring of every vertex in the vertex-iterator order (at most kMaxRing, nulls kept).
+  std::vector<std::uint32_t> RingBegin_;
+  std::vector<GW_GeodesicVertex*> RingEntries_;
+  std::uint64_t FaceFansStamp_ = 0;
+  bool FaceFansBuilt_ = false;
 
   GW_GeodesicFront ActiveVertex_;
   WeightCallback WeightCallback_ = [](GW_GeodesicVertex&, void*) { return 1.0; };

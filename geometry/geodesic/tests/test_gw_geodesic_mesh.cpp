@@ -21,10 +21,11 @@ using namespace GW;
 
 namespace {
 
-// A geodesic mesh built the way the distance filter builds it.
-std::unique_ptr<GW_GeodesicMesh> MakeMesh(const std::vector<std::array<double, 3>>& points,
-                                          const std::vector<std::array<int, 3>>& faces) {
-  auto mesh = std::make_unique<GW_GeodesicMesh>();
+// Fills a geodesic mesh the way the distance filter does (replacing what it held).
+void FillMesh(GW_GeodesicMesh* mesh, const std::vector<std::array<double, 3>>& points,
+              const std::vector<std::array<int, 3>>& faces) {
+  mesh->SetNbrFace(0);
+  mesh->SetNbrVertex(0);
   mesh->SetNbrVertex(static_cast<std::uint32_t>(points.size()));
   for (size_t i = 0; i < points.size(); ++i) {
     GW_Vertex* v = mesh->CreateNewVertex();
@@ -45,13 +46,18 @@ std::unique_ptr<GW_GeodesicMesh> MakeMesh(const std::vector<std::array<double, 3
   }
   mesh->BuildConnectivity();
   mesh->ResetGeodesicMesh();
+}
+
+std::unique_ptr<GW_GeodesicMesh> MakeMesh(const std::vector<std::array<double, 3>>& points,
+                                          const std::vector<std::array<int, 3>>& faces) {
+  auto mesh = std::make_unique<GW_GeodesicMesh>();
+  FillMesh(mesh.get(), points, faces);
   return mesh;
 }
 
 // n x n cells of size h in z = 0, two triangles per cell.
-std::unique_ptr<GW_GeodesicMesh> GridMesh(int n, double h) {
-  std::vector<std::array<double, 3>> p;
-  std::vector<std::array<int, 3>> f;
+void GridPoints(int n, double h, std::vector<std::array<double, 3>>& p,
+                std::vector<std::array<int, 3>>& f) {
   for (int j = 0; j <= n; ++j)
     for (int i = 0; i <= n; ++i) p.push_back({i * h, j * h, 0.0});
   for (int j = 0; j < n; ++j)
@@ -60,6 +66,12 @@ std::unique_ptr<GW_GeodesicMesh> GridMesh(int n, double h) {
       f.push_back({a, b, d});
       f.push_back({a, d, c});
     }
+}
+
+std::unique_ptr<GW_GeodesicMesh> GridMesh(int n, double h) {
+  std::vector<std::array<double, 3>> p;
+  std::vector<std::array<int, 3>> f;
+  GridPoints(n, h, p, f);
   return MakeMesh(p, f);
 }
 
@@ -208,6 +220,29 @@ TEST(GWMarchingTest, PlanarDistancesAreEuclideanAndScaleWithTheWeight) {
   March(*mesh, {seed});
   for (std::uint32_t i = 0; i < mesh->GetNbrVertex(); ++i)
     EXPECT_NEAR(V(*mesh, static_cast<int>(i))->GetDistance(), 2.0 * plain[i], 1e-9);
+}
+
+TEST(GWMarchingTest, AMeshRefilledBetweenRunsMarchesOnItsNewFaces) {
+  // The marching keeps per-vertex tables of the connectivity between runs; a mesh filled again
+  // with other faces (here a finer, sheared grid) must march exactly like a fresh mesh of them.
+  auto reused = GridMesh(6, 1.0);
+  March(*reused, {0});
+  March(*reused, {3});
+  std::vector<std::array<double, 3>> p;
+  std::vector<std::array<int, 3>> f;
+  GridPoints(12, 0.5, p, f);
+  for (auto& q : p) q[0] += 0.3 * q[1];
+  FillMesh(reused.get(), p, f);
+  auto fresh = MakeMesh(p, f);
+  for (int seed : {0, 90}) {
+    March(*reused, {seed});
+    March(*fresh, {seed});
+    for (std::uint32_t i = 0; i < fresh->GetNbrVertex(); ++i) {
+      ASSERT_EQ(V(*fresh, int(i))->GetState(), GW_GeodesicVertex::kDead) << i;
+      ASSERT_EQ(V(*reused, int(i))->GetState(), GW_GeodesicVertex::kDead) << i;
+      ASSERT_EQ(V(*reused, int(i))->GetDistance(), V(*fresh, int(i))->GetDistance()) << i;
+    }
+  }
 }
 
 TEST(GWMarchingTest, RefusedVerticesStayFarAndSoDoesWhatOnlyTheyReach) {
