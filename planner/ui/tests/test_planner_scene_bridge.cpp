@@ -16,6 +16,7 @@
 #include "xDocument.h"
 #include "xKelmoCAD.h"
 #include "xMeshLabel.h"
+#include "xPinLabel.h"
 #include "xVisualObject.h"
 #include "xVisualObjectUndo.h"
 #include "TPlannerSceneBridge.h"
@@ -244,4 +245,40 @@ TEST(PlannerSceneBridge, TheGuideStepsObjectsCrossThroughTheMainWindowsBridge) {
   EXPECT_EQ(frmmainform->FindObjectMesh("Scan"), scanMesh);
   delete frmmainform;
   EXPECT_EQ(cad.GetPlannerScene(), nullptr);
+}
+
+// Through the main window's bridge the guide load gives a planned implant's pin label its sleeve
+// support and both sleeve extrusions, hidden, and leaves the implant without a shown guide part.
+TEST(PlannerSceneBridge, TheGuideLoadGivesAPlannedImplantItsGuideParts) {
+  vltest::App();
+  auto host = vltest::RampPlannerHost();
+  ASSERT_EQ(host.Create(), 1);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  TPolyObjectVTK* scanMesh =
+      frmmainform->AddPolyDataObject(Box(10, 10, 6, 8, 8, 4), "Scan", Qt::white, nullptr, QString(), true);
+  ASSERT_NE(scanMesh, nullptr);
+  const double top[3] = {10, 10, 14}, up[3] = {0, 0, 1};
+  TImplant* implant = frmmainform->GetItem3DCollection()->AddImplantAtPoint(top, up);
+  ASSERT_NE(implant, nullptr);
+
+  ASSERT_NE(cad.StartModule(nullptr, frmmainform, 27), nullptr);
+  cad.LoadGuideObjects(scanMesh, false);
+  xPinLabel* pin = nullptr;
+  for (const auto& object : cad.GetDocument()->GetObjects())
+    if (auto* found = dynamic_cast<xPinLabel*>(object.get())) pin = found;
+  ASSERT_NE(pin, nullptr);
+  for (int kind : {34, 37, 38}) {
+    const xMeshLabel* sub = pin->GetSubLabel(kind);
+    ASSERT_NE(sub, nullptr) << kind;
+    EXPECT_GT(sub->GetMesh()->GetNumberOfCells(), 0) << kind;
+    EXPECT_FALSE(sub->IsVisible()) << kind;
+    EXPECT_EQ(sub->GetProperty("KelmoPolyObject").value<void*>(), static_cast<void*>(implant->GetImplantMesh()));
+  }
+  EXPECT_GT(pin->supportHeight, 0);
+  EXPECT_NEAR(vtkMath::Norm(pin->direction.data()), 1, 1e-9);
+  TPolyObjectVTK* own = implant->GetGuideObject();
+  EXPECT_TRUE(own == nullptr || !own->IsVisible());
+
+  cad.StopModule();
+  delete frmmainform;
 }
