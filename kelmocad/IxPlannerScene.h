@@ -31,6 +31,12 @@ struct xPlannerSceneItem {
   std::array<double, 3> color{{1, 1, 1}};
   int opacityPercent = 100;
   bool visible = true;
+  // A sleeve support part's support: its centre and unit direction in the planner scene and its
+  // length in millimetres; unset for every other item and part.
+  bool hasSupport = false;
+  std::array<double, 3> supportPoint{{0, 0, 0}};
+  std::array<double, 3> supportDirection{{0, 0, 1}};
+  double supportLengthMm = 0;
 };
 
 // The parts of an implant or fixation pin item the exchange takes over: the prosthetic parts, the
@@ -72,6 +78,8 @@ class IxPlannerScene {
   // One part of an item: `item` and `mesh` are the implant item and the part's mesh object, with
   // the part's data, placement and looks; all null when the item has no such part.
   virtual xPlannerSceneItem GetItemPart(TObject3D* /*item*/, xPlannerPart /*part*/) const { return {}; }
+  // The item's registration matrix (row-major 4 x 4, planner coordinates); false when it has none.
+  virtual bool GetItemRegistration(TObject3D* /*item*/, double /*matrix*/[16]) const { return false; }
   // The planner's mesh boolean of two closed meshes: result := a op b (0 union, 1 intersection,
   // 2 a minus b), named `title` in the log; false when it failed, result then unchanged.
   virtual bool RunMeshBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation,

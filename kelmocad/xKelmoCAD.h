@@ -35,6 +35,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QObject;
@@ -162,6 +164,13 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // The same, announcing each change; with `restrictToSelection` selected objects keep their
   // visibility.
   void SetKindVisibility(int kind, bool visible, bool restrictToSelection);
+  // The tray undercut's (first kind 26 object's) offset-regions colouring on or off, then a
+  // render; nothing when that object is missing or no volume label.
+  void SetTrayRegionsDisplay(bool on);
+  // The first undercut's (kind 25 or 26) thickness colouring against its "ModelId" mesh label on
+  // or off (range 2 mm), then a render; the (min, max) of the thickness values, none when the
+  // undercut, its model or the values are missing (nothing changes without undercut or model).
+  std::optional<std::pair<double, double>> SetUndercutThicknessDisplay(bool on);
   void SetVolumeLabelMode(bool on) {}
   void SetUndercutLabelMode(int mode) {}
   // The wizard's Next: the guide (tray) and its undercut (tray undercut) go back to the planner
@@ -206,6 +215,11 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // mesh has no points or cells, or when the module has no planner volume.
   std::shared_ptr<xMeshLabel> MeshLabelFromPlannerMesh(const xPlannerSceneItem& mesh, const QString& name,
                                                        int kind) const;
+  // The label of MeshLabelFromPlannerMesh from the planner item's own mesh (named after the
+  // item), not added; with a registration on the item its export transform takes a CAD point
+  // back through the planner frame, undoes the registration there and returns to the CAD frame.
+  // Null for an item the planner scene does not list with a usable mesh.
+  std::shared_ptr<xMeshLabel> CreateMeshLabelFromPlannerObject(TObject3D* item, int kind) const;
   // The planner-to-CAD transform of the planner scene's volume (h*p + o), inverted with `invert`;
   // false (transform untouched) without planner scene or volume.
   bool MakePlannerToCADTransform(vtkTransform* transform, bool invert) const;

@@ -26,6 +26,7 @@
 #include "xVisualObjectProperty.h"
 #include "xVolumeLabel.h"
 
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
@@ -118,6 +119,16 @@ std::shared_ptr<xPinLabel> PinFromPlanner(IxPlannerScene& scene, const xPlannerS
     xPlannerSceneItem source = scene.GetItemPart(item.item, part);
     vtkSmartPointer<vtkPolyData> partMesh = TrianglesInGuideFrame(source, h, o);
     if (!partMesh) return nullptr;
+    if (source.hasSupport) {
+      // The support in the guide frame: the point through G, the direction through its scale.
+      vtkNew<vtkTransform> frame;
+      MakeGuideFrame(frame, nullptr, h, o, false);
+      frame->TransformPoint(source.supportPoint.data(), pin->origin.data());
+      const double length = vtkMath::Norm(source.supportDirection.data());
+      for (int k = 0; k < 3; ++k)
+        pin->direction[k] = length > 0 ? source.supportDirection[k] / length : source.supportDirection[k];
+      pin->supportHeight = 2 * source.supportLengthMm;
+    }
     xMeshLabel* sub = pin->SetSubLabel(kind, partMesh);
     // The guide parts stand for the implant; the other parts for their own meshes.
     if (hidden) source.mesh = item.mesh;
@@ -135,8 +146,12 @@ std::shared_ptr<xPinLabel> PinFromPlanner(IxPlannerScene& scene, const xPlannerS
   return pin;
 }
 
-// Adds without undo and announces the addition, as a load does for each object.
-void Append(xDocument& document, const std::shared_ptr<xVisualObject>& object) {
+// Adds without undo and announces the addition, as a load does for each object, with the
+// planner's jaw on the object and its sub-labels.
+void Append(xDocument& document, const std::shared_ptr<xVisualObject>& object, bool maxilla) {
+  object->SetMaxilla(maxilla);
+  if (auto* pin = dynamic_cast<xPinLabel*>(object.get()))
+    for (const auto& sub : pin->GetSubLabels()) sub->SetMaxilla(maxilla);
   document.AddObject(object, false);
 }
 
@@ -178,7 +193,7 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
 
   for (const xPlannerSceneItem& item : items) {
     if (item.type == kPlannerImplantType || item.type == kPlannerPinType) {
-      if (auto pin = PinFromPlanner(*plannerScene, item, document->NextObjectId(), h, o)) Append(*document, pin);
+      if (auto pin = PinFromPlanner(*plannerScene, item, document->NextObjectId(), h, o)) Append(*document, pin, maxilla);
       continue;
     }
     if (std::find(std::begin(kModelTypes), std::end(kModelTypes), item.type) == std::end(kModelTypes)) continue;
@@ -188,7 +203,7 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
     auto label = std::make_shared<xMeshLabel>(QStringLiteral("Model"), kModelKind, document->NextObjectId(), mesh, true);
     Tag(*label, item);
     TakeLooks(*label, item);
-    Append(*document, label);
+    Append(*document, label, maxilla);
     if (item.mesh && item.mesh == modelMesh) selected = label.get();
   }
 
@@ -209,7 +224,7 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
     label->SetVisible(true);
     label->SetOpacity(1.0);
     label->UpdateActor();
-    Append(*document, label);
+    Append(*document, label, maxilla);
     selected = label.get();
     Log(guide ? QStringLiteral(" - Load Surgical Guide -> End") : QStringLiteral(" - Load Undercut -> End"));
   }
@@ -227,6 +242,35 @@ xVolumeLabel* xKelmoCAD::FindVolumeLabelOfKind(int kind) const {
     if (object && object->GetKind() == kind)
       if (auto* label = dynamic_cast<xVolumeLabel*>(object.get())) return label;
   return nullptr;
+}
+
+void xKelmoCAD::SetTrayRegionsDisplay(bool on) {
+  if (!IsCreated()) return;
+  const auto& objects = document->GetObjects();
+  const auto found = std::find_if(objects.begin(), objects.end(),
+                                  [](const auto& object) { return object && object->GetKind() == kTrayUndercutKind; });
+  auto* undercut = found == objects.end() ? nullptr : dynamic_cast<xVolumeLabel*>(found->get());
+  if (!undercut) return;
+  if (on) undercut->ShowOffsetRegions(); else undercut->HideOffsetRegions();
+  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
+}
+
+std::optional<std::pair<double, double>> xKelmoCAD::SetUndercutThicknessDisplay(bool on) {
+  if (!IsCreated()) return std::nullopt;
+  const auto& objects = document->GetObjects();
+  const auto found = std::find_if(objects.begin(), objects.end(), [](const auto& object) {
+    return object && (object->GetKind() == kGuideUndercutKind || object->GetKind() == kTrayUndercutKind);
+  });
+  auto* undercut = found == objects.end() ? nullptr : dynamic_cast<xVolumeLabel*>(found->get());
+  if (!undercut) return std::nullopt;
+  const QVariant modelId = undercut->GetProperty("ModelId");
+  const auto model = std::find_if(objects.begin(), objects.end(), [&modelId](const auto& object) {
+    return modelId.isValid() && object && object->GetId() == modelId.toInt();
+  });
+  if (model == objects.end() || !dynamic_cast<xMeshLabel*>(model->get())) return std::nullopt;
+  undercut->SetThicknessTarget(*model, on, 2.0);
+  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
+  return undercut->GetThicknessRange();
 }
 
 bool xKelmoCAD::HasObjectOfKind(int kind) const {

@@ -103,6 +103,30 @@ std::shared_ptr<xMeshLabel> xKelmoCAD::MeshLabelFromPlannerMesh(const xPlannerSc
   auto label = std::make_shared<xMeshLabel>(name, kind, document->NextObjectId(), mesh, false);
   label->SetTransform(frame->GetMatrix());
   label->SetColor({float(source.color[0]), float(source.color[1]), float(source.color[2]), 1.0f});
+  label->SetMaxilla(plannerScene->IsMaxilla());
+  return label;
+}
+
+std::shared_ptr<xMeshLabel> xKelmoCAD::CreateMeshLabelFromPlannerObject(TObject3D* item, int kind) const {
+  if (!item || !plannerScene || !document) return nullptr;
+  const std::vector<xPlannerSceneItem> items = plannerScene->GetItems();
+  const auto found = std::find_if(items.begin(), items.end(), [item](const xPlannerSceneItem& i) { return i.item == item; });
+  if (found == items.end()) return nullptr;
+  std::shared_ptr<xMeshLabel> label = MeshLabelFromPlannerMesh(*found, found->name, kind);
+  double registration[16];
+  if (!label || !plannerScene->GetItemRegistration(item, registration)) return label;
+  // E = T Q^-1 T^-1: back to the planner frame, the registration undone there, into CAD again.
+  vtkNew<vtkTransform> plannerToCAD, cadToPlanner;
+  MakePlannerToCADTransform(plannerToCAD, false);
+  MakePlannerToCADTransform(cadToPlanner, true);
+  vtkNew<vtkMatrix4x4> undo;
+  vtkMatrix4x4::Invert(registration, *undo->Element);
+  vtkNew<vtkTransform> exportTransform;
+  exportTransform->PostMultiply();
+  exportTransform->Concatenate(cadToPlanner);
+  exportTransform->Concatenate(undo);
+  exportTransform->Concatenate(plannerToCAD);
+  label->SetExportTransform(exportTransform);
   return label;
 }
 
@@ -139,6 +163,7 @@ void xKelmoCAD::ImportImplants(bool withUndo) {
   if (!plannerScene || !MakePlannerToCADTransform(plannerToCAD, false)) return;
 
   const bool wasEmpty = objects.empty();
+  const bool maxilla = plannerScene->IsMaxilla();
   BeginUndo(withUndo, "Import Implants");
   xDocument::ObjectSelection selection = document->GetSelection();
   const auto addPart = [&](const xPlannerSceneItem& part, const QString& name, int kind) {
@@ -148,6 +173,7 @@ void xKelmoCAD::ImportImplants(bool withUndo) {
     auto label = std::make_shared<xMeshLabel>(name, kind, document->NextObjectId(), part.polyData, false);
     label->SetTransform(frame->GetMatrix());
     label->SetRepresentation(kRepresentationFlat);
+    label->SetMaxilla(maxilla);
     xVisualObject* added = label.get();
     document->AddObject(std::move(label), withUndo);
     AppendToSelection(selection, added);
@@ -212,6 +238,7 @@ void xKelmoCAD::ImportTeethAsWaxup(bool withUndo) {
   name += QStringLiteral(" - Waxup");
   auto label = std::make_shared<xMeshLabel>(name, kWaxupKind, document->NextObjectId(), merged, false);
   label->SetLocalFrame(average, nullptr);
+  label->SetMaxilla(plannerScene->IsMaxilla());
   BeginUndo(withUndo, "Import Teeth As Waxup");
   xDocument::ObjectSelection selection = document->GetSelection();
   xVisualObject* added = label.get();

@@ -21,12 +21,14 @@
 #include <vtkCubeSource.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 #include <vtkTransform.h>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -385,6 +387,12 @@ TEST_F(GuideExchange, ImplantsAndPinsBecomePinLabelsWithTheirParts) {
   scene.AddPart(5, xPlannerPart::UpperExtrusion, 7);
   scene.AddPart(5, xPlannerPart::LowerExtrusion, 8);
   scene.AddPart(5, xPlannerPart::Abutment, 9);
+  scene.AddPart(5, xPlannerPart::SleeveSupport, 11);
+  xPlannerSceneItem& support = scene.parts[{ItemHandle(5), xPlannerPart::SleeveSupport}];
+  support.hasSupport = true;
+  support.supportPoint = {4, -8, 120};
+  support.supportDirection = {0, 0, -2};
+  support.supportLengthMm = 3;
   scene.Add(10, 31, "P1");
   ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
   cad().LoadGuideObjects(nullptr, false);
@@ -402,12 +410,17 @@ TEST_F(GuideExchange, ImplantsAndPinsBecomePinLabelsWithTheirParts) {
   EXPECT_TRUE(pin->pin);
   EXPECT_DOUBLE_EQ(pin->supportDiameter, 5);
   EXPECT_TRUE(pin->GetSubLabels().empty());
+  // The support in the guide frame: h p - o / h, the direction normalised, twice the length.
+  const double h = scene.spacing;
+  for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(implant->origin[k], h * support.supportPoint[k] - scene.offset[k] / h);
+  EXPECT_EQ(implant->direction, (std::array<double, 3>{0, 0, -1}));
+  EXPECT_DOUBLE_EQ(implant->supportHeight, 6);
 
   const struct {
     int kind;
     bool visible;
     int polySource;
-  } subs[] = {{35, false, 6}, {37, false, 5}, {38, false, 5}, {36, true, 9}};
+  } subs[] = {{35, false, 6}, {34, false, 5}, {37, false, 5}, {38, false, 5}, {36, true, 9}};
   ASSERT_EQ(implant->GetSubLabels().size(), std::size(subs));
   for (const auto& s : subs) {
     const xMeshLabel* sub = implant->GetSubLabel(s.kind);
@@ -540,4 +553,48 @@ TEST_F(GuideExchange, TheGuideGoesBackToThePlannerOnNext) {
   scene.deleted.clear();
   cad().StopModule();
   EXPECT_TRUE(scene.deleted.empty());
+}
+
+// The tray undercut's offset regions and an undercut's thickness against its model switch on
+// and off; an undercut without model changes nothing and answers no range.
+TEST_F(GuideExchange, TheUndercutColouringsSwitchOnAndOff) {
+  scene.Add(5, 33, "Scan");
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 28), nullptr);
+  cad().LoadGuideObjects(nullptr, false);
+  xDocument& document = *cad().GetDocument();
+  auto undercut = std::make_shared<xVolumeLabel>("Surgical Guide", 26, document.NextObjectId());
+  const double centre[3] = {50, 2, 3};
+  FillBall(*undercut, centre, 2, 0.5);
+  undercut->UpdatePipeline();
+  document.AddObject(undercut, false);
+  vtkPointData* points = undercut->GetMesh()->GetPointData();
+  ASSERT_GT(undercut->GetMesh()->GetNumberOfPoints(), 0);
+
+  cad().SetTrayRegionsDisplay(true);
+  ASSERT_NE(points->GetArray("OffsetRegions"), nullptr);
+  EXPECT_EQ(points->GetArray("OffsetRegions")->GetRange()[1], 0);
+  cad().SetTrayRegionsDisplay(false);
+  EXPECT_EQ(points->GetArray("OffsetRegions"), nullptr);
+
+  // The guide's undercut the load made comes first.
+  xVolumeLabel* guideUndercut = cad().FindVolumeLabelOfKind(25);
+  ASSERT_NE(guideUndercut, nullptr);
+  FillBall(*guideUndercut, centre, 2, 0.5);
+  guideUndercut->UpdatePipeline();
+  vtkPointData* surface = guideUndercut->GetMesh()->GetPointData();
+  EXPECT_FALSE(cad().SetUndercutThicknessDisplay(true).has_value());
+  EXPECT_EQ(surface->GetArray("Thickness"), nullptr);
+  EXPECT_FALSE(guideUndercut->IsThicknessShown());
+
+  // Against the loaded scan model.
+  guideUndercut->SetProperty("ModelId", objects()[0]->GetId());
+  const auto range = cad().SetUndercutThicknessDisplay(true);
+  ASSERT_TRUE(range.has_value());
+  EXPECT_LE(range->first, range->second);
+  EXPECT_TRUE(guideUndercut->IsThicknessShown());
+  EXPECT_NE(surface->GetArray("Thickness"), nullptr);
+  EXPECT_EQ(points->GetArray("Thickness"), nullptr);
+  EXPECT_FALSE(cad().SetUndercutThicknessDisplay(false).has_value());
+  EXPECT_FALSE(guideUndercut->IsThicknessShown());
+  EXPECT_EQ(guideUndercut->GetMesh()->GetPointData()->GetArray("Thickness"), nullptr);
 }

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 
@@ -38,7 +40,13 @@ struct ImportScene : IxPlannerScene {
     for (int i = 0; i < 3; ++i) o[i] = offset[i];
     return true;
   }
-  bool IsMaxilla() const override { return false; }
+  bool IsMaxilla() const override { return maxilla; }
+  bool GetItemRegistration(TObject3D* item, double matrix[16]) const override {
+    const auto found = registrations.find(item);
+    if (found == registrations.end()) return false;
+    std::copy(found->second->GetData(), found->second->GetData() + 16, matrix);
+    return true;
+  }
   std::vector<xPlannerSceneItem> GetItems() const override { return items; }
   xPlannerSceneItem GetItemPart(TObject3D* item, xPlannerPart part) const override {
     const auto found = parts.find({item, part});
@@ -71,6 +79,8 @@ struct ImportScene : IxPlannerScene {
   std::vector<vtkSmartPointer<vtkPolyData>> meshes;
   std::vector<xPlannerSceneItem> items;
   std::map<std::pair<TObject3D*, xPlannerPart>, xPlannerSceneItem> parts;
+  std::map<TObject3D*, vtkSmartPointer<vtkMatrix4x4>> registrations;
+  bool maxilla = false;
 };
 
 class PlannerImports : public ::testing::Test {
@@ -257,4 +267,56 @@ TEST_F(PlannerImports, TheProjectSetupPagesButtonsImport) {
   ASSERT_EQ(objects().size(), 2u);
   EXPECT_EQ(objects()[1]->GetName(), "26 - Waxup");
   EXPECT_EQ(cad().GetUndoText(), "Import Teeth As Waxup");
+}
+
+// A picked planner object becomes a label (not added) in the planner-to-CAD frame whose export
+// transform undoes the object's registration in the planner frame: h*(Q^-1 p) + o for the CAD
+// point h*p + o.  The planner's jaw marks every created object.
+TEST_F(PlannerImports, APickedPlannerObjectCarriesItsRegistrationUndoneAsExportTransform) {
+  scene.maxilla = true;
+  vtkNew<vtkTransform> placement;
+  placement->RotateY(40);
+  placement->Translate(2, 0, -3);
+  scene.Add(4, 33, "Scan", placement->GetMatrix());
+  scene.Add(6, 8, "21");
+  vtkNew<vtkTransform> registration;
+  registration->RotateZ(30);
+  registration->Translate(5, -2, 1);
+  scene.registrations[ItemHandle(4)] = registration->GetMatrix();
+
+  const size_t before = objects().size();
+  std::shared_ptr<xMeshLabel> label = cad().CreateMeshLabelFromPlannerObject(ItemHandle(4), 13);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(objects().size(), before);
+  EXPECT_EQ(label->GetKind(), 13);
+  EXPECT_EQ(label->GetName(), "Scan");
+  EXPECT_TRUE(label->IsMaxilla());
+  ExpectPlannerToCAD(*label, scene.items[0].polyData, placement->GetMatrix());
+  ASSERT_NE(label->GetExportTransform(), nullptr);
+  const double h = scene.spacing;
+  for (const auto& p : {std::array<double, 3>{0, 0, 0}, std::array<double, 3>{10, -4, 7}}) {
+    double cad[3], back[3], unregistered[3];
+    for (int k = 0; k < 3; ++k) cad[k] = h * p[k] + scene.offset[k];
+    label->GetExportTransform()->TransformPoint(cad, back);
+    registration->GetLinearInverse()->TransformPoint(p.data(), unregistered);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(back[k], h * unregistered[k] + scene.offset[k], 1e-9);
+  }
+
+  // No registration: no export transform; an item the scene does not list, or without cells: null.
+  std::shared_ptr<xMeshLabel> plain = cad().CreateMeshLabelFromPlannerObject(ItemHandle(6), 51);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->GetExportTransform(), nullptr);
+  EXPECT_EQ(cad().CreateMeshLabelFromPlannerObject(ItemHandle(9), 13), nullptr);
+  EXPECT_EQ(cad().CreateMeshLabelFromPlannerObject(nullptr, 13), nullptr);
+  scene.items[1].polyData->GetPolys()->Initialize();
+  EXPECT_EQ(cad().CreateMeshLabelFromPlannerObject(ItemHandle(6), 51), nullptr);
+
+  // The imports mark their labels with the jaw too.
+  scene.items.pop_back();
+  scene.Add(7, 8, "22");
+  scene.AddPart(7, xPlannerPart::Abutment, 8);
+  cad().ImportImplants(false);
+  int marked = 0;
+  for (const auto& object : objects()) marked += object->IsMaxilla() ? 1 : 0;
+  EXPECT_EQ(marked, 2);
 }

@@ -4,7 +4,9 @@
 #include "RunCarveBoolean.h"
 #include "TCPRCurve.h"
 #include "TImplant.h"
+#include "TGuideVTK.h"
 #include "TImplantVTK.h"
+#include "ImplantMath.h"
 #include "TObjectType.h"
 #include "TItem3DCollection.h"
 #include "TRawData.h"
@@ -40,8 +42,18 @@ void Describe(xPlannerSceneItem& out, TImplant* item, TPolyObjectVTK* mesh) {
   out.visible = mesh->IsVisible() != 0;
 }
 
-// The implant's part slot; -1 for the guide parts, which the planner builds for one mode at a
-// time and which do not cross yet.
+// The mode the implant builds its guide part in for a guide part; 0 for the other parts.
+int GuidePartMode(xPlannerPart part) {
+  switch (part) {
+    case xPlannerPart::SleeveSupport: return 1;
+    case xPlannerPart::UpperExtrusion: return 7;
+    case xPlannerPart::LowerExtrusion: return 8;
+    default: return 0;
+  }
+}
+
+// The implant's part slot; -1 for the guide parts, which the implant builds one mode at a time
+// (see TPlannerSceneBridge::GetGuidePart).
 int PartSlot(TImplant& item, xPlannerPart part) {
   switch (part) {
     case xPlannerPart::Abutment: return TImplant::kAbutment;
@@ -104,10 +116,61 @@ std::vector<xPlannerSceneItem> TPlannerSceneBridge::GetItems() const {
 xPlannerSceneItem TPlannerSceneBridge::GetItemPart(TObject3D* item, xPlannerPart part) const {
   xPlannerSceneItem out;
   auto* implant = dynamic_cast<TImplant*>(item);
+  if (implant && !implant->IsDeleted() && GuidePartMode(part) != 0) return GetGuidePart(*implant, GuidePartMode(part));
   const int slot = implant && !implant->IsDeleted() ? PartSlot(*implant, part) : -1;
   TPolyObjectVTK* mesh = slot >= 0 ? implant->GetPart(slot) : nullptr;
   if (mesh) Describe(out, implant, mesh);
   return out;
+}
+
+xPlannerSceneItem TPlannerSceneBridge::GetGuidePart(TImplant& implant, int mode) const {
+  xPlannerSceneItem out;
+  // The implant's own guide part as it is now, to be put back afterwards.
+  TPolyObjectVTK* own = implant.GetGuideObject();
+  const bool had = own != nullptr;
+  const bool shown = had && own->IsVisible() != 0;
+  const int ownMode = implant.GetGuidePartMode();
+
+  implant.UpdateGuidePart(1, mode, nullptr);
+  TPolyObjectVTK* built = implant.GetGuideObject();
+  vtkPolyData* data = built ? built->GetPolyData() : nullptr;
+  if (data && data->GetNumberOfPoints() > 0 && data->GetNumberOfCells() > 0) {
+    Describe(out, &implant, built);
+    // The part is replaced by the restore below: the answer holds copies.
+    guidePartData = vtkSmartPointer<vtkPolyData>::New();
+    guidePartData->DeepCopy(data);
+    out.polyData = guidePartData;
+    if (out.actorMatrix) {
+      guidePartMatrix = vtkSmartPointer<vtkMatrix4x4>::New();
+      guidePartMatrix->DeepCopy(out.actorMatrix);
+      out.actorMatrix = guidePartMatrix;
+    }
+    // A guide part stands for its implant.
+    out.mesh = implant.GetImplantMesh();
+    auto* guide = dynamic_cast<TGuideVTK*>(built);
+    double centre[3], direction[3], end[3];
+    if (mode == 1 && guide && guide->GetSupportPoints(centre, direction, end)) {
+      out.hasSupport = true;
+      for (int k = 0; k < 3; ++k) {
+        out.supportPoint[k] = centre[k];
+        out.supportDirection[k] = direction[k];
+      }
+      out.supportLengthMm = implantmath::ModelToMm(guide->GetSupportLength());
+    }
+  }
+
+  implant.UpdateGuidePart(had ? 1 : 0, ownMode, nullptr);
+  if (had && !shown)
+    if (TPolyObjectVTK* back = implant.GetGuideObject()) back->SetVisible(0);
+  return out;
+}
+
+bool TPlannerSceneBridge::GetItemRegistration(TObject3D* item, double matrix[16]) const {
+  auto* implant = dynamic_cast<TImplant*>(item);
+  const vtkMatrix4x4* registration = implant ? implant->GetRegistrationMatrix() : nullptr;
+  if (!registration) return false;
+  for (int i = 0; i < 16; ++i) matrix[i] = registration->GetData()[i];
+  return true;
 }
 
 void TPlannerSceneBridge::DeleteItems(const QString& name) {

@@ -16,6 +16,11 @@
 
 #include <QObject>
 
+#include <vtkMatrix4x4.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+
+class TImplant;
 class TfrmMainForm;
 
 class TPlannerSceneBridge : public QObject, public IxPlannerScene {
@@ -31,7 +36,11 @@ class TPlannerSceneBridge : public QObject, public IxPlannerScene {
   bool GetVolumeFrame(double& minSpacing, double offset[3]) const override;
   bool IsMaxilla() const override;
   std::vector<xPlannerSceneItem> GetItems() const override;
+  // The guide parts (sleeve support, upper and lower extrusion) are built by the implant for the
+  // answer and its own guide part put back afterwards, shown or hidden as it was; the answer's
+  // data and placement are copies that live until the next guide part is asked for.
   xPlannerSceneItem GetItemPart(TObject3D* item, xPlannerPart part) const override;
+  bool GetItemRegistration(TObject3D* item, double matrix[16]) const override;
   void DeleteItems(const QString& name) override;
   void SetItemVisible(TObject3D* item, bool visible) override;
   void SetItemOpacity(TObject3D* item, int percent) override;
@@ -43,5 +52,10 @@ class TPlannerSceneBridge : public QObject, public IxPlannerScene {
                       const QString& title) override;
 
  private:
+  // The implant's guide part built in that mode (1 support, 7 upper, 8 lower extrusion).
+  xPlannerSceneItem GetGuidePart(TImplant& implant, int mode) const;
+
   TfrmMainForm* mainWindow;
+  mutable vtkSmartPointer<vtkPolyData> guidePartData;
+  mutable vtkSmartPointer<vtkMatrix4x4> guidePartMatrix;
 };

@@ -670,6 +670,8 @@ class TImplant : public TItem3D {
   // The sleeve shape takes the opacity; the sleeve itself stays at 5 %.
   void SetSleeveOpacity(int percent, QObject* sender = nullptr);
   void UpdateGuidePart(int build, int second, void* unused);
+  // The mode the guide part was last built or hidden in (see UpdateGuidePart).
+  int GetGuidePartMode() const { return guidePartMode; }
   void UpdateModelTool(int build, int second);
   // Stores the drill length (model units); a non-zero one derives the sleeve offset from drill
   // length, implant length and sleeve length; with flag the existing sleeve parts are rebuilt.

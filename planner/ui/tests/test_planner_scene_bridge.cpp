@@ -6,6 +6,8 @@
 // implants loses, by CGAL's volume, exactly the union of each implant's lower and upper sleeve
 // extrusion; a failed boolean leaves the guide as it was.
 #include "PlannerHost.h"
+#include "TImplant.h"
+#include "TImplantVTK.h"
 #include "TItem3DCollection.h"
 #include "TMeshBoolean.h"
 #include "TPolyObjectVTK.h"
@@ -14,6 +16,7 @@
 #include "xDocument.h"
 #include "xKelmoCAD.h"
 #include "xMeshLabel.h"
+#include "xPinLabel.h"
 #include "xVisualObject.h"
 #include "xVisualObjectUndo.h"
 #include "TPlannerSceneBridge.h"
@@ -21,12 +24,17 @@
 
 #include <vtkCubeSource.h>
 #include <vtkCylinderSource.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 #include <vtkTriangleFilter.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -107,6 +115,78 @@ TEST(PlannerSceneBridge, SleeveExtrusionsAreCutOutOfTheGuide) {
   EXPECT_DOUBLE_EQ(Volume(guide), cut);
 }
 
+// The guide parts come from a real implant, each built in its own mode, and the implant's own
+// guide part is back afterwards as it was: shown in mode 0, or hidden in mode 1.
+TEST(PlannerSceneBridge, AnImplantsGuidePartsCrossAndItsOwnGuidePartIsPutBack) {
+  vltest::App();
+  TPlannerSceneBridge bridge(nullptr);
+  auto implant = std::make_unique<TImplant>();
+  implant->SetName("Implant");
+  const double origin[3] = {10, 10, 6}, axis[3] = {0, 0.6, 0.8}, up[3] = {1, 0, 0};
+  implant->SetImplantOrientation(origin, axis, up, 20);
+  implant->SetSleeveParameters(5, 4, 6, 3, "", 0, 7, 1, 2);  // a sleeve 6 mm long
+  ASSERT_NE(implant->GetImplantMesh(), nullptr);
+  double implantAxis[3];
+  implant->GetAxisDirection(implantAxis);
+
+  const auto expectOwnPartBack = [&](bool shown, int mode) {
+    TPolyObjectVTK* own = implant->GetGuideObject();
+    EXPECT_EQ(implant->GetGuidePartMode(), mode);
+    if (shown) {
+      ASSERT_NE(own, nullptr);
+      EXPECT_TRUE(own->IsVisible());
+    } else {
+      EXPECT_TRUE(own == nullptr || !own->IsVisible());
+    }
+  };
+
+  for (const auto& [shown, ownMode] : {std::pair{true, 0}, std::pair{false, 1}}) {
+    SCOPED_TRACE(ownMode);
+    implant->UpdateGuidePart(1, ownMode, nullptr);
+    if (!shown) implant->UpdateGuidePart(0, ownMode, nullptr);
+    std::array<double, 2> spans[3];
+    int i = 0;
+    for (xPlannerPart part : {xPlannerPart::SleeveSupport, xPlannerPart::UpperExtrusion, xPlannerPart::LowerExtrusion}) {
+      const xPlannerSceneItem got = bridge.GetItemPart(implant.get(), part);
+      expectOwnPartBack(shown, ownMode);
+      ASSERT_NE(got.polyData, nullptr);
+      ASSERT_GT(got.polyData->GetNumberOfCells(), 0);
+      EXPECT_EQ(got.item, implant.get());
+      EXPECT_EQ(got.mesh, implant->GetImplantMesh());
+      EXPECT_EQ(got.hasSupport, part == xPlannerPart::SleeveSupport);
+      // The part's stretch along the implant axis, world points through its placement.
+      double low = 1e9, high = -1e9;
+      for (vtkIdType k = 0; k < got.polyData->GetNumberOfPoints(); ++k) {
+        double p[4] = {0, 0, 0, 1};
+        got.polyData->GetPoint(k, p);
+        if (got.actorMatrix) got.actorMatrix->MultiplyPoint(p, p);
+        const double s = vtkMath::Dot(p, implantAxis);
+        low = std::min(low, s);
+        high = std::max(high, s);
+      }
+      spans[i++] = {low, high};
+      if (!got.hasSupport) continue;
+      // The support's centre is on the axis, its direction along it, its length the sleeve's.
+      double offAxis[3];
+      for (int k = 0; k < 3; ++k) offAxis[k] = got.supportPoint[k] - origin[k];
+      double across[3];
+      vtkMath::Cross(offAxis, implantAxis, across);
+      EXPECT_NEAR(vtkMath::Norm(across), 0, 1e-6);
+      EXPECT_NEAR(std::abs(vtkMath::Dot(got.supportDirection.data(), implantAxis)), 1, 1e-9);
+      EXPECT_NEAR(got.supportLengthMm, 6, 1e-9);
+    }
+    // Three different solids: the support, the head shaft above the seat.
+    EXPECT_GT(spans[1][1], spans[2][1] + 1);
+    EXPECT_NE(spans[0], spans[1]);
+  }
+
+  // Not an implant part, or a deleted implant: nothing.
+  const xPlannerSceneItem none = bridge.GetItemPart(nullptr, xPlannerPart::SleeveSupport);
+  EXPECT_EQ(none.polyData, nullptr);
+  implant->MarkDeleted();
+  EXPECT_EQ(bridge.GetItemPart(implant.get(), xPlannerPart::LowerExtrusion).polyData, nullptr);
+}
+
 TEST(PlannerSceneBridge, TheGuideStepsObjectsCrossThroughTheMainWindowsBridge) {
   vltest::App();
   auto host = vltest::RampPlannerHost();
@@ -165,4 +245,40 @@ TEST(PlannerSceneBridge, TheGuideStepsObjectsCrossThroughTheMainWindowsBridge) {
   EXPECT_EQ(frmmainform->FindObjectMesh("Scan"), scanMesh);
   delete frmmainform;
   EXPECT_EQ(cad.GetPlannerScene(), nullptr);
+}
+
+// Through the main window's bridge the guide load gives a planned implant's pin label its sleeve
+// support and both sleeve extrusions, hidden, and leaves the implant without a shown guide part.
+TEST(PlannerSceneBridge, TheGuideLoadGivesAPlannedImplantItsGuideParts) {
+  vltest::App();
+  auto host = vltest::RampPlannerHost();
+  ASSERT_EQ(host.Create(), 1);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  TPolyObjectVTK* scanMesh =
+      frmmainform->AddPolyDataObject(Box(10, 10, 6, 8, 8, 4), "Scan", Qt::white, nullptr, QString(), true);
+  ASSERT_NE(scanMesh, nullptr);
+  const double top[3] = {10, 10, 14}, up[3] = {0, 0, 1};
+  TImplant* implant = frmmainform->GetItem3DCollection()->AddImplantAtPoint(top, up);
+  ASSERT_NE(implant, nullptr);
+
+  ASSERT_NE(cad.StartModule(nullptr, frmmainform, 27), nullptr);
+  cad.LoadGuideObjects(scanMesh, false);
+  xPinLabel* pin = nullptr;
+  for (const auto& object : cad.GetDocument()->GetObjects())
+    if (auto* found = dynamic_cast<xPinLabel*>(object.get())) pin = found;
+  ASSERT_NE(pin, nullptr);
+  for (int kind : {34, 37, 38}) {
+    const xMeshLabel* sub = pin->GetSubLabel(kind);
+    ASSERT_NE(sub, nullptr) << kind;
+    EXPECT_GT(sub->GetMesh()->GetNumberOfCells(), 0) << kind;
+    EXPECT_FALSE(sub->IsVisible()) << kind;
+    EXPECT_EQ(sub->GetProperty("KelmoPolyObject").value<void*>(), static_cast<void*>(implant->GetImplantMesh()));
+  }
+  EXPECT_GT(pin->supportHeight, 0);
+  EXPECT_NEAR(vtkMath::Norm(pin->direction.data()), 1, 1e-9);
+  TPolyObjectVTK* own = implant->GetGuideObject();
+  EXPECT_TRUE(own == nullptr || !own->IsVisible());
+
+  cad.StopModule();
+  delete frmmainform;
 }
