@@ -121,16 +121,18 @@ struct vtkCellLocator2::Slot {
 // The triangles read directly: connectivity and float or double points.
 struct vtkCellLocator2::Triangles {
   std::vector<vtkIdType> corners;
-  // Held so that the raw pointers below stay valid when a filter replaces the mesh's points
-  // after the build (the locator then answers for the mesh as it was built, as VTK's do).
-  vtkSmartPointer<vtkDataArray> heldPoints;
-  const float* floatPoints = nullptr;
-  const double* doublePoints = nullptr;
+  // The mesh's own point arrays, held, and read through the array at every access: a caller
+  // that grows or squeezes the array after the build moves its buffer, and a pointer kept from
+  // the build would then read freed memory.
+  vtkSmartPointer<vtkFloatArray> floatPoints;
+  vtkSmartPointer<vtkDoubleArray> doublePoints;
   void Point(vtkIdType id, double p[3]) const {
     if (floatPoints) {
-      for (int a = 0; a < 3; ++a) p[a] = floatPoints[3 * id + a];
+      const float* xyz = floatPoints->GetPointer(3 * id);
+      for (int a = 0; a < 3; ++a) p[a] = xyz[a];
     } else {
-      for (int a = 0; a < 3; ++a) p[a] = doublePoints[3 * id + a];
+      const double* xyz = doublePoints->GetPointer(3 * id);
+      for (int a = 0; a < 3; ++a) p[a] = xyz[a];
     }
   }
   void Corners(vtkIdType cell, double a[3], double b[3], double c[3]) const {
@@ -231,9 +233,8 @@ void vtkCellLocator2::BuildLocatorInternal() {
                            polyData->GetNumberOfStrips() == 0;
     if (onlyPolys && polys && polys->IsHomogeneous() == 3 && xyz && xyz->GetNumberOfComponents() == 3) {
       auto triangles = std::make_unique<Triangles>();
-      triangles->heldPoints = xyz;
-      if (auto* f = vtkFloatArray::FastDownCast(xyz)) triangles->floatPoints = f->GetPointer(0);
-      if (auto* d = vtkDoubleArray::FastDownCast(xyz)) triangles->doublePoints = d->GetPointer(0);
+      triangles->floatPoints = vtkFloatArray::FastDownCast(xyz);
+      if (!triangles->floatPoints) triangles->doublePoints = vtkDoubleArray::FastDownCast(xyz);
       if (triangles->floatPoints || triangles->doublePoints) {
         triangles->corners.resize(static_cast<std::size_t>(3 * NumberOfCells));
         vtkIdType next = 0;

@@ -65,7 +65,7 @@ TEST(SurfaceClosestPointQuery, SphereDistancesAreSignedByTheSide) {
   }
 }
 
-TEST(SurfaceClosestPointQuery, TorusSidesAgreeWithVtkSignedDistanceFromManyThreads) {
+TEST(SurfaceClosestPointQueryThreads, TorusSidesAgreeWithVtkSignedDistanceFromManyThreads) {
   auto torus = OutwardTorus(48, 24);
   const xSurfaceClosestPointQuery query(torus);
   vtkNew<vtkImplicitPolyDataDistance> reference;
