@@ -20,6 +20,7 @@
 #include <vtkCamera.h>
 #include <vtkCommand.h>
 #include <vtkCoordinate.h>
+#include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkGPUVolumeRayCastMapper.h>
 #include <vtkInteractorStyleFlight.h>
 #include <vtkInteractorStyleTrackballCamera.h>
@@ -48,6 +49,32 @@ constexpr double kFlightAcceleration = 4.0;
 // The reticle's strokes run from 20 to 40 pixels off the centre.
 constexpr double kReticleGap = 20.0;
 constexpr double kReticleEnd = 40.0;
+
+// VTK's CPU caster steps along its rays at its coarser interactive distance whenever the renderer
+// gives the volume less than a second of the frame, and the renderer shares a frame's time among
+// all its props. On a still frame with the slices' outlines in the scene the volume got less than
+// a second: the coarse step passed over the thin band where a shaded surface has its gradient,
+// and the inside (no gradient; the shipped looks have no ambient part) drew the volume black.
+// For one still frame the interactive step is the fine one; the image resolution still follows
+// the time the volume has.
+class StillFrameRayStep {
+ public:
+  explicit StillFrameRayStep(vtkVolumeMapper* mapper)
+      : cpu(vtkFixedPointVolumeRayCastMapper::SafeDownCast(mapper)) {
+    if (!cpu) return;
+    interactive = cpu->GetInteractiveSampleDistance();
+    cpu->SetInteractiveSampleDistance(cpu->GetSampleDistance());
+  }
+  ~StillFrameRayStep() {
+    if (cpu) cpu->SetInteractiveSampleDistance(interactive);
+  }
+  StillFrameRayStep(const StillFrameRayStep&) = delete;
+  StillFrameRayStep& operator=(const StillFrameRayStep&) = delete;
+
+ private:
+  vtkFixedPointVolumeRayCastMapper* cpu;
+  float interactive = 0.0f;
+};
 
 }  // namespace
 
@@ -228,16 +255,22 @@ void TRenderWindow::RenderNow(bool nonAbortable) {
   if (capturing) SetUpdateRates(highRenderQuality, highRenderQuality);
   SetVtkActivityState(kVtkRendering);
   inRender = true;
+  // A frame at the still update rate (or slower) is a still frame.
+  const bool still = renderWindow->GetDesiredUpdateRate() <= highRenderQuality;
+  const auto render = [this, still]() {
+    StillFrameRayStep step(still ? currentMapper : nullptr);
+    renderWindow->Render();
+  };
   try {
     if (IsGpuMapper() && !gpuMapperChecked && gpuMapper->GetInput() && IsVolumeDrawn()) {
       // A GPU caster that fails on its first frame is given up for good; the frame is drawn
       // again on the CPU.
       if (!RenderFirstGpuFrame()) {
         FallBackToCpuMapper();
-        renderWindow->Render();
+        render();
       }
     } else {
-      renderWindow->Render();
+      render();
     }
     ++frameCount;
     if (viewChanged) {

@@ -7,6 +7,7 @@
 #include "QVTKWidget3.h"
 #include "TLayoutManager.h"
 #include "TRenderWindow.h"
+#include "TScoutPlane.h"
 #include "TestSupport.h"
 #include "TRawData.h"
 #include "TfrmMainForm.h"
@@ -15,10 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QSettings>
 #include <QTest>
 
 #include <vtkDataArray.h>
+#include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkImageData.h>
 #include <vtkPointData.h>
 #include <vtkRenderWindow.h>
@@ -38,6 +41,14 @@ int GreyAt(TRenderWindow& view, const std::vector<unsigned char>& rgb, int width
   const int x = int(std::lround(display[0])), y = int(std::lround(display[1]));
   const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 3;
   return (rgb[at] + rgb[at + 1] + rgb[at + 2]) / 3;
+}
+
+// The frame read back (rows bottom up) into <VL_SHOT_DIR>/<name> when that folder is set.
+void SaveShot(const std::vector<unsigned char>& rgb, int width, int height, const QString& name) {
+  const QString folder = qEnvironmentVariable("VL_SHOT_DIR");
+  if (folder.isEmpty()) return;
+  QImage image(rgb.data(), width, height, width * 3, QImage::Format_RGB888);
+  image.mirrored().save(folder + "/" + name);
 }
 
 }  // namespace
@@ -100,20 +111,31 @@ TEST(MainForm3DView, ShowsTheBoneOfTheLoadedVolume) {
 }
 
 // The caster the 3D view ray casts with: the GPU one unless "Volume/VOLUME_MAPPER" is 2; either
-// reads the planner's own voxels, and the bone shows bright whichever casts it (the scout outlines
-// stay off: with them shown the CPU caster still draws the shaded block black).
+// reads the planner's own voxels, and the bone shows bright whichever casts it. The slices'
+// outlines in the scene change nothing on the bone: they share the still frame's time with the
+// volume, and the CPU caster once took its coarse interactive ray step for it and drew the shaded
+// block black.
 TEST(MainForm3DView, RayCastsOnTheCpuOnlyWhenTheSettingSaysSo) {
   vltest::App();
   struct Case {
     QVariant setting;  // null: not in options.ini
     bool gpu;
+    bool scouts;  // "Volume/ScoutMode" 1: the slices' outlines over the volume
   };
-  const Case cases[] = {{QVariant(), true}, {QVariant(1), true}, {QVariant(2), false}};
+  const Case cases[] = {{QVariant(), true, false}, {QVariant(1), true, false},
+                        {QVariant(2), false, false}, {QVariant(), true, true},
+                        {QVariant(2), false, true}};
+  int plainBone[2] = {-1, -1};  // the bone's grey without outlines: CPU, GPU
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.setting.isNull() ? std::string("no setting") : "VOLUME_MAPPER=" + c.setting.toString().toStdString());
+    SCOPED_TRACE((c.setting.isNull() ? std::string("no setting") : "VOLUME_MAPPER=" + c.setting.toString().toStdString()) +
+                 (c.scouts ? ", outlines shown" : ", no outlines"));
     {
       QSettings options(AppDataFolder() + "options.ini", QSettings::IniFormat);
-      options.remove("Volume/ScoutMode");
+      if (c.scouts) {
+        options.setValue("Volume/ScoutMode", 1);
+      } else {
+        options.remove("Volume/ScoutMode");
+      }
       if (c.setting.isNull()) {
         options.remove("Volume/VOLUME_MAPPER");
       } else {
@@ -142,9 +164,33 @@ TEST(MainForm3DView, RayCastsOnTheCpuOnlyWhenTheSettingSaysSo) {
     std::vector<unsigned char> rgb(static_cast<size_t>(pixels[0]) * static_cast<size_t>(pixels[1]) * 3);
     TRenderWindow::ReadPixels(view->GetVTKRenderWindow(), rgb.data());
     const double bone[3] = {10, 20, 15}, air[3] = {30, 20, 15};
-    EXPECT_GT(GreyAt(*view, rgb, pixels[0], bone), GreyAt(*view, rgb, pixels[0], air) + 60);
+    EXPECT_EQ(view->GetScoutMode(), c.scouts ? 1 : 0);
+    if (c.scouts) {
+      ASSERT_NE(view->GetScoutObject(0), nullptr);
+      EXPECT_TRUE(view->GetScoutObject(0)->IsOutlineVisible());
+    }
+    SaveShot(rgb, pixels[0], pixels[1],
+             QString("caster_%1_%2_%3.png")
+                 .arg(c.setting.isNull() ? QString("none") : c.setting.toString())
+                 .arg(c.gpu ? "gpu" : "cpu")
+                 .arg(c.scouts ? "outlines" : "plain"));
+    const int boneGrey = GreyAt(*view, rgb, pixels[0], bone);
+    EXPECT_GT(boneGrey, GreyAt(*view, rgb, pixels[0], air) + 60);
+    int& plain = plainBone[c.gpu ? 1 : 0];
+    if (!c.scouts) {
+      plain = boneGrey;
+    } else {
+      ASSERT_GE(plain, 0);
+      EXPECT_NEAR(boneGrey, plain, 8);
+    }
+    if (auto* cpu = vtkFixedPointVolumeRayCastMapper::SafeDownCast(view->GetVolumeMapper())) {
+      // The still frame's fine step is its own: the interactive frames keep the coarse one.
+      EXPECT_GT(cpu->GetInteractiveSampleDistance(), cpu->GetSampleDistance());
+    }
     EXPECT_TRUE(messages.Messages().empty());
     delete frmmainform;
   }
-  QSettings(AppDataFolder() + "options.ini", QSettings::IniFormat).remove("Volume/VOLUME_MAPPER");
+  QSettings options(AppDataFolder() + "options.ini", QSettings::IniFormat);
+  options.remove("Volume/VOLUME_MAPPER");
+  options.remove("Volume/ScoutMode");
 }
