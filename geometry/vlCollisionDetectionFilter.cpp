@@ -55,31 +55,6 @@ bool Store(const double x[3], int& stored, double x1[3], double x2[3], int mode)
   return mode == 0 ? stored >= 2 : stored >= 1;
 }
 
-// Whether the parallel edges (pa, pb) and (qa, qb) lie on one line and share a part; u is then
-// the start of the shared part as a parameter along (pa, pb).  Parallel edges apart from each
-// other do not touch.
-bool SharedPartStart(const double pa[3], const double pb[3], const double qa[3],
-                     const double qb[3], double& u) {
-  const double e[3] = {pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]};
-  const double length2 = vtkMath::Dot(e, e);
-  if (!(length2 > 0.0)) return false;
-  auto along = [&](const double x[3]) {
-    const double d[3] = {x[0] - pa[0], x[1] - pa[1], x[2] - pa[2]};
-    return vtkMath::Dot(d, e) / length2;
-  };
-  const double s = along(qa), t = along(qb);
-  // Squared distances of q's ends from p's line, against a relative rounding allowance.
-  if (vtkLine::DistanceToLine(qa, pa, pb) > 1e-12 * length2 ||
-      vtkLine::DistanceToLine(qb, pa, pb) > 1e-12 * length2) {
-    return false;
-  }
-  const double low = std::max(0.0, std::min(s, t));
-  const double high = std::min(1.0, std::max(s, t));
-  if (low > high) return false;
-  u = low;
-  return true;
-}
-
 }  // namespace
 
 vtkCollisionDetectionFilter::vtkCollisionDetectionFilter()
@@ -164,8 +139,7 @@ vtkMTimeType vtkCollisionDetectionFilter::GetMTime() {
 bool vtkCollisionDetectionFilter::IntersectPolygonWithPolygon(int n, double* p, double bp[6],
                                                               int m, double* q, double bq[6],
                                                               double tolerance, double x1[3],
-                                                              double x2[3], int mode,
-                                                              bool collinearEdgesTouch) {
+                                                              double x2[3], int mode) {
   double np[3], nq[3];
   vtkPolygon::ComputeNormal(n, p, np);
   vtkPolygon::ComputeNormal(m, q, nq);
@@ -193,12 +167,7 @@ bool vtkCollisionDetectionFilter::IntersectPolygonWithPolygon(int n, double* p, 
         double* qa = q + 3 * l;
         double* qb = q + 3 * ((l + 1) % m);
         double u = 0, v = 0;
-        const int crossing = vtkLine::Intersection(pa, pb, qa, qb, u, v);
-        if (crossing == vtkLine::OnLine) {
-          if (!collinearEdgesTouch || !SharedPartStart(pa, pb, qa, qb, u)) continue;
-        } else if (crossing != vtkLine::Intersect) {
-          continue;
-        }
+        if (vtkLine::Intersection(pa, pb, qa, qb, u, v) != vtkLine::Intersect) continue;
         const double hit[3] = {pa[0] + u * (pb[0] - pa[0]), pa[1] + u * (pb[1] - pa[1]),
                                pa[2] + u * (pb[2] - pa[2])};
         if (Store(hit, stored, x1, x2, mode)) return true;
@@ -265,7 +234,7 @@ int vtkCollisionDetectionFilter::ContactCallback(vtkOBBNode* nodeA, vtkOBBNode* 
       Bounds(q, 3, bq);
       double x1[3], x2[3];
       if (!IntersectPolygonWithPolygon(3, p, bp, 3, q, bq, self->CellTolerance, x1, x2,
-                                       self->CollisionMode, self->CollinearEdgesTouch)) {
+                                       self->CollisionMode)) {
         continue;
       }
       self->RunContacts[0]->InsertNextValue(a);
@@ -338,19 +307,21 @@ int vtkCollisionDetectionFilter::RequestData(vtkInformation*, vtkInformationVect
   vtkMatrix4x4::Multiply4x4(worldToA, Transform[1]->GetMatrix(), bToA);
 
   InvokeEvent(vtkCommand::StartEvent, nullptr);
-  vtkOBBTree* tree0 = nullptr;
-  vtkOBBTree* tree1 = nullptr;
-  if (!PrepareTrees(input[0], input[1], tree0, tree1) || !tree0 || !tree1) {
-    InvokeEvent(vtkCommand::EndEvent, nullptr);
-    return 1;
+  vtkOBBTree* trees[2] = {Tree0, Tree1};
+  for (int i = 0; i < 2; ++i) {
+    trees[i]->SetDataSet(input[i]);
+    trees[i]->AutomaticOn();
+    trees[i]->SetNumberOfCellsPerNode(NumberOfCellsPerNode);
+    trees[i]->BuildLocator();
   }
+  for (vtkOBBTree* tree : trees) tree->SetTolerance(BoxTolerance);
 
   RunInput[0] = input[0];
   RunInput[1] = input[1];
   RunContacts[0] = contacts[0];
   RunContacts[1] = contacts[1];
   RunContactOutput = contactOutput;
-  const int result = tree0->IntersectWithOBBTree(tree1, bToA, ContactCallback, this);
+  const int result = Tree0->IntersectWithOBBTree(Tree1, bToA, ContactCallback, this);
   NumberOfBoxTests = std::abs(result);
   RunInput[0] = RunInput[1] = nullptr;
   RunContacts[0] = RunContacts[1] = nullptr;
@@ -361,22 +332,6 @@ int vtkCollisionDetectionFilter::RequestData(vtkInformation*, vtkInformationVect
   }
   InvokeEvent(vtkCommand::EndEvent, nullptr);
   return 1;
-}
-
-bool vtkCollisionDetectionFilter::PrepareTrees(vtkPolyData* input0, vtkPolyData* input1,
-                                               vtkOBBTree*& tree0, vtkOBBTree*& tree1) {
-  vtkPolyData* input[2] = {input0, input1};
-  vtkOBBTree* trees[2] = {Tree0, Tree1};
-  for (int i = 0; i < 2; ++i) {
-    trees[i]->SetDataSet(input[i]);
-    trees[i]->AutomaticOn();
-    trees[i]->SetNumberOfCellsPerNode(NumberOfCellsPerNode);
-    trees[i]->BuildLocator();
-  }
-  for (vtkOBBTree* tree : trees) tree->SetTolerance(BoxTolerance);
-  tree0 = Tree0;
-  tree1 = Tree1;
-  return true;
 }
 
 void vtkCollisionDetectionFilter::ColourCells(vtkPolyData* input, vtkPolyData* output,

@@ -58,12 +58,9 @@ class vtkCollisionDetectionFilter : public vtkPolyDataAlgorithm {
 
   // Whether polygons p (n points, bounds bp) and q (m points, bounds bq) meet; up to two contact
   // points go to x1 and x2.  Mode 0 needs two contact points, modes 1 and 2 one.
-  // With collinearEdgesTouch, the coplanar step also counts two collinear edges that share a
-  // part, at the start of the shared part on p's edge.
   static bool IntersectPolygonWithPolygon(int n, double* p, double bp[6], int m, double* q,
                                           double bq[6], double tolerance, double x1[3],
-                                          double x2[3], int mode,
-                                          bool collinearEdgesTouch = false);
+                                          double x2[3], int mode);
 
  protected:
   vtkCollisionDetectionFilter();
@@ -71,15 +68,6 @@ class vtkCollisionDetectionFilter : public vtkPolyDataAlgorithm {
 
   int FillInputPortInformation(int port, vtkInformation* info) override;
   int RequestData(vtkInformation*, vtkInformationVector**, vtkInformationVector*) override;
-
-  // The two trees a run walks, on input 0 and input 1.  This class builds its own two on every
-  // run (automatic level, NumberOfCellsPerNode, BoxTolerance).  A subclass may hand in trees its
-  // caller keeps instead; false ends the run without contacts.
-  virtual bool PrepareTrees(vtkPolyData* input0, vtkPolyData* input1, vtkOBBTree*& tree0,
-                            vtkOBBTree*& tree1);
-
-  // Whether the coplanar step of the triangle test counts collinear edges that share a part.
-  bool CollinearEdgesTouch = false;
 
  private:
   vtkCollisionDetectionFilter(const vtkCollisionDetectionFilter&) = delete;
