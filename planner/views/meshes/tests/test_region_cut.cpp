@@ -17,11 +17,15 @@
 #include <vtkIdList.h>
 #include <vtkKdTreePointLocator.h>
 #include <vtkMath.h>
+#include <vtkMassProperties.h>
 #include <vtkNew.h>
+#include <vtkPlaneSource.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
 #include <vtkTriangleFilter.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -36,7 +40,7 @@ constexpr double kModelPerMm = 0.2;
 // The main window's side as the region cut sees it: counts the live objects per name.
 class FakeServices : public TViewServices {
  public:
-  double MmToModel(double mm) override { return mm * kModelPerMm; }
+  double MmToModel(double mm) override { return mm * modelPerMm; }
   TPolyObjectVTK* AddPolyDataObject(vtkPolyData* mesh, const QString& name, const QColor& colour,
                                     vtkActor* placement, const QString&, bool visible) override {
     ++live[name];
@@ -60,6 +64,7 @@ class FakeServices : public TViewServices {
     direction[2] = 1;
     return true;
   }
+  double modelPerMm = kModelPerMm;
   std::map<QString, int> live;
   std::map<QString, vtkIdType> lastPoints;
   std::map<QString, vtkSmartPointer<vtkPolyData>> last;
@@ -212,6 +217,82 @@ TEST_F(RegionCut, BadSelectionsChangeNothing) {
   double lowest = 0, highest = 0;
   PolarRange(scan->GetGuideFootprint(), lowest, highest);
   EXPECT_LT(highest, 30.0 + 4.0);
+}
+
+// The guide step's flat model (a 30 x 30 square of 2-unit cells) and five picked grid points.
+// With no margin band the footprint is the cut alone: it has the area and the bounds of the
+// polygon the points span (on a plane the geodesic loop is that polygon), whichever way the
+// points were clicked.  Grown by the program's margin (10 mm is 20 units on a 0.5 mm volume)
+// the band reaches the square's edges from every side of the loop, so a footprint that covers
+// the whole model there is the band, not a cut that keeps more than the loop.
+TEST(RegionCutOnPlane, FootprintIsTheLoopsPolygonGrownOnlyByTheBand) {
+  FakeServices services;
+  SetViewServices(&services);
+  vtkNew<vtkPlaneSource> plane;
+  plane->SetOrigin(5, 5, 50);
+  plane->SetPoint1(35, 5, 50);
+  plane->SetPoint2(5, 35, 50);
+  plane->SetResolution(15, 15);
+  vtkSmartPointer<vtkPolyData> square = meshtest::Triangulated(plane);
+  std::unique_ptr<TImplantVTK> scan = meshtest::Object(square);
+  vtkNew<vtkKdTreePointLocator> locator;
+  locator->SetDataSet(square);
+  locator->BuildLocator();
+
+  const std::vector<std::array<double, 2>> corners = {{9, 11}, {31, 9}, {33, 23}, {21, 31}, {9, 25}};
+  double polygonArea = 0;
+  double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const auto& a = corners[i];
+    const auto& b = corners[(i + 1) % corners.size()];
+    polygonArea += 0.5 * (a[0] * b[1] - b[0] * a[1]);
+    for (int k = 0; k < 2; ++k) {
+      lo[k] = std::min(lo[k], a[k]);
+      hi[k] = std::max(hi[k], a[k]);
+    }
+  }
+  const auto area = [](vtkPolyData* mesh) {
+    vtkNew<vtkMassProperties> mass;
+    mass->SetInputData(mesh);
+    mass->Update();
+    return mass->GetSurfaceArea();
+  };
+
+  struct Case {
+    double modelPerMm;
+    bool reversed;
+  };
+  for (const Case& c : {Case{0.0, false}, Case{0.0, true}, Case{2.0, false}}) {
+    SCOPED_TRACE(testing::Message() << c.modelPerMm << " units per mm" << (c.reversed ? ", clockwise" : ""));
+    services.modelPerMm = c.modelPerMm;
+    std::vector<vtkIdType> ids;
+    for (const auto& p : corners) {
+      const double at[3] = {p[0], p[1], 50};
+      ids.push_back(locator->FindClosestPoint(at));
+    }
+    if (c.reversed) std::reverse(ids.begin(), ids.end());
+    ASSERT_TRUE(scan->CutSelectedRegion(ids, 2.0, 0.5, false));
+    vtkPolyData* footprint = scan->GetGuideFootprint();
+    ASSERT_NE(footprint, nullptr);
+    double bounds[6];
+    footprint->GetBounds(bounds);
+    if (c.modelPerMm == 0.0) {
+      // The loop's points lie on the polygon's sides within the marching's first-order error
+      // (well under one cell); the clip at the loop is linear along each edge.
+      EXPECT_NEAR(area(footprint), polygonArea, 0.02 * polygonArea);
+      for (int k = 0; k < 2; ++k) {
+        EXPECT_NEAR(bounds[2 * k], lo[k], 0.5);
+        EXPECT_NEAR(bounds[2 * k + 1], hi[k], 0.5);
+      }
+    } else {
+      EXPECT_NEAR(area(footprint), 900.0, 1e-6);
+      EXPECT_DOUBLE_EQ(bounds[0], 5.0);
+      EXPECT_DOUBLE_EQ(bounds[1], 35.0);
+      EXPECT_DOUBLE_EQ(bounds[2], 5.0);
+      EXPECT_DOUBLE_EQ(bounds[3], 35.0);
+    }
+  }
+  SetViewServices(nullptr);
 }
 
 }  // namespace
