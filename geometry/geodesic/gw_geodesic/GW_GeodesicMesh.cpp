@@ -21,6 +21,20 @@ GW_GeodesicVertex* Geo(GW_Vertex* v) { return static_cast<GW_GeodesicVertex*>(v)
 
 bool InUnit(double t) { return t >= 0.0 && t <= 1.0; }  // false for not-a-number
 
+// The corner of a triangle at v towards a and b: the two edge lengths and the cosine of the
+// angle.  The marching and the fan tables both take it from here, so both give the same bits.
+struct Corner {
+  double la, lb, cos;
+};
+Corner CornerAt(const GW_Vertex& v, const GW_Vertex& a, const GW_Vertex& b) {
+  GW_Vector3D ua = a.GetPosition() - v.GetPosition();
+  GW_Vector3D ub = b.GetPosition() - v.GetPosition();
+  const double la = ua.Norm(), lb = ub.Norm();
+  if (la != 0.0) ua = ua / la;
+  if (lb != 0.0) ub = ub / lb;
+  return {la, lb, ua * ub};
+}
+
 }  // namespace
 
 GW_GeodesicMesh::~GW_GeodesicMesh() = default;
@@ -47,16 +61,19 @@ void GW_GeodesicMesh::ResetGeodesicMesh() {
 }
 
 void GW_GeodesicMesh::EnterFront(GW_GeodesicVertex& v, double distance) {
-  // insert places the entry after every entry of an equal key: first in, first out.
-  v.SetFrontPosition(ActiveVertex_.insert({static_cast<float>(distance), &v}));
+  // The entry goes behind every entry of an equal key: first in, first out.
+  ActiveVertex_.Push(v, static_cast<float>(distance));
 }
 
 void GW_GeodesicMesh::AddStartVertex(GW_GeodesicVertex& v) {
-  if (v.GetState() == GW_GeodesicVertex::kOpen) ActiveVertex_.erase(v.GetFrontPosition());
+  const bool open = v.GetState() == GW_GeodesicVertex::kOpen;
   v.SetFront(&v);
   v.SetDistance(0.0);
   v.SetState(GW_GeodesicVertex::kOpen);
-  EnterFront(v, 0.0);
+  if (open)
+    ActiveVertex_.Update(v, 0.0f);
+  else
+    EnterFront(v, 0.0);
 }
 
 void GW_GeodesicMesh::BuildFaceFans() {
@@ -90,7 +107,11 @@ void GW_GeodesicMesh::BuildFaceFans() {
          ++fit, ++faces) {
       auto* f = static_cast<GW_GeodesicFace*>(*fit);
       const int i = f->GetCornerIndex(v);
-      if (i >= 0) FanEntries_.push_back({f, Geo(f->GetVertex((i + 1) % 3)), Geo(f->GetVertex((i + 2) % 3))});
+      if (i < 0) continue;
+      GW_GeodesicVertex* e = Geo(f->GetVertex((i + 1) % 3));
+      GW_GeodesicVertex* g = Geo(f->GetVertex((i + 2) % 3));
+      const Corner c = e && g ? CornerAt(*v, *e, *g) : Corner{0.0, 0.0, 0.0};
+      FanEntries_.push_back({f, e, g, c.la, c.lb, c.cos});
     }
   }
   FanBegin_.push_back(static_cast<std::uint32_t>(FanEntries_.size()));
@@ -110,8 +131,8 @@ void GW_GeodesicMesh::BeginFastMarching(GW_GeodesicVertex* start) {
 bool GW_GeodesicMesh::PerformFastMarchingOneStep() {
   if (ActiveVertex_.empty()) return true;
   GW_ASSERT(MarchingBegun_);
-  GW_GeodesicVertex* s = ActiveVertex_.begin()->second;
-  ActiveVertex_.erase(ActiveVertex_.begin());
+  GW_GeodesicVertex* s = ActiveVertex_.Top();
+  ActiveVertex_.Pop();
   s->SetState(GW_GeodesicVertex::kDead);
   if (NewDeadVertexCallback_) NewDeadVertexCallback_(*s);
 
@@ -145,7 +166,7 @@ void GW_GeodesicMesh::UpdateNeighbour(GW_GeodesicVertex* v, GW_GeodesicVertex& s
     const FanEntry* end = FanEntries_.data() + FanBegin_[id + 1];
     for (const FanEntry* it = FanEntries_.data() + FanBegin_[id]; it != end; ++it) {
       if (v != &s && it->next != &s && it->afterNext != &s) continue;  // not at the edge (v, s)
-      const double c = FaceCandidate(*it->face, it->next, it->afterNext, *v, s);
+      const double c = FanCandidate(*it, *v, s);
       if (c < best) best = c;
     }
   } else {
@@ -173,10 +194,7 @@ void GW_GeodesicMesh::UpdateNeighbour(GW_GeodesicVertex* v, GW_GeodesicVertex& s
         const bool lower = best < v->GetDistance();
         v->SetFront(s.GetFront());
         v->SetDistance(best);
-        if (lower) {
-          ActiveVertex_.erase(v->GetFrontPosition());
-          EnterFront(*v, best);
-        }
+        if (lower) ActiveVertex_.Update(*v, static_cast<float>(best));
       }
       break;
     case GW_GeodesicVertex::kDead:
@@ -196,23 +214,38 @@ double GW_GeodesicMesh::FaceCandidate(GW_GeodesicFace& f, GW_GeodesicVertex* e, 
                        : ComputeVertexUpdate(f, v, *n1, *n2, s.GetFront());
 }
 
+double GW_GeodesicMesh::FanCandidate(const FanEntry& entry, GW_GeodesicVertex& v, GW_GeodesicVertex& s) {
+  GW_GeodesicVertex* e = entry.next;
+  GW_GeodesicVertex* g = entry.afterNext;
+  if (!e || !g) return kInfinite;
+  if (UseZDistance_) return FaceCandidate(*entry.face, e, g, v, s);
+  // As FaceCandidate, with the corner read from the table.
+  if (g->GetDistance() < e->GetDistance())
+    return KnownCornerUpdate(*entry.face, v, *g, *e, entry.afterNextLength, entry.nextLength, entry.cos,
+                             s.GetFront());
+  return KnownCornerUpdate(*entry.face, v, *e, *g, entry.nextLength, entry.afterNextLength, entry.cos,
+                           s.GetFront());
+}
+
 double GW_GeodesicMesh::ComputeVertexUpdate(GW_GeodesicFace& face, GW_GeodesicVertex& v,
                                             GW_GeodesicVertex& n1, GW_GeodesicVertex& n2,
                                             GW_GeodesicVertex* front) {
-  const double F = WeightCallback_(v, CallbackData_);
   if (n1.GetState() == GW_GeodesicVertex::kFar && n2.GetState() == GW_GeodesicVertex::kFar) return kInfinite;
-  GW_Vector3D u1 = n1.GetPosition() - v.GetPosition();
-  GW_Vector3D u2 = n2.GetPosition() - v.GetPosition();
-  const double l1 = u1.Norm(), l2 = u2.Norm();
-  if (l1 != 0.0) u1 = u1 / l1;
-  if (l2 != 0.0) u2 = u2 / l2;
-  const double D1 = n1.GetDistance(), D2 = n2.GetDistance();
+  const Corner c = CornerAt(v, n1, n2);
+  return KnownCornerUpdate(face, v, n1, n2, c.la, c.lb, c.cos, front);
+}
+
+double GW_GeodesicMesh::KnownCornerUpdate(GW_GeodesicFace& face, GW_GeodesicVertex& v,
+                                          GW_GeodesicVertex& n1, GW_GeodesicVertex& n2, double l1,
+                                          double l2, double cos, GW_GeodesicVertex* front) {
+  // Neither corner fixed from this front: no candidate, and no need for the weight.
   const bool s1 = n1.GetState() == GW_GeodesicVertex::kDead && n1.GetFront() == front;
   const bool s2 = n2.GetState() == GW_GeodesicVertex::kDead && n2.GetFront() == front;
   if (!s1 && !s2) return kInfinite;
+  const double F = WeightCallback_(v, CallbackData_);
+  const double D1 = n1.GetDistance(), D2 = n2.GetDistance();
   if (s1 && !s2) return l1 * F + D1;
   if (!s1) return l2 * F + D2;
-  const double cos = u1 * u2;
   if (cos < 0.0 && UseUnfolding) {
     double L, c1, c2;
     GW_GeodesicVertex* w = FindUnfoldedVertex(face, v, n1, n2, L, c1, c2);

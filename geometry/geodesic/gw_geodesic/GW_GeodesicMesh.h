@@ -11,6 +11,7 @@
 // Per run: ResetGeodesicMesh, set the callbacks, enter the seeds (AddStartVertex),
 // BeginFastMarching, then PerformFastMarchingOneStep until it returns true.
 
+#include "GW_GeodesicFront.h"
 #include "GW_GeodesicVertex.h"
 #include "GW_Mesh.h"
 
@@ -83,13 +84,22 @@ class GW_GeodesicMesh : public GW_Mesh {
     return FaceFansBuilt_ && FaceFansStamp_ == GetConnectivityStamp();
   }
 
-  // A face of a vertex's fan with the corners that follow the vertex in it, so that a step
-  // reads the face object only when it unfolds.
+  // A face of a vertex's fan with the corners that follow the vertex in it and the shape of
+  // the vertex's corner, so that a step neither reads the face object (but to unfold) nor
+  // measures the corner again.
   struct FanEntry {
     GW_GeodesicFace* face;
     GW_GeodesicVertex* next;       // corner (i + 1) mod 3, i the vertex's corner
     GW_GeodesicVertex* afterNext;  // corner (i + 2) mod 3
+    double nextLength;             // |next - vertex|
+    double afterNextLength;        // |afterNext - vertex|
+    double cos;                    // cosine of the vertex's angle
   };
+  double FanCandidate(const FanEntry& entry, GW_GeodesicVertex& v, GW_GeodesicVertex& s);
+  // The update through a corner of edge lengths l1 (to n1), l2 (to n2) and angle cosine cos.
+  double KnownCornerUpdate(GW_GeodesicFace& face, GW_GeodesicVertex& v, GW_GeodesicVertex& n1,
+                           GW_GeodesicVertex& n2, double l1, double l2, double cos,
+                           GW_GeodesicVertex* front);
   std::vector<std::uint32_t> FanBegin_;  // per vertex ID, into FanEntries_; one more at the end
   std::vector<FanEntry> FanEntries_;
   // The one-ring of every vertex in the vertex-iterator order (at most kMaxRing, nulls kept).

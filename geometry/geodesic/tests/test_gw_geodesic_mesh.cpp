@@ -3,6 +3,7 @@
 
 #include "GW_FaceIterator.h"
 #include "GW_GeodesicFace.h"
+#include "GW_GeodesicFront.h"
 #include "GW_GeodesicMesh.h"
 #include "GW_TriangularInterpolation_Cubic.h"
 #include "GW_TriangularInterpolation_Linear.h"
@@ -13,7 +14,9 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -243,6 +246,75 @@ TEST(GWMarchingTest, AMeshRefilledBetweenRunsMarchesOnItsNewFaces) {
       ASSERT_EQ(V(*reused, int(i))->GetDistance(), V(*fresh, int(i))->GetDistance()) << i;
     }
   }
+}
+
+TEST(GWMarchingTest, KeptCornerTablesMarchExactlyLikeTheFanWalk) {
+  // A jittered, sheared grid (obtuse corners unfold, many equal keys near the seed's axes)
+  // marched from the kept tables and, with vertex IDs that are not the table indices, by walking
+  // the fans: the same bits at every vertex, for the seed in a corner and in the middle.
+  std::vector<std::array<double, 3>> p;
+  std::vector<std::array<int, 3>> f;
+  GridPoints(16, 0.5, p, f);
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> jitter(-0.12, 0.12);
+  for (size_t i = 0; i < p.size(); i += 3) {
+    p[i][0] += jitter(random);
+    p[i][1] += jitter(random);
+  }
+  for (auto& q : p) q[0] += 0.6 * q[1];
+  auto tables = MakeMesh(p, f);
+  auto walk = MakeMesh(p, f);
+  const auto n = static_cast<int>(walk->GetNbrVertex());
+  for (int i = 0; i < n; ++i) V(*walk, i)->SetID(i + n);
+  for (int seed : {0, 8 * 17 + 8}) {
+    March(*tables, {seed});
+    March(*walk, {seed});
+    for (int i = 0; i < n; ++i) {
+      ASSERT_EQ(V(*tables, i)->GetState(), GW_GeodesicVertex::kDead) << i;
+      ASSERT_EQ(V(*tables, i)->GetDistance(), V(*walk, i)->GetDistance()) << i;
+    }
+  }
+}
+
+TEST(GWMarchingTest, TheFrontGivesUpVerticesInTheOrderOfAnOrderedMultimap) {
+  // Random entries, moves and removals with few distinct keys, against a multimap that inserts
+  // behind equal keys: the same vertex leaves first at every step.
+  std::vector<GW_GeodesicVertex> vertices(200);
+  GW_GeodesicFront front;
+  std::multimap<float, GW_GeodesicVertex*> reference;
+  std::map<GW_GeodesicVertex*, std::multimap<float, GW_GeodesicVertex*>::iterator> where;
+  std::mt19937 random(3);
+  std::uniform_int_distribution<int> pick(0, 199), key(0, 9), action(0, 3);
+  for (int step = 0; step < 5000; ++step) {
+    GW_GeodesicVertex* v = &vertices[static_cast<size_t>(pick(random))];
+    const auto k = static_cast<float>(key(random));
+    const int a = action(random);
+    const bool inside = where.count(v) > 0;
+    if (a == 0 && !reference.empty()) {
+      ASSERT_EQ(front.Top(), reference.begin()->second) << step;
+      where.erase(reference.begin()->second);
+      reference.erase(reference.begin());
+      front.Pop();
+    } else if (inside && a == 1) {
+      reference.erase(where[v]);
+      where.erase(v);
+      front.Erase(*v);
+    } else if (inside) {
+      reference.erase(where[v]);
+      where[v] = reference.insert({k, v});
+      front.Update(*v, k);
+    } else {
+      where[v] = reference.insert({k, v});
+      front.Push(*v, k);
+    }
+    ASSERT_EQ(front.size(), reference.size());
+  }
+  while (!reference.empty()) {
+    ASSERT_EQ(front.Top(), reference.begin()->second);
+    reference.erase(reference.begin());
+    front.Pop();
+  }
+  EXPECT_TRUE(front.empty());
 }
 
 TEST(GWMarchingTest, RefusedVerticesStayFarAndSoDoesWhatOnlyTheyReach) {
