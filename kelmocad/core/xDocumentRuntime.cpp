@@ -20,6 +20,7 @@
 #include "xTeethLibraries.h"
 #include "xUndoManager.h"
 #include "xViewLayout.h"
+#include "xViewPropRemoval.h"
 #include "x3DViewWidget.h"
 #include "xVisualObject.h"
 
@@ -74,6 +75,8 @@ xViewLayout* xDocument::Create(QObject* observer, int layoutType, const ToolsIns
   *GetViewLayoutSlot() = nullptr;
   viewLayout = std::make_unique<xViewLayout>(layoutType, parentWidget);
   *GetViewLayoutSlot() = viewLayout.get();
+  // Curve actors that geometry objects own leave these views when their objects go.
+  InstallViewPropRemoval();
 
   observable = std::make_unique<xObservable>();
   if (x3DViewWidget* view = viewLayout->Get3DView()) GetClippingPlanes()->SetRenderer(view->GetRenderer());
