@@ -27,12 +27,12 @@ struct Corner {
   double la, lb, cos;
 };
 Corner CornerAt(const GW_Vertex& v, const GW_Vertex& a, const GW_Vertex& b) {
-  GW_Vector3D ua = a.GetPosition() - v.GetPosition();
-  GW_Vector3D ub = b.GetPosition() - v.GetPosition();
+  const GW_Vector3D ua = a.GetPosition() - v.GetPosition();
+  const GW_Vector3D ub = b.GetPosition() - v.GetPosition();
   const double la = ua.Norm(), lb = ub.Norm();
-  if (la != 0.0) ua = ua / la;
-  if (lb != 0.0) ub = ub / lb;
-  return {la, lb, ua * ub};
+  // One division for the cosine; a collapsed edge gives 0, as a zero direction would.
+  const double lengths = la * lb;
+  return {la, lb, lengths != 0.0 ? (ua * ub) / lengths : 0.0};
 }
 
 }  // namespace
