@@ -10,6 +10,7 @@
 #include "Crest.h"
 #include "CurvatureData.h"
 #include "xArchivedMeshes.h"
+#include "xMeshMeasures.h"
 
 #include <CGAL/Monge_via_jet_fitting.h>
 #include <CGAL/Ridges.h>
@@ -293,23 +294,8 @@ TEST(CrestRidgesCgalPeer, StrongCrestLinesLieOnCgalsRidgesOfTheSameKind) {
     CgalCrestLines(surface, cgalRidges, cgalValleys);
     ASSERT_FALSE(HasFatalFailure());
 
-    double meanEdge = 0;
-    {
-      vtkIdType edges = 0;
-      for (vtkIdType c = 0; c < surface->GetNumberOfCells(); ++c) {
-        vtkIdType count = 0;
-        const vtkIdType* ids = nullptr;
-        surface->GetCellPoints(c, count, ids);
-        for (int k = 0; k < 3; ++k) {
-          double a[3], b[3];
-          surface->GetPoint(ids[k], a);
-          surface->GetPoint(ids[(k + 1) % 3], b);
-          meanEdge += std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
-          ++edges;
-        }
-      }
-      meanEdge /= double(edges);
-    }
+    const double meanEdge = ComputeAverageEdgeLength(surface, true);
+    ASSERT_GT(meanEdge, 0);
     vtkNew<vtkKdTreePointLocator> vertices;
     vertices->SetDataSet(surface);
     vertices->BuildLocator();
