@@ -115,7 +115,8 @@ TEST(DocumentPropertyTable, RangesOfIdsZeroToTwentyFive) {
   EXPECT_FALSE(xDocument::SetToolPropertyRange(0, 1, 0, 2, 0.5));
   xPropertyTable::Build();
   ASSERT_NE(GetPropertyTable(), nullptr);
-  for (int id : {-1, 26}) EXPECT_FALSE(xDocument::SetToolPropertyRange(id, 1, 0, 2, 0.5));
+  // Outside the table, or a switch entry (7, 8), which has no range.
+  for (int id : {-1, 26, 7, 8}) EXPECT_FALSE(xDocument::SetToolPropertyRange(id, 1, 0, 2, 0.5));
   ASSERT_TRUE(xDocument::SetToolPropertyRange(0, 1.5f, 0.5f, 4.0f, 0.25f));
   ASSERT_TRUE(xDocument::SetToolPropertyRange(25, 2.0f, 1.0f, 3.0f, 0.5f));
   const xRangeProperty<float>* p = GetPropertyTable()->FindRange(0);
