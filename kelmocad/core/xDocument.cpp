@@ -131,7 +131,7 @@ void xDocument::OnLayoutChanged(IxViewLayoutChangeEvent*, const int&, const int&
 
 bool xDocument::SetToolPropertyRange(int id, float value, float min, float max, float step) {
   xPropertyTable* table = GetPropertyTable();
-  xRangeProperty* property = table ? table->Find(id) : nullptr;
+  xRangeProperty<float>* property = table ? table->FindRange(id) : nullptr;
   if (!property) return false;
   property->SetDefault(value);
   property->SetMin(min);

@@ -1,7 +1,11 @@
 #pragma once
-// xPropertyTable: the process-wide table of the CAD tools' numeric properties, ids 0 to 25, each
-// an xRangeProperty.  Build makes it (replacing an existing table); it exists while the CAD
-// runtime runs (xDocument::Create to xDocument::Destroy), GetPropertyTable is null otherwise.
+// xPropertyTable: the process-wide table of the CAD tools' properties, ids 0 to 25.  Entries 7
+// and 8 are switches (xProperty<bool>), the others numbers (xRangeProperty<float>); each has a
+// translated name, a default that the value starts from, and for numbers a range and step.
+// Bound tool parameters read their label and range from an entry and write their value into it,
+// so the next tool starts from the value last set.  Build makes the table (replacing an existing
+// one); it exists while the CAD runtime runs (xDocument::Create to xDocument::Destroy), and
+// GetPropertyTable is null otherwise.
 //
 // @warning GUI thread only.
 
@@ -20,11 +24,14 @@ class xPropertyTable {
   static void Build();
   // Deletes the process-wide table.
   static void Release();
-  // The property of the id; null outside 0..25.
-  xRangeProperty* Find(int id);
+  // The entry of the id; null outside 0..25.
+  xPropertyBase* Find(int id);
+  // The entry of the id as a number or a switch; null outside 0..25 or for the other kind.
+  xRangeProperty<float>* FindRange(int id);
+  xBoolProperty* FindBool(int id);
 
  private:
-  std::array<std::unique_ptr<xRangeProperty>, kPropertyCount> properties;
+  std::array<std::unique_ptr<xPropertyBase>, kPropertyCount> properties;
 };
 
 xPropertyTable* GetPropertyTable();

@@ -1,33 +1,32 @@
 #pragma once
-// xRangeProperty: one numeric tool property of the property table: a default, the current value,
-// a range and a step.  Setting the default sets the current value too; the range and step
-// setters store a value only when it differs from the one held.
+// xRangeProperty<T>: a numeric property-table entry: default, value, minimum, maximum and step.
+// The range and step setters answer whether the stored value changed.
 //
 // @warning GUI thread only.
 
-class xRangeProperty {
+#include "xProperty.h"
+
+template <typename T>
+class xRangeProperty : public xProperty<T> {
  public:
-  explicit xRangeProperty(int id) : id(id) {}
+  xRangeProperty(int entryId, QString entryName, T initial, T min, T max, T increment)
+      : xProperty<T>(entryId, std::move(entryName), initial), minimum(min), maximum(max), step(increment) {}
 
-  int GetId() const { return id; }
-  float GetDefault() const { return defaultValue; }
-  float GetValue() const { return value; }
-  float GetMin() const { return minimum; }
-  float GetMax() const { return maximum; }
-  float GetStep() const { return step; }
-
-  void SetDefault(float v);
-  void SetValue(float v) { value = v; }
-  // Each answers whether the stored value changed.
-  bool SetMin(float v);
-  bool SetMax(float v);
-  bool SetStep(float v);
+  T GetMin() const { return minimum; }
+  T GetMax() const { return maximum; }
+  T GetStep() const { return step; }
+  bool SetMin(T v) { return Store(minimum, v); }
+  bool SetMax(T v) { return Store(maximum, v); }
+  bool SetStep(T v) { return Store(step, v); }
 
  private:
-  int id;
-  float defaultValue = 0.0f;
-  float value = 0.0f;
-  float minimum = 0.0f;
-  float maximum = 1.0f;
-  float step = 0.1f;
+  static bool Store(T& stored, T v) {
+    if (stored == v) return false;
+    stored = v;
+    return true;
+  }
+
+  T minimum;
+  T maximum;
+  T step;
 };

@@ -151,8 +151,8 @@ TEST_F(KelmoCADModule, StartAndStopInAReconstructionLayout) {
   EXPECT_EQ(GetTeethDatabase()->GetFolder(), QCoreApplication::applicationDirPath() + "/../Resources/database/");
   EXPECT_EQ(GetCrossSectionsDatabase()->GetFolder(), GetTeethDatabase()->GetFolder());
   EXPECT_TRUE(cad.SetPropertyRange(25, 1.5, 0.5, 3.0, 0.25));
-  EXPECT_FLOAT_EQ(GetPropertyTable()->Find(25)->GetValue(), 1.5f);
-  EXPECT_FLOAT_EQ(GetPropertyTable()->Find(25)->GetMax(), 3.0f);
+  EXPECT_FLOAT_EQ(GetPropertyTable()->FindRange(25)->GetValue(), 1.5f);
+  EXPECT_FLOAT_EQ(GetPropertyTable()->FindRange(25)->GetMax(), 3.0f);
   EXPECT_FALSE(cad.SetPropertyRange(26, 1, 0, 2, 1));
 
   // Tool 57 stays active without a widget.

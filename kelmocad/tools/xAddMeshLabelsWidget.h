@@ -3,6 +3,7 @@
 // the document (tool id 23).
 // So far the least tool: it keeps the objects handed to it for placing and takes no input yet.
 
+#include "xAddMeshLabelsParams.h"
 #include "xWidget.h"
 
 #include <QObject>
@@ -24,4 +25,11 @@ class xAddMeshLabelsWidget : public xWidget {
 
  private:
   std::vector<std::shared_ptr<xVisualObject>> objects;
+
+ public:
+  // The parameter objects it owns, with their titles, in the order it makes them.
+  ParameterList GetParameters() const override { return {{GetTitle(), addMeshLabelsParams.get()}}; }
+
+ private:
+  std::unique_ptr<xAddMeshLabelsParams> addMeshLabelsParams = std::make_unique<xAddMeshLabelsParams>();
 };

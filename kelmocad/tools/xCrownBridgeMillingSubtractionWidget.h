@@ -1,11 +1,14 @@
 #pragma once
 // xCrownBridgeMillingSubtractionWidget: the tool that subtracts the milling tool's reach from
 // crowns (tool id 59).
-// So far the least tool: it takes no input yet.
+// So far the least tool: it takes no input yet, and owns its parameter objects.
 
+#include "xCrownBridgeMillingSubtractionParams.h"
 #include "xWidget.h"
 
 #include <QObject>
+
+#include <memory>
 
 class xObject;
 
@@ -13,4 +16,12 @@ class xCrownBridgeMillingSubtractionWidget : public xWidget {
  public:
   xCrownBridgeMillingSubtractionWidget(xObject* params, bool undo) : xWidget(undo) { (void)params; }
   QString GetTitle() const override { return QObject::tr("Crown Bridge Milling Subtraction"); }
+
+ public:
+  // The parameter objects it owns, with their titles, in the order it makes them.
+  ParameterList GetParameters() const override { return {{GetTitle(), crownBridgeMillingSubtractionParams.get()}}; }
+
+ private:
+  std::unique_ptr<xCrownBridgeMillingSubtractionParams> crownBridgeMillingSubtractionParams =
+      std::make_unique<xCrownBridgeMillingSubtractionParams>();
 };

@@ -1,12 +1,15 @@
 #pragma once
 // xDrawSurgicalGuideWidget: the tool that draws the outline of a surgical guide or tray on an
 // undercut (tool ids 35 and 36).
-// So far the least tool: it takes no input yet.
+// So far the least tool: it takes no input yet, and owns its parameter objects.
 
 #include "xToolClassDefaults.h"
+#include "xDrawSurgicalGuideParams.h"
 #include "xWidget.h"
 
 #include <QObject>
+
+#include <memory>
 
 class xObject;
 
@@ -28,4 +31,11 @@ class xDrawSurgicalGuideWidget : public xWidget {
  private:
   int source;
   int guide;
+
+ public:
+  // The parameter objects it owns, with their titles, in the order it makes them.
+  ParameterList GetParameters() const override { return {{GetTitle(), drawSurgicalGuideParams.get()}}; }
+
+ private:
+  std::unique_ptr<xDrawSurgicalGuideParams> drawSurgicalGuideParams = std::make_unique<xDrawSurgicalGuideParams>();
 };

@@ -1,11 +1,14 @@
 #pragma once
 // xEditShrinkingProfilesWidget: the tool that edits the shrinking profiles of abutments (tool id
 // 73).
-// So far the least tool: it takes no input yet.
+// So far the least tool: it takes no input yet, and owns its parameter objects.
 
+#include "xEditShrinkingProfilesParams.h"
 #include "xWidget.h"
 
 #include <QObject>
+
+#include <memory>
 
 class xObject;
 
@@ -13,4 +16,12 @@ class xEditShrinkingProfilesWidget : public xWidget {
  public:
   explicit xEditShrinkingProfilesWidget(xObject* params) : xWidget(false) { (void)params; }
   QString GetTitle() const override { return QObject::tr("Edit Shrinking Profiles"); }
+
+ public:
+  // The parameter objects it owns, with their titles, in the order it makes them.
+  ParameterList GetParameters() const override { return {{GetTitle(), editShrinkingProfilesParams.get()}}; }
+
+ private:
+  std::unique_ptr<xEditShrinkingProfilesParams> editShrinkingProfilesParams =
+      std::make_unique<xEditShrinkingProfilesParams>();
 };

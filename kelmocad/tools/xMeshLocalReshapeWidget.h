@@ -1,11 +1,14 @@
 #pragma once
 // xMeshLocalReshapeWidget: the tool that reshapes a mesh locally (tool ids 8 to 12, one per
 // reshape mode).
-// So far the least tool: it takes no input yet.
+// So far the least tool: it takes no input yet, and owns its parameter objects.
 
+#include "xMeshLocalReshapeParams.h"
 #include "xWidget.h"
 
 #include <QObject>
+
+#include <memory>
 
 class xObject;
 
@@ -20,4 +23,11 @@ class xMeshLocalReshapeWidget : public xWidget {
   QString GetTitle() const override { return QObject::tr("Mesh Local Reshape"); }
  private:
   int mode;
+
+ public:
+  // The parameter objects it owns, with their titles, in the order it makes them.
+  ParameterList GetParameters() const override { return {{GetTitle(), meshLocalReshapeParams.get()}}; }
+
+ private:
+  std::unique_ptr<xMeshLocalReshapeParams> meshLocalReshapeParams = std::make_unique<xMeshLocalReshapeParams>();
 };

@@ -1,12 +1,16 @@
 #pragma once
 // The segmentation tools (tool ids 60 and 61).  Each starts from the data the input mode keeps
 // for it (a copy; the input mode keeps its own) and hands its current data back on request.
-// So far the least tools: they take no input yet.
+// So far the least tools: they take no input yet, and own their parameter objects.
 
 #include "xSegmentationWidgetData.h"
+#include "xBoneSegmentationParams.h"
+#include "xToothSegmentationParams.h"
 #include "xWidget.h"
 
 #include <QObject>
+
+#include <memory>
 
 class xObject;
 
@@ -19,6 +23,13 @@ class xBoneSegmentationWidget : public xWidget {
 
  private:
   xBoneSegmentationWidgetData data;
+
+ public:
+  // The parameter objects it owns, with their titles, in the order it makes them.
+  ParameterList GetParameters() const override { return {{GetTitle(), boneSegmentationParams.get()}}; }
+
+ private:
+  std::unique_ptr<xBoneSegmentationParams> boneSegmentationParams = std::make_unique<xBoneSegmentationParams>();
 };
 
 class xToothSegmentationWidget : public xWidget {
@@ -30,4 +41,11 @@ class xToothSegmentationWidget : public xWidget {
 
  private:
   xToothSegmentationWidgetData data;
+
+ public:
+  // The parameter objects it owns, with their titles, in the order it makes them.
+  ParameterList GetParameters() const override { return {{GetTitle(), toothSegmentationParams.get()}}; }
+
+ private:
+  std::unique_ptr<xToothSegmentationParams> toothSegmentationParams = std::make_unique<xToothSegmentationParams>();
 };

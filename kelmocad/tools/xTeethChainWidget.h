@@ -1,11 +1,14 @@
 #pragma once
 // xTeethChainWidget: the tool that edits a chain of library teeth ("TeethChain") (tool id 7).
-// So far the least tool: it takes no input yet.
+// So far the least tool: it takes no input yet, and owns its parameter objects.
 
 #include "xToolClassDefaults.h"
+#include "xTeethChainParams.h"
 #include "xWidget.h"
 
 #include <QObject>
+
+#include <memory>
 
 class xObject;
 
@@ -16,4 +19,11 @@ class xTeethChainWidget : public xWidget {
 
   explicit xTeethChainWidget(xObject* params) : xWidget(false) { (void)params; }
   QString GetTitle() const override { return QObject::tr("Teeth Chain"); }
+
+ public:
+  // The parameter objects it owns, with their titles, in the order it makes them.
+  ParameterList GetParameters() const override { return {{GetTitle(), teethChainParams.get()}}; }
+
+ private:
+  std::unique_ptr<xTeethChainParams> teethChainParams = std::make_unique<xTeethChainParams>();
 };

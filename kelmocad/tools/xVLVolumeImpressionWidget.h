@@ -1,12 +1,15 @@
 #pragma once
 // xVLVolumeImpressionWidget: the tool that presses an impression into a volume label (tool ids
 // 33 and 34).
-// So far the least tool: it takes no input yet.
+// So far the least tool: it takes no input yet, and owns its parameter objects.
 
 #include "xToolClassDefaults.h"
+#include "xVolumeImpressionParams.h"
 #include "xWidget.h"
 
 #include <QObject>
+
+#include <memory>
 
 class xObject;
 
@@ -24,4 +27,11 @@ class xVLVolumeImpressionWidget : public xWidget {
   QString GetTitle() const override { return QObject::tr("Volume Impression"); }
  private:
   int kind;
+
+ public:
+  // The parameter objects it owns, with their titles, in the order it makes them.
+  ParameterList GetParameters() const override { return {{GetTitle(), volumeImpressionParams.get()}}; }
+
+ private:
+  std::unique_ptr<xVolumeImpressionParams> volumeImpressionParams = std::make_unique<xVolumeImpressionParams>();
 };

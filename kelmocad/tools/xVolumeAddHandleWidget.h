@@ -1,12 +1,15 @@
 #pragma once
 // xVolumeAddHandleWidget: the tool that adds a handle to a volume label (tool ids 37 and 38);
 // without a selected volume label it has nothing to do and ends itself at once.
-// So far the least tool: it takes no input yet.
+// So far the least tool: it takes no input yet, and owns its parameter objects.
 
 #include "xToolClassDefaults.h"
+#include "xVolumeAddHandleParams.h"
 #include "xWidget.h"
 
 #include <QObject>
+
+#include <memory>
 
 class xObject;
 
@@ -24,4 +27,11 @@ class xVolumeAddHandleWidget : public xWidget {
   QString GetTitle() const override { return QObject::tr("Volume Add Handle"); }
  private:
   bool flag;
+
+ public:
+  // The parameter objects it owns, with their titles, in the order it makes them.
+  ParameterList GetParameters() const override { return {{GetTitle(), volumeAddHandleParams.get()}}; }
+
+ private:
+  std::unique_ptr<xVolumeAddHandleParams> volumeAddHandleParams = std::make_unique<xVolumeAddHandleParams>();
 };

@@ -1,11 +1,14 @@
 #pragma once
 // xVolumeBrushWidget: the tool that paints into a volume label (tool ids 25 to 30, one per
 // brush mode).
-// So far the least tool: it takes no input yet.
+// So far the least tool: it takes no input yet, and owns its parameter objects.
 
+#include "xVolumeBrushParams.h"
 #include "xWidget.h"
 
 #include <QObject>
+
+#include <memory>
 
 class xObject;
 
@@ -20,4 +23,11 @@ class xVolumeBrushWidget : public xWidget {
   QString GetTitle() const override { return QObject::tr("Volume Brush"); }
  private:
   int mode;
+
+ public:
+  // The parameter objects it owns, with their titles, in the order it makes them.
+  ParameterList GetParameters() const override { return {{GetTitle(), volumeBrushParams.get()}}; }
+
+ private:
+  std::unique_ptr<xVolumeBrushParams> volumeBrushParams = std::make_unique<xVolumeBrushParams>();
 };

@@ -1,12 +1,15 @@
 #pragma once
 // xVolumeOffsetRegionsWidget: the tool that marks offset regions of a volume label (tool ids 40
 // and 41).
-// So far the least tool: it takes no input yet.
+// So far the least tool: it takes no input yet, and owns its parameter objects.
 
 #include "xToolClassDefaults.h"
+#include "xVolumeOffsetRegionsParams.h"
 #include "xWidget.h"
 
 #include <QObject>
+
+#include <memory>
 
 class xObject;
 
@@ -24,4 +27,12 @@ class xVolumeOffsetRegionsWidget : public xWidget {
   QString GetTitle() const override { return QObject::tr("Volume Offset Regions"); }
  private:
   bool flag;
+
+ public:
+  // The parameter objects it owns, with their titles, in the order it makes them.
+  ParameterList GetParameters() const override { return {{GetTitle(), volumeOffsetRegionsParams.get()}}; }
+
+ private:
+  std::unique_ptr<xVolumeOffsetRegionsParams> volumeOffsetRegionsParams =
+      std::make_unique<xVolumeOffsetRegionsParams>();
 };

@@ -1,11 +1,14 @@
 #pragma once
 // xVolumeUndercutWidget: the tool that computes the undercut of the selected model (tool ids
 // 31 and 32).
-// So far the least tool: it takes no input yet.
+// So far the least tool: it takes no input yet, and owns its parameter objects.
 
+#include "xVolumeUndercutParams.h"
 #include "xWidget.h"
 
 #include <QObject>
+
+#include <memory>
 
 class xObject;
 
@@ -20,4 +23,11 @@ class xVolumeUndercutWidget : public xWidget {
   QString GetTitle() const override { return QObject::tr("Volume Undercut"); }
  private:
   int kind;
+
+ public:
+  // The parameter objects it owns, with their titles, in the order it makes them.
+  ParameterList GetParameters() const override { return {{GetTitle(), volumeUndercutParams.get()}}; }
+
+ private:
+  std::unique_ptr<xVolumeUndercutParams> volumeUndercutParams = std::make_unique<xVolumeUndercutParams>();
 };

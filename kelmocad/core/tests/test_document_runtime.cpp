@@ -115,16 +115,17 @@ TEST(DocumentPropertyTable, RangesOfIdsZeroToTwentyFive) {
   EXPECT_FALSE(xDocument::SetToolPropertyRange(0, 1, 0, 2, 0.5));
   xPropertyTable::Build();
   ASSERT_NE(GetPropertyTable(), nullptr);
-  for (int id : {-1, 26}) EXPECT_FALSE(xDocument::SetToolPropertyRange(id, 1, 0, 2, 0.5));
+  // Outside the table, or a switch entry (7, 8), which has no range.
+  for (int id : {-1, 26, 7, 8}) EXPECT_FALSE(xDocument::SetToolPropertyRange(id, 1, 0, 2, 0.5));
   ASSERT_TRUE(xDocument::SetToolPropertyRange(0, 1.5f, 0.5f, 4.0f, 0.25f));
   ASSERT_TRUE(xDocument::SetToolPropertyRange(25, 2.0f, 1.0f, 3.0f, 0.5f));
-  const xRangeProperty* p = GetPropertyTable()->Find(0);
+  const xRangeProperty<float>* p = GetPropertyTable()->FindRange(0);
   EXPECT_FLOAT_EQ(p->GetDefault(), 1.5f);
   EXPECT_FLOAT_EQ(p->GetValue(), 1.5f);
   EXPECT_FLOAT_EQ(p->GetMin(), 0.5f);
   EXPECT_FLOAT_EQ(p->GetMax(), 4.0f);
   EXPECT_FLOAT_EQ(p->GetStep(), 0.25f);
-  xRangeProperty* q = GetPropertyTable()->Find(25);
+  xRangeProperty<float>* q = GetPropertyTable()->FindRange(25);
   EXPECT_FALSE(q->SetMax(3.0f));
   EXPECT_TRUE(q->SetMax(3.5f));
   xPropertyTable::Release();

@@ -17,27 +17,46 @@
 
 namespace {
 
-// One row bound to one parameter: the row takes the parameter's range and value, a change of
-// the parameter moves the row, and a move of the row sets the parameter (which notifies the tool
-// only when the float differs) and writes the defaults.  Every connection has the window as
-// context, so the next tool change removes them with the window's other row connections.
+// The members of one numeric parameter X of a parameter object that a row reads and writes.
 template <class Params>
-void BindRow(TfrmMainForm* form, TVLSettingsSlider* row, Params* params, xFloatRange Params::*range,
-             void (Params::*setter)(float), void (Params::*changed)(float, float)) {
+struct RowParameter {
+  float (Params::*value)() const;
+  float (Params::*minimum)() const;
+  float (Params::*maximum)() const;
+  float (Params::*step)() const;
+  void (Params::*set)(float);
+  void (Params::*changed)();
+};
+
+#define VL_ROW_PARAMETER(Params, X)                                                              \
+  RowParameter<Params> {                                                                         \
+    &Params::Get##X##Value, &Params::Get##X##Min, &Params::Get##X##Max, &Params::Get##X##Step,  \
+        &Params::Set##X, &Params::Notify##X##Changed                                             \
+  }
+
+// One row bound to one parameter: the row takes the parameter's range, step and value, the
+// tool's change of the parameter moves the row, and a move of the row sets the parameter (which
+// runs the tool's hook only when the float differs, and for a bound parameter writes its
+// property-table entry, so the next tool starts from it) and writes the defaults.  Every
+// connection has the window as context, so the next tool change removes them with the window's
+// other row connections.
+template <class Params>
+void BindRow(TfrmMainForm* form, TVLSettingsSlider* row, Params* params, const RowParameter<Params>& p) {
   if (!row || !params) return;
   QObject::disconnect(row, nullptr, form, nullptr);
-  const xFloatRange& r = params->*range;
-  row->setMinimum(r.minimum);
-  row->setMaximum(r.maximum);
-  row->setValue(r.value);
-  row->setSingleStep(r.step);
+  row->setMinimum((params->*p.minimum)());
+  row->setMaximum((params->*p.maximum)());
+  row->setValue((params->*p.value)());
+  row->setSingleStep((params->*p.step)());
   QPointer<Params> guard(params);
-  QObject::connect(params, changed, form, [row, guard, range](float, float) {
-    if (guard) row->setValue((guard.data()->*range).value);
+  const auto value = p.value;
+  QObject::connect(params, p.changed, form, [row, guard, value] {
+    if (guard) row->setValue((guard.data()->*value)());
   });
   // The row's value as it shows it: the float signal of a whole-number row carries hundredths.
-  QObject::connect(row, &TVLSettingsSlider::valueChangedF, form, [form, row, guard, setter](double) {
-    if (guard) (guard.data()->*setter)(static_cast<float>(row->value()));
+  const auto set = p.set;
+  QObject::connect(row, &TVLSettingsSlider::valueChangedF, form, [form, row, guard, set](double) {
+    if (guard) (guard.data()->*set)(static_cast<float>(row->value()));
     form->SaveDefaultValues();
   });
 }
@@ -47,12 +66,11 @@ void BindRow(TfrmMainForm* form, TVLSettingsSlider* row, Params* params, xFloatR
 void TfrmMainForm::BindUndercutParams(xVolumeUndercutParams* params) {
   if (!params || !modelUndercutForm) return;
   using P = xVolumeUndercutParams;
-  BindRow(this, blockOutOffsetSlider, params, &P::blockoutOffset, &P::SetBlockoutOffset, &P::NotifyBlockoutOffsetChanged);
-  BindRow(this, blockOutAngleSlider, params, &P::blockoutAngle, &P::SetBlockoutAngle, &P::NotifyBlockoutAngleChanged);
-  BindRow(this, undercutsUpToSlider, params, &P::retention, &P::SetRetention, &P::NotifyRetentionChanged);
-  BindRow(this, smoothDiameterSlider, params, &P::smoothDiameter, &P::SetSmoothDiameter, &P::NotifySmoothDiameterChanged);
-  BindRow(this, repairMeshFilterSlider, params, &P::repairMeshFilter, &P::SetRepairMeshFilter,
-          &P::NotifyRepairMeshFilterChanged);
+  BindRow(this, blockOutOffsetSlider, params, VL_ROW_PARAMETER(P, BlockoutOffset));
+  BindRow(this, blockOutAngleSlider, params, VL_ROW_PARAMETER(P, BlockoutAngle));
+  BindRow(this, undercutsUpToSlider, params, VL_ROW_PARAMETER(P, Retention));
+  BindRow(this, smoothDiameterSlider, params, VL_ROW_PARAMETER(P, SmoothDiameter));
+  BindRow(this, repairMeshFilterSlider, params, VL_ROW_PARAMETER(P, RepairMeshFilter));
   QPointer<P> guard(params);
   TVLButton* apply = modelUndercutForm->modelUndercutApplyBtn;
   disconnect(apply, nullptr, this, nullptr);
@@ -71,12 +89,12 @@ void TfrmMainForm::BindUndercutParams(xVolumeUndercutParams* params) {
 void TfrmMainForm::BindDrawGuideParams(xDrawSurgicalGuideParams* params) {
   if (!params) return;
   using P = xDrawSurgicalGuideParams;
-  BindRow(this, mainOffsetSlider, params, &P::mainOffset, &P::SetMainOffset, &P::NotifyMainOffsetChanged);
-  BindRow(this, perimeterThicknessSlider, params, &P::perimeterThickness, &P::SetPerimeterThickness,
-          &P::NotifyPerimeterThicknessChanged);
-  BindRow(this, occlusionThicknessSlider, params, &P::occlusionThickness, &P::SetOcclusionThickness,
-          &P::NotifyOcclusionThicknessChanged);
+  BindRow(this, mainOffsetSlider, params, VL_ROW_PARAMETER(P, MainOffset));
+  BindRow(this, perimeterThicknessSlider, params, VL_ROW_PARAMETER(P, PerimeterThickness));
+  BindRow(this, occlusionThicknessSlider, params, VL_ROW_PARAMETER(P, OcclusionThickness));
 }
+
+#undef VL_ROW_PARAMETER
 
 void TfrmMainForm::FinishGuideContour() {
   if (activeGuideTool_ != kGuideDrawTool && activeGuideTool_ != kTrayDrawTool) return;

@@ -20,6 +20,8 @@
 #include "TFreeModellation.h"
 #include "TLayoutManager.h"
 #include "TRenderWindow.h"
+#include "xKelmoCAD.h"
+#include "xPropertyTable.h"
 #include "xToolParams.h"
 
 #include <QDialog>
@@ -30,6 +32,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include <vtkNew.h>
@@ -513,97 +516,168 @@ TEST_F(GuidePanels, ChooseScanAndDrawRegionTogglesFollowTheLastTool) {
   EXPECT_FALSE(guide->modelBiteSelectBiteMargin->isChecked());
 }
 
+// The property table the bound parameters read, made for a test that finds none and dropped
+// with it.
+class ScopedPropertyTable {
+ public:
+  ScopedPropertyTable() : own(GetPropertyTable() == nullptr) {
+    if (own) xPropertyTable::Build();
+  }
+  ~ScopedPropertyTable() {
+    if (own) xPropertyTable::Release();
+  }
+  ScopedPropertyTable(const ScopedPropertyTable&) = delete;
+  ScopedPropertyTable& operator=(const ScopedPropertyTable&) = delete;
+
+ private:
+  bool own;
+};
+
 // The rows bound to a tool's parameters: each row takes its parameter's range and value, a change
-// on the tool's side moves the row (whose own change then stores the same value again without a
-// second notification), a row's move sets the parameter and writes the defaults; a float that
-// does not change notifies nothing.  The next tool change unbinds them.
+// the tool makes and signals moves the row (whose own change then stores the same value again
+// without running the tool's hook a second time), a row's move sets the parameter (the hook
+// runs once) and writes the defaults; a float that does not change runs nothing.  The next tool
+// change unbinds them.
 TEST_F(GuidePanels, RowsAreBoundBothWaysToTheToolParameters) {
   Open();
+  ScopedPropertyTable table;
   xVolumeUndercutParams undercutParams;
   xDrawSurgicalGuideParams guideParams;
   frmmainform->BindUndercutParams(&undercutParams);
   frmmainform->BindDrawGuideParams(&guideParams);
   using U = xVolumeUndercutParams;
   using G = xDrawSurgicalGuideParams;
+  U& u = undercutParams;
+  G& g = guideParams;
+  int hooks = 0;
+  const auto count = [&hooks](float, float) { ++hooks; };
+  for (xBoundRangeParam* p : {&u.BlockoutOffset, &u.BlockoutAngle, &u.Retention, &u.SmoothDiameter,
+                              &u.RepairMeshFilter, &g.MainOffset, &g.PerimeterThickness, &g.OcclusionThickness})
+    p->OnChanged = count;
   struct Row {
     TVLSettingsSlider* TfrmMainForm::*row;
     const char* key;
-    QObject* params;
-    std::function<float()> get;
-    std::function<void(float)> set;
-    const xFloatRange* range;
+    xBoundRangeParam* param;
+    std::function<void()> notify;  // the tool's signal after its own change
+    std::function<void(float)> set;  // the panel's setter
     double fromTool, fromRow;
   };
-  int notifications = 0;
-  const auto count = [&notifications](float, float) { ++notifications; };
-  QObject::connect(&undercutParams, &U::NotifyBlockoutOffsetChanged, count);
-  QObject::connect(&undercutParams, &U::NotifyBlockoutAngleChanged, count);
-  QObject::connect(&undercutParams, &U::NotifyRetentionChanged, count);
-  QObject::connect(&undercutParams, &U::NotifySmoothDiameterChanged, count);
-  QObject::connect(&undercutParams, &U::NotifyRepairMeshFilterChanged, count);
-  QObject::connect(&guideParams, &G::NotifyMainOffsetChanged, count);
-  QObject::connect(&guideParams, &G::NotifyPerimeterThicknessChanged, count);
-  QObject::connect(&guideParams, &G::NotifyOcclusionThicknessChanged, count);
-  U& u = undercutParams;
-  G& g = guideParams;
   const Row rows[] = {
-      {&TfrmMainForm::blockOutOffsetSlider, "Undercut_Offset", &u, [&] { return u.GetBlockoutOffset(); },
-       [&](float v) { u.SetBlockoutOffset(v); }, &u.blockoutOffset, 0.3, 0.2},
-      {&TfrmMainForm::blockOutAngleSlider, "Undercut_BottomSideAngle", &u, [&] { return u.GetBlockoutAngle(); },
-       [&](float v) { u.SetBlockoutAngle(v); }, &u.blockoutAngle, 1.5, 0.5},
-      {&TfrmMainForm::undercutsUpToSlider, "Undercuts_Upto", &u, [&] { return u.GetRetention(); },
-       [&](float v) { u.SetRetention(v); }, &u.retention, 0.25, 0.05},
-      {&TfrmMainForm::smoothDiameterSlider, "Undercut_Smoothing", &u, [&] { return u.GetSmoothDiameter(); },
-       [&](float v) { u.SetSmoothDiameter(v); }, &u.smoothDiameter, 1.8, 0.4},
-      {&TfrmMainForm::repairMeshFilterSlider, "Undercut_SplintSurfaceSmoothing", &u,
-       [&] { return u.GetRepairMeshFilter(); }, [&](float v) { u.SetRepairMeshFilter(v); }, &u.repairMeshFilter, 7, 3},
-      {&TfrmMainForm::mainOffsetSlider, "Guide_Offset", &g, [&] { return g.GetMainOffset(); },
-       [&](float v) { g.SetMainOffset(v); }, &g.mainOffset, 0.6, 0.3},
-      {&TfrmMainForm::perimeterThicknessSlider, "Guide_Perimeter", &g, [&] { return g.GetPerimeterThickness(); },
-       [&](float v) { g.SetPerimeterThickness(v); }, &g.perimeterThickness, 4.5, 2.5},
-      {&TfrmMainForm::occlusionThicknessSlider, "Guide_Occlusion", &g, [&] { return g.GetOcclusionThickness(); },
-       [&](float v) { g.SetOcclusionThickness(v); }, &g.occlusionThickness, 3.5, 4.0},
+      {&TfrmMainForm::blockOutOffsetSlider, "Undercut_Offset", &u.BlockoutOffset,
+       [&] { emit u.NotifyBlockoutOffsetChanged(); }, [&](float v) { u.SetBlockoutOffset(v); }, 0.3, 0.2},
+      {&TfrmMainForm::blockOutAngleSlider, "Undercut_BottomSideAngle", &u.BlockoutAngle,
+       [&] { emit u.NotifyBlockoutAngleChanged(); }, [&](float v) { u.SetBlockoutAngle(v); }, 1.5, 0.5},
+      {&TfrmMainForm::undercutsUpToSlider, "Undercuts_Upto", &u.Retention, [&] { emit u.NotifyRetentionChanged(); },
+       [&](float v) { u.SetRetention(v); }, 0.25, 0.05},
+      {&TfrmMainForm::smoothDiameterSlider, "Undercut_Smoothing", &u.SmoothDiameter,
+       [&] { emit u.NotifySmoothDiameterChanged(); }, [&](float v) { u.SetSmoothDiameter(v); }, 1.8, 0.4},
+      {&TfrmMainForm::repairMeshFilterSlider, "Undercut_SplintSurfaceSmoothing", &u.RepairMeshFilter,
+       [&] { emit u.NotifyRepairMeshFilterChanged(); }, [&](float v) { u.SetRepairMeshFilter(v); }, 7, 3},
+      {&TfrmMainForm::mainOffsetSlider, "Guide_Offset", &g.MainOffset, [&] { emit g.NotifyMainOffsetChanged(); },
+       [&](float v) { g.SetMainOffset(v); }, 0.6, 0.3},
+      {&TfrmMainForm::perimeterThicknessSlider, "Guide_Perimeter", &g.PerimeterThickness,
+       [&] { emit g.NotifyPerimeterThicknessChanged(); }, [&](float v) { g.SetPerimeterThickness(v); }, 4.5, 2.5},
+      {&TfrmMainForm::occlusionThicknessSlider, "Guide_Occlusion", &g.OcclusionThickness,
+       [&] { emit g.NotifyOcclusionThicknessChanged(); }, [&](float v) { g.SetOcclusionThickness(v); }, 3.5, 4.0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.key);
     TVLSettingsSlider* row = frmmainform->*r.row;
-    EXPECT_NEAR(row->value(), r.get(), 1e-6);
-    EXPECT_EQ(row->maximum(), row->valueToPosition(r.range->maximum));
+    EXPECT_NEAR(row->value(), r.param->GetValue(), 1e-6);
+    EXPECT_EQ(row->maximum(), row->valueToPosition(r.param->GetMax()));
 
-    notifications = 0;
-    r.set(static_cast<float>(r.fromTool));
-    EXPECT_EQ(notifications, 1) << "the row's echo stores the same float: no second notification";
+    hooks = 0;
+    ASSERT_TRUE(r.param->Set(static_cast<float>(r.fromTool)));
+    r.notify();
+    EXPECT_EQ(hooks, 1) << "the row's echo stores the same float: the hook does not run again";
     EXPECT_NEAR(row->value(), r.fromTool, 1e-6);
 
-    notifications = 0;
+    hooks = 0;
     row->setValue(r.fromRow);
-    EXPECT_EQ(notifications, 1);
-    EXPECT_FLOAT_EQ(r.get(), static_cast<float>(r.fromRow));
+    EXPECT_EQ(hooks, 1);
+    EXPECT_FLOAT_EQ(r.param->GetValue(), static_cast<float>(r.fromRow));
     EXPECT_NEAR(ReadSettingDouble("MainSettings", r.key, -1), r.fromRow, 1e-6);
     r.set(static_cast<float>(r.fromRow));
-    EXPECT_EQ(notifications, 1) << "an equal float notifies nothing";
+    EXPECT_EQ(hooks, 1) << "an equal float runs nothing";
   }
 
   // Tool 0 unbinds: a row then only writes the defaults.
   frmmainform->OnCADToolChanged(0);
   frmmainform->blockOutOffsetSlider->setValue(0.35);
-  EXPECT_FLOAT_EQ(undercutParams.GetBlockoutOffset(), 0.2f) << "unbound";
+  EXPECT_FLOAT_EQ(undercutParams.GetBlockoutOffsetValue(), 0.2f) << "unbound";
   EXPECT_NEAR(ReadSettingDouble("MainSettings", "Undercut_Offset", -1), 0.35, 1e-6);
-  // A NaN never equals the stored value: it is stored and notified.
-  notifications = 0;
+  // A NaN never equals the stored value: it is stored and the hook runs each time.
+  hooks = 0;
   undercutParams.SetBlockoutOffset(std::numeric_limits<float>::quiet_NaN());
   undercutParams.SetBlockoutOffset(std::numeric_limits<float>::quiet_NaN());
-  EXPECT_EQ(notifications, 2);
+  EXPECT_EQ(hooks, 2);
 }
 
-// Under bound block-out parameters Apply asks the tool for the block-out and enables the
-// modelling tools; the direction button asks for the insertion direction from the view.
+// The block-out angle row moved by the user writes the value into its property-table entry, so
+// the next block-out tool's parameters start with it.
+TEST_F(GuidePanels, BlockOutRowValueIsTheNextToolsStartValue) {
+  Open();
+  ScopedPropertyTable table;
+  auto params = std::make_unique<xVolumeUndercutParams>();
+  frmmainform->BindUndercutParams(params.get());
+  ASSERT_FLOAT_EQ(GetPropertyTable()->FindRange(16)->GetValue(), params->GetBlockoutAngleValue());
+  frmmainform->blockOutAngleSlider->setValue(12.5);
+  EXPECT_FLOAT_EQ(params->GetBlockoutAngleValue(), 12.5f);
+  EXPECT_FLOAT_EQ(GetPropertyTable()->FindRange(16)->GetValue(), 12.5f);
+  frmmainform->OnCADToolChanged(0);
+  params.reset();
+  xVolumeUndercutParams next;
+  EXPECT_FLOAT_EQ(next.GetBlockoutAngleValue(), 12.5f);
+  EXPECT_EQ(next.GetBlockoutAngleLabel(), "Blockout angle");
+}
+
+// With the module's guide tools in charge the block-out rows drive the module's undercut tool:
+// the tool change binds them to the tool's own parameter object, a row moved sets its value and
+// property-table entry 16, and the next undercut tool starts with it, the row showing it.
+TEST_F(GuidePanels, BlockOutRowsDriveTheModulesUndercutTool) {
+  Open();
+  TPolyObjectVTK* scan = AddScan();
+  ASSERT_NE(scan, nullptr);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  cad.SetGuideToolsBuilt(true);
+  ASSERT_NE(cad.StartModule(nullptr, frmmainform, 27), nullptr);
+  cad.LoadGuideObjects(scan, false);
+  cad.SelectObjectsOfKind(0);
+  const auto activeParams = [&cad]() -> xVolumeUndercutParams* {
+    xToolParameterList parameters;
+    cad.GetToolParameters(parameters);
+    return parameters.empty() ? nullptr : qobject_cast<xVolumeUndercutParams*>(parameters.front().second);
+  };
+  ASSERT_TRUE(cad.SetTool(TfrmMainForm::kUndercutTool));
+  xVolumeUndercutParams* params = activeParams();
+  ASSERT_NE(params, nullptr);
+  EXPECT_EQ(params->GetBlockoutAngleLabel(), "Blockout angle");
+  EXPECT_NEAR(frmmainform->blockOutAngleSlider->value(), params->GetBlockoutAngleValue(), 1e-6);
+  frmmainform->blockOutAngleSlider->setValue(12.5);
+  EXPECT_FLOAT_EQ(params->GetBlockoutAngleValue(), 12.5f);
+  EXPECT_FLOAT_EQ(GetPropertyTable()->FindRange(16)->GetValue(), 12.5f);
+
+  ASSERT_TRUE(cad.SetTool(0));
+  frmmainform->blockOutAngleSlider->setValue(3.0);  // unbound: the defaults only
+  ASSERT_TRUE(cad.SetTool(TfrmMainForm::kUndercutTool));
+  xVolumeUndercutParams* next = activeParams();
+  ASSERT_NE(next, nullptr);
+  EXPECT_FLOAT_EQ(next->GetBlockoutAngleValue(), 12.5f);
+  EXPECT_NEAR(frmmainform->blockOutAngleSlider->value(), 12.5, 1e-6);
+  cad.SetTool(0);
+  cad.StopModule();
+  cad.SetGuideToolsBuilt(false);
+}
+
+// Under bound block-out parameters Apply invokes the tool's block-out and enables the modelling
+// tools; the direction button invokes the insertion direction from the view.
 TEST_F(GuidePanels, BoundBlockOutButtonsInvokeTheTool) {
   Open();
+  ScopedPropertyTable table;
   xVolumeUndercutParams params;
   int undercuts = 0, directions = 0;
-  QObject::connect(&params, &xVolumeUndercutParams::UndercutRequested, [&undercuts] { ++undercuts; });
-  QObject::connect(&params, &xVolumeUndercutParams::InsertDirectionFromViewRequested, [&directions] { ++directions; });
+  params.Undercut.OnInvoke = [&undercuts] { ++undercuts; };
+  params.SetInsertDirectionFromView.OnInvoke = [&directions] { ++directions; };
   vltest::SetShownLayoutType(_WIZARD_CREATE_UNDERCUT);
   frmmainform->OnCADToolChanged(TfrmMainForm::kUndercutTool);
   frmmainform->BindUndercutParams(&params);

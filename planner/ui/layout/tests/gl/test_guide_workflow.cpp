@@ -14,10 +14,13 @@
 #include "TRenderWindow.h"
 #include "TSelectionCurve.h"
 #include "TVLButton.h"
+#include "TVLSettingsSlider.h"
 #include "TWidget3D.h"
 #include "Ui_TfrmMainFormClass.h"
 #include "Ui_createSurgicalGuideFrm.h"
 #include "Ui_modelUndercutFrm.h"
+#include "xKelmoCAD.h"
+#include "xToolParams.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +257,45 @@ TEST_F(GuideWorkflow, CreateSurgicalGuideOnAnImportedScan) {
   EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kGuideDrawTool);
   EXPECT_TRUE(guide.modelBiteSelectBiteMargin->isChecked());
   EXPECT_FALSE(guide.modelBitesplintCancelBtn->isEnabled());
+}
+
+// With the module's guide tools in charge, the block-out panel's rows are the module's undercut
+// tool's own parameters: they show the tool's values, and a row moved is where the next undercut
+// tool starts.
+TEST_F(GuideWorkflow, BlockOutRowsShowTheModulesUndercutTool) {
+  if (!vltest::OnOwnXScreen()) return;
+  vltest::MessageRecorder boxes(QMessageBox::Ok);
+  Ui_TfrmMainFormClass& ui = *frmmainform->ui;
+  ASSERT_NE(ImportScan(), nullptr);
+  manager->SetLayoutType(_WIZARD_FINISH, false);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  cad.SetGuideToolsBuilt(true);
+  Press(ui.btnVintrello);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
+  ASSERT_TRUE(cad.RunsGuideTools());
+  cad.SelectObjectsOfKind(0);
+  const auto undercutParams = [&cad]() -> xVolumeUndercutParams* {
+    xToolParameterList parameters;
+    cad.GetToolParameters(parameters);
+    return parameters.empty() ? nullptr : qobject_cast<xVolumeUndercutParams*>(parameters.front().second);
+  };
+  ASSERT_TRUE(cad.SetTool(TfrmMainForm::kUndercutTool));
+  xVolumeUndercutParams* params = undercutParams();
+  ASSERT_NE(params, nullptr);
+  EXPECT_NEAR(frmmainform->blockOutOffsetSlider->value(), params->GetBlockoutOffsetValue(), 1e-6);
+  frmmainform->blockOutAngleSlider->setValue(12.5);
+  EXPECT_FLOAT_EQ(params->GetBlockoutAngleValue(), 12.5f);
+
+  ASSERT_TRUE(cad.SetTool(0));
+  ASSERT_TRUE(cad.SetTool(TfrmMainForm::kUndercutTool));
+  xVolumeUndercutParams* next = undercutParams();
+  ASSERT_NE(next, nullptr);
+  EXPECT_FLOAT_EQ(next->GetBlockoutAngleValue(), 12.5f);
+  EXPECT_NEAR(frmmainform->blockOutAngleSlider->value(), 12.5, 1e-6);
+  LookDownOnTheScan();
+  Shoot("5_block_out_module_tool");
+  cad.SetTool(0);
+  cad.SetGuideToolsBuilt(false);
 }
 
 }  // namespace
