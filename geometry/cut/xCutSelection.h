@@ -27,6 +27,8 @@
 //
 // @sa vtkSelectPolyData2, OrderMeshesByExtent
 
+#include "xCutOffsetProfile.h"
+
 class vtkPoints;
 class vtkPolyData;
 
@@ -50,6 +52,16 @@ class xCutSelection {
   // drops it without one).  0, NaN, an empty inside mesh or a loop under 2 points do nothing;
   // false then.
   bool CutMeshAlongLoop(float width);
+  // Sweeps the offset profile along the loop into output: one ring per loop point, standing on the
+  // label mesh's surface (its point normals, computed when it has none) and turned about the
+  // loop's tangent, one degree at a time and at most 179 times, while a probe of the profile runs
+  // into the inside mesh.  A fixed direction replaces the surface normals and skips the probes
+  // (labelMesh may then be null).  The loop is only read.  False, output untouched, for a loop
+  // under 3 distinct points, fewer than 2 samples per arc, an arc that the width or the extent
+  // does not fit (W/2 or (Q + W)/2 above Rc), a zero fixed direction or a missing label mesh.
+  bool CutOffset(vtkPolyData* labelMesh, vtkPolyData* output, const xCutOffsetProfile& profile,
+                 const float* fixedDirection,
+                 const xCutOffsetSettings& settings = xCutOffsetSettings());
   // Whether the constructor cut a strip.
   bool DidStripCut() const { return StripCut; }
 
