@@ -119,8 +119,8 @@ bool xCutSelection::CutOffset(vtkPolyData* labelMesh, vtkPolyData* output,
   }
   std::vector<Vec> loopNormals(static_cast<size_t>(n));
   vtkNew<vtkCellLocator> primaryLocator;
-  const bool testCollisions = !fixed && settings.CollisionProbes > 0 && Inside &&
-                              Inside->GetNumberOfCells() > 0;
+  const bool testCollisions = !fixed && settings.CollisionProbes > 0 && Primary &&
+                              Primary->GetNumberOfCells() > 0;
   if (!fixed) {
     if (!labelMesh || labelMesh->GetNumberOfPoints() == 0) return false;
     vtkSmartPointer<vtkPolyData> withNormals;
@@ -135,7 +135,7 @@ bool xCutSelection::CutOffset(vtkPolyData* labelMesh, vtkPolyData* output,
       loopNormals[static_cast<size_t>(i)] = {t[0], t[1], t[2]};
     }
     if (testCollisions) {
-      primaryLocator->SetDataSet(Inside);
+      primaryLocator->SetDataSet(Primary);
       primaryLocator->BuildLocator();
     }
   }
