@@ -109,6 +109,41 @@ void SplitAtLoopDistance(vtkPolyData* mesh, vtkPoints* loop, double width, vtkPo
   if (band) CopyMesh(bandPart, band, false, false);
 }
 
+// The triangles of the mesh's polygon array (other polygons skipped) and their centroids.
+struct TriangleCentres {
+  std::vector<std::array<vtkIdType, 3>> triangles;
+  std::vector<std::array<double, 3>> centres;
+
+  explicit TriangleCentres(vtkPolyData* mesh) {
+    auto it = vtk::TakeSmartPointer(mesh->GetPolys()->NewIterator());
+    for (it->GoToFirstCell(); !it->IsDoneWithTraversal(); it->GoToNextCell()) {
+      vtkIdType n = 0;
+      const vtkIdType* ids = nullptr;
+      it->GetCurrentCell(n, ids);
+      if (n != 3) continue;
+      std::array<double, 3> c{0, 0, 0};
+      for (int k = 0; k < 3; ++k) {
+        double p[3];
+        mesh->GetPoint(ids[k], p);
+        for (int a = 0; a < 3; ++a) c[a] += p[a] / 3.0;
+      }
+      triangles.push_back({ids[0], ids[1], ids[2]});
+      centres.push_back(c);
+    }
+  }
+  // A point locator over the centres; its point ids are the triangle indices here.
+  vtkSmartPointer<vtkStaticPointLocator> Locator(vtkPolyData* cloud) const {
+    vtkNew<vtkPoints> points;
+    points->SetNumberOfPoints(static_cast<vtkIdType>(centres.size()));
+    for (size_t i = 0; i < centres.size(); ++i) points->SetPoint(static_cast<vtkIdType>(i), centres[i].data());
+    cloud->SetPoints(points);
+    auto locator = vtkSmartPointer<vtkStaticPointLocator>::New();
+    locator->SetDataSet(cloud);
+    locator->BuildLocator();
+    return locator;
+  }
+};
+
 }  // namespace
 
 void xCutSelection::SetStripOnce(float width) { pendingStripWidth = width; }
@@ -139,36 +174,12 @@ bool xCutSelection::CutMeshAlongLoop(float width) {
     return false;
   }
   // The band walk runs over the triangles of Secondary by their centres.
-  std::vector<std::array<vtkIdType, 3>> triangles;
-  std::vector<std::array<double, 3>> centres;
-  {
-    auto it = vtk::TakeSmartPointer(Secondary->GetPolys()->NewIterator());
-    for (it->GoToFirstCell(); !it->IsDoneWithTraversal(); it->GoToNextCell()) {
-      vtkIdType n = 0;
-      const vtkIdType* ids = nullptr;
-      it->GetCurrentCell(n, ids);
-      if (n != 3) continue;
-      std::array<double, 3> c{0, 0, 0};
-      for (int k = 0; k < 3; ++k) {
-        double p[3];
-        Secondary->GetPoint(ids[k], p);
-        for (int a = 0; a < 3; ++a) c[a] += p[a] / 3.0;
-      }
-      triangles.push_back({ids[0], ids[1], ids[2]});
-      centres.push_back(c);
-    }
-  }
+  const TriangleCentres found(Secondary);
+  const auto& triangles = found.triangles;
+  const auto& centres = found.centres;
   if (triangles.empty()) return false;
-  vtkNew<vtkPoints> centrePoints;
-  centrePoints->SetNumberOfPoints(static_cast<vtkIdType>(centres.size()));
-  for (size_t i = 0; i < centres.size(); ++i) {
-    centrePoints->SetPoint(static_cast<vtkIdType>(i), centres[i].data());
-  }
   vtkNew<vtkPolyData> centreCloud;
-  centreCloud->SetPoints(centrePoints);
-  vtkNew<vtkStaticPointLocator> locator;
-  locator->SetDataSet(centreCloud);
-  locator->BuildLocator();
+  const auto locator = found.Locator(centreCloud);
   // Vertex-to-triangle adjacency.
   std::vector<std::vector<vtkIdType>> trianglesAt(static_cast<size_t>(Secondary->GetNumberOfPoints()));
   for (size_t t = 0; t < triangles.size(); ++t) {
@@ -242,21 +253,13 @@ void xCutSelection::EstimateCutDirection(double direction[3]) {
   };
   double sum[3] = {0, 0, 0};
   int count = 0;
-  auto it = vtk::TakeSmartPointer(SourceMesh->GetPolys()->NewIterator());
-  for (it->GoToFirstCell(); !it->IsDoneWithTraversal(); it->GoToNextCell()) {
-    vtkIdType n = 0;
-    const vtkIdType* ids = nullptr;
-    it->GetCurrentCell(n, ids);
-    if (n != 3) continue;
-    double g[3] = {0, 0, 0};
-    for (int k = 0; k < 3; ++k) {
-      double p[3];
-      SourceMesh->GetPoint(ids[k], p);
-      for (int a = 0; a < 3; ++a) g[a] += p[a] / 3.0;
-    }
+  const TriangleCentres found(SourceMesh);
+  for (size_t t = 0; t < found.triangles.size(); ++t) {
+    const auto& g = found.centres[t];
     const double d2 = (g[0] - c[0]) * (g[0] - c[0]) + (g[1] - c[1]) * (g[1] - c[1]) +
                       (g[2] - c[2]) * (g[2] - c[2]);
     if (d2 > r2) continue;
+    const vtkIdType* ids = found.triangles[t].data();
     double u[3];
     contribution(ids, u);
     for (int a = 0; a < 3; ++a) sum[a] += u[a];
@@ -326,32 +329,12 @@ bool xCutSelection::OrientLoopAndTestSide() {
   if (winding >= 0) ReversePoints(Loop, true);
 
   // Side vote: where Primary's cell next to each loop segment lies across the loop.
-  vtkNew<vtkPoints> centres;
-  std::vector<std::array<vtkIdType, 3>> cells;
-  {
-    auto it = vtk::TakeSmartPointer(Primary->GetPolys()->NewIterator());
-    for (it->GoToFirstCell(); !it->IsDoneWithTraversal(); it->GoToNextCell()) {
-      vtkIdType count = 0;
-      const vtkIdType* ids = nullptr;
-      it->GetCurrentCell(count, ids);
-      if (count != 3) continue;
-      double g[3] = {0, 0, 0};
-      for (int k = 0; k < 3; ++k) {
-        double p[3];
-        Primary->GetPoint(ids[k], p);
-        for (int a = 0; a < 3; ++a) g[a] += p[a] / 3.0;
-      }
-      centres->InsertNextPoint(g);
-      cells.push_back({ids[0], ids[1], ids[2]});
-    }
-  }
+  const TriangleCentres found(Primary);
+  const auto& cells = found.triangles;
   int side = 0;
   if (!cells.empty()) {
     vtkNew<vtkPolyData> cloud;
-    cloud->SetPoints(centres);
-    vtkNew<vtkStaticPointLocator> locator;
-    locator->SetDataSet(cloud);
-    locator->BuildLocator();
+    const auto locator = found.Locator(cloud);
     for (vtkIdType k = 0; k < m; ++k) {
       const vtkIdType j = at(k);
       double p[3], q[3], t[3], h[3];
