@@ -137,6 +137,8 @@ void BM_TriangleBVH(benchmark::State& state) {
       ours, reference);
   benchtiming::ReportRatio(state, ours, reference);
   state.counters["build_ratio"] = benchtiming::Median(ourBuilds) / benchtiming::Median(theirBuilds);
+  state.counters["ours_build_ms"] = 1000.0 * benchtiming::Median(ourBuilds);
+  state.counters["reference_build_ms"] = 1000.0 * benchtiming::Median(theirBuilds);
   state.counters["triangles"] = double(indices.size() / 3);
   std::size_t agree = 0;
   for (std::size_t i = 0; i < count; ++i) agree += ourHits[i] == theirHits[i];

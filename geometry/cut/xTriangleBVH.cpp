@@ -14,6 +14,8 @@ constexpr float kFloatEpsilon = 1.1920929e-7f;
 // enters it despite rounding.
 constexpr float kExitWidening = 1.0f + 2.0f / 8388608.0f;
 constexpr unsigned kStackSize = 512;
+// Bins per axis at most; more are clamped to it.
+constexpr unsigned kMaxBins = 256;
 
 unsigned WorkerCount() {
   const unsigned reported = std::thread::hardware_concurrency();
@@ -91,52 +93,86 @@ xTriangleBVH::Box xTriangleBVH::RangeBoxParallel(std::uint32_t first, std::uint3
 }
 
 void xTriangleBVH::BestSplits(const Box& box, std::uint32_t first, std::uint32_t end,
-                              float positions[3], float costs[3]) const {
-  const unsigned bins = std::max(2u, Options.BinCount);
+                              float positions[3], float costs[3], bool parallel) const {
+  const unsigned bins = std::clamp(Options.BinCount, 2u, kMaxBins);
   const std::uint32_t count = end - first;
   float extent[3], scale[3];
   for (int a = 0; a < 3; ++a) {
     extent[a] = box.Max[a] - box.Min[a];
     scale[a] = extent[a] > 0.0f ? static_cast<float>(bins) / extent[a] : 0.0f;
   }
-  std::vector<std::uint32_t> minHist(3 * bins, 0), maxHist(3 * bins, 0);
-  const auto binOf = [&](int a, float x) {
-    const int b = static_cast<int>((x - box.Min[a]) * scale[a]);
-    return static_cast<unsigned>(std::clamp(b, 0, static_cast<int>(bins) - 1));
+  // Per axis the count of triangle box minima and maxima per bin.
+  struct Histograms {
+    std::uint32_t min[3][kMaxBins];
+    std::uint32_t max[3][kMaxBins];
   };
-  for (std::uint32_t i = first; i < end; ++i) {
-    const Box t = TriangleBox(Order[i]);
+  const auto fill = [&](Histograms& h, std::uint32_t b, std::uint32_t e) {
     for (int a = 0; a < 3; ++a) {
-      ++minHist[a * bins + binOf(a, t.Min[a])];
-      ++maxHist[a * bins + binOf(a, t.Max[a])];
+      std::fill(h.min[a], h.min[a] + bins, 0u);
+      std::fill(h.max[a], h.max[a] + bins, 0u);
+    }
+    for (std::uint32_t i = b; i < e; ++i) {
+      const Box t = TriangleBox(Order[i]);
+      for (int a = 0; a < 3; ++a) {
+        const int lo = static_cast<int>((t.Min[a] - box.Min[a]) * scale[a]);
+        const int hi = static_cast<int>((t.Max[a] - box.Min[a]) * scale[a]);
+        ++h.min[a][std::clamp(lo, 0, static_cast<int>(bins) - 1)];
+        ++h.max[a][std::clamp(hi, 0, static_cast<int>(bins) - 1)];
+      }
+    }
+  };
+  Histograms h;
+  const unsigned shares = parallel ? std::max(1u, std::min(count, WorkerCount())) : 1u;
+  if (shares == 1) {
+    fill(h, first, end);
+  } else {
+    // Counts add up exactly, so the shares' sum is the serial histogram.
+    std::vector<Histograms> partial(shares);
+    ForShares(shares, first, end, [&](unsigned t, std::uint32_t b, std::uint32_t e) {
+      fill(partial[t], b, e);
+    });
+    h = partial[0];  // only the first `bins` entries of each row are read
+    for (unsigned t = 1; t < shares; ++t) {
+      for (int a = 0; a < 3; ++a) {
+        for (unsigned i = 0; i < bins; ++i) {
+          h.min[a][i] += partial[t].min[a][i];
+          h.max[a][i] += partial[t].max[a][i];
+        }
+      }
     }
   }
   const float area = SurfaceArea(box.Min, box.Max);
   const float invArea = area > kFloatEpsilon ? 1.0f / area : 0.0f;
   const float tb = Options.BoxCostWeight;
+  const float extents[3] = {box.Max[0] - box.Min[0], box.Max[1] - box.Min[1], box.Max[2] - box.Min[2]};
+  // S(box) with the extent along axis replaced, in SurfaceArea's order of operations.
+  const auto areaWith = [&](int axis, float along) {
+    float d[3] = {extents[0], extents[1], extents[2]};
+    d[axis] = along;
+    return 2.0f * (d[0] * d[1] + d[1] * d[2] + d[2] * d[0]);
+  };
   for (int a = 0; a < 3; ++a) {
-    positions[a] = box.Min[a] + extent[a] / static_cast<float>(bins);
-    costs[a] = kBig;
+    float bestPosition = box.Min[a] + extent[a] / static_cast<float>(bins);
+    float bestCost = kBig;
     std::uint32_t left = 0, rightGone = 0;
     for (unsigned i = 0; i + 1 < bins; ++i) {
-      left += minHist[a * bins + i];
-      rightGone += maxHist[a * bins + i];
+      left += h.min[a][i];
+      rightGone += h.max[a][i];
       const std::uint32_t right = count - rightGone;
       const float candidate =
           box.Min[a] + static_cast<float>(i + 1) * extent[a] / static_cast<float>(bins);
-      Box leftBox = box, rightBox = box;
-      leftBox.Max[a] = candidate;
-      rightBox.Min[a] = candidate;
       const float cost = 2.0f * tb +
-                         SurfaceArea(leftBox.Min, leftBox.Max) * invArea *
-                             static_cast<float>(left) * (1.0f - tb) +
-                         SurfaceArea(rightBox.Min, rightBox.Max) * invArea *
-                             static_cast<float>(right) * (1.0f - tb);
-      if (cost < costs[a]) {
-        costs[a] = cost;
-        positions[a] = candidate;
+                         areaWith(a, candidate - box.Min[a]) * invArea * static_cast<float>(left) *
+                             (1.0f - tb) +
+                         areaWith(a, box.Max[a] - candidate) * invArea * static_cast<float>(right) *
+                             (1.0f - tb);
+      if (cost < bestCost) {
+        bestCost = cost;
+        bestPosition = candidate;
       }
     }
+    positions[a] = bestPosition;
+    costs[a] = bestCost;
   }
 }
 
@@ -178,7 +214,7 @@ std::uint32_t xTriangleBVH::BuildRange(std::vector<xBVHTreeNode>& nodes, std::ui
   }
 
   float positions[3], costs[3];
-  BestSplits(box, first, end, positions, costs);
+  BestSplits(box, first, end, positions, costs, shallowParallel);
   int axis = 0;
   for (int a = 1; a < 3; ++a) {
     if (costs[a] < costs[axis]) axis = a;

@@ -26,7 +26,7 @@ struct xBVHOptions {
   float BoxCostWeight = 0.2f;  // weight of a box test in the split cost; a triangle test 1 - it
   unsigned LeafSize = 4;
   unsigned MaxDepth = 256;
-  unsigned BinCount = 64;
+  unsigned BinCount = 64;  // at most 256
   unsigned ParallelSplitDepth = 4;
   unsigned ParallelBuildThreshold = 8192;
   bool CacheTriangleBoxes = false;
@@ -88,7 +88,7 @@ class xTriangleBVH {
   std::uint32_t BuildRange(std::vector<xBVHTreeNode>& nodes, std::uint32_t first,
                            std::uint32_t end, unsigned depth, bool shallowParallel);
   void BestSplits(const Box& box, std::uint32_t first, std::uint32_t end, float positions[3],
-                  float costs[3]) const;
+                  float costs[3], bool parallel) const;
   std::uint32_t Partition(std::uint32_t first, std::uint32_t end, int axis, float position);
 
   struct SubtreeJob {
