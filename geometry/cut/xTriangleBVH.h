@@ -63,7 +63,8 @@ struct xTraceFilter {
 
 class xTriangleBVH {
  public:
-  // Discards a previous tree.  Zero triangles build nothing and give false.
+  // Discards a previous tree.  Zero triangles (or a source without arrays) build nothing and
+  // give false.
   bool Build(std::uint32_t triangleCount, const xTriangleSource& source,
              const xBVHOptions& options = xBVHOptions());
 
