@@ -280,3 +280,23 @@ TEST(CutSelection, SideTestChoosesTheSameSideWhicheverWayTheLoopRuns) {
     for (int a = 0; a < 3; ++a) EXPECT_NEAR(returned[0][a], returned[1][a], 1e-9) << "one winding";
   }
 }
+
+TEST(CutSelection, EveryModeSplitsTheSphereAtTheLoopWithoutLosingArea) {
+  auto sphere = Sphere();
+  const double whole = SurfaceArea(sphere);
+  for (int mode = 0; mode <= 8; ++mode) {
+    SCOPED_TRACE(mode);
+    auto loop = LatitudeLoop(3.0, 48);
+    vtkNew<vtkPolyData> primary, secondary;
+    xCutSelection cut(sphere, primary, secondary, loop, mode);
+    if (mode == 1) cut.SetSeedPoint(0, 0, 20);
+    if (mode == 8) cut.SetDirection(0, 0, 1);
+    ASSERT_TRUE(cut.CutMeshInsideLoop(false));
+    EXPECT_NEAR(SurfaceArea(primary) + SurfaceArea(secondary), whole, 2e-3 * whole);
+    // One part ends at the loop from above, the other from below.
+    const double top = std::min(MaxZ(primary), MaxZ(secondary));
+    const double bottom = std::max(primary->GetBounds()[4], secondary->GetBounds()[4]);
+    EXPECT_NEAR(top, 3.0, 0.3);
+    EXPECT_NEAR(bottom, 3.0, 0.3);
+  }
+}
