@@ -16,6 +16,10 @@ constexpr float kExitWidening = 1.0f + 2.0f / 8388608.0f;
 constexpr unsigned kStackSize = 512;
 // Bins per axis at most; more are clamped to it.
 constexpr unsigned kMaxBins = 256;
+// Ranges at least this long get worker threads for their box and binning passes at the top
+// levels.  Below it a pass over the staged data takes a few milliseconds, less than starting and
+// joining the threads costs.
+constexpr std::uint32_t kParallelPassMinimum = 1u << 20;
 
 unsigned WorkerCount() {
   const unsigned reported = std::thread::hardware_concurrency();
@@ -67,7 +71,7 @@ xTriangleBVH::Box xTriangleBVH::TriangleBox(std::uint32_t triangle) const {
 xTriangleBVH::Box xTriangleBVH::RangeBox(std::uint32_t first, std::uint32_t end) const {
   Box box{{kBig, kBig, kBig}, {-kBig, -kBig, -kBig}};
   for (std::uint32_t i = first; i < end; ++i) {
-    const Box t = TriangleBox(Order[i]);
+    const Box& t = Work[i].box;
     for (int a = 0; a < 3; ++a) {
       box.Min[a] = std::min(box.Min[a], t.Min[a]);
       box.Max[a] = std::max(box.Max[a], t.Max[a]);
@@ -112,7 +116,7 @@ void xTriangleBVH::BestSplits(const Box& box, std::uint32_t first, std::uint32_t
       std::fill(h.max[a], h.max[a] + bins, 0u);
     }
     for (std::uint32_t i = b; i < e; ++i) {
-      const Box t = TriangleBox(Order[i]);
+      const Box& t = Work[i].box;
       for (int a = 0; a < 3; ++a) {
         const int lo = static_cast<int>((t.Min[a] - box.Min[a]) * scale[a]);
         const int hi = static_cast<int>((t.Max[a] - box.Min[a]) * scale[a]);
@@ -122,7 +126,8 @@ void xTriangleBVH::BestSplits(const Box& box, std::uint32_t first, std::uint32_t
     }
   };
   Histograms h;
-  const unsigned shares = parallel ? std::max(1u, std::min(count, WorkerCount())) : 1u;
+  const unsigned shares =
+      parallel && count >= kParallelPassMinimum ? std::max(1u, std::min(count, WorkerCount())) : 1u;
   if (shares == 1) {
     fill(h, first, end);
   } else {
@@ -179,21 +184,27 @@ void xTriangleBVH::BestSplits(const Box& box, std::uint32_t first, std::uint32_t
 std::uint32_t xTriangleBVH::Partition(std::uint32_t first, std::uint32_t end, int axis,
                                       float position) {
   const float limit = 3.0f * position;
-  const auto goesLeft = [&](std::uint32_t triangle) {
-    const std::uint32_t* t = Source.Triangles + 3 * static_cast<std::size_t>(triangle);
-    return PointAt(Source, t[0])[axis] + PointAt(Source, t[1])[axis] +
-               PointAt(Source, t[2])[axis] <
-           limit;
-  };
-  const auto middle = std::partition(Order.begin() + first, Order.begin() + end, goesLeft);
-  return static_cast<std::uint32_t>(middle - Order.begin());
+  const auto goesLeft = [&](std::uint32_t i) { return Work[i].sum[axis] < limit; };
+  // Two-sided from both ends; the staged data moves with the order.
+  std::uint32_t i = first, j = end;
+  while (true) {
+    while (i < j && goesLeft(i)) ++i;
+    while (i < j && !goesLeft(j - 1)) --j;
+    if (i >= j) break;
+    std::swap(Order[i], Order[j - 1]);
+    std::swap(Work[i], Work[j - 1]);
+    ++i;
+    --j;
+  }
+  return i;
 }
 
 std::uint32_t xTriangleBVH::BuildRange(std::vector<xBVHTreeNode>& nodes, std::uint32_t first,
                                        std::uint32_t end, unsigned depth,
                                        bool shallowParallel) {
   const auto index = static_cast<std::uint32_t>(nodes.size());
-  const Box box = shallowParallel ? RangeBoxParallel(first, end) : RangeBox(first, end);
+  const Box box = shallowParallel && end - first >= kParallelPassMinimum ? RangeBoxParallel(first, end)
+                                                                         : RangeBox(first, end);
   xBVHTreeNode node{};
   std::copy(box.Min, box.Min + 3, node.BoxMin);
   std::copy(box.Max, box.Max + 3, node.BoxMax);
@@ -250,17 +261,32 @@ bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& sou
   Options.LeafSize = std::max(1u, Options.LeafSize);
   if (triangleCount == 0 || !source.Points || !source.Triangles) return false;
 
-  Order.resize(triangleCount);
-  ForShares(std::min(triangleCount, WorkerCount()), 0, triangleCount,
-            [this](unsigned, std::uint32_t b, std::uint32_t e) {
-              for (std::uint32_t i = b; i < e; ++i) Order[i] = i;
-            });
   if (Options.CacheTriangleBoxes) {
     TriangleBoxes.resize(triangleCount);
     Options.CacheTriangleBoxes = false;  // TriangleBox computes while the cache fills
     for (std::uint32_t i = 0; i < triangleCount; ++i) TriangleBoxes[i] = TriangleBox(i);
     Options.CacheTriangleBoxes = true;
   }
+  // The triangle order 0 .. n-1 and, in the same threads, each position's box and coordinate
+  // sums, staged in order so that the passes read memory in sequence; released after the build.
+  Order.resize(triangleCount);
+  Work.resize(triangleCount);
+  ForShares(std::min(triangleCount, WorkerCount()), 0, triangleCount,
+            [this](unsigned, std::uint32_t b, std::uint32_t e) {
+              for (std::uint32_t i = b; i < e; ++i) {
+                Order[i] = i;
+                Work[i].box = TriangleBox(i);
+                const std::uint32_t* t = Source.Triangles + 3 * static_cast<std::size_t>(i);
+                const float* p0 = PointAt(Source, t[0]);
+                const float* p1 = PointAt(Source, t[1]);
+                const float* p2 = PointAt(Source, t[2]);
+                for (int a = 0; a < 3; ++a) Work[i].sum[a] = p0[a] + p1[a] + p2[a];
+              }
+            });
+  struct ReleaseWork {
+    std::vector<Staged>& work;
+    ~ReleaseWork() { std::vector<Staged>().swap(work); }
+  } release{Work};
 
   if (triangleCount <= Options.ParallelBuildThreshold) {
     BuildRange(Nodes, 0, triangleCount, 0, false);
@@ -377,9 +403,11 @@ bool xTriangleBVH::Trace(const xRayQuery& ray, const xTriangleSource& source, xR
     for (int a = 0; a < 3; ++a) {
       const float nearFace = negative[a] ? node.BoxMax[a] : node.BoxMin[a];
       const float farFace = negative[a] ? node.BoxMin[a] : node.BoxMax[a];
-      // fmax/fmin drop the NaN of 0 * infinity (a ray in a box face parallel to it).
-      entry = std::fmax(entry, (nearFace - org[a]) * inv[a]);
-      exit = std::fmin(exit, (farFace - org[a]) * inv[a] * kExitWidening);
+      // The comparisons drop the NaN of 0 * infinity (a ray in a box face parallel to it).
+      const float tNear = (nearFace - org[a]) * inv[a];
+      const float tFar = (farFace - org[a]) * inv[a] * kExitWidening;
+      entry = tNear > entry ? tNear : entry;
+      exit = tFar < exit ? tFar : exit;
     }
     if (!(entry <= exit)) continue;
     if (node.Kind == 1) {

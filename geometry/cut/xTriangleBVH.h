@@ -103,5 +103,11 @@ class xTriangleBVH {
   std::vector<xBVHTreeNode> Nodes;
   std::vector<std::uint32_t> Order;
   std::vector<Box> TriangleBoxes;
+  // Build scratch: per position of the order, the triangle's box and its coordinate sums.
+  struct Staged {
+    Box box;
+    float sum[3];
+  };
+  std::vector<Staged> Work;
   std::vector<SubtreeJob> Jobs;
 };
