@@ -15,7 +15,8 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSMPTools.h>
-#include <vtkStaticPointLocator.h>
+#include <vtkKdTreePointLocator.h>
+#include <vtkSmartPointer.h>
 
 #include <QtGlobal>
 
@@ -370,11 +371,20 @@ Status xCutOffsetProgress::Outside(vtkPolyData* cuttingMesh, vtkImageData* volum
       cells->InsertNextCell(3, ids);
     }
     surface->SetPolys(cells);
-    vtkNew<vtkStaticPointLocator> nearestPoint;
-    nearestPoint->SetDataSet(surface);
-    nearestPoint->BuildLocator();
     const xSurfaceClosestPointQuery nearestSurface(surface);
     xThreadSlotPool slots;
+    // One k-d tree per query slot, built before the loop: fast also far from the mesh, where a
+    // bucket locator searches many empty rings.
+    std::vector<vtkSmartPointer<vtkKdTreePointLocator>> nearestPoints(
+        static_cast<size_t>(slots.GetSlotCount()));
+    vtkSMPTools::For(0, slots.GetSlotCount(), [&](vtkIdType b, vtkIdType e) {
+      for (vtkIdType t = b; t < e; ++t) {
+        auto locator = vtkSmartPointer<vtkKdTreePointLocator>::New();
+        locator->SetDataSet(surface);
+        locator->BuildLocator();
+        nearestPoints[static_cast<size_t>(t)] = locator;
+      }
+    });
     const double top = q;
     vtkSMPTools::For(0, voxels, slots.Grain(voxels), [&](vtkIdType b, vtkIdType e) {
       const int slot = slots.Acquire();
@@ -388,7 +398,7 @@ Status xCutOffsetProgress::Outside(vtkPolyData* cuttingMesh, vtkImageData* volum
         grid.CentreOf(i, x);
         if (label == Label::Unreached || label == Label::Blocked) {
           double v[3];
-          meshPoints->GetPoint(nearestPoint->FindClosestPoint(x), v);
+          meshPoints->GetPoint(nearestPoints[static_cast<size_t>(slot)]->FindClosestPoint(x), v);
           d[i] = std::max(d[i], top + std::sqrt(vtkMath::Distance2BetweenPoints(x, v)));
         } else {
           double closest[3];
