@@ -148,9 +148,9 @@ struct TriangleCentres {
 
 void xCutSelection::SetStripOnce(float width) { pendingStripWidth = width; }
 
-xCutSelection::xCutSelection(vtkPolyData* source, vtkPolyData* inside, vtkPolyData* rest,
+xCutSelection::xCutSelection(vtkPolyData* source, vtkPolyData* primary, vtkPolyData* secondary,
                              vtkPoints* loop, int mode)
-    : SourceMesh(source), Primary(inside), Secondary(rest), Loop(loop), Mode(mode) {
+    : SourceMesh(source), Primary(primary), Secondary(secondary), Loop(loop), Mode(mode) {
   const float width = std::fabs(pendingStripWidth);
   pendingStripWidth = 0.0f;
   if (!(width > 0.0f) || !SourceMesh || !Primary || !Loop || Loop->GetNumberOfPoints() < 2 ||
