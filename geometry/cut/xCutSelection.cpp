@@ -7,15 +7,22 @@
 #include "xMeshMerging.h"
 #include "xMeshRegions.h"
 #include "xPointSequences.h"
+#include "xRoundHalfAway.h"
 
+#include <vtkCellArray.h>
+#include <vtkCellArrayIterator.h>
+#include <vtkCellLocator.h>
 #include <vtkClipPolyData.h>
 #include <vtkDoubleArray.h>
+#include <vtkIdList.h>
 #include <vtkLine.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkSMPTools.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkStaticPointLocator.h>
 
 #include <QElapsedTimer>
 #include <QtGlobal>
@@ -42,17 +49,6 @@ double NearestVertexDistance(vtkPolyData* part, const double point[3]) {
   return std::sqrt(best);
 }
 
-void MeshCentroid(vtkPolyData* mesh, double out[3]) {
-  out[0] = out[1] = out[2] = 0.0;
-  const vtkIdType n = mesh->GetNumberOfPoints();
-  for (vtkIdType i = 0; i < n; ++i) {
-    double p[3];
-    mesh->GetPoint(i, p);
-    for (int a = 0; a < 3; ++a) out[a] += p[a];
-  }
-  for (int a = 0; a < 3; ++a) out[a] /= static_cast<double>(n);
-}
-
 // Exchanges the parts when the second lies strictly nearer to the point.
 void PutNearerPartFirst(vtkPolyData*& first, vtkPolyData*& second, const double point[3]) {
   if (second->GetNumberOfPoints() > 0 &&
@@ -62,7 +58,8 @@ void PutNearerPartFirst(vtkPolyData*& first, vtkPolyData*& second, const double 
 }
 
 // The strip width the next cut object cuts in its constructor (0: none).
-float pendingStripWidth = 0.0f;
+// Per thread: a request set on one thread is consumed only by a construction on that thread.
+thread_local float pendingStripWidth = 0.0f;
 
 // Per point of the mesh, the distance to the polyline through the loop's points, closed when the
 // loop is closed (its last point repeating the first) or has 3 or more points.
@@ -112,63 +109,299 @@ void SplitAtLoopDistance(vtkPolyData* mesh, vtkPoints* loop, double width, vtkPo
   if (band) CopyMesh(bandPart, band, false, false);
 }
 
+// The triangles of the mesh's polygon array (other polygons skipped) and their centroids.
+struct TriangleCentres {
+  std::vector<std::array<vtkIdType, 3>> triangles;
+  std::vector<std::array<double, 3>> centres;
+
+  explicit TriangleCentres(vtkPolyData* mesh) {
+    auto it = vtk::TakeSmartPointer(mesh->GetPolys()->NewIterator());
+    for (it->GoToFirstCell(); !it->IsDoneWithTraversal(); it->GoToNextCell()) {
+      vtkIdType n = 0;
+      const vtkIdType* ids = nullptr;
+      it->GetCurrentCell(n, ids);
+      if (n != 3) continue;
+      std::array<double, 3> c{0, 0, 0};
+      for (int k = 0; k < 3; ++k) {
+        double p[3];
+        mesh->GetPoint(ids[k], p);
+        for (int a = 0; a < 3; ++a) c[a] += p[a] / 3.0;
+      }
+      triangles.push_back({ids[0], ids[1], ids[2]});
+      centres.push_back(c);
+    }
+  }
+  // A point locator over the centres; its point ids are the triangle indices here.
+  vtkSmartPointer<vtkStaticPointLocator> Locator(vtkPolyData* cloud) const {
+    vtkNew<vtkPoints> points;
+    points->SetNumberOfPoints(static_cast<vtkIdType>(centres.size()));
+    for (size_t i = 0; i < centres.size(); ++i) points->SetPoint(static_cast<vtkIdType>(i), centres[i].data());
+    cloud->SetPoints(points);
+    auto locator = vtkSmartPointer<vtkStaticPointLocator>::New();
+    locator->SetDataSet(cloud);
+    locator->BuildLocator();
+    return locator;
+  }
+};
+
 }  // namespace
 
 void xCutSelection::SetStripOnce(float width) { pendingStripWidth = width; }
 
-xCutSelection::xCutSelection(vtkPolyData* source, vtkPolyData* inside, vtkPolyData* rest,
-                             vtkPoints* loop, int cutKind)
-    : Source(source), Inside(inside), Rest(rest), Loop(loop), CutKind(cutKind) {
+xCutSelection::xCutSelection(vtkPolyData* source, vtkPolyData* primary, vtkPolyData* secondary,
+                             vtkPoints* loop, int mode)
+    : SourceMesh(source), Primary(primary), Secondary(secondary), Loop(loop), Mode(mode) {
   const float width = std::fabs(pendingStripWidth);
   pendingStripWidth = 0.0f;
-  if (!(width > 0.0f) || !Source || !Inside || !Loop || Loop->GetNumberOfPoints() < 2 ||
-      Source->GetNumberOfPolys() == 0 || Inside == Rest) {
+  if (!(width > 0.0f) || !SourceMesh || !Primary || !Loop || Loop->GetNumberOfPoints() < 2 ||
+      SourceMesh->GetNumberOfPolys() == 0 || Primary == Secondary) {
     return;
   }
   vtkNew<vtkPolyData> strip, others;
-  SplitAtLoopDistance(Source, Loop, width, others, strip);
-  CopyMesh(strip, Inside, false, false);
-  if (Rest) CopyMesh(others, Rest, false, false);
-  StripCut = true;
+  SplitAtLoopDistance(SourceMesh, Loop, width, others, strip);
+  CopyMesh(strip, Primary, false, false);
+  if (Secondary) CopyMesh(others, Secondary, false, false);
+  StripBuilt = true;
   qInfo("xCutSelection strip %g: %lld of %lld triangles", static_cast<double>(width),
-        static_cast<long long>(Inside->GetNumberOfPolys()),
-        static_cast<long long>(Source->GetNumberOfPolys()));
+        static_cast<long long>(Primary->GetNumberOfPolys()),
+        static_cast<long long>(SourceMesh->GetNumberOfPolys()));
 }
 
 bool xCutSelection::CutMeshAlongLoop(float width) {
-  const double reach = std::fabs(static_cast<double>(width));
-  if (!(reach > 0.0) || !Inside || Inside->GetNumberOfPolys() == 0 || !Loop ||
+  const double w = static_cast<double>(width);
+  if (!(w > 0.0) || !Primary || !Secondary || Secondary->GetNumberOfPolys() == 0 || !Loop ||
       Loop->GetNumberOfPoints() < 2) {
     return false;
   }
-  vtkNew<vtkPolyData> far, band;
-  SplitAtLoopDistance(Inside, Loop, reach, far, band);
-  if (Rest && band->GetNumberOfPolys() > 0) {
-    // The band lies along the cut rim the rest also ends at: appended with merged points it
-    // becomes one piece with the rest.
-    std::vector<vtkPolyData*> parts = {Rest, band};
-    AppendMeshes(parts, Rest, false, false, false);
+  // The band walk runs over the triangles of Secondary by their centres.
+  const TriangleCentres found(Secondary);
+  const auto& triangles = found.triangles;
+  const auto& centres = found.centres;
+  if (triangles.empty()) return false;
+  vtkNew<vtkPolyData> centreCloud;
+  const auto locator = found.Locator(centreCloud);
+  // Vertex-to-triangle adjacency.
+  std::vector<std::vector<vtkIdType>> trianglesAt(static_cast<size_t>(Secondary->GetNumberOfPoints()));
+  for (size_t t = 0; t < triangles.size(); ++t) {
+    for (vtkIdType v : triangles[t]) trianglesAt[static_cast<size_t>(v)].push_back(static_cast<vtkIdType>(t));
   }
-  CopyMesh(far, Inside, false, false);
+
+  std::vector<double> distance(triangles.size(), -1.0);
+  std::vector<char> queued(triangles.size(), 0);
+  std::vector<vtkIdType> queue;
+  queue.reserve(triangles.size());
+  for (vtkIdType i = 0; i + 1 < Loop->GetNumberOfPoints(); ++i) {
+    double p[3];
+    Loop->GetPoint(i, p);
+    const vtkIdType start = locator->FindClosestPoint(p);
+    if (start < 0 || queued[static_cast<size_t>(start)]) continue;
+    distance[static_cast<size_t>(start)] = 0.0;
+    queued[static_cast<size_t>(start)] = 1;
+    queue.push_back(start);
+  }
+  for (size_t head = 0; head < queue.size(); ++head) {
+    const auto u = static_cast<size_t>(queue[head]);
+    for (vtkIdType v : triangles[u]) {
+      for (vtkIdType t : trianglesAt[static_cast<size_t>(v)]) {
+        const auto ti = static_cast<size_t>(t);
+        const double dx = centres[ti][0] - centres[u][0], dy = centres[ti][1] - centres[u][1],
+                     dz = centres[ti][2] - centres[u][2];
+        const double candidate = std::sqrt(dx * dx + dy * dy + dz * dz) + distance[u];
+        if (candidate > w || (distance[ti] != -1.0 && distance[ti] <= candidate)) continue;
+        distance[ti] = candidate;
+        if (!queued[ti]) {
+          queued[ti] = 1;
+          queue.push_back(t);
+        }
+      }
+    }
+  }
+
+  vtkNew<vtkPolyData> band;
+  band->SetPoints(Secondary->GetPoints());
+  vtkNew<vtkCellArray> cells;
+  for (size_t t = 0; t < triangles.size(); ++t) {
+    if (distance[t] != -1.0) cells->InsertNextCell(3, triangles[t].data());
+  }
+  band->SetPolys(cells);
+  vtkNew<vtkPolyData> ownBand;
+  CopyMesh(band, ownBand, false, false);
+  RemoveUnusedPoints(ownBand);
+  std::vector<vtkPolyData*> parts = {ownBand, Primary};
+  AppendMeshes(parts, Primary, false, false, false);
   return true;
 }
 
-void xCutSelection::SetReferencePoint(float x, float y, float z) {
-  ReferencePoint[0] = x;
-  ReferencePoint[1] = y;
-  ReferencePoint[2] = z;
+void xCutSelection::EstimateCutDirection(double direction[3]) {
+  direction[0] = direction[1] = direction[2] = 0.0;
+  if (!SourceMesh || !Loop || Loop->GetNumberOfPoints() == 0) return;
+  float c[3];
+  ComputePointsCentroid(Loop, c);
+  double bounds[6];
+  Loop->GetBounds(bounds);
+  const double r2 = (bounds[1] - c[0]) * (bounds[1] - c[0]) + (bounds[3] - c[1]) * (bounds[3] - c[1]) +
+                    (bounds[5] - c[2]) * (bounds[5] - c[2]);
+  const auto contribution = [&](const vtkIdType* ids, double out[3]) {
+    double p1[3], p2[3], p3[3];
+    SourceMesh->GetPoint(ids[0], p1);
+    SourceMesh->GetPoint(ids[1], p2);
+    SourceMesh->GetPoint(ids[2], p3);
+    const double a[3] = {p1[0] - p2[0], p1[1] - p2[1], p1[2] - p2[2]};
+    const double b[3] = {p3[0] - p2[0], p3[1] - p2[1], p3[2] - p2[2]};
+    vtkMath::Cross(a, b, out);
+    vtkMath::Normalize(out);
+  };
+  double sum[3] = {0, 0, 0};
+  int count = 0;
+  const TriangleCentres found(SourceMesh);
+  for (size_t t = 0; t < found.triangles.size(); ++t) {
+    const auto& g = found.centres[t];
+    const double d2 = (g[0] - c[0]) * (g[0] - c[0]) + (g[1] - c[1]) * (g[1] - c[1]) +
+                      (g[2] - c[2]) * (g[2] - c[2]);
+    if (d2 > r2) continue;
+    const vtkIdType* ids = found.triangles[t].data();
+    double u[3];
+    contribution(ids, u);
+    for (int a = 0; a < 3; ++a) sum[a] += u[a];
+    ++count;
+  }
+  if (count == 0) {
+    if (SourceMesh->GetNumberOfPolys() == 0) return;
+    vtkNew<vtkCellLocator> cells;
+    cells->SetDataSet(SourceMesh);
+    cells->BuildLocator();
+    double first[3], closest[3], d2 = 0;
+    Loop->GetPoint(0, first);
+    vtkIdType cell = -1;
+    int subId = 0;
+    cells->FindClosestPoint(first, closest, cell, subId, d2);
+    if (cell < 0) return;
+    vtkNew<vtkIdList> ids;
+    SourceMesh->GetCellPoints(cell, ids);
+    if (ids->GetNumberOfIds() != 3) return;
+    contribution(ids->GetPointer(0), sum);
+  }
+  for (int a = 0; a < 3; ++a) direction[a] = count > 0 ? sum[a] / count : sum[a];
+  vtkMath::Normalize(direction);
 }
 
-void xCutSelection::SetReferenceVector(float x, float y, float z) {
-  ReferenceVector[0] = x;
-  ReferenceVector[1] = y;
-  ReferenceVector[2] = z;
+bool xCutSelection::OrientLoopAndTestSide() {
+  if (!Loop || !Primary || Primary->GetNumberOfPolys() == 0) return false;
+  double d[3];
+  EstimateCutDirection(d);
+  const bool closed = IsPointLoopClosed(Loop);
+  if (closed) OpenPointLoop(Loop);
+  const vtkIdType n = Loop->GetNumberOfPoints();
+  if (n < 3) {
+    if (closed) ClosePointLoop(Loop);
+    return false;
+  }
+  const vtkIdType m = std::min<vtkIdType>(n, 51);
+  const auto s = static_cast<vtkIdType>(RoundHalfAway(static_cast<double>(n) / static_cast<double>(m)));
+  const auto at = [&](vtkIdType k) { return (m + k * s) % n; };
+  // The smooth surface through the loop stands in as the plane normal to d: its normal is d at
+  // every point.
+  const double* surfaceNormal = d;
+
+  // Winding vote: the turn from the previous to the next sample, seen along the surface normal.
+  int winding = 0;
+  for (vtkIdType k = 0; k < m; ++k) {
+    double current[3], previous[3], next[3];
+    Loop->GetPoint(at(k), current);
+    Loop->GetPoint(at(k == 0 ? m - 1 : k - 1), previous);
+    Loop->GetPoint(at(k == m - 1 ? 0 : k + 1), next);
+    double a[3], b[3];
+    for (int i = 0; i < 3; ++i) {
+      a[i] = previous[i] - current[i];
+      b[i] = next[i] - current[i];
+    }
+    const double an = vtkMath::Dot(a, surfaceNormal), bn = vtkMath::Dot(b, surfaceNormal);
+    for (int i = 0; i < 3; ++i) {
+      a[i] -= an * surfaceNormal[i];
+      b[i] -= bn * surfaceNormal[i];
+    }
+    const double angle = vtkMath::AngleBetweenVectors(a, b);
+    if (!(angle > vtkMath::Pi() / 20 && angle < 0.95 * vtkMath::Pi())) continue;
+    double cross[3];
+    vtkMath::Cross(a, b, cross);
+    winding += vtkMath::Dot(cross, surfaceNormal) > 0 ? 1 : -1;
+  }
+  if (winding >= 0) ReversePoints(Loop, true);
+
+  // Side vote: where Primary's cell next to each loop segment lies across the loop.
+  const TriangleCentres found(Primary);
+  const auto& cells = found.triangles;
+  int side = 0;
+  if (!cells.empty()) {
+    vtkNew<vtkPolyData> cloud;
+    const auto locator = found.Locator(cloud);
+    for (vtkIdType k = 0; k < m; ++k) {
+      const vtkIdType j = at(k);
+      double p[3], q[3], t[3], h[3];
+      Loop->GetPoint(j, p);
+      Loop->GetPoint(j + 1 < n ? j + 1 : 0, q);
+      for (int a = 0; a < 3; ++a) {
+        t[a] = q[a] - p[a];
+        h[a] = 0.5 * (p[a] + q[a]);
+      }
+      if (vtkMath::Normalize(t) == 0.0) continue;
+      const auto& ids = cells[static_cast<size_t>(locator->FindClosestPoint(h))];
+      double A[3], B[3], C[3], g[3], nt[3];
+      Primary->GetPoint(ids[0], A);
+      Primary->GetPoint(ids[1], B);
+      Primary->GetPoint(ids[2], C);
+      const double ab[3] = {A[0] - B[0], A[1] - B[1], A[2] - B[2]};
+      const double cb[3] = {C[0] - B[0], C[1] - B[1], C[2] - B[2]};
+      vtkMath::Cross(ab, cb, nt);
+      vtkMath::Normalize(nt);
+      for (int a = 0; a < 3; ++a) g[a] = (A[a] + B[a] + C[a]) / 3.0;
+      // The frame along the segment: x the tangent, z the surface normal without its tangent
+      // part, y = z x x.
+      double w[3];
+      const double st = vtkMath::Dot(surfaceNormal, t);
+      for (int a = 0; a < 3; ++a) w[a] = surfaceNormal[a] - st * t[a];
+      if (vtkMath::Normalize(w) == 0.0) continue;
+      double e2[3];
+      vtkMath::Cross(w, t, e2);
+      double f[3], gp[3] = {g[0] - p[0], g[1] - p[1], g[2] - p[2]};
+      const double along = vtkMath::Dot(gp, t);
+      for (int a = 0; a < 3; ++a) f[a] = p[a] + along * t[a];
+      const double local[3] = {g[0] - f[0], g[1] - f[1], g[2] - f[2]};
+      const double wn = vtkMath::Dot(w, nt), en = vtkMath::Dot(e2, nt);
+      const double alpha3 = std::acos(std::min(1.0, std::fabs(wn)));
+      const double alpha2 = std::acos(std::min(1.0, std::fabs(en)));
+      double value;
+      if (alpha3 <= alpha2) {
+        value = vtkMath::Dot(local, e2);
+        if (wn < 0) value = -value;
+      } else {
+        value = vtkMath::Dot(local, w);
+        if (en > 0) value = -value;
+      }
+      if (value > 0) ++side;
+      if (value < 0) --side;
+    }
+  }
+  if (closed) ClosePointLoop(Loop);
+  return side >= 0;
+}
+
+void xCutSelection::SetSeedPoint(float x, float y, float z) {
+  SeedPoint[0] = x;
+  SeedPoint[1] = y;
+  SeedPoint[2] = z;
+}
+
+void xCutSelection::SetDirection(float x, float y, float z) {
+  Direction[0] = x;
+  Direction[1] = y;
+  Direction[2] = z;
 }
 
 bool xCutSelection::CutMeshInsideLoop(bool /*seedSide*/) {
   QElapsedTimer timer;
   timer.start();
-  if (!Source || !Inside || !Loop || Inside == Rest || Source->GetNumberOfPolys() == 0 ||
+  if (!SourceMesh || !Primary || !Loop || Primary == Secondary || SourceMesh->GetNumberOfPolys() == 0 ||
       Loop->GetNumberOfPoints() == 0) {
     qInfo("xCutSelection::CutMeshInsideLoop nothing to cut");
     return false;
@@ -188,9 +421,9 @@ bool xCutSelection::CutMeshInsideLoop(bool /*seedSide*/) {
     return false;
   }
 
-  const bool nearestKind = CutKind == 1 || CutKind == 8;
+  const bool nearestKind = Mode == 1 || Mode == 8;
   vtkNew<vtkSelectPolyData2> select;
-  select->SetInputData(Source);
+  select->SetInputData(SourceMesh);
   select->SetLoop(loop);
   select->GenerateSelectionScalarsOn();
   select->SetSelectionMode(nearestKind ? VTK_INSIDE_LARGEST_REGION : VTK_INSIDE_SMALLEST_REGION);
@@ -222,30 +455,32 @@ bool xCutSelection::CutMeshInsideLoop(bool /*seedSide*/) {
 
   vtkPolyData* wanted = partA;
   vtkPolyData* other = partB;
-  if (CutKind == 1) {
-    const double seed[3] = {ReferencePoint[0], ReferencePoint[1], ReferencePoint[2]};
+  if (Mode == 0) {
+    // The side test runs on the clip side in Primary and may turn the loop around.
+    CopyMesh(partA, Primary, false, false);
+    if (!OrientLoopAndTestSide()) std::swap(wanted, other);
+  } else if (Mode == 1) {
+    const double seed[3] = {SeedPoint[0], SeedPoint[1], SeedPoint[2]};
     PutNearerPartFirst(wanted, other, seed);
-  } else if (CutKind == 8) {
-    double d[3] = {ReferenceVector[0], ReferenceVector[1], ReferenceVector[2]};
+  } else if (Mode == 8) {
+    double d[3] = {Direction[0], Direction[1], Direction[2]};
     float loopCentre[3];
     ComputePointsCentroid(loop, loopCentre);
     if (std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) < kFloatEpsilon) {
-      double meshCentre[3];
-      MeshCentroid(Source, meshCentre);
-      for (int a = 0; a < 3; ++a) d[a] = loopCentre[a] - meshCentre[a];
+      EstimateCutDirection(d);
     }
     const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     // Far enough out that the part facing the direction is the nearer one.
-    const double reach = length > 0.0 ? Source->GetLength() / length : 0.0;
+    const double reach = length > 0.0 ? SourceMesh->GetLength() / length : 0.0;
     const double seed[3] = {loopCentre[0] + reach * d[0], loopCentre[1] + reach * d[1],
                             loopCentre[2] + reach * d[2]};
     PutNearerPartFirst(wanted, other, seed);
-  } else if (CutKind >= 2 && CutKind <= 7) {
+  } else if (Mode >= 2 && Mode <= 7) {
     static constexpr int axisOf[8] = {0, 0, 2, 2, 0, 0, 1, 1};
-    OrderMeshesByExtent(wanted, other, axisOf[CutKind], CutKind % 2 == 0);
+    OrderMeshesByExtent(wanted, other, axisOf[Mode], Mode % 2 == 0);
   }
 
-  CopyMesh(wanted, Inside, false, false);
-  if (Rest) CopyMesh(other, Rest, false, false);
+  CopyMesh(wanted, Primary, false, false);
+  if (Secondary) CopyMesh(other, Secondary, false, false);
   return true;
 }

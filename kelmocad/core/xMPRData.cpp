@@ -2,7 +2,7 @@
 
 #include "xCADRuntime.h"
 #include "xInputMode.h"
-#include "xSlicePlaneSet.h"
+#include "xSlicePlanes.h"
 
 #include <vtkImageData.h>
 #include <vtkMath.h>
@@ -38,7 +38,7 @@ void TurnNormal(vtkTransform* turn, vtkPlane* plane) {
 
 }  // namespace
 
-xMPRData::xMPRData() : rotation(vtkSmartPointer<vtkTransform>::New()), planes(std::make_unique<xSlicePlaneSet>()) {}
+xMPRData::xMPRData() : rotation(vtkSmartPointer<vtkTransform>::New()), planes(std::make_unique<xSlicePlanes>()) {}
 
 xMPRData::~xMPRData() = default;
 
@@ -48,7 +48,7 @@ void xMPRData::SetImage(vtkImageData* value, double window_, double level_) {
   level = level_;
   double centre[3] = {0, 0, 0};
   if (image) image->GetCenter(centre);
-  planes->ResetPlanes(centre, true);
+  planes->Reset(centre, true);
 }
 
 double* xMPRData::GetCenter() const { return planes->GetPlane(0)->GetOrigin(); }

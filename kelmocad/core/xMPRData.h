@@ -17,7 +17,7 @@
 #include <memory>
 
 class vtkPlane;
-class xSlicePlaneSet;
+class xSlicePlanes;
 
 class xMPRData {
  public:
@@ -35,7 +35,7 @@ class xMPRData {
   double* GetCenter() const;
   // Plane kind - 1 for view kinds 1 to 3, otherwise null.
   vtkPlane* GetPlane(int kind) const;
-  xSlicePlaneSet* GetSlicePlanes() const { return planes.get(); }
+  xSlicePlanes* GetSlicePlanes() const { return planes.get(); }
   vtkImageData* GetImage() const { return image; }
   double GetColorWindow() const { return window; }
   double GetColorLevel() const { return level; }
@@ -59,5 +59,5 @@ class xMPRData {
   double window = 2000.0;
   double level = 500.0;
   vtkSmartPointer<vtkTransform> rotation;
-  std::unique_ptr<xSlicePlaneSet> planes;
+  std::unique_ptr<xSlicePlanes> planes;
 };

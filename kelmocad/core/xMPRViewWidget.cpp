@@ -4,7 +4,7 @@
 #include "xInputMode.h"
 #include "xMPRData.h"
 #include "xResliceData.h"
-#include "xSlicePlaneSet.h"
+#include "xSlicePlanes.h"
 
 #include <vtkActor2D.h>
 #include <vtkCoordinate.h>

@@ -4,7 +4,7 @@
 #include "xInputMode.h"
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
-#include "xSlicePlaneSet.h"
+#include "xSlicePlanes.h"
 #include "vtkStaticPointLocator2.h"
 
 #include <vtkFloatArray.h>
@@ -52,7 +52,7 @@ vtkSmartPointer<vtkStaticPointLocator2> MakeLocator(vtkPolyData* curve) {
 }  // namespace
 
 xResliceData::xResliceData()
-    : slicePlanes(std::make_unique<xSlicePlaneSet>()),
+    : slicePlanes(std::make_unique<xSlicePlanes>()),
       baseCurve(vtkSmartPointer<vtkPolyData>::New()),
       workingCurve(vtkSmartPointer<vtkPolyData>::New()),
       curveImage(vtkSmartPointer<vtkImageData>::New()) {}
@@ -230,7 +230,7 @@ void xResliceData::RebuildOffsetCurve(double offset) {
 void xResliceData::Reset() {
   double centre[3] = {0, 0, 0};
   if (curveImage && curveImage->GetNumberOfPoints() > 0) curveImage->GetCenter(centre);
-  slicePlanes->ResetPlanes(centre, true);
+  slicePlanes->Reset(centre, true);
   RebuildOffsetCurve(0.0);
   if (xInputMode* mode = GetInputMode()) mode->FireDentalCurveChanged(nullptr);
 }

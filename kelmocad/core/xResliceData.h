@@ -21,7 +21,7 @@
 
 class vtkPlane;
 class vtkStaticPointLocator2;
-class xSlicePlaneSet;
+class xSlicePlanes;
 
 class xResliceData {
  public:
@@ -60,7 +60,7 @@ class xResliceData {
   double* GetSliceCenter() const;
   // Kind 4 -> plane 0, 5 -> plane 1, 6 -> plane 2, otherwise null.
   vtkPlane* GetPlaneForView(int kind) const;
-  xSlicePlaneSet* GetSlicePlanes() const { return slicePlanes.get(); }
+  xSlicePlanes* GetSlicePlanes() const { return slicePlanes.get(); }
   float* GetCurvePoints() const;
   float* GetCurveNormals() const;
   float* GetCurveTangents() const { return curveTangents; }
@@ -78,7 +78,7 @@ class xResliceData {
   double GetMinSpacing() const;
 
  private:
-  std::unique_ptr<xSlicePlaneSet> slicePlanes;
+  std::unique_ptr<xSlicePlanes> slicePlanes;
   double upVector[3] = {0, 0, 1};
   double curveOffset = 0.0;
   float* curveNormals = nullptr;

@@ -83,8 +83,8 @@ void xMeshLabel::CutInsideSplineLoop(vtkPoints* loop, double spacing, vtkPoints*
   }
   {
     xCutSelection cut(refine ? refined.Get() : mesh.Get(), inside, outside, loopOut, cutKind);
-    if (reference && cutKind == 1) cut.SetReferencePoint(reference[0], reference[1], reference[2]);
-    if (reference && cutKind == 8) cut.SetReferenceVector(reference[0], reference[1], reference[2]);
+    if (reference && cutKind == 1) cut.SetSeedPoint(reference[0], reference[1], reference[2]);
+    if (reference && cutKind == 8) cut.SetDirection(reference[0], reference[1], reference[2]);
     cut.CutMeshInsideLoop(false);
     CleanMesh(inside, inside, false, false, false, "Mesh Clean");
     CleanMesh(outside, outside, false, false, false, "Mesh Clean");

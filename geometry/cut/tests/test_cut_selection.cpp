@@ -12,6 +12,7 @@
 #include <vtkSphereSource.h>
 
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -58,7 +59,8 @@ TEST(CutSelection, CutKindsChooseTheInsidePiece) {
       {"along -z", 8, {0, 0, -1}, false},
       {"along +z", 8, {0, 0, 1}, true},
       {"tilted towards +z", 8, {0.5f, 0.2f, 1}, true},
-      {"own direction: out through the loop", 8, {0, 0, 0}, true},
+      // No direction: the estimate, the mean of the reversed normals inside the loop, points in.
+      {"estimated direction: into the body", 8, {0, 0, 0}, false},
       {"no choice: the side outside the selected region", 9, {0, 0, 0}, false},
   };
   auto source = Sphere();
@@ -68,8 +70,8 @@ TEST(CutSelection, CutKindsChooseTheInsidePiece) {
     vtkNew<xPolyData> inside;
     vtkNew<xPolyData> rest;
     xCutSelection cut(source, inside, rest, loop, c.kind);
-    if (c.kind == 1) cut.SetReferencePoint(c.reference[0], c.reference[1], c.reference[2]);
-    if (c.kind == 8) cut.SetReferenceVector(c.reference[0], c.reference[1], c.reference[2]);
+    if (c.kind == 1) cut.SetSeedPoint(c.reference[0], c.reference[1], c.reference[2]);
+    if (c.kind == 8) cut.SetDirection(c.reference[0], c.reference[1], c.reference[2]);
     ASSERT_TRUE(cut.CutMeshInsideLoop(false));
     ASSERT_GT(inside->GetNumberOfPolys(), 0);
     ASSERT_GT(rest->GetNumberOfPolys(), 0);
@@ -158,25 +160,39 @@ double SurfaceArea(vtkPolyData* mesh) {
 
 }  // namespace
 
-TEST(CutSelection, AlongLoopPassMovesTheBandAlongTheRimToTheRest) {
+TEST(CutSelection, AlongLoopPassAppendsTheRestsBandAlongTheRimToThePrimary) {
   auto sphere = Sphere();
-  const double whole = SurfaceArea(sphere);
   auto loop = LatitudeLoop(6, 64);
+  loop->InsertNextPoint(loop->GetPoint(0));  // closed, as the callers pass it
   vtkNew<vtkPolyData> cap, rest;
   xCutSelection cut(sphere, cap, rest, loop, 2);
   ASSERT_TRUE(cut.CutMeshInsideLoop(false));
   const double capArea = SurfaceArea(cap);
   const vtkIdType capCells = cap->GetNumberOfCells();
+  const vtkIdType restCells = rest->GetNumberOfCells();
 
-  for (float nothing : {0.0f, std::nanf("")}) {
+  for (float nothing : {0.0f, std::nanf(""), -1.0f}) {
     EXPECT_FALSE(cut.CutMeshAlongLoop(nothing));
     EXPECT_EQ(cap->GetNumberOfCells(), capCells) << "nothing moves";
   }
-  ASSERT_TRUE(cut.CutMeshAlongLoop(1.0f));
-  EXPECT_LT(SurfaceArea(cap), capArea - 1.0) << "a band of the cap is gone";
-  EXPECT_NEAR(SurfaceArea(cap) + SurfaceArea(rest), whole, 1e-3 * whole) << "to the rest, nothing lost";
-  for (vtkIdType i = 0; i < cap->GetNumberOfPoints(); ++i)
-    ASSERT_GT(cap->GetPoint(i)[2], 6.3) << "the cap keeps only what lies beyond the band";
+  // Narrower than the spacing of neighbouring cell centres: only the start cells, at most one
+  // per loop point.
+  ASSERT_TRUE(cut.CutMeshAlongLoop(1e-3f));
+  EXPECT_GT(cap->GetNumberOfCells(), capCells);
+  EXPECT_LE(cap->GetNumberOfCells(), capCells + 64);
+  EXPECT_EQ(rest->GetNumberOfCells(), restCells) << "the rest is not changed";
+
+  vtkNew<vtkPolyData> wide, wideRest;
+  xCutSelection again(sphere, wide, wideRest, loop, 2);
+  ASSERT_TRUE(again.CutMeshInsideLoop(false));
+  ASSERT_TRUE(again.CutMeshAlongLoop(1.0f));
+  // The zone of the sphere from the loop (radius 8) down by about the width: 2 pi r w.
+  const double band = SurfaceArea(wide) - capArea;
+  EXPECT_GT(band, 0.5 * 2 * M_PI * 8 * 1.0);
+  EXPECT_LT(band, 1.3 * 2 * M_PI * 8 * 1.0);
+  EXPECT_EQ(wideRest->GetNumberOfCells(), restCells);
+  for (vtkIdType i = 0; i < wide->GetNumberOfPoints(); ++i)
+    ASSERT_GT(wide->GetPoint(i)[2], 6.0 - 1.0 - 1.0) << "no farther than the width and a cell";
 }
 
 TEST(CutSelection, StripCutTakesTheBandAlongTheLoop) {
@@ -197,4 +213,90 @@ TEST(CutSelection, StripCutTakesTheBandAlongTheLoop) {
   xCutSelection plain(sphere, again, nullptr, loop, 1);
   EXPECT_FALSE(plain.DidStripCut()) << "the option is used up by one cut";
   EXPECT_EQ(again->GetNumberOfCells(), 0);
+
+  // A request belongs to the thread that set it: a cut built meanwhile on another thread (a
+  // parallel per-tooth task) neither takes nor sees it.
+  bool otherStrip = true, ownStrip = false;
+  std::thread requester([&] {
+    xCutSelection::SetStripOnce(2.0f);
+    std::thread other([&] {
+      vtkNew<vtkPolyData> part;
+      xCutSelection cut(sphere, part, nullptr, loop, 1);
+      otherStrip = cut.DidStripCut();
+    });
+    other.join();
+    vtkNew<vtkPolyData> part;
+    xCutSelection own(sphere, part, nullptr, loop, 1);
+    ownStrip = own.DidStripCut();
+  });
+  requester.join();
+  EXPECT_FALSE(otherStrip);
+  EXPECT_TRUE(ownStrip);
+}
+
+TEST(CutSelection, SideTestChoosesTheSameSideWhicheverWayTheLoopRuns) {
+  auto sphere = Sphere();
+  const double whole = SurfaceArea(sphere);
+  for (double height : {6.0, -4.0, 0.0}) {
+    SCOPED_TRACE(height);
+    double primaryTop[2] = {0, 0};
+    double returned[2][3];
+    for (int reversed = 0; reversed < 2; ++reversed) {
+      auto loop = LatitudeLoop(height, 60);
+      if (reversed) {
+        vtkNew<vtkPoints> backwards;
+        backwards->InsertNextPoint(loop->GetPoint(0));
+        for (vtkIdType i = loop->GetNumberOfPoints() - 1; i > 0; --i) backwards->InsertNextPoint(loop->GetPoint(i));
+        loop->DeepCopy(backwards);
+      }
+      loop->InsertNextPoint(loop->GetPoint(0));
+      const double first[3] = {loop->GetPoint(0)[0], loop->GetPoint(0)[1], loop->GetPoint(0)[2]};
+
+      vtkNew<vtkPolyData> primary, secondary;
+      xCutSelection cut(sphere, primary, secondary, loop, 0);
+      double direction[3];
+      cut.EstimateCutDirection(direction);
+      if (height != 0.0) {
+        // The reversed normals inside the loop: into the sphere, along -z above, +z below.
+        EXPECT_NEAR(direction[2], height > 0 ? -1.0 : 1.0, 1e-3);
+      }
+      ASSERT_TRUE(cut.CutMeshInsideLoop(false));
+      ASSERT_GT(primary->GetNumberOfPolys(), 0);
+      ASSERT_GT(secondary->GetNumberOfPolys(), 0);
+      EXPECT_NEAR(SurfaceArea(primary) + SurfaceArea(secondary), whole, 2e-3 * whole);
+      // Both parts end at the loop.
+      const double rimPrimary = MaxZ(primary) > height + 0.5 ? primary->GetBounds()[4] : MaxZ(primary);
+      EXPECT_NEAR(rimPrimary, height, 0.3);
+      primaryTop[reversed] = MaxZ(primary);
+      // Closed on entry, closed on return, with the same first point.
+      ASSERT_EQ(loop->GetNumberOfPoints(), 61);
+      for (int a = 0; a < 3; ++a) {
+        EXPECT_DOUBLE_EQ(loop->GetPoint(60)[a], loop->GetPoint(0)[a]);
+        EXPECT_DOUBLE_EQ(loop->GetPoint(0)[a], first[a]);
+        returned[reversed][a] = loop->GetPoint(1)[a];
+      }
+    }
+    EXPECT_DOUBLE_EQ(primaryTop[0], primaryTop[1]) << "the same part";
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(returned[0][a], returned[1][a], 1e-9) << "one winding";
+  }
+}
+
+TEST(CutSelection, EveryModeSplitsTheSphereAtTheLoopWithoutLosingArea) {
+  auto sphere = Sphere();
+  const double whole = SurfaceArea(sphere);
+  for (int mode = 0; mode <= 8; ++mode) {
+    SCOPED_TRACE(mode);
+    auto loop = LatitudeLoop(3.0, 48);
+    vtkNew<vtkPolyData> primary, secondary;
+    xCutSelection cut(sphere, primary, secondary, loop, mode);
+    if (mode == 1) cut.SetSeedPoint(0, 0, 20);
+    if (mode == 8) cut.SetDirection(0, 0, 1);
+    ASSERT_TRUE(cut.CutMeshInsideLoop(false));
+    EXPECT_NEAR(SurfaceArea(primary) + SurfaceArea(secondary), whole, 2e-3 * whole);
+    // One part ends at the loop from above, the other from below.
+    const double top = std::min(MaxZ(primary), MaxZ(secondary));
+    const double bottom = std::max(primary->GetBounds()[4], secondary->GetBounds()[4]);
+    EXPECT_NEAR(top, 3.0, 0.3);
+    EXPECT_NEAR(bottom, 3.0, 0.3);
+  }
 }

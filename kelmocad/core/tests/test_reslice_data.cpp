@@ -5,7 +5,7 @@
 
 #include "xMPRData.h"
 #include "xResliceData.h"
-#include "xSlicePlaneSet.h"
+#include "xSlicePlanes.h"
 
 #include <gtest/gtest.h>
 

@@ -94,13 +94,13 @@ TEST(MeshLabelCuts, CutAlongAWorldLoopSplitsTheLabelIntoInsideAndRest) {
   EXPECT_TRUE(text.contains("xMeshLabel::CutInsideSplineLoop::crown -> ")) << text.toStdString();
   EXPECT_TRUE(text.contains("pCutMesh: " + QString::number(inside->GetNumberOfPoints())));
 
-  // With refinement the crossed triangles are split first; with a width the band along the rim
-  // goes to the rest.
+  // With refinement the crossed triangles are split first; with a width the band of the rest
+  // along the rim joins the inside piece (the rest keeps it too).
   vtkNew<xPolyData> fine, fineRest;
   label->CutInsideSplineLoop(loop, 0.5, used, fine, 0.5f, 1, reference, 2, true, fineRest);
   EXPECT_GT(fine->GetNumberOfCells() + fineRest->GetNumberOfCells(), inside->GetNumberOfCells() + rest->GetNumberOfCells());
-  EXPECT_LT(Area(fine), Area(inside) - 0.5) << "the band of 0.5 left the inside piece";
-  EXPECT_NEAR(Area(fine) + Area(fineRest), whole, 5e-3 * whole);
+  EXPECT_GT(Area(fine), Area(inside) + 0.5) << "the band of 0.5 joined the inside piece";
+  EXPECT_NEAR(Area(fineRest), Area(rest), 5e-3 * whole) << "the rest keeps its band";
   EXPECT_TRUE(log.Text().contains("Remesh\n"));
 }
 

@@ -15,7 +15,7 @@
 #include "xMPRData.h"
 #include "xMPRViewWidget.h"
 #include "xResliceData.h"
-#include "xSlicePlaneSet.h"
+#include "xSlicePlanes.h"
 
 #include <gtest/gtest.h>
 

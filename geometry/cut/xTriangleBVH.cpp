@@ -1,0 +1,428 @@
+#include "xTriangleBVH.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace {
+
+constexpr float kBig = 3.4028235e38f;
+constexpr float kFloatEpsilon = 1.1920929e-7f;
+// Two units in the last place above 1: widens a box's exit so that a ray grazing a face still
+// enters it despite rounding.
+constexpr float kExitWidening = 1.0f + 2.0f / 8388608.0f;
+constexpr unsigned kStackSize = 512;
+// Bins per axis at most; more are clamped to it.
+constexpr unsigned kMaxBins = 256;
+// Ranges at least this long get worker threads for their box and binning passes at the top
+// levels.  Below it a pass over the staged data takes a few milliseconds, less than starting and
+// joining the threads costs.
+constexpr std::uint32_t kParallelPassMinimum = 1u << 20;
+
+unsigned WorkerCount() {
+  const unsigned reported = std::thread::hardware_concurrency();
+  return std::clamp(reported, 1u, 256u);
+}
+
+const float* PointAt(const xTriangleSource& source, std::uint32_t v) {
+  return reinterpret_cast<const float*>(reinterpret_cast<const char*>(source.Points) +
+                                        static_cast<std::size_t>(v) * source.Stride);
+}
+
+float SurfaceArea(const float mn[3], const float mx[3]) {
+  const float dx = mx[0] - mn[0], dy = mx[1] - mn[1], dz = mx[2] - mn[2];
+  return 2.0f * (dx * dy + dy * dz + dz * dx);
+}
+
+// Runs body(t, first, end) for count shares of [first, end) on plain threads, the last share
+// running to the end.
+template <typename Body>
+void ForShares(unsigned count, std::uint32_t first, std::uint32_t end, Body body) {
+  const std::uint32_t length = end - first;
+  const std::uint32_t share = length / count;
+  std::vector<std::thread> threads;
+  threads.reserve(count);
+  for (unsigned t = 0; t < count; ++t) {
+    const std::uint32_t b = first + t * share;
+    const std::uint32_t e = t + 1 == count ? end : b + share;
+    threads.emplace_back(body, t, b, e);
+  }
+  for (auto& thread : threads) thread.join();
+}
+
+}  // namespace
+
+xTriangleBVH::Box xTriangleBVH::TriangleBox(std::uint32_t triangle) const {
+  if (Options.CacheTriangleBoxes) return TriangleBoxes[triangle];
+  Box box;
+  const std::uint32_t* t = Source.Triangles + 3 * static_cast<std::size_t>(triangle);
+  const float* p0 = PointAt(Source, t[0]);
+  const float* p1 = PointAt(Source, t[1]);
+  const float* p2 = PointAt(Source, t[2]);
+  for (int a = 0; a < 3; ++a) {
+    box.Min[a] = std::min({p0[a], p1[a], p2[a]});
+    box.Max[a] = std::max({p0[a], p1[a], p2[a]});
+  }
+  return box;
+}
+
+xTriangleBVH::Box xTriangleBVH::RangeBox(std::uint32_t first, std::uint32_t end) const {
+  Box box{{kBig, kBig, kBig}, {-kBig, -kBig, -kBig}};
+  for (std::uint32_t i = first; i < end; ++i) {
+    const Box& t = Work[i].box;
+    for (int a = 0; a < 3; ++a) {
+      box.Min[a] = std::min(box.Min[a], t.Min[a]);
+      box.Max[a] = std::max(box.Max[a], t.Max[a]);
+    }
+  }
+  return box;
+}
+
+xTriangleBVH::Box xTriangleBVH::RangeBoxParallel(std::uint32_t first, std::uint32_t end) const {
+  const unsigned count = std::max(1u, std::min(end - first, WorkerCount()));
+  std::vector<Box> shares(count);
+  ForShares(count, first, end, [&](unsigned t, std::uint32_t b, std::uint32_t e) {
+    shares[t] = RangeBox(b, e);
+  });
+  Box box{{kBig, kBig, kBig}, {-kBig, -kBig, -kBig}};
+  for (const Box& s : shares) {
+    for (int a = 0; a < 3; ++a) {
+      box.Min[a] = std::min(box.Min[a], s.Min[a]);
+      box.Max[a] = std::max(box.Max[a], s.Max[a]);
+    }
+  }
+  return box;
+}
+
+void xTriangleBVH::BestSplits(const Box& box, std::uint32_t first, std::uint32_t end,
+                              float positions[3], float costs[3], bool parallel) const {
+  const unsigned bins = std::clamp(Options.BinCount, 2u, kMaxBins);
+  const std::uint32_t count = end - first;
+  float extent[3], scale[3];
+  for (int a = 0; a < 3; ++a) {
+    extent[a] = box.Max[a] - box.Min[a];
+    scale[a] = extent[a] > 0.0f ? static_cast<float>(bins) / extent[a] : 0.0f;
+  }
+  // Per axis the count of triangle box minima and maxima per bin.
+  struct Histograms {
+    std::uint32_t min[3][kMaxBins];
+    std::uint32_t max[3][kMaxBins];
+  };
+  const auto fill = [&](Histograms& h, std::uint32_t b, std::uint32_t e) {
+    for (int a = 0; a < 3; ++a) {
+      std::fill(h.min[a], h.min[a] + bins, 0u);
+      std::fill(h.max[a], h.max[a] + bins, 0u);
+    }
+    for (std::uint32_t i = b; i < e; ++i) {
+      const Box& t = Work[i].box;
+      for (int a = 0; a < 3; ++a) {
+        const int lo = static_cast<int>((t.Min[a] - box.Min[a]) * scale[a]);
+        const int hi = static_cast<int>((t.Max[a] - box.Min[a]) * scale[a]);
+        ++h.min[a][std::clamp(lo, 0, static_cast<int>(bins) - 1)];
+        ++h.max[a][std::clamp(hi, 0, static_cast<int>(bins) - 1)];
+      }
+    }
+  };
+  Histograms h;
+  const unsigned shares =
+      parallel && count >= kParallelPassMinimum ? std::max(1u, std::min(count, WorkerCount())) : 1u;
+  if (shares == 1) {
+    fill(h, first, end);
+  } else {
+    // Counts add up exactly, so the shares' sum is the serial histogram.
+    std::vector<Histograms> partial(shares);
+    ForShares(shares, first, end, [&](unsigned t, std::uint32_t b, std::uint32_t e) {
+      fill(partial[t], b, e);
+    });
+    h = partial[0];  // only the first `bins` entries of each row are read
+    for (unsigned t = 1; t < shares; ++t) {
+      for (int a = 0; a < 3; ++a) {
+        for (unsigned i = 0; i < bins; ++i) {
+          h.min[a][i] += partial[t].min[a][i];
+          h.max[a][i] += partial[t].max[a][i];
+        }
+      }
+    }
+  }
+  const float area = SurfaceArea(box.Min, box.Max);
+  const float invArea = area > kFloatEpsilon ? 1.0f / area : 0.0f;
+  const float tb = Options.BoxCostWeight;
+  const float extents[3] = {box.Max[0] - box.Min[0], box.Max[1] - box.Min[1], box.Max[2] - box.Min[2]};
+  // S(box) with the extent along axis replaced, in SurfaceArea's order of operations.
+  const auto areaWith = [&](int axis, float along) {
+    float d[3] = {extents[0], extents[1], extents[2]};
+    d[axis] = along;
+    return 2.0f * (d[0] * d[1] + d[1] * d[2] + d[2] * d[0]);
+  };
+  for (int a = 0; a < 3; ++a) {
+    float bestPosition = box.Min[a] + extent[a] / static_cast<float>(bins);
+    float bestCost = kBig;
+    std::uint32_t left = 0, rightGone = 0;
+    for (unsigned i = 0; i + 1 < bins; ++i) {
+      left += h.min[a][i];
+      rightGone += h.max[a][i];
+      const std::uint32_t right = count - rightGone;
+      const float candidate =
+          box.Min[a] + static_cast<float>(i + 1) * extent[a] / static_cast<float>(bins);
+      const float cost = 2.0f * tb +
+                         areaWith(a, candidate - box.Min[a]) * invArea * static_cast<float>(left) *
+                             (1.0f - tb) +
+                         areaWith(a, box.Max[a] - candidate) * invArea * static_cast<float>(right) *
+                             (1.0f - tb);
+      if (cost < bestCost) {
+        bestCost = cost;
+        bestPosition = candidate;
+      }
+    }
+    positions[a] = bestPosition;
+    costs[a] = bestCost;
+  }
+}
+
+std::uint32_t xTriangleBVH::Partition(std::uint32_t first, std::uint32_t end, int axis,
+                                      float position) {
+  const float limit = 3.0f * position;
+  const auto goesLeft = [&](std::uint32_t i) { return Work[i].sum[axis] < limit; };
+  // Two-sided from both ends; the staged data moves with the order.
+  std::uint32_t i = first, j = end;
+  while (true) {
+    while (i < j && goesLeft(i)) ++i;
+    while (i < j && !goesLeft(j - 1)) --j;
+    if (i >= j) break;
+    std::swap(Order[i], Order[j - 1]);
+    std::swap(Work[i], Work[j - 1]);
+    ++i;
+    --j;
+  }
+  return i;
+}
+
+std::uint32_t xTriangleBVH::BuildRange(std::vector<xBVHTreeNode>& nodes, std::uint32_t first,
+                                       std::uint32_t end, unsigned depth,
+                                       bool shallowParallel) {
+  const auto index = static_cast<std::uint32_t>(nodes.size());
+  const Box box = shallowParallel && end - first >= kParallelPassMinimum ? RangeBoxParallel(first, end)
+                                                                         : RangeBox(first, end);
+  xBVHTreeNode node{};
+  std::copy(box.Min, box.Min + 3, node.BoxMin);
+  std::copy(box.Max, box.Max + 3, node.BoxMax);
+  if (end - first <= Options.LeafSize || depth >= Options.MaxDepth) {
+    node.Kind = 1;
+    node.Axis = 0;
+    node.Data[0] = end - first;
+    node.Data[1] = first;
+    nodes.push_back(node);
+    return index;
+  }
+  if (shallowParallel && depth >= Options.ParallelSplitDepth) {
+    node.Kind = -1;
+    node.Axis = -1;
+    nodes.push_back(node);
+    Jobs.push_back({first, end, index});
+    return index;
+  }
+
+  float positions[3], costs[3];
+  BestSplits(box, first, end, positions, costs, shallowParallel);
+  int axis = 0;
+  for (int a = 1; a < 3; ++a) {
+    if (costs[a] < costs[axis]) axis = a;
+  }
+  std::uint32_t mid = first;
+  int triedAxis = axis;
+  bool accepted = false;
+  for (int attempt = 0; attempt < 3 && !accepted; ++attempt) {
+    triedAxis = (axis + attempt) % 3;
+    mid = Partition(first, end, triedAxis, positions[triedAxis]);
+    accepted = mid != first && mid != end;
+  }
+  if (!accepted) mid = first + (end - first) / 2;
+
+  node.Kind = 0;
+  node.Axis = triedAxis;
+  nodes.push_back(node);
+  const std::uint32_t left = BuildRange(nodes, first, mid, depth + 1, shallowParallel);
+  const std::uint32_t right = BuildRange(nodes, mid, end, depth + 1, shallowParallel);
+  nodes[index].Data[0] = left;
+  nodes[index].Data[1] = right;
+  return index;
+}
+
+bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& source,
+                         const xBVHOptions& options) {
+  Nodes.clear();
+  Jobs.clear();
+  TriangleBoxes.clear();
+  Order.clear();
+  Source = source;
+  Options = options;
+  Options.LeafSize = std::max(1u, Options.LeafSize);
+  if (triangleCount == 0 || !source.Points || !source.Triangles) return false;
+
+  if (Options.CacheTriangleBoxes) {
+    TriangleBoxes.resize(triangleCount);
+    Options.CacheTriangleBoxes = false;  // TriangleBox computes while the cache fills
+    for (std::uint32_t i = 0; i < triangleCount; ++i) TriangleBoxes[i] = TriangleBox(i);
+    Options.CacheTriangleBoxes = true;
+  }
+  // The triangle order 0 .. n-1 and, in the same threads, each position's box and coordinate
+  // sums, staged in order so that the passes read memory in sequence; released after the build.
+  Order.resize(triangleCount);
+  Work.resize(triangleCount);
+  ForShares(std::min(triangleCount, WorkerCount()), 0, triangleCount,
+            [this](unsigned, std::uint32_t b, std::uint32_t e) {
+              for (std::uint32_t i = b; i < e; ++i) {
+                Order[i] = i;
+                Work[i].box = TriangleBox(i);
+                const std::uint32_t* t = Source.Triangles + 3 * static_cast<std::size_t>(i);
+                const float* p0 = PointAt(Source, t[0]);
+                const float* p1 = PointAt(Source, t[1]);
+                const float* p2 = PointAt(Source, t[2]);
+                for (int a = 0; a < 3; ++a) Work[i].sum[a] = p0[a] + p1[a] + p2[a];
+              }
+            });
+  struct ReleaseWork {
+    std::vector<Staged>& work;
+    ~ReleaseWork() { std::vector<Staged>().swap(work); }
+  } release{Work};
+
+  if (triangleCount <= Options.ParallelBuildThreshold) {
+    BuildRange(Nodes, 0, triangleCount, 0, false);
+    return true;
+  }
+
+  BuildRange(Nodes, 0, triangleCount, 0, true);
+  std::vector<std::vector<xBVHTreeNode>> jobNodes(Jobs.size());
+  std::atomic<std::size_t> next{0};
+  const unsigned workers = std::min(static_cast<unsigned>(Jobs.size()), WorkerCount());
+  std::vector<std::thread> threads;
+  threads.reserve(workers);
+  for (unsigned w = 0; w < workers; ++w) {
+    threads.emplace_back([&] {
+      for (std::size_t j = next++; j < Jobs.size(); j = next++) {
+        BuildRange(jobNodes[j], Jobs[j].First, Jobs[j].End, Options.ParallelSplitDepth, false);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+
+  for (std::size_t j = 0; j < Jobs.size(); ++j) {
+    std::vector<xBVHTreeNode>& local = jobNodes[j];
+    const auto base = static_cast<std::uint32_t>(Nodes.size());
+    for (xBVHTreeNode& node : local) {
+      if (node.Kind == 0) {
+        node.Data[0] += base - 1;
+        node.Data[1] += base - 1;
+      }
+    }
+    Nodes[Jobs[j].Placeholder] = local.front();
+    Nodes.insert(Nodes.end(), local.begin() + 1, local.end());
+  }
+  Jobs.clear();
+  return true;
+}
+
+bool xTriangleBVH::Trace(const xRayQuery& ray, const xTriangleSource& source, xRayHit& hit,
+                         const xTraceFilter& filter) const {
+  if (Nodes.empty()) return false;
+  const float* dir = ray.Direction;
+  const float* org = ray.Origin;
+
+  int kz = 0;
+  for (int a = 1; a < 3; ++a) {
+    if (std::fabs(dir[a]) > std::fabs(dir[kz])) kz = a;
+  }
+  int kx = (kz + 1) % 3;
+  int ky = (kx + 1) % 3;
+  if (dir[kz] < 0.0f) std::swap(kx, ky);
+  const float sx = dir[kx] / dir[kz];
+  const float sy = dir[ky] / dir[kz];
+  const float sz = 1.0f / dir[kz];
+  float inv[3];
+  bool negative[3];
+  for (int a = 0; a < 3; ++a) {
+    negative[a] = dir[a] < 0.0f;
+    inv[a] = std::fabs(dir[a]) < kFloatEpsilon
+                 ? (negative[a] ? -std::numeric_limits<float>::infinity()
+                                : std::numeric_limits<float>::infinity())
+                 : 1.0f / dir[a];
+  }
+
+  float best = ray.MaxT;
+  std::uint32_t bestTriangle = 0xffffffffu;
+  float bestU = 0.0f, bestV = 0.0f;
+
+  const auto testTriangle = [&](std::uint32_t triangle) {
+    if (triangle < filter.PrimitiveRange[0] || triangle >= filter.PrimitiveRange[1] ||
+        triangle == filter.SkipPrimitive) {
+      return;
+    }
+    const std::uint32_t* t = source.Triangles + 3 * static_cast<std::size_t>(triangle);
+    const float* pa = PointAt(source, t[0]);
+    const float* pb = PointAt(source, t[1]);
+    const float* pc = PointAt(source, t[2]);
+    const float a[3] = {pa[0] - org[0], pa[1] - org[1], pa[2] - org[2]};
+    const float b[3] = {pb[0] - org[0], pb[1] - org[1], pb[2] - org[2]};
+    const float c[3] = {pc[0] - org[0], pc[1] - org[1], pc[2] - org[2]};
+    const float ax = a[kx] - sx * a[kz], ay = a[ky] - sy * a[kz];
+    const float bx = b[kx] - sx * b[kz], by = b[ky] - sy * b[kz];
+    const float cx = c[kx] - sx * c[kz], cy = c[ky] - sy * c[kz];
+    float e0 = cx * by - cy * bx;
+    float e1 = ax * cy - ay * cx;
+    float e2 = bx * ay - by * ax;
+    if (e0 == 0.0f || e1 == 0.0f || e2 == 0.0f) {
+      // An exact zero may be a rounding artefact on an edge: decide it in double.
+      const double dax = ax, day = ay, dbx = bx, dby = by, dcx = cx, dcy = cy;
+      e0 = static_cast<float>(dcx * dby - dcy * dbx);
+      e1 = static_cast<float>(dax * dcy - day * dcx);
+      e2 = static_cast<float>(dbx * day - dby * dax);
+    }
+    if (filter.CullBackFaces) {
+      if (e0 < 0.0f || e1 < 0.0f || e2 < 0.0f) return;
+    } else if ((e0 < 0.0f || e1 < 0.0f || e2 < 0.0f) && (e0 > 0.0f || e1 > 0.0f || e2 > 0.0f)) {
+      return;
+    }
+    const float det = e0 + e1 + e2;
+    if (det == 0.0f) return;
+    const float tHit = (e0 * sz * a[kz] + e1 * sz * b[kz] + e2 * sz * c[kz]) / det;
+    if (tHit > best || tHit < ray.MinT) return;
+    best = tHit;
+    bestTriangle = triangle;
+    bestU = e1 / det;
+    bestV = e2 / det;
+  };
+
+  std::uint32_t stack[kStackSize];
+  unsigned top = 0;
+  stack[top++] = 0;
+  while (top > 0) {
+    const xBVHTreeNode& node = Nodes[stack[--top]];
+    float entry = ray.MinT, exit = best;
+    for (int a = 0; a < 3; ++a) {
+      const float nearFace = negative[a] ? node.BoxMax[a] : node.BoxMin[a];
+      const float farFace = negative[a] ? node.BoxMin[a] : node.BoxMax[a];
+      // The comparisons drop the NaN of 0 * infinity (a ray in a box face parallel to it).
+      const float tNear = (nearFace - org[a]) * inv[a];
+      const float tFar = (farFace - org[a]) * inv[a] * kExitWidening;
+      entry = tNear > entry ? tNear : entry;
+      exit = tFar < exit ? tFar : exit;
+    }
+    if (!(entry <= exit)) continue;
+    if (node.Kind == 1) {
+      for (std::uint32_t i = 0; i < node.Data[0]; ++i) testTriangle(Order[node.Data[1] + i]);
+      continue;
+    }
+    if (top + 2 > kStackSize) continue;  // deeper than any tree this builds
+    const bool leftNear = !(dir[node.Axis] < 0.0f);
+    stack[top++] = leftNear ? node.Data[1] : node.Data[0];
+    stack[top++] = leftNear ? node.Data[0] : node.Data[1];
+  }
+  if (!(best < ray.MaxT)) return false;
+  hit.T = best;
+  hit.U = bestU;
+  hit.V = bestV;
+  hit.Primitive = bestTriangle;
+  return true;
+}
