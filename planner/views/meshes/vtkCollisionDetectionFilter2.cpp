@@ -17,6 +17,26 @@
 
 vtkStandardNewMacro(vtkCollisionDetectionFilter2);
 
+vtkCollisionDetectionFilter2::vtkCollisionDetectionFilter2() { CollinearEdgesTouch = true; }
+
+vtkCollisionDetectionFilter2::~vtkCollisionDetectionFilter2() = default;
+
+void vtkCollisionDetectionFilter2::SetOBBTrees(vtkOBBTree* tree0, vtkOBBTree* tree1) {
+  GivenTree0 = tree0;
+  GivenTree1 = tree1;
+}
+
+bool vtkCollisionDetectionFilter2::PrepareTrees(vtkPolyData*, vtkPolyData*, vtkOBBTree*& tree0,
+                                                vtkOBBTree*& tree1) {
+  if (!GivenTree0 || !GivenTree1) {
+    vtkErrorMacro(<< "No OBB tree defined!");
+    return false;
+  }
+  tree0 = GivenTree0;
+  tree1 = GivenTree1;
+  return true;
+}
+
 namespace {
 
 using Triangle = std::array<double, 9>;
