@@ -246,6 +246,14 @@ vtkTypeBool vtkPlaneCutter::ProcessRequest(vtkInformation* request,
   if (request->Has(vtkDemandDrivenPipeline::REQUEST_DATA_OBJECT())) {
     return RequestDataObject(request, inputVector, outputVector);
   }
+  // The pipeline empties every output it expects to be generated before the data request, so a
+  // suspended cutter marks its output as not generated: the view keeps showing the last cut.
+  if (SuspendExecution && request->Has(vtkDemandDrivenPipeline::REQUEST_DATA_NOT_GENERATED())) {
+    for (int i = 0; i < outputVector->GetNumberOfInformationObjects(); ++i) {
+      outputVector->GetInformationObject(i)->Set(vtkDemandDrivenPipeline::DATA_NOT_GENERATED(), 1);
+    }
+    return 1;
+  }
   return Superclass::ProcessRequest(request, inputVector, outputVector);
 }
 

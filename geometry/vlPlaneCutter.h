@@ -46,7 +46,8 @@ class vtkPlaneCutter : public vtkDataSetAlgorithm {
   vtkSetMacro(BuildHierarchy, bool)
   vtkGetMacro(BuildHierarchy, bool)
   vtkBooleanMacro(BuildHierarchy, bool)
-  // While on, an update produces nothing and fails (a view that is not shown).
+  // While on, an update produces nothing and fails (a view that is not shown); the output keeps
+  // the last cut.
   vtkSetMacro(SuspendExecution, bool)
   vtkGetMacro(SuspendExecution, bool)
   // While on, a tree already built for the same input is used as it is (during an edit).

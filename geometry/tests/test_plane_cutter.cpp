@@ -147,13 +147,22 @@ TEST(PlaneCutter, RefusesUnstructuredGridsAndSuspendedRuns) {
 
   cutter->SetInputData(SphereMesh());
   ASSERT_TRUE(cutter->GetExecutive()->Update());
+  const auto equator = vltest::CutSegments(cutter->GetOutputDataObject(0));
+  ASSERT_GT(equator.size(), 50u);
+  // Suspended, the output keeps the last cut however often the moved plane asks again.
   cutter->SetSuspendExecution(true);
   cutter->GetPlane()->SetOrigin(0, 0, 0.5);
   EXPECT_FALSE(cutter->GetExecutive()->Update());
+  EXPECT_FALSE(cutter->GetExecutive()->Update());
+  EXPECT_EQ(vltest::CutSegments(cutter->GetOutputDataObject(0)), equator);
   EXPECT_EQ(cutter->GetNumberOfSphereTrees(), 1u);
+  // Resumed, the moved plane is cut: a circle of radius sqrt(1 - 0.25).
   cutter->SetSuspendExecution(false);
   EXPECT_TRUE(cutter->GetExecutive()->Update());
-  EXPECT_GT(vltest::CutSegments(cutter->GetOutputDataObject(0)).size(), 50u);
+  const auto lifted = vltest::CutSegments(cutter->GetOutputDataObject(0));
+  EXPECT_GT(lifted.size(), 50u);
+  EXPECT_NE(lifted, equator);
+  EXPECT_NEAR(Length(lifted), 2 * vtkMath::Pi() * std::sqrt(0.75), 2e-2);
 }
 
 TEST(PlaneCutter, TreesAreCachedPerLeafAndFrozenDuringEdits) {
