@@ -236,12 +236,12 @@ int vtkCollisionDetectionFilter::ContactCallback(vtkOBBNode* nodeA, vtkOBBNode* 
     toWorld->MultiplyPoint(in, h);
     std::copy(h, h + 3, out);
   };
-  // Whether some triangle of cell a meets some triangle of cell b (b's moved into A's space);
-  // the contact points of the first meeting pair go to x1 and x2.
-  auto meet = [&](vtkIdType a, vtkIdType b, double x1[3], double x2[3]) {
-    int countA = 0, countB = 0;
-    const double* trianglesA = self->RunTriangles[0]->Get(a, countA);
-    if (countA == 0) return false;
+  // The triangles of one cell of A (in A's space) with their bounds, read once per cell.
+  std::vector<double>& trianglesA = self->RunCellA;
+  // Whether some triangle of cell b (moved into A's space) meets one of trianglesA; the contact
+  // points of the first meeting pair go to x1 and x2.
+  auto meet = [&](vtkIdType b, double x1[3], double x2[3]) {
+    int countB = 0;
     const double* trianglesB = self->RunTriangles[1]->Get(b, countB);
     for (int tb = 0; tb < countB; ++tb) {
       double q[9], bq[6];
@@ -254,11 +254,9 @@ int vtkCollisionDetectionFilter::ContactCallback(vtkOBBNode* nodeA, vtkOBBNode* 
         for (int c = 0; c < 3; ++c) q[3 * k + c] = h[c] / w;
       }
       Bounds(q, 3, bq);
-      for (int ta = 0; ta < countA; ++ta) {
-        double p[9], bp[6];
-        std::copy(trianglesA + 9 * ta, trianglesA + 9 * ta + 9, p);
-        Bounds(p, 3, bp);
-        if (IntersectPolygonWithPolygon(3, p, bp, 3, q, bq, self->CellTolerance, x1, x2,
+      for (size_t ta = 0; ta < trianglesA.size(); ta += 15) {
+        double* p = trianglesA.data() + ta;
+        if (IntersectPolygonWithPolygon(3, p, p + 9, 3, q, bq, self->CellTolerance, x1, x2,
                                         self->CollisionMode, self->CollinearEdgesTouch)) {
           return true;
         }
@@ -270,10 +268,20 @@ int vtkCollisionDetectionFilter::ContactCallback(vtkOBBNode* nodeA, vtkOBBNode* 
   vtkIdList* cellsB = nodeB->Cells;
   for (vtkIdType i = 0; i < cellsA->GetNumberOfIds(); ++i) {
     const vtkIdType a = cellsA->GetId(i);
+    int countA = 0;
+    const double* corners = self->RunTriangles[0]->Get(a, countA);
+    if (countA == 0) continue;
+    // Per triangle: its 9 coordinates, then its 6 bounds.
+    trianglesA.resize(static_cast<size_t>(15 * countA));
+    for (int ta = 0; ta < countA; ++ta) {
+      double* p = trianglesA.data() + 15 * ta;
+      std::copy(corners + 9 * ta, corners + 9 * ta + 9, p);
+      Bounds(p, 3, p + 9);
+    }
     for (vtkIdType j = 0; j < cellsB->GetNumberOfIds(); ++j) {
       const vtkIdType b = cellsB->GetId(j);
       double x1[3], x2[3];
-      if (!meet(a, b, x1, x2)) continue;
+      if (!meet(b, x1, x2)) continue;
       self->RunContacts[0]->InsertNextValue(a);
       self->RunContacts[1]->InsertNextValue(b);
       double w1[3];

@@ -15,6 +15,8 @@
 #include <vtkPolyDataAlgorithm.h>
 #include <vtkSmartPointer.h>
 
+#include <vector>
+
 class vtkIdTypeArray;
 class vtkLinearTransform;
 class vtkMatrix4x4;
@@ -106,6 +108,7 @@ class vtkCollisionDetectionFilter : public vtkPolyDataAlgorithm {
   // Set for the duration of one run: the inputs' triangles and the outputs the contact callback
   // writes.
   xCellTriangles* RunTriangles[2] = {nullptr, nullptr};
+  std::vector<double> RunCellA;  // the contact callback's triangles of one cell of input 0
   vtkIdTypeArray* RunContacts[2] = {nullptr, nullptr};
   vtkPolyData* RunContactOutput = nullptr;
 };
