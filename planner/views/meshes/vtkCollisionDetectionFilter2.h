@@ -30,9 +30,9 @@ class vtkCollisionDetectionFilter2 : public vl::vtkCollisionDetectionFilter {
   void SetOBBTrees(vtkOBBTree* tree0, vtkOBBTree* tree1);
 
   // The ids (ascending, each once) of the cells of mesh1 that touch mesh0, both placed by their
-  // matrices; tree0 and tree1 are box trees built on mesh0 and mesh1.  Triangles, polygons, quads
-  // and strips are tested as triangles; other cells never touch.  Empty for an empty mesh or a
-  // matrix that cannot be inverted.
+  // matrices; tree0 and tree1 are box trees built on mesh0 and mesh1.  Each cell is tested as the
+  // triangles it covers (xCellTriangles); vertices and lines never touch.  Empty for an empty
+  // mesh or a matrix that cannot be inverted.
   static vtkSmartPointer<vtkIdTypeArray> TouchingCells(vtkPolyData* mesh0, vtkOBBTree* tree0,
                                                        vtkMatrix4x4* matrix0, vtkPolyData* mesh1,
                                                        vtkOBBTree* tree1, vtkMatrix4x4* matrix1);
