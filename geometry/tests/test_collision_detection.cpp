@@ -38,16 +38,19 @@ vtkSmartPointer<vtkPolyData> Sphere(double x) {
   return source->GetOutput();
 }
 
-// One cell of the given type on the given corners (x y z each), in the plane z = 0 for the cases
-// below.
+// Cell 0 of the given type on the given corners (x, y) in the plane z = 0, and a small triangle
+// far off as cell 1 (a box tree over a lone line cell has no area to orient its boxes by).
 vtkSmartPointer<vtkPolyData> OneCell(int type, const std::vector<std::array<double, 2>>& corners) {
   auto mesh = vtkSmartPointer<vtkPolyData>::New();
   vtkNew<vtkPoints> points;
   std::vector<vtkIdType> ids;
   for (const auto& c : corners) ids.push_back(points->InsertNextPoint(c[0], c[1], 0.0));
+  const vtkIdType far[3] = {points->InsertNextPoint(20, 0, 1), points->InsertNextPoint(21, 0, 0),
+                            points->InsertNextPoint(20, 1, 0)};
   mesh->SetPoints(points);
-  mesh->Allocate(1);
+  mesh->Allocate(2);
   mesh->InsertNextCell(type, static_cast<int>(ids.size()), ids.data());
+  mesh->InsertNextCell(VTK_TRIANGLE, 3, far);
   return mesh;
 }
 
