@@ -3,15 +3,15 @@
 
 #include "vtkCollisionDetectionFilter2.h"
 
+#include "../../../../geometry/tests/SeparateTriangles.h"
+
 #include <gtest/gtest.h>
 
-#include <vtkCellArray.h>
 #include <vtkCommand.h>
 #include <vtkIdTypeArray.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkOBBTree.h>
-#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
@@ -24,17 +24,7 @@ namespace {
 using Triangle = std::array<double, 9>;
 
 vtkSmartPointer<vtkPolyData> Mesh(const std::vector<Triangle>& triangles) {
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  vtkNew<vtkPoints> points;
-  vtkNew<vtkCellArray> polys;
-  for (const auto& t : triangles) {
-    const vtkIdType ids[3] = {points->InsertNextPoint(&t[0]), points->InsertNextPoint(&t[3]),
-                              points->InsertNextPoint(&t[6])};
-    polys->InsertNextCell(3, ids);
-  }
-  mesh->SetPoints(points);
-  mesh->SetPolys(polys);
-  return mesh;
+  return vltest::SeparateTriangles(triangles);
 }
 
 vtkSmartPointer<vtkOBBTree> Tree(vtkPolyData* mesh) {
