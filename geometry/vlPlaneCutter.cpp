@@ -169,9 +169,17 @@ struct PolyDataFunctor {
   // The groups whose sphere the plane passes through, in order.
   void FindHitGroups() {
     const vtkIdType numGroups = (Input->GetNumberOfCells() + kSphereGroup - 1) / kSphereGroup;
+    // A group sphere holds its cell spheres exactly; the allowance keeps rounding in the two
+    // distances from dropping a group whose cell sphere just touches the plane.
+    const double origin = std::abs(Origin[0]) + std::abs(Origin[1]) + std::abs(Origin[2]);
     HitGroups.clear();
     for (vtkIdType g = 0; g < numGroups; ++g) {
-      if (Touches(GroupSpheres + 4 * g)) HitGroups.push_back(g);
+      const double* sphere = GroupSpheres + 4 * g;
+      const double d = (sphere[0] - Origin[0]) * Normal[0] + (sphere[1] - Origin[1]) * Normal[1] +
+                       (sphere[2] - Origin[2]) * Normal[2];
+      const double allowance = 1e-9 * (std::abs(sphere[0]) + std::abs(sphere[1]) +
+                                       std::abs(sphere[2]) + sphere[3] + origin);
+      if (sphere[3] + allowance >= std::abs(d)) HitGroups.push_back(g);
     }
   }
 
@@ -400,8 +408,7 @@ const vtkPlaneCutter::GroupedSpheres* vtkPlaneCutter::GroupedSpheresOf(vtkSphere
         radius = std::max(radius, std::sqrt(vtkMath::Distance2BetweenPoints(sphere, group)) +
                                       sphere[3]);
       }
-      // Rounding must not leave a cell sphere poking out.
-      group[3] = radius * (1.0 + 1e-12) + 1e-300;
+      group[3] = radius;
       // A group holding a cell without a usable sphere (NaN) is always searched.
       if (!(group[3] >= 0.0) || !std::isfinite(group[3])) group[3] = VTK_DOUBLE_MAX;
     }
