@@ -1,5 +1,7 @@
 #include "vlCollisionDetectionFilter.h"
 
+#include "xCellTriangles.h"
+
 #include <vtkBox.h>
 #include <vtkCellArray.h>
 #include <vtkCellData.h>
@@ -53,6 +55,31 @@ bool Store(const double x[3], int& stored, double x1[3], double x2[3], int mode)
   std::copy(x, x + 3, stored == 0 ? x1 : x2);
   ++stored;
   return mode == 0 ? stored >= 2 : stored >= 1;
+}
+
+// Whether the parallel edges (pa, pb) and (qa, qb) lie on one line and share a part; u is then
+// the start of the shared part as a parameter along (pa, pb).  Parallel edges apart from each
+// other do not touch.
+bool SharedPartStart(const double pa[3], const double pb[3], const double qa[3],
+                     const double qb[3], double& u) {
+  const double e[3] = {pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]};
+  const double length2 = vtkMath::Dot(e, e);
+  if (!(length2 > 0.0)) return false;
+  auto along = [&](const double x[3]) {
+    const double d[3] = {x[0] - pa[0], x[1] - pa[1], x[2] - pa[2]};
+    return vtkMath::Dot(d, e) / length2;
+  };
+  const double s = along(qa), t = along(qb);
+  // Squared distances of q's ends from p's line, against a relative rounding allowance.
+  if (vtkLine::DistanceToLine(qa, pa, pb) > 1e-12 * length2 ||
+      vtkLine::DistanceToLine(qb, pa, pb) > 1e-12 * length2) {
+    return false;
+  }
+  const double low = std::max(0.0, std::min(s, t));
+  const double high = std::min(1.0, std::max(s, t));
+  if (low > high) return false;
+  u = low;
+  return true;
 }
 
 }  // namespace
@@ -139,7 +166,8 @@ vtkMTimeType vtkCollisionDetectionFilter::GetMTime() {
 bool vtkCollisionDetectionFilter::IntersectPolygonWithPolygon(int n, double* p, double bp[6],
                                                               int m, double* q, double bq[6],
                                                               double tolerance, double x1[3],
-                                                              double x2[3], int mode) {
+                                                              double x2[3], int mode,
+                                                              bool collinearEdgesTouch) {
   double np[3], nq[3];
   vtkPolygon::ComputeNormal(n, p, np);
   vtkPolygon::ComputeNormal(m, q, nq);
@@ -167,7 +195,12 @@ bool vtkCollisionDetectionFilter::IntersectPolygonWithPolygon(int n, double* p, 
         double* qa = q + 3 * l;
         double* qb = q + 3 * ((l + 1) % m);
         double u = 0, v = 0;
-        if (vtkLine::Intersection(pa, pb, qa, qb, u, v) != vtkLine::Intersect) continue;
+        const int crossing = vtkLine::Intersection(pa, pb, qa, qb, u, v);
+        if (crossing == vtkLine::OnLine) {
+          if (!collinearEdgesTouch || !SharedPartStart(pa, pb, qa, qb, u)) continue;
+        } else if (crossing != vtkLine::Intersect) {
+          continue;
+        }
         const double hit[3] = {pa[0] + u * (pb[0] - pa[0]), pa[1] + u * (pb[1] - pa[1]),
                                pa[2] + u * (pb[2] - pa[2])};
         if (Store(hit, stored, x1, x2, mode)) return true;
@@ -192,51 +225,63 @@ int vtkCollisionDetectionFilter::ContactCallback(vtkOBBNode* nodeA, vtkOBBNode* 
   auto* self = static_cast<vtkCollisionDetectionFilter*>(filter);
   const bool debug = self->GetDebug();
   if (debug) self->DebugOff();
-  vtkPolyData* meshA = self->RunInput[0];
-  vtkPolyData* meshB = self->RunInput[1];
   vtkPoints* contacts = self->RunContactOutput->GetPoints();
   vtkCellArray* cells = self->CollisionMode == VTK_ALL_CONTACTS
                             ? self->RunContactOutput->GetLines()
                             : self->RunContactOutput->GetVerts();
   vtkMatrix4x4* toWorld = self->Transform[0]->GetMatrix();
-  auto triangle = [](vtkPolyData* mesh, vtkIdType cell, double* xyz) {
-    vtkIdType n = 0;
-    const vtkIdType* ids = nullptr;
-    mesh->GetCellPoints(cell, n, ids);
-    if (n < 3) return false;
-    for (int k = 0; k < 3; ++k) mesh->GetPoint(ids[k], xyz + 3 * k);
-    return true;
-  };
   auto world = [toWorld](const double x[3], double out[3]) {
     const double in[4] = {x[0], x[1], x[2], 1.0};
     double h[4];
     toWorld->MultiplyPoint(in, h);
     std::copy(h, h + 3, out);
   };
-  vtkIdList* cellsA = nodeA->Cells;
-  vtkIdList* cellsB = nodeB->Cells;
-  for (vtkIdType i = 0; i < cellsA->GetNumberOfIds(); ++i) {
-    const vtkIdType a = cellsA->GetId(i);
-    double p[9], bp[6];
-    if (!triangle(meshA, a, p)) continue;
-    Bounds(p, 3, bp);
-    for (vtkIdType j = 0; j < cellsB->GetNumberOfIds(); ++j) {
-      const vtkIdType b = cellsB->GetId(j);
+  // The triangles of one cell of A (in A's space) with their bounds, read once per cell.
+  std::vector<double>& trianglesA = self->RunCellA;
+  // Whether some triangle of cell b (moved into A's space) meets one of trianglesA; the contact
+  // points of the first meeting pair go to x1 and x2.
+  auto meet = [&](vtkIdType b, double x1[3], double x2[3]) {
+    int countB = 0;
+    const double* trianglesB = self->RunTriangles[1]->Get(b, countB);
+    for (int tb = 0; tb < countB; ++tb) {
       double q[9], bq[6];
-      if (!triangle(meshB, b, q)) continue;
       for (int k = 0; k < 3; ++k) {
-        const double in[4] = {q[3 * k], q[3 * k + 1], q[3 * k + 2], 1.0};
+        const double* corner = trianglesB + 9 * tb + 3 * k;
+        const double in[4] = {corner[0], corner[1], corner[2], 1.0};
         double h[4];
         bToA->MultiplyPoint(in, h);
         const double w = h[3] != 0.0 ? h[3] : 1.0;
         for (int c = 0; c < 3; ++c) q[3 * k + c] = h[c] / w;
       }
       Bounds(q, 3, bq);
-      double x1[3], x2[3];
-      if (!IntersectPolygonWithPolygon(3, p, bp, 3, q, bq, self->CellTolerance, x1, x2,
-                                       self->CollisionMode)) {
-        continue;
+      for (size_t ta = 0; ta < trianglesA.size(); ta += 15) {
+        double* p = trianglesA.data() + ta;
+        if (IntersectPolygonWithPolygon(3, p, p + 9, 3, q, bq, self->CellTolerance, x1, x2,
+                                        self->CollisionMode, self->CollinearEdgesTouch)) {
+          return true;
+        }
       }
+    }
+    return false;
+  };
+  vtkIdList* cellsA = nodeA->Cells;
+  vtkIdList* cellsB = nodeB->Cells;
+  for (vtkIdType i = 0; i < cellsA->GetNumberOfIds(); ++i) {
+    const vtkIdType a = cellsA->GetId(i);
+    int countA = 0;
+    const double* corners = self->RunTriangles[0]->Get(a, countA);
+    if (countA == 0) continue;
+    // Per triangle: its 9 coordinates, then its 6 bounds.
+    trianglesA.resize(static_cast<size_t>(15 * countA));
+    for (int ta = 0; ta < countA; ++ta) {
+      double* p = trianglesA.data() + 15 * ta;
+      std::copy(corners + 9 * ta, corners + 9 * ta + 9, p);
+      Bounds(p, 3, p + 9);
+    }
+    for (vtkIdType j = 0; j < cellsB->GetNumberOfIds(); ++j) {
+      const vtkIdType b = cellsB->GetId(j);
+      double x1[3], x2[3];
+      if (!meet(b, x1, x2)) continue;
       self->RunContacts[0]->InsertNextValue(a);
       self->RunContacts[1]->InsertNextValue(b);
       double w1[3];
@@ -307,23 +352,22 @@ int vtkCollisionDetectionFilter::RequestData(vtkInformation*, vtkInformationVect
   vtkMatrix4x4::Multiply4x4(worldToA, Transform[1]->GetMatrix(), bToA);
 
   InvokeEvent(vtkCommand::StartEvent, nullptr);
-  vtkOBBTree* trees[2] = {Tree0, Tree1};
-  for (int i = 0; i < 2; ++i) {
-    trees[i]->SetDataSet(input[i]);
-    trees[i]->AutomaticOn();
-    trees[i]->SetNumberOfCellsPerNode(NumberOfCellsPerNode);
-    trees[i]->BuildLocator();
+  vtkOBBTree* tree0 = nullptr;
+  vtkOBBTree* tree1 = nullptr;
+  if (!PrepareTrees(input[0], input[1], tree0, tree1) || !tree0 || !tree1) {
+    InvokeEvent(vtkCommand::EndEvent, nullptr);
+    return 1;
   }
-  for (vtkOBBTree* tree : trees) tree->SetTolerance(BoxTolerance);
 
-  RunInput[0] = input[0];
-  RunInput[1] = input[1];
+  xCellTriangles triangles0(input[0]), triangles1(input[1]);
+  RunTriangles[0] = &triangles0;
+  RunTriangles[1] = &triangles1;
   RunContacts[0] = contacts[0];
   RunContacts[1] = contacts[1];
   RunContactOutput = contactOutput;
-  const int result = Tree0->IntersectWithOBBTree(Tree1, bToA, ContactCallback, this);
+  const int result = tree0->IntersectWithOBBTree(tree1, bToA, ContactCallback, this);
   NumberOfBoxTests = std::abs(result);
-  RunInput[0] = RunInput[1] = nullptr;
+  RunTriangles[0] = RunTriangles[1] = nullptr;
   RunContacts[0] = RunContacts[1] = nullptr;
   RunContactOutput = nullptr;
 
@@ -332,6 +376,22 @@ int vtkCollisionDetectionFilter::RequestData(vtkInformation*, vtkInformationVect
   }
   InvokeEvent(vtkCommand::EndEvent, nullptr);
   return 1;
+}
+
+bool vtkCollisionDetectionFilter::PrepareTrees(vtkPolyData* input0, vtkPolyData* input1,
+                                               vtkOBBTree*& tree0, vtkOBBTree*& tree1) {
+  vtkPolyData* input[2] = {input0, input1};
+  vtkOBBTree* trees[2] = {Tree0, Tree1};
+  for (int i = 0; i < 2; ++i) {
+    trees[i]->SetDataSet(input[i]);
+    trees[i]->AutomaticOn();
+    trees[i]->SetNumberOfCellsPerNode(NumberOfCellsPerNode);
+    trees[i]->BuildLocator();
+  }
+  for (vtkOBBTree* tree : trees) tree->SetTolerance(BoxTolerance);
+  tree0 = Tree0;
+  tree1 = Tree1;
+  return true;
 }
 
 void vtkCollisionDetectionFilter::ColourCells(vtkPolyData* input, vtkPolyData* output,

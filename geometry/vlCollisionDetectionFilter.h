@@ -1,7 +1,9 @@
 #pragma once
 // vl::vtkCollisionDetectionFilter: where two triangle meshes, each placed by its own matrix,
 // touch or cross.  Box trees (vtkOBBTree) over both meshes are built on every run and walked
-// together; the triangles of every pair of overlapping leaves are tested against each other.
+// together; the cells of every pair of overlapping leaves are tested against each other, each
+// cell as the triangles it covers (a polygon or quad triangulated, a strip as its triangles;
+// vertices and lines never touch), and a contact names the two cells.
 // Outputs 0 and 1 are the two inputs with a field array "ContactCells" (entry k of both arrays
 // are the cells of contact k) and, on request, cell colours by contact; output 2 holds the
 // contacts in input 0's world coordinates: a line per contact (mode 0, all contacts) or a vertex
@@ -13,11 +15,14 @@
 #include <vtkPolyDataAlgorithm.h>
 #include <vtkSmartPointer.h>
 
+#include <vector>
+
 class vtkIdTypeArray;
 class vtkLinearTransform;
 class vtkMatrix4x4;
 class vtkOBBNode;
 class vtkOBBTree;
+class xCellTriangles;
 
 namespace vl {
 
@@ -58,9 +63,12 @@ class vtkCollisionDetectionFilter : public vtkPolyDataAlgorithm {
 
   // Whether polygons p (n points, bounds bp) and q (m points, bounds bq) meet; up to two contact
   // points go to x1 and x2.  Mode 0 needs two contact points, modes 1 and 2 one.
+  // With collinearEdgesTouch, the coplanar step also counts two collinear edges that share a
+  // part, at the start of the shared part on p's edge.
   static bool IntersectPolygonWithPolygon(int n, double* p, double bp[6], int m, double* q,
                                           double bq[6], double tolerance, double x1[3],
-                                          double x2[3], int mode);
+                                          double x2[3], int mode,
+                                          bool collinearEdgesTouch = false);
 
  protected:
   vtkCollisionDetectionFilter();
@@ -68,6 +76,15 @@ class vtkCollisionDetectionFilter : public vtkPolyDataAlgorithm {
 
   int FillInputPortInformation(int port, vtkInformation* info) override;
   int RequestData(vtkInformation*, vtkInformationVector**, vtkInformationVector*) override;
+
+  // The two trees a run walks, on input 0 and input 1.  This class builds its own two on every
+  // run (automatic level, NumberOfCellsPerNode, BoxTolerance).  A subclass may hand in trees its
+  // caller keeps instead; false ends the run without contacts.
+  virtual bool PrepareTrees(vtkPolyData* input0, vtkPolyData* input1, vtkOBBTree*& tree0,
+                            vtkOBBTree*& tree1);
+
+  // Whether the coplanar step of the triangle test counts collinear edges that share a part.
+  bool CollinearEdgesTouch = false;
 
  private:
   vtkCollisionDetectionFilter(const vtkCollisionDetectionFilter&) = delete;
@@ -88,8 +105,10 @@ class vtkCollisionDetectionFilter : public vtkPolyDataAlgorithm {
   float Opacity = 1.0f;
   int CollisionMode = VTK_ALL_CONTACTS;
 
-  // Set for the duration of one run: the inputs and outputs the contact callback writes.
-  vtkPolyData* RunInput[2] = {nullptr, nullptr};
+  // Set for the duration of one run: the inputs' triangles and the outputs the contact callback
+  // writes.
+  xCellTriangles* RunTriangles[2] = {nullptr, nullptr};
+  std::vector<double> RunCellA;  // the contact callback's triangles of one cell of input 0
   vtkIdTypeArray* RunContacts[2] = {nullptr, nullptr};
   vtkPolyData* RunContactOutput = nullptr;
 };

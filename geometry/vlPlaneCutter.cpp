@@ -29,18 +29,19 @@
 #include <vtkSMPThreadLocal.h>
 #include <vtkSMPTools.h>
 #include <vtkStreamingDemandDrivenPipeline.h>
-#include <vtkTriangle.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 namespace vl {
 
 vtkStandardNewMacro(vtkPlaneCutter);
 
 namespace {
+
+// Cells per group of the cut loop's plane selection.
+constexpr vtkIdType kSphereGroup = 64;
 
 // Sets the output to one empty polygonal piece per thread the parallel loops may use.
 void ResetPieces(vtkMultiPieceDataSet* output) {
@@ -58,8 +59,8 @@ struct ThreadPiece {
   vtkSmartPointer<vtkNonMergingPointLocator> Locator;
   vtkSmartPointer<vtkCellArray> Verts, Lines, Polys;
   vtkSmartPointer<vtkDoubleArray> CellScalars;
-  vtkSmartPointer<vtkTriangle> Triangle;
   vtkSmartPointer<vtkGenericCell> Cell;
+  std::vector<vtkIdType> Selected;  // the cells of a range the plane selection keeps
   // Cell data of the new vertices, lines and polygons, joined in that order at the end.
   std::array<vtkSmartPointer<vtkCellData>, 3> CellData;
 };
@@ -68,7 +69,11 @@ struct ThreadPiece {
 // or, without a tree, one whose points do not all lie strictly on one side.
 struct PolyDataFunctor {
   vtkPolyData* Input;
-  const unsigned char* Selection;
+  // The tree's cell spheres (x, y, z, r per cell) and the spheres around each group of
+  // kSphereGroup consecutive cells; both null without a tree.
+  const double* Spheres;
+  const double* GroupSpheres;
+  std::vector<vtkIdType> HitGroups;
   std::vector<signed char> PointSigns;
   double Origin[3];
   double Normal[3];
@@ -79,9 +84,11 @@ struct PolyDataFunctor {
   const vtkIdType* Triangles = nullptr;
   vtkSMPThreadLocal<ThreadPiece> Local;
 
-  PolyDataFunctor(vtkPolyData* input, const unsigned char* selection, const double origin[3],
-                  const double normal[3], bool interpolate, bool floatTriangles)
-      : Input(input), Selection(selection), Interpolate(interpolate) {
+  PolyDataFunctor(vtkPolyData* input, const double* spheres, const double* groupSpheres,
+                  const double origin[3], const double normal[3], bool interpolate,
+                  bool floatTriangles)
+      : Input(input), Spheres(spheres), GroupSpheres(spheres ? groupSpheres : nullptr),
+        Interpolate(interpolate) {
     std::copy(origin, origin + 3, Origin);
     std::copy(normal, normal + 3, Normal);
     const vtkIdType numCells = input->GetNumberOfCells();
@@ -91,7 +98,7 @@ struct PolyDataFunctor {
       Points = static_cast<vtkFloatArray*>(input->GetPoints()->GetData())->GetPointer(0);
       Triangles = xTriangleCells(input->GetPolys()).Data();
     }
-    if (!Selection) {
+    if (!Spheres) {
       const vtkIdType numPts = input->GetNumberOfPoints();
       PointSigns.resize(static_cast<size_t>(numPts));
       for (vtkIdType i = 0; i < numPts; ++i) {
@@ -113,15 +120,10 @@ struct PolyDataFunctor {
   void Initialize() {
     ThreadPiece& t = Local.Local();
     t.Output = vtkSmartPointer<vtkPolyData>::New();
-    t.Locator = vtkSmartPointer<vtkNonMergingPointLocator>::New();
     vtkNew<vtkPoints> points;
     points->SetDataType(VTK_FLOAT);
     points->Allocate(EstimatedSize, EstimatedSize);
     t.Output->SetPoints(points);
-    const double everywhere[6] = {-1.0e38, 1.0e38, -1.0e38, 1.0e38, -1.0e38, 1.0e38};
-    // The locator never merges, so its bucket table is never searched: size it for the
-    // thread's points, not for the whole input.
-    t.Locator->InitPointInsertion(points, everywhere, EstimatedSize);
     t.Verts = vtkSmartPointer<vtkCellArray>::New();
     t.Lines = vtkSmartPointer<vtkCellArray>::New();
     t.Polys = vtkSmartPointer<vtkCellArray>::New();
@@ -131,13 +133,18 @@ struct PolyDataFunctor {
     t.Output->SetVerts(t.Verts);
     t.Output->SetLines(t.Lines);
     t.Output->SetPolys(t.Polys);
-    t.CellScalars = vtkSmartPointer<vtkDoubleArray>::New();
-    t.CellScalars->Allocate(512, 1000);
-    t.Triangle = vtkSmartPointer<vtkTriangle>::New();
-    t.Triangle->GetPoints()->SetDataTypeToFloat();
-    t.Triangle->GetPoints()->SetNumberOfPoints(3);
-    t.Triangle->GetPointIds()->SetNumberOfIds(3);
-    t.Cell = vtkSmartPointer<vtkGenericCell>::New();
+    // Float triangles are cut straight into the points (CutTriangle); other cells contour
+    // themselves through a locator that never merges.
+    if (!Triangles) {
+      t.Locator = vtkSmartPointer<vtkNonMergingPointLocator>::New();
+      const double everywhere[6] = {-1.0e38, 1.0e38, -1.0e38, 1.0e38, -1.0e38, 1.0e38};
+      // The locator's bucket table is never searched: size it for the thread's points, not for
+      // the whole input.
+      t.Locator->InitPointInsertion(points, everywhere, EstimatedSize);
+      t.CellScalars = vtkSmartPointer<vtkDoubleArray>::New();
+      t.CellScalars->Allocate(512, 1000);
+      t.Cell = vtkSmartPointer<vtkGenericCell>::New();
+    }
     if (Interpolate) {
       t.Output->GetPointData()->InterpolateAllocate(Input->GetPointData(), EstimatedSize);
       t.Output->GetCellData()->CopyAllocate(Input->GetCellData(), EstimatedSize);
@@ -148,8 +155,8 @@ struct PolyDataFunctor {
     }
   }
 
-  bool Candidate(vtkIdType c, const vtkIdType* ids, vtkIdType n) const {
-    if (Selection) return Selection[c] != 0;
+  // Without a tree: whether the cell's points do not all lie strictly on one side.
+  bool Candidate(const vtkIdType* ids, vtkIdType n) const {
     int positive = 0, negative = 0;
     for (vtkIdType k = 0; k < n; ++k) {
       const signed char s = PointSigns[ids[k]];
@@ -159,45 +166,125 @@ struct PolyDataFunctor {
     return positive && negative;
   }
 
+  // The groups whose sphere the plane passes through, in order.
+  void FindHitGroups() {
+    const vtkIdType numGroups = (Input->GetNumberOfCells() + kSphereGroup - 1) / kSphereGroup;
+    // A group sphere holds its cell spheres exactly; the allowance keeps rounding in the two
+    // distances from dropping a group whose cell sphere just touches the plane.
+    const double origin = std::abs(Origin[0]) + std::abs(Origin[1]) + std::abs(Origin[2]);
+    HitGroups.clear();
+    for (vtkIdType g = 0; g < numGroups; ++g) {
+      const double* sphere = GroupSpheres + 4 * g;
+      const double d = (sphere[0] - Origin[0]) * Normal[0] + (sphere[1] - Origin[1]) * Normal[1] +
+                       (sphere[2] - Origin[2]) * Normal[2];
+      const double allowance = 1e-9 * (std::abs(sphere[0]) + std::abs(sphere[1]) +
+                                       std::abs(sphere[2]) + sphere[3] + origin);
+      if (sphere[3] + allowance >= std::abs(d)) HitGroups.push_back(g);
+    }
+  }
+
+  // Whether the plane passes through the sphere (x, y, z, r): the sphere tree's plane test.
+  bool Touches(const double* sphere) const {
+    const double d = (sphere[0] - Origin[0]) * Normal[0] + (sphere[1] - Origin[1]) * Normal[1] +
+                     (sphere[2] - Origin[2]) * Normal[2];
+    return sphere[3] >= std::abs(d);
+  }
+
   void operator()(vtkIdType begin, vtkIdType end) {
     ThreadPiece& t = Local.Local();
     vtkPointData* outPd = Interpolate ? t.Output->GetPointData() : nullptr;
-    for (vtkIdType c = begin; c < end; ++c) {
-      if (Selection) {  // jump to the next selected cell: few are, near the plane
-        const void* next = std::memchr(Selection + c, 1, static_cast<size_t>(end - c));
-        if (!next) break;
-        c = static_cast<const unsigned char*>(next) - Selection;
-      }
-      vtkCell* cell = nullptr;
-      if (Triangles) {
-        const vtkIdType* ids = Triangles + 3 * c;
-        if (!Candidate(c, ids, 3)) continue;
-        t.CellScalars->SetNumberOfValues(3);
-        for (int k = 0; k < 3; ++k) {
-          const float* p = Points + 3 * ids[k];
-          const double x[3] = {p[0], p[1], p[2]};
-          t.Triangle->GetPoints()->SetPoint(k, x);
-          t.Triangle->GetPointIds()->SetId(k, ids[k]);
-          t.CellScalars->SetValue(k, Distance(x));
-        }
-        cell = t.Triangle;
-      } else {
-        Input->GetCell(c, t.Cell);
-        const vtkIdType n = t.Cell->GetNumberOfPoints();
-        if (!Candidate(c, t.Cell->GetPointIds()->GetPointer(0), n)) continue;
-        t.CellScalars->SetNumberOfValues(n);
-        for (vtkIdType k = 0; k < n; ++k) {
-          double x[3];
-          t.Cell->GetPoints()->GetPoint(k, x);
-          t.CellScalars->SetValue(k, Distance(x));
-        }
-        cell = t.Cell;
-      }
-      const int dimension = cell->GetCellDimension();
-      vtkCellData* outCd = Interpolate ? t.CellData[dimension <= 1 ? 0 : dimension - 1] : nullptr;
-      cell->Contour(0.0, t.CellScalars, t.Locator, t.Verts, t.Lines, t.Polys,
-                    Input->GetPointData(), outPd, Input->GetCellData(), c, outCd);
+    if (!Spheres) {  // the range runs over the cells; their point signs decide
+      for (vtkIdType c = begin; c < end; ++c) CutCell(t, c, true, outPd);
+      return;
     }
+    // The tree's plane selection, made here among the groups whose sphere the plane passes
+    // through (the range runs over HitGroups); the cell spheres of the other groups are never
+    // read.
+    const vtkIdType numCells = Input->GetNumberOfCells();
+    std::vector<vtkIdType>& selected = t.Selected;
+    selected.clear();
+    for (vtkIdType i = begin; i < end; ++i) {
+      const vtkIdType first = HitGroups[static_cast<size_t>(i)] * kSphereGroup;
+      const vtkIdType last = std::min(numCells, first + kSphereGroup);
+      for (vtkIdType c = first; c < last; ++c) {
+        if (Touches(Spheres + 4 * c)) selected.push_back(c);
+      }
+    }
+    const size_t count = selected.size();
+    for (size_t k = 0; k < count; ++k) {
+      if (Triangles) {
+        // The corners of the selected triangles lie anywhere in the point array: their
+        // connectivity and then their points are asked for some cells ahead, so that the
+        // waits for memory overlap instead of following one another.
+        if (k + 16 < count) __builtin_prefetch(Triangles + 3 * selected[k + 16]);
+        if (k + 8 < count) {
+          const vtkIdType* ahead = Triangles + 3 * selected[k + 8];
+          for (int j = 0; j < 3; ++j) __builtin_prefetch(Points + 3 * ahead[j]);
+        }
+      }
+      CutCell(t, selected[k], false, outPd);
+    }
+  }
+
+  // Contours float triangle c (corner ids ids) at the plane straight from the mesh's arrays,
+  // with the rules of vtkTriangle::Contour: a corner at or above the plane counts as inside; on
+  // a crossed edge the cut point is interpolated from the corner with the smaller value
+  // towards the larger; the segment runs in the orientation of VTK's triangle case table; every
+  // cut point is a new point (the thread's locator never merges), with the point data
+  // interpolated along the edge and the cell data copied from c.
+  void CutTriangle(ThreadPiece& t, vtkIdType c, const vtkIdType* ids, vtkPointData* outPd) {
+    double x[3][3], value[3];
+    int index = 0;
+    for (int k = 0; k < 3; ++k) {
+      const float* p = Points + 3 * ids[k];
+      for (int j = 0; j < 3; ++j) x[k][j] = p[j];
+      value[k] = Distance(x[k]);
+      if (value[k] >= 0.0) index |= 1 << k;
+    }
+    // The two crossed edges of each case, in segment order; edge e runs from corner e to e + 1.
+    static constexpr int kCaseEdges[8][2] = {{-1, -1}, {0, 2}, {1, 0}, {1, 2},
+                                             {2, 1},   {0, 1}, {2, 0}, {-1, -1}};
+    const int* edges = kCaseEdges[index];
+    if (edges[0] < 0) return;
+    vtkIdType pts[2];
+    for (int i = 0; i < 2; ++i) {
+      int e1 = edges[i], e2 = (edges[i] + 1) % 3;
+      double delta = value[e2] - value[e1];
+      if (!(delta > 0)) {
+        std::swap(e1, e2);
+        delta = -delta;
+      }
+      const double along = delta == 0.0 ? 0.0 : (0.0 - value[e1]) / delta;
+      const double point[3] = {x[e1][0] + along * (x[e2][0] - x[e1][0]),
+                               x[e1][1] + along * (x[e2][1] - x[e1][1]),
+                               x[e1][2] + along * (x[e2][2] - x[e1][2])};
+      pts[i] = t.Output->GetPoints()->InsertNextPoint(point);
+      if (outPd) outPd->InterpolateEdge(Input->GetPointData(), pts[i], ids[e1], ids[e2], along);
+    }
+    const vtkIdType line = t.Verts->GetNumberOfCells() + t.Lines->InsertNextCell(2, pts);
+    if (Interpolate) t.CellData[1]->CopyData(Input->GetCellData(), c, line);
+  }
+
+  // Contours cell c; with checkSigns only when its points do not all lie strictly on one side.
+  void CutCell(ThreadPiece& t, vtkIdType c, bool checkSigns, vtkPointData* outPd) {
+    if (Triangles) {
+      const vtkIdType* ids = Triangles + 3 * c;
+      if (!checkSigns || Candidate(ids, 3)) CutTriangle(t, c, ids, outPd);
+      return;
+    }
+    Input->GetCell(c, t.Cell);
+    const vtkIdType n = t.Cell->GetNumberOfPoints();
+    if (checkSigns && !Candidate(t.Cell->GetPointIds()->GetPointer(0), n)) return;
+    t.CellScalars->SetNumberOfValues(n);
+    for (vtkIdType k = 0; k < n; ++k) {
+      double x[3];
+      t.Cell->GetPoints()->GetPoint(k, x);
+      t.CellScalars->SetValue(k, Distance(x));
+    }
+    const int dimension = t.Cell->GetCellDimension();
+    vtkCellData* outCd = Interpolate ? t.CellData[dimension <= 1 ? 0 : dimension - 1] : nullptr;
+    t.Cell->Contour(0.0, t.CellScalars, t.Locator, t.Verts, t.Lines, t.Polys,
+                    Input->GetPointData(), outPd, Input->GetCellData(), c, outCd);
   }
 
   void Reduce() {}
@@ -246,6 +333,14 @@ vtkTypeBool vtkPlaneCutter::ProcessRequest(vtkInformation* request,
   if (request->Has(vtkDemandDrivenPipeline::REQUEST_DATA_OBJECT())) {
     return RequestDataObject(request, inputVector, outputVector);
   }
+  // The pipeline empties every output it expects to be generated before the data request, so a
+  // suspended cutter marks its output as not generated: the view keeps showing the last cut.
+  if (SuspendExecution && request->Has(vtkDemandDrivenPipeline::REQUEST_DATA_NOT_GENERATED())) {
+    for (int i = 0; i < outputVector->GetNumberOfInformationObjects(); ++i) {
+      outputVector->GetInformationObject(i)->Set(vtkDemandDrivenPipeline::DATA_NOT_GENERATED(), 1);
+    }
+    return 1;
+  }
   return Superclass::ProcessRequest(request, inputVector, outputVector);
 }
 
@@ -273,6 +368,52 @@ int vtkPlaneCutter::RequestUpdateExtent(vtkInformation*, vtkInformationVector** 
   inputVector[0]->GetInformationObject(0)->Set(vtkStreamingDemandDrivenPipeline::EXACT_EXTENT(),
                                                1);
   return 1;
+}
+
+const vtkPlaneCutter::GroupedSpheres* vtkPlaneCutter::GroupedSpheresOf(vtkSphereTree* tree,
+                                                                        vtkIdType numCells) {
+  vtkDoubleArray* source = tree->GetSpheres();
+  if (!source || source->GetNumberOfTuples() != numCells || source->GetNumberOfComponents() != 4) {
+    Grouped.erase(tree);
+    return nullptr;
+  }
+  GroupedSpheres& grouped = Grouped[tree];
+  if (grouped.Source == source && grouped.SourceTime == source->GetMTime()) return &grouped;
+  grouped.Source = source;
+  grouped.SourceTime = source->GetMTime();
+  const vtkIdType numGroups = (numCells + kSphereGroup - 1) / kSphereGroup;
+  grouped.Groups.resize(static_cast<size_t>(4 * numGroups));
+  const double* cells = source->GetPointer(0);
+  double* groups = grouped.Groups.data();
+  // Each group's sphere: centred in the box around its cell spheres, and reaching the far side
+  // of every one of them, so that it holds them all.
+  vtkSMPTools::For(0, numGroups, [&](vtkIdType begin, vtkIdType end) {
+    for (vtkIdType g = begin; g < end; ++g) {
+      const vtkIdType first = g * kSphereGroup;
+      const vtkIdType last = std::min(numCells, first + kSphereGroup);
+      double box[6] = {VTK_DOUBLE_MAX, -VTK_DOUBLE_MAX, VTK_DOUBLE_MAX,
+                       -VTK_DOUBLE_MAX, VTK_DOUBLE_MAX, -VTK_DOUBLE_MAX};
+      for (vtkIdType c = first; c < last; ++c) {
+        const double* sphere = cells + 4 * c;
+        for (int k = 0; k < 3; ++k) {
+          box[2 * k] = std::min(box[2 * k], sphere[k] - sphere[3]);
+          box[2 * k + 1] = std::max(box[2 * k + 1], sphere[k] + sphere[3]);
+        }
+      }
+      double* group = groups + 4 * g;
+      for (int k = 0; k < 3; ++k) group[k] = 0.5 * (box[2 * k] + box[2 * k + 1]);
+      double radius = 0.0;
+      for (vtkIdType c = first; c < last; ++c) {
+        const double* sphere = cells + 4 * c;
+        radius = std::max(radius, std::sqrt(vtkMath::Distance2BetweenPoints(sphere, group)) +
+                                      sphere[3]);
+      }
+      group[3] = radius;
+      // A group holding a cell without a usable sphere (NaN) is always searched.
+      if (!(group[3] >= 0.0) || !std::isfinite(group[3])) group[3] = VTK_DOUBLE_MAX;
+    }
+  });
+  return &grouped;
 }
 
 vtkSphereTree* vtkPlaneCutter::TreeAt(size_t i) {
@@ -357,7 +498,7 @@ int vtkPlaneCutter::ExecuteDataSet(vtkDataSet* input, vtkSphereTree* tree,
 
 void vtkPlaneCutter::CutMesh(vtkPolyData* input, vtkSphereTree* tree, const double origin[3],
                              const double normal[3], vtkMultiPieceDataSet* output) {
-  const unsigned char* selection = nullptr;
+  const GroupedSpheres* grouped = nullptr;
   if (tree) {
     const bool built = tree->GetDataSet() == input && tree->GetSpheres() &&
                        tree->GetSpheres()->GetNumberOfTuples() == input->GetNumberOfCells();
@@ -365,8 +506,9 @@ void vtkPlaneCutter::CutMesh(vtkPolyData* input, vtkSphereTree* tree, const doub
       tree->SetBuildHierarchy(BuildHierarchy);
       tree->Build(input);
     }
-    vtkIdType selected = 0;
-    selection = tree->SelectPlane(origin, normal, selected);
+    // The cut loop makes the tree's plane selection itself (the same test on the same spheres
+    // as SelectPlane), skipping the groups of cells the plane cannot reach.
+    grouped = GroupedSpheresOf(tree, input->GetNumberOfCells());
   }
   // Whether the mesh holds only float triangles, checked once per change of its cells.
   vtkCellArray* polys = input->GetPolys();
@@ -380,9 +522,18 @@ void vtkPlaneCutter::CutMesh(vtkPolyData* input, vtkSphereTree* tree, const doub
                                    xTriangleCells(polys).IsTriangles();
     TriangleCheck.Time = polys->GetMTime();  // the adapter may have widened the ids
   }
-  PolyDataFunctor cut(input, selection, origin, normal, InterpolateAttributes,
-                      TriangleCheck.FloatTriangles);
-  vtkSMPTools::For(0, input->GetNumberOfCells(), cut);
+  PolyDataFunctor cut(input, grouped ? grouped->Source->GetPointer(0) : nullptr,
+                      grouped ? grouped->Groups.data() : nullptr, origin, normal,
+                      InterpolateAttributes, TriangleCheck.FloatTriangles);
+  if (grouped) {
+    cut.FindHitGroups();
+    const auto hits = static_cast<vtkIdType>(cut.HitGroups.size());
+    // A few ranges per thread: the selected cells cluster, so the ranges differ in work.
+    const vtkIdType tasks = 4 * std::max(1, vtkSMPTools::GetEstimatedNumberOfThreads());
+    vtkSMPTools::For(0, hits, std::max<vtkIdType>(1, (hits + tasks - 1) / tasks), cut);
+  } else {
+    vtkSMPTools::For(0, input->GetNumberOfCells(), cut);
+  }
   cut.Collect(output);
 }
 

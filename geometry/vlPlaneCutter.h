@@ -18,6 +18,7 @@
 #include <vtkDataSetAlgorithm.h>
 #include <vtkSmartPointer.h>
 
+#include <unordered_map>
 #include <vector>
 
 class vtkCellArray;
@@ -46,7 +47,8 @@ class vtkPlaneCutter : public vtkDataSetAlgorithm {
   vtkSetMacro(BuildHierarchy, bool)
   vtkGetMacro(BuildHierarchy, bool)
   vtkBooleanMacro(BuildHierarchy, bool)
-  // While on, an update produces nothing and fails (a view that is not shown).
+  // While on, an update produces nothing and fails (a view that is not shown); the output keeps
+  // the last cut.
   vtkSetMacro(SuspendExecution, bool)
   vtkGetMacro(SuspendExecution, bool)
   // While on, a tree already built for the same input is used as it is (during an edit).
@@ -58,7 +60,10 @@ class vtkPlaneCutter : public vtkDataSetAlgorithm {
                              vtkMultiPieceDataSet* output);
 
   // Releases every cached sphere tree.
-  void ClearSphereTrees() { SphereTrees.clear(); }
+  void ClearSphereTrees() {
+    SphereTrees.clear();
+    Grouped.clear();
+  }
   size_t GetNumberOfSphereTrees() const { return SphereTrees.size(); }
   vtkSphereTree* GetSphereTree(size_t i) const {
     return i < SphereTrees.size() ? SphereTrees[i].Get() : nullptr;
@@ -82,7 +87,19 @@ class vtkPlaneCutter : public vtkDataSetAlgorithm {
   vtkPlaneCutter(const vtkPlaneCutter&) = delete;
   void operator=(const vtkPlaneCutter&) = delete;
 
+  // Spheres around groups of consecutive cells of a tree, each holding its cells' spheres: the
+  // cut loop skips a group the plane misses without reading its cell spheres.  Neighbouring
+  // cell ids mostly lie near each other in a mesh, so most groups are small.
+  struct GroupedSpheres {
+    vtkSmartPointer<vtkDoubleArray> Source;  // the tree's spheres they were made from
+    vtkMTimeType SourceTime = 0;
+    std::vector<double> Groups;  // x, y, z, r per group
+  };
+
   vtkSphereTree* TreeAt(size_t i);
+  // The group spheres of tree (made again when its spheres changed); null when the tree holds
+  // no sphere per cell of a mesh of numCells cells.
+  const GroupedSpheres* GroupedSpheresOf(vtkSphereTree* tree, vtkIdType numCells);
   int CutImage(vtkDataSet* input, const double origin[3], const double normal[3],
                vtkMultiPieceDataSet* output);
   void CutMesh(vtkPolyData* input, vtkSphereTree* tree, const double origin[3],
@@ -96,6 +113,7 @@ class vtkPlaneCutter : public vtkDataSetAlgorithm {
   bool SuspendExecution = false;
   bool FreezeSphereTrees = false;
   std::vector<vtkSmartPointer<vtkSphereTree>> SphereTrees;
+  std::unordered_map<const vtkSphereTree*, GroupedSpheres> Grouped;
   // The last answer to "float triangles only?", with what it was computed from.
   struct {
     vtkCellArray* Cells = nullptr;

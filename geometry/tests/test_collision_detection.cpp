@@ -1,5 +1,6 @@
 // vl::vtkCollisionDetectionFilter: the triangle test's crossing, coplanar and nested cases, the
-// three modes, the refused indices, missing placements and the contact colours.
+// three modes, cells other than triangles (quads, polygons, strips, lines; capped cylinders end
+// to end), the refused indices, missing placements and the contact colours.
 
 #include "SeparateTriangles.h"
 #include "VtkMessageCatcher.h"
@@ -9,7 +10,10 @@
 
 #include <vtkCellArray.h>
 #include <vtkCellData.h>
+#include <vtkCellType.h>
+#include <vtkCylinderSource.h>
 #include <vtkIdTypeArray.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -18,6 +22,7 @@
 #include <vtkUnsignedCharArray.h>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -29,6 +34,40 @@ vtkSmartPointer<vtkPolyData> Mesh(const std::vector<Triangle>& triangles) { retu
 vtkSmartPointer<vtkPolyData> Sphere(double x) {
   vtkNew<vtkSphereSource> source;
   source->SetCenter(x, 0, 0);
+  source->Update();
+  return source->GetOutput();
+}
+
+// Cell 0 of the given type on the given corners (x, y) in the plane z = 0, and a small triangle
+// far off as cell 1 (a box tree over a lone line cell has no area to orient its boxes by).
+vtkSmartPointer<vtkPolyData> OneCell(int type, const std::vector<std::array<double, 2>>& corners) {
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  vtkNew<vtkPoints> points;
+  std::vector<vtkIdType> ids;
+  for (const auto& c : corners) ids.push_back(points->InsertNextPoint(c[0], c[1], 0.0));
+  const vtkIdType far[3] = {points->InsertNextPoint(20, 0, 1), points->InsertNextPoint(21, 0, 0),
+                            points->InsertNextPoint(20, 1, 0)};
+  mesh->SetPoints(points);
+  mesh->Allocate(2);
+  mesh->InsertNextCell(type, static_cast<int>(ids.size()), ids.data());
+  mesh->InsertNextCell(VTK_TRIANGLE, 3, far);
+  return mesh;
+}
+
+// A narrow upright triangle through the plane z = 0 at (x, y): it meets that plane only within
+// 0.05 of the point.
+vtkSmartPointer<vtkPolyData> Needle(double x, double y) {
+  return vltest::SeparateTriangles({{x, y - 0.05, -1, x, y - 0.05, 1, x, y + 0.05, 0}});
+}
+
+// A capped cylinder about the y axis: its sides are quads and its two ends polygons.
+vtkSmartPointer<vtkPolyData> Cylinder(double radius, double height, double y = 0) {
+  vtkNew<vtkCylinderSource> source;
+  source->SetRadius(radius);
+  source->SetHeight(height);
+  source->SetCenter(0, y, 0);
+  source->SetResolution(32);
+  source->CappingOn();
   source->Update();
   return source->GetOutput();
 }
@@ -169,6 +208,87 @@ TEST(CollisionDetection, ColoursMarkTheContactCells) {
         EXPECT_EQ(rgba[0], 255);
         EXPECT_EQ(rgba[3], untouchedAlpha) << x;
       }
+    }
+  }
+}
+
+TEST(CollisionDetection, CellsOtherThanTrianglesAreTestedOnAllTheyCover) {
+  // Each needle meets its cell only outside the triangle of the cell's first three corners, so
+  // reading cells as those three corners misses it; a line cell covers no surface at all.
+  const std::vector<std::array<double, 2>> square = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+  const std::vector<std::array<double, 2>> hexagon = {{1, 0}, {2, 0.5}, {2, 1.5},
+                                                      {1, 2}, {0, 1.5}, {0, 0.5}};
+  // Concave: the notch between (2, 2), (1, 0.5) and (0, 2) is outside, though the fan around the
+  // first corner covers part of it.
+  const std::vector<std::array<double, 2>> arrow = {{0, 0}, {2, 0}, {2, 2}, {1, 0.5}, {0, 2}};
+  const std::vector<std::array<double, 2>> strip = {{0, 0}, {2, 0}, {0, 2}, {2, 2}, {0, 4}};
+  struct Case {
+    const char* name;
+    vtkSmartPointer<vtkPolyData> cell;
+    double x, y;
+    bool touches;
+  };
+  const std::vector<Case> cases = {
+      {"quad, far corner", OneCell(VTK_QUAD, square), 0.3, 1.7, true},
+      {"polygon, far corner", OneCell(VTK_POLYGON, hexagon), 0.4, 1.4, true},
+      {"concave polygon, inside", OneCell(VTK_POLYGON, arrow), 0.3, 1.2, true},
+      {"concave polygon, in the notch", OneCell(VTK_POLYGON, arrow), 1.6, 1.5, false},
+      {"strip, third triangle", OneCell(VTK_TRIANGLE_STRIP, strip), 0.5, 3.0, true},
+      {"strip, beside it", OneCell(VTK_TRIANGLE_STRIP, strip), 3.0, 3.0, false},
+      {"poly-line, inside its corners", OneCell(VTK_POLY_LINE, {{0, 0}, {2, 0}, {0, 2}}), 0.4,
+       0.4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto needle = Needle(c.x, c.y);
+    for (int mode : {0, 1, 2}) {
+      // Both ways round: the cell as input 0 and as input 1.
+      CollisionRun forward(c.cell, needle, mode), backward(needle, c.cell, mode);
+      EXPECT_EQ(forward.Filter->GetNumberOfContacts() > 0, c.touches) << "mode " << mode;
+      EXPECT_EQ(backward.Filter->GetNumberOfContacts() > 0, c.touches) << "mode " << mode;
+      if (c.touches && forward.Filter->GetNumberOfContacts() > 0) {
+        EXPECT_EQ(forward.Filter->GetContactCells(0)->GetValue(0), 0);
+        EXPECT_EQ(forward.Filter->GetContactCells(1)->GetValue(0), 0);
+      }
+    }
+  }
+}
+
+TEST(CollisionDetection, CappedCylindersEndToEndAndPokingThroughAnEnd) {
+  // The first cylinder runs from y = -1 to y = 1; the second is placed by its matrix.
+  auto body = Cylinder(1.0, 2.0);
+  struct Case {
+    const char* name;
+    vtkSmartPointer<vtkPolyData> other;
+    double lift, turn;  // along y, and degrees about y
+    bool touches;
+  };
+  const std::vector<Case> cases = {
+      {"end to end, touching", Cylinder(1.0, 2.0), 2.0, 0, true},
+      {"end to end, turned half a segment", Cylinder(1.0, 2.0), 2.0, 360.0 / 64, true},
+      {"end to end, overlapping by 0.01", Cylinder(1.0, 2.0), 1.99, 0, true},
+      {"end to end, 0.01 apart", Cylinder(1.0, 2.0), 2.01, 0, false},
+      {"thin, poking out of the lower end", Cylinder(0.25, 1.0), -1.0, 0, true},
+      {"thin, wholly inside", Cylinder(0.25, 1.0), 0.0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vtkNew<vl::vtkCollisionDetectionFilter> filter;
+    vtkNew<vtkMatrix4x4> first, second;
+    const double angle = vtkMath::RadiansFromDegrees(c.turn);
+    second->SetElement(0, 0, std::cos(angle));
+    second->SetElement(0, 2, std::sin(angle));
+    second->SetElement(2, 0, -std::sin(angle));
+    second->SetElement(2, 2, std::cos(angle));
+    second->SetElement(1, 3, c.lift);
+    filter->SetInput(0, body);
+    filter->SetInput(1, c.other);
+    filter->SetMatrix(0, first);
+    filter->SetMatrix(1, second);
+    for (int mode : {1, 2}) {
+      filter->SetCollisionMode(mode);
+      filter->Update();
+      EXPECT_EQ(filter->GetNumberOfContacts() > 0, c.touches) << "mode " << mode;
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <vtkAppendFilter.h>
+#include <vtkCellArray.h>
 #include <vtkDataArray.h>
 #include <vtkExecutive.h>
 #include <vtkImageData.h>
@@ -26,7 +27,10 @@
 #include <vtkTriangleFilter.h>
 #include <vtkUnstructuredGrid.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -50,6 +54,31 @@ double Length(const std::vector<vltest::CutSegment>& segments) {
     length += std::sqrt(vtkMath::Distance2BetweenPoints(&s[0], &s[3]));
   }
   return length;
+}
+
+// Each cut line as it runs: its start and end point, then the interpolated normals there.
+std::vector<std::array<double, 12>> OrientedLines(vtkDataObject* output) {
+  std::vector<std::array<double, 12>> lines;
+  auto* blocks = vtkMultiBlockDataSet::SafeDownCast(output);
+  auto* pieces = blocks ? vtkMultiPieceDataSet::SafeDownCast(blocks->GetBlock(0)) : nullptr;
+  if (!pieces) return lines;
+  for (unsigned i = 0; i < pieces->GetNumberOfPieces(); ++i) {
+    auto* piece = vtkPolyData::SafeDownCast(pieces->GetPiece(i));
+    if (!piece || !piece->GetLines()) continue;
+    vtkDataArray* normals = piece->GetPointData()->GetArray("Normals");
+    vtkIdType n = 0;
+    const vtkIdType* ids = nullptr;
+    for (piece->GetLines()->InitTraversal(); piece->GetLines()->GetNextCell(n, ids);) {
+      std::array<double, 12> line{};
+      for (int e = 0; e < 2; ++e) {
+        piece->GetPoint(ids[e], &line[3 * e]);
+        if (normals) normals->GetTuple(ids[e], &line[6 + 3 * e]);
+      }
+      lines.push_back(line);
+    }
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
 }
 
 }  // namespace
@@ -77,6 +106,41 @@ TEST(PlaneCutterThreads, MeshCutsComeInThreadPiecesWithOrWithoutTheTree) {
   cutter->InterpolateAttributesOff();
   cutter->Update();
   vltest::ExpectSameSegments(vltest::CutSegments(cutter->GetOutputDataObject(0)), withTree);
+}
+
+TEST(PlaneCutter, FloatTrianglesCutAsTheGenericCellContourDoes) {
+  // Float triangles are contoured straight from the arrays; the same mesh with double points
+  // goes through the cells' own contouring.  Lines, their direction, their points and the
+  // interpolated normals must agree exactly, also where mesh points lie on the plane (the
+  // equator of the sphere for the plane z = 0).
+  auto floats = SphereMesh();
+  vtkNew<vtkPolyData> doubles;
+  doubles->DeepCopy(floats);
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToDouble();
+  points->DeepCopy(floats->GetPoints());
+  doubles->SetPoints(points);
+  ASSERT_EQ(doubles->GetPoints()->GetDataType(), VTK_DOUBLE);
+  struct Case {
+    double origin[3], normal[3];
+  };
+  for (const Case& c : {Case{{0, 0, 0}, {0, 0, 1}}, Case{{0, 0.1, 0.3}, {0.2, -0.4, 1}}}) {
+    for (const bool tree : {true, false}) {
+      SCOPED_TRACE(tree ? "with the tree" : "without the tree");
+      std::vector<std::array<double, 12>> lines[2];
+      for (int road = 0; road < 2; ++road) {
+        vtkNew<vl::vtkPlaneCutter> cutter;
+        cutter->SetInputData(road == 0 ? floats.Get() : doubles.Get());
+        cutter->GetPlane()->SetOrigin(c.origin[0], c.origin[1], c.origin[2]);
+        cutter->GetPlane()->SetNormal(c.normal[0], c.normal[1], c.normal[2]);
+        cutter->SetUseSphereTree(tree);
+        cutter->Update();
+        lines[road] = OrientedLines(cutter->GetOutputDataObject(0));
+      }
+      ASSERT_GT(lines[0].size(), 100u);
+      EXPECT_EQ(lines[0], lines[1]);
+    }
+  }
 }
 
 TEST(PlaneCutter, ATransformedPlaneIsMovedOnceAndUsedEverywhere) {
@@ -147,13 +211,22 @@ TEST(PlaneCutter, RefusesUnstructuredGridsAndSuspendedRuns) {
 
   cutter->SetInputData(SphereMesh());
   ASSERT_TRUE(cutter->GetExecutive()->Update());
+  const auto equator = vltest::CutSegments(cutter->GetOutputDataObject(0));
+  ASSERT_GT(equator.size(), 50u);
+  // Suspended, the output keeps the last cut however often the moved plane asks again.
   cutter->SetSuspendExecution(true);
   cutter->GetPlane()->SetOrigin(0, 0, 0.5);
   EXPECT_FALSE(cutter->GetExecutive()->Update());
+  EXPECT_FALSE(cutter->GetExecutive()->Update());
+  EXPECT_EQ(vltest::CutSegments(cutter->GetOutputDataObject(0)), equator);
   EXPECT_EQ(cutter->GetNumberOfSphereTrees(), 1u);
+  // Resumed, the moved plane is cut: a circle of radius sqrt(1 - 0.25).
   cutter->SetSuspendExecution(false);
   EXPECT_TRUE(cutter->GetExecutive()->Update());
-  EXPECT_GT(vltest::CutSegments(cutter->GetOutputDataObject(0)).size(), 50u);
+  const auto lifted = vltest::CutSegments(cutter->GetOutputDataObject(0));
+  EXPECT_GT(lifted.size(), 50u);
+  EXPECT_NE(lifted, equator);
+  EXPECT_NEAR(Length(lifted), 2 * vtkMath::Pi() * std::sqrt(0.75), 2e-2);
 }
 
 TEST(PlaneCutter, TreesAreCachedPerLeafAndFrozenDuringEdits) {

@@ -61,7 +61,7 @@
 // and model tool from their parametric meshes with the data of the guide-tool library's four
 // stores (reached through the planner services) or the setters, the drill length's sleeve
 // offset, the sleeve depth probe against the collision model (through
-// vtkCollisionDetectionFilter2: VTK's filter plus a search of every touching cell on the model's
+// vtkCollisionDetectionFilter2: our collision filter, finding every touching cell on the model's
 // kept box tree) with the automatic drill length, and the project keys (all of the implant's
 // keys with the embedded mesh, texture and part files, the tooth's scale and a guide's voxel
 // volume; the volume's smoothing, transforms and protection mask are kept on the implant, not on

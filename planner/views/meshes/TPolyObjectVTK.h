@@ -186,8 +186,10 @@ class TPolyObjectVTK : public TUndoObject {
   // 1 when the two meshes, each in its current placement, touch or cross (faces lying on each
   // other within rounding touch); 0 otherwise and for invalid input (reported through
   // CatchException).  A mesh wholly inside the other without crossing its surface does not
-  // touch.  The search walks the two objects' own OBB trees (GetOBBTree; they stay built for
-  // the next test) with the relative placement, and stops at the first touching triangles.
+  // touch.  A vtkCollisionDetectionFilter2 in first-contact mode walks the two objects' own OBB
+  // trees (GetOBBTree; they stay built for the next test) with both actors' matrices, and stops
+  // at the first touching cells.  Each cell is tested as the triangles it covers (polygons and
+  // quads triangulated, strips as their triangles).
   int Collides(TPolyObjectVTK* other);
   // True when a feature-edge pass finds no boundary edge (edges shared by more than two faces
   // do not count, unlike IsClosed).  Computed afresh on every call.  A mesh without polygons is
@@ -525,10 +527,6 @@ class TPolyObjectVTK : public TUndoObject {
   bool OnOwnerThread() const;
   void ReportMissingLocators() const;
   void DropDerivedState();  // OBB tree, closed state, cut cache
-  // True when a triangle of mesh A touches one of mesh B moved by bToA into A's space, searched
-  // through the two meshes' OBB trees; stops at the first contact.
-  static bool FirstContact(vtkOBBTree* treeA, vtkPolyData* meshA, vtkOBBTree* treeB, vtkPolyData* meshB,
-                           vtkMatrix4x4* bToA);
   // GUI thread: notices a changed mesh or placement (drops the caches), copies nothing.
   void SyncCutState();
   // GUI thread: SyncCutState, then makes the worker copy current (a deep copy only when the mesh

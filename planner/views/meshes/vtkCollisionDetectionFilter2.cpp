@@ -1,6 +1,7 @@
 #include "vtkCollisionDetectionFilter2.h"
 
-#include <vtkCellType.h>
+#include "xCellTriangles.h"
+
 #include <vtkIdList.h>
 #include <vtkIdTypeArray.h>
 #include <vtkMatrix4x4.h>
@@ -17,57 +18,58 @@
 
 vtkStandardNewMacro(vtkCollisionDetectionFilter2);
 
+vtkCollisionDetectionFilter2::vtkCollisionDetectionFilter2() { CollinearEdgesTouch = true; }
+
+vtkCollisionDetectionFilter2::~vtkCollisionDetectionFilter2() = default;
+
+void vtkCollisionDetectionFilter2::SetOBBTrees(vtkOBBTree* tree0, vtkOBBTree* tree1) {
+  GivenTree0 = tree0;
+  GivenTree1 = tree1;
+}
+
+bool vtkCollisionDetectionFilter2::PrepareTrees(vtkPolyData*, vtkPolyData*, vtkOBBTree*& tree0,
+                                                vtkOBBTree*& tree1) {
+  if (!GivenTree0 || !GivenTree1) {
+    vtkErrorMacro(<< "No OBB tree defined!");
+    return false;
+  }
+  tree0 = GivenTree0;
+  tree1 = GivenTree1;
+  return true;
+}
+
 namespace {
 
 using Triangle = std::array<double, 9>;
 
 // The triangles of a cell, its points moved through the matrix (null: unchanged).
-void CellTriangles(vtkPolyData* mesh, vtkIdType cell, vtkMatrix4x4* matrix,
+void CellTriangles(xCellTriangles& cells, vtkIdType cell, vtkMatrix4x4* matrix,
                    std::vector<Triangle>& out) {
   out.clear();
-  const int type = mesh->GetCellType(cell);
-  if (type != VTK_TRIANGLE && type != VTK_POLYGON && type != VTK_QUAD &&
-      type != VTK_TRIANGLE_STRIP) {
-    return;
-  }
-  vtkIdType count = 0;
-  const vtkIdType* ids = nullptr;
-  mesh->GetCellPoints(cell, count, ids);
-  if (count < 3) return;
-  std::vector<std::array<double, 3>> points(static_cast<size_t>(count));
-  for (vtkIdType i = 0; i < count; ++i) {
-    double p[4] = {0, 0, 0, 1};
-    mesh->GetPoint(ids[i], p);
-    p[3] = 1;
-    if (matrix) {
-      double moved[4];
-      matrix->MultiplyPoint(p, moved);
-      for (int k = 0; k < 3; ++k) p[k] = moved[k];
+  int count = 0;
+  const double* corners = cells.Get(cell, count);
+  for (int t = 0; t < count; ++t) {
+    Triangle triangle;
+    for (int k = 0; k < 3; ++k) {
+      double p[4] = {corners[9 * t + 3 * k], corners[9 * t + 3 * k + 1], corners[9 * t + 3 * k + 2],
+                     1.0};
+      if (matrix) {
+        double moved[4];
+        matrix->MultiplyPoint(p, moved);
+        std::copy(moved, moved + 3, p);
+      }
+      std::copy(p, p + 3, triangle.begin() + 3 * k);
     }
-    points[static_cast<size_t>(i)] = {p[0], p[1], p[2]};
-  }
-  auto add = [&](size_t a, size_t b, size_t c) {
-    Triangle t;
-    for (size_t k = 0; k < 3; ++k) {
-      t[k] = points[a][k];
-      t[3 + k] = points[b][k];
-      t[6 + k] = points[c][k];
-    }
-    out.push_back(t);
-  };
-  const auto n = static_cast<size_t>(count);
-  if (type == VTK_TRIANGLE_STRIP) {
-    for (size_t i = 0; i + 2 < n; ++i) add(i, i + 1, i + 2);
-  } else {
-    for (size_t i = 1; i + 1 < n; ++i) add(0, i, i + 1);
+    out.push_back(triangle);
   }
 }
 
 struct Search {
-  vtkPolyData* mesh0;
-  vtkPolyData* mesh1;
+  xCellTriangles cells0;
+  xCellTriangles cells1;
   std::vector<Triangle> cellTriangles, leafTriangles, triangles1;
   std::set<vtkIdType> touching;
+  Search(vtkPolyData* mesh0, vtkPolyData* mesh1) : cells0(mesh0), cells1(mesh1) {}
 };
 
 // Every pair of overlapping leaf boxes: the cells of mesh1 not yet found are tested against the
@@ -76,7 +78,7 @@ int LeafPairs(vtkOBBNode* node0, vtkOBBNode* node1, vtkMatrix4x4* oneToZero, voi
   auto* search = static_cast<Search*>(data);
   search->leafTriangles.clear();
   for (vtkIdType i = 0; i < node0->Cells->GetNumberOfIds(); ++i) {
-    CellTriangles(search->mesh0, node0->Cells->GetId(i), nullptr, search->cellTriangles);
+    CellTriangles(search->cells0, node0->Cells->GetId(i), nullptr, search->cellTriangles);
     search->leafTriangles.insert(search->leafTriangles.end(), search->cellTriangles.begin(),
                                  search->cellTriangles.end());
   }
@@ -84,7 +86,7 @@ int LeafPairs(vtkOBBNode* node0, vtkOBBNode* node1, vtkMatrix4x4* oneToZero, voi
   for (vtkIdType j = 0; j < node1->Cells->GetNumberOfIds(); ++j) {
     const vtkIdType cell1 = node1->Cells->GetId(j);
     if (search->touching.count(cell1) != 0) continue;
-    CellTriangles(search->mesh1, cell1, oneToZero, search->triangles1);
+    CellTriangles(search->cells1, cell1, oneToZero, search->triangles1);
     bool touches = false;
     for (const Triangle& b : search->triangles1) {
       for (const Triangle& a : search->leafTriangles) {
@@ -115,7 +117,7 @@ vtkSmartPointer<vtkIdTypeArray> vtkCollisionDetectionFilter2::TouchingCells(
   vtkNew<vtkMatrix4x4> worldToZero, oneToZero;
   vtkMatrix4x4::Invert(matrix0, worldToZero);
   vtkMatrix4x4::Multiply4x4(worldToZero, matrix1, oneToZero);
-  Search search{mesh0, mesh1, {}, {}, {}, {}};
+  Search search(mesh0, mesh1);
   tree0->IntersectWithOBBTree(tree1, oneToZero, LeafPairs, &search);
   for (vtkIdType cell : search.touching) cells->InsertNextValue(cell);
   return cells;
