@@ -188,11 +188,11 @@ void* xDistanceMap::SampleThread(void* arg) {
       if (run->locator->FindClosestPointWithinRadius(x, run->reach, closest, triangle, cellId,
                                                      subId, dist2, inside, t)) {
         double d = std::sqrt(dist2);
-        if (self->SignedDistance) {
-          if (self->InsideFlags[static_cast<size_t>(u)] == 1) d = -d;
-          if (self->DistanceFunction) {
-            d = self->DistanceFunction(triangle, closest, d);
-          } else if (w) {
+        if (self->SignedDistance && self->InsideFlags[static_cast<size_t>(u)] == 1) d = -d;
+        if (self->DistanceFunction) {
+          d = self->DistanceFunction(triangle, closest, d);
+        } else if (self->SignedDistance) {
+          if (w) {
             float p[3][3];
             for (int k = 0; k < 3; ++k) {
               double q[3];
