@@ -9,6 +9,27 @@
 
 namespace {
 
+// One run of n voxels from in (the previous iteration) into out; the branches stay outside the
+// loop so that it vectorises.
+template <class T>
+void SmoothRow(const T* __restrict in, T* __restrict out, const float* __restrict weights, vtkIdType n,
+               vtkIdType sx, vtkIdType sy, vtkIdType sz) {
+  auto kernel = [&](vtkIdType i) {
+    const double near = static_cast<double>(in[i - sx]) + in[i + sx] + in[i - sy] + in[i + sy] + in[i - sz] + in[i + sz];
+    const double far = static_cast<double>(in[i - 2 * sx]) + in[i + 2 * sx] + in[i - 2 * sy] + in[i + 2 * sy] +
+                       in[i - 2 * sz] + in[i + 2 * sz];
+    return (6.0 * in[i] + 3.0 * near + far) / 30.0;
+  };
+  if (weights) {
+    for (vtkIdType i = 0; i < n; ++i) {
+      const double w = weights[i];
+      out[i] = static_cast<T>((1.0 - w) * in[i] + w * kernel(i));
+    }
+  } else {
+    for (vtkIdType i = 0; i < n; ++i) out[i] = static_cast<T>(kernel(i));
+  }
+}
+
 template <class T>
 void Smooth(vtkImageData* image, int scalarType, int iterations, const float* weights) {
   if (!image || iterations <= 0) return;
@@ -32,20 +53,8 @@ void Smooth(vtkImageData* image, int scalarType, int iterations, const float* we
       for (vtkIdType r = b; r < e; ++r) {
         const vtkIdType y = 2 + r % (ny - 4);
         const vtkIdType z = 2 + r / (ny - 4);
-        for (vtkIdType x = 2; x <= nx - 3; ++x) {
-          const vtkIdType i = x * sx + y * sy + z * sz;
-          const double near = static_cast<double>(copy[i - sx]) + copy[i + sx] + copy[i - sy] + copy[i + sy] +
-                              copy[i - sz] + copy[i + sz];
-          const double far = static_cast<double>(copy[i - 2 * sx]) + copy[i + 2 * sx] + copy[i - 2 * sy] +
-                             copy[i + 2 * sy] + copy[i - 2 * sz] + copy[i + 2 * sz];
-          const double s = (6.0 * copy[i] + 3.0 * near + far) / 30.0;
-          if (weights) {
-            const double w = weights[i];
-            values[i] = static_cast<T>((1.0 - w) * copy[i] + w * s);
-          } else {
-            values[i] = static_cast<T>(s);
-          }
-        }
+        const vtkIdType start = 2 * sx + y * sy + z * sz;
+        SmoothRow<T>(copy + start, values + start, weights ? weights + start : nullptr, nx - 4, sx, sy, sz);
       }
     });
   }
