@@ -5,29 +5,82 @@
 #include <vtkPointData.h>
 #include <vtkSMPTools.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-// One run of n voxels from in (the previous iteration) into out; the branches stay outside the
-// loop so that it vectorises.
+// One run of n voxels of plane z into out, read from the previous iteration's planes z - 2 .. z + 2
+// (pointers at the run's first voxel); the branches stay outside the loop so that it vectorises.
 template <class T>
-void SmoothRow(const T* __restrict in, T* __restrict out, const float* __restrict weights, vtkIdType n,
-               vtkIdType sx, vtkIdType sy, vtkIdType sz) {
+void SmoothRow(const T* __restrict zm2, const T* __restrict zm1, const T* __restrict c, const T* __restrict zp1,
+               const T* __restrict zp2, T* __restrict out, const float* __restrict weights, vtkIdType n, vtkIdType sy) {
   auto kernel = [&](vtkIdType i) {
-    const double near = static_cast<double>(in[i - sx]) + in[i + sx] + in[i - sy] + in[i + sy] + in[i - sz] + in[i + sz];
-    const double far = static_cast<double>(in[i - 2 * sx]) + in[i + 2 * sx] + in[i - 2 * sy] + in[i + 2 * sy] +
-                       in[i - 2 * sz] + in[i + 2 * sz];
-    return (6.0 * in[i] + 3.0 * near + far) / 30.0;
+    const double near = static_cast<double>(c[i - 1]) + c[i + 1] + c[i - sy] + c[i + sy] + zm1[i] + zp1[i];
+    const double far = static_cast<double>(c[i - 2]) + c[i + 2] + c[i - 2 * sy] + c[i + 2 * sy] + zm2[i] + zp2[i];
+    return (6.0 * c[i] + 3.0 * near + far) / 30.0;
   };
   if (weights) {
     for (vtkIdType i = 0; i < n; ++i) {
       const double w = weights[i];
-      out[i] = static_cast<T>((1.0 - w) * in[i] + w * kernel(i));
+      out[i] = static_cast<T>((1.0 - w) * c[i] + w * kernel(i));
     }
   } else {
     for (vtkIdType i = 0; i < n; ++i) out[i] = static_cast<T>(kernel(i));
   }
+}
+
+// One iteration in place without a copy of the whole image.  The inner planes are split into
+// slabs; each slab walks its planes upwards keeping copies of the last three planes it read
+// before overwriting them, and reads its neighbours' edge planes from copies taken before any slab
+// started, so the result does not depend on the order in which slabs run.
+template <class T>
+void SmoothOnce(T* values, const float* weights, vtkIdType nx, vtkIdType ny, vtkIdType nz) {
+  const vtkIdType plane = nx * ny;
+  const vtkIdType first = 2, last = nz - 3;  // the planes that change
+  const vtkIdType inner = last - first + 1;
+  const vtkIdType slabs = std::max<vtkIdType>(1, std::min<vtkIdType>(inner / 4, 256));
+  std::vector<vtkIdType> begin(static_cast<size_t>(slabs + 1));
+  for (vtkIdType k = 0; k <= slabs; ++k) begin[static_cast<size_t>(k)] = first + inner * k / slabs;
+  // The two first and two last planes of every slab, as they were.
+  std::vector<T> edges(static_cast<size_t>(slabs * 4 * plane));
+  std::vector<T*> edgeOf(static_cast<size_t>(nz), nullptr);
+  for (vtkIdType k = 0; k < slabs; ++k) {
+    const vtkIdType b = begin[static_cast<size_t>(k)], e = begin[static_cast<size_t>(k + 1)];
+    const vtkIdType picks[4] = {b, b + 1, e - 2, e - 1};
+    for (int j = 0; j < 4; ++j) {
+      const vtkIdType p = picks[j];
+      if (p < b || p >= e || edgeOf[static_cast<size_t>(p)]) continue;
+      T* copy = edges.data() + (k * 4 + j) * plane;
+      edgeOf[static_cast<size_t>(p)] = copy;
+    }
+  }
+  vtkSMPTools::For(0, nz, [&](vtkIdType b, vtkIdType e) {
+    for (vtkIdType p = b; p < e; ++p)
+      if (T* copy = edgeOf[static_cast<size_t>(p)]) std::copy(values + p * plane, values + (p + 1) * plane, copy);
+  });
+  vtkSMPTools::For(0, slabs, 1, [&](vtkIdType kb, vtkIdType ke) {
+    std::vector<T> ring(static_cast<size_t>(3 * plane));
+    for (vtkIdType k = kb; k < ke; ++k) {
+      const vtkIdType b = begin[static_cast<size_t>(k)], e = begin[static_cast<size_t>(k + 1)];
+      // The previous iteration's plane p while this slab works on plane z.
+      auto original = [&](vtkIdType p, vtkIdType z) -> const T* {
+        if (p < first || p > last) return values + p * plane;  // never written
+        if (p >= b && p < e) return p <= z ? ring.data() + (p % 3) * plane : values + p * plane;
+        return edgeOf[static_cast<size_t>(p)];
+      };
+      for (vtkIdType z = b; z < e; ++z) {
+        std::copy(values + z * plane, values + (z + 1) * plane, ring.data() + (z % 3) * plane);
+        const T* planes[5];
+        for (int j = 0; j < 5; ++j) planes[j] = original(z - 2 + j, z);
+        for (vtkIdType y = 2; y <= ny - 3; ++y) {
+          const vtkIdType row = y * nx + 2;
+          SmoothRow<T>(planes[0] + row, planes[1] + row, planes[2] + row, planes[3] + row, planes[4] + row,
+                       values + z * plane + row, weights ? weights + z * plane + row : nullptr, nx - 4, nx);
+        }
+      }
+    }
+  });
 }
 
 template <class T>
@@ -39,25 +92,7 @@ void Smooth(vtkImageData* image, int scalarType, int iterations, const float* we
   const vtkIdType nx = dims[0], ny = dims[1], nz = dims[2];
   if (nx < 5 || ny < 5 || nz < 5) return;
   T* values = static_cast<T*>(scalars->GetVoidPointer(0));
-  const vtkIdType count = nx * ny * nz;
-  const vtkIdType sx = 1, sy = nx, sz = nx * ny;
-  std::vector<T> scratch(static_cast<size_t>(count));
-  for (int it = 0; it < iterations; ++it) {
-    T* copy = scratch.data();
-    vtkSMPTools::For(0, count, [&](vtkIdType b, vtkIdType e) {
-      for (vtkIdType i = b; i < e; ++i) copy[i] = values[i];
-    });
-    // One range per (y, z) row of the inner block.
-    const vtkIdType rows = (ny - 4) * (nz - 4);
-    vtkSMPTools::For(0, rows, [&](vtkIdType b, vtkIdType e) {
-      for (vtkIdType r = b; r < e; ++r) {
-        const vtkIdType y = 2 + r % (ny - 4);
-        const vtkIdType z = 2 + r / (ny - 4);
-        const vtkIdType start = 2 * sx + y * sy + z * sz;
-        SmoothRow<T>(copy + start, values + start, weights ? weights + start : nullptr, nx - 4, sx, sy, sz);
-      }
-    });
-  }
+  for (int it = 0; it < iterations; ++it) SmoothOnce<T>(values, weights, nx, ny, nz);
   scalars->Modified();
 }
 

@@ -10,6 +10,7 @@
 #include <vtkNew.h>
 #include <vtkPointData.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -156,4 +157,39 @@ TEST(VoxelRowPasses, SignFixTurnsCapRunsBehindInsideVoxelsNegative) {
       }
     }
   }
+}
+
+// A larger image split into many slabs: every voxel equals a plain two-buffer smoothing of it,
+// over several iterations, with and without weights.
+TEST(VoxelSmoothing, SlabsGiveTheSameVoxelsAsOneWholeCopy) {
+  const int nx = 9, ny = 8, nz = 41;
+  vtkNew<vtkImageData> image;
+  MakeImage(image, nx, ny, nz, VTK_DOUBLE, 0.0);
+  std::vector<double> expected(static_cast<size_t>(nx * ny * nz));
+  std::vector<float> weights(expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    expected[i] = std::sin(0.37 * static_cast<double>(i)) * 10.0 + static_cast<double>(i % 7);
+    weights[i] = static_cast<float>((i * 13) % 10) / 9.0f;
+    image->GetPointData()->GetScalars()->SetTuple1(static_cast<vtkIdType>(i), expected[i]);
+  }
+  const vtkIdType sy = nx, sz = nx * ny;
+  for (int it = 0; it < 3; ++it) {
+    const std::vector<double> old = expected;
+    for (int z = 2; z <= nz - 3; ++z)
+      for (int y = 2; y <= ny - 3; ++y)
+        for (int x = 2; x <= nx - 3; ++x) {
+          const vtkIdType i = x + y * sy + z * sz;
+          auto at = [&](vtkIdType k) { return old[static_cast<size_t>(k)]; };
+          const double s = (6.0 * at(i) + 3.0 * (at(i - 1) + at(i + 1) + at(i - sy) + at(i + sy) + at(i - sz) + at(i + sz)) +
+                            (at(i - 2) + at(i + 2) + at(i - 2 * sy) + at(i + 2 * sy) + at(i - 2 * sz) + at(i + 2 * sz))) /
+                           30.0;
+          const double w = weights[static_cast<size_t>(i)];
+          expected[static_cast<size_t>(i)] = (1.0 - w) * at(i) + w * s;
+        }
+  }
+  SmoothImageMasked(image, 3, weights.data());
+  double worst = 0.0;
+  for (size_t i = 0; i < expected.size(); ++i)
+    worst = std::max(worst, std::fabs(image->GetPointData()->GetScalars()->GetTuple1(static_cast<vtkIdType>(i)) - expected[i]));
+  EXPECT_LT(worst, 1e-12);
 }
