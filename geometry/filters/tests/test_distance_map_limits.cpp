@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <vtkDataArray.h>
+#include <vtkFloatArray.h>
 #include <vtkImageData.h>
 #include <vtkMath.h>
 #include <vtkPointData.h>
@@ -180,4 +181,40 @@ TEST(DistanceMapLimitsTest, SampleCountForSizeRoundsAndStopsAt500) {
   EXPECT_EQ(SampleCountForSize(box, 0.8), 13);  // 12.5 rounds away from zero
   EXPECT_EQ(SampleCountForSize(box, 0.001), 500);
   EXPECT_EQ(SampleCountForSize(box, 0.0), 500);
+}
+
+TEST(DistanceMapLimitsTest, TheWeightedMapFillsAGivenLayoutAroundThePlacedMesh) {
+  auto sphere = xtest::Sphere(kR, 48);
+  const vtkIdType n = sphere->GetNumberOfPoints();
+  vtkNew<vtkFloatArray> weights;  // every weight 2, amplitude 0: signed distances doubled
+  weights->SetName("Weights");
+  weights->SetNumberOfValues(n + 1);
+  for (vtkIdType i = 0; i < n; ++i) weights->SetValue(i, 2.0f);
+  weights->SetValue(n, 0.0f);
+  sphere->GetPointData()->AddArray(weights);
+  double before[3];
+  sphere->GetPoint(3, before);
+
+  vtkNew<vtkImageData> image;  // around x = 10, where the transform's inverse puts the sphere
+  image->SetOrigin(3.0, -7.0, -7.0);
+  image->SetSpacing(0.5, 0.5, 0.5);
+  image->SetDimensions(29, 29, 29);
+  image->AllocateScalars(VTK_DOUBLE, 1);
+  vtkNew<vtkTransform> placement;
+  placement->Translate(-10, 0, 0);
+  const DistanceMapLimits l = ComputeWeightedDistanceMap(image, placement, sphere, 2.0f, true, QString());
+  EXPECT_NEAR(l.second, 2.0 + 4.0 * 14.0 / 29.0, 1e-9);  // the spacing estimate is side / samples
+  EXPECT_NEAR(l.first, l.second / 14.0, 1e-9);
+  int dims[3];
+  image->GetDimensions(dims);
+  EXPECT_EQ(dims[0], 29) << "the layout is the caller's";
+  double inside[3] = {10.0 + 4.0, 0, 0}, outside[3] = {10.0, 0, 6.0};
+  vtkDataArray* s = image->GetPointData()->GetScalars();
+  EXPECT_NEAR(s->GetTuple1(image->FindPoint(inside)), -2.0, 0.1) << "1 inside, weighted by 2";
+  EXPECT_NEAR(s->GetTuple1(image->FindPoint(outside)), 2.0, 0.1);
+  double after[3];
+  sphere->GetPoint(3, after);
+  for (int a = 0; a < 3; ++a) EXPECT_NEAR(after[a], before[a], 1e-5) << "the mesh is back in place";
+  vtkNew<vtkImageData> none;
+  EXPECT_EQ(ComputeWeightedDistanceMap(none, nullptr, sphere, 1.0f, true, QString()), DistanceMapLimits(0.0, 0.0));
 }
