@@ -43,6 +43,8 @@ DistanceMapLimits Aligned(vtkPolyData* mesh, vtkImageData* image, vtkTransform* 
 
 void SetupAxisAlignTransformD(vtkPolyData* mesh, vtkTransform* transform, const double direction[3]) {
   if (!mesh || !transform) return;
+  // The principal-axes step inverts everything the transform holds: start from nothing.
+  transform->Identity();
   transform->PostMultiply();
   double ignored[6];
   AlignToPrincipalAxes(mesh, transform, ignored, 0.0, true);

@@ -10,7 +10,7 @@
 class vtkPolyData;
 class vtkTransform;
 
-// Fills transform (a fresh one) with the mesh's principal-axes frame, centred on the mesh's
+// Replaces what transform holds by the mesh's principal-axes frame, centred on the mesh's
 // bounding-box centre and turned so that direction points along -X: first onto the nearest of
 // +X, -X, +Y, -Y, +Z, -Z (the first on a tie), then that axis onto -X.
 void SetupAxisAlignTransform(vtkPolyData* mesh, vtkTransform* transform, const float direction[3]);

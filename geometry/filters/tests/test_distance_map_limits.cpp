@@ -138,6 +138,8 @@ TEST(DistanceMapLimitsTest, AlignedMapsTurnTheDirectionOntoMinusXAndPutTheMeshBa
   box->GetPoint(6, before);
   const double direction[3] = {0.05, 0.0, 1.0};
   vtkNew<vtkTransform> align;
+  align->RotateX(30.0);  // whatever the transform held before is replaced
+  align->Translate(5, 5, 5);
   SetupAxisAlignTransformD(box, align, direction);
   double mapped[3];
   align->TransformVector(direction, mapped);
