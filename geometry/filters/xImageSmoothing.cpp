@@ -39,7 +39,9 @@ void SmoothOnce(T* values, const float* weights, vtkIdType nx, vtkIdType ny, vtk
   const vtkIdType plane = nx * ny;
   const vtkIdType first = 2, last = nz - 3;  // the planes that change
   const vtkIdType inner = last - first + 1;
-  const vtkIdType slabs = std::max<vtkIdType>(1, std::min<vtkIdType>(inner / 4, 256));
+  // One slab per thread, each at least 8 planes thick, so that the edge copies stay a small part.
+  const vtkIdType threads = std::max(1, vtkSMPTools::GetEstimatedNumberOfThreads());
+  const vtkIdType slabs = std::max<vtkIdType>(1, std::min<vtkIdType>(inner / 8, threads));
   std::vector<vtkIdType> begin(static_cast<size_t>(slabs + 1));
   for (vtkIdType k = 0; k <= slabs; ++k) begin[static_cast<size_t>(k)] = first + inner * k / slabs;
   // The two first and two last planes of every slab, as they were.
