@@ -105,9 +105,8 @@ DistanceMapLimits ComputeDistanceMapAligned(vtkPolyData* mesh, vtkImageData* ima
 DistanceMapLimits ComputeDistanceMapAlignedF(vtkPolyData* mesh, vtkImageData* image, vtkTransform* transform,
                                              const float direction[3], float d, const float margins[6],
                                              int sampleCount, bool signedDistance, const QString& title) {
-  return Aligned(
-      mesh, image, transform, [&] { SetupAxisAlignTransform(mesh, transform, direction); }, d, margins, sampleCount,
-      0.0f, signedDistance, title);
+  const double dir[3] = {direction[0], direction[1], direction[2]};
+  return ComputeDistanceMapAligned(mesh, image, transform, dir, d, margins, sampleCount, signedDistance, title);
 }
 
 DistanceMapLimits ComputeDistanceMapAlignedBySize(vtkPolyData* mesh, vtkImageData* image, vtkTransform* transform,
