@@ -23,7 +23,8 @@ template <class Aligner>
 DistanceMapLimits Aligned(vtkPolyData* mesh, vtkImageData* image, vtkTransform* transform, Aligner align, float d,
                           const float margins[6], int sampleCount, float voxelSize, bool signedDistance,
                           const QString& title) {
-  if (!mesh || !image || !transform) return {0.0, 0.0};
+  // No triangles, no frame: the mesh, image and transform stay as they are.
+  if (!mesh || !image || !transform || mesh->GetNumberOfPolys() == 0) return {0.0, 0.0};
   align();
   TransformMesh(mesh, transform, false);
   mesh->Modified();
@@ -43,8 +44,9 @@ DistanceMapLimits Aligned(vtkPolyData* mesh, vtkImageData* image, vtkTransform* 
 
 void SetupAxisAlignTransformD(vtkPolyData* mesh, vtkTransform* transform, const double direction[3]) {
   if (!mesh || !transform) return;
-  // The principal-axes step inverts everything the transform holds: start from nothing.
   transform->Identity();
+  if (mesh->GetNumberOfPoints() < 3) return;  // no principal axes
+  // The principal-axes step inverts everything the transform holds, hence the identity above.
   transform->PostMultiply();
   double ignored[6];
   AlignToPrincipalAxes(mesh, transform, ignored, 0.0, true);

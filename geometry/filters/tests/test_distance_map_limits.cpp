@@ -151,6 +151,12 @@ TEST(DistanceMapLimitsTest, AlignedMapsTurnTheDirectionOntoMinusXAndPutTheMeshBa
   double c[3];
   align->TransformPoint(centre, c);
   for (double v : c) EXPECT_NEAR(v, 0.0, 1e-9);
+  vtkNew<vtkPolyData> none;
+  vtkNew<vtkImageData> untouched;
+  vtkNew<vtkTransform> still;
+  EXPECT_EQ(ComputeDistanceMapAligned(none, untouched, still, direction, 1.0f, kNoMargins, 40, true, QString()),
+            DistanceMapLimits(0.0, 0.0));
+  EXPECT_EQ(untouched->GetNumberOfPoints(), 0);
 
   std::vector<std::string> log;
   SetGeometryLogger([&log](const std::string& line) { log.push_back(line); });
