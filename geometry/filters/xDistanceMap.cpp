@@ -16,9 +16,11 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkSMPTools.h>
 #include <vtkStreamingDemandDrivenPipeline.h>
 #include <vtkTriangle.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -37,9 +39,73 @@ struct xDistanceMap::SampleRun {
   double spacing[3];
   double reach;
   std::mutex progressMutex;
+  // Rows (y, z) handed out one after another to the threads, so each works on neighbouring
+  // samples whose locator searches touch the same buckets.
+  std::atomic<vtkIdType> nextRow{0};
+  // Blocks of kBlock^3 samples that lie within the reach of some triangle; samples of the other
+  // blocks keep the cap without a search.
+  std::vector<std::uint8_t> nearBlocks;
+  int blocks[3] = {0, 0, 0};
 };
 
 namespace {
+
+constexpr int kBlock = 4;
+
+// Marks the blocks that hold a corner box of a triangle, then grows the marks by the reach in
+// blocks along every axis: a sample within the reach of a triangle lies within the reach of its
+// bounding box, whose blocks are marked.
+void MarkNearBlocks(vtkPolyData* mesh, const double origin[3], const double spacing[3], double reach,
+                    const int blocks[3], std::vector<std::uint8_t>& marks) {
+  const vtkIdType bx = blocks[0], by = blocks[1], bz = blocks[2];
+  marks.assign(static_cast<size_t>(bx * by * bz), 0);
+  const vtkIdType cells = mesh->GetNumberOfCells();
+  std::uint8_t* m = marks.data();
+  // The cell links are built lazily, which concurrent bound queries must not race for.
+  if (mesh->NeedToBuildCells()) mesh->BuildCells();
+  vtkSMPTools::For(0, cells, [&](vtkIdType b, vtkIdType e) {
+    double bounds[6];
+    for (vtkIdType c = b; c < e; ++c) {
+      mesh->GetCellBounds(c, bounds);
+      // Boxes beside the grid are clamped onto its border blocks, which the growth below
+      // carries inwards as far as the reach goes.
+      vtkIdType lo[3], hi[3];
+      bool finite = true;
+      for (int a = 0; a < 3; ++a) {
+        const double l = std::floor((bounds[2 * a] - origin[a]) / spacing[a] / kBlock);
+        const double h = std::floor((bounds[2 * a + 1] - origin[a]) / spacing[a] / kBlock);
+        if (!(l <= h) || !std::isfinite(l) || !std::isfinite(h)) finite = false;
+        const double top = static_cast<double>(blocks[a] - 1);
+        lo[a] = static_cast<vtkIdType>(std::clamp(l, 0.0, top));
+        hi[a] = static_cast<vtkIdType>(std::clamp(h, 0.0, top));
+      }
+      if (!finite) continue;
+      for (vtkIdType z = lo[2]; z <= hi[2]; ++z)
+        for (vtkIdType y = lo[1]; y <= hi[1]; ++y)
+          for (vtkIdType x = lo[0]; x <= hi[0]; ++x) __atomic_store_n(&m[(z * by + y) * bx + x], std::uint8_t{1}, __ATOMIC_RELAXED);
+    }
+  });
+  // Grow by the reach, one axis after the other (a box dilation).
+  const double minSpacing = std::min({spacing[0], spacing[1], spacing[2]});
+  const vtkIdType grow = static_cast<vtkIdType>(std::ceil(reach / (minSpacing * kBlock))) + 1;
+  const vtkIdType stride[3] = {1, bx, bx * by};
+  for (int a = 0; a < 3; ++a) {
+    std::vector<std::uint8_t> before(marks);
+    const vtkIdType n = blocks[a];
+    vtkSMPTools::For(0, bx * by * bz, [&](vtkIdType b, vtkIdType e) {
+      for (vtkIdType i = b; i < e; ++i) {
+        if (before[static_cast<size_t>(i)]) continue;
+        const vtkIdType at = (i / stride[a]) % n;
+        for (vtkIdType k = std::max<vtkIdType>(0, at - grow); k <= std::min<vtkIdType>(n - 1, at + grow); ++k) {
+          if (before[static_cast<size_t>(i + (k - at) * stride[a])]) {
+            m[i] = 1;
+            break;
+          }
+        }
+      }
+    });
+  }
+}
 
 float TriangleArea(const float a[3], const float b[3], const float c[3]) {
   const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
@@ -130,6 +196,8 @@ int xDistanceMap::RequestData(vtkInformation*, vtkInformationVector** inputVecto
   target->GetOrigin(run.origin);
   target->GetSpacing(run.spacing);
   run.reach = reach;
+  for (int a = 0; a < 3; ++a) run.blocks[a] = (run.dims[a] + kBlock - 1) / kBlock;
+  MarkNearBlocks(mesh, run.origin, run.spacing, reach, run.blocks, run.nearBlocks);
 
   InsideFlags.clear();
   ComputeInsideFlags(target, mesh, InsideFlags);
@@ -158,7 +226,6 @@ void* xDistanceMap::SampleThread(void* arg) {
   auto* run = static_cast<SampleRun*>(info->UserData);
   xDistanceMap* self = run->filter;
   const int t = info->ThreadID;
-  const int threads = info->NumberOfThreads;
   const vtkIdType nx = run->dims[0], ny = run->dims[1];
   const vtkIdType n = nx * ny * run->dims[2];
   const vtkIdType progressStep = n < 25 ? 1 : n / 25;
@@ -177,22 +244,44 @@ void* xDistanceMap::SampleThread(void* arg) {
     if (weights->GetNumberOfValues() >= points + 2) shape = w[points + 1];
   }
 
-  for (vtkIdType u = t; u < n; u += threads) {
-    if (!run->mask || run->mask[u] >= 129) {
+  const vtkIdType nz = run->dims[2];
+  const vtkIdType bx = run->blocks[0], by = run->blocks[1];
+  bool aborted = false;
+  for (vtkIdType row = run->nextRow++; row < ny * nz && !aborted; row = run->nextRow++) {
+    const vtkIdType y = row % ny, z = row / ny;
+    const std::uint8_t* nearRow = &run->nearBlocks[static_cast<size_t>(((z / kBlock) * by + y / kBlock) * bx)];
+    // The distance changes by at most one step between neighbouring samples, so the previous
+    // sample's distance plus the step bounds the search (a far smaller ball than the reach).
+    double previous = -1.0;
+    for (vtkIdType xi = 0; xi < nx; ++xi) {
+      const vtkIdType u = row * nx + xi;
+      // A sample far from every triangle, or masked off, keeps the cap and bounds nothing.
+      if (!nearRow[xi / kBlock] || (run->mask && run->mask[u] < 129)) {
+        previous = -1.0;
+        continue;
+      }
       const double x[3] = {run->origin[0] + static_cast<double>(u % nx) * run->spacing[0],
                            run->origin[1] + static_cast<double>((u / nx) % ny) * run->spacing[1],
                            run->origin[2] + static_cast<double>(u / (nx * ny)) * run->spacing[2]};
       double closest[3], dist2;
       vtkIdType cellId;
       int subId, inside;
-      if (run->locator->FindClosestPointWithinRadius(x, run->reach, closest, triangle, cellId,
-                                                     subId, dist2, inside, t)) {
+      const double bound = previous >= 0.0 ? previous + run->spacing[0] * (1.0 + 1e-9) + 1e-12 : run->reach;
+      bool found = false;
+      if (bound < run->reach)
+        found = run->locator->FindClosestPointWithinRadius(x, bound, closest, triangle, cellId, subId, dist2, inside, t);
+      if (!found)
+        found = run->locator->FindClosestPointWithinRadius(x, run->reach, closest, triangle, cellId, subId, dist2,
+                                                           inside, t);
+      previous = -1.0;
+      if (found) {
         double d = std::sqrt(dist2);
-        if (self->SignedDistance) {
-          if (self->InsideFlags[static_cast<size_t>(u)] == 1) d = -d;
-          if (self->DistanceFunction) {
-            d = self->DistanceFunction(triangle, closest, d);
-          } else if (w) {
+        previous = d;
+        if (self->SignedDistance && self->InsideFlags[static_cast<size_t>(u)] == 1) d = -d;
+        if (self->DistanceFunction) {
+          d = self->DistanceFunction(triangle, closest, d);
+        } else if (self->SignedDistance) {
+          if (w) {
             float p[3][3];
             for (int k = 0; k < 3; ++k) {
               double q[3];
@@ -220,10 +309,10 @@ void* xDistanceMap::SampleThread(void* arg) {
         else
           run->target->SetComponent(u, 0, d);
       }
-      if (self->GetAbortExecute()) break;
     }
-    if (u % progressStep == 0 && n > 1) {
-      const double progress = static_cast<double>(u) / static_cast<double>(n - 1);
+    if (self->GetAbortExecute()) aborted = true;
+    if ((row * nx) / progressStep != ((row + 1) * nx) / progressStep && n > 1) {
+      const double progress = static_cast<double>(row * nx) / static_cast<double>(n - 1);
       std::lock_guard<std::mutex> lock(run->progressMutex);
       if (progress > self->GetProgress()) self->UpdateProgress(progress);
     }

@@ -14,7 +14,8 @@
 // value P + 1 (when present) the shape k of the weight curve (default -0.28).  With A != 0 the
 // distance grows by (0.5 + 0.5 * TunableSigmoid(2w - 1, k)) * A, otherwise it is multiplied by
 // w, w being the weight interpolated at the closest point.  A DistanceFunction, when set,
-// replaces the weighting.
+// replaces the weighting and then acts on unsigned distances too.  Only samples in blocks near a
+// triangle are searched, each within the previous sample's distance plus one step when it can.
 
 #include <vtkImplicitModeller.h>
 

@@ -1,6 +1,7 @@
 #include "xDistanceMapOperations.h"
 
 #include "xDistanceMap.h"
+#include "xDistanceMapCallback.h"
 #include "xMeshAccess.h"
 #include "xMeshFilterRunner.h"
 
@@ -10,9 +11,12 @@
 #include <vtkPointData.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
+#include <vtkSmartPointer.h>
 
 #include <QElapsedTimer>
 #include <QtGlobal>
+#include <QDebug>
 
 #include <algorithm>
 #include <cmath>
@@ -75,4 +79,129 @@ bool ComputeWeightedDistanceMap(vtkPolyData* mesh, vtkLinearTransform* transform
   xDistanceMapRequest weighted = request;
   weighted.signedDistance = true;
   return ComputeDistanceMap(placed, weighted, result, bounds);
+}
+
+namespace {
+
+constexpr double kCapMarginInVoxels = 4.0;  // the CAD defaults' distance-map cap margin
+
+// The normals the distance filter reads, with the mesh's float "Weights" carried along.
+vtkSmartPointer<vtkPolyData> NormalsOf(vtkPolyData* mesh) {
+  vtkNew<vtkPolyDataNormals> normals;
+  normals->SetInputData(mesh);
+  normals->SplittingOff();
+  normals->ComputeCellNormalsOn();
+  normals->ComputePointNormalsOn();
+  normals->ConsistencyOn();
+  normals->Update();
+  vtkSmartPointer<vtkPolyData> out = normals->GetOutput();
+  if (auto* weights = vtkFloatArray::SafeDownCast(mesh->GetPointData()->GetArray("Weights"))) {
+    if (!vtkFloatArray::SafeDownCast(out->GetPointData()->GetArray("Weights"))) out->GetPointData()->AddArray(weights);
+  }
+  return out;
+}
+
+double LargestSide(const double b[6]) {
+  return std::max({b[1] - b[0], b[3] - b[2], b[5] - b[4], 0.0});
+}
+
+// The largest side_i / n_i with n_i = sampleCount * side_i / reference (truncated); axes with no
+// sample are left out.
+double SpacingEstimate(const double b[6], int sampleCount, double reference) {
+  double s = 0.0;
+  for (int a = 0; a < 3; ++a) {
+    const double side = b[2 * a + 1] - b[2 * a];
+    const int n = reference > 0.0 ? static_cast<int>(sampleCount * side / reference) : 0;
+    if (n > 0) s = std::max(s, side / n);
+  }
+  return s;
+}
+
+bool RunFilter(xDistanceMap* map, const QString& title) {
+  return RunMeshFilter(map, !title.isEmpty(), title.toStdString());
+}
+
+}  // namespace
+
+DistanceMapLimits ComputeDistanceMap(vtkPolyData* mesh, vtkImageData* image, float d, bool signedDistance,
+                                     const float margins[6], int sampleCount, const QString& title) {
+  if (!mesh || !image || mesh->GetNumberOfPolys() == 0 || sampleCount < 1) return {0.0, 0.0};
+  QElapsedTimer timer;
+  timer.start();
+  double b[6];
+  mesh->GetBounds(b);
+  const double a = std::fabs(static_cast<double>(d));
+  for (int i = 0; i < 6; ++i) {
+    const double m = std::max(static_cast<double>(margins[i]), a);
+    b[i] += (i % 2 == 0) ? -m : m;
+  }
+  const double e = LargestSide(b);
+  const double s = SpacingEstimate(b, sampleCount, e);
+  for (int i = 0; i < 6; ++i) b[i] += (i % 2 == 0) ? -2.0 * s : 2.0 * s;
+  const double s1 = SpacingEstimate(b, sampleCount, e + 4.0 * s);
+  const double e2 = LargestSide(b);
+  if (!(e2 > 0.0)) return {0.0, 0.0};
+  const double cap = a + kCapMarginInVoxels * s1;
+
+  vtkSmartPointer<vtkPolyData> input = NormalsOf(mesh);
+
+  const double h = e2 / sampleCount;
+  int dims[3];
+  for (int i = 0; i < 3; ++i) dims[i] = std::max(1, static_cast<int>(std::ceil((b[2 * i + 1] - b[2 * i]) / h)));
+  image->SetOrigin(b[0], b[2], b[4]);
+  image->SetSpacing(h, h, h);
+  image->SetDimensions(dims);
+  image->AllocateScalars(VTK_DOUBLE, 1);
+  image->GetPointData()->GetScalars()->Fill(cap);
+
+  vtkNew<xDistanceMap> map;
+  map->SetOutputImage(image);
+  map->SetSignedDistance(signedDistance ? 1 : 0);
+  map->SetOutputScalarTypeToDouble();
+  map->CappingOff();
+  map->SetInputData(input);
+  map->DistanceFunction = DistanceMapFilterCallback();
+  map->AdjustBoundsOff();
+  map->SetModelBounds(b);
+  map->SetProcessModeToPerVoxel();
+  map->SetSampleDimensions(dims);
+  map->SetMaximumDistance(cap / e2);
+  map->SetCapValue(cap);
+  RunFilter(map, title);
+  map->DistanceFunction = nullptr;
+  image->Modified();
+  qDebug("Modeller %f %i %i %i %f", static_cast<double>(timer.elapsed()) * 0.001, dims[0], dims[1], dims[2], s1);
+  return {cap / e2, cap};
+}
+
+DistanceMapLimits ComputeWeightedDistanceMap(vtkImageData* image, vtkLinearTransform* transform, vtkPolyData* mesh,
+                                             float d, bool signedDistance, const QString& title) {
+  if (!image || !mesh || mesh->GetNumberOfPolys() == 0 || image->GetNumberOfPoints() == 0) return {0.0, 0.0};
+  int n[3];
+  image->GetDimensions(n);
+  double b[6];
+  image->GetBounds(b);
+  const double e = LargestSide(b);
+  double s = 0.0;
+  for (int i = 0; i < 3; ++i) s = std::max(s, (b[2 * i + 1] - b[2 * i]) / n[i]);
+  if (!(e > 0.0)) return {0.0, 0.0};
+  const double cap = std::fabs(static_cast<double>(d)) + kCapMarginInVoxels * s;
+  if (!image->GetPointData()->GetScalars() || image->GetScalarType() != VTK_DOUBLE)
+    image->AllocateScalars(VTK_DOUBLE, 1);
+
+  if (transform) TransformMesh(mesh, transform, true);
+  vtkSmartPointer<vtkPolyData> input = NormalsOf(mesh);
+  vtkNew<xDistanceMap> map;
+  map->SetSignedDistance(signedDistance ? 1 : 0);
+  map->SetOutputScalarTypeToDouble();
+  map->CappingOff();
+  map->SetOutputImage(image);
+  map->SetInputData(input);
+  map->SetProcessModeToPerVoxel();
+  map->SetMaximumDistance(cap / e);
+  map->SetCapValue(cap);
+  RunFilter(map, title);
+  if (transform) TransformMesh(mesh, transform, false);
+  image->Modified();
+  return {cap / e, cap};
 }

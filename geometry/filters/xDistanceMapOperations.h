@@ -1,9 +1,13 @@
 #pragma once
 // The distance-map operations that prepare a grid around a mesh and fill it with xDistanceMap.
 // There is no GPU path here: the processor filter always runs (see the porting notes), as a
-// progress job when asked.
+// progress job when asked.  The callback of xDistanceMapCallback.h, when this thread installed
+// one, modifies every distance the plain distance map stores.
+
+#include <QString>
 
 #include <string>
+#include <utility>
 
 class vtkImageData;
 class vtkLinearTransform;
@@ -34,3 +38,25 @@ bool ComputeDistanceMap(vtkPolyData* mesh, const xDistanceMapRequest& request,
 bool ComputeWeightedDistanceMap(vtkPolyData* mesh, vtkLinearTransform* transform,
                                 const xDistanceMapRequest& request, vtkImageData* result,
                                 double bounds[6]);
+
+// What every distance map below answers: first the cap divided by the largest side of the
+// volume's bounds (the filter's maximum distance), second the cap in millimetres.  Voxels
+// farther from the mesh than the cap keep the cap value.
+using DistanceMapLimits = std::pair<double, double>;
+
+// Lays image out around the mesh and fills it with the distances (negative inside when
+// signedDistance).  Margins (x-low, x-high, y-low, y-high, z-low, z-high) are raised to |d| at
+// least and grown by two voxels; sampleCount samples span the longest side; the cap is
+// |d| + 4 voxel spacings.  A non-empty title runs the filter behind the progress dialog; a
+// cancelled run leaves the voxels as far as it got and still answers the limits.  A mesh without
+// triangles or a sample count below 1 leaves image untouched and answers {0, 0}.
+DistanceMapLimits ComputeDistanceMap(vtkPolyData* mesh, vtkImageData* image, float d, bool signedDistance,
+                                     const float margins[6], int sampleCount, const QString& title);
+
+// Fills an image whose origin, spacing and dimensions are set with the signed distances to the
+// mesh, read where transform places it (null: as it lies), weighted by the mesh's "Weights"
+// float point array when it has one; cap |d| + 4 voxel spacings.  The mesh is moved for the run
+// and back afterwards; the callback slot is not used.  A mesh without triangles or an image
+// without voxels: nothing filled, {0, 0}.
+DistanceMapLimits ComputeWeightedDistanceMap(vtkImageData* image, vtkLinearTransform* transform, vtkPolyData* mesh,
+                                             float d, bool signedDistance, const QString& title);

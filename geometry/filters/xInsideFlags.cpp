@@ -1,28 +1,27 @@
 #include "xInsideFlags.h"
 
+#include "xTriangleCells.h"
+
 #include <vtkCellArray.h>
+#include <vtkDataArray.h>
+#include <vtkDoubleArray.h>
+#include <vtkFloatArray.h>
 #include <vtkIdList.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSMPTools.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace {
 
-struct Triangle {
-  std::array<double, 9> p;  // x, y, z of the three corners
-};
-
-// The x where the line {y, z} crosses the triangle, or false.  Edge functions in the y-z plane;
-// the caller's line is shifted off every exact vertex and edge, so zero needs no tie rule.
-bool CrossingX(const Triangle& t, double y, double z, double& x) {
-  const double* a = &t.p[0];
-  const double* b = &t.p[3];
-  const double* c = &t.p[6];
+// The x where the line {y, z} crosses the triangle (corners a, b, c as x, y, z), or false.  Edge
+// functions in the y-z plane; the caller's line is shifted off every exact vertex and edge, so
+// zero needs no tie rule.
+bool CrossingX(const double* a, const double* b, const double* c, double y, double z, double& x) {
   const double w0 = (b[1] - y) * (c[2] - z) - (b[2] - z) * (c[1] - y);
   const double w1 = (c[1] - y) * (a[2] - z) - (c[2] - z) * (a[1] - y);
   const double w2 = (a[1] - y) * (b[2] - z) - (a[2] - z) * (b[1] - y);
@@ -34,6 +33,22 @@ bool CrossingX(const Triangle& t, double y, double z, double& x) {
   return true;
 }
 
+// The mesh's triangles as flat corner ids, whatever else the polygon array holds.
+std::vector<vtkIdType> TriangleIds(vtkPolyData* mesh) {
+  std::vector<vtkIdType> ids;
+  xTriangleCells cells(mesh->GetPolys());
+  if (cells.IsTriangles()) {
+    ids.assign(cells.Data(), cells.Data() + 3 * cells.NumberOfTriangles());
+    return ids;
+  }
+  vtkNew<vtkIdList> cell;
+  vtkCellArray* polys = mesh->GetPolys();
+  for (polys->InitTraversal(); polys->GetNextCell(cell);)
+    if (cell->GetNumberOfIds() == 3)
+      for (int k = 0; k < 3; ++k) ids.push_back(cell->GetId(k));
+  return ids;
+}
+
 }  // namespace
 
 void ComputeInsideFlags(vtkImageData* grid, vtkPolyData* mesh, std::vector<std::uint8_t>& flags) {
@@ -42,66 +57,80 @@ void ComputeInsideFlags(vtkImageData* grid, vtkPolyData* mesh, std::vector<std::
   grid->GetDimensions(dims);
   const double* origin = grid->GetOrigin();
   const double* spacing = grid->GetSpacing();
-  const size_t nx = static_cast<size_t>(std::max(dims[0], 0));
-  const size_t ny = static_cast<size_t>(std::max(dims[1], 0));
-  const size_t nz = static_cast<size_t>(std::max(dims[2], 0));
-  flags.assign(nx * ny * nz, 0);
+  const vtkIdType nx = std::max(dims[0], 0);
+  const vtkIdType ny = std::max(dims[1], 0);
+  const vtkIdType nz = std::max(dims[2], 0);
+  flags.assign(static_cast<size_t>(nx * ny * nz), 0);
   if (spacing[0] <= 0.0 || spacing[1] <= 0.0 || spacing[2] <= 0.0) return;
-  if (flags.empty() || !mesh || !mesh->GetPolys() || mesh->GetNumberOfPolys() == 0) return;
+  if (flags.empty() || !mesh || !mesh->GetPoints() || !mesh->GetPolys() || mesh->GetNumberOfPolys() == 0) return;
 
   // Lines run at y_j + dy, z_l + dz: irrational fractions of the spacing, far below any
   // meaningful geometric detail, so no line meets a vertex or an edge of a mesh on the grid.
-  const double dy = spacing[1] * 1.2345678e-7 * std::sqrt(2.0);
-  const double dz = spacing[2] * 1.3579246e-7 * std::sqrt(3.0);
+  const double dy = 1.2345678e-7 * std::sqrt(2.0);
+  const double dz = 1.3579246e-7 * std::sqrt(3.0);
 
-  std::vector<Triangle> triangles;
-  vtkNew<vtkIdList> ids;
-  vtkCellArray* polys = mesh->GetPolys();
-  for (polys->InitTraversal(); polys->GetNextCell(ids);) {
-    if (ids->GetNumberOfIds() != 3) continue;
-    Triangle t;
-    for (int k = 0; k < 3; ++k) mesh->GetPoint(ids->GetId(k), &t.p[3 * k]);
-    triangles.push_back(t);
-  }
-  // Triangles by the z rows of lines they may cross.
-  std::vector<std::vector<std::int32_t>> rows(nz);
-  auto toIndex = [](double v, double o, double s) { return (v - o) / s; };
-  for (size_t i = 0; i < triangles.size(); ++i) {
-    const auto& p = triangles[i].p;
-    const double zmin = std::min({p[2], p[5], p[8]}), zmax = std::max({p[2], p[5], p[8]});
-    const long lo = static_cast<long>(std::floor(toIndex(zmin - dz, origin[2], spacing[2])));
-    const long hi = static_cast<long>(std::ceil(toIndex(zmax - dz, origin[2], spacing[2])));
-    for (long l = std::max(lo, 0L); l <= std::min(hi, static_cast<long>(nz) - 1); ++l)
-      rows[static_cast<size_t>(l)].push_back(static_cast<std::int32_t>(i));
-  }
-  vtkSMPTools::For(0, static_cast<vtkIdType>(nz), 1, [&](vtkIdType first, vtkIdType last) {
-    std::vector<std::vector<double>> crossings(ny);
-    for (vtkIdType l = first; l < last; ++l) {
-      for (auto& c : crossings) c.clear();
-      const double z = origin[2] + static_cast<double>(l) * spacing[2] + dz;
-      for (std::int32_t ti : rows[static_cast<size_t>(l)]) {
-        const Triangle& t = triangles[static_cast<size_t>(ti)];
-        const double ymin = std::min({t.p[1], t.p[4], t.p[7]});
-        const double ymax = std::max({t.p[1], t.p[4], t.p[7]});
-        const long lo = static_cast<long>(std::floor(toIndex(ymin - dy, origin[1], spacing[1])));
-        const long hi = static_cast<long>(std::ceil(toIndex(ymax - dy, origin[1], spacing[1])));
-        for (long j = std::max(lo, 0L); j <= std::min(hi, static_cast<long>(ny) - 1); ++j) {
+  // Corners in voxel units.
+  vtkPoints* points = mesh->GetPoints();
+  const vtkIdType np = points->GetNumberOfPoints();
+  std::vector<double> p(static_cast<size_t>(3 * np));
+  vtkDataArray* data = points->GetData();
+  auto* floats = vtkFloatArray::FastDownCast(data);
+  auto* doubles = vtkDoubleArray::FastDownCast(data);
+  vtkSMPTools::For(0, np, [&](vtkIdType b, vtkIdType e) {
+    double q[3];
+    for (vtkIdType i = b; i < e; ++i) {
+      if (floats) {
+        for (int a = 0; a < 3; ++a) q[a] = floats->GetValue(3 * i + a);
+      } else if (doubles) {
+        for (int a = 0; a < 3; ++a) q[a] = doubles->GetValue(3 * i + a);
+      } else {
+        data->GetTuple(i, q);
+      }
+      for (int a = 0; a < 3; ++a) p[static_cast<size_t>(3 * i + a)] = (q[a] - origin[a]) / spacing[a];
+    }
+  });
+  const std::vector<vtkIdType> ids = TriangleIds(mesh);
+  const vtkIdType nt = static_cast<vtkIdType>(ids.size() / 3);
+
+  // Each crossing toggles the parity of the first sample past it in +x (one before the grid
+  // toggles sample 0, so the whole row behind it starts inside); a prefix parity along each row
+  // then gives the flags.  Toggles are atomic, so triangles may be handled in any order.
+  std::uint8_t* toggles = flags.data();
+  vtkSMPTools::For(0, nt, [&](vtkIdType b, vtkIdType e) {
+    for (vtkIdType t = b; t < e; ++t) {
+      const vtkIdType* corner = &ids[static_cast<size_t>(3 * t)];
+      if (corner[0] < 0 || corner[1] < 0 || corner[2] < 0 || corner[0] >= np || corner[1] >= np || corner[2] >= np)
+        continue;
+      const double* a = &p[static_cast<size_t>(3 * corner[0])];
+      const double* bb = &p[static_cast<size_t>(3 * corner[1])];
+      const double* c = &p[static_cast<size_t>(3 * corner[2])];
+      const double ylo = std::min({a[1], bb[1], c[1]}) - dy, yhi = std::max({a[1], bb[1], c[1]}) - dy;
+      const double zlo = std::min({a[2], bb[2], c[2]}) - dz, zhi = std::max({a[2], bb[2], c[2]}) - dz;
+      const vtkIdType j0 = std::max<vtkIdType>(0, static_cast<vtkIdType>(std::ceil(ylo)));
+      const vtkIdType j1 = std::min<vtkIdType>(ny - 1, static_cast<vtkIdType>(std::floor(yhi)));
+      const vtkIdType l0 = std::max<vtkIdType>(0, static_cast<vtkIdType>(std::ceil(zlo)));
+      const vtkIdType l1 = std::min<vtkIdType>(nz - 1, static_cast<vtkIdType>(std::floor(zhi)));
+      if (!(ylo <= yhi) || !(zlo <= zhi)) continue;  // not finite
+      for (vtkIdType l = l0; l <= l1; ++l) {
+        for (vtkIdType j = j0; j <= j1; ++j) {
           double x;
-          const double y = origin[1] + static_cast<double>(j) * spacing[1] + dy;
-          if (CrossingX(t, y, z, x)) crossings[static_cast<size_t>(j)].push_back(x);
+          if (!CrossingX(a, bb, c, static_cast<double>(j) + dy, static_cast<double>(l) + dz, x)) continue;
+          // The first sample i with i > x.
+          const double first = std::floor(x) + 1.0;
+          if (first >= static_cast<double>(nx)) continue;
+          const vtkIdType i = first < 0.0 ? 0 : static_cast<vtkIdType>(first);
+          __atomic_fetch_xor(&toggles[(l * ny + j) * nx + i], std::uint8_t{1}, __ATOMIC_RELAXED);
         }
       }
-      for (size_t j = 0; j < ny; ++j) {
-        auto& c = crossings[j];
-        if (c.empty()) continue;
-        std::sort(c.begin(), c.end());
-        size_t passed = 0;
-        std::uint8_t* row = flags.data() + (static_cast<size_t>(l) * ny + j) * nx;
-        for (size_t i = 0; i < nx; ++i) {
-          const double x = origin[0] + static_cast<double>(i) * spacing[0];
-          while (passed < c.size() && c[passed] < x) ++passed;
-          row[i] = static_cast<std::uint8_t>(passed & 1u);
-        }
+    }
+  });
+  vtkSMPTools::For(0, ny * nz, [&](vtkIdType b, vtkIdType e) {
+    for (vtkIdType r = b; r < e; ++r) {
+      std::uint8_t* row = toggles + r * nx;
+      std::uint8_t parity = 0;
+      for (vtkIdType i = 0; i < nx; ++i) {
+        parity ^= row[i];
+        row[i] = parity;
       }
     }
   });

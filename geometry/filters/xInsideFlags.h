@@ -1,8 +1,10 @@
 #pragma once
-// Inside flags of a closed triangle mesh on the samples of a regular grid, by one parity pass per
-// grid line: a sample is inside when the line in +x from the grid's start up to it crosses the
-// surface an odd number of times.  Every grid line is shifted by a tiny fixed amount across the
-// line, so that lines through mesh vertices or edges count each crossing once.
+// Inside flags of a closed triangle mesh on the samples of a regular grid, by ray parity along
+// +x: a sample is inside when the line in +x from the grid's start up to it crosses the surface
+// an odd number of times.  One parallel pass over the triangles toggles, for every grid line a
+// triangle crosses, the first sample past the crossing; one pass over the rows turns the toggles
+// into parities.  Every grid line is shifted by a tiny fixed fraction of a voxel across the line,
+// so that lines through mesh vertices or edges count each crossing once.
 
 #include <cstdint>
 #include <vector>

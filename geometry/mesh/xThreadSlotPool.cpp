@@ -1,22 +1,27 @@
 #include "xThreadSlotPool.h"
 
+#include "xGeometryLog.h"
+
+#include <vtkMultiThreader.h>
+
 #include <algorithm>
+#include <chrono>
+#include <string>
 #include <thread>
 
-namespace {
-std::function<void(const std::string&)>& WaitLogger() {
-  static std::function<void(const std::string&)> logger;
-  return logger;
-}
-}  // namespace
+int xThreadSlotPool::SlotCountFor(int processors) { return std::clamp(processors, 1, 64); }
 
-void xThreadSlotPool::SetWaitLogger(std::function<void(const std::string&)> logger) {
-  WaitLogger() = std::move(logger);
+int xThreadSlotPool::DefaultSlotCount() {
+  // VTK's multithreader counts the processors the system reports (its global default, unless
+  // a caller has changed that, in which case the pool follows it).
+  static const int count = SlotCountFor(vtkMultiThreader::GetGlobalDefaultNumberOfThreads());
+  return count;
 }
 
-xThreadSlotPool::xThreadSlotPool() {
-  slotCount = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
-  freeSlots.reserve(slotCount);
+xThreadSlotPool::xThreadSlotPool() : xThreadSlotPool(DefaultSlotCount()) {}
+
+xThreadSlotPool::xThreadSlotPool(int count) : slotCount(std::max(count, 1)) {
+  freeSlots.reserve(static_cast<size_t>(slotCount));
   for (int i = 0; i < slotCount; ++i) freeSlots.push_back(i);
 }
 
@@ -31,12 +36,10 @@ std::int32_t xThreadSlotPool::Acquire() {
       }
     }
     if (slot >= 0) {
-      if (attempt > 1 && WaitLogger()) {
-        WaitLogger()("count " + std::to_string(attempt) + " " + std::to_string(slot));
-      }
+      if (attempt > 1) WriteGeometryLog("count " + std::to_string(attempt) + " " + std::to_string(slot));
       return slot;
     }
-    std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 

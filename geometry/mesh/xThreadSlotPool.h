@@ -1,15 +1,15 @@
 #pragma once
-// xThreadSlotPool: numbered slots 0 .. N-1 (N the logical processors, at most 64) that parallel
-// loop bodies take one per sub-range, to index per-thread query buffers (of a locator, say).
-// Size parallel loops by GetSlotCount right after construction: grain ceil(n / N + 1).
+// xThreadSlotPool: numbered slots 0 .. N-1 that the chunks of one parallel loop take, one per
+// chunk, to index per-thread scratch buffers (of a locator, say).  N is VTK's default thread
+// count (the logical processors, at most 64), counted once per process.  Make one pool per
+// parallel operation, size the per-slot buffers by GetSlotCount, and let every chunk Acquire at
+// its start and Release the same slot at its end; the pool must outlive the loop.
 //
-// Acquire waits until a slot is free; when it had to try more than once, the installed wait
-// logger hears of it (the CAD module writes it to its log).
+// Acquire waits in 10 ms steps until a slot is free; when it had to try more than once, the
+// geometry log (xGeometryLog.h) receives "count <attempts> <slot>".  Release does not check its slot: releasing one that is not held is the caller's error.
 
 #include <cstdint>
-#include <functional>
 #include <mutex>
-#include <string>
 #include <vector>
 
 class xThreadSlotPool {
@@ -28,8 +28,14 @@ class xThreadSlotPool {
   std::mutex& Mutex() { return mutex; }
   std::vector<std::int32_t>& FreeSlots() { return freeSlots; }
 
-  // Receives "count <attempt> <slot>" when Acquire needed more than one attempt; empty removes.
-  static void SetWaitLogger(std::function<void(const std::string&)> logger);
+  // The slot count of every pool: the logical processors clamped to 1..64, counted once.
+  static int DefaultSlotCount();
+  // The slot count for a machine with that many logical processors.
+  static int SlotCountFor(int processors);
+
+ protected:
+  // A pool of a chosen size, for tests of the waiting on small machines.
+  explicit xThreadSlotPool(int count);
 
  private:
   std::mutex mutex;

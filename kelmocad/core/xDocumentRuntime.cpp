@@ -10,6 +10,7 @@
 #include "xCursorWidget.h"
 #include "xCrossSectionsDatabase.h"
 #include "xDocumentState.h"
+#include "xGeometryLog.h"
 #include "xInputMode.h"
 #include "xMPRData.h"
 #include "xObservable.h"
@@ -46,6 +47,11 @@ void xDocument::SetContactComputationMaker(ContactComputationMaker maker) { Cont
 
 xViewLayout* xDocument::Create(QObject* observer, int layoutType, const ToolsInstaller& installTools) {
   const xRuntimeThreads threads(GetCADLog());
+  // The geometry library's diagnostic lines (a parallel loop that waited for a scratch slot, the
+  // sampling of a distance volume) go to the CAD log.
+  SetGeometryLogger([](const std::string& line) {
+    if (xCADLog* log = GetCADLog()) log->Write(line, false);
+  });
   lastIssuedId = 0;
 
   Replace(GetDocumentStateSlot(), new xDocumentState);

@@ -1,27 +1,25 @@
 #include "xVTKProgress.h"
 
+#include "xCallbackCommand.h"
+
 #include <vtkAlgorithm.h>
-#include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
-#include <vtkNew.h>
 
-namespace {
-
-void OnProgress(vtkObject*, unsigned long, void* clientData, void* callData) {
-  const double fraction = callData ? *static_cast<double*>(callData) : 0.0;
-  emit static_cast<xVTKProgress*>(clientData)->NotifyProgressUpdate(static_cast<int>(fraction * 100.0));
+xVTKProgress::xVTKProgress(vtkAlgorithm* filter) : filter(filter) {
+  if (!filter) return;
+  observer = vtkSmartPointer<xCallbackCommand>::New();
+  observer->SetCallback(xCallbackCommand::SimpleCallback([this] {
+    emit NotifyProgressUpdate(static_cast<int>(this->filter->GetProgress() * 100.0));
+  }));
+  observerTag = filter->AddObserver(vtkCommand::ProgressEvent, observer, 0.0f);
 }
 
-}  // namespace
+xVTKProgress::~xVTKProgress() {
+  if (filter && observer) filter->RemoveObserver(observerTag);
+}
 
 void xVTKProgress::Run() {
-  if (!filter) return;
-  vtkNew<vtkCallbackCommand> progress;
-  progress->SetCallback(OnProgress);
-  progress->SetClientData(this);
-  const unsigned long tag = filter->AddObserver(vtkCommand::ProgressEvent, progress);
-  filter->Update();
-  filter->RemoveObserver(tag);
+  if (filter) filter->Update();
 }
 
 void xVTKProgress::Abort() {
