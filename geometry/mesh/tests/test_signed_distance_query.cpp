@@ -49,7 +49,9 @@ TEST(SignedDistanceQuery, FacesEdgesAndCornersOfACubeGetTheirSide) {
     const double d = query.SignedDistance(c.p, closest, 0);
     EXPECT_NEAR(d, c.distance, 1e-6) << c.p[0] << " " << c.p[1] << " " << c.p[2];
     for (int a = 0; a < 3; ++a) EXPECT_NEAR(closest[a], c.closest[a], 1e-6);
-    if (c.distance == 0.0) EXPECT_FALSE(std::signbit(d)) << "positive zero on the surface";
+    if (c.distance == 0.0) {
+      EXPECT_FALSE(std::signbit(d)) << "positive zero on the surface";
+    }
   }
   double closest[3];
   const double p[3] = {2, 2, 2};
