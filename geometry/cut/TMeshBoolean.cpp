@@ -268,6 +268,40 @@ TMeshBoolean::Result Failure(const std::string& message) {
   return result;
 }
 
+// Thrown by the visitor to leave the corefinement once the caller asked it to stop.
+struct Cancelled {};
+
+// Reports the corefinement's progress, stops it on request and counts the crossing points.
+// CGAL copies its visitor, so the count lives with the caller.
+struct CorefinementVisitor : PMP::Corefinement::Default_visitor<Mesh> {
+  const TMeshBoolean::Control* control = nullptr;
+  std::size_t* crossings = nullptr;
+  std::shared_ptr<std::size_t> faceSteps = std::make_shared<std::size_t>(0);
+  std::shared_ptr<std::size_t> faceTotal = std::make_shared<std::size_t>(0);
+
+  void Report(double fraction) const {
+    if (control->cancel && control->cancel->load()) throw Cancelled();
+    if (control->progress) control->progress(fraction);
+  }
+  // Finding the crossings is the first half of the work, cutting the faces along them the rest.
+  void progress_filtering_intersections(double d) const { Report(0.5 * d); }
+  void edge_face_intersections_step() const { Report(0.5); }
+  void start_triangulating_faces(std::size_t total) const {
+    *faceTotal = total;
+    *faceSteps = 0;
+  }
+  void triangulating_faces_step() const {
+    ++*faceSteps;
+    if (*faceTotal > 0 && (*faceSteps % 64 == 0 || *faceSteps == *faceTotal))
+      Report(0.5 + 0.45 * static_cast<double>(*faceSteps) / static_cast<double>(*faceTotal));
+  }
+  void start_building_output() const { Report(0.95); }
+  void intersection_point_detected(std::size_t, int, Mesh::Halfedge_index, Mesh::Halfedge_index,
+                                   const Mesh&, const Mesh&, bool, bool) {
+    ++*crossings;
+  }
+};
+
 }  // namespace
 
 TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int operation,
@@ -378,6 +412,96 @@ TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int o
     }
     result.ok = true;
     return result;
+  } catch (const PMP::Corefinement::Self_intersection_exception&) {
+    return Failure("The meshes intersect themselves where they meet.");
+  } catch (const std::bad_alloc&) {
+    return Failure("Not enough memory for the boolean operation.");
+  } catch (const std::exception& error) {
+    return Failure(std::string("The boolean operation failed: ") + error.what());
+  } catch (...) {
+    return Failure("The boolean operation failed.");
+  }
+}
+
+TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* b, int operation,
+                                               bool withEdges, const Control& control) {
+  if (operation != kUnion && operation != kDifference && operation != kAll)
+    return Failure("Unknown boolean operation " + std::to_string(operation) + ".");
+  try {
+    Operand second;
+    BuildOperand(b, second, false);
+    if (!second.problem.empty()) return Failure("The second mesh " + second.problem + ".");
+    // Bodies of b that do not reach the part would count as outside a, which the part alone
+    // cannot tell.
+    std::vector<std::size_t> bodies(second.mesh.number_of_faces());
+    if (PMP::connected_components(second.mesh, CGAL::make_property_map(bodies),
+                                  PMP::parameters::face_index_map(get(CGAL::face_index, second.mesh))) != 1) {
+      Result undecided = Failure("The second mesh has several parts.");
+      undecided.undecided = true;
+      return undecided;
+    }
+
+    // The part keeps the orientation of the whole surface: it is only merged and checked.
+    std::vector<Point> points;
+    std::vector<Polygon> polygons;
+    std::string problem;
+    if (!nearA || !ReadSoup(nearA, points, polygons, problem))
+      return Failure("The first mesh " + (problem.empty() ? std::string("is missing") : problem) + ".");
+    if (!SoupIsClean(points, polygons)) PMP::repair_polygon_soup(points, polygons);
+    Result result;
+    if (polygons.empty()) {
+      result.ok = true;
+      result.meets = false;
+      return result;
+    }
+    if (!IsTriangleSoupAPolygonMesh(points.size(), polygons)) return Failure("The first mesh is not a surface.");
+    Mesh first;
+    PMP::polygon_soup_to_polygon_mesh(points, polygons, first);
+    PMP::remove_degenerate_faces(first);
+    first.collect_garbage();
+    if (PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(first))
+      return Failure("The first mesh intersects itself.");
+
+    if (withEdges) {
+      std::vector<std::vector<Point>> curves;
+      PMP::surface_intersection(first, second.mesh, std::back_inserter(curves));
+      result.edges = CurvesToPolyData(curves);
+    }
+
+    enum Slot { kUnionSlot = 0, kIntersectionSlot = 1, kFirstMinusSecond = 2 };
+    std::array<Mesh, 4> outputs;
+    std::array<boost::optional<Mesh*>, 4> wanted;
+    if (operation == kUnion) wanted[kUnionSlot] = &outputs[kUnionSlot];
+    if (operation != kUnion) wanted[kFirstMinusSecond] = &outputs[kFirstMinusSecond];
+    if (operation == kAll) wanted[kIntersectionSlot] = &outputs[kIntersectionSlot];
+
+    std::size_t crossings = 0;
+    CorefinementVisitor visitor;
+    visitor.control = &control;
+    visitor.crossings = &crossings;
+    const std::array<bool, 4> manifold = PMP::corefine_and_compute_boolean_operations(
+        first, second.mesh, wanted,
+        PMP::parameters::visitor(visitor).throw_on_self_intersection(true));
+    if (crossings == 0) {
+      result.meets = false;
+      result.ok = true;
+      return result;
+    }
+    for (int slot = 0; slot < 4; ++slot) {
+      if (wanted[slot] && !manifold[slot]) {
+        Result undecided = Failure("The result would not be a manifold surface.");
+        undecided.undecided = true;
+        return undecided;
+      }
+      if (wanted[slot]) PMP::remove_degenerate_faces(outputs[slot]);
+    }
+    result.mesh = ToPolyData(operation == kUnion ? outputs[kUnionSlot] : outputs[kFirstMinusSecond]);
+    if (operation == kAll) result.second = ToPolyData(outputs[kIntersectionSlot]);
+    if (control.progress) control.progress(1.0);
+    result.ok = true;
+    return result;
+  } catch (const Cancelled&) {
+    return Failure("The boolean operation was cancelled.");
   } catch (const PMP::Corefinement::Self_intersection_exception&) {
     return Failure("The meshes intersect themselves where they meet.");
   } catch (const std::bad_alloc&) {
