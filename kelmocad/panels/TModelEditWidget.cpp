@@ -126,7 +126,7 @@ void TModelEditWidget::BuildForm() {
   spSimplifyIndex->setValue(0);
   strengthBox->addWidget(strengthCaption);
   strengthBox->addWidget(spSimplifyIndex);
-  form->setWidget(1, QFormLayout::FieldRole, strength);
+  form->setWidget(1, QFormLayout::SpanningRole, strength);
   box->addLayout(form);
   btnSimplifyModel = MakeButton(this, "btnSimplifyModel", "Simplify Mesh", false);
   box->addWidget(btnSimplifyModel);
@@ -181,6 +181,12 @@ void TModelEditWidget::AddToolButton(QPushButton* button, int toolId, const char
 QPushButton* TModelEditWidget::GetToolButton(int toolId) const {
   for (const ToolButton& entry : toolButtons)
     if (entry.toolId == toolId) return entry.button;
+  return nullptr;
+}
+
+const xObject* TModelEditWidget::GetToolParams(int toolId) const {
+  for (const ToolButton& entry : toolButtons)
+    if (entry.toolId == toolId) return entry.params.get();
   return nullptr;
 }
 

@@ -44,6 +44,8 @@ class TModelEditWidget : public QWidget, public IxToolChangeEvent, public IxMesh
   QLabel* GetTriangleCountLabel() const { return lblNumOfTriangles; }
   // The tool button of a tool id, null for an id the panel has no button for.
   QPushButton* GetToolButton(int toolId) const;
+  // The parameter object the tool gets, null for an id the panel has no button for.
+  const xObject* GetToolParams(int toolId) const;
   // The fraction of triangles Simplify removes: the slider's percentage / 100.
   float GetSimplifyRatio() const;
 

@@ -23,7 +23,6 @@ void FireObjectsChanged() {
 
 TEditObjectWizard::TEditObjectWizard(QWidget* parent)
     : TCADWizard(parent, 36, "TEditObjectWizard", QT_TRANSLATE_NOOP("TEditObjectWizard", "Edit Object")) {
-  setMinimumWidth(300);
   auto* items = new QFrame(this);
   items->setObjectName(QStringLiteral("frmItems"));
   items->setFrameShape(QFrame::NoFrame);
