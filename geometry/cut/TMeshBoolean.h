@@ -88,12 +88,13 @@ class TMeshBoolean {
   // curves of the two surfaces (CGAL's surface intersection on the cleaned operands).
   static Result Compute(vtkPolyData* a, vtkPolyData* b, int operation, bool withEdges = false);
 
-  // nearA op b, where nearA is the part of a closed, outward surface that can meet b (the rest
-  // lies beyond b's reach): it may be open along that rim, which the result keeps, so that the
-  // rest of the surface can be appended to it.  Only kUnion, kDifference and kAll; b must bound
-  // a volume.  nearA is checked only for self-intersections; the caller checks the whole.
-  static Result ComputeNear(vtkPolyData* nearA, vtkPolyData* b, int operation, bool withEdges,
-                            const Control& control);
+  // nearA op b, where nearA is the part of a closed, outward surface that can meet b and farA
+  // the rest, which lies beyond b's reach: nearA may be open along that rim, which the result
+  // keeps, so that farA can be appended to it.  Only kUnion, kDifference and kAll; b must bound
+  // a volume.  nearA is checked only for self-intersections; the caller checks the whole.  The
+  // part is corefined with b; its pieces are judged against b, b's against the part and farA.
+  static Result ComputeNear(vtkPolyData* nearA, vtkPolyData* farA, vtkPolyData* b, int operation,
+                            bool withEdges, const Control& control);
 
   static SurfaceInfo Inspect(vtkPolyData* mesh);
 };

@@ -7,6 +7,7 @@
 #include "xMeshRotations.h"
 
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_sort.h>
 
 #include <vtkCellArray.h>
 #include <vtkCellArrayIterator.h>
@@ -25,7 +26,6 @@
 #include <cmath>
 #include <exception>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -73,18 +73,24 @@ Surface ReadSurface(vtkPolyData* input) {
 
 // Every edge is met exactly once in each direction: a closed, consistently oriented surface.
 bool IsClosedAndOriented(const Surface& surface) {
-  std::unordered_map<std::uint64_t, int> directed;
-  directed.reserve(surface.triangles.size() * 3);
-  const auto key = [](vtkIdType from, vtkIdType to) {
-    return (static_cast<std::uint64_t>(from) << 32) ^ static_cast<std::uint64_t>(to);
-  };
+  // Each directed edge as (lower id, higher id, direction); sorted, a closed oriented surface
+  // gives every undirected edge exactly twice, once each way.
+  std::vector<std::array<vtkIdType, 3>> edges;
+  edges.reserve(surface.triangles.size() * 3);
   for (const auto& t : surface.triangles)
-    for (int k = 0; k < 3; ++k)
-      if (++directed[key(t[k], t[(k + 1) % 3])] > 1) return false;
-  for (const auto& t : surface.triangles)
-    for (int k = 0; k < 3; ++k)
-      if (directed.find(key(t[(k + 1) % 3], t[k])) == directed.end()) return false;
-  return !surface.triangles.empty();
+    for (int k = 0; k < 3; ++k) {
+      const vtkIdType from = t[k], to = t[(k + 1) % 3];
+      edges.push_back({std::min(from, to), std::max(from, to), from < to ? 0 : 1});
+    }
+  tbb::parallel_sort(edges.begin(), edges.end());
+  if (edges.empty() || edges.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < edges.size(); i += 2) {
+    const auto& e = edges[i];
+    const auto& f = edges[i + 1];
+    if (e[0] != f[0] || e[1] != f[1] || e[2] != 0 || f[2] != 1) return false;
+    if (i + 2 < edges.size() && edges[i + 2][0] == e[0] && edges[i + 2][1] == e[1]) return false;
+  }
+  return true;
 }
 
 double SignedVolume(const Surface& surface) {
@@ -178,13 +184,15 @@ vtkSmartPointer<vtkPolyData> Reversed(Surface surface) {
   return WholeSurface(surface);
 }
 
+// The parts as one mesh; points of the same position (where the parts meet, exactly) merged.
 void Append(std::vector<vtkPolyData*> parts, vtkPolyData* target) {
   target->Initialize();
   std::vector<vtkPolyData*> list;
   for (vtkPolyData* part : parts)
     if (part && part->GetNumberOfPolys() > 0) list.push_back(part);
   if (list.empty()) return;
-  AppendMeshes(list, target, false, false, false);
+  AppendMeshes(list, target, false, true, false);
+  MergeCoincidentPointsInPlace(target, false);
 }
 
 }  // namespace
@@ -292,7 +300,7 @@ void xCarveProgress::Execute() {
     };
     TMeshBoolean::Result outcome;
     if (nearA->GetNumberOfPolys() > 0) {
-      outcome = TMeshBoolean::ComputeNear(nearA, OperandB, Operation, IntersectionEdges != nullptr, control);
+      outcome = TMeshBoolean::ComputeNear(nearA, farA, OperandB, Operation, IntersectionEdges != nullptr, control);
     } else {
       outcome.ok = true;
       outcome.meets = false;
@@ -312,9 +320,9 @@ void xCarveProgress::Execute() {
       return;
     }
 
-    vtkSmartPointer<vtkPolyData> whole = WholeSurface(a);
     vtkSmartPointer<vtkPolyData> second;
     if (!outcome.meets) {
+      vtkSmartPointer<vtkPolyData> whole = WholeSurface(a);
       // The surfaces do not cross: one lies inside the other or they are apart.  A B inside A
       // leaves a cavity in A minus B; an A inside B vanishes from it.
       Surface bSurface = ReadSurface(OperandB);
