@@ -18,11 +18,13 @@
 #include <CGAL/boost/graph/helpers.h>
 #include <CGAL/property_map.h>
 
+#include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
 #include <tbb/parallel_sort.h>
 
 #include <vtkCellArray.h>
 #include <vtkCellArrayIterator.h>
+#include <vtkDataArray.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -319,12 +321,36 @@ void AddTriangles(const Mesh& mesh, std::vector<Triangle>& out) {
   }
 }
 
+// The triangles of a mesh of triangle cells (others are skipped), read in parallel.
 void AddTriangles(vtkPolyData* mesh, std::vector<Triangle>& out) {
-  std::vector<Point> points;
-  std::vector<Polygon> polygons;
-  std::string problem;
-  if (!ReadSoup(mesh, points, polygons, problem)) return;
-  for (const Polygon& t : polygons) out.push_back({points[t[0]], points[t[1]], points[t[2]]});
+  vtkCellArray* polys = mesh->GetPolys();
+  vtkPoints* points = mesh->GetPoints();
+  if (!polys || !points) return;
+  const vtkIdType count = polys->GetNumberOfCells(), pointCount = points->GetNumberOfPoints();
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(count));
+  std::vector<char> kept(static_cast<std::size_t>(count), 0);
+  vtkDataArray* offsets = polys->GetOffsetsArray();
+  vtkDataArray* connectivity = polys->GetConnectivityArray();
+  tbb::parallel_for(vtkIdType(0), count, [&](vtkIdType c) {
+    // The raw arrays: reading them is safe from several threads, unlike the cell access.
+    const auto first = static_cast<vtkIdType>(offsets->GetComponent(c, 0));
+    if (static_cast<vtkIdType>(offsets->GetComponent(c + 1, 0)) - first != 3) return;
+    vtkIdType ids[3];
+    for (int k = 0; k < 3; ++k) ids[k] = static_cast<vtkIdType>(connectivity->GetComponent(first + k, 0));
+    Triangle& t = out[start + static_cast<std::size_t>(c)];
+    for (int k = 0; k < 3; ++k) {
+      if (ids[k] < 0 || ids[k] >= pointCount) return;
+      double p[3];
+      points->GetPoint(ids[k], p);
+      t[static_cast<std::size_t>(k)] = Point(p[0], p[1], p[2]);
+    }
+    kept[static_cast<std::size_t>(c)] = 1;
+  });
+  std::size_t to = start;
+  for (std::size_t c = 0; c < kept.size(); ++c)
+    if (kept[c]) out[to++] = out[start + c];
+  out.resize(to);
 }
 
 // Parity of the crossings of a ray from p with the triangles: 1 inside, 0 outside, -1 when every
@@ -567,8 +593,22 @@ TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* 
   if (operation != kUnion && operation != kDifference && operation != kAll)
     return Failure("Unknown boolean operation " + std::to_string(operation) + ".");
   try {
+    // b is read and checked beside the reading of the part and of the rest of a.
     Operand second;
-    BuildOperand(b, second, false);
+    std::exception_ptr secondError;
+    std::vector<Triangle> wholeA;
+    tbb::parallel_invoke(
+        [&] {
+          try {
+            BuildOperand(b, second, false);
+          } catch (...) {
+            secondError = std::current_exception();
+          }
+        },
+        [&] {
+          if (farA) AddTriangles(farA, wholeA);
+        });
+    if (secondError) std::rethrow_exception(secondError);
     if (!second.problem.empty()) return Failure("The second mesh " + second.problem + ".");
     // Bodies of b that do not reach the part would count as outside a, which the part alone
     // cannot tell.
@@ -600,10 +640,8 @@ TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* 
     first.collect_garbage();
     if (PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(first))
       return Failure("The first mesh intersects itself.");
-    // The whole of a, for the side of b's patches: the part as read and the rest.
-    std::vector<Triangle> wholeA;
+    // The whole of a, for the side of b's patches: the rest and the part as read.
     AddTriangles(first, wholeA);
-    if (farA) AddTriangles(farA, wholeA);
 
     if (withEdges) {
       std::vector<std::vector<Point>> curves;

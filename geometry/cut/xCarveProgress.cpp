@@ -57,9 +57,7 @@ Surface ReadSurface(vtkPolyData* input) {
   auto merged = vtkSmartPointer<vtkPolyData>::New();
   MergeCoincidentPoints(mesh, merged, false);
   Surface surface;
-  surface.points = vtkSmartPointer<vtkPoints>::New();
-  surface.points->SetDataTypeToDouble();
-  surface.points->DeepCopy(merged->GetPoints());
+  surface.points = merged->GetPoints();
   auto cells = vtk::TakeSmartPointer(merged->GetPolys()->NewIterator());
   for (cells->GoToFirstCell(); !cells->IsDoneWithTraversal(); cells->GoToNextCell()) {
     vtkIdType n = 0;
