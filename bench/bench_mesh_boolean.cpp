@@ -77,8 +77,8 @@ Mesh ToCgal(vtkPolyData* mesh) {
   return out;
 }
 
-void BM_CarveDifference(benchmark::State& state) {
-  vtkSmartPointer<vtkPolyData> a = Sphere(10, 0, 0, 0), b = Sphere(8, 6, 1.1, 0.7);
+// Times ours against the reference on a minus b and reports the ratio and the result's size.
+void CompareDifference(benchmark::State& state, vtkPolyData* a, vtkPolyData* b) {
   const Mesh cgalA = ToCgal(a), cgalB = ToCgal(b);
   std::vector<double> ours, reference;
   double triangles = 0;
@@ -107,6 +107,11 @@ void BM_CarveDifference(benchmark::State& state) {
   state.counters["triangles"] = triangles;
 }
 
+void BM_CarveDifference(benchmark::State& state) {
+  vtkSmartPointer<vtkPolyData> a = Sphere(10, 0, 0, 0), b = Sphere(8, 6, 1.1, 0.7);
+  CompareDifference(state, a, b);
+}
+
 void BM_CarveDifferenceAtOneFoot(benchmark::State& state) {
   QTemporaryDir dir;
   vtkSmartPointer<vtkPolyData> elephant = vltest::ReadArchivedOff(dir, "refined_elephant.off");
@@ -131,32 +136,7 @@ void BM_CarveDifferenceAtOneFoot(benchmark::State& state) {
                                        .Centre(foot[0] + 0.3, foot[1] + 1.1, foot[2] - 0.2)
                                        .DoublePoints()
                                        .Build();
-  const Mesh cgalA = ToCgal(a), cgalB = ToCgal(b);
-  std::vector<double> ours, reference;
-  double triangles = 0;
-  benchtiming::RunAlternating(
-      state,
-      [&] {
-        auto result = vtkSmartPointer<vtkPolyData>::New();
-        const auto start = Clock::now();
-        const BooleanResult outcome =
-            RunCarveBoolean(a, b, result, nullptr, 2, false, "", false, false, nullptr, true);
-        const double seconds = Seconds(start, Clock::now());
-        if (!outcome.ok) state.SkipWithError(outcome.message.c_str());
-        triangles = static_cast<double>(result->GetNumberOfPolys());
-        return seconds;
-      },
-      [&] {
-        Mesh first = cgalA, second = cgalB, out;
-        const auto start = Clock::now();
-        const bool ok = CGAL::Polygon_mesh_processing::corefine_and_compute_difference(first, second, out);
-        const double seconds = Seconds(start, Clock::now());
-        if (!ok) state.SkipWithError("the reference difference failed");
-        return seconds;
-      },
-      ours, reference);
-  benchtiming::ReportRatio(state, ours, reference);
-  state.counters["triangles"] = triangles;
+  CompareDifference(state, a, b);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "TMeshBoolean.h"
 
+#include "xSurfaceMeshToPolyData.h"
 #include "xTriangleSoupCheck.h"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -224,29 +225,8 @@ void FinishOperandCheck(Operand& operand) {
 }
 
 vtkSmartPointer<vtkPolyData> ToPolyData(Mesh& mesh) {
-  mesh.collect_garbage();
-  vtkNew<vtkPoints> points;
-  points->SetDataTypeToDouble();
-  points->SetNumberOfPoints(static_cast<vtkIdType>(mesh.number_of_vertices()));
-  for (Mesh::Vertex_index v : mesh.vertices()) {
-    const Point& p = mesh.point(v);
-    points->SetPoint(static_cast<vtkIdType>(static_cast<std::size_t>(v)), p.x(), p.y(), p.z());
-  }
-  vtkNew<vtkCellArray> triangles;
-  triangles->AllocateExact(static_cast<vtkIdType>(mesh.number_of_faces()),
-                           3 * static_cast<vtkIdType>(mesh.number_of_faces()));
-  for (Mesh::Face_index f : mesh.faces()) {
-    vtkIdType ids[3];
-    int k = 0;
-    for (Mesh::Vertex_index v : CGAL::vertices_around_face(mesh.halfedge(f), mesh)) {
-      if (k < 3) ids[k] = static_cast<vtkIdType>(static_cast<std::size_t>(v));
-      ++k;
-    }
-    if (k == 3) triangles->InsertNextCell(3, ids);
-  }
   auto result = vtkSmartPointer<vtkPolyData>::New();
-  result->SetPoints(points);
-  result->SetPolys(triangles);
+  SurfaceMeshToPolyData(mesh, result, true);
   return result;
 }
 

@@ -10,6 +10,7 @@
 #pragma GCC diagnostic pop
 
 #include "xIsotropicRemeshing.h"
+#include "xSurfaceMeshToPolyData.h"
 
 #include <vtkCellArray.h>
 #include <vtkIdList.h>
@@ -50,31 +51,6 @@ std::vector<VertexIndex> ToSurfaceMesh(vtkPolyData* input, SurfaceMesh& mesh) {
   return vertices;
 }
 
-void FromSurfaceMesh(const SurfaceMesh& mesh, vtkPolyData* output) {
-  vtkNew<vtkPoints> points;
-  points->SetDataTypeToFloat();
-  points->Allocate(static_cast<vtkIdType>(mesh.number_of_vertices()));
-  std::vector<vtkIdType> id(mesh.num_vertices(), -1);
-  for (VertexIndex v : mesh.vertices()) {
-    const Kernel::Point_3& p = mesh.point(v);
-    id[v.idx()] = points->InsertNextPoint(p.x(), p.y(), p.z());
-  }
-  vtkNew<vtkCellArray> polys;
-  polys->AllocateEstimate(static_cast<vtkIdType>(mesh.number_of_faces()), 3);
-  for (SurfaceMesh::Face_index f : mesh.faces()) {
-    vtkIdType tri[3];
-    int k = 0;
-    for (VertexIndex v : CGAL::vertices_around_face(mesh.halfedge(f), mesh)) {
-      if (k < 3) tri[k] = id[v.idx()];
-      ++k;
-    }
-    if (k == 3) polys->InsertNextCell(3, tri);
-  }
-  output->Initialize();
-  output->SetPoints(points);
-  output->SetPolys(polys);
-}
-
 // How a lock mask holds: kRim protects the open rim's edges between locked points (the patch
 // rims of RemeshAndSmooth), kEveryEdge every edge at a locked point.
 enum class LockedEdges { kRim, kEveryEdge };
@@ -107,8 +83,7 @@ void Remesh(vtkPolyData* input, double target, const std::vector<std::uint8_t>* 
                                .vertex_is_constrained_map(vertexLocked)
                                .edge_is_constrained_map(edgeLocked)
                                .protect_constraints(useMask));
-  mesh.collect_garbage();
-  FromSurfaceMesh(mesh, output);
+  SurfaceMeshToPolyData(mesh, output, false);
 }
 
 // OpenMesh's triangle mesh with double-precision points and normals.

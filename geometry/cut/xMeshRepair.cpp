@@ -1,5 +1,7 @@
 #include "xMeshRepair.h"
 
+#include "xSurfaceMeshToPolyData.h"
+
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/border.h>
 #include <CGAL/Polygon_mesh_processing/connected_components.h>
@@ -67,32 +69,6 @@ void ReadMesh(vtkPolyData* input, Mesh& mesh) {
   PMP::repair_polygon_soup(points, triangles);
   PMP::orient_polygon_soup(points, triangles);
   PMP::polygon_soup_to_polygon_mesh(points, triangles, mesh);
-}
-
-void WriteMesh(Mesh& mesh, vtkPolyData* output) {
-  mesh.collect_garbage();
-  vtkNew<vtkPoints> points;
-  points->SetDataTypeToFloat();
-  points->SetNumberOfPoints(static_cast<vtkIdType>(mesh.number_of_vertices()));
-  for (Mesh::Vertex_index v : mesh.vertices()) {
-    const Point& p = mesh.point(v);
-    points->SetPoint(static_cast<vtkIdType>(v.idx()), p.x(), p.y(), p.z());
-  }
-  vtkNew<vtkCellArray> triangles;
-  triangles->AllocateExact(static_cast<vtkIdType>(mesh.number_of_faces()),
-                           3 * static_cast<vtkIdType>(mesh.number_of_faces()));
-  for (Mesh::Face_index f : mesh.faces()) {
-    vtkIdType ids[3];
-    int k = 0;
-    for (Mesh::Vertex_index v : CGAL::vertices_around_face(mesh.halfedge(f), mesh)) {
-      if (k < 3) ids[k] = static_cast<vtkIdType>(v.idx());
-      ++k;
-    }
-    if (k == 3) triangles->InsertNextCell(3, ids);
-  }
-  output->Initialize();
-  output->SetPoints(points);
-  output->SetPolys(triangles);
 }
 
 std::vector<Halfedge> BoundaryCycles(const Mesh& mesh) {
@@ -166,7 +142,7 @@ bool Repair(vtkPolyData* input, int maxHoleSize, vtkPolyData* output, bool remov
   }
   if (!fixed) Log(log, "Could not fix everything.");
   try {
-    WriteMesh(mesh, output);
+    SurfaceMeshToPolyData(mesh, output, false);
   } catch (...) {
     fixed = false;
   }

@@ -1,5 +1,7 @@
 #include "xPoissonReconstructDefault.h"
 
+#include "xSurfaceMeshToPolyData.h"
+
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/fair.h>
 #include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
@@ -83,27 +85,7 @@ bool PoissonReconstructDefault(vtkPolyData* input, vtkPolyData* output) {
     if (!added.empty())
       PMP::fair(mesh, added,
                 PMP::parameters::weight_calculator(CGAL::Weights::Uniform_weight<Mesh>()).fairing_continuity(0));
-    mesh.collect_garbage();
-
-    vtkNew<vtkPoints> points;
-    points->SetDataTypeToFloat();
-    points->SetNumberOfPoints(static_cast<vtkIdType>(mesh.number_of_vertices()));
-    for (Mesh::Vertex_index v : mesh.vertices()) {
-      const Point& p = mesh.point(v);
-      points->SetPoint(static_cast<vtkIdType>(v.idx()), p.x(), p.y(), p.z());
-    }
-    vtkNew<vtkCellArray> polys;
-    for (Mesh::Face_index f : mesh.faces()) {
-      vtkIdType ids[3];
-      int k = 0;
-      for (Mesh::Vertex_index v : CGAL::vertices_around_face(mesh.halfedge(f), mesh)) {
-        if (k < 3) ids[k] = static_cast<vtkIdType>(v.idx());
-        ++k;
-      }
-      if (k == 3) polys->InsertNextCell(3, ids);
-    }
-    output->SetPoints(points);
-    output->SetPolys(polys);
+    SurfaceMeshToPolyData(mesh, output, false);
     return true;
   } catch (...) {
     output->Initialize();
