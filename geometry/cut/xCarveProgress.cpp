@@ -248,6 +248,22 @@ void xCarveProgress::Fail(const std::string& message, bool keepCopyOfA) {
   if (ErrorCallback) ErrorCallback(message);
 }
 
+void xCarveProgress::WholeOperation() {
+  const TMeshBoolean::Result outcome =
+      TMeshBoolean::Compute(OperandA, OperandB, Operation, IntersectionEdges != nullptr);
+  if (!outcome.ok || !outcome.mesh) {
+    Fail("xCarveProgress::" + outcome.message, true);
+    return;
+  }
+  CopyMesh(outcome.mesh, Result, false, false);
+  if (SecondResult) SecondResult->Initialize();
+  if (IntersectionEdges) {
+    IntersectionEdges->Initialize();
+    if (outcome.edges) CopyMesh(outcome.edges, IntersectionEdges, true, false);
+  }
+  NotifyProgressUpdate(100);
+}
+
 void xCarveProgress::Execute() {
   if (!Result) {
     Fail("xCarveProgress::no result mesh", false);
@@ -258,8 +274,7 @@ void xCarveProgress::Execute() {
     Fail("xCarveProgress::The first mesh is empty.", false);
     return;
   }
-  if (Operation != TMeshBoolean::kUnion && Operation != TMeshBoolean::kDifference &&
-      Operation != TMeshBoolean::kAll) {
+  if (Operation < TMeshBoolean::kUnion || Operation > TMeshBoolean::kAll) {
     Fail("xCarveProgress::Unknown boolean operation " + std::to_string(Operation) + ".", true);
     return;
   }
@@ -271,6 +286,13 @@ void xCarveProgress::Execute() {
     return;
   }
   try {
+    if (Operation != TMeshBoolean::kUnion && Operation != TMeshBoolean::kDifference &&
+        Operation != TMeshBoolean::kAll) {
+      // Intersection, B minus A and the symmetric difference keep nothing of A's far part (or
+      // all of B where A is far), which the shortcut below assumes: they run on the whole meshes.
+      WholeOperation();
+      return;
+    }
     Surface a = ReadSurface(OperandA);
     if (!IsClosedAndOriented(a)) {
       Fail("xCarveProgress::The first mesh is not closed.", true);

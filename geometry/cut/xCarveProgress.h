@@ -6,8 +6,10 @@
 // the small region costs.
 //
 // Operations: 0 union, 2 A minus B, 5 A minus B in Result and what A and B have in common in
-// SecondResult; other codes are refused (the shortcut for operands that do not meet holds only
-// for these).  An empty B gives a copy of A; an empty A fails and empties Result.  Any other
+// SecondResult take the shortcut above.  1 intersection, 3 B minus A and 4 the symmetric
+// difference run on the whole meshes, since for them the far part of A is not simply kept (and
+// operands that do not meet do not give A); other codes are refused.  An empty B gives a copy of
+// A; an empty A fails and empties Result.  Any other
 // failure (an open or self-intersecting operand, a cancel, an error of the boolean) leaves a copy
 // of A in Result, empties SecondResult and IntersectionEdges and hands "xCarveProgress::" and
 // the text to ErrorCallback.
@@ -58,6 +60,8 @@ class xCarveProgress {
 
  private:
   void NotifyProgressUpdate(int percent);
+  // Operations 1, 3 and 4: the whole-mesh boolean.
+  void WholeOperation();
   void Fail(const std::string& message, bool keepCopyOfA);
   void SetAbortFunction(std::function<void()> abort);
 

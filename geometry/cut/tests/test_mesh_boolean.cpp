@@ -407,7 +407,7 @@ TEST(RunCarveBoolean, TheDialogRunnerRunsTheJobWithTheTitleOnlyWhenAsked) {
 
 // ---- xCarveProgress -------------------------------------------------------------------------------
 
-TEST(xCarveProgress, EmptyOperandsAndRefusedOperations) {
+TEST(xCarveProgress, EmptyOperandsAndOperandsThatDoNotMeetForEveryOperation) {
   vtkSmartPointer<vtkPolyData> a = Cube(2);
   vtkNew<vtkPolyData> empty;
   std::string message;
@@ -426,13 +426,21 @@ TEST(xCarveProgress, EmptyOperandsAndRefusedOperations) {
   run(a, empty, result, 2);
   EXPECT_TRUE(message.empty());
   EXPECT_NEAR(VtkVolume(result), 8.0, 1e-9);
-  // Intersection and B minus A would come out as A where the operands do not meet: refused.
-  for (int operation : {1, 3, 4, 7}) {
-    SCOPED_TRACE(operation);
-    run(a, Cube(1, 10, 0, 0), result, operation);
-    EXPECT_EQ(message, "xCarveProgress::Unknown boolean operation " + std::to_string(operation) + ".");
-    EXPECT_NEAR(VtkVolume(result), 8.0, 1e-9);
+  // Operands that do not meet: intersection empty, B minus A is B, the symmetric difference
+  // both; an unknown code is refused with a copy of A.
+  struct Case {
+    int operation;
+    double volume;
+  };
+  for (const Case& c : {Case{1, 0.0}, Case{3, 1.0}, Case{4, 9.0}}) {
+    SCOPED_TRACE(c.operation);
+    run(a, Cube(1, 10, 0, 0), result, c.operation);
+    EXPECT_TRUE(message.empty()) << message;
+    EXPECT_NEAR(result->GetNumberOfPolys() ? VtkVolume(result) : 0.0, c.volume, 1e-9);
   }
+  run(a, Cube(1, 10, 0, 0), result, 7);
+  EXPECT_EQ(message, "xCarveProgress::Unknown boolean operation 7.");
+  EXPECT_NEAR(VtkVolume(result), 8.0, 1e-9);
 }
 
 TEST(xCarveProgress, OperandsThatDoNotCrossKeepTheirVolumes) {
