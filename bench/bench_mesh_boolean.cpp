@@ -7,6 +7,12 @@
 // in CGAL surface meshes (their conversion is left out of its time), which is the whole work of
 // the boolean without the checks and conversions.
 // Counter `ratio` is ours / reference of the median times; `triangles` is the result's size.
+//
+// BM_CarveDifferenceAtOneFoot: the same two against each other on libcgal-demo's refined
+// elephant (89,000 triangles) scaled to millimetres (about 70 x 100 x 60) minus a ball of radius
+// 6 (4,400 triangles) at the sole of one foot, the way a sleeve hole meets a large mesh: ours
+// corefines only the triangles near the ball and appends the rest; the reference corefines the
+// whole meshes.  Aim: ratio <= 0.6.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +33,12 @@
 #include "BenchTiming.h"
 #include "BooleanResult.h"
 #include "RunCarveBoolean.h"
+#include "xArchivedMeshes.h"
+
+#include <QTemporaryDir>
+
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
 
 namespace {
 
@@ -65,8 +77,8 @@ Mesh ToCgal(vtkPolyData* mesh) {
   return out;
 }
 
-void BM_CarveDifference(benchmark::State& state) {
-  vtkSmartPointer<vtkPolyData> a = Sphere(10, 0, 0, 0), b = Sphere(8, 6, 1.1, 0.7);
+// Times ours against the reference on a minus b and reports the ratio and the result's size.
+void CompareDifference(benchmark::State& state, vtkPolyData* a, vtkPolyData* b) {
   const Mesh cgalA = ToCgal(a), cgalB = ToCgal(b);
   std::vector<double> ours, reference;
   double triangles = 0;
@@ -95,8 +107,44 @@ void BM_CarveDifference(benchmark::State& state) {
   state.counters["triangles"] = triangles;
 }
 
+void BM_CarveDifference(benchmark::State& state) {
+  vtkSmartPointer<vtkPolyData> a = Sphere(10, 0, 0, 0), b = Sphere(8, 6, 1.1, 0.7);
+  CompareDifference(state, a, b);
+}
+
+void BM_CarveDifferenceAtOneFoot(benchmark::State& state) {
+  QTemporaryDir dir;
+  vtkSmartPointer<vtkPolyData> elephant = vltest::ReadArchivedOff(dir, "refined_elephant.off");
+  if (!elephant) {
+    state.SkipWithError("libcgal-demo's refined_elephant.off is missing");
+    return;
+  }
+  vtkNew<vtkTransform> millimetres;
+  millimetres->Scale(100, 100, 100);
+  vtkNew<vtkTransformPolyDataFilter> scale;
+  scale->SetInputData(elephant);
+  scale->SetTransform(millimetres);
+  scale->Update();
+  vtkSmartPointer<vtkPolyData> a = scale->GetOutput();
+  vtkIdType lowest = 0;
+  for (vtkIdType i = 1; i < a->GetNumberOfPoints(); ++i)
+    if (a->GetPoint(i)[1] < a->GetPoint(lowest)[1]) lowest = i;
+  double foot[3];
+  a->GetPoint(lowest, foot);
+  vtkSmartPointer<vtkPolyData> b = benchmeshes::SphereMesh(48, 48)
+                                       .Radius(6)
+                                       .Centre(foot[0] + 0.3, foot[1] + 1.1, foot[2] - 0.2)
+                                       .DoublePoints()
+                                       .Build();
+  CompareDifference(state, a, b);
+}
+
 }  // namespace
 
+BENCHMARK(BM_CarveDifferenceAtOneFoot)
+    ->UseManualTime()
+    ->Iterations(benchtiming::Iterations(5))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarveDifference)
     ->UseManualTime()
     ->Iterations(benchtiming::Iterations(5))

@@ -13,7 +13,7 @@ BooleanResult RunCarveBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* resul
   std::string message;
   auto job = std::make_unique<xCarveProgress>(a, b, result, secondResult, edges, operation,
                                               option1, option2, option3);
-  job->onError = [&message](const std::string& text) { message = text; };
+  job->ErrorCallback = [&message](const std::string& text) { message = text; };
   try {
     if (inDialog) {
       RunMeshJob([&job] { job->Execute(); }, true, title);

@@ -1,5 +1,6 @@
 #include "TMeshBoolean.h"
 
+#include "xSurfaceMeshToPolyData.h"
 #include "xTriangleSoupCheck.h"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -13,15 +14,18 @@
 #include <CGAL/Polygon_mesh_processing/repair_degeneracies.h>
 #include <CGAL/Polygon_mesh_processing/repair_polygon_soup.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
+#include <CGAL/Side_of_triangle_mesh.h>
 #include <CGAL/Surface_mesh.h>
 #include <CGAL/boost/graph/helpers.h>
 #include <CGAL/property_map.h>
 
+#include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
 #include <tbb/parallel_sort.h>
 
 #include <vtkCellArray.h>
 #include <vtkCellArrayIterator.h>
+#include <vtkDataArray.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -31,6 +35,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <map>
 #include <exception>
 #include <new>
 #include <vector>
@@ -220,29 +225,8 @@ void FinishOperandCheck(Operand& operand) {
 }
 
 vtkSmartPointer<vtkPolyData> ToPolyData(Mesh& mesh) {
-  mesh.collect_garbage();
-  vtkNew<vtkPoints> points;
-  points->SetDataTypeToDouble();
-  points->SetNumberOfPoints(static_cast<vtkIdType>(mesh.number_of_vertices()));
-  for (Mesh::Vertex_index v : mesh.vertices()) {
-    const Point& p = mesh.point(v);
-    points->SetPoint(static_cast<vtkIdType>(static_cast<std::size_t>(v)), p.x(), p.y(), p.z());
-  }
-  vtkNew<vtkCellArray> triangles;
-  triangles->AllocateExact(static_cast<vtkIdType>(mesh.number_of_faces()),
-                           3 * static_cast<vtkIdType>(mesh.number_of_faces()));
-  for (Mesh::Face_index f : mesh.faces()) {
-    vtkIdType ids[3];
-    int k = 0;
-    for (Mesh::Vertex_index v : CGAL::vertices_around_face(mesh.halfedge(f), mesh)) {
-      if (k < 3) ids[k] = static_cast<vtkIdType>(static_cast<std::size_t>(v));
-      ++k;
-    }
-    if (k == 3) triangles->InsertNextCell(3, ids);
-  }
   auto result = vtkSmartPointer<vtkPolyData>::New();
-  result->SetPoints(points);
-  result->SetPolys(triangles);
+  SurfaceMeshToPolyData(mesh, result, true);
   return result;
 }
 
@@ -266,6 +250,201 @@ TMeshBoolean::Result Failure(const std::string& message) {
   TMeshBoolean::Result result;
   result.message = message;
   return result;
+}
+
+// Thrown by the visitor to leave the corefinement once the caller asked it to stop.
+struct Cancelled {};
+
+// Reports the corefinement's progress, stops it on request and counts the crossing points.
+// CGAL copies its visitor, so the count lives with the caller.
+struct CorefinementVisitor : PMP::Corefinement::Default_visitor<Mesh> {
+  const TMeshBoolean::Control* control = nullptr;
+  std::size_t* crossings = nullptr;
+  std::shared_ptr<std::size_t> faceSteps = std::make_shared<std::size_t>(0);
+  std::shared_ptr<std::size_t> faceTotal = std::make_shared<std::size_t>(0);
+
+  void Report(double fraction) const {
+    if (control->cancel && control->cancel->load()) throw Cancelled();
+    if (control->progress) control->progress(fraction);
+  }
+  // Finding the crossings is the first half of the work, cutting the faces along them the rest.
+  void progress_filtering_intersections(double d) const { Report(0.5 * d); }
+  void edge_face_intersections_step() const { Report(0.5); }
+  void start_triangulating_faces(std::size_t total) const {
+    *faceTotal = total;
+    *faceSteps = 0;
+  }
+  void triangulating_faces_step() const {
+    ++*faceSteps;
+    if (*faceTotal > 0 && (*faceSteps % 64 == 0 || *faceSteps == *faceTotal))
+      Report(0.5 + 0.45 * static_cast<double>(*faceSteps) / static_cast<double>(*faceTotal));
+  }
+  void start_building_output() const { Report(0.95); }
+  void intersection_point_detected(std::size_t, int, Mesh::Halfedge_index, Mesh::Halfedge_index,
+                                   const Mesh&, const Mesh&, bool, bool) {
+    ++*crossings;
+  }
+};
+
+// A triangle by its corners, for the side tests.
+using Triangle = std::array<Point, 3>;
+// A face of a result: its corners in order.
+using Face = std::array<Point, 3>;
+
+void AddTriangles(const Mesh& mesh, std::vector<Triangle>& out) {
+  for (Mesh::Face_index f : mesh.faces()) {
+    Triangle t;
+    int k = 0;
+    for (Mesh::Vertex_index v : CGAL::vertices_around_face(mesh.halfedge(f), mesh))
+      if (k < 3) t[static_cast<std::size_t>(k++)] = mesh.point(v);
+    out.push_back(t);
+  }
+}
+
+// The triangles of a mesh of triangle cells (others are skipped), read in parallel.
+void AddTriangles(vtkPolyData* mesh, std::vector<Triangle>& out) {
+  vtkCellArray* polys = mesh->GetPolys();
+  vtkPoints* points = mesh->GetPoints();
+  if (!polys || !points) return;
+  const vtkIdType count = polys->GetNumberOfCells(), pointCount = points->GetNumberOfPoints();
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(count));
+  std::vector<char> kept(static_cast<std::size_t>(count), 0);
+  vtkDataArray* offsets = polys->GetOffsetsArray();
+  vtkDataArray* connectivity = polys->GetConnectivityArray();
+  tbb::parallel_for(vtkIdType(0), count, [&](vtkIdType c) {
+    // The raw arrays: reading them is safe from several threads, unlike the cell access.
+    const auto first = static_cast<vtkIdType>(offsets->GetComponent(c, 0));
+    if (static_cast<vtkIdType>(offsets->GetComponent(c + 1, 0)) - first != 3) return;
+    vtkIdType ids[3];
+    for (int k = 0; k < 3; ++k) ids[k] = static_cast<vtkIdType>(connectivity->GetComponent(first + k, 0));
+    Triangle& t = out[start + static_cast<std::size_t>(c)];
+    for (int k = 0; k < 3; ++k) {
+      if (ids[k] < 0 || ids[k] >= pointCount) return;
+      double p[3];
+      points->GetPoint(ids[k], p);
+      t[static_cast<std::size_t>(k)] = Point(p[0], p[1], p[2]);
+    }
+    kept[static_cast<std::size_t>(c)] = 1;
+  });
+  std::size_t to = start;
+  for (std::size_t c = 0; c < kept.size(); ++c)
+    if (kept[c]) out[to++] = out[start + c];
+  out.resize(to);
+}
+
+// Parity of the crossings of a ray from p with the triangles: 1 inside, 0 outside, -1 when every
+// direction tried grazes an edge or a corner (then nobody can tell from here).
+int InsideSoup(const std::vector<Triangle>& triangles, const Point& p) {
+  static const double directions[][3] = {{0.5773, 0.5774, 0.5775}, {-0.2672, 0.5345, 0.8018},
+                                         {0.8729, -0.2182, 0.4364}, {-0.4851, -0.7276, 0.4851},
+                                         {0.1690, 0.5071, -0.8452}, {-0.7071, 0.0, -0.7071}};
+  const double eps = 1e-10;
+  for (const auto& d : directions) {
+    int crossings = 0;
+    bool grazes = false;
+    for (const Triangle& t : triangles) {
+      const double e1[3] = {t[1].x() - t[0].x(), t[1].y() - t[0].y(), t[1].z() - t[0].z()};
+      const double e2[3] = {t[2].x() - t[0].x(), t[2].y() - t[0].y(), t[2].z() - t[0].z()};
+      const double q[3] = {d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2], d[0] * e2[1] - d[1] * e2[0]};
+      const double det = e1[0] * q[0] + e1[1] * q[1] + e1[2] * q[2];
+      const double scale = std::sqrt(e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2]) *
+                           std::sqrt(e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2]);
+      if (std::fabs(det) <= eps * scale) continue;  // parallel to the ray
+      const double s[3] = {p.x() - t[0].x(), p.y() - t[0].y(), p.z() - t[0].z()};
+      const double u = (s[0] * q[0] + s[1] * q[1] + s[2] * q[2]) / det;
+      const double r[3] = {s[1] * e1[2] - s[2] * e1[1], s[2] * e1[0] - s[0] * e1[2], s[0] * e1[1] - s[1] * e1[0]};
+      const double v = (d[0] * r[0] + d[1] * r[1] + d[2] * r[2]) / det;
+      const double w = (e2[0] * r[0] + e2[1] * r[1] + e2[2] * r[2]) / det;
+      if (u < -1e-9 || v < -1e-9 || u + v > 1 + 1e-9 || w < -1e-9) continue;
+      if (u < 1e-9 || v < 1e-9 || u + v > 1 - 1e-9 || w < 1e-9) {
+        grazes = true;
+        break;
+      }
+      ++crossings;
+    }
+    if (!grazes) return crossings % 2;
+  }
+  return -1;
+}
+
+int InsideClosedMesh(const Mesh& mesh, const Point& p) {
+  const CGAL::Side_of_triangle_mesh<Mesh, Kernel> side(mesh);
+  const CGAL::Bounded_side where = side(p);
+  return where == CGAL::ON_BOUNDED_SIDE ? 1 : where == CGAL::ON_UNBOUNDED_SIDE ? 0 : -1;
+}
+
+// Splits the mesh into patches along the cut edges and finds for each whether it lies inside
+// (1) or outside (0), asking `side` about the centre of a face of the patch away from the cut
+// (any face when there is none).  False when some patch cannot be told.
+template <class Cut, class Side>
+bool ClassifyPatches(const Mesh& mesh, const Cut& cut, const Side& side, std::vector<std::size_t>& patch,
+                     std::vector<char>& inside) {
+  patch.assign(mesh.number_of_faces(), 0);
+  const std::size_t count = PMP::connected_components(
+      mesh, CGAL::make_property_map(patch),
+      PMP::parameters::edge_is_constrained_map(cut).face_index_map(get(CGAL::face_index, mesh)));
+  std::vector<int> found(count, -1);
+  std::vector<int> tries(count, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (Mesh::Face_index f : mesh.faces()) {
+      const std::size_t id = patch[static_cast<std::size_t>(f)];
+      if (found[id] >= 0 || tries[id] >= 16) continue;
+      bool atCut = false;
+      for (Mesh::Halfedge_index h : CGAL::halfedges_around_face(mesh.halfedge(f), mesh))
+        for (Mesh::Halfedge_index g : CGAL::halfedges_around_target(h, mesh))
+          atCut = atCut || get(cut, mesh.edge(g));
+      if (atCut && pass == 0) continue;
+      ++tries[id];
+      Point corners[3];
+      int k = 0;
+      for (Mesh::Vertex_index v : CGAL::vertices_around_face(mesh.halfedge(f), mesh))
+        if (k < 3) corners[k++] = mesh.point(v);
+      found[id] = side(CGAL::centroid(corners[0], corners[1], corners[2]));
+    }
+  }
+  inside.resize(count);
+  for (std::size_t id = 0; id < count; ++id) {
+    if (found[id] < 0) return false;
+    inside[id] = static_cast<char>(found[id]);
+  }
+  return true;
+}
+
+// The faces of the patches whose side is `wantInside`, turned with `turn`.
+void AddPatches(const Mesh& mesh, const std::vector<std::size_t>& patch, const std::vector<char>& inside,
+                bool wantInside, bool turn, std::vector<Face>& out) {
+  for (Mesh::Face_index f : mesh.faces()) {
+    if ((inside[patch[static_cast<std::size_t>(f)]] != 0) != wantInside) continue;
+    Face face;
+    int k = 0;
+    for (Mesh::Vertex_index v : CGAL::vertices_around_face(mesh.halfedge(f), mesh))
+      if (k < 3) face[static_cast<std::size_t>(k++)] = mesh.point(v);
+    if (turn) std::swap(face[1], face[2]);
+    out.push_back(face);
+  }
+}
+
+// The faces as one mesh, corners at one place made one point.
+vtkSmartPointer<vtkPolyData> FacesToPolyData(const std::vector<Face>& faces) {
+  std::map<Point, vtkIdType> ids;
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToDouble();
+  vtkNew<vtkCellArray> triangles;
+  for (const Face& face : faces) {
+    vtkIdType tri[3];
+    for (int k = 0; k < 3; ++k) {
+      const Point& p = face[static_cast<std::size_t>(k)];
+      auto found = ids.find(p);
+      if (found == ids.end()) found = ids.emplace(p, points->InsertNextPoint(p.x(), p.y(), p.z())).first;
+      tri[k] = found->second;
+    }
+    if (tri[0] != tri[1] && tri[1] != tri[2] && tri[0] != tri[2]) triangles->InsertNextCell(3, tri);
+  }
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->SetPoints(points);
+  mesh->SetPolys(triangles);
+  return mesh;
 }
 
 }  // namespace
@@ -378,6 +557,124 @@ TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int o
     }
     result.ok = true;
     return result;
+  } catch (const PMP::Corefinement::Self_intersection_exception&) {
+    return Failure("The meshes intersect themselves where they meet.");
+  } catch (const std::bad_alloc&) {
+    return Failure("Not enough memory for the boolean operation.");
+  } catch (const std::exception& error) {
+    return Failure(std::string("The boolean operation failed: ") + error.what());
+  } catch (...) {
+    return Failure("The boolean operation failed.");
+  }
+}
+
+TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* farA, vtkPolyData* b,
+                                               int operation, bool withEdges, const Control& control) {
+  if (operation != kUnion && operation != kDifference && operation != kAll)
+    return Failure("Unknown boolean operation " + std::to_string(operation) + ".");
+  try {
+    // b is read and checked beside the reading of the part and of the rest of a.
+    Operand second;
+    std::exception_ptr secondError;
+    std::vector<Triangle> wholeA;
+    tbb::parallel_invoke(
+        [&] {
+          try {
+            BuildOperand(b, second, false);
+          } catch (...) {
+            secondError = std::current_exception();
+          }
+        },
+        [&] {
+          if (farA) AddTriangles(farA, wholeA);
+        });
+    if (secondError) std::rethrow_exception(secondError);
+    if (!second.problem.empty()) return Failure("The second mesh " + second.problem + ".");
+    // Bodies of b that do not reach the part would count as outside a, which the part alone
+    // cannot tell.
+    std::vector<std::size_t> bodies(second.mesh.number_of_faces());
+    if (PMP::connected_components(second.mesh, CGAL::make_property_map(bodies),
+                                  PMP::parameters::face_index_map(get(CGAL::face_index, second.mesh))) != 1) {
+      Result undecided = Failure("The second mesh has several parts.");
+      undecided.undecided = true;
+      return undecided;
+    }
+
+    // The part keeps the orientation of the whole surface: it is only merged and checked.
+    std::vector<Point> points;
+    std::vector<Polygon> polygons;
+    std::string problem;
+    if (!nearA || !ReadSoup(nearA, points, polygons, problem))
+      return Failure("The first mesh " + (problem.empty() ? std::string("is missing") : problem) + ".");
+    if (!SoupIsClean(points, polygons)) PMP::repair_polygon_soup(points, polygons);
+    Result result;
+    if (polygons.empty()) {
+      result.ok = true;
+      result.meets = false;
+      return result;
+    }
+    if (!IsTriangleSoupAPolygonMesh(points.size(), polygons)) return Failure("The first mesh is not a surface.");
+    Mesh first;
+    PMP::polygon_soup_to_polygon_mesh(points, polygons, first);
+    PMP::remove_degenerate_faces(first);
+    first.collect_garbage();
+    if (PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(first))
+      return Failure("The first mesh intersects itself.");
+    // The whole of a, for the side of b's patches: the rest and the part as read.
+    AddTriangles(first, wholeA);
+
+    if (withEdges) {
+      std::vector<std::vector<Point>> curves;
+      PMP::surface_intersection(first, second.mesh, std::back_inserter(curves));
+      result.edges = CurvesToPolyData(curves);
+    }
+
+    // The part is open along its rim, so it is only corefined with b here; its patches are then
+    // judged against b (closed), and b's patches against the whole of a (part and rest).
+    std::size_t crossings = 0;
+    CorefinementVisitor visitor;
+    visitor.control = &control;
+    visitor.crossings = &crossings;
+    auto firstCut = first.add_property_map<Mesh::Edge_index, bool>("e:crossing", false).first;
+    auto secondCut = second.mesh.add_property_map<Mesh::Edge_index, bool>("e:crossing", false).first;
+    PMP::corefine(first, second.mesh,
+                  PMP::parameters::visitor(visitor).edge_is_constrained_map(firstCut).throw_on_self_intersection(true),
+                  PMP::parameters::edge_is_constrained_map(secondCut));
+    if (crossings == 0) {
+      result.meets = false;
+      result.ok = true;
+      return result;
+    }
+    const auto undecided = [] {
+      Result answer = Failure("The part alone cannot decide the result.");
+      answer.undecided = true;
+      return answer;
+    };
+    std::vector<char> firstInside, secondInside;
+    std::vector<std::size_t> firstPatch, secondPatch;
+    if (!ClassifyPatches(first, firstCut, [&](const Point& p) { return InsideClosedMesh(second.mesh, p); },
+                         firstPatch, firstInside) ||
+        !ClassifyPatches(second.mesh, secondCut, [&](const Point& p) { return InsideSoup(wholeA, p); },
+                         secondPatch, secondInside))
+      return undecided();
+    // Union: what lies outside the other; a minus b: a outside b and b inside a turned inwards;
+    // the common part: a inside b and b inside a.
+    const bool unite = operation == kUnion;
+    std::vector<Face> faces;
+    AddPatches(first, firstPatch, firstInside, false, false, faces);
+    AddPatches(second.mesh, secondPatch, secondInside, !unite, !unite, faces);
+    result.mesh = FacesToPolyData(faces);
+    if (operation == kAll) {
+      std::vector<Face> common;
+      AddPatches(first, firstPatch, firstInside, true, false, common);
+      AddPatches(second.mesh, secondPatch, secondInside, true, false, common);
+      result.second = FacesToPolyData(common);
+    }
+    if (control.progress) control.progress(1.0);
+    result.ok = true;
+    return result;
+  } catch (const Cancelled&) {
+    return Failure("The boolean operation was cancelled.");
   } catch (const PMP::Corefinement::Self_intersection_exception&) {
     return Failure("The meshes intersect themselves where they meet.");
   } catch (const std::bad_alloc&) {

@@ -31,6 +31,9 @@
 
 #include <vtkSmartPointer.h>
 
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 
 class vtkPolyData;
@@ -55,6 +58,19 @@ class TMeshBoolean {
     vtkSmartPointer<vtkPolyData> mesh;    // the result (possibly empty); null on failure
     vtkSmartPointer<vtkPolyData> second;  // kAll only: a and b in common
     vtkSmartPointer<vtkPolyData> edges;   // with withEdges: the curves where a and b cross, as lines
+    // ComputeNear only: false when the surfaces do not cross (ok, no mesh): whether one lies
+    // inside the other then decides, which the part alone cannot tell.
+    bool meets = true;
+    // ComputeNear only: the part alone could not decide the result (an open part's patches
+    // classified both ways, or b of several bodies); the whole operands can.
+    bool undecided = false;
+  };
+
+  // Progress and cancel of ComputeNear: progress receives fractions from 0 to 1 while the
+  // corefinement works; once cancel is set it stops at its next step and fails.
+  struct Control {
+    std::function<void(double fraction)> progress;
+    std::shared_ptr<const std::atomic<bool>> cancel;
   };
 
   // What a mesh is as a boolean operand (after the same clean-up the operations do).
@@ -71,6 +87,14 @@ class TMeshBoolean {
   // operands that are not valid (see SurfaceInfo) fail.  withEdges also gives the crossing
   // curves of the two surfaces (CGAL's surface intersection on the cleaned operands).
   static Result Compute(vtkPolyData* a, vtkPolyData* b, int operation, bool withEdges = false);
+
+  // nearA op b, where nearA is the part of a closed, outward surface that can meet b and farA
+  // the rest, which lies beyond b's reach: nearA may be open along that rim, which the result
+  // keeps, so that farA can be appended to it.  Only kUnion, kDifference and kAll; b must bound
+  // a volume.  nearA is checked only for self-intersections; the caller checks the whole.  The
+  // part is corefined with b; its pieces are judged against b, b's against the part and farA.
+  static Result ComputeNear(vtkPolyData* nearA, vtkPolyData* farA, vtkPolyData* b, int operation,
+                            bool withEdges, const Control& control);
 
   static SurfaceInfo Inspect(vtkPolyData* mesh);
 };

@@ -1,65 +1,390 @@
 #include "xCarveProgress.h"
 
 #include "TMeshBoolean.h"
+#include "xMeshAppend.h"
+#include "xMeshCleaning.h"
+#include "xMeshMerging.h"
+#include "xMeshRotations.h"
 
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_sort.h>
+
+#include <vtkCellArray.h>
+#include <vtkCellArrayIterator.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkSelectEnclosedPoints.h>
+#include <vtkSmartPointer.h>
+#include <vtkTransform.h>
+#include <vtkTriangleFilter.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
 #include <exception>
+#include <memory>
+#include <vector>
 
-xCarveProgress::xCarveProgress(vtkPolyData* a_, vtkPolyData* b_, vtkPolyData* result_,
-                               vtkPolyData* secondResult_, vtkPolyData* edges_, int operation_,
-                               bool option1_, bool option2_, bool option3_)
-    : a(a_),
-      b(b_),
-      result(result_),
-      secondResult(secondResult_),
-      edges(edges_),
-      operation(operation_),
-      option1(option1_),
-      option2(option2_),
-      option3(option3_) {}
+namespace {
 
-void xCarveProgress::Fail(const std::string& message) {
+bool HasTriangles(vtkPolyData* mesh) {
+  return mesh && mesh->GetNumberOfPoints() > 0 &&
+         (mesh->GetNumberOfPolys() > 0 || mesh->GetNumberOfStrips() > 0);
+}
+
+// The mesh's points (double) and triangles, points of equal position merged.
+struct Surface {
+  vtkSmartPointer<vtkPoints> points;
+  std::vector<std::array<vtkIdType, 3>> triangles;
+};
+
+Surface ReadSurface(vtkPolyData* input) {
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->SetPoints(input->GetPoints());
+  mesh->SetPolys(input->GetPolys());
+  mesh->SetStrips(input->GetStrips());
+  if (input->GetNumberOfStrips() > 0 || !input->GetPolys()->IsHomogeneous()) {
+    vtkNew<vtkTriangleFilter> triangles;
+    triangles->SetInputData(mesh);
+    triangles->PassVertsOff();
+    triangles->PassLinesOff();
+    triangles->Update();
+    mesh->ShallowCopy(triangles->GetOutput());
+  }
+  auto merged = vtkSmartPointer<vtkPolyData>::New();
+  MergeCoincidentPoints(mesh, merged, false);
+  Surface surface;
+  surface.points = merged->GetPoints();
+  auto cells = vtk::TakeSmartPointer(merged->GetPolys()->NewIterator());
+  for (cells->GoToFirstCell(); !cells->IsDoneWithTraversal(); cells->GoToNextCell()) {
+    vtkIdType n = 0;
+    const vtkIdType* ids = nullptr;
+    cells->GetCurrentCell(n, ids);
+    if (n == 3 && ids[0] != ids[1] && ids[1] != ids[2] && ids[0] != ids[2])
+      surface.triangles.push_back({ids[0], ids[1], ids[2]});
+  }
+  return surface;
+}
+
+// Every edge is met exactly once in each direction: a closed, consistently oriented surface.
+bool IsClosedAndOriented(const Surface& surface) {
+  // Each directed edge as (lower id, higher id, direction); sorted, a closed oriented surface
+  // gives every undirected edge exactly twice, once each way.
+  std::vector<std::array<vtkIdType, 3>> edges;
+  edges.reserve(surface.triangles.size() * 3);
+  for (const auto& t : surface.triangles)
+    for (int k = 0; k < 3; ++k) {
+      const vtkIdType from = t[k], to = t[(k + 1) % 3];
+      edges.push_back({std::min(from, to), std::max(from, to), from < to ? 0 : 1});
+    }
+  tbb::parallel_sort(edges.begin(), edges.end());
+  if (edges.empty() || edges.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < edges.size(); i += 2) {
+    const auto& e = edges[i];
+    const auto& f = edges[i + 1];
+    if (e[0] != f[0] || e[1] != f[1] || e[2] != 0 || f[2] != 1) return false;
+    if (i + 2 < edges.size() && edges[i + 2][0] == e[0] && edges[i + 2][1] == e[1]) return false;
+  }
+  return true;
+}
+
+double SignedVolume(const Surface& surface) {
+  double volume = 0;
+  for (const auto& t : surface.triangles) {
+    double a[3], b[3], c[3];
+    surface.points->GetPoint(t[0], a);
+    surface.points->GetPoint(t[1], b);
+    surface.points->GetPoint(t[2], c);
+    volume += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+              a[2] * (b[0] * c[1] - b[1] * c[0]);
+  }
+  return volume / 6.0;
+}
+
+// The triangles whose flag equals `near`, with their own points.
+vtkSmartPointer<vtkPolyData> Part(const Surface& surface, const std::vector<char>& marks, bool near) {
+  std::vector<vtkIdType> id(static_cast<std::size_t>(surface.points->GetNumberOfPoints()), -1);
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToDouble();
+  vtkNew<vtkCellArray> polys;
+  for (std::size_t c = 0; c < surface.triangles.size(); ++c) {
+    if ((marks[c] != 0) != near) continue;
+    vtkIdType tri[3];
+    for (int k = 0; k < 3; ++k) {
+      vtkIdType& mapped = id[static_cast<std::size_t>(surface.triangles[c][k])];
+      if (mapped < 0) mapped = points->InsertNextPoint(surface.points->GetPoint(surface.triangles[c][k]));
+      tri[k] = mapped;
+    }
+    polys->InsertNextCell(3, tri);
+  }
+  auto part = vtkSmartPointer<vtkPolyData>::New();
+  part->SetPoints(points);
+  part->SetPolys(polys);
+  return part;
+}
+
+vtkSmartPointer<vtkPolyData> WholeSurface(const Surface& surface) {
+  return Part(surface, std::vector<char>(surface.triangles.size(), 1), true);
+}
+
+// Marks the triangles whose axis-aligned boxes, in the frame of `transform`, meet `box`.
+std::vector<char> MarkNear(const Surface& surface, vtkTransform* transform, const double box[6]) {
+  double m[4][4];
+  vtkMatrix4x4* matrix = transform->GetMatrix();
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) m[i][j] = matrix->GetElement(i, j);
+  const vtkIdType pointCount = surface.points->GetNumberOfPoints();
+  std::vector<std::array<double, 3>> placed(static_cast<std::size_t>(pointCount));
+  tbb::parallel_for(vtkIdType(0), pointCount, [&](vtkIdType i) {
+    double p[3];
+    surface.points->GetPoint(i, p);
+    for (int r = 0; r < 3; ++r)
+      placed[static_cast<std::size_t>(i)][r] = m[r][0] * p[0] + m[r][1] * p[1] + m[r][2] * p[2] + m[r][3];
+  });
+  std::vector<char> marks(surface.triangles.size(), 0);
+  tbb::parallel_for(std::size_t(0), surface.triangles.size(), [&](std::size_t c) {
+    bool meets = true;
+    for (int axis = 0; axis < 3 && meets; ++axis) {
+      double low = placed[static_cast<std::size_t>(surface.triangles[c][0])][axis], high = low;
+      for (int k = 1; k < 3; ++k) {
+        const double v = placed[static_cast<std::size_t>(surface.triangles[c][k])][axis];
+        low = std::min(low, v);
+        high = std::max(high, v);
+      }
+      meets = high >= box[2 * axis] && low <= box[2 * axis + 1];
+    }
+    marks[c] = meets ? 1 : 0;
+  });
+  return marks;
+}
+
+// Whether the first point of `probe` lies inside the closed surface.
+bool FirstPointInside(vtkPolyData* probe, vtkPolyData* surface) {
+  if (!probe || probe->GetNumberOfPoints() == 0) return false;
+  vtkNew<vtkPoints> point;
+  point->InsertNextPoint(probe->GetPoint(0));
+  vtkNew<vtkPolyData> sample;
+  sample->SetPoints(point);
+  vtkNew<vtkSelectEnclosedPoints> enclosed;
+  enclosed->SetInputData(sample);
+  enclosed->SetSurfaceData(surface);
+  enclosed->CheckSurfaceOff();
+  enclosed->Update();
+  return enclosed->IsInside(0) != 0;
+}
+
+// The surface with every triangle turned (its inside out).
+vtkSmartPointer<vtkPolyData> Reversed(Surface surface) {
+  for (auto& t : surface.triangles) std::swap(t[1], t[2]);
+  return WholeSurface(surface);
+}
+
+// The parts as one mesh; points of the same position (where the parts meet, exactly) merged.
+void Append(std::vector<vtkPolyData*> parts, vtkPolyData* target) {
+  target->Initialize();
+  std::vector<vtkPolyData*> list;
+  for (vtkPolyData* part : parts)
+    if (part && part->GetNumberOfPolys() > 0) list.push_back(part);
+  if (list.empty()) return;
+  AppendMeshes(list, target, false, true, false);
+  MergeCoincidentPointsInPlace(target, false);
+}
+
+}  // namespace
+
+xCarveProgress::xCarveProgress(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result,
+                               vtkPolyData* secondResult, vtkPolyData* edges, int operation,
+                               bool kitOption, bool separateTouchingPoints, bool appendFarPartOfA)
+    : OperandA(a),
+      OperandB(b),
+      Result(result),
+      SecondResult(secondResult),
+      IntersectionEdges(edges),
+      Operation(operation),
+      KitOption(kitOption),
+      SeparateTouchingPoints(separateTouchingPoints),
+      AppendFarPartOfA(appendFarPartOfA) {}
+
+xCarveProgress::~xCarveProgress() {
+  SetAbortFunction({});
+  ErrorCallback = nullptr;
+}
+
+int xCarveProgress::ProgressPercent(double fraction) {
+  return static_cast<int>(std::lround(fraction * 100.0));
+}
+
+void xCarveProgress::NotifyProgressUpdate(int percent) {
+  if (ProgressCallback) ProgressCallback(percent);
+}
+
+void xCarveProgress::SetAbortFunction(std::function<void()> abort) {
+  std::lock_guard<std::mutex> lock(abortMutex);
+  AbortFunction = std::move(abort);
+}
+
+void xCarveProgress::Abort() {
+  std::lock_guard<std::mutex> lock(abortMutex);
+  if (AbortFunction) AbortFunction();
+}
+
+void xCarveProgress::Fail(const std::string& message, bool keepCopyOfA) {
   try {
-    if (result) {
-      if (a && a != result) {
-        result->DeepCopy(a);
-      } else if (!a) {
-        result->Initialize();
+    if (Result) {
+      if (keepCopyOfA && OperandA && OperandA != Result) {
+        CopyMesh(OperandA, Result, false, false);
+      } else if (!keepCopyOfA) {
+        Result->Initialize();
       }
     }
-    if (secondResult && secondResult != a) secondResult->Initialize();
-    if (edges && edges != a) edges->Initialize();
+    if (SecondResult && SecondResult != OperandA) SecondResult->Initialize();
+    if (IntersectionEdges && IntersectionEdges != OperandA) IntersectionEdges->Initialize();
   } catch (...) {
     // The copy is a courtesy; the failure is reported either way.
   }
-  if (onError) onError(message);
+  if (ErrorCallback) ErrorCallback(message);
+}
+
+void xCarveProgress::WholeOperation() {
+  const TMeshBoolean::Result outcome =
+      TMeshBoolean::Compute(OperandA, OperandB, Operation, IntersectionEdges != nullptr);
+  if (!outcome.ok || !outcome.mesh) {
+    Fail("xCarveProgress::" + outcome.message, true);
+    return;
+  }
+  CopyMesh(outcome.mesh, Result, false, false);
+  if (SecondResult) SecondResult->Initialize();
+  if (IntersectionEdges) {
+    IntersectionEdges->Initialize();
+    if (outcome.edges) CopyMesh(outcome.edges, IntersectionEdges, true, false);
+  }
+  NotifyProgressUpdate(100);
 }
 
 void xCarveProgress::Execute() {
+  if (!Result) {
+    Fail("xCarveProgress::no result mesh", false);
+    return;
+  }
+  NotifyProgressUpdate(0);
+  if (!HasTriangles(OperandA)) {
+    Fail("xCarveProgress::The first mesh is empty.", false);
+    return;
+  }
+  if (Operation < TMeshBoolean::kUnion || Operation > TMeshBoolean::kAll) {
+    Fail("xCarveProgress::Unknown boolean operation " + std::to_string(Operation) + ".", true);
+    return;
+  }
+  if (!HasTriangles(OperandB)) {
+    if (OperandA != Result) CopyMesh(OperandA, Result, false, false);
+    if (SecondResult) SecondResult->Initialize();
+    if (IntersectionEdges) IntersectionEdges->Initialize();
+    NotifyProgressUpdate(100);
+    return;
+  }
   try {
-    if (!result) {
-      Fail("xCarveProgress::no result mesh");
+    if (Operation != TMeshBoolean::kUnion && Operation != TMeshBoolean::kDifference &&
+        Operation != TMeshBoolean::kAll) {
+      // Intersection, B minus A and the symmetric difference keep nothing of A's far part (or
+      // all of B where A is far), which the shortcut below assumes: they run on the whole meshes.
+      WholeOperation();
       return;
     }
-    const TMeshBoolean::Result outcome = TMeshBoolean::Compute(a, b, operation, edges != nullptr);
-    if (!outcome.ok || !outcome.mesh) {
-      Fail("xCarveProgress::" + (outcome.message.empty() ? std::string("the boolean failed")
-                                                          : outcome.message));
+    Surface a = ReadSurface(OperandA);
+    if (!IsClosedAndOriented(a)) {
+      Fail("xCarveProgress::The first mesh is not closed.", true);
       return;
     }
-    result->DeepCopy(outcome.mesh);
-    if (secondResult) {
-      if (outcome.second) {
-        secondResult->DeepCopy(outcome.second);
+    if (SignedVolume(a) < 0)
+      for (auto& t : a.triangles) std::swap(t[1], t[2]);
+
+    // The part of A that can meet B: within B's oriented box grown by the margin.
+    vtkNew<vtkTransform> frame;
+    double box[6];
+    AlignToPrincipalAxes(OperandB, frame, box, OverlapMargin, false);
+    const std::vector<char> marks = MarkNear(a, frame, box);
+    vtkSmartPointer<vtkPolyData> nearA = Part(a, marks, true);
+    vtkSmartPointer<vtkPolyData> farA = Part(a, marks, false);
+
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    SetAbortFunction([cancel] { cancel->store(true); });
+    TMeshBoolean::Control control;
+    control.cancel = cancel;
+    int lastPercent = 0;
+    control.progress = [this, &lastPercent](double fraction) {
+      const int percent = ProgressPercent(fraction);
+      if (percent != lastPercent) NotifyProgressUpdate(lastPercent = percent);
+    };
+    TMeshBoolean::Result outcome;
+    if (nearA->GetNumberOfPolys() > 0) {
+      outcome = TMeshBoolean::ComputeNear(nearA, farA, OperandB, Operation, IntersectionEdges != nullptr, control);
+    } else {
+      outcome.ok = true;
+      outcome.meets = false;
+    }
+    SetAbortFunction({});
+    if (cancel->load()) {
+      Fail("xCarveProgress::The boolean operation was cancelled.", true);
+      return;
+    }
+    if (!outcome.ok && outcome.undecided) {
+      // The whole operands decide where the part alone cannot.
+      outcome = TMeshBoolean::Compute(OperandA, OperandB, Operation, IntersectionEdges != nullptr);
+      farA = nullptr;
+    }
+    if (!outcome.ok) {
+      Fail("xCarveProgress::" + outcome.message, true);
+      return;
+    }
+
+    vtkSmartPointer<vtkPolyData> second;
+    if (!outcome.meets) {
+      vtkSmartPointer<vtkPolyData> whole = WholeSurface(a);
+      // The surfaces do not cross: one lies inside the other or they are apart.  A B inside A
+      // leaves a cavity in A minus B; an A inside B vanishes from it.
+      Surface bSurface = ReadSurface(OperandB);
+      if (!IsClosedAndOriented(bSurface)) {
+        Fail("xCarveProgress::The second mesh is not closed.", true);
+        return;
+      }
+      if (SignedVolume(bSurface) < 0)
+        for (auto& t : bSurface.triangles) std::swap(t[1], t[2]);
+      vtkSmartPointer<vtkPolyData> b = WholeSurface(bSurface);
+      const bool bInA = FirstPointInside(b, whole);
+      const bool aInB = !bInA && FirstPointInside(whole, b);
+      vtkSmartPointer<vtkPolyData> cavity = Reversed(bSurface);
+      if (Operation == TMeshBoolean::kUnion) {
+        Append({bInA ? whole.Get() : aInB ? b.Get() : whole.Get(), bInA || aInB ? nullptr : b.Get()},
+               Result);
       } else {
-        secondResult->Initialize();
+        Append({aInB ? nullptr : whole.Get(), bInA ? cavity.Get() : nullptr}, Result);
+        if (Operation == TMeshBoolean::kAll) second = bInA ? b : aInB ? whole : nullptr;
+      }
+      if (IntersectionEdges) IntersectionEdges->Initialize();
+    } else {
+      Append({outcome.mesh, AppendFarPartOfA ? farA.Get() : nullptr}, Result);
+      second = outcome.second;
+      if (IntersectionEdges) {
+        IntersectionEdges->Initialize();
+        if (outcome.edges) {
+          CopyMesh(outcome.edges, IntersectionEdges, true, false);
+          CleanMesh(IntersectionEdges, IntersectionEdges, true, false, false, "Mesh Clean");
+        }
       }
     }
-    if (edges && outcome.edges) edges->DeepCopy(outcome.edges);
+    if (SecondResult) {
+      SecondResult->Initialize();
+      if (second) CopyMesh(second, SecondResult, false, false);
+    }
+    NotifyProgressUpdate(100);
   } catch (const std::exception& error) {
-    Fail(std::string("xCarveProgress::") + error.what());
+    SetAbortFunction({});
+    Fail(std::string("xCarveProgress::") + error.what(), true);
   } catch (...) {
-    Fail("Unknown exception occurred");
+    SetAbortFunction({});
+    Fail("Unknown exception occurred", true);
   }
 }

@@ -1,46 +1,70 @@
 #pragma once
 // xCarveProgress: one mesh boolean packed as a job, so that it can run on the calling thread or
-// as the task of a progress dialog.  Executing the job runs TMeshBoolean; the outcome goes into
-// the meshes given at construction, and a failure is reported through onError with a text
-// beginning "xCarveProgress::" (or "Unknown exception occurred") and leaves a copy of operand a
-// in the result.  The second result and the edges mesh, when given, are emptied on failure.
+// as the task of a progress dialog.  Only the triangles of A that can meet B take part in the
+// corefinement: those whose boxes touch B's oriented bounding box grown by OverlapMargin.  The
+// rest of A is appended to the result unchanged, so a small B cut out of a large A costs what
+// the small region costs.
 //
-// The three switches are kept for callers that pass them; the exact corefinement below needs no
-// tuning, so they change nothing in the result.
+// Operations: 0 union, 2 A minus B, 5 A minus B in Result and what A and B have in common in
+// SecondResult take the shortcut above.  1 intersection, 3 B minus A and 4 the symmetric
+// difference run on the whole meshes, since for them the far part of A is not simply kept (and
+// operands that do not meet do not give A); other codes are refused.  An empty B gives a copy of
+// A; an empty A fails and empties Result.  Any other
+// failure (an open or self-intersecting operand, a cancel, an error of the boolean) leaves a copy
+// of A in Result, empties SecondResult and IntersectionEdges and hands "xCarveProgress::" and
+// the text to ErrorCallback.
 //
-// Threads: Execute may run on a worker thread; nothing else may touch the meshes meanwhile.
+// Progress goes to ProgressCallback in whole percent (0 first, 100 last on success); Abort may
+// come from another thread while Execute runs and stops the corefinement at its next step.
+//
+// KitOption is kept for callers that pass it; the corefinement needs no such switch.
+// SeparateTouchingPoints is not applied: the exact corefinement handles touching operands.
 //
 // @sa RunCarveBoolean, TMeshBoolean
 
 #include <functional>
+#include <mutex>
 #include <string>
 
 class vtkPolyData;
 
 class xCarveProgress {
  public:
-  // operation: TMeshBoolean::Operation (0 union, 1 intersection, 2 a minus b, 3 b minus a,
-  // 4 symmetric difference, 5 a minus b in result and a and b in common in secondResult).
   xCarveProgress(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, vtkPolyData* secondResult,
-                 vtkPolyData* edges, int operation, bool option1, bool option2, bool option3);
+                 vtkPolyData* edges, int operation, bool kitOption, bool separateTouchingPoints,
+                 bool appendFarPartOfA);
+  ~xCarveProgress();
 
   // Runs the boolean; never throws.
   void Execute();
+  // Stops a running Execute (it then fails with a copy of A); does nothing otherwise.  Any thread.
+  void Abort();
 
-  std::function<void(const std::string& message)> onError;
+  std::function<void(const std::string& message)> ErrorCallback;
+  std::function<void(int percent)> ProgressCallback;
 
-  bool Option1() const { return option1; }
-  bool Option2() const { return option2; }
-  bool Option3() const { return option3; }
+  vtkPolyData* OperandA;
+  vtkPolyData* OperandB;
+  vtkPolyData* Result;
+  vtkPolyData* SecondResult;
+  vtkPolyData* IntersectionEdges;
+  int Operation;
+  bool KitOption;
+  bool SeparateTouchingPoints;
+  bool AppendFarPartOfA;
+  double OverlapMargin = 1.0;
+
+  // The progress as the job reports it: the fraction 0..1 as the nearest whole percent, halves
+  // away from zero.
+  static int ProgressPercent(double fraction);
 
  private:
-  void Fail(const std::string& message);
+  void NotifyProgressUpdate(int percent);
+  // Operations 1, 3 and 4: the whole-mesh boolean.
+  void WholeOperation();
+  void Fail(const std::string& message, bool keepCopyOfA);
+  void SetAbortFunction(std::function<void()> abort);
 
-  vtkPolyData* a;
-  vtkPolyData* b;
-  vtkPolyData* result;
-  vtkPolyData* secondResult;
-  vtkPolyData* edges;
-  int operation;
-  bool option1, option2, option3;
+  std::mutex abortMutex;  // guards AbortFunction: Abort comes from the dialog's thread
+  std::function<void()> AbortFunction;
 };

@@ -10,6 +10,7 @@
 #pragma GCC diagnostic pop
 
 #include "xIsotropicRemeshing.h"
+#include "xSurfaceMeshToPolyData.h"
 
 #include <vtkCellArray.h>
 #include <vtkIdList.h>
@@ -17,6 +18,8 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -48,33 +51,12 @@ std::vector<VertexIndex> ToSurfaceMesh(vtkPolyData* input, SurfaceMesh& mesh) {
   return vertices;
 }
 
-void FromSurfaceMesh(const SurfaceMesh& mesh, vtkPolyData* output) {
-  vtkNew<vtkPoints> points;
-  points->SetDataTypeToFloat();
-  points->Allocate(static_cast<vtkIdType>(mesh.number_of_vertices()));
-  std::vector<vtkIdType> id(mesh.num_vertices(), -1);
-  for (VertexIndex v : mesh.vertices()) {
-    const Kernel::Point_3& p = mesh.point(v);
-    id[v.idx()] = points->InsertNextPoint(p.x(), p.y(), p.z());
-  }
-  vtkNew<vtkCellArray> polys;
-  polys->AllocateEstimate(static_cast<vtkIdType>(mesh.number_of_faces()), 3);
-  for (SurfaceMesh::Face_index f : mesh.faces()) {
-    vtkIdType tri[3];
-    int k = 0;
-    for (VertexIndex v : CGAL::vertices_around_face(mesh.halfedge(f), mesh)) {
-      if (k < 3) tri[k] = id[v.idx()];
-      ++k;
-    }
-    if (k == 3) polys->InsertNextCell(3, tri);
-  }
-  output->Initialize();
-  output->SetPoints(points);
-  output->SetPolys(polys);
-}
+// How a lock mask holds: kRim protects the open rim's edges between locked points (the patch
+// rims of RemeshAndSmooth), kEveryEdge every edge at a locked point.
+enum class LockedEdges { kRim, kEveryEdge };
 
 void Remesh(vtkPolyData* input, double target, const std::vector<std::uint8_t>* locked,
-            vtkPolyData* output) {
+            vtkPolyData* output, LockedEdges lockedEdges = LockedEdges::kRim) {
   if (!input || !output || input->GetNumberOfPoints() == 0 || !(target > 0.0)) {
     return;
   }
@@ -89,74 +71,57 @@ void Remesh(vtkPolyData* input, double target, const std::vector<std::uint8_t>* 
       vertexLocked[vertices[i]] = (*locked)[i] != 0;
     }
     for (SurfaceMesh::Edge_index e : mesh.edges()) {
-      if (mesh.is_border(e) && vertexLocked[mesh.vertex(e, 0)] && vertexLocked[mesh.vertex(e, 1)]) {
+      const bool first = vertexLocked[mesh.vertex(e, 0)], second = vertexLocked[mesh.vertex(e, 1)];
+      if (lockedEdges == LockedEdges::kEveryEdge ? (first || second)
+                                                  : (mesh.is_border(e) && first && second)) {
         edgeLocked[e] = true;
       }
     }
   }
   PMP::isotropic_remeshing(faces(mesh), target, mesh,
-                           PMP::parameters::number_of_iterations(3)
+                           PMP::parameters::number_of_iterations(10)
                                .vertex_is_constrained_map(vertexLocked)
                                .edge_is_constrained_map(edgeLocked)
                                .protect_constraints(useMask));
-  mesh.collect_garbage();
-  FromSurfaceMesh(mesh, output);
+  SurfaceMeshToPolyData(mesh, output, false);
 }
 
-using OpenTriMesh = OpenMesh::TriMesh_ArrayKernelT<>;
+// OpenMesh's triangle mesh with double-precision points and normals.
+struct DoubleTraits : OpenMesh::DefaultTraits {
+  using Point = OpenMesh::Vec3d;
+  using Normal = OpenMesh::Vec3d;
+  VertexAttributes(OpenMesh::Attributes::Status | OpenMesh::Attributes::Normal);
+  FaceAttributes(OpenMesh::Attributes::Status | OpenMesh::Attributes::Normal);
+  EdgeAttributes(OpenMesh::Attributes::Status);
+};
+using OpenTriMesh = OpenMesh::TriMesh_ArrayKernelT<DoubleTraits>;
 
-}  // namespace
-
-void RemeshWithOpenMesh(vtkPolyData* input, double targetEdgeLength, vtkPolyData* output) {
-  Remesh(input, targetEdgeLength, nullptr, output);
-}
-
-void ConvertToOpenMesh(vtkPolyData* input, double targetEdgeLength,
-                       const std::vector<std::uint8_t>& locked, vtkPolyData* output) {
-  Remesh(input, targetEdgeLength, &locked, output);
-}
-
-void SmoothBoundaryOpenMesh(vtkPolyData* input, std::uint64_t passes, vtkPolyData* output) {
-  if (!input || !output) {
-    return;
-  }
-  OpenTriMesh mesh;
+void PolyDataToOpenMesh(vtkPolyData* input, OpenTriMesh& mesh) {
+  const vtkIdType count = input->GetNumberOfPoints();
+  vtkCellArray* polys = input->GetPolys();
+  const vtkIdType triangles = polys ? polys->GetNumberOfCells() : 0;
+  mesh.reserve(static_cast<size_t>(count), 3 * static_cast<size_t>(count), static_cast<size_t>(triangles));
   std::vector<OpenTriMesh::VertexHandle> handles;
-  handles.reserve(static_cast<size_t>(input->GetNumberOfPoints()));
-  for (vtkIdType i = 0; i < input->GetNumberOfPoints(); ++i) {
+  handles.reserve(static_cast<size_t>(count));
+  for (vtkIdType i = 0; i < count; ++i) {
     double p[3];
     input->GetPoint(i, p);
-    handles.push_back(mesh.add_vertex(OpenTriMesh::Point(static_cast<float>(p[0]),
-                                                         static_cast<float>(p[1]),
-                                                         static_cast<float>(p[2]))));
+    handles.push_back(mesh.add_vertex(OpenTriMesh::Point(p[0], p[1], p[2])));
   }
-  vtkCellArray* polys = input->GetPolys();
   vtkNew<vtkIdList> cell;
-  for (vtkIdType c = 0; polys && c < polys->GetNumberOfCells(); ++c) {
+  for (vtkIdType c = 0; c < triangles; ++c) {
     polys->GetCellAtId(c, cell);
-    if (cell->GetNumberOfIds() == 3) {
-      mesh.add_face(handles[static_cast<size_t>(cell->GetId(0))],
-                    handles[static_cast<size_t>(cell->GetId(1))],
+    if (cell->GetNumberOfIds() != 3) continue;
+    bool inside = true;
+    for (vtkIdType k = 0; k < 3; ++k) inside = inside && cell->GetId(k) >= 0 && cell->GetId(k) < count;
+    // A face that would make the mesh non-manifold is refused by OpenMesh and left out.
+    if (inside)
+      mesh.add_face(handles[static_cast<size_t>(cell->GetId(0))], handles[static_cast<size_t>(cell->GetId(1))],
                     handles[static_cast<size_t>(cell->GetId(2))]);
-    }
   }
-  std::vector<OpenTriMesh::Point> next(mesh.n_vertices());
-  for (std::uint64_t pass = 0; pass < passes; ++pass) {
-    for (OpenTriMesh::VertexHandle v : mesh.vertices()) {
-      next[static_cast<size_t>(v.idx())] = mesh.point(v);
-      if (mesh.is_boundary(v)) continue;
-      OpenTriMesh::Point sum(0.f, 0.f, 0.f);
-      int count = 0;
-      for (OpenTriMesh::VertexHandle w : mesh.vv_range(v)) {
-        sum += mesh.point(w);
-        ++count;
-      }
-      if (count > 0) next[static_cast<size_t>(v.idx())] = sum / static_cast<float>(count);
-    }
-    for (OpenTriMesh::VertexHandle v : mesh.vertices()) {
-      mesh.set_point(v, next[static_cast<size_t>(v.idx())]);
-    }
-  }
+}
+
+void OpenMeshToPolyData(const OpenTriMesh& mesh, vtkPolyData* output) {
   vtkNew<vtkPoints> points;
   points->SetDataTypeToFloat();
   points->SetNumberOfPoints(static_cast<vtkIdType>(mesh.n_vertices()));
@@ -177,4 +142,51 @@ void SmoothBoundaryOpenMesh(vtkPolyData* input, std::uint64_t passes, vtkPolyDat
   output->Initialize();
   output->SetPoints(points);
   output->SetPolys(faces);
+}
+
+}  // namespace
+
+void RemeshWithOpenMesh(vtkPolyData* input, double targetEdgeLength, vtkPolyData* output) {
+  Remesh(input, targetEdgeLength, nullptr, output);
+}
+
+void ConvertToOpenMesh(vtkPolyData* input, double targetEdgeLength,
+                       const std::vector<std::uint8_t>& locked, vtkPolyData* output) {
+  Remesh(input, targetEdgeLength, &locked, output);
+}
+
+void RemeshWithOpenMeshLocked(vtkPolyData* input, double targetEdgeLength,
+                              const std::vector<std::uint8_t>& locked, vtkPolyData* output) {
+  Remesh(input, targetEdgeLength, &locked, output, LockedEdges::kEveryEdge);
+}
+
+void LaplaceSmoothOpenMesh(vtkPolyData* input, int iterations, vtkPolyData* output) {
+  if (!input || !output) {
+    return;
+  }
+  OpenTriMesh mesh;
+  PolyDataToOpenMesh(input, mesh);
+  OpenMesh::VPropHandleT<OpenTriMesh::Point> original;
+  mesh.add_property(original, "SmootherPlugin_Original_Positions");
+  for (int iteration = 0; iteration < iterations; ++iteration) {
+    for (OpenTriMesh::VertexHandle v : mesh.vertices()) mesh.property(original, v) = mesh.point(v);
+    for (OpenTriMesh::VertexHandle v : mesh.vertices()) {
+      if (mesh.is_boundary(v)) continue;
+      OpenTriMesh::Point sum(0, 0, 0);
+      int valence = 0;
+      for (OpenTriMesh::VertexHandle w : mesh.vv_range(v)) {
+        sum += mesh.property(original, w);
+        ++valence;
+      }
+      if (valence > 0) mesh.set_point(v, sum / static_cast<double>(valence));
+    }
+  }
+  mesh.remove_property(original);
+  mesh.update_normals();
+  OpenMeshToPolyData(mesh, output);
+}
+
+void SmoothBoundaryOpenMesh(vtkPolyData* input, std::uint64_t passes, vtkPolyData* output) {
+  const std::uint64_t most = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+  LaplaceSmoothOpenMesh(input, static_cast<int>(std::min(passes, most)), output);
 }

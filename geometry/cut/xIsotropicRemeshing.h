@@ -1,7 +1,10 @@
 #pragma once
 // Isotropic remeshing and uniform boundary-fixed smoothing of triangle meshes.  The remeshing is
-// CGAL's (split above 4/3 of the target, collapse below 4/5, valence flips, tangential
-// relaxation, projection back onto the input); the smoothing runs on an OpenMesh copy.
+// CGAL's, ten rounds of: split above 4/3 of the target, collapse below 4/5, valence flips,
+// tangential relaxation, projection back onto the input.  The smoothing runs on an OpenMesh copy
+// with double-precision points.  Only points (single precision) and triangles reach the output,
+// which may be the input object: the input is read completely first.  Cells other than triangles
+// are left out.
 #include <cstdint>
 #include <vector>
 
@@ -9,12 +12,19 @@ class vtkPolyData;
 
 // output = input remeshed towards targetEdgeLength; the input is not changed.
 void RemeshWithOpenMesh(vtkPolyData* input, double targetEdgeLength, vtkPolyData* output);
+// As above, with the points whose locked byte is non-zero never moved or removed and no edge at
+// a locked point split.  A mask of another length than the point count locks nothing.
+void RemeshWithOpenMeshLocked(vtkPolyData* input, double targetEdgeLength,
+                              const std::vector<std::uint8_t>& locked, vtkPolyData* output);
 // As above, with the points whose locked byte is non-zero kept exactly where they are (never
 // moved or removed).  A mask of another length than the point count locks nothing.  The open
 // rim's edges between locked points are neither split nor collapsed, so a locked rim comes back
 // point for point.
 void ConvertToOpenMesh(vtkPolyData* input, double targetEdgeLength,
                        const std::vector<std::uint8_t>& locked, vtkPolyData* output);
-// output = input after passes uniform Laplacian passes (each interior point to the mean of its
-// neighbours of the previous pass); open-rim points stay.
+// output = input after `iterations` uniform Laplacian passes of Jacobi type: each point to the
+// mean of its neighbours' positions at the start of the pass; points on an open rim and points
+// without neighbours stay.  Zero or fewer iterations only convert.
+void LaplaceSmoothOpenMesh(vtkPolyData* input, int iterations, vtkPolyData* output);
+// LaplaceSmoothOpenMesh with a pass count (beyond the int range: as many as it holds).
 void SmoothBoundaryOpenMesh(vtkPolyData* input, std::uint64_t passes, vtkPolyData* output);

@@ -19,13 +19,19 @@ QPushButton* MakeButton(QWidget* parent, const char* objectName, const char* tex
 
 TProjectSetupWizard::TProjectSetupWizard(QWidget* parent)
     : TToolWidget(parent, 0, "TProjectSetupWizard", QT_TRANSLATE_NOOP("TProjectSetupWizard", "Project Setup")) {
+  importFromFile = MakeButton(this, "btnImportFromFile", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import From File"));
   importTeeth = MakeButton(this, "btnImportTeethAsWaxup", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import Teeth As Waxup"));
   importImplants = MakeButton(this, "btnImportImplants", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import Implants"));
+  editObject = MakeButton(this, "btnEditObject", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Edit Object"));
   // Below the title, above the stretch that keeps the controls at the top.
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
-    box->insertWidget(1, importTeeth);
-    box->insertWidget(2, importImplants);
+    box->insertWidget(1, importFromFile);
+    box->insertWidget(2, importTeeth);
+    box->insertWidget(3, importImplants);
+    box->insertWidget(4, editObject);
   }
+  connect(importFromFile, &QPushButton::clicked, this, &TProjectSetupWizard::importFromFileRequested);
+  connect(editObject, &QPushButton::clicked, this, &TProjectSetupWizard::editObjectRequested);
   connect(importTeeth, &QPushButton::clicked, this, [] { xKelmoCAD::Instance().ImportTeethAsWaxup(true); });
   connect(importImplants, &QPushButton::clicked, this, [] { xKelmoCAD::Instance().ImportImplants(true); });
 }

@@ -4,7 +4,9 @@
 //
 // Built so far: its imports from the planner - "Import Teeth As Waxup" and "Import Implants" -
 // which bring the planner's teeth (as one waxup) and planned implants with their parts into the
-// CAD document as one undo step each.
+// CAD document as one undo step each; "Import From File" and "Edit Object", which ask the main
+// window (importFromFileRequested, editObjectRequested) to read a mesh file into the document
+// and to go to the "Edit Object" page.
 
 #include "TToolWidget.h"
 
@@ -19,8 +21,16 @@ class TProjectSetupWizard : public TToolWidget {
   int GetPageCode() const { return 35; }
   QPushButton* GetImportTeethButton() const { return importTeeth; }
   QPushButton* GetImportImplantsButton() const { return importImplants; }
+  QPushButton* GetImportFromFileButton() const { return importFromFile; }
+  QPushButton* GetEditObjectButton() const { return editObject; }
+
+ signals:
+  void importFromFileRequested();
+  void editObjectRequested();
 
  private:
   QPushButton* importTeeth = nullptr;
   QPushButton* importImplants = nullptr;
+  QPushButton* importFromFile = nullptr;
+  QPushButton* editObject = nullptr;
 };

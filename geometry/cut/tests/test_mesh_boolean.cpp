@@ -1,4 +1,4 @@
-// The mesh boolean (TMeshBoolean on CGAL's corefinement) and RunCarveBoolean, the job and
+// The mesh boolean (TMeshBoolean on CGAL's corefinement), the job xCarveProgress and RunCarveBoolean, the job and
 // calling convention every boolean of the program goes through.  Volumes are checked against
 // the exact values and against VTK's own volume integration (vtkMassProperties), which shares no
 // code with the boolean.
@@ -6,6 +6,7 @@
 #include "BooleanResult.h"
 #include "RunCarveBoolean.h"
 #include "TMeshBoolean.h"
+#include "xCarveProgress.h"
 #include "xMeshFilterRunner.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,11 @@
 #include <vtkSphereSource.h>
 #include <vtkTriangleFilter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -400,4 +403,147 @@ TEST(RunCarveBoolean, TheDialogRunnerRunsTheJobWithTheTitleOnlyWhenAsked) {
   EXPECT_NEAR(shownVolume, 0.5, 1e-9);
   EXPECT_NEAR(VtkVolume(result), 1.5, 1e-9);
   EXPECT_EQ(titles, std::vector<std::string>{"Sleeve Extrusion"});
+}
+
+// ---- xCarveProgress -------------------------------------------------------------------------------
+
+TEST(xCarveProgress, EmptyOperandsAndOperandsThatDoNotMeetForEveryOperation) {
+  vtkSmartPointer<vtkPolyData> a = Cube(2);
+  vtkNew<vtkPolyData> empty;
+  std::string message;
+  const auto run = [&message](vtkPolyData* first, vtkPolyData* second, vtkPolyData* result, int operation) {
+    message.clear();
+    xCarveProgress job(first, second, result, nullptr, nullptr, operation, false, false, true);
+    job.ErrorCallback = [&message](const std::string& text) { message = text; };
+    job.Execute();
+  };
+  // An empty A fails and leaves nothing in Result, whatever it held before.
+  auto result = Cube(1);
+  run(empty, a, result, 2);
+  EXPECT_EQ(message, "xCarveProgress::The first mesh is empty.");
+  EXPECT_EQ(result->GetNumberOfPolys(), 0);
+  // An empty B gives a copy of A, and succeeds.
+  run(a, empty, result, 2);
+  EXPECT_TRUE(message.empty());
+  EXPECT_NEAR(VtkVolume(result), 8.0, 1e-9);
+  // Operands that do not meet: intersection empty, B minus A is B, the symmetric difference
+  // both; an unknown code is refused with a copy of A.
+  struct Case {
+    int operation;
+    double volume;
+  };
+  for (const Case& c : {Case{1, 0.0}, Case{3, 1.0}, Case{4, 9.0}}) {
+    SCOPED_TRACE(c.operation);
+    run(a, Cube(1, 10, 0, 0), result, c.operation);
+    EXPECT_TRUE(message.empty()) << message;
+    EXPECT_NEAR(result->GetNumberOfPolys() ? VtkVolume(result) : 0.0, c.volume, 1e-9);
+  }
+  run(a, Cube(1, 10, 0, 0), result, 7);
+  EXPECT_EQ(message, "xCarveProgress::Unknown boolean operation 7.");
+  EXPECT_NEAR(VtkVolume(result), 8.0, 1e-9);
+}
+
+TEST(xCarveProgress, OperandsThatDoNotCrossKeepTheirVolumes) {
+  struct Case {
+    const char* name;
+    vtkSmartPointer<vtkPolyData> b;
+    int operation;
+    double volume, secondVolume;
+  };
+  // A is a cube of edge 4 (volume 64), B a cube of edge 1: far away, just outside the margin's
+  // reach, or deep inside A; a large B swallowing A.
+  const std::vector<Case> cases = {
+      {"apart, union", Cube(1, 10, 0, 0), 0, 65, 0},
+      {"apart, difference", Cube(1, 10, 0, 0), 2, 64, 0},
+      {"near but apart, union", Cube(1, 2.8, 0, 0), 0, 65, 0},
+      {"near but apart, split", Cube(1, 2.8, 0, 0), 5, 64, 0},
+      {"inside, union", Cube(1, 0.3, 0, 0), 0, 64, 0},
+      {"inside, difference", Cube(1, 0.3, 0, 0), 2, 63, 0},
+      {"inside, split", Cube(1, 0.3, 0, 0), 5, 63, 1},
+      {"swallowing, union", Cube(6), 0, 216, 0},
+      {"swallowing, difference", Cube(6), 2, 0, 0},
+  };
+  vtkSmartPointer<vtkPolyData> a = Cube(4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto result = vtkSmartPointer<vtkPolyData>::New();
+    auto second = vtkSmartPointer<vtkPolyData>::New();
+    const BooleanResult outcome =
+        RunCarveBoolean(a, c.b, result, nullptr, c.operation, false, "", false, false, second, true);
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    // The signed volume: a cavity counts negative, so a wrong orientation shows.
+    double signedVolume = 0;
+    for (vtkIdType cell = 0; cell < result->GetNumberOfPolys(); ++cell) {
+      const vtkIdType* ids = nullptr;
+      vtkIdType n = 0;
+      result->GetCellPoints(cell, n, ids);
+      double p[3][3];
+      for (int k = 0; k < 3; ++k) result->GetPoint(ids[k], p[k]);
+      signedVolume += (p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) -
+                       p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
+                       p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0])) / 6.0;
+    }
+    EXPECT_NEAR(signedVolume, c.volume, 1e-6);
+    EXPECT_NEAR(second->GetNumberOfPolys() ? VtkVolume(second) : 0.0, c.secondVolume, 1e-6);
+  }
+}
+
+TEST(xCarveProgress, OnlyTheRegionNearBTakesPartAndTheRestIsAppended) {
+  // A long bar with a small cube cut out of one end: exact volumes, one closed surface.
+  vtkSmartPointer<vtkPolyData> bar = Box(0, 0, 0, 40, 2, 2);
+  auto result = vtkSmartPointer<vtkPolyData>::New();
+  auto edges = vtkSmartPointer<vtkPolyData>::New();
+  const BooleanResult outcome =
+      RunCarveBoolean(bar, Cube(1, 20, 1, 1), result, edges, 2, false, "", false, false, nullptr, true);
+  ASSERT_TRUE(outcome.ok) << outcome.message;
+  EXPECT_NEAR(VtkVolume(result), 160 - 0.125, 1e-9);
+  EXPECT_TRUE(TMeshBoolean::Inspect(result).boundsVolume) << TMeshBoolean::Inspect(result).message;
+  EXPECT_GT(edges->GetNumberOfLines(), 0);
+  // Union and split with a sphere at one end agree with the whole-mesh boolean.
+  vtkSmartPointer<vtkPolyData> ball = Sphere(0.8, -19.5, 0.3, 0.2, 24);
+  for (int operation : {0, 2, 5}) {
+    SCOPED_TRACE(operation);
+    auto second = vtkSmartPointer<vtkPolyData>::New();
+    ASSERT_TRUE(RunCarveBoolean(bar, ball, result, nullptr, operation, false, "", false, false, second, true).ok);
+    const TMeshBoolean::Result whole = TMeshBoolean::Compute(bar, ball, operation);
+    ASSERT_TRUE(whole.ok);
+    // The same surface; only the new corners' rounding to single precision differs.
+    EXPECT_NEAR(VtkVolume(result), VtkVolume(whole.mesh), 1e-6);
+    if (operation == 5) {
+      EXPECT_NEAR(VtkVolume(second), VtkVolume(whole.second), 1e-6);
+    }
+  }
+}
+
+TEST(xCarveProgress, ProgressRunsFromZeroToHundredAndAbortFromAnotherThreadStops) {
+  EXPECT_EQ(xCarveProgress::ProgressPercent(0.125), 13);
+  EXPECT_EQ(xCarveProgress::ProgressPercent(0.375), 38);
+  EXPECT_EQ(xCarveProgress::ProgressPercent(0.344), 34);
+
+  vtkSmartPointer<vtkPolyData> a = Sphere(1, 0, 0, 0, 60), b = Sphere(0.7, 0.8, 0.1, 0, 60);
+  auto result = vtkSmartPointer<vtkPolyData>::New();
+  std::vector<int> percents;
+  std::string message = "not called";
+  {
+    xCarveProgress job(a, b, result, nullptr, nullptr, 2, false, false, true);
+    job.ProgressCallback = [&percents](int percent) { percents.push_back(percent); };
+    job.ErrorCallback = [&message](const std::string& text) { message = text; };
+    job.Execute();
+  }
+  EXPECT_EQ(message, "not called");
+  ASSERT_GE(percents.size(), 2u);
+  EXPECT_EQ(percents.front(), 0);
+  EXPECT_EQ(percents.back(), 100);
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+
+  // Abort, called from another thread once the corefinement reports, stops it; A is kept.
+  xCarveProgress job(a, b, result, nullptr, nullptr, 2, false, false, true);
+  job.ProgressCallback = [&job](int percent) {
+    if (percent > 0 && percent < 100) std::thread([&job] { job.Abort(); }).join();
+  };
+  job.ErrorCallback = [&message](const std::string& text) { message = text; };
+  job.Execute();
+  EXPECT_EQ(message, "xCarveProgress::The boolean operation was cancelled.");
+  EXPECT_EQ(result->GetNumberOfPolys(), a->GetNumberOfPolys());
+  job.Abort();  // after the run: nothing to stop
 }

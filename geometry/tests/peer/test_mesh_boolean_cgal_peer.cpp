@@ -3,6 +3,7 @@
 
 #include "BooleanResult.h"
 #include "RunCarveBoolean.h"
+#include "xArchivedMeshes.h"
 #include "xMeshSections.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <vtkMath.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
 #include <vtkTriangleFilter.h>
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -119,6 +122,58 @@ TEST(RunCarveBooleanPeer, DifferencesHaveTheVolumeOfCgalsOwnCorefinement) {
     const double peer = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(difference));
     EXPECT_GT(peer, 0.1);
     EXPECT_NEAR(VtkVolumeOf(result), peer, 1e-9 * peer);
+  }
+}
+
+// libcgal-demo's refined elephant, scaled to millimetres (about 70 x 100 x 60), minus a ball
+// at one foot: only the foot's region is corefined and the rest appended, which must give what
+// CGAL's difference of the whole meshes gives.  An open operand (libcgal-demo's open cube)
+// leaves a copy of A and says which operand is open.
+TEST(RunCarveBooleanPeer, ElephantMinusABallAtOneFootEqualsTheWholeMeshDifference) {
+  QTemporaryDir dir;
+  vtkSmartPointer<vtkPolyData> elephant = vltest::ReadArchivedOff(dir, "refined_elephant.off");
+  vtkSmartPointer<vtkPolyData> openCube = vltest::ReadArchivedOff(dir, "cube-ouvert.off");
+  ASSERT_TRUE(elephant && openCube);
+  vtkNew<vtkTransform> millimetres;
+  millimetres->Scale(100, 100, 100);
+  vtkNew<vtkTransformPolyDataFilter> scale;
+  scale->SetInputData(elephant);
+  scale->SetTransform(millimetres);
+  scale->Update();
+  vtkSmartPointer<vtkPolyData> a = scale->GetOutput();
+  // The lowest point of the mesh is the sole of a foot.
+  vtkIdType lowest = 0;
+  for (vtkIdType i = 1; i < a->GetNumberOfPoints(); ++i)
+    if (a->GetPoint(i)[1] < a->GetPoint(lowest)[1]) lowest = i;
+  double foot[3];
+  a->GetPoint(lowest, foot);
+  vtkNew<vtkSphereSource> ballSource;
+  ballSource->SetRadius(6);
+  ballSource->SetCenter(foot[0] + 0.3, foot[1] + 1.1, foot[2] - 0.2);
+  ballSource->SetThetaResolution(48);
+  ballSource->SetPhiResolution(48);
+  vtkSmartPointer<vtkPolyData> ball = Triangulated(ballSource);
+
+  auto result = vtkSmartPointer<vtkPolyData>::New();
+  const BooleanResult ours = RunCarveBoolean(a, ball, result, nullptr, 2, false, "", false, false, nullptr, true);
+  ASSERT_TRUE(ours.ok) << ours.message;
+  CgalMesh whole = ToCgal(a), cgalBall = ToCgal(ball), difference;
+  ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_difference(whole, cgalBall, difference));
+  const double peer = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(difference));
+  const double before = VtkVolumeOf(a);
+  EXPECT_GT(before - peer, 1.0);  // the ball took a piece of the foot
+  EXPECT_NEAR(VtkVolumeOf(result), peer, 1e-6 * peer);
+  EXPECT_NEAR(static_cast<double>(result->GetNumberOfPolys()), static_cast<double>(difference.number_of_faces()),
+              0.001 * static_cast<double>(difference.number_of_faces()));
+
+  for (const bool openFirst : {false, true}) {
+    SCOPED_TRACE(openFirst);
+    vtkSmartPointer<vtkPolyData> first = openFirst ? openCube : ball, second = openFirst ? ball : openCube;
+    const BooleanResult refused = RunCarveBoolean(first, second, result, nullptr, 2, false, "", false, false, nullptr, true);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, openFirst ? "xCarveProgress::The first mesh is not closed."
+                                         : "xCarveProgress::The second mesh is not closed.");
+    EXPECT_EQ(result->GetNumberOfPolys(), first->GetNumberOfPolys());
   }
 }
 

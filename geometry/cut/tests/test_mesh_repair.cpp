@@ -1,0 +1,293 @@
+// Whole-mesh repair (what it logs, what it fills, what it reports unfixed), isotropic remeshing
+// with and without locked points, Jacobi smoothing, and the surface spanned by a ring of
+// oriented points.
+
+#include "TMeshBoolean.h"
+#include "xIsotropicRemeshing.h"
+#include "xMeshRepair.h"
+#include "xPoissonReconstructDefault.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkAppendPolyData.h>
+#include <vtkCellArray.h>
+#include <vtkCleanPolyData.h>
+#include <vtkFeatureEdges.h>
+#include <vtkFloatArray.h>
+#include <vtkIdList.h>
+#include <vtkMassProperties.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataConnectivityFilter.h>
+#include <vtkSmartPointer.h>
+#include <vtkSphereSource.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+vtkSmartPointer<vtkPolyData> Sphere(double radius, double cx, int resolution) {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(radius);
+  sphere->SetCenter(cx, 0, 0);
+  sphere->SetThetaResolution(resolution);
+  sphere->SetPhiResolution(resolution);
+  sphere->Update();
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->DeepCopy(sphere->GetOutput());
+  return mesh;
+}
+
+// The sphere without the triangle fan at its north pole: one hole of `resolution` edges.
+vtkSmartPointer<vtkPolyData> OpenSphere(int resolution) {
+  vtkSmartPointer<vtkPolyData> sphere = Sphere(1, 0, resolution);
+  vtkNew<vtkCellArray> polys;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < sphere->GetNumberOfPolys(); ++c) {
+    sphere->GetCellPoints(c, ids);
+    bool atPole = false;
+    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) atPole = atPole || ids->GetId(k) == 0;
+    if (!atPole) polys->InsertNextCell(ids);
+  }
+  sphere->SetPolys(polys);
+  return sphere;
+}
+
+vtkIdType OpenEdges(vtkPolyData* mesh) {
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(mesh);
+  edges->BoundaryEdgesOn();
+  edges->NonManifoldEdgesOn();
+  edges->FeatureEdgesOff();
+  edges->ManifoldEdgesOff();
+  edges->Update();
+  return edges->GetOutput()->GetNumberOfLines();
+}
+
+double Volume(vtkPolyData* mesh) {
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(mesh);
+  mass->Update();
+  return mass->GetVolume();
+}
+
+struct Logged {
+  std::vector<std::string> lines;
+  xRepairLog Sink() {
+    return [this](const std::string& line) { lines.push_back(line); };
+  }
+};
+
+}  // namespace
+
+TEST(RepairMesh, ACleanClosedMeshOnlyGetsCheckedAndKeepsItsShape) {
+  vtkSmartPointer<vtkPolyData> sphere = Sphere(1, 0, 24);
+  Logged log;
+  vtkNew<vtkPolyData> out;
+  EXPECT_TRUE(RepairMesh(sphere, 0, out, true, true, log.Sink()));
+  EXPECT_EQ(log.lines, std::vector<std::string>{"Fixing degeneracies and intersections..."});
+  EXPECT_EQ(out->GetNumberOfPolys(), sphere->GetNumberOfPolys());
+  EXPECT_NEAR(Volume(out), Volume(sphere), 1e-6);
+  // The output may be the input itself.
+  EXPECT_TRUE(RepairMesh(sphere, 0, sphere, true, true));
+  EXPECT_NEAR(Volume(sphere), Volume(out), 1e-6);
+}
+
+TEST(RepairMesh, SmallBodiesGoAndTheLargestStays) {
+  vtkNew<vtkAppendPolyData> both;
+  both->AddInputData(Sphere(0.5, 3, 12));
+  both->AddInputData(Sphere(1, 0, 30));
+  both->Update();
+  Logged log;
+  vtkNew<vtkPolyData> out;
+  EXPECT_TRUE(RepairMesh(both->GetOutput(), 0, out, true, false, log.Sink()));
+  EXPECT_EQ(log.lines, std::vector<std::string>{"Removed 1 small component(s)."});
+  EXPECT_EQ(out->GetNumberOfPolys(), Sphere(1, 0, 30)->GetNumberOfPolys());
+  double bounds[6];
+  out->GetBounds(bounds);
+  EXPECT_LT(bounds[1], 1.01);  // the small sphere at x = 3 is gone
+}
+
+TEST(RepairMesh, HolesBelowTheLimitAreFilledAndAnOpenMeshIsReportedUnfixed) {
+  vtkSmartPointer<vtkPolyData> open = OpenSphere(30);
+  ASSERT_EQ(OpenEdges(open), 30);
+  Logged limited;
+  vtkNew<vtkPolyData> out;
+  EXPECT_FALSE(RepairMesh(open, 20, out, false, true, limited.Sink()));
+  EXPECT_EQ(limited.lines, (std::vector<std::string>{"Patching holes...", "Could not fix everything."}));
+  EXPECT_EQ(OpenEdges(out), 30);
+
+  Logged all;
+  EXPECT_TRUE(RepairMeshB(open, out, false, true, all.Sink()));
+  EXPECT_EQ(all.lines, (std::vector<std::string>{"Patching holes...", "Fixing degeneracies and intersections..."}));
+  EXPECT_EQ(OpenEdges(out), 0);
+  const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(out);
+  EXPECT_TRUE(info.boundsVolume) << info.message;
+  // The faired patch bulges like the cap it replaces, close to the whole sphere's volume.
+  EXPECT_NEAR(info.volume, Volume(Sphere(1, 0, 30)), 0.05);
+
+  // An empty mesh or no output: nothing to repair, nothing thrown.
+  vtkNew<vtkPolyData> empty;
+  EXPECT_TRUE(RepairMeshB(empty, out, true, false));
+  EXPECT_EQ(out->GetNumberOfPoints(), 0);
+  EXPECT_FALSE(RepairMeshB(open, nullptr, true, true));
+}
+
+TEST(RemeshWithOpenMesh, AFlatSquareGetsEdgesNearTheTargetWithItsCornersAndBorderKept) {
+  vtkNew<vtkPoints> points;
+  for (const auto& p : {std::make_tuple(0, 0), std::make_tuple(10, 0), std::make_tuple(10, 10), std::make_tuple(0, 10)})
+    points->InsertNextPoint(std::get<0>(p), std::get<1>(p), 0);
+  vtkNew<vtkCellArray> polys;
+  const vtkIdType t0[3] = {0, 1, 2}, t1[3] = {0, 2, 3};
+  polys->InsertNextCell(3, t0);
+  polys->InsertNextCell(3, t1);
+  vtkNew<vtkPolyData> square;
+  square->SetPoints(points);
+  square->SetPolys(polys);
+
+  const double target = 1.0;
+  vtkNew<vtkPolyData> out;
+  RemeshWithOpenMesh(square, target, out);
+  ASSERT_GT(out->GetNumberOfPolys(), 100);
+  const auto onLine = [](double v) { return std::fabs(v) < 1e-5 || std::fabs(v - 10) < 1e-5; };
+  std::set<std::tuple<double, double>> corners;
+  for (vtkIdType i = 0; i < out->GetNumberOfPoints(); ++i) {
+    double p[3];
+    out->GetPoint(i, p);
+    EXPECT_NEAR(p[2], 0, 1e-6);
+    if (onLine(p[0]) && onLine(p[1])) corners.insert({std::round(p[0]), std::round(p[1])});
+  }
+  EXPECT_EQ(corners.size(), 4u);
+  // Interior edges mostly between 4/5 and 4/3 of the target; the area stays that of the square,
+  // so no border point left its border line.
+  int inRange = 0, interior = 0;
+  double area = 0;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < out->GetNumberOfPolys(); ++c) {
+    out->GetCellPoints(c, ids);
+    double p[3][3];
+    for (int k = 0; k < 3; ++k) out->GetPoint(ids->GetId(k), p[k]);
+    area += 0.5 * std::fabs((p[1][0] - p[0][0]) * (p[2][1] - p[0][1]) - (p[1][1] - p[0][1]) * (p[2][0] - p[0][0]));
+    for (int k = 0; k < 3; ++k) {
+      const double* a = p[k];
+      const double* b = p[(k + 1) % 3];
+      const bool border = (std::fabs(a[0] - b[0]) < 1e-6 && onLine(a[0])) || (std::fabs(a[1] - b[1]) < 1e-6 && onLine(a[1]));
+      if (border) continue;
+      ++interior;
+      const double length = std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
+      if (length >= 0.8 * target * 0.95 && length <= 4.0 / 3.0 * target * 1.05) ++inRange;
+    }
+  }
+  EXPECT_GT(inRange, 0.9 * interior);
+  EXPECT_NEAR(area, 100.0, 1e-3);
+}
+
+TEST(RemeshWithOpenMeshLocked, LockedPointsSurviveWhereTheyWereAndTheRestIsRemeshed) {
+  vtkSmartPointer<vtkPolyData> sphere = Sphere(5, 0, 16);
+  std::vector<std::uint8_t> locked(static_cast<size_t>(sphere->GetNumberOfPoints()), 0);
+  std::set<std::tuple<float, float, float>> wanted;
+  for (size_t i = 0; i < locked.size(); i += 7) {
+    locked[i] = 1;
+    double p[3];
+    sphere->GetPoint(static_cast<vtkIdType>(i), p);
+    wanted.insert({static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])});
+  }
+  vtkNew<vtkPolyData> out;
+  RemeshWithOpenMeshLocked(sphere, 0.4, locked, out);
+  ASSERT_GT(out->GetNumberOfPolys(), 4 * sphere->GetNumberOfPolys());
+  std::set<std::tuple<float, float, float>> found;
+  for (vtkIdType i = 0; i < out->GetNumberOfPoints(); ++i) {
+    double p[3];
+    out->GetPoint(i, p);
+    const std::tuple<float, float, float> key{static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
+    if (wanted.count(key)) found.insert(key);
+  }
+  EXPECT_EQ(found.size(), wanted.size());
+  EXPECT_EQ(OpenEdges(out), 0);
+}
+
+TEST(LaplaceSmoothOpenMesh, AClosedMeshShrinksAnOpenOnesBorderStaysAndZeroOnlyConverts) {
+  vtkSmartPointer<vtkPolyData> sphere = Sphere(1, 0, 24);
+  vtkNew<vtkPolyData> out;
+  LaplaceSmoothOpenMesh(sphere, 5, out);
+  EXPECT_LT(Volume(out), 0.97 * Volume(sphere));
+  LaplaceSmoothOpenMesh(sphere, 0, out);
+  EXPECT_NEAR(Volume(out), Volume(sphere), 1e-6);
+
+  // The hole's rim is the ring of points that shared a triangle with the removed pole.
+  vtkSmartPointer<vtkPolyData> open = OpenSphere(24);
+  LaplaceSmoothOpenMesh(open, 10, out);
+  vtkNew<vtkIdList> ids;
+  std::set<vtkIdType> rim;
+  for (vtkIdType c = 0; c < sphere->GetNumberOfPolys(); ++c) {
+    sphere->GetCellPoints(c, ids);
+    bool atPole = false;
+    for (vtkIdType k = 0; k < 3; ++k) atPole = atPole || ids->GetId(k) == 0;
+    for (vtkIdType k = 0; atPole && k < 3; ++k)
+      if (ids->GetId(k) != 0) rim.insert(ids->GetId(k));
+  }
+  ASSERT_EQ(rim.size(), 24u);
+  bool interiorMoved = false;
+  for (vtkIdType i = 1; i < open->GetNumberOfPoints(); ++i) {
+    double before[3], after[3];
+    open->GetPoint(i, before);
+    out->GetPoint(i, after);
+    if (rim.count(i)) {
+      EXPECT_LT(vtkMath::Distance2BetweenPoints(before, after), 1e-12);
+    } else {
+      interiorMoved = interiorMoved || vtkMath::Distance2BetweenPoints(before, after) > 1e-6;
+    }
+  }
+  EXPECT_TRUE(interiorMoved);
+}
+
+TEST(PoissonReconstructDefault, ARingOfOrientedPointsGivesAFairSurfaceFacingTheirNormals) {
+  for (const double nz : {1.0, -1.0}) {
+    SCOPED_TRACE(nz);
+    vtkNew<vtkPoints> points;
+    vtkNew<vtkFloatArray> normals;
+    normals->SetNumberOfComponents(3);
+    const int count = 40;
+    for (int i = 0; i < count; ++i) {
+      const double a = 2 * vtkMath::Pi() * i / count;
+      points->InsertNextPoint(5 * std::cos(a), 5 * std::sin(a), 0);
+      normals->InsertNextTuple3(0, 0, nz);
+    }
+    vtkNew<vtkPolyData> ring;
+    ring->SetPoints(points);
+    ring->GetPointData()->SetNormals(normals);
+    vtkNew<vtkPolyData> out;
+    ASSERT_TRUE(PoissonReconstructDefault(ring, out));
+    EXPECT_GT(out->GetNumberOfPoints(), count);  // refined inside
+    EXPECT_EQ(OpenEdges(out), count);            // the ring is its rim
+    double area = 0;
+    vtkNew<vtkIdList> ids;
+    for (vtkIdType c = 0; c < out->GetNumberOfPolys(); ++c) {
+      out->GetCellPoints(c, ids);
+      double a[3], b[3], d[3];
+      out->GetPoint(ids->GetId(0), a);
+      out->GetPoint(ids->GetId(1), b);
+      out->GetPoint(ids->GetId(2), d);
+      EXPECT_NEAR(a[2], 0, 1e-5);
+      const double signedArea = 0.5 * ((b[0] - a[0]) * (d[1] - a[1]) - (b[1] - a[1]) * (d[0] - a[0]));
+      EXPECT_GT(signedArea * nz, 0);
+      area += std::fabs(signedArea);
+    }
+    EXPECT_NEAR(area, count / 2.0 * 25 * std::sin(2 * vtkMath::Pi() / count), 1e-4);
+  }
+  vtkNew<vtkPolyData> two, out;
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(0, 0, 0);
+  points->InsertNextPoint(1, 0, 0);
+  two->SetPoints(points);
+  out->DeepCopy(Sphere(1, 0, 8));
+  EXPECT_FALSE(PoissonReconstructDefault(two, out));
+  EXPECT_EQ(out->GetNumberOfPoints(), 0);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Whole-mesh repair of a triangle mesh: small components removed, holes filled with refined,
+// faired patches, degenerate and self-intersecting triangles removed (CGAL's polygon mesh
+// processing).  Only points (single precision) and triangles reach the output; the output may be
+// the input object, which is read completely before the output is written.
+//
+// Reading merges points of equal position, drops repeated and collapsed triangles, cuts
+// non-manifold corners apart and orients each shell consistently.  What was done goes to log,
+// one line per step ("Removed 1 small component(s).", "Patching holes...", "Fixing degeneracies
+// and intersections...", "Could not fix everything.").  Repair never throws: a step that fails
+// (an error inside CGAL included) ends the repair with "Could not fix everything.", and the mesh
+// as far as it was repaired is still written.
+//
+// Threads: no shared state; separate meshes may be repaired on separate threads.
+
+#include <functional>
+#include <string>
+
+class vtkPolyData;
+
+using xRepairLog = std::function<void(const std::string& line)>;
+
+// Fills the holes of fewer than maxHoleSize boundary edges (0: all holes).  With
+// removeSmallComponents only the shell of the most triangles stays; with fixGeometry a mesh left
+// without holes is freed of degenerate and self-intersecting triangles (up to 10 rounds), and a
+// mesh that keeps a hole is reported unfixed.  True when nothing was left unfixed.
+bool RepairMesh(vtkPolyData* input, int maxHoleSize, vtkPolyData* output,
+                bool removeSmallComponents, bool fixGeometry, const xRepairLog& log = {});
+
+// RepairMesh with every hole filled.
+bool RepairMeshB(vtkPolyData* input, vtkPolyData* output, bool removeSmallComponents,
+                 bool fixGeometry, const xRepairLog& log = {});

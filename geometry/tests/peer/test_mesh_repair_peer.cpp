@@ -1,0 +1,226 @@
+// Repair of real damaged meshes of libcgal-demo judged by admesh and CGAL (closed, one part, no
+// self-intersection), remeshing of a real mesh judged by CGAL's Hausdorff distance, and the
+// smoothing pass judged by OpenMesh's own Jacobi Laplace smoother.
+
+#include "TMeshBoolean.h"
+#include "xArchivedMeshes.h"
+#include "xIsotropicRemeshing.h"
+#include "xMeshRepair.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <vtkCellArray.h>
+#include <vtkIdList.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataConnectivityFilter.h>
+#include <vtkSTLWriter.h>
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/distance.h>
+#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
+#include <CGAL/Surface_mesh.h>
+
+#pragma GCC diagnostic push
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
+#include <OpenMesh/Tools/Smoother/JacobiLaplaceSmootherT.hh>
+#pragma GCC diagnostic pop
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// admesh's counts of the mesh written as binary STL: parts, and what it had to mend.
+struct AdmeshCounts {
+  bool ran = false;
+  int parts = -1, degenerate = -1, edgesFixed = -1, facetsRemoved = -1, facetsAdded = -1,
+      facetsReversed = -1, backwardsEdges = -1;
+  std::string text;
+};
+
+AdmeshCounts CheckWithAdmesh(vtkPolyData* mesh) {
+  AdmeshCounts counts;
+  QTemporaryDir dir;
+  const QString path = dir.filePath("repaired.stl");
+  vtkNew<vtkSTLWriter> writer;
+  writer->SetInputData(mesh);
+  writer->SetFileName(path.toStdString().c_str());
+  writer->SetFileTypeToBinary();
+  if (!writer->Write()) return counts;
+  QProcess admesh;
+  admesh.start("admesh", {path});
+  if (!admesh.waitForFinished(120000) || admesh.exitCode() != 0) return counts;
+  const QString text = QString::fromLocal8Bit(admesh.readAllStandardOutput());
+  counts.text = text.toStdString();
+  const auto field = [&text](const char* label) {
+    const QRegularExpressionMatch m =
+        QRegularExpression(QRegularExpression::escape(label) + "\\s*:\\s*(\\d+)").match(text);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+  };
+  counts.parts = field("Number of parts");
+  counts.degenerate = field("Degenerate facets");
+  counts.edgesFixed = field("Edges fixed");
+  counts.facetsRemoved = field("Facets removed");
+  counts.facetsAdded = field("Facets added");
+  counts.facetsReversed = field("Facets reversed");
+  counts.backwardsEdges = field("Backwards edges");
+  counts.ran = counts.parts >= 0;
+  return counts;
+}
+
+int Regions(vtkPolyData* mesh) {
+  vtkNew<vtkPolyDataConnectivityFilter> regions;
+  regions->SetInputData(mesh);
+  regions->SetExtractionModeToAllRegions();
+  regions->Update();
+  return regions->GetNumberOfExtractedRegions();
+}
+
+using CgalKernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using CgalMesh = CGAL::Surface_mesh<CgalKernel::Point_3>;
+
+CgalMesh ToCgal(vtkPolyData* mesh) {
+  std::vector<CgalKernel::Point_3> points;
+  std::vector<std::array<std::size_t, 3>> faces;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    points.emplace_back(p[0], p[1], p[2]);
+  }
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < mesh->GetNumberOfPolys(); ++c) {
+    mesh->GetPolys()->GetCellAtId(c, ids);
+    faces.push_back({static_cast<std::size_t>(ids->GetId(0)), static_cast<std::size_t>(ids->GetId(1)),
+                     static_cast<std::size_t>(ids->GetId(2))});
+  }
+  CgalMesh out;
+  CGAL::Polygon_mesh_processing::polygon_soup_to_polygon_mesh(points, faces, out);
+  return out;
+}
+
+double MeanEdgeLength(vtkPolyData* mesh) {
+  double sum = 0;
+  long count = 0;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < mesh->GetNumberOfPolys(); ++c) {
+    mesh->GetPolys()->GetCellAtId(c, ids);
+    for (int k = 0; k < 3; ++k) {
+      double a[3], b[3];
+      mesh->GetPoint(ids->GetId(k), a);
+      mesh->GetPoint(ids->GetId((k + 1) % 3), b);
+      sum += std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
+      ++count;
+    }
+  }
+  return count ? sum / static_cast<double>(count) : 0;
+}
+
+}  // namespace
+
+TEST(RepairMeshPeer, DamagedRealMeshesComeOutClosedInOnePartAndAdmeshFindsNothingToMend) {
+  QTemporaryDir dir;
+  for (const char* name : {"mech-holes-shark.off", "blobby_3cc.off", "mannequin-devil.off"}) {
+    SCOPED_TRACE(name);
+    vtkSmartPointer<vtkPolyData> mesh = vltest::ReadArchivedOff(dir, name);
+    ASSERT_TRUE(mesh);
+    vtkNew<vtkPolyData> repaired;
+    std::vector<std::string> log;
+    EXPECT_TRUE(RepairMeshB(mesh, repaired, true, true, [&log](const std::string& line) { log.push_back(line); }));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Could not fix everything."), 0);
+    const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(repaired);
+    EXPECT_TRUE(info.closed);
+    EXPECT_FALSE(info.selfIntersecting);
+    EXPECT_GT(info.volume, 0);
+    EXPECT_EQ(Regions(repaired), 1);
+    const AdmeshCounts admesh = CheckWithAdmesh(repaired);
+    ASSERT_TRUE(admesh.ran) << admesh.text;
+    EXPECT_EQ(admesh.parts, 1) << admesh.text;
+    EXPECT_EQ(admesh.degenerate, 0) << admesh.text;
+    EXPECT_EQ(admesh.edgesFixed, 0) << admesh.text;
+    EXPECT_EQ(admesh.facetsRemoved, 0) << admesh.text;
+    EXPECT_EQ(admesh.facetsAdded, 0) << admesh.text;
+    EXPECT_EQ(admesh.facetsReversed, 0) << admesh.text;
+    EXPECT_EQ(admesh.backwardsEdges, 0) << admesh.text;
+  }
+}
+
+TEST(RemeshWithOpenMeshPeer, ARealMeshGetsTheTargetEdgeLengthAndStaysOnItsSurface) {
+  QTemporaryDir dir;
+  vtkSmartPointer<vtkPolyData> elephant = vltest::ReadArchivedOff(dir, "elephant.off");
+  ASSERT_TRUE(elephant);
+  const double target = 0.5 * MeanEdgeLength(elephant);
+  vtkNew<vtkPolyData> remeshed;
+  RemeshWithOpenMesh(elephant, target, remeshed);
+  const double mean = MeanEdgeLength(remeshed);
+  EXPECT_GT(mean, 0.8 * target);
+  EXPECT_LT(mean, 4.0 / 3.0 * target);
+  CgalMesh before = ToCgal(elephant), after = ToCgal(remeshed);
+  const double hausdorff = CGAL::Polygon_mesh_processing::approximate_symmetric_Hausdorff_distance<CGAL::Sequential_tag>(
+      before, after, CGAL::parameters::number_of_points_per_area_unit(4000),
+      CGAL::parameters::number_of_points_per_area_unit(4000));
+  EXPECT_LT(hausdorff, target);
+}
+
+TEST(LaplaceSmoothOpenMeshPeer, OnePassMovesEachPointTwiceAsFarAsOpenMeshsDampedJacobiPass) {
+  QTemporaryDir dir;
+  vtkSmartPointer<vtkPolyData> mesh = vltest::ReadArchivedOff(dir, "elephant-with-holes.off");
+  ASSERT_TRUE(mesh);
+  vtkNew<vtkPolyData> ours;
+  LaplaceSmoothOpenMesh(mesh, 1, ours);
+  ASSERT_EQ(ours->GetNumberOfPoints(), mesh->GetNumberOfPoints());
+
+  // OpenMesh's smoother (uniform weights, tangential and normal, C0) moves each interior point
+  // half way to its neighbours' mean and keeps the border.
+  using PeerMesh = OpenMesh::TriMesh_ArrayKernelT<>;
+  PeerMesh peer;
+  std::vector<PeerMesh::VertexHandle> handles;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    handles.push_back(peer.add_vertex(PeerMesh::Point(static_cast<float>(p[0]), static_cast<float>(p[1]),
+                                                      static_cast<float>(p[2]))));
+  }
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < mesh->GetNumberOfPolys(); ++c) {
+    mesh->GetPolys()->GetCellAtId(c, ids);
+    peer.add_face(handles[static_cast<size_t>(ids->GetId(0))], handles[static_cast<size_t>(ids->GetId(1))],
+                  handles[static_cast<size_t>(ids->GetId(2))]);
+  }
+  peer.request_vertex_status();
+  peer.request_edge_status();
+  peer.request_face_status();
+  peer.request_face_normals();
+  peer.request_vertex_normals();
+  peer.update_normals();
+  OpenMesh::Smoother::JacobiLaplaceSmootherT<PeerMesh> smoother(peer);
+  smoother.initialize(OpenMesh::Smoother::SmootherT<PeerMesh>::Tangential_and_Normal,
+                      OpenMesh::Smoother::SmootherT<PeerMesh>::C0);
+  smoother.smooth(1);
+
+  double largest = 0;
+  int borderPoints = 0;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double before[3], after[3];
+    mesh->GetPoint(i, before);
+    ours->GetPoint(i, after);
+    const PeerMesh::Point& q = peer.point(handles[static_cast<size_t>(i)]);
+    if (peer.is_boundary(handles[static_cast<size_t>(i)])) ++borderPoints;
+    for (int k = 0; k < 3; ++k) {
+      const double expected = before[k] + 2.0 * (q[k] - before[k]);
+      largest = std::max(largest, std::fabs(after[k] - expected));
+    }
+  }
+  EXPECT_GT(borderPoints, 0);
+  EXPECT_LT(largest, 1e-5);
+}

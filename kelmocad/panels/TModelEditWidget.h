@@ -1,0 +1,82 @@
+#pragma once
+// TModelEditWidget: the panel with which the user edits one mesh label on its own (the
+// "Edit Object" page puts it up for the chosen object).  Three one-shot operations - "Repair
+// Mesh", "Isotropic Remesh" and "Simplify Mesh" with its strength - a live triangle count, and
+// nine checkable buttons that start the interactive tools on the label through the input mode:
+// the cuts (15 area, 16 brush, 17 spline), boundary straightening (18) and free-form modelling
+// (8 smooth, 10 fill, 11 add material, 12 remove material, 13 local geometry transform).
+//
+// Each tool gets a parameter object naming the label ("MeshLabel"; the cut by area reads it as
+// "VisualObject").  A click on the running tool's button ends the tool; after every switch only
+// the button of the active tool is on.  The panel follows the input mode's tool switches and the
+// label's rebuilds while the CAD module runs; the count is also refreshed whenever it is shown.
+//
+// Built so far: the active-tool panels of the three groups are empty placeholders, and the
+// boundary tool's own detection is not started on a switch (the tools are still the least ones).
+//
+// @warning GUI thread only.
+
+#include "IxInputModeEvents.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QSlider;
+class xMeshLabel;
+class xObject;
+
+class TModelEditWidget : public QWidget, public IxToolChangeEvent, public IxMeshLabelEvent {
+  Q_OBJECT
+
+ public:
+  TModelEditWidget(xMeshLabel* label, QWidget* parent = nullptr);
+  ~TModelEditWidget() override;
+
+  xMeshLabel* GetMeshLabel() const { return label; }
+  QPushButton* GetRepairButton() const { return btnRepairModel; }
+  QPushButton* GetIsotropicRemeshButton() const { return btnIsotropicRemesh; }
+  QPushButton* GetSimplifyButton() const { return btnSimplifyModel; }
+  QSlider* GetSimplifySlider() const { return spSimplifyIndex; }
+  QLabel* GetTriangleCountLabel() const { return lblNumOfTriangles; }
+  // The tool button of a tool id, null for an id the panel has no button for.
+  QPushButton* GetToolButton(int toolId) const;
+  // The parameter object the tool gets, null for an id the panel has no button for.
+  const xObject* GetToolParams(int toolId) const;
+  // The fraction of triangles Simplify removes: the slider's percentage / 100.
+  float GetSimplifyRatio() const;
+
+  void OnToolChanging(IxToolChangeEvent*, int, int) override {}
+  void OnToolChangeFinished(IxToolChangeEvent* sender, int tool, int oldTool) override;
+  void OnToolChanged(IxToolChangeEvent*, int, int) override {}
+  void OnToolStateChanged(IxToolChangeEvent*) override {}
+  void OnMeshLabelModified(IxMeshLabelEvent* sender, xMeshLabel* label) override;
+  void OnMeshLabelTransformed(IxMeshLabelEvent*, xMeshLabel*) override {}
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  struct ToolButton {
+    QPushButton* button;
+    int toolId;
+    std::unique_ptr<xObject> params;
+  };
+
+  void BuildForm();
+  void AddToolButton(QPushButton* button, int toolId, const char* property);
+  void ToolButtonClicked(int toolId);
+  void CheckToolButtons(int activeTool);
+
+  xMeshLabel* label;
+  bool listening = false;
+  std::vector<ToolButton> toolButtons;
+  QPushButton* btnRepairModel = nullptr;
+  QPushButton* btnIsotropicRemesh = nullptr;
+  QPushButton* btnSimplifyModel = nullptr;
+  QSlider* spSimplifyIndex = nullptr;
+  QLabel* lblNumOfTriangles = nullptr;
+};

@@ -1,0 +1,191 @@
+// The mesh edit panel and the "Edit Object" page around it, in a running CAD module: the
+// triangle count follows its own label only, the tool buttons switch the input mode's tool and
+// follow it, the page hides the other objects and gives them back, the chooser lists the
+// document's mesh objects, and the project set-up page's buttons reach the main window.
+#include "TEditObjectWizard.h"
+#include "TModelEditWidget.h"
+#include "TProjectSetupWizard.h"
+#include "TSelectObjectToEditWidget.h"
+#include "TestSupport.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xInputMode.h"
+#include "xKelmoCAD.h"
+#include "xMeshLabel.h"
+#include "xMeshLabelOperations.h"
+#include "xObject.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QWidget>
+
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkSphereSource.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::shared_ptr<xMeshLabel> SphereLabel(const QString& name, int resolution) {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetThetaResolution(resolution);
+  sphere->SetPhiResolution(resolution);
+  sphere->Update();
+  xDocument* document = GetDocument();
+  return std::make_shared<xMeshLabel>(name, 0, document->NextObjectId(), sphere->GetOutput(), false);
+}
+
+class ModelEditPanel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    window = std::make_unique<QWidget>();
+    ASSERT_NE(xKelmoCAD::Instance().StartModule(nullptr, window.get(), 36), nullptr);
+    a = SphereLabel("A", 12);
+    b = SphereLabel("B", 16);
+    c = SphereLabel("C", 20);
+    for (const auto& label : {a, b, c}) GetDocument()->AddObject(label, false);
+  }
+  void TearDown() override { xKelmoCAD::Instance().StopModule(); }
+
+  std::unique_ptr<QWidget> window;
+  std::shared_ptr<xMeshLabel> a, b, c;
+};
+
+TEST_F(ModelEditPanel, TheCountFollowsItsOwnLabelAndTheSliderGivesTheFraction) {
+  TModelEditWidget panel(a.get());
+  EXPECT_TRUE(panel.GetTriangleCountLabel()->text().isEmpty());
+  panel.show();
+  EXPECT_EQ(panel.GetTriangleCountLabel()->text(), QString::number(a->GetMesh()->GetNumberOfCells()));
+  // Another label's rebuild leaves the count; its own label's shows the new count.
+  GetInputMode()->FireMeshLabelModified(nullptr, b.get());
+  EXPECT_EQ(panel.GetTriangleCountLabel()->text(), QString::number(a->GetMesh()->GetNumberOfCells()));
+  vtkNew<vtkSphereSource> finer;
+  finer->SetThetaResolution(30);
+  finer->SetPhiResolution(30);
+  finer->Update();
+  a->SetMesh(finer->GetOutput(), false);
+  GetInputMode()->FireMeshLabelModified(nullptr, a.get());
+  EXPECT_EQ(panel.GetTriangleCountLabel()->text(), QString::number(finer->GetOutput()->GetNumberOfCells()));
+
+  panel.GetSimplifySlider()->setValue(0);
+  EXPECT_FLOAT_EQ(panel.GetSimplifyRatio(), 0.0f);
+  panel.GetSimplifySlider()->setValue(100);
+  EXPECT_FLOAT_EQ(panel.GetSimplifyRatio(), 1.0f);
+  panel.GetSimplifySlider()->setValue(35);
+  EXPECT_FLOAT_EQ(panel.GetSimplifyRatio(), 0.35f);
+}
+
+TEST_F(ModelEditPanel, ToolButtonsSwitchTheToolWithTheLabelAndFollowTheSwitches) {
+  TModelEditWidget panel(a.get());
+  panel.show();
+  struct Case {
+    int tool;
+    const char* property;
+  };
+  for (const Case& entry : {Case{18, "MeshLabel"}, Case{8, "MeshLabel"}, Case{10, "MeshLabel"}, Case{11, "MeshLabel"},
+                            Case{12, "MeshLabel"}, Case{13, "MeshLabel"}, Case{15, "VisualObject"},
+                            Case{16, "MeshLabel"}, Case{17, "MeshLabel"}}) {
+    SCOPED_TRACE(entry.tool);
+    const xObject* params = panel.GetToolParams(entry.tool);
+    ASSERT_NE(params, nullptr);
+    EXPECT_EQ(params->GetProperty(entry.property).value<QObject*>(), a.get());
+    EXPECT_FALSE(params->HasProperty(entry.tool == 15 ? "MeshLabel" : "VisualObject"));
+  }
+  EXPECT_EQ(panel.GetToolButton(9), nullptr);  // the robust smooth has no button here
+
+  xInputMode* mode = GetInputMode();
+  panel.GetToolButton(17)->click();
+  EXPECT_EQ(mode->GetToolId(), 17);
+  EXPECT_TRUE(panel.GetToolButton(17)->isChecked());
+  panel.GetToolButton(18)->click();
+  EXPECT_EQ(mode->GetToolId(), 18);
+  EXPECT_TRUE(panel.GetToolButton(18)->isChecked());
+  EXPECT_FALSE(panel.GetToolButton(17)->isChecked());
+  // A click on the running tool's button ends it.
+  panel.GetToolButton(18)->click();
+  EXPECT_EQ(mode->GetToolId(), 0);
+  EXPECT_FALSE(panel.GetToolButton(18)->isChecked());
+  // A switch made elsewhere is followed.
+  auto params = std::make_unique<xObject>();
+  params->SetProperty("MeshLabel", QVariant::fromValue<QObject*>(a.get()));
+  mode->SetTool(17, nullptr, params.get());
+  EXPECT_TRUE(panel.GetToolButton(17)->isChecked());
+  mode->SetTool(0, nullptr, nullptr);
+  EXPECT_FALSE(panel.GetToolButton(17)->isChecked());
+}
+
+TEST_F(ModelEditPanel, ThePageHidesTheOthersAndGivesThemBackAndKeepsOnePanel) {
+  b->SetVisible(false, false, nullptr);
+  TEditObjectWizard page(window.get());
+  page.EditObject(a.get());
+  ASSERT_NE(page.GetEditPanel(), nullptr);
+  EXPECT_EQ(page.GetEditPanel()->GetMeshLabel(), a.get());
+  EXPECT_TRUE(a->IsVisible());
+  EXPECT_DOUBLE_EQ(a->GetOpacity(), 1.0);
+  EXPECT_FALSE(b->IsVisible());
+  EXPECT_FALSE(c->IsVisible());
+  page.EditObject(c.get());
+  EXPECT_EQ(page.findChildren<TModelEditWidget*>().size(), 1);
+  EXPECT_EQ(page.GetEditPanel()->GetMeshLabel(), c.get());
+  // Leaving: the panel goes, A (hidden for C) and C come back, B stays hidden as it was.
+  page.EditObject(nullptr);
+  EXPECT_EQ(page.GetEditPanel(), nullptr);
+  EXPECT_TRUE(c->IsVisible());
+  EXPECT_FALSE(b->IsVisible());
+  EXPECT_TRUE(a->IsVisible());
+  // An object deleted while the page was up is skipped when restoring.
+  page.EditObject(a.get());
+  GetDocument()->DeleteObject(c.get(), false);
+  c.reset();
+  page.EditObject(nullptr);
+  EXPECT_FALSE(b->IsVisible());
+}
+
+TEST_F(ModelEditPanel, TheChooserListsTheMeshObjectsUnderImported) {
+  TSelectObjectToEditWidget chooser(window.get());
+  ASSERT_TRUE(chooser.FillList());
+  QListWidget* list = chooser.GetList();
+  ASSERT_EQ(list->count(), 4);
+  EXPECT_EQ(list->item(0)->text(), "Imported");
+  EXPECT_FALSE(list->item(0)->flags() & Qt::ItemIsSelectable);
+  EXPECT_TRUE(list->item(0)->font().bold());
+  EXPECT_EQ(list->item(1)->text(), "\tA");
+  EXPECT_EQ(list->item(3)->text(), "\tC");
+  EXPECT_EQ(list->currentRow(), 1);
+  EXPECT_EQ(chooser.GetSelectedObject(), a.get());
+  list->setCurrentRow(0);
+  EXPECT_EQ(chooser.GetSelectedObject(), nullptr);
+}
+
+TEST_F(ModelEditPanel, TheProjectSetupButtonsAskTheMainWindow) {
+  TProjectSetupWizard page(window.get());
+  QSignalSpy edit(&page, &TProjectSetupWizard::editObjectRequested);
+  QSignalSpy import(&page, &TProjectSetupWizard::importFromFileRequested);
+  EXPECT_EQ(page.GetEditObjectButton()->text(), "Edit Object");
+  EXPECT_EQ(page.GetImportFromFileButton()->text(), "Import From File");
+  page.GetEditObjectButton()->click();
+  page.GetImportFromFileButton()->click();
+  EXPECT_EQ(edit.count(), 1);
+  EXPECT_EQ(import.count(), 1);
+}
+
+TEST(RepairReductionRatio, KeepsAboutOnePointTwoTimesTheLabelsPoints) {
+  struct Case {
+    long long label, result;
+    double ratio;
+  };
+  for (const Case& c : {Case{1000, 12000, 0.9}, Case{1000, 1200, 0.0}, Case{1000, 800, 0.0}, Case{0, 500, 1.0},
+                        Case{1000, 0, 1.0}}) {
+    SCOPED_TRACE(c.result);
+    EXPECT_NEAR(RepairReductionRatio(c.label, c.result), c.ratio, 1e-12);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "CADObjectFileImport.h"
+
+#include "MessageSink.h"
+#include "TOffMeshReader.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xKelmoCAD.h"
+#include "xMeshLabel.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QObject>
+
+#include <vtkNew.h>
+#include <vtkOBJReader.h>
+#include <vtkPolyData.h>
+#include <vtkSTLReader.h>
+#include <vtkSmartPointer.h>
+#include <vtkTriangleFilter.h>
+
+namespace {
+
+vtkSmartPointer<vtkPolyData> Triangles(vtkPolyData* mesh) {
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputData(mesh);
+  triangles->PassVertsOff();
+  triangles->PassLinesOff();
+  triangles->Update();
+  auto out = vtkSmartPointer<vtkPolyData>::New();
+  out->ShallowCopy(triangles->GetOutput());
+  return out;
+}
+
+}  // namespace
+
+vtkSmartPointer<vtkPolyData> ReadCADObjectFile(const QString& path, QString& error) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  vtkSmartPointer<vtkPolyData> mesh;
+  if (suffix == QLatin1String("off")) {
+    TOffMeshReader reader(path);
+    if (reader.GetPolyData()) mesh = Triangles(reader.GetPolyData());
+  } else if (suffix == QLatin1String("stl")) {
+    vtkNew<vtkSTLReader> reader;
+    reader->SetFileName(path.toLocal8Bit().constData());
+    reader->Update();
+    mesh = Triangles(reader->GetOutput());
+  } else if (suffix == QLatin1String("obj")) {
+    vtkNew<vtkOBJReader> reader;
+    reader->SetFileName(path.toLocal8Bit().constData());
+    reader->Update();
+    mesh = Triangles(reader->GetOutput());
+  } else {
+    error = QObject::tr("Only STL, OBJ and OFF files can be imported.");
+    return nullptr;
+  }
+  if (!mesh || mesh->GetNumberOfPolys() == 0) {
+    error = QObject::tr("The file %1 holds no triangles that could be read.").arg(QFileInfo(path).fileName());
+    return nullptr;
+  }
+  return mesh;
+}
+
+bool ImportCADObjectFile(QWidget* parent, const QString& givenPath) {
+  xDocument* document = GetDocument();
+  if (!document) return false;
+  QString path = givenPath;
+  if (path.isEmpty()) {
+    path = QFileDialog::getOpenFileName(parent, QObject::tr("Import From File"), QString(),
+                                        QObject::tr("3D Files (*.stl *.obj *.off)"));
+    if (path.isEmpty()) return false;
+  }
+  QString error;
+  vtkSmartPointer<vtkPolyData> mesh = ReadCADObjectFile(path, error);
+  if (!mesh) {
+    vl::MessageRequest request;
+    request.kind = vl::MessageKind::Warning;
+    request.parent = parent;
+    request.title = QObject::tr("Import From File");
+    request.text = error;
+    vl::ShowMessage(request);
+    return false;
+  }
+  auto label = std::make_shared<xMeshLabel>(QFileInfo(path).completeBaseName(), 0, document->NextObjectId(), mesh, false);
+  label->UpdateOrigin();
+  xKelmoCAD::Instance().ImportObject(label, true, true);
+  return true;
+}
