@@ -320,7 +320,7 @@ TEST_F(SculptTest, PolygonWithoutAreaCutsNothing) {
   EXPECT_TRUE(recorder.Messages().empty());
 }
 
-TEST_F(SculptTest, EachFailedBooleanIsReportedAndLeavesTheModel) {
+TEST_F(SculptTest, ACutThroughASelfCrossingIsReportedAndLeavesTheModel) {
   // Two overlapping boxes in one file: closed, but through itself.
   vtkNew<vtkAppendPolyData> append;
   append->AddInputData(BoxMm(0, 20, 0, 10, 0, 6));
@@ -331,20 +331,21 @@ TEST_F(SculptTest, EachFailedBooleanIsReportedAndLeavesTheModel) {
   vtkPolyData* brokenMesh = broken->GetImplantMesh()->GetPolyData();
   const QString brokenFile = broken->GetSTLFileName();
 
+  // The first cut runs where the boxes cross: the broken model is reported and left alone.
   collection.CutObjectsWithSculptingPolygon(Rectangle(10.3, 20.3, 5.1, 15.1));
-  collection.CutObjectsWithSculptingPolygon(Rectangle(2.3, 5.3, 2.1, 4.1));
-
-  int reports = 0;
-  for (const auto& message : recorder.Messages())
-    reports += message.text == "Some guide extrusions were not created." ? 1 : 0;
-  // Each failed cut is reported: a silent second failure would look like a cut.
-  EXPECT_EQ(reports, 2);
-  EXPECT_EQ(recorder.Messages().size(), 2u);
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(recorder.Messages()[0].text, "Some guide extrusions were not created.");
   EXPECT_EQ(broken->GetImplantMesh()->GetPolyData(), brokenMesh);
   EXPECT_EQ(broken->GetSTLFileName(), brokenFile);
-  // The other model is cut both times; the broken one gets no undo step.
-  ASSERT_EQ(services.steps.size(), 2u);
-  for (const auto& step : services.steps) EXPECT_EQ(step.object, good);
+  ASSERT_EQ(services.steps.size(), 1u);
+  EXPECT_EQ(services.steps[0].object, good);
+
+  // The boolean only looks at the triangles near the cutting prism, so a cut away from the
+  // crossing goes through on both models.
+  collection.CutObjectsWithSculptingPolygon(Rectangle(2.3, 5.3, 2.1, 4.1));
+  EXPECT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(services.steps.size(), 3u);
+  EXPECT_NE(broken->GetImplantMesh()->GetPolyData(), brokenMesh);
   EXPECT_NEAR(Volume(good->GetImplantMesh()->GetPolyData()), 9600 - 1200 - 3 * 2 * 12, 1e-3);
   EXPECT_EQ(collection.FindItemByName("sculpt_test"), nullptr);
 }
