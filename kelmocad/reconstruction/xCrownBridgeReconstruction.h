@@ -10,6 +10,8 @@
 class xCrownBridgeReconstruction : public xReconstructionRecord {
  public:
   xCrownBridgeReconstruction() : xReconstructionRecord(QStringLiteral("CrownBridgeReconstruction")) {}
+  xCrownBridgeReconstruction(QString name, QString teethLibraryGuid, int type)
+      : xReconstructionRecord(QStringLiteral("CrownBridgeReconstruction"), std::move(name), std::move(teethLibraryGuid), type) {}
 
   // The document id of the object created for each tooth, by tooth Id.
   std::map<int, int> ToothObjectIds;

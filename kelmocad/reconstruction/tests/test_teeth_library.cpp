@@ -4,7 +4,7 @@
 // the user's locale is.
 
 #include "../../core/tests/CADRuntimeFixture.h"
-#include "TestLog.h"
+#include "../../core/tests/TestLog.h"
 #include "xMeshLabel.h"
 #include "xPolyData.h"
 #include "xTeethLibraries.h"

@@ -2,7 +2,7 @@
 // Universal charts, the constructors, margin lines and type changes, the insertion direction, and
 // the "ToothInfo" element written and read back (bad teeth failing the read).
 
-#include "TestLog.h"
+#include "../../core/tests/TestLog.h"
 #include "xToothInfo.h"
 
 #include <gtest/gtest.h>
