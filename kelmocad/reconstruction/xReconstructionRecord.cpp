@@ -34,7 +34,7 @@ bool xReconstructionRecord::CanGoNext(QString& message, int) {
 
 void xReconstructionRecord::UpdateDisplay(int mode, int step) {
   PrepareStepDisplay(mode, true);
-  ApplyStepVisibility(step);
+  ApplyStepVisibility(step < 0 ? wizardStep : step);
   NotifyStepDisplay(mode);
 }
 
