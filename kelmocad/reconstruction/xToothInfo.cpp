@@ -168,11 +168,3 @@ bool xToothInfo::ReadData(const QDomElement& element, xLoadProject* project) {
   }
   return ReadChildren(this, element, project, false);
 }
-
-QString UniversalToFDI(const QString& text) {
-  const int n = text.toInt();
-  if (n <= 8) return QStringLiteral("1") + QString::number(9 - n);
-  if (n <= 16) return QStringLiteral("2") + QString::number(n - 8);
-  if (n <= 24) return QStringLiteral("3") + QString::number(25 - n);
-  return QStringLiteral("4") + QString::number(n - 24);
-}

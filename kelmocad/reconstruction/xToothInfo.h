@@ -81,8 +81,3 @@ class xToothInfo : public xSerialize {
   std::vector<std::unique_ptr<xMarginLine>> marginLines;
   std::unique_ptr<xMarkerRegistration> registration;
 };
-
-// A tooth number of the universal (US) numbering, 1-32, as FDI text: 1 -> "18", 16 -> "28",
-// 17 -> "38", 32 -> "48".  Used for the planner's teeth and implants while the setting
-// "MainSettings"/"UseUSToothMap" is on.
-QString UniversalToFDI(const QString& text);

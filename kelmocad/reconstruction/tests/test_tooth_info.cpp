@@ -3,6 +3,7 @@
 // the "ToothInfo" element written and read back (bad teeth failing the read).
 
 #include "../../core/tests/TestLog.h"
+#include "ToothNumbering.h"
 #include "xToothInfo.h"
 
 #include <gtest/gtest.h>
