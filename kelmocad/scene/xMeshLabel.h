@@ -256,6 +256,15 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   static bool IsReshapableKind(int kind);
   static bool IsTransformableKind(int kind);
 
+  // --- loop operations (world coordinates; xMeshLabelLoops.cpp) ------------------------------
+  // Each loop point onto the closest surface point within 2 (a point with none stays), with
+  // the surface normal there in `normals` (three floats per point; (0, 0, 0) for a point that
+  // stayed).
+  void SnapLoopToSurface(vtkPoints* loop, vtkFloatArray* normals);
+  // Per point of `points`, the id of the closest label point (-1 for an empty label); with
+  // `world` the points are mapped into the label's frame first.
+  void FindClosestPointIds(vtkPoints* points, std::vector<vtkIdType>& ids, bool world);
+
  private:
   void SetUpMembers();
   // Transform := frame's matrix, TransformInv its inverse (no event).

@@ -1,0 +1,101 @@
+// The mesh label's loop operations against VTK: a loop snapped onto a placed sphere lies on its
+// surface as vtkCellLocator finds it, with the outward normal there, and the closest label point
+// of every query point is the one vtkStaticPointLocator finds.
+#include "../MeshLabelFixtures.h"
+#include "xMeshLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkCellLocator.h>
+#include <vtkFloatArray.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkStaticPointLocator.h>
+#include <vtkTransform.h>
+
+#include <cmath>
+
+namespace {
+
+std::shared_ptr<xMeshLabel> PlacedSphere(vtkTransform* placement) {
+  auto label = std::make_shared<xMeshLabel>("crown", 2, 1, SphereMesh(5, 48), false);
+  placement->Translate(3, -2, 10);
+  placement->RotateX(30);
+  label->SetTransform(placement->GetMatrix());
+  return label;
+}
+
+}  // namespace
+
+TEST(MeshLabelLoopsPeer, SnappedLoopLiesOnTheSurfaceWithItsNormal) {
+  vtkNew<vtkTransform> placement;
+  auto label = PlacedSphere(placement);
+  auto world = vtkSmartPointer<vtkPolyData>::New();
+  label->GetWorldMesh(world);
+  vtkNew<vtkCellLocator> peer;
+  peer->SetDataSet(world);
+  peer->BuildLocator();
+
+  // A ring at 1.2 above the equator's radius, in the sphere's frame, then placed; one point far off.
+  vtkNew<vtkPoints> loop;
+  for (int k = 0; k < 40; ++k) {
+    const double a = 2 * vtkMath::Pi() * k / 40;
+    double p[3] = {6.2 * std::cos(a), 6.2 * std::sin(a), 0.5}, q[3];
+    placement->TransformPoint(p, q);
+    loop->InsertNextPoint(q);
+  }
+  const double far[3] = {100, 100, 100};
+  loop->InsertNextPoint(far);
+  vtkNew<vtkFloatArray> normals;
+  label->SnapLoopToSurface(loop, normals);
+  ASSERT_EQ(normals->GetNumberOfTuples(), 41);
+  const double* centre = placement->TransformPoint(0, 0, 0);
+  const double c[3] = {centre[0], centre[1], centre[2]};
+  for (vtkIdType i = 0; i < 40; ++i) {
+    double p[3], closest[3], d2 = 0;
+    loop->GetPoint(i, p);
+    vtkIdType cell = -1;
+    int sub = 0;
+    peer->FindClosestPoint(p, closest, cell, sub, d2);
+    ASSERT_LT(std::sqrt(d2), 1e-4) << i;
+    double n[3], radial[3];
+    normals->GetTuple(i, n);
+    vtkMath::Subtract(p, c, radial);
+    vtkMath::Normalize(radial);
+    EXPECT_GT(vtkMath::Dot(n, radial), 0.99) << "outward, placed with the sphere";
+  }
+  double last[3];
+  loop->GetPoint(40, last);
+  EXPECT_EQ(last[0], 100) << "nothing within 2: the point stays";
+}
+
+TEST(MeshLabelLoopsPeer, ClosestIdsMatchVtkStaticPointLocator) {
+  vtkNew<vtkTransform> placement;
+  auto label = PlacedSphere(placement);
+  vtkNew<vtkStaticPointLocator> peer;
+  peer->SetDataSet(label->GetMesh());
+  peer->BuildLocator();
+  vtkNew<vtkPoints> query;
+  for (int k = 0; k < 500; ++k) {
+    const double local[3] = {7 * std::sin(0.37 * k), 6 * std::cos(0.11 * k), 5 * std::sin(0.05 * k + 1)};
+    query->InsertNextPoint(placement->TransformPoint(local));
+  }
+  std::vector<vtkIdType> ids;
+  label->FindClosestPointIds(query, ids, true);
+  ASSERT_EQ(ids.size(), 500u);
+  for (vtkIdType k = 0; k < 500; ++k) {
+    double world[3], local[3];
+    query->GetPoint(k, world);
+    placement->GetInverse()->TransformPoint(world, local);
+    const vtkIdType expected = peer->FindClosestPoint(local);
+    double a[3], b[3];
+    label->GetMesh()->GetPoint(ids[size_t(k)], a);
+    label->GetMesh()->GetPoint(expected, b);
+    // Ties may pick either point; the distances are the same.
+    EXPECT_NEAR(vtkMath::Distance2BetweenPoints(a, local), vtkMath::Distance2BetweenPoints(b, local), 1e-9) << k;
+  }
+  xMeshLabel empty("empty", 2, 2, nullptr, false);
+  empty.FindClosestPointIds(query, ids, true);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), -1), 500);
+}

@@ -1,0 +1,124 @@
+// The mesh label's loop operations: loops snapped onto the surface and points mapped to the
+// label's closest points, in parallel with a per-thread locator slot each.
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include "xMeshLabel.h"
+#include "xMeshLabelFeatureNormals.h"
+#include "xThreadSlotPool.h"
+#include "xTriangleNormalAt.h"
+#include "vtkCellLocator2.h"
+#include "vtkStaticPointLocator2.h"
+
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkTransform.h>
+#include <vtkTriangle.h>
+
+#include <algorithm>
+#include <cmath>
+
+void xMeshLabel::SnapLoopToSurface(vtkPoints* loop, vtkFloatArray* normals) {
+  if (!loop) return;
+  const vtkIdType n = loop->GetNumberOfPoints();
+  if (normals) {
+    normals->SetNumberOfComponents(3);
+    normals->SetNumberOfTuples(n);
+    normals->Fill(0.0);
+  }
+  vtkPolyData* target = GetMesh();
+  if (n == 0 || target->GetNumberOfCells() == 0) return;
+  vtkCellLocator2* locator = GetCellLocator();
+  const vtkMTimeType shape = std::max(target->GetPoints()->GetMTime(), target->GetPolys()->GetMTime());
+  if (locator->GetDataSet() != target || locator->GetBuildTime() < shape) RebuildCellLocator();
+  locator = GetCellLocator();
+  if (locator->GetBuildTime() < shape) locator->BuildLocator();
+  if (target->NeedToBuildCells()) target->BuildCells();
+  const xMeshLabelFeatureNormals features(*this, target);
+  const vtkIdType* polys = ::GetPolysPointer(target);
+  const float* points = ::GetPointsPointer(target);
+  if (!polys || !points) return;
+  double toLocal[16], toWorld[16];
+  vtkMatrix4x4::DeepCopy(toLocal, GetTransformInv()->GetMatrix());
+  vtkMatrix4x4::DeepCopy(toWorld, GetTransform()->GetMatrix());
+
+  xThreadSlotPool pool;
+  const vtkIdType grain = n / pool.GetSlotCount() + 1;
+  tbb::parallel_for(tbb::blocked_range<vtkIdType>(0, n, grain), [&](const tbb::blocked_range<vtkIdType>& range) {
+    const std::int32_t slot = pool.Acquire();
+    vtkNew<vtkTriangle> triangle;
+    for (vtkIdType i = range.begin(); i != range.end(); ++i) {
+      double p[3], q[3];
+      loop->GetPoint(i, p);
+      for (int r = 0; r < 3; ++r)
+        q[r] = toLocal[4 * r] * p[0] + toLocal[4 * r + 1] * p[1] + toLocal[4 * r + 2] * p[2] + toLocal[4 * r + 3];
+      double closest[3], dist2 = 0;
+      vtkIdType cell = -1;
+      int sub = 0, inside = 0;
+      if (!locator->FindClosestPointWithinRadius(q, 2.0, closest, triangle, cell, sub, dist2, inside, slot) || cell < 0)
+        continue;
+      double scratch[3], pcoords[3], weights[3], d2 = 0;
+      triangle->EvaluatePosition(closest, scratch, sub, pcoords, d2, weights);
+      float normal[3] = {features.cellNormals[3 * cell], features.cellNormals[3 * cell + 1],
+                         features.cellNormals[3 * cell + 2]};
+      TriangleNormalAt(normal, cell, *features.topology, triangle, weights, polys, points, features.cellNormals, 1e-5);
+      double world[3], worldNormal[3];
+      for (int r = 0; r < 3; ++r) {
+        world[r] = toWorld[4 * r] * closest[0] + toWorld[4 * r + 1] * closest[1] + toWorld[4 * r + 2] * closest[2] +
+                   toWorld[4 * r + 3];
+        // A normal maps through the inverse transpose: the rows of the inverse read as columns.
+        worldNormal[r] = toLocal[r] * normal[0] + toLocal[4 + r] * normal[1] + toLocal[8 + r] * normal[2];
+      }
+      const double length = std::sqrt(worldNormal[0] * worldNormal[0] + worldNormal[1] * worldNormal[1] +
+                                      worldNormal[2] * worldNormal[2]);
+      if (length > 0)
+        for (double& c : worldNormal) c /= length;
+      // Each iteration writes only its own point and normal.
+      loop->SetPoint(i, world);
+      if (normals) normals->SetTuple(i, worldNormal);
+    }
+    pool.Release(slot);
+  });
+  loop->Modified();
+}
+
+void xMeshLabel::FindClosestPointIds(vtkPoints* query, std::vector<vtkIdType>& ids, bool world) {
+  const vtkIdType n = query ? query->GetNumberOfPoints() : 0;
+  ids.assign(static_cast<size_t>(n), -1);
+  vtkPolyData* target = GetMesh();
+  if (n == 0 || target->GetNumberOfPoints() == 0) return;
+  EnsurePointLocator();
+  vtkStaticPointLocator2* locator = GetPointLocator();
+  // While the mesh is being rebuilt (or the locator is on another mesh) the points are searched
+  // one by one.
+  const bool direct = interactiveEditing || locator->GetDataSet() != target;
+  const float* labelPoints = ::GetPointsPointer(target);
+  const vtkIdType count = target->GetNumberOfPoints();
+  double toLocal[16];
+  vtkMatrix4x4::DeepCopy(toLocal, GetTransformInv()->GetMatrix());
+  tbb::parallel_for(tbb::blocked_range<vtkIdType>(0, n, 1024), [&](const tbb::blocked_range<vtkIdType>& range) {
+    for (vtkIdType i = range.begin(); i != range.end(); ++i) {
+      double p[3], q[3];
+      query->GetPoint(i, p);
+      if (world) {
+        for (int r = 0; r < 3; ++r)
+          q[r] = toLocal[4 * r] * p[0] + toLocal[4 * r + 1] * p[1] + toLocal[4 * r + 2] * p[2] + toLocal[4 * r + 3];
+      } else {
+        std::copy(p, p + 3, q);
+      }
+      if (!direct || !labelPoints) {
+        ids[static_cast<size_t>(i)] = locator->FindClosestPoint(q);
+        continue;
+      }
+      vtkIdType best = -1;
+      double bestD2 = 0;
+      for (vtkIdType k = 0; k < count; ++k) {
+        const float* c = labelPoints + 3 * k;
+        const double d2 = (q[0] - c[0]) * (q[0] - c[0]) + (q[1] - c[1]) * (q[1] - c[1]) + (q[2] - c[2]) * (q[2] - c[2]);
+        if (best < 0 || d2 < bestD2) best = k, bestD2 = d2;
+      }
+      ids[static_cast<size_t>(i)] = best;
+    }
+  });
+}
