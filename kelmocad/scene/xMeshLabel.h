@@ -264,6 +264,8 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   // Per point of `points`, the id of the closest label point (-1 for an empty label); with
   // `world` the points are mapped into the label's frame first.
   void FindClosestPointIds(vtkPoints* points, std::vector<vtkIdType>& ids, bool world);
+  // The points behind the surface (within radius of it) onto their closest surface point.
+  void LiftPointsOntoSurface(vtkPoints* points, double radius);
 
  private:
   void SetUpMembers();

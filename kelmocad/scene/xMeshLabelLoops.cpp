@@ -10,6 +10,7 @@
 #include "vtkCellLocator2.h"
 #include "vtkStaticPointLocator2.h"
 
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -19,29 +20,29 @@
 #include <algorithm>
 #include <cmath>
 
-void xMeshLabel::SnapLoopToSurface(vtkPoints* loop, vtkFloatArray* normals) {
-  if (!loop) return;
+namespace {
+
+// Calls visit(i, world point, world closest point, world unit normal) for every point of `loop`
+// that has a surface point of the label within radius, in parallel (each call may write only its
+// own point).  The normal is the surface's at the closest point (TriangleNormalAt, tolerance).
+template <typename Visit>
+void ForEachClosestSurfacePoint(xMeshLabel& label, vtkPoints* loop, double radius, double tolerance, Visit visit) {
   const vtkIdType n = loop->GetNumberOfPoints();
-  if (normals) {
-    normals->SetNumberOfComponents(3);
-    normals->SetNumberOfTuples(n);
-    normals->Fill(0.0);
-  }
-  vtkPolyData* target = GetMesh();
+  vtkPolyData* target = label.GetMesh();
   if (n == 0 || target->GetNumberOfCells() == 0) return;
-  vtkCellLocator2* locator = GetCellLocator();
+  vtkCellLocator2* locator = label.GetCellLocator();
   const vtkMTimeType shape = std::max(target->GetPoints()->GetMTime(), target->GetPolys()->GetMTime());
-  if (locator->GetDataSet() != target || locator->GetBuildTime() < shape) RebuildCellLocator();
-  locator = GetCellLocator();
+  if (locator->GetDataSet() != target || locator->GetBuildTime() < shape) label.RebuildCellLocator();
+  locator = label.GetCellLocator();
   if (locator->GetBuildTime() < shape) locator->BuildLocator();
   if (target->NeedToBuildCells()) target->BuildCells();
-  const xMeshLabelFeatureNormals features(*this, target);
-  const vtkIdType* polys = ::GetPolysPointer(target);
-  const float* points = ::GetPointsPointer(target);
+  const xMeshLabelFeatureNormals features(label, target);
+  const vtkIdType* polys = GetPolysPointer(target);
+  const float* points = GetPointsPointer(target);
   if (!polys || !points) return;
   double toLocal[16], toWorld[16];
-  vtkMatrix4x4::DeepCopy(toLocal, GetTransformInv()->GetMatrix());
-  vtkMatrix4x4::DeepCopy(toWorld, GetTransform()->GetMatrix());
+  vtkMatrix4x4::DeepCopy(toLocal, label.GetTransformInv()->GetMatrix());
+  vtkMatrix4x4::DeepCopy(toWorld, label.GetTransform()->GetMatrix());
 
   xThreadSlotPool pool;
   const vtkIdType grain = n / pool.GetSlotCount() + 1;
@@ -56,13 +57,15 @@ void xMeshLabel::SnapLoopToSurface(vtkPoints* loop, vtkFloatArray* normals) {
       double closest[3], dist2 = 0;
       vtkIdType cell = -1;
       int sub = 0, inside = 0;
-      if (!locator->FindClosestPointWithinRadius(q, 2.0, closest, triangle, cell, sub, dist2, inside, slot) || cell < 0)
+      if (!locator->FindClosestPointWithinRadius(q, radius, closest, triangle, cell, sub, dist2, inside, slot) ||
+          cell < 0)
         continue;
       double scratch[3], pcoords[3], weights[3], d2 = 0;
       triangle->EvaluatePosition(closest, scratch, sub, pcoords, d2, weights);
       float normal[3] = {features.cellNormals[3 * cell], features.cellNormals[3 * cell + 1],
                          features.cellNormals[3 * cell + 2]};
-      TriangleNormalAt(normal, cell, *features.topology, triangle, weights, polys, points, features.cellNormals, 1e-5);
+      TriangleNormalAt(normal, cell, *features.topology, triangle, weights, polys, points, features.cellNormals,
+                       tolerance);
       double world[3], worldNormal[3];
       for (int r = 0; r < 3; ++r) {
         world[r] = toWorld[4 * r] * closest[0] + toWorld[4 * r + 1] * closest[1] + toWorld[4 * r + 2] * closest[2] +
@@ -74,13 +77,35 @@ void xMeshLabel::SnapLoopToSurface(vtkPoints* loop, vtkFloatArray* normals) {
                                       worldNormal[2] * worldNormal[2]);
       if (length > 0)
         for (double& c : worldNormal) c /= length;
-      // Each iteration writes only its own point and normal.
-      loop->SetPoint(i, world);
-      if (normals) normals->SetTuple(i, worldNormal);
+      visit(i, p, world, worldNormal);
     }
     pool.Release(slot);
   });
   loop->Modified();
+}
+
+}  // namespace
+
+void xMeshLabel::SnapLoopToSurface(vtkPoints* loop, vtkFloatArray* normals) {
+  if (!loop) return;
+  if (normals) {
+    normals->SetNumberOfComponents(3);
+    normals->SetNumberOfTuples(loop->GetNumberOfPoints());
+    normals->Fill(0.0);
+  }
+  ForEachClosestSurfacePoint(*this, loop, 2.0, 1e-5, [&](vtkIdType i, const double*, const double* closest, const double* normal) {
+    loop->SetPoint(i, closest);
+    if (normals) normals->SetTuple(i, normal);
+  });
+}
+
+void xMeshLabel::LiftPointsOntoSurface(vtkPoints* points, double radius) {
+  if (!points) return;
+  ForEachClosestSurfacePoint(*this, points, radius, 1e-6, [&](vtkIdType i, const double* p, const double* closest, const double* normal) {
+    const double offset[3] = {p[0] - closest[0], p[1] - closest[1], p[2] - closest[2]};
+    // Behind the surface (more than a right angle from its normal): onto it.
+    if (vtkMath::AngleBetweenVectors(normal, offset) > vtkMath::Pi() / 2) points->SetPoint(i, closest);
+  });
 }
 
 void xMeshLabel::FindClosestPointIds(vtkPoints* query, std::vector<vtkIdType>& ids, bool world) {
