@@ -266,6 +266,10 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   void FindClosestPointIds(vtkPoints* points, std::vector<vtkIdType>& ids, bool world);
   // The points behind the surface (within radius of it) onto their closest surface point.
   void LiftPointsOntoSurface(vtkPoints* points, double radius);
+  // Splits the edge (a, c) wherever the closed loop of point ids runs a, b, c around a single
+  // triangle (an "ear": (a, b) and (b, c) on that triangle alone, (a, c) shared by two), at its
+  // midpoint.  Works on `target`, which gets a copy of the label's mesh first unless inPlace.
+  void SplitLoopEars(const std::vector<vtkIdType>& loop, vtkPolyData* target, bool inPlace) const;
 
  private:
   void SetUpMembers();

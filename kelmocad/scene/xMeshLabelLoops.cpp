@@ -10,6 +10,9 @@
 #include "vtkCellLocator2.h"
 #include "vtkStaticPointLocator2.h"
 
+#include "xMeshTopology.h"
+
+#include <vtkCellArray.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -18,6 +21,7 @@
 #include <vtkTriangle.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -146,4 +150,58 @@ void xMeshLabel::FindClosestPointIds(vtkPoints* query, std::vector<vtkIdType>& i
       ids[static_cast<size_t>(i)] = best;
     }
   });
+}
+
+void xMeshLabel::SplitLoopEars(const std::vector<vtkIdType>& loop, vtkPolyData* target, bool inPlace) const {
+  if (!target) return;
+  if (!inPlace) target->DeepCopy(GetMesh());
+  const size_t n = loop.size();
+  if (n < 3 || target->GetNumberOfPoints() == 0 || !target->GetPolys()) return;
+  std::vector<std::array<vtkIdType, 3>> triangles;
+  {
+    vtkIdType size = 0;
+    const vtkIdType* ids = nullptr;
+    vtkCellArray* polys = target->GetPolys();
+    for (polys->InitTraversal(); polys->GetNextCell(size, ids);)
+      if (size == 3) triangles.push_back({ids[0], ids[1], ids[2]});
+  }
+  const vtkIdType pointCount = target->GetNumberOfPoints();
+  for (vtkIdType id : loop)
+    if (id < 0 || id >= pointCount) return;
+  xMeshTopology topology;
+  topology.Build(target);
+  std::vector<std::array<double, 3>> added;
+  std::vector<vtkIdType> ab, bc, ac;
+  for (size_t i = 1; i < n; ++i) {
+    const vtkIdType a = loop[i - 1], b = loop[i], c = loop[i + 1 < n ? i + 1 : 0];
+    ab.clear(), bc.clear(), ac.clear();
+    GetEdgeTriangles(std::int32_t(a), std::int32_t(b), ab, topology);
+    GetEdgeTriangles(std::int32_t(b), std::int32_t(c), bc, topology);
+    GetEdgeTriangles(std::int32_t(a), std::int32_t(c), ac, topology);
+    if (ab.size() != 1 || bc.size() != 1 || ab[0] != bc[0] || ac.size() != 2) continue;
+    double pa[3], pc[3];
+    target->GetPoint(a, pa);
+    target->GetPoint(c, pc);
+    const vtkIdType m = pointCount + vtkIdType(added.size());
+    added.push_back({(pa[0] + pc[0]) / 2, (pa[1] + pc[1]) / 2, (pa[2] + pc[2]) / 2});
+    for (vtkIdType t : ac) {
+      std::array<vtkIdType, 3> copy = triangles[size_t(t)];
+      for (vtkIdType& v : triangles[size_t(t)])
+        if (v == a) v = m;
+      for (vtkIdType& v : copy)
+        if (v == c) v = m;
+      triangles.push_back(copy);
+    }
+    ++i;  // the next triple shares the split edge
+  }
+  if (added.empty()) return;
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  points->SetDataTypeToFloat();
+  points->SetNumberOfPoints(pointCount + vtkIdType(added.size()));
+  for (vtkIdType k = 0; k < pointCount; ++k) points->SetPoint(k, target->GetPoint(k));
+  for (size_t k = 0; k < added.size(); ++k) points->SetPoint(pointCount + vtkIdType(k), added[k].data());
+  auto polys = vtkSmartPointer<vtkCellArray>::New();
+  for (const auto& t : triangles) polys->InsertNextCell(3, t.data());
+  target->SetPoints(points);
+  target->SetPolys(polys);
 }

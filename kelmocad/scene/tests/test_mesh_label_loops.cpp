@@ -11,6 +11,9 @@
 #include <vtkPoints.h>
 #include <vtkTransform.h>
 
+#include <vtkCellArray.h>
+
+#include <array>
 #include <cmath>
 
 TEST(MeshLabelLoops, PointsBehindTheSurfaceAreLiftedOntoIt) {
@@ -49,4 +52,47 @@ TEST(MeshLabelLoops, LabelBoxesAreGrownPlacedAndJoined) {
   for (int k = 0; k < 6; ++k) EXPECT_NEAR(bounds[k], expected[k], 1e-5) << k;
   EXPECT_EQ(out->GetNumberOfPoints(), 16) << "two boxes, apart";
   EXPECT_EQ(out->GetNumberOfPolys(), 24);
+}
+
+TEST(MeshLabelLoops, LoopEarsAreSplitAtTheSharedEdge) {
+  // a (0), the ear's tip b (1), c (2) and d (3): the triangle a c b is an ear of the loop
+  // a, b, c; a d c shares the edge a c.
+  auto square = vtkSmartPointer<vtkPolyData>::New();
+  vtkNew<vtkPoints> points;
+  for (const auto& p : {std::array<double, 3>{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {1, -1, 0}}) points->InsertNextPoint(p.data());
+  vtkNew<vtkCellArray> polys;
+  const vtkIdType t0[3] = {0, 2, 1}, t1[3] = {0, 3, 2};
+  polys->InsertNextCell(3, t0);
+  polys->InsertNextCell(3, t1);
+  square->SetPoints(points);
+  square->SetPolys(polys);
+  xMeshLabel label("l", 2, 1, square, false);
+
+  auto split = vtkSmartPointer<vtkPolyData>::New();
+  label.SplitLoopEars({0, 1, 2}, split, false);
+  ASSERT_EQ(split->GetNumberOfPoints(), 5);
+  EXPECT_EQ(split->GetNumberOfPolys(), 4);
+  double m[3];
+  split->GetPoint(4, m);
+  EXPECT_EQ(m[0], 1);
+  EXPECT_EQ(m[1], 0);
+  EXPECT_EQ(label.GetNumberOfPoints(), 4) << "the label's own mesh is left alone";
+  // Every new triangle keeps the old orientation (+z) and the area stays 2.
+  double area = 0;
+  vtkIdType n = 0;
+  const vtkIdType* ids = nullptr;
+  for (split->GetPolys()->InitTraversal(); split->GetPolys()->GetNextCell(n, ids);) {
+    double a[3], b[3], c[3];
+    split->GetPoint(ids[0], a), split->GetPoint(ids[1], b), split->GetPoint(ids[2], c);
+    const double z = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+    EXPECT_GT(z, 0) << "the input's winding (counter-clockwise seen from +z)";
+    area += std::abs(z) / 2;
+  }
+  EXPECT_NEAR(area, 2.0, 1e-12);
+
+  // No ear in this loop order: a copy, unchanged.
+  auto same = vtkSmartPointer<vtkPolyData>::New();
+  label.SplitLoopEars({1, 0, 3}, same, false);
+  EXPECT_EQ(same->GetNumberOfPoints(), 4);
+  EXPECT_EQ(same->GetNumberOfPolys(), 2);
 }
