@@ -21,6 +21,10 @@ TObjectsTreeListWidget::TObjectsTreeListWidget(QWidget* parent) : QWidget(parent
   setAutoFillBackground(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
+  // The CAD door places and sizes the panel over the view (xKelmoCAD::LayoutPanels); until then
+  // its contents must not grow it over the view's corners.
+  layout->setSizeConstraint(QLayout::SetNoConstraint);
+  resize(100, 30);
   tree = new QTreeWidget(this);
   tree->setHeaderHidden(true);
   layout->addWidget(tree, 1);

@@ -4,6 +4,7 @@
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../core/tests/TestLog.h"
+#include "../../scene/tests/MeshLabelFixtures.h"
 #include "xComputeContact.h"
 #include "xContactPairs.h"
 #include "xCrownBridgeReconstruction.h"
@@ -18,8 +19,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <vtkCubeSource.h>
-#include <vtkTriangleFilter.h>
 
 namespace {
 
@@ -79,14 +78,6 @@ bool Load(const Saved& saved, const QString& folder, xCrownBridgeReconstruction&
   xLoadProject project(folder, "p", 3);
   project.SetDataBytes(saved.data);
   return into.ReadChildren(doc.documentElement().firstChildElement(), &project);
-}
-
-vtkSmartPointer<vtkPolyData> Box() {
-  vtkNew<vtkCubeSource> cube;
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cube->GetOutputPort());
-  triangles->Update();
-  return triangles->GetOutput();
 }
 
 }  // namespace
@@ -195,10 +186,10 @@ TEST(CrownBridgeRecord, CountsAndOffsetsBeyondTheDataFailTheRead) {
 
 TEST(CrownBridgeRecord, StepDisplayAndContactsFollowTheStep) {
   CADRuntimeFixture runtime;
-  auto model = std::make_shared<xMeshLabel>("model", 0, 1, Box(), false);
-  auto antagonist = std::make_shared<xMeshLabel>("antagonist", 1, 2, Box(), false);
-  auto gingiva = std::make_shared<xMeshLabel>("gingiva", 15, 3, Box(), false);
-  auto crown = std::make_shared<xMeshLabel>("crown", 2, 4, Box(), false);
+  auto model = std::make_shared<xMeshLabel>("model", 0, 1, BoxMesh(1, 1, 1), false);
+  auto antagonist = std::make_shared<xMeshLabel>("antagonist", 1, 2, BoxMesh(1, 1, 1), false);
+  auto gingiva = std::make_shared<xMeshLabel>("gingiva", 15, 3, BoxMesh(1, 1, 1), false);
+  auto crown = std::make_shared<xMeshLabel>("crown", 2, 4, BoxMesh(1, 1, 1), false);
   runtime.document->GetObjects() = {model, antagonist, gingiva, crown};
   runtime.document->SetComputeContact(std::make_unique<xComputeContact>(true));
   auto* contact = dynamic_cast<xComputeContact*>(runtime.document->GetComputeContact());

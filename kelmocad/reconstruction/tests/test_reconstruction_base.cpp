@@ -5,6 +5,7 @@
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../core/tests/TestLog.h"
+#include "../../scene/tests/MeshLabelFixtures.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xMeshLabel.h"
 #include "xTeethLibraries.h"
@@ -15,12 +16,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <vtkCubeSource.h>
 #include <vtkLandmarkTransform.h>
 #include <vtkMatrix4x4.h>
 #include <vtkPoints.h>
 #include <vtkTransform.h>
-#include <vtkTriangleFilter.h>
 
 namespace {
 
@@ -34,17 +33,6 @@ QStringList Names(const xReconstructionRecord::Teeth& teeth) {
   QStringList names;
   for (const auto& tooth : teeth) names << tooth->GetFDIName() + (tooth->IsPontic() ? "p" : "");
   return names;
-}
-
-vtkSmartPointer<vtkPolyData> Box(double x, double y, double z) {
-  vtkNew<vtkCubeSource> cube;
-  cube->SetXLength(x);
-  cube->SetYLength(y);
-  cube->SetZLength(z);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cube->GetOutputPort());
-  triangles->Update();
-  return triangles->GetOutput();
 }
 
 struct Counter : xUndoData {
@@ -86,8 +74,8 @@ TEST(ReconstructionBase, TeethSortAlongTheArchAndSpansFillGapsWithPontics) {
 TEST(ReconstructionBase, ImportedObjectsResolveByIdAndGroupUnderImported) {
   CADRuntimeFixture runtime;
   xCrownBridgeReconstruction r;
-  auto model = std::make_shared<xMeshLabel>("model", 0, 5, Box(10, 10, 2), false);
-  auto antagonist = std::make_shared<xMeshLabel>("antagonist", 1, 6, Box(10, 10, 2), false);
+  auto model = std::make_shared<xMeshLabel>("model", 0, 5, BoxMesh(10, 10, 2), false);
+  auto antagonist = std::make_shared<xMeshLabel>("antagonist", 1, 6, BoxMesh(10, 10, 2), false);
   runtime.document->GetObjects() = {model, antagonist};
   EXPECT_TRUE(r.GetObjectGroups().empty());
   EXPECT_TRUE(r.AddObjectId(9));
@@ -168,8 +156,8 @@ TEST(ReconstructionBase, RecordKeepsItsKeyOrderAndAnUnknownTypeFailsTheRead) {
 
 TEST(ReconstructionBase, RefreshEntersTheStepWithAnEmptyUndoHistory) {
   CADRuntimeFixture runtime;
-  auto model = std::make_shared<xMeshLabel>("model", 0, 5, Box(1, 1, 1), false);
-  auto other = std::make_shared<xMeshLabel>("other", 0, 6, Box(1, 1, 1), false);
+  auto model = std::make_shared<xMeshLabel>("model", 0, 5, BoxMesh(1, 1, 1), false);
+  auto other = std::make_shared<xMeshLabel>("other", 0, 6, BoxMesh(1, 1, 1), false);
   runtime.document->GetObjects() = {model, other};
   xCrownBridgeReconstruction r;
   r.AddObjectId(5);

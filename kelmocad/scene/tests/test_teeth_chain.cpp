@@ -4,31 +4,19 @@
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../core/tests/TestLog.h"
+#include "MeshLabelFixtures.h"
 #include "xMeshLabel.h"
 #include "xTeethChain.h"
 #include "xTeethChainTransformUndo.h"
 
 #include <gtest/gtest.h>
 
-#include <vtkCubeSource.h>
 #include <vtkMatrix4x4.h>
 #include <vtkTransform.h>
-#include <vtkTriangleFilter.h>
 
 #include <cmath>
 
 namespace {
-
-vtkSmartPointer<vtkPolyData> Box(double x, double y, double z) {
-  vtkNew<vtkCubeSource> cube;
-  cube->SetXLength(x);
-  cube->SetYLength(y);
-  cube->SetZLength(z);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cube->GetOutputPort());
-  triangles->Update();
-  return triangles->GetOutput();
-}
 
 struct ChainTest : ::testing::Test {
   CADRuntimeFixture runtime;
@@ -36,7 +24,7 @@ struct ChainTest : ::testing::Test {
   int nextId = 1;
   // A 2 x 1 x 3 tooth whose local x points forward, turned by `degrees` about z and placed at p.
   int AddTooth(double degrees, const double p[3], int jaw, double tiltX = 0) {
-    auto tooth = std::make_shared<xMeshLabel>(QString::number(nextId), 2, nextId, Box(2, 1, 3), false);
+    auto tooth = std::make_shared<xMeshLabel>(QString::number(nextId), 2, nextId, BoxMesh(2, 1, 3), false);
     vtkNew<vtkTransform> t;
     t->Translate(p);
     t->RotateZ(degrees);
