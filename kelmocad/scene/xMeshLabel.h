@@ -270,6 +270,12 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   // triangle (an "ear": (a, b) and (b, c) on that triangle alone, (a, c) shared by two), at its
   // midpoint.  Works on `target`, which gets a copy of the label's mesh first unless inPlace.
   void SplitLoopEars(const std::vector<vtkIdType>& loop, vtkPolyData* target, bool inPlace) const;
+  // Smooths `count` points of the closed loop from `first` on (wrapping past its end), `passes`
+  // times: a Gaussian mean over the 2 halfWindow + 1 neighbours (weights exp(-(j - centre)^2 /
+  // (2 sigma^2))), then the same mean of what that moved the neighbours by taken back, then onto
+  // the surface.  Nothing for a loop of fewer than 2 halfWindow + 1 points.
+  void SmoothLoopOnSurface(vtkPoints* loop, vtkIdType first, vtkIdType count, int passes, int halfWindow,
+                           double centre, double sigma);
 
  private:
   void SetUpMembers();

@@ -205,3 +205,52 @@ void xMeshLabel::SplitLoopEars(const std::vector<vtkIdType>& loop, vtkPolyData* 
   target->SetPoints(points);
   target->SetPolys(polys);
 }
+
+void xMeshLabel::SmoothLoopOnSurface(vtkPoints* loop, vtkIdType first, vtkIdType count, int passes, int halfWindow,
+                                     double centre, double sigma) {
+  if (!loop || halfWindow < 0 || sigma <= 0 || count <= 0) return;
+  const vtkIdType n = loop->GetNumberOfPoints();
+  if (n < 2 * vtkIdType(halfWindow) + 1) return;
+  count = std::min(count, n);
+  std::vector<double> weights;
+  double total = 0;
+  for (int j = -halfWindow; j <= halfWindow; ++j) {
+    weights.push_back(std::exp(-0.5 * (j - centre) * (j - centre) / (sigma * sigma)));
+    total += weights.back();
+  }
+  auto Wrap = [n](vtkIdType i) { return ((i % n) + n) % n; };
+  std::vector<std::array<double, 3>> snapshot(static_cast<size_t>(n)), current;
+  vtkNew<vtkPoints> section;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (vtkIdType i = 0; i < n; ++i) loop->GetPoint(i, snapshot[size_t(i)].data());
+    current = snapshot;
+    // (a) the weighted mean of the snapshot's neighbours.
+    for (vtkIdType k = 0; k < count; ++k) {
+      const vtkIdType i = Wrap(first + k);
+      std::array<double, 3> mean{0, 0, 0};
+      for (int j = -halfWindow; j <= halfWindow; ++j)
+        for (int c = 0; c < 3; ++c) mean[size_t(c)] += weights[size_t(j + halfWindow)] * snapshot[size_t(Wrap(i + j))][size_t(c)];
+      for (double& v : mean) v /= total;
+      current[size_t(i)] = mean;
+    }
+    // (b) what the mean took from the neighbours, taken back, so the loop does not shrink.
+    section->SetNumberOfPoints(count);
+    for (vtkIdType k = 0; k < count; ++k) {
+      const vtkIdType i = Wrap(first + k);
+      std::array<double, 3> moved = current[size_t(i)];
+      for (int j = -halfWindow; j <= halfWindow; ++j) {
+        const size_t m = size_t(Wrap(i + j));
+        for (int c = 0; c < 3; ++c)
+          moved[size_t(c)] += weights[size_t(j + halfWindow)] * (snapshot[m][size_t(c)] - current[m][size_t(c)]) / total;
+      }
+      section->SetPoint(k, moved.data());
+    }
+    // (c) back onto the surface.
+    ForEachClosestSurfacePoint(*this, section, VTK_DOUBLE_MAX, 1e-5,
+                               [&](vtkIdType k, const double*, const double* closest, const double*) {
+                                 section->SetPoint(k, closest);
+                               });
+    for (vtkIdType k = 0; k < count; ++k) loop->SetPoint(Wrap(first + k), section->GetPoint(k));
+  }
+  loop->Modified();
+}

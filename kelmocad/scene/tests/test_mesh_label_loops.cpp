@@ -96,3 +96,46 @@ TEST(MeshLabelLoops, LoopEarsAreSplitAtTheSharedEdge) {
   EXPECT_EQ(same->GetNumberOfPoints(), 4);
   EXPECT_EQ(same->GetNumberOfPolys(), 2);
 }
+
+TEST(MeshLabelLoops, LoopSectionsAreSmoothedBackOntoTheSurface) {
+  xMeshLabel label("crown", 2, 1, SphereMesh(5, 64), false);
+  // A ring on the sphere at z = 3 (radius 4), every other point pushed out by 0.3.
+  auto Ring = [] {
+    auto loop = vtkSmartPointer<vtkPoints>::New();
+    for (int k = 0; k < 60; ++k) {
+      const double a = 2 * vtkMath::Pi() * k / 60, r = 4 + (k % 2 ? 0.3 : 0.0);
+      loop->InsertNextPoint(r * std::cos(a), r * std::sin(a), 3);
+    }
+    return loop;
+  };
+  auto Ripple = [](vtkPoints* loop, vtkIdType i) {
+    double p[3], q[3];
+    loop->GetPoint(i, p);
+    loop->GetPoint((i + 1) % loop->GetNumberOfPoints(), q);
+    return std::abs(std::hypot(p[0], p[1]) - std::hypot(q[0], q[1]));
+  };
+  auto loop = Ring();
+  const double before = Ripple(loop, 0);
+  // The section 55 .. 64 wraps past the end: points 0-4 change, 10-50 do not.
+  double untouched[3];
+  loop->GetPoint(30, untouched);
+  label.SmoothLoopOnSurface(loop, 55, 10, 3, 2, 0, 1.0);
+  for (vtkIdType i : {56, 58, 0, 2}) {
+    double p[3];
+    loop->GetPoint(i, p);
+    EXPECT_NEAR(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), 5.0, 0.01) << i << " on the surface";
+    EXPECT_LT(Ripple(loop, i), 0.5 * before) << i;
+  }
+  double p30[3];
+  loop->GetPoint(30, p30);
+  EXPECT_EQ(p30[0], untouched[0]);
+
+  // Too short for the window: unchanged.
+  vtkNew<vtkPoints> shortLoop;
+  for (int k = 0; k < 4; ++k) shortLoop->InsertNextPoint(k, 7, 0);
+  label.SmoothLoopOnSurface(shortLoop, 0, 4, 1, 2, 0, 1.0);
+  double s[3];
+  shortLoop->GetPoint(1, s);
+  EXPECT_EQ(s[0], 1);
+  EXPECT_EQ(s[1], 7);
+}
