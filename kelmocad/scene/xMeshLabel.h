@@ -276,6 +276,12 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   // the surface.  Nothing for a loop of fewer than 2 halfWindow + 1 points.
   void SmoothLoopOnSurface(vtkPoints* loop, vtkIdType first, vtkIdType count, int passes, int halfWindow,
                            double centre, double sigma);
+  // Relaxes `target` in a band around the closed loop of point ids: each pass first straightens
+  // loop points that sit on two different rim triangles, then moves every point nearer than
+  // `limit` (along the edges) towards its neighbours, the more the nearer it is; the loop points
+  // and points at the limit stay.  `target` gets a copy of the label's mesh first unless inPlace.
+  void SmoothAlongLoop(const std::vector<vtkIdType>& loop, vtkPolyData* target, float limit, int passes,
+                       bool inPlace) const;
 
  private:
   void SetUpMembers();

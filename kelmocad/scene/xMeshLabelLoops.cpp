@@ -9,8 +9,8 @@
 #include "xTriangleNormalAt.h"
 #include "vtkCellLocator2.h"
 #include "vtkStaticPointLocator2.h"
-
 #include "xMeshTopology.h"
+#include "xVertexRings.h"
 
 #include <vtkCellArray.h>
 #include <vtkMath.h>
@@ -23,6 +23,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <queue>
+#include <utility>
 
 namespace {
 
@@ -253,4 +256,97 @@ void xMeshLabel::SmoothLoopOnSurface(vtkPoints* loop, vtkIdType first, vtkIdType
     for (vtkIdType k = 0; k < count; ++k) loop->SetPoint(Wrap(first + k), section->GetPoint(k));
   }
   loop->Modified();
+}
+
+namespace {
+
+// Distances from the sources along the mesh's edges, up to limit (unreached points: limit).
+std::vector<double> EdgeDistances(const std::vector<vtkIdType>& sources, const float* points, const vtkIdType* polys,
+                                  const std::unique_ptr<xMeshTopology>& topology, vtkIdType count, double limit) {
+  std::vector<double> d(static_cast<size_t>(count), limit);
+  using Entry = std::pair<double, vtkIdType>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+  for (vtkIdType s : sources) {
+    d[size_t(s)] = 0;
+    queue.push({0.0, s});
+  }
+  std::vector<vtkIdType> ring;
+  while (!queue.empty()) {
+    const auto [distance, v] = queue.top();
+    queue.pop();
+    if (distance > d[size_t(v)]) continue;
+    ring.clear();
+    GetVertexNeighbours(polys, topology, v, ring);
+    const float* p = points + 3 * v;
+    for (vtkIdType u : ring) {
+      const float* q = points + 3 * u;
+      const double next = distance + std::sqrt(double(p[0] - q[0]) * (p[0] - q[0]) + double(p[1] - q[1]) * (p[1] - q[1]) +
+                                               double(p[2] - q[2]) * (p[2] - q[2]));
+      if (next < d[size_t(u)]) {
+        d[size_t(u)] = next;
+        queue.push({next, u});
+      }
+    }
+  }
+  return d;
+}
+
+}  // namespace
+
+void xMeshLabel::SmoothAlongLoop(const std::vector<vtkIdType>& loop, vtkPolyData* target, float limit, int passes,
+                                 bool inPlace) const {
+  if (!target) return;
+  if (!inPlace) target->DeepCopy(GetMesh());
+  const size_t n = loop.size();
+  const vtkIdType count = target->GetNumberOfPoints();
+  float* points = ::GetPointsPointer(target);
+  const vtkIdType* polys = ::GetPolysPointer(target);
+  if (n <= 2 || count == 0 || !points || !polys || limit <= 0) return;
+  for (vtkIdType id : loop)
+    if (id < 0 || id >= count) return;
+  auto topology = std::make_unique<xMeshTopology>();
+  topology->Build(target);
+  const std::vector<double> d = EdgeDistances(loop, points, polys, topology, count, limit);
+  std::vector<double> w(d.size());
+  for (size_t i = 0; i < d.size(); ++i) w[i] = d[i] == 0 ? 1.0 : d[i] / limit;
+
+  const float kEpsilon = 1.1920929e-7f;
+  std::vector<float> snapshot;
+  std::vector<vtkIdType> ab, bc;
+  for (int pass = 0; pass < passes; ++pass) {
+    // 1. A loop point on two different rim triangles goes to the middle of its loop neighbours.
+    for (size_t i = 0; i < n; ++i) {
+      const vtkIdType a = loop[(i + n - 1) % n], b = loop[i], c = loop[(i + 1) % n];
+      ab.clear(), bc.clear();
+      GetEdgeTriangles(std::int32_t(a), std::int32_t(b), ab, *topology);
+      GetEdgeTriangles(std::int32_t(b), std::int32_t(c), bc, *topology);
+      if (ab.size() != 1 || bc.size() != 1 || ab[0] == bc[0]) continue;
+      for (int k = 0; k < 3; ++k) points[3 * b + k] = 0.5f * (points[3 * a + k] + points[3 * c + k]);
+    }
+    // 2.-3. Every point in the band towards its length-weighted neighbours, from the snapshot.
+    snapshot.assign(points, points + 3 * count);
+    tbb::parallel_for(tbb::blocked_range<vtkIdType>(0, count, 1024), [&](const tbb::blocked_range<vtkIdType>& range) {
+      std::vector<vtkIdType> ring;
+      for (vtkIdType v = range.begin(); v != range.end(); ++v) {
+        if (w[size_t(v)] > 0.9999999) continue;
+        ring.clear();
+        GetVertexNeighbours(polys, topology, v, ring);
+        const float* p = snapshot.data() + 3 * v;
+        float sum[3] = {0, 0, 0}, total = 0;
+        for (vtkIdType u : ring) {
+          const float* q = snapshot.data() + 3 * u;
+          const float offset[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+          const float length = std::sqrt(offset[0] * offset[0] + offset[1] * offset[1] + offset[2] * offset[2]);
+          if (length < kEpsilon) continue;
+          for (int k = 0; k < 3; ++k) sum[k] += length * offset[k];
+          total += length;
+        }
+        if (total < kEpsilon) continue;
+        const float step = 0.5f * float(1.0 - w[size_t(v)]) / total;
+        for (int k = 0; k < 3; ++k) points[3 * v + k] = p[k] + step * sum[k];
+      }
+    });
+  }
+  target->GetPoints()->Modified();
+  target->Modified();
 }

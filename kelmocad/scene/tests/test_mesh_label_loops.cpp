@@ -139,3 +139,39 @@ TEST(MeshLabelLoops, LoopSectionsAreSmoothedBackOntoTheSurface) {
   EXPECT_EQ(s[0], 1);
   EXPECT_EQ(s[1], 7);
 }
+
+TEST(MeshLabelLoops, AlongALoopOnlyTheBandIsRelaxed) {
+  // A 12 x 12 grid (unit cells) whose inner points carry a ripple in z; the loop is a square ring
+  // of grid points 2 in from the rim, and the band reaches 2 along the edges from it.
+  const int cells = 12;
+  auto grid = GridMesh(cells);
+  auto Id = [](int x, int y) { return vtkIdType(y * (cells + 1) + x); };
+  for (vtkIdType i = 0; i < grid->GetNumberOfPoints(); ++i) {
+    double p[3];
+    grid->GetPoint(i, p);
+    p[2] = (int(p[0] + p[1]) % 2) ? 0.2 : -0.2;
+    grid->GetPoints()->SetPoint(i, p);
+  }
+  xMeshLabel label("l", 2, 1, grid, false);
+  std::vector<vtkIdType> loop;
+  for (int x = 2; x < 10; ++x) loop.push_back(Id(x, 2));
+  for (int y = 2; y < 10; ++y) loop.push_back(Id(10, y));
+  for (int x = 10; x > 2; --x) loop.push_back(Id(x, 10));
+  for (int y = 10; y > 2; --y) loop.push_back(Id(2, y));
+
+  auto relaxed = vtkSmartPointer<vtkPolyData>::New();
+  label.SmoothAlongLoop(loop, relaxed, 2.0f, 3, false);
+  ASSERT_EQ(relaxed->GetNumberOfPoints(), grid->GetNumberOfPoints());
+  auto Z = [](vtkPolyData* mesh, vtkIdType id) { return mesh->GetPoint(id)[2]; };
+  // Next to the loop (one edge off) the ripple is damped; far inside and on the loop it stays.
+  EXPECT_LT(std::abs(Z(relaxed, Id(6, 3))), 0.15);
+  EXPECT_LT(std::abs(Z(relaxed, Id(6, 1))), 0.15);
+  EXPECT_FLOAT_EQ(Z(relaxed, Id(6, 6)), Z(label.GetMesh(), Id(6, 6))) << "beyond the limit";
+  EXPECT_FLOAT_EQ(Z(relaxed, Id(6, 2)), Z(label.GetMesh(), Id(6, 2))) << "a loop point";
+  EXPECT_FLOAT_EQ(Z(label.GetMesh(), Id(6, 3)), -0.2f + 0.4f * ((6 + 3) % 2)) << "the label's mesh stays";
+
+  // Too short a loop: only the copy.
+  auto copy = vtkSmartPointer<vtkPolyData>::New();
+  label.SmoothAlongLoop({Id(1, 1), Id(2, 1)}, copy, 2.0f, 3, false);
+  EXPECT_FLOAT_EQ(Z(copy, Id(1, 2)), Z(label.GetMesh(), Id(1, 2)));
+}
