@@ -276,6 +276,9 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   // the surface.  Nothing for a loop of fewer than 2 halfWindow + 1 points.
   void SmoothLoopOnSurface(vtkPoints* loop, vtkIdType first, vtkIdType count, int passes, int halfWindow,
                            double centre, double sigma);
+  // Smooths the sequence of world points (moving average over 2 window + 1, cyclic when closed,
+  // else with fixed ends) and pulls it back onto the surface, passes times.  Float points only.
+  void MapPointsWithTransform(vtkPoints* points, int window, int passes, bool closed);
   // Relaxes `target` in a band around the closed loop of point ids: each pass first straightens
   // loop points that sit on two different rim triangles, then moves every point nearer than
   // `limit` (along the edges) towards its neighbours, the more the nearer it is; the loop points

@@ -10,6 +10,7 @@
 #include "vtkCellLocator2.h"
 #include "vtkStaticPointLocator2.h"
 #include "xMeshTopology.h"
+#include "xPointSequenceResampling.h"
 #include "xVertexRings.h"
 
 #include <vtkCellArray.h>
@@ -113,6 +114,18 @@ void xMeshLabel::LiftPointsOntoSurface(vtkPoints* points, double radius) {
     // Behind the surface (more than a right angle from its normal): onto it.
     if (vtkMath::AngleBetweenVectors(normal, offset) > vtkMath::Pi() / 2) points->SetPoint(i, closest);
   });
+}
+
+void xMeshLabel::MapPointsWithTransform(vtkPoints* points, int window, int passes, bool closed) {
+  vtkPolyData* target = GetMesh();
+  if (!points || target->GetNumberOfCells() == 0) return;
+  vtkCellLocator2* locator = GetCellLocator();
+  const vtkMTimeType shape = std::max(target->GetPoints()->GetMTime(), target->GetPolys()->GetMTime());
+  if (locator->GetDataSet() != target || locator->GetBuildTime() < shape) RebuildCellLocator();
+  locator = GetCellLocator();
+  if (locator->GetBuildTime() < shape) locator->BuildLocator();
+  // The inverse takes the world points into the label's frame, where the locator searches.
+  SmoothAndProjectPoints(locator, GetTransformInv(), points, window, passes, !closed);
 }
 
 void xMeshLabel::FindClosestPointIds(vtkPoints* query, std::vector<vtkIdType>& ids, bool world) {

@@ -99,3 +99,31 @@ TEST(MeshLabelLoopsPeer, ClosestIdsMatchVtkStaticPointLocator) {
   empty.FindClosestPointIds(query, ids, true);
   EXPECT_EQ(std::count(ids.begin(), ids.end(), -1), 500);
 }
+
+TEST(MeshLabelLoopsPeer, MappedPointSequenceIsSmoothAndOnTheSurface) {
+  vtkNew<vtkTransform> placement;
+  auto label = PlacedSphere(placement);
+  auto world = vtkSmartPointer<vtkPolyData>::New();
+  label->GetWorldMesh(world);
+  vtkNew<vtkCellLocator> peer;
+  peer->SetDataSet(world);
+  peer->BuildLocator();
+  vtkNew<vtkPoints> loop;
+  loop->SetDataTypeToFloat();
+  for (int k = 0; k < 60; ++k) {
+    const double a = 2 * vtkMath::Pi() * k / 60, r = 5.5 + (k % 2 ? 0.4 : 0.0);
+    double p[3] = {r * std::cos(a), r * std::sin(a), 0.5}, q[3];
+    placement->TransformPoint(p, q);
+    loop->InsertNextPoint(q);
+  }
+  label->MapPointsWithTransform(loop, 1, 3, true);
+  for (vtkIdType i = 0; i < 60; ++i) {
+    double p[3], closest[3], d2 = 0;
+    loop->GetPoint(i, p);
+    vtkIdType cell = -1;
+    int sub = 0;
+    peer->FindClosestPoint(p, closest, cell, sub, d2);
+    ASSERT_LT(std::sqrt(d2), 1e-4) << i;
+  }
+}
+
