@@ -261,6 +261,10 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   // the surface normal there in `normals` (three floats per point; (0, 0, 0) for a point that
   // stayed).
   void SnapLoopToSurface(vtkPoints* loop, vtkFloatArray* normals);
+  // A wall along the loop reaching `width` to either side of the surface (the ribbon's
+  // half-width): the loop snapped onto the surface, a ribbon across the (smoothed) surface normals
+  // through it, closed by two triangles from its last pair of points back to its first.
+  void BuildStripAlongLoop(vtkPoints* loop, vtkPolyData* out, float width);
   // Per point of `points`, the id of the closest label point (-1 for an empty label); with
   // `world` the points are mapped into the label's frame first.
   void FindClosestPointIds(vtkPoints* points, std::vector<vtkIdType>& ids, bool world);

@@ -15,6 +15,10 @@
 
 #include <vtkCellArray.h>
 #include <vtkMath.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkRibbonFilter.h>
+#include <vtkTriangleFilter.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -126,6 +130,43 @@ void xMeshLabel::MapPointsWithTransform(vtkPoints* points, int window, int passe
   if (locator->GetBuildTime() < shape) locator->BuildLocator();
   // The inverse takes the world points into the label's frame, where the locator searches.
   SmoothAndProjectPoints(locator, GetTransformInv(), points, window, passes, !closed);
+}
+
+void xMeshLabel::BuildStripAlongLoop(vtkPoints* loop, vtkPolyData* out, float width) {
+  if (!loop || !out || loop->GetNumberOfPoints() < 2) return;
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  points->DeepCopy(loop);
+  vtkNew<vtkFloatArray> normals;
+  SnapLoopToSurface(points, normals);
+  normals->SetName("Normals");
+  // The normals smoothed as an open sequence of triples.
+  vtkNew<vtkPoints> normalSequence;
+  normalSequence->SetData(normals);
+  SmoothOpenPolyline(normalSequence, 1, 10);
+  const vtkIdType n = points->GetNumberOfPoints();
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(n);
+  for (vtkIdType i = 0; i < n; ++i) line->InsertCellPoint(i);
+  vtkNew<vtkPolyData> polyline;
+  polyline->SetPoints(points);
+  polyline->SetLines(line);
+  polyline->GetPointData()->SetNormals(normals);
+  vtkNew<vtkRibbonFilter> ribbon;
+  ribbon->SetInputData(polyline);
+  ribbon->SetWidth(width);
+  ribbon->SetAngle(90);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(ribbon->GetOutputPort());
+  triangles->Update();
+  out->DeepCopy(triangles->GetOutput());
+  const vtkIdType m = out->GetNumberOfPoints();
+  if (m < 4) return;
+  // The ribbon's last pair of points joined to its first pair.
+  const vtkIdType close[2][3] = {{0, m - 2, 1}, {m - 2, m - 1, 1}};
+  out->GetPolys()->InsertNextCell(3, close[0]);
+  out->GetPolys()->InsertNextCell(3, close[1]);
+  out->Modified();
 }
 
 void xMeshLabel::FindClosestPointIds(vtkPoints* query, std::vector<vtkIdType>& ids, bool world) {

@@ -127,3 +127,29 @@ TEST(MeshLabelLoopsPeer, MappedPointSequenceIsSmoothAndOnTheSurface) {
   }
 }
 
+TEST(MeshLabelLoopsPeer, StripAlongALoopIsAClosedWallAcrossTheSurface) {
+  vtkNew<vtkTransform> placement;
+  auto label = PlacedSphere(placement);
+  vtkNew<vtkPoints> loop;
+  for (int k = 0; k < 40; ++k) {
+    const double a = 2 * vtkMath::Pi() * k / 40;
+    double p[3] = {5.0 * std::cos(a), 5.0 * std::sin(a), 0}, q[3];
+    placement->TransformPoint(p, q);
+    loop->InsertNextPoint(q);
+  }
+  auto strip = vtkSmartPointer<vtkPolyData>::New();
+  label->BuildStripAlongLoop(loop, strip, 1.0f);
+  ASSERT_EQ(strip->GetNumberOfPoints(), 80) << "two ribbon points per loop point";
+  EXPECT_EQ(strip->GetNumberOfPolys(), 2 * 39 + 2) << "the ribbon and the two closing triangles";
+  // The wall stands across the surface: its points lie the width (the ribbon's half-width) in
+  // and out along the radius.
+  const double* c = placement->TransformPoint(0, 0, 0);
+  const double centre[3] = {c[0], c[1], c[2]};
+  for (vtkIdType i = 0; i < strip->GetNumberOfPoints(); ++i) {
+    double p[3];
+    strip->GetPoint(i, p);
+    const double r = std::sqrt(vtkMath::Distance2BetweenPoints(p, centre));
+    EXPECT_NEAR(std::abs(r - 5.0), 1.0, 0.05) << i;
+  }
+}
+
