@@ -265,6 +265,10 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   // half-width): the loop snapped onto the surface, a ribbon across the (smoothed) surface normals
   // through it, closed by two triangles from its last pair of points back to its first.
   void BuildStripAlongLoop(vtkPoints* loop, vtkPolyData* out, float width);
+  // The marked (protected) part of the mesh, clipped half-way between marked and unmarked points;
+  // insideOut keeps the unmarked part instead, toWorld places it, excludeBorder counts the rim
+  // points as unmarked.  `out` stays as it was for a label without points or marks.
+  void ExtractMarkedRegion(vtkPolyData* out, bool insideOut, bool toWorld, bool excludeBorder);
   // Per point of `points`, the id of the closest label point (-1 for an empty label); with
   // `world` the points are mapped into the label's frame first.
   void FindClosestPointIds(vtkPoints* points, std::vector<vtkIdType>& ids, bool world);

@@ -9,11 +9,13 @@
 #include "xTriangleNormalAt.h"
 #include "vtkCellLocator2.h"
 #include "vtkStaticPointLocator2.h"
+#include "xMeshCleaning.h"
 #include "xMeshTopology.h"
 #include "xPointSequenceResampling.h"
 #include "xVertexRings.h"
 
 #include <vtkCellArray.h>
+#include <vtkClipPolyData.h>
 #include <vtkMath.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
@@ -23,6 +25,7 @@
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
 #include <vtkTriangle.h>
 
 #include <algorithm>
@@ -167,6 +170,46 @@ void xMeshLabel::BuildStripAlongLoop(vtkPoints* loop, vtkPolyData* out, float wi
   out->GetPolys()->InsertNextCell(3, close[0]);
   out->GetPolys()->InsertNextCell(3, close[1]);
   out->Modified();
+}
+
+void xMeshLabel::ExtractMarkedRegion(vtkPolyData* out, bool insideOut, bool toWorld, bool excludeBorder) {
+  vtkPolyData* source = GetMesh();
+  const vtkIdType n = source->GetNumberOfPoints();
+  const std::vector<std::uint8_t>& marks = GetProtectionMask();
+  if (!out || n == 0 || marks.empty()) return;
+  vtkNew<vtkFloatArray> side;
+  side->SetName("Marked");
+  side->SetNumberOfValues(n);
+  float* values = side->GetPointer(0);
+  tbb::parallel_for(tbb::blocked_range<vtkIdType>(0, n, 4096), [&](const tbb::blocked_range<vtkIdType>& range) {
+    for (vtkIdType i = range.begin(); i != range.end(); ++i)
+      values[i] = size_t(i) < marks.size() && marks[size_t(i)] ? 1.0f : -1.0f;
+  });
+  if (excludeBorder) {
+    vtkNew<vtkPolyData> rims;
+    ExtractBoundaryLoops(source, rims);
+    std::vector<vtkIdType> ids;
+    FindClosestPointIds(rims->GetPoints(), ids, false);
+    for (vtkIdType id : ids)
+      if (id >= 0) values[id] = -1.0f;
+  }
+  vtkNew<vtkPolyData> scalar;
+  scalar->ShallowCopy(source);
+  scalar->GetPointData()->SetScalars(side);
+  vtkNew<vtkClipPolyData> clip;
+  clip->SetInputData(scalar);
+  clip->SetValue(0.0);
+  clip->SetInsideOut(insideOut);
+  clip->Update();
+  if (!toWorld) {
+    out->DeepCopy(clip->GetOutput());
+    return;
+  }
+  vtkNew<vtkTransformPolyDataFilter> place;
+  place->SetInputData(clip->GetOutput());
+  place->SetTransform(GetTransform());
+  place->Update();
+  out->DeepCopy(place->GetOutput());
 }
 
 void xMeshLabel::FindClosestPointIds(vtkPoints* query, std::vector<vtkIdType>& ids, bool world) {

@@ -175,3 +175,33 @@ TEST(MeshLabelLoops, AlongALoopOnlyTheBandIsRelaxed) {
   label.SmoothAlongLoop({Id(1, 1), Id(2, 1)}, copy, 2.0f, 3, false);
   EXPECT_FLOAT_EQ(Z(copy, Id(1, 2)), Z(label.GetMesh(), Id(1, 2)));
 }
+
+TEST(MeshLabelLoops, MarkedRegionIsClippedOut) {
+  // A 4 x 4 grid whose left half (x <= 2) is marked.
+  xMeshLabel label("l", 2, 1, GridMesh(4), false);
+  auto out = vtkSmartPointer<vtkPolyData>::New();
+  label.ExtractMarkedRegion(out, false, false, false);
+  EXPECT_EQ(out->GetNumberOfPoints(), 0) << "no marks: untouched";
+  label.InitProtectionMask(false);
+  auto& marks = label.GetProtectionMask();
+  ASSERT_EQ(marks.size(), 25u);
+  for (vtkIdType i = 0; i < 25; ++i) marks[size_t(i)] = label.GetMesh()->GetPoint(i)[0] <= 2 ? 1 : 0;
+
+  struct Case {
+    bool insideOut, toWorld, excludeBorder;
+    double xmin, xmax;
+  };
+  vtkNew<vtkTransform> shift;
+  shift->Translate(10, 0, 0);
+  label.SetTransform(shift->GetMatrix());
+  for (const Case& c : {Case{false, false, false, 0, 2.5}, Case{true, false, false, 2.5, 4}, Case{false, true, false, 10, 12.5},
+                        Case{false, false, true, 0.5, 2.5}}) {
+    SCOPED_TRACE(testing::Message() << c.insideOut << c.toWorld << c.excludeBorder);
+    label.ExtractMarkedRegion(out, c.insideOut, c.toWorld, c.excludeBorder);
+    ASSERT_GT(out->GetNumberOfPolys(), 0);
+    double b[6];
+    out->GetBounds(b);
+    EXPECT_NEAR(b[0], c.xmin, 1e-5);
+    EXPECT_NEAR(b[1], c.xmax, 1e-5);
+  }
+}
