@@ -26,25 +26,38 @@ std::shared_ptr<xMeshLabel> PlacedSphere(vtkTransform* placement) {
   return label;
 }
 
+// VTK's cell locator over the label's placed mesh (the world surface the loops must lie on).
+vtkSmartPointer<vtkCellLocator> WorldLocator(xMeshLabel& label) {
+  auto world = vtkSmartPointer<vtkPolyData>::New();
+  label.GetWorldMesh(world);
+  auto locator = vtkSmartPointer<vtkCellLocator>::New();
+  locator->SetDataSet(world);
+  locator->BuildLocator();
+  // The locator keeps the mesh alive through its data set.
+  return locator;
+}
+
+// The ring of n points at radius r(k) and height z in the sphere's frame, placed.
+template <typename Radius>
+void PlacedRing(vtkPoints* loop, vtkTransform* placement, int n, double z, Radius r) {
+  for (int k = 0; k < n; ++k) {
+    const double a = 2 * vtkMath::Pi() * k / n;
+    double p[3] = {r(k) * std::cos(a), r(k) * std::sin(a), z}, q[3];
+    placement->TransformPoint(p, q);
+    loop->InsertNextPoint(q);
+  }
+}
+
 }  // namespace
 
 TEST(MeshLabelLoopsPeer, SnappedLoopLiesOnTheSurfaceWithItsNormal) {
   vtkNew<vtkTransform> placement;
   auto label = PlacedSphere(placement);
-  auto world = vtkSmartPointer<vtkPolyData>::New();
-  label->GetWorldMesh(world);
-  vtkNew<vtkCellLocator> peer;
-  peer->SetDataSet(world);
-  peer->BuildLocator();
+  const vtkSmartPointer<vtkCellLocator> peer = WorldLocator(*label);
 
   // A ring at 1.2 above the equator's radius, in the sphere's frame, then placed; one point far off.
   vtkNew<vtkPoints> loop;
-  for (int k = 0; k < 40; ++k) {
-    const double a = 2 * vtkMath::Pi() * k / 40;
-    double p[3] = {6.2 * std::cos(a), 6.2 * std::sin(a), 0.5}, q[3];
-    placement->TransformPoint(p, q);
-    loop->InsertNextPoint(q);
-  }
+  PlacedRing(loop, placement, 40, 0.5, [](int) { return 6.2; });
   const double far[3] = {100, 100, 100};
   loop->InsertNextPoint(far);
   vtkNew<vtkFloatArray> normals;
@@ -103,19 +116,10 @@ TEST(MeshLabelLoopsPeer, ClosestIdsMatchVtkStaticPointLocator) {
 TEST(MeshLabelLoopsPeer, MappedPointSequenceIsSmoothAndOnTheSurface) {
   vtkNew<vtkTransform> placement;
   auto label = PlacedSphere(placement);
-  auto world = vtkSmartPointer<vtkPolyData>::New();
-  label->GetWorldMesh(world);
-  vtkNew<vtkCellLocator> peer;
-  peer->SetDataSet(world);
-  peer->BuildLocator();
+  const vtkSmartPointer<vtkCellLocator> peer = WorldLocator(*label);
   vtkNew<vtkPoints> loop;
   loop->SetDataTypeToFloat();
-  for (int k = 0; k < 60; ++k) {
-    const double a = 2 * vtkMath::Pi() * k / 60, r = 5.5 + (k % 2 ? 0.4 : 0.0);
-    double p[3] = {r * std::cos(a), r * std::sin(a), 0.5}, q[3];
-    placement->TransformPoint(p, q);
-    loop->InsertNextPoint(q);
-  }
+  PlacedRing(loop, placement, 60, 0.5, [](int k) { return 5.5 + (k % 2 ? 0.4 : 0.0); });
   label->MapPointsWithTransform(loop, 1, 3, true);
   for (vtkIdType i = 0; i < 60; ++i) {
     double p[3], closest[3], d2 = 0;
@@ -131,12 +135,7 @@ TEST(MeshLabelLoopsPeer, StripAlongALoopIsAClosedWallAcrossTheSurface) {
   vtkNew<vtkTransform> placement;
   auto label = PlacedSphere(placement);
   vtkNew<vtkPoints> loop;
-  for (int k = 0; k < 40; ++k) {
-    const double a = 2 * vtkMath::Pi() * k / 40;
-    double p[3] = {5.0 * std::cos(a), 5.0 * std::sin(a), 0}, q[3];
-    placement->TransformPoint(p, q);
-    loop->InsertNextPoint(q);
-  }
+  PlacedRing(loop, placement, 40, 0, [](int) { return 5.0; });
   auto strip = vtkSmartPointer<vtkPolyData>::New();
   label->BuildStripAlongLoop(loop, strip, 1.0f);
   ASSERT_EQ(strip->GetNumberOfPoints(), 80) << "two ribbon points per loop point";
