@@ -26,7 +26,11 @@
 #include <memory>
 #include <vector>
 
+class vtkPolyData;
 class xOverpressReconstruction;
+
+// 0 "PonticArea", 1 "OcclusalArea", any other "ApproximalArea".
+QString AreaName(int index);
 
 class xCrownBridgeReconstruction : public xReconstructionRecord {
  public:
@@ -59,6 +63,22 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   virtual bool ShowsMergePanel() { return wizardStep == 4; }
   virtual bool IsEmergencyProfileStep() { return wizardStep == 12; }
   virtual std::vector<xMeshLabel*> GetResultMeshes();
+
+  // Painted areas (xCrownBridgeAreas.cpp): "PonticArea" on the gingiva (else the model),
+  // "OcclusalArea" on the antagonist, "ApproximalArea" on the model, one byte per point each.
+  virtual xMeshLabel* GetAreaObject(const QString& area) const;
+  // 15 (gingiva) at steps 12 and 13 when one is imported, else 0 (model).
+  virtual int GetActiveAreaType() const;
+  virtual xMeshLabel* GetActiveAreaObject() const;
+  // A fresh mask of zeros under the name (none for a count below 1).
+  void ResetAreaMask(int pointCount, const QString& area);
+  // A fresh mask for each area whose object exists, sized to its mesh.
+  void ResetAreaMasks();
+  bool HasAreaSelection(const QString& area) const;
+  vtkUnsignedCharArray* GetAreaScalars(const QString& area) const;
+  // The painted part of the area object's world mesh (the whole mesh without a selection); out
+  // stays as it was without the object.
+  void GetAreaMesh(const QString& area, vtkPolyData* out) const;
 
   void SetWizardStep(int step) { wizardStep = step; }
   void SetConnectorsModify(bool on) { ConnectorsModify = on; }

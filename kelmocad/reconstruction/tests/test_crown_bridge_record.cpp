@@ -226,3 +226,44 @@ TEST(CrownBridgeRecord, StepDisplayAndContactsFollowTheStep) {
   EXPECT_EQ(groups[1].objects.size(), 1u) << "its crown";
   runtime.document->SetComputeContact(nullptr);
 }
+
+TEST(CrownBridgeRecord, AreasArePaintedOnTheirObjectsAndClippedOut) {
+  CADRuntimeFixture runtime;
+  auto model = std::make_shared<xMeshLabel>("model", 0, 1, GridMesh(4), false);
+  auto antagonist = std::make_shared<xMeshLabel>("antagonist", 1, 2, BoxMesh(1, 1, 1), false);
+  auto gingiva = std::make_shared<xMeshLabel>("gingiva", 15, 3, BoxMesh(2, 2, 2), false);
+  runtime.document->GetObjects() = {model, antagonist, gingiva};
+  xCrownBridgeReconstruction r("B", "g", 0);
+  r.AddObjectId(1);
+  r.AddObjectId(2);
+  EXPECT_EQ(AreaName(0), "PonticArea");
+  EXPECT_EQ(AreaName(7), "ApproximalArea");
+  EXPECT_EQ(r.GetAreaObject("PonticArea"), model.get()) << "no gingiva: the model";
+  EXPECT_EQ(r.GetAreaObject("OcclusalArea"), antagonist.get());
+  EXPECT_EQ(r.GetAreaObject("Other"), nullptr);
+  r.SetWizardStep(12);
+  EXPECT_EQ(r.GetActiveAreaType(), 0);
+  r.AddObjectId(3);
+  EXPECT_EQ(r.GetAreaObject("PonticArea"), gingiva.get());
+  EXPECT_EQ(r.GetActiveAreaType(), 15);
+  EXPECT_EQ(r.GetActiveAreaObject(), gingiva.get());
+
+  r.ResetAreaMasks();
+  ASSERT_EQ(r.AreaScalars.size(), 3u);
+  EXPECT_EQ(r.GetAreaScalars("ApproximalArea")->GetNumberOfTuples(), 25);
+  EXPECT_FALSE(r.HasAreaSelection("ApproximalArea"));
+  auto out = vtkSmartPointer<vtkPolyData>::New();
+  r.GetAreaMesh("ApproximalArea", out);
+  EXPECT_EQ(out->GetNumberOfPoints(), 25) << "nothing painted: the whole mesh";
+  // Paint the left half of the model grid.
+  vtkUnsignedCharArray* mask = r.GetAreaScalars("ApproximalArea");
+  for (vtkIdType i = 0; i < 25; ++i) mask->SetValue(i, model->GetMesh()->GetPoint(i)[0] <= 2 ? 1 : 0);
+  EXPECT_TRUE(r.HasAreaSelection("ApproximalArea"));
+  r.GetAreaMesh("ApproximalArea", out);
+  double b[6];
+  out->GetBounds(b);
+  EXPECT_NEAR(b[1], 3, 1e-5) << "clipped at 0: up to the first unpainted points";
+  EXPECT_LT(out->GetNumberOfPoints(), 25);
+  r.ResetAreaMask(0, "ApproximalArea");
+  EXPECT_EQ(r.GetAreaScalars("ApproximalArea")->GetNumberOfTuples(), 0);
+}
