@@ -2,6 +2,7 @@
 // and the painted part of the object's surface.
 #include "xCrownBridgeReconstruction.h"
 
+#include "xCurvaturePathFinder.h"
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
 
@@ -83,3 +84,10 @@ void xCrownBridgeReconstruction::GetAreaMesh(const QString& area, vtkPolyData* o
   clip->Update();
   CleanMesh(clip->GetOutput(), out, false, false, true, "Mesh Clean");
 }
+
+xCurvaturePathFinder* xCrownBridgeReconstruction::GetCurvature() {
+  if (!curvature)
+    if (const xMeshLabel* object = GetActiveAreaObject()) curvature = std::make_unique<xCurvaturePathFinder>(*object);
+  return curvature.get();
+}
+

@@ -4,6 +4,7 @@
 #include "xCADRuntime.h"
 #include "xComputeContact.h"
 #include "xContactPairs.h"
+#include "xCurvaturePathFinder.h"
 #include "xDocument.h"
 #include "xLoadProject.h"
 #include "xMeshLabel.h"

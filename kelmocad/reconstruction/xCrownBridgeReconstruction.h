@@ -27,6 +27,7 @@
 #include <vector>
 
 class vtkPolyData;
+class xCurvaturePathFinder;
 class xOverpressReconstruction;
 
 // 0 "PonticArea", 1 "OcclusalArea", any other "ApproximalArea".
@@ -79,6 +80,8 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // The painted part of the area object's world mesh (the whole mesh without a selection); out
   // stays as it was without the object.
   void GetAreaMesh(const QString& area, vtkPolyData* out) const;
+  // The path finder over the active area object, made on first use and kept (null without one).
+  xCurvaturePathFinder* GetCurvature();
 
   void SetWizardStep(int step) { wizardStep = step; }
   void SetConnectorsModify(bool on) { ConnectorsModify = on; }
@@ -104,6 +107,7 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   std::map<int, int> CrownMergedId;
   std::map<int, std::shared_ptr<xCrownShrink>> CrownShrinks;
   std::unique_ptr<xOverpressReconstruction> Overpress;
+  std::unique_ptr<xCurvaturePathFinder> curvature;  // not saved
   // The document id of the object created for each tooth, by tooth Id (AddToothObject).
   std::map<int, int> ToothObjectIds;
 

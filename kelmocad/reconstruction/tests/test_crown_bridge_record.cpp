@@ -8,6 +8,7 @@
 #include "xComputeContact.h"
 #include "xContactPairs.h"
 #include "xCrownBridgeReconstruction.h"
+#include "xCurvaturePathFinder.h"
 #include "xLoadProject.h"
 #include "xMeshLabel.h"
 #include "xOverpressReconstruction.h"
@@ -18,6 +19,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <vtkPointData.h>
+
+#include <algorithm>
 
 
 namespace {
@@ -266,4 +271,30 @@ TEST(CrownBridgeRecord, AreasArePaintedOnTheirObjectsAndClippedOut) {
   EXPECT_LT(out->GetNumberOfPoints(), 25);
   r.ResetAreaMask(0, "ApproximalArea");
   EXPECT_EQ(r.GetAreaScalars("ApproximalArea")->GetNumberOfTuples(), 0);
+}
+
+TEST(CrownBridgeRecord, CurvaturePathFinderIsMadeOnceOverTheActiveObject) {
+  CADRuntimeFixture runtime;
+  xCrownBridgeReconstruction r("B", "g", 0);
+  EXPECT_EQ(r.GetCurvature(), nullptr) << "no model imported";
+  auto model = std::make_shared<xMeshLabel>("model", 0, 1, SphereMesh(5, 64), false);
+  runtime.document->GetObjects() = {model};
+  r.AddObjectId(1);
+  xCurvaturePathFinder* finder = r.GetCurvature();
+  ASSERT_NE(finder, nullptr);
+  EXPECT_EQ(r.GetCurvature(), finder) << "kept";
+  vtkDataArray* k = finder->GetMesh()->GetPointData()->GetArray("CurvatureMin");
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->GetNumberOfTuples(), model->GetNumberOfPoints());
+  // A sphere of radius 5 curves by 1/5 everywhere: the median estimate is near it.
+  std::vector<double> values;
+  for (vtkIdType i = 0; i < k->GetNumberOfTuples(); ++i) values.push_back(std::abs(k->GetTuple1(i)));
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  EXPECT_NEAR(values[values.size() / 2], 0.2, 0.03);
+
+  const std::vector<vtkIdType> path = finder->FindPath(0, 1);
+  ASSERT_GE(path.size(), 2u);
+  EXPECT_EQ(path.front(), 1) << "from the end";
+  EXPECT_EQ(path.back(), 0);
+  EXPECT_TRUE(finder->FindPath(0, 100000).empty());
 }
