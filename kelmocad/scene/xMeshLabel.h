@@ -33,6 +33,7 @@ class vtkCellLocator2;
 class vtkColorTransferFunction;
 class vtkDoubleArray;
 
+class vtkIdList;
 class vtkMatrix4x4;
 class vtkPoints;
 class vtkPolyData;
@@ -272,6 +273,7 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   // Per point of `points`, the id of the closest label point (-1 for an empty label); with
   // `world` the points are mapped into the label's frame first.
   void FindClosestPointIds(vtkPoints* points, std::vector<vtkIdType>& ids, bool world);
+  void FindClosestPointIds(vtkPoints* points, vtkIdList* ids, bool world);
   // The points behind the surface (within radius of it) onto their closest surface point.
   void LiftPointsOntoSurface(vtkPoints* points, double radius);
   // Splits the edge (a, c) wherever the closed loop of point ids runs a, b, c around a single

@@ -16,6 +16,7 @@
 
 #include <vtkCellArray.h>
 #include <vtkClipPolyData.h>
+#include <vtkIdList.h>
 #include <vtkMath.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
@@ -447,3 +448,12 @@ void xMeshLabel::SmoothAlongLoop(const std::vector<vtkIdType>& loop, vtkPolyData
   target->GetPoints()->Modified();
   target->Modified();
 }
+
+void xMeshLabel::FindClosestPointIds(vtkPoints* points, vtkIdList* ids, bool world) {
+  if (!ids) return;
+  std::vector<vtkIdType> found;
+  FindClosestPointIds(points, found, world);
+  ids->SetNumberOfIds(vtkIdType(found.size()));
+  for (size_t i = 0; i < found.size(); ++i) ids->SetId(vtkIdType(i), found[i]);
+}
+

@@ -8,6 +8,7 @@
 
 #include <vtkCellLocator.h>
 #include <vtkFloatArray.h>
+#include <vtkIdList.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -108,6 +109,10 @@ TEST(MeshLabelLoopsPeer, ClosestIdsMatchVtkStaticPointLocator) {
     // Ties may pick either point; the distances are the same.
     EXPECT_NEAR(vtkMath::Distance2BetweenPoints(a, local), vtkMath::Distance2BetweenPoints(b, local), 1e-9) << k;
   }
+  vtkNew<vtkIdList> list;
+  label->FindClosestPointIds(query, list, true);
+  ASSERT_EQ(list->GetNumberOfIds(), 500);
+  EXPECT_EQ(list->GetId(17), ids[17]);
   xMeshLabel empty("empty", 2, 2, nullptr, false);
   empty.FindClosestPointIds(query, ids, true);
   EXPECT_EQ(std::count(ids.begin(), ids.end(), -1), 500);
