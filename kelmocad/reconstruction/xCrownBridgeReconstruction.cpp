@@ -1,5 +1,7 @@
 #include "xCrownBridgeReconstruction.h"
 
+#include "xAbutmentTelescopic.h"
+#include "xAbutmentWaxup.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xComputeContact.h"
@@ -366,8 +368,20 @@ QDomElement xCrownBridgeReconstruction::WriteData(QDomDocument& doc, QDomElement
     QDomElement list = WriteCountElement(doc, element, QStringLiteral("Connectors"), static_cast<int>(Connectors.size()));
     for (const auto& connector : Connectors) connector->WriteData(doc, list, project);
   }
+  if (!Abutments.empty()) {
+    QDomElement list = doc.createElement(QStringLiteral("Abutments"));
+    element.appendChild(list);
+    for (const auto& entry : Abutments)
+      if (entry.second)
+        entry.second->WriteData(doc, list, project).setAttribute(QStringLiteral("Key"), QString::number(entry.first));
+  }
   if (Overpress) Overpress->WriteData(doc, element, project);
   return element;
+}
+
+void xCrownBridgeReconstruction::AfterRead(xLoadProject*) {
+  for (const auto& entry : Abutments)
+    if (entry.second) entry.second->SetCrownBottom(GetCrownBottom(entry.first));
 }
 
 bool xCrownBridgeReconstruction::ReadIdList(const QDomElement& element, std::vector<std::int32_t>& ids) const {
@@ -447,6 +461,16 @@ bool xCrownBridgeReconstruction::ReadData(const QDomElement& element, xLoadProje
   if (tag == QLatin1String("CrownConnector")) {
     Connectors.push_back(std::make_unique<xCrownConnector>());
     return ReadChildren(Connectors.back().get(), element, project, false);
+  }
+  if (tag == QLatin1String("AbutmentTelescopic") || tag == QLatin1String("AbutmentWaxup")) {
+    std::unique_ptr<xAbutmentParametric> abutment;
+    if (tag == QLatin1String("AbutmentTelescopic"))
+      abutment = std::make_unique<xAbutmentTelescopic>();
+    else
+      abutment = std::make_unique<xAbutmentWaxup>();
+    xAbutmentParametric* read = abutment.get();
+    Abutments[Key(element)] = std::move(abutment);
+    return ReadChildren(read, element, project, false);
   }
   if (tag == QLatin1String("OverpressReconstruction")) {
     Overpress = std::make_unique<xOverpressReconstruction>();

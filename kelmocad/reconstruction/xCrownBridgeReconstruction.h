@@ -27,6 +27,7 @@
 #include <vector>
 
 class vtkPolyData;
+class xAbutmentParametric;
 class xCurvaturePathFinder;
 class xOverpressReconstruction;
 
@@ -93,6 +94,8 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
+  // Gives every abutment the crown bottom of its tooth (none when the tooth has none).
+  void AfterRead(xLoadProject* project) override;
 
   bool ConnectorsModify = false;
   float ShrinkStitchingOffset = 0.05f;
@@ -107,6 +110,8 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   std::map<int, int> CrownMergedId;
   std::map<int, std::shared_ptr<xCrownShrink>> CrownShrinks;
   std::unique_ptr<xOverpressReconstruction> Overpress;
+  // The abutments built on the crown bottoms ("AbutmentTelescopic" or "AbutmentWaxup").
+  std::map<int, std::unique_ptr<xAbutmentParametric>> Abutments;
   std::unique_ptr<xCurvaturePathFinder> curvature;  // not saved
   // The document id of the object created for each tooth, by tooth Id (AddToothObject).
   std::map<int, int> ToothObjectIds;

@@ -5,6 +5,8 @@
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../core/tests/TestLog.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
+#include "xAbutmentTelescopic.h"
+#include "xAbutmentWaxup.h"
 #include "xComputeContact.h"
 #include "xContactPairs.h"
 #include "xCrownBridgeReconstruction.h"
@@ -60,6 +62,9 @@ std::unique_ptr<xCrownBridgeReconstruction> FullRecord() {
     r->AreaScalars[area] = mask;
   }
   r->Overpress = std::make_unique<xOverpressReconstruction>();
+  r->Abutments[0] = std::make_unique<xAbutmentTelescopic>();
+  r->Abutments[0]->SetObjectId(80);
+  r->Abutments[2] = std::make_unique<xAbutmentWaxup>();
   return r;
 }
 
@@ -121,6 +126,12 @@ TEST(CrownBridgeRecord, SaveLoadSaveIsByteIdenticalAndPeersReadTheKeys) {
   ASSERT_EQ(loaded.Connectors.size(), 1u);
   EXPECT_EQ(loaded.Connectors[0]->RightId, 30);
   EXPECT_NE(loaded.Overpress, nullptr);
+  ASSERT_EQ(loaded.Abutments.size(), 2u);
+  EXPECT_NE(dynamic_cast<xAbutmentTelescopic*>(loaded.Abutments[0].get()), nullptr);
+  EXPECT_EQ(loaded.Abutments[0]->GetObjectId(), 80);
+  EXPECT_EQ(loaded.Abutments[0]->GetCrownBottom(), loaded.GetCrownBottom(0)) << "linked after loading";
+  EXPECT_NE(dynamic_cast<xAbutmentWaxup*>(loaded.Abutments[2].get()), nullptr);
+  EXPECT_EQ(loaded.Abutments[2]->GetCrownBottom(), nullptr) << "its tooth has no crown bottom";
   const Saved second = Save(loaded, dir.path());
   EXPECT_EQ(second.xml, first.xml);
   EXPECT_EQ(second.data, first.data);
@@ -143,7 +154,7 @@ TEST(CrownBridgeRecord, SaveLoadSaveIsByteIdenticalAndPeersReadTheKeys) {
   ASSERT_EQ(lines.size(), 2) << python.readAllStandardError().toStdString();
   EXPECT_EQ(lines[0], "Name TeethLibraryGUID Type WizardStep ObjectIds StitchingOffset TeethInfo ShrinkStitchingOffset "
                       "MinimalThickness PreservationIndex ConnectorsModify UnitBridgeIds BridgeMergedIds AreaScalars "
-                      "CrownIds CrownMergedIds CrownBottoms CrownShrinks Connectors OverpressReconstruction");
+                      "CrownIds CrownMergedIds CrownBottoms CrownShrinks Connectors Abutments OverpressReconstruction");
   EXPECT_EQ(lines[1], "0:17 2:21");
 }
 
