@@ -38,6 +38,15 @@ vtkSmartPointer<vtkCellLocator> WorldLocator(xMeshLabel& label) {
   return locator;
 }
 
+// How far the point lies from the surface the locator holds.
+double SurfaceDistance(vtkCellLocator* locator, const double p[3]) {
+  double closest[3], d2 = 0;
+  vtkIdType cell = -1;
+  int sub = 0;
+  locator->FindClosestPoint(p, closest, cell, sub, d2);
+  return std::sqrt(d2);
+}
+
 // The ring of n points at radius r(k) and height z in the sphere's frame, placed.
 template <typename Radius>
 void PlacedRing(vtkPoints* loop, vtkTransform* placement, int n, double z, Radius r) {
@@ -67,12 +76,9 @@ TEST(MeshLabelLoopsPeer, SnappedLoopLiesOnTheSurfaceWithItsNormal) {
   const double* centre = placement->TransformPoint(0, 0, 0);
   const double c[3] = {centre[0], centre[1], centre[2]};
   for (vtkIdType i = 0; i < 40; ++i) {
-    double p[3], closest[3], d2 = 0;
+    double p[3];
     loop->GetPoint(i, p);
-    vtkIdType cell = -1;
-    int sub = 0;
-    peer->FindClosestPoint(p, closest, cell, sub, d2);
-    ASSERT_LT(std::sqrt(d2), 1e-4) << i;
+    ASSERT_LT(SurfaceDistance(peer, p), 1e-4) << i;
     double n[3], radial[3];
     normals->GetTuple(i, n);
     vtkMath::Subtract(p, c, radial);
@@ -127,12 +133,9 @@ TEST(MeshLabelLoopsPeer, MappedPointSequenceIsSmoothAndOnTheSurface) {
   PlacedRing(loop, placement, 60, 0.5, [](int k) { return 5.5 + (k % 2 ? 0.4 : 0.0); });
   label->MapPointsWithTransform(loop, 1, 3, true);
   for (vtkIdType i = 0; i < 60; ++i) {
-    double p[3], closest[3], d2 = 0;
+    double p[3];
     loop->GetPoint(i, p);
-    vtkIdType cell = -1;
-    int sub = 0;
-    peer->FindClosestPoint(p, closest, cell, sub, d2);
-    ASSERT_LT(std::sqrt(d2), 1e-4) << i;
+    ASSERT_LT(SurfaceDistance(peer, p), 1e-4) << i;
   }
 }
 
