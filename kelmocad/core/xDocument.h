@@ -226,6 +226,8 @@ class xDocument : public IxObjectsChangeEvent,
   using ContactComputationMaker = std::function<std::unique_ptr<IxContactComputation>()>;
   static void SetContactComputationMaker(ContactComputationMaker maker);
   IxContactComputation* GetComputeContact() const { return contactComputation.get(); }
+  // Replaces the one made by Create (a document made without the runtime gets its own).
+  void SetComputeContact(std::unique_ptr<IxContactComputation> computation) { contactComputation = std::move(computation); }
 
   // ---- segment colours -------------------------------------------------------------------------
   // The nine-point ramp that colours segmented regions (region k of n at k / (n - 1)).

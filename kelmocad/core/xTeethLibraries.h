@@ -1,17 +1,32 @@
 #pragma once
-// xTeethLibraries: the registry of the installed teeth libraries, read from one folder (the
-// program's "Resources/database/").  So far it keeps the folder only; the libraries themselves
-// come with the reconstruction variants.
+// xTeethLibraries: the registry of the installed teeth libraries.  Made with the program's data
+// folder ("Resources/database/"), it loads every sub-folder of its "teeth_libraries" folder (the
+// name matched without regard to case) that holds a readable "meta_data.xml", with the crown
+// meshes from ".xpd" files, and keeps the libraries by GUID: a later folder with the same GUID
+// replaces the earlier.  A folder without a description, or whose description does not parse, is
+// skipped and logged.
 //
 // @warning GUI thread only.
 
+#include "xTeethLibrary.h"
+
 #include <QString>
+
+#include <map>
+#include <memory>
 
 class xTeethLibraries {
  public:
-  explicit xTeethLibraries(QString folder) : folder(std::move(folder)) {}
+  explicit xTeethLibraries(QString folder);
   const QString& GetFolder() const { return folder; }
 
+  // Null when no library has that GUID.
+  xTeethLibrary* GetLibrary(const QString& guid) const;
+  const std::map<QString, std::unique_ptr<xTeethLibrary>>& GetLibraries() const { return libraries; }
+
  private:
+  void Load();
+
   QString folder;
+  std::map<QString, std::unique_ptr<xTeethLibrary>> libraries;
 };

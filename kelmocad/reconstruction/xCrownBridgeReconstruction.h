@@ -1,16 +1,127 @@
 #pragma once
-// xCrownBridgeReconstruction: so far a record that writes and reads its element
-// "CrownBridgeReconstruction" and keeps the ids of the objects its steps create per tooth
-// (AddToothObject registers them).
+// xCrownBridgeReconstruction: the crown-and-bridge reconstruction (kind 0) and its record of
+// everything its workflow creates in the document, by tooth Id: crown bottoms, crowns, merged
+// crowns, shrinks, the connectors, unit and merged bridges, per-point area masks and an optional
+// overpress follow-up.  The step machine on it (preconditions, geometry) comes separately; here
+// are the record, its step display, its contacts (crowns against the antagonist at the steps
+// that show them, computed at steps 3 and 4) and its object groups.
+//
+// Record: the shared keys, then "ShrinkStitchingOffset", "MinimalThickness",
+// "PreservationIndex", "ConnectorsModify", and when present "UnitBridgeIds", "BridgeMergedIds",
+// "AreaScalars" (the masks' bytes in the data file), "CrownIds", "CrownMergedIds",
+// "CrownBottoms", "CrownShrinks", "Connectors", "OverpressReconstruction".  Every count and
+// offset is checked against the data that backs it: a record that claims more fails the load.
+//
+// @warning GUI thread only.
 
+#include "xCrownBottom.h"
+#include "xCrownConnector.h"
+#include "xCrownShrink.h"
 #include "xReconstructionRecord.h"
 
+#include <vtkSmartPointer.h>
+#include <vtkUnsignedCharArray.h>
+
 #include <map>
+#include <memory>
+#include <vector>
+
+class vtkPolyData;
+class xAbutmentParametric;
+class xCurvaturePathFinder;
+class xOverpressReconstruction;
+
+// 0 "PonticArea", 1 "OcclusalArea", any other "ApproximalArea".
+QString AreaName(int index);
 
 class xCrownBridgeReconstruction : public xReconstructionRecord {
  public:
-  xCrownBridgeReconstruction() : xReconstructionRecord(QStringLiteral("CrownBridgeReconstruction")) {}
+  xCrownBridgeReconstruction();
+  xCrownBridgeReconstruction(QString name, QString teethLibraryGuid, int type);
+  ~xCrownBridgeReconstruction() override;
 
-  // The document id of the object created for each tooth, by tooth Id.
+  // 2, 6, 12-18, 20, 22 of the shared operations.
+  bool HasResult() override { return !UnitBridgeIds.empty() || !BridgeMergedIds.empty(); }
+  bool CanGoBack() override { return Overpress != nullptr || wizardStep != 0; }
+  bool IsFinalStep() override { return false; }
+  void UpdateDisplay(int mode, int step) override;
+  void ApplyStepVisibility(int step) override;
+  xObjectsGroup::Entries GetObjectGroups() const override;
+  void UpdateContacts() override;
+  std::shared_ptr<xContactPairs> GetContactPairs() override;
+  bool CanFinishWork() override { return wizardStep == 4 || wizardStep == 5 || wizardStep == 7 || wizardStep == 20; }
+  bool CanProceedWithConnectors() override { return wizardStep == 4 && CrownMergedId.size() > 1; }
+  bool CanProceedWithTelescopicAbutment() override { return wizardStep == 3; }
+  QDomElement WriteTeethDescription(QDomDocument& doc, QDomElement& parent) override;
+
+  // The crown-and-bridge questions answered by the record alone.
+  virtual bool IsInsertDirectionStep() { return wizardStep == 1; }
+  virtual bool AreCrownsMerged() { return !CrownMergedId.empty(); }
+  virtual bool VariantCheckA() { return false; }
+  virtual bool VariantCheckB() { return false; }
+  virtual bool CanProceedWithOverpress();
+  virtual bool CanMergeBridge() { return CanProceedWithConnectors(); }
+  virtual bool ShowsPreservationIndex() { return wizardStep == 4; }
+  virtual bool ShowsMergePanel() { return wizardStep == 4; }
+  virtual bool IsEmergencyProfileStep() { return wizardStep == 12; }
+  virtual std::vector<xMeshLabel*> GetResultMeshes();
+
+  // Painted areas (xCrownBridgeAreas.cpp): "PonticArea" on the gingiva (else the model),
+  // "OcclusalArea" on the antagonist, "ApproximalArea" on the model, one byte per point each.
+  virtual xMeshLabel* GetAreaObject(const QString& area) const;
+  // 15 (gingiva) at steps 12 and 13 when one is imported, else 0 (model).
+  virtual int GetActiveAreaType() const;
+  virtual xMeshLabel* GetActiveAreaObject() const;
+  // A fresh mask of zeros under the name (none for a count below 1).
+  void ResetAreaMask(int pointCount, const QString& area);
+  // A fresh mask for each area whose object exists, sized to its mesh.
+  void ResetAreaMasks();
+  bool HasAreaSelection(const QString& area) const;
+  vtkUnsignedCharArray* GetAreaScalars(const QString& area) const;
+  // The painted part of the area object's world mesh (the whole mesh without a selection); out
+  // stays as it was without the object.
+  void GetAreaMesh(const QString& area, vtkPolyData* out) const;
+  // The path finder over the active area object, made on first use and kept (null without one).
+  xCurvaturePathFinder* GetCurvature();
+
+  void SetWizardStep(int step) { wizardStep = step; }
+  void SetConnectorsModify(bool on) { ConnectorsModify = on; }
+  void SetMinimalThickness(float value) { MinimalThickness = value; }
+  void SetCrownIds(const std::map<int, int>& ids);
+  void SetCrownMergedIds(const std::map<int, int>& ids);
+  // Null when the tooth has none.
+  xCrownBottom* GetCrownBottom(int toothId) const;
+
+  QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
+  bool ReadData(const QDomElement& element, xLoadProject* project) override;
+  // Gives every abutment the crown bottom of its tooth (none when the tooth has none).
+  void AfterRead(xLoadProject* project) override;
+
+  bool ConnectorsModify = false;
+  float ShrinkStitchingOffset = 0.05f;
+  float MinimalThickness = 0.2f;
+  float PreservationIndex = 0.8f;
+  std::vector<std::int32_t> UnitBridgeIds;
+  std::vector<std::int32_t> BridgeMergedIds;
+  std::vector<std::unique_ptr<xCrownConnector>> Connectors;
+  std::map<QString, vtkSmartPointer<vtkUnsignedCharArray>> AreaScalars;
+  std::map<int, std::shared_ptr<xCrownBottom>> CrownBottoms;
+  std::map<int, int> CrownId;
+  std::map<int, int> CrownMergedId;
+  std::map<int, std::shared_ptr<xCrownShrink>> CrownShrinks;
+  std::unique_ptr<xOverpressReconstruction> Overpress;
+  // The abutments built on the crown bottoms ("AbutmentTelescopic" or "AbutmentWaxup").
+  std::map<int, std::unique_ptr<xAbutmentParametric>> Abutments;
+  std::unique_ptr<xCurvaturePathFinder> curvature;  // not saved
+  // The document id of the object created for each tooth, by tooth Id (AddToothObject).
   std::map<int, int> ToothObjectIds;
+
+ protected:
+  // For the variants: they write their own element.
+  xCrownBridgeReconstruction(QString elementName, int type);
+
+ private:
+  bool ReadIdList(const QDomElement& element, std::vector<std::int32_t>& ids) const;
+  bool ReadAreaScalar(const QDomElement& element, const xLoadProject* project);
+  void ShowBottoms(bool shown) const;
 };

@@ -1,6 +1,7 @@
 #include "xComputeContact.h"
 
 #include "xCADRuntime.h"
+#include "xContactPairs.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
 #include "xInputMode.h"
@@ -28,7 +29,10 @@ xComputeContact::xComputeContact(bool listen) {
   if (listen) Listen(true);
 }
 
-xComputeContact::~xComputeContact() { Listen(false); }
+xComputeContact::~xComputeContact() {
+  Listen(false);
+  pairs.reset();
+}
 
 void xComputeContact::Listen(bool on) {
   if (on == listening) return;
@@ -44,46 +48,91 @@ void xComputeContact::Listen(bool on) {
   listening = on;
 }
 
-void xComputeContact::Announce() const {
-  if (xInputMode* mode = GetInputMode()) mode->FireComputeContactChanged(nullptr, enabled, reducedColouring, distanceThreshold);
+void xComputeContact::Announce(IxComputeContactEvent* sender) const {
+  if (xInputMode* mode = GetInputMode()) mode->FireComputeContactChanged(sender, enabled, reducedColouring, distanceThreshold);
 }
 
-void xComputeContact::SetDistanceThreshold(float value) {
-  if (value == distanceThreshold) return;
-  distanceThreshold = value;
-  Announce();
-  RecomputeAll();
+void xComputeContact::SetContactSource(std::shared_ptr<xContactPairs> set, bool recompute) {
+  // The old set goes before the new one is stored, so that its objects are switched off even
+  // when the new set holds them too.
+  pairs.reset();
+  pairs = std::move(set);
+  if (recompute && enabled && pairs) {
+    pairs->EnableAll();
+    if (!blocked) RecomputePairs(nullptr);
+  }
 }
 
-void xComputeContact::SetReducedColouring(bool on) {
+void xComputeContact::RefreshSet() {
+  if (pairs) pairs->EnableAll();
+  if (!blocked) RecomputeAll();
+}
+
+void xComputeContact::SetEnabled(IxComputeContactEvent* sender, bool on) {
+  if (blocked) return;
+  const bool changed = on != enabled;
+  enabled = on;
+  if (on) {
+    RefreshSet();
+  } else if (pairs) {
+    pairs->DisableAll();
+  }
+  if (changed) Announce(sender);
+}
+
+void xComputeContact::SetBlocked(bool on) {
+  const bool lifted = blocked && !on;
+  blocked = on;
+  if (lifted && enabled) RefreshSet();
+}
+
+void xComputeContact::SetIntersectionsOnly(IxComputeContactEvent* sender, bool on) {
   if (on == reducedColouring) return;
   reducedColouring = on;
-  Announce();
+  if (enabled) RefreshSet();
+  // The colour table follows the setting even where no distance changes.
   for (xMeshLabel* label : TakingPart()) label->BuildContactColourMap();
+  Announce(sender);
 }
 
-void xComputeContact::SetEnabled(bool on) {
-  if (on == enabled) return;
-  enabled = on;
-  Announce();
-  RecomputeAll();
+void xComputeContact::SetDistance(IxComputeContactEvent* sender, float value) {
+  if (value == distanceThreshold) return;
+  distanceThreshold = value;
+  if (enabled) RefreshSet();
+  Announce(sender);
 }
 
 void xComputeContact::RecomputeAll() {
+  if (!enabled || blocked) return;
+  if (pairs)
+    RecomputePairs(nullptr);
+  else
+    RecomputeTakingPart();
+}
+
+void xComputeContact::RecomputePairs(const xVisualObject* changed) {
   // Writing distances changes no mesh, but a label's rebuild during it must not start another.
-  if (!enabled || blocked || computing) return;
+  if (computing || !pairs) return;
+  computing = true;
+  pairs->Recompute(changed, this);
+  computing = false;
+}
+
+void xComputeContact::RecomputeTakingPart() {
+  if (computing) return;
   computing = true;
   const std::vector<xMeshLabel*> labels = TakingPart();
   for (xMeshLabel* label : labels) {
     std::vector<xMeshLabel*> others;
     for (xMeshLabel* other : labels)
       if (other != label) others.push_back(other);
-    ComputeDistances(*label, others);
+    ComputeDistances(*label, others, this);
   }
   computing = false;
 }
 
-void xComputeContact::ComputeDistances(xMeshLabel& label, const std::vector<xMeshLabel*>& others) const {
+void xComputeContact::ComputeDistances(xMeshLabel& label, const std::vector<xMeshLabel*>& others,
+                                       const xComputeContact* settings) {
   vtkPolyData* mesh = label.GetMesh();
   const vtkIdType n = mesh->GetNumberOfPoints();
   if (n == 0) return;
@@ -92,7 +141,7 @@ void xComputeContact::ComputeDistances(xMeshLabel& label, const std::vector<xMes
   bool first = true;
   for (xMeshLabel* other : others) {
     if (!other || other->GetNumberOfCells() == 0) continue;
-    ComputeDistanceTo(label, other, !first, this);
+    ComputeDistanceTo(label, other, !first, settings);
     first = false;
   }
   auto* distances = vtkDoubleArray::SafeDownCast(mesh->GetPointData()->GetArray("Distance"));
@@ -106,21 +155,35 @@ void xComputeContact::ComputeDistances(xMeshLabel& label, const std::vector<xMes
       mesh->GetPointData()->AddArray(created);
       distances = created;
     }
-    distances->FillValue(double(GetSearchRadius()));
+    static const xComputeContact defaults;
+    distances->FillValue(double((settings ? settings : &defaults)->GetSearchRange()));
     distances->Modified();
   }
   mesh->GetPointData()->SetActiveScalars("Distance");
   label.UpdateScalarColouring();
 }
 
-void xComputeContact::OnObjectsChanged(IxObjectsChangeEvent*, TVisualObjectEvent, int) { RecomputeAll(); }
+void xComputeContact::OnObjectsChanged(IxObjectsChangeEvent*, TVisualObjectEvent kind, int objectId) {
+  if (!pairs) {
+    RecomputeAll();
+    return;
+  }
+  if (!GetDocument()) return;
+  if (kind == kObjectDeleted) pairs->RemoveObject(objectId);
+  RecomputeAll();
+}
 
 void xComputeContact::OnObjectPropertyChanged(IxObjectsChangeEvent*, xVisualObject*, int property) {
-  if (property == kPropertyComputeContact) RecomputeAll();
+  // With a pair set the set decides who is coloured; the objects' own switches only without one.
+  if (!pairs && property == kPropertyComputeContact) RecomputeAll();
 }
 
 void xComputeContact::OnMeshLabelModified(IxMeshLabelEvent*, xMeshLabel* label) {
-  if (label && !TakingPart().empty()) RecomputeAll();
+  if (!label || !enabled || blocked) return;
+  if (pairs)
+    RecomputePairs(label);
+  else if (!TakingPart().empty())
+    RecomputeTakingPart();
 }
 
 void xComputeContact::OnMeshLabelTransformed(IxMeshLabelEvent* sender, xMeshLabel* label) {

@@ -33,6 +33,7 @@ class vtkCellLocator2;
 class vtkColorTransferFunction;
 class vtkDoubleArray;
 
+class vtkIdList;
 class vtkMatrix4x4;
 class vtkPoints;
 class vtkPolyData;
@@ -255,6 +256,45 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
 
   static bool IsReshapableKind(int kind);
   static bool IsTransformableKind(int kind);
+
+  // --- loop operations (world coordinates; xMeshLabelLoops.cpp) ------------------------------
+  // Each loop point onto the closest surface point within 2 (a point with none stays), with
+  // the surface normal there in `normals` (three floats per point; (0, 0, 0) for a point that
+  // stayed).
+  void SnapLoopToSurface(vtkPoints* loop, vtkFloatArray* normals);
+  // A wall along the loop reaching `width` to either side of the surface (the ribbon's
+  // half-width): the loop snapped onto the surface, a ribbon across the (smoothed) surface normals
+  // through it, closed by two triangles from its last pair of points back to its first.
+  void BuildStripAlongLoop(vtkPoints* loop, vtkPolyData* out, float width);
+  // The marked (protected) part of the mesh, clipped half-way between marked and unmarked points;
+  // insideOut keeps the unmarked part instead, toWorld places it, excludeBorder counts the rim
+  // points as unmarked.  `out` stays as it was for a label without points or marks.
+  void ExtractMarkedRegion(vtkPolyData* out, bool insideOut, bool toWorld, bool excludeBorder);
+  // Per point of `points`, the id of the closest label point (-1 for an empty label); with
+  // `world` the points are mapped into the label's frame first.
+  void FindClosestPointIds(vtkPoints* points, std::vector<vtkIdType>& ids, bool world);
+  void FindClosestPointIds(vtkPoints* points, vtkIdList* ids, bool world);
+  // The points behind the surface (within radius of it) onto their closest surface point.
+  void LiftPointsOntoSurface(vtkPoints* points, double radius);
+  // Splits the edge (a, c) wherever the closed loop of point ids runs a, b, c around a single
+  // triangle (an "ear": (a, b) and (b, c) on that triangle alone, (a, c) shared by two), at its
+  // midpoint.  Works on `target`, which gets a copy of the label's mesh first unless inPlace.
+  void SplitLoopEars(const std::vector<vtkIdType>& loop, vtkPolyData* target, bool inPlace) const;
+  // Smooths `count` points of the closed loop from `first` on (wrapping past its end), `passes`
+  // times: a Gaussian mean over the 2 halfWindow + 1 neighbours (weights exp(-(j - centre)^2 /
+  // (2 sigma^2))), then the same mean of what that moved the neighbours by taken back, then onto
+  // the surface.  Nothing for a loop of fewer than 2 halfWindow + 1 points.
+  void SmoothLoopOnSurface(vtkPoints* loop, vtkIdType first, vtkIdType count, int passes, int halfWindow,
+                           double centre, double sigma);
+  // Smooths the sequence of world points (moving average over 2 window + 1, cyclic when closed,
+  // else with fixed ends) and pulls it back onto the surface, passes times.  Float points only.
+  void MapPointsWithTransform(vtkPoints* points, int window, int passes, bool closed);
+  // Relaxes `target` in a band around the closed loop of point ids: each pass first straightens
+  // loop points that sit on two different rim triangles, then moves every point nearer than
+  // `limit` (along the edges) towards its neighbours, the more the nearer it is; the loop points
+  // and points at the limit stay.  `target` gets a copy of the label's mesh first unless inPlace.
+  void SmoothAlongLoop(const std::vector<vtkIdType>& loop, vtkPolyData* target, float limit, int passes,
+                       bool inPlace) const;
 
  private:
   void SetUpMembers();

@@ -7,6 +7,7 @@
 #include "xComputeContact.h"
 #include "xMeshAccess.h"
 #include "xMeshLabel.h"
+#include "xMeshLabelFeatureNormals.h"
 #include "xMeshNormals.h"
 #include "xMeshTopology.h"
 #include "xThreadSlotPool.h"
@@ -29,39 +30,6 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-
-// What the closest-feature normals need of the other mesh: its topology and unit cell normals,
-// the label's own when they describe the mesh as it is, else made here.
-struct FeatureNormals {
-  const xMeshTopology* topology = nullptr;
-  const float* cellNormals = nullptr;
-  xMeshTopology ownTopology;
-  std::vector<float> ownNormals;
-
-  FeatureNormals(xMeshLabel& other, vtkPolyData* mesh) {
-    const vtkIdType points = mesh->GetNumberOfPoints();
-    const vtkIdType triangles = mesh->GetNumberOfPolys();
-    const std::unique_ptr<xMeshTopology>& labelTopology = other.GetTopology();
-    if (labelTopology && labelTopology->Offsets.size() == size_t(points + 1)) {
-      topology = labelTopology.get();
-    } else {
-      ownTopology.Build(mesh);
-      topology = &ownTopology;
-    }
-    vtkDataArray* normals = mesh->GetCellData()->GetNormals();
-    if (normals && normals->GetNumberOfTuples() == triangles && normals->GetNumberOfComponents() == 3 &&
-        GetCellNormalsPointer(mesh)) {
-      cellNormals = GetCellNormalsPointer(mesh);
-    } else {
-      ownNormals.resize(size_t(3 * triangles));
-      ComputeCellNormals(mesh, ownNormals.data());
-      cellNormals = ownNormals.data();
-    }
-  }
-};
-
-}  // namespace
 
 void ComputeDistanceTo(xMeshLabel& label, xMeshLabel* other, bool keepMinimum, const xComputeContact* settings) {
   if (!other) return;
@@ -105,7 +73,7 @@ void ComputeDistanceTo(xMeshLabel& label, xMeshLabel* other, bool keepMinimum, c
   // first parallel query would find nothing, and the workers must not build it under each other.
   if (locator->GetBuildTime() < shape) locator->BuildLocator();
   if (target->NeedToBuildCells()) target->BuildCells();
-  const FeatureNormals features(*other, target);
+  const xMeshLabelFeatureNormals features(*other, target);
   const vtkIdType* polys = GetPolysPointer(target);
   const float* targetPoints = GetPointsPointer(target);
   const float* points = GetPointsPointer(mesh);

@@ -27,5 +27,16 @@ struct NamingReconstruction : xReconstruction {
   explicit NamingReconstruction(xObjectsGroup::Entries entries, int kind = 0)
       : xReconstruction(kind), entries(std::move(entries)) {}
   xObjectsGroup::Entries GetObjectGroups() const override { return entries; }
+  ObjectList GetFreeformObjects() override { return {}; }
+  bool CanGoNext(QString&, int) override { return false; }
+  bool IsFinalStep() override { return true; }
+  bool CanGoBack() override { return false; }
+  void NextStep(int) override {}
+  void PreviousStep() override {}
+  void UpdateDisplay(int, int) override {}
+  void ApplyStepVisibility(int) override {}
+  void UpdateContacts() override {}
+  std::shared_ptr<xContactPairs> GetContactPairs() override { return nullptr; }
+  QDomElement WriteTeethDescription(QDomDocument&, QDomElement& parent) override { return parent; }
   xObjectsGroup::Entries entries;
 };

@@ -2,6 +2,7 @@
 // removal keeping the cursor's place, and the document's records (lists and selections).
 #include "CADRuntimeFixture.h"
 #include "IxToolFactory.h"
+#include "DocumentTestObjects.h"
 #include "xDocumentUndo.h"
 #include "xReconstruction.h"
 #include "xUndoData.h"
@@ -254,7 +255,7 @@ TEST(CADUndo, DocumentRecordsChangeListsAndSelections) {
   EXPECT_TRUE(second->selected);
 
   // Reconstructions move between the list and the records.
-  undo.AddUndoGroup(&doc, new xDocumentAddReconstructionUndo(&doc, std::make_unique<xReconstruction>(4)), "Add", 0);
+  undo.AddUndoGroup(&doc, new xDocumentAddReconstructionUndo(&doc, std::make_unique<NamingReconstruction>(xObjectsGroup::Entries{}, 4)), "Add", 0);
   undo.AddUndoGroup(&doc, new xDocumentSetReconstructionsSelectionUndo(&doc, {doc.GetReconstructions()[0].get()}, nullptr),
                     "Selection", 0);
   undo.AddUndoGroup(&doc, new xDocumentDeleteReconstructionUndo(&doc, 0), "Delete", 0);

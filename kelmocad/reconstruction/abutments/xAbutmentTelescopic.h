@@ -4,4 +4,7 @@
 
 #include "xAbutmentParametric.h"
 
-class xAbutmentTelescopic : public xAbutmentParametric {};
+class xAbutmentTelescopic : public xAbutmentParametric {
+ public:
+  QString GetElementName() const override { return QStringLiteral("AbutmentTelescopic"); }
+};

@@ -1,7 +1,8 @@
 #pragma once
-// Small meshes for the mesh-label tests: a triangulated sphere (closed) and a flat grid (open,
-// with one rim), both as plain float-point triangle meshes.
+// Small meshes for the mesh-label tests: a triangulated sphere and box (closed) and a flat grid
+// (open, with one rim), all as plain float-point triangle meshes.
 
+#include <vtkCubeSource.h>
 #include <vtkNew.h>
 #include <vtkPlaneSource.h>
 #include <vtkPolyData.h>
@@ -34,4 +35,16 @@ inline vtkSmartPointer<vtkPolyData> GridMesh(int cells = 4) {
   auto mesh = vtkSmartPointer<vtkPolyData>::New();
   mesh->DeepCopy(triangles->GetOutput());
   return mesh;
+}
+
+// An axis-aligned box of the given sides about the origin.
+inline vtkSmartPointer<vtkPolyData> BoxMesh(double x, double y, double z) {
+  vtkNew<vtkCubeSource> cube;
+  cube->SetXLength(x);
+  cube->SetYLength(y);
+  cube->SetZLength(z);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(cube->GetOutputPort());
+  triangles->Update();
+  return triangles->GetOutput();
 }

@@ -1,0 +1,311 @@
+// The crown-and-bridge record: its keys after the shared ones, the area masks in the data file,
+// save-load-save giving the same bytes (checked by xmllint, python's xml.etree and base64 too),
+// damaged counts and offsets failing the read, and the step display and contact pairs.
+
+#include "../../core/tests/CADRuntimeFixture.h"
+#include "../../core/tests/TestLog.h"
+#include "../../scene/tests/MeshLabelFixtures.h"
+#include "xAbutmentTelescopic.h"
+#include "xAbutmentWaxup.h"
+#include "xComputeContact.h"
+#include "xContactPairs.h"
+#include "xCrownBridgeReconstruction.h"
+#include "xCurvaturePathFinder.h"
+#include "xLoadProject.h"
+#include "xMeshLabel.h"
+#include "xOverpressReconstruction.h"
+#include "xSaveProject.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <vtkPointData.h>
+
+#include <algorithm>
+
+
+namespace {
+
+QStringList ChildTags(const QDomElement& element) {
+  QStringList tags;
+  for (QDomElement c = element.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) tags << c.tagName();
+  return tags;
+}
+
+// A record with something in every list and map.
+std::unique_ptr<xCrownBridgeReconstruction> FullRecord() {
+  auto r = std::make_unique<xCrownBridgeReconstruction>("Bridge", "{lib}", 0);
+  xReconstructionRecord::Teeth teeth;
+  for (const char* fdi : {"14", "15", "16"}) teeth.push_back(std::make_unique<xToothInfo>(QString(fdi), "{lib}", 0));
+  r->AddTeeth(std::move(teeth));
+  r->AddObjectId(1);
+  r->SetCrownIds({{0, 17}, {2, 21}});
+  r->SetCrownMergedIds({{1, 30}});
+  r->UnitBridgeIds = {40, 41};
+  r->BridgeMergedIds = {50};
+  r->ConnectorsModify = true;
+  auto bottom = std::make_shared<xCrownBottom>(r->FindToothById(0));
+  bottom->CreatedId = 60;
+  r->CrownBottoms[0] = bottom;
+  auto shrink = std::make_shared<xCrownShrink>();
+  shrink->ShrinkedId = 70;
+  shrink->Secondary = std::make_unique<xCrownShrink>();
+  r->CrownShrinks[1] = shrink;
+  r->Connectors.push_back(std::make_unique<xCrownConnector>(17, 30));
+  for (const char* area : {"PonticArea", "OcclusalArea"}) {
+    auto mask = vtkSmartPointer<vtkUnsignedCharArray>::New();
+    mask->SetNumberOfValues(5);
+    for (vtkIdType i = 0; i < 5; ++i) mask->SetValue(i, static_cast<unsigned char>(i % 2 + (area[0] == 'O')));
+    r->AreaScalars[area] = mask;
+  }
+  r->Overpress = std::make_unique<xOverpressReconstruction>();
+  r->Abutments[0] = std::make_unique<xAbutmentTelescopic>();
+  r->Abutments[0]->SetObjectId(80);
+  r->Abutments[2] = std::make_unique<xAbutmentWaxup>();
+  return r;
+}
+
+struct Saved {
+  QByteArray xml;
+  QByteArray data;
+};
+
+Saved Save(xCrownBridgeReconstruction& r, const QString& folder) {
+  xSaveProject project(folder, "p", 3);
+  QDomDocument doc;
+  QDomElement root = doc.createElement("Reconstructions");
+  doc.appendChild(root);
+  r.WriteData(doc, root, &project);
+  return {doc.toByteArray(), project.GetData()};
+}
+
+bool Load(const Saved& saved, const QString& folder, xCrownBridgeReconstruction& into) {
+  QDomDocument doc;
+  if (!doc.setContent(saved.xml)) return false;
+  xLoadProject project(folder, "p", 3);
+  project.SetDataBytes(saved.data);
+  return into.ReadChildren(doc.documentElement().firstChildElement(), &project);
+}
+
+}  // namespace
+
+TEST(CrownBridgeRecord, ANewRecordWritesTheDefaultsAndNoOptionalElements) {
+  xCrownBridgeReconstruction r("New", "g", 0);
+  QDomDocument doc;
+  QDomElement root = doc.createElement("Reconstructions");
+  doc.appendChild(root);
+  const QDomElement element = r.WriteData(doc, root, nullptr);
+  EXPECT_EQ(element.tagName(), "CrownBridgeReconstruction");
+  EXPECT_EQ(ChildTags(element), (QStringList{"Name", "TeethLibraryGUID", "Type", "WizardStep", "ObjectIds", "StitchingOffset",
+                                             "ShrinkStitchingOffset", "MinimalThickness", "PreservationIndex",
+                                             "ConnectorsModify"}));
+  xCrownBridgeReconstruction read;
+  ASSERT_TRUE(read.ReadChildren(element, nullptr));
+  EXPECT_EQ(read.ShrinkStitchingOffset, 0.05f);
+  EXPECT_EQ(read.MinimalThickness, 0.2f);
+  EXPECT_EQ(read.PreservationIndex, 0.8f);
+  EXPECT_FALSE(read.ConnectorsModify);
+}
+
+TEST(CrownBridgeRecord, SaveLoadSaveIsByteIdenticalAndPeersReadTheKeys) {
+  QTemporaryDir dir;
+  auto r = FullRecord();
+  const Saved first = Save(*r, dir.path());
+  xCrownBridgeReconstruction loaded;
+  ASSERT_TRUE(Load(first, dir.path(), loaded));
+  EXPECT_EQ(loaded.CrownId, (std::map<int, int>{{0, 17}, {2, 21}}));
+  EXPECT_EQ(loaded.UnitBridgeIds, (std::vector<std::int32_t>{40, 41}));
+  ASSERT_EQ(loaded.AreaScalars.size(), 2u);
+  EXPECT_EQ(loaded.AreaScalars["OcclusalArea"]->GetValue(1), 2);
+  EXPECT_EQ(loaded.GetCrownBottom(0)->CreatedId, 60);
+  EXPECT_EQ(loaded.GetCrownBottom(0)->GetTooth(), loaded.FindToothById(0));
+  EXPECT_NE(loaded.CrownShrinks[1]->Secondary, nullptr);
+  ASSERT_EQ(loaded.Connectors.size(), 1u);
+  EXPECT_EQ(loaded.Connectors[0]->RightId, 30);
+  EXPECT_NE(loaded.Overpress, nullptr);
+  ASSERT_EQ(loaded.Abutments.size(), 2u);
+  EXPECT_NE(dynamic_cast<xAbutmentTelescopic*>(loaded.Abutments[0].get()), nullptr);
+  EXPECT_EQ(loaded.Abutments[0]->GetObjectId(), 80);
+  EXPECT_EQ(loaded.Abutments[0]->GetCrownBottom(), loaded.GetCrownBottom(0)) << "linked after loading";
+  EXPECT_NE(dynamic_cast<xAbutmentWaxup*>(loaded.Abutments[2].get()), nullptr);
+  EXPECT_EQ(loaded.Abutments[2]->GetCrownBottom(), nullptr) << "its tooth has no crown bottom";
+  const Saved second = Save(loaded, dir.path());
+  EXPECT_EQ(second.xml, first.xml);
+  EXPECT_EQ(second.data, first.data);
+
+  QFile file(dir.path() + "/record.xml");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(first.xml);
+  file.close();
+  EXPECT_EQ(QProcess::execute("xmllint", {"--noout", file.fileName()}), 0);
+  // python's own XML and Base64 readers: the keys in order and the crown ids.
+  const char* script =
+      "import sys, xml.etree.ElementTree as E, base64, struct\n"
+      "r = E.parse(sys.argv[1]).getroot()[0]\n"
+      "print(' '.join(c.tag for c in r))\n"
+      "print(' '.join('%s:%d' % (c.get('Key'), struct.unpack('<i', base64.b64decode(c.text))[0]) for c in r.find('CrownIds')))\n";
+  QProcess python;
+  python.start("python3", {"-c", script, file.fileName()});
+  ASSERT_TRUE(python.waitForFinished(30000));
+  const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).trimmed().split('\n');
+  ASSERT_EQ(lines.size(), 2) << python.readAllStandardError().toStdString();
+  EXPECT_EQ(lines[0], "Name TeethLibraryGUID Type WizardStep ObjectIds StitchingOffset TeethInfo ShrinkStitchingOffset "
+                      "MinimalThickness PreservationIndex ConnectorsModify UnitBridgeIds BridgeMergedIds AreaScalars "
+                      "CrownIds CrownMergedIds CrownBottoms CrownShrinks Connectors Abutments OverpressReconstruction");
+  EXPECT_EQ(lines[1], "0:17 2:21");
+}
+
+TEST(CrownBridgeRecord, CountsAndOffsetsBeyondTheDataFailTheRead) {
+  QTemporaryDir dir;
+  TestLog log;
+  const Saved good = Save(*FullRecord(), dir.path());
+  struct Case {
+    const char* what;
+    const char* element;
+    const char* attribute;
+    const char* value;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"Count within the ids", "UnitBridgeIds", "Count", "1", true},
+      {"Count past the ids", "UnitBridgeIds", "Count", "3", false},
+      {"Size past the Base64 text", "BridgeMergedIds", "Size", "9", false},
+      {"negative Count", "BridgeMergedIds", "Count", "-1", false},
+      {"tuples past the mask's bytes", "AreaScalar", "NumberOfTuples", "6", false},
+      {"tuples no number", "AreaScalar", "NumberOfTuples", "many", false},
+      {"fewer tuples than bytes", "AreaScalar", "NumberOfTuples", "4", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(good.xml));
+    doc.elementsByTagName(c.element).item(0).toElement().setAttribute(c.attribute, c.value);
+    xCrownBridgeReconstruction read;
+    EXPECT_EQ(Load({doc.toByteArray(), good.data}, dir.path(), read), c.ok);
+  }
+  // The masks' offsets past the data file, or a data file cut short.
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(good.xml));
+  const std::int64_t past = good.data.size() + 100;
+  QDomElement scalar = doc.elementsByTagName("AreaScalar").item(0).toElement();
+  scalar.firstChild().setNodeValue(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(&past), 8).toBase64()));
+  xCrownBridgeReconstruction read;
+  EXPECT_FALSE(Load({doc.toByteArray(), good.data}, dir.path(), read));
+  xCrownBridgeReconstruction cut;
+  EXPECT_FALSE(Load({good.xml, good.data.left(good.data.size() - 3)}, dir.path(), cut));
+  EXPECT_TRUE(log.Text().contains("lie outside the data file"));
+  EXPECT_TRUE(log.Text().contains("beyond the ids"));
+}
+
+TEST(CrownBridgeRecord, StepDisplayAndContactsFollowTheStep) {
+  CADRuntimeFixture runtime;
+  auto model = std::make_shared<xMeshLabel>("model", 0, 1, BoxMesh(1, 1, 1), false);
+  auto antagonist = std::make_shared<xMeshLabel>("antagonist", 1, 2, BoxMesh(1, 1, 1), false);
+  auto gingiva = std::make_shared<xMeshLabel>("gingiva", 15, 3, BoxMesh(1, 1, 1), false);
+  auto crown = std::make_shared<xMeshLabel>("crown", 2, 4, BoxMesh(1, 1, 1), false);
+  runtime.document->GetObjects() = {model, antagonist, gingiva, crown};
+  runtime.document->SetComputeContact(std::make_unique<xComputeContact>(true));
+  auto* contact = dynamic_cast<xComputeContact*>(runtime.document->GetComputeContact());
+
+  xCrownBridgeReconstruction r("B", "g", 0);
+  xReconstructionRecord::Teeth teeth;
+  teeth.push_back(std::make_unique<xToothInfo>(QString("14"), "g", 0));
+  r.AddTeeth(std::move(teeth));
+  r.AddObjectId(1);
+  r.AddObjectId(2);
+  r.SetCrownIds({{0, 4}});
+  r.ApplyStepVisibility(13);
+  EXPECT_TRUE(model->IsVisible()) << "no gingiva imported: the model stays";
+  EXPECT_EQ(model->GetOpacity(), 0.5);
+  r.AddObjectId(3);
+  r.ApplyStepVisibility(13);
+  EXPECT_FALSE(model->IsVisible()) << "the gingiva stands in for it";
+  EXPECT_TRUE(gingiva->IsVisible());
+
+  for (int step : {2, 3, 4, 5}) {
+    SCOPED_TRACE(step);
+    r.SetWizardStep(step);
+    r.Refresh();
+    EXPECT_EQ(contact->IsEnabled(), step == 3 || step == 4);
+    const auto keys = contact->GetContactSource()->GetKeys();
+    EXPECT_EQ(keys.size(), step == 3 ? 1 : 0) << "the crown against the antagonist";
+    EXPECT_EQ(crown->IsVisible(), step == 3);
+    EXPECT_EQ(crown->GetComputeContacts(), step == 3);
+  }
+  const auto groups = r.GetObjectGroups();
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0].name, "Imported");
+  EXPECT_EQ(groups[1].name, "14");
+  EXPECT_EQ(groups[1].objects.size(), 1u) << "its crown";
+  runtime.document->SetComputeContact(nullptr);
+}
+
+TEST(CrownBridgeRecord, AreasArePaintedOnTheirObjectsAndClippedOut) {
+  CADRuntimeFixture runtime;
+  auto model = std::make_shared<xMeshLabel>("model", 0, 1, GridMesh(4), false);
+  auto antagonist = std::make_shared<xMeshLabel>("antagonist", 1, 2, BoxMesh(1, 1, 1), false);
+  auto gingiva = std::make_shared<xMeshLabel>("gingiva", 15, 3, BoxMesh(2, 2, 2), false);
+  runtime.document->GetObjects() = {model, antagonist, gingiva};
+  xCrownBridgeReconstruction r("B", "g", 0);
+  r.AddObjectId(1);
+  r.AddObjectId(2);
+  EXPECT_EQ(AreaName(0), "PonticArea");
+  EXPECT_EQ(AreaName(7), "ApproximalArea");
+  EXPECT_EQ(r.GetAreaObject("PonticArea"), model.get()) << "no gingiva: the model";
+  EXPECT_EQ(r.GetAreaObject("OcclusalArea"), antagonist.get());
+  EXPECT_EQ(r.GetAreaObject("Other"), nullptr);
+  r.SetWizardStep(12);
+  EXPECT_EQ(r.GetActiveAreaType(), 0);
+  r.AddObjectId(3);
+  EXPECT_EQ(r.GetAreaObject("PonticArea"), gingiva.get());
+  EXPECT_EQ(r.GetActiveAreaType(), 15);
+  EXPECT_EQ(r.GetActiveAreaObject(), gingiva.get());
+
+  r.ResetAreaMasks();
+  ASSERT_EQ(r.AreaScalars.size(), 3u);
+  EXPECT_EQ(r.GetAreaScalars("ApproximalArea")->GetNumberOfTuples(), 25);
+  EXPECT_FALSE(r.HasAreaSelection("ApproximalArea"));
+  auto out = vtkSmartPointer<vtkPolyData>::New();
+  r.GetAreaMesh("ApproximalArea", out);
+  EXPECT_EQ(out->GetNumberOfPoints(), 25) << "nothing painted: the whole mesh";
+  // Paint the left half of the model grid.
+  vtkUnsignedCharArray* mask = r.GetAreaScalars("ApproximalArea");
+  for (vtkIdType i = 0; i < 25; ++i) mask->SetValue(i, model->GetMesh()->GetPoint(i)[0] <= 2 ? 1 : 0);
+  EXPECT_TRUE(r.HasAreaSelection("ApproximalArea"));
+  r.GetAreaMesh("ApproximalArea", out);
+  double b[6];
+  out->GetBounds(b);
+  EXPECT_NEAR(b[1], 3, 1e-5) << "clipped at 0: up to the first unpainted points";
+  EXPECT_LT(out->GetNumberOfPoints(), 25);
+  r.ResetAreaMask(0, "ApproximalArea");
+  EXPECT_EQ(r.GetAreaScalars("ApproximalArea")->GetNumberOfTuples(), 0);
+}
+
+TEST(CrownBridgeRecord, CurvaturePathFinderIsMadeOnceOverTheActiveObject) {
+  CADRuntimeFixture runtime;
+  xCrownBridgeReconstruction r("B", "g", 0);
+  EXPECT_EQ(r.GetCurvature(), nullptr) << "no model imported";
+  auto model = std::make_shared<xMeshLabel>("model", 0, 1, SphereMesh(5, 64), false);
+  runtime.document->GetObjects() = {model};
+  r.AddObjectId(1);
+  xCurvaturePathFinder* finder = r.GetCurvature();
+  ASSERT_NE(finder, nullptr);
+  EXPECT_EQ(r.GetCurvature(), finder) << "kept";
+  vtkDataArray* k = finder->GetMesh()->GetPointData()->GetArray("CurvatureMin");
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->GetNumberOfTuples(), model->GetNumberOfPoints());
+  // A sphere of radius 5 curves by 1/5 everywhere: the median estimate is near it.
+  std::vector<double> values;
+  for (vtkIdType i = 0; i < k->GetNumberOfTuples(); ++i) values.push_back(std::abs(k->GetTuple1(i)));
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  EXPECT_NEAR(values[values.size() / 2], 0.2, 0.03);
+
+  const std::vector<vtkIdType> path = finder->FindPath(0, 1);
+  ASSERT_GE(path.size(), 2u);
+  EXPECT_EQ(path.front(), 1) << "from the end";
+  EXPECT_EQ(path.back(), 0);
+  EXPECT_TRUE(finder->FindPath(0, 100000).empty());
+}

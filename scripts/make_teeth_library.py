@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Writes a small teeth library for tests: a folder with "meta_data.xml" and, for every tooth
+number 1-8, teeth/{upperjaw,lowerjaw}/N.xpd and pontics/{upperjaw,lowerjaw}/N.xpd.
+
+Each mesh is a closed, outward-oriented octahedron of radius 1 + N / 10 whose centre lies at
+(N, 2 + N, 0) for teeth and (N, 2 + N, 1) for pontics, so that a mirror in y is plain to see; the
+pontic of the lower jaw is a tetrahedron instead (another point count).  The description lists
+the teeth of quadrants 1-4 with a translation of (quadrant, 0, 0) each.
+
+An .xpd file is the raw little-endian mesh dump: int64 point count P, P x 3 float32, int64 cell
+count C, C x 4 int64 (3 and the three point indices).
+
+    python3 scripts/make_teeth_library.py OUTPUT_FOLDER [--name NAME] [--guid GUID]
+"""
+import argparse
+import os
+import struct
+
+OCTAHEDRON_FACES = [(0, 2, 4), (2, 1, 4), (1, 3, 4), (3, 0, 4),
+                    (2, 0, 5), (1, 2, 5), (3, 1, 5), (0, 3, 5)]
+TETRAHEDRON_FACES = [(0, 2, 1), (0, 1, 3), (1, 2, 3), (0, 3, 2)]
+
+
+def octahedron(centre, radius):
+    cx, cy, cz = centre
+    points = [(cx + radius, cy, cz), (cx - radius, cy, cz), (cx, cy + radius, cz),
+              (cx, cy - radius, cz), (cx, cy, cz + radius), (cx, cy, cz - radius)]
+    return points, OCTAHEDRON_FACES
+
+
+def tetrahedron(centre, size):
+    cx, cy, cz = centre
+    points = [(cx, cy, cz), (cx + size, cy, cz), (cx, cy + size, cz), (cx, cy, cz + size)]
+    return points, TETRAHEDRON_FACES
+
+
+def xpd_bytes(points, faces):
+    data = struct.pack('<q', len(points))
+    for p in points:
+        data += struct.pack('<3f', *p)
+    data += struct.pack('<q', len(faces))
+    for a, b, c in faces:
+        data += struct.pack('<4q', 3, a, b, c)
+    return data
+
+
+def read_xpd(path):
+    """The points and faces of an .xpd file (the check the tests use against our reader)."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    (count,) = struct.unpack_from('<q', data, 0)
+    points = [struct.unpack_from('<3f', data, 8 + 12 * i) for i in range(count)]
+    at = 8 + 12 * count
+    (cells,) = struct.unpack_from('<q', data, at)
+    faces = [struct.unpack_from('<4q', data, at + 8 + 32 * i)[1:] for i in range(cells)]
+    return points, faces
+
+
+def write(folder, name, guid):
+    for shape in ('teeth', 'pontics'):
+        for jaw in ('upperjaw', 'lowerjaw'):
+            os.makedirs(os.path.join(folder, shape, jaw), exist_ok=True)
+            for number in range(1, 9):
+                centre = (number, 2 + number, 0 if shape == 'teeth' else 1)
+                if shape == 'pontics' and jaw == 'lowerjaw':
+                    mesh = tetrahedron(centre, 1 + number / 10)
+                else:
+                    mesh = octahedron(centre, 1 + number / 10)
+                with open(os.path.join(folder, shape, jaw, '%d.xpd' % number), 'wb') as f:
+                    f.write(xpd_bytes(*mesh))
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<library>',
+             '  <name>%s</name>' % name, '  <guid>%s</guid>' % guid, '  <teeth>']
+    for quadrant in range(1, 5):
+        for number in range(1, 9):
+            matrix = [1, 0, 0, quadrant, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]
+            lines += ['    <tooth>', '      <number>%d</number>' % number,
+                      '      <quadrant>%d</quadrant>' % quadrant,
+                      '      <transformation>%s</transformation>' % ' '.join('%f' % v for v in matrix),
+                      '    </tooth>']
+    lines += ['  </teeth>', '</library>', '']
+    with open(os.path.join(folder, 'meta_data.xml'), 'w', encoding='utf-8') as f:
+        f.write('\n'.join(lines))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('folder')
+    parser.add_argument('--name', default='Test Library')
+    parser.add_argument('--guid', default='{6c1f0c1e-0000-4000-8000-000000000001}')
+    parser.add_argument('--check', metavar='XPD', help='print the point and face counts of an .xpd file')
+    args = parser.parse_args()
+    if args.check:
+        points, faces = read_xpd(args.check)
+        print(len(points), len(faces), ' '.join('%g' % c for p in points for c in p))
+        return
+    write(args.folder, args.name, args.guid)
+
+
+if __name__ == '__main__':
+    main()
