@@ -78,6 +78,10 @@ class IxPlannerScene {
   // One part of an item: `item` and `mesh` are the implant item and the part's mesh object, with
   // the part's data, placement and looks; all null when the item has no such part.
   virtual xPlannerSceneItem GetItemPart(TObject3D* /*item*/, xPlannerPart /*part*/) const { return {}; }
+  // The item's centerline as the planner draws it, shown for the answer and put back as it was:
+  // its two tubes (data copied, placement), each with the item's centerline visibility as it was
+  // before and the item's opacity; empty when the item has no centerline or not both tubes.
+  virtual std::vector<xPlannerSceneItem> GetItemCenterline(TObject3D* /*item*/) const { return {}; }
   // The item's registration matrix (row-major 4 x 4, planner coordinates); false when it has none.
   virtual bool GetItemRegistration(TObject3D* /*item*/, double /*matrix*/[16]) const { return false; }
   // The planner's mesh boolean of two closed meshes: result := a op b (0 union, 1 intersection,

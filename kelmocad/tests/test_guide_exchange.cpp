@@ -60,6 +60,10 @@ struct FakePlannerScene : IxPlannerScene {
     const auto found = parts.find({item, part});
     return found == parts.end() ? xPlannerSceneItem{} : found->second;
   }
+  std::vector<xPlannerSceneItem> GetItemCenterline(TObject3D* item) const override {
+    const auto found = centerlines.find(item);
+    return found == centerlines.end() ? std::vector<xPlannerSceneItem>{} : found->second;
+  }
   xPlannerSceneItem AddResultItem(const QString& name, vtkPolyData* mesh, const std::array<double, 3>& color,
                                   bool visible, int opacityPercent) override {
     added.name = name;
@@ -106,6 +110,7 @@ struct FakePlannerScene : IxPlannerScene {
   std::vector<xPlannerSceneItem> addedItems;
   std::vector<vtkSmartPointer<vtkPolyData>> addedMeshes;
   std::map<std::pair<TObject3D*, xPlannerPart>, xPlannerSceneItem> parts;
+  std::map<TObject3D*, std::vector<xPlannerSceneItem>> centerlines;
   std::vector<int> booleans;
 };
 
@@ -448,6 +453,75 @@ TEST_F(GuideExchange, ImplantsAndPinsBecomePinLabelsWithTheirParts) {
   cad().OnSleeveOffsetChanged();
   EXPECT_GT(implant->GetSubLabel(37)->GetMesh()->GetLength(), before * 1.5);
   EXPECT_FALSE(implant->GetSubLabel(37)->IsVisible());
+}
+
+// The implant's two centerline tubes become one sub-label (43) placed by the second tube, in the
+// implant's colour with the item's opacity and centerline visibility, and follow the planner.
+TEST_F(GuideExchange, TheCenterlineFollowsTheImplantsOpacityAndVisibility) {
+  scene.Add(5, 8, "11", 50);
+  scene.items.back().color = {0.9, 0.1, 0.3};
+  vtkNew<vtkMatrix4x4> raised;
+  raised->DeepCopy(scene.actor);
+  raised->SetElement(2, 3, raised->GetElement(2, 3) + 5);
+  std::vector<xPlannerSceneItem> tubes = {scene.Cube(12, 8, QString(), 0), scene.Cube(13, 8, QString(), 0)};
+  for (auto& tube : tubes) {
+    tube.mesh = nullptr;
+    tube.visible = false;
+  }
+  tubes[1].actorMatrix = raised;
+  scene.centerlines[ItemHandle(5)] = tubes;
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  cad().LoadGuideObjects(nullptr, false);
+  auto* implant = dynamic_cast<xPinLabel*>(objects()[2].get());
+  ASSERT_NE(implant, nullptr);
+  xMeshLabel* centerline = implant->GetSubLabel(43);
+  ASSERT_NE(centerline, nullptr);
+  EXPECT_EQ(Tag(*centerline, "KelmoObject"), ItemHandle(5));
+  EXPECT_EQ(Tag(*centerline, "KelmoPolyObject"), nullptr);
+  const std::array<float, 4> colour = centerline->GetColor();
+  EXPECT_FLOAT_EQ(colour[0], 0.9f);
+  EXPECT_FLOAT_EQ(colour[2], 0.3f);
+  EXPECT_DOUBLE_EQ(centerline->GetOpacity(), 0);
+  EXPECT_FALSE(centerline->IsVisible());
+  // Both cubes (at x = 120 and 130), each through G after the second tube's placement.
+  vtkNew<vtkTransform> frame;
+  MakeGuideFrame(frame, raised, scene.spacing, scene.offset, false);
+  double bounds[6], boxLow[3], boxHigh[3];
+  centerline->GetMesh()->GetBounds(bounds);
+  for (int corner = 0; corner < 8; ++corner) {
+    const double p[3] = {corner & 1 ? 130.5 : 119.5, corner & 2 ? 2.5 : 1.5, corner & 4 ? 3.5 : 2.5};
+    double q[3];
+    frame->TransformPoint(p, q);
+    for (int k = 0; k < 3; ++k) {
+      boxLow[k] = corner ? std::min(boxLow[k], q[k]) : q[k];
+      boxHigh[k] = corner ? std::max(boxHigh[k], q[k]) : q[k];
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(bounds[2 * k], boxLow[k], 1e-4) << k;
+    EXPECT_NEAR(bounds[2 * k + 1], boxHigh[k], 1e-4) << k;
+  }
+  EXPECT_NE(centerline->GetMesh()->GetPointData()->GetNormals(), nullptr);
+
+  // The planner's 0 % -> 30 % shows the centerline at 0.3; back to 0 % keeps it shown.
+  cad().ForwardCenterlineOpacity(ItemHandle(5), 0.3, nullptr);
+  EXPECT_TRUE(centerline->IsVisible());
+  EXPECT_DOUBLE_EQ(centerline->GetOpacity(), 0.3);
+  cad().ForwardCenterlineOpacity(ItemHandle(5), 0, nullptr);
+  EXPECT_TRUE(centerline->IsVisible());
+  EXPECT_DOUBLE_EQ(centerline->GetOpacity(), 0);
+  cad().ForwardCenterlineVisibility(ItemHandle(5), false, nullptr);
+  EXPECT_FALSE(centerline->IsVisible());
+  // Changes the module made itself, and other items, leave it alone.
+  cad().ForwardCenterlineVisibility(ItemHandle(5), true, mainWindow);
+  cad().ForwardCenterlineOpacity(ItemHandle(1), 0.8, nullptr);
+  EXPECT_FALSE(centerline->IsVisible());
+  EXPECT_DOUBLE_EQ(centerline->GetOpacity(), 0);
+  // A centerline shows nothing of its own in the planner: a CAD change does not cross.
+  scene.opacity.clear();
+  centerline->SetOpacity(0.6);
+  cad().OnObjectPropertyChanged(kPropertyOpacity, centerline, nullptr);
+  EXPECT_TRUE(scene.opacity.empty());
 }
 
 TEST(PinLabel, TheSupportIsACylinderAlongThePinFromItsOrigin) {

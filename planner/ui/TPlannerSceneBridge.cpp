@@ -3,6 +3,7 @@
 #include "TSimpleLogger.h"
 #include "RunCarveBoolean.h"
 #include "TCPRCurve.h"
+#include "TCurveVTK.h"
 #include "TImplant.h"
 #include "TGuideVTK.h"
 #include "TImplantVTK.h"
@@ -162,6 +163,41 @@ xPlannerSceneItem TPlannerSceneBridge::GetGuidePart(TImplant& implant, int mode)
   implant.UpdateGuidePart(had ? 1 : 0, ownMode, nullptr);
   if (had && !shown)
     if (TPolyObjectVTK* back = implant.GetGuideObject()) back->SetVisible(0);
+  return out;
+}
+
+std::vector<xPlannerSceneItem> TPlannerSceneBridge::GetItemCenterline(TObject3D* item) const {
+  std::vector<xPlannerSceneItem> out;
+  auto* implant = dynamic_cast<TImplant*>(item);
+  if (!implant || implant->IsDeleted() || !implant->GetImplantMesh()) return out;
+  const int wasVisible = implant->IsCenterlineVisible();
+  implant->SetCenterlineVisible(1, mainWindow);
+  centerlineData.clear();
+  centerlineMatrices.clear();
+  for (int which = 0; which < 2; ++which) {
+    TCurveVTK* tube = implant->GetCenterlineObject(which);
+    vtkPolyData* data = tube ? tube->GetPolyData() : nullptr;
+    if (!data || data->GetNumberOfPoints() == 0) break;
+    xPlannerSceneItem part;
+    Describe(part, implant, tube);
+    auto copy = vtkSmartPointer<vtkPolyData>::New();
+    copy->DeepCopy(data);
+    centerlineData.push_back(copy);
+    part.polyData = copy;
+    if (part.actorMatrix) {
+      auto matrix = vtkSmartPointer<vtkMatrix4x4>::New();
+      matrix->DeepCopy(part.actorMatrix);
+      centerlineMatrices.push_back(matrix);
+      part.actorMatrix = matrix;
+    }
+    // The tubes come and go with the centerline: the item stands for them.
+    part.mesh = nullptr;
+    part.visible = wasVisible != 0;
+    part.opacityPercent = implant->GetOpacity();
+    out.push_back(part);
+  }
+  implant->SetCenterlineVisible(wasVisible, mainWindow);
+  if (out.size() != 2) out.clear();
   return out;
 }
 

@@ -282,3 +282,43 @@ TEST(PlannerSceneBridge, TheGuideLoadGivesAPlannedImplantItsGuideParts) {
   cad.StopModule();
   delete frmmainform;
 }
+
+// A planned implant's centerline comes over as one sub-label with the planner's centerline state,
+// leaves the planner's centerline as it was, and follows the implant: its opacity from 0 % to
+// 30 % shows it, hiding the centerline hides it.
+TEST(PlannerSceneBridge, AnImplantsCenterlineCrossesAndFollowsThePlanner) {
+  vltest::App();
+  auto host = vltest::RampPlannerHost();
+  ASSERT_EQ(host.Create(), 1);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  TPolyObjectVTK* scanMesh =
+      frmmainform->AddPolyDataObject(Box(10, 10, 6, 8, 8, 4), "Scan", Qt::white, nullptr, QString(), true);
+  const double top[3] = {10, 10, 14}, up[3] = {0, 0, 1};
+  TImplant* implant = frmmainform->GetItem3DCollection()->AddImplantAtPoint(top, up);
+  ASSERT_NE(implant, nullptr);
+  implant->SetOpacity(0);
+  implant->SetCenterlineVisible(0);
+
+  ASSERT_NE(cad.StartModule(nullptr, frmmainform, 27), nullptr);
+  cad.LoadGuideObjects(scanMesh, false);
+  xPinLabel* pin = nullptr;
+  for (const auto& object : cad.GetDocument()->GetObjects())
+    if (auto* found = dynamic_cast<xPinLabel*>(object.get())) pin = found;
+  ASSERT_NE(pin, nullptr);
+  xMeshLabel* centerline = pin->GetSubLabel(43);
+  ASSERT_NE(centerline, nullptr);
+  EXPECT_GT(centerline->GetMesh()->GetNumberOfCells(), 0);
+  EXPECT_FALSE(centerline->IsVisible());
+  EXPECT_DOUBLE_EQ(centerline->GetOpacity(), 0);
+  EXPECT_EQ(implant->IsCenterlineVisible(), 0);
+  EXPECT_EQ(implant->GetCenterlineObject(0), nullptr);
+
+  implant->SetOpacity(30);
+  EXPECT_TRUE(centerline->IsVisible());
+  EXPECT_DOUBLE_EQ(centerline->GetOpacity(), 0.3);
+  implant->SetCenterlineVisible(0);
+  EXPECT_FALSE(centerline->IsVisible());
+
+  cad.StopModule();
+  delete frmmainform;
+}
