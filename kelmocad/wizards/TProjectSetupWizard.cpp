@@ -1,5 +1,6 @@
 #include "TProjectSetupWizard.h"
 
+#include "TPlannerObjectLabelDialog.h"
 #include "xKelmoCAD.h"
 
 #include <QBoxLayout>
@@ -21,11 +22,19 @@ TProjectSetupWizard::TProjectSetupWizard(QWidget* parent)
     : TToolWidget(parent, 0, "TProjectSetupWizard", QT_TRANSLATE_NOOP("TProjectSetupWizard", "Project Setup")) {
   importTeeth = MakeButton(this, "btnImportTeethAsWaxup", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import Teeth As Waxup"));
   importImplants = MakeButton(this, "btnImportImplants", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import Implants"));
+  importPlannerObject =
+      MakeButton(this, "btnImportPlannerObject", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import Planner Object"));
   // Below the title, above the stretch that keeps the controls at the top.
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
     box->insertWidget(1, importTeeth);
     box->insertWidget(2, importImplants);
+    box->insertWidget(3, importPlannerObject);
   }
   connect(importTeeth, &QPushButton::clicked, this, [] { xKelmoCAD::Instance().ImportTeethAsWaxup(true); });
   connect(importImplants, &QPushButton::clicked, this, [] { xKelmoCAD::Instance().ImportImplants(true); });
+  connect(importPlannerObject, &QPushButton::clicked, this, [this] {
+    auto* dialog = new TPlannerObjectLabelDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+  });
 }

@@ -4,7 +4,8 @@
 //
 // Built so far: its imports from the planner - "Import Teeth As Waxup" and "Import Implants" -
 // which bring the planner's teeth (as one waxup) and planned implants with their parts into the
-// CAD document as one undo step each.
+// CAD document as one undo step each - and "Import Planner Object", which lets the user pick one
+// planner object and the kind it becomes (TPlannerObjectLabelDialog).
 
 #include "TToolWidget.h"
 
@@ -19,8 +20,10 @@ class TProjectSetupWizard : public TToolWidget {
   int GetPageCode() const { return 35; }
   QPushButton* GetImportTeethButton() const { return importTeeth; }
   QPushButton* GetImportImplantsButton() const { return importImplants; }
+  QPushButton* GetImportPlannerObjectButton() const { return importPlannerObject; }
 
  private:
   QPushButton* importTeeth = nullptr;
   QPushButton* importImplants = nullptr;
+  QPushButton* importPlannerObject = nullptr;
 };
