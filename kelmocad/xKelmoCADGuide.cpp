@@ -197,6 +197,23 @@ std::shared_ptr<xPinLabel> PinFromPlanner(IxPlannerScene& scene, const xPlannerS
   return pin;
 }
 
+// The planner item's voxels, where its guide tools made some, into the label: the grid placed by
+// the guide frame after the item's placement, the mask first reset to the volume and then given
+// the planner's values.
+void TakeVoxels(const IxPlannerScene& scene, const xPlannerSceneItem& item, xVolumeLabel& label, double h,
+                const double o[3]) {
+  xPlannerGuideVolume voxels;
+  if (!scene.GetItemGuideVolume(item.item, voxels) || !voxels.volume || !label.SetVolumeFrom(voxels.volume)) return;
+  vtkNew<vtkTransform> frame;
+  MakeGuideFrame(frame, item.actorMatrix, h, o, false);
+  label.SetTransform(frame->GetMatrix());
+  label.ResetVolumeMask(0);
+  double* mask = label.GetMaskValues();
+  if (mask && vtkIdType(voxels.mask.size()) == label.GetVoxelCount())
+    std::copy(voxels.mask.begin(), voxels.mask.end(), mask);
+  label.UpdatePipeline();
+}
+
 // Adds without undo and announces the addition, as a load does for each object, with the
 // planner's jaw on the object and its sub-labels.
 void Append(xDocument& document, const std::shared_ptr<xVisualObject>& object, bool maxilla) {
@@ -270,6 +287,7 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
     const bool guide = kind == kSurgicalGuideKind || kind == kTrayKind;
     Log(guide ? QStringLiteral(" - Load Surgical Guide -> Start") : QStringLiteral(" - Load Undercut -> Start"));
     auto label = std::make_shared<xVolumeLabel>(QStringLiteral("Surgical Guide"), kind, document->NextObjectId());
+    TakeVoxels(*plannerScene, *found, *label, h, o);
     Tag(*label, *found);
     label->SetColor({float(found->color[0]), float(found->color[1]), float(found->color[2]), 1.0f});
     label->SetVisible(true);

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <vtkCubeSource.h>
+#include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -63,6 +65,15 @@ struct FakePlannerScene : IxPlannerScene {
   std::vector<xPlannerSceneItem> GetItemCenterline(TObject3D* item) const override {
     const auto found = centerlines.find(item);
     return found == centerlines.end() ? std::vector<xPlannerSceneItem>{} : found->second;
+  }
+  bool GetItemGuideVolume(TObject3D* item, xPlannerGuideVolume& out) const override {
+    const auto found = guideVolumes.find(item);
+    if (found == guideVolumes.end()) return false;
+    out = found->second;
+    return true;
+  }
+  void SetItemGuideVolume(TObject3D* item, const xPlannerGuideVolume& voxels) override {
+    givenVolumes.emplace_back(item, voxels);
   }
   xPlannerSceneItem AddResultItem(const QString& name, vtkPolyData* mesh, const std::array<double, 3>& color,
                                   bool visible, int opacityPercent) override {
@@ -111,6 +122,8 @@ struct FakePlannerScene : IxPlannerScene {
   std::vector<vtkSmartPointer<vtkPolyData>> addedMeshes;
   std::map<std::pair<TObject3D*, xPlannerPart>, xPlannerSceneItem> parts;
   std::map<TObject3D*, std::vector<xPlannerSceneItem>> centerlines;
+  std::map<TObject3D*, xPlannerGuideVolume> guideVolumes;
+  std::vector<std::pair<TObject3D*, xPlannerGuideVolume>> givenVolumes;
   std::vector<int> booleans;
 };
 
@@ -671,4 +684,84 @@ TEST_F(GuideExchange, TheUndercutColouringsSwitchOnAndOff) {
   EXPECT_FALSE(cad().SetUndercutThicknessDisplay(false).has_value());
   EXPECT_FALSE(guideUndercut->IsThicknessShown());
   EXPECT_EQ(guideUndercut->GetMesh()->GetPointData()->GetArray("Thickness"), nullptr);
+}
+
+namespace {
+
+// Planner voxels of a ball of the radius around the centre (grid step 1, 9 voxels a side), with a
+// mask counting the voxels.
+xPlannerGuideVolume PlannerBall(const double centre[3], double radius) {
+  xPlannerGuideVolume voxels;
+  voxels.volume = vtkSmartPointer<vtkImageData>::New();
+  voxels.volume->SetDimensions(9, 9, 9);
+  voxels.volume->SetOrigin(centre[0] - 4, centre[1] - 4, centre[2] - 4);
+  voxels.volume->SetSpacing(1, 1, 1);
+  voxels.volume->AllocateScalars(VTK_DOUBLE, 1);
+  auto* values = static_cast<double*>(voxels.volume->GetScalarPointer());
+  for (int z = 0; z < 9; ++z)
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 9; ++x) {
+        const int i = x + 9 * (y + 9 * z);
+        values[i] = radius - std::hypot(x - 4.0, y - 4.0, z - 4.0);
+        voxels.mask.push_back(i);
+      }
+  return voxels;
+}
+
+}  // namespace
+
+// The planner's guide and undercut voxels come over into their volume labels, placed like their
+// items' meshes, mask and all; on Next they go back with the new items, unchanged, when the way back
+// keeps the grid (labels made on the model they are exported with), and not when it would turn it.
+TEST_F(GuideExchange, TheGuideVolumesVoxelsComeOverAndGoBack) {
+  const double centre[3] = {40, 2, 3};
+  scene.guideVolumes[ItemHandle(3)] = PlannerBall(centre, 3.5);
+  scene.guideVolumes[ItemHandle(4)] = PlannerBall(centre, 2.5);
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  cad().LoadGuideObjects(MeshHandle(1), false);
+  xVolumeLabel* undercut = cad().FindVolumeLabelOfKind(25);
+  xVolumeLabel* guide = cad().FindVolumeLabelOfKind(27);
+  ASSERT_TRUE(undercut && guide);
+  const xPlannerGuideVolume& planned = scene.guideVolumes[ItemHandle(4)];
+  ASSERT_EQ(guide->GetVoxelCount(), 729);
+  const auto* plannedValues = static_cast<const double*>(planned.volume->GetScalarPointer());
+  EXPECT_TRUE(std::equal(plannedValues, plannedValues + 729, guide->GetVolumeValues()));
+  EXPECT_TRUE(std::equal(planned.mask.begin(), planned.mask.end(), guide->GetMaskValues()));
+  EXPECT_GT(guide->GetMesh()->GetNumberOfPoints(), 0);
+  // Voxel 0 lies where the guide frame puts the item mesh's point there.
+  vtkNew<vtkTransform> frame;
+  MakeGuideFrame(frame, scene.actor, scene.spacing, scene.offset, false);
+  double corner[3], expected[3], local[3];
+  planned.volume->GetOrigin(local);
+  frame->TransformPoint(local, expected);
+  guide->GetTransform()->TransformPoint(local, corner);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(corner[k], expected[k], 1e-9);
+
+  // Exported with the scan they were loaded on: the grid comes back as it was.
+  undercut->SetProperty("ModelId", objects()[0]->GetId());
+  cad().UpdateSurgicalGuide();
+  ASSERT_EQ(scene.addedItems.size(), 2u);
+  ASSERT_EQ(scene.givenVolumes.size(), 2u);
+  for (size_t n = 0; n < 2; ++n) {
+    SCOPED_TRACE(n);
+    const xPlannerGuideVolume& back = scene.givenVolumes[n].second;
+    const xPlannerGuideVolume& source = scene.guideVolumes[ItemHandle(n == 0 ? 4 : 3)];
+    EXPECT_EQ(scene.givenVolumes[n].first, scene.addedItems[n].item);
+    ASSERT_EQ(back.volume->GetNumberOfPoints(), 729);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(back.volume->GetOrigin()[k], source.volume->GetOrigin()[k], 1e-9);
+      EXPECT_NEAR(back.volume->GetSpacing()[k], 1, 1e-12);
+    }
+    const auto* values = static_cast<const double*>(source.volume->GetScalarPointer());
+    for (vtkIdType i = 0; i < 729; ++i)
+      ASSERT_DOUBLE_EQ(back.volume->GetPointData()->GetScalars()->GetTuple1(i), values[i]) << i;
+    EXPECT_EQ(back.mask, source.mask);
+  }
+
+  // Without its model the way back is the frame alone, which would turn the grid: no voxels go.
+  scene.givenVolumes.clear();
+  undercut->SetProperty("ModelId", QVariant());
+  cad().UpdateSurgicalGuide();
+  EXPECT_EQ(scene.addedItems.size(), 4u);
+  EXPECT_TRUE(scene.givenVolumes.empty());
 }

@@ -24,8 +24,10 @@
 
 #include <vtkCubeSource.h>
 #include <vtkCylinderSource.h>
+#include <vtkImageData.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 #include <vtkTriangleFilter.h>
@@ -320,5 +322,55 @@ TEST(PlannerSceneBridge, AnImplantsCenterlineCrossesAndFollowsThePlanner) {
   EXPECT_FALSE(centerline->IsVisible());
 
   cad.StopModule();
+  delete frmmainform;
+}
+
+// An item's shell volume crosses as CAD voxels (the outer offset minus each distance, with the
+// protection mask) and a result item takes CAD voxels back as distances with both offsets 0, so
+// that the same surface level comes out on either side; an item without shell volume has none.
+TEST(PlannerSceneBridge, AGuideItemsShellVolumeCrossesAsVoxelsBothWays) {
+  vltest::App();
+  auto host = vltest::RampPlannerHost();
+  ASSERT_EQ(host.Create(), 1);
+  auto* bridge = dynamic_cast<TPlannerSceneBridge*>(xKelmoCAD::Instance().GetPlannerScene());
+  ASSERT_NE(bridge, nullptr);
+  TPolyObjectVTK* guideMesh =
+      frmmainform->AddPolyDataObject(Box(10, 10, 6, 8, 8, 4), "Surgical Guide", Qt::white, nullptr, QString(), true);
+  TPolyObjectVTK* resultMesh =
+      frmmainform->AddPolyDataObject(Box(10, 10, 6, 8, 8, 4), "Result", Qt::white, nullptr, QString(), true);
+  ASSERT_TRUE(guideMesh && resultMesh);
+  TItem3DCollection* collection = frmmainform->GetItem3DCollection();
+  TObject3D* guideItem = collection->FindItemByName("Surgical Guide");
+  TObject3D* resultItem = collection->FindItemByName("Result");
+  ASSERT_TRUE(guideItem && resultItem);
+  xPlannerGuideVolume none;
+  EXPECT_FALSE(bridge->GetItemGuideVolume(guideItem, none));
+
+  vtkNew<vtkImageData> shell;
+  shell->SetDimensions(3, 2, 2);
+  shell->SetSpacing(0.5, 0.5, 0.5);
+  shell->SetOrigin(1, 2, 3);
+  shell->AllocateScalars(VTK_DOUBLE, 1);
+  auto* distances = static_cast<double*>(shell->GetScalarPointer());
+  for (int i = 0; i < 12; ++i) distances[i] = 0.25 * i;
+  guideMesh->outerOffset = 1.5;
+  guideMesh->SetShellVolume(shell);
+  auto* implant = dynamic_cast<TImplant*>(guideItem);
+  ASSERT_NE(implant, nullptr);
+  implant->GetVolumeExtras().protectionMask.assign(12, 7.0);
+
+  xPlannerGuideVolume voxels;
+  ASSERT_TRUE(bridge->GetItemGuideVolume(guideItem, voxels));
+  ASSERT_EQ(voxels.volume->GetNumberOfPoints(), 12);
+  EXPECT_EQ(voxels.volume->GetOrigin()[1], 2);
+  for (int i = 0; i < 12; ++i) EXPECT_DOUBLE_EQ(voxels.volume->GetPointData()->GetScalars()->GetTuple1(i), 1.5 - 0.25 * i);
+  EXPECT_EQ(voxels.mask, std::vector<double>(12, 7.0));
+
+  bridge->SetItemGuideVolume(resultItem, voxels);
+  vtkImageData* taken = resultMesh->GetShellVolume();
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(resultMesh->outerOffset, 0);
+  for (int i = 0; i < 12; ++i) EXPECT_DOUBLE_EQ(taken->GetPointData()->GetScalars()->GetTuple1(i), 0.25 * i - 1.5);
+  EXPECT_EQ(dynamic_cast<TImplant*>(resultItem)->GetVolumeExtras().protectionMask, voxels.mask);
   delete frmmainform;
 }
