@@ -3,7 +3,6 @@
 #include "TVLButton.h"
 #include "xKelmoCAD.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -29,13 +28,12 @@ TUndercutColouringRow::TUndercutColouringRow(QWidget* parent) : QWidget(parent) 
   range = new QLabel(this);
   range->setObjectName(QStringLiteral("lblUndercutThicknessRange"));
   range->setWordWrap(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(5);
-  buttons->addWidget(thickness);
-  buttons->addWidget(trayRegions);
+  // One button a line, as wide as the panel, like the panel's other buttons.
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 10, 0, 0);
-  box->addLayout(buttons);
+  box->setSpacing(5);
+  box->addWidget(thickness);
+  box->addWidget(trayRegions);
   box->addWidget(range);
   Retranslate();
   for (TVLButton* button : {thickness, trayRegions}) button->ApplyStyle();
@@ -59,7 +57,7 @@ void TUndercutColouringRow::OnThickness(bool on) {
     range->setText(tr("No thickness to show: there is no undercut volume computed on a model."));
     return;
   }
-  range->setText(tr("Thickness: %1 mm to %2 mm")
+  range->setText(tr("Thickness: %1 to %2 mm")
                      .arg(values->first, 0, 'f', 2)
                      .arg(values->second, 0, 'f', 2));
 }

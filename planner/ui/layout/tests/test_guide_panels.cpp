@@ -728,7 +728,7 @@ TEST_F(GuidePanels, TheUndercutColouringTogglesShowWhatTheCADUndercutHas) {
   EXPECT_TRUE(thickness->isChecked());
   const auto range = blockOut->GetThicknessRange();
   ASSERT_TRUE(range.has_value());
-  EXPECT_EQ(row->GetRangeLabel()->text(), QStringLiteral("Thickness: %1 mm to %2 mm")
+  EXPECT_EQ(row->GetRangeLabel()->text(), QStringLiteral("Thickness: %1 to %2 mm")
                                               .arg(range->first, 0, 'f', 2)
                                               .arg(range->second, 0, 'f', 2));
   EXPECT_TRUE(blockOut->IsThicknessShown());
