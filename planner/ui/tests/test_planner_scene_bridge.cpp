@@ -292,6 +292,8 @@ TEST(PlannerSceneBridge, AnImplantsCenterlineCrossesAndFollowsThePlanner) {
   vltest::App();
   auto host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
+  // The centerline is drawn only for an implant in the shown main 3D view.
+  ASSERT_TRUE(vltest::ShowPlanner(1400, 900));
   xKelmoCAD& cad = xKelmoCAD::Instance();
   TPolyObjectVTK* scanMesh =
       frmmainform->AddPolyDataObject(Box(10, 10, 6, 8, 8, 4), "Scan", Qt::white, nullptr, QString(), true);
@@ -363,7 +365,8 @@ TEST(PlannerSceneBridge, AGuideItemsShellVolumeCrossesAsVoxelsBothWays) {
   ASSERT_TRUE(bridge->GetItemGuideVolume(guideItem, voxels));
   ASSERT_EQ(voxels.volume->GetNumberOfPoints(), 12);
   EXPECT_EQ(voxels.volume->GetOrigin()[1], 2);
-  for (int i = 0; i < 12; ++i) EXPECT_DOUBLE_EQ(voxels.volume->GetPointData()->GetScalars()->GetTuple1(i), 1.5 - 0.25 * i);
+  for (int i = 0; i < 12; ++i)
+    EXPECT_DOUBLE_EQ(voxels.volume->GetPointData()->GetScalars()->GetTuple1(i), 1.5 - 0.25 * i);
   EXPECT_EQ(voxels.mask, std::vector<double>(12, 7.0));
 
   bridge->SetItemGuideVolume(resultItem, voxels);

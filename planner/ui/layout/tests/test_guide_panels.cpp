@@ -666,7 +666,8 @@ namespace {
 
 // A CAD volume label of the kind holding a ball of the radius (mm) around the centre.
 std::shared_ptr<xVolumeLabel> BallLabel(int kind, const double centre[3], double radius) {
-  auto label = std::make_shared<xVolumeLabel>("Surgical Guide", kind, xKelmoCAD::Instance().GetDocument()->NextObjectId());
+  const int id = xKelmoCAD::Instance().GetDocument()->NextObjectId();
+  auto label = std::make_shared<xVolumeLabel>("Surgical Guide", kind, id);
   const double spacing = 1;
   const int n = int(2 * radius / spacing) + 6;
   const int dims[3] = {n, n, n};
@@ -707,7 +708,8 @@ TEST_F(GuidePanels, TheUndercutColouringTogglesShowWhatTheCADUndercutHas) {
   ASSERT_TRUE(cad.IsCreated());
   thickness->click();
   EXPECT_FALSE(thickness->isChecked());
-  EXPECT_TRUE(row->GetRangeLabel()->text().startsWith("No thickness to show")) << row->GetRangeLabel()->text().toStdString();
+  EXPECT_TRUE(row->GetRangeLabel()->text().startsWith("No thickness to show"))
+      << row->GetRangeLabel()->text().toStdString();
   regions->click();
   EXPECT_FALSE(regions->isChecked());
   EXPECT_TRUE(row->GetRangeLabel()->text().startsWith("No tray regions to show"));
