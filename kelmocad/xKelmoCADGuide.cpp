@@ -129,13 +129,21 @@ vtkSmartPointer<vtkPolyData> CenterlineInGuideFrame(const std::vector<xPlannerSc
   vtkSmartPointer<vtkPolyData> first = PreparedTube(tubes[0].polyData);
   vtkSmartPointer<vtkPolyData> second = PreparedTube(tubes[1].polyData);
   if (!first || !second) return nullptr;
-  auto merged = vtkSmartPointer<vtkPolyData>::New();
+  vtkNew<vtkPolyData> merged;
   std::vector<vtkPolyData*> both{first, second};
   AppendMeshes(both, merged, false, false, true);
+  if (merged->GetNumberOfCells() == 0) return nullptr;
+  // Through the filter, so that the normals turn with the points.
   vtkNew<vtkTransform> frame;
   MakeGuideFrame(frame, tubes[1].actorMatrix, h, o, false);
-  TransformMesh(merged, frame, false);
-  return merged->GetNumberOfCells() > 0 ? merged : nullptr;
+  vtkNew<vtkTransformPolyDataFilter> placed;
+  placed->SetInputData(merged);
+  placed->SetTransform(frame);
+  placed->SetOutputPointsPrecision(vtkAlgorithm::DOUBLE_PRECISION);
+  placed->Update();
+  auto out = vtkSmartPointer<vtkPolyData>::New();
+  out->DeepCopy(placed->GetOutput());
+  return out;
 }
 
 // The support diameter of a pin or an implant from the guide settings (millimetres).
