@@ -83,6 +83,22 @@ double Volume(vtkPolyData* mesh) {
   return info.volume;
 }
 
+// The open planner's scan box and one implant planned upright on it (null when the planner
+// could not place it).
+TImplant* PlanImplantOnAScan(TPolyObjectVTK*& scan) {
+  scan = frmmainform->AddPolyDataObject(Box(10, 10, 6, 8, 8, 4), "Scan", Qt::white, nullptr, QString(), true);
+  const double top[3] = {10, 10, 14}, up[3] = {0, 0, 1};
+  return scan ? frmmainform->GetItem3DCollection()->AddImplantAtPoint(top, up) : nullptr;
+}
+
+// The CAD document's (last) pin label; null when it has none.
+xPinLabel* LoadedPinLabel() {
+  xPinLabel* pin = nullptr;
+  for (const auto& object : xKelmoCAD::Instance().GetDocument()->GetObjects())
+    if (auto* found = dynamic_cast<xPinLabel*>(object.get())) pin = found;
+  return pin;
+}
+
 }  // namespace
 
 TEST(PlannerSceneBridge, SleeveExtrusionsAreCutOutOfTheGuide) {
@@ -256,18 +272,13 @@ TEST(PlannerSceneBridge, TheGuideLoadGivesAPlannedImplantItsGuideParts) {
   auto host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  TPolyObjectVTK* scanMesh =
-      frmmainform->AddPolyDataObject(Box(10, 10, 6, 8, 8, 4), "Scan", Qt::white, nullptr, QString(), true);
-  ASSERT_NE(scanMesh, nullptr);
-  const double top[3] = {10, 10, 14}, up[3] = {0, 0, 1};
-  TImplant* implant = frmmainform->GetItem3DCollection()->AddImplantAtPoint(top, up);
+  TPolyObjectVTK* scanMesh = nullptr;
+  TImplant* implant = PlanImplantOnAScan(scanMesh);
   ASSERT_NE(implant, nullptr);
 
   ASSERT_NE(cad.StartModule(nullptr, frmmainform, 27), nullptr);
   cad.LoadGuideObjects(scanMesh, false);
-  xPinLabel* pin = nullptr;
-  for (const auto& object : cad.GetDocument()->GetObjects())
-    if (auto* found = dynamic_cast<xPinLabel*>(object.get())) pin = found;
+  xPinLabel* pin = LoadedPinLabel();
   ASSERT_NE(pin, nullptr);
   for (int kind : {34, 37, 38}) {
     const xMeshLabel* sub = pin->GetSubLabel(kind);
@@ -295,19 +306,15 @@ TEST(PlannerSceneBridge, AnImplantsCenterlineCrossesAndFollowsThePlanner) {
   // The centerline is drawn only for an implant in the shown main 3D view.
   ASSERT_TRUE(vltest::ShowPlanner(1400, 900));
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  TPolyObjectVTK* scanMesh =
-      frmmainform->AddPolyDataObject(Box(10, 10, 6, 8, 8, 4), "Scan", Qt::white, nullptr, QString(), true);
-  const double top[3] = {10, 10, 14}, up[3] = {0, 0, 1};
-  TImplant* implant = frmmainform->GetItem3DCollection()->AddImplantAtPoint(top, up);
+  TPolyObjectVTK* scanMesh = nullptr;
+  TImplant* implant = PlanImplantOnAScan(scanMesh);
   ASSERT_NE(implant, nullptr);
   implant->SetOpacity(0);
   implant->SetCenterlineVisible(0);
 
   ASSERT_NE(cad.StartModule(nullptr, frmmainform, 27), nullptr);
   cad.LoadGuideObjects(scanMesh, false);
-  xPinLabel* pin = nullptr;
-  for (const auto& object : cad.GetDocument()->GetObjects())
-    if (auto* found = dynamic_cast<xPinLabel*>(object.get())) pin = found;
+  xPinLabel* pin = LoadedPinLabel();
   ASSERT_NE(pin, nullptr);
   xMeshLabel* centerline = pin->GetSubLabel(43);
   ASSERT_NE(centerline, nullptr);
