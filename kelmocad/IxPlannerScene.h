@@ -12,6 +12,9 @@
 
 #include <QString>
 
+#include <vtkImageData.h>
+#include <vtkSmartPointer.h>
+
 #include <array>
 #include <vector>
 
@@ -37,6 +40,15 @@ struct xPlannerSceneItem {
   std::array<double, 3> supportPoint{{0, 0, 0}};
   std::array<double, 3> supportDirection{{0, 0, 1}};
   double supportLengthMm = 0;
+};
+
+// The voxels a guide or undercut item was made from, as the CAD volume labels hold them: one double
+// per voxel, positive inside the material, the zero level being the item's surface, the grid in
+// the item's mesh object space (its actor matrix places it); `mask` holds one value per voxel
+// (empty: none).
+struct xPlannerGuideVolume {
+  vtkSmartPointer<vtkImageData> volume;
+  std::vector<double> mask;
 };
 
 // The parts of an implant or fixation pin item the exchange takes over: the prosthetic parts, the
@@ -78,6 +90,14 @@ class IxPlannerScene {
   // One part of an item: `item` and `mesh` are the implant item and the part's mesh object, with
   // the part's data, placement and looks; all null when the item has no such part.
   virtual xPlannerSceneItem GetItemPart(TObject3D* /*item*/, xPlannerPart /*part*/) const { return {}; }
+  // The item's centerline as the planner draws it, shown for the answer and put back as it was:
+  // its two tubes (data copied, placement), each with the item's centerline visibility as it was
+  // before and the item's opacity; empty when the item has no centerline or not both tubes.
+  virtual std::vector<xPlannerSceneItem> GetItemCenterline(TObject3D* /*item*/) const { return {}; }
+  // The voxels of an item made by the planner's guide tools; false when it has none.
+  virtual bool GetItemGuideVolume(TObject3D* /*item*/, xPlannerGuideVolume& /*out*/) const { return false; }
+  // Gives an item (a result item the module added) those voxels, in its mesh object space.
+  virtual void SetItemGuideVolume(TObject3D* /*item*/, const xPlannerGuideVolume& /*voxels*/) {}
   // The item's registration matrix (row-major 4 x 4, planner coordinates); false when it has none.
   virtual bool GetItemRegistration(TObject3D* /*item*/, double /*matrix*/[16]) const { return false; }
   // The planner's mesh boolean of two closed meshes: result := a op b (0 union, 1 intersection,

@@ -284,6 +284,11 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // Planner to CAD: a planner mesh's visibility, and its opacity as a fraction.
   void ForwardMeshVisibility(TPolyObjectVTK* mesh, bool visible, QObject* source);
   void ForwardMeshOpacity(TPolyObjectVTK* mesh, double opacity, QObject* source);
+  // Planner to CAD: an implant's centerline visibility, and the implant's opacity as a fraction,
+  // reach the centerline sub-labels (43) tagged with the item; an opacity above 0 shows a hidden
+  // centerline first, 0 leaves its visibility alone.
+  void ForwardCenterlineVisibility(TObject3D* item, bool visible, QObject* source);
+  void ForwardCenterlineOpacity(TObject3D* item, double opacity, QObject* source);
   // The main window: the source of the module's changes of planner objects.
   QWidget* GetMainWindow() const { return mainWindow; }
 

@@ -17,9 +17,14 @@
 #include "xVolumeLabel.h"
 #include "xVolumeLabelSurface.h"
 
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -31,6 +36,40 @@ constexpr int kTrayKind = 28;
 std::array<double, 3> ColourOf(const xVolumeLabel& label) {
   const std::array<float, 4> c = label.GetColor();
   return {double(c[0]), double(c[1]), double(c[2])};
+}
+
+// The label's voxels in the planner item's object space, where the way back keeps its grid a grid
+// (a scale and a translation, as for the labels the guide load made); false otherwise, or
+// without voxels.
+bool VoxelsInPlannerSpace(xVolumeLabel& label, vtkTransform* back, xPlannerGuideVolume& out) {
+  if (label.GetVoxelCount() == 0 || !label.GetVolume()) return false;
+  vtkNew<vtkMatrix4x4> m;
+  vtkMatrix4x4::Multiply4x4(back->GetMatrix(), label.GetTransform()->GetMatrix(), m);
+  double scale = 0;
+  for (int i = 0; i < 3; ++i) scale = std::max(scale, std::abs(m->GetElement(i, i)));
+  for (int i = 0; i < 3; ++i) {
+    if (!(m->GetElement(i, i) > 0)) return false;
+    for (int j = 0; j < 3; ++j)
+      if (i != j && std::abs(m->GetElement(i, j)) > 1e-9 * scale) return false;
+  }
+  out.volume = vtkSmartPointer<vtkImageData>::New();
+  out.volume->DeepCopy(label.GetVolume());
+  double origin[4] = {0, 0, 0, 1}, spacing[3], placed[4];
+  label.GetOrigin(origin);
+  label.GetSpacing(spacing);
+  m->MultiplyPoint(origin, placed);
+  out.volume->SetOrigin(placed);
+  out.volume->SetSpacing(spacing[0] * m->GetElement(0, 0), spacing[1] * m->GetElement(1, 1),
+                         spacing[2] * m->GetElement(2, 2));
+  out.mask.clear();
+  if (const double* mask = label.GetMaskValues()) out.mask.assign(mask, mask + label.GetVoxelCount());
+  return true;
+}
+
+// Hands the label's voxels to the planner's result item, where they fit its object space.
+void HandBackVoxels(IxPlannerScene& scene, TObject3D* item, xVolumeLabel& label, vtkTransform* back) {
+  xPlannerGuideVolume voxels;
+  if (item && VoxelsInPlannerSpace(label, back, voxels)) scene.SetItemGuideVolume(item, voxels);
 }
 
 }  // namespace
@@ -80,11 +119,14 @@ void xKelmoCAD::ExportGuideResults(bool tray) {
   const QString undercutName = PlannerNameOfGuideKind(tray ? kTrayUndercutKind : kGuideUndercutKind);
   plannerScene->DeleteItems(guideName);
   plannerScene->DeleteItems(undercutName);
-  plannerScene->AddResultItem(guideName, guideMesh, ColourOf(*guide), guide->IsVisible(),
-                              OpacityToPercent(guide->GetOpacity()));
+  const xPlannerSceneItem addedGuide = plannerScene->AddResultItem(guideName, guideMesh, ColourOf(*guide),
+                                                                   guide->IsVisible(),
+                                                                   OpacityToPercent(guide->GetOpacity()));
+  HandBackVoxels(*plannerScene, addedGuide.item, *guide, back);
   const xPlannerSceneItem added = plannerScene->AddResultItem(undercutName, undercutMesh, ColourOf(*undercut),
                                                               undercut->IsVisible(),
                                                               OpacityToPercent(undercut->GetOpacity()));
+  HandBackVoxels(*plannerScene, added.item, *undercut, back);
   if (added.item) plannerScene->SetItemVisible(added.item, false);
   plannerScene->RefreshItemLists();
   guideResultsExported = true;

@@ -19,6 +19,8 @@
 #include "xMeshRotations.h"
 #include "xPrimitiveMeshes.h"
 #include "xMeshAccess.h"
+#include "xMeshAppend.h"
+#include "xMeshMerging.h"
 #include "GlobalSettings.h"
 #include "xPlannerExchange.h"
 #include "xUndoManager.h"
@@ -29,6 +31,7 @@
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 #include <vtkTriangleFilter.h>
@@ -52,6 +55,7 @@ constexpr int kSupportKind = 34;
 constexpr int kSleeveKind = 35;
 constexpr int kUpperExtrusionKind = 37;
 constexpr int kLowerExtrusionKind = 38;
+constexpr int kCenterlineKind = 43;
 // The prosthetic parts of a pin label, each with its own looks.
 constexpr std::pair<xPlannerPart, int> kPinParts[] = {{xPlannerPart::Abutment, 36},
                                                       {xPlannerPart::ScanAbutment, 42},
@@ -99,6 +103,49 @@ vtkSmartPointer<vtkPolyData> TrianglesInGuideFrame(const xPlannerSceneItem& sour
   return mesh->GetNumberOfCells() > 0 ? mesh : nullptr;
 }
 
+// A centerline tube made ready for a sub-label: triangles with point and cell normals (consistently
+// oriented, no splitting) and coincident points welded; null without points or cells.
+vtkSmartPointer<vtkPolyData> PreparedTube(vtkPolyData* tube) {
+  if (!tube || tube->GetNumberOfPoints() == 0 || tube->GetNumberOfCells() == 0) return nullptr;
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputData(tube);
+  vtkNew<vtkPolyDataNormals> normals;
+  normals->SetInputConnection(triangles->GetOutputPort());
+  normals->SplittingOff();
+  normals->ComputePointNormalsOn();
+  normals->ComputeCellNormalsOn();
+  normals->AutoOrientNormalsOn();
+  normals->Update();
+  auto out = vtkSmartPointer<vtkPolyData>::New();
+  MergeCoincidentPoints(normals->GetOutput(), out, false);
+  return out->GetNumberOfCells() > 0 ? out : nullptr;
+}
+
+// The item's two centerline tubes merged into one mesh in the guide frame (placed by the second
+// tube's planner placement); null unless both tubes have triangles.
+vtkSmartPointer<vtkPolyData> CenterlineInGuideFrame(const std::vector<xPlannerSceneItem>& tubes, double h,
+                                                    const double o[3]) {
+  if (tubes.size() != 2) return nullptr;
+  vtkSmartPointer<vtkPolyData> first = PreparedTube(tubes[0].polyData);
+  vtkSmartPointer<vtkPolyData> second = PreparedTube(tubes[1].polyData);
+  if (!first || !second) return nullptr;
+  vtkNew<vtkPolyData> merged;
+  std::vector<vtkPolyData*> both{first, second};
+  AppendMeshes(both, merged, false, false, true);
+  if (merged->GetNumberOfCells() == 0) return nullptr;
+  // Through the filter, so that the normals turn with the points.
+  vtkNew<vtkTransform> frame;
+  MakeGuideFrame(frame, tubes[1].actorMatrix, h, o, false);
+  vtkNew<vtkTransformPolyDataFilter> placed;
+  placed->SetInputData(merged);
+  placed->SetTransform(frame);
+  placed->SetOutputPointsPrecision(vtkAlgorithm::DOUBLE_PRECISION);
+  placed->Update();
+  auto out = vtkSmartPointer<vtkPolyData>::New();
+  out->DeepCopy(placed->GetOutput());
+  return out;
+}
+
 // The support diameter of a pin or an implant from the guide settings (millimetres).
 double SupportDiameter(bool pin) {
   return pin ? ReadSettingDouble(QStringLiteral("Guides"), QStringLiteral("PIN_SLEEVE_SUPPORT_DIAMETER"), 5.0)
@@ -143,7 +190,36 @@ std::shared_ptr<xPinLabel> PinFromPlanner(IxPlannerScene& scene, const xPlannerS
   addPart(xPlannerPart::UpperExtrusion, kUpperExtrusionKind, true);
   addPart(xPlannerPart::LowerExtrusion, kLowerExtrusionKind, true);
   for (const auto& [part, kind] : kPinParts) addPart(part, kind, false);
+  // The centerline stands for the item alone, in the implant's colour, with the item's opacity
+  // and the centerline's visibility as the planner showed them.
+  const std::vector<xPlannerSceneItem> tubes = scene.GetItemCenterline(item.item);
+  if (vtkSmartPointer<vtkPolyData> centerline = CenterlineInGuideFrame(tubes, h, o)) {
+    xMeshLabel* sub = pin->SetSubLabel(kCenterlineKind, centerline);
+    xPlannerSceneItem tag;
+    tag.item = item.item;
+    Tag(*sub, tag);
+    sub->SetColor({float(item.color[0]), float(item.color[1]), float(item.color[2]), 1.0f});
+    sub->SetOpacity(tubes[1].opacityPercent / 100.0);
+    sub->SetVisible(tubes[1].visible);
+  }
   return pin;
+}
+
+// The planner item's voxels, where its guide tools made some, into the label: the grid placed by
+// the guide frame after the item's placement, the mask first reset to the volume and then given
+// the planner's values.
+void TakeVoxels(const IxPlannerScene& scene, const xPlannerSceneItem& item, xVolumeLabel& label, double h,
+                const double o[3]) {
+  xPlannerGuideVolume voxels;
+  if (!scene.GetItemGuideVolume(item.item, voxels) || !voxels.volume || !label.SetVolumeFrom(voxels.volume)) return;
+  vtkNew<vtkTransform> frame;
+  MakeGuideFrame(frame, item.actorMatrix, h, o, false);
+  label.SetTransform(frame->GetMatrix());
+  label.ResetVolumeMask(0);
+  double* mask = label.GetMaskValues();
+  if (mask && vtkIdType(voxels.mask.size()) == label.GetVoxelCount())
+    std::copy(voxels.mask.begin(), voxels.mask.end(), mask);
+  label.UpdatePipeline();
 }
 
 // Adds without undo and announces the addition, as a load does for each object, with the
@@ -219,6 +295,7 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
     const bool guide = kind == kSurgicalGuideKind || kind == kTrayKind;
     Log(guide ? QStringLiteral(" - Load Surgical Guide -> Start") : QStringLiteral(" - Load Undercut -> Start"));
     auto label = std::make_shared<xVolumeLabel>(QStringLiteral("Surgical Guide"), kind, document->NextObjectId());
+    TakeVoxels(*plannerScene, *found, *label, h, o);
     Tag(*label, *found);
     label->SetColor({float(found->color[0]), float(found->color[1]), float(found->color[2]), 1.0f});
     label->SetVisible(true);

@@ -13,6 +13,7 @@
 #include "xDocumentState.h"
 #include "xMeshLabel.h"
 #include "xObservable.h"
+#include "xPinLabel.h"
 #include "xPlannerExchange.h"
 #include "xVisualObject.h"
 #include "xVisualObjectProperty.h"
@@ -127,5 +128,48 @@ void xKelmoCAD::ForwardMeshOpacity(TPolyObjectVTK* mesh, double opacity, QObject
     break;
   }
   if (changed)
+    if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
+}
+
+namespace {
+
+constexpr int kCenterlineKind = 43;
+
+// The centerline sub-labels of the document's pin labels that stand for the item.
+std::vector<xMeshLabel*> CenterlinesOf(xDocument& document, const TObject3D* item) {
+  std::vector<xMeshLabel*> found;
+  for (const auto& object : document.GetObjects()) {
+    const auto* pin = dynamic_cast<const xPinLabel*>(object.get());
+    xMeshLabel* sub = pin ? pin->GetSubLabel(kCenterlineKind) : nullptr;
+    if (sub && item && Tagged(*sub, "KelmoObject") == item) found.push_back(sub);
+  }
+  return found;
+}
+
+}  // namespace
+
+void xKelmoCAD::ForwardCenterlineVisibility(TObject3D* item, bool visible, QObject* source) {
+  if (!IsCreated() || propertyMirrorSuppressed || !item || (source && source == mainWindow)) return;
+  const std::vector<xMeshLabel*> centerlines = CenterlinesOf(*document, item);
+  for (xMeshLabel* sub : centerlines) {
+    sub->SetVisible(visible, false, mainWindow);
+    AnnounceFromPlanner(sub, kPropertyVisible, mainWindow);
+  }
+  if (!centerlines.empty())
+    if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
+}
+
+void xKelmoCAD::ForwardCenterlineOpacity(TObject3D* item, double opacity, QObject* source) {
+  if (!IsCreated() || propertyMirrorSuppressed || !item || (source && source == mainWindow)) return;
+  const std::vector<xMeshLabel*> centerlines = CenterlinesOf(*document, item);
+  for (xMeshLabel* sub : centerlines) {
+    if (!sub->IsVisible() && opacity != 0) {
+      sub->SetVisible(true, false, mainWindow);
+      AnnounceFromPlanner(sub, kPropertyVisible, mainWindow);
+    }
+    sub->SetOpacity(opacity, false, mainWindow);
+    AnnounceFromPlanner(sub, kPropertyOpacity, mainWindow);
+  }
+  if (!centerlines.empty())
     if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
 }

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <vtkCubeSource.h>
+#include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -59,6 +61,19 @@ struct FakePlannerScene : IxPlannerScene {
   xPlannerSceneItem GetItemPart(TObject3D* item, xPlannerPart part) const override {
     const auto found = parts.find({item, part});
     return found == parts.end() ? xPlannerSceneItem{} : found->second;
+  }
+  std::vector<xPlannerSceneItem> GetItemCenterline(TObject3D* item) const override {
+    const auto found = centerlines.find(item);
+    return found == centerlines.end() ? std::vector<xPlannerSceneItem>{} : found->second;
+  }
+  bool GetItemGuideVolume(TObject3D* item, xPlannerGuideVolume& out) const override {
+    const auto found = guideVolumes.find(item);
+    if (found == guideVolumes.end()) return false;
+    out = found->second;
+    return true;
+  }
+  void SetItemGuideVolume(TObject3D* item, const xPlannerGuideVolume& voxels) override {
+    givenVolumes.emplace_back(item, voxels);
   }
   xPlannerSceneItem AddResultItem(const QString& name, vtkPolyData* mesh, const std::array<double, 3>& color,
                                   bool visible, int opacityPercent) override {
@@ -106,6 +121,9 @@ struct FakePlannerScene : IxPlannerScene {
   std::vector<xPlannerSceneItem> addedItems;
   std::vector<vtkSmartPointer<vtkPolyData>> addedMeshes;
   std::map<std::pair<TObject3D*, xPlannerPart>, xPlannerSceneItem> parts;
+  std::map<TObject3D*, std::vector<xPlannerSceneItem>> centerlines;
+  std::map<TObject3D*, xPlannerGuideVolume> guideVolumes;
+  std::vector<std::pair<TObject3D*, xPlannerGuideVolume>> givenVolumes;
   std::vector<int> booleans;
 };
 
@@ -450,6 +468,75 @@ TEST_F(GuideExchange, ImplantsAndPinsBecomePinLabelsWithTheirParts) {
   EXPECT_FALSE(implant->GetSubLabel(37)->IsVisible());
 }
 
+// The implant's two centerline tubes become one sub-label (43) placed by the second tube, in the
+// implant's colour with the item's opacity and centerline visibility, and follow the planner.
+TEST_F(GuideExchange, TheCenterlineFollowsTheImplantsOpacityAndVisibility) {
+  scene.Add(5, 8, "11", 50);
+  scene.items.back().color = {0.9, 0.1, 0.3};
+  vtkNew<vtkMatrix4x4> raised;
+  raised->DeepCopy(scene.actor);
+  raised->SetElement(2, 3, raised->GetElement(2, 3) + 5);
+  std::vector<xPlannerSceneItem> tubes = {scene.Cube(12, 8, QString(), 0), scene.Cube(13, 8, QString(), 0)};
+  for (auto& tube : tubes) {
+    tube.mesh = nullptr;
+    tube.visible = false;
+  }
+  tubes[1].actorMatrix = raised;
+  scene.centerlines[ItemHandle(5)] = tubes;
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  cad().LoadGuideObjects(nullptr, false);
+  auto* implant = dynamic_cast<xPinLabel*>(objects()[2].get());
+  ASSERT_NE(implant, nullptr);
+  xMeshLabel* centerline = implant->GetSubLabel(43);
+  ASSERT_NE(centerline, nullptr);
+  EXPECT_EQ(Tag(*centerline, "KelmoObject"), ItemHandle(5));
+  EXPECT_EQ(Tag(*centerline, "KelmoPolyObject"), nullptr);
+  const std::array<float, 4> colour = centerline->GetColor();
+  EXPECT_FLOAT_EQ(colour[0], 0.9f);
+  EXPECT_FLOAT_EQ(colour[2], 0.3f);
+  EXPECT_DOUBLE_EQ(centerline->GetOpacity(), 0);
+  EXPECT_FALSE(centerline->IsVisible());
+  // Both cubes (at x = 120 and 130), each through G after the second tube's placement.
+  vtkNew<vtkTransform> frame;
+  MakeGuideFrame(frame, raised, scene.spacing, scene.offset, false);
+  double bounds[6], boxLow[3], boxHigh[3];
+  centerline->GetMesh()->GetBounds(bounds);
+  for (int corner = 0; corner < 8; ++corner) {
+    const double p[3] = {corner & 1 ? 130.5 : 119.5, corner & 2 ? 2.5 : 1.5, corner & 4 ? 3.5 : 2.5};
+    double q[3];
+    frame->TransformPoint(p, q);
+    for (int k = 0; k < 3; ++k) {
+      boxLow[k] = corner ? std::min(boxLow[k], q[k]) : q[k];
+      boxHigh[k] = corner ? std::max(boxHigh[k], q[k]) : q[k];
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(bounds[2 * k], boxLow[k], 1e-4) << k;
+    EXPECT_NEAR(bounds[2 * k + 1], boxHigh[k], 1e-4) << k;
+  }
+  EXPECT_NE(centerline->GetMesh()->GetPointData()->GetNormals(), nullptr);
+
+  // The planner's 0 % -> 30 % shows the centerline at 0.3; back to 0 % keeps it shown.
+  cad().ForwardCenterlineOpacity(ItemHandle(5), 0.3, nullptr);
+  EXPECT_TRUE(centerline->IsVisible());
+  EXPECT_DOUBLE_EQ(centerline->GetOpacity(), 0.3);
+  cad().ForwardCenterlineOpacity(ItemHandle(5), 0, nullptr);
+  EXPECT_TRUE(centerline->IsVisible());
+  EXPECT_DOUBLE_EQ(centerline->GetOpacity(), 0);
+  cad().ForwardCenterlineVisibility(ItemHandle(5), false, nullptr);
+  EXPECT_FALSE(centerline->IsVisible());
+  // Changes the module made itself, and other items, leave it alone.
+  cad().ForwardCenterlineVisibility(ItemHandle(5), true, mainWindow);
+  cad().ForwardCenterlineOpacity(ItemHandle(1), 0.8, nullptr);
+  EXPECT_FALSE(centerline->IsVisible());
+  EXPECT_DOUBLE_EQ(centerline->GetOpacity(), 0);
+  // A centerline shows nothing of its own in the planner: a CAD change does not cross.
+  scene.opacity.clear();
+  centerline->SetOpacity(0.6);
+  cad().OnObjectPropertyChanged(kPropertyOpacity, centerline, nullptr);
+  EXPECT_TRUE(scene.opacity.empty());
+}
+
 TEST(PinLabel, TheSupportIsACylinderAlongThePinFromItsOrigin) {
   vltest::App();
   xPinLabel pin("11", 1, nullptr);
@@ -597,4 +684,84 @@ TEST_F(GuideExchange, TheUndercutColouringsSwitchOnAndOff) {
   EXPECT_FALSE(cad().SetUndercutThicknessDisplay(false).has_value());
   EXPECT_FALSE(guideUndercut->IsThicknessShown());
   EXPECT_EQ(guideUndercut->GetMesh()->GetPointData()->GetArray("Thickness"), nullptr);
+}
+
+namespace {
+
+// Planner voxels of a ball of the radius around the centre (grid step 1, 9 voxels a side), with a
+// mask counting the voxels.
+xPlannerGuideVolume PlannerBall(const double centre[3], double radius) {
+  xPlannerGuideVolume voxels;
+  voxels.volume = vtkSmartPointer<vtkImageData>::New();
+  voxels.volume->SetDimensions(9, 9, 9);
+  voxels.volume->SetOrigin(centre[0] - 4, centre[1] - 4, centre[2] - 4);
+  voxels.volume->SetSpacing(1, 1, 1);
+  voxels.volume->AllocateScalars(VTK_DOUBLE, 1);
+  auto* values = static_cast<double*>(voxels.volume->GetScalarPointer());
+  for (int z = 0; z < 9; ++z)
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 9; ++x) {
+        const int i = x + 9 * (y + 9 * z);
+        values[i] = radius - std::hypot(x - 4.0, y - 4.0, z - 4.0);
+        voxels.mask.push_back(i);
+      }
+  return voxels;
+}
+
+}  // namespace
+
+// The planner's guide and undercut voxels come over into their volume labels, placed like their
+// items' meshes, mask and all; on Next they go back with the new items, unchanged, when the way back
+// keeps the grid (labels made on the model they are exported with), and not when it would turn it.
+TEST_F(GuideExchange, TheGuideVolumesVoxelsComeOverAndGoBack) {
+  const double centre[3] = {40, 2, 3};
+  scene.guideVolumes[ItemHandle(3)] = PlannerBall(centre, 3.5);
+  scene.guideVolumes[ItemHandle(4)] = PlannerBall(centre, 2.5);
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  cad().LoadGuideObjects(MeshHandle(1), false);
+  xVolumeLabel* undercut = cad().FindVolumeLabelOfKind(25);
+  xVolumeLabel* guide = cad().FindVolumeLabelOfKind(27);
+  ASSERT_TRUE(undercut && guide);
+  const xPlannerGuideVolume& planned = scene.guideVolumes[ItemHandle(4)];
+  ASSERT_EQ(guide->GetVoxelCount(), 729);
+  const auto* plannedValues = static_cast<const double*>(planned.volume->GetScalarPointer());
+  EXPECT_TRUE(std::equal(plannedValues, plannedValues + 729, guide->GetVolumeValues()));
+  EXPECT_TRUE(std::equal(planned.mask.begin(), planned.mask.end(), guide->GetMaskValues()));
+  EXPECT_GT(guide->GetMesh()->GetNumberOfPoints(), 0);
+  // Voxel 0 lies where the guide frame puts the item mesh's point there.
+  vtkNew<vtkTransform> frame;
+  MakeGuideFrame(frame, scene.actor, scene.spacing, scene.offset, false);
+  double corner[3], expected[3], local[3];
+  planned.volume->GetOrigin(local);
+  frame->TransformPoint(local, expected);
+  guide->GetTransform()->TransformPoint(local, corner);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(corner[k], expected[k], 1e-9);
+
+  // Exported with the scan they were loaded on: the grid comes back as it was.
+  undercut->SetProperty("ModelId", objects()[0]->GetId());
+  cad().UpdateSurgicalGuide();
+  ASSERT_EQ(scene.addedItems.size(), 2u);
+  ASSERT_EQ(scene.givenVolumes.size(), 2u);
+  for (size_t n = 0; n < 2; ++n) {
+    SCOPED_TRACE(n);
+    const xPlannerGuideVolume& back = scene.givenVolumes[n].second;
+    const xPlannerGuideVolume& source = scene.guideVolumes[ItemHandle(n == 0 ? 4 : 3)];
+    EXPECT_EQ(scene.givenVolumes[n].first, scene.addedItems[n].item);
+    ASSERT_EQ(back.volume->GetNumberOfPoints(), 729);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(back.volume->GetOrigin()[k], source.volume->GetOrigin()[k], 1e-9);
+      EXPECT_NEAR(back.volume->GetSpacing()[k], 1, 1e-12);
+    }
+    const auto* values = static_cast<const double*>(source.volume->GetScalarPointer());
+    for (vtkIdType i = 0; i < 729; ++i)
+      ASSERT_DOUBLE_EQ(back.volume->GetPointData()->GetScalars()->GetTuple1(i), values[i]) << i;
+    EXPECT_EQ(back.mask, source.mask);
+  }
+
+  // Without its model the way back is the frame alone, which would turn the grid: no voxels go.
+  scene.givenVolumes.clear();
+  undercut->SetProperty("ModelId", QVariant());
+  cad().UpdateSurgicalGuide();
+  EXPECT_EQ(scene.addedItems.size(), 4u);
+  EXPECT_TRUE(scene.givenVolumes.empty());
 }

@@ -5,6 +5,7 @@
 #include "GlobalSettings.h"
 #include "IxPlannerScene.h"
 #include "PlannerSceneFakes.h"
+#include "TPlannerObjectLabelDialog.h"
 #include "TProjectSetupWizard.h"
 #include "TestSupport.h"
 #include "xAddMeshLabelsWidget.h"
@@ -12,6 +13,10 @@
 #include "xKelmoCAD.h"
 #include "xMeshLabel.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QWidget>
 
@@ -319,4 +324,48 @@ TEST_F(PlannerImports, APickedPlannerObjectCarriesItsRegistrationUndoneAsExportT
   int marked = 0;
   for (const auto& object : objects()) marked += object->IsMaxilla() ? 1 : 0;
   EXPECT_EQ(marked, 2);
+}
+
+// The page's "Import Planner Object" opens the pick dialog; the picked object comes over as a label
+// of the picked kind, selected, in one undo step; an object without triangles keeps the dialog
+// open with the reason and adds nothing.
+TEST_F(PlannerImports, ThePickedPlannerObjectIsAddedFromTheProjectSetupPage) {
+  scene.Add(4, 33, "Scan");
+  scene.Add(6, 8, "21");
+  scene.items[1].polyData->GetPolys()->Initialize();
+  TProjectSetupWizard page(window.get());
+  EXPECT_EQ(page.GetImportPlannerObjectButton()->text(), "Import Planner Object");
+  page.GetImportPlannerObjectButton()->click();
+  auto* dialog = page.findChild<TPlannerObjectLabelDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  QListWidget* list = dialog->GetObjectList();
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->item(0)->text(), "Scan");
+  EXPECT_EQ(list->item(1)->text(), "21");
+  QPushButton* ok = dialog->GetButtons()->button(QDialogButtonBox::Ok);
+  EXPECT_FALSE(ok->isEnabled());
+
+  list->item(1)->setSelected(true);
+  ASSERT_TRUE(ok->isEnabled());
+  ok->click();
+  EXPECT_TRUE(objects().empty());
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(dialog->GetMessageLabel()->isHidden());
+
+  list->item(0)->setSelected(true);
+  const int kind = dialog->GetKindBox()->findData(13);
+  ASSERT_GE(kind, 0);
+  dialog->GetKindBox()->setCurrentIndex(kind);
+  ok->click();
+  EXPECT_FALSE(dialog->isVisible());
+  ASSERT_EQ(objects().size(), 1u);
+  EXPECT_EQ(objects()[0]->GetName(), "Scan");
+  EXPECT_EQ(objects()[0]->GetKind(), 13);
+  ASSERT_FALSE(cad().GetDocument()->GetSelection().empty());
+  EXPECT_EQ(cad().GetDocument()->GetSelection().back(), objects()[0].get());
+  ExpectPlannerToCAD(*dynamic_cast<xMeshLabel*>(objects()[0].get()), scene.items[0].polyData, nullptr);
+  EXPECT_EQ(cad().GetUndoText(), "Import Object");
+  cad().Undo();
+  EXPECT_TRUE(objects().empty());
 }

@@ -1,5 +1,6 @@
 #include "TProjectSetupWizard.h"
 
+#include "TPlannerObjectLabelDialog.h"
 #include "xKelmoCAD.h"
 
 #include <QBoxLayout>
@@ -23,15 +24,23 @@ TProjectSetupWizard::TProjectSetupWizard(QWidget* parent)
   importTeeth = MakeButton(this, "btnImportTeethAsWaxup", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import Teeth As Waxup"));
   importImplants = MakeButton(this, "btnImportImplants", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import Implants"));
   editObject = MakeButton(this, "btnEditObject", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Edit Object"));
+  importPlannerObject =
+      MakeButton(this, "btnImportPlannerObject", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import Planner Object"));
   // Below the title, above the stretch that keeps the controls at the top.
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
     box->insertWidget(1, importFromFile);
     box->insertWidget(2, importTeeth);
     box->insertWidget(3, importImplants);
-    box->insertWidget(4, editObject);
+    box->insertWidget(4, importPlannerObject);
+    box->insertWidget(5, editObject);
   }
   connect(importFromFile, &QPushButton::clicked, this, &TProjectSetupWizard::importFromFileRequested);
   connect(editObject, &QPushButton::clicked, this, &TProjectSetupWizard::editObjectRequested);
   connect(importTeeth, &QPushButton::clicked, this, [] { xKelmoCAD::Instance().ImportTeethAsWaxup(true); });
   connect(importImplants, &QPushButton::clicked, this, [] { xKelmoCAD::Instance().ImportImplants(true); });
+  connect(importPlannerObject, &QPushButton::clicked, this, [this] {
+    auto* dialog = new TPlannerObjectLabelDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+  });
 }

@@ -4,9 +4,10 @@
 //
 // Built so far: its imports from the planner - "Import Teeth As Waxup" and "Import Implants" -
 // which bring the planner's teeth (as one waxup) and planned implants with their parts into the
-// CAD document as one undo step each; "Import From File" and "Edit Object", which ask the main
-// window (importFromFileRequested, editObjectRequested) to read a mesh file into the document
-// and to go to the "Edit Object" page.
+// CAD document as one undo step each; "Import Planner Object", which lets the user pick one
+// planner object and the kind it becomes (TPlannerObjectLabelDialog); "Import From File" and
+// "Edit Object", which ask the main window (importFromFileRequested, editObjectRequested) to read
+// a mesh file into the document and to go to the "Edit Object" page.
 
 #include "TToolWidget.h"
 
@@ -23,6 +24,7 @@ class TProjectSetupWizard : public TToolWidget {
   QPushButton* GetImportImplantsButton() const { return importImplants; }
   QPushButton* GetImportFromFileButton() const { return importFromFile; }
   QPushButton* GetEditObjectButton() const { return editObject; }
+  QPushButton* GetImportPlannerObjectButton() const { return importPlannerObject; }
 
  signals:
   void importFromFileRequested();
@@ -33,4 +35,5 @@ class TProjectSetupWizard : public TToolWidget {
   QPushButton* importImplants = nullptr;
   QPushButton* importFromFile = nullptr;
   QPushButton* editObject = nullptr;
+  QPushButton* importPlannerObject = nullptr;
 };

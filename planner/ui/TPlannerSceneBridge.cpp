@@ -3,6 +3,7 @@
 #include "TSimpleLogger.h"
 #include "RunCarveBoolean.h"
 #include "TCPRCurve.h"
+#include "TCurveVTK.h"
 #include "TImplant.h"
 #include "TGuideVTK.h"
 #include "TImplantVTK.h"
@@ -14,7 +15,10 @@
 #include "xKelmoCAD.h"
 
 #include <vtkActor.h>
+#include <vtkDoubleArray.h>
+#include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
+#include <vtkPointData.h>
 
 #include <stdexcept>
 
@@ -163,6 +167,82 @@ xPlannerSceneItem TPlannerSceneBridge::GetGuidePart(TImplant& implant, int mode)
   if (had && !shown)
     if (TPolyObjectVTK* back = implant.GetGuideObject()) back->SetVisible(0);
   return out;
+}
+
+std::vector<xPlannerSceneItem> TPlannerSceneBridge::GetItemCenterline(TObject3D* item) const {
+  std::vector<xPlannerSceneItem> out;
+  auto* implant = dynamic_cast<TImplant*>(item);
+  if (!implant || implant->IsDeleted() || !implant->GetImplantMesh()) return out;
+  const int wasVisible = implant->IsCenterlineVisible();
+  implant->SetCenterlineVisible(1, mainWindow);
+  centerlineData.clear();
+  centerlineMatrices.clear();
+  for (int which = 0; which < 2; ++which) {
+    TCurveVTK* tube = implant->GetCenterlineObject(which);
+    vtkPolyData* data = tube ? tube->GetPolyData() : nullptr;
+    if (!data || data->GetNumberOfPoints() == 0) break;
+    xPlannerSceneItem part;
+    Describe(part, implant, tube);
+    auto copy = vtkSmartPointer<vtkPolyData>::New();
+    copy->DeepCopy(data);
+    centerlineData.push_back(copy);
+    part.polyData = copy;
+    if (part.actorMatrix) {
+      auto matrix = vtkSmartPointer<vtkMatrix4x4>::New();
+      matrix->DeepCopy(part.actorMatrix);
+      centerlineMatrices.push_back(matrix);
+      part.actorMatrix = matrix;
+    }
+    // The tubes come and go with the centerline: the item stands for them.
+    part.mesh = nullptr;
+    part.visible = wasVisible != 0;
+    part.opacityPercent = implant->GetOpacity();
+    out.push_back(part);
+  }
+  implant->SetCenterlineVisible(wasVisible, mainWindow);
+  if (out.size() != 2) out.clear();
+  return out;
+}
+
+namespace {
+
+// The image with double voxels v -> offset - v (the scalars of the copy are a new double array).
+vtkSmartPointer<vtkImageData> Reflected(vtkImageData* image, double offset) {
+  vtkDataArray* scalars = image ? image->GetPointData()->GetScalars() : nullptr;
+  if (!scalars || scalars->GetNumberOfComponents() != 1 || image->GetNumberOfPoints() == 0) return nullptr;
+  auto out = vtkSmartPointer<vtkImageData>::New();
+  out->CopyStructure(image);
+  auto values = vtkSmartPointer<vtkDoubleArray>::New();
+  values->SetNumberOfTuples(image->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i) values->SetValue(i, offset - scalars->GetTuple1(i));
+  out->GetPointData()->SetScalars(values);
+  return out;
+}
+
+}  // namespace
+
+bool TPlannerSceneBridge::GetItemGuideVolume(TObject3D* item, xPlannerGuideVolume& out) const {
+  auto* implant = dynamic_cast<TImplant*>(item);
+  TImplantVTK* mesh = implant && !implant->IsDeleted() ? implant->GetImplantMesh() : nullptr;
+  vtkSmartPointer<vtkImageData> voxels = mesh ? Reflected(mesh->GetShellVolume(), mesh->outerOffset) : nullptr;
+  if (!voxels) return false;
+  out.volume = voxels;
+  const std::vector<double>& mask = implant->GetVolumeExtras().protectionMask;
+  out.mask = vtkIdType(mask.size()) == voxels->GetNumberOfPoints() ? mask : std::vector<double>{};
+  return true;
+}
+
+void TPlannerSceneBridge::SetItemGuideVolume(TObject3D* item, const xPlannerGuideVolume& voxels) {
+  auto* implant = dynamic_cast<TImplant*>(item);
+  TImplantVTK* mesh = implant && !implant->IsDeleted() ? implant->GetImplantMesh() : nullptr;
+  vtkSmartPointer<vtkImageData> distances = mesh ? Reflected(voxels.volume, 0) : nullptr;
+  if (!distances) return;
+  mesh->innerOffset = 0;
+  mesh->outerOffset = 0;
+  mesh->normalsFlipped = false;
+  mesh->SetShellVolume(distances);
+  implant->GetVolumeExtras().protectionMask =
+      vtkIdType(voxels.mask.size()) == distances->GetNumberOfPoints() ? voxels.mask : std::vector<double>{};
 }
 
 bool TPlannerSceneBridge::GetItemRegistration(TObject3D* item, double matrix[16]) const {

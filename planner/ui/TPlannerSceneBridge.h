@@ -40,6 +40,15 @@ class TPlannerSceneBridge : public QObject, public IxPlannerScene {
   // answer and its own guide part put back afterwards, shown or hidden as it was; the answer's
   // data and placement are copies that live until the next guide part is asked for.
   xPlannerSceneItem GetItemPart(TObject3D* item, xPlannerPart part) const override;
+  // The tubes are drawn only while the centerline shows: it is switched on for the answer and
+  // put back as it was, both with the main window as sender.
+  std::vector<xPlannerSceneItem> GetItemCenterline(TObject3D* item) const override;
+  // An item's voxels are the shell volume its mesh carries (the planner's distances, folded so
+  // that the level at the outer offset is the surface, material below it): handed over as the
+  // outer offset minus each distance, and taken back the other way with both offsets 0; the
+  // protection mask travels as the mask.
+  bool GetItemGuideVolume(TObject3D* item, xPlannerGuideVolume& out) const override;
+  void SetItemGuideVolume(TObject3D* item, const xPlannerGuideVolume& voxels) override;
   bool GetItemRegistration(TObject3D* item, double matrix[16]) const override;
   void DeleteItems(const QString& name) override;
   void SetItemVisible(TObject3D* item, bool visible) override;
@@ -58,4 +67,7 @@ class TPlannerSceneBridge : public QObject, public IxPlannerScene {
   TfrmMainForm* mainWindow;
   mutable vtkSmartPointer<vtkPolyData> guidePartData;
   mutable vtkSmartPointer<vtkMatrix4x4> guidePartMatrix;
+  // The centerline tubes' copies handed out by the last GetItemCenterline.
+  mutable std::vector<vtkSmartPointer<vtkPolyData>> centerlineData;
+  mutable std::vector<vtkSmartPointer<vtkMatrix4x4>> centerlineMatrices;
 };

@@ -1,5 +1,6 @@
 // TfrmMainForm: while the CAD module runs, what the planner's meshes show is mirrored to the CAD
-// objects made from them: their visibility and their opacity.
+// objects made from them: their visibility and their opacity, and an implant's centerline
+// visibility and opacity to its centerline sub-label.
 
 #include "TfrmMainForm.h"
 
@@ -22,4 +23,14 @@ void TfrmMainForm::InstallCadMirrors(bool on) {
     };
   }
   TPolyObjectVTK::SetDisplaySync(sync);
+  TImplant::CenterlineSync centerline;
+  if (on) {
+    centerline.visibility = [](TImplant* item, bool visible, QObject* sender) {
+      xKelmoCAD::Instance().ForwardCenterlineVisibility(item, visible, sender);
+    };
+    centerline.opacity = [](TImplant* item, double opacity, QObject* sender) {
+      xKelmoCAD::Instance().ForwardCenterlineOpacity(item, opacity, sender);
+    };
+  }
+  TImplant::SetCenterlineSync(centerline);
 }

@@ -116,6 +116,7 @@
 #include <vtkSmartPointer.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -386,8 +387,17 @@ class TImplant : public TItem3D {
 
   // ---- TImplantSetters.cpp: opacity, abutment shape, connection heights, follow flags, report sizes ----
  public:
-  // Opacity (percent) of the object: the centerline tubes follow it.
-  void SetOpacity(int percent);
+  // Opacity (percent) of the object: the centerline tubes follow it, and the centerline sync
+  // gets it as a fraction with the sender.
+  void SetOpacity(int percent, QObject* sender = nullptr);
+  // What the CAD module installs to follow the implants' centerlines: their visibility and the
+  // item's opacity (a fraction), with the sender, so that the module can ignore a change it made
+  // itself.  Empty members are skipped.  Returns the sync it replaces.
+  struct CenterlineSync {
+    std::function<void(TImplant* item, bool visible, QObject* sender)> visibility;
+    std::function<void(TImplant* item, double opacity, QObject* sender)> opacity;
+  };
+  static CenterlineSync SetCenterlineSync(CenterlineSync sync);
   int GetOpacity() const { return opacity; }
   // Opacity (percent) of the implant mesh, the guide part, the healing cap, the model analogue,
   // the scan abutment and the secondary abutment; GetMeshOpacity is the implant mesh's, 0
@@ -706,7 +716,8 @@ class TImplant : public TItem3D {
   void SetHealingCapVisible(int visible);
   void SetAbutmentVisible(int visible);
   void SetSecondaryAbutmentVisible(int visible);
-  void SetCenterlineVisible(int visible);
+  // The sender reaches the centerline sync (see SetCenterlineSync) with the new state.
+  void SetCenterlineVisible(int visible, QObject* sender = nullptr);
   int IsAnalogVisible() const;
   int IsScanAbutmentVisible() const;
   int IsHealingCapVisible() const;

@@ -15,6 +15,7 @@
 #include "xMarker.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <vtkPolyDataMapper.h>
 
@@ -141,10 +142,34 @@ void TImplant::SetSecondaryAbutmentVisible(int on) {
   RequestRender();
 }
 
-void TImplant::SetCenterlineVisible(int on) {
+namespace {
+
+TImplant::CenterlineSync& InstalledCenterlineSync() {
+  static TImplant::CenterlineSync sync;
+  return sync;
+}
+
+}  // namespace
+
+TImplant::CenterlineSync TImplant::SetCenterlineSync(CenterlineSync sync) {
+  return std::exchange(InstalledCenterlineSync(), std::move(sync));
+}
+
+void TImplant::SetCenterlineVisible(int on, QObject* sender) {
   centerlineVisible = on;
   UpdateCenterlineTubes();
   RequestRender();
+  // A copy: the sync may install another one while it runs.
+  const auto notify = InstalledCenterlineSync().visibility;
+  if (notify) notify(this, on != 0, sender);
+}
+
+void TImplant::SetOpacity(int percent, QObject* sender) {
+  opacity = percent;
+  UpdateCenterlineTubes();
+  RequestRender();
+  const auto notify = InstalledCenterlineSync().opacity;
+  if (notify) notify(this, percent / 100.0, sender);
 }
 
 int TImplant::IsAnalogVisible() const { return PartVisible(parts[kAnalog].get()); }

@@ -21,12 +21,6 @@ using implantmath::ModelToMm;
 
 // ---- opacity ---------------------------------------------------------------------------------------
 
-void TImplant::SetOpacity(int percent) {
-  opacity = percent;
-  UpdateCenterlineTubes();
-  RequestRender();
-}
-
 void TImplant::SetMeshOpacity(int percent) {
   if (body) body->SetOpacityPercent(percent);
   for (int slot : {kGuide, kHealingCap, kAnalog, kScanAbutment, kSecondaryAbutment}) {

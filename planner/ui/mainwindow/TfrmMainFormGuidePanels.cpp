@@ -6,12 +6,14 @@
 
 #include "GlobalSettings.h"
 #include "TVLButton.h"
+#include "TUndercutColouringRow.h"
 #include "TVLSettingsSlider.h"
 #include "Ui_TfrmMainFormClass.h"
 #include "Ui_createSurgicalGuideFrm.h"
 #include "Ui_modelUndercutFrm.h"
 #include "xKelmoCAD.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QLayout>
 
@@ -118,6 +120,9 @@ void TfrmMainForm::PrepareGuidePanels() {
   undercut.insertDirectionFromViewBtn->SetText(tr("Set insert Direction From View"), Qt::ToolButtonTextBesideIcon);
   Dress(undercut.modelUndercutApplyBtn, QStringLiteral("ok.png"), tr("Apply"));
   Dress(undercut.modelUndercutCancelBtn, QStringLiteral("/18px/clear18px"), tr("Delete"));
+  // The CAD undercut volume's colourings, below Delete and Apply (the spacer stays last).
+  auto* colourings = new TUndercutColouringRow(undercut.modelUndercutPnl);
+  undercut.verticalLayout_3->insertWidget(undercut.verticalLayout_3->count() - 1, colourings);
 
   // The surgical-guide panel.
   surgicalGuideHost = new QWidget(ui->pnlParent);
@@ -209,6 +214,8 @@ void TfrmMainForm::RetranslateGuidePanels() {
       {surgicalGuideForm->modelBitesplintCancelBtn, QT_TRANSLATE_NOOP("TfrmMainForm", "Delete")},
   };
   for (const auto& entry : buttons) entry.button->SetText(Tr(entry.caption), Qt::ToolButtonTextBesideIcon);
+  if (auto* colourings = modelUndercutForm->modelUndercutPnl->findChild<TUndercutColouringRow*>())
+    colourings->Retranslate();
   for (TVLSettingsSlider* row : {mainOffsetSlider, occlusionThicknessSlider, perimeterThicknessSlider, sleeveOffsetSlider,
                                  implantSleeveSupportSlider, pinSleeveSupportSlider, blockOutOffsetSlider,
                                  blockOutAngleSlider, undercutsUpToSlider, smoothDiameterSlider, repairMeshFilterSlider}) {

@@ -24,8 +24,10 @@
 
 #include <vtkCubeSource.h>
 #include <vtkCylinderSource.h>
+#include <vtkImageData.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 #include <vtkTriangleFilter.h>
@@ -79,6 +81,22 @@ double Volume(vtkPolyData* mesh) {
   const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(mesh);
   EXPECT_TRUE(info.boundsVolume) << info.message;
   return info.volume;
+}
+
+// The open planner's scan box and one implant planned upright on it (null when the planner
+// could not place it).
+TImplant* PlanImplantOnAScan(TPolyObjectVTK*& scan) {
+  scan = frmmainform->AddPolyDataObject(Box(10, 10, 6, 8, 8, 4), "Scan", Qt::white, nullptr, QString(), true);
+  const double top[3] = {10, 10, 14}, up[3] = {0, 0, 1};
+  return scan ? frmmainform->GetItem3DCollection()->AddImplantAtPoint(top, up) : nullptr;
+}
+
+// The CAD document's (last) pin label; null when it has none.
+xPinLabel* LoadedPinLabel() {
+  xPinLabel* pin = nullptr;
+  for (const auto& object : xKelmoCAD::Instance().GetDocument()->GetObjects())
+    if (auto* found = dynamic_cast<xPinLabel*>(object.get())) pin = found;
+  return pin;
 }
 
 }  // namespace
@@ -254,18 +272,13 @@ TEST(PlannerSceneBridge, TheGuideLoadGivesAPlannedImplantItsGuideParts) {
   auto host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  TPolyObjectVTK* scanMesh =
-      frmmainform->AddPolyDataObject(Box(10, 10, 6, 8, 8, 4), "Scan", Qt::white, nullptr, QString(), true);
-  ASSERT_NE(scanMesh, nullptr);
-  const double top[3] = {10, 10, 14}, up[3] = {0, 0, 1};
-  TImplant* implant = frmmainform->GetItem3DCollection()->AddImplantAtPoint(top, up);
+  TPolyObjectVTK* scanMesh = nullptr;
+  TImplant* implant = PlanImplantOnAScan(scanMesh);
   ASSERT_NE(implant, nullptr);
 
   ASSERT_NE(cad.StartModule(nullptr, frmmainform, 27), nullptr);
   cad.LoadGuideObjects(scanMesh, false);
-  xPinLabel* pin = nullptr;
-  for (const auto& object : cad.GetDocument()->GetObjects())
-    if (auto* found = dynamic_cast<xPinLabel*>(object.get())) pin = found;
+  xPinLabel* pin = LoadedPinLabel();
   ASSERT_NE(pin, nullptr);
   for (int kind : {34, 37, 38}) {
     const xMeshLabel* sub = pin->GetSubLabel(kind);
@@ -280,5 +293,94 @@ TEST(PlannerSceneBridge, TheGuideLoadGivesAPlannedImplantItsGuideParts) {
   EXPECT_TRUE(own == nullptr || !own->IsVisible());
 
   cad.StopModule();
+  delete frmmainform;
+}
+
+// A planned implant's centerline comes over as one sub-label with the planner's centerline state,
+// leaves the planner's centerline as it was, and follows the implant: its opacity from 0 % to
+// 30 % shows it, hiding the centerline hides it.
+TEST(PlannerSceneBridge, AnImplantsCenterlineCrossesAndFollowsThePlanner) {
+  vltest::App();
+  auto host = vltest::RampPlannerHost();
+  ASSERT_EQ(host.Create(), 1);
+  // The centerline is drawn only for an implant in the shown main 3D view.
+  ASSERT_TRUE(vltest::ShowPlanner(1400, 900));
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  TPolyObjectVTK* scanMesh = nullptr;
+  TImplant* implant = PlanImplantOnAScan(scanMesh);
+  ASSERT_NE(implant, nullptr);
+  implant->SetOpacity(0);
+  implant->SetCenterlineVisible(0);
+
+  ASSERT_NE(cad.StartModule(nullptr, frmmainform, 27), nullptr);
+  cad.LoadGuideObjects(scanMesh, false);
+  xPinLabel* pin = LoadedPinLabel();
+  ASSERT_NE(pin, nullptr);
+  xMeshLabel* centerline = pin->GetSubLabel(43);
+  ASSERT_NE(centerline, nullptr);
+  EXPECT_GT(centerline->GetMesh()->GetNumberOfCells(), 0);
+  EXPECT_FALSE(centerline->IsVisible());
+  EXPECT_DOUBLE_EQ(centerline->GetOpacity(), 0);
+  EXPECT_EQ(implant->IsCenterlineVisible(), 0);
+  EXPECT_EQ(implant->GetCenterlineObject(0), nullptr);
+
+  implant->SetOpacity(30);
+  EXPECT_TRUE(centerline->IsVisible());
+  EXPECT_DOUBLE_EQ(centerline->GetOpacity(), 0.3);
+  implant->SetCenterlineVisible(0);
+  EXPECT_FALSE(centerline->IsVisible());
+
+  cad.StopModule();
+  delete frmmainform;
+}
+
+// An item's shell volume crosses as CAD voxels (the outer offset minus each distance, with the
+// protection mask) and a result item takes CAD voxels back as distances with both offsets 0, so
+// that the same surface level comes out on either side; an item without shell volume has none.
+TEST(PlannerSceneBridge, AGuideItemsShellVolumeCrossesAsVoxelsBothWays) {
+  vltest::App();
+  auto host = vltest::RampPlannerHost();
+  ASSERT_EQ(host.Create(), 1);
+  auto* bridge = dynamic_cast<TPlannerSceneBridge*>(xKelmoCAD::Instance().GetPlannerScene());
+  ASSERT_NE(bridge, nullptr);
+  TPolyObjectVTK* guideMesh =
+      frmmainform->AddPolyDataObject(Box(10, 10, 6, 8, 8, 4), "Surgical Guide", Qt::white, nullptr, QString(), true);
+  TPolyObjectVTK* resultMesh =
+      frmmainform->AddPolyDataObject(Box(10, 10, 6, 8, 8, 4), "Result", Qt::white, nullptr, QString(), true);
+  ASSERT_TRUE(guideMesh && resultMesh);
+  TItem3DCollection* collection = frmmainform->GetItem3DCollection();
+  TObject3D* guideItem = collection->FindItemByName("Surgical Guide");
+  TObject3D* resultItem = collection->FindItemByName("Result");
+  ASSERT_TRUE(guideItem && resultItem);
+  xPlannerGuideVolume none;
+  EXPECT_FALSE(bridge->GetItemGuideVolume(guideItem, none));
+
+  vtkNew<vtkImageData> shell;
+  shell->SetDimensions(3, 2, 2);
+  shell->SetSpacing(0.5, 0.5, 0.5);
+  shell->SetOrigin(1, 2, 3);
+  shell->AllocateScalars(VTK_DOUBLE, 1);
+  auto* distances = static_cast<double*>(shell->GetScalarPointer());
+  for (int i = 0; i < 12; ++i) distances[i] = 0.25 * i;
+  guideMesh->outerOffset = 1.5;
+  guideMesh->SetShellVolume(shell);
+  auto* implant = dynamic_cast<TImplant*>(guideItem);
+  ASSERT_NE(implant, nullptr);
+  implant->GetVolumeExtras().protectionMask.assign(12, 7.0);
+
+  xPlannerGuideVolume voxels;
+  ASSERT_TRUE(bridge->GetItemGuideVolume(guideItem, voxels));
+  ASSERT_EQ(voxels.volume->GetNumberOfPoints(), 12);
+  EXPECT_EQ(voxels.volume->GetOrigin()[1], 2);
+  for (int i = 0; i < 12; ++i)
+    EXPECT_DOUBLE_EQ(voxels.volume->GetPointData()->GetScalars()->GetTuple1(i), 1.5 - 0.25 * i);
+  EXPECT_EQ(voxels.mask, std::vector<double>(12, 7.0));
+
+  bridge->SetItemGuideVolume(resultItem, voxels);
+  vtkImageData* taken = resultMesh->GetShellVolume();
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(resultMesh->outerOffset, 0);
+  for (int i = 0; i < 12; ++i) EXPECT_DOUBLE_EQ(taken->GetPointData()->GetScalars()->GetTuple1(i), 0.25 * i - 1.5);
+  EXPECT_EQ(dynamic_cast<TImplant*>(resultItem)->GetVolumeExtras().protectionMask, voxels.mask);
   delete frmmainform;
 }

@@ -12,6 +12,7 @@
 #include "TObject3D.h"
 #include "TObjectType.h"
 #include "TPolyObjectVTK.h"
+#include "TUndercutColouringRow.h"
 #include "TVLButton.h"
 #include "TVLSettingsSlider.h"
 #include "Ui_createSurgicalGuideFrm.h"
@@ -20,9 +21,12 @@
 #include "TFreeModellation.h"
 #include "TLayoutManager.h"
 #include "TRenderWindow.h"
+#include "xDocument.h"
 #include "xKelmoCAD.h"
+#include "xMeshLabel.h"
 #include "xPropertyTable.h"
 #include "xToolParams.h"
+#include "xVolumeLabel.h"
 
 #include <QDialog>
 #include <QProcess>
@@ -30,6 +34,7 @@
 #include <QSettings>
 #include <QToolButton>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -38,6 +43,7 @@
 #include <vtkNew.h>
 #include <vtkPlane.h>
 #include <vtkPlaneCollection.h>
+#include <vtkPointData.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkSphereSource.h>
 
@@ -727,4 +733,90 @@ TEST_F(GuidePanels, FreeModellingToolFollowsThePanelButtons) {
     }
     EXPECT_EQ(frmmainform->GetFreeModellingTool(), c.tool);
   }
+}
+
+namespace {
+
+// A CAD volume label of the kind holding a ball of the radius (mm) around the centre.
+std::shared_ptr<xVolumeLabel> BallLabel(int kind, const double centre[3], double radius) {
+  const int id = xKelmoCAD::Instance().GetDocument()->NextObjectId();
+  auto label = std::make_shared<xVolumeLabel>("Surgical Guide", kind, id);
+  const double spacing = 1;
+  const int n = int(2 * radius / spacing) + 6;
+  const int dims[3] = {n, n, n};
+  const double step[3] = {spacing, spacing, spacing};
+  const double origin[3] = {centre[0] - n / 2 * spacing, centre[1] - n / 2 * spacing, centre[2] - n / 2 * spacing};
+  EXPECT_TRUE(label->SetGrid(dims, step, origin));
+  for (int z = 0; z < n; ++z)
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const double d = std::hypot(origin[0] + x * spacing - centre[0], origin[1] + y * spacing - centre[1],
+                                    origin[2] + z * spacing - centre[2]);
+        label->GetVolumeValues()[size_t(x + n * (y + n * z))] = radius - d;
+      }
+  label->UpdatePipeline();
+  return label;
+}
+
+}  // namespace
+
+// The block-out panel's colouring toggles over the CAD undercut: with nothing to colour they go
+// back off and say why; the thickness against the loaded scan shows its lowest and highest value
+// and goes again with the toggle; the tray undercut's regions come and go with theirs.
+TEST_F(GuidePanels, TheUndercutColouringTogglesShowWhatTheCADUndercutHas) {
+  Open();
+  auto* row = undercut->modelUndercutPnl->findChild<TUndercutColouringRow*>();
+  ASSERT_NE(row, nullptr);
+  TVLButton* thickness = row->GetThicknessButton();
+  TVLButton* regions = row->GetTrayRegionsButton();
+  EXPECT_EQ(thickness->GetCaption(), "Show Thickness");
+  EXPECT_EQ(regions->GetCaption(), "Show Tray Regions");
+  EXPECT_TRUE(thickness->isCheckable());
+
+  ASSERT_NE(AddScan(), nullptr);
+  manager->SetLayoutType(_LAYOUT_3D);
+  frmmainform->showUndercutWizard();
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_CREATE_UNDERCUT);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_TRUE(cad.IsCreated());
+  thickness->click();
+  EXPECT_FALSE(thickness->isChecked());
+  EXPECT_TRUE(row->GetRangeLabel()->text().startsWith("No thickness to show"))
+      << row->GetRangeLabel()->text().toStdString();
+  regions->click();
+  EXPECT_FALSE(regions->isChecked());
+  EXPECT_TRUE(row->GetRangeLabel()->text().startsWith("No tray regions to show"));
+
+  // An undercut computed on the loaded scan, a little larger than it.
+  xDocument& document = *cad.GetDocument();
+  xMeshLabel* model = nullptr;
+  for (const auto& object : document.GetObjects())
+    if (object->GetKind() == 0) model = dynamic_cast<xMeshLabel*>(object.get());
+  ASSERT_NE(model, nullptr);
+  double centre[3], bounds[6];
+  model->GetMesh()->GetCenter(centre);
+  model->GetMesh()->GetBounds(bounds);
+  auto blockOut = BallLabel(25, centre, (bounds[1] - bounds[0]) / 2 + 2);
+  blockOut->SetProperty("ModelId", model->GetId());
+  document.AddObject(blockOut, false);
+  thickness->click();
+  EXPECT_TRUE(thickness->isChecked());
+  const auto range = blockOut->GetThicknessRange();
+  ASSERT_TRUE(range.has_value());
+  EXPECT_EQ(row->GetRangeLabel()->text(), QStringLiteral("Thickness: %1 to %2 mm")
+                                              .arg(range->first, 0, 'f', 2)
+                                              .arg(range->second, 0, 'f', 2));
+  EXPECT_TRUE(blockOut->IsThicknessShown());
+  thickness->click();
+  EXPECT_FALSE(blockOut->IsThicknessShown());
+  EXPECT_TRUE(row->GetRangeLabel()->text().isEmpty());
+
+  auto trayUndercut = BallLabel(26, centre, 5);
+  document.AddObject(trayUndercut, false);
+  regions->click();
+  EXPECT_TRUE(regions->isChecked());
+  EXPECT_NE(trayUndercut->GetMesh()->GetPointData()->GetArray("OffsetRegions"), nullptr);
+  regions->click();
+  EXPECT_EQ(trayUndercut->GetMesh()->GetPointData()->GetArray("OffsetRegions"), nullptr);
+  frmmainform->WizardBack();
 }
