@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -162,6 +163,20 @@ TEST_F(ModelEditPanel, TheChooserListsTheMeshObjectsUnderImported) {
   EXPECT_EQ(chooser.GetSelectedObject(), a.get());
   list->setCurrentRow(0);
   EXPECT_EQ(chooser.GetSelectedObject(), nullptr);
+}
+
+TEST_F(ModelEditPanel, AnEmptyDocumentSaysSoAndGoesBack) {
+  for (const auto& label : {a, b, c}) GetDocument()->DeleteObject(label.get(), false);
+  TEditObjectWizard page(window.get());
+  QSignalSpy cancelled(&page, &TEditObjectWizard::chooserCancelled);
+  window->show();
+  page.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(cancelled.count(), 1);
+  auto* box = window->findChild<QMessageBox*>("msgNoObjectToEdit");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), "There is no mesh object to edit. Import one first.");
+  box->close();
 }
 
 TEST_F(ModelEditPanel, TheProjectSetupButtonsAskTheMainWindow) {

@@ -9,11 +9,20 @@
 #include "xMeshLabel.h"
 
 #include <QFrame>
+#include <QMessageBox>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+bool HasMeshObjects() {
+  xDocument* document = GetDocument();
+  if (!document) return false;
+  for (const std::shared_ptr<xVisualObject>& object : document->GetVisualObjects())
+    if (dynamic_cast<xMeshLabel*>(object.get())) return true;
+  return false;
+}
 
 void FireObjectsChanged() {
   if (xDocumentState* state = GetDocumentState()) state->FireObjectsChanged(nullptr, kObjectsReplaced, -1);
@@ -45,6 +54,15 @@ void TEditObjectWizard::showEvent(QShowEvent* event) {
     TSelectObjectToEditWidget chooser(window());
     xMeshLabel* chosen = chooser.ChooseObject();
     if (!chosen) {
+      // Going straight back without a word would look like a button that does nothing.
+      if (!HasMeshObjects()) {
+        auto* box = new QMessageBox(QMessageBox::Information, tr("Edit Object"),
+                                    tr("There is no mesh object to edit. Import one first."), QMessageBox::Ok,
+                                    window());
+        box->setObjectName(QStringLiteral("msgNoObjectToEdit"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+      }
       emit chooserCancelled();
       return;
     }
