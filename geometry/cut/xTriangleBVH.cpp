@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -149,31 +150,52 @@ void xTriangleBVH::BestSplits(const Box& box, std::uint32_t first, std::uint32_t
   const float area = SurfaceArea(box.Min, box.Max);
   const float invArea = area > kFloatEpsilon ? 1.0f / area : 0.0f;
   const float tb = Options.BoxCostWeight;
-  const float extents[3] = {box.Max[0] - box.Min[0], box.Max[1] - box.Min[1], box.Max[2] - box.Min[2]};
-  // S(box) with the extent along axis replaced, in SurfaceArea's order of operations.
-  const auto areaWith = [&](int axis, float along) {
-    float d[3] = {extents[0], extents[1], extents[2]};
-    d[axis] = along;
-    return 2.0f * (d[0] * d[1] + d[1] * d[2] + d[2] * d[0]);
-  };
+  const float weight = 1.0f - tb;
+  const float binsF = static_cast<float>(bins);
+  // Candidate costs four at a time.  Every lane repeats the scalar operations in their order
+  // (lane-wise IEEE arithmetic, no contraction), so the costs, and with them the chosen splits,
+  // are exactly those of one candidate at a time.
+  using Lanes = float __attribute__((vector_size(16)));
+  const unsigned candidates = bins - 1;
   for (int a = 0; a < 3; ++a) {
-    float bestPosition = box.Min[a] + extent[a] / static_cast<float>(bins);
-    float bestCost = kBig;
+    alignas(16) float leftCounts[kMaxBins], rightCounts[kMaxBins], cost[kMaxBins];
     std::uint32_t left = 0, rightGone = 0;
-    for (unsigned i = 0; i + 1 < bins; ++i) {
+    for (unsigned i = 0; i < candidates; ++i) {
       left += h.min[a][i];
       rightGone += h.max[a][i];
-      const std::uint32_t right = count - rightGone;
-      const float candidate =
-          box.Min[a] + static_cast<float>(i + 1) * extent[a] / static_cast<float>(bins);
-      const float cost = 2.0f * tb +
-                         areaWith(a, candidate - box.Min[a]) * invArea * static_cast<float>(left) *
-                             (1.0f - tb) +
-                         areaWith(a, box.Max[a] - candidate) * invArea * static_cast<float>(right) *
-                             (1.0f - tb);
-      if (cost < bestCost) {
-        bestCost = cost;
-        bestPosition = candidate;
+      leftCounts[i] = static_cast<float>(left);
+      rightCounts[i] = static_cast<float>(count - rightGone);
+    }
+    for (unsigned i = candidates; i % 4 != 0; ++i) leftCounts[i] = rightCounts[i] = 0.0f;
+    const int b1 = (a + 1) % 3, b2 = (a + 2) % 3;
+    const float lo = box.Min[a], hi = box.Max[a], e = extent[a];
+    const float o1 = extent[b1], o2 = extent[b2];
+    for (unsigned i = 0; i < candidates; i += 4) {
+      const Lanes index = {static_cast<float>(i + 1), static_cast<float>(i + 2),
+                           static_cast<float>(i + 3), static_cast<float>(i + 4)};
+      const Lanes candidate = lo + index * e / binsF;
+      const Lanes alongLeft = candidate - lo;
+      const Lanes alongRight = hi - candidate;
+      Lanes leftN, rightN;
+      std::memcpy(&leftN, leftCounts + i, sizeof leftN);
+      std::memcpy(&rightN, rightCounts + i, sizeof rightN);
+      // S(box) with the extent along a replaced, in SurfaceArea's order of operations
+      // (dx*dy + dy*dz + dz*dx).
+      const auto area = [&](const Lanes& along) {
+        if (a == 0) return 2.0f * (along * o1 + o1 * o2 + o2 * along);
+        if (a == 1) return 2.0f * (o2 * along + along * o1 + o1 * o2);
+        return 2.0f * (o1 * o2 + o2 * along + along * o1);
+      };
+      const Lanes c = 2.0f * tb + area(alongLeft) * invArea * leftN * weight +
+                      area(alongRight) * invArea * rightN * weight;
+      std::memcpy(cost + i, &c, sizeof c);
+    }
+    float bestPosition = box.Min[a] + extent[a] / binsF;
+    float bestCost = kBig;
+    for (unsigned i = 0; i < candidates; ++i) {
+      if (cost[i] < bestCost) {
+        bestCost = cost[i];
+        bestPosition = box.Min[a] + static_cast<float>(i + 1) * extent[a] / binsF;
       }
     }
     positions[a] = bestPosition;
