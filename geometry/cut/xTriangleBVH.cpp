@@ -278,6 +278,7 @@ bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& sou
   Jobs.clear();
   TriangleBoxes.clear();
   Order.clear();
+  Corners.clear();
   Source = source;
   Options = options;
   Options.LeafSize = std::max(1u, Options.LeafSize);
@@ -312,6 +313,7 @@ bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& sou
 
   if (triangleCount <= Options.ParallelBuildThreshold) {
     BuildRange(Nodes, 0, triangleCount, 0, false);
+    StageLeafCorners(1);
     return true;
   }
 
@@ -343,7 +345,25 @@ bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& sou
     Nodes.insert(Nodes.end(), local.begin() + 1, local.end());
   }
   Jobs.clear();
+  StageLeafCorners(WorkerCount());
   return true;
+}
+
+void xTriangleBVH::StageLeafCorners(unsigned threads) {
+  const auto count = static_cast<std::uint32_t>(Order.size());
+  Corners.resize(9 * static_cast<std::size_t>(count));
+  const auto copy = [this](unsigned, std::uint32_t b, std::uint32_t e) {
+    for (std::uint32_t i = b; i < e; ++i) {
+      const std::uint32_t* t = Source.Triangles + 3 * static_cast<std::size_t>(Order[i]);
+      float* out = Corners.data() + 9 * static_cast<std::size_t>(i);
+      for (int k = 0; k < 3; ++k) std::copy(PointAt(Source, t[k]), PointAt(Source, t[k]) + 3, out + 3 * k);
+    }
+  };
+  if (threads <= 1) {
+    copy(0, 0, count);
+  } else {
+    ForShares(std::min(count, threads), 0, count, copy);
+  }
 }
 
 bool xTriangleBVH::Trace(const xRayQuery& ray, const xTriangleSource& source, xRayHit& hit,
@@ -376,15 +396,27 @@ bool xTriangleBVH::Trace(const xRayQuery& ray, const xTriangleSource& source, xR
   std::uint32_t bestTriangle = 0xffffffffu;
   float bestU = 0.0f, bestV = 0.0f;
 
-  const auto testTriangle = [&](std::uint32_t triangle) {
+  // The corners staged in leaf order at the build serve a trace over the build's own arrays;
+  // another source is read through its index list.
+  const bool staged = source.Points == Source.Points && source.Triangles == Source.Triangles &&
+                      source.Stride == Source.Stride && !Corners.empty();
+  const auto testTriangle = [&](std::uint32_t position) {
+    const std::uint32_t triangle = Order[position];
     if (triangle < filter.PrimitiveRange[0] || triangle >= filter.PrimitiveRange[1] ||
         triangle == filter.SkipPrimitive) {
       return;
     }
-    const std::uint32_t* t = source.Triangles + 3 * static_cast<std::size_t>(triangle);
-    const float* pa = PointAt(source, t[0]);
-    const float* pb = PointAt(source, t[1]);
-    const float* pc = PointAt(source, t[2]);
+    const float *pa, *pb, *pc;
+    if (staged) {
+      pa = Corners.data() + 9 * static_cast<std::size_t>(position);
+      pb = pa + 3;
+      pc = pa + 6;
+    } else {
+      const std::uint32_t* t = source.Triangles + 3 * static_cast<std::size_t>(triangle);
+      pa = PointAt(source, t[0]);
+      pb = PointAt(source, t[1]);
+      pc = PointAt(source, t[2]);
+    }
     const float a[3] = {pa[0] - org[0], pa[1] - org[1], pa[2] - org[2]};
     const float b[3] = {pb[0] - org[0], pb[1] - org[1], pb[2] - org[2]};
     const float c[3] = {pc[0] - org[0], pc[1] - org[1], pc[2] - org[2]};
@@ -433,7 +465,7 @@ bool xTriangleBVH::Trace(const xRayQuery& ray, const xTriangleSource& source, xR
     }
     if (!(entry <= exit)) continue;
     if (node.Kind == 1) {
-      for (std::uint32_t i = 0; i < node.Data[0]; ++i) testTriangle(Order[node.Data[1] + i]);
+      for (std::uint32_t i = 0; i < node.Data[0]; ++i) testTriangle(node.Data[1] + i);
       continue;
     }
     if (top + 2 > kStackSize) continue;  // deeper than any tree this builds

@@ -8,8 +8,9 @@
 // timing.  The ray test is the watertight one of Woop, Benthin and Wald (2013): a ray through a
 // shared edge or vertex hits one of the triangles there, never none.
 //
-// The hierarchy keeps pointers into the caller's arrays and copies nothing: the source must
-// outlive Build and every Trace.  Trace only reads and may run on several threads at once.
+// The hierarchy keeps pointers into the caller's arrays, and a copy of each triangle's corners in
+// leaf order, so that a leaf reads its triangles from one place; a Trace over the build's own
+// arrays reads that copy.  The source must outlive Build and every Trace, and keep its points.  Trace only reads and may run on several threads at once.
 //
 // @sa xCutOffsetProgress, which traces the steps of its flood through one of these.
 
@@ -91,6 +92,8 @@ class xTriangleBVH {
   void BestSplits(const Box& box, std::uint32_t first, std::uint32_t end, float positions[3],
                   float costs[3], bool parallel) const;
   std::uint32_t Partition(std::uint32_t first, std::uint32_t end, int axis, float position);
+  // Copies the corners of the triangle at every position of the order into Corners.
+  void StageLeafCorners(unsigned threads);
 
   struct SubtreeJob {
     std::uint32_t First;
@@ -103,6 +106,7 @@ class xTriangleBVH {
   std::vector<xBVHTreeNode> Nodes;
   std::vector<std::uint32_t> Order;
   std::vector<Box> TriangleBoxes;
+  std::vector<float> Corners;  // x, y, z of the three corners per position of the order
   // Build scratch: per position of the order, the triangle's box and its coordinate sums.
   struct Staged {
     Box box;
