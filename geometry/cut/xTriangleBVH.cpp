@@ -21,6 +21,11 @@ constexpr unsigned kMaxBins = 256;
 // levels.  Below it a pass over the staged data takes a few milliseconds, less than starting and
 // joining the threads costs.
 constexpr std::uint32_t kParallelPassMinimum = 1u << 20;
+// The sides of a branch in the top levels, and in the top two levels of every subtree job, are
+// built on two threads when each holds at least this many triangles: more threads than jobs keep
+// every core busy to the end, and the tree and its layout stay those of one thread.
+constexpr std::uint32_t kForkMinimum = 2048;
+constexpr unsigned kJobForkLevels = 2;
 
 unsigned WorkerCount() {
   const unsigned reported = std::thread::hardware_concurrency();
@@ -221,9 +226,33 @@ std::uint32_t xTriangleBVH::Partition(std::uint32_t first, std::uint32_t end, in
   return i;
 }
 
-std::uint32_t xTriangleBVH::BuildRange(std::vector<xBVHTreeNode>& nodes, std::uint32_t first,
-                                       std::uint32_t end, unsigned depth,
-                                       bool shallowParallel) {
+namespace {
+
+// Appends a subtree that was built into an array of its own, root first, to nodes: its child
+// and placeholder indices counted from its root move by the index its root gets.
+void AppendSubtree(std::vector<xBVHTreeNode>& nodes, std::vector<xTriangleBVH::SubtreeJob>& jobs,
+                   const std::vector<xBVHTreeNode>& subtree,
+                   const std::vector<xTriangleBVH::SubtreeJob>& subtreeJobs) {
+  const auto base = static_cast<std::uint32_t>(nodes.size());
+  for (xBVHTreeNode node : subtree) {
+    if (node.Kind == 0) {
+      node.Data[0] += base;
+      node.Data[1] += base;
+    }
+    nodes.push_back(node);
+  }
+  for (xTriangleBVH::SubtreeJob job : subtreeJobs) {
+    job.Placeholder += base;
+    jobs.push_back(job);
+  }
+}
+
+}  // namespace
+
+std::uint32_t xTriangleBVH::BuildRange(std::vector<xBVHTreeNode>& nodes,
+                                       std::vector<SubtreeJob>& jobs, std::uint32_t first,
+                                       std::uint32_t end, unsigned depth, bool shallowParallel,
+                                       unsigned forkLevels) {
   const auto index = static_cast<std::uint32_t>(nodes.size());
   const Box box = shallowParallel && end - first >= kParallelPassMinimum ? RangeBoxParallel(first, end)
                                                                          : RangeBox(first, end);
@@ -242,7 +271,7 @@ std::uint32_t xTriangleBVH::BuildRange(std::vector<xBVHTreeNode>& nodes, std::ui
     node.Kind = -1;
     node.Axis = -1;
     nodes.push_back(node);
-    Jobs.push_back({first, end, index});
+    jobs.push_back({first, end, index});
     return index;
   }
 
@@ -265,10 +294,27 @@ std::uint32_t xTriangleBVH::BuildRange(std::vector<xBVHTreeNode>& nodes, std::ui
   node.Kind = 0;
   node.Axis = triedAxis;
   nodes.push_back(node);
-  const std::uint32_t left = BuildRange(nodes, first, mid, depth + 1, shallowParallel);
-  const std::uint32_t right = BuildRange(nodes, mid, end, depth + 1, shallowParallel);
-  nodes[index].Data[0] = left;
-  nodes[index].Data[1] = right;
+  if (forkLevels == 0 || mid - first < kForkMinimum || end - mid < kForkMinimum) {
+    const std::uint32_t left = BuildRange(nodes, jobs, first, mid, depth + 1, shallowParallel, 0);
+    const std::uint32_t right = BuildRange(nodes, jobs, mid, end, depth + 1, shallowParallel, 0);
+    nodes[index].Data[0] = left;
+    nodes[index].Data[1] = right;
+    return index;
+  }
+  // The two sides own disjoint ranges of the order: the left one is built on a thread of its
+  // own, and both are then laid out as the one-thread build lays them out, left after the
+  // branch and right after left.
+  std::vector<xBVHTreeNode> leftNodes, rightNodes;
+  std::vector<SubtreeJob> leftJobs, rightJobs;
+  std::thread leftThread([&] {
+    BuildRange(leftNodes, leftJobs, first, mid, depth + 1, shallowParallel, forkLevels - 1);
+  });
+  BuildRange(rightNodes, rightJobs, mid, end, depth + 1, shallowParallel, forkLevels - 1);
+  leftThread.join();
+  nodes[index].Data[0] = static_cast<std::uint32_t>(nodes.size());
+  AppendSubtree(nodes, jobs, leftNodes, leftJobs);
+  nodes[index].Data[1] = static_cast<std::uint32_t>(nodes.size());
+  AppendSubtree(nodes, jobs, rightNodes, rightJobs);
   return index;
 }
 
@@ -312,12 +358,12 @@ bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& sou
   } release{Work};
 
   if (triangleCount <= Options.ParallelBuildThreshold) {
-    BuildRange(Nodes, 0, triangleCount, 0, false);
+    BuildRange(Nodes, Jobs, 0, triangleCount, 0, false, 0);
     StageLeafCorners(1);
     return true;
   }
 
-  BuildRange(Nodes, 0, triangleCount, 0, true);
+  BuildRange(Nodes, Jobs, 0, triangleCount, 0, true, Options.ParallelSplitDepth);
   std::vector<std::vector<xBVHTreeNode>> jobNodes(Jobs.size());
   std::atomic<std::size_t> next{0};
   const unsigned workers = std::min(static_cast<unsigned>(Jobs.size()), WorkerCount());
@@ -325,8 +371,10 @@ bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& sou
   threads.reserve(workers);
   for (unsigned w = 0; w < workers; ++w) {
     threads.emplace_back([&] {
+      std::vector<SubtreeJob> unused;
       for (std::size_t j = next++; j < Jobs.size(); j = next++) {
-        BuildRange(jobNodes[j], Jobs[j].First, Jobs[j].End, Options.ParallelSplitDepth, false);
+        BuildRange(jobNodes[j], unused, Jobs[j].First, Jobs[j].End, Options.ParallelSplitDepth,
+                   false, kJobForkLevels);
       }
     });
   }

@@ -78,6 +78,14 @@ class xTriangleBVH {
   const std::vector<xBVHTreeNode>& GetNodes() const { return Nodes; }
   const std::vector<std::uint32_t>& GetTriangleOrder() const { return Order; }
 
+ public:
+  // A subtree of the parallel build: its range of the order and the placeholder node it replaces.
+  struct SubtreeJob {
+    std::uint32_t First;
+    std::uint32_t End;
+    std::uint32_t Placeholder;
+  };
+
  private:
   struct Box {
     float Min[3];
@@ -86,20 +94,17 @@ class xTriangleBVH {
   Box TriangleBox(std::uint32_t triangle) const;
   Box RangeBox(std::uint32_t first, std::uint32_t end) const;
   Box RangeBoxParallel(std::uint32_t first, std::uint32_t end) const;
-  // Appends the node for [first, end) and its subtree to nodes; returns its index.
-  std::uint32_t BuildRange(std::vector<xBVHTreeNode>& nodes, std::uint32_t first,
-                           std::uint32_t end, unsigned depth, bool shallowParallel);
+  // Appends the node for [first, end) and its subtree to nodes, and the subtree jobs of a
+  // shallow build to jobs; returns the node's index.  The first forkLevels levels build a
+  // branch's left side on a thread of their own.
+  std::uint32_t BuildRange(std::vector<xBVHTreeNode>& nodes, std::vector<SubtreeJob>& jobs,
+                           std::uint32_t first, std::uint32_t end, unsigned depth,
+                           bool shallowParallel, unsigned forkLevels);
   void BestSplits(const Box& box, std::uint32_t first, std::uint32_t end, float positions[3],
                   float costs[3], bool parallel) const;
   std::uint32_t Partition(std::uint32_t first, std::uint32_t end, int axis, float position);
   // Copies the corners of the triangle at every position of the order into Corners.
   void StageLeafCorners(unsigned threads);
-
-  struct SubtreeJob {
-    std::uint32_t First;
-    std::uint32_t End;
-    std::uint32_t Placeholder;
-  };
 
   xTriangleSource Source;
   xBVHOptions Options;
