@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -324,7 +325,7 @@ bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& sou
   Jobs.clear();
   TriangleBoxes.clear();
   Order.clear();
-  Corners.clear();
+  Corners.reset();
   Source = source;
   Options = options;
   Options.LeafSize = std::max(1u, Options.LeafSize);
@@ -339,7 +340,10 @@ bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& sou
   // The triangle order 0 .. n-1 and, in the same threads, each position's box and coordinate
   // sums, staged in order so that the passes read memory in sequence; released after the build.
   Order.resize(triangleCount);
-  Work.resize(triangleCount);
+  // Both left uninitialised: every entry is written before it is read, the pages on the
+  // threads that write them.
+  Work.reset(new Staged[triangleCount]);
+  Corners.reset(new float[9 * static_cast<std::size_t>(triangleCount)]);
   ForShares(std::min(triangleCount, WorkerCount()), 0, triangleCount,
             [this](unsigned, std::uint32_t b, std::uint32_t e) {
               for (std::uint32_t i = b; i < e; ++i) {
@@ -353,17 +357,22 @@ bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& sou
               }
             });
   struct ReleaseWork {
-    std::vector<Staged>& work;
-    ~ReleaseWork() { std::vector<Staged>().swap(work); }
+    std::unique_ptr<Staged[]>& work;
+    ~ReleaseWork() { work.reset(); }
   } release{Work};
 
   if (triangleCount <= Options.ParallelBuildThreshold) {
     BuildRange(Nodes, Jobs, 0, triangleCount, 0, false, 0);
-    StageLeafCorners(1);
+    CopyCorners(0, triangleCount);
     return true;
   }
 
   BuildRange(Nodes, Jobs, 0, triangleCount, 0, true, Options.ParallelSplitDepth);
+  // The positions of a job are final once its subtree stands, so its worker copies their corners;
+  // those of the leaves of the top levels are copied here.
+  for (const xBVHTreeNode& node : Nodes) {
+    if (node.Kind == 1) CopyCorners(node.Data[1], node.Data[1] + node.Data[0]);
+  }
   std::vector<std::vector<xBVHTreeNode>> jobNodes(Jobs.size());
   std::atomic<std::size_t> next{0};
   const unsigned workers = std::min(static_cast<unsigned>(Jobs.size()), WorkerCount());
@@ -373,13 +382,19 @@ bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& sou
     threads.emplace_back([&] {
       std::vector<SubtreeJob> unused;
       for (std::size_t j = next++; j < Jobs.size(); j = next++) {
+        // At most two nodes per triangle; reserving touches no memory.
+        jobNodes[j].reserve(2 * static_cast<std::size_t>(Jobs[j].End - Jobs[j].First));
         BuildRange(jobNodes[j], unused, Jobs[j].First, Jobs[j].End, Options.ParallelSplitDepth,
                    false, kJobForkLevels);
+        CopyCorners(Jobs[j].First, Jobs[j].End);
       }
     });
   }
   for (auto& thread : threads) thread.join();
 
+  std::size_t total = Nodes.size();
+  for (const auto& local : jobNodes) total += local.size() - 1;
+  Nodes.reserve(total);
   for (std::size_t j = 0; j < Jobs.size(); ++j) {
     std::vector<xBVHTreeNode>& local = jobNodes[j];
     const auto base = static_cast<std::uint32_t>(Nodes.size());
@@ -393,24 +408,14 @@ bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& sou
     Nodes.insert(Nodes.end(), local.begin() + 1, local.end());
   }
   Jobs.clear();
-  StageLeafCorners(WorkerCount());
   return true;
 }
 
-void xTriangleBVH::StageLeafCorners(unsigned threads) {
-  const auto count = static_cast<std::uint32_t>(Order.size());
-  Corners.resize(9 * static_cast<std::size_t>(count));
-  const auto copy = [this](unsigned, std::uint32_t b, std::uint32_t e) {
-    for (std::uint32_t i = b; i < e; ++i) {
-      const std::uint32_t* t = Source.Triangles + 3 * static_cast<std::size_t>(Order[i]);
-      float* out = Corners.data() + 9 * static_cast<std::size_t>(i);
-      for (int k = 0; k < 3; ++k) std::copy(PointAt(Source, t[k]), PointAt(Source, t[k]) + 3, out + 3 * k);
-    }
-  };
-  if (threads <= 1) {
-    copy(0, 0, count);
-  } else {
-    ForShares(std::min(count, threads), 0, count, copy);
+void xTriangleBVH::CopyCorners(std::uint32_t first, std::uint32_t end) {
+  for (std::uint32_t i = first; i < end; ++i) {
+    const std::uint32_t* t = Source.Triangles + 3 * static_cast<std::size_t>(Order[i]);
+    float* out = Corners.get() + 9 * static_cast<std::size_t>(i);
+    for (int k = 0; k < 3; ++k) std::copy(PointAt(Source, t[k]), PointAt(Source, t[k]) + 3, out + 3 * k);
   }
 }
 
@@ -447,7 +452,7 @@ bool xTriangleBVH::Trace(const xRayQuery& ray, const xTriangleSource& source, xR
   // The corners staged in leaf order at the build serve a trace over the build's own arrays;
   // another source is read through its index list.
   const bool staged = source.Points == Source.Points && source.Triangles == Source.Triangles &&
-                      source.Stride == Source.Stride && !Corners.empty();
+                      source.Stride == Source.Stride && Corners;
   const auto testTriangle = [&](std::uint32_t position) {
     const std::uint32_t triangle = Order[position];
     if (triangle < filter.PrimitiveRange[0] || triangle >= filter.PrimitiveRange[1] ||
@@ -456,7 +461,7 @@ bool xTriangleBVH::Trace(const xRayQuery& ray, const xTriangleSource& source, xR
     }
     const float *pa, *pb, *pc;
     if (staged) {
-      pa = Corners.data() + 9 * static_cast<std::size_t>(position);
+      pa = Corners.get() + 9 * static_cast<std::size_t>(position);
       pb = pa + 3;
       pc = pa + 6;
     } else {

@@ -15,6 +15,7 @@
 // @sa xCutOffsetProgress, which traces the steps of its flood through one of these.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct xTriangleSource {
@@ -103,20 +104,20 @@ class xTriangleBVH {
   void BestSplits(const Box& box, std::uint32_t first, std::uint32_t end, float positions[3],
                   float costs[3], bool parallel) const;
   std::uint32_t Partition(std::uint32_t first, std::uint32_t end, int axis, float position);
-  // Copies the corners of the triangle at every position of the order into Corners.
-  void StageLeafCorners(unsigned threads);
+  // Copies the corners of the triangles at positions [first, end) of the order into Corners.
+  void CopyCorners(std::uint32_t first, std::uint32_t end);
 
   xTriangleSource Source;
   xBVHOptions Options;
   std::vector<xBVHTreeNode> Nodes;
   std::vector<std::uint32_t> Order;
   std::vector<Box> TriangleBoxes;
-  std::vector<float> Corners;  // x, y, z of the three corners per position of the order
+  std::unique_ptr<float[]> Corners;  // x, y, z of the three corners per position of the order
   // Build scratch: per position of the order, the triangle's box and its coordinate sums.
   struct Staged {
     Box box;
     float sum[3];
   };
-  std::vector<Staged> Work;
+  std::unique_ptr<Staged[]> Work;
   std::vector<SubtreeJob> Jobs;
 };
