@@ -196,13 +196,22 @@ void xTriangleBVH::BestSplits(const Box& box, std::uint32_t first, std::uint32_t
                       area(alongRight) * invArea * rightN * weight;
       std::memcpy(cost + i, &c, sizeof c);
     }
-    float bestPosition = box.Min[a] + extent[a] / binsF;
+    // The first candidate of the strictly lowest cost: the lowest cost four lanes at a time
+    // (padding lanes cost kBig and never win; a NaN never replaces), then its first position.
+    for (unsigned i = candidates; i % 4 != 0; ++i) cost[i] = kBig;
+    Lanes lowest = {kBig, kBig, kBig, kBig};
+    for (unsigned i = 0; i < candidates; i += 4) {
+      Lanes c;
+      std::memcpy(&c, cost + i, sizeof c);
+      lowest = c < lowest ? c : lowest;
+    }
     float bestCost = kBig;
-    for (unsigned i = 0; i < candidates; ++i) {
-      if (cost[i] < bestCost) {
-        bestCost = cost[i];
-        bestPosition = box.Min[a] + static_cast<float>(i + 1) * extent[a] / binsF;
-      }
+    for (int l = 0; l < 4; ++l) bestCost = lowest[l] < bestCost ? lowest[l] : bestCost;
+    float bestPosition = box.Min[a] + extent[a] / binsF;
+    if (bestCost < kBig) {
+      unsigned i = 0;
+      while (!(cost[i] == bestCost)) ++i;
+      bestPosition = box.Min[a] + static_cast<float>(i + 1) * extent[a] / binsF;
     }
     positions[a] = bestPosition;
     costs[a] = bestCost;
