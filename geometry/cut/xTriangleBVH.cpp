@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -16,6 +19,8 @@ constexpr float kFloatEpsilon = 1.1920929e-7f;
 // enters it despite rounding.
 constexpr float kExitWidening = 1.0f + 2.0f / 8388608.0f;
 constexpr unsigned kStackSize = 512;
+// Marks a leaf in TraceNode::Info; the rest is its triangle count.
+constexpr std::uint32_t kLeafBit = 0x80000000u;
 // Bins per axis at most; more are clamped to it.
 constexpr unsigned kMaxBins = 256;
 // Ranges at least this long get worker threads for their box and binning passes at the top
@@ -335,6 +340,7 @@ bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& sou
   TriangleBoxes.clear();
   Order.clear();
   Corners.reset();
+  Packed.reset();
   Source = source;
   Options = options;
   Options.LeafSize = std::max(1u, Options.LeafSize);
@@ -373,6 +379,7 @@ bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& sou
   if (triangleCount <= Options.ParallelBuildThreshold) {
     BuildRange(Nodes, Jobs, 0, triangleCount, 0, false, 0);
     CopyCorners(0, triangleCount);
+    Pack();
     return true;
   }
 
@@ -417,7 +424,40 @@ bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& sou
     Nodes.insert(Nodes.end(), local.begin() + 1, local.end());
   }
   Jobs.clear();
+  Pack();
   return true;
+}
+
+void xTriangleBVH::Pack() {
+  // Root at 0, slot 1 unused, then sibling pairs at even slots: with the array on a 64-byte
+  // boundary every pair fills one cache line.  Depth first, near the one-thread order.
+  const std::size_t slotCount = Nodes.size() + 1;
+  Packed.reset(static_cast<TraceNode*>(
+      std::aligned_alloc(64, (slotCount * sizeof(TraceNode) + 63) / 64 * 64)));
+  if (!Packed) throw std::bad_alloc();
+  TraceNode* packed = Packed.get();
+  std::memset(packed + 1, 0, sizeof(TraceNode));
+  std::uint32_t next = 2;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pending;  // node, its slot
+  pending.emplace_back(0u, 0u);
+  while (!pending.empty()) {
+    const auto [index, slot] = pending.back();
+    pending.pop_back();
+    const xBVHTreeNode& node = Nodes[index];
+    TraceNode& out = packed[slot];
+    std::copy(node.BoxMin, node.BoxMin + 3, out.Min);
+    std::copy(node.BoxMax, node.BoxMax + 3, out.Max);
+    if (node.Kind == 1) {
+      out.Index = node.Data[1];
+      out.Info = kLeafBit | node.Data[0];
+      continue;
+    }
+    out.Index = next;
+    out.Info = static_cast<std::uint32_t>(node.Axis);
+    pending.emplace_back(node.Data[1], next + 1);
+    pending.emplace_back(node.Data[0], next);
+    next += 2;
+  }
 }
 
 void xTriangleBVH::CopyCorners(std::uint32_t first, std::uint32_t end) {
@@ -514,11 +554,11 @@ bool xTriangleBVH::Trace(const xRayQuery& ray, const xTriangleSource& source, xR
   unsigned top = 0;
   stack[top++] = 0;
   while (top > 0) {
-    const xBVHTreeNode& node = Nodes[stack[--top]];
+    const TraceNode& node = Packed.get()[stack[--top]];
     float entry = ray.MinT, exit = best;
     for (int a = 0; a < 3; ++a) {
-      const float nearFace = negative[a] ? node.BoxMax[a] : node.BoxMin[a];
-      const float farFace = negative[a] ? node.BoxMin[a] : node.BoxMax[a];
+      const float nearFace = negative[a] ? node.Max[a] : node.Min[a];
+      const float farFace = negative[a] ? node.Min[a] : node.Max[a];
       // The comparisons drop the NaN of 0 * infinity (a ray in a box face parallel to it).
       const float tNear = (nearFace - org[a]) * inv[a];
       const float tFar = (farFace - org[a]) * inv[a] * kExitWidening;
@@ -526,14 +566,17 @@ bool xTriangleBVH::Trace(const xRayQuery& ray, const xTriangleSource& source, xR
       exit = tFar < exit ? tFar : exit;
     }
     if (!(entry <= exit)) continue;
-    if (node.Kind == 1) {
-      for (std::uint32_t i = 0; i < node.Data[0]; ++i) testTriangle(node.Data[1] + i);
+    if (node.Info & kLeafBit) {
+      const std::uint32_t count = node.Info & ~kLeafBit;
+      for (std::uint32_t i = 0; i < count; ++i) testTriangle(node.Index + i);
       continue;
     }
     if (top + 2 > kStackSize) continue;  // deeper than any tree this builds
-    const bool leftNear = !(dir[node.Axis] < 0.0f);
-    stack[top++] = leftNear ? node.Data[1] : node.Data[0];
-    stack[top++] = leftNear ? node.Data[0] : node.Data[1];
+    // The children share one cache line: fetch it while the near one is popped.
+    __builtin_prefetch(Packed.get() + node.Index);
+    const bool leftNear = !(dir[node.Info] < 0.0f);
+    stack[top++] = leftNear ? node.Index + 1 : node.Index;
+    stack[top++] = leftNear ? node.Index : node.Index + 1;
   }
   if (!(best < ray.MaxT)) return false;
   hit.T = best;

@@ -15,6 +15,7 @@
 // @sa xCutOffsetProgress, which traces the steps of its flood through one of these.
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -112,6 +113,21 @@ class xTriangleBVH {
   std::vector<xBVHTreeNode> Nodes;
   std::vector<std::uint32_t> Order;
   std::vector<Box> TriangleBoxes;
+  // The tree as Trace walks it: 32 bytes a node, the two children of a branch side by side.
+  // Index: first child of a branch (the left one), first position of a leaf; Info: a branch's
+  // split axis, or the leaf bit and the triangle count.
+  struct TraceNode {
+    float Min[3];
+    std::uint32_t Index;
+    float Max[3];
+    std::uint32_t Info;
+  };
+  struct FreeTraceNodes {
+    void operator()(TraceNode* nodes) const { std::free(nodes); }
+  };
+  std::unique_ptr<TraceNode, FreeTraceNodes> Packed;
+  // Lays Nodes out into Packed.
+  void Pack();
   std::unique_ptr<float[]> Corners;  // x, y, z of the three corners per position of the order
   // Build scratch: per position of the order, the triangle's box and its coordinate sums.
   struct Staged {
