@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
 #include <limits>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -14,12 +19,19 @@ constexpr float kFloatEpsilon = 1.1920929e-7f;
 // enters it despite rounding.
 constexpr float kExitWidening = 1.0f + 2.0f / 8388608.0f;
 constexpr unsigned kStackSize = 512;
+// Marks a leaf in TraceNode::Info; the rest is its triangle count.
+constexpr std::uint32_t kLeafBit = 0x80000000u;
 // Bins per axis at most; more are clamped to it.
 constexpr unsigned kMaxBins = 256;
 // Ranges at least this long get worker threads for their box and binning passes at the top
 // levels.  Below it a pass over the staged data takes a few milliseconds, less than starting and
 // joining the threads costs.
 constexpr std::uint32_t kParallelPassMinimum = 1u << 20;
+// The sides of a branch in the top levels, and in the top two levels of every subtree job, are
+// built on two threads when each holds at least this many triangles: more threads than jobs keep
+// every core busy to the end, and the tree and its layout stay those of one thread.
+constexpr std::uint32_t kForkMinimum = 2048;
+constexpr unsigned kJobForkLevels = 2;
 
 unsigned WorkerCount() {
   const unsigned reported = std::thread::hardware_concurrency();
@@ -149,32 +161,62 @@ void xTriangleBVH::BestSplits(const Box& box, std::uint32_t first, std::uint32_t
   const float area = SurfaceArea(box.Min, box.Max);
   const float invArea = area > kFloatEpsilon ? 1.0f / area : 0.0f;
   const float tb = Options.BoxCostWeight;
-  const float extents[3] = {box.Max[0] - box.Min[0], box.Max[1] - box.Min[1], box.Max[2] - box.Min[2]};
-  // S(box) with the extent along axis replaced, in SurfaceArea's order of operations.
-  const auto areaWith = [&](int axis, float along) {
-    float d[3] = {extents[0], extents[1], extents[2]};
-    d[axis] = along;
-    return 2.0f * (d[0] * d[1] + d[1] * d[2] + d[2] * d[0]);
-  };
+  const float weight = 1.0f - tb;
+  const float binsF = static_cast<float>(bins);
+  // Candidate costs four at a time.  Every lane repeats the scalar operations in their order
+  // (lane-wise IEEE arithmetic, no contraction), so the costs, and with them the chosen splits,
+  // are exactly those of one candidate at a time.
+  using Lanes = float __attribute__((vector_size(16)));
+  const unsigned candidates = bins - 1;
   for (int a = 0; a < 3; ++a) {
-    float bestPosition = box.Min[a] + extent[a] / static_cast<float>(bins);
-    float bestCost = kBig;
+    alignas(16) float leftCounts[kMaxBins], rightCounts[kMaxBins], cost[kMaxBins];
     std::uint32_t left = 0, rightGone = 0;
-    for (unsigned i = 0; i + 1 < bins; ++i) {
+    for (unsigned i = 0; i < candidates; ++i) {
       left += h.min[a][i];
       rightGone += h.max[a][i];
-      const std::uint32_t right = count - rightGone;
-      const float candidate =
-          box.Min[a] + static_cast<float>(i + 1) * extent[a] / static_cast<float>(bins);
-      const float cost = 2.0f * tb +
-                         areaWith(a, candidate - box.Min[a]) * invArea * static_cast<float>(left) *
-                             (1.0f - tb) +
-                         areaWith(a, box.Max[a] - candidate) * invArea * static_cast<float>(right) *
-                             (1.0f - tb);
-      if (cost < bestCost) {
-        bestCost = cost;
-        bestPosition = candidate;
-      }
+      leftCounts[i] = static_cast<float>(left);
+      rightCounts[i] = static_cast<float>(count - rightGone);
+    }
+    for (unsigned i = candidates; i % 4 != 0; ++i) leftCounts[i] = rightCounts[i] = 0.0f;
+    const int b1 = (a + 1) % 3, b2 = (a + 2) % 3;
+    const float lo = box.Min[a], hi = box.Max[a], e = extent[a];
+    const float o1 = extent[b1], o2 = extent[b2];
+    for (unsigned i = 0; i < candidates; i += 4) {
+      const Lanes index = {static_cast<float>(i + 1), static_cast<float>(i + 2),
+                           static_cast<float>(i + 3), static_cast<float>(i + 4)};
+      const Lanes candidate = lo + index * e / binsF;
+      const Lanes alongLeft = candidate - lo;
+      const Lanes alongRight = hi - candidate;
+      Lanes leftN, rightN;
+      std::memcpy(&leftN, leftCounts + i, sizeof leftN);
+      std::memcpy(&rightN, rightCounts + i, sizeof rightN);
+      // S(box) with the extent along a replaced, in SurfaceArea's order of operations
+      // (dx*dy + dy*dz + dz*dx).
+      const auto area = [&](const Lanes& along) {
+        if (a == 0) return 2.0f * (along * o1 + o1 * o2 + o2 * along);
+        if (a == 1) return 2.0f * (o2 * along + along * o1 + o1 * o2);
+        return 2.0f * (o1 * o2 + o2 * along + along * o1);
+      };
+      const Lanes c = 2.0f * tb + area(alongLeft) * invArea * leftN * weight +
+                      area(alongRight) * invArea * rightN * weight;
+      std::memcpy(cost + i, &c, sizeof c);
+    }
+    // The first candidate of the strictly lowest cost: the lowest cost four lanes at a time
+    // (padding lanes cost kBig and never win; a NaN never replaces), then its first position.
+    for (unsigned i = candidates; i % 4 != 0; ++i) cost[i] = kBig;
+    Lanes lowest = {kBig, kBig, kBig, kBig};
+    for (unsigned i = 0; i < candidates; i += 4) {
+      Lanes c;
+      std::memcpy(&c, cost + i, sizeof c);
+      lowest = c < lowest ? c : lowest;
+    }
+    float bestCost = kBig;
+    for (int l = 0; l < 4; ++l) bestCost = lowest[l] < bestCost ? lowest[l] : bestCost;
+    float bestPosition = box.Min[a] + extent[a] / binsF;
+    if (bestCost < kBig) {
+      unsigned i = 0;
+      while (!(cost[i] == bestCost)) ++i;
+      bestPosition = box.Min[a] + static_cast<float>(i + 1) * extent[a] / binsF;
     }
     positions[a] = bestPosition;
     costs[a] = bestCost;
@@ -199,9 +241,33 @@ std::uint32_t xTriangleBVH::Partition(std::uint32_t first, std::uint32_t end, in
   return i;
 }
 
-std::uint32_t xTriangleBVH::BuildRange(std::vector<xBVHTreeNode>& nodes, std::uint32_t first,
-                                       std::uint32_t end, unsigned depth,
-                                       bool shallowParallel) {
+namespace {
+
+// Appends a subtree that was built into an array of its own, root first, to nodes: its child
+// and placeholder indices counted from its root move by the index its root gets.
+void AppendSubtree(std::vector<xBVHTreeNode>& nodes, std::vector<xTriangleBVH::SubtreeJob>& jobs,
+                   const std::vector<xBVHTreeNode>& subtree,
+                   const std::vector<xTriangleBVH::SubtreeJob>& subtreeJobs) {
+  const auto base = static_cast<std::uint32_t>(nodes.size());
+  for (xBVHTreeNode node : subtree) {
+    if (node.Kind == 0) {
+      node.Data[0] += base;
+      node.Data[1] += base;
+    }
+    nodes.push_back(node);
+  }
+  for (xTriangleBVH::SubtreeJob job : subtreeJobs) {
+    job.Placeholder += base;
+    jobs.push_back(job);
+  }
+}
+
+}  // namespace
+
+std::uint32_t xTriangleBVH::BuildRange(std::vector<xBVHTreeNode>& nodes,
+                                       std::vector<SubtreeJob>& jobs, std::uint32_t first,
+                                       std::uint32_t end, unsigned depth, bool shallowParallel,
+                                       unsigned forkLevels) {
   const auto index = static_cast<std::uint32_t>(nodes.size());
   const Box box = shallowParallel && end - first >= kParallelPassMinimum ? RangeBoxParallel(first, end)
                                                                          : RangeBox(first, end);
@@ -220,7 +286,7 @@ std::uint32_t xTriangleBVH::BuildRange(std::vector<xBVHTreeNode>& nodes, std::ui
     node.Kind = -1;
     node.Axis = -1;
     nodes.push_back(node);
-    Jobs.push_back({first, end, index});
+    jobs.push_back({first, end, index});
     return index;
   }
 
@@ -243,10 +309,27 @@ std::uint32_t xTriangleBVH::BuildRange(std::vector<xBVHTreeNode>& nodes, std::ui
   node.Kind = 0;
   node.Axis = triedAxis;
   nodes.push_back(node);
-  const std::uint32_t left = BuildRange(nodes, first, mid, depth + 1, shallowParallel);
-  const std::uint32_t right = BuildRange(nodes, mid, end, depth + 1, shallowParallel);
-  nodes[index].Data[0] = left;
-  nodes[index].Data[1] = right;
+  if (forkLevels == 0 || mid - first < kForkMinimum || end - mid < kForkMinimum) {
+    const std::uint32_t left = BuildRange(nodes, jobs, first, mid, depth + 1, shallowParallel, 0);
+    const std::uint32_t right = BuildRange(nodes, jobs, mid, end, depth + 1, shallowParallel, 0);
+    nodes[index].Data[0] = left;
+    nodes[index].Data[1] = right;
+    return index;
+  }
+  // The two sides own disjoint ranges of the order: the left one is built on a thread of its
+  // own, and both are then laid out as the one-thread build lays them out, left after the
+  // branch and right after left.
+  std::vector<xBVHTreeNode> leftNodes, rightNodes;
+  std::vector<SubtreeJob> leftJobs, rightJobs;
+  std::thread leftThread([&] {
+    BuildRange(leftNodes, leftJobs, first, mid, depth + 1, shallowParallel, forkLevels - 1);
+  });
+  BuildRange(rightNodes, rightJobs, mid, end, depth + 1, shallowParallel, forkLevels - 1);
+  leftThread.join();
+  nodes[index].Data[0] = static_cast<std::uint32_t>(nodes.size());
+  AppendSubtree(nodes, jobs, leftNodes, leftJobs);
+  nodes[index].Data[1] = static_cast<std::uint32_t>(nodes.size());
+  AppendSubtree(nodes, jobs, rightNodes, rightJobs);
   return index;
 }
 
@@ -256,6 +339,8 @@ bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& sou
   Jobs.clear();
   TriangleBoxes.clear();
   Order.clear();
+  Corners.reset();
+  Packed.reset();
   Source = source;
   Options = options;
   Options.LeafSize = std::max(1u, Options.LeafSize);
@@ -270,7 +355,10 @@ bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& sou
   // The triangle order 0 .. n-1 and, in the same threads, each position's box and coordinate
   // sums, staged in order so that the passes read memory in sequence; released after the build.
   Order.resize(triangleCount);
-  Work.resize(triangleCount);
+  // Both left uninitialised: every entry is written before it is read, the pages on the
+  // threads that write them.
+  Work.reset(new Staged[triangleCount]);
+  Corners.reset(new float[9 * static_cast<std::size_t>(triangleCount)]);
   ForShares(std::min(triangleCount, WorkerCount()), 0, triangleCount,
             [this](unsigned, std::uint32_t b, std::uint32_t e) {
               for (std::uint32_t i = b; i < e; ++i) {
@@ -284,16 +372,23 @@ bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& sou
               }
             });
   struct ReleaseWork {
-    std::vector<Staged>& work;
-    ~ReleaseWork() { std::vector<Staged>().swap(work); }
+    std::unique_ptr<Staged[]>& work;
+    ~ReleaseWork() { work.reset(); }
   } release{Work};
 
   if (triangleCount <= Options.ParallelBuildThreshold) {
-    BuildRange(Nodes, 0, triangleCount, 0, false);
+    BuildRange(Nodes, Jobs, 0, triangleCount, 0, false, 0);
+    CopyCorners(0, triangleCount);
+    Pack();
     return true;
   }
 
-  BuildRange(Nodes, 0, triangleCount, 0, true);
+  BuildRange(Nodes, Jobs, 0, triangleCount, 0, true, Options.ParallelSplitDepth);
+  // The positions of a job are final once its subtree stands, so its worker copies their corners;
+  // those of the leaves of the top levels are copied here.
+  for (const xBVHTreeNode& node : Nodes) {
+    if (node.Kind == 1) CopyCorners(node.Data[1], node.Data[1] + node.Data[0]);
+  }
   std::vector<std::vector<xBVHTreeNode>> jobNodes(Jobs.size());
   std::atomic<std::size_t> next{0};
   const unsigned workers = std::min(static_cast<unsigned>(Jobs.size()), WorkerCount());
@@ -301,13 +396,21 @@ bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& sou
   threads.reserve(workers);
   for (unsigned w = 0; w < workers; ++w) {
     threads.emplace_back([&] {
+      std::vector<SubtreeJob> unused;
       for (std::size_t j = next++; j < Jobs.size(); j = next++) {
-        BuildRange(jobNodes[j], Jobs[j].First, Jobs[j].End, Options.ParallelSplitDepth, false);
+        // At most two nodes per triangle; reserving touches no memory.
+        jobNodes[j].reserve(2 * static_cast<std::size_t>(Jobs[j].End - Jobs[j].First));
+        BuildRange(jobNodes[j], unused, Jobs[j].First, Jobs[j].End, Options.ParallelSplitDepth,
+                   false, kJobForkLevels);
+        CopyCorners(Jobs[j].First, Jobs[j].End);
       }
     });
   }
   for (auto& thread : threads) thread.join();
 
+  std::size_t total = Nodes.size();
+  for (const auto& local : jobNodes) total += local.size() - 1;
+  Nodes.reserve(total);
   for (std::size_t j = 0; j < Jobs.size(); ++j) {
     std::vector<xBVHTreeNode>& local = jobNodes[j];
     const auto base = static_cast<std::uint32_t>(Nodes.size());
@@ -321,7 +424,48 @@ bool xTriangleBVH::Build(std::uint32_t triangleCount, const xTriangleSource& sou
     Nodes.insert(Nodes.end(), local.begin() + 1, local.end());
   }
   Jobs.clear();
+  Pack();
   return true;
+}
+
+void xTriangleBVH::Pack() {
+  // Root at 0, slot 1 unused, then sibling pairs at even slots: with the array on a 64-byte
+  // boundary every pair fills one cache line.  Depth first, near the one-thread order.
+  const std::size_t slotCount = Nodes.size() + 1;
+  Packed.reset(static_cast<TraceNode*>(
+      std::aligned_alloc(64, (slotCount * sizeof(TraceNode) + 63) / 64 * 64)));
+  if (!Packed) throw std::bad_alloc();
+  TraceNode* packed = Packed.get();
+  std::memset(packed + 1, 0, sizeof(TraceNode));
+  std::uint32_t next = 2;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pending;  // node, its slot
+  pending.emplace_back(0u, 0u);
+  while (!pending.empty()) {
+    const auto [index, slot] = pending.back();
+    pending.pop_back();
+    const xBVHTreeNode& node = Nodes[index];
+    TraceNode& out = packed[slot];
+    std::copy(node.BoxMin, node.BoxMin + 3, out.Min);
+    std::copy(node.BoxMax, node.BoxMax + 3, out.Max);
+    if (node.Kind == 1) {
+      out.Index = node.Data[1];
+      out.Info = kLeafBit | node.Data[0];
+      continue;
+    }
+    out.Index = next;
+    out.Info = static_cast<std::uint32_t>(node.Axis);
+    pending.emplace_back(node.Data[1], next + 1);
+    pending.emplace_back(node.Data[0], next);
+    next += 2;
+  }
+}
+
+void xTriangleBVH::CopyCorners(std::uint32_t first, std::uint32_t end) {
+  for (std::uint32_t i = first; i < end; ++i) {
+    const std::uint32_t* t = Source.Triangles + 3 * static_cast<std::size_t>(Order[i]);
+    float* out = Corners.get() + 9 * static_cast<std::size_t>(i);
+    for (int k = 0; k < 3; ++k) std::copy(PointAt(Source, t[k]), PointAt(Source, t[k]) + 3, out + 3 * k);
+  }
 }
 
 bool xTriangleBVH::Trace(const xRayQuery& ray, const xTriangleSource& source, xRayHit& hit,
@@ -354,15 +498,27 @@ bool xTriangleBVH::Trace(const xRayQuery& ray, const xTriangleSource& source, xR
   std::uint32_t bestTriangle = 0xffffffffu;
   float bestU = 0.0f, bestV = 0.0f;
 
-  const auto testTriangle = [&](std::uint32_t triangle) {
+  // The corners staged in leaf order at the build serve a trace over the build's own arrays;
+  // another source is read through its index list.
+  const bool staged = source.Points == Source.Points && source.Triangles == Source.Triangles &&
+                      source.Stride == Source.Stride && Corners;
+  const auto testTriangle = [&](std::uint32_t position) {
+    const std::uint32_t triangle = Order[position];
     if (triangle < filter.PrimitiveRange[0] || triangle >= filter.PrimitiveRange[1] ||
         triangle == filter.SkipPrimitive) {
       return;
     }
-    const std::uint32_t* t = source.Triangles + 3 * static_cast<std::size_t>(triangle);
-    const float* pa = PointAt(source, t[0]);
-    const float* pb = PointAt(source, t[1]);
-    const float* pc = PointAt(source, t[2]);
+    const float *pa, *pb, *pc;
+    if (staged) {
+      pa = Corners.get() + 9 * static_cast<std::size_t>(position);
+      pb = pa + 3;
+      pc = pa + 6;
+    } else {
+      const std::uint32_t* t = source.Triangles + 3 * static_cast<std::size_t>(triangle);
+      pa = PointAt(source, t[0]);
+      pb = PointAt(source, t[1]);
+      pc = PointAt(source, t[2]);
+    }
     const float a[3] = {pa[0] - org[0], pa[1] - org[1], pa[2] - org[2]};
     const float b[3] = {pb[0] - org[0], pb[1] - org[1], pb[2] - org[2]};
     const float c[3] = {pc[0] - org[0], pc[1] - org[1], pc[2] - org[2]};
@@ -398,11 +554,11 @@ bool xTriangleBVH::Trace(const xRayQuery& ray, const xTriangleSource& source, xR
   unsigned top = 0;
   stack[top++] = 0;
   while (top > 0) {
-    const xBVHTreeNode& node = Nodes[stack[--top]];
+    const TraceNode& node = Packed.get()[stack[--top]];
     float entry = ray.MinT, exit = best;
     for (int a = 0; a < 3; ++a) {
-      const float nearFace = negative[a] ? node.BoxMax[a] : node.BoxMin[a];
-      const float farFace = negative[a] ? node.BoxMin[a] : node.BoxMax[a];
+      const float nearFace = negative[a] ? node.Max[a] : node.Min[a];
+      const float farFace = negative[a] ? node.Min[a] : node.Max[a];
       // The comparisons drop the NaN of 0 * infinity (a ray in a box face parallel to it).
       const float tNear = (nearFace - org[a]) * inv[a];
       const float tFar = (farFace - org[a]) * inv[a] * kExitWidening;
@@ -410,14 +566,17 @@ bool xTriangleBVH::Trace(const xRayQuery& ray, const xTriangleSource& source, xR
       exit = tFar < exit ? tFar : exit;
     }
     if (!(entry <= exit)) continue;
-    if (node.Kind == 1) {
-      for (std::uint32_t i = 0; i < node.Data[0]; ++i) testTriangle(Order[node.Data[1] + i]);
+    if (node.Info & kLeafBit) {
+      const std::uint32_t count = node.Info & ~kLeafBit;
+      for (std::uint32_t i = 0; i < count; ++i) testTriangle(node.Index + i);
       continue;
     }
     if (top + 2 > kStackSize) continue;  // deeper than any tree this builds
-    const bool leftNear = !(dir[node.Axis] < 0.0f);
-    stack[top++] = leftNear ? node.Data[1] : node.Data[0];
-    stack[top++] = leftNear ? node.Data[0] : node.Data[1];
+    // The children share one cache line: fetch it while the near one is popped.
+    __builtin_prefetch(Packed.get() + node.Index);
+    const bool leftNear = !(dir[node.Info] < 0.0f);
+    stack[top++] = leftNear ? node.Index + 1 : node.Index;
+    stack[top++] = leftNear ? node.Index : node.Index + 1;
   }
   if (!(best < ray.MaxT)) return false;
   hit.T = best;

@@ -8,12 +8,15 @@
 // timing.  The ray test is the watertight one of Woop, Benthin and Wald (2013): a ray through a
 // shared edge or vertex hits one of the triangles there, never none.
 //
-// The hierarchy keeps pointers into the caller's arrays and copies nothing: the source must
-// outlive Build and every Trace.  Trace only reads and may run on several threads at once.
+// The hierarchy keeps pointers into the caller's arrays, and a copy of each triangle's corners in
+// leaf order, so that a leaf reads its triangles from one place; a Trace over the build's own
+// arrays reads that copy.  The source must outlive Build and every Trace, and keep its points.  Trace only reads and may run on several threads at once.
 //
 // @sa xCutOffsetProgress, which traces the steps of its flood through one of these.
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 struct xTriangleSource {
@@ -77,6 +80,14 @@ class xTriangleBVH {
   const std::vector<xBVHTreeNode>& GetNodes() const { return Nodes; }
   const std::vector<std::uint32_t>& GetTriangleOrder() const { return Order; }
 
+ public:
+  // A subtree of the parallel build: its range of the order and the placeholder node it replaces.
+  struct SubtreeJob {
+    std::uint32_t First;
+    std::uint32_t End;
+    std::uint32_t Placeholder;
+  };
+
  private:
   struct Box {
     float Min[3];
@@ -85,29 +96,44 @@ class xTriangleBVH {
   Box TriangleBox(std::uint32_t triangle) const;
   Box RangeBox(std::uint32_t first, std::uint32_t end) const;
   Box RangeBoxParallel(std::uint32_t first, std::uint32_t end) const;
-  // Appends the node for [first, end) and its subtree to nodes; returns its index.
-  std::uint32_t BuildRange(std::vector<xBVHTreeNode>& nodes, std::uint32_t first,
-                           std::uint32_t end, unsigned depth, bool shallowParallel);
+  // Appends the node for [first, end) and its subtree to nodes, and the subtree jobs of a
+  // shallow build to jobs; returns the node's index.  The first forkLevels levels build a
+  // branch's left side on a thread of their own.
+  std::uint32_t BuildRange(std::vector<xBVHTreeNode>& nodes, std::vector<SubtreeJob>& jobs,
+                           std::uint32_t first, std::uint32_t end, unsigned depth,
+                           bool shallowParallel, unsigned forkLevels);
   void BestSplits(const Box& box, std::uint32_t first, std::uint32_t end, float positions[3],
                   float costs[3], bool parallel) const;
   std::uint32_t Partition(std::uint32_t first, std::uint32_t end, int axis, float position);
-
-  struct SubtreeJob {
-    std::uint32_t First;
-    std::uint32_t End;
-    std::uint32_t Placeholder;
-  };
+  // Copies the corners of the triangles at positions [first, end) of the order into Corners.
+  void CopyCorners(std::uint32_t first, std::uint32_t end);
 
   xTriangleSource Source;
   xBVHOptions Options;
   std::vector<xBVHTreeNode> Nodes;
   std::vector<std::uint32_t> Order;
   std::vector<Box> TriangleBoxes;
+  // The tree as Trace walks it: 32 bytes a node, the two children of a branch side by side.
+  // Index: first child of a branch (the left one), first position of a leaf; Info: a branch's
+  // split axis, or the leaf bit and the triangle count.
+  struct TraceNode {
+    float Min[3];
+    std::uint32_t Index;
+    float Max[3];
+    std::uint32_t Info;
+  };
+  struct FreeTraceNodes {
+    void operator()(TraceNode* nodes) const { std::free(nodes); }
+  };
+  std::unique_ptr<TraceNode, FreeTraceNodes> Packed;
+  // Lays Nodes out into Packed.
+  void Pack();
+  std::unique_ptr<float[]> Corners;  // x, y, z of the three corners per position of the order
   // Build scratch: per position of the order, the triangle's box and its coordinate sums.
   struct Staged {
     Box box;
     float sum[3];
   };
-  std::vector<Staged> Work;
+  std::unique_ptr<Staged[]> Work;
   std::vector<SubtreeJob> Jobs;
 };
