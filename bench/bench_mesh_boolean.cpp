@@ -37,8 +37,6 @@
 
 #include <QTemporaryDir>
 
-#include <vtkTransform.h>
-#include <vtkTransformPolyDataFilter.h>
 
 namespace {
 
@@ -114,23 +112,13 @@ void BM_CarveDifference(benchmark::State& state) {
 
 void BM_CarveDifferenceAtOneFoot(benchmark::State& state) {
   QTemporaryDir dir;
-  vtkSmartPointer<vtkPolyData> elephant = vltest::ReadArchivedOff(dir, "refined_elephant.off");
-  if (!elephant) {
+  vtkSmartPointer<vtkPolyData> a = vltest::ReadArchivedOffScaled(dir, "refined_elephant.off", 100);
+  if (!a) {
     state.SkipWithError("libcgal-demo's refined_elephant.off is missing");
     return;
   }
-  vtkNew<vtkTransform> millimetres;
-  millimetres->Scale(100, 100, 100);
-  vtkNew<vtkTransformPolyDataFilter> scale;
-  scale->SetInputData(elephant);
-  scale->SetTransform(millimetres);
-  scale->Update();
-  vtkSmartPointer<vtkPolyData> a = scale->GetOutput();
-  vtkIdType lowest = 0;
-  for (vtkIdType i = 1; i < a->GetNumberOfPoints(); ++i)
-    if (a->GetPoint(i)[1] < a->GetPoint(lowest)[1]) lowest = i;
   double foot[3];
-  a->GetPoint(lowest, foot);
+  vltest::LowestPoint(a, 1, foot);
   vtkSmartPointer<vtkPolyData> b = benchmeshes::SphereMesh(48, 48)
                                        .Radius(6)
                                        .Centre(foot[0] + 0.3, foot[1] + 1.1, foot[2] - 0.2)

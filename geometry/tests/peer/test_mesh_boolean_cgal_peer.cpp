@@ -16,8 +16,6 @@
 #include <vtkMath.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
-#include <vtkTransform.h>
-#include <vtkTransformPolyDataFilter.h>
 #include <vtkTriangleFilter.h>
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -131,22 +129,12 @@ TEST(RunCarveBooleanPeer, DifferencesHaveTheVolumeOfCgalsOwnCorefinement) {
 // leaves a copy of A and says which operand is open.
 TEST(RunCarveBooleanPeer, ElephantMinusABallAtOneFootEqualsTheWholeMeshDifference) {
   QTemporaryDir dir;
-  vtkSmartPointer<vtkPolyData> elephant = vltest::ReadArchivedOff(dir, "refined_elephant.off");
+  vtkSmartPointer<vtkPolyData> a = vltest::ReadArchivedOffScaled(dir, "refined_elephant.off", 100);
   vtkSmartPointer<vtkPolyData> openCube = vltest::ReadArchivedOff(dir, "cube-ouvert.off");
-  ASSERT_TRUE(elephant && openCube);
-  vtkNew<vtkTransform> millimetres;
-  millimetres->Scale(100, 100, 100);
-  vtkNew<vtkTransformPolyDataFilter> scale;
-  scale->SetInputData(elephant);
-  scale->SetTransform(millimetres);
-  scale->Update();
-  vtkSmartPointer<vtkPolyData> a = scale->GetOutput();
+  ASSERT_TRUE(a && openCube);
   // The lowest point of the mesh is the sole of a foot.
-  vtkIdType lowest = 0;
-  for (vtkIdType i = 1; i < a->GetNumberOfPoints(); ++i)
-    if (a->GetPoint(i)[1] < a->GetPoint(lowest)[1]) lowest = i;
   double foot[3];
-  a->GetPoint(lowest, foot);
+  vltest::LowestPoint(a, 1, foot);
   vtkNew<vtkSphereSource> ballSource;
   ballSource->SetRadius(6);
   ballSource->SetCenter(foot[0] + 0.3, foot[1] + 1.1, foot[2] - 0.2);

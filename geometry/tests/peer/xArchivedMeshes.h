@@ -12,6 +12,8 @@
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkSmartPointer.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
 
 #include <fstream>
 #include <string>
@@ -58,6 +60,29 @@ vtkSmartPointer<Mesh> ReadArchivedOff(const QTemporaryDir& dir, const std::strin
   mesh->SetPoints(xyz);
   mesh->SetPolys(polys);
   return mesh;
+}
+
+// The archived mesh scaled about the origin (the archive's meshes are a few units across, the
+// CAD meshes are millimetres); null when it is missing.
+inline vtkSmartPointer<vtkPolyData> ReadArchivedOffScaled(const QTemporaryDir& dir, const std::string& name,
+                                                          double scale) {
+  vtkSmartPointer<xPolyData> mesh = ReadArchivedOff(dir, name);
+  if (!mesh) return nullptr;
+  vtkNew<vtkTransform> scaling;
+  scaling->Scale(scale, scale, scale);
+  vtkNew<vtkTransformPolyDataFilter> scaled;
+  scaled->SetInputData(mesh);
+  scaled->SetTransform(scaling);
+  scaled->Update();
+  return scaled->GetOutput();
+}
+
+// The point of the mesh lowest along the axis (the sole of a foot for an upright model).
+inline void LowestPoint(vtkPolyData* mesh, int axis, double point[3]) {
+  vtkIdType lowest = 0;
+  for (vtkIdType i = 1; i < mesh->GetNumberOfPoints(); ++i)
+    if (mesh->GetPoint(i)[axis] < mesh->GetPoint(lowest)[axis]) lowest = i;
+  mesh->GetPoint(lowest, point);
 }
 
 }  // namespace vltest
