@@ -250,9 +250,13 @@ void* xDistanceMap::SampleThread(void* arg) {
   for (vtkIdType row = run->nextRow++; row < ny * nz && !aborted; row = run->nextRow++) {
     const vtkIdType y = row % ny, z = row / ny;
     const std::uint8_t* nearRow = &run->nearBlocks[static_cast<size_t>(((z / kBlock) * by + y / kBlock) * bx)];
-    // The distance changes by at most one step between neighbouring samples, so the previous
-    // sample's distance plus the step bounds the search (a far smaller ball than the reach).
+    // The previous sample's closest triangle, still held by `triangle`, bounds the search: its
+    // distance from this sample is at least the closest distance, and usually equals it, so the
+    // search ball barely reaches past the surface.  Any triangle found within a ball is the
+    // closest of all, so a bound that comes out a rounding too small costs one wider search and
+    // never a wrong answer.
     double previous = -1.0;
+    double pcoords[3], barycentric[3];
     for (vtkIdType xi = 0; xi < nx; ++xi) {
       const vtkIdType u = row * nx + xi;
       // A sample far from every triangle, or masked off, keeps the cap and bounds nothing.
@@ -266,7 +270,14 @@ void* xDistanceMap::SampleThread(void* arg) {
       double closest[3], dist2;
       vtkIdType cellId;
       int subId, inside;
-      const double bound = previous >= 0.0 ? previous + run->spacing[0] * (1.0 + 1e-9) + 1e-12 : run->reach;
+      double bound = run->reach;
+      if (previous >= 0.0) {
+        double onPrevious[3], previous2 = 0.0;
+        int previousSub = 0;
+        bound = previous + run->spacing[0] * (1.0 + 1e-9) + 1e-12;
+        if (triangle->EvaluatePosition(x, onPrevious, previousSub, pcoords, previous2, barycentric) != -1)
+          bound = std::min(bound, std::sqrt(previous2) * (1.0 + 1e-6) + 1e-9);
+      }
       bool found = false;
       if (bound < run->reach)
         found = run->locator->FindClosestPointWithinRadius(x, bound, closest, triangle, cellId, subId, dist2, inside, t);
