@@ -52,6 +52,9 @@ class xDistanceMap : public vtkImplicitModeller {
   // One byte per sample, 1 inside the mesh; rebuilt by every run.
   const std::vector<std::uint8_t>& GetInsideFlags() const { return InsideFlags; }
 
+  // One run's shared state (defined with the filter's code).
+  struct SampleRun;
+
  protected:
   xDistanceMap() = default;
   ~xDistanceMap() override = default;
@@ -59,9 +62,11 @@ class xDistanceMap : public vtkImplicitModeller {
   int RequestData(vtkInformation*, vtkInformationVector**, vtkInformationVector*) override;
 
  private:
-  struct SampleRun;
   void AppendSamples(vtkDataSet* input, vtkImageData* target);
   static void* SampleThread(void* arg);
+  static void* BlockThread(void* arg);
+  // Signs, weights or maps the distance d of sample u (closest point on `triangle`) and stores it.
+  void StoreSample(SampleRun& run, vtkIdType u, vtkTriangle* triangle, const double closest[3], double d) const;
 
   int SignedDistance = 0;
   int FallbackFlag = 1;
