@@ -452,6 +452,8 @@ void* xDistanceMap::BlockThread(void* arg) {
   std::vector<std::uint32_t> stamps(run->corners.size() / 9, 0);
   std::uint32_t stamp = 0;
   std::vector<std::pair<double, int>> candidates;
+  std::vector<double> near;
+  vtkIdType filled = -1;  // the triangle whose points `triangle` holds for the samples
 
   for (vtkIdType block = run->nextBlock++; block < blockCount; block = run->nextBlock++) {
     if (self->GetAbortExecute()) break;
@@ -494,6 +496,7 @@ void* xDistanceMap::BlockThread(void* arg) {
     // block has a triangle within the reach.
     if (!found) continue;
     held = true;
+    filled = cellId;
     const double centreDistance = std::sqrt(dist2);
     const double radius = std::min(centreDistance + half, run->reach) * (1.0 + 1e-9) + 1e-12;
     const double radius2 = radius * radius;
@@ -527,6 +530,17 @@ void* xDistanceMap::BlockThread(void* arg) {
           }
         }
     std::sort(candidates.begin(), candidates.end());
+    // The candidates' boxes and corners side by side, nearest first, for the samples' loops.
+    near.resize(candidates.size() * 15);
+    for (size_t k = 0; k < candidates.size(); ++k) {
+      const size_t c = static_cast<size_t>(candidates[k].second);
+      std::copy_n(&run->boxes[6 * c], 6, &near[15 * k]);
+      std::copy_n(&run->corners[9 * c], 9, &near[15 * k + 6]);
+    }
+    // The first try of each sample: the centre's triangle, then the previous sample's.
+    int guess = -1;
+    for (size_t k = 0; k < candidates.size() && guess < 0; ++k)
+      if (candidates[k].second == static_cast<int>(cellId)) guess = static_cast<int>(k);
 
     for (vtkIdType z = first[2]; z <= last[2]; ++z)
       for (vtkIdType y = first[1]; y <= last[1]; ++y)
@@ -544,27 +558,36 @@ void* xDistanceMap::BlockThread(void* arg) {
           int best = -1;
           double bestPoint[3] = {0, 0, 0};
           const double point[6] = {x[0], x[0], x[1], x[1], x[2], x[2]};
-          for (const auto& candidate : candidates) {
-            const double lower = candidate.first - offset;
-            if (lower > 0.0 && lower * lower > best2) break;
-            const double* cbox = &run->boxes[static_cast<size_t>(6 * candidate.second)];
-            if (Distance2BetweenBoxes(point, cbox) > best2) continue;
-            const double* corner = &run->corners[static_cast<size_t>(9 * candidate.second)];
+          auto tryCandidate = [&](size_t k) {
+            const double* corner = &near[15 * k + 6];
             double on[3];
             const double d2 = vtkCellLocator2::TriangleClosestPoint(x, corner, corner + 3, corner + 6, on);
             if (d2 <= best2 && (best < 0 || d2 < best2)) {
               best2 = d2;
-              best = candidate.second;
+              best = static_cast<int>(k);
               std::copy(on, on + 3, bestPoint);
             }
+          };
+          if (guess >= 0) tryCandidate(static_cast<size_t>(guess));
+          for (size_t k = 0; k < candidates.size(); ++k) {
+            const double lower = candidates[k].first - offset;
+            if (lower > 0.0 && lower * lower > best2) break;
+            if (static_cast<int>(k) == guess) continue;  // tried first
+            if (Distance2BetweenBoxes(point, &near[15 * k]) > best2) continue;
+            tryCandidate(k);
           }
           if (best < 0 || best2 > reach2) continue;
-          const double* corner = &run->corners[static_cast<size_t>(9 * best)];
-          for (int k = 0; k < 3; ++k) {
-            triangle->GetPointIds()->SetId(k, run->pointIds[static_cast<size_t>(3 * best + k)]);
-            triangle->GetPoints()->SetPoint(k, corner + 3 * k);
+          guess = best;
+          const vtkIdType cell = candidates[static_cast<size_t>(best)].second;
+          if (cell != filled) {
+            const double* corner = &run->corners[static_cast<size_t>(9 * cell)];
+            for (int k = 0; k < 3; ++k) {
+              triangle->GetPointIds()->SetId(k, run->pointIds[static_cast<size_t>(3 * cell + k)]);
+              triangle->GetPoints()->SetPoint(k, corner + 3 * k);
+            }
+            triangle->GetPoints()->Modified();
+            filled = cell;
           }
-          triangle->GetPoints()->Modified();
           self->StoreSample(*run, u, triangle, bestPoint, std::sqrt(best2));
         }
   }
