@@ -519,6 +519,18 @@ void* xDistanceMap::BlockThread(void* arg) {
       for (vtkIdType y = lo[1]; y <= hi[1]; ++y)
         for (vtkIdType x = lo[0]; x <= hi[0]; ++x) {
           const size_t bin = static_cast<size_t>((z * by + y) * bx + x);
+          if (run->binStart[bin] == run->binStart[bin + 1]) continue;
+          // Inner bins beyond the radius of the block hold no candidate (border bins may hold
+          // triangles beside the grid, so they are always read).
+          const vtkIdType at[3] = {x, y, z};
+          double binBox[6];
+          bool border = false;
+          for (int a = 0; a < 3; ++a) {
+            border = border || at[a] == 0 || at[a] == run->blocks[a] - 1;
+            binBox[2 * a] = run->origin[a] + static_cast<double>(at[a]) * step * run->spacing[a];
+            binBox[2 * a + 1] = binBox[2 * a] + step * run->spacing[a];
+          }
+          if (!border && Distance2BetweenBoxes(box, binBox) > radius2) continue;
           for (vtkIdType k = run->binStart[bin]; k < run->binStart[bin + 1]; ++k) {
             const int c = run->binTriangles[static_cast<size_t>(k)];
             if (stamps[static_cast<size_t>(c)] == stamp) continue;
