@@ -15,7 +15,10 @@
 // distance grows by (0.5 + 0.5 * TunableSigmoid(2w - 1, k)) * A, otherwise it is multiplied by
 // w, w being the weight interpolated at the closest point.  A DistanceFunction, when set,
 // replaces the weighting and then acts on unsigned distances too.  Only samples in blocks near a
-// triangle are searched, each within the previous sample's distance plus one step when it can.
+// triangle are searched.  A mesh of triangles only is searched block by block: the triangles
+// binned near a block, bounded by the closest distance of its centre, are tried for each of its
+// samples; other meshes ask the locator sample by sample.  Either way each sample gets the exact
+// closest triangle within the reach.
 
 #include <vtkImplicitModeller.h>
 
