@@ -490,6 +490,11 @@ void vtkCellLocator2::FindClosestPoint(const double x[3], double closestPoint[3]
   if (cell) DataSet->GetCell(best, cell);
 }
 
+double vtkCellLocator2::TriangleClosestPoint(const double p[3], const double a[3], const double b[3],
+                                             const double c[3], double out[3]) {
+  return ClosestPointOnTriangle(p, a, b, c, out);
+}
+
 void vtkCellLocator2::CopyTriangle(vtkIdType cell, vtkTriangle* triangle) const {
   double p[3];
   for (int k = 0; k < 3; ++k) {

@@ -55,6 +55,9 @@ class vtkCellLocator2 : public vtkAbstractCellLocator {
   // (t, x, pcoords, subId describe the crossing; cellId -1), else 0.
   int IntersectWithLine(const double a0[3], const double a1[3], double tol, double& t, double x[3],
                         double pcoords[3], int& subId, vtkIdType& cellId, vtkTriangle* triangle, int slot);
+  // The squared distance from p to the triangle (a, b, c); out receives the closest point.
+  static double TriangleClosestPoint(const double p[3], const double a[3], const double b[3], const double c[3],
+                                     double out[3]);
   // The cells whose bounding boxes the segment touches, each once, in the order met.
   void FindCellsAlongLine(const double p1[3], const double p2[3], double tolerance, vtkIdList* cells, int slot);
   using vtkAbstractCellLocator::FindCellsAlongLine;

@@ -4,7 +4,9 @@
 #include "xInsideFlags.h"
 #include "xMeshGeometry.h"
 
+#include <vtkCellArray.h>
 #include <vtkDataArray.h>
+#include <vtkIdList.h>
 #include <vtkDoubleArray.h>
 #include <vtkFloatArray.h>
 #include <vtkImageData.h>
@@ -21,6 +23,7 @@
 #include <vtkTriangle.h>
 
 #include <algorithm>
+#include <limits>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -46,6 +49,19 @@ struct xDistanceMap::SampleRun {
   // blocks keep the cap without a search.
   std::vector<std::uint8_t> nearBlocks;
   int blocks[3] = {0, 0, 0};
+  // The weights of the "Weights" array, when it has its trailing parameters.
+  const float* weights = nullptr;
+  float amplitude = 0.0f;
+  float shape = -0.28f;
+  // Triangle corners (9 doubles), boxes (6 doubles) and point ids (3), and the triangles met by
+  // each block's box, for the block-wise search of a mesh made of triangles only.
+  std::vector<double> corners;
+  std::vector<double> boxes;
+  std::vector<vtkIdType> pointIds;
+  std::vector<vtkIdType> binStart;
+  std::vector<int> binTriangles;
+  std::atomic<vtkIdType> nextBlock{0};
+  std::atomic<vtkIdType> doneBlocks{0};
 };
 
 namespace {
@@ -113,6 +129,86 @@ float TriangleArea(const float a[3], const float b[3], const float c[3]) {
   const float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
                       u[0] * v[1] - u[1] * v[0]};
   return 0.5f * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+}
+
+}  // namespace
+
+namespace {
+
+// Fills the run's triangle table and bins every triangle into the blocks its box meets (boxes
+// beside the grid into the border blocks).  False, with nothing filled, when the mesh holds
+// anything but triangles: the locator then answers sample by sample.
+bool TabulateTriangles(vtkPolyData* mesh, xDistanceMap::SampleRun& run) {
+  const vtkIdType cells = mesh->GetNumberOfCells();
+  if (mesh->GetNumberOfPolys() != cells || cells > std::numeric_limits<int>::max()) return false;
+  vtkCellArray* polys = mesh->GetPolys();
+  run.corners.resize(static_cast<size_t>(9 * cells));
+  run.boxes.resize(static_cast<size_t>(6 * cells));
+  run.pointIds.resize(static_cast<size_t>(3 * cells));
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < cells; ++c) {
+    polys->GetCellAtId(c, ids);
+    if (ids->GetNumberOfIds() != 3) return false;
+    double* corner = &run.corners[static_cast<size_t>(9 * c)];
+    double* box = &run.boxes[static_cast<size_t>(6 * c)];
+    for (int a = 0; a < 3; ++a) {
+      box[2 * a] = std::numeric_limits<double>::max();
+      box[2 * a + 1] = -std::numeric_limits<double>::max();
+    }
+    for (int k = 0; k < 3; ++k) {
+      run.pointIds[static_cast<size_t>(3 * c + k)] = ids->GetId(k);
+      mesh->GetPoint(ids->GetId(k), corner + 3 * k);
+      for (int a = 0; a < 3; ++a) {
+        box[2 * a] = std::min(box[2 * a], corner[3 * k + a]);
+        box[2 * a + 1] = std::max(box[2 * a + 1], corner[3 * k + a]);
+      }
+    }
+  }
+  const vtkIdType bx = run.blocks[0], by = run.blocks[1], bz = run.blocks[2];
+  auto binRange = [&](const double* box, vtkIdType lo[3], vtkIdType hi[3]) {
+    bool finite = true;
+    for (int a = 0; a < 3; ++a) {
+      const double l = std::floor((box[2 * a] - run.origin[a]) / run.spacing[a] / kBlock);
+      const double h = std::floor((box[2 * a + 1] - run.origin[a]) / run.spacing[a] / kBlock);
+      if (!std::isfinite(l) || !std::isfinite(h)) finite = false;
+      const double top = static_cast<double>(run.blocks[a] - 1);
+      lo[a] = finite ? static_cast<vtkIdType>(std::clamp(l, 0.0, top)) : 0;
+      hi[a] = finite ? static_cast<vtkIdType>(std::clamp(h, 0.0, top)) : -1;
+    }
+    return finite;
+  };
+  run.binStart.assign(static_cast<size_t>(bx * by * bz + 1), 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<vtkIdType> fill;
+    if (pass == 1) {
+      for (size_t b = 1; b < run.binStart.size(); ++b) run.binStart[b] += run.binStart[b - 1];
+      run.binTriangles.resize(static_cast<size_t>(run.binStart.back()));
+      fill.assign(run.binStart.begin(), run.binStart.end() - 1);
+    }
+    for (vtkIdType c = 0; c < cells; ++c) {
+      vtkIdType lo[3], hi[3];
+      if (!binRange(&run.boxes[static_cast<size_t>(6 * c)], lo, hi)) continue;
+      for (vtkIdType z = lo[2]; z <= hi[2]; ++z)
+        for (vtkIdType y = lo[1]; y <= hi[1]; ++y)
+          for (vtkIdType x = lo[0]; x <= hi[0]; ++x) {
+            const size_t bin = static_cast<size_t>((z * by + y) * bx + x);
+            if (pass == 0)
+              ++run.binStart[bin + 1];
+            else
+              run.binTriangles[static_cast<size_t>(fill[bin]++)] = static_cast<int>(c);
+          }
+    }
+  }
+  return true;
+}
+
+double Distance2BetweenBoxes(const double* a, const double* b) {
+  double d2 = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    const double gap = std::max({0.0, a[2 * k] - b[2 * k + 1], b[2 * k] - a[2 * k + 1]});
+    d2 += gap * gap;
+  }
+  return d2;
 }
 
 }  // namespace
@@ -207,9 +303,17 @@ int xDistanceMap::RequestData(vtkInformation*, vtkInformationVector** inputVecto
   locator->SetCacheCellBounds(1);
   locator->BuildLocator();
   run.locator = locator;
+  const vtkIdType points = mesh->GetNumberOfPoints();
+  auto* weights = vtkFloatArray::SafeDownCast(mesh->GetPointData()->GetArray("Weights"));
+  if (weights && weights->GetNumberOfValues() >= points + 1) {
+    run.weights = weights->GetPointer(0);
+    run.amplitude = run.weights[points];
+    if (weights->GetNumberOfValues() >= points + 2) run.shape = run.weights[points + 1];
+  }
   if (mesh->GetNumberOfPolys() > 0) {
+    const bool blockWise = TabulateTriangles(mesh, run);
     vtkNew<vtkMultiThreader> threader;
-    threader->SetSingleMethod(&xDistanceMap::SampleThread, &run);
+    threader->SetSingleMethod(blockWise ? &xDistanceMap::BlockThread : &xDistanceMap::SampleThread, &run);
     threader->SingleMethodExecute();
   }
 
@@ -234,25 +338,19 @@ void* xDistanceMap::SampleThread(void* arg) {
   triangle->GetPoints()->SetDataTypeToFloat();
   triangle->GetPoints()->SetNumberOfPoints(3);
 
-  const vtkIdType points = run->mesh->GetNumberOfPoints();
-  auto* weights = vtkFloatArray::SafeDownCast(run->mesh->GetPointData()->GetArray("Weights"));
-  const float* w = nullptr;
-  float amplitude = 0.0f, shape = -0.28f;
-  if (weights && weights->GetNumberOfValues() >= points + 1) {
-    w = weights->GetPointer(0);
-    amplitude = w[points];
-    if (weights->GetNumberOfValues() >= points + 2) shape = w[points + 1];
-  }
-
   const vtkIdType nz = run->dims[2];
   const vtkIdType bx = run->blocks[0], by = run->blocks[1];
   bool aborted = false;
   for (vtkIdType row = run->nextRow++; row < ny * nz && !aborted; row = run->nextRow++) {
     const vtkIdType y = row % ny, z = row / ny;
     const std::uint8_t* nearRow = &run->nearBlocks[static_cast<size_t>(((z / kBlock) * by + y / kBlock) * bx)];
-    // The distance changes by at most one step between neighbouring samples, so the previous
-    // sample's distance plus the step bounds the search (a far smaller ball than the reach).
+    // The previous sample's closest triangle, still held by `triangle`, bounds the search: its
+    // distance from this sample is at least the closest distance, and usually equals it, so the
+    // search ball barely reaches past the surface.  Any triangle found within a ball is the
+    // closest of all, so a bound that comes out a rounding too small costs one wider search and
+    // never a wrong answer.
     double previous = -1.0;
+    double pcoords[3], barycentric[3];
     for (vtkIdType xi = 0; xi < nx; ++xi) {
       const vtkIdType u = row * nx + xi;
       // A sample far from every triangle, or masked off, keeps the cap and bounds nothing.
@@ -266,7 +364,14 @@ void* xDistanceMap::SampleThread(void* arg) {
       double closest[3], dist2;
       vtkIdType cellId;
       int subId, inside;
-      const double bound = previous >= 0.0 ? previous + run->spacing[0] * (1.0 + 1e-9) + 1e-12 : run->reach;
+      double bound = run->reach;
+      if (previous >= 0.0) {
+        double onPrevious[3], previous2 = 0.0;
+        int previousSub = 0;
+        bound = previous + run->spacing[0] * (1.0 + 1e-9) + 1e-12;
+        if (triangle->EvaluatePosition(x, onPrevious, previousSub, pcoords, previous2, barycentric) != -1)
+          bound = std::min(bound, std::sqrt(previous2) * (1.0 + 1e-6) + 1e-9);
+      }
       bool found = false;
       if (bound < run->reach)
         found = run->locator->FindClosestPointWithinRadius(x, bound, closest, triangle, cellId, subId, dist2, inside, t);
@@ -275,39 +380,8 @@ void* xDistanceMap::SampleThread(void* arg) {
                                                            inside, t);
       previous = -1.0;
       if (found) {
-        double d = std::sqrt(dist2);
-        previous = d;
-        if (self->SignedDistance && self->InsideFlags[static_cast<size_t>(u)] == 1) d = -d;
-        if (self->DistanceFunction) {
-          d = self->DistanceFunction(triangle, closest, d);
-        } else if (self->SignedDistance) {
-          if (w) {
-            float p[3][3];
-            for (int k = 0; k < 3; ++k) {
-              double q[3];
-              triangle->GetPoints()->GetPoint(k, q);
-              for (int c = 0; c < 3; ++c) p[k][c] = static_cast<float>(q[c]);
-            }
-            const float c[3] = {static_cast<float>(closest[0]), static_cast<float>(closest[1]),
-                                static_cast<float>(closest[2])};
-            const float area = TriangleArea(p[0], p[1], p[2]);
-            if (area > 0.0f) {
-              const float a0 = TriangleArea(p[1], p[2], c), a1 = TriangleArea(p[0], p[2], c),
-                          a2 = TriangleArea(p[0], p[1], c);
-              const float wi = (a0 * w[triangle->GetPointId(0)] + a1 * w[triangle->GetPointId(1)] +
-                                a2 * w[triangle->GetPointId(2)]) /
-                               area;
-              if (amplitude != 0.0f)
-                d += (0.5 + 0.5 * TunableSigmoid(2.0f * wi - 1.0f, shape)) * amplitude;
-              else
-                d *= wi;
-            }
-          }
-        }
-        if (run->targetDoubles)
-          run->targetDoubles[u] = d;
-        else
-          run->target->SetComponent(u, 0, d);
+        previous = std::sqrt(dist2);
+        self->StoreSample(*run, u, triangle, closest, previous);
       }
     }
     if (self->GetAbortExecute()) aborted = true;
@@ -316,6 +390,218 @@ void* xDistanceMap::SampleThread(void* arg) {
       std::lock_guard<std::mutex> lock(run->progressMutex);
       if (progress > self->GetProgress()) self->UpdateProgress(progress);
     }
+  }
+  return nullptr;
+}
+
+void xDistanceMap::StoreSample(SampleRun& run, vtkIdType u, vtkTriangle* triangle, const double closest[3],
+                               double d) const {
+  if (SignedDistance && InsideFlags[static_cast<size_t>(u)] == 1) d = -d;
+  if (DistanceFunction) {
+    d = DistanceFunction(triangle, closest, d);
+  } else if (SignedDistance && run.weights) {
+    const float* w = run.weights;
+    float p[3][3];
+    for (int k = 0; k < 3; ++k) {
+      double q[3];
+      triangle->GetPoints()->GetPoint(k, q);
+      for (int c = 0; c < 3; ++c) p[k][c] = static_cast<float>(q[c]);
+    }
+    const float c[3] = {static_cast<float>(closest[0]), static_cast<float>(closest[1]),
+                        static_cast<float>(closest[2])};
+    const float area = TriangleArea(p[0], p[1], p[2]);
+    if (area > 0.0f) {
+      const float a0 = TriangleArea(p[1], p[2], c), a1 = TriangleArea(p[0], p[2], c),
+                  a2 = TriangleArea(p[0], p[1], c);
+      const float wi = (a0 * w[triangle->GetPointId(0)] + a1 * w[triangle->GetPointId(1)] +
+                        a2 * w[triangle->GetPointId(2)]) /
+                       area;
+      if (run.amplitude != 0.0f)
+        d += (0.5 + 0.5 * TunableSigmoid(2.0f * wi - 1.0f, run.shape)) * run.amplitude;
+      else
+        d *= wi;
+    }
+  }
+  if (run.targetDoubles)
+    run.targetDoubles[u] = d;
+  else
+    run.target->SetComponent(u, 0, d);
+}
+
+// Block by block: the closest triangle to the block's centre bounds every sample's distance by
+// that distance plus the sample's offset from the centre, so only the triangles whose boxes lie
+// within that bound of the block's box can be closest.  They are gathered once per block from
+// the bins and tried, nearest first, for each of its samples; every sample still gets the exact
+// closest triangle within the reach.
+void* xDistanceMap::BlockThread(void* arg) {
+  auto* info = static_cast<vtkMultiThreader::ThreadInfo*>(arg);
+  auto* run = static_cast<SampleRun*>(info->UserData);
+  xDistanceMap* self = run->filter;
+  const int t = info->ThreadID;
+  const vtkIdType nx = run->dims[0], ny = run->dims[1], nz = run->dims[2];
+  const vtkIdType bx = run->blocks[0], by = run->blocks[1], bz = run->blocks[2];
+  const vtkIdType blockCount = bx * by * bz;
+  const vtkIdType progressStep = blockCount < 25 ? 1 : blockCount / 25;
+  const double reach2 = run->reach * run->reach;
+  const double step = kBlock * 1.0;
+
+  vtkNew<vtkTriangle> triangle;
+  triangle->GetPoints()->SetDataTypeToFloat();
+  triangle->GetPoints()->SetNumberOfPoints(3);
+  bool held = false;  // whether `triangle` holds a closest triangle of an earlier block
+  std::vector<std::uint32_t> stamps(run->corners.size() / 9, 0);
+  std::uint32_t stamp = 0;
+  std::vector<std::pair<double, int>> candidates;
+  std::vector<double> near;
+  vtkIdType filled = -1;  // the triangle whose points `triangle` holds for the samples
+
+  for (vtkIdType block = run->nextBlock++; block < blockCount; block = run->nextBlock++) {
+    if (self->GetAbortExecute()) break;
+    const vtkIdType ib[3] = {block % bx, (block / bx) % by, block / (bx * by)};
+    const vtkIdType done = ++run->doneBlocks;
+    if (done % progressStep == 0) {
+      const double progress = static_cast<double>(done) / static_cast<double>(blockCount);
+      std::lock_guard<std::mutex> lock(run->progressMutex);
+      if (progress > self->GetProgress()) self->UpdateProgress(progress);
+    }
+    if (!run->nearBlocks[static_cast<size_t>(block)]) continue;
+    const vtkIdType n[3] = {nx, ny, nz};
+    vtkIdType first[3], last[3];
+    double box[6], centre[3], half2 = 0.0;
+    for (int a = 0; a < 3; ++a) {
+      first[a] = ib[a] * kBlock;
+      last[a] = std::min(n[a], first[a] + kBlock) - 1;
+      box[2 * a] = run->origin[a] + static_cast<double>(first[a]) * run->spacing[a];
+      box[2 * a + 1] = run->origin[a] + static_cast<double>(last[a]) * run->spacing[a];
+      centre[a] = 0.5 * (box[2 * a] + box[2 * a + 1]);
+      half2 += 0.25 * (box[2 * a + 1] - box[2 * a]) * (box[2 * a + 1] - box[2 * a]);
+    }
+    const double half = std::sqrt(half2);
+    // The centre's closest triangle, bounded by the one of the block before.
+    double closest[3], dist2 = 0.0, pcoords[3], barycentric[3];
+    vtkIdType cellId;
+    int subId = 0, inside = 0;
+    const double wide = run->reach + half * (1.0 + 1e-9) + 1e-12;
+    bool found = false;
+    if (held && triangle->EvaluatePosition(centre, closest, subId, pcoords, dist2, barycentric) != -1) {
+      const double bound = std::sqrt(dist2) * (1.0 + 1e-6) + 1e-9;
+      if (bound < wide)
+        found = run->locator->FindClosestPointWithinRadius(centre, bound, closest, triangle, cellId, subId, dist2,
+                                                           inside, t) == 1;
+    }
+    if (!found)
+      found = run->locator->FindClosestPointWithinRadius(centre, wide, closest, triangle, cellId, subId, dist2,
+                                                         inside, t) == 1;
+    // Nothing within the reach of the centre plus the block's half diagonal: no sample of the
+    // block has a triangle within the reach.
+    if (!found) continue;
+    held = true;
+    filled = cellId;
+    const double centreDistance = std::sqrt(dist2);
+    const double radius = std::min(centreDistance + half, run->reach) * (1.0 + 1e-9) + 1e-12;
+    const double radius2 = radius * radius;
+
+    // The candidates from the bins within the radius of the block's box.
+    if (++stamp == 0) {
+      std::fill(stamps.begin(), stamps.end(), 0);
+      stamp = 1;
+    }
+    candidates.clear();
+    vtkIdType lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+      const double l = std::floor((box[2 * a] - radius - run->origin[a]) / run->spacing[a] / step);
+      const double h = std::floor((box[2 * a + 1] + radius - run->origin[a]) / run->spacing[a] / step);
+      const double top = static_cast<double>(run->blocks[a] - 1);
+      lo[a] = static_cast<vtkIdType>(std::clamp(l, 0.0, top));
+      hi[a] = static_cast<vtkIdType>(std::clamp(h, 0.0, top));
+    }
+    for (vtkIdType z = lo[2]; z <= hi[2]; ++z)
+      for (vtkIdType y = lo[1]; y <= hi[1]; ++y)
+        for (vtkIdType x = lo[0]; x <= hi[0]; ++x) {
+          const size_t bin = static_cast<size_t>((z * by + y) * bx + x);
+          if (run->binStart[bin] == run->binStart[bin + 1]) continue;
+          // Inner bins beyond the radius of the block hold no candidate (border bins may hold
+          // triangles beside the grid, so they are always read).
+          const vtkIdType at[3] = {x, y, z};
+          double binBox[6];
+          bool border = false;
+          for (int a = 0; a < 3; ++a) {
+            border = border || at[a] == 0 || at[a] == run->blocks[a] - 1;
+            binBox[2 * a] = run->origin[a] + static_cast<double>(at[a]) * step * run->spacing[a];
+            binBox[2 * a + 1] = binBox[2 * a] + step * run->spacing[a];
+          }
+          if (!border && Distance2BetweenBoxes(box, binBox) > radius2) continue;
+          for (vtkIdType k = run->binStart[bin]; k < run->binStart[bin + 1]; ++k) {
+            const int c = run->binTriangles[static_cast<size_t>(k)];
+            if (stamps[static_cast<size_t>(c)] == stamp) continue;
+            stamps[static_cast<size_t>(c)] = stamp;
+            const double* cbox = &run->boxes[static_cast<size_t>(6 * c)];
+            if (Distance2BetweenBoxes(box, cbox) > radius2) continue;
+            const double point[6] = {centre[0], centre[0], centre[1], centre[1], centre[2], centre[2]};
+            candidates.emplace_back(std::sqrt(Distance2BetweenBoxes(point, cbox)), c);
+          }
+        }
+    std::sort(candidates.begin(), candidates.end());
+    // The candidates' boxes and corners side by side, nearest first, for the samples' loops.
+    near.resize(candidates.size() * 15);
+    for (size_t k = 0; k < candidates.size(); ++k) {
+      const size_t c = static_cast<size_t>(candidates[k].second);
+      std::copy_n(&run->boxes[6 * c], 6, &near[15 * k]);
+      std::copy_n(&run->corners[9 * c], 9, &near[15 * k + 6]);
+    }
+    // The first try of each sample: the centre's triangle, then the previous sample's.
+    int guess = -1;
+    for (size_t k = 0; k < candidates.size() && guess < 0; ++k)
+      if (candidates[k].second == static_cast<int>(cellId)) guess = static_cast<int>(k);
+
+    for (vtkIdType z = first[2]; z <= last[2]; ++z)
+      for (vtkIdType y = first[1]; y <= last[1]; ++y)
+        for (vtkIdType xi = first[0]; xi <= last[0]; ++xi) {
+          const vtkIdType u = (z * ny + y) * nx + xi;
+          if (run->mask && run->mask[u] < 129) continue;
+          const double x[3] = {run->origin[0] + static_cast<double>(xi) * run->spacing[0],
+                               run->origin[1] + static_cast<double>(y) * run->spacing[1],
+                               run->origin[2] + static_cast<double>(z) * run->spacing[2]};
+          const double offset = std::sqrt((x[0] - centre[0]) * (x[0] - centre[0]) +
+                                          (x[1] - centre[1]) * (x[1] - centre[1]) +
+                                          (x[2] - centre[2]) * (x[2] - centre[2]));
+          const double bound = std::min(centreDistance + offset, run->reach) * (1.0 + 1e-9) + 1e-12;
+          double best2 = bound * bound;
+          int best = -1;
+          double bestPoint[3] = {0, 0, 0};
+          const double point[6] = {x[0], x[0], x[1], x[1], x[2], x[2]};
+          auto tryCandidate = [&](size_t k) {
+            const double* corner = &near[15 * k + 6];
+            double on[3];
+            const double d2 = vtkCellLocator2::TriangleClosestPoint(x, corner, corner + 3, corner + 6, on);
+            if (d2 <= best2 && (best < 0 || d2 < best2)) {
+              best2 = d2;
+              best = static_cast<int>(k);
+              std::copy(on, on + 3, bestPoint);
+            }
+          };
+          if (guess >= 0) tryCandidate(static_cast<size_t>(guess));
+          for (size_t k = 0; k < candidates.size(); ++k) {
+            const double lower = candidates[k].first - offset;
+            if (lower > 0.0 && lower * lower > best2) break;
+            if (static_cast<int>(k) == guess) continue;  // tried first
+            if (Distance2BetweenBoxes(point, &near[15 * k]) > best2) continue;
+            tryCandidate(k);
+          }
+          if (best < 0 || best2 > reach2) continue;
+          guess = best;
+          const vtkIdType cell = candidates[static_cast<size_t>(best)].second;
+          if (cell != filled) {
+            const double* corner = &run->corners[static_cast<size_t>(9 * cell)];
+            for (int k = 0; k < 3; ++k) {
+              triangle->GetPointIds()->SetId(k, run->pointIds[static_cast<size_t>(3 * cell + k)]);
+              triangle->GetPoints()->SetPoint(k, corner + 3 * k);
+            }
+            triangle->GetPoints()->Modified();
+            filled = cell;
+          }
+          self->StoreSample(*run, u, triangle, bestPoint, std::sqrt(best2));
+        }
   }
   return nullptr;
 }

@@ -15,7 +15,10 @@
 // distance grows by (0.5 + 0.5 * TunableSigmoid(2w - 1, k)) * A, otherwise it is multiplied by
 // w, w being the weight interpolated at the closest point.  A DistanceFunction, when set,
 // replaces the weighting and then acts on unsigned distances too.  Only samples in blocks near a
-// triangle are searched, each within the previous sample's distance plus one step when it can.
+// triangle are searched.  A mesh of triangles only is searched block by block: the triangles
+// binned near a block, bounded by the closest distance of its centre, are tried for each of its
+// samples; other meshes ask the locator sample by sample.  Either way each sample gets the exact
+// closest triangle within the reach.
 
 #include <vtkImplicitModeller.h>
 
@@ -52,6 +55,9 @@ class xDistanceMap : public vtkImplicitModeller {
   // One byte per sample, 1 inside the mesh; rebuilt by every run.
   const std::vector<std::uint8_t>& GetInsideFlags() const { return InsideFlags; }
 
+  // One run's shared state (defined with the filter's code).
+  struct SampleRun;
+
  protected:
   xDistanceMap() = default;
   ~xDistanceMap() override = default;
@@ -59,9 +65,11 @@ class xDistanceMap : public vtkImplicitModeller {
   int RequestData(vtkInformation*, vtkInformationVector**, vtkInformationVector*) override;
 
  private:
-  struct SampleRun;
   void AppendSamples(vtkDataSet* input, vtkImageData* target);
   static void* SampleThread(void* arg);
+  static void* BlockThread(void* arg);
+  // Signs, weights or maps the distance d of sample u (closest point on `triangle`) and stores it.
+  void StoreSample(SampleRun& run, vtkIdType u, vtkTriangle* triangle, const double closest[3], double d) const;
 
   int SignedDistance = 0;
   int FallbackFlag = 1;

@@ -11,6 +11,7 @@
 #include <vtkFloatArray.h>
 #include <vtkImageData.h>
 #include <vtkPointData.h>
+#include <vtkGenericCell.h>
 #include <vtkUnsignedCharArray.h>
 
 #include <cmath>
@@ -110,6 +111,40 @@ TEST(xDistanceMapTest, ReachMaskAndCapValue) {
   RunMap(map, sphere, grid, 0);
   EXPECT_EQ(Sample(grid, 0), -3.0);
   EXPECT_EQ(Sample(grid, 40), -3.0);
+}
+
+// A grid that holds only part of the mesh, its triangles beside the grid binned onto its border:
+// every sample equals the closest of all triangles found by trying each of them, or the cap
+// beyond the reach.
+TEST(xDistanceMapTest, PartOfTheMeshBesideTheGridAgreesWithEveryTriangle) {
+  auto sphere = xtest::Sphere(kRadius, 24);
+  auto grid = Grid(17, -1.0, 6.0);
+  vtkNew<xDistanceMap> map;
+  RunMap(map, sphere, grid, 0, 0.3);  // reach 2.1
+  const double reach = 0.3 * 7.0;
+  vtkNew<vtkGenericCell> triangle;
+  double pcoords[3], weights[3], closest[3];
+  int sub = 0;
+  int computed = 0;
+  for (vtkIdType u = 0; u < grid->GetNumberOfPoints(); ++u) {
+    double p[3];
+    grid->GetPoint(u, p);
+    double best2 = 1e300;
+    for (vtkIdType c = 0; c < sphere->GetNumberOfCells(); ++c) {
+      double d2 = 0.0;
+      sphere->GetCell(c, triangle);
+      triangle->EvaluatePosition(p, closest, sub, pcoords, d2, weights);
+      best2 = std::min(best2, d2);
+    }
+    const double expected = std::sqrt(best2);
+    if (expected <= reach * (1.0 - 1e-9)) {
+      ++computed;
+      ASSERT_NEAR(Sample(grid, u), expected, 1e-9) << u;
+    } else if (expected > reach * (1.0 + 1e-9)) {
+      ASSERT_EQ(Sample(grid, u), 100.0) << u;
+    }
+  }
+  EXPECT_GT(computed, 500);
 }
 
 TEST(xDistanceMapTest, WeightsFollowTheirConvention) {
