@@ -520,8 +520,10 @@ void* xDistanceMap::BlockThread(void* arg) {
         for (vtkIdType x = lo[0]; x <= hi[0]; ++x) {
           const size_t bin = static_cast<size_t>((z * by + y) * bx + x);
           if (run->binStart[bin] == run->binStart[bin + 1]) continue;
-          // Inner bins beyond the radius of the block hold no candidate (border bins may hold
-          // triangles beside the grid, so they are always read).
+          // Bins beyond the radius of the block hold no candidate.  A triangle beside the grid,
+          // filed into a border bin, lies no nearer than that bin (clamping onto the grid brings
+          // it closer to every voxel), so the bound holds there too; border bins are still read
+          // every time, which costs little and keeps the rule plain.
           const vtkIdType at[3] = {x, y, z};
           double binBox[6];
           bool border = false;
