@@ -40,8 +40,10 @@ std::array<double, 3> ColourOf(const xVolumeLabel& label) {
 
 // The label's voxels in the planner item's object space, where the way back keeps its grid a grid
 // (a scale and a translation, as for the labels the guide load made); false otherwise, or
-// without voxels.
-bool VoxelsInPlannerSpace(xVolumeLabel& label, vtkTransform* back, xPlannerGuideVolume& out) {
+// without voxels.  The pins' sleeve channels are emptied in the copy, as they are cut out of the
+// surface.
+bool VoxelsInPlannerSpace(xVolumeLabel& label, vtkTransform* back, const std::vector<xSleeveExtrusion>& channels,
+                          xPlannerGuideVolume& out) {
   if (label.GetVoxelCount() == 0 || !label.GetVolume()) return false;
   vtkNew<vtkMatrix4x4> m;
   vtkMatrix4x4::Multiply4x4(back->GetMatrix(), label.GetTransform()->GetMatrix(), m);
@@ -57,6 +59,9 @@ bool VoxelsInPlannerSpace(xVolumeLabel& label, vtkTransform* back, xPlannerGuide
   double origin[4] = {0, 0, 0, 1}, spacing[3], placed[4];
   label.GetOrigin(origin);
   label.GetSpacing(spacing);
+  out.volume->SetOrigin(origin);
+  out.volume->SetSpacing(spacing);
+  ClearSleeveExtrusionVoxels(out.volume, label.GetTransform(), label.GetFlipIntensities(), channels);
   m->MultiplyPoint(origin, placed);
   out.volume->SetOrigin(placed);
   out.volume->SetSpacing(spacing[0] * m->GetElement(0, 0), spacing[1] * m->GetElement(1, 1),
@@ -67,9 +72,10 @@ bool VoxelsInPlannerSpace(xVolumeLabel& label, vtkTransform* back, xPlannerGuide
 }
 
 // Hands the label's voxels to the planner's result item, where they fit its object space.
-void HandBackVoxels(IxPlannerScene& scene, TObject3D* item, xVolumeLabel& label, vtkTransform* back) {
+void HandBackVoxels(IxPlannerScene& scene, TObject3D* item, xVolumeLabel& label, vtkTransform* back,
+                    const std::vector<xSleeveExtrusion>& channels = {}) {
   xPlannerGuideVolume voxels;
-  if (item && VoxelsInPlannerSpace(label, back, voxels)) scene.SetItemGuideVolume(item, voxels);
+  if (item && VoxelsInPlannerSpace(label, back, channels, voxels)) scene.SetItemGuideVolume(item, voxels);
 }
 
 }  // namespace
@@ -103,9 +109,10 @@ void xKelmoCAD::ExportGuideResults(bool tray) {
     Log(QStringLiteral("Export of the guide results: a label has no surface"));
     return;
   }
-  // Each pin's sleeve channel (the union of its lower and upper extrusion) is cut out of the guide.
+  // Each pin's sleeve channel (the union of its lower and upper extrusion) is cut out of the guide,
+  // from its surface here and from its voxels when they are handed back.
+  const std::vector<xSleeveExtrusion> pins = tray ? std::vector<xSleeveExtrusion>{} : SleeveExtrusionsOfPins();
   if (!tray) {
-    const std::vector<xSleeveExtrusion> pins = SleeveExtrusionsOfPins();
     CutSleeveExtrusions(guideMesh, pins, [this](vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int op) {
       return plannerScene->RunMeshBoolean(a, b, result, op, QObject::tr("Sleeve Extrusion"));
     });
@@ -122,7 +129,7 @@ void xKelmoCAD::ExportGuideResults(bool tray) {
   const xPlannerSceneItem addedGuide = plannerScene->AddResultItem(guideName, guideMesh, ColourOf(*guide),
                                                                    guide->IsVisible(),
                                                                    OpacityToPercent(guide->GetOpacity()));
-  HandBackVoxels(*plannerScene, addedGuide.item, *guide, back);
+  HandBackVoxels(*plannerScene, addedGuide.item, *guide, back, pins);
   const xPlannerSceneItem added = plannerScene->AddResultItem(undercutName, undercutMesh, ColourOf(*undercut),
                                                               undercut->IsVisible(),
                                                               OpacityToPercent(undercut->GetOpacity()));

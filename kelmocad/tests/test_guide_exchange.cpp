@@ -19,6 +19,8 @@
 #include <QWidget>
 
 #include <vtkCubeSource.h>
+#include <vtkCylinderSource.h>
+#include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -26,6 +28,8 @@
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 #include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+#include <vtkTriangleFilter.h>
 
 #include <gtest/gtest.h>
 
@@ -764,4 +768,63 @@ TEST_F(GuideExchange, TheGuideVolumesVoxelsComeOverAndGoBack) {
   cad().UpdateSurgicalGuide();
   EXPECT_EQ(scene.addedItems.size(), 4u);
   EXPECT_TRUE(scene.givenVolumes.empty());
+}
+
+// On Next the guide's voxels lose each implant's sleeve channel, as its surface does: voxels inside
+// the extrusions go back empty, every other voxel of the guide and all of the undercut unchanged.
+TEST_F(GuideExchange, TheGuidesVoxelsGoBackWithTheSleeveChannelsEmptied) {
+  const double centre[3] = {40, 2, 3};
+  scene.guideVolumes[ItemHandle(3)] = PlannerBall(centre, 3.5);
+  scene.guideVolumes[ItemHandle(4)] = PlannerBall(centre, 3.5);
+  scene.Add(5, 8, "11");
+  scene.AddPart(5, xPlannerPart::UpperExtrusion, 7);
+  scene.AddPart(5, xPlannerPart::LowerExtrusion, 8);
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  cad().LoadGuideObjects(MeshHandle(1), false);
+  xVolumeLabel* undercut = cad().FindVolumeLabelOfKind(25);
+  xVolumeLabel* guide = cad().FindVolumeLabelOfKind(27);
+  ASSERT_TRUE(undercut && guide);
+  xPinLabel* pin = nullptr;
+  for (const auto& object : objects())
+    if (auto* found = dynamic_cast<xPinLabel*>(object.get())) pin = found;
+  ASSERT_NE(pin, nullptr);
+  // The channel: a cylinder of radius 1.5 along y through the ball's centre, lower half and upper
+  // half, placed in the CAD frame like the guide's voxels.
+  for (const auto& [kind, y] : {std::pair<int, double>{38, -3.0}, {37, 3.0}}) {
+    vtkNew<vtkCylinderSource> cylinder;
+    cylinder->SetRadius(1.5);
+    cylinder->SetHeight(7.0);
+    cylinder->SetCenter(centre[0], centre[1] + y, centre[2]);
+    cylinder->SetResolution(64);
+    vtkNew<vtkTriangleFilter> triangles;
+    triangles->SetInputConnection(cylinder->GetOutputPort());
+    vtkNew<vtkTransformPolyDataFilter> placed;
+    placed->SetInputConnection(triangles->GetOutputPort());
+    placed->SetTransform(guide->GetTransform());
+    placed->Update();
+    ASSERT_NE(pin->SetSubLabel(kind, placed->GetOutput()), nullptr);
+  }
+
+  undercut->SetProperty("ModelId", objects()[0]->GetId());
+  cad().UpdateSurgicalGuide();
+  ASSERT_EQ(scene.givenVolumes.size(), 2u);
+  const xPlannerGuideVolume& source = scene.guideVolumes[ItemHandle(4)];
+  const auto* before = static_cast<const double*>(source.volume->GetScalarPointer());
+  vtkDataArray* guideBack = scene.givenVolumes[0].second.volume->GetPointData()->GetScalars();
+  vtkDataArray* undercutBack = scene.givenVolumes[1].second.volume->GetPointData()->GetScalars();
+  int emptied = 0;
+  for (vtkIdType i = 0; i < 729; ++i) {
+    double p[3];
+    source.volume->GetPoint(i, p);
+    const double r = std::hypot(p[0] - centre[0], p[2] - centre[2]);
+    if (r < 1.45) {
+      ++emptied;
+      EXPECT_LT(guideBack->GetTuple1(i), 0.0) << i;
+    } else if (r > 1.55) {
+      EXPECT_DOUBLE_EQ(guideBack->GetTuple1(i), before[i]) << i;
+    }
+    ASSERT_DOUBLE_EQ(undercutBack->GetTuple1(i), before[i]) << i;
+  }
+  EXPECT_EQ(emptied, 9 * 9);  // nine columns of nine voxels
+  EXPECT_EQ(scene.givenVolumes[0].second.mask, source.mask);
 }
