@@ -27,7 +27,10 @@
 #include <vector>
 
 class vtkPolyData;
+class vtkRenderer;
 class xAbutmentParametric;
+struct xCameraSetting;
+class xEmergencyProfile;
 class xCurvaturePathFinder;
 class xOverpressReconstruction;
 
@@ -65,6 +68,32 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   virtual bool ShowsMergePanel() { return wizardStep == 4; }
   virtual bool IsEmergencyProfileStep() { return wizardStep == 12; }
   virtual std::vector<xMeshLabel*> GetResultMeshes();
+
+  // Queries (xCrownBridgeQueries.cpp); none changes the record, ids that no longer resolve are
+  // left out.
+  // By step: 4 the merged crowns, 5 the merged bridges, 7, 10, 20 the unit bridges, 11 the
+  // shrunk crowns, 16 the abutments, 18 the unit then the merged bridges; else none.
+  ObjectList GetFreeformObjects() override;
+  // The result meshes joined in the world into one new label (not in the document) that takes
+  // the looks of the middle one under a new id and the reconstruction's name; null without any.
+  std::shared_ptr<xMeshLabel> GetResultMesh() override;
+  // The crown bottoms' profiles, CrownBottoms order.
+  virtual std::vector<xEmergencyProfile*> GetEmergencyProfiles() const;
+  // The normalised sum of the crown bottoms' created objects' undercut directions (without
+  // bottoms: the merged crowns'); (0, 0, 0) when nothing contributes.
+  virtual void GetCrownsInsertDirection(float out[3]);
+  // The sum of the abutment objects' undercut directions (without abutments: of the crown
+  // bottoms' created objects), normalised in place; returns its length before (0 leaves zero).
+  virtual float GetPartsInsertDirection(float out[3]);
+  // The mean world centre of the result meshes; (0, 0, 0) without any.
+  virtual void GetResultCenter(float out[3]);
+  xMeshLabel* GetFirstResultMesh();
+  // The first result mesh gets the parts' insertion direction and the result centre as its
+  // undercut direction and origin.
+  void PrepareMillingDirection();
+  // The camera that looks at the results along the first one's insertion direction, framing all
+  // of them in the view's renderer; null without results or camera.
+  std::shared_ptr<xCameraSetting> ComputeMillingViewCamera(vtkRenderer* view);
 
   // Painted areas (xCrownBridgeAreas.cpp): "PonticArea" on the gingiva (else the model),
   // "OcclusalArea" on the antagonist, "ApproximalArea" on the model, one byte per point each.
