@@ -9,6 +9,7 @@
 #include "xEmergencyProfile.h"
 #include "xMeshAppend.h"
 #include "xMeshLabel.h"
+#include "xToothInfo.h"
 
 #include <vtkCamera.h>
 #include <vtkMath.h>
@@ -203,4 +204,86 @@ std::shared_ptr<xCameraSetting> xCrownBridgeReconstruction::ComputeMillingViewCa
   if (aspect[0] < 1) setting->ParallelScale /= aspect[0];
   for (int i = 0; i < 3; ++i) setting->Position[i] = mean[i] - setting->Distance * setting->Direction[i];
   return setting;
+}
+
+void xCrownBridgeReconstruction::GetCrownMeshes(ObjectList& out, int kind) {
+  if (UnitBridgeIds.empty() && BridgeMergedIds.empty()) {
+    for (const auto& tooth : GetTeeth()) {
+      const auto found = CrownMergedId.find(tooth->GetId());
+      if (found == CrownMergedId.end()) continue;
+      if ((kind == 0 && !tooth->IsPontic()) || (kind == 2 && tooth->IsPontic())) continue;
+      if (xVisualObject* object = Find(found->second)) out.push_back(object);
+    }
+    return;
+  }
+  for (const auto* list : {&UnitBridgeIds, &BridgeMergedIds})
+    for (std::int32_t id : *list)
+      if (xVisualObject* object = Find(id)) out.push_back(object);
+}
+
+bool xCrownBridgeReconstruction::HasPonticWithoutResult() {
+  if (!UnitBridgeIds.empty() || !BridgeMergedIds.empty()) return false;
+  const auto& teeth = GetTeeth();
+  return std::any_of(teeth.begin(), teeth.end(), [](const auto& tooth) { return tooth->IsPontic(); });
+}
+
+xReconstruction::ObjectList xCrownBridgeReconstruction::GetInsertDirectionObjects() {
+  ObjectList objects;
+  if (wizardStep == 14) {
+    for (xMeshLabel* label : GetMinimalThicknessMeshes()) objects.push_back(label);
+  } else if (wizardStep == 19) {
+    if (xMeshLabel* first = GetFirstResultMesh()) objects.push_back(first);
+  }
+  return objects;
+}
+
+std::map<int, xCrownBottom*> xCrownBridgeReconstruction::GetCrownBottoms() const {
+  std::map<int, xCrownBottom*> bottoms;
+  for (const auto& tooth : GetTeeth())
+    if (xCrownBottom* bottom = GetCrownBottom(tooth->GetId())) bottoms[tooth->GetId()] = bottom;
+  return bottoms;
+}
+
+std::vector<xCrownBottom*> xCrownBridgeReconstruction::GetCrownBottomList() const {
+  std::vector<xCrownBottom*> bottoms;
+  for (const auto& tooth : GetTeeth())
+    if (xCrownBottom* bottom = GetCrownBottom(tooth->GetId())) bottoms.push_back(bottom);
+  return bottoms;
+}
+
+std::vector<xMeshLabel*> xCrownBridgeReconstruction::GetMinimalThicknessMeshes() const {
+  std::vector<xMeshLabel*> meshes;
+  for (const xCrownBottom* bottom : GetCrownBottomList())
+    if (auto* label = dynamic_cast<xMeshLabel*>(Find(bottom->MinimalThicknessId))) meshes.push_back(label);
+  return meshes;
+}
+
+std::vector<xCrownShrink*> xCrownBridgeReconstruction::GetCrownShrinkList() const {
+  std::vector<xCrownShrink*> shrinks;
+  for (const auto& entry : CrownShrinks)
+    if (entry.second) shrinks.push_back(entry.second.get());
+  return shrinks;
+}
+
+std::vector<xCrownConnector*> xCrownBridgeReconstruction::GetConnectors() const {
+  std::vector<xCrownConnector*> connectors;
+  for (const auto& connector : Connectors) connectors.push_back(connector.get());
+  return connectors;
+}
+
+xVisualObject* xCrownBridgeReconstruction::GetCrownOfTooth(const xToothInfo* tooth) const {
+  if (!tooth) return nullptr;
+  const auto found = CrownId.find(tooth->GetId());
+  return found == CrownId.end() ? nullptr : Find(found->second);
+}
+
+xAbutmentParametric* xCrownBridgeReconstruction::GetAbutmentOfTooth(const xToothInfo* tooth) const {
+  if (!tooth) return nullptr;
+  const auto found = Abutments.find(tooth->GetId());
+  return found == Abutments.end() ? nullptr : found->second.get();
+}
+
+bool xCrownBridgeReconstruction::HasNestedCrownShrink() const {
+  return std::any_of(CrownShrinks.begin(), CrownShrinks.end(),
+                     [](const auto& entry) { return entry.second && entry.second->Secondary; });
 }

@@ -95,6 +95,31 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // of them in the view's renderer; null without results or camera.
   std::shared_ptr<xCameraSetting> ComputeMillingViewCamera(vtkRenderer* view);
 
+  // While no bridge exists: the merged crown of each tooth that has one, teeth order, by kind
+  // (0 only pontics, 2 only teeth that are no pontics, else all); then the unit and merged
+  // bridges unfiltered.  Appended to `out`.
+  virtual void GetCrownMeshes(ObjectList& out, int kind);
+  // No bridge yet and at least one pontic among the teeth.
+  virtual bool HasPonticWithoutResult();
+  // Step 14 each crown bottom's minimal-thickness object (teeth order), step 19 the first result
+  // mesh, else none.
+  virtual ObjectList GetInsertDirectionObjects();
+  // The crown bottoms of the teeth that have one, by tooth Id.
+  virtual std::map<int, xCrownBottom*> GetCrownBottoms() const;
+  // The crown bottoms in teeth order.
+  std::vector<xCrownBottom*> GetCrownBottomList() const;
+  std::vector<xMeshLabel*> GetMinimalThicknessMeshes() const;
+  std::vector<xCrownShrink*> GetCrownShrinkList() const;
+  std::vector<xCrownConnector*> GetConnectors() const;
+  bool IsConnectorsModify() const { return ConnectorsModify; }
+  float GetPreservationIndex() const { return PreservationIndex; }
+  std::map<int, int>& GetCrownMergedIdMap() { return CrownMergedId; }
+  // Null when the tooth has no entry or its object is gone.
+  xVisualObject* GetCrownOfTooth(const xToothInfo* tooth) const;
+  xAbutmentParametric* GetAbutmentOfTooth(const xToothInfo* tooth) const;
+  // At least one crown shrink holds a nested one.
+  bool HasNestedCrownShrink() const;
+
   // Painted areas (xCrownBridgeAreas.cpp): "PonticArea" on the gingiva (else the model),
   // "OcclusalArea" on the antagonist, "ApproximalArea" on the model, one byte per point each.
   virtual xMeshLabel* GetAreaObject(const QString& area) const;

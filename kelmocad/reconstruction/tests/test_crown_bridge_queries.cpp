@@ -273,3 +273,72 @@ TEST(CrownBridgeQueries, EmergencyProfileRoundTripsOnItsCrownBottom) {
     }
   }
 }
+
+TEST(CrownBridgeQueries, CrownMeshesBottomsAndToothLookupsFollowTheTeeth) {
+  QueryFixture f;
+  xReconstructionRecord::Teeth teeth;
+  teeth.push_back(std::make_unique<xToothInfo>(QString("14"), "g", 0));
+  teeth.push_back(std::make_unique<xToothInfo>(QString("15"), "g", 1));
+  teeth.push_back(std::make_unique<xToothInfo>(QString("16"), "g", 0));
+  f.r.AddTeeth(std::move(teeth));
+  const auto& info = f.r.GetTeeth();
+  const int t14 = info[0]->GetId();
+  const int t15 = info[1]->GetId();
+  const int t16 = info[2]->GetId();
+  f.r.CrownMergedId.clear();
+  f.r.SetCrownMergedIds({{t16, 10}, {t15, 9}, {t14, 8}});
+  const std::vector<int> bridges = {4, 5, 3};
+
+  const struct {
+    int kind;
+    bool bridges;
+    std::vector<int> ids;
+  } cases[] = {
+      {0, false, {9}}, {2, false, {8, 10}}, {1, false, {8, 9, 10}}, {0, true, bridges}, {2, true, bridges},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    f.r.UnitBridgeIds = c.bridges ? std::vector<std::int32_t>{4, 5} : std::vector<std::int32_t>{};
+    f.r.BridgeMergedIds = c.bridges ? std::vector<std::int32_t>{3, 99} : std::vector<std::int32_t>{};
+    xReconstruction::ObjectList out{&f.Object(12)};
+    f.r.GetCrownMeshes(out, c.kind);
+    std::vector<int> expected{12};
+    expected.insert(expected.end(), c.ids.begin(), c.ids.end());
+    EXPECT_EQ(Ids(out), expected) << "appended, pontics by kind only before the bridges exist";
+    EXPECT_EQ(f.r.HasPonticWithoutResult(), !c.bridges);
+  }
+
+  for (int tooth : {t16, t14}) {
+    auto bottom = std::make_shared<xCrownBottom>();
+    bottom->MinimalThicknessId = tooth == t16 ? 11 : 99;
+    f.r.CrownBottoms[tooth] = bottom;
+  }
+  f.r.CrownBottoms[77] = std::make_shared<xCrownBottom>();
+  EXPECT_EQ(f.r.GetCrownBottoms().size(), 2u) << "only teeth of the record";
+  ASSERT_EQ(f.r.GetCrownBottomList().size(), 2u);
+  EXPECT_EQ(f.r.GetCrownBottomList()[0], f.r.GetCrownBottom(t14));
+  ASSERT_EQ(f.r.GetMinimalThicknessMeshes().size(), 1u);
+  EXPECT_EQ(f.r.GetMinimalThicknessMeshes()[0]->GetId(), 11);
+
+  const struct {
+    int step;
+    std::vector<int> ids;
+  } steps[] = {{14, {11}}, {19, {4}}, {3, {}}};
+  for (const auto& c : steps) {
+    SCOPED_TRACE(c.step);
+    f.r.SetWizardStep(c.step);
+    EXPECT_EQ(Ids(f.r.GetInsertDirectionObjects()), c.ids);
+  }
+
+  f.r.SetCrownIds({{t15, 12}});
+  EXPECT_EQ(f.r.GetCrownOfTooth(info[1].get()), &f.Object(12));
+  EXPECT_EQ(f.r.GetCrownOfTooth(info[0].get()), nullptr);
+  EXPECT_NE(f.r.GetAbutmentOfTooth(f.r.FindToothById(0)), nullptr) << "the fixture's abutment sits at tooth 0";
+  EXPECT_EQ(f.r.GetAbutmentOfTooth(nullptr), nullptr);
+
+  EXPECT_FALSE(f.r.HasNestedCrownShrink());
+  f.r.CrownShrinks[0]->Secondary = std::make_unique<xCrownShrink>();
+  EXPECT_TRUE(f.r.HasNestedCrownShrink());
+  f.r.SetWizardStep(20);
+  EXPECT_TRUE(f.r.CanProceedWithOverpress());
+}
