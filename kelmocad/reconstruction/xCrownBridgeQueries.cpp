@@ -287,3 +287,10 @@ bool xCrownBridgeReconstruction::HasNestedCrownShrink() const {
   return std::any_of(CrownShrinks.begin(), CrownShrinks.end(),
                      [](const auto& entry) { return entry.second && entry.second->Secondary; });
 }
+
+std::map<int, xCrownBridgeReconstruction::BottomEntry> xCrownBridgeReconstruction::GetBottomsByTooth() const {
+  std::map<int, BottomEntry> bottoms;
+  for (const auto& entry : CrownBottoms)
+    bottoms[entry.first] = {entry.second ? entry.second->MergedId : -1, -1, entry.second.get()};
+  return bottoms;
+}

@@ -119,6 +119,13 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   xAbutmentParametric* GetAbutmentOfTooth(const xToothInfo* tooth) const;
   // At least one crown shrink holds a nested one.
   bool HasNestedCrownShrink() const;
+  // Every crown bottom by tooth Id with its merged crown id and -1 (no second object).
+  struct BottomEntry {
+    int mergedId;
+    int secondId;
+    xCrownBottom* bottom;
+  };
+  virtual std::map<int, BottomEntry> GetBottomsByTooth() const;
 
   // Painted areas (xCrownBridgeAreas.cpp): "PonticArea" on the gingiva (else the model),
   // "OcclusalArea" on the antagonist, "ApproximalArea" on the model, one byte per point each.

@@ -319,6 +319,12 @@ TEST(CrownBridgeQueries, CrownMeshesBottomsAndToothLookupsFollowTheTeeth) {
   EXPECT_EQ(f.r.GetCrownBottomList()[0], f.r.GetCrownBottom(t14));
   ASSERT_EQ(f.r.GetMinimalThicknessMeshes().size(), 1u);
   EXPECT_EQ(f.r.GetMinimalThicknessMeshes()[0]->GetId(), 11);
+  f.r.CrownBottoms[77]->MergedId = 3;
+  const auto byTooth = f.r.GetBottomsByTooth();
+  ASSERT_EQ(byTooth.size(), 3u) << "every bottom, of the record's teeth or not";
+  EXPECT_EQ(byTooth.at(77).mergedId, 3);
+  EXPECT_EQ(byTooth.at(77).secondId, -1);
+  EXPECT_EQ(byTooth.at(t14).bottom, f.r.GetCrownBottom(t14));
 
   const struct {
     int step;
