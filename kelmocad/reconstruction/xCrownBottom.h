@@ -1,6 +1,7 @@
 #pragma once
 // xCrownBottom: the inner surface of one tooth's crown, for the tooth it belongs to (may be
-// none).  So far the record of its object ids and its stitching offset; element "CrownBottom".
+// none).  So far the record of its object ids, its stitching offset and its emergency profile;
+// element "CrownBottom".
 
 #include "xReconstructionBottom.h"
 

@@ -88,12 +88,7 @@ xCrownBottom* xCrownBridgeReconstruction::GetCrownBottom(int toothId) const {
   return found == CrownBottoms.end() ? nullptr : found->second.get();
 }
 
-bool xCrownBridgeReconstruction::CanProceedWithOverpress() {
-  if (wizardStep != 20) return false;
-  for (const auto& entry : CrownShrinks)
-    if (entry.second && entry.second->Secondary) return true;
-  return false;
-}
+bool xCrownBridgeReconstruction::CanProceedWithOverpress() { return wizardStep == 20 && HasNestedCrownShrink(); }
 
 std::vector<xMeshLabel*> xCrownBridgeReconstruction::GetResultMeshes() {
   std::vector<xMeshLabel*> meshes;

@@ -27,7 +27,10 @@
 #include <vector>
 
 class vtkPolyData;
+class vtkRenderer;
 class xAbutmentParametric;
+struct xCameraSetting;
+class xEmergencyProfile;
 class xCurvaturePathFinder;
 class xOverpressReconstruction;
 
@@ -65,6 +68,64 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   virtual bool ShowsMergePanel() { return wizardStep == 4; }
   virtual bool IsEmergencyProfileStep() { return wizardStep == 12; }
   virtual std::vector<xMeshLabel*> GetResultMeshes();
+
+  // Queries (xCrownBridgeQueries.cpp); none changes the record, ids that no longer resolve are
+  // left out.
+  // By step: 4 the merged crowns, 5 the merged bridges, 7, 10, 20 the unit bridges, 11 the
+  // shrunk crowns, 16 the abutments, 18 the unit then the merged bridges; else none.
+  ObjectList GetFreeformObjects() override;
+  // The result meshes joined in the world into one new label (not in the document) that takes
+  // the looks of the middle one under a new id and the reconstruction's name; null without any.
+  std::shared_ptr<xMeshLabel> GetResultMesh() override;
+  // The crown bottoms' profiles, CrownBottoms order.
+  virtual std::vector<xEmergencyProfile*> GetEmergencyProfiles() const;
+  // The normalised sum of the crown bottoms' created objects' undercut directions (without
+  // bottoms: the merged crowns'); (0, 0, 0) when nothing contributes.
+  virtual void GetCrownsInsertDirection(float out[3]);
+  // The sum of the abutment objects' undercut directions (without abutments: of the crown
+  // bottoms' created objects), normalised in place; returns its length before (0 leaves zero).
+  virtual float GetPartsInsertDirection(float out[3]);
+  // The mean world centre of the result meshes; (0, 0, 0) without any.
+  virtual void GetResultCenter(float out[3]);
+  xMeshLabel* GetFirstResultMesh();
+  // The first result mesh gets the parts' insertion direction and the result centre as its
+  // undercut direction and origin.
+  void PrepareMillingDirection();
+  // The camera that looks at the results along the first one's insertion direction, framing all
+  // of them in the view's renderer; null without results or camera.
+  std::shared_ptr<xCameraSetting> ComputeMillingViewCamera(vtkRenderer* view);
+
+  // While no bridge exists: the merged crown of each tooth that has one, teeth order, by kind
+  // (0 only pontics, 2 only teeth that are no pontics, else all); then the unit and merged
+  // bridges unfiltered.  Appended to `out`.
+  virtual void GetCrownMeshes(ObjectList& out, int kind);
+  // No bridge yet and at least one pontic among the teeth.
+  virtual bool HasPonticWithoutResult();
+  // Step 14 each crown bottom's minimal-thickness object (teeth order), step 19 the first result
+  // mesh, else none.
+  virtual ObjectList GetInsertDirectionObjects();
+  // The crown bottoms of the teeth that have one, by tooth Id.
+  virtual std::map<int, xCrownBottom*> GetCrownBottoms() const;
+  // The crown bottoms in teeth order.
+  std::vector<xCrownBottom*> GetCrownBottomList() const;
+  std::vector<xMeshLabel*> GetMinimalThicknessMeshes() const;
+  std::vector<xCrownShrink*> GetCrownShrinkList() const;
+  std::vector<xCrownConnector*> GetConnectors() const;
+  bool IsConnectorsModify() const { return ConnectorsModify; }
+  float GetPreservationIndex() const { return PreservationIndex; }
+  std::map<int, int>& GetCrownMergedIdMap() { return CrownMergedId; }
+  // Null when the tooth has no entry or its object is gone.
+  xVisualObject* GetCrownOfTooth(const xToothInfo* tooth) const;
+  xAbutmentParametric* GetAbutmentOfTooth(const xToothInfo* tooth) const;
+  // At least one crown shrink holds a nested one.
+  bool HasNestedCrownShrink() const;
+  // Every crown bottom by tooth Id with its merged crown id and -1 (no second object).
+  struct BottomEntry {
+    int mergedId;
+    int secondId;
+    xCrownBottom* bottom;
+  };
+  virtual std::map<int, BottomEntry> GetBottomsByTooth() const;
 
   // Painted areas (xCrownBridgeAreas.cpp): "PonticArea" on the gingiva (else the model),
   // "OcclusalArea" on the antagonist, "ApproximalArea" on the model, one byte per point each.

@@ -1,11 +1,14 @@
 #pragma once
 // xReconstructionBottom: the ids a crown bottom keeps of the objects the crown-and-bridge steps
 // make from it (-1 for none): the created bottom object, its crown, the merged crown and the
-// minimal-thickness object.  The geometry on them comes with the step machine.
+// minimal-thickness object, and the emergency profile built on it (none until then).  The
+// geometry on them comes with the step machine.
 
+#include "xEmergencyProfile.h"
 #include "xSerialize.h"
 
 #include <cstdint>
+#include <memory>
 
 class xReconstructionBottom : public xSerialize {
  public:
@@ -13,6 +16,10 @@ class xReconstructionBottom : public xSerialize {
   std::int32_t CrownId = -1;
   std::int32_t MergedId = -1;
   std::int32_t MinimalThicknessId = -1;
+  // Shared with the step that edits it; null releases the bottom's reference.
+  std::shared_ptr<xEmergencyProfile> EmergencyProfile;
+
+  void SetEmergencyProfile(std::shared_ptr<xEmergencyProfile> profile) { EmergencyProfile = std::move(profile); }
 
  protected:
   // The four ids as one-value int32 arrays under `element`, and their reader (true for another tag).
