@@ -515,6 +515,46 @@ TEST(xCarveProgress, OnlyTheRegionNearBTakesPartAndTheRestIsAppended) {
   }
 }
 
+TEST(xCarveProgress, SeparatingTouchingPointsKeepsTheVolumesOfCubesThatShareAFace) {
+  // A spans x -0.5..0.5; B starts at 0.5 + gap.  With the flag, A's face within 0.0001 of B is
+  // pushed out along its normals before the boolean (so its corners leave B's face sideways, and
+  // what stays outside B shows in A minus B beyond x 0.5); A's far face never moves.
+  vtkSmartPointer<vtkPolyData> a = Cube(1);
+  for (double gap : {0.0, 0.00002, 0.0002}) {
+    vtkSmartPointer<vtkPolyData> b = Cube(1, 1 + gap, 0, 0);
+    for (bool separate : {false, true}) {
+      const bool moved = separate && gap <= 0.0001;
+      for (int operation : {0, 2}) {
+        SCOPED_TRACE(::testing::Message() << "gap " << gap << " separate " << separate << " operation "
+                                          << operation);
+        auto result = vtkSmartPointer<vtkPolyData>::New();
+        const BooleanResult outcome =
+            RunCarveBoolean(a, b, result, nullptr, operation, false, "", false, separate, nullptr, true);
+        ASSERT_TRUE(outcome.ok) << outcome.message;
+        EXPECT_NEAR(VtkVolume(result), operation == 0 ? 2.0 : 1.0, 1e-3);
+        // The pushed corners leave slivers 0.0001 wide beside B; stored as floats their faces may
+        // touch, so only the untouched cases are checked for self-intersection.
+        const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(result);
+        EXPECT_TRUE(info.closed);
+        if (!moved) {
+          EXPECT_TRUE(info.boundsVolume) << info.message;
+        }
+        double bounds[6];
+        result->GetBounds(bounds);
+        EXPECT_EQ(bounds[0], -0.5);
+        if (operation == 2) {
+          if (moved) {
+            EXPECT_GT(bounds[1], 0.5 + gap);
+            EXPECT_LE(bounds[1], 0.5 + 0.0001 + 1e-6);
+          } else {
+            EXPECT_EQ(bounds[1], 0.5);
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(xCarveProgress, ProgressRunsFromZeroToHundredAndAbortFromAnotherThreadStops) {
   EXPECT_EQ(xCarveProgress::ProgressPercent(0.125), 13);
   EXPECT_EQ(xCarveProgress::ProgressPercent(0.375), 38);
