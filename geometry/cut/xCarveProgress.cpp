@@ -330,7 +330,10 @@ void xCarveProgress::WholeOperation() {
   if (SecondResult) SecondResult->Initialize();
   if (IntersectionEdges) {
     IntersectionEdges->Initialize();
-    if (outcome.edges) CopyMesh(outcome.edges, IntersectionEdges, true, false);
+    if (outcome.edges) {
+      CopyMesh(outcome.edges, IntersectionEdges, true, false);
+      CleanMesh(IntersectionEdges, IntersectionEdges, true, false, false, "Mesh Clean");
+    }
   }
   NotifyProgressUpdate(100);
 }

@@ -363,6 +363,30 @@ TEST(RunCarveBoolean, SuccessFillsTheResultsAndGivesNoMessage) {
   EXPECT_GT(edges->GetNumberOfLines(), 0);
 }
 
+TEST(RunCarveBoolean, TheCrossingCircleComesAsOneLineClosedByItsFirstPoint) {
+  // The circle where the sphere crosses the cube's face x = 0.5, from the near region (0, 2, 5)
+  // and from the whole meshes (1, 3, 4): one line whose last id repeats its first, every other
+  // point once, all in the face's plane.
+  for (int operation : {0, 1, 2, 3, 4, 5}) {
+    SCOPED_TRACE(operation);
+    auto result = vtkSmartPointer<vtkPolyData>::New();
+    auto edges = vtkSmartPointer<vtkPolyData>::New();
+    ASSERT_TRUE(RunCarveBoolean(Cube(1), Sphere(0.6, 0.9, 0, 0, 24), result, edges, operation, false, "",
+                                false, false, nullptr, true)
+                    .ok);
+    ASSERT_EQ(edges->GetNumberOfLines(), 1);
+    vtkNew<vtkIdList> ids;
+    edges->GetLines()->GetCellAtId(0, ids);
+    ASSERT_GT(ids->GetNumberOfIds(), 3);
+    EXPECT_EQ(ids->GetId(0), ids->GetId(ids->GetNumberOfIds() - 1));
+    std::vector<vtkIdType> open(ids->GetPointer(0), ids->GetPointer(0) + ids->GetNumberOfIds() - 1);
+    std::sort(open.begin(), open.end());
+    EXPECT_EQ(std::adjacent_find(open.begin(), open.end()), open.end());
+    EXPECT_EQ(static_cast<vtkIdType>(open.size()), edges->GetNumberOfPoints());
+    for (vtkIdType i = 0; i < edges->GetNumberOfPoints(); ++i) EXPECT_NEAR(edges->GetPoint(i)[0], 0.5, 1e-6);
+  }
+}
+
 TEST(RunCarveBoolean, FailureReportsTheJobsTextAndLeavesACopyOfTheFirstOperand) {
   vtkSmartPointer<vtkPolyData> a = Cube(2);
   auto result = vtkSmartPointer<vtkPolyData>::New();
