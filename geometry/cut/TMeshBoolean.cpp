@@ -230,15 +230,24 @@ vtkSmartPointer<vtkPolyData> ToPolyData(Mesh& mesh) {
   return result;
 }
 
-// Polylines as line cells of one mesh (the points of each curve kept apart).
+// Polylines as line cells of one mesh (the points of each curve kept apart).  A closed curve,
+// whose last point repeats its first, ends on its first point's id.
 vtkSmartPointer<vtkPolyData> CurvesToPolyData(const std::vector<std::vector<Point>>& curves) {
   vtkNew<vtkPoints> points;
   points->SetDataTypeToDouble();
   vtkNew<vtkCellArray> lines;
   for (const std::vector<Point>& curve : curves) {
     if (curve.size() < 2) continue;
+    const bool closed = curve.size() > 3 && curve.front() == curve.back();
+    const std::size_t own = closed ? curve.size() - 1 : curve.size();
     lines->InsertNextCell(static_cast<vtkIdType>(curve.size()));
-    for (const Point& p : curve) lines->InsertCellPoint(points->InsertNextPoint(p.x(), p.y(), p.z()));
+    vtkIdType first = -1;
+    for (std::size_t i = 0; i < own; ++i) {
+      const vtkIdType id = points->InsertNextPoint(curve[i].x(), curve[i].y(), curve[i].z());
+      if (i == 0) first = id;
+      lines->InsertCellPoint(id);
+    }
+    if (closed) lines->InsertCellPoint(first);
   }
   auto result = vtkSmartPointer<vtkPolyData>::New();
   result->SetPoints(points);

@@ -1,20 +1,29 @@
 #include "xCarveProgress.h"
 
 #include "TMeshBoolean.h"
+#include "vtkCellLocator2.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
 #include "xMeshMerging.h"
+#include "xMeshNormals.h"
 #include "xMeshRotations.h"
+#include "xMeshSmoothing.h"
+#include "xThreadSlotPool.h"
 
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_sort.h>
 
 #include <vtkCellArray.h>
 #include <vtkCellArrayIterator.h>
+#include <vtkCellData.h>
+#include <vtkDoubleArray.h>
+#include <vtkFloatArray.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
+#include <vtkPointData.h>
 #include <vtkPolyData.h>
+#include <vtkSMPTools.h>
 #include <vtkSelectEnclosedPoints.h>
 #include <vtkSmartPointer.h>
 #include <vtkTransform.h>
@@ -161,6 +170,68 @@ std::vector<char> MarkNear(const Surface& surface, vtkTransform* transform, cons
   return marks;
 }
 
+// The part with its points as floats, the form the toolkit's normal and smoothing passes read;
+// the triangles are shared.
+vtkSmartPointer<vtkPolyData> FloatCopy(vtkPolyData* part) {
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  points->DeepCopy(part->GetPoints());
+  auto copy = vtkSmartPointer<vtkPolyData>::New();
+  copy->SetPoints(points);
+  copy->SetPolys(part->GetPolys());
+  return copy;
+}
+
+// How far a point of A may lie from B to count as touching it, and how far it is then pushed.
+constexpr double kTouchDistance = 0.0001;
+
+// Moves every point of nearA that lies within kTouchDistance of nearB's surface by that distance
+// along its own (smoothed) point normal, so that faces of the operands which merely touch come
+// out either crossing or apart instead of coincident.  nearA keeps double points.
+void SeparateTouching(vtkPolyData* nearA, vtkPolyData* nearB) {
+  vtkSmartPointer<vtkPolyData> b = FloatCopy(nearB);
+  vtkNew<vtkFloatArray> cellNormals;
+  cellNormals->SetNumberOfComponents(3);
+  cellNormals->SetNumberOfTuples(b->GetNumberOfPolys());
+  ComputeCellNormals(b, cellNormals->GetPointer(0));
+  b->GetCellData()->SetNormals(cellNormals);
+
+  vtkSmartPointer<vtkPolyData> a = FloatCopy(nearA);
+  SmoothMesh(a, false, true, false, 5, 1, {});
+  vtkDataArray* normals = a->GetPointData()->GetNormals();
+  auto* points = vtkDoubleArray::SafeDownCast(nearA->GetPoints()->GetData());
+  if (!normals || !points || normals->GetNumberOfTuples() != nearA->GetNumberOfPoints()) return;
+
+  vtkNew<vtkCellLocator2> locator;
+  locator->SetDataSet(b);
+  locator->SetLazyEvaluation(0);
+  locator->SetCacheCellBounds(1);
+  locator->BuildLocator();
+
+  double* xyz = points->GetPointer(0);
+  const vtkIdType count = nearA->GetNumberOfPoints();
+  xThreadSlotPool pool;
+  vtkSMPTools::For(0, count, std::max<vtkIdType>(1, pool.Grain(count)), [&](vtkIdType begin, vtkIdType end) {
+    const std::int32_t slot = pool.Acquire();
+    for (vtkIdType i = begin; i < end; ++i) {
+      double* p = xyz + 3 * i;
+      double closest[3];
+      vtkIdType cellId = -1;
+      int subId = 0, inside = 0;
+      double dist2 = -1;
+      if (locator->FindClosestPointWithinRadius(p, kTouchDistance, closest, nullptr, cellId, subId, dist2,
+                                                inside, slot) != 1)
+        continue;
+      double n[3];
+      normals->GetTuple(i, n);
+      for (int k = 0; k < 3; ++k) p[k] += kTouchDistance * n[k];
+    }
+    pool.Release(slot);
+  });
+  points->Modified();
+  nearA->Modified();
+}
+
 // Whether the first point of `probe` lies inside the closed surface.
 bool FirstPointInside(vtkPolyData* probe, vtkPolyData* surface) {
   if (!probe || probe->GetNumberOfPoints() == 0) return false;
@@ -259,7 +330,10 @@ void xCarveProgress::WholeOperation() {
   if (SecondResult) SecondResult->Initialize();
   if (IntersectionEdges) {
     IntersectionEdges->Initialize();
-    if (outcome.edges) CopyMesh(outcome.edges, IntersectionEdges, true, false);
+    if (outcome.edges) {
+      CopyMesh(outcome.edges, IntersectionEdges, true, false);
+      CleanMesh(IntersectionEdges, IntersectionEdges, true, false, false, "Mesh Clean");
+    }
   }
   NotifyProgressUpdate(100);
 }
@@ -308,6 +382,10 @@ void xCarveProgress::Execute() {
     const std::vector<char> marks = MarkNear(a, frame, box);
     vtkSmartPointer<vtkPolyData> nearA = Part(a, marks, true);
     vtkSmartPointer<vtkPolyData> farA = Part(a, marks, false);
+    // All of B takes part, so B's near part is B.  The points moved lie within the margin of B,
+    // and so do all their triangles: the seam to the far part of A does not move.
+    if (SeparateTouchingPoints && nearA->GetNumberOfPolys() > 0)
+      SeparateTouching(nearA, WholeSurface(ReadSurface(OperandB)));
 
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     SetAbortFunction([cancel] { cancel->store(true); });

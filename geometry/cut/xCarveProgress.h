@@ -18,7 +18,10 @@
 // come from another thread while Execute runs and stops the corefinement at its next step.
 //
 // KitOption is kept for callers that pass it; the corefinement needs no such switch.
-// SeparateTouchingPoints is not applied: the exact corefinement handles touching operands.
+// SeparateTouchingPoints, before the boolean, moves every point of A's near part that lies within
+// 0.0001 of B by 0.0001 along its smoothed point normal, so that faces which only touch B do not
+// stay coincident with it.  It is not applied where the whole meshes decide (operations 1, 3, 4
+// and the fallback for pieces the near part cannot classify).
 //
 // @sa RunCarveBoolean, TMeshBoolean
 

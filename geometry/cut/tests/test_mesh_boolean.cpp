@@ -363,6 +363,30 @@ TEST(RunCarveBoolean, SuccessFillsTheResultsAndGivesNoMessage) {
   EXPECT_GT(edges->GetNumberOfLines(), 0);
 }
 
+TEST(RunCarveBoolean, TheCrossingCircleComesAsOneLineClosedByItsFirstPoint) {
+  // The circle where the sphere crosses the cube's face x = 0.5, from the near region (0, 2, 5)
+  // and from the whole meshes (1, 3, 4): one line whose last id repeats its first, every other
+  // point once, all in the face's plane.
+  for (int operation : {0, 1, 2, 3, 4, 5}) {
+    SCOPED_TRACE(operation);
+    auto result = vtkSmartPointer<vtkPolyData>::New();
+    auto edges = vtkSmartPointer<vtkPolyData>::New();
+    ASSERT_TRUE(RunCarveBoolean(Cube(1), Sphere(0.6, 0.9, 0, 0, 24), result, edges, operation, false, "",
+                                false, false, nullptr, true)
+                    .ok);
+    ASSERT_EQ(edges->GetNumberOfLines(), 1);
+    vtkNew<vtkIdList> ids;
+    edges->GetLines()->GetCellAtId(0, ids);
+    ASSERT_GT(ids->GetNumberOfIds(), 3);
+    EXPECT_EQ(ids->GetId(0), ids->GetId(ids->GetNumberOfIds() - 1));
+    std::vector<vtkIdType> open(ids->GetPointer(0), ids->GetPointer(0) + ids->GetNumberOfIds() - 1);
+    std::sort(open.begin(), open.end());
+    EXPECT_EQ(std::adjacent_find(open.begin(), open.end()), open.end());
+    EXPECT_EQ(static_cast<vtkIdType>(open.size()), edges->GetNumberOfPoints());
+    for (vtkIdType i = 0; i < edges->GetNumberOfPoints(); ++i) EXPECT_NEAR(edges->GetPoint(i)[0], 0.5, 1e-6);
+  }
+}
+
 TEST(RunCarveBoolean, FailureReportsTheJobsTextAndLeavesACopyOfTheFirstOperand) {
   vtkSmartPointer<vtkPolyData> a = Cube(2);
   auto result = vtkSmartPointer<vtkPolyData>::New();
@@ -511,6 +535,46 @@ TEST(xCarveProgress, OnlyTheRegionNearBTakesPartAndTheRestIsAppended) {
     EXPECT_NEAR(VtkVolume(result), VtkVolume(whole.mesh), 1e-6);
     if (operation == 5) {
       EXPECT_NEAR(VtkVolume(second), VtkVolume(whole.second), 1e-6);
+    }
+  }
+}
+
+TEST(xCarveProgress, SeparatingTouchingPointsKeepsTheVolumesOfCubesThatShareAFace) {
+  // A spans x -0.5..0.5; B starts at 0.5 + gap.  With the flag, A's face within 0.0001 of B is
+  // pushed out along its normals before the boolean (so its corners leave B's face sideways, and
+  // what stays outside B shows in A minus B beyond x 0.5); A's far face never moves.
+  vtkSmartPointer<vtkPolyData> a = Cube(1);
+  for (double gap : {0.0, 0.00002, 0.0002}) {
+    vtkSmartPointer<vtkPolyData> b = Cube(1, 1 + gap, 0, 0);
+    for (bool separate : {false, true}) {
+      const bool moved = separate && gap <= 0.0001;
+      for (int operation : {0, 2}) {
+        SCOPED_TRACE(::testing::Message() << "gap " << gap << " separate " << separate << " operation "
+                                          << operation);
+        auto result = vtkSmartPointer<vtkPolyData>::New();
+        const BooleanResult outcome =
+            RunCarveBoolean(a, b, result, nullptr, operation, false, "", false, separate, nullptr, true);
+        ASSERT_TRUE(outcome.ok) << outcome.message;
+        EXPECT_NEAR(VtkVolume(result), operation == 0 ? 2.0 : 1.0, 1e-3);
+        // The pushed corners leave slivers 0.0001 wide beside B; stored as floats their faces may
+        // touch, so only the untouched cases are checked for self-intersection.
+        const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(result);
+        EXPECT_TRUE(info.closed);
+        if (!moved) {
+          EXPECT_TRUE(info.boundsVolume) << info.message;
+        }
+        double bounds[6];
+        result->GetBounds(bounds);
+        EXPECT_EQ(bounds[0], -0.5);
+        if (operation == 2) {
+          if (moved) {
+            EXPECT_GT(bounds[1], 0.5 + gap);
+            EXPECT_LE(bounds[1], 0.5 + 0.0001 + 1e-6);
+          } else {
+            EXPECT_EQ(bounds[1], 0.5);
+          }
+        }
+      }
     }
   }
 }
