@@ -46,7 +46,7 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // 2, 6, 12-18, 20, 22 of the shared operations.
   bool HasResult() override { return !UnitBridgeIds.empty() || !BridgeMergedIds.empty(); }
   bool CanGoBack() override { return Overpress != nullptr || wizardStep != 0; }
-  bool IsFinalStep() override { return false; }
+  bool IsFinalStep() override;
   void UpdateDisplay(int mode, int step) override;
   void ApplyStepVisibility(int step) override;
   xObjectsGroup::Entries GetObjectGroups() const override;
@@ -144,6 +144,73 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   void GetAreaMesh(const QString& area, vtkPolyData* out) const;
   // The path finder over the active area object, made on first use and kept (null without one).
   xCurvaturePathFinder* GetCurvature();
+
+  // ---- Step machine (xCrownBridgeSteps.cpp) ----
+  bool CanGoNext(QString& message, int option) override;
+  void NextStep(int option) override;
+  void PreviousStep() override;
+
+  // ---- Readiness, clear and delete operations, record operations (xCrownBridgeReadiness.cpp) ----
+  virtual bool AreCrownBottomsDone();
+  virtual bool AreShrinksDone();
+  virtual bool AreConnectorsDefined();
+  virtual void ClearEmergencyProfiles();
+  virtual void DeleteEmergencyProfileObjects();
+  void ClearAreaScalars();
+  void DeleteUnitBridges();
+  void DeleteMergedBridges();
+  void ClearConnectors();
+  void DeleteCrownBottomObjects();
+  void DeleteShrunkCrownObjects();
+  void ClearBottomMergeMeshes();
+  void DeleteMergedCrowns();
+  void DeleteShrinks();
+  void ClearCrownBottoms();
+  void ClearCurvature();
+  void DeleteOverpress();
+  void DeleteCrowns();
+  void TakeCrownBottoms(std::map<int, std::shared_ptr<xCrownBottom>>& bottoms);
+  void CloseMergedCrowns(bool a, bool b, bool c);
+  void RestoreMergedCrowns();
+  void SaveResultCopies();
+  void RestoreResultCopies();
+  void CopyCreatedDirections();
+
+  // ---- Crown bottoms, library teeth, merged crowns (xCrownBridgeBottomOps.cpp) ----
+  // Each returns false, with a line in the CAD log, when it could not do its work; the record
+  // is then as it was.
+  bool SetUpCrownBottoms();
+  bool CreateCrownBottoms();
+  virtual void PlaceLibraryTeeth(bool raise);
+  void ResetCrownDirections();
+  void RefreshCrownFrames();
+  void RebuildTeethChain();
+  virtual void PreprocessMeshes();
+  virtual void ApplyBottomParameters();
+  virtual bool MergeCrowns(float preservationIndex);
+  bool UpdateMergedCrowns();
+  virtual void ProtectMergedBoundaries();
+  virtual std::vector<xMeshLabel*> GetBottomMeshes() const;
+  virtual std::vector<xMeshLabel*> GetMarginBorderMeshes() const;
+  std::vector<xMeshLabel*> GetBottomLabels() const;
+  std::vector<vtkPolyData*> GetCrownMergeMeshes() const;
+  virtual void CleanAreaMesh(const QString& area, vtkPolyData* out, float offset);
+  void OffsetAreaMesh(const QString& area, vtkPolyData* mesh, float offset, bool lower, bool closeBorders);
+
+  // ---- Touching crowns, connectors, unit bridges, milling subtraction (xCrownBridgeBridgeOps.cpp) ----
+  bool MergeTouchingCrowns(bool minimalThickness);
+  bool InitializeConnectors(bool shrunk);
+  bool CreateUnitBridges(bool shrunk);
+  bool SubtractMillingMesh(vtkPolyData* millingMesh);
+
+  // ---- Shrinks, emergency profiles, closed crowns and overpress, abutments (xCrownBridgeShrinkOps.cpp) ----
+  bool CreateCrownShrinks(bool fromBridges);
+  bool PostprocessShrinks();
+  virtual bool BuildEmergencyProfiles();
+  virtual bool CreateEmergencyProfiles();
+  bool InitializeCrowns();
+  bool CreateTelescopicAbutments();
+  bool CreateAbutmentObjects(bool telescopic);
 
   void SetWizardStep(int step) { wizardStep = step; }
   void SetConnectorsModify(bool on) { ConnectorsModify = on; }
