@@ -1,13 +1,22 @@
 #include "xEmergencyProfile.h"
 
-#include "xCADRuntime.h"
-#include "xDocument.h"
+#include "xBottomSurface.h"
+#include "xLoopStitcher.h"
 #include "xMeshLabel.h"
 
-xMeshLabel* xEmergencyProfile::GetMeshLabel() const {
-  xDocument* document = GetDocument();
-  return document ? dynamic_cast<xMeshLabel*>(document->FindObject(createdId)) : nullptr;
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+
+xEmergencyProfile::xEmergencyProfile() : profileMesh(vtkSmartPointer<vtkPolyData>::New()) {}
+
+xEmergencyProfile::xEmergencyProfile(vtkPoints* borderPoints, vtkPoints* linePoints, const float direction[3])
+    : xEmergencyProfile() {
+  xLoopStitcher(direction, true, true).StitchRows(borderPoints, linePoints, profileMesh);
 }
+
+xEmergencyProfile::~xEmergencyProfile() = default;
+
+xMeshLabel* xEmergencyProfile::GetMeshLabel() const { return FindDocumentMesh(createdId); }
 
 QDomElement xEmergencyProfile::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject*) {
   QDomElement element = doc.createElement(QStringLiteral("EmergencyProfile"));
