@@ -52,7 +52,8 @@ bool xLoopStitcher::StitchRows(vtkPoints* first, vtkPoints* second, vtkPolyData*
   ComputePointsCentroid(a, centre);
   OrientLoopsInPlane(rows, centre, direction, reference, false, alignStart);
   vtkNew<vtkPolyData> stitched;
-  if (!LoftBetweenPolylines(a, b, stitched, true) || stitched->GetNumberOfCells() == 0) return false;
+  LoftBetweenPolylines(a, b, stitched, true);  // its answer tells only which row was longer
+  if (stitched->GetNumberOfCells() == 0) return false;
   if (clean)
     CleanMesh(stitched, band, false, false, false, "Mesh Clean");
   else
