@@ -4,7 +4,7 @@
 // created bottom objects, kind 3, open at their margin circle of radius 3 in z = 0, insertion
 // direction +z) under merged crowns that are open domes (kind 5, rim radius 3.5 in z = 0); the
 // pontic's merged crown is a closed sphere.  The document also holds the imported "Model" (a flat
-// gum of 1 mm cells in z = 0), the "Model Antagonist" and one minimal-thickness object per
+// gum of 1 mm cells about z = 0), the "Model Antagonist" and one minimal-thickness object per
 // bottom.
 
 #include "../../core/tests/CADRuntimeFixture.h"
@@ -89,7 +89,14 @@ inline vtkSmartPointer<vtkPolyData> Gum() {
   plane->SetPoint1(40, -10, 0);
   plane->SetPoint2(-10, 10, 0);
   plane->SetResolution(50, 20);
-  return Triangulated(plane);
+  auto gum = Triangulated(plane);
+  // A gentle swell across the arch, as a scan is never flat.
+  for (vtkIdType i = 0; i < gum->GetNumberOfPoints(); ++i) {
+    double p[3];
+    gum->GetPoint(i, p);
+    gum->GetPoints()->SetPoint(i, p[0], p[1], -0.3 * std::cos(p[1] * 0.15));
+  }
+  return gum;
 }
 
 inline vtkIdType BoundaryEdgeCount(vtkPolyData* mesh) {
