@@ -8,6 +8,7 @@
 #include "xCrownShrink.h"
 #include "xEmergencyProfile.h"
 #include "xMeshLabel.h"
+#include "xOverpressReconstruction.h"
 
 #include <gtest/gtest.h>
 
@@ -235,4 +236,25 @@ TEST(EmergencyProfiles, ObjectsAreNamedAfterTheirTeethWithTheirBordersProtected)
 
   f.record.CrownBottoms.clear();
   EXPECT_FALSE(f.record.CreateEmergencyProfiles());
+}
+
+TEST(CrownShrinks, PonticOnlyTeethGetShrinksButNoProfilesAbutmentsOrSurface) {
+  Fixture f;
+  f.record.CrownBottoms.clear();  // as if every tooth were a pontic: merged crowns without bottoms
+  ASSERT_TRUE(f.record.CreateCrownShrinks(false));
+  ASSERT_EQ(f.record.CrownShrinks.size(), 3u);
+  for (const auto& entry : f.record.CrownShrinks) EXPECT_TRUE(entry.second->IsPontic());
+  ASSERT_TRUE(f.record.PostprocessShrinks());
+  for (const auto& entry : f.record.CrownShrinks)
+    EXPECT_TRUE(f.Find(entry.second->ShrinkedId)->GetProtectionMask().empty());
+  const size_t before = f.ObjectCount();
+  EXPECT_FALSE(f.record.BuildEmergencyProfiles());
+  EXPECT_FALSE(f.record.CreateEmergencyProfiles());
+  EXPECT_FALSE(f.record.CreateTelescopicAbutments());
+  EXPECT_FALSE(f.record.CreateAbutmentObjects(true));
+  EXPECT_EQ(f.ObjectCount(), before) << "nothing made, nothing deleted";
+  f.record.UnitBridgeIds = {f.record.CrownMergedId.at(0)};
+  ASSERT_TRUE(f.record.InitializeCrowns());
+  EXPECT_EQ(f.record.Overpress->GetObjectIds().front(), -1) << "no bottoms, no overpress surface";
+  EXPECT_EQ(f.record.Overpress->CrownId.size(), 3u);
 }
