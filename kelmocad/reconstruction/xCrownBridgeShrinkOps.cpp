@@ -378,8 +378,11 @@ bool xCrownBridgeReconstruction::InitializeCrowns() {
           [&items] {
             for (Item& item : items) CloseBorderWithPatch(item.mesh);
           },
-          QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "Initialize Crowns")))
+          QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "Initialize Crowns"))) {
+    // Nothing of the step may stay behind: the surface made for the overpress goes again.
+    DeleteObject(surfaceId);
     return false;
+  }
 
   std::vector<std::shared_ptr<xVisualObject>> created;
   std::map<int, int> crownIds;

@@ -5,6 +5,7 @@
 
 #include "ShrinkOpsFixture.h"
 #include "xBottomSurface.h"
+#include "xColor.h"
 #include "xCrownShrink.h"
 #include "xEmergencyProfile.h"
 #include "xMeshLabel.h"
@@ -65,6 +66,7 @@ TEST(CrownShrinks, OneRefinedShrinkObjectPerMergedCrownBottomsFirstThenThePontic
     ids.insert(object->GetId());
     const xMeshLabel* crown = f.Find(f.record.CrownMergedId.at(tooth));
     EXPECT_EQ(object->GetKind(), 6);
+    EXPECT_EQ(object->GetColor(), GetDefaultObjectColor(6).ToArray());
     EXPECT_EQ(object->GetName(), crown->GetName());
     EXPECT_NE(object->GetId(), crown->GetId());
     EXPECT_TRUE(object->IsMaxilla());
@@ -104,6 +106,7 @@ TEST(CrownShrinks, PostprocessingMakesShrunkCrownsProtectedOnTheBottomEachTimeIt
     xMeshLabel* object = f.Find(shrink.ShrinkedId);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->GetKind(), 7);
+    EXPECT_EQ(object->GetColor(), GetDefaultObjectColor(7).ToArray());
     EXPECT_EQ(object->GetName(), f.Find(f.record.CrownMergedId.at(tooth))->GetName());
     if (tooth == 1) {
       EXPECT_TRUE(object->GetProtectionMask().empty()) << "a pontic has no bottom to keep";
