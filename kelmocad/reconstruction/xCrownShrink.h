@@ -9,8 +9,11 @@
 // the crown's margin; none for a pontic) and its working label, a copy of the outer mesh on which
 // the shrinking tools work, its margin protected.  The shrunk surface is the working mesh of the
 // innermost nested shrink closed by that shrink's inner mesh; a pontic's is its crown surface.
-// The geometry is not part of the record: a shrink read back from a project builds its surface
-// from its shrink object.
+// The record holds the geometry too when the shrink has some: "Maxilla", "Pontic",
+// "Direction", "StitchingOffset", "MinimalThicknessId", then "OuterMesh", "InnerMesh" (not for
+// a pontic), "WorkMesh" and "WorkProtection" (its per-point bytes) as records of the data file.
+// A shrink without geometry (written so, or read from an older project) builds its surface from
+// its shrink object.
 //
 // @warning GUI thread only (the working label is a scene object).
 
@@ -37,7 +40,7 @@ class xCrownShrink : public xSerialize {
 
   std::int32_t ShrinkedId = -1;
   std::int32_t CrownShrinkId = -1;
-  // The crown bottom's minimal-thickness object (-1 for a pontic); not saved.
+  // The crown bottom's minimal-thickness object (-1 for a pontic).
   std::int32_t MinimalThicknessId = -1;
   std::unique_ptr<xCrownShrink> Secondary;
 
@@ -68,6 +71,9 @@ class xCrownShrink : public xSerialize {
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
 
  private:
+  bool ReadMesh(const QDomElement& element, xLoadProject* project, vtkSmartPointer<vtkPolyData>& mesh) const;
+  void MakeWorkLabel(vtkPolyData* mesh);
+
   vtkSmartPointer<vtkPolyData> outerMesh;
   vtkSmartPointer<vtkPolyData> innerMesh;
   std::unique_ptr<xMeshLabel> workLabel;

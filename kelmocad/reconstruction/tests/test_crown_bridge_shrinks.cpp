@@ -8,10 +8,15 @@
 #include "xColor.h"
 #include "xCrownShrink.h"
 #include "xEmergencyProfile.h"
+#include "xLoadProject.h"
 #include "xMeshLabel.h"
 #include "xOverpressReconstruction.h"
+#include "xSaveProject.h"
 
 #include <gtest/gtest.h>
+
+#include <QDomDocument>
+#include <QTemporaryDir>
 
 #include <vtkIdList.h>
 #include <vtkMath.h>
@@ -260,4 +265,52 @@ TEST(CrownShrinks, PonticOnlyTeethGetShrinksButNoProfilesAbutmentsOrSurface) {
   ASSERT_TRUE(f.record.InitializeCrowns());
   EXPECT_EQ(f.record.Overpress->GetObjectIds().front(), -1) << "no bottoms, no overpress surface";
   EXPECT_EQ(f.record.Overpress->CrownId.size(), 3u);
+}
+
+TEST(CrownShrinks, AShrinkWithItsGeometryReadsBackFromTheProjectAsItWasWritten) {
+  Fixture f;
+  ASSERT_TRUE(f.record.CreateCrownShrinks(false));
+  xCrownShrink& written = *f.record.CrownShrinks.at(0);
+  auto& mask = written.GetWorkLabel()->GetProtectionMask();
+  mask[7] = 1;  // as a shrinking tool would
+  QTemporaryDir dir;
+  xSaveProject save(dir.path(), "p", 3);
+  QDomDocument doc;
+  QDomElement root = doc.createElement("Shrinks");
+  doc.appendChild(root);
+  written.WriteData(doc, root, &save);
+  f.record.CrownShrinks.at(1)->WriteData(doc, root, &save);
+
+  xLoadProject load(dir.path(), "p", 3);
+  load.SetDataBytes(save.GetData());
+  QDomDocument read;
+  ASSERT_TRUE(read.setContent(doc.toByteArray()));
+  xCrownShrink shrink;
+  ASSERT_TRUE(shrink.ReadChildren(read.documentElement().firstChildElement(), &load));
+  ASSERT_TRUE(shrink.HasGeometry());
+  EXPECT_EQ(shrink.CrownShrinkId, written.CrownShrinkId);
+  EXPECT_EQ(shrink.MinimalThicknessId, written.MinimalThicknessId);
+  EXPECT_TRUE(shrink.IsMaxilla());
+  EXPECT_FALSE(shrink.IsPontic());
+  ASSERT_NE(shrink.GetWorkLabel(), nullptr);
+  EXPECT_EQ(shrink.GetWorkLabel()->GetProtectionMask(), mask);
+  vtkNew<vtkPolyData> before, after;
+  written.BuildShrunkMesh(before);
+  shrink.BuildShrunkMesh(after);
+  EXPECT_EQ(after->GetNumberOfPoints(), before->GetNumberOfPoints());
+  EXPECT_EQ(BoundaryEdgeCount(after), 0) << "still closed against its bottom";
+
+  xCrownShrink pontic;
+  ASSERT_TRUE(pontic.ReadChildren(read.documentElement().firstChildElement().nextSiblingElement(), &load));
+  EXPECT_TRUE(pontic.IsPontic());
+  EXPECT_EQ(pontic.GetInnerMesh(), nullptr);
+
+  // A mask that does not fit its working mesh fails the read.
+  QDomElement protection = read.documentElement().firstChildElement().firstChildElement("WorkProtection");
+  const std::int64_t other = save.AppendBytes("\1\1", 2);
+  xLoadProject longer(dir.path(), "p", 3);
+  longer.SetDataBytes(save.GetData());
+  protection.firstChild().setNodeValue(QByteArray(reinterpret_cast<const char*>(&other), 8).toBase64());
+  xCrownShrink damaged;
+  EXPECT_FALSE(damaged.ReadChildren(read.documentElement().firstChildElement(), &longer));
 }
