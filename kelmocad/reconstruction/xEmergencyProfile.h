@@ -5,8 +5,9 @@
 // between the two rows, both turned to run the same way about the direction (xLoopStitcher).
 // A row of fewer than three points (an emergence line never drawn) gives an empty surface.
 //
-// The record keeps the id of the profile's document object (-1 for none); element
-// "EmergencyProfile" ("CreatedId").  The surface is not part of it: the document object holds it.
+// The record keeps the id of the profile's document object (-1 for none) and, when it has one,
+// the surface as a record of the data file; element "EmergencyProfile" ("CreatedId",
+// "ProfileMesh").
 
 #include "xSerialize.h"
 

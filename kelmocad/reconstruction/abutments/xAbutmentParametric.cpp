@@ -4,10 +4,13 @@
 #include "xCADRuntime.h"
 #include "xCrownBottom.h"
 #include "xDocument.h"
+#include "xLoadProject.h"
 #include "xMeshAccess.h"
 #include "xMeshLabel.h"
 #include "xMeshRotations.h"
 #include "xPrimitiveMeshes.h"
+#include "xProjectElements.h"
+#include "xSaveProject.h"
 
 #include <vtkMath.h>
 #include <vtkNew.h>
@@ -120,14 +123,27 @@ void xAbutmentParametric::FinishMesh() {
     label->InitProtectionMask(false);
 }
 
-QDomElement xAbutmentParametric::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject*) {
+QDomElement xAbutmentParametric::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(GetElementName());
   parent.appendChild(element);
   WriteArray32(doc, element, QStringLiteral("ObjectId"), &objectId, 1);
+  if (project && HasTempMesh()) {
+    WriteArray32(doc, element, QStringLiteral("MergedCrownId"), &mergedCrownId, 1);
+    WriteArray32(doc, element, QStringLiteral("InsertDirection"), insertDirection, 3);
+    WritePolyDataElement(doc, element, QStringLiteral("TempMesh"), tempMesh, project);
+  }
   return element;
 }
 
-bool xAbutmentParametric::ReadData(const QDomElement& element, xLoadProject*) {
-  if (element.tagName() == QLatin1String("ObjectId")) return ReadValues(element, &objectId, 1, 4);
+bool xAbutmentParametric::ReadData(const QDomElement& element, xLoadProject* project) {
+  const QString tag = element.tagName();
+  if (tag == QLatin1String("ObjectId")) return ReadValues(element, &objectId, 1, 4);
+  if (tag == QLatin1String("MergedCrownId")) return ReadValues(element, &mergedCrownId, 1, 4);
+  if (tag == QLatin1String("InsertDirection")) return ReadValues(element, insertDirection, 3, 4);
+  if (tag == QLatin1String("TempMesh")) {
+    auto mesh = vtkSmartPointer<vtkPolyData>::New();
+    if (!project || !project->ReadPolyDataAt(element, mesh)) return false;
+    tempMesh = mesh;
+  }
   return true;
 }

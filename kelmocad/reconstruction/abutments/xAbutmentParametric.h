@@ -8,9 +8,11 @@
 // document object is a copy of the bottom's created object (else of its merged crown) under a
 // new id, of the kind's object kind, carrying that mesh.
 //
-// The record keeps the id of its document object (-1 for none) and, after loading, the crown
-// bottom of its tooth; its kinds derive from it and write their own element
-// ("AbutmentTelescopic", "AbutmentWaxup").  The working mesh is not saved.
+// The record keeps the id of its document object (-1 for none), and once it has a shape the
+// merged crown's id, the insertion direction and the working mesh (a record of the data file);
+// after loading it gets the crown bottom of its tooth.  Its kinds derive from it and write their
+// own element ("AbutmentTelescopic", "AbutmentWaxup": "ObjectId", "MergedCrownId",
+// "InsertDirection", "TempMesh").
 //
 // @warning GUI thread only (it reads and makes document objects).
 

@@ -7,6 +7,7 @@
 #include "xAbutmentWaxup.h"
 #include "xColor.h"
 #include "xCrownShrink.h"
+#include "xEmergencyProfile.h"
 #include "xLoadProject.h"
 #include "xOverpressReconstruction.h"
 #include "xSaveProject.h"
@@ -305,4 +306,48 @@ TEST(Abutments, ABottomWithoutObjectsGetsNoShapeAndNoObject) {
   EXPECT_FALSE(none.record.CreateTelescopicAbutments());
   EXPECT_TRUE(none.record.Abutments.empty());
   EXPECT_FALSE(none.record.CreateAbutmentObjects(false));
+}
+
+TEST(Abutments, ShapesAndProfilesReadBackFromTheProjectSoTheStepsCanGoOn) {
+  Fixture f;
+  xMarginLine* line = f.record.FindToothById(0)->GetMarginLine(1);
+  for (int i = 0; i < 30; ++i) {
+    const double a = 2 * M_PI * i / 30;
+    line->CurvePoints.push_back({float(4 * std::cos(a)), float(4 * std::sin(a)), -1.f});
+  }
+  ASSERT_TRUE(f.record.BuildEmergencyProfiles());
+  ASSERT_TRUE(f.record.CreateTelescopicAbutments());
+  QTemporaryDir dir;
+  QByteArray xml, data;
+  {
+    xSaveProject project(dir.path(), "p", 3);
+    QDomDocument doc;
+    QDomElement root = doc.createElement("Reconstructions");
+    doc.appendChild(root);
+    f.record.WriteData(doc, root, &project);
+    xml = doc.toByteArray();
+    data = project.GetData();
+  }
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(xml));
+  xLoadProject project(dir.path(), "p", 3);
+  project.SetDataBytes(data);
+  xCrownBridgeReconstruction loaded;
+  ASSERT_TRUE(loaded.ReadChildren(doc.documentElement().firstChildElement(), &project));
+  EXPECT_TRUE(loaded.AreAbutmentsDone()) << "the shapes came back";
+  const xAbutmentParametric& abutment = *loaded.Abutments.at(0);
+  EXPECT_EQ(abutment.GetMergedCrownId(), f.record.Abutments.at(0)->GetMergedCrownId());
+  EXPECT_EQ(abutment.GetTempMesh()->GetNumberOfCells(), f.record.Abutments.at(0)->GetTempMesh()->GetNumberOfCells());
+  EXPECT_EQ(abutment.GetCrownBottom(), loaded.GetCrownBottom(0));
+  const xEmergencyProfile* profile = loaded.GetCrownBottom(0)->EmergencyProfile.get();
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->GetProfileMesh()->GetNumberOfCells(),
+            f.record.GetCrownBottom(0)->EmergencyProfile->GetProfileMesh()->GetNumberOfCells());
+  EXPECT_GT(profile->GetProfileMesh()->GetNumberOfCells(), 0);
+  // The loaded record goes on where the saved one stood: its abutments make their objects.
+  f.record.Abutments.clear();
+  loaded.Abutments.swap(f.record.Abutments);
+  for (const auto& entry : f.record.Abutments) entry.second->SetCrownBottom(f.record.GetCrownBottom(entry.first));
+  ASSERT_TRUE(f.record.CreateAbutmentObjects(true));
+  EXPECT_NE(f.Find(f.record.Abutments.at(2)->GetObjectId()), nullptr);
 }
