@@ -199,6 +199,8 @@ bool xCrownBridgeReconstruction::PostprocessShrinks() {
       auto surface = vtkSmartPointer<vtkPolyData>::New();
       if (BuildBottomSurface(*bottom, surface)) item.bottomSurface = surface;
     }
+    // A shrink without geometry of its own reads its document object: here, not in the job.
+    if (!item.shrink->GetInnermost().HasGeometry()) item.shrink->BuildShrunkMesh(item.mesh);
     items.emplace(id, std::move(item));
   }
   if (items.empty()) {
@@ -207,7 +209,8 @@ bool xCrownBridgeReconstruction::PostprocessShrinks() {
   }
   if (!RunJob(
           [&items] {
-            for (auto& entry : items) entry.second.shrink->BuildShrunkMesh(entry.second.mesh);
+            for (auto& entry : items)
+              if (entry.second.shrink->GetInnermost().HasGeometry()) entry.second.shrink->BuildShrunkMesh(entry.second.mesh);
           },
           QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "Shrink Postprocessing")))
     return false;
