@@ -10,6 +10,7 @@
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "TestSupport.h"
 #include "xCrownBridgeReconstruction.h"
+#include "xMarginLine.h"
 #include "xMeshLabel.h"
 #include "xToothInfo.h"
 
@@ -159,6 +160,15 @@ struct Fixture {
     label->SetMaxilla(true);
     runtime.document->AddObject(label, false);
     return label;
+  }
+  // Tooth 14's emergence line: count points on the circle of radius 4 one millimetre below the
+  // margin, from angle step `start` on, turning the other way with reversed.
+  void DrawEmergenceLine(int count, int start = 0, bool reversed = false) {
+    xMarginLine* line = record.FindToothById(0)->GetMarginLine(1);
+    for (int i = 0; i < count; ++i) {
+      const double a = (reversed ? -2 : 2) * M_PI * (i + start) / count;
+      line->CurvePoints.push_back({float(4 * std::cos(a)), float(4 * std::sin(a)), -1.f});
+    }
   }
   xMeshLabel* Find(int id) const { return dynamic_cast<xMeshLabel*>(runtime.document->FindObject(id)); }
   size_t ObjectCount() const { return runtime.document->GetObjects().size(); }

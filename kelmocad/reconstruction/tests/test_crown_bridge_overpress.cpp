@@ -35,6 +35,21 @@ std::set<int> DocumentIds(const Fixture& f) {
   return ids;
 }
 
+struct Saved {
+  QByteArray xml;
+  QByteArray data;
+};
+
+// The record as a project writes it: its element and the data file's bytes.
+Saved Save(xCrownBridgeReconstruction& record, const QString& folder) {
+  xSaveProject project(folder, "p", 3);
+  QDomDocument doc;
+  QDomElement root = doc.createElement("Reconstructions");
+  doc.appendChild(root);
+  record.WriteData(doc, root, &project);
+  return {doc.toByteArray(), project.GetData()};
+}
+
 // The arch after its shrinks: shrink objects for all three teeth and one unit bridge (the
 // merged crown of 14 standing in) as the result.
 struct OverpressFixture : Fixture {
@@ -159,16 +174,9 @@ TEST(Overpress, ItsWorkflowGoesToItsFinalStepAndBackAndItsRecordReadsBack) {
   EXPECT_FALSE(overpress.CanGoBack()) << "the owner's step machine takes it back from here";
 
   QTemporaryDir dir;
-  QByteArray xml, data;
-  {
-    xSaveProject project(dir.path(), "p", 3);
-    QDomDocument doc;
-    QDomElement root = doc.createElement("Reconstructions");
-    doc.appendChild(root);
-    f.record.WriteData(doc, root, &project);
-    xml = doc.toByteArray();
-    data = project.GetData();
-  }
+  const Saved saved = Save(f.record, dir.path());
+  const QByteArray& xml = saved.xml;
+  const QByteArray& data = saved.data;
   QFile file(dir.path() + "/overpress.xml");
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(xml);
@@ -310,24 +318,13 @@ TEST(Abutments, ABottomWithoutObjectsGetsNoShapeAndNoObject) {
 
 TEST(Abutments, ShapesAndProfilesReadBackFromTheProjectSoTheStepsCanGoOn) {
   Fixture f;
-  xMarginLine* line = f.record.FindToothById(0)->GetMarginLine(1);
-  for (int i = 0; i < 30; ++i) {
-    const double a = 2 * M_PI * i / 30;
-    line->CurvePoints.push_back({float(4 * std::cos(a)), float(4 * std::sin(a)), -1.f});
-  }
+  f.DrawEmergenceLine(30);
   ASSERT_TRUE(f.record.BuildEmergencyProfiles());
   ASSERT_TRUE(f.record.CreateTelescopicAbutments());
   QTemporaryDir dir;
-  QByteArray xml, data;
-  {
-    xSaveProject project(dir.path(), "p", 3);
-    QDomDocument doc;
-    QDomElement root = doc.createElement("Reconstructions");
-    doc.appendChild(root);
-    f.record.WriteData(doc, root, &project);
-    xml = doc.toByteArray();
-    data = project.GetData();
-  }
+  const Saved saved = Save(f.record, dir.path());
+  const QByteArray& xml = saved.xml;
+  const QByteArray& data = saved.data;
   QDomDocument doc;
   ASSERT_TRUE(doc.setContent(xml));
   xLoadProject project(dir.path(), "p", 3);

@@ -181,11 +181,7 @@ TEST(EmergencyProfiles, OneUntwistedBandPerBottomOfAToothThatIsNoPontic) {
   Fixture f;
   // The emergence line of 14: a circle of radius 4 one millimetre below the margin, drawn the
   // other way round and from another start than the stump's rim.
-  xMarginLine* line = f.record.FindToothById(0)->GetMarginLine(1);
-  for (int i = 0; i < 40; ++i) {
-    const double a = -2 * M_PI * (i + 7) / 40;
-    line->CurvePoints.push_back({float(4 * std::cos(a)), float(4 * std::sin(a)), -1.f});
-  }
+  f.DrawEmergenceLine(40, 7, true);
   // The pontic gets a bottom too: its type alone keeps it from a profile.
   auto ponticBottom = std::make_shared<xCrownBottom>(f.record.FindToothById(1));
   ponticBottom->CreatedId = f.record.GetCrownBottom(0)->CreatedId;
@@ -210,11 +206,7 @@ TEST(EmergencyProfiles, OneUntwistedBandPerBottomOfAToothThatIsNoPontic) {
 
 TEST(EmergencyProfiles, ObjectsAreNamedAfterTheirTeethWithTheirBordersProtected) {
   Fixture f;
-  xMarginLine* line = f.record.FindToothById(0)->GetMarginLine(1);
-  for (int i = 0; i < 30; ++i) {
-    const double a = 2 * M_PI * i / 30;
-    line->CurvePoints.push_back({float(4 * std::cos(a)), float(4 * std::sin(a)), -1.f});
-  }
+  f.DrawEmergenceLine(30);
   const double tilt[3] = {0, 0.6, 0.8};
   f.Find(f.record.GetCrownBottom(0)->CreatedId)->SetUndercutDir(tilt);
   ASSERT_TRUE(f.record.BuildEmergencyProfiles());
