@@ -2,6 +2,7 @@
 // (xmllint) and clean-up, and the abutments on the crown bottoms with both rollbacks, on the arch
 // of ShrinkOpsFixture.h.
 
+#include "RecordProjectIO.h"
 #include "ShrinkOpsFixture.h"
 #include "xAbutmentTelescopic.h"
 #include "xAbutmentWaxup.h"
@@ -33,21 +34,6 @@ std::set<int> DocumentIds(const Fixture& f) {
   std::set<int> ids;
   for (const auto& object : f.runtime.document->GetObjects()) ids.insert(object->GetId());
   return ids;
-}
-
-struct Saved {
-  QByteArray xml;
-  QByteArray data;
-};
-
-// The record as a project writes it: its element and the data file's bytes.
-Saved Save(xCrownBridgeReconstruction& record, const QString& folder) {
-  xSaveProject project(folder, "p", 3);
-  QDomDocument doc;
-  QDomElement root = doc.createElement("Reconstructions");
-  doc.appendChild(root);
-  record.WriteData(doc, root, &project);
-  return {doc.toByteArray(), project.GetData()};
 }
 
 // The arch after its shrinks: shrink objects for all three teeth and one unit bridge (the
@@ -174,7 +160,7 @@ TEST(Overpress, ItsWorkflowGoesToItsFinalStepAndBackAndItsRecordReadsBack) {
   EXPECT_FALSE(overpress.CanGoBack()) << "the owner's step machine takes it back from here";
 
   QTemporaryDir dir;
-  const Saved saved = Save(f.record, dir.path());
+  const SavedRecord saved = SaveRecord(f.record, dir.path());
   const QByteArray& xml = saved.xml;
   const QByteArray& data = saved.data;
   QFile file(dir.path() + "/overpress.xml");
@@ -322,15 +308,8 @@ TEST(Abutments, ShapesAndProfilesReadBackFromTheProjectSoTheStepsCanGoOn) {
   ASSERT_TRUE(f.record.BuildEmergencyProfiles());
   ASSERT_TRUE(f.record.CreateTelescopicAbutments());
   QTemporaryDir dir;
-  const Saved saved = Save(f.record, dir.path());
-  const QByteArray& xml = saved.xml;
-  const QByteArray& data = saved.data;
-  QDomDocument doc;
-  ASSERT_TRUE(doc.setContent(xml));
-  xLoadProject project(dir.path(), "p", 3);
-  project.SetDataBytes(data);
   xCrownBridgeReconstruction loaded;
-  ASSERT_TRUE(loaded.ReadChildren(doc.documentElement().firstChildElement(), &project));
+  ASSERT_TRUE(LoadRecord(SaveRecord(f.record, dir.path()), dir.path(), loaded));
   EXPECT_TRUE(loaded.AreAbutmentsDone()) << "the shapes came back";
   const xAbutmentParametric& abutment = *loaded.Abutments.at(0);
   EXPECT_EQ(abutment.GetMergedCrownId(), f.record.Abutments.at(0)->GetMergedCrownId());
