@@ -47,6 +47,11 @@ void xCrownShrink::MakeWorkLabel(vtkPolyData* mesh) {
 
 xCrownShrink::~xCrownShrink() = default;
 
+bool xCrownShrink::IsDone() const {
+  const xCrownShrink& innermost = GetInnermost();
+  return ShrinkedId != -1 || (innermost.workLabel && innermost.workLabel->GetNumberOfCells() > 0);
+}
+
 void xCrownShrink::GetDirection(float out[3]) const {
   for (int i = 0; i < 3; ++i) out[i] = direction[i];
 }

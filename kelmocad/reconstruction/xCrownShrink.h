@@ -44,7 +44,9 @@ class xCrownShrink : public xSerialize {
   std::int32_t MinimalThicknessId = -1;
   std::unique_ptr<xCrownShrink> Secondary;
 
-  virtual bool IsDone() const { return ShrinkedId != -1; }
+  // Ready for post-processing: its shrunk crown exists, or the innermost shrink's working mesh
+  // has triangles to build it from (the shrinking step may be left once every shrink is).
+  virtual bool IsDone() const;
 
   bool IsPontic() const { return pontic; }
   bool IsMaxilla() const { return maxilla; }

@@ -98,7 +98,8 @@ TEST(CrownShrinks, OneRefinedShrinkObjectPerMergedCrownBottomsFirstThenThePontic
 TEST(CrownShrinks, PostprocessingMakesShrunkCrownsProtectedOnTheBottomEachTimeItRuns) {
   Fixture f;
   ASSERT_TRUE(f.record.CreateCrownShrinks(false));
-  EXPECT_FALSE(f.record.CrownShrinks.at(0)->IsDone());
+  EXPECT_TRUE(f.record.CrownShrinks.at(0)->IsDone()) << "its working mesh is ready: the shrinking step can be left";
+  EXPECT_FALSE(xCrownShrink().IsDone()) << "no geometry, no shrunk crown";
   const size_t before = f.ObjectCount();
   ASSERT_TRUE(f.record.PostprocessShrinks());
   EXPECT_EQ(f.ObjectCount(), before + 3);
