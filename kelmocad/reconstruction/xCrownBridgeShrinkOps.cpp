@@ -37,7 +37,6 @@
 #include <vtkSmartPointer.h>
 #include <vtkTransform.h>
 
-#include <unordered_map>
 #include <vector>
 
 namespace {
