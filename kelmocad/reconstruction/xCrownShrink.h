@@ -15,7 +15,8 @@
 // A shrink without geometry (written so, or read from an older project) builds its surface from
 // its shrink object.
 //
-// @warning GUI thread only (the working label is a scene object).
+// @warning GUI thread only (the working label is a scene object); BuildShrunkMesh of a shrink
+// with geometry only reads it and may run in a progress job while the GUI thread waits.
 
 #include "xSerialize.h"
 
