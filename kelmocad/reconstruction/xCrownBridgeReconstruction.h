@@ -204,13 +204,43 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   bool SubtractMillingMesh(vtkPolyData* millingMesh);
 
   // ---- Shrinks, emergency profiles, closed crowns and overpress, abutments (xCrownBridgeShrinkOps.cpp) ----
-  bool CreateCrownShrinks(bool fromBridges);
+  // Each returns false, with a line in the CAD log, when it made nothing (no document, nothing to
+  // work on, a failed job); a tooth whose objects do not resolve is skipped.  New objects enter
+  // the document without undo group and are appended to the selection.
+  // One kind 6 shrink object and one crown shrink per merged crown: the teeth with a crown bottom
+  // first (the bottom surface, with its border trimmed when asked, stitched to the crown's
+  // margin), then the teeth without a shrink yet (pontics).  The crown is refined to edges of
+  // at most 0.25, its margin kept.
+  bool CreateCrownShrinks(bool trimBottomBorder);
+  // One new kind 7 shrunk crown per tooth with a merged crown and a shrink ("Shrink
+  // Postprocessing"); points on the bottom surface and those the shrink's working label protects
+  // are protected.
   bool PostprocessShrinks();
+  // One profile per crown bottom of a tooth that is no pontic, from the bottom's margin to the
+  // tooth's emergence line (margin line 1); earlier profiles are dropped first.
   virtual bool BuildEmergencyProfiles();
+  // One kind 62 object per profile ("Create Emergency Profiles"), named after its tooth, its
+  // border protected.
   virtual bool CreateEmergencyProfiles();
+  // One closed kind 2 crown per crown shrink object ("Initialize Crowns"), the overpress surface,
+  // and a new overpress reconstruction (kind 21) that owns them.
   bool InitializeCrowns();
+  // The model cut out under the crown bottoms within 5 of the crowns, joined with the result
+  // mesh ("Initialize Overpress Surface"); its id, or -1 without bottoms, result or "Model".
+  int InitializeOverpressSurface(const std::vector<xMeshLabel*>& crowns);
+  // One abutment per crown bottom (replacing the tooth's earlier one), its shape on the bottom's
+  // insertion axis.
   bool CreateTelescopicAbutments();
-  bool CreateAbutmentObjects(bool telescopic);
+  bool CreateWaxupAbutments();
+  // Not empty and every abutment has its working mesh.
+  bool AreAbutmentsDone() const;
+  // A document object per abutment that can make one (the others keep id -1); with finish each
+  // object gets the final mesh and the protection along its bottom.
+  bool CreateAbutmentObjects(bool finish);
+  // The two rollbacks: the abutments themselves (their objects stay), and their objects (the
+  // abutments stay, their ids -1).
+  void ClearAbutments();
+  void DeleteAbutmentObjects();
 
   void SetWizardStep(int step) { wizardStep = step; }
   void SetConnectorsModify(bool on) { ConnectorsModify = on; }

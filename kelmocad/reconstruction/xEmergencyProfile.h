@@ -1,25 +1,43 @@
 #pragma once
 // xEmergencyProfile: the surface that leads from a crown's margin up to the line where the
-// restoration leaves the gingiva, kept by its crown bottom.  So far its record: the id of the
-// profile's document object (-1 for none); element "EmergencyProfile" ("CreatedId").  The
-// surface itself comes with the step machine's geometry.
+// restoration leaves the gingiva, kept by its crown bottom.  Built from the bottom's border
+// (the margin) and the tooth's emergence line along the insertion direction: a band stitched
+// between the two rows, both turned to run the same way about the direction (xLoopStitcher).
+// A row of fewer than three points (an emergence line never drawn) gives an empty surface.
+//
+// The record keeps the id of the profile's document object (-1 for none) and, when it has one,
+// the surface as a record of the data file; element "EmergencyProfile" ("CreatedId",
+// "ProfileMesh").
 
 #include "xSerialize.h"
 
+#include <vtkSmartPointer.h>
+
 #include <cstdint>
 
+class vtkPoints;
+class vtkPolyData;
 class xMeshLabel;
 
 class xEmergencyProfile : public xSerialize {
  public:
+  // The loading form: no object, an empty surface.
+  xEmergencyProfile();
+  // World points; the direction need not be of unit length.
+  xEmergencyProfile(vtkPoints* borderPoints, vtkPoints* linePoints, const float direction[3]);
+  ~xEmergencyProfile() override;
+
   int GetCreatedId() const { return createdId; }
   void SetCreatedId(int id) { createdId = id; }
   // The document mesh object named by CreatedId; null without a document or such an object.
   xMeshLabel* GetMeshLabel() const;
+  // The profile surface in world coordinates (points and triangles, maybe empty).
+  vtkPolyData* GetProfileMesh() const { return profileMesh; }
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
 
  private:
   std::int32_t createdId = -1;
+  vtkSmartPointer<vtkPolyData> profileMesh;
 };

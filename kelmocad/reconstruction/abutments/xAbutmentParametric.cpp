@@ -1,13 +1,149 @@
 #include "xAbutmentParametric.h"
 
-QDomElement xAbutmentParametric::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject*) {
+#include "xBottomSurface.h"
+#include "xCADRuntime.h"
+#include "xCrownBottom.h"
+#include "xDocument.h"
+#include "xLoadProject.h"
+#include "xMeshAccess.h"
+#include "xMeshLabel.h"
+#include "xMeshRotations.h"
+#include "xPrimitiveMeshes.h"
+#include "xProjectElements.h"
+#include "xSaveProject.h"
+
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kResolution = 32;
+// The least body a bottom of no extent still gets, so that the object is a solid.
+constexpr double kMinimalSize = 0.1;
+
+}  // namespace
+
+xAbutmentParametric::xAbutmentParametric() = default;
+
+xAbutmentParametric::xAbutmentParametric(xCrownBottom* bottom, int createdId, int mergedCrownId_)
+    : objectId(createdId), mergedCrownId(mergedCrownId_), crownBottom(bottom) {}
+
+xAbutmentParametric::~xAbutmentParametric() = default;
+
+void xAbutmentParametric::InitializeShape() {
+  if (!crownBottom) return;
+  const xMeshLabel* created = FindDocumentMesh(crownBottom->CreatedId);
+  vtkNew<vtkPolyData> world;
+  if (created) created->GetWorldMesh(world);
+  if (!created || world->GetNumberOfPoints() == 0) {
+    tempMesh = nullptr;
+    return;
+  }
+  double dir[3];
+  created->GetUndercutDir(dir);
+  if (vtkMath::Normalize(dir) == 0.0) dir[0] = dir[1] = 0.0, dir[2] = 1.0;
+
+  // The bottom seen along its axis: the centre the axis passes, the span along it, the mean
+  // distance from it.
+  const vtkIdType n = world->GetNumberOfPoints();
+  double centre[3] = {0, 0, 0};
+  for (vtkIdType i = 0; i < n; ++i) {
+    double p[3];
+    world->GetPoint(i, p);
+    for (int k = 0; k < 3; ++k) centre[k] += p[k] / static_cast<double>(n);
+  }
+  double low = std::numeric_limits<double>::max();
+  double high = std::numeric_limits<double>::lowest();
+  double radius = 0.0;
+  for (vtkIdType i = 0; i < n; ++i) {
+    double p[3];
+    world->GetPoint(i, p);
+    double d[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
+    const double along = vtkMath::Dot(d, dir);
+    low = std::min(low, along);
+    high = std::max(high, along);
+    for (int k = 0; k < 3; ++k) d[k] -= along * dir[k];
+    radius += vtkMath::Norm(d) / static_cast<double>(n);
+  }
+  const double height = std::max(high - low, kMinimalSize);
+  radius = std::max(radius * GetRadiusFactor(), kMinimalSize);
+
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  const float origin[3] = {0.f, 0.f, 0.f};
+  MakeCylinderMesh(mesh, origin, static_cast<float>(radius), static_cast<float>(height), kResolution, 0);
+  vtkNew<vtkTransform> place;
+  place->PostMultiply();
+  const double z[3] = {0, 0, 1};
+  RotationBetweenVectors(z, dir, place);
+  const double middle = 0.5 * (low + high);
+  place->Translate(centre[0] + middle * dir[0], centre[1] + middle * dir[1], centre[2] + middle * dir[2]);
+  TransformMesh(mesh, place, false);
+  tempMesh = mesh;
+  for (int k = 0; k < 3; ++k) insertDirection[k] = static_cast<float>(dir[k]);
+}
+
+bool xAbutmentParametric::HasTempMesh() const { return tempMesh && tempMesh->GetNumberOfPoints() > 0; }
+
+void xAbutmentParametric::GetInsertDirection(float out[3]) const {
+  for (int k = 0; k < 3; ++k) out[k] = insertDirection[k];
+}
+
+std::shared_ptr<xMeshLabel> xAbutmentParametric::CreateMeshObject() const {
+  xDocument* document = GetDocument();
+  if (!document || !crownBottom || !HasTempMesh()) return nullptr;
+  const xMeshLabel* source = FindDocumentMesh(crownBottom->CreatedId);
+  const bool fromCreated = source != nullptr;
+  if (!source) source = FindDocumentMesh(mergedCrownId >= 0 ? mergedCrownId : crownBottom->MergedId);
+  if (!source) return nullptr;
+  auto object = std::make_shared<xMeshLabel>(*source, document->NextObjectId());
+  object->SetKind(GetObjectKind());
+  object->ResetColor();
+  object->SetMesh(tempMesh, true);
+  // A merged crown's undercut is the crown's; the abutment stands on the bottom's axis.
+  if (!fromCreated) object->SetUndercutDirF(insertDirection);
+  return object;
+}
+
+xMeshLabel* xAbutmentParametric::GetAbutmentMesh() const { return FindDocumentMesh(objectId); }
+
+void xAbutmentParametric::FinishMesh() {
+  xMeshLabel* label = GetAbutmentMesh();
+  if (!label || !HasTempMesh()) return;
+  label->SetMesh(tempMesh, true);
+  vtkNew<vtkPolyData> surface;
+  if (crownBottom && BuildBottomSurface(*crownBottom, surface))
+    label->ProtectNearMesh(surface, false, 1e-4);
+  else
+    label->InitProtectionMask(false);
+}
+
+QDomElement xAbutmentParametric::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(GetElementName());
   parent.appendChild(element);
   WriteArray32(doc, element, QStringLiteral("ObjectId"), &objectId, 1);
+  if (project && HasTempMesh()) {
+    WriteArray32(doc, element, QStringLiteral("MergedCrownId"), &mergedCrownId, 1);
+    WriteArray32(doc, element, QStringLiteral("InsertDirection"), insertDirection, 3);
+    WritePolyDataElement(doc, element, QStringLiteral("TempMesh"), tempMesh, project);
+  }
   return element;
 }
 
-bool xAbutmentParametric::ReadData(const QDomElement& element, xLoadProject*) {
-  if (element.tagName() == QLatin1String("ObjectId")) return ReadValues(element, &objectId, 1, 4);
+bool xAbutmentParametric::ReadData(const QDomElement& element, xLoadProject* project) {
+  const QString tag = element.tagName();
+  if (tag == QLatin1String("ObjectId")) return ReadValues(element, &objectId, 1, 4);
+  if (tag == QLatin1String("MergedCrownId")) return ReadValues(element, &mergedCrownId, 1, 4);
+  if (tag == QLatin1String("InsertDirection")) return ReadValues(element, insertDirection, 3, 4);
+  if (tag == QLatin1String("TempMesh")) {
+    auto mesh = vtkSmartPointer<vtkPolyData>::New();
+    if (!project || !project->ReadPolyDataAt(element, mesh)) return false;
+    tempMesh = mesh;
+  }
   return true;
 }

@@ -5,6 +5,7 @@
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../core/tests/TestLog.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
+#include "RecordProjectIO.h"
 #include "xAbutmentTelescopic.h"
 #include "xAbutmentWaxup.h"
 #include "xComputeContact.h"
@@ -68,28 +69,6 @@ std::unique_ptr<xCrownBridgeReconstruction> FullRecord() {
   return r;
 }
 
-struct Saved {
-  QByteArray xml;
-  QByteArray data;
-};
-
-Saved Save(xCrownBridgeReconstruction& r, const QString& folder) {
-  xSaveProject project(folder, "p", 3);
-  QDomDocument doc;
-  QDomElement root = doc.createElement("Reconstructions");
-  doc.appendChild(root);
-  r.WriteData(doc, root, &project);
-  return {doc.toByteArray(), project.GetData()};
-}
-
-bool Load(const Saved& saved, const QString& folder, xCrownBridgeReconstruction& into) {
-  QDomDocument doc;
-  if (!doc.setContent(saved.xml)) return false;
-  xLoadProject project(folder, "p", 3);
-  project.SetDataBytes(saved.data);
-  return into.ReadChildren(doc.documentElement().firstChildElement(), &project);
-}
-
 }  // namespace
 
 TEST(CrownBridgeRecord, ANewRecordWritesTheDefaultsAndNoOptionalElements) {
@@ -113,9 +92,9 @@ TEST(CrownBridgeRecord, ANewRecordWritesTheDefaultsAndNoOptionalElements) {
 TEST(CrownBridgeRecord, SaveLoadSaveIsByteIdenticalAndPeersReadTheKeys) {
   QTemporaryDir dir;
   auto r = FullRecord();
-  const Saved first = Save(*r, dir.path());
+  const SavedRecord first = SaveRecord(*r, dir.path());
   xCrownBridgeReconstruction loaded;
-  ASSERT_TRUE(Load(first, dir.path(), loaded));
+  ASSERT_TRUE(LoadRecord(first, dir.path(), loaded));
   EXPECT_EQ(loaded.CrownId, (std::map<int, int>{{0, 17}, {2, 21}}));
   EXPECT_EQ(loaded.UnitBridgeIds, (std::vector<std::int32_t>{40, 41}));
   ASSERT_EQ(loaded.AreaScalars.size(), 2u);
@@ -132,7 +111,7 @@ TEST(CrownBridgeRecord, SaveLoadSaveIsByteIdenticalAndPeersReadTheKeys) {
   EXPECT_EQ(loaded.Abutments[0]->GetCrownBottom(), loaded.GetCrownBottom(0)) << "linked after loading";
   EXPECT_NE(dynamic_cast<xAbutmentWaxup*>(loaded.Abutments[2].get()), nullptr);
   EXPECT_EQ(loaded.Abutments[2]->GetCrownBottom(), nullptr) << "its tooth has no crown bottom";
-  const Saved second = Save(loaded, dir.path());
+  const SavedRecord second = SaveRecord(loaded, dir.path());
   EXPECT_EQ(second.xml, first.xml);
   EXPECT_EQ(second.data, first.data);
 
@@ -161,7 +140,7 @@ TEST(CrownBridgeRecord, SaveLoadSaveIsByteIdenticalAndPeersReadTheKeys) {
 TEST(CrownBridgeRecord, CountsAndOffsetsBeyondTheDataFailTheRead) {
   QTemporaryDir dir;
   TestLog log;
-  const Saved good = Save(*FullRecord(), dir.path());
+  const SavedRecord good = SaveRecord(*FullRecord(), dir.path());
   struct Case {
     const char* what;
     const char* element;
@@ -184,7 +163,7 @@ TEST(CrownBridgeRecord, CountsAndOffsetsBeyondTheDataFailTheRead) {
     ASSERT_TRUE(doc.setContent(good.xml));
     doc.elementsByTagName(c.element).item(0).toElement().setAttribute(c.attribute, c.value);
     xCrownBridgeReconstruction read;
-    EXPECT_EQ(Load({doc.toByteArray(), good.data}, dir.path(), read), c.ok);
+    EXPECT_EQ(LoadRecord({doc.toByteArray(), good.data}, dir.path(), read), c.ok);
   }
   // The masks' offsets past the data file, or a data file cut short.
   QDomDocument doc;
@@ -193,9 +172,9 @@ TEST(CrownBridgeRecord, CountsAndOffsetsBeyondTheDataFailTheRead) {
   QDomElement scalar = doc.elementsByTagName("AreaScalar").item(0).toElement();
   scalar.firstChild().setNodeValue(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(&past), 8).toBase64()));
   xCrownBridgeReconstruction read;
-  EXPECT_FALSE(Load({doc.toByteArray(), good.data}, dir.path(), read));
+  EXPECT_FALSE(LoadRecord({doc.toByteArray(), good.data}, dir.path(), read));
   xCrownBridgeReconstruction cut;
-  EXPECT_FALSE(Load({good.xml, good.data.left(good.data.size() - 3)}, dir.path(), cut));
+  EXPECT_FALSE(LoadRecord({good.xml, good.data.left(good.data.size() - 3)}, dir.path(), cut));
   EXPECT_TRUE(log.Text().contains("lie outside the data file"));
   EXPECT_TRUE(log.Text().contains("beyond the ids"));
 }

@@ -1,0 +1,309 @@
+// Crown shrinks and emergency profiles on the arch of ShrinkOpsFixture.h: the kind 6 and 7
+// objects with their ids, names and protection, the refinement to 0.25, the shrunk surface
+// closed against the bottom (vtkFeatureEdges), nested shrinks, the profile band against the
+// frustum's closed-form area, and teeth whose objects are gone.
+
+#include "ShrinkOpsFixture.h"
+#include "xBottomSurface.h"
+#include "xColor.h"
+#include "xCrownShrink.h"
+#include "xEmergencyProfile.h"
+#include "xLoadProject.h"
+#include "xMeshLabel.h"
+#include "xOverpressReconstruction.h"
+#include "xSaveProject.h"
+
+#include <gtest/gtest.h>
+
+#include <QDomDocument>
+#include <QTemporaryDir>
+
+#include <vtkIdList.h>
+#include <vtkMath.h>
+
+#include <algorithm>
+#include <set>
+
+using shrinkfixture::Area;
+using shrinkfixture::BoundaryEdgeCount;
+using shrinkfixture::Fixture;
+
+namespace {
+
+// The longest edge with both ends above the height.
+double LongestEdgeAbove(vtkPolyData* mesh, double zMin) {
+  double longest = 0;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
+    mesh->GetCellPoints(c, ids);
+    for (int k = 0; k < 3; ++k) {
+      double p[3], q[3];
+      mesh->GetPoint(ids->GetId(k), p);
+      mesh->GetPoint(ids->GetId((k + 1) % 3), q);
+      if (p[2] > zMin && q[2] > zMin) longest = std::max(longest, std::sqrt(vtkMath::Distance2BetweenPoints(p, q)));
+    }
+  }
+  return longest;
+}
+
+size_t Protected(const xMeshLabel& label) {
+  const auto& mask = label.GetProtectionMask();
+  return size_t(std::count(mask.begin(), mask.end(), std::uint8_t(1)));
+}
+
+}  // namespace
+
+TEST(CrownShrinks, OneRefinedShrinkObjectPerMergedCrownBottomsFirstThenThePontic) {
+  Fixture f;
+  const size_t before = f.ObjectCount();
+  ASSERT_TRUE(f.record.CreateCrownShrinks(false));
+  ASSERT_EQ(f.record.CrownShrinks.size(), 3u);
+  EXPECT_EQ(f.ObjectCount(), before + 3);
+  const auto& selection = f.runtime.document->GetSelection();
+  ASSERT_EQ(selection.size(), 3u) << "the new objects at the end of the selection";
+
+  std::set<int> ids;
+  for (int tooth : {0, 1, 2}) {
+    SCOPED_TRACE(tooth);
+    const xCrownShrink& shrink = *f.record.CrownShrinks.at(tooth);
+    xMeshLabel* object = f.Find(shrink.CrownShrinkId);
+    ASSERT_NE(object, nullptr);
+    ids.insert(object->GetId());
+    const xMeshLabel* crown = f.Find(f.record.CrownMergedId.at(tooth));
+    EXPECT_EQ(object->GetKind(), 6);
+    EXPECT_EQ(object->GetColor(), GetDefaultObjectColor(6).ToArray());
+    EXPECT_EQ(object->GetName(), crown->GetName());
+    EXPECT_NE(object->GetId(), crown->GetId());
+    EXPECT_TRUE(object->IsMaxilla());
+    EXPECT_EQ(shrink.IsPontic(), tooth == 1);
+    EXPECT_EQ(shrink.MinimalThicknessId, tooth == 1 ? -1 : f.record.GetCrownBottom(tooth)->MinimalThicknessId);
+    EXPECT_EQ(shrink.GetInnerMesh() == nullptr, tooth == 1);
+    vtkNew<vtkPolyData> world;
+    object->GetWorldMesh(world);
+    // The margin's edges stay as they were (the band joins them), so the triangles along it keep
+    // longer sides; a millimetre above it every edge is refined.
+    EXPECT_LE(LongestEdgeAbove(world, tooth == 1 ? -100.0 : 1.0), 0.25 + 1e-6);
+    EXPECT_GT(world->GetNumberOfPoints(), crown->GetNumberOfPoints() * 4);
+    EXPECT_EQ(BoundaryEdgeCount(world), BoundaryEdgeCount(crown->GetMesh())) << "the margin keeps its edges";
+  }
+  EXPECT_EQ(ids.size(), 3u);
+
+  // The shrunk surface of a tooth on a bottom: crown, band and turned bottom make one closed skin.
+  vtkNew<vtkPolyData> shrunk;
+  f.record.CrownShrinks.at(0)->BuildShrunkMesh(shrunk);
+  EXPECT_GT(shrunk->GetNumberOfCells(), 0);
+  EXPECT_EQ(BoundaryEdgeCount(shrunk), 0) << "closed and manifold along the stitched margin";
+}
+
+TEST(CrownShrinks, PostprocessingMakesShrunkCrownsProtectedOnTheBottomEachTimeItRuns) {
+  Fixture f;
+  ASSERT_TRUE(f.record.CreateCrownShrinks(false));
+  EXPECT_TRUE(f.record.CrownShrinks.at(0)->IsDone()) << "its working mesh is ready: the shrinking step can be left";
+  EXPECT_FALSE(xCrownShrink().IsDone()) << "no geometry, no shrunk crown";
+  const size_t before = f.ObjectCount();
+  ASSERT_TRUE(f.record.PostprocessShrinks());
+  EXPECT_EQ(f.ObjectCount(), before + 3);
+  vtkNew<vtkPolyData> stump;
+  ASSERT_TRUE(BuildBottomSurface(*f.record.GetCrownBottom(0), stump));
+  for (int tooth : {0, 1, 2}) {
+    SCOPED_TRACE(tooth);
+    xCrownShrink& shrink = *f.record.CrownShrinks.at(tooth);
+    EXPECT_TRUE(shrink.IsDone());
+    xMeshLabel* object = f.Find(shrink.ShrinkedId);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetKind(), 7);
+    EXPECT_EQ(object->GetColor(), GetDefaultObjectColor(7).ToArray());
+    EXPECT_EQ(object->GetName(), f.Find(f.record.CrownMergedId.at(tooth))->GetName());
+    if (tooth == 1) {
+      EXPECT_TRUE(object->GetProtectionMask().empty()) << "a pontic has no bottom to keep";
+      EXPECT_EQ(object->GetNumberOfPoints(), f.Find(shrink.CrownShrinkId)->GetNumberOfPoints()) << "its crown surface";
+      continue;
+    }
+    // Exactly the bottom's points are protected: the stump's 49 and nothing of the crown.
+    EXPECT_EQ(Protected(*object), size_t(stump->GetNumberOfPoints()));
+  }
+  const int first = f.record.CrownShrinks.at(0)->ShrinkedId;
+  ASSERT_TRUE(f.record.PostprocessShrinks());
+  EXPECT_EQ(f.ObjectCount(), before + 6) << "the earlier shrunk crowns stay";
+  EXPECT_NE(f.record.CrownShrinks.at(0)->ShrinkedId, first);
+  EXPECT_NE(f.Find(first), nullptr);
+}
+
+TEST(CrownShrinks, TeethWhoseCrownsAreGoneAreSkippedAndNoMapEntryIsInserted) {
+  Fixture f;
+  f.Delete(f.record.CrownMergedId.at(1));      // the pontic's merged crown
+  f.record.GetCrownBottom(2)->MergedId = 999;  // a bottom naming nothing
+  f.record.CrownMergedId.erase(2);
+  const auto merged = f.record.CrownMergedId;
+  ASSERT_TRUE(f.record.CreateCrownShrinks(true));
+  EXPECT_EQ(f.record.CrownShrinks.size(), 1u);
+  EXPECT_EQ(f.record.CrownShrinks.count(0), 1u);
+  EXPECT_EQ(f.record.CrownMergedId, merged) << "looked up, not inserted: no id 0 for a later rollback to delete";
+  ASSERT_TRUE(f.record.PostprocessShrinks());
+  EXPECT_EQ(f.record.CrownMergedId, merged);
+  EXPECT_NE(f.record.CrownShrinks.at(0)->ShrinkedId, -1);
+
+  Fixture empty;
+  empty.record.CrownBottoms.clear();
+  empty.record.CrownMergedId.clear();
+  const size_t before = empty.ObjectCount();
+  EXPECT_FALSE(empty.record.CreateCrownShrinks(false));
+  EXPECT_FALSE(empty.record.PostprocessShrinks());
+  EXPECT_EQ(empty.ObjectCount(), before);
+  EXPECT_TRUE(empty.record.CrownMergedId.empty());
+}
+
+TEST(CrownShrinks, TheInnermostNestedShrinkBuildsTheSurfaceAndLendsItsWorkLabel) {
+  Fixture f;
+  ASSERT_TRUE(f.record.CreateCrownShrinks(false));
+  xCrownShrink& outer = *f.record.CrownShrinks.at(0);
+  const xMeshLabel* crown = f.Find(f.record.CrownMergedId.at(1));
+  vtkNew<vtkPolyData> ball;
+  crown->GetWorldMesh(ball);
+  const float up[3] = {0, 0, 1};
+  outer.Secondary = std::make_unique<xCrownShrink>(ball, nullptr, true, up, true, 0.05f);
+  EXPECT_EQ(&outer.GetInnermost(), outer.Secondary.get());
+  EXPECT_EQ(outer.GetWorkLabel(), outer.Secondary->GetWorkLabel());
+  vtkNew<vtkPolyData> shrunk;
+  outer.BuildShrunkMesh(shrunk);
+  EXPECT_EQ(shrunk->GetNumberOfPoints(), ball->GetNumberOfPoints()) << "the nested shrink's surface, not the outer's";
+
+  // A shrink read back from a project has no geometry: its shrink object stands in.
+  xCrownShrink loaded;
+  loaded.CrownShrinkId = outer.CrownShrinkId;
+  loaded.Secondary = std::make_unique<xCrownShrink>();
+  EXPECT_EQ(loaded.GetWorkLabel(), nullptr);
+  vtkNew<vtkPolyData> fromObject;
+  loaded.BuildShrunkMesh(fromObject);
+  EXPECT_EQ(fromObject->GetNumberOfPoints(), f.Find(outer.CrownShrinkId)->GetNumberOfPoints());
+}
+
+TEST(EmergencyProfiles, OneUntwistedBandPerBottomOfAToothThatIsNoPontic) {
+  Fixture f;
+  // The emergence line of 14: a circle of radius 4 one millimetre below the margin, drawn the
+  // other way round and from another start than the stump's rim.
+  f.DrawEmergenceLine(40, 7, true);
+  // The pontic gets a bottom too: its type alone keeps it from a profile.
+  auto ponticBottom = std::make_shared<xCrownBottom>(f.record.FindToothById(1));
+  ponticBottom->CreatedId = f.record.GetCrownBottom(0)->CreatedId;
+  f.record.CrownBottoms[1] = ponticBottom;
+
+  ASSERT_TRUE(f.record.BuildEmergencyProfiles());
+  EXPECT_EQ(ponticBottom->EmergencyProfile, nullptr);
+  const auto first = f.record.GetCrownBottom(0)->EmergencyProfile;
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(f.record.GetCrownBottom(2)->EmergencyProfile, nullptr) << "a line never drawn still gives a profile";
+  EXPECT_EQ(f.record.GetCrownBottom(2)->EmergencyProfile->GetProfileMesh()->GetNumberOfCells(), 0);
+  // Frustum between r 3 at z 0 and r 4 at z -1: pi (3 + 4) sqrt(2); the polygons lie a little
+  // inside.  A band that twisted would cross the axis and come out far larger.
+  const double band = Area(first->GetProfileMesh());
+  EXPECT_NEAR(band, M_PI * 7 * std::sqrt(2.0), 0.03 * M_PI * 7 * std::sqrt(2.0));
+  EXPECT_EQ(BoundaryEdgeCount(first->GetProfileMesh()) > 0, true);
+
+  ASSERT_TRUE(f.record.BuildEmergencyProfiles());
+  EXPECT_NE(f.record.GetCrownBottom(0)->EmergencyProfile, first) << "built afresh";
+  EXPECT_EQ(f.record.GetEmergencyProfiles().size(), 2u);
+}
+
+TEST(EmergencyProfiles, ObjectsAreNamedAfterTheirTeethWithTheirBordersProtected) {
+  Fixture f;
+  f.DrawEmergenceLine(30);
+  const double tilt[3] = {0, 0.6, 0.8};
+  f.Find(f.record.GetCrownBottom(0)->CreatedId)->SetUndercutDir(tilt);
+  ASSERT_TRUE(f.record.BuildEmergencyProfiles());
+  f.record.GetCrownBottom(2)->EmergencyProfile.reset();
+  const size_t before = f.ObjectCount();
+  ASSERT_TRUE(f.record.CreateEmergencyProfiles());
+  EXPECT_EQ(f.ObjectCount(), before + 1) << "a bottom without profile makes no object";
+  const xEmergencyProfile& profile = *f.record.GetCrownBottom(0)->EmergencyProfile;
+  xMeshLabel* object = profile.GetMeshLabel();
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->GetKind(), 62);
+  EXPECT_EQ(object->GetName(), "14");
+  EXPECT_TRUE(object->IsMaxilla());
+  double dir[3];
+  object->GetUndercutDir(dir);
+  EXPECT_NEAR(dir[1], 0.6, 1e-6);
+  EXPECT_EQ(object->GetNumberOfPoints(), profile.GetProfileMesh()->GetNumberOfPoints());
+  EXPECT_EQ(Protected(*object), size_t(24 + 30)) << "the two rows are the border, nothing else";
+  EXPECT_EQ(f.runtime.document->GetSelection().back(), object);
+
+  // The bottom surface now reaches down the profile.
+  vtkNew<vtkPolyData> surface;
+  ASSERT_TRUE(BuildBottomSurface(*f.record.GetCrownBottom(0), surface));
+  double bounds[6];
+  surface->GetBounds(bounds);
+  EXPECT_NEAR(bounds[4], -1.0, 1e-5);
+
+  f.record.CrownBottoms.clear();
+  EXPECT_FALSE(f.record.CreateEmergencyProfiles());
+}
+
+TEST(CrownShrinks, PonticOnlyTeethGetShrinksButNoProfilesAbutmentsOrSurface) {
+  Fixture f;
+  f.record.CrownBottoms.clear();  // as if every tooth were a pontic: merged crowns without bottoms
+  ASSERT_TRUE(f.record.CreateCrownShrinks(false));
+  ASSERT_EQ(f.record.CrownShrinks.size(), 3u);
+  for (const auto& entry : f.record.CrownShrinks) EXPECT_TRUE(entry.second->IsPontic());
+  ASSERT_TRUE(f.record.PostprocessShrinks());
+  for (const auto& entry : f.record.CrownShrinks)
+    EXPECT_TRUE(f.Find(entry.second->ShrinkedId)->GetProtectionMask().empty());
+  const size_t before = f.ObjectCount();
+  EXPECT_FALSE(f.record.BuildEmergencyProfiles());
+  EXPECT_FALSE(f.record.CreateEmergencyProfiles());
+  EXPECT_FALSE(f.record.CreateTelescopicAbutments());
+  EXPECT_FALSE(f.record.CreateAbutmentObjects(true));
+  EXPECT_EQ(f.ObjectCount(), before) << "nothing made, nothing deleted";
+  f.record.UnitBridgeIds = {f.record.CrownMergedId.at(0)};
+  ASSERT_TRUE(f.record.InitializeCrowns());
+  EXPECT_EQ(f.record.Overpress->GetObjectIds().front(), -1) << "no bottoms, no overpress surface";
+  EXPECT_EQ(f.record.Overpress->CrownId.size(), 3u);
+}
+
+TEST(CrownShrinks, AShrinkWithItsGeometryReadsBackFromTheProjectAsItWasWritten) {
+  Fixture f;
+  ASSERT_TRUE(f.record.CreateCrownShrinks(false));
+  xCrownShrink& written = *f.record.CrownShrinks.at(0);
+  auto& mask = written.GetWorkLabel()->GetProtectionMask();
+  mask[7] = 1;  // as a shrinking tool would
+  QTemporaryDir dir;
+  xSaveProject save(dir.path(), "p", 3);
+  QDomDocument doc;
+  QDomElement root = doc.createElement("Shrinks");
+  doc.appendChild(root);
+  written.WriteData(doc, root, &save);
+  f.record.CrownShrinks.at(1)->WriteData(doc, root, &save);
+
+  xLoadProject load(dir.path(), "p", 3);
+  load.SetDataBytes(save.GetData());
+  QDomDocument read;
+  ASSERT_TRUE(read.setContent(doc.toByteArray()));
+  xCrownShrink shrink;
+  ASSERT_TRUE(shrink.ReadChildren(read.documentElement().firstChildElement(), &load));
+  ASSERT_TRUE(shrink.HasGeometry());
+  EXPECT_EQ(shrink.CrownShrinkId, written.CrownShrinkId);
+  EXPECT_EQ(shrink.MinimalThicknessId, written.MinimalThicknessId);
+  EXPECT_TRUE(shrink.IsMaxilla());
+  EXPECT_FALSE(shrink.IsPontic());
+  ASSERT_NE(shrink.GetWorkLabel(), nullptr);
+  EXPECT_EQ(shrink.GetWorkLabel()->GetProtectionMask(), mask);
+  vtkNew<vtkPolyData> before, after;
+  written.BuildShrunkMesh(before);
+  shrink.BuildShrunkMesh(after);
+  EXPECT_EQ(after->GetNumberOfPoints(), before->GetNumberOfPoints());
+  EXPECT_EQ(BoundaryEdgeCount(after), 0) << "still closed against its bottom";
+
+  xCrownShrink pontic;
+  ASSERT_TRUE(pontic.ReadChildren(read.documentElement().firstChildElement().nextSiblingElement(), &load));
+  EXPECT_TRUE(pontic.IsPontic());
+  EXPECT_EQ(pontic.GetInnerMesh(), nullptr);
+
+  // A mask that does not fit its working mesh fails the read.
+  QDomElement protection = read.documentElement().firstChildElement().firstChildElement("WorkProtection");
+  const std::int64_t other = save.AppendBytes("\1\1", 2);
+  xLoadProject longer(dir.path(), "p", 3);
+  longer.SetDataBytes(save.GetData());
+  protection.firstChild().setNodeValue(QByteArray(reinterpret_cast<const char*>(&other), 8).toBase64());
+  xCrownShrink damaged;
+  EXPECT_FALSE(damaged.ReadChildren(read.documentElement().firstChildElement(), &longer));
+}
