@@ -1,7 +1,9 @@
 // The planner's CAD observer against the document's notifier by signature text: every signal the
 // observer listens to finds its slot by name (the observer's slots carry the notifier's argument
 // types exactly), and the connections the module makes reach the observer once.
+#include "../core/tests/CADRuntimeFixture.h"
 #include "TestSupport.h"
+#include "xPinLabel.h"
 #include "xKelmoCADObserver.h"
 #include "xObject.h"
 #include "xObservable.h"
@@ -9,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QSignalSpy>
+
+#include <vtkNew.h>
+#include <vtkPolyData.h>
 
 namespace {
 
@@ -60,6 +66,26 @@ TEST(CADObserverConnections, TheModulesConnectionsDeliverOnce) {
     notifier.BeginWaitCursor();
   }
   EXPECT_EQ(observer.GetPushedCursorCount(), before) << "a notifier that goes takes its cursor back";
+}
+
+// A pin label's opacity and visibility changes reach the document's notifier with the label and
+// the QObject that asked for them, as the observer's property slot receives them.
+TEST(CADObserverConnections, PinLabelsAnnounceTheirPropertyChanges) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  vtkNew<vtkPolyData> mesh;
+  xPinLabel pin(QStringLiteral("Pin 1"), 7, mesh);
+  QObject source;
+  QSignalSpy changed(runtime.document->GetObservable(), &xObservable::NotifyObjectPropertyChanged);
+  pin.SetOpacity(0.5, false, &source);
+  pin.SetVisible(false, false, &source);
+  ASSERT_EQ(changed.count(), 2);
+  const TVisualObjectProperty expected[] = {kPropertyOpacity, kPropertyVisible};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(changed.at(i).at(0).value<TVisualObjectProperty>(), expected[i]);
+    EXPECT_EQ(changed.at(i).at(1).value<xObject*>(), static_cast<xObject*>(&pin));
+    EXPECT_EQ(changed.at(i).at(2).value<QObject*>(), &source);
+  }
 }
 
 }  // namespace
