@@ -27,37 +27,37 @@ struct xModeAction {
   xParamSignal<Object> stateChanged;
 };
 
+namespace xParamChangeDetail {
+template <class Object>
+bool EmitIf(bool changed, Object& object, xParamSignal<Object> signal) {
+  if (changed) (object.*signal)();
+  return changed;
+}
+}  // namespace xParamChangeDetail
+
 // Stores `value` in `param` (xRangeParam, xBoundRangeParam, xBoolParam or xBoundBoolParam) and
 // runs its hooks; emits `changed` when it was stored.  True when it changed.
 template <class Object, class Param, class Value>
 bool xChangeValue(Object& object, Param& param, Value value, xParamSignal<Object> changed) {
-  if (!param.Set(value)) return false;
-  (object.*changed)();
-  return true;
+  return xParamChangeDetail::EmitIf(param.Set(value), object, changed);
 }
 
 // The visible flag; `changed` is the parameter's Notify<X>VisibleChanged.
 template <class Object>
 bool xChangeVisible(Object& object, xParamFlags& param, bool on, xParamSignal<Object> changed) {
-  if (!param.ChangeVisible(on)) return false;
-  (object.*changed)();
-  return true;
+  return xParamChangeDetail::EmitIf(param.ChangeVisible(on), object, changed);
 }
 
 // The enabled flag; `changed` is the parameter's Notify<X>EnableChanged.
 template <class Object>
 bool xChangeEnabled(Object& object, xParamFlags& param, bool on, xParamSignal<Object> changed) {
-  if (!param.ChangeEnabled(on)) return false;
-  (object.*changed)();
-  return true;
+  return xParamChangeDetail::EmitIf(param.ChangeEnabled(on), object, changed);
 }
 
 // An action's state; `changed` is its Notify<X>StateChanged.
 template <class Object>
 bool xChangeState(Object& object, xActionParam& action, bool on, xParamSignal<Object> changed) {
-  if (!action.ChangeState(on)) return false;
-  (object.*changed)();
-  return true;
+  return xParamChangeDetail::EmitIf(action.ChangeState(on), object, changed);
 }
 
 // A group of actions used as a mode switch: `active` is switched on and every other one off (all
