@@ -178,6 +178,7 @@ bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
       break;
     case _WIZARD_DESIGN_TRAY: {
       xKelmoCAD& cad = xKelmoCAD::Instance();
+      if (freeModellation) freeModellation->SetPageTag(QStringLiteral("_Tray"));
       // The module's tray tools take over only where they do the work.
       const bool cadTools = cad.RunsGuideTools();
       if (cadTools) {
@@ -205,6 +206,9 @@ bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
 
 void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
+  // The free-modelling panel keeps its stored sizes per kind of page.
+  if (freeModellation)
+    freeModellation->SetPageTag(type == _WIZARD_CREATE_TRAY ? QStringLiteral("_TrayFreeform") : QStringLiteral("_Surgical"));
   if (type == _WIZARD_CREATE_UNDERCUT) {
     cad.Log(QStringLiteral("Start Undercut %1").arg(cadWasActive ? 1 : 0));
     // The block-out tools made from here on start from the stored brush settings and the
