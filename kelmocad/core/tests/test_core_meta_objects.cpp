@@ -176,6 +176,14 @@ TEST(CoreMetaObjects, InvokingByIndexEmitsWithTheArguments) {
   ASSERT_TRUE(meta.method(meta.methodOffset() + 0).invoke(&notifier, Qt::DirectConnection, Q_ARG(QString, "Move")));
   ASSERT_TRUE(meta.method(meta.methodOffset() + 5).invoke(&notifier, Qt::DirectConnection,
                                                           Q_ARG(TVisualObjectEvent, TVisualObjectEvent(2)), Q_ARG(int, 41)));
+  // A slot by index with its enumeration argument: without a document it finds no object, and
+  // the target is cleared all the same.
+  xDocumentState state;
+  state.SetTarget(3);
+  const QMetaObject& stateMeta = xDocumentState::staticMetaObject;
+  ASSERT_TRUE(stateMeta.method(stateMeta.methodOffset() + 9)
+                  .invoke(&state, Qt::DirectConnection, Q_ARG(TRepresentation, kRepresentationFlat)));
+  EXPECT_EQ(state.GetTarget(), -1);
   ASSERT_EQ(redo.count(), 1);
   EXPECT_EQ(redo.at(0).at(0).toString(), "Move");
   ASSERT_EQ(objects.count(), 1);
