@@ -5,6 +5,7 @@
 // begins from the defaults.  Also the constants and hooks of the five classes that keep their
 // ranges inside the object.
 #include "xBarConstructionParams.h"
+#include "xCrownBridgeCrownBottomsMillingParams.h"
 #include "xCrownBridgeFullShrinkingParams.h"
 #include "xCrownBridgePartialShrinkingParams.h"
 #include "xCrownBridgeShrinkAreaParams.h"
@@ -13,6 +14,7 @@
 #include "xMarginLineDetectionParams.h"
 #include "xParamChange.h"
 #include "xPropertyTable.h"
+#include "xTeethChainParams.h"
 #include "xVolumeBrushParams.h"
 
 #include <QMetaMethod>
@@ -136,6 +138,24 @@ TEST_F(ParamChange, SignalsFollowOnlyRealChangesAndNeverEchoAControl) {
   EXPECT_EQ(signalSeen.Take(), (Seen{{"NotifyBackEnableChanged()", 1}, {"NotifyShrinkStateChanged()", 1}}));
   EXPECT_FALSE(p.GetBackEnable());
   EXPECT_TRUE(p.GetShrinkState());
+}
+
+// The int, switch and bound-switch kinds through the same helper: one signal per real change, the
+// bound switch's entry written.
+TEST_F(ParamChange, EveryKindChangesThroughTheHelper) {
+  using M = xCrownBridgeCrownBottomsMillingParams;
+  M milling;
+  xTeethChainParams chain;
+  AllSignals millingSignals(&milling), chainSignals(&chain);
+  EXPECT_FALSE(xChangeValue(milling, milling.Smooth, 10, &M::NotifySmoothChanged));
+  EXPECT_TRUE(xChangeValue(milling, milling.Smooth, 12, &M::NotifySmoothChanged));
+  EXPECT_TRUE(xChangeValue(milling, milling.FlatTool, true, &M::NotifyFlatToolChanged));
+  EXPECT_FALSE(xChangeValue(milling, milling.FlatTool, true, &M::NotifyFlatToolChanged));
+  EXPECT_EQ(millingSignals.Take(), (Seen{{"NotifySmoothChanged()", 1}, {"NotifyFlatToolChanged()", 1}}));
+  EXPECT_EQ(milling.GetSmoothValue(), 12);
+  EXPECT_TRUE(xChangeValue(chain, chain.KeepOcclusion, true, &xTeethChainParams::NotifyKeepOcclusionChanged));
+  EXPECT_EQ(chainSignals.Take(), (Seen{{"NotifyKeepOcclusionChanged()", 1}}));
+  EXPECT_TRUE(GetPropertyTable()->FindBool(7)->GetValue());
 }
 
 // A mode group: at most one action on, one state signal per action that changed, in group order.
