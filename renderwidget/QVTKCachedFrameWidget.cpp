@@ -256,7 +256,7 @@ void QVTKCachedFrameWidget::markCachedImageAsDirty() {
   frameWaiting = false;
   if (!cachedImageValid) return;
   cachedImageValid = false;
-  Q_EMIT cachedImageDirty();
+  CachedImageDropped();
 }
 
 void QVTKCachedFrameWidget::saveImageToCache() {
@@ -264,7 +264,7 @@ void QVTKCachedFrameWidget::saveImageToCache() {
   // The window keeps its last finished frame in its display frame buffer: that frame is the
   // cached image, and a repaint copies it instead of rendering.
   cachedImageValid = true;
-  Q_EMIT cachedImageClean();
+  CachedImageSaved();
 }
 
 void QVTKCachedFrameWidget::setAutomaticImageCacheEnabled(bool on) {

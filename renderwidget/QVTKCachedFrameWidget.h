@@ -14,6 +14,10 @@
 //
 // How events reach the interactor is each subclass's own (event()); this base hands nothing on.
 //
+// The base has no meta-object of its own: each widget built on it declares its signals, slots
+// and properties itself (on top of QVTKOpenGLNativeWidget's), and this base tells it through the
+// CachedImageDropped / CachedImageSaved hooks when to emit cachedImageDirty / cachedImageClean.
+//
 // @warning GUI thread only; VTK's callbacks arrive synchronously inside the window's Render.
 
 #include <QVTKOpenGLNativeWidget.h>
@@ -23,20 +27,11 @@
 
 #include <vtkSmartPointer.h>
 
-class QMouseEvent;
 class QVTKCachedFrameObserver;
 class QVTKInteractor;
 class vtkGenericOpenGLRenderWindow;
 
 class QVTKCachedFrameWidget : public QVTKOpenGLNativeWidget {
-  Q_OBJECT
-  Q_PROPERTY(bool automaticImageCacheEnabled READ isAutomaticImageCacheEnabled WRITE
-                 setAutomaticImageCacheEnabled)
-  Q_PROPERTY(double maxRenderRateForImageCache READ maxRenderRateForImageCache WRITE
-                 setMaxRenderRateForImageCache)
-  Q_PROPERTY(bool deferRenderInPaintEvent READ deferRenderInPaintEvent WRITE
-                 setDeferRenderInPaintEvent)
-
  public:
   static constexpr double kDefaultMaxRenderRateForImageCache = 16.0;
 
@@ -68,16 +63,10 @@ class QVTKCachedFrameWidget : public QVTKOpenGLNativeWidget {
   // The window presented a frame (called by the window's observer).
   void Frame();
 
- Q_SIGNALS:
-  void cachedImageDirty();
-  void cachedImageClean();
-  // A mouse press, release, double click or move, for subclasses that announce them.
-  void mouseEvent(QMouseEvent* event);
-
- public Q_SLOTS:
-  // Drops the cached image; cachedImageDirty only if there was one.
+  // Drops the cached image; CachedImageDropped only if there was one.
   void markCachedImageAsDirty();
-  // Keeps the last finished frame for the next repaints (not from a multisampled window).
+  // Keeps the last finished frame for the next repaints (not from a multisampled window), then
+  // CachedImageSaved.
   void saveImageToCache();
   // Renders on the next event-loop turn; requests of one turn merge into one render.
   virtual void deferRender();
@@ -87,10 +76,8 @@ class QVTKCachedFrameWidget : public QVTKOpenGLNativeWidget {
   void Start();
   void End() {}
 
- protected Q_SLOTS:
-  void cleanupContext() override;
-
  protected:
+  void cleanupContext() override;
   void moveEvent(QMoveEvent* e) override;
   void initializeGL() override;
   void resizeGL(int w, int h) override;
@@ -99,6 +86,9 @@ class QVTKCachedFrameWidget : public QVTKOpenGLNativeWidget {
   virtual bool paintCachedImage();
   // A window was just attached (not called for null).
   virtual void WindowAttached(vtkGenericOpenGLRenderWindow*) {}
+  // A cached image was dropped; a fresh frame was kept as the cached image.
+  virtual void CachedImageDropped() {}
+  virtual void CachedImageSaved() {}
 
  private:
   // Copies the window's last finished frame into the widget's frame buffer.

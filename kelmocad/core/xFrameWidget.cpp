@@ -39,8 +39,8 @@ void xFrameWidget::SetViewUpdatesEnabled(bool on) {
   if (view) view->setUpdatesEnabled(on);
 }
 
-void xFrameWidget::OnViewOrientation(int preset) {
-  if (view) view->SetOrientationPreset(preset);
+void xFrameWidget::OnViewOrientation(TViewOrientation viewOrientation) {
+  if (view) view->SetOrientationPreset(int(viewOrientation));
 }
 
 void xFrameWidget::enterEvent(QEvent* e) {

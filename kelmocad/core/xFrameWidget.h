@@ -2,9 +2,13 @@
 // xFrameWidget: the container of one CAD view in the view layout.  It makes the view of its id
 // (0 and 6: the 3D view, 1 to 3: the MPR views, 4 and 5: the dental-curve views; above 6 none),
 // keeps the view filling the frame, reports the pointer entering and leaving and every camera
-// change of the view, and turns orientation requests into camera presets.
+// change of the view, and turns orientation requests into camera presets.  The enter and leave
+// signals fire only while the frame is visible.  Signal and slot indices: 0 NotifyLeaveEvent,
+// 1 NotifyEnterEvent, 2 NotifyCameraChange(void*), 3 OnViewOrientation(TViewOrientation).
 //
 // @warning GUI thread only.
+
+#include "xViewOrientation.h"
 
 #include <QWidget>
 
@@ -27,12 +31,13 @@ class xFrameWidget : public QWidget {
   void SetViewUpdatesEnabled(bool on);
 
  signals:
-  void NotifyEnterEvent();
   void NotifyLeaveEvent();
+  void NotifyEnterEvent();
+  // The camera of the view (a vtkCamera*) was modified.
   void NotifyCameraChange(void* camera);
 
  public slots:
-  void OnViewOrientation(int preset);
+  void OnViewOrientation(TViewOrientation viewOrientation);
 
  protected:
   void enterEvent(QEvent* e) override;

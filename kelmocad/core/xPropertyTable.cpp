@@ -4,8 +4,15 @@
 
 namespace {
 
-// A plain pointer, so that a runtime torn down during static destruction still finds it.
-xPropertyTable* table = nullptr;
+// Plain pointers, so that a runtime torn down during static destruction still finds them (null
+// once released).
+xPropertyTable* current = nullptr;
+xPropertyTable* owned = nullptr;
+
+// A table the runtime did not release before the program ends is released here.
+struct ReleaseAtExit {
+  ~ReleaseAtExit() { xPropertyTable::Release(); }
+} releaseAtExit;
 
 struct RangeEntry {
   int id;
@@ -13,8 +20,11 @@ struct RangeEntry {
   float initial, min, max, step;
 };
 
-// The numeric entries the tools bind to; the ids not listed start unnamed, 0 (0 to 1, step 0.1).
 constexpr RangeEntry kRanges[] = {
+    {0, QT_TRANSLATE_NOOP("QObject", "Crown thickness"), 0.1f, 0.1f, 2.0f, 0.25f},
+    {1, QT_TRANSLATE_NOOP("QObject", "Crown cement spacer"), 0.1f, 0.1f, 1.0f, 0.05f},
+    {2, QT_TRANSLATE_NOOP("QObject", "Abutment cement spacer"), 0.1f, 0.1f, 1.0f, 0.05f},
+    {3, QT_TRANSLATE_NOOP("QObject", "Teeth offset"), 0.2f, 0.1f, 0.5f, 0.01f},
     {4, QT_TRANSLATE_NOOP("QObject", "Tool size"), 5.0f, 0.5f, 30.0f, 0.1f},
     {5, QT_TRANSLATE_NOOP("QObject", "Tool strength"), 60.0f, 1.0f, 100.0f, 1.0f},
     {9, QT_TRANSLATE_NOOP("QObject", "Tool size"), 2.0f, 0.5f, 30.0f, 0.5f},
@@ -42,39 +52,53 @@ struct BoolEntry {
 };
 
 constexpr BoolEntry kSwitches[] = {
+    {6, QT_TRANSLATE_NOOP("QObject", "Fill")},
     {7, QT_TRANSLATE_NOOP("QObject", "Keep opposing arch in occlusion")},
     {8, QT_TRANSLATE_NOOP("QObject", "Move opposing tooth")},
 };
 
 }  // namespace
 
-xPropertyTable::xPropertyTable() {
+xPropertyTable::~xPropertyTable() { Destroy(*this); }
+
+xPropertyTable* xPropertyTable::Build(xPropertyTable& table) {
+  table.entries.clear();
+  // Translated now, so the names follow the language active when the CAD document is made.
   for (const RangeEntry& e : kRanges)
-    properties[size_t(e.id)] =
-        std::make_unique<xRangeProperty<float>>(e.id, QObject::tr(e.name), e.initial, e.min, e.max, e.step);
-  for (const BoolEntry& e : kSwitches) properties[size_t(e.id)] = std::make_unique<xBoolProperty>(e.id, QObject::tr(e.name), false);
-  for (int id = 0; id < kPropertyCount; ++id)
-    if (!properties[size_t(id)])
-      properties[size_t(id)] = std::make_unique<xRangeProperty<float>>(id, QString(), 0.0f, 0.0f, 1.0f, 0.1f);
+    table.Put(e.id, std::make_unique<xRangeProperty<float>>(e.id, QObject::tr(e.name), e.initial, e.min, e.max, e.step));
+  for (const BoolEntry& e : kSwitches) table.Put(e.id, std::make_unique<xBoolProperty>(e.id, QObject::tr(e.name), false));
+  current = &table;
+  return &table;
+}
+
+void xPropertyTable::Destroy(xPropertyTable& table) {
+  if (current == &table) current = nullptr;
+  table.entries.clear();
 }
 
 void xPropertyTable::Build() {
   Release();
-  table = new xPropertyTable;
+  owned = new xPropertyTable;
+  Build(*owned);
 }
 
 void xPropertyTable::Release() {
+  xPropertyTable* table = owned;
+  owned = nullptr;
+  if (!table) return;
+  Destroy(*table);
   delete table;
-  table = nullptr;
 }
 
-xPropertyBase* xPropertyTable::Find(int id) {
-  if (id < 0 || id >= kPropertyCount) return nullptr;
-  return properties[size_t(id)].get();
+xPropertyBase* xPropertyTable::Find(int id) const {
+  const auto it = entries.find(id);
+  return it == entries.end() ? nullptr : it->second.get();
 }
 
-xRangeProperty<float>* xPropertyTable::FindRange(int id) { return dynamic_cast<xRangeProperty<float>*>(Find(id)); }
+xRangeProperty<float>* xPropertyTable::FindRange(int id) const { return dynamic_cast<xRangeProperty<float>*>(Find(id)); }
 
-xBoolProperty* xPropertyTable::FindBool(int id) { return dynamic_cast<xBoolProperty*>(Find(id)); }
+xBoolProperty* xPropertyTable::FindBool(int id) const { return dynamic_cast<xBoolProperty*>(Find(id)); }
 
-xPropertyTable* GetPropertyTable() { return table; }
+void xPropertyTable::Put(int id, std::unique_ptr<xPropertyBase> entry) { entries[id] = std::move(entry); }
+
+xPropertyTable* GetPropertyTable() { return current; }

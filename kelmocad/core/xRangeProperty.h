@@ -1,6 +1,8 @@
 #pragma once
 // xRangeProperty<T>: a numeric property-table entry: default, value, minimum, maximum and step.
-// The range and step setters answer whether the stored value changed.
+// The range and step setters follow SetValue's rule: they store an argument that differs from the
+// field (a NaN on either side counts as different) and answer the previous field.  Nothing is
+// clamped: a value outside the range, or a minimum above the maximum, is kept as given.
 //
 // @warning GUI thread only.
 
@@ -15,15 +17,15 @@ class xRangeProperty : public xProperty<T> {
   T GetMin() const { return minimum; }
   T GetMax() const { return maximum; }
   T GetStep() const { return step; }
-  bool SetMin(T v) { return Store(minimum, v); }
-  bool SetMax(T v) { return Store(maximum, v); }
-  bool SetStep(T v) { return Store(step, v); }
+  T SetMin(T v) { return Store(minimum, v); }
+  T SetMax(T v) { return Store(maximum, v); }
+  T SetStep(T v) { return Store(step, v); }
 
  private:
-  static bool Store(T& stored, T v) {
-    if (stored == v) return false;
-    stored = v;
-    return true;
+  static T Store(T& stored, T v) {
+    const T previous = stored;
+    if (v != previous) stored = v;  // NaN != NaN: a NaN is always stored
+    return previous;
   }
 
   T minimum;

@@ -25,10 +25,7 @@ void xKelmoCADObserver::ConnectNotifier(xObservable& notifier) {
   connect(&notifier, &xObservable::NotifyRestoreOverrideCursor, this, &xKelmoCADObserver::OnRestoreOverrideCursor);
   connect(&notifier, &xObservable::NotifySaveScreenshot, this, &xKelmoCADObserver::OnSaveScreenshot);
   connect(&notifier, &xObservable::NotifyOrientationMenu, this, &xKelmoCADObserver::OnOrientationMenu);
-  connect(&notifier, &xObservable::NotifyObjectPropertyChanged, this,
-          [this](TVisualObjectProperty property, xObject* object, QObject* source) {
-            OnObjectPropertyChanged(int(property), object, source);
-          });
+  connect(&notifier, &xObservable::NotifyObjectPropertyChanged, this, &xKelmoCADObserver::OnObjectPropertyChanged);
 }
 
 void xKelmoCADObserver::OnUndo(QString) {}
@@ -61,6 +58,6 @@ void xKelmoCADObserver::RestoreAllCursors() {
 void xKelmoCADObserver::OnSaveScreenshot() {}
 void xKelmoCADObserver::OnActiveJawChanged() {}
 void xKelmoCADObserver::OnOrientationMenu() { xKelmoCAD::Instance().FireOrientationMenu(nullptr); }
-void xKelmoCADObserver::OnObjectPropertyChanged(int property, xObject* object, QObject* source) {
-  xKelmoCAD::Instance().OnObjectPropertyChanged(property, object, source);
+void xKelmoCADObserver::OnObjectPropertyChanged(TVisualObjectProperty property, xObject* object, QObject* source) {
+  xKelmoCAD::Instance().OnObjectPropertyChanged(int(property), object, source);
 }

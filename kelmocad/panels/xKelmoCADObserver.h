@@ -3,12 +3,14 @@
 // hands it to xDocument::Create, which has it connect its slots to the notifier's signals
 // (ConnectNotifier).  Undo changes and the orientation menu go on to the planner's listeners
 // through the module's sources (null sender); the override-cursor pair pushes and pops the
-// application's override cursor.
+// application's override cursor.  The slots carry the notifier's argument types exactly, so each
+// signal also finds its slot by signature text ("NotifyX(...)" to "OnX(...)").
 //
 // @warning GUI thread only.
 
 #include "IxDocumentObserver.h"
 #include "IxDocumentStateEvents.h"
+#include "xVisualObjectProperty.h"
 
 #include <QObject>
 #include <QString>
@@ -41,7 +43,7 @@ class xKelmoCADObserver : public QObject, public IxDocumentObserver {
   void OnSaveScreenshot();
   void OnActiveJawChanged();
   void OnOrientationMenu();
-  void OnObjectPropertyChanged(int property, xObject* object, QObject* source);
+  void OnObjectPropertyChanged(TVisualObjectProperty property, xObject* object, QObject* source);
 
  private:
   xKelmoCADObserver() = default;

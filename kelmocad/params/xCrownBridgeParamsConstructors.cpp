@@ -8,6 +8,7 @@
 #include "xCrownBridgeCrownBottomsBorderParams.h"
 #include "xCrownBridgeCrownBottomsMillingParams.h"
 #include "xCrownBridgeCrownBottomMinimalThicknessParams.h"
+#include "xCrownBridgeCrownBottomsParams.h"
 #include "xCrownBridgeInsertDirectionsParams.h"
 #include "xCrownBridgeSelectAreaParams.h"
 #include "xCrownBridgeShrinkAreaParams.h"
@@ -45,6 +46,9 @@ xCrownBridgeCrownBottomsMillingParams::xCrownBridgeCrownBottomsMillingParams()
 xCrownBridgeCrownBottomMinimalThicknessParams::xCrownBridgeCrownBottomMinimalThicknessParams()
     : MinimalThickness(QObject::tr("Minimal Thickness"), 0.3f, 0.05f, 0.7f, 0.005f),
       CreateCrownBottoms(QObject::tr("Create Crown Bottoms")) {}
+
+xCrownBridgeCrownBottomsParams::xCrownBridgeCrownBottomsParams()
+    : CreateCrownBottoms(QObject::tr("Create Crown Bottoms")) {}
 
 xCrownBridgeInsertDirectionsParams::xCrownBridgeInsertDirectionsParams()
     : SetInsertDirectionFromView(QObject::tr("Set Insert Direction From View")) {}

@@ -19,6 +19,7 @@
 #include "xFreeTransformPlacementDirectionParams.h"
 #include "xFreeTransformPlacementOptionsParams.h"
 #include "xTeethChainParams.h"
+#include "xTransformTeethChainParams.h"
 #include "xInsertDirectionParams.h"
 #include "xTeethLandmarkParams.h"
 #include "xDrawSurgicalGuideParams.h"
@@ -96,6 +97,8 @@ xFreeTransformPlacementOptionsParams::xFreeTransformPlacementOptionsParams()
 xTeethChainParams::xTeethChainParams()
     : KeepOcclusion(7),
       MoveOpposingTooth(8) {}
+
+xTransformTeethChainParams::xTransformTeethChainParams() = default;
 
 xInsertDirectionParams::xInsertDirectionParams()
     : SetInsertDirectionFromView(QObject::tr("Set Insert Direction From View")) {}

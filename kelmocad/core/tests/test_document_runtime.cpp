@@ -115,8 +115,8 @@ TEST(DocumentPropertyTable, RangesOfIdsZeroToTwentyFive) {
   EXPECT_FALSE(xDocument::SetToolPropertyRange(0, 1, 0, 2, 0.5));
   xPropertyTable::Build();
   ASSERT_NE(GetPropertyTable(), nullptr);
-  // Outside the table, or a switch entry (7, 8), which has no range.
-  for (int id : {-1, 26, 7, 8}) EXPECT_FALSE(xDocument::SetToolPropertyRange(id, 1, 0, 2, 0.5));
+  // Outside the table, or a switch entry (6, 7, 8), which has no range.
+  for (int id : {-1, 26, 6, 7, 8}) EXPECT_FALSE(xDocument::SetToolPropertyRange(id, 1, 0, 2, 0.5));
   ASSERT_TRUE(xDocument::SetToolPropertyRange(0, 1.5f, 0.5f, 4.0f, 0.25f));
   ASSERT_TRUE(xDocument::SetToolPropertyRange(25, 2.0f, 1.0f, 3.0f, 0.5f));
   const xRangeProperty<float>* p = GetPropertyTable()->FindRange(0);
@@ -126,8 +126,8 @@ TEST(DocumentPropertyTable, RangesOfIdsZeroToTwentyFive) {
   EXPECT_FLOAT_EQ(p->GetMax(), 4.0f);
   EXPECT_FLOAT_EQ(p->GetStep(), 0.25f);
   xRangeProperty<float>* q = GetPropertyTable()->FindRange(25);
-  EXPECT_FALSE(q->SetMax(3.0f));
-  EXPECT_TRUE(q->SetMax(3.5f));
+  EXPECT_FLOAT_EQ(q->SetMax(3.5f), 3.0f);
+  EXPECT_FLOAT_EQ(q->GetMax(), 3.5f);
   xPropertyTable::Release();
   EXPECT_EQ(GetPropertyTable(), nullptr);
 }

@@ -5,6 +5,7 @@
 #include "xCrownBridgeConnectorsParams.h"
 #include "xCrownBridgeCrownBottomsMillingParams.h"
 #include "xCrownBridgeMillingSubtractionParams.h"
+#include "xParamChange.h"
 #include "xPropertyTable.h"
 #include "xTeethChainParams.h"
 #include "xVolumeUndercutParams.h"
@@ -139,14 +140,13 @@ TEST_F(ParamKinds, PanelCallsEmitNothingAndOwnerChangesEmitOncePerRealChange) {
   EXPECT_EQ(signalsSeen, 0) << "the panel's calls are not echoed";
 
   // The owner's own changes, as a tool makes them.
-  const auto ownerSetWidth = [&](float v) {
-    if (connectors.Width.Set(v)) emit connectors.NotifyWidthChanged();
-  };
+  using P = xCrownBridgeConnectorsParams;
+  const auto ownerSetWidth = [&](float v) { xChangeValue(connectors, connectors.Width, v, &P::NotifyWidthChanged); };
   const auto ownerShowWidth = [&](bool on) {
-    if (connectors.Width.ChangeVisible(on)) emit connectors.NotifyWidthVisibleChanged();
+    xChangeVisible(connectors, connectors.Width, on, &P::NotifyWidthVisibleChanged);
   };
   const auto ownerMark = [&](bool on) {
-    if (connectors.ApplyCrossSection.ChangeState(on)) emit connectors.NotifyApplyCrossSectionStateChanged();
+    xChangeState(connectors, connectors.ApplyCrossSection, on, &P::NotifyApplyCrossSectionStateChanged);
   };
   ownerSetWidth(3.0f);
   EXPECT_EQ(signalsSeen, 0);

@@ -20,6 +20,7 @@
 #include "xCrownBridgeCrownBottomsBorderParams.h"
 #include "xCrownBridgeCrownBottomsGapParams.h"
 #include "xCrownBridgeCrownBottomsMillingParams.h"
+#include "xCrownBridgeCrownBottomsParams.h"
 #include "xCrownBridgeCrownBottomsUndercutParams.h"
 #include "xCrownBridgeCrownMergeParams.h"
 #include "xCrownBridgeCutIntersectionsParams.h"
@@ -63,6 +64,7 @@
 #include "xTelescopicAbutmentsParams.h"
 #include "xToothSegmentationParams.h"
 #include "xTransformSelectionParams.h"
+#include "xTransformTeethChainParams.h"
 #include "xVolumeAddHandleParams.h"
 #include "xVolumeBrushParams.h"
 #include "xVolumeImpressionParams.h"
@@ -105,6 +107,7 @@ const ClassTable kClasses[] = {
     {"xCrownBridgeCrownBottomsBorderParams", Make<xCrownBridgeCrownBottomsBorderParams>, "Horizontal:f Angled:f Angle:f Vertical:f"},
     {"xCrownBridgeCrownBottomsMillingParams", Make<xCrownBridgeCrownBottomsMillingParams>, "AnticipateMilling:b FlatTool:b Diameter:f FlatPercentage:f Smooth:i"},
     {"xCrownBridgeCrownBottomMinimalThicknessParams", Make<xCrownBridgeCrownBottomMinimalThicknessParams>, "MinimalThickness:f CreateCrownBottoms:a"},
+    {"xCrownBridgeCrownBottomsParams", Make<xCrownBridgeCrownBottomsParams>, "CreateCrownBottoms:a"},
     {"xCrownBridgeInsertDirectionsParams", Make<xCrownBridgeInsertDirectionsParams>, "SetInsertDirectionFromView:a"},
     {"xCrownBridgeSelectAreaParams", Make<xCrownBridgeSelectAreaParams>, "ToolSize:f ResetArea:a"},
     {"xCrownBridgeShrinkAreaParams", Make<xCrownBridgeShrinkAreaParams>, "ToolSize:f ResetArea:a"},
@@ -154,6 +157,7 @@ const ClassTable kClasses[] = {
     {"xFreeTransformPlacementDirectionParams", Make<xFreeTransformPlacementDirectionParams>, "Freely:a Horizontal:a Vertical:a"},
     {"xFreeTransformPlacementOptionsParams", Make<xFreeTransformPlacementOptionsParams>, "MoveAllTeethTogether:a"},
     {"xTeethChainParams", Make<xTeethChainParams>, "KeepOcclusion:B MoveOpposingTooth:B"},
+    {"xTransformTeethChainParams", Make<xTransformTeethChainParams>, ""},
     {"xInsertDirectionParams", Make<xInsertDirectionParams>, "SetInsertDirectionFromView:a"},
     {"xTeethLandmarkParams", Make<xTeethLandmarkParams>, "ResetLandmarks:a"},
     {"xDrawSurgicalGuideParams", Make<xDrawSurgicalGuideParams>, "MainOffset:r OcclusionThickness:r PerimeterThickness:r SleeveOffset:f ClearContour:a Create:a"},
@@ -299,7 +303,7 @@ TEST_F(ParamTables, MetaObjectsFollowTheClassTables) {
 
     std::vector<Member> signalList, methods;
     int values = 0, actions = 0;
-    for (const QString& item : QString::fromLatin1(c.parameters).split(' ')) {
+    for (const QString& item : QString::fromLatin1(c.parameters).split(' ', Qt::SkipEmptyParts)) {
       const QStringList parts = item.split(':');
       ASSERT_EQ(parts.size(), 2);
       const char kind = parts[1].at(0).toLatin1();
@@ -329,6 +333,43 @@ TEST_F(ParamTables, MetaObjectsFollowTheClassTables) {
     EXPECT_EQ(foundValues, values);
     EXPECT_EQ(foundActions, actions);
   }
+}
+
+// The totals over the meta-objects themselves: 66 classes carry signals, 259 parameters with
+// three signals each, 119 float and 3 int numbers, 31 switches and 106 actions; the one class
+// without parameters has no member of its own at all.
+TEST_F(ParamTables, SignalTotalsOverAllClasses) {
+  int classesWithSignals = 0, signalCount = 0, floats = 0, ints = 0, switches = 0, actions = 0;
+  for (const ClassTable& c : kClasses) {
+    const std::unique_ptr<QObject> object = c.make();
+    const QMetaObject* mo = object->metaObject();
+    int own = 0;
+    for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+      const QMetaMethod m = mo->method(i);
+      if (m.methodType() == QMetaMethod::Signal) ++own;
+      const QByteArray name = m.name();
+      if (m.methodType() != QMetaMethod::Method) continue;
+      if (name.startsWith("GetInvoke") && name.endsWith("Label")) ++actions;
+      if (name.startsWith("Get") && name.endsWith("Value")) {
+        const QByteArray type = m.typeName();
+        ++(type == "float" ? floats : type == "int" ? ints : switches);
+      }
+    }
+    signalCount += own;
+    classesWithSignals += own > 0;
+    if (own == 0) {
+      EXPECT_STREQ(mo->className(), "xTransformTeethChainParams");
+      EXPECT_EQ(mo->methodCount(), mo->methodOffset()) << "no invokables either";
+    }
+  }
+  EXPECT_EQ(classesWithSignals, 66);
+  EXPECT_EQ(signalCount, 777);
+  EXPECT_EQ(floats, 119);
+  EXPECT_EQ(ints, 3);
+  EXPECT_EQ(switches, 31);
+  EXPECT_EQ(actions, 106);
+  EXPECT_EQ(floats + ints + switches + actions, 259);
+  EXPECT_EQ(signalCount, 3 * 259);
 }
 
 // No invokable method emits a signal, whatever it is called with: a panel's change is not echoed

@@ -14,8 +14,10 @@
 #include "ResourcePaths.h"
 
 #include "TCPRCurve.h"
+#include "TCreateTrayWidget.h"
 #include "TControl3DCollection.h"
 #include "TCoordinateSystem.h"
+#include "TFreeModellation.h"
 #include "TImageType.h"
 #include "TItem3DCollection.h"
 #include "TNerve.h"
@@ -176,6 +178,7 @@ bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
       break;
     case _WIZARD_DESIGN_TRAY: {
       xKelmoCAD& cad = xKelmoCAD::Instance();
+      if (freeModellation) freeModellation->SetPageTag(QStringLiteral("_Tray"));
       // The module's tray tools take over only where they do the work.
       const bool cadTools = cad.RunsGuideTools();
       if (cadTools) {
@@ -186,7 +189,10 @@ bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
         for (int tool : {34, 37, 38}) cad.SetToolState(tool, 0);
         cad.SelectObjectsOfKind(26);
         cad.ShowObjectsOfKind(26);
-        if (!cad.HasObjectOfKind(28)) cad.SetTool(36);
+        if (!cad.HasObjectOfKind(28)) {
+          if (createTrayWidget) createTrayWidget->ApplyTraySettings();
+          cad.SetTool(36);
+        }
       }
       if (!cadTools && frmmainform->CheckScanSource())
         frmmainform->StartGuideTool(frmmainform->HasWizardGuide() ? 0 : TfrmMainForm::kTrayDrawTool);
@@ -200,7 +206,16 @@ bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
 
 void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  if (type == _WIZARD_CREATE_UNDERCUT) cad.Log(QStringLiteral("Start Undercut %1").arg(cadWasActive ? 1 : 0));
+  // The free-modelling panel keeps its stored sizes per kind of page.
+  if (freeModellation)
+    freeModellation->SetPageTag(type == _WIZARD_CREATE_TRAY ? QStringLiteral("_TrayFreeform") : QStringLiteral("_Surgical"));
+  if (type == _WIZARD_CREATE_UNDERCUT) {
+    cad.Log(QStringLiteral("Start Undercut %1").arg(cadWasActive ? 1 : 0));
+    // The block-out tools made from here on start from the stored brush settings and the
+    // window's block-out and guide defaults.
+    if (freeModellation) freeModellation->ApplyToolSettings();
+    frmmainform->LoadDefaultValues();
+  }
   if (cadWasActive) {
     if (type == _WIZARD_CREATE_UNDERCUT) {
       cad.SetTool(0);

@@ -1,6 +1,8 @@
 #pragma once
 // TCreateTrayWidget: the tray panel of the tray wizard (layout 33): two checkable drawing buttons
-// (the tray's outline and its handle) and a reset.  So far without the tray settings themselves.
+// (the tray's outline and its handle) and a reset.  Its stored tray settings (group
+// "MainSettings") go to the CAD tool property table, so the tray tools start from them; the
+// sliders that show and store them are not built yet.
 
 #include <QWidget>
 
@@ -12,8 +14,9 @@ class TCreateTrayWidget : public QWidget {
  public:
   explicit TCreateTrayWidget(QWidget* parent = nullptr);
 
-  // Hands the panel's tray settings to the CAD tool; nothing to hand over yet.
-  void ApplyTraySettings() {}
+  // Pushes the four stored tray settings into the CAD tool properties 20 to 23 (value, range and
+  // step) before a tray tool starts; nothing while the CAD module is not running.
+  void ApplyTraySettings();
   // Drawing button 0 (the outline) or 1 (the handle); null for another index.
   QToolButton* GetDrawButton(int index) const {
     return index == 0 ? drawButton : index == 1 ? drawHandleButton : nullptr;

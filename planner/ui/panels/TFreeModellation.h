@@ -1,8 +1,11 @@
 #pragma once
 // TFreeModellation: the free-modelling tool panel of the guide and tray wizards.  Its checkable
 // tool buttons by their object names: btnVolumeAdd, btnVolumeSmooth, btnVolumeFill, btnExtrusions,
-// btnExtrusionsSlot.  So far without the tools' settings.
+// btnExtrusionsSlot.  Its stored brush and hole settings (group "Volume_Tools", per page and, for
+// the brushes, per brush mode) go to the CAD tool property table, so the volume tools start from
+// them; the sliders that show and store them are not built yet.
 
+#include <QString>
 #include <QWidget>
 
 class QToolButton;
@@ -13,12 +16,23 @@ class TFreeModellation : public QWidget {
  public:
   explicit TFreeModellation(QWidget* parent = nullptr);
 
-  // Hands the panel's settings to the active CAD tool; nothing to hand over yet.
-  void ApplyToolSettings() {}
+  // Pushes the stored settings of the current mode into the CAD tool properties: with a hole
+  // button checked the hole size, length and rotation (11 to 13), else the brush size and
+  // strength of the checked brush (9 and 10).  Nothing while the CAD module is not running.
+  void ApplyToolSettings();
+  // The page the panel serves, part of every settings key: "_Surgical" (the default: block-out
+  // and guide pages), "_Tray" or "_TrayFreeform".
+  void SetPageTag(const QString& tag) { pageTag = tag; }
+  QString GetPageTag() const { return pageTag; }
+  // "Fill", "Add" or "Smooth" after the checked brush button (in that order), else empty.
+  QString GetBrushMode() const;
 
   QToolButton* btnVolumeAdd = nullptr;
   QToolButton* btnVolumeSmooth = nullptr;
   QToolButton* btnVolumeFill = nullptr;
   QToolButton* btnExtrusions = nullptr;
   QToolButton* btnExtrusionsSlot = nullptr;
+
+ private:
+  QString pageTag = QStringLiteral("_Surgical");
 };

@@ -4,6 +4,7 @@
 #include "QVTKWidgetCAD.h"
 #include "TestSupport.h"
 #include "xFrameWidget.h"
+#include "xViewWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include <vtkCallbackCommand.h>
+#include <vtkCamera.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkNew.h>
 #include <vtkRenderWindowInteractor.h>
@@ -79,9 +81,10 @@ TEST(QVTKWidgetCAD, WindowsAndTheFrameCache) {
   EXPECT_EQ(clean.count(), cleanBefore);
   w.window->SetMultiSamples(0);
 
-  // The deferred render: requests of one turn merge; the render ends the wait.
-  w.widget.deferRender();
-  w.widget.deferRender();
+  // The deferred render (a protected slot, reached by name as the views' timers reach it):
+  // requests of one turn merge; the render ends the wait.
+  ASSERT_TRUE(QMetaObject::invokeMethod(&w.widget, "deferRender"));
+  ASSERT_TRUE(QMetaObject::invokeMethod(&w.widget, "deferRender"));
   EXPECT_TRUE(w.widget.isRenderDeferred());
   vltest::Settle();
   EXPECT_FALSE(w.widget.isRenderDeferred());
@@ -106,13 +109,59 @@ TEST(QVTKWidgetCAD, MouseEventsAnnouncedAndHandedOnOnce) {
   EXPECT_EQ(moves, 1);
 }
 
+// The three cache properties through Qt's property system, as designer-built forms and scripts
+// reach them; End does nothing.
+TEST(QVTKWidgetCAD, CachePropertiesByName) {
+  Widget w;
+  EXPECT_TRUE(w.widget.setProperty("maxRenderRateForImageCache", 3.5));
+  EXPECT_EQ(w.widget.maxRenderRateForImageCache(), 3.5);
+  EXPECT_EQ(w.widget.property("maxRenderRateForImageCache").userType(), QMetaType::Double);
+  EXPECT_TRUE(w.widget.setProperty("deferRenderInPaintEvent", true));
+  EXPECT_TRUE(w.widget.deferRenderInPaintEvent());
+  w.widget.saveImageToCache();
+  QSignalSpy dirty(&w.widget, &QVTKWidgetCAD::cachedImageDirty);
+  EXPECT_TRUE(w.widget.setProperty("automaticImageCacheEnabled", false));
+  EXPECT_FALSE(w.widget.property("automaticImageCacheEnabled").toBool());
+  EXPECT_EQ(dirty.count(), 1) << "switching the cache off drops the kept frame";
+  ASSERT_TRUE(QMetaObject::invokeMethod(&w.widget, "markCachedImageAsDirty"));
+  EXPECT_EQ(dirty.count(), 1) << "nothing cached: nothing to announce";
+  ASSERT_TRUE(QMetaObject::invokeMethod(&w.widget, "End"));
+  EXPECT_EQ(w.widget.GetRenderWindow(), w.window.Get());
+}
+
+// Enter and leave are announced only while the frame shows; a camera change of the frame's view
+// is announced with the camera.
+TEST(QVTKWidgetCAD, FrameAnnouncesEnterLeaveWhileVisibleAndCameraChanges) {
+  vltest::App();
+  xFrameWidget frame(0);
+  ASSERT_NE(frame.GetView(), nullptr);
+  QSignalSpy entered(&frame, &xFrameWidget::NotifyEnterEvent);
+  QSignalSpy left(&frame, &xFrameWidget::NotifyLeaveEvent);
+  QSignalSpy camera(&frame, &xFrameWidget::NotifyCameraChange);
+  QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+  QApplication::sendEvent(&frame, &enter);
+  QApplication::sendEvent(&frame, &leave);
+  EXPECT_EQ(entered.count() + left.count(), 0) << "hidden";
+  frame.resize(200, 150);
+  frame.show();
+  vltest::Settle();
+  QApplication::sendEvent(&frame, &enter);
+  QApplication::sendEvent(&frame, &leave);
+  EXPECT_EQ(entered.count(), 1);
+  EXPECT_EQ(left.count(), 1);
+  camera.clear();
+  frame.GetView()->GetCamera()->Azimuth(10);
+  ASSERT_GE(camera.count(), 1);
+  EXPECT_EQ(camera.last().at(0).value<void*>(), static_cast<void*>(frame.GetView()->GetCamera()));
+}
+
 TEST(QVTKWidgetCAD, FrameWithoutView) {
   vltest::App();
   xFrameWidget frame(7);
   EXPECT_EQ(frame.GetView(), nullptr);
   EXPECT_EQ(frame.FindRendererOfProp(nullptr), nullptr);
   EXPECT_FALSE(frame.RemovePropOfView(nullptr));
-  frame.OnViewOrientation(2);
+  frame.OnViewOrientation(kViewOrientationMinusX);
   frame.SetViewUpdatesEnabled(false);
 }
 

@@ -283,6 +283,10 @@ TEST_F(GuideWorkflow, BlockOutRowsShowTheModulesUndercutTool) {
   xVolumeUndercutParams* params = undercutParams();
   ASSERT_NE(params, nullptr);
   EXPECT_NEAR(frmmainform->blockOutOffsetSlider->value(), params->GetBlockoutOffsetValue(), 1e-6);
+  // The step's start put the window's block-out defaults into the module's properties, which
+  // the tool's object reads: smooth diameter 0.6 in steps of 0.1 (the table's own are 1 and 0.01).
+  EXPECT_FLOAT_EQ(params->GetSmoothDiameterValue(), 0.6f);
+  EXPECT_FLOAT_EQ(params->GetSmoothDiameterStep(), 0.1f);
   frmmainform->blockOutAngleSlider->setValue(12.5);
   EXPECT_FLOAT_EQ(params->GetBlockoutAngleValue(), 12.5f);
 
