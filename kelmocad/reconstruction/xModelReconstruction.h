@@ -34,6 +34,9 @@ class xModelReconstruction : public xReconstructionRecord {
   float GetShellThickness() const { return ShellThickness; }
   void SetShellThickness(float value) { ShellThickness = value; }
 
+  // The boundary-extrusion tool keeps its stage here (2 ends it).
+  void SetWizardStep(int step) { wizardStep = step; }
+
   // The workflow operations: none goes on; IsFinalStep at step 2, CanGoBack off step 0.
   ObjectList GetFreeformObjects() override { return {}; }
   bool CanGoNext(QString&, int) override { return false; }
