@@ -41,25 +41,17 @@ TCrownBridgeWizard::TCrownBridgeWizard(QWidget* parent)
   connectors = MakeButton(this, "btnProceedWithConnectors", QT_TRANSLATE_NOOP("TCrownBridgeWizard", "Proceed With Connectors"));
   overpress = MakeButton(this, "btnProceedWithOverpress", QT_TRANSLATE_NOOP("TCrownBridgeWizard", "Proceed With Overpress"));
   finishWork = MakeButton(this, "btnFinishWork", QT_TRANSLATE_NOOP("TCrownBridgeWizard", "Finish Work"));
-  back = MakeButton(this, "btnBack", QT_TRANSLATE_NOOP("TCrownBridgeWizard", "Back"));
-  next = MakeButton(this, "btnNext", QT_TRANSLATE_NOOP("TCrownBridgeWizard", "Next"));
-  auto* row = new QHBoxLayout;
-  row->addWidget(back);
-  row->addWidget(next);
   // Below the title, above the stretch that keeps the controls at the top.
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
     int at = 1;
     for (QWidget* widget : std::initializer_list<QWidget*>{stepTitle, telescopic, connectors, overpress, finishWork})
       box->insertWidget(at++, widget);
-    box->insertLayout(at, row);
   }
   UpdatePanel(nullptr);
-  connect(next, &QPushButton::clicked, this, [this] { OnNext(0); });
-  connect(telescopic, &QPushButton::clicked, this, [this] { OnNext(1); });
-  connect(connectors, &QPushButton::clicked, this, [this] { OnNext(1); });
-  connect(overpress, &QPushButton::clicked, this, [this] { OnNext(1); });
-  connect(finishWork, &QPushButton::clicked, this, [this] { OnNext(2); });
-  connect(back, &QPushButton::clicked, this, &TCrownBridgeWizard::OnBack);
+  connect(telescopic, &QPushButton::clicked, this, [this] { OnProceed(1); });
+  connect(connectors, &QPushButton::clicked, this, [this] { OnProceed(1); });
+  connect(overpress, &QPushButton::clicked, this, [this] { OnProceed(1); });
+  connect(finishWork, &QPushButton::clicked, this, [this] { OnProceed(2); });
 }
 
 QString TCrownBridgeWizard::StepTitle(int step) {
@@ -110,10 +102,6 @@ void TCrownBridgeWizard::UpdatePanel(xCrownBridgeReconstruction* reconstruction)
   overpress->setVisible(reconstruction && reconstruction->CanProceedWithOverpress());
   // On the later pages "Finish Work" belongs to the editing panels, not to the steps.
   finishWork->setVisible(reconstruction && step == 4 && reconstruction->CanFinishWork());
-  back->setEnabled(reconstruction && reconstruction->CanGoBack());
-  next->setEnabled(reconstruction != nullptr);
-  next->setText(reconstruction && reconstruction->IsFinalStep() ? Tr(QT_TRANSLATE_NOOP("TCrownBridgeWizard", "Finish"))
-                                                                : Tr(QT_TRANSLATE_NOOP("TCrownBridgeWizard", "Next")));
 }
 
 void TCrownBridgeWizard::showEvent(QShowEvent* event) {
@@ -168,12 +156,8 @@ bool TCrownBridgeWizard::Back(int& page) {
   return true;
 }
 
-void TCrownBridgeWizard::OnNext(int option) {
+void TCrownBridgeWizard::OnProceed(int option) {
+  // The proceed buttons show at steps that go on, never at a final one: the page stays.
   int page = kPage;
-  if (Next(page, option) && page != kPage) emit pageRequested(page);
-}
-
-void TCrownBridgeWizard::OnBack() {
-  int page = kPage;
-  Back(page);
+  Next(page, option);
 }

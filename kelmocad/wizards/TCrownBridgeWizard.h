@@ -1,7 +1,7 @@
 #pragma once
 // TCrownBridgeWizard: the CAD workflow wizard "Crown & Bridge" (page code 38), the way into the
 // crown-and-bridge workflow.  It drives the document's active crown-and-bridge reconstruction
-// through the workflow protocol: Next with an option (0 from the wizard's own Next, 1 and 2 from
+// through the workflow protocol: Next with an option (0 from the wizard bar's Next, 1 and 2 from
 // the proceed buttons of the step's panel), Back, and at a final step the finish, which leaves
 // the workflow for the reconstruction set-up page.  A refused step shows its reason under
 // "Crown & bridge error".  The page's title follows the reconstruction's step.
@@ -35,16 +35,10 @@ class TCrownBridgeWizard : public TCADWizard {
   bool Back(int& page) override;
 
   QLabel* GetStepTitleLabel() const { return stepTitle; }
-  QPushButton* GetBackButton() const { return back; }
-  QPushButton* GetNextButton() const { return next; }
   QPushButton* GetTelescopicButton() const { return telescopic; }
   QPushButton* GetConnectorsButton() const { return connectors; }
   QPushButton* GetOverpressButton() const { return overpress; }
   QPushButton* GetFinishWorkButton() const { return finishWork; }
-
- signals:
-  // The page the workflow goes to when it leaves this one (the finish).
-  void pageRequested(int page);
 
  protected:
   // The panel follows the reconstruction it finds when the page comes up.
@@ -55,13 +49,10 @@ class TCrownBridgeWizard : public TCADWizard {
   void ShowStep(xCrownBridgeReconstruction& reconstruction);
   // The step's title and buttons; without a reconstruction a hint and nothing to press.
   void UpdatePanel(xCrownBridgeReconstruction* reconstruction);
-  // The panel's buttons: the protocol, then the page the main window should show.
-  void OnNext(int option);
-  void OnBack();
+  // A proceed button: Next with its option.
+  void OnProceed(int option);
 
   QLabel* stepTitle = nullptr;
-  QPushButton* back = nullptr;
-  QPushButton* next = nullptr;
   QPushButton* telescopic = nullptr;
   QPushButton* connectors = nullptr;
   QPushButton* overpress = nullptr;

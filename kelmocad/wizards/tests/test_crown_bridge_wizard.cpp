@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalSpy>
 
 namespace {
 
@@ -50,6 +49,17 @@ struct WizardFixture {
     return added;
   }
   QString Title() const { return wizard->GetStepTitleLabel()->text(); }
+  // What the wizard bar's Next and Back ask of the page; the page that follows.
+  int Next() {
+    int page = -1;
+    EXPECT_TRUE(wizard->Next(page, 0));
+    return page;
+  }
+  int Back() {
+    int page = -1;
+    EXPECT_TRUE(wizard->Back(page));
+    return page;
+  }
   std::vector<QString> Shown() const {
     std::vector<QString> texts;
     for (const auto& m : messages.Messages()) texts.push_back(m.title + ": " + m.text);
@@ -68,7 +78,6 @@ TEST(CrownBridgeWizard, WithoutACrownBridgeReconstructionNothingApplies) {
   f.window.show();
   f.wizard->show();
   EXPECT_EQ(f.Title(), "Please select a crown & bridge reconstruction.");
-  EXPECT_FALSE(f.wizard->GetNextButton()->isEnabled());
   f.AddRecord()->SetKind(4);
   EXPECT_FALSE(f.wizard->Start(page)) << "another kind is another wizard's";
 }
@@ -82,30 +91,28 @@ TEST(CrownBridgeWizard, NextAndBackFollowTheStepsAndShowRefusals) {
   f.window.show();
   f.wizard->show();
   EXPECT_EQ(f.Title(), "Margin Lines");
-  EXPECT_FALSE(f.wizard->GetBackButton()->isEnabled());
 
-  f.wizard->GetNextButton()->click();
+  EXPECT_EQ(f.Next(), 38);
   EXPECT_EQ(f.Title(), "Margin Lines") << "12 has no margin line yet";
   EXPECT_EQ(f.Shown(), std::vector<QString>{"Crown & bridge error: Margin lines have to be defined first."});
   EXPECT_EQ(f.messages.Messages()[0].kind, vl::MessageKind::Warning);
 
   r->FindToothById(1)->GetMarginLine(0)->MarginMeshPoints.push_back({1.f, 0.f, 0.f});
   f.messages.Clear();
-  f.wizard->GetNextButton()->click();
+  f.Next();
   EXPECT_EQ(f.Title(), "Insert Directions");
-  f.wizard->GetNextButton()->click();
+  f.Next();
   EXPECT_EQ(f.Title(), "Inside Parts");
-  EXPECT_TRUE(f.wizard->GetBackButton()->isEnabled());
-  f.wizard->GetNextButton()->click();
+  f.Next();
   EXPECT_EQ(f.Title(), "Inside Parts");
   EXPECT_EQ(f.Shown(), std::vector<QString>{"Crown & bridge error: Crown bottoms have to be created first."});
 
-  f.wizard->GetBackButton()->click();
+  EXPECT_EQ(f.Back(), 38);
   EXPECT_EQ(f.Title(), "Insert Directions");
-  f.wizard->GetBackButton()->click();
+  f.Back();
   EXPECT_EQ(f.Title(), "Margin Lines");
+  EXPECT_EQ(f.Back(), 38) << "nothing before the first step: the page stays";
   EXPECT_EQ(r->GetWizardStep(), 0);
-  EXPECT_FALSE(f.wizard->GetBackButton()->isEnabled());
 }
 
 TEST(CrownBridgeWizard, ProceedButtonsAskForTheirOptions) {
@@ -146,11 +153,8 @@ TEST(CrownBridgeWizard, AFinalStepFinishesTheWorkflow) {
   r->SetWizardStep(11);
   int page = 0;
   ASSERT_TRUE(f.wizard->Start(page));
-  EXPECT_EQ(f.wizard->GetNextButton()->text(), "Finish");
-  QSignalSpy pages(f.wizard, &TCrownBridgeWizard::pageRequested);
-  f.wizard->GetNextButton()->click();
-  ASSERT_EQ(pages.count(), 1);
-  EXPECT_EQ(pages[0][0].toInt(), 37) << "back to the reconstruction set-up";
+  EXPECT_EQ(f.Title(), "Freeform");
+  EXPECT_EQ(f.Next(), 37) << "back to the reconstruction set-up";
   EXPECT_EQ(r->GetWizardStep(), 11);
   EXPECT_TRUE(f.messages.Messages().empty());
 }

@@ -52,7 +52,6 @@ void TfrmMainForm::CreateCADWizards() {
   };
   connect(projectSetupWizard, &TProjectSetupWizard::editObjectRequested, this, [layout] { layout(_CAD_EDIT_OBJECT); });
   connect(editObjectWizard, &TEditObjectWizard::chooserCancelled, this, [layout] { layout(_CAD_PROJECT_SETUP); });
-  connect(crownBridgeWizard, &TCrownBridgeWizard::pageRequested, this, layout);
   connect(projectSetupWizard, &TProjectSetupWizard::importFromFileRequested, this,
           [this] { ImportCADObjectFile(this, QString()); });
 }
