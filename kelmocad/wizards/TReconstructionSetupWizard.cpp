@@ -35,14 +35,6 @@ class ToothBox : public QCheckBox {
   }
 };
 
-// The arch as the dentist faces it: upper 18 ... 11 21 ... 28, lower 48 ... 41 31 ... 38.
-int FdiAt(int row, int column) {
-  const bool right = column < 8;
-  const int number = right ? 8 - column : column - 7;
-  const int quadrant = row == 0 ? (right ? 1 : 2) : (right ? 4 : 3);
-  return quadrant * 10 + number;
-}
-
 // The kinds a crown-and-bridge reconstruction works on: model, antagonist, gingiva.
 bool IsScanKind(int kind) { return kind == 0 || kind == 1 || kind == 15; }
 
@@ -51,16 +43,19 @@ bool IsScanKind(int kind) { return kind == 0 || kind == 1 || kind == 15; }
 TReconstructionSetupWizard::TReconstructionSetupWizard(QWidget* parent)
     : TToolWidget(parent, 0, "TReconstructionSetupWizard",
                   QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "Reconstruction Setup")) {
-  auto* teethLabel = new QLabel(Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "Teeth (once: crown, twice: pontic)")), this);
+  auto* teethLabel =
+      new QLabel(Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "Teeth: click once for a crown, twice for a pontic")), this);
+  teethLabel->setWordWrap(true);
+  // One column per quadrant, the side panel being narrow: 11-18, 21-28, 31-38, 41-48.
   auto* grid = new QGridLayout;
   grid->setSpacing(2);
-  for (int row = 0; row < 2; ++row)
-    for (int column = 0; column < 16; ++column) {
-      const int fdi = FdiAt(row, column);
+  for (int quadrant = 1; quadrant <= 4; ++quadrant)
+    for (int number = 1; number <= 8; ++number) {
+      const int fdi = quadrant * 10 + number;
       auto* box = new ToothBox(QString::number(fdi), this);
       box->setObjectName(QStringLiteral("tooth%1").arg(fdi));
       teeth[fdi] = box;
-      grid->addWidget(box, row, column);
+      grid->addWidget(box, number - 1, quadrant - 1);
     }
   auto* libraryLabel = new QLabel(Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "Teeth library")), this);
   library = new QComboBox(this);
