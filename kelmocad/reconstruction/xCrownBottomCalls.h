@@ -1,6 +1,6 @@
 #pragma once
-// The crown bottom's own mesh operations as the crown-and-bridge steps call them: aligning the
-// bottom's objects to its crown, emptying its two merge meshes, releasing its data, resetting its
+// The crown bottom's own mesh operations as the crown-and-bridge steps call them: whether its
+// surface is built, aligning the bottom's objects to its crown, emptying its two merge meshes, releasing its data, resetting its
 // working meshes, closing its merged crown and putting the kept merged mesh back.  The bottom
 // class grows these with its geometry; for a bottom class that does not have one of them yet
 // there is nothing to do, so the call does nothing and the step's id bookkeeping still runs.
@@ -42,6 +42,19 @@ struct CanRestore : std::false_type {};
 template <typename B>
 struct CanRestore<B, std::void_t<decltype(std::declval<B&>().RestoreMergedCrown())>> : std::true_type {};
 
+template <typename B, typename = void>
+struct CanReportBuilt : std::false_type {};
+template <typename B>
+struct CanReportBuilt<B, std::void_t<decltype(std::declval<const B&>().IsBuilt())>> : std::true_type {};
+
+// A bottom class without its surface check has no surface to report.
+template <typename B = xCrownBottom>
+bool IsBuilt([[maybe_unused]] const B& bottom) {
+  if constexpr (CanReportBuilt<B>::value)
+    return bottom.IsBuilt();
+  else
+    return false;
+}
 template <typename B = xCrownBottom>
 void AlignToCrown([[maybe_unused]] B& bottom) {
   if constexpr (CanAlign<B>::value) bottom.AlignToCrown();

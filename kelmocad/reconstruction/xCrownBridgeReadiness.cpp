@@ -22,20 +22,6 @@ xVisualObject* Find(int id) {
   return document ? document->FindObject(id) : nullptr;
 }
 
-// A bottom class without its surface check has no surface to report.
-template <typename B, typename = void>
-struct CanReportBuilt : std::false_type {};
-template <typename B>
-struct CanReportBuilt<B, std::void_t<decltype(std::declval<const B&>().IsBuilt())>> : std::true_type {};
-
-template <typename B = xCrownBottom>
-bool IsBuilt([[maybe_unused]] const B& bottom) {
-  if constexpr (CanReportBuilt<B>::value)
-    return bottom.IsBuilt();
-  else
-    return false;
-}
-
 // The overpress removes the objects it made itself before it goes, where it knows how.
 template <typename O, typename = void>
 struct CanCleanUp : std::false_type {};
@@ -52,7 +38,7 @@ void CleanUp([[maybe_unused]] O& overpress) {
 bool xCrownBridgeReconstruction::AreCrownBottomsDone() {
   if (CrownBottoms.empty()) return false;
   for (const auto& entry : CrownBottoms)
-    if (!entry.second || !IsBuilt(*entry.second)) return false;
+    if (!entry.second || !vl::crownbottom::IsBuilt(*entry.second)) return false;
   return true;
 }
 

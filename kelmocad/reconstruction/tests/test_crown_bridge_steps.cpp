@@ -60,6 +60,10 @@ struct StepFixture {
     for (const auto& object : runtime.document->GetObjects()) ids.insert(object->GetId());
     return ids;
   }
+  void BackFrom(int step) {
+    r.SetWizardStep(step);
+    r.PreviousStep();
+  }
   xMeshLabel* Label(int id) const { return dynamic_cast<xMeshLabel*>(runtime.document->FindObject(id)); }
 
   // Something in every list and map, each with its own document object; the ids by role.
@@ -231,15 +235,13 @@ TEST(CrownBridgeSteps, BackClearsTheRecordOfWhatItDeleted) {
   {
     StepFixture f;
     f.Fill();
-    f.r.SetWizardStep(1);
-    f.r.PreviousStep();
+    f.BackFrom(1);
     EXPECT_TRUE(f.r.CrownBottoms.empty());
   }
   {
     StepFixture f;
     f.Fill();
-    f.r.SetWizardStep(3);
-    f.r.PreviousStep();
+    f.BackFrom(3);
     EXPECT_TRUE(f.r.CrownId.empty());
     EXPECT_EQ(f.r.GetTeethChain(), nullptr);
     for (const auto& entry : f.r.CrownBottoms) {
@@ -252,8 +254,7 @@ TEST(CrownBridgeSteps, BackClearsTheRecordOfWhatItDeleted) {
     StepFixture f;
     f.Fill();
     f.r.FindToothById(1)->GetMarginLine(0);
-    f.r.SetWizardStep(4);
-    f.r.PreviousStep();
+    f.BackFrom(4);
     EXPECT_TRUE(f.r.CrownMergedId.empty());
     EXPECT_TRUE(f.r.AreaScalars.empty());
     EXPECT_EQ(f.r.CrownBottoms[0]->MergedId, -1);
@@ -263,16 +264,14 @@ TEST(CrownBridgeSteps, BackClearsTheRecordOfWhatItDeleted) {
   {
     StepFixture f;
     f.Fill();
-    f.r.SetWizardStep(6);
-    f.r.PreviousStep();
+    f.BackFrom(6);
     EXPECT_TRUE(f.r.Connectors.empty());
     EXPECT_FALSE(f.r.ConnectorsModify);
   }
   {
     StepFixture f;
     f.Fill();
-    f.r.SetWizardStep(9);
-    f.r.PreviousStep();
+    f.BackFrom(9);
     EXPECT_EQ(f.r.CrownShrinks.size(), 2u) << "9 -> 8 keeps the shrinks";
     EXPECT_EQ(f.r.CrownShrinks[0]->ShrinkedId, -1);
     f.r.PreviousStep();
@@ -282,38 +281,33 @@ TEST(CrownBridgeSteps, BackClearsTheRecordOfWhatItDeleted) {
     StepFixture f;
     f.Fill();
     for (int id : {0, 2}) f.Margin(id, 1);
-    f.r.SetWizardStep(12);
-    f.r.PreviousStep();
+    f.BackFrom(12);
     EXPECT_EQ(f.r.FindToothById(0)->GetMarginLineCount(), 1) << "12 -> 3 removes every emergence-profile line";
   }
   {
     StepFixture f;
     auto ids = f.Fill();
-    f.r.SetWizardStep(13);
-    f.r.PreviousStep();
+    f.BackFrom(13);
     EXPECT_EQ(f.r.CrownBottoms[0]->EmergencyProfile, nullptr);
     EXPECT_NE(f.runtime.document->FindObject(ids["profile"][0]), nullptr) << "the profile's object stays";
   }
   {
     StepFixture f;
     f.Fill();
-    f.r.SetWizardStep(15);
-    f.r.PreviousStep();
+    f.BackFrom(15);
     EXPECT_TRUE(f.r.Abutments.empty());
   }
   {
     StepFixture f;
     f.Fill();
-    f.r.SetWizardStep(16);
-    f.r.PreviousStep();
+    f.BackFrom(16);
     EXPECT_EQ(f.r.Abutments[0]->GetObjectId(), -1);
   }
   {
     StepFixture f;
     f.Fill();
     f.r.Overpress = std::make_unique<xOverpressReconstruction>();
-    f.r.SetWizardStep(21);
-    f.r.PreviousStep();
+    f.BackFrom(21);
     EXPECT_EQ(f.r.Overpress, nullptr);
     EXPECT_TRUE(f.r.CanGoBack()) << "at 20";
   }

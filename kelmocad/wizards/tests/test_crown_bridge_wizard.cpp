@@ -48,6 +48,15 @@ struct WizardFixture {
     runtime.document->GetReconstructionSelection() = {added};
     return added;
   }
+  // The record at the step, the page started on it as the main window starts it.
+  xCrownBridgeReconstruction* StartAt(int step) {
+    xCrownBridgeReconstruction* record = AddRecord();
+    record->SetWizardStep(step);
+    int page = 0;
+    EXPECT_TRUE(wizard->Start(page));
+    EXPECT_EQ(page, 38);
+    return record;
+  }
   QString Title() const { return wizard->GetStepTitleLabel()->text(); }
   // What the wizard bar's Next and Back ask of the page; the page that follows.
   int Next() {
@@ -117,10 +126,7 @@ TEST(CrownBridgeWizard, NextAndBackFollowTheStepsAndShowRefusals) {
 
 TEST(CrownBridgeWizard, ProceedButtonsAskForTheirOptions) {
   WizardFixture f;
-  xCrownBridgeReconstruction* r = f.AddRecord();
-  r->SetWizardStep(3);
-  int page = 0;
-  ASSERT_TRUE(f.wizard->Start(page));
+  xCrownBridgeReconstruction* r = f.StartAt(3);
   f.window.show();
   f.wizard->show();
   EXPECT_EQ(f.Title(), "Teeth Placement");
@@ -132,6 +138,7 @@ TEST(CrownBridgeWizard, ProceedButtonsAskForTheirOptions) {
 
   r->SetWizardStep(4);
   r->SetCrownMergedIds({{0, f.AddMesh(5, "merged 11")}, {1, f.AddMesh(5, "merged 12")}});
+  int page = 0;
   ASSERT_TRUE(f.wizard->Start(page));
   EXPECT_EQ(f.Title(), "Modelation");
   EXPECT_TRUE(f.wizard->GetConnectorsButton()->isVisible());
@@ -149,10 +156,7 @@ TEST(CrownBridgeWizard, ProceedButtonsAskForTheirOptions) {
 
 TEST(CrownBridgeWizard, AFinalStepFinishesTheWorkflow) {
   WizardFixture f;
-  xCrownBridgeReconstruction* r = f.AddRecord();
-  r->SetWizardStep(11);
-  int page = 0;
-  ASSERT_TRUE(f.wizard->Start(page));
+  xCrownBridgeReconstruction* r = f.StartAt(11);
   EXPECT_EQ(f.Title(), "Freeform");
   EXPECT_EQ(f.Next(), 37) << "back to the reconstruction set-up";
   EXPECT_EQ(r->GetWizardStep(), 11);
