@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+// Complete for the inline accessors of the record's meshes.
+#include <vtkPolyData.h>
+
 #include <iterator>
 
 namespace {

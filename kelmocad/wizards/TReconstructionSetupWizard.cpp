@@ -16,6 +16,9 @@
 #include <QLabel>
 #include <QListWidget>
 
+// Complete for the inline accessors of the record's meshes.
+#include <vtkPolyData.h>
+
 namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("TReconstructionSetupWizard", text); }
