@@ -1,28 +1,189 @@
-// Readiness checks and the clear and delete operations the step machine runs on the way back.
-// Placeholders until they are built.
+// Readiness checks, the clear and delete operations each backward step runs, and the small record
+// operations the steps and the variants share.  Every operation deletes only objects whose ids
+// the record keeps, skips ids that no longer resolve, and looks the per-tooth maps up without
+// adding entries: an entry made by a lookup would carry id 0, which a later rollback would delete.
 #include "xCrownBridgeReconstruction.h"
 
-bool xCrownBridgeReconstruction::AreCrownBottomsDone() { return false; }
-bool xCrownBridgeReconstruction::AreShrinksDone() { return false; }
-bool xCrownBridgeReconstruction::AreConnectorsDefined() { return false; }
-void xCrownBridgeReconstruction::ClearEmergencyProfiles() {}
-void xCrownBridgeReconstruction::DeleteEmergencyProfileObjects() {}
-void xCrownBridgeReconstruction::ClearAreaScalars() {}
-void xCrownBridgeReconstruction::DeleteUnitBridges() {}
-void xCrownBridgeReconstruction::DeleteMergedBridges() {}
-void xCrownBridgeReconstruction::ClearConnectors() {}
-void xCrownBridgeReconstruction::DeleteCrownBottomObjects() {}
-void xCrownBridgeReconstruction::DeleteShrunkCrownObjects() {}
-void xCrownBridgeReconstruction::ClearBottomMergeMeshes() {}
-void xCrownBridgeReconstruction::DeleteMergedCrowns() {}
-void xCrownBridgeReconstruction::DeleteShrinks() {}
-void xCrownBridgeReconstruction::ClearCrownBottoms() {}
-void xCrownBridgeReconstruction::ClearCurvature() {}
-void xCrownBridgeReconstruction::DeleteOverpress() {}
-void xCrownBridgeReconstruction::DeleteCrowns() {}
-void xCrownBridgeReconstruction::TakeCrownBottoms(std::map<int, std::shared_ptr<xCrownBottom>>&) {}
-void xCrownBridgeReconstruction::CloseMergedCrowns(bool, bool, bool) {}
-void xCrownBridgeReconstruction::RestoreMergedCrowns() {}
-void xCrownBridgeReconstruction::SaveResultCopies() {}
-void xCrownBridgeReconstruction::RestoreResultCopies() {}
-void xCrownBridgeReconstruction::CopyCreatedDirections() {}
+#include "xAbutmentParametric.h"
+#include "xCrownBottomCalls.h"
+#include "xCADRuntime.h"
+#include "xCurvaturePathFinder.h"
+#include "xDocument.h"
+#include "xMeshLabel.h"
+#include "xOverpressReconstruction.h"
+
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+xVisualObject* Find(int id) {
+  xDocument* document = GetDocument();
+  return document ? document->FindObject(id) : nullptr;
+}
+
+// The overpress removes the objects it made itself before it goes, where it knows how.
+template <typename O, typename = void>
+struct CanCleanUp : std::false_type {};
+template <typename O>
+struct CanCleanUp<O, std::void_t<decltype(std::declval<O&>().CleanUp())>> : std::true_type {};
+
+template <typename O = xOverpressReconstruction>
+void CleanUp([[maybe_unused]] O& overpress) {
+  if constexpr (CanCleanUp<O>::value) overpress.CleanUp();
+}
+
+}  // namespace
+
+bool xCrownBridgeReconstruction::AreCrownBottomsDone() {
+  if (CrownBottoms.empty()) return false;
+  for (const auto& entry : CrownBottoms)
+    if (!entry.second || !vl::crownbottom::IsBuilt(*entry.second)) return false;
+  return true;
+}
+
+bool xCrownBridgeReconstruction::AreShrinksDone() {
+  if (CrownShrinks.empty()) return false;
+  for (const auto& entry : CrownShrinks)
+    if (!entry.second || !entry.second->IsDone()) return false;
+  return true;
+}
+
+bool xCrownBridgeReconstruction::AreConnectorsDefined() {
+  if (ConnectorsModify) return true;
+  for (const auto& connector : Connectors)
+    if (connector && connector->IsEnabled()) return false;
+  return true;
+}
+
+void xCrownBridgeReconstruction::ClearEmergencyProfiles() {
+  for (const auto& entry : CrownBottoms)
+    if (entry.second) entry.second->SetEmergencyProfile(nullptr);
+}
+
+void xCrownBridgeReconstruction::DeleteEmergencyProfileObjects() {
+  for (const auto& entry : CrownBottoms) {
+    if (!entry.second || !entry.second->EmergencyProfile) continue;
+    xEmergencyProfile& profile = *entry.second->EmergencyProfile;
+    DeleteObject(profile.GetCreatedId());
+    profile.SetCreatedId(-1);
+  }
+}
+
+void xCrownBridgeReconstruction::ClearAreaScalars() { AreaScalars.clear(); }
+
+void xCrownBridgeReconstruction::DeleteUnitBridges() {
+  for (std::int32_t id : UnitBridgeIds) DeleteObject(id);
+  UnitBridgeIds.clear();
+}
+
+void xCrownBridgeReconstruction::DeleteMergedBridges() {
+  for (std::int32_t id : BridgeMergedIds) DeleteObject(id);
+  BridgeMergedIds.clear();
+}
+
+void xCrownBridgeReconstruction::ClearConnectors() {
+  Connectors.clear();
+  ConnectorsModify = false;
+}
+
+void xCrownBridgeReconstruction::DeleteCrownBottomObjects() {
+  for (const auto& entry : CrownBottoms) {
+    if (!entry.second) continue;
+    xCrownBottom& bottom = *entry.second;
+    DeleteObject(bottom.CreatedId);
+    DeleteObject(bottom.MinimalThicknessId);
+    bottom.MinimalThicknessId = -1;
+    bottom.CreatedId = -1;
+    vl::crownbottom::ResetWorkMeshes(bottom);
+  }
+}
+
+void xCrownBridgeReconstruction::DeleteShrunkCrownObjects() {
+  for (const auto& tooth : GetTeeth()) {
+    const auto found = CrownShrinks.find(tooth->GetId());
+    if (found == CrownShrinks.end() || !found->second) continue;
+    DeleteObject(found->second->ShrinkedId);
+    found->second->ShrinkedId = -1;
+  }
+}
+
+void xCrownBridgeReconstruction::ClearBottomMergeMeshes() {
+  for (const auto& entry : CrownBottoms)
+    if (entry.second) vl::crownbottom::ClearMergeMeshes(*entry.second);
+}
+
+void xCrownBridgeReconstruction::DeleteMergedCrowns() {
+  for (const auto& entry : CrownBottoms)
+    if (entry.second) entry.second->MergedId = -1;
+  DeleteObjectsOfMap(CrownMergedId);
+}
+
+void xCrownBridgeReconstruction::DeleteShrinks() {
+  for (const auto& entry : CrownShrinks)
+    if (entry.second) DeleteObject(entry.second->CrownShrinkId);
+  CrownShrinks.clear();
+}
+
+void xCrownBridgeReconstruction::ClearCrownBottoms() {
+  for (const auto& entry : CrownBottoms)
+    if (entry.second) vl::crownbottom::ReleaseBottomData(*entry.second);
+  CrownBottoms.clear();
+}
+
+void xCrownBridgeReconstruction::ClearCurvature() { curvature.reset(); }
+
+void xCrownBridgeReconstruction::DeleteOverpress() {
+  if (!Overpress) return;
+  CleanUp(*Overpress);
+  Overpress.reset();
+}
+
+void xCrownBridgeReconstruction::DeleteCrowns() {
+  DeleteTeethChain();
+  for (const auto& entry : CrownBottoms)
+    if (entry.second) entry.second->CrownId = -1;
+  DeleteObjectsOfMap(CrownId);
+}
+
+void xCrownBridgeReconstruction::RemovePonticMarginLines() {
+  for (const auto& tooth : GetTeeth())
+    if (tooth->IsPontic()) tooth->RemoveMarginLine(0);
+}
+
+void xCrownBridgeReconstruction::RecentreCrowns() {
+  for (const auto& entry : CrownId)
+    if (auto* crown = dynamic_cast<xMeshLabel*>(Find(entry.second))) crown->ResetPivot();
+}
+
+void xCrownBridgeReconstruction::TakeCrownBottoms(std::map<int, std::shared_ptr<xCrownBottom>>& bottoms) {
+  for (auto& entry : bottoms) CrownBottoms[entry.first] = std::move(entry.second);
+}
+
+void xCrownBridgeReconstruction::CloseMergedCrowns(bool a, bool b, bool c) {
+  for (xCrownBottom* bottom : GetCrownBottomList()) vl::crownbottom::CloseMergedCrown(*bottom, a, b, c);
+}
+
+void xCrownBridgeReconstruction::RestoreMergedCrowns() {
+  for (xCrownBottom* bottom : GetCrownBottomList()) vl::crownbottom::RestoreMergedCrown(*bottom);
+}
+
+void xCrownBridgeReconstruction::SaveResultCopies() {
+  for (xMeshLabel* result : GetResultMeshes()) result->StoreRestorePoint();
+}
+
+void xCrownBridgeReconstruction::RestoreResultCopies() {
+  for (xMeshLabel* result : GetResultMeshes()) result->RevertToRestorePoint();
+}
+
+void xCrownBridgeReconstruction::CopyCreatedDirections() {
+  for (const auto& entry : CrownBottoms) {
+    if (!entry.second) continue;
+    xVisualObject* created = Find(entry.second->CreatedId);
+    xVisualObject* thickness = Find(entry.second->MinimalThicknessId);
+    if (!created || !thickness) continue;
+    double direction[3];
+    created->GetUndercutDir(direction);
+    thickness->SetUndercutDir(direction);
+  }
+}

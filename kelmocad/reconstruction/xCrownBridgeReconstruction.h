@@ -146,6 +146,8 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   xCurvaturePathFinder* GetCurvature();
 
   // ---- Step machine (xCrownBridgeSteps.cpp) ----
+  // Steps 0-21; refused with the reason in `message`.  While an overpress follow-up exists it
+  // answers CanGoNext, IsFinalStep and NextStep, and PreviousStep while it can go back.
   bool CanGoNext(QString& message, int option) override;
   void NextStep(int option) override;
   void PreviousStep() override;
@@ -175,6 +177,10 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   void SaveResultCopies();
   void RestoreResultCopies();
   void CopyCreatedDirections();
+  // Every pontic loses margin line 0 (it has no preparation to follow).
+  void RemovePonticMarginLines();
+  // Each crown's local origin moves to its mesh centre, the crown staying where it is.
+  void RecentreCrowns();
 
   // ---- Crown bottoms, library teeth, merged crowns (xCrownBridgeBottomOps.cpp) ----
   // Each returns false, with a line in the CAD log, when it could not do its work; the record

@@ -1,8 +1,315 @@
-// The crown-and-bridge step machine: preconditions, forward and backward transitions.
-// Placeholder until the machine is built; every transition refuses.
+// The crown-and-bridge step machine: the preconditions of leaving each step, the forward
+// transitions that build the next step's objects and the backward ones that take exactly those
+// objects away again.  While an overpress follow-up exists, it answers the workflow itself.
+//
+// Every forward and backward transition starts by switching the CAD tool off and ends by
+// redrawing the views, also when the step has no row for the asked option.
 #include "xCrownBridgeReconstruction.h"
 
-bool xCrownBridgeReconstruction::CanGoNext(QString&, int) { return false; }
-bool xCrownBridgeReconstruction::IsFinalStep() { return false; }
-void xCrownBridgeReconstruction::NextStep(int) {}
-void xCrownBridgeReconstruction::PreviousStep() {}
+#include "xAbutmentParametric.h"
+#include "xCADRuntime.h"
+#include "xCrownBottomCalls.h"
+#include "xDocument.h"
+#include "xDocumentState.h"
+#include "xInputMode.h"
+#include "xMeshLabel.h"
+#include "xOverpressReconstruction.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include <vtkMath.h>
+#include <vtkTransform.h>
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("xCrownBridgeReconstruction", text); }
+
+// The tool goes first: a running tool may hold objects the step is about to replace.
+void SwitchToolOff() {
+  if (xInputMode* mode = GetInputMode()) mode->SetTool(0);
+}
+
+void UpdateViews() {
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
+}
+
+xVisualObject* Find(int id) {
+  xDocument* document = GetDocument();
+  return document ? document->FindObject(id) : nullptr;
+}
+
+// Yes unless the user plainly said no; without anybody to ask the thickness is anticipated.
+bool AskAnticipateMinimalThickness() {
+  xDocument* document = GetDocument();
+  if (!document || !document->ask) return true;
+  return document->ask(Tr("Do you want to anticipate minimal thickness?"), Tr("Minimal thickness"), true) !=
+         QMessageBox::No;
+}
+
+}  // namespace
+
+bool xCrownBridgeReconstruction::CanGoNext(QString& message, int option) {
+  if (Overpress) return Overpress->CanGoNext(message, option);
+  const auto Refuse = [&message](const char* text) {
+    message = Tr(text);
+    return false;
+  };
+  switch (wizardStep) {
+    case 0:
+      return AreMarginLinesDefined(0) || Refuse(QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "Margin lines have to be defined first."));
+    case 2:
+      return AreCrownBottomsDone() || Refuse(QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "Crown bottoms have to be created first."));
+    case 4:
+      return AreCrownsMerged() || Refuse(QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "Crowns have to be merged first."));
+    case 6:
+    case 9:
+      return AreConnectorsDefined() || Refuse(QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "Connectors have to be defined first."));
+    case 8:
+      return AreShrinksDone() || Refuse(QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "Shrunk crowns have to be defined first."));
+    case 12:
+      return option != 0 || AreMarginLinesDefined(1) ||
+             Refuse(QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "Emergency profiles have to be defined first."));
+    case 10:
+    case 11:
+    case 16:
+    case 18:
+      return false;
+    default:
+      return wizardStep <= 20;
+  }
+}
+
+bool xCrownBridgeReconstruction::IsFinalStep() {
+  if (Overpress) return Overpress->IsFinalStep();
+  return wizardStep == 10 || wizardStep == 11 || wizardStep == 16 || wizardStep == 18;
+}
+
+void xCrownBridgeReconstruction::NextStep(int option) {
+  if (Overpress) {
+    Overpress->NextStep(option);
+    return;
+  }
+  SwitchToolOff();
+  switch (wizardStep) {
+    case 0:
+      wizardStep = 1;
+      ClearCurvature();
+      SetUpCrownBottoms();
+      break;
+    case 1:
+      wizardStep = 2;
+      break;
+    case 2:
+      wizardStep = 3;
+      CreateCrownBottoms();
+      PlaceLibraryTeeth(false);
+      // A pontic crown has no stump to take its direction from: it is inserted along its own axis.
+      for (const auto& entry : CrownId)
+        if (xVisualObject* crown = Find(entry.second); crown && crown->IsPontic()) {
+          double axis[3] = {0, 0, 1};
+          crown->GetTransform()->TransformVector(axis, axis);
+          if (vtkMath::Normalize(axis) > 0) crown->SetUndercutDir(axis);
+        }
+      for (xCrownBottom* bottom : GetCrownBottomList()) vl::crownbottom::AlignToCrown(*bottom);
+      RebuildTeethChain();
+      break;
+    case 3:
+      RecentreCrowns();
+      for (xCrownBottom* bottom : GetCrownBottomList()) vl::crownbottom::ClearMergeMeshes(*bottom);
+      if (option != 0) {
+        wizardStep = 12;
+      } else {
+        wizardStep = 4;
+        ResetAreaMasks();
+      }
+      break;
+    case 4:
+      if (option == 0) {
+        CreateCrownShrinks(false);
+        CloseMergedCrowns(false, false, false);
+        wizardStep = 8;
+      } else if (option == 1) {
+        CloseMergedCrowns(true, false, false);
+        wizardStep = 6;
+        InitializeConnectors(false);
+      } else if (option == 2) {
+        CloseMergedCrowns(AskAnticipateMinimalThickness(), true, false);
+        wizardStep = 5;
+        MergeTouchingCrowns(false);
+      }
+      break;
+    case 6:
+      wizardStep = 7;
+      CreateUnitBridges(false);
+      break;
+    case 8:
+      if (option != 0 || CrownShrinks.size() < 2) {
+        wizardStep = 11;
+        PostprocessShrinks();
+      } else {
+        wizardStep = 9;
+        PostprocessShrinks();
+        InitializeConnectors(true);
+      }
+      break;
+    case 9:
+      wizardStep = 20;
+      CreateUnitBridges(true);
+      break;
+    case 12:
+      ClearCurvature();
+      if (option != 0) {
+        wizardStep = 14;
+        ResetAreaMasks();
+        RemoveMarginLineOfAllTeeth(1);
+      } else {
+        wizardStep = 13;
+        BuildEmergencyProfiles();
+      }
+      break;
+    case 13:
+      wizardStep = 14;
+      CreateEmergencyProfiles();
+      ResetAreaMasks();
+      break;
+    case 14:
+      wizardStep = 15;
+      CreateTelescopicAbutments();
+      break;
+    case 15:
+      wizardStep = 16;
+      CreateAbutmentObjects(true);
+      break;
+    case 17:
+      wizardStep = 18;
+      break;
+    case 19:
+      wizardStep = 17;
+      SaveResultCopies();
+      break;
+    case 20:
+      if (option == 1 || (option == 0 && !HasNestedCrownShrink())) {
+        wizardStep = 21;
+        InitializeCrowns();
+      } else {
+        wizardStep = 19;
+        PrepareMillingDirection();
+      }
+      break;
+    case 5:
+    case 7:
+      wizardStep = 19;
+      PrepareMillingDirection();
+      break;
+    default:  // 10, 11, 16, 18, 21: the end of a path
+      break;
+  }
+  UpdateViews();
+}
+
+void xCrownBridgeReconstruction::PreviousStep() {
+  if (Overpress && Overpress->CanGoBack()) {
+    Overpress->PreviousStep();
+    return;
+  }
+  SwitchToolOff();
+  switch (wizardStep) {
+    case 1:
+      wizardStep = 0;
+      ClearCrownBottoms();
+      break;
+    case 2:
+      wizardStep = 1;
+      DeleteCrownBottomObjects();
+      break;
+    case 3:
+      wizardStep = 2;
+      DeleteCrowns();
+      DeleteCrownBottomObjects();
+      break;
+    case 4:
+      RemovePonticMarginLines();
+      DeleteMergedCrowns();
+      ClearBottomMergeMeshes();
+      ClearAreaScalars();
+      wizardStep = 3;
+      break;
+    case 5:
+      RestoreMergedCrowns();
+      DeleteMergedBridges();
+      wizardStep = 4;
+      break;
+    case 6:
+      RestoreMergedCrowns();
+      ClearConnectors();
+      wizardStep = 4;
+      break;
+    case 7:
+      DeleteUnitBridges();
+      wizardStep = 6;
+      break;
+    case 8:
+      RestoreMergedCrowns();
+      DeleteShrinks();
+      wizardStep = 4;
+      break;
+    case 9:
+      DeleteShrunkCrownObjects();
+      ClearConnectors();
+      wizardStep = 8;
+      break;
+    case 10:
+    case 20:
+      DeleteUnitBridges();
+      wizardStep = 9;
+      break;
+    case 11:
+      DeleteShrunkCrownObjects();
+      wizardStep = 8;
+      break;
+    case 12:
+      wizardStep = 3;
+      ClearCurvature();
+      RemoveMarginLineOfAllTeeth(1);
+      break;
+    case 13:
+      wizardStep = 12;
+      ClearEmergencyProfiles();
+      break;
+    case 14:
+      wizardStep = AreMarginLinesDefined(1) ? 13 : 12;
+      CopyCreatedDirections();
+      break;
+    case 15:
+      wizardStep = 14;
+      Abutments.clear();
+      break;
+    case 16:
+      wizardStep = 15;
+      for (const auto& entry : Abutments)
+        if (entry.second) {
+          DeleteObject(entry.second->GetObjectId());
+          entry.second->SetObjectId(-1);
+        }
+      break;
+    case 17:
+      wizardStep = 19;
+      RestoreResultCopies();
+      break;
+    case 18:
+      wizardStep = 17;
+      break;
+    case 19:
+      wizardStep = HasNestedCrownShrink() ? 20 : BridgeMergedIds.empty() ? 7 : 5;
+      PrepareMillingDirection();
+      break;
+    case 21:
+      wizardStep = 20;
+      DeleteOverpress();
+      break;
+    default:  // 0: nothing to go back to
+      break;
+  }
+  UpdateViews();
+}

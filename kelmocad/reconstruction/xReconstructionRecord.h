@@ -73,6 +73,7 @@ class xReconstructionRecord : public xReconstruction, public xSerialize {
 
   xTeethChain* GetTeethChain() const { return teethChain.get(); }
   xTeethChain* CreateTeethChain();
+  void DeleteTeethChain() { teethChain.reset(); }
 
   // The first imported mesh label of that object kind and, unless jaw is -1, that jaw.
   xMeshLabel* FindObjectByType(int kind, int jaw) const;

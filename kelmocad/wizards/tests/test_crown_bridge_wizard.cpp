@@ -1,0 +1,209 @@
+// The way into the crown-and-bridge workflow as a user clicks it: the set-up page makes the record
+// from the ticked teeth, library and scans; the crown-and-bridge page goes on and back through the
+// step machine, titles itself after the step, offers the step's proceed buttons, shows refusals
+// under "Crown & bridge error" and leaves the workflow at a final step.
+
+#include "../../core/tests/CADRuntimeFixture.h"
+#include "../../scene/tests/MeshLabelFixtures.h"
+#include "TCrownBridgeWizard.h"
+#include "TReconstructionSetupWizard.h"
+#include "TestSupport.h"
+#include "xCrownBridgeReconstruction.h"
+#include "xMeshLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+struct WizardFixture {
+  struct Application {
+    Application() { vltest::App(); }
+  } application;  // before the first widget
+  CADRuntimeFixture runtime;
+  vltest::MessageRecorder messages;
+  QWidget window;
+  TCrownBridgeWizard* wizard = new TCrownBridgeWizard(&window);
+
+  int AddMesh(int kind, const QString& name) {
+    const int id = runtime.document->NextObjectId();
+    runtime.document->GetObjects().push_back(std::make_shared<xMeshLabel>(name, kind, id, BoxMesh(2, 2, 2), false));
+    return id;
+  }
+  // A selected crown-and-bridge record on 11 and 12, with margin line 0 on 11 only.
+  xCrownBridgeReconstruction* AddRecord() {
+    auto record = std::make_unique<xCrownBridgeReconstruction>("C&B", "", 0);
+    record->AddObjectId(AddMesh(0, "model"));
+    xReconstructionRecord::Teeth teeth;
+    teeth.push_back(std::make_unique<xToothInfo>(1, 1, "", 0));
+    teeth.push_back(std::make_unique<xToothInfo>(1, 2, "", 0));
+    record->AddTeeth(std::move(teeth));
+    record->FindToothById(0)->GetMarginLine(0)->MarginMeshPoints.push_back({0.f, 0.f, 0.f});
+    auto* added = record.get();
+    runtime.document->GetReconstructions().push_back(std::move(record));
+    runtime.document->GetReconstructionSelection() = {added};
+    return added;
+  }
+  // The record at the step, the page started on it as the main window starts it.
+  xCrownBridgeReconstruction* StartAt(int step) {
+    xCrownBridgeReconstruction* record = AddRecord();
+    record->SetWizardStep(step);
+    int page = 0;
+    EXPECT_TRUE(wizard->Start(page));
+    EXPECT_EQ(page, 38);
+    return record;
+  }
+  QString Title() const { return wizard->GetStepTitleLabel()->text(); }
+  // What the wizard bar's Next and Back ask of the page; the page that follows.
+  int Next() {
+    int page = -1;
+    EXPECT_TRUE(wizard->Next(page, 0));
+    return page;
+  }
+  int Back() {
+    int page = -1;
+    EXPECT_TRUE(wizard->Back(page));
+    return page;
+  }
+  std::vector<QString> Shown() const {
+    std::vector<QString> texts;
+    for (const auto& m : messages.Messages()) texts.push_back(m.title + ": " + m.text);
+    return texts;
+  }
+};
+
+}  // namespace
+
+TEST(CrownBridgeWizard, WithoutACrownBridgeReconstructionNothingApplies) {
+  WizardFixture f;
+  int page = 0;
+  EXPECT_FALSE(f.wizard->Start(page));
+  EXPECT_FALSE(f.wizard->Next(page, 0));
+  EXPECT_FALSE(f.wizard->Back(page));
+  f.window.show();
+  f.wizard->show();
+  EXPECT_EQ(f.Title(), "Please select a crown & bridge reconstruction.");
+  f.AddRecord()->SetKind(4);
+  EXPECT_FALSE(f.wizard->Start(page)) << "another kind is another wizard's";
+}
+
+TEST(CrownBridgeWizard, NextAndBackFollowTheStepsAndShowRefusals) {
+  WizardFixture f;
+  xCrownBridgeReconstruction* r = f.AddRecord();
+  int page = 0;
+  ASSERT_TRUE(f.wizard->Start(page));
+  EXPECT_EQ(page, 38);
+  f.window.show();
+  f.wizard->show();
+  EXPECT_EQ(f.Title(), "Margin Lines");
+
+  EXPECT_EQ(f.Next(), 38);
+  EXPECT_EQ(f.Title(), "Margin Lines") << "12 has no margin line yet";
+  EXPECT_EQ(f.Shown(), std::vector<QString>{"Crown & bridge error: Margin lines have to be defined first."});
+  EXPECT_EQ(f.messages.Messages()[0].kind, vl::MessageKind::Warning);
+
+  r->FindToothById(1)->GetMarginLine(0)->MarginMeshPoints.push_back({1.f, 0.f, 0.f});
+  f.messages.Clear();
+  f.Next();
+  EXPECT_EQ(f.Title(), "Insert Directions");
+  f.Next();
+  EXPECT_EQ(f.Title(), "Inside Parts");
+  f.Next();
+  EXPECT_EQ(f.Title(), "Inside Parts");
+  EXPECT_EQ(f.Shown(), std::vector<QString>{"Crown & bridge error: Crown bottoms have to be created first."});
+
+  EXPECT_EQ(f.Back(), 38);
+  EXPECT_EQ(f.Title(), "Insert Directions");
+  f.Back();
+  EXPECT_EQ(f.Title(), "Margin Lines");
+  EXPECT_EQ(f.Back(), 38) << "nothing before the first step: the page stays";
+  EXPECT_EQ(r->GetWizardStep(), 0);
+}
+
+TEST(CrownBridgeWizard, ProceedButtonsAskForTheirOptions) {
+  WizardFixture f;
+  xCrownBridgeReconstruction* r = f.StartAt(3);
+  f.window.show();
+  f.wizard->show();
+  EXPECT_EQ(f.Title(), "Teeth Placement");
+  EXPECT_TRUE(f.wizard->GetTelescopicButton()->isVisible());
+  EXPECT_FALSE(f.wizard->GetFinishWorkButton()->isVisible());
+  f.wizard->GetTelescopicButton()->click();
+  EXPECT_EQ(f.Title(), "Detect Emergency Profile") << "option 1 takes the abutment path";
+  EXPECT_FALSE(f.wizard->GetTelescopicButton()->isVisible());
+
+  r->SetWizardStep(4);
+  r->SetCrownMergedIds({{0, f.AddMesh(5, "merged 11")}, {1, f.AddMesh(5, "merged 12")}});
+  int page = 0;
+  ASSERT_TRUE(f.wizard->Start(page));
+  EXPECT_EQ(f.Title(), "Modelation");
+  EXPECT_TRUE(f.wizard->GetConnectorsButton()->isVisible());
+  EXPECT_TRUE(f.wizard->GetFinishWorkButton()->isVisible());
+  bool asked = false;
+  f.runtime.document->ask = [&asked](const QString&, const QString&, const bool&) {
+    asked = true;
+    return QMessageBox::Yes;
+  };
+  f.wizard->GetFinishWorkButton()->click();
+  EXPECT_TRUE(asked) << "merging into a bridge asks about the minimal thickness";
+  EXPECT_EQ(f.Title(), "Freeform");
+  EXPECT_EQ(r->GetWizardStep(), 5);
+}
+
+TEST(CrownBridgeWizard, AFinalStepFinishesTheWorkflow) {
+  WizardFixture f;
+  xCrownBridgeReconstruction* r = f.StartAt(11);
+  EXPECT_EQ(f.Title(), "Freeform");
+  EXPECT_EQ(f.Next(), 37) << "back to the reconstruction set-up";
+  EXPECT_EQ(r->GetWizardStep(), 11);
+  EXPECT_TRUE(f.messages.Messages().empty());
+}
+
+TEST(ReconstructionSetupWizard, NextMakesTheRecordTheCrownBridgeWizardStartsOn) {
+  WizardFixture f;
+  const int model = f.AddMesh(0, "upper scan");
+  const int antagonist = f.AddMesh(1, "lower scan");
+  f.AddMesh(10, "waxup");
+  TReconstructionSetupWizard setup(&f.window);
+  f.window.show();
+  setup.show();
+  ASSERT_EQ(setup.GetScanList()->count(), 3);
+  EXPECT_EQ(setup.GetScanList()->item(2)->checkState(), Qt::Unchecked) << "a waxup is no scan";
+
+  EXPECT_TRUE(setup.Next()) << "no tooth chosen: nothing to make, nothing to refuse";
+  EXPECT_TRUE(f.runtime.document->GetReconstructions().empty());
+
+  setup.GetToothBox(11)->click();
+  setup.GetToothBox(21)->click();
+  setup.GetToothBox(21)->click();
+  EXPECT_EQ(setup.GetToothBox(21)->checkState(), Qt::PartiallyChecked);
+  setup.GetScanList()->item(0)->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(setup.Next());
+  ASSERT_EQ(f.messages.Messages().size(), 1u);
+  EXPECT_EQ(f.messages.Messages()[0].text, "Please tick the scanned model the crowns are built on.");
+  EXPECT_TRUE(f.runtime.document->GetReconstructions().empty()) << "refused: nothing made";
+
+  setup.GetScanList()->item(0)->setCheckState(Qt::Checked);
+  ASSERT_TRUE(setup.Next());
+  ASSERT_EQ(f.runtime.document->GetReconstructions().size(), 1u);
+  auto* r = dynamic_cast<xCrownBridgeReconstruction*>(f.runtime.document->GetReconstructions()[0].get());
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(f.runtime.document->GetReconstructionSelection(), xDocument::ReconstructionSelection{r});
+  ASSERT_EQ(r->GetTeeth().size(), 2u);
+  EXPECT_EQ(r->GetTeeth()[0]->GetFDIName(), "21") << "sorted along the arch";
+  EXPECT_TRUE(r->GetTeeth()[0]->IsPontic());
+  EXPECT_EQ(r->GetTeeth()[1]->GetFDIName(), "11");
+  EXPECT_FALSE(r->GetTeeth()[1]->IsPontic());
+  EXPECT_EQ(r->GetObjectIds(), (std::vector<std::int32_t>{model, antagonist}));
+  EXPECT_EQ(r->FindObjectByType(0, -1)->IsMaxilla(), true) << "the model takes the teeth's jaw";
+  EXPECT_EQ(setup.GetToothBox(11)->checkState(), Qt::Unchecked) << "the page is ready for the next one";
+
+  int page = 0;
+  ASSERT_TRUE(f.wizard->Start(page));
+  EXPECT_EQ(page, 38);
+  EXPECT_EQ(f.Title(), "Margin Lines");
+}

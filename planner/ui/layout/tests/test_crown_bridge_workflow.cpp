@@ -1,0 +1,72 @@
+// The crown-and-bridge workflow through the main window's wizard bar: Next on the reconstruction
+// set-up makes the record from the page's choices and opens the crown-and-bridge page, whose
+// title follows the steps as Next and Back go through them; a refused step shows its reason.
+#include "LayoutSwitchHost.h"
+
+#include "TCrownBridgeWizard.h"
+#include "TLayoutType.h"
+#include "TReconstructionSetupWizard.h"
+#include "TfrmMainForm.h"
+#include "xCADRuntime.h"
+#include "xCrownBridgeReconstruction.h"
+#include "xDocument.h"
+#include "xMeshLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include <vtkCubeSource.h>
+#include <vtkTriangleFilter.h>
+
+namespace {
+
+using CrownBridgeWorkflow = vltest::LayoutSwitchTest;
+
+vtkSmartPointer<vtkPolyData> Box() {
+  vtkNew<vtkCubeSource> cube;
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(cube->GetOutputPort());
+  triangles->Update();
+  return triangles->GetOutput();
+}
+
+}  // namespace
+
+TEST_F(CrownBridgeWorkflow, TheWizardBarLeadsFromTheSetUpThroughTheSteps) {
+  manager->SetLayoutType(_CAD_RECONSTRUCTION_SETUP);
+  xDocument* document = GetDocument();
+  ASSERT_NE(document, nullptr) << "the CAD module runs in its layouts";
+  document->AddObject(std::make_shared<xMeshLabel>("upper scan", 0, document->NextObjectId(), Box(), false), false);
+  auto* setup = dynamic_cast<TReconstructionSetupWizard*>(frmmainform->GetCADWizardWidget(_CAD_RECONSTRUCTION_SETUP));
+  auto* wizard = dynamic_cast<TCrownBridgeWizard*>(frmmainform->GetCADWizardWidget(_CAD_CROWN_BRIDGE));
+  ASSERT_NE(setup, nullptr);
+  ASSERT_NE(wizard, nullptr);
+  setup->Reload();
+  setup->GetToothBox(11)->click();
+
+  vltest::MessageRecorder boxes;
+  manager->WizardNext();
+  EXPECT_EQ(manager->currentLayoutType, _CAD_CROWN_BRIDGE);
+  EXPECT_TRUE(boxes.Messages().empty());
+  auto* record = dynamic_cast<xCrownBridgeReconstruction*>(wizard->GetReconstruction());
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->GetTeeth().size(), 1u);
+  EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Margin Lines");
+
+  manager->WizardNext();
+  EXPECT_EQ(manager->currentLayoutType, _CAD_CROWN_BRIDGE);
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].title, "Crown & bridge error");
+  EXPECT_EQ(boxes.Messages()[0].text, "Margin lines have to be defined first.");
+
+  record->FindToothById(0)->GetMarginLine(0)->MarginMeshPoints.push_back({0.f, 0.f, 0.f});
+  manager->WizardNext();
+  EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Insert Directions");
+  EXPECT_EQ(record->GetWizardStep(), 1);
+  manager->WizardBack();
+  EXPECT_EQ(manager->currentLayoutType, _CAD_CROWN_BRIDGE);
+  EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Margin Lines");
+  EXPECT_EQ(record->GetWizardStep(), 0);
+}
