@@ -12,25 +12,11 @@
 #include "xMeshLabel.h"
 #include "xOverpressReconstruction.h"
 
-#include <type_traits>
-#include <utility>
-
 namespace {
 
 xVisualObject* Find(int id) {
   xDocument* document = GetDocument();
   return document ? document->FindObject(id) : nullptr;
-}
-
-// The overpress removes the objects it made itself before it goes, where it knows how.
-template <typename O, typename = void>
-struct CanCleanUp : std::false_type {};
-template <typename O>
-struct CanCleanUp<O, std::void_t<decltype(std::declval<O&>().CleanUp())>> : std::true_type {};
-
-template <typename O = xOverpressReconstruction>
-void CleanUp([[maybe_unused]] O& overpress) {
-  if constexpr (CanCleanUp<O>::value) overpress.CleanUp();
 }
 
 }  // namespace
@@ -135,7 +121,7 @@ void xCrownBridgeReconstruction::ClearCurvature() { curvature.reset(); }
 
 void xCrownBridgeReconstruction::DeleteOverpress() {
   if (!Overpress) return;
-  CleanUp(*Overpress);
+  Overpress->CleanUp();
   Overpress.reset();
 }
 

@@ -11,12 +11,12 @@
 
 #include "xSerialize.h"
 
+#include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
 #include <cstdint>
 
 class vtkPoints;
-class vtkPolyData;
 class xMeshLabel;
 
 class xEmergencyProfile : public xSerialize {
