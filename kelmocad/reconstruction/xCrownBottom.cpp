@@ -1,5 +1,317 @@
 #include "xCrownBottom.h"
 
+#include "xCADDefaults.h"
+#include "xCADRuntime.h"
+#include "xCrownBottomGeometry.h"
+#include "xDistanceMapOperations.h"
+#include "xDocument.h"
+#include "xGeodesicDistances.h"
+#include "xIsoSurface.h"
+#include "xMeshAccess.h"
+#include "xMeshAppend.h"
+#include "xMeshCleaning.h"
+#include "xMeshDecimation.h"
+#include "xMeshLabel.h"
+#include "xMeshMeasures.h"
+#include "xPointSequences.h"
+#include "xProfileBands.h"
+#include "xToothInfo.h"
+#include "xToothLibrary.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <vtkCellArray.h>
+#include <vtkFloatArray.h>
+#include <vtkIdList.h>
+#include <vtkImageData.h>
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
+#include <vtkTransform.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Labels made on a job's worker live on in the document, on the GUI thread.
+void HandToGuiThread(xMeshLabel& label) {
+  if (QCoreApplication* app = QCoreApplication::instance())
+    if (label.thread() != app->thread()) label.moveToThread(app->thread());
+}
+
+int NewObjectId() {
+  xDocument* document = GetDocument();
+  return document ? document->NextObjectId() : -1;
+}
+
+// Geodesic distances beyond this are of no interest: the tight band is a few millimetres.
+constexpr float kWeightLimit = 100.0f;
+
+}  // namespace
+
+xCrownBottom::xCrownBottom(const xToothInfo* tooth, float stitchingOffset)
+    : tooth(tooth),
+      stitchingOffset(stitchingOffset),
+      crownBottomMesh(vtkSmartPointer<vtkPolyData>::New()),
+      marginBorderMesh(vtkSmartPointer<vtkPolyData>::New()),
+      borderLine(vtkSmartPointer<vtkPolyData>::New()),
+      workMesh(vtkSmartPointer<vtkPolyData>::New()) {}
+
+xCrownBottom::xCrownBottom(const xMeshLabel* model, xToothInfo* tooth, float stitchingOffset)
+    : xCrownBottom(static_cast<const xToothInfo*>(tooth), stitchingOffset) {
+  modelId = model ? model->GetId() : -1;
+  // The id is taken here, on the GUI thread, for the label the cut makes later.
+  labelId = NewObjectId();
+  if (tooth)
+    if (const xMarginLine* line = tooth->GetMarginLine(0)) margin = line->CurvePoints;
+}
+
+xCrownBottom::xCrownBottom(vtkPolyData* mesh, const xToothInfo* tooth, float stitchingOffset)
+    : xCrownBottom(tooth, stitchingOffset) {
+  labelId = NewObjectId();
+  AdoptLabel(mesh, nullptr, tooth && tooth->IsMaxilla());
+}
+
+xCrownBottom::~xCrownBottom() = default;
+
+void xCrownBottom::AdoptLabel(vtkPolyData* mesh, const double* frame, bool maxilla) {
+  label = std::make_shared<xMeshLabel>(tooth ? tooth->GetFDIName() : QString(), 3, labelId, mesh, false);
+  if (frame) {
+    vtkNew<vtkMatrix4x4> matrix;
+    matrix->DeepCopy(frame);
+    label->SetTransform(matrix);
+  }
+  label->SetMaxilla(maxilla);
+  label->ResetColor();
+  const bool upper = tooth ? tooth->IsMaxilla() : maxilla;
+  const double dir[3] = {0.0, 0.0, upper ? -1.0 : 1.0};
+  label->SetUndercutDir(dir);
+  HandToGuiThread(*label);
+}
+
+bool xCrownBottom::IsBuilt() const {
+  return crownBottomMesh->GetNumberOfPolys() > 0 && marginBorderMesh->GetNumberOfPolys() > 0;
+}
+
+void xCrownBottom::CutModelAtMarginLine() {
+  xDocument* document = GetDocument();
+  auto* model = document ? dynamic_cast<xMeshLabel*>(document->FindObject(modelId)) : nullptr;
+  if (!model) return;
+  vtkNew<vtkPolyData> inside;
+  if (margin.size() >= 3) {
+    vtkNew<vtkPoints> loop;
+    for (const Vec3f& p : margin) loop->InsertNextPoint(p[0], p[1], p[2]);
+    vtkNew<vtkPoints> rim;
+    const xCADDefaults* defaults = GetCADDefaults();
+    const double spacing = 0.5 * (defaults ? defaults->GetResampleDistance() : 0.025f);
+    // The stump is the part on the occlusal side of the margin: the larger z in the model's
+    // frame for a lower tooth, the smaller for an upper one.
+    const bool upper = tooth && tooth->IsMaxilla();
+    model->CutInsideSplineLoop(loop, spacing, rim, inside, 0.0f, upper ? 3 : 2, nullptr, 1, false, nullptr);
+  }
+  AdoptLabel(inside, &model->GetTransform()->GetMatrix()->Element[0][0], model->IsMaxilla());
+}
+
+void xCrownBottom::InitInsertDirection() {
+  if (!label || margin.size() < 3) return;
+  vtkNew<vtkPoints> loop;
+  for (const Vec3f& p : margin) loop->InsertNextPoint(p[0], p[1], p[2]);
+  float centre[3];
+  ComputePointsCentroid(loop, centre);
+  float axis[3] = {0, 0, 0};
+  ComputeLoopAxis(loop, centre, axis);
+  if (vtkMath::Norm(axis) == 0.0f) return;
+  float current[3];
+  label->GetUndercutDirF(current);
+  if (vtkMath::Dot(axis, current) < 0)
+    for (float& v : axis) v = -v;
+  label->SetUndercutDirF(axis);
+  label->SetUndercutOriginF(centre);
+}
+
+void xCrownBottom::RemeshByDistanceMap() {
+  if (!label || label->GetNumberOfCells() == 0) return;
+  vtkNew<vtkPolyData> scan;
+  scan->DeepCopy(label->GetMesh());
+  vtkNew<vtkImageData> image;
+  const float margins[6] = {0, 0, 0, 0, 0, 0};
+  ComputeDistanceMap(scan, image, DistanceMapOffset, false, margins, std::max(DistanceMapResolution, 8),
+                     QCoreApplication::translate("xCrownBottom", "Crown Bottom Distance Map"));
+  if (image->GetNumberOfPoints() == 0) return;
+  const double* spacing = image->GetSpacing();
+  const float iso = std::max(DistanceMapOffset, static_cast<float>(std::max({spacing[0], spacing[1], spacing[2]})));
+  vtkNew<vtkPolyData> envelope;
+  if (!ExtractIsoSurface(image, iso, envelope)) return;
+  vtkNew<vtkPolyData> sheet;
+  KeepOuterSheet(envelope, scan, sheet);
+  if (sheet->GetNumberOfPolys() == 0) return;
+  MoveAlongNormals(sheet, DistanceMapOffset - iso);
+  CleanMesh(sheet, sheet, false, false, false, "Mesh Clean");
+  label->SetMesh(sheet, false);
+}
+
+void xCrownBottom::BuildInitialBottom() {
+  if (!label) return;
+  ClearMesh(crownBottomMesh);
+  ClearMesh(borderLine);
+  crownBottomMesh->DeepCopy(label->GetMesh());
+  vtkNew<vtkPoints> rim;
+  LongestBoundaryLoop(crownBottomMesh, rim);
+  if (rim->GetNumberOfPoints() >= 3) {
+    vtkNew<vtkCellArray> line;
+    line->InsertNextCell(rim->GetNumberOfPoints() + 1);
+    for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) line->InsertCellPoint(i);
+    line->InsertCellPoint(0);
+    borderLine->SetPoints(rim);
+    borderLine->SetLines(line);
+  }
+  BuildMarginBorder();
+}
+
+void xCrownBottom::LocalDirection(double dir[3]) const {
+  label->GetUndercutDir(dir);
+  label->GetTransform()->GetLinearInverse()->TransformVector(dir, dir);
+  if (vtkMath::Normalize(dir) == 0.0) {
+    dir[0] = dir[1] = 0.0;
+    dir[2] = 1.0;
+  }
+}
+
+void xCrownBottom::BuildMarginBorder() {
+  ClearMesh(marginBorderMesh);
+  vtkPoints* rim = borderLine->GetPoints();
+  if (!label || !rim || rim->GetNumberOfPoints() < 4) return;
+  // The rim without its repeated end, and the same points carried outward from the rim's
+  // centre and down (against the insertion direction) by the band's settings.
+  const vtkIdType count = rim->GetNumberOfPoints() - 1;
+  double dir[3];
+  LocalDirection(dir);
+  double centre[3] = {0, 0, 0};
+  for (vtkIdType i = 0; i < count; ++i)
+    for (int k = 0; k < 3; ++k) centre[k] += rim->GetPoint(i)[k] / static_cast<double>(count);
+  const double out = settings.HorizontalOffset + settings.AngledLength * std::cos(settings.Angle);
+  const double down = settings.VerticalOffset + settings.AngledLength * std::sin(settings.Angle);
+  vtkNew<vtkPoints> inner;
+  vtkNew<vtkPoints> outer;
+  for (vtkIdType i = 0; i < count; ++i) {
+    double p[3];
+    rim->GetPoint(i, p);
+    double radial[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
+    const double along = vtkMath::Dot(radial, dir);
+    for (int k = 0; k < 3; ++k) radial[k] -= along * dir[k];
+    vtkMath::Normalize(radial);
+    inner->InsertNextPoint(p);
+    outer->InsertNextPoint(p[0] + out * radial[0] - down * dir[0], p[1] + out * radial[1] - down * dir[1],
+                           p[2] + out * radial[2] - down * dir[2]);
+  }
+  BuildRuledBand(inner, outer, marginBorderMesh, true, 2);
+}
+
+std::shared_ptr<xMeshLabel> xCrownBottom::CreateBottomMesh(const xToothLibrary* libraryTooth) const {
+  if (!label) return nullptr;
+  std::vector<vtkPolyData*> parts{crownBottomMesh, marginBorderMesh};
+  vtkNew<vtkPolyData> joined;
+  ::AppendMeshes(parts, joined, false, false, false);
+  if (joined->GetNumberOfPolys() > 0) DecimateMesh(joined, joined, 0.5f, nullptr, false, "Mesh Simplify", 5.0f);
+  auto created = std::make_shared<xMeshLabel>(*label, NewObjectId());
+  created->SetMesh(joined, false);
+  if (libraryTooth) created->SetLocalFrame(libraryTooth->GetTransformation(), nullptr);
+  HandToGuiThread(*created);
+  return created;
+}
+
+void xCrownBottom::ApplyParameters(const xCrownBottomSettings& values) {
+  settings = values;
+  BuildMarginBorder();
+}
+
+void xCrownBottom::ComputeWeights() {
+  ClearMesh(workMesh);
+  if (crownBottomMesh->GetNumberOfPolys() == 0) return;
+  CopyMesh(crownBottomMesh, workMesh, false, false);
+  std::vector<std::uint8_t> rim;
+  MarkBoundaryPoints(workMesh, rim);
+  vtkNew<vtkIdList> seeds;
+  for (size_t i = 0; i < rim.size(); ++i)
+    if (rim[i]) seeds->InsertNextId(static_cast<vtkIdType>(i));
+  vtkNew<vtkFloatArray> weights;
+  weights->SetName("Weights");
+  if (seeds->GetNumberOfIds() > 0) {
+    GeodesicDistanceField(workMesh, seeds, weights, kWeightLimit);
+  } else {
+    weights->SetNumberOfTuples(workMesh->GetNumberOfPoints());
+    weights->Fill(kWeightLimit);
+  }
+  workMesh->GetPointData()->AddArray(weights);
+}
+
+void xCrownBottom::BuildWorkMeshes(const xCrownBottomSettings& values) {
+  auto* weights = vtkFloatArray::SafeDownCast(workMesh->GetPointData()->GetArray("Weights"));
+  if (!weights || weights->GetNumberOfTuples() != workMesh->GetNumberOfPoints()) return;
+  // No gap within the tight band, the full gap half a millimetre above it, smooth in between.
+  vtkNew<vtkFloatArray> offsets;
+  offsets->SetName("Offsets");
+  offsets->SetNumberOfTuples(weights->GetNumberOfTuples());
+  for (vtkIdType i = 0; i < weights->GetNumberOfTuples(); ++i) {
+    const float t = std::clamp((weights->GetValue(i) - values.TightHeight) / 0.5f, 0.0f, 1.0f);
+    offsets->SetValue(i, values.Offset * t * t * (3.0f - 2.0f * t));
+  }
+  workMesh->GetPointData()->AddArray(offsets);
+}
+
+void xCrownBottom::OffsetSurface(const xCrownBottomSettings&) {
+  if (workMesh->GetNumberOfPolys() == 0) return;
+  CleanMesh(workMesh, workMesh, false, true, false, "Mesh Clean");
+  auto* offsets = vtkFloatArray::SafeDownCast(workMesh->GetPointData()->GetArray("Offsets"));
+  if (!offsets || offsets->GetNumberOfTuples() != workMesh->GetNumberOfPoints()) return;
+  vtkNew<vtkPolyDataNormals> normals;
+  normals->SetInputData(workMesh);
+  normals->SplittingOff();
+  normals->ConsistencyOn();
+  normals->AutoOrientNormalsOff();
+  normals->Update();
+  vtkDataArray* n = normals->GetOutput()->GetPointData()->GetNormals();
+  vtkPoints* points = workMesh->GetPoints();
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
+    double p[3];
+    double d[3];
+    points->GetPoint(i, p);
+    n->GetTuple(i, d);
+    const double shift = offsets->GetValue(i);
+    points->SetPoint(i, p[0] + shift * d[0], p[1] + shift * d[1], p[2] + shift * d[2]);
+  }
+  points->Modified();
+}
+
+void xCrownBottom::FinishSurface() {
+  if (workMesh->GetNumberOfPolys() == 0) return;
+  vtkNew<vtkPolyDataNormals> normals;
+  normals->SetInputData(workMesh);
+  normals->SplittingOff();
+  normals->ConsistencyOn();
+  normals->AutoOrientNormalsOff();
+  normals->Update();
+  ClearMesh(crownBottomMesh);
+  crownBottomMesh->SetPoints(normals->GetOutput()->GetPoints());
+  crownBottomMesh->SetPolys(normals->GetOutput()->GetPolys());
+  crownBottomMesh->GetPointData()->SetNormals(normals->GetOutput()->GetPointData()->GetNormals());
+}
+
+void xCrownBottom::ReleaseWorkMeshes() { ClearMesh(workMesh); }
+
+void xCrownBottom::ResetWorkMeshes() { workMesh = vtkSmartPointer<vtkPolyData>::New(); }
+
+void xCrownBottom::ReleaseBottomData() {
+  xReconstructionBottom::ReleaseBottomData();
+  ReleaseWorkMeshes();
+}
+
 QDomElement xCrownBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(QStringLiteral("CrownBottom"));
   parent.appendChild(element);
