@@ -110,10 +110,12 @@ void xCrownBottom::CutModelAtMarginLine() {
     vtkNew<vtkPoints> rim;
     const xCADDefaults* defaults = GetCADDefaults();
     const double spacing = 0.5 * (defaults ? defaults->GetResampleDistance() : 0.025f);
-    // The stump is the part on the occlusal side of the margin: the larger z in the model's
-    // frame for a lower tooth, the smaller for an upper one.
-    const bool upper = tooth && tooth->IsMaxilla();
-    model->CutInsideSplineLoop(loop, spacing, rim, inside, 0.0f, upper ? 3 : 2, nullptr, 1, false, nullptr);
+    // The stump is the part on the occlusal side of the margin: the one nearer to a point above
+    // the margin's centre along the jaw's direction (down for an upper tooth).
+    float seed[3];
+    ComputePointsCentroid(loop, seed);
+    seed[2] += tooth && tooth->IsMaxilla() ? -3.0f : 3.0f;
+    model->CutInsideSplineLoop(loop, spacing, rim, inside, 0.0f, 1, seed, 1, false, nullptr);
   }
   AdoptLabel(inside, &model->GetTransform()->GetMatrix()->Element[0][0], model->IsMaxilla());
 }

@@ -4,6 +4,7 @@
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
 #include "xMeshRegions.h"
+#include "xMeshRepair.h"
 #include "xPointSequences.h"
 #include "xProfileBands.h"
 #include "xScalarFieldCuts.h"
@@ -116,8 +117,10 @@ void MoveAlongNormals(vtkPolyData* mesh, float distance) {
 
 void BuildOffsetShell(vtkPolyData* surface, float thickness, vtkPolyData* out) {
   if (!surface || !out || surface->GetNumberOfPolys() == 0) return;
+  // A dangling triangle or a pinhole would leave the shell open: the surface is made manifold
+  // with its small holes filled (its rim stays open) before it is thickened.
   vtkNew<vtkPolyData> inner;
-  CleanMesh(surface, inner, false, false, false, "Mesh Clean");
+  RepairMesh(surface, 20, inner, true, false);
   vtkNew<vtkPolyData> outer;
   outer->DeepCopy(inner);
   MoveAlongNormals(outer, thickness);
