@@ -23,9 +23,12 @@
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
+#include <vtkPointData.h>
 #include <vtkPolyData.h>
+#include <vtkRegularPolygonSource.h>
 #include <vtkStaticCellLocator.h>
 #include <vtkTransform.h>
+#include <vtkTriangleFilter.h>
 
 #include <cmath>
 
@@ -391,4 +394,85 @@ TEST(CrownBottoms, MergeOfInlayOnlayAndFinishingAgreeUnderOneAndEightThreads) {
     for (const auto& entry : r.CrownBottoms) finished[run].push_back(PointValues(entry.second->GetCrownBottomMesh()));
   }
   EXPECT_EQ(finished[0], finished[1]);
+}
+
+namespace {
+
+// A flat model of 20 x 20 (kind 0) and one crown bottom whose created object is a disc of
+// radius 3 about the origin facing +z.
+struct AreaFixture {
+  CADRuntimeFixture runtime;
+  xCrownBridgeReconstruction r{"Area", "g", 0};
+  std::shared_ptr<xMeshLabel> model;
+
+  AreaFixture() {
+    model = std::make_shared<xMeshLabel>("Model", 0, 1, stumpfixture::StumpArch({}, -10, 10, -10, 10, 0.1), false);
+    vtkNew<vtkRegularPolygonSource> disc;
+    disc->SetNumberOfSides(90);
+    disc->SetRadius(3.0);
+    vtkNew<vtkTriangleFilter> triangles;
+    triangles->SetInputConnection(disc->GetOutputPort());
+    triangles->Update();
+    auto created = std::make_shared<xMeshLabel>("46", 3, 2, triangles->GetOutput(), false);
+    const double up[3] = {0, 0, 1};
+    created->SetUndercutDir(up);
+    runtime.document->GetObjects() = {model, created};
+    r.AddObjectId(1);
+    xReconstructionRecord::Teeth teeth;
+    teeth.push_back(std::make_unique<xToothInfo>(QStringLiteral("46"), "g", 0));
+    r.AddTeeth(std::move(teeth));
+    auto bottom = std::make_shared<xCrownBottom>(r.FindToothById(0));
+    bottom->CreatedId = 2;
+    r.CrownBottoms[0] = bottom;
+  }
+};
+
+std::pair<double, double> RadiusRange(vtkPolyData* mesh) {
+  double low = 1e9;
+  double high = 0;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    const double* p = mesh->GetPoint(i);
+    low = std::min(low, std::hypot(p[0], p[1]));
+    high = std::max(high, std::hypot(p[0], p[1]));
+  }
+  return {low, high};
+}
+
+}  // namespace
+
+TEST(CrownBottoms, AreaOffsetClipsAtTheBottomRimsPlusOffsetAndStitchingOffset) {
+  AreaFixture f;
+  // Not lower: the area more than 0.2 + 0.05 + 0.1 outside the rim stays.
+  vtkNew<vtkPolyData> outside;
+  f.r.GetAreaMesh("ApproximalArea", outside);
+  f.r.OffsetAreaMesh("ApproximalArea", outside, 0.2f, false, false);
+  ASSERT_GT(outside->GetNumberOfPolys(), 0);
+  EXPECT_NEAR(RadiusRange(outside).first, 3.0 + 0.35, 0.03);
+  // Lower: the part more than 0.2 + 0.05 inside it.
+  vtkNew<vtkPolyData> inside;
+  f.r.GetAreaMesh("ApproximalArea", inside);
+  f.r.OffsetAreaMesh("ApproximalArea", inside, 0.2f, true, false);
+  ASSERT_GT(inside->GetNumberOfPolys(), 0);
+  EXPECT_NEAR(RadiusRange(inside).second, 3.0 - 0.25, 0.03);
+
+  // Closing the borders extrudes both rims 5 against the insertion direction, with normals.
+  vtkNew<vtkPolyData> closed;
+  f.r.CleanAreaMesh("PonticArea", closed, 0.2f);
+  double bounds[6];
+  closed->GetBounds(bounds);
+  EXPECT_NEAR(bounds[4], -5.0, 1e-3);
+  EXPECT_NEAR(bounds[5], 0.0, 1e-6);
+  EXPECT_NE(closed->GetPointData()->GetNormals(), nullptr);
+  EXPECT_NEAR(RadiusRange(closed).first, 3.35, 0.03);
+
+  // The occlusal area has no object here; without bottoms the mesh stays as it was.
+  vtkNew<vtkPolyData> untouched;
+  f.r.CleanAreaMesh("OcclusalArea", untouched, 0.2f);
+  EXPECT_EQ(untouched->GetNumberOfPoints(), 0);
+  f.r.CrownBottoms.clear();
+  vtkNew<vtkPolyData> whole;
+  f.r.GetAreaMesh("ApproximalArea", whole);
+  const vtkIdType cells = whole->GetNumberOfPolys();
+  f.r.OffsetAreaMesh("ApproximalArea", whole, 0.2f, false, true);
+  EXPECT_EQ(whole->GetNumberOfPolys(), cells);
 }
