@@ -13,6 +13,8 @@
 #include "xMeshDecimation.h"
 #include "xMeshLabel.h"
 #include "xMeshMeasures.h"
+#include "xMeshMerging.h"
+#include "xMeshNormals.h"
 #include "xPointSequences.h"
 #include "xProfileBands.h"
 #include "xToothInfo.h"
@@ -31,7 +33,6 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
-#include <vtkPolyDataNormals.h>
 #include <vtkTransform.h>
 
 #include <algorithm>
@@ -256,53 +257,49 @@ void xCrownBottom::ComputeWeights() {
 void xCrownBottom::BuildWorkMeshes(const xCrownBottomSettings& values) {
   auto* weights = vtkFloatArray::SafeDownCast(workMesh->GetPointData()->GetArray("Weights"));
   if (!weights || weights->GetNumberOfTuples() != workMesh->GetNumberOfPoints()) return;
-  // No gap within the tight band, the full gap half a millimetre above it, smooth in between.
-  vtkNew<vtkFloatArray> offsets;
-  offsets->SetName("Offsets");
-  offsets->SetNumberOfTuples(weights->GetNumberOfTuples());
+  // Each point's move for the cement gap along its normal: none within the tight band, the full
+  // gap half a millimetre above it, smooth in between.
+  vtkNew<vtkPolyData> shape;
+  shape->CopyStructure(workMesh);
+  ComputeMeshNormals(shape);
+  vtkDataArray* normals = shape->GetPointData()->GetNormals();
+  if (!normals) return;
+  vtkNew<vtkFloatArray> moves;
+  moves->SetName("Displacements");
+  moves->SetNumberOfComponents(3);
+  moves->SetNumberOfTuples(weights->GetNumberOfTuples());
   for (vtkIdType i = 0; i < weights->GetNumberOfTuples(); ++i) {
     const float t = std::clamp((weights->GetValue(i) - values.TightHeight) / 0.5f, 0.0f, 1.0f);
-    offsets->SetValue(i, values.Offset * t * t * (3.0f - 2.0f * t));
+    const double shift = values.Offset * t * t * (3.0f - 2.0f * t);
+    double n[3];
+    normals->GetTuple(i, n);
+    moves->SetTuple3(i, shift * n[0], shift * n[1], shift * n[2]);
   }
-  workMesh->GetPointData()->AddArray(offsets);
+  workMesh->GetPointData()->AddArray(moves);
 }
 
 void xCrownBottom::OffsetSurface(const xCrownBottomSettings&) {
   if (workMesh->GetNumberOfPolys() == 0) return;
-  CleanMesh(workMesh, workMesh, false, true, false, "Mesh Clean");
-  auto* offsets = vtkFloatArray::SafeDownCast(workMesh->GetPointData()->GetArray("Offsets"));
-  if (!offsets || offsets->GetNumberOfTuples() != workMesh->GetNumberOfPoints()) return;
-  vtkNew<vtkPolyDataNormals> normals;
-  normals->SetInputData(workMesh);
-  normals->SplittingOff();
-  normals->ConsistencyOn();
-  normals->AutoOrientNormalsOff();
-  normals->Update();
-  vtkDataArray* n = normals->GetOutput()->GetPointData()->GetNormals();
+  CleanMeshStatic(workMesh, workMesh, false, true, false, "Mesh Clean");
+  auto* moves = vtkFloatArray::SafeDownCast(workMesh->GetPointData()->GetArray("Displacements"));
+  if (!moves || moves->GetNumberOfTuples() != workMesh->GetNumberOfPoints()) return;
   vtkPoints* points = workMesh->GetPoints();
   for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
     double p[3];
     double d[3];
     points->GetPoint(i, p);
-    n->GetTuple(i, d);
-    const double shift = offsets->GetValue(i);
-    points->SetPoint(i, p[0] + shift * d[0], p[1] + shift * d[1], p[2] + shift * d[2]);
+    moves->GetTuple(i, d);
+    points->SetPoint(i, p[0] + d[0], p[1] + d[1], p[2] + d[2]);
   }
   points->Modified();
 }
 
 void xCrownBottom::FinishSurface() {
   if (workMesh->GetNumberOfPolys() == 0) return;
-  vtkNew<vtkPolyDataNormals> normals;
-  normals->SetInputData(workMesh);
-  normals->SplittingOff();
-  normals->ConsistencyOn();
-  normals->AutoOrientNormalsOff();
-  normals->Update();
   ClearMesh(crownBottomMesh);
-  crownBottomMesh->SetPoints(normals->GetOutput()->GetPoints());
-  crownBottomMesh->SetPolys(normals->GetOutput()->GetPolys());
-  crownBottomMesh->GetPointData()->SetNormals(normals->GetOutput()->GetPointData()->GetNormals());
+  crownBottomMesh->SetPoints(workMesh->GetPoints());
+  crownBottomMesh->SetPolys(workMesh->GetPolys());
+  ComputeMeshNormals(crownBottomMesh);
 }
 
 void xCrownBottom::ReleaseWorkMeshes() { ClearMesh(workMesh); }

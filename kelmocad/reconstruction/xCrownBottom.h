@@ -78,9 +78,9 @@ class xCrownBottom : public xReconstructionBottom {
   // Takes the settings and rebuilds the margin border band with them.
   void ApplyParameters(const xCrownBottomSettings& values);
   // Finishing the surface with settings, in this order: "Weights" on the working copy of the
-  // bottom mesh (geodesic distance from the rim); the cement-gap offset of every point from the
-  // settings (none within the tight band above the margin); cleaning and offsetting; the working
-  // mesh becomes the bottom mesh with normals; the working mesh emptied.
+  // bottom mesh (geodesic distance from the rim); each point's cement-gap move along its normal
+  // ("Displacements", none within the tight band above the margin); cleaning and moving; the
+  // working mesh becomes the bottom mesh with normals; the working mesh emptied.
   void ComputeWeights();
   void BuildWorkMeshes(const xCrownBottomSettings& values);
   void OffsetSurface(const xCrownBottomSettings& values);

@@ -394,6 +394,15 @@ TEST(CrownBottoms, MergeOfInlayOnlayAndFinishingAgreeUnderOneAndEightThreads) {
     for (const auto& entry : r.CrownBottoms) finished[run].push_back(PointValues(entry.second->GetCrownBottomMesh()));
   }
   EXPECT_EQ(finished[0], finished[1]);
+  // The stump's top, far from the rim, moved out by the gap; the rim stayed.
+  float top = -1e9f;
+  float bottom = 1e9f;
+  for (size_t i = 2; i < finished[0][0].size(); i += 3) {
+    top = std::max(top, finished[0][0][i]);
+    bottom = std::min(bottom, finished[0][0][i]);
+  }
+  EXPECT_NEAR(top, stumpfixture::kHeight + 0.06, 1e-4);
+  EXPECT_NEAR(bottom, 0.0, 1e-6);
 }
 
 namespace {
