@@ -7,6 +7,7 @@
 #include "CrownBottomFixtures.h"
 #include "TestSupport.h"
 #include "xCrownBridgeReconstruction.h"
+#include "xMeshAccess.h"
 #include "xMeshLabel.h"
 #include "xTeethChain.h"
 #include "xTeethLibraries.h"
@@ -484,4 +485,106 @@ TEST(CrownBottoms, AreaOffsetClipsAtTheBottomRimsPlusOffsetAndStitchingOffset) {
   const vtkIdType cells = whole->GetNumberOfPolys();
   f.r.OffsetAreaMesh("ApproximalArea", whole, 0.2f, false, true);
   EXPECT_EQ(whole->GetNumberOfPolys(), cells);
+}
+
+namespace {
+
+// Teeth 13, 12 (pontic), 11 by hand: 11's bottom is a disc of radius 3 (object 1) under a sphere
+// crown of radius 4 (object 2); 12 has only its crown (object 3, a box turned 90 degrees about
+// x); 13's bottom names a created object that was deleted (99).
+struct HandMadeFixture {
+  CADRuntimeFixture runtime;
+  xCrownBridgeReconstruction r{"Hand", "g", 0};
+  std::shared_ptr<xMeshLabel> disc, sphere, box;
+
+  HandMadeFixture() {
+    vltest::App();
+    vtkNew<vtkRegularPolygonSource> polygon;
+    polygon->SetNumberOfSides(60);
+    polygon->SetRadius(3.0);
+    vtkNew<vtkTriangleFilter> triangles;
+    triangles->SetInputConnection(polygon->GetOutputPort());
+    triangles->Update();
+    disc = std::make_shared<xMeshLabel>("11", 3, 1, triangles->GetOutput(), false);
+    const double up[3] = {0, 0, 1};
+    disc->SetUndercutDir(up);
+    sphere = std::make_shared<xMeshLabel>("11", 2, 2, SphereMesh(4, 32), false);
+    box = std::make_shared<xMeshLabel>("12", 2, 3, BoxMesh(2, 2, 2), false);
+    vtkNew<vtkTransform> turn;
+    turn->RotateX(90);
+    turn->PostMultiply();
+    turn->Translate(10, 0, 0);
+    box->SetTransform(turn->GetMatrix());
+    box->SetPontic(true);
+    runtime.document->GetObjects() = {disc, sphere, box};
+    xReconstructionRecord::Teeth teeth;
+    teeth.push_back(std::make_unique<xToothInfo>(QStringLiteral("13"), "g", 0));
+    teeth.push_back(std::make_unique<xToothInfo>(QStringLiteral("12"), "g", 1));
+    teeth.push_back(std::make_unique<xToothInfo>(QStringLiteral("11"), "g", 0));
+    r.AddTeeth(std::move(teeth));
+    const int id11 = ToothIdOf(r, "11");
+    const int id13 = ToothIdOf(r, "13");
+    auto bottom = std::make_shared<xCrownBottom>(r.FindToothById(id11));
+    bottom->CreatedId = 1;
+    bottom->CrownId = 2;
+    r.CrownBottoms[id11] = bottom;
+    auto lost = std::make_shared<xCrownBottom>(r.FindToothById(id13));
+    lost->CreatedId = 99;
+    r.CrownBottoms[id13] = lost;
+    r.SetCrownIds({{id11, 2}, {ToothIdOf(r, "12"), 3}});
+  }
+};
+
+}  // namespace
+
+TEST(CrownBottoms, MergeClosesTheCrownOnItsBottomAndSkipsLostObjects) {
+  HandMadeFixture f;
+  ASSERT_TRUE(f.r.MergeCrowns(0.8f));
+  const int id11 = ToothIdOf(f.r, "11");
+  const int id12 = ToothIdOf(f.r, "12");
+  EXPECT_EQ(f.r.CrownMergedId.count(ToothIdOf(f.r, "13")), 0u) << "its bottom object is gone";
+  ASSERT_EQ(f.r.CrownMergedId.size(), 2u);
+
+  xCrownBottom* bottom = f.r.GetCrownBottom(id11);
+  EXPECT_EQ(OpenEdgeCount(bottom->CrownMergedMesh), 0) << "crown part, bottom and band close up";
+  double bounds[6];
+  bottom->CrownMergeMesh->GetBounds(bounds);
+  EXPECT_NEAR(bounds[4], 0.05, 0.02) << "the crown is kept from the stitching offset above the rim";
+  const auto* pontic = dynamic_cast<xMeshLabel*>(f.runtime.document->FindObject(f.r.CrownMergedId.at(id12)));
+  ASSERT_NE(pontic, nullptr);
+  EXPECT_EQ(pontic->GetKind(), 5);
+  EXPECT_TRUE(pontic->IsPontic());
+  EXPECT_EQ(pontic->GetName(), "12");
+
+  // Closing: with the kept mesh; the shell variant needs its object; a lost bottom has nothing.
+  xMeshLabel* merged = bottom->GetMergedMesh();
+  ASSERT_NE(merged, nullptr);
+  ClearMesh(merged->GetMesh());
+  EXPECT_TRUE(bottom->CloseMergedCrown(false, false, false));
+  EXPECT_EQ(merged->GetNumberOfCells(), bottom->CrownMergedMesh->GetNumberOfPolys());
+  EXPECT_FALSE(bottom->CloseMergedCrown(true, false, false)) << "no minimal-thickness object";
+  EXPECT_FALSE(f.r.GetCrownBottom(ToothIdOf(f.r, "13"))->CloseMergedCrown(false, false, false));
+
+  bottom->ReleaseBottomData();
+  EXPECT_EQ(bottom->CrownMergeMesh->GetNumberOfPoints(), 0);
+  EXPECT_EQ(bottom->CrownMergedMesh->GetNumberOfPoints(), 0);
+  const vtkIdType cells = merged->GetNumberOfCells();
+  bottom->RestoreMergedCrown();
+  EXPECT_EQ(merged->GetNumberOfCells(), cells) << "nothing kept, nothing restored";
+}
+
+TEST(CrownBottoms, CrownDirectionsFollowEachCrownsOwnAxis) {
+  HandMadeFixture f;
+  f.r.RefreshCrownFrames();
+  double dir[3];
+  f.box->GetUndercutDir(dir);
+  EXPECT_NEAR(dir[1], -1.0, 1e-9) << "the pontic's z axis turned about x";
+  f.sphere->GetUndercutDir(dir);
+  EXPECT_NEAR(dir[0], 0.0, 1e-9) << "a crown that is no pontic keeps its direction";
+
+  f.r.ResetCrownDirections();
+  f.sphere->GetUndercutDir(dir);
+  EXPECT_NEAR(dir[2], 1.0, 1e-9);
+  const double* origin = f.box->GetUndercutOrigin();
+  EXPECT_NEAR(origin[0], 10.0, 1e-6) << "from the world centre";
 }
