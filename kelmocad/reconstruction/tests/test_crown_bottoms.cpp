@@ -67,6 +67,23 @@ std::vector<float> PointValues(vtkPolyData* mesh) {
   return values;
 }
 
+// The project's fixture library under the folder's "teeth_libraries".
+bool WriteFixtureLibrary(const QTemporaryDir& data, const char* guid) {
+  return QProcess::execute("python3", {VL_SOURCE_SCRIPTS "/make_teeth_library.py", data.path() + "/teeth_libraries/a",
+                                       "--guid", guid}) == 0;
+}
+
+// A flat disc about the origin in the plane z = 0.
+vtkSmartPointer<vtkPolyData> DiscMesh(double radius, int sides) {
+  vtkNew<vtkRegularPolygonSource> polygon;
+  polygon->SetNumberOfSides(sides);
+  polygon->SetRadius(radius);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(polygon->GetOutputPort());
+  triangles->Update();
+  return triangles->GetOutput();
+}
+
 // The lower arch 46 (crown), 45 (pontic), 44 (crown) on the stump model (object 1), with the
 // fixture library registered.
 struct ArchFixture {
@@ -78,9 +95,7 @@ struct ArchFixture {
 
   explicit ArchFixture(int type = 0) {
     vltest::App();
-    EXPECT_EQ(QProcess::execute("python3", {VL_SOURCE_SCRIPTS "/make_teeth_library.py",
-                                            data.path() + "/teeth_libraries/a", "--guid", "{arch}"}),
-              0);
+    EXPECT_TRUE(WriteFixtureLibrary(data, "{arch}"));
     registry = std::make_unique<xTeethLibraries>(data.path() + "/");
     *GetTeethDatabaseSlot() = registry.get();
     model = std::make_shared<xMeshLabel>("Model", 0, 1,
@@ -300,9 +315,7 @@ TEST(CrownBottoms, TeethChainSkipsTeethWithoutCrownInsteadOfNamingObjectZero) {
 
 TEST(CrownBottoms, RaisedTeethLiftBySevenTenthsOfTheMeanBottomHeight) {
   QTemporaryDir data;
-  ASSERT_EQ(QProcess::execute("python3", {VL_SOURCE_SCRIPTS "/make_teeth_library.py", data.path() + "/teeth_libraries/a",
-                                          "--guid", "{lift}"}),
-            0);
+  ASSERT_TRUE(WriteFixtureLibrary(data, "{lift}"));
   CADRuntimeFixture runtime;
   xTeethLibraries registry(data.path() + "/");
   *GetTeethDatabaseSlot() = &registry;
@@ -417,13 +430,7 @@ struct AreaFixture {
 
   AreaFixture() {
     model = std::make_shared<xMeshLabel>("Model", 0, 1, stumpfixture::StumpArch({}, -10, 10, -10, 10, 0.1), false);
-    vtkNew<vtkRegularPolygonSource> disc;
-    disc->SetNumberOfSides(90);
-    disc->SetRadius(3.0);
-    vtkNew<vtkTriangleFilter> triangles;
-    triangles->SetInputConnection(disc->GetOutputPort());
-    triangles->Update();
-    auto created = std::make_shared<xMeshLabel>("46", 3, 2, triangles->GetOutput(), false);
+    auto created = std::make_shared<xMeshLabel>("46", 3, 2, DiscMesh(3.0, 90), false);
     const double up[3] = {0, 0, 1};
     created->SetUndercutDir(up);
     runtime.document->GetObjects() = {model, created};
@@ -499,13 +506,7 @@ struct HandMadeFixture {
 
   HandMadeFixture() {
     vltest::App();
-    vtkNew<vtkRegularPolygonSource> polygon;
-    polygon->SetNumberOfSides(60);
-    polygon->SetRadius(3.0);
-    vtkNew<vtkTriangleFilter> triangles;
-    triangles->SetInputConnection(polygon->GetOutputPort());
-    triangles->Update();
-    disc = std::make_shared<xMeshLabel>("11", 3, 1, triangles->GetOutput(), false);
+    disc = std::make_shared<xMeshLabel>("11", 3, 1, DiscMesh(3.0, 60), false);
     const double up[3] = {0, 0, 1};
     disc->SetUndercutDir(up);
     sphere = std::make_shared<xMeshLabel>("11", 2, 2, SphereMesh(4, 32), false);
