@@ -6,6 +6,7 @@
 #include "../../scene/tests/MeshLabelFixtures.h"
 #include "CrownBottomFixtures.h"
 #include "TestSupport.h"
+#include "xCrownBottomGeometry.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xMeshAccess.h"
 #include "xMeshLabel.h"
@@ -588,4 +589,31 @@ TEST(CrownBottoms, CrownDirectionsFollowEachCrownsOwnAxis) {
   EXPECT_NEAR(dir[2], 1.0, 1e-9);
   const double* origin = f.box->GetUndercutOrigin();
   EXPECT_NEAR(origin[0], 10.0, 1e-6) << "from the world centre";
+}
+
+TEST(CrownBottoms, BottomParametersReachEveryBottomsMarginBand) {
+  // A stump surface cut at its margin circle: the rim has radius 3.7.
+  vtkNew<vtkPolyData> stump;
+  {
+    auto arch = stumpfixture::StumpArch({{0, 0}}, -5, 5, -5, 5, 0.1);
+    const double origin[3] = {0, 0, kMarginZ};
+    const double up[3] = {0, 0, 1};
+    ClipAbovePlane(arch, origin, up, 0.0f, stump);
+  }
+  xCrownBridgeReconstruction r("Band", "g", 0);
+  for (int k = 0; k < 2; ++k) {
+    auto bottom = std::make_shared<xCrownBottom>(stump.Get(), nullptr, 0.05f);
+    bottom->BuildInitialBottom();
+    r.CrownBottoms[k] = bottom;
+  }
+  auto OuterRadius = [](const xCrownBottom& bottom) { return RadiusRange(bottom.GetMarginBorderMesh()).second; };
+  // Defaults: 0.15 out, then 0.3 at 60 degrees.
+  EXPECT_NEAR(OuterRadius(*r.GetCrownBottom(0)), kMarginRadius + 0.15 + 0.3 * 0.5, 0.02);
+  xCrownBottomSettings wider;
+  wider.HorizontalOffset = 0.5f;
+  r.ApplyBottomParameters(wider);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_NEAR(OuterRadius(*r.GetCrownBottom(k)), kMarginRadius + 0.5 + 0.3 * 0.5, 0.02);
+    EXPECT_FLOAT_EQ(r.GetCrownBottom(k)->GetSettings().HorizontalOffset, 0.5f);
+  }
 }
