@@ -617,3 +617,29 @@ TEST(CrownBottoms, BottomParametersReachEveryBottomsMarginBand) {
     EXPECT_FLOAT_EQ(r.GetCrownBottom(k)->GetSettings().HorizontalOffset, 0.5f);
   }
 }
+
+TEST(CrownBottoms, ClosingByUnionKeepsTheCrownWhenTheUnionFails) {
+  HandMadeFixture f;
+  ASSERT_TRUE(f.r.MergeCrowns(0.8f));
+  xCrownBottom* bottom = f.r.GetCrownBottom(ToothIdOf(f.r, "11"));
+  xMeshLabel* merged = bottom->GetMergedMesh();
+  ASSERT_NE(merged, nullptr);
+  ASSERT_EQ(OpenEdgeCount(bottom->CrownMergedMesh), 0);
+
+  // A closed crown unites with the kept merged mesh.
+  merged->SetMesh(SphereMesh(2, 24), false);
+  ASSERT_TRUE(bottom->CloseMergedCrown(false, true, false));
+  vtkNew<vtkPolyData> united;
+  merged->GetWorldMesh(united);
+  vtkNew<vtkMassProperties> volume;
+  volume->SetInputData(united);
+  vtkNew<vtkMassProperties> kept;
+  kept->SetInputData(bottom->CrownMergedMesh);
+  EXPECT_NEAR(volume->GetVolume(), kept->GetVolume(), 0.02 * kept->GetVolume()) << "the small sphere lies inside";
+
+  // An open crown cannot be united: the object stays as it was.
+  merged->SetMesh(DiscMesh(1.0, 12), false);
+  const vtkIdType open = merged->GetNumberOfCells();
+  EXPECT_FALSE(bottom->CloseMergedCrown(false, true, false));
+  EXPECT_EQ(merged->GetNumberOfCells(), open);
+}
