@@ -6,6 +6,7 @@
 #include "xDistanceMapOperations.h"
 #include "xDocument.h"
 #include "xGeodesicDistances.h"
+#include "xLoadProject.h"
 #include "xIsoSurface.h"
 #include "xMeshAccess.h"
 #include "xMeshAppend.h"
@@ -166,15 +167,19 @@ void xCrownBottom::BuildInitialBottom() {
   crownBottomMesh->DeepCopy(label->GetMesh());
   vtkNew<vtkPoints> rim;
   LongestBoundaryLoop(crownBottomMesh, rim);
-  if (rim->GetNumberOfPoints() >= 3) {
-    vtkNew<vtkCellArray> line;
-    line->InsertNextCell(rim->GetNumberOfPoints() + 1);
-    for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) line->InsertCellPoint(i);
-    line->InsertCellPoint(0);
-    borderLine->SetPoints(rim);
-    borderLine->SetLines(line);
-  }
+  SetBorderLine(rim);
   BuildMarginBorder();
+}
+
+void xCrownBottom::SetBorderLine(vtkPoints* rim) {
+  ClearMesh(borderLine);
+  if (rim->GetNumberOfPoints() < 3) return;
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(rim->GetNumberOfPoints() + 1);
+  for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) line->InsertCellPoint(i);
+  line->InsertCellPoint(0);
+  borderLine->SetPoints(rim);
+  borderLine->SetLines(line);
 }
 
 void xCrownBottom::LocalDirection(double dir[3]) const {
@@ -317,6 +322,19 @@ QDomElement xCrownBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSav
   WriteIds(doc, element);
   WriteArray32(doc, element, QStringLiteral("StitchingOffset"), &stitchingOffset, 1);
   if (EmergencyProfile) EmergencyProfile->WriteData(doc, element, project);
+  // The surfaces as data-file records, so that a project saved before the bottoms' objects exist
+  // still has its bottoms; a bottom without them writes what it wrote before.
+  if (project) {
+    if (crownBottomMesh->GetNumberOfPolys() > 0)
+      WritePolyDataElement(doc, element, QStringLiteral("CrownBottomMesh"), crownBottomMesh, project);
+    if (marginBorderMesh->GetNumberOfPolys() > 0)
+      WritePolyDataElement(doc, element, QStringLiteral("MarginBorderMesh"), marginBorderMesh, project);
+    if (label) {
+      QDomElement own = doc.createElement(QStringLiteral("BottomLabel"));
+      element.appendChild(own);
+      label->WriteData(doc, own, project);
+    }
+  }
   return element;
 }
 
@@ -329,6 +347,24 @@ bool xCrownBottom::ReadData(const QDomElement& element, xLoadProject* project) {
     EmergencyProfile = std::move(profile);
     return true;
   }
-  if (!known && element.tagName() == QLatin1String("StitchingOffset")) return ReadValues(element, &stitchingOffset, 1, 4);
+  if (known) return true;
+  const QString tag = element.tagName();
+  if (tag == QLatin1String("StitchingOffset")) return ReadValues(element, &stitchingOffset, 1, 4);
+  if (tag == QLatin1String("CrownBottomMesh")) {
+    if (!project || !project->ReadPolyDataAt(element, crownBottomMesh)) return false;
+    vtkNew<vtkPoints> rim;
+    LongestBoundaryLoop(crownBottomMesh, rim);
+    SetBorderLine(rim);
+    return true;
+  }
+  if (tag == QLatin1String("MarginBorderMesh")) return project && project->ReadPolyDataAt(element, marginBorderMesh);
+  if (tag == QLatin1String("BottomLabel")) {
+    const QDomElement inner = element.firstChildElement(QStringLiteral("MeshLabel"));
+    auto read = std::make_shared<xMeshLabel>();
+    if (inner.isNull() || !ReadChildren(read.get(), inner, project, true)) return false;
+    label = std::move(read);
+    labelId = label->GetId();
+    return true;
+  }
   return true;
 }

@@ -6,8 +6,9 @@
 // line) and a band running outward from the margin (MarginBorderMesh), all in that label's
 // frame.  The crown-and-bridge steps make document objects from it (xReconstructionBottom).
 //
-// Element "CrownBottom": the ids, "StitchingOffset" and, when it has one, "EmergencyProfile";
-// the meshes are rebuilt by the steps, not saved.
+// Element "CrownBottom": the ids, "StitchingOffset", and when it has them "EmergencyProfile",
+// "CrownBottomMesh" and "MarginBorderMesh" (data-file records) and "BottomLabel" (its own
+// label's "MeshLabel"); the border line is rebuilt from the bottom mesh on reading.
 //
 // Threads: CutModelAtMarginLine, InitInsertDirection, BuildInitialBottom, CreateBottomMesh,
 // ComputeWeights and BuildWorkMeshes read the document and write only this bottom, so they may
@@ -23,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+class vtkPoints;
 class vtkPolyData;
 class xMeshLabel;
 class xToothInfo;
@@ -100,6 +102,8 @@ class xCrownBottom : public xReconstructionBottom {
   // The insertion direction in the label's frame (unit).
   void LocalDirection(double dir[3]) const;
   void BuildMarginBorder();
+  // The border line over the rim's points, closed; emptied for fewer than three.
+  void SetBorderLine(vtkPoints* rim);
   void AdoptLabel(vtkPolyData* mesh, const double* frame, bool maxilla);
 
   const xToothInfo* tooth;

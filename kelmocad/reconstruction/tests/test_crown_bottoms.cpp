@@ -9,12 +9,15 @@
 #include "xCrownBottomGeometry.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xMeshAccess.h"
+#include "xLoadProject.h"
 #include "xMeshLabel.h"
+#include "xSaveProject.h"
 #include "xTeethChain.h"
 #include "xTeethLibraries.h"
 
 #include <gtest/gtest.h>
 
+#include <QDomDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -642,4 +645,36 @@ TEST(CrownBottoms, ClosingByUnionKeepsTheCrownWhenTheUnionFails) {
   const vtkIdType open = merged->GetNumberOfCells();
   EXPECT_FALSE(bottom->CloseMergedCrown(false, true, false));
   EXPECT_EQ(merged->GetNumberOfCells(), open);
+}
+
+TEST(CrownBottoms, BottomsWithTheirSurfacesComeBackFromTheProject) {
+  ArchFixture f;
+  ASSERT_TRUE(f.r->SetUpCrownBottoms());
+  QTemporaryDir folder;
+  xSaveProject save(folder.path(), "p", 3);
+  QDomDocument doc;
+  QDomElement root = doc.createElement("Reconstructions");
+  doc.appendChild(root);
+  f.r->WriteData(doc, root, &save);
+
+  QDomDocument reread;
+  ASSERT_TRUE(reread.setContent(doc.toByteArray()));
+  xLoadProject load(folder.path(), "p", 3);
+  load.SetDataBytes(save.GetData());
+  xCrownBridgeReconstruction loaded;
+  ASSERT_TRUE(loaded.ReadChildren(reread.documentElement().firstChildElement(), &load));
+  ASSERT_EQ(loaded.CrownBottoms.size(), 2u);
+  for (const auto& entry : f.r->CrownBottoms) {
+    SCOPED_TRACE(entry.first);
+    const xCrownBottom* read = loaded.GetCrownBottom(entry.first);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->IsBuilt()) << "the step-2 check passes after reopening";
+    EXPECT_EQ(PointValues(read->GetCrownBottomMesh()), PointValues(entry.second->GetCrownBottomMesh()));
+    EXPECT_EQ(read->GetMarginBorderMesh()->GetNumberOfPolys(), entry.second->GetMarginBorderMesh()->GetNumberOfPolys());
+    EXPECT_EQ(read->GetBorderLine()->GetNumberOfPoints(), entry.second->GetBorderLine()->GetNumberOfPoints());
+    ASSERT_NE(read->GetBottomLabel(), nullptr);
+    EXPECT_EQ(read->GetBottomLabel()->GetKind(), 3);
+    EXPECT_EQ(read->GetBottomLabel()->GetName(), entry.second->GetBottomLabel()->GetName());
+    EXPECT_EQ(read->GetBottomLabel()->GetNumberOfCells(), entry.second->GetBottomLabel()->GetNumberOfCells());
+  }
 }
