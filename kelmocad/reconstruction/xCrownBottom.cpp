@@ -329,6 +329,10 @@ QDomElement xCrownBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSav
       WritePolyDataElement(doc, element, QStringLiteral("CrownBottomMesh"), crownBottomMesh, project);
     if (marginBorderMesh->GetNumberOfPolys() > 0)
       WritePolyDataElement(doc, element, QStringLiteral("MarginBorderMesh"), marginBorderMesh, project);
+    if (CrownMergeMesh->GetNumberOfPolys() > 0)
+      WritePolyDataElement(doc, element, QStringLiteral("CrownMergeMesh"), CrownMergeMesh, project);
+    if (CrownMergedMesh->GetNumberOfPolys() > 0)
+      WritePolyDataElement(doc, element, QStringLiteral("CrownMergedMesh"), CrownMergedMesh, project);
     if (label) {
       QDomElement own = doc.createElement(QStringLiteral("BottomLabel"));
       element.appendChild(own);
@@ -358,6 +362,8 @@ bool xCrownBottom::ReadData(const QDomElement& element, xLoadProject* project) {
     return true;
   }
   if (tag == QLatin1String("MarginBorderMesh")) return project && project->ReadPolyDataAt(element, marginBorderMesh);
+  if (tag == QLatin1String("CrownMergeMesh")) return project && project->ReadPolyDataAt(element, CrownMergeMesh);
+  if (tag == QLatin1String("CrownMergedMesh")) return project && project->ReadPolyDataAt(element, CrownMergedMesh);
   if (tag == QLatin1String("BottomLabel")) {
     const QDomElement inner = element.firstChildElement(QStringLiteral("MeshLabel"));
     auto read = std::make_shared<xMeshLabel>();

@@ -7,8 +7,9 @@
 // frame.  The crown-and-bridge steps make document objects from it (xReconstructionBottom).
 //
 // Element "CrownBottom": the ids, "StitchingOffset", and when it has them "EmergencyProfile",
-// "CrownBottomMesh" and "MarginBorderMesh" (data-file records) and "BottomLabel" (its own
-// label's "MeshLabel"); the border line is rebuilt from the bottom mesh on reading.
+// "CrownBottomMesh", "MarginBorderMesh", "CrownMergeMesh" and "CrownMergedMesh" (data-file
+// records) and "BottomLabel" (its own label's "MeshLabel"); the border line is rebuilt from the
+// bottom mesh on reading.
 //
 // Threads: CutModelAtMarginLine, InitInsertDirection, BuildInitialBottom, CreateBottomMesh,
 // ComputeWeights and BuildWorkMeshes read the document and write only this bottom, so they may

@@ -647,22 +647,30 @@ TEST(CrownBottoms, ClosingByUnionKeepsTheCrownWhenTheUnionFails) {
   EXPECT_EQ(merged->GetNumberOfCells(), open);
 }
 
-TEST(CrownBottoms, BottomsWithTheirSurfacesComeBackFromTheProject) {
-  ArchFixture f;
-  ASSERT_TRUE(f.r->SetUpCrownBottoms());
+namespace {
+
+// The record written into a project and read back into `loaded`.
+bool ThroughProject(xCrownBridgeReconstruction& r, xCrownBridgeReconstruction& loaded) {
   QTemporaryDir folder;
   xSaveProject save(folder.path(), "p", 3);
   QDomDocument doc;
   QDomElement root = doc.createElement("Reconstructions");
   doc.appendChild(root);
-  f.r->WriteData(doc, root, &save);
-
+  r.WriteData(doc, root, &save);
   QDomDocument reread;
-  ASSERT_TRUE(reread.setContent(doc.toByteArray()));
+  if (!reread.setContent(doc.toByteArray())) return false;
   xLoadProject load(folder.path(), "p", 3);
   load.SetDataBytes(save.GetData());
+  return loaded.ReadChildren(reread.documentElement().firstChildElement(), &load);
+}
+
+}  // namespace
+
+TEST(CrownBottoms, BottomsWithTheirSurfacesComeBackFromTheProject) {
+  ArchFixture f;
+  ASSERT_TRUE(f.r->SetUpCrownBottoms());
   xCrownBridgeReconstruction loaded;
-  ASSERT_TRUE(loaded.ReadChildren(reread.documentElement().firstChildElement(), &load));
+  ASSERT_TRUE(ThroughProject(*f.r, loaded));
   ASSERT_EQ(loaded.CrownBottoms.size(), 2u);
   for (const auto& entry : f.r->CrownBottoms) {
     SCOPED_TRACE(entry.first);
@@ -677,4 +685,17 @@ TEST(CrownBottoms, BottomsWithTheirSurfacesComeBackFromTheProject) {
     EXPECT_EQ(read->GetBottomLabel()->GetName(), entry.second->GetBottomLabel()->GetName());
     EXPECT_EQ(read->GetBottomLabel()->GetNumberOfCells(), entry.second->GetBottomLabel()->GetNumberOfCells());
   }
+}
+
+TEST(CrownBottoms, KeptMergeMeshesComeBackFromTheProject) {
+  HandMadeFixture f;
+  ASSERT_TRUE(f.r.MergeCrowns(0.8f));
+  const xCrownBottom* bottom = f.r.GetCrownBottom(ToothIdOf(f.r, "11"));
+  xCrownBridgeReconstruction loaded;
+  ASSERT_TRUE(ThroughProject(f.r, loaded));
+  const xCrownBottom* read = loaded.GetCrownBottom(ToothIdOf(f.r, "11"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(PointValues(read->CrownMergedMesh), PointValues(bottom->CrownMergedMesh));
+  EXPECT_EQ(read->CrownMergeMesh->GetNumberOfPolys(), bottom->CrownMergeMesh->GetNumberOfPolys());
+  EXPECT_EQ(read->MergedId, bottom->MergedId);
 }
