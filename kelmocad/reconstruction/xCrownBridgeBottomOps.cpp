@@ -33,10 +33,14 @@ void LogOps(const QString& text) {
   if (xCADLog* log = GetCADLog()) log->Write(("CrownBridgeReconstruction: " + text).toStdString());
 }
 
-// Every job of the workflow: no Cancel, a busy bar, the job deleted when the dialog returns.
+// Every job of the workflow: no Cancel, a busy bar, the job deleted when the dialog returns.  A
+// job that ended by an exception is logged; what it left undone shows in the bottoms' own checks
+// (an unbuilt bottom keeps the step from going on).
 void RunJob(const char* title, const std::function<void()>& task) {
   std::unique_ptr<xProgress> job = std::make_unique<xLambdaProgress>(task);
-  RunWithProgressDialog(job, QCoreApplication::translate("xCrownBridgeReconstruction", title), false, true);
+  bool failed = false;
+  RunWithProgressDialog(job, QCoreApplication::translate("xCrownBridgeReconstruction", title), false, true, &failed);
+  if (failed) LogOps(QStringLiteral("the job \"%1\" failed").arg(QLatin1String(title)));
 }
 
 xMeshLabel* FindMeshLabel(int id) {
