@@ -5,19 +5,17 @@
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
 #include "CrownBottomFixtures.h"
+#include "RecordProjectIO.h"
 #include "TestSupport.h"
 #include "xCrownBottomGeometry.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xMeshAccess.h"
-#include "xLoadProject.h"
 #include "xMeshLabel.h"
-#include "xSaveProject.h"
 #include "xTeethChain.h"
 #include "xTeethLibraries.h"
 
 #include <gtest/gtest.h>
 
-#include <QDomDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -652,16 +650,7 @@ namespace {
 // The record written into a project and read back into `loaded`.
 bool ThroughProject(xCrownBridgeReconstruction& r, xCrownBridgeReconstruction& loaded) {
   QTemporaryDir folder;
-  xSaveProject save(folder.path(), "p", 3);
-  QDomDocument doc;
-  QDomElement root = doc.createElement("Reconstructions");
-  doc.appendChild(root);
-  r.WriteData(doc, root, &save);
-  QDomDocument reread;
-  if (!reread.setContent(doc.toByteArray())) return false;
-  xLoadProject load(folder.path(), "p", 3);
-  load.SetDataBytes(save.GetData());
-  return loaded.ReadChildren(reread.documentElement().firstChildElement(), &load);
+  return LoadRecord(SaveRecord(r, folder.path()), folder.path(), loaded);
 }
 
 }  // namespace
