@@ -688,3 +688,46 @@ TEST(CrownBottoms, KeptMergeMeshesComeBackFromTheProject) {
   EXPECT_EQ(read->CrownMergeMesh->GetNumberOfPolys(), bottom->CrownMergeMesh->GetNumberOfPolys());
   EXPECT_EQ(read->MergedId, bottom->MergedId);
 }
+
+TEST(CrownBottoms, UpperStumpsPointDownAndAreCutOnTheirOwnSide) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  // The arch turned upside down (z -> -z, triangles turned to keep facing out).
+  auto mesh = stumpfixture::StumpArch({{kStumpX[0], 0}, {kStumpX[1], 0}}, -18, 18, -8, 8, 0.2);
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    mesh->GetPoints()->SetPoint(i, p[0], p[1], -p[2]);
+  }
+  FlipTriangles(mesh);
+  auto model = std::make_shared<xMeshLabel>("Model", 0, 1, mesh, false);
+  model->SetMaxilla(true);
+  runtime.document->GetObjects() = {model};
+  xCrownBridgeReconstruction r("Upper", "g", 0);
+  r.AddObjectId(1);
+  xReconstructionRecord::Teeth teeth;
+  teeth.push_back(std::make_unique<xToothInfo>(QStringLiteral("16"), "g", 0));
+  teeth.push_back(std::make_unique<xToothInfo>(QStringLiteral("14"), "g", 0));
+  r.AddTeeth(std::move(teeth));
+  for (int k = 0; k < 2; ++k) {
+    auto circle = stumpfixture::MarginCircle(kStumpX[k], 0);
+    for (auto& p : circle) p[2] = -p[2];
+    r.FindToothById(ToothIdOf(r, k == 0 ? "16" : "14"))->GetMarginLine(0)->CurvePoints = circle;
+  }
+  ASSERT_TRUE(r.SetUpCrownBottoms());
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    const xCrownBottom* bottom = r.GetCrownBottom(ToothIdOf(r, k == 0 ? "16" : "14"));
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_TRUE(bottom->IsBuilt());
+    EXPECT_TRUE(bottom->GetBottomLabel()->IsMaxilla());
+    double dir[3];
+    bottom->GetBottomLabel()->GetUndercutDir(dir);
+    EXPECT_NEAR(dir[2], -1.0, 1e-3);
+    double bounds[6];
+    bottom->GetCrownBottomMesh()->GetBounds(bounds);
+    EXPECT_NEAR(bounds[4], -stumpfixture::kHeight, 0.1) << "the stump's top";
+    EXPECT_NEAR(bounds[5], -kMarginZ, 0.4) << "up to the margin";
+    EXPECT_NEAR(0.5 * (bounds[0] + bounds[1]), kStumpX[k], 0.05);
+  }
+}
