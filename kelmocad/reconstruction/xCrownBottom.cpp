@@ -1,11 +1,344 @@
 #include "xCrownBottom.h"
 
+#include "xCADDefaults.h"
+#include "xCADRuntime.h"
+#include "xCrownBottomGeometry.h"
+#include "xDistanceMapOperations.h"
+#include "xDocument.h"
+#include "xGeodesicDistances.h"
+#include "xLoadProject.h"
+#include "xIsoSurface.h"
+#include "xMeshAccess.h"
+#include "xMeshAppend.h"
+#include "xMeshCleaning.h"
+#include "xMeshDecimation.h"
+#include "xMeshLabel.h"
+#include "xMeshMeasures.h"
+#include "xMeshMerging.h"
+#include "xMeshNormals.h"
+#include "xPointSequences.h"
+#include "xProfileBands.h"
+#include "xToothInfo.h"
+#include "xToothLibrary.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <vtkCellArray.h>
+#include <vtkFloatArray.h>
+#include <vtkIdList.h>
+#include <vtkImageData.h>
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Labels made on a job's worker live on in the document, on the GUI thread.
+void HandToGuiThread(xMeshLabel& label) {
+  if (QCoreApplication* app = QCoreApplication::instance())
+    if (label.thread() != app->thread()) label.moveToThread(app->thread());
+}
+
+int NewObjectId() {
+  xDocument* document = GetDocument();
+  return document ? document->NextObjectId() : -1;
+}
+
+// Geodesic distances beyond this are of no interest: the tight band is a few millimetres.
+constexpr float kWeightLimit = 100.0f;
+
+}  // namespace
+
+xCrownBottom::xCrownBottom(const xToothInfo* tooth, float stitchingOffset)
+    : tooth(tooth),
+      stitchingOffset(stitchingOffset),
+      crownBottomMesh(vtkSmartPointer<vtkPolyData>::New()),
+      marginBorderMesh(vtkSmartPointer<vtkPolyData>::New()),
+      borderLine(vtkSmartPointer<vtkPolyData>::New()),
+      workMesh(vtkSmartPointer<vtkPolyData>::New()) {}
+
+xCrownBottom::xCrownBottom(const xMeshLabel* model, xToothInfo* tooth, float stitchingOffset)
+    : xCrownBottom(static_cast<const xToothInfo*>(tooth), stitchingOffset) {
+  modelId = model ? model->GetId() : -1;
+  // The id is taken here, on the GUI thread, for the label the cut makes later.
+  labelId = NewObjectId();
+  if (tooth)
+    if (const xMarginLine* line = tooth->GetMarginLine(0)) margin = line->CurvePoints;
+}
+
+xCrownBottom::xCrownBottom(vtkPolyData* mesh, const xToothInfo* tooth, float stitchingOffset)
+    : xCrownBottom(tooth, stitchingOffset) {
+  labelId = NewObjectId();
+  AdoptLabel(mesh, nullptr, tooth && tooth->IsMaxilla());
+}
+
+xCrownBottom::~xCrownBottom() = default;
+
+void xCrownBottom::AdoptLabel(vtkPolyData* mesh, const double* frame, bool maxilla) {
+  label = std::make_shared<xMeshLabel>(tooth ? tooth->GetFDIName() : QString(), 3, labelId, mesh, false);
+  if (frame) {
+    vtkNew<vtkMatrix4x4> matrix;
+    matrix->DeepCopy(frame);
+    label->SetTransform(matrix);
+  }
+  label->SetMaxilla(maxilla);
+  label->ResetColor();
+  const bool upper = tooth ? tooth->IsMaxilla() : maxilla;
+  const double dir[3] = {0.0, 0.0, upper ? -1.0 : 1.0};
+  label->SetUndercutDir(dir);
+  HandToGuiThread(*label);
+}
+
+bool xCrownBottom::IsBuilt() const {
+  return crownBottomMesh->GetNumberOfPolys() > 0 && marginBorderMesh->GetNumberOfPolys() > 0;
+}
+
+void xCrownBottom::CutModelAtMarginLine() {
+  xDocument* document = GetDocument();
+  auto* model = document ? dynamic_cast<xMeshLabel*>(document->FindObject(modelId)) : nullptr;
+  if (!model) return;
+  vtkNew<vtkPolyData> inside;
+  if (margin.size() >= 3) {
+    vtkNew<vtkPoints> loop;
+    for (const Vec3f& p : margin) loop->InsertNextPoint(p[0], p[1], p[2]);
+    vtkNew<vtkPoints> rim;
+    const xCADDefaults* defaults = GetCADDefaults();
+    const double spacing = 0.5 * (defaults ? defaults->GetResampleDistance() : 0.025f);
+    // The stump is the part on the occlusal side of the margin: the one nearer to a point above
+    // the margin's centre along the jaw's direction (down for an upper tooth).
+    float seed[3];
+    ComputePointsCentroid(loop, seed);
+    seed[2] += tooth && tooth->IsMaxilla() ? -3.0f : 3.0f;
+    model->CutInsideSplineLoop(loop, spacing, rim, inside, 0.0f, 1, seed, 1, false, nullptr);
+  }
+  AdoptLabel(inside, &model->GetTransform()->GetMatrix()->Element[0][0], model->IsMaxilla());
+}
+
+void xCrownBottom::InitInsertDirection() {
+  if (!label || margin.size() < 3) return;
+  vtkNew<vtkPoints> loop;
+  for (const Vec3f& p : margin) loop->InsertNextPoint(p[0], p[1], p[2]);
+  float centre[3];
+  ComputePointsCentroid(loop, centre);
+  float axis[3] = {0, 0, 0};
+  ComputeLoopAxis(loop, centre, axis);
+  if (vtkMath::Norm(axis) == 0.0f) return;
+  float current[3];
+  label->GetUndercutDirF(current);
+  if (vtkMath::Dot(axis, current) < 0)
+    for (float& v : axis) v = -v;
+  label->SetUndercutDirF(axis);
+  label->SetUndercutOriginF(centre);
+}
+
+void xCrownBottom::RemeshByDistanceMap() {
+  if (!label || label->GetNumberOfCells() == 0) return;
+  vtkNew<vtkPolyData> scan;
+  scan->DeepCopy(label->GetMesh());
+  vtkNew<vtkImageData> image;
+  const float margins[6] = {0, 0, 0, 0, 0, 0};
+  ComputeDistanceMap(scan, image, DistanceMapOffset, false, margins, std::max(DistanceMapResolution, 8),
+                     QCoreApplication::translate("xCrownBottom", "Crown Bottom Distance Map"));
+  if (image->GetNumberOfPoints() == 0) return;
+  const double* spacing = image->GetSpacing();
+  const float iso = std::max(DistanceMapOffset, static_cast<float>(std::max({spacing[0], spacing[1], spacing[2]})));
+  vtkNew<vtkPolyData> envelope;
+  if (!ExtractIsoSurface(image, iso, envelope)) return;
+  vtkNew<vtkPolyData> sheet;
+  KeepOuterSheet(envelope, scan, sheet);
+  if (sheet->GetNumberOfPolys() == 0) return;
+  MoveAlongNormals(sheet, DistanceMapOffset - iso);
+  CleanMesh(sheet, sheet, false, false, false, "Mesh Clean");
+  label->SetMesh(sheet, false);
+}
+
+void xCrownBottom::BuildInitialBottom() {
+  if (!label) return;
+  ClearMesh(crownBottomMesh);
+  ClearMesh(borderLine);
+  crownBottomMesh->DeepCopy(label->GetMesh());
+  vtkNew<vtkPoints> rim;
+  LongestBoundaryLoop(crownBottomMesh, rim);
+  SetBorderLine(rim);
+  BuildMarginBorder();
+}
+
+void xCrownBottom::SetBorderLine(vtkPoints* rim) {
+  ClearMesh(borderLine);
+  if (rim->GetNumberOfPoints() < 3) return;
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(rim->GetNumberOfPoints() + 1);
+  for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) line->InsertCellPoint(i);
+  line->InsertCellPoint(0);
+  borderLine->SetPoints(rim);
+  borderLine->SetLines(line);
+}
+
+void xCrownBottom::LocalDirection(double dir[3]) const {
+  label->GetUndercutDir(dir);
+  label->GetTransform()->GetLinearInverse()->TransformVector(dir, dir);
+  if (vtkMath::Normalize(dir) == 0.0) {
+    dir[0] = dir[1] = 0.0;
+    dir[2] = 1.0;
+  }
+}
+
+void xCrownBottom::BuildMarginBorder() {
+  ClearMesh(marginBorderMesh);
+  vtkPoints* rim = borderLine->GetPoints();
+  if (!label || !rim || rim->GetNumberOfPoints() < 4) return;
+  // The rim without its repeated end, and the same points carried outward from the rim's
+  // centre and down (against the insertion direction) by the band's settings.
+  const vtkIdType count = rim->GetNumberOfPoints() - 1;
+  double dir[3];
+  LocalDirection(dir);
+  double centre[3] = {0, 0, 0};
+  for (vtkIdType i = 0; i < count; ++i)
+    for (int k = 0; k < 3; ++k) centre[k] += rim->GetPoint(i)[k] / static_cast<double>(count);
+  const double out = settings.HorizontalOffset + settings.AngledLength * std::cos(settings.Angle);
+  const double down = settings.VerticalOffset + settings.AngledLength * std::sin(settings.Angle);
+  vtkNew<vtkPoints> inner;
+  vtkNew<vtkPoints> outer;
+  for (vtkIdType i = 0; i < count; ++i) {
+    double p[3];
+    rim->GetPoint(i, p);
+    double radial[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
+    const double along = vtkMath::Dot(radial, dir);
+    for (int k = 0; k < 3; ++k) radial[k] -= along * dir[k];
+    vtkMath::Normalize(radial);
+    inner->InsertNextPoint(p);
+    outer->InsertNextPoint(p[0] + out * radial[0] - down * dir[0], p[1] + out * radial[1] - down * dir[1],
+                           p[2] + out * radial[2] - down * dir[2]);
+  }
+  BuildRuledBand(inner, outer, marginBorderMesh, true, 2);
+}
+
+std::shared_ptr<xMeshLabel> xCrownBottom::CreateBottomMesh(const xToothLibrary* libraryTooth) const {
+  if (!label) return nullptr;
+  std::vector<vtkPolyData*> parts{crownBottomMesh, marginBorderMesh};
+  vtkNew<vtkPolyData> joined;
+  ::AppendMeshes(parts, joined, false, false, false);
+  if (joined->GetNumberOfPolys() > 0) DecimateMesh(joined, joined, 0.5f, nullptr, false, "Mesh Simplify", 5.0f);
+  auto created = std::make_shared<xMeshLabel>(*label, NewObjectId());
+  created->SetMesh(joined, false);
+  if (libraryTooth) created->SetLocalFrame(libraryTooth->GetTransformation(), nullptr);
+  HandToGuiThread(*created);
+  return created;
+}
+
+void xCrownBottom::ApplyParameters(const xCrownBottomSettings& values) {
+  settings = values;
+  BuildMarginBorder();
+}
+
+void xCrownBottom::ComputeWeights() {
+  ClearMesh(workMesh);
+  if (crownBottomMesh->GetNumberOfPolys() == 0) return;
+  CopyMesh(crownBottomMesh, workMesh, false, false);
+  std::vector<std::uint8_t> rim;
+  MarkBoundaryPoints(workMesh, rim);
+  vtkNew<vtkIdList> seeds;
+  for (size_t i = 0; i < rim.size(); ++i)
+    if (rim[i]) seeds->InsertNextId(static_cast<vtkIdType>(i));
+  vtkNew<vtkFloatArray> weights;
+  weights->SetName("Weights");
+  if (seeds->GetNumberOfIds() > 0) {
+    GeodesicDistanceField(workMesh, seeds, weights, kWeightLimit);
+  } else {
+    weights->SetNumberOfTuples(workMesh->GetNumberOfPoints());
+    weights->Fill(kWeightLimit);
+  }
+  workMesh->GetPointData()->AddArray(weights);
+}
+
+void xCrownBottom::BuildWorkMeshes(const xCrownBottomSettings& values) {
+  auto* weights = vtkFloatArray::SafeDownCast(workMesh->GetPointData()->GetArray("Weights"));
+  if (!weights || weights->GetNumberOfTuples() != workMesh->GetNumberOfPoints()) return;
+  // Each point's move for the cement gap along its normal: none within the tight band, the full
+  // gap half a millimetre above it, smooth in between.
+  vtkNew<vtkPolyData> shape;
+  shape->CopyStructure(workMesh);
+  ComputeMeshNormals(shape);
+  vtkDataArray* normals = shape->GetPointData()->GetNormals();
+  if (!normals) return;
+  vtkNew<vtkFloatArray> moves;
+  moves->SetName("Displacements");
+  moves->SetNumberOfComponents(3);
+  moves->SetNumberOfTuples(weights->GetNumberOfTuples());
+  for (vtkIdType i = 0; i < weights->GetNumberOfTuples(); ++i) {
+    const float t = std::clamp((weights->GetValue(i) - values.TightHeight) / 0.5f, 0.0f, 1.0f);
+    const double shift = values.Offset * t * t * (3.0f - 2.0f * t);
+    double n[3];
+    normals->GetTuple(i, n);
+    moves->SetTuple3(i, shift * n[0], shift * n[1], shift * n[2]);
+  }
+  workMesh->GetPointData()->AddArray(moves);
+}
+
+void xCrownBottom::OffsetSurface(const xCrownBottomSettings&) {
+  if (workMesh->GetNumberOfPolys() == 0) return;
+  CleanMeshStatic(workMesh, workMesh, false, true, false, "Mesh Clean");
+  auto* moves = vtkFloatArray::SafeDownCast(workMesh->GetPointData()->GetArray("Displacements"));
+  if (!moves || moves->GetNumberOfTuples() != workMesh->GetNumberOfPoints()) return;
+  vtkPoints* points = workMesh->GetPoints();
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
+    double p[3];
+    double d[3];
+    points->GetPoint(i, p);
+    moves->GetTuple(i, d);
+    points->SetPoint(i, p[0] + d[0], p[1] + d[1], p[2] + d[2]);
+  }
+  points->Modified();
+}
+
+void xCrownBottom::FinishSurface() {
+  if (workMesh->GetNumberOfPolys() == 0) return;
+  ClearMesh(crownBottomMesh);
+  crownBottomMesh->SetPoints(workMesh->GetPoints());
+  crownBottomMesh->SetPolys(workMesh->GetPolys());
+  ComputeMeshNormals(crownBottomMesh);
+}
+
+void xCrownBottom::ReleaseWorkMeshes() { ClearMesh(workMesh); }
+
+void xCrownBottom::ResetWorkMeshes() { workMesh = vtkSmartPointer<vtkPolyData>::New(); }
+
+void xCrownBottom::ReleaseBottomData() {
+  xReconstructionBottom::ReleaseBottomData();
+  ReleaseWorkMeshes();
+}
+
 QDomElement xCrownBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(QStringLiteral("CrownBottom"));
   parent.appendChild(element);
   WriteIds(doc, element);
   WriteArray32(doc, element, QStringLiteral("StitchingOffset"), &stitchingOffset, 1);
   if (EmergencyProfile) EmergencyProfile->WriteData(doc, element, project);
+  // The surfaces as data-file records, so that a project saved before the bottoms' objects exist
+  // still has its bottoms; a bottom without them writes what it wrote before.
+  if (project) {
+    if (crownBottomMesh->GetNumberOfPolys() > 0)
+      WritePolyDataElement(doc, element, QStringLiteral("CrownBottomMesh"), crownBottomMesh, project);
+    if (marginBorderMesh->GetNumberOfPolys() > 0)
+      WritePolyDataElement(doc, element, QStringLiteral("MarginBorderMesh"), marginBorderMesh, project);
+    if (CrownMergeMesh->GetNumberOfPolys() > 0)
+      WritePolyDataElement(doc, element, QStringLiteral("CrownMergeMesh"), CrownMergeMesh, project);
+    if (CrownMergedMesh->GetNumberOfPolys() > 0)
+      WritePolyDataElement(doc, element, QStringLiteral("CrownMergedMesh"), CrownMergedMesh, project);
+    if (label) {
+      QDomElement own = doc.createElement(QStringLiteral("BottomLabel"));
+      element.appendChild(own);
+      label->WriteData(doc, own, project);
+    }
+  }
   return element;
 }
 
@@ -18,6 +351,26 @@ bool xCrownBottom::ReadData(const QDomElement& element, xLoadProject* project) {
     EmergencyProfile = std::move(profile);
     return true;
   }
-  if (!known && element.tagName() == QLatin1String("StitchingOffset")) return ReadValues(element, &stitchingOffset, 1, 4);
+  if (known) return true;
+  const QString tag = element.tagName();
+  if (tag == QLatin1String("StitchingOffset")) return ReadValues(element, &stitchingOffset, 1, 4);
+  if (tag == QLatin1String("CrownBottomMesh")) {
+    if (!project || !project->ReadPolyDataAt(element, crownBottomMesh)) return false;
+    vtkNew<vtkPoints> rim;
+    LongestBoundaryLoop(crownBottomMesh, rim);
+    SetBorderLine(rim);
+    return true;
+  }
+  if (tag == QLatin1String("MarginBorderMesh")) return project && project->ReadPolyDataAt(element, marginBorderMesh);
+  if (tag == QLatin1String("CrownMergeMesh")) return project && project->ReadPolyDataAt(element, CrownMergeMesh);
+  if (tag == QLatin1String("CrownMergedMesh")) return project && project->ReadPolyDataAt(element, CrownMergedMesh);
+  if (tag == QLatin1String("BottomLabel")) {
+    const QDomElement inner = element.firstChildElement(QStringLiteral("MeshLabel"));
+    auto read = std::make_shared<xMeshLabel>();
+    if (inner.isNull() || !ReadChildren(read.get(), inner, project, true)) return false;
+    label = std::move(read);
+    labelId = label->GetId();
+    return true;
+  }
   return true;
 }

@@ -1,20 +1,98 @@
 #pragma once
-// xCrownBottom: the inner surface of one tooth's crown, for the tooth it belongs to (may be
-// none).  So far the record of its object ids, its stitching offset and its emergency profile;
-// element "CrownBottom".
+// xCrownBottom: the inner surface of one tooth's crown, the part that sits on the prepared tooth.
+// It is cut out of the scanned model inside the tooth's margin line 0 into a mesh label of its
+// own (kind 3 "Crown Bottom", named with the tooth's FDI number, in the model's frame), remeshed
+// from a distance map, and becomes the bottom mesh (CrownBottomMesh) with its rim (the border
+// line) and a band running outward from the margin (MarginBorderMesh), all in that label's
+// frame.  The crown-and-bridge steps make document objects from it (xReconstructionBottom).
+//
+// Element "CrownBottom": the ids, "StitchingOffset", and when it has them "EmergencyProfile",
+// "CrownBottomMesh", "MarginBorderMesh", "CrownMergeMesh" and "CrownMergedMesh" (data-file
+// records) and "BottomLabel" (its own label's "MeshLabel"); the border line is rebuilt from the
+// bottom mesh on reading.
+//
+// Threads: CutModelAtMarginLine, InitInsertDirection, BuildInitialBottom, CreateBottomMesh,
+// ComputeWeights and BuildWorkMeshes read the document and write only this bottom, so they may
+// run on a job's worker or, for different bottoms, at the same time; labels made there are
+// handed to the GUI thread.  The rest is GUI thread only.
 
+#include "xCrownBottomSettings.h"
+#include "xProjectElements.h"
 #include "xReconstructionBottom.h"
 
+#include <vtkSmartPointer.h>
+
+#include <memory>
+#include <vector>
+
+class vtkPoints;
+class vtkPolyData;
+class xMeshLabel;
 class xToothInfo;
+class xToothLibrary;
 
 class xCrownBottom : public xReconstructionBottom {
  public:
-  explicit xCrownBottom(const xToothInfo* tooth = nullptr, float stitchingOffset = 0.05f)
-      : tooth(tooth), stitchingOffset(stitchingOffset) {}
+  // For a bottom read from a project.
+  explicit xCrownBottom(const xToothInfo* tooth = nullptr, float stitchingOffset = 0.05f);
+  // On the model for the tooth: keeps the model's id and a copy of the tooth's margin line 0
+  // (which it creates when missing); the ids are -1.
+  xCrownBottom(const xMeshLabel* model, xToothInfo* tooth, float stitchingOffset);
+  // On a mesh that already is the tooth's inner surface (lying in the world): its own label
+  // holds a copy of it.
+  xCrownBottom(vtkPolyData* mesh, const xToothInfo* tooth, float stitchingOffset);
+  ~xCrownBottom() override;
 
   const xToothInfo* GetTooth() const { return tooth; }
   float GetStitchingOffset() const { return stitchingOffset; }
   bool DecimateBeforeMilling = true;
+  int DistanceMapResolution = 150;
+  float DistanceMapOffset = 0.0075f;
+
+  // The bottom's own label (kind 3), null before the cut.
+  xMeshLabel* GetBottomLabel() const { return label.get(); }
+  vtkPolyData* GetCrownBottomMesh() const { return crownBottomMesh; }
+  vtkPolyData* GetMarginBorderMesh() const { return marginBorderMesh; }
+  // The rim of the bottom mesh as one closed polyline.
+  vtkPolyData* GetBorderLine() const { return borderLine; }
+  const xCrownBottomSettings& GetSettings() const { return settings; }
+  // Both surface meshes have triangles.
+  bool IsBuilt() const;
+
+  // Set-up, in this order (see the file comment for threads).  The cut: the model inside the
+  // margin line (resampled at half the CAD resample distance), with the model's frame and jaw,
+  // undercut direction (0, 0, -1) for an upper tooth and (0, 0, 1) for a lower one.  Without the
+  // model or a margin of three points the label stays empty.
+  void CutModelAtMarginLine();
+  // The label's undercut direction: the margin loop's axis, turned to the side of the jaw's
+  // direction; origin the loop's centre.  A margin under three points keeps the jaw's direction.
+  void InitInsertDirection();
+  // The label's mesh replaced by the outer sheet of a distance map around it, moved back to lie
+  // DistanceMapOffset off the scan (the iso value is at least one grid spacing, so that the
+  // sheet is closed), largest part, cleaned.  Nothing without triangles.
+  void RemeshByDistanceMap();
+  // Bottom mesh, border line and margin border band from the label's mesh.
+  void BuildInitialBottom();
+  // A new label: copy of the own label under a new id holding the bottom mesh joined with the
+  // border band, simplified by half; with a library tooth in that tooth's frame (unmoved in the
+  // world).  Null before the cut.  Not yet in the document.
+  std::shared_ptr<xMeshLabel> CreateBottomMesh(const xToothLibrary* libraryTooth) const;
+
+  // Takes the settings and rebuilds the margin border band with them.
+  void ApplyParameters(const xCrownBottomSettings& values);
+  // Finishing the surface with settings, in this order: "Weights" on the working copy of the
+  // bottom mesh (geodesic distance from the rim); each point's cement-gap move along its normal
+  // ("Displacements", none within the tight band above the margin); cleaning and moving; the
+  // working mesh becomes the bottom mesh with normals; the working mesh emptied.
+  void ComputeWeights();
+  void BuildWorkMeshes(const xCrownBottomSettings& values);
+  void OffsetSurface(const xCrownBottomSettings& values);
+  void FinishSurface();
+  void ReleaseWorkMeshes();
+  void ResetWorkMeshes();
+  vtkPolyData* GetWorkMesh() const { return workMesh; }
+
+  void ReleaseBottomData() override;
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
@@ -22,6 +100,22 @@ class xCrownBottom : public xReconstructionBottom {
   virtual void WriteDescription(QDomDocument&, QDomElement&) const {}
 
  private:
+  // The insertion direction in the label's frame (unit).
+  void LocalDirection(double dir[3]) const;
+  void BuildMarginBorder();
+  // The border line over the rim's points, closed; emptied for fewer than three.
+  void SetBorderLine(vtkPoints* rim);
+  void AdoptLabel(vtkPolyData* mesh, const double* frame, bool maxilla);
+
   const xToothInfo* tooth;
   float stitchingOffset;
+  int modelId = -1;
+  int labelId = -1;
+  std::vector<Vec3f> margin;
+  std::shared_ptr<xMeshLabel> label;
+  vtkSmartPointer<vtkPolyData> crownBottomMesh;
+  vtkSmartPointer<vtkPolyData> marginBorderMesh;
+  vtkSmartPointer<vtkPolyData> borderLine;
+  vtkSmartPointer<vtkPolyData> workMesh;
+  xCrownBottomSettings settings;
 };

@@ -3,10 +3,18 @@
 #include "xCrownBridgeReconstruction.h"
 
 #include "xCurvaturePathFinder.h"
+#include "xLineSelection.h"
+#include "xLoopSurfaces.h"
+#include "xMeshAccess.h"
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
+#include "xMeshNormals.h"
+#include "xPointSequences.h"
+#include "xScalarFieldCuts.h"
 
 #include <vtkClipPolyData.h>
+#include <vtkFloatArray.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
@@ -91,3 +99,65 @@ xCurvaturePathFinder* xCrownBridgeReconstruction::GetCurvature() {
   return curvature.get();
 }
 
+
+void xCrownBridgeReconstruction::CleanAreaMesh(const QString& area, vtkPolyData* out, float offset) {
+  if (!out) return;
+  GetAreaMesh(area, out);
+  if (out->GetNumberOfPoints() > 0 && (area == QLatin1String("PonticArea") || area == QLatin1String("ApproximalArea")))
+    OffsetAreaMesh(area, out, offset, false, true);
+}
+
+void xCrownBridgeReconstruction::OffsetAreaMesh(const QString& area, vtkPolyData* mesh, float offset, bool lower,
+                                                bool closeBorders) {
+  if (!mesh || !GetAreaObject(area)) return;
+  const std::map<int, xCrownBottom*> bottoms = GetCrownBottoms();
+  if (bottoms.empty()) return;
+  vtkNew<vtkPolyData> data;
+  data->DeepCopy(mesh);
+  ClearMesh(mesh);
+  vtkNew<vtkFloatArray> scalars;
+  scalars->SetName("Scalars");
+  float dir[3];
+  GetCrownsInsertDirection(dir);
+  const float clip = (offset + stitchingOffset + (lower ? 0.0f : 0.1f)) * (lower ? -1.0f : 1.0f);
+  bool accumulate = false;
+  for (const auto& entry : bottoms) {
+    vtkNew<vtkPolyData> polygon;
+    entry.second->BuildMesh(polygon);
+    if (polygon->GetNumberOfPoints() == 0) continue;
+    ComputePolygonDistanceScalars(data, polygon, scalars, dir, accumulate, clip, 0.1f);
+    accumulate = true;
+  }
+  // Without any rim there is no distance to clip by: the mesh comes back as it was.
+  if (accumulate && scalars->GetNumberOfTuples() == data->GetNumberOfPoints()) {
+    data->GetPointData()->AddArray(scalars);
+    data->GetPointData()->SetActiveScalars("Scalars");
+    ClipMeshByScalars(data, data, nullptr, clip, false, lower);
+  }
+  if (!closeBorders) {
+    CopyMesh(data, mesh, false, false);
+    return;
+  }
+  vtkNew<vtkPolyData> loops;
+  ExtractBoundaryLoops(data, loops);
+  const vtkIdType count = loops->GetNumberOfLines();
+  std::vector<vtkSmartPointer<vtkPoints>> rims;
+  for (vtkIdType i = 0; i < count; ++i) {
+    vtkNew<vtkPolyData> line;
+    ExtractLine(loops, static_cast<int>(i), line);
+    if (!line->GetPoints() || line->GetNumberOfPoints() < 3) continue;
+    auto points = vtkSmartPointer<vtkPoints>::New();
+    CopyPoints(line->GetPoints(), points);
+    double first[3];
+    double last[3];
+    points->GetPoint(0, first);
+    points->GetPoint(points->GetNumberOfPoints() - 1, last);
+    if (vtkMath::Distance2BetweenPoints(first, last) == 0.0) OpenPointLoop(points);
+    std::vector<vtkPoints*> alone{points};
+    OrientLoopsInPlane(alone, nullptr, dir, nullptr, false, false);
+    rims.push_back(points);
+  }
+  for (const auto& points : rims) ExtrudeLoop(data, points, 5.0f, dir, true, 2);
+  ComputeMeshNormals(data);
+  CopyMesh(data, mesh, false, true);
+}

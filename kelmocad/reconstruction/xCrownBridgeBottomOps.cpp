@@ -1,20 +1,298 @@
-// Crown bottoms, library teeth and merged crowns.  Placeholders until they are built.
+// Crown bottoms, library teeth and merged crowns: the set-up of the bottoms from the model and
+// the margin lines, their document objects, the library crowns placed on them, the crown merge
+// and the bottoms' finishing, each heavy part as a progress job with one item per bottom.
 #include "xCrownBridgeReconstruction.h"
 
-bool xCrownBridgeReconstruction::SetUpCrownBottoms() { return false; }
-bool xCrownBridgeReconstruction::CreateCrownBottoms() { return false; }
-void xCrownBridgeReconstruction::PlaceLibraryTeeth(bool) {}
-void xCrownBridgeReconstruction::ResetCrownDirections() {}
-void xCrownBridgeReconstruction::RefreshCrownFrames() {}
-void xCrownBridgeReconstruction::RebuildTeethChain() {}
-void xCrownBridgeReconstruction::PreprocessMeshes() {}
-void xCrownBridgeReconstruction::ApplyBottomParameters() {}
-bool xCrownBridgeReconstruction::MergeCrowns(float) { return false; }
-bool xCrownBridgeReconstruction::UpdateMergedCrowns() { return false; }
-void xCrownBridgeReconstruction::ProtectMergedBoundaries() {}
-std::vector<xMeshLabel*> xCrownBridgeReconstruction::GetBottomMeshes() const { return {}; }
-std::vector<xMeshLabel*> xCrownBridgeReconstruction::GetMarginBorderMeshes() const { return {}; }
-std::vector<xMeshLabel*> xCrownBridgeReconstruction::GetBottomLabels() const { return {}; }
-std::vector<vtkPolyData*> xCrownBridgeReconstruction::GetCrownMergeMeshes() const { return {}; }
-void xCrownBridgeReconstruction::CleanAreaMesh(const QString&, vtkPolyData*, float) {}
-void xCrownBridgeReconstruction::OffsetAreaMesh(const QString&, vtkPolyData*, float, bool, bool) {}
+#include "SmpForLaunch.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
+#include "xComputeContact.h"
+#include "xContactPairs.h"
+#include "xDocument.h"
+#include "xDocumentState.h"
+#include "xLambdaProgress.h"
+#include "xMeshLabel.h"
+#include "xRunWithProgress.h"
+#include "xToothInfo.h"
+#include "xToothLibrary.h"
+#include "xToothLibraryLabel.h"
+
+#include <QCoreApplication>
+
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+void LogOps(const QString& text) {
+  if (xCADLog* log = GetCADLog()) log->Write(("CrownBridgeReconstruction: " + text).toStdString());
+}
+
+// Every job of the workflow: no Cancel, a busy bar, the job deleted when the dialog returns.  A
+// job that ended by an exception is logged; what it left undone shows in the bottoms' own checks
+// (an unbuilt bottom keeps the step from going on).
+void RunJob(const char* title, const std::function<void()>& task) {
+  std::unique_ptr<xProgress> job = std::make_unique<xLambdaProgress>(task);
+  bool failed = false;
+  RunWithProgressDialog(job, QCoreApplication::translate("xCrownBridgeReconstruction", title), false, true, &failed);
+  if (failed) LogOps(QStringLiteral("the job \"%1\" failed").arg(QLatin1String(title)));
+}
+
+xMeshLabel* FindMeshLabel(int id) {
+  xDocument* document = GetDocument();
+  return document ? dynamic_cast<xMeshLabel*>(document->FindObject(id)) : nullptr;
+}
+
+xComputeContact* DocumentContacts() {
+  xDocument* document = GetDocument();
+  return document ? dynamic_cast<xComputeContact*>(document->GetComputeContact()) : nullptr;
+}
+
+// The object's local z axis in the world.
+void LocalAxisInWorld(const xVisualObject& object, double dir[3]) {
+  dir[0] = dir[1] = 0.0;
+  dir[2] = 1.0;
+  if (vtkTransform* transform = object.GetTransform()) transform->TransformVector(dir, dir);
+}
+
+template <typename Map>
+std::vector<int> KeysOf(const Map& map) {
+  std::vector<int> keys;
+  for (const auto& entry : map) keys.push_back(entry.first);
+  return keys;
+}
+
+}  // namespace
+
+bool xCrownBridgeReconstruction::SetUpCrownBottoms() {
+  const xMeshLabel* model = GetActiveAreaObject();
+  if (!model) {
+    LogOps(QStringLiteral("SetUpCrownBottoms: no model"));
+    return false;
+  }
+  CrownBottoms.clear();
+  for (const auto& tooth : GetTeeth())
+    if (!tooth->IsPontic()) CrownBottoms[tooth->GetId()] = std::make_shared<xCrownBottom>(model, tooth.get(), stitchingOffset);
+
+  RunJob("Mesh Preprocessing", [this] {
+    for (const auto& entry : CrownBottoms) {
+      entry.second->CutModelAtMarginLine();
+      entry.second->InitInsertDirection();
+    }
+  });
+  for (const auto& entry : CrownBottoms) entry.second->RemeshByDistanceMap();
+  const std::vector<int> keys = KeysOf(CrownBottoms);
+  RunJob("Mesh Postprocessing", [this, &keys] {
+    SmpForLaunch(0, static_cast<std::int64_t>(keys.size()), 1, [this, &keys](std::int64_t begin, std::int64_t end) {
+      for (std::int64_t i = begin; i < end; ++i) CrownBottoms.at(keys[size_t(i)])->BuildInitialBottom();
+    });
+  });
+  return true;
+}
+
+bool xCrownBridgeReconstruction::CreateCrownBottoms() {
+  xDocument* document = GetDocument();
+  if (!document) return false;
+  std::vector<std::pair<xCrownBottom*, std::shared_ptr<xMeshLabel>>> made;
+  RunJob("Create Crown Bottoms", [this, &made] {
+    for (const auto& entry : CrownBottoms)
+      if (xCrownBottom* bottom = entry.second.get())
+        made.emplace_back(bottom, bottom->CreateBottomMesh(FindLibraryTooth(*this, bottom->GetTooth())));
+  });
+
+  xDocument::ObjectSelection selection = document->GetSelection();
+  auto Select = [&selection](xVisualObject* object) {
+    selection.erase(std::remove(selection.begin(), selection.end(), object), selection.end());
+    selection.push_back(object);
+  };
+  for (auto& [bottom, label] : made) {
+    if (!label) {
+      LogOps(QStringLiteral("CreateCrownBottoms: no bottom surface for tooth %1")
+                 .arg(bottom->GetTooth() ? bottom->GetTooth()->GetFDIName() : QString()));
+      continue;
+    }
+    bottom->CreatedId = label->GetId();
+    document->AddObject(label, false);
+    Select(label.get());
+  }
+  for (auto& entry : made) {
+    std::shared_ptr<xMeshLabel> shell = entry.first->CreateMinimalThicknessMesh(MinimalThickness);
+    if (!shell) continue;
+    entry.first->MinimalThicknessId = shell->GetId();
+    document->AddObject(shell, false);
+    Select(shell.get());
+  }
+  document->SetSelection(selection, nullptr, true);
+  return true;
+}
+
+void xCrownBridgeReconstruction::PlaceLibraryTeeth(bool raise) {
+  const std::map<int, xCrownBottom*> bottoms = GetCrownBottoms();
+  std::vector<std::shared_ptr<xVisualObject>> crowns;
+  double sum = 0.0;
+  for (const auto& tooth : GetTeeth()) {
+    const xToothLibrary* library = FindLibraryTooth(*this, tooth.get());
+    if (!library) continue;
+    std::shared_ptr<xMeshLabel> crown = CreateToothMeshLabel(*library, tooth->IsPontic());
+    const auto bottom = bottoms.find(tooth->GetId());
+    if (bottom != bottoms.end()) {
+      bottom->second->CrownId = crown->GetId();
+      if (const xMeshLabel* created = bottom->second->GetCreatedMesh()) {
+        double dir[3];
+        created->GetUndercutDir(dir);
+        crown->SetUndercutDir(dir);
+        double bounds[6];
+        created->GetMesh()->GetBounds(bounds);
+        if (created->GetMesh()->GetNumberOfPoints() > 0) sum += 0.7 * (bounds[5] - bounds[4]);
+      }
+    }
+    CrownId[tooth->GetId()] = crown->GetId();
+    crowns.push_back(crown);
+  }
+  const double lift = bottoms.empty() ? sum : sum / static_cast<double>(bottoms.size());
+
+  vtkNew<vtkTransform> fit;
+  FitLibraryTeethTransform(fit, 0);
+  for (const auto& object : crowns) {
+    auto* crown = static_cast<xMeshLabel*>(object.get());
+    vtkNew<vtkTransform> placed;
+    placed->PostMultiply();
+    placed->SetMatrix(crown->GetTransform()->GetMatrix());
+    placed->Concatenate(fit);
+    if (raise) placed->Translate(0.0, 0.0, crown->IsMaxilla() ? -lift : lift);
+    crown->SetTransform(placed->GetMatrix());
+  }
+  AddObjectsAndSelect(crowns);
+}
+
+void xCrownBridgeReconstruction::ResetCrownDirections() {
+  for (const auto& entry : CrownId)
+    if (xMeshLabel* crown = FindMeshLabel(entry.second)) {
+      double dir[3];
+      double centre[3];
+      LocalAxisInWorld(*crown, dir);
+      crown->GetWorldCenterD(centre);
+      crown->SetUndercutOrigin(centre);
+      crown->SetUndercutDir(dir);
+    }
+}
+
+void xCrownBridgeReconstruction::RefreshCrownFrames() {
+  for (const auto& entry : CrownId)
+    if (xMeshLabel* crown = FindMeshLabel(entry.second))
+      if (crown->IsPontic()) {
+        double dir[3];
+        LocalAxisInWorld(*crown, dir);
+        crown->SetUndercutDir(dir);
+      }
+  for (const auto& entry : GetCrownBottoms()) entry.second->AlignToCrown();
+  RebuildTeethChain();
+}
+
+void xCrownBridgeReconstruction::RebuildTeethChain() {
+  xTeethChain* chain = CreateTeethChain();
+  const auto& teeth = GetTeeth();
+  // A tooth without a crown is left out: an entry made up here would name object 0.
+  for (auto tooth = teeth.rbegin(); tooth != teeth.rend(); ++tooth) {
+    const auto crown = CrownId.find((*tooth)->GetId());
+    if (crown != CrownId.end()) chain->AddId(crown->second, (*tooth)->IsMaxilla() ? 1 : 0);
+  }
+  chain->UpdateFrame();
+}
+
+void xCrownBridgeReconstruction::PreprocessMeshes(const xCrownBottomSettings& settings) {
+  const std::vector<int> keys = KeysOf(CrownBottoms);
+  RunJob("Mesh Preprocessing", [this, &keys, &settings] {
+    SmpForLaunch(0, static_cast<std::int64_t>(keys.size()), 1, [&](std::int64_t begin, std::int64_t end) {
+      for (std::int64_t p = begin; p < end; ++p) {
+        xCrownBottom* bottom = CrownBottoms.at(keys[size_t(p)]).get();
+        bottom->ComputeWeights();
+        bottom->BuildWorkMeshes(settings);
+      }
+    });
+  });
+  for (const auto& entry : CrownBottoms) {
+    entry.second->OffsetSurface(settings);
+    entry.second->FinishSurface();
+    entry.second->ReleaseWorkMeshes();
+  }
+}
+
+void xCrownBridgeReconstruction::ApplyBottomParameters(const xCrownBottomSettings& settings) {
+  for (const auto& entry : CrownBottoms) entry.second->ApplyParameters(settings);
+}
+
+bool xCrownBridgeReconstruction::MergeCrowns(float preservationIndex) {
+  xComputeContact* contacts = DocumentContacts();
+  if (contacts) contacts->SetContactSource(std::make_shared<xContactPairs>(), false);
+  PreservationIndex = preservationIndex;
+  const std::map<int, xCrownBottom*> bottoms = GetCrownBottoms();
+  RunJob("Crown Merge", [this, &bottoms] {
+    if (type == 20) {
+      const std::vector<int> keys = KeysOf(bottoms);
+      SmpForLaunch(0, static_cast<std::int64_t>(keys.size()), 1, [&](std::int64_t begin, std::int64_t end) {
+        for (std::int64_t p = begin; p < end; ++p)
+          bottoms.at(keys[size_t(p)])->MergeCrown(PreservationIndex, stitchingOffset, false);
+      });
+    } else {
+      for (const auto& entry : bottoms) entry.second->MergeCrown(PreservationIndex, stitchingOffset, false);
+    }
+  });
+  const bool merged = UpdateMergedCrowns();
+  if (contacts) contacts->SetContactSource(GetContactPairs(), contacts->IsEnabled());
+  return merged;
+}
+
+bool xCrownBridgeReconstruction::UpdateMergedCrowns() {
+  xDocument* document = GetDocument();
+  if (!document) return false;
+  const std::map<int, xCrownBottom*> bottoms = GetCrownBottoms();
+  if (!CrownMergedId.empty()) {
+    for (const auto& entry : bottoms) entry.second->CreateMergedCrown();
+    if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
+    return true;
+  }
+  std::vector<std::shared_ptr<xVisualObject>> made;
+  for (const auto& tooth : GetTeeth()) {
+    const int id = tooth->GetId();
+    const auto bottom = bottoms.find(id);
+    if (bottom != bottoms.end()) {
+      std::shared_ptr<xMeshLabel> merged = bottom->second->CreateMergedCrown();
+      if (!merged) continue;
+      bottom->second->MergedId = merged->GetId();
+      merged->SetName(tooth->GetFDIName());
+      CrownMergedId[id] = merged->GetId();
+      made.push_back(merged);
+      continue;
+    }
+    // A pontic: its placed crown, copied.  Looked up without inserting, so that a tooth without
+    // a crown stays without one.
+    const auto crownId = CrownId.find(id);
+    const xMeshLabel* crown = crownId == CrownId.end() ? nullptr : FindMeshLabel(crownId->second);
+    if (!crown) continue;
+    auto copy = std::make_shared<xMeshLabel>(*crown, document->NextObjectId());
+    copy->SetKind(5);
+    copy->ResetColor();
+    copy->SetVisible(true);
+    copy->SetOpacity(1.0);
+    copy->SetMaxilla(tooth->IsMaxilla());
+    copy->SetPontic(true);
+    copy->SetName(tooth->GetFDIName());
+    CrownMergedId[id] = copy->GetId();
+    made.push_back(copy);
+  }
+  AddObjectsAndSelect(made);
+  if (xComputeContact* contacts = DocumentContacts()) contacts->SetContactSource(GetContactPairs(), true);
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();
+  return true;
+}
+
+void xCrownBridgeReconstruction::ProtectMergedBoundaries() {
+  for (const auto& entry : GetCrownBottoms())
+    if (xMeshLabel* merged = entry.second->GetMergedMesh()) merged->ProtectBoundary(true);
+}

@@ -229,7 +229,9 @@ bool xCrownBridgeReconstruction::HasPonticWithoutResult() {
 
 xReconstruction::ObjectList xCrownBridgeReconstruction::GetInsertDirectionObjects() {
   ObjectList objects;
-  if (wizardStep == 14) {
+  if (wizardStep == 1) {
+    for (xMeshLabel* label : GetBottomLabels()) objects.push_back(label);
+  } else if (wizardStep == 14) {
     for (xMeshLabel* label : GetMinimalThicknessMeshes()) objects.push_back(label);
   } else if (wizardStep == 19) {
     if (xMeshLabel* first = GetFirstResultMesh()) objects.push_back(first);
@@ -293,4 +295,32 @@ std::map<int, xCrownBridgeReconstruction::BottomEntry> xCrownBridgeReconstructio
   for (const auto& entry : CrownBottoms)
     bottoms[entry.first] = {entry.second ? entry.second->MergedId : -1, -1, entry.second.get()};
   return bottoms;
+}
+
+std::vector<vtkPolyData*> xCrownBridgeReconstruction::GetBottomMeshes() const {
+  std::vector<vtkPolyData*> meshes;
+  for (const auto& entry : CrownBottoms)
+    if (entry.second) meshes.push_back(entry.second->GetCrownBottomMesh());
+  return meshes;
+}
+
+std::vector<vtkPolyData*> xCrownBridgeReconstruction::GetMarginBorderMeshes() const {
+  std::vector<vtkPolyData*> meshes;
+  for (const auto& entry : CrownBottoms)
+    if (entry.second) meshes.push_back(entry.second->GetMarginBorderMesh());
+  return meshes;
+}
+
+std::vector<xMeshLabel*> xCrownBridgeReconstruction::GetBottomLabels() const {
+  std::vector<xMeshLabel*> labels;
+  for (const xCrownBottom* bottom : GetCrownBottomList())
+    if (xMeshLabel* label = bottom->GetBottomLabel()) labels.push_back(label);
+  return labels;
+}
+
+std::vector<vtkPolyData*> xCrownBridgeReconstruction::GetCrownMergeMeshes() const {
+  std::vector<vtkPolyData*> meshes;
+  for (const auto& entry : CrownBottoms)
+    if (entry.second) meshes.push_back(entry.second->CrownMergeMesh);
+  return meshes;
 }

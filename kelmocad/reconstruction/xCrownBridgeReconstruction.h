@@ -15,6 +15,7 @@
 // @warning GUI thread only.
 
 #include "xCrownBottom.h"
+#include "xCrownBottomSettings.h"
 #include "xCrownConnector.h"
 #include "xCrownShrink.h"
 #include "xReconstructionRecord.h"
@@ -101,8 +102,8 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   virtual void GetCrownMeshes(ObjectList& out, int kind);
   // No bridge yet and at least one pontic among the teeth.
   virtual bool HasPonticWithoutResult();
-  // Step 14 each crown bottom's minimal-thickness object (teeth order), step 19 the first result
-  // mesh, else none.
+  // Step 1 each crown bottom's own label, step 14 its minimal-thickness object (teeth order),
+  // step 19 the first result mesh, else none.
   virtual ObjectList GetInsertDirectionObjects();
   // The crown bottoms of the teeth that have one, by tooth Id.
   virtual std::map<int, xCrownBottom*> GetCrownBottoms() const;
@@ -185,22 +186,45 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // ---- Crown bottoms, library teeth, merged crowns (xCrownBridgeBottomOps.cpp) ----
   // Each returns false, with a line in the CAD log, when it could not do its work; the record
   // is then as it was.
+  // One crown bottom per tooth that is no pontic, on the active model (nothing at all without
+  // one): cut and insertion direction ("Mesh Preprocessing"), distance-map remesh, then the
+  // initial bottoms in parallel ("Mesh Postprocessing").
   bool SetUpCrownBottoms();
+  // The "Crown Bottom" object of every bottom ("Create Crown Bottoms", in the library tooth's
+  // frame) and its "Minimal Thickness" shell, added to the document and selected after the
+  // current selection, bottoms first.
   bool CreateCrownBottoms();
+  // One library crown per tooth that has a library tooth, moved by the library fit; with raise
+  // lifted by 0.7 x the mean height of the bottoms' objects (down for upper crowns).
   virtual void PlaceLibraryTeeth(bool raise);
+  // Every crown's insertion direction along its own z axis, from its world centre.
   void ResetCrownDirections();
+  // Pontic crowns along their z axis, the bottoms' objects into their crowns' frames, the
+  // teeth chain anew.
   void RefreshCrownFrames();
+  // The crowns of the teeth, last tooth first; a tooth without a crown is left out.
   void RebuildTeethChain();
-  virtual void PreprocessMeshes();
-  virtual void ApplyBottomParameters();
+  // The bottoms' finishing: weights and working meshes in parallel ("Mesh Preprocessing"),
+  // then offset and finish one after another.
+  virtual void PreprocessMeshes(const xCrownBottomSettings& settings = xCrownBottomSettings());
+  virtual void ApplyBottomParameters(const xCrownBottomSettings& settings = xCrownBottomSettings());
+  // Each bottom merges its crown ("Crown Merge", in parallel for Inlay/Onlay), then
+  // UpdateMergedCrowns; contacts are off meanwhile.
   virtual bool MergeCrowns(float preservationIndex);
+  // The "Crown Merged" objects: made when CrownMergedId is empty (a pontic copy of the crown for
+  // a tooth without bottom), else refreshed from the bottoms.
   bool UpdateMergedCrowns();
   virtual void ProtectMergedBoundaries();
-  virtual std::vector<xMeshLabel*> GetBottomMeshes() const;
-  virtual std::vector<xMeshLabel*> GetMarginBorderMeshes() const;
+  // Each crown bottom's CrownBottomMesh, MarginBorderMesh, own label and CrownMergeMesh.
+  virtual std::vector<vtkPolyData*> GetBottomMeshes() const;
+  virtual std::vector<vtkPolyData*> GetMarginBorderMeshes() const;
   std::vector<xMeshLabel*> GetBottomLabels() const;
   std::vector<vtkPolyData*> GetCrownMergeMeshes() const;
+  // GetAreaMesh, then for the pontic and approximal areas the offset pass with closed borders.
   virtual void CleanAreaMesh(const QString& area, vtkPolyData* out, float offset);
+  // Clips the mesh where its distance outside the bottoms' rims (seen along the crowns'
+  // insertion direction) passes the offset; closeBorders extrudes the new rims 5 mm along it.
+  // Nothing without the area object or bottoms.
   void OffsetAreaMesh(const QString& area, vtkPolyData* mesh, float offset, bool lower, bool closeBorders);
 
   // ---- Touching crowns, connectors, unit bridges, milling subtraction (xCrownBridgeBridgeOps.cpp) ----

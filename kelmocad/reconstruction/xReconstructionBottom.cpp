@@ -1,5 +1,251 @@
 #include "xReconstructionBottom.h"
 
+#include "RunCarveBoolean.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
+#include "xCrownBottomGeometry.h"
+#include "xDocument.h"
+#include "xMeshAccess.h"
+#include "xMeshAppend.h"
+#include "xMeshCleaning.h"
+#include "xMeshLabel.h"
+#include "xMeshSmoothing.h"
+
+#include <vtkCellArray.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+
+#include <vector>
+
+namespace {
+
+xMeshLabel* FindLabel(int id) {
+  xDocument* document = GetDocument();
+  return document && id >= 0 ? dynamic_cast<xMeshLabel*>(document->FindObject(id)) : nullptr;
+}
+
+void LogBottom(const std::string& text) {
+  if (xCADLog* log = GetCADLog()) log->Write("ReconstructionBottom: " + text);
+}
+
+// The created object's insertion direction (world, unit); +z when it has none.
+void InsertDirection(const xMeshLabel& created, double dir[3]) {
+  created.GetUndercutDir(dir);
+  if (vtkMath::Normalize(dir) == 0.0) {
+    dir[0] = dir[1] = 0.0;
+    dir[2] = 1.0;
+  }
+}
+
+// A new label copied from source under a new id (kind, default colour, mesh in world coordinates).
+std::shared_ptr<xMeshLabel> CopyWithMesh(const xMeshLabel& source, int kind, vtkPolyData* worldMesh) {
+  xDocument* document = GetDocument();
+  auto label = std::make_shared<xMeshLabel>(source, document ? document->NextObjectId() : -1);
+  label->SetKind(kind);
+  label->ResetColor();
+  label->SetMesh(worldMesh, true);
+  return label;
+}
+
+}  // namespace
+
+xReconstructionBottom::xReconstructionBottom()
+    : CrownMergeMesh(vtkSmartPointer<vtkPolyData>::New()), CrownMergedMesh(vtkSmartPointer<vtkPolyData>::New()) {}
+
+xReconstructionBottom::~xReconstructionBottom() = default;
+
+xMeshLabel* xReconstructionBottom::GetCreatedMesh() const { return FindLabel(CreatedId); }
+xMeshLabel* xReconstructionBottom::GetMergedMesh() const { return FindLabel(MergedId); }
+xMeshLabel* xReconstructionBottom::GetMinimalThicknessMesh() const { return FindLabel(MinimalThicknessId); }
+xMeshLabel* xReconstructionBottom::GetCrownMesh() const { return FindLabel(CrownId); }
+
+void xReconstructionBottom::ClearMergeMeshes() {
+  ClearMesh(CrownMergeMesh);
+  ClearMesh(CrownMergedMesh);
+}
+
+void xReconstructionBottom::ReleaseBottomData() { ClearMergeMeshes(); }
+
+void xReconstructionBottom::BuildSurface(vtkPolyData* out) const {
+  const xMeshLabel* created = GetCreatedMesh();
+  if (!created || !out) return;
+  vtkNew<vtkPolyData> surface;
+  created->GetWorldMesh(surface);
+  FlipTriangles(surface);
+  std::vector<vtkPolyData*> parts{surface};
+  vtkNew<vtkPolyData> profile;
+  if (EmergencyProfile)
+    if (const xMeshLabel* label = EmergencyProfile->GetMeshLabel()) {
+      label->GetWorldMesh(profile);
+      parts.push_back(profile);
+    }
+  if (parts.size() == 1) {
+    out->DeepCopy(surface);
+    return;
+  }
+  ::AppendMeshes(parts, out, false, false, false);
+}
+
+void xReconstructionBottom::BuildMesh(vtkPolyData* out) const {
+  if (!out || !GetCreatedMesh()) return;
+  vtkNew<vtkPolyData> surface;
+  BuildSurface(surface);
+  vtkNew<vtkPoints> loop;
+  LongestBoundaryLoop(surface, loop);
+  if (loop->GetNumberOfPoints() < 3) return;
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(loop->GetNumberOfPoints() + 1);
+  for (vtkIdType i = 0; i < loop->GetNumberOfPoints(); ++i) line->InsertCellPoint(i);
+  line->InsertCellPoint(0);
+  out->Initialize();
+  out->SetPoints(loop);
+  out->SetLines(line);
+}
+
+bool xReconstructionBottom::MergeCrown(float index, float stitchingOffset, bool) {
+  const xMeshLabel* created = GetCreatedMesh();
+  if (!created) return false;
+  preservationIndex = index;
+  mergeStitchingOffset = stitchingOffset;
+  ClearMesh(CrownMergeMesh);
+  const xMeshLabel* crown = GetCrownMesh();
+  if (!crown) return true;
+
+  vtkNew<vtkPolyData> rim;
+  BuildMesh(rim);
+  double dir[3];
+  InsertDirection(*created, dir);
+  // The rim's highest point along the direction: the crown is kept from just above the margin.
+  double origin[3] = {0, 0, 0};
+  double top = -VTK_DOUBLE_MAX;
+  for (vtkIdType i = 0; i < (rim->GetPoints() ? rim->GetNumberOfPoints() : 0); ++i) {
+    double p[3];
+    rim->GetPoint(i, p);
+    if (vtkMath::Dot(p, dir) > top) {
+      top = vtkMath::Dot(p, dir);
+      std::copy(p, p + 3, origin);
+    }
+  }
+  vtkNew<vtkPolyData> world;
+  crown->GetWorldMesh(world);
+  if (top == -VTK_DOUBLE_MAX) {
+    CrownMergeMesh->DeepCopy(world);
+    return true;
+  }
+  ClipAbovePlane(world, origin, dir, stitchingOffset, CrownMergeMesh);
+  return true;
+}
+
+std::shared_ptr<xMeshLabel> xReconstructionBottom::CreateMergedCrown() {
+  xMeshLabel* created = GetCreatedMesh();
+  if (!created) return nullptr;
+  vtkNew<vtkPolyData> surface;
+  BuildSurface(surface);
+  double dir[3];
+  InsertDirection(*created, dir);
+  vtkNew<vtkPoints> crownRim;
+  vtkNew<vtkPoints> bottomRim;
+  LongestBoundaryLoop(CrownMergeMesh, crownRim);
+  LongestBoundaryLoop(surface, bottomRim);
+  vtkNew<vtkPolyData> band;
+  StitchLoops(crownRim, bottomRim, dir, band);
+  std::vector<vtkPolyData*> parts{CrownMergeMesh, surface, band};
+  vtkNew<vtkPolyData> joined;
+  ::AppendMeshes(parts, joined, false, false, false);
+  ClearMesh(CrownMergedMesh);
+  if (joined->GetNumberOfPolys() > 0) MakeOrientationConsistent(joined, CrownMergedMesh, true);
+
+  if (xMeshLabel* merged = GetMergedMesh()) {
+    merged->SetMesh(CrownMergedMesh, true);
+    return nullptr;
+  }
+  auto label = CopyWithMesh(*created, 5, CrownMergedMesh);
+  label->SetVisible(true);
+  label->SetOpacity(1.0);
+  label->ResetPivot();
+  return label;
+}
+
+std::shared_ptr<xMeshLabel> xReconstructionBottom::CreateMinimalThicknessMesh(float thickness) const {
+  const xMeshLabel* created = GetCreatedMesh();
+  if (!created) return nullptr;
+  vtkNew<vtkPolyData> world;
+  created->GetWorldMesh(world);
+  vtkNew<vtkPolyData> shell;
+  BuildOffsetShell(world, thickness, shell);
+  auto label = CopyWithMesh(*created, 4, shell);
+  label->SetOpacity(0.5);
+  return label;
+}
+
+void xReconstructionBottom::AlignToCrown() {
+  xMeshLabel* crown = GetCrownMesh();
+  xMeshLabel* created = GetCreatedMesh();
+  xMeshLabel* minimal = GetMinimalThicknessMesh();
+  if (!crown || !created || !minimal) return;
+  created->SetLocalFrame(crown->GetTransform(), nullptr);
+  minimal->SetLocalFrame(crown->GetTransform(), nullptr);
+  if (EmergencyProfile)
+    if (xMeshLabel* profile = EmergencyProfile->GetMeshLabel()) profile->SetLocalFrame(crown->GetTransform(), nullptr);
+}
+
+void xReconstructionBottom::RestoreMergedCrown() {
+  xMeshLabel* merged = GetMergedMesh();
+  if (!merged || CrownMergedMesh->GetNumberOfPolys() == 0) return;
+  merged->SetMesh(CrownMergedMesh, true);
+  merged->ProtectBoundary(false);
+}
+
+void xReconstructionBottom::CopyCreatedDirection() {
+  const xMeshLabel* created = GetCreatedMesh();
+  xMeshLabel* minimal = GetMinimalThicknessMesh();
+  if (!created || !minimal) return;
+  double dir[3];
+  created->GetUndercutDir(dir);
+  minimal->SetUndercutDir(dir);
+  minimal->SetUndercutOrigin(created->GetUndercutOrigin());
+}
+
+bool xReconstructionBottom::CloseMergedCrown(bool minimalThickness, bool merge, bool smooth) {
+  xMeshLabel* merged = GetMergedMesh();
+  if (!merged) return false;
+  vtkNew<vtkPolyData> closed;
+  if (minimalThickness) {
+    const xMeshLabel* shell = GetMinimalThicknessMesh();
+    if (!shell || CrownMergeMesh->GetNumberOfPolys() == 0) return false;
+    vtkNew<vtkPolyData> shellWorld;
+    shell->GetWorldMesh(shellWorld);
+    std::vector<vtkPolyData*> parts{CrownMergeMesh, shellWorld};
+    ::AppendMeshes(parts, closed, false, false, false);
+  } else if (merge) {
+    if (CrownMergedMesh->GetNumberOfPolys() == 0) return false;
+    vtkNew<vtkPolyData> current;
+    merged->GetWorldMesh(current);
+    const BooleanResult result =
+        RunCarveBoolean(current, CrownMergedMesh, closed, nullptr, 0, false, "Merge", false, false, nullptr, true);
+    if (!result.ok) {
+      LogBottom("CloseMergedCrown: the union failed: " + result.message);
+      return false;
+    }
+  } else {
+    if (CrownMergedMesh->GetNumberOfPolys() == 0) return false;
+    closed->DeepCopy(CrownMergedMesh);
+  }
+  if (smooth) SmoothMesh(closed, true, false, false, 2, 1, {});
+  merged->SetMesh(closed, true);
+  return true;
+}
+
+void xReconstructionBottom::AppendMeshes(xObjectsGroup::Objects& list) const {
+  for (xMeshLabel* label : {GetCreatedMesh(), GetMinimalThicknessMesh()})
+    if (label) list.emplace_back(label, 0);
+  if (EmergencyProfile)
+    if (xMeshLabel* profile = EmergencyProfile->GetMeshLabel()) list.emplace_back(profile, 0);
+}
+
 void xReconstructionBottom::WriteIds(QDomDocument& doc, QDomElement& element) const {
   WriteArray32(doc, element, QStringLiteral("CreatedId"), &CreatedId, 1);
   WriteArray32(doc, element, QStringLiteral("CrownId"), &CrownId, 1);

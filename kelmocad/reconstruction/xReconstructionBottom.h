@@ -1,28 +1,101 @@
 #pragma once
-// xReconstructionBottom: the ids a crown bottom keeps of the objects the crown-and-bridge steps
-// make from it (-1 for none): the created bottom object, its crown, the merged crown and the
-// minimal-thickness object, and the emergency profile built on it (none until then).  The
-// geometry on them comes with the step machine.
+// xReconstructionBottom: what a crown bottom keeps of the objects the crown-and-bridge steps
+// make from it (ids, -1 for none): the created bottom object, its crown, the merged crown and
+// the minimal-thickness object, and the emergency profile built on it (none until then); and
+// the two merge meshes (world coordinates): the part of the crown kept for the merge
+// (CrownMergeMesh) and the merged crown, crown and bottom joined (CrownMergedMesh).
+//
+// The operations that only read the document and write the bottom's own meshes (MergeCrown,
+// BuildSurface, BuildMesh) may run for several bottoms at once; the others change document
+// objects and belong to the GUI thread.
 
 #include "xEmergencyProfile.h"
+#include "xObjectsGroup.h"
 #include "xSerialize.h"
+
+#include <vtkSmartPointer.h>
 
 #include <cstdint>
 #include <memory>
 
+class vtkPolyData;
+class xMeshLabel;
+
 class xReconstructionBottom : public xSerialize {
  public:
+  xReconstructionBottom();
+  ~xReconstructionBottom() override;
+
   std::int32_t CreatedId = -1;
   std::int32_t CrownId = -1;
   std::int32_t MergedId = -1;
   std::int32_t MinimalThicknessId = -1;
   // Shared with the step that edits it; null releases the bottom's reference.
   std::shared_ptr<xEmergencyProfile> EmergencyProfile;
+  vtkSmartPointer<vtkPolyData> CrownMergeMesh;
+  vtkSmartPointer<vtkPolyData> CrownMergedMesh;
 
   void SetEmergencyProfile(std::shared_ptr<xEmergencyProfile> profile) { EmergencyProfile = std::move(profile); }
+  void SetMergedId(int id) { MergedId = id; }
+
+  // The document mesh labels of the ids, null when they do not resolve.
+  xMeshLabel* GetCreatedMesh() const;
+  xMeshLabel* GetMergedMesh() const;
+  xMeshLabel* GetMinimalThicknessMesh() const;
+  xMeshLabel* GetCrownMesh() const;
+
+  // Both merge meshes emptied.
+  void ClearMergeMeshes();
+  // The merge meshes emptied and the working data the bottom holds let go.
+  virtual void ReleaseBottomData();
+
+  // The created object's world mesh turned inside out (it faces the crown's inside), joined with
+  // the emergency profile's object when there is one; out untouched without a created object.
+  void BuildSurface(vtkPolyData* out) const;
+  // The rim of BuildSurface as one closed polyline (points in order, the first repeated at the
+  // end); out untouched without a created object or a rim.
+  void BuildMesh(vtkPolyData* out) const;
+  // Keeps the stitching offset and merges: CrownMergeMesh := the part of the crown (CrownId)
+  // higher than the stitching offset above the bottom's rim along the created object's
+  // insertion direction; without a crown it is emptied.  False when the created object is
+  // missing.  Writes only this bottom's meshes.
+  bool MergeCrown(float preservationIndex, float stitchingOffset, bool flag);
+  // CrownMergedMesh := CrownMergeMesh, the bottom surface and a band between their rims.  When
+  // MergedId names no object: a new kind 5 "Crown Merged" label (a copy of the created object
+  // under a new id, default colour, re-centred, holding the merged mesh), not yet in the
+  // document; otherwise that object takes the mesh and null is returned.  Null without a created
+  // object.
+  std::shared_ptr<xMeshLabel> CreateMergedCrown();
+  // A new kind 4 label (copy of the created object under a new id, default colour, opacity 0.5):
+  // the bottom's inner surface made a closed shell of the thickness.  Null without a created
+  // object.
+  std::shared_ptr<xMeshLabel> CreateMinimalThicknessMesh(float thickness) const;
+  // The created, minimal-thickness and profile objects take the crown's frame (they stay where
+  // they are in the world); nothing unless crown, created and minimal-thickness objects resolve.
+  void AlignToCrown();
+  // The merged crown object gets CrownMergedMesh back and its rim protected (marks cleared
+  // first); nothing without the object or a kept mesh.
+  void RestoreMergedCrown();
+  // The minimal-thickness object takes the created object's undercut direction and origin.
+  void CopyCreatedDirection();
+  // Closes the merged crown object against the bottom: with minimalThickness the crown part is
+  // joined with the minimal-thickness shell, else with merge the object is united with the
+  // kept merged mesh (a failing union keeps the object as it was, logged), else it takes the
+  // kept merged mesh; smooth adds a smoothing pass.  False without the merged object or nothing
+  // to close with.
+  virtual bool CloseMergedCrown(bool minimalThickness, bool merge, bool smooth);
+  // (object, 0) for the created, minimal-thickness and profile objects that exist.
+  void AppendMeshes(xObjectsGroup::Objects& list) const;
+
+  float GetPreservationIndex() const { return preservationIndex; }
+  float GetMergeStitchingOffset() const { return mergeStitchingOffset; }
 
  protected:
   // The four ids as one-value int32 arrays under `element`, and their reader (true for another tag).
   void WriteIds(QDomDocument& doc, QDomElement& element) const;
   bool ReadId(const QDomElement& element, bool& known);
+
+ private:
+  float preservationIndex = 0.8f;
+  float mergeStitchingOffset = 0.05f;
 };

@@ -1,0 +1,65 @@
+// The crown bottoms' finishing (PreprocessMeshes) of 8 bottoms, each a stump surface of about
+// 50,000 triangles: the weights and working meshes run as one item per bottom in parallel.
+//
+// BM_CrownBottomsPreprocess: ours runs it with 8 worker threads, the reference the same call on
+// 1 thread (tbb::global_control), each on a fresh set of identical bottoms made outside the
+// timing.  Counter `ratio` is ours / reference of the median times; the aim is at or below 0.35.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <tbb/global_control.h>
+
+#include <memory>
+#include <vector>
+
+#include "../kelmocad/reconstruction/tests/CrownBottomFixtures.h"
+#include "BenchTiming.h"
+#include "xCrownBridgeReconstruction.h"
+
+namespace {
+
+using benchtiming::Clock;
+using benchtiming::Seconds;
+
+std::unique_ptr<xCrownBridgeReconstruction> EightBottoms(vtkPolyData* stump) {
+  auto r = std::make_unique<xCrownBridgeReconstruction>("Bench", "g", 0);
+  for (int k = 0; k < 8; ++k) {
+    auto bottom = std::make_shared<xCrownBottom>(stump, nullptr, 0.05f);
+    bottom->BuildInitialBottom();
+    r->CrownBottoms[k] = bottom;
+  }
+  return r;
+}
+
+double TimePreprocess(vtkPolyData* stump, int threads) {
+  const std::unique_ptr<xCrownBridgeReconstruction> r = EightBottoms(stump);
+  tbb::global_control limit(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(threads));
+  const auto from = Clock::now();
+  r->PreprocessMeshes(xCrownBottomSettings());
+  return Seconds(from, Clock::now());
+}
+
+void BM_CrownBottomsPreprocess(benchmark::State& state) {
+  const double step = benchtiming::Sized(0.045, 0.3);
+  const auto stump = stumpfixture::StumpArch({{0, 0}}, -3.9, 3.9, -3.9, 3.9, step);
+  state.counters["triangles"] = static_cast<double>(stump->GetNumberOfPolys());
+  std::vector<double> ours, reference;
+  benchtiming::RunAlternating(
+      state, [&] { return TimePreprocess(stump, 8); }, [&] { return TimePreprocess(stump, 1); }, ours, reference);
+  benchtiming::ReportRatio(state, ours, reference);
+}
+
+}  // namespace
+
+BENCHMARK(BM_CrownBottomsPreprocess)->UseManualTime()->Iterations(benchtiming::Iterations(5))->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,733 @@
+// The crown bottoms on an arch of our own (frustum stumps on a base, margin circles, the teeth
+// library of scripts/make_teeth_library.py): set-up, document objects, library crowns, the
+// teeth chain, the crown merge, the finishing under 1 and 8 threads, and the area offset.
+
+#include "../../core/tests/CADRuntimeFixture.h"
+#include "../../scene/tests/MeshLabelFixtures.h"
+#include "CrownBottomFixtures.h"
+#include "RecordProjectIO.h"
+#include "TestSupport.h"
+#include "xCrownBottomGeometry.h"
+#include "xCrownBridgeReconstruction.h"
+#include "xMeshAccess.h"
+#include "xMeshLabel.h"
+#include "xTeethChain.h"
+#include "xTeethLibraries.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <tbb/global_control.h>
+
+#include <vtkFeatureEdges.h>
+#include <vtkMassProperties.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkRegularPolygonSource.h>
+#include <vtkStaticCellLocator.h>
+#include <vtkTransform.h>
+#include <vtkTriangleFilter.h>
+
+#include <cmath>
+
+namespace {
+
+using stumpfixture::kMarginRadius;
+using stumpfixture::kMarginZ;
+
+constexpr double kStumpX[2] = {-10.0, 10.0};  // 46 and 44; 45 is the pontic between them
+
+int ToothIdOf(const xCrownBridgeReconstruction& r, const char* fdi) {
+  for (const auto& tooth : r.GetTeeth())
+    if (tooth->GetFDIName() == QLatin1String(fdi)) return tooth->GetId();
+  return -1;
+}
+
+vtkIdType OpenEdgeCount(vtkPolyData* mesh) {
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(mesh);
+  edges->BoundaryEdgesOn();
+  edges->NonManifoldEdgesOff();
+  edges->FeatureEdgesOff();
+  edges->ManifoldEdgesOff();
+  edges->Update();
+  return edges->GetOutput()->GetNumberOfLines();
+}
+
+std::vector<float> PointValues(vtkPolyData* mesh) {
+  std::vector<float> values;
+  if (!mesh || !mesh->GetPoints()) return values;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    const double* p = mesh->GetPoint(i);
+    values.insert(values.end(), {float(p[0]), float(p[1]), float(p[2])});
+  }
+  return values;
+}
+
+// The project's fixture library under the folder's "teeth_libraries".
+bool WriteFixtureLibrary(const QTemporaryDir& data, const char* guid) {
+  return QProcess::execute("python3", {VL_SOURCE_SCRIPTS "/make_teeth_library.py", data.path() + "/teeth_libraries/a",
+                                       "--guid", guid}) == 0;
+}
+
+// A flat disc about the origin in the plane z = 0.
+vtkSmartPointer<vtkPolyData> DiscMesh(double radius, int sides) {
+  vtkNew<vtkRegularPolygonSource> polygon;
+  polygon->SetNumberOfSides(sides);
+  polygon->SetRadius(radius);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(polygon->GetOutputPort());
+  triangles->Update();
+  return triangles->GetOutput();
+}
+
+// The lower arch 46 (crown), 45 (pontic), 44 (crown) on the stump model (object 1), with the
+// fixture library registered.
+struct ArchFixture {
+  QTemporaryDir data;
+  CADRuntimeFixture runtime;
+  std::unique_ptr<xTeethLibraries> registry;
+  std::shared_ptr<xMeshLabel> model;
+  std::unique_ptr<xCrownBridgeReconstruction> r;
+
+  explicit ArchFixture(int type = 0) {
+    vltest::App();
+    EXPECT_TRUE(WriteFixtureLibrary(data, "{arch}"));
+    registry = std::make_unique<xTeethLibraries>(data.path() + "/");
+    *GetTeethDatabaseSlot() = registry.get();
+    model = std::make_shared<xMeshLabel>("Model", 0, 1,
+                                         stumpfixture::StumpArch({{kStumpX[0], 0}, {kStumpX[1], 0}}, -18, 18, -8, 8, 0.2),
+                                         false);
+    model->SetMaxilla(false);
+    runtime.document->GetObjects() = {model};
+    r = std::make_unique<xCrownBridgeReconstruction>("Arch", "{arch}", type);
+    r->AddObjectId(1);
+    xReconstructionRecord::Teeth teeth;
+    teeth.push_back(std::make_unique<xToothInfo>(QStringLiteral("46"), "{arch}", 0));
+    teeth.push_back(std::make_unique<xToothInfo>(QStringLiteral("45"), "{arch}", 1));
+    teeth.push_back(std::make_unique<xToothInfo>(QStringLiteral("44"), "{arch}", 0));
+    r->AddTeeth(std::move(teeth));
+    for (int k = 0; k < 2; ++k) {
+      xToothInfo* tooth = r->FindToothById(ToothIdOf(*r, k == 0 ? "46" : "44"));
+      tooth->GetMarginLine(0)->CurvePoints = stumpfixture::MarginCircle(kStumpX[k], 0);
+    }
+  }
+  ~ArchFixture() { *GetTeethDatabaseSlot() = nullptr; }
+  ArchFixture(const ArchFixture&) = delete;
+  ArchFixture& operator=(const ArchFixture&) = delete;
+
+  xCrownBottom* Bottom(const char* fdi) const { return r->GetCrownBottom(ToothIdOf(*r, fdi)); }
+  xMeshLabel* Object(int id) const { return dynamic_cast<xMeshLabel*>(runtime.document->FindObject(id)); }
+  // Steps 0 > 1 and 2 > 3 as the step machine runs them.
+  void UpToPlacedTeeth() {
+    ASSERT_TRUE(r->SetUpCrownBottoms());
+    ASSERT_TRUE(r->CreateCrownBottoms());
+    r->PlaceLibraryTeeth(false);
+    r->RefreshCrownFrames();
+  }
+};
+
+}  // namespace
+
+TEST(CrownBottoms, SetUpCutsEachPreparedToothInsideItsMarginLine) {
+  ArchFixture f;
+  ASSERT_TRUE(f.r->SetUpCrownBottoms());
+  ASSERT_EQ(f.r->CrownBottoms.size(), 2u) << "the pontic gets none";
+  EXPECT_EQ(f.Bottom("45"), nullptr);
+  EXPECT_EQ(f.runtime.document->GetObjects().size(), 1u) << "nothing enters the document yet";
+
+  vtkNew<vtkStaticCellLocator> scan;
+  scan->SetDataSet(f.model->GetMesh());
+  scan->BuildLocator();
+  for (int k = 0; k < 2; ++k) {
+    const char* fdi = k == 0 ? "46" : "44";
+    SCOPED_TRACE(fdi);
+    xCrownBottom* bottom = f.Bottom(fdi);
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(bottom->CreatedId, -1);
+    EXPECT_EQ(bottom->CrownId, -1);
+    xMeshLabel* label = bottom->GetBottomLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetKind(), 3);
+    EXPECT_EQ(label->GetName(), fdi);
+    EXPECT_FALSE(label->IsMaxilla());
+    EXPECT_TRUE(bottom->IsBuilt());
+    double dir[3];
+    label->GetUndercutDir(dir);
+    EXPECT_NEAR(dir[2], 1.0, 1e-3) << "the circle's axis, turned to the lower jaw's side";
+
+    // The remeshed cut lies on the stump inside the margin (within the remesh's grid and the
+    // cut's spline), close to the scan's surface as VTK's locator measures it.
+    vtkPolyData* mesh = bottom->GetCrownBottomMesh();
+    ASSERT_GT(mesh->GetNumberOfPolys(), 100);
+    double farthest = 0;
+    double lowest = 1e9;
+    double offSurface = 0;
+    for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+      double p[3];
+      mesh->GetPoint(i, p);
+      farthest = std::max(farthest, std::hypot(p[0] - kStumpX[k], p[1]));
+      lowest = std::min(lowest, p[2]);
+      double closest[3];
+      vtkIdType cell = -1;
+      int sub = 0;
+      double d2 = 0;
+      scan->FindClosestPoint(p, closest, cell, sub, d2);
+      offSurface = std::max(offSurface, std::sqrt(d2));
+    }
+    EXPECT_LT(offSurface, 0.1) << "a grid spacing of the distance map";
+    EXPECT_NEAR(farthest, kMarginRadius, 0.15);
+    EXPECT_NEAR(lowest, kMarginZ, 0.4);
+    EXPECT_GT(bottom->GetBorderLine()->GetNumberOfPoints(), 20);
+    EXPECT_GT(bottom->GetMarginBorderMesh()->GetNumberOfPolys(), 0);
+  }
+
+  f.r->SetWizardStep(1);
+  const auto objects = f.r->GetInsertDirectionObjects();
+  ASSERT_EQ(objects.size(), 2u) << "step 1 edits the bottoms' own labels";
+  const std::vector<xCrownBottom*> inOrder = f.r->GetCrownBottomList();
+  EXPECT_EQ(objects[0], inOrder[0]->GetBottomLabel());
+  EXPECT_EQ(objects[1], inOrder[1]->GetBottomLabel());
+  EXPECT_EQ(f.r->GetBottomMeshes()[0], inOrder[0]->GetCrownBottomMesh());
+  EXPECT_EQ(f.r->GetMarginBorderMeshes()[1], inOrder[1]->GetMarginBorderMesh());
+  EXPECT_EQ(f.r->GetBottomLabels().size(), 2u);
+
+  // Again: every bottom is replaced.
+  const xCrownBottom* first = f.Bottom("46");
+  ASSERT_TRUE(f.r->SetUpCrownBottoms());
+  EXPECT_NE(f.Bottom("46"), first);
+}
+
+TEST(CrownBottoms, SetUpWithoutModelOrPreparedTeethChangesNothing) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  xCrownBridgeReconstruction r("None", "g", 0);
+  xReconstructionRecord::Teeth teeth;
+  teeth.push_back(std::make_unique<xToothInfo>(QStringLiteral("11"), "g", 0));
+  r.AddTeeth(std::move(teeth));
+  auto kept = std::make_shared<xCrownBottom>();
+  r.CrownBottoms[7] = kept;
+  EXPECT_FALSE(r.SetUpCrownBottoms()) << "no imported model";
+  ASSERT_EQ(r.CrownBottoms.size(), 1u);
+  EXPECT_EQ(r.CrownBottoms[7], kept);
+
+  // A model, and only a pontic: the bottoms are emptied and none is made.
+  auto model = std::make_shared<xMeshLabel>("Model", 0, 1, GridMesh(4), false);
+  runtime.document->GetObjects() = {model};
+  r.AddObjectId(1);
+  r.FindToothById(0)->SetType(1);
+  EXPECT_TRUE(r.SetUpCrownBottoms());
+  EXPECT_TRUE(r.CrownBottoms.empty());
+}
+
+TEST(CrownBottoms, StepsToPlacedTeethMakeTheObjectsWithTheirKindsNamesAndIds) {
+  ArchFixture f;
+  auto before = std::make_shared<xMeshLabel>("Other", 0, 50, BoxMesh(1, 1, 1), false);
+  f.runtime.document->GetObjects().push_back(before);
+  f.runtime.document->SetSelection({before.get()}, nullptr, false);
+
+  ASSERT_TRUE(f.r->SetUpCrownBottoms());
+  ASSERT_TRUE(f.r->CreateCrownBottoms());
+  const auto& selection = f.runtime.document->GetSelection();
+  ASSERT_EQ(selection.size(), 5u);
+  EXPECT_EQ(selection[0], before.get()) << "what was selected stays first";
+  // Teeth order: the bottoms' objects first, then the shells.
+  const std::vector<xCrownBottom*> bottoms = f.r->GetCrownBottomList();
+  for (size_t position = 1; position < 5; ++position) {
+    SCOPED_TRACE(position);
+    const xCrownBottom* bottom = bottoms[(position - 1) % 2];
+    const int kind = position < 3 ? 3 : 4;
+    const auto* object = dynamic_cast<const xMeshLabel*>(selection[position]);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetKind(), kind);
+    EXPECT_EQ(object->GetName(), bottom->GetTooth()->GetFDIName());
+    EXPECT_EQ(object->GetId(), kind == 3 ? bottom->CreatedId : bottom->MinimalThicknessId);
+    EXPECT_GT(object->GetNumberOfCells(), 0);
+    if (kind == 4) {
+      EXPECT_DOUBLE_EQ(object->GetOpacity(), 0.5);
+      vtkNew<vtkPolyData> shell;
+      object->GetWorldMesh(shell);
+      EXPECT_EQ(OpenEdgeCount(shell), 0) << "the minimal thickness is a closed shell";
+      vtkNew<vtkPolyData> inner;
+      f.Object(bottom->CreatedId)->GetWorldMesh(inner);
+      vtkNew<vtkMassProperties> innerArea;
+      innerArea->SetInputData(inner);
+      vtkNew<vtkMassProperties> shellVolume;
+      shellVolume->SetInputData(shell);
+      EXPECT_NEAR(shellVolume->GetVolume() / innerArea->GetSurfaceArea(), f.r->MinimalThickness, 0.04)
+          << "volume over area is the thickness";
+    }
+  }
+
+  f.r->PlaceLibraryTeeth(false);
+  f.r->RefreshCrownFrames();
+  ASSERT_EQ(f.r->CrownId.size(), 3u);
+  for (const char* fdi : {"46", "45", "44"}) {
+    SCOPED_TRACE(fdi);
+    const xMeshLabel* crown = f.Object(f.r->CrownId.at(ToothIdOf(*f.r, fdi)));
+    ASSERT_NE(crown, nullptr);
+    EXPECT_EQ(crown->GetKind(), 2);
+    EXPECT_EQ(crown->GetName(), fdi);
+    EXPECT_EQ(crown->IsPontic(), QLatin1String(fdi) == "45");
+    if (const xCrownBottom* bottom = f.Bottom(fdi)) {
+      EXPECT_EQ(bottom->CrownId, crown->GetId());
+      // The bottom's objects now lie in the crown's frame, where they were in the world.
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+          EXPECT_DOUBLE_EQ(f.Object(bottom->CreatedId)->GetTransform()->GetMatrix()->GetElement(i, j),
+                           crown->GetTransform()->GetMatrix()->GetElement(i, j));
+          EXPECT_DOUBLE_EQ(f.Object(bottom->MinimalThicknessId)->GetTransform()->GetMatrix()->GetElement(i, j),
+                           crown->GetTransform()->GetMatrix()->GetElement(i, j));
+        }
+      vtkNew<vtkPolyData> world;
+      f.Object(bottom->CreatedId)->GetWorldMesh(world);
+      double bounds[6];
+      world->GetBounds(bounds);
+      EXPECT_NEAR(bounds[5], stumpfixture::kHeight, 0.3) << "unmoved in the world";
+    }
+  }
+  // The chain holds the crowns last tooth first.
+  const xTeethChain* chain = f.r->GetTeethChain();
+  ASSERT_NE(chain, nullptr);
+  const std::deque<std::int32_t> lower(chain->GetIds(0));
+  std::deque<std::int32_t> expected;
+  for (const auto& tooth : f.r->GetTeeth()) expected.push_front(f.r->CrownId.at(tooth->GetId()));
+  EXPECT_EQ(lower, expected);
+  EXPECT_TRUE(chain->GetIds(1).empty());
+}
+
+TEST(CrownBottoms, TeethChainSkipsTeethWithoutCrownInsteadOfNamingObjectZero) {
+  CADRuntimeFixture runtime;
+  xCrownBridgeReconstruction r("Chain", "g", 0);
+  xReconstructionRecord::Teeth teeth;
+  for (const char* fdi : {"13", "12", "11", "21"}) teeth.push_back(std::make_unique<xToothInfo>(QString(fdi), "g", 0));
+  r.AddTeeth(std::move(teeth));
+  r.SetCrownIds({{0, 30}, {2, 31}, {3, 30}});
+  r.RebuildTeethChain();
+  ASSERT_NE(r.GetTeethChain(), nullptr);
+  EXPECT_EQ(r.GetTeethChain()->GetIds(1), (std::deque<std::int32_t>{30, 31})) << "21 and 11 in reverse; 13's 30 once";
+  EXPECT_EQ(r.CrownId.count(1), 0u) << "12 has no crown and gets no entry";
+  EXPECT_EQ(r.CrownId.size(), 3u);
+}
+
+TEST(CrownBottoms, RaisedTeethLiftBySevenTenthsOfTheMeanBottomHeight) {
+  QTemporaryDir data;
+  ASSERT_TRUE(WriteFixtureLibrary(data, "{lift}"));
+  CADRuntimeFixture runtime;
+  xTeethLibraries registry(data.path() + "/");
+  *GetTeethDatabaseSlot() = &registry;
+  // Bottom objects 6 and 4 high; no margin lines, so the library fit is the identity.
+  runtime.document->GetObjects() = {std::make_shared<xMeshLabel>("a", 3, 1, BoxMesh(2, 2, 6), false),
+                                    std::make_shared<xMeshLabel>("b", 3, 2, BoxMesh(2, 2, 4), false)};
+  auto Placed = [&](bool raise, std::map<int, double>& z) {
+    xCrownBridgeReconstruction r("Lift", "{lift}", 0);
+    xReconstructionRecord::Teeth teeth;
+    teeth.push_back(std::make_unique<xToothInfo>(QStringLiteral("11"), "{lift}", 0));
+    teeth.push_back(std::make_unique<xToothInfo>(QStringLiteral("41"), "{lift}", 0));
+    r.AddTeeth(std::move(teeth));
+    for (int id = 0; id < 2; ++id) {
+      auto bottom = std::make_shared<xCrownBottom>(r.FindToothById(id));
+      bottom->CreatedId = id + 1;
+      r.CrownBottoms[id] = bottom;
+    }
+    r.PlaceLibraryTeeth(raise);
+    for (const auto& tooth : r.GetTeeth()) {
+      const auto* crown = dynamic_cast<xMeshLabel*>(runtime.document->FindObject(r.CrownId.at(tooth->GetId())));
+      z[tooth->GetNumber() + 10 * tooth->GetQuadrant()] = crown->GetTransform()->GetMatrix()->GetElement(2, 3);
+      EXPECT_EQ(r.CrownBottoms[tooth->GetId()]->CrownId, crown->GetId());
+    }
+  };
+  std::map<int, double> flat, raised;
+  Placed(false, flat);
+  Placed(true, raised);
+  EXPECT_NEAR(raised[11] - flat[11], -3.5, 1e-5) << "0.7 x (6 + 4) / 2, down for the upper crown";
+  EXPECT_NEAR(raised[41] - flat[41], 3.5, 1e-5);
+  EXPECT_EQ(runtime.document->GetObjects().size(), 6u) << "the first crowns stay in the document";
+  *GetTeethDatabaseSlot() = nullptr;
+}
+
+TEST(CrownBottoms, MergeMakesOneMergedCrownPerToothAndRefreshesInPlace) {
+  ArchFixture f;
+  f.UpToPlacedTeeth();
+  const size_t before = f.runtime.document->GetObjects().size();
+  ASSERT_TRUE(f.r->MergeCrowns(0.5f));
+  EXPECT_FLOAT_EQ(f.r->GetPreservationIndex(), 0.5f);
+  ASSERT_EQ(f.r->CrownMergedId.size(), 3u);
+  EXPECT_EQ(f.runtime.document->GetObjects().size(), before + 3);
+  for (const char* fdi : {"46", "45", "44"}) {
+    SCOPED_TRACE(fdi);
+    const xMeshLabel* merged = f.Object(f.r->CrownMergedId.at(ToothIdOf(*f.r, fdi)));
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(merged->GetKind(), 5);
+    EXPECT_EQ(merged->GetName(), fdi);
+    EXPECT_GT(merged->GetNumberOfCells(), 0);
+    const bool pontic = QLatin1String(fdi) == "45";
+    EXPECT_EQ(merged->IsPontic(), pontic);
+    if (!pontic) {
+      EXPECT_EQ(f.Bottom(fdi)->MergedId, merged->GetId());
+      EXPECT_GT(f.Bottom(fdi)->CrownMergeMesh->GetNumberOfPolys(), 0) << "the crown's part above the margin";
+    }
+  }
+  EXPECT_EQ(f.r->GetCrownMergeMeshes().size(), 2u);
+
+  const std::map<int, int> ids = f.r->CrownMergedId;
+  ASSERT_TRUE(f.r->MergeCrowns(0.9f));
+  EXPECT_EQ(f.r->CrownMergedId, ids) << "the same objects, refreshed";
+  EXPECT_EQ(f.runtime.document->GetObjects().size(), before + 3);
+}
+
+TEST(CrownBottoms, MergeOfInlayOnlayAndFinishingAgreeUnderOneAndEightThreads) {
+  ArchFixture f(20);
+  f.UpToPlacedTeeth();
+  std::vector<std::vector<float>> merged[2];
+  for (int run = 0; run < 2; ++run) {
+    tbb::global_control threads(tbb::global_control::max_allowed_parallelism, run == 0 ? 1 : 8);
+    ASSERT_TRUE(f.r->MergeCrowns(0.8f));
+    for (const auto& entry : f.r->GetCrownBottoms()) merged[run].push_back(PointValues(entry.second->CrownMergedMesh));
+  }
+  EXPECT_EQ(merged[0], merged[1]);
+  EXPECT_FALSE(merged[0].front().empty());
+
+  // Finishing: two identical sets of bottoms, one per thread count.
+  std::vector<std::vector<float>> finished[2];
+  for (int run = 0; run < 2; ++run) {
+    xCrownBridgeReconstruction r("Finish", "g", 0);
+    for (int k = 0; k < 4; ++k) {
+      auto mesh = stumpfixture::StumpArch({{0, 0}}, -3.8, 3.8, -3.8, 3.8, 0.1);
+      auto bottom = std::make_shared<xCrownBottom>(mesh, nullptr, 0.05f);
+      bottom->BuildInitialBottom();
+      r.CrownBottoms[k] = bottom;
+    }
+    xCrownBottomSettings settings;
+    settings.Offset = 0.05f + 0.01f;
+    tbb::global_control threads(tbb::global_control::max_allowed_parallelism, run == 0 ? 1 : 8);
+    r.PreprocessMeshes(settings);
+    for (const auto& entry : r.CrownBottoms) finished[run].push_back(PointValues(entry.second->GetCrownBottomMesh()));
+  }
+  EXPECT_EQ(finished[0], finished[1]);
+  // The stump's top, far from the rim, moved out by the gap; the rim stayed.
+  float top = -1e9f;
+  float bottom = 1e9f;
+  for (size_t i = 2; i < finished[0][0].size(); i += 3) {
+    top = std::max(top, finished[0][0][i]);
+    bottom = std::min(bottom, finished[0][0][i]);
+  }
+  EXPECT_NEAR(top, stumpfixture::kHeight + 0.06, 1e-4);
+  EXPECT_NEAR(bottom, 0.0, 1e-6);
+}
+
+namespace {
+
+// A flat model of 20 x 20 (kind 0) and one crown bottom whose created object is a disc of
+// radius 3 about the origin facing +z.
+struct AreaFixture {
+  CADRuntimeFixture runtime;
+  xCrownBridgeReconstruction r{"Area", "g", 0};
+  std::shared_ptr<xMeshLabel> model;
+
+  AreaFixture() {
+    model = std::make_shared<xMeshLabel>("Model", 0, 1, stumpfixture::StumpArch({}, -10, 10, -10, 10, 0.1), false);
+    auto created = std::make_shared<xMeshLabel>("46", 3, 2, DiscMesh(3.0, 90), false);
+    const double up[3] = {0, 0, 1};
+    created->SetUndercutDir(up);
+    runtime.document->GetObjects() = {model, created};
+    r.AddObjectId(1);
+    xReconstructionRecord::Teeth teeth;
+    teeth.push_back(std::make_unique<xToothInfo>(QStringLiteral("46"), "g", 0));
+    r.AddTeeth(std::move(teeth));
+    auto bottom = std::make_shared<xCrownBottom>(r.FindToothById(0));
+    bottom->CreatedId = 2;
+    r.CrownBottoms[0] = bottom;
+  }
+};
+
+std::pair<double, double> RadiusRange(vtkPolyData* mesh) {
+  double low = 1e9;
+  double high = 0;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    const double* p = mesh->GetPoint(i);
+    low = std::min(low, std::hypot(p[0], p[1]));
+    high = std::max(high, std::hypot(p[0], p[1]));
+  }
+  return {low, high};
+}
+
+}  // namespace
+
+TEST(CrownBottoms, AreaOffsetClipsAtTheBottomRimsPlusOffsetAndStitchingOffset) {
+  AreaFixture f;
+  // Not lower: the area more than 0.2 + 0.05 + 0.1 outside the rim stays.
+  vtkNew<vtkPolyData> outside;
+  f.r.GetAreaMesh("ApproximalArea", outside);
+  f.r.OffsetAreaMesh("ApproximalArea", outside, 0.2f, false, false);
+  ASSERT_GT(outside->GetNumberOfPolys(), 0);
+  EXPECT_NEAR(RadiusRange(outside).first, 3.0 + 0.35, 0.03);
+  // Lower: the part more than 0.2 + 0.05 inside it.
+  vtkNew<vtkPolyData> inside;
+  f.r.GetAreaMesh("ApproximalArea", inside);
+  f.r.OffsetAreaMesh("ApproximalArea", inside, 0.2f, true, false);
+  ASSERT_GT(inside->GetNumberOfPolys(), 0);
+  EXPECT_NEAR(RadiusRange(inside).second, 3.0 - 0.25, 0.03);
+
+  // Closing the borders extrudes both rims 5 against the insertion direction, with normals.
+  vtkNew<vtkPolyData> closed;
+  f.r.CleanAreaMesh("PonticArea", closed, 0.2f);
+  double bounds[6];
+  closed->GetBounds(bounds);
+  EXPECT_NEAR(bounds[4], -5.0, 1e-3);
+  EXPECT_NEAR(bounds[5], 0.0, 1e-6);
+  EXPECT_NE(closed->GetPointData()->GetNormals(), nullptr);
+  EXPECT_NEAR(RadiusRange(closed).first, 3.35, 0.03);
+
+  // The occlusal area has no object here; without bottoms the mesh stays as it was.
+  vtkNew<vtkPolyData> untouched;
+  f.r.CleanAreaMesh("OcclusalArea", untouched, 0.2f);
+  EXPECT_EQ(untouched->GetNumberOfPoints(), 0);
+  f.r.CrownBottoms.clear();
+  vtkNew<vtkPolyData> whole;
+  f.r.GetAreaMesh("ApproximalArea", whole);
+  const vtkIdType cells = whole->GetNumberOfPolys();
+  f.r.OffsetAreaMesh("ApproximalArea", whole, 0.2f, false, true);
+  EXPECT_EQ(whole->GetNumberOfPolys(), cells);
+}
+
+namespace {
+
+// Teeth 13, 12 (pontic), 11 by hand: 11's bottom is a disc of radius 3 (object 1) under a sphere
+// crown of radius 4 (object 2); 12 has only its crown (object 3, a box turned 90 degrees about
+// x); 13's bottom names a created object that was deleted (99).
+struct HandMadeFixture {
+  CADRuntimeFixture runtime;
+  xCrownBridgeReconstruction r{"Hand", "g", 0};
+  std::shared_ptr<xMeshLabel> disc, sphere, box;
+
+  HandMadeFixture() {
+    vltest::App();
+    disc = std::make_shared<xMeshLabel>("11", 3, 1, DiscMesh(3.0, 60), false);
+    const double up[3] = {0, 0, 1};
+    disc->SetUndercutDir(up);
+    sphere = std::make_shared<xMeshLabel>("11", 2, 2, SphereMesh(4, 32), false);
+    box = std::make_shared<xMeshLabel>("12", 2, 3, BoxMesh(2, 2, 2), false);
+    vtkNew<vtkTransform> turn;
+    turn->RotateX(90);
+    turn->PostMultiply();
+    turn->Translate(10, 0, 0);
+    box->SetTransform(turn->GetMatrix());
+    box->SetPontic(true);
+    runtime.document->GetObjects() = {disc, sphere, box};
+    xReconstructionRecord::Teeth teeth;
+    teeth.push_back(std::make_unique<xToothInfo>(QStringLiteral("13"), "g", 0));
+    teeth.push_back(std::make_unique<xToothInfo>(QStringLiteral("12"), "g", 1));
+    teeth.push_back(std::make_unique<xToothInfo>(QStringLiteral("11"), "g", 0));
+    r.AddTeeth(std::move(teeth));
+    const int id11 = ToothIdOf(r, "11");
+    const int id13 = ToothIdOf(r, "13");
+    auto bottom = std::make_shared<xCrownBottom>(r.FindToothById(id11));
+    bottom->CreatedId = 1;
+    bottom->CrownId = 2;
+    r.CrownBottoms[id11] = bottom;
+    auto lost = std::make_shared<xCrownBottom>(r.FindToothById(id13));
+    lost->CreatedId = 99;
+    r.CrownBottoms[id13] = lost;
+    r.SetCrownIds({{id11, 2}, {ToothIdOf(r, "12"), 3}});
+  }
+};
+
+}  // namespace
+
+TEST(CrownBottoms, MergeClosesTheCrownOnItsBottomAndSkipsLostObjects) {
+  HandMadeFixture f;
+  ASSERT_TRUE(f.r.MergeCrowns(0.8f));
+  const int id11 = ToothIdOf(f.r, "11");
+  const int id12 = ToothIdOf(f.r, "12");
+  EXPECT_EQ(f.r.CrownMergedId.count(ToothIdOf(f.r, "13")), 0u) << "its bottom object is gone";
+  ASSERT_EQ(f.r.CrownMergedId.size(), 2u);
+
+  xCrownBottom* bottom = f.r.GetCrownBottom(id11);
+  EXPECT_EQ(OpenEdgeCount(bottom->CrownMergedMesh), 0) << "crown part, bottom and band close up";
+  double bounds[6];
+  bottom->CrownMergeMesh->GetBounds(bounds);
+  EXPECT_NEAR(bounds[4], 0.05, 0.02) << "the crown is kept from the stitching offset above the rim";
+  const auto* pontic = dynamic_cast<xMeshLabel*>(f.runtime.document->FindObject(f.r.CrownMergedId.at(id12)));
+  ASSERT_NE(pontic, nullptr);
+  EXPECT_EQ(pontic->GetKind(), 5);
+  EXPECT_TRUE(pontic->IsPontic());
+  EXPECT_EQ(pontic->GetName(), "12");
+
+  // Closing: with the kept mesh; the shell variant needs its object; a lost bottom has nothing.
+  xMeshLabel* merged = bottom->GetMergedMesh();
+  ASSERT_NE(merged, nullptr);
+  ClearMesh(merged->GetMesh());
+  EXPECT_TRUE(bottom->CloseMergedCrown(false, false, false));
+  EXPECT_EQ(merged->GetNumberOfCells(), bottom->CrownMergedMesh->GetNumberOfPolys());
+  EXPECT_FALSE(bottom->CloseMergedCrown(true, false, false)) << "no minimal-thickness object";
+  EXPECT_FALSE(f.r.GetCrownBottom(ToothIdOf(f.r, "13"))->CloseMergedCrown(false, false, false));
+
+  bottom->ReleaseBottomData();
+  EXPECT_EQ(bottom->CrownMergeMesh->GetNumberOfPoints(), 0);
+  EXPECT_EQ(bottom->CrownMergedMesh->GetNumberOfPoints(), 0);
+  const vtkIdType cells = merged->GetNumberOfCells();
+  bottom->RestoreMergedCrown();
+  EXPECT_EQ(merged->GetNumberOfCells(), cells) << "nothing kept, nothing restored";
+}
+
+TEST(CrownBottoms, CrownDirectionsFollowEachCrownsOwnAxis) {
+  HandMadeFixture f;
+  f.r.RefreshCrownFrames();
+  double dir[3];
+  f.box->GetUndercutDir(dir);
+  EXPECT_NEAR(dir[1], -1.0, 1e-9) << "the pontic's z axis turned about x";
+  f.sphere->GetUndercutDir(dir);
+  EXPECT_NEAR(dir[0], 0.0, 1e-9) << "a crown that is no pontic keeps its direction";
+
+  f.r.ResetCrownDirections();
+  f.sphere->GetUndercutDir(dir);
+  EXPECT_NEAR(dir[2], 1.0, 1e-9);
+  const double* origin = f.box->GetUndercutOrigin();
+  EXPECT_NEAR(origin[0], 10.0, 1e-6) << "from the world centre";
+}
+
+TEST(CrownBottoms, BottomParametersReachEveryBottomsMarginBand) {
+  // A stump surface cut at its margin circle: the rim has radius 3.7.
+  vtkNew<vtkPolyData> stump;
+  {
+    auto arch = stumpfixture::StumpArch({{0, 0}}, -5, 5, -5, 5, 0.1);
+    const double origin[3] = {0, 0, kMarginZ};
+    const double up[3] = {0, 0, 1};
+    ClipAbovePlane(arch, origin, up, 0.0f, stump);
+  }
+  xCrownBridgeReconstruction r("Band", "g", 0);
+  for (int k = 0; k < 2; ++k) {
+    auto bottom = std::make_shared<xCrownBottom>(stump.Get(), nullptr, 0.05f);
+    bottom->BuildInitialBottom();
+    r.CrownBottoms[k] = bottom;
+  }
+  auto OuterRadius = [](const xCrownBottom& bottom) { return RadiusRange(bottom.GetMarginBorderMesh()).second; };
+  // Defaults: 0.15 out, then 0.3 at 60 degrees.
+  EXPECT_NEAR(OuterRadius(*r.GetCrownBottom(0)), kMarginRadius + 0.15 + 0.3 * 0.5, 0.02);
+  xCrownBottomSettings wider;
+  wider.HorizontalOffset = 0.5f;
+  r.ApplyBottomParameters(wider);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_NEAR(OuterRadius(*r.GetCrownBottom(k)), kMarginRadius + 0.5 + 0.3 * 0.5, 0.02);
+    EXPECT_FLOAT_EQ(r.GetCrownBottom(k)->GetSettings().HorizontalOffset, 0.5f);
+  }
+}
+
+TEST(CrownBottoms, ClosingByUnionKeepsTheCrownWhenTheUnionFails) {
+  HandMadeFixture f;
+  ASSERT_TRUE(f.r.MergeCrowns(0.8f));
+  xCrownBottom* bottom = f.r.GetCrownBottom(ToothIdOf(f.r, "11"));
+  xMeshLabel* merged = bottom->GetMergedMesh();
+  ASSERT_NE(merged, nullptr);
+  ASSERT_EQ(OpenEdgeCount(bottom->CrownMergedMesh), 0);
+
+  // A closed crown unites with the kept merged mesh.
+  merged->SetMesh(SphereMesh(2, 24), false);
+  ASSERT_TRUE(bottom->CloseMergedCrown(false, true, false));
+  vtkNew<vtkPolyData> united;
+  merged->GetWorldMesh(united);
+  vtkNew<vtkMassProperties> volume;
+  volume->SetInputData(united);
+  vtkNew<vtkMassProperties> kept;
+  kept->SetInputData(bottom->CrownMergedMesh);
+  EXPECT_NEAR(volume->GetVolume(), kept->GetVolume(), 0.02 * kept->GetVolume()) << "the small sphere lies inside";
+
+  // An open crown cannot be united: the object stays as it was.
+  merged->SetMesh(DiscMesh(1.0, 12), false);
+  const vtkIdType open = merged->GetNumberOfCells();
+  EXPECT_FALSE(bottom->CloseMergedCrown(false, true, false));
+  EXPECT_EQ(merged->GetNumberOfCells(), open);
+}
+
+namespace {
+
+// The record written into a project and read back into `loaded`.
+bool ThroughProject(xCrownBridgeReconstruction& r, xCrownBridgeReconstruction& loaded) {
+  QTemporaryDir folder;
+  return LoadRecord(SaveRecord(r, folder.path()), folder.path(), loaded);
+}
+
+}  // namespace
+
+TEST(CrownBottoms, BottomsWithTheirSurfacesComeBackFromTheProject) {
+  ArchFixture f;
+  ASSERT_TRUE(f.r->SetUpCrownBottoms());
+  xCrownBridgeReconstruction loaded;
+  ASSERT_TRUE(ThroughProject(*f.r, loaded));
+  ASSERT_EQ(loaded.CrownBottoms.size(), 2u);
+  for (const auto& entry : f.r->CrownBottoms) {
+    SCOPED_TRACE(entry.first);
+    const xCrownBottom* read = loaded.GetCrownBottom(entry.first);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->IsBuilt()) << "the step-2 check passes after reopening";
+    EXPECT_EQ(PointValues(read->GetCrownBottomMesh()), PointValues(entry.second->GetCrownBottomMesh()));
+    EXPECT_EQ(read->GetMarginBorderMesh()->GetNumberOfPolys(), entry.second->GetMarginBorderMesh()->GetNumberOfPolys());
+    EXPECT_EQ(read->GetBorderLine()->GetNumberOfPoints(), entry.second->GetBorderLine()->GetNumberOfPoints());
+    ASSERT_NE(read->GetBottomLabel(), nullptr);
+    EXPECT_EQ(read->GetBottomLabel()->GetKind(), 3);
+    EXPECT_EQ(read->GetBottomLabel()->GetName(), entry.second->GetBottomLabel()->GetName());
+    EXPECT_EQ(read->GetBottomLabel()->GetNumberOfCells(), entry.second->GetBottomLabel()->GetNumberOfCells());
+  }
+}
+
+TEST(CrownBottoms, KeptMergeMeshesComeBackFromTheProject) {
+  HandMadeFixture f;
+  ASSERT_TRUE(f.r.MergeCrowns(0.8f));
+  const xCrownBottom* bottom = f.r.GetCrownBottom(ToothIdOf(f.r, "11"));
+  xCrownBridgeReconstruction loaded;
+  ASSERT_TRUE(ThroughProject(f.r, loaded));
+  const xCrownBottom* read = loaded.GetCrownBottom(ToothIdOf(f.r, "11"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(PointValues(read->CrownMergedMesh), PointValues(bottom->CrownMergedMesh));
+  EXPECT_EQ(read->CrownMergeMesh->GetNumberOfPolys(), bottom->CrownMergeMesh->GetNumberOfPolys());
+  EXPECT_EQ(read->MergedId, bottom->MergedId);
+}
+
+TEST(CrownBottoms, UpperStumpsPointDownAndAreCutOnTheirOwnSide) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  // The arch turned upside down (z -> -z, triangles turned to keep facing out).
+  auto mesh = stumpfixture::StumpArch({{kStumpX[0], 0}, {kStumpX[1], 0}}, -18, 18, -8, 8, 0.2);
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    mesh->GetPoints()->SetPoint(i, p[0], p[1], -p[2]);
+  }
+  FlipTriangles(mesh);
+  auto model = std::make_shared<xMeshLabel>("Model", 0, 1, mesh, false);
+  model->SetMaxilla(true);
+  runtime.document->GetObjects() = {model};
+  xCrownBridgeReconstruction r("Upper", "g", 0);
+  r.AddObjectId(1);
+  xReconstructionRecord::Teeth teeth;
+  teeth.push_back(std::make_unique<xToothInfo>(QStringLiteral("16"), "g", 0));
+  teeth.push_back(std::make_unique<xToothInfo>(QStringLiteral("14"), "g", 0));
+  r.AddTeeth(std::move(teeth));
+  for (int k = 0; k < 2; ++k) {
+    auto circle = stumpfixture::MarginCircle(kStumpX[k], 0);
+    for (auto& p : circle) p[2] = -p[2];
+    r.FindToothById(ToothIdOf(r, k == 0 ? "16" : "14"))->GetMarginLine(0)->CurvePoints = circle;
+  }
+  ASSERT_TRUE(r.SetUpCrownBottoms());
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    const xCrownBottom* bottom = r.GetCrownBottom(ToothIdOf(r, k == 0 ? "16" : "14"));
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_TRUE(bottom->IsBuilt());
+    EXPECT_TRUE(bottom->GetBottomLabel()->IsMaxilla());
+    double dir[3];
+    bottom->GetBottomLabel()->GetUndercutDir(dir);
+    EXPECT_NEAR(dir[2], -1.0, 1e-3);
+    double bounds[6];
+    bottom->GetCrownBottomMesh()->GetBounds(bounds);
+    EXPECT_NEAR(bounds[4], -stumpfixture::kHeight, 0.1) << "the stump's top";
+    EXPECT_NEAR(bounds[5], -kMarginZ, 0.4) << "up to the margin";
+    EXPECT_NEAR(0.5 * (bounds[0] + bounds[1]), kStumpX[k], 0.05);
+  }
+}

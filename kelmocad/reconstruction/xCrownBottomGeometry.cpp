@@ -1,0 +1,182 @@
+#include "xCrownBottomGeometry.h"
+
+#include "xLineSelection.h"
+#include "xMeshAppend.h"
+#include "xMeshCleaning.h"
+#include "xMeshRegions.h"
+#include "xMeshRepair.h"
+#include "xPointSequences.h"
+#include "xProfileBands.h"
+#include "xScalarFieldCuts.h"
+
+#include <vtkCellArray.h>
+#include <vtkCellData.h>
+#include <vtkFloatArray.h>
+#include <vtkIdList.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
+#include <vtkStaticCellLocator.h>
+#include <vtkStaticPointLocator.h>
+
+#include <vector>
+
+namespace {
+
+// Normals of a copy, computed without reordering or splitting points: point i keeps index i.
+vtkSmartPointer<vtkPolyData> WithNormals(vtkPolyData* mesh, bool points, bool consistent) {
+  vtkNew<vtkPolyDataNormals> normals;
+  normals->SetInputData(mesh);
+  normals->SplittingOff();
+  normals->SetConsistency(consistent);
+  normals->AutoOrientNormalsOff();
+  normals->SetComputePointNormals(points);
+  normals->SetComputeCellNormals(!points);
+  normals->Update();
+  return normals->GetOutput();
+}
+
+}  // namespace
+
+void LongestBoundaryLoop(vtkPolyData* mesh, vtkPoints* loop) {
+  if (!mesh || !loop) return;
+  loop->Reset();
+  if (mesh->GetNumberOfPolys() == 0) return;
+  vtkNew<vtkPolyData> rims;
+  ExtractBoundaryLoops(mesh, rims);
+  KeepLongestOrShortestLine(rims, false);
+  if (rims->GetNumberOfLines() == 0) return;
+  vtkNew<vtkIdList> ids;
+  rims->GetLines()->InitTraversal();
+  rims->GetLines()->GetNextCell(ids);
+  vtkIdType count = ids->GetNumberOfIds();
+  if (count > 1 && ids->GetId(0) == ids->GetId(count - 1)) --count;
+  for (vtkIdType i = 0; i < count; ++i) loop->InsertNextPoint(rims->GetPoint(ids->GetId(i)));
+}
+
+void KeepOuterSheet(vtkPolyData* envelope, vtkPolyData* reference, vtkPolyData* out) {
+  if (!envelope || !reference || !out || envelope->GetNumberOfPolys() == 0 || reference->GetNumberOfPolys() == 0)
+    return;
+  vtkSmartPointer<vtkPolyData> oriented = WithNormals(reference, false, false);
+  vtkDataArray* cellNormals = oriented->GetCellData()->GetNormals();
+  vtkNew<vtkStaticCellLocator> locator;
+  locator->SetDataSet(oriented);
+  locator->BuildLocator();
+
+  vtkNew<vtkCellArray> kept;
+  vtkNew<vtkIdList> cell;
+  for (vtkIdType c = 0; c < envelope->GetNumberOfCells(); ++c) {
+    envelope->GetCellPoints(c, cell);
+    if (cell->GetNumberOfIds() != 3) continue;
+    double centre[3] = {0, 0, 0};
+    for (vtkIdType k = 0; k < 3; ++k) {
+      double p[3];
+      envelope->GetPoint(cell->GetId(k), p);
+      for (int i = 0; i < 3; ++i) centre[i] += p[i] / 3.0;
+    }
+    double closest[3];
+    vtkIdType nearest = -1;
+    int sub = 0;
+    double distance2 = 0;
+    locator->FindClosestPoint(centre, closest, nearest, sub, distance2);
+    if (nearest < 0) continue;
+    double normal[3];
+    cellNormals->GetTuple(nearest, normal);
+    const double away[3] = {centre[0] - closest[0], centre[1] - closest[1], centre[2] - closest[2]};
+    if (vtkMath::Dot(away, normal) > 0) kept->InsertNextCell(cell);
+  }
+  if (kept->GetNumberOfCells() == 0) return;
+  vtkNew<vtkPolyData> sheet;
+  sheet->SetPoints(envelope->GetPoints());
+  sheet->SetPolys(kept);
+  vtkNew<vtkPolyData> largest;
+  ExtractLargestRegion(sheet, largest);
+  CleanMesh(largest, out, false, false, false, "Mesh Clean");
+}
+
+void MoveAlongNormals(vtkPolyData* mesh, float distance) {
+  if (!mesh || mesh->GetNumberOfPolys() == 0 || distance == 0.0f) return;
+  vtkSmartPointer<vtkPolyData> withNormals = WithNormals(mesh, true, true);
+  vtkDataArray* normals = withNormals->GetPointData()->GetNormals();
+  vtkPoints* points = mesh->GetPoints();
+  if (!normals || normals->GetNumberOfTuples() != points->GetNumberOfPoints()) return;
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
+    double p[3];
+    double n[3];
+    points->GetPoint(i, p);
+    normals->GetTuple(i, n);
+    for (int k = 0; k < 3; ++k) p[k] += distance * n[k];
+    points->SetPoint(i, p);
+  }
+  points->Modified();
+  mesh->Modified();
+}
+
+void BuildOffsetShell(vtkPolyData* surface, float thickness, vtkPolyData* out) {
+  if (!surface || !out || surface->GetNumberOfPolys() == 0) return;
+  // A dangling triangle or a pinhole would leave the shell open: the surface is made manifold
+  // with its small holes filled (its rim stays open) before it is thickened.
+  vtkNew<vtkPolyData> inner;
+  RepairMesh(surface, 20, inner, true, false);
+  vtkNew<vtkPolyData> outer;
+  outer->DeepCopy(inner);
+  MoveAlongNormals(outer, thickness);
+
+  // The rim of the inner surface and the same points on the moved copy make the band's rows.
+  vtkNew<vtkPoints> rimInner;
+  LongestBoundaryLoop(inner, rimInner);
+  vtkNew<vtkPolyData> band;
+  if (rimInner->GetNumberOfPoints() >= 3) {
+    vtkNew<vtkStaticPointLocator> locator;
+    locator->SetDataSet(inner);
+    locator->BuildLocator();
+    vtkNew<vtkPoints> rimOuter;
+    for (vtkIdType i = 0; i < rimInner->GetNumberOfPoints(); ++i)
+      rimOuter->InsertNextPoint(outer->GetPoint(locator->FindClosestPoint(rimInner->GetPoint(i))));
+    BuildRuledBand(rimInner, rimOuter, band, true, 1);
+  }
+  std::vector<vtkPolyData*> parts{inner, outer, band};
+  vtkNew<vtkPolyData> joined;
+  AppendMeshes(parts, joined, false, false, false);
+  MakeOrientationConsistent(joined, out, true);
+}
+
+void StitchLoops(vtkPoints* a, vtkPoints* b, const double direction[3], vtkPolyData* band) {
+  if (!a || !b || !band || a->GetNumberOfPoints() < 3 || b->GetNumberOfPoints() < 3) return;
+  vtkNew<vtkPoints> first;
+  vtkNew<vtkPoints> second;
+  CopyPoints(a, first);
+  CopyPoints(b, second);
+  float normal[3] = {static_cast<float>(direction[0]), static_cast<float>(direction[1]),
+                     static_cast<float>(direction[2])};
+  float reference[3];
+  float other[3];
+  vtkMath::Perpendiculars(normal, reference, other, 0.0);
+  std::vector<vtkPoints*> loops{first, second};
+  OrientLoopsInPlane(loops, nullptr, normal, reference, false, true);
+  ClosePointLoop(first);
+  ClosePointLoop(second);
+  LoftBetweenPolylines(first, second, band, false);
+}
+
+void ClipAbovePlane(vtkPolyData* mesh, const double origin[3], const double direction[3], float height,
+                    vtkPolyData* out) {
+  if (!mesh || !out || mesh->GetNumberOfPoints() == 0) return;
+  vtkNew<vtkPolyData> work;
+  work->ShallowCopy(mesh);
+  vtkNew<vtkFloatArray> heights;
+  heights->SetName("Heights");
+  heights->SetNumberOfTuples(work->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < work->GetNumberOfPoints(); ++i) {
+    double p[3];
+    work->GetPoint(i, p);
+    const double d[3] = {p[0] - origin[0], p[1] - origin[1], p[2] - origin[2]};
+    heights->SetValue(i, static_cast<float>(vtkMath::Dot(d, direction)));
+  }
+  work->GetPointData()->Initialize();
+  work->GetPointData()->SetScalars(heights);
+  ClipMeshByScalars(work, out, nullptr, height, false, false);
+}
