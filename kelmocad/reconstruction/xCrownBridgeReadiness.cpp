@@ -4,8 +4,9 @@
 // adding entries: an entry made by a lookup would carry id 0, which a later rollback would delete.
 #include "xCrownBridgeReconstruction.h"
 
+#include "xCrownBottom.h"
+
 #include "xAbutmentParametric.h"
-#include "xCrownBottomCalls.h"
 #include "xCADRuntime.h"
 #include "xCurvaturePathFinder.h"
 #include "xDocument.h"
@@ -24,7 +25,7 @@ xVisualObject* Find(int id) {
 bool xCrownBridgeReconstruction::AreCrownBottomsDone() {
   if (CrownBottoms.empty()) return false;
   for (const auto& entry : CrownBottoms)
-    if (!entry.second || !vl::crownbottom::IsBuilt(*entry.second)) return false;
+    if (!entry.second || !entry.second->IsBuilt()) return false;
   return true;
 }
 
@@ -81,7 +82,7 @@ void xCrownBridgeReconstruction::DeleteCrownBottomObjects() {
     DeleteObject(bottom.MinimalThicknessId);
     bottom.MinimalThicknessId = -1;
     bottom.CreatedId = -1;
-    vl::crownbottom::ResetWorkMeshes(bottom);
+    bottom.ResetWorkMeshes();
   }
 }
 
@@ -96,7 +97,7 @@ void xCrownBridgeReconstruction::DeleteShrunkCrownObjects() {
 
 void xCrownBridgeReconstruction::ClearBottomMergeMeshes() {
   for (const auto& entry : CrownBottoms)
-    if (entry.second) vl::crownbottom::ClearMergeMeshes(*entry.second);
+    if (entry.second) entry.second->ClearMergeMeshes();
 }
 
 void xCrownBridgeReconstruction::DeleteMergedCrowns() {
@@ -113,7 +114,7 @@ void xCrownBridgeReconstruction::DeleteShrinks() {
 
 void xCrownBridgeReconstruction::ClearCrownBottoms() {
   for (const auto& entry : CrownBottoms)
-    if (entry.second) vl::crownbottom::ReleaseBottomData(*entry.second);
+    if (entry.second) entry.second->ReleaseBottomData();
   CrownBottoms.clear();
 }
 
@@ -147,11 +148,11 @@ void xCrownBridgeReconstruction::TakeCrownBottoms(std::map<int, std::shared_ptr<
 }
 
 void xCrownBridgeReconstruction::CloseMergedCrowns(bool a, bool b, bool c) {
-  for (xCrownBottom* bottom : GetCrownBottomList()) vl::crownbottom::CloseMergedCrown(*bottom, a, b, c);
+  for (xCrownBottom* bottom : GetCrownBottomList()) bottom->CloseMergedCrown(a, b, c);
 }
 
 void xCrownBridgeReconstruction::RestoreMergedCrowns() {
-  for (xCrownBottom* bottom : GetCrownBottomList()) vl::crownbottom::RestoreMergedCrown(*bottom);
+  for (xCrownBottom* bottom : GetCrownBottomList()) bottom->RestoreMergedCrown();
 }
 
 void xCrownBridgeReconstruction::SaveResultCopies() {

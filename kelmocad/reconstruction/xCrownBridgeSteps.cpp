@@ -6,9 +6,10 @@
 // redrawing the views, also when the step has no row for the asked option.
 #include "xCrownBridgeReconstruction.h"
 
+#include "xCrownBottom.h"
+
 #include "xAbutmentParametric.h"
 #include "xCADRuntime.h"
-#include "xCrownBottomCalls.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
 #include "xInputMode.h"
@@ -111,12 +112,12 @@ void xCrownBridgeReconstruction::NextStep(int option) {
           crown->GetTransform()->TransformVector(axis, axis);
           if (vtkMath::Normalize(axis) > 0) crown->SetUndercutDir(axis);
         }
-      for (xCrownBottom* bottom : GetCrownBottomList()) vl::crownbottom::AlignToCrown(*bottom);
+      for (xCrownBottom* bottom : GetCrownBottomList()) bottom->AlignToCrown();
       RebuildTeethChain();
       break;
     case 3:
       RecentreCrowns();
-      for (xCrownBottom* bottom : GetCrownBottomList()) vl::crownbottom::ClearMergeMeshes(*bottom);
+      for (xCrownBottom* bottom : GetCrownBottomList()) bottom->ClearMergeMeshes();
       if (option != 0) {
         wizardStep = 12;
       } else {

@@ -34,6 +34,7 @@ struct StepFixture {
   int model = -1;
 
   StepFixture() {
+    vltest::App();  // the steps' jobs show their progress dialog
     Add(0, 0);
     model = Add(0);
     r.AddObjectId(model);
