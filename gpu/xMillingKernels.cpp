@@ -87,7 +87,10 @@ std::vector<ToolEntry> PrepareEntries(const float* positions, const float* direc
       }
       const int c = static_cast<int>(voxel);  // toward zero: half a voxel below still maps to 0
       e.lo[a] = std::max(c - extent, 0);
-      e.hi[a] = std::min(c + extent, dims[a]);
+      // Up to c + extent + 1: the tool reaches 2 R = up to extent + 1 voxels from a tip that lies
+      // anywhere inside its voxel, on either side (a box ending at c + extent - 1 would cut the
+      // far cap off a tool whose body lies on the upper side).
+      e.hi[a] = std::min(c + extent + 2, dims[a]);
       if (e.hi[a] - e.lo[a] <= 0) inside = false;
     }
     if (inside) entries.push_back(e);

@@ -11,9 +11,9 @@
 //
 // The tool: height exactly 0 (either sign) selects the ball, of radius R centred at P - R u for
 // the tip P and the unit direction u; any other height (NaN too) the flat-end cylinder of radius
-// R from P back to P - height u with both rims rounded by the corner radius.  Each voxel within
-// the box of half-width extent = trunc(2 R / smallest spacing) voxels around the tip's voxel
-// becomes the minimum of its value and the tool's signed distance.  A tip outside the volume and
+// R from P back to P - height u with both rims rounded by the corner radius.  Each voxel of the
+// box from extent below to extent + 1 above the tip's voxel, extent = trunc(2 R / smallest
+// spacing), becomes the minimum of its value and the tool's signed distance.  A tip outside the volume and
 // a direction of zero length contribute nothing.
 //
 // @warning The caller's volume is written in place; both may run on any thread, one call at a

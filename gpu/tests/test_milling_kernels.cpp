@@ -48,38 +48,42 @@ struct LogLines {
 }  // namespace
 
 TEST(MillingKernels, BallCarvesTheVoxelsOfItsSphere) {
-  Grid grid(40, 0.1, 10.0);
-  const float tip[3] = {2.0f, 2.0f, 2.0f}, direction[3] = {0.f, 0.f, 3.f};  // any length
-  const float R = 0.5f;
-  ASSERT_TRUE(ApplyMillingToolCpu(R, 0.f, 0.f, tip, direction, 1, grid.values.data(), grid.dims, grid.origin,
-                                  grid.spacing));
+  // The ball behind the tip on either side of it: the box holds all of it both ways.
+  for (const float sign : {1.f, -1.f}) {
+    SCOPED_TRACE(sign);
+    Grid grid(40, 0.1, 10.0);
+    const float tip[3] = {2.03f, 2.0f, 2.07f}, direction[3] = {0.f, 0.f, 3.f * sign};  // any length
+    const float R = 0.5f;
+    ASSERT_TRUE(ApplyMillingToolCpu(R, 0.f, 0.f, tip, direction, 1, grid.values.data(), grid.dims, grid.origin,
+                                    grid.spacing));
 
-  // The ball touches the tip from behind its direction: centre tip - R u.
-  vtkNew<vtkSphere> sphere;
-  sphere->SetCenter(2.0, 2.0, 1.5);
-  sphere->SetRadius(R);
-  vtkNew<vtkSampleFunction> sample;
-  sample->SetImplicitFunction(sphere);
-  sample->SetSampleDimensions(40, 40, 40);
-  sample->SetModelBounds(0, 3.9, 0, 3.9, 0, 3.9);
-  sample->SetOutputScalarTypeToDouble();
-  sample->ComputeNormalsOff();
-  sample->Update();
-  vtkDataArray* reference = sample->GetOutput()->GetPointData()->GetScalars();
-  int inside = 0;
-  for (vtkIdType v = 0; v < reference->GetNumberOfTuples(); ++v) {
-    const double quadric = reference->GetTuple1(v);  // |x - c|^2 - R^2
-    const double ours = grid.values[size_t(v)];
-    if (quadric < 0) ++inside;
-    // Inside the tool's box every voxel holds its signed distance; beyond it the fill stays.
-    if (ours != 10.0) {
-      EXPECT_NEAR(ours, std::sqrt(quadric + R * R) - R, 1e-5) << v;
+    // The ball touches the tip from behind its direction: centre tip - R u.
+    vtkNew<vtkSphere> sphere;
+    sphere->SetCenter(tip[0], tip[1], tip[2] - sign * R);
+    sphere->SetRadius(R);
+    vtkNew<vtkSampleFunction> sample;
+    sample->SetImplicitFunction(sphere);
+    sample->SetSampleDimensions(40, 40, 40);
+    sample->SetModelBounds(0, 3.9, 0, 3.9, 0, 3.9);
+    sample->SetOutputScalarTypeToDouble();
+    sample->ComputeNormalsOff();
+    sample->Update();
+    vtkDataArray* reference = sample->GetOutput()->GetPointData()->GetScalars();
+    int inside = 0;
+    for (vtkIdType v = 0; v < reference->GetNumberOfTuples(); ++v) {
+      const double quadric = reference->GetTuple1(v);  // |x - c|^2 - R^2
+      const double ours = grid.values[size_t(v)];
+      if (quadric < 0) ++inside;
+      // Inside the tool's box every voxel holds its signed distance; beyond it the fill stays.
+      if (ours != 10.0) {
+        EXPECT_NEAR(ours, std::sqrt(quadric + R * R) - R, 1e-5) << v;
+      }
+      if (std::fabs(quadric) > 1e-6) {
+        EXPECT_EQ(ours < 0, quadric < 0) << v;
+      }
     }
-    if (std::fabs(quadric) > 1e-6) {
-      EXPECT_EQ(ours < 0, quadric < 0) << v;
-    }
+    EXPECT_GT(inside, 400);
   }
-  EXPECT_GT(inside, 400);
 }
 
 // Distances at the points the shapes define, one voxel each.
