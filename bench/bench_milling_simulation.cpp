@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../geometry/geodesic/tests/xGroovedBlock.h"
+#include "../gpu/tests/xToolBalls.h"
 #include "BenchTiming.h"
 #include "xMillingSimulation.h"
 
@@ -65,7 +66,6 @@ void BM_SimulateMilling(benchmark::State& state) {
   volume->AllocateScalars(VTK_DOUBLE, 1);
   xMillingToolPath used;
   vtkNew<vtkImplicitBoolean> tools;
-  tools->SetOperationTypeToUnion();
   vtkNew<vtkSampleFunction> sample;
   std::vector<double> ours, reference;
   benchtiming::RunAlternating(
@@ -80,15 +80,8 @@ void BM_SimulateMilling(benchmark::State& state) {
       },
       [&] {
         if (tools->GetFunction()->GetNumberOfItems() == 0) {
-          // The balls ours placed (our side runs first): centre tip - r u.
-          for (int i = 0; i < used.Count(); ++i) {
-            vtkNew<vtkSphere> ball;
-            const float* p = &used.Positions[size_t(3 * i)];
-            const float* u = &used.Axes[size_t(3 * i)];
-            ball->SetCenter(p[0] - used.Radius * u[0], p[1] - used.Radius * u[1], p[2] - used.Radius * u[2]);
-            ball->SetRadius(used.Radius);
-            tools->AddFunction(ball);
-          }
+          // The balls ours placed (our side runs first).
+          xtest::AddToolBalls(used, tools);
           sample->SetImplicitFunction(tools);
           sample->SetSampleDimensions(n, n, n);
           const double far = origin + (n - 1) * spacing;

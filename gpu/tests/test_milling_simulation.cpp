@@ -7,6 +7,7 @@
 
 #include "../../geometry/geodesic/tests/xGroovedBlock.h"
 #include "xGeometryLog.h"
+#include "xToolBalls.h"
 
 #include <gtest/gtest.h>
 
@@ -166,15 +167,7 @@ TEST(MillingSimulation, MilledVolumeIsTheUnionOfTheBalls) {
   EXPECT_EQ(log.front(), "SimulateMilling::Positions::" + std::to_string(used.Count()));
 
   vtkNew<vtkImplicitBoolean> tools;
-  tools->SetOperationTypeToUnion();
-  for (int i = 0; i < used.Count(); ++i) {
-    vtkNew<vtkSphere> ball;
-    const float* p = &used.Positions[size_t(3 * i)];
-    const float* u = &used.Axes[size_t(3 * i)];
-    ball->SetCenter(p[0] - used.Radius * u[0], p[1] - used.Radius * u[1], p[2] - used.Radius * u[2]);
-    ball->SetRadius(used.Radius);
-    tools->AddFunction(ball);
-  }
+  xtest::AddToolBalls(used, tools);
   vtkNew<vtkSampleFunction> sample;
   sample->SetImplicitFunction(tools);
   sample->SetSampleDimensions(n, n, n);
