@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vtkCleanPolyData.h>
+#include <vtkCubeSource.h>
 #include <vtkFloatArray.h>
+#include <vtkLinearSubdivisionFilter.h>
+#include <vtkTriangleFilter.h>
 #include <vtkImageData.h>
 #include <vtkImplicitBoolean.h>
 #include <vtkNew.h>
@@ -145,6 +149,28 @@ TEST(MillingSimulation, CrestPointsKeepTheirDistanceFromTheBorder) {
     EXPECT_LE(std::fabs(p[1]), 3.0 - 1.5 + far.Radius + 1e-3);
     EXPECT_LT(std::fabs(std::fabs(p[0] + far.Radius) - 1.0), far.Radius + 0.05) << p[0];
   }
+}
+
+TEST(MillingSimulation, ClosedMeshHasNoBorderToKeepAwayFrom) {
+  vtkNew<vtkCubeSource> cube;
+  cube->SetXLength(4);
+  cube->SetYLength(4);
+  cube->SetZLength(4);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(cube->GetOutputPort());
+  vtkNew<vtkLinearSubdivisionFilter> subdivide;
+  subdivide->SetInputConnection(triangles->GetOutputPort());
+  subdivide->SetNumberOfSubdivisions(5);
+  vtkNew<vtkCleanPolyData> merge;  // one point per corner: a closed surface
+  merge->SetInputConnection(subdivide->GetOutputPort());
+  merge->SetOutputPointsPrecision(vtkAlgorithm::SINGLE_PRECISION);
+  merge->Update();
+  auto box = vtkSmartPointer<vtkPolyData>::New();
+  box->DeepCopy(merge->GetOutput());
+  box->GetPointData()->Initialize();
+  xMillingToolPath out;
+  ASSERT_TRUE(ComputeMillingToolPath(1.0f, 0.f, 0.f, 0, box, nullptr, 100.0f, nullptr, out));
+  EXPECT_GT(out.CrestPositions, 20) << "a margin of any size keeps the edges of a closed box";
 }
 
 TEST(MillingSimulation, MilledVolumeIsTheUnionOfTheBalls) {
