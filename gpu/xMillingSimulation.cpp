@@ -13,6 +13,7 @@
 #include "xMillingKernels.h"
 #include "xPointSequenceResampling.h"
 #include "xPrimitiveMeshes.h"
+#include "xTriangleCells.h"
 
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
@@ -168,6 +169,7 @@ bool ComputeMillingToolPath(float diameter, float cornerFraction, float normalOf
                             xMillingToolPath& out) {
   out = xMillingToolPath();
   if (!mesh || mesh->GetNumberOfPolys() == 0 || mesh->GetNumberOfPoints() == 0) return false;
+  if (!xTriangleCells(mesh->GetPolys()).IsTriangles()) return false;  // the normals read triples
   if (path && path->GetNumberOfPoints() == 0) path = nullptr;
   const bool flat = flatTool != 0;
 
@@ -280,7 +282,7 @@ bool SimulateMilling(float diameter, float cornerFraction, float normalOffset, s
   xMillingToolPath toolPath;
   if (!ComputeMillingToolPath(diameter, cornerFraction, normalOffset, flatTool, mesh, transform, margin, path,
                               toolPath)) {
-    WriteGeometryLog("SimulateMilling: no triangles to mill along");
+    WriteGeometryLog("SimulateMilling: the mesh has no triangles, or cells that are not triangles; nothing milled");
     return false;
   }
   WriteGeometryLog("SimulateMilling::Positions::" + std::to_string(toolPath.Count()));

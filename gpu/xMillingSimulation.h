@@ -43,7 +43,7 @@ struct xMillingToolPath {
 // given).  Then the path's points in order: with point normals, offset by normalOffset + 0.05
 // along them and used as they are; without, with the smoothed normals of their nearest mesh
 // points and placed as the crest points are.  A path without points counts as none.  False for a
-// mesh without triangles.
+// mesh without triangles or with other cells among its polygons.
 bool ComputeMillingToolPath(float diameter, float cornerFraction, float normalOffset, std::uint8_t flatTool,
                             vtkPolyData* mesh, vtkLinearTransform* transform, float margin, vtkPolyData* path,
                             xMillingToolPath& out);

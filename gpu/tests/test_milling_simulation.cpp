@@ -236,6 +236,9 @@ TEST(MillingSimulation, RefusesWhatItCannotMill) {
   volume->AllocateScalars(VTK_DOUBLE, 1);
   vtkNew<vtkPolyData> empty;
   EXPECT_FALSE(SimulateMilling(1.0f, 0.f, 0.f, 0, empty, volume, nullptr, -1.0, 0.5f, nullptr));
+  vtkNew<vtkCubeSource> quads;  // six quadrilaterals
+  quads->Update();
+  EXPECT_FALSE(SimulateMilling(1.0f, 0.f, 0.f, 0, quads->GetOutput(), volume, nullptr, -1.0, 0.5f, nullptr));
   const int dims[3] = {4, 4, 4};
   EXPECT_TRUE(SmoothMilledVolume(nullptr, nullptr, dims, 0, 0)) << "no passes: nothing to do";
 }
