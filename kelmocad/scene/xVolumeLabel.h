@@ -183,6 +183,15 @@ class xVolumeLabel : public xVisualObject, public xSerialize {
   // answered.  True only when the volume was edited.
   bool ApplyGpuEdit(float strength, float nearDistance, float farDistance, bool flag, vtkPolyData* editMesh, int mode,
                     vtkPolyData* secondMesh, float smoothRadius, float secondSmoothRadius);
+  // The milling step (xVolumeLabelMilling.cpp): the milling tool of the diameter, corner
+  // fraction and kind, placed along the strong crest lines of mesh (world coordinates; its normals
+  // are recomputed) at least 0.5 from its border and along the path (may be null), joins the
+  // material (SimulateMilling with offset 0 and CapValue as fill); then the voxels it changed are
+  // smoothed with smoothPasses passes and as many mask growths.  Runs on the processor when there
+  // is no device.  False, volume unchanged, for an empty volume or a mesh without triangles; the
+  // caller updates the surface.
+  bool ApplyMilling(float diameter, float cornerFraction, bool flatTool, vtkPolyData* mesh, vtkPolyData* path,
+                    int smoothPasses);
 
   // --- scene ---------------------------------------------------------------------------------
   void OnViewEvent(xViewWidget* view, int code) override;
