@@ -1,0 +1,125 @@
+// Touching crowns merged into "Bridge Merged" objects: which crowns end up together, the names,
+// ids and selection, and the refusals (no model, a failing union) that change nothing.
+
+#include "BridgeFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkMatrix4x4.h>
+
+namespace {
+
+std::vector<QString> Names(const BridgeFixture& f, size_t from = 0) {
+  std::vector<QString> names;
+  for (size_t i = from; i < f.r.BridgeMergedIds.size(); ++i) names.push_back(f.Label(f.r.BridgeMergedIds[i])->GetName());
+  return names;
+}
+
+}  // namespace
+
+TEST(MergeTouchingCrowns, EachCrownLandsInExactlyOneBridgeNamedByItsRun) {
+  const struct {
+    const char* name;
+    std::vector<CrownPlace> crowns;
+    const char* deleted;
+    std::vector<QString> bridges;
+    std::vector<int> crownsPerBridge;
+    bool apartMessage;
+  } cases[] = {
+      {"one crown", {{"11", 0}}, nullptr, {"11"}, {1}, false},
+      {"two apart", {{"11", 0}, {"12", 5}}, nullptr, {"11", "12"}, {1, 1}, false},
+      {"three in a row", {{"11", 0}, {"12", 3.5}, {"13", 7}}, nullptr, {"11-13"}, {3}, false},
+      {"two pairs", {{"11", 0}, {"12", 3.5}, {"13", 9}, {"14", 12.5}}, nullptr, {"11-12", "13-14"}, {2, 2}, false},
+      // 11 and 13 touch, 12 stands aside: it must neither be lost nor 13 be built twice.
+      {"first touches third", {{"11", 0}, {"12", 1.75, 10}, {"13", 3.5}}, nullptr, {"11-13", "12"}, {2, 1}, true},
+      {"deleted crown", {{"11", 0}, {"12", 3.5}, {"13", 7}}, "12", {"11", "13"}, {1, 1}, false},
+  };
+  const double ball = BridgeFixture::WorldVolume(xMeshLabel("ball", 5, 1, SphereMesh(BridgeFixture::kRadius, 24), false));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BridgeFixture f;
+    f.AddCrowns(c.crowns);
+    if (c.deleted) f.runtime.document->DeleteObject(f.Crown(c.deleted), false);
+    f.r.BridgeMergedIds = {77};
+    const size_t before = f.ObjectCount();
+
+    ASSERT_TRUE(f.r.MergeTouchingCrowns(false));
+    EXPECT_EQ(Names(f, 1), c.bridges);
+    EXPECT_EQ(f.r.BridgeMergedIds.front(), 77) << "earlier results stay first";
+    EXPECT_EQ(f.ObjectCount(), before + c.bridges.size());
+    const auto& selection = f.runtime.document->GetSelection();
+    ASSERT_GE(selection.size(), c.bridges.size());
+    for (size_t i = 0; i < c.bridges.size(); ++i) {
+      const xMeshLabel* bridge = f.Label(f.r.BridgeMergedIds[i + 1]);
+      EXPECT_EQ(bridge->GetKind(), 8);
+      EXPECT_EQ(selection[selection.size() - c.bridges.size() + i], bridge) << "selected, in creation order";
+      // Overlapping balls unite to less than their sum but more than one ball fewer.
+      const double volume = BridgeFixture::WorldVolume(*bridge);
+      EXPECT_LE(volume, c.crownsPerBridge[i] * ball * 1.001) << bridge->GetName().toStdString();
+      EXPECT_GT(volume, (c.crownsPerBridge[i] - 0.5) * ball) << bridge->GetName().toStdString();
+    }
+    EXPECT_EQ(f.messages.size(), c.apartMessage ? 1u : 0u);
+    for (const auto& entry : f.r.CrownMergedId) {
+      if (!c.deleted || entry.second != 11) {
+        EXPECT_NE(f.Label(entry.second), nullptr) << "merged crowns stay";
+      }
+    }
+  }
+}
+
+TEST(MergeTouchingCrowns, BridgeTakesTheRootsJawAndTheModelsFrameWithoutMoving) {
+  BridgeFixture f;
+  vtkNew<vtkMatrix4x4> frame;
+  frame->SetElement(0, 3, 7.0);
+  f.Label(1)->SetTransform(frame);
+  f.AddCrowns({{"11", 0}, {"12", 3.5}});
+  f.Crown("11")->SetMaxilla(true);
+  ASSERT_TRUE(f.r.MergeTouchingCrowns(false));
+  const xMeshLabel* bridge = f.Label(f.r.BridgeMergedIds.back());
+  EXPECT_TRUE(bridge->IsMaxilla());
+  EXPECT_DOUBLE_EQ(bridge->GetTransform()->GetMatrix()->GetElement(0, 3), 7.0);
+  vtkNew<vtkPolyData> world;
+  bridge->GetWorldMesh(world);
+  double bounds[6];
+  world->GetBounds(bounds);
+  EXPECT_NEAR(bounds[0], -2.0, 0.05);
+  EXPECT_NEAR(bounds[1], 5.5, 0.05);
+}
+
+TEST(MergeTouchingCrowns, RefusalsShowAMessageAndChangeNothing) {
+  {
+    SCOPED_TRACE("no model");
+    BridgeFixture f(false);
+    f.AddCrowns({{"11", 0}, {"12", 3.5}});
+    const size_t before = f.ObjectCount();
+    EXPECT_FALSE(f.r.MergeTouchingCrowns(false));
+    EXPECT_EQ(f.messages.size(), 1u);
+    EXPECT_TRUE(f.r.BridgeMergedIds.empty());
+    EXPECT_EQ(f.ObjectCount(), before);
+  }
+  {
+    SCOPED_TRACE("failing union");
+    BridgeFixture f;
+    f.AddCrowns({{"11", 0}, {"12", 3.5}, {"13", 9}});
+    // Crown 12 becomes an open sheet through crown 11: they touch, but a sheet bounds no volume to unite.
+    vtkNew<vtkMatrix4x4> place;
+    place->SetElement(0, 3, 1.0);
+    place->SetElement(1, 3, -2.0);
+    f.Crown("12")->SetMesh(GridMesh(4), false);
+    f.Crown("12")->SetTransform(place);
+    f.r.BridgeMergedIds = {77};
+    const size_t before = f.ObjectCount();
+    EXPECT_FALSE(f.r.MergeTouchingCrowns(false));
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_TRUE(f.messages[0].contains("could not be merged")) << f.messages[0].toStdString();
+    EXPECT_EQ(f.r.BridgeMergedIds, std::vector<std::int32_t>{77}) << "no bridge recorded, not even the good ones";
+    EXPECT_EQ(f.ObjectCount(), before);
+    EXPECT_EQ(f.Crown("11")->GetNumberOfPoints(), SphereMesh(2, 24)->GetNumberOfPoints()) << "operands untouched";
+  }
+  {
+    SCOPED_TRACE("no merged crowns");
+    BridgeFixture f;
+    EXPECT_FALSE(f.r.MergeTouchingCrowns(false));
+    EXPECT_TRUE(f.r.BridgeMergedIds.empty());
+  }
+}
