@@ -5,11 +5,10 @@
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
-#include "MessageSink.h"
+#include "TestSupport.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xMeshLabel.h"
 
-#include <QMessageBox>
 #include <QString>
 
 #include <vtkMassProperties.h>
@@ -30,14 +29,10 @@ struct BridgeFixture {
 
   CADRuntimeFixture runtime;
   xCrownBridgeReconstruction r{"Bridge", "g", 0};
-  std::vector<QString> messages;  // the texts of the boxes, in order
-  vl::MessageSink previous;
+  vltest::MessageRecorder recorder;
 
   explicit BridgeFixture(bool withModel = true) {
-    previous = vl::SetMessageSink([this](const vl::MessageRequest& request) {
-      messages.push_back(request.text);
-      return int(QMessageBox::Ok);
-    });
+    vltest::App();  // the progress dialogs
     if (withModel) {
       auto model = std::make_shared<xMeshLabel>("Model", 0, 1, BoxMesh(40, 40, 5), false);
       runtime.document->AddObject(model, false);
@@ -45,9 +40,13 @@ struct BridgeFixture {
     }
     runtime.document->SetNextObjectId(100);
   }
-  ~BridgeFixture() { vl::SetMessageSink(previous); }
-  BridgeFixture(const BridgeFixture&) = delete;
-  BridgeFixture& operator=(const BridgeFixture&) = delete;
+
+  // The texts of the message boxes, in order.
+  std::vector<QString> Messages() const {
+    std::vector<QString> texts;
+    for (const vl::MessageRequest& request : recorder.Messages()) texts.push_back(request.text);
+    return texts;
+  }
 
   // The teeth, and for each one a merged crown (ids 10, 11, ... in the order given).
   void AddCrowns(const std::vector<CrownPlace>& places, int resolution = 24) {

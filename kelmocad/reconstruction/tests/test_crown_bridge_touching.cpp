@@ -58,7 +58,7 @@ TEST(MergeTouchingCrowns, EachCrownLandsInExactlyOneBridgeNamedByItsRun) {
       EXPECT_LE(volume, c.crownsPerBridge[i] * ball * 1.001) << bridge->GetName().toStdString();
       EXPECT_GT(volume, (c.crownsPerBridge[i] - 0.5) * ball) << bridge->GetName().toStdString();
     }
-    EXPECT_EQ(f.messages.size(), c.apartMessage ? 1u : 0u);
+    EXPECT_EQ(f.Messages().size(), c.apartMessage ? 1u : 0u);
     for (const auto& entry : f.r.CrownMergedId) {
       if (!c.deleted || entry.second != 11) {
         EXPECT_NE(f.Label(entry.second), nullptr) << "merged crowns stay";
@@ -93,7 +93,7 @@ TEST(MergeTouchingCrowns, RefusalsShowAMessageAndChangeNothing) {
     f.AddCrowns({{"11", 0}, {"12", 3.5}});
     const size_t before = f.ObjectCount();
     EXPECT_FALSE(f.r.MergeTouchingCrowns(false));
-    EXPECT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(f.Messages().size(), 1u);
     EXPECT_TRUE(f.r.BridgeMergedIds.empty());
     EXPECT_EQ(f.ObjectCount(), before);
   }
@@ -110,8 +110,8 @@ TEST(MergeTouchingCrowns, RefusalsShowAMessageAndChangeNothing) {
     f.r.BridgeMergedIds = {77};
     const size_t before = f.ObjectCount();
     EXPECT_FALSE(f.r.MergeTouchingCrowns(false));
-    ASSERT_EQ(f.messages.size(), 1u);
-    EXPECT_TRUE(f.messages[0].contains("could not be merged")) << f.messages[0].toStdString();
+    ASSERT_EQ(f.Messages().size(), 1u);
+    EXPECT_TRUE(f.Messages()[0].contains("could not be merged")) << f.Messages()[0].toStdString();
     EXPECT_EQ(f.r.BridgeMergedIds, std::vector<std::int32_t>{77}) << "no bridge recorded, not even the good ones";
     EXPECT_EQ(f.ObjectCount(), before);
     EXPECT_EQ(f.Crown("11")->GetNumberOfPoints(), SphereMesh(2, 24)->GetNumberOfPoints()) << "operands untouched";
