@@ -14,6 +14,7 @@
 #include "xCADRuntime.h"
 #include "xConnectorContacts.h"
 #include "xDocument.h"
+#include "xMeshAccess.h"
 #include "xMeshCleaning.h"
 #include "xMeshCollisionPairs.h"
 #include "xMeshLabel.h"
@@ -77,6 +78,16 @@ void ProtectNearBottom(xMeshLabel& object, const xCrownBottom* bottom) {
   if (BottomSurface(bottom, surface)) object.ProtectNearMesh(surface, true, 1e-4);
 }
 
+// A new label holding the world mesh re-expressed in the frame, its origin the mesh's centre:
+// what SetLocalFrame gives, with the label's locators built once instead of twice.  The mesh is
+// moved in place.
+std::shared_ptr<xMeshLabel> MakeLabelInFrame(const QString& name, int kind, vtkPolyData* world, vtkTransform* frame) {
+  TransformMesh(world, frame, true);
+  auto label = std::make_shared<xMeshLabel>(name, kind, NextId(), world, false);
+  label->SetTransform(frame->GetMatrix());
+  return label;
+}
+
 // Groups of touching crowns: every crown in exactly one group, each group its crowns in
 // ascending order (the first one names it), the groups by their first crown.
 std::vector<std::vector<int>> GroupTouching(int count, const std::vector<std::pair<int, int>>& pairs) {
@@ -102,6 +113,71 @@ std::vector<std::vector<int>> GroupTouching(int count, const std::vector<std::pa
     groups[size_t(groupOfRoot[size_t(r)])].push_back(i);
   }
   return groups;
+}
+
+// The sides of a group whose crowns touch only across: no two crowns of one side touch or share
+// box space, so each side is one valid operand of two or more bodies.  False when the touching
+// crowns cannot be split so (a crown touching two that touch each other).
+bool SplitInTwo(const std::vector<int>& group, const std::vector<std::pair<int, int>>& pairs,
+                const std::vector<vtkSmartPointer<vtkPolyData>>& worlds, std::vector<int>& side) {
+  const size_t n = group.size();
+  const auto position = [&group](int index) { return size_t(std::find(group.begin(), group.end(), index) - group.begin()); };
+  std::vector<std::vector<size_t>> touching(n);
+  for (const auto& pair : pairs) {
+    const size_t a = position(pair.first), b = position(pair.second);
+    if (a < n && b < n) {
+      touching[a].push_back(b);
+      touching[b].push_back(a);
+    }
+  }
+  side.assign(n, -1);
+  side[0] = 0;
+  std::vector<size_t> queue{0};
+  for (size_t next = 0; next < queue.size(); ++next)
+    for (size_t other : touching[queue[next]]) {
+      if (side[other] == side[queue[next]]) return false;
+      if (side[other] < 0) {
+        side[other] = 1 - side[queue[next]];
+        queue.push_back(other);
+      }
+    }
+  for (size_t a = 0; a < n; ++a)
+    for (size_t b = a + 1; b < n; ++b) {
+      if (side[a] != side[b]) continue;
+      double ba[6], bb[6];
+      worlds[a]->GetBounds(ba);
+      worlds[b]->GetBounds(bb);
+      bool apart = false;
+      for (int axis = 0; axis < 3; ++axis)
+        apart = apart || ba[2 * axis] > bb[2 * axis + 1] + 0.01 || bb[2 * axis] > ba[2 * axis + 1] + 0.01;
+      if (!apart) return false;
+    }
+  return true;
+}
+
+// out := the union of the group's world meshes (worlds in group order).  Where the group splits
+// in two sides, one union of the sides does it; otherwise each member is united in turn into the
+// growing mesh.
+BooleanResult UniteGroup(const std::vector<int>& group, const std::vector<std::pair<int, int>>& pairs,
+                         const std::vector<vtkSmartPointer<vtkPolyData>>& worlds, bool option, vtkPolyData* out) {
+  const std::string title = QObject::tr("Merge Crowns").toStdString();
+  out->DeepCopy(worlds.front());
+  if (worlds.size() == 1) return {true, {}};
+  std::vector<int> side;
+  if (SplitInTwo(group, pairs, worlds, side)) {
+    vtkNew<vtkAppendPolyData> sides[2];
+    for (size_t k = 0; k < worlds.size(); ++k) sides[side[k]]->AddInputData(worlds[k]);
+    for (auto& append : sides) append->Update();
+    // Only the first operand's part near the second is corefined: the larger side goes first.
+    const int first = sides[0]->GetOutput()->GetNumberOfPolys() >= sides[1]->GetOutput()->GetNumberOfPolys() ? 0 : 1;
+    return RunCarveBoolean(sides[first]->GetOutput(), sides[1 - first]->GetOutput(), out, nullptr, 0, true, title,
+                           false, option, nullptr, true);
+  }
+  for (size_t k = 1; k < worlds.size(); ++k) {
+    const BooleanResult outcome = RunCarveBoolean(out, worlds[k], out, nullptr, 0, true, title, false, option, nullptr, true);
+    if (!outcome.ok) return outcome;
+  }
+  return {true, {}};
 }
 
 QString ToothName(const xReconstructionRecord& record, int toothId, const xMeshLabel* fallback) {
@@ -136,31 +212,26 @@ bool xCrownBridgeReconstruction::MergeTouchingCrowns(bool option) {
   for (const std::vector<int>& group : GroupTouching(int(crowns.size()), pairs)) {
     xMeshLabel* first = crowns[size_t(group.front())];
     if (!first) continue;  // a deleted crown touches nothing and gets no bridge
-    vtkNew<vtkPolyData> united;
-    first->GetWorldMesh(united);
     QString name = ToothName(*this, keys[size_t(group.front())], first);
-    const xMeshLabel* last = nullptr;
-    for (size_t m = 1; m < group.size(); ++m) {
-      const xMeshLabel* member = crowns[size_t(group[m])];
-      if (!member) continue;
-      vtkNew<vtkPolyData> world;
-      member->GetWorldMesh(world);
-      const BooleanResult outcome = RunCarveBoolean(united, world, united, nullptr, 0, true,
-                                                    QObject::tr("Merge Crowns").toStdString(), false, option, nullptr, true);
-      if (!outcome.ok) {
-        ShowError(QObject::tr("The crowns %1 and %2 could not be merged into a bridge:\n%3")
-                      .arg(name, member->GetName(), QString::fromStdString(outcome.message)));
-        return false;
-      }
-      last = member;
+    std::vector<vtkSmartPointer<vtkPolyData>> worlds;
+    for (int index : group) {
+      worlds.push_back(vtkSmartPointer<vtkPolyData>::New());
+      crowns[size_t(index)]->GetWorldMesh(worlds.back());
     }
+    vtkNew<vtkPolyData> united;
+    const BooleanResult outcome = UniteGroup(group, pairs, worlds, option, united);
+    if (!outcome.ok) {
+      ShowError(QObject::tr("The crowns of the bridge %1 could not be merged:\n%2")
+                    .arg(name, QString::fromStdString(outcome.message)));
+      return false;
+    }
+    const xMeshLabel* last = group.size() > 1 ? crowns[size_t(group.back())] : nullptr;
     if (last) name += "-" + last->GetName();
     if (group.back() - group.front() + 1 != int(group.size())) apart << name;
 
-    auto bridge = std::make_shared<xMeshLabel>(name, 8, NextId(), united, false);
+    auto bridge = MakeLabelInFrame(name, 8, united, model->GetTransform());
     bridge->SetRenderMask(xVisualObject::kRender3D | xVisualObject::kRender2D);
     bridge->SetMaxilla(first->IsMaxilla());
-    bridge->SetLocalFrame(model->GetTransform(), nullptr);
     for (int index : group) {
       const auto bottom = bottoms.find(keys[size_t(index)]);
       if (bottom != bottoms.end()) ProtectNearBottom(*bridge, bottom->second);
@@ -247,9 +318,8 @@ bool xCrownBridgeReconstruction::CreateUnitBridges(bool afterShrink) {
       ShowError(QObject::tr("The unit bridge %1 could not be created:\n%2").arg(name, QString::fromStdString(outcome.message)));
       return false;
     }
-    auto object = std::make_shared<xMeshLabel>(name, 11, NextId(), fused, false);
+    auto object = MakeLabelInFrame(name, 11, fused, model->GetTransform());
     object->ResetColor();
-    object->SetLocalFrame(model->GetTransform(), nullptr);
     bool upper = false;
     if (afterShrink) {
       for (const xCrownShrink* shrink : GetCrownShrinkList())
