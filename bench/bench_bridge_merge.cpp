@@ -17,7 +17,6 @@
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
 #include <CGAL/Surface_mesh.h>
 
 #include <array>
@@ -28,6 +27,7 @@
 #include "BenchTiming.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xMeshLabel.h"
+#include "xCgalMeshes.h"
 
 namespace {
 
@@ -42,27 +42,6 @@ vtkSmartPointer<vtkPolyData> Crown(double x) {
       .Radius(5)
       .Centre(x, 0.3, 0.1)
       .Build();
-}
-
-Mesh ToCgal(vtkPolyData* mesh) {
-  std::vector<Kernel::Point_3> points;
-  std::vector<std::array<std::size_t, 3>> faces;
-  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
-    double p[3];
-    mesh->GetPoint(i, p);
-    points.emplace_back(p[0], p[1], p[2]);
-  }
-  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
-    const vtkIdType* ids = nullptr;
-    vtkIdType n = 0;
-    mesh->GetCellPoints(c, n, ids);
-    if (n == 3)
-      faces.push_back({static_cast<std::size_t>(ids[0]), static_cast<std::size_t>(ids[1]),
-                       static_cast<std::size_t>(ids[2])});
-  }
-  Mesh out;
-  CGAL::Polygon_mesh_processing::polygon_soup_to_polygon_mesh(points, faces, out);
-  return out;
 }
 
 void BM_MergeTouchingCrowns(benchmark::State& state) {
@@ -83,7 +62,7 @@ void BM_MergeTouchingCrowns(benchmark::State& state) {
   }
   record.SetCrownMergedIds(merged);
   runtime.document->SetNextObjectId(100);
-  const Mesh cgal0 = ToCgal(crowns[0]), cgal1 = ToCgal(crowns[1]), cgal2 = ToCgal(crowns[2]);
+  const Mesh cgal0 = vltest::ToCgalMesh(crowns[0]), cgal1 = vltest::ToCgalMesh(crowns[1]), cgal2 = vltest::ToCgalMesh(crowns[2]);
 
   std::vector<double> ours, reference;
   double triangles = 0;

@@ -2,6 +2,7 @@
 // intersection test (PMP::do_intersect) on the same meshes in world coordinates.
 
 #include "xArchivedMeshes.h"
+#include "xCgalMeshes.h"
 #include "xMeshCollisionPairs.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +16,13 @@
 #include <vtkTransformPolyDataFilter.h>
 #include <vtkTriangleFilter.h>
 
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/intersection.h>
-#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
-#include <CGAL/Surface_mesh.h>
 
 #include <array>
 #include <utility>
 #include <vector>
 
 namespace {
-
-using CgalKernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using CgalMesh = CGAL::Surface_mesh<CgalKernel::Point_3>;
 
 vtkSmartPointer<vtkPolyData> Sphere(double radius, double x, double y = 0.0) {
   vtkNew<vtkSphereSource> sphere;
@@ -54,27 +49,11 @@ vtkSmartPointer<vtkPolyData> Moved(vtkPolyData* mesh, vtkMatrix4x4* matrix) {
   return moved->GetOutput();
 }
 
-CgalMesh ToCgal(vtkPolyData* mesh) {
+vltest::CgalMesh ToCgal(vtkPolyData* mesh) {
   vtkNew<vtkCleanPolyData> clean;
   clean->SetInputData(mesh);
   clean->Update();
-  vtkPolyData* merged = clean->GetOutput();
-  std::vector<CgalKernel::Point_3> points;
-  std::vector<std::array<std::size_t, 3>> faces;
-  for (vtkIdType i = 0; i < merged->GetNumberOfPoints(); ++i) {
-    double p[3];
-    merged->GetPoint(i, p);
-    points.emplace_back(p[0], p[1], p[2]);
-  }
-  for (vtkIdType c = 0; c < merged->GetNumberOfCells(); ++c) {
-    const vtkIdType* ids = nullptr;
-    vtkIdType n = 0;
-    merged->GetCellPoints(c, n, ids);
-    if (n == 3) faces.push_back({std::size_t(ids[0]), std::size_t(ids[1]), std::size_t(ids[2])});
-  }
-  CgalMesh out;
-  CGAL::Polygon_mesh_processing::polygon_soup_to_polygon_mesh(points, faces, out);
-  return out;
+  return vltest::ToCgalMesh(clean->GetOutput());
 }
 
 vtkSmartPointer<vtkMatrix4x4> Placement(double x, double scale) {
@@ -122,8 +101,8 @@ TEST(MeshCollisionPairsPeer, PairsAreTheSurfacesCgalFindsIntersecting) {
   for (int i = 0; i < int(items.size()); ++i)
     for (int j = i + 1; j < int(items.size()); ++j) {
       if (!items[size_t(i)].mesh || !items[size_t(j)].mesh) continue;
-      CgalMesh a = ToCgal(Moved(items[size_t(i)].mesh, items[size_t(i)].matrix));
-      CgalMesh b = ToCgal(Moved(items[size_t(j)].mesh, items[size_t(j)].matrix));
+      vltest::CgalMesh a = ToCgal(Moved(items[size_t(i)].mesh, items[size_t(i)].matrix));
+      vltest::CgalMesh b = ToCgal(Moved(items[size_t(j)].mesh, items[size_t(j)].matrix));
       if (CGAL::Polygon_mesh_processing::do_intersect(a, b)) peer.emplace_back(i, j);
     }
   EXPECT_EQ(ours, peer);
