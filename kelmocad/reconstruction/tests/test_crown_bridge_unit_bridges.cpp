@@ -194,3 +194,21 @@ TEST(SubtractMillingMesh, AFailingBooleanOrNothingToCutChangesNothing) {
     EXPECT_TRUE(f.Messages().empty());
   }
 }
+
+TEST(SubtractMillingMesh, MinimalThicknessZonesAreSpared) {
+  MillingFixture f;
+  f.AddCrowns({{"11", 100}});
+  // A ball of 1 mm at the first box's centre, wholly in the tool's way, keeps its material.
+  auto zone = std::make_shared<xMeshLabel>("thickness", 4, 60, SphereMesh(1.0, 24), false);
+  f.runtime.document->AddObject(zone, false);
+  auto bottom = std::make_shared<xCrownBottom>(f.Tooth("11"));
+  bottom->MinimalThicknessId = 60;
+  f.r.CrownBottoms[f.Tooth("11")->GetId()] = bottom;
+  const int resolution = 64;
+  const bool done = f.r.SubtractMillingMesh(Cylinder(2, 30, resolution));
+  for (const QString& m : f.Messages()) ADD_FAILURE() << m.toStdString();
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(f.Messages().empty());
+  const double polygon = resolution / 2.0 * 4.0 * std::sin(2 * M_PI / resolution);
+  EXPECT_NEAR(BridgeFixture::WorldVolume(*f.Label(40)), 1000.0 - 10.0 * polygon + BridgeFixture::WorldVolume(*zone), 0.05);
+}
