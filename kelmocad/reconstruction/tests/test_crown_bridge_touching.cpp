@@ -123,3 +123,39 @@ TEST(MergeTouchingCrowns, RefusalsShowAMessageAndChangeNothing) {
     EXPECT_TRUE(f.r.BridgeMergedIds.empty());
   }
 }
+
+TEST(MergeTouchingCrowns, PointsOnTheCrownBottomsOfTheGroupAreProtected) {
+  BridgeFixture f;
+  f.AddCrowns({{"11", 0}, {"12", 3.5}, {"13", 10}});
+  // Bottoms under 12 and 13: a ball of the crown's own size at its centre stands for the surface.
+  for (const char* fdi : {"12", "13"}) {
+    const int id = 60 + f.Tooth(fdi)->GetId();
+    double centre[3];
+    f.Crown(fdi)->GetWorldCenterD(centre);
+    f.runtime.document->AddObject(std::make_shared<xMeshLabel>("bottom", 3, id, SphereMesh(2, 24, centre), false), false);
+    auto bottom = std::make_shared<xCrownBottom>(f.Tooth(fdi));
+    bottom->CreatedId = id;
+    f.r.CrownBottoms[f.Tooth(fdi)->GetId()] = bottom;
+  }
+  ASSERT_TRUE(f.r.MergeTouchingCrowns(false));
+  ASSERT_EQ(f.r.BridgeMergedIds.size(), 2u);
+  const auto protectedX = [&](int id, double& low, double& high) {
+    xMeshLabel* bridge = f.Label(id);
+    vtkNew<vtkPolyData> world;
+    bridge->GetWorldMesh(world);
+    int count = 0;
+    low = 1e9, high = -1e9;
+    const auto& mask = bridge->GetProtectionMask();
+    for (vtkIdType i = 0; i < world->GetNumberOfPoints(); ++i)
+      if (size_t(i) < mask.size() && mask[size_t(i)]) {
+        ++count;
+        low = std::min(low, world->GetPoint(i)[0]);
+        high = std::max(high, world->GetPoint(i)[0]);
+      }
+    return count;
+  };
+  double low = 0, high = 0;
+  EXPECT_GT(protectedX(f.r.BridgeMergedIds[0], low, high), 0) << "11-12: the part of 12";
+  EXPECT_GT(low, 1.5 - 0.01) << "nothing of 11 outside 12's ball";
+  EXPECT_GT(protectedX(f.r.BridgeMergedIds[1], low, high), 0) << "13 on its own";
+}
