@@ -12,6 +12,7 @@
 #include <vtkTransform.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -77,7 +78,31 @@ void xCrownConnector::InitializeConnectionPoints(int i, const std::vector<Vec3f>
   const Vec3f p2 = OntoCrown(GetRightCrown(), curvePoints[size_t(2 * i + 2)]);
   const V middle = Mul(Add(Of(p0), Of(p2)), 0.5);
   ConnectionPoints = {p0, F(middle), p2};
-  CenterNormal = F(Unit(Sub(Of(p2), Of(p0))));
+  CenterNormal = CenterNormalOf(p0, p2, LeftNormal, RightNormal);
+}
+
+Vec3f xCrownConnector::CenterNormalOf(const Vec3f& p0f, const Vec3f& p2f, const Vec3f& leftf, const Vec3f& rightf) {
+  const V p0 = Of(p0f), p2 = Of(p2f), l = Of(leftf), r = Of(rightf);
+  const V p1 = Mul(Add(p0, p2), 0.5);
+  // The chord weighted by the inverse squared lengths of its two halves (equal at the midpoint).
+  const V a = Sub(p1, p0), b = Sub(p2, p1);
+  const double la = Dot(a, a), lb = Dot(b, b);
+  V normal = (la > 0 && lb > 0) ? Unit(Add(Mul(Unit(b), 1.0 / lb), Mul(Unit(a), 1.0 / la))) : V{0, 0, 0};
+  const V d = Cross(l, r);
+  const double smallest = std::numeric_limits<float>::min();
+  if (Length(d) < smallest) return F(normal);
+  const double dl = -Dot(l, p0), dr = -Dot(r, p2);
+  int axis = 0;
+  double largest = std::abs(d[0]);
+  if (std::abs(d[1]) > largest && std::abs(d[1]) > smallest) axis = 1, largest = std::abs(d[1]);
+  if (std::abs(d[2]) > largest && std::abs(d[2]) > smallest) axis = 2;
+  V x0{0, 0, 0};
+  if (axis == 0) x0 = {0, (l[2] * dr - r[2] * dl) / d[0], (r[1] * dl - l[1] * dr) / d[0]};
+  if (axis == 1) x0 = {(r[2] * dl - l[2] * dr) / d[1], 0, (l[0] * dr - r[0] * dl) / d[1]};
+  if (axis == 2) x0 = {(l[1] * dr - r[1] * dl) / d[2], (r[0] * dl - l[0] * dr) / d[2], 0};
+  const V u = Sub(Add(x0, Mul(d, 2)), p1), v = Sub(Add(x0, Mul(d, 4)), p1);
+  const V across = Cross(u, v);
+  return Length(across) > 0 ? F(Unit(across)) : F(normal);
 }
 
 void xCrownConnector::BuildConnectionMesh(vtkPolyData* out, double reach, int segments) const {
@@ -131,6 +156,8 @@ QDomElement xCrownConnector::WriteData(QDomDocument& doc, QDomElement& parent, x
   WriteVector(doc, element, QStringLiteral("InsDir"), InsDir);
   WriteVector(doc, element, QStringLiteral("InsDirPer"), InsDirPer);
   WriteVector(doc, element, QStringLiteral("CenterNormal"), CenterNormal);
+  WriteVector(doc, element, QStringLiteral("LeftNormal"), LeftNormal);
+  WriteVector(doc, element, QStringLiteral("RightNormal"), RightNormal);
   WriteArray32(doc, element, QStringLiteral("MajorAxis"), &MajorAxis, 1);
   WriteArray32(doc, element, QStringLiteral("MinorAxis"), &MinorAxis, 1);
   if (ConnectionPoints.size() == 3)
@@ -145,6 +172,8 @@ bool xCrownConnector::ReadData(const QDomElement& element, xLoadProject*) {
   if (tag == QLatin1String("InsDir")) return ReadValues(element, InsDir.data(), 3, 4);
   if (tag == QLatin1String("InsDirPer")) return ReadValues(element, InsDirPer.data(), 3, 4);
   if (tag == QLatin1String("CenterNormal")) return ReadValues(element, CenterNormal.data(), 3, 4);
+  if (tag == QLatin1String("LeftNormal")) return ReadValues(element, LeftNormal.data(), 3, 4);
+  if (tag == QLatin1String("RightNormal")) return ReadValues(element, RightNormal.data(), 3, 4);
   if (tag == QLatin1String("MajorAxis")) return ReadValues(element, &MajorAxis, 1, 4);
   if (tag == QLatin1String("MinorAxis")) return ReadValues(element, &MinorAxis, 1, 4);
   if (tag == QLatin1String("ConnectionPoints")) {

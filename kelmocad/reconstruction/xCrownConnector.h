@@ -8,7 +8,7 @@
 // to the right one, reaching a little into both so that a union fuses the three.
 //
 // Element "CrownConnector": "LeftId", "RightId", "Enabled", "InsDir", "InsDirPer",
-// "CenterNormal", "MajorAxis", "MinorAxis" and, once placed, "ConnectionPoints" (9 float32).
+// "CenterNormal", "LeftNormal", "RightNormal", "MajorAxis", "MinorAxis" and, once placed, "ConnectionPoints" (9 float32).
 //
 // @warning GUI thread only (the crowns are looked up in the document).
 
@@ -35,6 +35,9 @@ class xCrownConnector : public xSerialize {
   Vec3f InsDir{{0, 0, 1}};
   Vec3f InsDirPer{{1, 0, 0}};
   Vec3f CenterNormal{{0, 0, 0}};
+  // Where the connection surface leaves the left and right crowns; (0, 0, 0) until shaped.
+  Vec3f LeftNormal{{0, 0, 0}};
+  Vec3f RightNormal{{0, 0, 0}};
   float MajorAxis = 1.2f;
   float MinorAxis = 1.2f;
   // Empty until placed; then P0 on the left crown, P1 the midpoint, P2 on the right crown.
@@ -51,9 +54,15 @@ class xCrownConnector : public xSerialize {
 
   // Takes curve points 2i + 1 and 2i + 2 (the right side of the left crown, the left side of the
   // right crown) onto the closest surface points of the two crowns, the midpoint between, and
-  // CenterNormal from the left point towards the right one.  A missing crown keeps its point as
+  // CenterNormal (see CenterNormalOf).  A missing crown keeps its point as
   // given; lists too short for index i change nothing.
   void InitializeConnectionPoints(int i, const std::vector<Vec3f>& surfacePoints, const std::vector<Vec3f>& curvePoints);
+
+  // The normal of the middle cross-section between p0 and p2: the chord direction, or, once the
+  // two end normals are set and not parallel, the normal of the plane through the midpoint and
+  // the line where the planes through p0 (normal left) and p2 (normal right) meet.  Zero for
+  // p0 = p2.
+  static Vec3f CenterNormalOf(const Vec3f& p0, const Vec3f& p2, const Vec3f& left, const Vec3f& right);
 
   // The closed bar from P0 to P2 (world coordinates), each end `reach` beyond its point into the
   // crown; empty without connection points or when P0 and P2 coincide.

@@ -157,3 +157,81 @@ TEST(InitializeConnectors, AMissingCrownRefusesWithAMessageAndChangesNothing) {
     EXPECT_EQ(f.ObjectCount(), before);
   }
 }
+
+TEST(CrownConnector, CenterNormalIsTheChordUntilTheEndNormalsMeet) {
+  const Vec3f zero{0, 0, 0};
+  const float root5 = std::sqrt(5.0f);
+  const struct {
+    const char* name;
+    Vec3f p0, p2, left, right, expected;
+  } cases[] = {
+      {"no end normals", {0, 0, 0}, {2, 4, 0}, zero, zero, {1 / root5, 2 / root5, 0}},
+      {"parallel end normals", {0, 0, 0}, {2, 4, 0}, {1, 0, 0}, {1, 0, 0}, {1 / root5, 2 / root5, 0}},
+      {"no gap", {1, 1, 1}, {1, 1, 1}, zero, zero, zero},
+      // The planes x = 0 and y = 4 meet in the line (0, 4, t): the middle plane holds it and (1, 2, 0).
+      {"meeting end planes", {0, 0, 0}, {2, 4, 0}, {1, 0, 0}, {0, 1, 0}, {2 / root5, 1 / root5, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vec3f normal = xCrownConnector::CenterNormalOf(c.p0, c.p2, c.left, c.right);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(normal[size_t(k)], c.expected[size_t(k)], 1e-6);
+  }
+}
+
+TEST(CrownConnector, RecordKeepsItsPlacement) {
+  xCrownConnector connector(17, 30);
+  connector.SetEnabled(false);
+  connector.InsDir = {0, 0, -1};
+  connector.InsDirPer = {1, 0, 0};
+  connector.CenterNormal = {0, 1, 0};
+  connector.LeftNormal = {0.5f, 0, 0};
+  connector.RightNormal = {0, 0.25f, 0};
+  connector.MajorAxis = 1.5f;
+  connector.MinorAxis = 0.9f;
+  connector.ConnectionPoints = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+  QDomDocument doc;
+  QDomElement root = doc.createElement("Connectors");
+  doc.appendChild(root);
+  const QDomElement element = connector.WriteData(doc, root, nullptr);
+  EXPECT_EQ(element.tagName(), "CrownConnector");
+
+  xCrownConnector read;
+  ASSERT_TRUE(read.ReadChildren(element, nullptr));
+  EXPECT_EQ(read.LeftId, 17);
+  EXPECT_EQ(read.RightId, 30);
+  EXPECT_FALSE(read.IsEnabled());
+  EXPECT_EQ(read.InsDir, connector.InsDir);
+  EXPECT_EQ(read.InsDirPer, connector.InsDirPer);
+  EXPECT_EQ(read.CenterNormal, connector.CenterNormal);
+  EXPECT_EQ(read.LeftNormal, connector.LeftNormal);
+  EXPECT_EQ(read.RightNormal, connector.RightNormal);
+  EXPECT_EQ(read.MajorAxis, 1.5f);
+  EXPECT_EQ(read.MinorAxis, 0.9f);
+  EXPECT_EQ(read.ConnectionPoints, connector.ConnectionPoints);
+
+  // A connector not placed yet writes no points and reads back none.
+  xCrownConnector fresh(1, 2), freshRead;
+  ASSERT_TRUE(freshRead.ReadChildren(fresh.WriteData(doc, root, nullptr), nullptr));
+  EXPECT_TRUE(freshRead.ConnectionPoints.empty());
+  EXPECT_TRUE(freshRead.IsEnabled());
+}
+
+TEST(CrownConnector, ConnectionBarIsClosedAndReachesIntoBothCrowns) {
+  xCrownConnector connector;
+  connector.ConnectionPoints = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}};
+  vtkNew<vtkPolyData> bar;
+  connector.BuildConnectionMesh(bar, 0.5, 64);
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(bar);
+  mass->Update();
+  // An elliptic cylinder of semi-axes 1.2 and 1.2 (the defaults) over 4 + 2 x 0.5.
+  const double polygon = 32.0 * 1.2 * 1.2 * std::sin(2 * M_PI / 64);
+  EXPECT_NEAR(mass->GetVolume(), 5.0 * polygon, 1e-4);
+  double bounds[6];
+  bar->GetBounds(bounds);
+  EXPECT_NEAR(bounds[0], -0.5, 1e-6);
+  EXPECT_NEAR(bounds[1], 4.5, 1e-6);
+  connector.ConnectionPoints.clear();
+  connector.BuildConnectionMesh(bar);
+  EXPECT_EQ(bar->GetNumberOfPolys(), 0) << "nothing before the points are placed";
+}
