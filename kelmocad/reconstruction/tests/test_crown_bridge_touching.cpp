@@ -32,6 +32,10 @@ TEST(MergeTouchingCrowns, EachCrownLandsInExactlyOneBridgeNamedByItsRun) {
       {"two pairs", {{"11", 0}, {"12", 3.5}, {"13", 9}, {"14", 12.5}}, nullptr, {"11-12", "13-14"}, {2, 2}, false},
       // 11 and 13 touch, 12 stands aside: it must neither be lost nor 13 be built twice.
       {"first touches third", {{"11", 0}, {"12", 1.75, 10}, {"13", 3.5}}, nullptr, {"11-13", "12"}, {2, 1}, true},
+      // Both sides of a long chain hold several crowns.
+      {"five in a row", {{"11", 0}, {"12", 3.5}, {"13", 7}, {"14", 10.5}, {"15", 14}}, nullptr, {"11-15"}, {5}, false},
+      // Each touches both others: no two sides, the members are united one by one.
+      {"three touching each other", {{"11", 0}, {"12", 3.5}, {"13", 1.75, 3}}, nullptr, {"11-13"}, {3}, false},
       {"deleted crown", {{"11", 0}, {"12", 3.5}, {"13", 7}}, "12", {"11", "13"}, {1, 1}, false},
   };
   const double ball = BridgeFixture::WorldVolume(xMeshLabel("ball", 5, 1, SphereMesh(BridgeFixture::kRadius, 24), false));
