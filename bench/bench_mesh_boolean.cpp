@@ -34,6 +34,7 @@
 #include "BooleanResult.h"
 #include "RunCarveBoolean.h"
 #include "xArchivedMeshes.h"
+#include "xCgalMeshes.h"
 
 #include <QTemporaryDir>
 
@@ -54,30 +55,9 @@ vtkSmartPointer<vtkPolyData> Sphere(double radius, double x, double y, double z)
       .Build();
 }
 
-Mesh ToCgal(vtkPolyData* mesh) {
-  std::vector<Kernel::Point_3> points;
-  std::vector<std::array<std::size_t, 3>> faces;
-  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
-    double p[3];
-    mesh->GetPoint(i, p);
-    points.emplace_back(p[0], p[1], p[2]);
-  }
-  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
-    const vtkIdType* ids = nullptr;
-    vtkIdType n = 0;
-    mesh->GetCellPoints(c, n, ids);
-    if (n == 3)
-      faces.push_back({static_cast<std::size_t>(ids[0]), static_cast<std::size_t>(ids[1]),
-                       static_cast<std::size_t>(ids[2])});
-  }
-  Mesh out;
-  CGAL::Polygon_mesh_processing::polygon_soup_to_polygon_mesh(points, faces, out);
-  return out;
-}
-
 // Times ours against the reference on a minus b and reports the ratio and the result's size.
 void CompareDifference(benchmark::State& state, vtkPolyData* a, vtkPolyData* b) {
-  const Mesh cgalA = ToCgal(a), cgalB = ToCgal(b);
+  const Mesh cgalA = vltest::ToCgalMesh(a), cgalB = vltest::ToCgalMesh(b);
   std::vector<double> ours, reference;
   double triangles = 0;
   benchtiming::RunAlternating(

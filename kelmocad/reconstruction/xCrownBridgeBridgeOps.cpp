@@ -1,8 +1,423 @@
-// Touching crowns merged into bridges, connectors, unit bridges and the milling subtraction.
-// Placeholders until they are built.
+// Touching crowns merged into bridges, the connectors between neighbouring crowns, the unit
+// bridges fused along the enabled connectors, and the milling subtraction from the results.
+//
+// Each operation either makes all of its change or none: the booleans run first, on copies,
+// and only when every one succeeded are objects added, ids recorded or meshes replaced.  A
+// refusal or failure is shown to the user (titled "Crown & bridge error") and logged, and the
+// operation answers false.
 #include "xCrownBridgeReconstruction.h"
 
-bool xCrownBridgeReconstruction::MergeTouchingCrowns(bool) { return false; }
-bool xCrownBridgeReconstruction::InitializeConnectors(bool) { return false; }
-bool xCrownBridgeReconstruction::CreateUnitBridges(bool) { return false; }
-bool xCrownBridgeReconstruction::SubtractMillingMesh(vtkPolyData*) { return false; }
+#include "MessageSink.h"
+#include "RunCarveBoolean.h"
+#include "xBridgeGroups.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
+#include "xConnectorContacts.h"
+#include "xDocument.h"
+#include "xMeshAccess.h"
+#include "xMeshCleaning.h"
+#include "xMeshCollisionPairs.h"
+#include "xMeshLabel.h"
+#include "xLoopSurfaces.h"
+#include "xMeshLabelUpdateUndo.h"
+#include "xMeshSubdivision.h"
+#include "xRunWithProgress.h"
+#include "xSplitLongEdges.h"
+#include "xUndoManager.h"
+
+#include <QObject>
+
+#include <vtkAppendPolyData.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+void ShowError(const QString& text) {
+  if (xCADLog* log = GetCADLog()) log->Write(("CrownBridgeReconstruction: " + text).toStdString());
+  vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Crown & bridge error"), text);
+}
+
+xMeshLabel* FindLabel(int id) {
+  xDocument* document = GetDocument();
+  return document ? dynamic_cast<xMeshLabel*>(document->FindObject(id)) : nullptr;
+}
+
+int NextId() {
+  xDocument* document = GetDocument();
+  return document ? document->NextObjectId() : -1;
+}
+
+// The bottom's surface in world coordinates: its created object, with its emergency profile's
+// object when it has one.  False (out empty) when neither exists.
+bool BottomSurface(const xCrownBottom* bottom, vtkPolyData* out) {
+  out->Initialize();
+  if (!bottom) return false;
+  vtkNew<vtkAppendPolyData> append;
+  int parts = 0;
+  const xMeshLabel* profile = bottom->EmergencyProfile ? bottom->EmergencyProfile->GetMeshLabel() : nullptr;
+  for (const xMeshLabel* label : {static_cast<const xMeshLabel*>(FindLabel(bottom->CreatedId)), profile}) {
+    if (!label) continue;
+    auto world = vtkSmartPointer<vtkPolyData>::New();
+    label->GetWorldMesh(world);
+    append->AddInputData(world);
+    ++parts;
+  }
+  if (parts == 0) return false;
+  append->Update();
+  out->DeepCopy(append->GetOutput());
+  return true;
+}
+
+void ProtectNearBottom(xMeshLabel& object, const xCrownBottom* bottom) {
+  vtkNew<vtkPolyData> surface;
+  if (BottomSurface(bottom, surface)) object.ProtectNearMesh(surface, true, 1e-4);
+}
+
+// A new label holding the world mesh re-expressed in the frame, its origin the mesh's centre:
+// what SetLocalFrame gives, with the label's locators built once instead of twice.  The mesh is
+// moved in place.
+std::shared_ptr<xMeshLabel> MakeLabelInFrame(const QString& name, int kind, vtkPolyData* world, vtkTransform* frame) {
+  TransformMesh(world, frame, true);
+  auto label = std::make_shared<xMeshLabel>(name, kind, NextId(), world, false);
+  label->SetTransform(frame->GetMatrix());
+  return label;
+}
+
+// Groups of touching crowns: every crown in exactly one group, each group its crowns in
+// ascending order (the first one names it), the groups by their first crown.
+std::vector<std::vector<int>> GroupTouching(int count, const std::vector<std::pair<int, int>>& pairs) {
+  std::vector<int> parent(static_cast<size_t>(count));
+  std::iota(parent.begin(), parent.end(), 0);
+  const auto root = [&parent](int i) {
+    while (parent[size_t(i)] != i) i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+    return i;
+  };
+  for (const auto& pair : pairs) {
+    if (pair.first < 0 || pair.second < 0 || pair.first >= count || pair.second >= count) continue;
+    const int a = root(pair.first), b = root(pair.second);
+    if (a != b) parent[size_t(std::max(a, b))] = std::min(a, b);
+  }
+  std::vector<std::vector<int>> groups;
+  std::vector<int> groupOfRoot(static_cast<size_t>(count), -1);
+  for (int i = 0; i < count; ++i) {
+    const int r = root(i);
+    if (groupOfRoot[size_t(r)] < 0) {
+      groupOfRoot[size_t(r)] = int(groups.size());
+      groups.emplace_back();
+    }
+    groups[size_t(groupOfRoot[size_t(r)])].push_back(i);
+  }
+  return groups;
+}
+
+// The sides of a group whose crowns touch only across: no two crowns of one side touch or share
+// box space, so each side is one valid operand of two or more bodies.  False when the touching
+// crowns cannot be split so (a crown touching two that touch each other).
+bool SplitInTwo(const std::vector<int>& group, const std::vector<std::pair<int, int>>& pairs,
+                const std::vector<vtkSmartPointer<vtkPolyData>>& worlds, std::vector<int>& side) {
+  const size_t n = group.size();
+  const auto position = [&group](int index) { return size_t(std::find(group.begin(), group.end(), index) - group.begin()); };
+  std::vector<std::vector<size_t>> touching(n);
+  for (const auto& pair : pairs) {
+    const size_t a = position(pair.first), b = position(pair.second);
+    if (a < n && b < n) {
+      touching[a].push_back(b);
+      touching[b].push_back(a);
+    }
+  }
+  side.assign(n, -1);
+  side[0] = 0;
+  std::vector<size_t> queue{0};
+  for (size_t next = 0; next < queue.size(); ++next)
+    for (size_t other : touching[queue[next]]) {
+      if (side[other] == side[queue[next]]) return false;
+      if (side[other] < 0) {
+        side[other] = 1 - side[queue[next]];
+        queue.push_back(other);
+      }
+    }
+  for (size_t a = 0; a < n; ++a)
+    for (size_t b = a + 1; b < n; ++b) {
+      if (side[a] != side[b]) continue;
+      double ba[6], bb[6];
+      worlds[a]->GetBounds(ba);
+      worlds[b]->GetBounds(bb);
+      bool apart = false;
+      for (int axis = 0; axis < 3; ++axis)
+        apart = apart || ba[2 * axis] > bb[2 * axis + 1] + 0.01 || bb[2 * axis] > ba[2 * axis + 1] + 0.01;
+      if (!apart) return false;
+    }
+  return true;
+}
+
+// out := the union of the group's world meshes (worlds in group order).  Where the group splits
+// in two sides, one union of the sides does it; otherwise each member is united in turn into the
+// growing mesh.
+BooleanResult UniteGroup(const std::vector<int>& group, const std::vector<std::pair<int, int>>& pairs,
+                         const std::vector<vtkSmartPointer<vtkPolyData>>& worlds, bool option, vtkPolyData* out) {
+  const std::string title = QObject::tr("Merge Crowns").toStdString();
+  out->DeepCopy(worlds.front());
+  if (worlds.size() == 1) return {true, {}};
+  std::vector<int> side;
+  if (SplitInTwo(group, pairs, worlds, side)) {
+    vtkNew<vtkAppendPolyData> sides[2];
+    for (size_t k = 0; k < worlds.size(); ++k) sides[side[k]]->AddInputData(worlds[k]);
+    for (auto& append : sides) append->Update();
+    // Only the first operand's part near the second is corefined: the larger side goes first.
+    const int first = sides[0]->GetOutput()->GetNumberOfPolys() >= sides[1]->GetOutput()->GetNumberOfPolys() ? 0 : 1;
+    return RunCarveBoolean(sides[first]->GetOutput(), sides[1 - first]->GetOutput(), out, nullptr, 0, true, title,
+                           false, option, nullptr, true);
+  }
+  for (size_t k = 1; k < worlds.size(); ++k) {
+    const BooleanResult outcome = RunCarveBoolean(out, worlds[k], out, nullptr, 0, true, title, false, option, nullptr, true);
+    if (!outcome.ok) return outcome;
+  }
+  return {true, {}};
+}
+
+QString ToothName(const xReconstructionRecord& record, int toothId, const xMeshLabel* fallback) {
+  if (const xToothInfo* tooth = record.FindToothById(toothId)) return tooth->GetFDIName();
+  return fallback ? fallback->GetName() : QString::number(toothId);
+}
+
+}  // namespace
+
+bool xCrownBridgeReconstruction::MergeTouchingCrowns(bool option) {
+  xMeshLabel* model = FindObjectByType(0, -1);
+  if (!model) {
+    ShowError(QObject::tr("The reconstruction has no imported model: the crowns cannot be merged into bridges."));
+    return false;
+  }
+  if (CrownMergedId.empty()) return false;
+
+  std::vector<int> keys;
+  std::vector<xMeshLabel*> crowns;
+  for (const auto& entry : CrownMergedId) {
+    keys.push_back(entry.first);
+    crowns.push_back(FindLabel(entry.second));
+  }
+  std::vector<xMeshCollisionPairs::Entry> entries;
+  for (xMeshLabel* crown : crowns)
+    entries.push_back({crown ? crown->GetMesh() : nullptr, crown ? crown->GetTransform()->GetMatrix() : nullptr});
+  const std::vector<std::pair<int, int>> pairs = xMeshCollisionPairs(entries).FindPairs();
+
+  const std::map<int, xCrownBottom*> bottoms = GetCrownBottoms();
+  std::vector<std::shared_ptr<xVisualObject>> created;
+  QStringList apart;
+  for (const std::vector<int>& group : GroupTouching(int(crowns.size()), pairs)) {
+    xMeshLabel* first = crowns[size_t(group.front())];
+    if (!first) continue;  // a deleted crown touches nothing and gets no bridge
+    QString name = ToothName(*this, keys[size_t(group.front())], first);
+    std::vector<vtkSmartPointer<vtkPolyData>> worlds;
+    for (int index : group) {
+      worlds.push_back(vtkSmartPointer<vtkPolyData>::New());
+      crowns[size_t(index)]->GetWorldMesh(worlds.back());
+    }
+    vtkNew<vtkPolyData> united;
+    const BooleanResult outcome = UniteGroup(group, pairs, worlds, option, united);
+    if (!outcome.ok) {
+      ShowError(QObject::tr("The crowns of the bridge %1 could not be merged:\n%2")
+                    .arg(name, QString::fromStdString(outcome.message)));
+      return false;
+    }
+    const xMeshLabel* last = group.size() > 1 ? crowns[size_t(group.back())] : nullptr;
+    if (last) name += "-" + last->GetName();
+    if (group.back() - group.front() + 1 != int(group.size())) apart << name;
+
+    auto bridge = MakeLabelInFrame(name, 8, united, model->GetTransform());
+    bridge->SetRenderMask(xVisualObject::kRender3D | xVisualObject::kRender2D);
+    bridge->SetMaxilla(first->IsMaxilla());
+    for (int index : group) {
+      const auto bottom = bottoms.find(keys[size_t(index)]);
+      if (bottom != bottoms.end()) ProtectNearBottom(*bridge, bottom->second);
+    }
+    created.push_back(bridge);
+  }
+  for (const auto& object : created) BridgeMergedIds.push_back(object->GetId());
+  AddObjectsAndSelect(created);
+  if (!apart.isEmpty())
+    vl::ShowOkMessage(vl::MessageKind::Information, QObject::tr("Crown & bridge"),
+                      QObject::tr("Crowns that are not neighbours touch each other; each such group is one bridge: %1.")
+                          .arg(apart.join(", ")));
+  return true;
+}
+
+bool xCrownBridgeReconstruction::InitializeConnectors(bool shrunk) {
+  const Teeth& teeth = GetTeeth();
+  if (teeth.size() < 2) return true;
+
+  // Every tooth needs its crown; a missing one refuses before anything changes.
+  std::vector<xMeshLabel*> crowns;
+  for (const auto& tooth : teeth) {
+    xMeshLabel* crown = nullptr;
+    if (shrunk) {
+      const auto shrink = CrownShrinks.find(tooth->GetId());
+      if (shrink != CrownShrinks.end() && shrink->second) crown = FindLabel(shrink->second->ShrinkedId);
+    } else {
+      const auto merged = CrownMergedId.find(tooth->GetId());
+      if (merged != CrownMergedId.end()) crown = FindLabel(merged->second);
+    }
+    if (!crown) {
+      ShowError(QObject::tr("The crown of tooth %1 is missing: the connectors cannot be set up.").arg(tooth->GetFDIName()));
+      return false;
+    }
+    crowns.push_back(crown);
+  }
+
+  // Pontics get finer triangles for the connector search, here on the GUI thread, before the job.
+  if (!shrunk)
+    for (size_t k = 0; k < teeth.size(); ++k) {
+      if (!teeth[k]->IsPontic()) continue;
+      vtkNew<vtkPolyData> refined;
+      CopyMesh(crowns[k]->GetMesh(), refined, false, false);
+      std::vector<std::uint8_t> noProtection;
+      SplitLongEdges(refined, noProtection, nullptr, 0.2f, 5);
+      crowns[k]->SetMesh(refined, false);
+    }
+
+  // The job works on world copies only.
+  std::vector<xConnectorCrown> measured(crowns.size());
+  for (size_t k = 0; k < crowns.size(); ++k) {
+    measured[k].worldMesh = vtkSmartPointer<vtkPolyData>::New();
+    crowns[k]->GetWorldMesh(measured[k].worldMesh);
+    crowns[k]->GetUndercutDir(measured[k].undercutDir);
+    measured[k].maxilla = crowns[k]->IsMaxilla();
+  }
+  xConnectorContacts contacts;
+  RunTaskWithProgressDialog([&contacts, &measured] { contacts = ComputeConnectorContacts(measured); },
+                            QObject::tr("Initialize Connectors"));
+
+  for (size_t j = 1; j < teeth.size(); ++j) {
+    auto connector = std::make_unique<xCrownConnector>(crowns[j - 1], crowns[j]);
+    connector->SetEnabled(std::abs(teeth[j]->GetNumber() - teeth[j - 1]->GetNumber()) <= 1);
+    Connectors.push_back(std::move(connector));
+  }
+  for (size_t i = 0; i < Connectors.size(); ++i)
+    Connectors[i]->InitializeConnectionPoints(int(i), contacts.surfacePoints, contacts.curvePoints);
+  return true;
+}
+
+bool xCrownBridgeReconstruction::CreateUnitBridges(bool afterShrink) {
+  xMeshLabel* model = FindObjectByType(0, -1);
+  if (!model) {
+    ShowError(QObject::tr("The reconstruction has no imported model: the unit bridges cannot be created."));
+    return false;
+  }
+  xBridgeGroups groups(GetConnectors());
+  std::vector<std::shared_ptr<xVisualObject>> created;
+  for (const xBridgeGroups::Bridge& bridge : groups.GetBridges()) {
+    vtkNew<vtkPolyData> fused;
+    BooleanResult outcome;
+    const QString name = xBridgeGroups::BuildBridge(bridge, fused, outcome);
+    if (!outcome.ok) {
+      ShowError(QObject::tr("The unit bridge %1 could not be created:\n%2").arg(name, QString::fromStdString(outcome.message)));
+      return false;
+    }
+    auto object = MakeLabelInFrame(name, 11, fused, model->GetTransform());
+    object->ResetColor();
+    bool upper = false;
+    if (afterShrink) {
+      for (const xCrownShrink* shrink : GetCrownShrinkList())
+        if (xMeshLabel* shrunkCrown = FindLabel(shrink->ShrinkedId)) {
+          upper |= shrunkCrown->IsMaxilla();
+          object->ProtectFromLabel(shrunkCrown, false, true);
+        }
+    } else {
+      for (const auto& entry : GetCrownBottoms())
+        if (const xMeshLabel* merged = FindLabel(entry.second->MergedId)) {
+          upper |= merged->IsMaxilla();
+          ProtectNearBottom(*object, entry.second);
+        }
+    }
+    object->SetMaxilla(upper);
+    object->Simplify(0.1f, true, true);
+    created.push_back(object);
+  }
+  for (const xMeshLabel* crown : groups.GetSingleCrowns()) {
+    auto single = std::make_shared<xMeshLabel>(*crown, NextId());
+    single->SetKind(11);
+    single->ResetColor();
+    created.push_back(single);
+  }
+  for (const auto& object : created) UnitBridgeIds.push_back(object->GetId());
+  AddObjectsAndSelect(created);
+
+  // The sources give way to the bridges.
+  const auto hide = [](int id) {
+    if (xMeshLabel* source = FindLabel(id)) source->SetVisible(false, false, nullptr);
+  };
+  if (afterShrink) {
+    for (const xCrownShrink* shrink : GetCrownShrinkList()) hide(shrink->ShrinkedId);
+  } else {
+    for (const auto& entry : CrownMergedId) hide(entry.second);
+  }
+  return true;
+}
+
+bool xCrownBridgeReconstruction::SubtractMillingMesh(vtkPolyData* millingMesh) {
+  const std::vector<xMeshLabel*> results = GetResultMeshes();
+  if (results.empty() || !millingMesh || millingMesh->GetNumberOfPoints() == 0) return false;
+
+  vtkNew<vtkPolyData> tool;
+  CopyMesh(millingMesh, tool, false, false);
+  CleanMesh(tool, tool, false, false, true, QObject::tr("Mesh Clean").toStdString());
+  SubdivideMesh(tool, tool, 0.4f);
+
+  // Where a crown must keep its minimal thickness the tool does not cut.
+  for (const xCrownBottom* bottom : GetCrownBottomList()) {
+    const xMeshLabel* thickness = FindLabel(bottom->MinimalThicknessId);
+    if (!thickness) continue;
+    vtkNew<vtkPolyData> zone;
+    thickness->GetWorldMesh(zone);
+    float direction[3];
+    thickness->GetUndercutDirF(direction);
+    ExtrudeBoundary(zone, 5.0f, direction, false, false, 5);
+    const BooleanResult outcome = RunCarveBoolean(tool, zone, tool, nullptr, 2, true,
+                                                  QObject::tr("Minimal Thickness").toStdString(), false, false, nullptr, true);
+    if (!outcome.ok) {
+      ShowError(QObject::tr("The minimal-thickness zone could not be spared from the milling mesh:\n%1")
+                    .arg(QString::fromStdString(outcome.message)));
+      return false;
+    }
+  }
+
+  // Every result is cut before any is replaced, so a failure leaves them all as they were.
+  struct Cut {
+    xMeshLabel* result;
+    vtkSmartPointer<vtkPolyData> mesh;
+    vtkSmartPointer<vtkPolyData> marked;
+  };
+  std::vector<Cut> cuts;
+  for (xMeshLabel* result : results) {
+    Cut cut{result, vtkSmartPointer<vtkPolyData>::New(), vtkSmartPointer<vtkPolyData>::New()};
+    result->GetWorldMesh(cut.mesh);
+    result->ExtractMarkedRegion(cut.marked, false, true, false);
+    const BooleanResult outcome = RunCarveBoolean(cut.mesh, tool, cut.mesh, nullptr, 2, true,
+                                                  QObject::tr("Milling Subtract").toStdString(), false, true, nullptr, true);
+    if (!outcome.ok) {
+      ShowError(QObject::tr("The milling mesh could not be subtracted from %1:\n%2")
+                    .arg(result->GetName(), QString::fromStdString(outcome.message)));
+      return false;
+    }
+    cuts.push_back(cut);
+  }
+
+  xUndoManager* undo = GetUndoManager();
+  if (undo) undo->BeginGroup(QObject::tr("Milling Subtraction").toStdString(), 1);
+  for (const Cut& cut : cuts) {
+    auto* record = new xMeshLabelUpdateUndo(cut.result, cut.mesh);
+    if (undo)
+      undo->AddUndo(cut.result, record);
+    else
+      delete record;
+    cut.result->ProtectNearMesh(cut.marked, false, 1e-4);
+    cut.result->ProtectNearMesh(tool, true, 1e-4);
+  }
+  if (undo) undo->EndGroup();
+  return true;
+}

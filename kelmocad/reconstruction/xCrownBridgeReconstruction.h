@@ -228,9 +228,19 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   void OffsetAreaMesh(const QString& area, vtkPolyData* mesh, float offset, bool lower, bool closeBorders);
 
   // ---- Touching crowns, connectors, unit bridges, milling subtraction (xCrownBridgeBridgeOps.cpp) ----
+  // Each answers false when it did not do its work: a refusal or a failed boolean is shown
+  // ("Crown & bridge error") and logged, and the record and the document stay as they were.
+  // One "Bridge Merged" object (kind 8) per group of touching merged crowns, each crown in
+  // exactly one, named "11" or "11-13"; the flag goes to the unions.  Needs the imported model.
   bool MergeTouchingCrowns(bool minimalThickness);
+  // One connector between each two neighbouring teeth, enabled when their numbers differ by at
+  // most 1, placed on the merged (or shrunk) crowns; every tooth needs its crown.
   bool InitializeConnectors(bool shrunk);
+  // A "Bridge" object (kind 11) per run of enabled connectors, a copy for each crown that joins
+  // nothing; the merged (or shrunk) crowns are hidden.  Needs the imported model.
   bool CreateUnitBridges(bool shrunk);
+  // The milling mesh (world coordinates) cut out of every result mesh, sparing the minimal-
+  // thickness zones, as one undo step "Milling Subtraction".  False without results.
   bool SubtractMillingMesh(vtkPolyData* millingMesh);
 
   // ---- Shrinks, emergency profiles, closed crowns and overpress, abutments (xCrownBridgeShrinkOps.cpp) ----

@@ -1,5 +1,151 @@
 #include "xCrownConnector.h"
 
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xMeshLabel.h"
+#include "xMeshRotations.h"
+
+#include <vtkCellArray.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using V = std::array<double, 3>;
+
+V Of(const Vec3f& v) { return {v[0], v[1], v[2]}; }
+Vec3f F(const V& v) { return {float(v[0]), float(v[1]), float(v[2])}; }
+V Sub(const V& a, const V& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+V Add(const V& a, const V& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+V Mul(const V& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
+double Dot(const V& a, const V& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Length(const V& a) { return std::sqrt(Dot(a, a)); }
+V Cross(const V& a, const V& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+V Unit(const V& a) {
+  const double length = Length(a);
+  return length > 0 ? Mul(a, 1.0 / length) : a;
+}
+
+xMeshLabel* FindCrown(int id) {
+  xDocument* document = GetDocument();
+  return document ? dynamic_cast<xMeshLabel*>(document->FindObject(id)) : nullptr;
+}
+
+// The crown's surface point nearest to the world point, in world coordinates; the point itself
+// without a crown or triangles.
+Vec3f OntoCrown(xMeshLabel* crown, const Vec3f& point) {
+  if (!crown) return point;
+  double local[3];
+  const double world[3] = {point[0], point[1], point[2]};
+  if (crown->FindClosestSurfacePoint(world, local, 0) < 0) return point;
+  double placed[3];
+  crown->GetTransform()->TransformPoint(local, placed);
+  return {float(placed[0]), float(placed[1]), float(placed[2])};
+}
+
+void WriteVector(QDomDocument& doc, QDomElement& element, const QString& name, const Vec3f& v) {
+  xSerialize::WriteArray32(doc, element, name, v.data(), 3);
+}
+
+}  // namespace
+
+xCrownConnector::xCrownConnector(const xMeshLabel* left, const xMeshLabel* right)
+    : LeftId(left ? left->GetId() : -1), RightId(right ? right->GetId() : -1) {
+  if (left) left->GetUndercutDirF(InsDir.data());
+  RotateZToDirection(InsDir.data(), InsDirPer.data());
+}
+
+xMeshLabel* xCrownConnector::GetLeftCrown() const { return FindCrown(LeftId); }
+xMeshLabel* xCrownConnector::GetRightCrown() const { return FindCrown(RightId); }
+
+QString xCrownConnector::GetName() const {
+  const xMeshLabel* left = GetLeftCrown();
+  const xMeshLabel* right = GetRightCrown();
+  return (left ? left->GetName() : QString()) + "-" + (right ? right->GetName() : QString());
+}
+
+void xCrownConnector::InitializeConnectionPoints(int i, const std::vector<Vec3f>&,
+                                                 const std::vector<Vec3f>& curvePoints) {
+  if (i < 0 || size_t(2 * i + 2) >= curvePoints.size()) return;
+  const Vec3f p0 = OntoCrown(GetLeftCrown(), curvePoints[size_t(2 * i + 1)]);
+  const Vec3f p2 = OntoCrown(GetRightCrown(), curvePoints[size_t(2 * i + 2)]);
+  const V middle = Mul(Add(Of(p0), Of(p2)), 0.5);
+  ConnectionPoints = {p0, F(middle), p2};
+  CenterNormal = CenterNormalOf(p0, p2, LeftNormal, RightNormal);
+}
+
+Vec3f xCrownConnector::CenterNormalOf(const Vec3f& p0f, const Vec3f& p2f, const Vec3f& leftf, const Vec3f& rightf) {
+  const V p0 = Of(p0f), p2 = Of(p2f), l = Of(leftf), r = Of(rightf);
+  const V p1 = Mul(Add(p0, p2), 0.5);
+  // The chord weighted by the inverse squared lengths of its two halves (equal at the midpoint).
+  const V a = Sub(p1, p0), b = Sub(p2, p1);
+  const double la = Dot(a, a), lb = Dot(b, b);
+  V normal = (la > 0 && lb > 0) ? Unit(Add(Mul(Unit(b), 1.0 / lb), Mul(Unit(a), 1.0 / la))) : V{0, 0, 0};
+  const V d = Cross(l, r);
+  const double smallest = std::numeric_limits<float>::min();
+  if (Length(d) < smallest) return F(normal);
+  const double dl = -Dot(l, p0), dr = -Dot(r, p2);
+  int axis = 0;
+  double largest = std::abs(d[0]);
+  if (std::abs(d[1]) > largest && std::abs(d[1]) > smallest) axis = 1, largest = std::abs(d[1]);
+  if (std::abs(d[2]) > largest && std::abs(d[2]) > smallest) axis = 2;
+  V x0{0, 0, 0};
+  if (axis == 0) x0 = {0, (l[2] * dr - r[2] * dl) / d[0], (r[1] * dl - l[1] * dr) / d[0]};
+  if (axis == 1) x0 = {(r[2] * dl - l[2] * dr) / d[1], 0, (l[0] * dr - r[0] * dl) / d[1]};
+  if (axis == 2) x0 = {(l[1] * dr - r[1] * dl) / d[2], (r[0] * dl - l[0] * dr) / d[2], 0};
+  const V u = Sub(Add(x0, Mul(d, 2)), p1), v = Sub(Add(x0, Mul(d, 4)), p1);
+  const V across = Cross(u, v);
+  return Length(across) > 0 ? F(Unit(across)) : F(normal);
+}
+
+void xCrownConnector::BuildConnectionMesh(vtkPolyData* out, double reach, int segments) const {
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  vtkNew<vtkCellArray> triangles;
+  out->Initialize();
+  out->SetPoints(points);
+  out->SetPolys(triangles);
+  if (ConnectionPoints.size() != 3 || segments < 3) return;
+  const V p0 = Of(ConnectionPoints[0]);
+  const V p2 = Of(ConnectionPoints[2]);
+  const V axis = Unit(Sub(p2, p0));
+  if (Length(Sub(p2, p0)) < 1e-6) return;
+  // The major semi-axis along the insertion direction as far as it is across the bar.
+  V e1 = Sub(Of(InsDir), Mul(axis, Dot(Of(InsDir), axis)));
+  if (Length(e1) < 1e-6) e1 = Sub(Of(InsDirPer), Mul(axis, Dot(Of(InsDirPer), axis)));
+  if (Length(e1) < 1e-6) e1 = Cross(axis, std::abs(axis[0]) < 0.9 ? V{1, 0, 0} : V{0, 1, 0});
+  e1 = Unit(e1);
+  const V e2 = Cross(axis, e1);
+  const V start = Sub(p0, Mul(axis, reach));
+  const V end = Add(p2, Mul(axis, reach));
+  // Ring points 0 .. n - 1 at the start, n .. 2n - 1 at the end, then the two cap centres.
+  for (const V& centre : {start, end})
+    for (int k = 0; k < segments; ++k) {
+      const double angle = 2.0 * M_PI * k / segments;
+      const V p = Add(centre, Add(Mul(e1, MajorAxis * std::cos(angle)), Mul(e2, MinorAxis * std::sin(angle))));
+      points->InsertNextPoint(p.data());
+    }
+  const vtkIdType startCentre = points->InsertNextPoint(start.data());
+  const vtkIdType endCentre = points->InsertNextPoint(end.data());
+  const vtkIdType n = segments;
+  for (vtkIdType k = 0; k < n; ++k) {
+    const vtkIdType a = k, b = (k + 1) % n;
+    const vtkIdType side1[3] = {a, b, n + b};
+    const vtkIdType side2[3] = {a, n + b, n + a};
+    const vtkIdType startCap[3] = {startCentre, b, a};
+    const vtkIdType endCap[3] = {endCentre, n + a, n + b};
+    for (const vtkIdType* t : {side1, side2, startCap, endCap}) triangles->InsertNextCell(3, t);
+  }
+  out->Modified();
+}
+
 QDomElement xCrownConnector::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject*) {
   QDomElement element = doc.createElement(QStringLiteral("CrownConnector"));
   parent.appendChild(element);
@@ -7,6 +153,15 @@ QDomElement xCrownConnector::WriteData(QDomDocument& doc, QDomElement& parent, x
   WriteArray32(doc, element, QStringLiteral("RightId"), &RightId, 1);
   const char on = enabled ? 1 : 0;
   WriteBytes(doc, element, QStringLiteral("Enabled"), &on, 1);
+  WriteVector(doc, element, QStringLiteral("InsDir"), InsDir);
+  WriteVector(doc, element, QStringLiteral("InsDirPer"), InsDirPer);
+  WriteVector(doc, element, QStringLiteral("CenterNormal"), CenterNormal);
+  WriteVector(doc, element, QStringLiteral("LeftNormal"), LeftNormal);
+  WriteVector(doc, element, QStringLiteral("RightNormal"), RightNormal);
+  WriteArray32(doc, element, QStringLiteral("MajorAxis"), &MajorAxis, 1);
+  WriteArray32(doc, element, QStringLiteral("MinorAxis"), &MinorAxis, 1);
+  if (ConnectionPoints.size() == 3)
+    WriteArray32(doc, element, QStringLiteral("ConnectionPoints"), ConnectionPoints.data(), 9);
   return element;
 }
 
@@ -14,6 +169,19 @@ bool xCrownConnector::ReadData(const QDomElement& element, xLoadProject*) {
   const QString tag = element.tagName();
   if (tag == QLatin1String("LeftId")) return ReadValues(element, &LeftId, 1, 4);
   if (tag == QLatin1String("RightId")) return ReadValues(element, &RightId, 1, 4);
+  if (tag == QLatin1String("InsDir")) return ReadValues(element, InsDir.data(), 3, 4);
+  if (tag == QLatin1String("InsDirPer")) return ReadValues(element, InsDirPer.data(), 3, 4);
+  if (tag == QLatin1String("CenterNormal")) return ReadValues(element, CenterNormal.data(), 3, 4);
+  if (tag == QLatin1String("LeftNormal")) return ReadValues(element, LeftNormal.data(), 3, 4);
+  if (tag == QLatin1String("RightNormal")) return ReadValues(element, RightNormal.data(), 3, 4);
+  if (tag == QLatin1String("MajorAxis")) return ReadValues(element, &MajorAxis, 1, 4);
+  if (tag == QLatin1String("MinorAxis")) return ReadValues(element, &MinorAxis, 1, 4);
+  if (tag == QLatin1String("ConnectionPoints")) {
+    std::vector<Vec3f> points(3);
+    if (!ReadValues(element, points.data(), 9, 4)) return false;
+    ConnectionPoints = std::move(points);
+    return true;
+  }
   if (tag == QLatin1String("Enabled")) {
     char on = 0;
     if (!ReadValues(element, &on, 1, 1)) return false;

@@ -2,6 +2,7 @@
 // vtkFeatureEdges for the pieces of a cut sphere, admesh for the closed primitives (closed,
 // oriented, volume against the closed form).
 
+#include "AdmeshReport.h"
 #include "xCutSelection.h"
 #include "xMeshClipping.h"
 #include "xPolyData.h"
@@ -29,6 +30,9 @@
 #include <string>
 
 namespace {
+
+using vltest::AdmeshReport;
+using vltest::RunAdmesh;
 
 vtkSmartPointer<xPolyData> Sphere(double radius) {
   vtkNew<vtkSphereSource> source;
@@ -81,61 +85,6 @@ void ExpectPiecesMakeTheWhole(vtkPolyData* whole, vtkPolyData* a, vtkPolyData* b
   EXPECT_EQ(RimCount(b), 1);
   EXPECT_EQ(NonManifoldEdges(a), 0);
   EXPECT_EQ(NonManifoldEdges(b), 0);
-}
-
-struct AdmeshReport {
-  bool ran = false;
-  std::string text;
-  double volume = 0;
-  int disconnectedFacets = -1;  // before any repair
-  int backwardsEdges = -1;
-  int facetsReversed = -1;
-  int parts = -1;
-};
-
-int Field(const QString& text, const QString& label) {
-  const QRegularExpression re(QRegularExpression::escape(label) + "\\s*:\\s*(-?\\d+)");
-  const QRegularExpressionMatch m = re.match(text);
-  return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-// Writes the triangles as ASCII STL and reads admesh's report on it.
-AdmeshReport RunAdmesh(vtkPolyData* mesh) {
-  AdmeshReport report;
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("mesh.stl").toStdString();
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) return report;
-  std::fprintf(f, "solid mesh\n");
-  vtkNew<vtkIdList> ids;
-  for (vtkIdType c = 0; c < mesh->GetPolys()->GetNumberOfCells(); ++c) {
-    mesh->GetPolys()->GetCellAtId(c, ids);
-    std::fprintf(f, "facet normal 0 0 0\nouter loop\n");
-    for (vtkIdType k = 0; k < 3; ++k) {
-      const double* p = mesh->GetPoint(ids->GetId(k));
-      std::fprintf(f, "vertex %.9g %.9g %.9g\n", p[0], p[1], p[2]);
-    }
-    std::fprintf(f, "endloop\nendfacet\n");
-  }
-  std::fprintf(f, "endsolid mesh\n");
-  std::fclose(f);
-
-  QProcess admesh;
-  admesh.start("admesh", {QString::fromStdString(path)});
-  const bool finished = admesh.waitForFinished(60000);
-  const QString text = QString::fromLocal8Bit(admesh.readAllStandardOutput() +
-                                              admesh.readAllStandardError());
-  report.text = text.toStdString();
-  if (!finished || admesh.exitCode() != 0) return report;
-  const QRegularExpressionMatch v =
-      QRegularExpression("Volume\\s*:\\s*(-?[0-9.eE+-]+)").match(text);
-  report.ran = v.hasMatch();
-  report.volume = v.captured(1).toDouble();
-  report.disconnectedFacets = Field(text, "Total disconnected facets");
-  report.backwardsEdges = Field(text, "Backwards edges");
-  report.facetsReversed = Field(text, "Facets reversed");
-  report.parts = Field(text, "Number of parts");
-  return report;
 }
 
 double PolygonArea(int steps, double radius) {

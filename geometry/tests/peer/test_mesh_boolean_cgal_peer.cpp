@@ -4,6 +4,7 @@
 #include "BooleanResult.h"
 #include "RunCarveBoolean.h"
 #include "xArchivedMeshes.h"
+#include "xCgalMeshes.h"
 #include "xMeshSections.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +35,8 @@
 
 namespace {
 
-using CgalKernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using CgalMesh = CGAL::Surface_mesh<CgalKernel::Point_3>;
+using vltest::CgalKernel;
+using vltest::CgalMesh;
 
 vtkSmartPointer<vtkPolyData> Triangulated(vtkAlgorithm* source) {
   vtkNew<vtkCleanPolyData> clean;
@@ -67,23 +68,7 @@ vtkSmartPointer<vtkPolyData> PeerSphere(double radius, double x, int resolution)
 }
 
 CgalMesh ToCgal(vtkPolyData* mesh) {
-  std::vector<CgalKernel::Point_3> points;
-  std::vector<std::array<std::size_t, 3>> faces;
-  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
-    double p[3];
-    mesh->GetPoint(i, p);
-    points.emplace_back(p[0], p[1], p[2]);
-  }
-  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
-    const vtkIdType* ids = nullptr;
-    vtkIdType n = 0;
-    mesh->GetCellPoints(c, n, ids);
-    if (n == 3)
-      faces.push_back({static_cast<std::size_t>(ids[0]), static_cast<std::size_t>(ids[1]),
-                       static_cast<std::size_t>(ids[2])});
-  }
-  CgalMesh out;
-  CGAL::Polygon_mesh_processing::polygon_soup_to_polygon_mesh(points, faces, out);
+  CgalMesh out = vltest::ToCgalMesh(mesh);
   CGAL::Polygon_mesh_processing::orient_to_bound_a_volume(out);
   return out;
 }

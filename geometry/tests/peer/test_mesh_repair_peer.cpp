@@ -4,6 +4,7 @@
 
 #include "TMeshBoolean.h"
 #include "xArchivedMeshes.h"
+#include "xCgalMeshes.h"
 #include "xIsotropicRemeshing.h"
 #include "xMeshRepair.h"
 
@@ -87,27 +88,7 @@ int Regions(vtkPolyData* mesh) {
   return regions->GetNumberOfExtractedRegions();
 }
 
-using CgalKernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using CgalMesh = CGAL::Surface_mesh<CgalKernel::Point_3>;
-
-CgalMesh ToCgal(vtkPolyData* mesh) {
-  std::vector<CgalKernel::Point_3> points;
-  std::vector<std::array<std::size_t, 3>> faces;
-  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
-    double p[3];
-    mesh->GetPoint(i, p);
-    points.emplace_back(p[0], p[1], p[2]);
-  }
-  vtkNew<vtkIdList> ids;
-  for (vtkIdType c = 0; c < mesh->GetNumberOfPolys(); ++c) {
-    mesh->GetPolys()->GetCellAtId(c, ids);
-    faces.push_back({static_cast<std::size_t>(ids->GetId(0)), static_cast<std::size_t>(ids->GetId(1)),
-                     static_cast<std::size_t>(ids->GetId(2))});
-  }
-  CgalMesh out;
-  CGAL::Polygon_mesh_processing::polygon_soup_to_polygon_mesh(points, faces, out);
-  return out;
-}
+using vltest::CgalMesh;
 
 double MeanEdgeLength(vtkPolyData* mesh) {
   double sum = 0;
@@ -165,7 +146,7 @@ TEST(RemeshWithOpenMeshPeer, ARealMeshGetsTheTargetEdgeLengthAndStaysOnItsSurfac
   const double mean = MeanEdgeLength(remeshed);
   EXPECT_GT(mean, 0.8 * target);
   EXPECT_LT(mean, 4.0 / 3.0 * target);
-  CgalMesh before = ToCgal(elephant), after = ToCgal(remeshed);
+  CgalMesh before = vltest::ToCgalMesh(elephant), after = vltest::ToCgalMesh(remeshed);
   const double hausdorff = CGAL::Polygon_mesh_processing::approximate_symmetric_Hausdorff_distance<CGAL::Sequential_tag>(
       before, after, CGAL::parameters::number_of_points_per_area_unit(4000),
       CGAL::parameters::number_of_points_per_area_unit(4000));

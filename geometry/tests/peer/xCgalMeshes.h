@@ -1,0 +1,41 @@
+#pragma once
+// Our triangle meshes as CGAL surface meshes, for the peer tests and benchmarks that judge or
+// time our geometry against CGAL's own: the points as they are, the triangles (other cells
+// left out) as a polygon soup turned into a surface mesh.
+
+#include <vtkPolyData.h>
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <array>
+#include <vector>
+
+namespace vltest {
+
+using CgalKernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using CgalMesh = CGAL::Surface_mesh<CgalKernel::Point_3>;
+
+inline CgalMesh ToCgalMesh(vtkPolyData* mesh) {
+  std::vector<CgalKernel::Point_3> points;
+  std::vector<std::array<std::size_t, 3>> faces;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    points.emplace_back(p[0], p[1], p[2]);
+  }
+  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
+    const vtkIdType* ids = nullptr;
+    vtkIdType n = 0;
+    mesh->GetCellPoints(c, n, ids);
+    if (n == 3)
+      faces.push_back({static_cast<std::size_t>(ids[0]), static_cast<std::size_t>(ids[1]),
+                       static_cast<std::size_t>(ids[2])});
+  }
+  CgalMesh out;
+  CGAL::Polygon_mesh_processing::polygon_soup_to_polygon_mesh(points, faces, out);
+  return out;
+}
+
+}  // namespace vltest

@@ -1,0 +1,165 @@
+// Touching crowns merged into "Bridge Merged" objects: which crowns end up together, the names,
+// ids and selection, and the refusals (no model, a failing union) that change nothing.
+
+#include "BridgeFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkMatrix4x4.h>
+
+namespace {
+
+std::vector<QString> Names(const BridgeFixture& f, size_t from = 0) {
+  std::vector<QString> names;
+  for (size_t i = from; i < f.r.BridgeMergedIds.size(); ++i) names.push_back(f.Label(f.r.BridgeMergedIds[i])->GetName());
+  return names;
+}
+
+}  // namespace
+
+TEST(MergeTouchingCrowns, EachCrownLandsInExactlyOneBridgeNamedByItsRun) {
+  const struct {
+    const char* name;
+    std::vector<CrownPlace> crowns;
+    const char* deleted;
+    std::vector<QString> bridges;
+    std::vector<int> crownsPerBridge;
+    bool apartMessage;
+  } cases[] = {
+      {"one crown", {{"11", 0}}, nullptr, {"11"}, {1}, false},
+      {"two apart", {{"11", 0}, {"12", 5}}, nullptr, {"11", "12"}, {1, 1}, false},
+      {"three in a row", {{"11", 0}, {"12", 3.5}, {"13", 7}}, nullptr, {"11-13"}, {3}, false},
+      {"two pairs", {{"11", 0}, {"12", 3.5}, {"13", 9}, {"14", 12.5}}, nullptr, {"11-12", "13-14"}, {2, 2}, false},
+      // 11 and 13 touch, 12 stands aside: it must neither be lost nor 13 be built twice.
+      {"first touches third", {{"11", 0}, {"12", 1.75, 10}, {"13", 3.5}}, nullptr, {"11-13", "12"}, {2, 1}, true},
+      // Both sides of a long chain hold several crowns.
+      {"five in a row", {{"11", 0}, {"12", 3.5}, {"13", 7}, {"14", 10.5}, {"15", 14}}, nullptr, {"11-15"}, {5}, false},
+      // Each touches both others: no two sides, the members are united one by one.
+      {"three touching each other", {{"11", 0}, {"12", 3.5}, {"13", 1.75, 3}}, nullptr, {"11-13"}, {3}, false},
+      {"deleted crown", {{"11", 0}, {"12", 3.5}, {"13", 7}}, "12", {"11", "13"}, {1, 1}, false},
+  };
+  const double ball = BridgeFixture::WorldVolume(xMeshLabel("ball", 5, 1, SphereMesh(BridgeFixture::kRadius, 24), false));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BridgeFixture f;
+    f.AddCrowns(c.crowns);
+    if (c.deleted) f.runtime.document->DeleteObject(f.Crown(c.deleted), false);
+    f.r.BridgeMergedIds = {77};
+    const size_t before = f.ObjectCount();
+
+    ASSERT_TRUE(f.r.MergeTouchingCrowns(false));
+    EXPECT_EQ(Names(f, 1), c.bridges);
+    EXPECT_EQ(f.r.BridgeMergedIds.front(), 77) << "earlier results stay first";
+    EXPECT_EQ(f.ObjectCount(), before + c.bridges.size());
+    const auto& selection = f.runtime.document->GetSelection();
+    ASSERT_GE(selection.size(), c.bridges.size());
+    for (size_t i = 0; i < c.bridges.size(); ++i) {
+      const xMeshLabel* bridge = f.Label(f.r.BridgeMergedIds[i + 1]);
+      EXPECT_EQ(bridge->GetKind(), 8);
+      EXPECT_EQ(selection[selection.size() - c.bridges.size() + i], bridge) << "selected, in creation order";
+      // Overlapping balls unite to less than their sum but more than one ball fewer.
+      const double volume = BridgeFixture::WorldVolume(*bridge);
+      EXPECT_LE(volume, c.crownsPerBridge[i] * ball * 1.001) << bridge->GetName().toStdString();
+      EXPECT_GT(volume, (c.crownsPerBridge[i] - 0.5) * ball) << bridge->GetName().toStdString();
+    }
+    EXPECT_EQ(f.Messages().size(), c.apartMessage ? 1u : 0u);
+    for (const auto& entry : f.r.CrownMergedId) {
+      if (!c.deleted || entry.second != 11) {
+        EXPECT_NE(f.Label(entry.second), nullptr) << "merged crowns stay";
+      }
+    }
+  }
+}
+
+TEST(MergeTouchingCrowns, BridgeTakesTheRootsJawAndTheModelsFrameWithoutMoving) {
+  BridgeFixture f;
+  vtkNew<vtkMatrix4x4> frame;
+  frame->SetElement(0, 3, 7.0);
+  f.Label(1)->SetTransform(frame);
+  f.AddCrowns({{"11", 0}, {"12", 3.5}});
+  f.Crown("11")->SetMaxilla(true);
+  ASSERT_TRUE(f.r.MergeTouchingCrowns(false));
+  const xMeshLabel* bridge = f.Label(f.r.BridgeMergedIds.back());
+  EXPECT_TRUE(bridge->IsMaxilla());
+  EXPECT_DOUBLE_EQ(bridge->GetTransform()->GetMatrix()->GetElement(0, 3), 7.0);
+  vtkNew<vtkPolyData> world;
+  bridge->GetWorldMesh(world);
+  double bounds[6];
+  world->GetBounds(bounds);
+  EXPECT_NEAR(bounds[0], -2.0, 0.05);
+  EXPECT_NEAR(bounds[1], 5.5, 0.05);
+}
+
+TEST(MergeTouchingCrowns, RefusalsShowAMessageAndChangeNothing) {
+  {
+    SCOPED_TRACE("no model");
+    BridgeFixture f(false);
+    f.AddCrowns({{"11", 0}, {"12", 3.5}});
+    const size_t before = f.ObjectCount();
+    EXPECT_FALSE(f.r.MergeTouchingCrowns(false));
+    EXPECT_EQ(f.Messages().size(), 1u);
+    EXPECT_TRUE(f.r.BridgeMergedIds.empty());
+    EXPECT_EQ(f.ObjectCount(), before);
+  }
+  {
+    SCOPED_TRACE("failing union");
+    BridgeFixture f;
+    f.AddCrowns({{"11", 0}, {"12", 3.5}, {"13", 9}});
+    // Crown 12 becomes an open sheet through crown 11: they touch, but a sheet bounds no volume to unite.
+    vtkNew<vtkMatrix4x4> place;
+    place->SetElement(0, 3, 1.0);
+    place->SetElement(1, 3, -2.0);
+    f.Crown("12")->SetMesh(GridMesh(4), false);
+    f.Crown("12")->SetTransform(place);
+    f.r.BridgeMergedIds = {77};
+    const size_t before = f.ObjectCount();
+    EXPECT_FALSE(f.r.MergeTouchingCrowns(false));
+    ASSERT_EQ(f.Messages().size(), 1u);
+    EXPECT_TRUE(f.Messages()[0].contains("could not be merged")) << f.Messages()[0].toStdString();
+    EXPECT_EQ(f.r.BridgeMergedIds, std::vector<std::int32_t>{77}) << "no bridge recorded, not even the good ones";
+    EXPECT_EQ(f.ObjectCount(), before);
+    EXPECT_EQ(f.Crown("11")->GetNumberOfPoints(), SphereMesh(2, 24)->GetNumberOfPoints()) << "operands untouched";
+  }
+  {
+    SCOPED_TRACE("no merged crowns");
+    BridgeFixture f;
+    EXPECT_FALSE(f.r.MergeTouchingCrowns(false));
+    EXPECT_TRUE(f.r.BridgeMergedIds.empty());
+  }
+}
+
+TEST(MergeTouchingCrowns, PointsOnTheCrownBottomsOfTheGroupAreProtected) {
+  BridgeFixture f;
+  f.AddCrowns({{"11", 0}, {"12", 3.5}, {"13", 10}});
+  // Bottoms under 12 and 13: a ball of the crown's own size at its centre stands for the surface.
+  for (const char* fdi : {"12", "13"}) {
+    const int id = 60 + f.Tooth(fdi)->GetId();
+    double centre[3];
+    f.Crown(fdi)->GetWorldCenterD(centre);
+    f.runtime.document->AddObject(std::make_shared<xMeshLabel>("bottom", 3, id, SphereMesh(2, 24, centre), false), false);
+    auto bottom = std::make_shared<xCrownBottom>(f.Tooth(fdi));
+    bottom->CreatedId = id;
+    f.r.CrownBottoms[f.Tooth(fdi)->GetId()] = bottom;
+  }
+  ASSERT_TRUE(f.r.MergeTouchingCrowns(false));
+  ASSERT_EQ(f.r.BridgeMergedIds.size(), 2u);
+  const auto protectedX = [&](int id, double& low, double& high) {
+    xMeshLabel* bridge = f.Label(id);
+    vtkNew<vtkPolyData> world;
+    bridge->GetWorldMesh(world);
+    int count = 0;
+    low = 1e9, high = -1e9;
+    const auto& mask = bridge->GetProtectionMask();
+    for (vtkIdType i = 0; i < world->GetNumberOfPoints(); ++i)
+      if (size_t(i) < mask.size() && mask[size_t(i)]) {
+        ++count;
+        low = std::min(low, world->GetPoint(i)[0]);
+        high = std::max(high, world->GetPoint(i)[0]);
+      }
+    return count;
+  };
+  double low = 0, high = 0;
+  EXPECT_GT(protectedX(f.r.BridgeMergedIds[0], low, high), 0) << "11-12: the part of 12";
+  EXPECT_GT(low, 1.5 - 0.01) << "nothing of 11 outside 12's ball";
+  EXPECT_GT(protectedX(f.r.BridgeMergedIds[1], low, high), 0) << "13 on its own";
+}

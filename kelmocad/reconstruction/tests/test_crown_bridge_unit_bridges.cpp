@@ -1,0 +1,214 @@
+// Unit bridges fused along the enabled connectors, single crowns copied, the sources hidden; and
+// the milling subtraction from the results as one undo step.  Failures show a message and
+// change nothing.
+
+#include "BridgeFixture.h"
+#include "xPrimitiveMeshes.h"
+#include "xUndoManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkFeatureEdges.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPolyDataConnectivityFilter.h>
+
+#include <cmath>
+
+namespace {
+
+std::vector<QString> Names(const BridgeFixture& f, const std::vector<std::int32_t>& ids) {
+  std::vector<QString> names;
+  for (std::int32_t id : ids) names.push_back(f.Label(id)->GetName());
+  return names;
+}
+
+// Closed (no border edge) and in one piece.
+bool IsOneClosedBody(const xMeshLabel& label) {
+  vtkNew<vtkPolyData> world;
+  label.GetWorldMesh(world);
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(world);
+  edges->BoundaryEdgesOn();
+  edges->NonManifoldEdgesOn();
+  edges->FeatureEdgesOff();
+  edges->ManifoldEdgesOff();
+  edges->Update();
+  vtkNew<vtkPolyDataConnectivityFilter> parts;
+  parts->SetInputData(world);
+  parts->SetExtractionModeToAllRegions();
+  parts->Update();
+  return edges->GetOutput()->GetNumberOfCells() == 0 && parts->GetNumberOfExtractedRegions() == 1;
+}
+
+double BallVolume() {
+  return BridgeFixture::WorldVolume(xMeshLabel("ball", 5, 1, SphereMesh(BridgeFixture::kRadius, 24), false));
+}
+
+}  // namespace
+
+TEST(CreateUnitBridges, RunsOfEnabledConnectorsBecomeBridgesTheRestSingleCrowns) {
+  const struct {
+    const char* name;
+    std::vector<CrownPlace> crowns;
+    std::vector<QString> results;  // bridges first, then single crowns
+    std::vector<int> crownsPerResult;
+  } cases[] = {
+      // 12-14 is disabled (numbers 2 apart): two bridges, no single crown.
+      {"A-B, C-D", {{"11", 0}, {"12", 5}, {"14", 10}, {"15", 15}}, {"11-12", "14-15"}, {2, 2}},
+      // 11-13 and 13-15 disabled: 11 and 13 stand alone.
+      {"C-D only", {{"11", 0}, {"13", 5}, {"15", 10}, {"16", 15}}, {"15-16", "11", "13"}, {2, 1, 1}},
+      {"one tooth", {{"11", 0}}, {}, {}},
+  };
+  const double ball = BallVolume();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BridgeFixture f;
+    f.AddCrowns(c.crowns);
+    ASSERT_TRUE(f.r.InitializeConnectors(false));
+    f.r.UnitBridgeIds = {77};
+    const size_t before = f.ObjectCount();
+    ASSERT_TRUE(f.r.CreateUnitBridges(false));
+    EXPECT_TRUE(f.Messages().empty());
+    ASSERT_EQ(f.r.UnitBridgeIds.size(), 1 + c.results.size());
+    EXPECT_EQ(f.r.UnitBridgeIds.front(), 77);
+    const std::vector<std::int32_t> made(f.r.UnitBridgeIds.begin() + 1, f.r.UnitBridgeIds.end());
+    EXPECT_EQ(Names(f, made), c.results);
+    EXPECT_EQ(f.ObjectCount(), before + c.results.size());
+    for (size_t i = 0; i < made.size(); ++i) {
+      const xMeshLabel& result = *f.Label(made[i]);
+      EXPECT_EQ(result.GetKind(), 11);
+      EXPECT_TRUE(IsOneClosedBody(result)) << result.GetName().toStdString();
+      const double volume = BridgeFixture::WorldVolume(result);
+      // A bridge is its crowns and the bars between them; the simplification takes a little.
+      EXPECT_GT(volume, (c.crownsPerResult[i] - 0.05) * ball) << result.GetName().toStdString();
+      EXPECT_LT(volume, (c.crownsPerResult[i] + 0.5) * ball) << result.GetName().toStdString();
+    }
+    for (const auto& entry : f.r.CrownMergedId) EXPECT_FALSE(f.Label(entry.second)->IsVisible()) << "sources hidden";
+  }
+}
+
+TEST(CreateUnitBridges, AfterTheShrinkTheShrunkCrownsGiveTheJawAndAreHidden) {
+  BridgeFixture f;
+  f.AddCrowns({{"11", 0}, {"12", 5}});
+  for (const auto& tooth : f.r.GetTeeth()) {
+    const double centre[3] = {tooth->GetId() * 5.0, 0, 0};
+    const int id = 50 + tooth->GetId();
+    auto shrunk = std::make_shared<xMeshLabel>(QString("s%1").arg(id), 7, id, SphereMesh(2, 24, centre), false);
+    shrunk->SetMaxilla(true);
+    f.runtime.document->AddObject(shrunk, false);
+    auto shrink = std::make_shared<xCrownShrink>();
+    shrink->ShrinkedId = id;
+    f.r.CrownShrinks[tooth->GetId()] = shrink;
+  }
+  ASSERT_TRUE(f.r.InitializeConnectors(true));
+  ASSERT_TRUE(f.r.CreateUnitBridges(true));
+  ASSERT_EQ(f.r.UnitBridgeIds.size(), 1u);
+  const xMeshLabel& bridge = *f.Label(f.r.UnitBridgeIds[0]);
+  EXPECT_EQ(bridge.GetName(), "s50-s51");
+  EXPECT_TRUE(bridge.IsMaxilla());
+  EXPECT_FALSE(f.Label(50)->IsVisible());
+  EXPECT_FALSE(f.Label(51)->IsVisible());
+  EXPECT_TRUE(f.Crown("11")->IsVisible()) << "the merged crowns are not the sources here";
+}
+
+TEST(CreateUnitBridges, RefusalsShowAMessageAndChangeNothing) {
+  for (const char* name : {"no model", "failing union"}) {
+    SCOPED_TRACE(name);
+    const bool withModel = std::string(name) != "no model";
+    BridgeFixture f(withModel);
+    f.AddCrowns({{"11", 0}, {"12", 5}});
+    ASSERT_TRUE(f.r.InitializeConnectors(false));
+    if (withModel) f.Crown("12")->SetMesh(GridMesh(4), false);  // open: no volume to unite
+    const size_t before = f.ObjectCount();
+    EXPECT_FALSE(f.r.CreateUnitBridges(false));
+    EXPECT_EQ(f.Messages().size(), 1u);
+    EXPECT_TRUE(f.r.UnitBridgeIds.empty());
+    EXPECT_EQ(f.ObjectCount(), before);
+    EXPECT_TRUE(f.Crown("11")->IsVisible());
+  }
+}
+
+namespace {
+
+// A 10 mm box result of each kind list, the second one 20 mm along x.
+struct MillingFixture : BridgeFixture {
+  MillingFixture() {
+    auto unit = std::make_shared<xMeshLabel>("11-12", 11, 40, BoxMesh(10, 10, 10), false);
+    auto merged = std::make_shared<xMeshLabel>("13", 8, 41, BoxMesh(10, 10, 10), false);
+    vtkNew<vtkMatrix4x4> move;
+    move->SetElement(0, 3, 20.0);
+    merged->SetTransform(move);
+    runtime.document->AddObject(unit, false);
+    runtime.document->AddObject(merged, false);
+    r.UnitBridgeIds = {40};
+    r.BridgeMergedIds = {41};
+  }
+};
+
+vtkSmartPointer<vtkPolyData> Cylinder(float radius, float height, int resolution) {
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  const float centre[3] = {0, 0, 0};
+  MakeCylinderMesh(mesh, centre, radius, height, resolution, 0);
+  return mesh;
+}
+
+}  // namespace
+
+TEST(SubtractMillingMesh, CutsEveryResultInOneUndoStep) {
+  MillingFixture f;
+  const int resolution = 64;
+  const double radius = 2.0;
+  ASSERT_TRUE(f.r.SubtractMillingMesh(Cylinder(float(radius), 30, resolution)));
+  EXPECT_TRUE(f.Messages().empty());
+  // The box less the prism of the cylinder's polygon over the box's height.
+  const double polygon = resolution / 2.0 * radius * radius * std::sin(2 * M_PI / resolution);
+  EXPECT_NEAR(BridgeFixture::WorldVolume(*f.Label(40)), 1000.0 - 10.0 * polygon, 0.05);
+  EXPECT_NEAR(BridgeFixture::WorldVolume(*f.Label(41)), 1000.0, 1e-6) << "a result the tool misses keeps its shape";
+  const auto& mask = f.Label(40)->GetProtectionMask();
+  EXPECT_GT(std::count(mask.begin(), mask.end(), 1), 0) << "the new cut faces are protected";
+
+  ASSERT_EQ(f.runtime.undo->GetGroupCount(), 1);
+  EXPECT_EQ(f.runtime.undo->GetUndoText(), "Milling Subtraction");
+  ASSERT_TRUE(f.runtime.undo->Undo());
+  EXPECT_NEAR(BridgeFixture::WorldVolume(*f.Label(40)), 1000.0, 1e-6) << "one step restores every result";
+  EXPECT_NEAR(BridgeFixture::WorldVolume(*f.Label(41)), 1000.0, 1e-6);
+}
+
+TEST(SubtractMillingMesh, AFailingBooleanOrNothingToCutChangesNothing) {
+  {
+    SCOPED_TRACE("open tool");
+    MillingFixture f;
+    const vtkIdType points = f.Label(40)->GetNumberOfPoints();
+    auto sheet = GridMesh(8);  // 0..8 in x and y through the first box's middle
+    EXPECT_FALSE(f.r.SubtractMillingMesh(sheet));
+    ASSERT_EQ(f.Messages().size(), 1u);
+    EXPECT_TRUE(f.Messages()[0].contains("11-12")) << f.Messages()[0].toStdString();
+    EXPECT_EQ(f.Label(40)->GetNumberOfPoints(), points);
+    EXPECT_EQ(f.runtime.undo->GetGroupCount(), 0) << "no undo step for no change";
+  }
+  {
+    SCOPED_TRACE("no results");
+    BridgeFixture f;
+    EXPECT_FALSE(f.r.SubtractMillingMesh(Cylinder(2, 30, 16)));
+    EXPECT_EQ(f.runtime.undo->GetGroupCount(), 0);
+    EXPECT_TRUE(f.Messages().empty());
+  }
+}
+
+TEST(SubtractMillingMesh, MinimalThicknessZonesAreSpared) {
+  MillingFixture f;
+  f.AddCrowns({{"11", 100}});
+  // A ball of 1 mm at the first box's centre, wholly in the tool's way, keeps its material.
+  auto zone = std::make_shared<xMeshLabel>("thickness", 4, 60, SphereMesh(1.0, 24), false);
+  f.runtime.document->AddObject(zone, false);
+  auto bottom = std::make_shared<xCrownBottom>(f.Tooth("11"));
+  bottom->MinimalThicknessId = 60;
+  f.r.CrownBottoms[f.Tooth("11")->GetId()] = bottom;
+  const int resolution = 64;
+  const bool done = f.r.SubtractMillingMesh(Cylinder(2, 30, resolution));
+  for (const QString& m : f.Messages()) ADD_FAILURE() << m.toStdString();
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(f.Messages().empty());
+  const double polygon = resolution / 2.0 * 4.0 * std::sin(2 * M_PI / resolution);
+  EXPECT_NEAR(BridgeFixture::WorldVolume(*f.Label(40)), 1000.0 - 10.0 * polygon + BridgeFixture::WorldVolume(*zone), 0.05);
+}
