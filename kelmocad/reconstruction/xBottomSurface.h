@@ -1,8 +1,8 @@
 #pragma once
-// The surfaces of a crown bottom as the crown-and-bridge steps after the bottoms use them: the
-// bottom surface (the created bottom object in the world, its triangles turned inside out so that
-// they face the crown's material, joined with the emergency-profile object when there is one),
-// and that surface's border polygon.  Document objects are resolved by id each time.
+// The surfaces of a crown bottom as the crown-and-bridge steps after the bottoms use them, with an
+// answer whether there was one: the bottom's own BuildSurface (the created bottom object in the
+// world, turned to face the crown's material, with its emergency profile) and BuildMesh (that
+// surface's rim).  Document objects are resolved by id each time.
 //
 // @warning GUI thread only (they read document objects).
 
