@@ -56,6 +56,7 @@ struct Operand {
   bool boundsVolume = false;
   // False while the self-intersection test is still to run (see BuildOperand).
   bool selfIntersectionChecked = true;
+  bool built = false;   // mesh holds the surface (possibly open): it can be corefined
   std::string problem;  // empty when the mesh bounds a volume
 };
 
@@ -183,6 +184,7 @@ void BuildOperand(vtkPolyData* input, Operand& operand, bool inspectAll,
     operand.problem = "is empty";
     return;
   }
+  operand.built = true;
   operand.closed = CGAL::is_closed(mesh);
   if (!operand.closed) operand.problem = "is not closed";
   if (!operand.closed && !inspectAll) return;
@@ -578,18 +580,20 @@ TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int o
 }
 
 TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* farA, vtkPolyData* b,
-                                               int operation, bool withEdges, const Control& control) {
+                                               int operation, bool withEdges, const Control& control,
+                                               bool openSecondCuts) {
   if (operation != kUnion && operation != kDifference && operation != kAll)
     return Failure("Unknown boolean operation " + std::to_string(operation) + ".");
   try {
-    // b is read and checked beside the reading of the part and of the rest of a.
+    // b is read and checked beside the reading of the part and of the rest of a.  A sheet is
+    // inspected in full, since its self-intersection test must run although it is open.
     Operand second;
     std::exception_ptr secondError;
     std::vector<Triangle> wholeA;
     tbb::parallel_invoke(
         [&] {
           try {
-            BuildOperand(b, second, false);
+            BuildOperand(b, second, openSecondCuts);
           } catch (...) {
             secondError = std::current_exception();
           }
@@ -598,11 +602,13 @@ TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* 
           if (farA) AddTriangles(farA, wholeA);
         });
     if (secondError) std::rethrow_exception(secondError);
-    if (!second.problem.empty()) return Failure("The second mesh " + second.problem + ".");
+    const bool sheet = openSecondCuts && second.built && !second.closed && !second.selfIntersecting;
+    if (!second.problem.empty() && !sheet) return Failure("The second mesh " + second.problem + ".");
     // Bodies of b that do not reach the part would count as outside a, which the part alone
-    // cannot tell.
+    // cannot tell (a sheet's bodies need no such judgement).
     std::vector<std::size_t> bodies(second.mesh.number_of_faces());
-    if (PMP::connected_components(second.mesh, CGAL::make_property_map(bodies),
+    if (!sheet &&
+        PMP::connected_components(second.mesh, CGAL::make_property_map(bodies),
                                   PMP::parameters::face_index_map(get(CGAL::face_index, second.mesh))) != 1) {
       Result undecided = Failure("The second mesh has several parts.");
       undecided.undecided = true;
@@ -651,6 +657,20 @@ TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* 
                   PMP::parameters::edge_is_constrained_map(secondCut));
     if (crossings == 0) {
       result.meets = false;
+      result.cutBySheet = sheet;
+      result.ok = true;
+      return result;
+    }
+    if (sheet) {
+      // The sheet encloses nothing: the part is kept whole, now split along the crossings.
+      std::vector<char> outside(1, 0);
+      std::vector<std::size_t> onePatch(first.num_faces(), 0);
+      std::vector<Face> faces;
+      AddPatches(first, onePatch, outside, false, false, faces);
+      result.mesh = FacesToPolyData(faces);
+      result.second = FacesToPolyData({});
+      result.cutBySheet = true;
+      if (control.progress) control.progress(1.0);
       result.ok = true;
       return result;
     }
