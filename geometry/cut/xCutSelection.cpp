@@ -6,6 +6,11 @@
 #include "xMeshCleaning.h"
 #include "xMeshMerging.h"
 #include "xMeshRegions.h"
+#include "xGeometryLog.h"
+#include "xLineSelection.h"
+#include "xMeshNormals.h"
+#include "xRibbonAlongLoop.h"
+#include "RunCarveBoolean.h"
 #include "xPointSequences.h"
 #include "xRoundHalfAway.h"
 
@@ -13,18 +18,16 @@
 #include <vtkCellArrayIterator.h>
 #include <vtkCellLocator.h>
 #include <vtkClipPolyData.h>
-#include <vtkDoubleArray.h>
 #include <vtkIdList.h>
-#include <vtkLine.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
-#include <vtkSMPTools.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkStaticPointLocator.h>
 
 #include <QElapsedTimer>
+#include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -55,58 +58,6 @@ void PutNearerPartFirst(vtkPolyData*& first, vtkPolyData*& second, const double 
       NearestVertexDistance(second, point) < NearestVertexDistance(first, point)) {
     std::swap(first, second);
   }
-}
-
-// The strip width the next cut object cuts in its constructor (0: none).
-// Per thread: a request set on one thread is consumed only by a construction on that thread.
-thread_local float pendingStripWidth = 0.0f;
-
-// Per point of the mesh, the distance to the polyline through the loop's points, closed when the
-// loop is closed (its last point repeating the first) or has 3 or more points.
-vtkSmartPointer<vtkDoubleArray> DistancesToLoop(vtkPolyData* mesh, vtkPoints* loop) {
-  const vtkIdType n = loop->GetNumberOfPoints();
-  std::vector<std::array<double, 3>> corners(static_cast<size_t>(n));
-  for (vtkIdType i = 0; i < n; ++i) loop->GetPoint(i, corners[static_cast<size_t>(i)].data());
-  const vtkIdType segments = n >= 3 ? n : n - 1;
-  auto distances = vtkSmartPointer<vtkDoubleArray>::New();
-  distances->SetName("LoopDistance");
-  distances->SetNumberOfValues(mesh->GetNumberOfPoints());
-  vtkSMPTools::For(0, mesh->GetNumberOfPoints(), [&](vtkIdType begin, vtkIdType end) {
-    for (vtkIdType p = begin; p < end; ++p) {
-      double x[3], t = 0, closest[3];
-      mesh->GetPoint(p, x);
-      double best = std::numeric_limits<double>::infinity();
-      for (vtkIdType s = 0; s < segments; ++s) {
-        const double* a = corners[static_cast<size_t>(s)].data();
-        const double* b = corners[static_cast<size_t>((s + 1) % n)].data();
-        best = std::min(best, vtkLine::DistanceToLine(x, a, b, t, closest));
-      }
-      distances->SetValue(p, std::sqrt(best));
-    }
-  });
-  return distances;
-}
-
-// far := the part of mesh farther than width from the loop, band := the rest (exact at width).
-void SplitAtLoopDistance(vtkPolyData* mesh, vtkPoints* loop, double width, vtkPolyData* far,
-                         vtkPolyData* band) {
-  vtkNew<vtkPolyData> input;
-  input->ShallowCopy(mesh);
-  input->GetPointData()->Initialize();
-  input->GetPointData()->SetScalars(DistancesToLoop(mesh, loop));
-  vtkNew<vtkClipPolyData> clip;
-  clip->SetInputData(input);
-  clip->SetValue(width);
-  clip->GenerateClippedOutputOn();
-  clip->Update();
-  vtkNew<vtkPolyData> farPart, bandPart;
-  CopyMesh(clip->GetOutput(), farPart, false, false);
-  CopyMesh(clip->GetClippedOutput(), bandPart, false, false);
-  // The clip keeps the points of the other side too.
-  RemoveUnusedPoints(farPart);
-  RemoveUnusedPoints(bandPart);
-  if (far) CopyMesh(farPart, far, false, false);
-  if (band) CopyMesh(bandPart, band, false, false);
 }
 
 // The triangles of the mesh's polygon array (other polygons skipped) and their centroids.
@@ -146,25 +97,69 @@ struct TriangleCentres {
 
 }  // namespace
 
-void xCutSelection::SetStripOnce(float width) { pendingStripWidth = width; }
+thread_local bool xCutSelection::StripRequested = false;
+thread_local float xCutSelection::StripOffset = 0.0f;
 
 xCutSelection::xCutSelection(vtkPolyData* source, vtkPolyData* primary, vtkPolyData* secondary,
                              vtkPoints* loop, int mode)
     : SourceMesh(source), Primary(primary), Secondary(secondary), Loop(loop), Mode(mode) {
-  const float width = std::fabs(pendingStripWidth);
-  pendingStripWidth = 0.0f;
-  if (!(width > 0.0f) || !SourceMesh || !Primary || !Loop || Loop->GetNumberOfPoints() < 2 ||
-      SourceMesh->GetNumberOfPolys() == 0 || Primary == Secondary) {
-    return;
+  const bool requested = StripRequested;
+  const float offset = StripOffset;
+  StripRequested = false;
+  StripOffset = 0.0f;
+  if (requested) StripBuilt = BuildStrip(offset);
+}
+
+bool xCutSelection::BuildStrip(float offset) {
+  vtkPolyData* callerSource = SourceMesh;
+  vtkPoints* callerLoop = Loop;
+  if (!callerSource || !callerLoop || callerLoop->GetNumberOfPoints() < 4 ||
+      callerSource->GetNumberOfPolys() == 0) {
+    return false;
   }
-  vtkNew<vtkPolyData> strip, others;
-  SplitAtLoopDistance(SourceMesh, Loop, width, others, strip);
-  CopyMesh(strip, Primary, false, false);
-  if (Secondary) CopyMesh(others, Secondary, false, false);
-  StripBuilt = true;
-  qInfo("xCutSelection strip %g: %lld of %lld triangles", static_cast<double>(width),
-        static_cast<long long>(Primary->GetNumberOfPolys()),
-        static_cast<long long>(SourceMesh->GetNumberOfPolys()));
+  // The loop comes closed; the ribbon runs along it open and closes itself.
+  auto strip = vtkSmartPointer<vtkPoints>::New();
+  strip->SetDataTypeToFloat();
+  strip->SetNumberOfPoints(callerLoop->GetNumberOfPoints() - 1);
+  for (vtkIdType i = 0; i + 1 < callerLoop->GetNumberOfPoints(); ++i) strip->SetPoint(i, callerLoop->GetPoint(i));
+  vtkNew<vtkPolyData> ribbon;
+  BuildRibbonAlongLoop(callerSource, strip, ribbon, kStripWidth);
+  if (ribbon->GetNumberOfPoints() == 0) return false;
+  if (offset != 0.0f) {
+    ComputeMeshNormals(ribbon);
+    vtkDataArray* normals = ribbon->GetPointData()->GetNormals();
+    for (vtkIdType i = 0; normals && i < ribbon->GetNumberOfPoints(); ++i) {
+      double p[3], n[3];
+      ribbon->GetPoint(i, p);
+      normals->GetTuple(i, n);
+      for (int k = 0; k < 3; ++k) p[k] += offset * n[k];
+      ribbon->GetPoints()->SetPoint(i, p);
+    }
+    ribbon->GetPoints()->Modified();
+  }
+  auto split = vtkSmartPointer<vtkPolyData>::New();
+  vtkNew<vtkPolyData> crossing;
+  RunCarveBoolean(callerSource, ribbon, split, crossing, 5, false, "Cut Top Crown", true, false, nullptr, true);
+  if (crossing->GetNumberOfPoints() > 0) {
+    double first[3];
+    callerLoop->GetPoint(0, first);
+    const float firstF[3] = {static_cast<float>(first[0]), static_cast<float>(first[1]),
+                             static_cast<float>(first[2])};
+    KeepLineNearestPoint(crossing, firstF);
+    vtkPoints* curve = crossing->GetPoints();
+    const double f = PolylineLength(strip, true);
+    const double g = PolylineLength(curve, true);
+    const double r = f > 0.0 ? std::fabs(f - g) / f : 1.0;
+    WriteGeometryLog(QString("xCutSelection::Strip::%1").arg(r, 0, 'g', 6).toStdString());
+    if (!(r < 0.01)) return false;
+    strip->DeepCopy(curve);
+    ClosePointLoop(strip);
+  }
+  OwnedSource = split;
+  OwnedLoop = strip;
+  SourceMesh = OwnedSource;
+  Loop = OwnedLoop;
+  return true;
 }
 
 bool xCutSelection::CutMeshAlongLoop(float width) {

@@ -19,33 +19,46 @@
 // outputs stay as they were.  The source may also be one of the outputs.
 //
 // The along-loop pass (CutMeshAlongLoop) runs after the cut: the band of Secondary within the
-// width of the loop (walked over neighbouring cell centres) is appended to Primary.  The strip
-// request, set once beforehand with SetStripOnce, is consumed by the next constructor on the
-// same thread: Primary gets the band of the source within the width of the loop, Secondary
-// everything else.  The request is per thread, so parallel per-tooth tasks cannot take each
-// other's.
+// width of the loop (walked over neighbouring cell centres) is appended to Primary.
+//
+// The strip pre-split: when StripRequested is set, the next constructor on the same thread
+// consumes the request (both values reset, whatever happens) and lays the loop into the source's
+// edges before any cut.  A ribbon of width kStripWidth stands across the source along the loop
+// (BuildRibbonAlongLoop, moved by StripOffset along its own normals); the boolean job splits the
+// source along its crossing with the ribbon ("Cut Top Crown", operation 5, the kit option on).
+// The cut then runs on that split copy, and on the crossing curve nearest the loop's first point
+// in place of the loop, provided its length is within 1 % of the loop's ("xCutSelection::Strip::"
+// and the relative difference go to the log).  A ribbon of no points, or a crossing of another
+// length, falls back to the caller's mesh and loop; a boolean that finds no crossing leaves the
+// boolean's result with the loop less its closing point.  The request is per thread, so parallel
+// per-tooth tasks cannot take each other's.
 //
 // @warning Current form: the side test's smooth surface through the loop is stood in for by the
 // plane normal to the estimated cut direction, and mode 8 seeds with a far point along the
-// direction rather than the loop's projection; the strip is a distance band rather than the
-// ribbon boolean.
+// direction rather than the loop's projection.
 //
-// @sa vtkSelectPolyData2, OrderMeshesByExtent
+// @sa vtkSelectPolyData2, OrderMeshesByExtent, BuildRibbonAlongLoop, RunCarveBoolean
 
 #include "xCutOffsetProfile.h"
+
+#include <vtkSmartPointer.h>
 
 class vtkPoints;
 class vtkPolyData;
 
 class xCutSelection {
  public:
-  // Nothing is owned; the meshes and the loop must outlive the cut.  secondary may be null.
+  // Nothing of the caller's is owned; the meshes and the loop must outlive the cut.  secondary
+  // may be null.  A pending strip request is consumed here (see above).
   xCutSelection(vtkPolyData* source, vtkPolyData* primary, vtkPolyData* secondary, vtkPoints* loop,
                 int mode);
 
-  // The next cut object built on this thread cuts the strip of this width along its loop in its
-  // constructor; 0 or NaN asks for nothing.
-  static void SetStripOnce(float width);
+  // The one-shot strip request of the next construction on this thread, and the distance its
+  // ribbon is moved along its normals.  Set them just before constructing the cut.
+  static thread_local bool StripRequested;
+  static thread_local float StripOffset;
+  // The ribbon's width (its half width across the surface).
+  static constexpr float kStripWidth = 0.075f;
 
   void SetSeedPoint(float x, float y, float z);
   void SetDirection(float x, float y, float z);
@@ -76,10 +89,18 @@ class xCutSelection {
   bool CutOffset(vtkPolyData* labelMesh, vtkPolyData* output, const xCutOffsetProfile& profile,
                  const float* fixedDirection,
                  const xCutOffsetSettings& settings = xCutOffsetSettings());
-  // Whether the constructor cut a strip.
+  // Whether the strip pre-split stands: the cut then runs on the split copy and its curve.
   bool DidStripCut() const { return StripBuilt; }
+  // The mesh and loop the cut runs on: the caller's, or the pre-split's own.
+  vtkPolyData* GetSourceMesh() const { return SourceMesh; }
+  vtkPoints* GetLoop() const { return Loop; }
 
  private:
+  // The strip pre-split; false (the caller's mesh and loop kept) when it is abandoned.
+  bool BuildStrip(float offset);
+
+  vtkSmartPointer<vtkPolyData> OwnedSource;  // the pre-split's mesh while StripBuilt
+  vtkSmartPointer<vtkPoints> OwnedLoop;      // the pre-split's loop while StripBuilt
   vtkPolyData* SourceMesh;
   vtkPolyData* Primary;
   vtkPolyData* Secondary;
