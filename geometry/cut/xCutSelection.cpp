@@ -10,6 +10,8 @@
 #include "xLineSelection.h"
 #include "xMeshNormals.h"
 #include "xRibbonAlongLoop.h"
+#include "xPoissonReconstructDefault.h"
+#include "vtkStaticPointLocator2.h"
 #include "RunCarveBoolean.h"
 #include "xPointSequences.h"
 #include "xRoundHalfAway.h"
@@ -18,7 +20,10 @@
 #include <vtkCellArrayIterator.h>
 #include <vtkCellLocator.h>
 #include <vtkClipPolyData.h>
+#include <vtkFloatArray.h>
 #include <vtkIdList.h>
+#include <vtkLoopSubdivisionFilter.h>
+#include <vtkPolyDataNormals.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -93,6 +98,66 @@ struct TriangleCentres {
     locator->BuildLocator();
     return locator;
   }
+};
+
+// The smooth surface through the loop that the side test reads its normals from: the Poisson
+// surface of the loop points, each with the normal d, its largest region refined by two Loop
+// subdivisions.  Without a surface (too few points, a failed reconstruction) every normal is d.
+class LoopSurfaceNormals {
+ public:
+  LoopSurfaceNormals(vtkPoints* loop, const double d[3]) {
+    for (int k = 0; k < 3; ++k) fallback[k] = d[k];
+    const vtkIdType n = loop->GetNumberOfPoints();
+    vtkNew<vtkPolyData> oriented;
+    oriented->SetPoints(loop);
+    vtkNew<vtkFloatArray> normals;
+    normals->SetNumberOfComponents(3);
+    normals->SetNumberOfTuples(n);
+    for (vtkIdType i = 0; i < n; ++i) normals->SetTuple(i, d);
+    oriented->GetPointData()->SetNormals(normals);
+    vtkNew<vtkPolyData> poisson, largest;
+    if (!PoissonReconstructDefault(oriented, poisson) || poisson->GetNumberOfPolys() == 0) return;
+    ExtractLargestRegion(poisson, largest);
+    if (largest->GetNumberOfPolys() == 0) return;
+    vtkNew<vtkLoopSubdivisionFilter> subdivide;
+    subdivide->SetInputData(largest);
+    subdivide->SetNumberOfSubdivisions(2);
+    vtkNew<vtkPolyDataNormals> withNormals;
+    withNormals->SetInputConnection(subdivide->GetOutputPort());
+    withNormals->ComputePointNormalsOn();
+    withNormals->ComputeCellNormalsOn();
+    withNormals->SplittingOff();
+    withNormals->AutoOrientNormalsOff();
+    withNormals->Update();
+    surface->DeepCopy(withNormals->GetOutput());
+    pointNormals = vtkFloatArray::SafeDownCast(surface->GetPointData()->GetNormals());
+    if (!pointNormals || surface->GetNumberOfPoints() == 0) {
+      pointNormals = nullptr;
+      return;
+    }
+    locator->SetDataSet(surface);
+    locator->BuildLocator();
+  }
+
+  // The surface's point normal nearest to p.
+  void At(const double p[3], double normal[3]) const {
+    if (!pointNormals) {
+      for (int k = 0; k < 3; ++k) normal[k] = fallback[k];
+      return;
+    }
+    const vtkIdType id = locator->FindClosestPoint(p);
+    if (id < 0) {
+      for (int k = 0; k < 3; ++k) normal[k] = fallback[k];
+      return;
+    }
+    pointNormals->GetTuple(id, normal);
+  }
+
+ private:
+  double fallback[3];
+  vtkNew<vtkPolyData> surface;
+  vtkNew<vtkStaticPointLocator2> locator;
+  vtkFloatArray* pointNormals = nullptr;
 };
 
 }  // namespace
@@ -294,17 +359,23 @@ bool xCutSelection::OrientLoopAndTestSide() {
   const vtkIdType m = std::min<vtkIdType>(n, 51);
   const auto s = static_cast<vtkIdType>(RoundHalfAway(static_cast<double>(n) / static_cast<double>(m)));
   const auto at = [&](vtkIdType k) { return (m + k * s) % n; };
-  // The smooth surface through the loop stands in as the plane normal to d: its normal is d at
-  // every point.
-  const double* surfaceNormal = d;
+  const LoopSurfaceNormals surface(Loop, d);
 
-  // Winding vote: the turn from the previous to the next sample, seen along the surface normal.
+  // Winding vote: the turn from the previous to the next sample, seen along the surface's local
+  // normal there.
   int winding = 0;
   for (vtkIdType k = 0; k < m; ++k) {
     double current[3], previous[3], next[3];
     Loop->GetPoint(at(k), current);
     Loop->GetPoint(at(k == 0 ? m - 1 : k - 1), previous);
     Loop->GetPoint(at(k == m - 1 ? 0 : k + 1), next);
+    double surfaceNormal[3] = {0, 0, 0};
+    for (const double* p : {current, previous, next}) {
+      double local[3];
+      surface.At(p, local);
+      for (int i = 0; i < 3; ++i) surfaceNormal[i] += local[i];
+    }
+    if (vtkMath::Normalize(surfaceNormal) == 0.0) continue;
     double a[3], b[3];
     for (int i = 0; i < 3; ++i) {
       a[i] = previous[i] - current[i];
@@ -350,8 +421,10 @@ bool xCutSelection::OrientLoopAndTestSide() {
       vtkMath::Cross(ab, cb, nt);
       vtkMath::Normalize(nt);
       for (int a = 0; a < 3; ++a) g[a] = (A[a] + B[a] + C[a]) / 3.0;
-      // The frame along the segment: x the tangent, z the surface normal without its tangent
-      // part, y = z x x.
+      // The frame along the segment: x the tangent, z the surface normal nearest the segment's
+      // middle without its tangent part, y = z x x.
+      double surfaceNormal[3];
+      surface.At(h, surfaceNormal);
       double w[3];
       const double st = vtkMath::Dot(surfaceNormal, t);
       for (int a = 0; a < 3; ++a) w[a] = surfaceNormal[a] - st * t[a];

@@ -33,9 +33,13 @@
 // boolean's result with the loop less its closing point.  The request is per thread, so parallel
 // per-tooth tasks cannot take each other's.
 //
-// @warning Current form: the side test's smooth surface through the loop is stood in for by the
-// plane normal to the estimated cut direction, and mode 8 seeds with a far point along the
-// direction rather than the loop's projection.
+// The side test reads its normals from a smooth surface through the loop: the Poisson surface
+// (PoissonReconstructDefault) of the loop points, each given the estimated cut direction as its
+// normal, its largest region refined by two Loop subdivisions.  Where that surface cannot be
+// made, the plane normal to the direction serves.
+//
+// @warning Current form: mode 8 seeds with a far point along the direction rather than the
+// loop's projection.
 //
 // @sa vtkSelectPolyData2, OrderMeshesByExtent, BuildRibbonAlongLoop, RunCarveBoolean
 
