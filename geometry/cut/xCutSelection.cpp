@@ -10,6 +10,8 @@
 #include "xLineSelection.h"
 #include "xMeshNormals.h"
 #include "xRibbonAlongLoop.h"
+#include "xScalarFieldCuts.h"
+#include "xSeedPointAlongDirection.h"
 #include "xPoissonReconstructDefault.h"
 #include "vtkStaticPointLocator2.h"
 #include "RunCarveBoolean.h"
@@ -28,6 +30,7 @@
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
+#include <vtkSMPTools.h>
 #include <vtkPolyData.h>
 #include <vtkStaticPointLocator.h>
 
@@ -466,7 +469,39 @@ void xCutSelection::SetDirection(float x, float y, float z) {
   Direction[2] = z;
 }
 
-bool xCutSelection::CutMeshInsideLoop(bool /*seedSide*/) {
+void xCutSelection::PickProjectionSeed(vtkPoints* loop, bool seedSide) {
+  double d[3] = {Direction[0], Direction[1], Direction[2]};
+  if (std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) < kFloatEpsilon) EstimateCutDirection(d);
+  const float direction[3] = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])};
+  // The region of the mesh under the loop seen along the direction, its outline drawn in by 0.5,
+  // with the signed outline distances (negative inside) as its scalars.
+  vtkNew<vtkPolyData> polygon;
+  vtkNew<vtkPoints> outline;
+  outline->DeepCopy(loop);
+  if (!IsPointLoopClosed(outline)) ClosePointLoop(outline);
+  polygon->SetPoints(outline);
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(outline->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < outline->GetNumberOfPoints(); ++i) line->InsertCellPoint(i);
+  polygon->SetLines(line);
+  vtkNew<vtkPolyData> projected;
+  CutMeshByPolygon(SourceMesh, polygon, projected, direction, false, -0.5f, true, 0.1f);
+  if (projected->GetNumberOfPoints() == 0) {
+    ComputePointsCentroid(loop, SeedPoint);
+    return;
+  }
+  // Positive inside.
+  auto* scalars = vtkFloatArray::SafeDownCast(projected->GetPointData()->GetScalars());
+  if (scalars) {
+    float* values = scalars->GetPointer(0);
+    vtkSMPTools::For(0, scalars->GetNumberOfValues(), [values](vtkIdType begin, vtkIdType end) {
+      for (vtkIdType i = begin; i < end; ++i) values[i] = -values[i];
+    });
+  }
+  PickSeedPointAlongDirection(projected->GetPoints(), direction, SeedPoint, !seedSide, scalars);
+}
+
+bool xCutSelection::CutMeshInsideLoop(bool seedSide) {
   QElapsedTimer timer;
   timer.start();
   if (!SourceMesh || !Primary || !Loop || Primary == Secondary || SourceMesh->GetNumberOfPolys() == 0 ||
@@ -531,17 +566,8 @@ bool xCutSelection::CutMeshInsideLoop(bool /*seedSide*/) {
     const double seed[3] = {SeedPoint[0], SeedPoint[1], SeedPoint[2]};
     PutNearerPartFirst(wanted, other, seed);
   } else if (Mode == 8) {
-    double d[3] = {Direction[0], Direction[1], Direction[2]};
-    float loopCentre[3];
-    ComputePointsCentroid(loop, loopCentre);
-    if (std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) < kFloatEpsilon) {
-      EstimateCutDirection(d);
-    }
-    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    // Far enough out that the part facing the direction is the nearer one.
-    const double reach = length > 0.0 ? SourceMesh->GetLength() / length : 0.0;
-    const double seed[3] = {loopCentre[0] + reach * d[0], loopCentre[1] + reach * d[1],
-                            loopCentre[2] + reach * d[2]};
+    PickProjectionSeed(loop, seedSide);
+    const double seed[3] = {SeedPoint[0], SeedPoint[1], SeedPoint[2]};
     PutNearerPartFirst(wanted, other, seed);
   } else if (Mode >= 2 && Mode <= 7) {
     static constexpr int axisOf[8] = {0, 0, 2, 2, 0, 0, 1, 1};

@@ -11,7 +11,7 @@
 //   1     the part nearer to the seed point (SetSeedPoint); ties keep the first choice;
 //   2, 3  the part with the larger maximum z / the smaller minimum z;
 //   4, 5  the same along x;   6, 7  the same along y;
-//   8     the part nearer to a point far out along the direction from the loop's centroid
+//   8     the part nearer to the seed projected from the loop along the direction
 //         (SetDirection; a direction shorter than 1.1920929e-7 asks for EstimateCutDirection);
 //   other modes make no choice: Primary gets the side outside the selected region.
 // Modes 1 and 8 select the largest region, the others the smallest.  A loop under three points,
@@ -38,8 +38,9 @@
 // normal, its largest region refined by two Loop subdivisions.  Where that surface cannot be
 // made, the plane normal to the direction serves.
 //
-// @warning Current form: mode 8 seeds with a far point along the direction rather than the
-// loop's projection.
+// Mode 8 seeds itself from the region of the source under the loop seen along the direction
+// (CutMeshByPolygon, the outline drawn in by 0.5; PickSeedPointAlongDirection); an empty region
+// seeds with the loop's centroid.  The seed stays in SeedPoint.
 //
 // @sa vtkSelectPolyData2, OrderMeshesByExtent, BuildRibbonAlongLoop, RunCarveBoolean
 
@@ -68,7 +69,7 @@ class xCutSelection {
   void SetDirection(float x, float y, float z);
 
   // Writes the two parts (polygons only) and returns whether they were written.  seedSide is
-  // for mode 8's choice of side; callers pass false, and the current form ignores it.
+  // for mode 8's choice of side: false keeps the part facing the direction, true the other.
   bool CutMeshInsideLoop(bool seedSide);
   // Appends to Primary the band of Secondary within width of the loop: from the cells nearest the
   // loop points, the walk over cells sharing a vertex adds the distances between cell centres
@@ -93,6 +94,8 @@ class xCutSelection {
   bool CutOffset(vtkPolyData* labelMesh, vtkPolyData* output, const xCutOffsetProfile& profile,
                  const float* fixedDirection,
                  const xCutOffsetSettings& settings = xCutOffsetSettings());
+  // The seed point: the caller's, or the one mode 8 found.
+  const float* GetSeedPoint() const { return SeedPoint; }
   // Whether the strip pre-split stands: the cut then runs on the split copy and its curve.
   bool DidStripCut() const { return StripBuilt; }
   // The mesh and loop the cut runs on: the caller's, or the pre-split's own.
@@ -102,6 +105,10 @@ class xCutSelection {
  private:
   // The strip pre-split; false (the caller's mesh and loop kept) when it is abandoned.
   bool BuildStrip(float offset);
+  // Mode 8's seed: the point of the source's region under the loop seen along the direction
+  // (Direction, or the estimate when it is shorter than 1.1920929e-7) that lies farthest out
+  // along it (nearest with seedSide), or the loop's centroid when that region is empty.
+  void PickProjectionSeed(vtkPoints* loop, bool seedSide);
 
   vtkSmartPointer<vtkPolyData> OwnedSource;  // the pre-split's mesh while StripBuilt
   vtkSmartPointer<vtkPoints> OwnedLoop;      // the pre-split's loop while StripBuilt

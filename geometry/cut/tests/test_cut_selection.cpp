@@ -453,3 +453,44 @@ TEST(CutSelection, SideTestOnAStronglyWavyLoopChoosesOnePartAndOneWinding) {
   EXPECT_NEAR(primaryArea[0], primaryArea[1], 1e-6 * whole) << "the same part";
   for (int a = 0; a < 3; ++a) EXPECT_NEAR(second[0][a], second[1][a], 1e-9) << "one winding";
 }
+
+TEST(CutSelection, ModeEightSeedsFromTheLoopProjectedAlongTheDirection) {
+  // The loop at z = 6 seen along z covers the cap and the bottom of the sphere; the seed is the
+  // point of that region farthest out along the direction (nearest with the seed-side flag).
+  auto sphere = Sphere();
+  auto loop = LatitudeLoop(6.0, 40);
+  struct Case {
+    const char* name;
+    float direction[3];
+    bool seedSide;
+    double seedZ;
+    bool capKept;
+  };
+  const Case cases[] = {
+      {"along +z", {0, 0, 1}, false, 10.0, true},
+      {"along +z, the seed side", {0, 0, 1}, true, -10.0, false},
+      {"along -z", {0, 0, -1}, false, -10.0, false},
+      // The estimate (into the body, -z) serves for a zero or too short direction.
+      {"no direction", {0, 0, 0}, false, -10.0, false},
+      {"shorter than the float epsilon", {1e-8f, 0, 0}, false, -10.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vtkNew<vtkPolyData> primary, secondary;
+    xCutSelection cut(sphere, primary, secondary, loop, 8);
+    cut.SetDirection(c.direction[0], c.direction[1], c.direction[2]);
+    ASSERT_TRUE(cut.CutMeshInsideLoop(c.seedSide));
+    const float* seed = cut.GetSeedPoint();
+    EXPECT_NEAR(seed[2], c.seedZ, 0.2);
+    EXPECT_NEAR(std::hypot(seed[0], seed[1]), 0.0, 1.5);
+    EXPECT_EQ(primary->GetBounds()[4] > 5.0, c.capKept);
+  }
+  // Seen side-on the loop encloses nothing: the seed is the loop's centroid.
+  vtkNew<vtkPolyData> primary, secondary;
+  xCutSelection sideOn(sphere, primary, secondary, loop, 8);
+  sideOn.SetDirection(1, 0, 0);
+  ASSERT_TRUE(sideOn.CutMeshInsideLoop(false));
+  EXPECT_NEAR(sideOn.GetSeedPoint()[0], 0.0, 1e-5);
+  EXPECT_NEAR(sideOn.GetSeedPoint()[1], 0.0, 1e-5);
+  EXPECT_NEAR(sideOn.GetSeedPoint()[2], 6.0, 1e-5);
+}
