@@ -88,7 +88,8 @@ class TMeshBoolean {
 
   // a op b; kDifference is a minus b.  Null or empty operands, an unknown operation code and
   // operands that are not valid (see SurfaceInfo) fail.  withEdges also gives the crossing
-  // curves of the two surfaces (CGAL's surface intersection on the cleaned operands).
+  // curves of the two surfaces: the edges the corefinement laid along them (marked through its
+  // constrained-edge map), chained into polylines whose points are corners of the result.
   static Result Compute(vtkPolyData* a, vtkPolyData* b, int operation, bool withEdges = false);
 
   // nearA op b, where nearA is the part of a closed, outward surface that can meet b and farA

@@ -385,6 +385,14 @@ TEST(RunCarveBoolean, TheCrossingCircleComesAsOneLineClosedByItsFirstPoint) {
     EXPECT_EQ(std::adjacent_find(open.begin(), open.end()), open.end());
     EXPECT_EQ(static_cast<vtkIdType>(open.size()), edges->GetNumberOfPoints());
     for (vtkIdType i = 0; i < edges->GetNumberOfPoints(); ++i) EXPECT_NEAR(edges->GetPoint(i)[0], 0.5, 1e-6);
+    // The curve is laid into the result: each of its points is a corner there.
+    for (vtkIdType i = 0; i < edges->GetNumberOfPoints(); ++i) {
+      const double* p = edges->GetPoint(i);
+      double nearest = 1e300;
+      for (vtkIdType j = 0; j < result->GetNumberOfPoints(); ++j)
+        nearest = std::min(nearest, vtkMath::Distance2BetweenPoints(p, result->GetPoint(j)));
+      ASSERT_LT(std::sqrt(nearest), 1e-6);
+    }
   }
 }
 
@@ -615,15 +623,15 @@ TEST(xCarveProgress, ProgressRunsFromZeroToHundredAndAbortFromAnotherThreadStops
 
 namespace {
 
-// A flat square sheet (two triangles) of the given half size in the plane z = height: open, so it
-// bounds no volume.
-vtkSmartPointer<vtkPolyData> Sheet(double half, double height) {
+// A flat sheet (two triangles) from x = -1 to about `right`, y about -1 to 1, in the plane
+// z = height: open, so it bounds no volume.  The corners are off the square so that the sheet's
+// diagonal misses the cube's edges.
+vtkSmartPointer<vtkPolyData> Sheet(double right, double height) {
   vtkNew<vtkPoints> points;
-  // Corners off the square so that the sheet's diagonal misses the cube's edges.
-  points->InsertNextPoint(-half, -1.3 * half, height);
-  points->InsertNextPoint(half, -half, height);
-  points->InsertNextPoint(1.2 * half, half, height);
-  points->InsertNextPoint(-half, half, height);
+  points->InsertNextPoint(-1.0, -1.3, height);
+  points->InsertNextPoint(right, -1.0, height);
+  points->InsertNextPoint(right + 0.2 * std::fabs(right), 1.0, height);
+  points->InsertNextPoint(-1.0, 1.0, height);
   vtkNew<vtkCellArray> triangles;
   const vtkIdType first[3] = {0, 1, 2}, second[3] = {0, 2, 3};
   triangles->InsertNextCell(3, first);
@@ -662,13 +670,17 @@ TEST(xCarveProgress, TheKitOptionLetsAnOpenSheetSplitAAlongTheCrossing) {
     double height;
     bool ok;
     double crossing;  // length of the intersection edges
+    double right = 1.0;
+    int corners = 4;  // of the cube's vertical edges crossed
   };
   const Case cases[] = {
       {"all pieces", 5, false, 0.2, true, 4.0},
       {"difference with the option", 2, true, 0.2, true, 4.0},
       {"union with the option", 0, true, 0.2, true, 4.0},
-      {"a sheet far away cuts nothing", 5, false, 5.0, true, 0.0},
-      {"a sheet beside the cube, within its reach", 5, false, 0.7, true, 0.0},
+      // Ending at x = 0 inside the cube, the sheet crosses it in an open curve of three sides.
+      {"a sheet ending inside", 5, false, 0.2, true, 2.0, 0.0, 2},
+      {"a sheet far away cuts nothing", 5, false, 5.0, true, 0.0, 1.0, 0},
+      {"a sheet beside the cube, within its reach", 5, false, 0.7, true, 0.0, 1.0, 0},
       {"difference without the option", 2, false, 0.2, false, 0.0},
       {"intersection runs on the whole meshes", 1, true, 0.2, false, 0.0},
   };
@@ -679,7 +691,7 @@ TEST(xCarveProgress, TheKitOptionLetsAnOpenSheetSplitAAlongTheCrossing) {
     auto second = Cube(3);  // earlier contents
     auto edges = vtkSmartPointer<vtkPolyData>::New();
     std::string message;
-    vtkSmartPointer<vtkPolyData> sheet = Sheet(1.0, c.height);
+    vtkSmartPointer<vtkPolyData> sheet = Sheet(c.right, c.height);
     xCarveProgress job(cube, sheet, result, second, edges, c.operation, c.kitOption, false, true);
     job.ErrorCallback = [&message](const std::string& text) { message = text; };
     job.Execute();
@@ -703,7 +715,8 @@ TEST(xCarveProgress, TheKitOptionLetsAnOpenSheetSplitAAlongTheCrossing) {
           std::fabs(std::fabs(p[1]) - 0.5) < 1e-9)
         ++corners;
     }
-    EXPECT_EQ(corners, c.crossing > 0 ? 4 : 0);
+    EXPECT_EQ(corners, c.corners);
+    EXPECT_EQ(edges->GetNumberOfLines(), c.crossing > 0 ? 1 : 0);
     if (c.crossing == 0) {
       EXPECT_EQ(result->GetNumberOfPolys(), cube->GetNumberOfPolys());
     }
