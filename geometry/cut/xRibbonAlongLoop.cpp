@@ -59,38 +59,38 @@ void BuildRibbonAlongLoop(vtkPolyData* surface, vtkPoints* loop, vtkPolyData* ou
   normalArray->SetName("Normals");
   normalArray->SetNumberOfComponents(3);
   normalArray->SetNumberOfTuples(n);
-  vtkNew<vtkCellArray> line;
-  line->InsertNextCell(n);
   for (vtkIdType i = 0; i < n; ++i) {
     points->SetPoint(i, loop->GetPoint(i));
     float* normal = normals.data() + 3 * i;
     vtkMath::Normalize(normal);
     normalArray->SetTypedTuple(i, normal);
-    line->InsertCellPoint(i);
   }
+  if (!RibbonAlongPolyline(points, normalArray, width, out)) out->Initialize();
+}
+
+bool RibbonAlongPolyline(vtkPoints* points, vtkDataArray* normals, float width, vtkPolyData* out) {
+  const vtkIdType n = points->GetNumberOfPoints();
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(n);
+  for (vtkIdType i = 0; i < n; ++i) line->InsertCellPoint(i);
   vtkNew<vtkPolyData> polyline;
   polyline->SetPoints(points);
   polyline->SetLines(line);
-  polyline->GetPointData()->SetNormals(normalArray);
-
+  polyline->GetPointData()->SetNormals(normals);
   vtkNew<vtkRibbonFilter> ribbon;
   ribbon->SetInputData(polyline);
   ribbon->SetWidth(width);
   ribbon->SetAngle(90);
   vtkNew<vtkTriangleFilter> triangles;
   triangles->SetInputConnection(ribbon->GetOutputPort());
-  triangles->PassLinesOff();
-  triangles->PassVertsOff();
   triangles->Update();
-  vtkNew<vtkPolyData> band;
-  band->SetPoints(triangles->GetOutput()->GetPoints());
-  band->SetPolys(triangles->GetOutput()->GetPolys());
-  const vtkIdType m = band->GetNumberOfPoints();
-  if (m < 4 || band->GetNumberOfPolys() == 0) return;
-  out->DeepCopy(band);
-  // The ribbon's last pair of points joined to its first pair closes the band around the loop.
+  out->DeepCopy(triangles->GetOutput());
+  const vtkIdType m = out->GetNumberOfPoints();
+  if (m < 4 || out->GetNumberOfPolys() == 0) return false;
+  // The ribbon's last pair of points joined to its first pair closes the band.
   const vtkIdType close[2][3] = {{0, m - 2, 1}, {m - 2, m - 1, 1}};
   out->GetPolys()->InsertNextCell(3, close[0]);
   out->GetPolys()->InsertNextCell(3, close[1]);
   out->Modified();
+  return true;
 }

@@ -12,8 +12,15 @@
 //
 // Threads: no shared state.
 
+class vtkDataArray;
 class vtkPoints;
 class vtkPolyData;
+
+// The ribbon itself: a polyline through the points (in order, not closed) with the normals as its
+// point normals goes through vtkRibbonFilter (half width, angle 90 degrees) and
+// vtkTriangleFilter into out; with 4 points or more the last pair of ribbon points is joined to
+// the first pair by two triangles, which closes the band.  Returns whether it was closed.
+bool RibbonAlongPolyline(vtkPoints* points, vtkDataArray* normals, float width, vtkPolyData* out);
 
 // out gets the ribbon (float points, triangles), replacing its content.  loop is open (its last
 // point not repeating the first) and is only read.  A loop under 3 points, a surface without
