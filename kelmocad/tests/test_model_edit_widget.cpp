@@ -241,6 +241,7 @@ TEST_F(ModelEditPanel, SwitchingToStraighteningWhileShownDetectsTheLongestBounda
     xBoundaryEdgesStraightenWidget* tool = straightener();
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->GetMeshLabel(), open.get());
+    EXPECT_NE(tool->GetPreview(), nullptr) << "the working line is shown";
     vtkPolyData* rim = tool->GetBoundaryLine();
     ASSERT_EQ(rim->GetNumberOfPoints(), 24);
     ASSERT_EQ(tool->GetLoopIds()->GetNumberOfIds(), 24);

@@ -1,5 +1,7 @@
 #include "xBoundaryEdgesStraightenWidget.h"
 
+#include "x3DMeshRepresentation.h"
+#include "xActorMaterial.h"
 #include "xCADRuntime.h"
 #include "xDocumentState.h"
 #include "xLineSelection.h"
@@ -14,8 +16,11 @@
 #include <vtkIdList.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkTransform.h>
+#include <vtkTrivialProducer.h>
 
 #include <algorithm>
+#include <cmath>
 
 xBoundaryEdgesStraightenWidget::xBoundaryEdgesStraightenWidget(xObject* params)
     : xWidget(false),
@@ -23,6 +28,30 @@ xBoundaryEdgesStraightenWidget::xBoundaryEdgesStraightenWidget(xObject* params)
       boundaryLine(vtkSmartPointer<vtkPolyData>::New()),
       loopIds(vtkSmartPointer<vtkIdList>::New()) {
   if (params) label = qobject_cast<xMeshLabel*>(params->GetProperty("MeshLabel").value<QObject*>());
+  if (label && label->GetMesh()) {
+    // The tube's radius: 0.015 world units, grown slowly with the label's world half extent.
+    double bounds[6];
+    label->GetMesh()->GetBounds(bounds);
+    double h = 0.0;
+    for (int a = 0; a < 3; ++a) {
+      double half[3] = {0, 0, 0}, world[3];
+      half[a] = 0.5 * (bounds[2 * a + 1] - bounds[2 * a]);
+      label->GetTransform()->TransformVector(half, world);
+      h = std::max(h, std::sqrt(world[0] * world[0] + world[1] * world[1] + world[2] * world[2]));
+    }
+    const double a = std::max(h, 1.5);
+    const double r = 0.015 * std::max(0.5, 5.1007 - 33.1444 * std::log(a) / (a * a));
+    const double diagonal[3] = {r / std::sqrt(3.0), r / std::sqrt(3.0), r / std::sqrt(3.0)};
+    double local[3];
+    label->GetTransformInv()->TransformVector(diagonal, local);
+    const double radius = std::sqrt(local[0] * local[0] + local[1] * local[1] + local[2] * local[2]);
+    workingSource = vtkSmartPointer<vtkTrivialProducer>::New();
+    workingSource->SetOutput(workingLine);
+    const float red[4] = {1.f, 0.f, 0.f, 1.f};
+    preview = std::make_unique<x3DMeshRepresentation>(workingSource->GetOutputPort(), red, 1.f, label->GetTransform(),
+                                                      true, static_cast<float>(radius));
+    SetActorHighlightMaterial(preview->GetActor(), 1);
+  }
   // A new strength shows at once; the distance only matters when applied.
   QObject::connect(boundaryEdgesStraightenParams.get(), &xBoundaryEdgesStraightenParams::NotifyNumberOfIterationsChanged,
                    boundaryEdgesStraightenParams.get(), [this] {
@@ -32,6 +61,10 @@ xBoundaryEdgesStraightenWidget::xBoundaryEdgesStraightenWidget(xObject* params)
 }
 
 xBoundaryEdgesStraightenWidget::~xBoundaryEdgesStraightenWidget() = default;
+
+void xBoundaryEdgesStraightenWidget::OnViewEvent(xViewWidget* view, int code) {
+  if (preview) preview->OnViewEvent(view, code);
+}
 
 void xBoundaryEdgesStraightenWidget::DetectBoundary() {
   RunTaskWithProgressDialog([this] { RunDetection(); }, QObject::tr("Detect Boundary"));

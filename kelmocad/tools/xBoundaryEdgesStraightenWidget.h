@@ -8,8 +8,8 @@
 // of its neighbours, "Smooth Strength" passes in loop order, in place.  The mesh edit panel runs
 // it when this tool becomes active while the panel is shown.
 //
-// So far the rest of the tool is the least one: no preview is drawn and "Apply" does not yet
-// change the mesh.
+// The working line is shown as a red tube over the label (its radius grows slowly with the
+// label's size).  So far "Apply" does not yet change the mesh.
 //
 // @warning GUI thread only (DetectBoundary runs its task behind the progress dialog).
 
@@ -26,8 +26,11 @@
 
 class vtkIdList;
 class vtkPolyData;
+class vtkTrivialProducer;
+class x3DMeshRepresentation;
 class xMeshLabel;
 class xObject;
+class xViewWidget;
 
 class xBoundaryEdgesStraightenWidget : public xWidget {
  public:
@@ -38,6 +41,8 @@ class xBoundaryEdgesStraightenWidget : public xWidget {
   explicit xBoundaryEdgesStraightenWidget(xObject* params);
   ~xBoundaryEdgesStraightenWidget() override;
   QString GetTitle() const override { return QObject::tr("Boundary Edges Straighten"); }
+  // Passed to the preview.
+  void OnViewEvent(xViewWidget* view, int code) override;
 
   // The detection as a task behind the progress dialog "Detect Boundary", then a render.
   void DetectBoundary();
@@ -50,6 +55,7 @@ class xBoundaryEdgesStraightenWidget : public xWidget {
   xMeshLabel* GetMeshLabel() const { return label; }
   vtkPolyData* GetBoundaryLine() const { return boundaryLine; }
   vtkPolyData* GetWorkingLine() const { return workingLine; }
+  x3DMeshRepresentation* GetPreview() const { return preview.get(); }
   vtkIdList* GetLoopIds() const { return loopIds; }
   xBoundaryEdgesStraightenParams* GetParams() const { return boundaryEdgesStraightenParams.get(); }
 
@@ -64,6 +70,8 @@ class xBoundaryEdgesStraightenWidget : public xWidget {
   vtkSmartPointer<vtkPolyData> workingLine;
   vtkSmartPointer<vtkPolyData> boundaryLine;
   vtkSmartPointer<vtkIdList> loopIds;
+  vtkSmartPointer<vtkTrivialProducer> workingSource;  // the working line as a pipeline input
+  std::unique_ptr<x3DMeshRepresentation> preview;
   // Per mesh vertex the triangles holding it, as the detection found the mesh.
   std::vector<std::vector<vtkIdType>> trianglesAt;
 };
