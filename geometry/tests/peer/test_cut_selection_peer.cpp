@@ -12,7 +12,6 @@
 
 #include <vtkCutter.h>
 #include <vtkIdList.h>
-#include <vtkMassProperties.h>
 #include <vtkMath.h>
 #include <vtkPlane.h>
 #include <vtkPoints.h>
@@ -21,23 +20,6 @@
 
 #include <cmath>
 
-namespace {
-
-double Volume(vtkPolyData* mesh) {
-  vtkNew<vtkMassProperties> mass;
-  mass->SetInputData(mesh);
-  mass->Update();
-  return mass->GetVolume();
-}
-
-double Area(vtkPolyData* mesh) {
-  vtkNew<vtkMassProperties> mass;
-  mass->SetInputData(mesh);
-  mass->Update();
-  return mass->GetSurfaceArea();
-}
-
-}  // namespace
 
 TEST(CutSelectionPeer, StripPreSplitOfALegLoopOnTheElephantKeepsTheSolidAndCarriesTheLoop) {
   QTemporaryDir dir;
@@ -76,7 +58,7 @@ TEST(CutSelectionPeer, StripPreSplitOfALegLoopOnTheElephantKeepsTheSolidAndCarri
   const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(split);
   EXPECT_TRUE(info.closed);
   EXPECT_FALSE(info.selfIntersecting);
-  EXPECT_NEAR(Volume(split), Volume(elephant), 1e-6 * Volume(elephant));
+  EXPECT_NEAR(vltest::MeasureMesh(split).volume, vltest::MeasureMesh(elephant).volume, 1e-6 * vltest::MeasureMesh(elephant).volume);
   // The curve lies on the split mesh's edges and around the leg, at the section's height.
   vtkPoints* curve = cut.GetLoop();
   ASSERT_GT(curve->GetNumberOfPoints(), 20);
@@ -92,5 +74,5 @@ TEST(CutSelectionPeer, StripPreSplitOfALegLoopOnTheElephantKeepsTheSolidAndCarri
   ASSERT_TRUE(cut.CutMeshInsideLoop(false));
   EXPECT_NEAR(sole->GetBounds()[2], foot[1], 1e-3);
   EXPECT_NEAR(sole->GetBounds()[3], foot[1] + 8.0, 0.2);
-  EXPECT_NEAR(Area(sole) + Area(rest), Area(elephant), 2e-3 * Area(elephant));
+  EXPECT_NEAR(vltest::MeasureMesh(sole).area + vltest::MeasureMesh(rest).area, vltest::MeasureMesh(elephant).area, 2e-3 * vltest::MeasureMesh(elephant).area);
 }
