@@ -485,7 +485,10 @@ void xCutSelection::PickProjectionSeed(vtkPoints* loop, bool seedSide) {
   for (vtkIdType i = 0; i < outline->GetNumberOfPoints(); ++i) line->InsertCellPoint(i);
   polygon->SetLines(line);
   vtkNew<vtkPolyData> projected;
-  CutMeshByPolygon(SourceMesh, polygon, projected, direction, false, -0.5f, true, 0.1f);
+  // A shallow copy takes the polygon cut's temporary field, so the caller's point data stays.
+  vtkNew<vtkPolyData> source;
+  source->ShallowCopy(SourceMesh);
+  CutMeshByPolygon(source, polygon, projected, direction, false, -0.5f, true, 0.1f);
   if (projected->GetNumberOfPoints() == 0) {
     ComputePointsCentroid(loop, SeedPoint);
     return;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <vtkFeatureEdges.h>
+#include <vtkFloatArray.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -485,6 +486,21 @@ TEST(CutSelection, ModeEightSeedsFromTheLoopProjectedAlongTheDirection) {
     EXPECT_NEAR(std::hypot(seed[0], seed[1]), 0.0, 1.5);
     EXPECT_EQ(primary->GetBounds()[4] > 5.0, c.capKept);
   }
+  // The source's own point data is left as it was.
+  vtkNew<vtkFloatArray> own;
+  own->SetName("Own");
+  own->SetNumberOfValues(sphere->GetNumberOfPoints());
+  own->Fill(1.0f);
+  sphere->GetPointData()->SetScalars(own);
+  {
+    vtkNew<vtkPolyData> primary, secondary;
+    xCutSelection cut(sphere, primary, secondary, loop, 8);
+    cut.SetDirection(0, 0, 1);
+    ASSERT_TRUE(cut.CutMeshInsideLoop(false));
+    EXPECT_EQ(sphere->GetPointData()->GetScalars(), own.Get());
+    EXPECT_EQ(sphere->GetPointData()->GetArray("Scalars"), nullptr);
+  }
+  sphere->GetPointData()->Initialize();
   // Seen side-on the loop encloses nothing: the seed is the loop's centroid.
   vtkNew<vtkPolyData> primary, secondary;
   xCutSelection sideOn(sphere, primary, secondary, loop, 8);
