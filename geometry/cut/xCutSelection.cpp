@@ -108,11 +108,19 @@ struct TriangleCentres {
 // subdivisions.  Without a surface (too few points, a failed reconstruction) every normal is d.
 class LoopSurfaceNormals {
  public:
+  static constexpr vtkIdType kRingPoints = 100;
+
   LoopSurfaceNormals(vtkPoints* loop, const double d[3]) {
     for (int k = 0; k < 3; ++k) fallback[k] = d[k];
-    const vtkIdType n = loop->GetNumberOfPoints();
+    // Every point of a dense loop adds cost but no shape: the ring through the surface takes
+    // at most kRingPoints of them, evenly by index.
+    const vtkIdType all = loop->GetNumberOfPoints();
+    const vtkIdType stride = (all + kRingPoints - 1) / kRingPoints;
+    vtkNew<vtkPoints> ring;
+    for (vtkIdType i = 0; i < all; i += stride) ring->InsertNextPoint(loop->GetPoint(i));
+    const vtkIdType n = ring->GetNumberOfPoints();
     vtkNew<vtkPolyData> oriented;
-    oriented->SetPoints(loop);
+    oriented->SetPoints(ring);
     vtkNew<vtkFloatArray> normals;
     normals->SetNumberOfComponents(3);
     normals->SetNumberOfTuples(n);

@@ -431,28 +431,31 @@ TEST(CutSelection, EveryModeSplitsTheSphereAtTheLoopWithoutLosingArea) {
 
 TEST(CutSelection, SideTestOnAStronglyWavyLoopChoosesOnePartAndOneWinding) {
   // A loop on the sphere climbing and falling 3 units three times around: far from any plane, so
-  // the side test reads the local normals of the smooth surface through it.
+  // the side test reads the local normals of the smooth surface through it.  A dense loop gives
+  // the surface an evenly thinned ring: the same choice.
   auto sphere = Sphere();
   const double whole = SurfaceArea(sphere);
-  const int count = 90;
-  double primaryArea[2] = {0, 0};
-  double second[2][3];
-  for (int reversed = 0; reversed < 2; ++reversed) {
-    auto loop = vtkSmartPointer<vtkPoints>::New();
-    for (int k = 0; k < count; ++k) {
-      const int j = reversed ? (count - k) % count : k;
-      const double a = 2 * M_PI * j / count, z = 5.0 + 3.0 * std::cos(3 * a), r = std::sqrt(100.0 - z * z);
-      loop->InsertNextPoint(r * std::cos(a), r * std::sin(a), z);
+  for (const int count : {90, 400}) {
+    SCOPED_TRACE(count);
+    double primaryArea[2] = {0, 0};
+    double second[2][3];
+    for (int reversed = 0; reversed < 2; ++reversed) {
+      auto loop = vtkSmartPointer<vtkPoints>::New();
+      for (int k = 0; k < count; ++k) {
+        const int j = reversed ? (count - k) % count : k;
+        const double a = 2 * M_PI * j / count, z = 5.0 + 3.0 * std::cos(3 * a), r = std::sqrt(100.0 - z * z);
+        loop->InsertNextPoint(r * std::cos(a), r * std::sin(a), z);
+      }
+      vtkNew<vtkPolyData> primary, secondary;
+      xCutSelection cut(sphere, primary, secondary, loop, 0);
+      ASSERT_TRUE(cut.CutMeshInsideLoop(false));
+      EXPECT_NEAR(SurfaceArea(primary) + SurfaceArea(secondary), whole, 2e-3 * whole);
+      primaryArea[reversed] = SurfaceArea(primary);
+      for (int a = 0; a < 3; ++a) second[reversed][a] = loop->GetPoint(1)[a];
     }
-    vtkNew<vtkPolyData> primary, secondary;
-    xCutSelection cut(sphere, primary, secondary, loop, 0);
-    ASSERT_TRUE(cut.CutMeshInsideLoop(false));
-    EXPECT_NEAR(SurfaceArea(primary) + SurfaceArea(secondary), whole, 2e-3 * whole);
-    primaryArea[reversed] = SurfaceArea(primary);
-    for (int a = 0; a < 3; ++a) second[reversed][a] = loop->GetPoint(1)[a];
+    EXPECT_NEAR(primaryArea[0], primaryArea[1], 1e-6 * whole) << "the same part";
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(second[0][a], second[1][a], 1e-9) << "one winding";
   }
-  EXPECT_NEAR(primaryArea[0], primaryArea[1], 1e-6 * whole) << "the same part";
-  for (int a = 0; a < 3; ++a) EXPECT_NEAR(second[0][a], second[1][a], 1e-9) << "one winding";
 }
 
 TEST(CutSelection, ModeEightSeedsFromTheLoopProjectedAlongTheDirection) {
