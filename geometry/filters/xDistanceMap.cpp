@@ -517,6 +517,9 @@ void* xDistanceMap::BlockThread(void* arg) {
   std::vector<std::pair<double, int>> candidates;
   std::vector<double> near;
   std::array<std::vector<float>, 7> quick;  // distance from the centre, then xmin, xmax, ...
+  std::vector<std::pair<double, int>> sorted;
+  std::vector<size_t> bucketStart;
+  const double bucketWidth = 0.25 * std::min({run->spacing[0], run->spacing[1], run->spacing[2]});
   vtkIdType filled = -1;  // the triangle whose points `triangle` holds for the samples
 
   for (vtkIdType block = run->nextBlock++; block < blockCount; block = run->nextBlock++) {
@@ -607,7 +610,22 @@ void* xDistanceMap::BlockThread(void* arg) {
             candidates.emplace_back(std::sqrt(Distance2BetweenBoxes(point, cbox)), c);
           }
         }
-    std::sort(candidates.begin(), candidates.end());
+    // Nearest first, by buckets a quarter of the spacing wide (a counting sort): each keeps its
+    // bucket's floor as its distance, which is still a lower bound and rises along the list.
+    {
+      size_t buckets = 1;
+      for (const auto& candidate : candidates)
+        buckets = std::max(buckets, static_cast<size_t>(candidate.first / bucketWidth) + 1);
+      bucketStart.assign(buckets + 1, 0);
+      for (const auto& candidate : candidates) ++bucketStart[static_cast<size_t>(candidate.first / bucketWidth) + 1];
+      for (size_t b = 1; b <= buckets; ++b) bucketStart[b] += bucketStart[b - 1];
+      sorted.resize(candidates.size());
+      for (const auto& candidate : candidates) {
+        const size_t b = static_cast<size_t>(candidate.first / bucketWidth);
+        sorted[bucketStart[b]++] = {static_cast<double>(b) * bucketWidth, candidate.second};
+      }
+      candidates.swap(sorted);
+    }
     // The candidates side by side, nearest first, for the samples' loops: each one's distance
     // from the centre, its box and its corners, so that a sample's walk reads one stride.
     near.resize(candidates.size() * kNearStride);
