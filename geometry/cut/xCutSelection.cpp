@@ -226,7 +226,7 @@ bool xCutSelection::BuildStrip(float offset) {
     const double f = PolylineLength(strip, true);
     const double g = PolylineLength(curve, true);
     const double r = f > 0.0 ? std::fabs(f - g) / f : 1.0;
-    WriteGeometryLog(QString("xCutSelection::Strip::%1").arg(r, 0, 'g', 6).toStdString());
+    WriteGeometryLogStamped(QString("xCutSelection::Strip::%1").arg(r, 0, 'g', 6).toStdString());
     if (!(r < 0.01)) return false;
     strip->DeepCopy(curve);
     ClosePointLoop(strip);

@@ -310,10 +310,14 @@ TEST(CutSelection, StripPreSplitFallsBackOrKeepsTheBooleanResult) {
   vtkNew<vtkPolyData> part;
   xCutSelection::StripRequested = true;
   xCutSelection::StripOffset = 0.5f;
-  std::vector<std::string> lines;
-  SetGeometryLogger([&lines](const std::string& line) { lines.push_back(line); });
+  // The line goes to the stamped log.
+  std::vector<std::string> lines, plain;
+  SetGeometryLogger([&plain](const std::string& line) { plain.push_back(line); });
+  SetGeometryStampedLogger([&lines](const std::string& line) { lines.push_back(line); });
   xCutSelection moved(sphere, part, nullptr, loop, 2);
+  SetGeometryStampedLogger({});
   SetGeometryLogger({});
+  EXPECT_TRUE(plain.empty());
   ASSERT_EQ(lines.size(), 1u);
   ASSERT_EQ(lines[0].rfind("xCutSelection::Strip::", 0), 0u) << lines[0];
   EXPECT_GT(std::stod(lines[0].substr(22)), 0.01);
