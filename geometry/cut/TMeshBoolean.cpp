@@ -6,7 +6,6 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/connected_components.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Polygon_mesh_processing/intersection.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/orient_polygon_soup.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>
@@ -56,6 +55,7 @@ struct Operand {
   bool boundsVolume = false;
   // False while the self-intersection test is still to run (see BuildOperand).
   bool selfIntersectionChecked = true;
+  bool built = false;   // mesh holds the surface (possibly open): it can be corefined
   std::string problem;  // empty when the mesh bounds a volume
 };
 
@@ -183,6 +183,7 @@ void BuildOperand(vtkPolyData* input, Operand& operand, bool inspectAll,
     operand.problem = "is empty";
     return;
   }
+  operand.built = true;
   operand.closed = CGAL::is_closed(mesh);
   if (!operand.closed) operand.problem = "is not closed";
   if (!operand.closed && !inspectAll) return;
@@ -253,6 +254,49 @@ vtkSmartPointer<vtkPolyData> CurvesToPolyData(const std::vector<std::vector<Poin
   result->SetPoints(points);
   result->SetLines(lines);
   return result;
+}
+
+// The crossing curves the corefinement laid into a mesh: the edges it marked as constrained,
+// chained into polylines.  A chain runs between vertices where other than two marked edges meet
+// (ends and branchings); a chain without such a vertex is a loop, closed by repeating its first
+// point.
+template <class Cut>
+std::vector<std::vector<Point>> CrossingCurves(const Mesh& mesh, const Cut& cut) {
+  std::vector<std::vector<Point>> curves;
+  std::vector<char> used(mesh.num_edges(), 0);
+  const auto marked = [&](Mesh::Halfedge_index h) { return get(cut, mesh.edge(h)) != 0; };
+  const auto degree = [&](Mesh::Vertex_index v) {
+    int count = 0;
+    for (Mesh::Halfedge_index h : CGAL::halfedges_around_target(mesh.halfedge(v), mesh))
+      if (marked(h)) ++count;
+    return count;
+  };
+  // Walks from v along the unused marked edge h (pointing away from v) until an end, a branching
+  // or the start again.
+  const auto walk = [&](Mesh::Vertex_index start, Mesh::Halfedge_index h) {
+    std::vector<Point> curve = {mesh.point(start)};
+    for (;;) {
+      used[static_cast<std::size_t>(mesh.edge(h))] = 1;
+      const Mesh::Vertex_index v = mesh.target(h);
+      curve.push_back(mesh.point(v));
+      if (v == start || degree(v) != 2) break;
+      Mesh::Halfedge_index next = Mesh::null_halfedge();
+      for (Mesh::Halfedge_index g : CGAL::halfedges_around_source(v, mesh))
+        if (marked(g) && !used[static_cast<std::size_t>(mesh.edge(g))]) next = g;
+      if (next == Mesh::null_halfedge()) break;
+      h = next;
+    }
+    curves.push_back(std::move(curve));
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    // Chains with ends first, then the loops that are left.
+    for (Mesh::Vertex_index v : mesh.vertices()) {
+      if (mesh.is_isolated(v) || (pass == 0) == (degree(v) == 2)) continue;
+      for (Mesh::Halfedge_index g : CGAL::halfedges_around_source(v, mesh))
+        if (marked(g) && !used[static_cast<std::size_t>(mesh.edge(g))]) walk(v, g);
+    }
+  }
+  return curves;
 }
 
 TMeshBoolean::Result Failure(const std::string& message) {
@@ -466,7 +510,7 @@ TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int o
     // The two operands are read and checked at once; each check stays on its own copy.  Their
     // self-intersection tests, the costliest checks, wait for the corefinement below, beside
     // which they run (except with the crossing edges, which need checked operands first).
-    const bool overlapChecks = !withEdges;
+    const bool overlapChecks = true;
     Operand first, second;
     std::exception_ptr firstError, secondError;
     tbb::parallel_invoke(
@@ -490,12 +534,6 @@ TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int o
     if (!second.problem.empty()) return Failure("The second mesh " + second.problem + ".");
 
     Result result;
-    if (withEdges) {
-      // Before the corefinement, which refines both operands in place.
-      std::vector<std::vector<Point>> curves;
-      PMP::surface_intersection(first.mesh, second.mesh, std::back_inserter(curves));
-      result.edges = CurvesToPolyData(curves);
-    }
 
     // Every operation is one corefinement with the outputs it needs; the operands are private
     // copies that the corefinement may refine in place.
@@ -525,6 +563,8 @@ TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int o
     std::array<bool, 4> manifold = {false, false, false, false};
     std::exception_ptr corefinementError;
     Mesh firstCopy = first.mesh, secondCopy = second.mesh;
+    // The corefinement marks the edges it lays along the crossing in the first operand's copy.
+    auto firstCut = firstCopy.add_property_map<Mesh::Edge_index, bool>("e:crossing", false).first;
     tbb::parallel_invoke(
         [&] {
           tbb::parallel_invoke([&] { FinishOperandCheck(first); },
@@ -534,7 +574,7 @@ TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int o
           try {
             manifold = PMP::corefine_and_compute_boolean_operations(
                 firstCopy, secondCopy, wanted,
-                PMP::parameters::throw_on_self_intersection(overlapChecks));
+                PMP::parameters::throw_on_self_intersection(overlapChecks).edge_is_constrained_map(firstCut));
           } catch (...) {
             corefinementError = std::current_exception();
           }
@@ -542,6 +582,7 @@ TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int o
     if (!first.problem.empty()) return Failure("The first mesh " + first.problem + ".");
     if (!second.problem.empty()) return Failure("The second mesh " + second.problem + ".");
     if (corefinementError) std::rethrow_exception(corefinementError);
+    if (withEdges) result.edges = CurvesToPolyData(CrossingCurves(firstCopy, firstCut));
     for (int slot = 0; slot < 4; ++slot) {
       if (wanted[slot] && !manifold[slot]) return Failure("The result would not be a manifold surface.");
       // The new corners are exact until they are rounded to doubles; corners that lay a
@@ -578,18 +619,20 @@ TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int o
 }
 
 TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* farA, vtkPolyData* b,
-                                               int operation, bool withEdges, const Control& control) {
+                                               int operation, bool withEdges, const Control& control,
+                                               bool openSecondCuts) {
   if (operation != kUnion && operation != kDifference && operation != kAll)
     return Failure("Unknown boolean operation " + std::to_string(operation) + ".");
   try {
-    // b is read and checked beside the reading of the part and of the rest of a.
+    // b is read and checked beside the reading of the part and of the rest of a.  A sheet is
+    // inspected in full, since its self-intersection test must run although it is open.
     Operand second;
     std::exception_ptr secondError;
     std::vector<Triangle> wholeA;
     tbb::parallel_invoke(
         [&] {
           try {
-            BuildOperand(b, second, false);
+            BuildOperand(b, second, openSecondCuts);
           } catch (...) {
             secondError = std::current_exception();
           }
@@ -598,11 +641,13 @@ TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* 
           if (farA) AddTriangles(farA, wholeA);
         });
     if (secondError) std::rethrow_exception(secondError);
-    if (!second.problem.empty()) return Failure("The second mesh " + second.problem + ".");
+    const bool sheet = openSecondCuts && second.built && !second.closed && !second.selfIntersecting;
+    if (!second.problem.empty() && !sheet) return Failure("The second mesh " + second.problem + ".");
     // Bodies of b that do not reach the part would count as outside a, which the part alone
-    // cannot tell.
+    // cannot tell (a sheet's bodies need no such judgement).
     std::vector<std::size_t> bodies(second.mesh.number_of_faces());
-    if (PMP::connected_components(second.mesh, CGAL::make_property_map(bodies),
+    if (!sheet &&
+        PMP::connected_components(second.mesh, CGAL::make_property_map(bodies),
                                   PMP::parameters::face_index_map(get(CGAL::face_index, second.mesh))) != 1) {
       Result undecided = Failure("The second mesh has several parts.");
       undecided.undecided = true;
@@ -632,12 +677,6 @@ TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* 
     // The whole of a, for the side of b's patches: the rest and the part as read.
     AddTriangles(first, wholeA);
 
-    if (withEdges) {
-      std::vector<std::vector<Point>> curves;
-      PMP::surface_intersection(first, second.mesh, std::back_inserter(curves));
-      result.edges = CurvesToPolyData(curves);
-    }
-
     // The part is open along its rim, so it is only corefined with b here; its patches are then
     // judged against b (closed), and b's patches against the whole of a (part and rest).
     std::size_t crossings = 0;
@@ -649,8 +688,24 @@ TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* 
     PMP::corefine(first, second.mesh,
                   PMP::parameters::visitor(visitor).edge_is_constrained_map(firstCut).throw_on_self_intersection(true),
                   PMP::parameters::edge_is_constrained_map(secondCut));
+    // The curves are the part's new edges themselves, so their points are the result's corners.
+    if (withEdges) result.edges = CurvesToPolyData(CrossingCurves(first, firstCut));
     if (crossings == 0) {
       result.meets = false;
+      result.cutBySheet = sheet;
+      result.ok = true;
+      return result;
+    }
+    if (sheet) {
+      // The sheet encloses nothing: the part is kept whole, now split along the crossings.
+      std::vector<char> outside(1, 0);
+      std::vector<std::size_t> onePatch(first.num_faces(), 0);
+      std::vector<Face> faces;
+      AddPatches(first, onePatch, outside, false, false, faces);
+      result.mesh = FacesToPolyData(faces);
+      result.second = FacesToPolyData({});
+      result.cutBySheet = true;
+      if (control.progress) control.progress(1.0);
       result.ok = true;
       return result;
     }

@@ -64,6 +64,9 @@ class TMeshBoolean {
     // ComputeNear only: the part alone could not decide the result (an open part's patches
     // classified both ways, or b of several bodies); the whole operands can.
     bool undecided = false;
+    // ComputeNear with openSecondCuts only: b was an open sheet, so mesh is the part split along
+    // the crossing curves (nothing kept or dropped) and second is empty.
+    bool cutBySheet = false;
   };
 
   // Progress and cancel of ComputeNear: progress receives fractions from 0 to 1 while the
@@ -85,7 +88,8 @@ class TMeshBoolean {
 
   // a op b; kDifference is a minus b.  Null or empty operands, an unknown operation code and
   // operands that are not valid (see SurfaceInfo) fail.  withEdges also gives the crossing
-  // curves of the two surfaces (CGAL's surface intersection on the cleaned operands).
+  // curves of the two surfaces: the edges the corefinement laid along them (marked through its
+  // constrained-edge map), chained into polylines whose points are corners of the result.
   static Result Compute(vtkPolyData* a, vtkPolyData* b, int operation, bool withEdges = false);
 
   // nearA op b, where nearA is the part of a closed, outward surface that can meet b and farA
@@ -93,8 +97,12 @@ class TMeshBoolean {
   // keeps, so that farA can be appended to it.  Only kUnion, kDifference and kAll; b must bound
   // a volume.  nearA is checked only for self-intersections; the caller checks the whole.  The
   // part is corefined with b; its pieces are judged against b, b's against the part and farA.
+  // With openSecondCuts an open b (a sheet free of self-intersections, of any number of parts)
+  // is taken as a cutting surface instead of refused: it bounds no volume, so whatever the
+  // operation the part comes back whole, split along the curves where it crosses the sheet
+  // (cutBySheet set; meets false when they do not cross).
   static Result ComputeNear(vtkPolyData* nearA, vtkPolyData* farA, vtkPolyData* b, int operation,
-                            bool withEdges, const Control& control);
+                            bool withEdges, const Control& control, bool openSecondCuts = false);
 
   static SurfaceInfo Inspect(vtkPolyData* mesh);
 };

@@ -170,6 +170,20 @@ std::vector<char> MarkNear(const Surface& surface, vtkTransform* transform, cons
   return marks;
 }
 
+// Whether every point of the mesh lies in the box in the transform's frame.  The oriented box of
+// a flat mesh (a sheet) has no thickness axis, and its frame is then arbitrary about the others.
+bool BoxHoldsMesh(vtkTransform* transform, const double box[6], vtkPolyData* mesh) {
+  const double slack = 1e-6 * (1.0 + std::fabs(box[1] - box[0]) + std::fabs(box[3] - box[2]) +
+                               std::fabs(box[5] - box[4]));
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    transform->TransformPoint(mesh->GetPoint(i), p);
+    for (int axis = 0; axis < 3; ++axis)
+      if (!(p[axis] >= box[2 * axis] - slack && p[axis] <= box[2 * axis + 1] + slack)) return false;
+  }
+  return true;
+}
+
 // The part with its points as floats, the form the toolkit's normal and smoothing passes read;
 // the triangles are shared.
 vtkSmartPointer<vtkPolyData> FloatCopy(vtkPolyData* part) {
@@ -379,7 +393,10 @@ void xCarveProgress::Execute() {
     vtkNew<vtkTransform> frame;
     double box[6];
     AlignToPrincipalAxes(OperandB, frame, box, OverlapMargin, false);
-    const std::vector<char> marks = MarkNear(a, frame, box);
+    // Where the box does not even hold B (a flat B), all of A takes part.
+    const std::vector<char> marks = BoxHoldsMesh(frame, box, OperandB)
+                                        ? MarkNear(a, frame, box)
+                                        : std::vector<char>(a.triangles.size(), 1);
     vtkSmartPointer<vtkPolyData> nearA = Part(a, marks, true);
     vtkSmartPointer<vtkPolyData> farA = Part(a, marks, false);
     // All of B takes part, so B's near part is B.  The points moved lie within the margin of B,
@@ -397,8 +414,11 @@ void xCarveProgress::Execute() {
       if (percent != lastPercent) NotifyProgressUpdate(lastPercent = percent);
     };
     TMeshBoolean::Result outcome;
+    // The kit's option (always on for the split into all pieces) lets an open B cut A.
+    const bool openBCuts = KitOption || Operation == TMeshBoolean::kAll;
     if (nearA->GetNumberOfPolys() > 0) {
-      outcome = TMeshBoolean::ComputeNear(nearA, farA, OperandB, Operation, IntersectionEdges != nullptr, control);
+      outcome = TMeshBoolean::ComputeNear(nearA, farA, OperandB, Operation, IntersectionEdges != nullptr,
+                                          control, openBCuts);
     } else {
       outcome.ok = true;
       outcome.meets = false;
@@ -419,11 +439,23 @@ void xCarveProgress::Execute() {
     }
 
     vtkSmartPointer<vtkPolyData> second;
-    if (!outcome.meets) {
+    if (!outcome.meets && outcome.cutBySheet) {
+      // An open B that does not cross A leaves A as it was.
+      Append({WholeSurface(a)}, Result);
+      if (IntersectionEdges) IntersectionEdges->Initialize();
+    } else if (!outcome.meets) {
       vtkSmartPointer<vtkPolyData> whole = WholeSurface(a);
       // The surfaces do not cross: one lies inside the other or they are apart.  A B inside A
       // leaves a cavity in A minus B; an A inside B vanishes from it.
       Surface bSurface = ReadSurface(OperandB);
+      if (!IsClosedAndOriented(bSurface) && openBCuts) {
+        // An open B far from A cuts nothing.
+        Append({whole}, Result);
+        if (IntersectionEdges) IntersectionEdges->Initialize();
+        if (SecondResult) SecondResult->Initialize();
+        NotifyProgressUpdate(100);
+        return;
+      }
       if (!IsClosedAndOriented(bSurface)) {
         Fail("xCarveProgress::The second mesh is not closed.", true);
         return;

@@ -17,7 +17,11 @@
 // Progress goes to ProgressCallback in whole percent (0 first, 100 last on success); Abort may
 // come from another thread while Execute runs and stops the corefinement at its next step.
 //
-// KitOption is kept for callers that pass it; the corefinement needs no such switch.
+// KitOption (always on for operation 5) lets an open B take part as a cutting sheet: for 0, 2
+// and 5 A then comes back whole, split along the curves where it crosses B, with the crossings
+// as edges and an empty SecondResult (a sheet bounds no volume, so nothing is added, removed or
+// in common).  Without it an open B fails ("The second mesh is not closed."), as it always does
+// for 1, 3 and 4.  Cutting A along a ribbon this way is how a loop is laid into a mesh's edges.
 // SeparateTouchingPoints, before the boolean, moves every point of A's near part that lies within
 // 0.0001 of B by 0.0001 along its smoothed point normal, so that faces which only touch B do not
 // stay coincident with it.  It is not applied where the whole meshes decide (operations 1, 3, 4

@@ -6,6 +6,15 @@
 #include "xMeshCleaning.h"
 #include "xMeshMerging.h"
 #include "xMeshRegions.h"
+#include "xGeometryLog.h"
+#include "xLineSelection.h"
+#include "xMeshNormals.h"
+#include "xRibbonAlongLoop.h"
+#include "xScalarFieldCuts.h"
+#include "xSeedPointAlongDirection.h"
+#include "xPoissonReconstructDefault.h"
+#include "vtkStaticPointLocator2.h"
+#include "RunCarveBoolean.h"
 #include "xPointSequences.h"
 #include "xRoundHalfAway.h"
 
@@ -13,18 +22,20 @@
 #include <vtkCellArrayIterator.h>
 #include <vtkCellLocator.h>
 #include <vtkClipPolyData.h>
-#include <vtkDoubleArray.h>
+#include <vtkFloatArray.h>
 #include <vtkIdList.h>
-#include <vtkLine.h>
+#include <vtkLoopSubdivisionFilter.h>
+#include <vtkPolyDataNormals.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
-#include <vtkSMPTools.h>
 #include <vtkPoints.h>
+#include <vtkSMPTools.h>
 #include <vtkPolyData.h>
 #include <vtkStaticPointLocator.h>
 
 #include <QElapsedTimer>
+#include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -55,58 +66,6 @@ void PutNearerPartFirst(vtkPolyData*& first, vtkPolyData*& second, const double 
       NearestVertexDistance(second, point) < NearestVertexDistance(first, point)) {
     std::swap(first, second);
   }
-}
-
-// The strip width the next cut object cuts in its constructor (0: none).
-// Per thread: a request set on one thread is consumed only by a construction on that thread.
-thread_local float pendingStripWidth = 0.0f;
-
-// Per point of the mesh, the distance to the polyline through the loop's points, closed when the
-// loop is closed (its last point repeating the first) or has 3 or more points.
-vtkSmartPointer<vtkDoubleArray> DistancesToLoop(vtkPolyData* mesh, vtkPoints* loop) {
-  const vtkIdType n = loop->GetNumberOfPoints();
-  std::vector<std::array<double, 3>> corners(static_cast<size_t>(n));
-  for (vtkIdType i = 0; i < n; ++i) loop->GetPoint(i, corners[static_cast<size_t>(i)].data());
-  const vtkIdType segments = n >= 3 ? n : n - 1;
-  auto distances = vtkSmartPointer<vtkDoubleArray>::New();
-  distances->SetName("LoopDistance");
-  distances->SetNumberOfValues(mesh->GetNumberOfPoints());
-  vtkSMPTools::For(0, mesh->GetNumberOfPoints(), [&](vtkIdType begin, vtkIdType end) {
-    for (vtkIdType p = begin; p < end; ++p) {
-      double x[3], t = 0, closest[3];
-      mesh->GetPoint(p, x);
-      double best = std::numeric_limits<double>::infinity();
-      for (vtkIdType s = 0; s < segments; ++s) {
-        const double* a = corners[static_cast<size_t>(s)].data();
-        const double* b = corners[static_cast<size_t>((s + 1) % n)].data();
-        best = std::min(best, vtkLine::DistanceToLine(x, a, b, t, closest));
-      }
-      distances->SetValue(p, std::sqrt(best));
-    }
-  });
-  return distances;
-}
-
-// far := the part of mesh farther than width from the loop, band := the rest (exact at width).
-void SplitAtLoopDistance(vtkPolyData* mesh, vtkPoints* loop, double width, vtkPolyData* far,
-                         vtkPolyData* band) {
-  vtkNew<vtkPolyData> input;
-  input->ShallowCopy(mesh);
-  input->GetPointData()->Initialize();
-  input->GetPointData()->SetScalars(DistancesToLoop(mesh, loop));
-  vtkNew<vtkClipPolyData> clip;
-  clip->SetInputData(input);
-  clip->SetValue(width);
-  clip->GenerateClippedOutputOn();
-  clip->Update();
-  vtkNew<vtkPolyData> farPart, bandPart;
-  CopyMesh(clip->GetOutput(), farPart, false, false);
-  CopyMesh(clip->GetClippedOutput(), bandPart, false, false);
-  // The clip keeps the points of the other side too.
-  RemoveUnusedPoints(farPart);
-  RemoveUnusedPoints(bandPart);
-  if (far) CopyMesh(farPart, far, false, false);
-  if (band) CopyMesh(bandPart, band, false, false);
 }
 
 // The triangles of the mesh's polygon array (other polygons skipped) and their centroids.
@@ -144,27 +103,139 @@ struct TriangleCentres {
   }
 };
 
+// The smooth surface through the loop that the side test reads its normals from: the Poisson
+// surface of the loop points, each with the normal d, its largest region refined by two Loop
+// subdivisions.  Without a surface (too few points, a failed reconstruction) every normal is d.
+class LoopSurfaceNormals {
+ public:
+  static constexpr vtkIdType kRingPoints = 100;
+
+  LoopSurfaceNormals(vtkPoints* loop, const double d[3]) {
+    for (int k = 0; k < 3; ++k) fallback[k] = d[k];
+    // Every point of a dense loop adds cost but no shape: the ring through the surface takes
+    // at most kRingPoints of them, evenly by index.
+    const vtkIdType all = loop->GetNumberOfPoints();
+    const vtkIdType stride = (all + kRingPoints - 1) / kRingPoints;
+    vtkNew<vtkPoints> ring;
+    for (vtkIdType i = 0; i < all; i += stride) ring->InsertNextPoint(loop->GetPoint(i));
+    const vtkIdType n = ring->GetNumberOfPoints();
+    vtkNew<vtkPolyData> oriented;
+    oriented->SetPoints(ring);
+    vtkNew<vtkFloatArray> normals;
+    normals->SetNumberOfComponents(3);
+    normals->SetNumberOfTuples(n);
+    for (vtkIdType i = 0; i < n; ++i) normals->SetTuple(i, d);
+    oriented->GetPointData()->SetNormals(normals);
+    vtkNew<vtkPolyData> poisson, largest;
+    if (!PoissonReconstructDefault(oriented, poisson) || poisson->GetNumberOfPolys() == 0) return;
+    ExtractLargestRegion(poisson, largest);
+    if (largest->GetNumberOfPolys() == 0) return;
+    vtkNew<vtkLoopSubdivisionFilter> subdivide;
+    subdivide->SetInputData(largest);
+    subdivide->SetNumberOfSubdivisions(2);
+    vtkNew<vtkPolyDataNormals> withNormals;
+    withNormals->SetInputConnection(subdivide->GetOutputPort());
+    withNormals->ComputePointNormalsOn();
+    withNormals->ComputeCellNormalsOn();
+    withNormals->SplittingOff();
+    withNormals->AutoOrientNormalsOff();
+    withNormals->Update();
+    surface->DeepCopy(withNormals->GetOutput());
+    pointNormals = vtkFloatArray::SafeDownCast(surface->GetPointData()->GetNormals());
+    if (!pointNormals || surface->GetNumberOfPoints() == 0) {
+      pointNormals = nullptr;
+      return;
+    }
+    locator->SetDataSet(surface);
+    locator->BuildLocator();
+  }
+
+  // The surface's point normal nearest to p.
+  void At(const double p[3], double normal[3]) const {
+    if (!pointNormals) {
+      for (int k = 0; k < 3; ++k) normal[k] = fallback[k];
+      return;
+    }
+    const vtkIdType id = locator->FindClosestPoint(p);
+    if (id < 0) {
+      for (int k = 0; k < 3; ++k) normal[k] = fallback[k];
+      return;
+    }
+    pointNormals->GetTuple(id, normal);
+  }
+
+ private:
+  double fallback[3];
+  vtkNew<vtkPolyData> surface;
+  vtkNew<vtkStaticPointLocator2> locator;
+  vtkFloatArray* pointNormals = nullptr;
+};
+
 }  // namespace
 
-void xCutSelection::SetStripOnce(float width) { pendingStripWidth = width; }
+thread_local bool xCutSelection::StripRequested = false;
+thread_local float xCutSelection::StripOffset = 0.0f;
 
 xCutSelection::xCutSelection(vtkPolyData* source, vtkPolyData* primary, vtkPolyData* secondary,
                              vtkPoints* loop, int mode)
     : SourceMesh(source), Primary(primary), Secondary(secondary), Loop(loop), Mode(mode) {
-  const float width = std::fabs(pendingStripWidth);
-  pendingStripWidth = 0.0f;
-  if (!(width > 0.0f) || !SourceMesh || !Primary || !Loop || Loop->GetNumberOfPoints() < 2 ||
-      SourceMesh->GetNumberOfPolys() == 0 || Primary == Secondary) {
-    return;
+  const bool requested = StripRequested;
+  const float offset = StripOffset;
+  StripRequested = false;
+  StripOffset = 0.0f;
+  if (requested) StripBuilt = BuildStrip(offset);
+}
+
+bool xCutSelection::BuildStrip(float offset) {
+  vtkPolyData* callerSource = SourceMesh;
+  vtkPoints* callerLoop = Loop;
+  if (!callerSource || !callerLoop || callerLoop->GetNumberOfPoints() < 4 ||
+      callerSource->GetNumberOfPolys() == 0) {
+    return false;
   }
-  vtkNew<vtkPolyData> strip, others;
-  SplitAtLoopDistance(SourceMesh, Loop, width, others, strip);
-  CopyMesh(strip, Primary, false, false);
-  if (Secondary) CopyMesh(others, Secondary, false, false);
-  StripBuilt = true;
-  qInfo("xCutSelection strip %g: %lld of %lld triangles", static_cast<double>(width),
-        static_cast<long long>(Primary->GetNumberOfPolys()),
-        static_cast<long long>(SourceMesh->GetNumberOfPolys()));
+  // The loop comes closed; the ribbon runs along it open and closes itself.
+  auto strip = vtkSmartPointer<vtkPoints>::New();
+  strip->SetDataTypeToFloat();
+  strip->SetNumberOfPoints(callerLoop->GetNumberOfPoints() - 1);
+  for (vtkIdType i = 0; i + 1 < callerLoop->GetNumberOfPoints(); ++i) strip->SetPoint(i, callerLoop->GetPoint(i));
+  vtkNew<vtkPolyData> ribbon;
+  BuildRibbonAlongLoop(callerSource, strip, ribbon, kStripWidth);
+  if (ribbon->GetNumberOfPoints() == 0) return false;
+  if (offset != 0.0f) {
+    ComputeMeshNormals(ribbon);
+    vtkDataArray* normals = ribbon->GetPointData()->GetNormals();
+    for (vtkIdType i = 0; normals && i < ribbon->GetNumberOfPoints(); ++i) {
+      double p[3], n[3];
+      ribbon->GetPoint(i, p);
+      normals->GetTuple(i, n);
+      for (int k = 0; k < 3; ++k) p[k] += offset * n[k];
+      ribbon->GetPoints()->SetPoint(i, p);
+    }
+    ribbon->GetPoints()->Modified();
+  }
+  auto split = vtkSmartPointer<vtkPolyData>::New();
+  vtkNew<vtkPolyData> crossing;
+  RunCarveBoolean(callerSource, ribbon, split, crossing, 5, false, "Cut Top Crown", true, false, nullptr, true);
+  if (crossing->GetNumberOfPoints() > 0) {
+    double first[3];
+    callerLoop->GetPoint(0, first);
+    const float firstF[3] = {static_cast<float>(first[0]), static_cast<float>(first[1]),
+                             static_cast<float>(first[2])};
+    KeepLineNearestPoint(crossing, firstF);
+    vtkPoints* curve = crossing->GetPoints();
+    const double f = PolylineLength(strip, true);
+    const double g = PolylineLength(curve, true);
+    const double r = f > 0.0 ? std::fabs(f - g) / f : 1.0;
+    WriteGeometryLogStamped(QString("xCutSelection::Strip::%1").arg(r, 0, 'g', 6).toStdString());
+    if (!(r < 0.01)) return false;
+    strip->DeepCopy(curve);
+    ClosePointLoop(strip);
+  }
+  OwnedSource = split;
+  OwnedLoop = strip;
+  SourceMesh = OwnedSource;
+  Loop = OwnedLoop;
+  return true;
 }
 
 bool xCutSelection::CutMeshAlongLoop(float width) {
@@ -299,17 +370,23 @@ bool xCutSelection::OrientLoopAndTestSide() {
   const vtkIdType m = std::min<vtkIdType>(n, 51);
   const auto s = static_cast<vtkIdType>(RoundHalfAway(static_cast<double>(n) / static_cast<double>(m)));
   const auto at = [&](vtkIdType k) { return (m + k * s) % n; };
-  // The smooth surface through the loop stands in as the plane normal to d: its normal is d at
-  // every point.
-  const double* surfaceNormal = d;
+  const LoopSurfaceNormals surface(Loop, d);
 
-  // Winding vote: the turn from the previous to the next sample, seen along the surface normal.
+  // Winding vote: the turn from the previous to the next sample, seen along the surface's local
+  // normal there.
   int winding = 0;
   for (vtkIdType k = 0; k < m; ++k) {
     double current[3], previous[3], next[3];
     Loop->GetPoint(at(k), current);
     Loop->GetPoint(at(k == 0 ? m - 1 : k - 1), previous);
     Loop->GetPoint(at(k == m - 1 ? 0 : k + 1), next);
+    double surfaceNormal[3] = {0, 0, 0};
+    for (const double* p : {current, previous, next}) {
+      double local[3];
+      surface.At(p, local);
+      for (int i = 0; i < 3; ++i) surfaceNormal[i] += local[i];
+    }
+    if (vtkMath::Normalize(surfaceNormal) == 0.0) continue;
     double a[3], b[3];
     for (int i = 0; i < 3; ++i) {
       a[i] = previous[i] - current[i];
@@ -355,8 +432,10 @@ bool xCutSelection::OrientLoopAndTestSide() {
       vtkMath::Cross(ab, cb, nt);
       vtkMath::Normalize(nt);
       for (int a = 0; a < 3; ++a) g[a] = (A[a] + B[a] + C[a]) / 3.0;
-      // The frame along the segment: x the tangent, z the surface normal without its tangent
-      // part, y = z x x.
+      // The frame along the segment: x the tangent, z the surface normal nearest the segment's
+      // middle without its tangent part, y = z x x.
+      double surfaceNormal[3];
+      surface.At(h, surfaceNormal);
       double w[3];
       const double st = vtkMath::Dot(surfaceNormal, t);
       for (int a = 0; a < 3; ++a) w[a] = surfaceNormal[a] - st * t[a];
@@ -398,7 +477,42 @@ void xCutSelection::SetDirection(float x, float y, float z) {
   Direction[2] = z;
 }
 
-bool xCutSelection::CutMeshInsideLoop(bool /*seedSide*/) {
+void xCutSelection::PickProjectionSeed(vtkPoints* loop, bool seedSide) {
+  double d[3] = {Direction[0], Direction[1], Direction[2]};
+  if (std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) < kFloatEpsilon) EstimateCutDirection(d);
+  const float direction[3] = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])};
+  // The region of the mesh under the loop seen along the direction, its outline drawn in by 0.5,
+  // with the signed outline distances (negative inside) as its scalars.
+  vtkNew<vtkPolyData> polygon;
+  vtkNew<vtkPoints> outline;
+  outline->DeepCopy(loop);
+  if (!IsPointLoopClosed(outline)) ClosePointLoop(outline);
+  polygon->SetPoints(outline);
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(outline->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < outline->GetNumberOfPoints(); ++i) line->InsertCellPoint(i);
+  polygon->SetLines(line);
+  vtkNew<vtkPolyData> projected;
+  // A shallow copy takes the polygon cut's temporary field, so the caller's point data stays.
+  vtkNew<vtkPolyData> source;
+  source->ShallowCopy(SourceMesh);
+  CutMeshByPolygon(source, polygon, projected, direction, false, -0.5f, true, 0.1f);
+  if (projected->GetNumberOfPoints() == 0) {
+    ComputePointsCentroid(loop, SeedPoint);
+    return;
+  }
+  // Positive inside.
+  auto* scalars = vtkFloatArray::SafeDownCast(projected->GetPointData()->GetScalars());
+  if (scalars) {
+    float* values = scalars->GetPointer(0);
+    vtkSMPTools::For(0, scalars->GetNumberOfValues(), [values](vtkIdType begin, vtkIdType end) {
+      for (vtkIdType i = begin; i < end; ++i) values[i] = -values[i];
+    });
+  }
+  PickSeedPointAlongDirection(projected->GetPoints(), direction, SeedPoint, !seedSide, scalars);
+}
+
+bool xCutSelection::CutMeshInsideLoop(bool seedSide) {
   QElapsedTimer timer;
   timer.start();
   if (!SourceMesh || !Primary || !Loop || Primary == Secondary || SourceMesh->GetNumberOfPolys() == 0 ||
@@ -463,17 +577,8 @@ bool xCutSelection::CutMeshInsideLoop(bool /*seedSide*/) {
     const double seed[3] = {SeedPoint[0], SeedPoint[1], SeedPoint[2]};
     PutNearerPartFirst(wanted, other, seed);
   } else if (Mode == 8) {
-    double d[3] = {Direction[0], Direction[1], Direction[2]};
-    float loopCentre[3];
-    ComputePointsCentroid(loop, loopCentre);
-    if (std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) < kFloatEpsilon) {
-      EstimateCutDirection(d);
-    }
-    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    // Far enough out that the part facing the direction is the nearer one.
-    const double reach = length > 0.0 ? SourceMesh->GetLength() / length : 0.0;
-    const double seed[3] = {loopCentre[0] + reach * d[0], loopCentre[1] + reach * d[1],
-                            loopCentre[2] + reach * d[2]};
+    PickProjectionSeed(loop, seedSide);
+    const double seed[3] = {SeedPoint[0], SeedPoint[1], SeedPoint[2]};
     PutNearerPartFirst(wanted, other, seed);
   } else if (Mode >= 2 && Mode <= 7) {
     static constexpr int axisOf[8] = {0, 0, 2, 2, 0, 0, 1, 1};

@@ -11,7 +11,7 @@
 //   1     the part nearer to the seed point (SetSeedPoint); ties keep the first choice;
 //   2, 3  the part with the larger maximum z / the smaller minimum z;
 //   4, 5  the same along x;   6, 7  the same along y;
-//   8     the part nearer to a point far out along the direction from the loop's centroid
+//   8     the part nearer to the seed projected from the loop along the direction
 //         (SetDirection; a direction shorter than 1.1920929e-7 asks for EstimateCutDirection);
 //   other modes make no choice: Primary gets the side outside the selected region.
 // Modes 1 and 8 select the largest region, the others the smallest.  A loop under three points,
@@ -19,39 +19,57 @@
 // outputs stay as they were.  The source may also be one of the outputs.
 //
 // The along-loop pass (CutMeshAlongLoop) runs after the cut: the band of Secondary within the
-// width of the loop (walked over neighbouring cell centres) is appended to Primary.  The strip
-// request, set once beforehand with SetStripOnce, is consumed by the next constructor on the
-// same thread: Primary gets the band of the source within the width of the loop, Secondary
-// everything else.  The request is per thread, so parallel per-tooth tasks cannot take each
-// other's.
+// width of the loop (walked over neighbouring cell centres) is appended to Primary.
 //
-// @warning Current form: the side test's smooth surface through the loop is stood in for by the
-// plane normal to the estimated cut direction, and mode 8 seeds with a far point along the
-// direction rather than the loop's projection; the strip is a distance band rather than the
-// ribbon boolean.
+// The strip pre-split: when StripRequested is set, the next constructor on the same thread
+// consumes the request (both values reset, whatever happens) and lays the loop into the source's
+// edges before any cut.  A ribbon of width kStripWidth stands across the source along the loop
+// (BuildRibbonAlongLoop, moved by StripOffset along its own normals); the boolean job splits the
+// source along its crossing with the ribbon ("Cut Top Crown", operation 5, the kit option on).
+// The cut then runs on that split copy, and on the crossing curve nearest the loop's first point
+// in place of the loop, provided its length is within 1 % of the loop's ("xCutSelection::Strip::"
+// and the relative difference go to the log).  A ribbon of no points, or a crossing of another
+// length, falls back to the caller's mesh and loop; a boolean that finds no crossing leaves the
+// boolean's result with the loop less its closing point.  The request is per thread, so parallel
+// per-tooth tasks cannot take each other's.
 //
-// @sa vtkSelectPolyData2, OrderMeshesByExtent
+// The side test reads its normals from a smooth surface through the loop: the Poisson surface
+// (PoissonReconstructDefault) of the loop points (at most 100, evenly by index), each given the
+// estimated cut direction as its normal, its largest region refined by two Loop subdivisions.  Where that surface cannot be
+// made, the plane normal to the direction serves.
+//
+// Mode 8 seeds itself from the region of the source under the loop seen along the direction
+// (CutMeshByPolygon, the outline drawn in by 0.5; PickSeedPointAlongDirection); an empty region
+// seeds with the loop's centroid.  The seed stays in SeedPoint.
+//
+// @sa vtkSelectPolyData2, OrderMeshesByExtent, BuildRibbonAlongLoop, RunCarveBoolean
 
 #include "xCutOffsetProfile.h"
+
+#include <vtkSmartPointer.h>
 
 class vtkPoints;
 class vtkPolyData;
 
 class xCutSelection {
  public:
-  // Nothing is owned; the meshes and the loop must outlive the cut.  secondary may be null.
+  // Nothing of the caller's is owned; the meshes and the loop must outlive the cut.  secondary
+  // may be null.  A pending strip request is consumed here (see above).
   xCutSelection(vtkPolyData* source, vtkPolyData* primary, vtkPolyData* secondary, vtkPoints* loop,
                 int mode);
 
-  // The next cut object built on this thread cuts the strip of this width along its loop in its
-  // constructor; 0 or NaN asks for nothing.
-  static void SetStripOnce(float width);
+  // The one-shot strip request of the next construction on this thread, and the distance its
+  // ribbon is moved along its normals.  Set them just before constructing the cut.
+  static thread_local bool StripRequested;
+  static thread_local float StripOffset;
+  // The ribbon's width (its half width across the surface).
+  static constexpr float kStripWidth = 0.075f;
 
   void SetSeedPoint(float x, float y, float z);
   void SetDirection(float x, float y, float z);
 
   // Writes the two parts (polygons only) and returns whether they were written.  seedSide is
-  // for mode 8's choice of side; callers pass false, and the current form ignores it.
+  // for mode 8's choice of side: false keeps the part facing the direction, true the other.
   bool CutMeshInsideLoop(bool seedSide);
   // Appends to Primary the band of Secondary within width of the loop: from the cells nearest the
   // loop points, the walk over cells sharing a vertex adds the distances between cell centres
@@ -76,10 +94,24 @@ class xCutSelection {
   bool CutOffset(vtkPolyData* labelMesh, vtkPolyData* output, const xCutOffsetProfile& profile,
                  const float* fixedDirection,
                  const xCutOffsetSettings& settings = xCutOffsetSettings());
-  // Whether the constructor cut a strip.
+  // The seed point: the caller's, or the one mode 8 found.
+  const float* GetSeedPoint() const { return SeedPoint; }
+  // Whether the strip pre-split stands: the cut then runs on the split copy and its curve.
   bool DidStripCut() const { return StripBuilt; }
+  // The mesh and loop the cut runs on: the caller's, or the pre-split's own.
+  vtkPolyData* GetSourceMesh() const { return SourceMesh; }
+  vtkPoints* GetLoop() const { return Loop; }
 
  private:
+  // The strip pre-split; false (the caller's mesh and loop kept) when it is abandoned.
+  bool BuildStrip(float offset);
+  // Mode 8's seed: the point of the source's region under the loop seen along the direction
+  // (Direction, or the estimate when it is shorter than 1.1920929e-7) that lies farthest out
+  // along it (nearest with seedSide), or the loop's centroid when that region is empty.
+  void PickProjectionSeed(vtkPoints* loop, bool seedSide);
+
+  vtkSmartPointer<vtkPolyData> OwnedSource;  // the pre-split's mesh while StripBuilt
+  vtkSmartPointer<vtkPoints> OwnedLoop;      // the pre-split's loop while StripBuilt
   vtkPolyData* SourceMesh;
   vtkPolyData* Primary;
   vtkPolyData* Secondary;

@@ -197,7 +197,8 @@ void CutMeshByPolygon(vtkPolyData* mesh, vtkPolyData* polygon, vtkPolyData* targ
   vtkNew<vtkPolyData> result;
   ClipAt(mesh, result, distance, !keepOutside, copyAttributes);
   mesh->GetPointData()->RemoveArray("Scalars");
-  result->GetPointData()->RemoveArray("Scalars");
+  // With the attributes the region keeps its interpolated outline distances.
+  if (!copyAttributes) result->GetPointData()->RemoveArray("Scalars");
   CopyMesh(result, target, false, copyAttributes);
 }
 

@@ -29,7 +29,9 @@ void ComputePolygonDistanceScalars(vtkPolyData* mesh, vtkPolyData* polygon, vtkF
                                    float spacing);
 
 // The part of mesh whose projection along direction lies within the polygon's outline grown by
-// distance (keepOutside false) or the rest (keepOutside true), into target.
+// distance (keepOutside false) or the rest (keepOutside true), into target.  With copyAttributes
+// target also keeps the signed outline distances (negative inside) as its point scalars
+// "Scalars".
 void CutMeshByPolygon(vtkPolyData* mesh, vtkPolyData* polygon, vtkPolyData* target,
                       const float direction[3], bool keepOutside, float distance,
                       bool copyAttributes, float spacing);

@@ -22,7 +22,12 @@
 #include <vtkStreamingDemandDrivenPipeline.h>
 #include <vtkTriangle.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <atomic>
 #include <cmath>
@@ -198,6 +203,64 @@ bool TabulateTriangles(vtkPolyData* mesh, xDistanceMap::SampleRun& run) {
               run.binTriangles[static_cast<size_t>(fill[bin]++)] = static_cast<int>(c);
           }
     }
+  }
+  return true;
+}
+
+// Doubles per candidate in a block's list: the box distance from the block's centre, the box,
+// the three corners.
+constexpr size_t kNearStride = 16;
+
+// Candidates a sample tests together in float.
+constexpr size_t kChunk = 8;
+
+// The float nearest below / above the double.
+inline float Down(double v) {
+  const float f = static_cast<float>(v);
+  return static_cast<double>(f) > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+}
+inline float Up(double v) {
+  const float f = static_cast<float>(v);
+  return static_cast<double>(f) < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+}
+
+// gap2[j] := the squared distance from the point to the box of candidate k0 + j, j < kChunk,
+// the boxes read from the float columns (xmin, xmax, ymin, ...) of quick[1..6].
+inline void BoxGaps2(const std::array<std::vector<float>, 7>& quick, size_t k0, const float x[3],
+                     float gap2[kChunk]) {
+#if defined(__SSE2__)
+  for (size_t j = 0; j < kChunk; j += 4) {
+    __m128 d2 = _mm_setzero_ps();
+    for (int a = 0; a < 3; ++a) {
+      const __m128 p = _mm_set1_ps(x[a]);
+      const __m128 below = _mm_sub_ps(_mm_loadu_ps(&quick[1 + 2 * a][k0 + j]), p);
+      const __m128 above = _mm_sub_ps(p, _mm_loadu_ps(&quick[2 + 2 * a][k0 + j]));
+      const __m128 gap = _mm_max_ps(_mm_max_ps(below, above), _mm_setzero_ps());
+      d2 = _mm_add_ps(d2, _mm_mul_ps(gap, gap));
+    }
+    _mm_storeu_ps(gap2 + j, d2);
+  }
+#else
+  for (size_t j = 0; j < kChunk; ++j) {
+    float d2 = 0.0f;
+    for (int a = 0; a < 3; ++a) {
+      const float gap = std::max(0.0f, std::max(quick[1 + 2 * a][k0 + j] - x[a], x[a] - quick[2 + 2 * a][k0 + j]));
+      d2 += gap * gap;
+    }
+    gap2[j] = d2;
+  }
+#endif
+}
+
+// Whether the point lies within the squared distance limit2 of the box (xmin, xmax, ...), each
+// axis's gap added as soon as it is known.
+inline bool PointNearBox(const double x[3], const double* box, double limit2) {
+  double d2 = 0.0;
+  for (int a = 0; a < 3; ++a) {
+    const double below = box[2 * a] - x[a], above = x[a] - box[2 * a + 1];
+    const double gap = below > 0.0 ? below : above > 0.0 ? above : 0.0;
+    d2 += gap * gap;
+    if (d2 > limit2) return false;
   }
   return true;
 }
@@ -453,6 +516,10 @@ void* xDistanceMap::BlockThread(void* arg) {
   std::uint32_t stamp = 0;
   std::vector<std::pair<double, int>> candidates;
   std::vector<double> near;
+  std::array<std::vector<float>, 7> quick;  // distance from the centre, then xmin, xmax, ...
+  std::vector<std::pair<double, int>> sorted;
+  std::vector<size_t> bucketStart;
+  const double bucketWidth = 0.25 * std::min({run->spacing[0], run->spacing[1], run->spacing[2]});
   vtkIdType filled = -1;  // the triangle whose points `triangle` holds for the samples
 
   for (vtkIdType block = run->nextBlock++; block < blockCount; block = run->nextBlock++) {
@@ -543,13 +610,43 @@ void* xDistanceMap::BlockThread(void* arg) {
             candidates.emplace_back(std::sqrt(Distance2BetweenBoxes(point, cbox)), c);
           }
         }
-    std::sort(candidates.begin(), candidates.end());
-    // The candidates' boxes and corners side by side, nearest first, for the samples' loops.
-    near.resize(candidates.size() * 15);
+    // Nearest first, by buckets a quarter of the spacing wide (a counting sort): each keeps its
+    // bucket's floor as its distance, which is still a lower bound and rises along the list.
+    {
+      size_t buckets = 1;
+      for (const auto& candidate : candidates)
+        buckets = std::max(buckets, static_cast<size_t>(candidate.first / bucketWidth) + 1);
+      bucketStart.assign(buckets + 1, 0);
+      for (const auto& candidate : candidates) ++bucketStart[static_cast<size_t>(candidate.first / bucketWidth) + 1];
+      for (size_t b = 1; b <= buckets; ++b) bucketStart[b] += bucketStart[b - 1];
+      sorted.resize(candidates.size());
+      for (const auto& candidate : candidates) {
+        const size_t b = static_cast<size_t>(candidate.first / bucketWidth);
+        sorted[bucketStart[b]++] = {static_cast<double>(b) * bucketWidth, candidate.second};
+      }
+      candidates.swap(sorted);
+    }
+    // The candidates side by side, nearest first, for the samples' loops: each one's distance
+    // from the centre, its box and its corners, so that a sample's walk reads one stride.
+    near.resize(candidates.size() * kNearStride);
     for (size_t k = 0; k < candidates.size(); ++k) {
       const size_t c = static_cast<size_t>(candidates[k].second);
-      std::copy_n(&run->boxes[6 * c], 6, &near[15 * k]);
-      std::copy_n(&run->corners[9 * c], 9, &near[15 * k + 6]);
+      near[kNearStride * k] = candidates[k].first;
+      std::copy_n(&run->boxes[6 * c], 6, &near[kNearStride * k + 1]);
+      std::copy_n(&run->corners[9 * c], 9, &near[kNearStride * k + 7]);
+    }
+    // The same distances and boxes as floats, one array per value and rounded outwards, for the
+    // samples' quick tests: eight candidates at a time in one vectorised loop.
+    const size_t count = candidates.size();
+    const size_t padded = (count + kChunk - 1) / kChunk * kChunk;
+    for (auto& column : quick) column.assign(padded, std::numeric_limits<float>::max());
+    for (size_t k = 0; k < count; ++k) {
+      const double* entry = &near[kNearStride * k];
+      quick[0][k] = Down(entry[0]);
+      for (int a = 0; a < 3; ++a) {
+        quick[1 + 2 * a][k] = Down(entry[1 + 2 * a]);
+        quick[2 + 2 * a][k] = Up(entry[2 + 2 * a]);
+      }
     }
     // The first try of each sample: the centre's triangle, then the previous sample's.
     int guess = -1;
@@ -571,9 +668,8 @@ void* xDistanceMap::BlockThread(void* arg) {
           double best2 = bound * bound;
           int best = -1;
           double bestPoint[3] = {0, 0, 0};
-          const double point[6] = {x[0], x[0], x[1], x[1], x[2], x[2]};
           auto tryCandidate = [&](size_t k) {
-            const double* corner = &near[15 * k + 6];
+            const double* corner = &near[kNearStride * k + 7];
             double on[3];
             const double d2 = vtkCellLocator2::TriangleClosestPoint(x, corner, corner + 3, corner + 6, on);
             if (d2 <= best2 && (best < 0 || d2 < best2)) {
@@ -583,12 +679,22 @@ void* xDistanceMap::BlockThread(void* arg) {
             }
           };
           if (guess >= 0) tryCandidate(static_cast<size_t>(guess));
-          for (size_t k = 0; k < candidates.size(); ++k) {
-            const double lower = candidates[k].first - offset;
+          const float xf[3] = {static_cast<float>(x[0]), static_cast<float>(x[1]), static_cast<float>(x[2])};
+          for (size_t k0 = 0; k0 < count; k0 += kChunk) {
+            // The list is sorted by the distance from the centre: past the bound, none is nearer.
+            const double lower = static_cast<double>(quick[0][k0]) - offset;
             if (lower > 0.0 && lower * lower > best2) break;
-            if (static_cast<int>(k) == guess) continue;  // tried first
-            if (Distance2BetweenBoxes(point, &near[15 * k]) > best2) continue;
-            tryCandidate(k);
+            // The boxes' gaps in float, kept a little generous so that rounding never drops a
+            // candidate; the exact test decides.
+            const float limit = static_cast<float>(best2 * (1.0 + 1e-4) + 1e-12);
+            float gap2[kChunk];
+            BoxGaps2(quick, k0, xf, gap2);
+            const size_t end = std::min(count, k0 + kChunk);
+            for (size_t k = k0; k < end; ++k) {
+              if (!(gap2[k - k0] <= limit) || static_cast<int>(k) == guess) continue;
+              if (!PointNearBox(x, &near[kNearStride * k + 1], best2)) continue;
+              tryCandidate(k);
+            }
           }
           if (best < 0 || best2 > reach2) continue;
           guess = best;

@@ -12,3 +12,7 @@ using xGeometryLogger = std::function<void(const std::string& line)>;
 // An empty function removes the logger.
 void SetGeometryLogger(xGeometryLogger logger);
 void WriteGeometryLog(const std::string& line);
+// The same for the lines that carry the log's time stamp; without a stamped logger they go to the
+// plain one.
+void SetGeometryStampedLogger(xGeometryLogger logger);
+void WriteGeometryLogStamped(const std::string& line);

@@ -52,6 +52,9 @@ xViewLayout* xDocument::Create(QObject* observer, int layoutType, const ToolsIns
   SetGeometryLogger([](const std::string& line) {
     if (xCADLog* log = GetCADLog()) log->Write(line, false);
   });
+  SetGeometryStampedLogger([](const std::string& line) {
+    if (xCADLog* log = GetCADLog()) log->Write(line, true);
+  });
   lastIssuedId = 0;
 
   Replace(GetDocumentStateSlot(), new xDocumentState);

@@ -1,5 +1,6 @@
 #include "TModelEditWidget.h"
 
+#include "xBoundaryEdgesStraightenWidget.h"
 #include "xCADRuntime.h"
 #include "xInputMode.h"
 #include "xKelmoCAD.h"
@@ -206,13 +207,24 @@ void TModelEditWidget::ToolButtonClicked(int toolId) {
   }
   // The input mode skips its sender, so the panel follows its own switch here.
   CheckToolButtons(mode->GetToolId());
+  StartBoundaryDetection();
+}
+
+void TModelEditWidget::StartBoundaryDetection() {
+  if (!isVisible() || !xKelmoCAD::Instance().IsCreated()) return;
+  xInputMode* mode = GetInputMode();
+  if (auto* straighten = mode ? dynamic_cast<xBoundaryEdgesStraightenWidget*>(mode->GetActiveWidget()) : nullptr)
+    straighten->DetectBoundary();
 }
 
 void TModelEditWidget::CheckToolButtons(int activeTool) {
   for (ToolButton& entry : toolButtons) entry.button->setChecked(entry.toolId == activeTool && activeTool != 0);
 }
 
-void TModelEditWidget::OnToolChangeFinished(IxToolChangeEvent*, int tool, int) { CheckToolButtons(tool); }
+void TModelEditWidget::OnToolChangeFinished(IxToolChangeEvent*, int tool, int) {
+  CheckToolButtons(tool);
+  StartBoundaryDetection();
+}
 
 void TModelEditWidget::OnMeshLabelModified(IxMeshLabelEvent*, xMeshLabel* modified) {
   if (modified != label || !label) return;

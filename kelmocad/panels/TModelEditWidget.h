@@ -11,8 +11,10 @@
 // the button of the active tool is on.  The panel follows the input mode's tool switches and the
 // label's rebuilds while the CAD module runs; the count is also refreshed whenever it is shown.
 //
-// Built so far: the active-tool panels of the three groups are empty placeholders, and the
-// boundary tool's own detection is not started on a switch (the tools are still the least ones).
+// A switch to the boundary straightening tool while the panel is shown, by its button or from
+// elsewhere, runs that tool's boundary detection once ("Detect Boundary").
+//
+// Built so far: the active-tool panels of the three groups are empty placeholders.
 //
 // @warning GUI thread only.
 
@@ -70,6 +72,8 @@ class TModelEditWidget : public QWidget, public IxToolChangeEvent, public IxMesh
   void AddToolButton(QPushButton* button, int toolId, const char* property);
   void ToolButtonClicked(int toolId);
   void CheckToolButtons(int activeTool);
+  // Runs the boundary detection when the panel is shown and the active tool straightens edges.
+  void StartBoundaryDetection();
 
   xMeshLabel* label;
   bool listening = false;

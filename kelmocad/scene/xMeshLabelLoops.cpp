@@ -12,6 +12,7 @@
 #include "xMeshCleaning.h"
 #include "xMeshTopology.h"
 #include "xPointSequenceResampling.h"
+#include "xRibbonAlongLoop.h"
 #include "xVertexRings.h"
 
 #include <vtkCellArray.h>
@@ -20,8 +21,6 @@
 #include <vtkMath.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
-#include <vtkRibbonFilter.h>
-#include <vtkTriangleFilter.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -148,29 +147,7 @@ void xMeshLabel::BuildStripAlongLoop(vtkPoints* loop, vtkPolyData* out, float wi
   vtkNew<vtkPoints> normalSequence;
   normalSequence->SetData(normals);
   SmoothOpenPolyline(normalSequence, 1, 10);
-  const vtkIdType n = points->GetNumberOfPoints();
-  vtkNew<vtkCellArray> line;
-  line->InsertNextCell(n);
-  for (vtkIdType i = 0; i < n; ++i) line->InsertCellPoint(i);
-  vtkNew<vtkPolyData> polyline;
-  polyline->SetPoints(points);
-  polyline->SetLines(line);
-  polyline->GetPointData()->SetNormals(normals);
-  vtkNew<vtkRibbonFilter> ribbon;
-  ribbon->SetInputData(polyline);
-  ribbon->SetWidth(width);
-  ribbon->SetAngle(90);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(ribbon->GetOutputPort());
-  triangles->Update();
-  out->DeepCopy(triangles->GetOutput());
-  const vtkIdType m = out->GetNumberOfPoints();
-  if (m < 4) return;
-  // The ribbon's last pair of points joined to its first pair.
-  const vtkIdType close[2][3] = {{0, m - 2, 1}, {m - 2, m - 1, 1}};
-  out->GetPolys()->InsertNextCell(3, close[0]);
-  out->GetPolys()->InsertNextCell(3, close[1]);
-  out->Modified();
+  RibbonAlongPolyline(points, normals, width, out);
 }
 
 void xMeshLabel::ExtractMarkedRegion(vtkPolyData* out, bool insideOut, bool toWorld, bool excludeBorder) {

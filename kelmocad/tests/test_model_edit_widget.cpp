@@ -6,6 +6,7 @@
 #include "TModelEditWidget.h"
 #include "TProjectSetupWizard.h"
 #include "TSelectObjectToEditWidget.h"
+#include "xBoundaryEdgesStraightenWidget.h"
 #include "TestSupport.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
@@ -23,12 +24,15 @@
 #include <QSlider>
 #include <QWidget>
 
+#include <vtkIdList.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -204,3 +208,61 @@ TEST(RepairReductionRatio, KeepsAboutOnePointTwoTimesTheLabelsPoints) {
 }
 
 }  // namespace
+
+TEST_F(ModelEditPanel, SwitchingToStraighteningWhileShownDetectsTheLongestBoundary) {
+  // A sphere open below 120 degrees: one rim of 24 points.
+  vtkNew<vtkSphereSource> source;
+  source->SetThetaResolution(24);
+  source->SetPhiResolution(12);
+  source->SetEndPhi(120);
+  source->Update();
+  auto open = std::make_shared<xMeshLabel>("Open", 0, GetDocument()->NextObjectId(), source->GetOutput(), false);
+  GetDocument()->AddObject(open, false);
+  xInputMode* mode = GetInputMode();
+  const auto straightener = [mode] { return dynamic_cast<xBoundaryEdgesStraightenWidget*>(mode->GetActiveWidget()); };
+
+  TModelEditWidget panel(open.get());
+  // Hidden: a switch from elsewhere starts the tool but not its detection.
+  auto params = std::make_unique<xObject>();
+  params->SetProperty("MeshLabel", QVariant::fromValue<QObject*>(open.get()));
+  mode->SetTool(18, nullptr, params.get());
+  ASSERT_NE(straightener(), nullptr);
+  EXPECT_EQ(straightener()->GetBoundaryLine()->GetNumberOfPoints(), 0);
+  mode->SetTool(0, nullptr, nullptr);
+
+  // Shown: the panel's own button and a switch from elsewhere each detect once.
+  panel.show();
+  for (const bool ownButton : {true, false}) {
+    SCOPED_TRACE(ownButton ? "the panel's button" : "a switch from elsewhere");
+    if (ownButton)
+      panel.GetToolButton(18)->click();
+    else
+      mode->SetTool(18, nullptr, params.get());
+    xBoundaryEdgesStraightenWidget* tool = straightener();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->GetMeshLabel(), open.get());
+    EXPECT_NE(tool->GetPreview(), nullptr) << "the working line is shown";
+    vtkPolyData* rim = tool->GetBoundaryLine();
+    ASSERT_EQ(rim->GetNumberOfPoints(), 24);
+    ASSERT_EQ(tool->GetLoopIds()->GetNumberOfIds(), 24);
+    const double rimZ = std::cos(vtkMath::RadiansFromDegrees(120.0)) * 0.5;
+    for (vtkIdType i = 0; i < 24; ++i) {
+      const vtkIdType id = tool->GetLoopIds()->GetId(i);
+      ASSERT_GE(id, 0);
+      double p[3], q[3];
+      rim->GetPoint(i, p);
+      open->GetMesh()->GetPoint(id, q);
+      EXPECT_LT(std::sqrt(vtkMath::Distance2BetweenPoints(p, q)), 1e-6) << "the loop id is that rim point";
+      EXPECT_NEAR(p[2], rimZ, 1e-6);
+    }
+    // The preview: the straightened copy of the rim, drawn in towards the axis, the mesh untouched.
+    vtkPolyData* working = tool->GetWorkingLine();
+    ASSERT_EQ(working->GetNumberOfPoints(), 24);
+    double p[3], q[3];
+    rim->GetPoint(3, p);
+    working->GetPoint(3, q);
+    EXPECT_LT(std::hypot(q[0], q[1]), std::hypot(p[0], p[1]));
+    EXPECT_EQ(open->GetMesh()->GetNumberOfPoints(), source->GetOutput()->GetNumberOfPoints());
+    mode->SetTool(0, nullptr, nullptr);
+  }
+}

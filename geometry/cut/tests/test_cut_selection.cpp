@@ -1,18 +1,26 @@
 // Cutting a mesh inside a loop: which piece is inside for each cut kind, and bad loops.
 
 #include "xCutSelection.h"
+#include "xGeometryLog.h"
 #include "xPolyData.h"
+#include "xRibbonAlongLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <vtkFeatureEdges.h>
+#include <vtkFloatArray.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -195,30 +203,154 @@ TEST(CutSelection, AlongLoopPassAppendsTheRestsBandAlongTheRimToThePrimary) {
     ASSERT_GT(wide->GetPoint(i)[2], 6.0 - 1.0 - 1.0) << "no farther than the width and a cell";
 }
 
-TEST(CutSelection, StripCutTakesTheBandAlongTheLoop) {
+namespace {
+
+// The loop closed by a repeat of its first point, as the strip's callers pass it.
+vtkSmartPointer<vtkPoints> Closed(vtkSmartPointer<vtkPoints> loop) {
+  loop->InsertNextPoint(loop->GetPoint(0));
+  return loop;
+}
+
+double DistanceToNearestPoint(vtkPolyData* mesh, const double p[3]) {
+  double best = 1e300;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    const double* q = mesh->GetPoint(i);
+    best = std::min(best, std::sqrt(vtkMath::Distance2BetweenPoints(p, q)));
+  }
+  return best;
+}
+
+}  // namespace
+
+TEST(CutSelection, RibbonStandsAcrossTheSurfaceAlongTheLoopAsAClosedBand) {
+  auto sphere = Sphere();
+  auto loop = LatitudeLoop(3.0, 64);
+  vtkNew<vtkPolyData> ribbon;
+  BuildRibbonAlongLoop(sphere, loop, ribbon, 0.075f);
+  ASSERT_EQ(ribbon->GetNumberOfPoints(), 2 * 64);
+  // Every point 0.075 off the sphere along its normal, inwards or outwards, beside a loop point.
+  int inside = 0;
+  for (vtkIdType i = 0; i < ribbon->GetNumberOfPoints(); ++i) {
+    const double* p = ribbon->GetPoint(i);
+    const double radius = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    EXPECT_NEAR(std::fabs(radius - 10.0), 0.075, 0.01);
+    if (radius < 10.0) ++inside;
+  }
+  EXPECT_EQ(inside, 64);
+  // A band: every edge is shared by two triangles but those of its two rims, one per point.
+  vtkNew<vtkFeatureEdges> rims;
+  rims->SetInputData(ribbon);
+  rims->BoundaryEdgesOn();
+  rims->NonManifoldEdgesOn();
+  rims->FeatureEdgesOff();
+  rims->ManifoldEdgesOff();
+  rims->Update();
+  EXPECT_EQ(rims->GetOutput()->GetNumberOfLines(), 2 * 64);
+
+  vtkNew<vtkPoints> two;
+  two->InsertNextPoint(10, 0, 0);
+  two->InsertNextPoint(0, 10, 0);
+  vtkNew<xPolyData> empty;
+  const struct {
+    const char* name;
+    vtkPolyData* surface;
+    vtkPoints* loop;
+    float width;
+  } refused[] = {{"two points", sphere, two, 0.075f}, {"no surface", empty, loop, 0.075f},
+                 {"zero width", sphere, loop, 0.0f}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    BuildRibbonAlongLoop(c.surface, c.loop, ribbon, c.width);
+    EXPECT_EQ(ribbon->GetNumberOfPoints(), 0);
+  }
+}
+
+TEST(CutSelection, StripPreSplitLaysTheLoopIntoTheMeshEdges) {
   auto sphere = Sphere();
   const double whole = SurfaceArea(sphere);
-  auto loop = LatitudeLoop(0, 64);
-  vtkNew<vtkPolyData> strip, rest;
-  xCutSelection::SetStripOnce(2.0f);
-  xCutSelection cut(sphere, strip, rest, loop, 1);
+  auto loop = Closed(LatitudeLoop(3.0, 64));
+  vtkNew<vtkPolyData> cap, rest;
+  xCutSelection::StripRequested = true;
+  xCutSelection::StripOffset = 0.01f;
+  xCutSelection cut(sphere, cap, rest, loop, 2);
+  EXPECT_FALSE(xCutSelection::StripRequested) << "the request is used up";
+  EXPECT_EQ(xCutSelection::StripOffset, 0.0f);
   ASSERT_TRUE(cut.DidStripCut());
-  ASSERT_GT(strip->GetNumberOfCells(), 0);
-  for (vtkIdType i = 0; i < strip->GetNumberOfPoints(); ++i)
-    ASSERT_LE(std::fabs(strip->GetPoint(i)[2]), 2.0 + 1e-3) << "within the width of the equator";
-  EXPECT_NEAR(SurfaceArea(strip), 2 * M_PI * 10 * 4, 0.02 * 2 * M_PI * 10 * 4) << "the zone of height 4";
-  EXPECT_NEAR(SurfaceArea(strip) + SurfaceArea(rest), whole, 1e-3 * whole);
+  vtkPolyData* split = cut.GetSourceMesh();
+  ASSERT_NE(split, sphere.Get());
+  EXPECT_EQ(loop->GetNumberOfPoints(), 65) << "the caller's loop is only read";
+  EXPECT_GT(split->GetNumberOfPoints(), sphere->GetNumberOfPoints());
+  EXPECT_NEAR(SurfaceArea(split), whole, 1e-6 * whole);
+  // The new loop is the crossing curve: closed, and every point a vertex of the split mesh.
+  vtkPoints* curve = cut.GetLoop();
+  ASSERT_GT(curve->GetNumberOfPoints(), 64);
+  for (int a = 0; a < 3; ++a) EXPECT_EQ(curve->GetPoint(0)[a], curve->GetPoint(curve->GetNumberOfPoints() - 1)[a]);
+  for (vtkIdType i = 0; i < curve->GetNumberOfPoints(); ++i) {
+    ASSERT_LT(DistanceToNearestPoint(split, curve->GetPoint(i)), 1e-5);
+    EXPECT_NEAR(curve->GetPoint(i)[2], 3.0, 0.1);
+  }
+  // The cut then runs along existing edges: the parts keep the whole area.
+  ASSERT_TRUE(cut.CutMeshInsideLoop(false));
+  EXPECT_NEAR(SurfaceArea(cap) + SurfaceArea(rest), whole, 2e-3 * whole);
+  EXPECT_NEAR(cap->GetBounds()[4], 3.0, 0.1);
 
+  // No request: the caller's mesh and loop.
   vtkNew<vtkPolyData> again;
-  xCutSelection plain(sphere, again, nullptr, loop, 1);
-  EXPECT_FALSE(plain.DidStripCut()) << "the option is used up by one cut";
-  EXPECT_EQ(again->GetNumberOfCells(), 0);
+  xCutSelection plain(sphere, again, nullptr, loop, 2);
+  EXPECT_FALSE(plain.DidStripCut());
+  EXPECT_EQ(plain.GetSourceMesh(), sphere.Get());
+  EXPECT_EQ(plain.GetLoop(), loop.Get());
+}
 
-  // A request belongs to the thread that set it: a cut built meanwhile on another thread (a
-  // parallel per-tooth task) neither takes nor sees it.
+TEST(CutSelection, StripPreSplitFallsBackOrKeepsTheBooleanResult) {
+  auto sphere = Sphere();
+  // Moved half a unit sideways, the ribbon crosses the sphere on another latitude, whose length
+  // differs from the loop's by more than 1 %: the caller's mesh and loop stay.
+  auto loop = Closed(LatitudeLoop(3.0, 64));
+  vtkNew<vtkPolyData> part;
+  xCutSelection::StripRequested = true;
+  xCutSelection::StripOffset = 0.5f;
+  // The line goes to the stamped log.
+  std::vector<std::string> lines, plain;
+  SetGeometryLogger([&plain](const std::string& line) { plain.push_back(line); });
+  SetGeometryStampedLogger([&lines](const std::string& line) { lines.push_back(line); });
+  xCutSelection moved(sphere, part, nullptr, loop, 2);
+  SetGeometryStampedLogger({});
+  SetGeometryLogger({});
+  EXPECT_TRUE(plain.empty());
+  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines[0].rfind("xCutSelection::Strip::", 0), 0u) << lines[0];
+  EXPECT_GT(std::stod(lines[0].substr(22)), 0.01);
+  EXPECT_FALSE(moved.DidStripCut());
+  EXPECT_EQ(moved.GetSourceMesh(), sphere.Get());
+  EXPECT_EQ(moved.GetLoop(), loop.Get());
+
+  // A loop off the surface: the ribbon misses it, so the cut runs on the boolean's copy with the
+  // loop less its closing point.
+  vtkNew<vtkPoints> far;
+  for (int k = 0; k < 32; ++k) far->InsertNextPoint(20 * std::cos(2 * M_PI * k / 32), 20 * std::sin(2 * M_PI * k / 32), 0);
+  far->InsertNextPoint(far->GetPoint(0));
+  xCutSelection::StripRequested = true;
+  xCutSelection missed(sphere, part, nullptr, far, 2);
+  ASSERT_TRUE(missed.DidStripCut());
+  EXPECT_NE(missed.GetSourceMesh(), sphere.Get());
+  EXPECT_EQ(missed.GetSourceMesh()->GetNumberOfPolys(), sphere->GetNumberOfPolys());
+  EXPECT_EQ(missed.GetLoop()->GetNumberOfPoints(), 32);
+
+  // A closed loop of three corners and its repeat is too short for a ribbon.
+  auto triangle = Closed(LatitudeLoop(3.0, 3));
+  xCutSelection::StripRequested = true;
+  xCutSelection shortLoop(sphere, part, nullptr, triangle, 2);
+  EXPECT_FALSE(shortLoop.DidStripCut());
+}
+
+TEST(CutSelection, StripRequestBelongsToTheThreadThatSetIt) {
+  // A cut built meanwhile on another thread (a parallel per-tooth task) neither takes nor sees it.
+  auto sphere = Sphere();
+  auto loop = Closed(LatitudeLoop(3.0, 64));
   bool otherStrip = true, ownStrip = false;
   std::thread requester([&] {
-    xCutSelection::SetStripOnce(2.0f);
+    xCutSelection::StripRequested = true;
     std::thread other([&] {
       vtkNew<vtkPolyData> part;
       xCutSelection cut(sphere, part, nullptr, loop, 1);
@@ -299,4 +431,89 @@ TEST(CutSelection, EveryModeSplitsTheSphereAtTheLoopWithoutLosingArea) {
     EXPECT_NEAR(top, 3.0, 0.3);
     EXPECT_NEAR(bottom, 3.0, 0.3);
   }
+}
+
+TEST(CutSelection, SideTestOnAStronglyWavyLoopChoosesOnePartAndOneWinding) {
+  // A loop on the sphere climbing and falling 3 units three times around: far from any plane, so
+  // the side test reads the local normals of the smooth surface through it.  A dense loop gives
+  // the surface an evenly thinned ring: the same choice.
+  auto sphere = Sphere();
+  const double whole = SurfaceArea(sphere);
+  for (const int count : {90, 400}) {
+    SCOPED_TRACE(count);
+    double primaryArea[2] = {0, 0};
+    double second[2][3];
+    for (int reversed = 0; reversed < 2; ++reversed) {
+      auto loop = vtkSmartPointer<vtkPoints>::New();
+      for (int k = 0; k < count; ++k) {
+        const int j = reversed ? (count - k) % count : k;
+        const double a = 2 * M_PI * j / count, z = 5.0 + 3.0 * std::cos(3 * a), r = std::sqrt(100.0 - z * z);
+        loop->InsertNextPoint(r * std::cos(a), r * std::sin(a), z);
+      }
+      vtkNew<vtkPolyData> primary, secondary;
+      xCutSelection cut(sphere, primary, secondary, loop, 0);
+      ASSERT_TRUE(cut.CutMeshInsideLoop(false));
+      EXPECT_NEAR(SurfaceArea(primary) + SurfaceArea(secondary), whole, 2e-3 * whole);
+      primaryArea[reversed] = SurfaceArea(primary);
+      for (int a = 0; a < 3; ++a) second[reversed][a] = loop->GetPoint(1)[a];
+    }
+    EXPECT_NEAR(primaryArea[0], primaryArea[1], 1e-6 * whole) << "the same part";
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(second[0][a], second[1][a], 1e-9) << "one winding";
+  }
+}
+
+TEST(CutSelection, ModeEightSeedsFromTheLoopProjectedAlongTheDirection) {
+  // The loop at z = 6 seen along z covers the cap and the bottom of the sphere; the seed is the
+  // point of that region farthest out along the direction (nearest with the seed-side flag).
+  auto sphere = Sphere();
+  auto loop = LatitudeLoop(6.0, 40);
+  struct Case {
+    const char* name;
+    float direction[3];
+    bool seedSide;
+    double seedZ;
+    bool capKept;
+  };
+  const Case cases[] = {
+      {"along +z", {0, 0, 1}, false, 10.0, true},
+      {"along +z, the seed side", {0, 0, 1}, true, -10.0, false},
+      {"along -z", {0, 0, -1}, false, -10.0, false},
+      // The estimate (into the body, -z) serves for a zero or too short direction.
+      {"no direction", {0, 0, 0}, false, -10.0, false},
+      {"shorter than the float epsilon", {1e-8f, 0, 0}, false, -10.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vtkNew<vtkPolyData> primary, secondary;
+    xCutSelection cut(sphere, primary, secondary, loop, 8);
+    cut.SetDirection(c.direction[0], c.direction[1], c.direction[2]);
+    ASSERT_TRUE(cut.CutMeshInsideLoop(c.seedSide));
+    const float* seed = cut.GetSeedPoint();
+    EXPECT_NEAR(seed[2], c.seedZ, 0.2);
+    EXPECT_NEAR(std::hypot(seed[0], seed[1]), 0.0, 1.5);
+    EXPECT_EQ(primary->GetBounds()[4] > 5.0, c.capKept);
+  }
+  // The source's own point data is left as it was.
+  vtkNew<vtkFloatArray> own;
+  own->SetName("Own");
+  own->SetNumberOfValues(sphere->GetNumberOfPoints());
+  own->Fill(1.0f);
+  sphere->GetPointData()->SetScalars(own);
+  {
+    vtkNew<vtkPolyData> primary, secondary;
+    xCutSelection cut(sphere, primary, secondary, loop, 8);
+    cut.SetDirection(0, 0, 1);
+    ASSERT_TRUE(cut.CutMeshInsideLoop(false));
+    EXPECT_EQ(sphere->GetPointData()->GetScalars(), own.Get());
+    EXPECT_EQ(sphere->GetPointData()->GetArray("Scalars"), nullptr);
+  }
+  sphere->GetPointData()->Initialize();
+  // Seen side-on the loop encloses nothing: the seed is the loop's centroid.
+  vtkNew<vtkPolyData> primary, secondary;
+  xCutSelection sideOn(sphere, primary, secondary, loop, 8);
+  sideOn.SetDirection(1, 0, 0);
+  ASSERT_TRUE(sideOn.CutMeshInsideLoop(false));
+  EXPECT_NEAR(sideOn.GetSeedPoint()[0], 0.0, 1e-5);
+  EXPECT_NEAR(sideOn.GetSeedPoint()[1], 0.0, 1e-5);
+  EXPECT_NEAR(sideOn.GetSeedPoint()[2], 6.0, 1e-5);
 }

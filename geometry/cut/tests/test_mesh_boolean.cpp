@@ -17,6 +17,7 @@
 #include <vtkCubeSource.h>
 #include <vtkIdList.h>
 #include <vtkMassProperties.h>
+#include <vtkMath.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkReverseSense.h>
@@ -384,6 +385,14 @@ TEST(RunCarveBoolean, TheCrossingCircleComesAsOneLineClosedByItsFirstPoint) {
     EXPECT_EQ(std::adjacent_find(open.begin(), open.end()), open.end());
     EXPECT_EQ(static_cast<vtkIdType>(open.size()), edges->GetNumberOfPoints());
     for (vtkIdType i = 0; i < edges->GetNumberOfPoints(); ++i) EXPECT_NEAR(edges->GetPoint(i)[0], 0.5, 1e-6);
+    // The curve is laid into the result: each of its points is a corner there.
+    for (vtkIdType i = 0; i < edges->GetNumberOfPoints(); ++i) {
+      const double* p = edges->GetPoint(i);
+      double nearest = 1e300;
+      for (vtkIdType j = 0; j < result->GetNumberOfPoints(); ++j)
+        nearest = std::min(nearest, vtkMath::Distance2BetweenPoints(p, result->GetPoint(j)));
+      ASSERT_LT(std::sqrt(nearest), 1e-6);
+    }
   }
 }
 
@@ -610,4 +619,106 @@ TEST(xCarveProgress, ProgressRunsFromZeroToHundredAndAbortFromAnotherThreadStops
   EXPECT_EQ(message, "xCarveProgress::The boolean operation was cancelled.");
   EXPECT_EQ(result->GetNumberOfPolys(), a->GetNumberOfPolys());
   job.Abort();  // after the run: nothing to stop
+}
+
+namespace {
+
+// A flat sheet (two triangles) from x = -1 to about `right`, y about -1 to 1, in the plane
+// z = height: open, so it bounds no volume.  The corners are off the square so that the sheet's
+// diagonal misses the cube's edges.
+vtkSmartPointer<vtkPolyData> Sheet(double right, double height) {
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(-1.0, -1.3, height);
+  points->InsertNextPoint(right, -1.0, height);
+  points->InsertNextPoint(right + 0.2 * std::fabs(right), 1.0, height);
+  points->InsertNextPoint(-1.0, 1.0, height);
+  vtkNew<vtkCellArray> triangles;
+  const vtkIdType first[3] = {0, 1, 2}, second[3] = {0, 2, 3};
+  triangles->InsertNextCell(3, first);
+  triangles->InsertNextCell(3, second);
+  auto sheet = vtkSmartPointer<vtkPolyData>::New();
+  sheet->SetPoints(points);
+  sheet->SetPolys(triangles);
+  return sheet;
+}
+
+double LineLength(vtkPolyData* lines) {
+  double length = 0;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < lines->GetNumberOfLines(); ++c) {
+    lines->GetLines()->GetCellAtId(c, ids);
+    for (vtkIdType k = 1; k < ids->GetNumberOfIds(); ++k) {
+      double p[3], q[3];
+      lines->GetPoint(ids->GetId(k - 1), p);
+      lines->GetPoint(ids->GetId(k), q);
+      length += std::sqrt(vtkMath::Distance2BetweenPoints(p, q));
+    }
+  }
+  return length;
+}
+
+}  // namespace
+
+TEST(xCarveProgress, TheKitOptionLetsAnOpenSheetSplitAAlongTheCrossing) {
+  // A unit cube and a flat sheet through it at z = 0.2: with the option (always on for the split
+  // into all pieces) the cube comes back whole and closed, its faces split along the square the
+  // sheet crosses it in; without it, or for the whole-mesh operations, the open sheet is refused.
+  struct Case {
+    const char* name;
+    int operation;
+    bool kitOption;
+    double height;
+    bool ok;
+    double crossing;  // length of the intersection edges
+    double right = 1.0;
+    int corners = 4;  // of the cube's vertical edges crossed
+  };
+  const Case cases[] = {
+      {"all pieces", 5, false, 0.2, true, 4.0},
+      {"difference with the option", 2, true, 0.2, true, 4.0},
+      {"union with the option", 0, true, 0.2, true, 4.0},
+      // Ending at x = 0 inside the cube, the sheet crosses it in an open curve of three sides.
+      {"a sheet ending inside", 5, false, 0.2, true, 2.0, 0.0, 2},
+      {"a sheet far away cuts nothing", 5, false, 5.0, true, 0.0, 1.0, 0},
+      {"a sheet beside the cube, within its reach", 5, false, 0.7, true, 0.0, 1.0, 0},
+      {"difference without the option", 2, false, 0.2, false, 0.0},
+      {"intersection runs on the whole meshes", 1, true, 0.2, false, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vtkSmartPointer<vtkPolyData> cube = Cube(1);
+    auto result = vtkSmartPointer<vtkPolyData>::New();
+    auto second = Cube(3);  // earlier contents
+    auto edges = vtkSmartPointer<vtkPolyData>::New();
+    std::string message;
+    vtkSmartPointer<vtkPolyData> sheet = Sheet(c.right, c.height);
+    xCarveProgress job(cube, sheet, result, second, edges, c.operation, c.kitOption, false, true);
+    job.ErrorCallback = [&message](const std::string& text) { message = text; };
+    job.Execute();
+    if (!c.ok) {
+      EXPECT_EQ(message, "xCarveProgress::The second mesh is not closed.");
+      EXPECT_EQ(result->GetNumberOfPolys(), cube->GetNumberOfPolys()) << "a copy of A";
+      continue;
+    }
+    ASSERT_TRUE(message.empty()) << message;
+    const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(result);
+    EXPECT_TRUE(info.closed);
+    EXPECT_FALSE(info.selfIntersecting);
+    EXPECT_NEAR(VtkVolume(result), 1.0, 1e-9);
+    EXPECT_EQ(second->GetNumberOfPolys(), 0) << "a sheet has nothing in common with A";
+    EXPECT_NEAR(LineLength(edges), c.crossing, 1e-6);
+    // The crossing's corners are points of the result now.
+    int corners = 0;
+    for (vtkIdType i = 0; i < result->GetNumberOfPoints(); ++i) {
+      const double* p = result->GetPoint(i);
+      if (std::fabs(p[2] - 0.2) < 1e-6 && std::fabs(std::fabs(p[0]) - 0.5) < 1e-9 &&
+          std::fabs(std::fabs(p[1]) - 0.5) < 1e-9)
+        ++corners;
+    }
+    EXPECT_EQ(corners, c.corners);
+    EXPECT_EQ(edges->GetNumberOfLines(), c.crossing > 0 ? 1 : 0);
+    if (c.crossing == 0) {
+      EXPECT_EQ(result->GetNumberOfPolys(), cube->GetNumberOfPolys());
+    }
+  }
 }

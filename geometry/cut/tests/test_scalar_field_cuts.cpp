@@ -86,6 +86,17 @@ TEST(xScalarFieldCutsTest, PolygonCutGrowsTheOutline) {
   // A negative distance shrinks the outline.
   CutMeshByPolygon(grid, square, inside, up, false, -1.f, false, 0.1f);
   EXPECT_NEAR(Area(inside), 64.0, 0.5);
+  EXPECT_EQ(inside->GetPointData()->GetArray("Scalars"), nullptr) << "no attributes asked for";
+  // With the attributes the region keeps its outline distances, at most -1 inside the shrunk one.
+  CutMeshByPolygon(grid, square, inside, up, false, -1.f, true, 0.1f);
+  vtkDataArray* distances = inside->GetPointData()->GetScalars();
+  ASSERT_NE(distances, nullptr);
+  EXPECT_STREQ(distances->GetName(), "Scalars");
+  double range[2];
+  distances->GetRange(range);
+  EXPECT_LE(range[1], -1.0 + 1e-4);
+  EXPECT_NEAR(range[0], -5.0, 0.1) << "the square's centre, 5 inside";
+  EXPECT_EQ(grid->GetPointData()->GetArray("Scalars"), nullptr);
 
   // A polygon of fewer than three points leaves the target alone.
   vtkNew<vtkPolyData> untouched;

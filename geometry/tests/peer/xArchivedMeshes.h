@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <vtkCellArray.h>
+#include <vtkMassProperties.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkSmartPointer.h>
@@ -83,6 +84,18 @@ inline void LowestPoint(vtkPolyData* mesh, int axis, double point[3]) {
   for (vtkIdType i = 1; i < mesh->GetNumberOfPoints(); ++i)
     if (mesh->GetPoint(i)[axis] < mesh->GetPoint(lowest)[axis]) lowest = i;
   mesh->GetPoint(lowest, point);
+}
+
+// VTK's volume and surface area of a closed triangle mesh, the measure the peers judge by.
+struct MeshMeasures {
+  double volume = 0;
+  double area = 0;
+};
+inline MeshMeasures MeasureMesh(vtkPolyData* mesh) {
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(mesh);
+  mass->Update();
+  return {mass->GetVolume(), mass->GetSurfaceArea()};
 }
 
 }  // namespace vltest

@@ -8,6 +8,8 @@
 #include "TLayoutManager.h"
 #include "TLayoutType.h"
 #include "TModelEditWidget.h"
+#include "xBoundaryEdgesStraightenWidget.h"
+#include "xInputMode.h"
 #include "TProjectSetupWizard.h"
 #include "TSelectObjectToEditWidget.h"
 #include "TestSupport.h"
@@ -125,6 +127,17 @@ TEST_F(EditObjectPage, RepairAndRemeshAnImportedMeshFromTheEditObjectPage) {
   vltest::Settle();
   EXPECT_EQ(label->GetMesh()->GetNumberOfCells(), triangles);
   EXPECT_EQ(panel->GetTriangleCountLabel()->text(), QString::number(triangles));
+
+  // "Boundary Straightening" detects the longest rim and shows its straightened line in red.
+  panel->GetToolButton(18)->click();
+  vltest::Settle(40);
+  auto* straighten = dynamic_cast<xBoundaryEdgesStraightenWidget*>(GetInputMode()->GetActiveWidget());
+  ASSERT_NE(straighten, nullptr);
+  EXPECT_GT(straighten->GetBoundaryLine()->GetNumberOfPoints(), 2);
+  EXPECT_EQ(straighten->GetWorkingLine()->GetNumberOfPoints(), straighten->GetBoundaryLine()->GetNumberOfPoints());
+  SaveScreen("edit_object_boundary_straightening");
+  panel->GetToolButton(18)->click();
+  vltest::Settle();
 }
 
 }  // namespace
