@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QDir>
+#include <QImage>
+
 #include <vtkActor2D.h>
 #include <vtkCamera.h>
 #include <vtkCellArray.h>
@@ -315,4 +319,45 @@ TEST(TwoDRepresentation, PanoramicSamplesTakeTheMinimumOutsideAndNeedResliceData
     EXPECT_EQ(volume.GetOverlay()->GetNumberOfPoints(), volume.GetLines()->GetNumberOfPoints());
   }
   *GetResliceDataSlot() = nullptr;
+}
+
+// What the slice view shows: a green mesh outline and a blue volume outline drawn over the
+// slice as pixels (saved as "outline_slice_view.png" in the working folder).
+TEST(TwoDRepresentation, SliceViewShowsTheOutlinesAsPixels) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  const double axis[3] = {0, 0, 1}, shift[3] = {-3.5, 0, 0};
+  Placement placement(0, axis, shift);
+  vtkNew<vtkTransform> identity, inverse;
+  x2DViewWidget view(1);
+  view.SetBackgroundColors(Qt::black, Qt::black);
+  view.GetSlicePlane()->SetNormal(0, 0, 1);
+  view.GetSlicePlane()->SetOrigin(0, 0, 0.5);
+  x2DRepresentation mesh(&view, SphereMesh(3, 40), placement.transform, placement.inverse);
+  x2DRepresentation volume(&view, BallVolume(25, 2.5), identity, inverse);
+  const float green[3] = {0, 1, 0}, blue[3] = {0.2f, 0.4f, 1};
+  mesh.SetColor(green);
+  volume.SetColor(blue);
+  ShowView(view);
+  mesh.OnViewEvent(xRenderProperty::kViewShown, false);
+  volume.OnViewEvent(xRenderProperty::kViewShown, true);
+  view.GetCamera()->SetPosition(0, 0, 50);
+  view.GetCamera()->SetFocalPoint(0, 0, 0);
+  view.GetCamera()->SetViewUp(0, 1, 0);
+  view.GetCamera()->SetParallelScale(7);
+  view.GetRenderWindow()->Render();
+  const QImage shot = view.grabFramebuffer();
+  shot.save(QDir::current().filePath("outline_slice_view.png"));
+  int greenPixels = 0, bluePixels = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      greenPixels += c.green() > 150 && c.red() < 80 && c.blue() < 80;
+      bluePixels += c.blue() > 150 && c.red() < 120;
+    }
+  EXPECT_GT(greenPixels, 100) << "the mesh outline";
+  EXPECT_GT(bluePixels, 100) << "the volume outline";
+  // The mesh's circle (centre x = -3.5) and the ball's (centre 0) both pass the middle by.
+  const QColor middle = shot.pixelColor(shot.width() / 2, shot.height() / 2);
+  EXPECT_LT(middle.green() + middle.blue(), 60) << "the inside stays the background";
 }
