@@ -41,21 +41,24 @@ vtkSmartPointer<vtkPolyData> Sphere(int theta, int phi) {
   return benchmeshes::SphereMesh(theta, phi).Build();
 }
 
+// A cutter (ours or VTK's) on the mesh with the plane, without hierarchy, as the slice views
+// use it; with cut set, it cuts once (building its sphere tree).
+template <class Cutter>
+void Prepare(Cutter* cutter, vtkPolyData* mesh, vtkPlane* plane, bool cut) {
+  plane->SetNormal(0.1, 0.3, 1);
+  cutter->SetInputData(mesh);
+  cutter->SetPlane(plane);
+  cutter->BuildHierarchyOff();
+  if (cut) cutter->Update();
+}
+
 void BM_CachedTreePlaneCut(benchmark::State& state) {
   auto mesh = Sphere(benchtiming::Sized(390, 40), benchtiming::Sized(387, 40));
   vtkNew<vtkPlane> ourPlane, theirPlane;
-  ourPlane->SetNormal(0.1, 0.3, 1);
-  theirPlane->SetNormal(0.1, 0.3, 1);
   vtkNew<vl::vtkPlaneCutter> ours;
-  ours->SetInputData(mesh);
-  ours->SetPlane(ourPlane);
-  ours->BuildHierarchyOff();
-  ours->Update();
+  Prepare(ours.Get(), mesh, ourPlane, true);
   vtkNew<::vtkPlaneCutter> theirs;
-  theirs->SetInputData(mesh);
-  theirs->SetPlane(theirPlane);
-  theirs->BuildHierarchyOff();
-  theirs->Update();
+  Prepare(theirs.Get(), mesh, theirPlane, true);
   double z = 0;
   std::vector<double> oursTimes, referenceTimes;
   benchtiming::RunAlternating(
@@ -85,18 +88,10 @@ void BM_RecutScan(benchmark::State& state) {
   auto theirMesh = vtkSmartPointer<vtkPolyData>::New();
   theirMesh->ShallowCopy(mesh);
   vtkNew<vtkPlane> ourPlane, theirPlane;
-  ourPlane->SetNormal(0.1, 0.3, 1);
-  theirPlane->SetNormal(0.1, 0.3, 1);
   vtkNew<vl::vtkPlaneCutter> ours;
-  ours->SetInputData(mesh);
-  ours->SetPlane(ourPlane);
-  ours->BuildHierarchyOff();
-  ours->Update();
+  Prepare(ours.Get(), mesh, ourPlane, true);
   vtkNew<::vtkPlaneCutter> theirs;
-  theirs->SetInputData(theirMesh);
-  theirs->SetPlane(theirPlane);
-  theirs->BuildHierarchyOff();
-  theirs->Update();
+  Prepare(theirs.Get(), theirMesh, theirPlane, true);
   const int moves = benchtiming::Sized(100, 5);
   std::vector<double> oursTimes, referenceTimes;
   benchtiming::RunAlternating(
@@ -127,24 +122,19 @@ void BM_RecutScan(benchmark::State& state) {
 void BM_FirstCut(benchmark::State& state) {
   auto mesh = Scan();
   vtkNew<vtkPlane> plane;
-  plane->SetNormal(0.1, 0.3, 1);
   std::vector<double> oursTimes, referenceTimes;
   benchtiming::RunAlternating(
       state,
       [&] {
         vtkNew<vl::vtkPlaneCutter> ours;
-        ours->SetInputData(mesh);
-        ours->SetPlane(plane);
-        ours->BuildHierarchyOff();
+        Prepare(ours.Get(), mesh, plane, false);
         const auto start = Clock::now();
         ours->Update();
         return Seconds(start, Clock::now());
       },
       [&] {
         vtkNew<::vtkPlaneCutter> theirs;
-        theirs->SetInputData(mesh);
-        theirs->SetPlane(plane);
-        theirs->BuildHierarchyOff();
+        Prepare(theirs.Get(), mesh, plane, false);
         const auto start = Clock::now();
         theirs->Update();
         return Seconds(start, Clock::now());

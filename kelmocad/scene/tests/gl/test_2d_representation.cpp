@@ -5,6 +5,7 @@
 
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "../MeshLabelFixtures.h"
+#include "../ResliceFixtures.h"
 #include "TestSupport.h"
 #include "ViewShots.h"
 #include "vlPlaneCutter.h"
@@ -230,27 +231,10 @@ TEST(TwoDRepresentation, CutModesSuspendKeepAndRebuild) {
 namespace {
 
 // A straight dental curve along x through the origin (41 samples, 1 mm apart), up z, and a curve
-// volume of 41 x 20 x 30 voxels of 1 mm.
+// volume of 41 x 20 x 30 voxels of 1 mm, at mid depth and height of sample 20.
 std::unique_ptr<xResliceData> StraightResliceData() {
-  auto data = std::make_unique<xResliceData>();
-  auto curve = vtkSmartPointer<vtkPolyData>::New();
-  vtkNew<vtkPoints> points;
-  vtkNew<vtkCellArray> line;
-  line->InsertNextCell(41);
-  for (int i = 0; i < 41; ++i) line->InsertCellPoint(points->InsertNextPoint(i - 20.0, 0, 0));
-  curve->SetPoints(points);
-  curve->SetLines(line);
-  const double up[3] = {0, 0, 1};
-  EXPECT_TRUE(data->SetReferenceCurve(curve, up));
-  auto volume = vtkSmartPointer<vtkImageData>::New();
-  volume->SetDimensions(41, 20, 30);
-  volume->SetSpacing(1, 1, 1);
-  volume->AllocateScalars(VTK_SHORT, 1);
-  volume->GetPointData()->GetScalars()->Fill(0);
-  data->SetVolume(volume);
-  // The current position: mid depth and mid height of sample 20.
-  for (int plane : {4, 5}) data->GetPlaneForView(plane)->SetOrigin(20, 10, 15);
-  return data;
+  const double position[3] = {20, 10, 15};
+  return reslicefixtures::StraightCurve(41, 1.0, 20, 30, 0, position);
 }
 
 // A ball of radius r at the origin: value r - |p| on a grid of n^3 voxels of 0.5 mm.

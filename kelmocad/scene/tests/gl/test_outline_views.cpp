@@ -4,6 +4,7 @@
 
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "../MeshLabelFixtures.h"
+#include "../ResliceFixtures.h"
 #include "../VolumeLabelFixtures.h"
 #include "TestSupport.h"
 #include "x2DRepresentation.h"
@@ -45,27 +46,11 @@ vtkSmartPointer<vtkImageData> Ct() {
   return ct;
 }
 
-// A straight curve along x through the origin, up z; its curve volume is grey too.
+// A straight curve along x through the origin (61 samples 0.5 mm apart), up z, with a grey
+// curve volume 30 voxels deep and 40 high, at its middle.
 std::unique_ptr<xResliceData> Reslice() {
-  auto data = std::make_unique<xResliceData>();
-  auto curve = vtkSmartPointer<vtkPolyData>::New();
-  vtkNew<vtkPoints> points;
-  vtkNew<vtkCellArray> line;
-  line->InsertNextCell(61);
-  for (int i = 0; i < 61; ++i) line->InsertCellPoint(points->InsertNextPoint(-15 + 0.5 * i, 0, 0));
-  curve->SetPoints(points);
-  curve->SetLines(line);
-  const double up[3] = {0, 0, 1};
-  EXPECT_TRUE(data->SetReferenceCurve(curve, up));
-  auto volume = vtkSmartPointer<vtkImageData>::New();
-  volume->SetDimensions(61, 30, 40);
-  volume->SetSpacing(0.5, 0.5, 0.5);
-  volume->AllocateScalars(VTK_SHORT, 1);
-  volume->GetPointData()->GetScalars()->Fill(300);
-  data->SetVolume(volume);
-  data->RebuildOffsetCurve(0.0);  // the working curve the panoramic view follows
-  for (int kind : {4, 5}) data->GetPlaneForView(kind)->SetOrigin(15, 7.5, 10);
-  return data;
+  const double position[3] = {15, 7.5, 10};
+  return reslicefixtures::StraightCurve(61, 0.5, 30, 40, 300, position);
 }
 
 int PixelsNear(const QImage& shot, const QColor& colour) {
