@@ -241,7 +241,8 @@ void x2DRepresentation::ObserveChanges() {
       if (stale) UpdateCut();
       Project();
     }));
-    renderTag = view->GetRenderer(false)->AddObserver(vtkCommand::StartEvent, renderCallback);
+    observedRenderer = view->GetRenderer(false);
+    renderTag = observedRenderer->AddObserver(vtkCommand::StartEvent, renderCallback);
   }
   if (objectTransform) transformTag = objectTransform->AddObserver(vtkCommand::ModifiedEvent, changeCallback);
 }
@@ -250,7 +251,7 @@ x2DRepresentation::~x2DRepresentation() {
   if (xInputMode* mode = GetInputMode()) mode->xActiveCameraEventSource::RemoveListener(this);
   if (observedPlane) observedPlane->RemoveObserver(planeTag);
   if (objectTransform) objectTransform->RemoveObserver(transformTag);
-  if (view) view->GetRenderer(false)->RemoveObserver(renderTag);
+  if (observedRenderer) observedRenderer->RemoveObserver(renderTag);
   LeaveView();
 }
 
@@ -278,7 +279,8 @@ void x2DRepresentation::OnViewEvent(int code, bool overlay) {
     if (code == xRenderProperty::kViewDestroyed) {
       if (observedPlane) observedPlane->RemoveObserver(planeTag);
       observedPlane = nullptr;
-      view->GetRenderer(false)->RemoveObserver(renderTag);
+      if (observedRenderer) observedRenderer->RemoveObserver(renderTag);
+      observedRenderer = nullptr;
       view = nullptr;
     }
   }

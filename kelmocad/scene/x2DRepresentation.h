@@ -35,6 +35,7 @@ class vtkOpenGLPolyDataMapper2D;
 class vtkPlane;
 class vtkPolyData;
 class vtkPolyDataAlgorithm;
+class vtkRenderer;
 class vtkStripper;
 class vtkTransform;
 class x2DViewWidget;
@@ -123,7 +124,9 @@ class x2DRepresentation : public Ix2DRepresentation, public IxActiveCameraEvent 
   vtkLinearTransform* inverseTransform;
   vtkPolyData* sourceMesh = nullptr;
   vtkImageData* sourceVolume = nullptr;
-  vtkPlane* observedPlane = nullptr;
+  // Held, so that a view destroyed before its outlines leaves nothing freed to unobserve.
+  vtkSmartPointer<vtkPlane> observedPlane;
+  vtkSmartPointer<vtkRenderer> observedRenderer;
   unsigned long planeTag = 0;
   unsigned long transformTag = 0;
   unsigned long renderTag = 0;
