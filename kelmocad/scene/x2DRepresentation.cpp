@@ -361,7 +361,7 @@ void x2DRepresentation::CutMesh() {
     if (IsCrossSection()) {
       if (!CrossSectionPlane(origin, normal)) {
         Log("2D outline of a mesh in the cross-section view: no reslice data, no lines");
-        overlayMesh->Initialize();
+        ClearLines();
         return;
       }
     } else if (viewPlane) {
@@ -386,8 +386,7 @@ void x2DRepresentation::CutMesh() {
     OnActiveCameraChanged(nullptr, view);
   } else if (curveCutter) {
     if (!GetResliceData()) {
-      overlayMesh->Initialize();
-      overlayMesh->Modified();
+      ClearLines();
       return;
     }
     if (curveFunction->SetResliceData(GetResliceData(), inverseTransform)) curveCutter->Modified();
@@ -398,17 +397,24 @@ void x2DRepresentation::CutMesh() {
 void x2DRepresentation::CutVolume() {
   if (panoramicSamples) {
     if (!GetResliceData() || panoramicSamples->GetNumberOfPoints() == 0) {
-      overlayMesh->Initialize();
-      overlayMesh->Modified();
+      ClearLines();
       return;
     }
     SamplePanoramic();
   } else {
-    vtkPlane* viewPlane = view->GetSlicePlane();
-    if (!viewPlane) return;
     double origin[3], normal[3], o[3], n[3];
-    viewPlane->GetOrigin(origin);
-    viewPlane->GetNormal(normal);
+    if (IsCrossSection()) {
+      if (!CrossSectionPlane(origin, normal)) {
+        Log("2D outline of a volume in the cross-section view: no reslice data, no lines");
+        ClearLines();
+        return;
+      }
+    } else if (vtkPlane* viewPlane = view->GetSlicePlane()) {
+      viewPlane->GetOrigin(origin);
+      viewPlane->GetNormal(normal);
+    } else {
+      return;
+    }
     std::copy(origin, origin + 3, o);
     std::copy(normal, normal + 3, n);
     if (inverseTransform) {
@@ -438,8 +444,7 @@ void x2DRepresentation::SamplePanoramic() {
   vtkImageData* panoramic = reslice->GetImage();
   if (!scalars || !points || !normals || !panoramic) {
     Log("2D outline of a volume in the panoramic view: the reslice data has no curve, no lines");
-    overlayMesh->Initialize();
-    overlayMesh->Modified();
+    ClearLines();
     return;
   }
   const double* spacing = reslice->GetVolumeSpacing();
@@ -487,6 +492,15 @@ void x2DRepresentation::SamplePanoramic() {
   const double* panoramicOrigin = panoramic->GetOrigin();
   panoramicSamples->SetOrigin(panoramicOrigin[0], position[1], panoramicOrigin[2]);
   panoramicSamples->Modified();
+}
+
+void x2DRepresentation::ClearLines() {
+  if (vtkPolyData* lines = LineSource()) {
+    lines->Initialize();
+    lines->Modified();
+  }
+  overlayMesh->Initialize();
+  overlayMesh->Modified();
 }
 
 vtkPolyData* x2DRepresentation::LineSource() const {

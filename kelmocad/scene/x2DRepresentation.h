@@ -99,6 +99,8 @@ class x2DRepresentation : public Ix2DRepresentation, public IxActiveCameraEvent 
   // The world plane of the cross-section view; false without reslice data.
   bool CrossSectionPlane(double origin[3], double normal[3]) const;
   vtkPolyData* LineSource() const;
+  // No lines (and no overlay) until the next cut that has what it needs.
+  void ClearLines();
   void Project();
   bool CanCut() const;
 

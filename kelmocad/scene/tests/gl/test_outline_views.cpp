@@ -1,6 +1,7 @@
-// The CAD MPR view and the panoramic view on a real X server with a mesh label and a volume
+// The CAD MPR view, the cross-section view and the panoramic view on a real X server with a mesh label and a volume
 // label of the document: each view shows both outlines over its slice, in the objects' colours
-// (saved as "outline_mpr_view.png" and "outline_panoramic_view.png", looked at).
+// (saved as "outline_mpr_view.png", "outline_cross_section_view.png" and
+// "outline_panoramic_view.png", looked at).
 
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "../MeshLabelFixtures.h"
@@ -65,7 +66,7 @@ int PixelsNear(const QImage& shot, const QColor& colour) {
 
 }  // namespace
 
-TEST(OutlineViews, MprAndPanoramicViewsShowMeshAndVolumeOutlines) {
+TEST(OutlineViews, MprCrossSectionAndPanoramicViewsShowMeshAndVolumeOutlines) {
   vltest::App();
   CADRuntimeFixture runtime;
   auto ct = Ct();
@@ -91,8 +92,9 @@ TEST(OutlineViews, MprAndPanoramicViewsShowMeshAndVolumeOutlines) {
     const char* file;
   };
   xMPRViewWidget axial(1);
-  xDentalCurveViewWidget panoramic(5);
-  for (const Shot& s : {Shot{&axial, "outline_mpr_view.png"}, Shot{&panoramic, "outline_panoramic_view.png"}}) {
+  xDentalCurveViewWidget crossSection(4), panoramic(5);
+  for (const Shot& s : {Shot{&axial, "outline_mpr_view.png"}, Shot{&crossSection, "outline_cross_section_view.png"},
+                        Shot{&panoramic, "outline_panoramic_view.png"}}) {
     SCOPED_TRACE(s.file);
     s.view->resize(480, 360);
     s.view->show();
