@@ -53,26 +53,20 @@ void x3DMeshRepresentation::Build(const float color[4], float opacity,
   Connect();
 }
 
-// input -> [placement] -> [tube] -> mapper.
+// input -> [placement] -> [tube] -> mapper: each stage fed by the one before it, or the input.
 void x3DMeshRepresentation::Connect() {
   vtkAlgorithm* last = nullptr;
-  auto feed = [&](vtkAlgorithm* filter) {
+  for (vtkAlgorithm* stage : {static_cast<vtkAlgorithm*>(placed), static_cast<vtkAlgorithm*>(tube),
+                              static_cast<vtkAlgorithm*>(mapper)}) {
+    if (!stage) continue;
     if (last)
-      filter->SetInputConnection(last->GetOutputPort());
+      stage->SetInputConnection(last->GetOutputPort());
     else if (inputPort)
-      filter->SetInputConnection(inputPort);
+      stage->SetInputConnection(inputPort);
     else
-      filter->SetInputDataObject(inputData);
-    last = filter;
-  };
-  if (placed) feed(placed);
-  if (tube) feed(tube);
-  if (last)
-    mapper->SetInputConnection(last->GetOutputPort());
-  else if (inputPort)
-    mapper->SetInputConnection(inputPort);
-  else
-    mapper->SetInputDataObject(inputData);
+      stage->SetInputDataObject(inputData);
+    last = stage;
+  }
 }
 
 x3DMeshRepresentation::~x3DMeshRepresentation() = default;
