@@ -245,12 +245,22 @@ void x2DRepresentation::ObserveChanges() {
     renderTag = observedRenderer->AddObserver(vtkCommand::StartEvent, renderCallback);
   }
   if (objectTransform) transformTag = objectTransform->AddObserver(vtkCommand::ModifiedEvent, changeCallback);
+  // While an edit keeps the sphere trees (mode 1) the mesh changes without telling: each change
+  // is cut at the next render, on the kept trees.
+  if (sourceMesh) {
+    editCallback = vtkSmartPointer<xCallbackCommand>::New();
+    editCallback->SetCallback(xCallbackCommand::SimpleCallback([this] {
+      if (cutMode == 1) stale = true;
+    }));
+    meshTag = sourceMesh->AddObserver(vtkCommand::ModifiedEvent, editCallback);
+  }
 }
 
 x2DRepresentation::~x2DRepresentation() {
   if (xInputMode* mode = GetInputMode()) mode->xActiveCameraEventSource::RemoveListener(this);
   if (observedPlane) observedPlane->RemoveObserver(planeTag);
   if (objectTransform) objectTransform->RemoveObserver(transformTag);
+  if (sourceMesh) sourceMesh->RemoveObserver(meshTag);
   if (observedRenderer) observedRenderer->RemoveObserver(renderTag);
   LeaveView();
 }
@@ -312,6 +322,9 @@ void x2DRepresentation::SetUpdateMode(int mode) {
       UpdateCut();
     } else if (mode == 2) {
       planeCutter->SetInputData(static_cast<vtkDataObject*>(nullptr));
+    } else if (planeCutter->GetInputDataObject(0, 0) != sourceMesh) {
+      // Leaving a suspension for an edit: the later cuts need the mesh again.
+      planeCutter->SetInputData(sourceMesh);
     }
   } else if (curveCutter) {
     if (mode == 0 && viewVisible) {
@@ -320,6 +333,8 @@ void x2DRepresentation::SetUpdateMode(int mode) {
       UpdateCut();
     } else if (mode == 2) {
       curveCutter->SetInputData(static_cast<vtkDataObject*>(nullptr));
+    } else if (curveCutter->GetInputDataObject(0, 0) != sourceMesh) {
+      curveCutter->SetInputData(sourceMesh);
     }
   }
 }

@@ -10,8 +10,9 @@
 // extent) or, in the panoramic view, sampled trilinearly on the panoramic grid, and its outline
 // is the iso-line at 0.
 //
-// The lines are cut again when the slice plane, the object's transform or the cut mode change,
-// and only projected again to pixels when the view's camera or size change.  Cut modes: 0 cut
+// The lines are cut again when the slice plane, the object's transform or the cut mode change
+// (and, in mode 1, the mesh), and only projected again to pixels when the view's camera or size
+// change.  Cut modes: 0 cut
 // again now (dropping the cutter's sphere trees), 1 keep the sphere trees for later cuts (an
 // edit in progress), 2 suspended (nothing is cut until the mode changes).
 //
@@ -113,6 +114,7 @@ class x2DRepresentation : public Ix2DRepresentation, public IxActiveCameraEvent 
   vtkSmartPointer<xCallbackCommand> callback;
   vtkSmartPointer<xCallbackCommand> changeCallback;
   vtkSmartPointer<xCallbackCommand> renderCallback;
+  vtkSmartPointer<xCallbackCommand> editCallback;
   vtkSmartPointer<vtkCutter2> curveCutter;
   vtkSmartPointer<xDentalCurveFunction> curveFunction;
   vtkSmartPointer<vtkImageData> panoramicSamples;
@@ -132,6 +134,7 @@ class x2DRepresentation : public Ix2DRepresentation, public IxActiveCameraEvent 
   unsigned long planeTag = 0;
   unsigned long transformTag = 0;
   unsigned long renderTag = 0;
+  unsigned long meshTag = 0;
   int cutMode = 0;
   bool shown = false;
   bool cutting = false;

@@ -182,7 +182,7 @@ TEST(TwoDRepresentation, OverlayPixelsFollowTheCameraAndAnEmptyCutClearsThem) {
 }
 
 // Mode 2 leaves the lines as they are while the plane moves; mode 1 keeps the cutter's sphere
-// tree; mode 0 drops it and cuts again at once; a hidden overlay is not cut, and showing it cuts.
+// tree while the mesh is edited; mode 0 drops it and cuts again at once; a hidden overlay is not cut, and showing it cuts.
 TEST(TwoDRepresentation, CutModesSuspendKeepAndRebuild) {
   vltest::App();
   CADRuntimeFixture runtime;
@@ -207,14 +207,28 @@ TEST(TwoDRepresentation, CutModesSuspendKeepAndRebuild) {
   view.GetSlicePlane()->SetOrigin(0, 0, 1);
   drawing.SetCutMode(1);
   drawing.UpdateCut();
-  EXPECT_GT(drawing.GetLines()->GetNumberOfPoints(), 0);
+  ASSERT_GT(drawing.GetLines()->GetNumberOfPoints(), 0);
+  EXPECT_NEAR(drawing.GetLines()->GetPoint(0)[2], 1.0, 1e-5) << "leaving the suspension cuts the mesh again";
   vl::vtkPlaneCutter* cutter = drawing.GetPlaneCutter();
   ASSERT_EQ(cutter->GetNumberOfSphereTrees(), 1u);
   const vtkMTimeType built = cutter->GetSphereTree(0)->GetBuildTime();
+  // An edit moves the mesh's points: the next render cuts the edited mesh on the kept tree.
+  const double before = drawing.GetLines()->GetBounds()[1];
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    mesh->GetPoints()->SetPoint(i, 1.25 * p[0], 1.25 * p[1], p[2]);
+  }
+  mesh->GetPoints()->Modified();
   mesh->Modified();
+  const vtkIdType cutsBefore = drawing.GetCutCount();
+  view.GetRenderWindow()->Render();
+  EXPECT_EQ(drawing.GetCutCount(), cutsBefore + 1);
+  EXPECT_NEAR(drawing.GetLines()->GetBounds()[1], 1.25 * before, 0.02) << "the edited mesh is cut";
+  EXPECT_EQ(cutter->GetSphereTree(0)->GetBuildTime(), built) << "mode 1 keeps the tree of the edited mesh";
   view.GetSlicePlane()->SetOrigin(0, 0, 2);
   drawing.UpdateCut();
-  EXPECT_EQ(cutter->GetSphereTree(0)->GetBuildTime(), built) << "mode 1 keeps the tree of the edited mesh";
+  EXPECT_EQ(cutter->GetSphereTree(0)->GetBuildTime(), built);
 
   drawing.SetCutMode(0);
   EXPECT_NE(cutter->GetSphereTree(0)->GetBuildTime(), built) << "mode 0 builds it again";
