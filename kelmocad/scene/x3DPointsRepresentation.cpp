@@ -69,7 +69,20 @@ x3DPointsRepresentation::x3DPointsRepresentation(vtkPolyData* points, double rad
 
 x3DPointsRepresentation::~x3DPointsRepresentation() = default;
 
-void x3DPointsRepresentation::OnViewEvent(xViewWidget* view, int code) { viewProps->OnViewEvent(view, code); }
+void x3DPointsRepresentation::OnViewEvent(xViewWidget* view, int code) {
+  viewProps->OnViewEvent(view, code, overlay ? 1 : 0);
+}
+
+void x3DPointsRepresentation::SetRadius(double value) {
+  radius = value;
+  sphere->SetRadius(value);
+}
+
+void x3DPointsRepresentation::SetOverlay(bool on) {
+  if (on == overlay) return;
+  overlay = on;
+  viewProps = std::make_unique<xViewProps>(actor);
+}
 
 vtkActor* x3DPointsRepresentation::GetActor() const { return actor; }
 vtkPoints* x3DPointsRepresentation::GetPoints() const { return polyData->GetPoints(); }
@@ -103,8 +116,17 @@ void x3DPointsRepresentation::PointsChanged() {
   if (changed) changed();
 }
 
+void x3DPointsRepresentation::ToLocalPoint(const float world[3], double local[3]) const {
+  for (int i = 0; i < 3; ++i) local[i] = world[i];
+  if (transform) transform->GetInverse()->TransformPoint(local, local);
+}
+
 vtkIdType x3DPointsRepresentation::AddPoint(const float* position, int colorIndex) {
-  if (position) GetPoints()->InsertNextPoint(position[0], position[1], position[2]);
+  if (position) {
+    double local[3];
+    ToLocalPoint(position, local);
+    GetPoints()->InsertNextPoint(local);
+  }
   entries.push_back(colorIndex ? 1 : 0);
   const vtkIdType index = static_cast<vtkIdType>(entries.size()) - 1;
   PointsChanged();
@@ -118,7 +140,9 @@ void x3DPointsRepresentation::InsertPoint(const float* position, vtkIdType index
     index = std::clamp<vtkIdType>(index, 0, n);
     points->InsertNextPoint(0, 0, 0);
     for (vtkIdType i = n; i > index; --i) points->SetPoint(i, points->GetPoint(i - 1));
-    points->SetPoint(index, position[0], position[1], position[2]);
+    double local[3];
+    ToLocalPoint(position, local);
+    points->SetPoint(index, local);
   }
   index = std::clamp<vtkIdType>(index, 0, static_cast<vtkIdType>(entries.size()));
   entries.insert(entries.begin() + index, highlight ? 1 : 0);
@@ -150,6 +174,14 @@ void x3DPointsRepresentation::ToLocalOffset(const float world[3], float local[3]
   inverse->TransformPoint(zero, a);
   inverse->TransformPoint(tip, b);
   for (int i = 0; i < 3; ++i) local[i] = float(b[i] - a[i]);
+}
+
+void x3DPointsRepresentation::SetPoint(vtkIdType index, const float position[3]) {
+  if (index < 0 || index >= GetNumberOfPoints()) return;
+  double local[3];
+  ToLocalPoint(position, local);
+  GetPoints()->SetPoint(index, local);
+  PointsChanged();
 }
 
 void x3DPointsRepresentation::MovePoint(vtkIdType index, const float offset[3]) {

@@ -50,13 +50,21 @@ class x3DPointsRepresentation : public xRenderProperty {
   // -1 (the default) makes every point pickable.
   void SetPickableCount(vtkIdType count) { pickableCount = count; }
   void SetPickable(bool on);
+  // The spheres' radius, also the pick radius.
+  void SetRadius(double value);
+  // Main (false) or overlay renderer: the actor leaves every view, the next view event puts it in
+  // the right renderer.
+  void SetOverlay(bool on);
 
+  // Positions are world positions, stored in the transform's source frame.
   // Appends the position (when not null) and a colour entry; returns the new index.
   vtkIdType AddPoint(const float* position, int colorIndex);
   // Inserts the position (when not null) and a colour entry at index.
   void InsertPoint(const float* position, vtkIdType index, bool highlight);
   // Removes the colour entry and, unless colourOnly, the point.
   void RemovePoint(vtkIdType index, bool colourOnly);
+  // Puts point index at the world position; an index out of range changes nothing.
+  void SetPoint(vtkIdType index, const float position[3]);
   // World offsets, taken through the inverse of the transform when there is one.
   void MovePoint(vtkIdType index, const float offset[3]);
   void MovePickablePoints(const float offset[3]);
@@ -87,6 +95,7 @@ class x3DPointsRepresentation : public xRenderProperty {
   void RebuildColors();
   vtkIdType PickableCount() const;
   void ToLocalOffset(const float world[3], float local[3]) const;
+  void ToLocalPoint(const float world[3], double local[3]) const;
 
   vtkSmartPointer<vtkPolyData> polyData;
   vtkSmartPointer<vtkAbstractTransform> transform;
@@ -101,6 +110,7 @@ class x3DPointsRepresentation : public xRenderProperty {
   std::uint8_t highlightColor[3];
   double radius;
   vtkIdType pickableCount = -1;
+  bool overlay = false;
   std::function<void()> changed;
   xUndo* undoOwner = nullptr;
 };

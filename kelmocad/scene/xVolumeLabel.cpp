@@ -278,7 +278,7 @@ void xVolumeLabel::OnViewEvent(xViewWidget* view, int code) {
     }
     std::shared_ptr<x2DRepresentation>& drawing = representations[view];
     if (!drawing) {
-      drawing = std::make_shared<x2DRepresentation>(slice, mesh, transform, transformInv);
+      drawing = std::make_shared<x2DRepresentation>(slice, volume.Get(), transform, transformInv);
       const std::array<float, 4> rgba = GetColor();
       drawing->SetColor(rgba.data());
       drawing->SetOpacity(GetOpacity());

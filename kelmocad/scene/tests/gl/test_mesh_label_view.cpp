@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QImage>
 
+#include <vtkActor2D.h>
+#include <vtkProperty2D.h>
 #include <vtkCamera.h>
 #include <vtkDoubleArray.h>
 #include <vtkGenericOpenGLRenderWindow.h>
@@ -127,7 +129,8 @@ TEST(MeshLabelView, SliceViewsShowTheCutOfThePlacedMesh) {
   ASSERT_GT(lines->GetNumberOfPoints(), 20);
   for (vtkIdType i = 0; i < lines->GetNumberOfPoints(); i += 7) {
     const double* p = lines->GetPoint(i);
-    EXPECT_NEAR(p[2], 0.0, 1e-5);
+    // The cut is made in the label's own frame: the world plane z = 0 is z = -2 there.
+    EXPECT_NEAR(p[2], -2.0, 1e-5);
     EXPECT_NEAR(std::hypot(p[0], p[1]), std::sqrt(12.0), 0.05) << "the sphere lifted by 2, cut at z = 0";
   }
   EXPECT_EQ(drawing->GetActor()->GetProperty()->GetColor()[1], 1.0) << "the label's colour";

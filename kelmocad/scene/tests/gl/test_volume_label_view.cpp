@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QImage>
 
+#include <vtkActor2D.h>
+#include <vtkProperty2D.h>
 #include <vtkCamera.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkPlane.h>
