@@ -1,7 +1,8 @@
 // Exact CAD files reach both imports a user has: the CAD project set-up page's "Import From
 // File" and the planner's object import.  Each file dialog offers the mesh and the CAD endings;
 // a STEP unit cube chosen there becomes a CAD mesh object or a planning object with the cube's
-// six square faces, and a broken STEP file adds nothing.
+// six square faces, and a broken STEP file adds nothing.  With VL_CAD_IMPORT_SHOTS set to a
+// folder the screen with each open dialog is saved there.
 #include "CADObjectFileImport.h"
 #include "Planner3DViewTest.h"
 #include "TImplant.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -57,6 +59,11 @@ void AnswerFileDialog(QStringList& filters, const QString& file, int tries = 100
       return;
     }
     filters = dialog->nameFilters();
+    // With VL_CAD_IMPORT_SHOTS set to a folder, the screen with the open dialog is saved there.
+    const QByteArray folder = qgetenv("VL_CAD_IMPORT_SHOTS");
+    if (!folder.isEmpty())
+      QApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(folder) + "/" +
+                                                        dialog->windowTitle().replace(' ', '_') + ".png");
     if (file.isEmpty()) {
       dialog->reject();
     } else {
