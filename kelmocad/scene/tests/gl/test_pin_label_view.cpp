@@ -5,6 +5,7 @@
 #include "../MeshLabelFixtures.h"
 
 #include "TestSupport.h"
+#include "ViewShots.h"
 #include "x2DRepresentation.h"
 #include "x2DViewWidget.h"
 #include "x3DViewWidget.h"
@@ -26,13 +27,7 @@ TEST(PinLabelView, PartsFollowThePinIntoTheViews) {
   runtime.document->GetObjects().push_back(pin);
   x3DViewWidget view3D(0);
   x2DViewWidget slice(1);
-  slice.GetSlicePlane()->SetOrigin(0, 0, 0);
-  slice.GetSlicePlane()->SetNormal(0, 0, 1);
-  for (QWidget* w : {static_cast<QWidget*>(&view3D), static_cast<QWidget*>(&slice)}) {
-    w->resize(200, 200);
-    w->show();
-  }
-  vltest::Settle();
+  viewshots::ShowWithAxialSlice(view3D, slice);
   EXPECT_NE(view3D.FindRendererOfProp(pin->GetActor()), nullptr);
   EXPECT_NE(view3D.FindRendererOfProp(sleeve->GetActor()), nullptr) << "the part is drawn in the 3D view";
   x2DRepresentation* cut = sleeve->Get2DRepresentation(&slice);
