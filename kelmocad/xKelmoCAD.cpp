@@ -15,6 +15,7 @@
 #include "xCADDefaults.h"
 #include "xCADLog.h"
 #include "xDocument.h"
+#include "xImplantLibrary.h"
 #include "xInputMode.h"
 #include "xKelmoCADObserver.h"
 #include "xPickWidget.h"
@@ -64,9 +65,10 @@ xKelmoCAD::xKelmoCAD() : document(std::make_shared<xDocument>(AppDataFolder())) 
   if (QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     if (QScreen* screen = app->primaryScreen()) SetCADDevicePixelRatio(double(int(screen->devicePixelRatio())));
   InstallSettingsCallbacks();
-  if (!SettingExists(QStringLiteral("ImplantLibrary"), QStringLiteral("Path")))
-    WriteSettingString(QStringLiteral("ImplantLibrary"), QStringLiteral("Path"),
-                       QCoreApplication::applicationDirPath() + "/implants_database/");
+  // A folder in a Windows form (from a settings file written there) counts as unset.
+  if (!SettingExists(QStringLiteral("ImplantLibrary"), QStringLiteral("Path")) ||
+      xImplantLibrary::IsWindowsPath(ReadSettingString(QStringLiteral("ImplantLibrary"), QStringLiteral("Path"), QString())))
+    WriteSettingString(QStringLiteral("ImplantLibrary"), QStringLiteral("Path"), xImplantLibrary::DefaultPath());
 }
 
 xKelmoCAD::~xKelmoCAD() {

@@ -1,12 +1,16 @@
 #include "ReadShapeFile.h"
 
+#include "ReadStlAsSolid.h"
+#include "xGeometryLog.h"
+
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
 #include <Standard_Failure.hxx>
-#include <StlAPI_Reader.hxx>
+
+#include <QFile>
 
 #include <algorithm>
 #include <cctype>
@@ -15,47 +19,66 @@
 
 namespace {
 
-std::string LowerExtension(const std::string& path) {
-  const std::size_t dot = path.find_last_of('.');
-  const std::size_t slash = path.find_last_of("/\\");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string extension = path.substr(dot);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
+bool EndsWith(const std::string& text, const char* ending) {
+  const std::string tail(ending);
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+void Log(const std::string& path, const std::string& why) { WriteGeometryLog("ReadShapeFile: " + path + ": " + why); }
+
+// The exchange readers answer with a status; anything but done, or a transfer without a root,
+// is no shape.
 template <typename Reader>
 TopoDS_Shape ReadWith(const std::string& path) {
   Reader reader;
-  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return {};
-  if (reader.TransferRoots() <= 0) return {};
-  return reader.OneShape();
+  const IFSelect_ReturnStatus status = reader.ReadFile(path.c_str());
+  if (status != IFSelect_RetDone) {
+    Log(path, "the reader failed (status " + std::to_string(int(status)) + ")");
+    return {};
+  }
+  if (reader.TransferRoots() <= 0) {
+    Log(path, "nothing could be transferred");
+    return {};
+  }
+  TopoDS_Shape shape = reader.OneShape();
+  if (shape.IsNull()) Log(path, "the transfer gave no shape");
+  return shape;
 }
 
 }  // namespace
 
 TopoDS_Shape ReadShapeFile(const std::string& path) {
-  const std::string extension = LowerExtension(path);
+  std::string lower = path;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const bool stl = EndsWith(lower, ".stl");
+  const bool step = EndsWith(lower, ".stp") || EndsWith(lower, ".step");
+  const bool iges = EndsWith(lower, ".igs") || EndsWith(lower, ".iges");
+  const bool brep = EndsWith(lower, ".brep");
+  if (!stl && !step && !iges && !brep) {
+    Log(path, "not a CAD file ending");
+    return {};
+  }
   // The readers print and half-read on files that are not there; ask first.
-  if (extension.empty() || !std::ifstream(path, std::ios::binary).good()) return {};
+  if (!std::ifstream(path, std::ios::binary).good()) {
+    Log(path, "cannot be opened");
+    return {};
+  }
   try {
-    if (extension == ".stp" || extension == ".step") return ReadWith<STEPControl_Reader>(path);
-    if (extension == ".igs" || extension == ".iges") return ReadWith<IGESControl_Reader>(path);
+    if (stl) return ReadStlAsSolid(QFile::decodeName(path.c_str()));
+    if (step) return ReadWith<STEPControl_Reader>(path);
+    if (iges) return ReadWith<IGESControl_Reader>(path);
     TopoDS_Shape shape;
-    if (extension == ".brep") {
-      BRep_Builder builder;
-      if (!BRepTools::Read(shape, path.c_str(), builder)) return {};
-      return shape;
+    BRep_Builder builder;
+    if (!BRepTools::Read(shape, path.c_str(), builder) || shape.IsNull()) {
+      Log(path, "not a readable BREP file");
+      return {};
     }
-    if (extension == ".stl") {
-      StlAPI_Reader reader;
-      if (!reader.Read(shape, path.c_str())) return {};
-      return shape;
-    }
-  } catch (const Standard_Failure&) {
-  } catch (const std::exception&) {
-  } catch (...) {
+    return shape;
+  } catch (const Standard_Failure& failure) {
+    Log(path, std::string("OpenCASCADE failed: ") + (failure.GetMessageString() ? failure.GetMessageString() : ""));
+  } catch (const std::exception& failure) {
+    Log(path, std::string("failed: ") + failure.what());
   }
   return {};
 }

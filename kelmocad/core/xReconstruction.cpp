@@ -11,10 +11,13 @@
 #include <algorithm>
 #include <utility>
 
-xReconstruction::xReconstruction(int kind) : type(kind) {}
+// The panels hand a reconstruction to the freeform tools as a QVariant of this type.
+xReconstruction::xReconstruction(int kind) : type(kind) { xFreeformVisualObjects::RegisterMetaType(); }
 
 xReconstruction::xReconstruction(QString name_, QString teethLibraryGuid_, int type_)
-    : name(std::move(name_)), teethLibraryGuid(std::move(teethLibraryGuid_)), type(type_) {}
+    : name(std::move(name_)), teethLibraryGuid(std::move(teethLibraryGuid_)), type(type_) {
+  xFreeformVisualObjects::RegisterMetaType();
+}
 
 xReconstruction::~xReconstruction() {
   if (xUndoManager* undo = GetUndoManager()) undo->RemoveUndoOf(this);

@@ -16,6 +16,7 @@
 //
 // @warning GUI thread only.
 
+#include "xFreeformVisualObjects.h"
 #include "xObjectsGroup.h"
 #include "xUndo.h"
 
@@ -32,7 +33,7 @@ class xContactPairs;
 class xMeshLabel;
 class xVisualObject;
 
-class xReconstruction : public xUndo {
+class xReconstruction : public xUndo, public xFreeformVisualObjects {
  public:
   using ObjectList = std::vector<xVisualObject*>;
 
@@ -44,8 +45,8 @@ class xReconstruction : public xUndo {
   xReconstruction(const xReconstruction&) = delete;
   xReconstruction& operator=(const xReconstruction&) = delete;
 
-  // 1-22, in slot order after the destructor.
-  virtual ObjectList GetFreeformObjects() = 0;
+  // 1-22, in slot order after the destructor.  The first answers the freeform tools.
+  ObjectList GetFreeformObjects() override = 0;
   virtual bool HasResult() { return false; }
   virtual std::shared_ptr<xMeshLabel> GetResultMesh() { return nullptr; }
   virtual bool CanGoNext(QString& message, int option) = 0;

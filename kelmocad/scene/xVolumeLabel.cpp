@@ -349,11 +349,7 @@ QDomElement xVolumeLabel::WriteData(QDomDocument& doc, QDomElement& parent, xSav
     WriteArray64(doc, element, QStringLiteral("VolumeMask"), &maskAt, 1);
   }
   WriteArray64(doc, element, QStringLiteral("CapValue"), &capValue, 1);
-  if (!impressionShapes.empty()) {
-    QDomElement shapes = doc.createElement(QStringLiteral("ImpressionShapes"));
-    element.appendChild(shapes);
-    for (const auto& shape : impressionShapes) shape->WriteData(doc, shapes, project);
-  }
+  for (const auto& shape : impressionShapes) shape->WriteData(doc, element, project);
   return element;
 }
 
@@ -404,12 +400,19 @@ bool xVolumeLabel::ReadData(const QDomElement& element, xLoadProject* project) {
     }
     return true;
   }
+  if (tag == QLatin1String("ImpressionShape")) {
+    // A new shape per element, its children read and then linked up; a shape that cannot be
+    // read stops the label's read.
+    auto shape = std::make_shared<xImpressionShape>();
+    if (!xSerialize::ReadChildren(shape.get(), element, project, true)) return false;
+    impressionShapes.push_back(shape);
+    return true;
+  }
   if (tag == QLatin1String("ImpressionShapes")) {
+    // Earlier saves kept the shapes in a container of their own.
     for (QDomElement child = element.firstChildElement(QStringLiteral("ImpressionShape")); !child.isNull();
          child = child.nextSiblingElement(QStringLiteral("ImpressionShape"))) {
-      auto shape = std::make_shared<xImpressionShape>();
-      if (!xSerialize::ReadChildren(shape.get(), child, project, true)) return false;
-      impressionShapes.push_back(shape);
+      if (!ReadData(child, project)) return false;
     }
     return true;
   }

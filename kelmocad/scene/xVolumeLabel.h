@@ -100,7 +100,7 @@ class xVolumeLabel : public xVisualObject, public xSerialize {
   bool IsObtainedByThreshold() const { return obtainedByThreshold != 0; }
   void SetObtainedByThreshold(bool on) { obtainedByThreshold = on ? 1 : 0; }
 
-  // The shapes pressed into the volume, saved in "ImpressionShapes" when there are any.
+  // The shapes pressed into the volume, each saved as an "ImpressionShape" child element.
   std::vector<std::shared_ptr<xImpressionShape>>& ImpressionShapes() { return impressionShapes; }
 
   // --- surface -------------------------------------------------------------------------------
@@ -204,7 +204,7 @@ class xVolumeLabel : public xVisualObject, public xSerialize {
 
   // The element "VolumeLabel": the object fields, "Color", "Opacity", "Transform",
   // "FlipIntesities", "EnableVolumeMask", "ObtainedByThreshold", "MaxRange", "Volume" and
-  // "VolumeMask" (image records), "CapValue" and, when there are any, "ImpressionShapes".  An
+  // "VolumeMask" (image records), "CapValue" and one "ImpressionShape" per shape.  An
   // image record that cannot be read fails the label.
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;

@@ -290,7 +290,7 @@ TEST(VolumeLabelProject, RoundTrip) {
   VolumeProject project;
   const QDomElement element = label->WriteData(project.doc, project.root, &project.save);
   EXPECT_FALSE(element.firstChildElement("FlipIntesities").isNull()) << "the key keeps its spelling";
-  EXPECT_TRUE(element.firstChildElement("ImpressionShapes").isNull());
+  EXPECT_TRUE(element.firstChildElement("ImpressionShape").isNull());
 
   bool ok = false;
   auto read = project.Read(element, &ok);

@@ -16,6 +16,8 @@
 #include "TOffMeshReader.h"
 #include "TPlannerServices.h"
 #include "TRenderWindow.h"
+#include "SaveStlFile.h"
+#include "ShapeFileToMesh.h"
 #include "TSimpleLogger.h"
 #include "TViewAnnotation.h"
 #include "UiHelpers.h"
@@ -24,12 +26,15 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
 
 #include <vtkActor.h>
 #include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
 
 #include <exception>
 
@@ -43,23 +48,29 @@ const QColor kDefaultImplantColour(0, 255, 0);
 const QColor kDefaultPartColour(255, 170, 0);
 const QColor kDefaultReportColour(255, 0, 255);
 
+// A new STL file name under the data folder's "tmp/" for a converted copy of fileName.  Another
+// file converted before keeps its name: the project may still embed it.
+QString ConvertedCopyName(const QString& fileName) {
+  const QString folder = AppDataFolder() + "tmp/";
+  QDir().mkpath(folder);
+  const QString base = QFileInfo(fileName).completeBaseName();
+  QString target = folder + base + ".stl";
+  for (int n = 2; QFileInfo::exists(target); ++n) {
+    target = folder + base + "_" + QString::number(n) + ".stl";
+  }
+  return target;
+}
+
 // Converts an OFF file into an STL file under the data folder's "tmp/"; the STL file's path,
 // or empty when the file cannot be read or written (reported).
 QString ConvertOffFile(const QString& fileName) {
   try {
-    const QString folder = AppDataFolder() + "tmp/";
-    QDir().mkpath(folder);
     TOffMeshReader reader(fileName);
     if (!reader.IsValid()) {
       CatchException(reader.GetError());
       return QString();
     }
-    // Another file converted before keeps its name: the project may still embed it.
-    const QString base = QFileInfo(fileName).completeBaseName();
-    QString target = folder + base + ".stl";
-    for (int n = 2; QFileInfo::exists(target); ++n) {
-      target = folder + base + "_" + QString::number(n) + ".stl";
-    }
+    const QString target = ConvertedCopyName(fileName);
     if (!reader.WriteSTL(target)) {
       CatchException(reader.GetError());
       return QString();
@@ -71,6 +82,25 @@ QString ConvertOffFile(const QString& fileName) {
     CatchException(TImplant::tr("Error reading OFF file!"));
   }
   return QString();
+}
+
+bool IsShapeFile(const QString& fileName) {
+  const QString suffix = QFileInfo(fileName).suffix().toLower();
+  for (const char* ending : {"stp", "step", "igs", "iges", "brep"})
+    if (suffix == QLatin1String(ending)) return true;
+  return false;
+}
+
+// Converts a STEP, IGES or BREP file (its faces triangulated) into an STL file under the data
+// folder's "tmp/"; the STL file's path, or empty when the file holds no shape (reported).
+QString ConvertShapeFile(const QString& fileName) {
+  vtkNew<vtkPolyData> faces;
+  if (!ShapeFileToMesh(QFile::encodeName(fileName).toStdString(), faces, false)) {
+    CatchException(TImplant::tr("The CAD file %1 holds no shape that could be read.").arg(QFileInfo(fileName).fileName()));
+    return QString();
+  }
+  const QString target = ConvertedCopyName(fileName);
+  return SaveStlFile(target, faces) ? target : QString();
 }
 
 }  // namespace
@@ -151,6 +181,9 @@ int TImplant::SetSTLFileName(const QString& fileName) {
   if (QFileInfo(fileName).suffix().toUpper() == "OFF") {
     // A file that reads to nothing is refused here: no stand-in mesh takes its place.
     meshFile = ConvertOffFile(fileName);
+    if (meshFile.isEmpty()) result = 0;
+  } else if (IsShapeFile(fileName)) {
+    meshFile = ConvertShapeFile(fileName);
     if (meshFile.isEmpty()) result = 0;
   }
   if (result) stlFileName = meshFile;

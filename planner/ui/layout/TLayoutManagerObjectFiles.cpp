@@ -2,6 +2,7 @@
 
 #include "TLayoutManager.h"
 
+#include "CADObjectFileImport.h"
 #include "GlobalSettings.h"
 #include "TfrmMainForm.h"
 
@@ -16,7 +17,7 @@ QStringList TLayoutManager::SelectObjectFiles(const QString& kind) {
   } else {
     QString start = ReadSettingString("MainSettings", "VL_FOLDER", QString());
     if (start.isEmpty()) start = ReadSettingString("Implant", "ObjectsPath", QDir::homePath() + "/Desktop");
-    const QString filter = faceScans ? QObject::tr("Face Scans (*.obj)") : QObject::tr("3D Files (*.stl *.obj *.off)");
+    const QString filter = faceScans ? QObject::tr("Face Scans (*.obj)") : ObjectFileFilter();
     files = QFileDialog::getOpenFileNames(frmmainform, QObject::tr("Select 3D Object"), start, filter);
   }
   if (!files.isEmpty()) WriteSettingString("Implant", "ObjectsPath", files.first());

@@ -1,12 +1,14 @@
 #include "CADObjectFileImport.h"
 
 #include "MessageSink.h"
+#include "ShapeFileToMesh.h"
 #include "TOffMeshReader.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xKelmoCAD.h"
 #include "xMeshLabel.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QObject>
@@ -31,7 +33,15 @@ vtkSmartPointer<vtkPolyData> Triangles(vtkPolyData* mesh) {
   return out;
 }
 
+bool IsShapeFileSuffix(const QString& suffix) {
+  for (const char* ending : {"stp", "step", "igs", "iges", "brep"})
+    if (suffix == QLatin1String(ending)) return true;
+  return false;
+}
+
 }  // namespace
+
+QString ObjectFileFilter() { return QObject::tr("3D Files (*.stl *.obj *.off *.stp *.step *.igs *.iges *.brep)"); }
 
 vtkSmartPointer<vtkPolyData> ReadCADObjectFile(const QString& path, QString& error) {
   const QString suffix = QFileInfo(path).suffix().toLower();
@@ -49,8 +59,12 @@ vtkSmartPointer<vtkPolyData> ReadCADObjectFile(const QString& path, QString& err
     reader->SetFileName(path.toLocal8Bit().constData());
     reader->Update();
     mesh = Triangles(reader->GetOutput());
+  } else if (IsShapeFileSuffix(suffix)) {
+    // Exact CAD geometry: its faces triangulated.
+    vtkNew<vtkPolyData> faces;
+    if (ShapeFileToMesh(QFile::encodeName(path).toStdString(), faces, false)) mesh = Triangles(faces);
   } else {
-    error = QObject::tr("Only STL, OBJ and OFF files can be imported.");
+    error = QObject::tr("Only STL, OBJ, OFF, STEP, IGES and BREP files can be imported.");
     return nullptr;
   }
   if (!mesh || mesh->GetNumberOfPolys() == 0) {
@@ -66,7 +80,7 @@ bool ImportCADObjectFile(QWidget* parent, const QString& givenPath) {
   QString path = givenPath;
   if (path.isEmpty()) {
     path = QFileDialog::getOpenFileName(parent, QObject::tr("Import From File"), QString(),
-                                        QObject::tr("3D Files (*.stl *.obj *.off)"));
+                                        ObjectFileFilter());
     if (path.isEmpty()) return false;
   }
   QString error;

@@ -1,7 +1,8 @@
-// TfrmMainForm::ImportObjectFile: a mesh file (STL, OBJ, OFF) becomes a planning object of the
-// given kind, named and coloured by that kind.
+// TfrmMainForm::ImportObjectFile: a mesh file (STL, OBJ, OFF) or a CAD file (STEP, IGES, BREP)
+// becomes a planning object of the given kind, named and coloured by that kind.
 #include "TfrmMainForm.h"
 
+#include "CADObjectFileImport.h"
 #include "GlobalSettings.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
@@ -32,7 +33,7 @@ TImplant* TfrmMainForm::ImportObjectFile(const QString& name, int type, int subT
       const QStringList chosen = ScanFileChooser()();
       path = chosen.isEmpty() ? QString() : chosen.first();
     } else {
-      path = QFileDialog::getOpenFileName(this, tr("Select 3D Object"), start, tr("3D Files (*.stl *.obj *.off)"));
+      path = QFileDialog::getOpenFileName(this, tr("Select 3D Object"), start, ObjectFileFilter());
     }
     if (path.isEmpty()) return nullptr;
   }

@@ -2,6 +2,7 @@
 // Pictures of the CAD 3D view for the label view tests, and their pixels at world points.
 
 #include "TestSupport.h"
+#include "x2DViewWidget.h"
 #include "x3DViewWidget.h"
 
 #include <QDir>
@@ -9,10 +10,23 @@
 #include <QString>
 
 #include <vtkCamera.h>
+#include <vtkPlane.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkRenderer.h>
 
 namespace viewshots {
+
+// The slice view cuts at z = 0; both views are shown at 200 x 200 and settled, so each object of
+// the document has had the views' shown events.
+inline void ShowWithAxialSlice(x3DViewWidget& view3D, x2DViewWidget& slice) {
+  slice.GetSlicePlane()->SetOrigin(0, 0, 0);
+  slice.GetSlicePlane()->SetNormal(0, 0, 1);
+  for (QWidget* w : {static_cast<QWidget*>(&view3D), static_cast<QWidget*>(&slice)}) {
+    w->resize(200, 200);
+    w->show();
+  }
+  vltest::Settle();
+}
 
 // The picture's pixel at the world point.
 inline QRgb PixelAt(const QImage& shot, vtkRenderer* renderer, double x, double y, double z) {

@@ -152,13 +152,7 @@ TEST(MeshLabelView, RenderMaskAndOverlayChooseWhereTheLabelIsDrawn) {
   for (const auto& label : {onlySlices, only3D, overlay}) runtime.document->GetObjects().push_back(label);
   x3DViewWidget view3D(0);
   x2DViewWidget slice(1);
-  slice.GetSlicePlane()->SetOrigin(0, 0, 0);
-  slice.GetSlicePlane()->SetNormal(0, 0, 1);
-  for (QWidget* w : {static_cast<QWidget*>(&view3D), static_cast<QWidget*>(&slice)}) {
-    w->resize(200, 200);
-    w->show();
-  }
-  vltest::Settle();
+  viewshots::ShowWithAxialSlice(view3D, slice);
   EXPECT_EQ(view3D.FindRendererOfProp(onlySlices->GetActor()), nullptr);
   EXPECT_NE(onlySlices->Get2DRepresentation(&slice), nullptr);
   EXPECT_EQ(view3D.FindRendererOfProp(only3D->GetActor()), view3D.GetRenderer(false));

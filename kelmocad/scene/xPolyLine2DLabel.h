@@ -1,0 +1,17 @@
+#pragma once
+// xPolyLine2DLabel: an open 2D overlay polyline through its control points in order (see
+// xVisual2DObject).  Saved as "PolyLine2DLabel" with its "PolyLine" record.
+
+#include "xVisual2DObject.h"
+
+class xPolyLine2DLabel : public xVisual2DObject {
+ public:
+  xPolyLine2DLabel() = default;
+  xPolyLine2DLabel(const xPolyLine2DLabel& other) = default;
+
+  QDomElement WriteData(QDomDocument& document, QDomElement& parent, xSaveProject* project) override;
+  // A polyline is never finished: points can always be added.
+  bool IsComplete() const override { return false; }
+  // One polyline through all points when there are more than one, else no lines.
+  void UpdateGeometry() override;
+};
