@@ -11,8 +11,11 @@
 // the button of the active tool is on.  The panel follows the input mode's tool switches and the
 // label's rebuilds while the CAD module runs; the count is also refreshed whenever it is shown.
 //
-// Built so far: the active-tool panels of the three groups are empty placeholders, and the
-// boundary tool's own detection is not started on a switch (the tools are still the least ones).
+// Under each group an active-tool panel shows the controls of the group's running tool (cuts 15,
+// 16, 17; boundary 18; free-form 8, 10, 11, 12, 13).
+//
+// Built so far: the boundary tool's own detection is not started on a switch (the tools are
+// still the least ones).
 //
 // @warning GUI thread only.
 
