@@ -11,17 +11,19 @@
 // Picking is the renderer's hardware prop pick among the pickable props (PickPropFrom), and the
 // world point comes from a vtkWorldPointPicker (depth buffer) in the same renderer (the main
 // renderer, or the overlay one with SetUseOverlay); on a hit prop, whose depth the views' overlay
-// layer has cleared by then, from a cell pick of that prop.
+// layer has cleared by then, from a cell pick of that prop through a cell locator of its mesh.
 //
 // @warning GUI thread only.
 
 #include "IxDocumentStateEvents.h"
 
+#include <vtkAbstractCellLocator.h>
 #include <vtkSmartPointer.h>
 
 #include <unordered_map>
 #include <vector>
 
+class vtkAbstractCellLocator;
 class vtkActor;
 class vtkCellPicker;
 class vtkProp;
@@ -62,6 +64,8 @@ class xPicker : public IxObjectsChangeEvent {
   void OnObjectPropertyChanged(IxObjectsChangeEvent* sender, xVisualObject* object, int property) override;
 
  private:
+  // The cell locator of an actor's mesh, built at its first hit and again after the mesh changed.
+  vtkAbstractCellLocator* LocatorOf(vtkProp* prop);
   void Append(vtkProp* prop);
   void Drop(vtkProp* prop);
 
@@ -71,6 +75,11 @@ class xPicker : public IxObjectsChangeEvent {
   vtkProp* picked = nullptr;
   std::vector<vtkSmartPointer<vtkProp>> actors;
   std::unordered_map<vtkProp*, xVisualObject*> objects;
+  struct Locator {
+    vtkSmartPointer<vtkAbstractCellLocator> locator;
+    vtkMTimeType built = 0;
+  };
+  std::unordered_map<vtkProp*, Locator> locators;
   bool useOverlay = false;
   double position[3] = {0, 0, 0};
 };
