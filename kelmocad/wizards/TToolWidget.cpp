@@ -62,6 +62,11 @@ TToolWidget::TToolWidget(QWidget* parent, int id, const char* className, const c
   setStyleSheet(ToolPanelStyleSheet(QCoreApplication::applicationDirPath()));
 }
 
+TToolWidget::TToolWidget(QWidget* parent, const QString& text) : QWidget(parent), title(text) {
+  xKelmoCAD::Instance().xKelmoCADModulEventSource::AddListener(this);
+  setStyleSheet(ToolPanelStyleSheet(QCoreApplication::applicationDirPath()));
+}
+
 TToolWidget::~TToolWidget() {
   xKelmoCAD::Instance().xKelmoCADModulEventSource::RemoveListener(this);
   OnCADModulEnd();

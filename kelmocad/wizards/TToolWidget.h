@@ -38,6 +38,10 @@ class TToolWidget : public QWidget, public IxToolChangeEvent, public IxKelmoCADM
   TToolWidget(QWidget* parent, int toolId, const char* className, const char* title);
   ~TToolWidget() override;
 
+  // A plain panel (no layout, shown with its parent) with the style sheet and the title, for the
+  // panels that lay themselves out (the movable panels).
+  TToolWidget(QWidget* parent, const QString& title);
+
   int GetToolId() const { return toolId; }
   QLabel* GetTitleLabel() const { return titleLabel; }
   const QString& GetTitle() const { return title; }
