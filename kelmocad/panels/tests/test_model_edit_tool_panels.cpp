@@ -21,7 +21,12 @@ namespace {
 TEST(ModelEditToolPanels, EachGroupShowsItsRunningToolsControls) {
   vltest::App();
   QWidget window;
+  // A test runtime of an earlier test in this process may have left the document slot empty;
+  // the module's own document goes back into it.
+  xKelmoCAD::Instance().StopModule();
+  *GetDocumentSlot() = xKelmoCAD::Instance().GetDocument();
   ASSERT_NE(xKelmoCAD::Instance().StartModule(nullptr, &window, 36), nullptr);
+  ASSERT_NE(GetDocument(), nullptr);
   vtkNew<vtkSphereSource> sphere;
   sphere->Update();
   auto label = std::make_shared<xMeshLabel>("A", 0, GetDocument()->NextObjectId(), sphere->GetOutput(), false);
