@@ -4,17 +4,20 @@
 #include <vtkProperty.h>
 
 void SetActorHighlightMaterial(vtkActor* actor, int mode) {
-  if (!actor) return;
+  if (!actor || (mode != 0 && mode != 1)) return;
   vtkProperty* property = actor->GetProperty();
-  if (mode == 1) {
-    property->SetAmbient(0.3);
-    property->SetDiffuse(0.8);
-    property->SetSpecular(0.6);
-    property->SetSpecularPower(40.0);
+  if (mode == 0) {
+    property->SetSpecular(0.25);
+    property->SetSpecularColor(1.0, 1.0, 1.0);
+    property->SetSpecularPower(30.0);
+    property->SetAmbient(0.0);
+    property->SetDiffuse(1.0);
     return;
   }
-  property->SetAmbient(0.1);
-  property->SetDiffuse(0.9);
-  property->SetSpecular(0.2);
-  property->SetSpecularPower(20.0);
+  // The glossy look asks for power 200; the property keeps at most 128.
+  property->SetSpecular(0.0);
+  property->SetAmbient(0.0);
+  property->SetDiffuse(1.0);
+  property->SetSpecularPower(200.0);
+  property->SetSpecular(1.0);
 }

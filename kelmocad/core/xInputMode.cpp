@@ -49,6 +49,8 @@ bool xInputMode::SetTool(int newTool, IxToolChangeEvent* sender, xObject* params
   toolObjects = std::move(pendingObjects);
   pendingObjects.clear();
 
+  // An id outside the tool table names no tool: the switch ends at tool 0.
+  if (newTool < 0 || newTool > 80) toolId = 0;
   if (newTool >= 1 && newTool <= 80 && factory) {
     std::unique_ptr<xWidget> built;
     if (!factory->BuildTool(newTool, params, built)) {

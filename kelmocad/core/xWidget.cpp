@@ -1,9 +1,11 @@
 #include "xWidget.h"
 
 #include "xCADRuntime.h"
+#include "xDocumentState.h"
 #include "xInputMode.h"
 #include "xUndoData.h"
 #include "xUndoManager.h"
+#include "xVisualObject.h"
 
 namespace {
 
@@ -47,3 +49,41 @@ void xWidget::OnInteractorStart(xViewWidget* view) {
 }
 
 void xWidget::OnInteractorEnd(xViewWidget*) { cameraInteraction = false; }
+
+void xWidget::SetEnabled(bool on) {
+  if (on == enabled) return;
+  enabled = on;
+  if (on)
+    Show();
+  else
+    Hide();
+}
+
+xWidget* xWidget::ElectUnderPointer(const std::vector<xWidget*>& subTools, int x, int y, int modifiers,
+                                    xViewWidget* view, xWidgetHit& record) const {
+  if (leftPressed || rightPressed) return record.owner;
+  record.Reset();
+  for (xWidget* tool : subTools)
+    if (tool) tool->HitTest(x, y, modifiers, view, &record);
+  return record.owner;
+}
+
+void xWidget::SetObjectOpacity(xVisualObject* object, double opacity) {
+  if (!object) return;
+  object->SetOpacity(opacity, false, nullptr);
+  if (xDocumentState* state = GetDocumentState()) state->FireObjectPropertyChanged(nullptr, object, 3);
+}
+
+void xWidget::SetObjectVisible(xVisualObject* object, bool visible) {
+  if (!object) return;
+  object->SetVisible(visible, false, nullptr);
+  if (xDocumentState* state = GetDocumentState()) state->FireObjectPropertyChanged(nullptr, object, 2);
+}
+
+void xWidget::SetObjectPickable(xVisualObject* object, bool pickable) {
+  if (object) object->SetPickable(pickable, false);
+}
+
+void xWidget::SetObjectRenderOverlay(xVisualObject* object, bool overlay) {
+  if (object) object->SetRenderOverlay(overlay);
+}

@@ -14,6 +14,7 @@
 #include "IxInputModeEvents.h"
 #include "xRenderProperty.h"
 #include "xUndo.h"
+#include "xWidgetHit.h"
 
 #include <QString>
 
@@ -22,6 +23,7 @@
 
 class QObject;
 class vtkProp;
+class xVisualObject;
 class xWidgetData;
 
 class xWidget : public xUndo, public xRenderProperty, public IxInteractorEvent {
@@ -48,6 +50,19 @@ class xWidget : public xUndo, public xRenderProperty, public IxInteractorEvent {
   virtual bool OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view);
   // A camera interaction starts in a view (after the interaction flag was set).
   virtual void OnCameraInteraction(xViewWidget* view);
+  // Hooks with one pointer-sized argument; composite tools forward them to their sub-tool.
+  virtual void OnReserved1(void* argument) { (void)argument; }
+  virtual void OnReserved2(void* argument) { (void)argument; }
+  // The hit test of a composite tool's election (ElectUnderPointer): a tool with hit-testable
+  // items answers only while enabled and in the 3D view, offering the camera distance of its hit
+  // to `record` (xWidgetHit::Offer).  Tools without such items answer false.
+  virtual bool HitTest(int x, int y, int modifiers, xViewWidget* view, xWidgetHit* record) {
+    (void)x, (void)y, (void)modifiers, (void)view, (void)record;
+    return false;
+  }
+  // Make the tool's props invisible or visible again (SetEnabled calls them on a change).
+  virtual void Hide() {}
+  virtual void Show() {}
   virtual QString GetTitle() const { return QString(); }
   virtual ParameterList GetParameters() const { return {}; }
   // The tool's current persistent data, handed to the caller; none by default.
@@ -64,7 +79,22 @@ class xWidget : public xUndo, public xRenderProperty, public IxInteractorEvent {
   void OnInteractorEnd(xViewWidget* view) override;
 
   bool IsEnabled() const { return enabled; }
-  void SetEnabled(bool on) { enabled = on; }
+  // Shows or hides the tool when the flag changes; nothing when it is unchanged.
+  void SetEnabled(bool on);
+  xWidgetHit& GetHitRecord() { return hitRecord; }
+  // A composite tool's election of the sub-tool under the pointer: with no button of the
+  // composite held, resets `record` and asks every sub-tool's HitTest in list order; the owner
+  // (null when nothing was hit) is the one to get the motion.  While a button is held the owner
+  // elected before the press keeps it (pointer capture) and nothing is asked.
+  xWidget* ElectUnderPointer(const std::vector<xWidget*>& subTools, int x, int y, int modifiers, xViewWidget* view,
+                             xWidgetHit& record) const;
+
+  // Shared edits of scene objects that tell the document's listeners (opacity code 3,
+  // visibility code 2); pickability and the overlay layer tell nobody.
+  static void SetObjectOpacity(xVisualObject* object, double opacity);
+  static void SetObjectVisible(xVisualObject* object, bool visible);
+  static void SetObjectPickable(xVisualObject* object, bool pickable);
+  static void SetObjectRenderOverlay(xVisualObject* object, bool overlay);
   bool IsCameraInteracting() const { return cameraInteraction; }
 
  protected:
@@ -74,4 +104,5 @@ class xWidget : public xUndo, public xRenderProperty, public IxInteractorEvent {
  private:
   bool cameraInteraction = false;
   bool enabled = true;
+  xWidgetHit hitRecord;
 };

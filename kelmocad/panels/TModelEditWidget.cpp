@@ -1,6 +1,8 @@
 #include "TModelEditWidget.h"
 
+#include "TActiveToolWidget.h"
 #include "xBoundaryEdgesStraightenWidget.h"
+
 #include "xCADRuntime.h"
 #include "xInputMode.h"
 #include "xKelmoCAD.h"
@@ -53,10 +55,11 @@ QFrame* MakeTitleFrame(QWidget* parent, const char* frameName, const char* layou
   return frame;
 }
 
-// Where a group's active-tool panel goes.
-QWidget* MakeActiveToolPlaceholder(QWidget* parent, const char* objectName) {
-  auto* panel = new QWidget(parent);
+// A group's active-tool panel: the controls of the group's tools while one of them is active.
+QWidget* MakeActiveToolPanel(QWidget* parent, const char* objectName, std::vector<int> toolIds) {
+  auto* panel = new TActiveToolWidget(parent);
   panel->setObjectName(QString::fromLatin1(objectName));
+  panel->SetToolIds(std::move(toolIds));
   return panel;
 }
 
@@ -144,12 +147,12 @@ void TModelEditWidget::BuildForm() {
   cuts->addWidget(brush);
   cuts->addWidget(spline);
   box->addLayout(cuts);
-  box->addWidget(MakeActiveToolPlaceholder(this, "activeToolCutBy"));
+  box->addWidget(MakeActiveToolPanel(this, "activeToolCutBy", {15, 16, 17}));
 
   box->addWidget(MakeTitleFrame(this, "frame_4", "verticalLayout_6", "label_5", "Boundary Edit"));
   QPushButton* straighten = MakeButton(this, "btnBoundaryStraightening", "Boundary Straightening", true);
   box->addWidget(straighten);
-  box->addWidget(MakeActiveToolPlaceholder(this, "activeToolBoundary"));
+  box->addWidget(MakeActiveToolPanel(this, "activeToolBoundary", {18}));
 
   box->addWidget(MakeTitleFrame(this, "frame_2", "verticalLayout_4", "label_2", "Free Form Modeling"));
   QPushButton* smooth = MakeButton(this, "btnSmooth", "Smooth", true);
@@ -158,7 +161,7 @@ void TModelEditWidget::BuildForm() {
   QPushButton* remove = MakeButton(this, "btnRemoveMaterial", "Remove Material", true);
   QPushButton* transform = MakeButton(this, "btnLocalGeometryTransform", "Local Geometry Transform", true);
   for (QPushButton* button : {smooth, fill, add, remove, transform}) box->addWidget(button);
-  box->addWidget(MakeActiveToolPlaceholder(this, "activeToolFreeForm"));
+  box->addWidget(MakeActiveToolPanel(this, "activeToolFreeForm", {8, 10, 11, 12, 13}));
   box->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
   AddToolButton(straighten, 18, "MeshLabel");

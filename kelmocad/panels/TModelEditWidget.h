@@ -11,10 +11,10 @@
 // the button of the active tool is on.  The panel follows the input mode's tool switches and the
 // label's rebuilds while the CAD module runs; the count is also refreshed whenever it is shown.
 //
-// A switch to the boundary straightening tool while the panel is shown, by its button or from
-// elsewhere, runs that tool's boundary detection once ("Detect Boundary").
-//
-// Built so far: the active-tool panels of the three groups are empty placeholders.
+// Under each group an active-tool panel shows the controls of the group's running tool (cuts 15,
+// 16, 17; boundary 18; free-form 8, 10, 11, 12, 13).  A switch to the boundary straightening tool
+// while the panel is shown, by its button or from elsewhere, runs that tool's boundary detection
+// once ("Detect Boundary").
 //
 // @warning GUI thread only.
 

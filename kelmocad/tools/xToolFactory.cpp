@@ -112,6 +112,9 @@ std::unique_ptr<xWidget> Make(Args&&... args) {
 }  // namespace
 
 bool xToolFactory::BuildTool(int id, xObject* params, std::unique_ptr<xWidget>& widget) {
+  // An id outside the table names no tool: the switch ends at tool 0 rather than showing an
+  // unknown tool as the active one.
+  if (id < 0 || id > 80) return false;
   const bool reconstruction = Has(params, "Reconstruction");
   switch (id) {
     case 1: widget = Make<xTransformSelectionWidget>(); return true;
@@ -202,7 +205,7 @@ bool xToolFactory::BuildTool(int id, xObject* params, std::unique_ptr<xWidget>& 
     default: break;
   }
   // The tools that need a reconstruction and read their parameters only.
-  if (!reconstruction) return id < 1 || id > 80;
+  if (!reconstruction) return id == 0;
   switch (id) {
     case 44: widget = Make<xCrownBridgeInsertDirectionsWidget>(params); return true;
     case 45: widget = Make<xCrownBridgeCrownBottomsWidget>(params); return true;

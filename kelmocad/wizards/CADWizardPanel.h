@@ -9,7 +9,9 @@ class QLabel;
 namespace vl::cad {
 
 // Names `panel` after its class, lays the title out on top and hides the panel; returns the
-// title label (object name "wizardTitle").
-QLabel* BuildWizardPanel(QWidget* panel, const char* className, const char* title);
+// title label (object name "wizardTitle").  With `activeToolPanel` the page shows, under its
+// title, the controls of the CAD tool that is active (a TActiveToolWidget named
+// "activeToolWidget"); a page that shows its tools' controls itself goes without.
+QLabel* BuildWizardPanel(QWidget* panel, const char* className, const char* title, bool activeToolPanel = true);
 
 }  // namespace vl::cad

@@ -4,9 +4,9 @@
 
 #include <QLabel>
 
-TCADWizard::TCADWizard(QWidget* parent, int code, const char* className, const char* title)
+TCADWizard::TCADWizard(QWidget* parent, int code, const char* className, const char* title, bool activeToolPanel)
     : QWidget(parent), pageCode(code) {
-  titleLabel = vl::cad::BuildWizardPanel(this, className, title);
+  titleLabel = vl::cad::BuildWizardPanel(this, className, title, activeToolPanel);
 }
 
 TCADWizard::~TCADWizard() = default;

@@ -28,8 +28,9 @@ class TCADWizard : public QWidget {
 
  public:
   // Builds the panel as a hidden child of `parent`; `className` names the object and is the
-  // translation context of `title`.
-  TCADWizard(QWidget* parent, int pageCode, const char* className, const char* title);
+  // translation context of `title`.  Without `activeToolPanel` the page does not show the active
+  // tool's controls under its title (it shows them itself).
+  TCADWizard(QWidget* parent, int pageCode, const char* className, const char* title, bool activeToolPanel = true);
   ~TCADWizard() override;
 
   int GetPageCode() const { return pageCode; }

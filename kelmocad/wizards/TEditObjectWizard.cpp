@@ -31,7 +31,7 @@ void FireObjectsChanged() {
 }  // namespace
 
 TEditObjectWizard::TEditObjectWizard(QWidget* parent)
-    : TCADWizard(parent, 36, "TEditObjectWizard", QT_TRANSLATE_NOOP("TEditObjectWizard", "Edit Object")) {
+    : TCADWizard(parent, 36, "TEditObjectWizard", QT_TRANSLATE_NOOP("TEditObjectWizard", "Edit Object"), false) {
   auto* items = new QFrame(this);
   items->setObjectName(QStringLiteral("frmItems"));
   items->setFrameShape(QFrame::NoFrame);

@@ -11,6 +11,8 @@
 #include "TWidget3D.h"
 #include "Ui_TfrmMainFormClass.h"
 
+#include "ITToolSlider.h"
+#include "TActiveToolWidget.h"
 #include "xKelmoCAD.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +170,35 @@ TEST_F(LayoutScreenshots, FiveLayoutsShowTheirPanes) {
     EXPECT_LT(ContentOf(shot, wizard).commonShare, 0.99) << "the wizard panel has content";
     EXPECT_FALSE(window(IMAGE_3D)->isVisible());
   }
+}
+
+// The project set-up page of layout 35 shows, under its title, the controls of the CAD tool that
+// runs: a tool started in the module fills the page's active-tool panel, leaving it empties it.
+TEST_F(LayoutScreenshots, CADWizardPageShowsTheActiveToolsControls) {
+  vltest::MessageRecorder boxes(QMessageBox::No);
+  Shoot(_CAD_PROJECT_SETUP);
+  QWidget* wizard = frmmainform->GetCADWizardWidget(_CAD_PROJECT_SETUP);
+  ASSERT_NE(wizard, nullptr);
+  auto* panel = wizard->findChild<TActiveToolWidget*>("activeToolWidget");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(xKelmoCAD::Instance().IsCreated());
+  ASSERT_TRUE(xKelmoCAD::Instance().SetTool(13));
+  vltest::Settle();
+  const QImage shot = frmmainform->grab().toImage();
+  const QByteArray folder = qgetenv("VL_LAYOUT_SHOTS");
+  if (!folder.isEmpty()) shot.save(QDir(QString::fromLocal8Bit(folder)).filePath("layout_35_tool.png"));
+  ASSERT_FALSE(panel->GetControls().empty());
+  int sliders = 0;
+  for (QWidget* control : panel->GetControls())
+    if (auto* slider = qobject_cast<ITToolSlider*>(control)) {
+      ++sliders;
+      EXPECT_TRUE(slider->isVisible());
+      EXPECT_FALSE(slider->GetLabel().isEmpty());
+    }
+  EXPECT_GT(sliders, 0);
+  EXPECT_LT(ContentOf(shot, panel).commonShare, 0.97) << "the controls are drawn";
+  xKelmoCAD::Instance().SetTool(0);
+  EXPECT_TRUE(panel->GetControls().empty());
 }
 
 }  // namespace

@@ -1,0 +1,316 @@
+// The active tool panel and its controls, over a test tool in the input mode: controls by
+// reflection (order, title frames, "Append", incomplete or foreign parameters get none), both
+// directions of the binding without echo, the tool-id filter, rebuilds from inside a control's own
+// signal, and the slider decimals in the parameter's own precision.
+#include "../../core/tests/CADRuntimeFixture.h"
+
+#include "ITToolSlider.h"
+#include "TActiveToolWidget.h"
+#include "TToolButton.h"
+#include "TToolSlider.h"
+#include "TToolSliderDecimals.h"
+#include "TToolSwitcher.h"
+#include "TestSupport.h"
+#include "IxToolFactory.h"
+#include "xBarConstructionParams.h"
+#include "xMeshCutByBrushParams.h"
+#include "xWidget.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSlider>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Parameters that break the pattern: Width lacks SetWidthPressed, Count is an int declaring only
+// eight of the thirteen methods, Name is a QString, Depth's setter is spelled from another X.
+class xOddParams : public QObject {
+  Q_OBJECT
+
+ public:
+  float width = 1.f;
+  int count = 2;
+  float depth = 1.f;
+
+ signals:
+  void NotifyWidthChanged();
+  void NotifyWidthVisibleChanged();
+  void NotifyWidthEnableChanged();
+  void NotifyCountChanged();
+  void NotifyCountVisibleChanged();
+  void NotifyCountEnableChanged();
+  void NotifyNameChanged();
+  void NotifyNameVisibleChanged();
+  void NotifyNameEnableChanged();
+  void NotifyDepthChanged();
+  void NotifyDepthVisibleChanged();
+  void NotifyDepthEnableChanged();
+
+ public:
+  Q_INVOKABLE float GetWidthValue() const { return width; }
+  Q_INVOKABLE float GetWidthMin() const { return 0; }
+  Q_INVOKABLE float GetWidthMax() const { return 5; }
+  Q_INVOKABLE float GetWidthStep() const { return 0.1f; }
+  Q_INVOKABLE QString GetWidthLabel() const { return "Width"; }
+  Q_INVOKABLE bool GetWidthVisible() const { return true; }
+  Q_INVOKABLE bool GetWidthEnable() const { return true; }
+  Q_INVOKABLE void SetWidthReleased() {}
+  Q_INVOKABLE void SetWidth(float v) { width = v; }
+  Q_INVOKABLE int GetCountValue() const { return count; }
+  Q_INVOKABLE void SetCount(int v) { count = v; }
+  Q_INVOKABLE QString GetCountLabel() const { return "Count"; }
+  Q_INVOKABLE bool GetCountVisible() const { return true; }
+  Q_INVOKABLE bool GetCountEnable() const { return true; }
+  Q_INVOKABLE QString GetNameValue() const { return "n"; }
+  Q_INVOKABLE void SetName(QString) {}
+  Q_INVOKABLE QString GetNameLabel() const { return "Name"; }
+  Q_INVOKABLE bool GetNameVisible() const { return true; }
+  Q_INVOKABLE bool GetNameEnable() const { return true; }
+  Q_INVOKABLE float GetDepthValue() const { return depth; }
+  Q_INVOKABLE float GetDepthMin() const { return 0; }
+  Q_INVOKABLE float GetDepthMax() const { return 5; }
+  Q_INVOKABLE float GetDepthStep() const { return 0.1f; }
+  Q_INVOKABLE QString GetDepthLabel() const { return "Depth"; }
+  Q_INVOKABLE bool GetDepthVisible() const { return true; }
+  Q_INVOKABLE bool GetDepthEnable() const { return true; }
+  Q_INVOKABLE void SetDepthPressed() {}
+  Q_INVOKABLE void SetDepthReleased() {}
+  Q_INVOKABLE void SetDeep(float v) { depth = v; }
+};
+
+namespace {
+
+// A tool with the given (title, object) pairs; the test keeps the objects.
+class TestTool : public xWidget {
+ public:
+  explicit TestTool(ParameterList pairs) : pairs(std::move(pairs)) {}
+  ParameterList GetParameters() const override { return pairs; }
+  QString GetTitle() const override { return QStringLiteral("Test"); }
+  ParameterList pairs;
+};
+
+class TestFactory : public IxToolFactory {
+ public:
+  explicit TestFactory(std::function<xWidget::ParameterList(int)> make) : make(std::move(make)) {}
+  bool BuildTool(int, xObject*, std::unique_ptr<xWidget>& widget) override {
+    widget = std::make_unique<TestTool>(make(current));
+    return true;
+  }
+  int current = 0;
+  std::function<xWidget::ParameterList(int)> make;
+};
+
+struct ActiveToolPanel : ::testing::Test {
+  ActiveToolPanel() {
+    vltest::App();
+    auto owned = std::make_unique<TestFactory>([this](int) { return pairs; });
+    factory = owned.get();
+    runtime.mode->SetToolFactory(std::move(owned));
+  }
+  ~ActiveToolPanel() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+  bool Switch(int id) { return runtime.mode->SetTool(id); }
+
+  static std::vector<std::string> Describe(const TActiveToolWidget& panel) {
+    std::vector<std::string> out;
+    for (QWidget* w : panel.GetControls()) {
+      if (auto* s = qobject_cast<ITToolSlider*>(w)) out.push_back("slider " + s->GetLabel().toStdString());
+      else if (auto* c = qobject_cast<TToolSwitcher*>(w)) out.push_back("switch " + c->text().toStdString());
+      else if (auto* b = qobject_cast<TToolButton*>(w)) out.push_back("button " + b->text().toStdString());
+      else if (auto* l = w->findChild<QLabel*>()) out.push_back("title " + l->text().toStdString());
+    }
+    return out;
+  }
+
+  CADRuntimeFixture runtime;
+  TestFactory* factory = nullptr;
+  xWidget::ParameterList pairs;
+};
+
+TEST_F(ActiveToolPanel, ControlsByReflectionValuesBeforeActionsWithTitleFrames) {
+  xMeshCutByBrushParams brush;
+  xBarConstructionParams bar;
+  xOddParams odd;
+  pairs = {{"Tool", &brush}, {"Append", &odd}, {"", &bar}, {"Second", &odd}};
+  TActiveToolWidget panel;
+  panel.show();
+  ASSERT_TRUE(Switch(5));
+  std::vector<std::string> expected = {"title Tool", "slider " + brush.ToolSize.GetLabel().toStdString(),
+                                       "slider " + brush.Offset.GetLabel().toStdString()};
+  for (auto* a : {&brush.ResetArea, &brush.Invert, &brush.Cut}) expected.push_back("button " + a->GetLabel().toStdString());
+  // The odd object: nothing (Width lacks SetWidthPressed, Count is incomplete, Name is a text,
+  // Depth's setter has another name).
+  const auto barDescription = [&] {
+    TActiveToolWidget one;
+    one.BuildParameterControls(&bar);
+    return Describe(one);
+  }();
+  expected.insert(expected.end(), barDescription.begin(), barDescription.end());
+  expected.push_back("title Second");
+  EXPECT_EQ(Describe(panel), expected);
+  // The bar object has switches, sliders and buttons, switches among the values.
+  EXPECT_NE(std::find(barDescription.begin(), barDescription.end(), "switch " + bar.SmoothTransition.GetLabel().toStdString()),
+            barDescription.end());
+  // The frames are styled through their properties; every control sits in the layout.
+  auto* frame = qobject_cast<QFrame*>(panel.GetControls().front());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->property("bottomBorder").toBool());
+  EXPECT_TRUE(frame->findChild<QLabel*>()->property("mainFrameTitle").toBool());
+  EXPECT_EQ(panel.layout()->count(), int(panel.GetControls().size()));
+  EXPECT_EQ(panel.objectName(), "ActiveToolWidget");
+}
+
+TEST_F(ActiveToolPanel, SliderAndParameterFollowEachOtherWithoutEcho) {
+  xMeshCutByBrushParams brush;
+  brush.ToolSize.step = 0.25f;
+  brush.ToolSize.min = 0.f;
+  pairs = {{"Brush", &brush}};
+  int hookCalls = 0;
+  brush.ToolSize.OnChanged = [&](float, float) { ++hookCalls; };
+  int released = 0;
+  brush.ToolSize.OnReleased = [&] { ++released; };
+  TActiveToolWidget panel;
+  panel.show();
+  ASSERT_TRUE(Switch(5));
+  auto* slider = dynamic_cast<TToolSlider<float>*>(panel.GetControls()[1]);
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->decimals(), 2);
+  QSignalSpy changed(&brush, &xMeshCutByBrushParams::NotifyToolSizeChanged);
+  // The user moves the slider: the parameter gets the position's value (not a multiple of the
+  // step), its hook runs, and no signal comes back.
+  slider->slider()->setValue(37);
+  EXPECT_FLOAT_EQ(brush.ToolSize.GetValue(), 0.37f);
+  EXPECT_EQ(hookCalls, 1);
+  EXPECT_EQ(changed.count(), 0);
+  emit slider->sliderReleased();
+  EXPECT_EQ(released, 1);
+  // The tool changes the value itself and announces it: the slider shows it, and writes back
+  // only a value that lies between two positions.
+  brush.ToolSize.value = 1.f;
+  emit brush.NotifyToolSizeChanged();
+  EXPECT_EQ(slider->textValue(), "1.00");
+  brush.ToolSize.value = 1.004f;
+  emit brush.NotifyToolSizeChanged();
+  EXPECT_EQ(slider->slider()->value(), 100);
+  EXPECT_FLOAT_EQ(brush.ToolSize.GetValue(), 1.004f);
+  brush.ToolSize.value = 1.006f;
+  emit brush.NotifyToolSizeChanged();
+  EXPECT_EQ(slider->slider()->value(), 101);
+  EXPECT_FLOAT_EQ(brush.ToolSize.GetValue(), 1.01f);
+  // Visibility both ways.
+  brush.ToolSize.visible = false;
+  emit brush.NotifyToolSizeVisibleChanged();
+  EXPECT_FALSE(slider->isVisible());
+  brush.ToolSize.visible = true;
+  emit brush.NotifyToolSizeVisibleChanged();
+  EXPECT_TRUE(slider->isVisible());
+}
+
+TEST_F(ActiveToolPanel, SwitchesAndButtonsFollowTheirParameters) {
+  xBarConstructionParams bar;
+  pairs = {{"Bar", &bar}};
+  bar.RoundedEnd.visible = false;
+  TActiveToolWidget panel;
+  panel.show();
+  ASSERT_TRUE(Switch(5));
+  TToolSwitcher* smooth = nullptr;
+  TToolSwitcher* rounded = nullptr;
+  TToolButton* button = nullptr;
+  for (QWidget* w : panel.GetControls()) {
+    if (auto* c = qobject_cast<TToolSwitcher*>(w)) (c->text() == bar.SmoothTransition.GetLabel() ? smooth : rounded) = c;
+    if (auto* b = qobject_cast<TToolButton*>(w); b && !button) button = b;
+  }
+  ASSERT_TRUE(smooth && rounded && button);
+  EXPECT_FALSE(rounded->isVisible());
+  QSignalSpy changed(&bar, &xBarConstructionParams::NotifySmoothTransitionChanged);
+  const bool before = bar.SmoothTransition.GetValue();
+  smooth->click();
+  EXPECT_EQ(bar.SmoothTransition.GetValue(), !before);
+  EXPECT_EQ(changed.count(), 0);
+  bar.SmoothTransition.value = before;
+  emit bar.NotifySmoothTransitionChanged();
+  EXPECT_EQ(smooth->isChecked(), before);
+}
+
+TEST_F(ActiveToolPanel, ToolIdFilterHiddenPanelAndMissingDocument) {
+  xMeshCutByBrushParams brush;
+  pairs = {{"Brush", &brush}};
+  TActiveToolWidget panel;
+  panel.SetToolIds({18});
+  panel.show();
+  ASSERT_TRUE(Switch(15));
+  EXPECT_TRUE(panel.GetControls().empty());
+  ASSERT_TRUE(Switch(18));
+  EXPECT_EQ(panel.GetControls().size(), 6u);
+  // Hidden: cleared at once, and a switch while hidden builds nothing until it is shown.
+  panel.hide();
+  EXPECT_TRUE(panel.GetControls().empty());
+  ASSERT_TRUE(Switch(0));
+  ASSERT_TRUE(Switch(18));
+  EXPECT_TRUE(panel.GetControls().empty());
+  panel.show();
+  EXPECT_EQ(panel.GetControls().size(), 6u);
+  // No document: nothing.
+  *GetDocumentSlot() = nullptr;
+  EXPECT_FALSE(panel.Rebuild());
+  EXPECT_TRUE(panel.GetControls().empty());
+  *GetDocumentSlot() = runtime.document.get();
+}
+
+// A button whose action makes the tool report a new state rebuilds the panel while the button is
+// inside its own clicked signal: the old button lives on until the event loop deletes it, is no
+// longer bound to the parameter object, and the panel holds new controls.
+TEST_F(ActiveToolPanel, RebuildFromInsideAControlsSignal) {
+  xMeshCutByBrushParams brush;
+  pairs = {{"Brush", &brush}};
+  TActiveToolWidget panel;
+  panel.show();
+  ASSERT_TRUE(Switch(5));
+  int invoked = 0;
+  brush.Cut.OnInvoke = [&] {
+    ++invoked;
+    runtime.mode->FireToolStateChanged(nullptr);
+  };
+  brush.ToolSize.OnChanged = [&](float, float) { runtime.mode->FireToolStateChanged(nullptr); };
+  QPointer<TToolButton> cut = qobject_cast<TToolButton*>(panel.GetControls().back());
+  QPointer<ITToolSlider> size = qobject_cast<ITToolSlider*>(panel.GetControls()[1]);
+  ASSERT_TRUE(cut && size);
+  cut->click();
+  EXPECT_EQ(invoked, 1);
+  ASSERT_FALSE(cut.isNull());
+  EXPECT_NE(panel.GetControls().back(), cut.data());
+  size->slider()->setValue(size->slider()->value() + 3);
+  EXPECT_NE(panel.GetControls()[1], size.data());
+  // The old controls no longer follow the parameters.
+  emit brush.NotifyCutStateChanged();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(cut.isNull());
+  EXPECT_TRUE(size.isNull());
+  EXPECT_EQ(panel.GetControls().size(), 6u);
+}
+
+TEST(ToolSliderDecimals, SinglePrecisionForFloatsAndShortStepsShown) {
+  const struct {
+    double step;
+    int floatDecimals;
+    int doubleDecimals;
+  } cases[] = {{0.01, 2, 2}, {0.05, 2, 2}, {0.25, 2, 2}, {0.1, 1, 1},     {0.5, 1, 1},   {1.5, 1, 1}, {1, 0, 0},
+               {2, 0, 0},    {0.001, 3, 3}, {0.005, 3, 3}, {0.0001, 4, 4}, {0.00025, 5, 5}, {0.000001, 6, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    EXPECT_EQ(ToolSliderDecimals(float(c.step)), c.floatDecimals);
+    EXPECT_EQ(ToolSliderDecimals(c.step), c.doubleDecimals);
+  }
+  // In double precision the float nearest 0.01 shows 3 decimals: the rule must not widen.
+  EXPECT_EQ(ToolSliderDecimals(double(0.01f)), 3);
+}
+
+}  // namespace
+
+#include "test_active_tool_widget.moc"

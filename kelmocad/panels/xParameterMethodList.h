@@ -1,0 +1,61 @@
+#pragma once
+// xParameterMethodList: how a tool-panel control reaches one parameter of a parameter object: an
+// ordered list of (absolute method index, method name) pairs that the active tool panel composes
+// from the parameter's name.  A number has thirteen positions, a switch and an action eight; each
+// control reads the positions it needs (TActiveToolWidget.h lists them).  The helpers below call
+// the methods by name through Qt's dynamic invocation; a call that finds no method leaves the
+// target unchanged.
+//
+// @warning GUI thread only.
+
+#include <QMetaObject>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+using xParameterMethodList = std::vector<std::pair<int, QString>>;
+
+namespace vl::params {
+
+// The method name at `position`, empty when the list is shorter.
+inline QByteArray MethodName(const xParameterMethodList& methods, size_t position) {
+  return position < methods.size() ? methods[position].second.toLatin1() : QByteArray();
+}
+
+inline int MethodIndex(const xParameterMethodList& methods, size_t position) {
+  return position < methods.size() ? methods[position].first : -1;
+}
+
+// Q_RETURN_ARG and Q_ARG would name the template parameter itself, so the type's name is taken
+// from the meta-type system.
+// Reads a value of type T through the getter at `position`; `out` is kept when the call fails.
+template <class T>
+void Read(QObject* object, const xParameterMethodList& methods, size_t position, T& out) {
+  const QByteArray name = MethodName(methods, position);
+  if (object && !name.isEmpty()) QMetaObject::invokeMethod(object, name.constData(), Qt::AutoConnection, QReturnArgument<T>(QMetaType::typeName(qMetaTypeId<T>()), out));
+}
+
+inline void Call(QObject* object, const xParameterMethodList& methods, size_t position) {
+  const QByteArray name = MethodName(methods, position);
+  if (object && !name.isEmpty()) QMetaObject::invokeMethod(object, name.constData(), Qt::AutoConnection);
+}
+
+template <class T>
+void Write(QObject* object, const xParameterMethodList& methods, size_t position, T value) {
+  const QByteArray name = MethodName(methods, position);
+  if (object && !name.isEmpty()) QMetaObject::invokeMethod(object, name.constData(), Qt::AutoConnection, QArgument<T>(QMetaType::typeName(qMetaTypeId<T>()), value));
+}
+
+// Connects the parameter object's signal at `position` to the receiver's method of the given
+// index, directly, so the control has read the new state before the emitting tool goes on.
+inline void ConnectSignal(QObject* object, const xParameterMethodList& methods, size_t position, QObject* receiver,
+                          int receiverIndex) {
+  const int signal = MethodIndex(methods, position);
+  if (object && signal >= 0 && receiverIndex >= 0)
+    QMetaObject::connect(object, signal, receiver, receiverIndex, Qt::DirectConnection);
+}
+
+}  // namespace vl::params
