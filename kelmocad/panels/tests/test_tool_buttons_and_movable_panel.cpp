@@ -9,6 +9,7 @@
 #include "xToolButtons.h"
 #include "xWidget.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLayout>
 #include <QMouseEvent>
