@@ -9,6 +9,7 @@
 #include "TReconstructionSetupWizard.h"
 #include "TestSupport.h"
 #include "xCrownBridgeReconstruction.h"
+#include "xKelmoCAD.h"
 #include "xMeshLabel.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,11 @@ struct WizardFixture {
   struct Application {
     Application() { vltest::App(); }
   } application;  // before the first widget
+  struct Module {
+    // The module's own document takes the current slot when the module first comes to be (the
+    // pages' tool panels listen to it); that must happen before the test's document is made.
+    Module() { xKelmoCAD::Instance(); }
+  } module;
   CADRuntimeFixture runtime;
   vltest::MessageRecorder messages;
   QWidget window;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QImage>
 
 #include <vtkActor.h>
@@ -57,9 +59,10 @@ TEST(AuxiliaryMeshLabel, ShownInItsOwnViewInItsColourAndPlacedByItsTransform) {
   view.GetRenderWindow()->Render();
   const QImage shot = view.grabFramebuffer();
   const QColor centre = shot.pixelColor(shot.width() / 2, shot.height() / 2);
+  // The headlight's specular highlight whitens the centre a little; the colour stays red.
   EXPECT_GT(centre.red(), 60);
-  EXPECT_LT(centre.green(), 40);
-  EXPECT_LT(centre.blue(), 40);
+  EXPECT_GT(centre.red() - std::max(centre.green(), centre.blue()), 60)
+      << centre.red() << " " << centre.green() << " " << centre.blue();
 
   label->OnViewEvent(&view, xRenderProperty::kViewDestroyed);
   EXPECT_EQ(view.FindRendererOfProp(label->GetActor()), nullptr);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QImage>
 
@@ -94,11 +96,12 @@ TEST(MeshLabelView, ColoursContactsAndEdgesAsShown) {
   vtkRenderer* renderer = view.GetRenderer();
 
   const QRgb green = PixelAt(shot, renderer, -15, 0, 4);
+  // The headlight's specular highlight whitens the spheres' fronts a little; the hue stays.
   EXPECT_GT(qGreen(green), 150);
-  EXPECT_LT(qRed(green) + qBlue(green), 80);
+  EXPECT_GT(qGreen(green) - std::max(qRed(green), qBlue(green)), 80);
   const QRgb red = PixelAt(shot, renderer, -5, 0, 4);
   EXPECT_GT(qRed(red), 150);
-  EXPECT_LT(qGreen(red) + qBlue(red), 80);
+  EXPECT_GT(qRed(red) - std::max(qGreen(red), qBlue(red)), 80);
   const QRgb deep = PixelAt(shot, renderer, 5, 2.5, 3);
   EXPECT_GT(qRed(deep), 150) << "deeper than the threshold: red";
   EXPECT_LT(qGreen(deep) + qBlue(deep), 80);
