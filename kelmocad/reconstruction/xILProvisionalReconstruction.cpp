@@ -2,22 +2,13 @@
 // the project element with its keyed pillar, spacer and id lists.
 #include "xILProvisionalReconstruction.h"
 
+#include "xKeyedIds.h"
 #include "xProjectElements.h"
 #include "xWaxupBridgeILWithoutBarReconstruction.h"
 
 namespace {
 
 const char* const kElement = "ILProvisionalReconstruction";
-
-void WriteIdMap(QDomDocument& doc, QDomElement& element, const QString& list, const QString& entry,
-                const std::map<int, int>& ids) {
-  if (ids.empty()) return;
-  QDomElement holder = WriteCountElement(doc, element, list, static_cast<int>(ids.size()));
-  for (const auto& e : ids) {
-    const std::int32_t id = e.second;
-    xSerialize::WriteArray32(doc, holder, entry, &id, 1).setAttribute(QStringLiteral("Key"), e.first);
-  }
-}
 
 template <class T>
 void WriteKeyed(QDomDocument& doc, QDomElement& element, const QString& list, const std::map<int, std::shared_ptr<T>>& items,
@@ -62,8 +53,8 @@ QDomElement xILProvisionalReconstruction::WriteData(QDomDocument& doc, QDomEleme
   WriteArray32(doc, element, QStringLiteral("TubeThickness"), &TubeThickness, 1);
   WriteKeyed(doc, element, QStringLiteral("Pillars"), Pillars, project);
   WriteKeyed(doc, element, QStringLiteral("Spacers"), Spacers, project);
-  WriteIdMap(doc, element, QStringLiteral("SpacersIds"), QStringLiteral("SpacersId"), SpacersIds);
-  WriteIdMap(doc, element, QStringLiteral("ScrewAccessIds"), QStringLiteral("ScrewAccessId"), ScrewAccessIds);
+  WriteKeyedIds(doc, element, QStringLiteral("SpacersIds"), QStringLiteral("SpacersId"), SpacersIds);
+  WriteKeyedIds(doc, element, QStringLiteral("ScrewAccessIds"), QStringLiteral("ScrewAccessId"), ScrewAccessIds);
   if (WaxupBridge) WaxupBridge->WriteData(doc, element, project);
   if (Bar) Bar->WriteData(doc, element, project);
   return element;
@@ -86,10 +77,7 @@ bool xILProvisionalReconstruction::ReadData(const QDomElement& element, xLoadPro
     return true;
   }
   if (tag == QLatin1String("SpacersId") || tag == QLatin1String("ScrewAccessId")) {
-    std::int32_t id = -1;
-    if (!ReadValues(element, &id, 1, 4)) return false;
-    (tag == QLatin1String("SpacersId") ? SpacersIds : ScrewAccessIds)[key] = id;
-    return true;
+    return ReadKeyedId(element, tag == QLatin1String("SpacersId") ? SpacersIds : ScrewAccessIds);
   }
   if (tag == QLatin1String("Pillar")) {
     auto pillar = std::make_shared<xPillar>(FindToothById(key), true);

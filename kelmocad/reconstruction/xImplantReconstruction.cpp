@@ -1,9 +1,6 @@
 #include "xImplantReconstruction.h"
 
-#include "xProjectElements.h"
-#include "xSerialize.h"
-
-#include <cstdint>
+#include "xKeyedIds.h"
 
 namespace {
 
@@ -23,16 +20,8 @@ const Key kKeys[] = {
 }  // namespace
 
 void xImplantReconstruction::WriteImplantKeys(QDomDocument& doc, QDomElement& element) const {
-  for (const Key& key : kKeys) {
-    const std::map<int, int>& ids = this->*key.map;
-    if (ids.empty()) continue;
-    QDomElement list = WriteCountElement(doc, element, QString::fromLatin1(key.entry) + 's', static_cast<int>(ids.size()));
-    for (const auto& entry : ids) {
-      const std::int32_t id = entry.second;
-      xSerialize::WriteArray32(doc, list, QString::fromLatin1(key.entry), &id, 1)
-          .setAttribute(QStringLiteral("Key"), entry.first);
-    }
-  }
+  for (const Key& key : kKeys)
+    WriteKeyedIds(doc, element, QString::fromLatin1(key.entry) + 's', QString::fromLatin1(key.entry), this->*key.map);
 }
 
 bool xImplantReconstruction::ReadImplantKey(const QDomElement& element, bool& ok) {
@@ -41,9 +30,7 @@ bool xImplantReconstruction::ReadImplantKey(const QDomElement& element, bool& ok
   for (const Key& key : kKeys) {
     if (tag == QString::fromLatin1(key.entry) + 's') return true;
     if (tag == QLatin1String(key.entry)) {
-      std::int32_t id = -1;
-      ok = xSerialize::ReadValues(element, &id, 1, 4);
-      if (ok) (this->*key.map)[element.attribute(QStringLiteral("Key")).toInt()] = id;
+      ok = ReadKeyedId(element, this->*key.map);
       return true;
     }
   }

@@ -23,6 +23,9 @@
 #include <QTemporaryDir>
 
 #include <vtkCleanPolyData.h>
+#include <vtkClipPolyData.h>
+#include <vtkFeatureEdges.h>
+#include <vtkPlane.h>
 #include <vtkDistancePolyDataFilter.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
@@ -417,6 +420,59 @@ TEST(ILProvisionalSteps, RefusalsChangeNothing) {
     EXPECT_FALSE(r.CreateBarObject());
     EXPECT_EQ(r.Bar->BarId, -1);
     EXPECT_EQ(jaw.Ids(), before);
+  }
+}
+
+TEST(ILProvisionalSteps, AFailingBooleanKeepsTheBarAndTheStep) {
+  Jaw jaw;
+  xILProvisionalReconstruction& r = *jaw.r;
+  // The model becomes an open sheet: the cut by the model cannot be made.
+  jaw.Label(jaw.model)->SetMesh(GridMesh(4), false);
+  for (int i = 0; i < 4; ++i) jaw.Next();
+  ASSERT_EQ(r.GetWizardStep(), 10);
+  xMeshLabel* bar = jaw.Label(r.Bar->BarId);
+  const vtkIdType points = bar->GetMesh()->GetNumberOfPoints();
+  const std::set<int> before = jaw.Ids();
+  r.NextStep(0);
+  EXPECT_EQ(r.GetWizardStep(), 10);
+  ASSERT_EQ(jaw.messages.texts.size(), 1u);
+  EXPECT_TRUE(jaw.messages.texts[0].startsWith("Provisional Bar failed")) << jaw.messages.texts[0].toStdString();
+  EXPECT_EQ(bar->GetMesh()->GetNumberOfPoints(), points);
+  EXPECT_EQ(jaw.Ids(), before);
+  EXPECT_EQ(r.BlockoutModelId, -1);
+}
+
+TEST(ILProvisionalWaxup, AnOpenScanIsClosedAndLoggedAClosedOneTakenAsItIs) {
+  for (bool open : {true, false}) {
+    SCOPED_TRACE(open);
+    Jaw jaw(false);
+    vtkSmartPointer<vtkPolyData> scan = SphereMesh(5, 24);
+    if (open) {
+      vtkNew<vtkPlane> plane;
+      plane->SetNormal(0, 0, 1);
+      vtkNew<vtkClipPolyData> clip;
+      clip->SetInputData(scan);
+      clip->SetClipFunction(plane);
+      clip->Update();
+      scan = clip->GetOutput();
+    }
+    const int id = jaw.Add(12, scan);
+    jaw.r->AddObjectId(id);
+    ASSERT_TRUE(jaw.r->CreateWaxupVolume());
+    xMeshLabel* volume = jaw.r->GetWaxupVolume();
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->GetKind(), 59);
+    vtkNew<vtkFeatureEdges> edges;
+    edges->SetInputData(volume->GetMesh());
+    edges->BoundaryEdgesOn();
+    edges->FeatureEdgesOff();
+    edges->ManifoldEdgesOff();
+    edges->NonManifoldEdgesOff();
+    edges->Update();
+    EXPECT_EQ(edges->GetOutput()->GetNumberOfCells(), 0) << "the volume is closed";
+    if (!open) {
+      EXPECT_EQ(volume->GetMesh()->GetNumberOfPoints(), scan->GetNumberOfPoints()) << "taken as it is";
+    }
   }
 }
 
