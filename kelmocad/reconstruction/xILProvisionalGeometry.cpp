@@ -31,7 +31,6 @@
 #include "xPointSequences.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 
 #include <vtkAppendPolyData.h>
 #include <vtkFeatureEdges.h>
@@ -371,7 +370,7 @@ bool xILProvisionalReconstruction::CreateWaxupVolume() {
     bool ok = false;
     vtkNew<vtkPolyData> r;
     std::unique_ptr<xProgress> job = std::make_unique<xLambdaProgress>([&] {
-      Log("xMeshLabel::PoissonReconstruct::Start " + QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString());
+      Log("xMeshLabel::PoissonReconstruct::Start");  // the log stamps the time
       xPoissonParams params;
       params.Depth = 12;
       params.KernelDepth = 6;
@@ -381,7 +380,7 @@ bool xILProvisionalReconstruction::CreateWaxupVolume() {
       input->DeepCopy(scan->GetMesh());
       ComputeMeshNormals(input);
       ok = PoissonReconstruct(input, params, r);
-      Log("xMeshLabel::PoissonReconstruct::End " + QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString());
+      Log("xMeshLabel::PoissonReconstruct::End");
       if (!ok) return;
       ExtractLargestRegion(r, r);
       DecimateMesh(r, r, 0.75f, nullptr, false, "Mesh Simplify", 5.0f);

@@ -5,6 +5,7 @@
 // step passing xmllint and reopening there, and the refusals that must leave everything alone.
 
 #include "../../core/tests/CADRuntimeFixture.h"
+#include "../../core/tests/TestLog.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
 #include "MessageSink.h"
 #include "RecordProjectIO.h"
@@ -446,6 +447,7 @@ TEST(ILProvisionalWaxup, AnOpenScanIsClosedAndLoggedAClosedOneTakenAsItIs) {
   for (bool open : {true, false}) {
     SCOPED_TRACE(open);
     Jaw jaw(false);
+    TestLog log;
     vtkSmartPointer<vtkPolyData> scan = SphereMesh(5, 24);
     if (open) {
       vtkNew<vtkPlane> plane;
@@ -470,6 +472,8 @@ TEST(ILProvisionalWaxup, AnOpenScanIsClosedAndLoggedAClosedOneTakenAsItIs) {
     edges->NonManifoldEdgesOff();
     edges->Update();
     EXPECT_EQ(edges->GetOutput()->GetNumberOfCells(), 0) << "the volume is closed";
+    EXPECT_EQ(log.Text().contains("xMeshLabel::PoissonReconstruct::Start"), open);
+    EXPECT_EQ(log.Text().contains("xMeshLabel::PoissonReconstruct::End"), open);
     if (!open) {
       EXPECT_EQ(volume->GetMesh()->GetNumberOfPoints(), scan->GetNumberOfPoints()) << "taken as it is";
     }
