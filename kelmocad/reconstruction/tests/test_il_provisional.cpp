@@ -360,6 +360,31 @@ TEST(ILProvisionalSteps, QuestionAndTheBarMeshComingBack) {
   EXPECT_EQ(jaw.Label(r.Bar->BarId)->GetMesh()->GetNumberOfPoints(), sculpted) << "the sculpted bar is back";
 }
 
+TEST(ILProvisionalSteps, DisplayFollowsTheRecordsOwnStepAndGroupsItsObjects) {
+  Jaw jaw;
+  xILProvisionalReconstruction& r = *jaw.r;
+  const auto names = [&r] {
+    std::vector<QString> out;
+    for (const auto& group : r.GetObjectGroups()) out.push_back(group.name);
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<QString>{"Imported"})) << "nothing created: no \"Created\" group";
+  for (int i = 0; i < 3; ++i) jaw.Next();
+  ASSERT_EQ(r.GetWizardStep(), 3);
+  r.ApplyStepVisibility(12);  // the argument is not used
+  xMeshLabel* model = jaw.Label(jaw.model);
+  EXPECT_TRUE(model->IsVisible());
+  EXPECT_DOUBLE_EQ(model->GetOpacity(), 0.5);
+  EXPECT_FALSE(jaw.Label(jaw.waxup)->IsVisible());
+  EXPECT_TRUE(jaw.Label(r.Bar->BarId)->IsVisible());
+  EXPECT_FALSE(jaw.Label(r.ScrewAccessIds.begin()->second)->IsVisible());
+  const std::vector<QString> groups = names();
+  ASSERT_EQ(groups.size(), 5u);
+  EXPECT_EQ(groups.back(), "Created");
+  EXPECT_EQ(r.GetObjectGroups().back().objects.size(), 2u) << "the bar and the pillars";
+  EXPECT_EQ(r.GetFreeformObjects(), xReconstruction::ObjectList{jaw.Label(r.Bar->BarId)});
+}
+
 TEST(ILProvisionalSteps, RefusalsChangeNothing) {
   {
     Jaw jaw;
