@@ -23,6 +23,7 @@
 #include "xPoissonParams.h"
 #include "xPoissonReconstruct.h"
 #include "xRunWithProgress.h"
+#include "xILProvisionalSupport.h"
 #include "xWaxupBridgeILWithoutBarReconstruction.h"
 
 #include "MessageSink.h"
@@ -44,13 +45,9 @@
 
 #include <cmath>
 
+using namespace il_provisional;
+
 namespace {
-
-QString Tr(const char* text) { return QCoreApplication::translate("xILProvisionalReconstruction", text); }
-
-void UpdateViews() {
-  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
-}
 
 void Log(const std::string& text) {
   if (xCADLog* log = GetCADLog()) log->Write(text);
@@ -74,20 +71,7 @@ bool Boolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation,
   return true;
 }
 
-void Move(vtkPolyData* mesh, vtkLinearTransform* transform) {
-  vtkNew<vtkTransformPolyDataFilter> move;
-  move->SetInputData(mesh);
-  move->SetTransform(transform);
-  move->Update();
-  mesh->DeepCopy(move->GetOutput());
-}
-
 void Clean(vtkPolyData* mesh) { CleanMesh(mesh, mesh, false, false, false, "Mesh Clean"); }
-
-xVisualObject* Find(int id) {
-  xDocument* document = GetDocument();
-  return document && id >= 0 ? document->FindObject(id) : nullptr;
-}
 
 // Adds the label without undo and appends it to the selection.
 void AddAndSelect(const std::shared_ptr<xMeshLabel>& label) {

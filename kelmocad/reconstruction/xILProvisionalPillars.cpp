@@ -5,6 +5,7 @@
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
+#include "xILProvisionalSupport.h"
 #include "xMeshAppend.h"
 #include "xMeshLabel.h"
 
@@ -15,21 +16,9 @@
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 
+using namespace il_provisional;
+
 namespace {
-
-void UpdateViews() {
-  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
-}
-
-vtkSmartPointer<vtkPolyData> Moved(vtkPolyData* mesh, vtkTransform* transform) {
-  vtkNew<vtkTransformPolyDataFilter> move;
-  move->SetInputData(mesh);
-  move->SetTransform(transform);
-  move->Update();
-  auto out = vtkSmartPointer<vtkPolyData>::New();
-  out->DeepCopy(move->GetOutput());
-  return out;
-}
 
 std::shared_ptr<xMeshLabel> MakeLabel(const QString& name, int kind, vtkPolyData* mesh) {
   return std::make_shared<xMeshLabel>(name, kind, GetDocument()->NextObjectId(), mesh, false);

@@ -10,6 +10,7 @@
 #include "xContactPairs.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
+#include "xILProvisionalSupport.h"
 #include "xInputMode.h"
 #include "xMeshLabel.h"
 #include "xWaxupBridgeILWithoutBarReconstruction.h"
@@ -17,21 +18,12 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
-namespace {
+using namespace il_provisional;
 
-QString Tr(const char* text) { return QCoreApplication::translate("xILProvisionalReconstruction", text); }
+namespace {
 
 void SwitchToolOff() {
   if (xInputMode* mode = GetInputMode()) mode->SetTool(0);
-}
-
-void UpdateViews() {
-  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
-}
-
-xVisualObject* Find(int id) {
-  xDocument* document = GetDocument();
-  return document && id >= 0 ? document->FindObject(id) : nullptr;
 }
 
 void DeleteIfPresent(std::int32_t& id) {
