@@ -1,14 +1,61 @@
 #pragma once
-// TILProvisionalWizard: the CAD workflow wizard "IL Provisional" (page code 39).
-// The panel of TCADWizard; its pages come with the workflow.
+// TILProvisionalWizard: the CAD workflow wizard "IL Provisional" (page code 39), the way into the
+// implant-borne provisional workflow.  It drives the document's active provisional
+// reconstruction through the workflow protocol: Next with an option (at the first step the
+// workflow: the wizard bar's Next and "Pillars And Bar" give 0, "Spacers" 1, "Spacers And Slots"
+// 2, "Spacers And Waxup Bridge" 3), Back, and at a final step the finish, which leaves the
+// workflow for the reconstruction set-up page.  A refused step shows its reason under
+// "Immediate load provisional error".  The page's title follows the reconstruction's step.
+//
+// Its own panel stands in for the step panels and tools: the workflow choice at the first step,
+// "Generate Blockout Surface" at the blockout step (with "Milling Tool" for the milling path),
+// "Create Waxup Volume" and "Delete Waxup Volume" at the waxup-volume step.
+//
+// @warning GUI thread only.
 
 #include "TCADWizard.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class xILProvisionalReconstruction;
 
 class TILProvisionalWizard : public TCADWizard {
   Q_OBJECT
 
  public:
-  explicit TILProvisionalWizard(QWidget* parent)
-      : TCADWizard(parent, 39, "TILProvisionalWizard",
-                   QT_TRANSLATE_NOOP("TILProvisionalWizard", "IL Provisional")) {}
+  explicit TILProvisionalWizard(QWidget* parent);
+
+  static QString StepTitle(int step);
+  // The document's active reconstruction when it is a provisional one; null otherwise.
+  static xILProvisionalReconstruction* GetReconstruction();
+
+  bool Start(int& page) override;
+  bool Next(int& page, int option) override;
+  bool Back(int& page) override;
+
+  QLabel* GetStepTitleLabel() const { return stepTitle; }
+  QPushButton* GetWorkflowButton(int workflow) const { return workflows[workflow]; }
+  QPushButton* GetBlockoutButton() const { return blockout; }
+  QCheckBox* GetMillingToolBox() const { return millingTool; }
+  QPushButton* GetCreateWaxupVolumeButton() const { return createVolume; }
+  QPushButton* GetDeleteWaxupVolumeButton() const { return deleteVolume; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void ShowStep(xILProvisionalReconstruction& reconstruction);
+  void UpdatePanel(xILProvisionalReconstruction* reconstruction);
+  void OnWorkflow(int workflow);
+  // A tool action on the active reconstruction, then the step shown anew.
+  template <class Action>
+  void OnTool(Action action);
+
+  QLabel* stepTitle = nullptr;
+  QPushButton* workflows[4] = {};
+  QPushButton* blockout = nullptr;
+  QCheckBox* millingTool = nullptr;
+  QPushButton* createVolume = nullptr;
+  QPushButton* deleteVolume = nullptr;
 };

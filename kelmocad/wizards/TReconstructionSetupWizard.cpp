@@ -3,6 +3,7 @@
 #include "MessageSink.h"
 #include "xCADRuntime.h"
 #include "xCrownBridgeReconstruction.h"
+#include "xILProvisionalReconstruction.h"
 #include "xDocument.h"
 #include "xMeshLabel.h"
 #include "xTeethLibraries.h"
@@ -18,6 +19,8 @@
 
 // Complete for the inline accessors of the record's meshes.
 #include <vtkPolyData.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,6 +78,25 @@ TReconstructionSetupWizard::TReconstructionSetupWizard(QWidget* parent)
     box->insertWidget(5, scansLabel);
     box->insertWidget(6, scans);
   }
+  // The implant-borne provisional is set up on the same page: its kind and its waxup scan.
+  kind = new QComboBox(this);
+  kind->setObjectName(QStringLiteral("reconstructionKind"));
+  kind->addItem(Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "Crown & Bridge")), 0);
+  kind->addItem(Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "Immediate Load Provisional")), 1);
+  auto* waxupLabel = new QLabel(Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "Waxup scan")), this);
+  waxup = new QComboBox(this);
+  waxup->setObjectName(QStringLiteral("waxupScan"));
+  if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
+    box->insertWidget(1, kind);
+    box->insertWidget(8, waxupLabel);
+    box->insertWidget(9, waxup);
+  }
+  const auto showWaxup = [waxupLabel, this] {
+    waxupLabel->setVisible(kind->currentData().toInt() == 1);
+    waxup->setVisible(kind->currentData().toInt() == 1);
+  };
+  connect(kind, QOverload<int>::of(&QComboBox::currentIndexChanged), this, showWaxup);
+  showWaxup();
 }
 
 QCheckBox* TReconstructionSetupWizard::GetToothBox(int fdi) const {
@@ -98,10 +120,14 @@ void TReconstructionSetupWizard::Reload() {
   library->setCurrentIndex(keep >= 0 ? keep : library->count() > 1 ? 1 : 0);
 
   scans->clear();
+  waxup->clear();
+  waxup->addItem(Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "(none)")), -1);
   xDocument* document = GetDocument();
   if (!document) return;
   for (const auto& object : document->GetObjects()) {
     if (!dynamic_cast<xMeshLabel*>(object.get())) continue;
+    waxup->addItem(object->GetName(), object->GetId());
+    if (object->GetKind() == 12) waxup->setCurrentIndex(waxup->count() - 1);
     auto* item = new QListWidgetItem(object->GetName(), scans);
     item->setData(Qt::UserRole, object->GetId());
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -140,8 +166,19 @@ bool TReconstructionSetupWizard::Next() {
     return false;
   }
   const int count = static_cast<int>(document->GetReconstructions().size());
-  auto record = std::make_unique<xCrownBridgeReconstruction>(
-      Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "Crown & Bridge %1")).arg(count + 1), guid, 0);
+  std::unique_ptr<xReconstructionRecord> record;
+  if (kind->currentData().toInt() == 1) {
+    record = std::make_unique<xILProvisionalReconstruction>(
+        Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "IL Provisional %1")).arg(count + 1), guid, 1);
+    const int waxupId = waxup->currentData().toInt();
+    if (xVisualObject* scan = waxupId >= 0 ? document->FindObject(waxupId) : nullptr) {
+      scan->SetKind(12);
+      if (std::find(ids.begin(), ids.end(), waxupId) == ids.end()) ids.push_back(waxupId);
+    }
+  } else {
+    record = std::make_unique<xCrownBridgeReconstruction>(
+        Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "Crown & Bridge %1")).arg(count + 1), guid, 0);
+  }
   record->AddTeeth(std::move(chosen));
   for (int id : ids) record->AddObjectId(id);
   record->AssignJawToImportedObjects();

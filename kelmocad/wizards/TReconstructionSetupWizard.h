@@ -36,6 +36,10 @@ class TReconstructionSetupWizard : public TToolWidget {
   QCheckBox* GetToothBox(int fdi) const;
   QComboBox* GetLibraryBox() const { return library; }
   QListWidget* GetScanList() const { return scans; }
+  // The kind Next makes (0 crown and bridge, 1 immediate load provisional) and, for the
+  // provisional, the scan it takes as the waxup (marked as such when Next makes the record).
+  QComboBox* GetKindBox() const { return kind; }
+  QComboBox* GetWaxupBox() const { return waxup; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -44,4 +48,6 @@ class TReconstructionSetupWizard : public TToolWidget {
   std::map<int, QCheckBox*> teeth;
   QComboBox* library = nullptr;
   QListWidget* scans = nullptr;
+  QComboBox* kind = nullptr;
+  QComboBox* waxup = nullptr;
 };

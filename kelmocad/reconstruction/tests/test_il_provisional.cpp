@@ -1,0 +1,588 @@
+// The implant-borne provisional: its record (initial keys, the doubled "WizardStep", keyed
+// pillars and id maps, bar and follow-up back from a project), the pillar-on-spacer coupling,
+// the milling rings, and every workflow end to end on a small jaw (a model block, a waxup block
+// over it, three lower implants in a row): forward and back as a table, a project saved at each
+// step passing xmllint and reopening there, and the refusals that must leave everything alone.
+
+#include "../../core/tests/CADRuntimeFixture.h"
+#include "../../core/tests/TestLog.h"
+#include "../../scene/tests/MeshLabelFixtures.h"
+#include "MessageSink.h"
+#include "RecordProjectIO.h"
+#include "TestSupport.h"
+#include "xCrownBottom.h"
+#include "xILProvisionalReconstruction.h"
+#include "xMeshLabel.h"
+#include "xReconstructionProjectRecords.h"
+#include "xSceneProjectRecords.h"
+#include "xWaxupBridgeILWithoutBarReconstruction.h"
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <vtkCleanPolyData.h>
+#include <vtkClipPolyData.h>
+#include <vtkFeatureEdges.h>
+#include <vtkPlane.h>
+#include <vtkDistancePolyDataFilter.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+vtkSmartPointer<vtkPolyData> Box(double x, double y, double z, double cz) {
+  vtkSmartPointer<vtkPolyData> box = BoxMesh(x, y, z);
+  vtkNew<vtkTransform> move;
+  move->Translate(0, 0, cz);
+  vtkNew<vtkTransformPolyDataFilter> filter;
+  filter->SetInputData(box);
+  filter->SetTransform(move);
+  // One point per corner: a closed surface the booleans accept.
+  vtkNew<vtkCleanPolyData> clean;
+  clean->SetInputConnection(filter->GetOutputPort());
+  clean->Update();
+  auto out = vtkSmartPointer<vtkPolyData>::New();
+  out->DeepCopy(clean->GetOutput());
+  return out;
+}
+
+// Collects what the record shows the user instead of showing it.
+struct Messages {
+  std::vector<QString> texts;
+  vl::MessageSink previous;
+  Messages() {
+    previous = vl::SetMessageSink([this](const vl::MessageRequest& r) {
+      texts.push_back(r.text);
+      return int(QMessageBox::Ok);
+    });
+  }
+  ~Messages() { vl::SetMessageSink(previous); }
+};
+
+// Lower teeth 33, 34, 35 on the top of a model block (z 0), 6 apart along x, a waxup block over
+// them reaching to z 9.5, the record in the document.
+struct Jaw {
+  CADRuntimeFixture runtime;
+  Messages messages;
+  xILProvisionalReconstruction* r = nullptr;
+  int model = -1, waxup = -1;
+  QMessageBox::StandardButton answer = QMessageBox::Yes;
+
+  explicit Jaw(bool withWaxup = true, bool withModel = true) {
+    vltest::App();
+    runtime.document->ask = [this](const QString&, const QString&, const bool&) { return answer; };
+    auto record = std::make_unique<xILProvisionalReconstruction>("IL", "", 1);
+    r = record.get();
+    if (withModel) model = Add(0, Box(30, 16, 4, -2));
+    if (withWaxup) waxup = Add(12, Box(24, 12, 10, 4.5));
+    for (int id : {model, waxup})
+      if (id >= 0) r->AddObjectId(id);
+    xReconstructionRecord::Teeth teeth;
+    for (int n : {3, 4, 5}) teeth.push_back(std::make_unique<xToothInfo>(3, n, "", 0));
+    r->AddTeeth(std::move(teeth));
+    for (const auto& tooth : r->GetTeeth()) {
+      const float x = 6.0f * (tooth->GetNumber() - 4);
+      xMarginLine* line = tooth->GetMarginLine(0);
+      line->CurvePoints = {{x - 1, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}, {x, -1, 0}};
+      line->MarginMeshPoints = line->CurvePoints;
+    }
+    runtime.document->GetReconstructions().push_back(std::move(record));
+  }
+  int Add(int kind, vtkPolyData* mesh) {
+    const int id = runtime.document->NextObjectId();
+    runtime.document->GetObjects().push_back(std::make_shared<xMeshLabel>(QString("scan %1").arg(id), kind, id, mesh, false));
+    return id;
+  }
+  xMeshLabel* Label(int id) const { return dynamic_cast<xMeshLabel*>(runtime.document->FindObject(id)); }
+  std::set<int> Ids() const {
+    std::set<int> ids;
+    for (const auto& object : runtime.document->GetObjects()) ids.insert(object->GetId());
+    return ids;
+  }
+  void Next(int option = 0) {
+    QString message;
+    ASSERT_TRUE(r->CanGoNext(message, option)) << message.toStdString() << " at step " << r->GetWizardStep();
+    r->NextStep(option);
+  }
+  // The step-4 tool's generate action, then the step-5 tool's.
+  void MakeBlockoutSurface() { r->ApplyBlockout(xBlockoutParams()); }
+  void MakeWaxupVolume() { ASSERT_TRUE(r->CreateWaxupVolume()); }
+};
+
+xILProvisionalReconstruction* ReadBack(const SavedRecord& saved, const QString& folder) {
+  static std::unique_ptr<xILProvisionalReconstruction> holder;
+  holder = std::make_unique<xILProvisionalReconstruction>();
+  return LoadRecord(saved, folder, *holder) ? holder.get() : nullptr;
+}
+
+int CountElements(const QByteArray& xml, const QString& name) {
+  QDomDocument doc;
+  doc.setContent(xml);
+  return doc.elementsByTagName(name).count();
+}
+
+}  // namespace
+
+TEST(ILProvisionalRecord, NewRecordWritesItsInitialKeysAndNoLists) {
+  CADRuntimeFixture runtime;
+  QTemporaryDir dir;
+  xILProvisionalReconstruction r("IL", "", 1);
+  r.SetWizardStep(3);
+  const SavedRecord saved = SaveRecord(r, dir.path());
+  EXPECT_EQ(CountElements(saved.xml, "WizardStep"), 2);
+  for (const char* absent : {"Pillars", "Spacers", "SpacersIds", "ScrewAccessIds", "Bar", "WaxupBridgeILWithoutBarReconstruction"})
+    EXPECT_EQ(CountElements(saved.xml, absent), 0) << absent;
+  xILProvisionalReconstruction* read = ReadBack(saved, dir.path());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetWizardStep(), 3);
+  EXPECT_EQ(read->PillarsId, -1);
+  EXPECT_EQ(read->SpacersId, -1);
+  EXPECT_EQ(read->WaxupVolumeId, -1);
+  EXPECT_EQ(read->WaxupReconstructionId, -1);
+  EXPECT_TRUE(read->CutPillars);
+  EXPECT_EQ(read->Workflow, 0);
+  EXPECT_FLOAT_EQ(read->TubeThickness, 0.2f);
+}
+
+TEST(ILProvisionalRecord, KeyedListsBarAndFollowUpComeBack) {
+  Jaw jaw;
+  QTemporaryDir dir;
+  xILProvisionalReconstruction& r = *jaw.r;
+  r.SpacersId = 7;
+  r.SpacersIds = {{2, 11}, {3, 12}};
+  r.ScrewAccessIds = {{0, 21}};
+  r.IPImplantId = {{1, 31}};
+  r.CutPillars = false;
+  r.Workflow = 3;
+  for (int key : {0, 2, 5}) r.Pillars[key] = std::make_shared<xPillar>(r.FindToothById(key), true);
+  xPillarParams params;
+  params.PillarOffset = 1.5f;
+  r.Pillars[2]->SetParams(params);
+  r.CreateSpacers();
+  r.EnsureBar(true);
+  r.Bar->BarId = 44;
+  r.CreateWaxupBridge();
+  const SavedRecord saved = SaveRecord(r, dir.path());
+
+  QDomDocument doc;
+  doc.setContent(saved.xml);
+  const QDomNodeList pillars = doc.elementsByTagName("Pillar");
+  ASSERT_EQ(pillars.count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(pillars.at(i).toElement().attribute("Key"), QString::number(std::vector<int>{0, 2, 5}[i]));
+
+  xILProvisionalReconstruction* read = ReadBack(saved, dir.path());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->SpacersId, 7);
+  EXPECT_EQ(read->SpacersIds, (std::map<int, int>{{2, 11}, {3, 12}}));
+  EXPECT_EQ(read->ScrewAccessIds, (std::map<int, int>{{0, 21}}));
+  EXPECT_EQ(read->IPImplantId, (std::map<int, int>{{1, 31}}));
+  EXPECT_FALSE(read->CutPillars);
+  EXPECT_EQ(read->Workflow, 3);
+  ASSERT_EQ(read->Pillars.size(), 3u);
+  EXPECT_FLOAT_EQ(read->Pillars.at(2)->GetParams().PillarOffset, 1.5f);
+  EXPECT_EQ(read->Spacers.size(), 3u);
+  ASSERT_NE(read->Bar, nullptr);
+  EXPECT_EQ(read->Bar->BarId, 44);
+  // After the link-up the bar is built on the read record's pillars (the teeth are theirs too).
+  EXPECT_EQ(read->Bar->GetPillars(), read->GetPillars());
+  ASSERT_NE(read->WaxupBridge, nullptr);
+  EXPECT_EQ(read->WaxupBridge->GetType(), 10);
+  EXPECT_EQ(read->WaxupBridge->SpacerIds, r.SpacersIds);
+  EXPECT_EQ(read->WaxupBridge->GetPillarsByTooth(), read->GetPillarsByTooth());
+}
+
+TEST(ILProvisionalPillars, SlotPillarStandsOnItsSpacerOnlyOutsideWorkflowZero) {
+  Jaw jaw;
+  xILProvisionalReconstruction& r = *jaw.r;
+  r.Workflow = 2;
+  r.CreateSpacers();
+  xSpacerParams s;
+  s.BottomOffset = 0.3f;
+  s.Height = 6.5f;
+  r.SetSpacerParams(r.Spacers.at(1).get(), s);
+  r.CreatePillars(false);
+  EXPECT_FLOAT_EQ(r.Pillars.at(1)->GetParams().PillarOffset, 6.8f);
+  EXPECT_FLOAT_EQ(r.Pillars.at(1)->GetParams().PillarHeight, 0.0f);
+  s.Height = 4.0f;
+  r.SetSpacerParams(r.Spacers.at(1).get(), s);
+  EXPECT_FLOAT_EQ(r.Pillars.at(1)->GetParams().PillarOffset, 4.3f) << "the pillar follows its spacer";
+
+  r.Workflow = 0;
+  std::vector<xToothInfo*> teeth{r.FindToothById(1)};
+  s.Height = 2.0f;
+  r.SetSpacersParams(teeth, s);
+  EXPECT_FLOAT_EQ(r.Spacers.at(1)->GetParams().Height, 2.0f);
+  EXPECT_FLOAT_EQ(r.Pillars.at(1)->GetParams().PillarOffset, 4.3f) << "workflow 0 keeps the pillars";
+
+  xSpacer stray(nullptr);
+  r.Workflow = 2;
+  r.SetSpacerParams(&stray, s);
+  EXPECT_FLOAT_EQ(r.Pillars.at(1)->GetParams().PillarOffset, 4.3f);
+
+  r.Pillars.erase(1);
+  EXPECT_EQ(r.GetPillar(r.FindToothById(1)), nullptr);
+  EXPECT_EQ(r.Pillars.count(1), 0u);
+  EXPECT_EQ(r.GetPillarsByTooth().at(1), nullptr);
+  const std::vector<xPillar*> pillars = r.GetPillars();
+  ASSERT_EQ(pillars.size(), 2u);
+  EXPECT_EQ(pillars[0], r.Pillars.at(0).get());
+}
+
+TEST(ILProvisionalMilling, RingsAreBottomsFirstWithNormalsAt45Degrees) {
+  Jaw jaw;
+  xILProvisionalReconstruction& r = *jaw.r;
+  r.Workflow = 2;
+  r.CreateSpacers();
+  std::vector<vtkSmartPointer<vtkPolyData>> rings;
+  r.BuildMillingPath(rings);
+  ASSERT_EQ(rings.size(), 6u);
+  const xSpacerParams& s = r.Spacers.at(0)->GetParams();
+  const double e = s.TopRoundness * (1 - std::sqrt(2.0) / 2);
+  for (size_t i = 0; i < rings.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(rings[i]->GetNumberOfPoints(), 200);
+    EXPECT_EQ(rings[i]->GetNumberOfCells(), 0);
+    const double z = i < 3 ? s.BottomOffset : s.Height + s.BottomOffset - e;
+    EXPECT_NEAR(rings[i]->GetPoint(0)[2], z, 1e-4);
+    // Along x from the tooth: the ring's radius.
+    const double x = 6.0 * (r.FindToothById(static_cast<int>(i % 3))->GetNumber() - 4);
+    EXPECT_NEAR(rings[i]->GetPoint(0)[0] - x, i < 3 ? s.BottomExtRadii : s.TopRadii - e, 1e-4);
+    double n[3];
+    rings[i]->GetPointData()->GetNormals()->GetTuple(50, n);
+    EXPECT_NEAR(n[2], std::sqrt(0.5), 1e-5) << "45 degrees from the axis";
+  }
+  // A pillar without top rounding has its ring on the very top edge.
+  r.Workflow = 0;
+  r.CreatePillars(true);
+  xPillarParams p = r.Pillars.at(0)->GetParams();
+  p.PillarTopRoundness = 0;
+  r.Pillars.at(0)->SetParams(p);
+  rings.clear();
+  r.BuildMillingPath(rings);
+  ASSERT_EQ(rings.size(), 3u) << "no bar label: no crest points";
+  EXPECT_NEAR(rings[0]->GetPoint(0)[2], p.PillarHeight, 1e-4);
+  EXPECT_NEAR(rings[0]->GetPoint(0)[0] - 6.0 * (r.FindToothById(0)->GetNumber() - 4), p.PillarOuterRadii, 1e-4);
+}
+
+// Each workflow walked forward to its end and back to step 0: the steps visited, and the objects
+// of the document after going back equal to those before.
+TEST(ILProvisionalSteps, EveryWorkflowForwardAndBack) {
+  struct Case {
+    int option;
+    std::vector<int> forward;
+  };
+  const Case cases[] = {
+      {0, {1, 2, 3, 10, 4, 5, 6}},
+      {1, {7}},
+      {2, {8, 4, 5, 6}},
+      {3, {8, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    Jaw jaw;
+    const std::set<int> before = jaw.Ids();
+    xILProvisionalReconstruction& r = *jaw.r;
+    std::vector<int> visited;
+    jaw.Next(c.option);
+    visited.push_back(r.GetWizardStep());
+    while (!r.IsFinalStep() && r.GetWizardStep() != 9 && visited.size() < c.forward.size()) {
+      if (r.GetWizardStep() == 4) jaw.MakeBlockoutSurface();
+      if (r.GetWizardStep() == 5) jaw.MakeWaxupVolume();
+      jaw.Next();
+      if (::testing::Test::HasFatalFailure()) return;
+      visited.push_back(r.GetWizardStep());
+    }
+    EXPECT_EQ(visited, c.forward);
+    EXPECT_TRUE(jaw.messages.texts.empty()) << jaw.messages.texts.front().toStdString();
+    EXPECT_EQ(r.Workflow, c.option);
+    if (c.option == 0) {
+      ASSERT_NE(r.Bar, nullptr);
+      EXPECT_NE(jaw.Label(r.PillarsId), nullptr);
+      EXPECT_EQ(r.ScrewAccessIds.size(), 3u);
+      EXPECT_TRUE(r.HasResult());
+      auto result = r.GetResultMesh();
+      ASSERT_NE(result, nullptr);
+      EXPECT_EQ(result->GetName(), QString("IL"));
+      EXPECT_EQ(jaw.Label(r.WaxupReconstructionId)->GetKind(), 60);
+    }
+    if (c.option == 2) {
+      EXPECT_EQ(r.Bar, nullptr) << "workflow 2 builds its blockout model without a bar";
+      EXPECT_EQ(jaw.Label(r.BlockoutModelId)->GetKind(), 57);
+    }
+    if (c.option == 3) {
+      ASSERT_NE(r.WaxupBridge, nullptr);
+      EXPECT_TRUE(r.CanGoBack());
+      EXPECT_EQ(r.WaxupBridge->GetObjectIds(), r.GetObjectIds());
+      EXPECT_EQ(r.WaxupBridge->ScrewAccessIds, r.ScrewAccessIds);
+      EXPECT_EQ(r.WaxupBridge->SpacerIds, r.SpacersIds);
+      ASSERT_EQ(r.WaxupBridge->CrownBottoms.size(), 3u);
+      for (const auto& entry : r.WaxupBridge->CrownBottoms) EXPECT_FALSE(entry.second->DecimateBeforeMilling);
+      EXPECT_TRUE(r.FindToothById(0)->GetMarginLine(0)->MarginMeshPoints.size() == 4u) << "own teeth keep their margins";
+      EXPECT_GT(r.WaxupBridge->FindToothById(0)->GetMarginLine(0)->MarginMeshPoints.size(), 4u);
+    }
+    while (r.GetWizardStep() != 0) r.PreviousStep();
+    EXPECT_EQ(jaw.Ids(), before);
+    EXPECT_EQ(r.Workflow, 0);
+    EXPECT_TRUE(r.Pillars.empty());
+    EXPECT_TRUE(r.Spacers.empty());
+    EXPECT_EQ(r.WaxupBridge, nullptr);
+  }
+}
+
+TEST(ILProvisionalSteps, QuestionAndTheBarMeshComingBack) {
+  Jaw jaw;
+  xILProvisionalReconstruction& r = *jaw.r;
+  for (int i = 0; i < 4; ++i) jaw.Next();
+  ASSERT_EQ(r.GetWizardStep(), 10);
+  const vtkIdType sculpted = jaw.Label(r.Bar->BarId)->GetMesh()->GetNumberOfPoints();
+  jaw.answer = QMessageBox::No;
+  jaw.Next();
+  EXPECT_FALSE(r.CutPillars);
+  ASSERT_EQ(r.GetWizardStep(), 4) << "No still advances";
+  EXPECT_NE(jaw.Label(r.Bar->BarId)->GetMesh()->GetNumberOfPoints(), sculpted) << "the provisional bar";
+  jaw.MakeBlockoutSurface();
+  const int model = r.BlockoutModelId, surface = r.BlockoutSurfaceId;
+  ASSERT_NE(jaw.Label(surface), nullptr);
+  r.PreviousStep();
+  EXPECT_EQ(r.GetWizardStep(), 10);
+  EXPECT_EQ(jaw.Label(model), nullptr);
+  EXPECT_EQ(jaw.Label(surface), nullptr);
+  EXPECT_EQ(r.BlockoutModelId, -1);
+  EXPECT_EQ(r.BlockoutSurfaceId, -1);
+  EXPECT_EQ(jaw.Label(r.Bar->BarId)->GetMesh()->GetNumberOfPoints(), sculpted) << "the sculpted bar is back";
+}
+
+TEST(ILProvisionalSteps, DisplayFollowsTheRecordsOwnStepAndGroupsItsObjects) {
+  Jaw jaw;
+  xILProvisionalReconstruction& r = *jaw.r;
+  const auto names = [&r] {
+    std::vector<QString> out;
+    for (const auto& group : r.GetObjectGroups()) out.push_back(group.name);
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<QString>{"Imported"})) << "nothing created: no \"Created\" group";
+  for (int i = 0; i < 3; ++i) jaw.Next();
+  ASSERT_EQ(r.GetWizardStep(), 3);
+  r.ApplyStepVisibility(12);  // the argument is not used
+  xMeshLabel* model = jaw.Label(jaw.model);
+  EXPECT_TRUE(model->IsVisible());
+  EXPECT_DOUBLE_EQ(model->GetOpacity(), 0.5);
+  EXPECT_FALSE(jaw.Label(jaw.waxup)->IsVisible());
+  EXPECT_TRUE(jaw.Label(r.Bar->BarId)->IsVisible());
+  EXPECT_FALSE(jaw.Label(r.ScrewAccessIds.begin()->second)->IsVisible());
+  const std::vector<QString> groups = names();
+  ASSERT_EQ(groups.size(), 5u);
+  EXPECT_EQ(groups.back(), "Created");
+  EXPECT_EQ(r.GetObjectGroups().back().objects.size(), 2u) << "the bar and the pillars";
+  EXPECT_EQ(r.GetFreeformObjects(), xReconstruction::ObjectList{jaw.Label(r.Bar->BarId)});
+}
+
+TEST(ILProvisionalSteps, RefusalsChangeNothing) {
+  {
+    Jaw jaw;
+    xILProvisionalReconstruction& r = *jaw.r;
+    QString message;
+    r.NextStep(5);
+    EXPECT_EQ(r.GetWizardStep(), 0);
+    EXPECT_EQ(r.Workflow, 0);
+    for (const auto& tooth : r.GetTeeth()) tooth->GetMarginLine(0)->MarginMeshPoints.clear();
+    EXPECT_FALSE(r.CanGoNext(message, 0));
+    EXPECT_EQ(message, QString("Margin lines have to be defined first."));
+    EXPECT_FALSE(r.IsFinalStep());
+    r.SetWizardStep(4);
+    EXPECT_FALSE(r.CanGoNext(message, 0));
+    EXPECT_EQ(message, QString("Blockout surface has to be created first."));
+    r.SetWizardStep(5);
+    EXPECT_FALSE(r.CanGoNext(message, 0));
+    EXPECT_EQ(message, QString("Waxup volume has to be created first."));
+  }
+  {
+    SCOPED_TRACE("no waxup scan");
+    Jaw jaw(false);
+    xILProvisionalReconstruction& r = *jaw.r;
+    const std::set<int> before = jaw.Ids();
+    EXPECT_FALSE(r.CreateWaxupVolume());
+    EXPECT_FALSE(r.CreateWaxupReconstruction());
+    EXPECT_EQ(jaw.messages.texts.size(), 2u);
+    EXPECT_EQ(r.WaxupVolumeId, -1);
+    EXPECT_EQ(r.WaxupReconstructionId, -1);
+    r.CreatePillars(true);
+    r.CreatePillarsObject();
+    EXPECT_EQ(r.PillarsId, -1);
+    EXPECT_EQ(jaw.Ids(), before);
+  }
+  {
+    SCOPED_TRACE("no model scan");
+    Jaw jaw(true, false);
+    xILProvisionalReconstruction& r = *jaw.r;
+    jaw.Next(2);
+    const std::set<int> before = jaw.Ids();
+    jaw.Next();
+    EXPECT_EQ(r.GetWizardStep(), 8) << "the blockout model needs the model";
+    EXPECT_EQ(jaw.messages.texts.size(), 1u);
+    r.CreateSpacerObjects(true);
+    EXPECT_EQ(r.SpacersId, -1);
+    EXPECT_EQ(jaw.Ids(), before);
+  }
+  {
+    SCOPED_TRACE("one implant: no bar to build");
+    Jaw jaw;
+    xILProvisionalReconstruction& r = *jaw.r;
+    xReconstructionRecord::Teeth none;
+    jaw.Next();
+    jaw.Next();
+    r.Pillars.erase(1);
+    r.Pillars.erase(2);
+    r.Bar->Initialise();
+    const std::set<int> before = jaw.Ids();
+    EXPECT_FALSE(r.CreateBarObject());
+    EXPECT_EQ(r.Bar->BarId, -1);
+    EXPECT_EQ(jaw.Ids(), before);
+  }
+}
+
+TEST(ILProvisionalSteps, AFailingBooleanKeepsTheBarAndTheStep) {
+  Jaw jaw;
+  xILProvisionalReconstruction& r = *jaw.r;
+  // The model becomes an open sheet: the cut by the model cannot be made.
+  jaw.Label(jaw.model)->SetMesh(GridMesh(4), false);
+  for (int i = 0; i < 4; ++i) jaw.Next();
+  ASSERT_EQ(r.GetWizardStep(), 10);
+  xMeshLabel* bar = jaw.Label(r.Bar->BarId);
+  const vtkIdType points = bar->GetMesh()->GetNumberOfPoints();
+  const std::set<int> before = jaw.Ids();
+  r.NextStep(0);
+  EXPECT_EQ(r.GetWizardStep(), 10);
+  ASSERT_EQ(jaw.messages.texts.size(), 1u);
+  EXPECT_TRUE(jaw.messages.texts[0].startsWith("Provisional Bar failed")) << jaw.messages.texts[0].toStdString();
+  EXPECT_EQ(bar->GetMesh()->GetNumberOfPoints(), points);
+  EXPECT_EQ(jaw.Ids(), before);
+  EXPECT_EQ(r.BlockoutModelId, -1);
+}
+
+TEST(ILProvisionalWaxup, AnOpenScanIsClosedAndLoggedAClosedOneTakenAsItIs) {
+  for (bool open : {true, false}) {
+    SCOPED_TRACE(open);
+    Jaw jaw(false);
+    TestLog log;
+    vtkSmartPointer<vtkPolyData> scan = SphereMesh(5, 24);
+    if (open) {
+      vtkNew<vtkPlane> plane;
+      plane->SetNormal(0, 0, 1);
+      vtkNew<vtkClipPolyData> clip;
+      clip->SetInputData(scan);
+      clip->SetClipFunction(plane);
+      clip->Update();
+      scan = clip->GetOutput();
+    }
+    const int id = jaw.Add(12, scan);
+    jaw.r->AddObjectId(id);
+    ASSERT_TRUE(jaw.r->CreateWaxupVolume());
+    xMeshLabel* volume = jaw.r->GetWaxupVolume();
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->GetKind(), 59);
+    vtkNew<vtkFeatureEdges> edges;
+    edges->SetInputData(volume->GetMesh());
+    edges->BoundaryEdgesOn();
+    edges->FeatureEdgesOff();
+    edges->ManifoldEdgesOff();
+    edges->NonManifoldEdgesOff();
+    edges->Update();
+    EXPECT_EQ(edges->GetOutput()->GetNumberOfCells(), 0) << "the volume is closed";
+    EXPECT_EQ(log.Text().contains("xMeshLabel::PoissonReconstruct::Start"), open);
+    EXPECT_EQ(log.Text().contains("xMeshLabel::PoissonReconstruct::End"), open);
+    if (!open) {
+      EXPECT_EQ(volume->GetMesh()->GetNumberOfPoints(), scan->GetNumberOfPoints()) << "taken as it is";
+    }
+  }
+}
+
+TEST(ILProvisionalWaxup, TubeBandReachesThicknessPlusTolerance) {
+  Jaw jaw;
+  xILProvisionalReconstruction& r = *jaw.r;
+  jaw.Next(2);
+  jaw.Next();
+  ASSERT_EQ(r.GetWizardStep(), 4);
+  // The slot pillars of workflow 2 stand on the spacers: give them a channel to cut.
+  jaw.MakeBlockoutSurface();
+  jaw.Next();
+  jaw.MakeWaxupVolume();
+  jaw.Next();
+  ASSERT_EQ(r.GetWizardStep(), 6);
+  xMeshLabel* result = jaw.Label(r.WaxupReconstructionId);
+  ASSERT_NE(result, nullptr);
+  vtkNew<vtkPolyData> world;
+  result->GetWorldMesh(world);
+  vtkNew<vtkPolyData> slot;
+  r.Pillars.at(1)->GetMesh(slot);
+  vtkNew<vtkDistancePolyDataFilter> distance;
+  distance->SetInputData(0, world);
+  distance->SetInputData(1, slot);
+  distance->SignedDistanceOff();
+  distance->ComputeSecondDistanceOff();
+  distance->Update();
+  vtkDataArray* d = distance->GetOutput()->GetPointData()->GetScalars();
+  // Points on the fitting surface are protected for their own reason: look above the spacers,
+  // where only the channel is near.
+  const xSpacerParams& spacer = r.Spacers.at(1)->GetParams();
+  const double above = spacer.BottomOffset + spacer.Height + 1.0;
+  const auto& mask = result->GetProtectionMask();
+  ASSERT_EQ(mask.size(), static_cast<size_t>(world->GetNumberOfPoints()));
+  double widest = 0;
+  int nearChannel = 0;
+  for (vtkIdType i = 0; i < world->GetNumberOfPoints(); ++i) {
+    const double di = d->GetTuple1(i);
+    if (di <= 0.21 - 1e-4) {
+      ++nearChannel;
+      EXPECT_TRUE(mask[static_cast<size_t>(i)]) << "point " << i << " at " << di;
+    }
+    if (mask[static_cast<size_t>(i)] && di < 1.0 && world->GetPoint(i)[2] > above) widest = std::max(widest, di);
+  }
+  EXPECT_GT(nearChannel, 0) << "the channel was cut";
+  EXPECT_LE(widest, 0.21 + 1e-4);
+}
+
+TEST(ILProvisionalSteps, ProjectAtEachStepPassesXmllintAndReopens) {
+  RegisterSceneProjectRecords();
+  RegisterReconstructionProjectRecords();
+  QTemporaryDir dir;
+  Jaw jaw;
+  xILProvisionalReconstruction& r = *jaw.r;
+  jaw.runtime.document->SetMode(3);
+  for (int n = 0; n < 8; ++n) {
+    const int step = r.GetWizardStep();
+    SCOPED_TRACE(step);
+    const QString folder = dir.path() + QString("/step%1").arg(step);
+    ASSERT_TRUE(jaw.runtime.document->SaveProject(folder, "case"));
+    EXPECT_EQ(QProcess::execute("xmllint", {"--noout", folder + "/case.vnpr"}), 0);
+    {
+      CADRuntimeFixture reloaded;
+      reloaded.document->SetMode(3);
+      ASSERT_TRUE(reloaded.document->LoadProject(folder, "case"));
+      ASSERT_EQ(reloaded.document->GetReconstructions().size(), 1u);
+      auto* read = dynamic_cast<xILProvisionalReconstruction*>(reloaded.document->GetReconstructions()[0].get());
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(read->GetWizardStep(), step);
+      EXPECT_EQ(read->Pillars.size(), r.Pillars.size());
+      EXPECT_EQ(read->Bar != nullptr, r.Bar != nullptr);
+      EXPECT_EQ(read->BlockoutModelId, r.BlockoutModelId);
+    }
+    // The reopened runtime cleared the global slots when it went.
+    *GetDocumentSlot() = jaw.runtime.document.get();
+    *GetDocumentStateSlot() = jaw.runtime.state.get();
+    *GetInputModeSlot() = jaw.runtime.mode.get();
+    if (r.IsFinalStep()) break;
+    if (step == 4) jaw.MakeBlockoutSurface();
+    if (step == 5) jaw.MakeWaxupVolume();
+    jaw.Next();
+  }
+  EXPECT_EQ(r.GetWizardStep(), 6);
+}

@@ -1,0 +1,488 @@
+// The provisional's geometry: the bar and the provisional bar built from it, the blocked-out
+// model and its milling path, the waxup volume and the hollowed waxup reconstruction, and the
+// hand-over to the crown-and-bridge follow-up of workflow 3.
+//
+// Every boolean is checked: a failed one is shown and logged, and the operation stops before it
+// changes anything, so the operands' objects and the record's ids stay as they were.
+#include "xILProvisionalReconstruction.h"
+
+#include "xCADLog.h"
+#include "xCADRuntime.h"
+#include "xCrownBottom.h"
+#include "xDocument.h"
+#include "xDocumentState.h"
+#include "xLambdaProgress.h"
+#include "xMarginLine.h"
+#include "xMeshAppend.h"
+#include "xMeshCleaning.h"
+#include "xMeshDecimation.h"
+#include "xMeshLabel.h"
+#include "xMeshNormals.h"
+#include "xMeshRegions.h"
+#include "xMeshSubdivision.h"
+#include "xPoissonParams.h"
+#include "xPoissonReconstruct.h"
+#include "xRunWithProgress.h"
+#include "xILProvisionalSupport.h"
+#include "xWaxupBridgeILWithoutBarReconstruction.h"
+
+#include "MessageSink.h"
+#include "RunCarveBoolean.h"
+#include "xCrestPoints.h"
+#include "xPointSequences.h"
+
+#include <QCoreApplication>
+
+#include <vtkAppendPolyData.h>
+#include <vtkFeatureEdges.h>
+#include <vtkFloatArray.h>
+#include <vtkMath.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+
+#include <cmath>
+
+using namespace il_provisional;
+
+namespace {
+
+void Log(const std::string& text) {
+  if (xCADLog* log = GetCADLog()) log->Write(text);
+}
+
+void Refuse(const QString& text) {
+  Log("xILProvisionalReconstruction: " + text.toStdString());
+  vl::ShowOkMessage(vl::MessageKind::Warning, Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Immediate load provisional error")),
+                    text);
+}
+
+// result := a op b, in a dialog titled title; false, told to the user, when the boolean failed.
+bool Boolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation, const char* title, vtkPolyData* edges = nullptr) {
+  vtkNew<vtkPolyData> out;
+  const BooleanResult r = RunCarveBoolean(a, b, out, edges, operation, true, title, false, false, nullptr, true);
+  if (!r.ok) {
+    Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "%1 failed: %2")).arg(Tr(title), QString::fromStdString(r.message)));
+    return false;
+  }
+  result->DeepCopy(out);
+  return true;
+}
+
+void Clean(vtkPolyData* mesh) { CleanMesh(mesh, mesh, false, false, false, "Mesh Clean"); }
+
+// Adds the label without undo and appends it to the selection.
+void AddAndSelect(const std::shared_ptr<xMeshLabel>& label) {
+  xReconstruction::AddObjectAndSelect(label);
+  UpdateViews();
+}
+
+}  // namespace
+
+// ---- Bar ----
+
+void xILProvisionalReconstruction::EnsureBar(bool create) {
+  bool created = false;
+  if (!Bar) {
+    if (!create) return;
+    Bar = std::make_unique<xBar<xPillar>>();
+    Bar->Maxilla = GetJaw() == 1;
+    created = true;
+  }
+  Bar->SetPillarProvider([this] { return GetPillars(); });
+  if (created) Bar->Initialise();
+}
+
+bool xILProvisionalReconstruction::CreateBarObject() {
+  xMeshLabel* waxup = FindObjectByType(12, -1);
+  if (!waxup || !Bar || !GetDocument()) return false;
+  vtkNew<vtkPolyData> tube;
+  Bar->GetMesh(tube);
+  if (tube->GetNumberOfCells() == 0) {
+    Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The bar needs at least two pillars.")));
+    return false;
+  }
+  vtkNew<vtkPolyData> mesh;
+  SubdivideMesh(tube, mesh, 0.4f);
+  Clean(mesh);
+  auto label = std::make_shared<xMeshLabel>(QStringLiteral("Bar"), 56, GetDocument()->NextObjectId(), mesh, false);
+  label->SetMaxilla(waxup->IsMaxilla());
+  label->SetLocalFrame(waxup->GetTransform(), nullptr);
+  if (waxup->GetExportTransform()) label->SetExportTransform(waxup->GetExportTransform());
+  Bar->BarId = label->GetId();
+  AddObjectsAndSelect({label});
+  UpdateViews();
+  return true;
+}
+
+bool xILProvisionalReconstruction::ConstructProvisionalBar() {
+  xMeshLabel* barLabel = Bar ? Bar->GetBarMesh() : nullptr;
+  xMeshLabel* model = FindObjectByType(0, -1);
+  if (!barLabel || !model) return false;
+  vtkNew<vtkPolyData> m;
+  model->GetWorldMesh(m);
+  vtkNew<vtkPolyData> b;
+  barLabel->GetWorldMesh(b);
+  if (b->GetNumberOfCells() == 0) {
+    Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The bar has no mesh.")));
+    return false;
+  }
+  Bar->MergeAttachments(b, 1);
+  const char* title = QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Provisional Bar");
+  if (!CutPillars && !Boolean(b, m, b, 2, title)) return false;
+  for (const auto& entry : Pillars) {
+    vtkNew<vtkPolyData> c;
+    entry.second->GetOuterCylinderMesh(c);
+    Clean(c);
+    Move(c, entry.second->GetTransform());
+    if (!Boolean(b, c, b, 0, title)) return false;
+    ExtractLargestRegion(b, b);
+    vtkNew<vtkPolyData> h;
+    entry.second->GetChannelMesh(h);
+    Move(h, entry.second->GetTransform());
+    Clean(h);
+    if (!Boolean(b, h, b, 2, title)) return false;
+  }
+  if (CutPillars && !Boolean(b, m, b, 2, title)) return false;
+  barLabel->StoreRestorePoint();
+  barLabel->SetMesh(b, true);
+  return true;
+}
+
+// ---- Blockout ----
+
+xMeshLabel* xILProvisionalReconstruction::GetBlockoutModel() { return dynamic_cast<xMeshLabel*>(Find(BlockoutModelId)); }
+
+xVisualObject* xILProvisionalReconstruction::GetBlockoutSurface() { return Find(BlockoutSurfaceId); }
+
+void xILProvisionalReconstruction::DeleteBlockoutSurface() {
+  if (Find(BlockoutSurfaceId)) DeleteObject(BlockoutSurfaceId);
+  BlockoutSurfaceId = -1;
+}
+
+bool xILProvisionalReconstruction::CreateBlockoutModel(bool withSpacers) {
+  // Only the pillar path fuses the bar onto the model: the spacer path (workflow 2) has no bar.
+  xMeshLabel* barLabel = Bar ? Bar->GetBarMesh() : nullptr;
+  xMeshLabel* model = FindObjectByType(0, -1);
+  if (!model) {
+    Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The blockout model needs the scanned model.")));
+    return false;
+  }
+  if (!withSpacers && !barLabel) {
+    Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The blockout model needs the bar.")));
+    return false;
+  }
+  const char* title = QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Blockout Model");
+  vtkNew<vtkPolyData> w;
+  model->GetWorldMesh(w);
+  double d[3] = {0, 0, 0};
+  std::vector<vtkSmartPointer<vtkPolyData>> copies;
+  std::vector<vtkPolyData*> parts;
+  if (withSpacers) {
+    for (const auto& entry : Spacers) {
+      const double z[3] = {0, 0, 1};
+      double a[3];
+      entry.second->GetPlacementTransform()->TransformVector(z, a);
+      vtkMath::Add(d, a, d);
+    }
+    for (const auto& entry : Spacers) {
+      copies.push_back(vtkSmartPointer<vtkPolyData>::New());
+      entry.second->GetExtrudedMesh(copies.back());
+      Move(copies.back(), entry.second->GetPlacementTransform());
+      parts.push_back(copies.back());
+    }
+  } else {
+    for (int k = 0; k < 3; ++k) d[k] = Bar->Axis[static_cast<size_t>(k)];
+    for (const auto& entry : Pillars) {
+      copies.push_back(vtkSmartPointer<vtkPolyData>::New());
+      entry.second->GetSolidMesh(copies.back());
+      Move(copies.back(), entry.second->GetTransform());
+      parts.push_back(copies.back());
+    }
+  }
+  if (vtkMath::Norm(d) > 0) vtkMath::Normalize(d);
+  if (!parts.empty()) {
+    vtkNew<vtkPolyData> joined;
+    AppendMeshes(parts, joined, false, false, false);
+    if (!Boolean(w, joined, w, 0, title)) return false;
+  }
+  if (!withSpacers) {
+    vtkNew<vtkPolyData> b;
+    barLabel->GetRestoreMesh(b, true);
+    if (b->GetNumberOfCells() == 0) barLabel->GetWorldMesh(b);
+    Bar->MergeAttachments(b, 1);
+    if (!Boolean(w, b, w, 0, title)) return false;
+  }
+  auto label = std::make_shared<xMeshLabel>(QStringLiteral("Model"), 57, GetDocument()->NextObjectId(), w, false);
+  label->SetMaxilla(model->IsMaxilla());
+  label->SetLocalFrame(model->GetTransform(), nullptr);
+  label->SetUndercutDir(d);
+  if (model->GetExportTransform()) label->SetExportTransform(model->GetExportTransform());
+  BlockoutModelId = label->GetId();
+  AddObjectAndSelect(label);
+  return true;
+}
+
+void BuildMillingRing(const double centre[3], double radius, const double axis[3], vtkTransform* transform, vtkPolyData* out) {
+  const int count = 200;
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkFloatArray> normals;
+  normals->SetNumberOfComponents(3);
+  normals->SetName("Normals");
+  double c[3], a[3];
+  transform->TransformPoint(centre, c);
+  transform->TransformNormal(axis, a);
+  for (int i = 0; i < count; ++i) {
+    const double t = 2 * vtkMath::Pi() * i / count;
+    double p[3] = {centre[0] + radius * std::cos(t), centre[1] + radius * std::sin(t), centre[2]};
+    transform->TransformPoint(p, p);
+    points->InsertNextPoint(p);
+    double n[3];
+    vtkMath::Subtract(p, c, n);
+    if (vtkMath::Norm(n) > 0) vtkMath::Normalize(n);
+    vtkMath::Add(n, a, n);
+    if (vtkMath::Norm(n) > 0) vtkMath::Normalize(n);
+    normals->InsertNextTuple(n);
+  }
+  out->Initialize();
+  out->SetPoints(points);
+  out->GetPointData()->SetNormals(normals);
+}
+
+void xILProvisionalReconstruction::BuildMillingPath(std::vector<vtkSmartPointer<vtkPolyData>>& out) const {
+  const double z[3] = {0, 0, 1};
+  if (Workflow == 2) {
+    for (bool top : {false, true})
+      for (const auto& entry : Spacers) {
+        const xSpacerParams& s = entry.second->GetParams();
+        const double e = s.TopRoundness * (1 - std::sqrt(2.0) / 2);
+        const double centre[3] = {0, 0, top ? s.Height + s.BottomOffset - e : s.BottomOffset};
+        auto ring = vtkSmartPointer<vtkPolyData>::New();
+        BuildMillingRing(centre, top ? s.TopRadii - e : s.BottomExtRadii, z, entry.second->GetPlacementTransform(), ring);
+        out.push_back(ring);
+      }
+    return;
+  }
+  for (const auto& entry : Pillars) {
+    const xPillarParams& p = entry.second->GetParams();
+    const double r = std::min(p.PillarTopRoundness, p.PillarOuterRadii - p.PillarInnerRadii);
+    const double e = r * (1 - std::sin(vtkMath::Pi() / 4));
+    const double centre[3] = {0, 0, p.PillarOffset + p.PillarHeight - e};
+    vtkNew<vtkTransform> placement;
+    placement->DeepCopy(entry.second->GetTransform());
+    auto ring = vtkSmartPointer<vtkPolyData>::New();
+    BuildMillingRing(centre, p.PillarOuterRadii - e, z, placement, ring);
+    out.push_back(ring);
+  }
+  xMeshLabel* barLabel = Bar ? Bar->GetBarMesh() : nullptr;
+  if (!barLabel) return;
+  vtkNew<vtkPolyData> b;
+  barLabel->GetRestoreMesh(b, true);
+  if (b->GetNumberOfCells() == 0) return;
+  Bar->MergeAttachments(b, 0);
+  ComputeMeshNormals(b);
+  std::vector<float> positions, normals;
+  SelectStrongCrestPoints(b, positions, normals, 1, 2.0f, 10, 20);
+  if (positions.empty()) return;
+  auto crest = vtkSmartPointer<vtkPolyData>::New();
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkFloatArray> n;
+  n->SetNumberOfComponents(3);
+  for (size_t i = 0; i + 2 < positions.size(); i += 3) {
+    points->InsertNextPoint(positions[i], positions[i + 1], positions[i + 2]);
+    if (i + 2 < normals.size()) n->InsertNextTuple3(normals[i], normals[i + 1], normals[i + 2]);
+  }
+  crest->SetPoints(points);
+  if (n->GetNumberOfTuples() == points->GetNumberOfPoints()) crest->GetPointData()->SetNormals(n);
+  out.push_back(crest);
+}
+
+void xILProvisionalReconstruction::ApplyBlockout(const xBlockoutParams& params) {
+  xMeshLabel* model = FindObjectByType(0, -1);
+  if (!model) {
+    Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The blockout surface needs the scanned model.")));
+    return;
+  }
+  if (!GetBlockoutModel()) {
+    Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Blockout model has to be created first.")));
+    return;
+  }
+  vtkNew<vtkPolyData> path;
+  bool withPath = false;
+  if (params.ApplyTool) {
+    std::vector<vtkSmartPointer<vtkPolyData>> sets;
+    std::unique_ptr<xProgress> job = std::make_unique<xLambdaProgress>([&] { BuildMillingPath(sets); });
+    RunWithProgressDialog(job, Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Milling Path")), false, true, nullptr);
+    vtkNew<vtkAppendPolyData> append;
+    for (const auto& set : sets) append->AddInputData(set);
+    if (!sets.empty()) {
+      append->Update();
+      path->DeepCopy(append->GetOutput());
+      withPath = true;
+    }
+  }
+  vtkNew<vtkPolyData> w;
+  model->GetWorldMesh(w);
+  DeleteBlockoutSurface();
+  std::shared_ptr<xVisualObject> surface = CreateBlockoutSurface(params, w, withPath ? path.GetPointer() : nullptr);
+  if (surface) AddObjectAndSelect(surface);
+  UpdateViews();
+}
+
+// ---- Waxup ----
+
+xMeshLabel* xILProvisionalReconstruction::GetWaxupVolume() const { return dynamic_cast<xMeshLabel*>(Find(WaxupVolumeId)); }
+
+bool xILProvisionalReconstruction::CreateWaxupVolume() {
+  xMeshLabel* scan = FindObjectByType(12, -1);
+  if (!scan || !GetDocument()) {
+    Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The waxup volume needs an imported waxup scan.")));
+    return false;
+  }
+  auto volume = std::make_shared<xMeshLabel>(*scan, GetDocument()->NextObjectId());
+  volume->SetKind(59);
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(scan->GetMesh());
+  edges->BoundaryEdgesOn();
+  edges->FeatureEdgesOff();
+  edges->NonManifoldEdgesOff();
+  edges->ManifoldEdgesOff();
+  edges->Update();
+  if (edges->GetOutput()->GetNumberOfCells() > 0) {
+    bool ok = false;
+    vtkNew<vtkPolyData> r;
+    std::unique_ptr<xProgress> job = std::make_unique<xLambdaProgress>([&] {
+      Log("xMeshLabel::PoissonReconstruct::Start");  // the log stamps the time
+      xPoissonParams params;
+      params.Depth = 12;
+      params.KernelDepth = 6;
+      params.KernelDepthSet = true;
+      params.Scale = 1.3f;
+      vtkNew<vtkPolyData> input;
+      input->DeepCopy(scan->GetMesh());
+      ComputeMeshNormals(input);
+      ok = PoissonReconstruct(input, params, r);
+      Log("xMeshLabel::PoissonReconstruct::End");
+      if (!ok) return;
+      ExtractLargestRegion(r, r);
+      DecimateMesh(r, r, 0.75f, nullptr, false, "Mesh Simplify", 5.0f);
+    });
+    RunWithProgressDialog(job, Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Create Waxup Volume")), false, true, nullptr);
+    if (!ok || r->GetNumberOfCells() == 0) {
+      Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The waxup scan could not be closed.")));
+      return false;
+    }
+    volume->SetMesh(r, false);
+  }
+  volume->SetLocalFrame(scan->GetTransform(), nullptr);
+  WaxupVolumeId = volume->GetId();
+  AddAndSelect(volume);
+  return true;
+}
+
+void xILProvisionalReconstruction::DeleteWaxupVolume() {
+  if (Find(WaxupVolumeId)) DeleteObject(WaxupVolumeId);
+  WaxupVolumeId = -1;
+  UpdateViews();
+}
+
+bool xILProvisionalReconstruction::CreateWaxupReconstruction() {
+  xMeshLabel* volume = GetWaxupVolume();
+  auto* surface = dynamic_cast<xMeshLabel*>(GetBlockoutSurface());
+  xMeshLabel* scan = FindObjectByType(12, -1);
+  if (!scan) {
+    Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The waxup reconstruction needs an imported waxup scan.")));
+    return false;
+  }
+  if (!volume || !surface || !GetDocument()) return false;
+  auto result = std::make_shared<xMeshLabel>(*volume, GetDocument()->NextObjectId());
+  result->SetKind(60);
+  vtkNew<vtkPolyData> g;
+  surface->GetWorldMesh(g);
+  Clean(g);
+  DecimateMesh(g, g, 0.75f, nullptr, false, "Mesh Simplify", 5.0f);
+  vtkNew<vtkTransform> toLocal;
+  toLocal->DeepCopy(result->GetTransform());
+  toLocal->Inverse();
+  vtkNew<vtkPolyData> gLocal;
+  gLocal->DeepCopy(g);
+  Move(gLocal, toLocal);
+  vtkNew<vtkPolyData> d;
+  if (!Boolean(result->GetMesh(), gLocal, d, 2, QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Blockout Model"))) return false;
+  for (const auto& entry : Pillars) {
+    xPillar& pillar = *entry.second;
+    vtkNew<vtkPolyData> p;
+    // The tube wall around the channel is kept by the protection mask below; imprinting the
+    // grown channel first (the "all" boolean) leaves pieces that the cut no longer accepts as a
+    // surface when the channel ends inside the waxup.
+    pillar.GetMesh(p);
+    Move(p, toLocal);
+    if (!Boolean(d, p, d, 2, QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Screw Access (2/2)"))) return false;
+  }
+  result->SetMesh(d, false);
+  result->SetLocalFrame(scan->GetTransform(), nullptr);
+  std::unique_ptr<xProgress> job = std::make_unique<xLambdaProgress>([&] {
+    result->InitProtectionMask(false);
+    result->ProtectNearMesh(g, false, 1e-4);
+    for (const auto& entry : Pillars) {
+      vtkNew<vtkPolyData> slot;
+      entry.second->GetMesh(slot);
+      result->ProtectNearMesh(slot, true, TubeThickness + 0.01);
+    }
+  });
+  RunWithProgressDialog(job, Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Protection Mask")), false, true, nullptr);
+  WaxupReconstructionId = result->GetId();
+  AddAndSelect(result);
+  return true;
+}
+
+// ---- Follow-up ----
+
+bool xILProvisionalReconstruction::CreateWaxupBridge() {
+  Teeth copies = CopyTeeth();
+  std::map<int, std::shared_ptr<xCrownBottom>> bottoms;
+  for (auto& tooth : copies) {
+    const int id = tooth->GetId();
+    const auto spacer = Spacers.find(id);
+    const auto pillar = Pillars.find(id);
+    if (spacer == Spacers.end() || pillar == Pillars.end() || !spacer->second || !pillar->second) continue;
+    vtkNew<vtkPolyData> m;
+    spacer->second->GetMesh(m);
+    Move(m, spacer->second->GetPlacementTransform());
+    const double z[3] = {0, 0, 1};
+    double a[3];
+    pillar->second->GetSlotTransform()->TransformNormal(z, a);
+    vtkMath::Normalize(a);
+    vtkNew<vtkPolyData> loops;
+    ExtractBoundaryLoops(m, loops);
+    xMarginLine* margin = tooth->GetMarginLine(0);
+    float c[3] = {0, 0, 0};
+    if (margin) {
+      margin->MarginMeshPoints.clear();
+      for (vtkIdType i = 0; i < loops->GetNumberOfPoints(); ++i) {
+        const double* p = loops->GetPoint(i);
+        margin->MarginMeshPoints.push_back({float(p[0]), float(p[1]), float(p[2])});
+      }
+      ComputePointsCentroid(loops->GetPoints(), c);
+    }
+    auto bottom = std::make_shared<xCrownBottom>(m.GetPointer(), tooth.get(), GetStitchingOffset());
+    if (xMeshLabel* label = bottom->GetBottomLabel()) {
+      const float af[3] = {float(a[0]), float(a[1]), float(a[2])};
+      label->SetUndercutDirF(af);
+      label->SetUndercutOriginF(c);
+    }
+    bottom->DecimateBeforeMilling = false;
+    bottoms[id] = bottom;
+  }
+  auto bridge = std::make_unique<xWaxupBridgeILWithoutBarReconstruction>(GetName(), GetTeethLibraryGuid(), 10);
+  bridge->AddTeeth(std::move(copies));
+  bridge->CrownBottoms = std::move(bottoms);
+  bridge->ScrewAccessIds = ScrewAccessIds;
+  bridge->SpacerIds = SpacersIds;
+  for (int id : GetObjectIds()) bridge->AddObjectId(id);
+  bridge->SetPillarProvider([this] { return GetPillarsByTooth(); });
+  WaxupBridge = std::move(bridge);
+  return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// xImplantReconstruction: what an implant-borne reconstruction keeps of the implant parts of
+// each tooth, by tooth Id: the document ids of its implant, abutment, secondary abutment, scan
+// abutment and secondary scan abutment.  The kind writes the keys into its own element and offers
+// this reader the elements it does not know.
+//
+// Record: per non-empty map an element ("IPImplantIds", "IPAbutmentIds",
+// "IPSecondaryAbutmentIds", "IPScanAbutmentIds", "IPSecondaryScanAbutmentIds") with "Count",
+// holding one int32 array per entry named without the trailing s, with attribute "Key".
+
+#include <QDomDocument>
+#include <QDomElement>
+
+#include <map>
+
+class xImplantReconstruction {
+ public:
+  virtual ~xImplantReconstruction() = default;
+
+  std::map<int, int> IPImplantId;
+  std::map<int, int> IPAbutmentId;
+  std::map<int, int> IPSecondaryAbutmentId;
+  std::map<int, int> IPScanAbutmentId;
+  std::map<int, int> IPSecondaryScanAbutmentId;
+
+  void WriteImplantKeys(QDomDocument& doc, QDomElement& element) const;
+  // True when the element is one of this mixin's (its value taken, or its list to be descended
+  // into by the caller); ok false for a damaged value.
+  bool ReadImplantKey(const QDomElement& element, bool& ok);
+};

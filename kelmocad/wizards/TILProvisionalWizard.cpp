@@ -1,0 +1,177 @@
+#include "TILProvisionalWizard.h"
+
+#include "ActiveReconstruction.h"
+#include "MessageSink.h"
+#include "xILProvisionalReconstruction.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <vtkPolyData.h>
+
+namespace {
+
+constexpr int kPage = 39;
+constexpr int kFinishedPage = 37;
+
+QString Tr(const char* text) { return QCoreApplication::translate("TILProvisionalWizard", text); }
+
+QPushButton* MakeButton(QWidget* parent, const QString& objectName, const char* text) {
+  auto* button = new QPushButton(Tr(text), parent);
+  button->setObjectName(objectName);
+  button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  return button;
+}
+
+}  // namespace
+
+TILProvisionalWizard::TILProvisionalWizard(QWidget* parent)
+    : TCADWizard(parent, kPage, "TILProvisionalWizard", QT_TRANSLATE_NOOP("TILProvisionalWizard", "IL Provisional")) {
+  stepTitle = new QLabel(this);
+  stepTitle->setObjectName(QStringLiteral("stepTitle"));
+  QFont bold = stepTitle->font();
+  bold.setBold(true);
+  stepTitle->setFont(bold);
+  static const char* const names[] = {
+      QT_TRANSLATE_NOOP("TILProvisionalWizard", "Pillars And Bar"),
+      QT_TRANSLATE_NOOP("TILProvisionalWizard", "Spacers"),
+      QT_TRANSLATE_NOOP("TILProvisionalWizard", "Spacers And Slots"),
+      QT_TRANSLATE_NOOP("TILProvisionalWizard", "Spacers And Waxup Bridge"),
+  };
+  for (int w = 0; w < 4; ++w) workflows[w] = MakeButton(this, QStringLiteral("btnWorkflow%1").arg(w), names[w]);
+  blockout = MakeButton(this, QStringLiteral("btnGenerateBlockoutSurface"),
+                        QT_TRANSLATE_NOOP("TILProvisionalWizard", "Generate Blockout Surface"));
+  millingTool = new QCheckBox(Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Milling Tool")), this);
+  millingTool->setObjectName(QStringLiteral("chkMillingTool"));
+  createVolume = MakeButton(this, QStringLiteral("btnCreateWaxupVolume"), QT_TRANSLATE_NOOP("TILProvisionalWizard", "Create Waxup Volume"));
+  deleteVolume = MakeButton(this, QStringLiteral("btnDeleteWaxupVolume"), QT_TRANSLATE_NOOP("TILProvisionalWizard", "Delete Waxup Volume"));
+  if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
+    int at = 1;
+    box->insertWidget(at++, stepTitle);
+    for (QPushButton* button : workflows) box->insertWidget(at++, button);
+    for (QWidget* widget : std::initializer_list<QWidget*>{blockout, millingTool, createVolume, deleteVolume})
+      box->insertWidget(at++, widget);
+  }
+  UpdatePanel(nullptr);
+  for (int w = 0; w < 4; ++w) connect(workflows[w], &QPushButton::clicked, this, [this, w] { OnWorkflow(w); });
+  connect(blockout, &QPushButton::clicked, this, [this] {
+    OnTool([this](xILProvisionalReconstruction& r) {
+      xBlockoutParams params;
+      params.ApplyTool = millingTool->isChecked();
+      r.ApplyBlockout(params);
+    });
+  });
+  connect(createVolume, &QPushButton::clicked, this, [this] { OnTool([](xILProvisionalReconstruction& r) { r.CreateWaxupVolume(); }); });
+  connect(deleteVolume, &QPushButton::clicked, this, [this] { OnTool([](xILProvisionalReconstruction& r) { r.DeleteWaxupVolume(); }); });
+}
+
+QString TILProvisionalWizard::StepTitle(int step) {
+  static const char* const titles[] = {
+      QT_TRANSLATE_NOOP("TILProvisionalWizard", "Margin Lines"),
+      QT_TRANSLATE_NOOP("TILProvisionalWizard", "Pillar Construction"),
+      QT_TRANSLATE_NOOP("TILProvisionalWizard", "Bar Construction"),
+      QT_TRANSLATE_NOOP("TILProvisionalWizard", "Bar Freeform"),
+      QT_TRANSLATE_NOOP("TILProvisionalWizard", "Blockout"),
+      QT_TRANSLATE_NOOP("TILProvisionalWizard", "Waxup Volume"),
+      QT_TRANSLATE_NOOP("TILProvisionalWizard", "Freeform"),
+      QT_TRANSLATE_NOOP("TILProvisionalWizard", "Spacer Construction"),
+      QT_TRANSLATE_NOOP("TILProvisionalWizard", "Spacer/Slot Construction"),
+      // The waxup bridge follow-up runs its own pages from here.
+      QT_TRANSLATE_NOOP("TILProvisionalWizard", "Waxup Bridge"),
+      QT_TRANSLATE_NOOP("TILProvisionalWizard", "Bar Attachments"),
+  };
+  if (step < 0 || step >= static_cast<int>(std::size(titles))) return {};
+  return Tr(titles[step]);
+}
+
+xILProvisionalReconstruction* TILProvisionalWizard::GetReconstruction() {
+  return dynamic_cast<xILProvisionalReconstruction*>(vl::cad::GetActiveReconstructionOfKind(1));
+}
+
+void TILProvisionalWizard::ShowStep(xILProvisionalReconstruction& reconstruction) {
+  reconstruction.Refresh();
+  UpdatePanel(&reconstruction);
+}
+
+void TILProvisionalWizard::UpdatePanel(xILProvisionalReconstruction* reconstruction) {
+  const int step = reconstruction ? reconstruction->GetWizardStep() : -1;
+  stepTitle->setText(reconstruction ? StepTitle(step)
+                                    : Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Please select an immediate load provisional reconstruction.")));
+  for (QPushButton* button : workflows) button->setVisible(step == 0);
+  blockout->setVisible(step == 4);
+  millingTool->setVisible(step == 4);
+  createVolume->setVisible(step == 5);
+  deleteVolume->setVisible(step == 5);
+  if (reconstruction && step == 5) {
+    createVolume->setEnabled(!reconstruction->GetWaxupVolume());
+    deleteVolume->setEnabled(reconstruction->GetWaxupVolume() != nullptr);
+  }
+}
+
+void TILProvisionalWizard::showEvent(QShowEvent* event) {
+  TCADWizard::showEvent(event);
+  UpdatePanel(GetReconstruction());
+}
+
+bool TILProvisionalWizard::Start(int& page) {
+  xILProvisionalReconstruction* reconstruction = GetReconstruction();
+  if (!reconstruction) return false;
+  reconstruction->OnWizardStart();
+  ShowStep(*reconstruction);
+  page = kPage;
+  return true;
+}
+
+bool TILProvisionalWizard::Next(int& page, int option) {
+  xILProvisionalReconstruction* reconstruction = GetReconstruction();
+  if (!reconstruction) return false;
+  if (reconstruction->IsFinalStep()) {
+    reconstruction->OnWizardFinish();
+    page = kFinishedPage;
+    return true;
+  }
+  page = kPage;
+  QString message;
+  if (!reconstruction->CanGoNext(message, option)) {
+    if (!message.isEmpty()) {
+      vl::MessageRequest request;
+      request.kind = vl::MessageKind::Warning;
+      request.parent = this;
+      request.title = Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Immediate load provisional error"));
+      request.text = message;
+      vl::ShowMessage(request);
+    }
+    return true;
+  }
+  reconstruction->NextStep(option);
+  ShowStep(*reconstruction);
+  return true;
+}
+
+bool TILProvisionalWizard::Back(int& page) {
+  xILProvisionalReconstruction* reconstruction = GetReconstruction();
+  if (!reconstruction) return false;
+  page = kPage;
+  if (reconstruction->CanGoBack()) {
+    reconstruction->PreviousStep();
+    ShowStep(*reconstruction);
+  }
+  return true;
+}
+
+void TILProvisionalWizard::OnWorkflow(int workflow) {
+  int page = kPage;
+  Next(page, workflow);
+}
+
+template <class Action>
+void TILProvisionalWizard::OnTool(Action action) {
+  if (xILProvisionalReconstruction* reconstruction = GetReconstruction()) {
+    action(*reconstruction);
+    ShowStep(*reconstruction);
+  }
+}

@@ -1,0 +1,122 @@
+// The way into the provisional workflow as a user clicks it: the set-up page makes the provisional
+// record with its waxup scan; the provisional page chooses the workflow with its buttons, goes on
+// and back through the step machine, titles itself after the step, shows the step's tools and
+// shows refusals under "Immediate load provisional error".
+
+#include "../../core/tests/CADRuntimeFixture.h"
+#include "../../scene/tests/MeshLabelFixtures.h"
+#include "TILProvisionalWizard.h"
+#include "TReconstructionSetupWizard.h"
+#include "TestSupport.h"
+#include "xILProvisionalReconstruction.h"
+#include "xMeshLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+struct ProvisionalFixture {
+  struct Application {
+    Application() { vltest::App(); }
+  } application;
+  CADRuntimeFixture runtime;
+  vltest::MessageRecorder messages;
+  QWidget window;
+  TILProvisionalWizard* wizard = new TILProvisionalWizard(&window);
+
+  int AddMesh(int kind, const QString& name) {
+    const int id = runtime.document->NextObjectId();
+    runtime.document->GetObjects().push_back(std::make_shared<xMeshLabel>(name, kind, id, BoxMesh(2, 2, 2), false));
+    return id;
+  }
+  int Next() {
+    int page = 0;
+    EXPECT_TRUE(wizard->Next(page, 0));
+    return page;
+  }
+};
+
+}  // namespace
+
+TEST(ILProvisionalWizard, SetUpThenChooseTheWorkflowAndStepBack) {
+  ProvisionalFixture f;
+  f.AddMesh(0, "model");
+  const int waxup = f.AddMesh(10, "planned teeth");
+  TReconstructionSetupWizard setup(&f.window);
+  f.window.show();
+  setup.show();
+  f.wizard->show();
+  int page = 0;
+  EXPECT_FALSE(f.wizard->Start(page)) << "no provisional yet";
+
+  setup.GetKindBox()->setCurrentIndex(setup.GetKindBox()->findData(1));
+  EXPECT_TRUE(setup.GetWaxupBox()->isVisible());
+  setup.GetWaxupBox()->setCurrentIndex(setup.GetWaxupBox()->findData(waxup));
+  setup.GetToothBox(31)->click();
+  ASSERT_TRUE(setup.Next());
+  ASSERT_EQ(f.runtime.document->GetReconstructions().size(), 1u);
+  auto* r = dynamic_cast<xILProvisionalReconstruction*>(f.runtime.document->GetReconstructions()[0].get());
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->GetType(), 1);
+  EXPECT_EQ(r->FindObjectByType(12, -1), f.runtime.document->FindObject(waxup)) << "the chosen scan is the waxup";
+
+  ASSERT_TRUE(f.wizard->Start(page));
+  EXPECT_EQ(page, 39);
+  EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Margin Lines");
+  EXPECT_TRUE(f.wizard->GetWorkflowButton(1)->isVisible());
+  f.wizard->GetWorkflowButton(1)->click();
+  ASSERT_EQ(f.messages.Messages().size(), 1u);
+  EXPECT_EQ(f.messages.Messages()[0].title, "Immediate load provisional error");
+  EXPECT_EQ(f.messages.Messages()[0].text, "Margin lines have to be defined first.");
+  EXPECT_EQ(r->GetWizardStep(), 0);
+
+  r->FindToothById(0)->GetMarginLine(0)->MarginMeshPoints.push_back({0.f, 0.f, 0.f});
+  f.wizard->GetWorkflowButton(1)->click();
+  EXPECT_EQ(r->GetWizardStep(), 7);
+  EXPECT_EQ(r->Workflow, 1);
+  EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Spacer Construction");
+  EXPECT_FALSE(f.wizard->GetWorkflowButton(0)->isVisible());
+  EXPECT_EQ(f.Next(), 37) << "step 7 is final";
+  EXPECT_NE(r->SpacersId, -1) << "finishing made the joined spacers";
+
+  ASSERT_TRUE(f.wizard->Back(page));
+  EXPECT_EQ(r->GetWizardStep(), 0);
+  EXPECT_TRUE(r->Spacers.empty());
+}
+
+TEST(ILProvisionalWizard, TheStepToolsActOnTheRecord) {
+  ProvisionalFixture f;
+  auto record = std::make_unique<xILProvisionalReconstruction>("IL", "", 1);
+  auto* r = record.get();
+  r->AddObjectId(f.AddMesh(0, "model"));
+  r->AddObjectId(f.AddMesh(12, "waxup"));
+  f.runtime.document->GetReconstructions().push_back(std::move(record));
+  f.runtime.document->GetReconstructionSelection() = {r};
+  r->SetWizardStep(5);
+  f.window.show();
+  f.wizard->show();
+  int page = 0;
+  ASSERT_TRUE(f.wizard->Start(page));
+  EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Waxup Volume");
+  ASSERT_TRUE(f.wizard->GetCreateWaxupVolumeButton()->isVisible());
+  f.wizard->GetCreateWaxupVolumeButton()->click();
+  ASSERT_NE(r->GetWaxupVolume(), nullptr);
+  EXPECT_EQ(r->GetWaxupVolume()->GetKind(), 59);
+  EXPECT_FALSE(f.wizard->GetCreateWaxupVolumeButton()->isEnabled());
+  f.wizard->GetDeleteWaxupVolumeButton()->click();
+  EXPECT_EQ(r->WaxupVolumeId, -1);
+
+  r->SetWizardStep(4);
+  ASSERT_TRUE(f.wizard->Start(page));
+  EXPECT_TRUE(f.wizard->GetBlockoutButton()->isVisible());
+  f.wizard->GetBlockoutButton()->click();
+  ASSERT_EQ(f.messages.Messages().size(), 1u) << "no blockout model yet";
+  EXPECT_EQ(f.messages.Messages()[0].text, "Blockout model has to be created first.");
+  EXPECT_EQ(r->BlockoutSurfaceId, -1);
+}

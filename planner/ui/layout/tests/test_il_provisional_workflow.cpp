@@ -1,0 +1,72 @@
+// The implant-borne provisional through the main window's wizard bar: Next on the reconstruction
+// set-up, with the provisional kind and a waxup scan chosen, makes the record and opens the
+// "IL Provisional" page; Next goes into workflow 0 and Back returns, the page titled after the step.
+#include "LayoutSwitchHost.h"
+
+#include "TILProvisionalWizard.h"
+#include "TLayoutType.h"
+#include "TReconstructionSetupWizard.h"
+#include "TfrmMainForm.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xILProvisionalReconstruction.h"
+#include "xMeshLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+#include <vtkCubeSource.h>
+#include <vtkTriangleFilter.h>
+
+namespace {
+
+using ILProvisionalWorkflow = vltest::LayoutSwitchTest;
+
+vtkSmartPointer<vtkPolyData> Box() {
+  vtkNew<vtkCubeSource> cube;
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(cube->GetOutputPort());
+  triangles->Update();
+  return triangles->GetOutput();
+}
+
+}  // namespace
+
+TEST_F(ILProvisionalWorkflow, TheWizardBarLeadsFromTheSetUpIntoTheProvisional) {
+  manager->SetLayoutType(_CAD_RECONSTRUCTION_SETUP);
+  xDocument* document = GetDocument();
+  ASSERT_NE(document, nullptr);
+  document->AddObject(std::make_shared<xMeshLabel>("lower scan", 0, document->NextObjectId(), Box(), false), false);
+  const int waxup = document->NextObjectId();
+  document->AddObject(std::make_shared<xMeshLabel>("planned teeth", 10, waxup, Box(), false), false);
+  auto* setup = dynamic_cast<TReconstructionSetupWizard*>(frmmainform->GetCADWizardWidget(_CAD_RECONSTRUCTION_SETUP));
+  auto* wizard = dynamic_cast<TILProvisionalWizard*>(frmmainform->GetCADWizardWidget(_CAD_IL_PROVISIONAL));
+  ASSERT_NE(setup, nullptr);
+  ASSERT_NE(wizard, nullptr);
+  setup->Reload();
+  setup->GetKindBox()->setCurrentIndex(setup->GetKindBox()->findData(1));
+  setup->GetWaxupBox()->setCurrentIndex(setup->GetWaxupBox()->findData(waxup));
+  setup->GetToothBox(36)->click();
+
+  vltest::MessageRecorder boxes;
+  manager->WizardNext();
+  EXPECT_EQ(manager->currentLayoutType, _CAD_IL_PROVISIONAL);
+  EXPECT_TRUE(boxes.Messages().empty());
+  xILProvisionalReconstruction* record = wizard->GetReconstruction();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->FindObjectByType(12, -1), document->FindObject(waxup));
+  EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Margin Lines");
+
+  record->FindToothById(0)->GetMarginLine(0)->MarginMeshPoints.push_back({0.f, 0.f, 0.f});
+  manager->WizardNext();
+  EXPECT_EQ(record->GetWizardStep(), 1);
+  EXPECT_EQ(record->Pillars.size(), 1u);
+  EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Pillar Construction");
+  manager->WizardBack();
+  EXPECT_EQ(manager->currentLayoutType, _CAD_IL_PROVISIONAL);
+  EXPECT_EQ(record->GetWizardStep(), 0);
+  EXPECT_TRUE(record->Pillars.empty());
+}
