@@ -9,6 +9,7 @@
 #include "TReconstructionSetupWizard.h"
 #include "TestSupport.h"
 #include "xILProvisionalReconstruction.h"
+#include "xKelmoCAD.h"
 #include "xMeshLabel.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,11 @@ struct ProvisionalFixture {
   struct Application {
     Application() { vltest::App(); }
   } application;
+  struct Module {
+    // The module's own document takes the current slot when the module first comes to be (the
+    // pages' tool panels listen to it); that must happen before the test's document is made.
+    Module() { xKelmoCAD::Instance(); }
+  } module;
   CADRuntimeFixture runtime;
   vltest::MessageRecorder messages;
   QWidget window;
