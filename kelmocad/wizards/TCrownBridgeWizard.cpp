@@ -1,7 +1,7 @@
 #include "TCrownBridgeWizard.h"
 
 #include "ActiveReconstruction.h"
-#include "MessageSink.h"
+#include "WorkflowProtocol.h"
 #include "xCrownBridgeReconstruction.h"
 
 #include <QBoxLayout>
@@ -124,27 +124,10 @@ bool TCrownBridgeWizard::Start(int& page) {
 bool TCrownBridgeWizard::Next(int& page, int option) {
   xCrownBridgeReconstruction* reconstruction = GetReconstruction();
   if (!reconstruction) return false;
-  if (reconstruction->IsFinalStep()) {
-    reconstruction->OnWizardFinish();
-    page = kFinishedPage;
-    return true;
-  }
-  page = kPage;
-  QString message;
-  if (!reconstruction->CanGoNext(message, option)) {
-    // Steps that never go on by themselves give no reason; there is nothing to show then.
-    if (!message.isEmpty()) {
-      vl::MessageRequest request;
-      request.kind = vl::MessageKind::Warning;
-      request.parent = this;
-      request.title = Tr(QT_TRANSLATE_NOOP("TCrownBridgeWizard", "Crown & bridge error"));
-      request.text = message;
-      vl::ShowMessage(request);
-    }
-    return true;
-  }
-  reconstruction->NextStep(option);
-  ShowStep(*reconstruction);
+  const vl::cad::WorkflowMove move = vl::cad::WorkflowNext(
+      *reconstruction, option, this, Tr(QT_TRANSLATE_NOOP("TCrownBridgeWizard", "Crown & bridge error")));
+  page = move == vl::cad::WorkflowMove::Finished ? kFinishedPage : kPage;
+  if (move == vl::cad::WorkflowMove::Moved) ShowStep(*reconstruction);
   return true;
 }
 
@@ -152,10 +135,7 @@ bool TCrownBridgeWizard::Back(int& page) {
   xCrownBridgeReconstruction* reconstruction = GetReconstruction();
   if (!reconstruction) return false;
   page = kPage;
-  if (reconstruction->CanGoBack()) {
-    reconstruction->PreviousStep();
-    ShowStep(*reconstruction);
-  }
+  if (vl::cad::WorkflowBack(*reconstruction)) ShowStep(*reconstruction);
   return true;
 }
 

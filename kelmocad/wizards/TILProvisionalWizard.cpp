@@ -1,7 +1,7 @@
 #include "TILProvisionalWizard.h"
 
 #include "ActiveReconstruction.h"
-#include "MessageSink.h"
+#include "WorkflowProtocol.h"
 #include "xILProvisionalReconstruction.h"
 
 #include <QBoxLayout>
@@ -129,26 +129,10 @@ bool TILProvisionalWizard::Start(int& page) {
 bool TILProvisionalWizard::Next(int& page, int option) {
   xILProvisionalReconstruction* reconstruction = GetReconstruction();
   if (!reconstruction) return false;
-  if (reconstruction->IsFinalStep()) {
-    reconstruction->OnWizardFinish();
-    page = kFinishedPage;
-    return true;
-  }
-  page = kPage;
-  QString message;
-  if (!reconstruction->CanGoNext(message, option)) {
-    if (!message.isEmpty()) {
-      vl::MessageRequest request;
-      request.kind = vl::MessageKind::Warning;
-      request.parent = this;
-      request.title = Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Immediate load provisional error"));
-      request.text = message;
-      vl::ShowMessage(request);
-    }
-    return true;
-  }
-  reconstruction->NextStep(option);
-  ShowStep(*reconstruction);
+  const vl::cad::WorkflowMove move = vl::cad::WorkflowNext(
+      *reconstruction, option, this, Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Immediate load provisional error")));
+  page = move == vl::cad::WorkflowMove::Finished ? kFinishedPage : kPage;
+  if (move == vl::cad::WorkflowMove::Moved) ShowStep(*reconstruction);
   return true;
 }
 
@@ -156,10 +140,7 @@ bool TILProvisionalWizard::Back(int& page) {
   xILProvisionalReconstruction* reconstruction = GetReconstruction();
   if (!reconstruction) return false;
   page = kPage;
-  if (reconstruction->CanGoBack()) {
-    reconstruction->PreviousStep();
-    ShowStep(*reconstruction);
-  }
+  if (vl::cad::WorkflowBack(*reconstruction)) ShowStep(*reconstruction);
   return true;
 }
 
