@@ -3,13 +3,10 @@
 // step machine, titles itself after the step, offers the step's proceed buttons, shows refusals
 // under "Crown & bridge error" and leaves the workflow at a final step.
 
-#include "../../core/tests/CADRuntimeFixture.h"
-#include "../../scene/tests/MeshLabelFixtures.h"
 #include "TCrownBridgeWizard.h"
 #include "TReconstructionSetupWizard.h"
-#include "TestSupport.h"
+#include "WizardPageFixture.h"
 #include "xCrownBridgeReconstruction.h"
-#include "xKelmoCAD.h"
 #include "xMeshLabel.h"
 
 #include <gtest/gtest.h>
@@ -21,25 +18,7 @@
 
 namespace {
 
-struct WizardFixture {
-  struct Application {
-    Application() { vltest::App(); }
-  } application;  // before the first widget
-  struct Module {
-    // The module's own document takes the current slot when the module first comes to be (the
-    // pages' tool panels listen to it); that must happen before the test's document is made.
-    Module() { xKelmoCAD::Instance(); }
-  } module;
-  CADRuntimeFixture runtime;
-  vltest::MessageRecorder messages;
-  QWidget window;
-  TCrownBridgeWizard* wizard = new TCrownBridgeWizard(&window);
-
-  int AddMesh(int kind, const QString& name) {
-    const int id = runtime.document->NextObjectId();
-    runtime.document->GetObjects().push_back(std::make_shared<xMeshLabel>(name, kind, id, BoxMesh(2, 2, 2), false));
-    return id;
-  }
+struct WizardFixture : WizardPageFixture<TCrownBridgeWizard> {
   // A selected crown-and-bridge record on 11 and 12, with margin line 0 on 11 only.
   xCrownBridgeReconstruction* AddRecord() {
     auto record = std::make_unique<xCrownBridgeReconstruction>("C&B", "", 0);

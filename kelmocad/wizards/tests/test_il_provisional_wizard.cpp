@@ -3,13 +3,10 @@
 // and back through the step machine, titles itself after the step, shows the step's tools and
 // shows refusals under "Immediate load provisional error".
 
-#include "../../core/tests/CADRuntimeFixture.h"
-#include "../../scene/tests/MeshLabelFixtures.h"
 #include "TILProvisionalWizard.h"
 #include "TReconstructionSetupWizard.h"
-#include "TestSupport.h"
+#include "WizardPageFixture.h"
 #include "xILProvisionalReconstruction.h"
-#include "xKelmoCAD.h"
 #include "xMeshLabel.h"
 
 #include <gtest/gtest.h>
@@ -22,25 +19,7 @@
 
 namespace {
 
-struct ProvisionalFixture {
-  struct Application {
-    Application() { vltest::App(); }
-  } application;
-  struct Module {
-    // The module's own document takes the current slot when the module first comes to be (the
-    // pages' tool panels listen to it); that must happen before the test's document is made.
-    Module() { xKelmoCAD::Instance(); }
-  } module;
-  CADRuntimeFixture runtime;
-  vltest::MessageRecorder messages;
-  QWidget window;
-  TILProvisionalWizard* wizard = new TILProvisionalWizard(&window);
-
-  int AddMesh(int kind, const QString& name) {
-    const int id = runtime.document->NextObjectId();
-    runtime.document->GetObjects().push_back(std::make_shared<xMeshLabel>(name, kind, id, BoxMesh(2, 2, 2), false));
-    return id;
-  }
+struct ProvisionalFixture : WizardPageFixture<TILProvisionalWizard> {
   int Next() {
     int page = 0;
     EXPECT_TRUE(wizard->Next(page, 0));

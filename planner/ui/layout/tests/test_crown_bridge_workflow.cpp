@@ -2,6 +2,7 @@
 // set-up makes the record from the page's choices and opens the crown-and-bridge page, whose
 // title follows the steps as Next and Back go through them; a refused step shows its reason.
 #include "LayoutSwitchHost.h"
+#include "ScanBoxMesh.h"
 
 #include "TCrownBridgeWizard.h"
 #include "TLayoutType.h"
@@ -17,20 +18,9 @@
 #include <QCheckBox>
 #include <QLabel>
 
-#include <vtkCubeSource.h>
-#include <vtkTriangleFilter.h>
-
 namespace {
 
 using CrownBridgeWorkflow = vltest::LayoutSwitchTest;
-
-vtkSmartPointer<vtkPolyData> Box() {
-  vtkNew<vtkCubeSource> cube;
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cube->GetOutputPort());
-  triangles->Update();
-  return triangles->GetOutput();
-}
 
 }  // namespace
 
@@ -38,7 +28,7 @@ TEST_F(CrownBridgeWorkflow, TheWizardBarLeadsFromTheSetUpThroughTheSteps) {
   manager->SetLayoutType(_CAD_RECONSTRUCTION_SETUP);
   xDocument* document = GetDocument();
   ASSERT_NE(document, nullptr) << "the CAD module runs in its layouts";
-  document->AddObject(std::make_shared<xMeshLabel>("upper scan", 0, document->NextObjectId(), Box(), false), false);
+  document->AddObject(std::make_shared<xMeshLabel>("upper scan", 0, document->NextObjectId(), vltest::ScanBox(), false), false);
   auto* setup = dynamic_cast<TReconstructionSetupWizard*>(frmmainform->GetCADWizardWidget(_CAD_RECONSTRUCTION_SETUP));
   auto* wizard = dynamic_cast<TCrownBridgeWizard*>(frmmainform->GetCADWizardWidget(_CAD_CROWN_BRIDGE));
   ASSERT_NE(setup, nullptr);

@@ -2,6 +2,7 @@
 // set-up, with the provisional kind and a waxup scan chosen, makes the record and opens the
 // "IL Provisional" page; Next goes into workflow 0 and Back returns, the page titled after the step.
 #include "LayoutSwitchHost.h"
+#include "ScanBoxMesh.h"
 
 #include "TILProvisionalWizard.h"
 #include "TLayoutType.h"
@@ -18,20 +19,9 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include <vtkCubeSource.h>
-#include <vtkTriangleFilter.h>
-
 namespace {
 
 using ILProvisionalWorkflow = vltest::LayoutSwitchTest;
-
-vtkSmartPointer<vtkPolyData> Box() {
-  vtkNew<vtkCubeSource> cube;
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cube->GetOutputPort());
-  triangles->Update();
-  return triangles->GetOutput();
-}
 
 }  // namespace
 
@@ -39,9 +29,9 @@ TEST_F(ILProvisionalWorkflow, TheWizardBarLeadsFromTheSetUpIntoTheProvisional) {
   manager->SetLayoutType(_CAD_RECONSTRUCTION_SETUP);
   xDocument* document = GetDocument();
   ASSERT_NE(document, nullptr);
-  document->AddObject(std::make_shared<xMeshLabel>("lower scan", 0, document->NextObjectId(), Box(), false), false);
+  document->AddObject(std::make_shared<xMeshLabel>("lower scan", 0, document->NextObjectId(), vltest::ScanBox(), false), false);
   const int waxup = document->NextObjectId();
-  document->AddObject(std::make_shared<xMeshLabel>("planned teeth", 10, waxup, Box(), false), false);
+  document->AddObject(std::make_shared<xMeshLabel>("planned teeth", 10, waxup, vltest::ScanBox(), false), false);
   auto* setup = dynamic_cast<TReconstructionSetupWizard*>(frmmainform->GetCADWizardWidget(_CAD_RECONSTRUCTION_SETUP));
   auto* wizard = dynamic_cast<TILProvisionalWizard*>(frmmainform->GetCADWizardWidget(_CAD_IL_PROVISIONAL));
   ASSERT_NE(setup, nullptr);
