@@ -1,6 +1,7 @@
 #include "TCrownBridgeWizard.h"
 
 #include "ActiveReconstruction.h"
+#include "StepTools.h"
 #include "WorkflowProtocol.h"
 #include "xCrownBridgeReconstruction.h"
 
@@ -94,6 +95,7 @@ xCrownBridgeReconstruction* TCrownBridgeWizard::GetReconstruction() {
 void TCrownBridgeWizard::ShowStep(xCrownBridgeReconstruction& reconstruction) {
   reconstruction.Refresh();
   UpdatePanel(&reconstruction);
+  vl::cad::StartStepTool(reconstruction, 0, reconstruction.GetWizardStep());
 }
 
 void TCrownBridgeWizard::UpdatePanel(xCrownBridgeReconstruction* reconstruction) {

@@ -1,6 +1,7 @@
 #include "TILProvisionalWizard.h"
 
 #include "ActiveReconstruction.h"
+#include "StepTools.h"
 #include "WorkflowProtocol.h"
 #include "xILProvisionalReconstruction.h"
 
@@ -95,6 +96,7 @@ xILProvisionalReconstruction* TILProvisionalWizard::GetReconstruction() {
 void TILProvisionalWizard::ShowStep(xILProvisionalReconstruction& reconstruction) {
   reconstruction.Refresh();
   UpdatePanel(&reconstruction);
+  vl::cad::StartStepTool(reconstruction, 1, reconstruction.GetWizardStep());
 }
 
 void TILProvisionalWizard::UpdatePanel(xILProvisionalReconstruction* reconstruction) {

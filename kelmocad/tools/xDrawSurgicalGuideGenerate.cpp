@@ -1,0 +1,6 @@
+#include "xDrawSurgicalGuideWidget.h"
+
+bool xDrawSurgicalGuideWidget::GenerateGuide(bool tray) {
+  (void)tray;
+  return false;
+}

@@ -1,0 +1,40 @@
+#include "StepTools.h"
+
+#include "IxPerToothTool.h"
+#include "xCADRuntime.h"
+#include "xInputMode.h"
+#include "xReconstructionRecord.h"
+#include "xWidget.h"
+
+namespace vl::cad {
+
+namespace {
+
+// The id the last step tool was started with: leaving its step closes it, but never a tool the
+// user picked in between.
+int lastStepToolId = 0;
+
+}  // namespace
+
+bool StartStepTool(xReconstruction& reconstruction, int kind, int step) {
+  xInputMode* mode = GetInputMode();
+  if (!mode) return false;
+  StepTool tool = MarginStepTool(reconstruction, kind, step);
+  if (!tool.toolId) tool = AbutmentStepTool(reconstruction, kind, step);
+  if (!tool.toolId) tool = PillarStepTool(reconstruction, kind, step);
+  if (!tool.toolId) {
+    if (lastStepToolId && mode->GetToolId() == lastStepToolId) mode->SetTool(0);
+    lastStepToolId = 0;
+    return false;
+  }
+  if (mode->GetToolId() != tool.toolId) mode->SetTool(tool.toolId, nullptr, tool.params.get());
+  if (mode->GetToolId() != tool.toolId) return false;
+  lastStepToolId = tool.toolId;
+  auto* record = dynamic_cast<xReconstructionRecord*>(&reconstruction);
+  if (auto* perTooth = dynamic_cast<IxPerToothTool*>(mode->GetActiveWidget());
+      perTooth && record && !record->GetTeeth().empty())
+    perTooth->SelectTooth(record->GetTeeth().front().get());
+  return true;
+}
+
+}  // namespace vl::cad

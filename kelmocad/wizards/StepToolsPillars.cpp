@@ -1,0 +1,10 @@
+#include "StepTools.h"
+
+namespace vl::cad {
+
+StepTool PillarStepTool(xReconstruction& reconstruction, int kind, int step) {
+  (void)reconstruction, (void)kind, (void)step;
+  return {};
+}
+
+}  // namespace vl::cad
