@@ -9,7 +9,7 @@
 #include "RotationFunctions.h"
 #include "CopyRgbToImage.h"
 #include "TGreyWindow.h"
-#include "TMPRReslice.h"
+#include "TMPRReslicer.h"
 #include "TRawData.h"
 #include "TRenderWindow.h"
 #include "TSimpleLogger.h"
@@ -81,7 +81,7 @@ TMPRProvider::TMPRProvider(TRawData* volumeArg, int imageType) : T2DProvider(vol
   const TRawData* v = GetVolume();
   thickness = v ? v->DirectionStepLength(normal) : 1.0;
   filterMode = FILTER_MPR;
-  reslice = std::make_unique<TMPRReslice>(GetVolume());
+  reslice = std::make_unique<TMPRReslicer>(GetVolume());
   TMPRProvider::SetProvider();
   highlightMode = 0;
 }
@@ -113,8 +113,8 @@ void TMPRProvider::ResetPlane() {
   StoreReferenceFrame();
 }
 
-TMPRReslice& TMPRProvider::Reslicer() {
-  if (!reslice || reslice->GetVolume() != GetVolume()) reslice = std::make_unique<TMPRReslice>(GetVolume());
+TMPRReslicer& TMPRProvider::Reslicer() {
+  if (!reslice || reslice->GetVolume() != GetVolume()) reslice = std::make_unique<TMPRReslicer>(GetVolume());
   return *reslice;
 }
 
@@ -123,7 +123,7 @@ void TMPRProvider::Reset() {
   const TRawData* v = GetVolume();
   thickness = v ? v->DirectionStepLength(normal) : 1.0;
   filterMode = FILTER_MPR;
-  reslice = std::make_unique<TMPRReslice>(GetVolume());
+  reslice = std::make_unique<TMPRReslicer>(GetVolume());
   SetProvider();
 }
 
@@ -138,8 +138,8 @@ short* TMPRProvider::GetImageData() {
   // A loaded image record (LoadState) brings a frame and an image size of its own while the
   // buffer is still the last reslice's: slice again at the loaded frame, and hand out nothing
   // should the buffer still not have the size every reader indexes it with.
-  if (reslice && reslice->GetScalars() && !BufferMatchesSize()) ComputeSlice();
-  imageData = BufferMatchesSize() ? reslice->GetScalars() : nullptr;
+  if (reslice && reslice->GetSlicePixels() && !BufferMatchesSize()) ComputeSlice();
+  imageData = BufferMatchesSize() ? reslice->GetSlicePixels() : nullptr;
   return imageData;
 }
 
@@ -160,9 +160,9 @@ void TMPRProvider::SetFilterModeSCT() {
 void TMPRProvider::StoreFilterMode(int mode) {
   filterMode = mode;
   if (mode != FILTER_CAPMIP) return;
-  TMPRReslice& reslicer = Reslicer();
-  reslicer.SetSlabMax();
-  reslicer.SetSlabSlices(static_cast<int>(thickness));
+  TMPRReslicer& reslicer = Reslicer();
+  reslicer.SetMaximumIntensitySlab();
+  reslicer.SetSlabSliceCount(static_cast<int>(thickness));
   ComputeSlice();
 }
 

@@ -3,7 +3,7 @@
 // of every other plane view.
 //
 // It makes its image in one of three ways, chosen by the filter mode:
-//   - MPR and CAPMIP: a reslice of the volume by the plane (TMPRReslice, trilinear, one pixel
+//   - MPR and CAPMIP: a reslice of the volume by the plane (TMPRReslicer, trilinear, one pixel
 //     per model unit; CAPMIP with a maximum slab over (int) thickness slices), windowed into an
 //     RGB32 image by GetMPRImage, which can tint chosen values red;
 //   - CAP: a picture of the 3D view (CaptureRenderWindow);
@@ -27,14 +27,14 @@
 // information box "SetProvider::Error. x3DEngineGlobal not defined." and computes nothing.  The
 // plain reslice does not need it.
 //
-// @sa T2DProvider, TMPRReslice, x3DEngine
+// @sa T2DProvider, TMPRReslicer, x3DEngine
 
 #include "T2DProvider.h"
 
 #include <memory>
 #include <vector>
 
-class TMPRReslice;
+class TMPRReslicer;
 
 class TMPRProvider : public T2DProvider {
  public:
@@ -89,14 +89,14 @@ class TMPRProvider : public T2DProvider {
 
   // Puts the default frame of the image type through the volume's centre (as the constructor).
   void ResetPlane();
-  TMPRReslice* GetReslicer() const { return reslice.get(); }
+  TMPRReslicer* GetReslicer() const { return reslice.get(); }
   const std::vector<unsigned char>& GetRGBBuffer() const { return rgbBuffer; }
   double GetRenderScale() const { return renderScale; }
   const double* GetRenderCentre() const { return renderCentre; }
 
  private:
   // A reslicer on the current volume (a new one when the volume changed).
-  TMPRReslice& Reslicer();
+  TMPRReslicer& Reslicer();
   // The last reslice holds width x height values (false without one).
   bool BufferMatchesSize() const;
   bool HighlightAt(int value, std::vector<signed char>& opacityCache) const;
@@ -118,7 +118,7 @@ class TMPRProvider : public T2DProvider {
   };
   WindowedFrom CurrentWindowedFrom(const short* data) const;
 
-  std::unique_ptr<TMPRReslice> reslice;
+  std::unique_ptr<TMPRReslicer> reslice;
   std::unique_ptr<QImage> image;
   WindowedFrom windowedFrom;
   std::vector<unsigned char> rgbBuffer;

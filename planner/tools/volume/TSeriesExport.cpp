@@ -1,7 +1,7 @@
 #include "TSeriesExport.h"
 
 #include "PlaneFunctions.h"
-#include "TMPRReslice.h"
+#include "TMPRReslicer.h"
 #include "TRawData.h"
 #include "TSeriesGridPlane.h"
 #include "VectorFunctions.h"
@@ -42,11 +42,11 @@ int SeriesImageCount(double length, double spacing) {
 
 TSeriesReslicer::TSeriesReslicer(TRawData* volumeArg, const double xAxis[3], const double yAxis[3],
                                  const double normal[3])
-    : reslice(std::make_unique<TMPRReslice>(volumeArg)), volume(volumeArg) {
+    : reslice(std::make_unique<TMPRReslicer>(volumeArg)), volume(volumeArg) {
   std::copy(xAxis, xAxis + 3, axes);
   std::copy(yAxis, yAxis + 3, axes + 3);
   std::copy(normal, normal + 3, axes + 6);
-  reslice->SetSlabMax();
+  reslice->SetMaximumIntensitySlab();
 }
 
 TSeriesReslicer::~TSeriesReslicer() = default;
@@ -59,7 +59,7 @@ int TSeriesReslicer::SlabSlicesFor(TRawData* v, const double normal[3], double t
 void TSeriesReslicer::SetSlabSlices(int count) {
   slabSlices = std::max(1, count);
   haveExtent = false;
-  reslice->SetSlabSlices(slabSlices);
+  reslice->SetSlabSliceCount(slabSlices);
 }
 
 bool TSeriesReslicer::Slice(const double position[3], TSeriesSlice& slice) {
@@ -89,7 +89,7 @@ bool TSeriesReslicer::Slice(const double position[3], TSeriesSlice& slice) {
     filter->SetOutputExtent(extent);
     filter->SetOutputOrigin(outputOrigin);
     filter->Update();
-    pixels = reslice->GetScalars();
+    pixels = reslice->GetSlicePixels();
     filter->GetOutput()->GetDimensions(dims);
     std::copy(outputOrigin, outputOrigin + 3, planeOrigin);
   }

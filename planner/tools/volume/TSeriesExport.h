@@ -4,7 +4,7 @@
 // exceeds one voxel step along the normal) and the writing of the images as one DICOM series.
 //
 // Positions are model coordinates of the volume (TRawData); lengths given in model units unless
-// named in millimetres.  Each image is resliced by its own TMPRReslice on the volume, with the
+// named in millimetres.  Each image is resliced by its own TMPRReslicer on the volume, with the
 // settings of the 2D views (trilinear, one pixel per model unit, cropped to the volume's box),
 // so an image equals what the chosen view shows at that plane; positions outside the volume are
 // resliced like any other and show the volume's background value.  A plane whose samples all
@@ -24,7 +24,7 @@
 #include <memory>
 #include <vector>
 
-class TMPRReslice;
+class TMPRReslicer;
 class TRawData;
 
 // The range of the export: centred on `centre`, `percent` of the volume's extent along `normal`.
@@ -70,7 +70,7 @@ class TSeriesReslicer {
   bool Slice(const double position[3], TSeriesSlice& slice);
 
  private:
-  std::unique_ptr<TMPRReslice> reslice;
+  std::unique_ptr<TMPRReslicer> reslice;
   TRawData* volume;
   double axes[9];
   int slabSlices = 1;

@@ -3,7 +3,7 @@
 // (rounded to 16 bits) at every point inside it.
 
 #include "TMPRProvider.h"
-#include "TMPRReslice.h"
+#include "TMPRReslicer.h"
 #include "TestSupport.h"
 #include "ViewTestVolume.h"
 

@@ -6,7 +6,7 @@
 // shows at once.  The reslicer's slab modes are checked on the same ramp.
 
 #include "TMPRProvider.h"
-#include "TMPRReslice.h"
+#include "TMPRReslicer.h"
 #include "TRawData.h"
 #include "TestSupport.h"
 
@@ -180,13 +180,13 @@ TEST(TMPRProviderClosedForm, PixelStepIsOneModelUnitOnAnisotropicVoxels) {
 // unit below the plane; the relations hold wherever the slab sits.)
 TEST(TMPRResliceSlab, MaximumMinimumAndMeanOfARamp) {
   RampVolume ramp;
-  TMPRReslice reslice(ramp.Get());
+  TMPRReslicer reslice(ramp.Get());
   const double z = 6 * RampVolume::kStep[2];  // voxel k = 6, well inside
   const double origin[3] = {0, 0, z}, n[3] = {0, 0, 1}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
   const double perUnit = RampVolume::kC / RampVolume::kStep[2];  // ramp change per model unit in z
-  auto sliceWith = [&](void (TMPRReslice::*mode)(), int slices) {
+  auto sliceWith = [&](void (TMPRReslicer::*mode)(), int slices) {
     (reslice.*mode)();
-    reslice.SetSlabSlices(slices);
+    reslice.SetSlabSliceCount(slices);
     int dims[3];
     double outputOrigin[3];
     const short* values = reslice.Reslice(origin, x, y, n, dims, outputOrigin);
@@ -194,11 +194,11 @@ TEST(TMPRResliceSlab, MaximumMinimumAndMeanOfARamp) {
     EXPECT_EQ(dims[1], 51);
     return values ? std::vector<short>(values, values + static_cast<size_t>(dims[0]) * dims[1]) : std::vector<short>();
   };
-  const std::vector<short> plain = sliceWith(&TMPRReslice::SetSlabMax, 1);
-  const std::vector<short> maximum = sliceWith(&TMPRReslice::SetSlabMax, 3);
-  EXPECT_EQ(reslice.GetSlabSlices(), 3);
-  const std::vector<short> minimum = sliceWith(&TMPRReslice::SetSlabMin, 3);
-  const std::vector<short> mean = sliceWith(&TMPRReslice::SetSlabMean, 3);
+  const std::vector<short> plain = sliceWith(&TMPRReslicer::SetMaximumIntensitySlab, 1);
+  const std::vector<short> maximum = sliceWith(&TMPRReslicer::SetMaximumIntensitySlab, 3);
+  EXPECT_EQ(reslice.GetSlabSliceCount(), 3);
+  const std::vector<short> minimum = sliceWith(&TMPRReslicer::SetSlabMin, 3);
+  const std::vector<short> mean = sliceWith(&TMPRReslicer::SetSlabMean, 3);
   ASSERT_EQ(plain.size(), 30u * 51u);
   ASSERT_EQ(maximum.size(), plain.size());
   ASSERT_EQ(minimum.size(), plain.size());
@@ -214,19 +214,19 @@ TEST(TMPRResliceSlab, MaximumMinimumAndMeanOfARamp) {
     }
   EXPECT_EQ(wrong, 0);
   // One slice is the plain slice again.
-  reslice.SetSlabSlices(0);
-  EXPECT_EQ(reslice.GetSlabSlices(), 1);
+  reslice.SetSlabSliceCount(0);
+  EXPECT_EQ(reslice.GetSlabSliceCount(), 1);
 }
 
 // Without a VTK image there is nothing to reslice.
 TEST(TMPRResliceSlab, NoVolumeGivesNoImage) {
-  TMPRReslice reslice(nullptr);
+  TMPRReslicer reslice(nullptr);
   const double origin[3] = {0, 0, 0}, n[3] = {0, 0, 1}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
   int dims[3] = {7, 7, 7};
   double outputOrigin[3] = {1, 1, 1};
   EXPECT_EQ(reslice.Reslice(origin, x, y, n, dims, outputOrigin), nullptr);
   EXPECT_EQ(dims[0], 0);
-  EXPECT_EQ(reslice.GetScalars(), nullptr);
+  EXPECT_EQ(reslice.GetSlicePixels(), nullptr);
 }
 
 }  // namespace

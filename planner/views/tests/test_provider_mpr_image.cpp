@@ -6,7 +6,7 @@
 #include "PlannerGlobals.h"
 #include "TestSupport.h"
 #include "TMPRProvider.h"
-#include "TMPRReslice.h"
+#include "TMPRReslicer.h"
 #include "TRawData.h"
 #include "TRenderWindow.h"
 #include "TViewServices.h"
@@ -281,7 +281,7 @@ TEST(TMPRProviderSlab, CapMipSlabAndMissingSlabRenderer) {
 
   // CAPMIP: the reslicer's maximum over (int) 7.9 = 7 slices, shown as the windowed image.
   provider.StoreFilterMode(FILTER_CAPMIP);
-  EXPECT_EQ(provider.GetReslicer()->GetSlabSlices(), 7);
+  EXPECT_EQ(provider.GetReslicer()->GetSlabSliceCount(), 7);
   const QImage* image = provider.GetImage();
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->size(), QSize(24, 20));
@@ -294,7 +294,7 @@ TEST(TMPRProviderSlab, CapMipSlabAndMissingSlabRenderer) {
   messages.Clear();
   provider.Reset();
   EXPECT_EQ(provider.GetFilterMode(), FILTER_MPR);
-  EXPECT_EQ(provider.GetReslicer()->GetSlabSlices(), 1);
+  EXPECT_EQ(provider.GetReslicer()->GetSlabSliceCount(), 1);
   EXPECT_DOUBLE_EQ(provider.GetThickness(), 1.5);
   EXPECT_TRUE(messages.Messages().empty());
 }

@@ -1,4 +1,4 @@
-#include "TMPRReslice.h"
+#include "TMPRReslicer.h"
 
 #include "TRawData.h"
 
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-TMPRReslice::TMPRReslice(TRawData* volume)
+TMPRReslicer::TMPRReslicer(TRawData* volume)
     : reslice(vtkSmartPointer<vtkImageReslice>::New()), volume(volume) {
   if (volume && volume->GetImageData()) reslice->SetInputData(volume->GetImageData());
   reslice->SetInterpolationModeToLinear();
@@ -22,37 +22,37 @@ TMPRReslice::TMPRReslice(TRawData* volume)
   reslice->AutoCropOutputOn();
 }
 
-TMPRReslice::~TMPRReslice() = default;
+TMPRReslicer::~TMPRReslicer() = default;
 
-vtkImageReslice* TMPRReslice::GetReslice() const { return reslice.Get(); }
+vtkImageReslice* TMPRReslicer::GetReslice() const { return reslice.Get(); }
 
-short* TMPRReslice::GetScalars() const {
+short* TMPRReslicer::GetSlicePixels() const {
   vtkImageData* output = reslice->GetOutput();
   if (!output || !output->GetPointData() || !output->GetPointData()->GetScalars()) return nullptr;
   if (output->GetNumberOfPoints() <= 0) return nullptr;
   return static_cast<short*>(output->GetScalarPointer());
 }
 
-void TMPRReslice::GetOutputSize(int& width, int& height) const {
+void TMPRReslicer::GetOutputSize(int& width, int& height) const {
   width = height = 0;
-  if (!GetScalars()) return;
+  if (!GetSlicePixels()) return;
   int dims[3] = {0, 0, 0};
   reslice->GetOutput()->GetDimensions(dims);
   width = dims[0];
   height = dims[1];
 }
 
-unsigned long long TMPRReslice::GetOutputTime() const {
+unsigned long long TMPRReslicer::GetOutputTime() const {
   vtkImageData* output = reslice->GetOutput();
   return output ? static_cast<unsigned long long>(output->GetUpdateTime()) : 0;
 }
 
-short* TMPRReslice::Reslice(const double origin[3], const double xAxis[3], const double yAxis[3],
+short* TMPRReslicer::Reslice(const double origin[3], const double xAxis[3], const double yAxis[3],
                             const double normal[3], int dims[3], double outputOrigin[3]) {
   vtkImageData* image = volume ? volume->GetImageData() : nullptr;
   if (!image) {
-    dims[0] = dims[1] = dims[2] = 0;
-    outputOrigin[0] = outputOrigin[1] = outputOrigin[2] = 0;
+    if (dims) dims[0] = dims[1] = dims[2] = 0;
+    if (outputOrigin) outputOrigin[0] = outputOrigin[1] = outputOrigin[2] = 0;
     return nullptr;
   }
   if (reslice->GetInput() != image) reslice->SetInputData(image);
@@ -64,17 +64,17 @@ short* TMPRReslice::Reslice(const double origin[3], const double xAxis[3], const
   reslice->SetOutputOriginToDefault();
   reslice->Update();
   vtkImageData* output = reslice->GetOutput();
-  output->GetDimensions(dims);
-  output->GetOrigin(outputOrigin);
-  return GetScalars();
+  if (dims) output->GetDimensions(dims);
+  if (outputOrigin) output->GetOrigin(outputOrigin);
+  return GetSlicePixels();
 }
 
-void TMPRReslice::SetSlabSlices(int count) { reslice->SetSlabNumberOfSlices(std::max(1, count)); }
+void TMPRReslicer::SetSlabSliceCount(int count) { reslice->SetSlabNumberOfSlices(std::max(1, count)); }
 
-int TMPRReslice::GetSlabSlices() const { return reslice->GetSlabNumberOfSlices(); }
+int TMPRReslicer::GetSlabSliceCount() const { return reslice->GetSlabNumberOfSlices(); }
 
-void TMPRReslice::SetSlabMax() { reslice->SetSlabModeToMax(); }
+void TMPRReslicer::SetMaximumIntensitySlab() { reslice->SetSlabModeToMax(); }
 
-void TMPRReslice::SetSlabMin() { reslice->SetSlabModeToMin(); }
+void TMPRReslicer::SetSlabMin() { reslice->SetSlabModeToMin(); }
 
-void TMPRReslice::SetSlabMean() { reslice->SetSlabModeToMean(); }
+void TMPRReslicer::SetSlabMean() { reslice->SetSlabModeToMean(); }
