@@ -318,6 +318,8 @@ TObjectsTreeListWidget* xKelmoCAD::GetObjectsTreePanel() const { return objectsT
 
 TCADSectionalViewWidget* xKelmoCAD::GetSectionalViewPanel() const { return sectionalView; }
 
+QWidget* xKelmoCAD::Get3DViewArea() const { return viewLayout ? viewLayout->Get3DView() : nullptr; }
+
 TCubeIndicator* xKelmoCAD::GetCubeIndicator() const { return cubeIndicator; }
 
 void xKelmoCAD::LayoutPanels() {

@@ -269,6 +269,9 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // The two panels of the reconstruction layouts; null in other layouts and when stopped.
   TObjectsTreeListWidget* GetObjectsTreePanel() const;
   TCADSectionalViewWidget* GetSectionalViewPanel() const;
+  // The CAD 3D view, over which the main window's sectional view opens while the module runs;
+  // null when stopped.
+  QWidget* Get3DViewArea() const;
   // The orientation cube in the corner of the CAD 3D view; null when stopped.
   TCubeIndicator* GetCubeIndicator() const;
 

@@ -8,11 +8,16 @@
 // The owners of the sources (the input mode, the document state, the CAD module) inherit them
 // as base classes and offer one fire operation per notification, built on Fire and FireAll.
 //
-// @warning GUI thread only.  A handler must not add or remove listeners of the source that is
-// firing it.
+// A handler may remove listeners (itself included, say by deleting a panel) while the source
+// fires: the notification walks a copy of the set taken when it began and skips every listener
+// that is gone by the time its turn comes.  A listener added meanwhile is called from the next
+// notification on.
+//
+// @warning GUI thread only.
 
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 template <class I, int N = 50>
 class xEventSource {
@@ -35,15 +40,23 @@ class xEventSource {
   // Calls `notify(listener)` on every listener except the sender (a null sender skips nobody).
   template <class F>
   void Fire(const I* sender, F&& notify) const {
-    for (const auto& entry : listeners)
-      if (!sender || entry.first != sender) notify(entry.first);
+    for (I* listener : Snapshot())
+      if ((!sender || listener != sender) && listeners.count(listener)) notify(listener);
   }
   // Calls `notify(listener)` on every listener.
   template <class F>
   void FireAll(F&& notify) const {
-    for (const auto& entry : listeners) notify(entry.first);
+    for (I* listener : Snapshot())
+      if (listeners.count(listener)) notify(listener);
   }
 
  private:
+  std::vector<I*> Snapshot() const {
+    std::vector<I*> copy;
+    copy.reserve(listeners.size());
+    for (const auto& entry : listeners) copy.push_back(entry.first);
+    return copy;
+  }
+
   std::unordered_map<I*, int> listeners;
 };

@@ -48,9 +48,9 @@
 // ...FloatingPlacement.cpp): the layout entries, maximising by a title's double click
 // (LayoutSettings/Layout_FullScreen_<type>), showing or hiding 3D, the thin slab; the sectional
 // view ("Free mode": mainwindow/TfrmMainFormSectionalView.cpp makes a plane set for the 3D view
-// and shows TSectionalViewWidget of kelmocad/ over the 3D window, one plane moved through the
-// scene by its depth slider, placed by PlaceSectionalViewWidget; the CAD module's branch waits
-// for the module), background colours and their picker (TBackColorPickerToolbox), the slices'
+// and shows TSectionalViewWidget of kelmocad/ over the 3D window, one plane row of the clipping
+// panel, placed by PlaceSectionalViewWidget; while the CAD module runs, over the CAD view on the
+// CAD document's set), background colours and their picker (TBackColorPickerToolbox), the slices'
 // threshold overlay (T2DProvider::SetThresholdOverlay) with the surface step's iso-surface
 // preview in the 3D view (TRenderWindow::SetSurfacePreview,
 // planner/views/TRenderWindowSurfacePreview.cpp, on a copy reduced to 128 samples per axis),

@@ -2,7 +2,10 @@
 // the implant panel's "Sectional View" button) switch it on: the window makes a clipping-plane set
 // for the 3D view's renderer, applies its enabled planes to the meshes and the volume whenever
 // the set or a plane changes, and shows the sectional-view panel over the 3D window, which cuts
-// the scene with one plane.  Switched off, the panel goes first, then the set.
+// the scene with one plane.  While the CAD module runs the panel opens over the CAD view instead
+// and cuts the CAD document's set, which the CAD views apply themselves.  Switched off, the panel
+// detaches at once and is deleted from the event loop (the request may come from inside the CAD
+// module's own notification), then the set goes.
 #include "TfrmMainForm.h"
 
 #include "TLayoutManager.h"
@@ -12,6 +15,7 @@
 #include "TVLViewerToolbar.h"
 #include "Ui_TfrmMainFormClass.h"
 #include "xClippingPlanes.h"
+#include "xKelmoCAD.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -37,8 +41,14 @@ struct TfrmMainForm::SectionalView {
 void TfrmMainForm::SectionalViewDeleter::operator()(SectionalView* view) const {
   if (!view) return;
   // The panel detaches first: the set is emptied and the views lose its planes.  Then the set
-  // goes, telling nobody.
-  delete view->widget.data();
+  // goes, telling nobody.  The panel itself is deleted later: the close may have been asked from
+  // inside a notification the panel is part of.
+  if (TSectionalViewWidget* panel = view->widget.data()) {
+    panel->DetachClippingPlanes();
+    panel->SetPlanes(nullptr, nullptr);
+    panel->hide();
+    panel->deleteLater();
+  }
   if (view->planes) {
     view->planes->Clear();
     view->planes->ClearCallbacks();
@@ -56,25 +66,31 @@ xClippingPlanes* TfrmMainForm::GetSectionalPlanes() const {
 
 void TfrmMainForm::StartSectionalView() {
   EndSectionalView();
+  // While the CAD module runs, the panel cuts the CAD document's set over the CAD view.
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  QWidget* cadView = cad.IsCreated() ? cad.Get3DViewArea() : nullptr;
   TRenderWindow* window = GetRenderWindow();
-  QWidget* pane = tLayoutManager ? tLayoutManager->GetPresenterWindow(3, true) : nullptr;
-  if (!window || !pane) return;
+  QWidget* pane = cadView ? cadView : (tLayoutManager ? tLayoutManager->GetPresenterWindow(3, true) : nullptr);
+  if ((!window && !cadView) || !pane) return;
   sectionalView_.reset(new SectionalView);
-  sectionalView_->planes = std::make_unique<xClippingPlanes>(window->GetRenderer());
-  xClippingPlanes& planes = *sectionalView_->planes;
-  planes.AddCallback(this, std::function<void(xClippingPlanes*)>([this](xClippingPlanes* set) { ApplyAllClippingPlanes(*set); }));
-  planes.AddCallback(this, std::function<void(xClippingPlanes*, xClippingPlane*)>(
-                               [this](xClippingPlanes* set, xClippingPlane* plane) { ApplyChangedClippingPlane(*set, plane); }));
   auto* panel = new TSectionalViewWidget(pane);
   sectionalView_->widget = panel;
   panel->hide();
-  panel->SetPlanes(&planes, window->GetRenderer());
+  if (!cadView) {
+    sectionalView_->planes = std::make_unique<xClippingPlanes>(window->GetRenderer());
+    xClippingPlanes& planes = *sectionalView_->planes;
+    planes.AddCallback(this, std::function<void(xClippingPlanes*)>([this](xClippingPlanes* set) { ApplyAllClippingPlanes(*set); }));
+    planes.AddCallback(this, std::function<void(xClippingPlanes*, xClippingPlane*)>(
+                                 [this](xClippingPlanes* set, xClippingPlane* plane) { ApplyChangedClippingPlane(*set, plane); }));
+    panel->SetPlanes(&planes, window->GetRenderer());
+  }
   panel->FinishSetup();
   panel->raise();
   panel->setFixedSize(kPanelWidth, kPanelHeight);
   // The close button ends the view once its click is over (the panel goes with it).
   connect(panel, &TSectionalViewWidget::closeRequested, this, [this] {
-    for (QObject* toggle : {static_cast<QObject*>(viewerToolbar ? viewerToolbar->freeModeAction : nullptr),
+    for (QObject* toggle : {static_cast<QObject*>(viewerToolbar ? viewerToolbar->ThinSlabAction() : nullptr),
+                            static_cast<QObject*>(viewerToolbar ? viewerToolbar->freeModeAction : nullptr),
                             static_cast<QObject*>(ui ? ui->btnThinSlab : nullptr)}) {
       if (!toggle) continue;
       const QSignalBlocker quiet(toggle);

@@ -227,6 +227,16 @@ void TfrmMainForm::toggleThinslab() {
   if (!thinSlab && !sectional) return;
   if (tItem3DCollection) tItem3DCollection->ClearMode();
   TRenderWindow* window = GetRenderWindow();
+  // While the CAD module runs the sectional view opens over the CAD view; the planner's 3D view
+  // need not be there.
+  if (sectional && xKelmoCAD::Instance().IsCreated()) {
+    EndSectionalView();
+    bool on = false;
+    if (auto* action = qobject_cast<QAction*>(from)) on = action->isChecked();
+    else if (auto* button = qobject_cast<QAbstractButton*>(from)) on = !button->isCheckable() || button->isChecked();
+    if (on) StartSectionalView();
+    return;
+  }
   if (!tLayoutManager || !window || !tLayoutManager->Get3DPresenterWindow()) return;
   // Either switch ends a sectional view that is on; the sectional entry starts a new one.
   EndSectionalView();

@@ -1,11 +1,14 @@
 // The sectional view of the planner's 3D view under a real X server: the viewer toolbar's "Free
-// mode" entry shows the panel over the 3D window with one plane that the volume's mapper takes
-// and that cuts the view as its depth goes; it ends the thin slab entry, the panel's close button
+// mode" entry shows the panel over the 3D window with one plane row whose plane the volume's
+// mapper takes and which cuts the view as its slider goes; it ends the thin slab entry, the panel's close button
 // switches it off again, and switching off takes the plane out of the mapper.
 #include "../../../tests/gl/Planner3DViewTest.h"
 
 #include "TRenderWindow.h"
+#include "TClippingPlaneWidget.h"
 #include "TSectionalViewWidget.h"
+#include "TVLButton.h"
+#include "TVLSettingsSlider.h"
 #include "TVLViewerToolbar.h"
 #include "TfrmMainForm.h"
 #include "xClippingPlanes.h"
@@ -77,8 +80,12 @@ TEST_F(SectionalView, FreeModeCutsThe3DViewWithOnePlaneUntilClosed) {
   EXPECT_EQ(VolumePlanes(), 1) << "the volume is cut by the panel's plane";
   EXPECT_NEAR(MeanGrey(), before, 1.0) << "at the near side nothing is cut";
 
-  // Through the whole scene the bone block is cut away: the view gets darker.
-  panel->DepthSlider()->setValue(TSectionalViewWidget::kDepthSteps);
+  // One plane row; its slider through the whole scene cuts the bone block away: darker.
+  ASSERT_EQ(panel->GetRowCount(), 1);
+  ASSERT_NE(panel->GetRow(0), nullptr);
+  EXPECT_TRUE(panel->GetRow(0)->isVisible());
+  EXPECT_FALSE(panel->GetAddButton()->isVisible()) << "one plane only";
+  panel->GetRow(0)->GetPositionSlider()->setValue(1.0);
   EXPECT_LT(MeanGrey(), before - 1.0);
 
   // The thin slab entry ends the sectional view.
@@ -94,7 +101,7 @@ TEST_F(SectionalView, FreeModeCutsThe3DViewWithOnePlaneUntilClosed) {
   QApplication::processEvents();
   ASSERT_NE(frmmainform->GetSectionalViewWidget(), nullptr);
   EXPECT_FALSE(bar->ThinSlabAction()->isChecked());
-  frmmainform->GetSectionalViewWidget()->CloseButton()->click();
+  frmmainform->GetSectionalViewWidget()->GetCloseButton()->click();
   QApplication::processEvents();
   EXPECT_EQ(frmmainform->GetSectionalViewWidget(), nullptr);
   EXPECT_EQ(frmmainform->GetSectionalPlanes(), nullptr);
