@@ -104,4 +104,7 @@ class IxPlannerScene {
   // 2 a minus b), named `title` in the log; false when it failed, result then unchanged.
   virtual bool RunMeshBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation,
                               const QString& title) = 0;
+  // Switches the planner's layout (as its layout manager's SetLayoutType does); nothing by
+  // default.
+  virtual void SetLayoutType(int /*type*/, bool /*keepFullScreen*/, bool /*wizardStep*/) {}
 };

@@ -1,49 +1,65 @@
 #pragma once
-// TObjectsTreeListWidget: the panel over the CAD 3D view in the reconstruction layouts: the tree
-// of the document's objects under their groups (loose objects by kind, then each
-// reconstruction's own headings such as "Imported" and "Created"), and the contact switches of
-// the contact computation ("Enable", "Intersections Only" and the distance the colours span).
-// It rebuilds the tree when the document's objects change and follows the switches when another
-// party changes them.  Owned by its parent.
+// TObjectsTreeListWidget: the CAD module's objects panel at the right edge of the CAD view area in
+// the reconstruction layouts: a button bar ("O" shows or hides the tree, "C" the contacts, "KR"
+// asks the planner for its layout 26), the document's object tree (TTreeListWidget, at most 200
+// pixels tall) and the contact options of the document's contact computation ("Enable",
+// "Intersections Only", "Scale" 0 to 5 in steps of 0.05).
+//
+// While shown (and the module runs) it listens to the contact options, so a change made in any
+// other contact panel shows here; its own changes name it as their sender and do not come back.
+// Shown again, it reads the options anew.  Owned by its parent.
 //
 // @warning GUI thread only.
 
-#include "IxDocumentStateEvents.h"
 #include "IxInputModeEvents.h"
-
-#include <QWidget>
+#include "TToolWidget.h"
 
 class QCheckBox;
-class QDoubleSpinBox;
-class QTreeWidget;
+class QFrame;
+class TTreeListWidget;
+class TVLButton;
+class TVLSettingsSlider;
 class xComputeContact;
 
-class TObjectsTreeListWidget : public QWidget, public IxObjectsChangeEvent, public IxComputeContactEvent {
+class TObjectsTreeListWidget : public TToolWidget, public IxComputeContactEvent {
   Q_OBJECT
 
  public:
+  static constexpr int kTreeMaxHeight = 200;
+
   explicit TObjectsTreeListWidget(QWidget* parent);
   ~TObjectsTreeListWidget() override;
 
-  QTreeWidget* GetTree() const { return tree; }
-  QCheckBox* GetEnableBox() const { return enableBox; }
-  QCheckBox* GetIntersectionsOnlyBox() const { return intersectionsBox; }
-  QDoubleSpinBox* GetDistanceBox() const { return distanceBox; }
+  TTreeListWidget* GetTreeList() const { return lstObjectsTreeList; }
+  QCheckBox* GetEnableBox() const { return chkEnable; }
+  QCheckBox* GetIntersectionsOnlyBox() const { return chkIntersectionsOnly; }
+  TVLSettingsSlider* GetScaleSlider() const { return scaleSlider; }
+  TVLButton* GetObjectsButton() const { return btnObjects; }
+  TVLButton* GetContactsButton() const { return btnComputeContacts; }
+  TVLButton* GetLayoutButton() const { return btnKorvandelstrom; }
+  QFrame* GetTreeFrame() const { return frmObjectsTree; }
+  QFrame* GetContactsFrame() const { return frmContacts; }
 
-  // The tree from the document's groups now.
-  void RebuildTree();
+  // The panel never follows tool switches.
+  void OnCADModulStart() override {}
+  void OnCADModulEnd() override;
+  void OnComputeContactChanged(IxComputeContactEvent* sender, bool enabled, bool option, float scale) override;
 
-  void OnObjectsChanged(IxObjectsChangeEvent*, TVisualObjectEvent, int) override { RebuildTree(); }
-  void OnSelectionChanged(IxObjectsChangeEvent*) override {}
-  void OnObjectPropertyChanged(IxObjectsChangeEvent*, xVisualObject*, int) override {}
-  void OnComputeContactChanged(IxComputeContactEvent* sender, bool enabled, bool option, float distance) override;
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   static xComputeContact* Contact();
-  void ShowSettings(bool enabled, bool option, float distance);
+  void BuildForm();
 
-  QTreeWidget* tree = nullptr;
-  QCheckBox* enableBox = nullptr;
-  QCheckBox* intersectionsBox = nullptr;
-  QDoubleSpinBox* distanceBox = nullptr;
+  TVLButton* btnObjects = nullptr;
+  TVLButton* btnComputeContacts = nullptr;
+  TVLButton* btnKorvandelstrom = nullptr;
+  QFrame* frmObjectsTree = nullptr;
+  TTreeListWidget* lstObjectsTreeList = nullptr;
+  QFrame* frmContacts = nullptr;
+  QCheckBox* chkEnable = nullptr;
+  QCheckBox* chkIntersectionsOnly = nullptr;
+  TVLSettingsSlider* scaleSlider = nullptr;
 };

@@ -1,46 +1,134 @@
-// The objects panel of the reconstruction layouts: its contact switches drive the module's
-// contact computation and follow changes made by others, and its tree shows a reconstruction's
-// objects under the reconstruction's own headings.
+// The objects panel of the reconstruction layouts: its bar hides and shows the tree and the
+// contacts and asks the planner for layout 26; its contact switches drive the module's contact
+// computation and stay in step with every other contact panel (without hearing their own
+// changes, and catching up when shown); its tree shows a reconstruction's objects under the
+// reconstruction's own headings and is never taller than 200 pixels.
 #include "GlobalSettings.h"
+#include "IxPlannerScene.h"
 #include "TObjectsTreeListWidget.h"
+#include "TTreeListWidget.h"
+#include "TTreeListWidgetItem.h"
+#include "TVLButton.h"
+#include "TVLSettingsSlider.h"
 #include "TestSupport.h"
+#include "xCADRuntime.h"
 #include "xComputeContact.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
-#include "xCADRuntime.h"
 #include "xKelmoCAD.h"
 #include "xMeshLabel.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
-#include <QTreeWidget>
+#include <QFrame>
+#include <QSlider>
+#include <QStandardItemModel>
 
-TEST(ObjectsTreePanel, ContactSwitchesAndGroupsReachTheUser) {
-  vltest::App();
-  GlobalSettingsOpen();
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A planner that records the layouts asked of it.
+class LayoutRecorder : public IxPlannerScene {
+ public:
+  bool GetVolumeFrame(double&, double[3]) const override { return false; }
+  bool IsMaxilla() const override { return true; }
+  std::vector<xPlannerSceneItem> GetItems() const override { return {}; }
+  void DeleteItems(const QString&) override {}
+  void SetItemVisible(TObject3D*, bool) override {}
+  void SetItemOpacity(TObject3D*, int) override {}
+  void RefreshItemLists() override {}
+  xPlannerSceneItem AddResultItem(const QString&, vtkPolyData*, const std::array<double, 3>&, bool, int) override {
+    return {};
+  }
+  bool RunMeshBoolean(vtkPolyData*, vtkPolyData*, vtkPolyData*, int, const QString&) override { return false; }
+  void SetLayoutType(int type, bool keep, bool wizard) override { asked.push_back({type, keep, wizard}); }
+  struct Ask {
+    int type;
+    bool keep, wizard;
+  };
+  std::vector<Ask> asked;
+};
+
+class ObjectsPanel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    GlobalSettingsOpen();
+    cad.SetPlannerScene(&planner);
+    ASSERT_NE(cad.StartModule(nullptr, nullptr, 40), nullptr);
+    panel = cad.GetObjectsTreePanel();
+    ASSERT_NE(panel, nullptr);
+    contact = dynamic_cast<xComputeContact*>(cad.GetDocument()->GetComputeContact());
+    ASSERT_NE(contact, nullptr);
+    panel->window()->show();
+    panel->show();
+    ASSERT_TRUE(panel->isVisible());
+  }
+  void TearDown() override {
+    cad.StopModule();
+    cad.SetPlannerScene(nullptr);
+    CloseGlobalSettings();
+  }
+
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  ASSERT_NE(cad.StartModule(nullptr, nullptr, 40), nullptr);
-  TObjectsTreeListWidget* panel = cad.GetObjectsTreePanel();
-  ASSERT_NE(panel, nullptr);
-  auto* contact = dynamic_cast<xComputeContact*>(cad.GetDocument()->GetComputeContact());
-  ASSERT_NE(contact, nullptr);
+  LayoutRecorder planner;
+  TObjectsTreeListWidget* panel = nullptr;
+  xComputeContact* contact = nullptr;
+};
 
-  EXPECT_EQ(panel->GetEnableBox()->isChecked(), contact->IsEnabled());
-  panel->GetEnableBox()->setChecked(!contact->IsEnabled());
-  EXPECT_EQ(contact->IsEnabled(), panel->GetEnableBox()->isChecked());
-  panel->GetIntersectionsOnlyBox()->setChecked(true);
+TEST_F(ObjectsPanel, BarTogglesTheFramesAndAsksForTheKRLayout) {
+  for (int round = 0; round < 2; ++round) {
+    panel->GetObjectsButton()->click();
+    EXPECT_EQ(panel->GetTreeFrame()->isVisible(), round == 1);
+    panel->GetContactsButton()->click();
+    EXPECT_EQ(panel->GetContactsFrame()->isVisible(), round == 1);
+  }
+  panel->GetLayoutButton()->click();
+  ASSERT_EQ(planner.asked.size(), 1u);
+  EXPECT_EQ(planner.asked[0].type, 26);
+  EXPECT_FALSE(planner.asked[0].keep);
+  EXPECT_TRUE(planner.asked[0].wizard);
+  EXPECT_EQ(panel->GetTreeList()->maximumHeight(), 200);
+  TVLSettingsSlider* scale = panel->GetScaleSlider();
+  EXPECT_EQ(scale->decimals(), 2);
+  EXPECT_EQ(scale->maximum(), 500) << "0 to 5 in positions of 0.01";
+  EXPECT_EQ(scale->slider()->singleStep(), 5) << "steps of 0.05";
+}
+
+TEST_F(ObjectsPanel, TwoPanelsStayInStepWithoutHearingThemselves) {
+  TObjectsTreeListWidget other(panel->parentWidget());
+  other.show();
+  ASSERT_TRUE(other.isVisible());
+
+  const bool was = contact->IsEnabled();
+  panel->GetEnableBox()->setChecked(!was);
+  EXPECT_EQ(contact->IsEnabled(), !was);
+  EXPECT_EQ(other.GetEnableBox()->isChecked(), !was) << "the other panel follows";
+  other.GetIntersectionsOnlyBox()->setChecked(true);
   EXPECT_TRUE(contact->IsIntersectionsOnly());
-  panel->GetDistanceBox()->setValue(1.5);
+  EXPECT_TRUE(panel->GetIntersectionsOnlyBox()->isChecked());
+  panel->GetScaleSlider()->setValue(1.5);
   EXPECT_EQ(contact->GetDistanceThreshold(), 1.5f);
-  // A change made elsewhere shows in the panel.
-  contact->SetDistance(nullptr, 2.25f);
-  EXPECT_EQ(panel->GetDistanceBox()->value(), 2.25);
-  contact->SetIntersectionsOnly(nullptr, false);
-  EXPECT_FALSE(panel->GetIntersectionsOnlyBox()->isChecked());
+  EXPECT_EQ(other.GetScaleSlider()->value(), 1.5);
 
+  // A change made while the other panel is hidden shows when it is shown again.
+  other.hide();
+  contact->SetDistance(nullptr, 2.25f);
+  contact->SetIntersectionsOnly(nullptr, false);
+  EXPECT_TRUE(other.GetIntersectionsOnlyBox()->isChecked()) << "a hidden panel does not listen";
+  EXPECT_EQ(panel->GetScaleSlider()->value(), 2.25);
+  other.show();
+  EXPECT_FALSE(other.GetIntersectionsOnlyBox()->isChecked());
+  EXPECT_EQ(other.GetScaleSlider()->value(), 2.25);
+  EXPECT_EQ(other.GetScaleSlider()->textValue(), "2.25");
+}
+
+TEST_F(ObjectsPanel, TreeShowsTheReconstructionsHeadings) {
   xDocument* document = cad.GetDocument();
   auto model = std::make_shared<xMeshLabel>("Upper scan", 0, document->NextObjectId(), nullptr, false);
   document->AddObject(model, false);
@@ -48,12 +136,18 @@ TEST(ObjectsTreePanel, ContactSwitchesAndGroupsReachTheUser) {
   reconstruction->AddObjectId(model->GetId());
   document->GetReconstructions().push_back(std::move(reconstruction));
   GetDocumentState()->FireObjectsChanged(nullptr, kObjectsReplaced, -1);
-  QTreeWidget* tree = panel->GetTree();
-  ASSERT_EQ(tree->topLevelItemCount(), 1);
-  EXPECT_EQ(tree->topLevelItem(0)->text(0), "Imported");
-  ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
-  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), "Upper scan");
-
-  cad.StopModule();
-  CloseGlobalSettings();
+  TTreeListWidget* tree = panel->GetTreeList();
+  ASSERT_EQ(tree->GetGroupRowCount(), 1);
+  TTreeListWidgetItem* heading = tree->GetGroupRow(0);
+  EXPECT_EQ(heading->text(), "Imported");
+  EXPECT_EQ(heading->GetText(), "Imported");
+  EXPECT_EQ(heading->GetObject(), 0u);
+  ASSERT_NE(heading->GetGroup(), nullptr);
+  ASSERT_EQ(heading->rowCount(), 1);
+  auto* row = static_cast<TTreeListWidgetItem*>(heading->child(0));
+  EXPECT_EQ(row->text(), "Upper scan");
+  EXPECT_EQ(row->GetObject(), std::uint64_t(reinterpret_cast<std::uintptr_t>(model.get())));
+  EXPECT_EQ(row->GetGroup(), heading->GetGroup());
 }
+
+}  // namespace

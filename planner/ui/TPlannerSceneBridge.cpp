@@ -1,5 +1,7 @@
 #include "TPlannerSceneBridge.h"
 
+#include "TLayoutManager.h"
+
 #include "TSimpleLogger.h"
 #include "RunCarveBoolean.h"
 #include "TCPRCurve.h"
@@ -270,6 +272,10 @@ void TPlannerSceneBridge::SetItemOpacity(TObject3D* item, int percent) {
 }
 
 void TPlannerSceneBridge::RefreshItemLists() { mainWindow->OnChangeItemCount(0); }
+
+void TPlannerSceneBridge::SetLayoutType(int type, bool keepFullScreen, bool wizardStep) {
+  if (mainWindow->tLayoutManager) mainWindow->tLayoutManager->SetLayoutType(type, keepFullScreen, wizardStep);
+}
 
 bool TPlannerSceneBridge::RunMeshBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation,
                                          const QString& title) {

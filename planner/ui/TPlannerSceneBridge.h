@@ -54,6 +54,7 @@ class TPlannerSceneBridge : public QObject, public IxPlannerScene {
   void SetItemVisible(TObject3D* item, bool visible) override;
   void SetItemOpacity(TObject3D* item, int percent) override;
   void RefreshItemLists() override;
+  void SetLayoutType(int type, bool keepFullScreen, bool wizardStep) override;
   xPlannerSceneItem AddResultItem(const QString& name, vtkPolyData* plannerMesh, const std::array<double, 3>& color,
                                   bool visible, int opacityPercent) override;
   // RunCarveBoolean, its failure reported in the log and as false.
