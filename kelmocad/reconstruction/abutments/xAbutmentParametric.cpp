@@ -1,5 +1,7 @@
 #include "xAbutmentParametric.h"
 
+#include "xAbutmentNotch.h"
+
 #include "xBottomSurface.h"
 #include "xCADRuntime.h"
 #include "xCrownBottom.h"
@@ -13,6 +15,7 @@
 #include "xSaveProject.h"
 
 #include <vtkMath.h>
+#include <utility>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
@@ -121,6 +124,27 @@ void xAbutmentParametric::FinishMesh() {
     label->ProtectNearMesh(surface, false, 1e-4);
   else
     label->InitProtectionMask(false);
+}
+
+void xAbutmentParametric::Regenerate() {
+  InitializeShape();
+  if (xMeshLabel* label = GetAbutmentMesh(); label && HasTempMesh()) label->SetMesh(tempMesh, true);
+}
+
+void xAbutmentParametric::SetNotch(std::unique_ptr<xAbutmentNotch> value) { notch = std::move(value); }
+
+void xAbutmentParametric::RemoveNotch() { notch.reset(); }
+
+bool xAbutmentParametric::GetMeshCenter(double out[3]) const {
+  const xMeshLabel* label = GetAbutmentMesh();
+  if (!label) return false;
+  vtkNew<vtkPolyData> world;
+  label->GetWorldMesh(world);
+  if (world->GetNumberOfPoints() == 0) return false;
+  double bounds[6];
+  world->GetBounds(bounds);
+  for (int k = 0; k < 3; ++k) out[k] = 0.5 * (bounds[2 * k] + bounds[2 * k + 1]);
+  return true;
 }
 
 QDomElement xAbutmentParametric::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
