@@ -53,6 +53,17 @@ void LoadParam(xAbutmentNotchParams* params, Param& parameter, Value value, Sign
   if (parameter.Set(value)) emit(params->*changed)();
 }
 
+// The notch values the panel shows.
+xAbutmentNotchParameters ShownValues(const xAbutmentNotchParams& params) {
+  xAbutmentNotchParameters values;
+  values.Thickness = params.Thickness.GetValue();
+  values.Width = params.Width.GetValue();
+  values.Height = params.Height.GetValue();
+  values.Roundness = params.Roundness.GetValue();
+  values.Subtract = params.Subtract.GetValue() ? 1 : 0;
+  return values;
+}
+
 std::shared_ptr<x3DMeshRepresentation> NotchRepresentation(xAbutmentNotch& notch) {
   const xColor colour = GetDefaultObjectColor(kNotchKind);
   const float rgba[4] = {colour.r, colour.g, colour.b, 1.f};
@@ -196,23 +207,12 @@ void xAbutmentNotchWidget::PlaceNotch() {
 
 void xAbutmentNotchWidget::ApplyToSelected() {
   if (loading || !current || !current->GetNotch()) return;
-  xAbutmentNotchParameters values;
-  values.Thickness = params->Thickness.GetValue();
-  values.Width = params->Width.GetValue();
-  values.Height = params->Height.GetValue();
-  values.Roundness = params->Roundness.GetValue();
-  values.Subtract = params->Subtract.GetValue() ? 1 : 0;
-  current->GetNotch()->SetParameters(values);
+  current->GetNotch()->SetParameters(ShownValues(*params));
   Render();
 }
 
 void xAbutmentNotchWidget::ApplyToAll() {
-  xAbutmentNotchParameters values;
-  values.Thickness = params->Thickness.GetValue();
-  values.Width = params->Width.GetValue();
-  values.Height = params->Height.GetValue();
-  values.Roundness = params->Roundness.GetValue();
-  values.Subtract = params->Subtract.GetValue() ? 1 : 0;
+  const xAbutmentNotchParameters values = ShownValues(*params);
   if (reconstruction)
     for (const auto& entry : reconstruction->Abutments)
       if (entry.second && entry.second->GetNotch()) entry.second->GetNotch()->SetParameters(values);

@@ -121,6 +121,15 @@ TEST(AbutmentNotch, RefusesANonFiniteMatrixAndRebuildsItsMesh) {
   EXPECT_TRUE(ToEigen(notch.GetTransform()->GetMatrix()).allFinite());
 }
 
+// How many of the seven editing controls are shown.
+int EditingShown(const xAbutmentNotchParams& p) {
+  int shown = 0;
+  for (bool visible : {p.GetHeightVisible(), p.GetWidthVisible(), p.GetThicknessVisible(), p.GetRoundnessVisible(),
+                       p.GetSubtractVisible(), p.GetClearVisible(), p.GetApplyToAllVisible()})
+    shown += visible;
+  return shown;
+}
+
 struct NotchTool {
   explicit NotchTool(CrownBridgeAbutmentFixture& f) : bag(f.Bag()), tool(bag.get()) {}
   std::unique_ptr<xObject> bag;
@@ -151,9 +160,7 @@ TEST(AbutmentNotchTool, PlacingPutsThePreviewOnTheNearestVertex) {
   EXPECT_TRUE(tool.GetLabel().IsVisible());
   xAbutmentNotchParams* p = tool.GetParams();
   EXPECT_TRUE(p->GetAlignedToInsertionAxisVisible());
-  for (bool visible : {p->GetHeightVisible(), p->GetWidthVisible(), p->GetThicknessVisible(), p->GetRoundnessVisible(),
-                       p->GetSubtractVisible(), p->GetClearVisible(), p->GetApplyToAllVisible()})
-    EXPECT_FALSE(visible);
+  EXPECT_EQ(EditingShown(*p), 0) << "only the alignment while placing";
 
   // The sphere of radius 2 about the origin: the point (5, 0, 0) is nearest to a vertex near
   // (2, 0, 0) whose normal points outward; the insertion direction is +z.
@@ -198,9 +205,7 @@ TEST(AbutmentNotchTool, SelectingANotchedAbutmentLoadsItsValuesUnchanged) {
   EXPECT_EQ(tool.GetPreview(), nullptr);
   xAbutmentNotchParams* p = tool.GetParams();
   EXPECT_FALSE(p->GetAlignedToInsertionAxisVisible());
-  for (bool visible : {p->GetHeightVisible(), p->GetWidthVisible(), p->GetThicknessVisible(), p->GetRoundnessVisible(),
-                       p->GetSubtractVisible(), p->GetClearVisible(), p->GetApplyToAllVisible()})
-    EXPECT_TRUE(visible);
+  EXPECT_EQ(EditingShown(*p), 7);
   EXPECT_FLOAT_EQ(p->GetHeightValue(), 5.f);
   EXPECT_FLOAT_EQ(p->GetWidthValue(), 2.f);
   EXPECT_FLOAT_EQ(p->GetThicknessValue(), 0.4f);
