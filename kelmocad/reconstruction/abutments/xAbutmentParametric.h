@@ -12,7 +12,8 @@
 // merged crown's id, the insertion direction and the working mesh (a record of the data file);
 // after loading it gets the crown bottom of its tooth.  Its kinds derive from it and write their
 // own element ("AbutmentTelescopic", "AbutmentWaxup": "ObjectId", "MergedCrownId",
-// "InsertDirection", "TempMesh").
+// "InsertDirection", "TempMesh", then "TubeThickness", a "Notch" when it has one, and the kind's
+// own values).
 //
 // It may carry one notch (owned), and keeps the tube thickness of the abutment tools.  Its kinds
 // take their own parameter records and regenerate the shape from them (Regenerate).
@@ -91,6 +92,8 @@ class xAbutmentParametric : public xSerialize {
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
 
  private:
+  bool ReadNotch(const QDomElement& element);
+
   std::int32_t objectId = -1;
   std::int32_t mergedCrownId = -1;
   xCrownBottom* crownBottom = nullptr;

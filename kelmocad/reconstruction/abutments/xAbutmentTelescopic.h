@@ -29,6 +29,18 @@ class xAbutmentTelescopic : public xAbutmentParametric {
     Regenerate();
   }
 
+  QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override {
+    QDomElement element = xAbutmentParametric::WriteData(doc, parent, project);
+    WriteArray32(doc, element, QStringLiteral("Diameter"), &diameter, 1);
+    WriteArray32(doc, element, QStringLiteral("Angle"), &angle, 1);
+    return element;
+  }
+  bool ReadData(const QDomElement& element, xLoadProject* project) override {
+    if (element.tagName() == QLatin1String("Diameter")) return ReadValues(element, &diameter, 1, 4);
+    if (element.tagName() == QLatin1String("Angle")) return ReadValues(element, &angle, 1, 4);
+    return xAbutmentParametric::ReadData(element, project);
+  }
+
  private:
   float diameter = 1.1f;
   float angle = 5.0f;

@@ -28,6 +28,18 @@ class xAbutmentWaxup : public xAbutmentParametric {
     Regenerate();
   }
 
+  QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override {
+    QDomElement element = xAbutmentParametric::WriteData(doc, parent, project);
+    WriteArray32(doc, element, QStringLiteral("ShrinkValue"), &shrinkValue, 1);
+    WriteArray32(doc, element, QStringLiteral("Angle"), &angle, 1);
+    return element;
+  }
+  bool ReadData(const QDomElement& element, xLoadProject* project) override {
+    if (element.tagName() == QLatin1String("ShrinkValue")) return ReadValues(element, &shrinkValue, 1, 4);
+    if (element.tagName() == QLatin1String("Angle")) return ReadValues(element, &angle, 1, 4);
+    return xAbutmentParametric::ReadData(element, project);
+  }
+
  private:
   float shrinkValue = 0.75f;
   float angle = 5.0f;
