@@ -77,7 +77,7 @@ xAbutmentNotchWidget::xAbutmentNotchWidget(xObject* bag)
     : xWidget(true),
       params(std::make_shared<xAbutmentNotchParams>()),
       picker(std::make_shared<xPicker>()),
-      reconstruction(vl::cad::AddressFromParam<xCrownBridgeReconstruction>(bag, "Reconstruction")) {
+      reconstruction(dynamic_cast<xCrownBridgeReconstruction*>(vl::cad::AddressFromParam<xReconstruction>(bag, "Reconstruction"))) {
   label.SetVisible(false);
   for (xRangeParam<float>* parameter : {&params->Height, &params->Width, &params->Thickness, &params->Roundness})
     parameter->OnChanged = [this](float, float) { ApplyToSelected(); };

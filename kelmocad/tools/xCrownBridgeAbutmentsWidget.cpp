@@ -30,7 +30,7 @@ void Load(Params* params, xRangeParam<float>& parameter, float value, Signal cha
 }  // namespace
 
 xCrownBridgeAbutmentsWidget::xCrownBridgeAbutmentsWidget(xObject* params)
-    : xWidget(true), reconstruction(vl::cad::AddressFromParam<xCrownBridgeReconstruction>(params, "Reconstruction")) {
+    : xWidget(true), reconstruction(dynamic_cast<xCrownBridgeReconstruction*>(vl::cad::AddressFromParam<xReconstruction>(params, "Reconstruction"))) {
   parametricsTool = std::make_unique<xAbutmentParametricsWidget>(reconstruction ? &reconstruction->Abutments : nullptr);
   // The kind of the first abutment stands for all of them.
   xAbutmentParametric* first =

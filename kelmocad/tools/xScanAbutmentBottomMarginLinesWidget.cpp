@@ -38,7 +38,7 @@ xScanAbutmentBottomMarginLinesWidget::xScanAbutmentBottomMarginLinesWidget(xObje
       supportParams(std::make_shared<xScanAbutmentBottomMarginLinesParams>()),
       borderParams(std::make_shared<xCrownBridgeCrownBottomsBorderParams>()),
       thicknessParams(std::make_shared<xCrownBridgeCrownBottomMinimalThicknessParams>()),
-      reconstruction(vl::cad::AddressFromParam<xScanAbutmentReconstruction>(params, "Reconstruction")) {
+      reconstruction(dynamic_cast<xScanAbutmentReconstruction*>(vl::cad::AddressFromParam<xReconstruction>(params, "Reconstruction"))) {
   if (reconstruction) supportBottoms = reconstruction->GetSupportBottoms();
   for (xSupportBottom* bottom : supportBottoms) {
     vtkTransform* placement = bottom->GetSupportTransform();

@@ -80,7 +80,7 @@ struct CrownBridgeAbutmentFixture {
   xAbutmentParametric* Abutment(int fdi) const { return r.GetAbutmentOfTooth(Tooth(fdi)); }
   std::unique_ptr<xObject> Bag() {
     auto bag = std::make_unique<xObject>();
-    bag->SetProperty("Reconstruction", vl::cad::AddressParam(&r));
+    bag->SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&r)));
     return bag;
   }
 
@@ -109,7 +109,7 @@ struct ScanAbutmentFixture {
   }
   std::unique_ptr<xObject> Bag() {
     auto bag = std::make_unique<xObject>();
-    bag->SetProperty("Reconstruction", vl::cad::AddressParam(&r));
+    bag->SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&r)));
     return bag;
   }
 

@@ -6,6 +6,8 @@
 #include "TestSupport.h"
 #include "xAbutmentParametricsWidget.h"
 #include "xCrownBridgeAbutmentsWidget.h"
+#include "xInputMode.h"
+#include "xToolFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,24 @@ TEST(CrownBridgeAbutments, WithoutAReconstructionNothingIsOffered) {
     tool.ApplyToAll();
     tool.ApplyToSelected();
     EXPECT_EQ(tool.GetSelectedAbutment(), nullptr);
+  }
+}
+
+// The three abutment tools need the reconstruction: without it the input mode stays at tool 0.
+// The bottom-margin tool is also handed the crown-and-bridge record here: of the wrong kind, it
+// names nothing to that tool (it must not be taken for a scan-abutment one).
+TEST(CrownBridgeAbutments, TheToolsAreMadeOnlyWithAReconstruction) {
+  vltest::App();
+  CrownBridgeAbutmentFixture f;
+  InstallToolFactory(f.runtime.mode.get());
+  for (int id : {72, 74, 75}) {
+    xObject without;
+    f.runtime.mode->SetTool(id, nullptr, &without);
+    EXPECT_EQ(f.runtime.mode->GetToolId(), 0) << id;
+    auto bag = f.Bag();
+    f.runtime.mode->SetTool(id, nullptr, bag.get());
+    EXPECT_EQ(f.runtime.mode->GetToolId(), id);
+    f.runtime.mode->SetTool(0);
   }
 }
 
