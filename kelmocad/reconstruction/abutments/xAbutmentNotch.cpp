@@ -67,16 +67,29 @@ void xAbutmentNotch::BuildMesh() {
   const double r = std::clamp(double(parameters.Roundness), 0.0, 0.5 * std::min(w, h));
   const double corners[4][3] = {{0.5 * w - r, 0, h - r}, {-0.5 * w + r, 0, h - r}, {-0.5 * w + r, 0, r}, {0.5 * w - r, 0, r}};
   vtkNew<vtkPoints> points;
-  vtkNew<vtkCellArray> polygon;
   const int n = kProfileResolution;
-  polygon->InsertNextCell(4 * (n + 1));
+  // Where the corners meet (a side no longer than two radii) or have no radius, the same point
+  // would come twice: it is kept once, so the slab has no zero-length edges.
+  const auto add = [&points](double x, double y, double z) {
+    const vtkIdType count = points->GetNumberOfPoints();
+    if (count > 0) {
+      double last[3], first[3];
+      points->GetPoint(count - 1, last);
+      points->GetPoint(0, first);
+      const auto near = [x, z](const double p[3]) { return std::abs(p[0] - x) < 1e-9 && std::abs(p[2] - z) < 1e-9; };
+      if (near(last) || near(first)) return;
+    }
+    points->InsertNextPoint(x, y, z);
+  };
   for (int c = 0; c < 4; ++c) {
     for (int k = 0; k <= n; ++k) {
       const double a = 0.5 * kPi * (c + double(k) / n);
-      polygon->InsertCellPoint(
-          points->InsertNextPoint(corners[c][0] + r * std::cos(a), -0.5 * parameters.Thickness, corners[c][2] + r * std::sin(a)));
+      add(corners[c][0] + r * std::cos(a), -0.5 * parameters.Thickness, corners[c][2] + r * std::sin(a));
     }
   }
+  vtkNew<vtkCellArray> polygon;
+  polygon->InsertNextCell(points->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) polygon->InsertCellPoint(i);
   vtkNew<vtkPolyData> profile;
   profile->SetPoints(points);
   profile->SetPolys(polygon);

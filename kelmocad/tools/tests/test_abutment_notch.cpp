@@ -17,7 +17,10 @@
 
 #include <QSignalSpy>
 
+#include <vtkCleanPolyData.h>
+#include <vtkFeatureEdges.h>
 #include <vtkMatrix4x4.h>
+#include <vtkPolyData.h>
 #include <vtkNew.h>
 #include <vtkTransform.h>
 
@@ -114,6 +117,36 @@ TEST(AbutmentNotch, RefusesANonFiniteMatrixAndRebuildsItsMesh) {
   notch.SetParameters(bigger);
   notch.GetMesh()->GetBounds(bounds);
   EXPECT_NEAR(bounds[1] - bounds[0], 6, 1e-6);
+
+  // A closed slab whatever the corners: no boundary, no non-manifold and no zero-length edges.
+  const struct {
+    float width, height, roundness, thickness;
+  } shapes[] = {{3, 4, 0.5f, 1}, {2, 4, 1, 0.5f}, {1, 1, 2, 0.2f}, {3, 4, 0.1f, 0.05f}, {0.1f, 20, 0.5f, 2}};
+  for (const auto& shape : shapes) {
+    xAbutmentNotchParameters values = made;
+    values.Width = shape.width;
+    values.Height = shape.height;
+    values.Roundness = shape.roundness;
+    values.Thickness = shape.thickness;
+    notch.SetParameters(values);
+    vtkNew<vtkFeatureEdges> open;
+    open->SetInputData(notch.GetMesh());
+    open->BoundaryEdgesOn();
+    open->NonManifoldEdgesOn();
+    open->FeatureEdgesOff();
+    open->ManifoldEdgesOff();
+    open->Update();
+    EXPECT_EQ(open->GetOutput()->GetNumberOfCells(), 0) << shape.width << " x " << shape.height;
+    vtkNew<vtkCleanPolyData> clean;
+    clean->SetInputData(notch.GetMesh());
+    clean->PointMergingOn();
+    clean->SetTolerance(0.0);
+    clean->Update();
+    EXPECT_EQ(clean->GetOutput()->GetNumberOfPoints(), notch.GetMesh()->GetNumberOfPoints()) << "no point twice";
+    notch.GetMesh()->GetBounds(bounds);
+    EXPECT_NEAR(bounds[1] - bounds[0], shape.width, 1e-5);
+    EXPECT_NEAR(bounds[5] - bounds[4], shape.height, 1e-5);
+  }
 
   vtkNew<vtkMatrix4x4> bad;
   bad->SetElement(0, 3, std::nan(""));
