@@ -21,8 +21,14 @@ inline QVariant AddressParam(const void* object) {
 template <class T>
 T* AddressFromParam(const xObject* params, const char* name) {
   if (!params || !params->HasProperty(name)) return nullptr;
+  const QVariant stored = params->GetProperty(name);
+  // Only an integer carries an address: a flag or a number in text converts, but names nothing.
+  const int type = stored.userType();
+  if (type != QMetaType::LongLong && type != QMetaType::ULongLong && type != QMetaType::Int && type != QMetaType::UInt &&
+      type != QMetaType::Long && type != QMetaType::ULong)
+    return nullptr;
   bool ok = false;
-  const qlonglong value = params->GetProperty(name).toLongLong(&ok);
+  const qlonglong value = stored.toLongLong(&ok);
   if (!ok || value == 0) return nullptr;
   return reinterpret_cast<T*>(static_cast<std::intptr_t>(value));
 }

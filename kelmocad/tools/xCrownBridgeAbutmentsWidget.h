@@ -1,32 +1,71 @@
 #pragma once
-// xCrownBridgeAbutmentsWidget: the tool that sets up the abutments of a crown-and-bridge
-// reconstruction (tool id 75).
-// So far the least tool: it takes no input yet, and owns its parameter objects.
+// xCrownBridgeAbutmentsWidget: the tool of the parametric-abutments step of a crown-and-bridge
+// reconstruction (tool id 75).  It hosts the control-point editor of the selected abutment and
+// offers one parameter object for the kind of the reconstruction's first abutment (waxup or
+// telescopic); "Apply To Selected" and "Apply To All" regenerate the abutments with the values
+// shown.  Selecting a tooth loads its abutment's values without regenerating anything and without
+// keeping them to the parameters' ranges.
+//
+// An abutment of the other kind (a reconstruction that mixes them) has no parameter object here:
+// selecting or applying skips it, with a line in the CAD log.
+//
+// @warning GUI thread only.
 
+#include "IxPerToothTool.h"
 #include "xTelescopicAbutmentsParams.h"
 #include "xWaxupAbutmentsParams.h"
 #include "xWidget.h"
 
-#include <QObject>
-
 #include <memory>
 
+class xAbutmentParametric;
+class xAbutmentParametricsWidget;
+class xCrownBridgeReconstruction;
 class xObject;
 
-class xCrownBridgeAbutmentsWidget : public xWidget {
+class xCrownBridgeAbutmentsWidget : public xWidget, public IxPerToothTool {
  public:
-  explicit xCrownBridgeAbutmentsWidget(xObject* params) : xWidget(false) { (void)params; }
-  QString GetTitle() const override { return QObject::tr("Crown Bridge Abutments"); }
+  explicit xCrownBridgeAbutmentsWidget(xObject* params);
+  ~xCrownBridgeAbutmentsWidget() override;
 
- public:
-  // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override {
-    return {{GetTitle(), waxupAbutmentsParams.get()},
-            {GetTitle(), telescopicAbutmentsParams.get()}};
-  }
+  void SelectTooth(xToothInfo* tooth) override;
+  void ApplyToSelected();
+  void ApplyToAll();
+
+  xWaxupAbutmentsParams* GetWaxupParams() const { return waxupParams.get(); }
+  xTelescopicAbutmentsParams* GetTelescopicParams() const { return telescopicParams.get(); }
+  xAbutmentParametricsWidget* GetParametricsTool() const { return parametricsTool.get(); }
+  xAbutmentParametric* GetSelectedAbutment() const { return selectedAbutment; }
+
+  QString GetTitle() const override;
+  ParameterList GetParameters() const override;
+  xUndo* GetUndoOwner() override;
+  void OnViewEvent(xViewWidget* view, int code) override;
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
+  bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMouseWheel(int step, int modifiers, xViewWidget* view) override;
+  bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
+  bool OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) override;
+  void OnCameraInteraction(xViewWidget* view) override;
+  void OnReserved1(void* argument) override;
+  void OnReserved2(void* argument) override;
+  bool HitTest(int x, int y, int modifiers, xViewWidget* view, xWidgetHit* record) override;
 
  private:
-  std::unique_ptr<xWaxupAbutmentsParams> waxupAbutmentsParams = std::make_unique<xWaxupAbutmentsParams>();
-  std::unique_ptr<xTelescopicAbutmentsParams> telescopicAbutmentsParams =
-      std::make_unique<xTelescopicAbutmentsParams>();
+  // Regenerates one abutment with the values of its kind's parameter object; false (with a log
+  // line) when that object does not exist here.
+  bool ApplyTo(xAbutmentParametric& abutment);
+  void FinishApply();
+
+  std::unique_ptr<xAbutmentParametricsWidget> parametricsTool;
+  std::unique_ptr<xWaxupAbutmentsParams> waxupParams;
+  std::unique_ptr<xTelescopicAbutmentsParams> telescopicParams;
+  xCrownBridgeReconstruction* reconstruction = nullptr;
+  xAbutmentParametric* selectedAbutment = nullptr;
+  bool middlePressed = false;
 };

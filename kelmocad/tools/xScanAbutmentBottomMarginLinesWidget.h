@@ -1,41 +1,69 @@
 #pragma once
-// xScanAbutmentBottomMarginLinesWidget: the tool that draws the bottom margin lines of scan
-// abutments (tool id 74).
-// So far the least tool: it takes no input yet, and owns its parameter objects.
+// xScanAbutmentBottomMarginLinesWidget: the tool of the bottom-margin step of a scan-abutment
+// reconstruction (tool id 74).  It shows every support bottom's curve and border mesh and the
+// number of the selected tooth, and reshapes the selected tooth's support bottom whenever one of
+// its three parameter objects changes.  It takes no pointer input.
+//
+// Selecting a tooth loads its bottom's stored values into the parameters without reshaping
+// anything: the bottom already has the shape of those values.
+//
+// @warning GUI thread only.
 
-#include "xToolClassDefaults.h"
+#include "IxInputModeEvents.h"
+#include "IxPerToothTool.h"
 #include "xCrownBridgeCrownBottomMinimalThicknessParams.h"
 #include "xCrownBridgeCrownBottomsBorderParams.h"
 #include "xScanAbutmentBottomMarginLinesParams.h"
+#include "xToolClassDefaults.h"
+#include "xToothNumberLabel.h"
 #include "xWidget.h"
 
-#include <QObject>
-
 #include <memory>
+#include <vector>
 
+class x3DMeshRepresentation;
 class xObject;
+class xScanAbutmentReconstruction;
+class xSupportBottom;
 
-class xScanAbutmentBottomMarginLinesWidget : public xWidget {
+class xScanAbutmentBottomMarginLinesWidget : public xWidget, public IxActiveCameraEvent, public IxPerToothTool {
  public:
   // The class-wide drawing defaults (InitToolClassDefaults).
   static inline xToolClassDefaults classDefaults;
 
-  explicit xScanAbutmentBottomMarginLinesWidget(xObject* params) : xWidget(false) { (void)params; }
-  QString GetTitle() const override { return QObject::tr("Scan Abutment Bottom Margin Lines"); }
+  explicit xScanAbutmentBottomMarginLinesWidget(xObject* params);
+  ~xScanAbutmentBottomMarginLinesWidget() override;
 
- public:
-  // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override {
-    return {{GetTitle(), scanAbutmentBottomMarginLinesParams.get()},
-            {GetTitle(), crownBridgeCrownBottomsBorderParams.get()},
-            {GetTitle(), crownBridgeCrownBottomMinimalThicknessParams.get()}};
-  }
+  void SelectTooth(xToothInfo* tooth) override;
+  // The current values onto the support bottoms of the teeth (those without one are skipped).
+  void ApplyToTeeth(const std::vector<xToothInfo*>& teeth);
+  void ApplyToSelected();
+
+  xScanAbutmentBottomMarginLinesParams* GetSupportParams() const { return supportParams.get(); }
+  xCrownBridgeCrownBottomsBorderParams* GetBorderParams() const { return borderParams.get(); }
+  xCrownBridgeCrownBottomMinimalThicknessParams* GetThicknessParams() const { return thicknessParams.get(); }
+  xSupportBottom* GetSelectedSupport() const { return selectedSupport; }
+  const xToothNumberLabel& GetLabel() const { return label; }
+  const std::vector<std::shared_ptr<x3DMeshRepresentation>>& GetRepresentations() const { return representations; }
+
+  QString GetTitle() const override;
+  ParameterList GetParameters() const override;
+  bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  void OnViewEvent(xViewWidget* view, int code) override;
+  void OnActiveCameraChanged(IxActiveCameraEvent* sender, xViewWidget* view) override;
 
  private:
-  std::unique_ptr<xScanAbutmentBottomMarginLinesParams> scanAbutmentBottomMarginLinesParams =
-      std::make_unique<xScanAbutmentBottomMarginLinesParams>();
-  std::unique_ptr<xCrownBridgeCrownBottomsBorderParams> crownBridgeCrownBottomsBorderParams =
-      std::make_unique<xCrownBridgeCrownBottomsBorderParams>();
-  std::unique_ptr<xCrownBridgeCrownBottomMinimalThicknessParams> crownBridgeCrownBottomMinimalThicknessParams =
-      std::make_unique<xCrownBridgeCrownBottomMinimalThicknessParams>();
+  std::shared_ptr<xScanAbutmentBottomMarginLinesParams> supportParams;
+  std::shared_ptr<xCrownBridgeCrownBottomsBorderParams> borderParams;
+  std::shared_ptr<xCrownBridgeCrownBottomMinimalThicknessParams> thicknessParams;
+  xScanAbutmentReconstruction* reconstruction = nullptr;
+  std::vector<xSupportBottom*> supportBottoms;
+  std::vector<std::shared_ptr<x3DMeshRepresentation>> representations;
+  xToothNumberLabel label;
+  xSupportBottom* selectedSupport = nullptr;
+  // While a tooth's stored values are loaded: the change hooks reshape nothing.
+  bool loading = false;
 };

@@ -223,10 +223,10 @@ bool xToolFactory::BuildTool(int id, xObject* params, std::unique_ptr<xWidget>& 
     case 69: widget = Make<xILProvisionalWaxupVolumeWidget>(params); return true;
     case 70: widget = Make<xEditEmergencyProfilesWidget>(params); return true;
     case 71: widget = Make<xShrinkingAbutmentsWidget>(params); return true;
-    case 72: widget = Make<xAbutmentNotchWidget>(params); return true;
+    case 72: if (!reconstruction) return false; widget = Make<xAbutmentNotchWidget>(params); return true;
     case 73: widget = Make<xEditShrinkingProfilesWidget>(params); return true;
-    case 74: widget = Make<xScanAbutmentBottomMarginLinesWidget>(params); return true;
-    case 75: widget = Make<xCrownBridgeAbutmentsWidget>(params); return true;
+    case 74: if (!reconstruction) return false; widget = Make<xScanAbutmentBottomMarginLinesWidget>(params); return true;
+    case 75: if (!reconstruction) return false; widget = Make<xCrownBridgeAbutmentsWidget>(params); return true;
     case 76: widget = Make<xCrownBridgeWaxupShrinkingWidget>(params); return true;
     case 77: widget = Make<xTeethLandmarkWidget>(params); return true;
     case 78: widget = Make<xDentureWidget>(params); return true;

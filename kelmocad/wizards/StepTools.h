@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class xCrownBridgeReconstruction;
 class xReconstruction;
 
 namespace vl::cad {
@@ -29,6 +30,10 @@ StepTool MarginStepTool(xReconstruction& reconstruction, int kind, int step);
 
 // ---- abutments, bottom margins, notches (StepToolsAbutments.cpp) ----
 StepTool AbutmentStepTool(xReconstruction& reconstruction, int kind, int step);
+// The step offers the notch tool beside its own (the crown-and-bridge abutments step).
+bool IsAbutmentNotchStep(xReconstruction& reconstruction, int kind, int step);
+// Starts the notch tool (72) on the reconstruction and hands it the first tooth; true when it runs.
+bool StartAbutmentNotchTool(xCrownBridgeReconstruction& reconstruction);
 
 // ---- pillars and spacers (StepToolsPillars.cpp) ----
 StepTool PillarStepTool(xReconstruction& reconstruction, int kind, int step);

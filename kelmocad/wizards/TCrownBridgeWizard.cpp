@@ -45,10 +45,11 @@ TCrownBridgeWizard::TCrownBridgeWizard(QWidget* parent)
   connectors = MakeButton(this, "btnProceedWithConnectors", QT_TRANSLATE_NOOP("TCrownBridgeWizard", "Proceed With Connectors"));
   overpress = MakeButton(this, "btnProceedWithOverpress", QT_TRANSLATE_NOOP("TCrownBridgeWizard", "Proceed With Overpress"));
   finishWork = MakeButton(this, "btnFinishWork", QT_TRANSLATE_NOOP("TCrownBridgeWizard", "Finish Work"));
+  notch = MakeButton(this, "btnAbutmentNotch", QT_TRANSLATE_NOOP("TCrownBridgeWizard", "Abutment Notch"));
   // Below the title, above the stretch that keeps the controls at the top.
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
     int at = 1;
-    for (QWidget* widget : std::initializer_list<QWidget*>{stepTitle, telescopic, connectors, overpress, finishWork})
+    for (QWidget* widget : std::initializer_list<QWidget*>{stepTitle, telescopic, connectors, overpress, finishWork, notch})
       box->insertWidget(at++, widget);
   }
   UpdatePanel(nullptr);
@@ -56,6 +57,9 @@ TCrownBridgeWizard::TCrownBridgeWizard(QWidget* parent)
   connect(connectors, &QPushButton::clicked, this, [this] { OnProceed(1); });
   connect(overpress, &QPushButton::clicked, this, [this] { OnProceed(1); });
   connect(finishWork, &QPushButton::clicked, this, [this] { OnProceed(2); });
+  connect(notch, &QPushButton::clicked, this, [] {
+    if (xCrownBridgeReconstruction* reconstruction = GetReconstruction()) vl::cad::StartAbutmentNotchTool(*reconstruction);
+  });
 }
 
 QString TCrownBridgeWizard::StepTitle(int step) {
@@ -107,6 +111,7 @@ void TCrownBridgeWizard::UpdatePanel(xCrownBridgeReconstruction* reconstruction)
   overpress->setVisible(reconstruction && reconstruction->CanProceedWithOverpress());
   // On the later pages "Finish Work" belongs to the editing panels, not to the steps.
   finishWork->setVisible(reconstruction && step == 4 && reconstruction->CanFinishWork());
+  notch->setVisible(reconstruction && vl::cad::IsAbutmentNotchStep(*reconstruction, 0, step));
 }
 
 void TCrownBridgeWizard::showEvent(QShowEvent* event) {

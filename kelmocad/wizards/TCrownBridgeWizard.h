@@ -39,6 +39,7 @@ class TCrownBridgeWizard : public TCADWizard {
   QPushButton* GetConnectorsButton() const { return connectors; }
   QPushButton* GetOverpressButton() const { return overpress; }
   QPushButton* GetFinishWorkButton() const { return finishWork; }
+  QPushButton* GetNotchButton() const { return notch; }
 
  protected:
   // The panel follows the reconstruction it finds when the page comes up.
@@ -57,4 +58,6 @@ class TCrownBridgeWizard : public TCADWizard {
   QPushButton* connectors = nullptr;
   QPushButton* overpress = nullptr;
   QPushButton* finishWork = nullptr;
+  // At the abutments step: switches to the notch tool.
+  QPushButton* notch = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "xAbutmentParametric.h"
 
+#include "xAbutmentNotch.h"
+
 #include "xBottomSurface.h"
 #include "xCADRuntime.h"
 #include "xCrownBottom.h"
@@ -13,6 +15,7 @@
 #include "xSaveProject.h"
 
 #include <vtkMath.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -123,6 +127,27 @@ void xAbutmentParametric::FinishMesh() {
     label->InitProtectionMask(false);
 }
 
+void xAbutmentParametric::Regenerate() {
+  InitializeShape();
+  if (xMeshLabel* label = GetAbutmentMesh(); label && HasTempMesh()) label->SetMesh(tempMesh, true);
+}
+
+void xAbutmentParametric::SetNotch(std::unique_ptr<xAbutmentNotch> value) { notch = std::move(value); }
+
+void xAbutmentParametric::RemoveNotch() { notch.reset(); }
+
+bool xAbutmentParametric::GetMeshCenter(double out[3]) const {
+  const xMeshLabel* label = GetAbutmentMesh();
+  if (!label) return false;
+  vtkNew<vtkPolyData> world;
+  label->GetWorldMesh(world);
+  if (world->GetNumberOfPoints() == 0) return false;
+  double bounds[6];
+  world->GetBounds(bounds);
+  for (int k = 0; k < 3; ++k) out[k] = 0.5 * (bounds[2 * k] + bounds[2 * k + 1]);
+  return true;
+}
+
 QDomElement xAbutmentParametric::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(GetElementName());
   parent.appendChild(element);
@@ -132,7 +157,48 @@ QDomElement xAbutmentParametric::WriteData(QDomDocument& doc, QDomElement& paren
     WriteArray32(doc, element, QStringLiteral("InsertDirection"), insertDirection, 3);
     WritePolyDataElement(doc, element, QStringLiteral("TempMesh"), tempMesh, project);
   }
+  WriteArray32(doc, element, QStringLiteral("TubeThickness"), &tubeThickness, 1);
+  if (notch) {
+    // The notch: Thickness, Width, Height, Roundness, then Subtract, then its placement.
+    QDomElement notchElement = doc.createElement(QStringLiteral("Notch"));
+    element.appendChild(notchElement);
+    const xAbutmentNotchParameters values = notch->GetParameters();
+    const float sizes[4] = {values.Thickness, values.Width, values.Height, values.Roundness};
+    const std::int32_t subtract = values.Subtract;
+    WriteArray32(doc, notchElement, QStringLiteral("Sizes"), sizes, 4);
+    WriteArray32(doc, notchElement, QStringLiteral("Subtract"), &subtract, 1);
+    WriteArray64(doc, notchElement, QStringLiteral("Transform"), notch->GetTransform()->GetMatrix()->GetData(), 16);
+  }
   return element;
+}
+
+bool xAbutmentParametric::ReadNotch(const QDomElement& element) {
+  float sizes[4] = {1.f, 3.f, 4.f, 0.5f};
+  std::int32_t subtract = 1;
+  double matrix[16];
+  vtkMatrix4x4::Identity(matrix);
+  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+    const QString tag = child.tagName();
+    const bool ok = tag == QLatin1String("Sizes")       ? ReadValues(child, sizes, 4, 4)
+                    : tag == QLatin1String("Subtract")  ? ReadValues(child, &subtract, 1, 4)
+                    : tag == QLatin1String("Transform") ? ReadValues(child, matrix, 16, 8)
+                                                        : true;
+    if (!ok) return false;
+  }
+  auto read = std::make_unique<xAbutmentNotch>();
+  xAbutmentNotchParameters values;
+  values.Thickness = sizes[0];
+  values.Width = sizes[1];
+  values.Height = sizes[2];
+  values.Roundness = sizes[3];
+  values.Subtract = subtract ? 1 : 0;
+  read->SetParameters(values);
+  vtkNew<vtkMatrix4x4> placement;
+  placement->DeepCopy(matrix);
+  // A placement that is not finite is not taken: the notch stays at the abutment's origin.
+  read->SetTransformMatrix(placement);
+  notch = std::move(read);
+  return true;
 }
 
 bool xAbutmentParametric::ReadData(const QDomElement& element, xLoadProject* project) {
@@ -140,6 +206,8 @@ bool xAbutmentParametric::ReadData(const QDomElement& element, xLoadProject* pro
   if (tag == QLatin1String("ObjectId")) return ReadValues(element, &objectId, 1, 4);
   if (tag == QLatin1String("MergedCrownId")) return ReadValues(element, &mergedCrownId, 1, 4);
   if (tag == QLatin1String("InsertDirection")) return ReadValues(element, insertDirection, 3, 4);
+  if (tag == QLatin1String("TubeThickness")) return ReadValues(element, &tubeThickness, 1, 4);
+  if (tag == QLatin1String("Notch")) return ReadNotch(element);
   if (tag == QLatin1String("TempMesh")) {
     auto mesh = vtkSmartPointer<vtkPolyData>::New();
     if (!project || !project->ReadPolyDataAt(element, mesh)) return false;

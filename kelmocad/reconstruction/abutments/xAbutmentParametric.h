@@ -12,7 +12,11 @@
 // merged crown's id, the insertion direction and the working mesh (a record of the data file);
 // after loading it gets the crown bottom of its tooth.  Its kinds derive from it and write their
 // own element ("AbutmentTelescopic", "AbutmentWaxup": "ObjectId", "MergedCrownId",
-// "InsertDirection", "TempMesh").
+// "InsertDirection", "TempMesh", then "TubeThickness", a "Notch" when it has one, and the kind's
+// own values).
+//
+// It may carry one notch (owned), and keeps the tube thickness of the abutment tools.  Its kinds
+// take their own parameter records and regenerate the shape from them (Regenerate).
 //
 // @warning GUI thread only (it reads and makes document objects).
 
@@ -26,6 +30,7 @@
 #include <memory>
 
 class vtkPolyData;
+class xAbutmentNotch;
 class xCrownBottom;
 class xMeshLabel;
 
@@ -68,13 +73,32 @@ class xAbutmentParametric : public xSerialize {
   // points within 1e-4 of the bottom surface are protected.
   void FinishMesh();
 
+  // Builds the working mesh again and, when the document object exists, gives it that mesh.
+  virtual void Regenerate();
+
+  float GetTubeThickness() const { return tubeThickness; }
+  void SetTubeThickness(float value) { tubeThickness = value; }
+
+  // The notch, null when none.  SetNotch takes it over and deletes the previous one; RemoveNotch
+  // deletes it (its undo records go with it).
+  xAbutmentNotch* GetNotch() const { return notch.get(); }
+  void SetNotch(std::unique_ptr<xAbutmentNotch> value);
+  void RemoveNotch();
+  // The centre of the bounds of the document object's world mesh; false (out untouched) without
+  // the object.
+  bool GetMeshCenter(double out[3]) const;
+
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
 
  private:
+  bool ReadNotch(const QDomElement& element);
+
   std::int32_t objectId = -1;
   std::int32_t mergedCrownId = -1;
   xCrownBottom* crownBottom = nullptr;
   vtkSmartPointer<vtkPolyData> tempMesh;
   float insertDirection[3] = {0.f, 0.f, 1.f};
+  float tubeThickness = 0.2f;
+  std::unique_ptr<xAbutmentNotch> notch;
 };

@@ -55,8 +55,6 @@ TEST_F(ToolParameters, ToolsListTheObjectsTheyOwn) {
       {63, {"xILProvisionalPillarSetupParams", "xILProvisionalSpacerSetupParams", "xILProvisionalPillarSetupSlotParams",
             "xILProvisionalPillarSetupInclinedParams"}},
       {68, {"xILProvisionalBlockoutParams", "xModelationParams"}},
-      {74, {"xScanAbutmentBottomMarginLinesParams", "xCrownBridgeCrownBottomsBorderParams",
-            "xCrownBridgeCrownBottomMinimalThicknessParams"}},
       {78, {"xDentureBlockoutParams", "xDentureBaseParams"}},
   };
   xToolFactory factory;

@@ -1,0 +1,168 @@
+// The abutments tool: the parameter object follows the first abutment's kind, selecting loads an
+// abutment's values without clamping and without regenerating, the two actions regenerate in
+// tooth order with the values shown, and abutments of the other kind are skipped.
+#include "AbutmentToolFixtures.h"
+
+#include "TestSupport.h"
+#include "xAbutmentParametricsWidget.h"
+#include "xCrownBridgeAbutmentsWidget.h"
+#include "xInputMode.h"
+#include "xToolFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+namespace {
+
+QStringList Titles(const xWidget::ParameterList& list) {
+  QStringList titles;
+  for (const auto& pair : list) titles << pair.first;
+  return titles;
+}
+
+TEST(CrownBridgeAbutments, TheFirstAbutmentChoosesTheParameterObject) {
+  vltest::App();
+  const struct {
+    char kind14, kind16;
+    QStringList titles;
+  } cases[] = {
+      {'w', 'w', {"Waxup Abutments"}},
+      {'t', 't', {"Telescopic Abutments"}},
+      {'t', 'w', {"Telescopic Abutments"}},
+      {'-', '-', {}},
+  };
+  for (const auto& c : cases) {
+    CrownBridgeAbutmentFixture f(c.kind14, c.kind16);
+    auto bag = f.Bag();
+    xCrownBridgeAbutmentsWidget tool(bag.get());
+    EXPECT_EQ(Titles(tool.GetParameters()), c.titles) << c.kind14 << c.kind16;
+    EXPECT_EQ(tool.GetTitle(), "Abutments");
+    EXPECT_EQ(tool.GetUndoOwner(), tool.GetParametricsTool());
+    EXPECT_TRUE(f.regenerated.empty());
+  }
+}
+
+TEST(CrownBridgeAbutments, SelectingLoadsTheValuesUnclampedWithoutRegenerating) {
+  vltest::App();
+  CrownBridgeAbutmentFixture f('t', 't');
+  auto bag = f.Bag();
+  xCrownBridgeAbutmentsWidget tool(bag.get());
+  xTelescopicAbutmentsParams* p = tool.GetTelescopicParams();
+  ASSERT_NE(p, nullptr);
+  QSignalSpy angle(p, &xTelescopicAbutmentsParams::NotifyAngleChanged);
+  QSignalSpy diameter(p, &xTelescopicAbutmentsParams::NotifyDiameterChanged);
+  QSignalSpy tube(p, &xTelescopicAbutmentsParams::NotifyTubeThicknessChanged);
+
+  tool.SelectTooth(f.Tooth(14));
+  EXPECT_EQ(tool.GetSelectedAbutment(), f.Abutment(14));
+  EXPECT_EQ(tool.GetParametricsTool()->GetSelectedAbutment(), f.Abutment(14));
+  EXPECT_EQ(tool.GetParametricsTool()->GetToothName(), "14");
+  EXPECT_FLOAT_EQ(p->GetDiameterValue(), 1.1f);
+  EXPECT_FLOAT_EQ(p->GetAngleValue(), 5.0f) << "above the maximum 3 and kept as it is";
+  EXPECT_GT(p->GetAngleValue(), p->GetAngleMax());
+  EXPECT_EQ(angle.count(), 1);
+  EXPECT_EQ(diameter.count(), 1);
+  EXPECT_EQ(tube.count(), 0) << "the tube thickness was already 0.2";
+  EXPECT_TRUE(f.regenerated.empty());
+  auto* abutment = static_cast<xAbutmentTelescopic*>(f.Abutment(14));
+  EXPECT_FLOAT_EQ(abutment->GetAngle(), 5.0f) << "loading never writes back";
+
+  // A pontic has no abutment: nothing is selected, the values stay.
+  tool.SelectTooth(f.Tooth(15));
+  EXPECT_EQ(tool.GetSelectedAbutment(), nullptr);
+  EXPECT_EQ(tool.GetParametricsTool()->GetSelectedAbutment(), nullptr);
+  EXPECT_FLOAT_EQ(p->GetDiameterValue(), 1.1f);
+  tool.SelectTooth(nullptr);
+  EXPECT_EQ(tool.GetSelectedAbutment(), nullptr);
+  EXPECT_TRUE(f.regenerated.empty());
+}
+
+TEST(CrownBridgeAbutments, ActionsRegenerateWithTheValuesShownInToothOrder) {
+  vltest::App();
+  CrownBridgeAbutmentFixture f('w', 'w');
+  auto bag = f.Bag();
+  xCrownBridgeAbutmentsWidget tool(bag.get());
+  xWaxupAbutmentsParams* p = tool.GetWaxupParams();
+  ASSERT_NE(p, nullptr);
+
+  // Nothing selected: Apply To Selected regenerates nothing.
+  p->InvokeApplyToSelected();
+  EXPECT_TRUE(f.regenerated.empty());
+
+  tool.SelectTooth(f.Tooth(16));
+  p->SetShrinkValue(1.5f);
+  p->SetAngle(12.f);
+  p->SetTubeThickness(0.35f);
+  EXPECT_TRUE(f.regenerated.empty()) << "changing a value regenerates nothing by itself";
+  p->InvokeApplyToSelected();
+  EXPECT_EQ(f.regenerated, (std::vector<int>{16}));
+  auto* sixteen = static_cast<xAbutmentWaxup*>(f.Abutment(16));
+  EXPECT_FLOAT_EQ(sixteen->GetShrinkValue(), 1.5f);
+  EXPECT_FLOAT_EQ(sixteen->GetAngle(), 12.f);
+  EXPECT_FLOAT_EQ(sixteen->GetTubeThickness(), 0.35f);
+  EXPECT_FLOAT_EQ(static_cast<xAbutmentWaxup*>(f.Abutment(14))->GetShrinkValue(), 0.75f);
+
+  f.regenerated.clear();
+  p->InvokeApplyToAll();
+  EXPECT_EQ(f.regenerated, (std::vector<int>{14, 16})) << "each once, in tooth order";
+  EXPECT_FLOAT_EQ(static_cast<xAbutmentWaxup*>(f.Abutment(14))->GetAngle(), 12.f);
+}
+
+TEST(CrownBridgeAbutments, AbutmentsOfTheOtherKindAreSkipped) {
+  vltest::App();
+  CrownBridgeAbutmentFixture f('w', 't');
+  auto bag = f.Bag();
+  xCrownBridgeAbutmentsWidget tool(bag.get());
+  ASSERT_NE(tool.GetWaxupParams(), nullptr);
+  ASSERT_EQ(tool.GetTelescopicParams(), nullptr);
+  tool.GetWaxupParams()->SetShrinkValue(1.2f);
+
+  tool.SelectTooth(f.Tooth(16));
+  EXPECT_EQ(tool.GetSelectedAbutment(), f.Abutment(16)) << "still shown in the sub-tool";
+  EXPECT_FLOAT_EQ(tool.GetWaxupParams()->GetShrinkValueValue(), 1.2f) << "nothing loaded from a telescopic abutment";
+  tool.GetWaxupParams()->InvokeApplyToSelected();
+  EXPECT_TRUE(f.regenerated.empty());
+  const auto* telescopic = static_cast<xAbutmentTelescopic*>(f.Abutment(16));
+  EXPECT_FLOAT_EQ(telescopic->GetDiameter(), 1.1f);
+
+  tool.GetWaxupParams()->InvokeApplyToAll();
+  EXPECT_EQ(f.regenerated, (std::vector<int>{14}));
+}
+
+TEST(CrownBridgeAbutments, WithoutAReconstructionNothingIsOffered) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  // A bag without the address, or with something that only converts to a number, names nothing.
+  const QVariant values[] = {QVariant(), QVariant(true), QVariant(QStringLiteral("4096")), QVariant(2.5)};
+  for (const QVariant& value : values) {
+    xObject bag;
+    if (value.isValid()) bag.SetProperty("Reconstruction", value);
+    xCrownBridgeAbutmentsWidget tool(&bag);
+    EXPECT_TRUE(tool.GetParameters().empty()) << value.typeName();
+    tool.SelectTooth(nullptr);
+    tool.ApplyToAll();
+    tool.ApplyToSelected();
+    EXPECT_EQ(tool.GetSelectedAbutment(), nullptr);
+  }
+}
+
+// The three abutment tools need the reconstruction: without it the input mode stays at tool 0.
+// The bottom-margin tool is also handed the crown-and-bridge record here: of the wrong kind, it
+// names nothing to that tool (it must not be taken for a scan-abutment one).
+TEST(CrownBridgeAbutments, TheToolsAreMadeOnlyWithAReconstruction) {
+  vltest::App();
+  CrownBridgeAbutmentFixture f;
+  InstallToolFactory(f.runtime.mode.get());
+  for (int id : {72, 74, 75}) {
+    xObject without;
+    f.runtime.mode->SetTool(id, nullptr, &without);
+    EXPECT_EQ(f.runtime.mode->GetToolId(), 0) << id;
+    auto bag = f.Bag();
+    f.runtime.mode->SetTool(id, nullptr, bag.get());
+    EXPECT_EQ(f.runtime.mode->GetToolId(), id);
+    f.runtime.mode->SetTool(0);
+  }
+}
+
+}  // namespace

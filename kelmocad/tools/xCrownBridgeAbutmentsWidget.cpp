@@ -1,0 +1,204 @@
+#include "xCrownBridgeAbutmentsWidget.h"
+
+#include "xAbutmentParametricsWidget.h"
+#include "xAbutmentTelescopic.h"
+#include "xAbutmentWaxup.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
+#include "xCrownBridgeReconstruction.h"
+#include "xDocumentState.h"
+#include "xInputMode.h"
+#include "xMeshLabel.h"
+#include "xReconstructionParam.h"
+#include "xToothInfo.h"
+#include "xUndoManager.h"
+
+#include <QObject>
+
+namespace {
+
+void Log(const QString& text) {
+  if (xCADLog* log = GetCADLog()) log->Write(("CrownBridgeAbutments: " + text).toStdString());
+}
+
+// Loads a value the way the panel would set it, so the slider follows; no range is applied.
+template <class Params, class Signal>
+void Load(Params* params, xRangeParam<float>& parameter, float value, Signal changed) {
+  if (parameter.Set(value)) emit(params->*changed)();
+}
+
+}  // namespace
+
+xCrownBridgeAbutmentsWidget::xCrownBridgeAbutmentsWidget(xObject* params)
+    : xWidget(true), reconstruction(dynamic_cast<xCrownBridgeReconstruction*>(vl::cad::AddressFromParam<xReconstruction>(params, "Reconstruction"))) {
+  parametricsTool = std::make_unique<xAbutmentParametricsWidget>(reconstruction ? &reconstruction->Abutments : nullptr);
+  // The kind of the first abutment stands for all of them.
+  xAbutmentParametric* first =
+      reconstruction && !reconstruction->Abutments.empty() ? reconstruction->Abutments.begin()->second.get() : nullptr;
+  if (dynamic_cast<xAbutmentWaxup*>(first)) {
+    waxupParams = std::make_unique<xWaxupAbutmentsParams>();
+    waxupParams->ApplyToAll.OnInvoke = [this] { ApplyToAll(); };
+    waxupParams->ApplyToSelected.OnInvoke = [this] { ApplyToSelected(); };
+  } else if (dynamic_cast<xAbutmentTelescopic*>(first)) {
+    telescopicParams = std::make_unique<xTelescopicAbutmentsParams>();
+    telescopicParams->ApplyToAll.OnInvoke = [this] { ApplyToAll(); };
+    telescopicParams->ApplyToSelected.OnInvoke = [this] { ApplyToSelected(); };
+  }
+}
+
+xCrownBridgeAbutmentsWidget::~xCrownBridgeAbutmentsWidget() = default;
+
+void xCrownBridgeAbutmentsWidget::SelectTooth(xToothInfo* tooth) {
+  selectedAbutment = reconstruction ? reconstruction->GetAbutmentOfTooth(tooth) : nullptr;
+  parametricsTool->SelectAbutment(selectedAbutment, tooth ? tooth->GetFDIName() : QString());
+  if (!selectedAbutment) return;
+  if (auto* waxup = dynamic_cast<xAbutmentWaxup*>(selectedAbutment)) {
+    if (!waxupParams) {
+      Log(QStringLiteral("tooth %1 has a waxup abutment among telescopic ones; its values are not shown")
+              .arg(tooth->GetFDIName()));
+      return;
+    }
+    xWaxupAbutmentsParams* p = waxupParams.get();
+    Load(p, p->Angle, waxup->GetAngle(), &xWaxupAbutmentsParams::NotifyAngleChanged);
+    Load(p, p->ShrinkValue, waxup->GetShrinkValue(), &xWaxupAbutmentsParams::NotifyShrinkValueChanged);
+    Load(p, p->TubeThickness, waxup->GetTubeThickness(), &xWaxupAbutmentsParams::NotifyTubeThicknessChanged);
+  } else if (auto* telescopic = dynamic_cast<xAbutmentTelescopic*>(selectedAbutment)) {
+    if (!telescopicParams) {
+      Log(QStringLiteral("tooth %1 has a telescopic abutment among waxup ones; its values are not shown")
+              .arg(tooth->GetFDIName()));
+      return;
+    }
+    xTelescopicAbutmentsParams* p = telescopicParams.get();
+    Load(p, p->Angle, telescopic->GetAngle(), &xTelescopicAbutmentsParams::NotifyAngleChanged);
+    Load(p, p->Diameter, telescopic->GetDiameter(), &xTelescopicAbutmentsParams::NotifyDiameterChanged);
+    Load(p, p->TubeThickness, telescopic->GetTubeThickness(), &xTelescopicAbutmentsParams::NotifyTubeThicknessChanged);
+  }
+}
+
+bool xCrownBridgeAbutmentsWidget::ApplyTo(xAbutmentParametric& abutment) {
+  if (auto* waxup = dynamic_cast<xAbutmentWaxup*>(&abutment)) {
+    if (!waxupParams) {
+      Log(QStringLiteral("a waxup abutment among telescopic ones was left as it is"));
+      return false;
+    }
+    xAbutmentWaxupParameters record;
+    record.ShrinkValue = waxupParams->ShrinkValue.GetValue();
+    record.Angle = waxupParams->Angle.GetValue();
+    waxup->SetParameters(record);
+    waxup->SetTubeThickness(waxupParams->TubeThickness.GetValue());
+    return true;
+  }
+  if (auto* telescopic = dynamic_cast<xAbutmentTelescopic*>(&abutment)) {
+    if (!telescopicParams) {
+      Log(QStringLiteral("a telescopic abutment among waxup ones was left as it is"));
+      return false;
+    }
+    xAbutmentTelescopicParameters record;
+    record.Diameter = telescopicParams->Diameter.GetValue();
+    record.Angle = telescopicParams->Angle.GetValue();
+    telescopic->SetParameters(record);
+    telescopic->SetTubeThickness(telescopicParams->TubeThickness.GetValue());
+    return true;
+  }
+  return false;
+}
+
+void xCrownBridgeAbutmentsWidget::ApplyToAll() {
+  if (reconstruction) {
+    // Their geometry is about to be replaced: earlier edits of the objects cannot be undone.
+    if (xUndoManager* undo = GetUndoManager())
+      for (const auto& entry : reconstruction->Abutments)
+        if (entry.second)
+          if (xMeshLabel* label = entry.second->GetAbutmentMesh()) undo->RemoveUndoOf(label);
+    for (const auto& entry : reconstruction->Abutments)
+      if (entry.second) ApplyTo(*entry.second);
+  }
+  FinishApply();
+}
+
+void xCrownBridgeAbutmentsWidget::ApplyToSelected() {
+  if (selectedAbutment) {
+    if (xUndoManager* undo = GetUndoManager())
+      if (xMeshLabel* label = selectedAbutment->GetAbutmentMesh()) undo->RemoveUndoOf(label);
+    ApplyTo(*selectedAbutment);
+  }
+  FinishApply();
+}
+
+void xCrownBridgeAbutmentsWidget::FinishApply() {
+  parametricsTool->DropUndo();
+  parametricsTool->RefreshControlPoints();
+  if (xInputMode* mode = GetInputMode()) mode->FireToolStateChanged(nullptr);
+  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
+}
+
+QString xCrownBridgeAbutmentsWidget::GetTitle() const { return QObject::tr("Abutments"); }
+
+xWidget::ParameterList xCrownBridgeAbutmentsWidget::GetParameters() const {
+  ParameterList list;
+  if (waxupParams) list.emplace_back(QObject::tr("Waxup Abutments"), waxupParams.get());
+  if (telescopicParams) list.emplace_back(QObject::tr("Telescopic Abutments"), telescopicParams.get());
+  for (const auto& pair : parametricsTool->GetParameters()) list.push_back(pair);
+  return list;
+}
+
+xUndo* xCrownBridgeAbutmentsWidget::GetUndoOwner() { return parametricsTool.get(); }
+
+void xCrownBridgeAbutmentsWidget::OnViewEvent(xViewWidget* view, int code) { parametricsTool->OnViewEvent(view, code); }
+
+bool xCrownBridgeAbutmentsWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers,
+                                              xViewWidget* view, bool flag) {
+  return parametricsTool->OnMouseMove(x, y, previousX, previousY, modifiers, view, flag);
+}
+
+bool xCrownBridgeAbutmentsWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  leftPressed = true;
+  return parametricsTool->OnLeftButtonDown(x, y, modifiers, view);
+}
+
+bool xCrownBridgeAbutmentsWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) {
+  leftPressed = false;
+  return parametricsTool->OnLeftButtonUp(x, y, modifiers, view);
+}
+
+bool xCrownBridgeAbutmentsWidget::OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  rightPressed = true;
+  return parametricsTool->OnRightButtonDown(x, y, modifiers, view);
+}
+
+bool xCrownBridgeAbutmentsWidget::OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) {
+  rightPressed = false;
+  return parametricsTool->OnRightButtonUp(x, y, modifiers, view);
+}
+
+bool xCrownBridgeAbutmentsWidget::OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  middlePressed = true;
+  return parametricsTool->OnMiddleButtonDown(x, y, modifiers, view);
+}
+
+bool xCrownBridgeAbutmentsWidget::OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) {
+  middlePressed = false;
+  return parametricsTool->OnMiddleButtonUp(x, y, modifiers, view);
+}
+
+bool xCrownBridgeAbutmentsWidget::OnMouseWheel(int step, int modifiers, xViewWidget* view) {
+  return parametricsTool->OnMouseWheel(step, modifiers, view);
+}
+
+bool xCrownBridgeAbutmentsWidget::OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) {
+  return parametricsTool->OnKeyPress(keySymbol, modifiers, view);
+}
+
+bool xCrownBridgeAbutmentsWidget::OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) {
+  return parametricsTool->OnKeyRelease(keySymbol, modifiers, view);
+}
+
+void xCrownBridgeAbutmentsWidget::OnCameraInteraction(xViewWidget* view) { parametricsTool->OnCameraInteraction(view); }
+
+void xCrownBridgeAbutmentsWidget::OnReserved1(void* argument) { parametricsTool->OnReserved1(argument); }
+
+void xCrownBridgeAbutmentsWidget::OnReserved2(void* argument) { parametricsTool->OnReserved2(argument); }
+
+bool xCrownBridgeAbutmentsWidget::HitTest(int x, int y, int modifiers, xViewWidget* view, xWidgetHit* record) {
+  return parametricsTool->HitTest(x, y, modifiers, view, record);
+}

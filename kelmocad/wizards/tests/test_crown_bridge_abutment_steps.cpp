@@ -1,0 +1,69 @@
+// The crown-and-bridge abutments step as a user reaches it: the page starts the abutments tool
+// on the record and hands it the first tooth; its "Abutment Notch" button switches to the notch
+// tool on the same tooth; another step shows no such button and closes the step's tool.
+
+#include "TCrownBridgeWizard.h"
+#include "WizardPageFixture.h"
+#include "xAbutmentNotchWidget.h"
+#include "xAbutmentTelescopic.h"
+#include "xCrownBridgeAbutmentsWidget.h"
+#include "xCrownBridgeReconstruction.h"
+#include "xInputMode.h"
+#include "xToolFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+namespace {
+
+TEST(CrownBridgeAbutmentSteps, TheAbutmentsStepStartsTheToolsOnTheFirstTooth) {
+  WizardPageFixture<TCrownBridgeWizard> f;
+  InstallToolFactory(f.runtime.mode.get());
+  auto record = std::make_unique<xCrownBridgeReconstruction>("C&B", "", 0);
+  xReconstructionRecord::Teeth teeth;
+  teeth.push_back(std::make_unique<xToothInfo>(1, 4, "", 0));
+  teeth.push_back(std::make_unique<xToothInfo>(1, 6, "", 0));
+  record->AddTeeth(std::move(teeth));
+  const int first = record->GetTeeth().front()->GetId();
+  record->Abutments[first] = std::make_unique<xAbutmentTelescopic>();
+  record->Abutments[record->GetTeeth().back()->GetId()] = std::make_unique<xAbutmentTelescopic>();
+  xCrownBridgeReconstruction* r = record.get();
+  f.runtime.document->GetReconstructions().push_back(std::move(record));
+  f.runtime.document->GetReconstructionSelection() = {r};
+  f.window.show();
+  f.wizard->show();
+
+  r->SetWizardStep(15);
+  int page = 0;
+  ASSERT_TRUE(f.wizard->Start(page));
+  EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Abutments");
+  EXPECT_EQ(f.runtime.mode->GetToolId(), 75);
+  auto* abutments = dynamic_cast<xCrownBridgeAbutmentsWidget*>(f.runtime.mode->GetActiveWidget());
+  ASSERT_NE(abutments, nullptr);
+  EXPECT_EQ(abutments->GetSelectedAbutment(), r->Abutments[first].get());
+  ASSERT_NE(abutments->GetTelescopicParams(), nullptr);
+  EXPECT_FLOAT_EQ(abutments->GetTelescopicParams()->GetDiameterValue(), 1.1f);
+
+  QPushButton* notch = f.wizard->GetNotchButton();
+  ASSERT_TRUE(notch->isVisible());
+  EXPECT_EQ(notch->text(), "Abutment Notch");
+  notch->click();
+  EXPECT_EQ(f.runtime.mode->GetToolId(), 72);
+  auto* notchTool = dynamic_cast<xAbutmentNotchWidget*>(f.runtime.mode->GetActiveWidget());
+  ASSERT_NE(notchTool, nullptr);
+  EXPECT_EQ(notchTool->GetCurrentAbutment(), r->Abutments[first].get());
+  EXPECT_TRUE(notchTool->IsPlacing());
+
+  r->SetWizardStep(14);
+  ASSERT_TRUE(f.wizard->Start(page));
+  EXPECT_FALSE(notch->isVisible());
+  EXPECT_EQ(f.runtime.mode->GetToolId(), 72) << "a tool the user started stays";
+  r->SetWizardStep(15);
+  ASSERT_TRUE(f.wizard->Start(page));
+  r->SetWizardStep(14);
+  ASSERT_TRUE(f.wizard->Start(page));
+  EXPECT_EQ(f.runtime.mode->GetToolId(), 0) << "leaving the step closes its tool";
+}
+
+}  // namespace
