@@ -64,18 +64,28 @@ TEST(PillarStepTools, TheProvisionalStepsStartTheirToolOnTheFirstTooth) {
     auto* tool = dynamic_cast<xILProvisionalPillarSpacerSetupWidget*>(f.runtime.mode->GetActiveWidget());
     EXPECT_EQ(tool != nullptr, c.tool != 0);
     EXPECT_EQ(Titles(tool), c.groups);
+    EXPECT_EQ(f.wizard->GetApplyToAllButton()->isVisible(), c.tool != 0);
     if (!tool) continue;
     xToothInfo* first = r->GetTeeth().front().get();
     EXPECT_EQ(tool->GetCurrentPillar(), c.tool == 64 ? nullptr : r->GetPillar(first));
     EXPECT_EQ(tool->GetCurrentSpacer(), c.tool == 63 ? nullptr : r->GetSpacer(first));
     EXPECT_TRUE(tool->GetLabel().IsVisible());
     // The tool writes through the record: the tooth's spacer, or its pillar, takes the edit.
+    // The page's button hands every tooth to the tool.
+    xToothInfo* last = r->GetTeeth().back().get();
     if (c.tool == 63) {
       tool->GetPillarParams()->SetOuterDiameter(6.0f);
       EXPECT_FLOAT_EQ(r->GetPillar(first)->GetParams().PillarOuterRadii, 3.0f);
+      EXPECT_FLOAT_EQ(r->GetPillar(last)->GetParams().PillarOuterRadii, 2.0f) << "only the selected tooth";
+      EXPECT_EQ(f.wizard->GetApplyToAllButton()->text(), "Apply To All Pillars");
+      f.wizard->GetApplyToAllButton()->click();
+      EXPECT_FLOAT_EQ(r->GetPillar(last)->GetParams().PillarOuterRadii, 3.0f);
     } else {
-      tool->GetSpacerParams()->SetTopDiameter(4.0f);
-      EXPECT_FLOAT_EQ(r->GetSpacer(first)->GetParams().TopRadii, 2.0f);
+      tool->GetSpacerParams()->SetTopDiameter(4.0f + float(c.step));
+      EXPECT_FLOAT_EQ(r->GetSpacer(first)->GetParams().TopRadii, 2.0f + float(c.step) / 2);
+      EXPECT_EQ(f.wizard->GetApplyToAllButton()->text(), "Apply To All Spacer");
+      f.wizard->GetApplyToAllButton()->click();
+      EXPECT_FLOAT_EQ(r->GetSpacer(last)->GetParams().TopRadii, 2.0f + float(c.step) / 2);
     }
   }
 
