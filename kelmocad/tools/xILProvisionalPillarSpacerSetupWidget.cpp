@@ -419,7 +419,8 @@ bool xILProvisionalPillarSpacerSetupWidget::OnMouseMove(int, int, int, int, int 
     if (xUndoManager* undo = GetUndoManager()) {
       AddPointsModifiedUndo(handle.get(), true);
       undo->ReopenLastGroup();
-      auto* record = new xPillarTransformUndo(currentPillar, [this, view](xPillar* pillar) { AfterSlotUndo(pillar, view); });
+      // The 3D view as it is at undo time: a layout switch may have replaced this event's view.
+      auto* record = new xPillarTransformUndo(currentPillar, [this](xPillar* pillar) { AfterSlotUndo(pillar, Document3DView()); });
       undo->AddUndo(this, record);
       undo->EndGroup();
     }
