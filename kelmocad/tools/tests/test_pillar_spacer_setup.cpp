@@ -252,4 +252,34 @@ TEST_F(PillarSpacerSetup, UndoingOriginResetRestoresTheEarlierOffset) {
   EXPECT_EQ(fixture.Regenerations(), 0) << "only the slot moves; the values stay";
 }
 
+// With the provisional itself: a slot pillar stands on its spacer, so a spacer edit moves the
+// pillar, and a later slot edit (which writes the pillar, then the spacer) keeps that offset.
+TEST_F(PillarSpacerSetup, ASlotEditKeepsTheOffsetItsSpacerGave) {
+  xILProvisionalReconstruction r("IL", "", 1);
+  xReconstructionRecord::Teeth teeth;
+  for (int n : {4, 5, 6}) teeth.push_back(std::make_unique<xToothInfo>(1, n, "", 0));
+  r.AddTeeth(std::move(teeth));
+  r.Workflow = 2;
+  r.CreateSpacers();
+  r.CreatePillars(false);
+  xObject params;
+  params.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xIPillarReconstruction*>(&r)));
+  std::unique_ptr<xWidget> widget;
+  ASSERT_TRUE(xToolFactory().BuildTool(65, &params, widget));
+  auto* tool = dynamic_cast<xILProvisionalPillarSpacerSetupWidget*>(widget.get());
+  ASSERT_NE(tool, nullptr);
+  xToothInfo* tooth = r.GetTeeth().front().get();
+  tool->SelectTooth(tooth);
+  tool->GetSpacerParams()->SetHeight(7.0f);
+  const float offset = 7.0f + r.GetSpacer(tooth)->GetParams().BottomOffset;
+  EXPECT_FLOAT_EQ(r.GetPillar(tooth)->GetParams().PillarOffset, offset) << "the pillar follows its spacer";
+  tool->GetSlotParams()->SetDiameter(2.2f);
+  EXPECT_FLOAT_EQ(r.GetPillar(tooth)->GetParams().SlotRadii, 1.1f);
+  EXPECT_FLOAT_EQ(r.GetPillar(tooth)->GetParams().PillarOffset, offset) << "kept by the slot edit";
+  tool->GetSpacerParams()->SetBottomOffset(0.5f);
+  tool->ApplyToAll(r.GetTeethOfJaw(1));
+  tool->GetSlotParams()->SetHeight(10.0f);
+  for (const auto& t : r.GetTeeth()) EXPECT_FLOAT_EQ(r.GetPillar(t.get())->GetParams().PillarOffset, 7.5f);
+}
+
 }  // namespace
