@@ -44,7 +44,7 @@ struct CursorPick : xWidget {
 };
 
 struct SlotScene {
-  SlotScene() {
+  explicit SlotScene(int toolId = 63) {
     xViewWidget::SetDefaultDepthPeeling(false);
     host.resize(600, 500);
     layout = std::make_unique<xViewLayout>(0, &host);
@@ -66,7 +66,7 @@ struct SlotScene {
     camera->SetParallelScale(15);
     bag = fixture.Bag();
     std::unique_ptr<xWidget> widget;
-    xToolFactory().BuildTool(63, bag.get(), widget);
+    xToolFactory().BuildTool(toolId, bag.get(), widget);
     tool.reset(dynamic_cast<xILProvisionalPillarSpacerSetupWidget*>(widget.release()));
     tool->OnViewEvent(view, 0);
     tool->SelectTooth(fixture.Tooth(1));
@@ -229,6 +229,18 @@ TEST(PillarSlotDrag, TheLabelSitsBelowTheOriginAndFollowsTheCamera) {
   s.Render();
   expectPlaced();
   ExpectNear(s.Handle(), handle, 0, "the handle did not move");
+}
+
+// Tool 64 has no current pillar: its handle marks the spacer, and nothing drags it.
+TEST(PillarSlotDrag, TheSpacerToolDragsNothing) {
+  SlotScene s(64);
+  ASSERT_EQ(s.tool->GetHandle()->GetNumberOfPoints(), 1);
+  ExpectNear(s.Handle(), {10, 0, 0}, 1e-6, "on spacer 1's origin");
+  s.cursor->at = s.Handle();
+  EXPECT_FALSE(s.tool->OnMouseMove(0, 0, 0, 0, 0, s.view, false));
+  EXPECT_FALSE(s.Drag({12, 3, 4}, 0));
+  ExpectNear(s.Handle(), {10, 0, 0}, 0, "the handle stays");
+  EXPECT_TRUE(s.fixture.Pillar(1)->GetSlotTransform()->GetMatrix()->IsIdentity());
 }
 
 }  // namespace
