@@ -140,8 +140,7 @@ bool xILProvisionalReconstruction::ConstructProvisionalBar() {
     if (!Boolean(b, c, b, 0, title)) return false;
     ExtractLargestRegion(b, b);
     vtkNew<vtkPolyData> h;
-    entry.second->GetChannelMesh(h);
-    Move(h, entry.second->GetTransform());
+    entry.second->GetMesh(h);  // the slot where the user put it
     Clean(h);
     if (!Boolean(b, h, b, 2, title)) return false;
   }
@@ -256,7 +255,7 @@ void xILProvisionalReconstruction::BuildMillingPath(std::vector<vtkSmartPointer<
   if (Workflow == 2) {
     for (bool top : {false, true})
       for (const auto& entry : Spacers) {
-        const xSpacerParams& s = entry.second->GetParams();
+        const xSpacerParameters& s = entry.second->GetParams();
         const double e = s.TopRoundness * (1 - std::sqrt(2.0) / 2);
         const double centre[3] = {0, 0, top ? s.Height + s.BottomOffset - e : s.BottomOffset};
         auto ring = vtkSmartPointer<vtkPolyData>::New();
@@ -266,7 +265,7 @@ void xILProvisionalReconstruction::BuildMillingPath(std::vector<vtkSmartPointer<
     return;
   }
   for (const auto& entry : Pillars) {
-    const xPillarParams& p = entry.second->GetParams();
+    const xPillarParameters& p = entry.second->GetParams();
     const double r = std::min(p.PillarTopRoundness, p.PillarOuterRadii - p.PillarInnerRadii);
     const double e = r * (1 - std::sin(vtkMath::Pi() / 4));
     const double centre[3] = {0, 0, p.PillarOffset + p.PillarHeight - e};
@@ -453,7 +452,7 @@ bool xILProvisionalReconstruction::CreateWaxupBridge() {
     Move(m, spacer->second->GetPlacementTransform());
     const double z[3] = {0, 0, 1};
     double a[3];
-    pillar->second->GetSlotTransform()->TransformNormal(z, a);
+    pillar->second->GetTotalTransform()->TransformVector(z, a);
     vtkMath::Normalize(a);
     vtkNew<vtkPolyData> loops;
     ExtractBoundaryLoops(m, loops);

@@ -26,20 +26,20 @@ std::shared_ptr<xMeshLabel> MakeLabel(const QString& name, int kind, vtkPolyData
 
 }  // namespace
 
-void xILProvisionalReconstruction::CouplePillar(int toothId, const xSpacerParams& spacer) {
+void xILProvisionalReconstruction::CouplePillar(int toothId, const xSpacerParameters& spacer) {
   const auto found = Pillars.find(toothId);
   if (found == Pillars.end() || !found->second) return;
-  xPillarParams params = found->second->GetParams();
+  xPillarParameters params = found->second->GetParams();
   params.PillarOffset = spacer.Height + spacer.BottomOffset;
   found->second->SetParams(params);
 }
 
-void xILProvisionalReconstruction::SetPillarsParams(const std::vector<xToothInfo*>& teeth, const xPillarParams& params) {
+void xILProvisionalReconstruction::SetPillarsParams(const std::vector<xToothInfo*>& teeth, const xPillarParameters& params) {
   for (const xToothInfo* tooth : teeth)
     if (xPillar* pillar = GetPillar(tooth)) pillar->SetParams(params);
 }
 
-void xILProvisionalReconstruction::SetPillarParams(xPillar* pillar, const xPillarParams& params) {
+void xILProvisionalReconstruction::SetPillarParams(xPillar* pillar, const xPillarParameters& params) {
   if (pillar) pillar->SetParams(params);
 }
 
@@ -56,14 +56,14 @@ xPillar* xILProvisionalReconstruction::GetPillar(const xToothInfo* tooth) const 
   return found == Pillars.end() ? nullptr : found->second.get();
 }
 
-void xILProvisionalReconstruction::SetSpacersParams(const std::vector<xToothInfo*>& teeth, const xSpacerParams& params) {
+void xILProvisionalReconstruction::SetSpacersParams(const std::vector<xToothInfo*>& teeth, const xSpacerParameters& params) {
   for (const xToothInfo* tooth : teeth) {
     if (xSpacer* spacer = GetSpacer(tooth)) spacer->SetParams(params);
     if (tooth && Workflow != 0) CouplePillar(tooth->GetId(), params);
   }
 }
 
-void xILProvisionalReconstruction::SetSpacerParams(xSpacer* spacer, const xSpacerParams& params) {
+void xILProvisionalReconstruction::SetSpacerParams(xSpacer* spacer, const xSpacerParameters& params) {
   if (!spacer) return;
   spacer->SetParams(params);
   if (Workflow == 0) return;
@@ -136,7 +136,7 @@ void xILProvisionalReconstruction::CreateScrewAccessObjects() {
     entry.second->GetSlotMesh(slot);
     const xToothInfo* tooth = FindToothById(entry.first);
     auto label = MakeLabel(tooth ? tooth->GetFDIName() : QString::number(entry.first), 63, slot);
-    label->SetTransform(entry.second->GetSlotTransform()->GetMatrix());
+    label->SetTransform(entry.second->GetTotalTransform()->GetMatrix());
     ScrewAccessIds[entry.first] = label->GetId();
     labels.push_back(label);
   }

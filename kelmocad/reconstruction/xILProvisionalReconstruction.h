@@ -39,12 +39,12 @@ class xWaxupBridgeILWithoutBarReconstruction;
 class xIPillarReconstruction {
  public:
   virtual ~xIPillarReconstruction() = default;
-  virtual void SetPillarsParams(const std::vector<xToothInfo*>& teeth, const xPillarParams& params) = 0;
-  virtual void SetPillarParams(xPillar* pillar, const xPillarParams& params) = 0;
+  virtual void SetPillarsParams(const std::vector<xToothInfo*>& teeth, const xPillarParameters& params) = 0;
+  virtual void SetPillarParams(xPillar* pillar, const xPillarParameters& params) = 0;
   virtual std::vector<xPillar*> GetPillars() const = 0;
   virtual xPillar* GetPillar(const xToothInfo* tooth) const = 0;
-  virtual void SetSpacersParams(const std::vector<xToothInfo*>& teeth, const xSpacerParams& params) = 0;
-  virtual void SetSpacerParams(xSpacer* spacer, const xSpacerParams& params) = 0;
+  virtual void SetSpacersParams(const std::vector<xToothInfo*>& teeth, const xSpacerParameters& params) = 0;
+  virtual void SetSpacerParams(xSpacer* spacer, const xSpacerParameters& params) = 0;
   virtual std::vector<xSpacer*> GetSpacers() const = 0;
   virtual xSpacer* GetSpacer(const xToothInfo* tooth) const = 0;
 };
@@ -83,12 +83,12 @@ class xILProvisionalReconstruction : public xReconstructionRecord,
   std::shared_ptr<xContactPairs> GetContactPairs() override;
 
   // ---- Pillars and spacers (xILProvisionalPillars.cpp) ----
-  void SetPillarsParams(const std::vector<xToothInfo*>& teeth, const xPillarParams& params) override;
-  void SetPillarParams(xPillar* pillar, const xPillarParams& params) override;
+  void SetPillarsParams(const std::vector<xToothInfo*>& teeth, const xPillarParameters& params) override;
+  void SetPillarParams(xPillar* pillar, const xPillarParameters& params) override;
   std::vector<xPillar*> GetPillars() const override;
   xPillar* GetPillar(const xToothInfo* tooth) const override;
-  void SetSpacersParams(const std::vector<xToothInfo*>& teeth, const xSpacerParams& params) override;
-  void SetSpacerParams(xSpacer* spacer, const xSpacerParams& params) override;
+  void SetSpacersParams(const std::vector<xToothInfo*>& teeth, const xSpacerParameters& params) override;
+  void SetSpacerParams(xSpacer* spacer, const xSpacerParameters& params) override;
   std::vector<xSpacer*> GetSpacers() const override;
   xSpacer* GetSpacer(const xToothInfo* tooth) const override;
   void CreatePillars(bool fullHeight);
@@ -141,7 +141,7 @@ class xILProvisionalReconstruction : public xReconstructionRecord,
   float TubeThickness = 0.2f;
 
  private:
-  void CouplePillar(int toothId, const xSpacerParams& spacer);
+  void CouplePillar(int toothId, const xSpacerParameters& spacer);
 };
 
 // 200 points on the circle (centre, radius) about +z in a local frame, moved by the transform,

@@ -3,17 +3,50 @@
 #include "xPrimitiveMeshes.h"
 #include "xToothInfo.h"
 
+#include <vtkCellArray.h>
+#include <vtkCleanPolyData.h>
 #include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkRotationalExtrusionFilter.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
+#include <vtkTriangleFilter.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
 const int kResolution = 48;
+
+// The inclined slot as one surface of revolution about +z: the profile (radius, z) runs from the
+// axis at the bottom over the bottom part, the transition and the top part back to the axis.
+void MakeInclinedSlot(vtkPolyData* out, float bottomRadius, float bottomHeight, float transitionHeight,
+                      float topRadius, float topHeight) {
+  const float z1 = bottomHeight, z2 = z1 + transitionHeight, z3 = z2 + topHeight;
+  const float profile[][2] = {{0, -2.0f}, {bottomRadius, -2.0f}, {bottomRadius, z1}, {topRadius, z2}, {topRadius, z3}, {0, z3}};
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(static_cast<vtkIdType>(std::size(profile)));
+  for (const auto& p : profile) line->InsertCellPoint(points->InsertNextPoint(p[0], 0.0, p[1]));
+  vtkNew<vtkPolyData> outline;
+  outline->SetPoints(points);
+  outline->SetLines(line);
+  vtkNew<vtkRotationalExtrusionFilter> revolve;
+  revolve->SetInputData(outline);
+  revolve->SetResolution(kResolution);
+  revolve->SetAngle(360.0);
+  revolve->CappingOff();
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(revolve->GetOutputPort());
+  vtkNew<vtkCleanPolyData> clean;
+  clean->SetInputConnection(triangles->GetOutputPort());
+  clean->Update();
+  out->DeepCopy(clean->GetOutput());
+}
 
 }  // namespace
 
@@ -35,12 +68,46 @@ void PlaceOnToothAxis(vtkTransform* transform, const Vec3f& position, const Vec3
   transform->Translate(position[0], position[1], position[2]);
 }
 
-xPillar::xPillar(const xToothInfo* tooth, bool fullHeight) {
+xPillar::xPillar(const xToothInfo* tooth, bool fullHeight) : pillarFlag(fullHeight) {
   if (!fullHeight) params.PillarHeight = 0.0f;
   if (tooth) PlaceOnToothAxis(transform, tooth->GetPosition(0), tooth->GetDirection(0));
+  // Live: the total transform follows every later change of its three parts.
+  totalTransform->PostMultiply();
+  totalTransform->Concatenate(customTransform);
+  totalTransform->Concatenate(transform);
+  totalTransform->Concatenate(slotTransform);
+  Rebuild();
 }
 
 xPillar::~xPillar() = default;
+
+void xPillar::SetParams(const xPillarParameters& value) {
+  params = value;
+  params.PillarInnerRadii = std::min(params.PillarInnerRadii, params.PillarOuterRadii - 0.1f);
+  Rebuild();
+}
+
+void xPillar::ApplyOffset(float offset) {
+  if (offset == meshOffset) return;
+  meshOffset = offset;
+  Rebuild();
+}
+
+void xPillar::Rebuild() {
+  customTransform->Identity();
+  if (params.Inclined) {
+    customTransform->PostMultiply();
+    customTransform->RotateX(params.InclinedInclination);
+    customTransform->RotateZ(params.InclinedRotation);
+  }
+  vtkNew<vtkPolyData> mesh;
+  GetBodyMesh(mesh);
+  bodyMesh->DeepCopy(mesh);
+  GetStraightSlotMesh(mesh);
+  straightSlotMesh->DeepCopy(mesh);
+  GetInclinedSlotMesh(mesh);
+  inclinedSlotMesh->DeepCopy(mesh);
+}
 
 void xPillar::GetAxis(double out[3]) const {
   const double z[3] = {0, 0, 1};
@@ -62,12 +129,26 @@ void xPillar::GetBodyMesh(vtkPolyData* out) const {
   MakeRoundedCylinderMesh(out, centre, radius, height, rounding, 4, kResolution);
 }
 
-void xPillar::GetSlotMesh(vtkPolyData* out) const {
+void xPillar::GetStraightSlotMesh(vtkPolyData* out) const {
   const float top = params.PillarOffset + params.PillarHeight;
-  // From 2 below the implant to 20 above the pillar: the screw is reached from the occlusal side.
-  const float height = top + 22.0f;
-  const float centre[3] = {0, 0, top + 20.0f - height / 2};
-  MakeCylinderMesh(out, centre, params.PillarInnerRadii + meshOffset, height, kResolution, 0);
+  // From 2 below the implant to SlotHeight above the pillar: the screw is reached from the
+  // occlusal side.
+  const float height = std::max(top + 2.0f + params.SlotHeight, 0.1f);
+  const float centre[3] = {0, 0, -2.0f + height / 2};
+  MakeCylinderMesh(out, centre, std::max(params.SlotRadii + meshOffset, 0.01f), height, kResolution, 0);
+}
+
+void xPillar::GetInclinedSlotMesh(vtkPolyData* out) const {
+  MakeInclinedSlot(out, std::max(params.InclinedBottomRadii + meshOffset, 0.01f), params.InclinedBottomHeight,
+                   params.InclinedTransitionHeight, std::max(params.InclinedTopRadii + meshOffset, 0.01f),
+                   params.InclinedTopHeight);
+}
+
+void xPillar::GetSlotMesh(vtkPolyData* out) const {
+  if (params.Inclined)
+    GetInclinedSlotMesh(out);
+  else
+    GetStraightSlotMesh(out);
 }
 
 void xPillar::GetMesh(vtkPolyData* out) const {
@@ -75,36 +156,77 @@ void xPillar::GetMesh(vtkPolyData* out) const {
   GetSlotMesh(slot);
   vtkNew<vtkTransformPolyDataFilter> move;
   move->SetInputData(slot);
-  move->SetTransform(transform);
+  move->SetTransform(totalTransform);
   move->Update();
   out->DeepCopy(move->GetOutput());
 }
 
+namespace {
+
+struct FloatKey {
+  const char* name;
+  float xPillarParameters::*member;
+};
+
+// Written in this order; InnerRadii before SlotRadii, so that a record without SlotRadii
+// leaves the slot at the inner radius.
+const FloatKey kFloatKeys[] = {
+    {"PillarOffset", &xPillarParameters::PillarOffset},
+    {"PillarHeight", &xPillarParameters::PillarHeight},
+    {"PillarOuterRadii", &xPillarParameters::PillarOuterRadii},
+    {"PillarInnerRadii", &xPillarParameters::PillarInnerRadii},
+    {"PillarTopRoundness", &xPillarParameters::PillarTopRoundness},
+    {"SlotRadii", &xPillarParameters::SlotRadii},
+    {"SlotHeight", &xPillarParameters::SlotHeight},
+    {"InclinedTopRadii", &xPillarParameters::InclinedTopRadii},
+    {"InclinedTopHeight", &xPillarParameters::InclinedTopHeight},
+    {"InclinedTransitionHeight", &xPillarParameters::InclinedTransitionHeight},
+    {"InclinedBottomHeight", &xPillarParameters::InclinedBottomHeight},
+    {"InclinedBottomRadii", &xPillarParameters::InclinedBottomRadii},
+    {"InclinedRotation", &xPillarParameters::InclinedRotation},
+    {"InclinedInclination", &xPillarParameters::InclinedInclination},
+};
+
+}  // namespace
+
 QDomElement xPillar::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject*) {
   QDomElement element = doc.createElement(QStringLiteral("Pillar"));
   parent.appendChild(element);
-  WriteArray32(doc, element, QStringLiteral("PillarOffset"), &params.PillarOffset, 1);
-  WriteArray32(doc, element, QStringLiteral("PillarHeight"), &params.PillarHeight, 1);
-  WriteArray32(doc, element, QStringLiteral("PillarOuterRadii"), &params.PillarOuterRadii, 1);
-  WriteArray32(doc, element, QStringLiteral("PillarInnerRadii"), &params.PillarInnerRadii, 1);
-  WriteArray32(doc, element, QStringLiteral("PillarTopRoundness"), &params.PillarTopRoundness, 1);
+  for (const FloatKey& key : kFloatKeys) WriteArray32(doc, element, QLatin1String(key.name), &(params.*key.member), 1);
   const unsigned char inclined = params.Inclined ? 1 : 0;
   WriteBytes(doc, element, QStringLiteral("Inclined"), &inclined, 1);
+  const unsigned char pillar = pillarFlag ? 1 : 0;
+  WriteBytes(doc, element, QStringLiteral("Pillar"), &pillar, 1);
+  double matrix[16];
+  vtkMatrix4x4::DeepCopy(matrix, slotTransform->GetMatrix());
+  WriteArray64(doc, element, QStringLiteral("SlotTransform"), matrix, 16);
   return element;
 }
 
 bool xPillar::ReadData(const QDomElement& element, xLoadProject*) {
   const QString tag = element.tagName();
-  if (tag == QLatin1String("PillarOffset")) return ReadValues(element, &params.PillarOffset, 1, 4);
-  if (tag == QLatin1String("PillarHeight")) return ReadValues(element, &params.PillarHeight, 1, 4);
-  if (tag == QLatin1String("PillarOuterRadii")) return ReadValues(element, &params.PillarOuterRadii, 1, 4);
-  if (tag == QLatin1String("PillarInnerRadii")) return ReadValues(element, &params.PillarInnerRadii, 1, 4);
-  if (tag == QLatin1String("PillarTopRoundness")) return ReadValues(element, &params.PillarTopRoundness, 1, 4);
-  if (tag == QLatin1String("Inclined")) {
+  for (const FloatKey& key : kFloatKeys) {
+    if (tag != QLatin1String(key.name)) continue;
+    if (!ReadValues(element, &(params.*key.member), 1, 4)) return false;
+    if (tag == QLatin1String("SlotRadii")) slotRadiiRead = true;
+    if (tag == QLatin1String("PillarInnerRadii") && !slotRadiiRead) params.SlotRadii = params.PillarInnerRadii;
+    return true;
+  }
+  if (tag == QLatin1String("Inclined") || tag == QLatin1String("Pillar")) {
     unsigned char value = 0;
     if (!ReadValues(element, &value, 1, 1)) return false;
-    params.Inclined = value != 0;
+    (tag == QLatin1String("Inclined") ? params.Inclined : pillarFlag) = value != 0;
+    return true;
+  }
+  if (tag == QLatin1String("SlotTransform")) {
+    double matrix[16];
+    if (!ReadValues(element, matrix, 16, 8)) return false;
+    for (double v : matrix)
+      if (!std::isfinite(v)) return false;
+    slotTransform->SetMatrix(matrix);
     return true;
   }
   return true;  // unknown keys of newer files are skipped
 }
+
+void xPillar::AfterRead(xLoadProject*) { Rebuild(); }

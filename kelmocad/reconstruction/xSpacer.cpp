@@ -20,12 +20,21 @@ const int kResolution = 48;
 
 xSpacer::xSpacer(const xToothInfo* tooth) {
   if (tooth) PlaceOnToothAxis(placement, tooth->GetPosition(0), tooth->GetDirection(0));
+  GetMesh(meshData);
 }
 
 xSpacer::~xSpacer() = default;
 
+void xSpacer::SetParams(const xSpacerParameters& value) {
+  params = value;
+  GetMesh(meshData);
+}
+
+void xSpacer::AfterRead(xLoadProject*) { GetMesh(meshData); }
+
 void xSpacer::GetMesh(vtkPolyData* out) const {
   // Rounded at the top only: a cap twice as tall, centred on the bottom plane, cut there.
+  // out may be the kept mesh: it is written only at the end.
   const float height = std::max(params.Height, 0.1f);
   const float radius = std::max(params.TopRadii, 0.1f);
   const float centre[3] = {0, 0, params.BottomOffset};
@@ -58,6 +67,10 @@ QDomElement xSpacer::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProj
   WriteArray32(doc, element, QStringLiteral("TopRoundness"), &params.TopRoundness, 1);
   WriteArray32(doc, element, QStringLiteral("BottomOffset"), &params.BottomOffset, 1);
   WriteArray32(doc, element, QStringLiteral("BottomExtRadii"), &params.BottomExtRadii, 1);
+  WriteArray32(doc, element, QStringLiteral("BottomIntRadii"), &params.BottomIntRadii, 1);
+  WriteArray32(doc, element, QStringLiteral("BottomExtRoundness"), &params.BottomExtRoundness, 1);
+  WriteArray32(doc, element, QStringLiteral("BottomIntRoundness"), &params.BottomIntRoundness, 1);
+  WriteArray32(doc, element, QStringLiteral("BottomExtension"), &params.BottomExtension, 1);
   return element;
 }
 
@@ -68,6 +81,10 @@ bool xSpacer::ReadData(const QDomElement& element, xLoadProject*) {
                   : tag == QLatin1String("TopRoundness")   ? &params.TopRoundness
                   : tag == QLatin1String("BottomOffset")   ? &params.BottomOffset
                   : tag == QLatin1String("BottomExtRadii") ? &params.BottomExtRadii
+                  : tag == QLatin1String("BottomIntRadii") ? &params.BottomIntRadii
+                  : tag == QLatin1String("BottomExtRoundness") ? &params.BottomExtRoundness
+                  : tag == QLatin1String("BottomIntRoundness") ? &params.BottomIntRoundness
+                  : tag == QLatin1String("BottomExtension") ? &params.BottomExtension
                                                            : nullptr;
   return !target || ReadValues(element, target, 1, 4);
 }

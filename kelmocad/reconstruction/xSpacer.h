@@ -5,7 +5,8 @@
 // crown bottom built on it meets the implant part.  The placement transform puts it in the world.
 //
 // Record: element "Spacer" with "Height", "TopRadii", "TopRoundness", "BottomOffset",
-// "BottomExtRadii" (float32).
+// "BottomExtRadii", "BottomIntRadii", "BottomExtRoundness", "BottomIntRoundness",
+// "BottomExtension" (float32).
 
 #include "xSerialize.h"
 
@@ -15,12 +16,17 @@ class vtkPolyData;
 class vtkTransform;
 class xToothInfo;
 
-struct xSpacerParams {
+// The spacer's nine values; radii, not diameters.
+struct xSpacerParameters {
+  float BottomOffset = 0.3f;
+  float BottomExtRadii = 2.6f;
+  float BottomIntRadii = 2.6f;
+  float BottomExtRoundness = 0.05f;
+  float BottomIntRoundness = 0.2f;
+  float BottomExtension = 0.2f;
   float Height = 5.0f;
   float TopRadii = 2.5f;
   float TopRoundness = 0.8f;
-  float BottomOffset = 0.3f;
-  float BottomExtRadii = 2.6f;
 };
 
 class xSpacer : public xSerialize {
@@ -30,9 +36,13 @@ class xSpacer : public xSerialize {
   xSpacer(const xSpacer&) = delete;
   xSpacer& operator=(const xSpacer&) = delete;
 
-  const xSpacerParams& GetParams() const { return params; }
-  void SetParams(const xSpacerParams& value) { params = value; }
+  const xSpacerParameters& GetParams() const { return params; }
+  xSpacerParameters GetParameters() const { return params; }
+  // Stores the values and rebuilds the kept mesh in place.
+  void SetParams(const xSpacerParameters& value);
   vtkTransform* GetPlacementTransform() const { return placement; }
+  // The mesh SetParams keeps, in the spacer frame (the representations draw it).
+  vtkPolyData* GetMeshData() const { return meshData; }
 
   // The open cap, in the spacer frame.
   void GetMesh(vtkPolyData* out) const;
@@ -41,8 +51,10 @@ class xSpacer : public xSerialize {
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
+  void AfterRead(xLoadProject* project) override;
 
  private:
-  xSpacerParams params;
+  xSpacerParameters params;
   vtkNew<vtkTransform> placement;
+  vtkNew<vtkPolyData> meshData;
 };

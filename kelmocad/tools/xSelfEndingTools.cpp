@@ -1,6 +1,5 @@
 // The tool constructors that read their parameters or may end the tool at once.
 #include "xCrownBridgeCutIntersectionsWidget.h"
-#include "xILProvisionalPillarSpacerSetupWidget.h"
 #include "xMeshCutByBrushWidget.h"
 #include "xTransformAllObjectsWidget.h"
 #include "xVolumeAddHandleWidget.h"
@@ -34,13 +33,6 @@ xVolumeAddHandleWidget::xVolumeAddHandleWidget(bool undo) : xWidget(undo), flag(
 
 xCrownBridgeCutIntersectionsWidget::xCrownBridgeCutIntersectionsWidget(xObject* params) : xWidget(false) {
   if (!params || !params->GetProperty("Reconstruction").value<QObject*>()) EndAtOnce();
-}
-
-xILProvisionalPillarSpacerSetupWidget::xILProvisionalPillarSpacerSetupWidget(xObject* params) : xWidget(false) {
-  if (!params) return;
-  pillar = params->GetProperty("Pillar").toBool();
-  slot = params->GetProperty("Slot").toBool();
-  spacer = params->GetProperty("Spacer").toBool();
 }
 
 xMeshCutByBrushWidget::xMeshCutByBrushWidget(xObject* params, bool undo) : xWidget(undo) {

@@ -3,7 +3,10 @@
 #include "ActiveReconstruction.h"
 #include "StepTools.h"
 #include "WorkflowProtocol.h"
+#include "xCADRuntime.h"
+#include "xILProvisionalPillarSpacerSetupWidget.h"
 #include "xILProvisionalReconstruction.h"
+#include "xInputMode.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -13,6 +16,8 @@
 #include <QShowEvent>
 
 #include <vtkPolyData.h>
+
+#include <vector>
 
 namespace {
 
@@ -50,11 +55,12 @@ TILProvisionalWizard::TILProvisionalWizard(QWidget* parent)
   millingTool->setObjectName(QStringLiteral("chkMillingTool"));
   createVolume = MakeButton(this, QStringLiteral("btnCreateWaxupVolume"), QT_TRANSLATE_NOOP("TILProvisionalWizard", "Create Waxup Volume"));
   deleteVolume = MakeButton(this, QStringLiteral("btnDeleteWaxupVolume"), QT_TRANSLATE_NOOP("TILProvisionalWizard", "Delete Waxup Volume"));
+  applyToAll = MakeButton(this, QStringLiteral("btnApplyToAll"), QT_TRANSLATE_NOOP("TILProvisionalWizard", "Apply To All Pillars"));
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
     int at = 1;
     box->insertWidget(at++, stepTitle);
     for (QPushButton* button : workflows) box->insertWidget(at++, button);
-    for (QWidget* widget : std::initializer_list<QWidget*>{blockout, millingTool, createVolume, deleteVolume})
+    for (QWidget* widget : std::initializer_list<QWidget*>{blockout, millingTool, createVolume, deleteVolume, applyToAll})
       box->insertWidget(at++, widget);
   }
   UpdatePanel(nullptr);
@@ -68,6 +74,15 @@ TILProvisionalWizard::TILProvisionalWizard(QWidget* parent)
   });
   connect(createVolume, &QPushButton::clicked, this, [this] { OnTool([](xILProvisionalReconstruction& r) { r.CreateWaxupVolume(); }); });
   connect(deleteVolume, &QPushButton::clicked, this, [this] { OnTool([](xILProvisionalReconstruction& r) { r.DeleteWaxupVolume(); }); });
+  connect(applyToAll, &QPushButton::clicked, this, [] {
+    xILProvisionalReconstruction* r = GetReconstruction();
+    xInputMode* mode = GetInputMode();
+    auto* tool = mode ? dynamic_cast<xILProvisionalPillarSpacerSetupWidget*>(mode->GetActiveWidget()) : nullptr;
+    if (!r || !tool) return;
+    std::vector<xToothInfo*> teeth;
+    for (const auto& tooth : r->GetTeeth()) teeth.push_back(tooth.get());
+    tool->ApplyToAll(std::move(teeth));
+  });
 }
 
 QString TILProvisionalWizard::StepTitle(int step) {
@@ -108,6 +123,9 @@ void TILProvisionalWizard::UpdatePanel(xILProvisionalReconstruction* reconstruct
   millingTool->setVisible(step == 4);
   createVolume->setVisible(step == 5);
   deleteVolume->setVisible(step == 5);
+  applyToAll->setVisible(step == 1 || step == 7 || step == 8);
+  applyToAll->setText(step == 1 ? Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Apply To All Pillars"))
+                                : Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Apply To All Spacer")));
   if (reconstruction && step == 5) {
     createVolume->setEnabled(!reconstruction->GetWaxupVolume());
     deleteVolume->setEnabled(reconstruction->GetWaxupVolume() != nullptr);

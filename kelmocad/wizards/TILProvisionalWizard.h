@@ -9,7 +9,9 @@
 //
 // Its own panel stands in for the step panels and tools: the workflow choice at the first step,
 // "Generate Blockout Surface" at the blockout step (with "Milling Tool" for the milling path),
-// "Create Waxup Volume" and "Delete Waxup Volume" at the waxup-volume step.
+// "Create Waxup Volume" and "Delete Waxup Volume" at the waxup-volume step, "Apply To All
+// Pillars" at the pillar step and "Apply To All Spacer" at the spacer steps (the running pillar
+// tool's values to every tooth).
 //
 // @warning GUI thread only.
 
@@ -40,6 +42,7 @@ class TILProvisionalWizard : public TCADWizard {
   QCheckBox* GetMillingToolBox() const { return millingTool; }
   QPushButton* GetCreateWaxupVolumeButton() const { return createVolume; }
   QPushButton* GetDeleteWaxupVolumeButton() const { return deleteVolume; }
+  QPushButton* GetApplyToAllButton() const { return applyToAll; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -58,4 +61,5 @@ class TILProvisionalWizard : public TCADWizard {
   QCheckBox* millingTool = nullptr;
   QPushButton* createVolume = nullptr;
   QPushButton* deleteVolume = nullptr;
+  QPushButton* applyToAll = nullptr;
 };

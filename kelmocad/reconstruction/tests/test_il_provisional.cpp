@@ -163,7 +163,7 @@ TEST(ILProvisionalRecord, KeyedListsBarAndFollowUpComeBack) {
   r.CutPillars = false;
   r.Workflow = 3;
   for (int key : {0, 2, 5}) r.Pillars[key] = std::make_shared<xPillar>(r.FindToothById(key), true);
-  xPillarParams params;
+  xPillarParameters params;
   params.PillarOffset = 1.5f;
   r.Pillars[2]->SetParams(params);
   r.CreateSpacers();
@@ -174,7 +174,8 @@ TEST(ILProvisionalRecord, KeyedListsBarAndFollowUpComeBack) {
 
   QDomDocument doc;
   doc.setContent(saved.xml);
-  const QDomNodeList pillars = doc.elementsByTagName("Pillar");
+  // The entries of "Pillars" (each entry holds its own "Pillar" flag key as well).
+  const QDomNodeList pillars = doc.elementsByTagName("Pillars").at(0).childNodes();
   ASSERT_EQ(pillars.count(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pillars.at(i).toElement().attribute("Key"), QString::number(std::vector<int>{0, 2, 5}[i]));
 
@@ -204,7 +205,7 @@ TEST(ILProvisionalPillars, SlotPillarStandsOnItsSpacerOnlyOutsideWorkflowZero) {
   xILProvisionalReconstruction& r = *jaw.r;
   r.Workflow = 2;
   r.CreateSpacers();
-  xSpacerParams s;
+  xSpacerParameters s;
   s.BottomOffset = 0.3f;
   s.Height = 6.5f;
   r.SetSpacerParams(r.Spacers.at(1).get(), s);
@@ -244,7 +245,7 @@ TEST(ILProvisionalMilling, RingsAreBottomsFirstWithNormalsAt45Degrees) {
   std::vector<vtkSmartPointer<vtkPolyData>> rings;
   r.BuildMillingPath(rings);
   ASSERT_EQ(rings.size(), 6u);
-  const xSpacerParams& s = r.Spacers.at(0)->GetParams();
+  const xSpacerParameters& s = r.Spacers.at(0)->GetParams();
   const double e = s.TopRoundness * (1 - std::sqrt(2.0) / 2);
   for (size_t i = 0; i < rings.size(); ++i) {
     SCOPED_TRACE(i);
@@ -262,7 +263,7 @@ TEST(ILProvisionalMilling, RingsAreBottomsFirstWithNormalsAt45Degrees) {
   // A pillar without top rounding has its ring on the very top edge.
   r.Workflow = 0;
   r.CreatePillars(true);
-  xPillarParams p = r.Pillars.at(0)->GetParams();
+  xPillarParameters p = r.Pillars.at(0)->GetParams();
   p.PillarTopRoundness = 0;
   r.Pillars.at(0)->SetParams(p);
   rings.clear();
@@ -532,7 +533,7 @@ TEST(ILProvisionalWaxup, TubeBandReachesThicknessPlusTolerance) {
   vtkDataArray* d = distance->GetOutput()->GetPointData()->GetScalars();
   // Points on the fitting surface are protected for their own reason: look above the spacers,
   // where only the channel is near.
-  const xSpacerParams& spacer = r.Spacers.at(1)->GetParams();
+  const xSpacerParameters& spacer = r.Spacers.at(1)->GetParams();
   const double above = spacer.BottomOffset + spacer.Height + 1.0;
   const auto& mask = result->GetProtectionMask();
   ASSERT_EQ(mask.size(), static_cast<size_t>(world->GetNumberOfPoints()));

@@ -52,8 +52,6 @@ TEST_F(ToolParameters, ToolsListTheObjectsTheyOwn) {
             "xCrownBridgeCrownBottomMinimalThicknessParams"}},
       {55, {"xCrownBridgeConnectorsParams", "xCrownBridgeConnectorsModifyParams"}},
       {60, {"xBoneSegmentationParams"}},
-      {63, {"xILProvisionalPillarSetupParams", "xILProvisionalSpacerSetupParams", "xILProvisionalPillarSetupSlotParams",
-            "xILProvisionalPillarSetupInclinedParams"}},
       {68, {"xILProvisionalBlockoutParams", "xModelationParams"}},
       {78, {"xDentureBlockoutParams", "xDentureBaseParams"}},
   };

@@ -1,0 +1,149 @@
+// The pillar's and spacer's values, transforms and records: the inner radius kept below the
+// outer one, the slot's total transform (the slot follows SlotTransform, the body does not), the
+// inclination, and the records with every key coming back (older records included).
+#include "xPillar.h"
+#include "xSpacer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDomDocument>
+
+#include <vtkMatrix4x4.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+
+namespace {
+
+QDomElement Write(xSerialize& record, QDomDocument& doc) {
+  QDomElement root = doc.createElement("Root");
+  doc.appendChild(root);
+  return record.WriteData(doc, root, nullptr);
+}
+
+TEST(PillarRecord, SetParamsKeepsTheWallAndRebuildsInPlace) {
+  xPillar pillar(nullptr, true);
+  vtkPolyData* body = pillar.GetBodyMeshData();
+  const vtkIdType before = body->GetNumberOfPoints();
+  ASSERT_GT(before, 0);
+  double bounds[6];
+  xPillarParameters p;
+  p.PillarOuterRadii = 1.5f;
+  p.PillarInnerRadii = 1.8f;
+  p.PillarHeight = 3.0f;
+  pillar.SetParams(p);
+  EXPECT_FLOAT_EQ(pillar.GetParams().PillarInnerRadii, 1.4f) << "at least 0.1 below the outer radius";
+  EXPECT_EQ(pillar.GetBodyMeshData(), body) << "the same data object, rebuilt";
+  body->GetBounds(bounds);
+  EXPECT_NEAR(bounds[1], 1.5, 1e-4);
+  EXPECT_NEAR(bounds[5], 3.0, 1e-4);
+  p.PillarInnerRadii = 1.0f;
+  pillar.SetParams(p);
+  EXPECT_FLOAT_EQ(pillar.GetParams().PillarInnerRadii, 1.0f) << "a thick enough wall is kept";
+}
+
+// The total transform applies CustomTransform, then Transform, then SlotTransform.
+TEST(PillarRecord, TheSlotFollowsItsTransformTheBodyDoesNot) {
+  xPillar pillar(nullptr, true);
+  pillar.GetTransform()->RotateX(90);  // the axis becomes -y
+  pillar.GetTransform()->Translate(5, 0, 0);
+  pillar.GetSlotTransform()->Translate(0, 0, 2);
+  const double zero[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+  double origin[3], top[3], axis[3];
+  pillar.GetTotalTransform()->TransformPoint(zero, origin);
+  pillar.GetTotalTransform()->TransformPoint(up, top);
+  EXPECT_NEAR(origin[0], 5, 1e-9);
+  EXPECT_NEAR(origin[2], 2, 1e-9) << "moved by exactly the world offset";
+  EXPECT_NEAR(top[1] - origin[1], -1, 1e-9);
+  pillar.GetAxis(axis);
+  EXPECT_NEAR(axis[1], -1, 1e-9);
+  double body[3];
+  pillar.GetTransform()->TransformPoint(zero, body);
+  EXPECT_NEAR(body[2], 0, 1e-9) << "the body keeps its place";
+
+  xPillarParameters p;
+  p.Inclined = true;
+  p.InclinedInclination = 90.0f;
+  pillar.SetParams(p);
+  pillar.GetTotalTransform()->TransformPoint(up, top);
+  pillar.GetTotalTransform()->TransformPoint(zero, origin);
+  EXPECT_NEAR(top[1] - origin[1], 0, 1e-9) << "the inclined slot is tilted off the axis";
+  EXPECT_NEAR(std::abs(top[2] - origin[2]), 1, 1e-9);
+  EXPECT_NEAR(origin[2], 2, 1e-9) << "about the slot origin";
+  p.Inclined = false;
+  pillar.SetParams(p);
+  EXPECT_TRUE(pillar.GetCustomTransform()->GetMatrix()->IsIdentity());
+}
+
+TEST(PillarRecord, EveryKeyComesBack) {
+  xPillar pillar(nullptr, false);
+  xPillarParameters p;
+  p.PillarOffset = 0.7f;
+  p.SlotRadii = 0.8f;
+  p.SlotHeight = 12.0f;
+  p.Inclined = true;
+  p.InclinedTopRadii = 1.1f;
+  p.InclinedTopHeight = 9.0f;
+  p.InclinedTransitionHeight = 1.5f;
+  p.InclinedBottomHeight = 2.5f;
+  p.InclinedBottomRadii = 1.6f;
+  p.InclinedRotation = -40.0f;
+  p.InclinedInclination = 15.0f;
+  pillar.SetParams(p);
+  pillar.GetSlotTransform()->Translate(0.5, -1, 3);
+  QDomDocument doc;
+  const QDomElement element = Write(pillar, doc);
+
+  xPillar read(nullptr, true);
+  ASSERT_TRUE(xSerialize::ReadChildren(&read, element, nullptr, true));
+  const xPillarParameters& r = read.GetParams();
+  EXPECT_FLOAT_EQ(r.PillarOffset, 0.7f);
+  EXPECT_FLOAT_EQ(r.SlotRadii, 0.8f);
+  EXPECT_FLOAT_EQ(r.SlotHeight, 12.0f);
+  EXPECT_TRUE(r.Inclined);
+  EXPECT_FLOAT_EQ(r.InclinedTopRadii, 1.1f);
+  EXPECT_FLOAT_EQ(r.InclinedTopHeight, 9.0f);
+  EXPECT_FLOAT_EQ(r.InclinedTransitionHeight, 1.5f);
+  EXPECT_FLOAT_EQ(r.InclinedBottomHeight, 2.5f);
+  EXPECT_FLOAT_EQ(r.InclinedBottomRadii, 1.6f);
+  EXPECT_FLOAT_EQ(r.InclinedRotation, -40.0f);
+  EXPECT_FLOAT_EQ(r.InclinedInclination, 15.0f);
+  EXPECT_FALSE(read.IsPillar());
+  EXPECT_DOUBLE_EQ(read.GetSlotTransform()->GetMatrix()->GetElement(2, 3), 3.0);
+  EXPECT_FALSE(read.GetCustomTransform()->GetMatrix()->IsIdentity()) << "rebuilt after reading";
+
+  // An older record: no slot keys; its channel was cut with the inner radius.
+  QDomElement old = element.cloneNode(true).toElement();
+  for (const char* key : {"SlotRadii", "SlotHeight", "Pillar", "SlotTransform"})
+    old.removeChild(old.firstChildElement(key));
+  xPillar older(nullptr, true);
+  ASSERT_TRUE(xSerialize::ReadChildren(&older, old, nullptr, true));
+  EXPECT_FLOAT_EQ(older.GetParams().SlotRadii, xPillarParameters().PillarInnerRadii);
+  EXPECT_TRUE(older.IsPillar());
+  EXPECT_TRUE(older.GetSlotTransform()->GetMatrix()->IsIdentity());
+}
+
+TEST(PillarRecord, SpacerKeepsItsNineValues) {
+  xSpacer spacer(nullptr);
+  xSpacerParameters s;
+  s.BottomIntRadii = 2.1f;
+  s.BottomExtRoundness = 0.1f;
+  s.BottomIntRoundness = 0.15f;
+  s.BottomExtension = 0.3f;
+  s.Height = 4.0f;
+  spacer.SetParams(s);
+  double bounds[6];
+  spacer.GetMeshData()->GetBounds(bounds);
+  EXPECT_NEAR(bounds[5], s.BottomOffset + 4.0, 1e-4) << "the kept mesh follows";
+  QDomDocument doc;
+  const QDomElement element = Write(spacer, doc);
+  xSpacer read(nullptr);
+  ASSERT_TRUE(xSerialize::ReadChildren(&read, element, nullptr, true));
+  EXPECT_FLOAT_EQ(read.GetParams().BottomIntRadii, 2.1f);
+  EXPECT_FLOAT_EQ(read.GetParams().BottomExtRoundness, 0.1f);
+  EXPECT_FLOAT_EQ(read.GetParams().BottomIntRoundness, 0.15f);
+  EXPECT_FLOAT_EQ(read.GetParams().BottomExtension, 0.3f);
+  read.GetMeshData()->GetBounds(bounds);
+  EXPECT_NEAR(bounds[5], s.BottomOffset + 4.0, 1e-4);
+}
+
+}  // namespace

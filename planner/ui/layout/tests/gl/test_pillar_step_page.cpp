@@ -1,0 +1,147 @@
+// The provisional's pillar step in the real window: teeth 14 to 16 with their margins, Next from
+// the margin step opens "Pillar Construction" with the pillar set-up tool on tooth 14: its red
+// slot-origin handle and the label "14" are drawn over the 3D view, the bodies and slots under it,
+// and the page offers "Apply To All Pillars".  With VL_LAYOUT_SHOTS set to a folder the picture
+// is saved there as pillar_step.png for a person to look at.
+#include "../LayoutSwitchHost.h"
+
+#include "TILProvisionalWizard.h"
+#include "TLayoutType.h"
+#include "TReconstructionSetupWizard.h"
+#include "TfrmMainForm.h"
+#include "x3DMeshRepresentation.h"
+#include "x3DPointsRepresentation.h"
+#include "x3DViewWidget.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xILProvisionalPillarSpacerSetupWidget.h"
+#include "xILProvisionalReconstruction.h"
+#include "xInputMode.h"
+#include "xMeshLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkCubeSource.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkTextActor.h>
+#include <vtkTriangleFilter.h>
+
+#include <cmath>
+
+namespace {
+
+using PillarStepPage = vltest::LayoutSwitchTest;
+
+vtkSmartPointer<vtkPolyData> Block() {
+  vtkNew<vtkCubeSource> cube;
+  cube->SetBounds(-14, 14, -6, 6, 0, 8);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(cube->GetOutputPort());
+  triangles->Update();
+  return triangles->GetOutput();
+}
+
+// Strongly red pixels within the square of half side `half` around (x, y) of the picture.
+int RedPixelsAround(const QImage& shot, int x, int y, int half) {
+  int count = 0;
+  for (int j = y - half; j <= y + half; ++j)
+    for (int i = x - half; i <= x + half; ++i) {
+      if (!shot.rect().contains(i, j)) continue;
+      const QColor c = shot.pixelColor(i, j);
+      count += c.red() > 150 && c.green() < 80 && c.blue() < 80;
+    }
+  return count;
+}
+
+}  // namespace
+
+TEST_F(PillarStepPage, ThePillarStepShowsTheSlotHandleOnTheFirstTooth) {
+  vltest::MessageRecorder boxes(QMessageBox::No);
+  manager->SetLayoutType(_CAD_RECONSTRUCTION_SETUP);
+  xDocument* document = GetDocument();
+  ASSERT_NE(document, nullptr);
+  document->AddObject(std::make_shared<xMeshLabel>("upper scan", 0, document->NextObjectId(), Block(), false), false);
+  const int waxup = document->NextObjectId();
+  document->AddObject(std::make_shared<xMeshLabel>("planned teeth", 10, waxup, Block(), false), false);
+  auto* setup = dynamic_cast<TReconstructionSetupWizard*>(frmmainform->GetCADWizardWidget(_CAD_RECONSTRUCTION_SETUP));
+  auto* wizard = dynamic_cast<TILProvisionalWizard*>(frmmainform->GetCADWizardWidget(_CAD_IL_PROVISIONAL));
+  ASSERT_NE(setup, nullptr);
+  ASSERT_NE(wizard, nullptr);
+  setup->Reload();
+  setup->GetKindBox()->setCurrentIndex(setup->GetKindBox()->findData(1));
+  setup->GetWaxupBox()->setCurrentIndex(setup->GetWaxupBox()->findData(waxup));
+  for (int fdi : {14, 15, 16}) setup->GetToothBox(fdi)->click();
+  manager->WizardNext();
+  ASSERT_EQ(manager->currentLayoutType, _CAD_IL_PROVISIONAL);
+  xILProvisionalReconstruction* record = wizard->GetReconstruction();
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->GetTeeth().size(), 3u);
+  // Each margin a circle of radius 2 on the block's underside, 8 apart.
+  for (const auto& tooth : record->GetTeeth()) {
+    const float x = 8.0f * float(6 - tooth->GetNumber()) - 8.0f;
+    xMarginLine* line = tooth->GetMarginLine(0);
+    line->CurvePoints.clear();
+    for (int k = 0; k < 12; ++k) {
+      const float a = float(k) * 3.14159265f / 6;
+      line->CurvePoints.push_back({x + 2 * std::cos(a), 2 * std::sin(a), 0.0f});
+    }
+    line->MarginMeshPoints = line->CurvePoints;
+  }
+
+  manager->WizardNext();
+  ASSERT_EQ(record->GetWizardStep(), 1);
+  EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Pillar Construction");
+  EXPECT_TRUE(wizard->GetApplyToAllButton()->isVisible());
+  EXPECT_EQ(wizard->GetApplyToAllButton()->text(), "Apply To All Pillars");
+  ASSERT_EQ(GetInputMode()->GetToolId(), 63);
+  auto* tool = dynamic_cast<xILProvisionalPillarSpacerSetupWidget*>(GetInputMode()->GetActiveWidget());
+  ASSERT_NE(tool, nullptr);
+  xToothInfo* first = record->GetTeeth().front().get();
+  ASSERT_EQ(tool->GetCurrentPillar(), record->GetPillar(first));
+
+  x3DViewWidget* view = GetDocument3DView();
+  ASSERT_NE(view, nullptr);
+  view->UpdateView(true);
+  vltest::Settle();
+  // From below and in front: the pillars hang under the scan of the upper jaw.
+  vtkCamera* camera = view->GetCamera();
+  camera->SetFocalPoint(0, 0, -4);
+  camera->SetPosition(0, -60, -40);
+  camera->SetViewUp(0, 0, 1);
+  view->GetRenderer()->ResetCamera();
+  tool->UpdateLabelPosition(view, false);
+  view->GetRenderWindow()->Render();
+  vltest::Settle();
+  EXPECT_EQ(view->GetRenderer(true)->HasViewProp(tool->GetHandle()->GetActor()), 1) << "the handle over the scene";
+  EXPECT_EQ(view->GetRenderer(true)->HasViewProp(tool->GetLabel().GetActor()), 1);
+  EXPECT_STREQ(tool->GetLabel().GetActor()->GetInput(), first->GetFDIName().toLatin1().constData());
+  EXPECT_EQ(view->GetRenderer()->HasViewProp(tool->GetBodyRepresentation(tool->GetCurrentPillar())->GetActor()), 1);
+
+  const QImage shot = frmmainform->grab().toImage();
+  const QByteArray folder = qgetenv("VL_LAYOUT_SHOTS");
+  if (!folder.isEmpty()) {
+    QDir().mkpath(QString::fromLocal8Bit(folder));
+    shot.save(QDir(QString::fromLocal8Bit(folder)).filePath("pillar_step.png"));
+  }
+  // The red handle is drawn where the slot origin projects.
+  double origin[3];
+  tool->GetHandle()->GetWorldPoint(0, origin);
+  double display[3];
+  view->WorldToDisplay(origin, display);
+  const double ratio = view->devicePixelRatioF();
+  const QPoint inView(int(display[0] / ratio), int(view->height() - display[1] / ratio));
+  const QPoint inWindow = view->mapTo(frmmainform, inView);
+  EXPECT_GT(RedPixelsAround(shot, inWindow.x(), inWindow.y(), 6), 10) << "the handle is visible";
+}
