@@ -16,20 +16,21 @@
 #include <functional>
 #include <memory>
 
+class vtkPolyData;
+class xObject;
+class xVolumeLabel;
+
 class vtkActor;
 class vtkGlyph3D;
 class vtkPoints;
-class vtkPolyData;
 class vtkPolyDataMapper;
 class vtkSphereSource;
 class vtkTubeFilter;
 class vtkUnsignedCharArray;
 class xCallbackCommand;
 class xDrawSurgicalGuideUndo;
-class xObject;
 class xParametricSpline;
 class xPicker;
-class xVolumeLabel;
 
 class xDrawSurgicalGuideWidget : public xWidget {
  public:
