@@ -47,6 +47,9 @@ class xInteractorStyle : public vtkInteractorStyleTrackballCamera {
   void OnMouseMove() override;
   void OnLeftButtonDown() override;
   void OnLeftButtonUp() override;
+  // The second press of a double click is a press like any other (the interactor's repeat count
+  // tells the tools it is the second one); VTK's default would drop it.
+  void OnLeftButtonDoubleClick() override { OnLeftButtonDown(); }
   void OnMiddleButtonDown() override;
   void OnMiddleButtonUp() override;
   void OnRightButtonDown() override;

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QTest>
 #include <QVTKInteractor.h>
 #include <QWidget>
 
@@ -446,6 +447,39 @@ TEST(DrawSurgicalGuideWidget, DoubleClickAndCreateWithTooFewPoints) {
   EXPECT_EQ(s.runtime.document->GetObjects().size(), objects);
   EXPECT_FALSE(s.tool->GenerateFromContour(true));
   EXPECT_EQ(messages.Messages().size(), 2u);
+}
+
+// Real mouse events on the view reach the tool through the view's interactor style and the event
+// pick: clicks add points where they land, and of a double click the first click adds a point
+// and the second runs the callback, adding nothing.
+TEST(DrawSurgicalGuideWidget, MouseClicksOnTheViewDrawAndADoubleClickReportsItself) {
+  if (!vltest::OnOwnXScreen()) return;  // the pointer moves: no other test's window may be in the way
+  GuideScene s;
+  int doubleClicks = 0;
+  s.tool->onDoubleClick = [&] { ++doubleClicks; };
+  const auto at = [&](double x, double y) {
+    const auto p = s.Pixel(x, y);
+    return QPoint(p[0], s.view->height() - 1 - p[1]);
+  };
+  for (const auto& p : std::vector<std::array<double, 2>>{{-5, -5}, {5, -5}}) {
+    QTest::mouseMove(s.view, at(p[0], p[1]));
+    QTest::mouseClick(s.view, Qt::LeftButton, Qt::NoModifier, at(p[0], p[1]));
+    s.Render();
+  }
+  ASSERT_EQ(s.Count(), 2);
+  ExpectAt(s.At(0), -5, -5, 0.2);
+  ExpectAt(s.At(1), 5, -5, 0.2);
+  EXPECT_EQ(doubleClicks, 0);
+  // What the window system delivers for a double click: press, release, double click, release.
+  QTest::mouseMove(s.view, at(0, 5));
+  QTest::mouseClick(s.view, Qt::LeftButton, Qt::NoModifier, at(0, 5));
+  s.Render();
+  QTest::mouseDClick(s.view, Qt::LeftButton, Qt::NoModifier, at(0, 5));
+  QTest::mouseRelease(s.view, Qt::LeftButton, Qt::NoModifier, at(0, 5));
+  s.Render();
+  EXPECT_EQ(doubleClicks, 1);
+  ASSERT_EQ(s.Count(), 3) << "the double click's first click adds its point";
+  ExpectAt(s.At(2), 0, 5, 0.2);
 }
 
 // A closed five-point contour on the slab, seen from above at an angle: the orange points and
