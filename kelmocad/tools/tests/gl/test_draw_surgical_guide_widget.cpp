@@ -4,6 +4,7 @@
 // cancel, the swap undo, the contour kept for its volume across tools, the double click and the
 // "Create" refusal below three points; and a picture of a closed contour for a person to look at.
 #include "../../../core/tests/CADRuntimeFixture.h"
+#include "CADViewHost.h"
 
 #include "TestSupport.h"
 #include "xDrawSurgicalGuideParams.h"
@@ -65,17 +66,8 @@ std::shared_ptr<xVolumeLabel> Slab(int kind, int id, double shiftX = 0) {
 
 struct GuideScene {
   GuideScene() {
-    xViewWidget::SetDefaultDepthPeeling(false);
     xViewWidget::SetCursorMover([](const QPoint&) {});
     InstallToolFactory(runtime.mode.get());
-    host.resize(500, 400);
-    layout = std::make_unique<xViewLayout>(0, &host);
-    *GetViewLayoutSlot() = layout.get();
-    layout->SetLayoutType(0, false, nullptr);
-    layout->SetViewport(0, 0, 500, 400);
-    host.show();
-    vltest::Settle();
-    view = layout->GetView(0);
     runtime.mode->SetPickWidget(std::make_unique<xPickWidget>());
     pick = static_cast<xPickWidget*>(runtime.mode->GetPickWidget());
     slab = Slab(25, runtime.document->NextObjectId());
@@ -84,19 +76,12 @@ struct GuideScene {
     runtime.document->GetObjects().push_back(other);
     other->SetVisible(false);
     Select(slab.get());
-    vtkCamera* camera = view->GetCamera();
-    camera->ParallelProjectionOn();
-    camera->SetFocalPoint(0, 0, 0);
-    camera->SetPosition(0, 0, 50);
-    camera->SetViewUp(0, 1, 0);
-    camera->SetParallelScale(12);
+    viewHost.LookDown();
     Start();
   }
   ~GuideScene() {
     runtime.mode->SetTool(0);
     xViewWidget::SetCursorMover(nullptr);
-    *GetViewLayoutSlot() = nullptr;
-    layout.reset();
   }
   void Select(xVolumeLabel* label) {
     runtime.document->GetSelection() = {label};
@@ -113,16 +98,9 @@ struct GuideScene {
     view->UpdateView(false);
     Render();
   }
-  void Render() {
-    view->GetRenderer()->ResetCameraClippingRange(-20, 20, -20, 20, -20, 20);
-    view->GetRenderWindow()->Render();
-  }
-  std::array<int, 2> Pixel(double x, double y, double z = 1) const {
-    const double world[3] = {x, y, z};
-    double display[3];
-    view->WorldToDisplay(world, display);
-    return {int(std::lround(display[0])), int(std::lround(display[1]))};
-  }
+  void Render() { viewHost.Render(); }
+  // On the slab's top face.
+  std::array<int, 2> Pixel(double x, double y) const { return viewHost.Pixel(x, y, 1); }
   // Each pointer event is first the event pick, as the views do it.
   bool Move(double x, double y, int modifiers = 0) {
     const auto p = Pixel(x, y);
@@ -174,9 +152,8 @@ struct GuideScene {
     AppFirst() { vltest::App(); }
   } app;
   CADRuntimeFixture runtime;
-  QWidget host;
-  std::unique_ptr<xViewLayout> layout;
-  xViewWidget* view = nullptr;
+  CADViewHost viewHost;
+  xViewWidget* view = viewHost.view;
   xPickWidget* pick = nullptr;
   std::shared_ptr<xVolumeLabel> slab, other;
   xDrawSurgicalGuideWidget* tool = nullptr;
