@@ -47,6 +47,11 @@ class xInteractorStyle : public vtkInteractorStyleTrackballCamera {
   void OnMouseMove() override;
   void OnLeftButtonDown() override;
   void OnLeftButtonUp() override;
+  // The second press of a double click is a press like any other (the interactor's repeat count
+  // tells the tools it is the second one); VTK's default would drop it.
+  void OnLeftButtonDoubleClick() override { OnLeftButtonDown(); }
+  void OnMiddleButtonDoubleClick() override { OnMiddleButtonDown(); }
+  void OnRightButtonDoubleClick() override { OnRightButtonDown(); }
   void OnMiddleButtonDown() override;
   void OnMiddleButtonUp() override;
   void OnRightButtonDown() override;

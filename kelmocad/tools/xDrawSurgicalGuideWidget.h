@@ -11,12 +11,26 @@
 
 #include <QObject>
 
+#include <vtkSmartPointer.h>
+
 #include <functional>
 #include <memory>
 
 class vtkPolyData;
 class xObject;
 class xVolumeLabel;
+
+class vtkActor;
+class vtkGlyph3D;
+class vtkPoints;
+class vtkPolyDataMapper;
+class vtkSphereSource;
+class vtkTubeFilter;
+class vtkUnsignedCharArray;
+class xCallbackCommand;
+class xDrawSurgicalGuideUndo;
+class xParametricSpline;
+class xPicker;
 
 class xDrawSurgicalGuideWidget : public xWidget {
  public:
@@ -29,6 +43,13 @@ class xDrawSurgicalGuideWidget : public xWidget {
   static inline int guideKind = 27;
 
   // ---- drawing (xDrawSurgicalGuideWidget.cpp) ----
+  // The point spheres' radius and pick reach, the tube's radius (a segment is hovered within
+  // twice that), and the spline steps per contour segment (samples + 1).
+  static constexpr double kPointRadius = 0.5;
+  static constexpr double kTubeRadius = 0.25;
+  static constexpr int kSamplesPerSegment = 10;
+  static constexpr int kSplineKind = 2;
+
   xDrawSurgicalGuideWidget();
   ~xDrawSurgicalGuideWidget() override;
   int GetSourceUndercutKind() const { return source; }
@@ -40,14 +61,35 @@ class xDrawSurgicalGuideWidget : public xWidget {
   bool IsContourClosed() const;
   // "Clear region": empties the contour, undoable.
   void ResetContourPoints();
+  // The way every caller makes the guide or tray from the contour: with fewer than 3 points it
+  // shows "At least 3 contour points have to be defined!" and generates nothing (false);
+  // otherwise GenerateGuide's answer.
+  bool GenerateFromContour(bool tray);
   // Called when the user double-clicks on the target; set by the panels that generate from it.
   std::function<void()> onDoubleClick;
   // Called after a point was inserted or appended.
   std::function<void()> onPointAdded;
-  QString GetTitle() const override { return QObject::tr("Draw Surgical Guide"); }
+  QString GetTitle() const override;
   // The parameter objects it owns, with their titles, in the order it makes them.
   ParameterList GetParameters() const override { return {{GetTitle(), drawSurgicalGuideParams.get()}}; }
   xDrawSurgicalGuideParams* GetDrawParams() const { return drawSurgicalGuideParams.get(); }
+
+  // The sampled spline the tube is drawn around: one polyline of d x 11 + 1 points.
+  vtkPolyData* GetTubePolyline() const;
+  vtkActor* GetPointsActor() const;
+  vtkActor* GetTubeActor() const;
+  int GetHoveredPoint() const { return hoveredPoint; }
+  int GetHoveredSegment() const { return hoveredSegment; }
+  bool IsSuspended() const { return suspended; }
+
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
+  bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  void OnViewEvent(xViewWidget* view, int code) override;
 
   // ---- generation (xDrawSurgicalGuideGenerate.cpp) ----
   // Turns the contour into a new guide (tray false) or tray body, appends and selects it.
@@ -56,9 +98,47 @@ class xDrawSurgicalGuideWidget : public xWidget {
 
  private:
   // ---- drawing (xDrawSurgicalGuideWidget.cpp) ----
+  friend class xDrawSurgicalGuideUndo;
+  enum PendingEdit { kNone = 0, kAdd = 1, kMove = 2, kRemove = 3 };
+
+  bool Drag(int modifiers, xViewWidget* view);
+  bool Hover(int x, int y, xViewWidget* view);
+  void CommitPendingEdit();
+  void RemoveContourPoint(int index);
+  void RebuildContourTube();
+  void SetPointColor(int index, bool highlight);
+  void SetTubeHighlight(bool on);
+  void Render();
+  // The record's side of a swap (undo and redo are the same exchange).
+  void SwapContour(bool& recordClosed, xVolumeLabel*& recordTarget, vtkPoints* recordPoints, vtkPolyData* recordTube);
+
   int source;
   int guide;
+  vtkSmartPointer<vtkSphereSource> pointSphere;
+  vtkSmartPointer<vtkGlyph3D> pointGlyphs;
+  vtkSmartPointer<vtkPolyData> contourMesh;
+  vtkSmartPointer<vtkPolyDataMapper> pointsMapper;
+  vtkSmartPointer<vtkActor> pointsActor;
+  vtkSmartPointer<vtkUnsignedCharArray> colors;
+  vtkSmartPointer<xParametricSpline> contourSpline;
+  vtkSmartPointer<vtkPolyData> tubePolyline;
+  vtkSmartPointer<vtkTubeFilter> tubeFilter;
+  vtkSmartPointer<vtkPolyDataMapper> tubeMapper;
+  vtkSmartPointer<vtkActor> tubeActor;
+  vtkSmartPointer<xCallbackCommand> modifiedCommand;
+  int pendingEdit = kNone;
+  std::unique_ptr<xPicker> picker;
+  int hoveredPoint = -1;
+  int hoveredSegment = -1;
+  double dragStart[3] = {0, 0, 0};
+  bool moving = false;
+  bool doubleClicked = false;
+  bool closed = false;
+  bool suspended = false;
+  bool middlePressed = false;
+  xVolumeLabel* target = nullptr;
   std::unique_ptr<xDrawSurgicalGuideParams> drawSurgicalGuideParams = std::make_unique<xDrawSurgicalGuideParams>();
+  std::unique_ptr<xDrawSurgicalGuideUndo> beforeEdit;
 
   // ---- generation (xDrawSurgicalGuideGenerate.cpp) ----
 };

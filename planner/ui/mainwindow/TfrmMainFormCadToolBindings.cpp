@@ -1,5 +1,6 @@
 // TfrmMainForm: the undercut and guide panels' rows bound both ways to the parameters of the
-// active CAD tool, and the guide panel's Apply under the drawing tool.
+// active CAD tool, and the guide panel's Apply under the drawing tool (the module's tool 35/36
+// while the module runs the guide tools, else the window's own outline).
 #include "TfrmMainForm.h"
 
 #include "MessageSink.h"
@@ -11,6 +12,8 @@
 #include "Ui_TfrmMainFormClass.h"
 #include "Ui_createSurgicalGuideFrm.h"
 #include "Ui_modelUndercutFrm.h"
+#include "xDrawSurgicalGuideWidget.h"
+#include "xKelmoCAD.h"
 #include "xToolParams.h"
 
 #include <QPointer>
@@ -97,17 +100,25 @@ void TfrmMainForm::BindDrawGuideParams(xDrawSurgicalGuideParams* params) {
 #undef VL_ROW_PARAMETER
 
 void TfrmMainForm::FinishGuideContour() {
-  if (activeGuideTool_ != kGuideDrawTool && activeGuideTool_ != kTrayDrawTool) return;
-  const TSelectionCurve* curve = view3D_ ? view3D_->GetSelectionCurve() : nullptr;
-  if (!curve || curve->PointCount() < 3) {
-    vl::ShowOkMessage(vl::MessageKind::Warning, tr("Warning"), tr("At least 3 contour points have to be defined!"));
-    return;
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  if (cad.RunsGuideTools()) {
+    // The module's drawing tool holds the contour; it refuses fewer than 3 points itself.
+    auto* drawing = dynamic_cast<xDrawSurgicalGuideWidget*>(cad.GetActiveToolWidget());
+    if (!drawing || !drawing->GenerateFromContour(tLayoutManager && tLayoutManager->trayMode)) return;
+    cad.SetTool(0);
+  } else {
+    if (activeGuideTool_ != kGuideDrawTool && activeGuideTool_ != kTrayDrawTool) return;
+    const TSelectionCurve* curve = view3D_ ? view3D_->GetSelectionCurve() : nullptr;
+    if (!curve || curve->PointCount() < 3) {
+      vl::ShowOkMessage(vl::MessageKind::Warning, tr("Warning"), tr("At least 3 contour points have to be defined!"));
+      return;
+    }
+    const bool made = activeGuideTool_ == kTrayDrawTool ? GenerateTrayFromRegion() : GenerateGuideFromRegion();
+    if (!made) return;
+    StartGuideTool(0);
   }
-  const bool made = activeGuideTool_ == kTrayDrawTool ? GenerateTrayFromRegion() : GenerateGuideFromRegion();
-  if (!made) return;
   // The guide is made: the drawing ends, Delete can take the guide away again, and the
   // modelling tools work on it.
-  StartGuideTool(0);
   if (tLayoutManager) tLayoutManager->SetModellingToolsEnabled(true);
   if (ui && ui->nextVLBtn) ui->nextVLBtn->setEnabled(true);
   OnChangeItemCount(0);

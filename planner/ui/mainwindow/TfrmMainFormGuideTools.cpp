@@ -6,7 +6,9 @@
 // tools (35, 36) are the 3D view's selection curve with the guide or tray made from it by the
 // region commands, the block-out tools (31, 32) take the insertion direction from the 3D camera,
 // and their computation says that it is not available yet (the chosen scan then stands in for the
-// blocked-out one, so the wizard can go on).
+// blocked-out one, so the wizard can go on).  Once the module runs the guide tools, the outline is
+// the module's drawing tool's contour: Apply, the double click on the undercut and "Clear region"
+// reach it.
 #include "TfrmMainForm.h"
 
 #include "GlobalSettings.h"
@@ -27,9 +29,11 @@
 #include "Ui_TfrmMainFormClass.h"
 #include "Ui_createSurgicalGuideFrm.h"
 #include "Ui_modelUndercutFrm.h"
+#include "xDrawSurgicalGuideWidget.h"
 #include "xKelmoCAD.h"
 
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <vtkActor.h>
 
@@ -81,6 +85,11 @@ void DeleteWizardGuide(TfrmMainForm* form) {
 
 // The drawing tool's outline starts again empty.
 void ResetGuideContour(TfrmMainForm* form) {
+  if (CadGuideTools()) {
+    if (auto* drawing = dynamic_cast<xDrawSurgicalGuideWidget*>(xKelmoCAD::Instance().GetActiveToolWidget()))
+      drawing->ResetContourPoints();
+    return;
+  }
   const int tool = CurrentGuideTool(form);
   TWidget3D* view = form->Get3DView();
   if ((tool != TfrmMainForm::kGuideDrawTool && tool != TfrmMainForm::kTrayDrawTool) || !view) return;
@@ -211,6 +220,10 @@ void TfrmMainForm::OnCADToolChanged(int toolId) {
     if (auto* params = qobject_cast<xVolumeUndercutParams*>(first)) BindUndercutParams(params);
   } else if (drawTool) {
     if (auto* params = qobject_cast<xDrawSurgicalGuideParams*>(first)) BindDrawGuideParams(params);
+    // A double click on the undercut makes the guide as Apply does.  It runs after the click's
+    // handling: making the guide ends the tool that reports the click.
+    if (auto* drawing = CadGuideTools() ? dynamic_cast<xDrawSurgicalGuideWidget*>(cad.GetActiveToolWidget()) : nullptr)
+      drawing->onDoubleClick = [this] { QTimer::singleShot(0, this, [this] { FinishGuideContour(); }); };
   }
 }
 

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QVTKInteractor.h>
 #include <QWheelEvent>
 
 #include <vtkActor.h>
@@ -46,6 +47,7 @@ struct Recorder : xWidget {
   bool OnLeftButtonUp(int, int, int, xViewWidget*) override { return Note("leftUp", false); }
   bool OnRightButtonDown(int, int, int, xViewWidget*) override { return Note("rightDown", false); }
   bool OnRightButtonUp(int, int, int, xViewWidget*) override { return Note("rightUp", consumeRightUp); }
+  bool OnMiddleButtonDown(int, int, int, xViewWidget*) override { return Note("middleDown", false); }
   bool OnMiddleButtonUp(int, int, int, xViewWidget*) override { return Note("middleUp", false); }
   bool OnMouseWheel(int, int, xViewWidget*) override { return Note("wheel", false); }
   bool OnKeyPress(const char* key, int modifiers, xViewWidget*) override {
@@ -132,6 +134,31 @@ struct InteractorStyleTest : ::testing::Test {
   Recorder* cursor = nullptr;
   std::vector<QPoint> pointerMoves;
 };
+
+// A double click of any button is two presses and two releases for the tool, the second press
+// with the interactor's repeat count 1 (Qt sends it as a double-click event of its own).
+TEST_F(InteractorStyleTest, DoubleClicksReachTheToolAsTwoPresses) {
+  auto view = MakeView(0);
+  const struct {
+    Qt::MouseButton button;
+    const char* down;
+    const char* up;
+  } buttons[] = {{Qt::LeftButton, "leftDown", "leftUp"},
+                 {Qt::MiddleButton, "middleDown", "middleUp"},
+                 {Qt::RightButton, "rightDown", "rightUp"}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.down);
+    int repeatOfSecondPress = -1;
+    Send(view.get(), QEvent::MouseButtonPress, {150, 100}, b.button, b.button);
+    Send(view.get(), QEvent::MouseButtonRelease, {150, 100}, b.button, Qt::NoButton);
+    Send(view.get(), QEvent::MouseButtonDblClick, {150, 100}, b.button, b.button);
+    repeatOfSecondPress = view->GetInteractor()->GetRepeatCount();
+    Send(view.get(), QEvent::MouseButtonRelease, {150, 100}, b.button, Qt::NoButton);
+    EXPECT_EQ(tool->Count(b.down), 2);
+    EXPECT_EQ(tool->Count(b.up), 2);
+    EXPECT_EQ(repeatOfSecondPress, 1);
+  }
+}
 
 TEST_F(InteractorStyleTest, ButtonsRotatePanAndEndOnAModifier) {
   auto view = MakeView(0);

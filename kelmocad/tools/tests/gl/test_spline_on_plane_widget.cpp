@@ -2,6 +2,7 @@
 // dragging in the four constraints, removing, inserting into the hovered segment, the right
 // click, and the "Points Modified" undo.
 #include "../../../core/tests/CADRuntimeFixture.h"
+#include "CADViewHost.h"
 
 #include "TestSupport.h"
 #include "x3DPointsRepresentation.h"
@@ -29,15 +30,6 @@ namespace {
 struct SplineScene {
   SplineScene() {
     vtkObject::GlobalWarningDisplayOff();  // the spline complains while it has under two points
-    xViewWidget::SetDefaultDepthPeeling(false);
-    host.resize(500, 400);
-    layout = std::make_unique<xViewLayout>(0, &host);
-    *GetViewLayoutSlot() = layout.get();
-    layout->SetLayoutType(0, false, nullptr);
-    layout->SetViewport(0, 0, 500, 400);
-    host.show();
-    vltest::Settle();
-    view = layout->GetView(0);
     auto points = vtkSmartPointer<vtkPoints>::New();
     points->SetDataTypeToFloat();
     controls->SetPoints(points);
@@ -48,31 +40,15 @@ struct SplineScene {
     widget->SetPlaneNormal(normal);
     widget->SetPlaneOrigin(origin);
     widget->OnViewEvent(view, 0);
-    view->SetOrientationPreset(4);  // looking down -z onto the plane
-    vtkCamera* camera = view->GetCamera();
-    camera->SetFocalPoint(0, 0, 0);
-    camera->SetPosition(0, 0, 50);
-    camera->SetViewUp(0, 1, 0);
-    camera->SetParallelScale(12);
-    view->GetRenderer()->ResetCameraClippingRange(-20, 20, -20, 20, -20, 20);
+    viewHost.LookDown();  // onto the plane
     Render();
   }
   ~SplineScene() {
     widget.reset();
-    *GetViewLayoutSlot() = nullptr;
-    layout.reset();
     vtkObject::GlobalWarningDisplayOn();
   }
-  void Render() {
-    view->GetRenderer()->ResetCameraClippingRange(-20, 20, -20, 20, -20, 20);
-    view->GetRenderWindow()->Render();
-  }
-  std::array<int, 2> Pixel(double x, double y, double z = 0) const {
-    const double world[3] = {x, y, z};
-    double display[3];
-    view->WorldToDisplay(world, display);
-    return {int(std::lround(display[0])), int(std::lround(display[1]))};
-  }
+  void Render() { viewHost.Render(); }
+  std::array<int, 2> Pixel(double x, double y, double z = 0) const { return viewHost.Pixel(x, y, z); }
   void Hover(double x, double y) {
     const auto p = Pixel(x, y);
     widget->OnMouseMove(p[0], p[1], p[0], p[1], 0, view, false);
@@ -111,9 +87,8 @@ struct SplineScene {
     AppFirst() { vltest::App(); }
   } app;
   CADRuntimeFixture runtime;
-  QWidget host;
-  std::unique_ptr<xViewLayout> layout;
-  xViewWidget* view = nullptr;
+  CADViewHost viewHost;
+  xViewWidget* view = viewHost.view;
   vtkNew<vtkPolyData> controls;
   vtkNew<xParametricSpline> spline;
   std::unique_ptr<xSplineOnPlaneWidget> widget;

@@ -22,6 +22,7 @@
 #include "TLayoutManager.h"
 #include "TRenderWindow.h"
 #include "xDocument.h"
+#include "xDrawSurgicalGuideWidget.h"
 #include "xKelmoCAD.h"
 #include "xMeshLabel.h"
 #include "xPropertyTable.h"
@@ -44,6 +45,7 @@
 #include <vtkPlane.h>
 #include <vtkPlaneCollection.h>
 #include <vtkPointData.h>
+#include <vtkPoints.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkSphereSource.h>
 
@@ -819,4 +821,46 @@ TEST_F(GuidePanels, TheUndercutColouringTogglesShowWhatTheCADUndercutHas) {
   regions->click();
   EXPECT_EQ(trayUndercut->GetMesh()->GetPointData()->GetArray("OffsetRegions"), nullptr);
   frmmainform->WizardBack();
+}
+
+// With the module's guide tools in charge the guide panel's Apply, the double click on the
+// undercut and "Clear region" reach the module's drawing tool (35) on the selected CAD undercut:
+// with fewer than 3 contour points Apply and the double click say so once each and the tool
+// stays; Clear region empties the contour.
+TEST_F(GuidePanels, ApplyDoubleClickAndClearReachTheModulesDrawingTool) {
+  Open();
+  ASSERT_NE(AddScan(), nullptr);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  cad.SetGuideToolsBuilt(true);
+  ASSERT_NE(cad.StartModule(nullptr, frmmainform, _WIZARD_CREATE_GUIDE), nullptr);
+  const double centre[3] = {10, 10, 6};
+  cad.GetDocument()->AddObject(BallLabel(25, centre, 6), false);
+  cad.SelectObjectsOfKind(25);
+  ASSERT_TRUE(cad.SetTool(TfrmMainForm::kGuideDrawTool));
+  auto* drawing = dynamic_cast<xDrawSurgicalGuideWidget*>(cad.GetActiveToolWidget());
+  ASSERT_NE(drawing, nullptr);
+  ASSERT_TRUE(drawing->onDoubleClick) << "the window installs its double click";
+  vtkPoints* points = drawing->GetContourMesh()->GetPoints();
+  points->InsertNextPoint(10, 5, 10);
+  points->InsertNextPoint(15, 10, 10);
+
+  vltest::MessageRecorder messages;
+  ASSERT_TRUE(guide->modelBitesplintApplyBtn->isEnabled());
+  guide->modelBitesplintApplyBtn->click();
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].title, "Warning");
+  EXPECT_EQ(messages.Messages()[0].text, "At least 3 contour points have to be defined!");
+  EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kGuideDrawTool);
+
+  drawing->onDoubleClick();
+  EXPECT_TRUE(messages.Messages().size() == 1u) << "the double click's work waits for the click to end";
+  ASSERT_TRUE(vltest::ProcessUntil([&] { return messages.Messages().size() == 2u; }));
+  EXPECT_EQ(messages.Messages()[1].text, "At least 3 contour points have to be defined!");
+  EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kGuideDrawTool);
+
+  guide->modelBiteCancelBiteMargin->click();
+  EXPECT_EQ(drawing->GetContourMesh()->GetNumberOfPoints(), 0);
+  cad.SetTool(0);
+  cad.StopModule();
+  cad.SetGuideToolsBuilt(false);
 }

@@ -1,0 +1,41 @@
+#pragma once
+// xDrawSurgicalGuideUndo: a snapshot of the guide drawing tool's contour (its target, closed flag,
+// points and tube polyline).  Undo and redo are the same exchange of the snapshot with the tool's
+// current contour, so applying it twice gives the state back.  The tool also keeps one of these
+// as the contour that survives it for the next tool on the same volume.
+//
+// @warning GUI thread only.
+
+#include "xUndoData.h"
+
+#include <vtkSmartPointer.h>
+
+class vtkPoints;
+class vtkPolyData;
+class xDrawSurgicalGuideWidget;
+class xVolumeLabel;
+
+class xDrawSurgicalGuideUndo : public xUndoData {
+ public:
+  // Copies the tool's current contour.
+  explicit xDrawSurgicalGuideUndo(xDrawSurgicalGuideWidget* tool);
+  ~xDrawSurgicalGuideUndo() override;
+
+  void Undo() override { Swap(); }
+  void Redo() override { Swap(); }
+  // Exchanges the snapshot with the tool's contour.
+  void Swap();
+
+  xDrawSurgicalGuideWidget* GetTool() const { return tool; }
+  void SetTool(xDrawSurgicalGuideWidget* owner) { tool = owner; }
+  xVolumeLabel* GetTarget() const { return target; }
+  bool IsClosed() const { return closed; }
+  vtkPoints* GetPoints() const;
+
+ private:
+  xDrawSurgicalGuideWidget* tool;
+  xVolumeLabel* target;
+  bool closed;
+  vtkSmartPointer<vtkPoints> points;
+  vtkSmartPointer<vtkPolyData> tube;
+};
