@@ -3,13 +3,11 @@
 #include "xILProvisionalPillarSpacerSetupWidget.h"
 #include "xMeshCutByBrushWidget.h"
 #include "xTransformAllObjectsWidget.h"
-#include "xVolumeAddHandleWidget.h"
 
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xInputMode.h"
 #include "xObject.h"
-#include "xVolumeLabel.h"
 
 namespace {
 
@@ -22,14 +20,6 @@ void EndAtOnce() {
 xTransformAllObjectsWidget::xTransformAllObjectsWidget() : xWidget(false) {
   xDocument* document = GetDocument();
   if (!document || document->GetObjects().empty()) EndAtOnce();
-}
-
-xVolumeAddHandleWidget::xVolumeAddHandleWidget(bool undo) : xWidget(undo), flag(variant) {
-  xDocument* document = GetDocument();
-  bool any = false;
-  if (document)
-    for (xVisualObject* object : document->GetSelection()) any = any || dynamic_cast<xVolumeLabel*>(object);
-  if (!any) EndAtOnce();
 }
 
 xCrownBridgeCutIntersectionsWidget::xCrownBridgeCutIntersectionsWidget(xObject* params) : xWidget(false) {
