@@ -75,6 +75,7 @@ TEST_F(AddObjectsTool, AnImportHandsItsMeshObjectOverAndShiftAloneAtThePressPlac
   ASSERT_EQ(tool->GetObjects().size(), 1u);
   EXPECT_EQ(tool->GetObjects()[0], scan);
   EXPECT_EQ(scan->GetOpacity(), 0.5);
+  EXPECT_FALSE(scan->IsPickable()) << "it follows the pick point";
   EXPECT_TRUE(Objects().empty());
   EXPECT_FALSE(tool->GetParams()->ResetPivot.visible);
 
@@ -197,6 +198,7 @@ TEST_F(AddObjectsTool, ApplyBeforePlacementCommitsOpaqueObjects) {
   tool->GetParams()->InvokeApply();
   ASSERT_EQ(Objects().size(), 1u);
   EXPECT_EQ(b->GetOpacity(), 1.0) << "a half transparent object could not be picked";
+  EXPECT_TRUE(b->IsPickable());
   EXPECT_EQ(xKelmoCAD::Instance().GetUndoText(), "Add Objects");
 }
 

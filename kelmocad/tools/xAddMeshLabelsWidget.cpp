@@ -84,6 +84,8 @@ void xAddMeshLabelsWidget::SetObjects(std::vector<std::shared_ptr<xMeshLabel>> l
   std::fill(pivot, pivot + 3, 0.0f);
   for (const auto& object : objects) {
     object->SetOpacity(kFollowOpacity, false, nullptr);
+    // Following the pick point, the objects must not be picked themselves.
+    object->SetPickable(false);
     float centre[3];
     object->GetWorldCenter(centre);
     for (int i = 0; i < 3; ++i) pivot[i] += centre[i];
@@ -130,6 +132,7 @@ void xAddMeshLabelsWidget::Place() {
     const float r = float(object->GetMaxWorldHalfExtent());
     radius = std::max(radius, std::sqrt(vtkMath::Distance2BetweenPoints(centre, pivot)) + r);
     object->SetOpacity(1.0, false, nullptr);
+    object->SetPickable(true);
   }
   vtkNew<vtkPolyData> mesh;
   const float origin[3] = {0, 0, 0};
@@ -210,6 +213,7 @@ void xAddMeshLabelsWidget::Commit() {
     // Objects committed before placement are still half transparent, which would keep them
     // out of reach of the picker: they enter the document opaque.
     object->SetOpacity(1.0, false, nullptr);
+    object->SetPickable(true);
     xVisualObject* added = object.get();
     document->AddObject(object, true);
     selection.erase(std::remove(selection.begin(), selection.end(), added), selection.end());

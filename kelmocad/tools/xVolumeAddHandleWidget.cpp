@@ -85,6 +85,8 @@ xVolumeAddHandleWidget::xVolumeAddHandleWidget(bool undo) : xWidget(undo), flag(
   handle = std::make_shared<xMeshLabel>(QStringLiteral("Handle"), 2, -1, mesh, false);
   handle->SetColor({kHandleColor[0], kHandleColor[1], kHandleColor[2], kHandleColor[3]}, true);
   handle->SetVisible(false);
+  // The handle sits on the picked point: picking it would take it for the surface under it.
+  handle->SetPickable(false);
   volumeAddHandleParams = std::make_unique<xVolumeAddHandleParams>();
 }
 
