@@ -49,15 +49,6 @@ void RenderViews() {
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
 }
 
-void TellUser(QWidget* parent, const QString& title, const QString& text) {
-  vl::MessageRequest request;
-  request.kind = vl::MessageKind::Warning;
-  request.parent = parent;
-  request.title = title;
-  request.text = text;
-  vl::ShowMessage(request);
-}
-
 bool HasTriangles(vtkPolyData* mesh) { return mesh && mesh->GetNumberOfPoints() > 0 && mesh->GetNumberOfPolys() > 0; }
 
 }  // namespace
@@ -122,7 +113,7 @@ vtkSmartPointer<vtkPolyData> xVolumeAddHandleWidget::LoadHandleMesh(QWidget* par
   }
   if (HasTriangles(mesh)) return mesh;
   // An empty handle would be merged over meaningless bounds.
-  TellUser(parent, title, QObject::tr("The handle mesh could not be read or holds no triangles."));
+  vl::ShowOkMessage(vl::MessageKind::Warning, title, QObject::tr("The handle mesh could not be read or holds no triangles."));
   return nullptr;
 }
 
