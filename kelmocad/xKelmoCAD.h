@@ -198,8 +198,8 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // transform, their points stay in planner coordinates.  Each needs the running module.
   //
   // Adds an existing CAD object: `direct` adds it at once and appends it to the selection (one
-  // undo step "Import Object" with `withUndo`); otherwise the placing tool (23) takes it and the
-  // document stays as it is.
+  // undo step "Import Object" with `withUndo`); otherwise the placing tool (23) takes a mesh label
+  // and the document stays as it is (other objects are added at once).
   void ImportObject(std::shared_ptr<xVisualObject> object, bool direct, bool withUndo);
   // Every planned implant with its abutment, secondary abutment and secondary scan abutment (or,
   // without one, scan abutment) as labels of kinds 51, 52, 64, 78 (79), named after the implant

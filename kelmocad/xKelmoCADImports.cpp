@@ -133,10 +133,11 @@ std::shared_ptr<xMeshLabel> xKelmoCAD::CreateMeshLabelFromPlannerObject(TObject3
 void xKelmoCAD::ImportObject(std::shared_ptr<xVisualObject> object, bool direct, bool withUndo) {
   if (!IsCreated() || !object) return;
   SetTool(0);
-  if (!direct) {
-    // The placing tool lets the user put the object where it belongs; it adds it then.
+  // The placing tool lets the user put a mesh object where it belongs; it adds it then.  Other
+  // objects have no mesh to place by and are added at once.
+  if (auto mesh = direct ? nullptr : std::dynamic_pointer_cast<xMeshLabel>(object)) {
     SetTool(23);
-    if (auto* placing = dynamic_cast<xAddMeshLabelsWidget*>(GetActiveToolWidget())) placing->SetObjects({object});
+    if (auto* placing = dynamic_cast<xAddMeshLabelsWidget*>(GetActiveToolWidget())) placing->SetObjects({mesh});
     return;
   }
   const bool wasEmpty = document->GetObjects().empty();

@@ -1,7 +1,13 @@
 #pragma once
-// xAddMeshLabelsWidget: the tool that takes a list of mesh labels and lets the user place them into
-// the document (tool id 23).
-// So far the least tool: it keeps the objects handed to it for placing and takes no input yet.
+// xAddMeshLabelsWidget: the tool that places new mesh labels into the document (tool id 23,
+// "Import Objects").  The objects handed to it follow the pointer over the 3D view, half
+// transparent; a left press with Shift alone puts them down on the picked point, shows a yellow
+// disk under them and a transform manipulator on the disk with which they move, turn and scale
+// together.  "Apply" adds them, opaque and selected, as one undo step "Add Objects"; "Cancel" or
+// any other tool switch drops them.  The transform steps made while placing leave the history
+// with the tool.
+//
+// @warning GUI thread only.
 
 #include "xAddMeshLabelsParams.h"
 #include "xWidget.h"
@@ -9,27 +15,65 @@
 #include <QObject>
 
 #include <memory>
-#include <utility>
 #include <vector>
 
-class xVisualObject;
+class vtkTransform;
+class xMeshLabel;
+class xMeshLabelTransformWidget;
 
 class xAddMeshLabelsWidget : public xWidget {
  public:
-  xAddMeshLabelsWidget() : xWidget(false) {}
-  QString GetTitle() const override { return QObject::tr("Add Mesh Labels"); }
+  xAddMeshLabelsWidget();
+  ~xAddMeshLabelsWidget() override;
 
-  // The objects to place; they are not in the document until placed.
-  void SetObjects(std::vector<std::shared_ptr<xVisualObject>> list) { objects = std::move(list); }
-  const std::vector<std::shared_ptr<xVisualObject>>& GetObjects() const { return objects; }
+  // The objects to place (shared with the caller), at least one; they are not in the document
+  // until Apply.
+  void SetObjects(std::vector<std::shared_ptr<xMeshLabel>> list);
+  const std::vector<std::shared_ptr<xMeshLabel>>& GetObjects() const { return objects; }
+
+  // The placing disk and its manipulator, null until placement.
+  xMeshLabel* GetDisk() const { return disk.get(); }
+  xMeshLabelTransformWidget* GetTransformTool() const { return gizmo.get(); }
+  void GetPivot(float out[3]) const;
+  xAddMeshLabelsParams* GetParams() const { return params.get(); }
+
+  // The manipulator's steps as the objects follow them: T applied after each object's transform
+  // (a move or turn), or the scale W about the disk's centre (with one object: W applied first).
+  // Each reopens the last undo group and adds every object's transform record to it.
+  void FollowDiskStep(vtkTransform* step);
+  void FollowDiskScale(vtkTransform* scale);
+
+  QString GetTitle() const override { return QObject::tr("Import Objects"); }
+  ParameterList GetParameters() const override { return {{GetTitle(), params.get()}}; }
+
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
+  bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMouseWheel(int step, int modifiers, xViewWidget* view) override;
+  bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
+  bool OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) override;
+  void OnCameraInteraction(xViewWidget* view) override;
+  void OnViewEvent(xViewWidget* view, int code) override;
+
+  // The steps the pointer and the panel run, open for the tool's callers.
+  // The objects' common centre onto the world point (no undo record).
+  void FollowTo(const float point[3]);
+  // Puts the objects down: opaque, the disk and the manipulator made.
+  void Place();
+  // Adds the objects to the document in one undo step and ends the tool.
+  void Commit();
 
  private:
-  std::vector<std::shared_ptr<xVisualObject>> objects;
+  void RemovePlacementUndo();
 
- public:
-  // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), addMeshLabelsParams.get()}}; }
-
- private:
-  std::unique_ptr<xAddMeshLabelsParams> addMeshLabelsParams = std::make_unique<xAddMeshLabelsParams>();
+  std::unique_ptr<xAddMeshLabelsParams> params;
+  std::vector<std::shared_ptr<xMeshLabel>> objects;
+  std::shared_ptr<xMeshLabel> disk;
+  std::shared_ptr<xMeshLabelTransformWidget> gizmo;
+  float pivot[3] = {0, 0, 0};
+  bool placementRequested = false;
 };

@@ -2,13 +2,11 @@
 #include "xCrownBridgeCutIntersectionsWidget.h"
 #include "xMeshCutByBrushWidget.h"
 #include "xTransformAllObjectsWidget.h"
-#include "xVolumeAddHandleWidget.h"
 
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xInputMode.h"
 #include "xObject.h"
-#include "xVolumeLabel.h"
 
 namespace {
 
@@ -21,14 +19,6 @@ void EndAtOnce() {
 xTransformAllObjectsWidget::xTransformAllObjectsWidget() : xWidget(false) {
   xDocument* document = GetDocument();
   if (!document || document->GetObjects().empty()) EndAtOnce();
-}
-
-xVolumeAddHandleWidget::xVolumeAddHandleWidget(bool undo) : xWidget(undo), flag(variant) {
-  xDocument* document = GetDocument();
-  bool any = false;
-  if (document)
-    for (xVisualObject* object : document->GetSelection()) any = any || dynamic_cast<xVolumeLabel*>(object);
-  if (!any) EndAtOnce();
 }
 
 xCrownBridgeCutIntersectionsWidget::xCrownBridgeCutIntersectionsWidget(xObject* params) : xWidget(false) {

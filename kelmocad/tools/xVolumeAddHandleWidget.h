@@ -1,37 +1,104 @@
 #pragma once
-// xVolumeAddHandleWidget: the tool that adds a handle to a volume label (tool ids 37 and 38);
-// without a selected volume label it has nothing to do and ends itself at once.
-// So far the least tool: it takes no input yet, and owns its parameter objects.
+// xVolumeAddHandleWidget: the tool that adds a handle to a volume label (tool ids 37 and 38).
+// The handle mesh (the shipped tray model for variant 0, an STL file the user picks for variant
+// 1) follows the pointer over a selected, unlocked volume label in the 3D view, facing the
+// viewer; a left press fixes it and hands it to a transform manipulator.  MergeHandle then melts
+// it into the label's voxels as one undo step "Add Handle" that belongs to the label, so it
+// outlives the tool.
+//
+// A handle file that cannot be read or holds no triangles is reported and the tool ends at once:
+// nothing is placed and nothing can be merged.
+//
+// @warning GUI thread only.
 
 #include "xToolClassDefaults.h"
 #include "xVolumeAddHandleParams.h"
 #include "xWidget.h"
 
 #include <QObject>
+#include <QString>
 
+#include <vtkSmartPointer.h>
+
+#include <functional>
 #include <memory>
 
-class xObject;
+class QWidget;
+class vtkImageData;
+class vtkPolyData;
+class xMeshLabel;
+class xMeshLabelTransformWidget;
+class xVolumeLabel;
 
 class xVolumeAddHandleWidget : public xWidget {
  public:
   // The class-wide drawing defaults (InitToolClassDefaults).
   static inline xToolClassDefaults classDefaults;
-
-  explicit xVolumeAddHandleWidget(bool undo);
-  bool GetVariant() const { return flag; }
-
-  // The class-wide variant flag (false: tray model, true: tray retention), set by the factory.
+  // The class-wide variant flag (false: the built-in handle, true: a user STL), set by the factory.
   static inline bool variant = false;
 
-  QString GetTitle() const override { return QObject::tr("Volume Add Handle"); }
+  // Asks the user for the STL file of variant 1 (parent of the dialog); an empty answer cancels.
+  // Tests replace it; the default is the "Open STL" file dialog.
+  using StlFileChooser = std::function<QString(QWidget* parent)>;
+  static StlFileChooser& FileChooser();
+
+  // The process-wide handle mesh of the index (0 the tray model, 1 the tray retention).
+  static vtkPolyData* GetHandleMesh(int index);
+
+  // The union of the closed mesh (in the volume's own frame) with the volume's material: every
+  // voxel within the mesh's bounds grown by 4 of the largest spacing takes the larger of its value
+  // and minus the signed distance to the mesh.  `beforeChange` runs once the distances are known
+  // and before a voxel changes (the caller's undo snapshot).  False, volume untouched, for a mesh
+  // without triangles, an empty volume or a cancelled distance run.
+  static bool MergeMeshIntoVolume(vtkImageData* volume, vtkPolyData* mesh, const std::function<void()>& beforeChange,
+                                  const QString& progressTitle);
+
+  explicit xVolumeAddHandleWidget(bool undo);
+  ~xVolumeAddHandleWidget() override;
+  bool GetVariant() const { return flag; }
+
+  // Melts the fixed handle into the target's voxels ("Add Handle") and ends the tool; nothing
+  // before the handle is fixed or without a target.  The tool is deleted when this returns true.
+  bool MergeHandle();
+
+  // Called when a click fixes the handle; the second one is kept for the owner and not called.
+  std::function<void()> onPlaced;
+  std::function<void()> onSecond;
+
+  xMeshLabel* GetHandleObject() const { return handle.get(); }
+  xVolumeLabel* GetTarget() const { return target; }
+  xMeshLabelTransformWidget* GetTransformTool() const { return transformTool.get(); }
+  void GetHandlePosition(double out[3]) const;
+
+  QString GetTitle() const override { return title; }
+  ParameterList GetParameters() const override;
+
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
+  bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMouseWheel(int step, int modifiers, xViewWidget* view) override;
+  bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
+  bool OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) override;
+  void OnCameraInteraction(xViewWidget* view) override;
+  void OnViewEvent(xViewWidget* view, int code) override;
+
  private:
+  // The handle's frame from the 3D view's camera and the handle position.
+  void PlaceHandle();
+  void HideHandle();
+  // The handle mesh of the variant; null (after telling the user) when there is none to use.
+  vtkSmartPointer<vtkPolyData> LoadHandleMesh(QWidget* parent, bool& cancelled);
+  bool TargetStillInDocument() const;
+
   bool flag;
-
- public:
-  // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), volumeAddHandleParams.get()}}; }
-
- private:
-  std::unique_ptr<xVolumeAddHandleParams> volumeAddHandleParams = std::make_unique<xVolumeAddHandleParams>();
+  std::unique_ptr<xMeshLabelTransformWidget> transformTool;
+  std::shared_ptr<xMeshLabel> handle;
+  std::unique_ptr<xVolumeAddHandleParams> volumeAddHandleParams;
+  xVolumeLabel* target = nullptr;
+  QString title;
+  double position[3] = {0, 0, 0};
 };

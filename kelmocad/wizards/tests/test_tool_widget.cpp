@@ -8,6 +8,7 @@
 #include "xToolFactory.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPushButton>

@@ -2,7 +2,9 @@
 
 #include "GlobalSettings.h"
 #include "xKelmoCAD.h"
+#include "xVolumeAddHandleWidget.h"
 
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,6 +23,62 @@ TFreeModellation::TFreeModellation(QWidget* parent) : QWidget(parent) {
   btnVolumeFill = make("btnVolumeFill");
   btnExtrusions = make("btnExtrusions");
   btnExtrusionsSlot = make("btnExtrusionsSlot");
+  const auto handleButton = [&](const char* name, const QString& text, int tool) {
+    QToolButton* button = make(name);
+    button->setText(text);
+    button->setProperty("Tool", tool);
+    connect(button, &QToolButton::clicked, this, &TFreeModellation::SetTool);
+    return button;
+  };
+  btnTrayHandle = handleButton("btnTrayHandle", tr("Add holder"), 37);
+  btnTrayHandleOther = handleButton("btnTrayHandleOther", tr("Add STL"), 38);
+  btnMergeTrayHandle = make("btnMergeTrayHandle");
+  btnMergeTrayHandle->setCheckable(false);
+  btnMergeTrayHandle->setText(tr("Merge holder/STL"));
+  connect(btnMergeTrayHandle, &QToolButton::clicked, this, &TFreeModellation::MergeHandle);
+  OnCADToolChanged(nullptr, 0);
+  xKelmoCAD::Instance().AddToolChangeListener(this);
+}
+
+TFreeModellation::~TFreeModellation() { xKelmoCAD::Instance().RemoveToolChangeListener(this); }
+
+void TFreeModellation::OnCADToolChanged(IxKelmoCADToolChangeEvent*, int tool) {
+  btnMergeTrayHandle->setEnabled(false);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  if (!cad.IsCreated() || (tool != 37 && tool != 38)) return;
+  if (auto* handle = dynamic_cast<xVolumeAddHandleWidget*>(cad.GetActiveToolWidget())) {
+    QPointer<QToolButton> merge = btnMergeTrayHandle;
+    handle->onPlaced = [merge] {
+      if (merge) merge->setEnabled(true);
+    };
+    handle->onSecond = [merge] {
+      if (merge) merge->setEnabled(false);
+    };
+  }
+}
+
+void TFreeModellation::SetTool(bool checked) {
+  auto* clicked = qobject_cast<QToolButton*>(sender());
+  if (!clicked) return;
+  for (QToolButton* button : {btnExtrusions, btnExtrusionsSlot, btnVolumeSmooth, btnVolumeFill, btnVolumeAdd,
+                              btnTrayHandle, btnTrayHandleOther})
+    button->setChecked(false);
+  clicked->setChecked(checked);
+  ApplyToolSettings();
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  const int tool = clicked->property("Tool").toInt();
+  if (cad.IsCreated()) cad.SetTool(tool == cad.GetCurrentToolId() ? 0 : tool);
+  clicked->setChecked(cad.IsCreated() && tool == cad.GetCurrentToolId());
+}
+
+void TFreeModellation::MergeHandle() {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  auto* handle = cad.IsCreated() ? dynamic_cast<xVolumeAddHandleWidget*>(cad.GetActiveToolWidget()) : nullptr;
+  if (!handle) return;
+  handle->MergeHandle();
+  cad.SetTool(0);
+  btnTrayHandle->setChecked(false);
+  btnTrayHandleOther->setChecked(false);
 }
 
 QString TFreeModellation::GetBrushMode() const {

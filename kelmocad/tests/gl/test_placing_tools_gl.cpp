@@ -1,0 +1,250 @@
+// The handle tool and the placing tool under a real X server, picking in the CAD 3D view of a
+// running module: the handle follows the pointer over a selected slab facing the viewer, never
+// over a locked one; a press fixes it, the merge melts it into the voxels as one undo step that
+// puts them back exactly; an imported object follows the pick point, Shift-click puts it down and
+// Apply leaves it opaque and pickable in the scene.  Screenshots of both go into the working
+// folder.
+#include "TestSupport.h"
+#include "xAddMeshLabelsWidget.h"
+#include "xDocument.h"
+#include "xDocumentState.h"
+#include "xFrameWidget.h"
+#include "xInputMode.h"
+#include "xKelmoCAD.h"
+#include "xMeshLabel.h"
+#include "xMeshLabelTransformWidget.h"
+#include "xPickWidget.h"
+#include "xStlFiles.h"
+#include "xViewLayout.h"
+#include "xViewWidget.h"
+#include "xVolumeAddHandleWidget.h"
+#include "xVolumeLabel.h"
+#include "xCADRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkCubeSource.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkRenderer.h>
+#include <vtkTransform.h>
+#include <vtkTriangleFilter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+vtkSmartPointer<vtkPolyData> Box(const double b[6]) {
+  vtkNew<vtkCubeSource> cube;
+  cube->SetBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(cube->GetOutputPort());
+  triangles->Update();
+  return triangles->GetOutput();
+}
+
+class PlacingToolsGL : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    xViewWidget::SetDefaultDepthPeeling(false);
+    xKelmoCAD& cad = xKelmoCAD::Instance();
+    xViewLayout* layout = cad.StartModule(nullptr, nullptr, 40);
+    ASSERT_NE(layout, nullptr);
+    frame = layout->FindFrame(0);
+    ASSERT_NE(frame, nullptr);
+    frame->resize(480, 360);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    vltest::Settle();
+    view = frame->GetView();
+    pick = dynamic_cast<xPickWidget*>(GetInputMode()->GetPickWidget());
+    ASSERT_NE(pick, nullptr);
+
+    // A tray-like slab, |x|, |y| < 6 and |z| < 2, positive inside, on a 0.5 grid.
+    slab = std::make_shared<xVolumeLabel>("Tray", 28, GetDocument()->NextObjectId());
+    const int dims[3] = {41, 41, 41};
+    const double spacing[3] = {0.5, 0.5, 0.5}, origin[3] = {-10, -10, -10};
+    ASSERT_TRUE(slab->SetGrid(dims, spacing, origin));
+    double* v = slab->GetVolumeValues();
+    for (int k = 0; k < 41; ++k)
+      for (int j = 0; j < 41; ++j)
+        for (int i = 0; i < 41; ++i) {
+          const double x = -10 + 0.5 * i, y = -10 + 0.5 * j, z = -10 + 0.5 * k;
+          v[i + 41 * (j + 41 * k)] = std::min({6 - std::fabs(x), 6 - std::fabs(y), 2 - std::fabs(z)});
+        }
+    slab->SetEnableVolumeMask(false);
+    slab->UpdatePipeline();
+    GetDocument()->AddObject(slab, false);
+    GetDocument()->SetSelection({slab.get()}, nullptr, false);
+    GetDocumentState()->UpdateViewsAndNotifyScene(false, nullptr);
+    // Looking down onto the slab's top (z = 2), y up.
+    vtkCamera* camera = view->GetCamera();
+    camera->SetFocalPoint(0, 0, 0);
+    camera->SetPosition(0, -20, 60);
+    camera->SetViewUp(0, 1, 0);
+    camera->OrthogonalizeViewUp();
+    view->GetRenderer()->ResetCamera();
+    Render();
+  }
+  void TearDown() override {
+    xVolumeAddHandleWidget::FileChooser() = chooser;
+    xKelmoCAD::Instance().StopModule();
+  }
+
+  void Render() {
+    view->GetRenderWindow()->Render();
+    vltest::Settle();
+  }
+  void Pixel(double x, double y, double z, int out[2]) const {
+    const double world[3] = {x, y, z};
+    double display[3];
+    view->WorldToDisplay(world, display);
+    out[0] = int(std::lround(display[0]));
+    out[1] = int(std::lround(display[1]));
+  }
+  void Shot(const char* name) {
+    Render();
+    frame->grab().toImage().save(QString::fromLatin1(name));
+  }
+  std::vector<double> Voxels() const {
+    return std::vector<double>(slab->GetVolumeValues(), slab->GetVolumeValues() + slab->GetVoxelCount());
+  }
+
+  xFrameWidget* frame = nullptr;
+  xViewWidget* view = nullptr;
+  xPickWidget* pick = nullptr;
+  std::shared_ptr<xVolumeLabel> slab;
+  xVolumeAddHandleWidget::StlFileChooser chooser = xVolumeAddHandleWidget::FileChooser();
+};
+
+TEST_F(PlacingToolsGL, AHandleFollowsTheSlabFacingTheViewerAndMergesAsOneUndoStep) {
+  QTemporaryDir dir;
+  const QString stl = dir.filePath("handle.stl");
+  {
+    const double b[6] = {-1, 1, -1, 1, 0, 3};
+    QByteArray bytes;
+    WriteBinaryStl(Box(b), bytes);
+    QFile file(stl);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  xVolumeAddHandleWidget::FileChooser() = [stl](QWidget*) { return stl; };
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_TRUE(cad.SetTool(38));
+  auto* tool = dynamic_cast<xVolumeAddHandleWidget*>(cad.GetActiveToolWidget());
+  ASSERT_NE(tool, nullptr);
+  int placed = 0;
+  tool->onPlaced = [&] { ++placed; };
+
+  int at[2];
+  Pixel(1, 1, 2, at);
+  const auto hover = [&] {
+    pick->PickAt(at[0], at[1], view);
+    return tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, view, false);
+  };
+  // Locked or not selected: never the target.
+  slab->SetLocked(true);
+  EXPECT_FALSE(hover());
+  EXPECT_EQ(tool->GetTarget(), nullptr);
+  slab->SetLocked(false);
+  GetDocument()->SetSelection({}, nullptr, false);
+  EXPECT_FALSE(hover());
+  GetDocument()->SetSelection({slab.get()}, nullptr, false);
+
+  ASSERT_TRUE(hover());
+  EXPECT_EQ(tool->GetTarget(), slab.get());
+  EXPECT_TRUE(tool->GetHandleObject()->IsVisible());
+  double position[3];
+  tool->GetHandlePosition(position);
+  EXPECT_NEAR(position[0], 1, 0.15);
+  EXPECT_NEAR(position[1], 1, 0.15);
+  EXPECT_NEAR(position[2], 2, 0.05);
+  ASSERT_TRUE(hover()) << "the handle itself is not picked";
+  // The file's height (+z) grows towards the viewer; its base sits on the picked point.
+  double top[3] = {0, 0, 3}, base[3] = {0, 0, 0};
+  tool->GetHandleObject()->GetTransform()->TransformPoint(top, top);
+  tool->GetHandleObject()->GetTransform()->TransformPoint(base, base);
+  double toViewer[3];
+  view->GetCamera()->GetDirectionOfProjection(toViewer);
+  const double along = -((top[0] - base[0]) * toViewer[0] + (top[1] - base[1]) * toViewer[1] +
+                         (top[2] - base[2]) * toViewer[2]);
+  EXPECT_NEAR(along, 3.0, 1e-6);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(base[i], position[i], 1e-9);
+  Shot("volume_handle_hover.png");
+
+  // The press fixes it under the manipulator.
+  pick->PickAt(at[0], at[1], view);
+  ASSERT_TRUE(tool->OnLeftButtonDown(at[0], at[1], 0, view));
+  EXPECT_NE(tool->GetTransformTool(), nullptr);
+  EXPECT_EQ(placed, 1);
+  tool->OnLeftButtonUp(at[0], at[1], 0, view);
+
+  const std::vector<double> before = Voxels();
+  ASSERT_TRUE(tool->MergeHandle());
+  EXPECT_EQ(cad.GetCurrentToolId(), 0);
+  EXPECT_EQ(cad.GetUndoText(), "Add Handle");
+  const std::vector<double> merged = Voxels();
+  // A voxel one above the slab inside the handle's footprint became material.
+  double probe[3] = {1, 1, 3};
+  double value = 0;
+  ASSERT_TRUE(slab->SampleAt(probe, value));
+  EXPECT_GT(value, 0);
+  EXPECT_NE(merged, before);
+  Shot("volume_handle_merged.png");
+
+  cad.Undo();
+  EXPECT_EQ(Voxels(), before) << "undo puts every voxel back";
+  cad.Redo();
+  EXPECT_EQ(Voxels(), merged);
+}
+
+TEST_F(PlacingToolsGL, AnImportFollowsThePickPointAndIsPlacedOpaqueAndPickable) {
+  const double b[6] = {-1, 1, -1, 1, -1, 1};
+  auto cube = std::make_shared<xMeshLabel>("Cube", 0, GetDocument()->NextObjectId(), Box(b), false);
+  vtkNew<vtkTransform> away;
+  away->Translate(30, 0, 0);
+  cube->SetTransform(away->GetMatrix());
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  cad.ImportObject(cube, false, true);
+  auto* tool = dynamic_cast<xAddMeshLabelsWidget*>(cad.GetActiveToolWidget());
+  ASSERT_NE(tool, nullptr);
+
+  int at[2];
+  Pixel(-3, 2, 2, at);
+  pick->PickAt(at[0], at[1], view);
+  EXPECT_EQ(pick->GetPickedProp(), slab->GetActor());
+  tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, view, false);
+  double centre[3];
+  cube->GetWorldCenterD(centre);
+  EXPECT_NEAR(centre[0], -3, 0.15);
+  EXPECT_NEAR(centre[2], 2, 0.05);
+  // Moving again over the same pixel picks the slab, not the object that follows.
+  pick->PickAt(at[0], at[1], view);
+  EXPECT_EQ(pick->GetPickedProp(), slab->GetActor());
+
+  tool->OnLeftButtonDown(at[0], at[1], 1, view);
+  tool->OnLeftButtonUp(at[0], at[1], 1, view);
+  ASSERT_NE(tool->GetDisk(), nullptr);
+  Shot("import_placed.png");
+  tool->GetParams()->InvokeApply();
+  ASSERT_EQ(GetDocument()->GetObjects().size(), 2u);
+  EXPECT_EQ(cube->GetOpacity(), 1.0);
+  Render();
+  int onCube[2];
+  Pixel(-3, 2, 3, onCube);
+  pick->PickAt(onCube[0], onCube[1], view);
+  EXPECT_EQ(pick->GetPickedProp(), cube->GetActor()) << "the placed object can be picked";
+}
+
+}  // namespace
