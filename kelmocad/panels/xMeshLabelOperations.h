@@ -2,7 +2,8 @@
 // The mesh edit panel's one-shot operations on a whole mesh label.  Each computes the new mesh
 // behind a progress dialog, then replaces the label's mesh in one undoable step (an
 // xMeshLabelUpdateUndo filed as its own undo group), so a poor result is undone with one undo.
-// Without a document they do nothing; a failed computation leaves the label as it was and says so.
+// Without a document, and for a label without triangles, they do nothing; a failed computation
+// leaves the label as it was and says so.
 //
 // @warning GUI thread only.
 

@@ -6,6 +6,7 @@
 #include "TModelEditWidget.h"
 #include "TProjectSetupWizard.h"
 #include "TSelectObjectToEditWidget.h"
+#include "TVLButton.h"
 #include "TVLSettingsSlider.h"
 #include "xBoundaryEdgesStraightenWidget.h"
 #include "TestSupport.h"
@@ -393,4 +394,43 @@ TEST_F(ModelEditPanel, WithoutABoundaryApplyChangesNothingAndStillCloses) {
   EXPECT_EQ(a->GetMesh()->GetNumberOfPoints(), points);
   QCoreApplication::processEvents();
   EXPECT_EQ(GetInputMode()->GetToolId(), 0);
+}
+
+TEST_F(ModelEditPanel, TheOperationsLeaveALabelWithoutTrianglesOrWithoutADocumentAlone) {
+  vltest::MessageRecorder messages;
+  xUndoManager* undo = GetUndoManager();
+  const int groups = undo->GetGroupCount();
+  // A label without triangles: nothing to work on, nothing filed, nothing asked.
+  auto empty = std::make_shared<xMeshLabel>("Empty", 0, GetDocument()->NextObjectId(), vtkNew<vtkPolyData>(), false);
+  GetDocument()->AddObject(empty, false);
+  {
+    TModelEditWidget panel(empty.get());
+    panel.show();
+    panel.GetSimplifySlider()->setValue(50);
+    for (TVLButton* button : {panel.GetRepairButton(), panel.GetIsotropicRemeshButton(), panel.GetSimplifyButton()})
+      button->click();
+    EXPECT_EQ(undo->GetGroupCount(), groups);
+    EXPECT_EQ(empty->GetMesh()->GetNumberOfPoints(), 0);
+  }
+  for (auto operation : {+[](xMeshLabel* l) { RepairMeshLabel(l); }, +[](xMeshLabel* l) { IsotropicRemeshLabel(l); },
+                         +[](xMeshLabel* l) { SimplifyMeshLabel(l, 0.5f); }})
+    operation(nullptr);
+  EXPECT_EQ(undo->GetGroupCount(), groups);
+  // Without a document the panel's buttons leave the mesh alone.
+  const vtkIdType triangles = a->GetMesh()->GetNumberOfPolys();
+  TModelEditWidget panel(a.get());
+  panel.show();
+  xDocument** slot = GetDocumentSlot();
+  xDocument* document = *slot;
+  *slot = nullptr;
+  panel.GetSimplifySlider()->setValue(50);
+  panel.GetSimplifyButton()->click();
+  panel.GetIsotropicRemeshButton()->click();
+  panel.GetRepairButton()->click();
+  panel.GetToolButton(18)->click();
+  EXPECT_FALSE(panel.GetToolButton(18)->isChecked()) << "no tool started, so its button stays off";
+  *slot = document;
+  EXPECT_EQ(a->GetMesh()->GetNumberOfPolys(), triangles);
+  EXPECT_EQ(undo->GetGroupCount(), groups);
+  EXPECT_TRUE(messages.Messages().empty());
 }
