@@ -2,8 +2,12 @@
 // by independent tools: Simplify's triangle count against vtkQuadricDecimation at the same
 // reduction, the isotropic remesh against CGAL's own isotropic_remeshing at the same target edge
 // length (and VTK's distance to the input surface), the repair closed and in one part per admesh.
-// Each is one undo step that gives the mesh back.
+// Each is one undo step that gives the mesh back.  The straightening tool's boundary on a real
+// mesh with holes (libcgal-demo's holes.off) is the longest loop of vtkFeatureEdges + vtkStripper.
 #include "AdmeshReport.h"
+#include "xArchivedMeshes.h"
+#include "xBoundaryEdgesStraightenWidget.h"
+#include "xObject.h"
 #include "TModelEditWidget.h"
 #include "TVLButton.h"
 #include "TVLSettingsSlider.h"
@@ -33,12 +37,15 @@
 #include <vtkPolyData.h>
 #include <vtkQuadricDecimation.h>
 #include <vtkSphereSource.h>
+#include <vtkStripper.h>
 #include <vtkTriangleFilter.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -192,6 +199,63 @@ TEST_F(MeshLabelOperationsPeer, RepairClosesASmallHoleInOnePartPerAdmeshAsOneUnd
   EXPECT_LT(label->GetMesh()->GetNumberOfPoints(), holed->GetNumberOfPoints() * 13 / 10);
   ASSERT_TRUE(GetUndoManager()->Undo());
   EXPECT_EQ(label->GetMesh()->GetNumberOfPolys(), before);
+}
+
+TEST_F(MeshLabelOperationsPeer, TheBoundaryIsTheLongestLoopOfVtkFeatureEdgesAndStripper) {
+  QTemporaryDir dir;
+  vtkSmartPointer<xPolyData> holes = vltest::ReadArchivedOff(dir, "holes.off");
+  ASSERT_NE(holes, nullptr) << "libcgal-demo's data archive is missing";
+  auto label = AddLabel(holes);
+
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(holes);
+  edges->BoundaryEdgesOn();
+  edges->NonManifoldEdgesOff();
+  edges->FeatureEdgesOff();
+  edges->ManifoldEdgesOff();
+  vtkNew<vtkStripper> stripper;
+  stripper->SetInputConnection(edges->GetOutputPort());
+  stripper->JoinContiguousSegmentsOn();
+  stripper->Update();
+  vtkPolyData* loops = stripper->GetOutput();
+  ASSERT_GT(loops->GetNumberOfLines(), 1) << "the fixture has several holes";
+  // The longest loop by its length, as a set of points.
+  double longest = -1;
+  std::set<std::tuple<float, float, float>> expected;
+  vtkNew<vtkIdList> line;
+  for (vtkIdType c = 0; c < loops->GetNumberOfLines(); ++c) {
+    loops->GetLines()->GetCellAtId(c, line);
+    double length = 0, p[3], q[3];
+    std::set<std::tuple<float, float, float>> points;
+    for (vtkIdType k = 0; k < line->GetNumberOfIds(); ++k) {
+      loops->GetPoint(line->GetId(k), p);
+      points.emplace(float(p[0]), float(p[1]), float(p[2]));
+      if (k == 0) continue;
+      loops->GetPoint(line->GetId(k - 1), q);
+      length += std::sqrt(vtkMath::Distance2BetweenPoints(p, q));
+    }
+    if (length > longest) {
+      longest = length;
+      expected = points;
+    }
+  }
+
+  xObject params;
+  params.SetProperty("MeshLabel", QVariant::fromValue<QObject*>(label.get()));
+  xBoundaryEdgesStraightenWidget tool(&params);
+  tool.RunDetection();
+  vtkPolyData* boundary = tool.GetBoundaryLine();
+  std::set<std::tuple<float, float, float>> found;
+  for (vtkIdType i = 0; i < boundary->GetNumberOfPoints(); ++i) {
+    double p[3];
+    boundary->GetPoint(i, p);
+    found.emplace(float(p[0]), float(p[1]), float(p[2]));
+    // Every loop id names the mesh vertex at that boundary point.
+    double q[3];
+    holes->GetPoint(tool.GetLoopIds()->GetId(i), q);
+    EXPECT_LT(std::sqrt(vtkMath::Distance2BetweenPoints(p, q)), 1e-6);
+  }
+  EXPECT_EQ(found, expected);
 }
 
 }  // namespace
