@@ -71,12 +71,16 @@ double RepairReductionRatio(long long labelPoints, long long resultPoints) {
   return 1.0 - std::min(1.2 * static_cast<double>(labelPoints) / static_cast<double>(resultPoints), 1.0);
 }
 
+void SimplifiedWorldMesh(xMeshLabel* label, float ratio, vtkPolyData* world, bool asJobs) {
+  DecimateMesh(label->GetMesh(), world, ratio, nullptr, asJobs, "Mesh Simplify", 5.0f);
+  CleanMesh(world, world, false, false, asJobs, "Mesh Clean");
+  ToWorld(label, world);
+}
+
 void SimplifyMeshLabel(xMeshLabel* label, float ratio) {
   if (!GetDocument() || !HasTriangles(label)) return;
   auto result = vtkSmartPointer<vtkPolyData>::New();
-  DecimateMesh(label->GetMesh(), result, ratio, nullptr, true, "Mesh Simplify", 5.0f);
-  CleanMesh(result, result, false, false, true, "Mesh Clean");
-  ToWorld(label, result);
+  SimplifiedWorldMesh(label, ratio, result, true);
   FileResult(label, result, true, "Mesh Simplify", "Simplify Mesh");
 }
 
