@@ -137,7 +137,9 @@ std::vector<TModelEditWidget::ToolButtonSpec> TModelEditWidget::BuildForm() {
   form->addRow(countCaption, lblNumOfTriangles);
   spSimplifyIndex = new TVLSettingsSlider(this);
   spSimplifyIndex->setObjectName(QStringLiteral("spSimplifyIndex"));
-  form->setWidget(1, QFormLayout::FieldRole, spSimplifyIndex);
+  // The strength row spans both columns: in the field column alone, beside "Number Of
+  // Triangles", the panel's width leaves the slider no room and cuts its caption.
+  form->setWidget(1, QFormLayout::SpanningRole, spSimplifyIndex);
   box->addLayout(form);
   btnSimplifyModel = MakeButton(this, "btnSimplifyModel", "Simplify Mesh", false);
   box->addWidget(btnSimplifyModel);
