@@ -52,6 +52,16 @@ std::shared_ptr<xMeshLabel> SphereLabel(const QString& name, int resolution) {
   return std::make_shared<xMeshLabel>(name, 0, document->NextObjectId(), sphere->GetOutput(), false);
 }
 
+// A sphere open below 120 degrees: one rim of 24 points.
+vtkSmartPointer<vtkPolyData> OpenSphere() {
+  vtkNew<vtkSphereSource> source;
+  source->SetThetaResolution(24);
+  source->SetPhiResolution(12);
+  source->SetEndPhi(120);
+  source->Update();
+  return source->GetOutput();
+}
+
 class ModelEditPanel : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -216,13 +226,8 @@ TEST(RepairReductionRatio, KeepsAboutOnePointTwoTimesTheLabelsPoints) {
 }  // namespace
 
 TEST_F(ModelEditPanel, SwitchingToStraighteningWhileShownDetectsTheLongestBoundary) {
-  // A sphere open below 120 degrees: one rim of 24 points.
-  vtkNew<vtkSphereSource> source;
-  source->SetThetaResolution(24);
-  source->SetPhiResolution(12);
-  source->SetEndPhi(120);
-  source->Update();
-  auto open = std::make_shared<xMeshLabel>("Open", 0, GetDocument()->NextObjectId(), source->GetOutput(), false);
+  vtkSmartPointer<vtkPolyData> source = OpenSphere();
+  auto open = std::make_shared<xMeshLabel>("Open", 0, GetDocument()->NextObjectId(), source, false);
   GetDocument()->AddObject(open, false);
   xInputMode* mode = GetInputMode();
   const auto straightener = [mode] { return dynamic_cast<xBoundaryEdgesStraightenWidget*>(mode->GetActiveWidget()); };
@@ -268,7 +273,7 @@ TEST_F(ModelEditPanel, SwitchingToStraighteningWhileShownDetectsTheLongestBounda
     rim->GetPoint(3, p);
     working->GetPoint(3, q);
     EXPECT_LT(std::hypot(q[0], q[1]), std::hypot(p[0], p[1]));
-    EXPECT_EQ(open->GetMesh()->GetNumberOfPoints(), source->GetOutput()->GetNumberOfPoints());
+    EXPECT_EQ(open->GetMesh()->GetNumberOfPoints(), source->GetNumberOfPoints());
     mode->SetTool(0, nullptr, nullptr);
   }
 }
@@ -302,12 +307,8 @@ vtkSmartPointer<vtkPolyData> GridWithEar() {
 }  // namespace
 
 TEST_F(ModelEditPanel, ApplyStraightensTheRimAsOneUndoAndClosesTheTool) {
-  vtkNew<vtkSphereSource> source;
-  source->SetThetaResolution(24);
-  source->SetPhiResolution(12);
-  source->SetEndPhi(120);
-  source->Update();
-  auto open = std::make_shared<xMeshLabel>("Open", 0, GetDocument()->NextObjectId(), source->GetOutput(), false);
+  vtkSmartPointer<vtkPolyData> source = OpenSphere();
+  auto open = std::make_shared<xMeshLabel>("Open", 0, GetDocument()->NextObjectId(), source, false);
   GetDocument()->AddObject(open, false);
   xInputMode* mode = GetInputMode();
   xUndoManager* undo = GetUndoManager();
@@ -346,7 +347,7 @@ TEST_F(ModelEditPanel, ApplyStraightensTheRimAsOneUndoAndClosesTheTool) {
   ASSERT_TRUE(undo->Undo());
   open->GetMesh()->GetPoint(rimId, moved);
   EXPECT_NEAR(std::sqrt(vtkMath::Distance2BetweenPoints(rim, moved)), 0.0, 1e-6);
-  EXPECT_EQ(open->GetMesh()->GetNumberOfPoints(), source->GetOutput()->GetNumberOfPoints());
+  EXPECT_EQ(open->GetMesh()->GetNumberOfPoints(), source->GetNumberOfPoints());
 }
 
 TEST_F(ModelEditPanel, AnEarStaysInThePreviewAndIsSplitByApply) {
