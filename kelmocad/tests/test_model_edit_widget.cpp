@@ -17,6 +17,7 @@
 #include "xMeshLabel.h"
 #include "xMeshLabelOperations.h"
 #include "xObject.h"
+#include "xReconstructionParam.h"
 #include "xUndoManager.h"
 
 #include <QLabel>
@@ -233,9 +234,10 @@ TEST_F(ModelEditPanel, SwitchingToStraighteningWhileShownDetectsTheLongestBounda
   const auto straightener = [mode] { return dynamic_cast<xBoundaryEdgesStraightenWidget*>(mode->GetActiveWidget()); };
 
   TModelEditWidget panel(open.get());
-  // Hidden: a switch from elsewhere starts the tool but not its detection.
+  // Hidden: a switch from elsewhere starts the tool but not its detection.  The panel hands the
+  // label over as an object, this switch as a 64-bit address.
   auto params = std::make_unique<xObject>();
-  params->SetProperty("MeshLabel", QVariant::fromValue<QObject*>(open.get()));
+  params->SetProperty("MeshLabel", vl::cad::AddressParam(open.get()));
   mode->SetTool(18, nullptr, params.get());
   ASSERT_NE(straightener(), nullptr);
   EXPECT_EQ(straightener()->GetBoundaryLine()->GetNumberOfPoints(), 0);

@@ -12,6 +12,7 @@
 #include "xMeshLabelUpdateUndo.h"
 #include "xObject.h"
 #include "xPointSequences.h"
+#include "xReconstructionParam.h"
 #include "xRunWithProgress.h"
 #include "xUndoManager.h"
 
@@ -34,7 +35,10 @@ xBoundaryEdgesStraightenWidget::xBoundaryEdgesStraightenWidget(xObject* params)
       workingLine(vtkSmartPointer<vtkPolyData>::New()),
       boundaryLine(vtkSmartPointer<vtkPolyData>::New()),
       loopIds(vtkSmartPointer<vtkIdList>::New()) {
+  // The panels hand the label over as an object pointer; the signed 64-bit address of the bag
+  // convention is read as well.
   if (params) label = qobject_cast<xMeshLabel*>(params->GetProperty("MeshLabel").value<QObject*>());
+  if (!label) label = vl::cad::AddressFromParam<xMeshLabel>(params, "MeshLabel");
   if (label && label->GetMesh()) {
     // The tube's radius: 0.015 world units, grown slowly with the label's world half extent.
     double bounds[6];

@@ -41,7 +41,8 @@ class xBoundaryEdgesStraightenWidget : public xWidget {
   // The class-wide drawing defaults (InitToolClassDefaults).
   static inline xToolClassDefaults classDefaults;
 
-  // Reads the mesh label from the property "MeshLabel" of params (may be null).
+  // Reads the mesh label from the property "MeshLabel" of params (may be null): an object
+  // pointer or a signed 64-bit address (vl::cad::AddressParam).
   explicit xBoundaryEdgesStraightenWidget(xObject* params);
   ~xBoundaryEdgesStraightenWidget() override;
   QString GetTitle() const override { return QObject::tr("Boundary Straighten"); }
