@@ -1,7 +1,10 @@
 #include "TModelEditWidget.h"
 
 #include "TActiveToolWidget.h"
+#include "TVLButton.h"
+#include "TVLSettingsSlider.h"
 #include "xBoundaryEdgesStraightenWidget.h"
+#include "xToolButtons.h"
 
 #include "xCADRuntime.h"
 #include "xInputMode.h"
@@ -15,8 +18,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QSlider>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -26,8 +27,9 @@ namespace {
 
 QString Text(const char* text) { return QCoreApplication::translate("ModelEditWidget", text); }
 
-QPushButton* MakeButton(QWidget* parent, const char* objectName, const char* text, bool checkable) {
-  auto* button = new QPushButton(Text(text), parent);
+TVLButton* MakeButton(QWidget* parent, const char* objectName, const char* text, bool checkable) {
+  auto* button = new TVLButton(parent);
+  button->setText(Text(text));
   button->setObjectName(QString::fromLatin1(objectName));
   button->setCheckable(checkable);
   button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -66,16 +68,31 @@ QWidget* MakeActiveToolPanel(QWidget* parent, const char* objectName, std::vecto
 }  // namespace
 
 TModelEditWidget::TModelEditWidget(xMeshLabel* meshLabel, QWidget* parent) : QWidget(parent), label(meshLabel) {
-  BuildForm();
-  connect(btnRepairModel, &QPushButton::clicked, this, [this] {
+  xToolButtons::Entries entries;
+  for (const ToolButtonSpec& spec : BuildForm()) {
+    auto params = std::make_unique<xObject>();
+    params->SetProperty(spec.property, QVariant::fromValue<QObject*>(label));
+    entries.push_back(std::make_shared<xToolButton>(spec.button, spec.toolId, std::move(params)));
+  }
+  toolButtons = std::make_unique<xToolButtons>(std::move(entries));
+  connect(btnRepairModel, &QAbstractButton::clicked, this, [this] {
     if (GetDocument()) RepairMeshLabel(label);
   });
-  connect(btnIsotropicRemesh, &QPushButton::clicked, this, [this] {
+  connect(btnIsotropicRemesh, &QAbstractButton::clicked, this, [this] {
     if (GetDocument()) IsotropicRemeshLabel(label);
   });
-  connect(btnSimplifyModel, &QPushButton::clicked, this, [this] {
+  connect(btnSimplifyModel, &QAbstractButton::clicked, this, [this] {
     if (GetDocument()) SimplifyMeshLabel(label, GetSimplifyRatio());
   });
+  spSimplifyIndex->setDoubleMode(false);
+  spSimplifyIndex->SetLabelText(QCoreApplication::translate("ModelEditWidget", "Simplify Strength"));
+  spSimplifyIndex->setDecimals(0);
+  spSimplifyIndex->setMinimum(0);
+  spSimplifyIndex->setMaximum(100);
+  spSimplifyIndex->setSingleStep(1);
+  // The strength starts at 0 for every object; it is not kept between sessions.
+  spSimplifyIndex->setStored(false);
+  spSimplifyIndex->setValueSilently(0);
   if (xKelmoCAD::Instance().IsCreated()) {
     if (xInputMode* mode = GetInputMode()) {
       mode->xToolChangeEventSource::AddListener(this);
@@ -86,6 +103,7 @@ TModelEditWidget::TModelEditWidget(xMeshLabel* meshLabel, QWidget* parent) : QWi
 }
 
 TModelEditWidget::~TModelEditWidget() {
+  toolButtons.reset();
   if (listening && xKelmoCAD::Instance().IsCreated()) {
     if (xInputMode* mode = GetInputMode()) {
       mode->xToolChangeEventSource::RemoveListener(this);
@@ -94,7 +112,7 @@ TModelEditWidget::~TModelEditWidget() {
   }
 }
 
-void TModelEditWidget::BuildForm() {
+std::vector<TModelEditWidget::ToolButtonSpec> TModelEditWidget::BuildForm() {
   setObjectName(QStringLiteral("ModelEditWidget"));
   resize(300, 468);
   auto* box = new QVBoxLayout(this);
@@ -117,20 +135,11 @@ void TModelEditWidget::BuildForm() {
   lblNumOfTriangles = new QLabel(this);
   lblNumOfTriangles->setObjectName(QStringLiteral("lblNumOfTriangles"));
   form->addRow(countCaption, lblNumOfTriangles);
-  // The strength slider with its caption.
-  auto* strength = new QWidget(this);
-  auto* strengthBox = new QVBoxLayout(strength);
-  strengthBox->setContentsMargins(0, 0, 0, 0);
-  auto* strengthCaption = new QLabel(Text("Simplify Strength"), strength);
-  spSimplifyIndex = new QSlider(Qt::Horizontal, strength);
+  spSimplifyIndex = new TVLSettingsSlider(this);
   spSimplifyIndex->setObjectName(QStringLiteral("spSimplifyIndex"));
-  spSimplifyIndex->setMinimum(0);
-  spSimplifyIndex->setMaximum(100);
-  spSimplifyIndex->setSingleStep(1);
-  spSimplifyIndex->setValue(0);
-  strengthBox->addWidget(strengthCaption);
-  strengthBox->addWidget(spSimplifyIndex);
-  form->setWidget(1, QFormLayout::SpanningRole, strength);
+  // The strength row spans both columns: in the field column alone, beside "Number Of
+  // Triangles", the panel's width leaves the slider no room and cuts its caption.
+  form->setWidget(1, QFormLayout::SpanningRole, spSimplifyIndex);
   box->addLayout(form);
   btnSimplifyModel = MakeButton(this, "btnSimplifyModel", "Simplify Mesh", false);
   box->addWidget(btnSimplifyModel);
@@ -140,9 +149,9 @@ void TModelEditWidget::BuildForm() {
   cuts->setObjectName(QStringLiteral("horizontalLayout"));
   cuts->getContentsMargins(&left, nullptr, &right, &bottom);
   cuts->setContentsMargins(left, 0, right, bottom);
-  QPushButton* area = MakeButton(this, "btnCutByArea", "Area", true);
-  QPushButton* brush = MakeButton(this, "btnCutByBrush", "Brush", true);
-  QPushButton* spline = MakeButton(this, "btnCutBySpline", "Spline", true);
+  TVLButton* area = MakeButton(this, "btnCutByArea", "Area", true);
+  TVLButton* brush = MakeButton(this, "btnCutByBrush", "Brush", true);
+  TVLButton* spline = MakeButton(this, "btnCutBySpline", "Spline", true);
   cuts->addWidget(area);
   cuts->addWidget(brush);
   cuts->addWidget(spline);
@@ -150,68 +159,38 @@ void TModelEditWidget::BuildForm() {
   box->addWidget(MakeActiveToolPanel(this, "activeToolCutBy", {15, 16, 17}));
 
   box->addWidget(MakeTitleFrame(this, "frame_4", "verticalLayout_6", "label_5", "Boundary Edit"));
-  QPushButton* straighten = MakeButton(this, "btnBoundaryStraightening", "Boundary Straightening", true);
+  TVLButton* straighten = MakeButton(this, "btnBoundaryStraightening", "Boundary Straightening", true);
   box->addWidget(straighten);
   box->addWidget(MakeActiveToolPanel(this, "activeToolBoundary", {18}));
 
   box->addWidget(MakeTitleFrame(this, "frame_2", "verticalLayout_4", "label_2", "Free Form Modeling"));
-  QPushButton* smooth = MakeButton(this, "btnSmooth", "Smooth", true);
-  QPushButton* fill = MakeButton(this, "btnFill", "Fill", true);
-  QPushButton* add = MakeButton(this, "btnAddMaterial", "Add Material", true);
-  QPushButton* remove = MakeButton(this, "btnRemoveMaterial", "Remove Material", true);
-  QPushButton* transform = MakeButton(this, "btnLocalGeometryTransform", "Local Geometry Transform", true);
-  for (QPushButton* button : {smooth, fill, add, remove, transform}) box->addWidget(button);
+  TVLButton* smooth = MakeButton(this, "btnSmooth", "Smooth", true);
+  TVLButton* fill = MakeButton(this, "btnFill", "Fill", true);
+  TVLButton* add = MakeButton(this, "btnAddMaterial", "Add Material", true);
+  TVLButton* remove = MakeButton(this, "btnRemoveMaterial", "Remove Material", true);
+  TVLButton* transform = MakeButton(this, "btnLocalGeometryTransform", "Local Geometry Transform", true);
+  for (TVLButton* button : {smooth, fill, add, remove, transform}) box->addWidget(button);
   box->addWidget(MakeActiveToolPanel(this, "activeToolFreeForm", {8, 10, 11, 12, 13}));
   box->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
-  AddToolButton(straighten, 18, "MeshLabel");
-  AddToolButton(smooth, 8, "MeshLabel");
-  AddToolButton(fill, 10, "MeshLabel");
-  AddToolButton(add, 11, "MeshLabel");
-  AddToolButton(remove, 12, "MeshLabel");
-  AddToolButton(transform, 13, "MeshLabel");
-  AddToolButton(area, 15, "VisualObject");
-  AddToolButton(brush, 16, "MeshLabel");
-  AddToolButton(spline, 17, "MeshLabel");
+  return {{straighten, 18, "MeshLabel"}, {smooth, 8, "MeshLabel"},       {fill, 10, "MeshLabel"},
+          {add, 11, "MeshLabel"},        {remove, 12, "MeshLabel"},      {transform, 13, "MeshLabel"},
+          {area, 15, "VisualObject"},    {brush, 16, "MeshLabel"},       {spline, 17, "MeshLabel"}};
 }
 
-void TModelEditWidget::AddToolButton(QPushButton* button, int toolId, const char* property) {
-  auto params = std::make_unique<xObject>();
-  params->SetProperty(property, QVariant::fromValue<QObject*>(label));
-  toolButtons.push_back({button, toolId, std::move(params)});
-  connect(button, &QPushButton::clicked, this, [this, toolId] { ToolButtonClicked(toolId); });
-}
-
-QPushButton* TModelEditWidget::GetToolButton(int toolId) const {
-  for (const ToolButton& entry : toolButtons)
-    if (entry.toolId == toolId) return entry.button;
+QAbstractButton* TModelEditWidget::GetToolButton(int toolId) const {
+  for (const auto& entry : toolButtons->GetEntries())
+    if (entry->toolId == toolId) return entry->button;
   return nullptr;
 }
 
 const xObject* TModelEditWidget::GetToolParams(int toolId) const {
-  for (const ToolButton& entry : toolButtons)
-    if (entry.toolId == toolId) return entry.params.get();
+  for (const auto& entry : toolButtons->GetEntries())
+    if (entry->toolId == toolId) return entry->argument.get();
   return nullptr;
 }
 
-float TModelEditWidget::GetSimplifyRatio() const { return static_cast<float>(spSimplifyIndex->value()) / 100.0f; }
-
-void TModelEditWidget::ToolButtonClicked(int toolId) {
-  xInputMode* mode = xKelmoCAD::Instance().IsCreated() ? GetInputMode() : nullptr;
-  if (!mode) {
-    CheckToolButtons(0);
-    return;
-  }
-  if (mode->GetToolId() == toolId) {
-    mode->SetTool(0, this, nullptr);
-  } else {
-    for (ToolButton& entry : toolButtons)
-      if (entry.toolId == toolId) mode->SetTool(toolId, this, entry.params.get());
-  }
-  // The input mode skips its sender, so the panel follows its own switch here.
-  CheckToolButtons(mode->GetToolId());
-  StartBoundaryDetection();
-}
+float TModelEditWidget::GetSimplifyRatio() const { return static_cast<float>(spSimplifyIndex->value() / 100.0); }
 
 void TModelEditWidget::StartBoundaryDetection() {
   if (!isVisible() || !xKelmoCAD::Instance().IsCreated()) return;
@@ -220,14 +199,7 @@ void TModelEditWidget::StartBoundaryDetection() {
     straighten->DetectBoundary();
 }
 
-void TModelEditWidget::CheckToolButtons(int activeTool) {
-  for (ToolButton& entry : toolButtons) entry.button->setChecked(entry.toolId == activeTool && activeTool != 0);
-}
-
-void TModelEditWidget::OnToolChangeFinished(IxToolChangeEvent*, int tool, int) {
-  CheckToolButtons(tool);
-  StartBoundaryDetection();
-}
+void TModelEditWidget::OnToolChangeFinished(IxToolChangeEvent*, int, int) { StartBoundaryDetection(); }
 
 void TModelEditWidget::OnMeshLabelModified(IxMeshLabelEvent*, xMeshLabel* modified) {
   if (modified != label || !label) return;

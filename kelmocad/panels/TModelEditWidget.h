@@ -25,11 +25,13 @@
 #include <memory>
 #include <vector>
 
+class QAbstractButton;
 class QLabel;
-class QPushButton;
-class QSlider;
+class TVLButton;
+class TVLSettingsSlider;
 class xMeshLabel;
 class xObject;
+class xToolButtons;
 
 class TModelEditWidget : public QWidget, public IxToolChangeEvent, public IxMeshLabelEvent {
   Q_OBJECT
@@ -39,13 +41,13 @@ class TModelEditWidget : public QWidget, public IxToolChangeEvent, public IxMesh
   ~TModelEditWidget() override;
 
   xMeshLabel* GetMeshLabel() const { return label; }
-  QPushButton* GetRepairButton() const { return btnRepairModel; }
-  QPushButton* GetIsotropicRemeshButton() const { return btnIsotropicRemesh; }
-  QPushButton* GetSimplifyButton() const { return btnSimplifyModel; }
-  QSlider* GetSimplifySlider() const { return spSimplifyIndex; }
+  TVLButton* GetRepairButton() const { return btnRepairModel; }
+  TVLButton* GetIsotropicRemeshButton() const { return btnIsotropicRemesh; }
+  TVLButton* GetSimplifyButton() const { return btnSimplifyModel; }
+  TVLSettingsSlider* GetSimplifySlider() const { return spSimplifyIndex; }
   QLabel* GetTriangleCountLabel() const { return lblNumOfTriangles; }
   // The tool button of a tool id, null for an id the panel has no button for.
-  QPushButton* GetToolButton(int toolId) const;
+  QAbstractButton* GetToolButton(int toolId) const;
   // The parameter object the tool gets, null for an id the panel has no button for.
   const xObject* GetToolParams(int toolId) const;
   // The fraction of triangles Simplify removes: the slider's percentage / 100.
@@ -62,25 +64,22 @@ class TModelEditWidget : public QWidget, public IxToolChangeEvent, public IxMesh
   void showEvent(QShowEvent* event) override;
 
  private:
-  struct ToolButton {
-    QPushButton* button;
+  // The form; the tool buttons in the order of the tool table, each with its tool id and property.
+  struct ToolButtonSpec {
+    TVLButton* button;
     int toolId;
-    std::unique_ptr<xObject> params;
+    const char* property;
   };
-
-  void BuildForm();
-  void AddToolButton(QPushButton* button, int toolId, const char* property);
-  void ToolButtonClicked(int toolId);
-  void CheckToolButtons(int activeTool);
+  std::vector<ToolButtonSpec> BuildForm();
   // Runs the boundary detection when the panel is shown and the active tool straightens edges.
   void StartBoundaryDetection();
 
   xMeshLabel* label;
   bool listening = false;
-  std::vector<ToolButton> toolButtons;
-  QPushButton* btnRepairModel = nullptr;
-  QPushButton* btnIsotropicRemesh = nullptr;
-  QPushButton* btnSimplifyModel = nullptr;
-  QSlider* spSimplifyIndex = nullptr;
+  std::unique_ptr<xToolButtons> toolButtons;
+  TVLButton* btnRepairModel = nullptr;
+  TVLButton* btnIsotropicRemesh = nullptr;
+  TVLButton* btnSimplifyModel = nullptr;
+  TVLSettingsSlider* spSimplifyIndex = nullptr;
   QLabel* lblNumOfTriangles = nullptr;
 };

@@ -27,6 +27,9 @@ namespace {
 
 QString Text(const char* text) { return QCoreApplication::translate("QObject", text); }
 
+// A label the operations can work on: one with triangles.
+bool HasTriangles(xMeshLabel* label) { return label && label->GetMesh() && label->GetMesh()->GetNumberOfPolys() > 0; }
+
 // Files the new mesh (world coordinates) as the label's, one undo group; a missing result is
 // reported and changes nothing.
 void FileResult(xMeshLabel* label, vtkPolyData* world, bool computed, const char* title, const char* undoName) {
@@ -52,7 +55,7 @@ void FileResult(xMeshLabel* label, vtkPolyData* world, bool computed, const char
 // behind the busy dialog titled `title`, then files the result.
 void ReplaceLabelMesh(xMeshLabel* label, const char* title, const char* undoName,
                       const std::function<bool(vtkPolyData* world)>& compute) {
-  if (!GetDocument() || !label) return;
+  if (!GetDocument() || !HasTriangles(label)) return;
   auto world = vtkSmartPointer<vtkPolyData>::New();
   bool computed = false, failed = false;
   RunTaskWithProgressDialog([&] { computed = compute(world); }, Text(title), &failed);
@@ -68,12 +71,16 @@ double RepairReductionRatio(long long labelPoints, long long resultPoints) {
   return 1.0 - std::min(1.2 * static_cast<double>(labelPoints) / static_cast<double>(resultPoints), 1.0);
 }
 
+void SimplifiedWorldMesh(xMeshLabel* label, float ratio, vtkPolyData* world, bool asJobs) {
+  DecimateMesh(label->GetMesh(), world, ratio, nullptr, asJobs, "Mesh Simplify", 5.0f);
+  CleanMesh(world, world, false, false, asJobs, "Mesh Clean");
+  ToWorld(label, world);
+}
+
 void SimplifyMeshLabel(xMeshLabel* label, float ratio) {
-  if (!GetDocument() || !label) return;
+  if (!GetDocument() || !HasTriangles(label)) return;
   auto result = vtkSmartPointer<vtkPolyData>::New();
-  DecimateMesh(label->GetMesh(), result, ratio, nullptr, true, "Mesh Simplify", 5.0f);
-  CleanMesh(result, result, false, false, true, "Mesh Clean");
-  ToWorld(label, result);
+  SimplifiedWorldMesh(label, ratio, result, true);
   FileResult(label, result, true, "Mesh Simplify", "Simplify Mesh");
 }
 

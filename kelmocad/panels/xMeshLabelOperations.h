@@ -2,15 +2,21 @@
 // The mesh edit panel's one-shot operations on a whole mesh label.  Each computes the new mesh
 // behind a progress dialog, then replaces the label's mesh in one undoable step (an
 // xMeshLabelUpdateUndo filed as its own undo group), so a poor result is undone with one undo.
-// Without a document they do nothing; a failed computation leaves the label as it was and says so.
+// Without a document, and for a label without triangles, they do nothing; a failed computation
+// leaves the label as it was and says so.
 //
 // @warning GUI thread only.
 
+class vtkPolyData;
 class xMeshLabel;
 
 // Removes the fraction `ratio` (0..1) of the triangles ("Mesh Simplify", then "Mesh Clean";
 // undo entry "Simplify Mesh").
 void SimplifyMeshLabel(xMeshLabel* label, float ratio);
+// Simplify's new mesh, in world coordinates, without touching the label: the decimation (as a
+// busy job "Mesh Simplify" when asJobs), the merge of coincident points ("Mesh Clean") and the
+// label's placement.
+void SimplifiedWorldMesh(xMeshLabel* label, float ratio, vtkPolyData* world, bool asJobs);
 // Remeshes to the mesh's own average edge length (progress and undo entry "Isotropic Remesh").
 void IsotropicRemeshLabel(xMeshLabel* label);
 // Rebuilds the surface by Poisson reconstruction cut back to the label's outline, keeps about

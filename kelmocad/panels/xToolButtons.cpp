@@ -20,7 +20,11 @@ xToolButtons::~xToolButtons() {
 
 void xToolButtons::Clicked(const xToolButton& entry) {
   xInputMode* mode = GetInputMode();
-  if (!GetDocument() || !mode) return;
+  if (!GetDocument() || !mode) {
+    // Nothing started: the click must not leave a checkable button looking on.
+    if (entry.button) entry.button->setChecked(false);
+    return;
+  }
   if (entry.toolId != mode->GetToolId()) {
     mode->SetTool(entry.toolId, nullptr, entry.argument.get());
     return;

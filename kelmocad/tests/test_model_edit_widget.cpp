@@ -6,6 +6,8 @@
 #include "TModelEditWidget.h"
 #include "TProjectSetupWizard.h"
 #include "TSelectObjectToEditWidget.h"
+#include "TVLButton.h"
+#include "TVLSettingsSlider.h"
 #include "xBoundaryEdgesStraightenWidget.h"
 #include "TestSupport.h"
 #include "xCADRuntime.h"
@@ -15,19 +17,24 @@
 #include "xMeshLabel.h"
 #include "xMeshLabelOperations.h"
 #include "xObject.h"
+#include "xReconstructionParam.h"
+#include "xUndoManager.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QAbstractButton>
 #include <QPushButton>
+#include <QCoreApplication>
 #include <QSignalSpy>
-#include <QSlider>
 #include <QWidget>
 
 #include <vtkIdList.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
+#include <vtkCellArray.h>
+#include <vtkPoints.h>
 #include <vtkSphereSource.h>
 
 #include <gtest/gtest.h>
@@ -44,6 +51,16 @@ std::shared_ptr<xMeshLabel> SphereLabel(const QString& name, int resolution) {
   sphere->Update();
   xDocument* document = GetDocument();
   return std::make_shared<xMeshLabel>(name, 0, document->NextObjectId(), sphere->GetOutput(), false);
+}
+
+// A sphere open below 120 degrees: one rim of 24 points.
+vtkSmartPointer<vtkPolyData> OpenSphere() {
+  vtkNew<vtkSphereSource> source;
+  source->SetThetaResolution(24);
+  source->SetPhiResolution(12);
+  source->SetEndPhi(120);
+  source->Update();
+  return source->GetOutput();
 }
 
 class ModelEditPanel : public ::testing::Test {
@@ -210,21 +227,17 @@ TEST(RepairReductionRatio, KeepsAboutOnePointTwoTimesTheLabelsPoints) {
 }  // namespace
 
 TEST_F(ModelEditPanel, SwitchingToStraighteningWhileShownDetectsTheLongestBoundary) {
-  // A sphere open below 120 degrees: one rim of 24 points.
-  vtkNew<vtkSphereSource> source;
-  source->SetThetaResolution(24);
-  source->SetPhiResolution(12);
-  source->SetEndPhi(120);
-  source->Update();
-  auto open = std::make_shared<xMeshLabel>("Open", 0, GetDocument()->NextObjectId(), source->GetOutput(), false);
+  vtkSmartPointer<vtkPolyData> source = OpenSphere();
+  auto open = std::make_shared<xMeshLabel>("Open", 0, GetDocument()->NextObjectId(), source, false);
   GetDocument()->AddObject(open, false);
   xInputMode* mode = GetInputMode();
   const auto straightener = [mode] { return dynamic_cast<xBoundaryEdgesStraightenWidget*>(mode->GetActiveWidget()); };
 
   TModelEditWidget panel(open.get());
-  // Hidden: a switch from elsewhere starts the tool but not its detection.
+  // Hidden: a switch from elsewhere starts the tool but not its detection.  The panel hands the
+  // label over as an object, this switch as a 64-bit address.
   auto params = std::make_unique<xObject>();
-  params->SetProperty("MeshLabel", QVariant::fromValue<QObject*>(open.get()));
+  params->SetProperty("MeshLabel", vl::cad::AddressParam(open.get()));
   mode->SetTool(18, nullptr, params.get());
   ASSERT_NE(straightener(), nullptr);
   EXPECT_EQ(straightener()->GetBoundaryLine()->GetNumberOfPoints(), 0);
@@ -262,7 +275,165 @@ TEST_F(ModelEditPanel, SwitchingToStraighteningWhileShownDetectsTheLongestBounda
     rim->GetPoint(3, p);
     working->GetPoint(3, q);
     EXPECT_LT(std::hypot(q[0], q[1]), std::hypot(p[0], p[1]));
-    EXPECT_EQ(open->GetMesh()->GetNumberOfPoints(), source->GetOutput()->GetNumberOfPoints());
+    EXPECT_EQ(open->GetMesh()->GetNumberOfPoints(), source->GetNumberOfPoints());
     mode->SetTool(0, nullptr, nullptr);
   }
+}
+
+namespace {
+
+// A flat 5 x 3 grid (unit squares, two triangles each) with an added ear: the triangle (2, 1, 15)
+// hangs below the bottom edge (1, 2), so the rim runs 1, 15, 2 around that single triangle.  The
+// corners 4 and 10 sit on one triangle each as well, so the grid has three ears in all.
+vtkSmartPointer<vtkPolyData> GridWithEar() {
+  vtkNew<vtkPoints> points;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) points->InsertNextPoint(x, y, 0);
+  points->InsertNextPoint(1.5, -0.5, 0);
+  vtkNew<vtkCellArray> triangles;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const vtkIdType a = y * 5 + x;
+      const vtkIdType first[3] = {a, a + 1, a + 6}, second[3] = {a, a + 6, a + 5};
+      triangles->InsertNextCell(3, first);
+      triangles->InsertNextCell(3, second);
+    }
+  const vtkIdType ear[3] = {2, 1, 15};
+  triangles->InsertNextCell(3, ear);
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->SetPoints(points);
+  mesh->SetPolys(triangles);
+  return mesh;
+}
+
+}  // namespace
+
+TEST_F(ModelEditPanel, ApplyStraightensTheRimAsOneUndoAndClosesTheTool) {
+  vtkSmartPointer<vtkPolyData> source = OpenSphere();
+  auto open = std::make_shared<xMeshLabel>("Open", 0, GetDocument()->NextObjectId(), source, false);
+  GetDocument()->AddObject(open, false);
+  xInputMode* mode = GetInputMode();
+  xUndoManager* undo = GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  TModelEditWidget panel(open.get());
+  panel.show();
+  panel.GetToolButton(18)->click();
+  auto* tool = dynamic_cast<xBoundaryEdgesStraightenWidget*>(mode->GetActiveWidget());
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->GetTitle(), "Boundary Straighten");
+  ASSERT_EQ(tool->GetBoundaryLine()->GetNumberOfPoints(), 24);
+
+  // "Smooth Distance" alone leaves the preview as it was.
+  double before[3], after[3];
+  tool->GetWorkingLine()->GetPoint(5, before);
+  tool->GetParams()->SetSmoothDistance(2.5f);
+  tool->GetWorkingLine()->GetPoint(5, after);
+  EXPECT_EQ(std::vector<double>(before, before + 3), std::vector<double>(after, after + 3));
+
+  // "Apply" through the parameter object, as the panel's button invokes it.
+  const int groups = undo->GetGroupCount();
+  const vtkIdType rimId = tool->GetLoopIds()->GetId(5);
+  double rim[3], moved[3];
+  open->GetMesh()->GetPoint(rimId, rim);
+  tool->GetParams()->InvokeApply();
+  EXPECT_EQ(undo->GetGroupCount(), groups + 1);
+  EXPECT_EQ(undo->GetUndoText(), "Boundary Straighten");
+  open->GetMesh()->GetPoint(rimId, moved);
+  EXPECT_LT(std::hypot(moved[0], moved[1]), std::hypot(rim[0], rim[1]) - 1e-4) << "the rim is drawn in";
+  // The tool closes once the event loop runs again, and its button goes off.
+  EXPECT_EQ(mode->GetActiveWidget(), tool);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(mode->GetToolId(), 0);
+  EXPECT_FALSE(panel.GetToolButton(18)->isChecked());
+  // One undo gives the mesh back.
+  ASSERT_TRUE(undo->Undo());
+  open->GetMesh()->GetPoint(rimId, moved);
+  EXPECT_NEAR(std::sqrt(vtkMath::Distance2BetweenPoints(rim, moved)), 0.0, 1e-6);
+  EXPECT_EQ(open->GetMesh()->GetNumberOfPoints(), source->GetNumberOfPoints());
+}
+
+TEST_F(ModelEditPanel, AnEarStaysInThePreviewAndIsSplitByApply) {
+  auto grid = std::make_shared<xMeshLabel>("Grid", 0, GetDocument()->NextObjectId(), GridWithEar(), false);
+  GetDocument()->AddObject(grid, false);
+  TModelEditWidget panel(grid.get());
+  panel.show();
+  panel.GetToolButton(18)->click();
+  auto* tool = dynamic_cast<xBoundaryEdgesStraightenWidget*>(GetInputMode()->GetActiveWidget());
+  ASSERT_NE(tool, nullptr);
+  vtkIdList* ids = tool->GetLoopIds();
+  ASSERT_EQ(ids->GetNumberOfIds(), 13);  // the 12 grid rim points and the ear's tip
+  const vtkIdType tip = ids->IsId(15);
+  ASSERT_GE(tip, 0);
+  double p[3], q[3];
+  tool->GetBoundaryLine()->GetPoint(tip, p);
+  tool->GetWorkingLine()->GetPoint(tip, q);
+  EXPECT_EQ(std::vector<double>(p, p + 3), std::vector<double>(q, q + 3)) << "an ear's tip does not move";
+  const vtkIdType corner = ids->IsId(4);
+  ASSERT_GE(corner, 0);
+  tool->GetBoundaryLine()->GetPoint(corner, p);
+  tool->GetWorkingLine()->GetPoint(corner, q);
+  EXPECT_EQ(std::vector<double>(p, p + 3), std::vector<double>(q, q + 3)) << "nor does a corner on one triangle";
+  tool->GetParams()->InvokeApply();
+  // The inner edges (1, 2), (3, 9) and (5, 11) of the three ears were split: a point and two
+  // triangles more for each.
+  EXPECT_EQ(grid->GetMesh()->GetNumberOfPoints(), 16 + 3);
+  EXPECT_EQ(grid->GetMesh()->GetNumberOfPolys(), 17 + 3 * 2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(GetInputMode()->GetToolId(), 0);
+}
+
+TEST_F(ModelEditPanel, WithoutABoundaryApplyChangesNothingAndStillCloses) {
+  // The closed sphere a: no rim, so nothing is shown and nothing applied.
+  TModelEditWidget panel(a.get());
+  panel.show();
+  const vtkIdType points = a->GetMesh()->GetNumberOfPoints();
+  panel.GetToolButton(18)->click();
+  auto* tool = dynamic_cast<xBoundaryEdgesStraightenWidget*>(GetInputMode()->GetActiveWidget());
+  ASSERT_NE(tool, nullptr);
+  const int groups = GetUndoManager()->GetGroupCount();  // the tool's own marker included
+  EXPECT_EQ(tool->GetWorkingLine()->GetNumberOfPoints(), 0);
+  tool->GetParams()->InvokeApply();
+  EXPECT_EQ(GetUndoManager()->GetGroupCount(), groups);
+  EXPECT_EQ(a->GetMesh()->GetNumberOfPoints(), points);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(GetInputMode()->GetToolId(), 0);
+}
+
+TEST_F(ModelEditPanel, TheOperationsLeaveALabelWithoutTrianglesOrWithoutADocumentAlone) {
+  vltest::MessageRecorder messages;
+  xUndoManager* undo = GetUndoManager();
+  const int groups = undo->GetGroupCount();
+  // A label without triangles: nothing to work on, nothing filed, nothing asked.
+  auto empty = std::make_shared<xMeshLabel>("Empty", 0, GetDocument()->NextObjectId(), vtkNew<vtkPolyData>(), false);
+  GetDocument()->AddObject(empty, false);
+  {
+    TModelEditWidget panel(empty.get());
+    panel.show();
+    panel.GetSimplifySlider()->setValue(50);
+    for (TVLButton* button : {panel.GetRepairButton(), panel.GetIsotropicRemeshButton(), panel.GetSimplifyButton()})
+      button->click();
+    EXPECT_EQ(undo->GetGroupCount(), groups);
+    EXPECT_EQ(empty->GetMesh()->GetNumberOfPoints(), 0);
+  }
+  for (auto operation : {+[](xMeshLabel* l) { RepairMeshLabel(l); }, +[](xMeshLabel* l) { IsotropicRemeshLabel(l); },
+                         +[](xMeshLabel* l) { SimplifyMeshLabel(l, 0.5f); }})
+    operation(nullptr);
+  EXPECT_EQ(undo->GetGroupCount(), groups);
+  // Without a document the panel's buttons leave the mesh alone.
+  const vtkIdType triangles = a->GetMesh()->GetNumberOfPolys();
+  TModelEditWidget panel(a.get());
+  panel.show();
+  xDocument** slot = GetDocumentSlot();
+  xDocument* document = *slot;
+  *slot = nullptr;
+  panel.GetSimplifySlider()->setValue(50);
+  panel.GetSimplifyButton()->click();
+  panel.GetIsotropicRemeshButton()->click();
+  panel.GetRepairButton()->click();
+  panel.GetToolButton(18)->click();
+  EXPECT_FALSE(panel.GetToolButton(18)->isChecked()) << "no tool started, so its button stays off";
+  *slot = document;
+  EXPECT_EQ(a->GetMesh()->GetNumberOfPolys(), triangles);
+  EXPECT_EQ(undo->GetGroupCount(), groups);
+  EXPECT_TRUE(messages.Messages().empty());
 }

@@ -4,12 +4,20 @@
 #include "xActorMaterial.h"
 #include "xCADRuntime.h"
 #include "xDocumentState.h"
+#include "xInputMode.h"
 #include "xLineSelection.h"
+#include "xMeshAccess.h"
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
+#include "xMeshLabelUpdateUndo.h"
 #include "xObject.h"
 #include "xPointSequences.h"
+#include "xReconstructionParam.h"
 #include "xRunWithProgress.h"
+#include "xUndoManager.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <vtkCellArray.h>
 #include <vtkCellArrayIterator.h>
@@ -23,11 +31,14 @@
 #include <cmath>
 
 xBoundaryEdgesStraightenWidget::xBoundaryEdgesStraightenWidget(xObject* params)
-    : xWidget(false),
+    : xWidget(true),
       workingLine(vtkSmartPointer<vtkPolyData>::New()),
       boundaryLine(vtkSmartPointer<vtkPolyData>::New()),
       loopIds(vtkSmartPointer<vtkIdList>::New()) {
+  // The panels hand the label over as an object pointer; the signed 64-bit address of the bag
+  // convention is read as well.
   if (params) label = qobject_cast<xMeshLabel*>(params->GetProperty("MeshLabel").value<QObject*>());
+  if (!label) label = vl::cad::AddressFromParam<xMeshLabel>(params, "MeshLabel");
   if (label && label->GetMesh()) {
     // The tube's radius: 0.015 world units, grown slowly with the label's world half extent.
     double bounds[6];
@@ -58,6 +69,7 @@ xBoundaryEdgesStraightenWidget::xBoundaryEdgesStraightenWidget(xObject* params)
                      UpdatePreview();
                      if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
                    });
+  boundaryEdgesStraightenParams->Apply.OnInvoke = [this] { Apply(); };
 }
 
 xBoundaryEdgesStraightenWidget::~xBoundaryEdgesStraightenWidget() = default;
@@ -133,4 +145,45 @@ void xBoundaryEdgesStraightenWidget::UpdatePreview() {
   }
   points->Modified();
   workingLine->Modified();
+}
+
+void xBoundaryEdgesStraightenWidget::Apply() {
+  vtkSmartPointer<vtkPolyData> world;
+  bool failed = false;
+  RunTaskWithProgressDialog([this, &world] { world = StraightenedMesh(); }, GetTitle(), &failed);
+  // The label changes here, on the GUI thread, after the job has finished.
+  if (world && !failed) {
+    auto* record = new xMeshLabelUpdateUndo(label, world);
+    if (xUndoManager* undo = GetUndoManager()) {
+      undo->AddUndoGroup(label, record, GetTitle().toStdString(), 1);
+    } else {
+      delete record;
+    }
+  }
+  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
+  // The call comes from this tool's own "Apply" button (through its parameter object), so the
+  // tool must not be destroyed inside it: it closes once the event loop is back, unless another
+  // tool has taken over meanwhile.
+  if (!GetInputMode()) return;
+  const xWidget* self = this;
+  QTimer::singleShot(0, QCoreApplication::instance(), [self] {
+    xInputMode* mode = GetInputMode();
+    if (mode && mode->GetActiveWidget() == self) mode->SetTool(0);
+  });
+}
+
+vtkSmartPointer<vtkPolyData> xBoundaryEdgesStraightenWidget::StraightenedMesh() const {
+  if (!label || !label->GetMesh() || !boundaryLine->GetPoints() || boundaryLine->GetNumberOfPoints() < 3) return nullptr;
+  std::vector<vtkIdType> loop(static_cast<size_t>(loopIds->GetNumberOfIds()));
+  for (vtkIdType i = 0; i < loopIds->GetNumberOfIds(); ++i) loop[static_cast<size_t>(i)] = loopIds->GetId(i);
+  // The edits run on a private copy; the label itself changes only through the undo record.
+  xMeshLabel copy(*label, -1);
+  auto result = vtkSmartPointer<vtkPolyData>::New();
+  copy.SplitLoopEars(loop, result, false);
+  copy.SetMesh(result, false);
+  copy.SmoothAlongLoop(loop, result, boundaryEdgesStraightenParams->GetSmoothDistanceValue(),
+                       boundaryEdgesStraightenParams->GetNumberOfIterationsValue(), true);
+  if (result->GetNumberOfPolys() == 0) return nullptr;
+  TransformMesh(result, copy.GetTransform(), false);
+  return result;
 }

@@ -9,7 +9,11 @@
 // it when this tool becomes active while the panel is shown.
 //
 // The working line is shown as a red tube over the label (its radius grows slowly with the
-// label's size).  So far "Apply" does not yet change the mesh.
+// label's size).  "Apply" straightens the mesh itself: every ear of the loop (two loop edges on
+// one triangle whose inner edge is shared) has its inner edge split, then the band within
+// "Smooth Distance" of the loop is relaxed "Smooth Strength" passes; the new mesh replaces the
+// label's as one undo step ("Boundary Straighten"), and the tool then closes.  Without a detected
+// boundary of at least 3 points the mesh stays as it is (the tool still closes).
 //
 // @warning GUI thread only (DetectBoundary runs its task behind the progress dialog).
 
@@ -37,10 +41,11 @@ class xBoundaryEdgesStraightenWidget : public xWidget {
   // The class-wide drawing defaults (InitToolClassDefaults).
   static inline xToolClassDefaults classDefaults;
 
-  // Reads the mesh label from the property "MeshLabel" of params (may be null).
+  // Reads the mesh label from the property "MeshLabel" of params (may be null): an object
+  // pointer or a signed 64-bit address (vl::cad::AddressParam).
   explicit xBoundaryEdgesStraightenWidget(xObject* params);
   ~xBoundaryEdgesStraightenWidget() override;
-  QString GetTitle() const override { return QObject::tr("Boundary Edges Straighten"); }
+  QString GetTitle() const override { return QObject::tr("Boundary Straighten"); }
   // Passed to the preview.
   void OnViewEvent(xViewWidget* view, int code) override;
 
@@ -51,6 +56,12 @@ class xBoundaryEdgesStraightenWidget : public xWidget {
   // The working line := the boundary line straightened "Smooth Strength" passes.  Nothing for a
   // boundary line under 3 points.
   void UpdatePreview();
+  // "Apply": the straightening behind a progress dialog titled with the tool's title, then the
+  // tool closes (on the next pass of the event loop, as the call comes from its own button).
+  void Apply();
+  // The straightened mesh in world coordinates (the label is not changed); null without a
+  // boundary of at least 3 points.
+  vtkSmartPointer<vtkPolyData> StraightenedMesh() const;
 
   xMeshLabel* GetMeshLabel() const { return label; }
   vtkPolyData* GetBoundaryLine() const { return boundaryLine; }

@@ -10,7 +10,7 @@
 
 TEST(xRingSmoothingTest, RoundHalfAwayFromZero) {
   const std::vector<std::pair<double, double>> cases = {
-      {2.5, 3}, {-2.5, -3}, {0.5, 1}, {-0.5, -1}, {2.4999, 2}, {-1.2, -1}, {0.0, 0}, {7.0, 7}};
+      {2.5, 3}, {-2.5, -3}, {0.49, 0}, {0.5, 1}, {-0.5, -1}, {2.4999, 2}, {-1.2, -1}, {0.0, 0}, {7.0, 7}};
   for (const auto& c : cases) EXPECT_EQ(RoundHalfAway(c.first), c.second) << c.first;
 }
 

@@ -81,8 +81,8 @@ TEST_F(InputModeTest, SwitchesRefusalsAndIdsWithoutWidget) {
   EXPECT_FALSE(mode.SetTool(36)) << "no tray undercut selected";
   EXPECT_EQ(messages.Messages().back().text, "Undercut has to be selected!");
 
-  // Silent refusals (43 without a reconstruction and margin line), ids without widget, unknown ids
-  // (they end at tool 0, also from a running tool).
+  // Silent refusals (43 without a reconstruction and margin line, 18 without "MeshLabel"), ids
+  // without widget, unknown ids (they end at tool 0, also from a running tool).
   const struct {
     int id;
     bool result;
@@ -90,7 +90,7 @@ TEST_F(InputModeTest, SwitchesRefusalsAndIdsWithoutWidget) {
     bool widget;
   } cases[] = {{2, false, 0, false},  {57, true, 57, false}, {58, true, 58, false}, {60, false, 0, false},
                {43, false, 0, false}, {13, true, 13, true},  {81, false, 0, false}, {13, true, 13, true},
-               {-4, false, 0, false}};
+               {18, false, 0, false}, {-4, false, 0, false}};
   for (const auto& row : cases) {
     SCOPED_TRACE(row.id);
     messages.Clear();

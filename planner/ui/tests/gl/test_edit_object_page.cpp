@@ -136,8 +136,25 @@ TEST_F(EditObjectPage, RepairAndRemeshAnImportedMeshFromTheEditObjectPage) {
   EXPECT_GT(straighten->GetBoundaryLine()->GetNumberOfPoints(), 2);
   EXPECT_EQ(straighten->GetWorkingLine()->GetNumberOfPoints(), straighten->GetBoundaryLine()->GetNumberOfPoints());
   SaveScreen("edit_object_boundary_straightening");
-  panel->GetToolButton(18)->click();
+  // The boundary group's panel shows the tool's "Apply"; a click straightens the mesh as one undo
+  // step and closes the tool.
+  auto* boundaryPanel = panel->findChild<QWidget*>("activeToolBoundary");
+  ASSERT_NE(boundaryPanel, nullptr);
+  QPushButton* apply = nullptr;
+  for (QPushButton* button : boundaryPanel->findChildren<QPushButton*>())
+    if (button->text() == "Apply") apply = button;
+  ASSERT_NE(apply, nullptr);
+  const vtkIdType points = label->GetMesh()->GetNumberOfPoints();
+  apply->click();
+  vltest::Settle(40);
+  EXPECT_EQ(GetUndoManager()->GetUndoText(), "Boundary Straighten");
+  EXPECT_EQ(GetInputMode()->GetToolId(), 0);
+  EXPECT_FALSE(panel->GetToolButton(18)->isChecked());
+  EXPECT_EQ(panel->GetTriangleCountLabel()->text(), QString::number(label->GetMesh()->GetNumberOfCells()));
+  SaveScreen("edit_object_after_straightening");
+  ASSERT_TRUE(GetUndoManager()->Undo());
   vltest::Settle();
+  EXPECT_EQ(label->GetMesh()->GetNumberOfPoints(), points);
 }
 
 }  // namespace
