@@ -604,3 +604,10 @@ void xMeshLabelTransformWidget::OnViewEvent(xViewWidget* view, int code) {
   if (code != 2 || !view || view->GetKind() != 0) return;
   for (vtkActor* actor : impl->ShownActors()) view->AddPropPlain(actor, impl->layer);
 }
+
+void xMeshLabelTransformWidget::OnCameraInteraction(xViewWidget*) {
+  // Until the next press the pointer only hovers.
+  leftPressed = false;
+  impl->dragging = false;
+  impl->dragIndex = -1;
+}
