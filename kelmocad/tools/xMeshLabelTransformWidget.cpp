@@ -60,15 +60,13 @@ struct xHandle {
 
   void Build(vtkAlgorithmOutput* source, vtkTransform* frame, const double colour[3]) {
     filter->SetInputConnection(source);
-    filter->SetTransform(transform);
-    mapper->SetInputConnection(filter->GetOutputPort());
-    actor->SetMapper(mapper);
-    actor->SetUserTransform(frame);
-    actor->GetProperty()->SetColor(colour[0], colour[1], colour[2]);
-    SetHeadlightShader(actor);
+    Finish(frame, colour);
   }
   void BuildOnMesh(vtkPolyData* mesh, vtkTransform* frame, const double colour[3]) {
     filter->SetInputData(mesh);
+    Finish(frame, colour);
+  }
+  void Finish(vtkTransform* frame, const double colour[3]) {
     filter->SetTransform(transform);
     mapper->SetInputConnection(filter->GetOutputPort());
     actor->SetMapper(mapper);
