@@ -5,6 +5,9 @@
 #include <vtkMapper.h>
 #include <vtkStaticCellLocator.h>
 
+#include <algorithm>
+#include <iterator>
+
 vtkAbstractCellLocator* xPickLocators::Get(vtkProp* prop) {
   vtkActor* actor = vtkActor::SafeDownCast(prop);
   vtkDataSet* data = actor && actor->GetMapper() ? actor->GetMapper()->GetInput() : nullptr;
@@ -17,4 +20,9 @@ vtkAbstractCellLocator* xPickLocators::Get(vtkProp* prop) {
     entry.built = data->GetMTime();
   }
   return entry.locator;
+}
+
+void xPickLocators::Retain(const std::vector<vtkProp*>& props) {
+  for (auto it = locators.begin(); it != locators.end();)
+    it = std::find(props.begin(), props.end(), it->first) == props.end() ? locators.erase(it) : std::next(it);
 }

@@ -10,6 +10,7 @@
 #include <vtkType.h>
 
 #include <unordered_map>
+#include <vector>
 
 class vtkProp;
 
@@ -19,6 +20,8 @@ class xPickLocators {
   vtkAbstractCellLocator* Get(vtkProp* prop);
   void Forget(vtkProp* prop) { locators.erase(prop); }
   void Clear() { locators.clear(); }
+  // Forgets the locators of every prop not in the list (they would keep old meshes alive).
+  void Retain(const std::vector<vtkProp*>& props);
 
  private:
   struct Entry {

@@ -105,15 +105,17 @@ bool xPickWidget::IsInPickList(vtkProp* prop) const {
 void xPickWidget::RebuildPickList() {
   pickList.clear();
   pickedProp = nullptr;
-  xDocument* document = GetDocument();
-  if (!document) return;
-  for (const auto& object : document->GetObjects()) {
-    if (!object || object->GetOpacity() < kPickOpacity || !IsPickListKind(object.get())) continue;
-    AddToPickList(object->GetActor());
-    if (auto* pin = dynamic_cast<xPinLabel*>(object.get()))
-      for (const auto& part : pin->GetSubLabels())
-        if (part) AddToPickList(part->GetActor());
+  if (xDocument* document = GetDocument()) {
+    for (const auto& object : document->GetObjects()) {
+      if (!object || object->GetOpacity() < kPickOpacity || !IsPickListKind(object.get())) continue;
+      AddToPickList(object->GetActor());
+      if (auto* pin = dynamic_cast<xPinLabel*>(object.get()))
+        for (const auto& part : pin->GetSubLabels())
+          if (part) AddToPickList(part->GetActor());
+    }
   }
+  // The locators of the props that stay are kept: a large scan's tree is built once.
+  locators.Retain(pickList);
 }
 
 void xPickWidget::OnObjectPropertyChanged(IxObjectsChangeEvent*, xVisualObject* object, int property) {
