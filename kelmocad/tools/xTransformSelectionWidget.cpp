@@ -66,9 +66,10 @@ void xTransformSelectionWidget::DropHandle() {
 }
 
 void xTransformSelectionWidget::OnObjectPropertyChanged(IxObjectsChangeEvent*, xVisualObject* object, int property) {
-  if ((property == kPropertyVisible || property == kPropertyLocked) && object &&
-      object->GetListPosition() == currentIndex && currentIndex != -1)
-    DropHandle();
+  if ((property != kPropertyVisible && property != kPropertyLocked) || !object || currentIndex == -1) return;
+  xDocument* document = GetDocument();
+  const auto* objects = document ? &document->GetObjects() : nullptr;
+  if (objects && currentIndex < int(objects->size()) && (*objects)[size_t(currentIndex)].get() == object) DropHandle();
 }
 
 bool xTransformSelectionWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers,

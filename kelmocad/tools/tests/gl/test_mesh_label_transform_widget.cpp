@@ -20,6 +20,8 @@
 #include <vtkTransform.h>
 #include <vtkUnsignedCharArray.h>
 
+#include <QThread>
+
 #include <cmath>
 
 namespace {
@@ -302,6 +304,51 @@ TEST(TransformSelectionWidget, HandleOnTheHoveredMeshAndGrabSelects) {
   ASSERT_TRUE(scene.runtime.undo->Undo());
   EXPECT_DOUBLE_EQ(Translation(object, 0), 0);
   EXPECT_TRUE(scene.runtime.document->GetSelection().empty()) << "one undo takes back the selection too";
+}
+
+// Tool 1's handle moves to a neighbour only after the pointer has been off the handled mesh for
+// more than HandleDwellMs; hiding or locking the handled mesh drops it, its opacity does not, and
+// so does an objects event from elsewhere.
+TEST(TransformSelectionWidget, DwellAndDropRules) {
+  CADViewScene scene;
+  InstallToolFactory(scene.runtime.mode.get());
+  const double a[6] = {-20, -5, -5, 5, -5, 5}, b[6] = {5, 20, -5, 5, -5, 5};
+  xMeshLabel* left = scene.Add(CADViewScene::BoxMesh(a), 0);
+  xMeshLabel* right = scene.Add(CADViewScene::BoxMesh(b), 0);
+  scene.Frame(45);
+  ASSERT_TRUE(scene.runtime.mode->SetTool(1));
+  auto* tool = dynamic_cast<xTransformSelectionWidget*>(scene.runtime.mode->GetActiveWidget());
+  ASSERT_NE(tool, nullptr);
+  const auto hover = [&](double x) {
+    const auto at = scene.Pixel(x, 0, 5);
+    scene.pick->UpdateEventPick(at[0], at[1], scene.view);
+    tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, scene.view, false);
+  };
+  hover(-12);
+  ASSERT_EQ(tool->GetCurrentIndex(), 0) << "the first mesh hovered gets the handle at once";
+  hover(12);
+  EXPECT_EQ(tool->GetCurrentIndex(), 0) << "a quick move onto the neighbour keeps it";
+  QThread::msleep(xTransformSelectionWidget::HandleDwellMs + 100);
+  hover(12);
+  EXPECT_EQ(tool->GetCurrentIndex(), 1);
+  auto* handle = dynamic_cast<xMeshLabelTransformWidget*>(tool->GetHandle());
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(handle->GetObject(), right);
+
+  xWidget::SetObjectOpacity(right, 0.5);
+  EXPECT_EQ(tool->GetCurrentIndex(), 1) << "an opacity change keeps the handle";
+  xWidget::SetObjectVisible(right, false);
+  EXPECT_EQ(tool->GetHandle(), nullptr) << "hiding drops it";
+  xWidget::SetObjectVisible(right, true);
+  xWidget::SetObjectOpacity(right, 1.0);
+  QThread::msleep(xTransformSelectionWidget::HandleDwellMs + 100);
+  hover(-12);
+  ASSERT_EQ(tool->GetCurrentIndex(), 0);
+  const double c[6] = {-2, 2, 20, 24, -2, 2};
+  scene.Add(CADViewScene::BoxMesh(c), 0);
+  EXPECT_EQ(tool->GetHandle(), nullptr) << "an added object drops it";
+  EXPECT_EQ(tool->GetCurrentIndex(), -1);
+  (void)left;
 }
 
 }  // namespace
