@@ -114,6 +114,14 @@ void xResliceData::VoxelToWorld(const int idx[3], double w[3]) const {
     w[a] = double(basePoints[3 * i + a]) + height * upVector[a] + depth * double(baseNormals[3 * i + a]);
 }
 
+bool xResliceData::CurveToWorld(const double c[3], double w[3]) const {
+  int idx[3];
+  if (volumeSpacing[0] <= 0 || volumeSpacing[1] <= 0 || volumeSpacing[2] <= 0) return false;
+  const bool inside = WorldToVoxel(c, idx);
+  VoxelToWorld(idx, w);
+  return inside;
+}
+
 long long xResliceData::FindNearestSample(const double p[3], bool useBase) const {
   vtkStaticPointLocator2* locator = useBase ? baseLocator.Get() : curveLocator.Get();
   return locator ? locator->FindClosestPoint(p) : -1;

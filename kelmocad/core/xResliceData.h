@@ -42,6 +42,9 @@ class xResliceData {
   bool WorldToVoxel(const double p[3], int idx[3]) const;
   // The world point of a voxel on the reference set; the sample index is clamped.
   void VoxelToWorld(const int idx[3], double w[3]) const;
+  // The world point of a curve-volume position (the inverse of WorldToCurve on the reference
+  // set): its nearest voxel's point; false when that voxel lies outside the curve volume.
+  bool CurveToWorld(const double c[3], double w[3]) const;
   // The nearest sample of the working (useBase false) or reference curve; -1 without samples.
   long long FindNearestSample(const double p[3], bool useBase) const;
   long long FindNearestSample(const float p[3], bool useBase) const;

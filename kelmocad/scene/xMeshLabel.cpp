@@ -40,6 +40,7 @@
 #include <vtkColorTransferFunction.h>
 #include <vtkDoubleArray.h>
 #include <vtkGenericCell.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -222,6 +223,21 @@ void xMeshLabel::GetOrigin(double out[3]) const {
 void xMeshLabel::SetOrigin(const double value[3]) {
   for (int i = 0; i < 3; ++i) origin->SetValue(i, value[i]);
   origin->Modified();
+}
+
+void xMeshLabel::GetHandleRadiusAndScale(double& radius, double& scale) const {
+  double bounds[6] = {0, 0, 0, 0, 0, 0};
+  if (mesh->GetNumberOfPoints() > 0) mesh->GetBounds(bounds);
+  double a = 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    double edge[3] = {0, 0, 0};
+    edge[axis] = bounds[2 * axis + 1] - bounds[2 * axis];
+    transform->TransformVector(edge, edge);
+    a = std::max(a, 0.5 * vtkMath::Norm(edge));
+  }
+  a = std::max(a, 1.5);
+  scale = std::max(5.1007 - 33.1444 * std::log(a) / (a * a), 0.5);
+  radius = std::max(a + 5.0269 - 69.5411 * std::log(a) / std::pow(a, 2.6), a);
 }
 
 void xMeshLabel::UpdateOrigin() {

@@ -111,6 +111,10 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   void SetOrigin(const double value[3]);
   // Centre of the mesh's bounding box, or (0, 0, 0) without points or triangles.
   void UpdateOrigin();
+  // The ring radius and handle scale of the transform manipulator: from a, half the longest
+  // placed bounding-box edge (at least 1.5), scale max(5.1007 - 33.1444 ln a / a^2, 0.5) and
+  // radius max(a + 5.0269 - 69.5411 ln a / a^2.6, a).
+  void GetHandleRadiusAndScale(double& radius, double& scale) const;
 
   // --- rebuild -----------------------------------------------------------------------------
   // The observer's reaction: locators, topology and normals, then the event.

@@ -47,6 +47,8 @@ class xMeshLabelTransformWidget : public xTransformWidget {
   void Hide() override;
   void Show() override;
   void OnViewEvent(xViewWidget* view, int code) override;
+  // A camera motion starting in a view ends a drag in progress.
+  void OnCameraInteraction(xViewWidget* view) override;
 
  private:
   class Impl;

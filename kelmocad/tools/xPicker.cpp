@@ -9,9 +9,6 @@
 #include <vtkAssemblyNode.h>
 #include <vtkAssemblyPath.h>
 #include <vtkCellPicker.h>
-#include <vtkDataSet.h>
-#include <vtkMapper.h>
-#include <vtkStaticCellLocator.h>
 #include <vtkPropCollection.h>
 #include <vtkRenderer.h>
 #include <vtkWorldPointPicker.h>
@@ -57,14 +54,14 @@ void xPicker::RemoveActor(vtkProp* prop) {
   if (!prop) return;
   while (pickList->IsItemPresent(prop)) Drop(prop);
   objects.erase(prop);
-  locators.erase(prop);
+  locators.Forget(prop);
 }
 
 void xPicker::Clear() {
   pickList->RemoveAllItems();
   actors.clear();
   objects.clear();
-  locators.clear();
+  locators.Clear();
   picked = nullptr;
 }
 
@@ -91,25 +88,11 @@ int xPicker::Pick(int x, int y, xViewWidget* view) {
     surfacePicker->InitializePickList();
     surfacePicker->AddPickList(picked);
     surfacePicker->RemoveAllLocators();
-    if (vtkAbstractCellLocator* locator = LocatorOf(picked)) surfacePicker->AddLocator(locator);
+    if (vtkAbstractCellLocator* locator = locators.Get(picked)) surfacePicker->AddLocator(locator);
     if (surfacePicker->Pick(x, y, 0.0, renderer)) surfacePicker->GetPickPosition(position);
     surfacePicker->InitializePickList();
   }
   return result;
-}
-
-vtkAbstractCellLocator* xPicker::LocatorOf(vtkProp* prop) {
-  vtkActor* actor = vtkActor::SafeDownCast(prop);
-  vtkDataSet* data = actor && actor->GetMapper() ? actor->GetMapper()->GetInput() : nullptr;
-  if (!data || data->GetNumberOfCells() == 0) return nullptr;
-  Locator& entry = locators[prop];
-  if (!entry.locator || entry.locator->GetDataSet() != data || entry.built < data->GetMTime()) {
-    entry.locator = vtkSmartPointer<vtkStaticCellLocator>::New();
-    entry.locator->SetDataSet(data);
-    entry.locator->BuildLocator();
-    entry.built = data->GetMTime();
-  }
-  return entry.locator;
 }
 
 vtkActor* xPicker::GetPickedActor() const { return vtkActor::SafeDownCast(picked); }

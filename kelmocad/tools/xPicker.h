@@ -16,14 +16,13 @@
 // @warning GUI thread only.
 
 #include "IxDocumentStateEvents.h"
+#include "xPickLocators.h"
 
-#include <vtkAbstractCellLocator.h>
 #include <vtkSmartPointer.h>
 
 #include <unordered_map>
 #include <vector>
 
-class vtkAbstractCellLocator;
 class vtkActor;
 class vtkCellPicker;
 class vtkProp;
@@ -64,8 +63,6 @@ class xPicker : public IxObjectsChangeEvent {
   void OnObjectPropertyChanged(IxObjectsChangeEvent* sender, xVisualObject* object, int property) override;
 
  private:
-  // The cell locator of an actor's mesh, built at its first hit and again after the mesh changed.
-  vtkAbstractCellLocator* LocatorOf(vtkProp* prop);
   void Append(vtkProp* prop);
   void Drop(vtkProp* prop);
 
@@ -75,11 +72,8 @@ class xPicker : public IxObjectsChangeEvent {
   vtkProp* picked = nullptr;
   std::vector<vtkSmartPointer<vtkProp>> actors;
   std::unordered_map<vtkProp*, xVisualObject*> objects;
-  struct Locator {
-    vtkSmartPointer<vtkAbstractCellLocator> locator;
-    vtkMTimeType built = 0;
-  };
-  std::unordered_map<vtkProp*, Locator> locators;
+  // The cell locator of a hit prop's mesh.
+  xPickLocators locators;
   bool useOverlay = false;
   double position[3] = {0, 0, 0};
 };

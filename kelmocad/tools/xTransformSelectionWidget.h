@@ -1,24 +1,67 @@
 #pragma once
-// xTransformSelectionWidget: the tool that moves, turns and scales the selected objects (tool id
-// 1).
-// So far the least tool: it takes no input yet, and owns its parameter objects.
+// xTransformSelectionWidget: the tool that moves, turns and scales meshes (tool id 1, "Modify
+// Tooth Placement").  Hovering a mesh of a grab kind in the 3D view puts the transform handle
+// (xMeshLabelTransformWidget) on it; the handle moves to another mesh only once the pointer has
+// been off the current one for more than HandleDwellMs.  Grabbing the handle makes its mesh the
+// only selected object, in the same undo step as the drag.  The panel's "Reset Center Of
+// Rotation" resets the handled mesh's pivot.
+//
+// @warning GUI thread only.
 
+#include "IxDocumentStateEvents.h"
 #include "xTransformSelectionParams.h"
 #include "xWidget.h"
 
-#include <QObject>
+#include <QElapsedTimer>
 
 #include <memory>
+#include <vector>
 
-class xTransformSelectionWidget : public xWidget {
- public:
-  xTransformSelectionWidget() : xWidget(false) {}
-  QString GetTitle() const override { return QObject::tr("Transform Selection"); }
+class xTransformWidget;
 
+class xTransformSelectionWidget : public xWidget, public IxObjectsChangeEvent {
  public:
+  static constexpr int HandleDwellMs = 500;
+
+  xTransformSelectionWidget();
+  ~xTransformSelectionWidget() override;
+
+  QString GetTitle() const override;
   // The parameter objects it owns, with their titles, in the order it makes them.
   ParameterList GetParameters() const override { return {{GetTitle(), transformSelectionParams.get()}}; }
 
+  // The handle on the current mesh, or null.
+  xTransformWidget* GetHandle() const { return handles.empty() ? nullptr : handles.front().get(); }
+  int GetCurrentIndex() const { return currentIndex; }
+  // The mesh label kinds that can receive the handle.
+  static bool IsGrabKind(int kind);
+
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
+  bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMouseWheel(int step, int modifiers, xViewWidget* view) override;
+  bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
+  bool OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) override;
+  void OnCameraInteraction(xViewWidget* view) override;
+  void OnReserved1(void* argument) override;
+  void OnReserved2(void* argument) override;
+  void OnViewEvent(xViewWidget* view, int code) override;
+
+  void OnObjectsChanged(IxObjectsChangeEvent*, TVisualObjectEvent, int) override { DropHandle(); }
+  void OnSelectionChanged(IxObjectsChangeEvent*) override { DropHandle(); }
+  void OnObjectPropertyChanged(IxObjectsChangeEvent*, xVisualObject* object, int property) override;
+
  private:
+  void DropHandle();
+  template <class F>
+  bool Forward(F&& call);
+
+  std::vector<std::shared_ptr<xTransformWidget>> handles;
+  QElapsedTimer dwell;
   std::unique_ptr<xTransformSelectionParams> transformSelectionParams = std::make_unique<xTransformSelectionParams>();
+  int currentIndex = -1;
 };

@@ -26,14 +26,19 @@ TProjectSetupWizard::TProjectSetupWizard(QWidget* parent)
   editObject = MakeButton(this, "btnEditObject", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Edit Object"));
   importPlannerObject =
       MakeButton(this, "btnImportPlannerObject", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import Planner Object"));
+  objectPlacement = MakeButton(this, "btnManipulateObject", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Object Placement"));
+  objectPlacement->setCheckable(true);
   // Below the title, above the stretch that keeps the controls at the top.
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
     box->insertWidget(1, importFromFile);
     box->insertWidget(2, importTeeth);
     box->insertWidget(3, importImplants);
     box->insertWidget(4, importPlannerObject);
-    box->insertWidget(5, editObject);
+    box->insertWidget(5, objectPlacement);
+    box->insertWidget(6, editObject);
   }
+  // The base switches tool 1 on and off and keeps the button checked while it is active.
+  SetToolButtons({{objectPlacement, 1}});
   connect(importFromFile, &QPushButton::clicked, this, &TProjectSetupWizard::importFromFileRequested);
   connect(editObject, &QPushButton::clicked, this, &TProjectSetupWizard::editObjectRequested);
   connect(importTeeth, &QPushButton::clicked, this, [] { xKelmoCAD::Instance().ImportTeethAsWaxup(true); });

@@ -7,7 +7,8 @@
 // CAD document as one undo step each; "Import Planner Object", which lets the user pick one
 // planner object and the kind it becomes (TPlannerObjectLabelDialog); "Import From File" and
 // "Edit Object", which ask the main window (importFromFileRequested, editObjectRequested) to read
-// a mesh file into the document and to go to the "Edit Object" page.
+// a mesh file into the document and to go to the "Edit Object" page.  "Object Placement"
+// switches the transform tool (tool 1) on and off.
 
 #include "TToolWidget.h"
 
@@ -25,6 +26,7 @@ class TProjectSetupWizard : public TToolWidget {
   QPushButton* GetImportFromFileButton() const { return importFromFile; }
   QPushButton* GetEditObjectButton() const { return editObject; }
   QPushButton* GetImportPlannerObjectButton() const { return importPlannerObject; }
+  QPushButton* GetObjectPlacementButton() const { return objectPlacement; }
 
  signals:
   void importFromFileRequested();
@@ -36,4 +38,5 @@ class TProjectSetupWizard : public TToolWidget {
   QPushButton* importFromFile = nullptr;
   QPushButton* editObject = nullptr;
   QPushButton* importPlannerObject = nullptr;
+  QPushButton* objectPlacement = nullptr;
 };

@@ -224,3 +224,34 @@ TEST(MPRData, CentreRotationAndAlignment) {
   EXPECT_EQ(listener.planes, 3);
   runtime.mode->xResliceChangeEventSource::RemoveListener(&listener);
 }
+
+// A curve-volume position back to the world: the nearest voxel's point (sample, then up and along
+// the normal from the volume's middle), false outside the volume; the inverse of WorldToCurve.
+TEST(ResliceData, CurveToWorldClosedFormAndInverse) {
+  StraightCurve s;
+  const xResliceData& d = s.data;
+  // The normal of the straight curve is tangent x up = (0, -1, 0).
+  const struct {
+    double c[3];
+    bool inside;
+    double w[3];
+  } cases[] = {
+      {{0, 0, 0}, true, {10, 5 + 20 * 0.25, 3 - 15 * 0.2}},
+      {{3.0, 5.0, 3.0}, true, {13, 5, 3}},
+      {{3.1, 5.1, 3.05}, true, {13, 5, 3}},  // the nearest voxel
+      {{9.5, 9.75, 5.8}, true, {19.5, 5 - 19 * 0.25, 3 + 14 * 0.2}},
+      {{-0.3, 5, 3}, false, {10, 5, 3}},  // before the first sample: clamped, reported outside
+      {{3, 10.0, 3}, false, {13, 0, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.c[0] << ", " << c.c[1] << ", " << c.c[2]);
+    double w[3];
+    EXPECT_EQ(d.CurveToWorld(c.c, w), c.inside);
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(w[a], c.w[a], 1e-6);
+    if (!c.inside) continue;
+    double back[3], again[3];
+    d.WorldToCurve(w, back, true);
+    ASSERT_TRUE(d.CurveToWorld(back, again));
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(again[a], w[a], 1e-6);
+  }
+}

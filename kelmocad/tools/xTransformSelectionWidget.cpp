@@ -1,0 +1,189 @@
+#include "xTransformSelectionWidget.h"
+
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xDocumentState.h"
+#include "xInputMode.h"
+#include "xMeshLabel.h"
+#include "xMeshLabelTransformWidget.h"
+#include "xPickWidget.h"
+#include "xUndoManager.h"
+#include "xViewWidget.h"
+
+#include <QObject>
+
+namespace {
+
+void UpdateViews() {
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
+}
+
+void RenderViews() {
+  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
+}
+
+}  // namespace
+
+xTransformSelectionWidget::xTransformSelectionWidget() : xWidget(true) {
+  if (xDocumentState* state = GetDocumentState()) state->xObjectsChangeEventSource::AddListener(this);
+  transformSelectionParams->ResetPivot.OnInvoke = [this] {
+    if (auto* handle = dynamic_cast<xMeshLabelTransformWidget*>(GetHandle())) handle->ResetPivot();
+  };
+  dwell.start();
+}
+
+xTransformSelectionWidget::~xTransformSelectionWidget() {
+  if (xDocumentState* state = GetDocumentState()) state->xObjectsChangeEventSource::RemoveListener(this);
+  transformSelectionParams->ResetPivot.OnInvoke = nullptr;
+  handles.clear();
+}
+
+QString xTransformSelectionWidget::GetTitle() const { return QObject::tr("Modify Tooth Placement"); }
+
+bool xTransformSelectionWidget::IsGrabKind(int kind) {
+  switch (kind) {
+    case 0: case 1: case 2: case 12: case 13: case 14: case 15: case 17: case 18: case 22: case 23: case 24: case 65:
+      return true;
+    default:
+      return false;
+  }
+}
+
+template <class F>
+bool xTransformSelectionWidget::Forward(F&& call) {
+  // A copy: a handler may drop the handle.
+  const auto list = handles;
+  bool any = false;
+  for (const auto& handle : list) any = call(*handle) || any;
+  return any;
+}
+
+void xTransformSelectionWidget::DropHandle() {
+  if (handles.empty() && currentIndex == -1) return;
+  handles.clear();
+  currentIndex = -1;
+  UpdateViews();
+}
+
+void xTransformSelectionWidget::OnObjectPropertyChanged(IxObjectsChangeEvent*, xVisualObject* object, int property) {
+  if ((property != kPropertyVisible && property != kPropertyLocked) || !object || currentIndex == -1) return;
+  xDocument* document = GetDocument();
+  const auto* objects = document ? &document->GetObjects() : nullptr;
+  if (objects && currentIndex < int(objects->size()) && (*objects)[size_t(currentIndex)].get() == object) DropHandle();
+}
+
+bool xTransformSelectionWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers,
+                                            xViewWidget* view, bool flag) {
+  const bool handled =
+      Forward([&](xWidget& h) { return h.OnMouseMove(x, y, previousX, previousY, modifiers, view, flag); });
+  if (!view || view->GetKind() != 0) return handled;
+  if (handled) {
+    RenderViews();
+    return true;
+  }
+  xInputMode* mode = GetInputMode();
+  auto* pick = mode ? dynamic_cast<xPickWidget*>(mode->GetPickWidget()) : nullptr;
+  if (!pick) return false;
+  int position = -1;
+  xMeshLabel* label = pick->GetEventPickMeshLabel(&position);
+  if (!label || label->IsLocked() || !IsGrabKind(label->GetKind())) return false;
+  if (position == currentIndex) {
+    dwell.restart();
+    return false;
+  }
+  if (position == -1) return false;
+  if (dwell.elapsed() > HandleDwellMs || currentIndex == -1) {
+    currentIndex = position;
+    handles.clear();
+    handles.push_back(std::make_shared<xMeshLabelTransformWidget>(label, 0, 0));
+    UpdateViews();
+    dwell.restart();
+  }
+  return false;
+}
+
+bool xTransformSelectionWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  leftPressed = true;
+  const bool grabbed = Forward([&](xWidget& h) { return h.OnLeftButtonDown(x, y, modifiers, view); });
+  xDocument* document = GetDocument();
+  if (currentIndex == -1 || !grabbed || !document) return grabbed;
+  const auto& objects = document->GetObjects();
+  if (currentIndex >= int(objects.size())) return grabbed;
+  xVisualObject* object = objects[size_t(currentIndex)].get();
+  const auto& selection = document->GetSelection();
+  if (selection.size() == 1 && selection.front() == object) return grabbed;
+  // The selection joins the group the drag has just opened: one undo takes back both.
+  xUndoManager* undo = GetUndoManager();
+  const bool reopened = undo && undo->ReopenLastGroup();
+  document->SetSelection({object}, this, true);
+  if (reopened) undo->EndGroup();
+  RenderViews();
+  return grabbed;
+}
+
+bool xTransformSelectionWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) {
+  leftPressed = false;
+  return Forward([&](xWidget& h) { return h.OnLeftButtonUp(x, y, modifiers, view); });
+}
+
+bool xTransformSelectionWidget::OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  rightPressed = true;
+  return Forward([&](xWidget& h) { return h.OnRightButtonDown(x, y, modifiers, view); });
+}
+
+bool xTransformSelectionWidget::OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) {
+  rightPressed = false;
+  return Forward([&](xWidget& h) { return h.OnRightButtonUp(x, y, modifiers, view); });
+}
+
+bool xTransformSelectionWidget::OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  return Forward([&](xWidget& h) { return h.OnMiddleButtonDown(x, y, modifiers, view); });
+}
+
+bool xTransformSelectionWidget::OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) {
+  return Forward([&](xWidget& h) { return h.OnMiddleButtonUp(x, y, modifiers, view); });
+}
+
+bool xTransformSelectionWidget::OnMouseWheel(int step, int modifiers, xViewWidget* view) {
+  return Forward([&](xWidget& h) { return h.OnMouseWheel(step, modifiers, view); });
+}
+
+bool xTransformSelectionWidget::OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) {
+  const bool any = Forward([&](xWidget& h) { return h.OnKeyPress(keySymbol, modifiers, view); });
+  if (any) RenderViews();
+  return any;
+}
+
+bool xTransformSelectionWidget::OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) {
+  const bool any = Forward([&](xWidget& h) { return h.OnKeyRelease(keySymbol, modifiers, view); });
+  if (any) RenderViews();
+  return any;
+}
+
+void xTransformSelectionWidget::OnCameraInteraction(xViewWidget* view) {
+  Forward([&](xWidget& h) {
+    h.OnCameraInteraction(view);
+    return false;
+  });
+}
+
+void xTransformSelectionWidget::OnReserved1(void* argument) {
+  Forward([&](xWidget& h) {
+    h.OnReserved1(argument);
+    return false;
+  });
+}
+
+void xTransformSelectionWidget::OnReserved2(void* argument) {
+  Forward([&](xWidget& h) {
+    h.OnReserved2(argument);
+    return false;
+  });
+}
+
+void xTransformSelectionWidget::OnViewEvent(xViewWidget* view, int code) {
+  Forward([&](xWidget& h) {
+    h.OnViewEvent(view, code);
+    return false;
+  });
+}
