@@ -1,26 +1,48 @@
 #include "TCreateTrayWidget.h"
 
 #include "GlobalSettings.h"
+#include "MessageSink.h"
 #include "xKelmoCAD.h"
 
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int kContourTool = 36;
+constexpr int kTrayUndercutKind = 26;
+constexpr int kTrayKind = 28;
+
+}  // namespace
 
 TCreateTrayWidget::TCreateTrayWidget(QWidget* parent) : QWidget(parent) {
   setObjectName("TCreateTrayWidget");
   auto* layout = new QVBoxLayout(this);
-  const auto make = [this, layout](const char* name) {
+  const auto make = [this, layout](const char* name, const QString& text) {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
+    button->setText(text);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(button);
     return button;
   };
-  drawButton = make("drawTrayBtn");
+  drawButton = make("drawTrayBtn", tr("Draw region"));
   drawButton->setCheckable(true);
-  drawHandleButton = make("drawTrayHandleBtn");
+  drawButton->setProperty("Tool", kContourTool);
+  drawHandleButton = make("drawTrayHandleBtn", QString());
   drawHandleButton->setCheckable(true);
-  resetButton = make("resetTrayBtn");
+  resetButton = make("resetTrayBtn", QString());
+  clearRegionButton = make("clearRegionBtn", tr("Clear Region"));
+  generateButton = make("generateGuideBtn", tr("Apply"));
+  connect(drawButton, &QToolButton::clicked, this, &TCreateTrayWidget::SetTool);
+  connect(clearRegionButton, &QToolButton::clicked, this, &TCreateTrayWidget::ClearRegion);
+  connect(generateButton, &QToolButton::clicked, this, &TCreateTrayWidget::GenerateTray);
+  OnCADToolChanged(nullptr, 0);
+  xKelmoCAD::Instance().AddToolChangeListener(this);
 }
+
+TCreateTrayWidget::~TCreateTrayWidget() { xKelmoCAD::Instance().RemoveToolChangeListener(this); }
 
 bool TCreateTrayWidget::IsDrawing() const { return drawButton->isChecked() || drawHandleButton->isChecked(); }
 
@@ -42,4 +64,48 @@ void TCreateTrayWidget::ApplyTraySettings() {
     const double value = ReadSettingDouble(QStringLiteral("MainSettings"), QString::fromLatin1(s.key), s.initial);
     cad.SetPropertyRange(s.property, float(value), float(s.minimum), float(s.maximum), float(s.step));
   }
+}
+
+void TCreateTrayWidget::SetTool(bool checked) {
+  drawButton->setChecked(checked);
+  ApplyTraySettings();
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  if (cad.GetCurrentToolId() == kContourTool) {
+    cad.SetTool(0);
+    return;
+  }
+  // A new outline replaces the tray drawn before.
+  cad.DeleteObjectsOfKind(kTrayKind);
+  cad.SelectObjectsOfKind(kTrayUndercutKind);
+  cad.ShowObjectsOfKind(kTrayUndercutKind);
+  cad.SetTool(kContourTool);
+}
+
+void TCreateTrayWidget::GenerateTray() {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  const int points = cad.GetContourPointCount();
+  if (points < 0) return;
+  if (points < 3) {
+    vl::ShowOkMessage(vl::MessageKind::Warning, tr("Warning"), tr("At least 3 contour points have to be defined!"));
+    return;
+  }
+  if (!cad.GenerateContourGuide(true)) return;
+  cad.SetTool(0);
+  drawButton->setChecked(false);
+}
+
+void TCreateTrayWidget::ClearRegion() { xKelmoCAD::Instance().ResetContour(); }
+
+void TCreateTrayWidget::OnCADToolChanged(IxKelmoCADToolChangeEvent*, int tool) {
+  const bool contour = tool == kContourTool;
+  clearRegionButton->setEnabled(contour);
+  generateButton->setEnabled(contour);
+  if (drawButton->isChecked() != contour) drawButton->setChecked(contour);
+  if (!contour) return;
+  // Finishing the outline in the view applies it, as "Apply" does.  The panel may go before the
+  // tool: the call checks that it is still there.
+  QPointer<TCreateTrayWidget> self(this);
+  xKelmoCAD::Instance().SetContourFinishedCallback([self] {
+    if (self) self->GenerateTray();
+  });
 }

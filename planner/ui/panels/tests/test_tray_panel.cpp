@@ -1,0 +1,68 @@
+// The tray panel's way to the contour tool: the outline button starts and ends tool 36 (taking an
+// old tray away and selecting the tray undercut first), Clear Region and Apply work only while
+// it runs, Apply refuses a contour under 3 points with the warning and keeps the tool, and
+// without the CAD module nothing happens.
+#include "TCreateTrayWidget.h"
+#include "TestSupport.h"
+#include "xDocument.h"
+#include "xKelmoCAD.h"
+#include "xVolumeLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <QToolButton>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+TEST(TrayPanel, WithoutTheModuleTheButtonsDoNothing) {
+  vltest::App();
+  vltest::MessageRecorder messages;
+  TCreateTrayWidget panel;
+  EXPECT_FALSE(panel.GetGenerateButton()->isEnabled());
+  EXPECT_FALSE(panel.GetClearRegionButton()->isEnabled());
+  panel.GenerateTray();
+  panel.ClearRegion();
+  panel.GetDrawButton(0)->click();
+  EXPECT_EQ(xKelmoCAD::Instance().GetCurrentToolId(), 0);
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST(TrayPanel, TheOutlineButtonRunsTheContourToolAndApplyNeedsThreePoints) {
+  vltest::App();
+  vltest::MessageRecorder messages;
+  QWidget window;
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_NE(cad.StartModule(nullptr, &window, 33), nullptr);
+  TCreateTrayWidget panel;
+  xDocument* document = cad.GetDocument();
+  auto undercut = std::make_shared<xVolumeLabel>(QStringLiteral("Tray Undercut"), 26, document->NextObjectId());
+  auto oldTray = std::make_shared<xVolumeLabel>(QStringLiteral("Tray"), 28, document->NextObjectId());
+  document->AddObject(undercut, false);
+  document->AddObject(oldTray, false);
+
+  panel.GetDrawButton(0)->click();
+  EXPECT_EQ(cad.GetCurrentToolId(), 36);
+  EXPECT_FALSE(cad.HasObjectOfKind(28)) << "a new outline replaces the old tray";
+  EXPECT_TRUE(panel.GetDrawButton(0)->isChecked());
+  EXPECT_TRUE(panel.GetGenerateButton()->isEnabled());
+  EXPECT_TRUE(panel.GetClearRegionButton()->isEnabled());
+
+  panel.GetClearRegionButton()->click();
+  panel.GetGenerateButton()->click();
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages().back().text, "At least 3 contour points have to be defined!");
+  EXPECT_EQ(messages.Messages().back().title, "Warning");
+  EXPECT_EQ(cad.GetCurrentToolId(), 36) << "the tool stays for more points";
+  EXPECT_EQ(document->GetObjects().size(), 1u);
+
+  panel.GetDrawButton(0)->click();
+  EXPECT_EQ(cad.GetCurrentToolId(), 0);
+  EXPECT_FALSE(panel.GetDrawButton(0)->isChecked());
+  EXPECT_FALSE(panel.GetGenerateButton()->isEnabled());
+  cad.StopModule();
+}
+
+}  // namespace
