@@ -16,6 +16,7 @@
 #include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
 
+#include "../geometry/filters/tests/AxialKernel5.h"
 #include "BenchMemory.h"
 #include "BenchTiming.h"
 #include "xDrawSurgicalGuideWidget.h"
@@ -56,14 +57,7 @@ vtkSmartPointer<vtkImageData> Volume() {
   return image;
 }
 
-std::vector<double> TrayKernel() {
-  std::vector<double> k(125, 0.0);
-  auto at = [&](int x, int y, int z) -> double& { return k[size_t((z + 2) * 25 + (y + 2) * 5 + (x + 2))]; };
-  at(0, 0, 0) = 6.0 / 24;
-  for (int s : {-1, 1}) at(s, 0, 0) = at(0, s, 0) = at(0, 0, s) = 2.0 / 24;
-  for (int s : {-2, 2}) at(s, 0, 0) = at(0, s, 0) = at(0, 0, s) = 1.0 / 24;
-  return k;
-}
+std::vector<double> TrayKernel() { return AxialKernel5(6, 2, 1, 24); }
 
 void BM_TraySmoothingVsImageConvolve(benchmark::State& state) {
   EightThreads threads;

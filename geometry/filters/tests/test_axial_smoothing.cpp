@@ -2,6 +2,7 @@
 // convolution: equal on every voxel two layers inside the border, the two outer layers
 // untouched, and each pass reading only the previous pass's values.
 #include "xImageSmoothing.h"
+#include "AxialKernel5.h"
 
 #include <vtkImageConvolve.h>
 #include <vtkImageData.h>
@@ -27,15 +28,7 @@ vtkSmartPointer<vtkImageData> RandomVolume(int nx, int ny, int nz, unsigned seed
   return image;
 }
 
-// The kernel as VTK takes it: 125 weights, x fastest, non-zero only along the three axes.
-std::vector<double> TrayKernel() {
-  std::vector<double> k(125, 0.0);
-  auto at = [&](int x, int y, int z) -> double& { return k[size_t((z + 2) * 25 + (y + 2) * 5 + (x + 2))]; };
-  at(0, 0, 0) = 6.0 / 24;
-  for (int s : {-1, 1}) at(s, 0, 0) = at(0, s, 0) = at(0, 0, s) = 2.0 / 24;
-  for (int s : {-2, 2}) at(s, 0, 0) = at(0, s, 0) = at(0, 0, s) = 1.0 / 24;
-  return k;
-}
+std::vector<double> TrayKernel() { return AxialKernel5(6, 2, 1, 24); }
 
 TEST(AxialSmoothing, EqualsVtkConvolutionInsideAndKeepsTheTwoOuterLayers) {
   const struct {

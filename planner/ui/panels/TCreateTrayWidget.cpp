@@ -68,8 +68,11 @@ void TCreateTrayWidget::ApplyTraySettings() {
 
 void TCreateTrayWidget::SetTool(bool checked) {
   drawButton->setChecked(checked);
-  ApplyTraySettings();
   xKelmoCAD& cad = xKelmoCAD::Instance();
+  // Until the module's guide tools are in charge the planner draws the outline itself and only
+  // reads the button.
+  if (!cad.RunsGuideTools()) return;
+  ApplyTraySettings();
   if (cad.GetCurrentToolId() == kContourTool) {
     cad.SetTool(0);
     return;
@@ -100,6 +103,7 @@ void TCreateTrayWidget::OnCADToolChanged(IxKelmoCADToolChangeEvent*, int tool) {
   const bool contour = tool == kContourTool;
   clearRegionButton->setEnabled(contour);
   generateButton->setEnabled(contour);
+  if (!xKelmoCAD::Instance().RunsGuideTools()) return;
   if (drawButton->isChecked() != contour) drawButton->setChecked(contour);
   if (!contour) return;
   // Finishing the outline in the view applies it, as "Apply" does.  The panel may go before the

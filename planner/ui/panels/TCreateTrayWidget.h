@@ -4,7 +4,9 @@
 // settings (group "MainSettings") go to the CAD tool property table, so the tray tools start from
 // them; the sliders that show and store them are not built yet.
 //
-// The outline button switches the CAD contour tool (36) on and off: it takes an existing tray
+// Once the module's guide tools are in charge (xKelmoCAD::RunsGuideTools; until then the planner
+// draws the outline itself and only reads the button), the outline button switches the CAD
+// contour tool (36) on and off: it takes an existing tray
 // away first and selects and shows the tray undercut.  While the contour tool runs, "Clear
 // Region" empties its contour and "Apply" (or finishing the contour in the view) builds the tray
 // (GenerateTray).  The panel follows the CAD tool changes to keep its buttons in step.

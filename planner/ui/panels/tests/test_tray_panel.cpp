@@ -1,7 +1,8 @@
 // The tray panel's way to the contour tool: the outline button starts and ends tool 36 (taking an
 // old tray away and selecting the tray undercut first), Clear Region and Apply work only while
 // it runs, Apply refuses a contour under 3 points with the warning and keeps the tool, and
-// without the CAD module nothing happens.
+// without the CAD module, or while the planner's own guide tools are in charge, the button only
+// toggles.
 #include "TCreateTrayWidget.h"
 #include "TestSupport.h"
 #include "xDocument.h"
@@ -37,6 +38,11 @@ TEST(TrayPanel, TheOutlineButtonRunsTheContourToolAndApplyNeedsThreePoints) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
   ASSERT_NE(cad.StartModule(nullptr, &window, 33), nullptr);
   TCreateTrayWidget panel;
+  panel.GetDrawButton(0)->click();
+  EXPECT_EQ(cad.GetCurrentToolId(), 0) << "the planner's own tray tools are in charge";
+  EXPECT_TRUE(panel.GetDrawButton(0)->isChecked());
+  panel.GetDrawButton(0)->click();
+  cad.SetGuideToolsBuilt(true);
   xDocument* document = cad.GetDocument();
   auto undercut = std::make_shared<xVolumeLabel>(QStringLiteral("Tray Undercut"), 26, document->NextObjectId());
   auto oldTray = std::make_shared<xVolumeLabel>(QStringLiteral("Tray"), 28, document->NextObjectId());
@@ -63,6 +69,7 @@ TEST(TrayPanel, TheOutlineButtonRunsTheContourToolAndApplyNeedsThreePoints) {
   EXPECT_FALSE(panel.GetDrawButton(0)->isChecked());
   EXPECT_FALSE(panel.GetGenerateButton()->isEnabled());
   cad.StopModule();
+  cad.SetGuideToolsBuilt(false);
 }
 
 }  // namespace
