@@ -118,16 +118,26 @@ bool GenerateVolumeFromMeshes(xVolumeGenerationResult& result, std::shared_ptr<x
       QObject::tr("Prepare ") + params.name, &failed);
   if (cancelledPrepare || failed || !made) return false;
 
-  // The distance volume of the base, stretched back along x.
+  // The distance volume of the base (a cancelled or failed run ends the generation), stretched
+  // back along x.
   auto distance = vtkSmartPointer<vtkImageData>::New();
   double bounds[6];
   base->GetBounds(bounds);
   const double longest = std::max({bounds[1] - bounds[0], bounds[3] - bounds[2], bounds[5] - bounds[4]}) + 2 * t;
   const int samples = std::clamp(int(std::ceil(longest / kVoxelSize)), 16, kMaxSamples);
-  const float margins[6] = {t, t, t, t, t, t};
-  const DistanceMapLimits limits =
-      ComputeDistanceMap(base, distance, t, true, margins, samples, QObject::tr("Create ") + params.name);
-  if (distance->GetNumberOfPoints() == 0 || !distance->GetPointData()->GetScalars()) return false;
+  xDistanceMapRequest request;
+  request.spacing = longest / samples;
+  request.margin = t + 2 * request.spacing;
+  request.reach = t + 4 * request.spacing;
+  request.capValue = request.reach;
+  request.signedDistance = false;  // the side comes from the closed surface below
+  request.withProgress = true;
+  request.title = (QObject::tr("Create ") + params.name).toStdString();
+  double gridBounds[6];
+  if (!ComputeDistanceMap(base, request, distance, gridBounds)) return false;
+  const double gridLongest =
+      std::max({gridBounds[1] - gridBounds[0], gridBounds[3] - gridBounds[2], gridBounds[5] - gridBounds[4]});
+  const DistanceMapLimits limits{gridLongest > 0 ? request.reach / gridLongest : 0.0, request.reach};
   {
     double spacing[3], origin[3];
     distance->GetSpacing(spacing);

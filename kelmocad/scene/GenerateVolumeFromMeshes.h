@@ -5,10 +5,11 @@
 // The base is the mesh's region inside the path (vtkSelectPolyData2, the smaller side), squeezed
 // along x by f = perimeter / occlusion thickness about its centre, so that one distance t =
 // (main offset + the larger thickness) x f reaches the occlusion thickness along x and the
-// perimeter thickness across.  Its signed distance volume ("Create " + name) is stretched back;
-// the body takes it, its mask is the row-sign-fixed distance less the main offset, its values
-// become t - distance, and the mask then limits them: the body is positive between the main
-// offset and the thickness on the outer side of the base.  The distances stay in the body's work
+// perimeter thickness across.  Its distance volume ("Create " + name; voxels farther than t and
+// four voxels keep that cap) is stretched back and signed by the mesh object's closed surface
+// (negative inside the model); the body takes it, its mask is the row-sign-fixed distance less
+// the main offset, its values become t - distance, and the mask then limits them: the body is
+// positive between the main offset and the thickness on the outer side of the base.  The distances stay in the body's work
 // values for later region passes.
 //
 // The six cut-and-offset tuning values are set first (standard or not) and left so, as later
