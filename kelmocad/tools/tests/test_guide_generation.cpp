@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -143,12 +144,16 @@ TEST_F(GuideGeneration, ASleeveSupportAddsMaterialAlongThePin) {
   EXPECT_LT(Sample(*supported, 0, 4.0, 8.4), 0.0) << "and no wider than its diameter";
 }
 
-TEST_F(GuideGeneration, TrayRegionsLeaveTheCutTuningAsTheyFoundIt) {
+TEST_F(GuideGeneration, TrayRegionsAreCutInAndLeaveTheCutTuningAsTheyFoundIt) {
+  // Tray-like lengths: a 0.5 gap, 2 thick, the individual offset 1; both regions inside the
+  // contour.
+  params.MainOffset.Set(0.5f);
+  params.OcclusionThickness.Set(1.0f);
   target->ShowOffsetRegions();
   const double top[3] = {kShift, 0, 6};
-  target->PaintOffsetRegion1(top, 2.5);
-  const double side[3] = {kShift + 6, 0, 0};
-  target->PaintOffsetRegion2(side, 2.0);
+  target->PaintOffsetRegion1(top, 1.5);
+  const double side[3] = {kShift + 3.0, 0, 5.2};
+  target->PaintOffsetRegion2(side, 1.0);
   ASSERT_TRUE(xDrawSurgicalGuideWidget::GenerateGuideFrom(target.get(), Ring(6), &params, 28, true));
   const CutOffsetTuning::Values afterGeneration = CutOffsetTuning::Get();
 
@@ -160,7 +165,10 @@ TEST_F(GuideGeneration, TrayRegionsLeaveTheCutTuningAsTheyFoundIt) {
   pass.params = &params;
   pass.body = body;
   pass.bandHalfWidth = 0.1f + 2 * float(body->GetMaxSpacing());
-  xDrawSurgicalGuideWidget::OffsetTrayRegions(pass);
+  const std::vector<double> before(body->GetVolumeValues(), body->GetVolumeValues() + body->GetVoxelCount());
+  EXPECT_EQ(xDrawSurgicalGuideWidget::OffsetTrayRegions(pass), 2) << "one piece of each region";
+  const std::vector<double> after(body->GetVolumeValues(), body->GetVolumeValues() + body->GetVoxelCount());
+  EXPECT_NE(before, after) << "the regions are offset into the body";
   EXPECT_EQ(CutOffsetTuning::Get(), (CutOffsetTuning::Values{7, 6, 5, 4, 3, 2}));
   EXPECT_EQ(afterGeneration, (CutOffsetTuning::Values{40, 40, 10, 10, 10, 100}))
       << "the generation's own values, not the region cut's";
