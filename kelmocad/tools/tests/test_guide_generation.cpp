@@ -107,6 +107,9 @@ TEST_F(GuideGeneration, FourPointsGiveFivePathIdsInTheLogAndASelectedGuideShell)
   EXPECT_GT(Sample(*body, 0, 0, 7.2), 0.0);
   EXPECT_LT(Sample(*body, 0, 0, 5.0), 0.0);
   EXPECT_LT(Sample(*body, 0, 0, 6.0), 0.1) << "the main offset stays free";
+  // Across the top (y and z, not squeezed) the shell reaches (0.1 + 3) x 2 / 3 = 2.07 out.
+  EXPECT_GT(Sample(*body, 0, 0, 7.8), 0.0);
+  EXPECT_LT(Sample(*body, 0, 0, 8.4), 0.0);
   EXPECT_GT(body->GetMesh()->GetNumberOfPolys(), 0);
 }
 
