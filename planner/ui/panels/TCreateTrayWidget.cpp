@@ -35,9 +35,11 @@ TCreateTrayWidget::TCreateTrayWidget(QWidget* parent) : QWidget(parent) {
   resetButton = make("resetTrayBtn", QString());
   clearRegionButton = make("clearRegionBtn", tr("Clear Region"));
   generateButton = make("generateGuideBtn", tr("Apply"));
+  deleteButton = make("cancelGuideBtn", tr("Delete"));
   connect(drawButton, &QToolButton::clicked, this, &TCreateTrayWidget::SetTool);
   connect(clearRegionButton, &QToolButton::clicked, this, &TCreateTrayWidget::ClearRegion);
   connect(generateButton, &QToolButton::clicked, this, &TCreateTrayWidget::GenerateTray);
+  connect(deleteButton, &QToolButton::clicked, this, &TCreateTrayWidget::DeleteTray);
   OnCADToolChanged(nullptr, 0);
   xKelmoCAD::Instance().AddToolChangeListener(this);
 }
@@ -99,17 +101,28 @@ void TCreateTrayWidget::GenerateTray() {
 
 void TCreateTrayWidget::ClearRegion() { xKelmoCAD::Instance().ResetContour(); }
 
+void TCreateTrayWidget::DeleteTray() {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  if (!cad.RunsGuideTools()) return;
+  cad.DeleteObjectsOfKind(kTrayKind);
+  cad.SelectObjectsOfKind(kTrayUndercutKind);
+  cad.ShowObjectsOfKind(kTrayUndercutKind);
+  cad.SetTool(kContourTool);
+}
+
 void TCreateTrayWidget::OnCADToolChanged(IxKelmoCADToolChangeEvent*, int tool) {
   const bool contour = tool == kContourTool;
   clearRegionButton->setEnabled(contour);
   generateButton->setEnabled(contour);
-  if (!xKelmoCAD::Instance().RunsGuideTools()) return;
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  deleteButton->setEnabled(!contour && cad.RunsGuideTools() && cad.HasObjectOfKind(kTrayKind));
+  if (!cad.RunsGuideTools()) return;
   if (drawButton->isChecked() != contour) drawButton->setChecked(contour);
   if (!contour) return;
   // Finishing the outline in the view applies it, as "Apply" does.  The panel may go before the
   // tool: the call checks that it is still there.
   QPointer<TCreateTrayWidget> self(this);
-  xKelmoCAD::Instance().SetContourFinishedCallback([self] {
+  cad.SetContourFinishedCallback([self] {
     if (self) self->GenerateTray();
   });
 }

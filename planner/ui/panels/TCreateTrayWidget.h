@@ -9,7 +9,8 @@
 // contour tool (36) on and off: it takes an existing tray
 // away first and selects and shows the tray undercut.  While the contour tool runs, "Clear
 // Region" empties its contour and "Apply" (or finishing the contour in the view) builds the tray
-// (GenerateTray).  The panel follows the CAD tool changes to keep its buttons in step.
+// (GenerateTray); "Delete", enabled while a tray exists and no contour is drawn, takes the tray
+// away and starts a new outline.  The panel follows the CAD tool changes to keep its buttons in step.
 
 #include "IxKelmoCADEvents.h"
 
@@ -34,6 +35,7 @@ class TCreateTrayWidget : public QWidget, public IxKelmoCADToolChangeEvent {
   QToolButton* GetResetButton() const { return resetButton; }
   QToolButton* GetClearRegionButton() const { return clearRegionButton; }
   QToolButton* GetGenerateButton() const { return generateButton; }
+  QToolButton* GetDeleteButton() const { return deleteButton; }
   // Whether one of the two drawing buttons is checked.
   bool IsDrawing() const;
 
@@ -45,6 +47,8 @@ class TCreateTrayWidget : public QWidget, public IxKelmoCADToolChangeEvent {
   void ClearRegion();
   // The outline button: the contour tool on (checked) or, when it runs, off.
   void SetTool(bool checked);
+  // "Delete": takes the tray away and starts drawing again on the tray undercut.
+  void DeleteTray();
 
   void OnCADToolChanged(IxKelmoCADToolChangeEvent* sender, int tool) override;
   void OnCADToolStateChanged(IxKelmoCADToolChangeEvent*) override {}
@@ -55,4 +59,5 @@ class TCreateTrayWidget : public QWidget, public IxKelmoCADToolChangeEvent {
   QToolButton* resetButton = nullptr;
   QToolButton* clearRegionButton = nullptr;
   QToolButton* generateButton = nullptr;
+  QToolButton* deleteButton = nullptr;
 };

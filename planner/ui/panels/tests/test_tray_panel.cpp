@@ -2,7 +2,7 @@
 // old tray away and selecting the tray undercut first), Clear Region and Apply work only while
 // it runs, Apply refuses a contour under 3 points with the warning and keeps the tool, and
 // without the CAD module, or while the planner's own guide tools are in charge, the button only
-// toggles.
+// toggles; Delete takes a tray away and starts a new outline.
 #include "TCreateTrayWidget.h"
 #include "TestSupport.h"
 #include "xDocument.h"
@@ -68,6 +68,18 @@ TEST(TrayPanel, TheOutlineButtonRunsTheContourToolAndApplyNeedsThreePoints) {
   EXPECT_EQ(cad.GetCurrentToolId(), 0);
   EXPECT_FALSE(panel.GetDrawButton(0)->isChecked());
   EXPECT_FALSE(panel.GetGenerateButton()->isEnabled());
+  EXPECT_FALSE(panel.GetDeleteButton()->isEnabled()) << "no tray to delete";
+
+  // With a tray and no contour tool, Delete takes it away and starts a new outline.
+  document->AddObject(std::make_shared<xVolumeLabel>(QStringLiteral("Tray"), 28, document->NextObjectId()), false);
+  panel.OnCADToolChanged(nullptr, 0);
+  ASSERT_TRUE(panel.GetDeleteButton()->isEnabled());
+  panel.GetDeleteButton()->click();
+  EXPECT_FALSE(cad.HasObjectOfKind(28));
+  EXPECT_EQ(cad.GetCurrentToolId(), 36);
+  EXPECT_TRUE(panel.GetDrawButton(0)->isChecked());
+  EXPECT_FALSE(panel.GetDeleteButton()->isEnabled());
+  cad.SetTool(0);
   cad.StopModule();
   cad.SetGuideToolsBuilt(false);
 }
