@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int kContourTool = 36;
+constexpr int kOffsetRegionTool = 40;
+constexpr int kStopRegionTool = 41;
 constexpr int kTrayUndercutKind = 26;
 constexpr int kTrayKind = 28;
 
@@ -36,7 +38,14 @@ TCreateTrayWidget::TCreateTrayWidget(QWidget* parent) : QWidget(parent) {
   clearRegionButton = make("clearRegionBtn", tr("Clear Region"));
   generateButton = make("generateGuideBtn", tr("Apply"));
   deleteButton = make("cancelGuideBtn", tr("Delete"));
-  connect(drawButton, &QToolButton::clicked, this, &TCreateTrayWidget::SetTool);
+  offsetRegionButton = make("btnAddOffsetRegion", tr("Offset Region"));
+  offsetRegionButton->setProperty("Tool", kOffsetRegionTool);
+  stopRegionButton = make("btnAddStopRegion", tr("Stop Region"));
+  stopRegionButton->setProperty("Tool", kStopRegionTool);
+  for (QToolButton* button : {drawButton, offsetRegionButton, stopRegionButton}) {
+    button->setCheckable(true);
+    connect(button, &QToolButton::clicked, this, [this, button](bool checked) { SetTool(button, checked); });
+  }
   connect(clearRegionButton, &QToolButton::clicked, this, &TCreateTrayWidget::ClearRegion);
   connect(generateButton, &QToolButton::clicked, this, &TCreateTrayWidget::GenerateTray);
   connect(deleteButton, &QToolButton::clicked, this, &TCreateTrayWidget::DeleteTray);
@@ -68,22 +77,27 @@ void TCreateTrayWidget::ApplyTraySettings() {
   }
 }
 
-void TCreateTrayWidget::SetTool(bool checked) {
-  drawButton->setChecked(checked);
+void TCreateTrayWidget::SetTool(QToolButton* button, bool checked) {
+  for (QToolButton* other : {drawButton, offsetRegionButton, stopRegionButton})
+    if (other != button) other->setChecked(false);
+  button->setChecked(checked);
   xKelmoCAD& cad = xKelmoCAD::Instance();
   // Until the module's guide tools are in charge the planner draws the outline itself and only
   // reads the button.
   if (!cad.RunsGuideTools()) return;
   ApplyTraySettings();
-  if (cad.GetCurrentToolId() == kContourTool) {
+  const int tool = button->property("Tool").toInt();
+  if (cad.GetCurrentToolId() == tool) {
     cad.SetTool(0);
     return;
   }
-  // A new outline replaces the tray drawn before.
-  cad.DeleteObjectsOfKind(kTrayKind);
-  cad.SelectObjectsOfKind(kTrayUndercutKind);
-  cad.ShowObjectsOfKind(kTrayUndercutKind);
-  cad.SetTool(kContourTool);
+  if (tool == kContourTool) {
+    // A new outline replaces the tray drawn before.
+    cad.DeleteObjectsOfKind(kTrayKind);
+    cad.SelectObjectsOfKind(kTrayUndercutKind);
+    cad.ShowObjectsOfKind(kTrayUndercutKind);
+  }
+  cad.SetTool(tool);
 }
 
 void TCreateTrayWidget::GenerateTray() {
@@ -115,9 +129,14 @@ void TCreateTrayWidget::OnCADToolChanged(IxKelmoCADToolChangeEvent*, int tool) {
   clearRegionButton->setEnabled(contour);
   generateButton->setEnabled(contour);
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  deleteButton->setEnabled(!contour && cad.RunsGuideTools() && cad.HasObjectOfKind(kTrayKind));
+  const bool tray = cad.HasObjectOfKind(kTrayKind);
+  deleteButton->setEnabled(!contour && cad.RunsGuideTools() && tray);
+  offsetRegionButton->setEnabled(!tray);
+  stopRegionButton->setEnabled(!tray);
   if (!cad.RunsGuideTools()) return;
   if (drawButton->isChecked() != contour) drawButton->setChecked(contour);
+  offsetRegionButton->setChecked(tool == kOffsetRegionTool);
+  stopRegionButton->setChecked(tool == kStopRegionTool);
   if (!contour) return;
   // Finishing the outline in the view applies it, as "Apply" does.  The panel may go before the
   // tool: the call checks that it is still there.

@@ -10,7 +10,8 @@
 // away first and selects and shows the tray undercut.  While the contour tool runs, "Clear
 // Region" empties its contour and "Apply" (or finishing the contour in the view) builds the tray
 // (GenerateTray); "Delete", enabled while a tray exists and no contour is drawn, takes the tray
-// away and starts a new outline.  The panel follows the CAD tool changes to keep its buttons in step.
+// away and starts a new outline.  Before a tray exists, "Offset Region" and "Stop Region" run the
+// offset-region brushes (tools 40 and 41) on the tray undercut.  The panel follows the CAD tool changes to keep its buttons in step.
 
 #include "IxKelmoCADEvents.h"
 
@@ -36,6 +37,9 @@ class TCreateTrayWidget : public QWidget, public IxKelmoCADToolChangeEvent {
   QToolButton* GetClearRegionButton() const { return clearRegionButton; }
   QToolButton* GetGenerateButton() const { return generateButton; }
   QToolButton* GetDeleteButton() const { return deleteButton; }
+  // "Offset Region" (tool 40) and "Stop Region" (tool 41), the offset-region brushes.
+  QToolButton* GetOffsetRegionButton() const { return offsetRegionButton; }
+  QToolButton* GetStopRegionButton() const { return stopRegionButton; }
   // Whether one of the two drawing buttons is checked.
   bool IsDrawing() const;
 
@@ -45,8 +49,9 @@ class TCreateTrayWidget : public QWidget, public IxKelmoCADToolChangeEvent {
   void GenerateTray();
   // Empties the contour tool's outline; nothing without the contour tool.
   void ClearRegion();
-  // The outline button: the contour tool on (checked) or, when it runs, off.
-  void SetTool(bool checked);
+  // A tool button (the outline, or a region brush): its tool (the button's "Tool" property) on,
+  // or off when it is the one running; the outline first takes an old tray away.
+  void SetTool(QToolButton* button, bool checked);
   // "Delete": takes the tray away and starts drawing again on the tray undercut.
   void DeleteTray();
 
@@ -60,4 +65,6 @@ class TCreateTrayWidget : public QWidget, public IxKelmoCADToolChangeEvent {
   QToolButton* clearRegionButton = nullptr;
   QToolButton* generateButton = nullptr;
   QToolButton* deleteButton = nullptr;
+  QToolButton* offsetRegionButton = nullptr;
+  QToolButton* stopRegionButton = nullptr;
 };

@@ -80,6 +80,25 @@ TEST(TrayPanel, TheOutlineButtonRunsTheContourToolAndApplyNeedsThreePoints) {
   EXPECT_TRUE(panel.GetDrawButton(0)->isChecked());
   EXPECT_FALSE(panel.GetDeleteButton()->isEnabled());
   cad.SetTool(0);
+
+  // The region brushes: one tool button at a time, a second click ends the brush, and none while
+  // a tray exists.
+  document->GetObjects().erase(document->GetObjects().begin() + 1, document->GetObjects().end());
+  panel.OnCADToolChanged(nullptr, 0);
+  ASSERT_TRUE(panel.GetOffsetRegionButton()->isEnabled());
+  panel.GetOffsetRegionButton()->click();
+  EXPECT_EQ(cad.GetCurrentToolId(), 40);
+  panel.GetStopRegionButton()->click();
+  EXPECT_EQ(cad.GetCurrentToolId(), 41);
+  EXPECT_FALSE(panel.GetOffsetRegionButton()->isChecked());
+  EXPECT_TRUE(panel.GetStopRegionButton()->isChecked());
+  panel.GetStopRegionButton()->click();
+  EXPECT_EQ(cad.GetCurrentToolId(), 0);
+  EXPECT_FALSE(panel.GetStopRegionButton()->isChecked());
+  document->AddObject(std::make_shared<xVolumeLabel>(QStringLiteral("Tray"), 28, document->NextObjectId()), false);
+  panel.OnCADToolChanged(nullptr, 0);
+  EXPECT_FALSE(panel.GetOffsetRegionButton()->isEnabled());
+  EXPECT_FALSE(panel.GetStopRegionButton()->isEnabled());
   cad.StopModule();
   cad.SetGuideToolsBuilt(false);
 }
