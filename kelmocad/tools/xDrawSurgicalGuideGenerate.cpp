@@ -38,7 +38,6 @@
 #include <QObject>
 
 #include <algorithm>
-#include <atomic>
 #include <string>
 
 namespace {
@@ -88,7 +87,8 @@ std::vector<vtkSmartPointer<vtkPolyData>> SplitConnectedRegions(vtkPolyData* mes
 }
 
 // The triangles of mesh with at least one corner of the region code, each copy over all points.
-vtkSmartPointer<vtkPolyData> TrianglesTouchingRegion(vtkPolyData* mesh, const unsigned char* codes, unsigned char code) {
+vtkSmartPointer<vtkPolyData> TrianglesTouchingRegion(vtkPolyData* mesh, const unsigned char* codes,
+                                                     unsigned char code) {
   auto out = vtkSmartPointer<vtkPolyData>::New();
   auto polys = vtkSmartPointer<vtkCellArray>::New();
   vtkCellArray* cells = mesh->GetPolys();
@@ -220,9 +220,10 @@ bool xDrawSurgicalGuideWidget::GenerateGuideFrom(xVolumeLabel* target, vtkPoints
     body->ApplyVolumeMask();
     body->UpdatePipeline();
   } else {
-    xVolumeLabel* made = body.get();
+    xVolumeLabel* guideBody = body.get();
     bool failed = false;
-    RunTaskWithProgressDialog([made] { CreateSleeveSupports(made); }, QObject::tr("Create Sleeve Supports"), &failed);
+    RunTaskWithProgressDialog([guideBody] { CreateSleeveSupports(guideBody); }, QObject::tr("Create Sleeve Supports"),
+                              &failed);
     if (failed) {
       Log("Surgical Guide Failed");
       Warn(QObject::tr("%1 could not be created.").arg(generation.name));
@@ -310,7 +311,9 @@ bool xDrawSurgicalGuideWidget::CutTrayRegion(const xTrayRegionPass& pass, vtkPol
   auto* layoutValues = static_cast<double*>(layout->GetScalarPointer());
   const vtkIdType count = body->GetVoxelCount();
   if (vtkIdType(work.size()) != count || layout->GetNumberOfPoints() != count) return false;
-  vtkSMPTools::For(0, count, [&](vtkIdType b, vtkIdType e) { std::copy(work.begin() + b, work.begin() + e, layoutValues + b); });
+  vtkSMPTools::For(0, count, [&](vtkIdType b, vtkIdType e) {
+    std::copy(work.begin() + b, work.begin() + e, layoutValues + b);
+  });
   region.SetVolumeFrom(layout);
   FixDistanceSignAlongRows(region.GetVolume(), pass.distanceCap);
   region.ResetVolumeMask(regionOffset);

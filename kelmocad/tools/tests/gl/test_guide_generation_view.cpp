@@ -66,7 +66,8 @@ TEST(GuideGenerationView, TheGuideAndTheTrayShowOverTheCap) {
   params.PerimeterThickness.Set(2.0f);
   for (const int kind : {27, 28}) {
     SCOPED_TRACE(kind);
-    ASSERT_TRUE(xDrawSurgicalGuideWidget::GenerateGuideFrom(target.get(), guidetest::Ring(6), &params, kind, kind == 28));
+    ASSERT_TRUE(
+        xDrawSurgicalGuideWidget::GenerateGuideFrom(target.get(), guidetest::Ring(6), &params, kind, kind == 28));
     auto* body = dynamic_cast<xVolumeLabel*>(runtime.document->GetObjects().back().get());
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->GetName(), kind == 27 ? "Temp - Surgical Guide" : "Temp - Tray");
