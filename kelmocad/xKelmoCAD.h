@@ -167,6 +167,17 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // The tray undercut's (first kind 26 object's) offset-regions colouring on or off, then a
   // render; nothing when that object is missing or no volume label.
   void SetTrayRegionsDisplay(bool on);
+
+  // ---- the contour tool of the guide and tray (xKelmoCADContour.cpp) -----------------------------
+  // The active contour tool's point count; -1 when the active tool is no contour tool.
+  int GetContourPointCount() const;
+  // The active contour tool's generation (tray or guide); false without such a tool or when it
+  // does not generate.
+  bool GenerateContourGuide(bool tray);
+  // The call run when the user finishes the contour in the view; false without contour tool.
+  bool SetContourFinishedCallback(std::function<void()> callback);
+  // Empties the active contour tool's contour; false without contour tool.
+  bool ResetContour();
   // The first undercut's (kind 25 or 26) thickness colouring against its "ModelId" mesh label on
   // or off (range 2 mm), then a render; the (min, max) of the thickness values, none when the
   // undercut, its model or the values are missing (nothing changes without undercut or model).

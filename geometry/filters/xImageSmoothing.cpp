@@ -14,11 +14,13 @@ namespace {
 // (pointers at the run's first voxel); the branches stay outside the loop so that it vectorises.
 template <class T>
 void SmoothRow(const T* __restrict zm2, const T* __restrict zm1, const T* __restrict c, const T* __restrict zp1,
-               const T* __restrict zp2, T* __restrict out, const float* __restrict weights, vtkIdType n, vtkIdType sy) {
+               const T* __restrict zp2, T* __restrict out, const float* __restrict weights, vtkIdType n, vtkIdType sy,
+               const xAxialKernel& k) {
+  const double wc = k.centre, wn = k.near, wf = k.far, div = k.divisor;
   auto kernel = [&](vtkIdType i) {
     const double near = static_cast<double>(c[i - 1]) + c[i + 1] + c[i - sy] + c[i + sy] + zm1[i] + zp1[i];
     const double far = static_cast<double>(c[i - 2]) + c[i + 2] + c[i - 2 * sy] + c[i + 2 * sy] + zm2[i] + zp2[i];
-    return (6.0 * c[i] + 3.0 * near + far) / 30.0;
+    return (wc * c[i] + wn * near + wf * far) / div;
   };
   if (weights) {
     for (vtkIdType i = 0; i < n; ++i) {
@@ -35,7 +37,7 @@ void SmoothRow(const T* __restrict zm2, const T* __restrict zm1, const T* __rest
 // before overwriting them, and reads its neighbours' edge planes from copies taken before any slab
 // started, so the result does not depend on the order in which slabs run.
 template <class T>
-void SmoothOnce(T* values, const float* weights, vtkIdType nx, vtkIdType ny, vtkIdType nz) {
+void SmoothOnce(T* values, const float* weights, vtkIdType nx, vtkIdType ny, vtkIdType nz, const xAxialKernel& kernel) {
   const vtkIdType plane = nx * ny;
   const vtkIdType first = 2, last = nz - 3;  // the planes that change
   const vtkIdType inner = last - first + 1;
@@ -78,7 +80,7 @@ void SmoothOnce(T* values, const float* weights, vtkIdType nx, vtkIdType ny, vtk
         for (vtkIdType y = 2; y <= ny - 3; ++y) {
           const vtkIdType row = y * nx + 2;
           SmoothRow<T>(planes[0] + row, planes[1] + row, planes[2] + row, planes[3] + row, planes[4] + row,
-                       values + z * plane + row, weights ? weights + z * plane + row : nullptr, nx - 4, nx);
+                       values + z * plane + row, weights ? weights + z * plane + row : nullptr, nx - 4, nx, kernel);
         }
       }
     }
@@ -86,7 +88,7 @@ void SmoothOnce(T* values, const float* weights, vtkIdType nx, vtkIdType ny, vtk
 }
 
 template <class T>
-void Smooth(vtkImageData* image, int scalarType, int iterations, const float* weights) {
+void Smooth(vtkImageData* image, int scalarType, int iterations, const float* weights, const xAxialKernel& kernel) {
   if (!image || iterations <= 0) return;
   vtkDataArray* scalars = image->GetPointData()->GetScalars();
   if (!scalars || scalars->GetDataType() != scalarType || scalars->GetNumberOfComponents() != 1) return;
@@ -94,16 +96,21 @@ void Smooth(vtkImageData* image, int scalarType, int iterations, const float* we
   const vtkIdType nx = dims[0], ny = dims[1], nz = dims[2];
   if (nx < 5 || ny < 5 || nz < 5) return;
   T* values = static_cast<T*>(scalars->GetVoidPointer(0));
-  for (int it = 0; it < iterations; ++it) SmoothOnce<T>(values, weights, nx, ny, nz);
+  for (int it = 0; it < iterations; ++it) SmoothOnce<T>(values, weights, nx, ny, nz, kernel);
   scalars->Modified();
 }
 
 }  // namespace
 
 void SmoothImageMasked(vtkImageData* image, int iterations, const float* weights) {
-  Smooth<double>(image, VTK_DOUBLE, iterations, weights);
+  Smooth<double>(image, VTK_DOUBLE, iterations, weights, xAxialKernel{6, 3, 1, 30});
+}
+
+void SmoothImageAxial(vtkImageData* image, int iterations, const xAxialKernel& kernel) {
+  if (!(kernel.divisor != 0)) return;
+  Smooth<double>(image, VTK_DOUBLE, iterations, nullptr, kernel);
 }
 
 void SmoothImageMaskedUChar(vtkImageData* image, int iterations, const float* weights) {
-  Smooth<unsigned char>(image, VTK_UNSIGNED_CHAR, iterations, weights);
+  Smooth<unsigned char>(image, VTK_UNSIGNED_CHAR, iterations, weights, xAxialKernel{6, 3, 1, 30});
 }

@@ -8,7 +8,19 @@
 
 class vtkImageData;
 
+// The weights of the 13-point axial kernel: the voxel, its six face neighbours and the six voxels
+// two steps along the axes, each sum divided by divisor.
+struct xAxialKernel {
+  double centre = 6;
+  double near = 3;
+  double far = 1;
+  double divisor = 30;
+};
+
 // A one-component double image.
 void SmoothImageMasked(vtkImageData* image, int iterations, const float* weights);
 // A one-component unsigned char image; the blend is computed in floating point and truncated.
+// The same passes over a one-component double image with another kernel (no weights); the tray
+// smoothing uses {6, 2, 1, 24}.  A divisor of 0 does nothing.
+void SmoothImageAxial(vtkImageData* image, int iterations, const xAxialKernel& kernel);
 void SmoothImageMaskedUChar(vtkImageData* image, int iterations, const float* weights);

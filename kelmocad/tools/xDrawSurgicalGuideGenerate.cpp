@@ -1,6 +1,362 @@
+// The generation of the surgical guide or tray from the drawn contour.
+// TBB (under vtkSMPTools) before Qt: Qt's emit macro breaks its headers.
+#include <vtkSMPTools.h>
+
 #include "xDrawSurgicalGuideWidget.h"
 
+#include "GenerateVolumeFromMeshes.h"
+#include "MessageSink.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
+#include "xCutOffsetProgress.h"
+#include "xCutOffsetTuning.h"
+#include "xCutSelection.h"
+#include "xDocument.h"
+#include "xDocumentState.h"
+#include "xImageHelpers.h"
+#include "xImageRowPasses.h"
+#include "xImageSmoothing.h"
+#include "xLineSelection.h"
+#include "xMeshCleaning.h"
+#include "xMeshLabel.h"
+#include "xPinLabel.h"
+#include "xRunWithProgress.h"
+#include "xVolumeLabel.h"
+
+#include <vtkCellArray.h>
+#include <vtkIdList.h>
+#include <vtkImageData.h>
+#include <vtkKdTreePointLocator.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataConnectivityFilter.h>
+#include <vtkSmartPointer.h>
+#include <vtkTransform.h>
+#include <vtkUnsignedCharArray.h>
+
+#include <QObject>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+void Log(const QString& text) {
+  if (xCADLog* log = GetCADLog()) log->Write(text.toStdString(), true);
+}
+
+QString Number(double value) { return QString::number(value, 'g', 6); }
+
+void Warn(const QString& text) {
+  vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Warning"), text);
+}
+
+// The parameter's value set as an edit of the user would set it: stored, written through to its
+// property and passed to its hook, only when it changes.
+void SetThickness(xBoundRangeParam& parameter, float value) {
+  if (parameter.GetValue() != value) parameter.Set(value);
+}
+
+// The connected pieces of mesh, each over its own points.
+std::vector<vtkSmartPointer<vtkPolyData>> SplitConnectedRegions(vtkPolyData* mesh) {
+  std::vector<vtkSmartPointer<vtkPolyData>> pieces;
+  if (!mesh || mesh->GetNumberOfPolys() == 0) return pieces;
+  auto connectivity = vtkSmartPointer<vtkPolyDataConnectivityFilter>::New();
+  connectivity->SetInputData(mesh);
+  connectivity->SetExtractionModeToAllRegions();
+  connectivity->Update();
+  const int regions = connectivity->GetNumberOfExtractedRegions();
+  for (int r = 0; r < regions; ++r) {
+    auto one = vtkSmartPointer<vtkPolyDataConnectivityFilter>::New();
+    one->SetInputData(mesh);
+    one->SetExtractionModeToSpecifiedRegions();
+    one->AddSpecifiedRegion(r);
+    one->ScalarConnectivityOff();
+    one->Update();
+    auto piece = vtkSmartPointer<vtkPolyData>::New();
+    CopyMesh(one->GetOutput(), piece, false, false);
+    if (piece->GetNumberOfPolys() > 0) {
+      // The specified-region output keeps every input point; the piece gets only its own.
+      auto clean = vtkSmartPointer<vtkPolyData>::New();
+      CleanMesh(piece, clean, false, false, false, std::string());
+      pieces.push_back(clean->GetNumberOfPolys() > 0 ? clean : piece);
+    }
+  }
+  return pieces;
+}
+
+// The triangles of mesh with at least one corner of the region code, each copy over all points.
+vtkSmartPointer<vtkPolyData> TrianglesTouchingRegion(vtkPolyData* mesh, const unsigned char* codes,
+                                                     unsigned char code) {
+  auto out = vtkSmartPointer<vtkPolyData>::New();
+  auto polys = vtkSmartPointer<vtkCellArray>::New();
+  vtkCellArray* cells = mesh->GetPolys();
+  const vtkIdType count = cells ? cells->GetNumberOfCells() : 0;
+  std::vector<unsigned char> keep(size_t(count), 0);
+  vtkSMPTools::For(0, count, [&](vtkIdType b, vtkIdType e) {
+    auto ids = vtkSmartPointer<vtkIdList>::New();
+    for (vtkIdType c = b; c < e; ++c) {
+      cells->GetCellAtId(c, ids);
+      for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k)
+        if (codes[ids->GetId(k)] == code) {
+          keep[size_t(c)] = 1;
+          break;
+        }
+    }
+  });
+  auto ids = vtkSmartPointer<vtkIdList>::New();
+  for (vtkIdType c = 0; c < count; ++c) {
+    if (!keep[size_t(c)]) continue;
+    cells->GetCellAtId(c, ids);
+    polys->InsertNextCell(ids);
+  }
+  out->SetPoints(mesh->GetPoints());
+  out->SetPolys(polys);
+  return out;
+}
+
+// A support or sleeve cylinder added to the body along the pin's axis.
+void AddCylinder(xVolumeLabel& body, const xPinLabel& pin, double length, bool supportMode) {
+  body.ApplyPinShape(pin.origin.data(), pin.direction.data(), pin.supportDiameter, length, pin.pin, false,
+                     supportMode ? 0 : 1);
+}
+
+}  // namespace
+
 bool xDrawSurgicalGuideWidget::GenerateGuide(bool tray) {
-  (void)tray;
-  return false;
+  vtkPolyData* contour = GetContourMesh();
+  return GenerateGuideFrom(GetTarget(), contour ? contour->GetPoints() : nullptr, GetDrawParams(), guide, tray);
+}
+
+std::vector<vtkIdType> xDrawSurgicalGuideWidget::ContourPathIds(xVolumeLabel* target, vtkPoints* contour) {
+  std::vector<vtkIdType> ids;
+  vtkPolyData* mesh = target ? target->GetMesh() : nullptr;
+  if (!mesh || mesh->GetNumberOfPoints() == 0 || !contour || contour->GetNumberOfPoints() == 0) return ids;
+  auto locator = vtkSmartPointer<vtkKdTreePointLocator>::New();
+  locator->SetDataSet(mesh);
+  locator->BuildLocator();
+  for (vtkIdType i = 0; i < contour->GetNumberOfPoints(); ++i) {
+    double world[3], local[3];
+    contour->GetPoint(i, world);
+    target->GetTransformInv()->TransformPoint(world, local);
+    ids.push_back(locator->FindClosestPoint(local));
+  }
+  ids.push_back(ids.front());
+  return ids;
+}
+
+bool xDrawSurgicalGuideWidget::GenerateGuideFrom(xVolumeLabel* target, vtkPoints* contour,
+                                                 xDrawSurgicalGuideParams* params, int resultKind, bool tray) {
+  xDocument* document = GetDocument();
+  if (!document || !params) return false;
+  if (!target || !target->GetMesh() || target->GetMesh()->GetNumberOfPoints() == 0) {
+    Warn(QObject::tr("Undercut has to be selected!"));
+    return false;
+  }
+  if (target->IsLocked()) {
+    Warn(QObject::tr("The undercut is locked!"));
+    return false;
+  }
+  if (!contour || contour->GetNumberOfPoints() < 3) {
+    Warn(QObject::tr("At least 3 contour points have to be defined!"));
+    return false;
+  }
+
+  const std::vector<vtkIdType> pathIds = ContourPathIds(target, contour);
+  vtkPolyData* mesh = target->GetMesh();
+  Log("Surgical Guide Start");
+  Log(" - pPathIds.clear();");
+  for (const vtkIdType id : pathIds) Log(QStringLiteral(" - pPathIds.push_back(%1);").arg(qlonglong(id)));
+  for (const vtkIdType id : pathIds) {
+    double p[3];
+    mesh->GetPoint(id, p);
+    Log(QStringLiteral(" - {%1, %2, %3},").arg(Number(p[0]), Number(p[1]), Number(p[2])));
+  }
+
+  const float occlusionBefore = params->OcclusionThickness.GetValue();
+  if (tray) SetThickness(params->OcclusionThickness, params->PerimeterThickness.GetValue());
+  Log(" - Perimeter Thickness: " + Number(params->PerimeterThickness.GetValue()));
+  Log(" - Occlusion Thickness: " + Number(params->OcclusionThickness.GetValue()));
+  Log(" - Main Offset: " + Number(params->MainOffset.GetValue()));
+
+  xMeshLabel temp(QStringLiteral("Temp"), 0, -1, mesh, false);
+  temp.SetTransform(target->GetTransform()->GetMatrix());
+  double direction[3];
+  target->GetUndercutDir(direction);
+  temp.SetUndercutDir(direction);
+  temp.SetRetention(target->GetRetention());
+  temp.SetMaxilla(target->IsMaxilla());
+
+  xVolumeGenerationParams generation;
+  generation.mainOffset = params->MainOffset.GetValue();
+  generation.occlusionThickness = params->OcclusionThickness.GetValue();
+  generation.perimeterThickness = params->PerimeterThickness.GetValue();
+  generation.smoothingPasses = 0;
+  generation.tray = tray;
+  generation.resultKind = resultKind;
+  generation.name = tray ? QObject::tr("Tray") : QObject::tr("Surgical Guide");
+  xVolumeGenerationResult result;
+  std::shared_ptr<xVolumeLabel> body;
+  const bool made = GenerateVolumeFromMeshes(result, body, &temp, pathIds, generation);
+  SetThickness(params->OcclusionThickness, occlusionBefore);
+  if (!made || !body) {
+    Log("Surgical Guide Failed");
+    Warn(QObject::tr("%1 could not be created.").arg(generation.name));
+    return false;
+  }
+
+  if (tray) {
+    xTrayRegionPass pass;
+    pass.target = target;
+    pass.params = params;
+    pass.body = body.get();
+    pass.distanceLimit = result.distanceLimit;
+    pass.distanceCap = result.distanceCap;
+    pass.bandHalfWidth = float(result.mainOffset + 2 * body->GetMaxSpacing());
+    pass.resultKind = resultKind;
+    OffsetTrayRegions(pass);
+    SmoothTrayVolume(body->GetVolume());
+    body->ApplyVolumeMask();
+    body->UpdatePipeline();
+  } else {
+    xVolumeLabel* guideBody = body.get();
+    bool failed = false;
+    RunTaskWithProgressDialog([guideBody] { CreateSleeveSupports(guideBody); }, QObject::tr("Create Sleeve Supports"),
+                              &failed);
+    if (failed) {
+      Log("Surgical Guide Failed");
+      Warn(QObject::tr("%1 could not be created.").arg(generation.name));
+      return false;
+    }
+  }
+
+  document->AddObject(body, false);
+  document->SetSelection({body.get()}, nullptr, true);
+
+  int dims[3];
+  double spacing[3];
+  body->GetDimensions(dims);
+  body->GetSpacing(spacing);
+  Log(QStringLiteral(" - Size: %1 %2 %3").arg(dims[0]).arg(dims[1]).arg(dims[2]));
+  Log(QStringLiteral(" - Spacing: %1 %2 %3").arg(Number(spacing[0]), Number(spacing[1]), Number(spacing[2])));
+  Log("Surgical Guide End");
+  return true;
+}
+
+void xDrawSurgicalGuideWidget::CreateSleeveSupports(xVolumeLabel* body) {
+  xDocument* document = GetDocument();
+  if (!body) return;
+  if (document) {
+    std::vector<const xPinLabel*> pins;
+    for (const auto& object : document->GetVisualObjects())
+      if (const auto* pin = dynamic_cast<const xPinLabel*>(object.get())) pins.push_back(pin);
+    for (const xPinLabel* pin : pins) AddCylinder(*body, *pin, 20.0, true);
+    for (const xPinLabel* pin : pins) AddCylinder(*body, *pin, pin->supportHeight, false);
+  }
+  body->UpdatePipeline();
+}
+
+int xDrawSurgicalGuideWidget::OffsetTrayRegions(const xTrayRegionPass& pass) {
+  if (!pass.target || !pass.body || !pass.params) return 0;
+  vtkPolyData* mesh = pass.target->GetMesh();
+  auto* codes = mesh ? vtkUnsignedCharArray::SafeDownCast(mesh->GetPointData()->GetArray("OffsetRegions")) : nullptr;
+  if (!codes || codes->GetNumberOfTuples() != mesh->GetNumberOfPoints() || codes->GetNumberOfComponents() != 1)
+    return 0;
+  const unsigned char* code = codes->GetPointer(0);
+  const float outer = pass.params->MainOffset.GetValue() + pass.params->PerimeterThickness.GetValue();
+  int cut = 0;
+  for (const unsigned char region : {1, 2}) {
+    auto touching = TrianglesTouchingRegion(mesh, code, region);
+    const float regionOffset = region == 1 ? pass.params->OcclusionThickness.GetValue() : 0.0f;
+    for (const auto& piece : SplitConnectedRegions(touching))
+      if (CutTrayRegion(pass, piece, regionOffset, outer)) ++cut;
+  }
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
+  return cut;
+}
+
+bool xDrawSurgicalGuideWidget::CutTrayRegion(const xTrayRegionPass& pass, vtkPolyData* piece, float regionOffset,
+                                             float outerOffset) {
+  xVolumeLabel* body = pass.body;
+  if (!body || !piece || piece->GetNumberOfPolys() == 0 || !body->GetVolumeValues() || !body->GetMaskValues())
+    return false;
+  auto loops = vtkSmartPointer<vtkPolyData>::New();
+  ExtractBoundaryLoops(piece, loops);
+  if (loops->GetNumberOfLines() == 0) return false;
+  KeepLongestOrShortestLine(loops, false);
+  auto copy = vtkSmartPointer<vtkPolyData>::New();
+  CopyMesh(piece, copy, false, false);
+  // The six tuning values are the sweep's for this region only.
+  const CutOffsetTuning::Scope tuning(CutOffsetTuning::Values{40, 40, 10, 10, 10, 10});
+  xCutSelection cut(piece, copy, nullptr, loops->GetPoints(), 0);
+  auto offsetMesh = vtkSmartPointer<vtkPolyData>::New();
+  xCutOffsetProfile profile;
+  profile.Width = outerOffset;
+  profile.ArcRadius = 100;
+  profile.ArcExtent = 30;
+  profile.FilletRadius = 100;
+  profile.FilletAngle = 0.06283185307179587;
+  if (!cut.CutOffset(copy, offsetMesh, profile, nullptr, CutOffsetTuning::Settings()) ||
+      offsetMesh->GetNumberOfPolys() == 0) {
+    if (xCADLog* log = GetCADLog()) log->Write("CutTrayRegion: no offset sweep", true);
+    return false;
+  }
+
+  // The region volume: the body's distances, sign-fixed for its mask.
+  xVolumeLabel region(pass.target ? pass.target->GetName() + " - Guide" : QStringLiteral("Guide"), pass.resultKind, -1);
+  auto layout = vtkSmartPointer<vtkImageData>::New();
+  AllocateImageLike(body->GetVolume(), layout, VTK_DOUBLE, 1);
+  const std::vector<double>& work = body->GetWorkVector();
+  auto* layoutValues = static_cast<double*>(layout->GetScalarPointer());
+  const vtkIdType count = body->GetVoxelCount();
+  if (vtkIdType(work.size()) != count || layout->GetNumberOfPoints() != count) return false;
+  vtkSMPTools::For(0, count, [&](vtkIdType b, vtkIdType e) {
+    std::copy(work.begin() + b, work.begin() + e, layoutValues + b);
+  });
+  region.SetVolumeFrom(layout);
+  FixDistanceSignAlongRows(region.GetVolume(), pass.distanceCap);
+  region.ResetVolumeMask(regionOffset);
+  region.SetVolumeFrom(layout);
+  if (pass.target) region.SetTransform(pass.target->GetTransform()->GetMatrix());
+
+  float inner = regionOffset, outer = outerOffset;
+  xCutOffsetSeed seed;
+  bool failed = false;
+  auto status = xCutOffsetProgress::Status::NotRun;
+  vtkPolyData* cutter = offsetMesh;
+  vtkImageData* volume = region.GetVolume();
+  RunTaskWithProgressDialog(
+      [&] { status = xCutOffsetProgress::Outside(cutter, volume, &inner, &outer, 2, true, &seed); },
+      QObject::tr("Cut Tray Region"), &failed);
+  if (failed || status != xCutOffsetProgress::Status::Done) {
+    if (xCADLog* log = GetCADLog()) log->Write(xCutOffsetProgress::StatusText(status), true);
+    return false;
+  }
+  double* values = region.GetVolumeValues();
+  const double o = outerOffset;
+  vtkSMPTools::For(0, count, [&](vtkIdType b, vtkIdType e) {
+    for (vtkIdType i = b; i < e; ++i) values[i] = o - values[i];
+  });
+  region.ApplyVolumeMask();
+
+  double* bodyValues = body->GetVolumeValues();
+  double* bodyMask = body->GetMaskValues();
+  const double w = pass.bandHalfWidth;
+  vtkSMPTools::For(0, count, [&](vtkIdType b, vtkIdType e) {
+    for (vtkIdType i = b; i < e; ++i) {
+      const double c = bodyMask[i], d = values[i];
+      if (c >= -w && c <= w && d > bodyValues[i]) {
+        bodyValues[i] = d;
+        bodyMask[i] = std::max(d, c);
+      }
+    }
+  });
+  body->GetVolume()->Modified();
+  body->GetVolumeMask()->Modified();
+  return true;
+}
+
+void xDrawSurgicalGuideWidget::SmoothTrayVolume(vtkImageData* volume, int passes) {
+  SmoothImageAxial(volume, passes, xAxialKernel{6, 2, 1, 24});
 }

@@ -1,0 +1,192 @@
+// TBB (under vtkSMPTools) before Qt: Qt's emit macro breaks its headers.
+#include <vtkSMPTools.h>
+
+#include "GenerateVolumeFromMeshes.h"
+
+#include "vtkSelectPolyData2.h"
+#include "xCADRuntime.h"
+#include "xCutOffsetTuning.h"
+#include "xDistanceMapOperations.h"
+#include "xDocument.h"
+#include "xImageRowPasses.h"
+#include "xInsideFlags.h"
+#include "xImageSmoothing.h"
+#include "xMeshCleaning.h"
+#include "xMeshLabel.h"
+#include "xRunWithProgress.h"
+#include "xVolumeLabel.h"
+
+#include <vtkImageData.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+#include <vtkTransform.h>
+
+#include <QObject>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <set>
+
+namespace {
+
+// The voxel size of the distance volume and the most samples along its longest side: a guide
+// over a whole arch stays near 0.25 mm without the volume growing past what a workstation holds.
+constexpr double kVoxelSize = 0.25;
+constexpr int kMaxSamples = 400;
+
+// Scales the points along x by factor about centre x.
+void ScaleAlongX(vtkPolyData* mesh, double centreX, double factor) {
+  vtkPoints* points = mesh->GetPoints();
+  if (!points) return;
+  vtkSMPTools::For(0, points->GetNumberOfPoints(), [&](vtkIdType b, vtkIdType e) {
+    for (vtkIdType i = b; i < e; ++i) {
+      double p[3];
+      points->GetPoint(i, p);
+      p[0] = centreX + (p[0] - centreX) * factor;
+      points->SetPoint(i, p);
+    }
+  });
+  points->Modified();
+  mesh->Modified();
+}
+
+void CopyFrame(const xVisualObject& from, xVolumeLabel& to) {
+  to.SetTransform(from.GetTransform()->GetMatrix());
+  double direction[3];
+  from.GetUndercutDir(direction);
+  to.SetUndercutDir(direction);
+  to.SetRetention(from.GetRetention());
+  to.SetMaxilla(from.IsMaxilla());
+}
+
+}  // namespace
+
+bool ExtractRegionInsidePath(vtkPolyData* mesh, const std::vector<vtkIdType>& pathIds, vtkPolyData* base) {
+  if (!mesh || !base || !mesh->GetPoints()) return false;
+  const vtkIdType count = mesh->GetNumberOfPoints();
+  auto loop = vtkSmartPointer<vtkPoints>::New();
+  std::set<vtkIdType> distinct;
+  for (const vtkIdType id : pathIds) {
+    if (id < 0 || id >= count) return false;
+    distinct.insert(id);
+  }
+  if (distinct.size() < 3) return false;
+  // The path repeats its start; the loop selection closes the loop itself.
+  const size_t n = pathIds.size() > 1 && pathIds.front() == pathIds.back() ? pathIds.size() - 1 : pathIds.size();
+  for (size_t i = 0; i < n; ++i) loop->InsertNextPoint(mesh->GetPoint(pathIds[i]));
+  auto select = vtkSmartPointer<vtkSelectPolyData2>::New();
+  select->SetInputData(mesh);
+  select->SetLoop(loop);
+  select->SetGenerateSelectionScalars(0);
+  select->Update();
+  vtkPolyData* inside = select->GetOutput();
+  if (!inside || inside->GetNumberOfPolys() == 0) return false;
+  CopyMesh(inside, base, false, false);
+  return base->GetNumberOfPolys() > 0;
+}
+
+bool GenerateVolumeFromMeshes(xVolumeGenerationResult& result, std::shared_ptr<xVolumeLabel>& body,
+                              xMeshLabel* meshObject, const std::vector<vtkIdType>& pathIds,
+                              const xVolumeGenerationParams& params) {
+  body.reset();
+  xDocument* document = GetDocument();
+  if (!document || !meshObject || !meshObject->GetMesh()) return false;
+  const float m = params.mainOffset, occlusion = params.occlusionThickness, perimeter = params.perimeterThickness;
+  if (!(occlusion > 0) || !(perimeter > 0) || !std::isfinite(m)) return false;
+
+  CutOffsetTuning::Set(params.standardTuning ? CutOffsetTuning::Values{40, 40, 10, 10, 10, 100}
+                                             : CutOffsetTuning::Values{0, 2, 4, 10, 4, 100});
+  const float f = perimeter / occlusion;
+  const float t = (m + std::max(perimeter, occlusion)) * f;
+
+  // The base: the region inside the path, squeezed along x.
+  auto base = vtkSmartPointer<vtkPolyData>::New();
+  bool made = false, failed = false;
+  double centreX = 0;
+  const bool cancelledPrepare = RunTaskWithProgressDialog(
+      [&] {
+        made = ExtractRegionInsidePath(meshObject->GetMesh(), pathIds, base);
+        if (!made) return;
+        double bounds[6];
+        base->GetBounds(bounds);
+        centreX = (bounds[0] + bounds[1]) / 2;
+        ScaleAlongX(base, centreX, f);
+      },
+      QObject::tr("Prepare ") + params.name, &failed);
+  if (cancelledPrepare || failed || !made) return false;
+
+  // The distance volume of the base (a cancelled or failed run ends the generation), stretched
+  // back along x.
+  auto distance = vtkSmartPointer<vtkImageData>::New();
+  double bounds[6];
+  base->GetBounds(bounds);
+  const double longest = std::max({bounds[1] - bounds[0], bounds[3] - bounds[2], bounds[5] - bounds[4]}) + 2 * t;
+  const int samples = std::clamp(int(std::ceil(longest / kVoxelSize)), 16, kMaxSamples);
+  xDistanceMapRequest request;
+  request.spacing = longest / samples;
+  request.margin = t + 2 * request.spacing;
+  request.reach = t + 4 * request.spacing;
+  request.capValue = request.reach;
+  request.signedDistance = false;  // the side comes from the closed surface below
+  request.withProgress = true;
+  request.title = (QObject::tr("Create ") + params.name).toStdString();
+  double gridBounds[6];
+  if (!ComputeDistanceMap(base, request, distance, gridBounds)) return false;
+  const double gridLongest =
+      std::max({gridBounds[1] - gridBounds[0], gridBounds[3] - gridBounds[2], gridBounds[5] - gridBounds[4]});
+  const DistanceMapLimits limits{gridLongest > 0 ? request.reach / gridLongest : 0.0, request.reach};
+  {
+    double spacing[3], origin[3];
+    distance->GetSpacing(spacing);
+    distance->GetOrigin(origin);
+    spacing[0] /= f;
+    origin[0] = centreX + (origin[0] - centreX) / f;
+    distance->SetSpacing(spacing);
+    distance->SetOrigin(origin);
+  }
+
+  // The side of the model: the distance of an open base is signed only next to it, so the sign
+  // comes from the mesh object's closed surface (ray parity), negative inside the model.
+  {
+    std::vector<std::uint8_t> inside;
+    ComputeInsideFlags(distance, meshObject->GetMesh(), inside);
+    auto* d = static_cast<double*>(distance->GetScalarPointer());
+    if (vtkIdType(inside.size()) == distance->GetNumberOfPoints() && distance->GetScalarType() == VTK_DOUBLE) {
+      vtkSMPTools::For(0, distance->GetNumberOfPoints(), [&](vtkIdType b, vtkIdType e) {
+        for (vtkIdType i = b; i < e; ++i) d[i] = inside[size_t(i)] ? -std::abs(d[i]) : std::abs(d[i]);
+      });
+      distance->Modified();
+    }
+  }
+
+  auto label = std::make_shared<xVolumeLabel>(meshObject->GetName() + " - " + params.name, params.resultKind,
+                                              document->NextObjectId());
+  if (!label->SetVolumeFrom(distance)) return false;
+  FixDistanceSignAlongRows(label->GetVolume(), limits.second);
+  label->ResetVolumeMask(m);
+  label->SetVolumeFrom(distance);  // the distances without the sign fix; the mask stays
+  label->SnapshotVolume();         // the distances, for the region passes
+  CopyFrame(*meshObject, *label);
+
+  double* values = label->GetVolumeValues();
+  const double thickness = t;
+  vtkSMPTools::For(0, label->GetVoxelCount(), [&](vtkIdType b, vtkIdType e) {
+    for (vtkIdType i = b; i < e; ++i) values[i] = thickness - values[i];
+  });
+  label->GetVolume()->Modified();
+  if (params.smoothingPasses > 1) {
+    const int passes = int(std::lround(double(params.smoothingPasses)));
+    SmoothImageMasked(label->GetVolume(), passes, nullptr);
+  }
+  label->ApplyVolumeMask();
+  label->UpdatePipeline();
+
+  result.mainOffset = m;
+  result.distanceLimit = limits.first;
+  result.distanceCap = limits.second;
+  body = std::move(label);
+  return true;
+}
