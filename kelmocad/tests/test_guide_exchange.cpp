@@ -427,16 +427,16 @@ TEST_F(GuideExchange, ImplantsAndPinsBecomePinLabelsWithTheirParts) {
   ASSERT_TRUE(implant && pin);
   EXPECT_EQ(implant->GetName(), "11");
   EXPECT_DOUBLE_EQ(implant->GetOpacity(), 0.5);
-  EXPECT_FALSE(implant->pin);
-  EXPECT_DOUBLE_EQ(implant->supportDiameter, 10);
-  EXPECT_TRUE(pin->pin);
-  EXPECT_DOUBLE_EQ(pin->supportDiameter, 5);
+  EXPECT_FALSE(implant->IsPin());
+  EXPECT_DOUBLE_EQ(implant->GetSupportDiameter(), 10);
+  EXPECT_TRUE(pin->IsPin());
+  EXPECT_DOUBLE_EQ(pin->GetSupportDiameter(), 5);
   EXPECT_TRUE(pin->GetSubLabels().empty());
   // The support in the guide frame: h p - o / h, the direction normalised, twice the length.
   const double h = scene.spacing;
-  for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(implant->origin[k], h * support.supportPoint[k] - scene.offset[k] / h);
-  EXPECT_EQ(implant->direction, (std::array<double, 3>{0, 0, -1}));
-  EXPECT_DOUBLE_EQ(implant->supportHeight, 6);
+  for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(implant->GetPosition()[k], h * support.supportPoint[k] - scene.offset[k] / h);
+  EXPECT_EQ(implant->GetAxis(), (std::array<double, 3>{0, 0, -1}));
+  EXPECT_DOUBLE_EQ(implant->GetLength(), 6);
 
   const struct {
     int kind;
@@ -445,7 +445,7 @@ TEST_F(GuideExchange, ImplantsAndPinsBecomePinLabelsWithTheirParts) {
   } subs[] = {{35, false, 6}, {34, false, 5}, {37, false, 5}, {38, false, 5}, {36, true, 9}};
   ASSERT_EQ(implant->GetSubLabels().size(), std::size(subs));
   for (const auto& s : subs) {
-    const xMeshLabel* sub = implant->GetSubLabel(s.kind);
+    const xVisualLabel* sub = implant->GetSubLabel(s.kind);
     ASSERT_NE(sub, nullptr) << s.kind;
     EXPECT_EQ(sub->GetName(), "SubLabel");
     EXPECT_EQ(sub->IsVisible(), s.visible) << s.kind;
@@ -491,7 +491,7 @@ TEST_F(GuideExchange, TheCenterlineFollowsTheImplantsOpacityAndVisibility) {
   cad().LoadGuideObjects(nullptr, false);
   auto* implant = dynamic_cast<xPinLabel*>(objects()[2].get());
   ASSERT_NE(implant, nullptr);
-  xMeshLabel* centerline = implant->GetSubLabel(43);
+  xVisualLabel* centerline = implant->GetSubLabel(43);
   ASSERT_NE(centerline, nullptr);
   EXPECT_EQ(Tag(*centerline, "KelmoObject"), ItemHandle(5));
   EXPECT_EQ(Tag(*centerline, "KelmoPolyObject"), nullptr);
@@ -543,13 +543,13 @@ TEST_F(GuideExchange, TheCenterlineFollowsTheImplantsOpacityAndVisibility) {
 
 TEST(PinLabel, TheSupportIsACylinderAlongThePinFromItsOrigin) {
   vltest::App();
-  xPinLabel pin("11", 1, nullptr);
-  pin.supportDiameter = 10;
-  pin.supportHeight = 8;
-  pin.origin = {1, 2, 3};
-  pin.direction = {1, 0, 0};
+  xPinLabel pin("11", xPinLabel::kKind, 1, nullptr);
+  pin.SetSupportDiameter(10);
+  pin.SetLength(8);
+  pin.SetPosition({1, 2, 3});
+  pin.SetAxis({1, 0, 0});
   xKelmoCAD::RebuildSleeveSupport(&pin);
-  const xMeshLabel* support = pin.GetSubLabel(34);
+  const xVisualLabel* support = pin.GetSubLabel(34);
   ASSERT_NE(support, nullptr);
   double bounds[6];
   support->GetMesh()->GetBounds(bounds);
@@ -802,7 +802,7 @@ TEST_F(GuideExchange, TheGuidesVoxelsGoBackWithTheSleeveChannelsEmptied) {
     placed->SetInputConnection(triangles->GetOutputPort());
     placed->SetTransform(guide->GetTransform());
     placed->Update();
-    ASSERT_NE(pin->SetSubLabel(kind, placed->GetOutput()), nullptr);
+    ASSERT_NE(pin->GetOrCreateSubLabel(kind, placed->GetOutput()), nullptr);
   }
 
   undercut->SetProperty("ModelId", objects()[0]->GetId());
