@@ -79,3 +79,10 @@ void xPinLabel::LeaveViews() {
   xVisualLabel::LeaveViews();
   for (const auto& label : subLabels) label->LeaveViews();
 }
+
+bool xPinLabel::HoldsProp(const vtkProp* prop) const {
+  if (xVisualLabel::HoldsProp(prop)) return true;
+  for (const auto& label : subLabels)
+    if (label->HoldsProp(prop)) return true;
+  return false;
+}

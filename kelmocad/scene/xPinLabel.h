@@ -64,6 +64,8 @@ class xPinLabel : public xVisualLabel {
   void OnViewEvent(xViewWidget* view, int code) override;
   void OnSelect(bool selected) override;
   void LeaveViews() override;
+  // Its own actor or a part's: a pick on a part finds the pin.
+  bool HoldsProp(const vtkProp* prop) const override;
 
  protected:
   // A pin's own outline follows flag 2 only.

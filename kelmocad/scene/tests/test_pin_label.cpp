@@ -1,7 +1,8 @@
 // Pin labels and visual labels: the sub-labels (one of each kind, a copy of the mesh), what the
-// pin passes on to them (picking, locking, contact flags, placement, the overlay flag only when it
-// changes) and what it keeps to itself (visibility, colour, opacity); a contact flag is only
-// announced for a pin in the document, and a lone visual label only stores it.
+// pin passes on to them (picking, locking, contact flags, placement, the overlay flag only when
+// it changes), that a pick on a part finds the pin, and what the pin keeps to itself
+// (visibility, colour, opacity); a contact flag is only announced for a pin in the document, and
+// a lone visual label only stores it.
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "MeshLabelFixtures.h"
 #include "TestSupport.h"
@@ -75,7 +76,7 @@ TEST(PinLabel, WhatThePinPassesOnAndWhatItKeeps) {
   }
 }
 
-TEST(PinLabel, MovingThePinMovesItsPartsAndAnUnchangedOverlayFlagIsNotPassedOn) {
+TEST(PinLabel, MovingThePinMovesItsPartsPicksFindThePinAndAnUnchangedOverlayFlagIsNotPassedOn) {
   vltest::App();
   xPinLabel pin("11", xPinLabel::kKind, 1, GridMesh());
   xVisualLabel* sleeve = pin.GetOrCreateSubLabel(35, GridMesh());
@@ -86,6 +87,9 @@ TEST(PinLabel, MovingThePinMovesItsPartsAndAnUnchangedOverlayFlagIsNotPassedOn) 
   EXPECT_EQ(pin.GetTransformInv()->GetMatrix()->GetElement(0, 3), -4);
   EXPECT_EQ(sleeve->GetTransform()->GetMatrix()->GetElement(0, 3), 4);
   EXPECT_EQ(sleeve->GetTransformInv()->GetMatrix()->GetElement(2, 3), 1);
+
+  EXPECT_TRUE(pin.HoldsProp(sleeve->GetActor())) << "a pick on a part finds the pin";
+  EXPECT_FALSE(sleeve->HoldsProp(pin.GetActor()));
 
   sleeve->SetRenderOverlay(true);
   pin.SetRenderOverlay(false);  // the pin's own value: nothing happens
