@@ -472,6 +472,35 @@ TEST_F(GuideExchange, ImplantsAndPinsBecomePinLabelsWithTheirParts) {
   EXPECT_FALSE(implant->GetSubLabel(37)->IsVisible());
 }
 
+// The support diameters come from the guide settings, by kind, when the pins are loaded and
+// again when the settings change; a change for one kind rebuilds only that kind's supports.
+TEST_F(GuideExchange, SupportDiametersFollowTheGuideSettings) {
+  WriteSettingDouble("Guides", "PIN_SLEEVE_SUPPORT_DIAMETER", 4);
+  WriteSettingDouble("Guides", "IMPLANT_SLEEVE_SUPPORT_DIAMETER", 7.5);
+  scene.Add(5, 8, "11", 50);
+  scene.Add(10, 31, "P1");
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  cad().LoadGuideObjects(nullptr, false);
+  auto* implant = dynamic_cast<xPinLabel*>(objects()[2].get());
+  auto* pin = dynamic_cast<xPinLabel*>(objects()[3].get());
+  ASSERT_TRUE(implant && pin);
+  EXPECT_DOUBLE_EQ(implant->GetSupportDiameter(), 7.5);
+  EXPECT_DOUBLE_EQ(pin->GetSupportDiameter(), 4);
+
+  pin->SetLength(6);
+  WriteSettingDouble("Guides", "PIN_SLEEVE_SUPPORT_DIAMETER", 3);
+  cad().SetSleeveSupportDiameters(true);
+  EXPECT_DOUBLE_EQ(pin->GetSupportDiameter(), 3);
+  const xVisualLabel* support = pin->GetSubLabel(34);
+  ASSERT_NE(support, nullptr) << "the pin's support is rebuilt";
+  double bounds[6];
+  support->GetMesh()->GetBounds(bounds);
+  EXPECT_NEAR(bounds[1] - bounds[0], 3, 1e-3);
+  EXPECT_EQ(implant->GetSubLabel(34), nullptr) << "the implants' supports stay as they were";
+  WriteSettingDouble("Guides", "PIN_SLEEVE_SUPPORT_DIAMETER", 5);
+  WriteSettingDouble("Guides", "IMPLANT_SLEEVE_SUPPORT_DIAMETER", 10);
+}
+
 // The implant's two centerline tubes become one sub-label (43) placed by the second tube, in the
 // implant's colour with the item's opacity and centerline visibility, and follow the planner.
 TEST_F(GuideExchange, TheCenterlineFollowsTheImplantsOpacityAndVisibility) {
