@@ -8,7 +8,6 @@
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 
-#include <array>
 
 xVisualLabel::xVisualLabel(QString name, int kind, int id, vtkPolyData* source, int renderFlags)
     : xVisualObject(std::move(name), kind, id, false, renderFlags), viewProps(std::make_unique<xViewProps>(actor)) {
@@ -43,12 +42,7 @@ void xVisualLabel::OnViewEvent(xViewWidget* view, int code) {
     auto it = outlines.find(view);
     if (it == outlines.end()) {
       if (code == kViewDestroyed || !WantsOutlineIn(*slice)) return;
-      auto outline = std::make_shared<x2DRepresentation>(slice, mesh, transform, transformInv);
-      const std::array<float, 4> rgba = GetColor();
-      outline->SetColor(rgba.data());
-      outline->SetOpacity(GetOpacity());
-      outline->SetVisibility(IsVisible());
-      it = outlines.emplace(view, std::move(outline)).first;
+      it = outlines.emplace(view, x2DRepresentation::ForObject(slice, *this)).first;
     }
     static_cast<x2DRepresentation*>(it->second.get())->OnViewEvent(code, IsRenderOverlay());
     return;
