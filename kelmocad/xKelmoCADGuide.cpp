@@ -37,6 +37,7 @@
 #include <vtkTriangleFilter.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -157,12 +158,12 @@ std::shared_ptr<xPinLabel> PinFromPlanner(IxPlannerScene& scene, const xPlannerS
                                           const double o[3]) {
   vtkSmartPointer<vtkPolyData> mesh = TrianglesInGuideFrame(item, h, o);
   if (!mesh) return nullptr;
-  auto pin = std::make_shared<xPinLabel>(item.name, id, mesh);
+  auto pin = std::make_shared<xPinLabel>(item.name, xPinLabel::kKind, id, mesh);
   Tag(*pin, item);
   TakeLooks(*pin, item);
-  pin->pin = item.type == kPlannerPinType;
-  pin->supportDiameter = SupportDiameter(pin->pin);
-  const auto addPart = [&](xPlannerPart part, int kind, bool hidden) -> xMeshLabel* {
+  pin->SetPin(item.type == kPlannerPinType);
+  pin->SetSupportDiameter(SupportDiameter(pin->IsPin()));
+  const auto addPart = [&](xPlannerPart part, int kind, bool hidden) -> xVisualLabel* {
     xPlannerSceneItem source = scene.GetItemPart(item.item, part);
     vtkSmartPointer<vtkPolyData> partMesh = TrianglesInGuideFrame(source, h, o);
     if (!partMesh) return nullptr;
@@ -170,13 +171,16 @@ std::shared_ptr<xPinLabel> PinFromPlanner(IxPlannerScene& scene, const xPlannerS
       // The support in the guide frame: the point through G, the direction through its scale.
       vtkNew<vtkTransform> frame;
       MakeGuideFrame(frame, nullptr, h, o, false);
-      frame->TransformPoint(source.supportPoint.data(), pin->origin.data());
+      std::array<double, 3> position{}, axis{};
+      frame->TransformPoint(source.supportPoint.data(), position.data());
       const double length = vtkMath::Norm(source.supportDirection.data());
       for (int k = 0; k < 3; ++k)
-        pin->direction[k] = length > 0 ? source.supportDirection[k] / length : source.supportDirection[k];
-      pin->supportHeight = 2 * source.supportLengthMm;
+        axis[k] = length > 0 ? source.supportDirection[k] / length : source.supportDirection[k];
+      pin->SetPosition(position);
+      pin->SetAxis(axis);
+      pin->SetLength(2 * source.supportLengthMm);
     }
-    xMeshLabel* sub = pin->SetSubLabel(kind, partMesh);
+    xVisualLabel* sub = pin->GetOrCreateSubLabel(kind, partMesh);
     // The guide parts stand for the implant; the other parts for their own meshes.
     if (hidden) source.mesh = item.mesh;
     source.item = item.item;
@@ -194,7 +198,7 @@ std::shared_ptr<xPinLabel> PinFromPlanner(IxPlannerScene& scene, const xPlannerS
   // and the centerline's visibility as the planner showed them.
   const std::vector<xPlannerSceneItem> tubes = scene.GetItemCenterline(item.item);
   if (vtkSmartPointer<vtkPolyData> centerline = CenterlineInGuideFrame(tubes, h, o)) {
-    xMeshLabel* sub = pin->SetSubLabel(kCenterlineKind, centerline);
+    xVisualLabel* sub = pin->GetOrCreateSubLabel(kCenterlineKind, centerline);
     xPlannerSceneItem tag;
     tag.item = item.item;
     Tag(*sub, tag);
@@ -413,7 +417,7 @@ void xKelmoCAD::SetKindVisible(int kind, bool visible) {
     if (object->GetKind() == kind) {
       object->SetVisible(visible);
     } else if (auto* pin = dynamic_cast<xPinLabel*>(object.get())) {
-      if (xMeshLabel* sub = pin->GetSubLabel(kind)) sub->SetVisible(visible);
+      if (xVisualLabel* sub = pin->GetSubLabel(kind)) sub->SetVisible(visible);
     }
   }
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
@@ -444,8 +448,8 @@ std::vector<xSleeveExtrusion> xKelmoCAD::SleeveExtrusionsOfPins() const {
   std::vector<xSleeveExtrusion> out;
   for (const auto& object : document->GetObjects()) {
     const auto* pin = dynamic_cast<const xPinLabel*>(object.get());
-    const xMeshLabel* upper = pin ? pin->GetSubLabel(kUpperExtrusionKind) : nullptr;
-    const xMeshLabel* lower = pin ? pin->GetSubLabel(kLowerExtrusionKind) : nullptr;
+    const xVisualLabel* upper = pin ? pin->GetSubLabel(kUpperExtrusionKind) : nullptr;
+    const xVisualLabel* lower = pin ? pin->GetSubLabel(kLowerExtrusionKind) : nullptr;
     if (upper && lower) out.push_back({lower->GetMesh(), upper->GetMesh()});
   }
   return out;
@@ -453,17 +457,17 @@ std::vector<xSleeveExtrusion> xKelmoCAD::SleeveExtrusionsOfPins() const {
 
 void xKelmoCAD::RebuildSleeveSupport(xPinLabel* pin) {
   if (!pin) return;
-  const double d = pin->supportDiameter, s = pin->supportHeight;
+  const double d = pin->GetSupportDiameter(), s = pin->GetLength();
   vtkNew<vtkPolyData> support;
   const float centre[3] = {0.f, 0.f, float(s / 4)};
   MakeCylinderMesh(support, centre, float(d / 2), float(s / 2), 500, 0);
   vtkNew<vtkTransform> place;
   place->PostMultiply();
   const double up[3] = {0, 0, 1};
-  RotationBetweenVectors(up, pin->direction.data(), place);
-  place->Translate(pin->origin.data());
+  RotationBetweenVectors(up, pin->GetAxis().data(), place);
+  place->Translate(pin->GetPosition().data());
   TransformMesh(support, place, false);
-  pin->SetSubLabel(kSupportKind, support);
+  pin->GetOrCreateSubLabel(kSupportKind, support);
 }
 
 void xKelmoCAD::SetSleeveSupportDiameters(bool pins) {
@@ -471,8 +475,8 @@ void xKelmoCAD::SetSleeveSupportDiameters(bool pins) {
   for (const auto& object : document->GetObjects()) {
     auto* pin = dynamic_cast<xPinLabel*>(object.get());
     if (!pin) continue;
-    pin->supportDiameter = SupportDiameter(pin->pin);
-    if (pin->pin == pins) RebuildSleeveSupport(pin);
+    pin->SetSupportDiameter(SupportDiameter(pin->IsPin()));
+    if (pin->IsPin() == pins) RebuildSleeveSupport(pin);
   }
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
 }
@@ -486,9 +490,9 @@ void xKelmoCAD::OnSleeveOffsetChanged() {
     if (!item) continue;
     for (const auto& [part, kind] : {std::pair{xPlannerPart::UpperExtrusion, kUpperExtrusionKind},
                                      std::pair{xPlannerPart::LowerExtrusion, kLowerExtrusionKind}}) {
-      xMeshLabel* sub = pin->GetSubLabel(kind);
+      xVisualLabel* sub = pin->GetSubLabel(kind);
       vtkSmartPointer<vtkPolyData> mesh = sub ? TrianglesInGuideFrame(plannerScene->GetItemPart(item, part), h, o) : nullptr;
-      if (mesh) sub->SetMesh(mesh, false);
+      if (mesh) sub->SetMesh(mesh);
     }
   }
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);

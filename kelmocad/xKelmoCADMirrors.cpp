@@ -136,11 +136,11 @@ namespace {
 constexpr int kCenterlineKind = 43;
 
 // The centerline sub-labels of the document's pin labels that stand for the item.
-std::vector<xMeshLabel*> CenterlinesOf(xDocument& document, const TObject3D* item) {
-  std::vector<xMeshLabel*> found;
+std::vector<xVisualLabel*> CenterlinesOf(xDocument& document, const TObject3D* item) {
+  std::vector<xVisualLabel*> found;
   for (const auto& object : document.GetObjects()) {
     const auto* pin = dynamic_cast<const xPinLabel*>(object.get());
-    xMeshLabel* sub = pin ? pin->GetSubLabel(kCenterlineKind) : nullptr;
+    xVisualLabel* sub = pin ? pin->GetSubLabel(kCenterlineKind) : nullptr;
     if (sub && item && Tagged(*sub, "KelmoObject") == item) found.push_back(sub);
   }
   return found;
@@ -150,8 +150,8 @@ std::vector<xMeshLabel*> CenterlinesOf(xDocument& document, const TObject3D* ite
 
 void xKelmoCAD::ForwardCenterlineVisibility(TObject3D* item, bool visible, QObject* source) {
   if (!IsCreated() || propertyMirrorSuppressed || !item || (source && source == mainWindow)) return;
-  const std::vector<xMeshLabel*> centerlines = CenterlinesOf(*document, item);
-  for (xMeshLabel* sub : centerlines) {
+  const std::vector<xVisualLabel*> centerlines = CenterlinesOf(*document, item);
+  for (xVisualLabel* sub : centerlines) {
     sub->SetVisible(visible, false, mainWindow);
     AnnounceFromPlanner(sub, kPropertyVisible, mainWindow);
   }
@@ -161,8 +161,8 @@ void xKelmoCAD::ForwardCenterlineVisibility(TObject3D* item, bool visible, QObje
 
 void xKelmoCAD::ForwardCenterlineOpacity(TObject3D* item, double opacity, QObject* source) {
   if (!IsCreated() || propertyMirrorSuppressed || !item || (source && source == mainWindow)) return;
-  const std::vector<xMeshLabel*> centerlines = CenterlinesOf(*document, item);
-  for (xMeshLabel* sub : centerlines) {
+  const std::vector<xVisualLabel*> centerlines = CenterlinesOf(*document, item);
+  for (xVisualLabel* sub : centerlines) {
     if (!sub->IsVisible() && opacity != 0) {
       sub->SetVisible(true, false, mainWindow);
       AnnounceFromPlanner(sub, kPropertyVisible, mainWindow);

@@ -1,8 +1,10 @@
 #pragma once
 // The undo records of a visual object's own properties.  Constructing a record stores the new
-// value in the object and announces it (the document state's property event and the notifier's
-// object-property signal); undo puts the old value back the same way, redo the new one.  A record
-// whose object is gone does nothing.  They are kept under the object's own xUndo part.
+// value in the object, asks for a render (not for the name and the representation, whose callers
+// refresh themselves) and announces it (the document state's property event and the notifier's
+// object-property signal); undo puts the old value back the same way, redo the new one, neither
+// rendering: the undo manager refreshes the views after the whole group.  A record whose object
+// is gone does nothing.  They are kept under the object's own xUndo part.
 //
 // @warning GUI thread only.
 
@@ -31,15 +33,15 @@ class xVisualObjectValueUndo : public xUndoData {
   using Value = typename Traits::Value;
   xVisualObjectValueUndo(xVisualObject* object, Value value)
       : object(object), before(Traits::Get(*object)), after(std::move(value)) {
-    Apply(after);
+    Apply(after, Traits::kRenderWhenMade);
   }
-  void Undo() override { Apply(before); }
-  void Redo() override { Apply(after); }
+  void Undo() override { Apply(before, false); }
+  void Redo() override { Apply(after, false); }
 
  private:
-  void Apply(const Value& value) {
+  void Apply(const Value& value, bool renderNow) {
     if (!object) return;
-    Traits::Set(*object, value);
+    Traits::Set(*object, value, renderNow);
     // An object outside the document keeps its contact change to itself: the record tells.
     const bool objectTold = Traits::kAnnounce == TUndoAnnounce::kObject && object->GetListPosition() != -1;
     if (Traits::kAnnounce == TUndoAnnounce::kRecord ||
@@ -59,51 +61,61 @@ namespace vl_visual_object_traits {
 struct Color {
   using Value = std::array<float, 4>;
   static constexpr TVisualObjectProperty kProperty = kPropertyColor;
+  static constexpr bool kRenderWhenMade = true;
   static constexpr TUndoAnnounce kAnnounce = TUndoAnnounce::kRecord;
   static Value Get(const xVisualObject& o) { return o.GetColor(); }
-  static void Set(xVisualObject& o, const Value& v) { o.SetColor(v); }
+  static void Set(xVisualObject& o, const Value& v, bool render) { o.SetColor(v, render); }
 };
 struct Name {
   using Value = QString;
   static constexpr TVisualObjectProperty kProperty = kPropertyName;
+  static constexpr bool kRenderWhenMade = false;
   static constexpr TUndoAnnounce kAnnounce = TUndoAnnounce::kRecord;
   static Value Get(const xVisualObject& o) { return o.GetName(); }
-  static void Set(xVisualObject& o, const Value& v) { o.SetName(v); }
+  static void Set(xVisualObject& o, const Value& v, bool render) {
+    (void)render;
+    o.SetName(v);
+  }
 };
 struct Opacity {
   using Value = double;
   static constexpr TVisualObjectProperty kProperty = kPropertyOpacity;
+  static constexpr bool kRenderWhenMade = true;
   static constexpr TUndoAnnounce kAnnounce = TUndoAnnounce::kEventOnly;
   static Value Get(const xVisualObject& o) { return o.GetOpacity(); }
-  static void Set(xVisualObject& o, const Value& v) { o.SetOpacity(v); }
+  static void Set(xVisualObject& o, const Value& v, bool render) { o.SetOpacity(v, render); }
 };
 struct Visible {
   using Value = bool;
   static constexpr TVisualObjectProperty kProperty = kPropertyVisible;
+  static constexpr bool kRenderWhenMade = true;
   static constexpr TUndoAnnounce kAnnounce = TUndoAnnounce::kEventOnly;
   static Value Get(const xVisualObject& o) { return o.IsVisible(); }
-  static void Set(xVisualObject& o, const Value& v) { o.SetVisible(v); }
+  static void Set(xVisualObject& o, const Value& v, bool render) { o.SetVisible(v, render); }
 };
 struct Locked {
   using Value = bool;
   static constexpr TVisualObjectProperty kProperty = kPropertyLocked;
+  static constexpr bool kRenderWhenMade = true;
   static constexpr TUndoAnnounce kAnnounce = TUndoAnnounce::kRecord;
   static Value Get(const xVisualObject& o) { return o.IsLocked(); }
-  static void Set(xVisualObject& o, const Value& v) { o.SetLocked(v); }
+  static void Set(xVisualObject& o, const Value& v, bool render) { o.SetLocked(v, render); }
 };
 struct ComputeContact {
   using Value = bool;
   static constexpr TVisualObjectProperty kProperty = kPropertyComputeContact;
+  static constexpr bool kRenderWhenMade = true;
   static constexpr TUndoAnnounce kAnnounce = TUndoAnnounce::kObject;
   static Value Get(const xVisualObject& o) { return o.GetComputeContacts(); }
-  static void Set(xVisualObject& o, const Value& v) { o.SetComputeContacts(v); }
+  static void Set(xVisualObject& o, const Value& v, bool render) { o.SetComputeContacts(v, render); }
 };
 struct Representation {
   using Value = TRepresentation;
   static constexpr TVisualObjectProperty kProperty = kPropertyRepresentation;
+  static constexpr bool kRenderWhenMade = false;
   static constexpr TUndoAnnounce kAnnounce = TUndoAnnounce::kRecord;
   static Value Get(const xVisualObject& o) { return o.GetRepresentation(); }
-  static void Set(xVisualObject& o, const Value& v) { o.SetRepresentation(v); }
+  static void Set(xVisualObject& o, const Value& v, bool render) { o.SetRepresentation(v, render); }
 };
 
 }  // namespace vl_visual_object_traits

@@ -14,6 +14,7 @@
 #include "xPolyData.h"
 #include "xRenderProperty.h"
 #include "xResliceData.h"
+#include "xVisualObject.h"
 
 #include <vtkActor2D.h>
 #include <vtkCamera.h>
@@ -45,6 +46,7 @@
 #include <vtkTransform.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -614,3 +616,13 @@ vtkPolyData* x2DRepresentation::GetOverlay() const { return overlayMesh; }
 vl::vtkPlaneCutter* x2DRepresentation::GetPlaneCutter() const { return planeCutter; }
 
 vtkImageData* x2DRepresentation::GetPanoramicSamples() const { return panoramicSamples; }
+
+std::shared_ptr<x2DRepresentation> x2DRepresentation::ForObject(x2DViewWidget* view, const xVisualObject& object) {
+  auto outline = std::make_shared<x2DRepresentation>(view, object.GetMesh(), object.GetTransform(),
+                                                     object.GetTransformInv());
+  const std::array<float, 4> rgba = object.GetColor();
+  outline->SetColor(rgba.data());
+  outline->SetOpacity(object.GetOpacity());
+  outline->SetVisibility(object.IsVisible());
+  return outline;
+}

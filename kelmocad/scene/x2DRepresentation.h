@@ -24,6 +24,8 @@
 #include <vtkSmartPointer.h>
 #include <vtkType.h>
 
+#include <memory>
+
 class vtkActor2D;
 class vtkAbstractTransform;
 class vtkContourFilter;
@@ -44,6 +46,7 @@ class xCallbackCommand;
 class xDentalCurveFunction;
 class xPolyData;
 class xViewWidget;
+class xVisualObject;
 namespace vl {
 class vtkPlaneCutter;
 }
@@ -57,6 +60,8 @@ class x2DRepresentation : public Ix2DRepresentation, public IxActiveCameraEvent 
   // A mesh object.
   x2DRepresentation(x2DViewWidget* view, vtkPolyData* mesh, vtkLinearTransform* transform,
                     vtkLinearTransform* transformInv);
+  // The outline of a mesh object in the view, in the object's colour, opacity and visibility.
+  static std::shared_ptr<x2DRepresentation> ForObject(x2DViewWidget* view, const xVisualObject& object);
   ~x2DRepresentation() override;
   x2DRepresentation(const x2DRepresentation&) = delete;
   x2DRepresentation& operator=(const x2DRepresentation&) = delete;

@@ -831,11 +831,7 @@ void xMeshLabel::OnViewEvent(xViewWidget* view, int code) {
     auto it = drawings.find(view);
     if (it == drawings.end()) {
       if (!(GetRenderMask() & kRender2D)) return;
-      auto drawing = std::make_shared<x2DRepresentation>(slice, mesh, transform, transformInv);
-      const std::array<float, 4> rgba = GetColor();
-      drawing->SetColor(rgba.data());
-      drawing->SetOpacity(GetOpacity());
-      it = drawings.emplace(view, std::move(drawing)).first;
+      it = drawings.emplace(view, x2DRepresentation::ForObject(slice, *this)).first;
     }
     it->second->SetVisibility(IsVisible());
     static_cast<x2DRepresentation*>(it->second.get())->OnViewEvent(code, IsRenderOverlay());

@@ -74,7 +74,7 @@ TEST(CADObserverConnections, PinLabelsAnnounceTheirPropertyChanges) {
   vltest::App();
   CADRuntimeFixture runtime;
   vtkNew<vtkPolyData> mesh;
-  xPinLabel pin(QStringLiteral("Pin 1"), 7, mesh);
+  xPinLabel pin(QStringLiteral("Pin 1"), xPinLabel::kKind, 7, mesh);
   QObject source;
   QSignalSpy changed(runtime.document->GetObservable(), &xObservable::NotifyObjectPropertyChanged);
   pin.SetOpacity(0.5, false, &source);

@@ -427,16 +427,16 @@ TEST_F(GuideExchange, ImplantsAndPinsBecomePinLabelsWithTheirParts) {
   ASSERT_TRUE(implant && pin);
   EXPECT_EQ(implant->GetName(), "11");
   EXPECT_DOUBLE_EQ(implant->GetOpacity(), 0.5);
-  EXPECT_FALSE(implant->pin);
-  EXPECT_DOUBLE_EQ(implant->supportDiameter, 10);
-  EXPECT_TRUE(pin->pin);
-  EXPECT_DOUBLE_EQ(pin->supportDiameter, 5);
+  EXPECT_FALSE(implant->IsPin());
+  EXPECT_DOUBLE_EQ(implant->GetSupportDiameter(), 10);
+  EXPECT_TRUE(pin->IsPin());
+  EXPECT_DOUBLE_EQ(pin->GetSupportDiameter(), 5);
   EXPECT_TRUE(pin->GetSubLabels().empty());
   // The support in the guide frame: h p - o / h, the direction normalised, twice the length.
   const double h = scene.spacing;
-  for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(implant->origin[k], h * support.supportPoint[k] - scene.offset[k] / h);
-  EXPECT_EQ(implant->direction, (std::array<double, 3>{0, 0, -1}));
-  EXPECT_DOUBLE_EQ(implant->supportHeight, 6);
+  for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(implant->GetPosition()[k], h * support.supportPoint[k] - scene.offset[k] / h);
+  EXPECT_EQ(implant->GetAxis(), (std::array<double, 3>{0, 0, -1}));
+  EXPECT_DOUBLE_EQ(implant->GetLength(), 6);
 
   const struct {
     int kind;
@@ -445,7 +445,7 @@ TEST_F(GuideExchange, ImplantsAndPinsBecomePinLabelsWithTheirParts) {
   } subs[] = {{35, false, 6}, {34, false, 5}, {37, false, 5}, {38, false, 5}, {36, true, 9}};
   ASSERT_EQ(implant->GetSubLabels().size(), std::size(subs));
   for (const auto& s : subs) {
-    const xMeshLabel* sub = implant->GetSubLabel(s.kind);
+    const xVisualLabel* sub = implant->GetSubLabel(s.kind);
     ASSERT_NE(sub, nullptr) << s.kind;
     EXPECT_EQ(sub->GetName(), "SubLabel");
     EXPECT_EQ(sub->IsVisible(), s.visible) << s.kind;
@@ -472,6 +472,35 @@ TEST_F(GuideExchange, ImplantsAndPinsBecomePinLabelsWithTheirParts) {
   EXPECT_FALSE(implant->GetSubLabel(37)->IsVisible());
 }
 
+// The support diameters come from the guide settings, by kind, when the pins are loaded and
+// again when the settings change; a change for one kind rebuilds only that kind's supports.
+TEST_F(GuideExchange, SupportDiametersFollowTheGuideSettings) {
+  WriteSettingDouble("Guides", "PIN_SLEEVE_SUPPORT_DIAMETER", 4);
+  WriteSettingDouble("Guides", "IMPLANT_SLEEVE_SUPPORT_DIAMETER", 7.5);
+  scene.Add(5, 8, "11", 50);
+  scene.Add(10, 31, "P1");
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  cad().LoadGuideObjects(nullptr, false);
+  auto* implant = dynamic_cast<xPinLabel*>(objects()[2].get());
+  auto* pin = dynamic_cast<xPinLabel*>(objects()[3].get());
+  ASSERT_TRUE(implant && pin);
+  EXPECT_DOUBLE_EQ(implant->GetSupportDiameter(), 7.5);
+  EXPECT_DOUBLE_EQ(pin->GetSupportDiameter(), 4);
+
+  pin->SetLength(6);
+  WriteSettingDouble("Guides", "PIN_SLEEVE_SUPPORT_DIAMETER", 3);
+  cad().SetSleeveSupportDiameters(true);
+  EXPECT_DOUBLE_EQ(pin->GetSupportDiameter(), 3);
+  const xVisualLabel* support = pin->GetSubLabel(34);
+  ASSERT_NE(support, nullptr) << "the pin's support is rebuilt";
+  double bounds[6];
+  support->GetMesh()->GetBounds(bounds);
+  EXPECT_NEAR(bounds[1] - bounds[0], 3, 1e-3);
+  EXPECT_EQ(implant->GetSubLabel(34), nullptr) << "the implants' supports stay as they were";
+  WriteSettingDouble("Guides", "PIN_SLEEVE_SUPPORT_DIAMETER", 5);
+  WriteSettingDouble("Guides", "IMPLANT_SLEEVE_SUPPORT_DIAMETER", 10);
+}
+
 // The implant's two centerline tubes become one sub-label (43) placed by the second tube, in the
 // implant's colour with the item's opacity and centerline visibility, and follow the planner.
 TEST_F(GuideExchange, TheCenterlineFollowsTheImplantsOpacityAndVisibility) {
@@ -491,7 +520,7 @@ TEST_F(GuideExchange, TheCenterlineFollowsTheImplantsOpacityAndVisibility) {
   cad().LoadGuideObjects(nullptr, false);
   auto* implant = dynamic_cast<xPinLabel*>(objects()[2].get());
   ASSERT_NE(implant, nullptr);
-  xMeshLabel* centerline = implant->GetSubLabel(43);
+  xVisualLabel* centerline = implant->GetSubLabel(43);
   ASSERT_NE(centerline, nullptr);
   EXPECT_EQ(Tag(*centerline, "KelmoObject"), ItemHandle(5));
   EXPECT_EQ(Tag(*centerline, "KelmoPolyObject"), nullptr);
@@ -543,13 +572,13 @@ TEST_F(GuideExchange, TheCenterlineFollowsTheImplantsOpacityAndVisibility) {
 
 TEST(PinLabel, TheSupportIsACylinderAlongThePinFromItsOrigin) {
   vltest::App();
-  xPinLabel pin("11", 1, nullptr);
-  pin.supportDiameter = 10;
-  pin.supportHeight = 8;
-  pin.origin = {1, 2, 3};
-  pin.direction = {1, 0, 0};
+  xPinLabel pin("11", xPinLabel::kKind, 1, nullptr);
+  pin.SetSupportDiameter(10);
+  pin.SetLength(8);
+  pin.SetPosition({1, 2, 3});
+  pin.SetAxis({1, 0, 0});
   xKelmoCAD::RebuildSleeveSupport(&pin);
-  const xMeshLabel* support = pin.GetSubLabel(34);
+  const xVisualLabel* support = pin.GetSubLabel(34);
   ASSERT_NE(support, nullptr);
   double bounds[6];
   support->GetMesh()->GetBounds(bounds);
@@ -802,7 +831,7 @@ TEST_F(GuideExchange, TheGuidesVoxelsGoBackWithTheSleeveChannelsEmptied) {
     placed->SetInputConnection(triangles->GetOutputPort());
     placed->SetTransform(guide->GetTransform());
     placed->Update();
-    ASSERT_NE(pin->SetSubLabel(kind, placed->GetOutput()), nullptr);
+    ASSERT_NE(pin->GetOrCreateSubLabel(kind, placed->GetOutput()), nullptr);
   }
 
   undercut->SetProperty("ModelId", objects()[0]->GetId());

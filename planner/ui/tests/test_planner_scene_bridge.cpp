@@ -281,14 +281,14 @@ TEST(PlannerSceneBridge, TheGuideLoadGivesAPlannedImplantItsGuideParts) {
   xPinLabel* pin = LoadedPinLabel();
   ASSERT_NE(pin, nullptr);
   for (int kind : {34, 37, 38}) {
-    const xMeshLabel* sub = pin->GetSubLabel(kind);
+    const xVisualLabel* sub = pin->GetSubLabel(kind);
     ASSERT_NE(sub, nullptr) << kind;
     EXPECT_GT(sub->GetMesh()->GetNumberOfCells(), 0) << kind;
     EXPECT_FALSE(sub->IsVisible()) << kind;
     EXPECT_EQ(sub->GetProperty("KelmoPolyObject").value<void*>(), static_cast<void*>(implant->GetImplantMesh()));
   }
-  EXPECT_GT(pin->supportHeight, 0);
-  EXPECT_NEAR(vtkMath::Norm(pin->direction.data()), 1, 1e-9);
+  EXPECT_GT(pin->GetLength(), 0);
+  EXPECT_NEAR(vtkMath::Norm(pin->GetAxis().data()), 1, 1e-9);
   TPolyObjectVTK* own = implant->GetGuideObject();
   EXPECT_TRUE(own == nullptr || !own->IsVisible());
 
@@ -316,7 +316,7 @@ TEST(PlannerSceneBridge, AnImplantsCenterlineCrossesAndFollowsThePlanner) {
   cad.LoadGuideObjects(scanMesh, false);
   xPinLabel* pin = LoadedPinLabel();
   ASSERT_NE(pin, nullptr);
-  xMeshLabel* centerline = pin->GetSubLabel(43);
+  xVisualLabel* centerline = pin->GetSubLabel(43);
   ASSERT_NE(centerline, nullptr);
   EXPECT_GT(centerline->GetMesh()->GetNumberOfCells(), 0);
   EXPECT_FALSE(centerline->IsVisible());
