@@ -1,0 +1,224 @@
+#include "xMarginLineWidget.h"
+
+#include "xCADRuntime.h"
+#include "xCurvaturePathFinder.h"
+#include "xDocumentState.h"
+#include "xMarginDisplayMeshes.h"
+#include "xMarginLine.h"
+#include "xMarginLineDetectionParams.h"
+#include "xMeshLabel.h"
+#include "xObject.h"
+#include "xPicker.h"
+#include "xReconstructionParam.h"
+#include "xViewLayout.h"
+#include "xViewWidget.h"
+
+#include <vtkActor.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkStaticPointLocator.h>
+#include <vtkTransform.h>
+
+#include <Eigen/Dense>
+
+#include <QObject>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Highlight colour of the line being drawn.
+constexpr double kPreviewColour[3] = {0.95, 0.35, 0.1};
+
+void Render() {
+  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
+}
+
+}  // namespace
+
+xMarginLineWidget::xMarginLineWidget(xObject* bag)
+    : xWidget(false),
+      params(std::make_unique<xMarginLineDetectionParams>()),
+      picker(std::make_unique<xPicker>()),
+      preview(vtkSmartPointer<vtkPolyData>::New()) {
+  line = vl::cad::AddressFromParam<xMarginLine>(bag, "MarginLine");
+  detection = vl::cad::AddressFromParam<xCurvaturePathFinder>(bag, "MarginLineDetection");
+  model = vl::cad::AddressFromParam<xMeshLabel>(bag, "ModelLabel");
+  if (detection && detection->GetMesh() && detection->GetMesh()->GetNumberOfPoints() > 0) {
+    locator = vtkSmartPointer<vtkStaticPointLocator>::New();
+    locator->SetDataSet(detection->GetMesh());
+    locator->BuildLocator();
+  }
+  if (model && model->GetActor()) picker->AddActor(model->GetActor(), model);
+  // Detection from an intersection needs a crown to intersect with; not offered here.
+  params->NextIntersection.visible = false;
+  params->Back.OnInvoke = [this] {
+    ClearPoints();
+    Render();
+  };
+  params->Next.OnInvoke = [this] { CloseLine(); };
+
+  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+  mapper->SetInputData(preview);
+  mapper->ScalarVisibilityOff();
+  previewActor = vtkSmartPointer<vtkActor>::New();
+  previewActor->SetMapper(mapper);
+  previewActor->GetProperty()->SetColor(kPreviewColour[0], kPreviewColour[1], kPreviewColour[2]);
+  previewActor->SetPickable(false);
+}
+
+xMarginLineWidget::~xMarginLineWidget() {
+  if (xViewLayout* layout = GetViewLayout()) layout->RemovePropFromAllViews(previewActor);
+}
+
+void xMarginLineWidget::ToWorld(vtkIdType id, double out[3]) const {
+  double local[3];
+  detection->GetMesh()->GetPoint(id, local);
+  if (model && model->GetTransform())
+    model->GetTransform()->TransformPoint(local, out);
+  else
+    for (int k = 0; k < 3; ++k) out[k] = local[k];
+}
+
+bool xMarginLineWidget::AddPoint(const double world[3]) {
+  if (!locator) return false;
+  double local[3] = {world[0], world[1], world[2]};
+  if (model && model->GetTransformInv()) model->GetTransformInv()->TransformPoint(world, local);
+  const vtkIdType id = locator->FindClosestPoint(local);
+  if (id < 0) return false;
+  if (!controlIds.empty()) {
+    if (id == controlIds.back()) return false;
+    std::vector<vtkIdType> path = detection->FindPath(controlIds.back(), id);
+    // The path comes end first.
+    std::vector<vtkIdType> forward(path.rbegin(), path.rend());
+    if (forward.empty()) forward = {controlIds.back(), id};
+    segments.push_back(std::move(forward));
+  }
+  controlIds.push_back(id);
+  UpdatePreview();
+  return true;
+}
+
+void xMarginLineWidget::RemoveLastPoint() {
+  if (controlIds.empty()) return;
+  controlIds.pop_back();
+  if (!segments.empty() && segments.size() >= controlIds.size()) segments.pop_back();
+  UpdatePreview();
+}
+
+void xMarginLineWidget::ClearPoints() {
+  controlIds.clear();
+  segments.clear();
+  UpdatePreview();
+}
+
+std::vector<std::array<double, 3>> xMarginLineWidget::GetPathPoints() const {
+  std::vector<std::array<double, 3>> points;
+  if (!detection || controlIds.empty()) return points;
+  std::array<double, 3> p{};
+  ToWorld(controlIds.front(), p.data());
+  points.push_back(p);
+  for (const auto& segment : segments)
+    for (size_t k = 1; k < segment.size(); ++k) {
+      ToWorld(segment[k], p.data());
+      points.push_back(p);
+    }
+  return points;
+}
+
+bool xMarginLineWidget::CloseLine() {
+  if (!line || !detection || controlIds.size() < 3) return false;
+  std::vector<vtkIdType> closing = detection->FindPath(controlIds.back(), controlIds.front());
+  std::vector<std::array<double, 3>> loop = GetPathPoints();
+  // The closing path (end first: it runs from the first point back to the last) without its two
+  // ends, which the loop holds already.
+  for (int k = static_cast<int>(closing.size()) - 2; k >= 1; --k) {
+    std::array<double, 3> p{};
+    ToWorld(closing[size_t(k)], p.data());
+    loop.push_back(p);
+  }
+  Eigen::Vector3d centre = Eigen::Vector3d::Zero();
+  for (const auto& p : loop) centre += Eigen::Vector3d(p[0], p[1], p[2]);
+  centre /= static_cast<double>(loop.size());
+  Eigen::Matrix3d covariance = Eigen::Matrix3d::Zero();
+  for (const auto& p : loop) {
+    const Eigen::Vector3d q = Eigen::Vector3d(p[0], p[1], p[2]) - centre;
+    covariance += q * q.transpose();
+  }
+  const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(covariance);
+  const Eigen::Vector3d normal = solver.eigenvectors().col(0).normalized();
+
+  line->CurvePoints.clear();
+  for (vtkIdType id : controlIds) {
+    double p[3];
+    ToWorld(id, p);
+    line->CurvePoints.push_back({float(p[0]), float(p[1]), float(p[2])});
+  }
+  line->MarginMeshPoints.clear();
+  for (const auto& p : loop) line->MarginMeshPoints.push_back({float(p[0]), float(p[1]), float(p[2])});
+  if (normal.allFinite()) line->Direction = {float(normal.x()), float(normal.y()), float(normal.z())};
+  controlIds.clear();
+  segments.clear();
+  UpdatePreview();
+  // Last: the owner may retire the editor here.
+  if (onComplete) onComplete();
+  return true;
+}
+
+void xMarginLineWidget::UpdatePreview() {
+  std::vector<Vec3f> points;
+  for (const auto& p : GetPathPoints()) points.push_back({float(p[0]), float(p[1]), float(p[2])});
+  if (points.size() == 1) {
+    // One point: a short stub so that the click shows.
+    Vec3f q = points.front();
+    q[2] += 0.05f;
+    points.push_back(q);
+  }
+  BuildLoopTube(points, 1.5 * kMarginTubeRadius, preview);
+  preview->Modified();
+}
+
+bool xMarginLineWidget::OnLeftButtonDown(int x, int y, int, xViewWidget* view) {
+  leftPressed = true;
+  if (!view || view->GetKind() != 0 || !locator) return false;
+  if (picker->Pick(x, y, view) < 0) return false;
+  double world[3];
+  picker->GetPickPosition(world);
+  if (controlIds.size() >= 3) {
+    double first[3], display[3];
+    ToWorld(controlIds.front(), first);
+    view->WorldToDisplay(first, display);
+    if (std::hypot(display[0] - x, display[1] - y) <= kCloseDistance) {
+      CloseLine();
+      return true;
+    }
+  }
+  if (AddPoint(world)) Render();
+  return true;
+}
+
+bool xMarginLineWidget::OnKeyPress(const char* keySymbol, int, xViewWidget*) {
+  if (!keySymbol) return false;
+  if (!std::strcmp(keySymbol, "Return") || !std::strcmp(keySymbol, "KP_Enter")) return CloseLine();
+  if (!std::strcmp(keySymbol, "BackSpace")) {
+    RemoveLastPoint();
+    Render();
+    return true;
+  }
+  if (!std::strcmp(keySymbol, "Escape")) {
+    ClearPoints();
+    Render();
+    return true;
+  }
+  return false;
+}
+
+QString xMarginLineWidget::GetTitle() const { return QObject::tr("Margin line"); }
+
+xWidget::ParameterList xMarginLineWidget::GetParameters() const { return {{GetTitle(), params.get()}}; }
+
+void xMarginLineWidget::OnViewEvent(xViewWidget* view, int code) {
+  if (view && view->GetKind() == 0 && (code == kViewShown || code == kViewUpdated)) view->AddPropPlain(previewActor, 0);
+}

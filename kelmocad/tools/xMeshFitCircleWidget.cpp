@@ -1,0 +1,188 @@
+#include "xMeshFitCircleWidget.h"
+
+#include "xCADRuntime.h"
+#include "xDocumentState.h"
+#include "xMarginDisplayMeshes.h"
+#include "xMarginLine.h"
+#include "xMeshLabel.h"
+#include "xObject.h"
+#include "xPicker.h"
+#include "xReconstructionParam.h"
+#include "xViewLayout.h"
+#include "xViewWidget.h"
+
+#include <vtkActor.h>
+#include <vtkCellLocator.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkTransform.h>
+
+#include <Eigen/Dense>
+
+#include <QObject>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr double kPreviewColour[3] = {0.95, 0.35, 0.1};
+
+void Render() {
+  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
+}
+
+}  // namespace
+
+std::optional<xFittedCircle> FitCircle(const std::vector<std::array<double, 3>>& points) {
+  if (points.size() < 3) return std::nullopt;
+  Eigen::Vector3d mean = Eigen::Vector3d::Zero();
+  for (const auto& p : points) mean += Eigen::Vector3d(p[0], p[1], p[2]);
+  mean /= static_cast<double>(points.size());
+  Eigen::Matrix3d covariance = Eigen::Matrix3d::Zero();
+  for (const auto& p : points) {
+    const Eigen::Vector3d q = Eigen::Vector3d(p[0], p[1], p[2]) - mean;
+    covariance += q * q.transpose();
+  }
+  const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(covariance);
+  // Points on one line spread along one axis only.
+  if (!(solver.eigenvalues()(1) > 1e-12 * std::max(1.0, solver.eigenvalues()(2)))) return std::nullopt;
+  const Eigen::Vector3d normal = solver.eigenvectors().col(0).normalized();
+  const Eigen::Vector3d u = solver.eigenvectors().col(2).normalized();
+  const Eigen::Vector3d v = normal.cross(u);
+  // Kasa's fit in the plane: 2ax + 2by + c = x^2 + y^2, r^2 = c + a^2 + b^2.
+  Eigen::MatrixXd a(points.size(), 3);
+  Eigen::VectorXd b(points.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Eigen::Vector3d q = Eigen::Vector3d(points[i][0], points[i][1], points[i][2]) - mean;
+    const double x = q.dot(u), y = q.dot(v);
+    a.row(static_cast<Eigen::Index>(i)) << 2.0 * x, 2.0 * y, 1.0;
+    b(static_cast<Eigen::Index>(i)) = x * x + y * y;
+  }
+  const Eigen::Vector3d s = a.colPivHouseholderQr().solve(b);
+  const double r2 = s(2) + s(0) * s(0) + s(1) * s(1);
+  if (!s.allFinite() || !(r2 > 0.0)) return std::nullopt;
+  const Eigen::Vector3d centre = mean + s(0) * u + s(1) * v;
+  xFittedCircle circle;
+  for (int k = 0; k < 3; ++k) {
+    circle.centre[size_t(k)] = centre(k);
+    circle.normal[size_t(k)] = normal(k);
+  }
+  circle.radius = std::sqrt(r2);
+  return circle;
+}
+
+xMeshFitCircleWidget::xMeshFitCircleWidget(xObject* params)
+    : xWidget(false), picker(std::make_unique<xPicker>()), preview(vtkSmartPointer<vtkPolyData>::New()) {
+  line = vl::cad::AddressFromParam<xMarginLine>(params, "MarginLine");
+  model = vl::cad::AddressFromParam<xMeshLabel>(params, "ModelLabel");
+  if (model && model->GetMesh() && model->GetMesh()->GetNumberOfCells() > 0) {
+    locator = vtkSmartPointer<vtkCellLocator>::New();
+    locator->SetDataSet(model->GetMesh());
+    locator->BuildLocator();
+  }
+  if (model && model->GetActor()) picker->AddActor(model->GetActor(), model);
+  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+  mapper->SetInputData(preview);
+  mapper->ScalarVisibilityOff();
+  previewActor = vtkSmartPointer<vtkActor>::New();
+  previewActor->SetMapper(mapper);
+  previewActor->GetProperty()->SetColor(kPreviewColour[0], kPreviewColour[1], kPreviewColour[2]);
+  previewActor->SetPickable(false);
+}
+
+xMeshFitCircleWidget::~xMeshFitCircleWidget() {
+  if (xViewLayout* layout = GetViewLayout()) layout->RemovePropFromAllViews(previewActor);
+}
+
+bool xMeshFitCircleWidget::AddPoint(const double world[3]) {
+  points.push_back({world[0], world[1], world[2]});
+  const bool written = Fit();
+  UpdatePreview();
+  return written;
+}
+
+void xMeshFitCircleWidget::RemoveLastPoint() {
+  if (points.empty()) return;
+  points.pop_back();
+  Fit();
+  UpdatePreview();
+}
+
+bool xMeshFitCircleWidget::Fit() {
+  if (!line || !locator) return false;
+  const std::optional<xFittedCircle> circle = FitCircle(points);
+  if (!circle) return false;
+  const Eigen::Vector3d c(circle->centre.data()), n(circle->normal.data());
+  Eigen::Vector3d u = n.unitOrthogonal();
+  const Eigen::Vector3d v = n.cross(u);
+  std::vector<Vec3f> samples;
+  for (int i = 0; i < kSamples; ++i) {
+    const double t = 2.0 * M_PI * i / kSamples;
+    const Eigen::Vector3d p = c + circle->radius * (std::cos(t) * u + std::sin(t) * v);
+    double world[3] = {p.x(), p.y(), p.z()}, local[3] = {p.x(), p.y(), p.z()};
+    if (model->GetTransformInv()) model->GetTransformInv()->TransformPoint(world, local);
+    double closest[3], distance2 = 0.0;
+    vtkIdType cell = -1;
+    int sub = 0;
+    locator->FindClosestPoint(local, closest, cell, sub, distance2);
+    if (cell < 0) continue;
+    double placed[3] = {closest[0], closest[1], closest[2]};
+    if (model->GetTransform()) model->GetTransform()->TransformPoint(closest, placed);
+    samples.push_back({float(placed[0]), float(placed[1]), float(placed[2])});
+  }
+  if (samples.size() < 3) return false;
+  line->CurvePoints.clear();
+  for (const auto& p : points) line->CurvePoints.push_back({float(p[0]), float(p[1]), float(p[2])});
+  line->MarginMeshPoints = std::move(samples);
+  line->Direction = {float(n.x()), float(n.y()), float(n.z())};
+  return true;
+}
+
+void xMeshFitCircleWidget::UpdatePreview() {
+  std::vector<Vec3f> shown;
+  if (line && points.size() >= 3) shown = line->MarginMeshPoints;
+  BuildLoopTube(shown, 1.5 * kMarginTubeRadius, preview);
+  preview->Modified();
+}
+
+bool xMeshFitCircleWidget::OnLeftButtonDown(int x, int y, int, xViewWidget* view) {
+  leftPressed = true;
+  if (!view || view->GetKind() != 0 || !locator || picker->Pick(x, y, view) < 0) return false;
+  double world[3];
+  picker->GetPickPosition(world);
+  AddPoint(world);
+  Render();
+  return true;
+}
+
+bool xMeshFitCircleWidget::OnKeyPress(const char* keySymbol, int, xViewWidget*) {
+  if (!keySymbol) return false;
+  if (!std::strcmp(keySymbol, "Return") || !std::strcmp(keySymbol, "KP_Enter")) {
+    if (!line || !line->HasMarginMesh()) return false;
+    points.clear();
+    UpdatePreview();
+    // Last: the owner may move on to another tooth here.
+    if (onComplete) onComplete();
+    return true;
+  }
+  if (!std::strcmp(keySymbol, "BackSpace")) {
+    RemoveLastPoint();
+    Render();
+    return true;
+  }
+  if (!std::strcmp(keySymbol, "Escape")) {
+    points.clear();
+    UpdatePreview();
+    Render();
+    return true;
+  }
+  return false;
+}
+
+QString xMeshFitCircleWidget::GetTitle() const { return QObject::tr("Fit Circle"); }
+
+void xMeshFitCircleWidget::OnViewEvent(xViewWidget* view, int code) {
+  if (view && view->GetKind() == 0 && (code == kViewShown || code == kViewUpdated)) view->AddPropPlain(previewActor, 0);
+}
