@@ -132,10 +132,11 @@ void xMarginHostWidget::ShowMarginMesh(const xToothInfo& tooth, xViewWidget* vie
   display.actor = vtkSmartPointer<vtkActor>::New();
   display.actor->SetMapper(display.mapper);
   SetHeadlightShader(display.actor);
-  display.actor->GetProperty()->SetColor(colour[0] / 255.0, colour[1] / 255.0, colour[2] / 255.0);
   display.actor->SetPickable(false);
   if (userTransform) display.actor->SetUserTransform(userTransform);
+  // Adding gives the actor the views' normal material: the colour goes on after it.
   if (view) view->AddProp(display.actor, 0);
+  display.actor->GetProperty()->SetColor(colour[0] / 255.0, colour[1] / 255.0, colour[2] / 255.0);
 }
 
 void xMarginHostWidget::DropMarginDisplay(const xToothInfo& tooth) {
