@@ -68,12 +68,13 @@ xMeshLabel* xMarginHostWidget::FindModel(const xToothInfo& tooth) const {
 }
 
 void xMarginHostWidget::InstallEditTool(std::shared_ptr<xWidget> tool) {
-  // The old tool goes before the new one exists, so that two never share the views.
+  // The old tool stops getting input and view events at once, but goes only after the panels
+  // were told: the active tool panel still holds the old tool's parameter objects until it
+  // rebuilds from the new ones.
   std::shared_ptr<xWidget> old = std::move(editTool);
-  editTool.reset();
-  old.reset();
   editTool = std::move(tool);
   Refresh();
+  old.reset();
 }
 
 void xMarginHostWidget::RetireEditTool() {

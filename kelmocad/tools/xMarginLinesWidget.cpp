@@ -11,6 +11,7 @@
 #include "xMarkerRegistrationWidget.h"
 #include "xMeshLabel.h"
 #include "xObject.h"
+#include "xQuietWarningsOutputWindow.h"
 #include "xReconstructionParam.h"
 #include "xReconstructionRecord.h"
 #include "xToothLibrary.h"
@@ -80,7 +81,13 @@ void xMarginLinesWidget::SelectTooth(xToothInfo* tooth) {
     return;
   }
   auto* crownBridge = dynamic_cast<xCrownBridgeReconstruction*>(GetReconstruction());
-  xCurvaturePathFinder* detection = crownBridge ? crownBridge->GetCurvature() : nullptr;
+  xCurvaturePathFinder* detection = nullptr;
+  if (crownBridge) {
+    // The curvature estimate warns about every badly shaped triangle of a scan; that means
+    // nothing to the user and must not stop the step with a message box.
+    const xQuietWarningsOutputWindow::Scope quiet;
+    detection = crownBridge->GetCurvature();
+  }
   if (!detection || !model) {
     Log(QStringLiteral("tooth %1: no scanned model to draw the margin on").arg(tooth->GetFDIName()));
     SetEditTool(nullptr);
