@@ -4,11 +4,14 @@
 #include "xMarkerRegistration.h"
 #include "xMeshRotations.h"
 
+#include <vtkActor.h>
 #include <vtkCellArray.h>
 #include <vtkCylinderSource.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 #include <vtkTriangleFilter.h>
@@ -73,4 +76,15 @@ void SetMarkerTransform(const xMarkerRegistration& registration, vtkTransform* t
   const Vec3f& p = registration.GetPosition();
   transform->Translate(p[0], p[1], p[2]);
   transform->Update();
+}
+
+vtkSmartPointer<vtkActor> MakePreviewActor(vtkPolyData* mesh) {
+  vtkNew<vtkPolyDataMapper> mapper;
+  mapper->SetInputData(mesh);
+  mapper->ScalarVisibilityOff();
+  auto actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  actor->GetProperty()->SetColor(0.95, 0.35, 0.1);
+  actor->SetPickable(false);
+  return actor;
 }

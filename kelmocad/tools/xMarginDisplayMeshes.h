@@ -5,10 +5,13 @@
 //
 // @warning GUI thread only.
 
-#include <vector>
-
 #include "xProjectElements.h"
 
+#include <vtkSmartPointer.h>
+
+#include <vector>
+
+class vtkActor;
 class vtkPolyData;
 class vtkTransform;
 class xMarginLine;
@@ -24,3 +27,5 @@ void BuildMarginMesh(const xMarginLine& line, vtkPolyData* out);
 void BuildMarkerMesh(vtkPolyData* out);
 // Sets `transform` to take +Z onto the registration's direction and the origin onto its position.
 void SetMarkerTransform(const xMarkerRegistration& registration, vtkTransform* transform);
+// The actor of a line being drawn over `mesh`, in the editors' highlight colour, not pickable.
+vtkSmartPointer<vtkActor> MakePreviewActor(vtkPolyData* mesh);

@@ -9,18 +9,15 @@
 #include "xMeshLabel.h"
 #include "xObject.h"
 #include "xPicker.h"
+#include "xPointFits.h"
 #include "xReconstructionParam.h"
 #include "xViewLayout.h"
 #include "xViewWidget.h"
 
 #include <vtkActor.h>
 #include <vtkPolyData.h>
-#include <vtkPolyDataMapper.h>
-#include <vtkProperty.h>
 #include <vtkStaticPointLocator.h>
 #include <vtkTransform.h>
-
-#include <Eigen/Dense>
 
 #include <QObject>
 
@@ -28,9 +25,6 @@
 #include <cstring>
 
 namespace {
-
-// Highlight colour of the line being drawn.
-constexpr double kPreviewColour[3] = {0.95, 0.35, 0.1};
 
 void Render() {
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
@@ -60,13 +54,7 @@ xMarginLineWidget::xMarginLineWidget(xObject* bag)
   };
   params->Next.OnInvoke = [this] { CloseLine(); };
 
-  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
-  mapper->SetInputData(preview);
-  mapper->ScalarVisibilityOff();
-  previewActor = vtkSmartPointer<vtkActor>::New();
-  previewActor->SetMapper(mapper);
-  previewActor->GetProperty()->SetColor(kPreviewColour[0], kPreviewColour[1], kPreviewColour[2]);
-  previewActor->SetPickable(false);
+  previewActor = MakePreviewActor(preview);
 }
 
 xMarginLineWidget::~xMarginLineWidget() {
@@ -139,16 +127,7 @@ bool xMarginLineWidget::CloseLine() {
     ToWorld(closing[size_t(k)], p.data());
     loop.push_back(p);
   }
-  Eigen::Vector3d centre = Eigen::Vector3d::Zero();
-  for (const auto& p : loop) centre += Eigen::Vector3d(p[0], p[1], p[2]);
-  centre /= static_cast<double>(loop.size());
-  Eigen::Matrix3d covariance = Eigen::Matrix3d::Zero();
-  for (const auto& p : loop) {
-    const Eigen::Vector3d q = Eigen::Vector3d(p[0], p[1], p[2]) - centre;
-    covariance += q * q.transpose();
-  }
-  const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(covariance);
-  const Eigen::Vector3d normal = solver.eigenvectors().col(0).normalized();
+  const std::optional<xFittedPlane> plane = FitPlane(loop);
 
   line->CurvePoints.clear();
   for (vtkIdType id : controlIds) {
@@ -158,7 +137,7 @@ bool xMarginLineWidget::CloseLine() {
   }
   line->MarginMeshPoints.clear();
   for (const auto& p : loop) line->MarginMeshPoints.push_back({float(p[0]), float(p[1]), float(p[2])});
-  if (normal.allFinite()) line->Direction = {float(normal.x()), float(normal.y()), float(normal.z())};
+  if (plane) line->Direction = {float(plane->normal[0]), float(plane->normal[1]), float(plane->normal[2])};
   controlIds.clear();
   segments.clear();
   UpdatePreview();

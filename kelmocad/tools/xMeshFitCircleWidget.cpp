@@ -14,8 +14,6 @@
 #include <vtkActor.h>
 #include <vtkCellLocator.h>
 #include <vtkPolyData.h>
-#include <vtkPolyDataMapper.h>
-#include <vtkProperty.h>
 #include <vtkTransform.h>
 
 #include <Eigen/Dense>
@@ -27,51 +25,11 @@
 
 namespace {
 
-constexpr double kPreviewColour[3] = {0.95, 0.35, 0.1};
-
 void Render() {
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
 }
 
 }  // namespace
-
-std::optional<xFittedCircle> FitCircle(const std::vector<std::array<double, 3>>& points) {
-  if (points.size() < 3) return std::nullopt;
-  Eigen::Vector3d mean = Eigen::Vector3d::Zero();
-  for (const auto& p : points) mean += Eigen::Vector3d(p[0], p[1], p[2]);
-  mean /= static_cast<double>(points.size());
-  Eigen::Matrix3d covariance = Eigen::Matrix3d::Zero();
-  for (const auto& p : points) {
-    const Eigen::Vector3d q = Eigen::Vector3d(p[0], p[1], p[2]) - mean;
-    covariance += q * q.transpose();
-  }
-  const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(covariance);
-  // Points on one line spread along one axis only.
-  if (!(solver.eigenvalues()(1) > 1e-12 * std::max(1.0, solver.eigenvalues()(2)))) return std::nullopt;
-  const Eigen::Vector3d normal = solver.eigenvectors().col(0).normalized();
-  const Eigen::Vector3d u = solver.eigenvectors().col(2).normalized();
-  const Eigen::Vector3d v = normal.cross(u);
-  // Kasa's fit in the plane: 2ax + 2by + c = x^2 + y^2, r^2 = c + a^2 + b^2.
-  Eigen::MatrixXd a(points.size(), 3);
-  Eigen::VectorXd b(points.size());
-  for (size_t i = 0; i < points.size(); ++i) {
-    const Eigen::Vector3d q = Eigen::Vector3d(points[i][0], points[i][1], points[i][2]) - mean;
-    const double x = q.dot(u), y = q.dot(v);
-    a.row(static_cast<Eigen::Index>(i)) << 2.0 * x, 2.0 * y, 1.0;
-    b(static_cast<Eigen::Index>(i)) = x * x + y * y;
-  }
-  const Eigen::Vector3d s = a.colPivHouseholderQr().solve(b);
-  const double r2 = s(2) + s(0) * s(0) + s(1) * s(1);
-  if (!s.allFinite() || !(r2 > 0.0)) return std::nullopt;
-  const Eigen::Vector3d centre = mean + s(0) * u + s(1) * v;
-  xFittedCircle circle;
-  for (int k = 0; k < 3; ++k) {
-    circle.centre[size_t(k)] = centre(k);
-    circle.normal[size_t(k)] = normal(k);
-  }
-  circle.radius = std::sqrt(r2);
-  return circle;
-}
 
 xMeshFitCircleWidget::xMeshFitCircleWidget(xObject* params)
     : xWidget(false), picker(std::make_unique<xPicker>()), preview(vtkSmartPointer<vtkPolyData>::New()) {
@@ -83,13 +41,7 @@ xMeshFitCircleWidget::xMeshFitCircleWidget(xObject* params)
     locator->BuildLocator();
   }
   if (model && model->GetActor()) picker->AddActor(model->GetActor(), model);
-  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
-  mapper->SetInputData(preview);
-  mapper->ScalarVisibilityOff();
-  previewActor = vtkSmartPointer<vtkActor>::New();
-  previewActor->SetMapper(mapper);
-  previewActor->GetProperty()->SetColor(kPreviewColour[0], kPreviewColour[1], kPreviewColour[2]);
-  previewActor->SetPickable(false);
+  previewActor = MakePreviewActor(preview);
 }
 
 xMeshFitCircleWidget::~xMeshFitCircleWidget() {

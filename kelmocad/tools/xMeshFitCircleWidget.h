@@ -10,6 +10,7 @@
 //
 // @warning GUI thread only.  onComplete runs inside the tool's input handling.
 
+#include "xPointFits.h"
 #include "xWidget.h"
 
 #include <vtkSmartPointer.h>
@@ -17,7 +18,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class vtkActor;
@@ -27,17 +27,6 @@ class xMarginLine;
 class xMeshLabel;
 class xObject;
 class xPicker;
-
-// A circle in space: centre, unit normal of its plane, radius.
-struct xFittedCircle {
-  std::array<double, 3> centre{};
-  std::array<double, 3> normal{};
-  double radius = 0.0;
-};
-
-// The least-squares circle through the points; none for fewer than three points or when they
-// lie on one line.
-std::optional<xFittedCircle> FitCircle(const std::vector<std::array<double, 3>>& points);
 
 class xMeshFitCircleWidget : public xWidget {
  public:

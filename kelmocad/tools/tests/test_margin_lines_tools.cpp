@@ -2,6 +2,7 @@
 // parameter bag names, the editor's points, the completion callbacks and the circle fit.  The
 // way in through the workflow pages is in the wizards' tests.
 #include "../../core/tests/CADRuntimeFixture.h"
+#include "../../scene/tests/MeshLabelFixtures.h"
 
 #include "TestSupport.h"
 #include "xCrownBridgeReconstruction.h"
@@ -23,26 +24,12 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include <vtkNew.h>
-#include <vtkPolyData.h>
-#include <vtkSphereSource.h>
-
 #include <cmath>
 #include <memory>
 
 namespace {
 
 constexpr double kRadius = 5.0;
-
-vtkSmartPointer<vtkPolyData> Sphere() {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetRadius(kRadius);
-  sphere->SetThetaResolution(48);
-  sphere->SetPhiResolution(48);
-  sphere->Update();
-  vtkSmartPointer<vtkPolyData> mesh = sphere->GetOutput();
-  return mesh;
-}
 
 struct StateCount : IxToolChangeEvent {
   void OnToolChanging(IxToolChangeEvent*, int, int) override {}
@@ -58,7 +45,7 @@ struct MarginToolsTest : ::testing::Test {
     vltest::App();
     InstallToolFactory(runtime.mode.get());
     static_cast<xToolChangeEventSource&>(*runtime.mode).AddListener(&states);
-    model = std::make_shared<xMeshLabel>("model", 0, 1, Sphere(), false);
+    model = std::make_shared<xMeshLabel>("model", 0, 1, SphereMesh(kRadius, 48), false);
     runtime.document->GetObjects() = {model};
     r.AddObjectId(1);
     xReconstructionRecord::Teeth teeth;

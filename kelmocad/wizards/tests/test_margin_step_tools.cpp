@@ -22,10 +22,6 @@
 #include <QLabel>
 #include <QPointer>
 
-#include <vtkNew.h>
-#include <vtkPolyData.h>
-#include <vtkSphereSource.h>
-
 #include <array>
 #include <cmath>
 
@@ -42,13 +38,8 @@ std::array<double, 3> OnCircle(double degrees, double z) {
 struct MarginStepFixture : WizardPageFixture<TCrownBridgeWizard> {
   MarginStepFixture() {
     InstallToolFactory(runtime.mode.get());
-    vtkNew<vtkSphereSource> sphere;
-    sphere->SetRadius(kRadius);
-    sphere->SetThetaResolution(48);
-    sphere->SetPhiResolution(48);
-    sphere->Update();
     const int id = runtime.document->NextObjectId();
-    runtime.document->GetObjects().push_back(std::make_shared<xMeshLabel>("model", 0, id, sphere->GetOutput(), false));
+    runtime.document->GetObjects().push_back(std::make_shared<xMeshLabel>("model", 0, id, SphereMesh(kRadius, 48), false));
     auto owned = std::make_unique<xCrownBridgeReconstruction>("C&B", "", 0);
     owned->AddObjectId(id);
     xReconstructionRecord::Teeth teeth;

@@ -3,6 +3,7 @@
 // marker step, events of other codes left alone, and a click on the model reaching the editor
 // through the host.  The view is saved for a person to look at.
 #include "../../../core/tests/CADRuntimeFixture.h"
+#include "../../../scene/tests/MeshLabelFixtures.h"
 
 #include "TestSupport.h"
 #include "xCrownBridgeReconstruction.h"
@@ -27,11 +28,11 @@
 #include <vtkPolyData.h>
 #include <vtkProperty.h>
 #include <vtkRenderer.h>
-#include <vtkSphereSource.h>
 #include <vtkTextActor.h>
 #include <vtkWindowToImageFilter.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -60,21 +61,38 @@ void Save(xViewWidget* view, const char* name) {
   writer->Write();
 }
 
+// The CAD runtime and a layout showing the main 3D view in a window of the size.
+struct ViewFixture {
+  ViewFixture(int width, int height) {
+    host.resize(width, height);
+    layout = std::make_unique<xViewLayout>(0, &host);
+    *GetViewLayoutSlot() = layout.get();
+    layout->SetLayoutType(0, false, nullptr);
+    layout->SetViewport(0, 0, width, height);
+    host.show();
+    vltest::Settle();
+    view = layout->GetView(0);
+  }
+  ~ViewFixture() { *GetViewLayoutSlot() = nullptr; }
+
+  struct Application {
+    Application() {
+      vltest::App();
+      xViewWidget::SetDefaultDepthPeeling(false);
+    }
+  } application;  // before the first widget
+  CADRuntimeFixture runtime;
+  QWidget host;
+  std::unique_ptr<xViewLayout> layout;
+  xViewWidget* view = nullptr;
+};
+
 }  // namespace
 
 TEST(MarginLinesView, LabelsFollowTheProjectionAndDisplaysFollowTheIndex) {
-  vltest::App();
-  xViewWidget::SetDefaultDepthPeeling(false);
-  CADRuntimeFixture runtime;
-  QWidget host;
-  host.resize(600, 400);
-  xViewLayout layout(0, &host);
-  *GetViewLayoutSlot() = &layout;
-  layout.SetLayoutType(0, false, nullptr);
-  layout.SetViewport(0, 0, 600, 400);
-  host.show();
-  vltest::Settle();
-  xViewWidget* view = layout.GetView(0);
+  ViewFixture f(600, 400);
+  CADRuntimeFixture& runtime = f.runtime;
+  xViewWidget* view = f.view;
   ASSERT_NE(view, nullptr);
 
   // 14 (two lines), 15 pontic, 16 (one line), 17 without a line; no teeth library.
@@ -161,30 +179,15 @@ TEST(MarginLinesView, LabelsFollowTheProjectionAndDisplaysFollowTheIndex) {
     }
     EXPECT_EQ(markerTool.FindMarginActor(t15), nullptr);
   }
-  *GetViewLayoutSlot() = nullptr;
 }
 
 TEST(MarginLinesView, AClickOnTheModelReachesTheEditorThroughTheHost) {
-  vltest::App();
-  xViewWidget::SetDefaultDepthPeeling(false);
-  CADRuntimeFixture runtime;
-  QWidget host;
-  host.resize(500, 500);
-  xViewLayout layout(0, &host);
-  *GetViewLayoutSlot() = &layout;
-  layout.SetLayoutType(0, false, nullptr);
-  layout.SetViewport(0, 0, 500, 500);
-  host.show();
-  vltest::Settle();
-  xViewWidget* view = layout.GetView(0);
+  ViewFixture f(500, 500);
+  CADRuntimeFixture& runtime = f.runtime;
+  xViewWidget* view = f.view;
   ASSERT_NE(view, nullptr);
 
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetRadius(5);
-  sphere->SetThetaResolution(48);
-  sphere->SetPhiResolution(48);
-  sphere->Update();
-  auto model = std::make_shared<xMeshLabel>("model", 0, 1, sphere->GetOutput(), false);
+  auto model = std::make_shared<xMeshLabel>("model", 0, 1, SphereMesh(5, 48), false);
   runtime.document->GetObjects() = {model};
   view->AddProp(model->GetActor(), 0);
   xCrownBridgeReconstruction r("B", "", 0);
@@ -218,5 +221,4 @@ TEST(MarginLinesView, AClickOnTheModelReachesTheEditorThroughTheHost) {
   EXPECT_EQ(editor->GetPointCount(), 1);
   view->GetRenderWindow()->Render();
   Save(view, "editor_first_point.png");
-  *GetViewLayoutSlot() = nullptr;
 }
