@@ -19,6 +19,8 @@ void xILProvisionalMarginLinesWidget::SetEditTool(xObject* params) {
         onEditFinished();
         return;
       }
+      // No panel took the completion: this tool is done with its tooth and ends like the editor.
+      RetireEditTool();
       Refresh();
       AdvanceToNextTooth([](const xToothInfo& tooth) { return tooth.GetType() == 0 && !tooth.HasMarginMesh(0); });
     };

@@ -57,6 +57,8 @@ void xMarginLinesWidget::SetEditTool(xObject* params) {
         onEditFinished();
         return;
       }
+      // No panel took the completion: this tool is done with its tooth and ends like the editor.
+      RetireEditTool();
       Refresh();
       AdvanceToNextTooth([this](const xToothInfo& tooth) { return NeedsEdit(tooth); });
     };

@@ -11,6 +11,7 @@
 #include "xMarginLineDetectionParams.h"
 #include "xMarginLineWidget.h"
 #include "xMarginLinesWidget.h"
+#include "xMeshFitCircleWidget.h"
 #include "xMeshLabel.h"
 #include "xObject.h"
 #include "xReconstructionParam.h"
@@ -94,6 +95,15 @@ TEST(MarginStepTools, FactoryAndWorkflowStepsNeedTheirProperties) {
   auto* provisionalHost = dynamic_cast<xILProvisionalMarginLinesWidget*>(mode.GetActiveWidget());
   ASSERT_NE(provisionalHost, nullptr);
   EXPECT_EQ(provisionalHost->GetTitle(), "Fit Circle");
+  auto* fit = dynamic_cast<xMeshFitCircleWidget*>(provisionalHost->GetEditTool());
+  ASSERT_NE(fit, nullptr);
+  for (double a : {0.0, 120.0, 240.0}) fit->AddPoint(OnCircle(a, 3.0).data());
+  EXPECT_TRUE(f.Tooth(0)->HasMarginMesh(0)) << "every fit is written at once";
+  // Return ends the tooth inside the fit's own key handler; with no panel the host walks on.
+  EXPECT_TRUE(provisionalHost->OnKeyPress("Return", 0, nullptr));
+  EXPECT_EQ(provisionalHost->GetSelectedTooth(), f.Tooth(2));
+  EXPECT_NE(provisionalHost->GetEditTool(), fit);
+  QCoreApplication::processEvents();
 }
 
 // Under AddressSanitizer, releasing the editor inside its key handler or its action would show
