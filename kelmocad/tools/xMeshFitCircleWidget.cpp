@@ -85,8 +85,8 @@ bool xMeshFitCircleWidget::Fit() {
     samples.push_back({float(placed[0]), float(placed[1]), float(placed[2])});
   }
   if (samples.size() < 3) return false;
-  line->CurvePoints.clear();
-  for (const auto& p : points) line->CurvePoints.push_back({float(p[0]), float(p[1]), float(p[2])});
+  // The fitted circle is the line: its centre is the circle's, not the clicks'.
+  line->CurvePoints = samples;
   line->MarginMeshPoints = std::move(samples);
   line->Direction = {float(n.x()), float(n.y()), float(n.z())};
   return true;

@@ -3,8 +3,8 @@
 // "MarginLine", both addresses).  The user clicks points on the model around the margin; from the
 // third point on, the circle that best fits them (least squares in their best-fitting plane) is
 // sampled and every sample is moved onto the nearest point of the model's surface.  Each fit is
-// written to the line at once: the clicked points as its curve, the snapped samples as its margin
-// points, the plane's normal as its direction.  BackSpace takes the last point back, Escape clears
+// written to the line at once: the snapped samples as its curve and its margin points, the
+// plane's normal as its direction.  BackSpace takes the last point back, Escape clears
 // them (the line keeps its last fit).  Return reports that the user is done with this tooth
 // (onComplete); the tool does not end itself.
 //
