@@ -104,8 +104,12 @@ bool xMeshFitCircleWidget::OnLeftButtonDown(int x, int y, int, xViewWidget* view
   if (!view || view->GetKind() != 0 || !locator || picker->Pick(x, y, view) < 0) return false;
   double world[3];
   picker->GetPickPosition(world);
-  AddPoint(world);
-  Render();
+  // A new fit is a changed margin: an update lets the host show it and place its label at once.
+  if (AddPoint(world)) {
+    if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
+  } else {
+    Render();
+  }
   return true;
 }
 
