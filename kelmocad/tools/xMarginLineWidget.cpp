@@ -3,6 +3,7 @@
 #include "xCADRuntime.h"
 #include "xCurvaturePathFinder.h"
 #include "xDocumentState.h"
+#include "xInputMode.h"
 #include "xMarginDisplayMeshes.h"
 #include "xMarginLine.h"
 #include "xMarginLineDetectionParams.h"
@@ -15,6 +16,7 @@
 #include "xViewWidget.h"
 
 #include <vtkActor.h>
+#include <vtkMath.h>
 #include <vtkPolyData.h>
 #include <vtkStaticPointLocator.h>
 #include <vtkTransform.h>
@@ -159,12 +161,32 @@ void xMarginLineWidget::UpdatePreview() {
   preview->Modified();
 }
 
+bool xMarginLineWidget::PickOnModel(int x, int y, xViewWidget* view, double world[3]) {
+  if (picker->GetPickableCount() > 0) {
+    if (picker->Pick(x, y, view) < 0) return false;
+    picker->GetPickPosition(world);
+    return true;
+  }
+  // Without the model's label (a panel passes only the line and the detection data) the scene's
+  // point under the pointer counts when it lies on the detection mesh.
+  xInputMode* mode = GetInputMode();
+  xWidget* pick = mode ? mode->GetPickWidget() : nullptr;
+  if (!pick) return false;
+  pick->PickPoint(x, y, world, view);
+  double local[3] = {world[0], world[1], world[2]};
+  if (model && model->GetTransformInv()) model->GetTransformInv()->TransformPoint(world, local);
+  const vtkIdType id = locator->FindClosestPoint(local);
+  if (id < 0) return false;
+  double nearest[3];
+  detection->GetMesh()->GetPoint(id, nearest);
+  return vtkMath::Distance2BetweenPoints(local, nearest) <= kOnMeshDistance * kOnMeshDistance;
+}
+
 bool xMarginLineWidget::OnLeftButtonDown(int x, int y, int, xViewWidget* view) {
   leftPressed = true;
   if (!view || view->GetKind() != 0 || !locator) return false;
-  if (picker->Pick(x, y, view) < 0) return false;
   double world[3];
-  picker->GetPickPosition(world);
+  if (!PickOnModel(x, y, view, world)) return false;
   if (controlIds.size() >= 3) {
     double first[3], display[3];
     ToWorld(controlIds.front(), first);

@@ -35,6 +35,8 @@ class xMarginLineWidget : public xWidget {
  public:
   // A click this close to the first point (display pixels) closes the loop.
   static constexpr double kCloseDistance = 10.0;
+  // Without "ModelLabel", a scene point this close to the detection mesh (world units) is on it.
+  static constexpr double kOnMeshDistance = 0.5;
 
   explicit xMarginLineWidget(xObject* params);
   ~xMarginLineWidget() override;
@@ -59,6 +61,8 @@ class xMarginLineWidget : public xWidget {
 
  private:
   void ToWorld(vtkIdType id, double out[3]) const;
+  // The model's point under (x, y); false beside the model.
+  bool PickOnModel(int x, int y, xViewWidget* view, double world[3]);
   void UpdatePreview();
 
   xMarginLine* line = nullptr;

@@ -11,6 +11,7 @@
 #include "xMarginLinesWidget.h"
 #include "xMeshLabel.h"
 #include "xObject.h"
+#include "xPickWidget.h"
 #include "xReconstructionParam.h"
 #include "xViewLayout.h"
 #include "xViewWidget.h"
@@ -221,4 +222,18 @@ TEST(MarginLinesView, AClickOnTheModelReachesTheEditorThroughTheHost) {
   EXPECT_EQ(editor->GetPointCount(), 1);
   view->GetRenderWindow()->Render();
   Save(view, "editor_first_point.png");
+
+  // A panel's bag names no model: the scene's point under the pointer counts when it lies on the
+  // detection mesh.
+  runtime.mode->SetPickWidget(std::make_unique<xPickWidget>());
+  xObject panelBag{{{"MarginLine", vl::cad::AddressParam(r.GetTeeth()[0]->GetMarginLine(0))},
+                    {"MarginLineDetection", vl::cad::AddressParam(r.GetCurvature())}}};
+  tool.SetEditTool(&panelBag);
+  auto* panelEditor = dynamic_cast<xMarginLineWidget*>(tool.GetEditTool());
+  ASSERT_NE(panelEditor, nullptr);
+  EXPECT_TRUE(click(0, 0, 0));
+  EXPECT_EQ(panelEditor->GetPointCount(), 1);
+  EXPECT_FALSE(tool.OnLeftButtonDown(2, 2, 0, view)) << "the focal plane beside the sphere is not on it";
+  tool.OnLeftButtonUp(2, 2, 0, view);
+  EXPECT_EQ(panelEditor->GetPointCount(), 1);
 }
