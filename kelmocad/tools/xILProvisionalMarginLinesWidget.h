@@ -1,16 +1,25 @@
 #pragma once
-// xILProvisionalMarginLinesWidget: the tool that draws the margin lines of an immediate-load
-// provisional (tool id 62).
-// So far the least tool: it takes no input yet.
+// xILProvisionalMarginLinesWidget: the active tool of the margin step of an immediate-load
+// provisional ("Reconstruction") (tool id 62).  A host (xMarginHostWidget) like the margin lines
+// tool, always on margin line 0, whose sub-tool is the fit-circle tool ("ModelLabel",
+// "MarginLine").  A label sits at its tooth's centre while the tooth's first margin is drawn;
+// pontic labels stay hidden.
+//
+// @warning GUI thread only.
 
-#include "xWidget.h"
+#include "xMarginHostWidget.h"
 
-#include <QObject>
-
-class xObject;
-
-class xILProvisionalMarginLinesWidget : public xWidget {
+class xILProvisionalMarginLinesWidget : public xMarginHostWidget {
  public:
-  explicit xILProvisionalMarginLinesWidget(xObject* params) : xWidget(false) { (void)params; }
-  QString GetTitle() const override { return QObject::tr("IL Provisional Margin Lines"); }
+  explicit xILProvisionalMarginLinesWidget(xObject* params);
+
+  // "ModelLabel" with "MarginLine" starts the fit-circle tool; its completion calls
+  // onEditFinished.  The host never drops it by itself.
+  void SetEditTool(xObject* params) override;
+  void PlaceLabels() override;
+  // Fits the crown tooth's line 0 on the model of its jaw; a pontic, or null, ends editing.
+  void SelectTooth(xToothInfo* tooth) override;
+
+ protected:
+  void UpdateMarginDisplay(xToothInfo& tooth, xViewWidget* view) override;
 };

@@ -1,16 +1,33 @@
 #pragma once
-// xMarginLinesWidget: the tool that draws the margin lines of a reconstruction ("Reconstruction",
-// "MarginLineIdx") (tool id 43).
-// So far the least tool: it takes no input yet.
+// xMarginLinesWidget: the active tool of the margin-line step of a crown-and-bridge
+// reconstruction ("MarginLineIdx" 0 or 1) and of the marker step of a scan-abutment one
+// ("MarginLineIdx" -1) (tool id 43).  A host (xMarginHostWidget): it shows the teeth's numbers and
+// margins (or registered markers) and carries the margin-line editor or the marker registration.
+// Labels sit on one plane across the arch, lifted 1.5 off the margin along the mean occlusal
+// direction; pontic labels follow the library arch between their neighbours.
+//
+// @warning GUI thread only.
 
-#include "xWidget.h"
+#include "xMarginHostWidget.h"
 
-#include <QObject>
-
-class xObject;
-
-class xMarginLinesWidget : public xWidget {
+class xMarginLinesWidget : public xMarginHostWidget {
  public:
-  explicit xMarginLinesWidget(xObject* params) : xWidget(false) { (void)params; }
-  QString GetTitle() const override { return QObject::tr("Margin Lines"); }
+  explicit xMarginLinesWidget(xObject* params);
+
+  int GetMarginLineIdx() const { return marginLineIdx; }
+
+  // "MarginLine" with "MarginLineDetection" starts the margin-line editor, which ends itself;
+  // "MarkerRegistration" starts the marker registration, whose completion calls onEditFinished.
+  void SetEditTool(xObject* params) override;
+  void PlaceLabels() override;
+  // Edits the tooth's line marginLineIdx (its marker at -1); a pontic, or null, only ends editing.
+  void SelectTooth(xToothInfo* tooth) override;
+
+ protected:
+  void UpdateMarginDisplay(xToothInfo& tooth, xViewWidget* view) override;
+
+ private:
+  bool NeedsEdit(const xToothInfo& tooth) const;
+
+  int marginLineIdx = 0;
 };

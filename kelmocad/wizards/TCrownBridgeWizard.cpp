@@ -117,6 +117,9 @@ void TCrownBridgeWizard::UpdatePanel(xCrownBridgeReconstruction* reconstruction)
 void TCrownBridgeWizard::showEvent(QShowEvent* event) {
   TCADWizard::showEvent(event);
   UpdatePanel(GetReconstruction());
+  // Entering the page's layout ends whatever tool ran, the one Start began included: the page
+  // starts its step's tool once it is shown.
+  if (auto* reconstruction = GetReconstruction()) vl::cad::StartStepTool(*reconstruction, 0, reconstruction->GetWizardStep());
 }
 
 bool TCrownBridgeWizard::Start(int& page) {

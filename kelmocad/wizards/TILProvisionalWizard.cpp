@@ -135,6 +135,9 @@ void TILProvisionalWizard::UpdatePanel(xILProvisionalReconstruction* reconstruct
 void TILProvisionalWizard::showEvent(QShowEvent* event) {
   TCADWizard::showEvent(event);
   UpdatePanel(GetReconstruction());
+  // Entering the page's layout ends whatever tool ran, the one Start began included: the page
+  // starts its step's tool once it is shown.
+  if (auto* reconstruction = GetReconstruction()) vl::cad::StartStepTool(*reconstruction, 1, reconstruction->GetWizardStep());
 }
 
 bool TILProvisionalWizard::Start(int& page) {

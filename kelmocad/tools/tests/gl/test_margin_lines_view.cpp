@@ -1,0 +1,239 @@
+// The margin lines tool in a CAD view: a label per tooth placed where vtkCoordinate projects its
+// anchor (and again after the camera turns), the margin displays by margin-line index and in the
+// marker step, events of other codes left alone, and a click on the model reaching the editor
+// through the host.  The view is saved for a person to look at.
+#include "../../../core/tests/CADRuntimeFixture.h"
+#include "../../../scene/tests/MeshLabelFixtures.h"
+
+#include "TestSupport.h"
+#include "xCrownBridgeReconstruction.h"
+#include "xMarginLineWidget.h"
+#include "xMarginLinesWidget.h"
+#include "xMeshLabel.h"
+#include "xObject.h"
+#include "xPickWidget.h"
+#include "xReconstructionParam.h"
+#include "xViewLayout.h"
+#include "xViewWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkCoordinate.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkNew.h>
+#include <vtkPNGWriter.h>
+#include <vtkPolyData.h>
+#include <vtkProperty.h>
+#include <vtkRenderer.h>
+#include <vtkTextActor.h>
+#include <vtkWindowToImageFilter.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// A drawn margin (line 0 and, with `second`, line 1) of radius 2 around (x, 0, 0), direction -Z.
+void Draw(xToothInfo* tooth, double x, bool second = false) {
+  for (int index = 0; index < (second ? 2 : 1); ++index) {
+    xMarginLine* line = tooth->GetMarginLine(index);
+    for (int k = 0; k < 24; ++k) {
+      const double a = 2 * M_PI * k / 24;
+      const Vec3f p{float(x + 2 * std::cos(a)), float(2 * std::sin(a)), float(index)};
+      line->CurvePoints.push_back(p);
+      line->MarginMeshPoints.push_back(p);
+    }
+    line->Direction = {0.f, 0.f, -1.f};
+  }
+}
+
+void Save(xViewWidget* view, const char* name) {
+  vtkNew<vtkWindowToImageFilter> grab;
+  grab->SetInput(view->GetRenderWindow());
+  grab->ReadFrontBufferOff();
+  grab->Update();
+  vtkNew<vtkPNGWriter> writer;
+  writer->SetFileName((vltest::TestOutputFolder("margin_lines") + "/" + name).toUtf8().constData());
+  writer->SetInputConnection(grab->GetOutputPort());
+  writer->Write();
+}
+
+// The CAD runtime and a layout showing the main 3D view in a window of the size.
+struct ViewFixture {
+  ViewFixture(int width, int height) {
+    host.resize(width, height);
+    layout = std::make_unique<xViewLayout>(0, &host);
+    *GetViewLayoutSlot() = layout.get();
+    layout->SetLayoutType(0, false, nullptr);
+    layout->SetViewport(0, 0, width, height);
+    host.show();
+    vltest::Settle();
+    view = layout->GetView(0);
+  }
+  ~ViewFixture() { *GetViewLayoutSlot() = nullptr; }
+
+  struct Application {
+    Application() {
+      vltest::App();
+      xViewWidget::SetDefaultDepthPeeling(false);
+    }
+  } application;  // before the first widget
+  CADRuntimeFixture runtime;
+  QWidget host;
+  std::unique_ptr<xViewLayout> layout;
+  xViewWidget* view = nullptr;
+};
+
+}  // namespace
+
+TEST(MarginLinesView, LabelsFollowTheProjectionAndDisplaysFollowTheIndex) {
+  ViewFixture f(600, 400);
+  CADRuntimeFixture& runtime = f.runtime;
+  xViewWidget* view = f.view;
+  ASSERT_NE(view, nullptr);
+
+  // 14 (two lines), 15 pontic, 16 (one line), 17 without a line; no teeth library.
+  xCrownBridgeReconstruction r("B", "", 0);
+  xReconstructionRecord::Teeth teeth;
+  for (int number : {4, 5, 6, 7}) teeth.push_back(std::make_unique<xToothInfo>(1, number, QString(), number == 5 ? 1 : 0));
+  r.AddTeeth(std::move(teeth));
+  xToothInfo* t14 = r.GetTeeth()[0].get();
+  xToothInfo* t15 = r.GetTeeth()[1].get();
+  xToothInfo* t16 = r.GetTeeth()[2].get();
+  xToothInfo* t17 = r.GetTeeth()[3].get();
+  Draw(t14, -6, true);
+  Draw(t16, 6);
+
+  {
+    xObject bag{{{"Reconstruction", vl::cad::AddressParam(&r)}, {"MarginLineIdx", 1}}};
+    xMarginLinesWidget tool(&bag);
+    tool.OnViewEvent(view, 1);
+    EXPECT_EQ(tool.FindLabel(t14), nullptr) << "a hidden-view event builds nothing";
+    tool.OnViewEvent(view, 0);
+    for (xToothInfo* t : {t14, t15, t16, t17}) ASSERT_NE(tool.FindLabel(t), nullptr) << "a label for every tooth";
+    EXPECT_NE(tool.FindMarginActor(t14), nullptr) << "line 1 drawn";
+    EXPECT_EQ(tool.FindMarginActor(t16), nullptr) << "16 has only line 0";
+    EXPECT_TRUE(tool.FindLabel(t16)->IsVisible()) << "but its label follows line 0";
+  }
+
+  xObject bag{{{"Reconstruction", vl::cad::AddressParam(&r)}, {"MarginLineIdx", 0}}};
+  xMarginLinesWidget tool(&bag);
+  view->SetOrientationPreset(4);
+  tool.OnViewEvent(view, 0);
+  view->GetRenderer()->ResetCamera();
+  runtime.mode->FireActiveCameraChanged(nullptr, view);
+
+  for (xToothInfo* t : {t14, t16}) {
+    vtkActor* margin = tool.FindMarginActor(t);
+    ASSERT_NE(margin, nullptr);
+    EXPECT_TRUE(view->GetRenderer()->HasViewProp(margin));
+    EXPECT_FALSE(margin->GetPickable());
+    double rgb[3];
+    margin->GetProperty()->GetColor(rgb);
+    EXPECT_NEAR(rgb[0], 219 / 255.0, 1e-6);
+    EXPECT_NEAR(rgb[2], 165 / 255.0, 1e-6);
+  }
+  EXPECT_EQ(tool.FindMarginActor(t15), nullptr) << "pontics show no margin";
+  EXPECT_EQ(tool.FindMarginActor(t17), nullptr);
+  EXPECT_FALSE(tool.FindLabel(t15)->IsVisible()) << "a pontic without a library stays hidden";
+  EXPECT_FALSE(tool.FindLabel(t17)->IsVisible()) << "no margin, no label";
+
+  // Both drawn teeth point to -Z: n = (0, 0, -1); the plane runs through 16's centre (z = 0),
+  // and an upper tooth's label is lowered by 1.5 along n, i.e. raised to z = 1.5.
+  const auto expectAt = [&](const xToothInfo* tooth, double x, const char* when) {
+    const xToothNumberLabel* label = tool.FindLabel(tooth);
+    ASSERT_TRUE(label->IsVisible()) << when;
+    vtkNew<vtkCoordinate> c;
+    c->SetCoordinateSystemToWorld();
+    c->SetValue(x, 0.0, 1.5);
+    const double* d = c->GetComputedDoubleDisplayValue(view->GetRenderer());
+    const double* at = label->GetActor()->GetPositionCoordinate()->GetValue();
+    EXPECT_NEAR(at[0], d[0], 1.0) << when;
+    EXPECT_NEAR(at[1], d[1] - xToothNumberLabel::kFontSize / 2, 1.0) << when;
+  };
+  expectAt(t14, -6, "placed");
+  expectAt(t16, 6, "placed");
+  const std::string text = tool.FindLabel(t14)->GetActor()->GetInput();
+  EXPECT_EQ(text, "14");
+  view->GetRenderWindow()->Render();
+  Save(view, "labels_and_margins.png");
+
+  view->GetCamera()->Azimuth(35);
+  view->GetCamera()->Elevation(20);
+  runtime.mode->FireActiveCameraChanged(nullptr, view);
+  expectAt(t14, -6, "after the camera turned");
+  expectAt(t16, 6, "after the camera turned");
+
+  // The marker step: every crown shows a marker body placed by its registration.
+  xObject markers{{{"Reconstruction", vl::cad::AddressParam(&r)}, {"MarginLineIdx", -1}}};
+  {
+    xMarginLinesWidget markerTool(&markers);
+    markerTool.OnViewEvent(view, 2);
+    EXPECT_TRUE(t17->HasMarkerRegistration()) << "asked for, so made";
+    for (xToothInfo* t : {t14, t16, t17}) {
+      ASSERT_NE(markerTool.FindMarginActor(t), nullptr);
+      EXPECT_NE(markerTool.FindMarginActor(t)->GetUserTransform(), nullptr);
+    }
+    EXPECT_EQ(markerTool.FindMarginActor(t15), nullptr);
+  }
+}
+
+TEST(MarginLinesView, AClickOnTheModelReachesTheEditorThroughTheHost) {
+  ViewFixture f(500, 500);
+  CADRuntimeFixture& runtime = f.runtime;
+  xViewWidget* view = f.view;
+  ASSERT_NE(view, nullptr);
+
+  auto model = std::make_shared<xMeshLabel>("model", 0, 1, SphereMesh(5, 48), false);
+  runtime.document->GetObjects() = {model};
+  view->AddProp(model->GetActor(), 0);
+  xCrownBridgeReconstruction r("B", "", 0);
+  r.AddObjectId(1);
+  xReconstructionRecord::Teeth teeth;
+  teeth.push_back(std::make_unique<xToothInfo>(4, 6, QString(), 0));
+  r.AddTeeth(std::move(teeth));
+
+  xObject bag{{{"Reconstruction", vl::cad::AddressParam(&r)}, {"MarginLineIdx", 0}}};
+  xMarginLinesWidget tool(&bag);
+  tool.SelectTooth(r.GetTeeth()[0].get());
+  auto* editor = dynamic_cast<xMarginLineWidget*>(tool.GetEditTool());
+  ASSERT_NE(editor, nullptr);
+  view->SetOrientationPreset(4);
+  tool.OnViewEvent(view, 0);
+  view->GetRenderer()->ResetCamera();
+  view->GetRenderWindow()->Render();
+
+  const auto click = [&](double x, double y, double z) {
+    const double world[3] = {x, y, z};
+    double d[3];
+    view->WorldToDisplay(world, d);
+    const bool consumed = tool.OnLeftButtonDown(int(d[0]), int(d[1]), 0, view);
+    tool.OnLeftButtonUp(int(d[0]), int(d[1]), 0, view);
+    return consumed;
+  };
+  EXPECT_TRUE(click(0, 0, 0)) << "the sphere's centre lies under its front surface";
+  EXPECT_EQ(editor->GetPointCount(), 1) << "the point under the pointer went to the editor";
+  EXPECT_FALSE(tool.OnLeftButtonDown(2, 2, 0, view)) << "beside the model the camera gets the click";
+  tool.OnLeftButtonUp(2, 2, 0, view);
+  EXPECT_EQ(editor->GetPointCount(), 1);
+  view->GetRenderWindow()->Render();
+  Save(view, "editor_first_point.png");
+
+  // A panel's bag names no model: the scene's point under the pointer counts when it lies on the
+  // detection mesh.
+  runtime.mode->SetPickWidget(std::make_unique<xPickWidget>());
+  xObject panelBag{{{"MarginLine", vl::cad::AddressParam(r.GetTeeth()[0]->GetMarginLine(0))},
+                    {"MarginLineDetection", vl::cad::AddressParam(r.GetCurvature())}}};
+  tool.SetEditTool(&panelBag);
+  auto* panelEditor = dynamic_cast<xMarginLineWidget*>(tool.GetEditTool());
+  ASSERT_NE(panelEditor, nullptr);
+  EXPECT_TRUE(click(0, 0, 0));
+  EXPECT_EQ(panelEditor->GetPointCount(), 1);
+  EXPECT_FALSE(tool.OnLeftButtonDown(2, 2, 0, view)) << "the focal plane beside the sphere is not on it";
+  tool.OnLeftButtonUp(2, 2, 0, view);
+  EXPECT_EQ(panelEditor->GetPointCount(), 1);
+}

@@ -1,0 +1,196 @@
+// The margin-line tools (43 and 62) with their sub-tools, without a view: which sub-tool a
+// parameter bag names, the editor's points, the completion callbacks and the circle fit.  The
+// way in through the workflow pages is in the wizards' tests.
+#include "../../core/tests/CADRuntimeFixture.h"
+#include "../../scene/tests/MeshLabelFixtures.h"
+
+#include "TestSupport.h"
+#include "xCrownBridgeReconstruction.h"
+#include "xILProvisionalMarginLinesWidget.h"
+#include "xMarginLineDetectionParams.h"
+#include "xMarginLineWidget.h"
+#include "xMarginLinesWidget.h"
+#include "xMarkerRegistrationWidget.h"
+#include "xMeshFitCircleWidget.h"
+#include "xMeshLabel.h"
+#include "xObject.h"
+#include "xReconstructionParam.h"
+#include "xToolFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <Eigen/Dense>
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double kRadius = 5.0;
+
+struct StateCount : IxToolChangeEvent {
+  void OnToolChanging(IxToolChangeEvent*, int, int) override {}
+  void OnToolChangeFinished(IxToolChangeEvent*, int, int) override {}
+  void OnToolChanged(IxToolChangeEvent*, int, int) override {}
+  void OnToolStateChanged(IxToolChangeEvent*) override { ++count; }
+  int count = 0;
+};
+
+// A bridge 14 15p 16 over a scanned model (a sphere of radius 5).
+struct MarginToolsTest : ::testing::Test {
+  MarginToolsTest() {
+    vltest::App();
+    InstallToolFactory(runtime.mode.get());
+    static_cast<xToolChangeEventSource&>(*runtime.mode).AddListener(&states);
+    model = std::make_shared<xMeshLabel>("model", 0, 1, SphereMesh(kRadius, 48), false);
+    runtime.document->GetObjects() = {model};
+    r.AddObjectId(1);
+    xReconstructionRecord::Teeth teeth;
+    teeth.push_back(std::make_unique<xToothInfo>(1, 4, QString("g"), 0));
+    teeth.push_back(std::make_unique<xToothInfo>(1, 5, QString("g"), 1));
+    teeth.push_back(std::make_unique<xToothInfo>(1, 6, QString("g"), 0));
+    r.AddTeeth(std::move(teeth));
+  }
+  ~MarginToolsTest() override {
+    runtime.mode->SetTool(0);
+    static_cast<xToolChangeEventSource&>(*runtime.mode).RemoveListener(&states);
+  }
+  xToothInfo* Tooth(int index) const { return r.GetTeeth()[size_t(index)].get(); }
+  // Points on the sphere's circle at height z.
+  static std::array<double, 3> OnCircle(double degrees, double z = 0.0) {
+    const double a = degrees * M_PI / 180.0, rho = std::sqrt(kRadius * kRadius - z * z);
+    return {rho * std::cos(a), rho * std::sin(a), z};
+  }
+
+  CADRuntimeFixture runtime;
+  StateCount states;
+  xCrownBridgeReconstruction r{"B", "g", 0};
+  std::shared_ptr<xMeshLabel> model;
+};
+
+}  // namespace
+
+TEST_F(MarginToolsTest, SetEditToolStartsTheSubToolItsBagNames) {
+  xObject start{{{"Reconstruction", vl::cad::AddressParam(&r)}, {"MarginLineIdx", -1}}};
+  xMarginLinesWidget host(&start);
+  EXPECT_EQ(host.GetMarginLineIdx(), -1);
+  EXPECT_EQ(host.GetReconstruction(), &r);
+
+  const auto check = [&](xObject* bag, const char* title, bool editing, size_t parameters) {
+    const int before = states.count;
+    host.SetEditTool(bag);
+    EXPECT_EQ(host.HasEditTool(), editing) << title;
+    EXPECT_EQ(host.GetTitle(), QString(title));
+    EXPECT_EQ(host.GetParameters().size(), parameters) << title;
+    EXPECT_EQ(host.GetUndoOwner(), editing ? host.GetEditTool()->GetUndoOwner() : &host);
+    EXPECT_EQ(states.count, before + 1) << "every transition tells the panels";
+  };
+  xObject lineOnly{{{"MarginLine", vl::cad::AddressParam(Tooth(0)->GetMarginLine(0))}}};
+  xObject marker{{{"MarkerRegistration", vl::cad::AddressParam(Tooth(0)->GetMarkerRegistration())}}};
+  check(nullptr, "Margin line", false, 0);
+  check(&lineOnly, "Margin line", false, 0);
+  check(&marker, "Marker Registration", true, 0);
+  check(nullptr, "Margin line", false, 0);
+
+  // The provisional host knows only the fit circle; "MarginLine" alone names nothing.
+  xObject provisionalStart{{{"Reconstruction", vl::cad::AddressParam(&r)}}};
+  xILProvisionalMarginLinesWidget provisional(&provisionalStart);
+  provisional.SetEditTool(&lineOnly);
+  EXPECT_FALSE(provisional.HasEditTool());
+  EXPECT_EQ(provisional.GetTitle(), "Margin line");
+  xObject fit{{{"MarginLine", vl::cad::AddressParam(Tooth(0)->GetMarginLine(0))},
+               {"ModelLabel", vl::cad::AddressParam(model.get())}}};
+  provisional.SetEditTool(&fit);
+  EXPECT_EQ(provisional.GetTitle(), "Fit Circle");
+  // A host without the view still answers every input without a crash.
+  EXPECT_FALSE(provisional.OnLeftButtonDown(1, 1, 0, nullptr));
+  EXPECT_FALSE(provisional.OnMouseMove(1, 1, 0, 0, 0, nullptr, false));
+  provisional.PlaceLabels();
+}
+
+TEST_F(MarginToolsTest, EditorNeedsThreePointsAndUndoesItsOwnClicks) {
+  xObject bag{{{"MarginLine", vl::cad::AddressParam(Tooth(0)->GetMarginLine(0))},
+               {"MarginLineDetection", vl::cad::AddressParam(r.GetCurvature())},
+               {"ModelLabel", vl::cad::AddressParam(model.get())}}};
+  xMarginLineWidget editor(&bag);
+  int done = 0;
+  editor.onComplete = [&] { ++done; };
+  editor.AddPoint(OnCircle(0).data());
+  editor.AddPoint(OnCircle(90).data());
+  EXPECT_FALSE(editor.CloseLine());
+  EXPECT_TRUE(editor.OnKeyPress("BackSpace", 0, nullptr));
+  EXPECT_EQ(editor.GetPointCount(), 1);
+  EXPECT_EQ(editor.GetPathPoints().size(), 1u);
+  EXPECT_TRUE(editor.OnKeyPress("Escape", 0, nullptr));
+  EXPECT_EQ(editor.GetPointCount(), 0);
+  EXPECT_EQ(done, 0);
+  EXPECT_FALSE(Tooth(0)->IsMarginLineDefined(0)) << "nothing written before the loop closes";
+
+  // Without detection data the editor takes no points.
+  xObject bare{{{"MarginLine", vl::cad::AddressParam(Tooth(0)->GetMarginLine(0))}, {"MarginLineDetection", 0}}};
+  xMarginLineWidget none(&bare);
+  EXPECT_FALSE(none.AddPoint(OnCircle(0).data()));
+  EXPECT_FALSE(none.CloseLine());
+}
+
+TEST_F(MarginToolsTest, MarkerAndFitCircleReportThroughOnEditFinishedOnce) {
+  xObject start{{{"Reconstruction", vl::cad::AddressParam(&r)}, {"MarginLineIdx", -1}}};
+  xMarginLinesWidget host(&start);
+  int finished = 0;
+  host.onEditFinished = [&] { ++finished; };
+  xMarkerRegistration* registration = Tooth(0)->GetMarkerRegistration();
+  xObject marker{{{"MarkerRegistration", vl::cad::AddressParam(registration)}}};
+  host.SetEditTool(&marker);
+  auto* sub = dynamic_cast<xMarkerRegistrationWidget*>(host.GetEditTool());
+  ASSERT_NE(sub, nullptr);
+  const double at[3] = {1, 2, 3};
+  ASSERT_TRUE(sub->Register(at));
+  EXPECT_EQ(finished, 1);
+  EXPECT_TRUE(host.HasEditTool()) << "the panel decides when it ends";
+  EXPECT_TRUE(registration->IsRegistered());
+  EXPECT_EQ(registration->GetDirection(), (Vec3f{0.f, 0.f, -1.f})) << "upper jaw";
+  EXPECT_TRUE(Tooth(0)->IsMarginLineDefined(0)) << "a registered marker fixes the position";
+
+  xObject provisionalStart{{{"Reconstruction", vl::cad::AddressParam(&r)}}};
+  xILProvisionalMarginLinesWidget provisional(&provisionalStart);
+  int fitted = 0;
+  provisional.onEditFinished = [&] { ++fitted; };
+  xMarginLine* line = Tooth(2)->GetMarginLine(0);
+  xObject fit{{{"MarginLine", vl::cad::AddressParam(line)}, {"ModelLabel", vl::cad::AddressParam(model.get())}}};
+  provisional.SetEditTool(&fit);
+  auto* circle = dynamic_cast<xMeshFitCircleWidget*>(provisional.GetEditTool());
+  ASSERT_NE(circle, nullptr);
+  EXPECT_FALSE(provisional.OnKeyPress("Return", 0, nullptr)) << "nothing fitted yet";
+  EXPECT_FALSE(circle->AddPoint(OnCircle(0, 3).data()));
+  EXPECT_FALSE(circle->AddPoint(OnCircle(100, 3).data()));
+  EXPECT_TRUE(circle->AddPoint(OnCircle(220, 3).data()));
+  ASSERT_EQ(line->MarginMeshPoints.size(), size_t(xMeshFitCircleWidget::kSamples));
+  for (const Vec3f& p : line->MarginMeshPoints) {
+    EXPECT_NEAR(p[2], 3.0, 0.15) << "on the circle at z = 3, snapped onto the faceted sphere";
+    EXPECT_NEAR(std::hypot(p[0], p[1]), 4.0, 0.15);
+  }
+  EXPECT_TRUE(provisional.OnKeyPress("Return", 0, nullptr));
+  EXPECT_EQ(fitted, 1);
+  EXPECT_TRUE(provisional.HasEditTool()) << "the fit circle never ends itself";
+}
+
+TEST(FitCircle, LeastSquaresCircleAndDegenerateInput) {
+  // A circle of radius 2 around (1, 2, 3) in the plane with normal (0, 1, 1)/sqrt 2.
+  const Eigen::Vector3d c(1, 2, 3), n = Eigen::Vector3d(0, 1, 1).normalized(), u(1, 0, 0), v = n.cross(u);
+  std::vector<std::array<double, 3>> points;
+  for (double a : {0.1, 1.3, 2.0, 4.4, 5.5}) {
+    const Eigen::Vector3d p = c + 2.0 * (std::cos(a) * u + std::sin(a) * v);
+    points.push_back({p.x(), p.y(), p.z()});
+  }
+  const auto circle = FitCircle(points);
+  ASSERT_TRUE(circle);
+  EXPECT_NEAR(circle->radius, 2.0, 1e-9);
+  EXPECT_TRUE(Eigen::Vector3d(circle->centre.data()).isApprox(c, 1e-9));
+  EXPECT_NEAR(std::abs(Eigen::Vector3d(circle->normal.data()).dot(n)), 1.0, 1e-9);
+
+  EXPECT_FALSE(FitCircle({{0, 0, 0}, {1, 0, 0}}));
+  EXPECT_FALSE(FitCircle({{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}})) << "collinear";
+}

@@ -1,0 +1,68 @@
+#include "xILProvisionalMarginLinesWidget.h"
+
+#include "xMarginDisplayMeshes.h"
+#include "xMeshFitCircleWidget.h"
+#include "xMeshLabel.h"
+#include "xObject.h"
+#include "xReconstructionParam.h"
+#include "xToothInfo.h"
+#include "xViewWidget.h"
+
+xILProvisionalMarginLinesWidget::xILProvisionalMarginLinesWidget(xObject* params) : xMarginHostWidget(params) {}
+
+void xILProvisionalMarginLinesWidget::SetEditTool(xObject* params) {
+  std::shared_ptr<xWidget> tool;
+  if (params && params->HasProperty("ModelLabel") && params->HasProperty("MarginLine")) {
+    auto fit = std::make_shared<xMeshFitCircleWidget>(params);
+    fit->onComplete = [this] {
+      if (onEditFinished) {
+        onEditFinished();
+        return;
+      }
+      // No panel took the completion: this tool is done with its tooth and ends like the editor.
+      RetireEditTool();
+      Refresh();
+      AdvanceToNextTooth([](const xToothInfo& tooth) { return tooth.GetType() == 0 && !tooth.HasMarginMesh(0); });
+    };
+    tool = std::move(fit);
+  }
+  InstallEditTool(std::move(tool));
+}
+
+void xILProvisionalMarginLinesWidget::SelectTooth(xToothInfo* tooth) {
+  SetSelfDriven(true);
+  SetSelectedTooth(tooth);
+  xMeshLabel* model = tooth && tooth->GetType() == 0 ? FindModel(*tooth) : nullptr;
+  if (!model) {
+    SetEditTool(nullptr);
+    return;
+  }
+  xObject bag;
+  bag.setProperty("MarginLine", vl::cad::AddressParam(tooth->GetMarginLine(0)));
+  bag.setProperty("ModelLabel", vl::cad::AddressParam(model));
+  SetEditTool(&bag);
+}
+
+void xILProvisionalMarginLinesWidget::UpdateMarginDisplay(xToothInfo& tooth, xViewWidget* view) {
+  // A tooth with only a marker reports line 0 as drawn but has none to show.
+  if (tooth.IsPontic() || !tooth.IsMarginLineDefined(0) || tooth.GetMarginLineCount() == 0) {
+    DropMarginDisplay(tooth);
+    return;
+  }
+  BuildMarginMesh(*tooth.GetMarginLine(0), MarginMeshSlot(tooth));
+  ShowMarginMesh(tooth, view, kMarginColour, nullptr);
+}
+
+void xILProvisionalMarginLinesWidget::PlaceLabels() {
+  xViewWidget* view = MainView();
+  if (!view) return;
+  labels.HideAll();
+  for (xToothInfo* tooth : Teeth()) {
+    if (!tooth->IsMarginLineDefined(0)) continue;
+    // Pontics hold no margin line, so their labels stay hidden.
+    if (tooth->IsPontic()) continue;
+    const Vec3f c = tooth->GetCenter();
+    const double world[3] = {c[0], c[1], c[2]};
+    labels.Show(tooth, world, view);
+  }
+}

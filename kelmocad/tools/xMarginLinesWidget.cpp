@@ -1,0 +1,142 @@
+#include "xMarginLinesWidget.h"
+
+#include "xCADLog.h"
+#include "xCADRuntime.h"
+#include "xColor.h"
+#include "xCrownBridgeReconstruction.h"
+#include "xCurvaturePathFinder.h"
+#include "xMarginDisplayMeshes.h"
+#include "xMarginLabelAnchors.h"
+#include "xMarginLineWidget.h"
+#include "xMarkerRegistrationWidget.h"
+#include "xMeshLabel.h"
+#include "xObject.h"
+#include "xQuietWarningsOutputWindow.h"
+#include "xReconstructionParam.h"
+#include "xReconstructionRecord.h"
+#include "xToothLibrary.h"
+#include "xViewWidget.h"
+
+#include <vtkActor.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+
+namespace {
+
+void Log(const QString& text) {
+  if (xCADLog* log = GetCADLog()) log->Write(("MarginLinesWidget: " + text).toStdString());
+}
+
+}  // namespace
+
+xMarginLinesWidget::xMarginLinesWidget(xObject* params) : xMarginHostWidget(params) {
+  if (params && params->HasProperty("MarginLineIdx")) marginLineIdx = params->GetProperty("MarginLineIdx").toInt();
+}
+
+bool xMarginLinesWidget::NeedsEdit(const xToothInfo& tooth) const {
+  if (tooth.GetType() != 0) return false;
+  if (marginLineIdx < 0) return !tooth.IsMarkerRegistered();
+  return !tooth.HasMarginMesh(marginLineIdx);
+}
+
+void xMarginLinesWidget::SetEditTool(xObject* params) {
+  std::shared_ptr<xWidget> tool;
+  if (params && params->HasProperty("MarginLine") && params->HasProperty("MarginLineDetection")) {
+    auto editor = std::make_shared<xMarginLineWidget>(params);
+    editor->onComplete = [this] {
+      RetireEditTool();
+      Refresh();
+      AdvanceToNextTooth([this](const xToothInfo& tooth) { return NeedsEdit(tooth); });
+    };
+    tool = std::move(editor);
+  } else if (params && params->HasProperty("MarkerRegistration")) {
+    auto registration = std::make_shared<xMarkerRegistrationWidget>(params);
+    registration->onComplete = [this] {
+      if (onEditFinished) {
+        onEditFinished();
+        return;
+      }
+      // No panel took the completion: this tool is done with its tooth and ends like the editor.
+      RetireEditTool();
+      Refresh();
+      AdvanceToNextTooth([this](const xToothInfo& tooth) { return NeedsEdit(tooth); });
+    };
+    tool = std::move(registration);
+  }
+  InstallEditTool(std::move(tool));
+}
+
+void xMarginLinesWidget::SelectTooth(xToothInfo* tooth) {
+  SetSelfDriven(true);
+  SetSelectedTooth(tooth);
+  if (!tooth || tooth->GetType() != 0 || !GetReconstruction()) {
+    SetEditTool(nullptr);
+    return;
+  }
+  xObject bag;
+  xMeshLabel* model = FindModel(*tooth);
+  if (model) bag.setProperty("ModelLabel", vl::cad::AddressParam(model));
+  if (marginLineIdx < 0) {
+    bag.setProperty("MarkerRegistration", vl::cad::AddressParam(tooth->GetMarkerRegistration()));
+    SetEditTool(&bag);
+    return;
+  }
+  auto* crownBridge = dynamic_cast<xCrownBridgeReconstruction*>(GetReconstruction());
+  xCurvaturePathFinder* detection = nullptr;
+  if (crownBridge) {
+    // The curvature estimate warns about every badly shaped triangle of a scan; that means
+    // nothing to the user and must not stop the step with a message box.
+    const xQuietWarningsOutputWindow::Scope quiet;
+    detection = crownBridge->GetCurvature();
+  }
+  if (!detection || !model) {
+    Log(QStringLiteral("tooth %1: no scanned model to draw the margin on").arg(tooth->GetFDIName()));
+    SetEditTool(nullptr);
+    return;
+  }
+  bag.setProperty("MarginLine", vl::cad::AddressParam(tooth->GetMarginLine(marginLineIdx)));
+  bag.setProperty("MarginLineDetection", vl::cad::AddressParam(detection));
+  SetEditTool(&bag);
+}
+
+void xMarginLinesWidget::UpdateMarginDisplay(xToothInfo& tooth, xViewWidget* view) {
+  if (tooth.IsPontic()) {
+    DropMarginDisplay(tooth);
+    return;
+  }
+  if (marginLineIdx >= 0) {
+    // A tooth with only a marker reports every line as drawn but has none to show.
+    if (!tooth.IsMarginLineDefined(marginLineIdx) || marginLineIdx >= tooth.GetMarginLineCount()) {
+      DropMarginDisplay(tooth);
+      return;
+    }
+    BuildMarginMesh(*tooth.GetMarginLine(marginLineIdx), MarginMeshSlot(tooth));
+    ShowMarginMesh(tooth, view, kMarginColour, nullptr);
+    return;
+  }
+  xMarkerRegistration* registration = tooth.GetMarkerRegistration();
+  BuildMarkerMesh(MarginMeshSlot(tooth));
+  vtkTransform* transform = MarginTransformSlot(tooth);
+  SetMarkerTransform(*registration, transform);
+  const xColor colour = GetDefaultObjectColor(14);
+  const unsigned char bytes[3] = {colour.RedByte(), colour.GreenByte(), colour.BlueByte()};
+  ShowMarginMesh(tooth, view, bytes, transform);
+}
+
+void xMarginLinesWidget::PlaceLabels() {
+  xViewWidget* view = MainView();
+  if (!view) return;
+  const std::vector<xToothInfo*> teeth = Teeth();
+  xReconstructionRecord* record = GetReconstruction();
+  const auto library = [record](const xToothInfo& tooth, double centre[3]) {
+    const xToothLibrary* entry = record ? FindLibraryTooth(*record, &tooth) : nullptr;
+    if (!entry || !entry->GetToothMesh() || entry->GetToothMesh()->GetNumberOfPoints() == 0) return false;
+    entry->GetToothWorldCenter(centre);
+    return true;
+  };
+  const std::vector<xLabelAnchor> anchors = ComputeMarginLabelAnchors(teeth, library);
+  labels.HideAll();
+  for (size_t i = 0; i < teeth.size(); ++i)
+    if (anchors[i]) labels.Show(teeth[i], anchors[i]->data(), view);
+}

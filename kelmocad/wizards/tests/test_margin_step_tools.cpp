@@ -1,0 +1,162 @@
+// The margin step of the workflow pages as a user meets it: the page starts the margin lines tool
+// on the first tooth, every crown tooth gets its margin drawn in turn (the editor ending itself
+// inside its own key handler and inside its own action), and Next then leaves the margin step.
+// Also what the factory refuses and which tool each workflow's first step asks for.
+
+#include "StepTools.h"
+#include "TCrownBridgeWizard.h"
+#include "WizardPageFixture.h"
+#include "xCrownBridgeReconstruction.h"
+#include "xILProvisionalMarginLinesWidget.h"
+#include "xMarginLineDetectionParams.h"
+#include "xMarginLineWidget.h"
+#include "xMarginLinesWidget.h"
+#include "xMeshFitCircleWidget.h"
+#include "xMeshLabel.h"
+#include "xObject.h"
+#include "xReconstructionParam.h"
+#include "xToolFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr double kRadius = 5.0;
+
+std::array<double, 3> OnCircle(double degrees, double z) {
+  const double a = degrees * M_PI / 180.0, rho = std::sqrt(kRadius * kRadius - z * z);
+  return {rho * std::cos(a), rho * std::sin(a), z};
+}
+
+// A selected bridge 14 15p 16 over a scanned model, a sphere of radius 5.
+struct MarginStepFixture : WizardPageFixture<TCrownBridgeWizard> {
+  MarginStepFixture() {
+    InstallToolFactory(runtime.mode.get());
+    const int id = runtime.document->NextObjectId();
+    runtime.document->GetObjects().push_back(std::make_shared<xMeshLabel>("model", 0, id, SphereMesh(kRadius, 48), false));
+    auto owned = std::make_unique<xCrownBridgeReconstruction>("C&B", "", 0);
+    owned->AddObjectId(id);
+    xReconstructionRecord::Teeth teeth;
+    teeth.push_back(std::make_unique<xToothInfo>(1, 4, "", 0));
+    teeth.push_back(std::make_unique<xToothInfo>(1, 5, "", 1));
+    teeth.push_back(std::make_unique<xToothInfo>(1, 6, "", 0));
+    owned->AddTeeth(std::move(teeth));
+    record = owned.get();
+    runtime.document->GetReconstructions().push_back(std::move(owned));
+    runtime.document->GetReconstructionSelection() = {record};
+  }
+  ~MarginStepFixture() { runtime.mode->SetTool(0); }
+  xToothInfo* Tooth(int index) const { return record->GetTeeth()[size_t(index)].get(); }
+
+  xCrownBridgeReconstruction* record = nullptr;
+};
+
+}  // namespace
+
+TEST(MarginStepTools, FactoryAndWorkflowStepsNeedTheirProperties) {
+  MarginStepFixture f;
+  xInputMode& mode = *f.runtime.mode;
+  struct Case {
+    int id;
+    bool reconstruction, index;
+    int expected;
+  };
+  for (const Case& c : {Case{43, false, false, 0}, Case{43, true, false, 0}, Case{43, false, true, 0},
+                        Case{43, true, true, 43}, Case{62, false, false, 0}, Case{62, true, false, 62}}) {
+    xObject bag;
+    if (c.reconstruction) bag.setProperty("Reconstruction", vl::cad::AddressParam(f.record));
+    if (c.index) bag.setProperty("MarginLineIdx", 0);
+    mode.SetTool(c.id, nullptr, &bag);
+    EXPECT_EQ(mode.GetToolId(), c.expected) << c.id << " " << c.reconstruction << c.index;
+    mode.SetTool(0);
+  }
+
+  const vl::cad::StepTool crown = vl::cad::MarginStepTool(*f.record, 0, 0);
+  EXPECT_EQ(crown.toolId, 43);
+  ASSERT_TRUE(crown.params);
+  EXPECT_EQ(vl::cad::AddressFromParam<xReconstruction>(crown.params.get(), "Reconstruction"), f.record);
+  EXPECT_EQ(crown.params->GetProperty("MarginLineIdx"), QVariant(0));
+  const vl::cad::StepTool provisional = vl::cad::MarginStepTool(*f.record, 1, 0);
+  EXPECT_EQ(provisional.toolId, 62);
+  EXPECT_FALSE(provisional.params->HasProperty("MarginLineIdx"));
+  EXPECT_EQ(vl::cad::MarginStepTool(*f.record, 0, 1).toolId, 0) << "only the first step draws margins";
+  EXPECT_EQ(vl::cad::MarginStepTool(*f.record, 5, 0).toolId, 0);
+
+  // The provisional's first step starts 62 and hands it the first tooth: a crown with a model
+  // gets the fit circle.
+  ASSERT_TRUE(vl::cad::StartStepTool(*f.record, 1, 0));
+  auto* provisionalHost = dynamic_cast<xILProvisionalMarginLinesWidget*>(mode.GetActiveWidget());
+  ASSERT_NE(provisionalHost, nullptr);
+  EXPECT_EQ(provisionalHost->GetTitle(), "Fit Circle");
+  auto* fit = dynamic_cast<xMeshFitCircleWidget*>(provisionalHost->GetEditTool());
+  ASSERT_NE(fit, nullptr);
+  for (double a : {0.0, 120.0, 240.0}) fit->AddPoint(OnCircle(a, 3.0).data());
+  EXPECT_TRUE(f.Tooth(0)->HasMarginMesh(0)) << "every fit is written at once";
+  // Return ends the tooth inside the fit's own key handler; with no panel the host walks on.
+  EXPECT_TRUE(provisionalHost->OnKeyPress("Return", 0, nullptr));
+  EXPECT_EQ(provisionalHost->GetSelectedTooth(), f.Tooth(2));
+  EXPECT_NE(provisionalHost->GetEditTool(), fit);
+  QCoreApplication::processEvents();
+}
+
+// Under AddressSanitizer, releasing the editor inside its key handler or its action would show
+// as a use after free: the host must let go only once control is back.
+TEST(MarginStepTools, MarginsAreDrawnToothByToothUntilNextLeavesTheStep) {
+  MarginStepFixture f;
+  f.window.show();
+  f.wizard->show();
+  int page = 0;
+  ASSERT_TRUE(f.wizard->Start(page));
+  EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Margin Lines");
+  auto* host = dynamic_cast<xMarginLinesWidget*>(f.runtime.mode->GetActiveWidget());
+  ASSERT_NE(host, nullptr) << "the page started tool 43";
+  int finished = 0;
+  host->onEditFinished = [&] { ++finished; };
+  ASSERT_EQ(host->GetSelectedTooth(), f.Tooth(0)) << "the page hands over the first tooth";
+  auto* editor = dynamic_cast<xMarginLineWidget*>(host->GetEditTool());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(host->GetTitle(), "Margin line");
+
+  f.wizard->Next(page, 0);
+  ASSERT_EQ(f.messages.Messages().size(), 1u);
+  EXPECT_EQ(f.messages.Messages()[0].text, "Margin lines have to be defined first.");
+
+  for (double a : {0.0, 120.0, 240.0}) EXPECT_TRUE(editor->AddPoint(OnCircle(a, 0.0).data()));
+  EXPECT_TRUE(host->OnKeyPress("Return", 0, nullptr));
+  const xMarginLine* line14 = f.Tooth(0)->GetMarginLine(0);
+  ASSERT_TRUE(f.Tooth(0)->HasMarginMesh(0));
+  EXPECT_EQ(line14->CurvePoints.size(), 3u);
+  EXPECT_GT(line14->MarginMeshPoints.size(), 6u) << "paths over the surface between the points";
+  for (const Vec3f& p : line14->MarginMeshPoints)
+    EXPECT_NEAR(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), kRadius, 0.01);
+  EXPECT_NEAR(std::abs(line14->Direction[2]), 1.0, 1e-3) << "the loop lies in z = 0";
+
+  // On to 16 (15 is a pontic); the margin editor's end is the host's own, not the panel's.
+  EXPECT_EQ(host->GetSelectedTooth(), f.Tooth(2));
+  auto* next = dynamic_cast<xMarginLineWidget*>(host->GetEditTool());
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(finished, 0);
+
+  QPointer<QObject> params = next->GetParameters().at(0).second;
+  auto* detection = qobject_cast<xMarginLineDetectionParams*>(params.data());
+  ASSERT_NE(detection, nullptr);
+  EXPECT_EQ(detection->GetInvokeNextLabel(), "Correct margin line");
+  EXPECT_FALSE(detection->GetNextIntersectionVisible());
+  for (double a : {10.0, 100.0, 200.0, 290.0}) next->AddPoint(OnCircle(a, 2.0).data());
+  detection->InvokeNext();
+  EXPECT_FALSE(host->HasEditTool()) << "no tooth left to draw";
+  EXPECT_FALSE(params.isNull()) << "released only after the action returned";
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(params.isNull());
+
+  f.wizard->Next(page, 0);
+  EXPECT_EQ(f.messages.Messages().size(), 1u) << "no second refusal";
+  EXPECT_EQ(f.record->GetWizardStep(), 1);
+}
