@@ -118,7 +118,7 @@ vtkSmartPointer<vtkPolyData> TrianglesTouchingRegion(vtkPolyData* mesh, const un
 
 // A support or sleeve cylinder added to the body along the pin's axis.
 void AddCylinder(xVolumeLabel& body, const xPinLabel& pin, double length, bool supportMode) {
-  body.ApplyPinShape(pin.origin.data(), pin.direction.data(), pin.supportDiameter, length, pin.pin, false,
+  body.ApplyPinShape(pin.GetPosition().data(), pin.GetAxis().data(), pin.GetSupportDiameter(), length, pin.IsPin(), false,
                      supportMode ? 0 : 1);
 }
 
@@ -252,7 +252,7 @@ void xDrawSurgicalGuideWidget::CreateSleeveSupports(xVolumeLabel* body) {
     for (const auto& object : document->GetVisualObjects())
       if (const auto* pin = dynamic_cast<const xPinLabel*>(object.get())) pins.push_back(pin);
     for (const xPinLabel* pin : pins) AddCylinder(*body, *pin, 20.0, true);
-    for (const xPinLabel* pin : pins) AddCylinder(*body, *pin, pin->supportHeight, false);
+    for (const xPinLabel* pin : pins) AddCylinder(*body, *pin, pin->GetLength(), false);
   }
   body->UpdatePipeline();
 }

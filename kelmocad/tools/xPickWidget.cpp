@@ -52,7 +52,8 @@ class xHideUndo : public xVisualObjectVisibleUndo {
 };
 
 bool IsPickListKind(const xVisualObject* object) {
-  return dynamic_cast<const xMeshLabel*>(object) || dynamic_cast<const xVolumeLabel*>(object);
+  return dynamic_cast<const xMeshLabel*>(object) || dynamic_cast<const xVolumeLabel*>(object) ||
+         dynamic_cast<const xPinLabel*>(object);
 }
 
 }  // namespace

@@ -87,6 +87,8 @@ class PlacingToolsGL : public ::testing::Test {
     slab->UpdatePipeline();
     GetDocument()->AddObject(slab, false);
     GetDocument()->SetSelection({slab.get()}, nullptr, false);
+    // The slab came in without an objects-changed event; the pick list learns it here.
+    pick->RebuildPickList();
     GetDocumentState()->UpdateViewsAndNotifyScene(false, nullptr);
     // Looking down onto the slab's top (z = 2), y up.
     vtkCamera* camera = view->GetCamera();

@@ -129,11 +129,11 @@ TEST_F(GuideGeneration, ATrayGeneratesWithThePerimeterAsOcclusionAndGivesTheValu
 }
 
 TEST_F(GuideGeneration, ASleeveSupportAddsMaterialAlongThePin) {
-  auto pin = std::make_shared<xPinLabel>(QStringLiteral("Pin"), runtime.document->NextObjectId(), nullptr);
-  pin->origin = {kShift, 0, 10.5};
-  pin->direction = {0, 0, -1};
-  pin->supportDiameter = 2.0;
-  pin->supportHeight = 5.0;
+  auto pin = std::make_shared<xPinLabel>(QStringLiteral("Pin"), 33, runtime.document->NextObjectId(), nullptr);
+  pin->SetPosition({kShift, 0, 10.5});
+  pin->SetAxis({0, 0, -1});
+  pin->SetSupportDiameter(2.0);
+  pin->SetLength(5.0);
   ASSERT_TRUE(xDrawSurgicalGuideWidget::GenerateGuideFrom(target.get(), Ring(4), &params, 27, false));
   auto* plain = dynamic_cast<xVolumeLabel*>(runtime.document->GetObjects().back().get());
   ASSERT_NE(plain, nullptr);
