@@ -56,6 +56,13 @@ bool IsPickListKind(const xVisualObject* object) {
          dynamic_cast<const xPinLabel*>(object);
 }
 
+// The actor an object is drawn with: a volume label shows its surface through an actor of its
+// own, not the base object's.
+vtkActor* DrawnActor(const xVisualObject* object) {
+  if (const auto* volume = dynamic_cast<const xVolumeLabel*>(object)) return volume->GetActor();
+  return object->GetActor();
+}
+
 }  // namespace
 
 xPickWidget::xPickWidget()
@@ -109,7 +116,7 @@ void xPickWidget::RebuildPickList() {
   if (xDocument* document = GetDocument()) {
     for (const auto& object : document->GetObjects()) {
       if (!object || object->GetOpacity() < kPickOpacity || !IsPickListKind(object.get())) continue;
-      AddToPickList(object->GetActor());
+      AddToPickList(DrawnActor(object.get()));
       if (auto* pin = dynamic_cast<xPinLabel*>(object.get()))
         for (const auto& part : pin->GetSubLabels())
           if (part) AddToPickList(part->GetActor());
@@ -122,9 +129,9 @@ void xPickWidget::RebuildPickList() {
 void xPickWidget::OnObjectPropertyChanged(IxObjectsChangeEvent*, xVisualObject* object, int property) {
   if (property != kOpacityProperty || !object || !IsPickListKind(object)) return;
   if (object->GetOpacity() < kPickOpacity)
-    RemovePickableProp(object->GetActor());
+    RemovePickableProp(DrawnActor(object));
   else
-    AddToPickList(object->GetActor());
+    AddToPickList(DrawnActor(object));
 }
 
 // ---- event pick ------------------------------------------------------------------------------
@@ -225,6 +232,13 @@ bool xPickWidget::SurfacePoint(int x, int y, vtkActor* actor, xViewWidget* view,
 void xPickWidget::PickWorldPoint(int x, int y, double out[3], xViewWidget* view) {
   if (!view || !view->GetRenderer()) return;
   if (view->GetKind() == 0) {
+    // The scene objects first, by a ray cast (the overlay clears the depth buffer, so the world
+    // point picker alone would land on the focal plane); then any other actor under the pointer.
+    PickIn3DView(x, y, view);
+    if (pickedProp) {
+      std::copy(position, position + 3, out);
+      return;
+    }
     vtkActor* actor = PickActorAt(x, y, view);
     pickedProp = actor;
     if (actor && SurfacePoint(x, y, actor, view, position)) {
@@ -302,7 +316,7 @@ bool xPickWidget::OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* v
   const auto objects = document->GetObjects();
   for (const auto& object : objects) {
     if (!object) continue;
-    if (object->GetActor() == actor) {
+    if (DrawnActor(object.get()) == actor) {
       QuickAction(object.get(), modifiers);
       if (state) state->RenderAndNotifyScene();
       return true;
