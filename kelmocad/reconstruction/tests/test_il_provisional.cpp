@@ -169,6 +169,12 @@ TEST(ILProvisionalRecord, KeyedListsBarAndFollowUpComeBack) {
   r.CreateSpacers();
   r.EnsureBar(true);
   r.Bar->BarId = 44;
+  r.Bar->SetCrossSection({3.0f, 2.0f, 0.5f});
+  xBarAttachment attachment;
+  attachment.Position = {{1.f, 2.f, 3.f}};
+  attachment.Direction = {{0.f, 0.f, -1.f}};
+  attachment.Diameter = 1.8f;
+  r.Bar->AddAttachment(attachment);
   r.CreateWaxupBridge();
   const SavedRecord saved = SaveRecord(r, dir.path());
 
@@ -192,6 +198,10 @@ TEST(ILProvisionalRecord, KeyedListsBarAndFollowUpComeBack) {
   EXPECT_EQ(read->Spacers.size(), 3u);
   ASSERT_NE(read->Bar, nullptr);
   EXPECT_EQ(read->Bar->BarId, 44);
+  EXPECT_FLOAT_EQ(read->Bar->GetCrossSection().Width, 3.0f);
+  EXPECT_FLOAT_EQ(read->Bar->GetCrossSection().Height, 2.0f);
+  EXPECT_FLOAT_EQ(read->Bar->GetCrossSection().CornerRadius, 0.5f);
+  EXPECT_EQ(read->Bar->Attachments, std::vector<xBarAttachment>{attachment});
   // After the link-up the bar is built on the read record's pillars (the teeth are theirs too).
   EXPECT_EQ(read->Bar->GetPillars(), read->GetPillars());
   ASSERT_NE(read->WaxupBridge, nullptr);
