@@ -1,25 +1,62 @@
 #pragma once
-// xBarAttachmentsWidget: the tool that places the attachments of a bar (tool id 67).
-// So far the least tool: it takes no input yet, and owns its parameter objects.
+// xBarAttachmentsWidget: the tool that places the attachments of a provisional's bar (tool id
+// 67).  It reaches the bar through the reconstruction the bag names ("Reconstruction", an
+// xIBarReconstruction address) and shows the attachments in the 3D view.  "Add Attachment" puts
+// a post on top of the bar where it is farthest from the pillars and the attachments already
+// there; the remove actions are enabled exactly while an attachment exists.  Every change is one
+// undo group.  Without a bar the tool shows nothing and its actions change nothing.
+//
+// @warning GUI thread only.
 
 #include "xBarAttachmentsParams.h"
+#include "xBar.h"
+#include "xPillar.h"
 #include "xWidget.h"
 
 #include <QObject>
 
+#include <array>
 #include <memory>
 
+#include <vtkNew.h>
+
+class vtkPolyData;
+class x3DMeshRepresentation;
+class xIBarReconstruction;
 class xObject;
 
 class xBarAttachmentsWidget : public xWidget {
  public:
-  explicit xBarAttachmentsWidget(xObject* params) : xWidget(false) { (void)params; }
-  QString GetTitle() const override { return QObject::tr("Bar Attachments"); }
+  explicit xBarAttachmentsWidget(xObject* params);
+  ~xBarAttachmentsWidget() override;
+  xBarAttachmentsWidget(const xBarAttachmentsWidget&) = delete;
+  xBarAttachmentsWidget& operator=(const xBarAttachmentsWidget&) = delete;
 
- public:
+  QString GetTitle() const override { return QObject::tr("Bar Attachments"); }
   // The parameter objects it owns, with their titles, in the order it makes them.
   ParameterList GetParameters() const override { return {{GetTitle(), barAttachmentsParams.get()}}; }
 
+  // The reconstruction's bar as it is now (the step machine may drop it while the tool runs).
+  xBar<xPillar>* GetBar() const;
+  xBarAttachmentsParams* GetParams() const { return barAttachmentsParams.get(); }
+  // The attachments' meshes as the view shows them (world coordinates).
+  vtkPolyData* GetAttachmentsMesh() const { return attachmentsMesh; }
+
+  // The user's actions; false when nothing changed.
+  bool AddAttachment();
+  bool AddAttachmentAt(const std::array<float, 3>& position);
+  bool MoveAttachment(size_t index, const std::array<float, 3>& position);
+  bool RemoveLastAttachment();
+  bool RemoveAllAttachments();
+
  private:
+  // Records the bar as it is under the undo group `name`.
+  void RecordUndo(const char* name);
+  // Shows the attachments again and sets the remove actions' enabled flags.
+  void Refresh();
+
   std::unique_ptr<xBarAttachmentsParams> barAttachmentsParams = std::make_unique<xBarAttachmentsParams>();
+  xIBarReconstruction* owner = nullptr;
+  vtkNew<vtkPolyData> attachmentsMesh;
+  std::unique_ptr<x3DMeshRepresentation> representation;
 };
