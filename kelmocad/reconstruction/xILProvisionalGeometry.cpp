@@ -342,6 +342,7 @@ bool xILProvisionalReconstruction::CreateWaxupVolume() {
   }
   auto volume = std::make_shared<xMeshLabel>(*scan, GetDocument()->NextObjectId());
   volume->SetKind(59);
+  volume->ResetColor(false);
   vtkNew<vtkFeatureEdges> edges;
   edges->SetInputData(scan->GetMesh());
   edges->BoundaryEdgesOn();
@@ -398,6 +399,7 @@ bool xILProvisionalReconstruction::CreateWaxupReconstruction() {
   if (!volume || !surface || !GetDocument()) return false;
   auto result = std::make_shared<xMeshLabel>(*volume, GetDocument()->NextObjectId());
   result->SetKind(60);
+  result->ResetColor(false);
   vtkNew<vtkPolyData> g;
   surface->GetWorldMesh(g);
   Clean(g);

@@ -11,6 +11,7 @@
 #include "MessageSink.h"
 #include "RecordProjectIO.h"
 #include "TestSupport.h"
+#include "xColor.h"
 #include "xCrownBottom.h"
 #include "xILProvisionalReconstruction.h"
 #include "xMeshLabel.h"
@@ -287,6 +288,45 @@ TEST(ILProvisionalSteps, QuestionAndTheBarMeshComingBack) {
   EXPECT_EQ(r.BlockoutModelId, -1);
   EXPECT_EQ(r.BlockoutSurfaceId, -1);
   EXPECT_EQ(jaw.Label(r.Bar->BarId)->GetMesh()->GetNumberOfPoints(), sculpted) << "the sculpted bar is back";
+}
+
+// Workflow 3's follow-up lists its objects in the provisional's groups, without listing the
+// spacers and screw channels it was handed a second time; copied result objects take their own
+// kind's colour, not the waxup scan's.
+TEST(ILProvisionalSteps, FollowUpObjectsJoinTheGroupsAndCopiesTakeTheirKindsColour) {
+  {
+    Jaw jaw;
+    xILProvisionalReconstruction& r = *jaw.r;
+    jaw.Next(3);
+    jaw.Next();
+    ASSERT_EQ(r.GetWizardStep(), 9);
+    ASSERT_NE(r.WaxupBridge, nullptr);
+    std::set<xVisualObject*> listed;
+    size_t count = 0;
+    for (const auto& group : r.GetObjectGroups())
+      for (const auto& object : group.objects) listed.insert(object.first), ++count;
+    EXPECT_EQ(listed.size(), count) << "no object twice";
+    for (const auto& ids : {r.SpacersIds, r.ScrewAccessIds})
+      for (const auto& entry : ids) EXPECT_EQ(listed.count(jaw.Label(entry.second)), 1u);
+    for (const auto& group : r.WaxupBridge->GetObjectGroups())
+      for (const auto& object : group.objects) EXPECT_EQ(listed.count(object.first), 1u) << group.name.toStdString();
+  }
+  Jaw jaw;
+  xILProvisionalReconstruction& r = *jaw.r;
+  jaw.Label(jaw.waxup)->SetColor({{1.f, 0.f, 0.f, 1.f}});
+  jaw.Next(2);
+  jaw.Next();
+  jaw.MakeBlockoutSurface();
+  jaw.Next();
+  jaw.MakeWaxupVolume();
+  jaw.Next();
+  ASSERT_EQ(r.GetWizardStep(), 6);
+  for (int id : {r.WaxupVolumeId, r.WaxupReconstructionId}) {
+    xMeshLabel* label = jaw.Label(id);
+    ASSERT_NE(label, nullptr);
+    const xColor c = GetDefaultObjectColor(label->GetKind());
+    EXPECT_EQ(label->GetColor(), (std::array<float, 4>{{c.r, c.g, c.b, label->GetColor()[3]}})) << label->GetKind();
+  }
 }
 
 TEST(ILProvisionalSteps, DisplayFollowsTheRecordsOwnStepAndGroupsItsObjects) {
