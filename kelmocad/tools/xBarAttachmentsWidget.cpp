@@ -42,6 +42,8 @@ xBarAttachmentsWidget::xBarAttachmentsWidget(xObject* params) : xWidget(true) {
 
 xBarAttachmentsWidget::~xBarAttachmentsWidget() = default;
 
+void xBarAttachmentsWidget::OnViewEvent(xViewWidget* view, int code) { representation->OnViewEvent(view, code); }
+
 xBar<xPillar>* xBarAttachmentsWidget::GetBar() const { return owner ? owner->GetBar() : nullptr; }
 
 bool xBarAttachmentsWidget::AddAttachment() {

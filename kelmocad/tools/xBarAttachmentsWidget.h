@@ -24,6 +24,7 @@ class vtkPolyData;
 class x3DMeshRepresentation;
 class xIBarReconstruction;
 class xObject;
+class xViewWidget;
 
 class xBarAttachmentsWidget : public xWidget {
  public:
@@ -34,6 +35,7 @@ class xBarAttachmentsWidget : public xWidget {
 
   QString GetTitle() const override { return QObject::tr("Bar Attachments"); }
   // The parameter objects it owns, with their titles, in the order it makes them.
+  void OnViewEvent(xViewWidget* view, int code) override;
   ParameterList GetParameters() const override { return {{GetTitle(), barAttachmentsParams.get()}}; }
 
   // The reconstruction's bar as it is now (the step machine may drop it while the tool runs).
@@ -41,6 +43,7 @@ class xBarAttachmentsWidget : public xWidget {
   xBarAttachmentsParams* GetParams() const { return barAttachmentsParams.get(); }
   // The attachments' meshes as the view shows them (world coordinates).
   vtkPolyData* GetAttachmentsMesh() const { return attachmentsMesh; }
+  x3DMeshRepresentation* GetRepresentation() const { return representation.get(); }
 
   // The user's actions; false when nothing changed.
   bool AddAttachment();

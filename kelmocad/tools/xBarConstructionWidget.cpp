@@ -39,6 +39,8 @@ xBarConstructionWidget::xBarConstructionWidget(xObject* params) : xWidget(true) 
 
 xBarConstructionWidget::~xBarConstructionWidget() = default;
 
+void xBarConstructionWidget::OnViewEvent(xViewWidget* view, int code) { representation->OnViewEvent(view, code); }
+
 xBar<xPillar>* xBarConstructionWidget::GetBar() const { return owner ? owner->GetBar() : nullptr; }
 
 void xBarConstructionWidget::SetMode(int newMode) {

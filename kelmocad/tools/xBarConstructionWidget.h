@@ -25,6 +25,7 @@ class vtkPolyData;
 class x3DMeshRepresentation;
 class xIBarReconstruction;
 class xObject;
+class xViewWidget;
 
 class xBarConstructionWidget : public xWidget {
  public:
@@ -37,6 +38,7 @@ class xBarConstructionWidget : public xWidget {
 
   QString GetTitle() const override { return QObject::tr("Bar Construction"); }
   // The parameter objects it owns, with their titles, in the order it makes them.
+  void OnViewEvent(xViewWidget* view, int code) override;
   ParameterList GetParameters() const override { return {{GetTitle(), barConstructionParams.get()}}; }
 
   // The reconstruction's bar as it is now (the step machine may drop it while the tool runs).
@@ -44,6 +46,7 @@ class xBarConstructionWidget : public xWidget {
   xBarConstructionParams* GetParams() const { return barConstructionParams.get(); }
   // The bar as the view shows it (world coordinates).
   vtkPolyData* GetBarMesh() const { return barMesh; }
+  x3DMeshRepresentation* GetRepresentation() const { return representation.get(); }
 
   int GetMode() const { return mode; }
   void SetMode(int newMode);
