@@ -3,13 +3,13 @@
 // area times the length), a bar record without a profile is the round bar of its radius, and the
 // attachments merge as closed posts standing along their direction.
 
+#include "ShrinkOpsFixture.h"
 #include "xBar.h"
 #include "xPillar.h"
 
 #include <gtest/gtest.h>
 
 #include <vtkCutter.h>
-#include <vtkFeatureEdges.h>
 #include <vtkMassProperties.h>
 #include <vtkPlane.h>
 #include <vtkPolyData.h>
@@ -26,17 +26,6 @@ xBar<xPillar> StraightBar() {
   bar.ControlPoints = {{{0.f, 0.f, 0.f}}, {{10.f, 0.f, 0.f}}, {{20.f, 0.f, 0.f}}};
   bar.Axis = {{0.f, 0.f, 1.f}};
   return bar;
-}
-
-int OpenOrNonManifoldEdges(vtkPolyData* mesh) {
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOn();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->Update();
-  return static_cast<int>(edges->GetOutput()->GetNumberOfCells());
 }
 
 // The area the first polyline encloses in the y-z plane (shoelace; a repeated closing point adds
@@ -73,7 +62,7 @@ TEST(BarGeometry, TheSweptProfileHasTheClosedFormsDimensions) {
     bar.SetCrossSection(c.section);
     vtkNew<vtkPolyData> mesh;
     bar.GetMesh(mesh);
-    EXPECT_EQ(OpenOrNonManifoldEdges(mesh), 0);
+    EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(mesh), 0);
 
     vtkNew<vtkPlane> plane;
     plane->SetOrigin(7.3, 0, 0);
@@ -135,7 +124,7 @@ TEST(BarGeometry, WithoutAProfileTheBarIsRoundAndAttachmentsMergeAsPosts) {
   EXPECT_NEAR(b[5], 1.5 + post.Height, 1e-3) << "the first post stands up from its foot";
   EXPECT_NEAR(b[4], -1.5 - post.Height, 1e-3) << "the second one hangs down";
   EXPECT_NEAR(b[1] - b[0], 5.0 + post.Diameter, 1e-3);
-  EXPECT_EQ(OpenOrNonManifoldEdges(merged), 0);
+  EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(merged), 0);
 
   EXPECT_TRUE(bar.MoveAttachment(1, {{6.f, 0.f, -1.5f}}));
   EXPECT_FALSE(bar.MoveAttachment(2, {{0.f, 0.f, 0.f}}));
