@@ -101,6 +101,15 @@ struct Jaw {
   // The step-4 tool's generate action, then the step-5 tool's.
   void MakeBlockoutSurface() { r->ApplyBlockout(xBlockoutParams()); }
   void MakeWaxupVolume() { ASSERT_TRUE(r->CreateWaxupVolume()); }
+  // Workflow 2 from the start to step 6, the waxup reconstruction.
+  void WalkToWaxupReconstruction() {
+    Next(2);
+    Next();
+    MakeBlockoutSurface();
+    Next();
+    MakeWaxupVolume();
+    Next();
+  }
 };
 
 inline xILProvisionalReconstruction* ReadBack(const SavedRecord& saved, const QString& folder) {

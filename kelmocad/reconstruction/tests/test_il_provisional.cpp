@@ -314,12 +314,7 @@ TEST(ILProvisionalSteps, FollowUpObjectsJoinTheGroupsAndCopiesTakeTheirKindsColo
   Jaw jaw;
   xILProvisionalReconstruction& r = *jaw.r;
   jaw.Label(jaw.waxup)->SetColor({{1.f, 0.f, 0.f, 1.f}});
-  jaw.Next(2);
-  jaw.Next();
-  jaw.MakeBlockoutSurface();
-  jaw.Next();
-  jaw.MakeWaxupVolume();
-  jaw.Next();
+  jaw.WalkToWaxupReconstruction();
   ASSERT_EQ(r.GetWizardStep(), 6);
   for (int id : {r.WaxupVolumeId, r.WaxupReconstructionId}) {
     xMeshLabel* label = jaw.Label(id);

@@ -17,12 +17,7 @@ TEST(ScrewAccessPeer, TheWaxupReconstructionWithItsChannelsIsOneClosedPart) {
     Jaw jaw;
     xILProvisionalReconstruction& r = *jaw.r;
     r.TubeThickness = thickness;
-    jaw.Next(2);
-    jaw.Next();
-    jaw.MakeBlockoutSurface();
-    jaw.Next();
-    jaw.MakeWaxupVolume();
-    jaw.Next();
+    jaw.WalkToWaxupReconstruction();
     ASSERT_EQ(r.GetWizardStep(), 6);
     EXPECT_TRUE(jaw.messages.texts.empty()) << jaw.messages.texts.front().toStdString();
     xMeshLabel* result = jaw.Label(r.WaxupReconstructionId);
