@@ -7,8 +7,12 @@
 #include "xDocumentState.h"
 #include "xILProvisionalReconstruction.h"
 #include "xReconstructionParam.h"
+#include "xInputMode.h"
 #include "xUndoManager.h"
+#include "xViewDirection.h"
+#include "xViewWidget.h"
 
+#include <vtkLine.h>
 #include <vtkMath.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -19,6 +23,14 @@ namespace {
 
 // Attachments take the bar's colour.
 constexpr int kBarKind = 56;
+
+// The point on the top of the bar above a point of its path.
+std::array<float, 3> OnTop(const xBar<xPillar>& bar, const double pathPoint[3]) {
+  double axis[3] = {bar.Axis[0], bar.Axis[1], bar.Axis[2]};
+  if (vtkMath::Normalize(axis) == 0.0) axis[2] = 1.0;
+  const double half = 0.5 * bar.GetCrossSection().Height;
+  return {{float(pathPoint[0] + half * axis[0]), float(pathPoint[1] + half * axis[1]), float(pathPoint[2] + half * axis[2])}};
+}
 
 void Render() {
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
@@ -70,10 +82,7 @@ bool xBarAttachmentsWidget::AddAttachment() {
     for (const auto& t : taken) nearest = std::min(nearest, vtkMath::Distance2BetweenPoints(p, t.data()));
     if (nearest > bestDistance) bestDistance = nearest, std::copy(p, p + 3, best);
   }
-  // The post stands on the top of the bar.
-  return AddAttachmentAt({{float(best[0] + 0.5 * section.Height * axis[0]),
-                           float(best[1] + 0.5 * section.Height * axis[1]),
-                           float(best[2] + 0.5 * section.Height * axis[2])}});
+  return AddAttachmentAt(OnTop(*bar, best));
 }
 
 bool xBarAttachmentsWidget::AddAttachmentAt(const std::array<float, 3>& position) {
@@ -113,6 +122,69 @@ bool xBarAttachmentsWidget::RemoveAllAttachments() {
   bar->ClearAttachments();
   Refresh();
   return true;
+}
+
+bool xBarAttachmentsWidget::CursorLine(xViewWidget* view, double point[3], double direction[3]) const {
+  xInputMode* mode = GetInputMode();
+  xWidget* pick = mode ? mode->GetPickWidget() : nullptr;
+  if (!pick || !view || view->GetKind() != 0) return false;
+  pick->GetPickPosition(point);
+  float d[3];
+  ViewDirection(view, d);
+  for (int i = 0; i < 3; ++i) direction[i] = d[i];
+  return vtkMath::Norm(direction) > 0.0;
+}
+
+bool xBarAttachmentsWidget::OnLeftButtonDown(int, int, int modifiers, xViewWidget* view) {
+  xBar<xPillar>* bar = GetBar();
+  double cursor[3], direction[3];
+  if (!bar || modifiers != 0 || !CursorLine(view, cursor, direction)) return false;
+  const double far[3] = {cursor[0] + direction[0], cursor[1] + direction[1], cursor[2] + direction[2]};
+  double best = std::numeric_limits<double>::max();
+  for (size_t i = 0; i < bar->Attachments.size(); ++i) {
+    const xBarAttachment& a = bar->Attachments[i];
+    double axis[3] = {a.Direction[0], a.Direction[1], a.Direction[2]};
+    vtkMath::Normalize(axis);
+    // The post's middle; a press within its radius (and a little more) takes it.
+    const double middle[3] = {a.Position[0] + 0.5 * a.Height * axis[0], a.Position[1] + 0.5 * a.Height * axis[1],
+                              a.Position[2] + 0.5 * a.Height * axis[2]};
+    const double d2 = vtkLine::DistanceToLine(middle, cursor, far);
+    const double reach = 0.5 * (a.Diameter + a.Height);
+    if (d2 <= reach * reach && d2 < best) best = d2, dragged = static_cast<int>(i);
+  }
+  dragMoved = false;
+  return dragged >= 0;
+}
+
+bool xBarAttachmentsWidget::OnMouseMove(int, int, int, int, int, xViewWidget* view, bool) {
+  xBar<xPillar>* bar = GetBar();
+  double cursor[3], direction[3];
+  if (dragged < 0 || !bar || static_cast<size_t>(dragged) >= bar->Attachments.size()) return false;
+  if (!CursorLine(view, cursor, direction)) return true;
+  vtkNew<vtkPoints> path;
+  bar->SamplePath(path);
+  const double far[3] = {cursor[0] + direction[0], cursor[1] + direction[1], cursor[2] + direction[2]};
+  double best = std::numeric_limits<double>::max(), at[3] = {0, 0, 0};
+  for (vtkIdType i = 0; i < path->GetNumberOfPoints(); ++i) {
+    double p[3];
+    path->GetPoint(i, p);
+    const double d2 = vtkLine::DistanceToLine(p, cursor, far);
+    if (d2 < best) best = d2, std::copy(p, p + 3, at);
+  }
+  if (best == std::numeric_limits<double>::max()) return true;
+  const std::array<float, 3> next = OnTop(*bar, at);
+  if (next == bar->Attachments[static_cast<size_t>(dragged)].Position) return true;
+  if (!dragMoved) RecordUndo("Attachment Moved");
+  dragMoved = true;
+  bar->MoveAttachment(static_cast<size_t>(dragged), next);
+  Refresh();
+  return true;
+}
+
+bool xBarAttachmentsWidget::OnLeftButtonUp(int, int, int, xViewWidget*) {
+  const bool dragging = dragged >= 0;
+  dragged = -1;
+  return dragging;
 }
 
 void xBarAttachmentsWidget::RecordUndo(const char* name) {

@@ -36,6 +36,12 @@ class xBarAttachmentsWidget : public xWidget {
   QString GetTitle() const override { return QObject::tr("Bar Attachments"); }
   // The parameter objects it owns, with their titles, in the order it makes them.
   void OnViewEvent(xViewWidget* view, int code) override;
+  // A press on a post picks it (along the cursor's view line); dragging slides it along the bar,
+  // staying on top; the whole drag is one undo group.  Presses with modifiers are left to others.
+  bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
+  bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  int GetDraggedAttachment() const { return dragged; }
   ParameterList GetParameters() const override { return {{GetTitle(), barAttachmentsParams.get()}}; }
 
   // The reconstruction's bar as it is now (the step machine may drop it while the tool runs).
@@ -53,6 +59,8 @@ class xBarAttachmentsWidget : public xWidget {
   bool RemoveAllAttachments();
 
  private:
+  // The cursor's world point and the view direction; false without a pick tool or direction.
+  bool CursorLine(xViewWidget* view, double point[3], double direction[3]) const;
   // Records the bar as it is under the undo group `name`.
   void RecordUndo(const char* name);
   // Shows the attachments again and sets the remove actions' enabled flags.
@@ -62,4 +70,6 @@ class xBarAttachmentsWidget : public xWidget {
   xIBarReconstruction* owner = nullptr;
   vtkNew<vtkPolyData> attachmentsMesh;
   std::unique_ptr<x3DMeshRepresentation> representation;
+  int dragged = -1;
+  bool dragMoved = false;
 };
