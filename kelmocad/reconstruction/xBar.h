@@ -1,15 +1,20 @@
 #pragma once
-// xBar<P>: the bar that joins the pillars of a provisional.  A tube (vtkTubeFilter) along a
+// xBar<P>: the bar that joins the pillars of a provisional.  Its cross-section swept along a
 // spline (vtkParametricSpline) through its control points, which Initialise lays through the tops
-// of the pillars its provider returns.  The bar's document object, a mesh label, is kept by id
-// (BarId, -1 without one); attachments are extra meshes (world coordinates) merged into the bar
-// when the provisional bar is built.  Axis is the insertion direction: the mean pillar axis.
+// of the pillars its provider returns; the profile's "up" is Axis, the insertion direction (the
+// mean pillar axis), kept square to the path.  The bar's document object, a mesh label, is kept
+// by id (BarId, -1 without one); attachments (world coordinates) are merged into the bar when the
+// provisional bar is built.
 //
 // P needs GetTopCentre(double[3]) and GetAxis(double[3]).
 //
-// Record: element "Bar" with "Maxilla" (byte), "BarId" (int32), "Radius", "Axis" (float32) and
-// "ControlPoints" (float32 x 3 per point).
+// Record: element "Bar" with "Maxilla" (byte), "BarId" (int32), "Radius", "Axis" (float32),
+// "ControlPoints" (float32 x 3 per point), "CrossSection" (float32: width, height, corner
+// radius) and "Attachments" (float32 x 8 each: position, direction, diameter, height).  A bar
+// written without "CrossSection" is the round bar of Radius.
 
+#include "xBarAttachment.h"
+#include "xBarCrossSection.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xMeshAppend.h"
@@ -23,9 +28,9 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
-#include <vtkTriangleFilter.h>
-#include <vtkTubeFilter.h>
+#include <vtkCellArray.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -41,7 +46,14 @@ class xBar : public xSerialize {
   float Radius = 1.0f;
   std::array<float, 3> Axis{{0.f, 0.f, 1.f}};
   std::vector<std::array<float, 3>> ControlPoints;
-  std::vector<vtkSmartPointer<vtkPolyData>> Attachments;
+  std::vector<xBarAttachment> Attachments;
+
+  // The profile the bar is swept with: the round one of Radius until one is set.
+  xBarCrossSection GetCrossSection() const { return hasCrossSection ? crossSection : xBarCrossSection::Round(Radius); }
+  void SetCrossSection(const xBarCrossSection& section) {
+    crossSection = section.Clamped();
+    hasCrossSection = true;
+  }
 
   void SetPillarProvider(PillarProvider provider) { pillars = std::move(provider); }
   std::vector<P*> GetPillars() const { return pillars ? pillars() : std::vector<P*>(); }
@@ -61,26 +73,75 @@ class xBar : public xSerialize {
     if (vtkMath::Normalize(axis) > 0) Axis = {{float(axis[0]), float(axis[1]), float(axis[2])}};
   }
 
-  // The tube in world coordinates; empty with fewer than two control points.
-  void GetMesh(vtkPolyData* out) const {
+  // The spline through the control points, 40 samples per control point; nothing with fewer
+  // than two.
+  void SamplePath(vtkPoints* out) const {
     out->Initialize();
     if (ControlPoints.size() < 2) return;
-    vtkNew<vtkPoints> points;
-    for (const auto& p : ControlPoints) points->InsertNextPoint(p[0], p[1], p[2]);
+    vtkNew<vtkPoints> controls;
+    for (const auto& p : ControlPoints) controls->InsertNextPoint(p[0], p[1], p[2]);
     vtkNew<vtkParametricSpline> spline;
-    spline->SetPoints(points);
+    spline->SetPoints(controls);
     vtkNew<vtkParametricFunctionSource> source;
     source->SetParametricFunction(spline);
     source->SetUResolution(40 * static_cast<int>(ControlPoints.size()));
-    vtkNew<vtkTubeFilter> tube;
-    tube->SetInputConnection(source->GetOutputPort());
-    tube->SetRadius(Radius);
-    tube->SetNumberOfSides(24);
-    tube->CappingOn();
-    vtkNew<vtkTriangleFilter> triangles;
-    triangles->SetInputConnection(tube->GetOutputPort());
-    triangles->Update();
-    out->DeepCopy(triangles->GetOutput());
+    source->Update();
+    if (vtkPoints* points = source->GetOutput()->GetPoints()) out->DeepCopy(points);
+  }
+
+  // The swept bar in world coordinates, closed, triangles facing out; empty with fewer than two
+  // control points.
+  void GetMesh(vtkPolyData* out) const {
+    out->Initialize();
+    vtkNew<vtkPoints> path;
+    SamplePath(path);
+    const vtkIdType n = path->GetNumberOfPoints();
+    if (n < 2) return;
+    const auto profile = GetCrossSection().Profile(6);
+    const vtkIdType m = static_cast<vtkIdType>(profile.size());
+    vtkNew<vtkPoints> points;
+    vtkNew<vtkCellArray> triangles;
+    double up0[3] = {Axis[0], Axis[1], Axis[2]};
+    if (vtkMath::Normalize(up0) == 0.0) up0[2] = 1.0;
+    double centre[2][3];
+    for (vtkIdType i = 0; i < n; ++i) {
+      double p[3], a[3], b[3], t[3];
+      path->GetPoint(i, p);
+      path->GetPoint(i > 0 ? i - 1 : i, a);
+      path->GetPoint(i + 1 < n ? i + 1 : i, b);
+      vtkMath::Subtract(b, a, t);
+      if (vtkMath::Normalize(t) == 0.0) t[0] = 1, t[1] = 0, t[2] = 0;
+      // Up is the axis square to the path; side x up = t keeps the profile counter-clockwise.
+      double up[3] = {up0[0], up0[1], up0[2]};
+      const double along = vtkMath::Dot(up, t);
+      for (int k = 0; k < 3; ++k) up[k] -= along * t[k];
+      if (vtkMath::Normalize(up) == 0.0) vtkMath::Perpendiculars(t, up, nullptr, 0.0);
+      double side[3];
+      vtkMath::Cross(up, t, side);
+      for (const auto& q : profile)
+        points->InsertNextPoint(p[0] + q[0] * side[0] + q[1] * up[0], p[1] + q[0] * side[1] + q[1] * up[1],
+                                p[2] + q[0] * side[2] + q[1] * up[2]);
+      if (i == 0) std::copy(p, p + 3, centre[0]);
+      if (i == n - 1) std::copy(p, p + 3, centre[1]);
+    }
+    for (vtkIdType i = 0; i + 1 < n; ++i)
+      for (vtkIdType j = 0; j < m; ++j) {
+        const vtkIdType a = i * m + j, b = i * m + (j + 1) % m, c = b + m, d = a + m;
+        const vtkIdType first[3] = {a, b, c}, second[3] = {a, c, d};
+        triangles->InsertNextCell(3, first);
+        triangles->InsertNextCell(3, second);
+      }
+    // Flat caps, fanned from the path's ends.
+    const vtkIdType start = points->InsertNextPoint(centre[0]);
+    const vtkIdType end = points->InsertNextPoint(centre[1]);
+    for (vtkIdType j = 0; j < m; ++j) {
+      const vtkIdType k = (j + 1) % m, last = (n - 1) * m;
+      const vtkIdType front[3] = {start, k, j}, back[3] = {end, last + j, last + k};
+      triangles->InsertNextCell(3, front);
+      triangles->InsertNextCell(3, back);
+    }
+    out->SetPoints(points);
+    out->SetPolys(triangles);
   }
 
   // The document's mesh label BarId; null when it does not resolve.
@@ -88,12 +149,28 @@ class xBar : public xSerialize {
     xDocument* document = GetDocument();
     return document && BarId >= 0 ? dynamic_cast<xMeshLabel*>(document->FindObject(BarId)) : nullptr;
   }
+  void AddAttachment(const xBarAttachment& attachment) { Attachments.push_back(attachment); }
+  bool MoveAttachment(size_t index, const std::array<float, 3>& position) {
+    if (index >= Attachments.size()) return false;
+    Attachments[index].Position = position;
+    return true;
+  }
+  bool RemoveLastAttachment() {
+    if (Attachments.empty()) return false;
+    Attachments.pop_back();
+    return true;
+  }
   void ClearAttachments() { Attachments.clear(); }
-  // Appends the attachments to the mesh (world coordinates); flag 1 also cleans the result.
+  // Appends the attachments' meshes to the mesh (world coordinates); flag 1 also cleans the result.
   void MergeAttachments(vtkPolyData* mesh, int flag) const {
     if (Attachments.empty()) return;
+    std::vector<vtkSmartPointer<vtkPolyData>> meshes;
     std::vector<vtkPolyData*> parts{mesh};
-    for (const auto& a : Attachments) parts.push_back(a);
+    for (const auto& a : Attachments) {
+      meshes.push_back(vtkSmartPointer<vtkPolyData>::New());
+      a.GetMesh(meshes.back());
+      parts.push_back(meshes.back());
+    }
     vtkNew<vtkPolyData> joined;
     AppendMeshes(parts, joined, false, flag != 1, false);
     mesh->DeepCopy(joined);
@@ -108,6 +185,18 @@ class xBar : public xSerialize {
     WriteArray32(doc, element, QStringLiteral("Radius"), &Radius, 1);
     WriteArray32(doc, element, QStringLiteral("Axis"), Axis.data(), 3);
     WriteArray32(doc, element, QStringLiteral("ControlPoints"), ControlPoints.data(), static_cast<int>(3 * ControlPoints.size()));
+    if (hasCrossSection) {
+      const float section[3] = {crossSection.Width, crossSection.Height, crossSection.CornerRadius};
+      WriteArray32(doc, element, QStringLiteral("CrossSection"), section, 3);
+    }
+    std::vector<float> attachments;
+    for (const auto& a : Attachments) {
+      attachments.insert(attachments.end(), a.Position.begin(), a.Position.end());
+      attachments.insert(attachments.end(), a.Direction.begin(), a.Direction.end());
+      attachments.push_back(a.Diameter);
+      attachments.push_back(a.Height);
+    }
+    WriteArray32(doc, element, QStringLiteral("Attachments"), attachments.data(), static_cast<int>(attachments.size()));
     return element;
   }
   bool ReadData(const QDomElement& element, xLoadProject*) override {
@@ -130,9 +219,34 @@ class xBar : public xSerialize {
       ControlPoints = std::move(points);
       return true;
     }
+    if (tag == QLatin1String("CrossSection")) {
+      float section[3];
+      if (!ReadValues(element, section, 3, 4)) return false;
+      SetCrossSection({section[0], section[1], section[2]});
+      return true;
+    }
+    if (tag == QLatin1String("Attachments")) {
+      bool ok = false;
+      const int size = element.attribute(QStringLiteral("Size")).toInt(&ok);
+      if (!ok || size < 0 || size % 8 != 0) return false;
+      std::vector<float> values(static_cast<size_t>(size));
+      if (size > 0 && !ReadValues(element, values.data(), size, 4)) return false;
+      Attachments.clear();
+      for (size_t k = 0; k < values.size(); k += 8) {
+        xBarAttachment a;
+        std::copy(values.begin() + long(k), values.begin() + long(k) + 3, a.Position.begin());
+        std::copy(values.begin() + long(k) + 3, values.begin() + long(k) + 6, a.Direction.begin());
+        a.Diameter = values[k + 6];
+        a.Height = values[k + 7];
+        Attachments.push_back(a);
+      }
+      return true;
+    }
     return true;
   }
 
  private:
   PillarProvider pillars;
+  xBarCrossSection crossSection;
+  bool hasCrossSection = false;
 };

@@ -342,6 +342,7 @@ bool xILProvisionalReconstruction::CreateWaxupVolume() {
   }
   auto volume = std::make_shared<xMeshLabel>(*scan, GetDocument()->NextObjectId());
   volume->SetKind(59);
+  volume->ResetColor(false);
   vtkNew<vtkFeatureEdges> edges;
   edges->SetInputData(scan->GetMesh());
   edges->BoundaryEdgesOn();
@@ -398,6 +399,7 @@ bool xILProvisionalReconstruction::CreateWaxupReconstruction() {
   if (!volume || !surface || !GetDocument()) return false;
   auto result = std::make_shared<xMeshLabel>(*volume, GetDocument()->NextObjectId());
   result->SetKind(60);
+  result->ResetColor(false);
   vtkNew<vtkPolyData> g;
   surface->GetWorldMesh(g);
   Clean(g);
@@ -408,14 +410,28 @@ bool xILProvisionalReconstruction::CreateWaxupReconstruction() {
   vtkNew<vtkPolyData> gLocal;
   gLocal->DeepCopy(g);
   Move(gLocal, toLocal);
+  if (TubeThickness > 0) {
+    // Each channel grown by the wall thickness is taken out of the blockout solid first, so the
+    // hollowing leaves a wall of that thickness where a channel crosses the hollow, and nothing
+    // of it stands outside the waxup.  (Fusing the grown channel into the hollowed waxup instead
+    // leaves faces on its surface that the cut below refuses.)
+    for (const auto& entry : Pillars) {
+      xPillar& pillar = *entry.second;
+      vtkNew<vtkPolyData> grown;
+      pillar.ApplyOffset(TubeThickness);
+      pillar.GetMesh(grown);
+      pillar.ApplyOffset(0);
+      Move(grown, toLocal);
+      if (!Boolean(gLocal, grown, gLocal, 2, QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Screw Access (1/2)")))
+        return false;
+      Clean(gLocal);
+    }
+  }
   vtkNew<vtkPolyData> d;
   if (!Boolean(result->GetMesh(), gLocal, d, 2, QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Blockout Model"))) return false;
   for (const auto& entry : Pillars) {
     xPillar& pillar = *entry.second;
     vtkNew<vtkPolyData> p;
-    // The tube wall around the channel is kept by the protection mask below; imprinting the
-    // grown channel first (the "all" boolean) leaves pieces that the cut no longer accepts as a
-    // surface when the channel ends inside the waxup.
     pillar.GetMesh(p);
     Move(p, toLocal);
     if (!Boolean(d, p, d, 2, QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Screw Access (2/2)"))) return false;

@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include <algorithm>
+
 using namespace il_provisional;
 
 namespace {
@@ -301,6 +303,21 @@ void xILProvisionalReconstruction::ApplyStepVisibility(int) {
 }
 
 xObjectsGroup::Entries xILProvisionalReconstruction::GetObjectGroups() const {
+  // The follow-up's groups by name: its tooth groups join ours, its "Created" joins ours, and its
+  // "Imported" is ours already.  An object already listed is not listed twice (the follow-up
+  // shows the spacers and screw channels it was handed).
+  const QString createdName = QCoreApplication::translate("xILProvisionalReconstruction", "Created");
+  xObjectsGroup::Entries followUp;
+  if (WaxupBridge) followUp = WaxupBridge->GetObjectGroups();
+  auto takeFollowUp = [&followUp](const QString& name, xObjectsGroup::Objects& into) {
+    for (auto& entry : followUp) {
+      if (entry.name != name) continue;
+      for (const auto& object : entry.objects)
+        if (std::none_of(into.begin(), into.end(), [&](const auto& o) { return o.first == object.first; }))
+          into.push_back(object);
+      entry.objects.clear();
+    }
+  };
   xObjectsGroup::Entries groups;
   AppendImportedGroup(groups, 0);
   for (const auto& tooth : GetTeeth()) {
@@ -310,13 +327,15 @@ xObjectsGroup::Entries xILProvisionalReconstruction::GetObjectGroups() const {
       const auto found = ids->find(tooth->GetId());
       if (found != ids->end()) AppendObjectById(objects, found->second, 0);
     }
+    takeFollowUp(tooth->GetFDIName(), objects);
     if (!objects.empty()) groups.push_back({tooth->GetFDIName(), objects});
   }
   xObjectsGroup::Objects created;
   if (Bar) AppendObjectById(created, Bar->BarId, 0);
   for (int id : {PillarsId, SpacersId, BlockoutModelId, BlockoutSurfaceId, WaxupVolumeId, WaxupReconstructionId})
     AppendObjectById(created, id, 0);
-  if (!created.empty()) groups.push_back({QCoreApplication::translate("xILProvisionalReconstruction", "Created"), created});
+  takeFollowUp(createdName, created);
+  if (!created.empty()) groups.push_back({createdName, created});
   return groups;
 }
 

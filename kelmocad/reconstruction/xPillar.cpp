@@ -130,12 +130,13 @@ void xPillar::GetBodyMesh(vtkPolyData* out) const {
 }
 
 void xPillar::GetStraightSlotMesh(vtkPolyData* out) const {
-  const float top = params.PillarOffset + params.PillarHeight;
-  // From 2 below the implant to SlotHeight above the pillar: the screw is reached from the
-  // occlusal side.
-  const float height = std::max(top + 2.0f + params.SlotHeight, 0.1f);
-  const float centre[3] = {0, 0, -2.0f + height / 2};
-  MakeCylinderMesh(out, centre, std::max(params.SlotRadii + meshOffset, 0.01f), height, kResolution, 0);
+  // SlotHeight of channel from the implant along the axis (a hair below it, so that the cut opens
+  // the implant seat); an offset grows both its radius and its length.
+  constexpr float kTolerance = 0.001f;
+  const float height = std::max(params.SlotHeight + meshOffset, 0.1f);
+  const float centre[3] = {0, 0, height / 2 - kTolerance};
+  MakeCylinderMesh(out, centre, std::max(params.SlotRadii + meshOffset, 0.01f) + kTolerance, height, kResolution,
+                   kResolution / 10);
 }
 
 void xPillar::GetInclinedSlotMesh(vtkPolyData* out) const {

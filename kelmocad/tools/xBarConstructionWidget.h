@@ -1,25 +1,69 @@
 #pragma once
-// xBarConstructionWidget: the tool that constructs a bar (tool id 66).
-// So far the least tool: it takes no input yet, and owns its parameter objects.
+// xBarConstructionWidget: the tool that constructs the bar of a provisional (tool id 66).  It
+// reaches the bar through the reconstruction the bag names ("Reconstruction", an
+// xIBarReconstruction address) and shows the swept bar in the 3D view.  Free, Vertical,
+// Horizontal and All are four exclusive editing modes (0 to 3), Free at the start.  A new
+// cross-section is one undo group and rebuilds the bar shown.  The four cross-section callbacks
+// are set by the panel that hosts the tool; an empty one is never called.  Without a bar the tool
+// shows nothing and changes nothing.
+//
+// @warning GUI thread only.
 
 #include "xBarConstructionParams.h"
+#include "xBar.h"
+#include "xPillar.h"
 #include "xWidget.h"
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
+#include <vtkNew.h>
+
+class vtkPolyData;
+class x3DMeshRepresentation;
+class xIBarReconstruction;
 class xObject;
+class xViewWidget;
 
 class xBarConstructionWidget : public xWidget {
  public:
-  explicit xBarConstructionWidget(xObject* params) : xWidget(false) { (void)params; }
-  QString GetTitle() const override { return QObject::tr("Bar Construction"); }
+  using CrossSectionCallback = std::function<void(int)>;
 
- public:
+  explicit xBarConstructionWidget(xObject* params);
+  ~xBarConstructionWidget() override;
+  xBarConstructionWidget(const xBarConstructionWidget&) = delete;
+  xBarConstructionWidget& operator=(const xBarConstructionWidget&) = delete;
+
+  QString GetTitle() const override { return QObject::tr("Bar Construction"); }
   // The parameter objects it owns, with their titles, in the order it makes them.
+  void OnViewEvent(xViewWidget* view, int code) override;
   ParameterList GetParameters() const override { return {{GetTitle(), barConstructionParams.get()}}; }
 
+  // The reconstruction's bar as it is now (the step machine may drop it while the tool runs).
+  xBar<xPillar>* GetBar() const;
+  xBarConstructionParams* GetParams() const { return barConstructionParams.get(); }
+  // The bar as the view shows it (world coordinates).
+  vtkPolyData* GetBarMesh() const { return barMesh; }
+  x3DMeshRepresentation* GetRepresentation() const { return representation.get(); }
+
+  int GetMode() const { return mode; }
+  void SetMode(int newMode);
+  // Sweeps the bar with `section` (clamped to a valid profile); false without a bar or when the
+  // profile does not change.
+  bool SetCrossSection(const xBarCrossSection& section);
+
+  // "Edit Cross-Section", "Load From File", "Load From Library", "Save To Library": each called
+  // with the index of the cross-section the menu was opened on.
+  CrossSectionCallback editCallback, fileCallback, libraryCallback, saveCallback;
+
  private:
+  void Refresh();
+
   std::unique_ptr<xBarConstructionParams> barConstructionParams = std::make_unique<xBarConstructionParams>();
+  xIBarReconstruction* owner = nullptr;
+  int mode = -1;
+  vtkNew<vtkPolyData> barMesh;
+  std::unique_ptr<x3DMeshRepresentation> representation;
 };

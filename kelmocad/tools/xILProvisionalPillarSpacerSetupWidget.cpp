@@ -15,6 +15,7 @@
 #include "xReconstructionParam.h"
 #include "xToothInfo.h"
 #include "xUndoManager.h"
+#include "xViewDirection.h"
 #include "xViewLayout.h"
 #include "xViewWidget.h"
 
@@ -62,26 +63,6 @@ xViewWidget* Document3DView() {
   if (xViewWidget* view = GetDocument3DView()) return view;
   xViewLayout* layout = GetViewLayout();
   return layout ? layout->Get3DView() : nullptr;
-}
-
-// The direction the view looks along: the projection direction of a parallel camera, else the
-// unit vector from the eye to the focal point; zero without a camera.
-void ViewDirection(xViewWidget* view, float out[3]) {
-  out[0] = out[1] = out[2] = 0.0f;
-  vtkRenderer* renderer = view ? view->GetRenderer() : nullptr;
-  vtkCamera* camera = renderer ? renderer->GetActiveCamera() : nullptr;
-  if (!camera) return;
-  double d[3];
-  if (camera->GetParallelProjection()) {
-    camera->GetDirectionOfProjection(d);
-  } else {
-    double eye[3], focal[3];
-    camera->GetPosition(eye);
-    camera->GetFocalPoint(focal);
-    vtkMath::Subtract(focal, eye, d);
-    if (vtkMath::Normalize(d) == 0.0) return;
-  }
-  for (int i = 0; i < 3; ++i) out[i] = static_cast<float>(d[i]);
 }
 
 }  // namespace

@@ -38,6 +38,9 @@ bool StartAbutmentNotchTool(xCrownBridgeReconstruction& reconstruction);
 // ---- pillars and spacers (StepToolsPillars.cpp) ----
 StepTool PillarStepTool(xReconstruction& reconstruction, int kind, int step);
 
+// ---- the bar (StepToolsBar.cpp) ----
+StepTool BarStepTool(xReconstruction& reconstruction, int kind, int step);
+
 // ---- the page side (StepTools.cpp) ----
 // Starts the tool of `step` of a reconstruction of `kind` (0 crown and bridge, 1 provisional)
 // and hands the tool the first tooth.  A step without a tool closes a tool that an earlier

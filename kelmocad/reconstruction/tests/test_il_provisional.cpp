@@ -7,9 +7,11 @@
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../core/tests/TestLog.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
+#include "ILProvisionalJaw.h"
 #include "MessageSink.h"
 #include "RecordProjectIO.h"
 #include "TestSupport.h"
+#include "xColor.h"
 #include "xCrownBottom.h"
 #include "xILProvisionalReconstruction.h"
 #include "xMeshLabel.h"
@@ -36,92 +38,9 @@
 #include <cmath>
 #include <set>
 
+using namespace ilprovisional_test;
+
 namespace {
-
-vtkSmartPointer<vtkPolyData> Box(double x, double y, double z, double cz) {
-  vtkSmartPointer<vtkPolyData> box = BoxMesh(x, y, z);
-  vtkNew<vtkTransform> move;
-  move->Translate(0, 0, cz);
-  vtkNew<vtkTransformPolyDataFilter> filter;
-  filter->SetInputData(box);
-  filter->SetTransform(move);
-  // One point per corner: a closed surface the booleans accept.
-  vtkNew<vtkCleanPolyData> clean;
-  clean->SetInputConnection(filter->GetOutputPort());
-  clean->Update();
-  auto out = vtkSmartPointer<vtkPolyData>::New();
-  out->DeepCopy(clean->GetOutput());
-  return out;
-}
-
-// Collects what the record shows the user instead of showing it.
-struct Messages {
-  std::vector<QString> texts;
-  vl::MessageSink previous;
-  Messages() {
-    previous = vl::SetMessageSink([this](const vl::MessageRequest& r) {
-      texts.push_back(r.text);
-      return int(QMessageBox::Ok);
-    });
-  }
-  ~Messages() { vl::SetMessageSink(previous); }
-};
-
-// Lower teeth 33, 34, 35 on the top of a model block (z 0), 6 apart along x, a waxup block over
-// them reaching to z 9.5, the record in the document.
-struct Jaw {
-  CADRuntimeFixture runtime;
-  Messages messages;
-  xILProvisionalReconstruction* r = nullptr;
-  int model = -1, waxup = -1;
-  QMessageBox::StandardButton answer = QMessageBox::Yes;
-
-  explicit Jaw(bool withWaxup = true, bool withModel = true) {
-    vltest::App();
-    runtime.document->ask = [this](const QString&, const QString&, const bool&) { return answer; };
-    auto record = std::make_unique<xILProvisionalReconstruction>("IL", "", 1);
-    r = record.get();
-    if (withModel) model = Add(0, Box(30, 16, 4, -2));
-    if (withWaxup) waxup = Add(12, Box(24, 12, 10, 4.5));
-    for (int id : {model, waxup})
-      if (id >= 0) r->AddObjectId(id);
-    xReconstructionRecord::Teeth teeth;
-    for (int n : {3, 4, 5}) teeth.push_back(std::make_unique<xToothInfo>(3, n, "", 0));
-    r->AddTeeth(std::move(teeth));
-    for (const auto& tooth : r->GetTeeth()) {
-      const float x = 6.0f * (tooth->GetNumber() - 4);
-      xMarginLine* line = tooth->GetMarginLine(0);
-      line->CurvePoints = {{x - 1, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}, {x, -1, 0}};
-      line->MarginMeshPoints = line->CurvePoints;
-    }
-    runtime.document->GetReconstructions().push_back(std::move(record));
-  }
-  int Add(int kind, vtkPolyData* mesh) {
-    const int id = runtime.document->NextObjectId();
-    runtime.document->GetObjects().push_back(std::make_shared<xMeshLabel>(QString("scan %1").arg(id), kind, id, mesh, false));
-    return id;
-  }
-  xMeshLabel* Label(int id) const { return dynamic_cast<xMeshLabel*>(runtime.document->FindObject(id)); }
-  std::set<int> Ids() const {
-    std::set<int> ids;
-    for (const auto& object : runtime.document->GetObjects()) ids.insert(object->GetId());
-    return ids;
-  }
-  void Next(int option = 0) {
-    QString message;
-    ASSERT_TRUE(r->CanGoNext(message, option)) << message.toStdString() << " at step " << r->GetWizardStep();
-    r->NextStep(option);
-  }
-  // The step-4 tool's generate action, then the step-5 tool's.
-  void MakeBlockoutSurface() { r->ApplyBlockout(xBlockoutParams()); }
-  void MakeWaxupVolume() { ASSERT_TRUE(r->CreateWaxupVolume()); }
-};
-
-xILProvisionalReconstruction* ReadBack(const SavedRecord& saved, const QString& folder) {
-  static std::unique_ptr<xILProvisionalReconstruction> holder;
-  holder = std::make_unique<xILProvisionalReconstruction>();
-  return LoadRecord(saved, folder, *holder) ? holder.get() : nullptr;
-}
 
 int CountElements(const QByteArray& xml, const QString& name) {
   QDomDocument doc;
@@ -169,6 +88,12 @@ TEST(ILProvisionalRecord, KeyedListsBarAndFollowUpComeBack) {
   r.CreateSpacers();
   r.EnsureBar(true);
   r.Bar->BarId = 44;
+  r.Bar->SetCrossSection({3.0f, 2.0f, 0.5f});
+  xBarAttachment attachment;
+  attachment.Position = {{1.f, 2.f, 3.f}};
+  attachment.Direction = {{0.f, 0.f, -1.f}};
+  attachment.Diameter = 1.8f;
+  r.Bar->AddAttachment(attachment);
   r.CreateWaxupBridge();
   const SavedRecord saved = SaveRecord(r, dir.path());
 
@@ -192,6 +117,10 @@ TEST(ILProvisionalRecord, KeyedListsBarAndFollowUpComeBack) {
   EXPECT_EQ(read->Spacers.size(), 3u);
   ASSERT_NE(read->Bar, nullptr);
   EXPECT_EQ(read->Bar->BarId, 44);
+  EXPECT_FLOAT_EQ(read->Bar->GetCrossSection().Width, 3.0f);
+  EXPECT_FLOAT_EQ(read->Bar->GetCrossSection().Height, 2.0f);
+  EXPECT_FLOAT_EQ(read->Bar->GetCrossSection().CornerRadius, 0.5f);
+  EXPECT_EQ(read->Bar->Attachments, std::vector<xBarAttachment>{attachment});
   // After the link-up the bar is built on the read record's pillars (the teeth are theirs too).
   EXPECT_EQ(read->Bar->GetPillars(), read->GetPillars());
   ASSERT_NE(read->WaxupBridge, nullptr);
@@ -361,6 +290,40 @@ TEST(ILProvisionalSteps, QuestionAndTheBarMeshComingBack) {
   EXPECT_EQ(jaw.Label(r.Bar->BarId)->GetMesh()->GetNumberOfPoints(), sculpted) << "the sculpted bar is back";
 }
 
+// Workflow 3's follow-up lists its objects in the provisional's groups, without listing the
+// spacers and screw channels it was handed a second time; copied result objects take their own
+// kind's colour, not the waxup scan's.
+TEST(ILProvisionalSteps, FollowUpObjectsJoinTheGroupsAndCopiesTakeTheirKindsColour) {
+  {
+    Jaw jaw;
+    xILProvisionalReconstruction& r = *jaw.r;
+    jaw.Next(3);
+    jaw.Next();
+    ASSERT_EQ(r.GetWizardStep(), 9);
+    ASSERT_NE(r.WaxupBridge, nullptr);
+    std::set<xVisualObject*> listed;
+    size_t count = 0;
+    for (const auto& group : r.GetObjectGroups())
+      for (const auto& object : group.objects) listed.insert(object.first), ++count;
+    EXPECT_EQ(listed.size(), count) << "no object twice";
+    for (const auto& ids : {r.SpacersIds, r.ScrewAccessIds})
+      for (const auto& entry : ids) EXPECT_EQ(listed.count(jaw.Label(entry.second)), 1u);
+    for (const auto& group : r.WaxupBridge->GetObjectGroups())
+      for (const auto& object : group.objects) EXPECT_EQ(listed.count(object.first), 1u) << group.name.toStdString();
+  }
+  Jaw jaw;
+  xILProvisionalReconstruction& r = *jaw.r;
+  jaw.Label(jaw.waxup)->SetColor({{1.f, 0.f, 0.f, 1.f}});
+  jaw.WalkToWaxupReconstruction();
+  ASSERT_EQ(r.GetWizardStep(), 6);
+  for (int id : {r.WaxupVolumeId, r.WaxupReconstructionId}) {
+    xMeshLabel* label = jaw.Label(id);
+    ASSERT_NE(label, nullptr);
+    const xColor c = GetDefaultObjectColor(label->GetKind());
+    EXPECT_EQ(label->GetColor(), (std::array<float, 4>{{c.r, c.g, c.b, label->GetColor()[3]}})) << label->GetKind();
+  }
+}
+
 TEST(ILProvisionalSteps, DisplayFollowsTheRecordsOwnStepAndGroupsItsObjects) {
   Jaw jaw;
   xILProvisionalReconstruction& r = *jaw.r;
@@ -503,6 +466,28 @@ TEST(ILProvisionalWaxup, AnOpenScanIsClosedAndLoggedAClosedOneTakenAsItIs) {
     if (!open) {
       EXPECT_EQ(volume->GetMesh()->GetNumberOfPoints(), scan->GetNumberOfPoints()) << "taken as it is";
     }
+  }
+}
+
+// The straight channel runs SlotHeight from the implant, whatever the pillar's height; the wall
+// offset grows its radius and its length alike.
+TEST(ILProvisionalWaxup, TheChannelRunsSlotHeightFromTheImplant) {
+  xPillar pillar(nullptr, true);
+  xPillarParameters params = pillar.GetParams();
+  params.PillarHeight = 6.0f;
+  params.SlotHeight = 12.0f;
+  params.SlotRadii = 0.8f;
+  pillar.SetParams(params);
+  for (float offset : {0.0f, 0.2f}) {
+    SCOPED_TRACE(offset);
+    pillar.ApplyOffset(offset);
+    vtkNew<vtkPolyData> slot;
+    pillar.GetMesh(slot);
+    double b[6];
+    slot->GetBounds(b);
+    EXPECT_NEAR(b[4], -0.001, 1e-5);
+    EXPECT_NEAR(b[5], 12.0 + offset - 0.001, 1e-5);
+    EXPECT_NEAR(b[1], 0.8 + offset + 0.001, 1e-5);
   }
 }
 

@@ -4,26 +4,22 @@
 // and the page offers "Apply To All Pillars".  With VL_LAYOUT_SHOTS set to a folder the picture
 // is saved there as pillar_step.png for a person to look at.
 #include "../LayoutSwitchHost.h"
+#include "ILProvisionalPageSetup.h"
 
 #include "TILProvisionalWizard.h"
 #include "TLayoutType.h"
-#include "TReconstructionSetupWizard.h"
 #include "TfrmMainForm.h"
 #include "x3DMeshRepresentation.h"
 #include "x3DPointsRepresentation.h"
 #include "x3DViewWidget.h"
 #include "xCADRuntime.h"
-#include "xDocument.h"
 #include "xILProvisionalPillarSpacerSetupWidget.h"
 #include "xILProvisionalReconstruction.h"
 #include "xInputMode.h"
-#include "xMeshLabel.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -32,26 +28,15 @@
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
-#include <vtkCubeSource.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkTextActor.h>
-#include <vtkTriangleFilter.h>
 
 #include <cmath>
 
 namespace {
 
 using PillarStepPage = vltest::LayoutSwitchTest;
-
-vtkSmartPointer<vtkPolyData> Block() {
-  vtkNew<vtkCubeSource> cube;
-  cube->SetBounds(-14, 14, -6, 6, 0, 8);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cube->GetOutputPort());
-  triangles->Update();
-  return triangles->GetOutput();
-}
 
 // Strongly red pixels within the square of half side `half` around (x, y) of the picture.
 int RedPixelsAround(const QImage& shot, int x, int y, int half) {
@@ -69,36 +54,10 @@ int RedPixelsAround(const QImage& shot, int x, int y, int half) {
 
 TEST_F(PillarStepPage, ThePillarStepShowsTheSlotHandleOnTheFirstTooth) {
   vltest::MessageRecorder boxes(QMessageBox::No);
-  manager->SetLayoutType(_CAD_RECONSTRUCTION_SETUP);
-  xDocument* document = GetDocument();
-  ASSERT_NE(document, nullptr);
-  document->AddObject(std::make_shared<xMeshLabel>("upper scan", 0, document->NextObjectId(), Block(), false), false);
-  const int waxup = document->NextObjectId();
-  document->AddObject(std::make_shared<xMeshLabel>("planned teeth", 10, waxup, Block(), false), false);
-  auto* setup = dynamic_cast<TReconstructionSetupWizard*>(frmmainform->GetCADWizardWidget(_CAD_RECONSTRUCTION_SETUP));
-  auto* wizard = dynamic_cast<TILProvisionalWizard*>(frmmainform->GetCADWizardWidget(_CAD_IL_PROVISIONAL));
-  ASSERT_NE(setup, nullptr);
-  ASSERT_NE(wizard, nullptr);
-  setup->Reload();
-  setup->GetKindBox()->setCurrentIndex(setup->GetKindBox()->findData(1));
-  setup->GetWaxupBox()->setCurrentIndex(setup->GetWaxupBox()->findData(waxup));
-  for (int fdi : {14, 15, 16}) setup->GetToothBox(fdi)->click();
-  manager->WizardNext();
-  ASSERT_EQ(manager->currentLayoutType, _CAD_IL_PROVISIONAL);
-  xILProvisionalReconstruction* record = wizard->GetReconstruction();
+  xILProvisionalReconstruction* record = vltest::OpenProvisionalAtMargins(manager, frmmainform);
   ASSERT_NE(record, nullptr);
-  ASSERT_EQ(record->GetTeeth().size(), 3u);
-  // Each margin a circle of radius 2 on the block's underside, 8 apart.
-  for (const auto& tooth : record->GetTeeth()) {
-    const float x = 8.0f * float(6 - tooth->GetNumber()) - 8.0f;
-    xMarginLine* line = tooth->GetMarginLine(0);
-    line->CurvePoints.clear();
-    for (int k = 0; k < 12; ++k) {
-      const float a = float(k) * 3.14159265f / 6;
-      line->CurvePoints.push_back({x + 2 * std::cos(a), 2 * std::sin(a), 0.0f});
-    }
-    line->MarginMeshPoints = line->CurvePoints;
-  }
+  auto* wizard = dynamic_cast<TILProvisionalWizard*>(frmmainform->GetCADWizardWidget(_CAD_IL_PROVISIONAL));
+  ASSERT_NE(wizard, nullptr);
 
   manager->WizardNext();
   ASSERT_EQ(record->GetWizardStep(), 1);

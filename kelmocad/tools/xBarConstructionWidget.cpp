@@ -1,0 +1,74 @@
+#include "xBarConstructionWidget.h"
+
+#include "x3DMeshRepresentation.h"
+#include "xBarUndo.h"
+#include "xCADRuntime.h"
+#include "xColor.h"
+#include "xDocumentState.h"
+#include "xILProvisionalReconstruction.h"
+#include "xReconstructionParam.h"
+#include "xUndoManager.h"
+
+#include <vtkPolyData.h>
+
+namespace {
+
+constexpr int kBarKind = 56;
+
+void Render() {
+  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
+}
+
+}  // namespace
+
+xBarConstructionWidget::xBarConstructionWidget(xObject* params) : xWidget(true) {
+  // Only an address as the step panels write it; any other value names no reconstruction.
+  owner = vl::cad::AddressFromParam<xIBarReconstruction>(params, "Reconstruction");
+  xBarConstructionParams* p = barConstructionParams.get();
+  p->Free.OnInvoke = [this] { SetMode(0); };
+  p->Vertical.OnInvoke = [this] { SetMode(1); };
+  p->Horizontal.OnInvoke = [this] { SetMode(2); };
+  p->All.OnInvoke = [this] { SetMode(3); };
+  const xColor c = GetDefaultObjectColor(kBarKind);
+  const float color[4] = {c.r, c.g, c.b, 1.0f};
+  representation = std::make_unique<x3DMeshRepresentation>(static_cast<vtkDataObject*>(barMesh.Get()), color, 1.0f,
+                                                           nullptr, false, 0.0f);
+  SetMode(0);
+  Refresh();
+}
+
+xBarConstructionWidget::~xBarConstructionWidget() = default;
+
+void xBarConstructionWidget::OnViewEvent(xViewWidget* view, int code) { representation->OnViewEvent(view, code); }
+
+xBar<xPillar>* xBarConstructionWidget::GetBar() const { return owner ? owner->GetBar() : nullptr; }
+
+void xBarConstructionWidget::SetMode(int newMode) {
+  mode = newMode;
+  xBarConstructionParams* p = barConstructionParams.get();
+  // In the order the panel lists them; one signal for each state that changed.
+  if (p->Vertical.ChangeState(mode == 1)) emit p->NotifyVerticalStateChanged();
+  if (p->Horizontal.ChangeState(mode == 2)) emit p->NotifyHorizontalStateChanged();
+  if (p->Free.ChangeState(mode == 0)) emit p->NotifyFreeStateChanged();
+  if (p->All.ChangeState(mode == 3)) emit p->NotifyAllStateChanged();
+}
+
+bool xBarConstructionWidget::SetCrossSection(const xBarCrossSection& section) {
+  xBar<xPillar>* bar = GetBar();
+  if (!bar) return false;
+  const xBarCrossSection next = section.Clamped(), now = bar->GetCrossSection();
+  if (next.Width == now.Width && next.Height == now.Height && next.CornerRadius == now.CornerRadius) return false;
+  if (xUndoManager* undo = GetUndoManager())
+    undo->AddUndoGroup(this, new xBarUndo(owner, [this] { Refresh(); }), "Cross-Section Changed", 1);
+  bar->SetCrossSection(next);
+  Refresh();
+  return true;
+}
+
+void xBarConstructionWidget::Refresh() {
+  barMesh->Initialize();
+  xBar<xPillar>* bar = GetBar();
+  if (bar) bar->GetMesh(barMesh);
+  barMesh->Modified();
+  Render();
+}

@@ -1,0 +1,67 @@
+// The provisional page's "Bar Construction" and "Bar Attachments" steps start the bar tools on
+// the record's bar; the crown-and-bridge kind and other steps start neither, and a record
+// without a bar gets tools that show nothing.
+
+#include "StepTools.h"
+#include "TILProvisionalWizard.h"
+#include "WizardPageFixture.h"
+#include "xBarAttachmentsWidget.h"
+#include "xBarConstructionWidget.h"
+#include "xILProvisionalReconstruction.h"
+#include "xInputMode.h"
+#include "xToolFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+
+TEST(BarStepTools, TheBarStepsStartTheBarToolsOnTheRecordsBar) {
+  WizardPageFixture<TILProvisionalWizard> f;
+  InstallToolFactory(f.runtime.mode.get());
+  auto record = std::make_unique<xILProvisionalReconstruction>("IL", "", 1);
+  xILProvisionalReconstruction* r = record.get();
+  xReconstructionRecord::Teeth teeth;
+  for (int n : {4, 5, 6}) teeth.push_back(std::make_unique<xToothInfo>(1, n, "", 0));
+  r->AddTeeth(std::move(teeth));
+  r->CreatePillars(true);
+  double k = 0;
+  for (xPillar* pillar : r->GetPillars()) pillar->GetTransform()->Translate(10.0 * k++, 0, 0);
+  r->EnsureBar(true);
+  f.runtime.document->GetReconstructions().push_back(std::move(record));
+  f.runtime.document->GetReconstructionSelection() = {r};
+  f.window.show();
+  f.wizard->show();
+
+  const struct {
+    int step;
+    const char* title;
+    int tool;
+  } cases[] = {{2, "Bar Construction", 66}, {10, "Bar Attachments", 67}, {3, "Bar Freeform", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    r->SetWizardStep(c.step);
+    int page = 0;
+    ASSERT_TRUE(f.wizard->Start(page));
+    EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), c.title);
+    EXPECT_EQ(f.runtime.mode->GetToolId(), c.tool);
+  }
+
+  // Across the hand-over: the attachments tool edits the record's own bar.
+  r->SetWizardStep(10);
+  int page = 0;
+  ASSERT_TRUE(f.wizard->Start(page));
+  auto* attachments = dynamic_cast<xBarAttachmentsWidget*>(f.runtime.mode->GetActiveWidget());
+  ASSERT_NE(attachments, nullptr);
+  attachments->GetParams()->InvokeAddAttachment();
+  EXPECT_EQ(r->GetBar()->Attachments.size(), 1u);
+  r->SetWizardStep(2);
+  ASSERT_TRUE(f.wizard->Start(page));
+  auto* construction = dynamic_cast<xBarConstructionWidget*>(f.runtime.mode->GetActiveWidget());
+  ASSERT_NE(construction, nullptr);
+  EXPECT_GT(construction->GetBarMesh()->GetNumberOfPoints(), 0);
+
+  EXPECT_EQ(vl::cad::BarStepTool(*r, 0, 2).toolId, 0) << "crown and bridge";
+}
