@@ -96,6 +96,9 @@ class IxPlannerScene {
   virtual std::vector<xPlannerSceneItem> GetItemCenterline(TObject3D* /*item*/) const { return {}; }
   // The voxels of an item made by the planner's guide tools; false when it has none.
   virtual bool GetItemGuideVolume(TObject3D* /*item*/, xPlannerGuideVolume& /*out*/) const { return false; }
+  // The mesh of the model the planner's block-out took as it is, without making an undercut item
+  // of its own; null when there is none.
+  virtual TPolyObjectVTK* GetUndercutStandIn() const { return nullptr; }
   // Gives an item (a result item the module added) those voxels, in its mesh object space.
   virtual void SetItemGuideVolume(TObject3D* /*item*/, const xPlannerGuideVolume& /*voxels*/) {}
   // The item's registration matrix (row-major 4 x 4, planner coordinates); false when it has none.

@@ -127,6 +127,7 @@ xViewLayout* xKelmoCAD::StartModule(QWidget* /*parent*/, QWidget* mainWindowWidg
   Log(QStringLiteral("Load End"));
 
   document->SetMode(GetModeForLayout(layoutType));
+  guideLayout = layoutType;
   const bool reconstruction = layoutType >= 35 && layoutType <= 52;
   objectsMirrorSuppressed = reconstruction;
   propertyMirrorSuppressed = reconstruction;
@@ -145,6 +146,8 @@ void xKelmoCAD::StopModule() {
   if (!IsCreated()) return;
   // The planner's results are stale only where the module's tools made them.
   const bool resultsStale = !guideResultsExported && RunsGuideTools();
+  // An undercut the planner's block-out made stays the planner's result.
+  const bool undercutStale = resultsStale && (GetMode() != 1 || guideToolsBuilt);
   SetTool(0);
   FireCADModulEnd();
   RemoveMeshProgressRunners();
@@ -156,7 +159,7 @@ void xKelmoCAD::StopModule() {
   cubeIndicator = nullptr;
   // Results loaded into the module and left without export are stale in the planner.
   if (resultsStale && plannerScene) {
-    plannerScene->DeleteItems(PlannerNameOfGuideKind(trayMode ? 26 : 25));
+    if (undercutStale) plannerScene->DeleteItems(PlannerNameOfGuideKind(trayMode ? 26 : 25));
     plannerScene->DeleteItems(PlannerNameOfGuideKind(trayMode ? 28 : 27));
   }
   guideResultsExported = true;

@@ -81,12 +81,25 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // and tray steps (mode 1) loading the planner's guide objects on entering (LoadGuideObjects).
   static bool StartsInLayout(int layoutType) { return GetModeForLayout(layoutType) != 0; }
   // Whether the module's tools do the work of the layout it runs in.  In the guide and tray steps
-  // they do only once its guide tools are built (SetGuideToolsBuilt); until then the module runs
-  // there beside the planner's own guide tools, which stay in charge in the planner's 3D window
-  // with its undo, and the planner's undercut, guide and tray items stay the results: leaving
+  // they do everywhere once its block-out tools are built (SetGuideToolsBuilt).  Until then the
+  // planner's block-out makes the undercut and the module draws only the guide on it: in the
+  // guide step (28) its contour tool works in the CAD view on the loaded undercut (unless
+  // SetGuideDrawingBuilt(false)).  Where the planner's own guide tools stay in charge they work
+  // in the planner's 3D window with its undo, and the planner's items stay the results: leaving
   // the module deletes none of them and the export on Next does not replace them.
-  bool RunsGuideTools() const { return IsCreated() && (GetMode() != 1 || guideToolsBuilt); }
+  bool RunsGuideTools() const {
+    return IsCreated() && (GetMode() != 1 || guideToolsBuilt || (guideDrawingBuilt && guideLayout == 28));
+  }
+  // What RunsGuideTools answers once the planner has moved to `layoutType` (a guide step).
+  bool RunsGuideToolsInLayout(int layoutType) const {
+    return GetModeForLayout(layoutType) != 1 || guideToolsBuilt || (guideDrawingBuilt && layoutType == 28);
+  }
   void SetGuideToolsBuilt(bool on) { guideToolsBuilt = on; }
+  void SetGuideDrawingBuilt(bool on) { guideDrawingBuilt = on; }
+  // The planner layout the running module serves: the start's, then each step the planner
+  // moves to without restarting it; 0 when stopped.
+  int GetGuideLayout() const { return IsCreated() ? guideLayout : 0; }
+  void SetGuideLayout(int layoutType) { guideLayout = layoutType; }
   // Starts the runtime for the main window in the mode of `layoutType` and returns the view
   // layout; when already started returns the layout it has and does nothing else.  The parent
   // argument is not used (the views' parent is the document's parent widget).
@@ -325,6 +338,8 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   IxPlannerScene* plannerScene = nullptr;
   bool guideResultsExported = true;
   bool guideToolsBuilt = false;
+  bool guideDrawingBuilt = true;
+  int guideLayout = 0;
   bool trayMode = false;
   bool objectsMirrorSuppressed = false;
   bool propertyMirrorSuppressed = false;

@@ -14,6 +14,7 @@
 #include "xPlannerExchange.h"
 #include "xUndoManager.h"
 #include "xVisualObjectUndo.h"
+#include "xUndercutShell.h"
 #include "xVolumeLabel.h"
 
 #include <QWidget>
@@ -23,6 +24,7 @@
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
+#include <vtkImplicitPolyDataDistance.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
@@ -70,6 +72,7 @@ struct FakePlannerScene : IxPlannerScene {
     const auto found = centerlines.find(item);
     return found == centerlines.end() ? std::vector<xPlannerSceneItem>{} : found->second;
   }
+  TPolyObjectVTK* GetUndercutStandIn() const override { return standIn; }
   bool GetItemGuideVolume(TObject3D* item, xPlannerGuideVolume& out) const override {
     const auto found = guideVolumes.find(item);
     if (found == guideVolumes.end()) return false;
@@ -113,6 +116,7 @@ struct FakePlannerScene : IxPlannerScene {
 
   double spacing = 0.25;
   double offset[3] = {-40, 12.5, 80};
+  TPolyObjectVTK* standIn = nullptr;
   bool hasVolume = true;
   vtkNew<vtkMatrix4x4> actor;
   std::vector<vtkSmartPointer<vtkPolyData>> meshes;
@@ -210,6 +214,66 @@ TEST_F(GuideExchange, LoadBuildsModelsAndVolumesInTheGuideFrame) {
   }
   // Nothing the load added went back to the planner as a deletion.
   EXPECT_TRUE(scene.deleted.empty());
+}
+
+// The planner's block-out took its scan as it is (no undercut item): where the module's contour
+// tool draws the guide (the guide step, 28) the scan comes in as a shell undercut computed on it;
+// elsewhere, or with the drawing switched off, nothing is made.  Leaving the guide step unexported
+// keeps the planner's block-out.
+TEST_F(GuideExchange, TheChosenScanBecomesTheUndercutWhereTheModuleDrawsTheGuide) {
+  cad().SetGuideToolsBuilt(false);
+  scene.items.resize(2);  // no "Undercut", no "Surgical Guide"
+  scene.standIn = MeshHandle(1);
+  scene.spacing = 5;  // the unit cube becomes a 5 mm scan, 25 voxels across
+  const struct {
+    int layout;
+    bool drawing;
+    bool undercut;
+  } cases[] = {{27, true, false}, {28, false, false}, {28, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout * 10 + c.drawing);
+    cad().SetGuideDrawingBuilt(c.drawing);
+    scene.deleted.clear();
+    ASSERT_NE(cad().StartModule(nullptr, mainWindow, c.layout), nullptr);
+    EXPECT_EQ(cad().RunsGuideTools(), c.undercut);
+    cad().LoadGuideObjects(nullptr, false);
+    xVolumeLabel* undercut = cad().FindVolumeLabelOfKind(25);
+    ASSERT_EQ(undercut != nullptr, c.undercut);
+    if (undercut) {
+      auto* model = dynamic_cast<xMeshLabel*>(objects()[0].get());
+      ASSERT_NE(model, nullptr);
+      EXPECT_EQ(undercut->GetProperty("ModelId").toInt(), model->GetId());
+      ASSERT_EQ(cad().GetDocument()->GetSelection().size(), 1u);
+      EXPECT_EQ(cad().GetDocument()->GetSelection()[0], undercut);
+      // Its surface lies one shell thickness (0.2) off the scan, within a voxel.
+      vtkPolyData* surface = undercut->GetMesh();
+      ASSERT_GT(surface->GetNumberOfPoints(), 100);
+      vtkNew<vtkImplicitPolyDataDistance> distance;
+      distance->SetInput(model->GetMesh());
+      for (vtkIdType i = 0; i < surface->GetNumberOfPoints(); i += 7)
+        EXPECT_NEAR(std::abs(distance->EvaluateFunction(surface->GetPoint(i))), 0.2, 0.2) << i;
+    }
+    cad().StopModule();
+    // Only a guide the module would have made goes; the block-out is the planner's.
+    EXPECT_EQ(scene.deleted, c.undercut ? std::vector<QString>{"Surgical Guide"} : std::vector<QString>{});
+  }
+  cad().SetGuideDrawingBuilt(true);
+}
+
+TEST(UndercutShell, RefusesWhatHasNoShell) {
+  vtkNew<vtkPolyData> empty;
+  vtkNew<vtkCubeSource> cube;
+  cube->Update();
+  EXPECT_EQ(vl::cad::MakeUndercutShell(nullptr, 25, 1, 0.2, 0.2), nullptr);
+  EXPECT_EQ(vl::cad::MakeUndercutShell(empty, 25, 1, 0.2, 0.2), nullptr);
+  EXPECT_EQ(vl::cad::MakeUndercutShell(cube->GetOutput(), 25, 1, 0.2, 0), nullptr);
+  EXPECT_EQ(vl::cad::MakeUndercutShell(cube->GetOutput(), 25, 1, 0, 0.2), nullptr);
+  // A grid too fine for the voxel budget is made coarser, not refused.
+  auto coarse = vl::cad::MakeUndercutShell(cube->GetOutput(), 26, 3, 0.01, 0.05, 1.0e5);
+  ASSERT_NE(coarse, nullptr);
+  EXPECT_LE(coarse->GetVoxelCount(), 100000);
+  EXPECT_EQ(coarse->GetKind(), 26);
+  EXPECT_GT(coarse->GetMesh()->GetNumberOfPoints(), 0);
 }
 
 // While the planner's guide tools are in charge its items are the results themselves: the
@@ -638,9 +702,12 @@ TEST_F(GuideExchange, TheGuideGoesBackToThePlannerOnNext) {
   FillBall(*undercut, centre, 2, 0.5);
   undercut->SetProperty("ModelId", objects()[0]->GetId());
   objects()[0]->SetVisible(false);
+  // Where the planner's tools draw the guide nothing goes back.
   cad().SetGuideToolsBuilt(false);
+  cad().SetGuideDrawingBuilt(false);
   cad().UpdateSurgicalGuide();
   EXPECT_TRUE(scene.addedItems.empty());
+  cad().SetGuideDrawingBuilt(true);
   cad().SetGuideToolsBuilt(true);
 
   scene.deleted.clear();

@@ -234,6 +234,8 @@ bool TPlannerSceneBridge::GetItemGuideVolume(TObject3D* item, xPlannerGuideVolum
   return true;
 }
 
+TPolyObjectVTK* TPlannerSceneBridge::GetUndercutStandIn() const { return mainWindow->GetUndercutItemMesh(); }
+
 void TPlannerSceneBridge::SetItemGuideVolume(TObject3D* item, const xPlannerGuideVolume& voxels) {
   auto* implant = dynamic_cast<TImplant*>(item);
   TImplantVTK* mesh = implant && !implant->IsDeleted() ? implant->GetImplantMesh() : nullptr;

@@ -48,6 +48,7 @@ class TPlannerSceneBridge : public QObject, public IxPlannerScene {
   // outer offset minus each distance, and taken back the other way with both offsets 0; the
   // protection mask travels as the mask.
   bool GetItemGuideVolume(TObject3D* item, xPlannerGuideVolume& out) const override;
+  TPolyObjectVTK* GetUndercutStandIn() const override;
   void SetItemGuideVolume(TObject3D* item, const xPlannerGuideVolume& voxels) override;
   bool GetItemRegistration(TObject3D* item, double matrix[16]) const override;
   void DeleteItems(const QString& name) override;

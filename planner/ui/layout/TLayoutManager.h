@@ -367,6 +367,8 @@ class TLayoutManager : public QObject {
   void DressWizardButtons(int type);
   bool SetUpLayoutType(int old, int type, bool cadWasActive);
   void SetUpGuideStep(int type, bool cadWasActive);
+  // The guide step with the module's contour tool: tool 35 on the loaded undercut.
+  void StartGuideDrawing();
   void SetUpDentalPanoramic();
   void SetUpDentalEditCPR();
   void SetUpDentalNerve();

@@ -227,10 +227,7 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
       cad.ShowObjectsOfKind(trayMode ? 26 : 25);
       SetModellingToolsEnabled(true);
     } else if (type == _WIZARD_CREATE_GUIDE) {
-      cad.SetUndercutLabelMode(0);
-      cad.ClearUndo();
-      cad.SetTool(35);
-      SetModellingToolsEnabled(false);
+      StartGuideDrawing();
     } else {
       cad.SetVolumeLabelMode(false);
       frmmainform->Wizard3DVolumeTemplateClick();
@@ -249,6 +246,11 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
     SetModellingToolsEnabled(false);
     return;
   }
+  if (type == _WIZARD_CREATE_GUIDE && source && cadTools) {
+    // The module has just loaded the planner's block-out: the contour is drawn on it at once.
+    StartGuideDrawing();
+    return;
+  }
   if (source) SetModellingToolsEnabled(true);
   if (type == _WIZARD_CREATE_GUIDE && source && !cadTools) {
     // The outline is drawn at once unless a guide is there already (Delete or Draw region start
@@ -257,6 +259,18 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
   } else if (!cadTools) {
     frmmainform->OnCADToolChanged(0);
   }
+}
+
+void TLayoutManager::StartGuideDrawing() {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  cad.SetUndercutLabelMode(0);
+  cad.ClearUndo();
+  // The drawing tool works on the selected undercut; the load selects the guide when one came.
+  cad.SelectObjectsOfKind(25);
+  cad.SetTool(35);
+  SetModellingToolsEnabled(false);
+  // The module's start framed its objects before the CAD view had its place in the step.
+  cad.ResetCamera();
 }
 
 void TLayoutManager::SetUpDentalPanoramic() {

@@ -19,7 +19,11 @@
 #include "Ui_TfrmMainFormClass.h"
 #include "Ui_createSurgicalGuideFrm.h"
 #include "Ui_modelUndercutFrm.h"
+#include "x3DViewWidget.h"
+#include "xDrawSurgicalGuideWidget.h"
 #include "xKelmoCAD.h"
+#include "xViewLayout.h"
+#include "xVolumeLabel.h"
 #include "xToolParams.h"
 
 #include <gtest/gtest.h>
@@ -150,8 +154,18 @@ class GuideWorkflow : public vltest::GeneratedSeriesPlannerTest {
   double radius = 1;
 };
 
+// The planner's own guide tools in the guide step, as the module runs them while its drawing tool
+// is switched off; restored at the end of the scope.
+struct PlannerDrawsTheGuide {
+  PlannerDrawsTheGuide() { xKelmoCAD::Instance().SetGuideDrawingBuilt(false); }
+  ~PlannerDrawsTheGuide() { xKelmoCAD::Instance().SetGuideDrawingBuilt(true); }
+  PlannerDrawsTheGuide(const PlannerDrawsTheGuide&) = delete;
+  PlannerDrawsTheGuide& operator=(const PlannerDrawsTheGuide&) = delete;
+};
+
 TEST_F(GuideWorkflow, CreateSurgicalGuideOnAnImportedScan) {
   if (!vltest::OnOwnXScreen()) return;
+  const PlannerDrawsTheGuide plannerTools;
   vltest::MessageRecorder boxes(QMessageBox::Ok);
   Ui_TfrmMainFormClass& ui = *frmmainform->ui;
   TPolyObjectVTK* scan = ImportScan();
@@ -257,6 +271,77 @@ TEST_F(GuideWorkflow, CreateSurgicalGuideOnAnImportedScan) {
   EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kGuideDrawTool);
   EXPECT_TRUE(guide.modelBiteSelectBiteMargin->isChecked());
   EXPECT_FALSE(guide.modelBitesplintCancelBtn->isEnabled());
+}
+
+// The block-out made by the planner's tools (the scan as it is), then Next: the guide step runs
+// the module's contour tool in the CAD view, which replaces the 3D window, on the undercut made
+// from the chosen scan; the guide panel's Apply reaches that tool.  Back restarts the planner's
+// block-out with its undercut kept.
+TEST_F(GuideWorkflow, GuideStepDrawsWithTheModulesContourTool) {
+  if (!vltest::OnOwnXScreen()) return;
+  vltest::MessageRecorder boxes(QMessageBox::Ok);
+  Ui_TfrmMainFormClass& ui = *frmmainform->ui;
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  TPolyObjectVTK* scan = ImportScan();
+  ASSERT_NE(scan, nullptr);
+  manager->SetLayoutType(_WIZARD_FINISH, false);
+  Press(ui.btnVintrello);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
+  EXPECT_FALSE(cad.RunsGuideTools()) << "the block-out stays the planner's";
+  ASSERT_TRUE(frmmainform->Get3DView()->isVisible());
+  Ui_modelUndercutFrm& undercut = *frmmainform->modelUndercutForm;
+  LookDownOnTheScan();
+  Press(undercut.btnSelectGuideSource);
+  ClickIn3DView(OnDome(0, 0));
+  Press(undercut.modelUndercutApplyBtn);
+  ASSERT_EQ(frmmainform->GetUndercutItemMesh(), scan);
+
+  Press(ui.nextVLBtn);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_GUIDE);
+  ASSERT_TRUE(cad.RunsGuideTools());
+  EXPECT_FALSE(frmmainform->Get3DView()->isVisible()) << "the CAD view replaces the 3D window";
+  ASSERT_NE(cad.GetViewLayout(), nullptr);
+  x3DViewWidget* cadView = cad.GetViewLayout()->Get3DView();
+  ASSERT_NE(cadView, nullptr);
+  EXPECT_TRUE(cadView->isVisible());
+  EXPECT_GT(cadView->width(), 400);
+  xVolumeLabel* loaded = cad.FindVolumeLabelOfKind(25);
+  ASSERT_NE(loaded, nullptr) << "the chosen scan comes in as the undercut";
+  ASSERT_NE(loaded->GetMesh(), nullptr);
+  EXPECT_GT(loaded->GetMesh()->GetNumberOfPoints(), 100);
+  EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kGuideDrawTool);
+  auto* drawing = dynamic_cast<xDrawSurgicalGuideWidget*>(cad.GetActiveToolWidget());
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_EQ(drawing->GetTarget(), loaded);
+  for (size_t i = 0; i < boxes.Messages().size(); ++i)
+    EXPECT_FALSE(boxes.Messages()[i].text.contains("has to be selected")) << boxes.Messages()[i].text.toStdString();
+  // The view shows the undercut (the dome's green) over much of its middle.
+  cad.GetViewLayout()->RenderViews(nullptr);
+  const QImage shot = Shoot("6_guide_step_cad_view");
+  const QRect middle = RectInWindow(cadView).adjusted(200, 100, -200, -100) & shot.rect();
+  int green = 0, samples = 0;
+  for (int y = middle.top(); y <= middle.bottom(); y += 8)
+    for (int x = middle.left(); x <= middle.right(); x += 8, ++samples) {
+      const QColor c(shot.pixel(x, y));
+      if (c.green() > 100 && c.green() > 2 * c.red() && c.green() > 2 * c.blue()) ++green;
+    }
+  EXPECT_GT(green, samples / 10) << green << " of " << samples;
+
+  // Apply goes to the contour tool, which wants three points first.
+  Ui_createSurgicalGuideFrm& guide = *frmmainform->surgicalGuideForm;
+  const size_t before = boxes.Messages().size();
+  Press(guide.modelBitesplintApplyBtn);
+  ASSERT_GT(boxes.Messages().size(), before);
+  EXPECT_EQ(boxes.Messages().back().text, "At least 3 contour points have to be defined!");
+  EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kGuideDrawTool);
+
+  // Back: the planner's block-out again, in its 3D window, its undercut and scan kept.
+  Press(ui.backVLBtn);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
+  EXPECT_FALSE(cad.RunsGuideTools());
+  EXPECT_TRUE(frmmainform->Get3DView()->isVisible());
+  EXPECT_EQ(frmmainform->GetUndercutItemMesh(), scan);
+  EXPECT_EQ(cad.FindVolumeLabelOfKind(25), nullptr) << "the planner's block-out makes no CAD undercut";
 }
 
 // With the module's guide tools in charge, the block-out panel's rows are the module's undercut
