@@ -145,10 +145,13 @@ TEST(QVTKWidgetCAD, FrameAnnouncesEnterLeaveWhileVisibleAndCameraChanges) {
   frame.resize(200, 150);
   frame.show();
   vltest::Settle();
+  // The X server's own pointer may cross the new window (other tests move it): count only what
+  // is sent from here on.
+  const int enteredBefore = entered.count(), leftBefore = left.count();
   QApplication::sendEvent(&frame, &enter);
   QApplication::sendEvent(&frame, &leave);
-  EXPECT_EQ(entered.count(), 1);
-  EXPECT_EQ(left.count(), 1);
+  EXPECT_EQ(entered.count(), enteredBefore + 1);
+  EXPECT_EQ(left.count(), leftBefore + 1);
   camera.clear();
   frame.GetView()->GetCamera()->Azimuth(10);
   ASSERT_GE(camera.count(), 1);
