@@ -30,18 +30,72 @@ xWidget::~xWidget() {
   if (xUndoManager* undoManager = GetUndoManager()) undoManager->RemoveUndoOf(this);
 }
 
-bool xWidget::OnMouseMove(int, int, int, int, int, xViewWidget*, bool) { return false; }
+bool xWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) {
+  return ForwardToSubTools([&](xWidget& t) { return t.OnMouseMove(x, y, previousX, previousY, modifiers, view, flag); });
+}
+
 bool xWidget::OnButtonHeld(int, int, int, xViewWidget*) { return false; }
-bool xWidget::OnLeftButtonDown(int, int, int, xViewWidget*) { return false; }
-bool xWidget::OnLeftButtonUp(int, int, int, xViewWidget*) { return false; }
-bool xWidget::OnRightButtonDown(int, int, int, xViewWidget*) { return false; }
-bool xWidget::OnRightButtonUp(int, int, int, xViewWidget*) { return false; }
-bool xWidget::OnMiddleButtonDown(int, int, int, xViewWidget*) { return false; }
-bool xWidget::OnMiddleButtonUp(int, int, int, xViewWidget*) { return false; }
-bool xWidget::OnMouseWheel(int, int, xViewWidget*) { return false; }
-bool xWidget::OnKeyPress(const char*, int, xViewWidget*) { return false; }
-bool xWidget::OnKeyRelease(const char*, int, xViewWidget*) { return false; }
-void xWidget::OnCameraInteraction(xViewWidget*) {}
+
+bool xWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  leftPressed = true;
+  return ForwardToSubTools([&](xWidget& t) { return t.OnLeftButtonDown(x, y, modifiers, view); });
+}
+
+bool xWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) {
+  leftPressed = false;
+  return ForwardToSubTools([&](xWidget& t) { return t.OnLeftButtonUp(x, y, modifiers, view); });
+}
+
+bool xWidget::OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  rightPressed = true;
+  return ForwardToSubTools([&](xWidget& t) { return t.OnRightButtonDown(x, y, modifiers, view); });
+}
+
+bool xWidget::OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) {
+  rightPressed = false;
+  return ForwardToSubTools([&](xWidget& t) { return t.OnRightButtonUp(x, y, modifiers, view); });
+}
+
+bool xWidget::OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  return ForwardToSubTools([&](xWidget& t) { return t.OnMiddleButtonDown(x, y, modifiers, view); });
+}
+
+bool xWidget::OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) {
+  return ForwardToSubTools([&](xWidget& t) { return t.OnMiddleButtonUp(x, y, modifiers, view); });
+}
+
+bool xWidget::OnMouseWheel(int step, int modifiers, xViewWidget* view) {
+  return ForwardToSubTools([&](xWidget& t) { return t.OnMouseWheel(step, modifiers, view); });
+}
+
+bool xWidget::OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) {
+  return ForwardToSubTools([&](xWidget& t) { return t.OnKeyPress(keySymbol, modifiers, view); });
+}
+
+bool xWidget::OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) {
+  return ForwardToSubTools([&](xWidget& t) { return t.OnKeyRelease(keySymbol, modifiers, view); });
+}
+
+void xWidget::OnCameraInteraction(xViewWidget* view) {
+  ForwardToSubTools([&](xWidget& t) {
+    t.OnCameraInteraction(view);
+    return false;
+  });
+}
+
+void xWidget::OnReserved1(void* argument) {
+  ForwardToSubTools([&](xWidget& t) {
+    t.OnReserved1(argument);
+    return false;
+  });
+}
+
+void xWidget::OnReserved2(void* argument) {
+  ForwardToSubTools([&](xWidget& t) {
+    t.OnReserved2(argument);
+    return false;
+  });
+}
 
 void xWidget::OnInteractorStart(xViewWidget* view) {
   cameraInteraction = true;

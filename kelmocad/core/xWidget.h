@@ -18,6 +18,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -51,8 +52,8 @@ class xWidget : public xUndo, public xRenderProperty, public IxInteractorEvent {
   // A camera interaction starts in a view (after the interaction flag was set).
   virtual void OnCameraInteraction(xViewWidget* view);
   // Hooks with one pointer-sized argument; composite tools forward them to their sub-tool.
-  virtual void OnReserved1(void* argument) { (void)argument; }
-  virtual void OnReserved2(void* argument) { (void)argument; }
+  virtual void OnReserved1(void* argument);
+  virtual void OnReserved2(void* argument);
   // The hit test of a composite tool's election (ElectUnderPointer): a tool with hit-testable
   // items answers only while enabled and in the 3D view, offering the camera distance of its hit
   // to `record` (xWidgetHit::Offer).  Tools without such items answer false.
@@ -98,6 +99,21 @@ class xWidget : public xUndo, public xRenderProperty, public IxInteractorEvent {
   bool IsCameraInteracting() const { return cameraInteraction; }
 
  protected:
+  // A composite tool names the sub-tools its input goes to, in list order; a plain tool has none.
+  // The default input operations hand every event to each of them (a plain tool's defaults thus
+  // consume nothing), and the press defaults record the left and right button flags first.
+  virtual std::vector<std::shared_ptr<xWidget>> GetSubTools() const { return {}; }
+  // Runs `call` on every sub-tool and tells whether any consumed the event.  The list is taken
+  // before the first call and holds each sub-tool, so a sub-tool that is dropped or ends itself
+  // inside its own handler lives until that handler has returned.
+  template <class Call>
+  bool ForwardToSubTools(Call&& call) const {
+    bool consumed = false;
+    for (const std::shared_ptr<xWidget>& tool : GetSubTools())
+      if (tool) consumed = call(*tool) || consumed;
+    return consumed;
+  }
+
   bool leftPressed = false;
   bool rightPressed = false;
 

@@ -238,39 +238,7 @@ bool xAddMeshLabelsWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWidg
   return false;
 }
 
-bool xAddMeshLabelsWidget::OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) {
-  rightPressed = true;
-  return gizmo && gizmo->OnRightButtonDown(x, y, modifiers, view);
-}
-
-bool xAddMeshLabelsWidget::OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) {
-  rightPressed = false;
-  return gizmo && gizmo->OnRightButtonUp(x, y, modifiers, view);
-}
-
-bool xAddMeshLabelsWidget::OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) {
-  return gizmo && gizmo->OnMiddleButtonDown(x, y, modifiers, view);
-}
-
-bool xAddMeshLabelsWidget::OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) {
-  return gizmo && gizmo->OnMiddleButtonUp(x, y, modifiers, view);
-}
-
-bool xAddMeshLabelsWidget::OnMouseWheel(int step, int modifiers, xViewWidget* view) {
-  return gizmo && gizmo->OnMouseWheel(step, modifiers, view);
-}
-
-bool xAddMeshLabelsWidget::OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) {
-  return gizmo && gizmo->OnKeyPress(keySymbol, modifiers, view);
-}
-
-bool xAddMeshLabelsWidget::OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) {
-  return gizmo && gizmo->OnKeyRelease(keySymbol, modifiers, view);
-}
-
-void xAddMeshLabelsWidget::OnCameraInteraction(xViewWidget* view) {
-  if (gizmo) gizmo->OnCameraInteraction(view);
-}
+std::vector<std::shared_ptr<xWidget>> xAddMeshLabelsWidget::GetSubTools() const { return {gizmo}; }
 
 void xAddMeshLabelsWidget::OnViewEvent(xViewWidget* view, int code) {
   if (gizmo) gizmo->OnViewEvent(view, code);

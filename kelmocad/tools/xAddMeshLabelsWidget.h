@@ -49,16 +49,13 @@ class xAddMeshLabelsWidget : public xWidget {
   bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnMouseWheel(int step, int modifiers, xViewWidget* view) override;
-  bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
-  bool OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) override;
-  void OnCameraInteraction(xViewWidget* view) override;
   void OnViewEvent(xViewWidget* view, int code) override;
 
+ protected:
+  // While the placed object is being moved, the view input goes to its transform tool.
+  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
+
+ public:
   // The steps the pointer and the panel run, open for the tool's callers.
   // The objects' common centre onto the world point (no undo record).
   void FollowTo(const float point[3]);

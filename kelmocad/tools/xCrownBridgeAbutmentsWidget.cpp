@@ -31,7 +31,7 @@ void Load(Params* params, xRangeParam<float>& parameter, float value, Signal cha
 
 xCrownBridgeAbutmentsWidget::xCrownBridgeAbutmentsWidget(xObject* params)
     : xWidget(true), reconstruction(dynamic_cast<xCrownBridgeReconstruction*>(vl::cad::AddressFromParam<xReconstruction>(params, "Reconstruction"))) {
-  parametricsTool = std::make_unique<xAbutmentParametricsWidget>(reconstruction ? &reconstruction->Abutments : nullptr);
+  parametricsTool = std::make_shared<xAbutmentParametricsWidget>(reconstruction ? &reconstruction->Abutments : nullptr);
   // The kind of the first abutment stands for all of them.
   xAbutmentParametric* first =
       reconstruction && !reconstruction->Abutments.empty() ? reconstruction->Abutments.begin()->second.get() : nullptr;
@@ -132,6 +132,8 @@ void xCrownBridgeAbutmentsWidget::FinishApply() {
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
 }
 
+std::vector<std::shared_ptr<xWidget>> xCrownBridgeAbutmentsWidget::GetSubTools() const { return {parametricsTool}; }
+
 QString xCrownBridgeAbutmentsWidget::GetTitle() const { return QObject::tr("Abutments"); }
 
 xWidget::ParameterList xCrownBridgeAbutmentsWidget::GetParameters() const {
@@ -145,59 +147,6 @@ xWidget::ParameterList xCrownBridgeAbutmentsWidget::GetParameters() const {
 xUndo* xCrownBridgeAbutmentsWidget::GetUndoOwner() { return parametricsTool.get(); }
 
 void xCrownBridgeAbutmentsWidget::OnViewEvent(xViewWidget* view, int code) { parametricsTool->OnViewEvent(view, code); }
-
-bool xCrownBridgeAbutmentsWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers,
-                                              xViewWidget* view, bool flag) {
-  return parametricsTool->OnMouseMove(x, y, previousX, previousY, modifiers, view, flag);
-}
-
-bool xCrownBridgeAbutmentsWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
-  leftPressed = true;
-  return parametricsTool->OnLeftButtonDown(x, y, modifiers, view);
-}
-
-bool xCrownBridgeAbutmentsWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) {
-  leftPressed = false;
-  return parametricsTool->OnLeftButtonUp(x, y, modifiers, view);
-}
-
-bool xCrownBridgeAbutmentsWidget::OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) {
-  rightPressed = true;
-  return parametricsTool->OnRightButtonDown(x, y, modifiers, view);
-}
-
-bool xCrownBridgeAbutmentsWidget::OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) {
-  rightPressed = false;
-  return parametricsTool->OnRightButtonUp(x, y, modifiers, view);
-}
-
-bool xCrownBridgeAbutmentsWidget::OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) {
-  middlePressed = true;
-  return parametricsTool->OnMiddleButtonDown(x, y, modifiers, view);
-}
-
-bool xCrownBridgeAbutmentsWidget::OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) {
-  middlePressed = false;
-  return parametricsTool->OnMiddleButtonUp(x, y, modifiers, view);
-}
-
-bool xCrownBridgeAbutmentsWidget::OnMouseWheel(int step, int modifiers, xViewWidget* view) {
-  return parametricsTool->OnMouseWheel(step, modifiers, view);
-}
-
-bool xCrownBridgeAbutmentsWidget::OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) {
-  return parametricsTool->OnKeyPress(keySymbol, modifiers, view);
-}
-
-bool xCrownBridgeAbutmentsWidget::OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) {
-  return parametricsTool->OnKeyRelease(keySymbol, modifiers, view);
-}
-
-void xCrownBridgeAbutmentsWidget::OnCameraInteraction(xViewWidget* view) { parametricsTool->OnCameraInteraction(view); }
-
-void xCrownBridgeAbutmentsWidget::OnReserved1(void* argument) { parametricsTool->OnReserved1(argument); }
-
-void xCrownBridgeAbutmentsWidget::OnReserved2(void* argument) { parametricsTool->OnReserved2(argument); }
 
 bool xCrownBridgeAbutmentsWidget::HitTest(int x, int y, int modifiers, xViewWidget* view, xWidgetHit* record) {
   return parametricsTool->HitTest(x, y, modifiers, view, record);

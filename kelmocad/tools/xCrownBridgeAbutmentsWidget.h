@@ -41,20 +41,11 @@ class xCrownBridgeAbutmentsWidget : public xWidget, public IxPerToothTool {
   ParameterList GetParameters() const override;
   xUndo* GetUndoOwner() override;
   void OnViewEvent(xViewWidget* view, int code) override;
-  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
-  bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnMouseWheel(int step, int modifiers, xViewWidget* view) override;
-  bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
-  bool OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) override;
-  void OnCameraInteraction(xViewWidget* view) override;
-  void OnReserved1(void* argument) override;
-  void OnReserved2(void* argument) override;
   bool HitTest(int x, int y, int modifiers, xViewWidget* view, xWidgetHit* record) override;
+
+ protected:
+  // The view input goes to the parametric abutments tool.
+  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
 
  private:
   // Regenerates one abutment with the values of its kind's parameter object; false (with a log
@@ -62,10 +53,9 @@ class xCrownBridgeAbutmentsWidget : public xWidget, public IxPerToothTool {
   bool ApplyTo(xAbutmentParametric& abutment);
   void FinishApply();
 
-  std::unique_ptr<xAbutmentParametricsWidget> parametricsTool;
+  std::shared_ptr<xAbutmentParametricsWidget> parametricsTool;
   std::unique_ptr<xWaxupAbutmentsParams> waxupParams;
   std::unique_ptr<xTelescopicAbutmentsParams> telescopicParams;
   xCrownBridgeReconstruction* reconstruction = nullptr;
   xAbutmentParametric* selectedAbutment = nullptr;
-  bool middlePressed = false;
 };

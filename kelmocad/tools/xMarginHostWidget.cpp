@@ -148,76 +148,10 @@ void xMarginHostWidget::DropMarginDisplay(const xToothInfo& tooth) {
   displays.erase(it);
 }
 
+std::vector<std::shared_ptr<xWidget>> xMarginHostWidget::GetSubTools() const { return {editTool}; }
+
 xUndo* xMarginHostWidget::GetUndoOwner() { return editTool ? editTool->GetUndoOwner() : this; }
 
-// Every forwarded call holds its own reference: the sub-tool may end itself inside the call.
-bool xMarginHostWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
-                                    bool flag) {
-  const std::shared_ptr<xWidget> tool = editTool;
-  return tool && tool->OnMouseMove(x, y, previousX, previousY, modifiers, view, flag);
-}
-
-bool xMarginHostWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
-  leftPressed = true;
-  const std::shared_ptr<xWidget> tool = editTool;
-  if (!tool) return OnMouseMove(x, y, x, y, modifiers, view, false);
-  return tool->OnLeftButtonDown(x, y, modifiers, view);
-}
-
-bool xMarginHostWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) {
-  leftPressed = false;
-  const std::shared_ptr<xWidget> tool = editTool;
-  return tool && tool->OnLeftButtonUp(x, y, modifiers, view);
-}
-
-bool xMarginHostWidget::OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) {
-  rightPressed = true;
-  const std::shared_ptr<xWidget> tool = editTool;
-  return tool && tool->OnRightButtonDown(x, y, modifiers, view);
-}
-
-bool xMarginHostWidget::OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) {
-  rightPressed = false;
-  const std::shared_ptr<xWidget> tool = editTool;
-  return tool && tool->OnRightButtonUp(x, y, modifiers, view);
-}
-
-bool xMarginHostWidget::OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) {
-  const std::shared_ptr<xWidget> tool = editTool;
-  return tool && tool->OnMiddleButtonDown(x, y, modifiers, view);
-}
-
-bool xMarginHostWidget::OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) {
-  const std::shared_ptr<xWidget> tool = editTool;
-  return tool && tool->OnMiddleButtonUp(x, y, modifiers, view);
-}
-
-bool xMarginHostWidget::OnMouseWheel(int step, int modifiers, xViewWidget* view) {
-  const std::shared_ptr<xWidget> tool = editTool;
-  return tool && tool->OnMouseWheel(step, modifiers, view);
-}
-
-bool xMarginHostWidget::OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) {
-  const std::shared_ptr<xWidget> tool = editTool;
-  return tool && tool->OnKeyPress(keySymbol, modifiers, view);
-}
-
-bool xMarginHostWidget::OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) {
-  const std::shared_ptr<xWidget> tool = editTool;
-  return tool && tool->OnKeyRelease(keySymbol, modifiers, view);
-}
-
-void xMarginHostWidget::OnCameraInteraction(xViewWidget* view) {
-  if (const std::shared_ptr<xWidget> tool = editTool) tool->OnCameraInteraction(view);
-}
-
-void xMarginHostWidget::OnReserved1(void* argument) {
-  if (const std::shared_ptr<xWidget> tool = editTool) tool->OnReserved1(argument);
-}
-
-void xMarginHostWidget::OnReserved2(void* argument) {
-  if (const std::shared_ptr<xWidget> tool = editTool) tool->OnReserved2(argument);
-}
 
 QString xMarginHostWidget::GetTitle() const {
   return editTool ? editTool->GetTitle() : QObject::tr("Margin line");

@@ -65,23 +65,15 @@ class xMarginHostWidget : public xWidget, public IxActiveCameraEvent, public IxP
 
   // xWidget
   xUndo* GetUndoOwner() override;
-  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
-  bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnMouseWheel(int step, int modifiers, xViewWidget* view) override;
-  bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
-  bool OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) override;
-  void OnCameraInteraction(xViewWidget* view) override;
-  void OnReserved1(void* argument) override;
-  void OnReserved2(void* argument) override;
   QString GetTitle() const override;
   ParameterList GetParameters() const override;
   void OnViewEvent(xViewWidget* view, int code) override;
 
+ protected:
+  // The view input goes to the editing sub-tool, when there is one.
+  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
+
+ public:
   // IxActiveCameraEvent
   void OnActiveCameraChanged(IxActiveCameraEvent* sender, xViewWidget* view) override;
 

@@ -38,6 +38,8 @@ xTransformSelectionWidget::~xTransformSelectionWidget() {
   handles.clear();
 }
 
+std::vector<std::shared_ptr<xWidget>> xTransformSelectionWidget::GetSubTools() const { return {handles.begin(), handles.end()}; }
+
 QString xTransformSelectionWidget::GetTitle() const { return QObject::tr("Modify Tooth Placement"); }
 
 bool xTransformSelectionWidget::IsGrabKind(int kind) {
@@ -47,15 +49,6 @@ bool xTransformSelectionWidget::IsGrabKind(int kind) {
     default:
       return false;
   }
-}
-
-template <class F>
-bool xTransformSelectionWidget::Forward(F&& call) {
-  // A copy: a handler may drop the handle.
-  const auto list = handles;
-  bool any = false;
-  for (const auto& handle : list) any = call(*handle) || any;
-  return any;
 }
 
 void xTransformSelectionWidget::DropHandle() {
@@ -75,7 +68,7 @@ void xTransformSelectionWidget::OnObjectPropertyChanged(IxObjectsChangeEvent*, x
 bool xTransformSelectionWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers,
                                             xViewWidget* view, bool flag) {
   const bool handled =
-      Forward([&](xWidget& h) { return h.OnMouseMove(x, y, previousX, previousY, modifiers, view, flag); });
+      xWidget::OnMouseMove(x, y, previousX, previousY, modifiers, view, flag);
   if (!view || view->GetKind() != 0) return handled;
   if (handled) {
     RenderViews();
@@ -103,8 +96,7 @@ bool xTransformSelectionWidget::OnMouseMove(int x, int y, int previousX, int pre
 }
 
 bool xTransformSelectionWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
-  leftPressed = true;
-  const bool grabbed = Forward([&](xWidget& h) { return h.OnLeftButtonDown(x, y, modifiers, view); });
+  const bool grabbed = xWidget::OnLeftButtonDown(x, y, modifiers, view);
   xDocument* document = GetDocument();
   if (currentIndex == -1 || !grabbed || !document) return grabbed;
   const auto& objects = document->GetObjects();
@@ -121,68 +113,20 @@ bool xTransformSelectionWidget::OnLeftButtonDown(int x, int y, int modifiers, xV
   return grabbed;
 }
 
-bool xTransformSelectionWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) {
-  leftPressed = false;
-  return Forward([&](xWidget& h) { return h.OnLeftButtonUp(x, y, modifiers, view); });
-}
-
-bool xTransformSelectionWidget::OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) {
-  rightPressed = true;
-  return Forward([&](xWidget& h) { return h.OnRightButtonDown(x, y, modifiers, view); });
-}
-
-bool xTransformSelectionWidget::OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) {
-  rightPressed = false;
-  return Forward([&](xWidget& h) { return h.OnRightButtonUp(x, y, modifiers, view); });
-}
-
-bool xTransformSelectionWidget::OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) {
-  return Forward([&](xWidget& h) { return h.OnMiddleButtonDown(x, y, modifiers, view); });
-}
-
-bool xTransformSelectionWidget::OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) {
-  return Forward([&](xWidget& h) { return h.OnMiddleButtonUp(x, y, modifiers, view); });
-}
-
-bool xTransformSelectionWidget::OnMouseWheel(int step, int modifiers, xViewWidget* view) {
-  return Forward([&](xWidget& h) { return h.OnMouseWheel(step, modifiers, view); });
-}
-
 bool xTransformSelectionWidget::OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) {
-  const bool any = Forward([&](xWidget& h) { return h.OnKeyPress(keySymbol, modifiers, view); });
+  const bool any = xWidget::OnKeyPress(keySymbol, modifiers, view);
   if (any) RenderViews();
   return any;
 }
 
 bool xTransformSelectionWidget::OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) {
-  const bool any = Forward([&](xWidget& h) { return h.OnKeyRelease(keySymbol, modifiers, view); });
+  const bool any = xWidget::OnKeyRelease(keySymbol, modifiers, view);
   if (any) RenderViews();
   return any;
 }
 
-void xTransformSelectionWidget::OnCameraInteraction(xViewWidget* view) {
-  Forward([&](xWidget& h) {
-    h.OnCameraInteraction(view);
-    return false;
-  });
-}
-
-void xTransformSelectionWidget::OnReserved1(void* argument) {
-  Forward([&](xWidget& h) {
-    h.OnReserved1(argument);
-    return false;
-  });
-}
-
-void xTransformSelectionWidget::OnReserved2(void* argument) {
-  Forward([&](xWidget& h) {
-    h.OnReserved2(argument);
-    return false;
-  });
-}
-
 void xTransformSelectionWidget::OnViewEvent(xViewWidget* view, int code) {
-  Forward([&](xWidget& h) {
+  ForwardToSubTools([&](xWidget& h) {
     h.OnViewEvent(view, code);
     return false;
   });

@@ -38,27 +38,21 @@ class xTransformSelectionWidget : public xWidget, public IxObjectsChangeEvent {
 
   bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnMouseWheel(int step, int modifiers, xViewWidget* view) override;
   bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
   bool OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) override;
-  void OnCameraInteraction(xViewWidget* view) override;
-  void OnReserved1(void* argument) override;
-  void OnReserved2(void* argument) override;
   void OnViewEvent(xViewWidget* view, int code) override;
 
+ protected:
+  // Every handle of the selection gets the view input.
+  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
+
+ public:
   void OnObjectsChanged(IxObjectsChangeEvent*, TVisualObjectEvent, int) override { DropHandle(); }
   void OnSelectionChanged(IxObjectsChangeEvent*) override { DropHandle(); }
   void OnObjectPropertyChanged(IxObjectsChangeEvent*, xVisualObject* object, int property) override;
 
  private:
   void DropHandle();
-  template <class F>
-  bool Forward(F&& call);
 
   std::vector<std::shared_ptr<xTransformWidget>> handles;
   QElapsedTimer dwell;

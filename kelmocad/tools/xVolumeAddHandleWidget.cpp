@@ -160,7 +160,7 @@ bool xVolumeAddHandleWidget::OnMouseMove(int x, int y, int previousX, int previo
     PlaceHandle();
     if (!handle->IsVisible()) handle->SetVisible(true, true);
     if (onPlaced) onPlaced();
-    transformTool = std::make_unique<xMeshLabelTransformWidget>(handle.get(), 0, 0);
+    transformTool = std::make_shared<xMeshLabelTransformWidget>(handle.get(), 0, 0);
     if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
     return true;
   }
@@ -318,39 +318,7 @@ bool xVolumeAddHandleWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWi
   return false;
 }
 
-bool xVolumeAddHandleWidget::OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) {
-  rightPressed = true;
-  return transformTool && transformTool->OnRightButtonDown(x, y, modifiers, view);
-}
-
-bool xVolumeAddHandleWidget::OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) {
-  rightPressed = false;
-  return transformTool && transformTool->OnRightButtonUp(x, y, modifiers, view);
-}
-
-bool xVolumeAddHandleWidget::OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) {
-  return transformTool && transformTool->OnMiddleButtonDown(x, y, modifiers, view);
-}
-
-bool xVolumeAddHandleWidget::OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) {
-  return transformTool && transformTool->OnMiddleButtonUp(x, y, modifiers, view);
-}
-
-bool xVolumeAddHandleWidget::OnMouseWheel(int step, int modifiers, xViewWidget* view) {
-  return transformTool && transformTool->OnMouseWheel(step, modifiers, view);
-}
-
-bool xVolumeAddHandleWidget::OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) {
-  return transformTool && transformTool->OnKeyPress(keySymbol, modifiers, view);
-}
-
-bool xVolumeAddHandleWidget::OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) {
-  return transformTool && transformTool->OnKeyRelease(keySymbol, modifiers, view);
-}
-
-void xVolumeAddHandleWidget::OnCameraInteraction(xViewWidget* view) {
-  if (transformTool) transformTool->OnCameraInteraction(view);
-}
+std::vector<std::shared_ptr<xWidget>> xVolumeAddHandleWidget::GetSubTools() const { return {transformTool}; }
 
 void xVolumeAddHandleWidget::OnViewEvent(xViewWidget* view, int code) {
   if (transformTool) transformTool->OnViewEvent(view, code);

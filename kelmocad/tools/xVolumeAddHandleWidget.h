@@ -76,15 +76,11 @@ class xVolumeAddHandleWidget : public xWidget {
   bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnMouseWheel(int step, int modifiers, xViewWidget* view) override;
-  bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
-  bool OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) override;
-  void OnCameraInteraction(xViewWidget* view) override;
   void OnViewEvent(xViewWidget* view, int code) override;
+
+ protected:
+  // While the handle is being moved, the view input goes to its transform tool.
+  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
 
  private:
   // The handle's frame from the 3D view's camera and the handle position.
@@ -95,7 +91,7 @@ class xVolumeAddHandleWidget : public xWidget {
   bool TargetStillInDocument() const;
 
   bool flag;
-  std::unique_ptr<xMeshLabelTransformWidget> transformTool;
+  std::shared_ptr<xMeshLabelTransformWidget> transformTool;
   std::shared_ptr<xMeshLabel> handle;
   std::unique_ptr<xVolumeAddHandleParams> volumeAddHandleParams;
   xVolumeLabel* target = nullptr;

@@ -1,6 +1,7 @@
 // The tool base: SetEnabled shows and hides only on a change, the hit record and the election of
 // the sub-tool under the pointer (nearest wins, ties go to the later candidate, a held button keeps
-// the owner), and the shared object edits with the events they fire.
+// the owner), the composite's forwarding of the input to its sub-tools, and the shared object
+// edits with the events they fire.
 #include "../../core/tests/CADRuntimeFixture.h"
 
 #include "TestSupport.h"
@@ -9,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -81,6 +85,99 @@ TEST(WidgetBase, ElectionNearestWinsTiesGoLaterAndAHeldButtonKeepsTheOwner) {
   EXPECT_EQ(composite.ElectUnderPointer({&far}, 0, 0, 0, nullptr, record), &far);
   composite.OnLeftButtonDown(0, 0, 0, nullptr);
   EXPECT_EQ(composite.ElectUnderPointer({&nearA}, 0, 0, 0, nullptr, record), &far);
+}
+
+// A sub-tool that writes every input it gets to a shared log and consumes only the keys and
+// buttons it is told to; its left release may make the composite drop all its sub-tools.
+struct Recorder : xWidget {
+  Recorder(std::string name, std::string* log) : name(std::move(name)), log(log) {}
+  bool Note(const char* what, bool consume) {
+    *log += name + ":" + what + " ";
+    return consume;
+  }
+  bool OnMouseMove(int, int, int, int, int, xViewWidget*, bool) override { return Note("move", false); }
+  bool OnLeftButtonDown(int, int, int, xViewWidget*) override { return Note("ld", consumeLeft); }
+  bool OnLeftButtonUp(int, int, int, xViewWidget*) override {
+    if (onLeftUp) onLeftUp();
+    return Note("lu", false);  // runs on this sub-tool after the composite dropped it
+  }
+  bool OnRightButtonDown(int, int, int, xViewWidget*) override { return Note("rd", false); }
+  bool OnRightButtonUp(int, int, int, xViewWidget*) override { return Note("ru", false); }
+  bool OnMiddleButtonDown(int, int, int, xViewWidget*) override { return Note("md", false); }
+  bool OnMiddleButtonUp(int, int, int, xViewWidget*) override { return Note("mu", false); }
+  bool OnMouseWheel(int, int, xViewWidget*) override { return Note("wheel", false); }
+  bool OnKeyPress(const char* key, int, xViewWidget*) override { return Note("kp", std::string(key) == name); }
+  bool OnKeyRelease(const char*, int, xViewWidget*) override { return Note("kr", false); }
+  void OnCameraInteraction(xViewWidget*) override { Note("cam", false); }
+  void OnReserved1(void*) override { Note("r1", false); }
+  void OnReserved2(void*) override { Note("r2", false); }
+  std::string name;
+  std::string* log;
+  bool consumeLeft = false;
+  std::function<void()> onLeftUp;
+};
+
+struct Composite : xWidget {
+  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override { return tools; }
+  bool LeftHeld() const { return leftPressed; }
+  bool RightHeld() const { return rightPressed; }
+  std::vector<std::shared_ptr<xWidget>> tools;
+};
+
+TEST(WidgetBase, CompositeHandsEveryInputToItsSubToolsInListOrder) {
+  std::string log;
+  auto a = std::make_shared<Recorder>("a", &log);
+  auto b = std::make_shared<Recorder>("b", &log);
+  Composite composite;
+  // Without sub-tools the defaults consume nothing.
+  EXPECT_FALSE(composite.OnKeyPress("a", 0, nullptr));
+  EXPECT_FALSE(composite.OnMouseMove(1, 2, 1, 2, 0, nullptr, false));
+  composite.tools = {a, b};
+  const struct {
+    std::function<bool()> call;
+    const char* log;
+    bool consumed;
+  } cases[] = {
+      {[&] { return composite.OnMouseMove(1, 2, 0, 0, 0, nullptr, false); }, "a:move b:move ", false},
+      {[&] { return composite.OnRightButtonDown(1, 2, 0, nullptr); }, "a:rd b:rd ", false},
+      {[&] { return composite.OnRightButtonUp(1, 2, 0, nullptr); }, "a:ru b:ru ", false},
+      {[&] { return composite.OnMiddleButtonDown(1, 2, 0, nullptr); }, "a:md b:md ", false},
+      {[&] { return composite.OnMiddleButtonUp(1, 2, 0, nullptr); }, "a:mu b:mu ", false},
+      {[&] { return composite.OnMouseWheel(1, 0, nullptr); }, "a:wheel b:wheel ", false},
+      // One consumer is enough, and the later sub-tools still get the event.
+      {[&] { return composite.OnKeyPress("a", 0, nullptr); }, "a:kp b:kp ", true},
+      {[&] { return composite.OnKeyPress("b", 0, nullptr); }, "a:kp b:kp ", true},
+      {[&] { return composite.OnKeyPress("x", 0, nullptr); }, "a:kp b:kp ", false},
+      {[&] { return composite.OnKeyRelease("a", 0, nullptr); }, "a:kr b:kr ", false},
+      {[&] { composite.OnCameraInteraction(nullptr); return false; }, "a:cam b:cam ", false},
+      {[&] { composite.OnReserved1(nullptr); return false; }, "a:r1 b:r1 ", false},
+      {[&] { composite.OnReserved2(nullptr); return false; }, "a:r2 b:r2 ", false},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    EXPECT_EQ(c.call(), c.consumed) << c.log;
+    EXPECT_EQ(log, c.log);
+  }
+  // The press defaults record the composite's own button flags.
+  b->consumeLeft = true;
+  EXPECT_TRUE(composite.OnLeftButtonDown(0, 0, 0, nullptr));
+  EXPECT_TRUE(composite.LeftHeld());
+  composite.OnRightButtonDown(0, 0, 0, nullptr);
+  EXPECT_TRUE(composite.RightHeld());
+  composite.OnRightButtonUp(0, 0, 0, nullptr);
+  EXPECT_FALSE(composite.RightHeld());
+  // A sub-tool dropped inside its own handler finishes that handler, and the rest of the list
+  // taken before the call still gets the event.
+  std::weak_ptr<Recorder> watchA = a, watchB = b;
+  a->onLeftUp = [&] { composite.tools.clear(); };
+  a.reset();
+  b.reset();
+  log.clear();
+  EXPECT_FALSE(composite.OnLeftButtonUp(0, 0, 0, nullptr));
+  EXPECT_FALSE(composite.LeftHeld());
+  EXPECT_EQ(log, "a:lu b:lu ");
+  EXPECT_TRUE(watchA.expired());
+  EXPECT_TRUE(watchB.expired());
 }
 
 TEST(WidgetBase, SharedObjectEditsTellTheListeners) {
