@@ -107,7 +107,7 @@ void xInputMode::StoreToolData() {
   if (toolId == 0) return;
   toolData.erase(toolId);
   if (!activeWidget) return;
-  if (xWidgetData* data = activeWidget->GetToolData()) toolData[toolId].reset(data);
+  if (xWidgetData* data = activeWidget->CreateWidgetData()) toolData[toolId].reset(data);
 }
 
 void xInputMode::ReleaseTools() {

@@ -475,7 +475,7 @@ void xInteractorStyle::HeldButtonTick() {
   FindPokedRenderer(p[0], p[1]);
   if (!CurrentRenderer) return;
   view->SetBusy(true);
-  if (xWidget* active = ActiveTool()) active->OnButtonHeld(p[0], p[1], Modifiers(), view);
+  if (xWidget* active = ActiveTool()) active->OnMouseHold(p[0], p[1], Modifiers(), view);
   view->SetBusy(false);
   view->update();
 }

@@ -34,7 +34,7 @@ bool xWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifi
   return ForwardToSubTools([&](xWidget& t) { return t.OnMouseMove(x, y, previousX, previousY, modifiers, view, flag); });
 }
 
-bool xWidget::OnButtonHeld(int, int, int, xViewWidget*) { return false; }
+bool xWidget::OnMouseHold(int, int, int, xViewWidget*) { return false; }
 
 bool xWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
   leftPressed = true;

@@ -39,7 +39,7 @@ class xWidget : public xUndo, public xRenderProperty, public IxInteractorEvent {
   // The owner identity that scopes undo while the widget is the active tool.
   virtual xUndo* GetUndoOwner() { return this; }
   virtual bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag);
-  virtual bool OnButtonHeld(int x, int y, int modifiers, xViewWidget* view);
+  virtual bool OnMouseHold(int x, int y, int modifiers, xViewWidget* view);
   virtual bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view);
   virtual bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view);
   virtual bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view);
@@ -67,7 +67,7 @@ class xWidget : public xUndo, public xRenderProperty, public IxInteractorEvent {
   virtual QString GetTitle() const { return QString(); }
   virtual ParameterList GetParameters() const { return {}; }
   // The tool's current persistent data, handed to the caller; none by default.
-  virtual xWidgetData* GetToolData() { return nullptr; }
+  virtual xWidgetData* CreateWidgetData() { return nullptr; }
   // A prop leaves the views: a widget that picks from a list of props drops it (the pick widget).
   virtual void RemoveFromPickList(vtkProp* prop) { (void)prop; }
   // Picking, answered by the pick widget (the others pick nothing): the world point under (x, y)

@@ -34,7 +34,7 @@ QDomElement xSegmentationWidgetData::WriteData(QDomDocument& document, QDomEleme
 
 xBoneSegmentationWidget::xBoneSegmentationWidget(xObject*) : xWidget(false) { StartFromStored(data); }
 
-xWidgetData* xBoneSegmentationWidget::GetToolData() {
+xWidgetData* xBoneSegmentationWidget::CreateWidgetData() {
   auto* copy = new xBoneSegmentationWidgetData;
   copy->SetQuality(data.GetQuality());
   return copy;
@@ -42,7 +42,7 @@ xWidgetData* xBoneSegmentationWidget::GetToolData() {
 
 xToothSegmentationWidget::xToothSegmentationWidget() : xWidget(false) { StartFromStored(data); }
 
-xWidgetData* xToothSegmentationWidget::GetToolData() {
+xWidgetData* xToothSegmentationWidget::CreateWidgetData() {
   auto* copy = new xToothSegmentationWidgetData;
   copy->SetQuality(data.GetQuality());
   return copy;

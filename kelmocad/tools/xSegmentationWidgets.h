@@ -18,7 +18,7 @@ class xBoneSegmentationWidget : public xWidget {
  public:
   explicit xBoneSegmentationWidget(xObject* params);
   QString GetTitle() const override { return QObject::tr("Bone Segmentation"); }
-  xWidgetData* GetToolData() override;
+  xWidgetData* CreateWidgetData() override;
   xBoneSegmentationWidgetData& Data() { return data; }
 
  private:
@@ -36,7 +36,7 @@ class xToothSegmentationWidget : public xWidget {
  public:
   xToothSegmentationWidget();
   QString GetTitle() const override { return QObject::tr("Tooth Segmentation"); }
-  xWidgetData* GetToolData() override;
+  xWidgetData* CreateWidgetData() override;
   xToothSegmentationWidgetData& Data() { return data; }
 
  private:

@@ -42,7 +42,7 @@ struct Recorder : xWidget {
     return consume;
   }
   bool OnMouseMove(int, int, int, int, int, xViewWidget*, bool) override { return Note("move", consumeMove); }
-  bool OnButtonHeld(int, int, int, xViewWidget*) override { return Note("held", false); }
+  bool OnMouseHold(int, int, int, xViewWidget*) override { return Note("held", false); }
   bool OnLeftButtonDown(int, int, int, xViewWidget*) override { return Note("leftDown", consumeLeft); }
   bool OnLeftButtonUp(int, int, int, xViewWidget*) override { return Note("leftUp", false); }
   bool OnRightButtonDown(int, int, int, xViewWidget*) override { return Note("rightDown", false); }
