@@ -337,7 +337,10 @@ void ModelOrTrayStep(TArrangePass& pass, const TWizardFrame& frame) {
     SetShown(ui.pnlVLWizardToolbar, true);
     ShowRaise(ui.wizardExplanationLbl);
   }
-  ShowWizard3DPanel(pass, true);
+  // In the tray steps the CAD view shows instead of the 3D window where the module's tools work.
+  const bool cadView = type != _WIZARD_CREATE_MODEL && xKelmoCAD::Instance().RunsGuideTools();
+  ShowWizard3DPanel(pass, !cadView);
+  if (cadView) SetShown(pass.Window(3), false);
   SetShown(ui.showHideVolume3DWidget, false);
   if (type == _WIZARD_CREATE_MODEL) {
     if (ui.showHideVolume3DWidget) ui.showHideVolume3DWidget->repaint();
