@@ -360,10 +360,11 @@ void ModelOrTrayStep(TArrangePass& pass, const TWizardFrame& frame) {
     SetShown(m.createModelWidget, true);
   } else if (type == _WIZARD_DESIGN_TRAY) {
     PlaceFree(pass, m.createTrayWidget, TruncRect(x, top, w, s.sy(615)));
-    SetShown(m.createTrayWidget, true);
+    ShowRaise(m.createTrayWidget);
   } else {
+    // Raised over the settings panel, which lies over the side column.
     PlaceFree(pass, m.freeModellation, TruncRect(x, top, w, s.sy(500)));
-    SetShown(m.freeModellation, true);
+    ShowRaise(m.freeModellation);
   }
   if (ui.pnlVLWizardToolbar) ui.pnlVLWizardToolbar->raise();
   m.PlaceViewerToolbarGroup();

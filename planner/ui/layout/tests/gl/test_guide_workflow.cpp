@@ -516,7 +516,8 @@ TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
   EXPECT_EQ(cad.GetCurrentToolId(), 0);
   EXPECT_EQ(cad.GetUndoText(), "Add Handle");
   EXPECT_NE(std::vector<double>(tray->GetVolumeValues(), tray->GetVolumeValues() + tray->GetVoxelCount()), before);
-  Shoot("8_tray_handle_cad_view");
+  const QImage handleShot = Shoot("8_tray_handle_cad_view");
+  EXPECT_LT(CommonColourShare(handleShot, RectInWindow(modelling)), 0.97) << "the free-modelling panel shows";
 
   // Next hands the tray and its undercut to the planner.
   messages = boxes.Messages().size();
