@@ -153,6 +153,26 @@ class GuideWorkflow : public vltest::GeneratedSeriesPlannerTest {
     QApplication::processEvents();
   }
 
+  // The block-out panel's "Choose Scan", a click on the scan, and its Apply (the planner's tools).
+  void BlockOutTheScan() {
+    Ui_modelUndercutFrm& undercut = *frmmainform->modelUndercutForm;
+    LookDownOnTheScan();
+    Press(undercut.btnSelectGuideSource);
+    ClickIn3DView(OnDome(0, 0));
+    Press(undercut.modelUndercutApplyBtn);
+  }
+
+  // The CAD 3D view where the module's tools run in a step, in place of the planner's 3D window;
+  // null (with a failure) when it is not shown.
+  x3DViewWidget* ShownCadView() {
+    xKelmoCAD& cad = xKelmoCAD::Instance();
+    EXPECT_TRUE(cad.RunsGuideTools());
+    EXPECT_FALSE(frmmainform->Get3DView()->isVisible()) << "the CAD view replaces the 3D window";
+    x3DViewWidget* view = cad.GetViewLayout() ? cad.GetViewLayout()->Get3DView() : nullptr;
+    EXPECT_TRUE(view && view->isVisible());
+    return view && view->isVisible() && cad.RunsGuideTools() ? view : nullptr;
+  }
+
   QTemporaryDir folder;
   double centre[3] = {0, 0, 0};
   double radius = 1;
@@ -293,21 +313,13 @@ TEST_F(GuideWorkflow, GuideStepDrawsWithTheModulesContourTool) {
   ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
   EXPECT_FALSE(cad.RunsGuideTools()) << "the block-out stays the planner's";
   ASSERT_TRUE(frmmainform->Get3DView()->isVisible());
-  Ui_modelUndercutFrm& undercut = *frmmainform->modelUndercutForm;
-  LookDownOnTheScan();
-  Press(undercut.btnSelectGuideSource);
-  ClickIn3DView(OnDome(0, 0));
-  Press(undercut.modelUndercutApplyBtn);
+  BlockOutTheScan();
   ASSERT_EQ(frmmainform->GetUndercutItemMesh(), scan);
 
   Press(ui.nextVLBtn);
   ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_GUIDE);
-  ASSERT_TRUE(cad.RunsGuideTools());
-  EXPECT_FALSE(frmmainform->Get3DView()->isVisible()) << "the CAD view replaces the 3D window";
-  ASSERT_NE(cad.GetViewLayout(), nullptr);
-  x3DViewWidget* cadView = cad.GetViewLayout()->Get3DView();
+  x3DViewWidget* cadView = ShownCadView();
   ASSERT_NE(cadView, nullptr);
-  EXPECT_TRUE(cadView->isVisible());
   EXPECT_GT(cadView->width(), 400);
   xVolumeLabel* loaded = cad.FindVolumeLabelOfKind(25);
   ASSERT_NE(loaded, nullptr) << "the chosen scan comes in as the undercut";
@@ -407,22 +419,14 @@ TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
   ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
   ASSERT_TRUE(manager->trayMode);
   EXPECT_FALSE(cad.RunsGuideTools()) << "the block-out stays the planner's";
-  Ui_modelUndercutFrm& undercut = *frmmainform->modelUndercutForm;
-  LookDownOnTheScan();
-  Press(undercut.btnSelectGuideSource);
-  ClickIn3DView(OnDome(0, 0));
-  Press(undercut.modelUndercutApplyBtn);
+  BlockOutTheScan();
   ASSERT_EQ(frmmainform->GetUndercutItemMesh(), scan);
 
   // 33: the CAD view with the tray undercut and the contour tool on it.
   Press(ui.nextVLBtn);
   ASSERT_EQ(manager->currentLayoutType, _WIZARD_DESIGN_TRAY);
-  ASSERT_TRUE(cad.RunsGuideTools());
-  EXPECT_FALSE(frmmainform->Get3DView()->isVisible()) << "the CAD view replaces the 3D window";
-  ASSERT_NE(cad.GetViewLayout(), nullptr);
-  x3DViewWidget* cadView = cad.GetViewLayout()->Get3DView();
+  x3DViewWidget* cadView = ShownCadView();
   ASSERT_NE(cadView, nullptr);
-  EXPECT_TRUE(cadView->isVisible());
   xVolumeLabel* trayUndercut = cad.FindVolumeLabelOfKind(26);
   ASSERT_NE(trayUndercut, nullptr) << "the chosen scan comes in as the tray undercut";
   ASSERT_NE(trayUndercut->GetMesh(), nullptr);
