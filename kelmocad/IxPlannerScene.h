@@ -101,6 +101,9 @@ class IxPlannerScene {
   virtual TPolyObjectVTK* GetUndercutStandIn() const { return nullptr; }
   // Gives an item (a result item the module added) those voxels, in its mesh object space.
   virtual void SetItemGuideVolume(TObject3D* /*item*/, const xPlannerGuideVolume& /*voxels*/) {}
+  // Places an item (a result item the module added, given in the object space of the model it
+  // was made on) as that model: `placement` is the model's actor matrix.
+  virtual void SetItemPlacement(TObject3D* /*item*/, const vtkMatrix4x4& /*placement*/) {}
   // The item's registration matrix (row-major 4 x 4, planner coordinates); false when it has none.
   virtual bool GetItemRegistration(TObject3D* /*item*/, double /*matrix*/[16]) const { return false; }
   // The planner's mesh boolean of two closed meshes: result := a op b (0 union, 1 intersection,

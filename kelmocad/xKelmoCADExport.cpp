@@ -129,10 +129,13 @@ void xKelmoCAD::ExportGuideResults(bool tray) {
   const xPlannerSceneItem addedGuide = plannerScene->AddResultItem(guideName, guideMesh, ColourOf(*guide),
                                                                    guide->IsVisible(),
                                                                    OpacityToPercent(guide->GetOpacity()));
+  // The results are in the model's object space: they take its placement.
+  if (actor && addedGuide.item) plannerScene->SetItemPlacement(addedGuide.item, *actor);
   HandBackVoxels(*plannerScene, addedGuide.item, *guide, back, pins);
   const xPlannerSceneItem added = plannerScene->AddResultItem(undercutName, undercutMesh, ColourOf(*undercut),
                                                               undercut->IsVisible(),
                                                               OpacityToPercent(undercut->GetOpacity()));
+  if (actor && added.item) plannerScene->SetItemPlacement(added.item, *actor);
   HandBackVoxels(*plannerScene, added.item, *undercut, back);
   if (added.item) plannerScene->SetItemVisible(added.item, false);
   plannerScene->RefreshItemLists();

@@ -82,6 +82,9 @@ struct FakePlannerScene : IxPlannerScene {
   void SetItemGuideVolume(TObject3D* item, const xPlannerGuideVolume& voxels) override {
     givenVolumes.emplace_back(item, voxels);
   }
+  void SetItemPlacement(TObject3D* item, const vtkMatrix4x4& placement) override {
+    placements.emplace_back(item, std::vector<double>(&placement.Element[0][0], &placement.Element[0][0] + 16));
+  }
   xPlannerSceneItem AddResultItem(const QString& name, vtkPolyData* mesh, const std::array<double, 3>& color,
                                   bool visible, int opacityPercent) override {
     added.name = name;
@@ -132,6 +135,7 @@ struct FakePlannerScene : IxPlannerScene {
   std::map<TObject3D*, std::vector<xPlannerSceneItem>> centerlines;
   std::map<TObject3D*, xPlannerGuideVolume> guideVolumes;
   std::vector<std::pair<TObject3D*, xPlannerGuideVolume>> givenVolumes;
+  std::vector<std::pair<TObject3D*, std::vector<double>>> placements;
   std::vector<int> booleans;
 };
 
@@ -719,6 +723,13 @@ TEST_F(GuideExchange, TheGuideGoesBackToThePlannerOnNext) {
   EXPECT_EQ(scene.addedItems[0].opacityPercent, 42);
   EXPECT_NEAR(scene.addedItems[0].color[1], 0.5, 1e-9);
   EXPECT_EQ(scene.addedItems[1].name, "Undercut");
+  // Both come back in the model's object space and take its placement, so they sit on the model.
+  const std::vector<double> model(&scene.actor->Element[0][0], &scene.actor->Element[0][0] + 16);
+  ASSERT_EQ(scene.placements.size(), 2u);
+  for (const auto& [item, matrix] : scene.placements) {
+    EXPECT_EQ(item, ItemHandle(99));
+    EXPECT_EQ(matrix, model);
+  }
   EXPECT_EQ(scene.visibility[ItemHandle(99)], false);
   // The implant's channel: the union of its extrusions, then the guide minus it.
   EXPECT_EQ(scene.booleans, (std::vector<int>{0, 2}));

@@ -20,6 +20,7 @@
 #include <vtkDoubleArray.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
+#include <vtkNew.h>
 #include <vtkPointData.h>
 
 #include <stdexcept>
@@ -235,6 +236,22 @@ bool TPlannerSceneBridge::GetItemGuideVolume(TObject3D* item, xPlannerGuideVolum
 }
 
 TPolyObjectVTK* TPlannerSceneBridge::GetUndercutStandIn() const { return mainWindow->GetUndercutItemMesh(); }
+
+void TPlannerSceneBridge::SetItemPlacement(TObject3D* item, const vtkMatrix4x4& placement) {
+  auto* implant = dynamic_cast<TImplant*>(item);
+  TImplantVTK* mesh = implant && !implant->IsDeleted() ? implant->GetImplantMesh() : nullptr;
+  vtkActor* actor = mesh ? mesh->GetActor() : nullptr;
+  if (!actor) return;
+  // The whole placement is the user matrix; the actor's own parts stay neutral.
+  actor->SetOrigin(0, 0, 0);
+  actor->SetPosition(0, 0, 0);
+  actor->SetOrientation(0, 0, 0);
+  actor->SetScale(1, 1, 1);
+  vtkNew<vtkMatrix4x4> copy;
+  copy->DeepCopy(&placement);
+  actor->SetUserMatrix(copy);
+  mesh->PrepareSliceCut();
+}
 
 void TPlannerSceneBridge::SetItemGuideVolume(TObject3D* item, const xPlannerGuideVolume& voxels) {
   auto* implant = dynamic_cast<TImplant*>(item);

@@ -49,6 +49,7 @@ class TPlannerSceneBridge : public QObject, public IxPlannerScene {
   // protection mask travels as the mask.
   bool GetItemGuideVolume(TObject3D* item, xPlannerGuideVolume& out) const override;
   TPolyObjectVTK* GetUndercutStandIn() const override;
+  void SetItemPlacement(TObject3D* item, const vtkMatrix4x4& placement) override;
   void SetItemGuideVolume(TObject3D* item, const xPlannerGuideVolume& voxels) override;
   bool GetItemRegistration(TObject3D* item, double matrix[16]) const override;
   void DeleteItems(const QString& name) override;

@@ -369,6 +369,8 @@ class TLayoutManager : public QObject {
   void SetUpGuideStep(int type, bool cadWasActive);
   // The guide step with the module's contour tool: tool 35 on the loaded undercut.
   void StartGuideDrawing();
+  // Step 34 with the module's tools in charge: the tray is selected for the handle tools.
+  void StartTrayModelling();
   void SetUpDentalPanoramic();
   void SetUpDentalEditCPR();
   void SetUpDentalNerve();

@@ -337,7 +337,10 @@ void ModelOrTrayStep(TArrangePass& pass, const TWizardFrame& frame) {
     SetShown(ui.pnlVLWizardToolbar, true);
     ShowRaise(ui.wizardExplanationLbl);
   }
-  ShowWizard3DPanel(pass, true);
+  // In the tray steps the CAD view shows instead of the 3D window where the module's tools work.
+  const bool cadView = type != _WIZARD_CREATE_MODEL && xKelmoCAD::Instance().RunsGuideTools();
+  ShowWizard3DPanel(pass, !cadView);
+  if (cadView) SetShown(pass.Window(3), false);
   SetShown(ui.showHideVolume3DWidget, false);
   if (type == _WIZARD_CREATE_MODEL) {
     if (ui.showHideVolume3DWidget) ui.showHideVolume3DWidget->repaint();
@@ -357,10 +360,11 @@ void ModelOrTrayStep(TArrangePass& pass, const TWizardFrame& frame) {
     SetShown(m.createModelWidget, true);
   } else if (type == _WIZARD_DESIGN_TRAY) {
     PlaceFree(pass, m.createTrayWidget, TruncRect(x, top, w, s.sy(615)));
-    SetShown(m.createTrayWidget, true);
+    ShowRaise(m.createTrayWidget);
   } else {
+    // Raised over the settings panel, which lies over the side column.
     PlaceFree(pass, m.freeModellation, TruncRect(x, top, w, s.sy(500)));
-    SetShown(m.freeModellation, true);
+    ShowRaise(m.freeModellation);
   }
   if (ui.pnlVLWizardToolbar) ui.pnlVLWizardToolbar->raise();
   m.PlaceViewerToolbarGroup();

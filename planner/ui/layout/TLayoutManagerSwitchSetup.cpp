@@ -7,7 +7,9 @@
 #include "TfrmMainForm.h"
 #include "TLayoutType.h"
 #include "Ui_TfrmMainFormClass.h"
+#include "xDocument.h"
 #include "xKelmoCAD.h"
+#include "xVolumeLabel.h"
 
 #include "GlobalSettings.h"
 #include "MessageSink.h"
@@ -193,6 +195,8 @@ bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
           if (createTrayWidget) createTrayWidget->ApplyTraySettings();
           cad.SetTool(36);
         }
+        // The module's start framed its objects before the CAD view had its place in the step.
+        cad.ResetCamera();
       }
       if (!cadTools && frmmainform->CheckScanSource())
         frmmainform->StartGuideTool(frmmainform->HasWizardGuide() ? 0 : TfrmMainForm::kTrayDrawTool);
@@ -228,6 +232,8 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
       SetModellingToolsEnabled(true);
     } else if (type == _WIZARD_CREATE_GUIDE) {
       StartGuideDrawing();
+    } else if (type == _WIZARD_CREATE_TRAY && cad.RunsGuideTools()) {
+      StartTrayModelling();
     } else {
       cad.SetVolumeLabelMode(false);
       frmmainform->Wizard3DVolumeTemplateClick();
@@ -251,6 +257,10 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
     StartGuideDrawing();
     return;
   }
+  if (type == _WIZARD_CREATE_TRAY && source && cadTools) {
+    StartTrayModelling();
+    return;
+  }
   if (source) SetModellingToolsEnabled(true);
   if (type == _WIZARD_CREATE_GUIDE && source && !cadTools) {
     // The outline is drawn at once unless a guide is there already (Delete or Draw region start
@@ -270,6 +280,21 @@ void TLayoutManager::StartGuideDrawing() {
   cad.SetTool(35);
   SetModellingToolsEnabled(false);
   // The module's start framed its objects before the CAD view had its place in the step.
+  cad.ResetCamera();
+}
+
+void TLayoutManager::StartTrayModelling() {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  cad.SetTool(0);
+  cad.SetVolumeLabelMode(false);
+  // The handle tools work on the selected volume: the tray alone, so that a handle never lands on
+  // the undercut under it.
+  if (xVolumeLabel* tray = cad.FindVolumeLabelOfKind(28)) {
+    cad.GetDocument()->SetSelection({tray}, nullptr, false);
+    cad.ShowObjectsOfKind(28);
+  }
+  frmmainform->Wizard3DVolumeTemplateClick();
+  SetModellingToolsEnabled(true);
   cad.ResetCamera();
 }
 

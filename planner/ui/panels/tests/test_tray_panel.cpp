@@ -38,10 +38,13 @@ TEST(TrayPanel, TheOutlineButtonRunsTheContourToolAndApplyNeedsThreePoints) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
   ASSERT_NE(cad.StartModule(nullptr, &window, 33), nullptr);
   TCreateTrayWidget panel;
+  // With the module's tray drawing switched off the planner's own tray tools are in charge.
+  cad.SetGuideDrawingBuilt(false);
   panel.GetDrawButton(0)->click();
   EXPECT_EQ(cad.GetCurrentToolId(), 0) << "the planner's own tray tools are in charge";
   EXPECT_TRUE(panel.GetDrawButton(0)->isChecked());
   panel.GetDrawButton(0)->click();
+  cad.SetGuideDrawingBuilt(true);
   cad.SetGuideToolsBuilt(true);
   xDocument* document = cad.GetDocument();
   auto undercut = std::make_shared<xVolumeLabel>(QStringLiteral("Tray Undercut"), 26, document->NextObjectId());

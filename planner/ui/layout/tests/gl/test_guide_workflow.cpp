@@ -13,6 +13,8 @@
 #include "TPresenter3D.h"
 #include "TRenderWindow.h"
 #include "TSelectionCurve.h"
+#include "TCreateTrayWidget.h"
+#include "TFreeModellation.h"
 #include "TVLButton.h"
 #include "TVLSettingsSlider.h"
 #include "TWidget3D.h"
@@ -20,6 +22,7 @@
 #include "Ui_createSurgicalGuideFrm.h"
 #include "Ui_modelUndercutFrm.h"
 #include "x3DViewWidget.h"
+#include "xDocument.h"
 #include "xDrawSurgicalGuideWidget.h"
 #include "xKelmoCAD.h"
 #include "xViewLayout.h"
@@ -46,6 +49,7 @@
 #include <vtkTriangleFilter.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -147,6 +151,26 @@ class GuideWorkflow : public vltest::GeneratedSeriesPlannerTest {
     ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
     QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
+  }
+
+  // The block-out panel's "Choose Scan", a click on the scan, and its Apply (the planner's tools).
+  void BlockOutTheScan() {
+    Ui_modelUndercutFrm& undercut = *frmmainform->modelUndercutForm;
+    LookDownOnTheScan();
+    Press(undercut.btnSelectGuideSource);
+    ClickIn3DView(OnDome(0, 0));
+    Press(undercut.modelUndercutApplyBtn);
+  }
+
+  // The CAD 3D view where the module's tools run in a step, in place of the planner's 3D window;
+  // null (with a failure) when it is not shown.
+  x3DViewWidget* ShownCadView() {
+    xKelmoCAD& cad = xKelmoCAD::Instance();
+    EXPECT_TRUE(cad.RunsGuideTools());
+    EXPECT_FALSE(frmmainform->Get3DView()->isVisible()) << "the CAD view replaces the 3D window";
+    x3DViewWidget* view = cad.GetViewLayout() ? cad.GetViewLayout()->Get3DView() : nullptr;
+    EXPECT_TRUE(view && view->isVisible());
+    return view && view->isVisible() && cad.RunsGuideTools() ? view : nullptr;
   }
 
   QTemporaryDir folder;
@@ -289,21 +313,13 @@ TEST_F(GuideWorkflow, GuideStepDrawsWithTheModulesContourTool) {
   ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
   EXPECT_FALSE(cad.RunsGuideTools()) << "the block-out stays the planner's";
   ASSERT_TRUE(frmmainform->Get3DView()->isVisible());
-  Ui_modelUndercutFrm& undercut = *frmmainform->modelUndercutForm;
-  LookDownOnTheScan();
-  Press(undercut.btnSelectGuideSource);
-  ClickIn3DView(OnDome(0, 0));
-  Press(undercut.modelUndercutApplyBtn);
+  BlockOutTheScan();
   ASSERT_EQ(frmmainform->GetUndercutItemMesh(), scan);
 
   Press(ui.nextVLBtn);
   ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_GUIDE);
-  ASSERT_TRUE(cad.RunsGuideTools());
-  EXPECT_FALSE(frmmainform->Get3DView()->isVisible()) << "the CAD view replaces the 3D window";
-  ASSERT_NE(cad.GetViewLayout(), nullptr);
-  x3DViewWidget* cadView = cad.GetViewLayout()->Get3DView();
+  x3DViewWidget* cadView = ShownCadView();
   ASSERT_NE(cadView, nullptr);
-  EXPECT_TRUE(cadView->isVisible());
   EXPECT_GT(cadView->width(), 400);
   xVolumeLabel* loaded = cad.FindVolumeLabelOfKind(25);
   ASSERT_NE(loaded, nullptr) << "the chosen scan comes in as the undercut";
@@ -385,6 +401,144 @@ TEST_F(GuideWorkflow, BlockOutRowsShowTheModulesUndercutTool) {
   Shoot("5_block_out_module_tool");
   cad.SetTool(0);
   cad.SetGuideToolsBuilt(false);
+}
+
+// The tray walked with the module's tools from the planner's block-out: 33 draws the outline with
+// the contour tool in the CAD view on the undercut made from the scan and the tray panel's Apply
+// makes the tray; 34 places the built-in handle on the tray with "Add holder" and merges it with
+// "Merge holder/STL"; Next hands the tray to the planner.
+TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
+  if (!vltest::OnOwnXScreen()) return;
+  vltest::MessageRecorder boxes(QMessageBox::Ok);
+  Ui_TfrmMainFormClass& ui = *frmmainform->ui;
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  TPolyObjectVTK* scan = ImportScan();
+  ASSERT_NE(scan, nullptr);
+  manager->SetLayoutType(_WIZARD_FINISH, false);
+  Press(ui.btnVintrelloTray);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
+  ASSERT_TRUE(manager->trayMode);
+  EXPECT_FALSE(cad.RunsGuideTools()) << "the block-out stays the planner's";
+  BlockOutTheScan();
+  ASSERT_EQ(frmmainform->GetUndercutItemMesh(), scan);
+
+  // 33: the CAD view with the tray undercut and the contour tool on it.
+  Press(ui.nextVLBtn);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_DESIGN_TRAY);
+  x3DViewWidget* cadView = ShownCadView();
+  ASSERT_NE(cadView, nullptr);
+  xVolumeLabel* trayUndercut = cad.FindVolumeLabelOfKind(26);
+  ASSERT_NE(trayUndercut, nullptr) << "the chosen scan comes in as the tray undercut";
+  ASSERT_NE(trayUndercut->GetMesh(), nullptr);
+  EXPECT_EQ(cad.FindVolumeLabelOfKind(25), nullptr);
+  EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kTrayDrawTool);
+  auto* drawing = dynamic_cast<xDrawSurgicalGuideWidget*>(cad.GetActiveToolWidget());
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_EQ(drawing->GetTarget(), trayUndercut);
+  TCreateTrayWidget* trayPanel = manager->createTrayWidget;
+  ASSERT_NE(trayPanel, nullptr);
+  ASSERT_TRUE(trayPanel->isVisible());
+  EXPECT_TRUE(trayPanel->GetDrawButton(0)->isChecked());
+
+  // The camera looks down on the undercut; points of the view around its middle are on the dome.
+  vtkCamera* camera = cadView->GetRenderer()->GetActiveCamera();
+  double bounds[6];
+  trayUndercut->GetMesh()->GetBounds(bounds);
+  const double middle[3] = {(bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2, bounds[5]};
+  camera->SetFocalPoint(middle[0], middle[1], (bounds[4] + bounds[5]) / 2);
+  camera->SetPosition(middle[0], middle[1], bounds[5] + 300);
+  camera->SetViewUp(0, 1, 0);
+  cadView->GetRenderer()->ResetCamera();
+  cad.GetViewLayout()->RenderViews(nullptr);
+  QApplication::processEvents();
+  const auto onView = [&](double dx, double dy) {
+    const double world[3] = {middle[0] + dx, middle[1] + dy, middle[2]};
+    double display[3];
+    cadView->WorldToDisplay(world, display);
+    const double ratio = cadView->devicePixelRatioF();
+    return QPoint(int(std::lround(display[0] / ratio)),
+                  int(std::lround((cadView->height() * ratio - 1 - display[1]) / ratio)));
+  };
+  const auto mouse = [&](QEvent::Type type, const QPoint& at, Qt::MouseButton button) {
+    QMouseEvent event(type, QPointF(at), QPointF(cadView->mapToGlobal(at)), button,
+                      type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(cadView, &event);
+    QApplication::processEvents();
+  };
+  const double r = (bounds[1] - bounds[0]) / 4;
+  for (double azimuth : {20.0, 110.0, 200.0, 290.0}) {
+    const QPoint at = onView(r * std::cos(vtkMath::RadiansFromDegrees(azimuth)),
+                             r * std::sin(vtkMath::RadiansFromDegrees(azimuth)));
+    mouse(QEvent::MouseMove, at, Qt::NoButton);
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton);
+  }
+  EXPECT_GE(cad.GetContourPointCount(), 3);
+  Shoot("7_tray_outline_cad_view");
+
+  // Apply makes the tray in the module.
+  size_t messages = boxes.Messages().size();
+  Press(trayPanel->GetGenerateButton());
+  for (size_t i = messages; i < boxes.Messages().size(); ++i) ADD_FAILURE() << boxes.Messages()[i].text.toStdString();
+  xVolumeLabel* tray = cad.FindVolumeLabelOfKind(28);
+  ASSERT_NE(tray, nullptr);
+  ASSERT_NE(tray->GetMesh(), nullptr);
+  EXPECT_GT(tray->GetMesh()->GetNumberOfPoints(), 100);
+  EXPECT_EQ(cad.GetCurrentToolId(), 0);
+  EXPECT_TRUE(trayPanel->GetDeleteButton()->isEnabled());
+
+  // 34: the module keeps running with the tray selected alone for the handle tools.
+  Press(ui.nextVLBtn);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_TRAY);
+  ASSERT_TRUE(cad.RunsGuideTools());
+  ASSERT_EQ(cad.FindVolumeLabelOfKind(28), tray) << "the tray stays in the module";
+  EXPECT_FALSE(frmmainform->Get3DView()->isVisible());
+  EXPECT_TRUE(cadView->isVisible());
+  ASSERT_EQ(cad.GetDocument()->GetSelection().size(), 1u);
+  EXPECT_EQ(cad.GetDocument()->GetSelection()[0], tray);
+  TFreeModellation* modelling = manager->freeModellation;
+  ASSERT_NE(modelling, nullptr);
+  ASSERT_TRUE(modelling->isVisible());
+  EXPECT_FALSE(modelling->btnMergeTrayHandle->isEnabled());
+  messages = boxes.Messages().size();
+  Press(modelling->btnTrayHandle);
+  for (size_t i = messages; i < boxes.Messages().size(); ++i) ADD_FAILURE() << boxes.Messages()[i].text.toStdString();
+  EXPECT_EQ(cad.GetCurrentToolId(), 37);
+  camera->SetFocalPoint(middle[0], middle[1], (bounds[4] + bounds[5]) / 2);
+  camera->SetPosition(middle[0], middle[1], bounds[5] + 300);
+  camera->SetViewUp(0, 1, 0);
+  cadView->GetRenderer()->ResetCamera();
+  cad.GetViewLayout()->RenderViews(nullptr);
+  const QPoint top = onView(0, 0);
+  mouse(QEvent::MouseMove, top, Qt::NoButton);
+  mouse(QEvent::MouseMove, top + QPoint(1, 0), Qt::NoButton);
+  mouse(QEvent::MouseButtonPress, top, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, top, Qt::LeftButton);
+  ASSERT_TRUE(modelling->btnMergeTrayHandle->isEnabled()) << "the handle is placed on the tray";
+  const std::vector<double> before(tray->GetVolumeValues(), tray->GetVolumeValues() + tray->GetVoxelCount());
+  Press(modelling->btnMergeTrayHandle);
+  EXPECT_EQ(cad.GetCurrentToolId(), 0);
+  EXPECT_EQ(cad.GetUndoText(), "Add Handle");
+  EXPECT_NE(std::vector<double>(tray->GetVolumeValues(), tray->GetVolumeValues() + tray->GetVoxelCount()), before);
+  const QImage handleShot = Shoot("8_tray_handle_cad_view");
+  EXPECT_LT(CommonColourShare(handleShot, RectInWindow(modelling)), 0.97) << "the free-modelling panel shows";
+
+  // Next hands the tray and its undercut to the planner.
+  messages = boxes.Messages().size();
+  Press(ui.nextVLBtn);
+  for (size_t i = messages; i < boxes.Messages().size(); ++i) ADD_FAILURE() << boxes.Messages()[i].text.toStdString();
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_FINISH);
+  EXPECT_FALSE(cad.IsCreated());
+  TPolyObjectVTK* made = frmmainform->FindObjectMesh("Tray");
+  ASSERT_NE(made, nullptr);
+  ASSERT_GT(made->GetPolyData()->GetNumberOfPoints(), 100);
+  // The tray sits on the dome in the planner's space.
+  double placed[6];
+  made->GetActor()->GetBounds(placed);
+  EXPECT_GT(placed[0], centre[0] - radius - 10);
+  EXPECT_LT(placed[1], centre[0] + radius + 10);
+  EXPECT_GT(placed[5], centre[2] + radius / 2);
+  EXPECT_NE(frmmainform->FindObjectMesh("Tray Undercut"), nullptr);
 }
 
 }  // namespace
