@@ -20,6 +20,7 @@
 #include "xMPRData.h"
 #include "xMPRViewWidget.h"
 
+#include "BenchQt.h"
 #include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -63,10 +64,6 @@ vtkSmartPointer<vtkImageData> CT() {
   return image;
 }
 
-void Settle() {
-  for (int i = 0; i < 10; ++i) QApplication::processEvents();
-}
-
 double Render(vtkRenderWindow* window) {
   window->Render();
   window->WaitForCompletion();
@@ -97,7 +94,7 @@ void RunMoves(benchmark::State& state, bool peelingAndFXAA, bool indicators) {
       for (vtkProp* prop : view.GetProps()) view.RemoveProp(prop);
     view.resize(kViewSize, kViewSize);
     view.show();
-    Settle();
+    benchqt::Settle();
 
     QVTKOpenGLNativeWidget plain;
     vtkNew<vtkGenericOpenGLRenderWindow> window;
@@ -117,7 +114,7 @@ void RunMoves(benchmark::State& state, bool peelingAndFXAA, bool indicators) {
     renderer->AddViewProp(actor);
     renderer->GetActiveCamera()->ParallelProjectionOn();
     plain.show();
-    Settle();
+    benchqt::Settle();
 
     // The reference's plane: its own origin, moved by the same steps, axes along x and y.
     vtkNew<vtkPlane> plane;

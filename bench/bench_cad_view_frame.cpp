@@ -14,6 +14,7 @@
 
 #include "x3DViewWidget.h"
 
+#include "BenchQt.h"
 #include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -55,10 +56,6 @@ vtkSmartPointer<vtkPolyData> Mesh() {
   return sphere->GetOutput();
 }
 
-void Settle() {
-  for (int i = 0; i < 10; ++i) QApplication::processEvents();
-}
-
 double Frame(vtkRenderWindow* window, vtkCamera* camera) {
   camera->Azimuth(1.0);
   const auto start = Clock::now();
@@ -81,7 +78,7 @@ void RunFrames(benchmark::State& state, bool peelingAndFXAA) {
   oursActor->SetMapper(oursMapper);
   view.AddProp(oursActor, 0);
   view.show();
-  Settle();
+  benchqt::Settle();
   view.GetRenderer()->ResetCamera();
 
   QVTKOpenGLNativeWidget plain;
@@ -99,7 +96,7 @@ void RunFrames(benchmark::State& state, bool peelingAndFXAA) {
   renderer->AddActor(referenceActor);
   renderer->GetActiveCamera()->ParallelProjectionOn();
   plain.show();
-  Settle();
+  benchqt::Settle();
   renderer->ResetCamera();
 
   // The first frames upload the mesh; they are left out.

@@ -13,6 +13,8 @@
 #include "x3DViewWidget.h"
 #include "xPickWidget.h"
 
+#include "BenchMeshes.h"
+#include "BenchQt.h"
 #include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +30,6 @@
 #include <vtkOpenGLPolyDataMapper.h>
 #include <vtkPolyData.h>
 #include <vtkRenderer.h>
-#include <vtkSphereSource.h>
 
 #include <array>
 #include <cstdio>
@@ -42,17 +43,8 @@ using benchtiming::Seconds;
 
 // A sphere of 2 n (n - 2) triangles: about 302,000 for n = 390 (20,000 when small).
 vtkSmartPointer<vtkPolyData> Scan() {
-  vtkNew<vtkSphereSource> sphere;
   const int n = benchtiming::Sized(390, 100);
-  sphere->SetThetaResolution(n);
-  sphere->SetPhiResolution(n);
-  sphere->SetRadius(20);
-  sphere->Update();
-  return sphere->GetOutput();
-}
-
-void Settle() {
-  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  return benchmeshes::SphereMesh(n, n).Radius(20).Build();
 }
 
 void BM_EventPick(benchmark::State& state) {
@@ -66,7 +58,7 @@ void BM_EventPick(benchmark::State& state) {
   actor->SetMapper(mapper);
   view.AddProp(actor, 0);
   view.show();
-  Settle();
+  benchqt::Settle();
   view.GetRenderer()->ResetCamera();
   view.GetRenderWindow()->Render();
 

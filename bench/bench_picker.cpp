@@ -11,6 +11,8 @@
 #include "x3DViewWidget.h"
 #include "xPicker.h"
 
+#include "BenchMeshes.h"
+#include "BenchQt.h"
 #include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -46,36 +48,28 @@ bool HasOpenGL() {
   return context.makeCurrent(&surface);
 }
 
-void Settle() {
-  for (int i = 0; i < 10; ++i) QApplication::processEvents();
-}
-
 void BM_PickerPick(benchmark::State& state) {
   if (!HasOpenGL()) {
     for (auto _ : state) state.SetIterationTime(1e-9);
     state.counters["skipped"] = 1;
     return;
   }
-  vtkNew<vtkSphereSource> sphere;
   const int n = benchtiming::Smoke() ? 100 : 388;  // 2 n (n - 2) triangles
-  sphere->SetThetaResolution(n);
-  sphere->SetPhiResolution(n);
-  sphere->SetRadius(20);
-  sphere->Update();
+  vtkSmartPointer<vtkPolyData> sphere = benchmeshes::SphereMesh(n, n).Radius(20).Build();
 
   x3DViewWidget view(0);
   view.SetStandalone(true);
   view.resize(600, 400);
   vtkNew<vtkOpenGLPolyDataMapper> mapper;
-  mapper->SetInputData(sphere->GetOutput());
+  mapper->SetInputData(sphere);
   vtkNew<vtkActor> actor;
   actor->SetMapper(mapper);
   view.AddProp(actor, 0);
   view.show();
-  Settle();
+  benchqt::Settle();
   view.GetRenderer()->ResetCamera();
   view.GetRenderWindow()->Render();
-  Settle();
+  benchqt::Settle();
 
   xPicker picker;
   picker.AddActor(actor);
@@ -108,7 +102,7 @@ void BM_PickerPick(benchmark::State& state) {
   std::vector<double> oursTimes, referenceTimes;
   benchtiming::RunAlternating(state, ours, reference, oursTimes, referenceTimes);
   benchtiming::ReportRatio(state, oursTimes, referenceTimes);
-  state.counters["triangles"] = double(sphere->GetOutput()->GetNumberOfPolys());
+  state.counters["triangles"] = double(sphere->GetNumberOfPolys());
 }
 
 BENCHMARK(BM_PickerPick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
