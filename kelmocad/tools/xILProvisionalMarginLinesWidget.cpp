@@ -15,11 +15,10 @@ void xILProvisionalMarginLinesWidget::SetEditTool(xObject* params) {
   if (params && params->HasProperty("ModelLabel") && params->HasProperty("MarginLine")) {
     auto fit = std::make_shared<xMeshFitCircleWidget>(params);
     fit->onComplete = [this] {
-      if (onEditFinished) {
-        onEditFinished();
-        return;
-      }
-      // No panel took the completion: this tool is done with its tooth and ends like the editor.
+      if (ReportEditFinished()) return;
+      // The fit circle never ends itself: only the page's own walk through SelectTooth, with no
+      // panel to decide, ends it here and goes on to the next tooth.
+      if (!IsSelfDriven()) return;
       RetireEditTool();
       Refresh();
       AdvanceToNextTooth([](const xToothInfo& tooth) { return tooth.GetType() == 0 && !tooth.HasMarginMesh(0); });

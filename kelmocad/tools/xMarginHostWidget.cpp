@@ -84,6 +84,13 @@ void xMarginHostWidget::RetireEditTool() {
   QTimer::singleShot(0, releaseContext.get(), [this] { retired.clear(); });
 }
 
+bool xMarginHostWidget::ReportEditFinished() const {
+  if (!onEditFinished) return false;
+  const std::function<void()> finished = onEditFinished;
+  finished();
+  return true;
+}
+
 void xMarginHostWidget::Refresh() {
   PlaceLabels();
   if (xInputMode* mode = GetInputMode()) mode->FireToolStateChanged(nullptr);

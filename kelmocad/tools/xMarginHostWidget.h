@@ -91,6 +91,9 @@ class xMarginHostWidget : public xWidget, public IxActiveCameraEvent, public IxP
   void InstallEditTool(std::shared_ptr<xWidget> tool);
   // A sub-tool's completion that ends it: the field is cleared now, the tool released later.
   void RetireEditTool();
+  // Calls onEditFinished when it is set (through a copy: the callback may replace itself);
+  // true when it was called.
+  bool ReportEditFinished() const;
   // Label placement, the tool-state-changed event and a view update.
   void Refresh();
   // After a sub-tool is done: the next tooth after the selected one that `needsEdit` accepts is

@@ -53,11 +53,10 @@ void xMarginLinesWidget::SetEditTool(xObject* params) {
   } else if (params && params->HasProperty("MarkerRegistration")) {
     auto registration = std::make_shared<xMarkerRegistrationWidget>(params);
     registration->onComplete = [this] {
-      if (onEditFinished) {
-        onEditFinished();
-        return;
-      }
-      // No panel took the completion: this tool is done with its tooth and ends like the editor.
+      if (ReportEditFinished()) return;
+      // The registration never ends itself: only the page's own walk through SelectTooth, with
+      // no panel to decide, ends it here and goes on to the next tooth.
+      if (!IsSelfDriven()) return;
       RetireEditTool();
       Refresh();
       AdvanceToNextTooth([this](const xToothInfo& tooth) { return NeedsEdit(tooth); });

@@ -177,6 +177,45 @@ TEST_F(MarginToolsTest, MarkerAndFitCircleReportThroughOnEditFinishedOnce) {
   EXPECT_TRUE(provisional.HasEditTool()) << "the fit circle never ends itself";
 }
 
+// Driven by a step panel (SetEditTool, no SelectTooth), a marker registration or a fit circle
+// that reports completion stays the host's sub-tool whether or not the panel set a callback: the
+// panel decides when it ends.  A callback may also replace itself while it runs.
+TEST_F(MarginToolsTest, APanelDrivenSubToolStaysAfterItsCompletion) {
+  xObject start{{{"Reconstruction", vl::cad::AddressParam(&r)}, {"MarginLineIdx", -1}}};
+  xMarginLinesWidget host(&start);
+  xObject marker{{{"MarkerRegistration", vl::cad::AddressParam(Tooth(0)->GetMarkerRegistration())}}};
+  host.SetEditTool(&marker);
+  auto* registration = dynamic_cast<xMarkerRegistrationWidget*>(host.GetEditTool());
+  ASSERT_NE(registration, nullptr);
+  const double at[3] = {1, 2, 3};
+  ASSERT_TRUE(registration->Register(at));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(host.GetEditTool(), registration) << "no callback: the registration still runs";
+  EXPECT_EQ(host.GetTitle(), "Marker Registration");
+
+  int calls = 0;
+  host.onEditFinished = [&] {
+    ++calls;
+    host.onEditFinished = nullptr;
+  };
+  ASSERT_TRUE(registration->Register(at));
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(host.onEditFinished);
+  EXPECT_EQ(host.GetEditTool(), registration);
+
+  xObject provisionalStart{{{"Reconstruction", vl::cad::AddressParam(&r)}}};
+  xILProvisionalMarginLinesWidget provisional(&provisionalStart);
+  xObject fit{{{"MarginLine", vl::cad::AddressParam(Tooth(0)->GetMarginLine(0))},
+               {"ModelLabel", vl::cad::AddressParam(model.get())}}};
+  provisional.SetEditTool(&fit);
+  auto* circle = dynamic_cast<xMeshFitCircleWidget*>(provisional.GetEditTool());
+  ASSERT_NE(circle, nullptr);
+  for (double degrees : {0.0, 100.0, 220.0}) circle->AddPoint(OnCircle(degrees, 3).data());
+  EXPECT_TRUE(provisional.OnKeyPress("Return", 0, nullptr));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(provisional.GetEditTool(), circle) << "no callback: the fit circle still runs";
+}
+
 TEST(FitCircle, LeastSquaresCircleAndDegenerateInput) {
   // A circle of radius 2 around (1, 2, 3) in the plane with normal (0, 1, 1)/sqrt 2.
   const Eigen::Vector3d c(1, 2, 3), n = Eigen::Vector3d(0, 1, 1).normalized(), u(1, 0, 0), v = n.cross(u);
