@@ -30,7 +30,8 @@ StepTool MarginStepTool(xReconstruction& reconstruction, int kind, int step);
 
 // ---- abutments, bottom margins, notches (StepToolsAbutments.cpp) ----
 StepTool AbutmentStepTool(xReconstruction& reconstruction, int kind, int step);
-// The step offers the notch tool beside its own (the crown-and-bridge abutments step).
+// The step offers the notch tool (the crown-and-bridge abutments step and the one after it, once
+// the abutments have their document objects).
 bool IsAbutmentNotchStep(xReconstruction& reconstruction, int kind, int step);
 // Starts the notch tool (72) on the reconstruction and hands it the first tooth; true when it runs.
 bool StartAbutmentNotchTool(xCrownBridgeReconstruction& reconstruction);

@@ -2,6 +2,7 @@
 
 #include "IxPerToothTool.h"
 #include "xCADRuntime.h"
+#include "xAbutmentParametric.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xInputMode.h"
 #include "xReconstructionParam.h"
@@ -13,6 +14,8 @@ namespace {
 
 // The crown-and-bridge step whose title is "Abutments".
 constexpr int kCrownBridgeAbutmentsStep = 15;
+// The step after it, where the abutments have their document objects.
+constexpr int kCrownBridgeAbutmentsDoneStep = 16;
 constexpr int kAbutmentsTool = 75;
 constexpr int kNotchTool = 72;
 
@@ -31,7 +34,14 @@ StepTool AbutmentStepTool(xReconstruction& reconstruction, int kind, int step) {
 }
 
 bool IsAbutmentNotchStep(xReconstruction& reconstruction, int kind, int step) {
-  return AbutmentStepTool(reconstruction, kind, step).toolId == kAbutmentsTool;
+  auto* crownBridge = dynamic_cast<xCrownBridgeReconstruction*>(&reconstruction);
+  if (kind != 0 || !crownBridge || (step != kCrownBridgeAbutmentsStep && step != kCrownBridgeAbutmentsDoneStep))
+    return false;
+  // A notch stands on an abutment's document object, which the workflow makes only on leaving
+  // the abutments step: before that the tool would have nothing to place the notch on.
+  for (const auto& entry : crownBridge->Abutments)
+    if (entry.second && entry.second->GetAbutmentMesh()) return true;
+  return false;
 }
 
 bool StartAbutmentNotchTool(xCrownBridgeReconstruction& reconstruction) {

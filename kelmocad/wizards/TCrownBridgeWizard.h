@@ -58,6 +58,6 @@ class TCrownBridgeWizard : public TCADWizard {
   QPushButton* connectors = nullptr;
   QPushButton* overpress = nullptr;
   QPushButton* finishWork = nullptr;
-  // At the abutments step: switches to the notch tool.
+  // Once the abutments have their objects: switches to the notch tool.
   QPushButton* notch = nullptr;
 };

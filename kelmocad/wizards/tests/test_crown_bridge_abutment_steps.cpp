@@ -1,6 +1,9 @@
 // The crown-and-bridge abutments step as a user reaches it: the page starts the abutments tool
-// on the record and hands it the first tooth; its "Abutment Notch" button switches to the notch
-// tool on the same tooth; another step shows no such button and closes the step's tool.
+// on the record and hands it the first tooth.  Once the abutments have their document objects
+// (the step after), the page's "Abutment Notch" button switches to the notch tool on the same
+// tooth; another step shows no such button and closes the step's tool.
+
+#include "../../scene/tests/MeshLabelFixtures.h"
 
 #include "TCrownBridgeWizard.h"
 #include "WizardPageFixture.h"
@@ -9,6 +12,7 @@
 #include "xCrownBridgeAbutmentsWidget.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xInputMode.h"
+#include "xMeshLabel.h"
 #include "xToolFactory.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +51,16 @@ TEST(CrownBridgeAbutmentSteps, TheAbutmentsStepStartsTheToolsOnTheFirstTooth) {
   EXPECT_FLOAT_EQ(abutments->GetTelescopicParams()->GetDiameterValue(), 1.1f);
 
   QPushButton* notch = f.wizard->GetNotchButton();
+  EXPECT_FALSE(notch->isVisible()) << "no abutment object to stand a notch on yet";
+
+  // Leaving the step gives the abutments their document objects; the notch is offered then.
+  const double centre[3] = {0, 0, 0};
+  f.runtime.document->GetObjects().push_back(
+      std::make_shared<xMeshLabel>("Abutment 14", 16, 100, SphereMesh(2, 16, centre), false));
+  r->Abutments[first]->SetObjectId(100);
+  r->SetWizardStep(16);
+  ASSERT_TRUE(f.wizard->Start(page));
+  EXPECT_EQ(f.runtime.mode->GetToolId(), 0) << "the step has no tool of its own";
   ASSERT_TRUE(notch->isVisible());
   EXPECT_EQ(notch->text(), "Abutment Notch");
   notch->click();
@@ -55,6 +69,8 @@ TEST(CrownBridgeAbutmentSteps, TheAbutmentsStepStartsTheToolsOnTheFirstTooth) {
   ASSERT_NE(notchTool, nullptr);
   EXPECT_EQ(notchTool->GetCurrentAbutment(), r->Abutments[first].get());
   EXPECT_TRUE(notchTool->IsPlacing());
+
+  EXPECT_NE(notchTool->GetPreview(), nullptr) << "the preview waits for the pointer";
 
   r->SetWizardStep(14);
   ASSERT_TRUE(f.wizard->Start(page));
