@@ -1,10 +1,11 @@
 #include "StepTools.h"
 
 #include "IxPerToothTool.h"
-#include "xCADRuntime.h"
 #include "xAbutmentParametric.h"
+#include "xCADRuntime.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xInputMode.h"
+#include "xMeshLabel.h"
 #include "xReconstructionParam.h"
 #include "xWidget.h"
 
@@ -50,6 +51,9 @@ bool StartAbutmentNotchTool(xCrownBridgeReconstruction& reconstruction) {
   std::unique_ptr<xObject> bag = ReconstructionBag(reconstruction);
   if (mode->GetToolId() != kNotchTool) mode->SetTool(kNotchTool, nullptr, bag.get());
   if (mode->GetToolId() != kNotchTool) return false;
+  // The notch is put on the abutments: they are shown, whatever the step showed.
+  for (const auto& entry : reconstruction.Abutments)
+    if (entry.second) xReconstruction::SetObjectOpacityVisibility(entry.second->GetAbutmentMesh(), 1, true);
   if (auto* perTooth = dynamic_cast<IxPerToothTool*>(mode->GetActiveWidget()); perTooth && !reconstruction.GetTeeth().empty())
     perTooth->SelectTooth(reconstruction.GetTeeth().front().get());
   return true;
