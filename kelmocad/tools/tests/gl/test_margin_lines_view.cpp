@@ -1,7 +1,7 @@
 // The margin lines tool in a CAD view: a label per tooth placed where vtkCoordinate projects its
 // anchor (and again after the camera turns), the margin displays by margin-line index and in the
-// marker step, events of other codes left alone, and a click on the model reaching the editor
-// through the host.  The view is saved for a person to look at.
+// marker step, pontic labels through a registered teeth library, events of other codes left
+// alone, and a click on the model reaching the editor through the host.  The view is saved for a person to look at.
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "../../../scene/tests/MeshLabelFixtures.h"
 
@@ -13,11 +13,14 @@
 #include "xObject.h"
 #include "xPickWidget.h"
 #include "xReconstructionParam.h"
+#include "xTeethLibraries.h"
 #include "xViewLayout.h"
 #include "xViewWidget.h"
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <vtkActor.h>
@@ -180,6 +183,60 @@ TEST(MarginLinesView, LabelsFollowTheProjectionAndDisplaysFollowTheIndex) {
     }
     EXPECT_EQ(markerTool.FindMarginActor(t15), nullptr);
   }
+}
+
+// Pontic labels through a teeth library registered as the program registers one (the project's
+// fixture library: tooth N of quadrant q centred at (N + q, 2 + N, 0)).  Bridge 14, 15 (pontic),
+// 17, 18 (pontic) with 14 and 17 drawn: 15 lies between its neighbours, so the similarity that
+// takes the library's 14 and 17 onto the patient's puts it a third of the way from 14 to 17;
+// 18 has no right neighbour and sits beside 17 as library 18 sits beside library 17.
+TEST(MarginLinesView, PonticLabelsFollowTheRegisteredTeethLibrary) {
+  ViewFixture f(600, 400);
+  xViewWidget* view = f.view;
+  ASSERT_NE(view, nullptr);
+  QTemporaryDir data;
+  ASSERT_EQ(QProcess::execute("python3", {VL_SOURCE_SCRIPTS "/make_teeth_library.py", data.path() + "/teeth_libraries/a",
+                                          "--guid", "{arch}"}),
+            0);
+  xTeethLibraries registry(data.path() + "/");
+  *GetTeethDatabaseSlot() = &registry;
+  ASSERT_NE(registry.GetLibrary("{arch}"), nullptr);
+
+  xCrownBridgeReconstruction r("B", "{arch}", 0);
+  xReconstructionRecord::Teeth teeth;
+  for (int number : {4, 5, 7, 8})
+    teeth.push_back(std::make_unique<xToothInfo>(1, number, QString("{arch}"), number == 5 || number == 8 ? 1 : 0));
+  r.AddTeeth(std::move(teeth));
+  Draw(r.GetTeeth()[0].get(), -6);
+  Draw(r.GetTeeth()[2].get(), 6);
+
+  xObject bag{{{"Reconstruction", vl::cad::AddressParam(&r)}, {"MarginLineIdx", 0}}};
+  xMarginLinesWidget tool(&bag);
+  view->SetOrientationPreset(4);
+  tool.OnViewEvent(view, 0);
+  view->GetRenderer()->ResetCamera();
+  f.runtime.mode->FireActiveCameraChanged(nullptr, view);
+
+  // Both drawn teeth point to -Z, so the labels lie on the plane z = 0; pontics get no offset.
+  const struct {
+    int index;
+    double world[3];
+  } pontics[] = {{1, {-6 + 12.0 / 3, 0, 0}}, {3, {6 + 1, 1, 0}}};
+  for (const auto& pontic : pontics) {
+    const xToothNumberLabel* label = tool.FindLabel(r.GetTeeth()[size_t(pontic.index)].get());
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->IsVisible()) << "pontic " << pontic.index;
+    vtkNew<vtkCoordinate> c;
+    c->SetCoordinateSystemToWorld();
+    c->SetValue(pontic.world[0], pontic.world[1], pontic.world[2]);
+    const double* d = c->GetComputedDoubleDisplayValue(view->GetRenderer());
+    const double* at = label->GetActor()->GetPositionCoordinate()->GetValue();
+    EXPECT_NEAR(at[0], d[0], 1.0) << "pontic " << pontic.index;
+    EXPECT_NEAR(at[1], d[1] - xToothNumberLabel::kFontSize / 2, 1.0) << "pontic " << pontic.index;
+  }
+  view->GetRenderWindow()->Render();
+  Save(view, "pontic_labels_from_library.png");
+  *GetTeethDatabaseSlot() = nullptr;
 }
 
 TEST(MarginLinesView, AClickOnTheModelReachesTheEditorThroughTheHost) {
