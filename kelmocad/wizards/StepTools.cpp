@@ -13,6 +13,10 @@ namespace {
 // The id the last step tool was started with: leaving its step closes it, but never a tool the
 // user picked in between.
 int lastStepToolId = 0;
+// The step and record it was started for: the same tool id at another step (the margin lines at
+// "Margin Lines" and at "Detect Emergency Profile") is a tool built from another bag.
+int lastStep = -1;
+const xReconstruction* lastReconstruction = nullptr;
 
 }  // namespace
 
@@ -28,9 +32,17 @@ bool StartStepTool(xReconstruction& reconstruction, int kind, int step) {
     lastStepToolId = 0;
     return false;
   }
-  if (mode->GetToolId() != tool.toolId) mode->SetTool(tool.toolId, nullptr, tool.params.get());
+  const bool sameStart = mode->GetToolId() == tool.toolId && lastStepToolId == tool.toolId && lastStep == step &&
+                         lastReconstruction == &reconstruction;
+  if (!sameStart) {
+    // The input mode keeps a running tool of the same id: it is ended first to take the new bag.
+    if (mode->GetToolId() == tool.toolId) mode->SetTool(0);
+    mode->SetTool(tool.toolId, nullptr, tool.params.get());
+  }
   if (mode->GetToolId() != tool.toolId) return false;
   lastStepToolId = tool.toolId;
+  lastStep = step;
+  lastReconstruction = &reconstruction;
   auto* record = dynamic_cast<xReconstructionRecord*>(&reconstruction);
   if (auto* perTooth = dynamic_cast<IxPerToothTool*>(mode->GetActiveWidget());
       perTooth && record && !record->GetTeeth().empty())

@@ -25,7 +25,8 @@ struct StepTool {
 };
 
 // ---- margin lines (StepToolsMargins.cpp) ----
-// Tool 43 at the crown-and-bridge margin step, 62 at the provisional one.
+// Tool 43 at the crown-and-bridge margin step (line 0) and its emergence-profile step (line 1), 62
+// at the provisional margin step.
 StepTool MarginStepTool(xReconstruction& reconstruction, int kind, int step);
 
 // ---- abutments, bottom margins, notches (StepToolsAbutments.cpp) ----

@@ -86,7 +86,12 @@ TEST(MarginStepTools, FactoryAndWorkflowStepsNeedTheirProperties) {
   const vl::cad::StepTool provisional = vl::cad::MarginStepTool(*f.record, 1, 0);
   EXPECT_EQ(provisional.toolId, 62);
   EXPECT_FALSE(provisional.params->HasProperty("MarginLineIdx"));
-  EXPECT_EQ(vl::cad::MarginStepTool(*f.record, 0, 1).toolId, 0) << "only the first step draws margins";
+  const vl::cad::StepTool profiles = vl::cad::MarginStepTool(*f.record, 0, 12);
+  EXPECT_EQ(profiles.toolId, 43) << "\"Detect Emergency Profile\"";
+  ASSERT_TRUE(profiles.params);
+  EXPECT_EQ(profiles.params->GetProperty("MarginLineIdx"), QVariant(1));
+  EXPECT_EQ(vl::cad::MarginStepTool(*f.record, 1, 12).toolId, 0);
+  EXPECT_EQ(vl::cad::MarginStepTool(*f.record, 0, 1).toolId, 0) << "only those steps draw margins";
   EXPECT_EQ(vl::cad::MarginStepTool(*f.record, 5, 0).toolId, 0);
 
   // The provisional's first step starts 62 and hands it the first tooth: a crown with a model
@@ -159,4 +164,47 @@ TEST(MarginStepTools, MarginsAreDrawnToothByToothUntilNextLeavesTheStep) {
   f.wizard->Next(page, 0);
   EXPECT_EQ(f.messages.Messages().size(), 1u) << "no second refusal";
   EXPECT_EQ(f.record->GetWizardStep(), 1);
+}
+
+// "Detect Emergency Profile": the page starts the margin lines tool on line 1 of the first crown
+// (14, whose line 0 is drawn); Next is refused until every crown has that line, and then leaves.
+TEST(MarginStepTools, EmergenceProfilesAreDrawnAsSecondLines) {
+  MarginStepFixture f;
+  for (int index : {0, 2}) {
+    xMarginLine* line = f.Tooth(index)->GetMarginLine(0);
+    for (double a : {0.0, 120.0, 240.0}) {
+      const auto p = OnCircle(a + 60.0 * index, -1.0);
+      line->CurvePoints.push_back({float(p[0]), float(p[1]), float(p[2])});
+    }
+    line->MarginMeshPoints = line->CurvePoints;
+  }
+  f.window.show();
+  f.wizard->show();
+  f.record->SetWizardStep(12);
+  int page = 0;
+  ASSERT_TRUE(f.wizard->Start(page));
+  EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Detect Emergency Profile");
+  auto* host = dynamic_cast<xMarginLinesWidget*>(f.runtime.mode->GetActiveWidget());
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->GetMarginLineIdx(), 1);
+  ASSERT_EQ(host->GetSelectedTooth(), f.Tooth(0));
+
+  f.wizard->Next(page, 0);
+  ASSERT_EQ(f.messages.Messages().size(), 1u);
+  EXPECT_EQ(f.messages.Messages()[0].text, "Emergency profiles have to be defined first.");
+
+  for (int index : {0, 2}) {
+    ASSERT_EQ(host->GetSelectedTooth(), f.Tooth(index)) << "the pontic is skipped";
+    auto* editor = dynamic_cast<xMarginLineWidget*>(host->GetEditTool());
+    ASSERT_NE(editor, nullptr);
+    for (double a : {0.0, 120.0, 240.0}) EXPECT_TRUE(editor->AddPoint(OnCircle(a, 1.0).data()));
+    EXPECT_TRUE(host->OnKeyPress("Return", 0, nullptr));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.Tooth(index)->HasMarginMesh(1));
+    EXPECT_EQ(f.Tooth(index)->GetMarginLine(0)->CurvePoints.size(), 3u) << "line 0 stays as drawn";
+  }
+  EXPECT_FALSE(host->HasEditTool());
+  f.wizard->Next(page, 0);
+  EXPECT_EQ(f.messages.Messages().size(), 1u) << "no second refusal";
+  EXPECT_NE(f.record->GetWizardStep(), 12);
 }
