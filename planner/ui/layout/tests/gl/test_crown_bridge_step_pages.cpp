@@ -1,0 +1,279 @@
+// Later crown-and-bridge steps in the real window, on a bridge 14-16 chosen in the reconstruction
+// set-up.  With VL_LAYOUT_SHOTS set to a folder the pictures are saved there for a person to look
+// at.
+// - "Detect Emergency Profile": the margin lines tool draws each crown's second line on the scan;
+//   the labels stand by line 0 and the second lines show (emergence_profiles.png).
+// - The abutment notch: the two telescopic abutments have their document objects (as the workflow
+//   leaves them after its abutments step).  The page offers "Abutment Notch"; it starts the notch
+//   tool on tooth 14, whose preview follows the pointer onto the abutment post, and a click commits
+//   the notch, after which the active tool panel offers the notch's sizes with the new notch's
+//   Thickness 1 (notch_preview.png, notch_committed.png).
+#include "../LayoutSwitchHost.h"
+#include "../ScanBoxMesh.h"
+
+#include "TCrownBridgeWizard.h"
+#include "TLayoutType.h"
+#include "TReconstructionSetupWizard.h"
+#include "TfrmMainForm.h"
+#include "x3DMeshRepresentation.h"
+#include "x3DViewWidget.h"
+#include "xAbutmentNotch.h"
+#include "xAbutmentNotchWidget.h"
+#include "xAbutmentTelescopic.h"
+#include "xCADRuntime.h"
+#include "xCrownBridgeReconstruction.h"
+#include "xDocument.h"
+#include "xInputMode.h"
+#include "xMarginLineWidget.h"
+#include "xMarginLinesWidget.h"
+#include "xMeshLabel.h"
+#include "xToothInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkCubeSource.h>
+#include <vtkCylinderSource.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkLinearSubdivisionFilter.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkRenderer.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+#include <vtkTriangleFilter.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+
+namespace {
+
+using CrownBridgeStepPages = vltest::LayoutSwitchTest;
+
+constexpr double kPostRadius = 2.0;
+constexpr double kPostHeight = 6.0;
+
+// An abutment post standing upright (along +z) on the scan at (x, 0, 0).
+vtkSmartPointer<vtkPolyData> AbutmentPost(double x) {
+  vtkNew<vtkCylinderSource> cylinder;
+  cylinder->SetRadius(kPostRadius);
+  cylinder->SetHeight(kPostHeight);
+  cylinder->SetResolution(32);
+  vtkNew<vtkTransform> upright;
+  upright->Translate(x, 0, kPostHeight / 2);
+  upright->RotateX(90);
+  vtkNew<vtkTransformPolyDataFilter> place;
+  place->SetInputConnection(cylinder->GetOutputPort());
+  place->SetTransform(upright);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(place->GetOutputPort());
+  // Rings of vertices up the side, as on a real post: the notch stands on the nearest vertex.
+  vtkNew<vtkLinearSubdivisionFilter> rings;
+  rings->SetInputConnection(triangles->GetOutputPort());
+  rings->SetNumberOfSubdivisions(3);
+  rings->Update();
+  return rings->GetOutput();
+}
+
+// A scan block with vertices every half millimetre or so, for the margin editor's paths.
+vtkSmartPointer<vtkPolyData> ScanBlock() {
+  vtkNew<vtkCubeSource> cube;
+  cube->SetBounds(-14, 14, -6, 6, 0, 8);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(cube->GetOutputPort());
+  vtkNew<vtkLinearSubdivisionFilter> finer;
+  finer->SetInputConnection(triangles->GetOutputPort());
+  finer->SetNumberOfSubdivisions(5);
+  finer->Update();
+  return finer->GetOutput();
+}
+
+// The reconstruction set-up with the scan and the teeth ticked, then Next: the record on the
+// crown-and-bridge page, or null.
+xCrownBridgeReconstruction* OpenBridge(TLayoutManager* manager, TfrmMainForm* window,
+                                       vtkSmartPointer<vtkPolyData> scan, std::initializer_list<int> teeth) {
+  manager->SetLayoutType(_CAD_RECONSTRUCTION_SETUP);
+  xDocument* document = GetDocument();
+  if (!document) return nullptr;
+  document->AddObject(std::make_shared<xMeshLabel>("upper scan", 0, document->NextObjectId(), scan, false), false);
+  auto* setup = dynamic_cast<TReconstructionSetupWizard*>(window->GetCADWizardWidget(_CAD_RECONSTRUCTION_SETUP));
+  auto* wizard = dynamic_cast<TCrownBridgeWizard*>(window->GetCADWizardWidget(_CAD_CROWN_BRIDGE));
+  if (!setup || !wizard) return nullptr;
+  setup->Reload();
+  for (int fdi : teeth) setup->GetToothBox(fdi)->click();
+  manager->WizardNext();
+  if (manager->currentLayoutType != _CAD_CROWN_BRIDGE) return nullptr;
+  xCrownBridgeReconstruction* record = wizard->GetReconstruction();
+  return record && record->GetTeeth().size() == teeth.size() ? record : nullptr;
+}
+
+// The view from below the upper scan, and a settled picture.
+void LookFrom(x3DViewWidget* view, const double position[3], const double up[3]) {
+  view->UpdateView(true);
+  vltest::Settle();
+  vtkCamera* camera = view->GetCamera();
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetPosition(position[0], position[1], position[2]);
+  camera->SetViewUp(up[0], up[1], up[2]);
+  view->GetRenderer()->ResetCamera();
+  view->GetRenderWindow()->Render();
+  vltest::Settle();
+}
+
+void SaveShot(const QImage& shot, const char* name) {
+  const QByteArray folder = qgetenv("VL_LAYOUT_SHOTS");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(QString::fromLocal8Bit(folder));
+  shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name)));
+}
+
+}  // namespace
+
+TEST_F(CrownBridgeStepPages, TheNotchFollowsThePointerOntoTheAbutmentAndAClickCommitsIt) {
+  vltest::MessageRecorder boxes(QMessageBox::No);
+  xCrownBridgeReconstruction* record = OpenBridge(manager, frmmainform, vltest::ScanBox(), {14, 16});
+  ASSERT_NE(record, nullptr);
+  xDocument* document = GetDocument();
+  auto* wizard = dynamic_cast<TCrownBridgeWizard*>(frmmainform->GetCADWizardWidget(_CAD_CROWN_BRIDGE));
+
+  // The abutments as the workflow leaves them after its abutments step: each with its object.
+  double x = -6;
+  for (const auto& tooth : record->GetTeeth()) {
+    auto abutment = std::make_unique<xAbutmentTelescopic>();
+    auto post = std::make_shared<xMeshLabel>("Abutment " + tooth->GetFDIName(), abutment->GetObjectKind(),
+                                             document->NextObjectId(), AbutmentPost(x), false);
+    const double up[3] = {0, 0, 1};
+    post->SetUndercutDir(up);
+    document->AddObject(post, false);
+    abutment->SetObjectId(post->GetId());
+    record->Abutments[tooth->GetId()] = std::move(abutment);
+    x += 12;
+  }
+  record->SetWizardStep(16);
+  int page = 0;
+  ASSERT_TRUE(wizard->Start(page));
+  QPushButton* notchButton = wizard->GetNotchButton();
+  ASSERT_TRUE(notchButton->isVisible());
+  notchButton->click();
+  ASSERT_EQ(GetInputMode()->GetToolId(), 72);
+  auto* tool = dynamic_cast<xAbutmentNotchWidget*>(GetInputMode()->GetActiveWidget());
+  ASSERT_NE(tool, nullptr);
+  xToothInfo* first = record->GetTeeth().front().get();
+  xAbutmentParametric* abutment = record->GetAbutmentOfTooth(first);
+  ASSERT_EQ(tool->GetCurrentAbutment(), abutment);
+  ASSERT_TRUE(tool->IsPlacing());
+  for (const auto& entry : record->Abutments)
+    EXPECT_TRUE(entry.second->GetAbutmentMesh()->GetActor()->GetVisibility()) << "the step hid them; the notch shows them";
+
+  x3DViewWidget* view = GetDocument3DView();
+  ASSERT_NE(view, nullptr);
+  // From the front, a little above: the posts stand side by side.
+  const double front[3] = {0, -60, 22}, up[3] = {0, 0, 1};
+  LookFrom(view, front, up);
+
+  // Point at the front of the first post, half-way up.
+  const double world[3] = {-6, -kPostRadius, kPostHeight / 2};
+  double display[3];
+  view->WorldToDisplay(world, display);
+  const int px = int(display[0]), py = int(display[1]);
+  EXPECT_TRUE(tool->OnMouseMove(px, py, px, py, 0, view, {}));
+  ASSERT_NE(tool->GetPreview(), nullptr);
+  const double* at = tool->GetPreview()->GetTransform()->GetPosition();
+  EXPECT_NEAR(at[0], -6, 1.0) << "on the first post";
+  EXPECT_NEAR(at[2], kPostHeight / 2 - 0.3 * 4, 0.8) << "at the pointer's height, sunk by 0.3 x Height";
+  EXPECT_LT(at[1], -kPostRadius + 0.5) << "on its front, facing the pointer";
+  ASSERT_NE(tool->GetRepresentation(), nullptr);
+  EXPECT_EQ(view->GetRenderer()->HasViewProp(tool->GetRepresentation()->GetActor()), 1) << "the preview is drawn";
+  view->GetRenderWindow()->Render();
+  vltest::Settle();
+  SaveShot(frmmainform->grab().toImage(), "notch_preview.png");
+
+  tool->OnLeftButtonDown(px, py, 0, view);
+  tool->OnLeftButtonUp(px, py, 0, view);
+  ASSERT_NE(abutment->GetNotch(), nullptr);
+  EXPECT_FALSE(tool->IsPlacing());
+  EXPECT_FLOAT_EQ(tool->GetParams()->GetThicknessValue(), 1.f) << "the new notch's value, not the default 0.1";
+  EXPECT_TRUE(tool->GetParams()->GetHeightVisible());
+  EXPECT_FALSE(tool->GetParams()->GetAlignedToInsertionAxisVisible());
+  view->GetRenderWindow()->Render();
+  vltest::Settle();
+  SaveShot(frmmainform->grab().toImage(), "notch_committed.png");
+  EXPECT_TRUE(boxes.Messages().empty());
+}
+
+TEST_F(CrownBridgeStepPages, TheEmergenceProfileStepDrawsEachCrownsSecondLine) {
+  vltest::MessageRecorder boxes(QMessageBox::No);
+  xCrownBridgeReconstruction* record = OpenBridge(manager, frmmainform, ScanBlock(), {14, 15, 16});
+  ASSERT_NE(record, nullptr);
+  auto* wizard = dynamic_cast<TCrownBridgeWizard*>(frmmainform->GetCADWizardWidget(_CAD_CROWN_BRIDGE));
+  // 15 is the pontic.
+  xToothInfo* t14 = record->GetTeeth()[0].get();
+  xToothInfo* t15 = record->GetTeeth()[1].get();
+  xToothInfo* t16 = record->GetTeeth()[2].get();
+  t15->SetType(1);
+  // The preparation margins (line 0): circles of radius 2.5 on the scan's underside.
+  const double centres[2] = {-8, 8};
+  int k = 0;
+  for (xToothInfo* tooth : {t14, t16}) {
+    xMarginLine* line = tooth->GetMarginLine(0);
+    for (int i = 0; i < 24; ++i) {
+      const double a = 2 * M_PI * i / 24;
+      line->CurvePoints.push_back({float(centres[k] + 2.5 * std::cos(a)), float(2.5 * std::sin(a)), 0.f});
+    }
+    line->MarginMeshPoints = line->CurvePoints;
+    line->Direction = {0.f, 0.f, -1.f};
+    ++k;
+  }
+  record->SetWizardStep(12);
+  int page = 0;
+  ASSERT_TRUE(wizard->Start(page));
+  EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Detect Emergency Profile");
+  ASSERT_EQ(GetInputMode()->GetToolId(), 43);
+  auto* host = dynamic_cast<xMarginLinesWidget*>(GetInputMode()->GetActiveWidget());
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->GetMarginLineIdx(), 1);
+
+  // Each crown's second line: eight clicks on a wider circle, closed with Return.
+  k = 0;
+  for (xToothInfo* tooth : {t14, t16}) {
+    ASSERT_EQ(host->GetSelectedTooth(), tooth);
+    auto* editor = dynamic_cast<xMarginLineWidget*>(host->GetEditTool());
+    ASSERT_NE(editor, nullptr);
+    for (double degrees : {0.0, 45.0, 90.0, 135.0, 180.0, 225.0, 270.0, 315.0}) {
+      const double a = degrees * M_PI / 180.0;
+      const double p[3] = {centres[k] + 4 * std::cos(a), 4 * std::sin(a), 0};
+      EXPECT_TRUE(editor->AddPoint(p));
+    }
+    EXPECT_TRUE(host->OnKeyPress("Return", 0, nullptr));
+    QApplication::processEvents();
+    EXPECT_TRUE(tooth->HasMarginMesh(1));
+    ++k;
+  }
+  EXPECT_FALSE(host->HasEditTool()) << "every crown has its second line";
+
+  x3DViewWidget* view = GetDocument3DView();
+  ASSERT_NE(view, nullptr);
+  const double below[3] = {0, -25, -60}, up[3] = {0, 1, 0};
+  LookFrom(view, below, up);
+  GetInputMode()->FireActiveCameraChanged(nullptr, view);
+  for (xToothInfo* tooth : {t14, t16}) {
+    ASSERT_NE(host->FindMarginActor(tooth), nullptr) << "its second line shows";
+    ASSERT_NE(host->FindLabel(tooth), nullptr);
+    EXPECT_TRUE(host->FindLabel(tooth)->IsVisible());
+  }
+  EXPECT_EQ(host->FindMarginActor(t15), nullptr);
+  view->GetRenderWindow()->Render();
+  vltest::Settle();
+  SaveShot(frmmainform->grab().toImage(), "emergence_profiles.png");
+
+  manager->WizardNext();
+  EXPECT_NE(record->GetWizardStep(), 12) << "every crown has its emergence profile";
+}
