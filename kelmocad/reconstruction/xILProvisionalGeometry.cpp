@@ -118,9 +118,18 @@ bool xILProvisionalReconstruction::CreateBarObject() {
 }
 
 bool xILProvisionalReconstruction::ConstructProvisionalBar() {
+  // The step stays at "Bar Attachments" when this refuses, so the user is told why.
   xMeshLabel* barLabel = Bar ? Bar->GetBarMesh() : nullptr;
+  if (!barLabel) {
+    Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction",
+                                "The provisional bar needs the bar object, which is made from the waxup scan.")));
+    return false;
+  }
   xMeshLabel* model = FindObjectByType(0, -1);
-  if (!barLabel || !model) return false;
+  if (!model) {
+    Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The provisional bar needs the scanned model.")));
+    return false;
+  }
   vtkNew<vtkPolyData> m;
   model->GetWorldMesh(m);
   vtkNew<vtkPolyData> b;
