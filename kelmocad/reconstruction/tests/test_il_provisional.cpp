@@ -583,39 +583,50 @@ TEST(ILProvisionalWaxup, TubeBandReachesThicknessPlusTolerance) {
   }
 }
 
+// Every workflow: the project saved at each of its steps passes xmllint and reopens at that step
+// with the record's pillars, spacers, bar, follow-up and blockout model.
 TEST(ILProvisionalSteps, ProjectAtEachStepPassesXmllintAndReopens) {
   RegisterSceneProjectRecords();
   RegisterReconstructionProjectRecords();
-  QTemporaryDir dir;
-  Jaw jaw;
-  xILProvisionalReconstruction& r = *jaw.r;
-  jaw.runtime.document->SetMode(3);
-  for (int n = 0; n < 8; ++n) {
-    const int step = r.GetWizardStep();
-    SCOPED_TRACE(step);
-    const QString folder = dir.path() + QString("/step%1").arg(step);
-    ASSERT_TRUE(jaw.runtime.document->SaveProject(folder, "case"));
-    EXPECT_EQ(QProcess::execute("xmllint", {"--noout", folder + "/case.vnpr"}), 0);
-    {
-      CADRuntimeFixture reloaded;
-      reloaded.document->SetMode(3);
-      ASSERT_TRUE(reloaded.document->LoadProject(folder, "case"));
-      ASSERT_EQ(reloaded.document->GetReconstructions().size(), 1u);
-      auto* read = dynamic_cast<xILProvisionalReconstruction*>(reloaded.document->GetReconstructions()[0].get());
-      ASSERT_NE(read, nullptr);
-      EXPECT_EQ(read->GetWizardStep(), step);
-      EXPECT_EQ(read->Pillars.size(), r.Pillars.size());
-      EXPECT_EQ(read->Bar != nullptr, r.Bar != nullptr);
-      EXPECT_EQ(read->BlockoutModelId, r.BlockoutModelId);
+  struct Case {
+    int option, last;
+  };
+  for (const Case c : {Case{0, 6}, Case{1, 7}, Case{2, 6}, Case{3, 9}}) {
+    SCOPED_TRACE(c.option);
+    QTemporaryDir dir;
+    Jaw jaw;
+    xILProvisionalReconstruction& r = *jaw.r;
+    jaw.runtime.document->SetMode(3);
+    for (int n = 0; n < 8; ++n) {
+      const int step = r.GetWizardStep();
+      SCOPED_TRACE(step);
+      const QString folder = dir.path() + QString("/step%1").arg(step);
+      ASSERT_TRUE(jaw.runtime.document->SaveProject(folder, "case"));
+      EXPECT_EQ(QProcess::execute("xmllint", {"--noout", folder + "/case.vnpr"}), 0);
+      {
+        CADRuntimeFixture reloaded;
+        reloaded.document->SetMode(3);
+        ASSERT_TRUE(reloaded.document->LoadProject(folder, "case"));
+        ASSERT_EQ(reloaded.document->GetReconstructions().size(), 1u);
+        auto* read = dynamic_cast<xILProvisionalReconstruction*>(reloaded.document->GetReconstructions()[0].get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetWizardStep(), step);
+        EXPECT_EQ(read->Workflow, r.Workflow);
+        EXPECT_EQ(read->Pillars.size(), r.Pillars.size());
+        EXPECT_EQ(read->Spacers.size(), r.Spacers.size());
+        EXPECT_EQ(read->Bar != nullptr, r.Bar != nullptr);
+        EXPECT_EQ(read->WaxupBridge != nullptr, r.WaxupBridge != nullptr);
+        EXPECT_EQ(read->BlockoutModelId, r.BlockoutModelId);
+      }
+      // The reopened runtime cleared the global slots when it went.
+      *GetDocumentSlot() = jaw.runtime.document.get();
+      *GetDocumentStateSlot() = jaw.runtime.state.get();
+      *GetInputModeSlot() = jaw.runtime.mode.get();
+      if (r.IsFinalStep() || step == 9) break;
+      if (step == 4) jaw.MakeBlockoutSurface();
+      if (step == 5) jaw.MakeWaxupVolume();
+      jaw.Next(step == 0 ? c.option : 0);
     }
-    // The reopened runtime cleared the global slots when it went.
-    *GetDocumentSlot() = jaw.runtime.document.get();
-    *GetDocumentStateSlot() = jaw.runtime.state.get();
-    *GetInputModeSlot() = jaw.runtime.mode.get();
-    if (r.IsFinalStep()) break;
-    if (step == 4) jaw.MakeBlockoutSurface();
-    if (step == 5) jaw.MakeWaxupVolume();
-    jaw.Next();
+    EXPECT_EQ(r.GetWizardStep(), c.last);
   }
-  EXPECT_EQ(r.GetWizardStep(), 6);
 }
