@@ -51,9 +51,13 @@ bool StartAbutmentNotchTool(xCrownBridgeReconstruction& reconstruction) {
   std::unique_ptr<xObject> bag = ReconstructionBag(reconstruction);
   if (mode->GetToolId() != kNotchTool) mode->SetTool(kNotchTool, nullptr, bag.get());
   if (mode->GetToolId() != kNotchTool) return false;
-  // The notch is put on the abutments: they are shown, whatever the step showed.
+  // The notch is put on the abutments: they are shown, whatever the step showed, and the
+  // objects panel is told.
   for (const auto& entry : reconstruction.Abutments)
-    if (entry.second) xReconstruction::SetObjectOpacityVisibility(entry.second->GetAbutmentMesh(), 1, true);
+    if (xMeshLabel* mesh = entry.second ? entry.second->GetAbutmentMesh() : nullptr) {
+      xWidget::SetObjectOpacity(mesh, 1);
+      xWidget::SetObjectVisible(mesh, true);
+    }
   if (auto* perTooth = dynamic_cast<IxPerToothTool*>(mode->GetActiveWidget()); perTooth && !reconstruction.GetTeeth().empty())
     perTooth->SelectTooth(reconstruction.GetTeeth().front().get());
   return true;
