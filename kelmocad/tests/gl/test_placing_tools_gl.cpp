@@ -15,6 +15,7 @@
 #include "xMeshLabelTransformWidget.h"
 #include "xPickWidget.h"
 #include "xStlFiles.h"
+#include "xUndoManager.h"
 #include "xViewLayout.h"
 #include "xViewWidget.h"
 #include "xVolumeAddHandleWidget.h"
@@ -23,8 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +36,7 @@
 #include <vtkCubeSource.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkNew.h>
+#include <vtkMatrix4x4.h>
 #include <vtkPolyData.h>
 #include <vtkRenderer.h>
 #include <vtkTransform.h>
@@ -118,6 +122,46 @@ class PlacingToolsGL : public ::testing::Test {
   void Shot(const char* name) {
     Render();
     frame->grab().toImage().save(QString::fromLatin1(name));
+  }
+  // A pointer event as Qt delivers a user's to the view widget (display coordinates in, y up):
+  // the widget's interactor and the CAD interactor style run the pick, the modifier code and the
+  // tool calls.
+  void Event(QEvent::Type type, const int at[2], Qt::MouseButtons held = Qt::NoButton) {
+    const QPoint point(at[0], view->height() - 1 - at[1]);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(point), QPointF(view->mapToGlobal(point)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+    QApplication::processEvents();
+  }
+  void Drag(const int from[2], const int to[2]) {
+    Event(QEvent::MouseMove, from);
+    Event(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    // A few steps on the way, like a hand's.
+    for (int step = 1; step <= 4; ++step) {
+      const int at[2] = {from[0] + (to[0] - from[0]) * step / 4, from[1] + (to[1] - from[1]) * step / 4};
+      Event(QEvent::MouseMove, at, Qt::LeftButton);
+    }
+    Event(QEvent::MouseButtonRelease, to);
+    Render();
+  }
+  // A handle-tool STL: a 2 x 2 x 3 box standing on z = 0.
+  QString WriteHandleStl(const QTemporaryDir& dir) const {
+    const QString stl = dir.filePath("handle.stl");
+    const double b[6] = {-1, 1, -1, 1, 0, 3};
+    QByteArray bytes;
+    WriteBinaryStl(Box(b), bytes);
+    QFile file(stl);
+    if (!file.open(QIODevice::WriteOnly)) return QString();
+    file.write(bytes);
+    return stl;
+  }
+  void LookStraightDown() {
+    vtkCamera* camera = view->GetCamera();
+    camera->SetFocalPoint(0, 0, 0);
+    camera->SetPosition(0, 0, 60);
+    camera->SetViewUp(0, 1, 0);
+    view->GetRenderer()->ResetCamera();
+    Render();
   }
   std::vector<double> Voxels() const {
     return std::vector<double>(slab->GetVolumeValues(), slab->GetVolumeValues() + slab->GetVoxelCount());
@@ -209,6 +253,81 @@ TEST_F(PlacingToolsGL, AHandleFollowsTheSlabFacingTheViewerAndMergesAsOneUndoSte
   EXPECT_EQ(Voxels(), before) << "undo puts every voxel back";
   cad.Redo();
   EXPECT_EQ(Voxels(), merged);
+}
+
+// The user's way: hover and click through the view's interactor fix the handle, a drag of the
+// manipulator's translate cone moves it along the cone's axis by the dragged distance, and the
+// merge melts it in where it was dragged to, not where it was fixed.
+TEST_F(PlacingToolsGL, TheFixedHandleIsDraggedByItsGizmoAndMergedWhereItWasDragged) {
+  QTemporaryDir dir;
+  const QString stl = WriteHandleStl(dir);
+  ASSERT_FALSE(stl.isEmpty());
+  xVolumeAddHandleWidget::FileChooser() = [stl](QWidget*) { return stl; };
+  LookStraightDown();
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_TRUE(cad.SetTool(38));
+  auto* tool = dynamic_cast<xVolumeAddHandleWidget*>(cad.GetActiveToolWidget());
+  ASSERT_NE(tool, nullptr);
+
+  int start[2];
+  Pixel(-2, 0, 2, start);
+  Event(QEvent::MouseMove, start);
+  ASSERT_EQ(tool->GetTarget(), slab.get());
+  Event(QEvent::MouseButtonPress, start, Qt::LeftButton);
+  Event(QEvent::MouseButtonRelease, start);
+  xMeshLabelTransformWidget* gizmo = tool->GetTransformTool();
+  ASSERT_NE(gizmo, nullptr) << "the click fixes the handle under its gizmo";
+  xMeshLabel* handle = tool->GetHandleObject();
+  Render();
+
+  // The gizmo's handles are in the 3D view.
+  vtkMatrix4x4* m = handle->GetTransform()->GetMatrix();
+  double origin[3], centre[3];
+  handle->GetOrigin(origin);
+  handle->GetTransform()->TransformPoint(origin, centre);
+  // The handle's own axis that lies along world x (its height stands towards the viewer).
+  int axis = -1;
+  double along[3] = {0, 0, 0};
+  for (int k = 0; k < 3 && axis < 0; ++k) {
+    const double column[3] = {m->GetElement(0, k), m->GetElement(1, k), m->GetElement(2, k)};
+    if (std::fabs(std::fabs(column[0]) - 1) < 1e-9) {
+      axis = k;
+      std::copy(column, column + 3, along);
+    }
+  }
+  ASSERT_GE(axis, 0);
+  double R = 0, s = 0;
+  handle->GetHandleRadiusAndScale(R, s);
+  // The middle of the translate cone of the handle's +axis direction, and 4 further out.
+  const double reach = R + 0.8 * s, moved = 4.0 * along[0] > 0 ? 4.0 : -4.0;
+  const double grip[3] = {centre[0] + reach * along[0], centre[1] + reach * along[1], centre[2] + reach * along[2]};
+  int from[2], to[2];
+  Pixel(grip[0], grip[1], grip[2], from);
+  Pixel(grip[0] + moved * along[0], grip[1] + moved * along[1], grip[2] + moved * along[2], to);
+  const int groupsBefore = GetUndoManager()->GetGroupCount();
+  Drag(from, to);
+  EXPECT_FALSE(gizmo->IsDragging());
+  EXPECT_EQ(cad.GetUndoText(), "Translate") << "the drag is one undo group";
+  EXPECT_EQ(GetUndoManager()->GetGroupCount(), groupsBefore + 1);
+  double after[3];
+  handle->GetTransform()->TransformPoint(origin, after);
+  // One pixel is about 0.05 here.
+  EXPECT_NEAR(after[0] - centre[0], moved * along[0], 0.1);
+  EXPECT_NEAR(after[1] - centre[1], 0, 1e-9);
+  EXPECT_NEAR(after[2] - centre[2], 0, 1e-9);
+  Shot("volume_handle_dragged.png");
+
+  ASSERT_TRUE(tool->MergeHandle());
+  EXPECT_EQ(cad.GetUndoText(), "Add Handle");
+  const auto material = [&](double x) {
+    const double probe[3] = {x, 0, 3.5};
+    double value = 0;
+    EXPECT_TRUE(slab->SampleAt(probe, value));
+    return value;
+  };
+  EXPECT_GT(material(after[0]), 0) << "melted in where it was dragged to";
+  EXPECT_LT(material(centre[0]), 0) << "nothing where it was fixed";
+  Shot("volume_handle_dragged_merged.png");
 }
 
 TEST_F(PlacingToolsGL, AnImportFollowsThePickPointAndIsPlacedOpaqueAndPickable) {
