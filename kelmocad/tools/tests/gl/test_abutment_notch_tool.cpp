@@ -1,7 +1,8 @@
 // The notch tool in a 3D view: the preview follows the pointer onto the abutment, a left click
 // commits it with the values of a new notch (Thickness 1, not the panel's default 0.1), and after
 // Clear the next click commits a fresh one.  The view with the preview is saved as
-// "abutment_notch_preview.png" (looked at).
+// "abutment_notch_preview.png" (looked at).  A committed notch then follows a drag of its
+// manipulator, and one undo puts back notch and handle.
 #include "../AbutmentToolFixtures.h"
 
 #include "TestSupport.h"
@@ -16,10 +17,14 @@
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
-#include <vtkMatrix4x4.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
 #include <vtkRenderer.h>
 #include <vtkTransform.h>
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -81,6 +86,88 @@ TEST(AbutmentNotchToolView, PreviewFollowsThePointerAndAClickCommitsIt) {
   ASSERT_NE(f.Abutment(14)->GetNotch(), nullptr);
   EXPECT_FLOAT_EQ(f.Abutment(14)->GetNotch()->GetParameters().Thickness, 1.f);
   EXPECT_FLOAT_EQ(tool.GetParams()->GetThicknessValue(), 1.f);
+}
+
+
+// Editing a committed notch with the manipulator: dragging its translate cone moves the notch
+// along the cone's axis (the notch's own x), the handle with it, and one undo puts back both,
+// since the notch's records join the manipulator's group of the drag.
+TEST(AbutmentNotchToolView, AManipulatorDragMovesTheNotchAndOneUndoPutsItBack) {
+  vltest::App();
+  xViewWidget::SetDefaultDepthPeeling(false);
+  CrownBridgeAbutmentFixture f;
+  x3DViewWidget view{0};
+  view.SetStandalone(true);
+  view.resize(500, 500);
+  view.show();
+  vltest::Settle();
+  view.AddProp(f.meshes[0]->GetActor(), 0);
+  auto bag = f.Bag();
+  xAbutmentNotchWidget tool(bag.get());
+  tool.SelectTooth(f.Tooth(14));
+  tool.OnViewEvent(&view, 2);
+  view.SetOrientationPreset(4);
+  view.GetRenderer()->ResetCamera();
+  view.GetCamera()->SetParallelScale(20);
+  view.GetRenderWindow()->Render();
+  vltest::Settle();
+  const auto pixel = [&view](const double world[3]) {
+    double display[3];
+    view.WorldToDisplay(world, display);
+    return std::array<int, 2>{int(std::lround(display[0])), int(std::lround(display[1]))};
+  };
+  const double side[3] = {1.9, 0, 0.6};
+  const auto at = pixel(side);
+  tool.OnMouseMove(at[0], at[1], at[0], at[1], 0, &view, nullptr);
+  tool.OnLeftButtonDown(at[0], at[1], 0, &view);
+  tool.OnLeftButtonUp(at[0], at[1], 0, &view);
+  xAbutmentNotch* notch = f.Abutment(14)->GetNotch();
+  ASSERT_NE(notch, nullptr);
+  ASSERT_NE(tool.GetTransformTool(), nullptr);
+  tool.OnViewEvent(&view, 2);
+  view.GetRenderWindow()->Render();
+  vltest::Settle();
+
+  vtkNew<vtkMatrix4x4> placed;
+  placed->DeepCopy(notch->GetTransform()->GetMatrix());
+  double origin[3], axis[3] = {1, 0, 0};
+  notch->GetTransform()->GetPosition(origin);
+  notch->GetTransform()->TransformVector(axis, axis);
+  vtkMath::Normalize(axis);
+  ASSERT_LT(std::abs(axis[2]), 1e-6) << "the notch's x lies in the view plane";
+  double R = 0, s = 0;
+  tool.GetHandleLabel()->GetHandleRadiusAndScale(R, s);
+  const auto along = [&](double d) {
+    const double p[3] = {origin[0] + d * axis[0], origin[1] + d * axis[1], origin[2] + d * axis[2]};
+    return pixel(p);
+  };
+  const double cone = R + 4 * 0.2 * s;
+  const auto from = along(cone), to = along(cone + 3);
+  const int groups = f.runtime.undo->GetGroupCount();
+  ASSERT_TRUE(tool.OnMouseMove(from[0], from[1], from[0], from[1], 0, &view, nullptr)) << "the cone is hovered";
+  EXPECT_TRUE(tool.OnLeftButtonDown(from[0], from[1], 0, &view));
+  tool.OnMouseMove(to[0], to[1], from[0], from[1], 0, &view, nullptr);
+  tool.OnLeftButtonUp(to[0], to[1], 0, &view);
+
+  const double* moved = notch->GetTransform()->GetPosition();
+  const double shift[3] = {moved[0] - origin[0], moved[1] - origin[1], moved[2] - origin[2]};
+  EXPECT_NEAR(vtkMath::Dot(shift, axis), 3, 0.3) << "along the cone's axis";
+  double across[3];
+  vtkMath::Cross(shift, axis, across);
+  EXPECT_NEAR(vtkMath::Norm(across), 0, 1e-6) << "and only along it";
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      EXPECT_NEAR(tool.GetHandleLabel()->GetTransform()->GetMatrix()->GetElement(i, j),
+                  notch->GetTransform()->GetMatrix()->GetElement(i, j), 1e-9)
+          << "the handle goes with the notch";
+  EXPECT_EQ(f.runtime.undo->GetGroupCount(), groups + 1) << "one group for the drag";
+
+  ASSERT_TRUE(f.runtime.undo->Undo());
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      EXPECT_NEAR(notch->GetTransform()->GetMatrix()->GetElement(i, j), placed->GetElement(i, j), 1e-9);
+      EXPECT_NEAR(tool.GetHandleLabel()->GetTransform()->GetMatrix()->GetElement(i, j), placed->GetElement(i, j), 1e-9);
+    }
 }
 
 }  // namespace
