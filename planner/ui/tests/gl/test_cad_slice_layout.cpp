@@ -9,6 +9,7 @@
 // Nothing in the program fills the CAD slice views' CT and curve records yet, and no workflow of
 // the module switches its view layout to the slice views, so the test does both the way such a
 // caller would: the records before the module starts, the layout once it runs.
+#include "../../../../kelmocad/scene/tests/gl/ViewShots.h"
 #include "Planner3DViewTest.h"
 #include "TLayoutManager.h"
 #include "TLayoutType.h"
@@ -66,6 +67,16 @@ constexpr int kDims[3] = {120, 90, 64};
 constexpr double kSpacing = 0.5;
 constexpr double kOrigin[3] = {-29.75, -22.25, -15.75};
 
+// Calls fill(voxel index, Bone at the voxel) for every voxel of the grid.
+template <class Fill>
+void ForEachVoxel(Fill fill) {
+  for (int k = 0; k < kDims[2]; ++k)
+    for (int j = 0; j < kDims[1]; ++j)
+      for (int i = 0; i < kDims[0]; ++i)
+        fill(i + vtkIdType(kDims[0]) * (j + vtkIdType(kDims[1]) * k),
+             Bone(kOrigin[0] + i * kSpacing, kOrigin[1] + j * kSpacing, kOrigin[2] + k * kSpacing));
+}
+
 // The CT: bone 1200, soft tissue 40 on a 0.5 mm grid.
 vtkSmartPointer<vtkImageData> Ct() {
   auto ct = vtkSmartPointer<vtkImageData>::New();
@@ -74,11 +85,7 @@ vtkSmartPointer<vtkImageData> Ct() {
   ct->SetOrigin(kOrigin[0], kOrigin[1], kOrigin[2]);
   ct->AllocateScalars(VTK_SHORT, 1);
   auto* values = static_cast<short*>(ct->GetScalarPointer());
-  for (int k = 0; k < kDims[2]; ++k)
-    for (int j = 0; j < kDims[1]; ++j)
-      for (int i = 0; i < kDims[0]; ++i)
-        values[i + kDims[0] * (j + kDims[1] * k)] =
-            Bone(kOrigin[0] + i * kSpacing, kOrigin[1] + j * kSpacing, kOrigin[2] + k * kSpacing) > 0 ? 1200 : 40;
+  ForEachVoxel([values](vtkIdType index, double bone) { values[index] = bone > 0 ? 1200 : 40; });
   return ct;
 }
 
@@ -125,11 +132,7 @@ std::shared_ptr<xVolumeLabel> BoneLabel(int id) {
   auto label = std::make_shared<xVolumeLabel>("Jaw bone", 20, id);
   EXPECT_TRUE(label->SetGrid(kDims, std::array<double, 3>{kSpacing, kSpacing, kSpacing}.data(), kOrigin));
   double* values = label->GetVolumeValues();
-  for (int k = 0; k < kDims[2]; ++k)
-    for (int j = 0; j < kDims[1]; ++j)
-      for (int i = 0; i < kDims[0]; ++i)
-        values[i + kDims[0] * (j + kDims[1] * k)] =
-            Bone(kOrigin[0] + i * kSpacing, kOrigin[1] + j * kSpacing, kOrigin[2] + k * kSpacing);
+  ForEachVoxel([values](vtkIdType index, double bone) { values[index] = bone; });
   label->SetColor({1.0f, 0.8f, 0.1f, 1.0f});
   label->UpdatePipeline();
   return label;
@@ -147,16 +150,6 @@ vtkSmartPointer<vtkPolyData> Cylinder(float x, float y, float z, float r, float 
   const float centre[3] = {x, y, z};
   MakeCylinderMesh(mesh, centre, r, height, 64, 0);
   return mesh;
-}
-
-int PixelsNear(const QImage& shot, const QColor& colour) {
-  int n = 0;
-  for (int y = 0; y < shot.height(); ++y)
-    for (int x = 0; x < shot.width(); ++x) {
-      const QColor c = shot.pixelColor(x, y);
-      n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 60;
-    }
-  return n;
 }
 
 QColor Colour(const std::array<float, 4>& rgba) { return QColor::fromRgbF(rgba[0], rgba[1], rgba[2]); }
@@ -253,16 +246,16 @@ TEST_F(CADSliceLayout, SliceViewsShowOutlinesPinsArcAndTheArrowIn3D) {
     EXPECT_GT(view->width(), 200);
     const QImage shot = view->grabFramebuffer();
     shot.save(QDir::current().filePath(QString("cad_slice_view_%1.png").arg(id)));
-    EXPECT_GT(PixelsNear(shot, boneColour), 100) << "the jaw bone's outline";
-    EXPECT_GT(PixelsNear(shot, crownColour), 30) << "the crown's outline";
-    EXPECT_GT(PixelsNear(shot, pinColour), 20) << "the implant's outline";
+    EXPECT_GT(viewshots::PixelsNear(shot, boneColour, 60), 100) << "the jaw bone's outline";
+    EXPECT_GT(viewshots::PixelsNear(shot, crownColour, 60), 30) << "the crown's outline";
+    EXPECT_GT(viewshots::PixelsNear(shot, pinColour, 60), 20) << "the implant's outline";
     const bool sleeveCut = view != axial;  // the sleeve lies below the axial slice
-    EXPECT_EQ(PixelsNear(shot, sleeveColour) > 20, sleeveCut) << "the sleeve's outline";
-    EXPECT_EQ(PixelsNear(shot, QColor(180, 250, 249)) > 40, view == axial) << "the arc label";
+    EXPECT_EQ(viewshots::PixelsNear(shot, sleeveColour, 60) > 20, sleeveCut) << "the sleeve's outline";
+    EXPECT_EQ(viewshots::PixelsNear(shot, QColor(180, 250, 249), 60) > 40, view == axial) << "the arc label";
   }
   const QImage shot3D = view3D->grabFramebuffer();
   shot3D.save(QDir::current().filePath("cad_slice_view_0.png"));
-  EXPECT_GT(PixelsNear(shot3D, crownColour), 100) << "the crown in 3D";
+  EXPECT_GT(viewshots::PixelsNear(shot3D, crownColour, 60), 100) << "the crown in 3D";
   // The arrow is what changes when it is hidden.
   arrow.SetVisible(false);
   view3D->GetRenderWindow()->Render();
