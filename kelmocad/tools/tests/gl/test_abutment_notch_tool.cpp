@@ -25,28 +25,42 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace {
 
-TEST(AbutmentNotchToolView, PreviewFollowsThePointerAndAClickCommitsIt) {
-  vltest::App();
-  xViewWidget::SetDefaultDepthPeeling(false);
+// The fixture's abutment of 14 in a 3D view seen from above, with the notch tool on tooth 14.
+struct NotchView {
+  NotchView(int width, int height) {
+    view.SetStandalone(true);
+    view.resize(width, height);
+    view.show();
+    vltest::Settle();
+    view.AddProp(f.meshes[0]->GetActor(), 0);
+    tool.SelectTooth(f.Tooth(14));
+    tool.OnViewEvent(&view, 2);
+    view.SetOrientationPreset(4);
+    view.GetRenderer()->ResetCamera();
+  }
+
+  struct Application {
+    Application() {
+      vltest::App();
+      xViewWidget::SetDefaultDepthPeeling(false);
+    }
+  } application;  // before the first widget
   CrownBridgeAbutmentFixture f;
   x3DViewWidget view{0};
-  view.SetStandalone(true);
-  view.resize(400, 300);
-  view.show();
-  vltest::Settle();
-  xMeshLabel& mesh = *f.meshes[0];
-  view.AddProp(mesh.GetActor(), 0);
+  std::unique_ptr<xObject> bag = f.Bag();
+  xAbutmentNotchWidget tool{bag.get()};
+};
 
-  auto bag = f.Bag();
-  xAbutmentNotchWidget tool(bag.get());
-  tool.SelectTooth(f.Tooth(14));
+TEST(AbutmentNotchToolView, PreviewFollowsThePointerAndAClickCommitsIt) {
+  NotchView scene(400, 300);
+  CrownBridgeAbutmentFixture& f = scene.f;
+  x3DViewWidget& view = scene.view;
+  xAbutmentNotchWidget& tool = scene.tool;
   ASSERT_TRUE(tool.IsPlacing());
-  tool.OnViewEvent(&view, 2);
-  view.SetOrientationPreset(4);
-  view.GetRenderer()->ResetCamera();
   view.GetCamera()->Zoom(0.5);
   view.GetRenderWindow()->Render();
   vltest::Settle();
@@ -93,21 +107,10 @@ TEST(AbutmentNotchToolView, PreviewFollowsThePointerAndAClickCommitsIt) {
 // along the cone's axis (the notch's own x), the handle with it, and one undo puts back both,
 // since the notch's records join the manipulator's group of the drag.
 TEST(AbutmentNotchToolView, AManipulatorDragMovesTheNotchAndOneUndoPutsItBack) {
-  vltest::App();
-  xViewWidget::SetDefaultDepthPeeling(false);
-  CrownBridgeAbutmentFixture f;
-  x3DViewWidget view{0};
-  view.SetStandalone(true);
-  view.resize(500, 500);
-  view.show();
-  vltest::Settle();
-  view.AddProp(f.meshes[0]->GetActor(), 0);
-  auto bag = f.Bag();
-  xAbutmentNotchWidget tool(bag.get());
-  tool.SelectTooth(f.Tooth(14));
-  tool.OnViewEvent(&view, 2);
-  view.SetOrientationPreset(4);
-  view.GetRenderer()->ResetCamera();
+  NotchView scene(500, 500);
+  CrownBridgeAbutmentFixture& f = scene.f;
+  x3DViewWidget& view = scene.view;
+  xAbutmentNotchWidget& tool = scene.tool;
   view.GetCamera()->SetParallelScale(20);
   view.GetRenderWindow()->Render();
   vltest::Settle();
