@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 #include "xCrownBridgeConnectorsWidget.h"
+#include "xCrownBridgeCrownBottomsWidget.h"
 #include "xCrownBridgeMillingSubtractionWidget.h"
 #include "xCrownBridgeWaxupShrinkingWidget.h"
 #include "xEditShrinkingProfilesWidget.h"
@@ -152,6 +153,51 @@ TEST_F(ToolParameters, ModeButtonsSwitchTheirToolsMode) {
         EXPECT_EQ(spies[i]->count(), before[i] != expected[i] ? 1 : 0) << t.group[k] << " then " << t.group[i];
       before = expected;
     }
+  }
+}
+
+// The crown-bottoms tool shows a parameter only while the switch it depends on allows it; a
+// switch set from the panel (the setter) emits nothing itself, and the tool tells the panel each
+// visibility that changed, once.
+TEST_F(ToolParameters, CrownBottomsShowWhatTheirSwitchesAllow) {
+  xCrownBridgeCrownBottomsWidget tool(nullptr);
+  const auto pairs = tool.GetParameterObjects();
+  auto* undercut = qobject_cast<xCrownBridgeCrownBottomsUndercutParams*>(pairs.at(1).second);
+  auto* milling = qobject_cast<xCrownBridgeCrownBottomsMillingParams*>(pairs.at(3).second);
+  ASSERT_TRUE(undercut && milling);
+  using M = xCrownBridgeCrownBottomsMillingParams;
+  QSignalSpy upTo(undercut, &xCrownBridgeCrownBottomsUndercutParams::NotifyUndercutsUpToVisibleChanged);
+  QSignalSpy allow(undercut, &xCrownBridgeCrownBottomsUndercutParams::NotifyAllowUndercutsChanged);
+  QSignalSpy flat(milling, &M::NotifyFlatToolVisibleChanged), diameter(milling, &M::NotifyDiameterVisibleChanged),
+      percentage(milling, &M::NotifyFlatPercentageVisibleChanged);
+  // The defaults: no undercuts, milling anticipated with a round tool.
+  EXPECT_FALSE(undercut->GetUndercutsUpToVisible());
+  EXPECT_TRUE(milling->GetFlatToolVisible());
+  EXPECT_TRUE(milling->GetDiameterVisible());
+  EXPECT_FALSE(milling->GetFlatPercentageVisible());
+  undercut->SetAllowUndercuts(true);
+  EXPECT_TRUE(undercut->GetUndercutsUpToVisible());
+  undercut->SetAllowUndercuts(true);
+  EXPECT_EQ(upTo.count(), 1);
+  EXPECT_EQ(allow.count(), 0);
+  const struct {
+    bool anticipate, flatTool;
+    bool flatShown, diameterShown, percentageShown;
+    int flatSignals, diameterSignals, percentageSignals;  // in all, so far
+  } steps[] = {{true, true, true, true, true, 0, 0, 1},
+               {false, true, false, false, false, 1, 1, 2},
+               {false, false, false, false, false, 1, 1, 2},
+               {true, false, true, true, false, 2, 2, 2}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(std::to_string(s.anticipate) + std::to_string(s.flatTool));
+    milling->SetAnticipateMilling(s.anticipate);
+    milling->SetFlatTool(s.flatTool);
+    EXPECT_EQ(milling->GetFlatToolVisible(), s.flatShown);
+    EXPECT_EQ(milling->GetDiameterVisible(), s.diameterShown);
+    EXPECT_EQ(milling->GetFlatPercentageVisible(), s.percentageShown);
+    EXPECT_EQ(flat.count(), s.flatSignals);
+    EXPECT_EQ(diameter.count(), s.diameterSignals);
+    EXPECT_EQ(percentage.count(), s.percentageSignals);
   }
 }
 
