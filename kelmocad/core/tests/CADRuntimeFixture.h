@@ -1,7 +1,8 @@
 #pragma once
 // The CAD runtime of a test: the document (with its notifier), the document state, the input mode
-// and the undo manager in their process-wide slots for the life of the object, cleared again
-// afterwards (the undo manager goes first, as its records may refer to the others).
+// and the undo manager in their process-wide slots for the life of the object; afterwards the
+// slots hold again what they held before (the undo manager goes first, as its records may refer to
+// the others).  So a CAD module made earlier in the same test program keeps its document.
 
 #include "xCADRuntime.h"
 #include "xDocument.h"
@@ -13,7 +14,7 @@
 
 struct CADRuntimeFixture {
   explicit CADRuntimeFixture(bool withNotifier = true) {
-    *GetDocumentSlot() = document.get();
+    *GetDocumentSlot() = document.get();  // the document's constructor took the slot already
     *GetDocumentStateSlot() = state.get();
     *GetInputModeSlot() = mode.get();
     if (withNotifier) document->CreateObservable();
@@ -23,14 +24,19 @@ struct CADRuntimeFixture {
   ~CADRuntimeFixture() {
     mode->ReleaseTools();
     undo.reset();
-    *GetUndoManagerSlot() = nullptr;
-    *GetInputModeSlot() = nullptr;
-    *GetDocumentStateSlot() = nullptr;
-    *GetDocumentSlot() = nullptr;
+    *GetUndoManagerSlot() = previousUndo;
+    *GetInputModeSlot() = previousMode;
+    *GetDocumentStateSlot() = previousState;
+    *GetDocumentSlot() = previousDocument;
   }
   CADRuntimeFixture(const CADRuntimeFixture&) = delete;
   CADRuntimeFixture& operator=(const CADRuntimeFixture&) = delete;
 
+  // Read before the members below are made: the document's constructor takes its slot.
+  xDocument* previousDocument = *GetDocumentSlot();
+  xDocumentState* previousState = *GetDocumentStateSlot();
+  xInputMode* previousMode = *GetInputModeSlot();
+  xUndoManager* previousUndo = *GetUndoManagerSlot();
   std::unique_ptr<xDocument> document = std::make_unique<xDocument>();
   std::unique_ptr<xDocumentState> state = std::make_unique<xDocumentState>();
   std::unique_ptr<xInputMode> mode = std::make_unique<xInputMode>();
