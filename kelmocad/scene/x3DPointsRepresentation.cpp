@@ -3,6 +3,7 @@
 #include "x3DPointsRepresentationUndo.h"
 #include "xCADRuntime.h"
 #include "xPointSequences.h"
+#include "xPolyData.h"
 #include "xUndoManager.h"
 #include "xUndoStack.h"
 #include "xViewProps.h"
@@ -29,7 +30,7 @@ x3DPointsRepresentation::x3DPointsRepresentation(vtkPolyData* points, double rad
     : polyData(points), transform(placement), radius(radius) {
   std::copy(color, color + 3, normalColor);
   std::copy(highlight, highlight + 3, highlightColor);
-  if (!polyData) polyData = vtkSmartPointer<vtkPolyData>::New();
+  if (!polyData) polyData = vtkSmartPointer<xPolyData>::New();
   if (!polyData->GetPoints()) {
     auto p = vtkSmartPointer<vtkPoints>::New();
     p->SetDataTypeToFloat();

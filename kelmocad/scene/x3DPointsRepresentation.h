@@ -37,7 +37,7 @@ class xViewProps;
 
 class x3DPointsRepresentation : public xRenderProperty, public xUndo {
  public:
-  // points may be null (an empty set is made); transform (may be null) places the points in the
+  // points may be null (an empty xPolyData is made); transform (may be null) places the points in the
   // world; resolution is the spheres' theta and phi resolution.
   x3DPointsRepresentation(vtkPolyData* points, double radius, const std::uint8_t color[3],
                           const std::uint8_t highlight[3], vtkAbstractTransform* transform,
