@@ -399,7 +399,7 @@ bool xILProvisionalPillarSpacerSetupWidget::OnMouseMove(int, int, int, int, int 
     const float anchor[3] = {static_cast<float>(point[0]), static_cast<float>(point[1]), static_cast<float>(point[2])};
     ProjectPointOnPlaneF(cursor, anchor, direction, dragAnchor);
     if (xUndoManager* undo = GetUndoManager()) {
-      AddPointsModifiedUndo(handle.get(), true);
+      AddPointsModifiedUndo(handle.get(), false);
       undo->ReopenLastGroup();
       // The 3D view as it is at undo time: a layout switch may have replaced this event's view.
       auto* record = new xPillarTransformUndo(currentPillar, [this](xPillar* pillar) { AfterSlotUndo(pillar, Document3DView()); });
