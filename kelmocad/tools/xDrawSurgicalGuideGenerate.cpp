@@ -19,14 +19,19 @@
 #include "xLineSelection.h"
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
+#include "xMeshNormals.h"
 #include "xPinLabel.h"
+#include "xPointSequenceResampling.h"
+#include "xPointSequences.h"
 #include "xRunWithProgress.h"
 #include "xVolumeLabel.h"
 
 #include <vtkCellArray.h>
 #include <vtkIdList.h>
 #include <vtkImageData.h>
+#include <vtkDataArray.h>
 #include <vtkKdTreePointLocator.h>
+#include <vtkMath.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -38,9 +43,14 @@
 #include <QObject>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
+
+// The spacing of a tray region's rim for its sweep (millimetres).
+constexpr double kRegionRimSpacing = 0.1;
 
 void Log(const QString& text) {
   if (xCADLog* log = GetCADLog()) log->Write(text.toStdString(), true);
@@ -114,6 +124,53 @@ vtkSmartPointer<vtkPolyData> TrianglesTouchingRegion(vtkPolyData* mesh, const un
   out->SetPoints(mesh->GetPoints());
   out->SetPolys(polys);
   return out;
+}
+
+// The voxel the region's cut floods from: over the piece's point nearest its centroid, at the
+// middle of the shell along the piece's normal there (on whichever side the distances put the
+// middle nearer), so that the cut keeps the side of its wall that lies over the piece whatever
+// way the swept wall faces.  False when no such voxel lies on the grid.
+bool SeedOverPiece(vtkPolyData* piece, vtkImageData* distances, double middle, xCutOffsetSeed& seed) {
+  const vtkIdType count = piece->GetNumberOfPoints();
+  if (count == 0) return false;
+  double centroid[3] = {0, 0, 0};
+  for (vtkIdType i = 0; i < count; ++i) {
+    double p[3];
+    piece->GetPoint(i, p);
+    for (int a = 0; a < 3; ++a) centroid[a] += p[a] / double(count);
+  }
+  vtkIdType best = 0;
+  double bestDistance2 = std::numeric_limits<double>::max();
+  for (vtkIdType i = 0; i < count; ++i) {
+    double p[3];
+    piece->GetPoint(i, p);
+    const double d2 = vtkMath::Distance2BetweenPoints(p, centroid);
+    if (d2 < bestDistance2) bestDistance2 = d2, best = i;
+  }
+  auto withNormals = vtkSmartPointer<vtkPolyData>::New();
+  withNormals->ShallowCopy(piece);
+  ComputeMeshNormals(withNormals);
+  vtkDataArray* normals = withNormals->GetPointData()->GetNormals();
+  if (!normals) return false;
+  double at[3], n[3];
+  piece->GetPoint(best, at);
+  normals->GetTuple(best, n);
+  const auto* values = static_cast<const double*>(distances->GetScalarPointer());
+  const int* dims = distances->GetDimensions();
+  double bestError = std::numeric_limits<double>::max();
+  bool found = false;
+  for (const double side : {1.0, -1.0}) {
+    const double x[3] = {at[0] + side * middle * n[0], at[1] + side * middle * n[1], at[2] + side * middle * n[2]};
+    int ijk[3];
+    if (!WorldToVoxelIndex(distances, x, ijk)) continue;
+    const double error = std::abs(values[ijk[0] + vtkIdType(dims[0]) * (ijk[1] + vtkIdType(dims[1]) * ijk[2])] - middle);
+    if (error >= bestError) continue;
+    bestError = error;
+    found = true;
+    std::copy(ijk, ijk + 3, seed.Index);
+    VoxelIndexToWorld(distances, ijk, seed.Position);
+  }
+  return found;
 }
 
 // A support or sleeve cylinder added to the body along the pin's axis.
@@ -285,11 +342,22 @@ bool xDrawSurgicalGuideWidget::CutTrayRegion(const xTrayRegionPass& pass, vtkPol
   ExtractBoundaryLoops(piece, loops);
   if (loops->GetNumberOfLines() == 0) return false;
   KeepLongestOrShortestLine(loops, false);
+  // The sweep smooths its frames and base points over windows of a number of loop points, so a
+  // rim of a coarse mesh's edges (a few dozen points round a small region) would shrink to a
+  // fraction of the region; at an even, fine spacing the windows span a fixed length instead.
+  auto rim = vtkSmartPointer<vtkPoints>::New();
+  rim->SetDataTypeToFloat();
+  {
+    vtkPoints* edges = loops->GetPoints();
+    const int samples = std::max(int(edges->GetNumberOfPoints()),
+                                 int(std::ceil(PolylineLength(edges, true) / kRegionRimSpacing)));
+    ResamplePolyline(edges, samples + 1, rim, true);
+  }
   auto copy = vtkSmartPointer<vtkPolyData>::New();
   CopyMesh(piece, copy, false, false);
   // The six tuning values are the sweep's for this region only.
   const CutOffsetTuning::Scope tuning(CutOffsetTuning::Values{40, 40, 10, 10, 10, 10});
-  xCutSelection cut(piece, copy, nullptr, loops->GetPoints(), 0);
+  xCutSelection cut(piece, copy, nullptr, rim, 0);
   auto offsetMesh = vtkSmartPointer<vtkPolyData>::New();
   xCutOffsetProfile profile;
   profile.Width = outerOffset;
@@ -322,6 +390,10 @@ bool xDrawSurgicalGuideWidget::CutTrayRegion(const xTrayRegionPass& pass, vtkPol
 
   float inner = regionOffset, outer = outerOffset;
   xCutOffsetSeed seed;
+  if (!SeedOverPiece(piece, region.GetVolume(), (double(regionOffset) + outerOffset) / 2, seed)) {
+    if (xCADLog* log = GetCADLog()) log->Write("CutTrayRegion: the region lies off the tray", true);
+    return false;
+  }
   bool failed = false;
   auto status = xCutOffsetProgress::Status::NotRun;
   vtkPolyData* cutter = offsetMesh;
@@ -333,8 +405,10 @@ bool xDrawSurgicalGuideWidget::CutTrayRegion(const xTrayRegionPass& pass, vtkPol
     if (xCADLog* log = GetCADLog()) log->Write(xCutOffsetProgress::StatusText(status), true);
     return false;
   }
+  // The centred cut folded the distances about the middle of the shell and moved the outer offset
+  // with them: the flip takes the moved one, so that nothing the cut left out stays positive.
   double* values = region.GetVolumeValues();
-  const double o = outerOffset;
+  const double o = outer;
   vtkSMPTools::For(0, count, [&](vtkIdType b, vtkIdType e) {
     for (vtkIdType i = b; i < e; ++i) values[i] = o - values[i];
   });
