@@ -24,27 +24,12 @@
 
 namespace {
 
-// The first strip's profile: the shell's outer offset as its width, arcs of 10.
-xCutOffsetProfile FirstStripProfile(double offset, float angle) {
-  xCutOffsetProfile profile;
-  profile.Width = offset;
-  profile.ArcRadius = 10.0;
-  profile.ArcExtent = 10.0;
-  profile.FilletRadius = 10.0;
-  profile.FilletAngle = angle;
-  return profile;
-}
+// The first strip's profile (width, arc radius, arc extent, fillet radius, fillet angle): the
+// shell's outer offset as its width, arcs of 10.
+xCutOffsetProfile FirstStripProfile(double offset, float angle) { return {offset, 10.0, 10.0, 10.0, angle}; }
 
 // The second strip's profile: a wide wall along the undercut direction, always at pi / 20.
-xCutOffsetProfile SecondStripProfile() {
-  xCutOffsetProfile profile;
-  profile.Width = 30.0;
-  profile.ArcRadius = 80.0;
-  profile.ArcExtent = 20.0;
-  profile.FilletRadius = 50.0;
-  profile.FilletAngle = 0.15707963267948966;
-  return profile;
-}
+xCutOffsetProfile SecondStripProfile() { return {30.0, 80.0, 20.0, 50.0, 0.15707963267948966}; }
 
 // The model's undercut direction in its mesh's frame (the stored one is in world coordinates);
 // false for a zero direction.
