@@ -18,6 +18,7 @@
 #include "xVolumeLabel.h"
 
 #include <vtkImageData.h>
+#include <vtkOBBTree.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -63,6 +64,30 @@ void CopyFrame(const xVisualObject& from, xVolumeLabel& to) {
   to.SetMaxilla(from.IsMaxilla());
 }
 
+// The mean of the mesh's points; false without points.
+bool Centroid(vtkPolyData* mesh, double centroid[3]) {
+  const vtkIdType count = mesh->GetNumberOfPoints();
+  if (count == 0) return false;
+  centroid[0] = centroid[1] = centroid[2] = 0;
+  for (vtkIdType i = 0; i < count; ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    for (int a = 0; a < 3; ++a) centroid[a] += p[a] / double(count);
+  }
+  return true;
+}
+
+// Whether the segment from a to b crosses the mesh an odd number of times.
+bool CrossesOddly(vtkPolyData* mesh, const double a[3], const double b[3]) {
+  if (mesh->GetNumberOfPolys() == 0) return false;
+  auto tree = vtkSmartPointer<vtkOBBTree>::New();
+  tree->SetDataSet(mesh);
+  tree->BuildLocator();
+  auto crossings = vtkSmartPointer<vtkPoints>::New();
+  tree->IntersectWithLine(a, b, crossings, nullptr);
+  return crossings->GetNumberOfPoints() % 2 == 1;
+}
+
 // Whether the path holds at least 3 distinct ids of the mesh's points, and no other.
 bool IsUsablePath(vtkPolyData* mesh, const std::vector<vtkIdType>& pathIds) {
   const vtkIdType count = mesh->GetNumberOfPoints();
@@ -78,12 +103,13 @@ bool IsUsablePath(vtkPolyData* mesh, const std::vector<vtkIdType>& pathIds) {
 // logged and leaves the volume as it was, and the generation goes on; false only when the job
 // failed outright.
 bool RunCutPass(vtkPolyData* strip, vtkImageData* volume, float& inner, float& outer, bool centred,
-                xCutOffsetSeed& seed, const QString& title) {
+                xCutOffsetSeed& seed, const double* keepSide, const QString& title) {
   auto status = xCutOffsetProgress::Status::NotRun;
   bool failed = false;
   RunTaskWithProgressDialog(
       [&] {
         xCutOffsetProgress job(strip, volume, &inner, &outer, 2, centred, &seed);
+        if (keepSide) job.SetKeepSide(keepSide);
         status = job.Execute();
       },
       title, &failed);
@@ -159,6 +185,7 @@ bool GenerateVolumeFromMeshes(xVolumeGenerationResult& result, std::shared_ptr<x
     distance->SetSpacing(spacing);
     distance->SetOrigin(origin);
   }
+  ScaleAlongX(base, centreX, 1 / f);
 
   // The side of the model: the distance of an open base is signed only next to it, so the sign
   // comes from the mesh object's closed surface (ray parity), negative inside the model.
@@ -185,16 +212,30 @@ bool GenerateVolumeFromMeshes(xVolumeGenerationResult& result, std::shared_ptr<x
 
   // The strips trim the shell along the path: the first, centred pass folds the distances about
   // the shell's middle and leaves the offsets at -h and +h (h half the shell's width); the
-  // second works on the folded values.
+  // second works on the folded values.  Which side of a strip a cut keeps depends on where its
+  // flood starts, and a strip's winding follows the model's: the flood starts over the base on
+  // the side the undercut direction points to, in both passes while that point lies within the
+  // second strip; else the second pass searches its seed on the strip's inner side (the strip
+  // stands round the grown rim, so the middle of its points lies inside it).
   float inner = m, outer = t;
-  xCutOffsetSeed seed;
+  xCutOffsetSeed seed, overBase;
+  float towardsF[3];
+  const bool directed = xCreateGingivaBaseProgress::UndercutDirectionInMeshFrame(*meshObject, towardsF);
+  const double towards[3] = {towardsF[0], towardsF[1], towardsF[2]};
+  const bool seeded = xCutOffsetProgress::SeedOverSurface(base, label->GetVolume(), (double(m) + t) / 2, overBase,
+                                                          directed ? towards : nullptr);
+  if (seeded) seed = overBase;
   const QString cut = QObject::tr("Cut ") + params.name;
-  if (!RunCutPass(firstStrip, label->GetVolume(), inner, outer, true, seed,
+  if (!RunCutPass(firstStrip, label->GetVolume(), inner, outer, true, seed, nullptr,
                   params.twoCutPasses ? cut + " (1/2)" : cut))
     return false;
   if (params.twoCutPasses) {
-    seed = xCutOffsetSeed();
-    if (!RunCutPass(secondStrip, label->GetVolume(), inner, outer, false, seed, cut + " (2/2)")) return false;
+    double inside[3];
+    const bool hasInside = Centroid(secondStrip, inside);
+    seed = seeded && hasInside && !CrossesOddly(secondStrip, overBase.Position, inside) ? overBase : xCutOffsetSeed();
+    if (!RunCutPass(secondStrip, label->GetVolume(), inner, outer, false, seed, hasInside ? inside : nullptr,
+                    cut + " (2/2)"))
+      return false;
   }
 
   double* values = label->GetVolumeValues();

@@ -31,18 +31,6 @@ xCutOffsetProfile FirstStripProfile(double offset, float angle) { return {offset
 // The second strip's profile: a wide wall along the undercut direction, always at pi / 20.
 xCutOffsetProfile SecondStripProfile() { return {30.0, 80.0, 20.0, 50.0, 0.15707963267948966}; }
 
-// The model's undercut direction in its mesh's frame (the stored one is in world coordinates);
-// false for a zero direction.
-bool UndercutDirectionInMeshFrame(const xMeshLabel& model, float direction[3]) {
-  double world[3], local[3];
-  model.GetUndercutDir(world);
-  model.GetTransformInv()->TransformNormal(world, local);
-  const double length = std::sqrt(local[0] * local[0] + local[1] * local[1] + local[2] * local[2]);
-  if (!(length > 0.0)) return false;
-  for (int a = 0; a < 3; ++a) direction[a] = float(local[a] / length);
-  return true;
-}
-
 // The loop takes the inside part's rim nearest its first point, running against the winding of
 // the triangles along it, so that the sweeps that follow stand on a known side.
 void FollowInsideRim(vtkPolyData* inside, vtkPoints* loop) {
@@ -81,6 +69,16 @@ xCreateGingivaBaseProgress::xCreateGingivaBaseProgress(xMeshLabel* model, double
       secondStrip(secondStrip),
       insidePart(insidePart),
       reorient(reorient) {}
+
+bool xCreateGingivaBaseProgress::UndercutDirectionInMeshFrame(const xMeshLabel& model, float direction[3]) {
+  double world[3], local[3];
+  model.GetUndercutDir(world);
+  model.GetTransformInv()->TransformNormal(world, local);
+  const double length = std::sqrt(local[0] * local[0] + local[1] * local[1] + local[2] * local[2]);
+  if (!(length > 0.0)) return false;
+  for (int a = 0; a < 3; ++a) direction[a] = float(local[a] / length);
+  return true;
+}
 
 void xCreateGingivaBaseProgress::Run() {
   vtkPolyData* mesh = model ? model->GetMesh() : nullptr;

@@ -53,6 +53,10 @@ class xCreateGingivaBaseProgress : public xProgress {
   void Run() override;
   void Abort() override {}
 
+  // The model's undercut (insertion) direction in its mesh's frame, unit length (the stored one
+  // is in world coordinates); false for a zero direction.
+  static bool UndercutDirectionInMeshFrame(const xMeshLabel& model, float direction[3]);
+
  private:
   xMeshLabel* model;
   double offset;

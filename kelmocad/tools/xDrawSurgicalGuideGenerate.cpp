@@ -19,7 +19,6 @@
 #include "xLineSelection.h"
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
-#include "xMeshNormals.h"
 #include "xPinLabel.h"
 #include "xPointSequenceResampling.h"
 #include "xPointSequences.h"
@@ -29,9 +28,7 @@
 #include <vtkCellArray.h>
 #include <vtkIdList.h>
 #include <vtkImageData.h>
-#include <vtkDataArray.h>
 #include <vtkKdTreePointLocator.h>
-#include <vtkMath.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -44,7 +41,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 
 namespace {
@@ -124,53 +120,6 @@ vtkSmartPointer<vtkPolyData> TrianglesTouchingRegion(vtkPolyData* mesh, const un
   out->SetPoints(mesh->GetPoints());
   out->SetPolys(polys);
   return out;
-}
-
-// The voxel the region's cut floods from: over the piece's point nearest its centroid, at the
-// middle of the shell along the piece's normal there (on whichever side the distances put the
-// middle nearer), so that the cut keeps the side of its wall that lies over the piece whatever
-// way the swept wall faces.  False when no such voxel lies on the grid.
-bool SeedOverPiece(vtkPolyData* piece, vtkImageData* distances, double middle, xCutOffsetSeed& seed) {
-  const vtkIdType count = piece->GetNumberOfPoints();
-  if (count == 0) return false;
-  double centroid[3] = {0, 0, 0};
-  for (vtkIdType i = 0; i < count; ++i) {
-    double p[3];
-    piece->GetPoint(i, p);
-    for (int a = 0; a < 3; ++a) centroid[a] += p[a] / double(count);
-  }
-  vtkIdType best = 0;
-  double bestDistance2 = std::numeric_limits<double>::max();
-  for (vtkIdType i = 0; i < count; ++i) {
-    double p[3];
-    piece->GetPoint(i, p);
-    const double d2 = vtkMath::Distance2BetweenPoints(p, centroid);
-    if (d2 < bestDistance2) bestDistance2 = d2, best = i;
-  }
-  auto withNormals = vtkSmartPointer<vtkPolyData>::New();
-  withNormals->ShallowCopy(piece);
-  ComputeMeshNormals(withNormals);
-  vtkDataArray* normals = withNormals->GetPointData()->GetNormals();
-  if (!normals) return false;
-  double at[3], n[3];
-  piece->GetPoint(best, at);
-  normals->GetTuple(best, n);
-  const auto* values = static_cast<const double*>(distances->GetScalarPointer());
-  const int* dims = distances->GetDimensions();
-  double bestError = std::numeric_limits<double>::max();
-  bool found = false;
-  for (const double side : {1.0, -1.0}) {
-    const double x[3] = {at[0] + side * middle * n[0], at[1] + side * middle * n[1], at[2] + side * middle * n[2]};
-    int ijk[3];
-    if (!WorldToVoxelIndex(distances, x, ijk)) continue;
-    const double error = std::abs(values[ijk[0] + vtkIdType(dims[0]) * (ijk[1] + vtkIdType(dims[1]) * ijk[2])] - middle);
-    if (error >= bestError) continue;
-    bestError = error;
-    found = true;
-    std::copy(ijk, ijk + 3, seed.Index);
-    VoxelIndexToWorld(distances, ijk, seed.Position);
-  }
-  return found;
 }
 
 // A support or sleeve cylinder added to the body along the pin's axis.
@@ -390,7 +339,15 @@ bool xDrawSurgicalGuideWidget::CutTrayRegion(const xTrayRegionPass& pass, vtkPol
 
   float inner = regionOffset, outer = outerOffset;
   xCutOffsetSeed seed;
-  if (!SeedOverPiece(piece, region.GetVolume(), (double(regionOffset) + outerOffset) / 2, seed)) {
+  // The flood starts over the piece, so that the cut keeps the side of its wall that lies over
+  // the region whatever way the swept wall faces.
+  double towards[3] = {0, 0, 0}, local[3] = {0, 0, 0};
+  if (pass.target) {
+    pass.target->GetUndercutDir(towards);
+    pass.target->GetTransformInv()->TransformNormal(towards, local);
+  }
+  if (!xCutOffsetProgress::SeedOverSurface(piece, region.GetVolume(), (double(regionOffset) + outerOffset) / 2, seed,
+                                           local)) {
     if (xCADLog* log = GetCADLog()) log->Write("CutTrayRegion: the region lies off the tray", true);
     return false;
   }
