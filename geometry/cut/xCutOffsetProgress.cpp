@@ -1,6 +1,7 @@
 #include "xCutOffsetProgress.h"
 
 #include "xMeshNormals.h"
+#include "xPointSequences.h"
 #include "xRoundHalfAway.h"
 #include "xSurfaceClosestPointQuery.h"
 #include "xThreadSlotPool.h"
@@ -180,12 +181,9 @@ bool xCutOffsetProgress::SeedOverSurface(vtkPolyData* surface, vtkImageData* vol
   vtkDataArray* scalars = volume ? volume->GetPointData()->GetScalars() : nullptr;
   const vtkIdType count = surface && surface->GetPoints() ? surface->GetNumberOfPoints() : 0;
   if (count == 0 || !scalars || scalars->GetNumberOfComponents() != 1) return false;
-  double centroid[3] = {0.0, 0.0, 0.0};
-  for (vtkIdType i = 0; i < count; ++i) {
-    double p[3];
-    surface->GetPoint(i, p);
-    for (int a = 0; a < 3; ++a) centroid[a] += p[a] / static_cast<double>(count);
-  }
+  float mean[3];
+  ComputePointsCentroid(surface->GetPoints(), mean);
+  const double centroid[3] = {mean[0], mean[1], mean[2]};
   vtkIdType nearest = 0;
   double nearest2 = std::numeric_limits<double>::max();
   for (vtkIdType i = 0; i < count; ++i) {

@@ -14,6 +14,7 @@
 #include "xInsideFlags.h"
 #include "xImageSmoothing.h"
 #include "xMeshLabel.h"
+#include "xPointSequences.h"
 #include "xRunWithProgress.h"
 #include "xVolumeLabel.h"
 
@@ -62,19 +63,6 @@ void CopyFrame(const xVisualObject& from, xVolumeLabel& to) {
   to.SetUndercutDir(direction);
   to.SetRetention(from.GetRetention());
   to.SetMaxilla(from.IsMaxilla());
-}
-
-// The mean of the mesh's points; false without points.
-bool Centroid(vtkPolyData* mesh, double centroid[3]) {
-  const vtkIdType count = mesh->GetNumberOfPoints();
-  if (count == 0) return false;
-  centroid[0] = centroid[1] = centroid[2] = 0;
-  for (vtkIdType i = 0; i < count; ++i) {
-    double p[3];
-    mesh->GetPoint(i, p);
-    for (int a = 0; a < 3; ++a) centroid[a] += p[a] / double(count);
-  }
-  return true;
 }
 
 // Whether the segment from a to b crosses the mesh an odd number of times.
@@ -230,8 +218,9 @@ bool GenerateVolumeFromMeshes(xVolumeGenerationResult& result, std::shared_ptr<x
                   params.twoCutPasses ? cut + " (1/2)" : cut))
     return false;
   if (params.twoCutPasses) {
-    double inside[3];
-    const bool hasInside = Centroid(secondStrip, inside);
+    float mean[3];
+    const bool hasInside = ComputePointsCentroid(secondStrip->GetPoints(), mean) > 0;
+    double inside[3] = {mean[0], mean[1], mean[2]};
     seed = seeded && hasInside && !CrossesOddly(secondStrip, overBase.Position, inside) ? overBase : xCutOffsetSeed();
     if (!RunCutPass(secondStrip, label->GetVolume(), inner, outer, false, seed, hasInside ? inside : nullptr,
                     cut + " (2/2)"))
