@@ -1,6 +1,7 @@
 #include "xCutOffsetProgress.h"
 
 #include "xMeshNormals.h"
+#include "xPointSearches.h"
 #include "xPointSequences.h"
 #include "xRoundHalfAway.h"
 #include "xSurfaceClosestPointQuery.h"
@@ -183,18 +184,8 @@ bool xCutOffsetProgress::SeedOverSurface(vtkPolyData* surface, vtkImageData* vol
   if (count == 0 || !scalars || scalars->GetNumberOfComponents() != 1) return false;
   float mean[3];
   ComputePointsCentroid(surface->GetPoints(), mean);
-  const double centroid[3] = {mean[0], mean[1], mean[2]};
-  vtkIdType nearest = 0;
-  double nearest2 = std::numeric_limits<double>::max();
-  for (vtkIdType i = 0; i < count; ++i) {
-    double p[3];
-    surface->GetPoint(i, p);
-    const double d2 = vtkMath::Distance2BetweenPoints(p, centroid);
-    if (d2 < nearest2) {
-      nearest2 = d2;
-      nearest = i;
-    }
-  }
+  const vtkIdType nearest = FindClosestPointIndex(surface->GetPoints(), mean, nullptr);
+  if (nearest < 0) return false;
   auto withNormals = vtkSmartPointer<vtkPolyData>::New();
   withNormals->ShallowCopy(surface);
   ComputeMeshNormals(withNormals);
