@@ -307,6 +307,9 @@ bool xDrawSurgicalGuideWidget::CutTrayRegion(const xTrayRegionPass& pass, vtkPol
   // The six tuning values are the sweep's for this region only.
   const CutOffsetTuning::Scope tuning(CutOffsetTuning::Values{40, 40, 10, 10, 10, 10});
   xCutSelection cut(piece, copy, nullptr, rim, 0);
+  // Trims the copy to the inside of its rim; on a piece whose rim is its whole border nothing is
+  // cut and the copy stays the piece.
+  cut.CutByProjectedLoop();
   auto offsetMesh = vtkSmartPointer<vtkPolyData>::New();
   xCutOffsetProfile profile;
   profile.Width = outerOffset;
