@@ -272,6 +272,7 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
   // the planner's may be deleted when the module stops.
   if (!IsCreated() || !plannerScene || !plannerScene->GetVolumeFrame(h, o) || !(h > 0)) return;
   guideResultsExported = false;
+  loadedResults.clear();
   trayMode = tray;
   const bool suppressed = objectsMirrorSuppressed;
   objectsMirrorSuppressed = true;
@@ -322,6 +323,7 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
     label->UpdateActor();
     // A volume made for one jaw keeps it; one without settings takes the current jaw.
     Append(*document, label, blockOut ? blockOut->maxilla : maxilla);
+    loadedResults.push_back(found->item);
     selected = label.get();
     Log(guide ? QStringLiteral(" - Load Surgical Guide -> End") : QStringLiteral(" - Load Undercut -> End"));
   }

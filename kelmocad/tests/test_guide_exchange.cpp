@@ -272,8 +272,8 @@ TEST_F(GuideExchange, TheChosenScanBecomesTheUndercutWhereTheModuleDrawsTheGuide
         EXPECT_NEAR(std::abs(distance->EvaluateFunction(surface->GetPoint(i))), 0.2, 0.2) << i;
     }
     cad().StopModule();
-    // Only a guide the module would have made goes; the block-out is the planner's.
-    EXPECT_EQ(scene.deleted, c.undercut ? std::vector<QString>{"Surgical Guide"} : std::vector<QString>{});
+    // The planner has no guide the module made meanwhile, and the block-out is its own.
+    EXPECT_TRUE(scene.deleted.empty());
   }
   cad().SetGuideDrawingBuilt(true);
 }
@@ -319,13 +319,15 @@ TEST_F(GuideExchange, TrayModeTakesTheTrayNamesAndKinds) {
   // "Surgical Guide" is a model in the tray workflow, "Tray" the tray.
   EXPECT_EQ(kinds, (std::vector<int>{0, 0, 26, 28}));
   EXPECT_EQ(Tag(*objects()[1], "KelmoObject"), ItemHandle(4));
+  // "Edit existing Tray" left without export: the planner's tray and its undercut stay.
   cad().StopModule();
-  EXPECT_EQ(scene.deleted, (std::vector<QString>{"Tray Undercut", "Tray"}));
+  EXPECT_TRUE(scene.deleted.empty());
 }
 
-// Only a load that ran makes the planner's results stale; a stopped module, a missing volume or
-// a later stop without load delete nothing.
-TEST_F(GuideExchange, StopDeletesResultsOnlyAfterALoadThatRan) {
+// Leaving without export deletes only planner results that came after a load that ran: a stopped
+// module, a missing volume, a later stop without load or results the load took over (an edit
+// that was cancelled) delete nothing.
+TEST_F(GuideExchange, StopDeletesOnlyResultsMadeAfterALoadThatRan) {
   cad().LoadGuideObjects(nullptr, false);
   EXPECT_TRUE(cad().AreGuideResultsExported());
   ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
@@ -343,7 +345,15 @@ TEST_F(GuideExchange, StopDeletesResultsOnlyAfterALoadThatRan) {
   cad().StartModule(nullptr, mainWindow, 27);
   cad().LoadGuideObjects(nullptr, false);
   cad().StopModule();
-  EXPECT_EQ(scene.deleted, (std::vector<QString>{"Undercut", "Surgical Guide"}));
+  EXPECT_TRUE(scene.deleted.empty()) << "the loaded undercut and guide are the planner's as they were";
+
+  // A guide that reached the planner after the load is stale; the loaded undercut is not.
+  cad().StartModule(nullptr, mainWindow, 27);
+  cad().LoadGuideObjects(nullptr, false);
+  scene.Add(5, 33, "Surgical Guide");
+  cad().StopModule();
+  EXPECT_EQ(scene.deleted, (std::vector<QString>{"Surgical Guide"}));
+  scene.items.pop_back();
   scene.deleted.clear();
   cad().StartModule(nullptr, mainWindow, 27);
   cad().StopModule();

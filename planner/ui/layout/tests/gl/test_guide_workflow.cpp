@@ -13,6 +13,7 @@
 #include "TPresenter3D.h"
 #include "TRenderWindow.h"
 #include "TSelectionCurve.h"
+#include "ChooserDialog.h"
 #include "TCreateTrayWidget.h"
 #include "TFreeModellation.h"
 #include "TVLButton.h"
@@ -32,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QImage>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -538,6 +541,32 @@ TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
   EXPECT_GT(placed[0], centre[0] - radius - 10);
   EXPECT_LT(placed[1], centre[0] + radius + 10);
   EXPECT_GT(placed[5], centre[2] + radius / 2);
+  EXPECT_NE(frmmainform->FindObjectMesh("Tray Undercut"), nullptr);
+
+  // "Create Tray" again, "Edit existing Tray": step 34 with the planner's tray in the module.
+  // Leaving it without Next (Back twice, to the block-out) keeps the planner's tray as it was.
+  const vtkIdType trayPoints = made->GetPolyData()->GetNumberOfPoints();
+  bool chosen = false;
+  vl::kit::SetChooserDialogHook([&chosen](QDialog* dialog) {
+    QTimer::singleShot(0, dialog, [dialog, &chosen] {
+      auto* edit = dialog->findChild<TVLButton*>(QStringLiteral("upperRightBtn"));
+      chosen = edit && edit->GetCaption() == QStringLiteral("Edit existing Tray");
+      if (edit) edit->click();
+    });
+  });
+  Press(ui.btnVintrelloTray);
+  vl::kit::SetChooserDialogHook(nullptr);
+  ASSERT_TRUE(chosen);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_TRAY);
+  ASSERT_TRUE(cad.RunsGuideTools());
+  ASSERT_NE(cad.FindVolumeLabelOfKind(28), nullptr) << "the planner's tray comes into the module";
+  Press(ui.backVLBtn);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_DESIGN_TRAY);
+  Press(ui.backVLBtn);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
+  TPolyObjectVTK* kept = frmmainform->FindObjectMesh("Tray");
+  ASSERT_NE(kept, nullptr) << "the cancelled edit deleted the planner's tray";
+  EXPECT_EQ(kept->GetPolyData()->GetNumberOfPoints(), trayPoints);
   EXPECT_NE(frmmainform->FindObjectMesh("Tray Undercut"), nullptr);
 }
 
