@@ -224,7 +224,7 @@ bool SmoothVolumeCpu(double* volume, const std::uint8_t* mask, const int dims[3]
 
 namespace {
 
-void Log(const std::string& line) { WriteGeometryLog(line); }
+void Log(const std::string& line) { WriteGeometryLogStamped(line); }
 
 }  // namespace
 

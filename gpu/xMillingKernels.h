@@ -7,7 +7,8 @@
 // ApplyMillingTool and SmoothVolume run the CUDA kernels when the program is built with CUDA
 // (VL_WITH_CUDA) and CUDA::DeviceUsable() says so; otherwise, and that is every build here, the
 // processor versions below run on TBB with the same results, and the log says which ran.  Lines
-// go to the geometry log ("ApplyMillingTool::Size::<voxels>::<count>", "...::CPU", "...::End").
+// go to the geometry log's stamped channel, which the CAD module writes behind its time stamp
+// ("ApplyMillingTool::Size::<voxels>::<count>", "...::CPU", "...::End").
 //
 // The tool: height exactly 0 (either sign) selects the ball, of radius R centred at P - R u for
 // the tip P and the unit direction u; any other height (NaN too) the flat-end cylinder of radius

@@ -210,10 +210,18 @@ xWidget* xKelmoCAD::GetActiveToolWidget() const {
 
 bool xKelmoCAD::AppendActiveToolParameters(xToolParameterList& out) const {
   if (!IsCreated()) return false;
-  if (xWidget* widget = GetActiveToolWidget())
-    for (const auto& [title, object] : widget->GetParameters())
-      if (auto* params = qobject_cast<xToolParams*>(object)) out.emplace_back(title, params);
+  for (const auto& [title, object] : GetActiveToolParameterObjects())
+    if (auto* params = qobject_cast<xToolParams*>(object)) out.emplace_back(title, params);
   return true;
+}
+
+std::vector<std::pair<QString, QObject*>> xKelmoCAD::GetActiveToolParameterObjects() {
+  xInputMode* mode = GetInputMode();
+  xWidget* tool = mode ? mode->GetActiveWidget() : nullptr;
+  if (!tool) return {};
+  xWidget::ParameterList pairs = tool->GetParameterObjects();
+  pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [](const auto& p) { return !p.second; }), pairs.end());
+  return pairs;
 }
 
 bool xKelmoCAD::RemoveToolChangeListener(IxToolChangeEvent* listener) {

@@ -130,6 +130,9 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // Appends the active tool's parameter objects with their titles; false (list unchanged) when
   // stopped.
   bool AppendActiveToolParameters(xToolParameterList& out) const;
+  // The (title, parameter object) pairs of the input mode's current tool, without null objects;
+  // empty with no input mode or no tool.  The objects belong to the tool.
+  static std::vector<std::pair<QString, QObject*>> GetActiveToolParameterObjects();
   // The active tool's parameter objects alone (the list is emptied first).
   void GetToolParameters(xToolParameterList& out) const {
     out.clear();

@@ -125,7 +125,7 @@ __global__ void ValidateKernel(int* counter, int n) {
   if (t < static_cast<unsigned>(n)) atomicAdd(counter, 1);
 }
 
-void Log(const std::string& line) { WriteGeometryLog(line); }
+void Log(const std::string& line) { WriteGeometryLogStamped(line); }
 
 int Threads() {
   cudaDeviceProp properties{};

@@ -16,7 +16,7 @@ void RenderAll() {
 
 }  // namespace
 
-bool xCursorWidget::OnMouseMove(int x, int y, int, int, int, xViewWidget* view, bool) {
+bool xCursorWidget::OnMouseMove(int x, int y, int, int, int, xViewWidget* view, xWidgetHit*) {
   auto* viewIndicators = dynamic_cast<x2DSliceIndicators*>(view);
   if (!viewIndicators) {
     if (indicators) {
@@ -61,7 +61,7 @@ bool xCursorWidget::OnMouseMove(int x, int y, int, int, int, xViewWidget* view, 
 
 bool xCursorWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
   leftPressed = true;
-  return OnMouseMove(x, y, x, y, modifiers, view, false);
+  return OnMouseMove(x, y, x, y, modifiers, view, nullptr);
 }
 
 bool xCursorWidget::OnLeftButtonUp(int, int, int, xViewWidget*) {

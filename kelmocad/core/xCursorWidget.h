@@ -15,7 +15,7 @@ class xCursorWidget : public xWidget {
  public:
   xCursorWidget() : xWidget(false) {}
 
-  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, xWidgetHit* hit) override;
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   QString GetTitle() const override { return "Cursor Widget"; }

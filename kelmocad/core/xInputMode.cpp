@@ -43,6 +43,10 @@ bool xInputMode::SetTool(int newTool, IxToolChangeEvent* sender, xObject* params
   toolId = newTool;
   FireToolChanging(sender, newTool, old);
 
+  // The leaving tool's snapshot replaces the one kept under its id (a tool that makes none leaves
+  // what is kept alone, for example data read with the project).
+  if (activeWidget && old != 0)
+    if (xWidgetData* data = activeWidget->CreateWidgetData()) toolData[old].reset(data);
   toolObjects.clear();
   activeWidget.reset();
   endRequested = false;
@@ -58,6 +62,9 @@ bool xInputMode::SetTool(int newTool, IxToolChangeEvent* sender, xObject* params
       toolId = 0;
     }
     activeWidget = std::move(built);
+    // A tool of this id met before gets its snapshot back (the input mode keeps its own).
+    if (activeWidget)
+      if (xWidgetData* data = GetDataForCurrentTool()) activeWidget->RestoreWidgetData(data);
   }
   if (endRequested) {
     // The tool finished while it was built.

@@ -42,7 +42,9 @@ class xInputMode : public xSerialize,
   xInputMode& operator=(const xInputMode&) = delete;
 
   // Switches the tool; true when the requested id is active afterwards and differs from the old
-  // one.  The caller keeps (and deletes) the parameter object.
+  // one.  The caller keeps (and deletes) the parameter object.  The leaving tool's
+  // CreateWidgetData snapshot is filed under its id, replacing an older one; the new tool gets
+  // the snapshot kept under its id through RestoreWidgetData.
   bool SetTool(int toolId, IxToolChangeEvent* sender = nullptr, xObject* params = nullptr);
   int GetToolId() const { return toolId; }
   xWidget* GetActiveWidget() const { return activeWidget.get(); }

@@ -377,11 +377,11 @@ void xInteractorStyle::OnMouseMove() {
     const int m = Modifiers();
     if (!Standalone()) {
       PickAt(x, y);
-      if (xWidget* cursor = CursorTool()) cursorConsumedMove = cursor->OnMouseMove(x, y, px, py, m, view, false);
+      if (xWidget* cursor = CursorTool()) cursorConsumedMove = cursor->OnMouseMove(x, y, px, py, m, view, nullptr);
       consumed = cursorConsumedMove;
       if (!cursorConsumedMove) {
-        if (xWidget* active = ActiveTool()) consumed = active->OnMouseMove(x, y, px, py, m, view, false);
-        if (xWidget* pick = PickTool()) pick->OnMouseMove(x, y, px, py, m, view, false);
+        if (xWidget* active = ActiveTool()) consumed = active->OnMouseMove(x, y, px, py, m, view, nullptr);
+        if (xWidget* pick = PickTool()) pick->OnMouseMove(x, y, px, py, m, view, nullptr);
       }
     }
     if (consumed) InvokeEvent(vtkCommand::InteractionEvent, nullptr);
@@ -405,11 +405,12 @@ void xInteractorStyle::OnMouseMove() {
 void xInteractorStyle::OnWheel(int sign) {
   if (!Begin()) return;
   const int m = Modifiers();
-  const int step = int(sign * GetMouseWheelMotionFactor());
+  // The tools get the signed wheel motion factor itself, so a fine wheel setting reaches them.
+  const double delta = sign * GetMouseWheelMotionFactor();
   bool consumed = false;
   if (!Standalone()) {
-    if (xWidget* active = ActiveTool()) consumed = active->OnMouseWheel(step, m, view);
-    if (xWidget* pick = PickTool()) consumed = pick->OnMouseWheel(step, m, view) || consumed;
+    if (xWidget* active = ActiveTool()) consumed = active->OnMouseWheel(delta, m, view);
+    if (xWidget* pick = PickTool()) consumed = pick->OnMouseWheel(delta, m, view) || consumed;
   }
   if (m == 0 && !consumed && cameraEnabled && !AnyButtonHeld()) {
     const int kind = view->GetKind();

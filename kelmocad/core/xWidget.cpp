@@ -30,8 +30,8 @@ xWidget::~xWidget() {
   if (xUndoManager* undoManager = GetUndoManager()) undoManager->RemoveUndoOf(this);
 }
 
-bool xWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) {
-  return ForwardToSubTools([&](xWidget& t) { return t.OnMouseMove(x, y, previousX, previousY, modifiers, view, flag); });
+bool xWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, xWidgetHit* hit) {
+  return ForwardToSubTools([&](xWidget& t) { return t.OnMouseMove(x, y, previousX, previousY, modifiers, view, hit); });
 }
 
 bool xWidget::OnMouseHold(int, int, int, xViewWidget*) { return false; }
@@ -64,8 +64,8 @@ bool xWidget::OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) {
   return ForwardToSubTools([&](xWidget& t) { return t.OnMiddleButtonUp(x, y, modifiers, view); });
 }
 
-bool xWidget::OnMouseWheel(int step, int modifiers, xViewWidget* view) {
-  return ForwardToSubTools([&](xWidget& t) { return t.OnMouseWheel(step, modifiers, view); });
+bool xWidget::OnMouseWheel(double delta, int modifiers, xViewWidget* view) {
+  return ForwardToSubTools([&](xWidget& t) { return t.OnMouseWheel(delta, modifiers, view); });
 }
 
 bool xWidget::OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) {
@@ -76,11 +76,8 @@ bool xWidget::OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* vi
   return ForwardToSubTools([&](xWidget& t) { return t.OnKeyRelease(keySymbol, modifiers, view); });
 }
 
-void xWidget::OnCameraInteraction(xViewWidget* view) {
-  ForwardToSubTools([&](xWidget& t) {
-    t.OnCameraInteraction(view);
-    return false;
-  });
+bool xWidget::OnCameraInteraction(xViewWidget* view) {
+  return ForwardToSubTools([&](xWidget& t) { return t.OnCameraInteraction(view); });
 }
 
 void xWidget::OnReserved1(void* argument) {
@@ -99,7 +96,8 @@ void xWidget::OnReserved2(void* argument) {
 
 void xWidget::OnInteractorStart(xViewWidget* view) {
   cameraInteraction = true;
-  OnCameraInteraction(view);
+  // Whether a drag was cancelled changes nothing here: the camera moves either way.
+  (void)OnCameraInteraction(view);
 }
 
 void xWidget::OnInteractorEnd(xViewWidget*) { cameraInteraction = false; }

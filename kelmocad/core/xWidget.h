@@ -2,7 +2,9 @@
 // xWidget: the base of every CAD tool widget.  A tool handles mouse and key input of the CAD
 // views: the input operations return true when the tool consumed the event (the defaults consume
 // nothing).  Positions are VTK display coordinates (origin bottom left); the modifier code sums 1
-// for Shift, 3 for Control and 5 for Alt.
+// for Shift, 3 for Control and 5 for Alt.  The last argument of OnMouseMove is the caller's hit
+// record (a composite's election, ElectUnderPointer) or null; the wheel delta is plus the view's
+// wheel motion factor for a forward step and minus it for a backward one.
 //
 // Every widget registers with the input mode's interactor source while it lives.  With the undo
 // flag the constructor opens the tool's first undo group, "Widget", holding one record of the
@@ -38,7 +40,7 @@ class xWidget : public xUndo, public xRenderProperty, public IxInteractorEvent {
 
   // The owner identity that scopes undo while the widget is the active tool.
   virtual xUndo* GetUndoOwner() { return this; }
-  virtual bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag);
+  virtual bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, xWidgetHit* hit);
   virtual bool OnMouseHold(int x, int y, int modifiers, xViewWidget* view);
   virtual bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view);
   virtual bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view);
@@ -46,11 +48,13 @@ class xWidget : public xUndo, public xRenderProperty, public IxInteractorEvent {
   virtual bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view);
   virtual bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view);
   virtual bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view);
-  virtual bool OnMouseWheel(int step, int modifiers, xViewWidget* view);
+  virtual bool OnMouseWheel(double delta, int modifiers, xViewWidget* view);
   virtual bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view);
   virtual bool OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view);
-  // A camera interaction starts in a view (after the interaction flag was set).
-  virtual void OnCameraInteraction(xViewWidget* view);
+  // The camera of a view is about to move on input no tool consumed (after the interaction flag
+  // was set).  A tool in the middle of a drag cancels it, puts back what the drag changed and
+  // answers true; a tool without drags answers false (a composite asks its sub-tools).
+  virtual bool OnCameraInteraction(xViewWidget* view);
   // Hooks with one pointer-sized argument; composite tools forward them to their sub-tool.
   virtual void OnReserved1(void* argument);
   virtual void OnReserved2(void* argument);
@@ -65,9 +69,16 @@ class xWidget : public xUndo, public xRenderProperty, public IxInteractorEvent {
   virtual void Hide() {}
   virtual void Show() {}
   virtual QString GetTitle() const { return QString(); }
-  virtual ParameterList GetParameters() const { return {}; }
-  // The tool's current persistent data, handed to the caller; none by default.
+  virtual ParameterList GetParameterObjects() const { return {}; }
+  // The tool's current persistent data, handed to the caller; none by default.  The input mode
+  // files it under the tool id when the tool is left.
   virtual xWidgetData* CreateWidgetData() { return nullptr; }
+  // Takes over (copies) a snapshot CreateWidgetData made earlier for this tool id; false when
+  // the snapshot is not of this tool's kind, and false by default.  The caller keeps `data`.
+  virtual bool RestoreWidgetData(xWidgetData* data) {
+    (void)data;
+    return false;
+  }
   // A prop leaves the views: a widget that picks from a list of props drops it (the pick widget).
   virtual void RemoveFromPickList(vtkProp* prop) { (void)prop; }
   // Picking, answered by the pick widget (the others pick nothing): the world point under (x, y)

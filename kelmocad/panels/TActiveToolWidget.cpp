@@ -27,16 +27,6 @@ void Append(xParameterMethodList& list, const QMetaObject* meta, const QString& 
   list.emplace_back(index, QString::fromLatin1(meta->method(index).name()));
 }
 
-// The (title, object) pairs of the input mode's current tool.
-xWidget::ParameterList ActiveToolParameterObjects() {
-  xInputMode* mode = GetInputMode();
-  xWidget* tool = mode ? mode->GetActiveWidget() : nullptr;
-  if (!tool) return {};
-  xWidget::ParameterList pairs = tool->GetParameters();
-  pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [](const auto& p) { return !p.second; }), pairs.end());
-  return pairs;
-}
-
 }  // namespace
 
 TActiveToolWidget::TActiveToolWidget(QWidget* parent) : QWidget(parent) {
@@ -92,7 +82,7 @@ bool TActiveToolWidget::Rebuild() {
   xInputMode* mode = GetInputMode();
   const int tool = mode ? mode->GetToolId() : 0;
   if (!toolIds.empty() && std::find(toolIds.begin(), toolIds.end(), tool) == toolIds.end()) return false;
-  const xWidget::ParameterList pairs = ActiveToolParameterObjects();
+  const xWidget::ParameterList pairs = xKelmoCAD::GetActiveToolParameterObjects();
   if (pairs.empty()) return false;
   for (const auto& [title, params] : pairs) {
     if (!title.isEmpty() && title != QLatin1String("Append")) AddTitleFrame(title);

@@ -118,9 +118,18 @@ bool xILProvisionalReconstruction::CreateBarObject() {
 }
 
 bool xILProvisionalReconstruction::ConstructProvisionalBar() {
+  // The step stays at "Bar Attachments" when this refuses, so the user is told why.
   xMeshLabel* barLabel = Bar ? Bar->GetBarMesh() : nullptr;
+  if (!barLabel) {
+    Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction",
+                                "The provisional bar needs the bar object, which is made from the waxup scan.")));
+    return false;
+  }
   xMeshLabel* model = FindObjectByType(0, -1);
-  if (!barLabel || !model) return false;
+  if (!model) {
+    Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The provisional bar needs the scanned model.")));
+    return false;
+  }
   vtkNew<vtkPolyData> m;
   model->GetWorldMesh(m);
   vtkNew<vtkPolyData> b;
@@ -396,7 +405,16 @@ bool xILProvisionalReconstruction::CreateWaxupReconstruction() {
     Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The waxup reconstruction needs an imported waxup scan.")));
     return false;
   }
-  if (!volume || !surface || !GetDocument()) return false;
+  if (!GetDocument()) return false;
+  // The step's own check asks for the volume; the surface may have been deleted since step 4.
+  if (!volume) {
+    Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Waxup volume has to be created first.")));
+    return false;
+  }
+  if (!surface) {
+    Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Blockout surface has to be created first.")));
+    return false;
+  }
   auto result = std::make_shared<xMeshLabel>(*volume, GetDocument()->NextObjectId());
   result->SetKind(60);
   result->ResetColor(false);

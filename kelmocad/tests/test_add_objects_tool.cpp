@@ -80,7 +80,7 @@ TEST_F(AddObjectsTool, AnImportHandsItsMeshObjectOverAndShiftAloneAtThePressPlac
   EXPECT_FALSE(tool->GetParams()->ResetPivot.visible);
 
   // The pick tool holds (0, 0, 0): the object's centre follows it.
-  EXPECT_FALSE(tool->OnMouseMove(10, 10, 9, 9, 0, view, false));
+  EXPECT_FALSE(tool->OnMouseMove(10, 10, 9, 9, 0, view, nullptr));
   double centre[3];
   scan->GetWorldCenterD(centre);
   for (double c : centre) EXPECT_NEAR(c, 0.0, 1e-6);

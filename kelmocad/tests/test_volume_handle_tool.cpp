@@ -97,8 +97,8 @@ TEST_F(VolumeHandleTool, TheBuiltInHandleOrAUserStlStandingOnTheZPlane) {
   EXPECT_EQ(Tool()->GetHandleObject()->GetKind(), 2);
   EXPECT_EQ(Tool()->GetHandleObject()->GetNumberOfCells(), xVolumeAddHandleWidget::GetHandleMesh(0)->GetNumberOfPolys());
   EXPECT_EQ(Tool()->GetHandleObject()->GetColor()[1], 1.0f) << "handles are green";
-  ASSERT_EQ(Tool()->GetParameters().size(), 1u);
-  EXPECT_EQ(Tool()->GetParameters()[0].first, "Add square handle");
+  ASSERT_EQ(Tool()->GetParameterObjects().size(), 1u);
+  EXPECT_EQ(Tool()->GetParameterObjects()[0].first, "Add square handle");
 
   // Lowest z 3, box centre (10, 20, 5): moved by (-10, -20, -3).
   const double bounds[6] = {8, 12, 18, 22, 3, 7};
@@ -170,8 +170,8 @@ TEST(VolumeHandleToolWithoutDocument, HasNoHandleAndTakesNoInput) {
   {
     xVolumeAddHandleWidget tool(true);
     EXPECT_EQ(tool.GetHandleObject(), nullptr);
-    EXPECT_TRUE(tool.GetParameters().empty());
-    EXPECT_FALSE(tool.OnMouseMove(1, 1, 0, 0, 0, nullptr, false));
+    EXPECT_TRUE(tool.GetParameterObjects().empty());
+    EXPECT_FALSE(tool.OnMouseMove(1, 1, 0, 0, 0, nullptr, nullptr));
     EXPECT_FALSE(tool.OnLeftButtonDown(1, 1, 0, nullptr));
     EXPECT_FALSE(tool.MergeHandle());
   }

@@ -251,7 +251,7 @@ void xAbutmentNotchWidget::UpdateLabelPosition(xViewWidget* view) {
 
 QString xAbutmentNotchWidget::GetTitle() const { return QObject::tr("Notch"); }
 
-xWidget::ParameterList xAbutmentNotchWidget::GetParameters() const { return {{QObject::tr("Notch"), params.get()}}; }
+xWidget::ParameterList xAbutmentNotchWidget::GetParameterObjects() const { return {{QObject::tr("Notch"), params.get()}}; }
 
 void xAbutmentNotchWidget::OnViewEvent(xViewWidget* view, int code) {
   if (representation) representation->OnViewEvent(view, code);
@@ -265,8 +265,8 @@ void xAbutmentNotchWidget::OnActiveCameraChanged(IxActiveCameraEvent* sender, xV
 }
 
 bool xAbutmentNotchWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
-                                       bool flag) {
-  if (!placing) return transformTool && transformTool->OnMouseMove(x, y, previousX, previousY, modifiers, view, flag);
+                                       xWidgetHit* hit) {
+  if (!placing) return transformTool && transformTool->OnMouseMove(x, y, previousX, previousY, modifiers, view, hit);
   if (!current || !preview || !view || view->GetKind() != 0) return false;
   picker->Pick(x, y, view);
   picker->GetPickPositionF(pickedPoint);
@@ -286,7 +286,7 @@ bool xAbutmentNotchWidget::OnMouseMove(int x, int y, int previousX, int previous
 bool xAbutmentNotchWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
   leftPressed = true;
   if (transformTool) return transformTool->OnLeftButtonDown(x, y, modifiers, view);
-  return OnMouseMove(x, y, x, y, modifiers, view, false);
+  return OnMouseMove(x, y, x, y, modifiers, view, nullptr);
 }
 
 bool xAbutmentNotchWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) {
@@ -309,8 +309,8 @@ bool xAbutmentNotchWidget::OnMiddleButtonUp(int x, int y, int modifiers, xViewWi
   return transformTool && transformTool->OnMiddleButtonUp(x, y, modifiers, view);
 }
 
-bool xAbutmentNotchWidget::OnMouseWheel(int step, int modifiers, xViewWidget* view) {
-  return transformTool && transformTool->OnMouseWheel(step, modifiers, view);
+bool xAbutmentNotchWidget::OnMouseWheel(double delta, int modifiers, xViewWidget* view) {
+  return transformTool && transformTool->OnMouseWheel(delta, modifiers, view);
 }
 
 bool xAbutmentNotchWidget::OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) {

@@ -55,16 +55,16 @@ class xAbutmentNotchWidget : public xWidget, public IxActiveCameraEvent, public 
   void SetPickedPoint(const float point[3]);
 
   QString GetTitle() const override;
-  ParameterList GetParameters() const override;
+  ParameterList GetParameterObjects() const override;
   void OnViewEvent(xViewWidget* view, int code) override;
   void OnActiveCameraChanged(IxActiveCameraEvent* sender, xViewWidget* view) override;
-  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, xWidgetHit* hit) override;
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnMouseWheel(int step, int modifiers, xViewWidget* view) override;
+  bool OnMouseWheel(double delta, int modifiers, xViewWidget* view) override;
   bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
   bool OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) override;
   void OnReserved1(void* argument) override;

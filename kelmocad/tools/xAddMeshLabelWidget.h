@@ -21,7 +21,7 @@ class xAddMeshLabelWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), addMeshLabelParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), addMeshLabelParams.get()}}; }
 
  private:
   std::unique_ptr<xAddMeshLabelParams> addMeshLabelParams = std::make_unique<xAddMeshLabelParams>();

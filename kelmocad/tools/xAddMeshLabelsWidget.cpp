@@ -106,9 +106,9 @@ void xAddMeshLabelsWidget::FollowTo(const float point[3]) {
 }
 
 bool xAddMeshLabelsWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
-                                       bool flag) {
+                                       xWidgetHit* hit) {
   if (gizmo) {
-    gizmo->OnMouseMove(x, y, previousX, previousY, modifiers, view, flag);
+    gizmo->OnMouseMove(x, y, previousX, previousY, modifiers, view, hit);
     return false;
   }
   xInputMode* mode = GetInputMode();
@@ -227,7 +227,7 @@ void xAddMeshLabelsWidget::Commit() {
 bool xAddMeshLabelsWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
   leftPressed = true;
   if (gizmo) return gizmo->OnLeftButtonDown(x, y, modifiers, view);
-  return OnMouseMove(x, y, x, y, modifiers, view, false);
+  return OnMouseMove(x, y, x, y, modifiers, view, nullptr);
 }
 
 bool xAddMeshLabelsWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) {

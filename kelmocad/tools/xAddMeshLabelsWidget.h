@@ -44,9 +44,9 @@ class xAddMeshLabelsWidget : public xWidget {
   void FollowDiskScale(vtkTransform* scale);
 
   QString GetTitle() const override { return QObject::tr("Import Objects"); }
-  ParameterList GetParameters() const override { return {{GetTitle(), params.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), params.get()}}; }
 
-  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, xWidgetHit* hit) override;
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   void OnViewEvent(xViewWidget* view, int code) override;

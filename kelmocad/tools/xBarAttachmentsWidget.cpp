@@ -156,7 +156,7 @@ bool xBarAttachmentsWidget::OnLeftButtonDown(int, int, int modifiers, xViewWidge
   return dragged >= 0;
 }
 
-bool xBarAttachmentsWidget::OnMouseMove(int, int, int, int, int, xViewWidget* view, bool) {
+bool xBarAttachmentsWidget::OnMouseMove(int, int, int, int, int, xViewWidget* view, xWidgetHit*) {
   xBar<xPillar>* bar = GetBar();
   double cursor[3], direction[3];
   if (dragged < 0 || !bar || static_cast<size_t>(dragged) >= bar->Attachments.size()) return false;

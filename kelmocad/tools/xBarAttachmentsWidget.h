@@ -39,10 +39,10 @@ class xBarAttachmentsWidget : public xWidget {
   // A press on a post picks it (along the cursor's view line); dragging slides it along the bar,
   // staying on top; the whole drag is one undo group.  Presses with modifiers are left to others.
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, xWidgetHit* hit) override;
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   int GetDraggedAttachment() const { return dragged; }
-  ParameterList GetParameters() const override { return {{GetTitle(), barAttachmentsParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), barAttachmentsParams.get()}}; }
 
   // The reconstruction's bar as it is now (the step machine may drop it while the tool runs).
   xBar<xPillar>* GetBar() const;

@@ -39,7 +39,7 @@ class xBarConstructionWidget : public xWidget {
   QString GetTitle() const override { return QObject::tr("Bar Construction"); }
   // The parameter objects it owns, with their titles, in the order it makes them.
   void OnViewEvent(xViewWidget* view, int code) override;
-  ParameterList GetParameters() const override { return {{GetTitle(), barConstructionParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), barConstructionParams.get()}}; }
 
   // The reconstruction's bar as it is now (the step machine may drop it while the tool runs).
   xBar<xPillar>* GetBar() const;

@@ -18,7 +18,7 @@ class xBoneGraftWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), boneGraftParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), boneGraftParams.get()}}; }
 
  private:
   std::unique_ptr<xBoneGraftParams> boneGraftParams = std::make_unique<xBoneGraftParams>();

@@ -19,7 +19,7 @@ class xBoundaryEdgesExtrudeWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), boundaryEdgesExtrudeParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), boundaryEdgesExtrudeParams.get()}}; }
 
  private:
   std::unique_ptr<xBoundaryEdgesExtrudeParams> boundaryEdgesExtrudeParams =

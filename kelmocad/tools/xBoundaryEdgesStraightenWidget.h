@@ -72,7 +72,7 @@ class xBoundaryEdgesStraightenWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), boundaryEdgesStraightenParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), boundaryEdgesStraightenParams.get()}}; }
 
  private:
   xMeshLabel* label = nullptr;  // not owned

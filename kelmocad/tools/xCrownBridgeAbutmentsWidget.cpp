@@ -136,11 +136,11 @@ std::vector<std::shared_ptr<xWidget>> xCrownBridgeAbutmentsWidget::GetSubTools()
 
 QString xCrownBridgeAbutmentsWidget::GetTitle() const { return QObject::tr("Abutments"); }
 
-xWidget::ParameterList xCrownBridgeAbutmentsWidget::GetParameters() const {
+xWidget::ParameterList xCrownBridgeAbutmentsWidget::GetParameterObjects() const {
   ParameterList list;
   if (waxupParams) list.emplace_back(QObject::tr("Waxup Abutments"), waxupParams.get());
   if (telescopicParams) list.emplace_back(QObject::tr("Telescopic Abutments"), telescopicParams.get());
-  for (const auto& pair : parametricsTool->GetParameters()) list.push_back(pair);
+  for (const auto& pair : parametricsTool->GetParameterObjects()) list.push_back(pair);
   return list;
 }
 

@@ -38,7 +38,7 @@ class xCrownBridgeAbutmentsWidget : public xWidget, public IxPerToothTool {
   xAbutmentParametric* GetSelectedAbutment() const { return selectedAbutment; }
 
   QString GetTitle() const override;
-  ParameterList GetParameters() const override;
+  ParameterList GetParameterObjects() const override;
   xUndo* GetUndoOwner() override;
   void OnViewEvent(xViewWidget* view, int code) override;
   bool HitTest(int x, int y, int modifiers, xViewWidget* view, xWidgetHit* record) override;

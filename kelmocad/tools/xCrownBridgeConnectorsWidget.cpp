@@ -2,7 +2,7 @@
 
 #include <utility>
 
-xWidget::ParameterList xCrownBridgeConnectorsWidget::GetParameters() const {
+xWidget::ParameterList xCrownBridgeConnectorsWidget::GetParameterObjects() const {
   ParameterList list{{GetTitle(), crownBridgeConnectorsParams.get()},
                      {GetTitle(), crownBridgeConnectorsModifyParams.get()}};
   for (const auto& box : connectorSwitches) list.emplace_back(GetTitle(), box.get());

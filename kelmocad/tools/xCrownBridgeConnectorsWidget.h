@@ -23,7 +23,7 @@ class xCrownBridgeConnectorsWidget : public xWidget {
 
   // The parameter objects with their titles: the two of the tool, then the connectors' check
   // boxes in the order they were added.
-  ParameterList GetParameters() const override;
+  ParameterList GetParameterObjects() const override;
 
   // A check box for the connector joining the objects named `left` and `right`: it starts at
   // `enabled` (set while no hook is installed, so none runs), is labelled "left-right", and the

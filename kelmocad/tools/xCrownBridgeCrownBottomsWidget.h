@@ -22,7 +22,7 @@ class xCrownBridgeCrownBottomsWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override {
+  ParameterList GetParameterObjects() const override {
     return {{GetTitle(), crownBridgeCrownBottomsGapParams.get()},
             {GetTitle(), crownBridgeCrownBottomsUndercutParams.get()},
             {GetTitle(), crownBridgeCrownBottomsBorderParams.get()},

@@ -18,7 +18,7 @@ class xCrownBridgeCrownMergeWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), crownBridgeCrownMergeParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), crownBridgeCrownMergeParams.get()}}; }
 
  private:
   std::unique_ptr<xCrownBridgeCrownMergeParams> crownBridgeCrownMergeParams =

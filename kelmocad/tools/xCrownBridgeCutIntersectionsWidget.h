@@ -21,7 +21,7 @@ class xCrownBridgeCutIntersectionsWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), crownBridgeCutIntersectionsParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), crownBridgeCutIntersectionsParams.get()}}; }
 
  private:
   std::unique_ptr<xCrownBridgeCutIntersectionsParams> crownBridgeCutIntersectionsParams =

@@ -19,7 +19,7 @@ class xCrownBridgeInsertDirectionsWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), crownBridgeInsertDirectionsParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), crownBridgeInsertDirectionsParams.get()}}; }
 
  private:
   std::unique_ptr<xCrownBridgeInsertDirectionsParams> crownBridgeInsertDirectionsParams =

@@ -19,7 +19,7 @@ class xCrownBridgeMillingSubtractionWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), crownBridgeMillingSubtractionParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), crownBridgeMillingSubtractionParams.get()}}; }
 
  private:
   std::unique_ptr<xCrownBridgeMillingSubtractionParams> crownBridgeMillingSubtractionParams =

@@ -23,7 +23,7 @@ class xCrownBridgeSelectAreaWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), crownBridgeSelectAreaParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), crownBridgeSelectAreaParams.get()}}; }
 
  private:
   std::unique_ptr<xCrownBridgeSelectAreaParams> crownBridgeSelectAreaParams =

@@ -18,7 +18,7 @@ class xCrownBridgeShrinkingWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), crownBridgeShrinkingParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), crownBridgeShrinkingParams.get()}}; }
 
  private:
   std::unique_ptr<xCrownBridgeShrinkingParams> crownBridgeShrinkingParams =

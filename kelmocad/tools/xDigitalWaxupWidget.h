@@ -18,7 +18,7 @@ class xDigitalWaxupWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), dentureBaseParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), dentureBaseParams.get()}}; }
 
  private:
   std::unique_ptr<xDentureBaseParams> dentureBaseParams = std::make_unique<xDentureBaseParams>();

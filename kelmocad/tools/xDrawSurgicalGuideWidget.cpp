@@ -222,7 +222,7 @@ bool xDrawSurgicalGuideWidget::OnLeftButtonDown(int x, int y, int modifiers, xVi
   leftPressed = true;
   suspended = false;
   beforeEdit = std::make_unique<xDrawSurgicalGuideUndo>(this);
-  return OnMouseMove(x, y, x, y, modifiers, view, false);
+  return OnMouseMove(x, y, x, y, modifiers, view, nullptr);
 }
 
 bool xDrawSurgicalGuideWidget::OnLeftButtonUp(int, int, int, xViewWidget*) {
@@ -264,7 +264,7 @@ bool xDrawSurgicalGuideWidget::OnMiddleButtonUp(int, int, int, xViewWidget*) {
   return false;
 }
 
-bool xDrawSurgicalGuideWidget::OnMouseMove(int x, int y, int, int, int modifiers, xViewWidget* view, bool) {
+bool xDrawSurgicalGuideWidget::OnMouseMove(int x, int y, int, int, int modifiers, xViewWidget* view, xWidgetHit*) {
   if (!view || view->GetKind() != 0) return false;
   doubleClicked = false;
   if (rightPressed || middlePressed || suspended) return false;

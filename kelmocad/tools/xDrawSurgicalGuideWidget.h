@@ -76,7 +76,7 @@ class xDrawSurgicalGuideWidget : public xWidget {
   std::function<void()> onPointAdded;
   QString GetTitle() const override;
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), drawSurgicalGuideParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), drawSurgicalGuideParams.get()}}; }
   xDrawSurgicalGuideParams* GetDrawParams() const { return drawSurgicalGuideParams.get(); }
 
   // The sampled spline the tube is drawn around: one polyline of d x 11 + 1 points.
@@ -87,7 +87,7 @@ class xDrawSurgicalGuideWidget : public xWidget {
   int GetHoveredSegment() const { return hoveredSegment; }
   bool IsSuspended() const { return suspended; }
 
-  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, xWidgetHit* hit) override;
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;

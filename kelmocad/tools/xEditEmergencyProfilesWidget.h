@@ -23,7 +23,7 @@ class xEditEmergencyProfilesWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), editEmergencyProfilesParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), editEmergencyProfilesParams.get()}}; }
 
  private:
   std::unique_ptr<xEditEmergencyProfilesParams> editEmergencyProfilesParams =

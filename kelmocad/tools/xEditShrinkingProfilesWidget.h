@@ -19,7 +19,7 @@ class xEditShrinkingProfilesWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), editShrinkingProfilesParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), editShrinkingProfilesParams.get()}}; }
 
  private:
   std::unique_ptr<xEditShrinkingProfilesParams> editShrinkingProfilesParams =

@@ -21,7 +21,7 @@ class xFreeTransformObjectsByTypeWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override {
+  ParameterList GetParameterObjects() const override {
     return {{GetTitle(), freeTransformPlacementParams.get()},
             {GetTitle(), freeTransformPlacementDirectionParams.get()},
             {GetTitle(), freeTransformPlacementOptionsParams.get()}};

@@ -20,7 +20,7 @@ class xILProvisionalBlockoutWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override {
+  ParameterList GetParameterObjects() const override {
     return {{GetTitle(), ilProvisionalBlockoutParams.get()},
             {GetTitle(), modelationParams.get()}};
   }

@@ -153,7 +153,7 @@ void xILProvisionalPillarSpacerSetupWidget::BindHooks() {
       p->OnChanged = apply;
 }
 
-xILProvisionalPillarSpacerSetupWidget::ParameterList xILProvisionalPillarSpacerSetupWidget::GetParameters() const {
+xILProvisionalPillarSpacerSetupWidget::ParameterList xILProvisionalPillarSpacerSetupWidget::GetParameterObjects() const {
   ParameterList list;
   if (pillarMode) list.emplace_back(QObject::tr("Pillar Setup"), pillarParams.get());
   if (spacerMode) list.emplace_back(QObject::tr("Spacer Setup"), spacerParams.get());
@@ -361,7 +361,7 @@ void xILProvisionalPillarSpacerSetupWidget::OnActiveCameraChanged(IxActiveCamera
 bool xILProvisionalPillarSpacerSetupWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
   leftPressed = true;
   dragStarted = false;
-  return OnMouseMove(x, y, x, y, modifiers, view, false);
+  return OnMouseMove(x, y, x, y, modifiers, view, nullptr);
 }
 
 bool xILProvisionalPillarSpacerSetupWidget::OnLeftButtonUp(int, int, int, xViewWidget*) {
@@ -369,7 +369,7 @@ bool xILProvisionalPillarSpacerSetupWidget::OnLeftButtonUp(int, int, int, xViewW
   return false;
 }
 
-bool xILProvisionalPillarSpacerSetupWidget::OnMouseMove(int, int, int, int, int modifiers, xViewWidget* view, bool) {
+bool xILProvisionalPillarSpacerSetupWidget::OnMouseMove(int, int, int, int, int modifiers, xViewWidget* view, xWidgetHit*) {
   if (!view || view->GetKind() != 0 || !currentPillar || handle->GetNumberOfPoints() == 0) return false;
   xInputMode* mode = GetInputMode();
   xWidget* pick = mode ? mode->GetPickWidget() : nullptr;

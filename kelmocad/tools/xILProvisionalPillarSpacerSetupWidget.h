@@ -68,11 +68,11 @@ class xILProvisionalPillarSpacerSetupWidget : public xWidget, public IxActiveCam
   xPillarParameters BuildPillarParameters() const;
   xSpacerParameters BuildSpacerParameters() const;
 
-  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, xWidgetHit* hit) override;
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   QString GetTitle() const override { return QObject::tr("Pillar Setup"); }
-  ParameterList GetParameters() const override;
+  ParameterList GetParameterObjects() const override;
   void OnViewEvent(xViewWidget* view, int code) override;
   void OnActiveCameraChanged(IxActiveCameraEvent* sender, xViewWidget* view) override;
 

@@ -20,7 +20,7 @@ class xILProvisionalWaxupVolumeWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override {
+  ParameterList GetParameterObjects() const override {
     return {{GetTitle(), ilProvisionalWaxupVolumeParams.get()},
             {GetTitle(), modelationParams.get()}};
   }

@@ -157,8 +157,8 @@ QString xMarginHostWidget::GetTitle() const {
   return editTool ? editTool->GetTitle() : QObject::tr("Margin line");
 }
 
-xWidget::ParameterList xMarginHostWidget::GetParameters() const {
-  return editTool ? editTool->GetParameters() : ParameterList{};
+xWidget::ParameterList xMarginHostWidget::GetParameterObjects() const {
+  return editTool ? editTool->GetParameterObjects() : ParameterList{};
 }
 
 void xMarginHostWidget::OnViewEvent(xViewWidget* view, int code) {

@@ -66,7 +66,7 @@ class xMarginHostWidget : public xWidget, public IxActiveCameraEvent, public IxP
   // xWidget
   xUndo* GetUndoOwner() override;
   QString GetTitle() const override;
-  ParameterList GetParameters() const override;
+  ParameterList GetParameterObjects() const override;
   void OnViewEvent(xViewWidget* view, int code) override;
 
  protected:

@@ -218,7 +218,7 @@ bool xMarginLineWidget::OnKeyPress(const char* keySymbol, int, xViewWidget*) {
 
 QString xMarginLineWidget::GetTitle() const { return QObject::tr("Margin line"); }
 
-xWidget::ParameterList xMarginLineWidget::GetParameters() const { return {{GetTitle(), params.get()}}; }
+xWidget::ParameterList xMarginLineWidget::GetParameterObjects() const { return {{GetTitle(), params.get()}}; }
 
 void xMarginLineWidget::OnViewEvent(xViewWidget* view, int code) {
   if (view && view->GetKind() == 0 && (code == kViewShown || code == kViewUpdated)) view->AddPropPlain(previewActor, 0);

@@ -56,7 +56,7 @@ class xMarginLineWidget : public xWidget {
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
   QString GetTitle() const override;
-  ParameterList GetParameters() const override;
+  ParameterList GetParameterObjects() const override;
   void OnViewEvent(xViewWidget* view, int code) override;
 
  private:

@@ -22,7 +22,7 @@ class xMeshCutByAreaWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), meshCutByAreaParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), meshCutByAreaParams.get()}}; }
 
  private:
   std::unique_ptr<xMeshCutByAreaParams> meshCutByAreaParams = std::make_unique<xMeshCutByAreaParams>();

@@ -28,7 +28,7 @@ class xMeshCutByBrushWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), meshCutByBrushParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), meshCutByBrushParams.get()}}; }
 
  private:
   std::unique_ptr<xMeshCutByBrushParams> meshCutByBrushParams = std::make_unique<xMeshCutByBrushParams>();

@@ -19,7 +19,7 @@ class xMeshCutBySplineWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override {
+  ParameterList GetParameterObjects() const override {
     return {{GetTitle(), meshCutBySplineParams.get()},
             {GetTitle(), boundaryEdgesStraightenParams.get()}};
   }

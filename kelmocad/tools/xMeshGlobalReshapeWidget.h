@@ -22,7 +22,7 @@ class xMeshGlobalReshapeWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), meshGlobalReshapeParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), meshGlobalReshapeParams.get()}}; }
 
  private:
   std::unique_ptr<xMeshGlobalReshapeParams> meshGlobalReshapeParams = std::make_unique<xMeshGlobalReshapeParams>();

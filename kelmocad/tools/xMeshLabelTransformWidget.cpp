@@ -35,6 +35,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -132,6 +133,9 @@ class xMeshLabelTransformWidget::Impl {
   // The pick index that the current drag works on, -1 without a drag.
   int dragIndex = -1;
   bool dragging = false;
+  // The undo record the current drag filed first: taking it back puts the object where the drag
+  // found it.
+  xUndoData* dragRecord = nullptr;
   double lastPoint[3] = {0, 0, 0};
   double scale = 1.0;
   double ringRadius = 1.0;
@@ -363,8 +367,11 @@ bool xMeshLabelTransformWidget::Impl::Highlight(int index) {
 }
 
 void xMeshLabelTransformWidget::Impl::FileUndo(const char* name) {
-  if (xUndoManager* undo = GetUndoManager())
-    undo->AddUndoGroup(object, xMeshLabelTransformUndo::Make(object).release(), name, kRenderAfterUndo);
+  dragRecord = nullptr;
+  if (xUndoManager* undo = GetUndoManager()) {
+    dragRecord = xMeshLabelTransformUndo::Make(object).release();
+    undo->AddUndoGroup(object, dragRecord, name, kRenderAfterUndo);
+  }
 }
 
 bool xMeshLabelTransformWidget::Impl::StartDrag(int index, const double c[3], const double q[3], const double d[3]) {
@@ -513,7 +520,10 @@ void xMeshLabelTransformWidget::UpdateHandles() {
 void xMeshLabelTransformWidget::ResetPivot() {
   xMeshLabel* object = impl->object;
   if (!object) return;
+  // A drag in progress keeps its own record to be cancelled by.
+  xUndoData* drag = impl->dragRecord;
   impl->FileUndo("Reset pivot");
+  impl->dragRecord = drag;
   double bounds[6] = {0, 0, 0, 0, 0, 0};
   if (object->GetMesh() && object->GetMesh()->GetNumberOfPoints() > 0) object->GetMesh()->GetBounds(bounds);
   const double centre[3] = {0.5 * (bounds[0] + bounds[1]), 0.5 * (bounds[2] + bounds[3]), 0.5 * (bounds[4] + bounds[5])};
@@ -524,7 +534,7 @@ void xMeshLabelTransformWidget::ResetPivot() {
 bool xMeshLabelTransformWidget::IsDragging() const { return impl->dragging; }
 QString xMeshLabelTransformWidget::GetTitle() const { return QObject::tr("Transform"); }
 
-bool xMeshLabelTransformWidget::OnMouseMove(int x, int y, int, int, int, xViewWidget* view, bool) {
+bool xMeshLabelTransformWidget::OnMouseMove(int x, int y, int, int, int, xViewWidget* view, xWidgetHit*) {
   if (!view || view->GetKind() != 0 || !IsEnabled() || !GetDocument() || !impl->object) return false;
   vtkRenderer* renderer = view->GetRenderer(impl->layer == 1);
   if (!renderer || !renderer->GetActiveCamera()) return false;
@@ -567,14 +577,15 @@ bool xMeshLabelTransformWidget::OnMouseMove(int x, int y, int, int, int, xViewWi
 
 bool xMeshLabelTransformWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
   leftPressed = true;
-  return OnMouseMove(x, y, x, y, modifiers, view, false);
+  return OnMouseMove(x, y, x, y, modifiers, view, nullptr);
 }
 
 bool xMeshLabelTransformWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) {
   leftPressed = false;
-  if (IsEnabled() && OnMouseMove(x, y, x, y, modifiers, view, false)) impl->Render();
+  if (IsEnabled() && OnMouseMove(x, y, x, y, modifiers, view, nullptr)) impl->Render();
   impl->dragging = false;
   impl->dragIndex = -1;
+  impl->dragRecord = nullptr;
   return false;
 }
 
@@ -603,9 +614,17 @@ void xMeshLabelTransformWidget::OnViewEvent(xViewWidget* view, int code) {
   for (vtkActor* actor : impl->ShownActors()) view->AddPropPlain(actor, impl->layer);
 }
 
-void xMeshLabelTransformWidget::OnCameraInteraction(xViewWidget*) {
+bool xMeshLabelTransformWidget::OnCameraInteraction(xViewWidget*) {
   // Until the next press the pointer only hovers.
   leftPressed = false;
+  const bool cancelled = impl->dragging;
   impl->dragging = false;
   impl->dragIndex = -1;
+  xUndoData* record = std::exchange(impl->dragRecord, nullptr);
+  if (!cancelled) return false;
+  // The drag's own record undoes it and leaves the history; its emptied group goes with it.
+  if (record)
+    if (xUndoManager* undo = GetUndoManager()) undo->RemoveRecord(record, true);
+  impl->Render();
+  return true;
 }

@@ -41,14 +41,15 @@ class xMeshLabelTransformWidget : public xTransformWidget {
   std::function<void(vtkTransform*, int)> onScaled;
 
   QString GetTitle() const override;
-  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, xWidgetHit* hit) override;
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   void Hide() override;
   void Show() override;
   void OnViewEvent(xViewWidget* view, int code) override;
-  // A camera motion starting in a view ends a drag in progress.
-  void OnCameraInteraction(xViewWidget* view) override;
+  // A camera motion starting in a view cancels a drag in progress: the drag's undo record takes
+  // the object back to where the drag found it and leaves the history; true then.
+  bool OnCameraInteraction(xViewWidget* view) override;
 
  private:
   class Impl;

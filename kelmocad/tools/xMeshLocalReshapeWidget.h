@@ -26,7 +26,7 @@ class xMeshLocalReshapeWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), meshLocalReshapeParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), meshLocalReshapeParams.get()}}; }
 
  private:
   std::unique_ptr<xMeshLocalReshapeParams> meshLocalReshapeParams = std::make_unique<xMeshLocalReshapeParams>();

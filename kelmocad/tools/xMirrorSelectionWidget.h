@@ -16,7 +16,7 @@ class xMirrorSelectionWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), mirrorSelectionParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), mirrorSelectionParams.get()}}; }
 
  private:
   std::unique_ptr<xMirrorSelectionParams> mirrorSelectionParams = std::make_unique<xMirrorSelectionParams>();

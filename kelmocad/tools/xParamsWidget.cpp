@@ -7,7 +7,7 @@ xParamsWidget::xParamsWidget(QString title, QObject* parameters)
 
 xParamsWidget::~xParamsWidget() = default;
 
-xWidget::ParameterList xParamsWidget::GetParameters() const {
+xWidget::ParameterList xParamsWidget::GetParameterObjects() const {
   if (!parameters) return {};
   return {{GetTitle(), parameters.get()}};
 }

@@ -21,8 +21,7 @@ class xParamsWidget : public xWidget {
 
   QString GetTitle() const override { return title; }
   // One (title, object) pair, or none without a parameter object.
-  ParameterList GetParameters() const override;
-  ParameterList GetParameterObjects() const { return GetParameters(); }
+  ParameterList GetParameterObjects() const override;
 
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;

@@ -76,7 +76,7 @@ class xPickWidget : public xWidget, public IxObjectsChangeEvent, public IxViewEn
   void RemoveFromPickList(vtkProp* prop) override { RemovePickableProp(prop); }
 
   // --- input ---------------------------------------------------------------------------------
-  bool OnMouseMove(int, int, int, int, int, xViewWidget*, bool) override { return false; }
+  bool OnMouseMove(int, int, int, int, int, xViewWidget*, xWidgetHit*) override { return false; }
   bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;

@@ -112,7 +112,7 @@ void xScanAbutmentBottomMarginLinesWidget::ApplyToTeeth(const std::vector<xTooth
 
 QString xScanAbutmentBottomMarginLinesWidget::GetTitle() const { return QObject::tr("Margin Setup"); }
 
-xWidget::ParameterList xScanAbutmentBottomMarginLinesWidget::GetParameters() const {
+xWidget::ParameterList xScanAbutmentBottomMarginLinesWidget::GetParameterObjects() const {
   return {{QObject::tr("Support"), supportParams.get()},
           {QObject::tr("Border"), borderParams.get()},
           {QObject::tr("Minimal Thickness"), thicknessParams.get()}};

@@ -47,7 +47,7 @@ class xScanAbutmentBottomMarginLinesWidget : public xWidget, public IxActiveCame
   const std::vector<std::shared_ptr<x3DMeshRepresentation>>& GetRepresentations() const { return representations; }
 
   QString GetTitle() const override;
-  ParameterList GetParameters() const override;
+  ParameterList GetParameterObjects() const override;
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;

@@ -1,16 +1,14 @@
 #include "xSegmentationWidgets.h"
 
-#include "xCADRuntime.h"
-#include "xInputMode.h"
-
 namespace {
 
-// The quality kept for the active tool, when the input mode keeps data of that kind.
+// Copies a snapshot of the tool's own kind into its data; another kind is refused.
 template <class Data>
-void StartFromStored(Data& data) {
-  xInputMode* mode = GetInputMode();
-  if (!mode || !mode->HasDataForCurrentTool()) return;
-  if (const auto* stored = dynamic_cast<const Data*>(mode->GetDataForCurrentTool())) data.SetQuality(stored->GetQuality());
+bool TakeOver(Data& data, const xWidgetData* snapshot) {
+  const auto* stored = dynamic_cast<const Data*>(snapshot);
+  if (!stored) return false;
+  data.SetQuality(stored->GetQuality());
+  return true;
 }
 
 }  // namespace
@@ -32,7 +30,9 @@ QDomElement xSegmentationWidgetData::WriteData(QDomDocument& document, QDomEleme
   return element;
 }
 
-xBoneSegmentationWidget::xBoneSegmentationWidget(xObject*) : xWidget(false) { StartFromStored(data); }
+xBoneSegmentationWidget::xBoneSegmentationWidget(xObject*) : xWidget(false) {}
+
+bool xBoneSegmentationWidget::RestoreWidgetData(xWidgetData* snapshot) { return TakeOver(data, snapshot); }
 
 xWidgetData* xBoneSegmentationWidget::CreateWidgetData() {
   auto* copy = new xBoneSegmentationWidgetData;
@@ -40,7 +40,9 @@ xWidgetData* xBoneSegmentationWidget::CreateWidgetData() {
   return copy;
 }
 
-xToothSegmentationWidget::xToothSegmentationWidget() : xWidget(false) { StartFromStored(data); }
+xToothSegmentationWidget::xToothSegmentationWidget() : xWidget(false) {}
+
+bool xToothSegmentationWidget::RestoreWidgetData(xWidgetData* snapshot) { return TakeOver(data, snapshot); }
 
 xWidgetData* xToothSegmentationWidget::CreateWidgetData() {
   auto* copy = new xToothSegmentationWidgetData;

@@ -1,6 +1,7 @@
 #pragma once
-// The segmentation tools (tool ids 60 and 61).  Each starts from the data the input mode keeps
-// for it (a copy; the input mode keeps its own) and hands its current data back on request.
+// The segmentation tools (tool ids 60 and 61).  Each takes over a copy of the data the input mode
+// keeps for it (RestoreWidgetData; the input mode keeps its own) and hands its current data back
+// on request.
 // So far the least tools: they take no input yet, and own their parameter objects.
 
 #include "xSegmentationWidgetData.h"
@@ -19,6 +20,7 @@ class xBoneSegmentationWidget : public xWidget {
   explicit xBoneSegmentationWidget(xObject* params);
   QString GetTitle() const override { return QObject::tr("Bone Segmentation"); }
   xWidgetData* CreateWidgetData() override;
+  bool RestoreWidgetData(xWidgetData* snapshot) override;
   xBoneSegmentationWidgetData& Data() { return data; }
 
  private:
@@ -26,7 +28,7 @@ class xBoneSegmentationWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), boneSegmentationParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), boneSegmentationParams.get()}}; }
 
  private:
   std::unique_ptr<xBoneSegmentationParams> boneSegmentationParams = std::make_unique<xBoneSegmentationParams>();
@@ -37,6 +39,7 @@ class xToothSegmentationWidget : public xWidget {
   xToothSegmentationWidget();
   QString GetTitle() const override { return QObject::tr("Tooth Segmentation"); }
   xWidgetData* CreateWidgetData() override;
+  bool RestoreWidgetData(xWidgetData* snapshot) override;
   xToothSegmentationWidgetData& Data() { return data; }
 
  private:
@@ -44,7 +47,7 @@ class xToothSegmentationWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), toothSegmentationParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), toothSegmentationParams.get()}}; }
 
  private:
   std::unique_ptr<xToothSegmentationParams> toothSegmentationParams = std::make_unique<xToothSegmentationParams>();

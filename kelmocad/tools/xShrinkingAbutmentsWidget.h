@@ -23,7 +23,7 @@ class xShrinkingAbutmentsWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override {
+  ParameterList GetParameterObjects() const override {
     return {{GetTitle(), shrinkingAbutmentsParams.get()},
             {GetTitle(), modelationParams.get()}};
   }

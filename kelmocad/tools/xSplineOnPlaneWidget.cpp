@@ -280,7 +280,7 @@ bool xSplineOnPlaneWidget::Press(int x, int y, int modifiers, const double pick[
   return false;
 }
 
-bool xSplineOnPlaneWidget::OnMouseMove(int x, int y, int, int, int modifiers, xViewWidget* view, bool) {
+bool xSplineOnPlaneWidget::OnMouseMove(int x, int y, int, int, int modifiers, xViewWidget* view, xWidgetHit*) {
   if (!IsEnabled() || !view || view->GetKind() != 0) return false;
   const int picked = pointPicker->Pick(x, y, view);
   double pick[3] = {0, 0, 0};
@@ -292,7 +292,7 @@ bool xSplineOnPlaneWidget::OnMouseMove(int x, int y, int, int, int modifiers, xV
 bool xSplineOnPlaneWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
   leftPressed = true;
   if (onLeftPress) onLeftPress(x, y, modifiers);
-  return OnMouseMove(x, y, x, y, modifiers, view, false);
+  return OnMouseMove(x, y, x, y, modifiers, view, nullptr);
 }
 
 bool xSplineOnPlaneWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWidget*) {

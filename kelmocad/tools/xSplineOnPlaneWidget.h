@@ -67,7 +67,7 @@ class xSplineOnPlaneWidget : public xWidget {
   std::function<void()> beforeFirstPoint;
 
   bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
-                   bool flag) override;
+                   xWidgetHit* hit) override;
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;

@@ -22,7 +22,7 @@ class xTeethChainWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), teethChainParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), teethChainParams.get()}}; }
 
  private:
   std::unique_ptr<xTeethChainParams> teethChainParams = std::make_unique<xTeethChainParams>();

@@ -22,7 +22,7 @@ class xTeethLandmarkWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), teethLandmarkParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), teethLandmarkParams.get()}}; }
 
  private:
   std::unique_ptr<xTeethLandmarkParams> teethLandmarkParams = std::make_unique<xTeethLandmarkParams>();

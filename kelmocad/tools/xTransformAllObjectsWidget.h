@@ -20,7 +20,7 @@ class xTransformAllObjectsWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), transformSelectionParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), transformSelectionParams.get()}}; }
 
  private:
   std::unique_ptr<xTransformSelectionParams> transformSelectionParams = std::make_unique<xTransformSelectionParams>();

@@ -19,7 +19,7 @@ class xTransformObjectsByTypeWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), transformSelectionParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), transformSelectionParams.get()}}; }
 
  private:
   std::unique_ptr<xTransformSelectionParams> transformSelectionParams = std::make_unique<xTransformSelectionParams>();

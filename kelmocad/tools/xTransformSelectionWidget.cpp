@@ -66,9 +66,9 @@ void xTransformSelectionWidget::OnObjectPropertyChanged(IxObjectsChangeEvent*, x
 }
 
 bool xTransformSelectionWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers,
-                                            xViewWidget* view, bool flag) {
+                                            xViewWidget* view, xWidgetHit* hit) {
   const bool handled =
-      xWidget::OnMouseMove(x, y, previousX, previousY, modifiers, view, flag);
+      xWidget::OnMouseMove(x, y, previousX, previousY, modifiers, view, hit);
   if (!view || view->GetKind() != 0) return handled;
   if (handled) {
     RenderViews();

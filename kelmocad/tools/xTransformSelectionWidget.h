@@ -28,7 +28,7 @@ class xTransformSelectionWidget : public xWidget, public IxObjectsChangeEvent {
 
   QString GetTitle() const override;
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), transformSelectionParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), transformSelectionParams.get()}}; }
 
   // The handle on the current mesh, or null.
   xTransformWidget* GetHandle() const { return handles.empty() ? nullptr : handles.front().get(); }
@@ -36,7 +36,7 @@ class xTransformSelectionWidget : public xWidget, public IxObjectsChangeEvent {
   // The mesh label kinds that can receive the handle.
   static bool IsGrabKind(int kind);
 
-  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, xWidgetHit* hit) override;
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
   bool OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) override;

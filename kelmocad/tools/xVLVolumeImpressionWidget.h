@@ -30,7 +30,7 @@ class xVLVolumeImpressionWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), volumeImpressionParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), volumeImpressionParams.get()}}; }
 
  private:
   std::unique_ptr<xVolumeImpressionParams> volumeImpressionParams = std::make_unique<xVolumeImpressionParams>();

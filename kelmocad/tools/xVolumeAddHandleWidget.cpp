@@ -117,7 +117,7 @@ vtkSmartPointer<vtkPolyData> xVolumeAddHandleWidget::LoadHandleMesh(QWidget* par
   return nullptr;
 }
 
-xWidget::ParameterList xVolumeAddHandleWidget::GetParameters() const {
+xWidget::ParameterList xVolumeAddHandleWidget::GetParameterObjects() const {
   if (!volumeAddHandleParams) return {};
   return {{GetTitle(), volumeAddHandleParams.get()}};
 }
@@ -137,7 +137,7 @@ bool xVolumeAddHandleWidget::TargetStillInDocument() const {
 }
 
 bool xVolumeAddHandleWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers,
-                                         xViewWidget* view, bool hit) {
+                                         xViewWidget* view, xWidgetHit* hit) {
   if (transformTool) return transformTool->OnMouseMove(x, y, previousX, previousY, modifiers, view, hit);
   xDocument* document = GetDocument();
   xInputMode* mode = GetInputMode();
@@ -307,7 +307,7 @@ bool xVolumeAddHandleWidget::MergeHandle() {
 bool xVolumeAddHandleWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
   leftPressed = true;
   if (transformTool) return transformTool->OnLeftButtonDown(x, y, modifiers, view);
-  return OnMouseMove(x, y, x, y, modifiers, view, false);
+  return OnMouseMove(x, y, x, y, modifiers, view, nullptr);
 }
 
 bool xVolumeAddHandleWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) {

@@ -71,9 +71,9 @@ class xVolumeAddHandleWidget : public xWidget {
   void GetHandlePosition(double out[3]) const;
 
   QString GetTitle() const override { return title; }
-  ParameterList GetParameters() const override;
+  ParameterList GetParameterObjects() const override;
 
-  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, bool flag) override;
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, xWidgetHit* hit) override;
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   void OnViewEvent(xViewWidget* view, int code) override;

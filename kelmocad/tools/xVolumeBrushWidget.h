@@ -26,7 +26,7 @@ class xVolumeBrushWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), volumeBrushParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), volumeBrushParams.get()}}; }
 
  private:
   std::unique_ptr<xVolumeBrushParams> volumeBrushParams = std::make_unique<xVolumeBrushParams>();

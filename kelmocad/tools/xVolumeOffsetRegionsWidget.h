@@ -30,7 +30,7 @@ class xVolumeOffsetRegionsWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), volumeOffsetRegionsParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), volumeOffsetRegionsParams.get()}}; }
 
  private:
   std::unique_ptr<xVolumeOffsetRegionsParams> volumeOffsetRegionsParams =

@@ -26,7 +26,7 @@ class xVolumeUndercutWidget : public xWidget {
 
  public:
   // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameters() const override { return {{GetTitle(), volumeUndercutParams.get()}}; }
+  ParameterList GetParameterObjects() const override { return {{GetTitle(), volumeUndercutParams.get()}}; }
 
  private:
   std::unique_ptr<xVolumeUndercutParams> volumeUndercutParams = std::make_unique<xVolumeUndercutParams>();

@@ -90,7 +90,7 @@ namespace {
 class TestTool : public xWidget {
  public:
   explicit TestTool(ParameterList pairs) : pairs(std::move(pairs)) {}
-  ParameterList GetParameters() const override { return pairs; }
+  ParameterList GetParameterObjects() const override { return pairs; }
   QString GetTitle() const override { return QStringLiteral("Test"); }
   ParameterList pairs;
 };

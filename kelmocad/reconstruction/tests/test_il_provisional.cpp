@@ -324,6 +324,27 @@ TEST(ILProvisionalSteps, FollowUpObjectsJoinTheGroupsAndCopiesTakeTheirKindsColo
   }
 }
 
+// A tooth with a spacer but no pillar gets no crown bottom in the follow-up; its copy is still
+// handed over, without a margin line (a tooth's copy carries none), while the others get the
+// spacers' open borders.
+TEST(ILProvisionalSteps, AToothWithoutAPillarGetsNoCrownBottom) {
+  Jaw jaw;
+  xILProvisionalReconstruction& r = *jaw.r;
+  jaw.Next(3);
+  ASSERT_EQ(r.GetWizardStep(), 8);
+  r.Pillars.erase(1);
+  jaw.Next();
+  ASSERT_EQ(r.GetWizardStep(), 9);
+  ASSERT_NE(r.WaxupBridge, nullptr);
+  EXPECT_EQ(r.WaxupBridge->GetTeeth().size(), 3u);
+  std::vector<int> keys;
+  for (const auto& entry : r.WaxupBridge->CrownBottoms) keys.push_back(entry.first);
+  EXPECT_EQ(keys, (std::vector<int>{0, 2}));
+  EXPECT_TRUE(r.WaxupBridge->FindToothById(1)->GetMarginLine(0)->MarginMeshPoints.empty());
+  EXPECT_GT(r.WaxupBridge->FindToothById(2)->GetMarginLine(0)->MarginMeshPoints.size(), 4u);
+  EXPECT_EQ(r.FindToothById(1)->GetMarginLine(0)->MarginMeshPoints.size(), 4u) << "the record's own tooth keeps its";
+}
+
 TEST(ILProvisionalSteps, DisplayFollowsTheRecordsOwnStepAndGroupsItsObjects) {
   Jaw jaw;
   xILProvisionalReconstruction& r = *jaw.r;
@@ -395,6 +416,25 @@ TEST(ILProvisionalSteps, RefusalsChangeNothing) {
     r.CreateSpacerObjects(true);
     EXPECT_EQ(r.SpacersId, -1);
     EXPECT_EQ(jaw.Ids(), before);
+  }
+  {
+    SCOPED_TRACE("blockout surface deleted before the waxup reconstruction");
+    Jaw jaw;
+    xILProvisionalReconstruction& r = *jaw.r;
+    jaw.Next(2);
+    jaw.Next();
+    jaw.MakeBlockoutSurface();
+    jaw.Next();
+    jaw.MakeWaxupVolume();
+    ASSERT_EQ(r.GetWizardStep(), 5);
+    r.DeleteBlockoutSurface();
+    const std::set<int> before = jaw.Ids();
+    jaw.Next();
+    EXPECT_EQ(r.GetWizardStep(), 5);
+    EXPECT_EQ(r.WaxupReconstructionId, -1);
+    EXPECT_EQ(jaw.Ids(), before);
+    ASSERT_EQ(jaw.messages.texts.size(), 1u);
+    EXPECT_EQ(jaw.messages.texts[0], QString("Blockout surface has to be created first."));
   }
   {
     SCOPED_TRACE("one implant: no bar to build");
@@ -491,84 +531,102 @@ TEST(ILProvisionalWaxup, TheChannelRunsSlotHeightFromTheImplant) {
   }
 }
 
+// The band of protected points around each channel reaches TubeThickness + 0.01 from the slot,
+// with a wall and without one.
 TEST(ILProvisionalWaxup, TubeBandReachesThicknessPlusTolerance) {
-  Jaw jaw;
-  xILProvisionalReconstruction& r = *jaw.r;
-  jaw.Next(2);
-  jaw.Next();
-  ASSERT_EQ(r.GetWizardStep(), 4);
-  // The slot pillars of workflow 2 stand on the spacers: give them a channel to cut.
-  jaw.MakeBlockoutSurface();
-  jaw.Next();
-  jaw.MakeWaxupVolume();
-  jaw.Next();
-  ASSERT_EQ(r.GetWizardStep(), 6);
-  xMeshLabel* result = jaw.Label(r.WaxupReconstructionId);
-  ASSERT_NE(result, nullptr);
-  vtkNew<vtkPolyData> world;
-  result->GetWorldMesh(world);
-  vtkNew<vtkPolyData> slot;
-  r.Pillars.at(1)->GetMesh(slot);
-  vtkNew<vtkDistancePolyDataFilter> distance;
-  distance->SetInputData(0, world);
-  distance->SetInputData(1, slot);
-  distance->SignedDistanceOff();
-  distance->ComputeSecondDistanceOff();
-  distance->Update();
-  vtkDataArray* d = distance->GetOutput()->GetPointData()->GetScalars();
-  // Points on the fitting surface are protected for their own reason: look above the spacers,
-  // where only the channel is near.
-  const xSpacerParameters& spacer = r.Spacers.at(1)->GetParams();
-  const double above = spacer.BottomOffset + spacer.Height + 1.0;
-  const auto& mask = result->GetProtectionMask();
-  ASSERT_EQ(mask.size(), static_cast<size_t>(world->GetNumberOfPoints()));
-  double widest = 0;
-  int nearChannel = 0;
-  for (vtkIdType i = 0; i < world->GetNumberOfPoints(); ++i) {
-    const double di = d->GetTuple1(i);
-    if (di <= 0.21 - 1e-4) {
-      ++nearChannel;
-      EXPECT_TRUE(mask[static_cast<size_t>(i)]) << "point " << i << " at " << di;
+  for (const float thickness : {0.2f, 0.0f}) {
+    SCOPED_TRACE(thickness);
+    const double band = thickness + 0.01;
+    Jaw jaw;
+    xILProvisionalReconstruction& r = *jaw.r;
+    jaw.Next(2);
+    jaw.Next();
+    ASSERT_EQ(r.GetWizardStep(), 4);
+    // The slot pillars of workflow 2 stand on the spacers: give them a channel to cut.
+    jaw.MakeBlockoutSurface();
+    jaw.Next();
+    jaw.MakeWaxupVolume();
+    r.SetTubeThickness(thickness);
+    jaw.Next();
+    ASSERT_EQ(r.GetWizardStep(), 6);
+    xMeshLabel* result = jaw.Label(r.WaxupReconstructionId);
+    ASSERT_NE(result, nullptr);
+    vtkNew<vtkPolyData> world;
+    result->GetWorldMesh(world);
+    vtkNew<vtkPolyData> slot;
+    r.Pillars.at(1)->GetMesh(slot);
+    vtkNew<vtkDistancePolyDataFilter> distance;
+    distance->SetInputData(0, world);
+    distance->SetInputData(1, slot);
+    distance->SignedDistanceOff();
+    distance->ComputeSecondDistanceOff();
+    distance->Update();
+    vtkDataArray* d = distance->GetOutput()->GetPointData()->GetScalars();
+    // Points on the fitting surface are protected for their own reason: look above the spacers,
+    // where only the channel is near.
+    const xSpacerParameters& spacer = r.Spacers.at(1)->GetParams();
+    const double above = spacer.BottomOffset + spacer.Height + 1.0;
+    const auto& mask = result->GetProtectionMask();
+    ASSERT_EQ(mask.size(), static_cast<size_t>(world->GetNumberOfPoints()));
+    double widest = 0;
+    int nearChannel = 0;
+    for (vtkIdType i = 0; i < world->GetNumberOfPoints(); ++i) {
+      const double di = d->GetTuple1(i);
+      if (di <= band - 1e-4) {
+        ++nearChannel;
+        EXPECT_TRUE(mask[static_cast<size_t>(i)]) << "point " << i << " at " << di;
+      }
+      if (mask[static_cast<size_t>(i)] && di < 1.0 && world->GetPoint(i)[2] > above) widest = std::max(widest, di);
     }
-    if (mask[static_cast<size_t>(i)] && di < 1.0 && world->GetPoint(i)[2] > above) widest = std::max(widest, di);
+    EXPECT_GT(nearChannel, 0) << "the channel was cut";
+    EXPECT_LE(widest, band + 1e-4);
   }
-  EXPECT_GT(nearChannel, 0) << "the channel was cut";
-  EXPECT_LE(widest, 0.21 + 1e-4);
 }
 
+// Every workflow: the project saved at each of its steps passes xmllint and reopens at that step
+// with the record's pillars, spacers, bar, follow-up and blockout model.
 TEST(ILProvisionalSteps, ProjectAtEachStepPassesXmllintAndReopens) {
   RegisterSceneProjectRecords();
   RegisterReconstructionProjectRecords();
-  QTemporaryDir dir;
-  Jaw jaw;
-  xILProvisionalReconstruction& r = *jaw.r;
-  jaw.runtime.document->SetMode(3);
-  for (int n = 0; n < 8; ++n) {
-    const int step = r.GetWizardStep();
-    SCOPED_TRACE(step);
-    const QString folder = dir.path() + QString("/step%1").arg(step);
-    ASSERT_TRUE(jaw.runtime.document->SaveProject(folder, "case"));
-    EXPECT_EQ(QProcess::execute("xmllint", {"--noout", folder + "/case.vnpr"}), 0);
-    {
-      CADRuntimeFixture reloaded;
-      reloaded.document->SetMode(3);
-      ASSERT_TRUE(reloaded.document->LoadProject(folder, "case"));
-      ASSERT_EQ(reloaded.document->GetReconstructions().size(), 1u);
-      auto* read = dynamic_cast<xILProvisionalReconstruction*>(reloaded.document->GetReconstructions()[0].get());
-      ASSERT_NE(read, nullptr);
-      EXPECT_EQ(read->GetWizardStep(), step);
-      EXPECT_EQ(read->Pillars.size(), r.Pillars.size());
-      EXPECT_EQ(read->Bar != nullptr, r.Bar != nullptr);
-      EXPECT_EQ(read->BlockoutModelId, r.BlockoutModelId);
+  struct Case {
+    int option, last;
+  };
+  for (const Case c : {Case{0, 6}, Case{1, 7}, Case{2, 6}, Case{3, 9}}) {
+    SCOPED_TRACE(c.option);
+    QTemporaryDir dir;
+    Jaw jaw;
+    xILProvisionalReconstruction& r = *jaw.r;
+    jaw.runtime.document->SetMode(3);
+    for (int n = 0; n < 8; ++n) {
+      const int step = r.GetWizardStep();
+      SCOPED_TRACE(step);
+      const QString folder = dir.path() + QString("/step%1").arg(step);
+      ASSERT_TRUE(jaw.runtime.document->SaveProject(folder, "case"));
+      EXPECT_EQ(QProcess::execute("xmllint", {"--noout", folder + "/case.vnpr"}), 0);
+      {
+        CADRuntimeFixture reloaded;
+        reloaded.document->SetMode(3);
+        ASSERT_TRUE(reloaded.document->LoadProject(folder, "case"));
+        ASSERT_EQ(reloaded.document->GetReconstructions().size(), 1u);
+        auto* read = dynamic_cast<xILProvisionalReconstruction*>(reloaded.document->GetReconstructions()[0].get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetWizardStep(), step);
+        EXPECT_EQ(read->Workflow, r.Workflow);
+        EXPECT_EQ(read->Pillars.size(), r.Pillars.size());
+        EXPECT_EQ(read->Spacers.size(), r.Spacers.size());
+        EXPECT_EQ(read->Bar != nullptr, r.Bar != nullptr);
+        EXPECT_EQ(read->WaxupBridge != nullptr, r.WaxupBridge != nullptr);
+        EXPECT_EQ(read->BlockoutModelId, r.BlockoutModelId);
+      }
+      // The reopened runtime cleared the global slots when it went.
+      *GetDocumentSlot() = jaw.runtime.document.get();
+      *GetDocumentStateSlot() = jaw.runtime.state.get();
+      *GetInputModeSlot() = jaw.runtime.mode.get();
+      if (r.IsFinalStep() || step == 9) break;
+      if (step == 4) jaw.MakeBlockoutSurface();
+      if (step == 5) jaw.MakeWaxupVolume();
+      jaw.Next(step == 0 ? c.option : 0);
     }
-    // The reopened runtime cleared the global slots when it went.
-    *GetDocumentSlot() = jaw.runtime.document.get();
-    *GetDocumentStateSlot() = jaw.runtime.state.get();
-    *GetInputModeSlot() = jaw.runtime.mode.get();
-    if (r.IsFinalStep()) break;
-    if (step == 4) jaw.MakeBlockoutSurface();
-    if (step == 5) jaw.MakeWaxupVolume();
-    jaw.Next();
+    EXPECT_EQ(r.GetWizardStep(), c.last);
   }
-  EXPECT_EQ(r.GetWizardStep(), 6);
 }

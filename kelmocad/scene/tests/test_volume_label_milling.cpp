@@ -1,9 +1,16 @@
 // The volume label's milling step: the tool along a grooved block's convex creases joins the
 // material in the label's own frame, the changed voxels are smoothed without taking material
-// away, and an empty label or an unusable mesh changes nothing.
+// away, and an empty label or an unusable mesh changes nothing; in a running module the sweeps'
+// lines land in the CAD log behind its time stamp.
 #include "../../../geometry/geodesic/tests/xGroovedBlock.h"
+#include "TestSupport.h"
 #include "VolumeLabelFixtures.h"
+#include "xDocument.h"
 #include "xVolumeLabel.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <vtkMatrix4x4.h>
 #include <vtkTransform.h>
@@ -74,4 +81,29 @@ TEST(VolumeLabelMilling, NothingToMillChangesNothing) {
   vtkNew<vtkPolyData> noTriangles;
   EXPECT_FALSE(label->ApplyMilling(1.0f, 0.0f, false, noTriangles, nullptr, 2));
   EXPECT_EQ(volumefixtures::Values(*label), before);
+}
+
+// The document's runtime routes the milling and smoothing lines to the CAD log with its time
+// stamp, so a run's log tells when each sweep started and ended.
+TEST(VolumeLabelMilling, TheSweepsLinesCarryTheLogsTimeStamp) {
+  vltest::App();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  {
+    xDocument document(folder.path());
+    document.Create(nullptr, 0);
+    auto label = EmptyLabelOverTheBlock();
+    ASSERT_TRUE(label->ApplyMilling(1.0f, 0.0f, false, xtest::GroovedBlock(), nullptr, 1));
+    document.Destroy();
+  }
+  QFile log(folder.filePath("logCAD.txt"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(log.readAll());
+  const QString stamp = QStringLiteral(R"(^\[\d{4}\.\d\d\.\d\d \d\d:\d\d:\d\d\.\d{3}\] )");
+  for (const char* line : {"ApplyMillingTool::Size::", "ApplyMillingTool::CPU::no GPU", "ApplyMillingTool::End",
+                           "SmoothVolume::Size::", "SmoothVolume::CPU::no GPU", "SmoothVolume::End"}) {
+    const QRegularExpression stamped(stamp + QRegularExpression::escape(QString::fromLatin1(line)),
+                                     QRegularExpression::MultilineOption);
+    EXPECT_TRUE(stamped.match(text).hasMatch()) << line << "\n" << text.toStdString();
+  }
 }

@@ -153,7 +153,7 @@ TEST_F(PlacingToolsGL, AHandleFollowsTheSlabFacingTheViewerAndMergesAsOneUndoSte
   Pixel(1, 1, 2, at);
   const auto hover = [&] {
     pick->PickAt(at[0], at[1], view);
-    return tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, view, false);
+    return tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, view, nullptr);
   };
   // Locked or not selected: never the target.
   slab->SetLocked(true);
@@ -226,7 +226,7 @@ TEST_F(PlacingToolsGL, AnImportFollowsThePickPointAndIsPlacedOpaqueAndPickable) 
   Pixel(-3, 2, 2, at);
   pick->PickAt(at[0], at[1], view);
   EXPECT_EQ(pick->GetPickedProp(), slab->GetActor());
-  tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, view, false);
+  tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, view, nullptr);
   double centre[3];
   cube->GetWorldCenterD(centre);
   EXPECT_NEAR(centre[0], -3, 0.15);

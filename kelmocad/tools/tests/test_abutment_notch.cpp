@@ -322,7 +322,7 @@ TEST(AbutmentNotchTool, WithoutAbutmentNothingIsCurrent) {
     tool.GetParams()->SetHeight(9.f);
     tool.Clear();
     tool.PlaceNotch();
-    EXPECT_FALSE(tool.OnMouseMove(1, 1, 0, 0, 0, nullptr, false));
+    EXPECT_FALSE(tool.OnMouseMove(1, 1, 0, 0, 0, nullptr, nullptr));
     EXPECT_FALSE(tool.OnLeftButtonDown(1, 1, 0, nullptr));
     tool.OnLeftButtonUp(1, 1, 0, nullptr);
     ASSERT_NE(f.Abutment(14)->GetNotch(), nullptr);

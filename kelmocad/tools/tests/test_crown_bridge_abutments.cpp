@@ -36,7 +36,7 @@ TEST(CrownBridgeAbutments, TheFirstAbutmentChoosesTheParameterObject) {
     CrownBridgeAbutmentFixture f(c.kind14, c.kind16);
     auto bag = f.Bag();
     xCrownBridgeAbutmentsWidget tool(bag.get());
-    EXPECT_EQ(Titles(tool.GetParameters()), c.titles) << c.kind14 << c.kind16;
+    EXPECT_EQ(Titles(tool.GetParameterObjects()), c.titles) << c.kind14 << c.kind16;
     EXPECT_EQ(tool.GetTitle(), "Abutments");
     EXPECT_EQ(tool.GetUndoOwner(), tool.GetParametricsTool());
     EXPECT_TRUE(f.regenerated.empty());
@@ -139,7 +139,7 @@ TEST(CrownBridgeAbutments, WithoutAReconstructionNothingIsOffered) {
     xObject bag;
     if (value.isValid()) bag.SetProperty("Reconstruction", value);
     xCrownBridgeAbutmentsWidget tool(&bag);
-    EXPECT_TRUE(tool.GetParameters().empty()) << value.typeName();
+    EXPECT_TRUE(tool.GetParameterObjects().empty()) << value.typeName();
     tool.SelectTooth(nullptr);
     tool.ApplyToAll();
     tool.ApplyToSelected();

@@ -199,4 +199,66 @@ TEST_F(InputModeTest, ToolDataRoundTrip) {
   EXPECT_EQ(dynamic_cast<xToothSegmentationWidget*>(mode.GetActiveWidget())->Data().GetQuality(), 3);
 }
 
+// Leaving a tool files its snapshot under its id, replacing an older one, and the next tool of
+// that id takes it back; a snapshot of another kind is refused and changes nothing.
+TEST_F(InputModeTest, ToolSnapshotsFiledByIdAndTakenBack) {
+  xInputMode& mode = *runtime.mode;
+  xObject params;
+  params.SetProperty("Reconstruction", 1);
+  const auto quality = [&]() -> int {
+    if (auto* bone = dynamic_cast<xBoneSegmentationWidget*>(mode.GetActiveWidget())) return bone->Data().GetQuality();
+    if (auto* tooth = dynamic_cast<xToothSegmentationWidget*>(mode.GetActiveWidget())) return tooth->Data().GetQuality();
+    return -1;
+  };
+  struct Step {
+    int tool;
+    int arrives;  // the quality the new tool starts with
+    int set;      // then set to this (-1: left alone)
+  };
+  const Step steps[] = {
+      {60, 0, 7},   // nothing kept yet
+      {61, 0, 3},   // tool 60's snapshot is kept under 60 only
+      {60, 7, 9},   // taken back, then changed
+      {0, -1, -1},  // leaving files the newer snapshot
+      {60, 9, -1},  // the older one was replaced
+      {61, 3, -1},
+  };
+  for (const Step& step : steps) {
+    mode.SetTool(step.tool, nullptr, &params);
+    ASSERT_EQ(mode.GetToolId(), step.tool);
+    EXPECT_EQ(quality(), step.arrives) << step.tool;
+    if (step.set >= 0) {
+      if (auto* bone = dynamic_cast<xBoneSegmentationWidget*>(mode.GetActiveWidget())) bone->Data().SetQuality(step.set);
+      if (auto* tooth = dynamic_cast<xToothSegmentationWidget*>(mode.GetActiveWidget())) tooth->Data().SetQuality(step.set);
+    }
+  }
+
+  // Refusals: the other segmentation kind, and a tool that keeps no state.
+  xToothSegmentationWidgetData toothData;
+  toothData.SetQuality(5);
+  xBoneSegmentationWidgetData boneData;
+  boneData.SetQuality(4);
+  xBoneSegmentationWidget bone(&params);
+  xToothSegmentationWidget tooth;
+  struct Offer {
+    xWidget* tool;
+    xWidgetData* data;
+    bool taken;
+  };
+  for (const Offer& offer : {Offer{&bone, &toothData, false}, Offer{&tooth, &boneData, false}, Offer{&bone, &boneData, true},
+                             Offer{&tooth, &toothData, true}})
+    EXPECT_EQ(offer.tool->RestoreWidgetData(offer.data), offer.taken);
+  EXPECT_EQ(bone.Data().GetQuality(), 4);
+  EXPECT_EQ(tooth.Data().GetQuality(), 5);
+  mode.SetTool(0);
+  ASSERT_TRUE(mode.SetTool(14));
+  EXPECT_FALSE(mode.GetActiveWidget()->RestoreWidgetData(&boneData));
+
+  // A snapshot of the wrong kind filed under an id leaves the new tool at its defaults.
+  mode.SetTool(0);
+  mode.SetToolData(61, std::make_unique<xBoneSegmentationWidgetData>(boneData));
+  ASSERT_TRUE(mode.SetTool(61));
+  EXPECT_EQ(quality(), 0);
+}
+
 }  // namespace

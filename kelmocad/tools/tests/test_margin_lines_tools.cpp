@@ -84,7 +84,7 @@ TEST_F(MarginToolsTest, SetEditToolStartsTheSubToolItsBagNames) {
     host.SetEditTool(bag);
     EXPECT_EQ(host.HasEditTool(), editing) << title;
     EXPECT_EQ(host.GetTitle(), QString(title));
-    EXPECT_EQ(host.GetParameters().size(), parameters) << title;
+    EXPECT_EQ(host.GetParameterObjects().size(), parameters) << title;
     EXPECT_EQ(host.GetUndoOwner(), editing ? host.GetEditTool()->GetUndoOwner() : &host);
     EXPECT_EQ(states.count, before + 1) << "every transition tells the panels";
   };
@@ -107,7 +107,7 @@ TEST_F(MarginToolsTest, SetEditToolStartsTheSubToolItsBagNames) {
   EXPECT_EQ(provisional.GetTitle(), "Fit Circle");
   // A host without the view still answers every input without a crash.
   EXPECT_FALSE(provisional.OnLeftButtonDown(1, 1, 0, nullptr));
-  EXPECT_FALSE(provisional.OnMouseMove(1, 1, 0, 0, 0, nullptr, false));
+  EXPECT_FALSE(provisional.OnMouseMove(1, 1, 0, 0, 0, nullptr, nullptr));
   provisional.PlaceLabels();
 }
 

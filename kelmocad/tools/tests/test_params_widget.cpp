@@ -36,7 +36,7 @@ TEST(ParamsWidget, ButtonsRecordedNotConsumed) {
   EXPECT_TRUE(widget.IsRightPressed());
   EXPECT_FALSE(widget.OnMiddleButtonDown(1, 2, 0, nullptr));
   EXPECT_TRUE(widget.IsMiddlePressed());
-  EXPECT_FALSE(widget.OnMouseMove(1, 2, 0, 0, 0, nullptr, false));
+  EXPECT_FALSE(widget.OnMouseMove(1, 2, 0, 0, 0, nullptr, nullptr));
   EXPECT_FALSE(widget.OnMouseWheel(1, 0, nullptr));
   EXPECT_FALSE(widget.OnKeyPress("a", 0, nullptr));
 }

@@ -43,7 +43,7 @@ struct PillarSpacerSetup : ::testing::Test {
 
 std::vector<std::string> Titles(const xWidget& widget) {
   std::vector<std::string> titles;
-  for (const auto& entry : widget.GetParameters()) titles.push_back(entry.first.toStdString());
+  for (const auto& entry : widget.GetParameterObjects()) titles.push_back(entry.first.toStdString());
   return titles;
 }
 

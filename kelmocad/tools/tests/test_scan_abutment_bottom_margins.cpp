@@ -32,7 +32,7 @@ TEST(ScanAbutmentBottomMargins, ThreeObjectsAndTwoDisplaysPerBottom) {
   ScanAbutmentFixture f;
   auto bag = f.Bag();
   xScanAbutmentBottomMarginLinesWidget tool(bag.get());
-  const auto list = tool.GetParameters();
+  const auto list = tool.GetParameterObjects();
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[0].first, "Support");
   EXPECT_EQ(list[1].first, "Border");

@@ -26,7 +26,7 @@ struct ToolParameters : ::testing::Test {
 
 std::vector<std::string> Classes(const xWidget& widget) {
   std::vector<std::string> names;
-  for (const auto& [title, object] : widget.GetParameters()) {
+  for (const auto& [title, object] : widget.GetParameterObjects()) {
     EXPECT_EQ(title, widget.GetTitle());
     names.push_back(object ? object->metaObject()->className() : "null");
   }
@@ -63,8 +63,8 @@ TEST_F(ToolParameters, ToolsListTheObjectsTheyOwn) {
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(Classes(*widget), c.classes);
     // Each call hands out the same objects: the tool owns them.
-    const auto first = widget->GetParameters();
-    const auto second = widget->GetParameters();
+    const auto first = widget->GetParameterObjects();
+    const auto second = widget->GetParameterObjects();
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i].second, second[i].second);
   }
@@ -74,7 +74,7 @@ TEST_F(ToolParameters, ToolsListTheObjectsTheyOwn) {
 TEST_F(ToolParameters, TheActiveToolsObjectsGoWithIt) {
   InstallToolFactory(runtime.mode.get());
   ASSERT_TRUE(runtime.mode->SetTool(13));
-  const auto pairs = runtime.mode->GetActiveWidget()->GetParameters();
+  const auto pairs = runtime.mode->GetActiveWidget()->GetParameterObjects();
   ASSERT_EQ(pairs.size(), 1u);
   QObject* object = pairs.front().second;
   bool destroyed = false;

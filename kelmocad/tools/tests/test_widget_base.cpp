@@ -95,7 +95,7 @@ struct Recorder : xWidget {
     *log += name + ":" + what + " ";
     return consume;
   }
-  bool OnMouseMove(int, int, int, int, int, xViewWidget*, bool) override { return Note("move", false); }
+  bool OnMouseMove(int, int, int, int, int, xViewWidget*, xWidgetHit*) override { return Note("move", false); }
   bool OnLeftButtonDown(int, int, int, xViewWidget*) override { return Note("ld", consumeLeft); }
   bool OnLeftButtonUp(int, int, int, xViewWidget*) override {
     if (onLeftUp) onLeftUp();
@@ -105,10 +105,10 @@ struct Recorder : xWidget {
   bool OnRightButtonUp(int, int, int, xViewWidget*) override { return Note("ru", false); }
   bool OnMiddleButtonDown(int, int, int, xViewWidget*) override { return Note("md", false); }
   bool OnMiddleButtonUp(int, int, int, xViewWidget*) override { return Note("mu", false); }
-  bool OnMouseWheel(int, int, xViewWidget*) override { return Note("wheel", false); }
+  bool OnMouseWheel(double, int, xViewWidget*) override { return Note("wheel", false); }
   bool OnKeyPress(const char* key, int, xViewWidget*) override { return Note("kp", std::string(key) == name); }
   bool OnKeyRelease(const char*, int, xViewWidget*) override { return Note("kr", false); }
-  void OnCameraInteraction(xViewWidget*) override { Note("cam", false); }
+  bool OnCameraInteraction(xViewWidget*) override { return Note("cam", false); }
   void OnReserved1(void*) override { Note("r1", false); }
   void OnReserved2(void*) override { Note("r2", false); }
   std::string name;
@@ -131,14 +131,14 @@ TEST(WidgetBase, CompositeHandsEveryInputToItsSubToolsInListOrder) {
   Composite composite;
   // Without sub-tools the defaults consume nothing.
   EXPECT_FALSE(composite.OnKeyPress("a", 0, nullptr));
-  EXPECT_FALSE(composite.OnMouseMove(1, 2, 1, 2, 0, nullptr, false));
+  EXPECT_FALSE(composite.OnMouseMove(1, 2, 1, 2, 0, nullptr, nullptr));
   composite.tools = {a, b};
   const struct {
     std::function<bool()> call;
     const char* log;
     bool consumed;
   } cases[] = {
-      {[&] { return composite.OnMouseMove(1, 2, 0, 0, 0, nullptr, false); }, "a:move b:move ", false},
+      {[&] { return composite.OnMouseMove(1, 2, 0, 0, 0, nullptr, nullptr); }, "a:move b:move ", false},
       {[&] { return composite.OnRightButtonDown(1, 2, 0, nullptr); }, "a:rd b:rd ", false},
       {[&] { return composite.OnRightButtonUp(1, 2, 0, nullptr); }, "a:ru b:ru ", false},
       {[&] { return composite.OnMiddleButtonDown(1, 2, 0, nullptr); }, "a:md b:md ", false},
@@ -149,7 +149,7 @@ TEST(WidgetBase, CompositeHandsEveryInputToItsSubToolsInListOrder) {
       {[&] { return composite.OnKeyPress("b", 0, nullptr); }, "a:kp b:kp ", true},
       {[&] { return composite.OnKeyPress("x", 0, nullptr); }, "a:kp b:kp ", false},
       {[&] { return composite.OnKeyRelease("a", 0, nullptr); }, "a:kr b:kr ", false},
-      {[&] { composite.OnCameraInteraction(nullptr); return false; }, "a:cam b:cam ", false},
+      {[&] { return composite.OnCameraInteraction(nullptr); }, "a:cam b:cam ", false},
       {[&] { composite.OnReserved1(nullptr); return false; }, "a:r1 b:r1 ", false},
       {[&] { composite.OnReserved2(nullptr); return false; }, "a:r2 b:r2 ", false},
   };

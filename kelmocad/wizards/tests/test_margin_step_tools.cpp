@@ -144,7 +144,7 @@ TEST(MarginStepTools, MarginsAreDrawnToothByToothUntilNextLeavesTheStep) {
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(finished, 0);
 
-  QPointer<QObject> params = next->GetParameters().at(0).second;
+  QPointer<QObject> params = next->GetParameterObjects().at(0).second;
   auto* detection = qobject_cast<xMarginLineDetectionParams*>(params.data());
   ASSERT_NE(detection, nullptr);
   EXPECT_EQ(detection->GetInvokeNextLabel(), "Correct margin line");

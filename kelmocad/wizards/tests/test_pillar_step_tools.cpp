@@ -22,7 +22,7 @@ namespace {
 std::vector<std::string> Titles(const xWidget* widget) {
   std::vector<std::string> titles;
   if (widget)
-    for (const auto& entry : widget->GetParameters()) titles.push_back(entry.first.toStdString());
+    for (const auto& entry : widget->GetParameterObjects()) titles.push_back(entry.first.toStdString());
   return titles;
 }
 

@@ -41,7 +41,7 @@ struct Recorder : xWidget {
     calls.emplace_back(call);
     return consume;
   }
-  bool OnMouseMove(int, int, int, int, int, xViewWidget*, bool) override { return Note("move", consumeMove); }
+  bool OnMouseMove(int, int, int, int, int, xViewWidget*, xWidgetHit*) override { return Note("move", consumeMove); }
   bool OnMouseHold(int, int, int, xViewWidget*) override { return Note("held", false); }
   bool OnLeftButtonDown(int, int, int, xViewWidget*) override { return Note("leftDown", consumeLeft); }
   bool OnLeftButtonUp(int, int, int, xViewWidget*) override { return Note("leftUp", false); }
@@ -49,7 +49,10 @@ struct Recorder : xWidget {
   bool OnRightButtonUp(int, int, int, xViewWidget*) override { return Note("rightUp", consumeRightUp); }
   bool OnMiddleButtonDown(int, int, int, xViewWidget*) override { return Note("middleDown", false); }
   bool OnMiddleButtonUp(int, int, int, xViewWidget*) override { return Note("middleUp", false); }
-  bool OnMouseWheel(int, int, xViewWidget*) override { return Note("wheel", false); }
+  bool OnMouseWheel(double delta, int, xViewWidget*) override {
+    wheelDeltas.push_back(delta);
+    return Note("wheel", false);
+  }
   bool OnKeyPress(const char* key, int modifiers, xViewWidget*) override {
     lastKey = key ? key : "";
     lastModifiers = modifiers;
@@ -57,6 +60,7 @@ struct Recorder : xWidget {
   }
   int Count(const std::string& call) const { return int(std::count(calls.begin(), calls.end(), call)); }
   std::vector<std::string> calls;
+  std::vector<double> wheelDeltas;
   bool consumeMove = false, consumeLeft = false, consumeRightUp = false;
   std::string lastKey;
   int lastModifiers = -1;
@@ -244,6 +248,21 @@ TEST_F(InteractorStyleTest, WheelZoomsTowardsThePointer) {
   for (int i = 0; i < 3; ++i) d[i] -= along * n[i];
   EXPECT_LT(vtkMath::Norm(d), 1e-6);
   EXPECT_LT(Moved(out.direction, start.direction), 1e-12);
+}
+
+// A wheel step reaches the tool as plus or minus the style's wheel motion factor itself, also
+// for a factor below one (which a whole-number step would have made 0).
+TEST_F(InteractorStyleTest, WheelStepReachesTheToolAsTheSignedMotionFactor) {
+  auto view = MakeView(0);
+  xInteractorStyle* style = view->GetInteractorStyle();
+  ASSERT_NE(style, nullptr);
+  for (const double factor : {1.0, 0.25, 2.5}) {
+    style->SetMouseWheelMotionFactor(factor);
+    tool->wheelDeltas.clear();
+    Wheel(view.get(), {150, 99}, 120);
+    Wheel(view.get(), {150, 99}, -120);
+    EXPECT_EQ(tool->wheelDeltas, (std::vector<double>{factor, -factor})) << factor;
+  }
 }
 
 TEST_F(InteractorStyleTest, ToolsFirstCursorWidgetAndHeldTick) {

@@ -442,15 +442,15 @@ TEST_F(SliceViewTest, CursorWidgetHoverLeavesAndReleases) {
   x3DViewWidget other(0);
   xCursorWidget cursor;
   // The empty middle of a slice view with nothing hovered: no render, not consumed.
-  EXPECT_FALSE(cursor.OnMouseMove(40, 40, 40, 40, 0, view.get(), false));
+  EXPECT_FALSE(cursor.OnMouseMove(40, 40, 40, 40, 0, view.get(), nullptr));
   EXPECT_EQ(counter.renders, 0);
   const double* end = view->GetLineEnd(1);
   const int x = int(std::lround(end[0])), y = int(std::lround(end[1]));
-  EXPECT_TRUE(cursor.OnMouseMove(x, y, x, y, 0, view.get(), false));
+  EXPECT_TRUE(cursor.OnMouseMove(x, y, x, y, 0, view.get(), nullptr));
   EXPECT_EQ(cursor.GetHotspot(), 1);
   EXPECT_EQ(counter.renders, 1);
   // Over the 3D view: the highlight goes, one render.
-  EXPECT_FALSE(cursor.OnMouseMove(x, y, x, y, 0, &other, false));
+  EXPECT_FALSE(cursor.OnMouseMove(x, y, x, y, 0, &other, nullptr));
   EXPECT_EQ(cursor.GetIndicators(), nullptr);
   EXPECT_EQ(counter.renders, 2);
   double rgb[3];
@@ -458,7 +458,7 @@ TEST_F(SliceViewTest, CursorWidgetHoverLeavesAndReleases) {
   EXPECT_EQ(view->GetSphereActor(1)->GetProperty()->GetColor()[0], rgb[0]);
   // A press where no hotspot is drags nothing; a release never consumes and clears the drag.
   EXPECT_FALSE(cursor.OnLeftButtonDown(40, 40, 0, view.get()));
-  EXPECT_FALSE(cursor.OnMouseMove(60, 60, 40, 40, 0, view.get(), false));
+  EXPECT_FALSE(cursor.OnMouseMove(60, 60, 40, 40, 0, view.get(), nullptr));
   EXPECT_FALSE(cursor.IsDragStarted());
   EXPECT_FALSE(cursor.OnLeftButtonUp(60, 60, 0, view.get()));
   EXPECT_EQ(cursor.GetHotspot(), -1);

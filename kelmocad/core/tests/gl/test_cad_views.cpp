@@ -428,7 +428,10 @@ namespace {
 TEST_F(CADViewTest, InteractionsAndViewEnterReachTheTools) {
   struct Tool : xWidget {
     Tool() : xWidget(false) {}
-    void OnCameraInteraction(xViewWidget* v) override { view = v; }
+    bool OnCameraInteraction(xViewWidget* v) override {
+      view = v;
+      return false;
+    }
     xViewWidget* view = nullptr;
   };
   struct Enter : IxViewEnterEvent {

@@ -51,7 +51,7 @@ TEST(AbutmentNotchToolView, PreviewFollowsThePointerAndAClickCommitsIt) {
   double display[3];
   view.WorldToDisplay(world, display);
   const int x = int(display[0]), y = int(display[1]);
-  EXPECT_TRUE(tool.OnMouseMove(x, y, x, y, 0, &view, false));
+  EXPECT_TRUE(tool.OnMouseMove(x, y, x, y, 0, &view, nullptr));
   const double* origin = tool.GetPreview()->GetTransform()->GetPosition();
   EXPECT_NEAR(origin[0], 2 * 0.93, 0.3) << "on the nearest vertex, sunk along +z";
   EXPECT_LT(origin[2], 0.6);

@@ -70,9 +70,9 @@ TEST(BarAttachmentDrag, APressTakesThePostAndTheDragSlidesItAlongTheBar) {
   EXPECT_EQ(tool->GetDraggedAttachment(), 0);
   const double target = start[0] < 0 ? 6.0 : -6.0;
   cursor->at = {{0.5 * target, 0.5, 0.0}};
-  EXPECT_TRUE(tool->OnMouseMove(0, 0, 0, 0, 0, host.view, false));
+  EXPECT_TRUE(tool->OnMouseMove(0, 0, 0, 0, 0, host.view, nullptr));
   cursor->at = {{target, 0.5, 0.0}};
-  EXPECT_TRUE(tool->OnMouseMove(0, 0, 0, 0, 0, host.view, false));
+  EXPECT_TRUE(tool->OnMouseMove(0, 0, 0, 0, 0, host.view, nullptr));
   EXPECT_TRUE(tool->OnLeftButtonUp(0, 0, 0, host.view));
   EXPECT_EQ(tool->GetDraggedAttachment(), -1);
   const std::array<float, 3> end = bar->Attachments[0].Position;

@@ -105,7 +105,7 @@ struct GuideScene {
   bool Move(double x, double y, int modifiers = 0) {
     const auto p = Pixel(x, y);
     pick->PickAt(p[0], p[1], view);
-    const bool handled = tool->OnMouseMove(p[0], p[1], p[0], p[1], modifiers, view, false);
+    const bool handled = tool->OnMouseMove(p[0], p[1], p[0], p[1], modifiers, view, nullptr);
     Render();
     return handled;
   }
@@ -199,7 +199,7 @@ void ExpectTubeIsKochanekSpline(const xDrawSurgicalGuideWidget& tool) {
 TEST(DrawSurgicalGuideWidget, ClicksAddPointsOnTheSurfaceAndTheTubeIsTheKochanekSpline) {
   GuideScene s;
   EXPECT_EQ(s.tool->GetTitle(), "Guide Generation");
-  const auto parameters = s.tool->GetParameters();
+  const auto parameters = s.tool->GetParameterObjects();
   ASSERT_EQ(parameters.size(), 1u);
   EXPECT_EQ(parameters[0].first, "Guide Generation");
   EXPECT_EQ(parameters[0].second, s.tool->GetDrawParams());
@@ -279,7 +279,7 @@ TEST(DrawSurgicalGuideWidget, ContourCases) {
     s.tool->GetContourMesh()->GetPoints()->SetPoint(0, ray[0] + offset, ray[1], 1.0);
     s.tool->GetContourMesh()->GetPoints()->Modified();
     s.pick->PickAt(p[0], p[1], s.view);
-    s.tool->OnMouseMove(p[0], p[1], p[0], p[1], 0, s.view, false);
+    s.tool->OnMouseMove(p[0], p[1], p[0], p[1], 0, s.view, nullptr);
     EXPECT_EQ(s.tool->GetHoveredPoint(), offset < 0.5 ? 0 : -1) << offset;
   }
 

@@ -42,7 +42,7 @@ struct Gizmo : CADViewScene {
   double PivotAt() const { return R + 8 * 0.2 * s; }
   double ScaleAt() const { return R + 10 * 0.2 * s; }
 
-  bool Move(const std::array<int, 2>& at) { return widget->OnMouseMove(at[0], at[1], at[0], at[1], 0, view, false); }
+  bool Move(const std::array<int, 2>& at) { return widget->OnMouseMove(at[0], at[1], at[0], at[1], 0, view, nullptr); }
   void Drag(const std::array<int, 2>& from, const std::vector<std::array<int, 2>>& path) {
     Move(from);
     widget->OnLeftButtonDown(from[0], from[1], 0, view);
@@ -109,6 +109,38 @@ TEST(MeshLabelTransformWidget, TranslateConeMovesAlongItsAxisOnly) {
   ASSERT_TRUE(g.runtime.undo->Undo());
   vtkNew<vtkMatrix4x4> identity;
   ExpectMatrixNear(g.object->GetTransform()->GetMatrix(), identity, 1e-12);
+}
+
+// A camera motion starting in the middle of a drag cancels it, told directly or through the
+// input mode: the object is back where the drag found it, the drag's undo group is gone and the
+// answer is true; with no drag the answer is false.  Until the next press the pointer hovers.
+TEST(MeshLabelTransformWidget, CameraInteractionCancelsADragAndRestoresTheObject) {
+  for (const bool throughInputMode : {false, true}) {
+    Gizmo g;
+    EXPECT_FALSE(g.widget->OnCameraInteraction(g.view)) << "no drag yet";
+    const auto start = g.Pixel(g.TranslateAt(), 0, 0);
+    ASSERT_TRUE(g.Move(start));
+    g.widget->OnLeftButtonDown(start[0], start[1], 0, g.view);
+    g.Move(g.Pixel(g.TranslateAt() + 5, 0, 0));
+    ASSERT_TRUE(g.widget->IsDragging());
+    ASSERT_GT(Translation(g.object, 0), 1.0);
+    ASSERT_EQ(g.GroupNames(), std::vector<std::string>{"Translate"});
+
+    if (throughInputMode)
+      g.runtime.mode->FireInteractorStart(g.view);
+    else
+      EXPECT_TRUE(g.widget->OnCameraInteraction(g.view));
+    EXPECT_FALSE(g.widget->IsDragging()) << throughInputMode;
+    vtkNew<vtkMatrix4x4> identity;
+    ExpectMatrixNear(g.object->GetTransform()->GetMatrix(), identity, 1e-12);
+    EXPECT_TRUE(g.GroupNames().empty()) << throughInputMode;
+
+    g.Move(g.Pixel(g.TranslateAt() + 8, 0, 0));
+    g.widget->OnLeftButtonUp(start[0], start[1], 0, g.view);
+    EXPECT_NEAR(Translation(g.object, 0), 0, 1e-12) << "the cancelled drag does not resume";
+    EXPECT_FALSE(g.widget->OnCameraInteraction(g.view));
+    if (throughInputMode) g.runtime.mode->FireInteractorEnd(g.view);
+  }
 }
 
 // The pivot cone moves the pivot and the handles with it; the object stays where it is.
@@ -279,7 +311,7 @@ TEST(TransformSelectionWidget, HandleOnTheHoveredMeshAndGrabSelects) {
   EXPECT_EQ(tool->GetTitle(), "Modify Tooth Placement");
   const auto move = [&](const std::array<int, 2>& at) {
     scene.pick->UpdateEventPick(at[0], at[1], scene.view);
-    return tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, scene.view, false);
+    return tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, scene.view, nullptr);
   };
   move(scene.Pixel(35, 0, 5));
   EXPECT_EQ(tool->GetHandle(), nullptr) << "a locked mesh gets no handle";
@@ -322,7 +354,7 @@ TEST(TransformSelectionWidget, DwellAndDropRules) {
   const auto hover = [&](double x) {
     const auto at = scene.Pixel(x, 0, 5);
     scene.pick->UpdateEventPick(at[0], at[1], scene.view);
-    tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, scene.view, false);
+    tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, scene.view, nullptr);
   };
   hover(-12);
   ASSERT_EQ(tool->GetCurrentIndex(), 0) << "the first mesh hovered gets the handle at once";

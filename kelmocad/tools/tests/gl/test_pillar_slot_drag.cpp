@@ -96,10 +96,10 @@ struct SlotScene {
   // Press on the handle, then move the cursor to each point; returns whether the press was taken.
   bool Drag(const Vec& to, int modifiers) {
     cursor->at = Handle();
-    tool->OnMouseMove(0, 0, 0, 0, 0, view, false);
+    tool->OnMouseMove(0, 0, 0, 0, 0, view, nullptr);
     const bool taken = tool->OnLeftButtonDown(0, 0, modifiers, view);
     cursor->at = to;
-    tool->OnMouseMove(0, 0, 0, 0, modifiers, view, false);
+    tool->OnMouseMove(0, 0, 0, 0, modifiers, view, nullptr);
     tool->OnLeftButtonUp(0, 0, modifiers, view);
     return taken;
   }
@@ -128,16 +128,16 @@ TEST(PillarSlotDrag, TheHandleSitsOnTheSlotOriginAndHighlightsUnderTheCursor) {
   ExpectNear(s.Handle(), {10, 0, 0}, 1e-6, "on pillar 1's slot origin");
   // Anywhere along the view line through the handle picks it; beside it does not.
   s.cursor->at = {10 + 8 * s.direction[0], 8 * s.direction[1], 8 * s.direction[2]};
-  EXPECT_TRUE(s.tool->OnMouseMove(0, 0, 0, 0, 0, s.view, false));
+  EXPECT_TRUE(s.tool->OnMouseMove(0, 0, 0, 0, 0, s.view, nullptr));
   EXPECT_TRUE(s.tool->GetHandle()->IsHighlighted(0));
   s.cursor->at = {13, 0, 0};
-  EXPECT_FALSE(s.tool->OnMouseMove(0, 0, 0, 0, 0, s.view, false));
+  EXPECT_FALSE(s.tool->OnMouseMove(0, 0, 0, 0, 0, s.view, nullptr));
   EXPECT_FALSE(s.tool->GetHandle()->IsHighlighted(0));
   EXPECT_FALSE(s.tool->OnLeftButtonDown(0, 0, 0, s.view)) << "a press beside the handle is left to others";
   s.tool->OnLeftButtonUp(0, 0, 0, s.view);
   // Outside the 3D view nothing is used.
   s.cursor->at = s.Handle();
-  EXPECT_FALSE(s.tool->OnMouseMove(0, 0, 0, 0, 0, s.layout->GetView(1), false));
+  EXPECT_FALSE(s.tool->OnMouseMove(0, 0, 0, 0, 0, s.layout->GetView(1), nullptr));
 }
 
 TEST(PillarSlotDrag, DragsFollowTheAxisTheViewPlaneOrNothing) {
@@ -237,7 +237,7 @@ TEST(PillarSlotDrag, TheSpacerToolDragsNothing) {
   ASSERT_EQ(s.tool->GetHandle()->GetNumberOfPoints(), 1);
   ExpectNear(s.Handle(), {10, 0, 0}, 1e-6, "on spacer 1's origin");
   s.cursor->at = s.Handle();
-  EXPECT_FALSE(s.tool->OnMouseMove(0, 0, 0, 0, 0, s.view, false));
+  EXPECT_FALSE(s.tool->OnMouseMove(0, 0, 0, 0, 0, s.view, nullptr));
   EXPECT_FALSE(s.Drag({12, 3, 4}, 0));
   ExpectNear(s.Handle(), {10, 0, 0}, 0, "the handle stays");
   EXPECT_TRUE(s.fixture.Pillar(1)->GetSlotTransform()->GetMatrix()->IsIdentity());

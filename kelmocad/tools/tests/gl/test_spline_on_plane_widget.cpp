@@ -51,7 +51,7 @@ struct SplineScene {
   std::array<int, 2> Pixel(double x, double y, double z = 0) const { return viewHost.Pixel(x, y, z); }
   void Hover(double x, double y) {
     const auto p = Pixel(x, y);
-    widget->OnMouseMove(p[0], p[1], p[0], p[1], 0, view, false);
+    widget->OnMouseMove(p[0], p[1], p[0], p[1], 0, view, nullptr);
   }
   void Press(double x, double y, int modifiers = 0) {
     const auto p = Pixel(x, y);
@@ -59,7 +59,7 @@ struct SplineScene {
   }
   void DragTo(double x, double y, int modifiers = 0) {
     const auto p = Pixel(x, y);
-    widget->OnMouseMove(p[0], p[1], p[0], p[1], modifiers, view, false);
+    widget->OnMouseMove(p[0], p[1], p[0], p[1], modifiers, view, nullptr);
   }
   void Release() { widget->OnLeftButtonUp(0, 0, 0, view); }
   void Click(double x, double y, int modifiers = 0) {
@@ -166,7 +166,7 @@ TEST(SplineOnPlaneWidget, DragsInTheFourModes) {
   ASSERT_EQ(s.widget->GetSelectedPoint(), 0);
   auto from = s.Pixel(before[0], before[1], before[2]);
   s.widget->OnLeftButtonDown(from[0], from[1], 0, s.view);
-  s.widget->OnMouseMove(from[0], from[1] + 40, from[0], from[1], 0, s.view, false);
+  s.widget->OnMouseMove(from[0], from[1] + 40, from[0], from[1], 0, s.view, nullptr);
   s.Release();
   const auto lifted = s.Point(0);
   EXPECT_NEAR(lifted[0], before[0], 1e-3);
@@ -176,10 +176,10 @@ TEST(SplineOnPlaneWidget, DragsInTheFourModes) {
   s.widget->SetMode(xSplineOnPlaneWidget::kInPlane);
   s.Hover(lifted[0], lifted[1]);
   from = s.Pixel(lifted[0], lifted[1], lifted[2]);
-  s.widget->OnMouseMove(from[0], from[1], from[0], from[1], 0, s.view, false);
+  s.widget->OnMouseMove(from[0], from[1], from[0], from[1], 0, s.view, nullptr);
   ASSERT_EQ(s.widget->GetSelectedPoint(), 0);
   s.widget->OnLeftButtonDown(from[0], from[1], 0, s.view);
-  s.widget->OnMouseMove(from[0] + 30, from[1] - 20, from[0], from[1], 0, s.view, false);
+  s.widget->OnMouseMove(from[0] + 30, from[1] - 20, from[0], from[1], 0, s.view, nullptr);
   s.Release();
   EXPECT_NEAR(s.Point(0)[2], lifted[2], 1e-3);
   EXPECT_GT(std::fabs(s.Point(0)[0] - lifted[0]), 0.5);
