@@ -2,6 +2,7 @@
 // the switch shares with its callers (SetPanelsVisible, ResetFilters, RestoreWindowOrder).
 #include "TLayoutManager.h"
 
+#include "TArrangePass.h"
 #include "TfrmMainForm.h"
 #include "TLayoutType.h"
 #include "Ui_TfrmMainFormClass.h"
@@ -156,6 +157,9 @@ void TLayoutManager::SetPanelsVisible(bool visible) {
     for (QWidget* widget : alwaysHidden) {
       if (widget) widget->hide();
     }
+    // The matching step's panel floats over the side panel: left up after the matching, it lay
+    // over the next step's panel and took its clicks.
+    if (QWidget* matching = vl::layout::TArrangedWidgets::MatchingPanel(frmmainform)) matching->hide();
     // The side pages of the wizard steps (volume, pano layer, panoramic curve, nerves): only their
     // own step shows one, so a page left in the settings host never stands under the next one.
     for (QWidget* page : {static_cast<QWidget*>(ui->settings3DLabel), static_cast<QWidget*>(ui->selectPanoLbl),

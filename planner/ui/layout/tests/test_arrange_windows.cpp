@@ -309,6 +309,18 @@ TEST_P(ArrangeWindowsTest, ThreeDButtonPanelSitsAtTheLowerRight) {
   EXPECT_TRUE(orientation->isVisible());
 }
 
+// The matching step's panel shows in its step only: a layout switch takes it away, so it never
+// lies over the next step's side panel.
+TEST_P(ArrangeWindowsTest, MatchingPanelGoesWithItsStep) {
+  Arrange(_WIZARD_STL_REGISTRATION);
+  QWidget* matching = vl::layout::TArrangedWidgets::MatchingPanel(frmmainform);
+  ASSERT_NE(matching, nullptr);
+  EXPECT_TRUE(matching->isVisible());
+  manager->SetPanelsVisible(false);
+  Arrange(_WIZARD_DENTAL_PANORAMIC);
+  EXPECT_FALSE(matching->isVisible());
+}
+
 // The pano-layer step shows the axial view's contrast in its two sliders without sending it back.
 TEST_P(ArrangeWindowsTest, PanoLayerSlidersTakeTheAxialContrastSilently) {
   auto* axial = qobject_cast<TPresenterWindow2D*>(manager->GetPresenterWindow(AXIAL, true));
