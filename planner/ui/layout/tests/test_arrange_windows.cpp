@@ -309,16 +309,27 @@ TEST_P(ArrangeWindowsTest, ThreeDButtonPanelSitsAtTheLowerRight) {
   EXPECT_TRUE(orientation->isVisible());
 }
 
-// The matching step's panel shows in its step only: a layout switch takes it away, so it never
-// lies over the next step's side panel.
-TEST_P(ArrangeWindowsTest, MatchingPanelGoesWithItsStep) {
-  Arrange(_WIZARD_STL_REGISTRATION);
-  QWidget* matching = vl::layout::TArrangedWidgets::MatchingPanel(frmmainform);
-  ASSERT_NE(matching, nullptr);
-  EXPECT_TRUE(matching->isVisible());
-  manager->SetPanelsVisible(false);
-  Arrange(_WIZARD_DENTAL_PANORAMIC);
-  EXPECT_FALSE(matching->isVisible());
+// The matching, block-out and guide steps' panels show in their step only: a layout switch takes
+// them away, so none lies over the next step's side panel.
+TEST_P(ArrangeWindowsTest, StepPanelsGoWithTheirStep) {
+  using vl::layout::TArrangedWidgets;
+  frmmainform->PrepareGuidePanels();
+  const struct {
+    int step;
+    QWidget* panel;
+    int next;
+  } cases[] = {{_WIZARD_STL_REGISTRATION, TArrangedWidgets::MatchingPanel(frmmainform), _WIZARD_DENTAL_PANORAMIC},
+               {_WIZARD_CREATE_UNDERCUT, TArrangedWidgets::UndercutPanel(frmmainform), _WIZARD_CREATE_GUIDE},
+               {_WIZARD_CREATE_GUIDE, TArrangedWidgets::GuidePanel(frmmainform), _WIZARD_FINISH}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    ASSERT_NE(c.panel, nullptr);
+    Arrange(c.step);
+    EXPECT_TRUE(c.panel->isVisible());
+    manager->SetPanelsVisible(false);
+    Arrange(c.next);
+    EXPECT_FALSE(c.panel->isVisible());
+  }
 }
 
 // The pano-layer step shows the axial view's contrast in its two sliders without sending it back.
