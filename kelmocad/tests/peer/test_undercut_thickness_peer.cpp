@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "xDocument.h"
 #include "xKelmoCAD.h"
+#include "xMeshAccess.h"
 #include "xMeshLabel.h"
 #include "xUndercutShell.h"
 #include "xVolumeLabel.h"
@@ -19,7 +20,6 @@
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
 #include <vtkTransform.h>
-#include <vtkTransformPolyDataFilter.h>
 #include <vtkTriangleFilter.h>
 
 #include <gtest/gtest.h>
@@ -62,11 +62,10 @@ std::shared_ptr<xVolumeLabel> BallShell(int id, double radius, double spacing) {
 }
 
 vtkSmartPointer<vtkPolyData> World(vtkPolyData* mesh, vtkTransform* placement) {
-  vtkNew<vtkTransformPolyDataFilter> moved;
-  moved->SetInputData(mesh);
-  moved->SetTransform(placement);
-  moved->Update();
-  return moved->GetOutput();
+  auto moved = vtkSmartPointer<vtkPolyData>::New();
+  moved->DeepCopy(mesh);
+  TransformMesh(moved, placement, false);
+  return moved;
 }
 
 // VTK's distance of every point of `surface` to `model`, both in world coordinates: (min, max).
