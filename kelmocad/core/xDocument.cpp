@@ -35,9 +35,9 @@ xDocument::xDocument(const QString& logFolder, QWidget* parent) : parentWidget(p
     QString folder = logFolder;
     if (!folder.endsWith('/')) folder += '/';
     delete *GetCADLogSlot();
-    *GetCADLogSlot() = new xCADLog(folder.toStdString());
+    *GetCADLogSlot() = ownLog = new xCADLog(folder.toStdString());
     delete *GetGpuSupportSlot();
-    *GetGpuSupportSlot() = new xGpuSupport(GetCADLog());
+    *GetGpuSupportSlot() = ownGpuSupport = new xGpuSupport(GetCADLog());
   }
   *GetDocumentSlot() = this;
   FillCADNameTables();
@@ -49,13 +49,17 @@ xDocument::~xDocument() {
   // process-wide slot is left pointing into it.
   if (IsRunning()) Destroy();
   Log("xDocument::~xDocument");
-  if (*GetDocumentSlot() == this) {
-    delete *GetGpuSupportSlot();
+  // A document that took the slot for a while (a second one, made and dropped) takes nothing
+  // of the log and GPU support another document made.
+  if (ownGpuSupport && *GetGpuSupportSlot() == ownGpuSupport) {
+    delete ownGpuSupport;
     *GetGpuSupportSlot() = nullptr;
-    delete *GetCADLogSlot();
-    *GetCADLogSlot() = nullptr;
-    *GetDocumentSlot() = nullptr;
   }
+  if (ownLog && *GetCADLogSlot() == ownLog) {
+    delete ownLog;
+    *GetCADLogSlot() = nullptr;
+  }
+  if (*GetDocumentSlot() == this) *GetDocumentSlot() = nullptr;
   selection.clear();
   reconstructionSelection.clear();
   reconstructions.clear();

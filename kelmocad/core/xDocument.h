@@ -37,6 +37,8 @@ class QByteArray;
 class QObject;
 class QWidget;
 class vtkCamera;
+class xCADLog;
+class xGpuSupport;
 class xInputMode;
 class xObjectsGroup;
 class xObservable;
@@ -252,4 +254,7 @@ class xDocument : public IxObjectsChangeEvent,
   int mode = 0;
   xLabelPalette labelPalette;
   std::unique_ptr<IxContactComputation> contactComputation;
+  // The CAD log and GPU support this document made (with a log folder); only these it deletes.
+  xCADLog* ownLog = nullptr;
+  xGpuSupport* ownGpuSupport = nullptr;
 };

@@ -56,6 +56,9 @@ xViewLayout* xDocument::Create(QObject* observer, int layoutType, const ToolsIns
     if (xCADLog* log = GetCADLog()) log->Write(line, true);
   });
   lastIssuedId = 0;
+  // The runtime is this document's: it is the current one while the runtime lives, even when
+  // another document took the slot (and dropped it) since this one was made.
+  *GetDocumentSlot() = this;
 
   Replace(GetDocumentStateSlot(), new xDocumentState);
   Replace(GetInputModeSlot(), new xInputMode);

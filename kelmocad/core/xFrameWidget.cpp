@@ -9,7 +9,7 @@
 
 #include <vtkCamera.h>
 
-xFrameWidget::xFrameWidget(int id, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), viewId(id) {
+xFrameWidget::xFrameWidget(int id, QWidget* parent, Qt::WindowFlags flags) : QOpenGLWidget(parent, flags), viewId(id) {
   if (id == 0 || id == 6) {
     view = new x3DViewWidget(id, this);
   } else if (id >= 1 && id <= 3) {
@@ -44,20 +44,20 @@ void xFrameWidget::OnViewOrientation(TViewOrientation viewOrientation) {
 }
 
 void xFrameWidget::enterEvent(QEvent* e) {
-  QWidget::enterEvent(e);
+  QOpenGLWidget::enterEvent(e);
   if (!isVisible()) return;
   emit NotifyEnterEvent();
   update();
 }
 
 void xFrameWidget::leaveEvent(QEvent* e) {
-  QWidget::leaveEvent(e);
+  QOpenGLWidget::leaveEvent(e);
   if (!isVisible()) return;
   emit NotifyLeaveEvent();
   update();
 }
 
 void xFrameWidget::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
+  QOpenGLWidget::resizeEvent(e);
   if (view) view->setGeometry(0, 0, width(), height());
 }

@@ -5,19 +5,20 @@
 // change of the view, and turns orientation requests into camera presets.  The enter and leave
 // signals fire only while the frame is visible.  Signal and slot indices: 0 NotifyLeaveEvent,
 // 1 NotifyEnterEvent, 2 NotifyCameraChange(void*), 3 OnViewOrientation(TViewOrientation).
+// The frame is a GL widget that draws nothing itself: its view's own GL widget covers it.
 //
 // @warning GUI thread only.
 
 #include "xViewOrientation.h"
 
-#include <QWidget>
+#include <QOpenGLWidget>
 
 class vtkProp;
 class vtkRenderer;
 class xCallbackCommand;
 class xViewWidget;
 
-class xFrameWidget : public QWidget {
+class xFrameWidget : public QOpenGLWidget {
   Q_OBJECT
 
  public:

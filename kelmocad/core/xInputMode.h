@@ -59,6 +59,14 @@ class xInputMode : public xSerialize,
   void SetPendingToolObjects(RenderObjects& objects);
   const RenderObjects& GetToolObjects() const { return toolObjects; }
 
+  // The navigation style of the CAD views.  Style 1, the CAD module's, is set at construction,
+  // so every module start (which builds a new input mode) runs in it: the pick tool then answers
+  // the middle button with its quick actions and never claims pointer motion.  In any other
+  // style the middle button is left to the active tool and the camera.
+  static constexpr int kModuleNavigationStyle = 1;
+  int GetNavigationStyle() const { return navigationStyle; }
+  void SetNavigationStyle(int style) { navigationStyle = style; }
+
   void RequestToolEnd() { endRequested = true; }
   bool IsToolEndRequested() const { return endRequested; }
   void EndToolIfRequested();
@@ -95,6 +103,7 @@ class xInputMode : public xSerialize,
   RenderObjects pendingObjects;
   RenderObjects toolObjects;
   bool endRequested = false;
+  int navigationStyle = kModuleNavigationStyle;
   std::unique_ptr<IxToolFactory> factory;
 };
 

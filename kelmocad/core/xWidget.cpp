@@ -30,50 +30,78 @@ xWidget::~xWidget() {
   if (xUndoManager* undoManager = GetUndoManager()) undoManager->RemoveUndoOf(this);
 }
 
+namespace {
+
+// The entry of `tools` that is `tool`; none when it is not (or no longer) in the list.
+std::shared_ptr<xWidget> Find(const std::vector<std::shared_ptr<xWidget>>& tools, const xWidget* tool) {
+  for (const std::shared_ptr<xWidget>& t : tools)
+    if (tool && t.get() == tool) return t;
+  return nullptr;
+}
+
+}  // namespace
+
 bool xWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, xWidgetHit* hit) {
-  return ForwardToSubTools([&](xWidget& t) { return t.OnMouseMove(x, y, previousX, previousY, modifiers, view, hit); });
+  const std::vector<std::shared_ptr<xWidget>> tools = GetSubTools();
+  if (tools.size() <= 1)
+    return Forward(tools, [&](xWidget& t) { return t.OnMouseMove(x, y, previousX, previousY, modifiers, view, hit); });
+  std::vector<xWidget*> candidates;
+  candidates.reserve(tools.size());
+  for (const std::shared_ptr<xWidget>& t : tools) candidates.push_back(t.get());
+  // Held by `owner` for the call, so a sub-tool dropped inside its own handler finishes it.
+  const std::shared_ptr<xWidget> owner = Find(tools, ElectUnderPointer(candidates, x, y, modifiers, view, hitRecord));
+  return owner && owner->OnMouseMove(x, y, previousX, previousY, modifiers, view, &hitRecord);
+}
+
+std::vector<std::shared_ptr<xWidget>> xWidget::GetCurrentSubTools() const {
+  std::vector<std::shared_ptr<xWidget>> tools = GetSubTools();
+  if (tools.size() <= 1) return tools;
+  if (std::shared_ptr<xWidget> owner = Find(tools, hitRecord.owner)) return {owner};
+  return {};
 }
 
 bool xWidget::OnMouseHold(int, int, int, xViewWidget*) { return false; }
 
 bool xWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
   leftPressed = true;
-  return ForwardToSubTools([&](xWidget& t) { return t.OnLeftButtonDown(x, y, modifiers, view); });
+  return ForwardToCurrentSubTools([&](xWidget& t) { return t.OnLeftButtonDown(x, y, modifiers, view); });
 }
 
 bool xWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) {
   leftPressed = false;
-  return ForwardToSubTools([&](xWidget& t) { return t.OnLeftButtonUp(x, y, modifiers, view); });
+  return ForwardToCurrentSubTools([&](xWidget& t) { return t.OnLeftButtonUp(x, y, modifiers, view); });
 }
 
 bool xWidget::OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) {
   rightPressed = true;
-  return ForwardToSubTools([&](xWidget& t) { return t.OnRightButtonDown(x, y, modifiers, view); });
+  return ForwardToCurrentSubTools([&](xWidget& t) { return t.OnRightButtonDown(x, y, modifiers, view); });
 }
 
 bool xWidget::OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) {
   rightPressed = false;
-  return ForwardToSubTools([&](xWidget& t) { return t.OnRightButtonUp(x, y, modifiers, view); });
+  return ForwardToCurrentSubTools([&](xWidget& t) { return t.OnRightButtonUp(x, y, modifiers, view); });
 }
 
 bool xWidget::OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) {
-  return ForwardToSubTools([&](xWidget& t) { return t.OnMiddleButtonDown(x, y, modifiers, view); });
+  middleHeld = true;
+  return ForwardToCurrentSubTools([&](xWidget& t) { return t.OnMiddleButtonDown(x, y, modifiers, view); });
 }
 
 bool xWidget::OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) {
-  return ForwardToSubTools([&](xWidget& t) { return t.OnMiddleButtonUp(x, y, modifiers, view); });
+  middleHeld = false;
+  return ForwardToCurrentSubTools([&](xWidget& t) { return t.OnMiddleButtonUp(x, y, modifiers, view); });
 }
 
 bool xWidget::OnMouseWheel(double delta, int modifiers, xViewWidget* view) {
-  return ForwardToSubTools([&](xWidget& t) { return t.OnMouseWheel(delta, modifiers, view); });
+  return ForwardToCurrentSubTools([&](xWidget& t) { return t.OnMouseWheel(delta, modifiers, view); });
 }
 
 bool xWidget::OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) {
-  return ForwardToSubTools([&](xWidget& t) { return t.OnKeyPress(keySymbol, modifiers, view); });
+  return ForwardToCurrentSubTools([&](xWidget& t) { return t.OnKeyPress(keySymbol, modifiers, view); });
 }
 
 bool xWidget::OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) {
-  return ForwardToSubTools([&](xWidget& t) { return t.OnKeyRelease(keySymbol, modifiers, view); });
+  return ForwardToCurrentSubTools([&](xWidget& t) { return t.OnKeyRelease(keySymbol, modifiers, view); });
 }
 
 bool xWidget::OnCameraInteraction(xViewWidget* view) {
@@ -81,14 +109,14 @@ bool xWidget::OnCameraInteraction(xViewWidget* view) {
 }
 
 void xWidget::OnReserved1(void* argument) {
-  ForwardToSubTools([&](xWidget& t) {
+  ForwardToCurrentSubTools([&](xWidget& t) {
     t.OnReserved1(argument);
     return false;
   });
 }
 
 void xWidget::OnReserved2(void* argument) {
-  ForwardToSubTools([&](xWidget& t) {
+  ForwardToCurrentSubTools([&](xWidget& t) {
     t.OnReserved2(argument);
     return false;
   });
@@ -113,7 +141,7 @@ void xWidget::SetEnabled(bool on) {
 
 xWidget* xWidget::ElectUnderPointer(const std::vector<xWidget*>& subTools, int x, int y, int modifiers,
                                     xViewWidget* view, xWidgetHit& record) const {
-  if (leftPressed || rightPressed) return record.owner;
+  if (leftPressed || rightPressed || middleHeld) return record.owner;
   record.Reset();
   for (xWidget* tool : subTools)
     if (tool) tool->HitTest(x, y, modifiers, view, &record);

@@ -97,7 +97,8 @@ class xWidget : public xUndo, public xRenderProperty, public IxInteractorEvent {
   // A composite tool's election of the sub-tool under the pointer: with no button of the
   // composite held, resets `record` and asks every sub-tool's HitTest in list order; the owner
   // (null when nothing was hit) is the one to get the motion.  While a button is held the owner
-  // elected before the press keeps it (pointer capture) and nothing is asked.
+  // elected before the press keeps it (pointer capture) and nothing is asked.  The default
+  // OnMouseMove of a composite with several sub-tools runs it on the tool's own hit record.
   xWidget* ElectUnderPointer(const std::vector<xWidget*>& subTools, int x, int y, int modifiers, xViewWidget* view,
                              xWidgetHit& record) const;
 
@@ -110,25 +111,44 @@ class xWidget : public xUndo, public xRenderProperty, public IxInteractorEvent {
   bool IsCameraInteracting() const { return cameraInteraction; }
 
  protected:
-  // A composite tool names the sub-tools its input goes to, in list order; a plain tool has none.
-  // The default input operations hand every event to each of them (a plain tool's defaults thus
-  // consume nothing), and the press defaults record the left and right button flags first.
+  // A composite tool names its sub-tools, in list order; a plain tool has none (its default input
+  // operations thus consume nothing).  The press defaults record the button flags first.  A
+  // composite of one hands it every event, the caller's hit record included.  A composite of
+  // several elects the one under the pointer at each motion (ElectUnderPointer on its own hit
+  // record, which the owner gets with the motion); its other input goes to that current sub-tool
+  // alone (none before an election or once the owner has left the list), camera interaction to
+  // all of them.
   virtual std::vector<std::shared_ptr<xWidget>> GetSubTools() const { return {}; }
+  // The sub-tools the input other than camera interaction goes to (see GetSubTools).
+  std::vector<std::shared_ptr<xWidget>> GetCurrentSubTools() const;
   // Runs `call` on every sub-tool and tells whether any consumed the event.  The list is taken
   // before the first call and holds each sub-tool, so a sub-tool that is dropped or ends itself
   // inside its own handler lives until that handler has returned.
   template <class Call>
   bool ForwardToSubTools(Call&& call) const {
-    bool consumed = false;
-    for (const std::shared_ptr<xWidget>& tool : GetSubTools())
-      if (tool) consumed = call(*tool) || consumed;
-    return consumed;
+    return Forward(GetSubTools(), std::forward<Call>(call));
+  }
+  // The same for the current sub-tools only.
+  template <class Call>
+  bool ForwardToCurrentSubTools(Call&& call) const {
+    return Forward(GetCurrentSubTools(), std::forward<Call>(call));
   }
 
   bool leftPressed = false;
   bool rightPressed = false;
 
  private:
+  template <class Call>
+  static bool Forward(const std::vector<std::shared_ptr<xWidget>>& tools, Call&& call) {
+    bool consumed = false;
+    for (const std::shared_ptr<xWidget>& tool : tools)
+      if (tool) consumed = call(*tool) || consumed;
+    return consumed;
+  }
+
+  // Set by the middle press default and cleared by its release: a held middle button keeps the
+  // election's owner like the other two.
+  bool middleHeld = false;
   bool cameraInteraction = false;
   bool enabled = true;
   xWidgetHit hitRecord;

@@ -8,6 +8,7 @@
 //
 // @warning GUI thread only.
 
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QMetaType>
 #include <QObject>
@@ -49,13 +50,20 @@ void Write(QObject* object, const xParameterMethodList& methods, size_t position
   if (object && !name.isEmpty()) QMetaObject::invokeMethod(object, name.constData(), Qt::AutoConnection, QArgument<T>(QMetaType::typeName(qMetaTypeId<T>()), value));
 }
 
-// Connects the parameter object's signal at `position` to the receiver's method of the given
-// index, directly, so the control has read the new state before the emitting tool goes on.
-inline void ConnectSignal(QObject* object, const xParameterMethodList& methods, size_t position, QObject* receiver,
+// Connects the parameter object's signal at `position` to the receiver's slot of the given index
+// in its own meta-object, directly, so the control has read the new state before the emitting
+// tool goes on.  Both ends are taken as QMetaMethods by index: no signature text is matched at
+// connection time.  Refused (false) when either index is missing, the sender's method is not a
+// signal without arguments or the receiver's is not a slot without arguments.
+inline bool ConnectSignal(QObject* object, const xParameterMethodList& methods, size_t position, QObject* receiver,
                           int receiverIndex) {
-  const int signal = MethodIndex(methods, position);
-  if (object && signal >= 0 && receiverIndex >= 0)
-    QMetaObject::connect(object, signal, receiver, receiverIndex, Qt::DirectConnection);
+  const int signalIndex = MethodIndex(methods, position);
+  if (!object || !receiver || signalIndex < 0 || receiverIndex < 0) return false;
+  const QMetaMethod signal = object->metaObject()->method(signalIndex);
+  const QMetaMethod slot = receiver->metaObject()->method(receiverIndex);
+  if (signal.methodType() != QMetaMethod::Signal || signal.parameterCount() != 0) return false;
+  if (slot.methodType() != QMetaMethod::Slot || slot.parameterCount() != 0) return false;
+  return bool(QObject::connect(object, signal, receiver, slot, Qt::DirectConnection));
 }
 
 }  // namespace vl::params

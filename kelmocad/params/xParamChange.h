@@ -15,7 +15,7 @@
 #include "xActionParam.h"
 #include "xParamFlags.h"
 
-#include <initializer_list>
+#include <vector>
 
 template <class Object>
 using xParamSignal = void (Object::*)();
@@ -64,8 +64,20 @@ bool xChangeState(Object& object, xActionParam& action, bool on, xParamSignal<Ob
 // off when `active` is none of them), visiting the group in its order and emitting one state
 // signal per action whose state changed.  Answers how many changed.
 template <class Object>
-int xChangeMode(Object& object, std::initializer_list<xModeAction<Object>> group, const xActionParam* active) {
+int xChangeMode(Object& object, const std::vector<xModeAction<Object>>& group, const xActionParam* active) {
   int changed = 0;
   for (const xModeAction<Object>& m : group) changed += xChangeState(object, *m.action, m.action == active, m.stateChanged);
   return changed;
+}
+
+// Makes `group` a mode switch of its own buttons, for a tool whose mode is the group's state and
+// nothing more: invoking one of the actions makes it the current mode (xChangeMode; invoking the
+// current one changes nothing).  The actions' invoke hooks are replaced; `object` owns them, so
+// the hooks live exactly as long as what they refer to.
+template <class Object>
+void xInstallModeSwitch(Object& object, const std::vector<xModeAction<Object>>& group) {
+  for (const xModeAction<Object>& m : group) {
+    const xActionParam* self = m.action;
+    m.action->OnInvoke = [&object, group, self] { xChangeMode(object, group, self); };
+  }
 }

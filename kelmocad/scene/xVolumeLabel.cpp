@@ -102,6 +102,7 @@ xVolumeLabel::xVolumeLabel(const xVolumeLabel& other, int newId)
   volumeMask->DeepCopy(other.volumeMask);
   transform->SetMatrix(other.transform->GetMatrix());
   transformInv->SetMatrix(other.transformInv->GetMatrix());
+  xVisualObject::SetTransform(other.transform->GetMatrix());
   ResizeWorkVector();
 }
 
@@ -265,6 +266,9 @@ void xVolumeLabel::SetTransform(const vtkMatrix4x4* matrix) {
   vtkMatrix4x4::Invert(matrix->GetData(), inverse->GetData());
   inverse->Modified();
   transformInv->SetMatrix(inverse);
+  // The visual object's own placement follows, so that code holding the label as a visual object
+  // (its transform undo record, ConcatenateTransform, the world centre) sees where it is.
+  xVisualObject::SetTransform(matrix);
 }
 
 // ---------------------------------------------------------------------------- scene

@@ -4,6 +4,8 @@
 #include "../core/tests/CADRuntimeFixture.h"
 #include "TestSupport.h"
 #include "xPinLabel.h"
+#include "TCubeIndicator.h"
+#include "xFrameWidget.h"
 #include "xKelmoCADObserver.h"
 #include "xObject.h"
 #include "xObservable.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QMetaMethod>
 #include <QSignalSpy>
 
 #include <vtkNew.h>
@@ -48,6 +51,18 @@ TEST(CADObserverConnections, EverySignalFindsItsSlotBySignatureText) {
     EXPECT_TRUE(connection);
     QObject::disconnect(connection);
   }
+}
+
+// The view frame's camera signal and the orientation cube's slot pair by their signature texts
+// too (the module connects them by member pointer).
+TEST(CADObserverConnections, TheFramesCameraSignalFindsTheCubesSlot) {
+  const QMetaObject& frame = xFrameWidget::staticMetaObject;
+  const QMetaObject& cube = TCubeIndicator::staticMetaObject;
+  const int signal = frame.indexOfSignal("NotifyCameraChange(void*)");
+  const int slot = cube.indexOfSlot("OnCameraChange(void*)");
+  ASSERT_GE(signal, 0);
+  ASSERT_GE(slot, 0);
+  EXPECT_TRUE(QMetaObject::checkConnectArgs(frame.method(signal), cube.method(slot)));
 }
 
 // The module's own connections (by member pointer): one busy cursor pushed and popped per pair,

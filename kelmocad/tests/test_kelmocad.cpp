@@ -208,6 +208,26 @@ TEST_F(KelmoCADModule, StartAndStopInAReconstructionLayout) {
   cad.RemoveUndoChangeListener(&undo);
 }
 
+// A second document made and dropped while the module exists (a scratch document) leaves the
+// module's own: a start builds the runtime around the module's document again, and the CAD log
+// the module's document made survives the other one.
+TEST_F(KelmoCADModule, AnotherDocumentMadeAndDroppedLeavesTheModulesRuntime) {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  xCADLog* log = GetCADLog();
+  ASSERT_NE(log, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    { xDocument scratch; }
+    EXPECT_EQ(GetDocument(), nullptr) << "the scratch document held the slot last";
+    EXPECT_EQ(GetCADLog(), log);
+    ASSERT_NE(cad.StartModule(nullptr, nullptr, 40), nullptr);
+    EXPECT_EQ(GetDocument(), cad.GetDocument());
+    ASSERT_NE(GetDocument3DView(), nullptr);
+    EXPECT_NE(GetDocument3DView()->GetRenderer(), nullptr);
+    cad.StopModule();
+  }
+}
+
 // A busy cursor the runtime pushed is popped when the module stops, even when its restore never
 // came (the notifier that would carry it is gone).
 TEST_F(KelmoCADModule, StopRestoresTheCursor) {

@@ -19,6 +19,7 @@
 #include "xTransformUndo.h"
 #include "xUndoManager.h"
 #include "xViewLayout.h"
+#include "xParamChange.h"
 
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -45,12 +46,12 @@ void UpdateViews() {
 
 template <class Param, class Signal>
 void ShowParam(xAbutmentNotchParams* params, Param& parameter, bool on, Signal changed) {
-  if (parameter.ChangeVisible(on)) emit(params->*changed)();
+  xChangeVisible(*params, parameter, on, changed);
 }
 
 template <class Param, class Value, class Signal>
 void LoadParam(xAbutmentNotchParams* params, Param& parameter, Value value, Signal changed) {
-  if (parameter.Set(value)) emit(params->*changed)();
+  xChangeValue(*params, parameter, value, changed);
 }
 
 // The notch values the panel shows.

@@ -11,6 +11,7 @@
 #include "xUndoManager.h"
 #include "xViewDirection.h"
 #include "xViewWidget.h"
+#include "xParamChange.h"
 
 #include <vtkLine.h>
 #include <vtkMath.h>
@@ -198,8 +199,8 @@ void xBarAttachmentsWidget::Refresh() {
   attachmentsMesh->Modified();
   const bool any = bar && !bar->Attachments.empty();
   xBarAttachmentsParams* p = barAttachmentsParams.get();
-  if (p->AddAttachment.ChangeEnabled(bar != nullptr)) emit p->NotifyAddAttachmentEnableChanged();
-  if (p->RemoveLastAttachment.ChangeEnabled(any)) emit p->NotifyRemoveLastAttachmentEnableChanged();
-  if (p->RemoveAllAttachments.ChangeEnabled(any)) emit p->NotifyRemoveAllAttachmentsEnableChanged();
+  xChangeEnabled(*p, p->AddAttachment, bar != nullptr, &xBarAttachmentsParams::NotifyAddAttachmentEnableChanged);
+  xChangeEnabled(*p, p->RemoveLastAttachment, any, &xBarAttachmentsParams::NotifyRemoveLastAttachmentEnableChanged);
+  xChangeEnabled(*p, p->RemoveAllAttachments, any, &xBarAttachmentsParams::NotifyRemoveAllAttachmentsEnableChanged);
   Render();
 }

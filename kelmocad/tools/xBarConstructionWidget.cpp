@@ -8,6 +8,7 @@
 #include "xILProvisionalReconstruction.h"
 #include "xReconstructionParam.h"
 #include "xUndoManager.h"
+#include "xParamChange.h"
 
 #include <vtkPolyData.h>
 
@@ -46,11 +47,14 @@ xBar<xPillar>* xBarConstructionWidget::GetBar() const { return owner ? owner->Ge
 void xBarConstructionWidget::SetMode(int newMode) {
   mode = newMode;
   xBarConstructionParams* p = barConstructionParams.get();
-  // In the order the panel lists them; one signal for each state that changed.
-  if (p->Vertical.ChangeState(mode == 1)) emit p->NotifyVerticalStateChanged();
-  if (p->Horizontal.ChangeState(mode == 2)) emit p->NotifyHorizontalStateChanged();
-  if (p->Free.ChangeState(mode == 0)) emit p->NotifyFreeStateChanged();
-  if (p->All.ChangeState(mode == 3)) emit p->NotifyAllStateChanged();
+  using P = xBarConstructionParams;
+  // In the order the panel lists them; one signal for each state that changed.  Modes: 0 free,
+  // 1 vertical, 2 horizontal, 3 all; another leaves all four off.
+  const xActionParam* active = mode == 0 ? &p->Free : mode == 1 ? &p->Vertical : mode == 2 ? &p->Horizontal
+                               : mode == 3 ? &p->All : nullptr;
+  xChangeMode(*p, {{&p->Vertical, &P::NotifyVerticalStateChanged}, {&p->Horizontal, &P::NotifyHorizontalStateChanged},
+                   {&p->Free, &P::NotifyFreeStateChanged}, {&p->All, &P::NotifyAllStateChanged}},
+              active);
 }
 
 bool xBarConstructionWidget::SetCrossSection(const xBarCrossSection& section) {

@@ -12,6 +12,7 @@
 #include "xReconstructionParam.h"
 #include "xToothInfo.h"
 #include "xUndoManager.h"
+#include "xParamChange.h"
 
 #include <QObject>
 
@@ -24,7 +25,7 @@ void Log(const QString& text) {
 // Loads a value the way the panel would set it, so the slider follows; no range is applied.
 template <class Params, class Signal>
 void Load(Params* params, xRangeParam<float>& parameter, float value, Signal changed) {
-  if (parameter.Set(value)) emit(params->*changed)();
+  xChangeValue(*params, parameter, value, changed);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // So far the least tool: it takes no input yet, and owns its parameter objects.
 
 #include "xCrownBridgeMillingSubtractionParams.h"
+#include "xParamChange.h"
 #include "xWidget.h"
 
 #include <QObject>
@@ -14,7 +15,13 @@ class xObject;
 
 class xCrownBridgeMillingSubtractionWidget : public xWidget {
  public:
-  xCrownBridgeMillingSubtractionWidget(xObject* params, bool undo) : xWidget(undo) { (void)params; }
+  // Its two direction buttons switch its mode (one of them on).
+  xCrownBridgeMillingSubtractionWidget(xObject* params, bool undo) : xWidget(undo) {
+    (void)params;
+    using P = xCrownBridgeMillingSubtractionParams;
+    P& p = *crownBridgeMillingSubtractionParams;
+    xInstallModeSwitch(p, {{&p.Vertical, &P::NotifyVerticalStateChanged}, {&p.Horizontal, &P::NotifyHorizontalStateChanged}});
+  }
   QString GetTitle() const override { return QObject::tr("Crown Bridge Milling Subtraction"); }
 
  public:

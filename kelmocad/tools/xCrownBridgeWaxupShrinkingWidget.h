@@ -4,6 +4,7 @@
 
 #include "xCrownBridgeWaxupShrinkingParams.h"
 #include "xModelationParams.h"
+#include "xModelationModes.h"
 #include "xWidget.h"
 
 #include <QObject>
@@ -14,7 +15,11 @@ class xObject;
 
 class xCrownBridgeWaxupShrinkingWidget : public xWidget {
  public:
-  explicit xCrownBridgeWaxupShrinkingWidget(xObject* params) : xWidget(false) { (void)params; }
+  // Its five modelling buttons switch its mode (one of them on).
+  explicit xCrownBridgeWaxupShrinkingWidget(xObject* params) : xWidget(false) {
+    (void)params;
+    xInstallModeSwitch(*modelationParams, xModelationGroup(*modelationParams));
+  }
   QString GetTitle() const override { return QObject::tr("Crown Bridge Waxup Shrinking"); }
 
  public:

@@ -4,6 +4,7 @@
 // So far the least tool: it takes no input yet, and owns its parameter objects.
 
 #include "xEditShrinkingProfilesParams.h"
+#include "xParamChange.h"
 #include "xWidget.h"
 
 #include <QObject>
@@ -14,7 +15,13 @@ class xObject;
 
 class xEditShrinkingProfilesWidget : public xWidget {
  public:
-  explicit xEditShrinkingProfilesWidget(xObject* params) : xWidget(false) { (void)params; }
+  // Its two direction buttons switch its mode (one of them on).
+  explicit xEditShrinkingProfilesWidget(xObject* params) : xWidget(false) {
+    (void)params;
+    using P = xEditShrinkingProfilesParams;
+    P& p = *editShrinkingProfilesParams;
+    xInstallModeSwitch(p, {{&p.Vertical, &P::NotifyVerticalStateChanged}, {&p.Horizontal, &P::NotifyHorizontalStateChanged}});
+  }
   QString GetTitle() const override { return QObject::tr("Edit Shrinking Profiles"); }
 
  public:

@@ -18,6 +18,7 @@
 #include "xViewDirection.h"
 #include "xViewLayout.h"
 #include "xViewWidget.h"
+#include "xParamChange.h"
 
 #include <vtkCamera.h>
 #include <vtkMath.h>
@@ -51,7 +52,7 @@ bool Flag(const xObject* params, const char* name) {
 // Stores a value the ordinary way (its changed hook runs) and, when it changed, tells the panel.
 template <class Params>
 void Load(Params* object, xRangeParam<float>& parameter, float value, void (Params::*changed)()) {
-  if (parameter.Set(value)) emit(object->*changed)();
+  xChangeValue(*object, parameter, value, changed);
 }
 
 void Render() {
@@ -224,7 +225,7 @@ void xILProvisionalPillarSpacerSetupWidget::LoadPillar(const xPillarParameters& 
   S* sp = slotParams.get();
   Load(sp, sp->Diameter, p.SlotRadii * 2, &S::NotifyDiameterChanged);
   Load(sp, sp->Height, p.SlotHeight, &S::NotifyHeightChanged);
-  if (sp->Inclined.Set(p.Inclined)) emit sp->NotifyInclinedChanged();
+  xChangeValue(*sp, sp->Inclined, p.Inclined, &S::NotifyInclinedChanged);
   I* ip = inclinedParams.get();
   Load(ip, ip->TopDiameter, p.InclinedTopRadii * 2, &I::NotifyTopDiameterChanged);
   Load(ip, ip->TopHeight, p.InclinedTopHeight, &I::NotifyTopHeightChanged);
@@ -398,7 +399,7 @@ bool xILProvisionalPillarSpacerSetupWidget::OnMouseMove(int, int, int, int, int 
     const float anchor[3] = {static_cast<float>(point[0]), static_cast<float>(point[1]), static_cast<float>(point[2])};
     ProjectPointOnPlaneF(cursor, anchor, direction, dragAnchor);
     if (xUndoManager* undo = GetUndoManager()) {
-      AddPointsModifiedUndo(handle.get(), true);
+      AddPointsModifiedUndo(handle.get(), false);
       undo->ReopenLastGroup();
       // The 3D view as it is at undo time: a layout switch may have replaced this event's view.
       auto* record = new xPillarTransformUndo(currentPillar, [this](xPillar* pillar) { AfterSlotUndo(pillar, Document3DView()); });

@@ -298,6 +298,9 @@ void xPickWidget::QuickAction(xVisualObject* object, int modifiers) {
 }
 
 bool xPickWidget::OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  // The quick actions belong to the CAD module's navigation style only.
+  const xInputMode* mode = GetInputMode();
+  if (!mode || mode->GetNavigationStyle() != xInputMode::kModuleNavigationStyle) return false;
   xDocumentState* state = GetDocumentState();
   if (modifiers == kCtrlShift) {
     if (!lastHide) return false;

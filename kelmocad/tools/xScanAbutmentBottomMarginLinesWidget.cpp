@@ -9,6 +9,7 @@
 #include "xScanAbutmentReconstruction.h"
 #include "xToothInfo.h"
 #include "xViewLayout.h"
+#include "xParamChange.h"
 
 #include <vtkTextActor.h>
 #include <vtkTextProperty.h>
@@ -28,7 +29,7 @@ void Render() {
 
 template <class Params, class Param, class Value, class Signal>
 void Load(Params* params, Param& parameter, Value value, Signal changed) {
-  if (parameter.Set(value)) emit(params->*changed)();
+  xChangeValue(*params, parameter, value, changed);
 }
 
 }  // namespace
@@ -55,8 +56,8 @@ xScanAbutmentBottomMarginLinesWidget::xScanAbutmentBottomMarginLinesWidget(xObje
   for (xRangeParam<float>* parameter :
        {&borderParams->Angle, &borderParams->Angled, &borderParams->Horizontal, &borderParams->Vertical})
     parameter->OnChanged = [this](float, float) { ApplyToSelected(); };
-  if (thicknessParams->CreateCrownBottoms.ChangeVisible(false))
-    emit thicknessParams->NotifyCreateCrownBottomsVisibleChanged();
+  xChangeVisible(*thicknessParams, thicknessParams->CreateCrownBottoms, false,
+                 &xCrownBridgeCrownBottomMinimalThicknessParams::NotifyCreateCrownBottomsVisibleChanged);
 }
 
 xScanAbutmentBottomMarginLinesWidget::~xScanAbutmentBottomMarginLinesWidget() {

@@ -4,6 +4,7 @@
 
 #include "xToolClassDefaults.h"
 #include "xModelationParams.h"
+#include "xModelationModes.h"
 #include "xShrinkingAbutmentsParams.h"
 #include "xWidget.h"
 
@@ -18,7 +19,11 @@ class xShrinkingAbutmentsWidget : public xWidget {
   // The class-wide drawing defaults (InitToolClassDefaults).
   static inline xToolClassDefaults classDefaults;
 
-  explicit xShrinkingAbutmentsWidget(xObject* params) : xWidget(false) { (void)params; }
+  // Its five modelling buttons switch its mode (one of them on).
+  explicit xShrinkingAbutmentsWidget(xObject* params) : xWidget(false) {
+    (void)params;
+    xInstallModeSwitch(*modelationParams, xModelationGroup(*modelationParams));
+  }
   QString GetTitle() const override { return QObject::tr("Shrinking Abutments"); }
 
  public:

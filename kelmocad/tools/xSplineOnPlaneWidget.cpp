@@ -20,6 +20,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -43,6 +44,7 @@ xSplineOnPlaneWidget::xSplineOnPlaneWidget(vtkPolyData* controlPoints, vtkParame
   pointsRepresentation = std::make_unique<x3DPointsRepresentation>(controlPoints, 0.5 * size, point.data(),
                                                                    selected.data(), nullptr, 50);
   pointsRepresentation->SetPickable(true);
+  pointsRepresentation->SetPickableCount(std::numeric_limits<vtkIdType>::max());
   pointsRepresentation->SetUndoOwner(GetUndoOwner());
   // The spline follows its control points.
   pointsRepresentation->SetChangeCallback([this] {
@@ -80,10 +82,10 @@ void xSplineOnPlaneWidget::OnViewEvent(xViewWidget* view, int code) {
   splineTube->OnViewEvent(view, code);
 }
 
-void xSplineOnPlaneWidget::PushUndo() { AddPointsModifiedUndo(pointsRepresentation.get(), true); }
+void xSplineOnPlaneWidget::PushUndo() { AddPointsModifiedUndo(pointsRepresentation.get(), false); }
 
-void xSplineOnPlaneWidget::ClearPoints(bool refresh) {
-  AddPointsModifiedUndo(pointsRepresentation.get(), refresh);
+void xSplineOnPlaneWidget::ClearPoints(bool join) {
+  AddPointsModifiedUndo(pointsRepresentation.get(), join);
   pointsRepresentation->Clear();
   selectedPoint = -1;
   hoveredSegment = -1;
@@ -184,7 +186,7 @@ void xSplineOnPlaneWidget::Drag(int x, int y, int modifiers, xViewWidget* view) 
   const float offset[3] = {float(q[0] - lastPosition[0]), float(q[1] - lastPosition[1]),
                            float(q[2] - lastPosition[2])};
   if (dragMode == kMoveAll || modifiers == kShift) {
-    pointsRepresentation->MovePickablePoints(offset);
+    pointsRepresentation->MoveAllPoints(offset);
   } else {
     pointsRepresentation->MovePoint(selectedPoint, offset);
   }

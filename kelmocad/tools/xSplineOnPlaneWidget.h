@@ -49,8 +49,9 @@ class xSplineOnPlaneWidget : public xWidget {
   x3DMeshRepresentation* GetSplineTube() const { return splineTube.get(); }
   vtkIdType GetSelectedPoint() const { return selectedPoint; }
   vtkIdType GetHoveredSegment() const { return hoveredSegment; }
-  // Pushes a "Points Modified" snapshot, removes every control point.
-  void ClearPoints(bool refresh);
+  // Pushes a "Points Modified" snapshot (joining the last undo group when join is set and it can
+  // be reopened), removes every control point.
+  void ClearPoints(bool join);
 
   // The hooks.  A removal the may-remove hook vetoes keeps the point; the remove and insert hooks
   // edit the points themselves (the tool then only keeps its colour entries); adding needs the

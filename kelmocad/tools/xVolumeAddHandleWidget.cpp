@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileDialog>
 
+#include <vtkActor.h>
 #include <vtkCamera.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
@@ -144,10 +145,10 @@ bool xVolumeAddHandleWidget::OnMouseMove(int x, int y, int previousX, int previo
   if (!handle || !document || !view || view->GetKind() != 0 || !mode) return false;
   auto* pick = dynamic_cast<xPickWidget*>(mode->GetPickWidget());
   if (!pick) return false;
-  pick->GetPickPosition(position);
+  pick->GetEventPickPosition(position);
   const xDocument::ObjectSelection selection = document->GetSelection();
   if (selection.empty()) return false;
-  vtkProp* picked = pick->GetPickedProp();
+  vtkActor* picked = pick->GetEventPickActor();
   if (!picked) {
     HideHandle();
     return false;

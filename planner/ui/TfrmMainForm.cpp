@@ -136,10 +136,9 @@ void TfrmMainForm::BuildWindow() {
   patientLabel_->setObjectName("patientLabel");
   studyLabel_ = new QLabel(ui->centralWidget);
   studyLabel_->setObjectName("studyLabel");
-  // What this version offers: implants from the parametric catalogue (the library lists no STL
-  // implants), and a CAD module that shows its views but has no design tools yet.
-  status_ = new QLabel(tr("Implants come from the parametric catalogue; the CAD module has no design tools in this "
-                          "version. Plan in the views with the toolbars and menus."),
+  // Implants come from the parametric catalogue: the library lists no STL implants.
+  status_ = new QLabel(tr("Implants come from the parametric catalogue. Plan in the views with the toolbars and "
+                          "menus."),
                        ui->centralWidget);
   status_->setObjectName("statusLabel");
   status_->setWordWrap(true);

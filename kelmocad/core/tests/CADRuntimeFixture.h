@@ -1,7 +1,8 @@
 #pragma once
 // The CAD runtime of a test: the document (with its notifier), the document state, the input mode
-// and the undo manager in their process-wide slots for the life of the object, cleared again
-// afterwards (the undo manager goes first, as its records may refer to the others).
+// and the undo manager in their process-wide slots for the life of the object; afterwards the
+// slots hold again what they held before (the undo manager goes first, as its records may refer
+// to the others), so a module runtime of an earlier test in the same process is left as it was.
 
 #include "xCADRuntime.h"
 #include "xDocument.h"
@@ -13,6 +14,7 @@
 
 struct CADRuntimeFixture {
   explicit CADRuntimeFixture(bool withNotifier = true) {
+    // The document's constructor took the document slot already.
     *GetDocumentSlot() = document.get();
     *GetDocumentStateSlot() = state.get();
     *GetInputModeSlot() = mode.get();
@@ -27,10 +29,22 @@ struct CADRuntimeFixture {
     *GetInputModeSlot() = nullptr;
     *GetDocumentStateSlot() = nullptr;
     *GetDocumentSlot() = nullptr;
+    mode.reset();
+    state.reset();
+    document.reset();
+    *GetUndoManagerSlot() = previousUndo;
+    *GetInputModeSlot() = previousMode;
+    *GetDocumentStateSlot() = previousState;
+    *GetDocumentSlot() = previousDocument;
   }
   CADRuntimeFixture(const CADRuntimeFixture&) = delete;
   CADRuntimeFixture& operator=(const CADRuntimeFixture&) = delete;
 
+  // Taken before the members below replace them.
+  xDocument* previousDocument = GetDocument();
+  xDocumentState* previousState = GetDocumentState();
+  xInputMode* previousMode = GetInputMode();
+  xUndoManager* previousUndo = GetUndoManager();
   std::unique_ptr<xDocument> document = std::make_unique<xDocument>();
   std::unique_ptr<xDocumentState> state = std::make_unique<xDocumentState>();
   std::unique_ptr<xInputMode> mode = std::make_unique<xInputMode>();

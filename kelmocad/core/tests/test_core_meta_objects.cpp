@@ -13,6 +13,7 @@
 #include <QMetaMethod>
 #include <QMetaObject>
 #include <QMetaProperty>
+#include <QOpenGLWidget>
 #include <QSignalSpy>
 
 #include <vector>
@@ -70,9 +71,8 @@ std::vector<ClassTable> Tables() {
         {"OnToggleSelected()", L, Pub, "void"},
         {"OnSetRepresentation(TRepresentation)", L, Pub, "void"}}},
       {&xProgress::staticMetaObject, &QObject::staticMetaObject, {{"NotifyProgressUpdate(int)", S, Pub, "void"}}},
-      // The frame is a plain widget around its view's GL widget (see the report of this change).
       {&xFrameWidget::staticMetaObject,
-       &QWidget::staticMetaObject,
+       &QOpenGLWidget::staticMetaObject,
        {{"NotifyLeaveEvent()", S, Pub, "void"},
         {"NotifyEnterEvent()", S, Pub, "void"},
         {"NotifyCameraChange(void*)", S, Pub, "void"},

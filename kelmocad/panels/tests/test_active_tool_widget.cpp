@@ -14,6 +14,8 @@
 #include "IxToolFactory.h"
 #include "xBarConstructionParams.h"
 #include "xMeshCutByBrushParams.h"
+#include "xParamChange.h"
+#include "xParameterMethodList.h"
 #include "xWidget.h"
 
 #include <QApplication>
@@ -26,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
 
 // Parameters that break the pattern: Width lacks SetWidthPressed, Count is an int declaring only
 // eight of the thirteen methods, Name is a QString, Depth's setter is spelled from another X.
@@ -236,6 +240,120 @@ TEST_F(ActiveToolPanel, SwitchesAndButtonsFollowTheirParameters) {
   bar.SmoothTransition.value = before;
   emit bar.NotifySmoothTransitionChanged();
   EXPECT_EQ(smooth->isChecked(), before);
+}
+
+// The two directions through the tool's one way of changing its parameters: a tool-side change
+// emits once and the bound controls follow (a mode group one signal per state that changed);
+// the same value again emits nothing; a panel edit emits nothing, even though its hook runs.
+TEST_F(ActiveToolPanel, ToolSideChangesEmitOnceAndPanelEditsDoNotEcho) {
+  xMeshCutByBrushParams brush;
+  xBarConstructionParams bar;
+  pairs = {{"Brush", &brush}, {"Bar", &bar}};
+  int hookCalls = 0;
+  brush.ToolSize.OnChanged = [&](float, float) { ++hookCalls; };
+  TActiveToolWidget panel;
+  panel.show();
+  ASSERT_TRUE(Switch(5));
+  TToolSlider<float>* size = nullptr;
+  std::map<QString, TToolButton*> buttons;
+  for (QWidget* w : panel.GetControls()) {
+    if (auto* s = dynamic_cast<TToolSlider<float>*>(w); s && s->GetParameterName() == "ToolSize") size = s;
+    if (auto* b = qobject_cast<TToolButton*>(w)) buttons[b->text()] = b;
+  }
+  ASSERT_NE(size, nullptr);
+  QSignalSpy sizeChanged(&brush, &xMeshCutByBrushParams::NotifyToolSizeChanged);
+  QSignalSpy sizeVisible(&brush, &xMeshCutByBrushParams::NotifyToolSizeVisibleChanged);
+
+  EXPECT_TRUE(xChangeValue(brush, brush.ToolSize, 2.5f, &xMeshCutByBrushParams::NotifyToolSizeChanged));
+  EXPECT_EQ(sizeChanged.count(), 1);
+  EXPECT_EQ(hookCalls, 1);
+  EXPECT_DOUBLE_EQ(size->value(), 2.5);
+  EXPECT_FALSE(xChangeValue(brush, brush.ToolSize, 2.5f, &xMeshCutByBrushParams::NotifyToolSizeChanged));
+  EXPECT_EQ(sizeChanged.count(), 1);
+  EXPECT_EQ(hookCalls, 1);
+  EXPECT_TRUE(xChangeValue(brush, brush.ToolSize, 1.f, &xMeshCutByBrushParams::NotifyToolSizeChanged));
+  EXPECT_EQ(sizeChanged.count(), 2);
+  EXPECT_DOUBLE_EQ(size->value(), 1.0);
+  // The user's edit (one decimal for the step 0.5): stored, hook run, no signal.
+  hookCalls = 0;
+  size->slider()->setValue(size->slider()->value() + 5);
+  EXPECT_FLOAT_EQ(brush.ToolSize.GetValue(), 1.5f);
+  EXPECT_EQ(hookCalls, 1);
+  EXPECT_EQ(sizeChanged.count(), 2);
+  // A flag: once per real change, and the row follows.
+  EXPECT_TRUE(xChangeVisible(brush, brush.ToolSize, false, &xMeshCutByBrushParams::NotifyToolSizeVisibleChanged));
+  EXPECT_FALSE(xChangeVisible(brush, brush.ToolSize, false, &xMeshCutByBrushParams::NotifyToolSizeVisibleChanged));
+  EXPECT_EQ(sizeVisible.count(), 1);
+  EXPECT_FALSE(size->isVisible());
+
+  // A mode group: the tool switches modes, one state signal per action whose state changed, in
+  // the group's order, and the buttons show which mode is on.
+  using B = xBarConstructionParams;
+  std::string order;
+  QObject::connect(&bar, &B::NotifyVerticalStateChanged, [&] { order += "V"; });
+  QObject::connect(&bar, &B::NotifyHorizontalStateChanged, [&] { order += "H"; });
+  QObject::connect(&bar, &B::NotifyFreeStateChanged, [&] { order += "F"; });
+  QObject::connect(&bar, &B::NotifyAllStateChanged, [&] { order += "A"; });
+  const auto setMode = [&](const xActionParam* active) {
+    order.clear();
+    return xChangeMode(bar, {{&bar.Vertical, &B::NotifyVerticalStateChanged}, {&bar.Horizontal, &B::NotifyHorizontalStateChanged},
+                             {&bar.Free, &B::NotifyFreeStateChanged}, {&bar.All, &B::NotifyAllStateChanged}},
+                       active);
+  };
+  const auto checked = [&] {
+    std::string on;
+    for (const xActionParam* a : {&bar.Vertical, &bar.Horizontal, &bar.Free, &bar.All})
+      on += buttons.at(a->GetLabel())->isChecked() ? "1" : "0";
+    return on;
+  };
+  const struct {
+    const xActionParam* active;
+    int changed;
+    const char* order;
+    const char* checked;
+  } modes[] = {{&bar.Horizontal, 1, "H", "0100"}, {&bar.Horizontal, 0, "", "0100"}, {&bar.All, 2, "HA", "0001"},
+               {nullptr, 1, "A", "0000"},         {&bar.Vertical, 1, "V", "1000"}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.order);
+    EXPECT_EQ(setMode(m.active), m.changed);
+    EXPECT_EQ(order, m.order);
+    EXPECT_EQ(checked(), m.checked);
+  }
+  // A click of a mode's button invokes it and, on its own, changes no state and emits nothing;
+  // a hook that switches the mode emits for the states it changes only.
+  order.clear();
+  buttons.at(bar.Free.GetLabel())->click();
+  EXPECT_EQ(order, "");
+  EXPECT_EQ(checked(), "1000");
+  bar.Free.OnInvoke = [&] { setMode(&bar.Free); };
+  buttons.at(bar.Free.GetLabel())->click();
+  EXPECT_EQ(order, "VF");
+  EXPECT_EQ(checked(), "0010");
+}
+
+// The controls bind the parameter's signals by their method indices, as signals to slots: a list
+// entry that names an invokable instead of a signal, or a receiver method that is not a slot, is
+// refused.
+TEST(ParameterMethodList, ConnectSignalBindsOnlyASignalToASlot) {
+  vltest::App();
+  xMeshCutByBrushParams brush;
+  const QMetaObject* meta = brush.metaObject();
+  const int getter = meta->indexOfMethod("GetToolSizeValue()");
+  const int signal = meta->indexOfMethod("NotifyToolSizeChanged()");
+  ASSERT_GE(getter, 0);
+  ASSERT_GE(signal, 0);
+  TToolSwitcher receiver(nullptr, "X", {}, nullptr);
+  const int slot = TToolSwitcher::staticMetaObject.indexOfMethod("OnParameterChanged()");
+  const int notSlot = TToolSwitcher::staticMetaObject.indexOfMethod("toggled(bool)");
+  ASSERT_GE(slot, 0);
+  ASSERT_GE(notSlot, 0);
+  const xParameterMethodList list = {{getter, "GetToolSizeValue"}, {signal, "NotifyToolSizeChanged"}, {-1, "Missing"}};
+  EXPECT_FALSE(vl::params::ConnectSignal(&brush, list, 0, &receiver, slot));
+  EXPECT_FALSE(vl::params::ConnectSignal(&brush, list, 1, &receiver, notSlot));
+  EXPECT_FALSE(vl::params::ConnectSignal(&brush, list, 2, &receiver, slot));
+  EXPECT_FALSE(vl::params::ConnectSignal(&brush, list, 3, &receiver, slot));
+  EXPECT_FALSE(vl::params::ConnectSignal(&brush, list, 1, nullptr, slot));
+  EXPECT_TRUE(vl::params::ConnectSignal(&brush, list, 1, &receiver, slot));
 }
 
 TEST_F(ActiveToolPanel, ToolIdFilterHiddenPanelAndMissingDocument) {

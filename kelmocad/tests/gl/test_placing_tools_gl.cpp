@@ -15,6 +15,7 @@
 #include "xMeshLabelTransformWidget.h"
 #include "xPickWidget.h"
 #include "xStlFiles.h"
+#include "xUndoManager.h"
 #include "xViewLayout.h"
 #include "xViewWidget.h"
 #include "xVolumeAddHandleWidget.h"
@@ -23,8 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +36,7 @@
 #include <vtkCubeSource.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkNew.h>
+#include <vtkMatrix4x4.h>
 #include <vtkPolyData.h>
 #include <vtkRenderer.h>
 #include <vtkTransform.h>
@@ -118,6 +122,75 @@ class PlacingToolsGL : public ::testing::Test {
   void Shot(const char* name) {
     Render();
     frame->grab().toImage().save(QString::fromLatin1(name));
+  }
+  // A pointer event as Qt delivers a user's to the view widget (display coordinates in, y up):
+  // the widget's interactor and the CAD interactor style run the pick, the modifier code and the
+  // tool calls.
+  void Event(QEvent::Type type, const int at[2], Qt::MouseButtons held = Qt::NoButton,
+             Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    const QPoint point(at[0], view->height() - 1 - at[1]);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(point), QPointF(view->mapToGlobal(point)), button, held, keys);
+    QApplication::sendEvent(view, &event);
+    QApplication::processEvents();
+  }
+  void Drag(const int from[2], const int to[2]) {
+    Event(QEvent::MouseMove, from);
+    Event(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    // A few steps on the way, like a hand's.
+    for (int step = 1; step <= 4; ++step) {
+      const int at[2] = {from[0] + (to[0] - from[0]) * step / 4, from[1] + (to[1] - from[1]) * step / 4};
+      Event(QEvent::MouseMove, at, Qt::LeftButton);
+    }
+    Event(QEvent::MouseButtonRelease, to);
+    Render();
+  }
+  // Drags the translate cone of `object`'s manipulator that points along the object's own axis
+  // lying on world x, by `distance` along it; the pivot's world position before the drag in
+  // `centre` and the axis in `along`.  False when no own axis lies on world x.
+  bool DragTranslateConeAlongX(xMeshLabel* object, double distance, double centre[3], double along[3]) {
+    vtkMatrix4x4* m = object->GetTransform()->GetMatrix();
+    double origin[3];
+    object->GetOrigin(origin);
+    object->GetTransform()->TransformPoint(origin, centre);
+    int axis = -1;
+    for (int k = 0; k < 3 && axis < 0; ++k) {
+      const double column[3] = {m->GetElement(0, k), m->GetElement(1, k), m->GetElement(2, k)};
+      if (std::fabs(std::fabs(column[0]) - 1) < 1e-9) {
+        axis = k;
+        std::copy(column, column + 3, along);
+      }
+    }
+    if (axis < 0) return false;
+    double R = 0, s = 0;
+    object->GetHandleRadiusAndScale(R, s);
+    // The middle of the cone: it spans R + 0.4 s to R + 1.2 s along its axis.
+    const double reach = R + 0.8 * s;
+    const double grip[3] = {centre[0] + reach * along[0], centre[1] + reach * along[1], centre[2] + reach * along[2]};
+    int from[2], to[2];
+    Pixel(grip[0], grip[1], grip[2], from);
+    Pixel(grip[0] + distance * along[0], grip[1] + distance * along[1], grip[2] + distance * along[2], to);
+    Drag(from, to);
+    return true;
+  }
+  // A handle-tool STL: a 2 x 2 x 3 box standing on z = 0.
+  QString WriteHandleStl(const QTemporaryDir& dir) const {
+    const QString stl = dir.filePath("handle.stl");
+    const double b[6] = {-1, 1, -1, 1, 0, 3};
+    QByteArray bytes;
+    WriteBinaryStl(Box(b), bytes);
+    QFile file(stl);
+    if (!file.open(QIODevice::WriteOnly)) return QString();
+    file.write(bytes);
+    return stl;
+  }
+  void LookStraightDown() {
+    vtkCamera* camera = view->GetCamera();
+    camera->SetFocalPoint(0, 0, 0);
+    camera->SetPosition(0, 0, 60);
+    camera->SetViewUp(0, 1, 0);
+    view->GetRenderer()->ResetCamera();
+    Render();
   }
   std::vector<double> Voxels() const {
     return std::vector<double>(slab->GetVolumeValues(), slab->GetVolumeValues() + slab->GetVoxelCount());
@@ -211,6 +284,60 @@ TEST_F(PlacingToolsGL, AHandleFollowsTheSlabFacingTheViewerAndMergesAsOneUndoSte
   EXPECT_EQ(Voxels(), merged);
 }
 
+// The user's way: hover and click through the view's interactor fix the handle, a drag of the
+// manipulator's translate cone moves it along the cone's axis by the dragged distance, and the
+// merge melts it in where it was dragged to, not where it was fixed.
+TEST_F(PlacingToolsGL, TheFixedHandleIsDraggedByItsGizmoAndMergedWhereItWasDragged) {
+  QTemporaryDir dir;
+  const QString stl = WriteHandleStl(dir);
+  ASSERT_FALSE(stl.isEmpty());
+  xVolumeAddHandleWidget::FileChooser() = [stl](QWidget*) { return stl; };
+  LookStraightDown();
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_TRUE(cad.SetTool(38));
+  auto* tool = dynamic_cast<xVolumeAddHandleWidget*>(cad.GetActiveToolWidget());
+  ASSERT_NE(tool, nullptr);
+
+  int start[2];
+  // Fixed in the middle: a drag of 4 either way along x ends on the slab.
+  Pixel(0, 0, 2, start);
+  Event(QEvent::MouseMove, start);
+  ASSERT_EQ(tool->GetTarget(), slab.get());
+  Event(QEvent::MouseButtonPress, start, Qt::LeftButton);
+  Event(QEvent::MouseButtonRelease, start);
+  xMeshLabelTransformWidget* gizmo = tool->GetTransformTool();
+  ASSERT_NE(gizmo, nullptr) << "the click fixes the handle under its gizmo";
+  xMeshLabel* handle = tool->GetHandleObject();
+  Render();
+
+  double centre[3], along[3];
+  const int groupsBefore = GetUndoManager()->GetGroupCount();
+  ASSERT_TRUE(DragTranslateConeAlongX(handle, 4.0, centre, along)) << "the handle's height stands towards the viewer";
+  EXPECT_FALSE(gizmo->IsDragging());
+  EXPECT_EQ(cad.GetUndoText(), "Translate") << "the drag is one undo group";
+  EXPECT_EQ(GetUndoManager()->GetGroupCount(), groupsBefore + 1);
+  double origin[3], after[3];
+  handle->GetOrigin(origin);
+  handle->GetTransform()->TransformPoint(origin, after);
+  // One pixel is about 0.05 here.
+  EXPECT_NEAR(after[0] - centre[0], 4.0 * along[0], 0.1);
+  EXPECT_NEAR(after[1] - centre[1], 0, 1e-9);
+  EXPECT_NEAR(after[2] - centre[2], 0, 1e-9);
+  Shot("volume_handle_dragged.png");
+
+  ASSERT_TRUE(tool->MergeHandle());
+  EXPECT_EQ(cad.GetUndoText(), "Add Handle");
+  const auto material = [&](double x) {
+    const double probe[3] = {x, 0, 3.5};
+    double value = 0;
+    EXPECT_TRUE(slab->SampleAt(probe, value));
+    return value;
+  };
+  EXPECT_GT(material(after[0]), 0) << "melted in where it was dragged to";
+  EXPECT_LT(material(centre[0]), 0) << "nothing where it was fixed";
+  Shot("volume_handle_dragged_merged.png");
+}
+
 TEST_F(PlacingToolsGL, AnImportFollowsThePickPointAndIsPlacedOpaqueAndPickable) {
   const double b[6] = {-1, 1, -1, 1, -1, 1};
   auto cube = std::make_shared<xMeshLabel>("Cube", 0, GetDocument()->NextObjectId(), Box(b), false);
@@ -247,6 +374,54 @@ TEST_F(PlacingToolsGL, AnImportFollowsThePickPointAndIsPlacedOpaqueAndPickable) 
   Pixel(-3, 2, 3, onCube);
   pick->PickAt(onCube[0], onCube[1], view);
   EXPECT_EQ(pick->GetPickedProp(), cube->GetActor()) << "the placed object can be picked";
+}
+
+// Tool 23 by the user's way: the import follows the pointer, a Shift-click puts it down, a drag
+// of the disk's translate cone carries the object along in the same undo group, and Apply adds it
+// where it was dragged to as the one step "Add Objects".
+TEST_F(PlacingToolsGL, APlacedImportIsDraggedByTheDisksGizmoAndAppliedThere) {
+  LookStraightDown();
+  const double b[6] = {-1, 1, -1, 1, -1, 1};
+  auto cube = std::make_shared<xMeshLabel>("Cube", 0, GetDocument()->NextObjectId(), Box(b), false);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  cad.ImportObject(cube, false, true);
+  auto* tool = dynamic_cast<xAddMeshLabelsWidget*>(cad.GetActiveToolWidget());
+  ASSERT_NE(tool, nullptr);
+
+  int at[2];
+  Pixel(0, 0, 2, at);
+  Event(QEvent::MouseMove, at);
+  Event(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::ShiftModifier);
+  Event(QEvent::MouseButtonRelease, at, Qt::NoButton, Qt::ShiftModifier);
+  xMeshLabel* disk = tool->GetDisk();
+  ASSERT_NE(disk, nullptr) << "the Shift-click puts the object down";
+  ASSERT_NE(tool->GetTransformTool(), nullptr);
+  double placed[3];
+  cube->GetWorldCenterD(placed);
+  EXPECT_NEAR(placed[0], 0, 0.15);
+  EXPECT_NEAR(placed[2], 2, 0.05);
+  Render();
+
+  double centre[3], along[3];
+  const int groupsBefore = GetUndoManager()->GetGroupCount();
+  ASSERT_TRUE(DragTranslateConeAlongX(disk, 3.0, centre, along));
+  EXPECT_EQ(cad.GetUndoText(), "Translate");
+  EXPECT_EQ(GetUndoManager()->GetGroupCount(), groupsBefore + 1) << "the disk and the object share one group";
+  double dragged[3];
+  cube->GetWorldCenterD(dragged);
+  EXPECT_NEAR(dragged[0] - placed[0], 3.0 * along[0], 0.1);
+  EXPECT_NEAR(dragged[1] - placed[1], 0, 1e-9);
+  EXPECT_NEAR(dragged[2] - placed[2], 0, 1e-9);
+  Shot("import_dragged.png");
+
+  tool->GetParams()->InvokeApply();
+  EXPECT_EQ(cad.GetCurrentToolId(), 0);
+  ASSERT_EQ(GetDocument()->GetObjects().size(), 2u);
+  EXPECT_EQ(GetDocument()->GetObjects()[1], cube);
+  EXPECT_EQ(cad.GetUndoText(), "Add Objects");
+  double committed[3];
+  cube->GetWorldCenterD(committed);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(committed[i], dragged[i], 1e-9) << "added where it was dragged to";
 }
 
 }  // namespace

@@ -4,14 +4,21 @@
 
 #include "TestSupport.h"
 #include "xCrownBridgeConnectorsWidget.h"
+#include "xCrownBridgeCrownBottomsWidget.h"
+#include "xCrownBridgeMillingSubtractionWidget.h"
+#include "xCrownBridgeWaxupShrinkingWidget.h"
+#include "xEditShrinkingProfilesWidget.h"
 #include "xInputMode.h"
 #include "xObject.h"
+#include "xShrinkingAbutmentsWidget.h"
 #include "xToolFactory.h"
 #include "xWidget.h"
 
 #include <gtest/gtest.h>
 
+#include <QMetaMethod>
 #include <QMetaObject>
+#include <QSignalSpy>
 
 #include <memory>
 #include <string>
@@ -98,6 +105,100 @@ TEST_F(ToolParameters, ConnectorsGetOneCheckBoxEach) {
   EXPECT_EQ(Classes(tool), (std::vector<std::string>{"xCrownBridgeConnectorsParams", "xCrownBridgeConnectorsModifyParams",
                                                      "xCheckboxParam", "xCheckboxParam"}));
   EXPECT_EQ(tool.GetConnectorSwitches().back()->GetValueLabel(), "Crown 21-Crown 22");
+}
+
+// Tools whose mode is their mode buttons' state: invoking an action (what the panel's button
+// does) turns it on and the others of its group off, one state signal per action that changed,
+// and invoking the current mode changes nothing.
+TEST_F(ToolParameters, ModeButtonsSwitchTheirToolsMode) {
+  xCrownBridgeMillingSubtractionWidget milling(nullptr, false);
+  xEditShrinkingProfilesWidget profiles(nullptr);
+  xShrinkingAbutmentsWidget abutments(nullptr);
+  xCrownBridgeWaxupShrinkingWidget waxup(nullptr);
+  const std::vector<std::string> twoWay = {"Vertical", "Horizontal"};
+  const std::vector<std::string> modelling = {"Smooth", "Fill", "AddMaterial", "RemoveMaterial", "LocalGeometryTransform"};
+  const struct {
+    xWidget* tool;
+    size_t pair;
+    std::vector<std::string> group;
+  } tools[] = {{&milling, 0, twoWay}, {&profiles, 0, twoWay}, {&abutments, 1, modelling}, {&waxup, 1, modelling}};
+  for (const auto& t : tools) {
+    SCOPED_TRACE(t.tool->GetTitle().toStdString());
+    QObject* object = t.tool->GetParameterObjects().at(t.pair).second;
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (const std::string& x : t.group) {
+      const QByteArray signature = QByteArray("Notify") + x.c_str() + "StateChanged()";
+      const QMetaMethod signal = object->metaObject()->method(object->metaObject()->indexOfSignal(signature));
+      ASSERT_TRUE(signal.isValid()) << signature.constData();
+      spies.push_back(std::make_unique<QSignalSpy>(object, signal));
+    }
+    const auto states = [&] {
+      std::string on;
+      for (const std::string& x : t.group) {
+        bool state = false;
+        QMetaObject::invokeMethod(object, ("Get" + x + "State").c_str(), Q_RETURN_ARG(bool, state));
+        on += state ? "1" : "0";
+      }
+      return on;
+    };
+    std::string before(t.group.size(), '0');
+    EXPECT_EQ(states(), before) << "no mode at the start";
+    for (size_t k : {size_t(1), size_t(1), size_t(0), t.group.size() - 1}) {
+      for (auto& spy : spies) spy->clear();
+      ASSERT_TRUE(QMetaObject::invokeMethod(object, ("Invoke" + t.group[k]).c_str()));
+      std::string expected(t.group.size(), '0');
+      expected[k] = '1';
+      EXPECT_EQ(states(), expected) << t.group[k];
+      for (size_t i = 0; i < t.group.size(); ++i)
+        EXPECT_EQ(spies[i]->count(), before[i] != expected[i] ? 1 : 0) << t.group[k] << " then " << t.group[i];
+      before = expected;
+    }
+  }
+}
+
+// The crown-bottoms tool shows a parameter only while the switch it depends on allows it; a
+// switch set from the panel (the setter) emits nothing itself, and the tool tells the panel each
+// visibility that changed, once.
+TEST_F(ToolParameters, CrownBottomsShowWhatTheirSwitchesAllow) {
+  xCrownBridgeCrownBottomsWidget tool(nullptr);
+  const auto pairs = tool.GetParameterObjects();
+  auto* undercut = qobject_cast<xCrownBridgeCrownBottomsUndercutParams*>(pairs.at(1).second);
+  auto* milling = qobject_cast<xCrownBridgeCrownBottomsMillingParams*>(pairs.at(3).second);
+  ASSERT_TRUE(undercut && milling);
+  using M = xCrownBridgeCrownBottomsMillingParams;
+  QSignalSpy upTo(undercut, &xCrownBridgeCrownBottomsUndercutParams::NotifyUndercutsUpToVisibleChanged);
+  QSignalSpy allow(undercut, &xCrownBridgeCrownBottomsUndercutParams::NotifyAllowUndercutsChanged);
+  QSignalSpy flat(milling, &M::NotifyFlatToolVisibleChanged), diameter(milling, &M::NotifyDiameterVisibleChanged),
+      percentage(milling, &M::NotifyFlatPercentageVisibleChanged);
+  // The defaults: no undercuts, milling anticipated with a round tool.
+  EXPECT_FALSE(undercut->GetUndercutsUpToVisible());
+  EXPECT_TRUE(milling->GetFlatToolVisible());
+  EXPECT_TRUE(milling->GetDiameterVisible());
+  EXPECT_FALSE(milling->GetFlatPercentageVisible());
+  undercut->SetAllowUndercuts(true);
+  EXPECT_TRUE(undercut->GetUndercutsUpToVisible());
+  undercut->SetAllowUndercuts(true);
+  EXPECT_EQ(upTo.count(), 1);
+  EXPECT_EQ(allow.count(), 0);
+  const struct {
+    bool anticipate, flatTool;
+    bool flatShown, diameterShown, percentageShown;
+    int flatSignals, diameterSignals, percentageSignals;  // in all, so far
+  } steps[] = {{true, true, true, true, true, 0, 0, 1},
+               {false, true, false, false, false, 1, 1, 2},
+               {false, false, false, false, false, 1, 1, 2},
+               {true, false, true, true, false, 2, 2, 2}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(std::to_string(s.anticipate) + std::to_string(s.flatTool));
+    milling->SetAnticipateMilling(s.anticipate);
+    milling->SetFlatTool(s.flatTool);
+    EXPECT_EQ(milling->GetFlatToolVisible(), s.flatShown);
+    EXPECT_EQ(milling->GetDiameterVisible(), s.diameterShown);
+    EXPECT_EQ(milling->GetFlatPercentageVisible(), s.percentageShown);
+    EXPECT_EQ(flat.count(), s.flatSignals);
+    EXPECT_EQ(diameter.count(), s.diameterSignals);
+    EXPECT_EQ(percentage.count(), s.percentageSignals);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The tool base: SetEnabled shows and hides only on a change, the hit record and the election of
 // the sub-tool under the pointer (nearest wins, ties go to the later candidate, a held button keeps
-// the owner), the composite's forwarding of the input to its sub-tools, and the shared object
-// edits with the events they fire.
+// the owner), a composite's forwarding of the input to its one sub-tool or to the one elected
+// among several, and the shared object edits with the events they fire.
 #include "../../core/tests/CADRuntimeFixture.h"
 
 #include "TestSupport.h"
@@ -88,14 +88,26 @@ TEST(WidgetBase, ElectionNearestWinsTiesGoLaterAndAHeldButtonKeepsTheOwner) {
 }
 
 // A sub-tool that writes every input it gets to a shared log and consumes only the keys and
-// buttons it is told to; its left release may make the composite drop all its sub-tools.
+// buttons it is told to; its left release may make the composite drop all its sub-tools.  With a
+// distance of 0 or more its item is hit there (Candidate's rule), and it keeps the hit record
+// each motion brought.
 struct Recorder : xWidget {
-  Recorder(std::string name, std::string* log) : name(std::move(name)), log(log) {}
+  Recorder(std::string name, std::string* log, double distance = -1)
+      : name(std::move(name)), log(log), distance(distance) {}
   bool Note(const char* what, bool consume) {
     *log += name + ":" + what + " ";
     return consume;
   }
-  bool OnMouseMove(int, int, int, int, int, xViewWidget*, xWidgetHit*) override { return Note("move", false); }
+  bool HitTest(int, int, int, xViewWidget*, xWidgetHit* record) override {
+    if (!IsEnabled() || distance < 0) return record->hit;
+    const double point[3] = {distance, 1, 2};
+    return record->Offer(distance, point, this);
+  }
+  bool OnMouseMove(int, int, int, int, int, xViewWidget*, xWidgetHit* record) override {
+    lastRecord = record;
+    if (onMove) onMove();
+    return Note("move", consumeMove);
+  }
   bool OnLeftButtonDown(int, int, int, xViewWidget*) override { return Note("ld", consumeLeft); }
   bool OnLeftButtonUp(int, int, int, xViewWidget*) override {
     if (onLeftUp) onLeftUp();
@@ -108,13 +120,18 @@ struct Recorder : xWidget {
   bool OnMouseWheel(double, int, xViewWidget*) override { return Note("wheel", false); }
   bool OnKeyPress(const char* key, int, xViewWidget*) override { return Note("kp", std::string(key) == name); }
   bool OnKeyRelease(const char*, int, xViewWidget*) override { return Note("kr", false); }
-  bool OnCameraInteraction(xViewWidget*) override { return Note("cam", false); }
+  bool OnCameraInteraction(xViewWidget*) override { return Note("cam", camera); }
   void OnReserved1(void*) override { Note("r1", false); }
   void OnReserved2(void*) override { Note("r2", false); }
   std::string name;
   std::string* log;
+  double distance;
   bool consumeLeft = false;
+  bool consumeMove = false;
+  bool camera = false;
+  xWidgetHit* lastRecord = nullptr;
   std::function<void()> onLeftUp;
+  std::function<void()> onMove;
 };
 
 struct Composite : xWidget {
@@ -124,60 +141,154 @@ struct Composite : xWidget {
   std::vector<std::shared_ptr<xWidget>> tools;
 };
 
-TEST(WidgetBase, CompositeHandsEveryInputToItsSubToolsInListOrder) {
+TEST(WidgetBase, ACompositeOfOneHandsItEveryInput) {
   std::string log;
   auto a = std::make_shared<Recorder>("a", &log);
-  auto b = std::make_shared<Recorder>("b", &log);
   Composite composite;
   // Without sub-tools the defaults consume nothing.
   EXPECT_FALSE(composite.OnKeyPress("a", 0, nullptr));
   EXPECT_FALSE(composite.OnMouseMove(1, 2, 1, 2, 0, nullptr, nullptr));
-  composite.tools = {a, b};
+  composite.tools = {a};
+  xWidgetHit callers;
   const struct {
     std::function<bool()> call;
     const char* log;
     bool consumed;
   } cases[] = {
-      {[&] { return composite.OnMouseMove(1, 2, 0, 0, 0, nullptr, nullptr); }, "a:move b:move ", false},
-      {[&] { return composite.OnRightButtonDown(1, 2, 0, nullptr); }, "a:rd b:rd ", false},
-      {[&] { return composite.OnRightButtonUp(1, 2, 0, nullptr); }, "a:ru b:ru ", false},
-      {[&] { return composite.OnMiddleButtonDown(1, 2, 0, nullptr); }, "a:md b:md ", false},
-      {[&] { return composite.OnMiddleButtonUp(1, 2, 0, nullptr); }, "a:mu b:mu ", false},
-      {[&] { return composite.OnMouseWheel(1, 0, nullptr); }, "a:wheel b:wheel ", false},
-      // One consumer is enough, and the later sub-tools still get the event.
-      {[&] { return composite.OnKeyPress("a", 0, nullptr); }, "a:kp b:kp ", true},
-      {[&] { return composite.OnKeyPress("b", 0, nullptr); }, "a:kp b:kp ", true},
-      {[&] { return composite.OnKeyPress("x", 0, nullptr); }, "a:kp b:kp ", false},
-      {[&] { return composite.OnKeyRelease("a", 0, nullptr); }, "a:kr b:kr ", false},
-      {[&] { return composite.OnCameraInteraction(nullptr); }, "a:cam b:cam ", false},
-      {[&] { composite.OnReserved1(nullptr); return false; }, "a:r1 b:r1 ", false},
-      {[&] { composite.OnReserved2(nullptr); return false; }, "a:r2 b:r2 ", false},
+      {[&] { return composite.OnMouseMove(1, 2, 0, 0, 0, nullptr, &callers); }, "a:move ", false},
+      {[&] { return composite.OnRightButtonDown(1, 2, 0, nullptr); }, "a:rd ", false},
+      {[&] { return composite.OnRightButtonUp(1, 2, 0, nullptr); }, "a:ru ", false},
+      {[&] { return composite.OnMiddleButtonDown(1, 2, 0, nullptr); }, "a:md ", false},
+      {[&] { return composite.OnMiddleButtonUp(1, 2, 0, nullptr); }, "a:mu ", false},
+      {[&] { return composite.OnMouseWheel(1, 0, nullptr); }, "a:wheel ", false},
+      {[&] { return composite.OnKeyPress("a", 0, nullptr); }, "a:kp ", true},
+      {[&] { return composite.OnKeyPress("x", 0, nullptr); }, "a:kp ", false},
+      {[&] { return composite.OnKeyRelease("a", 0, nullptr); }, "a:kr ", false},
+      {[&] { return composite.OnCameraInteraction(nullptr); }, "a:cam ", false},
+      {[&] { composite.OnReserved1(nullptr); return false; }, "a:r1 ", false},
+      {[&] { composite.OnReserved2(nullptr); return false; }, "a:r2 ", false},
   };
   for (const auto& c : cases) {
     log.clear();
     EXPECT_EQ(c.call(), c.consumed) << c.log;
     EXPECT_EQ(log, c.log);
   }
+  // The caller's record goes on: there is nothing to elect among one.
+  EXPECT_EQ(a->lastRecord, &callers);
   // The press defaults record the composite's own button flags.
-  b->consumeLeft = true;
+  a->consumeLeft = true;
   EXPECT_TRUE(composite.OnLeftButtonDown(0, 0, 0, nullptr));
   EXPECT_TRUE(composite.LeftHeld());
   composite.OnRightButtonDown(0, 0, 0, nullptr);
   EXPECT_TRUE(composite.RightHeld());
   composite.OnRightButtonUp(0, 0, 0, nullptr);
   EXPECT_FALSE(composite.RightHeld());
-  // A sub-tool dropped inside its own handler finishes that handler, and the rest of the list
-  // taken before the call still gets the event.
-  std::weak_ptr<Recorder> watchA = a, watchB = b;
+  // A sub-tool dropped inside its own handler finishes that handler.
+  std::weak_ptr<Recorder> watch = a;
   a->onLeftUp = [&] { composite.tools.clear(); };
   a.reset();
-  b.reset();
   log.clear();
   EXPECT_FALSE(composite.OnLeftButtonUp(0, 0, 0, nullptr));
   EXPECT_FALSE(composite.LeftHeld());
-  EXPECT_EQ(log, "a:lu b:lu ");
-  EXPECT_TRUE(watchA.expired());
-  EXPECT_TRUE(watchB.expired());
+  EXPECT_EQ(log, "a:lu ");
+  EXPECT_TRUE(watch.expired());
+}
+
+// A composite of several elects at each motion the sub-tool whose item is nearest (ties to the
+// later one), hands only it the motion with the composite's own record, and sends the buttons,
+// keys and wheel to it alone; a held button keeps the owner; camera interaction reaches all.
+TEST(WidgetBase, ACompositeOfSeveralElectsTheSubToolUnderThePointer) {
+  std::string log;
+  auto a = std::make_shared<Recorder>("a", &log);
+  auto b = std::make_shared<Recorder>("b", &log);
+  auto c = std::make_shared<Recorder>("c", &log);
+  Composite composite;
+  composite.tools = {a, b, c};
+  xWidgetHit& record = composite.GetHitRecord();
+  const struct {
+    double a, b, c;  // camera distance of each sub-tool's hit, below 0 a miss
+    const char* log;
+    double distance;
+  } ties[] = {
+      {3, 2, 5, "b:move ", 2},     {2, 2, 5, "b:move ", 2},  {2, 5, 2, "c:move ", 2},
+      {2, 2, 2, "c:move ", 2},     {1, -1, 1, "c:move ", 1}, {0.5, 2, -1, "a:move ", 0.5},
+      {-1, -1, -1, "", 1.7976931348623157e308},
+  };
+  xWidgetHit callers;
+  for (const auto& t : ties) {
+    SCOPED_TRACE(t.log);
+    a->distance = t.a, b->distance = t.b, c->distance = t.c;
+    log.clear();
+    EXPECT_FALSE(composite.OnMouseMove(4, 5, 4, 5, 0, nullptr, &callers));
+    EXPECT_EQ(log, t.log);
+    EXPECT_EQ(record.distance, t.distance);
+    for (const auto& r : {a, b, c})
+      if (log == r->name + ":move ") {
+        EXPECT_EQ(r->lastRecord, &record) << "the owner gets the composite's record";
+        EXPECT_EQ(record.owner, r.get());
+        EXPECT_EQ(record.point[0], t.distance);
+      }
+  }
+  EXPECT_FALSE(record.hit);
+  // No owner: the other input goes nowhere; the camera still reaches every sub-tool in order,
+  // and one that cancels is enough.
+  log.clear();
+  EXPECT_FALSE(composite.OnLeftButtonDown(0, 0, 0, nullptr));
+  composite.OnLeftButtonUp(0, 0, 0, nullptr);
+  EXPECT_FALSE(composite.OnKeyPress("a", 0, nullptr));
+  EXPECT_EQ(log, "");
+  b->camera = true;
+  EXPECT_TRUE(composite.OnCameraInteraction(nullptr));
+  EXPECT_EQ(log, "a:cam b:cam c:cam ");
+  b->camera = false;
+
+  // b elected: the buttons, keys, wheel and hooks go to b alone.
+  a->distance = 4, b->distance = 1, c->distance = 3;
+  composite.OnMouseMove(0, 0, 0, 0, 0, nullptr, nullptr);
+  log.clear();
+  composite.OnMouseWheel(-1, 0, nullptr);
+  composite.OnKeyPress("b", 0, nullptr);
+  composite.OnReserved1(nullptr);
+  composite.OnLeftButtonDown(0, 0, 0, nullptr);
+  EXPECT_EQ(log, "b:wheel b:kp b:r1 b:ld ");
+  // Pointer capture: while the left button is held, c comes nearer and b keeps the motion,
+  // with the record of its election.
+  c->distance = 0.1;
+  log.clear();
+  composite.OnMouseMove(1, 1, 0, 0, 0, nullptr, nullptr);
+  EXPECT_EQ(log, "b:move ");
+  EXPECT_EQ(record.distance, 1);
+  composite.OnLeftButtonUp(0, 0, 0, nullptr);
+  log.clear();
+  composite.OnMouseMove(1, 1, 0, 0, 0, nullptr, nullptr);
+  EXPECT_EQ(log, "c:move ") << "the release ends the capture";
+  // The middle button captures as well.
+  composite.OnMiddleButtonDown(0, 0, 0, nullptr);
+  a->distance = 0;
+  log.clear();
+  composite.OnMouseMove(1, 1, 0, 0, 0, nullptr, nullptr);
+  EXPECT_EQ(log, "c:move ");
+  composite.OnMiddleButtonUp(0, 0, 0, nullptr);
+  // A captured owner that leaves the list gets nothing more; a disabled one is not elected.
+  composite.OnRightButtonDown(0, 0, 0, nullptr);
+  composite.tools = {a, b};
+  log.clear();
+  EXPECT_FALSE(composite.OnMouseMove(1, 1, 0, 0, 0, nullptr, nullptr));
+  composite.OnRightButtonUp(0, 0, 0, nullptr);
+  EXPECT_EQ(log, "");
+  a->SetEnabled(false);
+  composite.OnMouseMove(1, 1, 0, 0, 0, nullptr, nullptr);
+  EXPECT_EQ(log, "b:move ");
+  // A motion that the owner consumes is consumed by the composite; the owner may drop every
+  // sub-tool inside its own handler and still finishes it.
+  b->consumeMove = true;
+  std::weak_ptr<Recorder> watch = b;
+  b->onMove = [&] { composite.tools.clear(); };
+  b.reset();
+  log.clear();
+  EXPECT_TRUE(composite.OnMouseMove(1, 1, 0, 0, 0, nullptr, nullptr));
+  EXPECT_EQ(log, "b:move ");
+  EXPECT_TRUE(watch.expired());
 }
 
 TEST(WidgetBase, SharedObjectEditsTellTheListeners) {

@@ -1,10 +1,12 @@
 #pragma once
-// Pictures of the CAD 3D view for the label view tests, and their pixels at world points.
+// Pictures of the CAD views for the label view tests, their pixels at world points and the
+// pixels near a colour.
 
 #include "TestSupport.h"
 #include "x2DViewWidget.h"
 #include "x3DViewWidget.h"
 
+#include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QString>
@@ -13,6 +15,8 @@
 #include <vtkPlane.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkRenderer.h>
+
+#include <cstdlib>
 
 namespace viewshots {
 
@@ -35,6 +39,19 @@ inline QRgb PixelAt(const QImage& shot, vtkRenderer* renderer, double x, double 
   const double* d = renderer->GetDisplayPoint();
   const double scale = double(shot.width()) / renderer->GetRenderWindow()->GetSize()[0];
   return shot.pixel(int(d[0] * scale), shot.height() - 1 - int(d[1] * scale));
+}
+
+// How many pixels of the picture lie within `tolerance` of the colour (the sum of the three
+// channels' differences).
+inline int PixelsNear(const QImage& shot, const QColor& colour, int tolerance) {
+  int n = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) <
+           tolerance;
+    }
+  return n;
 }
 
 // Shows the view on black at width x height, frames the scene zoomed by `zoom`, renders and

@@ -7,6 +7,7 @@
 #include "../MeshLabelFixtures.h"
 #include "../ResliceFixtures.h"
 #include "../VolumeLabelFixtures.h"
+#include "ViewShots.h"
 #include "TestSupport.h"
 #include "x2DRepresentation.h"
 #include "xCADRuntime.h"
@@ -52,16 +53,6 @@ vtkSmartPointer<vtkImageData> Ct() {
 std::unique_ptr<xResliceData> Reslice() {
   const double position[3] = {15, 7.5, 10};
   return reslicefixtures::StraightCurve(61, 0.5, 30, 40, 300, position);
-}
-
-int PixelsNear(const QImage& shot, const QColor& colour) {
-  int n = 0;
-  for (int y = 0; y < shot.height(); ++y)
-    for (int x = 0; x < shot.width(); ++x) {
-      const QColor c = shot.pixelColor(x, y);
-      n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 90;
-    }
-  return n;
 }
 
 }  // namespace
@@ -110,9 +101,10 @@ TEST(OutlineViews, MprCrossSectionAndPanoramicViewsShowMeshAndVolumeOutlines) {
     EXPECT_GT(meshOutline->GetOverlay()->GetNumberOfPoints(), 20);
     EXPECT_GT(volumeOutline->GetOverlay()->GetNumberOfPoints(), 20);
     const std::array<float, 4> meshColour = mesh->GetColor(), volumeColour = volume->GetColor();
-    EXPECT_GT(PixelsNear(shot, QColor::fromRgbF(meshColour[0], meshColour[1], meshColour[2])), 80) << "the mesh outline";
-    EXPECT_GT(PixelsNear(shot, QColor::fromRgbF(volumeColour[0], volumeColour[1], volumeColour[2])), 80)
-        << "the volume outline";
+    const QColor meshRgb = QColor::fromRgbF(meshColour[0], meshColour[1], meshColour[2]);
+    const QColor volumeRgb = QColor::fromRgbF(volumeColour[0], volumeColour[1], volumeColour[2]);
+    EXPECT_GT(viewshots::PixelsNear(shot, meshRgb, 90), 80) << "the mesh outline";
+    EXPECT_GT(viewshots::PixelsNear(shot, volumeRgb, 90), 80) << "the volume outline";
     s.view->hide();
   }
   runtime.document->GetObjects().clear();

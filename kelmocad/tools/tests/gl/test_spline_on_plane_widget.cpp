@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <vtkCamera.h>
+#include <vtkUnsignedCharArray.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -124,7 +125,7 @@ TEST(SplineOnPlaneWidget, AddsOnThePlaneOnlyWhenAllowedAndAsksBeforeTheFirstPoin
   s.Click(4, -2);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(s.Count(), 2);
-  EXPECT_EQ(s.widget->GetPointsRepresentation()->GetColorEntries().size(), 2u);
+  EXPECT_EQ(s.widget->GetPointsRepresentation()->GetColors()->GetNumberOfTuples(), 2);
 }
 
 TEST(SplineOnPlaneWidget, DragsInTheFourModes) {

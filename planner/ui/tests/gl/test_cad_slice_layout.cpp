@@ -1,0 +1,273 @@
+// The CAD module's slice views in the running planner window: with a CT and a dental curve handed
+// to the CAD slice views and the CAD view layout switched to the one with the 3D view, the
+// panoramic view and the three MPR views, each slice view draws the outlines of a jaw-bone
+// volume label, a crown mesh label and an implant pin with its sleeve over its slice, the axial
+// view an arc label, and the 3D view an insertion arrow.  The screen is saved as
+// "cad_slice_layout.png" and each view as "cad_slice_view_<id>.png" in the folder the test runs
+// from.
+//
+// Nothing in the program fills the CAD slice views' CT and curve records yet, and no workflow of
+// the module switches its view layout to the slice views, so the test does both the way such a
+// caller would: the records before the module starts, the layout once it runs.
+#include "../../../../kelmocad/scene/tests/gl/ViewShots.h"
+#include "Planner3DViewTest.h"
+#include "TLayoutManager.h"
+#include "TLayoutType.h"
+#include "TestSupport.h"
+#include "TfrmMainForm.h"
+#include "x2DRepresentation.h"
+#include "x2DViewWidget.h"
+#include "x3DArrowRepresentation.h"
+#include "xArc2DLabel.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xKelmoCAD.h"
+#include "xMPRData.h"
+#include "xMeshLabel.h"
+#include "xPinLabel.h"
+#include "xPrimitiveMeshes.h"
+#include "xResliceData.h"
+#include "xViewLayout.h"
+#include "xVolumeLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <vtkCamera.h>
+#include <vtkCellArray.h>
+#include <vtkRenderer.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkImageData.h>
+#include <vtkPlane.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The jaw: a horseshoe band 8 mm wide about the arch y = 12 - x^2 / 30 (|x| < 25), 16 mm high
+// about z = 0.  Positive inside, in millimetres to the nearest face (roughly).
+double Bone(double x, double y, double z) {
+  const double across = 4.0 - std::abs(y - (12.0 - x * x / 30.0));
+  return std::min({across, 8.0 - std::abs(z), 25.0 - std::abs(x)});
+}
+
+constexpr int kDims[3] = {120, 90, 64};
+constexpr double kSpacing = 0.5;
+constexpr double kOrigin[3] = {-29.75, -22.25, -15.75};
+
+// Calls fill(voxel index, Bone at the voxel) for every voxel of the grid.
+template <class Fill>
+void ForEachVoxel(Fill fill) {
+  for (int k = 0; k < kDims[2]; ++k)
+    for (int j = 0; j < kDims[1]; ++j)
+      for (int i = 0; i < kDims[0]; ++i)
+        fill(i + vtkIdType(kDims[0]) * (j + vtkIdType(kDims[1]) * k),
+             Bone(kOrigin[0] + i * kSpacing, kOrigin[1] + j * kSpacing, kOrigin[2] + k * kSpacing));
+}
+
+// The CT: bone 1200, soft tissue 40 on a 0.5 mm grid.
+vtkSmartPointer<vtkImageData> Ct() {
+  auto ct = vtkSmartPointer<vtkImageData>::New();
+  ct->SetDimensions(kDims[0], kDims[1], kDims[2]);
+  ct->SetSpacing(kSpacing, kSpacing, kSpacing);
+  ct->SetOrigin(kOrigin[0], kOrigin[1], kOrigin[2]);
+  ct->AllocateScalars(VTK_SHORT, 1);
+  auto* values = static_cast<short*>(ct->GetScalarPointer());
+  ForEachVoxel([values](vtkIdType index, double bone) { values[index] = bone > 0 ? 1200 : 40; });
+  return ct;
+}
+
+// The dental curve along the arch at z = 0 and its curve volume sampled from the CT's bone.
+std::unique_ptr<xResliceData> Curve() {
+  auto data = std::make_unique<xResliceData>();
+  auto curve = vtkSmartPointer<vtkPolyData>::New();
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  auto line = vtkSmartPointer<vtkCellArray>::New();
+  // About 0.5 mm between samples along the arch.
+  double x = -24.0;
+  line->InsertNextCell(0);
+  while (x <= 24.0) {
+    line->InsertCellPoint(points->InsertNextPoint(x, 12.0 - x * x / 30.0, 0.0));
+    x += kSpacing / std::sqrt(1.0 + (x / 15.0) * (x / 15.0));
+  }
+  line->UpdateCellCount(int(points->GetNumberOfPoints()));
+  curve->SetPoints(points);
+  curve->SetLines(line);
+  const double up[3] = {0, 0, 1};
+  EXPECT_TRUE(data->SetReferenceCurve(curve, up));
+  auto volume = vtkSmartPointer<vtkImageData>::New();
+  volume->SetDimensions(int(points->GetNumberOfPoints()), 40, 60);
+  volume->SetSpacing(kSpacing, kSpacing, kSpacing);
+  volume->AllocateScalars(VTK_SHORT, 1);
+  data->SetVolume(volume);
+  const int* dims = data->GetVolumeDims();
+  auto* values = static_cast<short*>(volume->GetScalarPointer());
+  for (int k = 0; k < dims[2]; ++k)
+    for (int j = 0; j < dims[1]; ++j)
+      for (int i = 0; i < dims[0]; ++i) {
+        const int idx[3] = {i, j, k};
+        double w[3];
+        data->VoxelToWorld(idx, w);
+        values[i + dims[0] * (j + dims[1] * k)] = Bone(w[0], w[1], w[2]) > 0 ? 1200 : 40;
+      }
+  data->RebuildOffsetCurve(0.0);
+  const double centre[3] = {15.0, 10.0, 15.0};  // the curve's middle sample, mid depth and height
+  for (int kind : {4, 5}) data->GetPlaneForView(kind)->SetOrigin(centre);
+  return data;
+}
+
+std::shared_ptr<xVolumeLabel> BoneLabel(int id) {
+  auto label = std::make_shared<xVolumeLabel>("Jaw bone", 20, id);
+  EXPECT_TRUE(label->SetGrid(kDims, std::array<double, 3>{kSpacing, kSpacing, kSpacing}.data(), kOrigin));
+  double* values = label->GetVolumeValues();
+  ForEachVoxel([values](vtkIdType index, double bone) { values[index] = bone; });
+  label->SetColor({1.0f, 0.8f, 0.1f, 1.0f});
+  label->UpdatePipeline();
+  return label;
+}
+
+vtkSmartPointer<vtkPolyData> Sphere(float x, float y, float z, float r) {
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  const float centre[3] = {x, y, z};
+  MakeSphereMesh(mesh, centre, r, 48);
+  return mesh;
+}
+
+vtkSmartPointer<vtkPolyData> Cylinder(float x, float y, float z, float r, float height) {
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  const float centre[3] = {x, y, z};
+  MakeCylinderMesh(mesh, centre, r, height, 64, 0);
+  return mesh;
+}
+
+QColor Colour(const std::array<float, 4>& rgba) { return QColor::fromRgbF(rgba[0], rgba[1], rgba[2]); }
+
+class CADSliceLayout : public vltest::Planner3DViewTest {
+ protected:
+  void SetUp() override { OpenPlanner(host, 1600, 1000); }
+  // Closing the window stops the module, which deletes the two records.
+  void TearDown() override {
+    delete frmmainform;
+    frmmainform = nullptr;
+  }
+
+  vltest::PlannerHost host = vltest::RampPlannerHost();
+  vltest::MessageRecorder messages{QMessageBox::No};
+};
+
+TEST_F(CADSliceLayout, SliceViewsShowOutlinesPinsArcAndTheArrowIn3D) {
+  if (HasFatalFailure()) return;
+  auto* mpr = new xMPRData;
+  mpr->SetImage(Ct(), 2000, 600);
+  double centre[3] = {0.0, 12.0, 7.5};  // on the arch, just below the bone's top
+  mpr->SetCenter(centre);
+  *GetVolumePropSlot() = mpr;
+  *GetResliceDataSlot() = Curve().release();
+
+  frmmainform->tLayoutManager->SetLayoutType(_CAD_PROJECT_SETUP);
+  vltest::Settle();
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_TRUE(cad.IsCreated());
+  xDocument* document = cad.GetDocument();
+  xViewLayout* views = cad.GetViewLayout();
+  ASSERT_TRUE(document && views);
+
+  document->AddObject(BoneLabel(document->NextObjectId()), false);
+  auto crown = std::make_shared<xMeshLabel>("Crown 11", 13, document->NextObjectId(), Sphere(0, 12, 10, 3.5f), false);
+  crown->SetColor({0.2f, 0.9f, 0.3f, 1.0f});
+  document->AddObject(crown, false);
+  auto pin = std::make_shared<xPinLabel>("Implant 11", xPinLabel::kKind, document->NextObjectId(),
+                                         Cylinder(0, 12, 1.5f, 1.5f, 15.0f));
+  pin->SetColor({0.3f, 0.5f, 1.0f, 1.0f});
+  pin->SetPosition({0, 12, 9});
+  pin->SetAxis({0, 0, 1});
+  xVisualLabel* sleeve = pin->GetOrCreateSubLabel(35, Cylinder(0, 12, -3.0f, 2.6f, 3.0f));
+  sleeve->SetColor({1.0f, 0.3f, 1.0f, 1.0f});
+  document->AddObject(pin, false);
+
+  // The insertion arrow above the crown, the arc around the implant in the axial slice.
+  // Twice as thick as a tool's, so it shows at the size of the whole jaw.
+  x3DArrowRepresentation arrow(true, 10, 2);
+  const double from[3] = {0, 12, 15}, to[3] = {0, 12, 24};
+  arrow.SetArrow(from, to);
+  xArc2DLabel arc;
+  for (const float p : {-4.5f, 4.5f}) {
+    const float point[3] = {p, 12.0f, 7.5f};
+    arc.AddPoint(point);
+  }
+  const float lingual[3] = {0.0f, 7.5f, 7.5f};
+  arc.AddPoint(lingual);
+  auto* axial = [&]() -> x2DViewWidget* {
+    for (int id : {1, 2, 3}) {
+      auto* view = dynamic_cast<x2DViewWidget*>(views->GetView(id));
+      if (view && view->GetSlicePlane() && std::abs(view->GetSlicePlane()->GetNormal()[2]) > 0.9) return view;
+    }
+    return nullptr;
+  }();
+  ASSERT_NE(axial, nullptr);
+
+  // The layout with the 3D view, the panoramic view and the three MPR views.
+  views->SetLayoutType(7, false, nullptr);
+  vltest::Settle();
+  arc.OnViewEvent(axial, 2);  // bound to the axial view, the first that tells it of itself
+  document->GetRenderProperties().push_back(&arrow);
+  document->GetRenderProperties().push_back(&arc);
+  views->UpdateViews(true, nullptr);
+  for (int id : {1, 2, 3, 5}) views->GetView(id)->FitCamera();
+  // The 3D view from the cheek side and above, so the arrow stands up in it.
+  xViewWidget* view3D = views->GetView(0);
+  view3D->GetCamera()->Elevation(-60);
+  view3D->GetCamera()->OrthogonalizeViewUp();
+  view3D->GetRenderer()->ResetCamera();
+  view3D->GetCamera()->Zoom(0.8);
+  vltest::Settle();
+  views->RenderViews(nullptr);
+  vltest::Settle();
+
+  QApplication::primaryScreen()->grabWindow(0).save(QDir::current().filePath("cad_slice_layout.png"));
+  const QColor boneColour = Colour({1.0f, 0.8f, 0.1f, 1.0f}), crownColour = Colour(crown->GetColor()),
+               pinColour = Colour(pin->GetColor()), sleeveColour = Colour(sleeve->GetColor());
+  for (int id : {1, 2, 3, 5}) {
+    SCOPED_TRACE(id);
+    xViewWidget* view = views->GetView(id);
+    ASSERT_TRUE(view && view->isVisible());
+    EXPECT_GT(view->width(), 200);
+    const QImage shot = view->grabFramebuffer();
+    shot.save(QDir::current().filePath(QString("cad_slice_view_%1.png").arg(id)));
+    EXPECT_GT(viewshots::PixelsNear(shot, boneColour, 60), 100) << "the jaw bone's outline";
+    EXPECT_GT(viewshots::PixelsNear(shot, crownColour, 60), 30) << "the crown's outline";
+    EXPECT_GT(viewshots::PixelsNear(shot, pinColour, 60), 20) << "the implant's outline";
+    const bool sleeveCut = view != axial;  // the sleeve lies below the axial slice
+    EXPECT_EQ(viewshots::PixelsNear(shot, sleeveColour, 60) > 20, sleeveCut) << "the sleeve's outline";
+    EXPECT_EQ(viewshots::PixelsNear(shot, QColor(180, 250, 249), 60) > 40, view == axial) << "the arc label";
+  }
+  const QImage shot3D = view3D->grabFramebuffer();
+  shot3D.save(QDir::current().filePath("cad_slice_view_0.png"));
+  EXPECT_GT(viewshots::PixelsNear(shot3D, crownColour, 60), 100) << "the crown in 3D";
+  // The arrow is what changes when it is hidden.
+  arrow.SetVisible(false);
+  view3D->GetRenderWindow()->Render();
+  const QImage without = view3D->grabFramebuffer();
+  int changed = 0;
+  for (int y = 0; y < std::min(shot3D.height(), without.height()); ++y)
+    for (int x = 0; x < std::min(shot3D.width(), without.width()); ++x)
+      changed += shot3D.pixel(x, y) != without.pixel(x, y);
+  EXPECT_GT(changed, 200) << "the arrow in 3D";
+
+  document->GetRenderProperties().clear();
+  arc.OnViewEvent(axial, 3);
+}
+
+}  // namespace
