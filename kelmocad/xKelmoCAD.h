@@ -191,8 +191,9 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // ---- the contour tool of the guide and tray (xKelmoCADContour.cpp) -----------------------------
   // The active contour tool's point count; -1 when the active tool is no contour tool.
   int GetContourPointCount() const;
-  // The active contour tool's generation (tray or guide); false without such a tool or when it
-  // does not generate.
+  // The active contour tool's generation (tray or guide), the one way the planner's panels make
+  // a guide or tray from the drawn contour: under 3 points the warning "At least 3 contour points
+  // have to be defined!" and false; false also without such a tool or when it does not generate.
   bool GenerateContourGuide(bool tray);
   // The call run when the user finishes the contour in the view; false without contour tool.
   bool SetContourFinishedCallback(std::function<void()> callback);

@@ -22,7 +22,7 @@ int xKelmoCAD::GetContourPointCount() const {
 
 bool xKelmoCAD::GenerateContourGuide(bool tray) {
   xDrawSurgicalGuideWidget* tool = ContourTool(*this);
-  return tool && tool->GenerateGuide(tray);
+  return tool && tool->GenerateFromContour(tray);
 }
 
 bool xKelmoCAD::SetContourFinishedCallback(std::function<void()> callback) {

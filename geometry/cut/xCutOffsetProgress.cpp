@@ -1,5 +1,8 @@
 #include "xCutOffsetProgress.h"
 
+#include "xMeshNormals.h"
+#include "xPointSearches.h"
+#include "xPointSequences.h"
 #include "xRoundHalfAway.h"
 #include "xSurfaceClosestPointQuery.h"
 #include "xThreadSlotPool.h"
@@ -24,6 +27,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -144,7 +148,80 @@ bool CollectTriangles(vtkPolyData* mesh, std::vector<std::uint32_t>& triangles) 
   return !triangles.empty();
 }
 
+// How often the segment from a to b crosses the triangles.
+int CountCrossings(const xTriangleBVH& bvh, const xTriangleSource& source, const double a[3],
+                   const double b[3]) {
+  double d[3], length = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    d[k] = b[k] - a[k];
+    length += d[k] * d[k];
+  }
+  length = std::sqrt(length);
+  if (!(length > 0.0)) return 0;
+  xRayQuery ray;
+  for (int k = 0; k < 3; ++k) {
+    ray.Origin[k] = static_cast<float>(a[k]);
+    ray.Direction[k] = static_cast<float>(d[k] / length);
+  }
+  ray.MaxT = static_cast<float>(length);
+  // A hit on an edge shared by two triangles counts once: the next search starts past it.
+  const float step = 1e-5f * static_cast<float>(std::max(1.0, length));
+  int count = 0;
+  xRayHit hit;
+  while (count < 100000 && bvh.Trace(ray, source, hit)) {
+    ++count;
+    ray.MinT = hit.T + step;
+  }
+  return count;
+}
+
 }  // namespace
+
+bool xCutOffsetProgress::SeedOverSurface(vtkPolyData* surface, vtkImageData* volume, double middle,
+                                         xCutOffsetSeed& seed, const double* towards) {
+  vtkDataArray* scalars = volume ? volume->GetPointData()->GetScalars() : nullptr;
+  const vtkIdType count = surface && surface->GetPoints() ? surface->GetNumberOfPoints() : 0;
+  if (count == 0 || !scalars || scalars->GetNumberOfComponents() != 1) return false;
+  float mean[3];
+  ComputePointsCentroid(surface->GetPoints(), mean);
+  const vtkIdType nearest = FindClosestPointIndex(surface->GetPoints(), mean, nullptr);
+  if (nearest < 0) return false;
+  auto withNormals = vtkSmartPointer<vtkPolyData>::New();
+  withNormals->ShallowCopy(surface);
+  ComputeMeshNormals(withNormals);
+  vtkDataArray* normals = withNormals->GetPointData()->GetNormals();
+  if (!normals) return false;
+  double at[3], n[3];
+  surface->GetPoint(nearest, at);
+  normals->GetTuple(nearest, n);
+  const Grid grid(volume);
+  double bestError = std::numeric_limits<double>::max();
+  bool found = false;
+  // A model that is itself a thin closed shell has distances of one sign on both of its sides,
+  // so the direction decides where it can.
+  double along = 0.0;
+  if (towards) {
+    const double length = std::sqrt(vtkMath::Dot(towards, towards) * vtkMath::Dot(n, n));
+    along = length > 0.0 ? vtkMath::Dot(towards, n) / length : 0.0;
+  }
+  const bool directed = std::fabs(along) >= 0.5;
+  for (const double side : {1.0, -1.0}) {
+    if (directed && side * along < 0.0) continue;
+    const double x[3] = {at[0] + side * middle * n[0], at[1] + side * middle * n[1],
+                         at[2] + side * middle * n[2]};
+    int ijk[3];
+    grid.VoxelOf(x, ijk);
+    if (!grid.Inside(ijk)) continue;
+    const double error =
+        std::fabs(scalars->GetComponent(grid.Index(ijk[0], ijk[1], ijk[2]), 0) - middle);
+    if (error >= bestError) continue;
+    bestError = error;
+    found = true;
+    std::copy(ijk, ijk + 3, seed.Index);
+    grid.Centre(ijk, seed.Position);
+  }
+  return found;
+}
 
 xCutOffsetProgress::xCutOffsetProgress(vtkPolyData* cuttingMesh, vtkImageData* volume,
                                        float* innerOffset, float* outerOffset,
@@ -157,9 +234,14 @@ xCutOffsetProgress::xCutOffsetProgress(vtkPolyData* cuttingMesh, vtkImageData* v
       Centred(centred),
       Seed(seed) {}
 
+void xCutOffsetProgress::SetKeepSide(const double point[3]) {
+  std::copy(point, point + 3, KeepSide);
+  HasKeepSide = true;
+}
+
 Status xCutOffsetProgress::Execute() {
   LastStatus = Outside(CuttingMesh, Volume, InnerOffset, OuterOffset, SmoothingPasses, Centred,
-                       Seed);
+                       Seed, HasKeepSide ? KeepSide : nullptr);
   return LastStatus;
 }
 
@@ -177,7 +259,7 @@ const char* xCutOffsetProgress::StatusText(Status status) {
 
 Status xCutOffsetProgress::Outside(vtkPolyData* cuttingMesh, vtkImageData* volume,
                                    float* innerOffset, float* outerOffset, int smoothingPasses,
-                                   bool centred, xCutOffsetSeed* seed) {
+                                   bool centred, xCutOffsetSeed* seed, const double* keepSide) {
   vtkDataArray* scalars = volume ? volume->GetPointData()->GetScalars() : nullptr;
   if (!scalars || scalars->GetDataType() != VTK_DOUBLE || scalars->GetNumberOfComponents() != 1 ||
       !innerOffset || !outerOffset || !seed) {
@@ -249,9 +331,17 @@ Status xCutOffsetProgress::Outside(vtkPolyData* cuttingMesh, vtkImageData* volum
     if (length > 0.0) {
       for (double& x : u) x /= length;
     }
-    const double h = 2.0 * (grid.spacing[0] + grid.spacing[1] + grid.spacing[2]) / 3.0;
-    const double x[3] = {points[3 * bestPoint] + h * u[0], points[3 * bestPoint + 1] + h * u[1],
-                         points[3 * bestPoint + 2] + h * u[2]};
+    double h = 2.0 * (grid.spacing[0] + grid.spacing[1] + grid.spacing[2]) / 3.0;
+    const double at[3] = {points[3 * bestPoint], points[3 * bestPoint + 1], points[3 * bestPoint + 2]};
+    double x[3] = {at[0] + h * u[0], at[1] + h * u[1], at[2] + h * u[2]};
+    if (keepSide) {
+      xTriangleBVH sides;
+      sides.Build(static_cast<std::uint32_t>(triangles.size() / 3), source);
+      if (CountCrossings(sides, source, x, keepSide) % 2 == 1) {
+        h = -h;
+        for (int a = 0; a < 3; ++a) x[a] = at[a] + h * u[a];
+      }
+    }
     grid.VoxelOf(x, start.Index);
     grid.Centre(start.Index, start.Position);
   }

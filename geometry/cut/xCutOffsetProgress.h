@@ -14,7 +14,10 @@
 // folded values.  The offsets and the seed are the caller's variables and are written back.
 //
 // Without a seed (Index -1, -1, -1) the job takes the mesh point whose voxel value lies nearest
-// the shell's middle, steps two mean spacings out along its normal and floods from there.  It
+// the shell's middle, steps two mean spacings out along its normal and floods from there.  The
+// normal's sense follows the cutting mesh's winding; with a keep-side point (SetKeepSide) the
+// step goes the other way when the segment from the stepped position to that point crosses the
+// mesh an odd number of times, so that the flood starts on the point's side of the mesh.  It
 // refuses, with a status and without touching the volume, the offsets or the seed, a volume that
 // is not one double per voxel, a cutting mesh without triangles, a mesh none of whose points lies
 // in the shell (Outside) and a seed that falls off the grid: callers check Execute's status
@@ -61,6 +64,9 @@ class xCutOffsetProgress {
   xCutOffsetProgress(vtkPolyData* cuttingMesh, vtkImageData* volume, float* innerOffset,
                      float* outerOffset, int smoothingPasses, bool centred, xCutOffsetSeed* seed);
 
+  // A point on the side of the cutting mesh the searched seed is to take (see above); none by
+  // default.  Copied.
+  void SetKeepSide(const double point[3]);
   // Runs Outside once on the calling thread.
   Status Execute();
   // The job runs to its end; an abort request changes nothing.
@@ -69,7 +75,16 @@ class xCutOffsetProgress {
 
   static Status Outside(vtkPolyData* cuttingMesh, vtkImageData* volume, float* innerOffset,
                         float* outerOffset, int smoothingPasses, bool centred,
-                        xCutOffsetSeed* seed);
+                        xCutOffsetSeed* seed, const double* keepSide = nullptr);
+
+  // A seed over the surface for a caller who knows which side to keep: the voxel over the
+  // surface's point nearest its centroid, at distance middle along its normal, on the side the
+  // direction points to when it is given and the normal is within 60 degrees of it or of its
+  // opposite, else on whichever side the volume's values there lie nearer middle (which needs
+  // distances signed by a closed model).  False, seed untouched, for an empty surface or when
+  // the voxel lies off the grid.
+  static bool SeedOverSurface(vtkPolyData* surface, vtkImageData* volume, double middle,
+                              xCutOffsetSeed& seed, const double* towards = nullptr);
 
   // The CAD log line of a failure ("xCutOffsetProgress::Outside" for a mesh outside the shell).
   static const char* StatusText(Status status);
@@ -82,5 +97,7 @@ class xCutOffsetProgress {
   int SmoothingPasses;
   bool Centred;
   xCutOffsetSeed* Seed;
+  double KeepSide[3] = {0.0, 0.0, 0.0};
+  bool HasKeepSide = false;
   Status LastStatus = Status::NotRun;
 };

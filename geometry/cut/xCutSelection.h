@@ -71,6 +71,10 @@ class xCutSelection {
   // Writes the two parts (polygons only) and returns whether they were written.  seedSide is
   // for mode 8's choice of side: false keeps the part facing the direction, true the other.
   bool CutMeshInsideLoop(bool seedSide);
+  // The loop laid onto the source and the source cut along it, Primary taking the wanted part:
+  // the inside cut with the side test's or the mode's own choice.  A loop that does not divide
+  // the source (a piece's own rim) leaves the outputs as they were; false then.
+  bool CutByProjectedLoop() { return CutMeshInsideLoop(false); }
   // Appends to Primary the band of Secondary within width of the loop: from the cells nearest the
   // loop points, the walk over cells sharing a vertex adds the distances between cell centres
   // and keeps the cells it reaches within width.  Secondary is not changed.  0, NaN, a negative

@@ -3,20 +3,23 @@
 
 #include "GenerateVolumeFromMeshes.h"
 
-#include "vtkSelectPolyData2.h"
+#include "xCADLog.h"
 #include "xCADRuntime.h"
+#include "xCreateGingivaBaseProgress.h"
+#include "xCutOffsetProgress.h"
 #include "xCutOffsetTuning.h"
 #include "xDistanceMapOperations.h"
 #include "xDocument.h"
 #include "xImageRowPasses.h"
 #include "xInsideFlags.h"
 #include "xImageSmoothing.h"
-#include "xMeshCleaning.h"
 #include "xMeshLabel.h"
+#include "xPointSequences.h"
 #include "xRunWithProgress.h"
 #include "xVolumeLabel.h"
 
 #include <vtkImageData.h>
+#include <vtkOBBTree.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -62,31 +65,49 @@ void CopyFrame(const xVisualObject& from, xVolumeLabel& to) {
   to.SetMaxilla(from.IsMaxilla());
 }
 
-}  // namespace
+// Whether the segment from a to b crosses the mesh an odd number of times.
+bool CrossesOddly(vtkPolyData* mesh, const double a[3], const double b[3]) {
+  if (mesh->GetNumberOfPolys() == 0) return false;
+  auto tree = vtkSmartPointer<vtkOBBTree>::New();
+  tree->SetDataSet(mesh);
+  tree->BuildLocator();
+  auto crossings = vtkSmartPointer<vtkPoints>::New();
+  tree->IntersectWithLine(a, b, crossings, nullptr);
+  return crossings->GetNumberOfPoints() % 2 == 1;
+}
 
-bool ExtractRegionInsidePath(vtkPolyData* mesh, const std::vector<vtkIdType>& pathIds, vtkPolyData* base) {
-  if (!mesh || !base || !mesh->GetPoints()) return false;
+// Whether the path holds at least 3 distinct ids of the mesh's points, and no other.
+bool IsUsablePath(vtkPolyData* mesh, const std::vector<vtkIdType>& pathIds) {
   const vtkIdType count = mesh->GetNumberOfPoints();
-  auto loop = vtkSmartPointer<vtkPoints>::New();
   std::set<vtkIdType> distinct;
   for (const vtkIdType id : pathIds) {
     if (id < 0 || id >= count) return false;
     distinct.insert(id);
   }
-  if (distinct.size() < 3) return false;
-  // The path repeats its start; the loop selection closes the loop itself.
-  const size_t n = pathIds.size() > 1 && pathIds.front() == pathIds.back() ? pathIds.size() - 1 : pathIds.size();
-  for (size_t i = 0; i < n; ++i) loop->InsertNextPoint(mesh->GetPoint(pathIds[i]));
-  auto select = vtkSmartPointer<vtkSelectPolyData2>::New();
-  select->SetInputData(mesh);
-  select->SetLoop(loop);
-  select->SetGenerateSelectionScalars(0);
-  select->Update();
-  vtkPolyData* inside = select->GetOutput();
-  if (!inside || inside->GetNumberOfPolys() == 0) return false;
-  CopyMesh(inside, base, false, false);
-  return base->GetNumberOfPolys() > 0;
+  return distinct.size() >= 3;
 }
+
+// One cut pass behind the busy dialog.  A refused cut (a strip that misses the shell, say) is
+// logged and leaves the volume as it was, and the generation goes on; false only when the job
+// failed outright.
+bool RunCutPass(vtkPolyData* strip, vtkImageData* volume, float& inner, float& outer, bool centred,
+                xCutOffsetSeed& seed, const double* keepSide, const QString& title) {
+  auto status = xCutOffsetProgress::Status::NotRun;
+  bool failed = false;
+  RunTaskWithProgressDialog(
+      [&] {
+        xCutOffsetProgress job(strip, volume, &inner, &outer, 2, centred, &seed);
+        if (keepSide) job.SetKeepSide(keepSide);
+        status = job.Execute();
+      },
+      title, &failed);
+  if (failed) return false;
+  if (status != xCutOffsetProgress::Status::Done)
+    if (xCADLog* log = GetCADLog()) log->Write(xCutOffsetProgress::StatusText(status), true);
+  return true;
+}
+
+}  // namespace
 
 bool GenerateVolumeFromMeshes(xVolumeGenerationResult& result, std::shared_ptr<xVolumeLabel>& body,
                               xMeshLabel* meshObject, const std::vector<vtkIdType>& pathIds,
@@ -102,21 +123,26 @@ bool GenerateVolumeFromMeshes(xVolumeGenerationResult& result, std::shared_ptr<x
   const float f = perimeter / occlusion;
   const float t = (m + std::max(perimeter, occlusion)) * f;
 
-  // The base: the region inside the path, squeezed along x.
+  if (!IsUsablePath(meshObject->GetMesh(), pathIds)) return false;
+
+  // The base and the two cutting strips along the path; the base is squeezed along x.
   auto base = vtkSmartPointer<vtkPolyData>::New();
-  bool made = false, failed = false;
+  auto firstStrip = vtkSmartPointer<vtkPolyData>::New();
+  auto secondStrip = vtkSmartPointer<vtkPolyData>::New();
+  {
+    std::unique_ptr<xProgress> job = std::make_unique<xCreateGingivaBaseProgress>(
+        meshObject, double(t), 10.0, &pathIds, firstStrip, secondStrip, base, params.flagB);
+    bool failed = false;
+    const bool cancelled = RunWithProgressDialog(job, QObject::tr("Prepare ") + params.name, false, false, &failed);
+    if (cancelled || failed || base->GetNumberOfPolys() == 0) return false;
+  }
   double centreX = 0;
-  const bool cancelledPrepare = RunTaskWithProgressDialog(
-      [&] {
-        made = ExtractRegionInsidePath(meshObject->GetMesh(), pathIds, base);
-        if (!made) return;
-        double bounds[6];
-        base->GetBounds(bounds);
-        centreX = (bounds[0] + bounds[1]) / 2;
-        ScaleAlongX(base, centreX, f);
-      },
-      QObject::tr("Prepare ") + params.name, &failed);
-  if (cancelledPrepare || failed || !made) return false;
+  {
+    double bounds[6];
+    base->GetBounds(bounds);
+    centreX = (bounds[0] + bounds[1]) / 2;
+    ScaleAlongX(base, centreX, f);
+  }
 
   // The distance volume of the base (a cancelled or failed run ends the generation), stretched
   // back along x.
@@ -147,6 +173,7 @@ bool GenerateVolumeFromMeshes(xVolumeGenerationResult& result, std::shared_ptr<x
     distance->SetSpacing(spacing);
     distance->SetOrigin(origin);
   }
+  ScaleAlongX(base, centreX, 1 / f);
 
   // The side of the model: the distance of an open base is signed only next to it, so the sign
   // comes from the mesh object's closed surface (ray parity), negative inside the model.
@@ -171,8 +198,37 @@ bool GenerateVolumeFromMeshes(xVolumeGenerationResult& result, std::shared_ptr<x
   label->SnapshotVolume();         // the distances, for the region passes
   CopyFrame(*meshObject, *label);
 
+  // The strips trim the shell along the path: the first, centred pass folds the distances about
+  // the shell's middle and leaves the offsets at -h and +h (h half the shell's width); the
+  // second works on the folded values.  Which side of a strip a cut keeps depends on where its
+  // flood starts, and a strip's winding follows the model's: the flood starts over the base on
+  // the side the undercut direction points to, in both passes while that point lies within the
+  // second strip; else the second pass searches its seed on the strip's inner side (the strip
+  // stands round the grown rim, so the middle of its points lies inside it).
+  float inner = m, outer = t;
+  xCutOffsetSeed seed, overBase;
+  float towardsF[3];
+  const bool directed = xCreateGingivaBaseProgress::UndercutDirectionInMeshFrame(*meshObject, towardsF);
+  const double towards[3] = {towardsF[0], towardsF[1], towardsF[2]};
+  const bool seeded = xCutOffsetProgress::SeedOverSurface(base, label->GetVolume(), (double(m) + t) / 2, overBase,
+                                                          directed ? towards : nullptr);
+  if (seeded) seed = overBase;
+  const QString cut = QObject::tr("Cut ") + params.name;
+  if (!RunCutPass(firstStrip, label->GetVolume(), inner, outer, true, seed, nullptr,
+                  params.twoCutPasses ? cut + " (1/2)" : cut))
+    return false;
+  if (params.twoCutPasses) {
+    float mean[3];
+    const bool hasInside = ComputePointsCentroid(secondStrip->GetPoints(), mean) > 0;
+    double inside[3] = {mean[0], mean[1], mean[2]};
+    seed = seeded && hasInside && !CrossesOddly(secondStrip, overBase.Position, inside) ? overBase : xCutOffsetSeed();
+    if (!RunCutPass(secondStrip, label->GetVolume(), inner, outer, false, seed, hasInside ? inside : nullptr,
+                    cut + " (2/2)"))
+      return false;
+  }
+
   double* values = label->GetVolumeValues();
-  const double thickness = t;
+  const double thickness = outer;
   vtkSMPTools::For(0, label->GetVoxelCount(), [&](vtkIdType b, vtkIdType e) {
     for (vtkIdType i = b; i < e; ++i) values[i] = thickness - values[i];
   });

@@ -20,6 +20,8 @@
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
 #include "xPinLabel.h"
+#include "xPointSequenceResampling.h"
+#include "xPointSequences.h"
 #include "xRunWithProgress.h"
 #include "xVolumeLabel.h"
 
@@ -38,9 +40,13 @@
 #include <QObject>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
+
+// The spacing of a tray region's rim for its sweep (millimetres).
+constexpr double kRegionRimSpacing = 0.1;
 
 void Log(const QString& text) {
   if (xCADLog* log = GetCADLog()) log->Write(text.toStdString(), true);
@@ -285,11 +291,25 @@ bool xDrawSurgicalGuideWidget::CutTrayRegion(const xTrayRegionPass& pass, vtkPol
   ExtractBoundaryLoops(piece, loops);
   if (loops->GetNumberOfLines() == 0) return false;
   KeepLongestOrShortestLine(loops, false);
+  // The sweep smooths its frames and base points over windows of a number of loop points, so a
+  // rim of a coarse mesh's edges (a few dozen points round a small region) would shrink to a
+  // fraction of the region; at an even, fine spacing the windows span a fixed length instead.
+  auto rim = vtkSmartPointer<vtkPoints>::New();
+  rim->SetDataTypeToFloat();
+  {
+    vtkPoints* edges = loops->GetPoints();
+    const int samples = std::max(int(edges->GetNumberOfPoints()),
+                                 int(std::ceil(PolylineLength(edges, true) / kRegionRimSpacing)));
+    ResamplePolyline(edges, samples + 1, rim, true);
+  }
   auto copy = vtkSmartPointer<vtkPolyData>::New();
   CopyMesh(piece, copy, false, false);
   // The six tuning values are the sweep's for this region only.
   const CutOffsetTuning::Scope tuning(CutOffsetTuning::Values{40, 40, 10, 10, 10, 10});
-  xCutSelection cut(piece, copy, nullptr, loops->GetPoints(), 0);
+  xCutSelection cut(piece, copy, nullptr, rim, 0);
+  // Trims the copy to the inside of its rim; on a piece whose rim is its whole border nothing is
+  // cut and the copy stays the piece.
+  cut.CutByProjectedLoop();
   auto offsetMesh = vtkSmartPointer<vtkPolyData>::New();
   xCutOffsetProfile profile;
   profile.Width = outerOffset;
@@ -322,6 +342,18 @@ bool xDrawSurgicalGuideWidget::CutTrayRegion(const xTrayRegionPass& pass, vtkPol
 
   float inner = regionOffset, outer = outerOffset;
   xCutOffsetSeed seed;
+  // The flood starts over the piece, so that the cut keeps the side of its wall that lies over
+  // the region whatever way the swept wall faces.
+  double towards[3] = {0, 0, 0}, local[3] = {0, 0, 0};
+  if (pass.target) {
+    pass.target->GetUndercutDir(towards);
+    pass.target->GetTransformInv()->TransformNormal(towards, local);
+  }
+  if (!xCutOffsetProgress::SeedOverSurface(piece, region.GetVolume(), (double(regionOffset) + outerOffset) / 2, seed,
+                                           local)) {
+    if (xCADLog* log = GetCADLog()) log->Write("CutTrayRegion: the region lies off the tray", true);
+    return false;
+  }
   bool failed = false;
   auto status = xCutOffsetProgress::Status::NotRun;
   vtkPolyData* cutter = offsetMesh;
@@ -333,8 +365,10 @@ bool xDrawSurgicalGuideWidget::CutTrayRegion(const xTrayRegionPass& pass, vtkPol
     if (xCADLog* log = GetCADLog()) log->Write(xCutOffsetProgress::StatusText(status), true);
     return false;
   }
+  // The centred cut folded the distances about the middle of the shell and moved the outer offset
+  // with them: the flip takes the moved one, so that nothing the cut left out stays positive.
   double* values = region.GetVolumeValues();
-  const double o = outerOffset;
+  const double o = outer;
   vtkSMPTools::For(0, count, [&](vtkIdType b, vtkIdType e) {
     for (vtkIdType i = b; i < e; ++i) values[i] = o - values[i];
   });

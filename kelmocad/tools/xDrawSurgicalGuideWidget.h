@@ -129,8 +129,11 @@ class xDrawSurgicalGuideWidget : public xWidget {
   // region is offset into the body (1 by the occlusion thickness, 2 by none).  Nothing without
   // the array.  Answers the regions that were cut in.
   static int OffsetTrayRegions(const xTrayRegionPass& pass);
-  // One region piece; false, body unchanged, when its sweep or its cut cannot be made.  The
-  // cut-and-offset tuning values are those it found when it returns.
+  // One region piece: its longest rim, resampled evenly, carries the offset sweep that walls the
+  // region off; the region's shell between the region offset and the outer offset is flooded from
+  // over the piece within that wall and united into the body near its inner surface.  False,
+  // body unchanged, when its sweep or its cut cannot be made.  The cut-and-offset tuning values
+  // are those it found when it returns.
   static bool CutTrayRegion(const xTrayRegionPass& pass, vtkPolyData* piece, float regionOffset, float outerOffset);
   // The tray's three smoothing passes over the body's volume (the 13-point kernel 6, 2, 1 over
   // 24); the two outer voxel layers keep their values.

@@ -182,3 +182,47 @@ TEST(CutOffsetProgress, RefusalsLeaveVolumeOffsetsAndSeedUntouched) {
   EXPECT_STREQ(xCutOffsetProgress::StatusText(xCutOffsetProgress::Status::Outside),
                "xCutOffsetProgress::Outside");
 }
+
+// The searched seed follows the plane's winding (+z); a keep-side point below the plane turns it
+// to the lower half, one above keeps it; a seed over a surface takes the side a direction points
+// to, or, without one, the side whose distance lies nearer the asked middle.
+TEST(CutOffsetProgress, TheKeptSideFollowsTheKeepSidePointAndTheSeedOverASurface) {
+  const double halfShell = 2.0 / 3.0 * kPi * (12 * 12 * 12 - 10 * 10 * 10);
+  for (const double side : {-5.0, 5.0}) {
+    SCOPED_TRACE(side);
+    auto volume = SphereDistances();
+    auto cut = Plane(20, 0.1);
+    float inner = 0.0f, outer = 2.0f;
+    xCutOffsetSeed seed;
+    xCutOffsetProgress job(cut, volume, &inner, &outer, 2, false, &seed);
+    const double keep[3] = {0, 0, side};
+    job.SetKeepSide(keep);
+    ASSERT_EQ(job.Execute(), xCutOffsetProgress::Status::Done);
+    EXPECT_EQ(seed.Position[2] > 0.1, side > 0);
+    double above = 0, below = 0;
+    VolumesBelow(volume, outer, above, below);
+    EXPECT_NEAR(side > 0 ? above : below, halfShell, kRimLoss);
+    EXPECT_LT(side > 0 ? below : above, 0.06 * halfShell);
+  }
+
+  // A patch of the sphere's top (z = 10), asked for the middle of the shell 0 to 2 out.
+  auto patch = Plane(0.5, 10.0, 2);
+  const auto volume = SphereDistances();
+  const double up[3] = {0, 0, 1}, down[3] = {0, 0, -1}, across[3] = {1, 0, 0};
+  const struct {
+    const char* what;
+    const double* towards;
+    double z;
+  } cases[] = {{"up", up, 11}, {"down", down, 9}, {"across: by the distances", across, 11}, {"none", nullptr, 11}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    xCutOffsetSeed seed;
+    ASSERT_TRUE(xCutOffsetProgress::SeedOverSurface(patch, volume, 1.0, seed, c.towards));
+    EXPECT_NEAR(seed.Position[2], c.z, kSpacing / 2);
+    EXPECT_NEAR(seed.Position[0], 0.0, kSpacing);
+  }
+  xCutOffsetSeed untouched;
+  auto empty = vtkSmartPointer<vtkPolyData>::New();
+  EXPECT_FALSE(xCutOffsetProgress::SeedOverSurface(empty, volume, 1.0, untouched, up));
+  EXPECT_EQ(untouched.Index[0], -1);
+}

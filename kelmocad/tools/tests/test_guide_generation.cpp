@@ -180,6 +180,7 @@ TEST_F(GuideGeneration, TrayRegionsAreCutInAndLeaveTheCutTuningAsTheyFoundIt) {
 TEST_F(GuideGeneration, BadInputIsRefusedWithoutChangingTheDocument) {
   auto locked = MakeBall(runtime.document->NextObjectId());
   locked->SetLocked(true);
+  auto empty = std::make_shared<xVolumeLabel>(QStringLiteral("Undercut"), 25, runtime.document->NextObjectId());
   auto degenerate = vtkSmartPointer<vtkPoints>::New();
   for (int i = 0; i < 3; ++i) degenerate->InsertNextPoint(kShift, 0, 6 + 0.01 * i);  // one mesh point
   const struct {
@@ -192,6 +193,7 @@ TEST_F(GuideGeneration, BadInputIsRefusedWithoutChangingTheDocument) {
       {"two points", target.get(), Ring(2), true, "At least 3 contour points have to be defined!"},
       {"no points", target.get(), nullptr, true, "At least 3 contour points have to be defined!"},
       {"no target", nullptr, Ring(4), true, "Undercut has to be selected!"},
+      {"an empty volume", empty.get(), Ring(4), true, "Undercut has to be selected!"},
       {"locked", locked.get(), Ring(4), true, "The undercut is locked!"},
       {"one mesh point", target.get(), degenerate, true, "Surgical Guide could not be created."},
       {"no document", target.get(), Ring(4), false, nullptr},

@@ -12,7 +12,7 @@
 #include "Ui_TfrmMainFormClass.h"
 #include "Ui_createSurgicalGuideFrm.h"
 #include "Ui_modelUndercutFrm.h"
-#include "xDrawSurgicalGuideWidget.h"
+#include "xDrawSurgicalGuideParams.h"
 #include "xKelmoCAD.h"
 #include "xToolParams.h"
 
@@ -102,9 +102,8 @@ void TfrmMainForm::BindDrawGuideParams(xDrawSurgicalGuideParams* params) {
 void TfrmMainForm::FinishGuideContour() {
   xKelmoCAD& cad = xKelmoCAD::Instance();
   if (cad.RunsGuideTools()) {
-    // The module's drawing tool holds the contour; it refuses fewer than 3 points itself.
-    auto* drawing = dynamic_cast<xDrawSurgicalGuideWidget*>(cad.GetActiveToolWidget());
-    if (!drawing || !drawing->GenerateFromContour(tLayoutManager && tLayoutManager->trayMode)) return;
+    // The module's contour tool holds the contour and refuses fewer than 3 points itself.
+    if (!cad.GenerateContourGuide(tLayoutManager && tLayoutManager->trayMode)) return;
     cad.SetTool(0);
   } else {
     if (activeGuideTool_ != kGuideDrawTool && activeGuideTool_ != kTrayDrawTool) return;

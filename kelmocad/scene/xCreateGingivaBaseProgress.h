@@ -1,0 +1,70 @@
+#pragma once
+// xCreateGingivaBaseProgress: turns a closed contour of point ids on a mesh object into the three
+// meshes a shell volume is built from: the part of the model inside the contour (grown by a band
+// along it), and two cutting strips standing along the contour.
+//
+// Run, on the calling thread (a progress-dialog worker):
+//   1. the geodesic loop L on the model's mesh through the contour ids in their order;
+//   2. the model cut inside L (xCutSelection, side test), cleaned, into the inside part; with more
+//      than two loop points L becomes the inside part's rim nearest its first point, turned so
+//      that it runs against the winding of the triangles along it;
+//   3. the first strip: the offset profile (offset, 10, 10, 10, strip angle) swept along L on the
+//      model's surface normals;
+//   4. the band of the rest of the model within the loop cut value of L appended to the inside
+//      part (so that the shell built on it does not round off at the contour);
+//   5. the second strip: L grown by offset + 0.1 in the plane normal to the model's undercut
+//      direction, and the profile (30, 80, 20, 50, pi / 20) swept along it in that direction.
+// Progress 10, 20, 60, 70, 90 and 100 is reported as the stages complete.  Everything happens in
+// the model mesh's own frame (the undercut direction is taken into it).
+//
+// No messages: an empty or short contour gives empty results, which callers check for points.
+// The job cannot be aborted; a started job runs to its end.  The six cut-and-offset tuning
+// values (CutOffsetTuning) are the caller's to set before the run.
+//
+// The re-orientation option (deriving an insertion direction from the contour and re-framing the
+// model first) is kept for callers but not carried out: the model's frame and undercut direction
+// stay as they are.
+//
+// @warning The model and the meshes are not owned and must not be touched elsewhere meanwhile.
+// @sa xCutSelection, xCutOffsetProgress, GenerateVolumeFromMeshes
+
+#include "xProgress.h"
+
+#include <vtkType.h>
+
+#include <vector>
+
+class vtkPolyData;
+class xMeshLabel;
+
+class xCreateGingivaBaseProgress : public xProgress {
+  Q_OBJECT
+
+ public:
+  xCreateGingivaBaseProgress(xMeshLabel* model, double offset, double loopCutValue,
+                             const std::vector<vtkIdType>* contour, vtkPolyData* firstStrip,
+                             vtkPolyData* secondStrip, vtkPolyData* insidePart, bool reorient);
+
+  // The profile angle of the first strip; pi / 2 unless set.
+  void SetStripAngle(float angle) { stripAngle = angle; }
+  float GetStripAngle() const { return stripAngle; }
+  bool WantsReorientation() const { return reorient; }
+
+  void Run() override;
+  void Abort() override {}
+
+  // The model's undercut (insertion) direction in its mesh's frame, unit length (the stored one
+  // is in world coordinates); false for a zero direction.
+  static bool UndercutDirectionInMeshFrame(const xMeshLabel& model, float direction[3]);
+
+ private:
+  xMeshLabel* model;
+  double offset;
+  double loopCutValue;
+  const std::vector<vtkIdType>* contour;
+  vtkPolyData* firstStrip;
+  vtkPolyData* secondStrip;
+  vtkPolyData* insidePart;
+  float stripAngle = 1.5707964f;
+  bool reorient;
+};
