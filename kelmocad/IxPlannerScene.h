@@ -16,6 +16,7 @@
 #include <vtkSmartPointer.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class TObject3D;
@@ -42,13 +43,24 @@ struct xPlannerSceneItem {
   double supportLengthMm = 0;
 };
 
+// The block-out settings a guide or undercut volume was made with: the jaw, how deep undercuts
+// are kept (the retention, mm) and the insertion direction, in planner world coordinates (the
+// guide frame only scales and shifts, so it holds in CAD coordinates too); the direction starts
+// as the CAD objects' does, along +z.
+struct xPlannerBlockOut {
+  bool maxilla = false;
+  double retention = 0;
+  std::array<double, 3> undercutDir{{0, 0, 1}};
+};
+
 // The voxels a guide or undercut item was made from, as the CAD volume labels hold them: one double
 // per voxel, positive inside the material, the zero level being the item's surface, the grid in
 // the item's mesh object space (its actor matrix places it); `mask` holds one value per voxel
-// (empty: none).
+// (empty: none); `blockOut` the settings it was made with, when known.
 struct xPlannerGuideVolume {
   vtkSmartPointer<vtkImageData> volume;
   std::vector<double> mask;
+  std::optional<xPlannerBlockOut> blockOut;
 };
 
 // The parts of an implant or fixation pin item the exchange takes over: the prosthetic parts, the
@@ -99,6 +111,9 @@ class IxPlannerScene {
   // The mesh of the model the planner's block-out took as it is, without making an undercut item
   // of its own; null when there is none.
   virtual TPolyObjectVTK* GetUndercutStandIn() const { return nullptr; }
+  // The block-out panel's settings as they stand (its retention and insertion direction, the
+  // jaw); false when the planner has none to give.
+  virtual bool GetBlockOutSettings(xPlannerBlockOut& /*out*/) const { return false; }
   // Gives an item (a result item the module added) those voxels, in its mesh object space.
   virtual void SetItemGuideVolume(TObject3D* /*item*/, const xPlannerGuideVolume& /*voxels*/) {}
   // Places an item (a result item the module added, given in the object space of the model it

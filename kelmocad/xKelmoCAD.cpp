@@ -158,11 +158,22 @@ void xKelmoCAD::StopModule() {
   objectsTree = nullptr;
   sectionalView = nullptr;
   cubeIndicator = nullptr;
-  // Results loaded into the module and left without export are stale in the planner.
+  // Left without export, a planner result that the load took over stays as it was (the user
+  // cancelled its edit); one the module made meanwhile is stale.
   if (resultsStale && plannerScene) {
-    if (undercutStale) plannerScene->DeleteItems(PlannerNameOfGuideKind(trayMode ? 26 : 25));
-    plannerScene->DeleteItems(PlannerNameOfGuideKind(trayMode ? 28 : 27));
+    std::vector<QString> stale;
+    if (undercutStale) stale.push_back(PlannerNameOfGuideKind(trayMode ? 26 : 25));
+    stale.push_back(PlannerNameOfGuideKind(trayMode ? 28 : 27));
+    const std::vector<xPlannerSceneItem> items = plannerScene->GetItems();
+    for (const QString& name : stale) {
+      const bool madeMeanwhile = std::any_of(items.begin(), items.end(), [&](const xPlannerSceneItem& item) {
+        return item.name == name &&
+               std::find(loadedResults.begin(), loadedResults.end(), item.item) == loadedResults.end();
+      });
+      if (madeMeanwhile) plannerScene->DeleteItems(name);
+    }
   }
+  loadedResults.clear();
   guideResultsExported = true;
 }
 

@@ -345,6 +345,9 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   QPointer<QWidget> parentWidget;
   IxPlannerScene* plannerScene = nullptr;
   bool guideResultsExported = true;
+  // The planner's guide and tray items the last load took over: leaving without export keeps
+  // them as they were.
+  std::vector<TObject3D*> loadedResults;
   bool guideToolsBuilt = false;
   bool guideDrawingBuilt = true;
   int guideLayout = 0;

@@ -68,6 +68,12 @@ bool VoxelsInPlannerSpace(xVolumeLabel& label, vtkTransform* back, const std::ve
                          spacing[2] * m->GetElement(2, 2));
   out.mask.clear();
   if (const double* mask = label.GetMaskValues()) out.mask.assign(mask, mask + label.GetVoxelCount());
+  // The settings the volume was made with go back with it (the way back only scales and shifts).
+  xPlannerBlockOut settings;
+  settings.maxilla = label.IsMaxilla();
+  settings.retention = label.GetRetention();
+  label.GetUndercutDir(settings.undercutDir.data());
+  out.blockOut = settings;
   return true;
 }
 

@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -210,13 +211,23 @@ std::shared_ptr<xPinLabel> PinFromPlanner(IxPlannerScene& scene, const xPlannerS
   return pin;
 }
 
+// The block-out settings onto the label: its retention and insertion direction (the guide frame
+// only scales and shifts, so the planner's direction holds in CAD coordinates).
+void TakeBlockOut(xVisualObject& label, const xPlannerBlockOut& settings) {
+  label.SetRetention(settings.retention);
+  label.SetUndercutDir(settings.undercutDir.data());
+}
+
 // The planner item's voxels, where its guide tools made some, into the label: the grid placed by
 // the guide frame after the item's placement, the mask first reset to the volume and then given
-// the planner's values.
-void TakeVoxels(const IxPlannerScene& scene, const xPlannerSceneItem& item, xVolumeLabel& label, double h,
-                const double o[3]) {
+// the planner's values, and the block-out settings they were made with.  Answers those settings
+// (none when the planner knows none).
+std::optional<xPlannerBlockOut> TakeVoxels(const IxPlannerScene& scene, const xPlannerSceneItem& item,
+                                           xVolumeLabel& label, double h, const double o[3]) {
   xPlannerGuideVolume voxels;
-  if (!scene.GetItemGuideVolume(item.item, voxels) || !voxels.volume || !label.SetVolumeFrom(voxels.volume)) return;
+  if (!scene.GetItemGuideVolume(item.item, voxels) || !voxels.volume || !label.SetVolumeFrom(voxels.volume))
+    return std::nullopt;
+  if (voxels.blockOut) TakeBlockOut(label, *voxels.blockOut);
   vtkNew<vtkTransform> frame;
   MakeGuideFrame(frame, item.actorMatrix, h, o, false);
   label.SetTransform(frame->GetMatrix());
@@ -225,6 +236,7 @@ void TakeVoxels(const IxPlannerScene& scene, const xPlannerSceneItem& item, xVol
   if (mask && vtkIdType(voxels.mask.size()) == label.GetVoxelCount())
     std::copy(voxels.mask.begin(), voxels.mask.end(), mask);
   label.UpdatePipeline();
+  return voxels.blockOut;
 }
 
 // Adds without undo and announces the addition, as a load does for each object, with the
@@ -260,6 +272,7 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
   // the planner's may be deleted when the module stops.
   if (!IsCreated() || !plannerScene || !plannerScene->GetVolumeFrame(h, o) || !(h > 0)) return;
   guideResultsExported = false;
+  loadedResults.clear();
   trayMode = tray;
   const bool suppressed = objectsMirrorSuppressed;
   objectsMirrorSuppressed = true;
@@ -302,13 +315,15 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
     const bool guide = kind == kSurgicalGuideKind || kind == kTrayKind;
     Log(guide ? QStringLiteral(" - Load Surgical Guide -> Start") : QStringLiteral(" - Load Undercut -> Start"));
     auto label = std::make_shared<xVolumeLabel>(QStringLiteral("Surgical Guide"), kind, document->NextObjectId());
-    TakeVoxels(*plannerScene, *found, *label, h, o);
+    const std::optional<xPlannerBlockOut> blockOut = TakeVoxels(*plannerScene, *found, *label, h, o);
     Tag(*label, *found);
     label->SetColor({float(found->color[0]), float(found->color[1]), float(found->color[2]), 1.0f});
     label->SetVisible(true);
     label->SetOpacity(1.0);
     label->UpdateActor();
-    Append(*document, label, maxilla);
+    // A volume made for one jaw keeps it; one without settings takes the current jaw.
+    Append(*document, label, blockOut ? blockOut->maxilla : maxilla);
+    loadedResults.push_back(found->item);
     selected = label.get();
     Log(guide ? QStringLiteral(" - Load Surgical Guide -> End") : QStringLiteral(" - Load Undercut -> End"));
   }
@@ -320,6 +335,9 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
     if (auto label = vl::cad::MakeUndercutShell(standInModel->GetMesh(), undercutKind, document->NextObjectId(),
                                                 0.2, 0.2)) {
       label->SetProperty("ModelId", standInModel->GetId());
+      // The block-out panel's retention and insertion direction are the undercut's own.
+      xPlannerBlockOut settings;
+      if (plannerScene->GetBlockOutSettings(settings)) TakeBlockOut(*label, settings);
       label->SetColor(standInModel->GetColor());
       label->SetVisible(true);
       label->UpdateActor();

@@ -40,6 +40,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -73,6 +74,10 @@ struct FakePlannerScene : IxPlannerScene {
     return found == centerlines.end() ? std::vector<xPlannerSceneItem>{} : found->second;
   }
   TPolyObjectVTK* GetUndercutStandIn() const override { return standIn; }
+  bool GetBlockOutSettings(xPlannerBlockOut& out) const override {
+    if (blockOutPanel) out = *blockOutPanel;
+    return blockOutPanel.has_value();
+  }
   bool GetItemGuideVolume(TObject3D* item, xPlannerGuideVolume& out) const override {
     const auto found = guideVolumes.find(item);
     if (found == guideVolumes.end()) return false;
@@ -120,6 +125,7 @@ struct FakePlannerScene : IxPlannerScene {
   double spacing = 0.25;
   double offset[3] = {-40, 12.5, 80};
   TPolyObjectVTK* standIn = nullptr;
+  std::optional<xPlannerBlockOut> blockOutPanel;
   bool hasVolume = true;
   vtkNew<vtkMatrix4x4> actor;
   std::vector<vtkSmartPointer<vtkPolyData>> meshes;
@@ -229,6 +235,7 @@ TEST_F(GuideExchange, TheChosenScanBecomesTheUndercutWhereTheModuleDrawsTheGuide
   scene.items.resize(2);  // no "Undercut", no "Surgical Guide"
   scene.standIn = MeshHandle(1);
   scene.spacing = 5;  // the unit cube becomes a 5 mm scan, 25 voxels across
+  scene.blockOutPanel = xPlannerBlockOut{false, 0.3, {{0, 0.6, 0.8}}};
   const struct {
     int layout;
     bool drawing;
@@ -247,6 +254,13 @@ TEST_F(GuideExchange, TheChosenScanBecomesTheUndercutWhereTheModuleDrawsTheGuide
       auto* model = dynamic_cast<xMeshLabel*>(objects()[0].get());
       ASSERT_NE(model, nullptr);
       EXPECT_EQ(undercut->GetProperty("ModelId").toInt(), model->GetId());
+      // The block-out panel's retention and insertion direction; the jaw is the planner's.
+      EXPECT_DOUBLE_EQ(undercut->GetRetention(), 0.3);
+      double direction[3];
+      undercut->GetUndercutDir(direction);
+      EXPECT_DOUBLE_EQ(direction[1], 0.6);
+      EXPECT_DOUBLE_EQ(direction[2], 0.8);
+      EXPECT_TRUE(undercut->IsMaxilla());
       ASSERT_EQ(cad().GetDocument()->GetSelection().size(), 1u);
       EXPECT_EQ(cad().GetDocument()->GetSelection()[0], undercut);
       // Its surface lies one shell thickness (0.2) off the scan, within a voxel.
@@ -258,8 +272,8 @@ TEST_F(GuideExchange, TheChosenScanBecomesTheUndercutWhereTheModuleDrawsTheGuide
         EXPECT_NEAR(std::abs(distance->EvaluateFunction(surface->GetPoint(i))), 0.2, 0.2) << i;
     }
     cad().StopModule();
-    // Only a guide the module would have made goes; the block-out is the planner's.
-    EXPECT_EQ(scene.deleted, c.undercut ? std::vector<QString>{"Surgical Guide"} : std::vector<QString>{});
+    // The planner has no guide the module made meanwhile, and the block-out is its own.
+    EXPECT_TRUE(scene.deleted.empty());
   }
   cad().SetGuideDrawingBuilt(true);
 }
@@ -305,13 +319,15 @@ TEST_F(GuideExchange, TrayModeTakesTheTrayNamesAndKinds) {
   // "Surgical Guide" is a model in the tray workflow, "Tray" the tray.
   EXPECT_EQ(kinds, (std::vector<int>{0, 0, 26, 28}));
   EXPECT_EQ(Tag(*objects()[1], "KelmoObject"), ItemHandle(4));
+  // "Edit existing Tray" left without export: the planner's tray and its undercut stay.
   cad().StopModule();
-  EXPECT_EQ(scene.deleted, (std::vector<QString>{"Tray Undercut", "Tray"}));
+  EXPECT_TRUE(scene.deleted.empty());
 }
 
-// Only a load that ran makes the planner's results stale; a stopped module, a missing volume or
-// a later stop without load delete nothing.
-TEST_F(GuideExchange, StopDeletesResultsOnlyAfterALoadThatRan) {
+// Leaving without export deletes only planner results that came after a load that ran: a stopped
+// module, a missing volume, a later stop without load or results the load took over (an edit
+// that was cancelled) delete nothing.
+TEST_F(GuideExchange, StopDeletesOnlyResultsMadeAfterALoadThatRan) {
   cad().LoadGuideObjects(nullptr, false);
   EXPECT_TRUE(cad().AreGuideResultsExported());
   ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
@@ -329,7 +345,15 @@ TEST_F(GuideExchange, StopDeletesResultsOnlyAfterALoadThatRan) {
   cad().StartModule(nullptr, mainWindow, 27);
   cad().LoadGuideObjects(nullptr, false);
   cad().StopModule();
-  EXPECT_EQ(scene.deleted, (std::vector<QString>{"Undercut", "Surgical Guide"}));
+  EXPECT_TRUE(scene.deleted.empty()) << "the loaded undercut and guide are the planner's as they were";
+
+  // A guide that reached the planner after the load is stale; the loaded undercut is not.
+  cad().StartModule(nullptr, mainWindow, 27);
+  cad().LoadGuideObjects(nullptr, false);
+  scene.Add(5, 33, "Surgical Guide");
+  cad().StopModule();
+  EXPECT_EQ(scene.deleted, (std::vector<QString>{"Surgical Guide"}));
+  scene.items.pop_back();
   scene.deleted.clear();
   cad().StartModule(nullptr, mainWindow, 27);
   cad().StopModule();
@@ -822,12 +846,16 @@ xPlannerGuideVolume PlannerBall(const double centre[3], double radius) {
 }  // namespace
 
 // The planner's guide and undercut voxels come over into their volume labels, placed like their
-// items' meshes, mask and all; on Next they go back with the new items, unchanged, when the way back
-// keeps the grid (labels made on the model they are exported with), and not when it would turn it.
+// items' meshes, mask and all, with the block-out settings they were made with; on Next they go
+// back with the new items, unchanged, when the way back keeps the grid (labels made on the model
+// they are exported with), and not when it would turn it.
 TEST_F(GuideExchange, TheGuideVolumesVoxelsComeOverAndGoBack) {
   const double centre[3] = {40, 2, 3};
   scene.guideVolumes[ItemHandle(3)] = PlannerBall(centre, 3.5);
   scene.guideVolumes[ItemHandle(4)] = PlannerBall(centre, 2.5);
+  // The undercut was made for the mandible (the planner's jaw now says maxilla); the guide's
+  // settings are not known.
+  scene.guideVolumes[ItemHandle(3)].blockOut = xPlannerBlockOut{false, 0.25, {{0.0, -0.6, 0.8}}};
   ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
   cad().LoadGuideObjects(MeshHandle(1), false);
   xVolumeLabel* undercut = cad().FindVolumeLabelOfKind(25);
@@ -847,8 +875,26 @@ TEST_F(GuideExchange, TheGuideVolumesVoxelsComeOverAndGoBack) {
   frame->TransformPoint(local, expected);
   guide->GetTransform()->TransformPoint(local, corner);
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(corner[k], expected[k], 1e-9);
+  const struct {
+    const xVolumeLabel* label;
+    bool maxilla;
+    double retention;
+    std::array<double, 3> direction;
+  } settings[] = {{undercut, false, 0.25, {{0.0, -0.6, 0.8}}}, {guide, true, 0.0, {{0, 0, 1}}}};
+  for (const auto& c : settings) {
+    SCOPED_TRACE(c.label->GetKind());
+    EXPECT_EQ(c.label->IsMaxilla(), c.maxilla);
+    EXPECT_DOUBLE_EQ(c.label->GetRetention(), c.retention);
+    std::array<double, 3> direction;
+    c.label->GetUndercutDir(direction.data());
+    EXPECT_EQ(direction, c.direction);
+  }
 
-  // Exported with the scan they were loaded on: the grid comes back as it was.
+  // Exported with the scan they were loaded on: the grid comes back as it was, and the settings
+  // the labels hold now.
+  const double along[3] = {0.6, 0.0, 0.8};
+  guide->SetUndercutDir(along);
+  guide->SetRetention(0.1);
   undercut->SetProperty("ModelId", objects()[0]->GetId());
   cad().UpdateSurgicalGuide();
   ASSERT_EQ(scene.addedItems.size(), 2u);
@@ -867,7 +913,16 @@ TEST_F(GuideExchange, TheGuideVolumesVoxelsComeOverAndGoBack) {
     for (vtkIdType i = 0; i < 729; ++i)
       ASSERT_DOUBLE_EQ(back.volume->GetPointData()->GetScalars()->GetTuple1(i), values[i]) << i;
     EXPECT_EQ(back.mask, source.mask);
+    ASSERT_TRUE(back.blockOut.has_value());
   }
+  const xPlannerBlockOut& guideBack = *scene.givenVolumes[0].second.blockOut;
+  const xPlannerBlockOut& undercutBack = *scene.givenVolumes[1].second.blockOut;
+  EXPECT_TRUE(guideBack.maxilla);
+  EXPECT_DOUBLE_EQ(guideBack.retention, 0.1);
+  EXPECT_EQ(guideBack.undercutDir, (std::array<double, 3>{{0.6, 0.0, 0.8}}));
+  EXPECT_FALSE(undercutBack.maxilla);
+  EXPECT_DOUBLE_EQ(undercutBack.retention, 0.25);
+  EXPECT_EQ(undercutBack.undercutDir, (std::array<double, 3>{{0.0, -0.6, 0.8}}));
 
   // Without its model the way back is the frame alone, which would turn the grid: no voxels go.
   scene.givenVolumes.clear();

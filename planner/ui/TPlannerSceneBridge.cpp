@@ -13,6 +13,7 @@
 #include "TObjectType.h"
 #include "TItem3DCollection.h"
 #include "TRawData.h"
+#include "TVLSettingsSlider.h"
 #include "TfrmMainForm.h"
 #include "xKelmoCAD.h"
 
@@ -23,6 +24,7 @@
 #include <vtkNew.h>
 #include <vtkPointData.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -232,10 +234,24 @@ bool TPlannerSceneBridge::GetItemGuideVolume(TObject3D* item, xPlannerGuideVolum
   out.volume = voxels;
   const std::vector<double>& mask = implant->GetVolumeExtras().protectionMask;
   out.mask = vtkIdType(mask.size()) == voxels->GetNumberOfPoints() ? mask : std::vector<double>{};
+  const TImplant::TVolumeExtras& extras = implant->GetVolumeExtras();
+  out.blockOut.reset();
+  if (extras.hasBlockOut) out.blockOut = xPlannerBlockOut{extras.blockOutMaxilla, extras.retention, extras.undercutDirection};
   return true;
 }
 
 TPolyObjectVTK* TPlannerSceneBridge::GetUndercutStandIn() const { return mainWindow->GetUndercutItemMesh(); }
+
+bool TPlannerSceneBridge::GetBlockOutSettings(xPlannerBlockOut& out) const {
+  if (!mainWindow->undercutsUpToSlider) return false;
+  out.maxilla = IsMaxilla();
+  out.retention = mainWindow->undercutsUpToSlider->value();
+  // Until the user takes it from the view the direction stays where the CAD objects start.
+  out.undercutDir = xPlannerBlockOut{}.undercutDir;
+  double direction[3];
+  if (mainWindow->GetUndercutOrientation(direction)) std::copy(direction, direction + 3, out.undercutDir.begin());
+  return true;
+}
 
 void TPlannerSceneBridge::SetItemPlacement(TObject3D* item, const vtkMatrix4x4& placement) {
   auto* implant = dynamic_cast<TImplant*>(item);
@@ -262,8 +278,13 @@ void TPlannerSceneBridge::SetItemGuideVolume(TObject3D* item, const xPlannerGuid
   mesh->outerOffset = 0;
   mesh->normalsFlipped = false;
   mesh->SetShellVolume(distances);
-  implant->GetVolumeExtras().protectionMask =
-      vtkIdType(voxels.mask.size()) == distances->GetNumberOfPoints() ? voxels.mask : std::vector<double>{};
+  TImplant::TVolumeExtras& extras = implant->GetVolumeExtras();
+  extras.protectionMask = vtkIdType(voxels.mask.size()) == distances->GetNumberOfPoints() ? voxels.mask : std::vector<double>{};
+  extras.hasBlockOut = voxels.blockOut.has_value();
+  const xPlannerBlockOut settings = voxels.blockOut.value_or(xPlannerBlockOut{});
+  extras.blockOutMaxilla = settings.maxilla;
+  extras.retention = settings.retention;
+  extras.undercutDirection = settings.undercutDir;
 }
 
 bool TPlannerSceneBridge::GetItemRegistration(TObject3D* item, double matrix[16]) const {

@@ -46,9 +46,11 @@ class TPlannerSceneBridge : public QObject, public IxPlannerScene {
   // An item's voxels are the shell volume its mesh carries (the planner's distances, folded so
   // that the level at the outer offset is the surface, material below it): handed over as the
   // outer offset minus each distance, and taken back the other way with both offsets 0; the
-  // protection mask travels as the mask.
+  // protection mask travels as the mask, the block-out settings handed back with them as theirs.
   bool GetItemGuideVolume(TObject3D* item, xPlannerGuideVolume& out) const override;
   TPolyObjectVTK* GetUndercutStandIn() const override;
+  // "Undercuts up to" as the retention, the direction set from the view, the current jaw.
+  bool GetBlockOutSettings(xPlannerBlockOut& out) const override;
   void SetItemPlacement(TObject3D* item, const vtkMatrix4x4& placement) override;
   void SetItemGuideVolume(TObject3D* item, const xPlannerGuideVolume& voxels) override;
   bool GetItemRegistration(TObject3D* item, double matrix[16]) const override;

@@ -197,6 +197,12 @@ class TImplant : public TItem3D {
     std::vector<double> protectionMask;
     vtkSmartPointer<vtkMatrix4x4> volumeTransform;
     vtkSmartPointer<vtkMatrix4x4> volumeTransformTo3D;
+    // The block-out settings the volume was made with, when the CAD module handed them back
+    // (the jaw, the retention in mm, the insertion direction); held while the planning is open.
+    bool hasBlockOut = false;
+    bool blockOutMaxilla = false;
+    double retention = 0;
+    std::array<double, 3> undercutDirection{{0, 0, 1}};
   };
  private:
   // The meshes whose sections show in the 2D views, with their colours, in drawing order (the

@@ -2,6 +2,7 @@
 // the switch shares with its callers (SetPanelsVisible, ResetFilters, RestoreWindowOrder).
 #include "TLayoutManager.h"
 
+#include "TArrangePass.h"
 #include "TfrmMainForm.h"
 #include "TLayoutType.h"
 #include "Ui_TfrmMainFormClass.h"
@@ -156,6 +157,12 @@ void TLayoutManager::SetPanelsVisible(bool visible) {
     for (QWidget* widget : alwaysHidden) {
       if (widget) widget->hide();
     }
+    // The matching, block-out and guide steps' panels float over the side panel: left up after
+    // their step, they lay over the next step's panel (the matching panel took its clicks).
+    using vl::layout::TArrangedWidgets;
+    for (QWidget* panel : {TArrangedWidgets::MatchingPanel(frmmainform), TArrangedWidgets::UndercutPanel(frmmainform),
+                           TArrangedWidgets::GuidePanel(frmmainform)})
+      if (panel) panel->hide();
     // The side pages of the wizard steps (volume, pano layer, panoramic curve, nerves): only their
     // own step shows one, so a page left in the settings host never stands under the next one.
     for (QWidget* page : {static_cast<QWidget*>(ui->settings3DLabel), static_cast<QWidget*>(ui->selectPanoLbl),

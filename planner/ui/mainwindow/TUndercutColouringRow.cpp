@@ -21,7 +21,7 @@ TVLButton* MakeToggle(QWidget* parent, const char* objectName) {
 
 }  // namespace
 
-TUndercutColouringRow::TUndercutColouringRow(QWidget* parent) : QWidget(parent) {
+TUndercutColouringRow::TUndercutColouringRow(QWidget* parent, bool withTrayRegions) : QWidget(parent) {
   setObjectName(QStringLiteral("undercutColouringRow"));
   thickness = MakeToggle(this, "btnShowUndercutThickness");
   trayRegions = MakeToggle(this, "btnShowTrayRegions");
@@ -37,8 +37,20 @@ TUndercutColouringRow::TUndercutColouringRow(QWidget* parent) : QWidget(parent) 
   box->addWidget(range);
   Retranslate();
   for (TVLButton* button : {thickness, trayRegions}) button->ApplyStyle();
+  trayRegions->setVisible(withTrayRegions);
   connect(thickness, &QAbstractButton::clicked, this, &TUndercutColouringRow::OnThickness);
   connect(trayRegions, &QAbstractButton::clicked, this, &TUndercutColouringRow::OnTrayRegions);
+  xKelmoCAD::Instance().xKelmoCADModulEventSource::AddListener(this);
+}
+
+TUndercutColouringRow::~TUndercutColouringRow() {
+  xKelmoCAD::Instance().xKelmoCADModulEventSource::RemoveListener(this);
+}
+
+void TUndercutColouringRow::OnCADModulEnd() {
+  thickness->setChecked(false);
+  trayRegions->setChecked(false);
+  range->clear();
 }
 
 void TUndercutColouringRow::Retranslate() {

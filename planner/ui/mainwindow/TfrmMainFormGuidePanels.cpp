@@ -161,6 +161,8 @@ void TfrmMainForm::PrepareGuidePanels() {
   Dress(guide.modelBiteCancelBiteMargin, QStringLiteral("/18px/clear18px"), tr("Clear region"));
   Dress(guide.modelBitesplintApplyBtn, QStringLiteral("ok.png"), tr("Apply"));
   Dress(guide.modelBitesplintCancelBtn, QStringLiteral("/18px/clear18px"), tr("Delete"));
+  // The guide step draws on the CAD undercut: its thickness against the scan, below Apply.
+  guide.verticalLayout_3->addWidget(new TUndercutColouringRow(guide.modelBitesplintPnl, false));
 
   // No tool is active yet: the buttons take their states of "no tool".
   OnCADToolChanged(0);
@@ -214,8 +216,8 @@ void TfrmMainForm::RetranslateGuidePanels() {
       {surgicalGuideForm->modelBitesplintCancelBtn, QT_TRANSLATE_NOOP("TfrmMainForm", "Delete")},
   };
   for (const auto& entry : buttons) entry.button->SetText(Tr(entry.caption), Qt::ToolButtonTextBesideIcon);
-  if (auto* colourings = modelUndercutForm->modelUndercutPnl->findChild<TUndercutColouringRow*>())
-    colourings->Retranslate();
+  for (QWidget* panel : {modelUndercutForm->modelUndercutPnl, surgicalGuideForm->modelBitesplintPnl})
+    if (auto* colourings = panel->findChild<TUndercutColouringRow*>()) colourings->Retranslate();
   for (TVLSettingsSlider* row : {mainOffsetSlider, occlusionThicknessSlider, perimeterThicknessSlider, sleeveOffsetSlider,
                                  implantSleeveSupportSlider, pinSleeveSupportSlider, blockOutOffsetSlider,
                                  blockOutAngleSlider, undercutsUpToSlider, smoothDiameterSlider, repairMeshFilterSlider}) {

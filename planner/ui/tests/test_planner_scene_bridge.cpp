@@ -20,6 +20,7 @@
 #include "xVisualObject.h"
 #include "xVisualObjectUndo.h"
 #include "TPlannerSceneBridge.h"
+#include "TVLSettingsSlider.h"
 #include "xSleeveExtrusionCut.h"
 
 #include <vtkCubeSource.h>
@@ -375,12 +376,37 @@ TEST(PlannerSceneBridge, AGuideItemsShellVolumeCrossesAsVoxelsBothWays) {
   for (int i = 0; i < 12; ++i)
     EXPECT_DOUBLE_EQ(voxels.volume->GetPointData()->GetScalars()->GetTuple1(i), 1.5 - 0.25 * i);
   EXPECT_EQ(voxels.mask, std::vector<double>(12, 7.0));
+  EXPECT_FALSE(voxels.blockOut.has_value()) << "the planner's own volume knows no block-out settings";
 
+  // The block-out settings handed back with the voxels are the item's and come over again.
+  voxels.blockOut = xPlannerBlockOut{true, 0.3, {{0.0, 0.6, -0.8}}};
+  bridge->SetItemGuideVolume(resultItem, voxels);
+  xPlannerGuideVolume again;
+  ASSERT_TRUE(bridge->GetItemGuideVolume(resultItem, again));
+  ASSERT_TRUE(again.blockOut.has_value());
+  EXPECT_TRUE(again.blockOut->maxilla);
+  EXPECT_DOUBLE_EQ(again.blockOut->retention, 0.3);
+  EXPECT_EQ(again.blockOut->undercutDir, voxels.blockOut->undercutDir);
+  voxels.blockOut.reset();
   bridge->SetItemGuideVolume(resultItem, voxels);
   vtkImageData* taken = resultMesh->GetShellVolume();
   ASSERT_NE(taken, nullptr);
   EXPECT_EQ(resultMesh->outerOffset, 0);
   for (int i = 0; i < 12; ++i) EXPECT_DOUBLE_EQ(taken->GetPointData()->GetScalars()->GetTuple1(i), 0.25 * i - 1.5);
   EXPECT_EQ(dynamic_cast<TImplant*>(resultItem)->GetVolumeExtras().protectionMask, voxels.mask);
+  EXPECT_FALSE(dynamic_cast<TImplant*>(resultItem)->GetVolumeExtras().hasBlockOut);
+
+  // The block-out panel's settings: "Undercuts up to" and the direction taken from the view.
+  xPlannerBlockOut panel;
+  EXPECT_FALSE(bridge->GetBlockOutSettings(panel)) << "no block-out panel yet";
+  frmmainform->PrepareGuidePanels();
+  ASSERT_NE(frmmainform->undercutsUpToSlider, nullptr);
+  frmmainform->undercutsUpToSlider->setValue(0.2);
+  const double fromView[3] = {0, 0, 2};
+  frmmainform->SetUndercutOrientationStandIn(fromView);
+  ASSERT_TRUE(bridge->GetBlockOutSettings(panel));
+  EXPECT_NEAR(panel.retention, 0.2, 1e-9);
+  EXPECT_EQ(panel.undercutDir, (std::array<double, 3>{{0, 0, 1}}));
+  EXPECT_EQ(panel.maxilla, bridge->IsMaxilla());
   delete frmmainform;
 }

@@ -309,6 +309,29 @@ TEST_P(ArrangeWindowsTest, ThreeDButtonPanelSitsAtTheLowerRight) {
   EXPECT_TRUE(orientation->isVisible());
 }
 
+// The matching, block-out and guide steps' panels show in their step only: a layout switch takes
+// them away, so none lies over the next step's side panel.
+TEST_P(ArrangeWindowsTest, StepPanelsGoWithTheirStep) {
+  using vl::layout::TArrangedWidgets;
+  frmmainform->PrepareGuidePanels();
+  const struct {
+    int step;
+    QWidget* panel;
+    int next;
+  } cases[] = {{_WIZARD_STL_REGISTRATION, TArrangedWidgets::MatchingPanel(frmmainform), _WIZARD_DENTAL_PANORAMIC},
+               {_WIZARD_CREATE_UNDERCUT, TArrangedWidgets::UndercutPanel(frmmainform), _WIZARD_CREATE_GUIDE},
+               {_WIZARD_CREATE_GUIDE, TArrangedWidgets::GuidePanel(frmmainform), _WIZARD_FINISH}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    ASSERT_NE(c.panel, nullptr);
+    Arrange(c.step);
+    EXPECT_TRUE(c.panel->isVisible());
+    manager->SetPanelsVisible(false);
+    Arrange(c.next);
+    EXPECT_FALSE(c.panel->isVisible());
+  }
+}
+
 // The pano-layer step shows the axial view's contrast in its two sliders without sending it back.
 TEST_P(ArrangeWindowsTest, PanoLayerSlidersTakeTheAxialContrastSilently) {
   auto* axial = qobject_cast<TPresenterWindow2D*>(manager->GetPresenterWindow(AXIAL, true));

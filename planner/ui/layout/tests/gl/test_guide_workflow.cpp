@@ -13,6 +13,8 @@
 #include "TPresenter3D.h"
 #include "TRenderWindow.h"
 #include "TSelectionCurve.h"
+#include "TUndercutColouringRow.h"
+#include "ChooserDialog.h"
 #include "TCreateTrayWidget.h"
 #include "TFreeModellation.h"
 #include "TVLButton.h"
@@ -32,6 +34,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
 #include <QImage>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -351,6 +356,31 @@ TEST_F(GuideWorkflow, GuideStepDrawsWithTheModulesContourTool) {
   EXPECT_EQ(boxes.Messages().back().text, "At least 3 contour points have to be defined!");
   EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kGuideDrawTool);
 
+  // "Show Thickness" on the guide panel colours the undercut by its distance to the scan: a thin
+  // shell, so all of it in the low end's red, and says the range.
+  auto* colourings = guide.modelBitesplintPnl->findChild<TUndercutColouringRow*>();
+  ASSERT_NE(colourings, nullptr);
+  EXPECT_FALSE(colourings->GetTrayRegionsButton()->isVisible()) << "the guide has no tray regions";
+  Press(colourings->GetThicknessButton());
+  EXPECT_TRUE(colourings->GetThicknessButton()->isChecked());
+  EXPECT_TRUE(loaded->IsThicknessShown());
+  const auto range = loaded->GetThicknessRange();
+  ASSERT_TRUE(range.has_value());
+  EXPECT_LT(range->second, 0.6);
+  EXPECT_EQ(colourings->GetRangeLabel()->text(),
+            QStringLiteral("Thickness: %1 to %2 mm").arg(range->first, 0, 'f', 2).arg(range->second, 0, 'f', 2));
+  cad.GetViewLayout()->RenderViews(nullptr);
+  const QImage coloured = Shoot("6b_guide_step_thickness");
+  int red = 0, stillGreen = 0;
+  for (int y = middle.top(); y <= middle.bottom(); y += 8)
+    for (int x = middle.left(); x <= middle.right(); x += 8) {
+      const QColor c(coloured.pixel(x, y));
+      if (c.red() > 100 && c.red() > 2 * c.green() && c.red() > 2 * c.blue()) ++red;
+      if (c.green() > 100 && c.green() > 2 * c.red() && c.green() > 2 * c.blue()) ++stillGreen;
+    }
+  EXPECT_GT(red, samples / 10) << red << " of " << samples;
+  EXPECT_LT(stillGreen, green / 4) << stillGreen << " of " << green;
+
   // Back: the planner's block-out again, in its 3D window, its undercut and scan kept.
   Press(ui.backVLBtn);
   ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
@@ -358,6 +388,8 @@ TEST_F(GuideWorkflow, GuideStepDrawsWithTheModulesContourTool) {
   EXPECT_TRUE(frmmainform->Get3DView()->isVisible());
   EXPECT_EQ(frmmainform->GetUndercutItemMesh(), scan);
   EXPECT_EQ(cad.FindVolumeLabelOfKind(25), nullptr) << "the planner's block-out makes no CAD undercut";
+  EXPECT_FALSE(colourings->GetThicknessButton()->isChecked()) << "the colouring went with the module";
+  EXPECT_TRUE(colourings->GetRangeLabel()->text().isEmpty());
 }
 
 // With the module's guide tools in charge, the block-out panel's rows are the module's undercut
@@ -538,6 +570,32 @@ TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
   EXPECT_GT(placed[0], centre[0] - radius - 10);
   EXPECT_LT(placed[1], centre[0] + radius + 10);
   EXPECT_GT(placed[5], centre[2] + radius / 2);
+  EXPECT_NE(frmmainform->FindObjectMesh("Tray Undercut"), nullptr);
+
+  // "Create Tray" again, "Edit existing Tray": step 34 with the planner's tray in the module.
+  // Leaving it without Next (Back twice, to the block-out) keeps the planner's tray as it was.
+  const vtkIdType trayPoints = made->GetPolyData()->GetNumberOfPoints();
+  bool chosen = false;
+  vl::kit::SetChooserDialogHook([&chosen](QDialog* dialog) {
+    QTimer::singleShot(0, dialog, [dialog, &chosen] {
+      auto* edit = dialog->findChild<TVLButton*>(QStringLiteral("upperRightBtn"));
+      chosen = edit && edit->GetCaption() == QStringLiteral("Edit existing Tray");
+      if (edit) edit->click();
+    });
+  });
+  Press(ui.btnVintrelloTray);
+  vl::kit::SetChooserDialogHook(nullptr);
+  ASSERT_TRUE(chosen);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_TRAY);
+  ASSERT_TRUE(cad.RunsGuideTools());
+  ASSERT_NE(cad.FindVolumeLabelOfKind(28), nullptr) << "the planner's tray comes into the module";
+  Press(ui.backVLBtn);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_DESIGN_TRAY);
+  Press(ui.backVLBtn);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
+  TPolyObjectVTK* kept = frmmainform->FindObjectMesh("Tray");
+  ASSERT_NE(kept, nullptr) << "the cancelled edit deleted the planner's tray";
+  EXPECT_EQ(kept->GetPolyData()->GetNumberOfPoints(), trayPoints);
   EXPECT_NE(frmmainform->FindObjectMesh("Tray Undercut"), nullptr);
 }
 
