@@ -29,7 +29,6 @@
 #include "Ui_TfrmMainFormClass.h"
 #include "Ui_createSurgicalGuideFrm.h"
 #include "Ui_modelUndercutFrm.h"
-#include "xDrawSurgicalGuideWidget.h"
 #include "xKelmoCAD.h"
 
 #include <QMouseEvent>
@@ -86,8 +85,7 @@ void DeleteWizardGuide(TfrmMainForm* form) {
 // The drawing tool's outline starts again empty.
 void ResetGuideContour(TfrmMainForm* form) {
   if (CadGuideTools()) {
-    if (auto* drawing = dynamic_cast<xDrawSurgicalGuideWidget*>(xKelmoCAD::Instance().GetActiveToolWidget()))
-      drawing->ResetContourPoints();
+    xKelmoCAD::Instance().ResetContour();
     return;
   }
   const int tool = CurrentGuideTool(form);
@@ -222,8 +220,8 @@ void TfrmMainForm::OnCADToolChanged(int toolId) {
     if (auto* params = qobject_cast<xDrawSurgicalGuideParams*>(first)) BindDrawGuideParams(params);
     // A double click on the undercut makes the guide as Apply does.  It runs after the click's
     // handling: making the guide ends the tool that reports the click.
-    if (auto* drawing = CadGuideTools() ? dynamic_cast<xDrawSurgicalGuideWidget*>(cad.GetActiveToolWidget()) : nullptr)
-      drawing->onDoubleClick = [this] { QTimer::singleShot(0, this, [this] { FinishGuideContour(); }); };
+    if (CadGuideTools())
+      cad.SetContourFinishedCallback([this] { QTimer::singleShot(0, this, [this] { FinishGuideContour(); }); });
   }
 }
 
