@@ -3,6 +3,7 @@
 #include "xPoissonParams.h"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Random.h>
 #include <CGAL/Surface_mesh.h>
 #include <CGAL/compute_average_spacing.h>
 #include <CGAL/poisson_surface_reconstruction.h>
@@ -59,6 +60,10 @@ bool PoissonReconstruct(vtkPolyData* mesh, const xPoissonParams& params, vtkPoly
   const double spacing = std::max(averageSpacing, finestCell);
   if (!(spacing > 0.0)) return false;
 
+  // The surface mesher draws its first points from CGAL's default random source, which is seeded
+  // from the clock: without a fixed seed the same label would come out differently from one
+  // second to the next.  The source is per thread, so this run alone is affected.
+  CGAL::get_default_random() = CGAL::Random(0);
   Mesh surface;
   bool solved = false;
   try {

@@ -1,7 +1,8 @@
 // The mesh edit panel's three operations, started by its buttons in a running CAD module, judged
 // by independent tools: Simplify's triangle count against vtkQuadricDecimation at the same
 // reduction, the isotropic remesh against CGAL's own isotropic_remeshing at the same target edge
-// length (and VTK's distance to the input surface), the repair closed and in one part per admesh.
+// length (and VTK's distance to the input surface), the repair in one part per admesh (a closed
+// surface stays closed; an open scan keeps its rim, vtkFeatureEdges' one loop, and loses its hole).
 // Each is one undo step that gives the mesh back.  The straightening tool's boundary on a real
 // mesh with holes (libcgal-demo's holes.off) is the longest loop of vtkFeatureEdges + vtkStripper.
 #include "AdmeshReport.h"
@@ -46,6 +47,7 @@
 #include <memory>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -59,6 +61,72 @@ vtkSmartPointer<vtkPolyData> Sphere(int resolution, double radius) {
   triangles->Update();
   vtkSmartPointer<vtkPolyData> mesh = triangles->GetOutput();
   return mesh;
+}
+
+// The upper half of a sphere, its rim open, as triangles.
+vtkSmartPointer<vtkPolyData> Dome(int resolution, double radius) {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetThetaResolution(resolution);
+  sphere->SetPhiResolution(resolution);
+  sphere->SetRadius(radius);
+  sphere->SetEndPhi(90.0);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(sphere->GetOutputPort());
+  triangles->Update();
+  vtkSmartPointer<vtkPolyData> mesh = triangles->GetOutput();
+  return mesh;
+}
+
+// The triangle whose centre lies highest, outside the pole's fan.
+vtkIdType TopmostTriangle(vtkPolyData* mesh) {
+  vtkIdType best = -1;
+  double bestZ = -1e300;
+  vtkNew<vtkIdList> cell;
+  const double* bounds = mesh->GetBounds();
+  for (vtkIdType c = 0; c < mesh->GetNumberOfPolys(); ++c) {
+    mesh->GetPolys()->GetCellAtId(c, cell);
+    double z = 0;
+    bool atPole = false;
+    for (vtkIdType k = 0; k < 3; ++k) {
+      const double pz = mesh->GetPoint(cell->GetId(k))[2];
+      atPole = atPole || pz > bounds[5] - 1e-9;
+      z += pz / 3;
+    }
+    if (!atPole && z > bestZ) {
+      bestZ = z;
+      best = c;
+    }
+  }
+  return best;
+}
+
+// The lengths of the mesh's boundary loops, by vtkFeatureEdges and vtkStripper.
+std::vector<double> BoundaryLoopLengths(vtkPolyData* mesh) {
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(mesh);
+  edges->BoundaryEdgesOn();
+  edges->NonManifoldEdgesOff();
+  edges->FeatureEdgesOff();
+  edges->ManifoldEdgesOff();
+  vtkNew<vtkStripper> stripper;
+  stripper->SetInputConnection(edges->GetOutputPort());
+  stripper->JoinContiguousSegmentsOn();
+  stripper->Update();
+  vtkPolyData* loops = stripper->GetOutput();
+  std::vector<double> lengths;
+  vtkNew<vtkIdList> line;
+  for (vtkIdType c = 0; c < loops->GetNumberOfLines(); ++c) {
+    loops->GetLines()->GetCellAtId(c, line);
+    double length = 0;
+    for (vtkIdType k = 1; k < line->GetNumberOfIds(); ++k) {
+      double p[3], q[3];
+      loops->GetPoint(line->GetId(k - 1), p);
+      loops->GetPoint(line->GetId(k), q);
+      length += std::sqrt(vtkMath::Distance2BetweenPoints(p, q));
+    }
+    lengths.push_back(length);
+  }
+  return lengths;
 }
 
 // Boundary and non-manifold edges: 0 for a closed surface.
@@ -178,15 +246,36 @@ TEST_F(MeshLabelOperationsPeer, RemeshMatchesCgalAndStaysOnTheSurfaceAsOneUndo) 
   EXPECT_EQ(label->GetMesh()->GetNumberOfPolys(), sphere->GetNumberOfPolys());
 }
 
-TEST_F(MeshLabelOperationsPeer, RepairClosesASmallHoleInOnePartPerAdmeshAsOneUndo) {
-  // A sphere with one triangle taken out.
-  vtkSmartPointer<vtkPolyData> holed = Sphere(32, 10.0);
+TEST_F(MeshLabelOperationsPeer, RepairClosesASmallHoleKeepsTheRimInOnePartPerAdmeshAsOneUndo) {
+  // An open scan: a dome whose rim is its outline, with one triangle near its top taken out.
+  // The repair keeps the outline (the longest loop) and closes the small hole.
+  const double radius = 10.0;
+  vtkSmartPointer<vtkPolyData> holed = Dome(40, radius);
+  const vtkIdType top = TopmostTriangle(holed);
   holed->BuildLinks();
-  holed->DeleteCell(holed->GetNumberOfPolys() / 2);
+  holed->DeleteCell(top);
   holed->RemoveDeletedCells();
-  ASSERT_GT(OpenOrBadEdges(holed), 0);
+  ASSERT_EQ(BoundaryLoopLengths(holed).size(), 2u);
   auto label = AddLabel(holed);
   const vtkIdType before = holed->GetNumberOfPolys();
+  TModelEditWidget panel(label.get());
+  panel.show();
+  panel.GetRepairButton()->click();
+  EXPECT_EQ(GetUndoManager()->GetUndoText(), "Repair Label");
+  const std::vector<double> loops = BoundaryLoopLengths(label->GetMesh());
+  ASSERT_EQ(loops.size(), 1u) << "the hole is closed, the rim stays open";
+  EXPECT_NEAR(loops.front(), 2 * vtkMath::Pi() * radius, 0.15 * 2 * vtkMath::Pi() * radius);
+  const vltest::AdmeshReport report = vltest::RunAdmesh(label->GetMesh());
+  ASSERT_TRUE(report.ran) << report.text;
+  EXPECT_EQ(report.parts, 1) << report.text;
+  // About 1.2 times the label's points are kept.
+  EXPECT_LT(label->GetMesh()->GetNumberOfPoints(), holed->GetNumberOfPoints() * 13 / 10);
+  ASSERT_TRUE(GetUndoManager()->Undo());
+  EXPECT_EQ(label->GetMesh()->GetNumberOfPolys(), before);
+}
+
+TEST_F(MeshLabelOperationsPeer, RepairOfAClosedSurfaceStaysClosedInOnePartPerAdmesh) {
+  auto label = AddLabel(Sphere(32, 10.0));
   TModelEditWidget panel(label.get());
   panel.show();
   panel.GetRepairButton()->click();
@@ -195,10 +284,6 @@ TEST_F(MeshLabelOperationsPeer, RepairClosesASmallHoleInOnePartPerAdmeshAsOneUnd
   ASSERT_TRUE(report.ran) << report.text;
   EXPECT_EQ(report.disconnectedFacets, 0) << report.text;
   EXPECT_EQ(report.parts, 1) << report.text;
-  // About 1.2 times the label's points are kept.
-  EXPECT_LT(label->GetMesh()->GetNumberOfPoints(), holed->GetNumberOfPoints() * 13 / 10);
-  ASSERT_TRUE(GetUndoManager()->Undo());
-  EXPECT_EQ(label->GetMesh()->GetNumberOfPolys(), before);
 }
 
 TEST_F(MeshLabelOperationsPeer, TheBoundaryIsTheLongestLoopOfVtkFeatureEdgesAndStripper) {
