@@ -26,6 +26,8 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 vtkStandardNewMacro(vtkSelectPolyData2);
@@ -79,6 +81,31 @@ double LineDistance2(const double x[3], const double a[3], const double b[3]) {
   double d[3];
   for (int k = 0; k < 3; ++k) d[k] = ax[k] - t * ab[k];
   return vtkMath::Dot(d, d);
+}
+
+// Whether the edge path cuts the surface in two, judged after the fill from one side (filled
+// cells marked -1): a loop round a hole or a handle of the surface (a scan open at its top, a
+// thin shell round such a scan) leaves one piece, and the fill then reaches both sides of the
+// path.  Only edges the path runs along once and that two triangles share take part (a path
+// that doubles back on itself has the same side left and right there); a majority of them with
+// the fill on both sides means no division.  Without such edges the path is taken to divide.
+bool LoopDividesSurface(vtkPolyData* mesh, const std::vector<vtkIdType>& path, const std::vector<int>& cellMark) {
+  std::map<std::pair<vtkIdType, vtkIdType>, int> runs;
+  for (size_t k = 0; k + 1 < path.size(); ++k) {
+    const vtkIdType a = path[k], b = path[k + 1];
+    if (a != b) ++runs[{std::min(a, b), std::max(a, b)}];
+  }
+  vtkNew<vtkIdList> cells;
+  size_t sameSide = 0, bothSides = 0;
+  for (const auto& [edge, count] : runs) {
+    if (count != 1) continue;
+    mesh->GetCellEdgeNeighbors(-1, edge.first, edge.second, cells);
+    if (cells->GetNumberOfIds() != 2) continue;
+    const bool first = cellMark[static_cast<size_t>(cells->GetId(0))] == -1;
+    const bool second = cellMark[static_cast<size_t>(cells->GetId(1))] == -1;
+    ++(first == second ? sameSide : bothSides);
+  }
+  return sameSide <= bothSides;
 }
 
 }  // namespace
@@ -274,7 +301,8 @@ int vtkSelectPolyData2::RequestData(vtkInformation*, vtkInformationVector** inpu
       if (ncells > 0) seed = cells[0];
     }
   }
-  if (seed >= 0 && cellMark[static_cast<size_t>(seed)] > 0) {
+  const bool filled = seed >= 0 && cellMark[static_cast<size_t>(seed)] > 0;
+  if (filled) {
     std::vector<vtkIdType> front{seed}, nextFront;
     cellMark[static_cast<size_t>(seed)] = -1;
     vtkNew<vtkIdList> across;
@@ -299,6 +327,10 @@ int vtkSelectPolyData2::RequestData(vtkInformation*, vtkInformationVector** inpu
       }
       front.swap(nextFront);
     }
+  }
+  if (filled && !LoopDividesSurface(W, E, cellMark)) {
+    vtkDebugMacro(<< "The loop does not divide the surface");
+    return 1;
   }
   // From here on a negative mark means inside, a positive one outside.
   const bool negate = SelectionMode == InsideSmallestRegion;

@@ -17,7 +17,9 @@
 // holds the edge path as one polyline.
 //
 // Errors leave the outputs empty: "Input contains no points", "Please define a loop with at
-// least three points", "This filter operates on surface primitives".
+// least three points", "This filter operates on surface primitives".  So does a loop that does
+// not cut the surface in two (one round a hole of an open scan's thin shell, or round a handle):
+// there is no inside to select ("The loop does not divide the surface" as a debug message).
 //
 // @sa vtkFastMarchingGeodesicPath (lays such loops over a mesh)
 

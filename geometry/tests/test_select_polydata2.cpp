@@ -8,17 +8,21 @@
 #include <vtkAppendPolyData.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCellArray.h>
+#include <vtkCleanPolyData.h>
 #include <vtkClipPolyData.h>
 #include <vtkCommand.h>
 #include <vtkDataArray.h>
 #include <vtkMassProperties.h>
 #include <vtkMath.h>
+#include <vtkParametricFunctionSource.h>
+#include <vtkParametricTorus.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSelectPolyData.h>
 #include <vtkSphereSource.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -221,6 +225,66 @@ TEST(vtkSelectPolyData2Test, EdgePathGoesRoundAHoleWhereTheWalkCannotFollow) {
     EXPECT_TRUE(grid->IsEdge(ids[k - 1], ids[k])) << k;
   }
   EXPECT_NE(select->GetOutput()->GetPointData()->GetScalars(), nullptr);
+}
+
+// A torus stands for the thin shell round a scan with a hole: a loop round its tube leaves it in
+// one piece, so nothing is selected (neither scalars nor cells); a small loop on its outside
+// still cuts out its patch.
+TEST(vtkSelectPolyData2Test, ALoopThatDoesNotDivideTheSurfaceSelectsNothing) {
+  vtkNew<vtkParametricTorus> torus;
+  torus->SetRingRadius(3.0);
+  torus->SetCrossSectionRadius(1.0);
+  vtkNew<vtkParametricFunctionSource> source;
+  source->SetParametricFunction(torus);
+  source->SetUResolution(96);
+  source->SetVResolution(48);
+  vtkNew<vtkCleanPolyData> welded;  // the parametric seams repeat their points
+  welded->SetInputConnection(source->GetOutputPort());
+  welded->ToleranceIsAbsoluteOn();
+  welded->SetAbsoluteTolerance(1e-5);
+  welded->Update();
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->DeepCopy(welded->GetOutput());
+  mesh->GetPointData()->Initialize();
+  const auto ring = [](double centreAngle, double radius, int n) {
+    // Round the tube at the given angle about the torus' axis when radius is 1 (the tube's own
+    // circle), else a small circle on the outermost line of the torus.
+    auto loop = vtkSmartPointer<vtkPoints>::New();
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * vtkMath::Pi() * i / n;
+      if (radius >= 1.0) {
+        const double r = 3.0 + std::cos(a);
+        loop->InsertNextPoint(r * std::cos(centreAngle), r * std::sin(centreAngle), std::sin(a));
+      } else {
+        // On the outer equator (distance 4 from the axis), a circle of the given radius.
+        const double u = centreAngle + radius * std::cos(a) / 4.0, z = radius * std::sin(a);
+        const double r = 3.0 + std::sqrt(std::max(0.0, 1.0 - z * z));
+        loop->InsertNextPoint(r * std::cos(u), r * std::sin(u), z);
+      }
+    }
+    return loop;
+  };
+  for (const bool round : {true, false}) {
+    SCOPED_TRACE(round ? "round the tube" : "a patch on the outside");
+    for (const bool scalars : {true, false}) {
+      vtkNew<vtkSelectPolyData2> select;
+      select->SetInputData(mesh);
+      select->SetLoop(round ? ring(0.5, 1.0, 48) : ring(0.5, 0.5, 24));
+      select->SetGenerateSelectionScalars(scalars);
+      select->GenerateUnselectedOutputOn();
+      select->Update();
+      if (round) {
+        EXPECT_EQ(select->GetOutput()->GetNumberOfCells(), 0);
+        EXPECT_EQ(select->GetOutput(1)->GetNumberOfCells(), 0);
+      } else if (scalars) {
+        const double patch = vtkMath::Pi() * 0.5 * 0.5;
+        EXPECT_NEAR(ClippedArea(select, true), patch, 0.25 * patch);
+      } else {
+        EXPECT_GT(select->GetOutput()->GetNumberOfCells(), 0);
+        EXPECT_GT(select->GetOutput(1)->GetNumberOfCells(), select->GetOutput()->GetNumberOfCells());
+      }
+    }
+  }
 }
 
 TEST(vtkSelectPolyData2Test, RefusesLoopsAndInputItCannotSelectFrom) {

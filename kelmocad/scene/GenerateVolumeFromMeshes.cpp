@@ -13,11 +13,16 @@
 #include "xImageRowPasses.h"
 #include "xInsideFlags.h"
 #include "xImageSmoothing.h"
+#include "xMeshAppend.h"
+#include "xMeshCleaning.h"
 #include "xMeshLabel.h"
 #include "xPointSequences.h"
 #include "xRunWithProgress.h"
 #include "xVolumeLabel.h"
 
+#include <vtkCellArray.h>
+#include <vtkCellLocator.h>
+#include <vtkIdList.h>
 #include <vtkImageData.h>
 #include <vtkOBBTree.h>
 #include <vtkPointData.h>
@@ -32,6 +37,7 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -107,6 +113,91 @@ bool RunCutPass(vtkPolyData* strip, vtkImageData* volume, float& inner, float& o
   return true;
 }
 
+// A hole of the base inside its outline (a scan open under the outline, whose thin undercut
+// shell is then a ring) would let the shell round the base wrap over the hole's edge to the
+// scan's other side, and the cut floods would follow it there.  Every rim but the longest (the
+// outline's) is closed by a fan about its centre, appended to the base; the fans are answered
+// (null without holes) so that they can stand as a wall in the volume.
+vtkSmartPointer<vtkPolyData> CloseHolesWithinOutline(vtkPolyData* base) {
+  auto loops = vtkSmartPointer<vtkPolyData>::New();
+  ExtractBoundaryLoops(base, loops);
+  if (loops->GetNumberOfLines() < 2) return nullptr;
+  std::vector<vtkSmartPointer<vtkIdList>> rims;
+  size_t longest = 0;
+  for (vtkIdType c = 0; c < loops->GetNumberOfLines(); ++c) {
+    rims.push_back(vtkSmartPointer<vtkIdList>::New());
+    loops->GetLines()->GetCellAtId(c, rims.back());
+    if (rims.back()->GetNumberOfIds() > rims[longest]->GetNumberOfIds()) longest = rims.size() - 1;
+  }
+  auto fans = vtkSmartPointer<vtkPolyData>::New();
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  auto triangles = vtkSmartPointer<vtkCellArray>::New();
+  for (size_t r = 0; r < rims.size(); ++r) {
+    vtkIdList* rim = rims[r];
+    vtkIdType n = rim->GetNumberOfIds();
+    if (r == longest) continue;
+    if (n > 1 && rim->GetId(0) == rim->GetId(n - 1)) --n;
+    if (n < 3) continue;
+    double centre[3] = {0, 0, 0};
+    const vtkIdType first = points->GetNumberOfPoints();
+    for (vtkIdType k = 0; k < n; ++k) {
+      double p[3];
+      loops->GetPoint(rim->GetId(k), p);
+      points->InsertNextPoint(p);
+      for (int a = 0; a < 3; ++a) centre[a] += p[a] / double(n);
+    }
+    const vtkIdType middle = points->InsertNextPoint(centre);
+    for (vtkIdType k = 0; k < n; ++k) {
+      const vtkIdType triangle[3] = {first + k, first + (k + 1) % n, middle};
+      triangles->InsertNextCell(3, triangle);
+    }
+  }
+  if (triangles->GetNumberOfCells() == 0) return nullptr;
+  fans->SetPoints(points);
+  fans->SetPolys(triangles);
+  std::vector<vtkPolyData*> parts{base, fans};
+  AppendMeshes(parts, base, false, false, false);
+  return fans;
+}
+
+// The samples within about a voxel of the fans are made inside the model (negative), so that
+// the shell's two sides stay apart where the scan has a hole, as the thin shell keeps them
+// apart elsewhere.
+void StandAsWall(vtkImageData* distance, vtkPolyData* fans) {
+  if (!fans || fans->GetNumberOfPolys() == 0 || distance->GetScalarType() != VTK_DOUBLE) return;
+  int dims[3];
+  double spacing[3], origin[3];
+  distance->GetDimensions(dims);
+  distance->GetSpacing(spacing);
+  distance->GetOrigin(origin);
+  const double reach = 0.9 * std::max({spacing[0], spacing[1], spacing[2]});
+  auto locator = vtkSmartPointer<vtkCellLocator>::New();
+  locator->SetDataSet(fans);
+  locator->BuildLocator();
+  double bounds[6];
+  fans->GetBounds(bounds);
+  int lo[3], hi[3];
+  for (int a = 0; a < 3; ++a) {
+    lo[a] = std::max(0, int(std::floor((bounds[2 * a] - reach - origin[a]) / spacing[a])));
+    hi[a] = std::min(dims[a] - 1, int(std::ceil((bounds[2 * a + 1] + reach - origin[a]) / spacing[a])));
+  }
+  auto* d = static_cast<double*>(distance->GetScalarPointer());
+  for (int z = lo[2]; z <= hi[2]; ++z)
+    for (int y = lo[1]; y <= hi[1]; ++y)
+      for (int x = lo[0]; x <= hi[0]; ++x) {
+        const double p[3] = {origin[0] + x * spacing[0], origin[1] + y * spacing[1], origin[2] + z * spacing[2]};
+        double closest[3], distance2 = 0;
+        vtkIdType cell = -1;
+        int subId = 0;
+        locator->FindClosestPoint(p, closest, cell, subId, distance2);
+        if (cell >= 0 && distance2 <= reach * reach) {
+          double& value = d[(vtkIdType(z) * dims[1] + y) * dims[0] + x];
+          value = -std::abs(value);
+        }
+      }
+  distance->Modified();
+}
+
 }  // namespace
 
 bool GenerateVolumeFromMeshes(xVolumeGenerationResult& result, std::shared_ptr<xVolumeLabel>& body,
@@ -136,6 +227,7 @@ bool GenerateVolumeFromMeshes(xVolumeGenerationResult& result, std::shared_ptr<x
     const bool cancelled = RunWithProgressDialog(job, QObject::tr("Prepare ") + params.name, false, false, &failed);
     if (cancelled || failed || base->GetNumberOfPolys() == 0) return false;
   }
+  const vtkSmartPointer<vtkPolyData> fans = CloseHolesWithinOutline(base);
   double centreX = 0;
   {
     double bounds[6];
@@ -188,6 +280,7 @@ bool GenerateVolumeFromMeshes(xVolumeGenerationResult& result, std::shared_ptr<x
       distance->Modified();
     }
   }
+  StandAsWall(distance, fans);
 
   auto label = std::make_shared<xVolumeLabel>(meshObject->GetName() + " - " + params.name, params.resultKind,
                                               document->NextObjectId());

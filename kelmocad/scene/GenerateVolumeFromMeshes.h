@@ -5,7 +5,8 @@
 // "Prepare " + name: the base preparation (xCreateGingivaBaseProgress, offset t below, loop cut
 // value 10, re-orientation flag B) gives the part of the mesh inside the path grown by a band
 // beyond it, and two cutting strips along the path.  The base is squeezed along x by f =
-// perimeter / occlusion thickness about its centre, so that one distance t = (main offset + the
+// perimeter / occlusion thickness about its centre (holes of the base within its outline closed
+// first by fans, which then stand as a voxel wall on the model's side), so that one distance t = (main offset + the
 // larger thickness) x f reaches the occlusion thickness along x and the perimeter thickness
 // across.  Its distance volume ("Create " + name; voxels farther than t and four voxels keep that
 // cap) is stretched back and signed by the mesh object's closed surface (negative inside the

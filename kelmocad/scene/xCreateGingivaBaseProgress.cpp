@@ -9,11 +9,18 @@
 #include "xMeshCleaning.h"
 #include "xMeshClipping.h"
 #include "xMeshLabel.h"
+#include "xMeshNormals.h"
+#include "xMeshRegions.h"
 #include "xMeshTopology.h"
 #include "xPointSequences.h"
+#include "xScalarFieldCuts.h"
 
+#include <vtkCellArray.h>
+#include <vtkDataArray.h>
 #include <vtkIdList.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkStaticPointLocator.h>
@@ -53,6 +60,98 @@ void FollowInsideRim(vtkPolyData* inside, vtkPoints* loop) {
   if (closed) OpenPointLoop(loop);
   ReversePoints(loop, true);
   if (closed) ClosePointLoop(loop);
+}
+
+// Whether the loop encloses an area worth the name: its vector area at least 1 % of that of the
+// circle of its length (a path there and back encloses none).
+bool EnclosesAnArea(vtkPoints* loop) {
+  const vtkIdType n = loop->GetNumberOfPoints();
+  if (n < 3) return false;
+  double area[3] = {0, 0, 0}, length = 0, origin[3];
+  loop->GetPoint(0, origin);
+  for (vtkIdType i = 0; i < n; ++i) {
+    double a[3], b[3];
+    loop->GetPoint(i, a);
+    loop->GetPoint((i + 1) % n, b);
+    length += std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
+    for (int k = 0; k < 3; ++k) {
+      a[k] -= origin[k];
+      b[k] -= origin[k];
+    }
+    double c[3];
+    vtkMath::Cross(a, b, c);
+    for (int k = 0; k < 3; ++k) area[k] += c[k] / 2;
+  }
+  return length > 0 && vtkMath::Norm(area) >= 0.01 * length * length / (4 * vtkMath::Pi());
+}
+
+// The part inside the loop where the loop does not cut the model in two: an outline round a
+// hole of the scan (the thin shell round an open scan is then a ring, and the outline runs round
+// it).  The part is taken from the layer the outline lies on (the triangles facing like the
+// surface under the loop), cut along the outline seen along the direction; the rest of that
+// layer is the other part.  False when nothing lies inside.
+bool InsideByProjection(vtkPolyData* mesh, vtkPoints* loop, const float direction[3], vtkPolyData* inside,
+                        vtkPolyData* rest) {
+  auto withNormals = vtkSmartPointer<vtkPolyData>::New();
+  withNormals->ShallowCopy(mesh);
+  vtkDataArray* normals = mesh->GetPointData()->GetNormals();
+  if (!normals || normals->GetNumberOfTuples() != mesh->GetNumberOfPoints()) {
+    withNormals->DeepCopy(mesh);
+    ComputeMeshNormals(withNormals);
+    normals = withNormals->GetPointData()->GetNormals();
+  }
+  if (!normals || !EnclosesAnArea(loop)) return false;
+  // The surface's side under the loop: the mean normal at its points.
+  vtkNew<vtkStaticPointLocator> nearest;
+  nearest->SetDataSet(withNormals);
+  nearest->BuildLocator();
+  double side[3] = {0, 0, 0};
+  for (vtkIdType i = 0; i < loop->GetNumberOfPoints(); ++i) {
+    const double* n = normals->GetTuple3(nearest->FindClosestPoint(loop->GetPoint(i)));
+    for (int a = 0; a < 3; ++a) side[a] += n[a];
+  }
+  // The layer: triangles whose mean point normal agrees with it.
+  vtkNew<vtkCellArray> facing;
+  vtkNew<vtkIdList> cell;
+  for (vtkIdType c = 0; c < withNormals->GetNumberOfCells(); ++c) {
+    withNormals->GetCellPoints(c, cell);
+    if (cell->GetNumberOfIds() != 3) continue;
+    double dot = 0;
+    for (vtkIdType k = 0; k < 3; ++k) {
+      const double* n = normals->GetTuple3(cell->GetId(k));
+      dot += n[0] * side[0] + n[1] * side[1] + n[2] * side[2];
+    }
+    if (dot > 0) facing->InsertNextCell(cell);
+  }
+  vtkNew<vtkPolyData> layer;
+  layer->SetPoints(withNormals->GetPoints());
+  layer->SetPolys(facing);
+  vtkNew<vtkPolyData> polygon;
+  vtkNew<vtkPoints> outline;
+  outline->DeepCopy(loop);
+  if (!IsPointLoopClosed(outline)) ClosePointLoop(outline);
+  polygon->SetPoints(outline);
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(outline->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < outline->GetNumberOfPoints(); ++i) line->InsertCellPoint(i);
+  polygon->SetLines(line);
+  CutMeshByPolygon(layer, polygon, inside, direction, false, 0.0f, false, 0.1f);
+  if (rest) CutMeshByPolygon(layer, polygon, rest, direction, true, 0.0f, false, 0.1f);
+  if (inside->GetNumberOfPolys() == 0) return false;
+  double start[3];
+  loop->GetPoint(0, start);
+  const float startF[3] = {float(start[0]), float(start[1]), float(start[2])};
+  ExtractRegionNearestPoint(inside, inside, startF);
+  return inside->GetNumberOfPolys() > 0;
+}
+
+// The direction the outline is seen along: the undercut direction, else the mean surface
+// normal inside the loop.
+void ProjectionDirection(const xMeshLabel& model, xCutSelection& cut, float direction[3]) {
+  if (xCreateGingivaBaseProgress::UndercutDirectionInMeshFrame(model, direction)) return;
+  double estimated[3];
+  cut.EstimateCutDirection(estimated);
+  for (int a = 0; a < 3; ++a) direction[a] = float(estimated[a]);
 }
 
 }  // namespace
@@ -99,7 +198,11 @@ void xCreateGingivaBaseProgress::Run() {
   // 2. The part inside the loop; the loop then follows its rim.
   vtkNew<vtkPolyData> scratch;
   xCutSelection cut(mesh, insidePart, scratch, loop, 0);
-  cut.CutMeshInsideLoop(false);
+  if (!cut.CutMeshInsideLoop(false)) {
+    float direction[3];
+    ProjectionDirection(*model, cut, direction);
+    InsideByProjection(mesh, loop, direction, insidePart, scratch);
+  }
   CleanMesh(insidePart, insidePart, false, false, false, std::string());
   FollowInsideRim(insidePart, loop);
   emit NotifyProgressUpdate(20);

@@ -5,9 +5,12 @@
 //
 // Run, on the calling thread (a progress-dialog worker):
 //   1. the geodesic loop L on the model's mesh through the contour ids in their order;
-//   2. the model cut inside L (xCutSelection, side test), cleaned, into the inside part; with more
-//      than two loop points L becomes the inside part's rim nearest its first point, turned so
-//      that it runs against the winding of the triangles along it;
+//   2. the model cut inside L (xCutSelection, side test), cleaned, into the inside part; where L
+//      does not cut the model in two (an outline round a hole of an open scan, whose thin shell
+//      is then a ring), the inside part is the layer of the model L lies on cut along L seen
+//      along the undercut direction (or the mean normal inside L), its region at L's start;
+//      with more than two loop points L becomes the inside part's rim nearest its first point,
+//      turned so that it runs against the winding of the triangles along it;
 //   3. the first strip: the offset profile (offset, 10, 10, 10, strip angle) swept along L on the
 //      model's surface normals;
 //   4. the band of the rest of the model within the loop cut value of L appended to the inside
