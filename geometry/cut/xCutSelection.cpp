@@ -484,14 +484,7 @@ void xCutSelection::PickProjectionSeed(vtkPoints* loop, bool seedSide) {
   // The region of the mesh under the loop seen along the direction, its outline drawn in by 0.5,
   // with the signed outline distances (negative inside) as its scalars.
   vtkNew<vtkPolyData> polygon;
-  vtkNew<vtkPoints> outline;
-  outline->DeepCopy(loop);
-  if (!IsPointLoopClosed(outline)) ClosePointLoop(outline);
-  polygon->SetPoints(outline);
-  vtkNew<vtkCellArray> line;
-  line->InsertNextCell(outline->GetNumberOfPoints());
-  for (vtkIdType i = 0; i < outline->GetNumberOfPoints(); ++i) line->InsertCellPoint(i);
-  polygon->SetLines(line);
+  MakeLoopPolygon(loop, polygon);
   vtkNew<vtkPolyData> projected;
   // A shallow copy takes the polygon cut's temporary field, so the caller's point data stays.
   vtkNew<vtkPolyData> source;

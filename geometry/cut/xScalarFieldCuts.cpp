@@ -355,3 +355,15 @@ void SplitTrianglesByBox(vtkPolyData* mesh, double xmin, double xmax, double ymi
     if (side.second.second->GetNumberOfCells() > 0) MergeCoincidentPointsInPlace(target, false);
   }
 }
+
+void MakeLoopPolygon(vtkPoints* loop, vtkPolyData* polygon) {
+  vtkNew<vtkPoints> outline;
+  outline->DeepCopy(loop);
+  if (!IsPointLoopClosed(outline)) ClosePointLoop(outline);
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(outline->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < outline->GetNumberOfPoints(); ++i) line->InsertCellPoint(i);
+  polygon->Initialize();
+  polygon->SetPoints(outline);
+  polygon->SetLines(line);
+}

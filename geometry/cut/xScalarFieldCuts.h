@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class vtkFloatArray;
+class vtkPoints;
 class vtkPolyData;
 class vtkUnsignedCharArray;
 
@@ -27,6 +28,9 @@ void ClipMeshByScalars(vtkPolyData* mesh, vtkPolyData* kept, vtkPolyData* clippe
 void ComputePolygonDistanceScalars(vtkPolyData* mesh, vtkPolyData* polygon, vtkFloatArray* values,
                                    const float direction[3], bool accumulateMin, float margin,
                                    float spacing);
+
+// The polygon the polygon cuts take for a loop of points: the points, closed, as one polyline.
+void MakeLoopPolygon(vtkPoints* loop, vtkPolyData* polygon);
 
 // The part of mesh whose projection along direction lies within the polygon's outline grown by
 // distance (keepOutside false) or the rest (keepOutside true), into target.  With copyAttributes

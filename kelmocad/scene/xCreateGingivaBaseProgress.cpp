@@ -127,14 +127,7 @@ bool InsideByProjection(vtkPolyData* mesh, vtkPoints* loop, const float directio
   layer->SetPoints(withNormals->GetPoints());
   layer->SetPolys(facing);
   vtkNew<vtkPolyData> polygon;
-  vtkNew<vtkPoints> outline;
-  outline->DeepCopy(loop);
-  if (!IsPointLoopClosed(outline)) ClosePointLoop(outline);
-  polygon->SetPoints(outline);
-  vtkNew<vtkCellArray> line;
-  line->InsertNextCell(outline->GetNumberOfPoints());
-  for (vtkIdType i = 0; i < outline->GetNumberOfPoints(); ++i) line->InsertCellPoint(i);
-  polygon->SetLines(line);
+  MakeLoopPolygon(loop, polygon);
   CutMeshByPolygon(layer, polygon, inside, direction, false, 0.0f, false, 0.1f);
   if (rest) CutMeshByPolygon(layer, polygon, rest, direction, true, 0.0f, false, 0.1f);
   if (inside->GetNumberOfPolys() == 0) return false;

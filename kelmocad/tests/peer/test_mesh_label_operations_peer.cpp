@@ -100,8 +100,8 @@ vtkIdType TopmostTriangle(vtkPolyData* mesh) {
   return best;
 }
 
-// The lengths of the mesh's boundary loops, by vtkFeatureEdges and vtkStripper.
-std::vector<double> BoundaryLoopLengths(vtkPolyData* mesh) {
+// The mesh's boundary loops as polylines, by vtkFeatureEdges and vtkStripper.
+vtkSmartPointer<vtkPolyData> BoundaryLoops(vtkPolyData* mesh) {
   vtkNew<vtkFeatureEdges> edges;
   edges->SetInputData(mesh);
   edges->BoundaryEdgesOn();
@@ -112,7 +112,13 @@ std::vector<double> BoundaryLoopLengths(vtkPolyData* mesh) {
   stripper->SetInputConnection(edges->GetOutputPort());
   stripper->JoinContiguousSegmentsOn();
   stripper->Update();
-  vtkPolyData* loops = stripper->GetOutput();
+  vtkSmartPointer<vtkPolyData> loops = stripper->GetOutput();
+  return loops;
+}
+
+// The lengths of the mesh's boundary loops.
+std::vector<double> BoundaryLoopLengths(vtkPolyData* mesh) {
+  vtkSmartPointer<vtkPolyData> loops = BoundaryLoops(mesh);
   std::vector<double> lengths;
   vtkNew<vtkIdList> line;
   for (vtkIdType c = 0; c < loops->GetNumberOfLines(); ++c) {
@@ -292,17 +298,7 @@ TEST_F(MeshLabelOperationsPeer, TheBoundaryIsTheLongestLoopOfVtkFeatureEdgesAndS
   ASSERT_NE(holes, nullptr) << "libcgal-demo's data archive is missing";
   auto label = AddLabel(holes);
 
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(holes);
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOff();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  vtkNew<vtkStripper> stripper;
-  stripper->SetInputConnection(edges->GetOutputPort());
-  stripper->JoinContiguousSegmentsOn();
-  stripper->Update();
-  vtkPolyData* loops = stripper->GetOutput();
+  vtkSmartPointer<vtkPolyData> loops = BoundaryLoops(holes);
   ASSERT_GT(loops->GetNumberOfLines(), 1) << "the fixture has several holes";
   // The longest loop by its length, as a set of points.
   double longest = -1;
