@@ -29,6 +29,7 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
+#include <vtkStaticPointLocator.h>
 #include <vtkTransform.h>
 
 #include <QObject>
@@ -129,6 +130,24 @@ vtkSmartPointer<vtkPolyData> CloseHolesWithinOutline(vtkPolyData* base) {
     loops->GetLines()->GetCellAtId(c, rims.back());
     if (rims.back()->GetNumberOfIds() > rims[longest]->GetNumberOfIds()) longest = rims.size() - 1;
   }
+  // The fans turn like the base's triangles along each rim, so that the seed search reads their
+  // normals on the same side as the base's.
+  base->BuildLinks();
+  auto nearest = vtkSmartPointer<vtkStaticPointLocator>::New();
+  nearest->SetDataSet(base);
+  nearest->BuildLocator();
+  const auto runsWithTheBase = [&](const double a[3], const double b[3]) {
+    const vtkIdType ia = nearest->FindClosestPoint(a), ib = nearest->FindClosestPoint(b);
+    auto cells = vtkSmartPointer<vtkIdList>::New();
+    base->GetCellEdgeNeighbors(-1, ia, ib, cells);
+    if (cells->GetNumberOfIds() == 0) return false;
+    vtkIdType n = 0;
+    const vtkIdType* ids = nullptr;
+    base->GetCellPoints(cells->GetId(0), n, ids);
+    for (vtkIdType k = 0; k < n; ++k)
+      if (ids[k] == ia) return ids[(k + 1) % n] == ib;
+    return false;
+  };
   auto fans = vtkSmartPointer<vtkPolyData>::New();
   auto points = vtkSmartPointer<vtkPoints>::New();
   auto triangles = vtkSmartPointer<vtkCellArray>::New();
@@ -147,8 +166,14 @@ vtkSmartPointer<vtkPolyData> CloseHolesWithinOutline(vtkPolyData* base) {
       for (int a = 0; a < 3; ++a) centre[a] += p[a] / double(n);
     }
     const vtkIdType middle = points->InsertNextPoint(centre);
+    // A base triangle running from rim point 0 to 1 wants the fan to run from 1 to 0.
+    double p0[3], p1[3];
+    points->GetPoint(first, p0);
+    points->GetPoint(first + 1, p1);
+    const bool reversed = runsWithTheBase(p0, p1);
     for (vtkIdType k = 0; k < n; ++k) {
-      const vtkIdType triangle[3] = {first + k, first + (k + 1) % n, middle};
+      const vtkIdType a = first + k, b = first + (k + 1) % n;
+      const vtkIdType triangle[3] = {reversed ? b : a, reversed ? a : b, middle};
       triangles->InsertNextCell(3, triangle);
     }
   }

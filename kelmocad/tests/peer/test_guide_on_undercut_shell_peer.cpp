@@ -86,12 +86,14 @@ class GuideOnUndercutShellPeer : public ::testing::Test {
   }
   void TearDown() override { xKelmoCAD::Instance().StopModule(); }
 
-  // The guide outlined by four clicks round the top of the shell made from `scan`.
-  Guide Outline(vtkPolyData* scan) {
+  // The guide outlined by four clicks round the top of the shell made from `scan`, inserted along
+  // `insertion`.
+  Guide Outline(vtkPolyData* scan, const double insertion[3]) {
     xDocument& document = *xKelmoCAD::Instance().GetDocument();
     auto undercut = vl::cad::MakeUndercutShell(scan, 25, document.NextObjectId(), 0.2, 0.2);
     EXPECT_NE(undercut, nullptr);
     if (!undercut) return {};
+    undercut->SetUndercutDir(insertion);
     document.AddObject(undercut, false);
     vtkNew<vtkPoints> outline;
     for (const double azimuth : {0.0, 90.0, 180.0, 270.0}) {
@@ -145,15 +147,21 @@ class GuideOnUndercutShellPeer : public ::testing::Test {
 }  // namespace
 
 TEST_F(GuideOnUndercutShellPeer, AnOutlineRoundTheTopGivesOnePieceOverItEvenRoundAHole) {
-  const Guide closed = Outline(Dome(0));
-  const Guide holed = Outline(Dome(6));
-  for (const Guide* guide : {&closed, &holed}) {
-    SCOPED_TRACE(guide == &closed ? "closed scan" : "scan open at its top");
-    EXPECT_EQ(guide->parts, 1);
-    EXPECT_EQ(guide->missingInside, 0);
-    EXPECT_EQ(guide->foundOutside, 0);
-  }
-  // The hole (6 degrees, about 31 mm2 of the some 800 under the outline) takes little of it.
+  const double axis[3] = {0, 0, 1}, tilted[3] = {0.5, 0, 1};
+  const Guide closed = Outline(Dome(0), axis);
   EXPECT_GT(closed.volume, 0.0);
-  EXPECT_NEAR(holed.volume / closed.volume, 1.0, 0.15) << holed.volume << " against " << closed.volume;
+  const struct {
+    const char* name;
+    const Guide guide;
+  } cases[] = {{"closed scan", closed},
+               {"scan open at its top", Outline(Dome(6), axis)},
+               {"scan open at its top, inserted at a tilt", Outline(Dome(6), tilted)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.guide.parts, 1);
+    EXPECT_EQ(c.guide.missingInside, 0);
+    EXPECT_EQ(c.guide.foundOutside, 0);
+    // The hole (6 degrees, about 31 mm2 of the some 800 under the outline) takes little of it.
+    EXPECT_NEAR(c.guide.volume / closed.volume, 1.0, 0.15) << c.guide.volume << " against " << closed.volume;
+  }
 }
