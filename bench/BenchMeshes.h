@@ -1,10 +1,14 @@
 #pragma once
-// Generated meshes the benchmarks share, so that each names only the mesh it times.
+// Generated meshes the benchmarks share, so that each names only the mesh it times, and the VTK
+// reference runs that more than one of them is timed against.
+
+#include "BenchTiming.h"
 
 #include <vtkAlgorithm.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
+#include <vtkQuadricDecimation.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
 
@@ -61,5 +65,19 @@ struct SphereMesh {
   bool doublePoints = false;
   bool keepPointData = true;
 };
+
+// The reference of a simplification: vtkQuadricDecimation of `mesh` removing the share
+// `reduction` of its triangles.  Only Update is timed, as the other side times only its own
+// decimation; `triangles` gets the output's triangle count, to check both did the same work.
+inline double TimedQuadricDecimation(vtkPolyData* mesh, double reduction, vtkIdType& triangles) {
+  vtkNew<vtkQuadricDecimation> decimate;
+  decimate->SetInputData(mesh);
+  decimate->SetTargetReduction(reduction);
+  const auto start = benchtiming::Clock::now();
+  decimate->Update();
+  const double seconds = benchtiming::Seconds(start, benchtiming::Clock::now());
+  triangles = decimate->GetOutput()->GetNumberOfPolys();
+  return seconds;
+}
 
 }  // namespace benchmeshes

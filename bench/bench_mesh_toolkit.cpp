@@ -18,7 +18,6 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyDataNormals.h>
-#include <vtkQuadricDecimation.h>
 #include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
 #include <vtkStaticCleanPolyData.h>
@@ -138,16 +137,7 @@ void BM_DecimateMesh(benchmark::State& state) {
         oursTriangles = target->GetNumberOfPolys();
         return s;
       },
-      [&] {
-        vtkNew<vtkQuadricDecimation> decimate;
-        decimate->SetInputData(mesh);
-        decimate->SetTargetReduction(0.9);
-        const auto start = Clock::now();
-        decimate->Update();
-        const double s = Seconds(start, Clock::now());
-        referenceTriangles = decimate->GetOutput()->GetNumberOfPolys();
-        return s;
-      },
+      [&] { return benchmeshes::TimedQuadricDecimation(mesh, 0.9, referenceTriangles); },
       ours, reference);
   benchtiming::ReportRatio(state, ours, reference);
   state.counters["triangles"] = double(oursTriangles);

@@ -18,9 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <vtkNew.h>
 #include <vtkPolyData.h>
-#include <vtkQuadricDecimation.h>
 #include <vtkSmartPointer.h>
 
 #include <vector>
@@ -49,16 +47,7 @@ void BM_SimplifyMeshLabel(benchmark::State& state) {
         oursTriangles = world->GetNumberOfPolys();
         return s;
       },
-      [&] {
-        vtkNew<vtkQuadricDecimation> decimate;
-        decimate->SetInputData(mesh);
-        decimate->SetTargetReduction(0.5);
-        const auto start = Clock::now();
-        decimate->Update();
-        const double s = Seconds(start, Clock::now());
-        referenceTriangles = decimate->GetOutput()->GetNumberOfPolys();
-        return s;
-      },
+      [&] { return benchmeshes::TimedQuadricDecimation(mesh, 0.5, referenceTriangles); },
       ours, reference);
   benchtiming::ReportRatio(state, ours, reference);
   state.counters["triangles"] = double(oursTriangles);

@@ -3,6 +3,7 @@
 // series is a ball of bone in air, so the file must be one closed surface around the ball's
 // volume.
 
+#include "MeshChecks.h"
 #include "TestSupport.h"
 
 #include "GlobalSettings.h"
@@ -20,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <vtkCleanPolyData.h>
-#include <vtkFeatureEdges.h>
 #include <vtkMassProperties.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
@@ -127,14 +127,8 @@ TEST(CreateStlRun, ListedSeriesBecomesAClosedSurfaceAtTheOutputPath) {
 
   const auto surface = ReadSurface(output);
   ASSERT_GT(surface->GetNumberOfPolys(), 100);
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(surface);
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOn();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->Update();
-  EXPECT_EQ(edges->GetOutput()->GetNumberOfLines(), 0);  // closed, every edge between two triangles
+  // Closed, every edge between two triangles.
+  EXPECT_EQ(vltest::OpenEdgeCount(surface, vltest::kWithNonManifold), 0);
 
   // Millimetres, around the ball: its volume within a voxel of radius, its box about the ball's.
   vtkNew<vtkMassProperties> mass;

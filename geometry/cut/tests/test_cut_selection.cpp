@@ -1,5 +1,6 @@
 // Cutting a mesh inside a loop: which piece is inside for each cut kind, and bad loops.
 
+#include "MeshChecks.h"
 #include "xCutSelection.h"
 #include "xGeometryLog.h"
 #include "xPolyData.h"
@@ -7,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vtkFeatureEdges.h>
 #include <vtkFloatArray.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
@@ -238,14 +238,7 @@ TEST(CutSelection, RibbonStandsAcrossTheSurfaceAlongTheLoopAsAClosedBand) {
   }
   EXPECT_EQ(inside, 64);
   // A band: every edge is shared by two triangles but those of its two rims, one per point.
-  vtkNew<vtkFeatureEdges> rims;
-  rims->SetInputData(ribbon);
-  rims->BoundaryEdgesOn();
-  rims->NonManifoldEdgesOn();
-  rims->FeatureEdgesOff();
-  rims->ManifoldEdgesOff();
-  rims->Update();
-  EXPECT_EQ(rims->GetOutput()->GetNumberOfLines(), 2 * 64);
+  EXPECT_EQ(vltest::OpenEdgeCount(ribbon, vltest::kWithNonManifold), 2 * 64);
 
   vtkNew<vtkPoints> two;
   two->InsertNextPoint(10, 0, 0);

@@ -2,6 +2,7 @@
 // with and without locked points, Jacobi smoothing, and the surface spanned by a ring of
 // oriented points.
 
+#include "MeshChecks.h"
 #include "TMeshBoolean.h"
 #include "xIsotropicRemeshing.h"
 #include "xMeshRepair.h"
@@ -12,7 +13,6 @@
 #include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
 #include <vtkCleanPolyData.h>
-#include <vtkFeatureEdges.h>
 #include <vtkFloatArray.h>
 #include <vtkIdList.h>
 #include <vtkMassProperties.h>
@@ -58,17 +58,6 @@ vtkSmartPointer<vtkPolyData> OpenSphere(int resolution) {
   }
   sphere->SetPolys(polys);
   return sphere;
-}
-
-vtkIdType OpenEdges(vtkPolyData* mesh) {
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOn();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->Update();
-  return edges->GetOutput()->GetNumberOfLines();
 }
 
 double Volume(vtkPolyData* mesh) {
@@ -117,17 +106,17 @@ TEST(RepairMesh, SmallBodiesGoAndTheLargestStays) {
 
 TEST(RepairMesh, HolesBelowTheLimitAreFilledAndAnOpenMeshIsReportedUnfixed) {
   vtkSmartPointer<vtkPolyData> open = OpenSphere(30);
-  ASSERT_EQ(OpenEdges(open), 30);
+  ASSERT_EQ(vltest::OpenEdgeCount(open, vltest::kWithNonManifold), 30);
   Logged limited;
   vtkNew<vtkPolyData> out;
   EXPECT_FALSE(RepairMesh(open, 20, out, false, true, limited.Sink()));
   EXPECT_EQ(limited.lines, (std::vector<std::string>{"Patching holes...", "Could not fix everything."}));
-  EXPECT_EQ(OpenEdges(out), 30);
+  EXPECT_EQ(vltest::OpenEdgeCount(out, vltest::kWithNonManifold), 30);
 
   Logged all;
   EXPECT_TRUE(RepairMeshB(open, out, false, true, all.Sink()));
   EXPECT_EQ(all.lines, (std::vector<std::string>{"Patching holes...", "Fixing degeneracies and intersections..."}));
-  EXPECT_EQ(OpenEdges(out), 0);
+  EXPECT_EQ(vltest::OpenEdgeCount(out, vltest::kWithNonManifold), 0);
   const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(out);
   EXPECT_TRUE(info.boundsVolume) << info.message;
   // The faired patch bulges like the cap it replaces, close to the whole sphere's volume.
@@ -210,7 +199,7 @@ TEST(RemeshWithOpenMeshLocked, LockedPointsSurviveWhereTheyWereAndTheRestIsRemes
     if (wanted.count(key)) found.insert(key);
   }
   EXPECT_EQ(found.size(), wanted.size());
-  EXPECT_EQ(OpenEdges(out), 0);
+  EXPECT_EQ(vltest::OpenEdgeCount(out, vltest::kWithNonManifold), 0);
 }
 
 TEST(LaplaceSmoothOpenMesh, AClosedMeshShrinksAnOpenOnesBorderStaysAndZeroOnlyConverts) {
@@ -266,7 +255,7 @@ TEST(PoissonReconstructDefault, ARingOfOrientedPointsGivesAFairSurfaceFacingThei
     vtkNew<vtkPolyData> out;
     ASSERT_TRUE(PoissonReconstructDefault(ring, out));
     EXPECT_GT(out->GetNumberOfPoints(), count);  // refined inside
-    EXPECT_EQ(OpenEdges(out), count);            // the ring is its rim
+    EXPECT_EQ(vltest::OpenEdgeCount(out, vltest::kWithNonManifold), count);  // the ring is its rim
     double area = 0;
     vtkNew<vtkIdList> ids;
     for (vtkIdType c = 0; c < out->GetNumberOfPolys(); ++c) {

@@ -1,6 +1,7 @@
 // Remeshing with a locked rim and boundary-fixed smoothing: the rim comes back point for point,
 // interior edges near the target, and the disk that closes a loop meets the mesh along it.
 
+#include "MeshChecks.h"
 #include "xIsotropicRemeshing.h"
 #include "xLoopSurfaces.h"
 #include "xMeshCleaning.h"
@@ -12,7 +13,6 @@
 
 #include <vtkCellArray.h>
 #include <vtkCylinderSource.h>
-#include <vtkFeatureEdges.h>
 #include <vtkIdList.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
@@ -53,17 +53,6 @@ std::set<FloatPoint> RimPoints(vtkPolyData* mesh) {
   return out;
 }
 
-vtkIdType OpenEdges(vtkPolyData* mesh) {
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOn();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->Update();
-  return edges->GetOutput()->GetNumberOfLines();
-}
-
 // Mean length of the edges between two interior points.
 double MeanInteriorEdge(vtkPolyData* mesh) {
   std::vector<std::uint8_t> rim;
@@ -93,7 +82,7 @@ TEST(RemeshAndSmooth, LockedRimStaysBitForBitAndInteriorMeetsTheTarget) {
   vtkNew<xPolyData> out;
   RemeshAndSmooth(disk, 0.3, 10, out, true);
   EXPECT_EQ(RimPoints(out), rim);
-  EXPECT_EQ(OpenEdges(out), 120);
+  EXPECT_EQ(vltest::OpenEdgeCount(out, vltest::kWithNonManifold), 120);
   EXPECT_NEAR(MeanInteriorEdge(out), 0.3, 0.3 * 0.2);
   EXPECT_GT(out->GetNumberOfPolys(), 500);
 }
@@ -150,7 +139,7 @@ TEST(RemeshAndSmooth, LoopLinesAreFilledFlatThenRemeshed) {
   vtkNew<xPolyData> out;
   RemeshAndSmooth(loop, 0.3, 5, out, true);
   EXPECT_EQ(RimPoints(out), expected);
-  EXPECT_EQ(OpenEdges(out), 80);
+  EXPECT_EQ(vltest::OpenEdgeCount(out, vltest::kWithNonManifold), 80);
   EXPECT_NEAR(MeanInteriorEdge(out), 0.3, 0.3 * 0.2);
 }
 
@@ -185,7 +174,7 @@ TEST(CloseLoopWithDisk, ClosesTheTubeEnd) {
   triangles->Update();
   vtkNew<xPolyData> tube;
   CleanMesh(triangles->GetOutput(), tube, false, false, false, "");
-  ASSERT_EQ(OpenEdges(tube), 80);
+  ASSERT_EQ(vltest::OpenEdgeCount(tube, vltest::kWithNonManifold), 80);
   vtkNew<vtkPoints> loop;
   loop->SetDataTypeToFloat();
   for (vtkIdType i = 0; i < tube->GetNumberOfPoints(); ++i) {
@@ -206,7 +195,7 @@ TEST(CloseLoopWithDisk, ClosesTheTubeEnd) {
   for (const auto& e : byAngle) ordered->InsertNextPoint(loop->GetPoint(e.second));
   ASSERT_EQ(ordered->GetNumberOfPoints(), 40);
   CloseLoopWithDisk(ordered, tube, 5, 50);
-  EXPECT_EQ(OpenEdges(tube), 40);
+  EXPECT_EQ(vltest::OpenEdgeCount(tube, vltest::kWithNonManifold), 40);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Subdivision: no edge over the limit, the area kept, fine meshes left alone, and the filter's
 // defaults and clamped edge-length setter.
 
+#include "MeshChecks.h"
 #include "xAdaptiveSubdivisionFilter.h"
 #include "xMeshSubdivision.h"
 #include "xPolyData.h"
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <vtkCellArray.h>
-#include <vtkFeatureEdges.h>
 #include <vtkIdList.h>
 #include <vtkMassProperties.h>
 #include <vtkMath.h>
@@ -214,14 +214,7 @@ TEST(xAdaptiveSubdivisionFilter, SharedEdgesShareTheirMidpointAndTheTriangleLimi
   auto limited = Subdivide(equilateral, 0.5, VTK_ID_MAX, 12);
   EXPECT_EQ(limited->GetNumberOfPolys(), 4);
   EXPECT_EQ(limited->GetNumberOfPoints(), 6) << "no points of the dropped pass";
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(limited);
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOff();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->Update();
-  EXPECT_EQ(edges->GetOutput()->GetNumberOfLines(), 6) << "only the outer border";
+  EXPECT_EQ(vltest::OpenEdgeCount(limited), 6) << "only the outer border";
   // Exactly at the limit the pass is whole and kept (4 + 16 = 20 emitted).
   EXPECT_EQ(Subdivide(equilateral, 0.5, 2, 20)->GetNumberOfPolys(), 16);
 
@@ -298,14 +291,7 @@ TEST(xAdaptiveSubdivisionFilter, MaskedPointsKeepTheirEdgesAndTheMeshStaysClosed
     }
   }
   EXPECT_EQ(originalPoleEdges, 2 * 12);
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(out);
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOn();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->Update();
-  EXPECT_EQ(edges->GetOutput()->GetNumberOfLines(), 0);
+  EXPECT_EQ(vltest::OpenEdgeCount(out, vltest::kWithNonManifold), 0);
   EXPECT_NEAR(Area(out), Area(input), 1e-6 * Area(input));
 }
 

@@ -2,6 +2,7 @@
 // moves weight-1 points by the translation) and the boundary pulled onto a curve, with the
 // refusals of a zero fall-off and of sizes that do not match.
 
+#include "MeshChecks.h"
 #include "xCageDeformation.h"
 #include "xMeanValueCageDeformer.h"
 #include "xMeshCleaning.h"
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <vtkCellArray.h>
-#include <vtkFeatureEdges.h>
 #include <vtkFloatArray.h>
 #include <vtkIdList.h>
 #include <vtkLine.h>
@@ -118,14 +118,7 @@ TEST(BuildLoopToLoopCage, ClosedTubeOfTheSelectedRings) {
     ASSERT_TRUE(BuildLoopToLoopCage(a, b, 8, 6, k.rings, k.keepFirst, cage));
     EXPECT_EQ(cage->GetNumberOfPoints(), 2 + 8 * k.G);
     EXPECT_EQ(cage->GetNumberOfPolys(), 2 * k.G * 8);
-    vtkNew<vtkFeatureEdges> edges;
-    edges->SetInputData(cage);
-    edges->BoundaryEdgesOn();
-    edges->NonManifoldEdgesOn();
-    edges->FeatureEdgesOff();
-    edges->ManifoldEdgesOff();
-    edges->Update();
-    EXPECT_EQ(edges->GetOutput()->GetNumberOfLines(), 0);
+    EXPECT_EQ(vltest::OpenEdgeCount(cage, vltest::kWithNonManifold), 0);
     double last[3], far[3];
     cage->GetPoint(2 + 3 * k.G + k.G - 1, last);
     b->GetPoint(3, far);

@@ -1,6 +1,7 @@
 // Surfaces from loops: fans to the centroid, flat triangulations carried back onto the loops,
 // extrusions of rims and refinement along a loop, measured with VTK's own filters.
 
+#include "MeshChecks.h"
 #include "xLoopPrisms.h"
 #include "xLoopSurfaces.h"
 #include "xMeshCleaning.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <vtkCellArray.h>
-#include <vtkFeatureEdges.h>
 #include <vtkIdList.h>
 #include <vtkMassProperties.h>
 #include <vtkMath.h>
@@ -73,17 +73,6 @@ vtkSmartPointer<xPolyData> Hemisphere(double radius, int resolution) {
   auto mesh = vtkSmartPointer<xPolyData>::New();
   CopyMesh(sphere->GetOutput(), mesh, false, false);
   return mesh;
-}
-
-vtkIdType BoundaryEdgeCount(vtkPolyData* mesh) {
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->BoundaryEdgesOn();
-  edges->FeatureEdgesOff();
-  edges->NonManifoldEdgesOn();
-  edges->ManifoldEdgesOff();
-  edges->Update();
-  return edges->GetOutput()->GetNumberOfLines();
 }
 
 TEST(FillLoopToCentroid, RingsCountsAndArea) {
@@ -191,7 +180,7 @@ TEST(ExtrudeBoundary, ClosedMeshUnchangedOpenMeshGetsAWall) {
   double bounds[6];
   cup->GetBounds(bounds);
   EXPECT_NEAR(bounds[4], -3.0, 1e-5);
-  EXPECT_EQ(BoundaryEdgeCount(cup), 16);  // the new rim only
+  EXPECT_EQ(vltest::OpenEdgeCount(cup, vltest::kWithNonManifold), 16);  // the new rim only
 }
 
 TEST(RefineMeshAlongLoop, LongSegmentsSplitAndShortOnesLeaveTheMesh) {
@@ -256,7 +245,7 @@ TEST(LoopPrisms, LowReferenceGivesTheDiskAloneAndOffsetWidens) {
   EXPECT_NEAR(bounds[1], 6.0, 1e-5);
   EXPECT_NEAR(bounds[5], 3.0, 1e-5);
   EXPECT_NEAR(bounds[4], 1.0, 1e-5);
-  EXPECT_EQ(BoundaryEdgeCount(cup), 24);
+  EXPECT_EQ(vltest::OpenEdgeCount(cup, vltest::kWithNonManifold), 24);
 
   vtkNew<xPolyData> through;
   BuildLoopPrismThrough(reference, loop, up, through);
@@ -279,7 +268,7 @@ TEST(CapBoundaryLoops, ClosedMeshUnchangedCupClosed) {
   CapBoundaryLoops(cup, up, cup);
   EXPECT_EQ(cup->GetNumberOfPolys(), triangles + 20);
   EXPECT_EQ(cup->GetNumberOfPoints(), points + 1);
-  EXPECT_EQ(BoundaryEdgeCount(cup), 0);
+  EXPECT_EQ(vltest::OpenEdgeCount(cup, vltest::kWithNonManifold), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Copying, cleaning, boundary loops and point merging, judged where possible by VTK's own
 // filters (vtkFeatureEdges with vtkStripper, vtkStaticCleanPolyData).
 
+#include "MeshChecks.h"
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
 #include "xMeshFilterRunner.h"
@@ -14,7 +15,6 @@
 #include <vtkCallbackCommand.h>
 #include <vtkCellArray.h>
 #include <vtkCellData.h>
-#include <vtkFeatureEdges.h>
 #include <vtkFloatArray.h>
 #include <vtkIdList.h>
 #include <vtkNew.h>
@@ -24,7 +24,6 @@
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
 #include <vtkStaticCleanPolyData.h>
-#include <vtkStripper.h>
 #include <vtkTriangleFilter.h>
 #include <vtkUnsignedCharArray.h>
 
@@ -230,21 +229,12 @@ TEST(xMeshCleaningTest, BoundaryLoopsAgreeWithFeatureEdgesAndStripper) {
   grid->SetPolys(holed);
   ExtractBoundaryLoops(grid, loops);
 
-  vtkNew<vtkFeatureEdges> features;
-  features->SetInputData(grid);
-  features->BoundaryEdgesOn();
-  features->FeatureEdgesOff();
-  features->ManifoldEdgesOff();
-  features->NonManifoldEdgesOff();
-  vtkNew<vtkStripper> stripper;
-  stripper->SetInputConnection(features->GetOutputPort());
-  stripper->JoinContiguousSegmentsOn();
-  stripper->Update();
-  EXPECT_EQ(loops->GetNumberOfLines(), stripper->GetOutput()->GetNumberOfLines());
+  const vtkSmartPointer<vtkPolyData> reference = vltest::BoundaryLoops(grid);
+  EXPECT_EQ(loops->GetNumberOfLines(), reference->GetNumberOfLines());
   EXPECT_EQ(loops->GetNumberOfLines(), 2);
   EXPECT_EQ(loops->GetNumberOfPoints(), 48 + 16);
   EXPECT_EQ(loops->GetLines()->GetNumberOfConnectivityIds(),
-            stripper->GetOutput()->GetLines()->GetNumberOfConnectivityIds());
+            reference->GetLines()->GetNumberOfConnectivityIds());
 }
 
 TEST(xMeshCleaningTest, CopyPointArray) {

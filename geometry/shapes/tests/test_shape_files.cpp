@@ -3,6 +3,7 @@
 // paths give an empty mesh.  The reader's choice by ending, STL files as sewn solids, and
 // empty, truncated or foreign files in every format (a null shape and a log line).
 
+#include "MeshChecks.h"
 #include "ReadShapeFile.h"
 #include "ReadStlAsSolid.h"
 #include "ShapeFileToMesh.h"
@@ -20,7 +21,6 @@
 
 #include <vtkCellArray.h>
 #include <vtkCleanPolyData.h>
-#include <vtkFeatureEdges.h>
 #include <vtkIdList.h>
 #include <vtkMassProperties.h>
 #include <vtkMath.h>
@@ -96,14 +96,8 @@ TEST(ShapeFileToMesh, UnitCubesFromEveryFormatAndWriter) {
     // integral is positive only when every face points outwards).
     vtkNew<vtkCleanPolyData> merged;
     merged->SetInputData(faces);
-    vtkNew<vtkFeatureEdges> borders;
-    borders->SetInputConnection(merged->GetOutputPort());
-    borders->BoundaryEdgesOn();
-    borders->NonManifoldEdgesOn();
-    borders->FeatureEdgesOff();
-    borders->ManifoldEdgesOff();
-    borders->Update();
-    EXPECT_EQ(borders->GetOutput()->GetNumberOfLines(), 0);
+    merged->Update();
+    EXPECT_EQ(vltest::OpenEdgeCount(merged->GetOutput(), vltest::kWithNonManifold), 0);
     EXPECT_NEAR(mass->GetVolume(), 1.0, 1e-9);
 
     if (std::string(name).find(".stl") != std::string::npos) continue;  // triangles, no edges

@@ -3,6 +3,7 @@
 // oriented, volume against the closed form).
 
 #include "AdmeshReport.h"
+#include "MeshChecks.h"
 #include "xCutSelection.h"
 #include "xMeshClipping.h"
 #include "xPolyData.h"
@@ -54,17 +55,12 @@ double Area(vtkPolyData* mesh) {
 
 // Connected rims: boundary edges only, counted as connected regions.
 int RimCount(vtkPolyData* mesh) {
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->BoundaryEdgesOn();
-  edges->FeatureEdgesOff();
-  edges->NonManifoldEdgesOff();
-  edges->ManifoldEdgesOff();
+  const vtkSmartPointer<vtkPolyData> edges = vltest::BoundaryEdges(mesh);
   vtkNew<vtkPolyDataConnectivityFilter> regions;
-  regions->SetInputConnection(edges->GetOutputPort());
+  regions->SetInputData(edges);
   regions->SetExtractionModeToAllRegions();
   regions->Update();
-  return edges->GetOutput()->GetNumberOfLines() == 0 ? 0 : regions->GetNumberOfExtractedRegions();
+  return edges->GetNumberOfLines() == 0 ? 0 : regions->GetNumberOfExtractedRegions();
 }
 
 int NonManifoldEdges(vtkPolyData* mesh) {

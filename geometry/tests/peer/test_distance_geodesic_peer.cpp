@@ -2,6 +2,7 @@
 // VTK's implicit poly-data distance, CGAL's side-of-mesh test, VTK's Dijkstra path, VTK's feature
 // edges and admesh.
 
+#include "MeshChecks.h"
 #include "xDistanceMap.h"
 #include "xGraphDistance.h"
 #include "xInsideFlags.h"
@@ -18,7 +19,6 @@
 #include <vtkCubeSource.h>
 #include <vtkDoubleArray.h>
 #include <vtkDijkstraGraphGeodesicPath.h>
-#include <vtkFeatureEdges.h>
 #include <vtkIdTypeArray.h>
 #include <vtkImageData.h>
 #include <vtkImplicitPolyDataDistance.h>
@@ -95,17 +95,6 @@ vtkSmartPointer<vtkImageData> Grid(int n, double lo, double hi) {
   grid->SetDimensions(n, n, n);
   grid->AllocateScalars(VTK_DOUBLE, 1);
   return grid;
-}
-
-vtkIdType BoundaryAndNonManifoldEdges(vtkPolyData* mesh) {
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOn();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->Update();
-  return edges->GetOutput()->GetNumberOfCells();
 }
 
 }  // namespace
@@ -193,7 +182,7 @@ TEST(xDistanceGeodesicPeer, SplitsKeepAClosedMeshClosed) {
   const double area = before->GetSurfaceArea(), volume = before->GetVolume();
   std::vector<std::uint8_t> mask;
   SplitLongEdges(box, mask, nullptr, 0.5f, 8);
-  EXPECT_EQ(BoundaryAndNonManifoldEdges(box), 0);
+  EXPECT_EQ(vltest::BoundaryEdges(box, vltest::kWithNonManifold)->GetNumberOfCells(), 0);
   vtkNew<vtkMassProperties> after;
   after->SetInputData(box);
   after->Update();

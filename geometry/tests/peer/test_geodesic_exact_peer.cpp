@@ -1,6 +1,7 @@
 // The fast-marching distances and paths on real scanned meshes (Debian's libcgal-demo data),
 // judged by CGAL's exact surface shortest paths.
 
+#include "MeshChecks.h"
 #include "vtkFastMarchingGeodesicDistance.h"
 #include "vtkFastMarchingGeodesicPath.h"
 #include "vtkSelectPolyData2.h"
@@ -19,7 +20,6 @@
 #include <vtkCellArray.h>
 #include <vtkClipPolyData.h>
 #include <vtkDoubleArray.h>
-#include <vtkFeatureEdges.h>
 #include <vtkLine.h>
 #include <vtkMassProperties.h>
 #include <vtkPolyDataNormals.h>
@@ -216,14 +216,7 @@ TEST(GeodesicExactPeer, RegionCutOfAScanHasItsBorderOnTheLoop) {
   area->Update();
   EXPECT_GT(area->GetSurfaceArea(), 0.5 * vtkMath::Pi() * radius * radius);
   EXPECT_LT(area->GetSurfaceArea(), 2.0 * vtkMath::Pi() * radius * radius);
-  vtkNew<vtkFeatureEdges> border;
-  border->SetInputConnection(clip->GetOutputPort());
-  border->BoundaryEdgesOn();
-  border->FeatureEdgesOff();
-  border->NonManifoldEdgesOff();
-  border->ManifoldEdgesOff();
-  border->Update();
-  vtkPolyData* rim = border->GetOutput();
+  const vtkSmartPointer<vtkPolyData> rim = vltest::BoundaryEdges(clip->GetOutput());
   ASSERT_GT(rim->GetNumberOfPoints(), 20);
   double worst = 0.0;
   for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) {

@@ -1,6 +1,7 @@
 // Box clipping and rim picking on real scanned meshes from Debian's libcgal-demo data, judged by
 // VTK's vtkMassProperties (areas) and vtkFeatureEdges with vtkPolyDataConnectivityFilter (rims).
 
+#include "MeshChecks.h"
 #include "xArchivedMeshes.h"
 #include "xMeshClipping.h"
 #include "xPolyData.h"
@@ -12,7 +13,6 @@
 
 #include <vtkCellArray.h>
 #include <vtkDataArray.h>
-#include <vtkFeatureEdges.h>
 #include <vtkMassProperties.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -68,14 +68,8 @@ TEST(RealMeshCutsPeer, NearestRimOfEachHole) {
   QTemporaryDir dir;
   auto mesh = ReadArchivedOff<xPolyData>(dir, "elephant-with-holes.off");
   ASSERT_TRUE(mesh) << "libcgal-demo's data archive is needed";
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->BoundaryEdgesOn();
-  edges->FeatureEdgesOff();
-  edges->NonManifoldEdgesOff();
-  edges->ManifoldEdgesOff();
   vtkNew<vtkPolyDataConnectivityFilter> rims;
-  rims->SetInputConnection(edges->GetOutputPort());
+  rims->SetInputData(vltest::BoundaryEdges(mesh));
   rims->SetExtractionModeToAllRegions();
   rims->ColorRegionsOn();
   rims->Update();

@@ -1,11 +1,11 @@
 // Poisson reconstruction of a sampled sphere, judged by VTK's boundary edges and surface area.
 
+#include "MeshChecks.h"
 #include "xPoissonParams.h"
 #include "xPoissonReconstruct.h"
 
 #include <gtest/gtest.h>
 
-#include <vtkFeatureEdges.h>
 #include <vtkFloatArray.h>
 #include <vtkMassProperties.h>
 #include <vtkNew.h>
@@ -44,14 +44,7 @@ TEST(xPoissonReconstructPeer, SphereScanGivesAClosedSphere) {
   ASSERT_TRUE(PoissonReconstruct(scan, params, out));
   ASSERT_GT(out->GetNumberOfPolys(), 100);
 
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(out);
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOn();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->Update();
-  EXPECT_EQ(edges->GetOutput()->GetNumberOfCells(), 0);
+  EXPECT_EQ(vltest::BoundaryEdges(out, vltest::kWithNonManifold)->GetNumberOfCells(), 0);
 
   vtkNew<vtkMassProperties> mass;
   mass->SetInputData(out);

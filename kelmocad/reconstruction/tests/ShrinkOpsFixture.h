@@ -8,6 +8,7 @@
 // bottom.
 
 #include "../../core/tests/CADRuntimeFixture.h"
+#include "MeshChecks.h"
 #include "TestSupport.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xMarginLine.h"
@@ -15,7 +16,6 @@
 #include "xToothInfo.h"
 
 #include <vtkCellArray.h>
-#include <vtkFeatureEdges.h>
 #include <vtkMassProperties.h>
 #include <vtkNew.h>
 #include <vtkPlaneSource.h>
@@ -101,14 +101,7 @@ inline vtkSmartPointer<vtkPolyData> Gum() {
 }
 
 inline vtkIdType BoundaryEdgeCount(vtkPolyData* mesh) {
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->BoundaryEdgesOn();
-  edges->FeatureEdgesOff();
-  edges->NonManifoldEdgesOn();
-  edges->ManifoldEdgesOff();
-  edges->Update();
-  return edges->GetOutput()->GetNumberOfCells();
+  return vltest::BoundaryEdges(mesh, vltest::kWithNonManifold)->GetNumberOfCells();
 }
 
 inline double Area(vtkPolyData* mesh) {

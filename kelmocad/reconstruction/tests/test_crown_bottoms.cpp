@@ -5,6 +5,7 @@
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
 #include "CrownBottomFixtures.h"
+#include "MeshChecks.h"
 #include "RecordProjectIO.h"
 #include "TestSupport.h"
 #include "xCrownBottomGeometry.h"
@@ -21,7 +22,6 @@
 
 #include <tbb/global_control.h>
 
-#include <vtkFeatureEdges.h>
 #include <vtkMassProperties.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -46,17 +46,6 @@ int ToothIdOf(const xCrownBridgeReconstruction& r, const char* fdi) {
   for (const auto& tooth : r.GetTeeth())
     if (tooth->GetFDIName() == QLatin1String(fdi)) return tooth->GetId();
   return -1;
-}
-
-vtkIdType OpenEdgeCount(vtkPolyData* mesh) {
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOff();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->Update();
-  return edges->GetOutput()->GetNumberOfLines();
 }
 
 std::vector<float> PointValues(vtkPolyData* mesh) {
@@ -252,7 +241,7 @@ TEST(CrownBottoms, StepsToPlacedTeethMakeTheObjectsWithTheirKindsNamesAndIds) {
       EXPECT_DOUBLE_EQ(object->GetOpacity(), 0.5);
       vtkNew<vtkPolyData> shell;
       object->GetWorldMesh(shell);
-      EXPECT_EQ(OpenEdgeCount(shell), 0) << "the minimal thickness is a closed shell";
+      EXPECT_EQ(vltest::OpenEdgeCount(shell), 0) << "the minimal thickness is a closed shell";
       vtkNew<vtkPolyData> inner;
       f.Object(bottom->CreatedId)->GetWorldMesh(inner);
       vtkNew<vtkMassProperties> innerArea;
@@ -549,7 +538,7 @@ TEST(CrownBottoms, MergeClosesTheCrownOnItsBottomAndSkipsLostObjects) {
   ASSERT_EQ(f.r.CrownMergedId.size(), 2u);
 
   xCrownBottom* bottom = f.r.GetCrownBottom(id11);
-  EXPECT_EQ(OpenEdgeCount(bottom->CrownMergedMesh), 0) << "crown part, bottom and band close up";
+  EXPECT_EQ(vltest::OpenEdgeCount(bottom->CrownMergedMesh), 0) << "crown part, bottom and band close up";
   double bounds[6];
   bottom->CrownMergeMesh->GetBounds(bounds);
   EXPECT_NEAR(bounds[4], 0.05, 0.02) << "the crown is kept from the stitching offset above the rim";
@@ -625,7 +614,7 @@ TEST(CrownBottoms, ClosingByUnionKeepsTheCrownWhenTheUnionFails) {
   xCrownBottom* bottom = f.r.GetCrownBottom(ToothIdOf(f.r, "11"));
   xMeshLabel* merged = bottom->GetMergedMesh();
   ASSERT_NE(merged, nullptr);
-  ASSERT_EQ(OpenEdgeCount(bottom->CrownMergedMesh), 0);
+  ASSERT_EQ(vltest::OpenEdgeCount(bottom->CrownMergedMesh), 0);
 
   // A closed crown unites with the kept merged mesh.
   merged->SetMesh(SphereMesh(2, 24), false);

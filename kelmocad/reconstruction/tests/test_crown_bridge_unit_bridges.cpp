@@ -3,12 +3,12 @@
 // change nothing.
 
 #include "BridgeFixture.h"
+#include "MeshChecks.h"
 #include "xPrimitiveMeshes.h"
 #include "xUndoManager.h"
 
 #include <gtest/gtest.h>
 
-#include <vtkFeatureEdges.h>
 #include <vtkMatrix4x4.h>
 #include <vtkPolyDataConnectivityFilter.h>
 
@@ -26,18 +26,12 @@ std::vector<QString> Names(const BridgeFixture& f, const std::vector<std::int32_
 bool IsOneClosedBody(const xMeshLabel& label) {
   vtkNew<vtkPolyData> world;
   label.GetWorldMesh(world);
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(world);
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOn();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->Update();
   vtkNew<vtkPolyDataConnectivityFilter> parts;
   parts->SetInputData(world);
   parts->SetExtractionModeToAllRegions();
   parts->Update();
-  return edges->GetOutput()->GetNumberOfCells() == 0 && parts->GetNumberOfExtractedRegions() == 1;
+  return vltest::BoundaryEdges(world, vltest::kWithNonManifold)->GetNumberOfCells() == 0 &&
+         parts->GetNumberOfExtractedRegions() == 1;
 }
 
 double BallVolume() {

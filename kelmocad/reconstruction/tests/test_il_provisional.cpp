@@ -8,6 +8,7 @@
 #include "../../core/tests/TestLog.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
 #include "ILProvisionalJaw.h"
+#include "MeshChecks.h"
 #include "MessageSink.h"
 #include "RecordProjectIO.h"
 #include "TestSupport.h"
@@ -27,7 +28,6 @@
 
 #include <vtkCleanPolyData.h>
 #include <vtkClipPolyData.h>
-#include <vtkFeatureEdges.h>
 #include <vtkPlane.h>
 #include <vtkDistancePolyDataFilter.h>
 #include <vtkPointData.h>
@@ -493,14 +493,7 @@ TEST(ILProvisionalWaxup, AnOpenScanIsClosedAndLoggedAClosedOneTakenAsItIs) {
     xMeshLabel* volume = jaw.r->GetWaxupVolume();
     ASSERT_NE(volume, nullptr);
     EXPECT_EQ(volume->GetKind(), 59);
-    vtkNew<vtkFeatureEdges> edges;
-    edges->SetInputData(volume->GetMesh());
-    edges->BoundaryEdgesOn();
-    edges->FeatureEdgesOff();
-    edges->ManifoldEdgesOff();
-    edges->NonManifoldEdgesOff();
-    edges->Update();
-    EXPECT_EQ(edges->GetOutput()->GetNumberOfCells(), 0) << "the volume is closed";
+    EXPECT_EQ(vltest::BoundaryEdges(volume->GetMesh())->GetNumberOfCells(), 0) << "the volume is closed";
     EXPECT_EQ(log.Text().contains("xMeshLabel::PoissonReconstruct::Start"), open);
     EXPECT_EQ(log.Text().contains("xMeshLabel::PoissonReconstruct::End"), open);
     if (!open) {

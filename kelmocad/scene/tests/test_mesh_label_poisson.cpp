@@ -1,10 +1,10 @@
 // Poisson re-meshing of mesh labels: a closed label gets the whole closed surface, an open one
 // the surface cut back to its rim; an empty label leaves the output alone.
+#include "MeshChecks.h"
 #include "MeshLabelFixtures.h"
 #include "xMeshLabel.h"
 #include "xMeshLabelPoisson.h"
 
-#include <vtkFeatureEdges.h>
 #include <vtkMassProperties.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
@@ -14,17 +14,6 @@
 #include <cmath>
 
 namespace {
-
-vtkSmartPointer<vtkPolyData> OpenEdgesOf(vtkPolyData* mesh) {
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOff();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->Update();
-  return edges->GetOutput();
-}
 
 double Area(vtkPolyData* mesh) {
   vtkNew<vtkMassProperties> mass;
@@ -39,12 +28,12 @@ TEST(MeshLabelPoisson, ClosedLabelKeepsTheWholeSurface) {
   xMeshLabel ball("ball", 1, 1, SphereMesh(5, 40), false);
   auto out = vtkSmartPointer<vtkPolyData>::New();
   ASSERT_TRUE(PoissonReconstruct(ball, out, true));
-  EXPECT_EQ(OpenEdgesOf(out)->GetNumberOfLines(), 0);
+  EXPECT_EQ(vltest::BoundaryEdges(out)->GetNumberOfLines(), 0);
   EXPECT_NEAR(Area(out), 4 * M_PI * 25, 0.05 * 4 * M_PI * 25);
 
   xMeshLabel empty("empty", 1, 2, nullptr, false);
   EXPECT_FALSE(PoissonReconstruct(empty, out, true));
-  EXPECT_EQ(OpenEdgesOf(out)->GetNumberOfLines(), 0) << "out untouched";
+  EXPECT_EQ(vltest::BoundaryEdges(out)->GetNumberOfLines(), 0) << "out untouched";
 }
 
 TEST(MeshLabelPoisson, OpenLabelIsCutBackToItsRim) {
@@ -57,7 +46,7 @@ TEST(MeshLabelPoisson, OpenLabelIsCutBackToItsRim) {
   xMeshLabel label("dome", 1, 1, dome->GetOutput(), false);
   auto out = vtkSmartPointer<vtkPolyData>::New();
   ASSERT_TRUE(PoissonReconstruct(label, out, true));
-  vtkSmartPointer<vtkPolyData> rim = OpenEdgesOf(out);
+  vtkSmartPointer<vtkPolyData> rim = vltest::BoundaryEdges(out);
   ASSERT_GT(rim->GetNumberOfLines(), 20) << "open again";
   for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) {
     const double* p = rim->GetPoint(i);

@@ -1,11 +1,11 @@
 // Region operations of mesh labels: collecting, refining, simplifying, push-pull, relaxing and
 // the global drag, with their seed checks and protected points.
+#include "MeshChecks.h"
 #include "MeshLabelFixtures.h"
 #include "xMeshLabel.h"
 #include "xGlobalReshape.h"
 #include "xMeshLabelRegions.h"
 
-#include <vtkFeatureEdges.h>
 #include <vtkMassProperties.h>
 #include <vtkPlaneSource.h>
 #include <vtkPolyData.h>
@@ -50,17 +50,6 @@ double Area(vtkPolyData* mesh) {
   mass->SetInputData(mesh);
   mass->Update();
   return mass->GetSurfaceArea();
-}
-
-vtkIdType OpenEdges(vtkPolyData* mesh) {
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOn();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->Update();
-  return edges->GetOutput()->GetNumberOfLines();
 }
 
 // The corner positions of every triangle lying wholly below the height, each as a sorted triple.
@@ -232,7 +221,8 @@ TEST(MeshLabelRegions, RefineSplitsLongEdgesOnceKeepingTheBorderAndTheArea) {
   EXPECT_GT(ball->GetNumberOfCells(), before);
   const std::set<Corners> farAfter = TrianglesBelow(ball->GetMesh(), 0.0);
   EXPECT_EQ(farAfter, farBefore) << "the triangles far from the region keep their corners";
-  EXPECT_EQ(OpenEdges(ball->GetMesh()), 0) << "no T-junctions at the border";
+  EXPECT_EQ(vltest::OpenEdgeCount(ball->GetMesh(), vltest::kWithNonManifold), 0)
+      << "no T-junctions at the border";
   EXPECT_NEAR(Area(ball->GetMesh()), area, 1e-3 * area) << "midpoints on the flat triangles";
   ASSERT_EQ(ball->GetProtectionMask().size(), size_t(ball->GetNumberOfPoints()));
   int protectedCount = 0;
@@ -248,7 +238,7 @@ TEST(MeshLabelRegions, RefineSplitsLongEdgesOnceKeepingTheBorderAndTheArea) {
   const vtkIdType cells = whole->GetNumberOfCells();
   RefineRegion(*whole, nullptr, -1, 0.3, nullptr);
   EXPECT_EQ(whole->GetNumberOfCells(), 4 * cells);
-  EXPECT_EQ(OpenEdges(whole->GetMesh()), 0);
+  EXPECT_EQ(vltest::OpenEdgeCount(whole->GetMesh(), vltest::kWithNonManifold), 0);
 }
 
 TEST(MeshLabelRegions, SimplifyRemovesATenthKeepingTheBorder) {
@@ -259,5 +249,6 @@ TEST(MeshLabelRegions, SimplifyRemovesATenthKeepingTheBorder) {
   SimplifyRegion(*sheet, &seed, 1.0);
   EXPECT_LT(sheet->GetNumberOfCells(), before);
   EXPECT_NEAR(Area(sheet->GetMesh()), area, 1e-6 * area) << "a flat sheet stays flat and whole";
-  EXPECT_EQ(OpenEdges(sheet->GetMesh()), 160) << "only the sheet's own rim is open";
+  EXPECT_EQ(vltest::OpenEdgeCount(sheet->GetMesh(), vltest::kWithNonManifold), 160)
+      << "only the sheet's own rim is open";
 }

@@ -4,6 +4,7 @@
 // over the whole outline and none beyond it, its volume by vtkMassProperties.  A scan open at its
 // top (a hole under the outline) makes the shell a ring the outline runs round, so the outline
 // does not cut it in two; the guide must come out as over the closed scan, less the hole.
+#include "MeshFixtures.h"
 #include "TestSupport.h"
 #include "xDocument.h"
 #include "xDrawSurgicalGuideWidget.h"
@@ -21,8 +22,6 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataConnectivityFilter.h>
-#include <vtkSphereSource.h>
-#include <vtkTriangleFilter.h>
 
 #include <gtest/gtest.h>
 
@@ -37,15 +36,7 @@ constexpr double kOutlinePolar = 37.0;  // degrees from the top
 // The upper half of a sphere as triangles; with `holeDegrees` the triangles within that polar
 // angle of the top are taken out.
 vtkSmartPointer<vtkPolyData> Dome(double holeDegrees) {
-  vtkNew<vtkSphereSource> dome;
-  dome->SetRadius(kRadius);
-  dome->SetThetaResolution(64);
-  dome->SetPhiResolution(33);
-  dome->SetEndPhi(90);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(dome->GetOutputPort());
-  triangles->Update();
-  vtkSmartPointer<vtkPolyData> mesh = triangles->GetOutput();
+  vtkSmartPointer<vtkPolyData> mesh = vltest::DomeMesh(64, 33, kRadius);
   if (holeDegrees <= 0) return mesh;
   const double limit = kRadius * std::cos(holeDegrees * M_PI / 180);
   vtkNew<vtkCellArray> kept;

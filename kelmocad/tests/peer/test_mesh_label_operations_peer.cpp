@@ -6,6 +6,8 @@
 // Each is one undo step that gives the mesh back.  The straightening tool's boundary on a real
 // mesh with holes (libcgal-demo's holes.off) is the longest loop of vtkFeatureEdges + vtkStripper.
 #include "AdmeshReport.h"
+#include "MeshChecks.h"
+#include "MeshFixtures.h"
 #include "xArchivedMeshes.h"
 #include "xBoundaryEdgesStraightenWidget.h"
 #include "xObject.h"
@@ -31,15 +33,11 @@
 #include <QWidget>
 
 #include <vtkCellArray.h>
-#include <vtkFeatureEdges.h>
 #include <vtkIdList.h>
 #include <vtkImplicitPolyDataDistance.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkQuadricDecimation.h>
-#include <vtkSphereSource.h>
-#include <vtkStripper.h>
-#include <vtkTriangleFilter.h>
 
 #include <gtest/gtest.h>
 
@@ -50,32 +48,6 @@
 #include <vector>
 
 namespace {
-
-vtkSmartPointer<vtkPolyData> Sphere(int resolution, double radius) {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetThetaResolution(resolution);
-  sphere->SetPhiResolution(resolution);
-  sphere->SetRadius(radius);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(sphere->GetOutputPort());
-  triangles->Update();
-  vtkSmartPointer<vtkPolyData> mesh = triangles->GetOutput();
-  return mesh;
-}
-
-// The upper half of a sphere, its rim open, as triangles.
-vtkSmartPointer<vtkPolyData> Dome(int resolution, double radius) {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetThetaResolution(resolution);
-  sphere->SetPhiResolution(resolution);
-  sphere->SetRadius(radius);
-  sphere->SetEndPhi(90.0);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(sphere->GetOutputPort());
-  triangles->Update();
-  vtkSmartPointer<vtkPolyData> mesh = triangles->GetOutput();
-  return mesh;
-}
 
 // The triangle whose centre lies highest, outside the pole's fan.
 vtkIdType TopmostTriangle(vtkPolyData* mesh) {
@@ -100,25 +72,9 @@ vtkIdType TopmostTriangle(vtkPolyData* mesh) {
   return best;
 }
 
-// The mesh's boundary loops as polylines, by vtkFeatureEdges and vtkStripper.
-vtkSmartPointer<vtkPolyData> BoundaryLoops(vtkPolyData* mesh) {
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOff();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  vtkNew<vtkStripper> stripper;
-  stripper->SetInputConnection(edges->GetOutputPort());
-  stripper->JoinContiguousSegmentsOn();
-  stripper->Update();
-  vtkSmartPointer<vtkPolyData> loops = stripper->GetOutput();
-  return loops;
-}
-
 // The lengths of the mesh's boundary loops.
 std::vector<double> BoundaryLoopLengths(vtkPolyData* mesh) {
-  vtkSmartPointer<vtkPolyData> loops = BoundaryLoops(mesh);
+  vtkSmartPointer<vtkPolyData> loops = vltest::BoundaryLoops(mesh);
   std::vector<double> lengths;
   vtkNew<vtkIdList> line;
   for (vtkIdType c = 0; c < loops->GetNumberOfLines(); ++c) {
@@ -133,18 +89,6 @@ std::vector<double> BoundaryLoopLengths(vtkPolyData* mesh) {
     lengths.push_back(length);
   }
   return lengths;
-}
-
-// Boundary and non-manifold edges: 0 for a closed surface.
-vtkIdType OpenOrBadEdges(vtkPolyData* mesh) {
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOn();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->Update();
-  return edges->GetOutput()->GetNumberOfLines();
 }
 
 // CGAL's isotropic remeshing of the same triangles at the same target, ten rounds.
@@ -205,7 +149,7 @@ class MeshLabelOperationsPeer : public ::testing::Test {
 };
 
 TEST_F(MeshLabelOperationsPeer, SimplifyRemovesWhatVtkQuadricDecimationRemovesAsOneUndo) {
-  vtkSmartPointer<vtkPolyData> sphere = Sphere(80, 10.0);
+  vtkSmartPointer<vtkPolyData> sphere = vltest::SphereMesh(80, 80, 10.0);
   auto label = AddLabel(sphere);
   TModelEditWidget panel(label.get());
   panel.show();
@@ -221,7 +165,8 @@ TEST_F(MeshLabelOperationsPeer, SimplifyRemovesWhatVtkQuadricDecimationRemovesAs
     const double ours = double(label->GetMesh()->GetNumberOfPolys());
     const double theirs = double(reference->GetOutput()->GetNumberOfPolys());
     EXPECT_NEAR(ours / theirs, 1.0, 0.03) << ours << " against " << theirs;
-    EXPECT_EQ(OpenOrBadEdges(label->GetMesh()), 0) << "the sphere stays closed";
+    EXPECT_EQ(vltest::OpenEdgeCount(label->GetMesh(), vltest::kWithNonManifold), 0)
+        << "the sphere stays closed";
     EXPECT_EQ(panel.GetTriangleCountLabel()->text(), QString::number(label->GetMesh()->GetNumberOfCells()));
     ASSERT_TRUE(GetUndoManager()->Undo());
     EXPECT_EQ(label->GetMesh()->GetNumberOfPolys(), sphere->GetNumberOfPolys());
@@ -230,7 +175,7 @@ TEST_F(MeshLabelOperationsPeer, SimplifyRemovesWhatVtkQuadricDecimationRemovesAs
 
 TEST_F(MeshLabelOperationsPeer, RemeshMatchesCgalAndStaysOnTheSurfaceAsOneUndo) {
   // Uneven triangles: the sphere's poles are fans of slivers.
-  vtkSmartPointer<vtkPolyData> sphere = Sphere(48, 10.0);
+  vtkSmartPointer<vtkPolyData> sphere = vltest::SphereMesh(48, 48, 10.0);
   auto label = AddLabel(sphere);
   const double target = MeanEdgeLength(sphere);
   TModelEditWidget panel(label.get());
@@ -241,7 +186,7 @@ TEST_F(MeshLabelOperationsPeer, RemeshMatchesCgalAndStaysOnTheSurfaceAsOneUndo) 
   const double cgal = double(CgalRemeshedTriangles(sphere, target));
   EXPECT_NEAR(double(remeshed->GetNumberOfPolys()) / cgal, 1.0, 0.05);
   EXPECT_NEAR(MeanEdgeLength(remeshed) / target, 1.0, 0.2);
-  EXPECT_EQ(OpenOrBadEdges(remeshed), 0);
+  EXPECT_EQ(vltest::OpenEdgeCount(remeshed, vltest::kWithNonManifold), 0);
   vtkNew<vtkImplicitPolyDataDistance> distance;
   distance->SetInput(sphere);
   double worst = 0;
@@ -256,7 +201,7 @@ TEST_F(MeshLabelOperationsPeer, RepairClosesASmallHoleKeepsTheRimInOnePartPerAdm
   // An open scan: a dome whose rim is its outline, with one triangle near its top taken out.
   // The repair keeps the outline (the longest loop) and closes the small hole.
   const double radius = 10.0;
-  vtkSmartPointer<vtkPolyData> holed = Dome(40, radius);
+  vtkSmartPointer<vtkPolyData> holed = vltest::DomeMesh(40, 40, radius);
   const vtkIdType top = TopmostTriangle(holed);
   holed->BuildLinks();
   holed->DeleteCell(top);
@@ -281,7 +226,7 @@ TEST_F(MeshLabelOperationsPeer, RepairClosesASmallHoleKeepsTheRimInOnePartPerAdm
 }
 
 TEST_F(MeshLabelOperationsPeer, RepairOfAClosedSurfaceStaysClosedInOnePartPerAdmesh) {
-  auto label = AddLabel(Sphere(32, 10.0));
+  auto label = AddLabel(vltest::SphereMesh(32, 32, 10.0));
   TModelEditWidget panel(label.get());
   panel.show();
   panel.GetRepairButton()->click();
@@ -298,7 +243,7 @@ TEST_F(MeshLabelOperationsPeer, TheBoundaryIsTheLongestLoopOfVtkFeatureEdgesAndS
   ASSERT_NE(holes, nullptr) << "libcgal-demo's data archive is missing";
   auto label = AddLabel(holes);
 
-  vtkSmartPointer<vtkPolyData> loops = BoundaryLoops(holes);
+  vtkSmartPointer<vtkPolyData> loops = vltest::BoundaryLoops(holes);
   ASSERT_GT(loops->GetNumberOfLines(), 1) << "the fixture has several holes";
   // The longest loop by its length, as a set of points.
   double longest = -1;

@@ -3,6 +3,7 @@
 // panel while placing and editing, Clear and Apply To All without undo, the handle's moves filed
 // in the handle's undo group, and a tooth without abutment.
 #include "AbutmentToolFixtures.h"
+#include "MeshChecks.h"
 
 #include "TestSupport.h"
 #include "xAbutmentNotch.h"
@@ -18,7 +19,6 @@
 #include <QSignalSpy>
 
 #include <vtkCleanPolyData.h>
-#include <vtkFeatureEdges.h>
 #include <vtkMatrix4x4.h>
 #include <vtkPolyData.h>
 #include <vtkNew.h>
@@ -129,14 +129,8 @@ TEST(AbutmentNotch, RefusesANonFiniteMatrixAndRebuildsItsMesh) {
     values.Roundness = shape.roundness;
     values.Thickness = shape.thickness;
     notch.SetParameters(values);
-    vtkNew<vtkFeatureEdges> open;
-    open->SetInputData(notch.GetMesh());
-    open->BoundaryEdgesOn();
-    open->NonManifoldEdgesOn();
-    open->FeatureEdgesOff();
-    open->ManifoldEdgesOff();
-    open->Update();
-    EXPECT_EQ(open->GetOutput()->GetNumberOfCells(), 0) << shape.width << " x " << shape.height;
+    EXPECT_EQ(vltest::BoundaryEdges(notch.GetMesh(), vltest::kWithNonManifold)->GetNumberOfCells(), 0)
+        << shape.width << " x " << shape.height;
     vtkNew<vtkCleanPolyData> clean;
     clean->SetInputData(notch.GetMesh());
     clean->PointMergingOn();

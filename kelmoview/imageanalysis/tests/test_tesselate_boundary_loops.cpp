@@ -1,6 +1,7 @@
 // vtkTesselateBoundaryLoops: the caps of open prisms (a square and a non-convex L section) have
 // the section's area, face the way the switch says, and appended to the input close it.
 
+#include "MeshChecks.h"
 #include "vtkTesselateBoundaryLoops.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <vtkCellArray.h>
 #include <vtkCellData.h>
 #include <vtkDataArray.h>
-#include <vtkFeatureEdges.h>
 #include <vtkMassProperties.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -72,14 +72,7 @@ TEST(TesselateBoundaryLoops, CapsHaveTheSectionsAreaAndCloseTheInput) {
 
     caps->AppendInputOn();
     caps->Update();
-    vtkNew<vtkFeatureEdges> open;
-    open->SetInputData(caps->GetOutput());
-    open->BoundaryEdgesOn();
-    open->NonManifoldEdgesOn();
-    open->FeatureEdgesOff();
-    open->ManifoldEdgesOff();
-    open->Update();
-    EXPECT_EQ(open->GetOutput()->GetNumberOfCells(), 0);
+    EXPECT_EQ(vltest::BoundaryEdges(caps->GetOutput(), vltest::kWithNonManifold)->GetNumberOfCells(), 0);
     EXPECT_NEAR(Area(caps->GetOutput()), Area(prism) + 2 * c.area, 1e-9);
   }
 }

@@ -3,6 +3,7 @@
 // object chosen in the chooser, then "Repair Mesh" and "Isotropic Remesh" on it, each one undo
 // step.  With VL_EDIT_OBJECT_SHOTS set to a folder the screen is saved there before and after.
 #include "CADObjectFileImport.h"
+#include "MeshChecks.h"
 #include "Planner3DViewTest.h"
 #include "TEditObjectWizard.h"
 #include "TLayoutManager.h"
@@ -32,7 +33,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <vtkFeatureEdges.h>
 #include <vtkPolyData.h>
 
 namespace {
@@ -42,17 +42,6 @@ void SaveScreen(const char* name) {
   if (folder.isEmpty()) return;
   vltest::Settle();
   QApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
-}
-
-vtkIdType OpenEdges(vtkPolyData* mesh) {
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOff();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->Update();
-  return edges->GetOutput()->GetNumberOfLines();
 }
 
 class EditObjectPage : public vltest::Planner3DViewTest {
@@ -82,7 +71,7 @@ TEST_F(EditObjectPage, RepairAndRemeshAnImportedMeshFromTheEditObjectPage) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->GetName(), "holes");
   const vtkIdType triangles = label->GetMesh()->GetNumberOfCells();
-  const vtkIdType holesBefore = OpenEdges(label->GetMesh());
+  const vtkIdType holesBefore = vltest::OpenEdgeCount(label->GetMesh());
   EXPECT_GT(holesBefore, 0);
 
   // "Edit Object" goes to the page, whose chooser lists the import; OK on it.
@@ -113,7 +102,8 @@ TEST_F(EditObjectPage, RepairAndRemeshAnImportedMeshFromTheEditObjectPage) {
   vltest::Settle(40);
   ASSERT_NE(GetUndoManager(), nullptr);
   EXPECT_EQ(GetUndoManager()->GetUndoText(), "Repair Label");
-  EXPECT_LT(OpenEdges(label->GetMesh()), holesBefore);  // the Poisson surface closes the small holes
+  // The Poisson surface closes the small holes.
+  EXPECT_LT(vltest::OpenEdgeCount(label->GetMesh()), holesBefore);
   EXPECT_EQ(panel->GetTriangleCountLabel()->text(), QString::number(label->GetMesh()->GetNumberOfCells()));
   SaveScreen("edit_object_after_repair");
 

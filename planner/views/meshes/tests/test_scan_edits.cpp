@@ -2,6 +2,7 @@
 // sculpt labels, cut locators and small services of the mesh objects.  Volumes are checked with
 // VTK's own volume integration (vtkMassProperties), which shares no code with the edits.
 
+#include "MeshChecks.h"
 #include "MeshTestSupport.h"
 #include "TViewServices.h"
 #include "TestSupport.h"
@@ -16,7 +17,6 @@
 #include <vtkCubeSource.h>
 #include <vtkDataArray.h>
 #include <vtkDoubleArray.h>
-#include <vtkFeatureEdges.h>
 #include <vtkMassProperties.h>
 #include <vtkMath.h>
 #include <vtkMultiThreader.h>
@@ -62,18 +62,6 @@ vtkSmartPointer<vtkPolyData> Grid(int size) {
   auto mesh = meshtest::Triangulated(plane);
   mesh->GetPointData()->Initialize();
   return mesh;
-}
-
-// Edges that leave the surface open: boundary and non-manifold edges.
-vtkIdType OpenEdges(vtkPolyData* mesh) {
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOn();
-  edges->Update();
-  return edges->GetOutput()->GetNumberOfCells();
 }
 
 // The main window's side of the base extrusion: it keeps every added object.
@@ -122,7 +110,7 @@ TEST(ScanEdits, CubeMinusCylinderLosesTheFacetedPrism) {
   vtkPolyData* bored = cube->GetPolyData();
   EXPECT_NEAR(Volume(bored), a * a * a - section * a, 1e-6);
   EXPECT_NEAR(Volume(bored), a * a * a - vtkMath::Pi() * r * r * a, 0.1);
-  EXPECT_EQ(OpenEdges(bored), 0);
+  EXPECT_EQ(vltest::BoundaryEdges(bored, vltest::kWithNonManifold)->GetNumberOfCells(), 0);
   EXPECT_TRUE(bored->GetPointData()->GetNormals());
   EXPECT_FALSE(cube->GetMapper()->GetScalarVisibility());
 }
@@ -165,7 +153,7 @@ TEST(ScanEdits, ExtrudeToBasePlaneClosesAHeightFieldScan) {
   EXPECT_EQ(services.added[0].object.get(), model);
   EXPECT_TRUE(messages.Messages().empty());
   vtkPolyData* solid = model->GetPolyData();
-  EXPECT_EQ(OpenEdges(solid), 0);
+  EXPECT_EQ(vltest::BoundaryEdges(solid, vltest::kWithNonManifold)->GetNumberOfCells(), 0);
   EXPECT_NEAR(Volume(solid), expected, 1e-6 * expected);
   double bounds[6];
   solid->GetBounds(bounds);

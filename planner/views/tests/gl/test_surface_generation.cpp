@@ -5,6 +5,7 @@
 
 #include "../GeneratedVolume.h"
 #include "DataFolder.h"
+#include "MeshChecks.h"
 #include "SurfaceMarkerFile.h"
 #include "TRawData.h"
 #include "TRenderWindow.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <vtkFeatureEdges.h>
 #include <vtkImageData.h>
 #include <vtkMarchingCubes.h>
 #include <vtkMassProperties.h>
@@ -73,14 +73,7 @@ Measured Measure(vtkPolyData* mesh) {
   mass->Update();
   m.volume = mass->GetVolume();
   m.area = mass->GetSurfaceArea();
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOn();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->Update();
-  m.openEdges = edges->GetOutput()->GetNumberOfCells();
+  m.openEdges = vltest::BoundaryEdges(mesh, vltest::kWithNonManifold)->GetNumberOfCells();
   mesh->GetBounds(m.bounds);
   return m;
 }

@@ -5,6 +5,7 @@
 // "Surgical Guide".  A picture of each stage is kept in test-output/guide_workflow/ below the
 // working folder (or $VL_TEST_OUTPUT_DIR) for a person to look at.
 #include "../GeneratedSeriesPlannerTest.h"
+#include "MeshFixtures.h"
 
 #include "TImplant.h"
 #include "TImplantVTK.h"
@@ -50,8 +51,6 @@
 #include <vtkPolyData.h>
 #include <vtkRenderer.h>
 #include <vtkSTLWriter.h>
-#include <vtkSphereSource.h>
-#include <vtkTriangleFilter.h>
 
 #include <cmath>
 #include <vector>
@@ -77,19 +76,11 @@ class GuideWorkflow : public vltest::GeneratedSeriesPlannerTest {
     for (int i = 0; i < 3; ++i) centre[i] = (bounds[2 * i] + bounds[2 * i + 1]) / 2;
     centre[2] = bounds[5] + 2;
     radius = std::min(bounds[1] - bounds[0], bounds[3] - bounds[2]) / 4;
-    vtkNew<vtkSphereSource> dome;
-    dome->SetRadius(radius);
-    dome->SetCenter(centre);
-    dome->SetThetaResolution(64);
-    dome->SetPhiResolution(33);
-    dome->SetEndPhi(90);
-    vtkNew<vtkTriangleFilter> triangles;
-    triangles->SetInputConnection(dome->GetOutputPort());
-    triangles->Update();
+    const vtkSmartPointer<vtkPolyData> dome = vltest::DomeMesh(64, 33, radius, centre);
     // Imported as a user imports a scan: from its STL file.
     const QString file = folder.filePath(QStringLiteral("upper_scan.stl"));
     vtkNew<vtkSTLWriter> writer;
-    writer->SetInputConnection(triangles->GetOutputPort());
+    writer->SetInputData(dome);
     writer->SetFileName(file.toLocal8Bit().constData());
     writer->SetFileTypeToBinary();
     if (writer->Write() != 1) return nullptr;
