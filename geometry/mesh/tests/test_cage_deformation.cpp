@@ -255,19 +255,31 @@ TEST(AttachBoundaryToCurve, RimEndsOnTheCurveAndFarPointsStay) {
   EXPECT_DOUBLE_EQ(pole[2], before[2]);
 }
 
+// The cup's rim (64 points) as inner loop, a wider ring at z = 6 as far loop and the rim
+// widened by 5 % and lifted by 0.3 as target curve.
+struct RimCage {
+  vtkNew<xPolyData> inner, target;
+  vtkNew<vtkPoints> far, lifted;
+  explicit RimCage(vtkPolyData* mesh) {
+    auto rim = ResampledRim(mesh, 64);
+    inner->SetPoints(rim);
+    for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) {
+      double p[3];
+      rim->GetPoint(i, p);
+      far->InsertNextPoint(p[0] * 1.4, p[1] * 1.4, 6.0);
+      lifted->InsertNextPoint(p[0] * 1.05, p[1] * 1.05, p[2] + 0.3);
+    }
+    target->SetPoints(lifted);
+  }
+};
+
 TEST(AttachBoundariesToCurves, RimOntoItsCurveOrRefused) {
   auto mesh = Cup(5.0, 32);
-  auto rim = ResampledRim(mesh, 64);
-  vtkNew<xPolyData> inner, target;
-  inner->SetPoints(rim);
-  vtkNew<vtkPoints> far, lifted;
-  for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) {
-    double p[3];
-    rim->GetPoint(i, p);
-    far->InsertNextPoint(p[0] * 1.4, p[1] * 1.4, 6.0);
-    lifted->InsertNextPoint(p[0] * 1.05, p[1] * 1.05, p[2] + 0.3);
-  }
-  target->SetPoints(lifted);
+  RimCage cage(mesh);
+  xPolyData* inner = cage.inner;
+  xPolyData* target = cage.target;
+  vtkPoints* far = cage.far;
+  vtkPoints* lifted = cage.lifted;
   vtkNew<vtkIdList> seeds;
   std::vector<std::uint8_t> rimMask;
   MarkBoundaryPoints(mesh, rimMask);
@@ -307,17 +319,7 @@ TEST(AttachBoundariesToCurves, FalloffFollowsTheGeodesicDistanceNotTheEdgeGraph)
   const double R = 5.0;
   const float falloff = 3.f, extra = 0.1f;
   auto mesh = Cup(R, 32);
-  auto rim = ResampledRim(mesh, 64);
-  vtkNew<xPolyData> inner, target;
-  inner->SetPoints(rim);
-  vtkNew<vtkPoints> far, lifted;
-  for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) {
-    double p[3];
-    rim->GetPoint(i, p);
-    far->InsertNextPoint(p[0] * 1.4, p[1] * 1.4, 6.0);
-    lifted->InsertNextPoint(p[0] * 1.05, p[1] * 1.05, p[2] + 0.3);
-  }
-  target->SetPoints(lifted);
+  RimCage cage(mesh);
   std::vector<std::uint8_t> rimMask;
   MarkBoundaryPoints(mesh, rimMask);
   vtkIdType seed = -1;
@@ -341,8 +343,8 @@ TEST(AttachBoundariesToCurves, FalloffFollowsTheGeodesicDistanceNotTheEdgeGraph)
   ComputeGraphDistanceFromSeeds(mesh, topology, seedArray, graph.data(), falloff + extra, falloff + extra);
 
   const auto before = PointsOf(mesh);
-  ASSERT_TRUE(AttachBoundariesToCurves(mesh, {inner}, {far}, {seeds}, {target}, falloff, extra, 0.f, 64,
-                                       26, 19, false));
+  ASSERT_TRUE(AttachBoundariesToCurves(mesh, {cage.inner}, {cage.far}, {seeds}, {cage.target}, falloff, extra,
+                                       0.f, 64, 26, 19, false));
   int zigzag = 0;
   for (vtkIdType i = 0; i < n; ++i) {
     double p[3];
