@@ -399,7 +399,8 @@ bool TPolyObjectVTK::CutSelectedRegion(const std::vector<vtkIdType>& selectedPoi
     vtkSmartPointer<vtkPolyData> provisional = Cleaned(clip->GetOutput());
     auto clipped = vtkSmartPointer<vtkPolyData>::New();
     clipped->DeepCopy(clip->GetClippedOutput());
-    if (provisional->GetNumberOfCells() == 0 && clipped->GetNumberOfCells() == 0) {
+    if (!select->GetDividesSurface() ||
+        (provisional->GetNumberOfCells() == 0 && clipped->GetNumberOfCells() == 0)) {
       GlobalLog(QStringLiteral("CutSelectedRegion: the loop does not split the mesh"));
       return false;
     }
