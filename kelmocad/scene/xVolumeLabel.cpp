@@ -247,18 +247,22 @@ void xVolumeLabel::OnViewEvent(xViewWidget* view, int code) {
       drawings.erase(view);
       return;
     }
-    std::shared_ptr<Ix2DRepresentation>& drawing = drawings[view];
-    if (!drawing) {
-      drawing = std::make_shared<x2DRepresentation>(slice, volume.Get(), transform, transformInv);
+    auto it = drawings.find(view);
+    if (it == drawings.end()) {
+      // Drawn in the slice views only with the render mask's slice bit.
+      if (!(GetRenderMask() & kRender2D)) return;
+      auto drawing = std::make_shared<x2DRepresentation>(slice, volume.Get(), transform, transformInv);
       const std::array<float, 4> rgba = GetColor();
       drawing->SetColor(rgba.data());
       drawing->SetOpacity(GetOpacity());
+      it = drawings.emplace(view, std::move(drawing)).first;
     }
-    drawing->SetVisibility(IsVisible());
-    static_cast<x2DRepresentation*>(drawing.get())->OnViewEvent(code, false);
+    it->second->SetVisibility(IsVisible());
+    static_cast<x2DRepresentation*>(it->second.get())->OnViewEvent(code, IsRenderOverlay());
     return;
   }
-  viewProps->OnViewEvent(view, code);
+  if (!(GetRenderMask() & kRender3D) && (code == kViewShown || code == kViewUpdated)) return;
+  viewProps->OnViewEvent(view, code, IsRenderOverlay() ? 1 : 0);
 }
 
 x2DRepresentation* xVolumeLabel::Get2DRepresentation(const xViewWidget* view) const {

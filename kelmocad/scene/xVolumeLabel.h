@@ -26,20 +26,16 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
-class vtkActor;
 class vtkColorTransferFunction;
 class vtkFlyingEdges3D;
 class vtkImageData;
 class vtkLinearTransform;
-class vtkMatrix4x4;
 class vtkPolyData;
-class vtkTransform;
 class x2DRepresentation;
 class xMeshLabel;
 class xViewProps;
