@@ -155,9 +155,15 @@ class xDocument : public IxObjectsChangeEvent,
   void OnToolChangeFinished(IxToolChangeEvent* sender, int tool, int oldTool) override;
   void OnToolChanged(IxToolChangeEvent*, int, int) override {}
   void OnToolStateChanged(IxToolChangeEvent*) override {}
-  // Aligns the volume's slice planes to the new layout; without the CT volume display object
-  // (not built yet) there is nothing to align.
+  // Aligns the volume's slice planes to the new layout (AlignVolumeSlices).
   void OnLayoutChanged(IxViewLayoutChangeEvent* sender, const int& newType, const int& oldType) override;
+  // The CT display's three slice planes (xMPRData) placed for the current layout: in a layout
+  // with a dental-curve view, when the curve's record exists, through the curve-volume voxel of
+  // the current slice centre, plane 2 facing up and plane 1 against the curve there (nothing
+  // when that voxel lies outside the curve volume); in every other layout through the centre of
+  // the volume's prop (else where they pass now), plane 2 along z and plane 1 along y.  Nothing
+  // without view layout or CT display.  (xDocumentSlices.cpp)
+  void AlignVolumeSlices();
 
   // ---- Editing with undo, object groups, tool defaults and the busy cursor ----
   // Each change builds the undo record that makes it and fires its event, then files it: in the
