@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class IxObjectsChangeEvent;
@@ -38,14 +39,18 @@ class QObject;
 class QWidget;
 class vtkCamera;
 class xCADLog;
+class xDocumentAddVisualObjectUndo;
+class xDocumentDeleteVisualObjectUndo;
 class xGpuSupport;
 class xInputMode;
+class xMeshLabel;
 class xObjectsGroup;
 class xObservable;
 class xReconstruction;
 class xRenderProperty;
 class xViewLayout;
 class xVisualObject;
+class xVolumeLabel;
 
 class xDocument : public IxObjectsChangeEvent,
                   public IxToolChangeEvent,
@@ -102,6 +107,32 @@ class xDocument : public IxObjectsChangeEvent,
   // A new id: one above both the largest id in the list and the last one issued.  After the
   // constructor, Create and Clear the first is 1; an id is not issued twice before the next Clear.
   int NextObjectId();
+
+  // ---- queries (none changes anything or fires events) ----------------------------------------------
+  // The first object with the id when it is a mesh (volume) label, else null.  These four and
+  // the kinds' lists are defined with the labels (kelmocad/scene, xDocumentLabelQueries.cpp).
+  xMeshLabel* FindMeshLabelById(int id) const;
+  xVolumeLabel* FindVolumeLabelById(int id) const;
+  // The mesh (volume) labels of the kind, in list order; volume labels are no mesh labels.
+  std::vector<xMeshLabel*> GetMeshLabelsOfKind(int kind) const;
+  std::vector<xVolumeLabel*> GetVolumeLabelsOfKind(int kind) const;
+  bool HasMeshLabelOfKind(int kind) const { return !GetMeshLabelsOfKind(kind).empty(); }
+  bool HasVolumeLabelOfKind(int kind) const { return !GetVolumeLabelsOfKind(kind).empty(); }
+  // The first object of the kind, whatever its class; null when none.
+  xVisualObject* FindFirstObjectOfKind(int kind) const;
+  // The number of objects whose visible flag is set.
+  int CountVisibleObjects() const;
+  // The first selected reconstruction when it is of the kind; null when the reconstruction
+  // selection is empty or its first entry is null or of another kind (only it is looked at).
+  xReconstruction* GetActiveReconstructionOfKind(int kind) const;
+  // The current tool widget's parameter objects with their titles, without null objects; empty
+  // without input mode or current tool.  The objects belong to the tool.
+  static std::vector<std::pair<QString, QObject*>> GetToolParameters();
+  // The record of the undo history that added (deleted) the object to (from) the document; null
+  // when none or without undo manager.
+  static xDocumentAddVisualObjectUndo* FindAddObjectUndo(const xDocument* document, const xVisualObject* object);
+  static xDocumentDeleteVisualObjectUndo* FindDeleteObjectUndo(const xDocument* document,
+                                                               const xVisualObject* object);
 
   // ---- mode and jaw -----------------------------------------------------------------------------------
   int GetMode() const { return mode; }

@@ -328,7 +328,7 @@ void ReadLook(TPolyObjectVTK* part, double& opacity, int& representation) {
 
 }  // namespace
 
-void TImplant::UpdateGuidePart(int build, int partMode, void* /*sender*/) {
+void TImplant::BuildGuidePart(int build, int partMode) {
   if (!body) return;
   guidePartMode = partMode;
   if (parts[kGuide]) {
