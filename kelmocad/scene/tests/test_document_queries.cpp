@@ -3,15 +3,15 @@
 // that added or deleted an object (which a later removal for good must find).
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../core/tests/DocumentTestObjects.h"
+#include "MeshLabelFixtures.h"
 #include "xDocumentUndo.h"
 #include "xMeshLabel.h"
 #include "xVolumeLabel.h"
 
 #include <gtest/gtest.h>
 
-#include <vtkNew.h>
-#include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
 
 #include <memory>
 #include <vector>
@@ -19,10 +19,7 @@
 TEST(DocumentQueries, LabelsByIdAndKindVisibleCountAndActiveReconstruction) {
   CADRuntimeFixture runtime;
   xDocument& doc = *runtime.document;
-  vtkNew<vtkPolyData> mesh;
-  vtkNew<vtkPoints> points;
-  points->InsertNextPoint(0, 0, 0);
-  mesh->SetPoints(points);
+  vtkSmartPointer<vtkPolyData> mesh = BoxMesh(1, 1, 1);
   auto model = std::make_shared<xMeshLabel>("model", 0, doc.NextObjectId(), mesh, false);
   auto undercut = std::make_shared<xVolumeLabel>("undercut", 25, doc.NextObjectId());
   auto second = std::make_shared<xMeshLabel>("second", 0, doc.NextObjectId(), mesh, false);

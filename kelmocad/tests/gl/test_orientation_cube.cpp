@@ -61,20 +61,27 @@ class OrientationCube : public ::testing::Test {
     vltest::Settle();
     return frame->grab().toImage();
   }
+
+  // The module started in a reconstruction layout with its 3D view's frame shown at 400 x 300;
+  // null when that failed.
+  static xFrameWidget* StartWithTheViewShown() {
+    xViewLayout* layout = xKelmoCAD::Instance().StartModule(nullptr, nullptr, 40);
+    xFrameWidget* frame = layout ? layout->FindFrame(0) : nullptr;
+    if (!frame) return nullptr;
+    frame->resize(400, 300);
+    frame->show();
+    if (!QTest::qWaitForWindowExposed(frame)) return nullptr;
+    vltest::Settle();
+    return frame;
+  }
 };
 
 }  // namespace
 
 TEST_F(OrientationCube, ShowsInTheCornerOfTheCAD3DViewAndTurnsWithItsCamera) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  xViewLayout* layout = cad.StartModule(nullptr, nullptr, 40);
-  ASSERT_NE(layout, nullptr);
-  xFrameWidget* frame = layout->FindFrame(0);
+  xFrameWidget* frame = StartWithTheViewShown();
   ASSERT_NE(frame, nullptr);
-  frame->resize(400, 300);
-  frame->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-  vltest::Settle();
   xViewWidget* view = frame->GetView();
 
   QPointer<TCubeIndicator> cube = cad.GetCubeIndicator();
@@ -151,13 +158,8 @@ QPoint FirstOnTheHead(TCubeIndicator* cube, QPoint from, const QPoint& step) {
 // (the head's +x side) from that side; a click beside the head turns nothing.
 TEST_F(OrientationCube, AClickOnTheHeadTurnsTheCADViewToThatSide) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  xViewLayout* layout = cad.StartModule(nullptr, nullptr, 40);
-  ASSERT_NE(layout, nullptr);
-  xFrameWidget* frame = layout->FindFrame(0);
-  frame->resize(400, 300);
-  frame->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-  vltest::Settle();
+  xFrameWidget* frame = StartWithTheViewShown();
+  ASSERT_NE(frame, nullptr);
   vtkCamera* camera = frame->GetView()->GetCamera();
   TCubeIndicator* cube = cad.GetCubeIndicator();
   ASSERT_NE(cube, nullptr);

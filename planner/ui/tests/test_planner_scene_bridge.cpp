@@ -302,8 +302,10 @@ TEST(PlannerSceneBridge, TheGuideLoadGivesAPlannedImplantItsGuideParts) {
 
 // A planned implant's centerline comes over as one sub-label with the planner's centerline state,
 // leaves the planner's centerline as it was, and follows the implant: its opacity from 0 % to
-// 30 % shows it, hiding the centerline hides it.
-TEST(PlannerSceneBridge, AnImplantsCenterlineCrossesAndFollowsThePlanner) {
+// 30 % shows it, hiding the centerline hides it; the other way its visibility and opacity are the
+// implant's centerline and opacity.  Hiding the CAD sleeve hides the implant's sleeve, and the
+// implant showing or hiding its guide part shows or hides the pin label's guide parts.
+TEST(PlannerSceneBridge, AnImplantsCenterlineSleeveAndGuidePartsCrossBothWays) {
   vltest::App();
   auto host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
@@ -315,6 +317,7 @@ TEST(PlannerSceneBridge, AnImplantsCenterlineCrossesAndFollowsThePlanner) {
   ASSERT_NE(implant, nullptr);
   implant->SetOpacity(0);
   implant->SetCenterlineVisible(0);
+  implant->SetSleeveVisible(1);
 
   ASSERT_NE(cad.StartModule(nullptr, frmmainform, 27), nullptr);
   cad.LoadGuideObjects(scanMesh, false);
@@ -333,6 +336,27 @@ TEST(PlannerSceneBridge, AnImplantsCenterlineCrossesAndFollowsThePlanner) {
   EXPECT_DOUBLE_EQ(centerline->GetOpacity(), 0.3);
   implant->SetCenterlineVisible(0);
   EXPECT_FALSE(centerline->IsVisible());
+
+  centerline->SetOpacity(0.6);
+  NotifyVisualObjectPropertyChanged(centerline, kPropertyOpacity);
+  EXPECT_EQ(implant->GetOpacity(), 60);
+  EXPECT_DOUBLE_EQ(centerline->GetOpacity(), 0.6) << "the planner's change does not come back";
+  centerline->SetVisible(true);
+  NotifyVisualObjectPropertyChanged(centerline, kPropertyVisible);
+  EXPECT_EQ(implant->IsCenterlineVisible(), 1);
+
+  xVisualLabel* sleeve = pin->GetSubLabel(35);
+  ASSERT_NE(sleeve, nullptr);
+  ASSERT_TRUE(sleeve->IsVisible());
+  sleeve->SetVisible(false);
+  NotifyVisualObjectPropertyChanged(sleeve, kPropertyVisible);
+  EXPECT_FALSE(implant->IsSleeveVisible());
+
+  for (int kind : {34, 37, 38}) ASSERT_FALSE(pin->GetSubLabel(kind)->IsVisible()) << kind;
+  implant->UpdateGuidePart(1, 7, nullptr);
+  for (int kind : {34, 37, 38}) EXPECT_TRUE(pin->GetSubLabel(kind)->IsVisible()) << kind;
+  implant->UpdateGuidePart(0, 0, nullptr);
+  for (int kind : {34, 37, 38}) EXPECT_FALSE(pin->GetSubLabel(kind)->IsVisible()) << kind;
 
   cad.StopModule();
   delete frmmainform;
@@ -517,54 +541,5 @@ TEST(PlannerSceneBridge, TheResultsVoxelsGoBackResampledThroughATurnedFrame) {
       dynamic_cast<TImplant*>(collection->FindItemByName("Undercut"))->GetVolumeExtras();
   EXPECT_TRUE(extras.hasBlockOut);
   EXPECT_DOUBLE_EQ(extras.retention, 0.4);
-  delete frmmainform;
-}
-
-// Through the main window's bridge: hiding the CAD sleeve hides the implant's sleeve, the CAD
-// centerline's visibility and opacity are the implant's centerline and opacity, and the implant
-// showing or hiding its guide part shows or hides the pin label's guide parts; none of these
-// changes comes back to the side it started on.
-TEST(PlannerSceneBridge, SleeveCenterlineAndGuidePartsFollowEachOther) {
-  vltest::App();
-  auto host = vltest::RampPlannerHost();
-  ASSERT_EQ(host.Create(), 1);
-  // The centerline is drawn only for an implant in the shown main 3D view.
-  ASSERT_TRUE(vltest::ShowPlanner(1400, 900));
-  xKelmoCAD& cad = xKelmoCAD::Instance();
-  TPolyObjectVTK* scanMesh = nullptr;
-  TImplant* implant = PlanImplantOnAScan(scanMesh);
-  ASSERT_NE(implant, nullptr);
-  implant->SetSleeveVisible(1);
-  ASSERT_TRUE(implant->IsSleeveVisible());
-
-  ASSERT_NE(cad.StartModule(nullptr, frmmainform, 27), nullptr);
-  cad.LoadGuideObjects(scanMesh, false);
-  xPinLabel* pin = LoadedPinLabel();
-  ASSERT_NE(pin, nullptr);
-  xVisualLabel* sleeve = pin->GetSubLabel(35);
-  ASSERT_NE(sleeve, nullptr);
-  ASSERT_TRUE(sleeve->IsVisible());
-  sleeve->SetVisible(false);
-  NotifyVisualObjectPropertyChanged(sleeve, kPropertyVisible);
-  EXPECT_FALSE(implant->IsSleeveVisible());
-  EXPECT_FALSE(sleeve->IsVisible());
-
-  xVisualLabel* centerline = pin->GetSubLabel(43);
-  ASSERT_NE(centerline, nullptr);
-  centerline->SetOpacity(0.3);
-  NotifyVisualObjectPropertyChanged(centerline, kPropertyOpacity);
-  EXPECT_EQ(implant->GetOpacity(), 30);
-  EXPECT_DOUBLE_EQ(centerline->GetOpacity(), 0.3);
-  centerline->SetVisible(!centerline->IsVisible());
-  NotifyVisualObjectPropertyChanged(centerline, kPropertyVisible);
-  EXPECT_EQ(implant->IsCenterlineVisible() != 0, centerline->IsVisible());
-
-  for (int kind : {34, 37, 38}) ASSERT_FALSE(pin->GetSubLabel(kind)->IsVisible()) << kind;
-  implant->UpdateGuidePart(1, 7, nullptr);
-  for (int kind : {34, 37, 38}) EXPECT_TRUE(pin->GetSubLabel(kind)->IsVisible()) << kind;
-  implant->UpdateGuidePart(0, 0, nullptr);
-  for (int kind : {34, 37, 38}) EXPECT_FALSE(pin->GetSubLabel(kind)->IsVisible()) << kind;
-
-  cad.StopModule();
   delete frmmainform;
 }
