@@ -686,7 +686,8 @@ class TImplant : public TItem3D {
   // Removes the sleeve and sleeve shape and, with build, makes them again (added to the renderer
   // with addToRenderer).  Nothing without the implant mesh.
   void UpdateSleeve(int build, int addToRenderer);
-  // Shows or hides the sleeve and its shape; a missing sleeve is built (and shown).
+  // Shows or hides the sleeve and its shape; a missing sleeve is built first (and stays hidden
+  // when it was to be hidden).
   void SetSleeveVisible(int visible, QObject* sender = nullptr);
   // The sleeve shape takes the opacity; the sleeve itself stays at 5 %.
   void SetSleeveOpacity(int percent, QObject* sender = nullptr);
