@@ -58,8 +58,9 @@ bool KeepsGridAxes(const vtkMatrix4x4& m) {
 }
 
 // `grid` (the label's voxels on its own grid) resampled through `m` onto a grid along the axes
-// of the space m leads to: cubic voxels as long as the shortest voxel edge there, over the box
-// the turned grid fills; values trilinear, outside the label's grid `outside`.  `mask` (one value
+// of the space m leads to: cubic voxels as long as the shortest voxel edge there (longer where
+// that box would hold more than three times the voxels), over the box the turned grid fills;
+// values trilinear, outside the label's grid `outside`.  `mask` (one value
 // per voxel of `grid`, may be empty) goes along by nearest voxel, 0 outside.
 vtkSmartPointer<vtkImageData> ResampleThrough(vtkImageData* grid, const vtkMatrix4x4& m, double outside,
                                               const std::vector<double>& mask, std::vector<double>& maskOut) {
@@ -85,7 +86,8 @@ vtkSmartPointer<vtkImageData> ResampleThrough(vtkImageData* grid, const vtkMatri
     step = std::min(step, spacing[k] * axis);
   }
   if (!(step > 0) || !std::isfinite(step)) return nullptr;
-  // The turned box holds more voxels than the grid; beyond eight times as many the voxels grow.
+  // The turned box holds more voxels than the grid; beyond three times as many (a turn of a few
+  // degrees adds far less) the voxels grow, so that a large guide volume stays within memory.
   const double sourceCount = double(dims[0]) * dims[1] * dims[2];
   int out[3];
   for (;;) {
@@ -94,7 +96,7 @@ vtkSmartPointer<vtkImageData> ResampleThrough(vtkImageData* grid, const vtkMatri
       out[k] = int(std::ceil((high[k] - low[k]) / step - 1e-9)) + 1;
       count *= out[k];
     }
-    if (count <= 8 * sourceCount + 64) break;
+    if (count <= 3 * sourceCount + 64) break;
     step *= 1.25;
   }
   vtkNew<vtkTransform> outputToGrid;
