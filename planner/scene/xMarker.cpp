@@ -211,6 +211,26 @@ void xMarker::UpdateLabelPosition() {
   label->SetDisplayPosition(static_cast<int>(display[0]), static_cast<int>(display[1]));
 }
 
+bool xMarker::GetLabelBox(double box[4]) const {
+  if (!owner || GetText().isEmpty() || !label->GetVisibility()) return false;
+  vtkRenderer* renderer = owner->GetRenderer();
+  if (!renderer || !renderer->GetRenderWindow()) return false;
+  // The text's box is measured from the label's anchor, which sits at its display position.
+  label->GetBoundingBox(renderer, box);
+  const int* anchor = label->GetPositionCoordinate()->GetComputedDisplayValue(renderer);
+  box[0] += anchor[0];
+  box[1] += anchor[0];
+  box[2] += anchor[1];
+  box[3] += anchor[1];
+  return true;
+}
+
+bool xMarker::LabelContains(int x, int y, int margin) const {
+  double box[4];
+  if (!GetLabelBox(box)) return false;
+  return x >= box[0] - margin && x <= box[1] + margin && y >= box[2] - margin && y <= box[3] + margin;
+}
+
 void xMarker::ShowDirection(int on, const double centre[3], const double direction[3],
                             double height) {
   if (!on) {
