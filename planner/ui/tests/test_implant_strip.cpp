@@ -14,6 +14,7 @@
 #include "TObjectType.h"
 #include "TTabContentImplant.h"
 #include "TVLButton.h"
+#include "TVLMaxillaMandible.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
 #include "Ui_TfrmMainFormClass.h"
@@ -159,4 +160,24 @@ TEST_F(ImplantStrip, ANewSizeANumberAndADeletionShowAtOnce) {
   rows = Rows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].name, "36");
+}
+
+TEST_F(ImplantStrip, TheStripComesBackFromTheToothNamingWithTheNumber) {
+  TImplant* first = Place(15, "4.1 x 10mm");
+  ASSERT_NE(first, nullptr);
+  frmmainform->startTeethNameWizard();
+  QApplication::processEvents();
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_TOOTH_NUMBERS);
+  EXPECT_FALSE(ui->pnlObjectToolbar->isVisible()) << "the naming step has no strip";
+  // The implant just placed is the current one: one click on its tooth, then Next.
+  manager->maxillaMandible->FindTooth("36")->click();
+  ASSERT_TRUE(ui->nextVLBtn->isEnabled());
+  ui->nextVLBtn->click();
+  QApplication::processEvents();
+  EXPECT_EQ(manager->currentLayoutType, _LAYOUT_IMPLANT_SLIDES);
+  EXPECT_TRUE(ui->pnlObjectToolbar->isVisible());
+  const std::vector<StripRow> rows = Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].name, "36");
+  EXPECT_DOUBLE_EQ(rows[0].length, 10.0);
 }
