@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int kSphereResolution = 64;
+constexpr int kLabelFontSize = 18;
+constexpr int kEmphasisedFontSize = 26;
 
 vtkSmartPointer<vtkActor> SphereActor(vtkSphereSource* source) {
   auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
@@ -59,7 +61,7 @@ xMarker::xMarker(TRenderWindow* ownerWindow, const double* position, const QStri
   textProperty->ShadowOn();
   textProperty->SetShadowOffset(1, 1);
   textProperty->SetLineSpacing(1.0);
-  textProperty->SetFontSize(18);
+  textProperty->SetFontSize(kLabelFontSize);
   textProperty->SetColor(1, 1, 1);
   label->GetProperty()->SetColor(colour.redF(), colour.greenF(), colour.blueF());
 
@@ -172,6 +174,15 @@ void xMarker::SetColor(const QColor& colour) {
 void xMarker::SetLabelColor(const QColor& colour) {
   label->GetProperty()->SetColor(colour.redF(), colour.greenF(), colour.blueF());
 }
+
+void xMarker::SetLabelEmphasis(bool on) {
+  vtkTextProperty* text = label->GetTextProperty();
+  text->SetFontSize(on ? kEmphasisedFontSize : kLabelFontSize);
+  if (on) text->SetColor(0.3, 1.0, 0.3);
+  else text->SetColor(1, 1, 1);
+}
+
+bool xMarker::IsLabelEmphasised() const { return label->GetTextProperty()->GetFontSize() == kEmphasisedFontSize; }
 
 void xMarker::SetRadius(double radius) { pointSphere->SetRadius(radius); }
 

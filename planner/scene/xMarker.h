@@ -72,6 +72,10 @@ class xMarker : public TUndoObject {
   void SetColor(const QColor& colour);
   // Only the label's 2D property colour.
   void SetLabelColor(const QColor& colour);
+  // An emphasised label (the one a step is working on) is larger and green; otherwise it has
+  // its usual size and white text.
+  void SetLabelEmphasis(bool on);
+  bool IsLabelEmphasised() const;
   void SetRadius(double radius);
   void SetShadowRadius(double radius);
   // Both spheres; the label follows the point sphere unless it has no text.

@@ -8,7 +8,9 @@
 #include "TLayoutType.h"
 #include "TVLMaxillaMandible.h"
 #include "TVLSelectToothWidget.h"
+#include "TRenderWindow.h"
 #include "TfrmMainForm.h"
+#include "xMarker.h"
 
 TImplant* TLayoutManager::LiveNamingImplant() const {
   TItem3DCollection* items = frmmainform ? frmmainform->GetItem3DCollection() : nullptr;
@@ -55,4 +57,16 @@ void TLayoutManager::ShowNamingState() {
   const TImplant* current = LiveNamingImplant();
   const bool allNamed = items && items->AllImplantsHaveToothNumbers();
   selectToothWidget->ShowCurrentImplant(current != nullptr, current ? current->GetName() : QString(), allNamed);
+  // In the 3D view the current implant's number stands out from the others.
+  bool changed = false;
+  for (int i = 0; items && i < items->GetCount(); ++i) {
+    auto* implant = dynamic_cast<TImplant*>(items->GetItem(i));
+    xMarker* marker = implant ? implant->GetToothMarker() : nullptr;
+    const bool emphasis = implant == current && currentLayoutType == _WIZARD_TOOTH_NUMBERS;
+    if (!marker || marker->IsLabelEmphasised() == emphasis) continue;
+    marker->SetLabelEmphasis(emphasis);
+    changed = true;
+  }
+  if (changed)
+    if (TRenderWindow* window = frmmainform->GetRenderWindow()) window->RequestRender(1);
 }

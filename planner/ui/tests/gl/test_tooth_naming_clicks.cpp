@@ -163,11 +163,16 @@ TEST_F(ToothNamingClicks, TwoImplantsAreNumberedByFourClicks) {
   EXPECT_TRUE(first->IsSelected());
   EXPECT_FALSE(second->IsSelected());
   EXPECT_EQ(CurrentLine(), "Implant 1: click its tooth on the chart");
+  // Its number stands out in the 3D view.
+  EXPECT_TRUE(first->GetToothMarker()->IsLabelEmphasised());
+  EXPECT_FALSE(second->GetToothMarker()->IsLabelEmphasised());
   // Click 2: its tooth; the second implant, still without a number, follows.
   ClickTooth("11");
   EXPECT_EQ(first->GetName(), "11");
   EXPECT_TRUE(second->IsSelected());
   EXPECT_EQ(CurrentLine(), "Implant 2: click its tooth on the chart");
+  EXPECT_TRUE(second->GetToothMarker()->IsLabelEmphasised());
+  EXPECT_FALSE(first->GetToothMarker()->IsLabelEmphasised());
   EXPECT_FALSE(next->isEnabled());
   // Clicks 3 and 4: the second implant's number, then its tooth.
   SeeFromAbove();
