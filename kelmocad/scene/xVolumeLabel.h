@@ -115,7 +115,7 @@ class xVolumeLabel : public xVisualObject, public xSerialize {
   vtkTransform* GetTransform() const;
   vtkTransform* GetTransformInv() const;
   // Transform := matrix, TransformInv its inverse.
-  void SetTransform(const vtkMatrix4x4* matrix);
+  void SetTransform(const vtkMatrix4x4* matrix) override;
 
   // --- queries (world positions) -------------------------------------------------------------
   // False for an invisible label, an empty volume or a point outside it; else the value of the
@@ -200,7 +200,7 @@ class xVolumeLabel : public xVisualObject, public xSerialize {
   vtkActor* GetActor() const;
   x2DRepresentation* Get2DRepresentation(const xViewWidget* view) const;
   // Brings the actor's colour, opacity and visibility up to the members.
-  void UpdateActor();
+  void UpdateActor() override;
 
   // The element "VolumeLabel": the object fields, "Color", "Opacity", "Transform",
   // "FlipIntesities", "EnableVolumeMask", "ObtainedByThreshold", "MaxRange", "Volume" and
