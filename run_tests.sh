@@ -2,9 +2,13 @@
 # Installs what is missing, builds everything and runs every test through CTest:
 #   1. the Release build: widget tests on Qt's offscreen platform, OpenGL tests under Xvfb, and
 #      every benchmark once on small data (label bench-smoke; no timing judged);
-#   2. the sanitizer build (clang, ASan + UBSan) of the parsers' tests and the fuzz corpora;
-#   3. the thread-sanitizer build (clang) of the planner libraries, running their thread tests
-#      (every test whose suite name ends in "Threads").
+#   2. the sanitizer build (clang, ASan + UBSan): the parsers' tests and the fuzz corpora, and
+#      the CAD libraries' tests (kelmocad/: core, params, scene, tools, reconstruction and the
+#      module with its panels and wizards; the OpenGL ones under Xvfb), on the libraries they
+#      link (geometry, gpu, the views and the widget kit), whose own tests it leaves out;
+#   3. the thread-sanitizer build (clang) of the planner and CAD libraries, running their thread
+#      tests (every test whose suite name ends in "Threads", those of kelmocad/ and geometry/
+#      among them).
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 vl_install_packages
 
@@ -22,7 +26,13 @@ vl_configure_and_build "$VL_ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebIn
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$VL_ROOT/cmake/lsan.supp"
-(cd "$VL_ROOT/build-sanitize" && "${XVFB[@]}" ctest --output-on-failure -j "$VL_JOBS" --timeout 900)
+# Mesa unloads its software driver when a program closes its X display, and LeakSanitizer can then
+# no longer name the driver's own leaks (cmake/lsan.supp suppresses them by the driver's name):
+# preloaded, the driver stays loaded until the end.
+MESA_DRIVER="/usr/lib/$(gcc -dumpmachine)/dri/swrast_dri.so"
+SANITIZE_ENV=()
+[ -f "$MESA_DRIVER" ] && SANITIZE_ENV=(env "LD_PRELOAD=$MESA_DRIVER")
+(cd "$VL_ROOT/build-sanitize" && "${XVFB[@]}" "${SANITIZE_ENV[@]}" ctest --output-on-failure -j "$VL_JOBS" --timeout 900)
 
 vl_configure_and_build "$VL_ROOT/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVL_TSAN=ON -DVL_BUILD_TESTS=ON

@@ -82,6 +82,8 @@ struct PolyDataFunctor {
   // Set for a mesh of float triangles, read straight from its arrays.
   const float* Points = nullptr;
   const vtkIdType* Triangles = nullptr;
+  // The triangles' reader, which keeps 32-bit ids widened while the workers cut.
+  xTriangleCells Cells{nullptr};
   vtkSMPThreadLocal<ThreadPiece> Local;
 
   PolyDataFunctor(vtkPolyData* input, const double* spheres, const double* groupSpheres,
@@ -96,7 +98,8 @@ struct PolyDataFunctor {
         static_cast<vtkIdType>(std::sqrt(static_cast<double>(numCells))) / 1024 * 1024, 1024);
     if (floatTriangles) {
       Points = static_cast<vtkFloatArray*>(input->GetPoints()->GetData())->GetPointer(0);
-      Triangles = xTriangleCells(input->GetPolys()).Data();
+      Cells = xTriangleCells(input->GetPolys());
+      Triangles = Cells.Data();
     }
     if (!Spheres) {
       const vtkIdType numPts = input->GetNumberOfPoints();

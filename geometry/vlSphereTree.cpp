@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vl {
 
@@ -28,6 +29,8 @@ constexpr double kHuge = 1.0e299;
 struct FloatTriangles {
   const float* Points = nullptr;
   const vtkIdType* Triangles = nullptr;
+  // The triangles' reader, which keeps 32-bit ids widened while the spheres are built.
+  xTriangleCells Cells{nullptr};
 
   explicit FloatTriangles(vtkDataSet* dataSet) {
     auto* mesh = vtkPolyData::SafeDownCast(dataSet);
@@ -35,8 +38,9 @@ struct FloatTriangles {
     if (mesh->GetNumberOfCells() != mesh->GetNumberOfPolys()) return;
     xTriangleCells cells(mesh->GetPolys());
     if (!cells.IsTriangles()) return;
+    Cells = std::move(cells);
     Points = static_cast<vtkFloatArray*>(mesh->GetPoints()->GetData())->GetPointer(0);
-    Triangles = cells.Data();
+    Triangles = Cells.Data();
   }
   bool Valid() const { return Points && Triangles; }
 };
@@ -189,9 +193,12 @@ void vtkSphereTree::ComputeSpheres(bool withBounds) {
   const vtkIdType numCells = DataSet->GetNumberOfCells();
   if (numCells < 1 || numCells < Spheres->GetNumberOfTuples()) return;
   DataSetSpheres spheres(DataSet, Spheres->GetPointer(0), withBounds);
-  // Makes the cell structures exist before the workers read them.
-  double first[6];
-  DataSet->GetCellBounds(0, first);
+  if (!spheres.Mesh.Valid()) {
+    // Makes the cell structures exist before the workers read them.  A mesh of float triangles
+    // is read from its arrays and left as it is: other threads may be cutting it too.
+    double first[6];
+    DataSet->GetCellBounds(0, first);
+  }
   vtkSMPTools::For(0, numCells, spheres);
   if (withBounds) {
     MeanRadius = spheres.MeanRadius;

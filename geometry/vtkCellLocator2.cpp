@@ -152,7 +152,11 @@ vtkCellLocator2::vtkCellLocator2() {
   for (int s = 0; s < NumberOfQuerySlots; ++s) Slots.push_back(std::make_unique<Slot>());
 }
 
-vtkCellLocator2::~vtkCellLocator2() { FreeSearchStructure(); }
+vtkCellLocator2::~vtkCellLocator2() {
+  FreeSearchStructure();
+  // VTK's base class leaves the cached bounds to the subclass that made them.
+  FreeCellBounds();
+}
 
 void vtkCellLocator2::PrintSelf(ostream& os, vtkIndent indent) { Superclass::PrintSelf(os, indent); }
 

@@ -36,7 +36,6 @@ class xLoopProjector {
   float direction[3];
   // The working frame: after the transform the direction is +Z, the loop is flattened onto
   // z = 0 through the origin, and +X picks the start point.
-  const float axis[3] = {1.0f, 0.0f, 0.0f};
   const float planeNormal[3] = {0.0f, 0.0f, 1.0f};
   const float planeOrigin[3] = {0.0f, 0.0f, 0.0f};
   int sampleCount;

@@ -20,8 +20,7 @@ float* GetPointsPointer(vtkPolyData* mesh) {
 }
 
 vtkIdType* GetPolysPointer(vtkPolyData* mesh) {
-  xTriangleCells cells(mesh->GetPolys());
-  return cells.Data();
+  return xTriangleCells::ForWriting(mesh->GetPolys()).MutableData();
 }
 
 float* GetPointNormalsPointer(vtkPolyData* mesh) {
@@ -95,12 +94,12 @@ void ResetMesh(vtkPolyData* mesh) {
 }
 
 void FlipTriangles(vtkPolyData* mesh) {
-  xTriangleCells cells(mesh->GetPolys());
+  xTriangleCells cells = xTriangleCells::ForWriting(mesh->GetPolys());
   const vtkIdType n = cells.NumberOfTriangles();
   if (n == 0) {
     return;
   }
-  vtkIdType* conn = cells.Data();
+  vtkIdType* conn = cells.MutableData();
   vtkSMPTools::For(0, n, [conn](vtkIdType begin, vtkIdType end) {
     for (vtkIdType i = begin; i < end; ++i) {
       std::swap(conn[3 * i], conn[3 * i + 2]);

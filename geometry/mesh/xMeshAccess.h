@@ -14,7 +14,9 @@ class vtkHomogeneousTransform;
 class vtkPolyData;
 
 float* GetPointsPointer(vtkPolyData* mesh);
-// The flat polys connectivity, three ids per triangle; null when the mesh has no polys.
+// The flat polys connectivity, three ids per triangle; null when the mesh has no polys.  It
+// switches 32-bit storage to 64 bits in place (xTriangleCells::ForWriting): the call of the
+// mesh's owner, never on a mesh other threads read at the time (they read through xTriangleCells).
 vtkIdType* GetPolysPointer(vtkPolyData* mesh);
 float* GetPointNormalsPointer(vtkPolyData* mesh);
 float* GetCellNormalsPointer(vtkPolyData* mesh);

@@ -134,7 +134,7 @@ void RemoveUnusedPoints(vtkPolyData* mesh) {
   if (n == 0) {
     return;
   }
-  xTriangleCells cells(mesh->GetPolys());
+  xTriangleCells cells = xTriangleCells::ForWriting(mesh->GetPolys());
   const vtkIdType triangles = cells.NumberOfTriangles();
   std::vector<std::uint8_t> used(static_cast<size_t>(n), 0);
   const vtkIdType* conn = cells.Data();
@@ -160,7 +160,7 @@ void RemoveUnusedPoints(vtkPolyData* mesh) {
       }
     }
   });
-  vtkIdType* write = cells.Data();
+  vtkIdType* write = cells.MutableData();
   vtkSMPTools::For(0, 3 * triangles, [write, &index](vtkIdType b, vtkIdType e) {
     for (vtkIdType i = b; i < e; ++i) {
       write[i] = index[write[i]];

@@ -78,8 +78,8 @@ void OffsetTriangleIds(vtkPolyData* mesh, vtkIdType offset) {
   if (!mesh || mesh->GetNumberOfPoints() == 0) {
     return;
   }
-  xTriangleCells cells(mesh->GetPolys());
-  vtkIdType* ids = cells.Data();
+  xTriangleCells cells = xTriangleCells::ForWriting(mesh->GetPolys());
+  vtkIdType* ids = cells.MutableData();
   if (!ids) {
     return;
   }

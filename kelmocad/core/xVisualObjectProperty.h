@@ -14,8 +14,10 @@ enum TVisualObjectProperty {
   kPropertyRepresentation = 6,
 };
 
-// 0 smooth shading, 1 flat shading, 2 the shaded surface with its edges drawn.
-enum TRepresentation { kRepresentationSmooth = 0, kRepresentationFlat = 1, kRepresentationEdges = 2 };
+// 0 smooth shading, 1 flat shading, 2 the shaded surface with its edges drawn.  A project file
+// may hold any other number, which is kept as it was read: the fixed type makes every int a
+// value of the enumeration.
+enum TRepresentation : int { kRepresentationSmooth = 0, kRepresentationFlat = 1, kRepresentationEdges = 2 };
 
 Q_DECLARE_METATYPE(TVisualObjectProperty)
 Q_DECLARE_METATYPE(TRepresentation)

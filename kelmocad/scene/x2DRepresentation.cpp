@@ -11,6 +11,7 @@
 #include "xCallbackCommand.h"
 #include "xDentalCurveFunction.h"
 #include "xInputMode.h"
+#include "xPanoramicSamples.h"
 #include "xPolyData.h"
 #include "xRenderProperty.h"
 #include "xResliceData.h"
@@ -73,42 +74,6 @@ void RotationOntoZ(const double n[3], vtkTransform* out) {
     return;
   }
   out->RotateWXYZ(vtkMath::DegreesFromRadians(std::atan2(s, c)), axis);
-}
-
-// Trilinear value of the volume at local point p, or the minimum where a corner falls outside.
-double Trilinear(vtkDataArray* scalars, const int dims[3], const double origin[3], const double spacing[3],
-                 double minimum, const double p[3]) {
-  int lo[3];
-  double f[3];
-  for (int a = 0; a < 3; ++a) {
-    const double x = (p[a] - origin[a]) / spacing[a];
-    const double fl = std::floor(x);
-    if (!(fl >= 0) || fl + 1 >= dims[a]) {
-      // A flat axis (one voxel) still samples its one layer exactly.
-      if (dims[a] == 1 && std::fabs(x) < 1e-9) {
-        lo[a] = 0;
-        f[a] = 0;
-        continue;
-      }
-      return minimum;
-    }
-    lo[a] = int(fl);
-    f[a] = x - fl;
-  }
-  const vtkIdType sx = 1, sy = dims[0], sz = vtkIdType(dims[0]) * dims[1];
-  const vtkIdType base = lo[0] + lo[1] * sy + lo[2] * sz;
-  auto at = [&](int dx, int dy, int dz) {
-    if ((dx && dims[0] == 1) || (dy && dims[1] == 1) || (dz && dims[2] == 1)) return scalars->GetTuple1(base);
-    return scalars->GetTuple1(base + dx * sx + dy * sy + dz * sz);
-  };
-  double value = 0;
-  for (int dz = 0; dz < 2; ++dz)
-    for (int dy = 0; dy < 2; ++dy)
-      for (int dx = 0; dx < 2; ++dx) {
-        const double w = (dx ? f[0] : 1 - f[0]) * (dy ? f[1] : 1 - f[1]) * (dz ? f[2] : 1 - f[2]);
-        if (w != 0) value += w * at(dx, dy, dz);
-      }
-  return value;
 }
 
 // The per-thread pieces of the plane cutter's output as one line mesh (points in float).
@@ -454,61 +419,15 @@ void x2DRepresentation::CutVolume() {
 }
 
 void x2DRepresentation::SamplePanoramic() {
-  xResliceData* reslice = GetResliceData();
-  vtkDataArray* scalars = sourceVolume->GetPointData()->GetScalars();
-  const float* points = reslice->GetBasePoints();
-  const float* normals = reslice->GetBaseNormals();
-  vtkImageData* panoramic = reslice->GetImage();
-  if (!scalars || !points || !normals || !panoramic) {
-    Log("2D outline of a volume in the panoramic view: the reslice data has no curve, no lines");
-    ClearLines();
-    return;
-  }
-  const double* spacing = reslice->GetVolumeSpacing();
-  const int* stack = reslice->GetVolumeDims();
-  const double* position = reslice->GetSliceCenter();
-  int layerIndex[3];
-  for (int a = 0; a < 3; ++a) layerIndex[a] = int(std::lround(position[a] / spacing[a]));
-  const int layer = layerIndex[1];
-  double up[3];
-  reslice->GetUp(up);
-  int dims[3];
-  panoramicSamples->GetDimensions(dims);
-  const int samples = reslice->GetSampleCount();
-  const int height = stack[2], layers = stack[1];
-  double volumeOrigin[3], volumeSpacing[3], range[2];
-  int volumeDims[3];
-  sourceVolume->GetOrigin(volumeOrigin);
-  sourceVolume->GetSpacing(volumeSpacing);
-  sourceVolume->GetDimensions(volumeDims);
-  scalars->GetRange(range);
-  const double minimum = range[0];
   double inverse[16];
   if (inverseTransform)
     vtkMatrix4x4::DeepCopy(inverse, inverseTransform->GetMatrix());
   else
     vtkMatrix4x4::Identity(inverse);
-  double* out = static_cast<vtkDoubleArray*>(panoramicSamples->GetPointData()->GetScalars())->GetPointer(0);
-  const vtkIdType count = vtkIdType(dims[0]) * dims[2];
-  vtkSMPTools::For(0, count, [&](vtkIdType begin, vtkIdType end) {
-    for (vtkIdType id = begin; id < end; ++id) {
-      const int c = int(id % dims[0]), r = int(id / dims[0]);
-      const int k = std::clamp(c, 0, samples - 1);
-      const double hOff = (r - height / 2.0) * spacing[2];
-      const double dOff = (layer - layers / 2.0) * spacing[1];
-      double world[3];
-      for (int a = 0; a < 3; ++a)
-        world[a] = double(points[3 * k + a]) + hOff * up[a] + dOff * double(normals[3 * k + a]);
-      double local[3];
-      for (int a = 0; a < 3; ++a)
-        local[a] = inverse[4 * a] * world[0] + inverse[4 * a + 1] * world[1] + inverse[4 * a + 2] * world[2] +
-                   inverse[4 * a + 3];
-      out[id] = Trilinear(scalars, volumeDims, volumeOrigin, volumeSpacing, minimum, local);
-    }
-  });
-  const double* panoramicOrigin = panoramic->GetOrigin();
-  panoramicSamples->SetOrigin(panoramicOrigin[0], position[1], panoramicOrigin[2]);
-  panoramicSamples->Modified();
+  if (!SamplePanoramicVolume(sourceVolume, *GetResliceData(), inverse, panoramicSamples)) {
+    Log("2D outline of a volume in the panoramic view: the reslice data has no curve, no lines");
+    ClearLines();
+  }
 }
 
 void x2DRepresentation::ClearLines() {

@@ -45,7 +45,7 @@ class xAbutmentParametricsWidget : public xWidget, public IxActiveCameraEvent {
   void OnActiveCameraChanged(IxActiveCameraEvent* sender, xViewWidget* view) override;
 
  private:
-  const AbutmentMap* abutments;
+  [[maybe_unused]] const AbutmentMap* abutments;
   xAbutmentParametric* selected = nullptr;
   QString toothName;
   vtkSmartPointer<vtkPolyData> controlPoints;

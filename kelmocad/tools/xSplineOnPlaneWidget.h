@@ -97,7 +97,7 @@ class xSplineOnPlaneWidget : public xWidget {
   double lastPosition[3] = {0, 0, 0};
   double planeNormal[3] = {0, 0, 0};
   double planeOrigin[3] = {0, 0, 0};
-  double toolSize;
+  [[maybe_unused]] double toolSize;
   float tubeColor[3];
   float tubeHighlight[3];
 };

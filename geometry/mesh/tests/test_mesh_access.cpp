@@ -12,6 +12,7 @@
 #include <vtkFloatArray.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
+#include <vtkPolyData.h>
 #include <vtkPoints.h>
 #include <vtkSmartPointer.h>
 #include <vtkTransform.h>
@@ -154,16 +155,47 @@ TEST(xMeshAccessTest, RawGettersAddressPointsTrianglesAndNormals) {
   EXPECT_FALSE(HasPointsAndPolys(empty));
 }
 
-TEST(xMeshAccessTest, TriangleAdapterConvertsThirtyTwoBitStorage) {
+// A read view widens 32-bit ids for itself and leaves the cells as they are; a write view
+// (and GetPolysPointer, the owner's raw access) switches them to 64 bits and writes in place.
+TEST(xMeshAccessTest, TriangleAdapterReadsThirtyTwoBitStorageAndConvertsOnlyToWrite) {
   vtkNew<vtkCellArray> cells;
   cells->Use32BitStorage();
-  const vtkIdType t[3] = {4, 5, 6};
+  const vtkIdType t[3] = {4, 5, 6}, u[3] = {6, 5, 7};
   cells->InsertNextCell(3, t);
+  cells->InsertNextCell(3, u);
+  const vtkMTimeType before = cells->GetMTime();
+  {
+    const xTriangleCells view(cells);
+    ASSERT_EQ(view.NumberOfTriangles(), 2);
+    EXPECT_EQ(view.Id(0, 2), 6);
+    EXPECT_EQ(view.Triangle(1)[2], 7);
+    EXPECT_EQ(view.Data()[3], 6);
+    EXPECT_TRUE(view.IsTriangles());
+  }
   xTriangleCells view(cells);
-  ASSERT_EQ(view.NumberOfTriangles(), 1);
+  EXPECT_EQ(view.MutableData(), nullptr) << "a read view has nothing to write";
+  EXPECT_FALSE(cells->IsStorage64Bit());
+  EXPECT_EQ(cells->GetMTime(), before);
+
+  xTriangleCells writer = xTriangleCells::ForWriting(cells);
   EXPECT_TRUE(cells->IsStorage64Bit());
-  EXPECT_EQ(view.Id(0, 2), 6);
-  EXPECT_TRUE(view.IsTriangles());
+  writer.MutableTriangle(1)[2] = 8;
+  writer.Modified();
+  vtkIdType n = 0;
+  const vtkIdType* ids = nullptr;
+  cells->GetCellAtId(1, n, ids);
+  ASSERT_EQ(n, 3);
+  EXPECT_EQ(ids[2], 8);
+  EXPECT_GT(cells->GetMTime(), before);
+
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  vtkNew<vtkCellArray> narrow;
+  narrow->Use32BitStorage();
+  narrow->InsertNextCell(3, t);
+  mesh->SetPolys(narrow);
+  EXPECT_EQ(GetPolysPointer(mesh)[1], 5);
+  EXPECT_TRUE(narrow->IsStorage64Bit());
+
   const vtkIdType quad[4] = {0, 1, 2, 3};
   cells->InsertNextCell(4, quad);
   EXPECT_FALSE(xTriangleCells(cells).IsTriangles());
