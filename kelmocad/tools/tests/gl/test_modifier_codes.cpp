@@ -14,6 +14,7 @@
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkGenericRenderWindowInteractor.h>
 #include <vtkNew.h>
+#include <vtkSmartPointer.h>
 
 #include <string>
 
@@ -53,7 +54,8 @@ TEST(ModifierCodes, ShiftCtrlAltSumToOneThreeFive) {
   vltest::Settle();
   xInteractorStyle* style = view.GetInteractorStyle();
   ASSERT_NE(style, nullptr);
-  vtkRenderWindowInteractor* own = style->GetInteractor();
+  // Held, since the window lets go of its own interactor while it lends itself to the other.
+  vtkSmartPointer<vtkRenderWindowInteractor> own = style->GetInteractor();
   vtkNew<vtkGenericRenderWindowInteractor> interactor;
   interactor->SetRenderWindow(view.GetRenderWindow());
   style->SetInteractor(interactor);
@@ -71,7 +73,9 @@ TEST(ModifierCodes, ShiftCtrlAltSumToOneThreeFive) {
     EXPECT_EQ(factory->made->modifiers, c.code);
   }
   EXPECT_EQ(factory->made->keys, std::string(8, 'k'));
+  // The window goes back to its own interactor too.
   style->SetInteractor(own);
+  view.GetRenderWindow()->SetInteractor(own);
 }
 
 }  // namespace

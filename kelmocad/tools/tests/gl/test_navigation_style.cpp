@@ -13,6 +13,7 @@
 #include <vtkCommand.h>
 #include <vtkGenericRenderWindowInteractor.h>
 #include <vtkNew.h>
+#include <vtkSmartPointer.h>
 
 namespace {
 
@@ -24,7 +25,8 @@ TEST(NavigationStyle, MiddleButtonQuickActionsOnlyInTheModulesStyle) {
   scene.Frame(10);
   xInteractorStyle* style = scene.view->GetInteractorStyle();
   ASSERT_NE(style, nullptr);
-  vtkRenderWindowInteractor* own = style->GetInteractor();
+  // Held, since the window lets go of its own interactor while it lends itself to the other.
+  vtkSmartPointer<vtkRenderWindowInteractor> own = style->GetInteractor();
   vtkNew<vtkGenericRenderWindowInteractor> interactor;
   interactor->SetRenderWindow(scene.view->GetRenderWindow());
   style->SetInteractor(interactor);
@@ -55,7 +57,9 @@ TEST(NavigationStyle, MiddleButtonQuickActionsOnlyInTheModulesStyle) {
     EXPECT_EQ(style->IsRotationCentreShown(), c.rotationCentre);
     interactor->InvokeEvent(vtkCommand::MiddleButtonReleaseEvent);
   }
+  // The window goes back to its own interactor too.
   style->SetInteractor(own);
+  scene.view->GetRenderWindow()->SetInteractor(own);
 }
 
 }  // namespace
