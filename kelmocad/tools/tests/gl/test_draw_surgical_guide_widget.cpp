@@ -1,13 +1,15 @@
 // The guide drawing tool (tool 35) on an undercut slab in a CAD 3D view: points added, inserted,
 // dragged and removed on the surface, the contour closed by a drag, the tube through the points
 // against VTK's own Kochanek spline, the hover reach of points and segments, the right-button
-// cancel, the swap undo, the contour kept for its volume across tools, the double click and the
-// "Create" refusal below three points; and a picture of a closed contour for a person to look at.
+// cancel, the swap undo, the contour kept for its volume across tools (and not for a later volume
+// in the freed one's memory), the double click and the "Create" refusal below three points; and a
+// picture of a closed contour for a person to look at.
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "CADViewHost.h"
 
 #include "TestSupport.h"
 #include "xDrawSurgicalGuideParams.h"
+#include "xDrawSurgicalGuideUndo.h"
 #include "xDrawSurgicalGuideWidget.h"
 #include "xPickWidget.h"
 #include "xToolFactory.h"
@@ -396,6 +398,40 @@ TEST(DrawSurgicalGuideWidget, ContourIsKeptForItsVolumeOnly) {
   s.Select(s.slab.get());
   s.Start();
   EXPECT_EQ(s.Count(), 0) << "and the first contour is gone";
+}
+
+// The kept contour belongs to the volume it was drawn on, not to that volume's address: once the
+// volume is freed (a module stop frees the document's objects), a new volume in the same memory
+// starts empty.
+TEST(DrawSurgicalGuideWidget, AKeptContourGoesWithItsVolume) {
+  GuideScene s;
+  s.Add({{-5, -5}, {5, -5}, {5, 5}});
+  {
+    const xDrawSurgicalGuideUndo snapshot(s.tool);
+    EXPECT_TRUE(snapshot.IsMadeOn(s.slab.get()));
+    EXPECT_FALSE(snapshot.IsMadeOn(s.other.get()));
+    EXPECT_FALSE(snapshot.IsMadeOn(nullptr));
+  }
+  s.runtime.mode->SetTool(0);
+  const xVolumeLabel* const freed = s.slab.get();
+  s.runtime.document->GetSelection().clear();
+  s.pick->RemoveFromPickList(s.slab->GetActor());
+  s.slab->LeaveViews();
+  auto& objects = s.runtime.document->GetObjects();
+  objects.erase(std::remove(objects.begin(), objects.end(), s.slab), objects.end());
+  s.slab.reset();
+  // Volumes of the same size until one sits where the freed one sat (the allocator mostly hands
+  // the block straight back).
+  std::vector<std::shared_ptr<xVolumeLabel>> made;
+  for (int i = 0; i < 16 && (made.empty() || made.back().get() != freed); ++i)
+    made.push_back(Slab(25, s.runtime.document->NextObjectId()));
+  SCOPED_TRACE(made.back().get() == freed ? "at the freed address" : "elsewhere");
+  s.slab = made.back();
+  objects.push_back(s.slab);
+  s.Select(s.slab.get());
+  s.Start();
+  EXPECT_EQ(s.tool->GetTarget(), s.slab.get());
+  EXPECT_EQ(s.Count(), 0) << "a new volume starts empty";
 }
 
 // The second press of a double click edits nothing and runs the callback on its release;
