@@ -40,6 +40,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,18 @@ namespace {
 
 using Point = std::array<double, 3>;
 
-// A slab 20 x 20 x 2 (top face at z = 1) of the given kind as a voxel volume.
-std::shared_ptr<xVolumeLabel> Slab(int kind, int id, double shiftX = 0) {
-  auto label = std::make_shared<xVolumeLabel>(QStringLiteral("undercut"), kind, id);
+// The label in one fixed block of memory: a label made so after another was freed sits at the
+// freed one's address.  Only one such label may live at a time.
+std::shared_ptr<xVolumeLabel> InReusedMemory(int kind, int id) {
+  alignas(xVolumeLabel) static unsigned char block[sizeof(xVolumeLabel)];
+  return std::shared_ptr<xVolumeLabel>(new (block) xVolumeLabel(QStringLiteral("undercut"), kind, id),
+                                       [](xVolumeLabel* label) { label->~xVolumeLabel(); });
+}
+
+// A slab 20 x 20 x 2 (top face at z = 1) of the given kind as a voxel volume; `reused` makes it
+// in the reused memory.
+std::shared_ptr<xVolumeLabel> Slab(int kind, int id, double shiftX = 0, bool reused = false) {
+  auto label = reused ? InReusedMemory(kind, id) : std::make_shared<xVolumeLabel>(QStringLiteral("undercut"), kind, id);
   const double spacing = 0.25;
   const int dims[3] = {97, 97, 25};
   const double step[3] = {spacing, spacing, spacing};
@@ -412,26 +422,35 @@ TEST(DrawSurgicalGuideWidget, AKeptContourGoesWithItsVolume) {
     EXPECT_FALSE(snapshot.IsMadeOn(s.other.get()));
     EXPECT_FALSE(snapshot.IsMadeOn(nullptr));
   }
-  s.runtime.mode->SetTool(0);
-  const xVolumeLabel* const freed = s.slab.get();
-  s.runtime.document->GetSelection().clear();
-  s.pick->RemoveFromPickList(s.slab->GetActor());
-  s.slab->LeaveViews();
+  // A volume of its own memory gets a contour, which the tool keeps when it ends.
   auto& objects = s.runtime.document->GetObjects();
-  objects.erase(std::remove(objects.begin(), objects.end(), s.slab), objects.end());
-  s.slab.reset();
-  // Volumes of the same size until one sits where the freed one sat (the allocator mostly hands
-  // the block straight back).
-  std::vector<std::shared_ptr<xVolumeLabel>> made;
-  for (int i = 0; i < 16 && (made.empty() || made.back().get() != freed); ++i)
-    made.push_back(Slab(25, s.runtime.document->NextObjectId()));
-  SCOPED_TRACE(made.back().get() == freed ? "at the freed address" : "elsewhere");
-  s.slab = made.back();
-  objects.push_back(s.slab);
-  s.Select(s.slab.get());
+  auto first = Slab(25, s.runtime.document->NextObjectId(), 0, true);
+  objects.push_back(first);
+  s.Select(first.get());
   s.Start();
-  EXPECT_EQ(s.tool->GetTarget(), s.slab.get());
+  s.Add({{-5, -5}, {5, -5}, {5, 5}});
+  ASSERT_EQ(s.Count(), 3);
+  s.runtime.mode->SetTool(0);
+  const xVolumeLabel* const freed = first.get();
+  s.runtime.document->GetSelection().clear();
+  s.pick->RemoveFromPickList(first->GetActor());
+  first->LeaveViews();
+  objects.erase(std::remove(objects.begin(), objects.end(), first), objects.end());
+  first.reset();
+
+  // The next volume in the same memory starts empty.
+  auto second = Slab(25, s.runtime.document->NextObjectId(), 0, true);
+  ASSERT_EQ(second.get(), freed);
+  objects.push_back(second);
+  s.Select(second.get());
+  s.Start();
+  EXPECT_EQ(s.tool->GetTarget(), second.get());
   EXPECT_EQ(s.Count(), 0) << "a new volume starts empty";
+  s.runtime.mode->SetTool(0);
+  s.runtime.document->GetSelection().clear();
+  s.pick->RemoveFromPickList(second->GetActor());
+  second->LeaveViews();
+  objects.erase(std::remove(objects.begin(), objects.end(), second), objects.end());
 }
 
 // The second press of a double click edits nothing and runs the callback on its release;
