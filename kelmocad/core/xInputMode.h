@@ -73,7 +73,8 @@ class xInputMode : public xSerialize,
   // own hooks (its Apply or Cancel action, a mouse or key event, a callback it runs): switching
   // there would free the tool while its code still runs.  The switch runs once control is back
   // in the event loop, unless another switch (or ReleaseTools) came first; a switch that was
-  // asked for but not yet run is dropped with the input mode.
+  // asked for but not yet run is dropped with the input mode.  Ask last in the hook: an event
+  // loop the hook runs afterwards (a progress dialog, a message box) would switch inside it.
   void SwitchToolLater(int toolId);
   void EndToolLater() { SwitchToolLater(0); }
   // For a tool's constructor: the switch that builds it ends at tool 0 again at once.
